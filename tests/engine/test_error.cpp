@@ -1,0 +1,229 @@
+#include "XJOError.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class Failing : public XJErrorBase
+{
+public:
+    explicit Failing(bool overwrite = false) : XJErrorBase(overwrite) {}
+};
+
+XJString Loc(const char* method, int line)
+{
+    return XJString::Format("%%%s\n%s\n%d", "XJOTestFile", method, line);
+}
+
+TEST(Error, FirstErrorWinsUntilCleared)
+{
+    Failing f;
+    EXPECT_FALSE(f.HasError());
+    EXPECT_FALSE(f.SetError(Loc("A::B", 1), 1101, "first"));
+    f.SetError(Loc("A::C", 2), 1104, "second");
+    XJError e;
+    EXPECT_TRUE(f.GetError(e, false));
+    EXPECT_EQ(e.GetText(), "first");
+    EXPECT_EQ(e.GetFunction(), "A::B");
+    EXPECT_EQ(f.GetErrorCode(true), 1101);
+    EXPECT_EQ(f.GetErrorCode(false), 0);
+    f.SetError(Loc("A::C", 2), 1104, "after clear");
+    EXPECT_EQ(f.GetErrorCode(false), 1104);
+}
+
+TEST(Error, OverwriteReplacesCodeTextAndLocation)
+{
+    Failing f(true);
+    f.SetError(Loc("A::B", 1), 1101, "first");
+    f.SetError(Loc("A::C", 7), 1104, "second");
+    XJError e;
+    f.GetError(e);
+    EXPECT_EQ(e.GetCode(), 1104);
+    EXPECT_EQ(e.GetText(), "second");
+    EXPECT_EQ(e.GetFunction(), "A::C");
+    EXPECT_EQ(e.GetLine(), 7);
+}
+
+TEST(Error, PushErrorChainsTheHeldError)
+{
+    Failing f;
+    f.SetError(Loc("Reader::Read", 10), 1105, "block 3");
+    f.PushError(Loc("Db::Open", 20), 1104, "opening %s", "a.xjf");
+    XJError e;
+    f.GetError(e);
+    EXPECT_EQ(e.GetCode(), 1104);
+    ASSERT_NE(e.GetEarlier(), nullptr);
+    EXPECT_EQ(e.GetEarlier()->GetCode(), 1105);
+    EXPECT_EQ(e.GetDescription(false, -1),
+              "File open error\nopening a.xjf\n------------\nFile read error\nblock 3");
+    EXPECT_EQ(e.GetDescription(false, 0), "File open error\nopening a.xjf");
+    EXPECT_EQ(e.GetRootDescription(false), "File read error\nblock 3");
+}
+
+TEST(Error, PushGeneralErrorTakesTheHeldCode)
+{
+    Failing none;
+    none.PushGeneralError(Loc("X", 1), "context");
+    EXPECT_EQ(none.GetErrorCode(), 1001);
+
+    Failing held;
+    held.SetError(Loc("X", 1), 1212);
+    held.PushGeneralError(Loc("Y", 2), "while reading");
+    XJError e;
+    held.GetError(e);
+    EXPECT_EQ(e.GetCode(), 1212);
+    ASSERT_NE(e.GetEarlier(), nullptr);
+    EXPECT_EQ(e.GetEarlier()->GetCode(), 1212);
+}
+
+TEST(Error, LocationStrings)
+{
+    struct
+    {
+        const char* location;
+        const char* file;
+        const char* function;
+        int line;
+    } cases[] = {
+        {"%XJODatabase\nXJDatabase::AddSets\n812", "XJODatabase", "XJDatabase::AddSets", 812},
+        {"SomeFile.cpp", "SomeFile.cpp", "UNKNOWN", -1},
+        {"", "UNKNOWN", "UNKNOWN", -1},
+        {" \t\r\n", "UNKNOWN", "UNKNOWN", -1},
+        {"%F\nM\nnotanumber", "F", "M", 0},
+    };
+    for (const auto& c : cases)
+    {
+        XJError e;
+        e.SetContext(XJString(c.location));
+        EXPECT_EQ(e.GetFile(), c.file) << c.location;
+        EXPECT_EQ(e.GetFunction(), c.function) << c.location;
+        EXPECT_EQ(e.GetLine(), c.line) << c.location;
+    }
+}
+
+TEST(Error, LocationMacroUsesBareSourceName)
+{
+    XJError e;
+    e.SetContext(XJ_ERROR_LOCATION("Test::Method"));
+    EXPECT_EQ(e.GetFile(), "test_error");
+    EXPECT_EQ(e.GetFunction(), "Test::Method");
+    EXPECT_GT(e.GetLine(), 0);
+}
+
+TEST(Error, TableTexts)
+{
+    EXPECT_STREQ(XJGetErrorText(0), "No error.");
+    EXPECT_STREQ(XJGetErrorText(1002), "Allocation failed");
+    EXPECT_STREQ(XJGetErrorText(1203), "Error in header. *XJF not found on first line");
+    EXPECT_STREQ(XJGetErrorText(2002), "Method not implemented");
+    EXPECT_STREQ(XJGetErrorText(1803), "Unknown error");
+    EXPECT_STREQ(XJGetErrorText(95), "Unknown error");
+    EXPECT_STREQ(XJGetErrorText(-1), "Unknown error");
+    EXPECT_STREQ(XJGetErrorText(90000), "User defined error");
+}
+
+TEST(Error, UserHandlerAnswersHighCodes)
+{
+    struct Handler : XJUserErrorTextHandler
+    {
+        const char* GetErrorText(int code) override { return code == 90001 ? "Mine" : "Other"; }
+    } handler;
+    XJSetUserErrorTextHandler(&handler);
+    EXPECT_STREQ(XJGetErrorText(90001), "Mine");
+    EXPECT_STREQ(XJGetErrorText(1001), "General error");
+    XJSetUserErrorTextHandler(nullptr);
+    EXPECT_STREQ(XJGetErrorText(90001), "User defined error");
+}
+
+TEST(Error, DescriptionWithoutTextOrLocationIsTheTableText)
+{
+    Failing f;
+    f.SetError(XJString(""), 1101);
+    XJError e;
+    f.GetError(e);
+    EXPECT_EQ(e.GetDescription(false, 0), "File not found");
+    EXPECT_EQ(e.GetDescription(true, 0), "File not found\n  -Function name: UNKNOWN\n"
+                                         "  -File name: UNKNOWN\n  -Line number: -1");
+}
+
+TEST(Error, PercentInStoredTextIsNotAFormat)
+{
+    Failing f;
+    f.SetErrorText(Loc("A", 1), 1001, XJString("%s%n"));
+    XJError e;
+    f.GetError(e);
+    EXPECT_EQ(e.GetText(), "%s%n");
+    EXPECT_EQ(e.GetDescription(false, 0), "General error\n%s%n");
+
+    Failing g;
+    g.SetError(Loc("A", 1), 1001, "%s", "%s%n");
+    g.GetError(e);
+    EXPECT_EQ(e.GetText(), "%s%n");
+}
+
+TEST(Error, WithCauseTakesAndClearsTheOtherError)
+{
+    Failing reader, db;
+    reader.SetError(Loc("R", 1), 1105, "short read");
+    db.SetErrorWithCause(Loc("D", 2), reader, 1104, "open");
+    EXPECT_FALSE(reader.HasError());
+    XJError e;
+    db.GetError(e);
+    EXPECT_EQ(e.GetCode(), 1104);
+    ASSERT_NE(e.GetEarlier(), nullptr);
+    EXPECT_EQ(e.GetEarlier()->GetText(), "short read");
+
+    // The other's code becomes ours.
+    Failing r2, d2;
+    r2.SetError(Loc("R", 1), 1212);
+    d2.SetErrorFromObject(Loc("D", 2), r2, "context");
+    EXPECT_EQ(d2.GetErrorCode(), 1212);
+}
+
+TEST(Error, WithCauseLeavesChainWhenOtherHoldsNothing)
+{
+    Failing held, cause, noRecord;
+    cause.SetError(Loc("C", 1), 1105);
+    held.SetErrorWithCause(Loc("H", 1), cause, 1104);
+    held.SetErrorWithCause(Loc("H", 2), noRecord, 1001);
+    XJError e;
+    held.GetError(e);
+    EXPECT_EQ(e.GetCode(), 1104);
+    ASSERT_NE(e.GetEarlier(), nullptr);
+    EXPECT_EQ(e.GetEarlier()->GetCode(), 1105);
+}
+
+TEST(Error, CopiesAreDeep)
+{
+    XJError outer;
+    outer.Set(Loc("O", 1), 1001, "outer");
+    XJError* inner = new XJError;
+    inner->Set(Loc("I", 2), 1002, "inner");
+    outer.SetEarlier(inner);
+    XJError copy(outer);
+    ASSERT_NE(copy.GetEarlier(), nullptr);
+    EXPECT_NE(copy.GetEarlier(), outer.GetEarlier());
+    outer.Clear();
+    EXPECT_EQ(copy.GetEarlier()->GetText(), "inner");
+    EXPECT_EQ(outer.GetEarlier(), nullptr);
+    EXPECT_EQ(outer.GetLine(), -1);
+}
+
+TEST(Error, SetErrorFromKeepsHeldUnlessOverwrite)
+{
+    XJError src;
+    src.Set(Loc("S", 1), 1201, "magic");
+    Failing keep;
+    keep.SetError(Loc("K", 1), 1101);
+    keep.SetErrorFrom(Loc("K", 2), src);
+    EXPECT_EQ(keep.GetErrorCode(), 1101);
+
+    Failing over(true);
+    over.SetError(Loc("K", 1), 1101);
+    over.SetErrorFrom(Loc("K", 9), src);
+    XJError e;
+    over.GetError(e);
+    EXPECT_EQ(e.GetCode(), 1201);
+    EXPECT_EQ(e.GetLine(), 9);
+}
+} // namespace
