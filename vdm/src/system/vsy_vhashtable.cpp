@@ -1,0 +1,682 @@
+#include "vsy_vhashtable.h"
+
+#include "vut_array.h"
+#include "vut_err.h"
+#include "vut_mem.h"
+
+#include <limits.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+
+namespace vsy_vhashtable_impl
+{
+/* Byte j of an int as stored least significant byte first, as a signed byte. */
+inline uint32_t keyByte(const int* key, int i)
+{
+    int shift = 8 * (i & 3);
+    return (uint32_t)(int32_t)(signed char)(((uint32_t)key[i >> 2] >> shift) & 0xffu);
+}
+
+/* Slot of a key of k ints among n: the key's bytes folded in 32-bit
+   arithmetic; never 0. */
+inline int hashKey(const int* key, int k, int n)
+{
+    int32_t h = (int32_t)(keyByte(key, 0) * 16777216u + keyByte(key, 1) * 65536u +
+                          keyByte(key, 2) * 256u + keyByte(key, 3));
+    h %= n;
+    for (int i = 4; i < 4 * k; i++)
+    {
+        h = (int32_t)((uint32_t)h * 128u + keyByte(key, i));
+        h %= n;
+    }
+    if (h < 0)
+        h = -h;
+    if (h == 0)
+        h = 1;
+    return h;
+}
+
+inline bool sameKey(const int* a, const int* b, int k)
+{
+    for (int i = 0; i < k; i++)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+inline bool zeroKey(const int* key, int k)
+{
+    for (int i = 0; i < k; i++)
+        if (key[i])
+            return false;
+    return true;
+}
+} // namespace vsy_vhashtable_impl
+
+using namespace vsy_vhashtable_impl;
+
+/* -------------------------------------------------------------- VHashTable */
+
+/* 2n+1, stepped by 11 until no factor 2, 3, 5 or 7 is left; 0 when it does
+   not fit an int. */
+static int vsy_VHashTable_Size(int n)
+{
+    int64_t a = 2 * (int64_t)n + 1;
+    while (a % 8 == 0 || a % 7 == 0 || a % 6 == 0 || a % 5 == 0 || a % 4 == 0 || a % 3 == 0 ||
+           a % 2 == 0)
+        a += 11;
+    return a > INT_MAX ? 0 : (int)a;
+}
+
+static vsy_VHashTableSlot* vsy_VHashTable_Alloc(int vsize)
+{
+    if (vsize <= 0)
+        return NULL;
+    uint64_t bytes = (uint64_t)vsize * sizeof(vsy_VHashTableSlot);
+    vsy_VHashTableSlot* slots = (vsy_VHashTableSlot*)vut_mallocMem(bytes);
+    if (slots)
+        memset(slots, 0, bytes);
+    return slots;
+}
+
+/* 0 replaced, 1 added, -1 no free slot. */
+static int vsy_VHashTable_Put(vsy_VHashTableSlot* slots, int vsize, int size, const int* key,
+                              void* value)
+{
+    int h = hashKey(key, size, vsize);
+    int freeslot = -1;
+    for (int n = 0; n < vsize; n++)
+    {
+        vsy_VHashTableSlot* s = &slots[h];
+        if (s->state == 1)
+        {
+            if (sameKey(s->key, key, size))
+            {
+                s->value = value;
+                return 0;
+            }
+        }
+        else
+        {
+            if (freeslot < 0)
+                freeslot = h;
+            if (s->state == 0)
+                break;
+        }
+        if (++h == vsize)
+            h = 0;
+    }
+    if (freeslot < 0)
+        return -1;
+    vsy_VHashTableSlot* s = &slots[freeslot];
+    s->key[0] = key[0];
+    s->key[1] = key[1];
+    s->key[2] = size > 2 ? key[2] : 0;
+    s->state = 1;
+    s->value = value;
+    return 1;
+}
+
+static int vsy_VHashTable_Find(const vsy_VHashTable* p, const int* key)
+{
+    const int vsize = p->vsize;
+    int h = hashKey(key, p->size, vsize);
+    for (int n = 0; n < vsize; n++)
+    {
+        const vsy_VHashTableSlot* s = &p->slots[h];
+        if (s->state == 0)
+            return -1;
+        if (s->state == 1 && sameKey(s->key, key, p->size))
+            return h;
+        if (++h == vsize)
+            h = 0;
+    }
+    return -1;
+}
+
+static void vsy_VHashTable_Expand(vsy_VHashTable* p)
+{
+    int newsize = vsy_VHashTable_Size(p->vsize);
+    vsy_VHashTableSlot* slots = vsy_VHashTable_Alloc(newsize);
+    if (!slots)
+    {
+        p->errorcode = SYS_ERROR_MEMORY;
+        vut_reportError("vsy_VHashTable_Expand", SYS_ERROR_MEMORY, "");
+        return;
+    }
+    p->numelt = 0;
+    for (int i = 0; i < p->vsize; i++)
+    {
+        if (p->slots[i].state == 1)
+        {
+            vsy_VHashTable_Put(slots, newsize, p->size, p->slots[i].key, p->slots[i].value);
+            p->numelt++;
+        }
+    }
+    vut_freeMem(p->slots);
+    p->slots = slots;
+    p->vsize = newsize;
+    p->highwater = newsize / 2;
+}
+
+void vsy_VHashTableInit(vsy_VHashTable* p)
+{
+    if (!p)
+    {
+        vut_reportError("VHashTable", SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
+    p->errorcode = SYS_ERROR_NONE;
+    p->cursor = -1;
+    p->numelt = 0;
+    p->size = 0;
+    p->highwater = 0;
+    p->vsize = 0;
+    p->slots = NULL;
+    p->absent = NULL;
+}
+
+vsy_VHashTable* vsy_VHashTableBegin(void)
+{
+    vsy_VHashTable* p = (vsy_VHashTable*)vut_mallocMem(sizeof(vsy_VHashTable));
+    vsy_VHashTableInit(p);
+    return p;
+}
+
+void vsy_VHashTableTerm(vsy_VHashTable* p)
+{
+    vsy_VHashTableClear(p);
+    if (p->slots)
+        vut_freeMem(p->slots);
+    p->slots = NULL;
+    p->vsize = 0;
+    p->highwater = 0;
+}
+
+void vsy_VHashTableEnd(vsy_VHashTable* p)
+{
+    vsy_VHashTableTerm(p);
+    vut_freeMem(p);
+}
+
+int vsy_VHashTableError(vsy_VHashTable* p)
+{
+    int e = p->errorcode;
+    p->errorcode = SYS_ERROR_NONE;
+    return e;
+}
+
+void vsy_VHashTableDef(vsy_VHashTable* p, int size, int nument)
+{
+    char text[64];
+    if (size != 2 && size != 3)
+    {
+        snprintf(text, sizeof(text), "size= %d", size);
+        p->errorcode = SYS_ERROR_VALUE;
+        vut_reportError("vsy_VHashTableDef", SYS_ERROR_VALUE, text);
+        return;
+    }
+    vsy_VHashTableTerm(p);
+    p->cursor = -1;
+    p->size = size;
+    if (nument < 5)
+        nument = 5;
+    int vsize = vsy_VHashTable_Size(nument);
+    p->slots = vsy_VHashTable_Alloc(vsize);
+    if (!p->slots)
+    {
+        snprintf(text, sizeof(text), "nument= %d", nument);
+        p->errorcode = SYS_ERROR_MEMORY;
+        vut_reportError("vsy_VHashTableDef", SYS_ERROR_MEMORY, text);
+        return;
+    }
+    p->vsize = vsize;
+    p->highwater = vsize / 2;
+}
+
+void vsy_VHashTableInsert(vsy_VHashTable* p, const int* key, void* value)
+{
+    if (!p->slots)
+    {
+        /* a table never defined has no key length: Def refuses it */
+        vsy_VHashTableDef(p, p->size, 0);
+        if (!p->slots)
+            return;
+    }
+    int r = vsy_VHashTable_Put(p->slots, p->vsize, p->size, key, value);
+    if (r < 0)
+    {
+        char text[64];
+        snprintf(text, sizeof(text), "Slot search, key= [%d...]", key[0]);
+        p->errorcode = SYS_ERROR_SEVERE;
+        vut_reportError("vsy_VHashTableInsert", SYS_ERROR_SEVERE, text);
+        return;
+    }
+    if (r == 1 && ++p->numelt > p->highwater)
+        vsy_VHashTable_Expand(p);
+}
+
+void vsy_VHashTableLookup(const vsy_VHashTable* p, const int* key, void** value)
+{
+    *value = p->absent;
+    if (!p->slots)
+        return;
+    int i = vsy_VHashTable_Find(p, key);
+    if (i >= 0)
+        *value = p->slots[i].value;
+}
+
+void vsy_VHashTableRemove(vsy_VHashTable* p, const int* key)
+{
+    if (!p->slots)
+    {
+        vsy_VHashTableDef(p, p->size, 0);
+        if (!p->slots)
+            return;
+    }
+    int i = vsy_VHashTable_Find(p, key);
+    if (i < 0)
+        return;
+    p->slots[i].state = 2;
+    p->slots[i].value = NULL;
+    p->numelt--;
+}
+
+void vsy_VHashTableClear(vsy_VHashTable* p)
+{
+    if (p->slots)
+        memset(p->slots, 0, (size_t)p->vsize * sizeof(vsy_VHashTableSlot));
+    p->numelt = 0;
+}
+
+void vsy_VHashTableCount(const vsy_VHashTable* p, int* num)
+{
+    *num = p->numelt;
+}
+
+void vsy_VHashTableInq(const vsy_VHashTable* p, int* size, int* highwater)
+{
+    *size = p->size;
+    *highwater = p->highwater;
+}
+
+void vsy_VHashTableInitIter(vsy_VHashTable* p)
+{
+    p->cursor = 0;
+}
+
+void vsy_VHashTableNextIter(vsy_VHashTable* p, int* key, void** value)
+{
+    for (int i = 0; i < p->size; i++)
+        key[i] = 0;
+    *value = p->absent;
+    if (p->numelt == 0)
+        return;
+    if (p->cursor < 0)
+        p->cursor = 0;
+    while (p->cursor < p->vsize)
+    {
+        const vsy_VHashTableSlot* s = &p->slots[p->cursor++];
+        if (s->state == 1)
+        {
+            for (int i = 0; i < p->size; i++)
+                key[i] = s->key[i];
+            *value = s->value;
+            return;
+        }
+    }
+}
+
+void vsy_VHashTableForEach(vsy_VHashTable* p, void (*func)(void*))
+{
+    for (int i = 0; i < p->vsize; i++)
+        if (p->slots[i].state == 1)
+            func(p->slots[i].value);
+}
+
+void vsy_VHashTablePrint(const vsy_VHashTable* p)
+{
+    printf("\n VHashTable Object:\n");
+    printf(" numelt    = %d\n", p->numelt);
+    printf(" highwater = %d\n", p->highwater);
+    printf(" vsize     = %d\n", p->vsize);
+    for (int i = 0; i < p->vsize; i++)
+    {
+        const vsy_VHashTableSlot* s = &p->slots[i];
+        if (s->state != 1)
+            continue;
+        printf("i= %d, key= ", i);
+        for (int k = 0; k < p->size; k++)
+            printf(" %d", s->key[k]);
+        printf("\n");
+        printf("p= %p\n", s->value);
+    }
+}
+
+/* ----------------------------------------------------------------- IntVHash */
+
+namespace vsy_vhashtable_impl
+{
+inline int* record(const vsy_IntVHash* p, int i)
+{
+    return p->slots + (int64_t)i * (p->keylen + 1);
+}
+
+/* 0 replaced, 1 added, -1 no free slot. Slot 0 is left out: probes wrap to
+   slot 1. */
+int intVHashPut(int* slots, int vsize, int keylen, const int* key, int value)
+{
+    const int64_t stride = keylen + 1;
+    int h = hashKey(key, keylen, vsize);
+    int freeslot = -1;
+    for (int n = 0; n < vsize; n++)
+    {
+        int* r = slots + h * stride;
+        if (sameKey(r + 1, key, keylen))
+        {
+            r[0] = value;
+            return 0;
+        }
+        if (zeroKey(r + 1, keylen))
+        {
+            if (freeslot < 0)
+                freeslot = h;
+            if (r[0] == 0)
+                break;
+        }
+        if (++h == vsize)
+            h = 1;
+    }
+    if (freeslot < 0)
+        return -1;
+    int* r = slots + freeslot * stride;
+    r[0] = value;
+    memcpy(r + 1, key, (size_t)keylen * sizeof(int));
+    return 1;
+}
+} // namespace vsy_vhashtable_impl
+
+static int* vsy_IntVHash_Alloc(int vsize, int keylen)
+{
+    if (vsize <= 0)
+        return NULL;
+    uint64_t bytes = (uint64_t)vsize * ((uint64_t)keylen + 1) * sizeof(int);
+    int* slots = (int*)vut_mallocMem(bytes);
+    if (slots)
+        memset(slots, 0, bytes);
+    return slots;
+}
+
+static int vsy_IntVHash_Find(const vsy_IntVHash* p, const int* key)
+{
+    const int vsize = p->vsize;
+    const int keylen = p->keylen;
+    int h = hashKey(key, keylen, vsize);
+    for (int n = 0; n < vsize; n++)
+    {
+        const int* r = record(p, h);
+        if (sameKey(r + 1, key, keylen))
+            return h;
+        /* a slot never used ends the chain; removed ones (-1) and entries
+           holding the value 0 do not */
+        if (r[0] == 0 && zeroKey(r + 1, keylen))
+            return -1;
+        if (++h == vsize)
+            h = 1;
+    }
+    return -1;
+}
+
+static void vsy_IntVHash_Expand(vsy_IntVHash* p)
+{
+    int newsize;
+    vsy_HashNewSize(p->vsize, &newsize);
+    int* slots = newsize > p->vsize ? vsy_IntVHash_Alloc(newsize, p->keylen) : NULL;
+    if (!slots)
+    {
+        p->errorcode = SYS_ERROR_MEMORY;
+        vut_reportError("vsy_IntVHash_Expand", SYS_ERROR_MEMORY, "");
+        return;
+    }
+    p->numelt = p->zeroflag;
+    for (int i = 0; i < p->vsize; i++)
+    {
+        const int* r = record(p, i);
+        if (!zeroKey(r + 1, p->keylen))
+        {
+            intVHashPut(slots, newsize, p->keylen, r + 1, r[0]);
+            p->numelt++;
+        }
+    }
+    vut_freeMem(p->slots);
+    p->slots = slots;
+    p->vsize = newsize;
+    p->highwater = newsize / 2;
+}
+
+void vsy_IntVHashInit(vsy_IntVHash* p)
+{
+    if (!p)
+    {
+        vut_reportError("HashTable", SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
+    p->errorcode = SYS_ERROR_NONE;
+    p->cursor = -1;
+    p->numelt = 0;
+    p->highwater = 0;
+    p->vsize = 0;
+    p->keylen = 0;
+    p->zeroflag = 0;
+    p->absent = 0;
+    p->zerovalue = p->absent;
+    p->slots = NULL;
+}
+
+vsy_IntVHash* vsy_IntVHashBegin(void)
+{
+    vsy_IntVHash* p = (vsy_IntVHash*)vut_mallocMem(sizeof(vsy_IntVHash));
+    vsy_IntVHashInit(p);
+    return p;
+}
+
+void vsy_IntVHashTerm(vsy_IntVHash* p)
+{
+    vsy_IntVHashClear(p);
+    if (p->slots)
+        vut_freeMem(p->slots);
+    p->slots = NULL;
+    p->vsize = 0;
+    p->highwater = 0;
+}
+
+void vsy_IntVHashEnd(vsy_IntVHash* p)
+{
+    vsy_IntVHashTerm(p);
+    vut_freeMem(p);
+}
+
+int vsy_IntVHashError(vsy_IntVHash* p)
+{
+    int e = p->errorcode;
+    p->errorcode = SYS_ERROR_NONE;
+    return e;
+}
+
+void vsy_IntVHashDef(vsy_IntVHash* p, int keylen, int nument)
+{
+    vsy_IntVHashTerm(p);
+    p->cursor = -1;
+    p->keylen = keylen > 1 ? keylen : 1;
+    int vsize = 11;
+    if (nument > 4)
+    {
+        int64_t n = 2 * (int64_t)nument + 1;
+        vsize = n > INT_MAX ? 0 : (int)n;
+    }
+    /* a record must stay addressable with an int key length */
+    p->slots = p->keylen < INT_MAX ? vsy_IntVHash_Alloc(vsize, p->keylen) : NULL;
+    if (!p->slots)
+    {
+        char text[64];
+        snprintf(text, sizeof(text), "nument= %d", nument > 5 ? nument : 5);
+        p->errorcode = SYS_ERROR_MEMORY;
+        vut_reportError("vsy_IntVHashDef", SYS_ERROR_MEMORY, text);
+        return;
+    }
+    p->vsize = vsize;
+    p->highwater = vsize / 2;
+}
+
+void vsy_IntVHashInsert(vsy_IntVHash* p, const int* key, int value)
+{
+    if (!p->slots)
+    {
+        /* a Def that failed keeps its key length */
+        vsy_IntVHashDef(p, p->keylen, 0);
+        if (!p->slots)
+            return;
+    }
+    if (zeroKey(key, p->keylen))
+    {
+        p->zerovalue = value;
+        if (!p->zeroflag)
+        {
+            p->zeroflag = 1;
+            p->numelt++;
+        }
+        return;
+    }
+    int r = intVHashPut(p->slots, p->vsize, p->keylen, key, value);
+    if (r < 0)
+    {
+        p->errorcode = SYS_ERROR_OPERATION;
+        vut_reportError("vsy_IntVHashInsert", SYS_ERROR_OPERATION, "No slot available");
+        return;
+    }
+    if (r == 1 && ++p->numelt > p->highwater)
+        vsy_IntVHash_Expand(p);
+}
+
+void vsy_IntVHashLookup(const vsy_IntVHash* p, const int* key, int* value)
+{
+    *value = p->absent;
+    if (!p->slots)
+        return;
+    if (zeroKey(key, p->keylen))
+    {
+        *value = p->zerovalue;
+        return;
+    }
+    int i = vsy_IntVHash_Find(p, key);
+    if (i >= 0)
+        *value = record(p, i)[0];
+}
+
+void vsy_IntVHashRemove(vsy_IntVHash* p, const int* key)
+{
+    if (!p->slots)
+    {
+        vsy_IntVHashDef(p, p->keylen, 0);
+        if (!p->slots)
+            return;
+    }
+    if (zeroKey(key, p->keylen))
+    {
+        if (p->zeroflag)
+        {
+            p->zeroflag = 0;
+            p->zerovalue = p->absent;
+            p->numelt--;
+        }
+        return;
+    }
+    int i = vsy_IntVHash_Find(p, key);
+    if (i < 0)
+        return;
+    int* r = record(p, i);
+    r[0] = -1;
+    memset(r + 1, 0, (size_t)p->keylen * sizeof(int));
+    p->numelt--;
+}
+
+void vsy_IntVHashClear(vsy_IntVHash* p)
+{
+    p->zeroflag = 0;
+    p->zerovalue = p->absent;
+    if (p->slots)
+        memset(p->slots, 0, (size_t)p->vsize * ((size_t)p->keylen + 1) * sizeof(int));
+    p->numelt = 0;
+}
+
+void vsy_IntVHashCount(const vsy_IntVHash* p, int* num)
+{
+    *num = p->numelt;
+}
+
+void vsy_IntVHashInq(const vsy_IntVHash* p, int* keylen, int* highwater)
+{
+    *keylen = p->keylen;
+    *highwater = p->highwater;
+}
+
+void vsy_IntVHashInitIter(vsy_IntVHash* p)
+{
+    p->cursor = -1;
+}
+
+namespace vsy_vhashtable_impl
+{
+/* One step of the iteration from *cursor: 1 and the entry, or 0 at the end. */
+int intVHashStep(const vsy_IntVHash* p, int* cursor, int* key, int* value)
+{
+    if (*cursor < 0)
+    {
+        *cursor = 0;
+        if (p->zeroflag)
+        {
+            memset(key, 0, (size_t)p->keylen * sizeof(int));
+            *value = p->zerovalue;
+            return 1;
+        }
+    }
+    while (*cursor < p->vsize)
+    {
+        const int* r = record(p, (*cursor)++);
+        if (!zeroKey(r + 1, p->keylen))
+        {
+            memcpy(key, r + 1, (size_t)p->keylen * sizeof(int));
+            *value = r[0];
+            return 1;
+        }
+    }
+    memset(key, 0, (size_t)p->keylen * sizeof(int));
+    *value = p->absent;
+    return 0;
+}
+} // namespace vsy_vhashtable_impl
+
+void vsy_IntVHashNextIter(vsy_IntVHash* p, int* key, int* value)
+{
+    intVHashStep(p, &p->cursor, key, value);
+}
+
+void vsy_IntVHashPrint(const vsy_IntVHash* p)
+{
+    if (p->keylen <= 0)
+        return;
+    /* a walk of its own, so that a caller's iteration is not disturbed */
+    int* key = (int*)vut_mallocMem((uint64_t)p->keylen * sizeof(int));
+    if (!key)
+        return;
+    int cursor = -1, value;
+    while (intVHashStep(p, &cursor, key, &value) && value != 0)
+    {
+        printf("key= ");
+        for (int k = 0; k < p->keylen; k++)
+            printf("%d ", key[k]);
+        printf(", value= %d\n", value);
+    }
+    vut_freeMem(key);
+}
