@@ -151,6 +151,45 @@ class XJString
     int GetTokenPosition() const { return m_tokenPosition; }
     void SetTokenPosition(int position) { m_tokenPosition = position; }
 
+    // Tokens. The First forms restart at 0, the Next forms continue at the
+    // token position and move it past what they consumed. A token read at or
+    // past the end is null; found (optional) is false when the token was not
+    // ended by a delimiter.
+    XJString GetNextToken(char delimiter, bool* found = nullptr);
+    XJString GetFirstToken(char delimiter, bool* found = nullptr);
+    XJString GetNextToken(const XJString& delimiter, bool* found = nullptr);
+    XJString GetFirstToken(const XJString& delimiter, bool* found = nullptr);
+    // Delimiters between an open and a close quote do not split; the quotes
+    // stay in the token.
+    XJString GetNextQuotedToken(char delimiter, char openQuote, char closeQuote,
+                                bool* found = nullptr);
+    XJString GetFirstQuotedToken(char delimiter, char openQuote, char closeQuote,
+                                 bool* found = nullptr);
+    int CountQuotedItems(char delimiter, char openQuote, char closeQuote) const;
+
+    // Words end at a blank, tab or comma; past the end a word is empty.
+    XJString GetNextWord();
+    XJString GetFirstWord();
+    XJString GetWordAt(int n);
+    XJString GetRemainder() const;
+    int CountItems() const;
+    int CountLines() const;
+    void LinesToCRLF();
+
+    // Number texts. Conversions give the default when the text does not
+    // convert; they never fail otherwise.
+    bool IsNumeric(bool allowD = false) const;
+    int ToInt(int defaultValue = 0) const;
+    long long ToInt64(long long defaultValue = 0) const;
+    float ToFloat(float defaultValue = 0.0f) const;
+    double ToDouble(double defaultValue = 0.0) const;
+    // 1 true, 0 false, -1 blank, otherwise the default.
+    int ToBool(int defaultValue = 0) const;
+    int FindNumberStart() const;
+    float FindFloat(int start = 0) const;
+    int CountIntegerWords();
+    int CountRealWords();
+
   protected:
     // Length recomputed and stored back, for the operations that keep it.
     int RefreshLength()
@@ -171,5 +210,21 @@ class XJString
 
 // Both null, or both non-null with the same characters.
 bool XJStringsEqual(const char* a, const char* b);
+
+// scanf readers: false for a blank text or when not every value was read;
+// the outputs are written only on success.
+bool XJReadInt(const XJString& text, int* value);
+bool XJReadFloat(const XJString& text, float* value);
+bool XJReadDouble(const XJString& text, double* value);
+bool XJReadVector(const XJString& text, float* x, float* y, float* z, bool commaSeparated);
+bool XJReadVectorD(const XJString& text, double* x, double* y, double* z, bool commaSeparated);
+bool XJReadColor(const XJString& text, unsigned char* red, unsigned char* green,
+                 unsigned char* blue, bool commaSeparated, bool allowClamp);
+
+// Copies first (or appends it to the target's own text), then appends
+// second, never writing beyond size bytes; the result is always terminated.
+char* XJStrCopyCat(char* target, const char* first, const char* second, int size, bool copyFirst);
+// Ends the text at its first line feed.
+void XJCutAtNewline(char* text);
 
 #endif

@@ -1,0 +1,793 @@
+#include "XJOSort.h"
+
+#include "XJOGeometryMath.h"
+#include "XJOString.h"
+#include "XJOTrace.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_sort.h>
+
+namespace XJSortImpl
+{
+// Ranges of at most this many elements are finished by insertion sort.
+const int kInsertionLimit = 32;
+// Below this many entries the float index sort stays on the calling thread.
+const int kParallelGrain = 500;
+
+// Element access of direct mode: elements are the values themselves.
+template <class T> struct DirectAccess
+{
+    typedef T Held;
+    T* v;
+
+    const T& At(int k) const { return v[k]; }
+    void Swap(int i, int j)
+    {
+        T t(v[i]);
+        v[i] = v[j];
+        v[j] = t;
+    }
+    Held Hold(int k) const { return v[k]; }
+    const T& KeyOf(const Held& h) const { return h; }
+    void Put(int k, const Held& h) { v[k] = h; }
+    void Move(int dst, int src) { v[dst] = v[src]; }
+};
+
+// Element access of index mode: element k is keys[index[k]]; only the index
+// entries move.
+template <class T> struct IndexAccess
+{
+    typedef int Held;
+    const T* keys;
+    int* index;
+
+    const T& At(int k) const { return keys[index[k]]; }
+    void Swap(int i, int j)
+    {
+        const int t = index[i];
+        index[i] = index[j];
+        index[j] = t;
+    }
+    Held Hold(int k) const { return index[k]; }
+    const T& KeyOf(const Held& h) const { return keys[h]; }
+    void Put(int k, const Held& h) { index[k] = h; }
+    void Move(int dst, int src) { index[dst] = index[src]; }
+};
+
+// The algorithms take the sorter by its static type: a final concrete sorter
+// gets its comparisons inlined, the template base goes through the virtual
+// slots. Both give the same order.
+template <class T, class S, class A> int Partition(const S& s, A& a, int lo, int hi)
+{
+    const T pivot = a.At(lo + (hi - lo) / 2);
+    int i = lo - 1;
+    int j = hi + 1;
+    for (;;)
+    {
+        do
+            --j;
+        while (s.IsGreater(a.At(j), pivot));
+        do
+            ++i;
+        while (s.IsLess(a.At(i), pivot));
+        if (i >= j)
+            return j;
+        a.Swap(i, j);
+    }
+}
+
+template <class T, class S, class A> void InsertionSort(const S& s, A& a, int lo, int hi)
+{
+    for (int k = lo + 1; k <= hi; ++k)
+    {
+        const typename A::Held held = a.Hold(k);
+        int m = k;
+        while (m > lo && s.IsGreater(a.At(m - 1), a.KeyOf(held)))
+        {
+            a.Move(m, m - 1);
+            --m;
+        }
+        a.Put(m, held);
+    }
+}
+
+// Recurses into the smaller part so the stack stays logarithmic; the parts
+// are independent, so the order is the same as recursing left first.
+template <class T, class S, class A> void QuickSort(const S& s, A& a, int lo, int hi)
+{
+    while (lo < hi && hi - lo >= kInsertionLimit)
+    {
+        const int p = Partition<T>(s, a, lo, hi);
+        if (p - lo < hi - p)
+        {
+            if (lo < p)
+                QuickSort<T>(s, a, lo, p);
+            lo = p + 1;
+        }
+        else
+        {
+            if (p + 1 < hi)
+                QuickSort<T>(s, a, p + 1, hi);
+            hi = p;
+        }
+    }
+    if (lo < hi)
+        InsertionSort<T>(s, a, lo, hi);
+}
+
+template <class T, class S> void SortDirect(const S& s, T* values, int count)
+{
+    if (!values || count <= 0)
+        return;
+    DirectAccess<T> a{values};
+    QuickSort<T>(s, a, 0, count - 1);
+}
+
+template <class T, class S> void SortIndexed(const S& s, const T* keys, int* index, int count)
+{
+    if (!keys || !index || count <= 0)
+        return;
+    IndexAccess<T> a{keys, index};
+    QuickSort<T>(s, a, 0, count - 1);
+}
+
+void FillIdentity(int* index, int count)
+{
+    for (int i = 0; i < count; ++i)
+        index[i] = i;
+}
+
+template <class T, class S>
+int FindSorted(const S& s, const T* values, const T& value, int lo, int hi, int* position)
+{
+    if (!values)
+    {
+        if (position)
+            *position = 0;
+        return -1;
+    }
+    while (lo <= hi)
+    {
+        const int mid = lo + (hi - lo) / 2;
+        if (s.IsLess(values[mid], value))
+            lo = mid + 1;
+        else if (s.IsGreater(values[mid], value))
+            hi = mid - 1;
+        else
+        {
+            if (position)
+                *position = mid;
+            return mid;
+        }
+    }
+    if (position)
+        *position = lo;
+    return -1;
+}
+
+// Three-way compare of floats with NaN after every number.
+inline int CompareFloat(float a, float b)
+{
+    if (a < b)
+        return -1;
+    if (a > b)
+        return 1;
+    const bool an = a != a, bn = b != b;
+    if (an == bn)
+        return 0;
+    return an ? 1 : -1;
+}
+
+inline float Component(const XJVector& v, int c)
+{
+    return c == 1 ? v.y : (c == 2 ? v.z : v.x);
+}
+
+// Maps a float key to an unsigned integer with the same order (NaN last,
+// -0 equal to +0), so that the parallel sort compares plain integers.
+inline uint32_t OrderedBits(float f)
+{
+    if (f != f)
+        return 0xFFFFFFFFu;
+    if (f == 0.0f)
+        f = 0.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+}
+
+void SequentialIndexByFloat(const float* keys, int* index, int count)
+{
+    XJSorterFloat sorter(keys, index);
+    SortIndexed(sorter, keys, index, count);
+}
+
+// Key and index packed into one 64-bit word: sorting the words orders by key
+// and, among equal keys, by index, without touching the keys at random.
+bool ParallelIndexByFloat(const float* keys, int* index, int count)
+{
+    uint64_t* packed = new (std::nothrow) uint64_t[count];
+    if (!packed)
+        return false;
+    bool done = true;
+    try
+    {
+        tbb::parallel_for(tbb::blocked_range<int>(0, count),
+                          [=](const tbb::blocked_range<int>& r) {
+                              for (int k = r.begin(); k != r.end(); ++k)
+                              {
+                                  const uint32_t id = static_cast<uint32_t>(index[k]);
+                                  packed[k] = (uint64_t(OrderedBits(keys[index[k]])) << 32) | id;
+                              }
+                          });
+        tbb::parallel_sort(packed, packed + count);
+        tbb::parallel_for(tbb::blocked_range<int>(0, count),
+                          [=](const tbb::blocked_range<int>& r) {
+                              for (int k = r.begin(); k != r.end(); ++k)
+                                  index[k] = static_cast<int>(static_cast<uint32_t>(packed[k]));
+                          });
+    }
+    catch (...)
+    {
+        // The index is written only in the last loop, which does not throw.
+        done = false;
+    }
+    delete[] packed;
+    return done;
+}
+} // namespace XJSortImpl
+
+// ---------------------------------------------------------------------------
+// Sorter members (the virtual path).
+
+template <class T> void XJSorterTemplate<T>::QuickSort(int lo, int hi)
+{
+    if (m_pIndex)
+    {
+        XJSortImpl::IndexAccess<T> a{m_pKeys, m_pIndex};
+        XJSortImpl::QuickSort<T>(*this, a, lo, hi);
+    }
+    else if (m_pValues)
+    {
+        XJSortImpl::DirectAccess<T> a{m_pValues};
+        XJSortImpl::QuickSort<T>(*this, a, lo, hi);
+    }
+}
+
+template <class T> int XJSorterTemplate<T>::Partition(int lo, int hi)
+{
+    if (m_pIndex)
+    {
+        XJSortImpl::IndexAccess<T> a{m_pKeys, m_pIndex};
+        return XJSortImpl::Partition<T>(*this, a, lo, hi);
+    }
+    XJSortImpl::DirectAccess<T> a{m_pValues};
+    return XJSortImpl::Partition<T>(*this, a, lo, hi);
+}
+
+template <class T> void XJSorterTemplate<T>::InsertionSort(int lo, int hi)
+{
+    if (m_pIndex)
+    {
+        XJSortImpl::IndexAccess<T> a{m_pKeys, m_pIndex};
+        XJSortImpl::InsertionSort<T>(*this, a, lo, hi);
+    }
+    else if (m_pValues)
+    {
+        XJSortImpl::DirectAccess<T> a{m_pValues};
+        XJSortImpl::InsertionSort<T>(*this, a, lo, hi);
+    }
+}
+
+template <class T>
+int XJSorterTemplate<T>::Find(const T* values, const T& value, int lo, int hi,
+                              int* position) const
+{
+    return XJSortImpl::FindSorted(*this, values, value, lo, hi, position);
+}
+
+template class XJSorterTemplate<int32_t>;
+template class XJSorterTemplate<int64_t>;
+template class XJSorterTemplate<float>;
+template class XJSorterTemplate<double>;
+template class XJSorterTemplate<XJString>;
+template class XJSorterTemplate<XJVector>;
+template class XJSorterTemplate<XJIntCoord2D>;
+
+bool XJSorterString::IsGreater(const XJString& a, const XJString& b) const { return a > b; }
+bool XJSorterString::IsLess(const XJString& a, const XJString& b) const { return a < b; }
+
+bool XJSorterVector::IsGreater(const XJVector& a, const XJVector& b) const
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        const int c = m_componentOrder[i];
+        const int r = XJSortImpl::CompareFloat(XJSortImpl::Component(a, c),
+                                               XJSortImpl::Component(b, c));
+        if (r != 0)
+            return r > 0;
+    }
+    return false;
+}
+
+bool XJSorterVector::IsLess(const XJVector& a, const XJVector& b) const
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        const int c = m_componentOrder[i];
+        const int r = XJSortImpl::CompareFloat(XJSortImpl::Component(a, c),
+                                               XJSortImpl::Component(b, c));
+        if (r != 0)
+            return r < 0;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// In-place sorts.
+
+void XJQuickSortIntRange(int* v, int start, int end)
+{
+    while (end - start >= XJSortImpl::kInsertionLimit)
+    {
+        const int mid = start + (end - start) / 2;
+        const int a = v[start], b = v[mid], c = v[end];
+        int pivot;
+        if (a < b)
+            pivot = b < c ? b : (a < c ? c : a);
+        else
+            pivot = a < c ? a : (b < c ? c : b);
+        int i = start, j = end;
+        for (;;)
+        {
+            while (v[j] > pivot)
+                --j;
+            while (v[i] < pivot)
+                ++i;
+            if (i >= j)
+                break;
+            const int t = v[i];
+            v[i] = v[j];
+            v[j] = t;
+            --j;
+            ++i;
+        }
+        if (j - start < end - j)
+        {
+            if (start < j)
+                XJQuickSortIntRange(v, start, j);
+            start = j + 1;
+        }
+        else
+        {
+            if (j + 1 < end)
+                XJQuickSortIntRange(v, j + 1, end);
+            end = j;
+        }
+    }
+    for (int k = start + 1; k <= end; ++k)
+    {
+        const int held = v[k];
+        int m = k;
+        while (m > start && v[m - 1] > held)
+        {
+            v[m] = v[m - 1];
+            --m;
+        }
+        v[m] = held;
+    }
+}
+
+void XJSortInt(int* values, int count)
+{
+    if (!values || count <= 0)
+        return;
+    XJQuickSortIntRange(values, 0, count - 1);
+}
+
+void XJSortFloat(float* values, int count)
+{
+    XJSortImpl::SortDirect(XJSorterFloat(values), values, count);
+}
+
+void XJSortDouble(double* values, int count)
+{
+    XJSortImpl::SortDirect(XJSorterDouble(values), values, count);
+}
+
+void XJSortInt64(int64_t* values, int count)
+{
+    XJSortImpl::SortDirect(XJSorterInt64(values), values, count);
+}
+
+void XJSortStrings(XJString* values, int count)
+{
+    XJSortImpl::SortDirect(XJSorterString(values), values, count);
+}
+
+void XJInsertionSortInt(int* values, int count)
+{
+    if (!values || count <= 1)
+        return;
+    XJSortImpl::DirectAccess<int> a{values};
+    XJSortImpl::InsertionSort<int>(XJSorterInt(values), a, 0, count - 1);
+}
+
+void XJInsertionSortFloat(float* values, int count)
+{
+    if (!values || count <= 1)
+        return;
+    XJSortImpl::DirectAccess<float> a{values};
+    XJSortImpl::InsertionSort<float>(XJSorterFloat(values), a, 0, count - 1);
+}
+
+void XJBubbleSortInt(int* values, int count)
+{
+    if (!values)
+        return;
+    for (int n = count; n > 1; --n)
+    {
+        bool swapped = false;
+        for (int k = 0; k < n - 1; ++k)
+        {
+            if (values[k] > values[k + 1])
+            {
+                const int t = values[k];
+                values[k] = values[k + 1];
+                values[k + 1] = t;
+                swapped = true;
+            }
+        }
+        if (!swapped)
+            break;
+    }
+}
+
+void XJBubbleSortFloat(float* values, int count)
+{
+    if (!values)
+        return;
+    const XJSorterFloat sorter(values);
+    for (int n = count; n > 1; --n)
+    {
+        bool swapped = false;
+        for (int k = 0; k < n - 1; ++k)
+        {
+            if (sorter.IsGreater(values[k], values[k + 1]))
+            {
+                const float t = values[k];
+                values[k] = values[k + 1];
+                values[k + 1] = t;
+                swapped = true;
+            }
+        }
+        if (!swapped)
+            break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Index sorts.
+
+void XJSortIndexByInt(const int* keys, int* index, int count)
+{
+    if (!keys || !index || count <= 0)
+        return;
+    XJSortImpl::FillIdentity(index, count);
+    XJSortImpl::SortIndexed(XJSorterInt(keys, index), keys, index, count);
+}
+
+void XJSortIndexByFloat(const float* keys, int* index, int count)
+{
+    if (!keys || !index || count <= 0)
+        return;
+    XJSortImpl::FillIdentity(index, count);
+    if (XJAPIGetMultiThreading())
+        XJParallelSortIndexByFloat(keys, count, index);
+    else
+        XJSortImpl::SequentialIndexByFloat(keys, index, count);
+}
+
+void XJParallelSortIndexByFloat(const float* keys, int count, int* index)
+{
+    if (!keys || !index || count <= 0)
+        return;
+    if (count < XJSortImpl::kParallelGrain || !XJSortImpl::ParallelIndexByFloat(keys, index, count))
+        XJSortImpl::SequentialIndexByFloat(keys, index, count);
+}
+
+void XJSortIndexByDouble(const double* keys, int* index, int count)
+{
+    if (!keys || !index || count <= 0)
+        return;
+    XJSortImpl::FillIdentity(index, count);
+    XJSortImpl::SortIndexed(XJSorterDouble(keys, index), keys, index, count);
+}
+
+void XJSortIndexByIntCoord2D(const XJIntCoord2D* keys, int* index, int count, bool xFirst)
+{
+    if (!keys || !index || count <= 0)
+        return;
+    XJSortImpl::FillIdentity(index, count);
+    XJSorterIntCoord2D sorter(keys, index);
+    sorter.m_componentOrder[0] = xFirst ? 0 : 1;
+    sorter.m_componentOrder[1] = xFirst ? 1 : 0;
+    XJSortImpl::SortIndexed(sorter, keys, index, count);
+}
+
+void XJSortIndexByVector(const XJVector* keys, int* index, int count, const int* componentOrder)
+{
+    if (!keys || !index || count <= 0)
+        return;
+    XJSortImpl::FillIdentity(index, count);
+    XJSorterVector sorter(keys, index);
+    sorter.SetComponentOrder(componentOrder);
+    XJSortImpl::SortIndexed(sorter, keys, index, count);
+}
+
+void XJSortIndexByString(const XJString* keys, int* index, int count)
+{
+    if (!keys || !index || count <= 0)
+        return;
+    XJSortImpl::FillIdentity(index, count);
+    XJSortImpl::SortIndexed(XJSorterString(keys, index), keys, index, count);
+}
+
+// ---------------------------------------------------------------------------
+// Searches.
+
+int XJFindSortedInt(const int* values, int value, int lo, int hi, int* position)
+{
+    return XJSortImpl::FindSorted(XJSorterInt(static_cast<int*>(nullptr)), values, value, lo, hi,
+                                  position);
+}
+
+int XJFindSortedIntIndexed(const int* values, const int* index, int value, int lo, int hi,
+                           int* position)
+{
+    if (!values || !index)
+        return -1;
+    while (lo <= hi)
+    {
+        const int mid = lo + (hi - lo) / 2;
+        const int v = values[index[mid]];
+        if (v < value)
+            lo = mid + 1;
+        else if (v > value)
+            hi = mid - 1;
+        else
+        {
+            if (position)
+                *position = mid;
+            return mid;
+        }
+    }
+    if (position)
+        *position = lo;
+    return -1;
+}
+
+int XJFindSortedFloat(const float* values, int lo, int hi, int* position, float value)
+{
+    return XJSortImpl::FindSorted(XJSorterFloat(static_cast<float*>(nullptr)), values, value, lo,
+                                  hi, position);
+}
+
+int XJFindSortedDouble(const double* values, int lo, int hi, int* position, double value)
+{
+    return XJSortImpl::FindSorted(XJSorterDouble(static_cast<double*>(nullptr)), values, value, lo,
+                                  hi, position);
+}
+
+// ---------------------------------------------------------------------------
+// Sorted int arrays.
+
+int XJCopyUniqueSorted(const int* source, int count, int* target)
+{
+    if (!source || count <= 0)
+        return 0;
+    if (target)
+        target[0] = source[0];
+    int n = 1;
+    for (int k = 1; k < count; ++k)
+    {
+        if (source[k] != source[k - 1])
+        {
+            if (target)
+                target[n] = source[k];
+            ++n;
+        }
+    }
+    return n;
+}
+
+int XJUniqueSortedInts(const int* source, int count, int* target)
+{
+    return XJCopyUniqueSorted(source, count, target);
+}
+
+int XJUniqueSortedIntsIndexed(const int* values, const int* index, int count, int* target)
+{
+    if (!values || !index || count <= 0)
+        return 0;
+    int previous = values[index[0]];
+    if (target)
+        target[0] = previous;
+    int n = 1;
+    for (int k = 1; k < count; ++k)
+    {
+        const int v = values[index[k]];
+        if (v != previous)
+        {
+            if (target)
+                target[n] = v;
+            ++n;
+        }
+        previous = v;
+    }
+    return n;
+}
+
+int XJSortedUniqueInts(const int* values, int count, int* target)
+{
+    if (!values || count <= 0)
+        return 0;
+    const int step = 200;
+    int capacity = step;
+    int* work = new (std::nothrow) int[capacity];
+    if (!work)
+        return -1;
+    int n = 0;
+    for (int k = 0; k < count; ++k)
+    {
+        if (n >= capacity)
+        {
+            int* bigger = new (std::nothrow) int[capacity + step];
+            if (!bigger)
+            {
+                delete[] work;
+                return -1;
+            }
+            std::memcpy(bigger, work, sizeof(int) * n);
+            delete[] work;
+            work = bigger;
+            capacity += step;
+        }
+        if (XJInsertSortedInt(work, values[k], n, capacity, true))
+            ++n;
+    }
+    if (target)
+        std::memcpy(target, work, sizeof(int) * n);
+    delete[] work;
+    return n;
+}
+
+bool XJInsertSortedInt(int* array, int value, int count, int capacity, bool unique)
+{
+    if (!array || count >= capacity || count < 0)
+        return false;
+    if (count == 0)
+    {
+        array[0] = value;
+        return true;
+    }
+    int position = 0;
+    const int found = XJFindSortedInt(array, value, 0, count - 1, &position);
+    if (found >= 0 && unique)
+        return false;
+    std::memmove(array + position + 1, array + position, sizeof(int) * (count - position));
+    array[position] = value;
+    return true;
+}
+
+bool XJIsSortedInt(const int* values, int count, int* unsortedCount)
+{
+    if (unsortedCount)
+        *unsortedCount = 0;
+    if (!values)
+        return true;
+    bool sorted = true;
+    for (int k = 1; k < count; ++k)
+    {
+        if (values[k] < values[k - 1])
+        {
+            sorted = false;
+            if (!unsortedCount)
+                break;
+            ++*unsortedCount;
+        }
+    }
+    return sorted;
+}
+
+bool XJIsSortedIntIndexed(const int* values, const int* index, int count, int* unsortedCount)
+{
+    if (unsortedCount)
+        *unsortedCount = 0;
+    if (!values || !index)
+        return true;
+    bool sorted = true;
+    for (int k = 1; k < count; ++k)
+    {
+        if (values[index[k]] < values[index[k - 1]])
+        {
+            sorted = false;
+            if (!unsortedCount)
+                break;
+            ++*unsortedCount;
+        }
+    }
+    return sorted;
+}
+
+int XJFindRuns(const int* values, int count, XJValueRun* runs)
+{
+    return XJFindRunsIndexed(values, nullptr, count, runs);
+}
+
+int XJFindRunsIndexed(const int* values, const int* index, int count, XJValueRun* runs)
+{
+    if (!values || !runs || count <= 0)
+        return 0;
+    int n = 0;
+    int first = 0;
+    int current = values[index ? index[0] : 0];
+    for (int k = 1; k <= count; ++k)
+    {
+        const bool end = k == count;
+        const int v = end ? 0 : values[index ? index[k] : k];
+        if (end || v != current)
+        {
+            runs[n].value = current;
+            runs[n].first = first;
+            runs[n].last = k - 1;
+            ++n;
+            first = k;
+            current = v;
+        }
+    }
+    return n;
+}
+
+int XJFindNthInt(const int* values, int count, int value, int n)
+{
+    if (!values || n <= 0)
+        return -1;
+    for (int k = 0; k < count; ++k)
+    {
+        if (values[k] == value && --n == 0)
+            return k;
+    }
+    return -1;
+}
+
+int XJFindNthChar(const char* text, int length, char character, int n)
+{
+    if (!text || n <= 0)
+        return -1;
+    for (int k = 0; k < length; ++k)
+    {
+        if (text[k] == character && --n == 0)
+            return k;
+    }
+    return -1;
+}
+
+int XJFindEdgeInLoop(int a, int b, const int* loop, int count)
+{
+    if (!loop || count <= 0)
+        return -1;
+    for (int j = 0; j < count; ++j)
+    {
+        const int p = loop[j];
+        const int q = loop[(j + 1) % count];
+        if ((p == a && q == b) || (p == b && q == a))
+            return j;
+    }
+    return -1;
+}
