@@ -1,0 +1,146 @@
+#include "XJODuplicateNodes.h"
+
+#include "XJOGeometryMath.h"
+#include "XJOObject.h"
+#include "XJOSort.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace XJDuplicateNodesImpl
+{
+const char* const kSourceFile = "XJODuplicateNodes";
+
+// Sorts the nodes, lets each node that coincides with its sorted
+// predecessor take that predecessor's representative, and redirects the
+// indices. Same(p, q) decides whether two nodes coincide.
+template <class Same>
+bool Merge(int* indices, int numIndices, const XJVector* coordinates, int numCoordinates,
+           const int* componentOrder, int line, Same same)
+{
+    if (numIndices <= 0 || numCoordinates <= 0)
+        return true;
+    if (!indices || !coordinates)
+        return false;
+
+    std::unique_ptr<int[]> order(new (std::nothrow) int[numCoordinates]);
+    std::unique_ptr<int[]> representative(new (std::nothrow) int[numCoordinates]);
+    if (!order || !representative)
+        return XJAllocationError("XJRemoveDuplicatedNodes()", kSourceFile, line);
+
+    for (int k = 0; k < numCoordinates; ++k)
+        representative[k] = -1;
+    XJSortIndexByVector(coordinates, order.get(), numCoordinates, componentOrder);
+
+    for (int i = 0; i + 1 < numCoordinates; ++i)
+    {
+        const int p = order[i];
+        const int q = order[i + 1];
+        if (same(coordinates[p], coordinates[q]))
+            representative[q] = representative[p] != -1 ? representative[p] : p;
+    }
+
+    for (int i = 0; i < numIndices; ++i)
+    {
+        const int k = indices[i];
+        if (k >= 0 && k < numCoordinates && representative[k] != -1)
+            indices[i] = representative[k];
+    }
+    return true;
+}
+} // namespace XJDuplicateNodesImpl
+
+bool XJRemoveDuplicatedNodes(int* indices, int numIndices, const XJVector* coordinates,
+                             int numCoordinates)
+{
+    return XJDuplicateNodesImpl::Merge(indices, numIndices, coordinates, numCoordinates, nullptr,
+                                       __LINE__, [](const XJVector& a, const XJVector& b) {
+                                           return a.IsEqual(b);
+                                       });
+}
+
+bool XJRemoveDuplicatedNodes(int* indices, int numIndices, const XJVector* coordinates,
+                             int numCoordinates, const int componentOrder[3], float tolerance)
+{
+    const float tol2 = tolerance * tolerance;
+    return XJDuplicateNodesImpl::Merge(indices, numIndices, coordinates, numCoordinates,
+                                       componentOrder, __LINE__,
+                                       [tol2](const XJVector& a, const XJVector& b) {
+                                           return XJVector::DistanceSquared(a, b) < tol2;
+                                       });
+}
+
+int XJCompactPolygonIndices(const int* source, int count, bool closed, int* destination)
+{
+    if (count < 2 || !source || !destination)
+        return 0;
+
+    if (!closed)
+    {
+        int i = 1;
+        while (i < count && source[i] == source[0])
+            ++i;
+        if (i == count)
+            return 0;
+        // memmove: the destination may overlap the source.
+        if (destination != source)
+            std::memmove(destination, source, sizeof(int) * static_cast<size_t>(count));
+        return count;
+    }
+
+    // Each write lands at or before the position being read, so compacting
+    // in place (or toward the front) never overwrites an unread index.
+    int written = 0;
+    int first = 0;
+    for (int i = 0; i + 1 < count; ++i)
+    {
+        const int v = source[i];
+        if (v != source[i + 1])
+        {
+            if (written == 0)
+                first = v;
+            destination[written++] = v;
+        }
+    }
+    if (written == 0)
+        return 0;
+    const int last = source[count - 1];
+    if (last != first)
+        destination[written++] = last;
+    return written;
+}
+
+bool XJCompactPolygonList(int* indices, int totalCount, unsigned char* sizes, int numPolygons,
+                          bool closed, int& newTotal, int& newNumPolygons)
+{
+    newTotal = totalCount;
+    newNumPolygons = numPolygons;
+    if (numPolygons > 0 && (!indices || !sizes))
+        return false;
+
+    // Sizes that run past the index list would read beyond it.
+    long long needed = 0;
+    for (int j = 0; j < numPolygons; ++j)
+        needed += sizes[j];
+    if (needed > totalCount)
+        return false;
+
+    int readPos = 0;
+    int writePos = 0;
+    int kept = 0;
+    for (int j = 0; j < numPolygons; ++j)
+    {
+        const int n = sizes[j];
+        const int m = XJCompactPolygonIndices(indices + readPos, n, closed, indices + writePos);
+        readPos += n;
+        if (m > 0)
+        {
+            sizes[kept++] = static_cast<unsigned char>(m);
+            writePos += m;
+        }
+    }
+    newTotal = writePos;
+    newNumPolygons = kept;
+    return newTotal != totalCount || newNumPolygons != numPolygons;
+}
