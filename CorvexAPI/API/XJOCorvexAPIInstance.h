@@ -1,0 +1,103 @@
+// The one engine instance of the process. It owns the data manager, the
+// display manager and the info handler, and keeps the X connection and the
+// window that receive the animation timer's messages. Engine classes reach
+// it through the accessors of XJOGlobals.h, not through stored pointers.
+#ifndef XJOCORVEXAPIINSTANCE_H
+#define XJOCORVEXAPIINSTANCE_H
+
+#include "XJOObject.h"
+#include "XJOString.h"
+
+// Xlib's own names for the display connection and window id; the engine
+// only passes them on, so Xlib's header stays out of the engine's.
+struct _XDisplay;
+typedef unsigned long XJXWindow;
+
+class XJDataManager;
+class XJDisplayManager;
+class XJInfoHandler;
+
+class XJCorvexAPIInstance : public XJObject
+{
+  public:
+    explicit XJCorvexAPIInstance(int instanceID);
+    ~XJCorvexAPIInstance() override;
+
+    XJCorvexAPIInstance(const XJCorvexAPIInstance&) = delete;
+    XJCorvexAPIInstance& operator=(const XJCorvexAPIInstance&) = delete;
+
+    // Creates the data manager, the display manager and a plain info
+    // handler; false, with none of them left, when a step fails.
+    bool Init(_XDisplay* xConnection);
+    bool IsInitialised() const { return m_bInitialised; }
+
+    XJDataManager* GetDataManager() { return m_pDataManager; }
+    const XJDataManager* GetDataManager() const { return m_pDataManager; }
+    XJDisplayManager* GetDisplayManager() { return m_pDisplayManager; }
+    const XJDisplayManager* GetDisplayManager() const { return m_pDisplayManager; }
+    XJInfoHandler* GetInfoHandler() { return m_pInfoHandler; }
+    const XJInfoHandler* GetInfoHandler() const { return m_pInfoHandler; }
+
+    // Each deletes the one held (unless it is the new one) and takes over
+    // the new one; the application installs its subclasses this way.
+    void SetDataManager(XJDataManager* dataManager);
+    void SetDisplayManager(XJDisplayManager* displayManager);
+    // Null installs a new plain handler.
+    void SetInfoHandler(XJInfoHandler* infoHandler);
+
+    int GetInstanceID() const { return m_iInstanceID; }
+    void SetAppName(const XJString& name) { m_sAppName = name; }
+    XJString GetAppName() const { return m_sAppName; }
+    _XDisplay* GetXConnection() const { return m_pXConnection; }
+
+    // The window to which the animation timer posts its messages.
+    void SetTimerWindow(XJXWindow window);
+    XJXWindow GetTimerWindow() const { return m_timerWindow; }
+
+  private:
+    bool m_bInitialised;
+    int m_iInstanceID;
+    XJDataManager* m_pDataManager;
+    XJDisplayManager* m_pDisplayManager;
+    XJInfoHandler* m_pInfoHandler;
+    XJString m_sAppName;
+    _XDisplay* m_pXConnection; // not owned
+    XJXWindow m_timerWindow;
+};
+
+#if __has_include("XJODisplayManager.h")
+#include "XJODisplayManager.h"
+#else
+class XJFrameSetManager;
+class XJPlotManager;
+class XJViewManager;
+
+// Placeholder until the display side of the engine exists: owned by the
+// instance, it answers null for the view, frame-set and plot managers.
+class XJDisplayManager : public XJObject
+{
+  public:
+    explicit XJDisplayManager(XJCorvexAPIInstance* instance)
+        : XJObject("XJDisplayManager"), m_pAPIInstance(instance)
+    {
+    }
+    ~XJDisplayManager() override {}
+
+    XJDisplayManager(const XJDisplayManager&) = delete;
+    XJDisplayManager& operator=(const XJDisplayManager&) = delete;
+
+    XJCorvexAPIInstance* GetAPIInstance() { return m_pAPIInstance; }
+    const XJCorvexAPIInstance* GetAPIInstance() const { return m_pAPIInstance; }
+    XJViewManager* GetViewManager() { return nullptr; }
+    const XJViewManager* GetViewManager() const { return nullptr; }
+    XJFrameSetManager* GetFrameSetManager() { return nullptr; }
+    const XJFrameSetManager* GetFrameSetManager() const { return nullptr; }
+    XJPlotManager* GetPlotManager() { return nullptr; }
+    const XJPlotManager* GetPlotManager() const { return nullptr; }
+
+  private:
+    XJCorvexAPIInstance* m_pAPIInstance; // not owned
+};
+#endif
+
+#endif

@@ -1,0 +1,127 @@
+#include "XJOGlobals.h"
+
+#include "XJODataManager.h"
+#include "XJOObject.h"
+
+#include <new>
+
+namespace XJGlobalsImpl
+{
+XJCorvexAPIInstance* g_pInstance = nullptr;
+
+const int kMajorVersion = 2;
+const int kMinorVersion = 4;
+const int kBuildNumber = 22;
+const char* const kVersionSuffix = "";
+} // namespace XJGlobalsImpl
+
+XJCorvexAPIInstance* XJAPIGetInstance() { return XJGlobalsImpl::g_pInstance; }
+
+XJDataManager* XJAPIGetDataManager()
+{
+    XJCorvexAPIInstance* instance = XJGlobalsImpl::g_pInstance;
+    return instance ? instance->GetDataManager() : nullptr;
+}
+
+XJDataImageManager* XJAPIGetImageManager()
+{
+    XJDataManager* dataManager = XJAPIGetDataManager();
+    return dataManager ? dataManager->GetImageManager() : nullptr;
+}
+
+XJDisplayManager* XJAPIGetDisplayManager()
+{
+    XJCorvexAPIInstance* instance = XJGlobalsImpl::g_pInstance;
+    return instance ? instance->GetDisplayManager() : nullptr;
+}
+
+XJViewManager* XJAPIGetViewManager()
+{
+    XJDisplayManager* displayManager = XJAPIGetDisplayManager();
+    return displayManager ? displayManager->GetViewManager() : nullptr;
+}
+
+XJFrameSetManager* XJAPIGetFrameSetManager()
+{
+    XJDisplayManager* displayManager = XJAPIGetDisplayManager();
+    return displayManager ? displayManager->GetFrameSetManager() : nullptr;
+}
+
+XJPlotManager* XJAPIGetPlotManager()
+{
+    XJDisplayManager* displayManager = XJAPIGetDisplayManager();
+    return displayManager ? displayManager->GetPlotManager() : nullptr;
+}
+
+XJInfoHandler* XJAPIGetInfoHandler()
+{
+    XJCorvexAPIInstance* instance = XJGlobalsImpl::g_pInstance;
+    return instance ? instance->GetInfoHandler() : nullptr;
+}
+
+XJString XJAPIGetAppName()
+{
+    XJCorvexAPIInstance* instance = XJGlobalsImpl::g_pInstance;
+    return instance ? instance->GetAppName() : XJString("");
+}
+
+void XJAPISetAppName(const XJString& name)
+{
+    if (XJGlobalsImpl::g_pInstance)
+        XJGlobalsImpl::g_pInstance->SetAppName(name);
+}
+
+_XDisplay* XJAPIGetXConnection()
+{
+    XJCorvexAPIInstance* instance = XJGlobalsImpl::g_pInstance;
+    return instance ? instance->GetXConnection() : nullptr;
+}
+
+void XJAPISetTimerWindow(XJXWindow window)
+{
+    if (XJGlobalsImpl::g_pInstance)
+        XJGlobalsImpl::g_pInstance->SetTimerWindow(window);
+}
+
+void XJAPIExit()
+{
+    // The destructor clears the global pointer.
+    delete XJGlobalsImpl::g_pInstance;
+}
+
+XJCorvexAPIInstance* XJAPIInitCorvexAPI(_XDisplay* xConnection)
+{
+    XJCorvexAPIInstance* instance = new (std::nothrow) XJCorvexAPIInstance(1);
+    if (!instance)
+    {
+        XJAllocationError("XJAPIInitCorvexAPI()", "XJOGlobals", 75);
+        return nullptr;
+    }
+    if (!instance->Init(xConnection))
+    {
+        delete instance;
+        return nullptr;
+    }
+    return instance;
+}
+
+int XJAPIGetVersion(int* major, int* minor, XJString* text, int* build)
+{
+    if (major)
+        *major = XJGlobalsImpl::kMajorVersion;
+    if (minor)
+        *minor = XJGlobalsImpl::kMinorVersion;
+    if (build)
+        *build = XJGlobalsImpl::kBuildNumber;
+    if (text)
+        text->SetFormat("%s.%s%s", "2", "4", XJGlobalsImpl::kVersionSuffix);
+    return XJGlobalsImpl::kMajorVersion;
+}
+
+int XJAPIGetMinorVersion() { return XJGlobalsImpl::kMinorVersion; }
+
+int XJAPIGetBuildNumber() { return XJGlobalsImpl::kBuildNumber; }
+
+XJString XJAPIGetVersionSuffix() { return XJString(XJGlobalsImpl::kVersionSuffix); }
+
+bool XJAPIIsDebugBuild() { return false; }
