@@ -2,6 +2,7 @@
 
 #include "XJOBoundingBox.h"
 #include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
 #include "XJODisplayGeometry.h"
 
 #include <memory>
@@ -592,4 +593,110 @@ bool XJDataTransformations::SetNumMatrices(int n)
     for (int i = before; i < n; ++i)
         m_matrices[i].SetIdentity();
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Forms that take the geometry: its parts as topology records, one per part
+// index, empty for an empty slot.
+
+namespace XJDataModelResultsImpl
+{
+class GeometryTopology
+{
+  public:
+    explicit GeometryTopology(const XJDataFEMGeometry* geometry)
+    {
+        const int n = geometry ? geometry->GetNumParts() : 0;
+        if (n > 0 && !m_parts.SetSize(n))
+        {
+            m_bFailed = true;
+            return;
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            const XJDataFEMPart* part = geometry->GetPart(i);
+            if (part)
+                m_parts[i] =
+                    XJDataPartTopology(part->GetNodes(), part->GetElements(), part->GetIFS());
+        }
+    }
+    bool Failed() const { return m_bFailed; }
+    const XJDataPartTopology* Get() const { return m_parts.GetData(); }
+    int Count() const { return m_parts.GetNumItems(); }
+
+  private:
+    XJOArray<XJDataPartTopology> m_parts;
+    bool m_bFailed = false;
+};
+} // namespace XJDataModelResultsImpl
+
+bool XJDataScalarResult::CreateParts(XJResultMapping mapping, const XJFloatArray& global,
+                                     const XJDataFEMGeometry* geometry)
+{
+    const XJDataModelResultsImpl::GeometryTopology parts(geometry);
+    if (parts.Failed())
+        return XJAllocationError("XJDataScalarResult::CreateParts()",
+                                 XJDataModelResultsImpl::kSourceFile, __LINE__);
+    return CreateParts(mapping, global, parts.Get(), parts.Count());
+}
+
+bool XJDataScalarResult::ComputeNodeAverage(const XJDataFEMGeometry* geometry)
+{
+    const XJDataModelResultsImpl::GeometryTopology parts(geometry);
+    if (parts.Failed())
+        return XJAllocationError("XJDataScalarResult::ComputeNodeAverage()",
+                                 XJDataModelResultsImpl::kSourceFile, __LINE__);
+    return ComputeNodeAverage(parts.Get(), parts.Count());
+}
+
+bool XJDataVectorResult::CreateParts(const XJVectorArray& global, const XJDataFEMGeometry* geometry)
+{
+    const XJDataModelResultsImpl::GeometryTopology parts(geometry);
+    if (parts.Failed())
+        return XJAllocationError("XJDataVectorResult::CreateParts()",
+                                 XJDataModelResultsImpl::kSourceFile, __LINE__);
+    return CreateParts(global, parts.Get(), parts.Count());
+}
+
+bool XJDataVectorResult::ComputeNodeAverage(const XJDataFEMGeometry* geometry)
+{
+    const XJDataModelResultsImpl::GeometryTopology parts(geometry);
+    if (parts.Failed())
+        return XJAllocationError("XJDataVectorResult::ComputeNodeAverage()",
+                                 XJDataModelResultsImpl::kSourceFile, __LINE__);
+    return ComputeNodeAverage(parts.Get(), parts.Count());
+}
+
+bool XJDataDisplacements::CreateParts(const XJNodes& global, const XJDataFEMGeometry* geometry)
+{
+    const XJDataModelResultsImpl::GeometryTopology parts(geometry);
+    if (parts.Failed())
+        return XJAllocationError("XJDataDisplacements::CreateParts()",
+                                 XJDataModelResultsImpl::kSourceFile, __LINE__);
+    return CreateParts(global, parts.Get(), parts.Count());
+}
+
+void XJDataDisplacements::ComputeRange(const XJDataFEMGeometry* geometry, bool recompute)
+{
+    const XJDataModelResultsImpl::GeometryTopology parts(geometry);
+    if (parts.Failed())
+    {
+        XJAllocationError("XJDataDisplacements::ComputeRange()",
+                          XJDataModelResultsImpl::kSourceFile, __LINE__);
+        return;
+    }
+    ComputeRange(parts.Get(), parts.Count(), recompute);
+}
+
+void XJDataDisplacements::SetScaleFactor(const XJDataFEMGeometry* geometry,
+                                         const XJDataVectorResult* vectors, float factor)
+{
+    const XJDataModelResultsImpl::GeometryTopology parts(geometry);
+    if (parts.Failed())
+    {
+        XJAllocationError("XJDataDisplacements::SetScaleFactor()",
+                          XJDataModelResultsImpl::kSourceFile, __LINE__);
+        return;
+    }
+    SetScaleFactor(parts.Get(), parts.Count(), vectors, factor);
 }

@@ -16,6 +16,7 @@
 #include "XJOTemplateArray.h"
 
 class XJBoundingBox;
+class XJDataFEMGeometry;
 
 // The per-part entries of a model result.
 template <class T> class XJDataPartEntryList
@@ -92,6 +93,10 @@ public:
     bool CreateParts(XJResultMapping mapping, const XJFloatArray& global,
                      const XJDataPartTopology* parts, int numParts);
     bool ComputeNodeAverage(const XJDataPartTopology* parts, int numParts);
+    // The same over the parts of the geometry.
+    bool CreateParts(XJResultMapping mapping, const XJFloatArray& global,
+                     const XJDataFEMGeometry* geometry);
+    bool ComputeNodeAverage(const XJDataFEMGeometry* geometry);
 
 private:
     XJResultID m_resultID;
@@ -130,6 +135,8 @@ public:
     // One vector per model node.
     bool CreateParts(const XJVectorArray& global, const XJDataPartTopology* parts, int numParts);
     bool ComputeNodeAverage(const XJDataPartTopology* parts, int numParts);
+    bool CreateParts(const XJVectorArray& global, const XJDataFEMGeometry* geometry);
+    bool ComputeNodeAverage(const XJDataFEMGeometry* geometry);
 
 private:
     XJResultID m_resultID;
@@ -199,6 +206,10 @@ public:
     void ComputeRange(const XJDataPartTopology* parts, int numParts, bool recompute);
     void SetScaleFactor(const XJDataPartTopology* parts, int numParts,
                         const XJDataVectorResult* vectors, float factor);
+    bool CreateParts(const XJNodes& global, const XJDataFEMGeometry* geometry);
+    void ComputeRange(const XJDataFEMGeometry* geometry, bool recompute);
+    void SetScaleFactor(const XJDataFEMGeometry* geometry, const XJDataVectorResult* vectors,
+                        float factor);
     // The box of every displaced node; false (box untouched) when there is
     // none.
     bool GetBoundingBox(XJBoundingBox& box);

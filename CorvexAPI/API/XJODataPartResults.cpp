@@ -1,6 +1,7 @@
 #include "XJODataPartResults.h"
 
 #include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
 #include "XJODisplayGeometry.h"
 #include "XJOElementTypes.h"
 #include "XJOIFS.h"
@@ -1147,4 +1148,49 @@ bool XJDataPartDisplacements::Copy(const XJDataPartDisplacements& other)
                                  XJDataPartResultsImpl::kSourceFile, __LINE__);
     SetNodes(nodes);
     return nodes->Copy(*other.m_pNodes);
+}
+
+// ---------------------------------------------------------------------------
+// Forms that take the FEM part and hand on the pieces of it they need.
+
+namespace XJDataPartResultsImpl
+{
+inline XJDataPartTopology TopologyOf(const XJDataFEMPart* part)
+{
+    return part ? XJDataPartTopology(part->GetNodes(), part->GetElements(), part->GetIFS())
+                : XJDataPartTopology();
+}
+} // namespace XJDataPartResultsImpl
+
+bool XJDataPartScalarResult::RemoveItems(bool nodes, const XJIntArray& indices,
+                                         const XJDataFEMPart* part)
+{
+    return RemoveItems(nodes, indices, part ? part->GetElements() : nullptr);
+}
+
+bool XJDataPartScalarResult::InsertItems(bool nodes, int start, int count,
+                                         const XJDataFEMPart* part)
+{
+    return InsertItems(nodes, start, count, part ? part->GetElements() : nullptr);
+}
+
+bool XJDataPartScalarResult::ComputeNodeAverage(const XJDataFEMPart* part)
+{
+    return ComputeNodeAverage(XJDataPartResultsImpl::TopologyOf(part));
+}
+
+XJVector XJDataPartVectorResult::GetVectorByElementID(int elementID,
+                                                      const XJDataFEMPart* part) const
+{
+    return GetVectorByElementID(elementID, part ? part->GetElements() : nullptr);
+}
+
+bool XJDataPartVectorResult::SetVectorByID(int nodeID, const XJVector& v, const XJDataFEMPart* part)
+{
+    return SetVectorByID(nodeID, v, part ? part->GetNodes() : nullptr);
+}
+
+bool XJDataPartVectorResult::ComputeNodeAverage(const XJDataFEMPart* part)
+{
+    return ComputeNodeAverage(XJDataPartResultsImpl::TopologyOf(part));
 }

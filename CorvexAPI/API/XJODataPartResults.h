@@ -26,6 +26,7 @@
 #include <cstdint>
 
 class XJDataFEMElements;
+class XJDataFEMPart;
 class XJNodes;
 class XJPartIFS;
 
@@ -162,6 +163,9 @@ public:
     // new ones.
     bool RemoveItems(bool nodes, const XJIntArray& indices, const XJDataFEMElements* elements);
     bool InsertItems(bool nodes, int start, int count, const XJDataFEMElements* elements);
+    // The same with the part's elements (none without a part).
+    bool RemoveItems(bool nodes, const XJIntArray& indices, const XJDataFEMPart* part);
+    bool InsertItems(bool nodes, int start, int count, const XJDataFEMPart* part);
 
     // Values, node averages and ranges; the caller sets the mapping.
     bool Copy(const XJDataPartScalarResult& other);
@@ -170,6 +174,7 @@ public:
 
     // One value per node: the mean of the defined values touching it.
     bool ComputeNodeAverage(const XJDataPartTopology& part);
+    bool ComputeNodeAverage(const XJDataFEMPart* part);
 
 private:
     XJFloatArray* m_pValues;
@@ -207,8 +212,10 @@ public:
     void SetVector(int i, const XJVector& v);
     bool AddVector(const XJVector& v);
     XJVector GetVectorByElementID(int elementID, const XJDataFEMElements* elements) const;
+    XJVector GetVectorByElementID(int elementID, const XJDataFEMPart* part) const;
     // Stores at the index of the node with the ID, growing the array.
     bool SetVectorByID(int nodeID, const XJVector& v, const XJNodes* nodes);
+    bool SetVectorByID(int nodeID, const XJVector& v, const XJDataFEMPart* part);
     bool CopyResultData(const XJDataPartVectorResult& source, int sourceStart, int destStart,
                         int count);
 
@@ -240,6 +247,7 @@ public:
                                   const XJDataPartVectorResult& second, float factor);
 
     bool ComputeNodeAverage(const XJDataPartTopology& part);
+    bool ComputeNodeAverage(const XJDataFEMPart* part);
 
 private:
     XJVectorArray* m_pVectors;

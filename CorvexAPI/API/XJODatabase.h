@@ -1,18 +1,66 @@
-// One opened data source of the engine: the file names of an analysis and
-// the data interface that reads them. The data manager creates databases,
-// names and numbers them and owns them.
+// One opened data source of the engine: the file names of an analysis, the
+// data interface that reads them, the metadata that says what the source
+// offers, and the sets and states read so far. Nothing is read before it
+// is asked for: Open reads the metadata only, AddState reads one state with
+// exactly the models and results a caller needs, and a geometry is read
+// once and shared by every state whose models carry the same geometry ID.
+// The data manager creates databases, names and numbers them and owns them.
 #ifndef XJODATABASE_H
 #define XJODATABASE_H
 
+#include "XJODataFEMGeometry.h"
+#include "XJODataState.h"
 #include "XJOError.h"
+#include "XJOIdArrays.h"
+#include "XJONumericArrays.h"
 #include "XJOObject.h"
 #include "XJOString.h"
 #include "XJOStringArray.h"
 #include "XJOTemplateArray.h"
+#include "XJOValueTypes.h"
 
+class XJBoundingBox;
 class XJDataInterface;
 class XJDataManager;
+class XJDataResultInfo;
+class XJDataSetManager;
+class XJDatabaseMetaData;
+class XJInfoHandler;
 class XJProgress;
+
+// What AddState is to read for one state. Every pointer is borrowed and
+// may be null; in every list a negative result ID is skipped and a section
+// ID of -1 means no section.
+class XJDataStateLoadSpec
+{
+  public:
+    XJDataStateLoadSpec()
+        : m_pModelIDs(nullptr), m_pScalarResultIDs(nullptr), m_pVectorResultIDs(nullptr),
+          m_pElementResultIDs(nullptr), m_pDisplacementIDs(nullptr), m_pTransformationIDs(nullptr),
+          m_pVisibilityIDs(nullptr), m_uGeometryOption(0), m_pSetIDs(nullptr)
+    {
+    }
+
+    // Null: every model the metadata lists, in its order.
+    const XJIntArray* m_pModelIDs;
+    const XJResultIDArray* m_pScalarResultIDs;
+    const XJResultIDArray* m_pVectorResultIDs;
+    const XJResultIDArray* m_pElementResultIDs;
+    const XJIntArray* m_pDisplacementIDs;
+    const XJIntArray* m_pTransformationIDs;
+    const XJIntArray* m_pVisibilityIDs;
+    // Both passed unchanged into every geometry query.
+    unsigned int m_uGeometryOption;
+    const XJIntArray* m_pSetIDs;
+};
+
+// Lists the database hands out; the database keeps the objects alive.
+class XJDataFEMGeometryPArray : public XJTemplateIPArray_NDP<XJDataFEMGeometry*>
+{
+};
+class XJDataFEMModelPArray : public XJTemplateIPArray_NDP<XJDataFEMModel*>
+{
+};
 
 class XJDatabase : public XJObject, public XJErrorBase
 {
@@ -25,9 +73,27 @@ class XJDatabase : public XJObject, public XJErrorBase
 
     // The interface's open flag; false without an interface.
     virtual bool IsOpen() const;
-    // Finds an interface when there is none, then opens the source files.
+    // Finds an interface when there is none, opens the source files and
+    // reads the metadata.
     virtual bool Open(XJProgress* progress);
+    // Loaded states stay.
     virtual bool Close();
+    // Opens again and maps the loaded states onto the new metadata by state
+    // name; nothing is read again.
+    virtual bool Reload(XJProgress* progress);
+    virtual bool UpdateMetaData(int option);
+    virtual bool AddState(int stateID, const XJDataStateLoadSpec& request, bool reload,
+                          XJProgress* progress);
+    // Stops at the first failure.
+    virtual bool AddStates(const XJIntArray& stateIDs, const XJDataStateLoadSpec& request,
+                           bool reload, XJProgress* progress);
+    virtual bool AddFirstState();
+    // Drops the states only the database holds and the results no frame set
+    // uses, as the data manager's options allow.
+    virtual bool FreeUnusedData();
+    virtual bool AddSets(const XJIntArray& setIDs);
+    // Releases the states, clears the metadata and removes the sets.
+    virtual void Clear();
 
     void SetFileNames(const XJStringArray& fileNames) { m_asFileNames = fileNames; }
     // The list becomes that one name.
@@ -49,12 +115,86 @@ class XJDatabase : public XJObject, public XJErrorBase
     // The data manager's list records itself here.
     void SetParent(XJDataManager* dataManager) { m_pDataManager = dataManager; }
 
+    XJDatabaseMetaData* GetMetaData() { return m_pMetaData; }
+    const XJDatabaseMetaData* GetMetaData() const { return m_pMetaData; }
+    XJDataSetManager* GetSetManager() { return m_pSetManager; }
+    const XJDataSetManager* GetSetManager() const { return m_pSetManager; }
+
+    // The loaded states, in the order they were first loaded.
+    int GetNumStates() const { return m_apStates.GetNumItems(); }
+    XJDataState* GetState(int i) { return m_apStates[i]; }
+    const XJDataState* GetState(int i) const { return m_apStates[i]; }
+    XJDataState* GetStateByID(int stateID) const { return m_apStates.FindByID(stateID); }
+    const XJDataStateIPArray& GetStates() const { return m_apStates; }
+
+    // -- loaded geometry and models -------------------------------------------------
+    XJDataFEMGeometry* FindLoadedGeometry(int geometryID) const;
+    // Appends each distinct geometry once; a non-empty state-ID or model-ID
+    // list keeps only those states or models.
+    void GetLoadedGeometries(XJDataFEMGeometryPArray& out, const XJIntArray* stateIDs,
+                             const XJIntArray* modelIDs) const;
+    // The listed states (null: all) and their listed models (null: all; an
+    // empty list gives none); geometryID >= 0 keeps only models on a
+    // geometry with that ID. Each model once.
+    void GetLoadedModels(int geometryID, XJDataFEMModelPArray& out, const XJIntArray* stateIDs,
+                         const XJIntArray* modelIDs) const;
+    XJDataFEMModel* GetModel(int stateID, int modelID);
+    const XJDataFEMModel* GetModel(int stateID, int modelID) const;
+    int GetFirstFreeGeometryID() const;
+    bool HasUniqueGeometryIDs() const;
+
+    bool OpenFileOnDisk();
+    bool CloseFileOnDisk();
+
+    // -- displacements --------------------------------------------------------------
+    // Applied to every loaded state and remembered for states loaded later.
+    void SetDisplacementScaleFactor(int displacementID, const XJResultID& qualifier, float factor);
+    // FLT_MAX when the ID has no factor.
+    float GetDisplacementScaleFactor(int displacementID) const;
+    void ClearDisplacementScaleFactors();
+    // Turns the displacement result of every loaded model into a vector
+    // result of the same ID.
+    bool CreateVectorResult(int displacementID, bool keepDisplacement, bool recompute);
+
+    // -- queries over the loaded states ---------------------------------------------
+    // False when no state is loaded.
+    bool GetBoundingBox(XJBoundingBox& box, int displacementID, int transformationID) const;
+    int GetStateWithMostParts(const XJIntArray* stateIDs, const XJIntArray* modelIDs,
+                              XJDataState** state) const;
+    void GetPartIdentifierOfLargestState(XJIdQuad& identifier, int partIndex,
+                                         const XJIntArray* stateIDs,
+                                         const XJIntArray* modelIDs) const;
+    bool GetCommonElementVisibility(int visibilityID, const XJIntArray* stateIDs, int geometryID,
+                                    int partIndex, XJUbyteArray& out) const;
+    // Kind 1 node, 4 to 7 element items; -1 when unknown.
+    int GetItemUserID(int itemKind, const XJPartItem& item) const;
+
+    // To the engine's info handler: debug messages only while its debug
+    // output is on.
+    void PostDebugMessage(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    void PostInfoMessage(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+
   private:
+    XJInfoHandler* GetInfoHandler() const;
+    void ApplyDefaultDisplacementScaleFactors();
+    bool CheckResultSection(const XJString& location, int code, int sectionID,
+                            const XJDataResultInfo& info);
+    // Steps 1 to 9 of AddState for one model: 0 failed, 1 loaded, 2 skipped.
+    int LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataState* state, int modelID,
+                  const XJDataStateLoadSpec& request, bool reload, XJProgress* progress);
+    void ReleaseStates();
+
     int m_iID;
     XJString m_sName;
     XJStringArray m_asFileNames;
     XJDataInterface* m_pInterface;
     XJDataManager* m_pDataManager;
+    XJDatabaseMetaData* m_pMetaData;
+    XJDataSetManager* m_pSetManager;
+    XJDataStateIPArray m_apStates;
+    XJIntArray m_aiDisplacementScaleIDs;
+    XJFloatArray m_afDisplacementScaleFactors;
+    int m_iLastStateInfoIndex;
 };
 
 // The data manager's databases: owned, found by number and by name.

@@ -15,7 +15,10 @@ const int kBuildNumber = 22;
 const char* const kVersionSuffix = "";
 } // namespace XJGlobalsImpl
 
-XJCorvexAPIInstance* XJAPIGetInstance() { return XJGlobalsImpl::g_pInstance; }
+XJCorvexAPIInstance* XJAPIGetInstance()
+{
+    return XJGlobalsImpl::g_pInstance;
+}
 
 XJDataManager* XJAPIGetDataManager()
 {
@@ -118,10 +121,22 @@ int XJAPIGetVersion(int* major, int* minor, XJString* text, int* build)
     return XJGlobalsImpl::kMajorVersion;
 }
 
-int XJAPIGetMinorVersion() { return XJGlobalsImpl::kMinorVersion; }
+int XJAPIGetMinorVersion()
+{
+    return XJGlobalsImpl::kMinorVersion;
+}
 
-int XJAPIGetBuildNumber() { return XJGlobalsImpl::kBuildNumber; }
+int XJAPIGetBuildNumber()
+{
+    return XJGlobalsImpl::kBuildNumber;
+}
 
-XJString XJAPIGetVersionSuffix() { return XJString(XJGlobalsImpl::kVersionSuffix); }
+XJString XJAPIGetVersionSuffix()
+{
+    return XJString(XJGlobalsImpl::kVersionSuffix);
+}
 
-bool XJAPIIsDebugBuild() { return false; }
+bool XJAPIIsDebugBuild()
+{
+    return false;
+}

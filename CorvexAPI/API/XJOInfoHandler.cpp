@@ -59,6 +59,39 @@ void XJInfoHandler::Warning(XJInfoHandler* handler, const char* format, ...)
     handler->ShowMessage(kWarning, text);
 }
 
+void XJInfoHandler::PostInfo(XJInfoHandler* handler, const char* format, ...)
+{
+    if (!handler)
+        return;
+    va_list args;
+    va_start(args, format);
+    const XJString text = XJString::FormatV(format, args);
+    va_end(args);
+    handler->ShowMessage(kInfo, text);
+}
+
+void XJInfoHandler::PostDebugInfo(XJInfoHandler* handler, const char* format, ...)
+{
+    if (!handler || !handler->m_bDebugEnabled)
+        return;
+    va_list args;
+    va_start(args, format);
+    const XJString text = XJString::FormatV(format, args);
+    va_end(args);
+    handler->ShowMessage(kDebugInfo, text);
+}
+
+void XJInfoHandler::PostWarning(XJInfoHandler* handler, const char* format, ...)
+{
+    if (!handler)
+        return;
+    va_list args;
+    va_start(args, format);
+    const XJString text = XJString::FormatV(format, args);
+    va_end(args);
+    handler->ShowMessage(kWarning, text);
+}
+
 void XJInfoHandler::InfoText(XJInfoHandler* handler, const XJString& text)
 {
     if (handler)
@@ -92,7 +125,10 @@ XJProgress::~XJProgress() {}
 
 void XJProgress::SetPercentImpl(int) {}
 
-bool XJProgress::IsCancelledImpl() { return false; }
+bool XJProgress::IsCancelledImpl()
+{
+    return false;
+}
 
 void XJProgress::SetMessageImpl(const XJString&) {}
 
@@ -182,4 +218,7 @@ void XJProgress::PopRange(XJProgress* progress, const XJIntRange& saved)
     --progress->m_iLevel;
 }
 
-int XJProgress::GetLevel(const XJProgress* progress) { return progress ? progress->m_iLevel : 0; }
+int XJProgress::GetLevel(const XJProgress* progress)
+{
+    return progress ? progress->m_iLevel : 0;
+}

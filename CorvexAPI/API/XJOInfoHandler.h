@@ -42,7 +42,8 @@ class XJInfoHandler : public XJObject
     static void WarningText(XJInfoHandler* handler, const XJString& text);
     static void Post(XJInfoHandler* handler, int type, const XJString& text);
 
-    // The names other engine units know these entries by.
+    // The names other engine units know these entries by: a ready text, or
+    // a format and its arguments.
     static void PostInfo(XJInfoHandler* handler, const XJString& text) { InfoText(handler, text); }
     static void PostDebugInfo(XJInfoHandler* handler, const XJString& text)
     {
@@ -52,6 +53,12 @@ class XJInfoHandler : public XJObject
     {
         WarningText(handler, text);
     }
+    static void PostInfo(XJInfoHandler* handler, const char* format, ...)
+        __attribute__((format(printf, 2, 3)));
+    static void PostDebugInfo(XJInfoHandler* handler, const char* format, ...)
+        __attribute__((format(printf, 2, 3)));
+    static void PostWarning(XJInfoHandler* handler, const char* format, ...)
+        __attribute__((format(printf, 2, 3)));
 
     void SetEnabled(bool on) { m_bEnabled = on; }
     bool IsEnabled() const { return m_bEnabled; }

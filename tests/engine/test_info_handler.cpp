@@ -84,6 +84,22 @@ TEST(Info, FormattedEntriesReachTheVirtualEntry)
     EXPECT_EQ(handler.m_messages[4], std::make_pair(7, std::string("seven")));
 }
 
+TEST(Info, PostEntriesTakeTextOrFormat)
+{
+    RecordingHandler handler;
+    XJInfoHandler::PostInfo(&handler, "p %d", 2);
+    XJInfoHandler::PostInfo(&handler, XJString("50%"));
+    XJInfoHandler::PostWarning(&handler, "w %s", "y");
+    XJInfoHandler::PostDebugInfo(&handler, "hidden %d", 1);
+    handler.SetDebugEnabled(true);
+    XJInfoHandler::PostDebugInfo(&handler, XJString("shown"));
+    ASSERT_EQ(handler.m_messages.size(), 4u);
+    EXPECT_EQ(handler.m_messages[0], std::make_pair(0, std::string("p 2")));
+    EXPECT_EQ(handler.m_messages[1], std::make_pair(0, std::string("50%")));
+    EXPECT_EQ(handler.m_messages[2], std::make_pair(10, std::string("w y")));
+    EXPECT_EQ(handler.m_messages[3], std::make_pair(1, std::string("shown")));
+}
+
 TEST(Info, DebugMessagesPassOnlyWhileDebugIsOn)
 {
     RecordingHandler handler;
