@@ -1,22 +1,254 @@
 #include "XJOXJFInterface.h"
 
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODataModelResults.h"
+#include "XJODataPartResults.h"
+#include "XJODataQuery.h"
+#include "XJODataValues.h"
+#include "XJODisplayGeometry.h"
+#include "XJOElementTypes.h"
+#include "XJOIFS.h"
+#include "XJOInfoHandler.h"
+#include "XJOXJFBlocks.h"
+#include "XJOXJFElementBlock.h"
+#include "XJOXJFFaceSetBlock.h"
+#include "XJOXJFNodeBlock.h"
+#include "XJOXJFParser.h"
+#include "XJOXJFResultBlock.h"
+#include "XJOXJFStepBlocks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
 #include <new>
 
-XJDataXJFInterface::XJDataXJFInterface(XJCorvexAPIInstance* instance) : XJDataInterface(1, instance)
+namespace XJFInterfaceImpl
+{
+const float kUndefined = 3.4028235e38f;
+
+inline bool IsBlank(const XJString& text)
+{
+    const char* p = ~text;
+    if (!p)
+        return true;
+    for (; *p; ++p)
+        if (!std::isspace(static_cast<unsigned char>(*p)))
+            return false;
+    return true;
+}
+
+inline XJString NameOrDescription(const XJString& name, const XJString& description)
+{
+    return name.IsEmpty() ? description : name;
+}
+
+// Case-insensitive search for "time".
+inline bool ContainsTime(const XJString& text)
+{
+    const char* p = ~text;
+    if (!p)
+        return false;
+    for (; *p; ++p)
+        if (std::tolower(static_cast<unsigned char>(p[0])) == 't' &&
+            std::tolower(static_cast<unsigned char>(p[1])) == 'i' &&
+            std::tolower(static_cast<unsigned char>(p[2])) == 'm' &&
+            std::tolower(static_cast<unsigned char>(p[3])) == 'e')
+            return true;
+    return false;
+}
+
+// The engine's result mapping of the items a part holds for one *RESULTS
+// mapping code, and whether the block was written for this part.
+inline int PartItemCount(const XJDataFEMPart* part, int code, int targetID, bool* matches)
+{
+    *matches = false;
+    const XJDataFEMElements* elements = part->GetElements();
+    switch (code)
+    {
+    case 0:
+        *matches = targetID == part->GetNodeBlockID();
+        return part->GetNumNodes();
+    case 1:
+        *matches = targetID == part->GetElementBlockID();
+        return part->GetNumElements();
+    case 2:
+        *matches = targetID == part->GetPolygonBlockID();
+        return part->GetNumPolygons();
+    case 3:
+        *matches = targetID == part->GetElementBlockID();
+        return elements ? elements->GetConnectivity().GetNumItems() : 0;
+    case 4:
+        *matches = targetID == part->GetElementBlockID();
+        return elements ? elements->GetTotalNumFaces() : 0;
+    case 5:
+        *matches = targetID == part->GetElementBlockID();
+        return elements ? elements->GetNumFaceNodeValues(-1) : 0;
+    default:
+        *matches = targetID == 0;
+        return 0;
+    }
+}
+
+const char* MappingName(int code)
+{
+    switch (code)
+    {
+    case 2:
+        return "PER_FACE";
+    case 3:
+        return "PER_ELEMENT_NODE";
+    case 4:
+        return "PER_ELEMENT_FACE";
+    case 5:
+        return "PER_ELEMENT_FACE_NODE";
+    default:
+        return "Unknown";
+    }
+}
+
+// Marks the node-block positions that references use, numbers them in
+// ascending order and rewrites the references to the new numbers. Answers
+// the offending reference through badRef when one is out of range.
+bool CompactNodeRefs(XJIntArray& refs, const XJFNodeBlock& nodeBlock, bool refsAreIDs,
+                     XJIntArray& newIndex, int* badRef, int* numUsed)
+{
+    const int numNodes = nodeBlock.GetNodes().GetNumItems();
+    const int numRefs = refs.GetNumItems();
+    if (!newIndex.SetSize(numNodes, -1, true))
+        return false;
+    newIndex.Fill(-1);
+    int* r = refs.GetData();
+    for (int k = 0; k < numRefs; ++k)
+    {
+        const int pos = refsAreIDs ? nodeBlock.GetNodeIndex(r[k]) : r[k];
+        if (pos < 0 || pos >= numNodes)
+        {
+            *badRef = r[k];
+            return false;
+        }
+        r[k] = pos;
+        newIndex[pos] = 0;
+    }
+    int next = 0;
+    for (int j = 0; j < numNodes; ++j)
+        if (newIndex[j] == 0)
+            newIndex[j] = next++;
+    for (int k = 0; k < numRefs; ++k)
+        r[k] = newIndex[r[k]];
+    *numUsed = next;
+    return true;
+}
+
+XJNodes* BuildCompactNodes(const XJFNodeBlock& nodeBlock, const XJIntArray& newIndex, int numUsed)
+{
+    const int numNodes = nodeBlock.GetNodes().GetNumItems();
+    const bool withIDs = nodeBlock.HasIDs();
+    XJNodes* nodes = new (std::nothrow) XJNodes(withIDs, true);
+    if (!nodes)
+        return nullptr;
+    if (!nodes->Resize(numUsed))
+    {
+        XJRefCountClass::Retain(nodes);
+        XJRefCountClass::Release(nodes);
+        return nullptr;
+    }
+    XJVector* coords = nodes->GetCoordinates();
+    XJIntArray* ids = nodes->GetIDArray();
+    XJIntArray* sources = nodes->GetSourceIndexArray();
+    const XJVector* positions = nodeBlock.GetNodes().GetData();
+    const int* blockIDs = withIDs ? nodeBlock.GetNodeIDs().GetData() : nullptr;
+    for (int j = 0; j < numNodes; ++j)
+    {
+        const int n = newIndex[j];
+        if (n < 0)
+            continue;
+        coords[n] = positions[j];
+        if (ids && blockIDs)
+            (*ids)[n] = blockIDs[j];
+        if (sources)
+            (*sources)[n] = j;
+    }
+    return nodes;
+}
+
+template <class T> void DeleteUnowned(T* object)
+{
+    XJRefCountClass::Retain(object);
+    XJRefCountClass::Release(object);
+}
+
+} // namespace XJFInterfaceImpl
+
+int XJFMappingToResultMapping(int code)
+{
+    switch (code)
+    {
+    case 0:
+        return 1;
+    case 1:
+        return 2;
+    case 2:
+        return 6;
+    case 3:
+        return 3;
+    case 4:
+        return 4;
+    case 5:
+        return 5;
+    default:
+        return 99;
+    }
+}
+
+int XJResultMappingToXJFMapping(int mapping)
+{
+    switch (mapping)
+    {
+    case 1:
+        return 0;
+    case 2:
+        return 1;
+    case 3:
+        return 3;
+    case 4:
+        return 4;
+    case 5:
+        return 5;
+    case 6:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+XJDataXJFInterface::XJDataXJFInterface(XJCorvexAPIInstance* instance)
+    : XJDataInterface(1, instance), m_pParser(new XJFParser(instance, XJString())),
+      m_iPartListGeometryID(-1), m_bTexturesLoaded(false)
 {
     SetClassName("XJDataXJFInterface");
 }
 
-XJDataXJFInterface::~XJDataXJFInterface() {}
+XJDataXJFInterface::~XJDataXJFInterface()
+{
+    delete m_pParser;
+}
 
 XJDataInterfaceInfo XJDataXJFInterface::GetInterfaceInfo() const
 {
     return XJDataInterfaceInfo("XJF", "XJF File", "*.xjf");
 }
 
-bool XJDataXJFInterface::IsKnownDatabaseType(const XJStringArray&)
+bool XJDataXJFInterface::IsKnownDatabaseType(const XJStringArray& fileNames)
 {
-    return false;
+    if (fileNames.GetNumItems() < 1 || !m_pParser)
+        return false;
+    return m_pParser->IsKnownDatabaseType(fileNames[0]);
 }
 
 XJDataInterface* XJDataXJFInterface::CreateInstance(XJCorvexAPIInstance* instance)
@@ -27,19 +259,1607 @@ XJDataInterface* XJDataXJFInterface::CreateInstance(XJCorvexAPIInstance* instanc
     return copy;
 }
 
-bool XJDataXJFInterface::Open(const XJStringArray&, XJProgress*)
+void XJDataXJFInterface::ClearAll()
 {
-    // Nothing here recognises the file, so it is not one this interface reads.
-    return SetError(XJ_ERROR_LOCATION("XJDataXJFInterface::Open"), 1109);
+    if (m_pParser)
+        m_pParser->Reset();
+    m_aStateInfo.clear();
+    m_aiGeoStepNumbers.Free();
+    m_aiGeoStepGeometryIDs.Free();
+    m_aiPartBlockIDs.Free();
+    m_aiPartNodeBlockIDs.Free();
+    m_aiScalarResultIDs.Free();
+    m_aiVectorResultIDs.Free();
+    m_iPartListGeometryID = -1;
+    m_bTexturesLoaded = false;
+}
+
+bool XJDataXJFInterface::LoadBlock(XJFBlock* block, const char* location)
+{
+    if (block->ReadBlock())
+        return true;
+    return SetErrorFromObject(XJ_ERROR_LOCATION(location), *block);
+}
+
+bool XJDataXJFInterface::Open(const XJStringArray& fileNames, XJProgress* progress)
+{
+    const char* const kLoc = "XJDataXJFInterface::Open";
+    if (!m_pParser)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1200, "No XJF parser");
+    const XJString fileName = fileNames.GetNumItems() > 0 ? fileNames[0] : XJString();
+    if (!m_pParser->IsKnownDatabaseType(fileName))
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1109);
+    ClearAll();
+    m_pParser->SetFileName(fileName);
+    XJProgress::MessageText(progress, "Opening XJF file...");
+    if (!m_pParser->ParseFile(progress))
+    {
+        const int code = m_pParser->GetErrorRecord() ? m_pParser->GetErrorRecord()->GetCode() : 1200;
+        return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *m_pParser, code,
+                                 "Error parsing XJF file");
+    }
+    if (m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1))
+    {
+        if (!ComputeStepInfo())
+        {
+            // A failure that left nothing held would read as success.
+            if (!HasError())
+                SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+                         "The XJF file has no step with a step number of 1 or more");
+            return false;
+        }
+        // Open succeeded: an error a state-info block left behind is stale.
+        ClearError();
+    }
+    XJProgress::MessageText(progress, "XJF file opened");
+    return SetOpened();
 }
 
 bool XJDataXJFInterface::Close()
 {
+    ClearAll();
     return XJDataInterface::Close();
 }
 
-// With no block read there is nothing to describe; the metadata stays as it is.
-bool XJDataXJFInterface::GetMetaData(XJDatabaseMetaData*, int)
+bool XJDataXJFInterface::Reopen()
 {
+    if (!m_pParser)
+        return false;
+    const XJString name = m_pParser->GetFileName();
+    Close();
+    XJStringArray names;
+    names.Add(name);
+    return Open(names, nullptr);
+}
+
+bool XJDataXJFInterface::ComputeStepInfo()
+{
+    const char* const kLoc = "XJDataXJFInterface::ComputeStepInfo";
+    XJFCorvexGeometryBlock* geo =
+        dynamic_cast<XJFCorvexGeometryBlock*>(m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1));
+    if (!geo)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1208);
+    if (!LoadBlock(geo, kLoc))
+        return false;
+    m_aiGeoStepNumbers.Free();
+    m_aiGeoStepGeometryIDs.Free();
+    const int numGeoSteps = geo->GetNumSteps();
+    for (int i = 0; i < numGeoSteps; ++i)
+    {
+        const XJFGeometryStep* step = geo->GetStep(i);
+        if (!m_aiGeoStepNumbers.Add(step->m_iStepNumber) ||
+            !m_aiGeoStepGeometryIDs.Add(step->m_iGeometryID >= 0 ? step->m_iGeometryID
+                                                                 : step->m_iStepNumber))
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+    }
+    if (ReadStateInfoBlocks())
+        return true;
+
+    int highest = numGeoSteps > 0 ? geo->GetLastStepNumber() : 0;
+    int count = numGeoSteps;
+    const XJFStepBlockBase* source = geo;
+    const int types[] = {XJF_BLOCK_CORVEXSCALAR, XJF_BLOCK_CORVEXVECTOR,
+                         XJF_BLOCK_CORVEXDISPLACEMENT, XJF_BLOCK_CORVEXTRANSFORMATION};
+    for (int type : types)
+    {
+        const int n = m_pParser->GetNumBlocks(type);
+        for (int b = 0; b < n; ++b)
+        {
+            // Step-block kinds this program has no reader for stay out.
+            XJFStepBlockBase* block = dynamic_cast<XJFStepBlockBase*>(m_pParser->GetBlock(type, b));
+            if (!block)
+                continue;
+            if (!LoadBlock(block, kLoc))
+                return false;
+            if (block->GetLastStepNumber() > highest)
+                highest = block->GetLastStepNumber();
+            if (block->GetNumSteps() > count)
+            {
+                count = block->GetNumSteps();
+                source = block;
+            }
+        }
+    }
+    if (highest < 1)
+        return false;
+    try
+    {
+        m_aStateInfo.assign(static_cast<size_t>(highest), XJFStateInfoItem());
+    }
+    catch (const std::bad_alloc&)
+    {
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+    }
+    for (int s = 1; s <= highest; ++s)
+    {
+        XJFStateInfoItem& record = m_aStateInfo[static_cast<size_t>(s - 1)];
+        record.m_iStep = s;
+        const XJFStep* step = source->GetStepByNumber(s);
+        if (step)
+        {
+            record.m_iStateID = step->m_iState;
+            record.m_sName = step->m_sName;
+            record.m_fRefValue = step->m_fTime;
+        }
+        else
+        {
+            record.m_iStateID = -1;
+            record.m_fRefValue = -1.0f;
+        }
+        if (XJFInterfaceImpl::IsBlank(record.m_sName))
+            record.m_sName = XJString::Format("Step : %d", s);
+    }
+    return true;
+}
+
+// The state-info block has no reader in this program yet; files that carry
+// one fall back to the states the steps describe.
+bool XJDataXJFInterface::ReadStateInfoBlocks()
+{
+    return false;
+}
+
+int XJDataXJFInterface::GetGeometryIDOfStep(int stepIndex) const
+{
+    if (stepIndex < 0)
+        return -1;
+    const int pos = XJFFindStepIndex(stepIndex, m_aiGeoStepNumbers.GetData(),
+                                     m_aiGeoStepNumbers.GetNumItems());
+    if (pos < 0 || pos >= m_aiGeoStepGeometryIDs.GetNumItems())
+        return -1;
+    return m_aiGeoStepGeometryIDs[pos];
+}
+
+const XJFStateInfoItem* XJDataXJFInterface::FindStateInfo(int stateID) const
+{
+    for (const XJFStateInfoItem& record : m_aStateInfo)
+        if (record.m_iStateID == stateID)
+            return &record;
+    return nullptr;
+}
+
+int XJDataXJFInterface::GetStepIndexOfState(int stateID) const
+{
+    const XJFStateInfoItem* record = FindStateInfo(stateID);
+    return record ? record->m_iStep - 1 : -1;
+}
+
+XJFBlock* XJDataXJFInterface::FindScalarBlock(int resultID, int sectionID) const
+{
+    const int n = m_pParser->GetNumBlocks(XJF_BLOCK_CORVEXSCALAR);
+    for (int b = 0; b < n; ++b)
+    {
+        XJFCorvexScalarBlock* block =
+            dynamic_cast<XJFCorvexScalarBlock*>(m_pParser->GetBlock(XJF_BLOCK_CORVEXSCALAR, b));
+        if (block && block->GetResultID() == resultID &&
+            (sectionID < 0 || block->GetSectionID() == sectionID))
+            return block;
+    }
+    return nullptr;
+}
+
+XJFBlock* XJDataXJFInterface::FindVectorBlock(int resultID, int sectionID) const
+{
+    const int n = m_pParser->GetNumBlocks(XJF_BLOCK_CORVEXVECTOR);
+    for (int b = 0; b < n; ++b)
+    {
+        XJFCorvexVectorBlock* block =
+            dynamic_cast<XJFCorvexVectorBlock*>(m_pParser->GetBlock(XJF_BLOCK_CORVEXVECTOR, b));
+        if (block && block->GetResultID() == resultID &&
+            (sectionID < 0 || block->GetSectionID() == sectionID))
+            return block;
+    }
+    return nullptr;
+}
+
+// Element results at positions have no block reader in this program yet.
+XJFBlock* XJDataXJFInterface::FindPositionResultBlock(int) const
+{
+    return nullptr;
+}
+
+bool XJDataXJFInterface::HasPrecomputedItems()
+{
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Metadata
+
+bool XJDataXJFInterface::GetMetaData(XJDatabaseMetaData* metaData, int)
+{
+    if (!metaData || !m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1))
+        return true;
+    if (!GetGeometryInfo(&metaData->m_apFEMGeometryInfo) ||
+        !GetScalarResultInfo(&metaData->m_apScalarInfo) || !GetVectorResultInfo(metaData) ||
+        !GetDisplacementInfo(&metaData->m_apDisplacementInfo) ||
+        !GetElementResultInfo(&metaData->m_apElementResultInfo) ||
+        !GetVisibilityResultInfo(&metaData->m_apVisibilityResultInfo) ||
+        !GetTransformationInfo(&metaData->m_apTransformationInfo) ||
+        !GetStateInfo(&metaData->m_apStateInfo) ||
+        !GetResultSectionInfo(&metaData->m_apResultSectionInfo, &metaData->m_apScalarInfo,
+                              &metaData->m_apVectorInfo) ||
+        !GetSetInfo(&metaData->m_apSetInfo))
+        return false;
+    XJDataFEMModelInfo* model = new (std::nothrow) XJDataFEMModelInfo;
+    if (!model)
+        return SetError(XJ_ERROR_LOCATION("XJDataXJFInterface::GetMetaData"), 1002);
+    model->m_iID = 1;
+    model->m_bReadFromInterface = true;
+    if (metaData->m_apFEMModelInfo.Add(model) < 0)
+    {
+        delete model;
+        return SetError(XJ_ERROR_LOCATION("XJDataXJFInterface::GetMetaData"), 1002);
+    }
+    metaData->m_analysisType = XJAT_Other;
+    metaData->m_sOccurrenceHeading = "Step";
+    metaData->m_bPreComputedFeatures = HasPrecomputedItems() ? 1 : 0;
+    XJString description = m_pParser->IsASCII() ? "XJF ASCII file" : "XJF Binary file";
+    if (m_pParser->IsBinary() && m_pParser->IsCompressed())
+        description += " [Compressed]";
+    metaData->m_sAnalysisDescription = description;
+    if (metaData->m_apStateInfo.GetNumItems() > 0 &&
+        XJFInterfaceImpl::ContainsTime(metaData->m_apStateInfo[0]->m_sName))
+    {
+        metaData->m_analysisType = XJAT_Transient;
+        metaData->m_sOccurrenceHeading = "Time";
+    }
+    return true;
+}
+
+bool XJDataXJFInterface::GetGeometryInfo(XJDataFEMGeometryInfoINPArray* list)
+{
+    const char* const kLoc = "XJDataXJFInterface::GetGeometryInfo";
+    list->RemoveFrom(0);
+    XJFCorvexGeometryBlock* geo =
+        dynamic_cast<XJFCorvexGeometryBlock*>(m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1));
+    if (!geo)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1208);
+    if (!LoadBlock(geo, kLoc))
+        return false;
+    XJString geoName = geo->GetName();
+    if (XJFInterfaceImpl::IsBlank(geoName))
+        geoName = geo->GetDescription();
+    for (int i = 0; i < geo->GetNumSteps(); ++i)
+    {
+        const XJFGeometryStep* step = geo->GetStep(i);
+        XJDataFEMGeometryInfo* info = new (std::nothrow) XJDataFEMGeometryInfo;
+        if (!info)
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        // The same ID the states name (GetGeometryIDOfStep), so that a state
+        // finds its geometry.
+        info->m_aiIDs.Add(step->m_iGeometryID >= 0 ? step->m_iGeometryID : step->m_iStepNumber);
+        info->m_sName = geoName;
+        const int numIFS = step->m_ifsBlockIDs.GetNumItems();
+        const int numParts = numIFS + step->m_elementBlockIDs.GetNumItems();
+        for (int p = 0; p < numParts; ++p)
+        {
+            XJDataFEMPartInfo* part = new (std::nothrow) XJDataFEMPartInfo;
+            if (!part)
+            {
+                delete info;
+                return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            }
+            int partID = -1;
+            XJString name;
+            if (p < numIFS)
+            {
+                const XJFIndexedFaceSetBlock* b = dynamic_cast<const XJFIndexedFaceSetBlock*>(
+                    m_pParser->FindBlock(XJF_BLOCK_INDEXEDFACESET, step->m_ifsBlockIDs[p]));
+                if (b)
+                {
+                    partID = b->GetPartID();
+                    name = b->GetName();
+                }
+            }
+            else
+            {
+                const XJFElementBlock* b = dynamic_cast<const XJFElementBlock*>(m_pParser->FindBlock(
+                    XJF_BLOCK_ELEMENTS, step->m_elementBlockIDs[p - numIFS]));
+                if (b)
+                {
+                    partID = b->GetPartID();
+                    name = b->GetName();
+                }
+            }
+            if (partID < 0)
+                partID = p + 1;
+            if (XJFInterfaceImpl::IsBlank(name))
+                name = XJString::Format("Part %d", partID);
+            part->m_iID = partID;
+            part->m_sName = name;
+            if (info->m_apPartInfo.Add(part) < 0)
+            {
+                delete part;
+                delete info;
+                return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            }
+        }
+        if (list->Add(info) < 0)
+        {
+            delete info;
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        }
+    }
+    return true;
+}
+
+namespace XJFInterfaceImpl
+{
+// Appends one result info per result ID of the step blocks of a type, with
+// their section IDs; resultIDs collects the IDs in first-seen order.
+template <class BlockT>
+bool CollectResultInfos(XJDataXJFInterface& self, XJFParser& parser, int type, int resultType,
+                        XJDataResultInfoINPArray* list, XJIntArray& resultIDs, const char* loc)
+{
+    list->RemoveFrom(0);
+    resultIDs.Free();
+    const int n = parser.GetNumBlocks(type);
+    for (int b = 0; b < n; ++b)
+    {
+        BlockT* block = dynamic_cast<BlockT*>(parser.GetBlock(type, b));
+        if (!block)
+            continue;
+        if (!block->ReadBlock())
+            return self.SetErrorFromObject(XJ_ERROR_LOCATION(loc), *block);
+        XJDataResultInfo* info = list->FindByID(block->GetResultID());
+        if (!info)
+        {
+            info = new (std::nothrow) XJDataResultInfo;
+            if (!info)
+                return self.SetError(XJ_ERROR_LOCATION(loc), 1002);
+            info->m_iID = block->GetResultID();
+            info->m_sName = NameOrDescription(block->GetName(), block->GetDescription());
+            info->m_iParentID = -1;
+            info->m_bGroup = false;
+            info->m_resultType = resultType;
+            info->m_mappingType = 99;
+            const int codes[] = {0, 1, 3, 4, 5};
+            for (int code : codes)
+                if (block->HasResultMapping(code, -1))
+                {
+                    info->m_mappingType = XJFMappingToResultMapping(code);
+                    break;
+                }
+            if (list->Add(info) < 0)
+            {
+                delete info;
+                return self.SetError(XJ_ERROR_LOCATION(loc), 1002);
+            }
+            resultIDs.Add(info->m_iID);
+        }
+        if (block->GetSectionID() >= 0)
+            info->m_aiResultSectionIDs.Add(block->GetSectionID());
+    }
+    return true;
+}
+} // namespace XJFInterfaceImpl
+
+bool XJDataXJFInterface::GetScalarResultInfo(XJDataResultInfoINPArray* list)
+{
+    return XJFInterfaceImpl::CollectResultInfos<XJFCorvexScalarBlock>(
+        *this, *m_pParser, XJF_BLOCK_CORVEXSCALAR, 0, list, m_aiScalarResultIDs,
+        "XJDataXJFInterface::GetScalarResultInfo");
+}
+
+bool XJDataXJFInterface::GetVectorResultInfo(XJDatabaseMetaData* metaData)
+{
+    return XJFInterfaceImpl::CollectResultInfos<XJFCorvexVectorBlock>(
+        *this, *m_pParser, XJF_BLOCK_CORVEXVECTOR, 1, &metaData->m_apVectorInfo,
+        m_aiVectorResultIDs, "XJDataXJFInterface::GetVectorResultInfo");
+}
+
+bool XJDataXJFInterface::GetDisplacementInfo(XJDataResultInfoINPArray* list)
+{
+    const char* const kLoc = "XJDataXJFInterface::GetDisplacementInfo";
+    list->RemoveFrom(0);
+    const int numDisp = m_pParser->GetNumBlocks(XJF_BLOCK_CORVEXDISPLACEMENT);
+    const int type = numDisp > 0 ? XJF_BLOCK_CORVEXDISPLACEMENT : XJF_BLOCK_CORVEXVECTOR;
+    const int n = m_pParser->GetNumBlocks(type);
+    for (int b = 0; b < n; ++b)
+    {
+        XJFBlock* raw = m_pParser->GetBlock(type, b);
+        XJDataResultInfo* info = nullptr;
+        if (XJFCorvexDisplacementBlock* d = dynamic_cast<XJFCorvexDisplacementBlock*>(raw))
+        {
+            info = new (std::nothrow) XJDataResultInfo;
+            if (!info)
+                return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            info->m_iID = d->GetResultID();
+            info->m_sName = XJFInterfaceImpl::NameOrDescription(d->GetName(), d->GetDescription());
+            info->m_fDefaultScaleFactor = d->GetScaleFactor();
+            info->m_bLoadDefault = true;
+        }
+        else if (XJFCorvexVectorBlock* v = dynamic_cast<XJFCorvexVectorBlock*>(raw))
+        {
+            if (!v->HasResultMapping(0, -1))
+                continue;
+            info = new (std::nothrow) XJDataResultInfo;
+            if (!info)
+                return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            info->m_iID = v->GetID();
+            info->m_sName = XJFInterfaceImpl::NameOrDescription(v->GetName(), v->GetDescription());
+        }
+        else
+            continue;
+        info->m_iParentID = -1;
+        info->m_bGroup = false;
+        info->m_resultType = 2;
+        info->m_mappingType = 1;
+        if (list->Add(info) < 0)
+        {
+            delete info;
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        }
+    }
+    return true;
+}
+
+// Visibility results, element results at positions and transformations
+// have no block readers in this program yet: their lists stay empty.
+bool XJDataXJFInterface::GetVisibilityResultInfo(XJDataResultInfoINPArray* list)
+{
+    list->RemoveFrom(0);
+    return true;
+}
+
+bool XJDataXJFInterface::GetElementResultInfo(XJDataResultInfoINPArray* list)
+{
+    list->RemoveFrom(0);
+    return true;
+}
+
+bool XJDataXJFInterface::GetTransformationInfo(XJDataTransformationInfoINPArray* list)
+{
+    list->RemoveFrom(0);
+    return true;
+}
+
+bool XJDataXJFInterface::GetStateInfo(XJDataStateInfoINPArray* list)
+{
+    const char* const kLoc = "XJDataXJFInterface::GetStateInfo";
+    list->RemoveFrom(0);
+    for (size_t i = 0; i < m_aStateInfo.size(); ++i)
+    {
+        const XJFStateInfoItem& record = m_aStateInfo[i];
+        XJDataStateInfo* info = new (std::nothrow) XJDataStateInfo;
+        if (!info)
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        info->m_iID = record.m_iStateID;
+        info->m_sName = record.m_sName;
+        info->m_fReferenceValue = record.m_fRefValue;
+        info->m_refType = record.m_iRefType;
+        info->m_bGroup = record.m_bGroup;
+        info->m_iParentID = record.m_iParentID;
+        info->m_aiModelIDs.Add(1);
+        info->m_aiGeometryIDs.Add(GetGeometryIDOfStep(record.m_iStep - 1));
+        if (list->Add(info) < 0)
+        {
+            delete info;
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        }
+    }
+    return true;
+}
+
+bool XJDataXJFInterface::GetResultSectionInfo(XJDataResultSectionInfoINPArray* sections,
+                                              XJDataResultInfoINPArray* scalars,
+                                              XJDataResultInfoINPArray* vectors)
+{
+    XJDataResultInfoINPArray* lists[] = {scalars, vectors};
+    for (XJDataResultInfoINPArray* results : lists)
+    {
+        for (int r = 0; r < results->GetNumItems(); ++r)
+        {
+            const XJIntArray& ids = (*results)[r]->m_aiResultSectionIDs;
+            for (int k = 0; k < ids.GetNumItems(); ++k)
+            {
+                const int id = ids[k];
+                if (id < 0 || sections->FindByID(id))
+                    continue;
+                XJDataResultSectionInfo* info = new (std::nothrow) XJDataResultSectionInfo;
+                if (!info)
+                    return SetError(XJ_ERROR_LOCATION("XJDataXJFInterface::GetResultSectionInfo"),
+                                    1002);
+                info->m_iID = id;
+                info->m_sName = XJString::Format("Section %d", id);
+                if (sections->Add(info) < 0)
+                {
+                    delete info;
+                    return SetError(XJ_ERROR_LOCATION("XJDataXJFInterface::GetResultSectionInfo"),
+                                    1002);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// Set blocks have no reader in this program yet.
+bool XJDataXJFInterface::GetSetInfo(XJDataSetInfoINPArray* list)
+{
+    list->RemoveFrom(0);
+    if (!m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1))
+        return SetError(XJ_ERROR_LOCATION("XJDataXJFInterface::GetSetInfo"), 1208);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Geometry
+
+bool XJDataXJFInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeometry* geometry,
+                                     XJProgress* progress)
+{
+    const char* const kLoc = "XJDataXJFInterface::GetGeometry";
+    if (!geometry)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+    const XJFStateInfoItem* record = FindStateInfo(spec.m_iStateID);
+    int numStepped = 0;
+    for (const XJFStateInfoItem& r : m_aStateInfo)
+        if (r.m_iStep >= 1)
+            ++numStepped;
+    if (!record || record->m_iStep < 1 || record->m_iStep - 1 >= numStepped)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1200, "State %d does not exist", spec.m_iStateID);
+    XJFCorvexGeometryBlock* geo =
+        dynamic_cast<XJFCorvexGeometryBlock*>(m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1));
+    if (!geo)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+                        "Corvex Geometry Block (*CORVEXGEOMETRY) with id = %d not found in XJF file.",
+                        1);
+    if (!LoadBlock(geo, kLoc))
+        return false;
+    geometry->RemoveParts(0);
+    geometry->SetID(spec.m_iGeometryID);
+    const int stepIndex = geo->GetStepIndexForState(record->m_iStep - 1);
+    const XJFGeometryStep* step =
+        stepIndex >= 0 && stepIndex < geo->GetNumSteps() ? geo->GetStep(stepIndex) : nullptr;
+    const int numIFS = step ? step->m_ifsBlockIDs.GetNumItems() : 0;
+    const int numElem = step ? step->m_elementBlockIDs.GetNumItems() : 0;
+    const int total = numIFS + numElem;
+    for (int p = 0; p < total; ++p)
+        if (geometry->AddPart(nullptr) < 0)
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+    XJProgress::MessageText(progress, "Getting geometry...");
+    bool ok = true;
+    for (int p = 0; p < total && ok; ++p)
+    {
+        XJDataFEMPart* part = nullptr;
+        if (p < numIFS)
+        {
+            const int id = step->m_ifsBlockIDs[p];
+            XJFIndexedFaceSetBlock* block = dynamic_cast<XJFIndexedFaceSetBlock*>(
+                m_pParser->FindBlock(XJF_BLOCK_INDEXEDFACESET, id));
+            if (!block)
+            {
+                ok = SetError(XJ_ERROR_LOCATION(kLoc), 1210,
+                              "The geometry refers to an IFS block with ID: %d, which does not exist.",
+                              id);
+                break;
+            }
+            part = CreateFEMPart(block, block->GetPartID() >= 0 ? block->GetPartID() : p + 1);
+        }
+        else
+        {
+            const int id = step->m_elementBlockIDs[p - numIFS];
+            XJFElementBlock* block =
+                dynamic_cast<XJFElementBlock*>(m_pParser->FindBlock(XJF_BLOCK_ELEMENTS, id));
+            if (!block)
+            {
+                ok = SetError(
+                    XJ_ERROR_LOCATION(kLoc), 1210,
+                    "The geometry refers to an Element block with ID: %d, which does not exist.", id);
+                break;
+            }
+            part = CreateFEMPart(block, block->GetPartID() >= 0 ? block->GetPartID() : p + 1);
+        }
+        if (!part)
+        {
+            ok = false;
+            break;
+        }
+        // A part whose ID another part already has is left out.
+        if (!geometry->SetPart(p, part))
+            XJFInterfaceImpl::DeleteUnowned(part);
+        XJProgress::SetPercent(progress, (p + 1) * 100 / total);
+    }
+    for (int type : {XJF_BLOCK_ELEMENTS, XJF_BLOCK_NODES})
+        for (int b = 0; b < m_pParser->GetNumBlocks(type); ++b)
+            if (XJFBlock* block = m_pParser->GetBlock(type, b))
+                block->ClearData();
+    if (!ok)
+        return false;
+    XJProgress::SetPercent(progress, 100);
+    return true;
+}
+
+XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFIndexedFaceSetBlock* block, int partID)
+{
+    const char* const kLoc = "XJDataXJFInterface::CreateFEMPart";
+    const int blockID = block->GetID();
+    const int nodeID = block->GetNodeBlockID();
+    if (nodeID < 0)
+    {
+        SetError(XJ_ERROR_LOCATION(kLoc), 1200, "IFS block %d is not associated with any node block",
+                 blockID);
+        return nullptr;
+    }
+    XJFNodeBlock* nodeBlock =
+        dynamic_cast<XJFNodeBlock*>(m_pParser->FindBlock(XJF_BLOCK_NODES, nodeID));
+    if (!nodeBlock)
+    {
+        SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+                 "IFS block %d has a reference to Node block %d which does not exist.", blockID,
+                 nodeID);
+        return nullptr;
+    }
+    XJPartIFS* ifs = block->GetIFS();
+    if (!ifs)
+    {
+        SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, 1200,
+                          "Error creating IFS from XJF file. IFS Block: %d, Node Block: %d", blockID,
+                          nodeID);
+        return nullptr;
+    }
+    if (!nodeBlock->ReadBlock())
+    {
+        XJFInterfaceImpl::DeleteUnowned(ifs);
+        SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *nodeBlock, 1200,
+                          "Error reading node block. IFS Block: %d, Node Block: %d", blockID, nodeID);
+        return nullptr;
+    }
+    const bool refsAreIDs =
+        block->GetNodeMapping() != XJFIndexedFaceSetBlock::kMapNodeIndices && nodeBlock->HasIDs();
+    XJIntArray newIndex;
+    int badRef = 0;
+    int numUsed = 0;
+    if (!XJFInterfaceImpl::CompactNodeRefs(ifs->GetPolygonNodeIndices(), *nodeBlock, refsAreIDs,
+                                           newIndex, &badRef, &numUsed))
+    {
+        XJFInterfaceImpl::DeleteUnowned(ifs);
+        if (newIndex.GetNumItems() == nodeBlock->GetNodes().GetNumItems())
+            SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+                     "IFS block %d with Node block %d has a reference to node %d which does not exist.",
+                     blockID, nodeID, badRef);
+        return nullptr;
+    }
+    XJNodes* nodes = XJFInterfaceImpl::BuildCompactNodes(*nodeBlock, newIndex, numUsed);
+    XJDataFEMPart* part = nodes ? new (std::nothrow) XJDataFEMPart() : nullptr;
+    if (!part)
+    {
+        XJFInterfaceImpl::DeleteUnowned(nodes);
+        XJFInterfaceImpl::DeleteUnowned(ifs);
+        return nullptr;
+    }
+    part->SetID(partID);
+    XJPartBlockIDs ids;
+    ids.polygonBlockID = blockID;
+    ids.nodeBlockID = nodeID;
+    part->SetBlockIDs(ids);
+    part->SetIFS(ifs);
+    part->SetNodes(nodes);
+    return part;
+}
+
+XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFElementBlock* block, int partID)
+{
+    const char* const kLoc = "XJDataXJFInterface::CreateFEMPart";
+    const int blockID = block->GetID();
+    if (!block->ReadBlock())
+    {
+        SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, 1200, "Error reading element block: %d",
+                          blockID);
+        return nullptr;
+    }
+    const int nodeID = block->GetNodeBlockID();
+    if (nodeID < 0)
+    {
+        SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+                 "Element block %d is not associated with any node block", blockID);
+        return nullptr;
+    }
+    XJFNodeBlock* nodeBlock =
+        dynamic_cast<XJFNodeBlock*>(m_pParser->FindBlock(XJF_BLOCK_NODES, nodeID));
+    if (!nodeBlock)
+    {
+        SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+                 "Element block %d has a reference to Node block %d which does not exist.", blockID,
+                 nodeID);
+        return nullptr;
+    }
+    XJDataFEMPart* part = new (std::nothrow) XJDataFEMPart();
+    if (!part)
+    {
+        SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        return nullptr;
+    }
+    part->SetID(partID);
+    XJPartBlockIDs ids;
+    ids.elementBlockID = blockID;
+    ids.nodeBlockID = nodeID;
+    part->SetBlockIDs(ids);
+    XJDataFEMElements* elements = block->GetFEMElements();
+    if (!elements)
+    {
+        XJFInterfaceImpl::DeleteUnowned(part);
+        SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, 1200,
+                          "Error creating elements from XJF file. Element Block: %d, Node Block: %d",
+                          blockID, nodeID);
+        return nullptr;
+    }
+    if (!ReadElementProperties(elements, blockID))
+    {
+        XJFInterfaceImpl::DeleteUnowned(elements);
+        XJFInterfaceImpl::DeleteUnowned(part);
+        SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, 1200,
+                          "Error reading element properties from XJF file. Element Block: %d",
+                          blockID);
+        return nullptr;
+    }
+    if (!nodeBlock->ReadBlock())
+    {
+        XJFInterfaceImpl::DeleteUnowned(elements);
+        XJFInterfaceImpl::DeleteUnowned(part);
+        SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *nodeBlock, 1200, "Error reading node block: %d",
+                          nodeID);
+        return nullptr;
+    }
+    if (nodeBlock->GetNodes().GetNumItems() == 0)
+    {
+        XJFInterfaceImpl::DeleteUnowned(elements);
+        XJNodes* empty = new (std::nothrow) XJNodes(false, false);
+        part->SetNodes(empty);
+        return part;
+    }
+    if (elements->GetConnectivity().GetNumItems() == 0)
+    {
+        XJFInterfaceImpl::DeleteUnowned(elements);
+        return part;
+    }
+    const bool refsAreIDs =
+        block->GetNodeMapping() != XJFElementBlock::kMapNodeIndices && nodeBlock->HasIDs();
+    XJIntArray newIndex;
+    int badRef = 0;
+    int numUsed = 0;
+    if (!XJFInterfaceImpl::CompactNodeRefs(elements->GetConnectivity(), *nodeBlock, refsAreIDs,
+                                           newIndex, &badRef, &numUsed))
+    {
+        XJFInterfaceImpl::DeleteUnowned(elements);
+        XJFInterfaceImpl::DeleteUnowned(part);
+        if (newIndex.GetNumItems() == nodeBlock->GetNodes().GetNumItems())
+            SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+                     "Element block %d with Node block %d has a reference to node %d which does not "
+                     "exist.",
+                     blockID, nodeID, badRef);
+        return nullptr;
+    }
+    XJNodes* nodes = XJFInterfaceImpl::BuildCompactNodes(*nodeBlock, newIndex, numUsed);
+    if (!nodes)
+    {
+        XJFInterfaceImpl::DeleteUnowned(elements);
+        XJFInterfaceImpl::DeleteUnowned(part);
+        return nullptr;
+    }
+    part->SetElements(elements);
+    part->SetNodes(nodes);
+    return part;
+}
+
+// Element-property blocks have no reader in this program yet; an element
+// block without them is complete.
+bool XJDataXJFInterface::ReadElementProperties(XJDataFEMElements*, int)
+{
+    return true;
+}
+
+int XJDataXJFInterface::GetPartBlockID(int partIndex, int selector, int stateID)
+{
+    const XJFStateInfoItem* record = FindStateInfo(stateID);
+    if (!record || record->m_iStep < 1)
+        return -1;
+    const int geometryID = GetGeometryIDOfStep(record->m_iStep - 1);
+    if (geometryID != m_iPartListGeometryID)
+    {
+        m_aiPartBlockIDs.Free();
+        m_aiPartNodeBlockIDs.Free();
+        m_iPartListGeometryID = -1;
+        XJFCorvexGeometryBlock* geo =
+            dynamic_cast<XJFCorvexGeometryBlock*>(m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1));
+        if (!geo || !geo->ReadBlock())
+            return -1;
+        const int stepIndex = geo->GetStepIndexForState(record->m_iStep - 1);
+        const XJFGeometryStep* step =
+            stepIndex >= 0 && stepIndex < geo->GetNumSteps() ? geo->GetStep(stepIndex) : nullptr;
+        const int numIFS = step ? step->m_ifsBlockIDs.GetNumItems() : 0;
+        const int total = numIFS + (step ? step->m_elementBlockIDs.GetNumItems() : 0);
+        if (!m_aiPartBlockIDs.SetSize(total, -1, true) ||
+            !m_aiPartNodeBlockIDs.SetSize(total, -1, true))
+            return -1;
+        m_aiPartBlockIDs.Fill(-1);
+        m_aiPartNodeBlockIDs.Fill(-1);
+        for (int p = 0; p < total; ++p)
+        {
+            if (p < numIFS)
+            {
+                const XJFIndexedFaceSetBlock* b = dynamic_cast<const XJFIndexedFaceSetBlock*>(
+                    m_pParser->FindBlock(XJF_BLOCK_INDEXEDFACESET, step->m_ifsBlockIDs[p]));
+                if (b)
+                {
+                    m_aiPartBlockIDs[p] = b->GetID();
+                    m_aiPartNodeBlockIDs[p] = b->GetNodeBlockID();
+                }
+            }
+            else
+            {
+                const XJFElementBlock* b = dynamic_cast<const XJFElementBlock*>(m_pParser->FindBlock(
+                    XJF_BLOCK_ELEMENTS, step->m_elementBlockIDs[p - numIFS]));
+                if (b)
+                {
+                    m_aiPartBlockIDs[p] = b->GetID();
+                    m_aiPartNodeBlockIDs[p] = b->GetNodeBlockID();
+                }
+            }
+        }
+        m_iPartListGeometryID = geometryID;
+    }
+    const XJIntArray& list = selector == 1 ? m_aiPartNodeBlockIDs : m_aiPartBlockIDs;
+    return partIndex >= 0 && partIndex < list.GetNumItems() ? list[partIndex] : -1;
+}
+
+// ---------------------------------------------------------------------------
+// Results
+
+bool XJDataXJFInterface::GetScalar(const XJFEMResultSpec& spec, XJDataScalarResult* result,
+                                   XJProgress* progress)
+{
+    return GetStepResults(spec, false, result, progress);
+}
+
+bool XJDataXJFInterface::GetVector(const XJFEMResultSpec& spec, XJDataVectorResult* result,
+                                   XJProgress* progress)
+{
+    return GetStepResults(spec, true, result, progress);
+}
+
+bool XJDataXJFInterface::GetStepResults(const XJFEMResultSpec& spec, bool vector, void* result,
+                                        XJProgress* progress)
+{
+    const char* const kLoc = vector ? "XJDataXJFInterface::GetVector" : "XJDataXJFInterface::GetScalar";
+    XJDataFEMGeometry* geometry = spec.GetGeometry();
+    if (!result || !geometry)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+    const int stepIndex = GetStepIndexOfState(spec.m_iStateID);
+    XJFCorvexResultStepBlock* block = static_cast<XJFCorvexResultStepBlock*>(
+        vector ? FindVectorBlock(spec.m_iResultID, spec.m_iResultSectionID)
+               : FindScalarBlock(spec.m_iResultID, spec.m_iResultSectionID));
+    if (!block)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1210);
+    if (!LoadBlock(block, kLoc))
+        return false;
+    XJDataScalarResult* scalar = vector ? nullptr : static_cast<XJDataScalarResult*>(result);
+    XJDataVectorResult* vectors = vector ? static_cast<XJDataVectorResult*>(result) : nullptr;
+    const int numParts = geometry->GetNumParts();
+    if (numParts > 0)
+    {
+        const bool sized = scalar ? scalar->SetPartResult(numParts - 1,
+                                                          scalar->GetPartResult(numParts - 1))
+                                  : vectors->SetPartResult(numParts - 1,
+                                                           vectors->GetPartResult(numParts - 1));
+        if (!sized)
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+    }
+    XJProgress::MessageText(progress, vector ? "Getting Vector Result..." : "Getting Scalar Result...");
+    const int step = stepIndex >= 0 ? block->GetStepIndexForState(stepIndex) : -1;
+    const XJFResultStep* resultStep =
+        step >= 0 && step < block->GetNumSteps() ? block->GetStep(step) : nullptr;
+    const int count = resultStep ? resultStep->m_resultBlockIDs.GetNumItems() : 0;
+    for (int i = 0; i < count; ++i)
+    {
+        XJProgress::SetPercent(progress, i * 100 / count);
+        const int id = resultStep->m_resultBlockIDs[i];
+        XJFResultBlock* data =
+            dynamic_cast<XJFResultBlock*>(m_pParser->FindBlock(XJF_BLOCK_RESULTS, id));
+        if (!data)
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+                            vector ? "Could not find *RESULTS block with ID #%d. Referenced by "
+                                     "*CORVEXVECTOR block with ID #%d"
+                                   : "Could not find *RESULTS block with ID #%d. Referenced by "
+                                     "*CORVEXSCALAR block with ID #%d",
+                            id, block->GetID());
+        if (!LoadBlock(data, kLoc))
+            return false;
+        const bool applied = scalar ? ApplyScalarResultBlock(geometry, data, scalar)
+                                    : ApplyVectorResultBlock(geometry, data, vectors);
+        data->ClearData();
+        if (!applied)
+            return PushError(XJ_ERROR_LOCATION(kLoc), 1200,
+                             vector ? "Error applying vector results from XJF file."
+                                    : "Error applying scalar results from XJF file.");
+    }
+    XJProgress::SetPercent(progress, 100);
+    return true;
+}
+
+bool XJDataXJFInterface::ApplyScalarResultBlock(XJDataFEMGeometry* geometry, XJFBlock* rawBlock,
+                                                XJDataScalarResult* result)
+{
+    const char* const kLoc = "XJDataXJFInterface::ApplyScalarResultBlock";
+    XJFResultBlock* block = dynamic_cast<XJFResultBlock*>(rawBlock);
+    if (!block)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+    const int code = block->GetMapping();
+    const int target = block->GetMapToBlockID(-1);
+    const bool blockIDs = block->HasIDs();
+    XJFloatArray lengths;
+    for (int p = 0; p < geometry->GetNumParts(); ++p)
+    {
+        XJDataFEMPart* part = geometry->GetPart(p);
+        if (!part)
+            continue;
+        bool matches = false;
+        const int items = XJFInterfaceImpl::PartItemCount(part, code, target, &matches);
+        if (!matches)
+            continue;
+        const float* values = nullptr;
+        int numValues = 0;
+        if (block->GetDimension() == 1)
+        {
+            values = block->GetValues().GetData();
+            numValues = block->GetValues().GetNumItems();
+        }
+        else if (block->GetDimension() == 3 && block->GetVectors().GetNumItems() > 0)
+        {
+            const int n = std::min(items, block->GetVectors().GetNumItems());
+            if (!lengths.SetSize(n, -1, true))
+                return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            const XJVector* v = block->GetVectors().GetData();
+            for (int k = 0; k < n; ++k)
+                lengths[k] = std::sqrt(v[k].x * v[k].x + v[k].y * v[k].y + v[k].z * v[k].z);
+            values = lengths.GetData();
+            numValues = n;
+        }
+        if (!values || numValues == 0)
+            continue;
+        XJDataPartScalarResult* partResult = result->GetPartResult(p);
+        if (!partResult)
+        {
+            partResult = new (std::nothrow) XJDataPartScalarResult();
+            if (!partResult || !result->SetPartResult(p, partResult))
+            {
+                XJFInterfaceImpl::DeleteUnowned(partResult);
+                return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            }
+        }
+        if (partResult->GetNumResults() != items && !partResult->SetNumResults(items, true))
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        // Values beyond the part's item count would be written past the end.
+        const int n = std::min(items, numValues);
+        float* out = partResult->GetValues()->GetData();
+        if (code == 1)
+        {
+            const XJDataFEMElements* elements = part->GetElements();
+            if (blockIDs && elements && elements->GetElementIDArray())
+            {
+                for (int e = 0; e < items; ++e)
+                {
+                    const int k = block->GetResultIndex(elements->GetElementID(e));
+                    if (k >= 0 && k < numValues)
+                        out[e] = values[k];
+                }
+            }
+            else
+                for (int k = 0; k < n; ++k)
+                    out[k] = values[k];
+        }
+        else if (code == 0)
+        {
+            const XJNodes* nodes = part->GetNodes();
+            if (blockIDs && nodes && nodes->HasIDs())
+            {
+                for (int j = 0; j < items; ++j)
+                {
+                    const int k = block->GetResultIndex(nodes->GetID(j));
+                    if (k >= 0 && k < numValues)
+                        out[j] = values[k];
+                }
+            }
+            else if (nodes && nodes->HasSourceIndices())
+            {
+                for (int j = 0; j < n; ++j)
+                {
+                    const int k = nodes->GetSourceIndex(j);
+                    if (k >= 0 && k < numValues)
+                        out[j] = values[k];
+                }
+            }
+        }
+        else
+        {
+            if (blockIDs)
+                return SetError(XJ_ERROR_LOCATION(kLoc), 1007,
+                                "ID mapped results not supported for %s mapping (*RESULTS block %d)",
+                                XJFInterfaceImpl::MappingName(code), target);
+            for (int k = 0; k < n; ++k)
+                out[k] = values[k];
+        }
+        partResult->SetMapping(static_cast<XJResultMapping>(XJFMappingToResultMapping(code)));
+    }
+    return true;
+}
+
+bool XJDataXJFInterface::ApplyVectorResultBlock(XJDataFEMGeometry* geometry, XJFBlock* rawBlock,
+                                                XJDataVectorResult* result)
+{
+    const char* const kLoc = "XJDataXJFInterface::ApplyVectorResultBlock";
+    XJFResultBlock* block = dynamic_cast<XJFResultBlock*>(rawBlock);
+    if (!block)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+    if (block->GetDimension() != 3 || block->GetVectors().GetNumItems() < 1)
+        return true;
+    const int code = block->GetMapping();
+    const int target = block->GetMapToBlockID(-1);
+    const bool blockIDs = block->HasIDs();
+    const XJVector* vectors = block->GetVectors().GetData();
+    const int numVectors = block->GetVectors().GetNumItems();
+    for (int p = 0; p < geometry->GetNumParts(); ++p)
+    {
+        XJDataFEMPart* part = geometry->GetPart(p);
+        if (!part)
+            continue;
+        bool matches = false;
+        const int items = XJFInterfaceImpl::PartItemCount(part, code, target, &matches);
+        if (!matches)
+            continue;
+        XJDataPartVectorResult* partResult = result->GetPartResult(p);
+        if (!partResult)
+        {
+            partResult = new (std::nothrow) XJDataPartVectorResult();
+            if (!partResult || !result->SetPartResult(p, partResult))
+            {
+                XJFInterfaceImpl::DeleteUnowned(partResult);
+                return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            }
+        }
+        if (!partResult->GetVectors() && items > 0 && !partResult->SetNumVectors(items, true))
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        XJVectorArray* outArray = partResult->GetVectors();
+        // An existing list keeps its length; nothing is written past it.
+        const int room = outArray ? outArray->GetNumItems() : 0;
+        XJVector* out = outArray ? outArray->GetData() : nullptr;
+        const int n = std::min(std::min(items, numVectors), room);
+        if (code == 1 && blockIDs && part->GetElements() && part->GetElements()->GetElementIDArray())
+        {
+            for (int e = 0; e < std::min(items, room); ++e)
+            {
+                const int k = block->GetResultIndex(part->GetElements()->GetElementID(e));
+                if (k >= 0 && k < numVectors)
+                    out[e] = vectors[k];
+            }
+        }
+        else if (code == 0)
+        {
+            const XJNodes* nodes = part->GetNodes();
+            if (blockIDs && nodes && nodes->HasIDs())
+            {
+                for (int j = 0; j < std::min(items, room); ++j)
+                {
+                    const int k = block->GetResultIndex(nodes->GetID(j));
+                    if (k >= 0 && k < numVectors)
+                        out[j] = vectors[k];
+                }
+            }
+            else if (nodes && nodes->HasSourceIndices())
+            {
+                for (int j = 0; j < n; ++j)
+                {
+                    const int k = nodes->GetSourceIndex(j);
+                    if (k >= 0 && k < numVectors)
+                        out[j] = vectors[k];
+                }
+            }
+        }
+        else
+            for (int k = 0; k < n; ++k)
+                out[k] = vectors[k];
+        partResult->SetMapping(static_cast<XJResultMapping>(XJFMappingToResultMapping(code)));
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Displacements
+
+bool XJDataXJFInterface::ApplyDisplacementResultBlock(XJDataFEMGeometry* geometry,
+                                                      XJFBlock* rawBlock,
+                                                      XJDataDisplacements* displacements,
+                                                      bool relative)
+{
+    const char* const kLoc = "XJDataXJFInterface::ApplyDisplacementResultBlock";
+    XJFResultBlock* block = dynamic_cast<XJFResultBlock*>(rawBlock);
+    if (!block)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+    if (block->GetMapping() != XJF_MAP_PER_NODE || block->GetDimension() != 3 ||
+        block->GetVectors().GetNumItems() < 1)
+        return true;
+    const int target = block->GetMapToBlockID(-1);
+    const XJVector* vectors = block->GetVectors().GetData();
+    const int numVectors = block->GetVectors().GetNumItems();
+    const bool blockIDs = block->HasIDs();
+    for (int p = 0; p < geometry->GetNumParts(); ++p)
+    {
+        XJDataFEMPart* part = geometry->GetPart(p);
+        const XJNodes* partNodes = part ? part->GetNodes() : nullptr;
+        if (!partNodes || part->GetNodeBlockID() != target)
+            continue;
+        XJDataPartDisplacements* partDisp = displacements->GetPartDisplacements(p);
+        if (!partDisp)
+        {
+            partDisp = new (std::nothrow) XJDataPartDisplacements();
+            if (!partDisp || !displacements->SetPartDisplacements(p, partDisp))
+            {
+                XJFInterfaceImpl::DeleteUnowned(partDisp);
+                return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            }
+        }
+        XJNodes* moved = new (std::nothrow) XJNodes(false, false);
+        if (!moved || !moved->CopyCoordinates(*partNodes->GetCoordinateArray()))
+        {
+            XJFInterfaceImpl::DeleteUnowned(moved);
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        }
+        const int numNodes = partNodes->GetNumNodes();
+        const int n = std::min(numNodes, numVectors);
+        const bool byID = blockIDs && partNodes->HasIDs();
+        XJVector* out = moved->GetCoordinates();
+        const XJVector* in = partNodes->GetCoordinates();
+        for (int j = 0; j < n; ++j)
+        {
+            const int k = byID ? block->GetResultIndex(partNodes->GetID(j))
+                               : partNodes->GetSourceIndex(j);
+            if (k < 0 || k >= numVectors)
+                continue;
+            out[j] = relative ? XJVector(in[j].x + vectors[k].x, in[j].y + vectors[k].y,
+                                         in[j].z + vectors[k].z)
+                              : vectors[k];
+        }
+        partDisp->SetNodes(moved);
+    }
+    return true;
+}
+
+bool XJDataXJFInterface::CreateDisplacementFromVector(const XJFEMResultSpec& spec,
+                                                      XJDataDisplacements* displacements,
+                                                      XJProgress* progress)
+{
+    const char* const kLoc = "XJDataXJFInterface::CreateDisplacementFromVector";
+    XJDataFEMGeometry* geometry = spec.GetGeometry();
+    if (!geometry)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+    // The displacement lists per-node vector blocks under their block ID.
+    XJFEMResultSpec vectorSpec(spec);
+    XJFCorvexVectorBlock* source = dynamic_cast<XJFCorvexVectorBlock*>(
+        m_pParser->FindBlock(XJF_BLOCK_CORVEXVECTOR, spec.m_iResultID));
+    if (source)
+    {
+        vectorSpec.m_iResultID = source->GetResultID();
+        vectorSpec.m_iResultSectionID = source->GetSectionID();
+    }
+    XJDataVectorResult* vectors = new (std::nothrow) XJDataVectorResult();
+    if (!vectors)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+    XJRefCountClass::Retain(vectors);
+    if (!GetVector(vectorSpec, vectors, progress))
+    {
+        XJRefCountClass::Release(vectors);
+        return false;
+    }
+    const int numParts = vectors->GetNumParts();
+    if (!displacements->SetNumParts(numParts))
+    {
+        XJRefCountClass::Release(vectors);
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+    }
+    displacements->SetID(spec.m_iResultID);
+    XJProgress::MessageText(progress, "Getting Displacement Result...");
+    bool ok = true;
+    for (int p = 0; p < numParts && ok; ++p)
+    {
+        XJProgress::SetPercent(progress, p * 100 / numParts);
+        XJDataPartDisplacements* partDisp = new (std::nothrow) XJDataPartDisplacements();
+        if (!partDisp || !displacements->SetPartDisplacements(p, partDisp))
+        {
+            XJFInterfaceImpl::DeleteUnowned(partDisp);
+            ok = SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            break;
+        }
+        const XJDataPartVectorResult* partVectors = vectors->GetPartResult(p);
+        const XJDataFEMPart* part = p < geometry->GetNumParts() ? geometry->GetPart(p) : nullptr;
+        const XJNodes* partNodes = part ? part->GetNodes() : nullptr;
+        if (!partVectors || !partNodes)
+            continue;
+        XJNodes* moved = new (std::nothrow) XJNodes(false, false);
+        if (!moved || !moved->CopyCoordinates(*partNodes->GetCoordinateArray()))
+        {
+            XJFInterfaceImpl::DeleteUnowned(moved);
+            ok = SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            break;
+        }
+        const int n = std::min(partNodes->GetNumNodes(), partVectors->GetNumVectors());
+        XJVector* out = moved->GetCoordinates();
+        const XJVector* v = partVectors->GetVectors() ? partVectors->GetVectors()->GetData() : nullptr;
+        // Nodes the vector result left undefined keep their position rather
+        // than move to infinity.
+        for (int j = 0; j < n && v; ++j)
+            if (v[j].x <= 2.99e38f && v[j].y <= 2.99e38f && v[j].z <= 2.99e38f)
+                out[j] = XJVector(out[j].x + v[j].x, out[j].y + v[j].y, out[j].z + v[j].z);
+        partDisp->SetNodes(moved);
+    }
+    XJRefCountClass::Release(vectors);
+    if (ok)
+        XJProgress::SetPercent(progress, 100);
+    return ok;
+}
+
+bool XJDataXJFInterface::GetDisplacement(const XJFEMResultSpec& spec,
+                                         XJDataDisplacements* displacements, XJProgress* progress)
+{
+    const char* const kLoc = "XJDataXJFInterface::GetDisplacement";
+    if (!displacements || !spec.GetGeometry())
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+    const int numBlocks = m_pParser->GetNumBlocks(XJF_BLOCK_CORVEXDISPLACEMENT);
+    if (numBlocks == 0)
+        return CreateDisplacementFromVector(spec, displacements, progress);
+    const int stepIndex = GetStepIndexOfState(spec.m_iStateID);
+    displacements->SetID(spec.m_iResultID);
+    XJFCorvexDisplacementBlock* block = nullptr;
+    for (int b = 0; b < numBlocks && !block; ++b)
+    {
+        XJFCorvexDisplacementBlock* candidate = dynamic_cast<XJFCorvexDisplacementBlock*>(
+            m_pParser->GetBlock(XJF_BLOCK_CORVEXDISPLACEMENT, b));
+        if (candidate && candidate->GetResultID() == spec.m_iResultID)
+            block = candidate;
+    }
+    if (!block)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1210);
+    if (!LoadBlock(block, kLoc))
+        return false;
+    XJDataFEMGeometry* geometry = spec.GetGeometry();
+    if (!displacements->SetNumParts(geometry->GetNumParts()))
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+    XJProgress::MessageText(progress, "Getting Displacement Result...");
+    const int step = stepIndex >= 0 ? block->GetStepIndexForState(stepIndex) : -1;
+    const XJFResultStep* resultStep =
+        step >= 0 && step < block->GetNumSteps() ? block->GetStep(step) : nullptr;
+    const int count = resultStep ? resultStep->m_resultBlockIDs.GetNumItems() : 0;
+    for (int i = 0; i < count; ++i)
+    {
+        XJProgress::SetPercent(progress, i * 100 / count);
+        const int id = resultStep->m_resultBlockIDs[i];
+        XJFResultBlock* data =
+            dynamic_cast<XJFResultBlock*>(m_pParser->FindBlock(XJF_BLOCK_RESULTS, id));
+        if (!data)
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+                            "Could not find *RESULTS block with ID #%d. Referenced by "
+                            "*CORVEXDISPLACEMENT block with ID #%d",
+                            id, block->GetID());
+        if (!LoadBlock(data, kLoc))
+            return false;
+        const bool applied =
+            ApplyDisplacementResultBlock(geometry, data, displacements, block->IsRelative());
+        data->ClearData();
+        if (!applied)
+            return PushError(XJ_ERROR_LOCATION(kLoc), 1200,
+                             "Error applying displacement results from XJF file.");
+    }
+    XJProgress::SetPercent(progress, 100);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Queries
+
+namespace XJFInterfaceImpl
+{
+// Connectivity position of an element of an element block, or -1.
+int ElementConnectivityStart(const XJFElementBlock& block, int element)
+{
+    if (element < 0)
+        return -1;
+    int64_t start = 0;
+    for (int g = 0; g < block.GetNumGroups(); ++g)
+    {
+        const XJFElementGroup* group = block.GetGroup(g);
+        const int perElement = XJElementTypeNumNodes(group->m_iType);
+        if (element < group->m_iNumElements)
+        {
+            start += static_cast<int64_t>(element) * perElement;
+            return start <= INT_MAX ? static_cast<int>(start) : -1;
+        }
+        element -= group->m_iNumElements;
+        start += static_cast<int64_t>(group->m_iNumElements) * perElement;
+    }
+    return -1;
+}
+} // namespace XJFInterfaceImpl
+
+bool XJDataXJFInterface::ComputeIndices(XJFEMQuerySpec& query)
+{
+    const char* const kLoc = "XJDataXJFInterface::ComputeIndices";
+    if (const XJDataFEMGeometry* geometry = query.GetGeometry())
+    {
+        for (int i = 0; i < query.GetNumItems(); ++i)
+        {
+            XJFEMQueryItem& item = query.GetItem(i);
+            if (item.m_part.second >= 0)
+                item.m_part.first = geometry->GetPartIndex(item.m_part.second);
+            if (item.m_part.first < 0 || item.m_part.first >= geometry->GetNumParts() ||
+                item.m_item.second < 0)
+                continue;
+            const XJDataFEMPart* part = geometry->GetPart(item.m_part.first);
+            if (!part)
+                continue;
+            if (query.m_iMapping == 1 && part->GetNodes())
+                item.m_item.first = part->GetNodes()->FindNodeIndex(item.m_item.second);
+            else if (query.m_iMapping >= 2 && query.m_iMapping <= 5 && part->GetElements())
+                item.m_item.first = part->GetElements()->FindElementByID(item.m_item.second);
+        }
+        return true;
+    }
+    XJFCorvexGeometryBlock* geo =
+        dynamic_cast<XJFCorvexGeometryBlock*>(m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1));
+    const int stepIndex =
+        query.m_aiStateIDs.GetNumItems() > 0 ? GetStepIndexOfState(query.m_aiStateIDs[0]) : 0;
+    const XJFGeometryStep* step = nullptr;
+    if (geo && geo->ReadBlock())
+    {
+        const int s = geo->GetStepIndexForState(stepIndex);
+        step = s >= 0 && s < geo->GetNumSteps() ? geo->GetStep(s) : nullptr;
+    }
+    const int numIFS = step ? step->m_ifsBlockIDs.GetNumItems() : 0;
+    const int numParts = numIFS + (step ? step->m_elementBlockIDs.GetNumItems() : 0);
+    for (int i = 0; i < query.GetNumItems(); ++i)
+    {
+        XJFEMQueryItem item = query.GetItem(i);
+        // Part IDs need not be consecutive: find the part that carries the ID.
+        if (item.m_part.second >= 0)
+        {
+            item.m_part.first = -1;
+            for (int p = 0; p < numParts && item.m_part.first < 0; ++p)
+            {
+                int partID = -1;
+                if (p < numIFS)
+                {
+                    const XJFIndexedFaceSetBlock* b = dynamic_cast<const XJFIndexedFaceSetBlock*>(
+                        m_pParser->FindBlock(XJF_BLOCK_INDEXEDFACESET, step->m_ifsBlockIDs[p]));
+                    partID = b ? b->GetPartID() : -1;
+                }
+                else
+                {
+                    const XJFElementBlock* b = dynamic_cast<const XJFElementBlock*>(
+                        m_pParser->FindBlock(XJF_BLOCK_ELEMENTS, step->m_elementBlockIDs[p - numIFS]));
+                    partID = b ? b->GetPartID() : -1;
+                }
+                if ((partID >= 0 ? partID : p + 1) == item.m_part.second)
+                    item.m_part.first = p;
+            }
+        }
+        if (query.m_aiStateIDs.GetNumItems() == 0 || item.m_item.second < 0 ||
+            item.m_part.first < 0)
+        {
+            query.GetItem(i) = item;
+            continue;
+        }
+        if (!geo)
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+                            "Corvex Geometry Block (*CORVEXGEOMETRY) with id = %d not found in XJF file.",
+                            1);
+        if (item.m_part.first >= numParts)
+        {
+            query.GetItem(i) = item;
+            continue;
+        }
+        int nodeBlockID = -1;
+        const int p = item.m_part.first;
+        if (p < numIFS)
+        {
+            const int id = step->m_ifsBlockIDs[p];
+            const XJFIndexedFaceSetBlock* b = dynamic_cast<const XJFIndexedFaceSetBlock*>(
+                m_pParser->FindBlock(XJF_BLOCK_INDEXEDFACESET, id));
+            if (!b)
+                return SetError(XJ_ERROR_LOCATION(kLoc), 1200, "Cannot find IFS block %d.", id);
+            nodeBlockID = b->GetNodeBlockID();
+            if (query.m_iMapping != 1)
+            {
+                query.GetItem(i) = item;
+                continue;
+            }
+        }
+        else
+        {
+            const int id = step->m_elementBlockIDs[p - numIFS];
+            XJFElementBlock* b =
+                dynamic_cast<XJFElementBlock*>(m_pParser->FindBlock(XJF_BLOCK_ELEMENTS, id));
+            if (!b)
+                return SetError(XJ_ERROR_LOCATION(kLoc), 1200, "Cannot find element block %d.", id);
+            if (query.m_iMapping >= 2 && query.m_iMapping <= 5)
+            {
+                if (!LoadBlock(b, kLoc))
+                    return false;
+                const int index = b->FindElementIndex(item.m_item.second);
+                item.m_item.first = index >= 0 ? index : item.m_item.second - 1;
+            }
+            if (query.m_iMapping != 1)
+            {
+                query.GetItem(i) = item;
+                continue;
+            }
+            nodeBlockID = b->GetNodeBlockID();
+        }
+        XJFNodeBlock* nodes =
+            dynamic_cast<XJFNodeBlock*>(m_pParser->FindBlock(XJF_BLOCK_NODES, nodeBlockID));
+        if (!nodes)
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1200, "Cannot find node block %d.", nodeBlockID);
+        if (!LoadBlock(nodes, kLoc))
+            return false;
+        item.m_item.first = nodes->HasIDs() ? nodes->GetNodeIndex(item.m_item.second)
+                                            : item.m_item.second - 1;
+        query.GetItem(i) = item;
+    }
+    return true;
+}
+
+bool XJDataXJFInterface::Query(const XJFEMQuerySpec& spec, XJDataValueCollection* values,
+                               XJProgress* progress)
+{
+    const char* const kLoc = "XJDataXJFInterface::Query";
+    if (spec.m_iFEMModelID != 1)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1007,
+                        "Only model %d is available from the XJF interface", 1);
+    if (spec.m_iMapping == 99)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1004, "No mapping specified");
+    if (!values)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+    XJProgress::MessageText(progress, "Processing Query...");
+    XJFEMQuerySpec query(spec);
+    if (!ComputeIndices(query))
+        return false;
+    const int numStates = query.m_aiStateIDs.GetNumItems();
+    const int numResults = query.m_aiResultIDs.GetNumItems();
+    int done = 0;
+    for (int s = 0; s < numStates; ++s)
+    {
+        const int stateID = query.m_aiStateIDs[s];
+        const int stepIndex = GetStepIndexOfState(stateID);
+        for (int r = 0; r < numResults; ++r, ++done)
+        {
+            XJProgress::SetPercent(progress, done * 100 / (numStates * numResults));
+            const int resultID = query.m_aiResultIDs[r];
+            const bool vector = query.m_iDimension == 3;
+            if (query.m_iDimension != 1 && !vector)
+                return SetError(XJ_ERROR_LOCATION(kLoc), 1200, "Dimension %d not supported in XJF Query.",
+                                query.m_iDimension);
+            XJFCorvexResultStepBlock* block = static_cast<XJFCorvexResultStepBlock*>(
+                vector ? FindVectorBlock(resultID, query.m_iResultSectionID)
+                       : FindScalarBlock(resultID, query.m_iResultSectionID));
+            if (!block)
+                return SetError(XJ_ERROR_LOCATION(kLoc), 1210);
+            if (!LoadBlock(block, kLoc))
+                return false;
+            const int step = stepIndex >= 0 ? block->GetStepIndexForState(stepIndex) : -1;
+            const XJFResultStep* resultStep =
+                step >= 0 && step < block->GetNumSteps() ? block->GetStep(step) : nullptr;
+            const int count = resultStep ? resultStep->m_resultBlockIDs.GetNumItems() : 0;
+            for (int k = 0; k < count; ++k)
+            {
+                const int id = resultStep->m_resultBlockIDs[k];
+                XJFBlock* data = m_pParser->FindBlock(XJF_BLOCK_RESULTS, id);
+                if (!data)
+                    return SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+                                    vector ? "Could not find *RESULTS block with ID #%d. Referenced "
+                                             "by *CORVEXVECTOR block with ID #%d"
+                                           : "Could not find *RESULTS block with ID #%d. Referenced "
+                                             "by *CORVEXSCALAR block with ID #%d",
+                                    id, block->GetID());
+                const bool ok = QueryValues(query, values, data, stateID, resultID);
+                data->ClearData();
+                if (!ok)
+                    return PushError(XJ_ERROR_LOCATION(kLoc), 1200,
+                                     "Error querying scalar results from XJF file.");
+            }
+        }
+    }
+    XJProgress::SetPercent(progress, 100);
+    return true;
+}
+
+bool XJDataXJFInterface::QueryValues(const XJFEMQuerySpec& query, XJDataValueCollection* values,
+                                     XJFBlock* rawBlock, int stateID, int resultID)
+{
+    const char* const kLoc = "XJDataXJFInterface::QueryValues";
+    XJFResultBlock* block = dynamic_cast<XJFResultBlock*>(rawBlock);
+    if (!block)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+    const int code = XJResultMappingToXJFMapping(query.m_iMapping);
+    if ((code >= 0 && block->GetMapping() != code) || block->GetDimension() != query.m_iDimension)
+        return true;
+    const int target = block->GetMapToBlockID(-1);
+    // A block mapped to no block feeds no part (and must not match the -1
+    // of a part index that was not found).
+    if (target < 0)
+        return true;
+    const XJDataFEMGeometry* geometry = query.GetGeometry();
+    for (int i = 0; i < query.GetNumItems(); ++i)
+    {
+        const XJFEMQueryItem& item = query.GetItem(i);
+        if (GetPartBlockID(item.m_part.first, query.m_iMapping == 1 ? 1 : 0, stateID) != target)
+            continue;
+        if (!LoadBlock(block, kLoc))
+            return false;
+        XJDataValue value;
+        value.m_iModelID = query.m_iFEMModelID;
+        value.m_iStateID = stateID;
+        value.m_iResultID = resultID;
+        value.m_iPartID = item.m_part.second;
+        value.m_iItemID = item.m_item.second >= 0 ? item.m_item.second : item.m_item.first + 1;
+        value.m_iSubIndex = item.m_iSubIndex;
+        int pos = item.m_item.first;
+        if (block->HasIDs())
+            pos = item.m_item.second >= 0 ? block->GetResultIndex(item.m_item.second) : -1;
+        else if (query.m_iMapping == 1 && geometry)
+        {
+            // Item indices from a geometry count the part's own nodes.
+            const XJDataFEMPart* part = item.m_part.first >= 0 && item.m_part.first < geometry->GetNumParts()
+                                            ? geometry->GetPart(item.m_part.first)
+                                            : nullptr;
+            const XJNodes* nodes = part ? part->GetNodes() : nullptr;
+            pos = nodes && nodes->IsValidIndex(pos) ? nodes->GetSourceIndex(pos) : -1;
+        }
+        if (query.m_iMapping == 3)
+        {
+            // The element's connectivity position plus the node within it.
+            const XJFElementBlock* elements =
+                dynamic_cast<const XJFElementBlock*>(m_pParser->FindBlock(XJF_BLOCK_ELEMENTS, target));
+            const int start =
+                elements ? XJFInterfaceImpl::ElementConnectivityStart(*elements, item.m_item.first) : -1;
+            pos = start >= 0 && item.m_iSubIndex != 255 ? start + item.m_iSubIndex : -1;
+        }
+        if (query.m_iDimension == 1)
+        {
+            const bool direct = query.m_iMapping >= 1 && query.m_iMapping <= 3;
+            const XJFloatArray& v = block->GetValues();
+            value.AddValue(direct && pos >= 0 && pos < v.GetNumItems() ? v[pos]
+                                                                       : XJFInterfaceImpl::kUndefined);
+        }
+        else
+        {
+            const XJVectorArray& v = block->GetVectors();
+            if (pos >= 0 && pos < v.GetNumItems())
+                value.SetVector(v[pos]);
+            else
+                value.SetVector(XJVector(XJFInterfaceImpl::kUndefined, XJFInterfaceImpl::kUndefined,
+                                         XJFInterfaceImpl::kUndefined));
+        }
+        if (values->AddValue(value) < 0)
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+    }
     return true;
 }

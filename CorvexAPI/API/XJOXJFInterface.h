@@ -1,10 +1,44 @@
-// The data interface of the system's own XJF files, registered as interface
-// kind 1. Until it has a parser to recognise XJF files with, it accepts no
-// file and refuses to open one.
+// The data interface of the system's own XJF files, text or binary,
+// registered as interface kind 1. The parser reads every block header at
+// open time; block contents are loaded when a getter first needs them.
 #ifndef XJOXJFINTERFACE_H
 #define XJOXJFINTERFACE_H
 
+#include "XJOArray.h"
 #include "XJODataInterface.h"
+#include "XJOString.h"
+
+#include <vector>
+
+class XJDataFEMElements;
+class XJDataFEMPart;
+class XJDataResultInfoINPArray;
+class XJDataFEMGeometryInfoINPArray;
+class XJDataStateInfoINPArray;
+class XJDataTransformationInfoINPArray;
+class XJDataResultSectionInfoINPArray;
+class XJDataSetInfoINPArray;
+class XJFBlock;
+class XJFElementBlock;
+class XJFIndexedFaceSetBlock;
+class XJFParser;
+
+// One state as the file describes it (a *CORVEXSTATEINFO record, or one
+// derived from the steps).
+struct XJFStateInfoItem
+{
+    int m_iStateID = -1;
+    int m_iStep = -1; // 1-based
+    XJString m_sName;
+    float m_fRefValue = 3.4028235e38f;
+    int m_iRefType = 0; // 0 time, 1 frequency, 2 load case, 3 other
+    bool m_bGroup = false;
+    int m_iParentID = -1;
+};
+
+// *RESULTS mapping code <-> XJResultMapping.
+int XJFMappingToResultMapping(int code);
+int XJResultMappingToXJFMapping(int mapping);
 
 class XJDataXJFInterface : public XJDataInterface
 {
@@ -17,7 +51,84 @@ class XJDataXJFInterface : public XJDataInterface
     XJDataInterface* CreateInstance(XJCorvexAPIInstance* instance) override;
     bool Open(const XJStringArray& fileNames, XJProgress* progress) override;
     bool Close() override;
+    bool Reopen();
     bool GetMetaData(XJDatabaseMetaData* metaData, int option) override;
+    bool GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeometry* geometry,
+                     XJProgress* progress) override;
+    // The result object stays the caller's, also on failure.
+    bool GetScalar(const XJFEMResultSpec& spec, XJDataScalarResult* result,
+                   XJProgress* progress) override;
+    bool GetVector(const XJFEMResultSpec& spec, XJDataVectorResult* result,
+                   XJProgress* progress) override;
+    bool GetDisplacement(const XJFEMResultSpec& spec, XJDataDisplacements* result,
+                         XJProgress* progress) override;
+    bool Query(const XJFEMQuerySpec& spec, XJDataValueCollection* values,
+               XJProgress* progress) override;
+
+    virtual bool GetGeometryInfo(XJDataFEMGeometryInfoINPArray* list);
+    virtual bool GetScalarResultInfo(XJDataResultInfoINPArray* list);
+    virtual bool GetVectorResultInfo(XJDatabaseMetaData* metaData);
+    virtual bool GetDisplacementInfo(XJDataResultInfoINPArray* list);
+    virtual bool GetVisibilityResultInfo(XJDataResultInfoINPArray* list);
+    virtual bool GetElementResultInfo(XJDataResultInfoINPArray* list);
+    virtual bool GetTransformationInfo(XJDataTransformationInfoINPArray* list);
+    virtual bool GetStateInfo(XJDataStateInfoINPArray* list);
+    virtual bool GetResultSectionInfo(XJDataResultSectionInfoINPArray* sections,
+                                      XJDataResultInfoINPArray* scalars,
+                                      XJDataResultInfoINPArray* vectors);
+    virtual bool GetSetInfo(XJDataSetInfoINPArray* list);
+
+    XJFBlock* FindScalarBlock(int resultID, int sectionID) const;
+    XJFBlock* FindVectorBlock(int resultID, int sectionID) const;
+    XJFBlock* FindPositionResultBlock(int resultID) const;
+    const XJFStateInfoItem* FindStateInfo(int stateID) const;
+    int GetStepIndexOfState(int stateID) const;
+    int GetGeometryIDOfStep(int stepIndex) const;
+    int GetPartBlockID(int partIndex, int selector, int stateID);
+
+    XJDataFEMPart* CreateFEMPart(XJFIndexedFaceSetBlock* block, int partID);
+    XJDataFEMPart* CreateFEMPart(XJFElementBlock* block, int partID);
+    bool ReadElementProperties(XJDataFEMElements* elements, int elementBlockID);
+
+    bool ApplyScalarResultBlock(XJDataFEMGeometry* geometry, XJFBlock* block,
+                                XJDataScalarResult* result);
+    bool ApplyVectorResultBlock(XJDataFEMGeometry* geometry, XJFBlock* block,
+                                XJDataVectorResult* result);
+
+    bool ApplyDisplacementResultBlock(XJDataFEMGeometry* geometry, XJFBlock* block,
+                                      XJDataDisplacements* displacements, bool relative);
+    bool CreateDisplacementFromVector(const XJFEMResultSpec& spec,
+                                      XJDataDisplacements* displacements, XJProgress* progress);
+
+    bool ComputeIndices(XJFEMQuerySpec& query);
+    bool QueryValues(const XJFEMQuerySpec& query, XJDataValueCollection* values, XJFBlock* block,
+                     int stateID, int resultID);
+
+    XJFParser* GetParser() const { return m_pParser; }
+    int GetNumStateInfos() const { return static_cast<int>(m_aStateInfo.size()); }
+    const XJFStateInfoItem& GetStateInfoItem(int i) const { return m_aStateInfo[i]; }
+
+  protected:
+    bool ComputeStepInfo();
+    bool ReadStateInfoBlocks();
+    bool HasPrecomputedItems();
+    // Loads a block; a failure is raised here with the block's error as the cause.
+    bool LoadBlock(XJFBlock* block, const char* location);
+    void ClearAll();
+    // GetScalar and GetVector: the *RESULTS blocks of the step in effect.
+    bool GetStepResults(const XJFEMResultSpec& spec, bool vector, void* result,
+                        XJProgress* progress);
+
+    XJFParser* m_pParser;
+    std::vector<XJFStateInfoItem> m_aStateInfo;
+    XJIntArray m_aiGeoStepNumbers;
+    XJIntArray m_aiGeoStepGeometryIDs;
+    int m_iPartListGeometryID;
+    XJIntArray m_aiPartBlockIDs;
+    XJIntArray m_aiPartNodeBlockIDs;
+    bool m_bTexturesLoaded;
+    XJIntArray m_aiScalarResultIDs;
+    XJIntArray m_aiVectorResultIDs;
 };
 
 #endif

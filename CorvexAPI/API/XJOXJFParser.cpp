@@ -4,8 +4,12 @@
 #include "XJOGeometryMath.h"
 #include "XJOInfoHandler.h"
 #include "XJOXJFBlocks.h"
+#include "XJOXJFElementBlock.h"
+#include "XJOXJFFaceSetBlock.h"
 #include "XJOXJFNodeBlock.h"
+#include "XJOXJFResultBlock.h"
 #include "XJOXJFSimpleBlocks.h"
+#include "XJOXJFStepBlocks.h"
 
 #include <bzlib.h>
 #include <sys/stat.h>
@@ -1399,6 +1403,27 @@ XJFBlock* XJFParser::CreateBlock(int typeIndex, int id)
         break;
     case XJF_BLOCK_DESCRIPTION:
         pBlock = new (std::nothrow) XJFDescriptionBlock(this, id);
+        break;
+    case XJF_BLOCK_INDEXEDFACESET:
+        pBlock = new (std::nothrow) XJFIndexedFaceSetBlock(this, id);
+        break;
+    case XJF_BLOCK_ELEMENTS:
+        pBlock = new (std::nothrow) XJFElementBlock(this, id);
+        break;
+    case XJF_BLOCK_CORVEXGEOMETRY:
+        pBlock = new (std::nothrow) XJFCorvexGeometryBlock(this, id);
+        break;
+    case XJF_BLOCK_RESULTS:
+        pBlock = new (std::nothrow) XJFResultBlock(this, id);
+        break;
+    case XJF_BLOCK_CORVEXSCALAR:
+        pBlock = new (std::nothrow) XJFCorvexScalarBlock(this, id);
+        break;
+    case XJF_BLOCK_CORVEXVECTOR:
+        pBlock = new (std::nothrow) XJFCorvexVectorBlock(this, id);
+        break;
+    case XJF_BLOCK_CORVEXDISPLACEMENT:
+        pBlock = new (std::nothrow) XJFCorvexDisplacementBlock(this, id);
         break;
     case XJF_BLOCK_PARTATTRIBUTES:
         pBlock = new (std::nothrow) XJFUnknownBlock(this, id, typeIndex);
