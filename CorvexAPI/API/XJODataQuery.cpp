@@ -201,3 +201,9 @@ void XJFEMQuerySpec::SetItem(const XJFEMQueryItem& item)
     if (m_aItems.SetSize(1))
         m_aItems[0] = copy;
 }
+
+#include "XJODataFEMGeometry.h"
+
+// Compiled here once against the real geometry, so a member the resolver
+// relies on cannot go missing unnoticed.
+template bool XJFEMQuerySpec::ResolveItemIndices<XJDataFEMGeometry>();

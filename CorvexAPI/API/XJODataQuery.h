@@ -198,7 +198,7 @@ template <class G> bool XJFEMQuerySpec::ResolveItemIndices()
     {
         XJFEMQueryItem& item = m_aItems[i];
         if (item.m_part.second >= 0)
-            item.m_part.first = geometry->FindPartIndex(item.m_part.second);
+            item.m_part.first = geometry->GetPartIndex(item.m_part.second);
         if (item.m_part.first < 0 || item.m_item.second < 0)
             continue;
         // A part index the caller gave may lie outside the geometry.

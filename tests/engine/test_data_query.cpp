@@ -54,7 +54,7 @@ class FakeGeometry : public XJRefCountClass
     int GetID() const { return m_id; }
     int GetNumParts() const { return int(parts.size()); }
     const FakePart* GetPart(int i) const { return parts[i].get(); }
-    int FindPartIndex(int partID) const
+    int GetPartIndex(int partID) const
     {
         for (size_t i = 0; i < parts.size(); ++i)
         {

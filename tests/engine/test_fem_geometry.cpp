@@ -11,6 +11,7 @@
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataModelResults.h"
+#include "XJODataQuery.h"
 #include "XJODataPartResults.h"
 #include "XJODataSets.h"
 #include "XJODisplayGeometry.h"
@@ -733,3 +734,32 @@ TEST(FemGeoResults, ModelArraysFollowTheSplit)
 }
 
 } // namespace FemGeoTest
+
+// A query given part and element ids resolves them against a real geometry.
+TEST(FemGeoQuery, ResolvesPartAndElementIDs)
+{
+    using namespace FemGeoTest;
+    Ref<XJNodes> nodes(NewStripNodes(true));
+    Ref<XJDataFEMElements> quads(NewStripQuads());
+    XJIntArray partIDs(5, 3, 5, 3);
+    Ref<XJDataFEMGeometry> g(new XJDataFEMGeometry());
+    ASSERT_TRUE(g->CreateParts(*quads.get(), *nodes.get(), partIDs));
+
+    XJFEMQuerySpec spec;
+    spec.m_iMapping = 2;
+    spec.SetGeometry(g.get());
+    XJFEMQueryItem item;
+    item.m_part.Set(-1, 3);
+    item.m_item.Set(-1, 13);
+    XJFEMQueryItemArray items;
+    items.SetAt(0, item);
+    item.m_part.Set(-1, 5);
+    item.m_item.Set(-1, 99);
+    items.SetAt(1, item);
+    spec.SetItems(items);
+    ASSERT_TRUE(spec.ResolveItemIndices());
+    EXPECT_EQ(spec.GetItem(0).m_part.first, 0);
+    EXPECT_EQ(spec.GetItem(0).m_item.first, 1);
+    EXPECT_EQ(spec.GetItem(1).m_part.first, 1);
+    EXPECT_EQ(spec.GetItem(1).m_item.first, -1);
+}
