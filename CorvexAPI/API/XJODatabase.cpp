@@ -20,6 +20,7 @@
 #include <climits>
 #include <cstdarg>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace XJDatabaseImpl
@@ -82,6 +83,44 @@ template <class T> class ScopedRef
   private:
     T* m_pObject;
 };
+
+// Scalar and vector results load the same way; these overloads pick the
+// interface and model members of each kind.
+struct ResultKind
+{
+    int missingCode;
+    const char* name;      // as in "scalar result"
+    const char* upperName; // as in "Scalar result"
+};
+
+inline bool ReadResult(XJDataInterface& source, const XJFEMResultSpec& spec,
+                       XJDataScalarResult* result, XJProgress* progress)
+{
+    return source.GetScalar(spec, result, progress);
+}
+inline bool ReadResult(XJDataInterface& source, const XJFEMResultSpec& spec,
+                       XJDataVectorResult* result, XJProgress* progress)
+{
+    return source.GetVector(spec, result, progress);
+}
+inline bool ModelHolds(XJDataFEMModel& model, const XJResultID& key, XJDataScalarResult*)
+{
+    return model.GetScalarResultByID(key) != nullptr;
+}
+inline bool ModelHolds(XJDataFEMModel& model, const XJResultID& key, XJDataVectorResult*)
+{
+    return model.GetVectorResultByID(key) != nullptr;
+}
+inline bool ReplaceInModel(XJDataFEMModel& model, XJDataScalarResult* result)
+{
+    model.RemoveScalarResultByID(result->GetResultID());
+    return model.AddScalarResult(result) >= 0;
+}
+inline bool ReplaceInModel(XJDataFEMModel& model, XJDataVectorResult* result)
+{
+    model.RemoveVectorResultByID(result->GetResultID());
+    return model.AddVectorResult(result) >= 0;
+}
 } // namespace XJDatabaseImpl
 
 XJDatabase::XJDatabase()
@@ -595,81 +634,55 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
         spec.m_iFEMModelID = modelID;
     };
 
-    // Scalar results.
-    for (int i = 0; scalars && i < scalars->GetNumItems(); ++i)
+    // Scalar and vector results, one loop for both kinds.
+    auto loadResults = [&](const XJResultIDArray* keys, const XJDataResultInfoINPArray& infos,
+                           const XJDatabaseImpl::ResultKind& kind, auto* typeTag) -> bool
     {
-        const XJResultID key = scalars->Get(i);
-        if (key.resultID < 0)
-            continue;
-        const XJDataResultInfo* info = m_pMetaData->m_apScalarInfo.FindByID(key.resultID);
-        if (!info)
-            return SetError(location, 1502,
-                            "Could not find scalar result with ID: %d in state ID: %d",
-                            key.resultID, stateID);
-        if (!CheckResultSection(location, 1502, key.secondID, *info))
-            return 0;
-        if (!XJDatabaseImpl::ModelListed(info->m_aiModelIDs, modelID) ||
-            (!reload && model->GetScalarResultByID(key)))
-            continue;
-        ScopedRef<XJDataScalarResult> result(new (std::nothrow) XJDataScalarResult);
-        if (!result.Get())
-            return SetError(location, 1002);
-        XJFEMResultSpec spec;
-        makeSpec(spec, key.resultID, key.secondID);
-        const XJIntRange saved = XJProgress::PushRange(progress, position, position + step);
-        const bool ok = m_pInterface->GetScalar(spec, result.Get(), progress);
-        XJProgress::PopRange(progress, saved);
-        if (!ok)
-            return SetErrorFromObject(location, *m_pInterface, "Error getting scalar result");
-        PostDebugMessage("Scalar result loaded from current interface. ID: %d, %d", key.resultID,
-                         key.secondID);
-        if (nodeAverages && parts)
-            result.Get()->ComputeNodeAverage(parts, numParts);
-        result.Get()->SetResultID(key);
-        result.Get()->ComputeRanges();
-        model->RemoveScalarResultByID(key);
-        if (model->AddScalarResult(result.Get()) < 0)
-            return SetError(location, 1002);
-        position += step;
-    }
-
-    // Vector results.
-    for (int i = 0; vectors && i < vectors->GetNumItems(); ++i)
-    {
-        const XJResultID key = vectors->Get(i);
-        if (key.resultID < 0)
-            continue;
-        const XJDataResultInfo* info = m_pMetaData->m_apVectorInfo.FindByID(key.resultID);
-        if (!info)
-            return SetError(location, 1503,
-                            "Could not find vector result with ID: %d in state ID: %d",
-                            key.resultID, stateID);
-        if (!CheckResultSection(location, 1503, key.secondID, *info))
-            return 0;
-        if (!XJDatabaseImpl::ModelListed(info->m_aiModelIDs, modelID) ||
-            (!reload && model->GetVectorResultByID(key)))
-            continue;
-        ScopedRef<XJDataVectorResult> result(new (std::nothrow) XJDataVectorResult);
-        if (!result.Get())
-            return SetError(location, 1002);
-        XJFEMResultSpec spec;
-        makeSpec(spec, key.resultID, key.secondID);
-        const XJIntRange saved = XJProgress::PushRange(progress, position, position + step);
-        const bool ok = m_pInterface->GetVector(spec, result.Get(), progress);
-        XJProgress::PopRange(progress, saved);
-        if (!ok)
-            return SetErrorFromObject(location, *m_pInterface, "Error getting vector result");
-        PostDebugMessage("Vector result loaded from current interface. ID: %d, %d", key.resultID,
-                         key.secondID);
-        if (nodeAverages && parts)
-            result.Get()->ComputeNodeAverage(parts, numParts);
-        result.Get()->SetResultID(key);
-        result.Get()->ComputeRanges();
-        model->RemoveVectorResultByID(key);
-        if (model->AddVectorResult(result.Get()) < 0)
-            return SetError(location, 1002);
-        position += step;
-    }
+        using Result = std::remove_pointer_t<decltype(typeTag)>;
+        for (int i = 0; keys && i < keys->GetNumItems(); ++i)
+        {
+            const XJResultID key = keys->Get(i);
+            if (key.resultID < 0)
+                continue;
+            const XJDataResultInfo* info = infos.FindByID(key.resultID);
+            if (!info)
+                return SetError(location, kind.missingCode,
+                                "Could not find %s result with ID: %d in state ID: %d", kind.name,
+                                key.resultID, stateID);
+            if (!CheckResultSection(location, kind.missingCode, key.secondID, *info))
+                return false;
+            if (!XJDatabaseImpl::ModelListed(info->m_aiModelIDs, modelID) ||
+                (!reload && XJDatabaseImpl::ModelHolds(*model, key, typeTag)))
+                continue;
+            ScopedRef<Result> result(new (std::nothrow) Result);
+            if (!result.Get())
+                return SetError(location, 1002);
+            XJFEMResultSpec spec;
+            makeSpec(spec, key.resultID, key.secondID);
+            const XJIntRange saved = XJProgress::PushRange(progress, position, position + step);
+            const bool ok = XJDatabaseImpl::ReadResult(*m_pInterface, spec, result.Get(), progress);
+            XJProgress::PopRange(progress, saved);
+            if (!ok)
+                return SetErrorFromObject(location, *m_pInterface, "Error getting %s result",
+                                          kind.name);
+            PostDebugMessage("%s loaded from current interface. ID: %d, %d", kind.upperName,
+                             key.resultID, key.secondID);
+            if (nodeAverages && parts)
+                result.Get()->ComputeNodeAverage(parts, numParts);
+            result.Get()->SetResultID(key);
+            result.Get()->ComputeRanges();
+            if (!XJDatabaseImpl::ReplaceInModel(*model, result.Get()))
+                return SetError(location, 1002);
+            position += step;
+        }
+        return true;
+    };
+    if (!loadResults(scalars, m_pMetaData->m_apScalarInfo, {1502, "scalar", "Scalar result"},
+                     static_cast<XJDataScalarResult*>(nullptr)))
+        return 0;
+    if (!loadResults(vectors, m_pMetaData->m_apVectorInfo, {1503, "vector", "Vector result"},
+                     static_cast<XJDataVectorResult*>(nullptr)))
+        return 0;
 
     // Displacements: a missing info is kept as an error and the next ID tried.
     for (int i = 0; displacements && i < displacements->GetNumItems(); ++i)
