@@ -188,6 +188,13 @@ class XJFUnknownBlock : public XJFBlock
     int m_iMadeForIndex;
 };
 
+// Factories of the block classes that live in their own units. Each answers
+// true when the block type is one of its own; *ppBlock is then the new block,
+// or null when it could not be allocated.
+bool XJFCreateStateBlock(XJFParser* pParser, int typeIndex, int id, XJFBlock** ppBlock);
+bool XJFCreateTransformationBlock(XJFParser* pParser, int typeIndex, int id, XJFBlock** ppBlock);
+bool XJFCreateSetBlock(XJFParser* pParser, int typeIndex, int id, XJFBlock** ppBlock);
+
 class XJFBlockDB : public XJObject
 {
   public:

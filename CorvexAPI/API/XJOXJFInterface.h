@@ -7,6 +7,7 @@
 #include "XJOArray.h"
 #include "XJODataInterface.h"
 #include "XJOString.h"
+#include "XJOXJFStateInfoBlock.h"
 
 #include <vector>
 
@@ -22,19 +23,6 @@ class XJFBlock;
 class XJFElementBlock;
 class XJFIndexedFaceSetBlock;
 class XJFParser;
-
-// One state as the file describes it (a *CORVEXSTATEINFO record, or one
-// derived from the steps).
-struct XJFStateInfoItem
-{
-    int m_iStateID = -1;
-    int m_iStep = -1; // 1-based
-    XJString m_sName;
-    float m_fRefValue = 3.4028235e38f;
-    int m_iRefType = 0; // 0 time, 1 frequency, 2 load case, 3 other
-    bool m_bGroup = false;
-    int m_iParentID = -1;
-};
 
 // *RESULTS mapping code <-> XJResultMapping.
 int XJFMappingToResultMapping(int code);

@@ -1440,6 +1440,10 @@ XJFBlock* XJFParser::CreateBlock(int typeIndex, int id)
         SetError(XJ_ERROR_LOCATION("XJFParser::CreateBlock"), 1205);
         return nullptr;
     default:
+        if (XJFCreateStateBlock(this, typeIndex, id, &pBlock) ||
+            XJFCreateTransformationBlock(this, typeIndex, id, &pBlock) ||
+            XJFCreateSetBlock(this, typeIndex, id, &pBlock))
+            break;
         SetError(XJ_ERROR_LOCATION("XJFParser::CreateBlock"), 1205, "Block type %s is not handled.",
                  ~XJFGetBlockKeyword(typeIndex));
         return nullptr;
