@@ -1,5 +1,8 @@
 #include "XJOXJFInterface.h"
 
+#include "XJOBeamExpansion.h"
+#include "XJOBeamSections.h"
+#include "XJODataElementResults.h"
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataMetaData.h"
@@ -7,6 +10,7 @@
 #include "XJODataModelResults.h"
 #include "XJODataPartResults.h"
 #include "XJODataQuery.h"
+#include "XJODataSets.h"
 #include "XJODataValues.h"
 #include "XJODisplayGeometry.h"
 #include "XJOElementTypes.h"
@@ -17,14 +21,23 @@
 #include "XJOXJFFaceSetBlock.h"
 #include "XJOXJFNodeBlock.h"
 #include "XJOXJFParser.h"
+#include "XJOXJFPositionResultBlocks.h"
 #include "XJOXJFResultBlock.h"
+#include "XJOXJFSectionBlocks.h"
+#include "XJOXJFSetBlocks.h"
 #include "XJOXJFStepBlocks.h"
+#include "XJOXJFTransformationBlocks.h"
+#include "XJOXJFVisibilityBlocks.h"
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <new>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace XJFInterfaceImpl
 {
@@ -294,7 +307,8 @@ bool XJDataXJFInterface::Open(const XJStringArray& fileNames, XJProgress* progre
     XJProgress::MessageText(progress, "Opening XJF file...");
     if (!m_pParser->ParseFile(progress))
     {
-        const int code = m_pParser->GetErrorRecord() ? m_pParser->GetErrorRecord()->GetCode() : 1200;
+        const int code =
+            m_pParser->GetErrorRecord() ? m_pParser->GetErrorRecord()->GetCode() : 1200;
         return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *m_pParser, code,
                                  "Error parsing XJF file");
     }
@@ -357,10 +371,12 @@ bool XJDataXJFInterface::ComputeStepInfo()
 
     int highest = numGeoSteps > 0 ? geo->GetLastStepNumber() : 0;
     int count = numGeoSteps;
+    // The source of names and times: a step block, or the step lists of a
+    // visibility or an older transformations block.
     const XJFStepBlockBase* source = geo;
-    const int types[] = {XJF_BLOCK_CORVEXSCALAR, XJF_BLOCK_CORVEXVECTOR,
-                         XJF_BLOCK_CORVEXDISPLACEMENT, XJF_BLOCK_CORVEXTRANSFORMATION};
-    for (int type : types)
+    const XJFCorvexVisibilityBlock* visibilitySource = nullptr;
+    const XJFTransformationBlock* transformationSource = nullptr;
+    const auto takeStepBlocks = [&](int type)
     {
         const int n = m_pParser->GetNumBlocks(type);
         for (int b = 0; b < n; ++b)
@@ -371,17 +387,64 @@ bool XJDataXJFInterface::ComputeStepInfo()
                 continue;
             if (!LoadBlock(block, kLoc))
                 return false;
-            if (block->GetLastStepNumber() > highest)
-                highest = block->GetLastStepNumber();
+            highest = std::max(highest, block->GetLastStepNumber());
             if (block->GetNumSteps() > count)
             {
                 count = block->GetNumSteps();
                 source = block;
+                visibilitySource = nullptr;
+                transformationSource = nullptr;
             }
         }
+        return true;
+    };
+    for (int type : {XJF_BLOCK_CORVEXSCALAR, XJF_BLOCK_CORVEXVECTOR, XJF_BLOCK_CORVEXDISPLACEMENT})
+        if (!takeStepBlocks(type))
+            return false;
+    for (int b = 0; b < m_pParser->GetNumBlocks(XJF_BLOCK_CORVEXVISIBILITY); ++b)
+    {
+        XJFCorvexVisibilityBlock* block = dynamic_cast<XJFCorvexVisibilityBlock*>(
+            m_pParser->GetBlock(XJF_BLOCK_CORVEXVISIBILITY, b));
+        if (!block)
+            continue;
+        if (!LoadBlock(block, kLoc))
+            return false;
+        const int steps = block->GetNumSteps();
+        highest = std::max(highest,
+                           steps > 0 && block->GetStepNumbers() ? block->GetLastStepNumber() : 0);
+        if (steps > count)
+        {
+            count = steps;
+            source = nullptr;
+            visibilitySource = block;
+            transformationSource = nullptr;
+        }
     }
+    for (int b = 0; b < m_pParser->GetNumBlocks(XJF_BLOCK_TRANSFORMATIONS); ++b)
+    {
+        XJFTransformationBlock* block = dynamic_cast<XJFTransformationBlock*>(
+            m_pParser->GetBlock(XJF_BLOCK_TRANSFORMATIONS, b));
+        if (!block)
+            continue;
+        if (!LoadBlock(block, kLoc))
+            return false;
+        const XJIntArray& numbers = block->GetStepNumbers();
+        highest =
+            std::max(highest, numbers.GetNumItems() > 0 ? numbers[numbers.GetNumItems() - 1] : 0);
+        if (block->GetNumSteps() > count)
+        {
+            count = block->GetNumSteps();
+            source = nullptr;
+            visibilitySource = nullptr;
+            transformationSource = block;
+        }
+    }
+    if (!takeStepBlocks(XJF_BLOCK_CORVEXTRANSFORMATION))
+        return false;
     if (highest < 1)
         return false;
+    // Fresh records throughout: whatever a failed state-info block left
+    // behind is not to be trusted.
     try
     {
         m_aStateInfo.assign(static_cast<size_t>(highest), XJFStateInfoItem());
@@ -394,17 +457,35 @@ bool XJDataXJFInterface::ComputeStepInfo()
     {
         XJFStateInfoItem& record = m_aStateInfo[static_cast<size_t>(s - 1)];
         record.m_iStep = s;
-        const XJFStep* step = source->GetStepByNumber(s);
-        if (step)
+        if (source)
         {
-            record.m_iStateID = step->m_iState;
-            record.m_sName = step->m_sName;
-            record.m_fRefValue = step->m_fTime;
+            const XJFStep* step = source->GetStepByNumber(s);
+            if (step)
+            {
+                record.m_iStateID = step->m_iState;
+                record.m_sName = step->m_sName;
+                record.m_fRefValue = step->m_fTime;
+            }
+            else
+            {
+                record.m_iStateID = -1;
+                record.m_fRefValue = -1.0f;
+            }
         }
         else
         {
-            record.m_iStateID = -1;
+            record.m_iStateID = s;
             record.m_fRefValue = -1.0f;
+            if (s <= count && visibilitySource)
+            {
+                record.m_sName = visibilitySource->GetStepName(s - 1);
+                record.m_fRefValue = visibilitySource->GetStepTime(s - 1);
+            }
+            else if (s <= count && transformationSource)
+            {
+                record.m_sName = transformationSource->GetStepName(s - 1);
+                record.m_fRefValue = transformationSource->GetStepTime(s - 1);
+            }
         }
         if (XJFInterfaceImpl::IsBlank(record.m_sName))
             record.m_sName = XJString::Format("Step : %d", s);
@@ -412,19 +493,55 @@ bool XJDataXJFInterface::ComputeStepInfo()
     return true;
 }
 
-// The state-info block has no reader in this program yet; files that carry
-// one fall back to the states the steps describe.
 bool XJDataXJFInterface::ReadStateInfoBlocks()
 {
-    return false;
+    const char* const kLoc = "XJDataXJFInterface::ReadStateInfoBlocks";
+    const int n = m_pParser->GetNumBlocks(XJF_BLOCK_CORVEXSTATEINFO);
+    if (n == 0)
+        return false;
+    m_aStateInfo.clear();
+    // Position of each state ID in m_aStateInfo, so that merging stays
+    // linear in the number of records.
+    std::unordered_map<int, size_t> positions;
+    for (int b = 0; b < n; ++b)
+    {
+        XJFCorvexStateInfoBlock* block = dynamic_cast<XJFCorvexStateInfoBlock*>(
+            m_pParser->GetBlock(XJF_BLOCK_CORVEXSTATEINFO, b));
+        if (!block)
+            continue;
+        if (!LoadBlock(block, kLoc))
+            return false;
+        for (int i = 0; i < block->GetNumStates(); ++i)
+        {
+            const XJFStateInfoItem* record = block->GetState(i);
+            if (!record)
+                continue;
+            try
+            {
+                const auto found = positions.find(record->m_iStateID);
+                if (found != positions.end())
+                {
+                    m_aStateInfo[found->second] = *record;
+                    continue;
+                }
+                m_aStateInfo.push_back(*record);
+                positions.emplace(record->m_iStateID, m_aStateInfo.size() - 1);
+            }
+            catch (const std::bad_alloc&)
+            {
+                // A record that finds no room is dropped; the others stand.
+            }
+        }
+    }
+    return true;
 }
 
 int XJDataXJFInterface::GetGeometryIDOfStep(int stepIndex) const
 {
     if (stepIndex < 0)
         return -1;
-    const int pos = XJFFindStepIndex(stepIndex, m_aiGeoStepNumbers.GetData(),
-                                     m_aiGeoStepNumbers.GetNumItems());
+    const int pos =
+        XJFFindStepIndex(stepIndex, m_aiGeoStepNumbers.GetData(), m_aiGeoStepNumbers.GetNumItems());
     if (pos < 0 || pos >= m_aiGeoStepGeometryIDs.GetNumItems())
         return -1;
     return m_aiGeoStepGeometryIDs[pos];
@@ -472,9 +589,16 @@ XJFBlock* XJDataXJFInterface::FindVectorBlock(int resultID, int sectionID) const
     return nullptr;
 }
 
-// Element results at positions have no block reader in this program yet.
-XJFBlock* XJDataXJFInterface::FindPositionResultBlock(int) const
+XJFBlock* XJDataXJFInterface::FindPositionResultBlock(int resultID) const
 {
+    const int n = m_pParser->GetNumBlocks(XJF_BLOCK_CORVEXPOSITIONRESULT);
+    for (int b = 0; b < n; ++b)
+    {
+        XJFCorvexPositionResultBlock* block = dynamic_cast<XJFCorvexPositionResultBlock*>(
+            m_pParser->GetBlock(XJF_BLOCK_CORVEXPOSITIONRESULT, b));
+        if (block && block->GetResultID() == resultID)
+            return block;
+    }
     return nullptr;
 }
 
@@ -574,8 +698,8 @@ bool XJDataXJFInterface::GetGeometryInfo(XJDataFEMGeometryInfoINPArray* list)
             }
             else
             {
-                const XJFElementBlock* b = dynamic_cast<const XJFElementBlock*>(m_pParser->FindBlock(
-                    XJF_BLOCK_ELEMENTS, step->m_elementBlockIDs[p - numIFS]));
+                const XJFElementBlock* b = dynamic_cast<const XJFElementBlock*>(
+                    m_pParser->FindBlock(XJF_BLOCK_ELEMENTS, step->m_elementBlockIDs[p - numIFS]));
                 if (b)
                 {
                     partID = b->GetPartID();
@@ -715,23 +839,106 @@ bool XJDataXJFInterface::GetDisplacementInfo(XJDataResultInfoINPArray* list)
     return true;
 }
 
-// Visibility results, element results at positions and transformations
-// have no block readers in this program yet: their lists stay empty.
 bool XJDataXJFInterface::GetVisibilityResultInfo(XJDataResultInfoINPArray* list)
 {
+    const char* const kLoc = "XJDataXJFInterface::GetVisibilityResultInfo";
     list->RemoveFrom(0);
+    const int n = m_pParser->GetNumBlocks(XJF_BLOCK_CORVEXVISIBILITY);
+    for (int b = 0; b < n; ++b)
+    {
+        const XJFCorvexVisibilityBlock* block = dynamic_cast<const XJFCorvexVisibilityBlock*>(
+            m_pParser->GetBlock(XJF_BLOCK_CORVEXVISIBILITY, b));
+        if (!block)
+            continue;
+        XJDataResultInfo* info = new (std::nothrow) XJDataResultInfo;
+        if (!info)
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        info->m_iID = block->GetID();
+        info->m_sName =
+            XJFInterfaceImpl::NameOrDescription(block->GetName(), block->GetDescriptionText());
+        info->m_iParentID = -1;
+        info->m_bGroup = false;
+        info->m_resultType = 3;
+        info->m_mappingType = 99;
+        if (list->Add(info) < 0)
+        {
+            delete info;
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        }
+    }
     return true;
 }
 
 bool XJDataXJFInterface::GetElementResultInfo(XJDataResultInfoINPArray* list)
 {
+    const char* const kLoc = "XJDataXJFInterface::GetElementResultInfo";
     list->RemoveFrom(0);
+    const int n = m_pParser->GetNumBlocks(XJF_BLOCK_CORVEXPOSITIONRESULT);
+    for (int b = 0; b < n; ++b)
+    {
+        XJFCorvexPositionResultBlock* block = dynamic_cast<XJFCorvexPositionResultBlock*>(
+            m_pParser->GetBlock(XJF_BLOCK_CORVEXPOSITIONRESULT, b));
+        if (!block)
+            continue;
+        if (!LoadBlock(block, kLoc))
+            return false;
+        if (list->FindByID(block->GetResultID()))
+            continue;
+        XJDataResultInfo* info = new (std::nothrow) XJDataResultInfo;
+        if (!info)
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        info->m_iID = block->GetResultID();
+        info->m_sName =
+            XJFInterfaceImpl::NameOrDescription(block->GetName(), block->GetDescription());
+        info->m_iParentID = -1;
+        info->m_bGroup = false;
+        info->m_resultType = 5;
+        info->m_mappingType = 2;
+        if (list->Add(info) < 0)
+        {
+            delete info;
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        }
+    }
     return true;
 }
 
 bool XJDataXJFInterface::GetTransformationInfo(XJDataTransformationInfoINPArray* list)
 {
+    const char* const kLoc = "XJDataXJFInterface::GetTransformationInfo";
     list->RemoveFrom(0);
+    const bool corvex = m_pParser->GetNumBlocks(XJF_BLOCK_CORVEXTRANSFORMATION) > 0;
+    const int type = corvex ? XJF_BLOCK_CORVEXTRANSFORMATION : XJF_BLOCK_TRANSFORMATIONS;
+    const int n = m_pParser->GetNumBlocks(type);
+    for (int b = 0; b < n; ++b)
+    {
+        XJFBlock* raw = m_pParser->GetBlock(type, b);
+        int id = -1;
+        XJString name;
+        if (const XJFCorvexTransformationBlock* c =
+                dynamic_cast<XJFCorvexTransformationBlock*>(raw))
+        {
+            id = c->GetResultID();
+            name = XJFInterfaceImpl::NameOrDescription(c->GetName(), c->GetDescription());
+        }
+        else if (const XJFTransformationBlock* t = dynamic_cast<XJFTransformationBlock*>(raw))
+        {
+            id = t->GetID();
+            name = t->GetName();
+        }
+        else
+            continue;
+        XJDataTransformationInfo* info = new (std::nothrow) XJDataTransformationInfo;
+        if (!info)
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        info->m_iID = id;
+        info->m_sName = name;
+        if (list->Add(info) < 0)
+        {
+            delete info;
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        }
+    }
     return true;
 }
 
@@ -795,12 +1002,36 @@ bool XJDataXJFInterface::GetResultSectionInfo(XJDataResultSectionInfoINPArray* s
     return true;
 }
 
-// Set blocks have no reader in this program yet.
 bool XJDataXJFInterface::GetSetInfo(XJDataSetInfoINPArray* list)
 {
+    const char* const kLoc = "XJDataXJFInterface::GetSetInfo";
     list->RemoveFrom(0);
-    if (!m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1))
-        return SetError(XJ_ERROR_LOCATION("XJDataXJFInterface::GetSetInfo"), 1208);
+    XJFBlock* geo = m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1);
+    if (!geo)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1208);
+    if (!LoadBlock(geo, kLoc))
+        return false;
+    const int n = m_pParser->GetNumBlocks(XJF_BLOCK_SET);
+    for (int b = 0; b < n; ++b)
+    {
+        const XJFSetBlock* block =
+            dynamic_cast<const XJFSetBlock*>(m_pParser->GetBlock(XJF_BLOCK_SET, b));
+        if (!block)
+            continue;
+        XJDataSetInfo* info = new (std::nothrow) XJDataSetInfo;
+        if (!info)
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        info->m_iID = block->GetSetID();
+        info->m_sName = block->GetName();
+        info->m_type = block->GetItemType();
+        // INT_MAX while the items are not read: the set itself tells later.
+        info->m_iNumItems = block->GetTotalNumItems();
+        if (list->Add(info) < 0)
+        {
+            delete info;
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        }
+    }
     return true;
 }
 
@@ -823,9 +1054,9 @@ bool XJDataXJFInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
     XJFCorvexGeometryBlock* geo =
         dynamic_cast<XJFCorvexGeometryBlock*>(m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1));
     if (!geo)
-        return SetError(XJ_ERROR_LOCATION(kLoc), 1200,
-                        "Corvex Geometry Block (*CORVEXGEOMETRY) with id = %d not found in XJF file.",
-                        1);
+        return SetError(
+            XJ_ERROR_LOCATION(kLoc), 1200,
+            "Corvex Geometry Block (*CORVEXGEOMETRY) with id = %d not found in XJF file.", 1);
     if (!LoadBlock(geo, kLoc))
         return false;
     geometry->RemoveParts(0);
@@ -851,9 +1082,9 @@ bool XJDataXJFInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
                 m_pParser->FindBlock(XJF_BLOCK_INDEXEDFACESET, id));
             if (!block)
             {
-                ok = SetError(XJ_ERROR_LOCATION(kLoc), 1210,
-                              "The geometry refers to an IFS block with ID: %d, which does not exist.",
-                              id);
+                ok = SetError(
+                    XJ_ERROR_LOCATION(kLoc), 1210,
+                    "The geometry refers to an IFS block with ID: %d, which does not exist.", id);
                 break;
             }
             part = CreateFEMPart(block, block->GetPartID() >= 0 ? block->GetPartID() : p + 1);
@@ -867,7 +1098,8 @@ bool XJDataXJFInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
             {
                 ok = SetError(
                     XJ_ERROR_LOCATION(kLoc), 1210,
-                    "The geometry refers to an Element block with ID: %d, which does not exist.", id);
+                    "The geometry refers to an Element block with ID: %d, which does not exist.",
+                    id);
                 break;
             }
             part = CreateFEMPart(block, block->GetPartID() >= 0 ? block->GetPartID() : p + 1);
@@ -899,8 +1131,8 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFIndexedFaceSetBlock* block, 
     const int nodeID = block->GetNodeBlockID();
     if (nodeID < 0)
     {
-        SetError(XJ_ERROR_LOCATION(kLoc), 1200, "IFS block %d is not associated with any node block",
-                 blockID);
+        SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+                 "IFS block %d is not associated with any node block", blockID);
         return nullptr;
     }
     XJFNodeBlock* nodeBlock =
@@ -916,15 +1148,16 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFIndexedFaceSetBlock* block, 
     if (!ifs)
     {
         SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, 1200,
-                          "Error creating IFS from XJF file. IFS Block: %d, Node Block: %d", blockID,
-                          nodeID);
+                          "Error creating IFS from XJF file. IFS Block: %d, Node Block: %d",
+                          blockID, nodeID);
         return nullptr;
     }
     if (!nodeBlock->ReadBlock())
     {
         XJFInterfaceImpl::DeleteUnowned(ifs);
         SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *nodeBlock, 1200,
-                          "Error reading node block. IFS Block: %d, Node Block: %d", blockID, nodeID);
+                          "Error reading node block. IFS Block: %d, Node Block: %d", blockID,
+                          nodeID);
         return nullptr;
     }
     const bool refsAreIDs =
@@ -937,9 +1170,10 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFIndexedFaceSetBlock* block, 
     {
         XJFInterfaceImpl::DeleteUnowned(ifs);
         if (newIndex.GetNumItems() == nodeBlock->GetNodes().GetNumItems())
-            SetError(XJ_ERROR_LOCATION(kLoc), 1200,
-                     "IFS block %d with Node block %d has a reference to node %d which does not exist.",
-                     blockID, nodeID, badRef);
+            SetError(
+                XJ_ERROR_LOCATION(kLoc), 1200,
+                "IFS block %d with Node block %d has a reference to node %d which does not exist.",
+                blockID, nodeID, badRef);
         return nullptr;
     }
     XJNodes* nodes = XJFInterfaceImpl::BuildCompactNodes(*nodeBlock, newIndex, numUsed);
@@ -1001,9 +1235,20 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFElementBlock* block, int par
     if (!elements)
     {
         XJFInterfaceImpl::DeleteUnowned(part);
-        SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, 1200,
-                          "Error creating elements from XJF file. Element Block: %d, Node Block: %d",
-                          blockID, nodeID);
+        SetErrorWithCause(
+            XJ_ERROR_LOCATION(kLoc), *block, 1200,
+            "Error creating elements from XJF file. Element Block: %d, Node Block: %d", blockID,
+            nodeID);
+        return nullptr;
+    }
+    if (!CreateFEMElementExpansion(elements, block))
+    {
+        XJFInterfaceImpl::DeleteUnowned(elements);
+        XJFInterfaceImpl::DeleteUnowned(part);
+        SetErrorWithCause(
+            XJ_ERROR_LOCATION(kLoc), *block, 1200,
+            "Error creating element expansions from XJF file. Element Block: %d, Node Block: %d",
+            blockID, nodeID);
         return nullptr;
     }
     if (!ReadElementProperties(elements, blockID))
@@ -1046,10 +1291,11 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFElementBlock* block, int par
         XJFInterfaceImpl::DeleteUnowned(elements);
         XJFInterfaceImpl::DeleteUnowned(part);
         if (newIndex.GetNumItems() == nodeBlock->GetNodes().GetNumItems())
-            SetError(XJ_ERROR_LOCATION(kLoc), 1200,
-                     "Element block %d with Node block %d has a reference to node %d which does not "
-                     "exist.",
-                     blockID, nodeID, badRef);
+            SetError(
+                XJ_ERROR_LOCATION(kLoc), 1200,
+                "Element block %d with Node block %d has a reference to node %d which does not "
+                "exist.",
+                blockID, nodeID, badRef);
         return nullptr;
     }
     XJNodes* nodes = XJFInterfaceImpl::BuildCompactNodes(*nodeBlock, newIndex, numUsed);
@@ -1064,10 +1310,122 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFElementBlock* block, int par
     return part;
 }
 
-// Element-property blocks have no reader in this program yet; an element
-// block without them is complete.
-bool XJDataXJFInterface::ReadElementProperties(XJDataFEMElements*, int)
+namespace XJFInterfaceImpl
 {
+// Dimension values a cross-section type takes after its two centre offsets.
+int SectionValueCount(int type)
+{
+    static const int kCounts[] = {6, 2, 5, 1, 5, 5, 3, 8, 2};
+    return type >= 0 && type < static_cast<int>(sizeof(kCounts) / sizeof(kCounts[0]))
+               ? kCounts[type]
+               : -1;
+}
+} // namespace XJFInterfaceImpl
+
+bool XJDataXJFInterface::CreateFEMElementExpansion(XJDataFEMElements* elements,
+                                                   XJFElementBlock* block)
+{
+    const char* const kLoc = "XJDataXJFInterface::CreateFEMElementExpansion";
+    bool anySection = block->UsesCrossSections();
+    for (int g = 0; g < block->GetNumGroups() && !anySection; ++g)
+        anySection =
+            block->GetGroup(g)->m_iCrossSectionID >= 0 || block->GetGroup(g)->m_iDirectionID >= 0;
+    if (!elements || !anySection)
+        return true;
+    const int total = block->GetNumElements();
+    std::unique_ptr<XJElementExpansionManager> manager(new (std::nothrow)
+                                                           XJElementExpansionManager(3));
+    if (!manager || !manager->SetNumItems(total, true))
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+    int first = 0;
+    for (int g = 0; g < block->GetNumGroups(); ++g)
+    {
+        const XJFElementGroup* group = block->GetGroup(g);
+        const int numInGroup = std::max(group->m_iNumElements, 0);
+        XJFCrossections* sections = group->m_iCrossSectionID >= 0
+                                        ? dynamic_cast<XJFCrossections*>(m_pParser->FindBlock(
+                                              XJF_BLOCK_CROSSECTIONS, group->m_iCrossSectionID))
+                                        : nullptr;
+        // A block that cannot be read counts as one without records.
+        const int numRecords =
+            sections && sections->ReadBlock() ? sections->GetNumCrossSections() : 0;
+        for (int r = 0; r < numRecords; ++r)
+        {
+            const XJFCrossSection* record = sections->GetCrossSection(r);
+            int position = -1;
+            const int needed = XJFInterfaceImpl::SectionValueCount(record->m_iType);
+            if (needed > 0)
+            {
+                // Values a record lacks are taken as 0 rather than dropping
+                // the section.
+                XJFloatArray values;
+                if (!values.SetSize(needed + 2, -1, true))
+                    return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                values.Fill(0.0f);
+                values[0] = record->m_fOffsetY;
+                values[1] = record->m_fOffsetZ;
+                const int have = std::min(needed, record->m_parameters.GetNumItems());
+                for (int k = 0; k < have; ++k)
+                    values[k + 2] = record->m_parameters[k];
+                XJBeamCrossSection* section = XJBeamCrossSection::Create(record->m_iType, values);
+                if (!section)
+                    return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                position = manager->Add(section);
+                if (position < 0)
+                {
+                    delete section;
+                    return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                }
+            }
+            else if (record->m_iType == XJF_SECTION_NONE)
+            {
+                position = manager->Add(nullptr);
+                if (position < 0)
+                    return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            }
+            // A single record stands for every element of the group.
+            const int last = numRecords == 1 ? first + numInGroup - 1 : first + r;
+            for (int e = first + r; e <= last && e < total; ++e)
+            {
+                manager->SetExpansionIndex(e, position);
+                for (int k = 0; k < 3; ++k)
+                    manager->SetEccentricity(e, k, record->m_eccentricities[k]);
+            }
+        }
+        XJFDirections* directions = group->m_iDirectionID >= 0
+                                        ? dynamic_cast<XJFDirections*>(m_pParser->FindBlock(
+                                              XJF_BLOCK_DIRECTIONS, group->m_iDirectionID))
+                                        : nullptr;
+        if (directions && directions->ReadBlock())
+        {
+            const XJVectorArray& vectors = directions->GetDirections();
+            for (int j = 0; j < vectors.GetNumItems() && first + j < total; ++j)
+                manager->SetOrientation(first + j, vectors[j]);
+        }
+        first += numInGroup;
+    }
+    elements->SetElementExpansionManager(manager.release());
+    return true;
+}
+
+bool XJDataXJFInterface::ReadElementProperties(XJDataFEMElements* elements, int elementBlockID)
+{
+    const char* const kLoc = "XJDataXJFInterface::ReadElementProperties";
+    const int n = m_pParser->GetNumBlocks(XJF_BLOCK_ELEMENTPROPERTIES);
+    for (int b = 0; b < n; ++b)
+    {
+        XJFElementPropertiesBlock* block = dynamic_cast<XJFElementPropertiesBlock*>(
+            m_pParser->GetBlock(XJF_BLOCK_ELEMENTPROPERTIES, b));
+        if (!block || block->GetElementBlockID() != elementBlockID)
+            continue;
+        if (!block->ReadBlock())
+            return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, 1200,
+                                     "Error reading element properties from XJF file. Block ID: %d",
+                                     block->GetID());
+        // The elements refuse a list that does not hold one value per element.
+        if (!elements || !elements->AddUserPropertyArray(block->GetPropertyIDs()))
+            return false;
+    }
     return true;
 }
 
@@ -1082,8 +1440,8 @@ int XJDataXJFInterface::GetPartBlockID(int partIndex, int selector, int stateID)
         m_aiPartBlockIDs.Free();
         m_aiPartNodeBlockIDs.Free();
         m_iPartListGeometryID = -1;
-        XJFCorvexGeometryBlock* geo =
-            dynamic_cast<XJFCorvexGeometryBlock*>(m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1));
+        XJFCorvexGeometryBlock* geo = dynamic_cast<XJFCorvexGeometryBlock*>(
+            m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1));
         if (!geo || !geo->ReadBlock())
             return -1;
         const int stepIndex = geo->GetStepIndexForState(record->m_iStep - 1);
@@ -1110,8 +1468,8 @@ int XJDataXJFInterface::GetPartBlockID(int partIndex, int selector, int stateID)
             }
             else
             {
-                const XJFElementBlock* b = dynamic_cast<const XJFElementBlock*>(m_pParser->FindBlock(
-                    XJF_BLOCK_ELEMENTS, step->m_elementBlockIDs[p - numIFS]));
+                const XJFElementBlock* b = dynamic_cast<const XJFElementBlock*>(
+                    m_pParser->FindBlock(XJF_BLOCK_ELEMENTS, step->m_elementBlockIDs[p - numIFS]));
                 if (b)
                 {
                     m_aiPartBlockIDs[p] = b->GetID();
@@ -1143,7 +1501,8 @@ bool XJDataXJFInterface::GetVector(const XJFEMResultSpec& spec, XJDataVectorResu
 bool XJDataXJFInterface::GetStepResults(const XJFEMResultSpec& spec, bool vector, void* result,
                                         XJProgress* progress)
 {
-    const char* const kLoc = vector ? "XJDataXJFInterface::GetVector" : "XJDataXJFInterface::GetScalar";
+    const char* const kLoc =
+        vector ? "XJDataXJFInterface::GetVector" : "XJDataXJFInterface::GetScalar";
     XJDataFEMGeometry* geometry = spec.GetGeometry();
     if (!result || !geometry)
         return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
@@ -1160,14 +1519,14 @@ bool XJDataXJFInterface::GetStepResults(const XJFEMResultSpec& spec, bool vector
     const int numParts = geometry->GetNumParts();
     if (numParts > 0)
     {
-        const bool sized = scalar ? scalar->SetPartResult(numParts - 1,
-                                                          scalar->GetPartResult(numParts - 1))
-                                  : vectors->SetPartResult(numParts - 1,
-                                                           vectors->GetPartResult(numParts - 1));
+        const bool sized =
+            scalar ? scalar->SetPartResult(numParts - 1, scalar->GetPartResult(numParts - 1))
+                   : vectors->SetPartResult(numParts - 1, vectors->GetPartResult(numParts - 1));
         if (!sized)
             return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
     }
-    XJProgress::MessageText(progress, vector ? "Getting Vector Result..." : "Getting Scalar Result...");
+    XJProgress::MessageText(progress,
+                            vector ? "Getting Vector Result..." : "Getting Scalar Result...");
     const int step = stepIndex >= 0 ? block->GetStepIndexForState(stepIndex) : -1;
     const XJFResultStep* resultStep =
         step >= 0 && step < block->GetNumSteps() ? block->GetStep(step) : nullptr;
@@ -1295,9 +1654,10 @@ bool XJDataXJFInterface::ApplyScalarResultBlock(XJDataFEMGeometry* geometry, XJF
         else
         {
             if (blockIDs)
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1007,
-                                "ID mapped results not supported for %s mapping (*RESULTS block %d)",
-                                XJFInterfaceImpl::MappingName(code), target);
+                return SetError(
+                    XJ_ERROR_LOCATION(kLoc), 1007,
+                    "ID mapped results not supported for %s mapping (*RESULTS block %d)",
+                    XJFInterfaceImpl::MappingName(code), target);
             for (int k = 0; k < n; ++k)
                 out[k] = values[k];
         }
@@ -1346,7 +1706,8 @@ bool XJDataXJFInterface::ApplyVectorResultBlock(XJDataFEMGeometry* geometry, XJF
         const int room = outArray ? outArray->GetNumItems() : 0;
         XJVector* out = outArray ? outArray->GetData() : nullptr;
         const int n = std::min(std::min(items, numVectors), room);
-        if (code == 1 && blockIDs && part->GetElements() && part->GetElements()->GetElementIDArray())
+        if (code == 1 && blockIDs && part->GetElements() &&
+            part->GetElements()->GetElementIDArray())
         {
             for (int e = 0; e < std::min(items, room); ++e)
             {
@@ -1381,6 +1742,159 @@ bool XJDataXJFInterface::ApplyVectorResultBlock(XJDataFEMGeometry* geometry, XJF
             for (int k = 0; k < n; ++k)
                 out[k] = vectors[k];
         partResult->SetMapping(static_cast<XJResultMapping>(XJFMappingToResultMapping(code)));
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Element results at positions
+
+bool XJDataXJFInterface::GetElementResult(const XJFEMResultSpec& spec, XJDataElementResult* result,
+                                          XJProgress* progress)
+{
+    const char* const kLoc = "XJDataXJFInterface::GetElementResult";
+    XJDataFEMGeometry* geometry = spec.GetGeometry();
+    if (!result || !geometry)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+    const int stepIndex = GetStepIndexOfState(spec.m_iStateID);
+    XJFCorvexPositionResultBlock* block =
+        static_cast<XJFCorvexPositionResultBlock*>(FindPositionResultBlock(spec.m_iResultID));
+    if (!block)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1210);
+    if (!LoadBlock(block, kLoc))
+        return false;
+    const int numParts = geometry->GetNumParts();
+    if (result->GetNumParts() > numParts)
+        result->RemovePartResults(numParts);
+    else if (result->GetNumParts() < numParts && !result->SetPartResult(numParts - 1, nullptr))
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+    XJProgress::MessageText(progress, "Getting element result...");
+    const int count = stepIndex >= 0 ? std::max(block->GetNumResultBlocks(stepIndex), 0) : 0;
+    for (int i = 0; i < count; ++i)
+    {
+        XJProgress::SetPercent(progress, i * 100 / count);
+        const int id = block->GetResultBlockID(stepIndex, i);
+        XJFBlock* data = m_pParser->FindBlock(XJF_BLOCK_POSITIONRESULTS, id);
+        if (!data)
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+                            "Could not find *POSITIONRESULTS block with ID #%d. Referenced by "
+                            "*CORVEXPOSITIONRESULT block with ID #%d",
+                            id, block->GetID());
+        if (!LoadBlock(data, kLoc))
+            return false;
+        const bool applied = ApplyElementResultBlock(geometry, data, result);
+        data->ClearData();
+        if (!applied)
+            return PushError(XJ_ERROR_LOCATION(kLoc), 1200,
+                             "Error applying element results from XJF file.");
+    }
+    XJProgress::SetPercent(progress, 100);
+    return true;
+}
+
+bool XJDataXJFInterface::ApplyElementResultBlock(XJDataFEMGeometry* geometry, XJFBlock* rawBlock,
+                                                 XJDataElementResult* result)
+{
+    const char* const kLoc = "XJDataXJFInterface::ApplyElementResultBlock";
+    XJFPositionResultBlock* block = dynamic_cast<XJFPositionResultBlock*>(rawBlock);
+    if (!block)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+    const int target = block->GetElementBlockID();
+    if (target < 0)
+        return true;
+    const bool oneD = block->GetDimension() == 1;
+    const XJIntArray& refs = block->GetElementIDs();
+    const XJVectorArray& positions = block->GetPositions();
+    const XJFloatArray& values = block->GetScalarValues();
+    const XJVectorArray& vectors = block->GetVectorValues();
+    const XJIntArray& kinds = block->GetArrowTypes();
+    // Every per-item list must reach an entry before the entry is used.
+    int numEntries = std::min(refs.GetNumItems(), positions.GetNumItems());
+    numEntries = std::min(numEntries, oneD ? values.GetNumItems() : vectors.GetNumItems());
+    const unsigned char* color = block->GetVectorColor();
+    std::vector<std::pair<int, int>> byID;
+    for (int p = 0; p < geometry->GetNumParts(); ++p)
+    {
+        XJDataFEMPart* part = geometry->GetPart(p);
+        if (!part || part->GetElementBlockID() != target)
+            continue;
+        XJDataPartElementResult* partResult =
+            p < result->GetNumParts() ? result->GetPartResult(p) : nullptr;
+        if (!partResult)
+        {
+            partResult = new (std::nothrow) XJDataPartElementResult();
+            if (!partResult || !result->SetPartResult(p, partResult))
+            {
+                XJFInterfaceImpl::DeleteUnowned(partResult);
+                return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            }
+            partResult->SetVectorColor(XJColor(color[0], color[1], color[2]));
+            partResult->SetScaleFactor(block->GetScalingFactor());
+        }
+        const int numElements = part->GetNumElements();
+        if (!(oneD ? partResult->Resize1DItems(numElements)
+                   : partResult->Resize3DItems(numElements)))
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        const XJDataFEMElements* elements = part->GetElements();
+        const XJIntArray* ids = elements ? elements->GetElementIDArray() : nullptr;
+        if (!ids)
+            continue;
+        // Sorted (ID, element) pairs: the lowest element wins for an ID
+        // given twice, as a walk in element order would find it.
+        const int numIDs = std::min(ids->GetNumItems(), numElements);
+        try
+        {
+            byID.resize(static_cast<size_t>(numIDs));
+        }
+        catch (const std::bad_alloc&)
+        {
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+        }
+        for (int e = 0; e < numIDs; ++e)
+            byID[static_cast<size_t>(e)] = std::make_pair((*ids)[e], e);
+        std::sort(byID.begin(), byID.end());
+        for (int k = 0; k < numEntries; ++k)
+        {
+            const auto found =
+                std::lower_bound(byID.begin(), byID.end(), std::make_pair(refs[k], INT_MIN));
+            if (found == byID.end() || found->first != refs[k])
+                continue;
+            const int e = found->second;
+            if (oneD)
+            {
+                XJDataElementResult1D* item = partResult->Get1DItem(e);
+                if (!item)
+                {
+                    item = new (std::nothrow) XJDataElementResult1D();
+                    if (!item || !partResult->Set1DItem(e, item))
+                    {
+                        delete item;
+                        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                    }
+                }
+                if (!item->Add(positions[k], values[k]))
+                    return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                item->SetLocalPositions(!block->IsGlobalPositions());
+            }
+            else
+            {
+                XJDataElementResult3D* item = partResult->Get3DItem(e);
+                if (!item)
+                {
+                    item = new (std::nothrow) XJDataElementResult3D();
+                    if (!item || !partResult->Set3DItem(e, item))
+                    {
+                        delete item;
+                        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                    }
+                }
+                const int kind = k < kinds.GetNumItems() ? kinds[k] : XJF_ARROW_NORMAL;
+                if (!item->Add(positions[k], vectors[k], kind))
+                    return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                item->SetLocalPositions(!block->IsGlobalPositions());
+                item->SetLocalVectors(!block->IsGlobalResults());
+            }
+        }
     }
     return true;
 }
@@ -1433,8 +1947,8 @@ bool XJDataXJFInterface::ApplyDisplacementResultBlock(XJDataFEMGeometry* geometr
         const XJVector* in = partNodes->GetCoordinates();
         for (int j = 0; j < n; ++j)
         {
-            const int k = byID ? block->GetResultIndex(partNodes->GetID(j))
-                               : partNodes->GetSourceIndex(j);
+            const int k =
+                byID ? block->GetResultIndex(partNodes->GetID(j)) : partNodes->GetSourceIndex(j);
             if (k < 0 || k >= numVectors)
                 continue;
             out[j] = relative ? XJVector(in[j].x + vectors[k].x, in[j].y + vectors[k].y,
@@ -1505,7 +2019,8 @@ bool XJDataXJFInterface::CreateDisplacementFromVector(const XJFEMResultSpec& spe
         }
         const int n = std::min(partNodes->GetNumNodes(), partVectors->GetNumVectors());
         XJVector* out = moved->GetCoordinates();
-        const XJVector* v = partVectors->GetVectors() ? partVectors->GetVectors()->GetData() : nullptr;
+        const XJVector* v =
+            partVectors->GetVectors() ? partVectors->GetVectors()->GetData() : nullptr;
         // Nodes the vector result left undefined keep their position rather
         // than move to infinity.
         for (int j = 0; j < n && v; ++j)
@@ -1571,6 +2086,379 @@ bool XJDataXJFInterface::GetDisplacement(const XJFEMResultSpec& spec,
                              "Error applying displacement results from XJF file.");
     }
     XJProgress::SetPercent(progress, 100);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Visibility
+
+bool XJDataXJFInterface::GetVisibility(const XJFEMResultSpec& spec, XJDataVisibilityResult* result,
+                                       XJProgress* progress)
+{
+    const char* const kLoc = "XJDataXJFInterface::GetVisibility";
+    XJDataFEMGeometry* geometry = spec.GetGeometry();
+    if (!result || !geometry)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+    const int stepIndex = GetStepIndexOfState(spec.m_iStateID);
+    XJFCorvexVisibilityBlock* block = dynamic_cast<XJFCorvexVisibilityBlock*>(
+        m_pParser->FindBlock(XJF_BLOCK_CORVEXVISIBILITY, spec.m_iResultID));
+    if (!block)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1210);
+    // The block's own error says why it could not be read; the parser may
+    // hold none.
+    if (!LoadBlock(block, kLoc))
+        return false;
+    const int count = stepIndex >= 0 ? std::max(block->GetNumResultBlocks(stepIndex), 0) : 0;
+    const bool defaultVisible = block->GetDefaultVisible() == 1;
+    const int numParts = geometry->GetNumParts();
+    if (!result->SetNumParts(numParts))
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+    XJProgress::MessageText(progress, "Getting Visibility Result...");
+    // What a failure leaves: no part results at all rather than half a state.
+    const auto fail = [&]()
+    {
+        XJProgress::SetPercent(progress, 100);
+        result->SetNumParts(0);
+        return false;
+    };
+    for (int j = 0; j < count; ++j)
+    {
+        const int id = block->GetResultBlockID(stepIndex, j);
+        XJFResultBlock* data =
+            dynamic_cast<XJFResultBlock*>(m_pParser->FindBlock(XJF_BLOCK_RESULTS, id));
+        if (!data)
+        {
+            SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+                     "Could not find *RESULTS block with ID #%d. Referenced by *CORVEXVISIBILITY "
+                     "block with ID #%d",
+                     id, block->GetID());
+            return fail();
+        }
+        if (!LoadBlock(data, kLoc))
+            return fail();
+        const int target =
+            data->GetMapping() == XJF_MAP_PER_ELEMENT ? data->GetMapToBlockID(-1) : -1;
+        if (data->GetDimension() == 1 && target >= 0)
+        {
+            const XJFloatArray& values = data->GetValues();
+            const int numValues = values.GetNumItems();
+            const bool blockIDs = data->HasIDs();
+            for (int k = 0; k < numParts; ++k)
+            {
+                XJDataFEMPart* part = geometry->GetPart(k);
+                if (!part || part->GetElementBlockID() != target)
+                    continue;
+                const int numElements = part->GetNumElements();
+                const XJDataFEMElements* elements = part->GetElements();
+                const bool byID = blockIDs && elements && elements->GetElementIDArray();
+                // A sizing failure is an allocation failure too, and says so.
+                std::unique_ptr<XJUbyteArray> flags(new (std::nothrow) XJUbyteArray);
+                if (!flags || (numElements > 0 && !flags->SetSize(numElements, -1, true)))
+                {
+                    SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                    return fail();
+                }
+                uint8_t* out = flags->GetData();
+                for (int e = 0; e < numElements; ++e)
+                {
+                    out[e] = defaultVisible ? 1 : 0;
+                    const int v = byID ? data->GetResultIndex(elements->GetElementID(e)) : e;
+                    // Above 0.5 turns the default round.
+                    if (v >= 0 && v < numValues && values[v] > 0.5f)
+                        out[e] = defaultVisible ? 0 : 1;
+                }
+                XJDataPartVisibilityResult* partResult = result->GetPartResult(k);
+                if (!partResult)
+                {
+                    partResult = new (std::nothrow) XJDataPartVisibilityResult();
+                    if (!partResult || !result->SetPartResult(k, partResult))
+                    {
+                        XJFInterfaceImpl::DeleteUnowned(partResult);
+                        SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                        return fail();
+                    }
+                }
+                partResult->SetVisibilityArray(flags.release());
+            }
+        }
+        data->ClearData();
+        XJProgress::SetStep(progress, j + 1, count);
+    }
+    result->SetID(spec.m_iResultID);
+    XJProgress::SetPercent(progress, 100);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Transformations
+
+namespace XJFInterfaceImpl
+{
+// A file matrix has element (r, c) at 4r + c for row vectors, translation in
+// row 3; XJMatrix4 keeps column vectors column by column. The transpose of
+// the one is the other, so the 16 values carry over in the same order.
+inline XJMatrix4 MatrixFromFile(const float* values)
+{
+    XJMatrix4 m;
+    m.SetFromArray(values);
+    return m;
+}
+
+inline XJMatrix4 IdentityMatrix()
+{
+    XJMatrix4 m;
+    m.SetIdentity();
+    return m;
+}
+} // namespace XJFInterfaceImpl
+
+bool XJDataXJFInterface::GetTransformations(const XJFEMResultSpec& spec,
+                                            XJDataTransformations* result, XJProgress*)
+{
+    const char* const kLoc = "XJDataXJFInterface::GetTransformations()";
+    XJDataFEMGeometry* geometry = spec.GetGeometry();
+    if (!result || !geometry)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+    if (XJFTransformationBlock* old = dynamic_cast<XJFTransformationBlock*>(
+            m_pParser->FindBlock(XJF_BLOCK_TRANSFORMATIONS, spec.m_iResultID)))
+        return GetOldTransformations(old, spec.m_iStateID, spec.m_iResultID, geometry, result);
+    const int n = m_pParser->GetNumBlocks(XJF_BLOCK_CORVEXTRANSFORMATION);
+    for (int b = 0; b < n; ++b)
+    {
+        XJFCorvexTransformationBlock* block = dynamic_cast<XJFCorvexTransformationBlock*>(
+            m_pParser->GetBlock(XJF_BLOCK_CORVEXTRANSFORMATION, b));
+        if (block && block->GetResultID() == spec.m_iResultID)
+            return GetCorvexTransformations(block, spec.m_iStateID, spec.m_iResultID, geometry,
+                                            result);
+    }
+    return SetError(XJ_ERROR_LOCATION(kLoc), 1210);
+}
+
+bool XJDataXJFInterface::GetCorvexTransformations(XJFCorvexTransformationBlock* block, int stateID,
+                                                  int resultID, XJDataFEMGeometry* geometry,
+                                                  XJDataTransformations* result)
+{
+    const char* const kLoc = "XJDataXJFInterface::GetCorvexTransformations";
+    if (!LoadBlock(block, kLoc))
+        return false;
+    const int stepIndex = GetStepIndexOfState(stateID);
+    const int numParts = geometry->GetNumParts();
+    if (!result->SetNumMatrices(numParts))
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+    const XJMatrix4 identity = XJFInterfaceImpl::IdentityMatrix();
+    for (int j = 0; j < numParts; ++j)
+        result->SetMatrix(j, identity);
+    const int count = stepIndex >= 0 ? std::max(block->GetNumResultBlocks(stepIndex), 0) : 0;
+    for (int k = 0; k < count; ++k)
+    {
+        const int id = block->GetResultBlockID(stepIndex, k);
+        XJFTransformationResultBlock* data = dynamic_cast<XJFTransformationResultBlock*>(
+            m_pParser->FindBlock(XJF_BLOCK_TRANSFORMATIONRESULT, id));
+        if (!data)
+            return SetError(
+                XJ_ERROR_LOCATION(kLoc), 1200,
+                "Could not find *TRANSFORMATIONRESULTS block with ID #%d. Referenced by "
+                "*CORVEXTRANSFORMATION block with ID #%d",
+                id, block->GetID());
+        if (!LoadBlock(data, kLoc))
+            return false;
+        if (const float* values = data->GetMatrix())
+        {
+            const XJMatrix4 matrix = XJFInterfaceImpl::MatrixFromFile(values);
+            const int elementBlockID = data->GetElementBlockID();
+            const int faceSetBlockID = data->GetIFSBlockID();
+            const bool everyPart = elementBlockID == -1 && faceSetBlockID == -1;
+            for (int j = 0; j < numParts; ++j)
+            {
+                const XJDataFEMPart* part = geometry->GetPart(j);
+                if (!part)
+                    continue;
+                const int e = part->GetElementBlockID();
+                const int f = part->GetPolygonBlockID();
+                if (everyPart || (e >= 0 && e == elementBlockID) || (f >= 0 && f == faceSetBlockID))
+                    result->SetMatrix(j, matrix);
+            }
+        }
+        data->ClearData();
+    }
+    result->SetID(resultID);
+    return true;
+}
+
+bool XJDataXJFInterface::GetOldTransformations(XJFTransformationBlock* block, int step,
+                                               int resultID, XJDataFEMGeometry* geometry,
+                                               XJDataTransformations* result)
+{
+    const char* const kLoc = "XJDataXJFInterface::GetOldTransformations";
+    if (!LoadBlock(block, kLoc))
+        return false;
+    const int numParts = geometry->GetNumParts();
+    if (!result->SetNumMatrices(numParts))
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+    // A position outside the block's steps has no entries: every part keeps
+    // the identity.
+    const XJFTransformationEntryArray* elementEntries = block->GetElementTransformations(step - 1);
+    const XJFTransformationEntryArray* faceSetEntries = block->GetIFSTransformations(step - 1);
+    const int numElementEntries = elementEntries ? elementEntries->GetNumItems() : 0;
+    const int numFaceSetEntries = faceSetEntries ? faceSetEntries->GetNumItems() : 0;
+    for (int i = 0; i < numParts; ++i)
+    {
+        const XJDataFEMPart* part = geometry->GetPart(i);
+        if (!part)
+            continue;
+        const float* values = nullptr;
+        if (block->IsWithID())
+        {
+            const int e = part->GetElementBlockID();
+            const int f = part->GetPolygonBlockID();
+            for (int k = 0; k < numElementEntries && e >= 0; ++k)
+                if ((*elementEntries)[k].targetID == e)
+                    values = (*elementEntries)[k].matrix;
+            for (int k = 0; k < numFaceSetEntries && f >= 0; ++k)
+                if ((*faceSetEntries)[k].targetID == f)
+                    values = (*faceSetEntries)[k].matrix;
+        }
+        else if (i < numElementEntries)
+            values = (*elementEntries)[i].matrix;
+        else if (i - numElementEntries < numFaceSetEntries)
+            values = (*faceSetEntries)[i - numElementEntries].matrix;
+        // A part the step has no matrix for stays where it is.
+        result->SetMatrix(i, values ? XJFInterfaceImpl::MatrixFromFile(values)
+                                    : XJFInterfaceImpl::IdentityMatrix());
+    }
+    result->SetID(resultID);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Sets
+
+bool XJDataXJFInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJProgress* progress)
+{
+    const char* const kLoc = "XJDataXJFInterface::GetSet";
+    if (!set)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+    XJFCorvexGeometryBlock* geo =
+        dynamic_cast<XJFCorvexGeometryBlock*>(m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1));
+    if (!geo)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1208);
+    if (!LoadBlock(geo, kLoc))
+        return false;
+    XJFSetBlock* block = nullptr;
+    for (int b = 0; b < m_pParser->GetNumBlocks(XJF_BLOCK_SET) && !block; ++b)
+    {
+        XJFSetBlock* candidate = dynamic_cast<XJFSetBlock*>(m_pParser->GetBlock(XJF_BLOCK_SET, b));
+        if (candidate && candidate->GetSetID() == spec.m_iSetID)
+            block = candidate;
+    }
+    if (!block)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1210);
+    if (!LoadBlock(block, kLoc))
+        return false;
+    // The item lists count, whatever a stated total says.
+    const int numItemBlocks = block->GetNumItemBlocks();
+    int64_t total = 0;
+    for (int k = 0; k < numItemBlocks; ++k)
+        total += block->GetItemBlock(k)->GetNumItems();
+    if (total > INT_MAX)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
+    set->SetID(block->GetSetID());
+    set->SetType(block->GetItemType());
+    if (!set->SetNumItems(static_cast<int>(total)))
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+    if (numItemBlocks == 0)
+    {
+        set->Sort();
+        XJProgress::SetStep(progress, 0, 0);
+        return true;
+    }
+    const bool byID = block->GetMapItemIDs();
+    const XJString setName = block->GetName();
+    std::vector<std::pair<int, int>> lookup;
+    XJIntArray elementIDs;
+    int slot = 0;
+    for (int k = 0; k < numItemBlocks; ++k)
+    {
+        XJProgress::SetStep(progress, k, numItemBlocks);
+        const XJFSetItemBlock* items = block->GetItemBlock(k);
+        const int elementBlockID = items->GetBlockID();
+        int geometryID = -1;
+        const XJDataFEMPart* part = nullptr;
+        XJFElementBlock* elementBlock = nullptr;
+        if (block->GetItemType() == XJFSetBlock::kElementSet)
+        {
+            geometryID = geo->GetGeometryIDOfElementBlock(elementBlockID);
+            const XJDataFEMGeometry* geometry = spec.FindGeometry(geometryID);
+            if (!geometry)
+                return SetError(XJ_ERROR_LOCATION(kLoc), 1400,
+                                "Cannot find FEM geometry from element block (%d)", elementBlockID);
+            for (int p = 0; p < geometry->GetNumParts() && !part; ++p)
+            {
+                const XJDataFEMPart* candidate = geometry->GetPart(p);
+                if (candidate && candidate->GetElementBlockID() == elementBlockID)
+                    part = candidate;
+            }
+            elementBlock = dynamic_cast<XJFElementBlock*>(
+                m_pParser->FindBlock(XJF_BLOCK_ELEMENTS, elementBlockID));
+            if (!elementBlock)
+                return SetError(XJ_ERROR_LOCATION(kLoc), 1210,
+                                "Set %d refers an Element Block %d that does not exist.",
+                                block->GetSetID(), elementBlockID);
+            if (!LoadBlock(elementBlock, kLoc))
+                return false;
+        }
+        if (!part)
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1210,
+                            "The block (%d) specified in the set items block: %d does not exist in "
+                            "the geometry with ID: %d",
+                            elementBlockID, block->GetID(), geometryID);
+        const int partID = part->GetID();
+        const int numElements = elementBlock->GetNumElements();
+        if (byID)
+        {
+            if (!elementBlock->GetCombinedElementIDArray(elementIDs))
+                return SetErrorFromObject(XJ_ERROR_LOCATION(kLoc), *elementBlock);
+            try
+            {
+                lookup.resize(static_cast<size_t>(elementIDs.GetNumItems()));
+            }
+            catch (const std::bad_alloc&)
+            {
+                return SetError(XJ_ERROR_LOCATION(kLoc), 1400, "Error sorting element indices");
+            }
+            for (int e = 0; e < elementIDs.GetNumItems(); ++e)
+                lookup[static_cast<size_t>(e)] = std::make_pair(elementIDs[e], e);
+            std::sort(lookup.begin(), lookup.end());
+        }
+        const XJIntArray& values = items->GetItems();
+        for (int i = 0; i < values.GetNumItems(); ++i)
+        {
+            const int value = values[i];
+            int index = value;
+            if (byID)
+            {
+                const auto found =
+                    std::lower_bound(lookup.begin(), lookup.end(), std::make_pair(value, INT_MIN));
+                index = found != lookup.end() && found->first == value ? found->second : -1;
+                if (index < 0)
+                    return SetError(XJ_ERROR_LOCATION(kLoc), 1214,
+                                    "The set \"%s\" refers an Element with ID=%d in part with "
+                                    "ID=%d that does not exist.",
+                                    ~setName, value, partID);
+            }
+            else if (index < 0 || index >= numElements)
+                return SetError(XJ_ERROR_LOCATION(kLoc), 1007,
+                                "The set \"%s\" refers an Element with index %d in part with "
+                                "ID=%d that does not exist.",
+                                ~setName, value, partID);
+            XJPartItem* item = set->GetItem(slot++);
+            item->SetUndefined();
+            item->SetPart(geometryID, partID);
+            item->itemIndex = index;
+        }
+    }
+    set->Sort();
+    XJProgress::SetStep(progress, numItemBlocks, numItemBlocks);
     return true;
 }
 
@@ -1654,8 +2542,9 @@ bool XJDataXJFInterface::ComputeIndices(XJFEMQuerySpec& query)
                 }
                 else
                 {
-                    const XJFElementBlock* b = dynamic_cast<const XJFElementBlock*>(
-                        m_pParser->FindBlock(XJF_BLOCK_ELEMENTS, step->m_elementBlockIDs[p - numIFS]));
+                    const XJFElementBlock* b =
+                        dynamic_cast<const XJFElementBlock*>(m_pParser->FindBlock(
+                            XJF_BLOCK_ELEMENTS, step->m_elementBlockIDs[p - numIFS]));
                     partID = b ? b->GetPartID() : -1;
                 }
                 if ((partID >= 0 ? partID : p + 1) == item.m_part.second)
@@ -1669,9 +2558,9 @@ bool XJDataXJFInterface::ComputeIndices(XJFEMQuerySpec& query)
             continue;
         }
         if (!geo)
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1200,
-                            "Corvex Geometry Block (*CORVEXGEOMETRY) with id = %d not found in XJF file.",
-                            1);
+            return SetError(
+                XJ_ERROR_LOCATION(kLoc), 1200,
+                "Corvex Geometry Block (*CORVEXGEOMETRY) with id = %d not found in XJF file.", 1);
         if (item.m_part.first >= numParts)
         {
             query.GetItem(i) = item;
@@ -1717,11 +2606,12 @@ bool XJDataXJFInterface::ComputeIndices(XJFEMQuerySpec& query)
         XJFNodeBlock* nodes =
             dynamic_cast<XJFNodeBlock*>(m_pParser->FindBlock(XJF_BLOCK_NODES, nodeBlockID));
         if (!nodes)
-            return SetError(XJ_ERROR_LOCATION(kLoc), 1200, "Cannot find node block %d.", nodeBlockID);
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1200, "Cannot find node block %d.",
+                            nodeBlockID);
         if (!LoadBlock(nodes, kLoc))
             return false;
-        item.m_item.first = nodes->HasIDs() ? nodes->GetNodeIndex(item.m_item.second)
-                                            : item.m_item.second - 1;
+        item.m_item.first =
+            nodes->HasIDs() ? nodes->GetNodeIndex(item.m_item.second) : item.m_item.second - 1;
         query.GetItem(i) = item;
     }
     return true;
@@ -1755,8 +2645,8 @@ bool XJDataXJFInterface::Query(const XJFEMQuerySpec& spec, XJDataValueCollection
             const int resultID = query.m_aiResultIDs[r];
             const bool vector = query.m_iDimension == 3;
             if (query.m_iDimension != 1 && !vector)
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1200, "Dimension %d not supported in XJF Query.",
-                                query.m_iDimension);
+                return SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+                                "Dimension %d not supported in XJF Query.", query.m_iDimension);
             XJFCorvexResultStepBlock* block = static_cast<XJFCorvexResultStepBlock*>(
                 vector ? FindVectorBlock(resultID, query.m_iResultSectionID)
                        : FindScalarBlock(resultID, query.m_iResultSectionID));
@@ -1774,10 +2664,11 @@ bool XJDataXJFInterface::Query(const XJFEMQuerySpec& spec, XJDataValueCollection
                 XJFBlock* data = m_pParser->FindBlock(XJF_BLOCK_RESULTS, id);
                 if (!data)
                     return SetError(XJ_ERROR_LOCATION(kLoc), 1200,
-                                    vector ? "Could not find *RESULTS block with ID #%d. Referenced "
-                                             "by *CORVEXVECTOR block with ID #%d"
-                                           : "Could not find *RESULTS block with ID #%d. Referenced "
-                                             "by *CORVEXSCALAR block with ID #%d",
+                                    vector
+                                        ? "Could not find *RESULTS block with ID #%d. Referenced "
+                                          "by *CORVEXVECTOR block with ID #%d"
+                                        : "Could not find *RESULTS block with ID #%d. Referenced "
+                                          "by *CORVEXSCALAR block with ID #%d",
                                     id, block->GetID());
                 const bool ok = QueryValues(query, values, data, stateID, resultID);
                 data->ClearData();
@@ -1827,27 +2718,30 @@ bool XJDataXJFInterface::QueryValues(const XJFEMQuerySpec& query, XJDataValueCol
         else if (query.m_iMapping == 1 && geometry)
         {
             // Item indices from a geometry count the part's own nodes.
-            const XJDataFEMPart* part = item.m_part.first >= 0 && item.m_part.first < geometry->GetNumParts()
-                                            ? geometry->GetPart(item.m_part.first)
-                                            : nullptr;
+            const XJDataFEMPart* part =
+                item.m_part.first >= 0 && item.m_part.first < geometry->GetNumParts()
+                    ? geometry->GetPart(item.m_part.first)
+                    : nullptr;
             const XJNodes* nodes = part ? part->GetNodes() : nullptr;
             pos = nodes && nodes->IsValidIndex(pos) ? nodes->GetSourceIndex(pos) : -1;
         }
         if (query.m_iMapping == 3)
         {
             // The element's connectivity position plus the node within it.
-            const XJFElementBlock* elements =
-                dynamic_cast<const XJFElementBlock*>(m_pParser->FindBlock(XJF_BLOCK_ELEMENTS, target));
+            const XJFElementBlock* elements = dynamic_cast<const XJFElementBlock*>(
+                m_pParser->FindBlock(XJF_BLOCK_ELEMENTS, target));
             const int start =
-                elements ? XJFInterfaceImpl::ElementConnectivityStart(*elements, item.m_item.first) : -1;
+                elements ? XJFInterfaceImpl::ElementConnectivityStart(*elements, item.m_item.first)
+                         : -1;
             pos = start >= 0 && item.m_iSubIndex != 255 ? start + item.m_iSubIndex : -1;
         }
         if (query.m_iDimension == 1)
         {
             const bool direct = query.m_iMapping >= 1 && query.m_iMapping <= 3;
             const XJFloatArray& v = block->GetValues();
-            value.AddValue(direct && pos >= 0 && pos < v.GetNumItems() ? v[pos]
-                                                                       : XJFInterfaceImpl::kUndefined);
+            value.AddValue(direct && pos >= 0 && pos < v.GetNumItems()
+                               ? v[pos]
+                               : XJFInterfaceImpl::kUndefined);
         }
         else
         {

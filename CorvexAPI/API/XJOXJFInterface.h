@@ -13,6 +13,8 @@
 
 class XJDataFEMElements;
 class XJDataFEMPart;
+class XJFCorvexTransformationBlock;
+class XJFTransformationBlock;
 class XJDataResultInfoINPArray;
 class XJDataFEMGeometryInfoINPArray;
 class XJDataStateInfoINPArray;
@@ -50,6 +52,14 @@ class XJDataXJFInterface : public XJDataInterface
                    XJProgress* progress) override;
     bool GetDisplacement(const XJFEMResultSpec& spec, XJDataDisplacements* result,
                          XJProgress* progress) override;
+    bool GetVisibility(const XJFEMResultSpec& spec, XJDataVisibilityResult* result,
+                       XJProgress* progress) override;
+    bool GetElementResult(const XJFEMResultSpec& spec, XJDataElementResult* result,
+                          XJProgress* progress) override;
+    bool GetTransformations(const XJFEMResultSpec& spec, XJDataTransformations* result,
+                            XJProgress* progress) override;
+    // The element set of one *SET block.
+    bool GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJProgress* progress) override;
     bool Query(const XJFEMQuerySpec& spec, XJDataValueCollection* values,
                XJProgress* progress) override;
 
@@ -76,17 +86,26 @@ class XJDataXJFInterface : public XJDataInterface
 
     XJDataFEMPart* CreateFEMPart(XJFIndexedFaceSetBlock* block, int partID);
     XJDataFEMPart* CreateFEMPart(XJFElementBlock* block, int partID);
+    bool CreateFEMElementExpansion(XJDataFEMElements* elements, XJFElementBlock* block);
     bool ReadElementProperties(XJDataFEMElements* elements, int elementBlockID);
 
     bool ApplyScalarResultBlock(XJDataFEMGeometry* geometry, XJFBlock* block,
                                 XJDataScalarResult* result);
     bool ApplyVectorResultBlock(XJDataFEMGeometry* geometry, XJFBlock* block,
                                 XJDataVectorResult* result);
+    bool ApplyElementResultBlock(XJDataFEMGeometry* geometry, XJFBlock* block,
+                                 XJDataElementResult* result);
 
     bool ApplyDisplacementResultBlock(XJDataFEMGeometry* geometry, XJFBlock* block,
                                       XJDataDisplacements* displacements, bool relative);
     bool CreateDisplacementFromVector(const XJFEMResultSpec& spec,
                                       XJDataDisplacements* displacements, XJProgress* progress);
+
+    bool GetCorvexTransformations(XJFCorvexTransformationBlock* block, int stateID, int resultID,
+                                  XJDataFEMGeometry* geometry, XJDataTransformations* result);
+    // step: 1-based position of the step in the block.
+    bool GetOldTransformations(XJFTransformationBlock* block, int step, int resultID,
+                               XJDataFEMGeometry* geometry, XJDataTransformations* result);
 
     bool ComputeIndices(XJFEMQuerySpec& query);
     bool QueryValues(const XJFEMQuerySpec& query, XJDataValueCollection* values, XJFBlock* block,
