@@ -1,5 +1,6 @@
 #include "XJOXJFPositionResultBlocks.h"
 
+#include "XJOXJFBlockIO.h"
 #include "XJOXJFElementBlock.h"
 
 #include <algorithm>
@@ -36,43 +37,6 @@ const int kCorvexHeaderSize = 96;
 // Step number, name, time and the ID count.
 const int kCorvexRecordSize = 92;
 const int kMaxTextSteps = 10000;
-const size_t kTextChunk = 1 << 16;
-// More block IDs than any file names: a block asking for more is a forged
-// range list, refused before the read pass would expand it.
-const int64_t kMaxBlockIDs = int64_t(1) << 26;
-
-inline bool IsDirective(const XJString& line)
-{
-    return (~line)[0] == '%';
-}
-
-inline bool IsKeyword(const XJString& line)
-{
-    return (~line)[0] == '*';
-}
-
-void PutWord(uint8_t* pRecord, int offset, const void* pValue)
-{
-    std::memcpy(pRecord + offset, pValue, 4);
-}
-
-void PutC80(uint8_t* pField, const XJString& text)
-{
-    std::memset(pField, 0, 80);
-    const int n = std::min(79, text.GetLength());
-    if (n > 0)
-        std::memcpy(pField, ~text, static_cast<size_t>(n));
-}
-
-XJString TrimmedC80(const char* pField)
-{
-    char text[81];
-    std::memcpy(text, pField, 80);
-    text[80] = '\0';
-    XJString name(text);
-    name.Trim();
-    return name;
-}
 
 // The arrow type behind the vector of a data line: a code or a name (the
 // writer puts names there), 1 when the line ends after the vector.
@@ -86,24 +50,6 @@ int ArrowOfRest(const char* pRest)
     if (std::sscanf(~word, "%d", &code) == 1)
         return code;
     return XJFArrowTypeFromName(word);
-}
-
-bool FlushText(XJFParser* pParser, std::string& text)
-{
-    if (text.empty())
-        return true;
-    XJString chunk;
-    chunk.Set(text.data(), static_cast<int>(text.size()));
-    text.clear();
-    return pParser->WriteText(chunk);
-}
-
-template <class... Args> void AppendFormat(std::string& out, const char* format, Args... args)
-{
-    char buffer[256];
-    const int n = std::snprintf(buffer, sizeof(buffer), format, args...);
-    if (n > 0)
-        out.append(buffer, static_cast<size_t>(std::min<int>(n, sizeof(buffer) - 1)));
 }
 } // namespace XJFPositionResultBlocksImpl
 
@@ -193,15 +139,10 @@ bool XJFPositionResultBlock::ParseText()
     const char* const kMethod = "XJFPositionResultBlock::ParseBlock";
     for (;;)
     {
-        XJString line = m_pParser->ReadLine();
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         if (line.IsEmpty())
             return true;
-        if (IsKeyword(line))
-        {
-            m_pParser->PushBackLine();
-            return true;
-        }
-        if (IsDirective(line))
+        if ((~line)[0] == '%')
         {
             const XJString word = line.GetFirstWord();
             if (word == "%DIMENSION")
@@ -336,10 +277,10 @@ bool XJFPositionResultBlock::ReadText()
     int next = 0;
     while (next < m_iItemCount)
     {
-        XJString line = m_pParser->ReadLine();
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         if (line.IsEmpty())
             break;
-        if (IsKeyword(line) || IsDirective(line))
+        if ((~line)[0] == '%')
         {
             m_pParser->PushBackLine();
             break;
@@ -389,12 +330,8 @@ bool XJFPositionResultBlock::ReadBinary()
 {
     const char* const kMethod = "XJFPositionResultBlock::ReadBlock";
     int valuesSize = 0;
-    if (!m_pParser->StartReadDataBlock(m_iDataSize, &valuesSize))
-    {
-        if (m_pParser->HasError())
-            return SetErrorFromObject(XJ_ERROR_LOCATION(kMethod), *m_pParser);
-        return SetAllocError(XJ_ERROR_LOCATION(kMethod));
-    }
+    if (!XJFBlockIO::OpenSection(*this, m_iDataSize, &valuesSize, kMethod))
+        return false;
     const int n = m_iItemCount;
     if (static_cast<int64_t>(n) * GetItemBytes() > valuesSize)
     {
@@ -515,6 +452,7 @@ bool XJFPositionResultBlock::SetArrowType(int i, int code)
 bool XJFPositionResultBlock::WriteBlock()
 {
     using namespace XJFPositionResultBlocksImpl;
+    using namespace XJFBlockIO;
     const char* const kMethod = "XJFPositionResultBlock::WriteBlock";
     const int n = m_iItemCount;
     if (n < 1)
@@ -642,26 +580,13 @@ bool XJFPositionResultBlock::ResolveReferences()
 // XJFCorvexPositionResultBlock
 
 XJFCorvexPositionResultBlock::XJFCorvexPositionResultBlock(XJFParser* pParser, int id)
-    : XJFStepBlockBase(pParser, id), m_sName(""), m_sDescription(""), m_iDescriptionID(0),
-      m_iResultID(-1), m_iNumSteps(0), m_iLoadedSteps(0)
+    : XJFIDListStepBlock(pParser, id), m_iDescriptionID(0), m_iNumSteps(0), m_iLoadedSteps(0)
 {
     SetClassName("XJFCorvexPositionResultBlock");
     m_iType = XJF_BLOCK_CORVEXPOSITIONRESULT;
 }
 
 XJFCorvexPositionResultBlock::~XJFCorvexPositionResultBlock() {}
-
-bool XJFCorvexPositionResultBlock::AddStep(XJFResultStep* pStep)
-{
-    const char* const kMethod = "XJFCorvexPositionResultBlock::AddStep";
-    if (!pStep)
-        return false;
-    if (GetStepByNumber(pStep->m_iStepNumber))
-        return SetError(XJ_ERROR_LOCATION(kMethod), 1200, "%s", "Step already defined");
-    if (!m_steps.InsertAt(GetStepInsertIndex(pStep->m_iStepNumber), pStep))
-        return SetAllocError(XJ_ERROR_LOCATION(kMethod));
-    return true;
-}
 
 XJFStep* XJFCorvexPositionResultBlock::AddParsedStep(int number)
 {
@@ -706,13 +631,8 @@ bool XJFCorvexPositionResultBlock::AllocateSteps()
         FreeSteps();
         return false;
     }
-    for (int i = 0; i < n; ++i)
-    {
-        m_pStepNames[i] = "";
-        m_stepTimes[i] = XJF_UNDEFINED_FLOAT;
-        m_stepNumbers[i] = i + 1;
-    }
-    m_stepTimes[0] = 0.0f;
+    XJFBlockIO::DefaultStepHeads(m_pStepNames.get(), m_stepTimes.GetData(), m_stepNumbers.GetData(),
+                                 static_cast<size_t>(n));
     m_iLoadedSteps = n;
     return true;
 }
@@ -752,20 +672,15 @@ bool XJFCorvexPositionResultBlock::ParseText()
     int64_t total = 0;
     for (;;)
     {
-        XJString line = m_pParser->ReadLine();
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         if (line.IsEmpty())
             break;
-        if (IsKeyword(line))
-        {
-            m_pParser->PushBackLine();
-            break;
-        }
-        if (!IsDirective(line))
+        if ((~line)[0] != '%')
         {
             seenData = true;
             const int count = CountIDListItems(line);
             total += count;
-            if (total > kMaxBlockIDs)
+            if (total > XJFBlockIO::kMaxBlockIDs)
                 return FileError("ID list too long.", kMethod);
             m_stepIDCounts[m_iNumSteps - 1] += count;
             continue;
@@ -777,10 +692,7 @@ bool XJFCorvexPositionResultBlock::ParseText()
         }
         else if (word == "%DESCRIPTION")
         {
-            if (line.Find('#') >= 0)
-                m_iDescriptionID = GetHashID(line);
-            else
-                m_sDescription = GetQuotedText(line);
+            XJFBlockIO::TakeDescription(line, m_sDescription, m_iDescriptionID);
         }
         else if (word == "%RESULT_ID")
         {
@@ -826,7 +738,7 @@ bool XJFCorvexPositionResultBlock::ParseBinary()
     if (numSteps < 0)
         return FileError("Illegal number of steps.", kMethod);
     m_iResultID = resultID;
-    m_sName = TrimmedC80(name);
+    m_sName = XJFBlockIO::C80Name(name);
     XJFFilePosition sectionStart = 0;
     if (!m_pParser->GetFilePosition(&sectionStart))
         return FileError("Error reading block header", kMethod);
@@ -872,15 +784,10 @@ bool XJFCorvexPositionResultBlock::ReadText()
     bool seenData = false;
     for (;;)
     {
-        XJString line = m_pParser->ReadLine();
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         if (line.IsEmpty())
             break;
-        if (IsKeyword(line))
-        {
-            m_pParser->PushBackLine();
-            break;
-        }
-        if (IsDirective(line))
+        if ((~line)[0] == '%')
         {
             const XJString word = line.GetFirstWord();
             if (word == "%STEP")
@@ -972,12 +879,10 @@ bool XJFCorvexPositionResultBlock::ReadBinary()
 bool XJFCorvexPositionResultBlock::WriteBlock()
 {
     using namespace XJFPositionResultBlocksImpl;
+    using namespace XJFBlockIO;
     const char* const kMethod = "XJFCorvexPositionResultBlock::WriteBlock";
-    const int count = m_steps.GetNumItems();
-    if (count == 0)
-        return Error("No steps in block", kMethod);
-    if (!WriteBlockStart())
-        return Error("Error writing the header", kMethod);
+    if (!StartStepWrite(kMethod))
+        return false;
     if (!m_pParser->IsBinary())
     {
         bool ok = true;
@@ -987,52 +892,20 @@ bool XJFCorvexPositionResultBlock::WriteBlock()
             ok = m_pParser->WriteFormLine("%%DESCRIPTION \"%s\"", ~m_sDescription);
         if (ok && m_iResultID >= 0)
             ok = m_pParser->WriteFormLine("%%RESULT_ID #%d", m_iResultID);
-        for (int i = 0; ok && i < count; ++i)
-        {
-            const XJFResultStep& step = *m_steps[i];
-            ok = m_pParser->WriteFormLine("%%STEP %d", step.m_iStepNumber);
-            if (ok && !step.m_sName.IsBlank())
-                ok = m_pParser->WriteFormLine("%%STEPNAME \"%s\"", ~step.m_sName);
-            if (ok && !(step.m_fTime > 2.99e38f))
-                ok = m_pParser->WriteFormLine("%%STEPTIME %g", static_cast<double>(step.m_fTime));
-            if (ok && step.m_resultBlockIDs.GetNumItems() > 0)
-                ok = WriteIDList(step.m_resultBlockIDs);
-        }
+        ok = ok && WriteStepLines(true);
         if (!ok || !WriteBlockEnd())
             return FileError("Error writing data block to file", kMethod);
         return true;
     }
 
-    int64_t expected = 0;
-    for (int i = 0; i < count; ++i)
-        expected += kCorvexRecordSize +
-                    4 * static_cast<int64_t>(m_steps[i]->m_resultBlockIDs.GetNumItems());
-    if (expected > INT_MAX || !m_pParser->StartWriteDataBlock(static_cast<int>(expected)))
-        return SetAllocError(XJ_ERROR_LOCATION(kMethod));
-    bool ok = true;
-    for (int i = 0; ok && i < count; ++i)
-    {
-        const XJFResultStep& step = *m_steps[i];
-        uint8_t record[kCorvexRecordSize];
-        const int numIDs = step.m_resultBlockIDs.GetNumItems();
-        PutStepHead(record, step);
-        PutWord(record, 88, &numIDs);
-        ok = m_pParser->WriteBytes(record, kCorvexRecordSize) &&
-             (numIDs == 0 || m_pParser->WriteWords(step.m_resultBlockIDs.GetData(), numIDs));
-    }
-    int dataSize = 0;
-    ok = m_pParser->FinishWriteDataBlock(&dataSize) && ok;
-    uint8_t header[kCorvexHeaderSize];
-    const int headerSize = kCorvexHeaderSize;
-    PutWord(header, 0, &headerSize);
-    PutWord(header, 4, &dataSize);
-    PutWord(header, 8, &m_iResultID);
+    // The result ID comes before the name here, and the records carry no
+    // state.
+    uint8_t header[kCorvexHeaderSize] = {};
+    PutInt(header, 0, kCorvexHeaderSize);
+    PutInt(header, 8, m_iResultID);
     PutC80(header + 12, m_sName);
-    PutWord(header, 92, &count);
-    ok = ok && m_pParser->WriteBytes(header, kCorvexHeaderSize) && m_pParser->WriteDataBlock();
-    if (!ok || !WriteBlockEnd())
-        return FileError("Error writing data block to file", kMethod);
-    return true;
+    PutInt(header, 92, m_steps.GetNumItems());
+    return WriteStepSection(header, kCorvexHeaderSize, false, kMethod);
 }
 
 bool XJFCorvexPositionResultBlock::ResolveReferences()
@@ -1044,15 +917,10 @@ bool XJFCorvexPositionResultBlock::ResolveReferences()
         return true;
     for (int i = 0; i < m_iLoadedSteps; ++i)
     {
-        const XJIntArray& ids = m_pStepIDs[i];
-        for (int k = 0; k < ids.GetNumItems(); ++k)
-        {
-            if (!m_pParser->FindBlock(XJF_BLOCK_POSITIONRESULTS, ids[k]))
-                return Error(XJString::Format("Position results block (*POSITIONRESULTS) with ID "
-                                              "= %d not found in file. Referenced in step %d",
-                                              ids[k], m_stepNumbers[i]),
-                             kMethod);
-        }
+        if (!XJFBlockIO::CheckStepIDs(*this, XJF_BLOCK_POSITIONRESULTS,
+                                      "Position results block (*POSITIONRESULTS)", m_pStepIDs[i],
+                                      m_stepNumbers[i], kMethod))
+            return false;
     }
     return true;
 }

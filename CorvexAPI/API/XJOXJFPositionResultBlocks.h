@@ -128,8 +128,8 @@ class XJFPositionResultBlock : public XJFBlock
 
 // Two step stores: a block read from a file answers through the per-step
 // arrays below (its step list stays empty); a block built for writing holds
-// only the step list filled by AddStep.
-class XJFCorvexPositionResultBlock : public XJFStepBlockBase
+// only the step list filled by AddStep (see XJFIDListStepBlock).
+class XJFCorvexPositionResultBlock : public XJFIDListStepBlock
 {
   public:
     XJFCorvexPositionResultBlock(XJFParser* pParser, int id);
@@ -144,24 +144,9 @@ class XJFCorvexPositionResultBlock : public XJFStepBlockBase
     // counts stay.
     void ClearData() override;
 
-    // The step list (blocks built for writing).
-    int GetNumSteps() const override { return m_steps.GetNumItems(); }
-    const XJFResultStep* GetStep(int index) const override { return m_steps[index]; }
-    XJFResultStep* GetStep(int index) override { return m_steps[index]; }
-    // Takes the step over on success; the caller keeps it on failure.
-    bool AddStep(XJFResultStep* pStep);
-
-    const XJString& GetName() const { return m_sName; }
-    void SetName(const XJString& name) { m_sName = name; }
-    const XJString& GetDescription() const { return m_sDescription; }
     void SetDescription(const XJString& description) { m_sDescription = description; }
     // Block ID of a "*DESCRIPTION" block; 0 = none.
     int GetDescriptionID() const { return m_iDescriptionID; }
-    // The result ID, or the block ID when none is set.
-    int GetResultID() const { return m_iResultID >= 0 ? m_iResultID : m_iID; }
-    // The field as it is (-1 when none).
-    int GetResultIDField() const { return m_iResultID; }
-    void SetResultID(int id) { m_iResultID = id; }
 
     // Steps read from a file. The ID counts come with the text parse pass
     // (the binary read pass); numbers, names, times and IDs with ReadBlock.
@@ -206,10 +191,7 @@ class XJFCorvexPositionResultBlock : public XJFStepBlockBase
     bool ReadText();
     bool ReadBinary();
 
-    XJString m_sName;
-    XJString m_sDescription;
     int m_iDescriptionID;
-    int m_iResultID;
     int m_iNumSteps;
     XJIntArray m_stepIDCounts;
     int m_iLoadedSteps;
@@ -217,7 +199,6 @@ class XJFCorvexPositionResultBlock : public XJFStepBlockBase
     std::unique_ptr<XJString[]> m_pStepNames;
     XJFloatArray m_stepTimes;
     XJIntArray m_stepNumbers;
-    XJFResultStepPArray m_steps;
 };
 
 #endif

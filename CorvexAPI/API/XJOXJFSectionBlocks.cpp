@@ -1,5 +1,6 @@
 #include "XJOXJFSectionBlocks.h"
 
+#include "XJOXJFBlockIO.h"
 #include "XJOXJFElementBlock.h"
 
 #include <algorithm>
@@ -17,7 +18,6 @@ namespace XJFSectionBlocksImpl
 const int kHeaderSize = 12;
 const int kRecordHeaderSize = 20;
 const int kShortRecordHeaderSize = 12;
-const size_t kTextChunk = 1 << 16;
 
 struct SectionType
 {
@@ -86,56 +86,6 @@ float WordValue(const char* start, int length)
     if (v < -static_cast<double>(FLT_MAX))
         return -HUGE_VALF;
     return static_cast<float>(v);
-}
-
-// The next line of a text block body, or empty at its end (a keyword line
-// is pushed back for the next block).
-XJString NextBodyLine(XJFParser* pParser)
-{
-    XJString line = pParser->ReadLine();
-    if (!line.IsEmpty() && (~line)[0] == '*')
-    {
-        pParser->PushBackLine();
-        return XJString("");
-    }
-    return line;
-}
-
-bool FlushText(XJFParser* pParser, std::string& text)
-{
-    if (text.empty())
-        return true;
-    XJString chunk;
-    chunk.Set(text.data(), static_cast<int>(text.size()));
-    text.clear();
-    return pParser->WriteText(chunk);
-}
-
-template <class... Args> void AppendFormat(std::string& out, const char* format, Args... args)
-{
-    char line[160];
-    const int n = std::snprintf(line, sizeof(line), format, args...);
-    if (n > 0)
-        out.append(line, static_cast<size_t>(std::min<int>(n, sizeof(line) - 1)));
-}
-
-// Opens the block's data section for reading; remaining receives the bytes
-// it holds. A section that cannot be opened leaves the parser's reason.
-bool StartSection(XJFBlock& block, int dataSize, int64_t* pRemaining, const char* method)
-{
-    XJFParser* pParser = block.GetParser();
-    *pRemaining = 0;
-    if (dataSize < 0)
-        return block.FileError("Illegal data size found.", method);
-    int valuesSize = 0;
-    if (!pParser->StartReadDataBlock(dataSize, &valuesSize))
-    {
-        if (pParser->HasError())
-            return block.SetErrorFromObject(XJ_ERROR_LOCATION(method), *pParser);
-        return block.SetAllocError(XJ_ERROR_LOCATION(method));
-    }
-    *pRemaining = valuesSize;
-    return true;
 }
 
 // The 12-byte header record both blocks share after their type and ID:
@@ -324,6 +274,7 @@ bool XJFCrossections::ParseBlock()
 bool XJFCrossections::ParseText()
 {
     using namespace XJFSectionBlocksImpl;
+    using namespace XJFBlockIO;
     const char* const kMethod = "XJFCrossections::ParseBlock";
     // The types are collected first and the records made once at the end:
     // a record is far larger than its type.
@@ -402,6 +353,7 @@ bool XJFCrossections::ReadBlock()
 bool XJFCrossections::ReadText()
 {
     using namespace XJFSectionBlocksImpl;
+    using namespace XJFBlockIO;
     const char* const kMethod = "XJFCrossections::ReadBlock";
     const int numRecords = m_crossSections.GetNumItems();
     // The records came with the parse pass and may have been read before:
@@ -468,6 +420,7 @@ bool XJFCrossections::ReadText()
 bool XJFCrossections::ReadBinary()
 {
     using namespace XJFSectionBlocksImpl;
+    using namespace XJFBlockIO;
     const char* const kMethod = "XJFCrossections::ReadBlock";
     if (!SkipHeader())
         return FileError("Error skipping header", kMethod);
@@ -582,6 +535,7 @@ bool XJFCrossections::WriteBlock()
 bool XJFCrossections::WriteText()
 {
     using namespace XJFSectionBlocksImpl;
+    using namespace XJFBlockIO;
     const char* const kMethod = "XJFCrossections::WriteBlock";
     std::string text;
     text.reserve(kTextChunk + 1024);
@@ -706,6 +660,7 @@ bool XJFDirections::SetDirection(const XJVector& direction, int index)
 bool XJFDirections::ParseBlock()
 {
     using namespace XJFSectionBlocksImpl;
+    using namespace XJFBlockIO;
     const char* const kMethod = "XJFDirections::ParseBlock";
     if (!SavePosition())
         return false;
@@ -744,6 +699,7 @@ bool XJFDirections::ParseBlock()
 bool XJFDirections::ReadBlock()
 {
     using namespace XJFSectionBlocksImpl;
+    using namespace XJFBlockIO;
     const char* const kMethod = "XJFDirections::ReadBlock";
     if (m_bRead)
         return true;
@@ -803,6 +759,7 @@ bool XJFDirections::ReadBlock()
 bool XJFDirections::WriteBlock()
 {
     using namespace XJFSectionBlocksImpl;
+    using namespace XJFBlockIO;
     const char* const kMethod = "XJFDirections::WriteBlock";
     if (!m_pParser)
         return Error("Block has no parser", kMethod);

@@ -1,5 +1,6 @@
 #include "XJOXJFSetBlocks.h"
 
+#include "XJOXJFBlockIO.h"
 #include "XJOXJFSectionBlocks.h"
 
 #include <algorithm>
@@ -15,70 +16,8 @@ namespace XJFSetBlocksImpl
 const int kSetHeaderSize = 112;
 const int kItemHeaderSize = 12;
 const int kPropertiesHeaderSize = 96;
-const size_t kTextChunk = 1 << 16;
 // Items converted per write call when they are shifted to one-based.
 const int kWriteChunk = 1024;
-
-inline void PutWord(uint8_t* pRecord, int offset, int value)
-{
-    std::memcpy(pRecord + offset, &value, 4);
-}
-
-void PutC80(uint8_t* pField, const XJString& text)
-{
-    std::memset(pField, 0, 80);
-    const int n = std::min(79, text.GetLength());
-    if (n > 0)
-        std::memcpy(pField, ~text, static_cast<size_t>(n));
-}
-
-// The name of a binary header: up to the first zero, blanks trimmed.
-XJString C80Name(const char* pField)
-{
-    char text[81];
-    std::memcpy(text, pField, 80);
-    text[80] = '\0';
-    XJString name(text);
-    name.Trim();
-    return name;
-}
-
-bool FlushText(XJFParser* pParser, std::string& text)
-{
-    if (text.empty())
-        return true;
-    XJString chunk;
-    chunk.Set(text.data(), static_cast<int>(text.size()));
-    text.clear();
-    return pParser->WriteText(chunk);
-}
-
-template <class... Args> void AppendFormat(std::string& out, const char* format, Args... args)
-{
-    char line[160];
-    const int n = std::snprintf(line, sizeof(line), format, args...);
-    if (n > 0)
-        out.append(line, static_cast<size_t>(std::min<int>(n, sizeof(line) - 1)));
-}
-
-// Opens the block's data section for reading; remaining receives the bytes
-// it holds. A section that cannot be opened leaves the parser's reason.
-bool StartSection(XJFBlock& block, int dataSize, int64_t* pRemaining, const char* method)
-{
-    XJFParser* pParser = block.GetParser();
-    *pRemaining = 0;
-    if (dataSize < 0)
-        return block.FileError("Illegal data size found.", method);
-    int valuesSize = 0;
-    if (!pParser->StartReadDataBlock(dataSize, &valuesSize))
-    {
-        if (pParser->HasError())
-            return block.SetErrorFromObject(XJ_ERROR_LOCATION(method), *pParser);
-        return block.SetAllocError(XJ_ERROR_LOCATION(method));
-    }
-    *pRemaining = valuesSize;
-    return true;
-}
 
 // Wrapping, so that every stored value survives the trip to the file and
 // back, INT_MAX included.
@@ -91,19 +30,6 @@ inline int PlusOne(int v)
 inline bool LeadingInt(const XJString& line, int* pValue)
 {
     return std::sscanf(~line, "%d", pValue) == 1;
-}
-
-// The next line of a text block body, or empty at its end (a keyword line
-// is pushed back for the next block).
-XJString NextBodyLine(XJFParser* pParser)
-{
-    XJString line = pParser->ReadLine();
-    if (!line.IsEmpty() && (~line)[0] == '*')
-    {
-        pParser->PushBackLine();
-        return XJString("");
-    }
-    return line;
 }
 } // namespace XJFSetBlocksImpl
 
@@ -246,7 +172,7 @@ bool XJFSetBlock::ParseText()
     const char* const kMethod = "XJFSetBlock::ParseBlock";
     for (;;)
     {
-        XJString line = XJFSetBlocksImpl::NextBodyLine(m_pParser);
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         if (line.IsEmpty())
             return true;
         if ((~line)[0] == '%')
@@ -290,6 +216,7 @@ bool XJFSetBlock::ParseText()
 bool XJFSetBlock::ParseBinary()
 {
     using namespace XJFSetBlocksImpl;
+    using namespace XJFBlockIO;
     const char* const kMethod = "XJFSetBlock::ParseBlock";
     int sizes[2] = {0, 0};
     if (!m_pParser->ReadWords(sizes, 2))
@@ -405,7 +332,7 @@ bool XJFSetBlock::ReadText()
     bool seenData = false;
     for (;;)
     {
-        XJString line = XJFSetBlocksImpl::NextBodyLine(m_pParser);
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         if (line.IsEmpty())
             return true;
         if ((~line)[0] == '%')
@@ -437,6 +364,7 @@ bool XJFSetBlock::ReadText()
 bool XJFSetBlock::ReadBinary()
 {
     using namespace XJFSetBlocksImpl;
+    using namespace XJFBlockIO;
     const char* const kMethod = "XJFSetBlock::ReadBlock";
     if (!SkipHeader())
         return FileError("Error skipping header", kMethod);
@@ -506,6 +434,7 @@ bool XJFSetBlock::WriteBlock()
 bool XJFSetBlock::WriteText()
 {
     using namespace XJFSetBlocksImpl;
+    using namespace XJFBlockIO;
     const char* const kMethod = "XJFSetBlock::WriteBlock";
     std::string text;
     text.reserve(kTextChunk + 256);
@@ -545,6 +474,7 @@ bool XJFSetBlock::WriteText()
 bool XJFSetBlock::WriteBinary()
 {
     using namespace XJFSetBlocksImpl;
+    using namespace XJFBlockIO;
     const char* const kMethod = "XJFSetBlock::WriteBlock";
     const int numItemBlocks = m_itemBlocks.GetNumItems();
     int64_t expected = 0;
@@ -575,15 +505,15 @@ bool XJFSetBlock::WriteBinary()
     int dataSize = 0;
     ok = m_pParser->FinishWriteDataBlock(&dataSize) && ok;
     uint8_t header[kSetHeaderSize];
-    PutWord(header, 0, kSetHeaderSize);
-    PutWord(header, 4, dataSize);
-    PutWord(header, 8, m_iSetID);
+    PutInt(header, 0, kSetHeaderSize);
+    PutInt(header, 4, dataSize);
+    PutInt(header, 8, m_iSetID);
     PutC80(header + 12, m_sName);
-    PutWord(header, 92, m_iItemType);
-    PutWord(header, 96, m_bMapItemIDs ? 1 : 0);
-    PutWord(header, 100, numItemBlocks);
-    PutWord(header, 104, m_iGeometryID);
-    PutWord(header, 108, GetTotalNumItems());
+    PutInt(header, 92, m_iItemType);
+    PutInt(header, 96, m_bMapItemIDs ? 1 : 0);
+    PutInt(header, 100, numItemBlocks);
+    PutInt(header, 104, m_iGeometryID);
+    PutInt(header, 108, GetTotalNumItems());
     ok = ok && m_pParser->WriteBytes(header, kSetHeaderSize) && m_pParser->WriteDataBlock();
     if (!ok)
         return FileError("Error writing data block to file", kMethod);
@@ -678,13 +608,13 @@ bool XJFElementPropertiesBlock::ParseBlock()
     return true;
 }
 
-bool XJFElementPropertiesBlock::ParseText()
+bool XJFElementPropertiesBlock::NextTextValue(int* pValue)
 {
     for (;;)
     {
-        XJString line = XJFSetBlocksImpl::NextBodyLine(m_pParser);
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         if (line.IsEmpty())
-            return true;
+            return false;
         if ((~line)[0] == '%')
         {
             const XJString word = line.GetFirstWord();
@@ -694,19 +624,28 @@ bool XJFElementPropertiesBlock::ParseText()
                 m_iElementBlockID = GetHashID(line);
             continue;
         }
-        int value = 0;
-        if (!XJFSetBlocksImpl::LeadingInt(line, &value))
-            continue;
+        if (XJFSetBlocksImpl::LeadingInt(line, pValue))
+            return true;
+    }
+}
+
+bool XJFElementPropertiesBlock::ParseText()
+{
+    int value = 0;
+    while (NextTextValue(&value))
+    {
         if (m_iNumPropertyIDs == INT_MAX)
             return FileError("Too many property IDs in block.",
                              "XJFElementPropertiesBlock::ParseBlock");
         ++m_iNumPropertyIDs;
     }
+    return true;
 }
 
 bool XJFElementPropertiesBlock::ParseBinary()
 {
     using namespace XJFSetBlocksImpl;
+    using namespace XJFBlockIO;
     const char* const kMethod = "XJFElementPropertiesBlock::ParseBlock";
     int sizes[2] = {0, 0};
     if (!m_pParser->ReadWords(sizes, 2))
@@ -755,31 +694,19 @@ bool XJFElementPropertiesBlock::ReadText()
 {
     if (m_iNumPropertyIDs > 0 && !m_propertyIDs.SetSize(m_iNumPropertyIDs))
         return SetAllocError(XJ_ERROR_LOCATION("XJFElementPropertiesBlock::ReadBlock"));
-    for (;;)
+    int value = 0;
+    while (NextTextValue(&value))
     {
-        XJString line = XJFSetBlocksImpl::NextBodyLine(m_pParser);
-        if (line.IsEmpty())
-            return true;
-        if ((~line)[0] == '%')
-        {
-            const XJString word = line.GetFirstWord();
-            if (word == "%NAME")
-                m_sName = GetQuotedText(line);
-            else if (word == "%ELEMENTS")
-                m_iElementBlockID = GetHashID(line);
-            continue;
-        }
-        int value = 0;
-        if (!XJFSetBlocksImpl::LeadingInt(line, &value))
-            continue;
         if (!m_propertyIDs.Add(value))
             return SetAllocError(XJ_ERROR_LOCATION("XJFElementPropertiesBlock::ReadBlock"));
     }
+    return true;
 }
 
 bool XJFElementPropertiesBlock::ReadBinary()
 {
     using namespace XJFSetBlocksImpl;
+    using namespace XJFBlockIO;
     const char* const kMethod = "XJFElementPropertiesBlock::ReadBlock";
     if (!SkipHeader())
         return FileError("Error skipping header", kMethod);
@@ -798,6 +725,7 @@ bool XJFElementPropertiesBlock::ReadBinary()
 bool XJFElementPropertiesBlock::WriteBlock()
 {
     using namespace XJFSetBlocksImpl;
+    using namespace XJFBlockIO;
     const char* const kMethod = "XJFElementPropertiesBlock::WriteBlock";
     if (!m_pParser)
         return Error("Block has no parser", kMethod);
@@ -837,10 +765,10 @@ bool XJFElementPropertiesBlock::WriteBlock()
     int dataSize = 0;
     ok = m_pParser->FinishWriteDataBlock(&dataSize) && ok;
     uint8_t header[kPropertiesHeaderSize];
-    PutWord(header, 0, kPropertiesHeaderSize);
-    PutWord(header, 4, dataSize);
-    PutWord(header, 8, n);
-    PutWord(header, 12, m_iElementBlockID);
+    PutInt(header, 0, kPropertiesHeaderSize);
+    PutInt(header, 4, dataSize);
+    PutInt(header, 8, n);
+    PutInt(header, 12, m_iElementBlockID);
     PutC80(header + 16, m_sName);
     ok = ok && m_pParser->WriteBytes(header, kPropertiesHeaderSize) && m_pParser->WriteDataBlock();
     if (!ok || !WriteBlockEnd())

@@ -124,6 +124,9 @@ class XJFElementPropertiesBlock : public XJFBlock
     bool SetPropertyIDs(const XJIntArray& ids);
 
   private:
+    // The next value of a text body, taking the directives on the way (both
+    // passes read them); false at the end of the block.
+    bool NextTextValue(int* pValue);
     bool ParseText();
     bool ParseBinary();
     bool ReadText();

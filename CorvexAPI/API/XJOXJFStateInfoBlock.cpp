@@ -1,5 +1,6 @@
 #include "XJOXJFStateInfoBlock.h"
 
+#include "XJOXJFBlockIO.h"
 #include "XJOXJFBlocks.h"
 #include "XJOXJFElementBlock.h"
 #include "XJOXJFViewpointBlock.h"
@@ -59,11 +60,6 @@ Directive FindDirective(const XJString& word)
             return entry.directive;
     }
     return kNone;
-}
-
-inline void PutWord(uint8_t* pRecord, int offset, const void* pValue)
-{
-    std::memcpy(pRecord + offset, pValue, 4);
 }
 
 const char* RefTypeDirective(int refType)
@@ -200,14 +196,9 @@ bool XJFCorvexStateInfoBlock::ParseText()
     int count = 0;
     for (;;)
     {
-        XJString line = m_pParser->ReadLine();
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         if (line.IsEmpty())
             break;
-        if ((~line)[0] == '*')
-        {
-            m_pParser->PushBackLine();
-            break;
-        }
         if (line.GetFirstWord() == "%STATE_ID" && count < INT_MAX)
             ++count;
     }
@@ -290,14 +281,9 @@ bool XJFCorvexStateInfoBlock::ReadText()
     int next = 0;
     for (;;)
     {
-        XJString line = m_pParser->ReadLine();
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         if (line.IsEmpty())
             break;
-        if ((~line)[0] == '*')
-        {
-            m_pParser->PushBackLine();
-            break;
-        }
         const XJString word = line.GetFirstWord();
         if (word == "%STATE_ID")
         {
@@ -416,6 +402,7 @@ bool XJFCorvexStateInfoBlock::ReadBinary()
 bool XJFCorvexStateInfoBlock::WriteBlock()
 {
     using namespace XJFStateInfoImpl;
+    using namespace XJFBlockIO;
     const char* const kMethod = "XJFCorvexStateInfoBlock::WriteBlock";
     const int count = m_states.GetNumItems();
     if (count == 0)
@@ -460,9 +447,7 @@ bool XJFCorvexStateInfoBlock::WriteBlock()
         PutWord(record, 0, &recordSize);
         PutWord(record, 8, &state.m_iStateID);
         PutWord(record, 12, &state.m_iStep);
-        const int nameLength = std::min(79, state.m_sName.GetLength());
-        if (nameLength > 0)
-            std::memcpy(record + 16, ~state.m_sName, static_cast<size_t>(nameLength));
+        PutC80(record + 16, state.m_sName);
         PutWord(record, 96, &state.m_fRefValue);
         PutWord(record, 100, &state.m_iRefType);
         PutWord(record, 104, &group);

@@ -1,5 +1,6 @@
 #include "XJOXJFStepBlocks.h"
 
+#include "XJOXJFBlockIO.h"
 #include "XJOXJFElementBlock.h"
 #include "XJOXJFFaceSetBlock.h"
 #include "XJOXJFResultBlock.h"
@@ -20,10 +21,12 @@ const int kGeometryRecordBase = 104;
 const int kGeometryRecordSize = 112;
 const int kResultHeaderSize = 104;
 const int kDisplacementHeaderSize = 108;
-const int kResultMinHeaderSize = 92;
-// Step number, name, time and the ID count.
-const int kResultRecordBase = 92;
-const int kResultRecordSize = 96;
+const int kTransformationHeaderSize = 100;
+const int kIDListMinHeaderSize = 92;
+// Step number, name, time and the ID count; the state word follows where
+// the block carries one.
+const int kIDListRecordBase = 92;
+const int kIDListRecordSize = 96;
 // Steps shown by the info text.
 const int kInfoSteps = 3;
 
@@ -67,30 +70,6 @@ template <class Number> int FindStepIndexT(int stateIndex, int count, Number num
     return -1;
 }
 
-inline void PutWord(uint8_t* pRecord, int offset, const void* pValue)
-{
-    std::memcpy(pRecord + offset, pValue, 4);
-}
-
-void PutC80(uint8_t* pField, const XJString& text)
-{
-    std::memset(pField, 0, 80);
-    const int n = std::min(79, text.GetLength());
-    if (n > 0)
-        std::memcpy(pField, ~text, static_cast<size_t>(n));
-}
-
-// The name of a binary header: up to the first zero, white space trimmed.
-XJString C80Name(const char* pField)
-{
-    char text[81];
-    std::memcpy(text, pField, 80);
-    text[80] = '\0';
-    XJString name(text);
-    name.Trim();
-    return name;
-}
-
 template <class StepT, class ArrayT>
 bool InsertStep(XJFStepBlockBase& block, ArrayT& steps, StepT* pStep, const XJString& duplicate,
                 const char* method)
@@ -105,10 +84,30 @@ bool InsertStep(XJFStepBlockBase& block, ArrayT& steps, StepT* pStep, const XJSt
     return true;
 }
 
-void AppendIDs(XJString& text, const XJIntArray& ids)
+// Text parse pass: a new record with that number, added to the block and
+// noted in file order; null (with the block's error) on failure.
+template <class StepT, class BlockT>
+XJFStep* AddNumberedStep(BlockT& block, int number, XJIntArray& fileStepNumbers, const char* method)
 {
-    for (int i = 0; i < ids.GetNumItems(); ++i)
-        text += XJString::Format("%d, ", ids[i]);
+    StepT* pStep = new (std::nothrow) StepT();
+    if (!pStep)
+    {
+        block.SetAllocError(XJ_ERROR_LOCATION(method));
+        return nullptr;
+    }
+    pStep->m_iStepNumber = number;
+    pStep->m_iState = number;
+    if (!block.AddStep(pStep))
+    {
+        delete pStep;
+        return nullptr;
+    }
+    if (!fileStepNumbers.Add(number))
+    {
+        block.SetAllocError(XJ_ERROR_LOCATION(method));
+        return nullptr;
+    }
+    return pStep;
 }
 } // namespace XJFStepBlocksImpl
 
@@ -215,15 +214,48 @@ XJFStep* XJFStepBlockBase::GetStepOfFileOrder(int ordinal)
     return GetStepByNumber(m_fileStepNumbers[ordinal]);
 }
 
-bool XJFStepBlockBase::MakeProvisionalSteps(int count, int minRecordBytes,
-                                            XJFFilePosition sectionStart, int dataSize)
+bool XJFStepBlockBase::ReadStepHeader(int minSize, int fullSize, int* pOptional, int numOptional,
+                                      int* pDataSize, int* pNumSteps, XJString& name,
+                                      const char* method)
 {
-    if (count < 0)
+    m_pParser->ResetBytesRead();
+    int sizes[2] = {0, 0};
+    if (!m_pParser->ReadWords(sizes, 2))
+        return FileError("Error reading block header", method);
+    if (!CheckHeaderSize(sizes[0], minSize))
+        return false;
+    char field[80];
+    int numSteps = 0;
+    if (!m_pParser->ReadBytes(field, 80) || !m_pParser->ReadWords(&numSteps, 1))
+        return FileError("Error reading block header", method);
+    const int limit = std::min(sizes[0], fullSize);
+    for (int k = 0; k < numOptional && m_pParser->GetBytesRead() < limit; ++k)
+    {
+        if (!m_pParser->ReadWords(&pOptional[k], 1))
+            return FileError("Error reading block header", method);
+    }
+    if (sizes[0] > fullSize && !m_pParser->SkipBytes(sizes[0] - fullSize))
+        return FileError("Error reading block header", method);
+    name = XJFBlockIO::C80Name(field);
+    *pDataSize = sizes[1];
+    *pNumSteps = numSteps;
+    return true;
+}
+
+bool XJFStepBlockBase::ParseStepSection(int numSteps, int minRecordBytes, int dataSize,
+                                        const char* method)
+{
+    XJFFilePosition sectionStart = 0;
+    if (!m_pParser->GetFilePosition(&sectionStart))
+        return FileError("Error reading block header", method);
+    if (!SkipDataSection(dataSize))
+        return false;
+    if (numSteps < 0)
         return FileError("Illegal number of steps.", "XJFStepBlockBase::ParseBlock");
     if (!XJFCheckSectionHolds(*this, sectionStart, dataSize,
-                              static_cast<int64_t>(count) * minRecordBytes))
+                              static_cast<int64_t>(numSteps) * minRecordBytes))
         return false;
-    for (int i = 1; i <= count; ++i)
+    for (int i = 1; i <= numSteps; ++i)
     {
         if (!AddParsedStep(i))
             return false;
@@ -291,18 +323,23 @@ bool XJFStepBlockBase::SkipBinaryHeader()
 
 bool XJFStepBlockBase::StartSection(int* pValuesSize)
 {
-    if (m_pParser->StartReadDataBlock(m_iDataSize, pValuesSize))
-        return true;
-    if (m_pParser->HasError())
-        return SetErrorFromObject(XJ_ERROR_LOCATION("XJFStepBlockBase::ReadBlock"), *m_pParser);
-    return SetAllocError(XJ_ERROR_LOCATION("XJFStepBlockBase::ReadBlock"));
+    return XJFBlockIO::OpenSection(*this, m_iDataSize, pValuesSize, "XJFStepBlockBase::ReadBlock");
+}
+
+bool XJFStepBlockBase::StartStepWrite(const char* method)
+{
+    if (GetNumSteps() == 0)
+        return Error("No steps in block", method);
+    if (!WriteBlockStart())
+        return Error("Error writing the header", method);
+    return true;
 }
 
 void XJFStepBlockBase::PutStepHead(uint8_t* pRecord, const XJFStep& step)
 {
-    XJFStepBlocksImpl::PutWord(pRecord, 0, &step.m_iStepNumber);
-    XJFStepBlocksImpl::PutC80(pRecord + 4, step.m_sName);
-    XJFStepBlocksImpl::PutWord(pRecord, 84, &step.m_fTime);
+    XJFBlockIO::PutWord(pRecord, 0, &step.m_iStepNumber);
+    XJFBlockIO::PutC80(pRecord + 4, step.m_sName);
+    XJFBlockIO::PutWord(pRecord, 84, &step.m_fTime);
 }
 
 // ---------------------------------------------------------------------------
@@ -331,25 +368,8 @@ bool XJFCorvexGeometryBlock::AddStep(XJFGeometryStep* pStep)
 
 XJFStep* XJFCorvexGeometryBlock::AddParsedStep(int number)
 {
-    XJFGeometryStep* pStep = new (std::nothrow) XJFGeometryStep();
-    if (!pStep)
-    {
-        SetAllocError(XJ_ERROR_LOCATION("XJFCorvexGeometryBlock::ParseBlock"));
-        return nullptr;
-    }
-    pStep->m_iStepNumber = number;
-    pStep->m_iState = number;
-    if (!AddStep(pStep))
-    {
-        delete pStep;
-        return nullptr;
-    }
-    if (!m_fileStepNumbers.Add(number))
-    {
-        SetAllocError(XJ_ERROR_LOCATION("XJFCorvexGeometryBlock::ParseBlock"));
-        return nullptr;
-    }
-    return pStep;
+    return XJFStepBlocksImpl::AddNumberedStep<XJFGeometryStep>(
+        *this, number, m_fileStepNumbers, "XJFCorvexGeometryBlock::ParseBlock");
 }
 
 bool XJFCorvexGeometryBlock::ParseBlock()
@@ -371,36 +391,17 @@ bool XJFCorvexGeometryBlock::ParseBlock()
 
     if (m_pParser->IsBinary())
     {
-        m_pParser->ResetBytesRead();
-        int sizes[2] = {0, 0};
-        if (!m_pParser->ReadWords(sizes, 2))
-            return FileError("Error reading block header", kMethod);
-        if (!CheckHeaderSize(sizes[0], kGeometryMinHeaderSize))
-            return false;
-        char name[80];
-        int numSteps = 0;
-        if (!m_pParser->ReadBytes(name, 80) || !m_pParser->ReadWords(&numSteps, 1))
-            return FileError("Error reading block header", kMethod);
         int flags[2] = {0, 0};
-        const int limit = std::min(sizes[0], kGeometryHeaderSize);
-        for (int k = 0; k < 2 && m_pParser->GetBytesRead() < limit; ++k)
-        {
-            if (!m_pParser->ReadWords(&flags[k], 1))
-                return FileError("Error reading block header", kMethod);
-        }
-        if (sizes[0] > kGeometryHeaderSize && !m_pParser->SkipBytes(sizes[0] - kGeometryHeaderSize))
-            return FileError("Error reading block header", kMethod);
-        m_sName = C80Name(name);
+        int dataSize = 0;
+        int numSteps = 0;
+        if (!ReadStepHeader(kGeometryMinHeaderSize, kGeometryHeaderSize, flags, 2, &dataSize,
+                            &numSteps, m_sName, kMethod))
+            return false;
         m_bStateFlag = flags[0] == 1;
         m_bGeometryIDFlag = flags[1] == 1;
-        XJFFilePosition sectionStart = 0;
-        if (!m_pParser->GetFilePosition(&sectionStart))
-            return FileError("Error reading block header", kMethod);
-        if (!SkipDataSection(sizes[1]))
-            return false;
         const int record =
             kGeometryRecordBase + (m_bStateFlag ? 4 : 0) + (m_bGeometryIDFlag ? 4 : 0);
-        if (!MakeProvisionalSteps(numSteps, record, sectionStart, sizes[1]))
+        if (!ParseStepSection(numSteps, record, dataSize, kMethod))
             return false;
         m_bParsed = true;
         return true;
@@ -412,15 +413,9 @@ bool XJFCorvexGeometryBlock::ParseBlock()
     bool seenData = false;
     for (;;)
     {
-        XJString line = m_pParser->ReadLine();
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         if (line.IsEmpty())
             break;
-        const char first = (~line)[0];
-        if (first == '*')
-        {
-            m_pParser->PushBackLine();
-            break;
-        }
         const XJString word = line.GetFirstWord();
         if (word == "%NAME")
         {
@@ -428,10 +423,7 @@ bool XJFCorvexGeometryBlock::ParseBlock()
         }
         else if (word == "%DESCRIPTION")
         {
-            if (line.Find('#') >= 0)
-                m_iDescriptionBlockID = GetHashID(line);
-            else
-                m_sDescription = GetQuotedText(line);
+            XJFBlockIO::TakeDescription(line, m_sDescription, m_iDescriptionBlockID);
         }
         else if (word == "%STEP")
         {
@@ -443,7 +435,7 @@ bool XJFCorvexGeometryBlock::ParseBlock()
                  word == "%INDEXEDFACESET" || word == "%ELEMENTS")
         {
         }
-        else if (first == '%')
+        else if ((~line)[0] == '%')
         {
             return FileError("Illegal directive found.", kMethod);
         }
@@ -514,14 +506,9 @@ bool XJFCorvexGeometryBlock::ReadText()
     bool seenData = false;
     for (;;)
     {
-        XJString line = m_pParser->ReadLine();
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         if (line.IsEmpty())
             break;
-        if ((~line)[0] == '*')
-        {
-            m_pParser->PushBackLine();
-            break;
-        }
         const XJString word = line.GetFirstWord();
         if (word == "%STEP")
         {
@@ -612,12 +599,11 @@ bool XJFCorvexGeometryBlock::ReadBinary()
 bool XJFCorvexGeometryBlock::WriteBlock()
 {
     using namespace XJFStepBlocksImpl;
+    using namespace XJFBlockIO;
     const char* const kMethod = "XJFCorvexGeometryBlock::WriteBlock";
+    if (!StartStepWrite(kMethod))
+        return false;
     const int count = m_steps.GetNumItems();
-    if (count == 0)
-        return Error("No steps in block", kMethod);
-    if (!WriteBlockStart())
-        return Error("Error writing the header", kMethod);
     if (!m_pParser->IsBinary())
     {
         if (!m_sName.IsBlank())
@@ -710,22 +696,12 @@ bool XJFCorvexGeometryBlock::ResolveReferences()
     for (int i = 0; i < m_steps.GetNumItems(); ++i)
     {
         const XJFGeometryStep& step = *m_steps[i];
-        for (int k = 0; k < step.m_ifsBlockIDs.GetNumItems(); ++k)
-        {
-            if (!m_pParser->FindBlock(XJF_BLOCK_INDEXEDFACESET, step.m_ifsBlockIDs[k]))
-                return Error(XJString::Format("Indexed face set (*INDEXEDFACESET) with ID = %d not "
-                                              "found in file. Referenced in step %d",
-                                              step.m_ifsBlockIDs[k], step.m_iStepNumber),
-                             kMethod);
-        }
-        for (int k = 0; k < step.m_elementBlockIDs.GetNumItems(); ++k)
-        {
-            if (!m_pParser->FindBlock(XJF_BLOCK_ELEMENTS, step.m_elementBlockIDs[k]))
-                return Error(XJString::Format("Element block (*ELEMENTS) with ID = %d not found in "
-                                              "file. Referenced in step %d",
-                                              step.m_elementBlockIDs[k], step.m_iStepNumber),
-                             kMethod);
-        }
+        if (!XJFBlockIO::CheckStepIDs(*this, XJF_BLOCK_INDEXEDFACESET,
+                                      "Indexed face set (*INDEXEDFACESET)", step.m_ifsBlockIDs,
+                                      step.m_iStepNumber, kMethod) ||
+            !XJFBlockIO::CheckStepIDs(*this, XJF_BLOCK_ELEMENTS, "Element block (*ELEMENTS)",
+                                      step.m_elementBlockIDs, step.m_iStepNumber, kMethod))
+            return false;
     }
     return true;
 }
@@ -746,12 +722,12 @@ XJString XJFCorvexGeometryBlock::GetInfoText()
         if (step.m_ifsBlockIDs.GetNumItems() > 0)
         {
             text += "\n%INDEXEDFACESET\n";
-            XJFStepBlocksImpl::AppendIDs(text, step.m_ifsBlockIDs);
+            XJFBlockIO::AppendIDs(text, step.m_ifsBlockIDs);
         }
         if (step.m_elementBlockIDs.GetNumItems() > 0)
         {
             text += "\n%ELEMENTS\n";
-            XJFStepBlocksImpl::AppendIDs(text, step.m_elementBlockIDs);
+            XJFBlockIO::AppendIDs(text, step.m_elementBlockIDs);
         }
     }
     return text;
@@ -910,12 +886,315 @@ bool XJFCorvexGeometryBlock::GetPartColor(float* pRGB, int part, int stepIndex) 
 }
 
 // ---------------------------------------------------------------------------
+// XJFIDListStepBlock
+
+XJFIDListStepBlock::XJFIDListStepBlock(XJFParser* pParser, int id)
+    : XJFStepBlockBase(pParser, id), m_sName(""), m_sDescription(""), m_iResultID(-1)
+{
+}
+
+XJFIDListStepBlock::~XJFIDListStepBlock() {}
+
+bool XJFIDListStepBlock::AddStep(XJFResultStep* pStep)
+{
+    return XJFStepBlocksImpl::InsertStep(*this, m_steps, pStep, XJString("Step already defined"),
+                                         "XJFIDListStepBlock::AddStep");
+}
+
+bool XJFIDListStepBlock::WriteStepLines(bool stopAtFailure)
+{
+    bool ok = true;
+    const auto more = [&ok, stopAtFailure]() { return ok || !stopAtFailure; };
+    for (int i = 0; more() && i < m_steps.GetNumItems(); ++i)
+    {
+        const XJFResultStep& step = *m_steps[i];
+        ok = m_pParser->WriteFormLine("%%STEP %d", step.m_iStepNumber) && ok;
+        if (more() && !step.m_sName.IsBlank())
+            ok = m_pParser->WriteFormLine("%%STEPNAME \"%s\"", ~step.m_sName) && ok;
+        if (more() && !(step.m_fTime > 2.99e38f))
+            ok = m_pParser->WriteFormLine("%%STEPTIME %g", static_cast<double>(step.m_fTime)) && ok;
+        if (more() && step.m_resultBlockIDs.GetNumItems() > 0)
+            ok = WriteIDList(step.m_resultBlockIDs) && ok;
+    }
+    return ok;
+}
+
+bool XJFIDListStepBlock::WriteStepSection(uint8_t* pHeader, int headerSize, bool withState,
+                                          const char* method)
+{
+    using namespace XJFStepBlocksImpl;
+    const int count = m_steps.GetNumItems();
+    const int recordSize = withState ? kIDListRecordSize : kIDListRecordBase;
+    int64_t expected = 0;
+    for (int i = 0; i < count; ++i)
+        expected +=
+            recordSize + 4 * static_cast<int64_t>(m_steps[i]->m_resultBlockIDs.GetNumItems());
+    if (expected > INT_MAX || !m_pParser->StartWriteDataBlock(static_cast<int>(expected)))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    bool ok = true;
+    for (int i = 0; ok && i < count; ++i)
+    {
+        const XJFResultStep& step = *m_steps[i];
+        uint8_t record[kIDListRecordSize];
+        const int numIDs = step.m_resultBlockIDs.GetNumItems();
+        PutStepHead(record, step);
+        XJFBlockIO::PutWord(record, 88, &numIDs);
+        if (withState)
+            XJFBlockIO::PutWord(record, 92, &step.m_iState);
+        ok = m_pParser->WriteBytes(record, recordSize) &&
+             (numIDs == 0 || m_pParser->WriteWords(step.m_resultBlockIDs.GetData(), numIDs));
+    }
+    int dataSize = 0;
+    ok = m_pParser->FinishWriteDataBlock(&dataSize) && ok;
+    XJFBlockIO::PutWord(pHeader, 4, &dataSize);
+    ok = ok && m_pParser->WriteBytes(pHeader, headerSize) && m_pParser->WriteDataBlock();
+    if (!ok || !WriteBlockEnd())
+        return FileError("Error writing data block to file", method);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// XJFStateIDListStepBlock
+
+XJFStateIDListStepBlock::XJFStateIDListStepBlock(XJFParser* pParser, int id)
+    : XJFIDListStepBlock(pParser, id), m_bStateFlag(false)
+{
+}
+
+XJFStateIDListStepBlock::~XJFStateIDListStepBlock() {}
+
+int XJFStateIDListStepBlock::GetRecordBytes() const
+{
+    return XJFStepBlocksImpl::kIDListRecordBase + (m_bStateFlag ? 4 : 0);
+}
+
+bool XJFStateIDListStepBlock::ParseBlock()
+{
+    if (!SavePosition())
+        return false;
+    m_bParsed = false;
+    m_bRead = false;
+    m_bStateFlag = false;
+    m_bStepsUnsorted = false;
+    m_steps.RemoveFrom(0);
+    m_fileStepNumbers.Free();
+    m_sName = "";
+    m_sDescription = "";
+    m_iResultID = -1;
+    ResetHeader();
+    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
+        return false;
+    m_bParsed = true;
+    return true;
+}
+
+bool XJFStateIDListStepBlock::ParseText()
+{
+    const char* const kMethod = "XJFStateIDListStepBlock::ParseBlock";
+    XJFStep* pCurrent = AddParsedStep(1);
+    if (!pCurrent)
+        return false;
+    const int64_t idLimit = GetTextIDLimit();
+    int64_t numIDs = 0;
+    bool seenData = false;
+    for (;;)
+    {
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
+        if (line.IsEmpty())
+            break;
+        if ((~line)[0] != '%')
+        {
+            seenData = true;
+            if (idLimit >= 0)
+            {
+                numIDs += CountIDListItems(line);
+                if (numIDs > idLimit)
+                    return FileError("ID list too long.", kMethod);
+            }
+            continue;
+        }
+        const XJString word = line.GetFirstWord();
+        if (word == "%STEP")
+        {
+            pCurrent = BeginParsedStep(pCurrent, line.GetNextWord().ToInt(0), seenData);
+            if (!pCurrent)
+                return false;
+        }
+        else if (word == "%NAME")
+        {
+            m_sName = GetQuotedText(line);
+        }
+        else if (word == "%RESULT_ID")
+        {
+            m_iResultID = GetHashID(line);
+        }
+        else if (word == "%STEPNAME" || word == "%STEPTIME")
+        {
+        }
+        else if (!ParseDirective(word, line))
+        {
+            return FileError("Illegal directive found.", kMethod);
+        }
+    }
+    return true;
+}
+
+bool XJFStateIDListStepBlock::ReadBlock()
+{
+    const char* const kMethod = "XJFStateIDListStepBlock::ReadBlock";
+    if (m_bRead)
+        return true;
+    if (!RestorePosition())
+        return FileError("Error seeking to the block", kMethod);
+    if (m_steps.GetNumItems() == 0)
+        return Error("No steps in scalar result block", kMethod);
+    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
+        return false;
+    m_bRead = true;
+    return true;
+}
+
+bool XJFStateIDListStepBlock::ReadText()
+{
+    const char* const kMethod = "XJFStateIDListStepBlock::ReadBlock";
+    for (int i = 0; i < m_steps.GetNumItems(); ++i)
+        m_steps[i]->m_resultBlockIDs.Free();
+    // The records as the parse pass met them, by number: steps given out
+    // of order, or twice, still get their own IDs.
+    int ordinal = 0;
+    XJFResultStep* pCurrent = static_cast<XJFResultStep*>(GetStepOfFileOrder(0));
+    if (!pCurrent)
+        return WrongStepCount(kMethod);
+    bool seenData = false;
+    for (;;)
+    {
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
+        if (line.IsEmpty())
+            break;
+        if ((~line)[0] != '%')
+        {
+            m_pParser->PushBackLine();
+            if (!ReadIDList(pCurrent->m_resultBlockIDs))
+                return false;
+            seenData = true;
+            continue;
+        }
+        const XJString word = line.GetFirstWord();
+        if (word == "%STEP")
+        {
+            if (seenData)
+            {
+                pCurrent = static_cast<XJFResultStep*>(GetStepOfFileOrder(++ordinal));
+                if (!pCurrent)
+                    return WrongStepCount(kMethod);
+            }
+        }
+        else if (word == "%STEPNAME")
+        {
+            pCurrent->m_sName = GetQuotedText(line);
+        }
+        else if (word == "%STEPTIME")
+        {
+            pCurrent->m_fTime = line.GetNextWord().ToFloat(0.0f);
+        }
+    }
+    return true;
+}
+
+bool XJFStateIDListStepBlock::ReadBinary()
+{
+    using namespace XJFStepBlocksImpl;
+    const char* const kMethod = "XJFStateIDListStepBlock::ReadBlock";
+    if (!SkipRecordHeader())
+        return false;
+    int valuesSize = 0;
+    if (!StartSection(&valuesSize))
+        return false;
+    int64_t remaining = valuesSize;
+    const int record = GetRecordBytes();
+    bool ok = true;
+    for (int i = 0; ok && i < m_steps.GetNumItems(); ++i)
+    {
+        XJFResultStep& step = *m_steps[i];
+        if (remaining < record)
+        {
+            ok = FileError("Step records do not fit the data section.", kMethod);
+            break;
+        }
+        int words[2] = {0, 0};
+        ok = ReadStepHead(step, remaining) && m_pParser->ReadWords(&words[0], 1) &&
+             (!m_bStateFlag || m_pParser->ReadWords(&words[1], 1));
+        if (!ok)
+        {
+            if (!HasError())
+                FileError("Error reading step data", kMethod);
+            break;
+        }
+        remaining -= record - kStepHeadBytes;
+        const int state = m_bStateFlag ? words[1] : step.m_iStepNumber;
+        step.m_iState = state < 0 ? step.m_iStepNumber : state;
+        ok = ReadIDs(step.m_resultBlockIDs, words[0], remaining);
+    }
+    m_pParser->EndReadDataBlock();
+    UpdateSortedFlag();
+    return ok;
+}
+
+bool XJFStateIDListStepBlock::SkipRecordHeader()
+{
+    return SkipBinaryHeader();
+}
+
+bool XJFStateIDListStepBlock::WrongStepCount(const char* method)
+{
+    return FileError("Internal error. Wrong number of steps.", method);
+}
+
+bool XJFStateIDListStepBlock::ResolveStepIDs(int type, const char* what, const char* method)
+{
+    if (!m_bParsed)
+        return Error("Block not parsed.", method);
+    if (!m_bRead)
+        return true;
+    for (int i = 0; i < m_steps.GetNumItems(); ++i)
+    {
+        const XJFResultStep& step = *m_steps[i];
+        if (!XJFBlockIO::CheckStepIDs(*this, type, what, step.m_resultBlockIDs, step.m_iStepNumber,
+                                      method))
+            return false;
+    }
+    return true;
+}
+
+void XJFStateIDListStepBlock::ClearData()
+{
+    for (int i = 0; i < m_steps.GetNumItems(); ++i)
+        m_steps[i]->m_resultBlockIDs.Free();
+    m_bRead = false;
+}
+
+int XJFStateIDListStepBlock::GetNumResultBlocks(int stateIndex) const
+{
+    const int index = GetStepIndexForState(stateIndex);
+    return index >= 0 ? m_steps[index]->m_resultBlockIDs.GetNumItems() : -1;
+}
+
+int XJFStateIDListStepBlock::GetResultBlockID(int stateIndex, int k) const
+{
+    const int index = GetStepIndexForState(stateIndex);
+    if (index < 0)
+        return -1;
+    const XJIntArray& ids = m_steps[index]->m_resultBlockIDs;
+    return k >= 0 && k < ids.GetNumItems() ? ids[k] : -1;
+}
+
+// ---------------------------------------------------------------------------
 // Scalar, vector and displacement step blocks
 
 XJFCorvexResultStepBlock::XJFCorvexResultStepBlock(XJFParser* pParser, int id, Kind kind)
-    : XJFStepBlockBase(pParser, id), m_iDescriptionBlockID(0), m_fScaleFactor(1.0f),
+    : XJFStateIDListStepBlock(pParser, id), m_iDescriptionBlockID(0), m_fScaleFactor(1.0f),
       m_bXValues(false), m_bYValues(false), m_bZValues(false), m_bDeformation(false),
-      m_iResultID(-1), m_iSectionID(-1), m_bRelative(false), m_bStateFlag(false), m_kind(kind)
+      m_iSectionID(-1), m_bRelative(false), m_kind(kind)
 {
     m_offset[0] = m_offset[1] = m_offset[2] = 0.0f;
     switch (kind)
@@ -952,143 +1231,64 @@ XJFCorvexDisplacementBlock::XJFCorvexDisplacementBlock(XJFParser* pParser, int i
 {
 }
 
-bool XJFCorvexResultStepBlock::AddStep(XJFResultStep* pStep)
-{
-    return XJFStepBlocksImpl::InsertStep(*this, m_steps, pStep, XJString("Step already defined"),
-                                         "XJFCorvexResultStepBlock::AddStep");
-}
-
 XJFStep* XJFCorvexResultStepBlock::AddParsedStep(int number)
 {
-    XJFResultStep* pStep = new (std::nothrow) XJFResultStep();
-    if (!pStep)
-    {
-        SetAllocError(XJ_ERROR_LOCATION("XJFCorvexResultStepBlock::ParseBlock"));
-        return nullptr;
-    }
-    pStep->m_iStepNumber = number;
-    pStep->m_iState = number;
-    if (!AddStep(pStep))
-    {
-        delete pStep;
-        return nullptr;
-    }
-    if (!m_fileStepNumbers.Add(number))
-    {
-        SetAllocError(XJ_ERROR_LOCATION("XJFCorvexResultStepBlock::ParseBlock"));
-        return nullptr;
-    }
-    return pStep;
+    return XJFStepBlocksImpl::AddNumberedStep<XJFResultStep>(
+        *this, number, m_fileStepNumbers, "XJFCorvexResultStepBlock::ParseBlock");
 }
 
-bool XJFCorvexResultStepBlock::ParseBlock()
+void XJFCorvexResultStepBlock::ResetHeader()
 {
-    if (!SavePosition())
-        return false;
-    m_bParsed = false;
-    m_bRead = false;
-    m_bStateFlag = false;
-    m_bStepsUnsorted = false;
-    m_steps.RemoveFrom(0);
-    m_fileStepNumbers.Free();
-    m_sName = "";
-    m_sDescription = "";
     m_iDescriptionBlockID = 0;
-    m_iResultID = -1;
     m_iSectionID = -1;
     m_fScaleFactor = 1.0f;
     m_offset[0] = m_offset[1] = m_offset[2] = 0.0f;
     m_bXValues = m_bYValues = m_bZValues = false;
     m_bDeformation = false;
     m_bRelative = false;
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-        return false;
-    m_bParsed = true;
-    return true;
 }
 
-bool XJFCorvexResultStepBlock::ParseText()
+bool XJFCorvexResultStepBlock::ParseDirective(const XJString& word, XJString& line)
 {
-    const char* const kMethod = "XJFCorvexResultStepBlock::ParseBlock";
-    XJFStep* pCurrent = AddParsedStep(1);
-    if (!pCurrent)
-        return false;
     const bool scalarOrVector = m_kind != kDisplacement;
-    bool seenData = false;
-    for (;;)
+    if (word == "%DESCRIPTION")
     {
-        XJString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        const char first = (~line)[0];
-        if (first == '*')
-        {
-            m_pParser->PushBackLine();
-            break;
-        }
-        if (first != '%')
-        {
-            seenData = true;
-            continue;
-        }
-        const XJString word = line.GetFirstWord();
-        if (word == "%NAME")
-        {
-            m_sName = GetQuotedText(line);
-        }
-        else if (word == "%DESCRIPTION")
-        {
-            if (scalarOrVector && line.Find('#') >= 0)
-                m_iDescriptionBlockID = GetHashID(line);
-            else
-                m_sDescription = GetQuotedText(line);
-        }
-        else if (word == "%STEP")
-        {
-            pCurrent = BeginParsedStep(pCurrent, line.GetNextWord().ToInt(0), seenData);
-            if (!pCurrent)
-                return false;
-        }
-        else if (word == "%STEPNAME" || word == "%STEPTIME")
-        {
-        }
-        else if (word == "%RESULT_ID")
-        {
-            m_iResultID = GetHashID(line);
-        }
-        else if (scalarOrVector && word == "%SECTION_ID")
-        {
-            m_iSectionID = GetHashID(line);
-        }
-        else if (scalarOrVector && word == "%SCALE_FACTOR")
-        {
-            m_fScaleFactor = line.GetNextWord().ToFloat(0.0f);
-        }
-        else if (scalarOrVector && word == "%OFFSET")
-        {
-            const int components = m_kind == kVector ? 3 : 1;
-            for (int k = 0; k < components; ++k)
-                m_offset[k] = line.GetNextWord().ToFloat(0.0f);
-        }
-        else if (m_kind == kVector &&
-                 (word == "%XVALUES" || word == "%YVALUES" || word == "%ZVALUES"))
-        {
-            m_bXValues = word == "%XVALUES";
-            m_bYValues = word == "%YVALUES";
-            m_bZValues = word == "%ZVALUES";
-        }
-        else if (m_kind == kVector && (word == "%DEFORMATION" || word == "%VECTOR_VALUES"))
-        {
-            m_bDeformation = word == "%DEFORMATION";
-        }
-        else if (m_kind == kDisplacement && (word == "%RELATIVE" || word == "%ABSOLUTE"))
-        {
-            m_bRelative = word == "%RELATIVE";
-        }
+        if (scalarOrVector)
+            XJFBlockIO::TakeDescription(line, m_sDescription, m_iDescriptionBlockID);
         else
-        {
-            return FileError("Illegal directive found.", kMethod);
-        }
+            m_sDescription = GetQuotedText(line);
+    }
+    else if (scalarOrVector && word == "%SECTION_ID")
+    {
+        m_iSectionID = GetHashID(line);
+    }
+    else if (scalarOrVector && word == "%SCALE_FACTOR")
+    {
+        m_fScaleFactor = line.GetNextWord().ToFloat(0.0f);
+    }
+    else if (scalarOrVector && word == "%OFFSET")
+    {
+        const int components = m_kind == kVector ? 3 : 1;
+        for (int k = 0; k < components; ++k)
+            m_offset[k] = line.GetNextWord().ToFloat(0.0f);
+    }
+    else if (m_kind == kVector && (word == "%XVALUES" || word == "%YVALUES" || word == "%ZVALUES"))
+    {
+        m_bXValues = word == "%XVALUES";
+        m_bYValues = word == "%YVALUES";
+        m_bZValues = word == "%ZVALUES";
+    }
+    else if (m_kind == kVector && (word == "%DEFORMATION" || word == "%VECTOR_VALUES"))
+    {
+        m_bDeformation = word == "%DEFORMATION";
+    }
+    else if (m_kind == kDisplacement && (word == "%RELATIVE" || word == "%ABSOLUTE"))
+    {
+        m_bRelative = word == "%RELATIVE";
+    }
+    else
+    {
+        return false;
     }
     return true;
 }
@@ -1097,18 +1297,7 @@ bool XJFCorvexResultStepBlock::ParseBinary()
 {
     using namespace XJFStepBlocksImpl;
     const char* const kMethod = "XJFCorvexResultStepBlock::ParseBlock";
-    m_pParser->ResetBytesRead();
-    int sizes[2] = {0, 0};
-    if (!m_pParser->ReadWords(sizes, 2))
-        return FileError("Error reading block header", kMethod);
-    if (!CheckHeaderSize(sizes[0], kResultMinHeaderSize))
-        return false;
-    char name[80];
-    int numSteps = 0;
-    if (!m_pParser->ReadBytes(name, 80) || !m_pParser->ReadWords(&numSteps, 1))
-        return FileError("Error reading block header", kMethod);
     const bool displacement = m_kind == kDisplacement;
-    const int fullSize = displacement ? kDisplacementHeaderSize : kResultHeaderSize;
     // Scalar and vector: result ID, section ID, state flag. Displacement:
     // result ID, state flag, default scale factor, relative flag.
     const float one = 1.0f;
@@ -1118,16 +1307,12 @@ bool XJFCorvexResultStepBlock::ParseBinary()
         optional[1] = 0;
         std::memcpy(&optional[2], &one, 4);
     }
-    const int numOptional = displacement ? 4 : 3;
-    const int limit = std::min(sizes[0], fullSize);
-    for (int k = 0; k < numOptional && m_pParser->GetBytesRead() < limit; ++k)
-    {
-        if (!m_pParser->ReadWords(&optional[k], 1))
-            return FileError("Error reading block header", kMethod);
-    }
-    if (sizes[0] > fullSize && !m_pParser->SkipBytes(sizes[0] - fullSize))
-        return FileError("Error reading block header", kMethod);
-    m_sName = C80Name(name);
+    int dataSize = 0;
+    int numSteps = 0;
+    if (!ReadStepHeader(kIDListMinHeaderSize,
+                        displacement ? kDisplacementHeaderSize : kResultHeaderSize, optional,
+                        displacement ? 4 : 3, &dataSize, &numSteps, m_sName, kMethod))
+        return false;
     m_iResultID = optional[0];
     if (displacement)
     {
@@ -1140,129 +1325,16 @@ bool XJFCorvexResultStepBlock::ParseBinary()
         m_iSectionID = optional[1];
         m_bStateFlag = optional[2] == 1;
     }
-    XJFFilePosition sectionStart = 0;
-    if (!m_pParser->GetFilePosition(&sectionStart))
-        return FileError("Error reading block header", kMethod);
-    if (!SkipDataSection(sizes[1]))
-        return false;
-    return MakeProvisionalSteps(numSteps, kResultRecordBase + (m_bStateFlag ? 4 : 0), sectionStart,
-                                sizes[1]);
-}
-
-bool XJFCorvexResultStepBlock::ReadBlock()
-{
-    const char* const kMethod = "XJFCorvexResultStepBlock::ReadBlock";
-    if (m_bRead)
-        return true;
-    if (!RestorePosition())
-        return FileError("Error seeking to the block", kMethod);
-    if (m_steps.GetNumItems() == 0)
-        return Error("No steps in scalar result block", kMethod);
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-        return false;
-    m_bRead = true;
-    return true;
-}
-
-bool XJFCorvexResultStepBlock::ReadText()
-{
-    const char* const kMethod = "XJFCorvexResultStepBlock::ReadBlock";
-    for (int i = 0; i < m_steps.GetNumItems(); ++i)
-        m_steps[i]->m_resultBlockIDs.Free();
-    int ordinal = 0;
-    XJFResultStep* pCurrent = static_cast<XJFResultStep*>(GetStepOfFileOrder(0));
-    if (!pCurrent)
-        return FileError("Internal error. Wrong number of steps.", kMethod);
-    bool seenData = false;
-    for (;;)
-    {
-        XJString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        const char first = (~line)[0];
-        if (first == '*')
-        {
-            m_pParser->PushBackLine();
-            break;
-        }
-        if (first != '%')
-        {
-            m_pParser->PushBackLine();
-            if (!ReadIDList(pCurrent->m_resultBlockIDs))
-                return false;
-            seenData = true;
-            continue;
-        }
-        const XJString word = line.GetFirstWord();
-        if (word == "%STEP")
-        {
-            if (seenData)
-            {
-                pCurrent = static_cast<XJFResultStep*>(GetStepOfFileOrder(++ordinal));
-                if (!pCurrent)
-                    return FileError("Internal error. Wrong number of steps.", kMethod);
-            }
-        }
-        else if (word == "%STEPNAME")
-        {
-            pCurrent->m_sName = GetQuotedText(line);
-        }
-        else if (word == "%STEPTIME")
-        {
-            pCurrent->m_fTime = line.GetNextWord().ToFloat(0.0f);
-        }
-    }
-    return true;
-}
-
-bool XJFCorvexResultStepBlock::ReadBinary()
-{
-    using namespace XJFStepBlocksImpl;
-    const char* const kMethod = "XJFCorvexResultStepBlock::ReadBlock";
-    if (!SkipBinaryHeader())
-        return false;
-    int valuesSize = 0;
-    if (!StartSection(&valuesSize))
-        return false;
-    int64_t remaining = valuesSize;
-    const int record = kResultRecordBase + (m_bStateFlag ? 4 : 0);
-    bool ok = true;
-    for (int i = 0; ok && i < m_steps.GetNumItems(); ++i)
-    {
-        XJFResultStep& step = *m_steps[i];
-        if (remaining < record)
-        {
-            ok = FileError("Step records do not fit the data section.", kMethod);
-            break;
-        }
-        int words[2] = {0, 0};
-        ok = ReadStepHead(step, remaining) && m_pParser->ReadWords(&words[0], 1) &&
-             (!m_bStateFlag || m_pParser->ReadWords(&words[1], 1));
-        if (!ok)
-        {
-            if (!HasError())
-                FileError("Error reading step data", kMethod);
-            break;
-        }
-        remaining -= record - kStepHeadBytes;
-        const int state = m_bStateFlag ? words[1] : step.m_iStepNumber;
-        step.m_iState = state < 0 ? step.m_iStepNumber : state;
-        ok = ReadIDs(step.m_resultBlockIDs, words[0], remaining);
-    }
-    m_pParser->EndReadDataBlock();
-    UpdateSortedFlag();
-    return ok;
+    return ParseStepSection(numSteps, GetRecordBytes(), dataSize, kMethod);
 }
 
 bool XJFCorvexResultStepBlock::WriteBlock()
 {
     using namespace XJFStepBlocksImpl;
+    using namespace XJFBlockIO;
     const char* const kMethod = "XJFCorvexResultStepBlock::WriteBlock";
-    const int count = m_steps.GetNumItems();
-    if (count == 0)
-        return Error("No steps in block", kMethod);
-    if (!WriteBlockStart())
-        return Error("Error writing the header", kMethod);
+    if (!StartStepWrite(kMethod))
+        return false;
     const bool displacement = m_kind == kDisplacement;
     if (!m_pParser->IsBinary())
     {
@@ -1275,90 +1347,37 @@ bool XJFCorvexResultStepBlock::WriteBlock()
             m_pParser->WriteFormLine("%%SECTION_ID #%d", m_iSectionID);
         if (displacement)
             m_pParser->WriteLine(m_bRelative ? "%RELATIVE" : "%ABSOLUTE");
-        for (int i = 0; i < count; ++i)
-        {
-            const XJFResultStep& step = *m_steps[i];
-            m_pParser->WriteFormLine("%%STEP %d", step.m_iStepNumber);
-            if (!step.m_sName.IsBlank())
-                m_pParser->WriteFormLine("%%STEPNAME \"%s\"", ~step.m_sName);
-            if (!(step.m_fTime > 2.99e38f))
-                m_pParser->WriteFormLine("%%STEPTIME %g", static_cast<double>(step.m_fTime));
-            if (step.m_resultBlockIDs.GetNumItems() > 0)
-                WriteIDList(step.m_resultBlockIDs);
-        }
+        // Every line is tried; the block end tells whether they all went out.
+        WriteStepLines(false);
         if (!WriteBlockEnd())
             return FileError("Error writing data block to file", kMethod);
         return true;
     }
 
-    int64_t expected = 0;
-    for (int i = 0; i < count; ++i)
-        expected += kResultRecordSize +
-                    4 * static_cast<int64_t>(m_steps[i]->m_resultBlockIDs.GetNumItems());
-    if (expected > INT_MAX || !m_pParser->StartWriteDataBlock(static_cast<int>(expected)))
-        return SetAllocError(XJ_ERROR_LOCATION(kMethod));
-    bool ok = true;
-    for (int i = 0; ok && i < count; ++i)
-    {
-        const XJFResultStep& step = *m_steps[i];
-        uint8_t record[kResultRecordSize];
-        const int numIDs = step.m_resultBlockIDs.GetNumItems();
-        PutStepHead(record, step);
-        PutWord(record, 88, &numIDs);
-        PutWord(record, 92, &step.m_iState);
-        ok = m_pParser->WriteBytes(record, kResultRecordSize) &&
-             (numIDs == 0 || m_pParser->WriteWords(step.m_resultBlockIDs.GetData(), numIDs));
-    }
-    int dataSize = 0;
-    ok = m_pParser->FinishWriteDataBlock(&dataSize) && ok;
-    uint8_t header[kDisplacementHeaderSize];
+    uint8_t header[kDisplacementHeaderSize] = {};
     const int headerSize = displacement ? kDisplacementHeaderSize : kResultHeaderSize;
-    const int one = 1;
-    const int relative = m_bRelative ? 1 : 0;
-    PutWord(header, 0, &headerSize);
-    PutWord(header, 4, &dataSize);
+    PutInt(header, 0, headerSize);
     PutC80(header + 8, m_sName);
-    PutWord(header, 88, &count);
-    PutWord(header, 92, &m_iResultID);
+    PutInt(header, 88, m_steps.GetNumItems());
+    PutInt(header, 92, m_iResultID);
     if (displacement)
     {
-        PutWord(header, 96, &one);
+        PutInt(header, 96, 1);
         PutWord(header, 100, &m_fScaleFactor);
-        PutWord(header, 104, &relative);
+        PutInt(header, 104, m_bRelative ? 1 : 0);
     }
     else
     {
-        PutWord(header, 96, &m_iSectionID);
-        PutWord(header, 100, &one);
+        PutInt(header, 96, m_iSectionID);
+        PutInt(header, 100, 1);
     }
-    ok = ok && m_pParser->WriteBytes(header, headerSize) && m_pParser->WriteDataBlock();
-    if (!ok)
-        return FileError("Error writing data block to file", kMethod);
-    if (!WriteBlockEnd())
-        return FileError("Error writing data block to file", kMethod);
-    return true;
+    return WriteStepSection(header, headerSize, true, kMethod);
 }
 
 bool XJFCorvexResultStepBlock::ResolveReferences()
 {
-    const char* const kMethod = "XJFCorvexResultStepBlock::ResolveReferences";
-    if (!m_bParsed)
-        return Error("Block not parsed.", kMethod);
-    if (!m_bRead)
-        return true;
-    for (int i = 0; i < m_steps.GetNumItems(); ++i)
-    {
-        const XJFResultStep& step = *m_steps[i];
-        for (int k = 0; k < step.m_resultBlockIDs.GetNumItems(); ++k)
-        {
-            if (!m_pParser->FindBlock(XJF_BLOCK_RESULTS, step.m_resultBlockIDs[k]))
-                return Error(XJString::Format("Results block (*RESULTS) with ID = %d not found in "
-                                              "file. Referenced in step %d",
-                                              step.m_resultBlockIDs[k], step.m_iStepNumber),
-                             kMethod);
-        }
-    }
-    return true;
+    return ResolveStepIDs(XJF_BLOCK_RESULTS, "Results block (*RESULTS)",
+                          "XJFCorvexResultStepBlock::ResolveReferences");
 }
 
 XJString XJFCorvexResultStepBlock::GetInfoText()
@@ -1385,31 +1404,9 @@ XJString XJFCorvexResultStepBlock::GetInfoText()
         text += XJString::Format("\n%%STEP Idx:%d - State:%d, StepNum:%d, Name:%s", i + 1,
                                  step.m_iState, step.m_iStepNumber, ~step.m_sName);
         text += "\n";
-        XJFStepBlocksImpl::AppendIDs(text, step.m_resultBlockIDs);
+        XJFBlockIO::AppendIDs(text, step.m_resultBlockIDs);
     }
     return text;
-}
-
-void XJFCorvexResultStepBlock::ClearData()
-{
-    for (int i = 0; i < m_steps.GetNumItems(); ++i)
-        m_steps[i]->m_resultBlockIDs.Free();
-    m_bRead = false;
-}
-
-int XJFCorvexResultStepBlock::GetNumResultBlocks(int stateIndex) const
-{
-    const int index = GetStepIndexForState(stateIndex);
-    return index >= 0 ? m_steps[index]->m_resultBlockIDs.GetNumItems() : -1;
-}
-
-int XJFCorvexResultStepBlock::GetResultBlockID(int stateIndex, int k) const
-{
-    const int index = GetStepIndexForState(stateIndex);
-    if (index < 0)
-        return -1;
-    const XJIntArray& ids = m_steps[index]->m_resultBlockIDs;
-    return k >= 0 && k < ids.GetNumItems() ? ids[k] : -1;
 }
 
 bool XJFCorvexResultStepBlock::HasResultMappingImpl(int mapping, int stepIndex) const

@@ -5,7 +5,9 @@
 //
 // The geometry block ("*CORVEXGEOMETRY") names the face-set and element
 // blocks of each step; the scalar, vector and displacement blocks name the
-// "*RESULTS" blocks that hold one result per step.
+// "*RESULTS" blocks that hold one result per step. The transformation and
+// position-result step blocks live with their data blocks and build on the
+// ID-list step blocks below.
 #ifndef XJOXJFSTEPBLOCKS_H
 #define XJOXJFSTEPBLOCKS_H
 
@@ -79,10 +81,14 @@ class XJFStepBlockBase : public XJFBlock
     // Text read pass: the record of the k-th step as the parse pass met
     // them (by number, so that steps out of order are filled right).
     XJFStep* GetStepOfFileOrder(int ordinal);
-    // Binary parse pass, after the data section was skipped: checks count
-    // against the section and makes provisional records 1, 2, ...
-    bool MakeProvisionalSteps(int count, int minRecordBytes, XJFFilePosition sectionStart,
-                              int dataSize);
+    // Binary parse pass: the header record up to its optional words, which
+    // are read while a shorter header still holds them (the others keep the
+    // values given); bytes beyond fullSize are passed over.
+    bool ReadStepHeader(int minSize, int fullSize, int* pOptional, int numOptional, int* pDataSize,
+                        int* pNumSteps, XJString& name, const char* method);
+    // Binary parse pass, after the header: skips the data section, checks
+    // the step count against it and makes provisional records 1, 2, ...
+    bool ParseStepSection(int numSteps, int minRecordBytes, int dataSize, const char* method);
     // Binary read pass: notes whether the numbers read still ascend.
     void UpdateSortedFlag();
     // Reads a binary step record's common fields: number, name, time.
@@ -91,6 +97,8 @@ class XJFStepBlockBase : public XJFBlock
     bool ReadIDs(XJIntArray& ids, int count, int64_t& remaining);
     bool SkipBinaryHeader();
     bool StartSection(int* pValuesSize);
+    // WriteBlock: refuses a block without steps, then writes the block start.
+    bool StartStepWrite(const char* method);
     static void PutStepHead(uint8_t* pRecord, const XJFStep& step);
 
     // The step numbers in the order the text parse pass met them.
@@ -158,30 +166,19 @@ class XJFCorvexGeometryBlock : public XJFStepBlockBase
 };
 
 // ---------------------------------------------------------------------------
-// The scalar, vector and displacement step blocks share their steps, their
-// text and binary step layout and their read pass; they differ in their
-// block directives and header fields.
+// Step blocks whose steps list the IDs of other blocks, one XJFResultStep
+// record per step: the scalar, vector and displacement blocks, the
+// transformation step block and the position-result step block. They share
+// the step list that AddStep builds and WriteBlock writes, a name, a
+// description and a result ID. A binary step record is the step head and
+// the ID count, followed by the state in the blocks that carry one, then
+// the IDs.
 
-class XJFCorvexResultStepBlock : public XJFStepBlockBase
+class XJFIDListStepBlock : public XJFStepBlockBase
 {
   public:
-    enum Kind
-    {
-        kScalar,
-        kVector,
-        kDisplacement
-    };
-
-    XJFCorvexResultStepBlock(XJFParser* pParser, int id, Kind kind);
-    ~XJFCorvexResultStepBlock() override;
-
-    XJString GetInfoText() override;
-    bool ResolveReferences() override;
-    bool ParseBlock() override;
-    bool ReadBlock() override;
-    bool WriteBlock() override;
-    int GetNumItems() override { return m_steps.GetNumItems(); }
-    void ClearData() override;
+    XJFIDListStepBlock(XJFParser* pParser, int id);
+    ~XJFIDListStepBlock() override;
 
     int GetNumSteps() const override { return m_steps.GetNumItems(); }
     const XJFResultStep* GetStep(int index) const override { return m_steps[index]; }
@@ -197,19 +194,108 @@ class XJFCorvexResultStepBlock : public XJFStepBlockBase
     // The field as it is (-1 when none).
     int GetResultIDField() const { return m_iResultID; }
     void SetResultID(int id) { m_iResultID = id; }
+
+  protected:
+    // Text form: "%STEP", "%STEPNAME", "%STEPTIME" and the ID list of every
+    // step. A writer that stops at failure writes nothing after the first
+    // line that fails and answers it; the other one writes on and answers
+    // whether every line went out.
+    bool WriteStepLines(bool stopAtFailure);
+    // Binary form: the data section of the step records (with or without
+    // the state word), then the header record, whose data-size word (at
+    // offset 4) is filled in here, then the block end.
+    bool WriteStepSection(uint8_t* pHeader, int headerSize, bool withState, const char* method);
+
+    XJString m_sName;
+    XJString m_sDescription;
+    int m_iResultID;
+    XJFResultStepPArray m_steps;
+};
+
+// The ID-list step blocks whose read pass fills the step list itself, the
+// scalar, vector and displacement blocks and the transformation step block.
+// Their binary step records carry the state when the header's state flag is
+// set; their text form is parsed by one pass with block directives of their
+// own.
+class XJFStateIDListStepBlock : public XJFIDListStepBlock
+{
+  public:
+    XJFStateIDListStepBlock(XJFParser* pParser, int id);
+    ~XJFStateIDListStepBlock() override;
+
+    bool ParseBlock() override;
+    bool ReadBlock() override;
+    int GetNumItems() override { return m_steps.GetNumItems(); }
+    void ClearData() override;
+
+    bool HasStateFlag() const { return m_bStateFlag; }
+    // IDs of the step in force for a state: their count (-1 without a
+    // step) and the k-th (-1 beyond).
     int GetNumResultBlocks(int stateIndex) const;
     int GetResultBlockID(int stateIndex, int k) const;
-    bool HasStateFlag() const { return m_bStateFlag; }
+
+  protected:
+    // The header fields of the derived block back to their defaults, at the
+    // start of the parse pass.
+    virtual void ResetHeader() {}
+    virtual bool ParseBinary() = 0;
+    // Text parse pass: a directive of the block's own; false for one the
+    // block does not know.
+    virtual bool ParseDirective(const XJString& word, XJString& line) = 0;
+    // How many IDs the data lines of a text block may list in all, checked
+    // by the parse pass; -1 for no limit.
+    virtual int64_t GetTextIDLimit() const { return -1; }
+    // Binary read pass: passes over the header record.
+    virtual bool SkipRecordHeader();
+    // Text read pass: the file holds more steps than the parse pass met
+    // (it changed in between).
+    virtual bool WrongStepCount(const char* method);
+    // Bytes of a binary step record before its IDs.
+    int GetRecordBytes() const;
+    // ResolveReferences: every ID must name a block of that type ("what"
+    // names it in the error).
+    bool ResolveStepIDs(int type, const char* what, const char* method);
+
+    bool m_bStateFlag;
+
+  private:
+    bool ParseText();
+    bool ReadText();
+    bool ReadBinary();
+};
+
+// The scalar, vector and displacement step blocks share their steps, their
+// text and binary step layout and their read pass; they differ in their
+// block directives and header fields.
+
+class XJFCorvexResultStepBlock : public XJFStateIDListStepBlock
+{
+  public:
+    enum Kind
+    {
+        kScalar,
+        kVector,
+        kDisplacement
+    };
+
+    XJFCorvexResultStepBlock(XJFParser* pParser, int id, Kind kind);
+    ~XJFCorvexResultStepBlock() override;
+
+    XJString GetInfoText() override;
+    bool ResolveReferences() override;
+    bool WriteBlock() override;
+
     Kind GetKind() const { return m_kind; }
 
   protected:
     XJFStep* AddParsedStep(int number) override;
+    void ResetHeader() override;
+    bool ParseBinary() override;
+    bool ParseDirective(const XJString& word, XJString& line) override;
     // Whether a "*RESULTS" block named by the step (any step for -1) has
     // that mapping code.
     bool HasResultMappingImpl(int mapping, int stepIndex) const;
 
-    XJString m_sName;
-    XJString m_sDescription;
     int m_iDescriptionBlockID;
     // Scalar and vector: "%SCALE_FACTOR"; displacement: the default scale.
     float m_fScaleFactor;
@@ -218,18 +304,10 @@ class XJFCorvexResultStepBlock : public XJFStepBlockBase
     bool m_bYValues;
     bool m_bZValues;
     bool m_bDeformation;
-    int m_iResultID;
     int m_iSectionID;
     bool m_bRelative;
-    bool m_bStateFlag;
-    XJFResultStepPArray m_steps;
 
   private:
-    bool ParseText();
-    bool ParseBinary();
-    bool ReadText();
-    bool ReadBinary();
-
     Kind m_kind;
 };
 

@@ -1,5 +1,6 @@
 #include "XJOXJFTransformationBlocks.h"
 
+#include "XJOXJFBlockIO.h"
 #include "XJOXJFPositionResultBlocks.h"
 
 #include <algorithm>
@@ -18,15 +19,7 @@ const int kResultHeaderSize = 16;
 const int kResultDataSize = 48;
 const int kCorvexHeaderSize = 100;
 const int kCorvexMinHeaderSize = 92;
-// Step number, name, time and the ID count; the state word follows when
-// the header's state flag is set.
-const int kCorvexRecordBase = 92;
-const int kCorvexRecordSize = 96;
-const int kStepHeadBytes = 88;
 const int kInfoSteps = 3;
-// More block IDs than any file names: a block asking for more is a forged
-// range list, refused before the read pass would expand it.
-const int64_t kMaxBlockIDs = int64_t(1) << 26;
 
 // Rows 0..3, columns 0..2 as a file carries them, into a full matrix with
 // column 3 = (0, 0, 0, 1).
@@ -40,38 +33,13 @@ void ExpandMatrix(const float* pStored, float* pMatrix)
     }
 }
 
-void PutWord(uint8_t* pRecord, int offset, const void* pValue)
+// One stored matrix row: the first three words of a text line, 0 for a
+// word that is no number.
+void ReadMatrixRow(XJString& line, float* pRow)
 {
-    std::memcpy(pRecord + offset, pValue, 4);
-}
-
-void PutC80(uint8_t* pField, const XJString& text)
-{
-    std::memset(pField, 0, 80);
-    const int n = std::min(79, text.GetLength());
-    if (n > 0)
-        std::memcpy(pField, ~text, static_cast<size_t>(n));
-}
-
-// A binary name: up to the first zero, blanks trimmed.
-XJString TrimmedC80(const char* pField)
-{
-    char text[81];
-    std::memcpy(text, pField, 80);
-    text[80] = '\0';
-    XJString name(text);
-    name.Trim();
-    return name;
-}
-
-inline bool IsDirective(const XJString& line)
-{
-    return (~line)[0] == '%';
-}
-
-inline bool IsKeyword(const XJString& line)
-{
-    return (~line)[0] == '*';
+    pRow[0] = line.GetFirstWord().ToFloat(0.0f);
+    pRow[1] = line.GetNextWord().ToFloat(0.0f);
+    pRow[2] = line.GetNextWord().ToFloat(0.0f);
 }
 } // namespace XJFTransformationBlocksImpl
 
@@ -141,15 +109,10 @@ bool XJFTransformationBlock::ParseText()
     bool leadingEntries = false;
     for (;;)
     {
-        XJString line = m_pParser->ReadLine();
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         if (line.IsEmpty())
             break;
-        if (IsKeyword(line))
-        {
-            m_pParser->PushBackLine();
-            break;
-        }
-        if (IsDirective(line))
+        if ((~line)[0] == '%')
         {
             const XJString word = line.GetFirstWord();
             if (word == "%STEP")
@@ -230,7 +193,7 @@ bool XJFTransformationBlock::ParseBinary()
     if (!m_pParser->ReadBytes(name, 80) || !m_pParser->ReadWords(fields, 2) ||
         !m_pParser->SkipBytes(sizes[0] - kTransformationsHeaderSize))
         return FileError("Error reading block header", kMethod);
-    m_sName = TrimmedC80(name);
+    m_sName = XJFBlockIO::C80Name(name);
     m_bWithID = fields[0] != 0;
     if (!SkipDataSection(sizes[1]))
         return false;
@@ -301,19 +264,17 @@ bool XJFTransformationBlock::ReadMatrixLines(float* pMatrix)
     float stored[kStoredMatrixValues];
     for (int r = 0; r < 4; ++r)
     {
-        XJString line = m_pParser->ReadLine();
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         // A matrix cut short would take the next directive or block as
         // its rows: the entries behind it would all be shifted.
-        if (line.IsEmpty() || IsKeyword(line) || IsDirective(line))
+        if (line.IsEmpty() || (~line)[0] == '%')
         {
             if (!line.IsEmpty())
                 m_pParser->PushBackLine();
             return Error("Error reading matrix values. Each matrix must be given on 4 lines.",
                          "XJFTransformationBlock::ReadBlock");
         }
-        stored[3 * r] = line.GetFirstWord().ToFloat(0.0f);
-        stored[3 * r + 1] = line.GetNextWord().ToFloat(0.0f);
-        stored[3 * r + 2] = line.GetNextWord().ToFloat(0.0f);
+        ReadMatrixRow(line, stored + 3 * r);
     }
     ExpandMatrix(stored, pMatrix);
     return true;
@@ -328,15 +289,10 @@ bool XJFTransformationBlock::ReadText()
     bool toIFS = false;
     for (;;)
     {
-        XJString line = m_pParser->ReadLine();
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         if (line.IsEmpty())
             break;
-        if (IsKeyword(line))
-        {
-            m_pParser->PushBackLine();
-            break;
-        }
-        if (IsDirective(line))
+        if ((~line)[0] == '%')
         {
             const XJString word = line.GetFirstWord();
             if (word == "%ELEMENTS")
@@ -549,15 +505,10 @@ bool XJFTransformationResultBlock::ParseBlock()
     }
     for (;;)
     {
-        XJString line = m_pParser->ReadLine();
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         if (line.IsEmpty())
             break;
-        if (IsKeyword(line))
-        {
-            m_pParser->PushBackLine();
-            break;
-        }
-        if (IsDirective(line))
+        if ((~line)[0] == '%')
         {
             const XJString word = line.GetFirstWord();
             if (word == "%IFS_BLOCK_ID")
@@ -607,19 +558,15 @@ bool XJFTransformationResultBlock::ReadBlock()
         int rows = 0;
         while (rows < 4)
         {
-            XJString line = m_pParser->ReadLine();
-            if (line.IsEmpty() || IsKeyword(line))
+            XJString line = XJFBlockIO::NextBodyLine(m_pParser);
+            if (line.IsEmpty())
             {
-                if (!line.IsEmpty())
-                    m_pParser->PushBackLine();
                 m_pMatrix.reset();
                 return Error("Error in matrix. \nThe matrix must be given on 4 lines.", kMethod);
             }
-            if (IsDirective(line))
+            if ((~line)[0] == '%')
                 continue;
-            stored[3 * rows] = line.GetFirstWord().ToFloat(0.0f);
-            stored[3 * rows + 1] = line.GetNextWord().ToFloat(0.0f);
-            stored[3 * rows + 2] = line.GetNextWord().ToFloat(0.0f);
+            ReadMatrixRow(line, stored + 3 * rows);
             ++rows;
         }
     }
@@ -694,26 +641,13 @@ void XJFTransformationResultBlock::ClearData()
 // XJFCorvexTransformationBlock
 
 XJFCorvexTransformationBlock::XJFCorvexTransformationBlock(XJFParser* pParser, int id)
-    : XJFStepBlockBase(pParser, id), m_sName(""), m_sDescription(""), m_iResultID(-1),
-      m_bStateFlag(false)
+    : XJFStateIDListStepBlock(pParser, id)
 {
     SetClassName("XJFCorvexTransformationBlock");
     m_iType = XJF_BLOCK_CORVEXTRANSFORMATION;
 }
 
 XJFCorvexTransformationBlock::~XJFCorvexTransformationBlock() {}
-
-bool XJFCorvexTransformationBlock::AddStep(XJFResultStep* pStep)
-{
-    const char* const kMethod = "XJFCorvexTransformationBlock::AddStep";
-    if (!pStep)
-        return false;
-    if (GetStepByNumber(pStep->m_iStepNumber))
-        return SetError(XJ_ERROR_LOCATION(kMethod), 1200, "%s", "Step already defined");
-    if (!m_steps.InsertAt(GetStepInsertIndex(pStep->m_iStepNumber), pStep))
-        return SetAllocError(XJ_ERROR_LOCATION(kMethod));
-    return true;
-}
 
 XJFStep* XJFCorvexTransformationBlock::AddParsedStep(int number)
 {
@@ -743,230 +677,54 @@ XJFStep* XJFCorvexTransformationBlock::AddParsedStep(int number)
     return pStep;
 }
 
-bool XJFCorvexTransformationBlock::ParseBlock()
+bool XJFCorvexTransformationBlock::ParseDirective(const XJString& word, XJString& line)
 {
-    if (!SavePosition())
+    if (word != "%DESCRIPTION")
         return false;
-    m_bParsed = false;
-    m_bRead = false;
-    m_bStateFlag = false;
-    m_bStepsUnsorted = false;
-    m_steps.RemoveFrom(0);
-    m_fileStepNumbers.Free();
-    m_sName = "";
-    m_sDescription = "";
-    m_iResultID = -1;
-    if (!(m_pParser->IsBinary() ? ParseBinary() : ParseText()))
-        return false;
-    m_bParsed = true;
+    m_sDescription = GetQuotedText(line);
     return true;
 }
 
-bool XJFCorvexTransformationBlock::ParseText()
+int64_t XJFCorvexTransformationBlock::GetTextIDLimit() const
 {
-    using namespace XJFTransformationBlocksImpl;
-    const char* const kMethod = "XJFCorvexTransformationBlock::ParseBlock";
-    XJFStep* pCurrent = AddParsedStep(1);
-    if (!pCurrent)
-        return false;
-    bool seenData = false;
-    int64_t numIDs = 0;
-    for (;;)
-    {
-        XJString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (IsKeyword(line))
-        {
-            m_pParser->PushBackLine();
-            break;
-        }
-        if (!IsDirective(line))
-        {
-            seenData = true;
-            numIDs += CountIDListItems(line);
-            if (numIDs > kMaxBlockIDs)
-                return FileError("ID list too long.", kMethod);
-            continue;
-        }
-        const XJString word = line.GetFirstWord();
-        if (word == "%NAME")
-        {
-            m_sName = GetQuotedText(line);
-        }
-        else if (word == "%DESCRIPTION")
-        {
-            m_sDescription = GetQuotedText(line);
-        }
-        else if (word == "%RESULT_ID")
-        {
-            m_iResultID = GetHashID(line);
-        }
-        else if (word == "%STEP")
-        {
-            pCurrent = BeginParsedStep(pCurrent, line.GetNextWord().ToInt(0), seenData);
-            if (!pCurrent)
-                return false;
-        }
-        else if (word == "%STEPNAME" || word == "%STEPTIME")
-        {
-        }
-        else
-        {
-            return FileError("Illegal directive found.", kMethod);
-        }
-    }
-    return true;
+    return XJFBlockIO::kMaxBlockIDs;
 }
 
 bool XJFCorvexTransformationBlock::ParseBinary()
 {
     using namespace XJFTransformationBlocksImpl;
-    const char* const kMethod = "XJFCorvexTransformationBlock::ParseBlock";
-    int sizes[2] = {0, 0};
-    if (!m_pParser->ReadWords(sizes, 2))
-        return FileError("Error reading block header", kMethod);
-    if (!CheckHeaderSize(sizes[0], kCorvexMinHeaderSize))
-        return false;
-    char name[80];
-    int numSteps = 0;
-    if (!m_pParser->ReadBytes(name, 80) || !m_pParser->ReadWords(&numSteps, 1))
-        return FileError("Error reading block header", kMethod);
     // Older headers end before the result ID or before the state flag.
-    int resultID = -1;
-    int stateFlag = 0;
-    if ((sizes[0] > 92 && !m_pParser->ReadWords(&resultID, 1)) ||
-        (sizes[0] > 96 && !m_pParser->ReadWords(&stateFlag, 1)) ||
-        !m_pParser->SkipBytes(sizes[0] - kCorvexHeaderSize))
-        return FileError("Error reading block header", kMethod);
-    m_sName = TrimmedC80(name);
-    m_iResultID = resultID;
-    m_bStateFlag = stateFlag != 0;
-    XJFFilePosition sectionStart = 0;
-    if (!m_pParser->GetFilePosition(&sectionStart))
-        return FileError("Error reading block header", kMethod);
-    if (!SkipDataSection(sizes[1]))
+    int optional[2] = {-1, 0};
+    int dataSize = 0;
+    int numSteps = 0;
+    if (!ReadStepHeader(kCorvexMinHeaderSize, kCorvexHeaderSize, optional, 2, &dataSize, &numSteps,
+                        m_sName, "XJFCorvexTransformationBlock::ParseBlock"))
         return false;
-    return MakeProvisionalSteps(numSteps, kCorvexRecordBase + (m_bStateFlag ? 4 : 0), sectionStart,
-                                sizes[1]);
+    m_iResultID = optional[0];
+    m_bStateFlag = optional[1] != 0;
+    return ParseStepSection(numSteps, GetRecordBytes(), dataSize,
+                            "XJFCorvexTransformationBlock::ParseBlock");
 }
 
-bool XJFCorvexTransformationBlock::ReadBlock()
+bool XJFCorvexTransformationBlock::SkipRecordHeader()
 {
-    const char* const kMethod = "XJFCorvexTransformationBlock::ReadBlock";
-    if (m_bRead)
-        return true;
-    if (!RestorePosition())
-        return FileError("Error seeking to the block", kMethod);
-    if (m_steps.GetNumItems() == 0)
-        return Error("No steps in scalar result block", kMethod);
-    if (!(m_pParser->IsBinary() ? ReadBinary() : ReadText()))
-        return false;
-    m_bRead = true;
-    return true;
-}
-
-bool XJFCorvexTransformationBlock::ReadText()
-{
-    using namespace XJFTransformationBlocksImpl;
-    const char* const kMethod = "XJFCorvexTransformationBlock::ReadBlock";
-    for (int i = 0; i < m_steps.GetNumItems(); ++i)
-        m_steps[i]->m_resultBlockIDs.Free();
-    // The records as the parse pass met them, by number: steps given out
-    // of order, or twice, still get their own IDs.
-    int ordinal = 0;
-    XJFResultStep* pCurrent = static_cast<XJFResultStep*>(GetStepOfFileOrder(0));
-    if (!pCurrent)
-        return Error("Internal error. Wrong number of steps.", kMethod);
-    bool seenData = false;
-    for (;;)
-    {
-        XJString line = m_pParser->ReadLine();
-        if (line.IsEmpty())
-            break;
-        if (IsKeyword(line))
-        {
-            m_pParser->PushBackLine();
-            break;
-        }
-        if (!IsDirective(line))
-        {
-            m_pParser->PushBackLine();
-            if (!ReadIDList(pCurrent->m_resultBlockIDs))
-                return false;
-            seenData = true;
-            continue;
-        }
-        const XJString word = line.GetFirstWord();
-        if (word == "%STEP")
-        {
-            if (seenData)
-            {
-                pCurrent = static_cast<XJFResultStep*>(GetStepOfFileOrder(++ordinal));
-                if (!pCurrent)
-                    return Error("Internal error. Wrong number of steps.", kMethod);
-            }
-        }
-        else if (word == "%STEPNAME")
-        {
-            pCurrent->m_sName = GetQuotedText(line);
-        }
-        else if (word == "%STEPTIME")
-        {
-            pCurrent->m_fTime = line.GetNextWord().ToFloat(0.0f);
-        }
-    }
-    return true;
-}
-
-bool XJFCorvexTransformationBlock::ReadBinary()
-{
-    using namespace XJFTransformationBlocksImpl;
-    const char* const kMethod = "XJFCorvexTransformationBlock::ReadBlock";
     if (!SkipHeader())
-        return FileError("Error skipping header", kMethod);
-    int valuesSize = 0;
-    if (!StartSection(&valuesSize))
-        return false;
-    int64_t remaining = valuesSize;
-    const int record = kCorvexRecordBase + (m_bStateFlag ? 4 : 0);
-    bool ok = true;
-    for (int i = 0; ok && i < m_steps.GetNumItems(); ++i)
-    {
-        XJFResultStep& step = *m_steps[i];
-        if (remaining < record)
-        {
-            ok = FileError("Step records do not fit the data section.", kMethod);
-            break;
-        }
-        int words[2] = {0, 0};
-        ok = ReadStepHead(step, remaining) && m_pParser->ReadWords(&words[0], 1) &&
-             (!m_bStateFlag || m_pParser->ReadWords(&words[1], 1));
-        if (!ok)
-        {
-            if (!HasError())
-                FileError("Error reading step data", kMethod);
-            break;
-        }
-        remaining -= record - kStepHeadBytes;
-        const int state = m_bStateFlag ? words[1] : step.m_iStepNumber;
-        step.m_iState = state < 0 ? step.m_iStepNumber : state;
-        ok = ReadIDs(step.m_resultBlockIDs, words[0], remaining);
-    }
-    m_pParser->EndReadDataBlock();
-    UpdateSortedFlag();
-    return ok;
+        return FileError("Error skipping header", "XJFCorvexTransformationBlock::ReadBlock");
+    return true;
+}
+
+bool XJFCorvexTransformationBlock::WrongStepCount(const char* method)
+{
+    return Error("Internal error. Wrong number of steps.", method);
 }
 
 bool XJFCorvexTransformationBlock::WriteBlock()
 {
     using namespace XJFTransformationBlocksImpl;
+    using namespace XJFBlockIO;
     const char* const kMethod = "XJFCorvexTransformationBlock::WriteBlock";
-    const int count = m_steps.GetNumItems();
-    if (count == 0)
-        return Error("No steps in block", kMethod);
-    if (!WriteBlockStart())
-        return Error("Error writing the header", kMethod);
+    if (!StartStepWrite(kMethod))
+        return false;
     if (!m_pParser->IsBinary())
     {
         bool ok = true;
@@ -974,79 +732,27 @@ bool XJFCorvexTransformationBlock::WriteBlock()
             ok = m_pParser->WriteFormLine("%%NAME \"%s\"", ~m_sName);
         if (ok && m_iResultID >= 0)
             ok = m_pParser->WriteFormLine("%%RESULT_ID #%d", m_iResultID);
-        for (int i = 0; ok && i < count; ++i)
-        {
-            const XJFResultStep& step = *m_steps[i];
-            ok = m_pParser->WriteFormLine("%%STEP %d", step.m_iStepNumber);
-            if (ok && !step.m_sName.IsBlank())
-                ok = m_pParser->WriteFormLine("%%STEPNAME \"%s\"", ~step.m_sName);
-            if (ok && !(step.m_fTime > 2.99e38f))
-                ok = m_pParser->WriteFormLine("%%STEPTIME %g", static_cast<double>(step.m_fTime));
-            if (ok && step.m_resultBlockIDs.GetNumItems() > 0)
-                ok = WriteIDList(step.m_resultBlockIDs);
-        }
+        ok = ok && WriteStepLines(true);
         if (!ok || !WriteBlockEnd())
             return FileError("Error writing data block to file", kMethod);
         return true;
     }
 
-    int64_t expected = 0;
-    for (int i = 0; i < count; ++i)
-        expected += kCorvexRecordSize +
-                    4 * static_cast<int64_t>(m_steps[i]->m_resultBlockIDs.GetNumItems());
-    if (expected > INT_MAX || !m_pParser->StartWriteDataBlock(static_cast<int>(expected)))
-        return SetAllocError(XJ_ERROR_LOCATION(kMethod));
-    bool ok = true;
-    for (int i = 0; ok && i < count; ++i)
-    {
-        const XJFResultStep& step = *m_steps[i];
-        uint8_t record[kCorvexRecordSize];
-        const int numIDs = step.m_resultBlockIDs.GetNumItems();
-        PutStepHead(record, step);
-        PutWord(record, 88, &numIDs);
-        PutWord(record, 92, &step.m_iState);
-        ok = m_pParser->WriteBytes(record, kCorvexRecordSize) &&
-             (numIDs == 0 || m_pParser->WriteWords(step.m_resultBlockIDs.GetData(), numIDs));
-    }
-    int dataSize = 0;
-    ok = m_pParser->FinishWriteDataBlock(&dataSize) && ok;
-    uint8_t header[kCorvexHeaderSize];
-    const int headerSize = kCorvexHeaderSize;
-    const int stateFlag = 1;
-    PutWord(header, 0, &headerSize);
-    PutWord(header, 4, &dataSize);
+    uint8_t header[kCorvexHeaderSize] = {};
+    PutInt(header, 0, kCorvexHeaderSize);
     PutC80(header + 8, m_sName);
-    PutWord(header, 88, &count);
-    PutWord(header, 92, &m_iResultID);
-    PutWord(header, 96, &stateFlag);
-    ok = ok && m_pParser->WriteBytes(header, kCorvexHeaderSize) && m_pParser->WriteDataBlock();
-    if (!ok || !WriteBlockEnd())
-        return FileError("Error writing data block to file", kMethod);
-    return true;
+    PutInt(header, 88, m_steps.GetNumItems());
+    PutInt(header, 92, m_iResultID);
+    // The state flag: every record written carries its state.
+    PutInt(header, 96, 1);
+    return WriteStepSection(header, kCorvexHeaderSize, true, kMethod);
 }
 
 bool XJFCorvexTransformationBlock::ResolveReferences()
 {
-    const char* const kMethod = "XJFCorvexTransformationBlock::ResolveReferences";
-    if (!m_bParsed)
-        return Error("Block not parsed.", kMethod);
-    if (!m_bRead)
-        return true;
-    for (int i = 0; i < m_steps.GetNumItems(); ++i)
-    {
-        const XJFResultStep& step = *m_steps[i];
-        for (int k = 0; k < step.m_resultBlockIDs.GetNumItems(); ++k)
-        {
-            const int id = step.m_resultBlockIDs[k];
-            if (!m_pParser->FindBlock(XJF_BLOCK_TRANSFORMATIONRESULT, id))
-                return Error(XJString::Format("Transformation results block "
-                                              "(*TRANSFORMATIONRESULT) with ID = %d not found in "
-                                              "file. Referenced in step %d",
-                                              id, step.m_iStepNumber),
-                             kMethod);
-        }
-    }
-    return true;
+    return ResolveStepIDs(XJF_BLOCK_TRANSFORMATIONRESULT,
+                          "Transformation results block (*TRANSFORMATIONRESULT)",
+                          "XJFCorvexTransformationBlock::ResolveReferences");
 }
 
 XJString XJFCorvexTransformationBlock::GetInfoText()
@@ -1063,30 +769,7 @@ XJString XJFCorvexTransformationBlock::GetInfoText()
         const XJFResultStep& step = *m_steps[i];
         text += XJString::Format("\nSTEP Idx:%d, State:%d, StepNum:%d, Name:%s\n", i + 1,
                                  step.m_iState, step.m_iStepNumber, ~step.m_sName);
-        for (int k = 0; k < step.m_resultBlockIDs.GetNumItems(); ++k)
-            text += XJString::Format("%d, ", step.m_resultBlockIDs[k]);
+        XJFBlockIO::AppendIDs(text, step.m_resultBlockIDs);
     }
     return text;
-}
-
-void XJFCorvexTransformationBlock::ClearData()
-{
-    for (int i = 0; i < m_steps.GetNumItems(); ++i)
-        m_steps[i]->m_resultBlockIDs.Free();
-    m_bRead = false;
-}
-
-int XJFCorvexTransformationBlock::GetNumResultBlocks(int stateIndex) const
-{
-    const int index = GetStepIndexForState(stateIndex);
-    return index >= 0 ? m_steps[index]->m_resultBlockIDs.GetNumItems() : -1;
-}
-
-int XJFCorvexTransformationBlock::GetResultBlockID(int stateIndex, int k) const
-{
-    const int index = GetStepIndexForState(stateIndex);
-    if (index < 0)
-        return -1;
-    const XJIntArray& ids = m_steps[index]->m_resultBlockIDs;
-    return k >= 0 && k < ids.GetNumItems() ? ids[k] : -1;
 }

@@ -132,7 +132,10 @@ class XJFTransformationResultBlock : public XJFBlock
     int m_iElementBlockID;
 };
 
-class XJFCorvexTransformationBlock : public XJFStepBlockBase
+// The step list and its read pass are those of XJFStateIDListStepBlock;
+// the IDs of a step name "*TRANSFORMATIONRESULT" blocks. A text block may
+// give a step number twice: its IDs then join the step listed first.
+class XJFCorvexTransformationBlock : public XJFStateIDListStepBlock
 {
   public:
     XJFCorvexTransformationBlock(XJFParser* pParser, int id);
@@ -140,46 +143,15 @@ class XJFCorvexTransformationBlock : public XJFStepBlockBase
 
     XJString GetInfoText() override;
     bool ResolveReferences() override;
-    bool ParseBlock() override;
-    bool ReadBlock() override;
     bool WriteBlock() override;
-    int GetNumItems() override { return m_steps.GetNumItems(); }
-    void ClearData() override;
-
-    int GetNumSteps() const override { return m_steps.GetNumItems(); }
-    const XJFResultStep* GetStep(int index) const override { return m_steps[index]; }
-    XJFResultStep* GetStep(int index) override { return m_steps[index]; }
-
-    // Takes the step over on success; the caller keeps it on failure.
-    bool AddStep(XJFResultStep* pStep);
-    void SetName(const XJString& name) { m_sName = name; }
-    const XJString& GetName() const { return m_sName; }
-    const XJString& GetDescription() const { return m_sDescription; }
-    // The result ID, or the block ID when none is set.
-    int GetResultID() const { return m_iResultID >= 0 ? m_iResultID : m_iID; }
-    // The field as it is (-1 when none).
-    int GetResultIDField() const { return m_iResultID; }
-    void SetResultID(int id) { m_iResultID = id; }
-    bool HasStateFlag() const { return m_bStateFlag; }
-    // IDs of "*TRANSFORMATIONRESULT" blocks of the step in force for a
-    // state: their count (-1 without a step) and the k-th (-1 beyond).
-    int GetNumResultBlocks(int stateIndex) const;
-    int GetResultBlockID(int stateIndex, int k) const;
 
   protected:
     XJFStep* AddParsedStep(int number) override;
-
-  private:
-    bool ParseText();
-    bool ParseBinary();
-    bool ReadText();
-    bool ReadBinary();
-
-    XJString m_sName;
-    XJString m_sDescription;
-    int m_iResultID;
-    bool m_bStateFlag;
-    XJFResultStepPArray m_steps;
+    bool ParseBinary() override;
+    bool ParseDirective(const XJString& word, XJString& line) override;
+    int64_t GetTextIDLimit() const override;
+    bool SkipRecordHeader() override;
+    bool WrongStepCount(const char* method) override;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "XJOXJFViewpointBlock.h"
 
 #include "XJOGeometryMath.h"
+#include "XJOXJFBlockIO.h"
 
 #include <climits>
 #include <cstdint>
@@ -61,16 +62,10 @@ bool XJFViewpointBlock::ParseText()
     bool seenData = false;
     for (;;)
     {
-        XJString line = m_pParser->ReadLine();
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         if (line.IsEmpty())
             break;
-        const char first = (~line)[0];
-        if (first == '*')
-        {
-            m_pParser->PushBackLine();
-            break;
-        }
-        if (first == '%')
+        if ((~line)[0] == '%')
         {
             const XJString word = line.GetFirstWord();
             if (word == "%STEP")
@@ -115,14 +110,12 @@ bool XJFViewpointBlock::ParseBinary()
         return FileError("Error reading block header", kMethod);
     if (!CheckHeaderSize(sizes[0], XJFViewpointImpl::kMinHeaderSize))
         return false;
-    char name[81];
+    char name[80];
     int numSteps = 0;
     if (!m_pParser->ReadBytes(name, 80) || !m_pParser->ReadWords(&numSteps, 1) ||
         !m_pParser->SkipBytes(sizes[0] - XJFViewpointImpl::kMinHeaderSize))
         return FileError("Error reading block header", kMethod);
-    name[80] = '\0';
-    m_sName = name;
-    m_sName.Trim();
+    m_sName = XJFBlockIO::C80Name(name);
     if (!SkipDataSection(sizes[1]))
         return false;
     // The step records are never compressed: the section size bounds them.
@@ -145,13 +138,7 @@ bool XJFViewpointBlock::AllocateSteps()
         FreeSteps();
         return Error("Error allocating memory", "XJFViewpointBlock::ReadBlock");
     }
-    for (size_t i = 0; i < n; ++i)
-    {
-        m_pStepNames[i] = "";
-        m_pStepTimes[i] = XJF_UNDEFINED_FLOAT;
-        m_pStepNumbers[i] = static_cast<int>(i) + 1;
-    }
-    m_pStepTimes[0] = 0.0f;
+    XJFBlockIO::DefaultStepHeads(m_pStepNames.get(), m_pStepTimes.get(), m_pStepNumbers.get(), n);
     return true;
 }
 
@@ -181,16 +168,10 @@ bool XJFViewpointBlock::ReadText()
     bool seenData = false;
     for (;;)
     {
-        XJString line = m_pParser->ReadLine();
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         if (line.IsEmpty())
             break;
-        const char first = (~line)[0];
-        if (first == '*')
-        {
-            m_pParser->PushBackLine();
-            break;
-        }
-        if (first == '%')
+        if ((~line)[0] == '%')
         {
             const XJString word = line.GetFirstWord();
             if (word == "%STEP")

@@ -1,5 +1,6 @@
 #include "XJOXJFVisibilityBlocks.h"
 
+#include "XJOXJFBlockIO.h"
 #include "XJOXJFElementBlock.h"
 #include "XJOXJFStepBlocks.h"
 
@@ -18,19 +19,6 @@ const int kStepRecordSize = 92;
 const int kMaxTextSteps = 10000;
 const char* const kTooManySteps = "Too many steps in Geometry block";
 
-inline void PutWord(uint8_t* pRecord, int offset, const void* pValue)
-{
-    std::memcpy(pRecord + offset, pValue, 4);
-}
-
-void PutName(uint8_t* pField, const XJString& text)
-{
-    std::memset(pField, 0, 80);
-    const int n = std::min(79, text.GetLength());
-    if (n > 0)
-        std::memcpy(pField, ~text, static_cast<size_t>(n));
-}
-
 // A command line without its line end.
 XJString WithoutLineEnd(const XJString& line)
 {
@@ -40,17 +28,26 @@ XJString WithoutLineEnd(const XJString& line)
     return line.Left(n);
 }
 
-// The next body line, or empty at the next keyword line (pushed back) or at
-// the end of the file.
-XJString NextBodyLine(XJFParser* pParser)
+// Text parse pass, "%STEP" after data: one more step to count for.
+bool AddStepCount(XJFBlock& block, XJIntArray& counts, const char* method)
 {
-    XJString line = pParser->ReadLine();
-    if (!line.IsEmpty() && (~line)[0] == '*')
-    {
-        pParser->PushBackLine();
-        return XJString("");
-    }
-    return line;
+    if (counts.GetNumItems() >= kMaxTextSteps)
+        return block.FileError(kTooManySteps, method);
+    if (!counts.Add(0))
+        return block.Error("Error Allocation memory", method);
+    return true;
+}
+
+// The per-step counts of the text parse pass, as the block keeps them.
+bool KeepStepCounts(XJFBlock& block, const XJIntArray& counts, std::unique_ptr<int[]>& kept,
+                    const char* method)
+{
+    const int n = counts.GetNumItems();
+    kept.reset(new (std::nothrow) int[static_cast<size_t>(n)]);
+    if (!kept)
+        return block.Error("Error Allocation memory", method);
+    std::memcpy(kept.get(), counts.GetData(), sizeof(int) * static_cast<size_t>(n));
+    return true;
 }
 } // namespace XJFVisibilityImpl
 
@@ -94,13 +91,7 @@ bool XJFCorvexVisibilityBlock::MakeStepLists(int numSteps, const char* method)
         FreeStepLists();
         return Error("Error allocating memory", method);
     }
-    for (size_t i = 0; i < n; ++i)
-    {
-        m_pStepNames[i] = "";
-        m_pStepTimes[i] = XJF_UNDEFINED_FLOAT;
-        m_pStepNumbers[i] = static_cast<int>(i) + 1;
-    }
-    m_pStepTimes[0] = 0.0f;
+    XJFBlockIO::DefaultStepHeads(m_pStepNames.get(), m_pStepTimes.get(), m_pStepNumbers.get(), n);
     return true;
 }
 
@@ -132,7 +123,7 @@ bool XJFCorvexVisibilityBlock::ParseText()
     bool seenData = false;
     for (;;)
     {
-        XJString line = XJFVisibilityImpl::NextBodyLine(m_pParser);
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         if (line.IsEmpty())
             break;
         if ((~line)[0] != '%')
@@ -150,10 +141,7 @@ bool XJFCorvexVisibilityBlock::ParseText()
         }
         else if (word == "%DESCRIPTION")
         {
-            if (line.Find('#') >= 0)
-                m_iDescriptionBlockID = GetHashID(line);
-            else
-                m_sDescriptionText = GetQuotedText(line);
+            XJFBlockIO::TakeDescription(line, m_sDescriptionText, m_iDescriptionBlockID);
         }
         else if (word == "%DEFAULTVISIBLE")
         {
@@ -166,24 +154,17 @@ bool XJFCorvexVisibilityBlock::ParseText()
         else if (word == "%STEP")
         {
             // Before any data line a %STEP only renumbers the first step.
-            if (!seenData)
-                continue;
-            if (counts.GetNumItems() >= XJFVisibilityImpl::kMaxTextSteps)
-                return FileError(XJFVisibilityImpl::kTooManySteps, kMethod);
-            if (!counts.Add(0))
-                return Error("Error Allocation memory", kMethod);
+            if (seenData && !XJFVisibilityImpl::AddStepCount(*this, counts, kMethod))
+                return false;
         }
         else if (word != "%STEPNAME" && word != "%STEPTIME")
         {
             return FileError("Illegal directive found.", kMethod);
         }
     }
-    const int n = counts.GetNumItems();
-    m_pNumResultBlocks.reset(new (std::nothrow) int[static_cast<size_t>(n)]);
-    if (!m_pNumResultBlocks)
-        return Error("Error Allocation memory", kMethod);
-    std::memcpy(m_pNumResultBlocks.get(), counts.GetData(), sizeof(int) * static_cast<size_t>(n));
-    m_iNumSteps = n;
+    if (!XJFVisibilityImpl::KeepStepCounts(*this, counts, m_pNumResultBlocks, kMethod))
+        return false;
+    m_iNumSteps = counts.GetNumItems();
     return true;
 }
 
@@ -195,14 +176,12 @@ bool XJFCorvexVisibilityBlock::ParseBinary()
         return FileError("Error reading block header", kMethod);
     if (!CheckHeaderSize(sizes[0], XJFVisibilityImpl::kHeaderSize))
         return false;
-    char name[81];
+    char name[80];
     int fields[2] = {1, 0};
     if (!m_pParser->ReadBytes(name, 80) || !m_pParser->ReadWords(fields, 2) ||
         !m_pParser->SkipBytes(sizes[0] - XJFVisibilityImpl::kHeaderSize))
         return FileError("Error reading block header", kMethod);
-    name[80] = '\0';
-    m_sName = name;
-    m_sName.Trim();
+    m_sName = XJFBlockIO::C80Name(name);
     m_iDefaultVisible = fields[0];
     XJFFilePosition sectionStart = 0;
     if (!m_pParser->GetFilePosition(&sectionStart))
@@ -245,7 +224,7 @@ bool XJFCorvexVisibilityBlock::ReadText()
     bool seenData = false;
     for (;;)
     {
-        XJString line = XJFVisibilityImpl::NextBodyLine(m_pParser);
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         if (line.IsEmpty())
             break;
         if ((~line)[0] != '%')
@@ -346,6 +325,7 @@ bool XJFCorvexVisibilityBlock::ReadBinary()
 bool XJFCorvexVisibilityBlock::WriteBlock()
 {
     using namespace XJFVisibilityImpl;
+    using namespace XJFBlockIO;
     const char* const kMethod = "XJFCorvexVisibilityBlock::WriteBlock";
     if (m_iNumSteps < 1)
         return Error("No steps in block", kMethod);
@@ -394,7 +374,7 @@ bool XJFCorvexVisibilityBlock::WriteBlock()
         const int count = ids.GetNumItems();
         uint8_t record[kStepRecordSize];
         PutWord(record, 0, &m_pStepNumbers[i]);
-        PutName(record + 4, m_pStepNames[i]);
+        PutC80(record + 4, m_pStepNames[i]);
         PutWord(record, 84, &m_pStepTimes[i]);
         PutWord(record, 88, &count);
         ok = m_pParser->WriteBytes(record, kStepRecordSize) &&
@@ -406,7 +386,7 @@ bool XJFCorvexVisibilityBlock::WriteBlock()
     const int headerSize = kHeaderSize;
     PutWord(header, 0, &headerSize);
     PutWord(header, 4, &dataSize);
-    PutName(header + 8, m_sName);
+    PutC80(header + 8, m_sName);
     PutWord(header, 88, &m_iDefaultVisible);
     PutWord(header, 92, &m_iNumSteps);
     ok = ok && m_pParser->WriteBytes(header, kHeaderSize) && m_pParser->WriteDataBlock();
@@ -427,15 +407,9 @@ bool XJFCorvexVisibilityBlock::ResolveReferences()
         return true;
     for (int i = 0; i < m_iNumSteps; ++i)
     {
-        const XJIntArray& ids = m_pResultBlockIDs[i];
-        for (int k = 0; k < ids.GetNumItems(); ++k)
-        {
-            if (!m_pParser->FindBlock(XJF_BLOCK_RESULTS, ids[k]))
-                return Error(XJString::Format("Results block (*RESULTS) with ID = %d not found in "
-                                              "file. Referenced in step %d",
-                                              ids[k], m_pStepNumbers[i]),
-                             kMethod);
-        }
+        if (!XJFBlockIO::CheckStepIDs(*this, XJF_BLOCK_RESULTS, "Results block (*RESULTS)",
+                                      m_pResultBlockIDs[i], m_pStepNumbers[i], kMethod))
+            return false;
     }
     return true;
 }
@@ -565,7 +539,7 @@ bool XJFCorvexCommandBlock::ParseBlock()
     bool seenCommand = false;
     for (;;)
     {
-        XJString line = XJFVisibilityImpl::NextBodyLine(m_pParser);
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         if (line.IsEmpty())
             break;
         if ((~line)[0] != '%')
@@ -589,24 +563,17 @@ bool XJFCorvexCommandBlock::ParseBlock()
         }
         else if (word == "%STEP")
         {
-            if (!seenCommand)
-                continue;
-            if (counts.GetNumItems() >= XJFVisibilityImpl::kMaxTextSteps)
-                return FileError(XJFVisibilityImpl::kTooManySteps, kMethod);
-            if (!counts.Add(0))
-                return Error("Error Allocation memory", kMethod);
+            if (seenCommand && !XJFVisibilityImpl::AddStepCount(*this, counts, kMethod))
+                return false;
         }
         else if (word != "%STEPNAME" && word != "%STEPTIME")
         {
             return FileError("Illegal directive found.", kMethod);
         }
     }
-    const int n = counts.GetNumItems();
-    m_pNumCommands.reset(new (std::nothrow) int[static_cast<size_t>(n)]);
-    if (!m_pNumCommands)
-        return Error("Error Allocation memory", kMethod);
-    std::memcpy(m_pNumCommands.get(), counts.GetData(), sizeof(int) * static_cast<size_t>(n));
-    m_iNumSteps = n;
+    if (!XJFVisibilityImpl::KeepStepCounts(*this, counts, m_pNumCommands, kMethod))
+        return false;
+    m_iNumSteps = counts.GetNumItems();
     m_bParsed = true;
     return true;
 }
@@ -644,20 +611,14 @@ bool XJFCorvexCommandBlock::ReadBlock()
         FreeStepLists();
         return Error("Error allocating memory", kMethod);
     }
-    for (size_t i = 0; i < n; ++i)
-    {
-        m_pStepNames[i] = "";
-        m_pStepTimes[i] = XJF_UNDEFINED_FLOAT;
-        m_pStepNumbers[i] = static_cast<int>(i) + 1;
-    }
-    m_pStepTimes[0] = 0.0f;
+    XJFBlockIO::DefaultStepHeads(m_pStepNames.get(), m_pStepTimes.get(), m_pStepNumbers.get(), n);
 
     int index = 0;
     int k = 0;
     bool seenCommand = false;
     for (;;)
     {
-        XJString line = XJFVisibilityImpl::NextBodyLine(m_pParser);
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         if (line.IsEmpty())
             break;
         if ((~line)[0] != '%')

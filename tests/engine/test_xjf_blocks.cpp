@@ -4,80 +4,41 @@
 #include "XJOXJFNodeBlock.h"
 #include "XJOXJFParser.h"
 #include "XJOXJFSimpleBlocks.h"
+#include "XJFTestFiles.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace XjfBlocksTest
 {
-std::string TempPath(const std::string& tag)
-{
-    static int counter = 0;
-    return ::testing::TempDir() + "xjfblocks_" + std::to_string(getpid()) + "_" +
-           std::to_string(counter++) + "_" + tag;
-}
+using namespace XJFTestFiles;
 
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Description(XJErrorBase& object)
-{
-    XJError error;
-    object.GetError(error, false);
-    return ~error.GetDescription(false, -1);
-}
-
-struct TempFile
-{
-    explicit TempFile(const std::string& content) : path(TempPath("b.xjf"))
-    {
-        WriteFile(path, content);
-    }
-    ~TempFile() { std::remove(path.c_str()); }
-    std::string path;
-};
-
-class Bytes
+class WordBytes
 {
   public:
-    explicit Bytes(bool swap = false) : m_swap(swap) {}
-    Bytes& Int(int v)
+    explicit WordBytes(bool swap = false) : m_swap(swap) {}
+    WordBytes& Int(int v)
     {
         uint32_t w;
         std::memcpy(&w, &v, 4);
         return PutWord(w);
     }
-    Bytes& Float(float v)
+    WordBytes& Float(float v)
     {
         uint32_t w;
         std::memcpy(&w, &v, 4);
         return PutWord(w);
     }
-    Bytes& Header() { return Int(231272).Int(-160871).Int(251271).Int(1); }
+    WordBytes& Header() { return Int(231272).Int(-160871).Int(251271).Int(1); }
     const std::string& Str() const { return m_data; }
 
   private:
-    Bytes& PutWord(uint32_t w)
+    WordBytes& PutWord(uint32_t w)
     {
         if (m_swap)
             w = __builtin_bswap32(w);
@@ -152,17 +113,13 @@ std::string WrittenBy(XJFParser& parser, XJFBlock& block, bool* pOk)
     return text.substr(std::strlen("*XJF-1.00\n\n"));
 }
 
-struct Opened
+// Parsed, quick scan on unless asked otherwise.
+struct Opened : ParsedFile
 {
     explicit Opened(const std::string& content, bool quickScan = true)
-        : file(content), parser(nullptr, file.path.c_str())
+        : ParsedFile(content, nullptr, quickScan)
     {
-        parser.SetQuickScan(quickScan);
-        ok = parser.ParseFile(nullptr);
     }
-    TempFile file;
-    XJFParser parser;
-    bool ok;
 };
 } // namespace XjfBlocksTest
 
@@ -467,7 +424,7 @@ TEST(XjfBlockLines, BinaryReadersWorkOnTheSection)
     for (bool swap : {false, true})
     {
         SCOPED_TRACE(swap);
-        Bytes b(swap);
+        WordBytes b(swap);
         b.Header();
         b.Int(7).Float(1).Float(2).Float(3).Float(4).Float(5).Float(6);
         b.Int(8).Float(7).Float(8).Float(9).Float(10).Float(11).Float(12);
@@ -504,7 +461,7 @@ TEST(XjfBlockLines, BinaryReadersWorkOnTheSection)
 
 TEST(XjfUnknownBlock, KeepsOnlyTheSizes)
 {
-    Bytes b;
+    WordBytes b;
     b.Header().Int(1017).Int(6).Int(20).Int(100);
     for (int k = 0; k < 3 + 25; ++k)
         b.Int(k);
@@ -681,7 +638,7 @@ TEST(XjfSimpleBlocks, NoBinaryForm)
     for (int type : {1003, 1004, 1005})
     {
         SCOPED_TRACE(type);
-        Opened f(Bytes().Header().Int(type).Int(1).Int(8).Int(0).Int(-999).Str());
+        Opened f(WordBytes().Header().Int(type).Int(1).Int(8).Int(0).Int(-999).Str());
         EXPECT_FALSE(f.ok);
         EXPECT_NE(Description(f.parser).find("Block not supported in binary files."),
                   std::string::npos);

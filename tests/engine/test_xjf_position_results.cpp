@@ -4,146 +4,20 @@
 #include "XJOXJFBlocks.h"
 #include "XJOXJFParser.h"
 #include "XJOXJFPositionResultBlocks.h"
+#include "XJFTestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace XjfPositionResultTest
 {
-std::string TempPath(const std::string& tag)
-{
-    static int counter = 0;
-    return ::testing::TempDir() + "xjfposition_" + std::to_string(getpid()) + "_" +
-           std::to_string(counter++) + "_" + tag;
-}
+using namespace XJFTestFiles;
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Description(XJErrorBase& object)
-{
-    XJError error;
-    object.GetError(error, false);
-    return ~error.GetDescription(false, -1);
-}
-
-class Bytes
-{
-  public:
-    Bytes& Int(int v)
-    {
-        m_data.append(reinterpret_cast<const char*>(&v), 4);
-        return *this;
-    }
-    Bytes& Float(float v)
-    {
-        m_data.append(reinterpret_cast<const char*>(&v), 4);
-        return *this;
-    }
-    Bytes& C80(const std::string& text)
-    {
-        std::string field = text;
-        field.resize(80, '\0');
-        m_data += field;
-        return *this;
-    }
-    Bytes& Raw(const std::string& raw)
-    {
-        m_data += raw;
-        return *this;
-    }
-    Bytes& Header() { return Int(231272).Int(-160871).Int(251271).Int(1); }
-    const std::string& Str() const { return m_data; }
-    int Size() const { return static_cast<int>(m_data.size()); }
-
-  private:
-    std::string m_data;
-};
-
-struct TempFile
-{
-    explicit TempFile(const std::string& content) : path(TempPath("p.xjf"))
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    }
-    ~TempFile() { std::remove(path.c_str()); }
-    std::string path;
-};
-
-struct Opened
-{
-    explicit Opened(const std::string& content, XJCorvexAPIInstance* pInstance = nullptr,
-                    bool quickScan = false)
-        : file(content), parser(pInstance, file.path.c_str())
-    {
-        parser.SetQuickScan(quickScan);
-        ok = parser.ParseFile(nullptr);
-    }
-    template <class T> T* Block(int type, int id)
-    {
-        return dynamic_cast<T*>(parser.FindBlock(type, id));
-    }
-    TempFile file;
-    XJFParser parser;
-    bool ok;
-};
-
-enum Form
-{
-    kText,
-    kBinary,
-    kCompressed
-};
-
-const char* FormName(Form form)
-{
-    return form == kText ? "text" : (form == kBinary ? "binary" : "compressed");
-}
-
-struct Written
-{
-    explicit Written(Form form) : path(TempPath("w.xjf"))
-    {
-        writer.SetOutputFileName(path.c_str());
-        ok = writer.CreateOutputFile(form != kText, form == kCompressed);
-    }
-    ~Written() { std::remove(path.c_str()); }
-    std::string path;
-    XJFParser writer;
-    bool ok;
-};
-
-class Warnings : public XJInfoHandler
-{
-  public:
-    explicit Warnings(std::vector<std::string>* pTexts) : m_pTexts(pTexts) {}
-    void ShowMessage(int type, const XJString& text) override
-    {
-        if (type == kWarning)
-            m_pTexts->push_back(~text);
-    }
-
-  private:
-    std::vector<std::string>* m_pTexts;
-};
-
-std::vector<int> Items(const XJIntArray& array)
-{
-    return std::vector<int>(array.GetData(), array.GetData() + array.GetNumItems());
-}
+// Parsed with the quick scan off.
+using Opened = ParsedFile;
 
 std::vector<float> Items(const XJFloatArray& array)
 {

@@ -1,66 +1,37 @@
 #include "XJOXJFBlocks.h"
 #include "XJOXJFParser.h"
 #include "XJOXJFResultBlock.h"
+#include "XJFTestFiles.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace XjfResultsTest
 {
-std::string TempPath(const std::string& tag)
-{
-    static int counter = 0;
-    return ::testing::TempDir() + "xjfresults_" + std::to_string(getpid()) + "_" +
-           std::to_string(counter++) + "_" + tag;
-}
+using namespace XJFTestFiles;
 
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Description(XJErrorBase& object)
-{
-    XJError error;
-    object.GetError(error, false);
-    return ~error.GetDescription(false, -1);
-}
-
-class Bytes
+class ResultBytes
 {
   public:
-    Bytes& Int(int v)
+    ResultBytes& Int(int v)
     {
         m_data.append(reinterpret_cast<const char*>(&v), 4);
         return *this;
     }
-    Bytes& Float(float v)
+    ResultBytes& Float(float v)
     {
         m_data.append(reinterpret_cast<const char*>(&v), 4);
         return *this;
     }
-    Bytes& Header() { return Int(231272).Int(-160871).Int(251271).Int(1); }
+    ResultBytes& Header() { return Int(231272).Int(-160871).Int(251271).Int(1); }
     // A result block with the seven header words and the data words.
-    Bytes& Results(int id, int dimension, int mapTo, int mapping, int withIDs, int count,
-                   const std::vector<float>& values, const std::vector<int>& ids = {})
+    ResultBytes& Results(int id, int dimension, int mapTo, int mapping, int withIDs, int count,
+                         const std::vector<float>& values, const std::vector<int>& ids = {})
     {
         const int perValue = dimension == 1 ? 1 : 3;
         const int items = static_cast<int>(values.size()) / perValue;
@@ -82,35 +53,16 @@ class Bytes
     std::string m_data;
 };
 
-struct TempFile
-{
-    explicit TempFile(const std::string& content) : path(TempPath("r.xjf"))
-    {
-        WriteFile(path, content);
-    }
-    ~TempFile() { std::remove(path.c_str()); }
-    std::string path;
-};
-
-struct Opened
+// Parsed (quick scan on unless asked otherwise), with its result block.
+struct Opened : ParsedFile
 {
     explicit Opened(const std::string& content, bool quickScan = true, int id = 1)
-        : file(content), parser(nullptr, file.path.c_str())
+        : ParsedFile(content, nullptr, quickScan),
+          pBlock(Block<XJFResultBlock>(XJF_BLOCK_RESULTS, id))
     {
-        parser.SetQuickScan(quickScan);
-        ok = parser.ParseFile(nullptr);
-        pBlock = static_cast<XJFResultBlock*>(parser.FindBlock(XJF_BLOCK_RESULTS, id));
     }
-    TempFile file;
-    XJFParser parser;
-    bool ok;
     XJFResultBlock* pBlock;
 };
-
-std::vector<int> Items(const XJIntArray& array)
-{
-    return std::vector<int>(array.GetData(), array.GetData() + array.GetNumItems());
-}
 } // namespace XjfResultsTest
 
 using namespace XjfResultsTest;
@@ -242,7 +194,7 @@ TEST(XjfModelResults, EmptyBlocksReadAsEmpty)
     ASSERT_TRUE(text.ok);
     ASSERT_TRUE(text.pBlock->ReadBlock());
     EXPECT_EQ(text.pBlock->GetNumItems(), 0);
-    Opened binary(Bytes().Header().Results(1, 1, 1, 0, 0, 0, {}).Str());
+    Opened binary(ResultBytes().Header().Results(1, 1, 1, 0, 0, 0, {}).Str());
     ASSERT_TRUE(binary.ok) << Description(binary.parser);
     ASSERT_TRUE(binary.pBlock->ReadBlock());
     EXPECT_EQ(binary.pBlock->GetNumItems(), 0);
@@ -252,7 +204,7 @@ TEST(XjfModelResults, BinaryHeaderFieldsAsStored)
 {
     // Dimension 2 parses and reads three floats per value; withIDs 2 means
     // no IDs.
-    Opened odd(Bytes().Header().Results(1, 2, 5, 4, 2, 2, {1, 2, 3, 4, 5, 6}).Str());
+    Opened odd(ResultBytes().Header().Results(1, 2, 5, 4, 2, 2, {1, 2, 3, 4, 5, 6}).Str());
     ASSERT_TRUE(odd.ok) << Description(odd.parser);
     EXPECT_EQ(odd.pBlock->GetDimension(), 2);
     EXPECT_FALSE(odd.pBlock->HasIDs());
@@ -262,7 +214,8 @@ TEST(XjfModelResults, BinaryHeaderFieldsAsStored)
     EXPECT_EQ(odd.pBlock->GetMapping(), 4);
     EXPECT_TRUE(odd.pBlock->ResolveReferences());
 
-    Opened withIDs(Bytes().Header().Results(1, 1, 5, 1, 1, 3, {0.5f, 1.5f, 2.5f}, {9, 3, 6}).Str());
+    Opened withIDs(
+        ResultBytes().Header().Results(1, 1, 5, 1, 1, 3, {0.5f, 1.5f, 2.5f}, {9, 3, 6}).Str());
     ASSERT_TRUE(withIDs.ok);
     EXPECT_TRUE(withIDs.pBlock->HasIDs());
     ASSERT_TRUE(withIDs.pBlock->ReadBlock());
@@ -280,23 +233,24 @@ TEST(XjfModelResults, BinaryCountsBeyondTheSectionAreRefused)
         std::string block;
     };
     const Case cases[] = {
-        {"huge scalar count", Bytes().Results(1, 1, 1, 0, 0, INT_MAX, {1, 2}).Str()},
-        {"count one too many", Bytes().Results(1, 1, 1, 0, 0, 3, {1, 2}).Str()},
-        {"vectors counted as scalars", Bytes().Results(1, 3, 1, 0, 0, 2, {1, 2, 3}).Str()},
-        {"IDs not in the section", Bytes().Results(1, 1, 1, 0, 1, 2, {1, 2}).Str()},
+        {"huge scalar count", ResultBytes().Results(1, 1, 1, 0, 0, INT_MAX, {1, 2}).Str()},
+        {"count one too many", ResultBytes().Results(1, 1, 1, 0, 0, 3, {1, 2}).Str()},
+        {"vectors counted as scalars", ResultBytes().Results(1, 3, 1, 0, 0, 2, {1, 2, 3}).Str()},
+        {"IDs not in the section", ResultBytes().Results(1, 1, 1, 0, 1, 2, {1, 2}).Str()},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Opened o(Bytes().Header().Str() + c.block);
+        Opened o(ResultBytes().Header().Str() + c.block);
         ASSERT_TRUE(o.ok) << Description(o.parser);
         EXPECT_FALSE(o.pBlock->ReadBlock());
         EXPECT_NE(o.pBlock->GetErrorCode(), 0);
         EXPECT_EQ(o.pBlock->GetNumItems(), 0);
     }
-    Opened negative(Bytes().Header().Results(1, 1, 1, 0, 0, -5, {}).Str());
+    Opened negative(ResultBytes().Header().Results(1, 1, 1, 0, 0, -5, {}).Str());
     EXPECT_FALSE(negative.ok);
-    Opened header(Bytes().Header().Int(1009).Int(1).Int(24).Int(0).Int(1).Int(1).Int(-999).Str());
+    Opened header(
+        ResultBytes().Header().Int(1009).Int(1).Int(24).Int(0).Int(1).Int(1).Int(-999).Str());
     EXPECT_FALSE(header.ok);
     EXPECT_NE(Description(header.parser).find("Illegal header size found."), std::string::npos);
 }

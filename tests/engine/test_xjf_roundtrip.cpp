@@ -8,53 +8,26 @@
 #include "XJOXJFParser.h"
 #include "XJOXJFResultBlock.h"
 #include "XJOXJFStepBlocks.h"
+#include "XJFTestFiles.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace XjfRoundTripTest
 {
-std::string TempPath(const std::string& tag)
-{
-    static int counter = 0;
-    return ::testing::TempDir() + "xjfroundtrip_" + std::to_string(getpid()) + "_" +
-           std::to_string(counter++) + "_" + tag;
-}
+using namespace XJFTestFiles;
 
-void WriteFile(const std::string& path, const std::string& bytes)
+void RewriteFile(const std::string& path, const std::string& bytes)
 {
     std::remove(path.c_str());
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Description(XJErrorBase& object)
-{
-    XJError error;
-    object.GetError(error, false);
-    return ~error.GetDescription(false, -1);
-}
-
-std::vector<int> Items(const XJIntArray& array)
-{
-    return std::vector<int>(array.GetData(), array.GetData() + array.GetNumItems());
 }
 
 XJIntArray ToArray(const std::vector<int>& values)
@@ -64,13 +37,6 @@ XJIntArray ToArray(const std::vector<int>& values)
         array.SetData(values.data(), static_cast<int>(values.size()), 0);
     return array;
 }
-
-enum Form
-{
-    kText,
-    kBinary,
-    kCompressed
-};
 
 // ---------------------------------------------------------------------------
 // The model: what is written, and what must come back.
@@ -662,7 +628,7 @@ struct Outcome
 void Exercise(const std::string& bytes, const std::string& path, const std::string& label,
               Outcome& outcome)
 {
-    WriteFile(path, bytes);
+    RewriteFile(path, bytes);
     ++outcome.runs;
     auto silent = [&](const char* what)
     {

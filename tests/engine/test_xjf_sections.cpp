@@ -3,56 +3,17 @@
 #include "XJOXJFBlocks.h"
 #include "XJOXJFParser.h"
 #include "XJOXJFSectionBlocks.h"
+#include "XJFTestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace XjfSectionsTest
 {
-std::string TempPath(const std::string& tag)
-{
-    static int counter = 0;
-    return ::testing::TempDir() + "xjfsections_" + std::to_string(getpid()) + "_" +
-           std::to_string(counter++) + "_" + tag;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Description(XJErrorBase& object)
-{
-    XJError error;
-    object.GetError(error, false);
-    return ~error.GetDescription(false, -1);
-}
-
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-struct TempFile
-{
-    explicit TempFile(const std::string& content) : path(TempPath("c.xjf"))
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    }
-    ~TempFile() { std::remove(path.c_str()); }
-    std::string path;
-};
+using namespace XJFTestFiles;
 
 struct Opened
 {
@@ -85,32 +46,6 @@ struct OpenedText
     Opened opened;
 };
 
-class Bytes
-{
-  public:
-    Bytes& Int(int v)
-    {
-        m_data.append(reinterpret_cast<const char*>(&v), 4);
-        return *this;
-    }
-    Bytes& Float(float v)
-    {
-        m_data.append(reinterpret_cast<const char*>(&v), 4);
-        return *this;
-    }
-    Bytes& Header() { return Int(231272).Int(-160871).Int(251271).Int(1); }
-    Bytes& Append(const Bytes& other)
-    {
-        m_data += other.m_data;
-        return *this;
-    }
-    int Size() const { return static_cast<int>(m_data.size()); }
-    const std::string& Str() const { return m_data; }
-
-  private:
-    std::string m_data;
-};
-
 // A binary file of one cross-section block with the given records.
 std::string SectionFile(int count, const Bytes& records)
 {
@@ -140,46 +75,6 @@ XJFloatArray ToArray(const std::vector<float>& values)
         array.SetGrow(static_cast<int>(i), values[i]);
     return array;
 }
-
-class Warnings : public XJInfoHandler
-{
-  public:
-    explicit Warnings(std::vector<std::string>* pTexts) : m_pTexts(pTexts) {}
-    void ShowMessage(int type, const XJString& text) override
-    {
-        if (type == kWarning)
-            m_pTexts->push_back(~text);
-    }
-
-  private:
-    std::vector<std::string>* m_pTexts;
-};
-
-enum Form
-{
-    kText,
-    kBinary,
-    kCompressed
-};
-
-const char* FormName(Form form)
-{
-    return form == kText ? "text" : (form == kBinary ? "binary" : "compressed");
-}
-
-struct Writer
-{
-    explicit Writer(Form form) : path(TempPath("w.xjf"))
-    {
-        parser.SetOutputFileName(path.c_str());
-        created = parser.CreateOutputFile(form != kText, form == kCompressed);
-    }
-    ~Writer() { std::remove(path.c_str()); }
-    bool Close() { return parser.CloseOutputFile(); }
-    std::string path;
-    XJFParser parser;
-    bool created;
-};
 
 const XJVector kZero(0.0f, 0.0f, 0.0f);
 } // namespace XjfSectionsTest

@@ -4,58 +4,19 @@
 #include "XJOXJFParser.h"
 #include "XJOXJFSectionBlocks.h"
 #include "XJOXJFSetBlocks.h"
+#include "XJFTestFiles.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace XjfSetsTest
 {
-std::string TempPath(const std::string& tag)
-{
-    static int counter = 0;
-    return ::testing::TempDir() + "xjfsets_" + std::to_string(getpid()) + "_" +
-           std::to_string(counter++) + "_" + tag;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Description(XJErrorBase& object)
-{
-    XJError error;
-    object.GetError(error, false);
-    return ~error.GetDescription(false, -1);
-}
-
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-struct TempFile
-{
-    explicit TempFile(const std::string& content, const std::string& tag = "s.xjf")
-        : path(TempPath(tag))
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    }
-    ~TempFile() { std::remove(path.c_str()); }
-    std::string path;
-};
+using namespace XJFTestFiles;
 
 struct Opened
 {
@@ -87,33 +48,6 @@ struct OpenedText
     Opened opened;
 };
 
-class Bytes
-{
-  public:
-    Bytes& Int(int v)
-    {
-        m_data.append(reinterpret_cast<const char*>(&v), 4);
-        return *this;
-    }
-    Bytes& Name(const std::string& text)
-    {
-        std::string field(80, '\0');
-        field.replace(0, text.size(), text);
-        m_data += field;
-        return *this;
-    }
-    Bytes& Header() { return Int(231272).Int(-160871).Int(251271).Int(1); }
-    const std::string& Str() const { return m_data; }
-
-  private:
-    std::string m_data;
-};
-
-std::vector<int> Items(const XJIntArray& array)
-{
-    return std::vector<int>(array.GetData(), array.GetData() + array.GetNumItems());
-}
-
 XJIntArray ToArray(const std::vector<int>& values)
 {
     XJIntArray array;
@@ -121,33 +55,6 @@ XJIntArray ToArray(const std::vector<int>& values)
         array.Add(v);
     return array;
 }
-
-enum Form
-{
-    kText,
-    kBinary,
-    kCompressed
-};
-
-const char* FormName(Form form)
-{
-    return form == kText ? "text" : (form == kBinary ? "binary" : "compressed");
-}
-
-// A writer that creates the file and closes it when the test is done with it.
-struct Writer
-{
-    explicit Writer(Form form) : path(TempPath("w.xjf"))
-    {
-        parser.SetOutputFileName(path.c_str());
-        created = parser.CreateOutputFile(form != kText, form == kCompressed);
-    }
-    ~Writer() { std::remove(path.c_str()); }
-    bool Close() { return parser.CloseOutputFile(); }
-    std::string path;
-    XJFParser parser;
-    bool created;
-};
 } // namespace XjfSetsTest
 
 using namespace XjfSetsTest;
@@ -391,7 +298,7 @@ TEST(XjfSetWrite, BinaryLayout)
                                      .Int(112)
                                      .Int(24)
                                      .Int(8)
-                                     .Name("Flange")
+                                     .C80("Flange")
                                      .Int(4)
                                      .Int(0)
                                      .Int(1)
@@ -476,7 +383,7 @@ TEST(XjfSetBinary, LargerHeadersAndItemHeadersAreSkipped)
                                  .Int(116)
                                  .Int(40)
                                  .Int(3)
-                                 .Name("  Padded  ")
+                                 .C80("  Padded  ")
                                  .Int(4)
                                  .Int(0)
                                  .Int(2)
@@ -529,7 +436,7 @@ TEST(XjfSetBinary, CorruptCountsAreRefused)
             .Int(headerSize)
             .Int(dataSize)
             .Int(1)
-            .Name("s")
+            .C80("s")
             .Int(4)
             .Int(0)
             .Int(numItemBlocks)
@@ -578,7 +485,7 @@ TEST(XjfSetBinary, ItemsChangedBehindTheParseAreCheckedWhenRead)
                                  .Int(112)
                                  .Int(16)
                                  .Int(1)
-                                 .Name("s")
+                                 .C80("s")
                                  .Int(4)
                                  .Int(1)
                                  .Int(1)
@@ -730,7 +637,7 @@ TEST(XjfElementPropertiesBinary, CountBeyondTheSectionIsRefused)
                                  .Int(8)
                                  .Int(100000000)
                                  .Int(2)
-                                 .Name("p")
+                                 .C80("p")
                                  .Int(1)
                                  .Int(2)
                                  .Int(-999)

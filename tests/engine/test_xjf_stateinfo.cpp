@@ -4,88 +4,26 @@
 #include "XJOXJFStateInfoBlock.h"
 #include "XJOXJFViewpointBlock.h"
 #include "XJOXJFVisibilityBlocks.h"
+#include "XJFTestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace XjfStateInfoTest
 {
-std::string TempPath(const std::string& tag)
-{
-    static int counter = 0;
-    return ::testing::TempDir() + "xjfstateinfo_" + std::to_string(getpid()) + "_" +
-           std::to_string(counter++) + "_" + tag;
-}
+using namespace XJFTestFiles;
 
-std::string ReadFile(const std::string& path)
+// A file on disk, parsed once (quick scan on).
+struct Opened : ParsedFile
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Description(XJErrorBase& object)
-{
-    XJError error;
-    object.GetError(error, false);
-    return ~error.GetDescription(false, -1);
-}
-
-class Bytes
-{
-  public:
-    Bytes& Int(int v)
-    {
-        m_data.append(reinterpret_cast<const char*>(&v), 4);
-        return *this;
-    }
-    Bytes& Float(float v)
-    {
-        m_data.append(reinterpret_cast<const char*>(&v), 4);
-        return *this;
-    }
-    Bytes& C80(const std::string& text)
-    {
-        std::string field = text;
-        field.resize(80, '\0');
-        m_data += field;
-        return *this;
-    }
-    Bytes& Header() { return Int(231272).Int(-160871).Int(251271).Int(1); }
-    const std::string& Str() const { return m_data; }
-
-  private:
-    std::string m_data;
-};
-
-// A file on disk, parsed once.
-struct Opened
-{
-    explicit Opened(const std::string& content) : path(TempPath("s.xjf")), parser()
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.close();
-        parser.SetFileName(path.c_str());
-        ok = parser.ParseFile(nullptr);
-    }
-    ~Opened() { std::remove(path.c_str()); }
+    explicit Opened(const std::string& content) : ParsedFile(content, nullptr, true) {}
     XJFCorvexStateInfoBlock* Block(int id)
     {
-        return dynamic_cast<XJFCorvexStateInfoBlock*>(
-            parser.FindBlock(XJF_BLOCK_CORVEXSTATEINFO, id));
+        return ParsedFile::Block<XJFCorvexStateInfoBlock>(XJF_BLOCK_CORVEXSTATEINFO, id);
     }
-    std::string path;
-    XJFParser parser;
-    bool ok;
 };
 
 XJFStateInfoItem* MakeState(int id, int step, const char* name, float ref, int refType, bool group,
@@ -114,13 +52,6 @@ void ExpectState(const XJFStateInfoItem* pState, int id, int step, const char* n
     EXPECT_EQ(pState->m_bGroup, group);
     EXPECT_EQ(pState->m_iParentID, parent);
 }
-
-enum Form
-{
-    kText,
-    kBinary,
-    kCompressed
-};
 
 // Writes a state-info block with the given records (taken over) and
 // answers the file name.

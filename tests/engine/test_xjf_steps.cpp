@@ -6,125 +6,27 @@
 #include "XJOXJFParser.h"
 #include "XJOXJFResultBlock.h"
 #include "XJOXJFStepBlocks.h"
+#include "XJFTestFiles.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace XjfStepsTest
 {
-std::string TempPath(const std::string& tag)
-{
-    static int counter = 0;
-    return ::testing::TempDir() + "xjfsteps_" + std::to_string(getpid()) + "_" +
-           std::to_string(counter++) + "_" + tag;
-}
+using namespace XJFTestFiles;
 
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Description(XJErrorBase& object)
-{
-    XJError error;
-    object.GetError(error, false);
-    return ~error.GetDescription(false, -1);
-}
-
-class Bytes
-{
-  public:
-    Bytes& Int(int v)
-    {
-        m_data.append(reinterpret_cast<const char*>(&v), 4);
-        return *this;
-    }
-    Bytes& Float(float v)
-    {
-        m_data.append(reinterpret_cast<const char*>(&v), 4);
-        return *this;
-    }
-    Bytes& C80(const std::string& text)
-    {
-        std::string field = text;
-        field.resize(80, '\0');
-        m_data += field;
-        return *this;
-    }
-    Bytes& Raw(const std::string& raw)
-    {
-        m_data += raw;
-        return *this;
-    }
-    Bytes& Header() { return Int(231272).Int(-160871).Int(251271).Int(1); }
-    const std::string& Str() const { return m_data; }
-    int Size() const { return static_cast<int>(m_data.size()); }
-
-  private:
-    std::string m_data;
-};
-
-struct TempFile
-{
-    explicit TempFile(const std::string& content) : path(TempPath("s.xjf"))
-    {
-        WriteFile(path, content);
-    }
-    ~TempFile() { std::remove(path.c_str()); }
-    std::string path;
-};
-
-struct Opened
+// Parsed with the parser's quick scan on.
+struct Opened : ParsedFile
 {
     explicit Opened(const std::string& content, XJCorvexAPIInstance* pInstance = nullptr)
-        : file(content), parser(pInstance, file.path.c_str())
+        : ParsedFile(content, pInstance, true)
     {
-        ok = parser.ParseFile(nullptr);
     }
-    template <class T> T* Block(int type, int id)
-    {
-        return static_cast<T*>(parser.FindBlock(type, id));
-    }
-    TempFile file;
-    XJFParser parser;
-    bool ok;
-};
-
-std::vector<int> Items(const XJIntArray& array)
-{
-    return std::vector<int>(array.GetData(), array.GetData() + array.GetNumItems());
-}
-
-class Warnings : public XJInfoHandler
-{
-  public:
-    explicit Warnings(std::vector<std::string>* pTexts) : m_pTexts(pTexts) {}
-    void ShowMessage(int type, const XJString& text) override
-    {
-        if (type == kWarning)
-            m_pTexts->push_back(~text);
-    }
-
-  private:
-    std::vector<std::string>* m_pTexts;
 };
 } // namespace XjfStepsTest
 

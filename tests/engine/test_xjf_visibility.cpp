@@ -5,83 +5,22 @@
 #include "XJOXJFStateInfoBlock.h"
 #include "XJOXJFViewpointBlock.h"
 #include "XJOXJFVisibilityBlocks.h"
+#include "XJFTestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace XjfVisibilityTest
 {
-std::string TempPath(const std::string& tag)
-{
-    static int counter = 0;
-    return ::testing::TempDir() + "xjfvisibility_" + std::to_string(getpid()) + "_" +
-           std::to_string(counter++) + "_" + tag;
-}
+using namespace XJFTestFiles;
 
-std::string ReadFile(const std::string& path)
+// Parsed with the parser's quick scan on.
+struct Opened : ParsedFile
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Description(XJErrorBase& object)
-{
-    XJError error;
-    object.GetError(error, false);
-    return ~error.GetDescription(false, -1);
-}
-
-class Bytes
-{
-  public:
-    Bytes& Int(int v)
-    {
-        m_data.append(reinterpret_cast<const char*>(&v), 4);
-        return *this;
-    }
-    Bytes& Float(float v)
-    {
-        m_data.append(reinterpret_cast<const char*>(&v), 4);
-        return *this;
-    }
-    Bytes& C80(const std::string& text)
-    {
-        std::string field = text;
-        field.resize(80, '\0');
-        m_data += field;
-        return *this;
-    }
-    Bytes& Header() { return Int(231272).Int(-160871).Int(251271).Int(1); }
-    const std::string& Str() const { return m_data; }
-
-  private:
-    std::string m_data;
-};
-
-struct Opened
-{
-    explicit Opened(const std::string& content) : path(TempPath("v.xjf")), parser()
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.close();
-        parser.SetFileName(path.c_str());
-        ok = parser.ParseFile(nullptr);
-    }
-    ~Opened() { std::remove(path.c_str()); }
-    template <class T> T* Block(int type, int id)
-    {
-        return dynamic_cast<T*>(parser.FindBlock(type, id));
-    }
+    explicit Opened(const std::string& content) : ParsedFile(content, nullptr, true) {}
     XJFCorvexVisibilityBlock* Visibility(int id)
     {
         return Block<XJFCorvexVisibilityBlock>(XJF_BLOCK_CORVEXVISIBILITY, id);
@@ -94,9 +33,6 @@ struct Opened
     {
         return Block<XJFViewpointBlock>(XJF_BLOCK_VIEWPOINTS, id);
     }
-    std::string path;
-    XJFParser parser;
-    bool ok;
 };
 
 std::vector<int> Items(const XJIntArray* pArray)
@@ -112,13 +48,6 @@ struct StepSpec
     std::string name;
     float time;
     std::vector<int> ids;
-};
-
-enum Form
-{
-    kText,
-    kBinary,
-    kCompressed
 };
 
 std::string WriteVisibility(Form form, const std::string& name, int defaultVisible,

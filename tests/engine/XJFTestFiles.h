@@ -1,0 +1,197 @@
+// Files and fixtures the XJF block tests share: temporary files, the byte
+// builder of binary XJF files, parsers opened on a file or writing one, and
+// helpers that read results back. A test file takes them with a
+// using-directive, beside fixtures of its own.
+#ifndef XJFTESTFILES_H
+#define XJFTESTFILES_H
+
+#include "XJOArray.h"
+#include "XJOCorvexAPIInstance.h"
+#include "XJOError.h"
+#include "XJOInfoHandler.h"
+#include "XJOXJFParser.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace XJFTestFiles
+{
+// A fresh path in the test directory, unique per process and call.
+inline std::string TempPath(const std::string& tag)
+{
+    static int counter = 0;
+    return ::testing::TempDir() + "xjftest_" + std::to_string(getpid()) + "_" +
+           std::to_string(counter++) + "_" + tag;
+}
+
+inline void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The error an object holds, without its location.
+inline std::string Description(XJErrorBase& object)
+{
+    XJError error;
+    object.GetError(error, false);
+    return ~error.GetDescription(false, -1);
+}
+
+inline bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+inline std::vector<int> Items(const XJIntArray& array)
+{
+    return std::vector<int>(array.GetData(), array.GetData() + array.GetNumItems());
+}
+
+// The bytes of a binary XJF file, word by word in this machine's order.
+class Bytes
+{
+  public:
+    Bytes& Int(int v)
+    {
+        m_data.append(reinterpret_cast<const char*>(&v), 4);
+        return *this;
+    }
+    Bytes& Float(float v)
+    {
+        m_data.append(reinterpret_cast<const char*>(&v), 4);
+        return *this;
+    }
+    // An 80-byte name field, zero-filled.
+    Bytes& C80(const std::string& text)
+    {
+        std::string field = text;
+        field.resize(80, '\0');
+        m_data += field;
+        return *this;
+    }
+    Bytes& Raw(const std::string& raw)
+    {
+        m_data += raw;
+        return *this;
+    }
+    Bytes& Append(const Bytes& other)
+    {
+        m_data += other.m_data;
+        return *this;
+    }
+    // The file header of a binary file.
+    Bytes& Header() { return Int(231272).Int(-160871).Int(251271).Int(1); }
+    const std::string& Str() const { return m_data; }
+    int Size() const { return static_cast<int>(m_data.size()); }
+
+  private:
+    std::string m_data;
+};
+
+// A file with that content, removed with the object.
+struct TempFile
+{
+    explicit TempFile(const std::string& content, const std::string& tag = "t.xjf")
+        : path(TempPath(tag))
+    {
+        WriteFile(path, content);
+    }
+    ~TempFile() { std::remove(path.c_str()); }
+    std::string path;
+};
+
+// A file with that content, parsed (quick scan off unless asked for).
+struct ParsedFile
+{
+    explicit ParsedFile(const std::string& content, XJCorvexAPIInstance* pInstance = nullptr,
+                        bool quickScan = false)
+        : file(content), parser(pInstance, file.path.c_str())
+    {
+        parser.SetQuickScan(quickScan);
+        ok = parser.ParseFile(nullptr);
+    }
+    // Null when the block is missing or of another class.
+    template <class T> T* Block(int type, int id)
+    {
+        return dynamic_cast<T*>(parser.FindBlock(type, id));
+    }
+    TempFile file;
+    XJFParser parser;
+    bool ok;
+};
+
+enum Form
+{
+    kText,
+    kBinary,
+    kCompressed
+};
+
+inline const char* FormName(Form form)
+{
+    return form == kText ? "text" : (form == kBinary ? "binary" : "compressed");
+}
+
+// An output file of that form; blocks write themselves into it, then it is
+// parsed back. The file is removed with the object.
+struct Written
+{
+    explicit Written(Form form) : path(TempPath("w.xjf"))
+    {
+        writer.SetOutputFileName(path.c_str());
+        ok = writer.CreateOutputFile(form != kText, form == kCompressed);
+    }
+    ~Written() { std::remove(path.c_str()); }
+    std::string path;
+    XJFParser writer;
+    bool ok;
+};
+
+// The same, closed when the test is done writing.
+struct Writer
+{
+    explicit Writer(Form form) : path(TempPath("w.xjf"))
+    {
+        parser.SetOutputFileName(path.c_str());
+        created = parser.CreateOutputFile(form != kText, form == kCompressed);
+    }
+    ~Writer() { std::remove(path.c_str()); }
+    bool Close() { return parser.CloseOutputFile(); }
+    std::string path;
+    XJFParser parser;
+    bool created;
+};
+
+// Collects the warnings a parser posts.
+class Warnings : public XJInfoHandler
+{
+  public:
+    explicit Warnings(std::vector<std::string>* pTexts) : m_pTexts(pTexts) {}
+    void ShowMessage(int type, const XJString& text) override
+    {
+        if (type == kWarning)
+            m_pTexts->push_back(~text);
+    }
+
+  private:
+    std::vector<std::string>* m_pTexts;
+};
+} // namespace XJFTestFiles
+
+#endif
