@@ -1,6 +1,7 @@
 #include "XJOXJFElementBlock.h"
 
 #include "XJODataFEMElements.h"
+#include "XJOXJFBlockIO.h"
 #include "XJOXJFNodeBlock.h"
 
 #include <algorithm>
@@ -18,8 +19,10 @@ const int kMinHeaderSize = 112;
 const int kGroupHeaderSize = 20;
 // Records of this many elements are assembled at a time when writing.
 const int kWriteChunkElements = 4096;
-// Text output is collected up to this many bytes before it is written.
-const size_t kTextChunk = 1 << 16;
+using XJFBlockIO::FlushText;
+using XJFBlockIO::kTextChunk;
+using XJFBlockIO::PutC80;
+using XJFBlockIO::PutWord;
 
 // Binary type codes by element type 0..22.
 const int kTypeCodes[XJET_NumRecords] = {1,  2,  3,  4,  5,  6,  19, 7,  8,  9,   22, 10,
@@ -73,30 +76,6 @@ inline void PutInt(std::string& out, int value)
 inline int PlusOne(int value)
 {
     return static_cast<int>(static_cast<uint32_t>(value) + 1u);
-}
-
-bool FlushText(XJFParser* pParser, std::string& text)
-{
-    if (text.empty())
-        return true;
-    XJString chunk;
-    chunk.Set(text.data(), static_cast<int>(text.size()));
-    text.clear();
-    return pParser->WriteText(chunk);
-}
-
-// The name field of a binary header: at most 79 characters, zero-filled.
-void PutC80(uint8_t* pField, const XJString& text)
-{
-    std::memset(pField, 0, 80);
-    const int n = std::min(79, text.GetLength());
-    if (n > 0)
-        std::memcpy(pField, ~text, static_cast<size_t>(n));
-}
-
-inline void PutWord(uint8_t* pRecord, int offset, const void* pValue)
-{
-    std::memcpy(pRecord + offset, pValue, 4);
 }
 
 XJFNodeBlock* FindNodeBlock(XJFParser* pParser, int id)
@@ -559,15 +538,10 @@ bool XJFElementBlock::ReadText()
     bool seenElement = false;
     for (;;)
     {
-        XJString line = m_pParser->ReadLine();
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         if (line.IsEmpty())
             break;
         const char first = (~line)[0];
-        if (first == '*')
-        {
-            m_pParser->PushBackLine();
-            break;
-        }
         XJFElementGroup* pGroup = m_groups[current];
         if (first == '%')
         {

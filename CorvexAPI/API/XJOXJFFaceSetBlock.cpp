@@ -3,6 +3,7 @@
 #include "XJOIFS.h"
 #include "XJOPath.h"
 #include "XJOVectorArrays.h"
+#include "XJOXJFBlockIO.h"
 #include "XJOXJFElementBlock.h"
 #include "XJOXJFNodeBlock.h"
 #include "XJOXJFStepBlocks.h"
@@ -19,7 +20,10 @@ namespace XJFFaceSetBlockImpl
 {
 const int kHeaderSize = 124;
 const int kMinHeaderSize = 116;
-const size_t kTextChunk = 1 << 16;
+using XJFBlockIO::FlushText;
+using XJFBlockIO::kTextChunk;
+using XJFBlockIO::PutC80;
+using XJFBlockIO::PutWord;
 const int kWriteChunkWords = 1 << 15;
 // What a display polygon can hold (its node count is a byte).
 const int kMaxDisplayPolygonNodes = 255;
@@ -82,29 +86,6 @@ inline int Plus(int value, int add)
 inline int Negate(int value)
 {
     return static_cast<int>(0u - static_cast<uint32_t>(value));
-}
-
-bool FlushText(XJFParser* pParser, std::string& text)
-{
-    if (text.empty())
-        return true;
-    XJString chunk;
-    chunk.Set(text.data(), static_cast<int>(text.size()));
-    text.clear();
-    return pParser->WriteText(chunk);
-}
-
-void PutC80(uint8_t* pField, const XJString& text)
-{
-    std::memset(pField, 0, 80);
-    const int n = std::min(79, text.GetLength());
-    if (n > 0)
-        std::memcpy(pField, ~text, static_cast<size_t>(n));
-}
-
-inline void PutWord(uint8_t* pRecord, int offset, const void* pValue)
-{
-    std::memcpy(pRecord + offset, pValue, 4);
 }
 
 // Sizes an array to n items; n 0 leaves it empty.
@@ -373,15 +354,10 @@ bool XJFIndexedFaceSetBlock::ReadText()
     int refCount = 0;
     for (;;)
     {
-        const XJString line = m_pParser->ReadLine();
+        const XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         if (line.IsEmpty())
             break;
         const char first = (~line)[0];
-        if (first == '*')
-        {
-            m_pParser->PushBackLine();
-            break;
-        }
         if (first == '%')
             continue;
         if (polygon >= numPolygons)

@@ -1,5 +1,7 @@
 #include "XJOXJFNodeBlock.h"
 
+#include "XJOXJFBlockIO.h"
+
 #include <climits>
 #include <cstring>
 #include <new>
@@ -36,15 +38,10 @@ bool XJFNodeBlock::ParseBlock()
     {
         for (;;)
         {
-            XJString line = m_pParser->ReadLine();
+            XJString line = XJFBlockIO::NextBodyLine(m_pParser);
             if (line.IsEmpty())
                 break;
             const char first = (~line)[0];
-            if (first == '*')
-            {
-                m_pParser->PushBackLine();
-                break;
-            }
             if (first == '%')
             {
                 const XJString word = line.GetFirstWord();

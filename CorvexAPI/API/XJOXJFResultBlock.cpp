@@ -1,5 +1,7 @@
 #include "XJOXJFResultBlock.h"
 
+#include "XJOXJFBlockIO.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -10,7 +12,9 @@
 namespace XJFResultBlockImpl
 {
 const int kHeaderSize = 28;
-const size_t kTextChunk = 1 << 16;
+using XJFBlockIO::AppendFormat;
+using XJFBlockIO::FlushText;
+using XJFBlockIO::kTextChunk;
 
 // Directives by mapping code 0..5.
 const char* const kMappingDirectives[6] = {"%PER_NODE",         "%PER_ELEMENT",
@@ -27,24 +31,6 @@ int MappingOfDirective(const XJString& word)
             return code;
     }
     return -1;
-}
-
-bool FlushText(XJFParser* pParser, std::string& text)
-{
-    if (text.empty())
-        return true;
-    XJString chunk;
-    chunk.Set(text.data(), static_cast<int>(text.size()));
-    text.clear();
-    return pParser->WriteText(chunk);
-}
-
-template <class... Args> void AppendFormat(std::string& out, const char* format, Args... args)
-{
-    char line[160];
-    const int n = std::snprintf(line, sizeof(line), format, args...);
-    if (n > 0)
-        out.append(line, static_cast<size_t>(std::min<int>(n, sizeof(line) - 1)));
 }
 } // namespace XJFResultBlockImpl
 
@@ -124,15 +110,10 @@ bool XJFResultBlock::ParseText()
     bool seenData = false;
     for (;;)
     {
-        XJString line = m_pParser->ReadLine();
+        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
         if (line.IsEmpty())
             return true;
         const char first = (~line)[0];
-        if (first == '*')
-        {
-            m_pParser->PushBackLine();
-            return true;
-        }
         if (first == '%')
         {
             // The read pass takes the values right after the leading

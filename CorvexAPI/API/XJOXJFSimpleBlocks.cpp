@@ -1,11 +1,15 @@
 #include "XJOXJFSimpleBlocks.h"
 
+#include "XJOXJFBlockIO.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <new>
 
 namespace XJFSimpleBlocksImpl
 {
+using XJFBlockIO::NextBodyLine;
+
 // These blocks are only ever written as text; in a binary file their
 // "lines" would be data bytes, so the block is refused there.
 bool RefuseBinary(XJFBlock& block, const char* method)
@@ -14,19 +18,6 @@ bool RefuseBinary(XJFBlock& block, const char* method)
         return false;
     block.FileError("Block not supported in binary files.", method);
     return true;
-}
-
-// The next line of the block body, or empty at a keyword line (pushed back
-// for the next block) or at the end of the file.
-XJString NextBodyLine(XJFParser* pParser)
-{
-    XJString line = pParser->ReadLine();
-    if (!line.IsEmpty() && (~line)[0] == '*')
-    {
-        pParser->PushBackLine();
-        return XJString("");
-    }
-    return line;
 }
 
 void ReadTriple(XJString& line, float* pTarget)

@@ -9,13 +9,16 @@
 #include "XJOCorvexAPIInstance.h"
 #include "XJOError.h"
 #include "XJOInfoHandler.h"
+#include "XJOStringArray.h"
 #include "XJOXJFParser.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -63,6 +66,14 @@ inline std::vector<int> Items(const XJIntArray& array)
     return std::vector<int>(array.GetData(), array.GetData() + array.GetNumItems());
 }
 
+// The file list a data manager opens for a single file.
+inline XJStringArray OneFile(const std::string& path)
+{
+    XJStringArray names;
+    names.Add(path.c_str());
+    return names;
+}
+
 // The bytes of a binary XJF file, word by word in this machine's order.
 class Bytes
 {
@@ -75,6 +86,12 @@ class Bytes
     Bytes& Float(float v)
     {
         m_data.append(reinterpret_cast<const char*>(&v), 4);
+        return *this;
+    }
+    Bytes& Ints(const std::vector<int>& values)
+    {
+        for (int v : values)
+            Int(v);
         return *this;
     }
     // An 80-byte name field, zero-filled.
@@ -97,10 +114,75 @@ class Bytes
     }
     // The file header of a binary file.
     Bytes& Header() { return Int(231272).Int(-160871).Int(251271).Int(1); }
+    // A node block of n nodes, optionally with IDs 100, 101, ...
+    Bytes& Nodes(int id, int n, bool withIDs)
+    {
+        Int(1001).Int(id).Int(16).Int(n * (withIDs ? 16 : 12)).Int(withIDs ? 1 : 0).Int(n);
+        for (int i = 0; i < n; ++i)
+        {
+            if (withIDs)
+                Int(100 + i);
+            Float(static_cast<float>(i)).Float(0.0f).Float(0.0f);
+        }
+        return Int(-999);
+    }
     const std::string& Str() const { return m_data; }
     int Size() const { return static_cast<int>(m_data.size()); }
 
   private:
+    std::string m_data;
+};
+
+// The same in this machine's order or with every word swapped, for files
+// written on a machine of the other byte order.
+class OrderedBytes
+{
+  public:
+    explicit OrderedBytes(bool swap = false) : m_swap(swap) {}
+    OrderedBytes& Int(int v)
+    {
+        uint32_t w;
+        std::memcpy(&w, &v, 4);
+        return Word(w);
+    }
+    OrderedBytes& Float(float v)
+    {
+        uint32_t w;
+        std::memcpy(&w, &v, 4);
+        return Word(w);
+    }
+    OrderedBytes& Raw(const std::string& raw)
+    {
+        m_data += raw;
+        return *this;
+    }
+    OrderedBytes& Header(int version = 1, bool compressed = false)
+    {
+        Int(231272).Int(-160871).Int(251271).Int(version);
+        if (version >= 2)
+            Int(4).Int(compressed ? 1 : 0);
+        return *this;
+    }
+    // An uncompressed node block without IDs.
+    OrderedBytes& Nodes(int id, const std::vector<float>& xyz)
+    {
+        const int n = static_cast<int>(xyz.size() / 3);
+        Int(1001).Int(id).Int(16).Int(n * 12).Int(0).Int(n);
+        for (float v : xyz)
+            Float(v);
+        return Int(-999);
+    }
+    const std::string& Str() const { return m_data; }
+
+  private:
+    OrderedBytes& Word(uint32_t w)
+    {
+        if (m_swap)
+            w = __builtin_bswap32(w);
+        m_data.append(reinterpret_cast<const char*>(&w), 4);
+        return *this;
+    }
+    bool m_swap;
     std::string m_data;
 };
 

@@ -5,6 +5,8 @@
 #include "XJOXJFNodeBlock.h"
 #include "XJOXJFParser.h"
 
+#include "XJFTestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -19,100 +21,19 @@
 
 namespace XjfElementsTest
 {
-std::string TempPath(const std::string& tag)
-{
-    static int counter = 0;
-    return ::testing::TempDir() + "xjfelements_" + std::to_string(getpid()) + "_" +
-           std::to_string(counter++) + "_" + tag;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Description(XJErrorBase& object)
-{
-    XJError error;
-    object.GetError(error, false);
-    return ~error.GetDescription(false, -1);
-}
-
-class Bytes
-{
-  public:
-    Bytes& Int(int v)
-    {
-        m_data.append(reinterpret_cast<const char*>(&v), 4);
-        return *this;
-    }
-    Bytes& Float(float v)
-    {
-        m_data.append(reinterpret_cast<const char*>(&v), 4);
-        return *this;
-    }
-    Bytes& Ints(const std::vector<int>& values)
-    {
-        for (int v : values)
-            Int(v);
-        return *this;
-    }
-    Bytes& C80(const std::string& text)
-    {
-        std::string field = text;
-        field.resize(80, '\0');
-        m_data += field;
-        return *this;
-    }
-    Bytes& Raw(const std::string& raw)
-    {
-        m_data += raw;
-        return *this;
-    }
-    Bytes& Header() { return Int(231272).Int(-160871).Int(251271).Int(1); }
-    // A node block of n nodes, optionally with IDs 100, 101, ...
-    Bytes& Nodes(int id, int n, bool withIDs)
-    {
-        Int(1001).Int(id).Int(16).Int(n * (withIDs ? 16 : 12)).Int(withIDs ? 1 : 0).Int(n);
-        for (int i = 0; i < n; ++i)
-        {
-            if (withIDs)
-                Int(100 + i);
-            Float(static_cast<float>(i)).Float(0.0f).Float(0.0f);
-        }
-        return Int(-999);
-    }
-    const std::string& Str() const { return m_data; }
-    int Size() const { return static_cast<int>(m_data.size()); }
-
-  private:
-    std::string m_data;
-};
-
-struct TempFile
-{
-    explicit TempFile(const std::string& content) : path(TempPath("e.xjf"))
-    {
-        WriteFile(path, content);
-    }
-    ~TempFile() { std::remove(path.c_str()); }
-    std::string path;
-};
+using XJFTestFiles::Bytes;
+using XJFTestFiles::Description;
+using XJFTestFiles::Items;
+using XJFTestFiles::ReadFile;
+using XJFTestFiles::TempFile;
+using XJFTestFiles::TempPath;
+using XJFTestFiles::WriteFile;
 
 // A parser over a file and its element block with the given ID.
 struct Opened
 {
     explicit Opened(const std::string& content, bool quickScan = true, int id = 1)
-        : file(content), parser(nullptr, file.path.c_str())
+        : file(content, "e.xjf"), parser(nullptr, file.path.c_str())
     {
         parser.SetQuickScan(quickScan);
         ok = parser.ParseFile(nullptr);
@@ -123,11 +44,6 @@ struct Opened
     bool ok;
     XJFElementBlock* pBlock;
 };
-
-std::vector<int> Items(const XJIntArray& array)
-{
-    return std::vector<int>(array.GetData(), array.GetData() + array.GetNumItems());
-}
 
 // A binary element block: header record of headerSize bytes and the given
 // data section words.

@@ -6,6 +6,8 @@
 #include "XJOXJFParser.h"
 #include "XJOXJFStepBlocks.h"
 
+#include "XJFTestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -20,77 +22,13 @@
 
 namespace XjfFaceSetTest
 {
-std::string TempPath(const std::string& tag)
-{
-    static int counter = 0;
-    return ::testing::TempDir() + "xjffaceset_" + std::to_string(getpid()) + "_" +
-           std::to_string(counter++) + "_" + tag;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Description(XJErrorBase& object)
-{
-    XJError error;
-    object.GetError(error, false);
-    return ~error.GetDescription(false, -1);
-}
-
-class Bytes
-{
-  public:
-    Bytes& Int(int v)
-    {
-        m_data.append(reinterpret_cast<const char*>(&v), 4);
-        return *this;
-    }
-    Bytes& Float(float v)
-    {
-        m_data.append(reinterpret_cast<const char*>(&v), 4);
-        return *this;
-    }
-    Bytes& Ints(const std::vector<int>& values)
-    {
-        for (int v : values)
-            Int(v);
-        return *this;
-    }
-    Bytes& C80(const std::string& text)
-    {
-        std::string field = text;
-        field.resize(80, '\0');
-        m_data += field;
-        return *this;
-    }
-    Bytes& Header() { return Int(231272).Int(-160871).Int(251271).Int(1); }
-    Bytes& Nodes(int id, int n, bool withIDs)
-    {
-        Int(1001).Int(id).Int(16).Int(n * (withIDs ? 16 : 12)).Int(withIDs ? 1 : 0).Int(n);
-        for (int i = 0; i < n; ++i)
-        {
-            if (withIDs)
-                Int(100 + i);
-            Float(static_cast<float>(i)).Float(0.0f).Float(0.0f);
-        }
-        return Int(-999);
-    }
-    const std::string& Str() const { return m_data; }
-
-  private:
-    std::string m_data;
-};
+using XJFTestFiles::Bytes;
+using XJFTestFiles::Description;
+using XJFTestFiles::Items;
+using XJFTestFiles::ReadFile;
+using XJFTestFiles::TempFile;
+using XJFTestFiles::TempPath;
+using XJFTestFiles::WriteFile;
 
 // A binary face-set block: header record of headerSize bytes (116..124 hold
 // the optional fields given) and the data words.
@@ -105,20 +43,10 @@ std::string BinaryFaces(int id, int headerSize, int nodeBlockID, int withIDs, in
     return block.Str();
 }
 
-struct TempFile
-{
-    explicit TempFile(const std::string& content) : path(TempPath("f.xjf"))
-    {
-        WriteFile(path, content);
-    }
-    ~TempFile() { std::remove(path.c_str()); }
-    std::string path;
-};
-
 struct Opened
 {
     explicit Opened(const std::string& content, bool quickScan = true, int id = 1)
-        : file(content), parser(nullptr, file.path.c_str())
+        : file(content, "f.xjf"), parser(nullptr, file.path.c_str())
     {
         parser.SetQuickScan(quickScan);
         ok = parser.ParseFile(nullptr);
@@ -130,11 +58,6 @@ struct Opened
     bool ok;
     XJFIndexedFaceSetBlock* pBlock;
 };
-
-std::vector<int> Items(const XJIntArray& array)
-{
-    return std::vector<int>(array.GetData(), array.GetData() + array.GetNumItems());
-}
 
 // Writes one face-set block (with node block 1 before it) in the form asked.
 std::string WriteFaces(XJFIndexedFaceSetBlock& faces, XJFParser& writer, bool binary, bool nodeIDs)

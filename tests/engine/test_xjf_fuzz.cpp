@@ -2,6 +2,8 @@
 #include "XJOXJFNodeBlock.h"
 #include "XJOXJFParser.h"
 
+#include "XJFTestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -15,20 +17,8 @@
 
 namespace XjfFuzzTest
 {
-std::string TempPath(const std::string& tag)
-{
-    static int counter = 0;
-    return ::testing::TempDir() + "xjffuzz_" + std::to_string(getpid()) + "_" +
-           std::to_string(counter++) + "_" + tag;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using XJFTestFiles::ReadFile;
+using XJFTestFiles::TempPath;
 
 void WriteFile(const std::string& path, const std::string& bytes)
 {

@@ -22,6 +22,8 @@
 #include "XJOXJFResultBlock.h"
 #include "XJOXJFStepBlocks.h"
 
+#include "XJFTestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -32,6 +34,8 @@
 
 namespace
 {
+using XJFTestFiles::OneFile;
+
 std::string XjfIfTempPath(const char* name)
 {
     return "/tmp/xjfif_" + std::to_string(getpid()) + "_" + name;
@@ -243,13 +247,6 @@ bool WriteModel(const std::string& path, const ModelOptions& o)
         ok = ok && perFace.SetResults(values, 1, ids) && perFace.WriteBlock();
     }
     return writer.CloseOutputFile() && ok;
-}
-
-XJStringArray OneFile(const std::string& path)
-{
-    XJStringArray names;
-    names.Add(path.c_str());
-    return names;
 }
 
 struct OpenedModel

@@ -34,6 +34,8 @@
 #include "XJOXJFTransformationBlocks.h"
 #include "XJOXJFVisibilityBlocks.h"
 
+#include "XJFTestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -48,19 +50,12 @@ namespace XjfIfMore
 {
 const int kNumNodes = 30;
 
-std::string TempPath(const char* name)
-{
-    static int counter = 0;
-    return ::testing::TempDir() + "xjfifmore_" + std::to_string(getpid()) + "_" +
-           std::to_string(counter++) + "_" + name;
-}
-
-enum Form
-{
-    kText,
-    kBinary,
-    kCompressed
-};
+using XJFTestFiles::Form;
+using XJFTestFiles::kBinary;
+using XJFTestFiles::kCompressed;
+using XJFTestFiles::kText;
+using XJFTestFiles::OneFile;
+using XJFTestFiles::TempPath;
 
 struct Options
 {
@@ -400,13 +395,6 @@ bool AppendText(const std::string& path, const std::string& text)
     std::ofstream out(path, std::ios::app | std::ios::binary);
     out << text;
     return static_cast<bool>(out);
-}
-
-XJStringArray OneFile(const std::string& path)
-{
-    XJStringArray names;
-    names.Add(path.c_str());
-    return names;
 }
 
 std::string ErrorText(XJErrorBase& object)

@@ -2,6 +2,8 @@
 #include "XJOXJFNodeBlock.h"
 #include "XJOXJFParser.h"
 
+#include "XJFTestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -16,33 +18,11 @@
 
 namespace XjfNodesTest
 {
-std::string TempPath(const std::string& tag)
-{
-    static int counter = 0;
-    return ::testing::TempDir() + "xjfnodes_" + std::to_string(getpid()) + "_" +
-           std::to_string(counter++) + "_" + tag;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Description(XJErrorBase& object)
-{
-    XJError error;
-    object.GetError(error, false);
-    return ~error.GetDescription(false, -1);
-}
+using XJFTestFiles::Description;
+using XJFTestFiles::ReadFile;
+using XJFTestFiles::TempFile;
+using XJFTestFiles::TempPath;
+using XJFTestFiles::WriteFile;
 
 uint32_t Word(const void* p)
 {
@@ -51,63 +31,13 @@ uint32_t Word(const void* p)
     return w;
 }
 
-class Bytes
-{
-  public:
-    explicit Bytes(bool swap = false) : m_swap(swap) {}
-    Bytes& Int(int v)
-    {
-        uint32_t w;
-        std::memcpy(&w, &v, 4);
-        return PutWord(w);
-    }
-    Bytes& Float(float v)
-    {
-        uint32_t w;
-        std::memcpy(&w, &v, 4);
-        return PutWord(w);
-    }
-    Bytes& Raw(const std::string& raw)
-    {
-        m_data += raw;
-        return *this;
-    }
-    Bytes& Header(int version = 1, bool compressed = false)
-    {
-        Int(231272).Int(-160871).Int(251271).Int(version);
-        if (version >= 2)
-            Int(4).Int(compressed ? 1 : 0);
-        return *this;
-    }
-    const std::string& Str() const { return m_data; }
-
-  private:
-    Bytes& PutWord(uint32_t w)
-    {
-        if (m_swap)
-            w = __builtin_bswap32(w);
-        m_data.append(reinterpret_cast<const char*>(&w), 4);
-        return *this;
-    }
-    bool m_swap;
-    std::string m_data;
-};
-
-struct TempFile
-{
-    explicit TempFile(const std::string& content) : path(TempPath("n.xjf"))
-    {
-        WriteFile(path, content);
-    }
-    ~TempFile() { std::remove(path.c_str()); }
-    std::string path;
-};
+using Bytes = XJFTestFiles::OrderedBytes;
 
 // A parser over a file, with its first node block looked up.
 struct Opened
 {
     explicit Opened(const std::string& content, bool quickScan = true)
-        : file(content), parser(nullptr, file.path.c_str())
+        : file(content, "n.xjf"), parser(nullptr, file.path.c_str())
     {
         parser.SetQuickScan(quickScan);
         ok = parser.ParseFile(nullptr);

@@ -4,6 +4,8 @@
 #include "XJOXJFNodeBlock.h"
 #include "XJOXJFParser.h"
 
+#include "XJFTestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -17,85 +19,13 @@
 
 namespace XjfParserTest
 {
-std::string TempPath(const std::string& tag)
-{
-    static int counter = 0;
-    return ::testing::TempDir() + "xjfparser_" + std::to_string(getpid()) + "_" +
-           std::to_string(counter++) + "_" + tag;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Description(XJErrorBase& object)
-{
-    XJError error;
-    object.GetError(error, false);
-    return ~error.GetDescription(false, -1);
-}
+using XJFTestFiles::Description;
+using XJFTestFiles::ReadFile;
+using XJFTestFiles::TempPath;
+using XJFTestFiles::WriteFile;
 
 // Binary file bytes in either byte order.
-class Bytes
-{
-  public:
-    explicit Bytes(bool swap = false) : m_swap(swap) {}
-    Bytes& Int(int v)
-    {
-        uint32_t w;
-        std::memcpy(&w, &v, 4);
-        return Word(w);
-    }
-    Bytes& Float(float v)
-    {
-        uint32_t w;
-        std::memcpy(&w, &v, 4);
-        return Word(w);
-    }
-    Bytes& Raw(const std::string& raw)
-    {
-        m_data += raw;
-        return *this;
-    }
-    Bytes& Header(int version = 1, bool compressed = false)
-    {
-        Int(231272).Int(-160871).Int(251271).Int(version);
-        if (version >= 2)
-            Int(4).Int(compressed ? 1 : 0);
-        return *this;
-    }
-    // An uncompressed node block without IDs.
-    Bytes& Nodes(int id, const std::vector<float>& xyz)
-    {
-        const int n = static_cast<int>(xyz.size() / 3);
-        Int(1001).Int(id).Int(16).Int(n * 12).Int(0).Int(n);
-        for (float v : xyz)
-            Float(v);
-        return Int(-999);
-    }
-    const std::string& Str() const { return m_data; }
-
-  private:
-    Bytes& Word(uint32_t w)
-    {
-        if (m_swap)
-            w = __builtin_bswap32(w);
-        m_data.append(reinterpret_cast<const char*>(&w), 4);
-        return *this;
-    }
-    bool m_swap;
-    std::string m_data;
-};
+using Bytes = XJFTestFiles::OrderedBytes;
 
 // Exposes the input side for the value-level tests.
 class ParserProbe : public XJFParser
