@@ -730,6 +730,22 @@ bool XJDataXJFInterface::GetGeometryInfo(XJDataFEMGeometryInfoINPArray* list)
 
 namespace XJFInterfaceImpl
 {
+// A result info with the fields every XJF result info shares; null when
+// out of memory.
+XJDataResultInfo* NewResultInfo(int id, const XJString& name, int resultType, int mapping)
+{
+    XJDataResultInfo* info = new (std::nothrow) XJDataResultInfo;
+    if (!info)
+        return nullptr;
+    info->m_iID = id;
+    info->m_sName = name;
+    info->m_iParentID = -1;
+    info->m_bGroup = false;
+    info->m_resultType = resultType;
+    info->m_mappingType = mapping;
+    return info;
+}
+
 // Appends one result info per result ID of the step blocks of a type, with
 // their section IDs; resultIDs collects the IDs in first-seen order.
 template <class BlockT>
@@ -749,15 +765,11 @@ bool CollectResultInfos(XJDataXJFInterface& self, XJFParser& parser, int type, i
         XJDataResultInfo* info = list->FindByID(block->GetResultID());
         if (!info)
         {
-            info = new (std::nothrow) XJDataResultInfo;
+            info = NewResultInfo(block->GetResultID(),
+                                 NameOrDescription(block->GetName(), block->GetDescription()),
+                                 resultType, 99);
             if (!info)
                 return self.SetError(XJ_ERROR_LOCATION(loc), 1002);
-            info->m_iID = block->GetResultID();
-            info->m_sName = NameOrDescription(block->GetName(), block->GetDescription());
-            info->m_iParentID = -1;
-            info->m_bGroup = false;
-            info->m_resultType = resultType;
-            info->m_mappingType = 99;
             const int codes[] = {0, 1, 3, 4, 5};
             for (int code : codes)
                 if (block->HasResultMapping(code, -1))
@@ -806,11 +818,11 @@ bool XJDataXJFInterface::GetDisplacementInfo(XJDataResultInfoINPArray* list)
         XJDataResultInfo* info = nullptr;
         if (XJFCorvexDisplacementBlock* d = dynamic_cast<XJFCorvexDisplacementBlock*>(raw))
         {
-            info = new (std::nothrow) XJDataResultInfo;
+            info = XJFInterfaceImpl::NewResultInfo(
+                d->GetResultID(), XJFInterfaceImpl::NameOrDescription(d->GetName(), d->GetDescription()),
+                2, 1);
             if (!info)
                 return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
-            info->m_iID = d->GetResultID();
-            info->m_sName = XJFInterfaceImpl::NameOrDescription(d->GetName(), d->GetDescription());
             info->m_fDefaultScaleFactor = d->GetScaleFactor();
             info->m_bLoadDefault = true;
         }
@@ -818,18 +830,14 @@ bool XJDataXJFInterface::GetDisplacementInfo(XJDataResultInfoINPArray* list)
         {
             if (!v->HasResultMapping(0, -1))
                 continue;
-            info = new (std::nothrow) XJDataResultInfo;
+            info = XJFInterfaceImpl::NewResultInfo(
+                v->GetID(), XJFInterfaceImpl::NameOrDescription(v->GetName(), v->GetDescription()),
+                2, 1);
             if (!info)
                 return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
-            info->m_iID = v->GetID();
-            info->m_sName = XJFInterfaceImpl::NameOrDescription(v->GetName(), v->GetDescription());
         }
         else
             continue;
-        info->m_iParentID = -1;
-        info->m_bGroup = false;
-        info->m_resultType = 2;
-        info->m_mappingType = 1;
         if (list->Add(info) < 0)
         {
             delete info;
@@ -850,16 +858,12 @@ bool XJDataXJFInterface::GetVisibilityResultInfo(XJDataResultInfoINPArray* list)
             m_pParser->GetBlock(XJF_BLOCK_CORVEXVISIBILITY, b));
         if (!block)
             continue;
-        XJDataResultInfo* info = new (std::nothrow) XJDataResultInfo;
+        XJDataResultInfo* info = XJFInterfaceImpl::NewResultInfo(
+            block->GetID(),
+            XJFInterfaceImpl::NameOrDescription(block->GetName(), block->GetDescriptionText()), 3,
+            99);
         if (!info)
             return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
-        info->m_iID = block->GetID();
-        info->m_sName =
-            XJFInterfaceImpl::NameOrDescription(block->GetName(), block->GetDescriptionText());
-        info->m_iParentID = -1;
-        info->m_bGroup = false;
-        info->m_resultType = 3;
-        info->m_mappingType = 99;
         if (list->Add(info) < 0)
         {
             delete info;
@@ -884,16 +888,11 @@ bool XJDataXJFInterface::GetElementResultInfo(XJDataResultInfoINPArray* list)
             return false;
         if (list->FindByID(block->GetResultID()))
             continue;
-        XJDataResultInfo* info = new (std::nothrow) XJDataResultInfo;
+        XJDataResultInfo* info = XJFInterfaceImpl::NewResultInfo(
+            block->GetResultID(),
+            XJFInterfaceImpl::NameOrDescription(block->GetName(), block->GetDescription()), 5, 2);
         if (!info)
             return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
-        info->m_iID = block->GetResultID();
-        info->m_sName =
-            XJFInterfaceImpl::NameOrDescription(block->GetName(), block->GetDescription());
-        info->m_iParentID = -1;
-        info->m_bGroup = false;
-        info->m_resultType = 5;
-        info->m_mappingType = 2;
         if (list->Add(info) < 0)
         {
             delete info;
