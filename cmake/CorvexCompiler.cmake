@@ -1,9 +1,42 @@
 # Shared compiler set-up for every target of the project.
 
+# ccache keyed on paths relative to the source root and without the build
+# folder's name, so a fresh clone elsewhere on the machine reuses the cache of
+# the last build. The settings travel with the launcher, so any build of the
+# tree gets them, not only the test script.
 find_program(CORVEX_CCACHE ccache)
 if(CORVEX_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER "${CORVEX_CCACHE}")
-  set(CMAKE_CXX_COMPILER_LAUNCHER "${CORVEX_CCACHE}")
+  set(_launcher "${CMAKE_COMMAND}" -E env
+      "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" CCACHE_NOHASHDIR=1
+      "${CORVEX_CCACHE}")
+  set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
+elseif(NOT CORVEX_CCACHE_MISSING_SAID)
+  message(STATUS "ccache not found: compiling without a cache")
+  set(CORVEX_CCACHE_MISSING_SAID ON CACHE INTERNAL "")
+endif()
+
+# mold, else lld, else the system linker; the sanitizer test binaries are
+# large and bfd links them slowly.
+if(NOT DEFINED CORVEX_LINKER)
+  set(_linker "")
+  foreach(candidate mold lld)
+    include(CheckCXXSourceCompiles)
+    set(CMAKE_REQUIRED_LINK_OPTIONS "-fuse-ld=${candidate}")
+    check_cxx_source_compiles("int main() { return 0; }" CORVEX_HAVE_LD_${candidate})
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    if(CORVEX_HAVE_LD_${candidate})
+      set(_linker "${candidate}")
+      break()
+    endif()
+  endforeach()
+  if(NOT _linker)
+    message(STATUS "Neither mold nor lld found: linking with the default linker")
+  endif()
+  set(CORVEX_LINKER "${_linker}" CACHE STRING "Linker passed to -fuse-ld (empty: default)")
+endif()
+if(CORVEX_LINKER)
+  add_link_options("-fuse-ld=${CORVEX_LINKER}")
 endif()
 
 add_compile_options(-Wall -Wextra)
@@ -12,6 +45,10 @@ if(CORVEX_SANITIZE)
   add_compile_options(-O1 -fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Line tables are all a sanitizer report needs; full debug info costs a
+  # sixth of the compile time.
+  string(REPLACE "-g" "-g1" CMAKE_C_FLAGS_DEBUG "${CMAKE_C_FLAGS_DEBUG}")
+  string(REPLACE "-g" "-g1" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
 endif()
 
 # Collects the sources of one layer; CONFIGURE_DEPENDS so that a new file
@@ -21,3 +58,5 @@ function(corvex_glob_sources out)
   list(SORT _srcs)
   set(${out} ${_srcs} PARENT_SCOPE)
 endfunction()
+
+include(CorvexUnity)

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # compiler and build
-  g++ cmake ninja-build ccache pkg-config
+  g++ cmake ninja-build ccache mold pkg-config
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # engine: parallel loops, compression

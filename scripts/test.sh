@@ -1,20 +1,42 @@
 #!/usr/bin/env bash
 # One command on a fresh Debian 12 machine: install what is needed, configure
-# the sanitizer build, build everything and run all tests.
+# the sanitizer build, build everything and run all tests. Ends with the
+# build-time report (scripts/build-times.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
 BUILD_DIR="${CORVEX_TEST_BUILD_DIR:-build-test}"
-cmake -S . -B "$BUILD_DIR" -G Ninja \
+mkdir -p "$BUILD_DIR"
+TIMES="$BUILD_DIR/step-times.txt"
+: > "$TIMES"
+
+# A fixed cache shared by every clone on this machine; the build keys it on
+# paths relative to the source root (cmake/CorvexCompiler.cmake).
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+if command -v ccache >/dev/null; then ccache -z >/dev/null; fi
+
+step() {
+  local name="$1"; shift
+  local start end
+  start=$(date +%s%N)
+  "$@"
+  end=$(date +%s%N)
+  local ms=$(( (end - start) / 1000000 ))
+  printf '%s %d.%d\n' "$name" $(( ms / 1000 )) $(( ms % 1000 / 100 )) >> "$TIMES"
+}
+
+report() { bash scripts/build-times.sh "$BUILD_DIR" || true; }
+trap report EXIT
+
+step configure cmake -S . -B "$BUILD_DIR" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
   -DCORVEX_SANITIZE=ON \
   -DCORVEX_BUILD_TESTS=ON
-cmake --build "$BUILD_DIR" -j"$(nproc)"
+step compile cmake --build "$BUILD_DIR" -j"$(nproc)"
 
 # Tests that need a GL context run under a virtual X server once they exist;
 # the rest need no display.
 export QT_QPA_PLATFORM=offscreen
-cd "$BUILD_DIR"
-ctest --output-on-failure -j"$(nproc)"
+step test ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)"

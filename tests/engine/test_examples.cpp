@@ -14,6 +14,8 @@
 #include "XJODisplayGeometry.h"
 #include "XJOIdArrays.h"
 
+#include "common/corvex_test_env.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -21,7 +23,7 @@ namespace
 XJStringArray ExamplePlate()
 {
     XJStringArray names;
-    names.Add(CORVEX_EXAMPLES "/plate.xjf");
+    names.Add(XJString(corvex_test::ExamplePath("plate.xjf").c_str()));
     return names;
 }
 } // namespace

@@ -1,0 +1,69 @@
+# Registers a GoogleTest executable with CTest as a few shards, each one
+# process running every n-th test (GoogleTest's own sharding). A process per
+# test, or even per suite, spends most of its time starting a large sanitizer
+# binary; a shard of about CORVEX_TESTS_PER_SHARD tests keeps that cost small
+# while `ctest -j` still spreads the shards over the cores.
+#
+# Called in two ways: from the project (corvex_gtest_shards), and as a script
+# after each build that counts the tests and writes the CTest include file.
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
+                  OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE} failed: ${rc}")
+  endif()
+  # The environment arrives with '|' between entries: a ';' would split the
+  # command line of the custom command.
+  string(REPLACE "|" ";" TEST_ENVIRONMENT "${TEST_ENVIRONMENT}")
+  string(REPLACE "\n" ";" lines "${listing}")
+  # Test lines are indented under their suite line.
+  set(count 0)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^  [^ ]")
+      math(EXPR count "${count} + 1")
+    endif()
+  endforeach()
+  math(EXPR shards "(${count} + ${TESTS_PER_SHARD} - 1) / ${TESTS_PER_SHARD}")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  get_filename_component(exe_name "${TEST_EXECUTABLE}" NAME)
+  set(content "")
+  math(EXPR last "${shards} - 1")
+  foreach(i RANGE ${last})
+    math(EXPR n "${i} + 1")
+    set(name "${exe_name}.${n}of${shards}")
+    set(env ${TEST_ENVIRONMENT} "GTEST_TOTAL_SHARDS=${shards}" "GTEST_SHARD_INDEX=${i}")
+    string(APPEND content
+      "add_test([=[${name}]=] [=[${TEST_EXECUTABLE}]=])\n"
+      "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY [=[${TEST_WORKING_DIR}]=]"
+      " ENVIRONMENT [=[${env}]=] LABELS [=[${TEST_LABELS}]=])\n")
+  endforeach()
+  file(WRITE "${CTEST_FILE}" "${content}")
+  return()
+endif()
+
+set(_CORVEX_GTEST_SHARDS_SCRIPT "${CMAKE_CURRENT_LIST_FILE}")
+set(CORVEX_TESTS_PER_SHARD 64 CACHE STRING "GoogleTest tests per CTest shard")
+
+function(corvex_gtest_shards target)
+  cmake_parse_arguments(ARG "" "LABELS" "ENVIRONMENT" ${ARGN})
+  set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_shards.cmake")
+  string(REPLACE ";" "|" env "${ARG_ENVIRONMENT}")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}"
+            -D "TEST_EXECUTABLE=$<TARGET_FILE:${target}>"
+            -D "TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}"
+            -D "TEST_ENVIRONMENT=${env}"
+            -D "TEST_LABELS=${ARG_LABELS}"
+            -D "TESTS_PER_SHARD=${CORVEX_TESTS_PER_SHARD}"
+            -D "CTEST_FILE=${ctest_file}"
+            -P "${_CORVEX_GTEST_SHARDS_SCRIPT}"
+    VERBATIM)
+  # A test program not built yet (a partial build) must not stop ctest from
+  # running the others.
+  set(guard "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
+  file(WRITE "${guard}" "if(EXISTS [=[${ctest_file}]=])\n  include([=[${ctest_file}]=])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${guard}")
+endfunction()
