@@ -124,8 +124,16 @@ def title(key):
     return phrase[:1].upper() + phrase[1:]
 
 
+def html(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
 def describe(key, note):
+    """One HTML sentence: the key's name, the note's remarks, then the
+    values of an enumeration one per line."""
     remarks, items = split_note(note)
+    remarks = [html(r) for r in remarks]
+    items = [html(i) for i in items] if items else None
     text = title(key)
     remarks = [r for r in remarks if r.lower() not in text.lower()]
     if remarks:

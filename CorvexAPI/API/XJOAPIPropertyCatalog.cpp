@@ -615,7 +615,7 @@ const Row kRows[] = {
     {12013, "XJ_PI_FG_TRANSFORMATION_RESULT_IDS", "",
      "Transformation result ids (array; one matrix per part)."},
     {12014, "XJ_PI_FG_NUM_MODE_SHAPE_FRAMES", "0",
-     "Num mode shape frames (> 0 makes a mode-shape animation (needs displacements and one state))."},
+     "Num mode shape frames (&gt; 0 makes a mode-shape animation (needs displacements and one state))."},
     {12016, "XJ_PI_FG_NUM_INTERSTATE_FRAMES", "0",
      "Num interstate frames (interpolated frames between two real frames)."},
     {12017, "XJ_PI_FG_SET_MODE", "0 (Default)",

@@ -72,6 +72,21 @@ TEST(APIPropertyTable, IdsKeysAndHashesAreUnique)
     }
 }
 
+TEST(APIPropertyTable, DescriptionsAreHTMLWithLineBreaksOnly)
+{
+    const XJAPIProperties* table = XJGetAPIProperties();
+    for (int i = 0; i < table->GetNumProperties(); ++i)
+    {
+        std::string text = ~Record(i).m_description;
+        for (std::string::size_type at; (at = text.find("<br>")) != std::string::npos;)
+            text.erase(at, 4);
+        EXPECT_EQ(text.find_first_of("<>"), std::string::npos) << ~Record(i).m_description;
+    }
+    const XJAPIPropertyRecord* frames = table->FindRecordForValue("XJ_PI_FG_NUM_MODE_SHAPE_FRAMES");
+    ASSERT_NE(frames, nullptr);
+    EXPECT_NE(std::string(~frames->m_description).find("&gt; 0 makes"), std::string::npos);
+}
+
 TEST(APIPropertyTable, TypesComeFromTheKeyLetters)
 {
     const std::map<std::string, std::pair<int, int>> expected = {
