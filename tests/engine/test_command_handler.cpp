@@ -443,6 +443,58 @@ TEST_F(CmdHandler, LookupsCheckAvailability)
     EXPECT_EQ(list.GetNumItems(), 2);
 }
 
+namespace CmdHandlerTest
+{
+// An item that exists only in another platform's version, as an item
+// subclass of the application may mark it.
+class PlatformItem : public XJCommandItem
+{
+  public:
+    PlatformItem(int id, const char* token, int reason)
+        : XJCommandItem(id, token, 0), m_reason(reason)
+    {
+    }
+    bool IsAvailable(int* reason, bool) const override
+    {
+        if (reason)
+            *reason = m_reason;
+        return false;
+    }
+    int m_reason;
+};
+} // namespace CmdHandlerTest
+
+TEST_F(CmdHandler, RefusalReasonsOfItemSubclasses)
+{
+    XJCommandItemArray items;
+    items.SetAt(0, new PlatformItem(200, "winonly", 4));
+    items.SetAt(1, new PlatformItem(201, "unixonly", 2));
+    items.SetAt(2, new PlatformItem(202, "strange", 99));
+    ASSERT_TRUE(m_handler.GetCommandTable()->AddCommandItems(items));
+    ASSERT_TRUE(m_handler.GetCommandTable()->Finalize());
+
+    const struct
+    {
+        const char* line;
+        unsigned int status;
+        int type;
+        const char* message;
+    } rows[] = {
+        {"winonly", 256, 10, "Command not available in WINDOWS version!"},
+        {"unixonly 1", 256, 10, "Command not available in UNIX version!"},
+        {"strange %d", 32, 0, "Command not available: strange %d"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.line);
+        m_pInfo->m_messages.clear();
+        EXPECT_EQ(Run(row.line), row.status);
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages()[0], std::make_pair(row.type, std::string(row.message)));
+    }
+    EXPECT_TRUE(m_handler.m_runs.empty());
+}
+
 TEST(CmdHandlerNoInfo, MessagesWithoutInfoHandlerAreDropped)
 {
     // No instance at all: nothing to post to, statuses unchanged.

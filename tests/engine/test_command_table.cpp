@@ -462,3 +462,17 @@ TEST(CommandTable, TreeShapeAndChildSearch)
     EXPECT_EQ(Str(table.GetItemToken(meta->GetChild(0)->GetCommandIndex())),
               "internal vdmmeta current");
 }
+
+TEST(CommandTable, DumpIndentsByLevel)
+{
+    TestTable table;
+    ASSERT_TRUE(table.Fill({{1, "a b", 1}, {2, "a", 1}, {3, "c", 1}}));
+    testing::internal::CaptureStderr();
+    table.GetTokenTree()->Dump();
+    const std::string dumped = testing::internal::GetCapturedStderr();
+    EXPECT_NE(dumped.find("Lvl: 0  Idx: 0 ... a\n"
+                          "Lvl: 1  Idx: 1 ...   b\n"
+                          "Lvl: 0  Idx: 2 ... c\n"),
+              std::string::npos)
+        << dumped;
+}
