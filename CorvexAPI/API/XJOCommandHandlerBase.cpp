@@ -93,6 +93,10 @@ unsigned int XJCommandHandlerBase::ExecuteCommandFile(const XJString& fileName, 
     {
         if (file.GetEof() || !file.ReadLine(line, -1))
         {
+            // A stream that opens but cannot be read (a directory, an I/O
+            // error) must not pass for a file that ran.
+            if (file.HasError())
+                return ReportErrorFormattedObject(&file, "Could not find file %s", ~fileName);
             if (++passes >= passCount || !file.SeekToStart())
                 break;
             continue;

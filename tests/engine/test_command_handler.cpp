@@ -375,6 +375,16 @@ TEST_F(CmdHandler, MissingCommandFile)
     EXPECT_NE(text.find("Error opening file " + file + " for reading"), std::string::npos) << text;
 }
 
+TEST_F(CmdHandler, UnreadableCommandFileIsAnError)
+{
+    // A directory opens as a stream but gives no lines.
+    EXPECT_EQ(m_handler.ExecuteCommandFile(XJString(m_dir.c_str()), 1), 16u);
+    ASSERT_EQ(Messages().size(), 1u);
+    const std::string& text = Messages()[0].second;
+    EXPECT_EQ(text.rfind("Could not find file " + m_dir + "\n", 0), 0u) << text;
+    EXPECT_NE(text.find("File read error"), std::string::npos) << text;
+}
+
 TEST_F(CmdHandler, CommandFileRunFromACommandIsNested)
 {
     const std::string log = m_dir + "/commands.log";
