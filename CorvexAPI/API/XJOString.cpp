@@ -620,6 +620,8 @@ void XJString::SimplifyWhiteSpace()
     m_length = out;
 }
 
+void XJString::CollapseBlanks() { SimplifyWhiteSpace(); }
+
 // ---------------------------------------------------------------------------
 // Substrings
 

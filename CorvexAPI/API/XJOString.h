@@ -107,6 +107,9 @@ class XJString
     void Trim(bool alsoControl = false);
     XJString Trimmed() const;
     void SimplifyWhiteSpace();
+    // Command tokens are compared word by word; this gives them one blank
+    // between words whatever the table was typed with.
+    void CollapseBlanks();
 
     // Substrings; out-of-range positions give an empty (not null) string.
     XJString SubString(int first, int last) const;
