@@ -332,6 +332,15 @@ TEST(KitElemShape, FaceTopologies)
         {{7, 3, F | (1 << 27), 0}, 2, {3, 3, 1 << 16}},
         {{7, 3, F | (1 << 27), 0}, 3, {3, 3, 1 << 16}},
         {{7, 3, F | (1 << 27), 0}, 5, {3, 3, 0}},
+        // the flags number the face's own sides where its list starts at
+        // another corner: tetrahedron apex face 2 starts with edge 2, the
+        // full pyramid's base with edge 0
+        {{4, 3, F, 1}, 2, {2, 3, 1}},
+        {{4, 3, 4 * F, 1}, 2, {2, 3, 1 | F}},
+        {{4, 3, 3 | 4 * F, 1}, 2, {2, 3, 1 | F}},
+        {{4, 3, 3 | 4 * F, 1}, 0, {2, 3, 3 | F}},
+        {{5, 3, 3 | F, 3}, 0, {3, 3, 3 | F}},
+        {{5, 3, 3 | 2 * F, 3}, 0, {3, 3, 3 | 8 * F}},
         // maxi 0 is linear in the grid faces of layered and apex forms too
         {{6, 0, 0, 3}, 2, {3, 2, 3}},
         {{6, 0, 0, 3}, 3, {3, 3, 2}},
@@ -348,6 +357,8 @@ TEST(KitElemShape, FaceTopologies)
         EXPECT_EQ(ft.maxj, c.ft.maxj);
     }
     EXPECT_EQ(elemtest::faceNodes({4, 0, 0, 1}, 2), (std::vector<int>{2, 0, 3}));
+    EXPECT_EQ(elemtest::faceNodes({4, 3, F, 1}, 2), (std::vector<int>{2, 5, 0, 3}));
+    EXPECT_EQ(elemtest::faceNodes({4, 3, 4 * F, 1}, 2), (std::vector<int>{2, 0, 3}));
     EXPECT_EQ(elemtest::faceNodes({6, 0, 0, 3}, 3), (std::vector<int>{0, 3, 6, 2, 5, 8}));
 }
 

@@ -748,15 +748,23 @@ void vis_ElemFaceTopology(int shape, int maxi, int maxj, int maxk, int face, int
     vis_shapeform::faceTopology(f, face, &fs, &fa, &fb);
     if (f.flags)
     {
-        /* a side keeps its interior nodes only where the element edge does */
+        /* A side keeps its interior nodes only where the element edge does.
+           The flags number the face's own sides, which start at another
+           corner of the cycle where the face list does. */
         const vis_shapetab::Face& F = vis_shapetab::face[shape][face];
-        for (int s = 0; s < F.ncorner; s++)
+        int rot = 0;
+        if (shape == SYS_SHAPE_PYRAMID && f.kind == vis_shapeform::KIND_FULL && face == 0)
+            rot = 3;
+        else if (shape == SYS_SHAPE_TETRAHEDRON && face == 2 &&
+                 (f.kind == vis_shapeform::KIND_APEXSER || f.kind == vis_shapeform::KIND_APEXFULL))
+            rot = 2;
+        for (int k = 0; k < F.ncorner; k++)
         {
             int sideNum = 0, edgeNum = 0;
-            vis_ElemEdgeNodeNum(fs, fa, fb, 0, s, &sideNum);
-            vis_ElemEdgeNodeNum(shape, maxi, maxj, maxk, F.side[s], &edgeNum);
+            vis_ElemEdgeNodeNum(fs, fa, fb, 0, k, &sideNum);
+            vis_ElemEdgeNodeNum(shape, maxi, maxj, maxk, F.side[(k + rot) % F.ncorner], &edgeNum);
             if (sideNum > 2 && edgeNum == 2)
-                fb |= 1 << (16 + s);
+                fb |= 1 << (16 + k);
         }
     }
     *fshape = fs;
