@@ -582,7 +582,8 @@ void vis_ElemNodeNum(int shape, int maxi, int maxj, int maxk, int* num)
         *num = 0;
         return;
     }
-    *num = vis_shapeform::completeCount(f) - vis_shapeform::absentCount(f);
+    int count = vis_shapeform::completeCount(f) - vis_shapeform::absentCount(f);
+    *num = count > 0 ? count : 0;
 }
 
 namespace vis_shape_detail
@@ -779,8 +780,8 @@ void vis_ElemFaceCorners(int shape, int maxi, int maxj, int maxk, int face, int*
         return;
     if (shape == SYS_SHAPE_POLYGON)
     {
-        *num = maxi;
-        for (int p = 0; p < maxi; p++)
+        *num = face == 0 ? maxi : 0;
+        for (int p = 0; p < *num; p++)
             ix[p] = p;
         return;
     }
@@ -807,7 +808,7 @@ void vis_ElemFaceNodes(int shape, int maxi, int maxj, int maxk, int face, int* n
         return;
     int faceCount = 0;
     if (shape == SYS_SHAPE_POLYGON)
-        faceCount = maxi;
+        faceCount = face == 0 ? maxi : 0;
     else if (shape >= SYS_SHAPE_TRIANGLE && shape <= SYS_SHAPE_HEXAHEDRON)
     {
         if (face < 0 || face >= vis_shapetab::faces[shape])
@@ -897,6 +898,8 @@ void vis_ElemFlipNodes(int shape, int maxi, int maxj, int ix[])
     {
         /* midside flags only shorten the block of edge interiors */
         int nc = vis_shapetab::corners[shape];
+        if (num < nc)
+            return;
         reverse(ix, 1, nc - 1);
         reverse(ix, nc, num - 1);
         return;
