@@ -470,8 +470,8 @@ TEST(KitElemShape, NodeLines)
 // (the pyramid's collapsed coordinates bend its edges to the apex).
 TEST(KitElemShape, NodeLinesAreStraight)
 {
-    const Topo forms[] = {{7, 3, 3, 3}, {7, 3, 0, 0}, {4, 3, 3, 3}, {6, 3, 3, 3},
-                          {7, 4, 4, 4}, {3, 4, 4, 0}, {6, 4, 4, 4}, {2, 4, 0, 0}, {7, 3, 0, 3}};
+    const Topo forms[] = {{7, 3, 3, 3}, {7, 3, 0, 0}, {4, 3, 3, 3}, {6, 3, 3, 3}, {7, 4, 4, 4},
+                          {3, 4, 4, 0}, {6, 4, 4, 4}, {2, 4, 0, 0}, {7, 3, 0, 3}};
     for (const Topo& t : forms)
     {
         SCOPED_TRACE(elemtest::name(t));

@@ -4,8 +4,7 @@
 
 namespace vis_natclamp_detail
 {
-template <typename T>
-inline void clampInto(T& x, T lo, T hi)
+template <typename T> inline void clampInto(T& x, T lo, T hi)
 {
     if (x < lo)
         x = lo;
@@ -15,8 +14,7 @@ inline void clampInto(T& x, T lo, T hi)
 
 /* Raises the first m simplex coordinates to their lower bounds and scales
    them back onto the slanted face when their sum exceeds 1. */
-template <typename T>
-void simplexPull(T* xi, const T* lo, int m)
+template <typename T> void simplexPull(T* xi, const T* lo, int m)
 {
     T sum = 0;
     for (int d = 0; d < m; d++)
@@ -30,8 +28,7 @@ void simplexPull(T* xi, const T* lo, int m)
             xi[d] /= sum;
 }
 
-template <typename T>
-void clamp(int shape, T xi[3], const T lo[3], const T hi[3], int* flag)
+template <typename T> void clamp(int shape, T xi[3], const T lo[3], const T hi[3], int* flag)
 {
     *flag = 0;
     T x = xi[0], y = xi[1], z = xi[2];

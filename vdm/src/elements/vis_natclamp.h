@@ -7,8 +7,7 @@
 /* Moves xi into [lo, hi] as the shape's domain allows; *flag is 0, or -1
    when the point lay outside. Only the coordinates the shape uses are read
    or written; other codes leave the point alone. */
-void vis_ShapeNatClamp(int shape, double xi[3], const double lo[3], const double hi[3],
-                       int* flag);
+void vis_ShapeNatClamp(int shape, double xi[3], const double lo[3], const double hi[3], int* flag);
 void vis_ShapeNatClampf(int shape, float xi[3], const float lo[3], const float hi[3], int* flag);
 
 /* One value per face of a solid, per edge of a triangle or quadrilateral,

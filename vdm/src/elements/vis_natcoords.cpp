@@ -11,16 +11,10 @@ using vis_shapeform::Form;
 const double extents[10][3] = {{0, 0, 0}, {2, 0, 0}, {1, 1, 0}, {2, 2, 0}, {1, 1, 1},
                                {2, 2, 2}, {1, 1, 2}, {2, 2, 2}, {1, 1, 0}, {1, 1, 1}};
 const int natCount[10] = {0, 1, 2, 2, 3, 3, 3, 3, 2, 3};
-const double centres[10][3] = {{0, 0, 0},
-                               {0, 0, 0},
-                               {1.0 / 3.0, 1.0 / 3.0, 0},
-                               {0, 0, 0},
-                               {0.25, 0.25, 0.25},
-                               {0, 0, -0.6},
-                               {1.0 / 3.0, 1.0 / 3.0, 0},
-                               {0, 0, 0},
-                               {0, 0, 0},
-                               {0, 0, 0}};
+const double centres[10][3] = {
+    {0, 0, 0},          {0, 0, 0},    {1.0 / 3.0, 1.0 / 3.0, 0}, {0, 0, 0},
+    {0.25, 0.25, 0.25}, {0, 0, -0.6}, {1.0 / 3.0, 1.0 / 3.0, 0}, {0, 0, 0},
+    {0, 0, 0},          {0, 0, 0}};
 
 /* k-th of m evenly spaced values from 0 to 1 (a single one sits at 0). */
 inline double step(int k, int m)
@@ -34,8 +28,7 @@ inline double sym(int k, int m)
 
 /* Writes each complete node at its place in the numbering without the
    flagged nodes; nothing beyond the node count. */
-template <typename T>
-struct Writer
+template <typename T> struct Writer
 {
     const Form* form;
     T (*xyz)[3];
@@ -82,8 +75,7 @@ void serendipity(const Form& f, int shape, int offset, bool layerZ, double z, Wr
     }
 }
 
-template <typename T>
-void natCoords(int shape, int maxi, int maxj, int maxk, T xyz[][3])
+template <typename T> void natCoords(int shape, int maxi, int maxj, int maxk, T xyz[][3])
 {
     Form f;
     if (!vis_shapeform::decode(shape, maxi, maxj, maxk, &f))
@@ -187,8 +179,7 @@ void natCoords(int shape, int maxi, int maxj, int maxk, T xyz[][3])
     }
 }
 
-template <typename T>
-void centre(int shape, T c[])
+template <typename T> void centre(int shape, T c[])
 {
     if (shape < SYS_SHAPE_POINT || shape > SYS_SHAPE_POLYHEDRON)
         return;
@@ -196,8 +187,7 @@ void centre(int shape, T c[])
         c[d] = (T)centres[shape][d];
 }
 
-template <typename T>
-void extent(int shape, int* num, T ext[])
+template <typename T> void extent(int shape, int* num, T ext[])
 {
     if (shape < SYS_SHAPE_POINT || shape > SYS_SHAPE_POLYHEDRON)
         return;
@@ -206,8 +196,7 @@ void extent(int shape, int* num, T ext[])
         ext[d] = (T)extents[shape][d];
 }
 
-template <typename T>
-void polygonPoints(int n, T xyz[][3])
+template <typename T> void polygonPoints(int n, T xyz[][3])
 {
     for (int i = 0; i < n; i++)
     {
@@ -218,8 +207,7 @@ void polygonPoints(int n, T xyz[][3])
     }
 }
 
-template <typename T>
-void loopPoints(int n, const int ids[], T xyz[][3])
+template <typename T> void loopPoints(int n, const int ids[], T xyz[][3])
 {
     int first = -1; /* entry opening the current loop, -1 between loops */
     int given = 0;

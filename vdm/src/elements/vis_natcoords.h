@@ -23,8 +23,11 @@ void vis_ShapeNatExtentf(int shape, int* num, float ext[]);
 /* Corners of shapes 0..7; nothing for other codes. */
 void vis_ShapeCornerNatf(int shape, float xyz[][3]);
 
-/* Placeholder points of a closed polygon list and of a run of closed loops
-   of node ids; see the source for the values. */
+/* Placeholder points. A closed polygon list of n entries: entry i at
+   (1, 10 i, 0), the closing entry a copy of the first. A run of closed loops
+   of node ids: each entry that does not close its loop gets (1, 10 d + 1, 0),
+   d counting such entries from 0; an entry repeating its loop's first id
+   copies that point and ends the loop. */
 void vis_PolygonNodeCoords(int n, double xyz[][3]);
 void vis_PolygonNodeCoordsf(int n, float xyz[][3]);
 void vis_PolyLoopNodeCoords(int n, int ids[], double xyz[][3]);

@@ -3,6 +3,7 @@
 
 namespace vis_shapetab
 {
+// clang-format off
 const int dimension[10] = {0, 1, 2, 2, 3, 3, 3, 3, 2, 3};
 const int corners[10] = {1, 2, 3, 4, 4, 5, 6, 8, 0, 0};
 const int edges[10] = {0, 1, 3, 4, 6, 8, 9, 12, 0, 0};
@@ -75,4 +76,5 @@ const double cornerNat[8][8][3] = {
     {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
      {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},
 };
+// clang-format on
 } // namespace vis_shapetab
