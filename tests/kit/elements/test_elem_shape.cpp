@@ -60,6 +60,11 @@ TEST(KitElemShape, CountsAndCorners)
         {{3, 3, F | 3, 0}, 8, {0, 1, 7, 5}},
         {{1, 3, F, 0}, 2, {0, 1}},
         {{7, 3, F | (1 << 27), 0}, 18, range(0, 7)},
+        // a flagged edge loses the interior nodes it has, which differ from
+        // n - 2 on apex edges and on grid edges of another length
+        {{4, 3, 8 * F, 1}, 7, range(0, 3)},
+        {{3, 3, 4 | 2 * F, 0}, 10, {0, 2, 9, 7}},
+        {{7, 2, 0x100 * F, 4}, 14, {0, 1, 2, 3, 10, 11, 12, 13}},
         // flag bits beyond the edge count are ignored
         {{2, 3, 0x78 * F, 0}, 6, range(0, 2)},
         {{8, 5, 0x12345, 7}, 5, range(0, 4)},
