@@ -419,6 +419,9 @@ void faceTopology(const Form& f, int face, int* fshape, int* fmaxi, int* fmaxj)
     *fmaxj = fb;
 }
 
+/* A flagged edge loses the interior nodes it actually has (none on an apex
+   edge, its own length on a grid or layer edge), so that the count always
+   agrees with the lists and the map. */
 int absentCount(const Form& f)
 {
     int num = 0;
@@ -935,8 +938,8 @@ void vis_LineFlipNodes(int n, int ix[])
 
 namespace vis_shape_detail
 {
-/* Edges of exactly `width` nodes, then the grid faces of width by width
-   nodes with their diagonals, in the order of the rows' callers. */
+/* Rows of W nodes: every edge of W nodes, then the given diagonals of every
+   face that is a W by W grid. */
 template <int W>
 void nodeLines(int shape, int maxi, int maxj, int maxk, int* num, int lines[][W],
                const int (*diagonals)[W], int ndiagonal)
