@@ -391,6 +391,10 @@ TEST(KitMathMatrix, SmallVectorsAndScalars)
     vut_minMaxf(single, 1, &lo, &hi);
     EXPECT_EQ(lo, 4.0f);
     EXPECT_EQ(hi, 4.0f);
+    lo = hi = 42;
+    vut_minMaxf(nullptr, 0, &lo, &hi); // empty: nothing read or written
+    EXPECT_EQ(lo, 42.0f);
+    EXPECT_EQ(hi, 42.0f);
     const float vals[5] = {3, std::nanf(""), -1, 8, 2};
     vut_minMaxf(vals, 5, &lo, &hi);
     EXPECT_EQ(lo, -1.0f);
@@ -458,6 +462,13 @@ TEST(KitMathMatrix, TridiagonalSolve)
     vut_solveTridiagf(one, 1, &x1);
     EXPECT_EQ(x1, 0.5f);
     EXPECT_EQ(one[3], 0.5f);
+
+    // No rows: nothing before the arrays is touched.
+    float guarded[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    float xg[2] = {9, 9};
+    vut_solveTridiagf(guarded + 4, 0, xg + 1);
+    EXPECT_EQ(std::vector<float>(guarded, guarded + 8), (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(xg[0], 9.0f);
 
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> u(-1, 1);

@@ -471,6 +471,9 @@ void vut_minVec3f(const float v[3], float* out)
 
 void vut_minMaxf(const float* v, int n, float* min, float* max)
 {
+    /* an empty list has no first value to start from */
+    if (n < 1)
+        return;
     *min = v[0];
     *max = v[0];
     for (int i = 1; i < n; i++)
@@ -570,6 +573,9 @@ void vut_rectToPolar(double* r, double* deg, double x, double y)
 
 void vut_solveTridiagf(float* rows, int n, float* x)
 {
+    /* the back substitution starts at row n - 1: nothing to do for none */
+    if (n < 1)
+        return;
     for (int r = 1; r < n; r++)
     {
         float* cur = rows + 4 * r;

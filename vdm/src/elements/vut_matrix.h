@@ -77,6 +77,7 @@ void vut_scatterAddConstf(int nc, const float* v, int n, const int* idx, float* 
 /* small vectors and scalars */
 void vut_maxVec3f(const float v[3], float* out);
 void vut_minVec3f(const float v[3], float* out);
+/* n < 1 writes nothing */
 void vut_minMaxf(const float* v, int n, float* min, float* max);
 void vut_clampf(float* v, int n, float lo, float hi);
 double vut_normalizeVec3f(float v[3]);
@@ -85,7 +86,8 @@ void vut_polarToRectf(float* x, float* y, float r, float deg);
 void vut_rectToPolarf(float* r, float* deg, float x, float y);
 void vut_polarToRect(double* x, double* y, double r, double deg);
 void vut_rectToPolar(double* r, double* deg, double x, double y);
-/* rows of (sub, diag, super, rhs); no pivoting, no zero-pivot test */
+/* rows of (sub, diag, super, rhs); no pivoting, no zero-pivot test;
+   n < 1 does nothing */
 void vut_solveTridiagf(float* rows, int n, float* x);
 /* Rotation (rotation form) turning unit a into unit b; parallel or opposite
    directions leave axis zero and r unwritten. */
