@@ -1,14 +1,12 @@
 #include "vut_rotate.h"
 
-#include "vut_matrix.h"
-
 #include <math.h>
 
 namespace vut_rotate_detail
 {
 const double pi = 3.141592653589793;
 const double twoPi = 6.283185307179586;
-/* cosine of 0.1 degree, as the callers' tolerances were tuned to it */
+/* cosine of 0.1 degree: directions this close to an axis switch reference */
 const double nearAxis = 0.99999847691;
 
 inline void set3(double* v, double x, double y, double z)
