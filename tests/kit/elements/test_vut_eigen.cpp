@@ -153,7 +153,8 @@ TEST(KitMathEigen, RandomGeneralMatrices)
             ASSERT_EQ(vut_eigenVector3d(A, v, r[i]), 1);
             EXPECT_NEAR(v[0] * v[0] + v[1] * v[1] + v[2] * v[2], 1.0, 1e-14);
             for (int k = 0; k < 3; k++)
-                EXPECT_NEAR(A[3 * k] * v[0] + A[3 * k + 1] * v[1] + A[3 * k + 2] * v[2], r[i] * v[k], 1e-7)
+                EXPECT_NEAR(A[3 * k] * v[0] + A[3 * k + 1] * v[1] + A[3 * k + 2] * v[2],
+                            r[i] * v[k], 1e-7)
                     << trial;
         }
         if (code == -3)
@@ -168,11 +169,13 @@ TEST(KitMathEigen, RandomGeneralMatrices)
             {
                 double Av[3], M[9];
                 for (int k = 0; k < 3; k++)
-                    Av[k] = A[3 * k] * V[3 * row] + A[3 * k + 1] * V[3 * row + 1] + A[3 * k + 2] * V[3 * row + 2];
+                    Av[k] = A[3 * k] * V[3 * row] + A[3 * k + 1] * V[3 * row + 1] +
+                            A[3 * k + 2] * V[3 * row + 2];
                 for (int k = 0; k < 3; k++)
                     M[k] = V[3 + k], M[3 + k] = V[6 + k], M[6 + k] = Av[k];
                 EXPECT_NEAR(det3(M), 0.0, 1e-8) << trial;
-                EXPECT_NEAR(V[3 * row] * V[3 * row] + V[3 * row + 1] * V[3 * row + 1] + V[3 * row + 2] * V[3 * row + 2],
+                EXPECT_NEAR(V[3 * row] * V[3 * row] + V[3 * row + 1] * V[3 * row + 1] +
+                                V[3 * row + 2] * V[3 * row + 2],
                             1.0, 1e-14);
             }
         }
@@ -371,7 +374,8 @@ TEST(KitMathEigen, Symmetric3Random)
                     for (int k = 0; k < 3; k++)
                         S[3 * i + j] += Q[3 * i + k] * d[k] * Q[3 * j + k];
                 }
-            const double t[6] = {S[0], S[4], S[8], (S[1] + S[3]) / 2, (S[5] + S[7]) / 2, (S[2] + S[6]) / 2};
+            const double t[6] = {
+                S[0], S[4], S[8], (S[1] + S[3]) / 2, (S[5] + S[7]) / 2, (S[2] + S[6]) / 2};
             for (int i = 0; i < 6; i++)
                 s[i] = t[i];
         }
@@ -541,7 +545,8 @@ TEST(KitMathEigen, General3x3)
         cplx Aw = 0;
         for (int c = 0; c < 3; c++)
             Aw += rot[3 * k + c] * cplx(v[6 + 2 * c], v[6 + 2 * c + 1]);
-        EXPECT_NEAR(std::abs(Aw - cplx(eig[2], eig[3]) * cplx(v[6 + 2 * k], v[6 + 2 * k + 1])), 0.0, 1e-15);
+        EXPECT_NEAR(std::abs(Aw - cplx(eig[2], eig[3]) * cplx(v[6 + 2 * k], v[6 + 2 * k + 1])), 0.0,
+                    1e-15);
     }
 
     const double D[9] = {1, 0, 0, 0, 2, 0, 0, 0, 3};
@@ -549,7 +554,8 @@ TEST(KitMathEigen, General3x3)
     EXPECT_EQ(err, 0);
     EXPECT_EQ(nreal, 3);
     EXPECT_EQ(vec(eig, 6), (std::vector<double>{3, 0, 1, 0, 2, 0}));
-    EXPECT_EQ(vec(v, 18), (std::vector<double>{0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(vec(v, 18),
+              (std::vector<double>{0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
     // Mode 1 asks for complex pairs only: real roots are not handled.
     vut_eigenGeneral3(D, 1, &nreal, eig, v, &err);
     EXPECT_EQ(err, 1);

@@ -58,7 +58,8 @@ TEST(KitMathEndToEnd, TriadsTensorsSystemsAndGrowth)
         for (int i = 0; i < 3; i++)
         {
             EXPECT_NEAR(l[i], sig[i], 1e-12);
-            double dot = V[3 * i] * T[3 * i] + V[3 * i + 1] * T[3 * i + 1] + V[3 * i + 2] * T[3 * i + 2];
+            double dot =
+                V[3 * i] * T[3 * i] + V[3 * i + 1] * T[3 * i + 1] + V[3 * i + 2] * T[3 * i + 2];
             EXPECT_NEAR(std::fabs(dot), 1.0, 1e-10);
         }
 

@@ -36,7 +36,7 @@ void* growRealloc(void* p, size_t n)
 
 class KitMathGrow : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         g_grow = GrowHooks();
@@ -50,8 +50,7 @@ protected:
     }
     // Runs one call and returns the block size asked of the allocator;
     // the allocator's failure lines on stdout are swallowed.
-    template <typename F>
-    uint64_t call(F f)
+    template <typename F> uint64_t call(F f)
     {
         g_grow.sizes.clear();
         testing::internal::CaptureStdout();

@@ -48,7 +48,8 @@ TEST(KitMathJacobi, PlaneRotationKernel)
     vut_applyPlaneRot(3, G, x, -1, y, 1);
     // pairs (x2, y0), (x1, y1), (x0, y2)
     EXPECT_EQ(std::vector<double>(x, x + 3), (std::vector<double>{1 + 60, 2 + 50, 3 + 40}));
-    EXPECT_EQ(std::vector<double>(y, y + 3), (std::vector<double>{300 + 4000, 200 + 5000, 100 + 6000}));
+    EXPECT_EQ(std::vector<double>(y, y + 3),
+              (std::vector<double>{300 + 4000, 200 + 5000, 100 + 6000}));
 
     double a[4] = {1, 9, 2, 9}, b[2] = {3, 4};
     vut_applyPlaneRot(2, G, a, 2, b, 1);
@@ -161,7 +162,8 @@ TEST(KitMathJacobi, GeneralisedProblemResiduals)
                 double az = 0, bz = 0;
                 for (int k = 0; k < n; k++)
                     az += A[i + k * n] * z[k], bz += B[i + k * n] * z[k];
-                EXPECT_NEAR(az, r.eig[c] * bz, 1e-9 * (1 + std::fabs(r.eig[c]))) << n << " col " << c;
+                EXPECT_NEAR(az, r.eig[c] * bz, 1e-9 * (1 + std::fabs(r.eig[c])))
+                    << n << " col " << c;
             }
             for (int c2 = 0; c2 < n; c2++)
             {

@@ -19,7 +19,8 @@ std::vector<double> refMul(int m, const double* a, const double* b, bool ta, boo
     for (int i = 0; i < m; i++)
         for (int j = 0; j < m; j++)
             for (int k = 0; k < m; k++)
-                c[i * m + j] += (ta ? a[k * m + i] : a[i * m + k]) * (tb ? b[j * m + k] : b[k * m + j]);
+                c[i * m + j] +=
+                    (ta ? a[k * m + i] : a[i * m + k]) * (tb ? b[j * m + k] : b[k * m + j]);
     return c;
 }
 
@@ -68,7 +69,8 @@ TEST(KitMathMatrix, ProductsMatchDenseReference)
         for (int i = 0; i < 6; i++)
             x[i] = u(rng);
 
-        auto expectNear = [](const double* got, const std::vector<double>& want, double tol) {
+        auto expectNear = [](const double* got, const std::vector<double>& want, double tol)
+        {
             for (size_t i = 0; i < want.size(); i++)
                 EXPECT_NEAR(got[i], want[i], tol) << i;
         };
@@ -421,7 +423,8 @@ TEST(KitMathMatrix, SmallVectorsAndScalars)
     float pts[6] = {2, 2, 2, 0, 4, 0};
     const float ctr[3] = {1, 1, 1};
     vut_shrinkPointsf(2, pts, ctr, 0.25f);
-    EXPECT_EQ(std::vector<float>(pts, pts + 6), (std::vector<float>{1.75f, 1.75f, 1.75f, 0.25f, 3.25f, 0.25f}));
+    EXPECT_EQ(std::vector<float>(pts, pts + 6),
+              (std::vector<float>{1.75f, 1.75f, 1.75f, 0.25f, 3.25f, 0.25f}));
 }
 
 TEST(KitMathMatrix, PolarConversions)
@@ -431,8 +434,12 @@ TEST(KitMathMatrix, PolarConversions)
         float x, y, r, deg;
     };
     const Case cases[] = {
-        {-1, -1, std::sqrt(2.0f), 225}, {1, -1, std::sqrt(2.0f), -45}, {0, -2, 2, 270},
-        {0, 0, 0, 0},                   {0, 3, 3, 90},                 {-2, 0, 2, 180},
+        {-1, -1, std::sqrt(2.0f), 225},
+        {1, -1, std::sqrt(2.0f), -45},
+        {0, -2, 2, 270},
+        {0, 0, 0, 0},
+        {0, 3, 3, 90},
+        {-2, 0, 2, 180},
     };
     for (const Case& c : cases)
     {
@@ -467,7 +474,8 @@ TEST(KitMathMatrix, TridiagonalSolve)
     float guarded[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     float xg[2] = {9, 9};
     vut_solveTridiagf(guarded + 4, 0, xg + 1);
-    EXPECT_EQ(std::vector<float>(guarded, guarded + 8), (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(std::vector<float>(guarded, guarded + 8),
+              (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(xg[0], 9.0f);
 
     std::mt19937 rng(3);
@@ -536,8 +544,8 @@ TEST(KitMathMatrix, RotationBetweenDirections)
         for (int i = 0; i < 3; i++)
         {
             EXPECT_NEAR(r[3 * i] * p[0] + r[3 * i + 1] * p[1] + r[3 * i + 2] * p[2], q[i], 1e-12);
-            EXPECT_NEAR(r[3 * i] * axis[0] + r[3 * i + 1] * axis[1] + r[3 * i + 2] * axis[2], axis[i],
-                        1e-12);
+            EXPECT_NEAR(r[3 * i] * axis[0] + r[3 * i + 1] * axis[1] + r[3 * i + 2] * axis[2],
+                        axis[i], 1e-12);
         }
         double rtr[9];
         vut_mulMat3dAT(r, r, rtr);
@@ -562,10 +570,10 @@ TEST(KitMathMatrix, StepAdaptation)
         float prev, cur, next, step, want;
     };
     const Case cases[] = {
-        {0, 1, 2, -3, -6},     // den 0: doubled
+        {0, 1, 2, -3, -6},         // den 0: doubled
         {0, 1, 0.5f, 2, 4.0f / 3}, // q = 2/3 inside the clamp range
-        {0, 1, -5, 2, 1.0f},   // q = 1/7: clamped to 0.5
-        {0, 1, 1.9f, 2, 4.0f}, // q = 10: clamped to 2
+        {0, 1, -5, 2, 1.0f},       // q = 1/7: clamped to 0.5
+        {0, 1, 1.9f, 2, 4.0f},     // q = 10: clamped to 2
     };
     for (const Case& c : cases)
     {

@@ -55,9 +55,12 @@ TEST(KitMathRotate, AngleHelpers)
     {
         double y, x, want;
     };
-    const Atan atans[] = {{0, 0, 0},        {1, 0, 90},      {-1, 1e-12, -90}, {1e-12, -1, 180},
-                          {1, 1, 45},       {-1e-12, 1, 0},  {-1, -1, -135},   {0, -3, 180},
-                          {9e-12, -1, 180}, {2e-11, -1, 180 - 2e-11 * 180 / pi}, {1, -1e-12, 90}};
+    const Atan atans[] = {{0, 0, 0},        {1, 0, 90},
+                          {-1, 1e-12, -90}, {1e-12, -1, 180},
+                          {1, 1, 45},       {-1e-12, 1, 0},
+                          {-1, -1, -135},   {0, -3, 180},
+                          {9e-12, -1, 180}, {2e-11, -1, 180 - 2e-11 * 180 / pi},
+                          {1, -1e-12, 90}};
     for (const Atan& a : atans)
         EXPECT_DOUBLE_EQ(vut_atan2Deg(a.y, a.x), a.want) << a.y << "," << a.x;
 
@@ -65,7 +68,8 @@ TEST(KitMathRotate, AngleHelpers)
     {
         double s, c, want;
     };
-    const SinCos scs[] = {{1, 2, 0}, {-1, 0.5, 2 * pi - pi / 3}, {0, -1, pi}, {-1, -3, pi}, {1, 0, pi / 2}};
+    const SinCos scs[] = {
+        {1, 2, 0}, {-1, 0.5, 2 * pi - pi / 3}, {0, -1, pi}, {-1, -3, pi}, {1, 0, pi / 2}};
     for (const SinCos& sc : scs)
     {
         double angle = -1;
@@ -337,7 +341,9 @@ TEST(KitMathRotate, TriadTable)
     std::vector<Case> cases;
     double t[9];
     int err = -1;
-    auto add = [&](const char* name, std::vector<double> want) { cases.push_back({name, want, vec(t)}); };
+    auto add = [&](const char* name, std::vector<double> want) {
+        cases.push_back({name, want, vec(t)});
+    };
 
     const double p1[3] = {2, 0, 0}, p2[3] = {1, 1, 0};
     vut_triadFromPoints(t, 0, o, p1, p2, &err);
@@ -393,7 +399,8 @@ TEST(KitMathRotate, TriadTable)
     add("vectors x b", vec(I));
     vut_triadFromVectorsZX(t, n5, b2, &err);
     EXPECT_EQ(err, 0);
-    add("vectors zx", {5 / std::sqrt(74.0), 7 / std::sqrt(74.0), 0, -7 / std::sqrt(74.0), 5 / std::sqrt(74.0), 0, 0, 0, 1});
+    add("vectors zx", {5 / std::sqrt(74.0), 7 / std::sqrt(74.0), 0, -7 / std::sqrt(74.0),
+                       5 / std::sqrt(74.0), 0, 0, 0, 1});
 
     const double square[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     vut_triadFromCorners(t, 4, square);
@@ -446,7 +453,8 @@ TEST(KitMathRotate, DegenerateTriadsRaiseTheFlag)
     vut_triadFromPoints(keep, -1, o, p1, onLine, &err);
     EXPECT_EQ(vec(keep), std::vector<double>(9, 4.0));
 
-    const double xa[3] = {1, 0, 0}, x2[3] = {2, 0, 0}, tinyY[3] = {3, 1e-13, 0}, zero[3] = {0, 0, 0};
+    const double xa[3] = {1, 0, 0}, x2[3] = {2, 0, 0}, tinyY[3] = {3, 1e-13, 0},
+                 zero[3] = {0, 0, 0};
     vut_triadFromVectors(t, xa, x2, &err);
     EXPECT_EQ(err, 1);
     vut_triadFromVectors(t, xa, tinyY, &err); // b cleaned before the cross product
@@ -473,7 +481,8 @@ TEST(KitMathRotate, RandomTriadsAreOrthonormal)
             ua[i] = a[i] / la, p1[i] = o[i] + a[i], p2[i] = o[i] + b[i];
         int err;
 
-        auto checkRow = [&](const char* name, int row) {
+        auto checkRow = [&](const char* name, int row)
+        {
             SCOPED_TRACE(name);
             expectRotation(t, 1e-13);
             for (int i = 0; i < 3; i++)

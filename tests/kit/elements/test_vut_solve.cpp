@@ -135,7 +135,8 @@ TEST(KitMathSolve, PackedSolveMatchesDense)
                 std::vector<double> want = denseSolve(m, b);
                 vut_solveSymPacked(a.data(), b.data(), n);
                 for (int i = 0; i < n; i++)
-                    EXPECT_NEAR(b[i], want[i], 1e-10 * (1 + std::fabs(want[i]))) << n << " " << definite;
+                    EXPECT_NEAR(b[i], want[i], 1e-10 * (1 + std::fabs(want[i])))
+                        << n << " " << definite;
             }
         }
 }

@@ -185,7 +185,9 @@ int vut_eigenValues3d(int complexOnly, const double A[9], double r[3])
             const double r2 = hq >= 0.0 ? small : big;
             const double u = vut_cubeRoot(r1), v = vut_cubeRoot(r2);
             const double S = snap(u + v, fabs(u) + fabs(v));
-            const double im = fabs(u - v) > veig::relTol * (fabs(u) + fabs(v)) ? (u - v) * veig::sqrt3 / 2.0 : 0.0;
+            const double im = fabs(u - v) > veig::relTol * (fabs(u) + fabs(v))
+                                  ? (u - v) * veig::sqrt3 / 2.0
+                                  : 0.0;
             r[0] = snap(S - a3, fabs(S) + fabs(a3));
             r[1] = snap(-S / 2.0 - a3, fabs(S / 2.0) + fabs(a3));
             r[2] = im;
@@ -272,8 +274,8 @@ void compute_complex_eigenvectors(const double A[9], const double r[3], double V
         const double ajj = A[4 * j], akk = A[4 * k], ajk = A[3 * j + k], akj = A[3 * k + j];
         const double ajf = A[3 * j + f], akf = A[3 * k + f];
         double dre = al * al - be * be - al * ajj - al * akk + ajj * akk - ajk * akj;
-        dre = veig::snap(dre, al * al + be * be + fabs(al * ajj) + fabs(al * akk) + fabs(ajj * akk) +
-                                  fabs(ajk * akj));
+        dre = veig::snap(dre, al * al + be * be + fabs(al * ajj) + fabs(al * akk) +
+                                  fabs(ajj * akk) + fabs(ajk * akj));
         double dim = 2.0 * al * be - be * ajj - be * akk;
         dim = veig::snap(dim, fabs(2.0 * al * be) + fabs(be * ajj) + fabs(be * akk));
         const double dd = dre * dre + dim * dim;
@@ -385,7 +387,8 @@ void vut_eigenSym3d(const double s[6], int byMagnitude, double l[3], int wantVec
     {
         const double dx = xx - m, dy = yy - m, dz = zz - m;
         const double J2 = o - dx * dy - dy * dz - dx * dz;
-        const double J3 = dx * dy * dz + 2.0 * xy * yz * zx - dx * yz * yz - dy * zx * zx - dz * xy * xy;
+        const double J3 =
+            dx * dy * dz + 2.0 * xy * yz * zx - dx * yz * yz - dy * zx * zx - dz * xy * xy;
         const double k = 3.0 / J2;
         const double rho = J3 / 2.0 * sqrt(k * k * k);
         double cs[3];

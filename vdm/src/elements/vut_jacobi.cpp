@@ -103,8 +103,10 @@ void vut_eigenSymGenJacobi(int n, double* A, double* B, double* eig, double* Z, 
                     const double a = VJ_AT(A, i, j), b = VJ_AT(B, i, j);
                     if (counter >= 1 && !(fabs(a) + fabs(b) > threshold))
                         continue;
-                    const double aii = VJ_AT(A, i, i) + eig[i - 1], ajj = VJ_AT(A, j, j) + eig[j - 1];
-                    const double bii = VJ_AT(B, i, i) + work[i - 1], bjj = VJ_AT(B, j, j) + work[j - 1];
+                    const double aii = VJ_AT(A, i, i) + eig[i - 1],
+                                 ajj = VJ_AT(A, j, j) + eig[j - 1];
+                    const double bii = VJ_AT(B, i, i) + work[i - 1],
+                                 bjj = VJ_AT(B, j, j) + work[j - 1];
                     for (int attempt = 1; attempt <= 3; attempt++)
                     {
                         double r, p, q;
@@ -154,7 +156,8 @@ void vut_eigenSymGenJacobi(int n, double* A, double* B, double* eig, double* Z, 
                         {
                             vut_jacobi_detail::rotatePair(n, i, j, G, A);
                             vut_jacobi_detail::rotatePair(n, i, j, G, B);
-                            vut_applyPlaneRot(n, G, Z + (long)(i - 1) * n, 1, Z + (long)(j - 1) * n, 1);
+                            vut_applyPlaneRot(n, G, Z + (long)(i - 1) * n, 1, Z + (long)(j - 1) * n,
+                                              1);
                         }
                         break;
                     }

@@ -11,16 +11,14 @@ const double pi = 3.141592653589793;
 /* The small products add their three (two) terms left to right, the large
    ones accumulate from zero; both orders are kept so results stay bitwise
    stable for callers that compare them. */
-template <typename T>
-inline void mul3(const T* a, const T* b, T* c)
+template <typename T> inline void mul3(const T* a, const T* b, T* c)
 {
     for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++)
             c[3 * i + j] = a[3 * i] * b[j] + a[3 * i + 1] * b[3 + j] + a[3 * i + 2] * b[6 + j];
 }
 
-template <typename T>
-inline void mul3BT(const T* a, const T* b, T* c)
+template <typename T> inline void mul3BT(const T* a, const T* b, T* c)
 {
     for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++)
@@ -28,8 +26,7 @@ inline void mul3BT(const T* a, const T* b, T* c)
                 a[3 * i] * b[3 * j] + a[3 * i + 1] * b[3 * j + 1] + a[3 * i + 2] * b[3 * j + 2];
 }
 
-template <typename T>
-inline void mul3AT(const T* a, const T* b, T* c)
+template <typename T> inline void mul3AT(const T* a, const T* b, T* c)
 {
     for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++)
@@ -46,8 +43,7 @@ inline void weighted(int n, int dim, const T* p, const W* w, R* out)
             out[j] += (R)w[k] * (R)p[dim * k + j];
 }
 
-template <typename T>
-inline void jacobian(int n, int dim, const T* x, const T* d, T* out)
+template <typename T> inline void jacobian(int n, int dim, const T* x, const T* d, T* out)
 {
     for (int i = 0; i < dim; i++)
         for (int j = 0; j < dim; j++)
@@ -59,8 +55,7 @@ inline void jacobian(int n, int dim, const T* x, const T* d, T* out)
         }
 }
 
-template <typename T>
-inline void centroid(const T* p, int n, T* out)
+template <typename T> inline void centroid(const T* p, int n, T* out)
 {
     T s[3] = {0, 0, 0};
     for (int k = 0; k < n; k++)
@@ -70,8 +65,7 @@ inline void centroid(const T* p, int n, T* out)
         out[j] = s[j] / (T)n;
 }
 
-template <typename T>
-inline void columnMeans(int n, int m, const T* t, T* out)
+template <typename T> inline void columnMeans(int n, int m, const T* t, T* out)
 {
     for (int i = 0; i < m; i++)
     {
@@ -100,7 +94,8 @@ inline void columnExtremes(bool wantMax, int mode, int n, int m, const T* t, T* 
             if (mode == 0)
                 take = wantMax ? !(v <= r) : !(v >= r);
             else
-                take = wantMax ? fabs((double)v) > fabs((double)r) : fabs((double)v) < fabs((double)r);
+                take =
+                    wantMax ? fabs((double)v) > fabs((double)r) : fabs((double)v) < fabs((double)r);
             if (take)
                 r = v;
         }
@@ -108,8 +103,7 @@ inline void columnExtremes(bool wantMax, int mode, int n, int m, const T* t, T* 
     }
 }
 
-template <typename T>
-inline void gather(int nc, const T* src, int n, const int* idx, T* dst)
+template <typename T> inline void gather(int nc, const T* src, int n, const int* idx, T* dst)
 {
     if (nc <= 0)
         return;
@@ -132,8 +126,7 @@ inline void gatherPoints(const S* p, int n, const int* idx, D* out)
             out[3 * i + j] = (D)p[3 * idx[i] + j];
 }
 
-template <typename T>
-inline void scatterAdd(int nc, const T* v, int n, const int* idx, T* dst)
+template <typename T> inline void scatterAdd(int nc, const T* v, int n, const int* idx, T* dst)
 {
     if (nc <= 0)
         return;

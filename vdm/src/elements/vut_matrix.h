@@ -15,13 +15,13 @@
 #define VUT_MATRIX_H
 
 /* products: (a, b, c) */
-void vut_mulMat3d(const double a[9], const double b[9], double c[9]);    /* a.b */
-void vut_mulMat3dBT(const double a[9], const double b[9], double c[9]);  /* a.bT */
-void vut_mulMat3dAT(const double a[9], const double b[9], double c[9]);  /* aT.b */
+void vut_mulMat3d(const double a[9], const double b[9], double c[9]);     /* a.b */
+void vut_mulMat3dBT(const double a[9], const double b[9], double c[9]);   /* a.bT */
+void vut_mulMat3dAT(const double a[9], const double b[9], double c[9]);   /* aT.b */
 void vut_mulMat3dATBT(const double a[9], const double b[9], double c[9]); /* aT.bT */
-void vut_mulMat3f(const float a[9], const float b[9], float c[9]);       /* b.a */
-void vut_mulMat3fBT(const float a[9], const float b[9], float c[9]);     /* b.aT */
-void vut_mulMat3fAT(const float a[9], const float b[9], float c[9]);     /* bT.a */
+void vut_mulMat3f(const float a[9], const float b[9], float c[9]);        /* b.a */
+void vut_mulMat3fBT(const float a[9], const float b[9], float c[9]);      /* b.aT */
+void vut_mulMat3fAT(const float a[9], const float b[9], float c[9]);      /* bT.a */
 void vut_mulMat2d(const double a[4], const double b[4], double c[4]);
 void vut_mulMat2dBT(const double a[4], const double b[4], double c[4]);
 void vut_mulMat2dAT(const double a[4], const double b[4], double c[4]);

@@ -16,8 +16,7 @@ inline void set3(double* v, double x, double y, double z)
     v[2] = z;
 }
 
-template <typename T>
-inline void cross(const T* a, const T* b, T* c)
+template <typename T> inline void cross(const T* a, const T* b, T* c)
 {
     T x = a[1] * b[2] - a[2] * b[1];
     T y = a[2] * b[0] - a[0] * b[2];
@@ -27,8 +26,7 @@ inline void cross(const T* a, const T* b, T* c)
     c[2] = z;
 }
 
-template <typename T>
-inline void clean(T* v)
+template <typename T> inline void clean(T* v)
 {
     for (int i = 0; i < 3; i++)
         if (v[i] >= -1e-12 && v[i] <= 1e-12)
@@ -69,22 +67,19 @@ inline double unit(float* v)
     return len;
 }
 
-template <typename T>
-inline void sub(const T* a, const T* b, T* c)
+template <typename T> inline void sub(const T* a, const T* b, T* c)
 {
     for (int i = 0; i < 3; i++)
         c[i] = a[i] - b[i];
 }
 
-template <typename T>
-inline void identity(T* m)
+template <typename T> inline void identity(T* m)
 {
     for (int i = 0; i < 9; i++)
         m[i] = (i % 4 == 0) ? 1 : 0;
 }
 
-template <typename T>
-inline void axisMatrix(T* m, int axis, T c, T s)
+template <typename T> inline void axisMatrix(T* m, int axis, T c, T s)
 {
     identity(m);
     if (axis == 1)
@@ -110,8 +105,7 @@ inline void axisMatrix(T* m, int axis, T c, T s)
     }
 }
 
-template <typename T>
-inline void rotMatDir(T* m, const T* dir, int* err, T angle)
+template <typename T> inline void rotMatDir(T* m, const T* dir, int* err, T angle)
 {
     *err = 0;
     T a[3] = {dir[0], dir[1], dir[2]};
@@ -136,7 +130,8 @@ inline void rotMatDir(T* m, const T* dir, int* err, T angle)
     /* m = triT . rot . tri, written out so float and double share it */
     for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++)
-            tmp[3 * i + j] = rot[3 * i] * tri[j] + rot[3 * i + 1] * tri[3 + j] + rot[3 * i + 2] * tri[6 + j];
+            tmp[3 * i + j] =
+                rot[3 * i] * tri[j] + rot[3 * i + 1] * tri[3 + j] + rot[3 * i + 2] * tri[6 + j];
     for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++)
             m[3 * i + j] = tri[i] * tmp[j] + tri[3 + i] * tmp[3 + j] + tri[6 + i] * tmp[6 + j];
@@ -144,8 +139,7 @@ inline void rotMatDir(T* m, const T* dir, int* err, T angle)
 
 /* Triads with the reference axis chosen from the component sizes: the axis
    of the smallest one keeps the cross product well away from zero. */
-template <typename T>
-inline void zFrame(T* t, const T* e)
+template <typename T> inline void zFrame(T* t, const T* e)
 {
     T* x = t;
     T* y = t + 3;
@@ -155,8 +149,7 @@ inline void zFrame(T* t, const T* e)
     cross(y, z, x);
 }
 
-template <typename T>
-inline void frameFromNormal(T* t, const T* n)
+template <typename T> inline void frameFromNormal(T* t, const T* n)
 {
     T* z = t + 6;
     z[0] = n[0], z[1] = n[1], z[2] = n[2];
@@ -173,8 +166,7 @@ inline void frameFromNormal(T* t, const T* n)
     zFrame(t, e);
 }
 
-template <typename T>
-inline void triadFromXDir(T* t, const T* d)
+template <typename T> inline void triadFromXDir(T* t, const T* d)
 {
     T* x = t;
     T* y = t + 3;
@@ -202,8 +194,7 @@ inline void triadFromXDir(T* t, const T* d)
     cross(z, x, y);
 }
 
-template <typename T>
-inline void rotMatAnglesThree(T* m, const double s[3], const double c[3])
+template <typename T> inline void rotMatAnglesThree(T* m, const double s[3], const double c[3])
 {
     const double s1 = s[0], s2 = s[1], s3 = s[2];
     const double c1 = c[0], c2 = c[1], c3 = c[2];
@@ -390,8 +381,10 @@ void vut_rotVecToMat(const double v[3], double m[9])
     double* r0 = m;
     double* r1 = m + 3;
     double* r2 = m + 6;
-    vrot::set3(r0, (q[0] * q[0] - q2) / 2.0 + 1.0, q[0] * q[1] / 2.0 - w * q[2], q[0] * q[2] / 2.0 + w * q[1]);
-    vrot::set3(r1, q[0] * q[1] / 2.0 + w * q[2], (q[1] * q[1] - q2) / 2.0 + 1.0, q[1] * q[2] / 2.0 - w * q[0]);
+    vrot::set3(r0, (q[0] * q[0] - q2) / 2.0 + 1.0, q[0] * q[1] / 2.0 - w * q[2],
+               q[0] * q[2] / 2.0 + w * q[1]);
+    vrot::set3(r1, q[0] * q[1] / 2.0 + w * q[2], (q[1] * q[1] - q2) / 2.0 + 1.0,
+               q[1] * q[2] / 2.0 - w * q[0]);
     vrot::clean(r0);
     vrot::clean(r1);
     vrot::unit(r0);

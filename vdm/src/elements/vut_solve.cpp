@@ -13,8 +13,7 @@ inline long packed(int i, int j)
     return (long)j * (j - 1) / 2 + i - 1;
 }
 
-template <typename T>
-inline void transposeSquare(T* m, int n)
+template <typename T> inline void transposeSquare(T* m, int n)
 {
     for (int i = 0; i < n; i++)
         for (int j = i + 1; j < n; j++)
@@ -35,7 +34,7 @@ inline int invertCrout(double* w, int n, bool negativeFlag)
     int perm[maxInverse];
     double row[maxInverse];
     int flag = 0;
-#define VSOL_W(i, j) w[(long)(i) * n + (j)]
+#define VSOL_W(i, j) w[(long)(i)*n + (j)]
     for (int k = 0; k < n; k++)
     {
         perm[k] = 0;
@@ -310,7 +309,7 @@ void vut_luSolve(const double* a, int n, const int* indx, double* b)
 void vut_invMatGaussJordan(double* a, int n, int* flag)
 {
     *flag = 0;
-#define VSOL_G(i, j) a[(i) + (long)(j) * n]
+#define VSOL_G(i, j) a[(i) + (long)(j)*n]
     double amax = 0.0;
     for (int i = 0; i < n; i++)
         if (fabs(VSOL_G(i, i)) > amax)
@@ -349,7 +348,7 @@ void vut_invMatGaussJordan(double* a, int n, int* flag)
 
 void vut_eliminateRowCol(double* a, int k, int n)
 {
-#define VSOL_E(i, j) a[(i) + (long)(j) * n]
+#define VSOL_E(i, j) a[(i) + (long)(j)*n]
     const double p = VSOL_E(k, k);
     const double r = p == 0.0 ? 0.0 : 1.0 / p;
     for (int j = 0; j < n; j++)
