@@ -7,6 +7,7 @@
 #include "XJODisplayGeometry.h"
 #include "XJOFEMInterface.h"
 #include "XJOFEMInterfaceElements.h"
+#include "XJOElementTypes.h"
 #include "XJOFEMReader.h"
 
 #include "FEMTestReader.h"
@@ -289,6 +290,53 @@ TEST(FEMInterfaceMeta, ClosedInterfaceRefusesAndReopens)
     EXPECT_TRUE(copy->IsKnownDatabaseType(names));
 }
 
+// A reader whose Init and GetMetaData fail, with or without an error.
+class FailingReader : public Reader
+{
+  public:
+    FailingReader(std::shared_ptr<Script> script, int code) : Reader(script), m_code(code) {}
+    bool Init(const XJStringArray&, XJProgress*) override
+    {
+        if (m_code)
+            SetError(XJString(""), m_code, "disk on fire");
+        return false;
+    }
+    bool GetMetaData(XJFRMetaData*, XJProgress*) override
+    {
+        return m_code ? SetError(XJString(""), m_code) : false;
+    }
+
+  private:
+    int m_code;
+};
+
+TEST(FEMInterfaceMeta, ReaderFailuresAreTakenOver)
+{
+    for (int code : {1205, 0})
+    {
+        SCOPED_TRACE(code);
+        XJDataFEMInterface fem(new FailingReader(std::make_shared<Script>(), code), 1001,
+                               nullptr);
+        XJStringArray names;
+        EXPECT_FALSE(fem.Open(names, nullptr));
+        XJError error;
+        fem.GetError(error, true);
+        // A reader that fails without saying why still leaves a failure.
+        EXPECT_EQ(error.GetCode(), code ? code : 1400);
+        EXPECT_STREQ(~error.GetText(), "Error initing reader object");
+        EXPECT_EQ(error.GetEarlier() != nullptr, code != 0);
+        EXPECT_FALSE(fem.IsOpen());
+
+        XJDatabaseMetaData meta(nullptr);
+        fem.SetOpened();
+        EXPECT_FALSE(fem.GetMetaData(&meta, 0));
+        fem.GetError(error, true);
+        EXPECT_EQ(error.GetCode(), code ? code : 1400);
+        // The metadata record exists from the call on, even after a failure.
+        EXPECT_TRUE(fem.IsInitialized());
+    }
+}
+
 // -- geometry -------------------------------------------------------------------
 
 struct GeometryCase : Opened
@@ -414,6 +462,58 @@ TEST(FEMInterfaceGeometry, ElementNodeSourcesOfAPartFollowTheRecord)
     EXPECT_EQ(*static_cast<XJDataFEMInterfaceElements*>(clone.get())
                    ->GetElementNodeSourceIndices(),
               Ints({4, 5, 6, 7, 12, 13, 14, 15}));
+}
+
+TEST(FEMInterfaceGeometry, UnknownElementsAdvanceTheReaderNumbering)
+{
+    // Record: quad, a type-21 element spanning 5 connectivity entries with
+    // 2 faces (the reader gives the node count of one face only), quad.
+    GeometryCase c;
+    c.script->elementNodeResults = true;
+    c.script->meta = [](XJFRMetaData* meta)
+    {
+        AddGeometry(meta, 1, {-1});
+        AddResult(meta, 1, "F", 1, 1, 4);
+        AddResult(meta, 2, "N", 1, 1, 5);
+    };
+    c.script->geometry = [](const XJFRGeometryRequest&, XJFRGeometry* g)
+    {
+        AddNodes(g, 8, {});
+        XJFRElements* e =
+            AddElements(g, 4, 4, {0, 1, 2, 3, 0, 1, 2, 3, 4, 4, 5, 6, 7}, false);
+        e->m_iNumElements = 3; // the helper cut 13 entries into 3 quads
+        e->SetElementStart(1, 4);
+        e->SetElementStart(2, 9);
+        e->SetTypes(new int[3]{4, 21, 4});
+        e->SetFaceCounts(new int[1]{2}, 1);
+        e->SetFaceNodeCounts(new int[1]{3}, 1);
+        return true;
+    };
+    ASSERT_TRUE(c.Open());
+    ASSERT_TRUE(c.Load(1));
+    const auto* elements =
+        dynamic_cast<const XJDataFEMInterfaceElements*>(c.geometry->GetPart(0)->GetElements());
+    ASSERT_NE(elements, nullptr);
+    EXPECT_EQ(*elements->GetElementNodeSourceIndices(), Ints({0, 1, 2, 3, 9, 10, 11, 12}));
+    const int faces = XJElementTypeNumFaces(4);
+    int faceNodes = 0;
+    for (int f = 0; f < faces; ++f)
+        faceNodes += XJElementTypeFaceNodeCount(4, f);
+    XJIntArray expectedFaces, expectedFaceNodes;
+    for (int f = 0; f < faces; ++f)
+    {
+        expectedFaces.Add(f);
+    }
+    for (int f = 0; f < faces; ++f)
+        expectedFaces.Add(faces + 2 + f);
+    for (int k = 0; k < faceNodes; ++k)
+        expectedFaceNodes.Add(k);
+    for (int k = 0; k < faceNodes; ++k)
+        expectedFaceNodes.Add(faceNodes + 3 + k);
+    ASSERT_NE(elements->GetElementFaceSourceIndices(), nullptr);
+    EXPECT_EQ(*elements->GetElementFaceSourceIndices(), expectedFaces);
+    ASSERT_NE(elements->GetElementFaceNodeSourceIndices(), nullptr);
+    EXPECT_EQ(*elements->GetElementFaceNodeSourceIndices(), expectedFaceNodes);
 }
 
 TEST(FEMInterfaceGeometry, MergedNodesAndEmptyRecords)

@@ -342,6 +342,29 @@ TEST(FEMInterfaceResults, ItemsOutsideTheirBlockAreUndefined)
     XJRefCountClass::Release(p);
 }
 
+TEST(FEMInterfaceResults, PlanarTensorsFillSixComponents)
+{
+    ResultCase c;
+    c.script->results = [](const XJFRResultRequest&, XJFRResults* results)
+    {
+        AddBlock(results, 3, {1, 2, 3, 4, 5, 6});
+        return true;
+    };
+    c.Open([](XJFRMetaData* m) { AddResult(m, 1, "T", 4, 3, 2); });
+    // Group 0; XX 1 .. 2nd principal 6, two vectors, tensor 9.
+    XJDataTensorResult* t = new XJDataTensorResult();
+    XJRefCountClass::Retain(t);
+    ASSERT_TRUE(c.fem->GetTensor(c.Spec(9), t, nullptr));
+    const XJDataPartTensorResult* part = t->GetPartResult(0);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->GetMapping(), 2);
+    ASSERT_EQ(part->GetNumTensors(), 2);
+    const float expected[12] = {1, 2, 0, 3, 0, 0, 4, 5, 0, 6, 0, 0};
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ((*part->GetValues())[k], expected[k]);
+    XJRefCountClass::Release(t);
+}
+
 TEST(FEMInterfaceResults, SharedNodeBlockIsTransformedOncePerValue)
 {
     ResultCase c;
