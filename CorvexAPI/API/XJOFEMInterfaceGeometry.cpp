@@ -246,7 +246,24 @@ XJDataFEMInterfaceElements* XJDataFEMInterface::CreateElements(const XJFRElement
                                                                const XJIntArray* elementIndices,
                                                                int count)
 {
-    const int length = GetConnectivityLength(e, elementIndices, count);
+    // Sized to the nodes the elements' types have: a record's connectivity
+    // may hold more (spans of type-21 elements, gaps), and entries no element
+    // fills would count as used nodes of the part.
+    int length = GetConnectivityLength(e, elementIndices, count);
+    if (!elementIndices)
+    {
+        long long typed = 0;
+        for (int j = 0; j < count && length >= 0; ++j)
+        {
+            const int type = e.GetType(j);
+            if (!IsUsableType(type))
+                length = -1;
+            else
+                typed += XJElementTypeNumNodes(type);
+        }
+        if (length >= 0)
+            length = typed > INT_MAX ? -1 : static_cast<int>(typed);
+    }
     if (length < 0)
         return nullptr;
     XJDataFEMInterfaceElements* elements = new (std::nothrow) XJDataFEMInterfaceElements();

@@ -494,6 +494,8 @@ TEST(FEMInterfaceGeometry, UnknownElementsAdvanceTheReaderNumbering)
     const auto* elements =
         dynamic_cast<const XJDataFEMInterfaceElements*>(c.geometry->GetPart(0)->GetElements());
     ASSERT_NE(elements, nullptr);
+    // The part's connectivity holds only the quads' nodes, not the span.
+    EXPECT_EQ(elements->GetConnectivity().GetNumItems(), 8);
     EXPECT_EQ(*elements->GetElementNodeSourceIndices(), Ints({0, 1, 2, 3, 9, 10, 11, 12}));
     const int faces = XJElementTypeNumFaces(4);
     int faceNodes = 0;
