@@ -460,7 +460,8 @@ bool XJDataFEMInterface::BuildGeometryPartInfo(XJDataFEMGeometryInfo* info,
             if (!part || info->m_apPartInfo.Add(part) < 0)
             {
                 delete part;
-                return SetAllocError(XJ_FEMI_LOCATION("XJDataFEMInterface::BuildGeometryPartInfo()"));
+                return SetAllocError(
+                    XJ_FEMI_LOCATION("XJDataFEMInterface::BuildGeometryPartInfo()"));
             }
             part->m_iID = EncodePartID(m, n);
             part->m_sName = group->m_sName;
@@ -487,7 +488,8 @@ bool XJDataFEMInterface::BuildGeometryPartInfo(XJDataFEMGeometryInfo* info,
             if (!part || info->m_apPartInfo.Add(part) < 0)
             {
                 delete part;
-                return SetAllocError(XJ_FEMI_LOCATION("XJDataFEMInterface::BuildGeometryPartInfo()"));
+                return SetAllocError(
+                    XJ_FEMI_LOCATION("XJDataFEMInterface::BuildGeometryPartInfo()"));
             }
             part->m_iID = EncodePartID(m, n + j);
             if (name)
@@ -544,10 +546,10 @@ bool XJDataFEMInterface::RegisterStateInfos(XJDatabaseMetaData* metaData)
             state->m_paiGeometryIDs->GetNumItems() > 0 &&
             state->m_paiGeometryKeys->GetNumItems() > 0)
         {
-            const int n = state->m_paiGeometryIDs->GetNumItems() <
-                                  state->m_paiGeometryKeys->GetNumItems()
-                              ? state->m_paiGeometryIDs->GetNumItems()
-                              : state->m_paiGeometryKeys->GetNumItems();
+            const int n =
+                state->m_paiGeometryIDs->GetNumItems() < state->m_paiGeometryKeys->GetNumItems()
+                    ? state->m_paiGeometryIDs->GetNumItems()
+                    : state->m_paiGeometryKeys->GetNumItems();
             for (int k = 0; k < n; ++k)
             {
                 const int g = (*state->m_paiGeometryIDs)[k];

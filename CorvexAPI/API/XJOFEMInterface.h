@@ -124,8 +124,7 @@ class XJDataFEMInterface : public XJDataInterface
     const XJIntArray* GetSourceIndices(int mapping, const XJDataFEMPart* part, int* block,
                                        int* count, int itemIndex, int localIndex,
                                        int* sourceIndex) const;
-    static float GetComponentValue(const float* values, int numComponents, int component,
-                                   int kind);
+    static float GetComponentValue(const float* values, int numComponents, int component, int kind);
     XJFloatArray* ExtractScalarValues(int resultID, int readerResultID, int kind,
                                       const XJIntArray* sourceIndices, int count,
                                       const XJFRResultBlock& block) const;
@@ -168,8 +167,7 @@ class XJDataFEMInterface : public XJDataInterface
     bool RegisterVectorResult(const XJFRResultInfo& record, XJDatabaseMetaData* metaData);
     bool RegisterDisplacementResult(const XJFRResultInfo& record, XJDatabaseMetaData* metaData);
     bool RegisterTensorResult(const XJFRResultInfo& record, XJDatabaseMetaData* metaData);
-    bool RegisterTensorResultNoVonMises(const XJFRResultInfo& record,
-                                        XJDatabaseMetaData* metaData);
+    bool RegisterTensorResultNoVonMises(const XJFRResultInfo& record, XJDatabaseMetaData* metaData);
     bool RegisterTransformationResult(const XJFRResultInfo& record,
                                       XJDataTransformationInfoINPArray* list);
     bool RegisterVisibilityResult(const XJFRResultInfo& record, XJDatabaseMetaData* metaData);

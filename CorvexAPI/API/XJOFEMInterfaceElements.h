@@ -23,10 +23,7 @@ class XJDataFEMInterfaceElements : public XJDataFEMElements
     void SetElementFaceNodeSourceIndices(XJIntArray* indices);
     XJIntArray* GetElementNodeSourceIndices() const { return m_aiElementNodeSourceIndices; }
     XJIntArray* GetElementFaceSourceIndices() const { return m_aiElementFaceSourceIndices; }
-    XJIntArray* GetElementFaceNodeSourceIndices() const
-    {
-        return m_aiElementFaceNodeSourceIndices;
-    }
+    XJIntArray* GetElementFaceNodeSourceIndices() const { return m_aiElementFaceNodeSourceIndices; }
 
   private:
     XJIntArray* m_aiElementNodeSourceIndices;

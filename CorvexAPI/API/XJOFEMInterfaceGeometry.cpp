@@ -96,8 +96,6 @@ struct PartLists
 };
 } // namespace XJFEMInterfaceGeometry
 
-using namespace XJFEMInterfaceGeometry;
-
 void XJDataFEMInterface::CreateGeometryRequest(const XJFEMGeometrySpec& spec,
                                                XJFRGeometryRequest* request)
 {
@@ -168,7 +166,7 @@ XJIntArray** XJDataFEMInterface::GetPartElements(const XJFRElements& elements,
         SetError(XJ_FEMI_LOCATION(kLoc), 1002, "Error allocating part element array");
         return nullptr;
     }
-    PartLists made;
+    XJFEMInterfaceGeometry::PartLists made;
     made.lists = new (std::nothrow) XJIntArray*[p]();
     XJIntIndexArray valueIDs;
     if (!made.lists || !valueIDs.SetSize(p, -1, true) || valueIDs.GetNumItems() != p)
@@ -234,7 +232,8 @@ int XJDataFEMInterface::GetConnectivityLength(const XJFRElements& elements,
     for (int j = 0; j < count; ++j)
     {
         const int s = (*elementIndices)[j];
-        if (s < 0 || s >= elements.m_iNumElements || !IsUsableType(elements.GetType(s)))
+        if (s < 0 || s >= elements.m_iNumElements ||
+            !XJFEMInterfaceGeometry::IsUsableType(elements.GetType(s)))
             return -1;
         total += XJElementTypeNumNodes(elements.GetType(s));
     }
@@ -256,7 +255,7 @@ XJDataFEMInterfaceElements* XJDataFEMInterface::CreateElements(const XJFRElement
         for (int j = 0; j < count && length >= 0; ++j)
         {
             const int type = e.GetType(j);
-            if (!IsUsableType(type))
+            if (!XJFEMInterfaceGeometry::IsUsableType(type))
                 length = -1;
             else
                 typed += XJElementTypeNumNodes(type);
@@ -317,8 +316,7 @@ XJDataFEMInterfaceElements* XJDataFEMInterface::CreateElements(const XJFRElement
     }
     if (m_bElementFaceNodeResults && numFaceNodes >= 1)
         faceNodeSources.reset(new (std::nothrow) XJIntArray());
-    if ((m_bElementNodeResults && length >= 1 &&
-         (!nodeSources || !nodeSources->SetSize(length))) ||
+    if ((m_bElementNodeResults && length >= 1 && (!nodeSources || !nodeSources->SetSize(length))) ||
         (m_bElementFaceResults && numFaces >= 1 &&
          (!faceSources || !faceSources->SetSize(numFaces))) ||
         (m_bElementFaceNodeResults && numFaceNodes >= 1 &&
@@ -338,7 +336,7 @@ XJDataFEMInterfaceElements* XJDataFEMInterface::CreateElements(const XJFRElement
     for (int i = 0; i <= last; ++i)
     {
         const int type = e.GetType(i);
-        ElementCounts counts{0, 0, 0};
+        XJFEMInterfaceGeometry::ElementCounts counts{0, 0, 0};
         const bool listed = next < count && (elementIndices ? (*elementIndices)[next] : next) == i;
         if (type == XJET_Unknown)
         {
@@ -356,7 +354,7 @@ XJDataFEMInterfaceElements* XJDataFEMInterface::CreateElements(const XJFRElement
             }
             ++unknownIndex;
         }
-        else if (IsUsableType(type))
+        else if (XJFEMInterfaceGeometry::IsUsableType(type))
         {
             counts.nodes = XJElementTypeNumNodes(type);
             counts.faces = XJElementTypeNumFaces(type);
@@ -453,8 +451,7 @@ XJDataFEMPart* XJDataFEMInterface::CreatePart(const XJFRNodes& nodes, const XJFR
         }
         local[k] = usedNodes[x];
     }
-    XJNodes* partNodes =
-        new (std::nothrow) XJNodes(coordinates.get(), ids.get(), sources.get());
+    XJNodes* partNodes = new (std::nothrow) XJNodes(coordinates.get(), ids.get(), sources.get());
     XJDataFEMPart* part = partNodes ? new (std::nothrow) XJDataFEMPart() : nullptr;
     if (!part)
     {
@@ -506,11 +503,11 @@ bool XJDataFEMInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
     for (int k = 0; k < n; ++k)
     {
         const XJFRElements* e = record.m_apElements[k];
-        const XJFRGroupInfo* group = k < info->m_apGroupInfo.GetNumItems() ? info->m_apGroupInfo[k]
-                                                                           : nullptr;
+        const XJFRGroupInfo* group =
+            k < info->m_apGroupInfo.GetNumItems() ? info->m_apGroupInfo[k] : nullptr;
         if (!e || !group)
-            return SetError(XJ_FEMI_LOCATION(kLoc), 1007, "Element group at index %d does not exist",
-                            k);
+            return SetError(XJ_FEMI_LOCATION(kLoc), 1007,
+                            "Element group at index %d does not exist", k);
         const int nodeIndex = e->m_iNodeRecordIndex;
         const XJFRNodes* nodes = nodeIndex >= 0 && nodeIndex < record.m_apNodes.GetNumItems()
                                      ? record.m_apNodes[nodeIndex]
@@ -541,8 +538,7 @@ bool XJDataFEMInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
                 sortedIDs.reset(new (std::nothrow) int[numNodes]);
                 if (!sortedIDs)
                     return SetError(XJ_FEMI_LOCATION(kLoc), 1002,
-                                    "Unable to allocate %d ints for sorted node indices",
-                                    numNodes);
+                                    "Unable to allocate %d ints for sorted node indices", numNodes);
                 XJSortIndexByInt(nodes->m_piIDs, sortedIDs.get(), numNodes);
                 sortedRecord = nodeIndex;
             }
@@ -559,7 +555,9 @@ bool XJDataFEMInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
                                 "Unable to convert node IDs to indices");
             connectivity = converted.get();
         }
-        const int bad = e->m_iNumElements > 0 ? FindBadElement(*e, connectivity, numNodes) : -1;
+        const int bad = e->m_iNumElements > 0
+                            ? XJFEMInterfaceGeometry::FindBadElement(*e, connectivity, numNodes)
+                            : -1;
         if (bad >= 0)
             return SetError(XJ_FEMI_LOCATION(kLoc), 1400,
                             "Invalid element data in group %d: element %d", k, bad);
@@ -569,12 +567,12 @@ bool XJDataFEMInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
                                     numNodes);
 
         XJIntArray partNumbers;
-        PartLists lists;
+        XJFEMInterfaceGeometry::PartLists lists;
         lists.lists = GetPartElements(*e, *group, &lists.count, &partNumbers);
         if (!lists.lists)
             return PushGeneralError(XJ_FEMI_LOCATION(kLoc),
                                     "Error creating elements to parts arrays");
-        IntBuffer usedNodes(numNodes);
+        XJFEMInterfaceGeometry::IntBuffer usedNodes(numNodes);
         if (numNodes > 0 && !usedNodes.Get())
             return PushGeneralError(XJ_FEMI_LOCATION(kLoc),
                                     "Error allocating used nodes buffer array");

@@ -17,12 +17,11 @@
 namespace XJFEMInterfaceRegistration
 {
 const char* const kVectorNames[] = {"X", "Y", "Z", "RX", "RY", "RZ"};
-const char* const kTensor2DScalars[] = {"XX", "YY", "XY", "vonMises", "1st Principal",
+const char* const kTensor2DScalars[] = {"XX",           "YY", "XY", "vonMises", "1st Principal",
                                         "2nd Principal"};
-const char* const kTensor3DScalars[] = {"XX",       "YY",           "ZZ",
-                                        "XY",       "YZ",           "ZX",
-                                        "vonMises", "1st Principal", "2nd Principal",
-                                        "3rd Principal"};
+const char* const kTensor3DScalars[] = {
+    "XX",           "YY", "ZZ", "XY", "YZ", "ZX", "vonMises", "1st Principal", "2nd Principal",
+    "3rd Principal"};
 const char* const kPrincipalVectors[] = {"1st Principal", "2nd Principal", "3rd Principal"};
 
 XJDataResultInfoINPArray* ListOfType(XJDatabaseMetaData* metaData, int resultType)
@@ -45,11 +44,10 @@ XJDataResultInfoINPArray* ListOfType(XJDatabaseMetaData* metaData, int resultTyp
 }
 } // namespace XJFEMInterfaceRegistration
 
-using namespace XJFEMInterfaceRegistration;
-
 bool XJDataFEMInterface::AppendInfo(XJDataResultInfo* info, XJDatabaseMetaData* metaData)
 {
-    XJDataResultInfoINPArray* list = info ? ListOfType(metaData, info->m_resultType) : nullptr;
+    XJDataResultInfoINPArray* list =
+        info ? XJFEMInterfaceRegistration::ListOfType(metaData, info->m_resultType) : nullptr;
     if (!list || list->Add(info) < 0)
     {
         delete info;
@@ -186,8 +184,8 @@ bool XJDataFEMInterface::RegisterResultGroupings(XJDatabaseMetaData* metaData)
     return true;
 }
 
-XJDataResultInfo* XJDataFEMInterface::CreateResultInfo(const XJFRResultInfo& record,
-                                                       int resultType, const char* componentName)
+XJDataResultInfo* XJDataFEMInterface::CreateResultInfo(const XJFRResultInfo& record, int resultType,
+                                                       const char* componentName)
 {
     XJDataResultInfo* info = new (std::nothrow) XJDataResultInfo();
     if (!info)
@@ -205,8 +203,7 @@ XJDataResultInfo* XJDataFEMInterface::CreateResultInfo(const XJFRResultInfo& rec
         return nullptr;
     }
     info->m_iID = id;
-    info->m_iParentID =
-        record.m_iParentID >= 0 ? m_aiResultReaderIDs.Find(record.m_iParentID) : -1;
+    info->m_iParentID = record.m_iParentID >= 0 ? m_aiResultReaderIDs.Find(record.m_iParentID) : -1;
     XJString component(componentName ? componentName : "");
     if (component.IsBlank())
         info->m_sName = record.m_sName;
@@ -215,8 +212,7 @@ XJDataResultInfo* XJDataFEMInterface::CreateResultInfo(const XJFRResultInfo& rec
     info->m_sUnit = record.m_sUnit;
     info->m_resultType = resultType;
     info->m_bGroup = false;
-    info->m_mappingType =
-        record.m_iMapping >= 1 && record.m_iMapping <= 5 ? record.m_iMapping : 99;
+    info->m_mappingType = record.m_iMapping >= 1 && record.m_iMapping <= 5 ? record.m_iMapping : 99;
     info->m_bLoadDefault =
         record.m_uLoadDefault != 255 ? record.m_uLoadDefault != 0 : resultType == 2;
     if (record.m_paiSectionIDs)
@@ -240,7 +236,9 @@ bool XJDataFEMInterface::RegisterVectorResult(const XJFRResultInfo& record,
         const int n = record.m_iNumComponents == 6 ? 6 : 3;
         for (int c = 0; c < n; ++c)
         {
-            if (!AppendInfo(CreateResultInfo(record, 0, kVectorNames[c]), metaData))
+            if (!AppendInfo(
+                    CreateResultInfo(record, 0, XJFEMInterfaceRegistration::kVectorNames[c]),
+                    metaData))
                 return false;
         }
         if (!AppendInfo(CreateResultInfo(record, 0, "All"), metaData))
@@ -261,7 +259,8 @@ bool XJDataFEMInterface::RegisterTensorInfos(const XJFRResultInfo& record,
                                              XJDatabaseMetaData* metaData, bool vonMises)
 {
     const bool planar = record.m_iNumComponents == 3;
-    const char* const* scalars = planar ? kTensor2DScalars : kTensor3DScalars;
+    const char* const* scalars = planar ? XJFEMInterfaceRegistration::kTensor2DScalars
+                                        : XJFEMInterfaceRegistration::kTensor3DScalars;
     const int numScalars = planar ? 6 : 10;
     const int vonMisesAt = planar ? 3 : 6;
     for (int s = 0; s < numScalars; ++s)
@@ -273,7 +272,9 @@ bool XJDataFEMInterface::RegisterTensorInfos(const XJFRResultInfo& record,
     }
     for (int v = 0; v < (planar ? 2 : 3); ++v)
     {
-        if (!AppendInfo(CreateResultInfo(record, 1, kPrincipalVectors[v]), metaData))
+        if (!AppendInfo(
+                CreateResultInfo(record, 1, XJFEMInterfaceRegistration::kPrincipalVectors[v]),
+                metaData))
             return false;
     }
     return AppendInfo(CreateResultInfo(record, 4, nullptr), metaData);
@@ -296,13 +297,15 @@ bool XJDataFEMInterface::RegisterTransformationResult(const XJFRResultInfo& reco
 {
     XJDataTransformationInfo* info = new (std::nothrow) XJDataTransformationInfo();
     if (!info)
-        return SetAllocError(XJ_FEMI_LOCATION("XJDataFEMInterface::RegisterTransformationResult()"));
+        return SetAllocError(
+            XJ_FEMI_LOCATION("XJDataFEMInterface::RegisterTransformationResult()"));
     const int id = m_aiResultReaderIDs.GetNumItems();
     if (!m_aiResultReaderIDs.Add(record.m_iID) || !m_aiResultDimensions.Add(0) ||
         list->Add(info) < 0)
     {
         delete info;
-        return SetAllocError(XJ_FEMI_LOCATION("XJDataFEMInterface::RegisterTransformationResult()"));
+        return SetAllocError(
+            XJ_FEMI_LOCATION("XJDataFEMInterface::RegisterTransformationResult()"));
     }
     info->m_iID = id;
     info->m_sName = record.m_sName;

@@ -90,17 +90,16 @@ template <class T> T* EntryOrNew(T* existing)
 }
 } // namespace XJFEMInterfaceResults
 
-using namespace XJFEMInterfaceResults;
-
 void XJDataFEMInterface::CreateResultRequest(const XJFEMResultSpec& spec,
                                              XJFRResultRequest* request) const
 {
     request->m_iStateID = spec.m_iStateID;
     request->m_iGeometryID = spec.m_iFEMModelID;
     request->m_iSectionID = spec.m_iResultSectionID;
-    request->m_iResultID = spec.m_iResultID >= 0 && spec.m_iResultID < m_aiResultReaderIDs.GetNumItems()
-                               ? m_aiResultReaderIDs[spec.m_iResultID]
-                               : -1;
+    request->m_iResultID =
+        spec.m_iResultID >= 0 && spec.m_iResultID < m_aiResultReaderIDs.GetNumItems()
+            ? m_aiResultReaderIDs[spec.m_iResultID]
+            : -1;
 }
 
 const XJIntArray* XJDataFEMInterface::GetSourceIndices(int mapping, const XJDataFEMPart* part,
@@ -147,13 +146,13 @@ const XJIntArray* XJDataFEMInterface::GetSourceIndices(int mapping, const XJData
             break;
         case 4:
             sources = own ? own->GetElementFaceSourceIndices() : nullptr;
-            *count = TotalFaces(*elements, 0, numElements);
-            item = inPart ? TotalFaces(*elements, 0, itemIndex) + l : -1;
+            *count = XJFEMInterfaceResults::TotalFaces(*elements, 0, numElements);
+            item = inPart ? XJFEMInterfaceResults::TotalFaces(*elements, 0, itemIndex) + l : -1;
             break;
         default:
             sources = own ? own->GetElementFaceNodeSourceIndices() : nullptr;
-            *count = TotalFaceNodes(*elements, 0, numElements);
-            item = inPart ? TotalFaceNodes(*elements, 0, itemIndex) + l : -1;
+            *count = XJFEMInterfaceResults::TotalFaceNodes(*elements, 0, numElements);
+            item = inPart ? XJFEMInterfaceResults::TotalFaceNodes(*elements, 0, itemIndex) + l : -1;
             break;
         }
     }
@@ -162,12 +161,12 @@ const XJIntArray* XJDataFEMInterface::GetSourceIndices(int mapping, const XJData
         return nullptr;
     }
     if (sourceIndex && itemIndex >= 0 && item >= 0 && item < *count)
-        *sourceIndex = SourceOf(sources, item);
+        *sourceIndex = XJFEMInterfaceResults::SourceOf(sources, item);
     return sources;
 }
 
-float XJDataFEMInterface::GetComponentValue(const float* values, int numComponents,
-                                            int component, int kind)
+float XJDataFEMInterface::GetComponentValue(const float* values, int numComponents, int component,
+                                            int kind)
 {
     if (!values || component < 0 || numComponents <= 0)
         return FLT_MAX;
@@ -179,8 +178,9 @@ float XJDataFEMInterface::GetComponentValue(const float* values, int numComponen
     case 3:
     {
         // A length needs three components; fewer are never read past.
-        if (numComponents < 3 || IsUndefined(values[0]) || IsUndefined(values[1]) ||
-            IsUndefined(values[2]))
+        if (numComponents < 3 || XJFEMInterfaceResults::IsUndefined(values[0]) ||
+            XJFEMInterfaceResults::IsUndefined(values[1]) ||
+            XJFEMInterfaceResults::IsUndefined(values[2]))
             return FLT_MAX;
         const double x = values[0], y = values[1], z = values[2];
         return static_cast<float>(std::sqrt(x * x + y * y + z * z));
@@ -217,10 +217,10 @@ XJFloatArray* XJDataFEMInterface::ExtractScalarValues(int resultID, int readerRe
     const int n = block.m_iNumComponents;
     for (int i = 0; i < count; ++i)
     {
-        const int s = SourceOf(sourceIndices, i);
-        if (BlockHolds(block, s))
-            (*values)[i] = GetComponentValue(block.m_pfValues + static_cast<size_t>(s) * n, n, c,
-                                             kind);
+        const int s = XJFEMInterfaceResults::SourceOf(sourceIndices, i);
+        if (XJFEMInterfaceResults::BlockHolds(block, s))
+            (*values)[i] =
+                GetComponentValue(block.m_pfValues + static_cast<size_t>(s) * n, n, c, kind);
     }
     return values;
 }
@@ -250,14 +250,15 @@ XJVectorArray* XJDataFEMInterface::ExtractVectorValues(int resultID, int readerR
             return vectors;
         for (int i = 0; i < count; ++i)
         {
-            const int s = SourceOf(sourceIndices, i);
-            if (!BlockHolds(block, s))
+            const int s = XJFEMInterfaceResults::SourceOf(sourceIndices, i);
+            if (!XJFEMInterfaceResults::BlockHolds(block, s))
                 continue;
             float principal[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
             XJVector directions[3];
             const float* tensor = block.m_pfValues + static_cast<size_t>(s) * n;
             XJPrincipalValues(tensor, n, 0, principal, directions);
-            if (IsUndefined(principal[0]) || IsUndefined(principal[f]))
+            if (XJFEMInterfaceResults::IsUndefined(principal[0]) ||
+                XJFEMInterfaceResults::IsUndefined(principal[f]))
                 continue;
             (*vectors)[i] = directions[f] * principal[f];
         }
@@ -268,8 +269,8 @@ XJVectorArray* XJDataFEMInterface::ExtractVectorValues(int resultID, int readerR
         return vectors;
     for (int i = 0; i < count; ++i)
     {
-        const int s = SourceOf(sourceIndices, i);
-        if (!BlockHolds(block, s))
+        const int s = XJFEMInterfaceResults::SourceOf(sourceIndices, i);
+        if (!XJFEMInterfaceResults::BlockHolds(block, s))
             continue;
         const float* v = block.m_pfValues + static_cast<size_t>(s) * n;
         (*vectors)[i] = XJVector(v[0], v[1], v[2]);
@@ -298,8 +299,8 @@ XJFloatArray* XJDataFEMInterface::ExtractTensorValues(int, int, int,
         return values;
     for (int i = 0; i < count; ++i)
     {
-        const int s = SourceOf(sourceIndices, i);
-        if (!BlockHolds(block, s))
+        const int s = XJFEMInterfaceResults::SourceOf(sourceIndices, i);
+        if (!XJFEMInterfaceResults::BlockHolds(block, s))
             continue;
         const float* t = block.m_pfValues + static_cast<size_t>(s) * n;
         float* out = values->GetData() + static_cast<size_t>(i) * per;
@@ -337,7 +338,7 @@ XJUbyteArray* XJDataFEMInterface::ExtractVisibilityValues(int, int, int,
     flags->Fill(1);
     for (int i = 0; i < count; ++i)
     {
-        const int s = SourceOf(sourceIndices, i);
+        const int s = XJFEMInterfaceResults::SourceOf(sourceIndices, i);
         if (block.m_puFlags && s >= 0 && s < block.m_iNumItems)
             (*flags)[i] = block.m_puFlags[s];
     }
@@ -374,7 +375,7 @@ XJNodes* XJDataFEMInterface::CreateDisplacedNodes(const XJDataFEMPart* part,
     for (int i = 0; i < count; ++i)
     {
         out[i] = XJVector(FLT_MAX, FLT_MAX, FLT_MAX);
-        const int s = SourceOf(sources, i);
+        const int s = XJFEMInterfaceResults::SourceOf(sources, i);
         if (s < 0 || s >= block.m_iNumItems)
             continue;
         const float* v = block.m_pfVectors + static_cast<size_t>(s) * 3;
@@ -398,8 +399,7 @@ bool XJDataFEMInterface::ReadResultBlocks(const XJFEMResultSpec& spec, const cha
     CreateResultRequest(spec, request);
     *record = FindReaderResultInfo(request->m_iResultID);
     if (!*record || !spec.GetGeometry())
-        return SetError(XJ_FEMI_LOCATION(location), 1400, "Unknown result ID %d",
-                        spec.m_iResultID);
+        return SetError(XJ_FEMI_LOCATION(location), 1400, "Unknown result ID %d", spec.m_iResultID);
     XJProgress::SetPercent(progress, 10);
     const XJIntRange saved = XJProgress::PushRange(progress, 10, 70);
     const bool ok = m_pReader->GetResults(*request, results, progress);
@@ -422,7 +422,7 @@ bool XJDataFEMInterface::GetScalar(const XJFEMResultSpec& spec, XJDataScalarResu
         return false;
     XJDataFEMGeometry* geometry = spec.GetGeometry();
     const int numParts = geometry->GetNumParts();
-    if (!result || !SizePartList(result, numParts))
+    if (!result || !XJFEMInterfaceResults::SizePartList(result, numParts))
         return SetAllocError(XJ_FEMI_LOCATION(kLoc));
     const int mapping = record->m_iMapping;
     const int engineMapping = mapping >= 1 && mapping <= 5 ? mapping : 99;
@@ -439,8 +439,7 @@ bool XJDataFEMInterface::GetScalar(const XJFEMResultSpec& spec, XJDataScalarResu
         const XJDataFEMPart* part = geometry->GetPart(i);
         int b = -1, count = 0;
         const XJIntArray* sources = GetSourceIndices(mapping, part, &b, &count, -1, 255, nullptr);
-        if (count <= 0 || b < 0 || b >= results.m_apBlocks.GetNumItems() ||
-            !results.m_apBlocks[b])
+        if (count <= 0 || b < 0 || b >= results.m_apBlocks.GetNumItems() || !results.m_apBlocks[b])
             continue;
         const XJFRResultBlock* block = results.m_apBlocks[b];
 
@@ -466,8 +465,8 @@ bool XJDataFEMInterface::GetScalar(const XJFEMResultSpec& spec, XJDataScalarResu
             {
                 for (int k = 0; k < count; ++k)
                 {
-                    const int s = SourceOf(sources, k);
-                    if (BlockHolds(*block, s))
+                    const int s = XJFEMInterfaceResults::SourceOf(sources, k);
+                    if (XJFEMInterfaceResults::BlockHolds(*block, s))
                         std::copy(block->m_pfValues + static_cast<size_t>(s) * stride,
                                   block->m_pfValues + static_cast<size_t>(s) * stride + stride,
                                   local.m_pfValues + static_cast<size_t>(k) * stride);
@@ -492,7 +491,7 @@ bool XJDataFEMInterface::GetScalar(const XJFEMResultSpec& spec, XJDataScalarResu
                 sources = nullptr;
             }
         }
-        XJDataPartScalarResult* entry = EntryOrNew(result->GetPartResult(i));
+        XJDataPartScalarResult* entry = XJFEMInterfaceResults::EntryOrNew(result->GetPartResult(i));
         if (!entry || !result->SetPartResult(i, entry))
         {
             if (entry && entry != result->GetPartResult(i))
@@ -500,9 +499,8 @@ bool XJDataFEMInterface::GetScalar(const XJFEMResultSpec& spec, XJDataScalarResu
             XJProgress::PopRange(progress, saved);
             return SetAllocError(XJ_FEMI_LOCATION(kLoc));
         }
-        XJFloatArray* values =
-            ExtractScalarValues(spec.m_iResultID, request.m_iResultID, record->m_iKind, sources,
-                                count, *block);
+        XJFloatArray* values = ExtractScalarValues(spec.m_iResultID, request.m_iResultID,
+                                                   record->m_iKind, sources, count, *block);
         if (!values)
         {
             XJProgress::PopRange(progress, saved);
@@ -528,7 +526,7 @@ bool XJDataFEMInterface::GetVector(const XJFEMResultSpec& spec, XJDataVectorResu
         return false;
     XJDataFEMGeometry* geometry = spec.GetGeometry();
     const int numParts = geometry->GetNumParts();
-    if (!result || !SizePartList(result, numParts))
+    if (!result || !XJFEMInterfaceResults::SizePartList(result, numParts))
         return SetAllocError(XJ_FEMI_LOCATION(kLoc));
     const int mapping = record->m_iMapping;
     const int engineMapping = mapping >= 1 && mapping <= 5 ? mapping : 99;
@@ -542,7 +540,7 @@ bool XJDataFEMInterface::GetVector(const XJFEMResultSpec& spec, XJDataVectorResu
         if (b < 0 || b >= results.m_apBlocks.GetNumItems() || !results.m_apBlocks[b])
             continue;
         const XJFRResultBlock& block = *results.m_apBlocks[b];
-        XJDataPartVectorResult* entry = EntryOrNew(result->GetPartResult(i));
+        XJDataPartVectorResult* entry = XJFEMInterfaceResults::EntryOrNew(result->GetPartResult(i));
         if (!entry || !result->SetPartResult(i, entry))
         {
             if (entry && entry != result->GetPartResult(i))
@@ -577,7 +575,7 @@ bool XJDataFEMInterface::GetTensor(const XJFEMResultSpec& spec, XJDataTensorResu
         return false;
     XJDataFEMGeometry* geometry = spec.GetGeometry();
     const int numParts = geometry->GetNumParts();
-    if (!result || !SizePartList(result, numParts))
+    if (!result || !XJFEMInterfaceResults::SizePartList(result, numParts))
         return SetAllocError(XJ_FEMI_LOCATION(kLoc));
     const int mapping = record->m_iMapping;
     const int engineMapping = mapping >= 1 && mapping <= 5 ? mapping : 99;
@@ -588,10 +586,9 @@ bool XJDataFEMInterface::GetTensor(const XJFEMResultSpec& spec, XJDataTensorResu
         int b = -1, count = 0;
         const XJIntArray* sources =
             GetSourceIndices(mapping, geometry->GetPart(i), &b, &count, -1, 255, nullptr);
-        if (count <= 0 || b < 0 || b >= results.m_apBlocks.GetNumItems() ||
-            !results.m_apBlocks[b])
+        if (count <= 0 || b < 0 || b >= results.m_apBlocks.GetNumItems() || !results.m_apBlocks[b])
             continue;
-        XJDataPartTensorResult* entry = EntryOrNew(result->GetPartResult(i));
+        XJDataPartTensorResult* entry = XJFEMInterfaceResults::EntryOrNew(result->GetPartResult(i));
         if (!entry || !result->SetPartResult(i, entry))
         {
             if (entry && entry != result->GetPartResult(i))
@@ -599,9 +596,9 @@ bool XJDataFEMInterface::GetTensor(const XJFEMResultSpec& spec, XJDataTensorResu
             XJProgress::PopRange(progress, saved);
             return SetAllocError(XJ_FEMI_LOCATION(kLoc));
         }
-        XJFloatArray* values = ExtractTensorValues(spec.m_iResultID, request.m_iResultID,
-                                                   record->m_iKind, sources, count,
-                                                   *results.m_apBlocks[b]);
+        XJFloatArray* values =
+            ExtractTensorValues(spec.m_iResultID, request.m_iResultID, record->m_iKind, sources,
+                                count, *results.m_apBlocks[b]);
         if (!values)
         {
             XJProgress::PopRange(progress, saved);
@@ -644,11 +641,12 @@ bool XJDataFEMInterface::GetVisibility(const XJFEMResultSpec& spec, XJDataVisibi
     {
         XJProgress::SetPercent(progress, i * 100 / numParts);
         int b = -1, count = 0;
-        const XJIntArray* sources =
-            GetSourceIndices(record->m_iMapping, geometry->GetPart(i), &b, &count, -1, 255, nullptr);
+        const XJIntArray* sources = GetSourceIndices(record->m_iMapping, geometry->GetPart(i), &b,
+                                                     &count, -1, 255, nullptr);
         if (count <= 0 || b < 0 || b >= blocks.m_apBlocks.GetNumItems() || !blocks.m_apBlocks[b])
             continue;
-        XJDataPartVisibilityResult* entry = EntryOrNew(result->GetPartResult(i));
+        XJDataPartVisibilityResult* entry =
+            XJFEMInterfaceResults::EntryOrNew(result->GetPartResult(i));
         if (!entry || !result->SetPartResult(i, entry))
         {
             if (entry && entry != result->GetPartResult(i))
@@ -656,9 +654,9 @@ bool XJDataFEMInterface::GetVisibility(const XJFEMResultSpec& spec, XJDataVisibi
             XJProgress::PopRange(progress, saved);
             return SetAllocError(XJ_FEMI_LOCATION(kLoc));
         }
-        XJUbyteArray* flags = ExtractVisibilityValues(spec.m_iResultID, request.m_iResultID,
-                                                      record->m_iKind, sources, count,
-                                                      *blocks.m_apBlocks[b]);
+        XJUbyteArray* flags =
+            ExtractVisibilityValues(spec.m_iResultID, request.m_iResultID, record->m_iKind, sources,
+                                    count, *blocks.m_apBlocks[b]);
         if (!flags)
         {
             XJProgress::PopRange(progress, saved);
@@ -704,7 +702,8 @@ bool XJDataFEMInterface::GetDisplacement(const XJFEMResultSpec& spec, XJDataDisp
         const int b = part ? part->GetInterfaceNodeKey() : -1;
         if (b < 0 || b >= blocks.m_apBlocks.GetNumItems() || !blocks.m_apBlocks[b])
             continue;
-        XJDataPartDisplacements* entry = EntryOrNew(result->GetPartDisplacements(i));
+        XJDataPartDisplacements* entry =
+            XJFEMInterfaceResults::EntryOrNew(result->GetPartDisplacements(i));
         if (!entry || !result->SetPartDisplacements(i, entry))
         {
             if (entry && entry != result->GetPartDisplacements(i))

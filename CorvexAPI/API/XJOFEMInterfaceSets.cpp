@@ -51,8 +51,7 @@ const XJDataFEMPart* QueryPart(const XJDataFEMGeometry* geometry, const XJFEMQue
     return geometry && p >= 0 && p < geometry->GetNumParts() ? geometry->GetPart(p) : nullptr;
 }
 
-void FillValue(XJDataValue& value, int dimension, const float* values, int numValues,
-               float scalar)
+void FillValue(XJDataValue& value, int dimension, const float* values, int numValues, float scalar)
 {
     if (dimension == 1)
     {
@@ -67,8 +66,6 @@ void FillValue(XJDataValue& value, int dimension, const float* values, int numVa
     }
 }
 } // namespace XJFEMInterfaceSets
-
-using namespace XJFEMInterfaceSets;
 
 bool XJDataFEMInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJProgress* progress)
 {
@@ -102,7 +99,7 @@ bool XJDataFEMInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPro
         for (int i = 0; i < geometry->GetNumParts(); ++i)
         {
             const XJDataFEMPart* part = geometry->GetPart(i);
-            const int b = part ? PartBlock(part, type) : -1;
+            const int b = part ? XJFEMInterfaceSets::PartBlock(part, type) : -1;
             if (b >= 0)
                 blocks.AddSorted(b);
         }
@@ -131,9 +128,9 @@ bool XJDataFEMInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPro
             for (int i = 0; i < geometry->GetNumParts(); ++i)
             {
                 const XJDataFEMPart* part = geometry->GetPart(i);
-                if (!part || PartBlock(part, type) != b)
+                if (!part || XJFEMInterfaceSets::PartBlock(part, type) != b)
                     continue;
-                const XJIntArray* keys = PartItemKeys(part, type, items.m_bIDs);
+                const XJIntArray* keys = XJFEMInterfaceSets::PartItemKeys(part, type, items.m_bIDs);
                 if (!keys)
                     continue;
                 XJPartKey partKey;
@@ -203,7 +200,7 @@ void XJDataFEMInterface::CreateQueryRequest(const XJFEMQuerySpec& spec,
     for (int i = 0; i < n; ++i)
     {
         const XJFEMQueryItem& item = spec.GetItem(i);
-        const XJDataFEMPart* part = QueryPart(geometry, item);
+        const XJDataFEMPart* part = XJFEMInterfaceSets::QueryPart(geometry, item);
         XJFRSetItem& out = items.GetItem(i);
         out.m_iGeometryID = readerGeometryID;
         out.m_iGeometryKey = key;
@@ -252,9 +249,9 @@ bool XJDataFEMInterface::PerformReaderQuery(XJFEMQuerySpec& spec, XJDataValueCol
             {
                 XJProgress::SetPercent(progress, static_cast<int>(done * 100 / total));
                 const XJFEMQueryItem& item = spec.GetItem(i);
-                AddReaderQueryValue(spec.m_iFEMModelID, spec.m_aiStateIDs[s],
-                                    spec.m_aiResultIDs[r], item, QueryPart(geometry, item),
-                                    answers, values);
+                AddReaderQueryValue(spec.m_iFEMModelID, spec.m_aiStateIDs[s], spec.m_aiResultIDs[r],
+                                    item, XJFEMInterfaceSets::QueryPart(geometry, item), answers,
+                                    values);
                 ++done;
             }
         }
@@ -289,15 +286,14 @@ void XJDataFEMInterface::AddReaderQueryValue(int modelID, int stateID, int resul
     }
     const int n = found.GetNumItems();
     const float scalar =
-        record && n > 0 ? GetComponentValue(found.GetData(), n, GetComponentIndex(resultID, R),
-                                            record->m_iKind)
-                        : FLT_MAX;
-    FillValue(value, dimension, n > 0 ? found.GetData() : nullptr, n, scalar);
+        record && n > 0
+            ? GetComponentValue(found.GetData(), n, GetComponentIndex(resultID, R), record->m_iKind)
+            : FLT_MAX;
+    XJFEMInterfaceSets::FillValue(value, dimension, n > 0 ? found.GetData() : nullptr, n, scalar);
     values->AddValue(value);
 }
 
-bool XJDataFEMInterface::PerformInterfaceQuery(XJFEMQuerySpec& spec,
-                                               XJDataValueCollection* values,
+bool XJDataFEMInterface::PerformInterfaceQuery(XJFEMQuerySpec& spec, XJDataValueCollection* values,
                                                XJProgress* progress)
 {
     const char* const kLoc = "XJDataFEMInterface::PerformInterfaceQuery()";
@@ -369,7 +365,8 @@ bool XJDataFEMInterface::PerformInterfaceQuery(XJFEMQuerySpec& spec,
             {
                 const XJFEMQueryItem& item = spec.GetItem(i);
                 AddInterfaceQueryValue(spec.m_iFEMModelID, s, r, R, item,
-                                       QueryPart(geometry, item), blocks, values);
+                                       XJFEMInterfaceSets::QueryPart(geometry, item), blocks,
+                                       values);
             }
         }
         XJProgress::PopRange(progress, stateRange);
@@ -404,9 +401,8 @@ void XJDataFEMInterface::AddInterfaceQueryValue(int modelID, int stateID, int re
         int b = -1, count = 0, x = -1;
         GetSourceIndices(record->m_iMapping, part, &b, &count, item.m_item.first, item.m_iSubIndex,
                          &x);
-        const XJFRResultBlock* block = b >= 0 && b < results.m_apBlocks.GetNumItems()
-                                           ? results.m_apBlocks[b]
-                                           : nullptr;
+        const XJFRResultBlock* block =
+            b >= 0 && b < results.m_apBlocks.GetNumItems() ? results.m_apBlocks[b] : nullptr;
         if (block && block->m_pfValues && block->m_iNumComponents > 0 && x >= 0 &&
             x < block->m_iNumItems)
         {
@@ -418,6 +414,6 @@ void XJDataFEMInterface::AddInterfaceQueryValue(int modelID, int stateID, int re
         itemValues ? GetComponentValue(itemValues, numComponents,
                                        GetComponentIndex(resultID, readerResultID), record->m_iKind)
                    : FLT_MAX;
-    FillValue(value, dimension, itemValues, numComponents, scalar);
+    XJFEMInterfaceSets::FillValue(value, dimension, itemValues, numComponents, scalar);
     values->AddValue(value);
 }

@@ -70,8 +70,6 @@ int KeyOf(const XJFRDataValue& value, int keyKind)
 
 } // namespace XJFEMReaderImpl
 
-using namespace XJFEMReaderImpl;
-
 // ---------------------------------------------------------------------------
 // XJFRStateInfo
 
@@ -91,13 +89,13 @@ XJFRStateInfo::~XJFRStateInfo()
 
 void XJFRStateInfo::SetResultIDs(const XJIntArray* ids)
 {
-    ReplaceList(m_paiResultIDs, ids);
+    XJFEMReaderImpl::ReplaceList(m_paiResultIDs, ids);
 }
 
 void XJFRStateInfo::SetGeometries(const XJIntArray* geometryIDs, const XJIntArray* geometryKeys)
 {
-    ReplaceList(m_paiGeometryKeys, geometryKeys);
-    ReplaceList(m_paiGeometryIDs, geometryIDs);
+    XJFEMReaderImpl::ReplaceList(m_paiGeometryKeys, geometryKeys);
+    XJFEMReaderImpl::ReplaceList(m_paiGeometryIDs, geometryIDs);
 }
 
 bool XJFRStateInfo::GetGeometries(XJIntArray* geometryIDs, XJIntArray* geometryKeys) const
@@ -160,12 +158,12 @@ XJFRResultInfo& XJFRResultInfo::operator=(const XJFRResultInfo& other)
 
 void XJFRResultInfo::SetSectionIDs(const XJIntArray* ids)
 {
-    ReplaceList(m_paiSectionIDs, ids);
+    XJFEMReaderImpl::ReplaceList(m_paiSectionIDs, ids);
 }
 
 void XJFRResultInfo::SetModelIDs(const XJIntArray* ids)
 {
-    ReplaceList(m_paiModelIDs, ids);
+    XJFEMReaderImpl::ReplaceList(m_paiModelIDs, ids);
 }
 
 void XJFRResultInfo::SetAttribute(const XJString& name, const XJString& value)
@@ -196,8 +194,7 @@ XJFRGeometryRequest::XJFRGeometryRequest()
 {
 }
 
-XJFRGeometryRequest::XJFRGeometryRequest(const XJFRGeometryRequest& other)
-    : XJFRGeometryRequest()
+XJFRGeometryRequest::XJFRGeometryRequest(const XJFRGeometryRequest& other) : XJFRGeometryRequest()
 {
     *this = other;
 }
@@ -222,7 +219,7 @@ XJFRGeometryRequest::~XJFRGeometryRequest()
 
 void XJFRGeometryRequest::SetGroupIndices(const XJIntArray* indices)
 {
-    ReplaceList(m_paiGroupIndices, indices);
+    XJFEMReaderImpl::ReplaceList(m_paiGroupIndices, indices);
 }
 
 void XJFRGeometryRequest::SetReaderData(const XJFEMReaderData* data)
@@ -234,8 +231,7 @@ void XJFRGeometryRequest::SetReaderData(const XJFEMReaderData* data)
 }
 
 XJFRResultRequest::XJFRResultRequest()
-    : m_iStateID(-1), m_iGeometryID(-1), m_iResultID(-1), m_iSectionID(-1),
-      m_paiSelection(nullptr)
+    : m_iStateID(-1), m_iGeometryID(-1), m_iResultID(-1), m_iSectionID(-1), m_paiSelection(nullptr)
 {
 }
 
@@ -263,7 +259,7 @@ XJFRResultRequest::~XJFRResultRequest()
 
 void XJFRResultRequest::SetSelection(const XJIntArray* selection)
 {
-    ReplaceList(m_paiSelection, selection);
+    XJFEMReaderImpl::ReplaceList(m_paiSelection, selection);
 }
 
 // ---------------------------------------------------------------------------
@@ -310,7 +306,7 @@ bool XJFRSet::Allocate(int count)
 
 void XJFRSet::SetItemBuffer(XJFRSetItem* items)
 {
-    TakeBuffer(m_pItems, items);
+    XJFEMReaderImpl::TakeBuffer(m_pItems, items);
 }
 
 bool XJFRSet::GetItems(int geometryID, int geometryKey, int groupIndex, XJIntArray* values,
@@ -388,8 +384,8 @@ XJFRNodes& XJFRNodes::operator=(const XJFRNodes& other)
 {
     if (this == &other)
         return *this;
-    Unshare(m_piIDs, other.m_piIDs);
-    Unshare(m_pfCoordinates, other.m_pfCoordinates);
+    XJFEMReaderImpl::Unshare(m_piIDs, other.m_piIDs);
+    XJFEMReaderImpl::Unshare(m_pfCoordinates, other.m_pfCoordinates);
     if (!Allocate(other.m_iNumNodes, other.m_piIDs != nullptr) || !other.m_pfCoordinates)
         return *this;
     std::copy(other.m_pfCoordinates, other.m_pfCoordinates + 3 * static_cast<size_t>(m_iNumNodes),
@@ -401,12 +397,12 @@ XJFRNodes& XJFRNodes::operator=(const XJFRNodes& other)
 
 void XJFRNodes::SetIDs(int* ids)
 {
-    TakeBuffer(m_piIDs, ids);
+    XJFEMReaderImpl::TakeBuffer(m_piIDs, ids);
 }
 
 void XJFRNodes::SetCoordinates(float* coordinates)
 {
-    TakeBuffer(m_pfCoordinates, coordinates);
+    XJFEMReaderImpl::TakeBuffer(m_pfCoordinates, coordinates);
 }
 
 float* XJFRNodes::DetachCoordinates()
@@ -520,12 +516,12 @@ bool XJFRElements::Allocate(int numElements, int connectivityLength, int numUser
 
 void XJFRElements::ReleaseShared(const XJFRElements& other)
 {
-    Unshare(m_piIDs, other.m_piIDs);
-    Unshare(m_piTypes, other.m_piTypes);
-    Unshare(m_piConnectivity, other.m_piConnectivity);
-    Unshare(m_piElementStarts, other.m_piElementStarts);
-    Unshare(m_piFaceCounts, other.m_piFaceCounts);
-    Unshare(m_piFaceNodeCounts, other.m_piFaceNodeCounts);
+    XJFEMReaderImpl::Unshare(m_piIDs, other.m_piIDs);
+    XJFEMReaderImpl::Unshare(m_piTypes, other.m_piTypes);
+    XJFEMReaderImpl::Unshare(m_piConnectivity, other.m_piConnectivity);
+    XJFEMReaderImpl::Unshare(m_piElementStarts, other.m_piElementStarts);
+    XJFEMReaderImpl::Unshare(m_piFaceCounts, other.m_piFaceCounts);
+    XJFEMReaderImpl::Unshare(m_piFaceNodeCounts, other.m_piFaceNodeCounts);
     for (int k = 0; k < kMaxUserProperties; ++k)
     {
         for (int j = 0; j < kMaxUserProperties; ++j)
@@ -553,8 +549,8 @@ XJFRElements& XJFRElements::operator=(const XJFRElements& other)
         m_iConnectivityLength = 0;
         return *this;
     }
-    const int numUser = std::min(std::max(other.m_iNumUserProperties, 0),
-                                 static_cast<int>(kMaxUserProperties));
+    const int numUser =
+        std::min(std::max(other.m_iNumUserProperties, 0), static_cast<int>(kMaxUserProperties));
     if (!Allocate(other.m_iNumElements, other.m_iConnectivityLength, numUser,
                   other.m_piIDs != nullptr, other.m_piTypes != nullptr))
         return *this;
@@ -580,33 +576,33 @@ XJFRElements& XJFRElements::operator=(const XJFRElements& other)
 
 void XJFRElements::SetIDs(int* ids)
 {
-    TakeBuffer(m_piIDs, ids);
+    XJFEMReaderImpl::TakeBuffer(m_piIDs, ids);
 }
 
 void XJFRElements::SetTypes(int* types)
 {
-    TakeBuffer(m_piTypes, types);
+    XJFEMReaderImpl::TakeBuffer(m_piTypes, types);
 }
 
 void XJFRElements::SetConnectivity(int* connectivity)
 {
-    TakeBuffer(m_piConnectivity, connectivity);
+    XJFEMReaderImpl::TakeBuffer(m_piConnectivity, connectivity);
 }
 
 void XJFRElements::SetElementStarts(int* starts)
 {
-    TakeBuffer(m_piElementStarts, starts);
+    XJFEMReaderImpl::TakeBuffer(m_piElementStarts, starts);
 }
 
 void XJFRElements::SetFaceCounts(int* counts, int numCounts)
 {
-    TakeBuffer(m_piFaceCounts, counts);
+    XJFEMReaderImpl::TakeBuffer(m_piFaceCounts, counts);
     m_iNumFaceCounts = counts ? std::max(numCounts, 0) : 0;
 }
 
 void XJFRElements::SetFaceNodeCounts(int* counts, int numCounts)
 {
-    TakeBuffer(m_piFaceNodeCounts, counts);
+    XJFEMReaderImpl::TakeBuffer(m_piFaceNodeCounts, counts);
     m_iNumFaceNodeCounts = counts ? std::max(numCounts, 0) : 0;
 }
 
@@ -692,7 +688,7 @@ bool XJFRResultBlock::Allocate(int numItems, int numComponents, bool fillUndefin
 
 void XJFRResultBlock::SetValues(float* values)
 {
-    TakeBuffer(m_pfValues, values);
+    XJFEMReaderImpl::TakeBuffer(m_pfValues, values);
 }
 
 bool XJFRDisplacementBlock::Allocate(int numItems)
@@ -711,7 +707,7 @@ bool XJFRDisplacementBlock::Allocate(int numItems)
 
 void XJFRDisplacementBlock::SetVectors(float* vectors)
 {
-    TakeBuffer(m_pfVectors, vectors);
+    XJFEMReaderImpl::TakeBuffer(m_pfVectors, vectors);
 }
 
 bool XJFRVisibilityBlock::Allocate(int numItems)
@@ -730,7 +726,7 @@ bool XJFRVisibilityBlock::Allocate(int numItems)
 
 void XJFRVisibilityBlock::SetFlags(uint8_t* flags)
 {
-    TakeBuffer(m_puFlags, flags);
+    XJFEMReaderImpl::TakeBuffer(m_puFlags, flags);
 }
 
 // ---------------------------------------------------------------------------
@@ -785,9 +781,10 @@ bool XJFRDataValueCollection::SortValues(int keyKind)
     XJFRDataValue** values = m_apValues.GetData();
     try
     {
-        std::stable_sort(values, values + count,
-                         [keyKind](const XJFRDataValue* a, const XJFRDataValue* b)
-                         { return KeyOf(*a, keyKind) < KeyOf(*b, keyKind); });
+        std::stable_sort(
+            values, values + count,
+            [keyKind](const XJFRDataValue* a, const XJFRDataValue* b)
+            { return XJFEMReaderImpl::KeyOf(*a, keyKind) < XJFEMReaderImpl::KeyOf(*b, keyKind); });
     }
     catch (const std::bad_alloc&)
     {
@@ -824,7 +821,7 @@ bool XJFRDataValueCollection::GetValues(int resultID, int stateID, int block, in
         bool match = subIndex == 255 || subIndex == value->m_uSubIndex;
         for (int k = 0; k < 4 && match; ++k)
         {
-            if (ids[k] != -1 && ids[k] != KeyOf(*value, k))
+            if (ids[k] != -1 && ids[k] != XJFEMReaderImpl::KeyOf(*value, k))
                 match = false;
         }
         if (!match)
@@ -832,7 +829,7 @@ bool XJFRDataValueCollection::GetValues(int resultID, int stateID, int block, in
         if (values)
             values->AddGrow(value->m_afValues);
         if (keys)
-            keys->Add(KeyOf(*value, varying));
+            keys->Add(XJFEMReaderImpl::KeyOf(*value, varying));
     }
     return true;
 }

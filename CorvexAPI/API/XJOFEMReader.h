@@ -117,8 +117,8 @@ class XJFRResultInfo
     int m_iParentID;
     bool m_bGroup;
     int m_iNumComponents;
-    int m_iKind;    // 1 scalar ... 7 visibility, -99 unset
-    int m_iMapping; // 1..5, -99 unset
+    int m_iKind;            // 1 scalar ... 7 visibility, -99 unset
+    int m_iMapping;         // 1..5, -99 unset
     uint8_t m_uLoadDefault; // 255 unset
     bool m_bNoComponents;
     XJIntArray* m_paiSectionIDs;
@@ -163,10 +163,7 @@ class XJFRElementPropertyInfo
 class XJFRSetInfo
 {
   public:
-    XJFRSetInfo()
-        : m_iID(-1), m_iGeometryID(-1), m_iGeometryKey(-1), m_iType(0), m_iNumItems(0)
-    {
-    }
+    XJFRSetInfo() : m_iID(-1), m_iGeometryID(-1), m_iGeometryKey(-1), m_iType(0), m_iNumItems(0) {}
     int m_iID;
     XJString m_sName;
     XJString m_sDescription;
@@ -250,8 +247,7 @@ class XJFRSetItem
 {
   public:
     XJFRSetItem()
-        : m_iGeometryID(-1), m_iGeometryKey(-1), m_iGroupIndex(-1), m_iValue(-1),
-          m_uSubIndex(255)
+        : m_iGeometryID(-1), m_iGeometryKey(-1), m_iGroupIndex(-1), m_iValue(-1), m_uSubIndex(255)
     {
     }
     int m_iGeometryID;

@@ -79,8 +79,7 @@ class Reader : public XJFEMReader
         return m_script->displacements ? m_script->displacements(request, out)
                                        : XJFEMReader::GetDisplacements(request, out, nullptr);
     }
-    bool GetVisibility(const XJFRResultRequest& request, XJFRVisibility* out,
-                       XJProgress*) override
+    bool GetVisibility(const XJFRResultRequest& request, XJFRVisibility* out, XJProgress*) override
     {
         return m_script->visibility ? m_script->visibility(request, out)
                                     : XJFEMReader::GetVisibility(request, out, nullptr);
@@ -88,9 +87,8 @@ class Reader : public XJFEMReader
     bool GetTransformations(const XJFRResultRequest& request, XJMatrix4Array* out,
                             XJProgress*) override
     {
-        return m_script->transformations
-                   ? m_script->transformations(request, out)
-                   : XJFEMReader::GetTransformations(request, out, nullptr);
+        return m_script->transformations ? m_script->transformations(request, out)
+                                         : XJFEMReader::GetTransformations(request, out, nullptr);
     }
     bool GetSet(int id, XJFRSet* set, XJProgress*) override
     {
@@ -218,8 +216,7 @@ inline XJFRElements* AddElements(XJFRGeometry* geometry, int type, int nodesPerE
     return e;
 }
 
-inline XJFRResultBlock* AddBlock(XJFRResults* results, int components,
-                                 std::vector<float> values)
+inline XJFRResultBlock* AddBlock(XJFRResults* results, int components, std::vector<float> values)
 {
     auto* b = new XJFRResultBlock();
     if (!values.empty())

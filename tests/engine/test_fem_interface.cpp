@@ -68,8 +68,8 @@ TEST(FEMInterfaceMeta, SixComponentVectorUnderAGeneratedGroup)
     const XJIntArray& readerIDs = o.fem->GetResultReaderIDs();
     ASSERT_EQ(readerIDs.GetNumItems(), 9);
     EXPECT_EQ(readerIDs[0], 5); // one above the largest reader result ID
-    const std::vector<std::string> expected = {"V",      "X V",    "Y V",    "Z V",   "RX V",
-                                               "RY V",   "RZ V",   "All V"};
+    const std::vector<std::string> expected = {"V",    "X V",  "Y V",  "Z V",
+                                               "RX V", "RY V", "RZ V", "All V"};
     EXPECT_EQ(Names(o.meta.m_apScalarInfo), expected);
     for (int i = 1; i < o.meta.m_apScalarInfo.GetNumItems(); ++i)
     {
@@ -115,19 +115,42 @@ TEST(FEMInterfaceMeta, ComponentNamesKindsAndDefaults)
     o.script->meta = [](XJFRMetaData* meta)
     {
         AddGeometry(meta, 1, {-1});
-        AddResult(meta, 1, "S", 1, 3, 0);     // scalar kind: one info
-        AddResult(meta, 2, "V", 99, 3, 6);    // unknown kind: 1, 2, 3
-        AddResult(meta, 3, "D", 3, 3, 1);     // displacement
-        AddResult(meta, 4, "T", 4, 3, 2);     // 2D tensor
+        AddResult(meta, 1, "S", 1, 3, 0);  // scalar kind: one info
+        AddResult(meta, 2, "V", 99, 3, 6); // unknown kind: 1, 2, 3
+        AddResult(meta, 3, "D", 3, 3, 1);  // displacement
+        AddResult(meta, 4, "T", 4, 3, 2);  // 2D tensor
         AddResult(meta, 5, "", 5, 6, 2)->m_bNoComponents = true;
-        AddResult(meta, 6, "M", 6, 0, 2);     // transformation
+        AddResult(meta, 6, "M", 6, 0, 2); // transformation
     };
     ASSERT_TRUE(o.Open());
-    const std::vector<std::string> scalars = {
-        "S",   "V",   "D",     "T",    "",     "S",          "1 V",
-        "2 V", "3 V", "X D",   "Y D",  "Z D",  "All D",      "XX T",
-        "YY T", "XY T", "vonMises T", "1st Principal T", "2nd Principal T", "XX ", "YY ",
-        "ZZ ", "XY ", "YZ ",  "ZX ",  "1st Principal ", "2nd Principal ", "3rd Principal "};
+    const std::vector<std::string> scalars = {"S",
+                                              "V",
+                                              "D",
+                                              "T",
+                                              "",
+                                              "S",
+                                              "1 V",
+                                              "2 V",
+                                              "3 V",
+                                              "X D",
+                                              "Y D",
+                                              "Z D",
+                                              "All D",
+                                              "XX T",
+                                              "YY T",
+                                              "XY T",
+                                              "vonMises T",
+                                              "1st Principal T",
+                                              "2nd Principal T",
+                                              "XX ",
+                                              "YY ",
+                                              "ZZ ",
+                                              "XY ",
+                                              "YZ ",
+                                              "ZX ",
+                                              "1st Principal ",
+                                              "2nd Principal ",
+                                              "3rd Principal "};
     EXPECT_EQ(Names(o.meta.m_apScalarInfo), scalars);
     const auto& scalarInfos = o.meta.m_apScalarInfo;
     EXPECT_EQ(scalarInfos[5]->m_mappingType, 99); // reader mapping 0
@@ -315,8 +338,7 @@ TEST(FEMInterfaceMeta, ReaderFailuresAreTakenOver)
     for (int code : {1205, 0})
     {
         SCOPED_TRACE(code);
-        XJDataFEMInterface fem(new FailingReader(std::make_shared<Script>(), code), 1001,
-                               nullptr);
+        XJDataFEMInterface fem(new FailingReader(std::make_shared<Script>(), code), 1001, nullptr);
         XJStringArray names;
         EXPECT_FALSE(fem.Open(names, nullptr));
         XJError error;
@@ -441,8 +463,8 @@ TEST(FEMInterfaceGeometry, ElementNodeSourcesOfAPartFollowTheRecord)
     c.script->geometry = [](const XJFRGeometryRequest&, XJFRGeometry* g)
     {
         AddNodes(g, 10, {});
-        XJFRElements* quads = AddElements(
-            g, 4, 4, {0, 1, 6, 5, 1, 2, 7, 6, 2, 3, 8, 7, 3, 4, 9, 8}, false, 0, {}, 1);
+        XJFRElements* quads =
+            AddElements(g, 4, 4, {0, 1, 6, 5, 1, 2, 7, 6, 2, 3, 8, 7, 3, 4, 9, 8}, false, 0, {}, 1);
         const int values[4] = {2, 1, 2, 1};
         for (int i = 0; i < 4; ++i)
             quads->SetUserPropertyValue(0, i, values[i]);
@@ -459,8 +481,7 @@ TEST(FEMInterfaceGeometry, ElementNodeSourcesOfAPartFollowTheRecord)
     EXPECT_EQ(elements->GetElementFaceSourceIndices(), nullptr);
     std::unique_ptr<XJDataFEMElements> clone(elements->Clone());
     ASSERT_NE(dynamic_cast<XJDataFEMInterfaceElements*>(clone.get()), nullptr);
-    EXPECT_EQ(*static_cast<XJDataFEMInterfaceElements*>(clone.get())
-                   ->GetElementNodeSourceIndices(),
+    EXPECT_EQ(*static_cast<XJDataFEMInterfaceElements*>(clone.get())->GetElementNodeSourceIndices(),
               Ints({4, 5, 6, 7, 12, 13, 14, 15}));
 }
 
@@ -479,8 +500,7 @@ TEST(FEMInterfaceGeometry, UnknownElementsAdvanceTheReaderNumbering)
     c.script->geometry = [](const XJFRGeometryRequest&, XJFRGeometry* g)
     {
         AddNodes(g, 8, {});
-        XJFRElements* e =
-            AddElements(g, 4, 4, {0, 1, 2, 3, 0, 1, 2, 3, 4, 4, 5, 6, 7}, false);
+        XJFRElements* e = AddElements(g, 4, 4, {0, 1, 2, 3, 0, 1, 2, 3, 4, 4, 5, 6, 7}, false);
         e->m_iNumElements = 3; // the helper cut 13 entries into 3 quads
         e->SetElementStart(1, 4);
         e->SetElementStart(2, 9);
@@ -521,10 +541,7 @@ TEST(FEMInterfaceGeometry, UnknownElementsAdvanceTheReaderNumbering)
 TEST(FEMInterfaceGeometry, MergedNodesAndEmptyRecords)
 {
     GeometryCase c;
-    c.script->meta = [](XJFRMetaData* meta)
-    {
-        AddGeometry(meta, 1, {-1, -1});
-    };
+    c.script->meta = [](XJFRMetaData* meta) { AddGeometry(meta, 1, {-1, -1}); };
     c.script->geometry = [](const XJFRGeometryRequest&, XJFRGeometry* g)
     {
         XJFRNodes* nodes = AddNodes(g, 4, {});
@@ -653,8 +670,9 @@ TEST(FEMInterfaceGeometry, SplitRecordWithoutElementsAndRepeatedLoad)
     EXPECT_FALSE(c.Load(2, 1));
     XJError error = c.Error();
     EXPECT_EQ(error.GetCode(), 1002);
-    EXPECT_TRUE(std::string(~error.GetDescription(false, 5)).find(
-                    "Error allocating part element array") != std::string::npos);
+    EXPECT_TRUE(
+        std::string(~error.GetDescription(false, 5)).find("Error allocating part element array") !=
+        std::string::npos);
 
     ASSERT_TRUE(c.Load(1));
     // Loading into a geometry that holds the part already: two parts, one ID.

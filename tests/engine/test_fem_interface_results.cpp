@@ -290,12 +290,13 @@ TEST(FEMInterfaceResults, ItemsOutsideTheirBlockAreUndefined)
         out->m_apBlocks.Add(block);
         return true;
     };
-    c.Open([](XJFRMetaData* m)
-           {
-               AddResult(m, 1, "V", 2, 3, 1);
-               AddResult(m, 2, "T", 4, 6, 1);
-               AddResult(m, 3, "H", 7, 1, 2);
-           });
+    c.Open(
+        [](XJFRMetaData* m)
+        {
+            AddResult(m, 1, "V", 2, 3, 1);
+            AddResult(m, 2, "T", 4, 6, 1);
+            AddResult(m, 3, "H", 7, 1, 2);
+        });
     // Groups 0 and 1; V: X 2 .. All 5, vector 6; T: XX 7 .. tensor 20; H: 21.
     XJDataScalarResult* x = new XJDataScalarResult();
     XJRefCountClass::Retain(x);
@@ -509,12 +510,13 @@ TEST(FEMInterfaceResults, DisplacementsAndTransformations)
         (*out)[1] = m;
         return true;
     };
-    c.Open([](XJFRMetaData* m)
-           {
-               AddResult(m, 1, "D", 3, 3, 1)->m_bNoComponents = true;
-               AddResult(m, 2, "M", 6, 0, 2);
-           },
-           3);
+    c.Open(
+        [](XJFRMetaData* m)
+        {
+            AddResult(m, 1, "D", 3, 3, 1)->m_bNoComponents = true;
+            AddResult(m, 2, "M", 6, 0, 2);
+        },
+        3);
     const float expectedX[3] = {4.0f, 1.0f, 3.0f}; // relative, absolute, empty block
     for (int k = 0; k < 3; ++k)
     {
@@ -571,14 +573,15 @@ void PerNodeStates(ResultCase& c)
         AddBlock(results, 3, {0, 0, 0, 0, 0, 0, 0, 0, 0, s, 2 * s, 3 * s});
         return true;
     };
-    c.Open([](XJFRMetaData* m)
-           {
-               AddResult(m, 1, "V", 2, 3, 1);
-               XJIntArray ids = Ints({1}), keys = Ints({-1}), other = Ints({2});
-               AddState(m, 1, 1.0f)->SetGeometries(&ids, &keys);
-               AddState(m, 2, 2.0f)->SetGeometries(&other, &keys);
-               AddState(m, 3, 3.0f);
-           });
+    c.Open(
+        [](XJFRMetaData* m)
+        {
+            AddResult(m, 1, "V", 2, 3, 1);
+            XJIntArray ids = Ints({1}), keys = Ints({-1}), other = Ints({2});
+            AddState(m, 1, 1.0f)->SetGeometries(&ids, &keys);
+            AddState(m, 2, 2.0f)->SetGeometries(&other, &keys);
+            AddState(m, 3, 3.0f);
+        });
 }
 
 TEST(FEMInterfaceQuery, StateWithoutTheGeometryStopsAfterTheValuesBeforeIt)
@@ -703,19 +706,20 @@ TEST(FEMInterfaceSets, NodeSharedByTwoPartsBecomesTwoItems)
         e->SetUserPropertyValue(0, 1, 2);
         return true;
     };
-    c.Open([](XJFRMetaData* m)
-           {
-               m->m_apGeometryInfo[0]->m_apGroupInfo[0]->m_iGroupByIndex = 0;
-               AddProperty(m, 0, {1, 2});
-               for (int id : {8, 9})
-               {
-                   auto* set = new XJFRSetInfo();
-                   set->m_iID = id;
-                   set->m_iGeometryID = 1;
-                   set->m_iType = id == 8 ? 1 : 3;
-                   m->m_apSetInfo.Add(set);
-               }
-           });
+    c.Open(
+        [](XJFRMetaData* m)
+        {
+            m->m_apGeometryInfo[0]->m_apGroupInfo[0]->m_iGroupByIndex = 0;
+            AddProperty(m, 0, {1, 2});
+            for (int id : {8, 9})
+            {
+                auto* set = new XJFRSetInfo();
+                set->m_iID = id;
+                set->m_iGeometryID = 1;
+                set->m_iType = id == 8 ? 1 : 3;
+                m->m_apSetInfo.Add(set);
+            }
+        });
     ASSERT_EQ(c.geometry->GetNumParts(), 2);
     XJFEMSetSpec spec;
     spec.m_iSetID = 8;
