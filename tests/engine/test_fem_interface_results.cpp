@@ -630,6 +630,26 @@ TEST(FEMInterfaceQuery, AnErrorHeldFromBeforeDoesNotFailTheQuery)
     EXPECT_EQ(c.Error().GetCode(), 1002);
 }
 
+TEST(FEMInterfaceQuery, ValuesTheSourceLacksAreUndefined)
+{
+    QueryCase c;
+    c.script->results = [](const XJFRResultRequest&, XJFRResults* results)
+    {
+        AddBlock(results, 3, {1, 2, 3, 4, 5, 6}); // nodes 0 and 1 only
+        return true;
+    };
+    c.Open([](XJFRMetaData* m) { AddResult(m, 1, "V", 2, 3, 1); });
+    XJDataValueCollection values;
+    XJFEMQuerySpec query = c.Query({4, 5}, {1}); // All and the vector of node 3
+    ASSERT_TRUE(c.fem->Query(query, &values, nullptr));
+    ASSERT_EQ(values.GetNumValues(), 2);
+    EXPECT_EQ(values.GetValue(0)->GetScalar(), FLT_MAX);
+    XJVector v;
+    ASSERT_TRUE(values.GetValue(1)->GetVector(v));
+    EXPECT_EQ(v.x, FLT_MAX);
+    EXPECT_EQ(v.z, FLT_MAX);
+}
+
 TEST(FEMInterfaceQuery, ReaderAnswersElementNodeValues)
 {
     QueryCase c;
