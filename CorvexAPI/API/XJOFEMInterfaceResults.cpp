@@ -462,34 +462,32 @@ bool XJDataFEMInterface::GetScalar(const XJFEMResultSpec& spec, XJDataScalarResu
                 XJProgress::PopRange(progress, saved);
                 return SetAllocError(XJ_FEMI_LOCATION(kLoc));
             }
+            for (int k = 0; k < count; ++k)
             {
-                for (int k = 0; k < count; ++k)
-                {
-                    const int s = XJFEMInterfaceResults::SourceOf(sources, k);
-                    if (XJFEMInterfaceResults::BlockHolds(*block, s))
-                        std::copy(block->m_pfValues + static_cast<size_t>(s) * stride,
-                                  block->m_pfValues + static_cast<size_t>(s) * stride + stride,
-                                  local.m_pfValues + static_cast<size_t>(k) * stride);
-                }
-                XJResultTransformInput input;
-                input.m_pPart = part;
-                input.m_pSourceIndices = &identity;
-                input.m_iMapping = engineMapping;
-                input.m_iStride = stride;
-                input.m_pValues = local.m_pfValues;
-                input.m_iNumValues = count * stride;
-                const int done = tensorTransform ? GetResultTransform().TransformTensors(input)
-                                                 : GetResultTransform().TransformVectors(input);
-                if (!done)
-                {
-                    XJProgress::PopRange(progress, saved);
-                    return SetError(XJ_FEMI_LOCATION(kLoc), 1502,
-                                    tensorTransform ? "Error transforming tensor result"
-                                                    : "Error transforming vector result");
-                }
-                block = &local;
-                sources = nullptr;
+                const int s = XJFEMInterfaceResults::SourceOf(sources, k);
+                if (XJFEMInterfaceResults::BlockHolds(*block, s))
+                    std::copy(block->m_pfValues + static_cast<size_t>(s) * stride,
+                              block->m_pfValues + static_cast<size_t>(s) * stride + stride,
+                              local.m_pfValues + static_cast<size_t>(k) * stride);
             }
+            XJResultTransformInput input;
+            input.m_pPart = part;
+            input.m_pSourceIndices = &identity;
+            input.m_iMapping = engineMapping;
+            input.m_iStride = stride;
+            input.m_pValues = local.m_pfValues;
+            input.m_iNumValues = count * stride;
+            const int done = tensorTransform ? GetResultTransform().TransformTensors(input)
+                                             : GetResultTransform().TransformVectors(input);
+            if (!done)
+            {
+                XJProgress::PopRange(progress, saved);
+                return SetError(XJ_FEMI_LOCATION(kLoc), 1502,
+                                tensorTransform ? "Error transforming tensor result"
+                                                : "Error transforming vector result");
+            }
+            block = &local;
+            sources = nullptr;
         }
         XJDataPartScalarResult* entry = XJFEMInterfaceResults::EntryOrNew(result->GetPartResult(i));
         if (!entry || !result->SetPartResult(i, entry))
