@@ -342,7 +342,12 @@ class RecordingHandler : public XJInfoHandler
 
 TEST(FEMReaderBase, DebugMessagesPassOnlyWhileDebugIsOn)
 {
-    XJAPISetGlobalMode(false);
+    // The instance stays private to this test, also when an assertion stops it.
+    struct PrivateInstances
+    {
+        PrivateInstances() { XJAPISetGlobalMode(false); }
+        ~PrivateInstances() { XJAPISetGlobalMode(true); }
+    } privateInstances;
     {
         XJCorvexAPIInstance instance(1);
         auto* handler = new RecordingHandler();
@@ -359,6 +364,5 @@ TEST(FEMReaderBase, DebugMessagesPassOnlyWhileDebugIsOn)
         EXPECT_EQ(handler->messages[0], "0:shown");
         EXPECT_EQ(handler->messages[1], "0:info");
     }
-    XJAPISetGlobalMode(true);
 }
 } // namespace
