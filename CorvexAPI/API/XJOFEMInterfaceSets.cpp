@@ -355,7 +355,12 @@ bool XJDataFEMInterface::PerformInterfaceQuery(XJFEMQuerySpec& spec, XJDataValue
             request.m_iResultID = R;
             request.m_iSectionID = spec.m_iResultSectionID;
             XJFRResults blocks;
-            if (!m_pReader->GetResults(request, &blocks, progress))
+            // A group or a transformation has no value to give, and a group
+            // made here is no result of the reader: its records are added
+            // without asking the reader for it.
+            const bool hasValues =
+                r >= 0 && r < m_aiResultDimensions.GetNumItems() && m_aiResultDimensions[r] != 0;
+            if (hasValues && !m_pReader->GetResults(request, &blocks, progress))
             {
                 XJProgress::PopRange(progress, stateRange);
                 XJProgress::PopRange(progress, saved);

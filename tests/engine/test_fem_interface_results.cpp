@@ -622,7 +622,11 @@ TEST(FEMInterfaceQuery, AnErrorHeldFromBeforeDoesNotFailTheQuery)
     EXPECT_EQ(values.GetValue(3)->m_iStateID, 3);
     ASSERT_TRUE(values.GetValue(3)->GetVector(v));
     EXPECT_EQ(v.z, 9.0f);
-    EXPECT_EQ(c.script->resultRequests.size(), 6u);
+    // The reader is asked for its own result once per state, never for the
+    // group made from it.
+    ASSERT_EQ(c.script->resultRequests.size(), 4u);
+    for (const XJFRResultRequest& request : c.script->resultRequests)
+        EXPECT_EQ(request.m_iResultID, 1);
 
     c.Error(); // lets go of the 2002
     XJFEMQuerySpec empty = c.Query({}, {1});
