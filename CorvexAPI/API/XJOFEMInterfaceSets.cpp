@@ -180,8 +180,10 @@ void XJDataFEMInterface::CreateQueryRequest(const XJFEMQuerySpec& spec,
     request->m_aiResultIDs.SetSize(0);
     for (int i = 0; i < spec.m_aiResultIDs.GetNumItems(); ++i)
     {
+        // Groups and transformations have no values; a group made here is
+        // no result the reader knows.
         const int r = spec.m_aiResultIDs[i];
-        if (r >= 0 && r < m_aiResultReaderIDs.GetNumItems())
+        if (r >= 0 && r < m_aiResultReaderIDs.GetNumItems() && m_aiResultDimensions[r] != 0)
             request->m_aiResultIDs.AddSorted(m_aiResultReaderIDs[r]);
     }
     request->m_iSectionID = spec.m_iResultSectionID;

@@ -703,6 +703,37 @@ TEST(FEMInterfaceQuery, ReaderAnswersElementNodeValues)
     EXPECT_EQ(seen.GetItems().GetItem(0).m_iGeometryID, 1);
 }
 
+TEST(FEMInterfaceQuery, ReaderIsAskedOnlyForItsOwnResults)
+{
+    QueryCase c;
+    c.script->answersQueries = true;
+    XJFRQueryRequest seen;
+    c.script->query = [&seen](const XJFRQueryRequest& request, XJFRDataValueCollection* out)
+    {
+        seen = request;
+        XJFRDataValue value;
+        value.m_iResultID = 1;
+        value.m_iStateID = 1;
+        value.m_iBlock = 0;
+        value.m_iItem = 3; // the node's source index
+        value.SetVector(7, 8, 9);
+        out->AddValue(value);
+        return true;
+    };
+    c.Open([](XJFRMetaData* m) { AddResult(m, 1, "V", 2, 3, 1); });
+    XJDataValueCollection values;
+    XJFEMQuerySpec query = c.Query({0, 2}, {1}); // the group and Y of node index 3
+    ASSERT_TRUE(c.fem->Query(query, &values, nullptr));
+    EXPECT_EQ(seen.m_aiResultIDs, Ints({1}));
+    ASSERT_EQ(seen.GetItems().GetNumItems(), 1);
+    EXPECT_EQ(seen.GetItems().GetItem(0).m_iValue, 3);
+    EXPECT_EQ(seen.GetItems().GetItem(0).m_iGroupIndex, 0);
+    ASSERT_EQ(values.GetNumValues(), 2);
+    EXPECT_EQ(values.GetValue(0)->m_afValues.GetNumItems(), 0);
+    // The collection is asked for the item's ID, -1 here: a wildcard.
+    EXPECT_EQ(values.GetValue(1)->GetScalar(), 8.0f);
+}
+
 // -- sets ------------------------------------------------------------------------
 
 TEST(FEMInterfaceSets, NodeSharedByTwoPartsBecomesTwoItems)
