@@ -9,11 +9,13 @@
 #include "XJOFEMInterfaceElements.h"
 #include "XJOElementTypes.h"
 #include "XJOFEMReader.h"
+#include "XJOObject.h"
 
 #include "FEMTestReader.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +109,25 @@ TEST(FEMInterfaceMeta, ReaderGroupsSuppressGeneratedOnes)
     EXPECT_EQ(o.meta.m_apVectorInfo[1]->m_iParentID, 0);
     EXPECT_EQ(o.meta.m_apVectorInfo[2]->m_iParentID, -1);
     EXPECT_EQ(o.fem->GetReaderMetaData()->m_apResultInfo.GetNumItems(), 3);
+}
+
+TEST(FEMInterfaceMeta, GroupThatCannotBeListedFailsTheMetadata)
+{
+    Opened o;
+    o.script->meta = [](XJFRMetaData* meta)
+    {
+        AddGeometry(meta, 1, {-1});
+        AddResult(meta, 1, "V", 2, 3, 1);
+        // The result list is full and its grow step too large to grow by:
+        // the generated group cannot be appended.
+        meta->m_apResultInfo.SetSize(1, INT_MAX);
+    };
+    EXPECT_FALSE(o.Open());
+    XJClearAllocationFailed();
+    EXPECT_EQ(o.Error().GetCode(), 1002);
+    // Nothing after the failed registration was made.
+    EXPECT_EQ(o.meta.m_apStateInfo.GetNumItems(), 0);
+    EXPECT_EQ(o.meta.m_apScalarInfo.GetNumItems(), 0);
 }
 
 TEST(FEMInterfaceMeta, ComponentNamesKindsAndDefaults)
