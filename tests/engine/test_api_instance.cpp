@@ -8,6 +8,10 @@
 
 #include <string>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_api_instance
+{
+
 namespace ApiInstTest
 {
 // The engine never looks inside the X connection, so any address will do.
@@ -218,3 +222,5 @@ TEST_F(ApiInst, Version)
     EXPECT_STREQ(~XJAPIGetVersionSuffix(), "");
     EXPECT_FALSE(XJAPIIsDebugBuild());
 }
+
+} // namespace test_api_instance

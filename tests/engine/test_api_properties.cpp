@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_api_properties
+{
+
 namespace APIPropTest
 {
 const XJAPIPropertyRecord& Record(int index)
@@ -322,3 +326,5 @@ TEST(APIPropertyTable, KeysWithoutTypeLettersOrClass)
     EXPECT_STREQ(~XJAPIPropertyKeyName(90000), "N/A");
 }
 } // namespace APIPropTest
+
+} // namespace test_api_properties

@@ -12,6 +12,10 @@
 #include <unistd.h>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_api_properties_doc
+{
+
 namespace APIDocTest
 {
 int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
@@ -260,3 +264,5 @@ TEST_F(APIPropertyDoc, FailuresAnswerZero)
     XJSetErrorLogEnabled(logging);
 }
 } // namespace APIDocTest
+
+} // namespace test_api_properties_doc

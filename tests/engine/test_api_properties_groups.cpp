@@ -4,6 +4,10 @@
 
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_api_properties_groups
+{
+
 namespace APIGroupTest
 {
 const int kUnset = 2147483646;
@@ -223,3 +227,5 @@ TEST(APIPropertyGroup, CopyFromKeepsTargetsCopyWithTargetIDsTakesThem)
     EXPECT_EQ(TargetIDs(*full), (std::vector<int>{5, 6}));
 }
 } // namespace APIGroupTest
+
+} // namespace test_api_properties_groups

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_array
+{
+
 namespace
 {
 std::vector<int> Items(const XJIntArray& a)
@@ -641,3 +645,5 @@ TEST(ArrUbyte, SetDataGrowsExactly)
     EXPECT_EQ(b.GetNumItems(), 9);
 }
 } // namespace
+
+} // namespace test_array

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_beam_expansion
+{
+
 namespace
 {
 int g_expansionsDeleted = 0;
@@ -235,3 +239,5 @@ TEST(BeamExpansion, CreateRefusesUnknownCodesAndShortLists)
         delete section;
     }
 }
+
+} // namespace test_beam_expansion

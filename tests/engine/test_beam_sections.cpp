@@ -10,6 +10,10 @@
 #include <memory>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_beam_sections
+{
+
 namespace
 {
 XJFloatArray Floats(std::initializer_list<float> values)
@@ -370,3 +374,5 @@ TEST(BeamSection, SetParametersRefusesShortListsAndKeepsValues)
     EXPECT_FLOAT_EQ(bar->m_fHeight, 3.0f);
     EXPECT_FLOAT_EQ(bar->m_fWidthBottom, 5.0f);
 }
+
+} // namespace test_beam_sections

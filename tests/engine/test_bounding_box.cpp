@@ -7,6 +7,10 @@
 
 #include <cmath>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_bounding_box
+{
+
 namespace BoxTest
 {
 ::testing::AssertionResult Near(const XJVector& v, const XJVector& e, float tol = 1e-5f)
@@ -382,3 +386,5 @@ TEST(BoxQueries, OverlapsClosedBoxes)
     EXPECT_FALSE(a.Overlaps(MakeBox(1.001f, 0, 0, 2, 1, 1)));
     EXPECT_FALSE(a.Overlaps(MakeBox(0, 0, -2, 1, 1, -0.5f)));
 }
+
+} // namespace test_bounding_box

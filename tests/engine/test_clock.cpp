@@ -5,6 +5,10 @@
 #include <climits>
 #include <cstring>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_clock
+{
+
 namespace
 {
 // Burns processor time so the processor clock has something to count; the
@@ -189,3 +193,5 @@ TEST(ClockWall, TimeMsAdvancesAcrossSleep)
 }
 
 } // namespace
+
+} // namespace test_clock

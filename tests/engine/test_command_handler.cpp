@@ -16,6 +16,10 @@
 #include <utility>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_command_handler
+{
+
 namespace CmdHandlerTest
 {
 class RecordingInfo : public XJInfoHandler
@@ -514,3 +518,5 @@ TEST(CmdHandlerNoInfo, MessagesWithoutInfoHandlerAreDropped)
     EXPECT_EQ(handler.PrintInfo(XJString("x")), 256u);
     EXPECT_EQ(handler.ReportError(XJString("x")), 16u);
 }
+
+} // namespace test_command_handler

@@ -18,6 +18,10 @@
 #include <utility>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_command_module
+{
+
 namespace CmdModuleTest
 {
 class ModuleInfo : public XJInfoHandler
@@ -304,3 +308,5 @@ TEST(CmdModuleAlone, WithoutHandlerStatusesStillHold)
     EXPECT_FALSE(module.CheckIntRange(1, 0, 1, 2));
     module.LogCommandInt2(1, 2);
 }
+
+} // namespace test_command_module

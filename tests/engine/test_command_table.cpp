@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_command_table
+{
+
 namespace CmdTableTest
 {
 struct ItemSpec
@@ -476,3 +480,5 @@ TEST(CommandTable, DumpIndentsByLevel)
               std::string::npos)
         << dumped;
 }
+
+} // namespace test_command_table

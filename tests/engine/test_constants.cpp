@@ -4,6 +4,10 @@
 
 #include <cfloat>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_constants
+{
+
 namespace ConstTest
 {
 ::testing::AssertionResult SameRGBA(const XJColorRGBA& c, float r, float g, float b, float a)
@@ -245,3 +249,5 @@ TEST(ConstMisc, ContextKindsAndLabelColours)
     EXPECT_TRUE(SameRGBA(XJ_LABEL_DEFAULT_COLORS[2], 0, 0, 0, 1));
     EXPECT_TRUE(SameRGBA(XJ_LABEL_DEFAULT_COLORS[3], 1, 0, 1, 1));
 }
+
+} // namespace test_constants

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <random>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_curves
+{
+
 namespace
 {
 ::testing::AssertionResult Near(const XJVector& v, const XJVector& e, float tol = 1e-5f)
@@ -251,3 +255,5 @@ TEST(GeoCurves, InverseDistanceOfUndefinedNodesIsNotNaN)
     }
 }
 } // namespace
+
+} // namespace test_curves

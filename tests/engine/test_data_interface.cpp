@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_data_interface
+{
+
 namespace DataIfTest
 {
 int g_liveInterfaces = 0;
@@ -240,3 +244,5 @@ TEST(DataIf, XJFInterfaceRefusesToOpen)
     EXPECT_EQ(instance->GetErrorCode(), 1109);
     delete instance;
 }
+
+} // namespace test_data_interface

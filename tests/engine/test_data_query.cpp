@@ -6,6 +6,10 @@
 #include <memory>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_data_query
+{
+
 namespace DataQueryTest
 {
 int g_liveGeometries = 0;
@@ -358,3 +362,5 @@ TEST(DataQuery, ResolveWithoutGeometryChangesNothing)
     EXPECT_EQ(spec.GetItem(0).m_part.first, -1);
     EXPECT_EQ(spec.GetItem(0).m_item.first, -1);
 }
+
+} // namespace test_data_query

@@ -21,6 +21,10 @@
 #include <functional>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_data_sets
+{
+
 namespace
 {
 XJPartItem Item(int geometryID, int partID, int index, uint8_t subIndex = 255)
@@ -629,3 +633,5 @@ TEST(DataSet, CriteriaFillsAndPartQueryThroughTheDatabase)
     EXPECT_EQ(manager.GetPartElementsInSets(XJPartKey(11, 1), XJIntArray(4), kept), 0);
     EXPECT_EQ(Values(kept), std::vector<int>{3});
 }
+
+} // namespace test_data_sets

@@ -12,6 +12,10 @@
 
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_data_state
+{
+
 namespace
 {
 template <class T> class Held
@@ -304,3 +308,5 @@ TEST(DataState, NullStateAndStateWithoutDatabase)
     EXPECT_EQ(state.GetDatabase(), nullptr);
     EXPECT_EQ(state.GetStateInfo(), nullptr);
 }
+
+} // namespace test_data_state

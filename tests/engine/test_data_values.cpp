@@ -5,6 +5,10 @@
 #include <cfloat>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_data_values
+{
+
 namespace DataValTest
 {
 XJDataValue Value(int result, int state, int part, int item, int sub, std::vector<float> floats)
@@ -177,3 +181,5 @@ TEST(DataVal, SortDescendingAndByEveryKey)
     EXPECT_EQ(c.GetValue(0)->m_iResultID, 1);
     EXPECT_EQ(c.GetValue(2)->m_iResultID, 3);
 }
+
+} // namespace test_data_values

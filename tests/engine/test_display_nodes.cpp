@@ -7,6 +7,10 @@
 #include <cfloat>
 #include <string>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_display_nodes
+{
+
 namespace
 {
 XJNodes* MakeNodes(int n, bool withIDs, bool withSources)
@@ -419,3 +423,5 @@ TEST(DNodesDisplayNodes, SharesNodesAndOwnsNormals)
     EXPECT_EQ(display->GetPolygonNormals(), nullptr);
     XJRefCountClass::Release(display);
 }
+
+} // namespace test_display_nodes

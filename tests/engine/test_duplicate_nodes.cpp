@@ -5,6 +5,10 @@
 
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_duplicate_nodes
+{
+
 TEST(DupMerge, FirstAndThirdCornerShareANode)
 {
     const XJVector nodes[3] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}};
@@ -182,3 +186,5 @@ TEST(DupCompact, SizesBeyondTheListAreRefused)
     EXPECT_EQ(std::vector<int>(list, list + 4), std::vector<int>({1, 1, 1, 2}));
     EXPECT_EQ(sizes[0], 3);
 }
+
+} // namespace test_duplicate_nodes

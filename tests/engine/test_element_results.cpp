@@ -9,6 +9,10 @@
 #include "XJODataElementResults.h"
 #include "XJOGeometryMath.h"
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_element_results
+{
+
 namespace ElemResTest
 {
 XJDataElementResult1D* New1D(std::vector<float> values)
@@ -334,3 +338,5 @@ TEST(ElemResModel, PartResultsAreSharedByReference)
     XJRefCountClass::Release(result);
 }
 } // namespace ElemResTest
+
+} // namespace test_element_results

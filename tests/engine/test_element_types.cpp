@@ -14,6 +14,10 @@
 #include "XJOGeometryMath.h"
 #include "XJOIFS.h"
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_element_types
+{
+
 namespace ElemTypeTest
 {
 struct Scalars
@@ -797,3 +801,5 @@ TEST(ElemTypeEval, PointInsideTetrahedronAndHexahedron)
     EXPECT_EQ(face, -1);
     EXPECT_FALSE(XJElementTypeIsPointInside(XJVector(0, 0, 0), tet, idx, XJET_NULL, &face));
 }
+
+} // namespace test_element_types

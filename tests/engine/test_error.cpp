@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_error
+{
+
 namespace
 {
 class Failing : public XJErrorBase
@@ -227,3 +231,5 @@ TEST(Error, SetErrorFromKeepsHeldUnlessOverwrite)
     EXPECT_EQ(e.GetLine(), 9);
 }
 } // namespace
+
+} // namespace test_error

@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_examples
+{
+
 namespace
 {
 XJStringArray ExamplePlate()
@@ -88,3 +92,5 @@ TEST(ExamplePlate, OpensWithItsStatesResultsAndSet)
         EXPECT_EQ(edge->GetItem(i)->itemIndex, expected[i]);
     }
 }
+
+} // namespace test_examples

@@ -15,6 +15,10 @@
 #include "XJOIFS.h"
 #include "XJOTrace.h"
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_fem_elements
+{
+
 namespace FemElemTest
 {
 // Restores the multi-threading switch whatever a test does with it.
@@ -855,3 +859,5 @@ TEST(FemElemGeometry, PointLocation)
         XJVector(0.1f, 0.1f, 0.1f), nodes->GetCoordinates(), four, 4, XJET_Tetrahedron, &face));
     XJRefCountClass::Release(nodes);
 }
+
+} // namespace test_fem_elements

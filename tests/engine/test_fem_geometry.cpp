@@ -19,6 +19,10 @@
 #include "XJOGeometryMath.h"
 #include "XJOIFS.h"
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_fem_geometry
+{
+
 namespace FemGeoTest
 {
 // Holds one reference for the test's lifetime.
@@ -763,3 +767,5 @@ TEST(FemGeoQuery, ResolvesPartAndElementIDs)
     EXPECT_EQ(spec.GetItem(1).m_part.first, 1);
     EXPECT_EQ(spec.GetItem(1).m_item.first, -1);
 }
+
+} // namespace test_fem_geometry

@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_fem_interface
+{
+
 namespace
 {
 using namespace FEMTest;
@@ -726,3 +730,5 @@ TEST(FEMInterfaceGeometry, RequestNamesTheGroupsOfTheParts)
     EXPECT_EQ(request.m_iGeometryID, 1);
 }
 } // namespace
+
+} // namespace test_fem_interface

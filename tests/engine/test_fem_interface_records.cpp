@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_fem_interface_records
+{
+
 namespace
 {
 using FEMTest::Ints;
@@ -366,3 +370,5 @@ TEST(FEMReaderBase, DebugMessagesPassOnlyWhileDebugIsOn)
     }
 }
 } // namespace
+
+} // namespace test_fem_interface_records

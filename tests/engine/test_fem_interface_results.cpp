@@ -27,6 +27,10 @@
 #include <cmath>
 #include <memory>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_fem_interface_results
+{
+
 namespace
 {
 using namespace FEMTest;
@@ -803,3 +807,5 @@ TEST(FEMInterfaceSets, NodeSharedByTwoPartsBecomesTwoItems)
     EXPECT_EQ(other.GetNumItems(), 0);
 }
 } // namespace
+
+} // namespace test_fem_interface_results

@@ -15,6 +15,10 @@
 #include <cmath>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_fem_model
+{
+
 namespace
 {
 // Holds one reference for the test's lifetime.
@@ -546,3 +550,5 @@ TEST(FemModel, ElementSetFromPropertyValues)
     EXPECT_FALSE(model.AddSetElementsWithPropertyValues(&nodes, 0, -1, XJIntArray(101)));
     EXPECT_EQ(nodes.GetNumItems(), 0);
 }
+
+} // namespace test_fem_model

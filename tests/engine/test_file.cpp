@@ -16,6 +16,10 @@
 #include <unistd.h>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_file
+{
+
 namespace FileTest
 {
 int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
@@ -618,3 +622,5 @@ TEST_F(FileDir, ConvertLineEndsFailingHalfWayKeepsTheOriginal)
     EXPECT_EQ(entries, 1);
 }
 } // namespace FileTest
+
+} // namespace test_file

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_hash
+{
+
 namespace
 {
 std::vector<int> Values(const XJHash& hash, int bucket)
@@ -214,3 +218,5 @@ TEST(Hash, UniqueIntsByHashLargeInput)
         ASSERT_EQ(target[i], i);
 }
 } // namespace
+
+} // namespace test_hash

@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_id_arrays
+{
+
 namespace
 {
 typedef std::vector<std::pair<int, std::string>> Entries;
@@ -322,3 +326,5 @@ TEST(IdArr, QuadFindWithWildcards)
     EXPECT_EQ(b.Find(XJIdQuad(1, 4, 6, 8), true, true, false), 2);
 }
 } // namespace
+
+} // namespace test_id_arrays

@@ -4,6 +4,10 @@
 
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_ifs
+{
+
 namespace
 {
 // Polygons given as lists, added through the growing add.
@@ -550,3 +554,5 @@ TEST(IfsMerge, RemoveUnusedNodes)
     EXPECT_EQ(PolygonOf(again, 0), (std::vector<int>{1, 0}));
     XJRefCountClass::Release(in);
 }
+
+} // namespace test_ifs

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_ifs_edges
+{
+
 namespace
 {
 // Sets the engine-wide switch for one scope and puts the old value back.
@@ -312,3 +316,5 @@ TEST(IfsEdges, SerialAndParallelAgreeOnALargeGrid)
     EXPECT_EQ(counts[1] + counts[3], inner + 600);
     EXPECT_GT(counts[3], 600); // the waves give sharp edges too
 }
+
+} // namespace test_ifs_edges

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_ifs_interior
+{
+
 namespace
 {
 // Sets the engine-wide switch for one scope and puts the old value back.
@@ -161,3 +165,5 @@ TEST(IfsInterior, HexGridKeepsTheOuterSurfaceInBothModes)
     for (int p = 0; p < serial.GetNumPolygons(); ++p)
         ASSERT_EQ(serial.GetFaceNumber(p), parallel.GetFaceNumber(p));
 }
+
+} // namespace test_ifs_interior

@@ -7,6 +7,10 @@
 #include <memory>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_ifs_normals
+{
+
 namespace
 {
 struct Surface
@@ -198,3 +202,5 @@ TEST(IfsNormals, MissingNodes)
     EXPECT_TRUE(ifs.ComputeNormals(&display, false, nullptr, FLT_MAX));
     EXPECT_EQ(display.GetNodeNormals(), nullptr);
 }
+
+} // namespace test_ifs_normals

@@ -5,6 +5,10 @@
 
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_ifs_pick
+{
+
 namespace
 {
 struct Scene
@@ -221,3 +225,5 @@ TEST(IfsPick, HexahedralBlockEndToEnd)
     XJRefCountClass::Release(part);
     XJRefCountClass::Release(display);
 }
+
+} // namespace test_ifs_pick

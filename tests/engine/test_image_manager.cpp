@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_image_manager
+{
+
 namespace ImgMgrTest
 {
 int g_liveImages = 0;
@@ -292,3 +296,5 @@ TEST(ImgMgr, DumpListsEveryPosition)
         << out;
     std::remove(path.c_str());
 }
+
+} // namespace test_image_manager

@@ -6,6 +6,10 @@
 #include <utility>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_info_handler
+{
+
 namespace InfoTest
 {
 // Sees every message that reaches the virtual entry.
@@ -195,3 +199,5 @@ TEST(Info, MessagesAndNullReporter)
     XJProgress::Message(nullptr, "x");
     EXPECT_EQ(XJProgress::GetLevel(nullptr), 0);
 }
+
+} // namespace test_info_handler

@@ -10,6 +10,10 @@
 #include <string>
 #include <type_traits>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_matrix
+{
+
 static_assert(sizeof(XJMatrix4) == 16 * sizeof(float), "XJMatrix4 must be 16 packed floats");
 static_assert(sizeof(XJMatrix4D) == 16 * sizeof(double), "XJMatrix4D must be 16 packed doubles");
 static_assert(std::is_trivially_copyable<XJMatrix4>::value, "XJMatrix4 must be copyable as bytes");
@@ -456,3 +460,5 @@ TEST(GeoMatrix, PrintWritesFourRows)
                    " 0.000000  0.000000  0.000000  1.000000\n");
 }
 } // namespace
+
+} // namespace test_matrix

@@ -13,6 +13,10 @@
 #define META_INFO_TEST_WITH_ATTRIBUTES 1
 #endif
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_meta_info
+{
+
 namespace MetaInfoTest
 {
 std::vector<int> Items(const XJIntArray* a)
@@ -340,3 +344,5 @@ TEST_F(MetaInfoTrace, GeometryAndSetDumps)
                            "  m_sName:              \n  m_bReadFromInterface: 1\n");
 }
 } // namespace MetaInfoTest
+
+} // namespace test_meta_info

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_metadata
+{
+
 namespace MetaDataTest
 {
 std::vector<int> Items(const XJIntArray& a)
@@ -340,3 +344,5 @@ TEST_F(MetaDataTrace, DumpWritesEveryListUnderItsHeading)
               std::string::npos);
 }
 } // namespace MetaDataTest
+
+} // namespace test_metadata

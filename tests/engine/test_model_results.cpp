@@ -10,6 +10,10 @@
 #include <cfloat>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_model_results
+{
+
 namespace ModelResultsTest
 {
 const float U = FLT_MAX;
@@ -415,3 +419,5 @@ TEST(ModelRes, TransformationMatricesPerPart)
     EXPECT_EQ(XJDataTransformations::GetID(nullptr), -1);
 }
 } // namespace ModelResultsTest
+
+} // namespace test_model_results

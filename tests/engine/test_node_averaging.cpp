@@ -9,6 +9,10 @@
 #include <cfloat>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_node_averaging
+{
+
 namespace NodeAveragingTest
 {
 const float U = FLT_MAX;
@@ -295,3 +299,5 @@ TEST(NodeAvg, ElementNodesOutsideThePartAreIgnored)
     XJRefCountClass::Release(r);
 }
 } // namespace NodeAveragingTest
+
+} // namespace test_node_averaging

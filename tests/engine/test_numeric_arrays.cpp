@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_numeric_arrays
+{
+
 namespace
 {
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -324,3 +328,5 @@ TEST(ArrUnsigned, StorageOperations)
     EXPECT_EQ(v[5], 4000000000u);
 }
 } // namespace
+
+} // namespace test_numeric_arrays

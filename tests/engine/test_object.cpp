@@ -8,6 +8,10 @@
 #include <new>
 #include <string>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_object
+{
+
 namespace
 {
 int g_destroyed = 0;
@@ -143,3 +147,5 @@ TEST(Object, DebugErrorOnlyWithTraceOn)
         << out;
 }
 } // namespace
+
+} // namespace test_object

@@ -5,6 +5,10 @@
 
 #include <cmath>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_oriented_box
+{
+
 namespace OBoxTest
 {
 ::testing::AssertionResult Near(const XJVector& v, const XJVector& e, float tol = 1e-5f)
@@ -425,3 +429,5 @@ TEST(OBoxPose, TransformNormalizeAndPoseMatrix)
     EXPECT_TRUE(c.IsPointInside(XJVector(0.4f, 0.4f, 0.4f)));
     EXPECT_FALSE(c.IsPointInside(XJVector(0.6f, 0.4f, 0.4f)));
 }
+
+} // namespace test_oriented_box

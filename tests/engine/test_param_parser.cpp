@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_param_parser
+{
+
 namespace ParamTest
 {
 int Code(XJParamParser& parser)
@@ -379,3 +383,5 @@ TEST(ParamWords, NextWords)
     EXPECT_EQ(parser.GetParamNumber(), 0u);
 }
 } // namespace ParamTest
+
+} // namespace test_param_parser

@@ -17,6 +17,10 @@
 #include <cfloat>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_part_editing
+{
+
 namespace PartEditTest
 {
 // Three quads in a row over two rows of four nodes:
@@ -526,3 +530,5 @@ TEST(PartEditNoDatabase, PolygonEditing)
     ASSERT_TRUE(editor.DeletePolygons(IntArray({1, 0})));
     EXPECT_EQ(part.GetNumPolygons(), 0);
 }
+
+} // namespace test_part_editing

@@ -9,6 +9,10 @@
 #include <cfloat>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_part_results
+{
+
 namespace PartResultsTest
 {
 // Holds one reference for the test's lifetime.
@@ -587,3 +591,5 @@ TEST_F(PartResDisplacements, FromVectorsAndCopy)
               nullptr);
 }
 } // namespace PartResultsTest
+
+} // namespace test_part_results

@@ -11,6 +11,10 @@
 #include <unistd.h>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_path
+{
+
 namespace PathTest
 {
 int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
@@ -372,3 +376,5 @@ TEST_F(PathDir, DeleteNamesThatAShellWouldSplit)
     EXPECT_FALSE(Exists("ran2"));
 }
 } // namespace PathTest
+
+} // namespace test_path

@@ -6,6 +6,10 @@
 #include <cfloat>
 #include <cmath>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_plane
+{
+
 namespace
 {
 ::testing::AssertionResult Near(const XJVector& v, const XJVector& e, float tol = 1e-5f)
@@ -277,3 +281,5 @@ TEST(GeoPlane, SignedDistanceHelpers)
     EXPECT_EQ(XJPlane(0, 0, 2, -2).GetDistance(XJVector(0, 0, 3)), 2.0f);
 }
 } // namespace
+
+} // namespace test_plane

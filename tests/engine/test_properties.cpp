@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_properties
+{
+
 namespace PropTest
 {
 // Counts its destruction, so tests see exactly when the last reference
@@ -467,3 +471,5 @@ TEST(PropGroup, DeepCopy)
     EXPECT_EQ(destroyed, 1);
 }
 } // namespace PropTest
+
+} // namespace test_properties

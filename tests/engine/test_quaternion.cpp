@@ -5,6 +5,10 @@
 #include <cmath>
 #include <random>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_quaternion
+{
+
 namespace
 {
 const float kPiF = 3.1415927f;
@@ -422,3 +426,5 @@ TEST(GeoQuaternion, AlignmentOfRandomFrames)
     }
 }
 } // namespace
+
+} // namespace test_quaternion

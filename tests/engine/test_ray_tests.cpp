@@ -6,6 +6,10 @@
 
 #include <cmath>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_ray_tests
+{
+
 namespace RayTest
 {
 ::testing::AssertionResult Near(const XJVector& v, const XJVector& e, float tol = 1e-5f)
@@ -509,3 +513,5 @@ TEST(RayPick, PolygonEdge)
     EXPECT_FALSE(XJPickPolygonEdge(XJVector(0.3f, -1, 1), XJVector(0, 1, 0), view, sq, 0,
                                    kUnitSquare, &p, &from, &to));
 }
+
+} // namespace test_ray_tests

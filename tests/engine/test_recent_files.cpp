@@ -11,6 +11,10 @@
 #include <unistd.h>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_recent_files
+{
+
 namespace RecentTest
 {
 // Reads the ids the menu layer keeps in the entries.
@@ -160,3 +164,5 @@ TEST(RecentAbbreviate, DisplayNames)
                  "/home/user/projects/bridge/results/model_final.xjf");
 }
 } // namespace RecentTest
+
+} // namespace test_recent_files

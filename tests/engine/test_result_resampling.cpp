@@ -18,6 +18,10 @@
 #include "XJOTrace.h"
 #include "XJOVectorArrays.h"
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_result_resampling
+{
+
 namespace ResampleTest
 {
 template <class T> class Ref
@@ -398,3 +402,5 @@ TEST(ResampleAtPoints, InverseFourthPowerWeightsAndUntouchedMisses)
     }
 }
 } // namespace ResampleTest
+
+} // namespace test_result_resampling

@@ -6,6 +6,10 @@
 #include <cfloat>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_result_transform
+{
+
 namespace ResTransTest
 {
 const float kQuarter = 1.5707964f;
@@ -358,3 +362,5 @@ TEST(ResTrans, CartesianTensorsOfAPartTurnTogether)
     ExpectValues(block, {0, 0, 1, 0, 0, 0}, "first node");
     ExpectValues(block + 6, {0, 0, 2, 0, 0, 0}, "second node");
 }
+
+} // namespace test_result_transform

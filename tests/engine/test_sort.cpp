@@ -12,6 +12,10 @@
 #include <random>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_sort
+{
+
 namespace
 {
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -504,3 +508,5 @@ TEST(SortSorted, NthOccurrenceAndEdgesInLoops)
     EXPECT_EQ(XJFindEdgeInLoop(9, 4, nullptr, 3), -1);
 }
 } // namespace
+
+} // namespace test_sort

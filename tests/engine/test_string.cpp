@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_string
+{
+
 namespace
 {
 // Null strings are shown as <null> so a table row tells them from ''.
@@ -946,3 +950,5 @@ TEST(StringSelfTest, WritesOneOkBlockPerCheck)
 }
 
 } // namespace
+
+} // namespace test_string

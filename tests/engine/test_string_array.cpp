@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_string_array
+{
+
 namespace
 {
 std::vector<std::string> Items(const XJStringArray& a)
@@ -320,3 +324,5 @@ TEST(SArr, Dump)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "a, b, \n<empty>\n");
 }
 } // namespace
+
+} // namespace test_string_array

@@ -9,6 +9,10 @@
 #include <climits>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_template_array
+{
+
 namespace
 {
 int g_itemsDeleted = 0;
@@ -472,3 +476,5 @@ TEST(TArr, FindByNamePartPrefersTheEarliestPosition)
     EXPECT_EQ(array.FindIndexByNamePart(XJString("ax"), nullptr, nullptr, false, nullptr), 0);
 }
 } // namespace
+
+} // namespace test_template_array

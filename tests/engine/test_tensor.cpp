@@ -9,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_tensor
+{
+
 namespace
 {
 // T d for the symmetric tensor of count components.
@@ -357,3 +361,5 @@ TEST(GeoTensor, Eigenvector3x3AndCofactors)
         EXPECT_EQ(inPlace[i], expected[i]) << i;
 }
 } // namespace
+
+} // namespace test_tensor

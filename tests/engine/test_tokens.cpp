@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_tokens
+{
+
 namespace
 {
 std::string Show(const XJString& s)
@@ -506,3 +510,5 @@ TEST(Tok, AssignmentResetsTokenPosition)
     EXPECT_EQ(Show(s.GetNextWord()), "x");
 }
 } // namespace
+
+} // namespace test_tokens

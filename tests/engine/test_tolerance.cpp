@@ -6,6 +6,10 @@
 #include <climits>
 #include <cmath>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_tolerance
+{
+
 namespace
 {
 struct FloatPair
@@ -103,3 +107,5 @@ TEST(Tolerance, MapAndRange)
     EXPECT_FALSE(XJIsInRange(2.5, 1.0, 2.0));
 }
 } // namespace
+
+} // namespace test_tolerance

@@ -10,6 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_trace
+{
+
 namespace
 {
 std::string ReadFile(const std::string& path)
@@ -218,3 +222,5 @@ TEST(TraceSwitches, StartValues)
     EXPECT_EQ(XJTraceGetLogFileName(), "CorvexAPI.txt");
 }
 } // namespace
+
+} // namespace test_trace

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_utils
+{
+
 namespace UtilTest
 {
 std::vector<int> Items(const XJIntArray& a)
@@ -229,3 +233,5 @@ TEST(UtilIntList, LongRangeKeepsOrder)
     EXPECT_EQ(values[99999], 100000);
 }
 } // namespace UtilTest
+
+} // namespace test_utils

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <limits>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_valuetypes
+{
+
 namespace
 {
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -509,3 +513,5 @@ TEST(ValIds, PartKeysQuadPartsAndResultIds)
     EXPECT_EQ(XJIdPair(1, 2), XJIdPair(1, 2));
 }
 } // namespace
+
+} // namespace test_valuetypes

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <type_traits>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_vector
+{
+
 // Arrays of these are copied as bytes and handed to OpenGL as they are.
 static_assert(sizeof(XJVector) == 3 * sizeof(float), "XJVector must be three packed floats");
 static_assert(sizeof(XJVectorD) == 3 * sizeof(double), "XJVectorD must be three packed doubles");
@@ -332,3 +336,5 @@ TEST(GeoVector, ConversionFromDouble)
     EXPECT_EQ(v, XJVector(0.1f, -2.0f, 1e10f));
 }
 } // namespace
+
+} // namespace test_vector

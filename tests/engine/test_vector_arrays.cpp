@@ -6,6 +6,10 @@
 #include <cfloat>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_vector_arrays
+{
+
 namespace
 {
 XJVectorArray Vectors(std::initializer_list<XJVector> values)
@@ -293,3 +297,5 @@ TEST(ArrMatrix, IdentityFillAndFind)
     EXPECT_EQ(XJMatrix4Array().Find(t), -1);
 }
 } // namespace
+
+} // namespace test_vector_arrays

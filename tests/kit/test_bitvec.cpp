@@ -9,6 +9,10 @@
 #include <random>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_bitvec
+{
+
 namespace kitbit_test
 {
 using kittest::ErrorFileCapture;
@@ -351,3 +355,5 @@ TEST(KitBit, FailedGrowthKeepsTheBits)
     EXPECT_EQ(cap.reports()[0].text, "Creation Failure");
 }
 } // namespace kitbit_test
+
+} // namespace test_bitvec

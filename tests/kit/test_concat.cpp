@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_concat
+{
+
 namespace kitconcat_test
 {
 using kittest::ReportCapture;
@@ -265,3 +269,5 @@ TEST(KitConcat, FailedBlockStopsFurtherReservations)
     EXPECT_EQ(cap.reports()[0].text, "Creation Failure");
 }
 } // namespace kitconcat_test
+
+} // namespace test_concat

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_cvect
+{
+
 namespace kitcvect_test
 {
 using kittest::ErrorFileCapture;
@@ -557,3 +561,5 @@ TEST(KitCVect, InitOfNull)
     EXPECT_EQ(n, 0);
 }
 } // namespace kitcvect_test
+
+} // namespace test_cvect

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_dictionary
+{
+
 namespace kitdict_test
 {
 struct Report
@@ -625,3 +629,5 @@ TEST_F(KitDictInt, DefFailureReportsUnderIntDictNames)
     EXPECT_EQ(reports[2].name, "vsy_IntDictDef");
     EXPECT_EQ(reports[2].text, "nument= 300");
 }
+
+} // namespace test_dictionary

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_enum
+{
+
 namespace kitenum_test
 {
 time_t fixedNow(void)
@@ -290,3 +294,5 @@ TEST(KitEnum, TruncatedHeaderLeavesValuesUntouched)
     EXPECT_EQ(h.value, 99);
     fclose(f);
 }
+
+} // namespace test_enum

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_hashtable
+{
+
 namespace kithash_test
 {
 struct Report
@@ -724,3 +728,5 @@ TEST_F(KitHashInt, InitOfNullReportsCreationFailure)
     EXPECT_EQ(reports[0].name, "IntHash");
     EXPECT_EQ(reports[0].text, "Creation Failure");
 }
+
+} // namespace test_hashtable

@@ -13,6 +13,10 @@
 #include <set>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_heap
+{
+
 namespace kitheap_test
 {
 using kittest::ErrorFileCapture;
@@ -480,3 +484,5 @@ TEST(KitHeap, HeapIndEdges)
     vsy_HeapIndEnd(h);
 }
 } // namespace kitheap_test
+
+} // namespace test_heap

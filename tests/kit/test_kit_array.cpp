@@ -11,6 +11,10 @@
 #include <limits>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_kit_array
+{
+
 namespace
 {
 template <typename T>
@@ -317,3 +321,5 @@ TEST(KitArray, FilePositionsBeyondFourGigabytes)
     EXPECT_EQ(vut_fopen("/nonexistent-dir/kit/file.bin", "rb"), nullptr);
 }
 } // namespace
+
+} // namespace test_kit_array

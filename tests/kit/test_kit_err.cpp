@@ -11,6 +11,10 @@
 #include <string>
 #include <unistd.h>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_kit_err
+{
+
 namespace
 {
 using kittest::ErrorFileCapture;
@@ -258,3 +262,5 @@ TEST(KitErr, SetErrorFileNullMeansStandardOutput)
     std::fclose(f);
 }
 } // namespace
+
+} // namespace test_kit_err

@@ -11,6 +11,10 @@
 #include <unistd.h>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_kit_mem
+{
+
 namespace
 {
 using kittest::ReportCapture;
@@ -421,3 +425,5 @@ TEST_F(KitMemDeath, CheckOfAFreedBlockIsDiagnosed)
         "Probable check of previously freed memory\n");
 }
 } // namespace
+
+} // namespace test_kit_mem

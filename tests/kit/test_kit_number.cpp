@@ -9,6 +9,10 @@
 #include <cstring>
 #include <string>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_kit_number
+{
+
 namespace
 {
 using kittest::ErrorFileCapture;
@@ -397,3 +401,5 @@ TEST(KitNumber, IntegerTextsAndDigitRuns)
     EXPECT_STREQ(text, "1.5E+03 2.0d1 E");
 }
 } // namespace
+
+} // namespace test_kit_number

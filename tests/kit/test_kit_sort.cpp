@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_kit_sort
+{
+
 namespace
 {
 TEST(KitSort, HeapSortExamples)
@@ -364,3 +368,5 @@ TEST(KitSort, RootedLevels)
     EXPECT_EQ(mark[1], 0);
 }
 } // namespace
+
+} // namespace test_kit_sort

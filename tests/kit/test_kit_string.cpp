@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_kit_string
+{
+
 namespace
 {
 // Text in a heap block of exactly its size, so that reading past the
@@ -333,3 +337,5 @@ TEST(KitString, Utf8Encode)
     EXPECT_STREQ(buf, "ab");
 }
 } // namespace
+
+} // namespace test_kit_string

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_linklist
+{
+
 namespace kitlink_test
 {
 using kittest::ErrorFileCapture;
@@ -367,3 +371,5 @@ TEST(KitLink, RandomOperationsMatchModel)
     vsy_LinkListEnd(l);
 }
 } // namespace kitlink_test
+
+} // namespace test_linklist

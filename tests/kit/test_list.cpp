@@ -11,6 +11,10 @@
 #include <random>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_list
+{
+
 namespace kitlist_test
 {
 using kittest::ReportCapture;
@@ -393,3 +397,5 @@ TEST(KitList, RandomOperationsMatchModel)
     vsy_ListEnd(l);
 }
 } // namespace kitlist_test
+
+} // namespace test_list

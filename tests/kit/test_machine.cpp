@@ -14,6 +14,10 @@
 #include <sys/utsname.h>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_machine
+{
+
 namespace kitmachine_test
 {
 struct Report
@@ -497,3 +501,5 @@ TEST_F(KitMachineQuery, SpeedRatingFromProcessorTime)
     EXPECT_EQ(rating, 0);
     vut_setClockFunctions(nullptr, nullptr, nullptr);
 }
+
+} // namespace test_machine

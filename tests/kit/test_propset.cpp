@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_propset
+{
+
 namespace kitprop_test
 {
 struct Report
@@ -360,3 +364,5 @@ TEST_F(KitPropSet, InitOfNullReportsCreationFailure)
     EXPECT_EQ(reports[0].code, SYS_ERROR_MEMORY);
     EXPECT_EQ(reports[0].text, "Creation Failure");
 }
+
+} // namespace test_propset

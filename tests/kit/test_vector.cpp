@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_vector
+{
+
 namespace kitvec_test
 {
 using kittest::ErrorFileCapture;
@@ -665,3 +669,5 @@ TEST(KitVec, InitAndTermOnCallerStorage)
     EXPECT_EQ(v.vec, nullptr);
 }
 } // namespace kitvec_test
+
+} // namespace test_vector

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_vhashtable
+{
+
 namespace kitvhash_test
 {
 struct Report
@@ -601,3 +605,5 @@ TEST_F(KitVHashInt, FullTableWithoutGrowthReportsNoSlot)
         EXPECT_EQ(v, i);
     }
 }
+
+} // namespace test_vhashtable

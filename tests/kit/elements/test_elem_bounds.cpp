@@ -7,6 +7,10 @@
 
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_elem_bounds
+{
+
 namespace
 {
 TEST(KitElemBounds, AnyOrdersWriteWithinTheirCounts)
@@ -75,3 +79,5 @@ TEST(KitElemBounds, AnyOrdersWriteWithinTheirCounts)
     EXPECT_EQ(checked, 10 * 6 * 6 * 6 * 4);
 }
 } // namespace
+
+} // namespace test_elem_bounds

@@ -5,6 +5,10 @@
 
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_elem_natcoords
+{
+
 namespace
 {
 using elemtest::Topo;
@@ -273,3 +277,5 @@ TEST(KitElemClamp, FaceFunctions)
     }
 }
 } // namespace
+
+} // namespace test_elem_natcoords

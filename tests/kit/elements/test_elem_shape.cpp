@@ -6,6 +6,10 @@
 #include <memory>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_elem_shape
+{
+
 namespace
 {
 using elemtest::range;
@@ -507,3 +511,5 @@ TEST(KitElemShape, NodeLinesAreStraight)
     }
 }
 } // namespace
+
+} // namespace test_elem_shape

@@ -11,6 +11,10 @@
 #include <set>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_elem_sweep
+{
+
 namespace
 {
 using elemtest::Topo;
@@ -427,3 +431,5 @@ TEST(KitElemSweep, FlipExamples)
     EXPECT_EQ(std::vector<int>(line, line + 5), (std::vector<int>{14, 13, 12, 10, 11}));
 }
 } // namespace
+
+} // namespace test_elem_sweep

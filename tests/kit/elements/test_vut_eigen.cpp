@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_vut_eigen
+{
+
 namespace
 {
 using cplx = std::complex<double>;
@@ -561,3 +565,5 @@ TEST(KitMathEigen, General3x3)
     EXPECT_EQ(err, 1);
 }
 } // namespace
+
+} // namespace test_vut_eigen

@@ -14,6 +14,10 @@
 #include <random>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_vut_endtoend
+{
+
 namespace
 {
 TEST(KitMathEndToEnd, TriadsTensorsSystemsAndGrowth)
@@ -105,3 +109,5 @@ TEST(KitMathEndToEnd, TriadsTensorsSystemsAndGrowth)
     vut_freeMem(block);
 }
 } // namespace
+
+} // namespace test_vut_endtoend

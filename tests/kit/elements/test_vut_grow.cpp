@@ -10,6 +10,10 @@
 #include <cstring>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_vut_grow
+{
+
 namespace
 {
 const uint64_t guard = 32; // the kit's guard words around every block
@@ -203,3 +207,5 @@ TEST_F(KitMathGrow, SizesInSixtyFourBits)
     EXPECT_EQ(m_block, nullptr);
 }
 } // namespace
+
+} // namespace test_vut_grow

@@ -9,6 +9,10 @@
 #include <random>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_vut_jacobi
+{
+
 namespace
 {
 struct Result
@@ -186,3 +190,5 @@ TEST(KitMathJacobi, GeneralisedProblemResiduals)
     }
 }
 } // namespace
+
+} // namespace test_vut_jacobi

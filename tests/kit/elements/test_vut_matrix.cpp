@@ -7,6 +7,10 @@
 #include <random>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_vut_matrix
+{
+
 namespace
 {
 const double nan_ = std::numeric_limits<double>::quiet_NaN();
@@ -595,3 +599,5 @@ TEST(KitMathMatrix, StepAdaptation)
     EXPECT_EQ(s[0], 9.0f);
 }
 } // namespace
+
+} // namespace test_vut_matrix

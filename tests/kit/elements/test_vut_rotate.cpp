@@ -8,6 +8,10 @@
 #include <random>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_vut_rotate
+{
+
 namespace
 {
 const double pi = 3.141592653589793;
@@ -548,3 +552,5 @@ TEST(KitMathRotate, RandomTriadsAreOrthonormal)
     }
 }
 } // namespace
+
+} // namespace test_vut_rotate

@@ -6,6 +6,10 @@
 #include <random>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_vut_solve
+{
+
 namespace
 {
 // Dense solve by Gaussian elimination with partial pivoting; m by rows.
@@ -385,3 +389,5 @@ TEST(KitMathSolve, TransposesAndCopy)
     EXPECT_EQ(std::vector<float>(dst, dst + 16), std::vector<float>(src, src + 16));
 }
 } // namespace
+
+} // namespace test_vut_solve
