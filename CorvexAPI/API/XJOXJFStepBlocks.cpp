@@ -141,6 +141,31 @@ int XJFStepBlockBase::GetStepIndexByNumber(int number) const
         return -1;
     if (number >= 1 && number <= count && GetStep(number - 1)->m_iStepNumber == number)
         return number - 1;
+    if (!m_bStepsUnsorted)
+    {
+        // Sparse numbers in a sorted block: the open asks for every number up
+        // to the highest, so a scan per number would be quadratic.
+        int low = 0;
+        int high = count - 1;
+        while (low <= high)
+        {
+            const int middle = low + (high - low) / 2;
+            const int found = GetStep(middle)->m_iStepNumber;
+            if (found == number)
+            {
+                // A binary file may repeat a number; the first one counts.
+                int first = middle;
+                while (first > 0 && GetStep(first - 1)->m_iStepNumber == number)
+                    --first;
+                return first;
+            }
+            if (found < number)
+                low = middle + 1;
+            else
+                high = middle - 1;
+        }
+        return -1;
+    }
     for (int i = 0; i < count; ++i)
     {
         if (GetStep(i)->m_iStepNumber == number)
