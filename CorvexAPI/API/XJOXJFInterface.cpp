@@ -261,7 +261,7 @@ int XJResultMappingToXJFMapping(int mapping)
 
 XJDataXJFInterface::XJDataXJFInterface(XJCorvexAPIInstance* instance)
     : XJDataInterface(1, instance), m_pParser(new XJFParser(instance, XJString())),
-      m_iPartListGeometryID(-1), m_bTexturesLoaded(false)
+      m_bGeoStepsAscend(true), m_iPartListGeometryID(-1), m_bTexturesLoaded(false)
 {
     SetClassName("XJDataXJFInterface");
 }
@@ -298,6 +298,7 @@ void XJDataXJFInterface::ClearAll()
     m_aStateInfo.clear();
     m_aiGeoStepNumbers.Free();
     m_aiGeoStepGeometryIDs.Free();
+    m_bGeoStepsAscend = true;
     m_aiPartBlockIDs.Free();
     m_aiPartNodeBlockIDs.Free();
     m_aiScalarResultIDs.Free();
@@ -385,6 +386,8 @@ bool XJDataXJFInterface::ComputeStepInfo()
                                                                  : step->m_iStepNumber))
             return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
     }
+    m_bGeoStepsAscend =
+        XJFStepNumbersAscend(m_aiGeoStepNumbers.GetData(), m_aiGeoStepNumbers.GetNumItems());
     if (ReadStateInfoBlocks())
         return true;
 
@@ -577,8 +580,8 @@ int XJDataXJFInterface::GetGeometryIDOfStep(int stepIndex) const
 {
     if (stepIndex < 0)
         return -1;
-    const int pos =
-        XJFFindStepIndex(stepIndex, m_aiGeoStepNumbers.GetData(), m_aiGeoStepNumbers.GetNumItems());
+    const int pos = XJFFindStepIndex(stepIndex, m_aiGeoStepNumbers.GetData(),
+                                     m_aiGeoStepNumbers.GetNumItems(), m_bGeoStepsAscend);
     if (pos < 0 || pos >= m_aiGeoStepGeometryIDs.GetNumItems())
         return -1;
     return m_aiGeoStepGeometryIDs[pos];
