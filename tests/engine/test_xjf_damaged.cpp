@@ -75,8 +75,8 @@ TEST(XjfDamagedSteps, StepNumbersFarBeyondTheListedStepsAreRefused)
         const char* name;
         std::string content;
         bool opens;
-        int states;            // when it opens
-        const char* message;   // when it does not
+        int states;          // when it opens
+        const char* message; // when it does not
     };
     const std::string scalar1025 = "*CORVEXSCALAR 3\n%RESULT_ID #4\n%STEP 1025\n\n";
     const Case cases[] = {
@@ -88,8 +88,7 @@ TEST(XjfDamagedSteps, StepNumbersFarBeyondTheListedStepsAreRefused)
         {"a scalar step past the bound", SmallModel(GeoStep(1), scalar1025), false, 0,
          "Step number 1025 in *CORVEXSCALAR block with ID #3 is out of range: the file lists "
          "2 steps"},
-        {"sparse numbers within the bound", SmallModel(GeoStep(1) + GeoStep(1024)), true, 1024,
-         ""},
+        {"sparse numbers within the bound", SmallModel(GeoStep(1) + GeoStep(1024)), true, 1024, ""},
         {"sixteen states per listed step", SmallModel(GeoStep(1) + SpreadSteps(1600)), true, 1600,
          ""},
         {"one past sixteen per step", SmallModel(GeoStep(1) + SpreadSteps(1601)), false, 0,
@@ -118,12 +117,11 @@ TEST(XjfDamagedSteps, StepNumbersFarBeyondTheListedStepsAreRefused)
 // index and no geometry, while its neighbours keep theirs.
 TEST(XjfDamagedSteps, StateInfoStepsAtTheEndsOfTheIntRange)
 {
-    OpenedFile f(SmallModel(GeoStep(1),
-                            "*CORVEXSTATEINFO 1\n"
-                            "%STATE_ID 1\n%STEP -2147483648\n%STATE_NAME \"lowest\"\n"
-                            "%STATE_ID 2\n%STEP 2147483648\n%STATE_NAME \"wrapped\"\n"
-                            "%STATE_ID 3\n%STEP 1\n%STATE_NAME \"first\"\n"
-                            "%STATE_ID 4\n%STEP 0\n%STATE_NAME \"none\"\n\n"));
+    OpenedFile f(SmallModel(GeoStep(1), "*CORVEXSTATEINFO 1\n"
+                                        "%STATE_ID 1\n%STEP -2147483648\n%STATE_NAME \"lowest\"\n"
+                                        "%STATE_ID 2\n%STEP 2147483648\n%STATE_NAME \"wrapped\"\n"
+                                        "%STATE_ID 3\n%STEP 1\n%STATE_NAME \"first\"\n"
+                                        "%STATE_ID 4\n%STEP 0\n%STATE_NAME \"none\"\n\n"));
     ASSERT_TRUE(f.opened) << Description(f.xjf);
     XJDatabaseMetaData meta(nullptr);
     ASSERT_TRUE(f.xjf.GetMetaData(&meta, 0)) << Description(f.xjf);

@@ -24,7 +24,8 @@ namespace FuzzXjfOpen
 // The reader opens files by name; one scratch file per process.
 const std::string& ScratchPath()
 {
-    static const std::string path = [] {
+    static const std::string path = []
+    {
         const char* dir = std::getenv("TMPDIR");
         return std::string(dir && *dir ? dir : "/tmp") + "/corvex_fuzz_xjf_open_" +
                std::to_string(getpid()) + ".xjf";
