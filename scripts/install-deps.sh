@@ -10,6 +10,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # engine: parallel loops, compression
   libtbb-dev libbz2-dev zlib1g-dev
+  # fuzz targets: clang with libFuzzer and its sanitizer runtimes (only
+  # recommended by clang-14, so named here)
+  clang-14 libfuzzer-14-dev libclang-rt-14-dev
 )
 
 missing=()

@@ -410,13 +410,13 @@ bool XJFBlock::ReadData(int* pValues, int valuesPerItem, int itemCount, int* pID
         const bool ok = m_pParser->ReadRecords(itemCount, fields, 2);
         return FinishRead(ok, "XJFBlock::ReadData");
     }
-    const int perLine = valuesPerItem + (pIDs ? 1 : 0);
     const XJString format = XJFBlocksImpl::MakeFormat("%d", valuesPerItem, pIDs != nullptr);
     for (int i = 0; i < itemCount; ++i)
     {
         XJString line = m_pParser->ReadLine();
         int* pItem = pValues + static_cast<int64_t>(i) * valuesPerItem;
-        if (perLine <= 9)
+        // The format holds eight values plus the ID; longer items go by words.
+        if (valuesPerItem <= 8)
         {
             int v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
             std::sscanf(~line, ~format, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7],
@@ -756,7 +756,9 @@ bool XJFUnknownBlock::ReadBlock()
 
 bool XJFUnknownBlock::WriteBlock()
 {
-    return Error("XJFUnknownBlock::WriteBlock, not implemented yet", "XJFUnknownBlock::WriteBlock");
+    // The contents were never kept, so there is nothing to write; refusing
+    // is the answer, not an error of the block.
+    return false;
 }
 
 int XJFUnknownBlock::GetNumItems()

@@ -194,6 +194,25 @@ template <class T> void DeleteUnowned(T* object)
     XJRefCountClass::Release(object);
 }
 
+// States derived from the steps are made for every step number up to the
+// highest, whether a block lists it or not. A step number may run ahead of
+// the steps the file lists (sparse numbering is legal), but only so far:
+// each listed step allows this many states, and every file this many.
+const int kStatesPerListedStep = 16;
+const int kMinStateLimit = 1024;
+
+// Step numbers are 1-based; anything below 1 (down to INT_MIN from a
+// damaged record) has no step index.
+inline int StepIndexOfStepNumber(int stepNumber)
+{
+    return stepNumber >= 1 ? stepNumber - 1 : -1;
+}
+
+inline int64_t StateLimit(int64_t listedSteps)
+{
+    return std::max<int64_t>(kMinStateLimit, kStatesPerListedStep * listedSteps);
+}
+
 } // namespace XJFInterfaceImpl
 
 int XJFMappingToResultMapping(int code)
@@ -242,7 +261,7 @@ int XJResultMappingToXJFMapping(int mapping)
 
 XJDataXJFInterface::XJDataXJFInterface(XJCorvexAPIInstance* instance)
     : XJDataInterface(1, instance), m_pParser(new XJFParser(instance, XJString())),
-      m_iPartListGeometryID(-1), m_bTexturesLoaded(false)
+      m_bGeoStepsAscend(true), m_iPartListGeometryID(-1), m_bTexturesLoaded(false)
 {
     SetClassName("XJDataXJFInterface");
 }
@@ -279,6 +298,7 @@ void XJDataXJFInterface::ClearAll()
     m_aStateInfo.clear();
     m_aiGeoStepNumbers.Free();
     m_aiGeoStepGeometryIDs.Free();
+    m_bGeoStepsAscend = true;
     m_aiPartBlockIDs.Free();
     m_aiPartNodeBlockIDs.Free();
     m_aiScalarResultIDs.Free();
@@ -366,10 +386,23 @@ bool XJDataXJFInterface::ComputeStepInfo()
                                                                  : step->m_iStepNumber))
             return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
     }
+    m_bGeoStepsAscend =
+        XJFStepNumbersAscend(m_aiGeoStepNumbers.GetData(), m_aiGeoStepNumbers.GetNumItems());
     if (ReadStateInfoBlocks())
         return true;
 
     int highest = numGeoSteps > 0 ? geo->GetLastStepNumber() : 0;
+    const XJFBlock* highestBlock = geo;
+    int64_t listedSteps = numGeoSteps;
+    const auto noteHighest = [&](const XJFBlock* block, int last, int steps)
+    {
+        listedSteps += std::max(steps, 0);
+        if (last > highest)
+        {
+            highest = last;
+            highestBlock = block;
+        }
+    };
     int count = numGeoSteps;
     // The source of names and times: a step block, or the step lists of a
     // visibility or an older transformations block.
@@ -387,7 +420,7 @@ bool XJDataXJFInterface::ComputeStepInfo()
                 continue;
             if (!LoadBlock(block, kLoc))
                 return false;
-            highest = std::max(highest, block->GetLastStepNumber());
+            noteHighest(block, block->GetLastStepNumber(), block->GetNumSteps());
             if (block->GetNumSteps() > count)
             {
                 count = block->GetNumSteps();
@@ -410,8 +443,8 @@ bool XJDataXJFInterface::ComputeStepInfo()
         if (!LoadBlock(block, kLoc))
             return false;
         const int steps = block->GetNumSteps();
-        highest = std::max(highest,
-                           steps > 0 && block->GetStepNumbers() ? block->GetLastStepNumber() : 0);
+        noteHighest(block, steps > 0 && block->GetStepNumbers() ? block->GetLastStepNumber() : 0,
+                    steps);
         if (steps > count)
         {
             count = steps;
@@ -429,8 +462,8 @@ bool XJDataXJFInterface::ComputeStepInfo()
         if (!LoadBlock(block, kLoc))
             return false;
         const XJIntArray& numbers = block->GetStepNumbers();
-        highest =
-            std::max(highest, numbers.GetNumItems() > 0 ? numbers[numbers.GetNumItems() - 1] : 0);
+        noteHighest(block, numbers.GetNumItems() > 0 ? numbers[numbers.GetNumItems() - 1] : 0,
+                    numbers.GetNumItems());
         if (block->GetNumSteps() > count)
         {
             count = block->GetNumSteps();
@@ -443,6 +476,13 @@ bool XJDataXJFInterface::ComputeStepInfo()
         return false;
     if (highest < 1)
         return false;
+    const int64_t limit = XJFInterfaceImpl::StateLimit(listedSteps);
+    if (highest > limit)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+                        "Step number %d in %s block with ID #%d is out of range: the file lists "
+                        "%lld steps, which allows step numbers up to %lld.",
+                        highest, ~highestBlock->GetKeyword(), highestBlock->GetID(),
+                        static_cast<long long>(listedSteps), static_cast<long long>(limit));
     // Fresh records throughout: whatever a failed state-info block left
     // behind is not to be trusted.
     try
@@ -540,8 +580,8 @@ int XJDataXJFInterface::GetGeometryIDOfStep(int stepIndex) const
 {
     if (stepIndex < 0)
         return -1;
-    const int pos =
-        XJFFindStepIndex(stepIndex, m_aiGeoStepNumbers.GetData(), m_aiGeoStepNumbers.GetNumItems());
+    const int pos = XJFFindStepIndex(stepIndex, m_aiGeoStepNumbers.GetData(),
+                                     m_aiGeoStepNumbers.GetNumItems(), m_bGeoStepsAscend);
     if (pos < 0 || pos >= m_aiGeoStepGeometryIDs.GetNumItems())
         return -1;
     return m_aiGeoStepGeometryIDs[pos];
@@ -558,7 +598,7 @@ const XJFStateInfoItem* XJDataXJFInterface::FindStateInfo(int stateID) const
 int XJDataXJFInterface::GetStepIndexOfState(int stateID) const
 {
     const XJFStateInfoItem* record = FindStateInfo(stateID);
-    return record ? record->m_iStep - 1 : -1;
+    return record ? XJFInterfaceImpl::StepIndexOfStepNumber(record->m_iStep) : -1;
 }
 
 XJFBlock* XJDataXJFInterface::FindScalarBlock(int resultID, int sectionID) const
@@ -944,7 +984,9 @@ bool XJDataXJFInterface::GetTransformationInfo(XJDataTransformationInfoINPArray*
 bool XJDataXJFInterface::GetStateInfo(XJDataStateInfoINPArray* list)
 {
     const char* const kLoc = "XJDataXJFInterface::GetStateInfo";
-    list->RemoveFrom(0);
+    // The list grows by the whole state count at once instead of a slice at
+    // a time; automatic growth comes back afterwards.
+    list->RemoveFrom(0, static_cast<int>(m_aStateInfo.size()));
     for (size_t i = 0; i < m_aStateInfo.size(); ++i)
     {
         const XJFStateInfoItem& record = m_aStateInfo[i];
@@ -958,13 +1000,16 @@ bool XJDataXJFInterface::GetStateInfo(XJDataStateInfoINPArray* list)
         info->m_bGroup = record.m_bGroup;
         info->m_iParentID = record.m_iParentID;
         info->m_aiModelIDs.Add(1);
-        info->m_aiGeometryIDs.Add(GetGeometryIDOfStep(record.m_iStep - 1));
+        info->m_aiGeometryIDs.Add(
+            GetGeometryIDOfStep(XJFInterfaceImpl::StepIndexOfStepNumber(record.m_iStep)));
         if (list->Add(info) < 0)
         {
             delete info;
+            list->SetSize(list->GetNumItems(), 0);
             return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
         }
     }
+    list->SetSize(list->GetNumItems(), 0);
     return true;
 }
 
@@ -1557,6 +1602,61 @@ bool XJDataXJFInterface::GetStepResults(const XJFEMResultSpec& spec, bool vector
     return true;
 }
 
+namespace XJFInterfaceImpl
+{
+// One rule puts the values of a *RESULTS block on a part's items, for
+// scalars (T float) and vectors alike: per element by element ID when both
+// carry IDs, per node by node ID or else by the node's source index, and
+// otherwise by position. Every lookup goes into the whole block, so an item
+// whose value lies anywhere in it finds it; out has room for `room` items.
+template <class T>
+void CopyResultValuesToPart(XJFResultBlock& block, const XJDataFEMPart& part, int code,
+                            const T* values, int numValues, T* out, int room)
+{
+    const bool blockIDs = block.HasIDs();
+    if (code == 1)
+    {
+        const XJDataFEMElements* elements = part.GetElements();
+        if (blockIDs && elements && elements->GetElementIDArray())
+        {
+            for (int e = 0; e < room; ++e)
+            {
+                const int k = block.GetResultIndex(elements->GetElementID(e));
+                if (k >= 0 && k < numValues)
+                    out[e] = values[k];
+            }
+            return;
+        }
+    }
+    else if (code == 0)
+    {
+        const XJNodes* nodes = part.GetNodes();
+        if (blockIDs && nodes && nodes->HasIDs())
+        {
+            for (int j = 0; j < room; ++j)
+            {
+                const int k = block.GetResultIndex(nodes->GetID(j));
+                if (k >= 0 && k < numValues)
+                    out[j] = values[k];
+            }
+        }
+        else if (nodes && nodes->HasSourceIndices())
+        {
+            for (int j = 0; j < room; ++j)
+            {
+                const int k = nodes->GetSourceIndex(j);
+                if (k >= 0 && k < numValues)
+                    out[j] = values[k];
+            }
+        }
+        return;
+    }
+    const int n = std::min(room, numValues);
+    for (int k = 0; k < n; ++k)
+        out[k] = values[k];
+}
+} // namespace XJFInterfaceImpl
+
 bool XJDataXJFInterface::ApplyScalarResultBlock(XJDataFEMGeometry* geometry, XJFBlock* rawBlock,
                                                 XJDataScalarResult* result)
 {
@@ -1566,8 +1666,10 @@ bool XJDataXJFInterface::ApplyScalarResultBlock(XJDataFEMGeometry* geometry, XJF
         return SetError(XJ_ERROR_LOCATION(kLoc), 1007);
     const int code = block->GetMapping();
     const int target = block->GetMapToBlockID(-1);
-    const bool blockIDs = block->HasIDs();
+    // A dimension-3 block gives its vector lengths, one per vector of the
+    // block, made when the first part matches.
     XJFloatArray lengths;
+    bool lengthsMade = false;
     for (int p = 0; p < geometry->GetNumParts(); ++p)
     {
         XJDataFEMPart* part = geometry->GetPart(p);
@@ -1586,17 +1688,27 @@ bool XJDataXJFInterface::ApplyScalarResultBlock(XJDataFEMGeometry* geometry, XJF
         }
         else if (block->GetDimension() == 3 && block->GetVectors().GetNumItems() > 0)
         {
-            const int n = std::min(items, block->GetVectors().GetNumItems());
-            if (!lengths.SetSize(n, -1, true))
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
-            const XJVector* v = block->GetVectors().GetData();
-            for (int k = 0; k < n; ++k)
-                lengths[k] = std::sqrt(v[k].x * v[k].x + v[k].y * v[k].y + v[k].z * v[k].z);
+            const int numVectors = block->GetVectors().GetNumItems();
+            if (!lengthsMade)
+            {
+                if (!lengths.SetSize(numVectors, -1, true))
+                    return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                const XJVector* v = block->GetVectors().GetData();
+                for (int k = 0; k < numVectors; ++k)
+                    lengths[k] = std::sqrt(v[k].x * v[k].x + v[k].y * v[k].y + v[k].z * v[k].z);
+                lengthsMade = true;
+            }
             values = lengths.GetData();
-            numValues = n;
+            numValues = numVectors;
         }
         if (!values || numValues == 0)
             continue;
+        // Only scalars refuse IDs on the positional mappings; a vector step
+        // copies the same block by position.
+        if (code != 0 && code != 1 && block->HasIDs())
+            return SetError(XJ_ERROR_LOCATION(kLoc), 1007,
+                            "ID mapped results not supported for %s mapping (*RESULTS block %d)",
+                            XJFInterfaceImpl::MappingName(code), target);
         XJDataPartScalarResult* partResult = result->GetPartResult(p);
         if (!partResult)
         {
@@ -1609,57 +1721,8 @@ bool XJDataXJFInterface::ApplyScalarResultBlock(XJDataFEMGeometry* geometry, XJF
         }
         if (partResult->GetNumResults() != items && !partResult->SetNumResults(items, true))
             return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
-        // Values beyond the part's item count would be written past the end.
-        const int n = std::min(items, numValues);
-        float* out = partResult->GetValues()->GetData();
-        if (code == 1)
-        {
-            const XJDataFEMElements* elements = part->GetElements();
-            if (blockIDs && elements && elements->GetElementIDArray())
-            {
-                for (int e = 0; e < items; ++e)
-                {
-                    const int k = block->GetResultIndex(elements->GetElementID(e));
-                    if (k >= 0 && k < numValues)
-                        out[e] = values[k];
-                }
-            }
-            else
-                for (int k = 0; k < n; ++k)
-                    out[k] = values[k];
-        }
-        else if (code == 0)
-        {
-            const XJNodes* nodes = part->GetNodes();
-            if (blockIDs && nodes && nodes->HasIDs())
-            {
-                for (int j = 0; j < items; ++j)
-                {
-                    const int k = block->GetResultIndex(nodes->GetID(j));
-                    if (k >= 0 && k < numValues)
-                        out[j] = values[k];
-                }
-            }
-            else if (nodes && nodes->HasSourceIndices())
-            {
-                for (int j = 0; j < n; ++j)
-                {
-                    const int k = nodes->GetSourceIndex(j);
-                    if (k >= 0 && k < numValues)
-                        out[j] = values[k];
-                }
-            }
-        }
-        else
-        {
-            if (blockIDs)
-                return SetError(
-                    XJ_ERROR_LOCATION(kLoc), 1007,
-                    "ID mapped results not supported for %s mapping (*RESULTS block %d)",
-                    XJFInterfaceImpl::MappingName(code), target);
-            for (int k = 0; k < n; ++k)
-                out[k] = values[k];
-        }
+        XJFInterfaceImpl::CopyResultValuesToPart(*block, *part, code, values, numValues,
+                                                 partResult->GetValues()->GetData(), items);
         partResult->SetMapping(static_cast<XJResultMapping>(XJFMappingToResultMapping(code)));
     }
     return true;
@@ -1676,7 +1739,6 @@ bool XJDataXJFInterface::ApplyVectorResultBlock(XJDataFEMGeometry* geometry, XJF
         return true;
     const int code = block->GetMapping();
     const int target = block->GetMapToBlockID(-1);
-    const bool blockIDs = block->HasIDs();
     const XJVector* vectors = block->GetVectors().GetData();
     const int numVectors = block->GetVectors().GetNumItems();
     for (int p = 0; p < geometry->GetNumParts(); ++p)
@@ -1702,44 +1764,10 @@ bool XJDataXJFInterface::ApplyVectorResultBlock(XJDataFEMGeometry* geometry, XJF
             return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
         XJVectorArray* outArray = partResult->GetVectors();
         // An existing list keeps its length; nothing is written past it.
-        const int room = outArray ? outArray->GetNumItems() : 0;
-        XJVector* out = outArray ? outArray->GetData() : nullptr;
-        const int n = std::min(std::min(items, numVectors), room);
-        if (code == 1 && blockIDs && part->GetElements() &&
-            part->GetElements()->GetElementIDArray())
-        {
-            for (int e = 0; e < std::min(items, room); ++e)
-            {
-                const int k = block->GetResultIndex(part->GetElements()->GetElementID(e));
-                if (k >= 0 && k < numVectors)
-                    out[e] = vectors[k];
-            }
-        }
-        else if (code == 0)
-        {
-            const XJNodes* nodes = part->GetNodes();
-            if (blockIDs && nodes && nodes->HasIDs())
-            {
-                for (int j = 0; j < std::min(items, room); ++j)
-                {
-                    const int k = block->GetResultIndex(nodes->GetID(j));
-                    if (k >= 0 && k < numVectors)
-                        out[j] = vectors[k];
-                }
-            }
-            else if (nodes && nodes->HasSourceIndices())
-            {
-                for (int j = 0; j < n; ++j)
-                {
-                    const int k = nodes->GetSourceIndex(j);
-                    if (k >= 0 && k < numVectors)
-                        out[j] = vectors[k];
-                }
-            }
-        }
-        else
-            for (int k = 0; k < n; ++k)
-                out[k] = vectors[k];
+        const int room = outArray ? std::min(items, outArray->GetNumItems()) : 0;
+        if (room > 0)
+            XJFInterfaceImpl::CopyResultValuesToPart(*block, *part, code, vectors, numVectors,
+                                                     outArray->GetData(), room);
         partResult->SetMapping(static_cast<XJResultMapping>(XJFMappingToResultMapping(code)));
     }
     return true;

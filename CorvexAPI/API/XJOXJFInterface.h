@@ -130,6 +130,8 @@ class XJDataXJFInterface : public XJDataInterface
     std::vector<XJFStateInfoItem> m_aStateInfo;
     XJIntArray m_aiGeoStepNumbers;
     XJIntArray m_aiGeoStepGeometryIDs;
+    // Whether m_aiGeoStepNumbers ascend, known once they are read.
+    bool m_bGeoStepsAscend;
     int m_iPartListGeometryID;
     XJIntArray m_aiPartBlockIDs;
     XJIntArray m_aiPartNodeBlockIDs;

@@ -32,16 +32,25 @@ const int kInfoSteps = 3;
 
 // The step in force for state number t among count numbers given by the
 // accessor; see XJFFindStepIndex.
-template <class Number> int FindStepIndexT(int stateIndex, int count, Number number)
+template <class Number> bool StepNumbersAscendT(int count, Number number)
+{
+    for (int i = 0; i + 1 < count; ++i)
+        if (number(i) > number(i + 1))
+            return false;
+    return true;
+}
+
+// ascendingKnown: 1 or 0 when the caller knows, -1 to look.
+template <class Number>
+int FindStepIndexT(int stateIndex, int count, Number number, int ascendingKnown = -1)
 {
     if (stateIndex < 0 || count <= 0)
         return -1;
     const int64_t t = static_cast<int64_t>(stateIndex) + 1;
     if (count == 1)
         return number(0) <= t ? 0 : -1;
-    bool ascending = true;
-    for (int i = 0; i + 1 < count && ascending; ++i)
-        ascending = number(i) <= number(i + 1);
+    const bool ascending =
+        ascendingKnown >= 0 ? ascendingKnown != 0 : StepNumbersAscendT(count, number);
     if (ascending)
     {
         if (t < number(0))
@@ -119,6 +128,20 @@ int XJFFindStepIndex(int stateIndex, const int* pStepNumbers, int count)
                                              [pStepNumbers](int i) { return pStepNumbers[i]; });
 }
 
+int XJFFindStepIndex(int stateIndex, const int* pStepNumbers, int count, bool ascending)
+{
+    if (!pStepNumbers)
+        return -1;
+    return XJFStepBlocksImpl::FindStepIndexT(
+        stateIndex, count, [pStepNumbers](int i) { return pStepNumbers[i]; }, ascending ? 1 : 0);
+}
+
+bool XJFStepNumbersAscend(const int* pStepNumbers, int count)
+{
+    return !pStepNumbers || XJFStepBlocksImpl::StepNumbersAscendT(count, [pStepNumbers](int i)
+                                                                  { return pStepNumbers[i]; });
+}
+
 // ---------------------------------------------------------------------------
 // XJFStepBlockBase
 
@@ -141,6 +164,31 @@ int XJFStepBlockBase::GetStepIndexByNumber(int number) const
         return -1;
     if (number >= 1 && number <= count && GetStep(number - 1)->m_iStepNumber == number)
         return number - 1;
+    if (!m_bStepsUnsorted)
+    {
+        // Sparse numbers in a sorted block: the open asks for every number up
+        // to the highest, so a scan per number would be quadratic.
+        int low = 0;
+        int high = count - 1;
+        while (low <= high)
+        {
+            const int middle = low + (high - low) / 2;
+            const int found = GetStep(middle)->m_iStepNumber;
+            if (found == number)
+            {
+                // A binary file may repeat a number; the first one counts.
+                int first = middle;
+                while (first > 0 && GetStep(first - 1)->m_iStepNumber == number)
+                    --first;
+                return first;
+            }
+            if (found < number)
+                low = middle + 1;
+            else
+                high = middle - 1;
+        }
+        return -1;
+    }
     for (int i = 0; i < count; ++i)
     {
         if (GetStep(i)->m_iStepNumber == number)

@@ -51,6 +51,10 @@ typedef XJAEX<XJFResultStep*, XJANRC<XJFResultStep*>, XJADP, XJANP<XJFResultStep
 // The index of the step in force for a 0-based state index, or -1. Steps
 // whose numbers do not ascend only match exactly.
 int XJFFindStepIndex(int stateIndex, const int* pStepNumbers, int count);
+// The same for a caller that already knows whether the numbers ascend, so
+// that a lookup per state does not scan all steps each time.
+int XJFFindStepIndex(int stateIndex, const int* pStepNumbers, int count, bool ascending);
+bool XJFStepNumbersAscend(const int* pStepNumbers, int count);
 
 class XJFStepBlockBase : public XJFBlock
 {

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_data_manager
+{
+
 namespace DataMgrTest
 {
 int g_liveInterfaces = 0;
@@ -282,3 +286,5 @@ TEST(DataMgr, RemoveAllDatabasesAlsoForgetsImages)
     EXPECT_EQ(manager.GetImageManager()->GetNumImages(), 0);
     EXPECT_EQ(g_liveInterfaces, live - 1);
 }
+
+} // namespace test_data_manager

@@ -23,6 +23,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_database
+{
+
 namespace DatabaseTest
 {
 // What the fake source holds; the test changes it between calls to model a
@@ -46,6 +50,8 @@ struct Source
     // What the interface was asked for, in order.
     std::vector<std::string> calls;
     std::vector<XJIntRange> geometryRanges;
+    // The set IDs each geometry query carried; empty for none.
+    std::vector<std::vector<int>> geometrySetIDs;
     int geometryReads = 0;
 
     Source()
@@ -127,6 +133,10 @@ class FakeInterface : public XJDataInterface
     {
         m_pSource->calls.push_back("G" + std::to_string(spec.m_iGeometryID));
         m_pSource->geometryRanges.push_back(progress ? progress->GetRange() : XJIntRange());
+        const XJIntArray* setIDs = spec.GetSetIDs();
+        m_pSource->geometrySetIDs.push_back(
+            setIDs ? std::vector<int>(setIDs->GetData(), setIDs->GetData() + setIDs->GetNumItems())
+                   : std::vector<int>());
         ++m_pSource->geometryReads;
         geometry->SetID(spec.m_iGeometryID);
         XJDataFEMPart* part = new XJDataFEMPart;
@@ -716,6 +726,20 @@ TEST_F(Database, AddSets)
     EXPECT_EQ(m_db.GetSetManager()->GetNumSets(), 1);
 }
 
+// A request's set IDs belong to the geometry query; sets themselves are
+// loaded only by AddSets.
+TEST_F(Database, RequestSetIDsGoWithTheGeometryQueryOnly)
+{
+    Open();
+    const XJIntArray setIDs = Ints({7});
+    XJDataStateLoadSpec request;
+    request.m_pSetIDs = &setIDs;
+    ASSERT_TRUE(m_db.AddState(1, request, false, nullptr));
+    EXPECT_EQ(m_source.calls, (std::vector<std::string>{"G10"}));
+    EXPECT_EQ(m_source.geometrySetIDs, (std::vector<std::vector<int>>{{7}}));
+    EXPECT_EQ(m_db.GetSetManager()->GetNumSets(), 0);
+}
+
 TEST_F(Database, CreateVectorResultFromDisplacements)
 {
     Open();
@@ -854,3 +878,5 @@ TEST_F(Database, StateOutlivingItsDatabaseForgetsIt)
     EXPECT_EQ(kept->GetStateInfo(), nullptr);
     XJRefCountClass::Release(kept);
 }
+
+} // namespace test_database

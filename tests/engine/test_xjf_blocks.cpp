@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_xjf_blocks
+{
+
 namespace XjfBlocksTest
 {
 using namespace XJFTestFiles;
@@ -282,6 +286,41 @@ TEST(XjfBlockLines, IntegerLines)
     EXPECT_EQ(small[5], 0);
 }
 
+// Eight values (nine numbers with the ID) are the most the format reads; from
+// nine values on the line is split into words, so commas work there.
+TEST(XjfBlockLines, IntegerLinesAtTheFormatLimit)
+{
+    struct Case
+    {
+        const char* line;
+        int values;
+        bool withID;
+        std::vector<int> expected; // ID first when asked for
+    };
+    const Case cases[] = {
+        {"1,2,3,4,5,6,7,8,9", 9, false, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"1 2 3 4 5 6 7 8 9", 9, false, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"1,2,3,4,5,6,7,8,9,10", 9, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"1 2 3 4 5 6 7 8 9", 8, true, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"1 2 3 4 5 6 7 8", 8, false, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"1 2 3 4 5 6 7", 8, false, {1, 2, 3, 4, 5, 6, 7, 0}},
+        {"1 2 3 4 5 6 7 8", 9, false, {1, 2, 3, 4, 5, 6, 7, 8, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        Lines f(std::string(c.line) + "\n");
+        std::vector<int> values(static_cast<size_t>(c.values), -7);
+        int id = -7;
+        ASSERT_TRUE(f.block.ReadData(values.data(), c.values, 1, c.withID ? &id : nullptr));
+        std::vector<int> got;
+        if (c.withID)
+            got.push_back(id);
+        got.insert(got.end(), values.begin(), values.end());
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
 TEST(XjfBlockLines, FloatLines)
 {
     Lines f("x 1 2\n3 4.5 5\nabc\n1 2 3 4 5\n9 1 2 3 4\n");
@@ -475,9 +514,11 @@ TEST(XjfUnknownBlock, KeepsOnlyTheSizes)
     EXPECT_EQ(static_cast<XJFUnknownBlock*>(pBlock)->GetMadeForIndex(), XJF_BLOCK_PARTATTRIBUTES);
     EXPECT_EQ(std::string(~pBlock->GetInfoText()), "*UNKNOWN - ID: 6");
     EXPECT_TRUE(pBlock->ReadBlock());
-    EXPECT_FALSE(pBlock->WriteBlock());
-    EXPECT_NE(Description(*pBlock).find("XJFUnknownBlock::WriteBlock, not implemented yet"),
-              std::string::npos);
+    bool written = true;
+    EXPECT_EQ(WrittenBy(f.parser, *pBlock, &written), "");
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(pBlock->HasError());
+    EXPECT_FALSE(f.parser.HasError());
     EXPECT_TRUE(f.parser.FindBlock(XJF_BLOCK_NODES, 1)->ReadBlock());
 }
 
@@ -644,3 +685,5 @@ TEST(XjfSimpleBlocks, NoBinaryForm)
                   std::string::npos);
     }
 }
+
+} // namespace test_xjf_blocks

@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_xjf_elements
+{
+
 namespace XjfElementsTest
 {
 using XJFTestFiles::Bytes;
@@ -596,3 +600,5 @@ TEST(XjfModelElements, WriteRefusesGroupsThatDoNotHoldTheirElements)
     EXPECT_EQ(ReadFile(path).size(), 16u);
     std::remove(path.c_str());
 }
+
+} // namespace test_xjf_elements

@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_xjf_faceset
+{
+
 namespace XjfFaceSetTest
 {
 using XJFTestFiles::Bytes;
@@ -372,3 +376,5 @@ TEST(XjfModelFaceSet, FaceSetExportForInspection)
     XJIFS empty;
     EXPECT_FALSE(XJIFSExportXJF(empty, nullptr, "/nonexistent-dir/x.xjf", nullptr, true));
 }
+
+} // namespace test_xjf_faceset

@@ -15,6 +15,10 @@
 #include <sstream>
 #include <string>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_xjf_fuzz
+{
+
 namespace XjfFuzzTest
 {
 using XJFTestFiles::ReadFile;
@@ -170,3 +174,5 @@ TEST(XjfFuzz, TextFileTruncatedAndFlipped)
 {
     RunFuzz(MakeSeed(false, false, 20), 1500, 37u, "text");
 }
+
+} // namespace test_xjf_fuzz

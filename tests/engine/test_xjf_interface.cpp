@@ -32,6 +32,10 @@
 #include <unistd.h>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_xjf_interface
+{
+
 namespace
 {
 using XJFTestFiles::OneFile;
@@ -798,3 +802,5 @@ TEST(XjfIfOpen, ReopenReadsTheSameFileAgain)
     EXPECT_EQ(xjf.GetErrorCode(true), 1109);
     std::remove(path.c_str());
 }
+
+} // namespace test_xjf_interface

@@ -46,6 +46,10 @@
 #include <unistd.h>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_xjf_interface_more
+{
+
 namespace XjfIfMore
 {
 const int kNumNodes = 30;
@@ -1099,3 +1103,5 @@ TEST(XjfIfEndToEnd, TextBinaryAndCompressedGiveTheSameDatabase)
     EXPECT_EQ(DatabaseText(kBinary), text);
     EXPECT_EQ(DatabaseText(kCompressed), text);
 }
+
+} // namespace test_xjf_interface_more

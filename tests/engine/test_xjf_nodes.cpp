@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_xjf_nodes
+{
+
 namespace XjfNodesTest
 {
 using XJFTestFiles::Description;
@@ -534,3 +538,5 @@ TEST(XjfNodeBlock, AllocateAndAddNode)
     EXPECT_EQ(noIDs.GetNumItems(), 2);
     EXPECT_EQ(noIDs.GetNodeIDs().GetNumItems(), 0);
 }
+
+} // namespace test_xjf_nodes

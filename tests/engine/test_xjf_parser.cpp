@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_xjf_parser
+{
+
 namespace XjfParserTest
 {
 using XJFTestFiles::Description;
@@ -844,3 +848,5 @@ TEST(XjfParser, ProgressAndCancel)
     EXPECT_EQ(cancelled.GetErrorCode(), 2001);
     EXPECT_EQ(cancelled.GetTotalNumBlocks(), 0);
 }
+
+} // namespace test_xjf_parser

@@ -12,9 +12,14 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_xjf_position_results
+{
+
 namespace XjfPositionResultTest
 {
 using namespace XJFTestFiles;
+using XJFTestFiles::Items;
 
 // Parsed with the quick scan off.
 using Opened = ParsedFile;
@@ -753,3 +758,5 @@ TEST(XjfPositionResultCorvex, ReferencesAndBinaryCounts)
     EXPECT_NE(pBlock->GetErrorCode(), 0);
     EXPECT_EQ(pBlock->GetNumResultBlocks(0), -1);
 }
+
+} // namespace test_xjf_position_results

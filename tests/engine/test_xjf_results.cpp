@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_xjf_results
+{
+
 namespace XjfResultsTest
 {
 using namespace XJFTestFiles;
@@ -341,3 +345,5 @@ TEST(XjfModelResults, BuildingTheValues)
     EXPECT_FLOAT_EQ(vectorBlock.GetVectors()[1].y, 5.0f);
     EXPECT_FALSE(vectorBlock.Allocate(0, false, true));
 }
+
+} // namespace test_xjf_results

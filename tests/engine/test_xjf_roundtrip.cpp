@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_xjf_roundtrip
+{
+
 namespace XjfRoundTripTest
 {
 using namespace XJFTestFiles;
@@ -753,3 +757,5 @@ TEST(XjfModelRoundTrip, DamagedTextFiles)
 {
     RunDamaged(SmallModelBytes(kText, 12), 2, 1500, 9u, "text");
 }
+
+} // namespace test_xjf_roundtrip

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_xjf_sections
+{
+
 namespace XjfSectionsTest
 {
 using namespace XJFTestFiles;
@@ -659,3 +663,5 @@ TEST(XjfDirectionsBinary, CountBeyondTheSectionIsRefused)
         EXPECT_TRUE(Contains(text, "Block Type: *DIRECTIONS. ID: 1")) << text;
     }
 }
+
+} // namespace test_xjf_sections

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_xjf_sets
+{
+
 namespace XjfSetsTest
 {
 using namespace XJFTestFiles;
@@ -740,3 +744,5 @@ TEST(XjfSetFile, ReadBlocksWalksEveryBlockInOrder)
         EXPECT_EQ(Items(pLast->GetItemBlock(0)->GetItems()), (std::vector<int>{0}));
     }
 }
+
+} // namespace test_xjf_sets

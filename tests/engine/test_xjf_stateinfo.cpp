@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_xjf_stateinfo
+{
+
 namespace XjfStateInfoTest
 {
 using namespace XJFTestFiles;
@@ -475,3 +479,5 @@ TEST(XjfStateInfo, FactoryMakesTheFourBlockKinds)
     EXPECT_FALSE(XJFCreateStateBlock(&parser, XJF_BLOCK_RESULTS, 1, &pBlock));
     EXPECT_EQ(pBlock, nullptr);
 }
+
+} // namespace test_xjf_stateinfo

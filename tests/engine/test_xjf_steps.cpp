@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_xjf_steps
+{
+
 namespace XjfStepsTest
 {
 using namespace XJFTestFiles;
@@ -564,3 +568,5 @@ TEST(XjfModelSteps, TextWriterKeepsResultAndSectionIDs)
     EXPECT_TRUE(pDisp->IsRelative());
     std::remove(path.c_str());
 }
+
+} // namespace test_xjf_steps

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_xjf_transformations
+{
+
 namespace XjfTransformTest
 {
 using namespace XJFTestFiles;
@@ -966,3 +970,5 @@ TEST(XjfTransformCorruptFiles, TruncatedAndFlipped)
         EXPECT_GT(parsed, 1);
     }
 }
+
+} // namespace test_xjf_transformations

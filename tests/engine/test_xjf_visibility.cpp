@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_xjf_visibility
+{
+
 namespace XjfVisibilityTest
 {
 using namespace XJFTestFiles;
@@ -768,3 +772,5 @@ TEST(XjfViewpoint, WriteIsNotImplemented)
     XJVector a, b, c;
     EXPECT_FALSE(block.GetViewpoint(0, a, b, c));
 }
+
+} // namespace test_xjf_visibility

@@ -1,0 +1,135 @@
+// Opens one input as an XJF database through the data manager and loads
+// every state with every result the metadata lists, then every set: the
+// path a user's file takes when it is opened and browsed.
+#include "XJODataManager.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODatabase.h"
+#include "XJOError.h"
+#include "XJOIdArrays.h"
+#include "XJOStringArray.h"
+#include "XJOTrace.h"
+#include "XJOValueTypes.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace FuzzXjfOpen
+{
+// The reader opens files by name; one scratch file per process.
+const std::string& ScratchPath()
+{
+    static const std::string path = []
+    {
+        const char* dir = std::getenv("TMPDIR");
+        return std::string(dir && *dir ? dir : "/tmp") + "/corvex_fuzz_xjf_open_" +
+               std::to_string(getpid()) + ".xjf";
+    }();
+    return path;
+}
+
+bool WriteScratch(const uint8_t* data, size_t size)
+{
+    FILE* f = std::fopen(ScratchPath().c_str(), "wb");
+    if (!f)
+        return false;
+    const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+}
+
+void AddResults(const XJDataResultInfoINPArray& infos, XJResultIDArray& out)
+{
+    for (int i = 0; i < infos.GetNumItems(); ++i)
+    {
+        const XJDataResultInfo* info = infos[i];
+        if (!info)
+            continue;
+        if (info->m_aiResultSectionIDs.GetNumItems() == 0)
+            out.Add(XJResultID(info->m_iID, -1));
+        for (int s = 0; s < info->m_aiResultSectionIDs.GetNumItems(); ++s)
+            out.Add(XJResultID(info->m_iID, info->m_aiResultSectionIDs[s]));
+    }
+}
+
+template <class List> void AddIDs(const List& infos, XJIntArray& out)
+{
+    for (int i = 0; i < infos.GetNumItems(); ++i)
+        if (infos[i])
+            out.Add(infos[i]->m_iID);
+}
+
+void LoadEverything(XJDatabase& db)
+{
+    const XJDatabaseMetaData* meta = db.GetMetaData();
+    if (!meta)
+        return;
+    XJResultIDArray scalars;
+    XJResultIDArray vectors;
+    XJResultIDArray elementResults;
+    XJIntArray displacements;
+    XJIntArray transformations;
+    XJIntArray visibilities;
+    XJIntArray sets;
+    AddResults(meta->m_apScalarInfo, scalars);
+    AddResults(meta->m_apVectorInfo, vectors);
+    AddResults(meta->m_apElementResultInfo, elementResults);
+    AddIDs(meta->m_apDisplacementInfo, displacements);
+    AddIDs(meta->m_apTransformationInfo, transformations);
+    AddIDs(meta->m_apVisibilityResultInfo, visibilities);
+    AddIDs(meta->m_apSetInfo, sets);
+
+    XJDataStateLoadSpec request;
+    request.m_pScalarResultIDs = &scalars;
+    request.m_pVectorResultIDs = &vectors;
+    request.m_pElementResultIDs = &elementResults;
+    request.m_pDisplacementIDs = &displacements;
+    request.m_pTransformationIDs = &transformations;
+    request.m_pVisibilityIDs = &visibilities;
+    request.m_pSetIDs = &sets;
+    XJIntArray states;
+    for (int i = 0; i < meta->m_apStateInfo.GetNumItems(); ++i)
+    {
+        const XJDataStateInfo* info = meta->m_apStateInfo[i];
+        if (info && !info->m_bGroup)
+            states.Add(info->m_iID);
+    }
+    // A failing state says nothing about the next one: try them all.
+    for (int i = 0; i < states.GetNumItems(); ++i)
+    {
+        db.AddState(states[i], request, false, nullptr);
+        db.ClearError();
+    }
+    db.AddSets(sets);
+}
+} // namespace FuzzXjfOpen
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Damaged files raise errors by the thousand; printing them would cost
+    // more than reading the files.
+    XJSetErrorLogEnabled(false);
+    XJTraceEnabled = false;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace FuzzXjfOpen;
+    if (!WriteScratch(data, size))
+        return 0;
+    {
+        XJDataManager manager(nullptr);
+        XJStringArray names;
+        names.Add(ScratchPath().c_str());
+        // Kind 1 is the XJF interface, whatever the file looks like.
+        if (XJDatabase* db = manager.OpenDatabase(1, names, nullptr))
+            LoadEverything(*db);
+    }
+    std::remove(ScratchPath().c_str());
+    return 0;
+}
