@@ -6,8 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # compiler and build
   g++ cmake ninja-build ccache mold pkg-config
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks; a virtual X server for the tests that draw
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # engine: parallel loops, compression
   libtbb-dev libbz2-dev zlib1g-dev
   # fuzz targets: clang with libFuzzer and its sanitizer runtimes (only

@@ -36,7 +36,11 @@ step configure cmake -S . -B "$BUILD_DIR" -G Ninja \
   -DCORVEX_BUILD_TESTS=ON
 step compile cmake --build "$BUILD_DIR" -j"$(nproc)"
 
-# Tests that need a GL context run under a virtual X server once they exist;
-# the rest need no display.
+# Tests labelled gl need an OpenGL context: the whole run goes under a
+# virtual X server (Mesa renders in software); the rest need no display.
 export QT_QPA_PLATFORM=offscreen
-step test ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)"
+XRUN=()
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  XRUN=(xvfb-run -a -s "-screen 0 1280x1024x24")
+fi
+step test "${XRUN[@]}" ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)"
