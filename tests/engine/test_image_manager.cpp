@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 // Unity batches: this file's helpers stay in its own namespace.
 namespace test_image_manager
 {
@@ -270,8 +268,7 @@ TEST(ImgMgr, SetNumImagesGrowsWithEmptyPositions)
 TEST(ImgMgr, DumpListsEveryPosition)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string path =
-        ::testing::TempDir() + "corvex_image_dump_" + std::to_string(getpid()) + ".txt";
+    const std::string path = ::testing::TempDir() + "corvex_image_dump.txt";
     std::remove(path.c_str());
     EXPECT_EXIT(
         {
