@@ -239,3 +239,34 @@ TEST(KitRegExp, MatchRecordsTheWholeMatch)
     EXPECT_EQ(r.p->eopat[0], text + 5);
 }
 } // namespace kitregexp_test
+
+namespace kitregexp_test
+{
+// A program no compile makes: the attempt fails and is reported, the
+// object's own error code stays.
+TEST(KitRegExp, ForeignProgramCodesEndTheAttempt)
+{
+    struct Case
+    {
+        std::vector<unsigned char> prog;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {{5, 15, 0}, "re_exec: bad dfa. [opcode 17]"},
+        {{5, 12, 5, 0, 0}, "closure: bad dfa. [opcode 5]"},
+    };
+    for (const Case& c : cases)
+    {
+        Rx r;
+        std::copy(c.prog.begin(), c.prog.end(), r.p->nfa);
+        r.p->sta = 1;
+        ReportCapture cap;
+        EXPECT_EQ(r.match("abc"), 0);
+        ASSERT_EQ(cap.reports().size(), 1u);
+        EXPECT_EQ(cap.reports()[0].name, "vsy_RegExp_Fail");
+        EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_OPERATION);
+        EXPECT_EQ(cap.reports()[0].text, c.text);
+        EXPECT_EQ(vsy_RegExpError(r.p), 0);
+    }
+}
+} // namespace kitregexp_test

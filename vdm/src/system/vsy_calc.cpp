@@ -13,12 +13,12 @@ namespace vsy_calcimpl
 {
 enum
 {
-    LPAR = 1,
-    RPAR = 2,
-    INT = 10,
-    REAL = 11,
-    TEXT = 12,
-    IGNORED = 27
+    TOK_LPAR = 1,
+    TOK_RPAR = 2,
+    TOK_INT = 10,
+    TOK_REAL = 11,
+    TOK_TEXT = 12,
+    TOK_IGNORED = 27
 };
 
 void failEnum(vsy_Calc* p, const char* name, int code, const char* format, int arg)
@@ -31,7 +31,7 @@ void failEnum(vsy_Calc* p, const char* name, int code, const char* format, int a
 
 inline bool isOperand(int c)
 {
-    return c >= INT && c <= TEXT;
+    return c >= TOK_INT && c <= TOK_TEXT;
 }
 
 inline bool isOperator(int c)
@@ -73,11 +73,11 @@ int operandCount(int c)
 int resultType(int c)
 {
     if ((c >= 14 && c <= 23) || c == 25)
-        return REAL;
+        return TOK_REAL;
     if (c == 24)
-        return INT;
+        return TOK_INT;
     if (c == 26)
-        return TEXT;
+        return TOK_TEXT;
     return 0;
 }
 
@@ -100,15 +100,15 @@ void convert(vsy_CalcToken* t, int target)
 {
     if (t->code == target)
         return;
-    if (target == REAL)
+    if (target == TOK_REAL)
     {
         double d = (double)t->val.i;
         t->val.d = d;
     }
-    else if (target == TEXT)
+    else if (target == TOK_TEXT)
     {
         char s[VSY_CALC_MAXTEXT + 1];
-        if (t->code == INT)
+        if (t->code == TOK_INT)
             snprintf(s, sizeof(s), "%d", t->val.i);
         else
             snprintf(s, sizeof(s), "%e", t->val.d);
@@ -123,7 +123,7 @@ bool apply(int c, const vsy_CalcToken& a, const vsy_CalcToken& b, vsy_CalcToken*
 {
     int t = a.code;
     *r = a;
-    if (t == TEXT)
+    if (t == TOK_TEXT)
     {
         switch (c)
         {
@@ -143,7 +143,7 @@ bool apply(int c, const vsy_CalcToken& a, const vsy_CalcToken& b, vsy_CalcToken*
             return false;
         }
     }
-    if (t == INT)
+    if (t == TOK_INT)
     {
         int x = a.val.i, y = b.val.i;
         switch (c)
@@ -200,7 +200,7 @@ bool apply(int c, const vsy_CalcToken& a, const vsy_CalcToken& b, vsy_CalcToken*
     case 22: v = sqrt(x); break;
     case 23: v = tan(x); break;
     case 24:
-        r->code = INT;
+        r->code = TOK_INT;
         r->val.i = truncInt(x);
         return true;
     case 25: v = x; break;
@@ -234,9 +234,9 @@ int convertOrder(vsy_Calc* p)
         if (!t)
             continue;
         int c = t->code;
-        if (c == LPAR || isFunction(c))
+        if (c == TOK_LPAR || isFunction(c))
             vsy_StackPush(p->stack, t);
-        else if (c == RPAR)
+        else if (c == TOK_RPAR)
         {
             for (;;)
             {
@@ -244,7 +244,7 @@ int convertOrder(vsy_Calc* p)
                 if (!s)
                     return 1;
                 vsy_StackPop(p->stack);
-                if (s->code == LPAR)
+                if (s->code == TOK_LPAR)
                     break;
                 appendPostfix(p, s);
             }
@@ -260,7 +260,7 @@ int convertOrder(vsy_Calc* p)
         else if (isOperator(c))
         {
             vsy_CalcToken* s;
-            while ((s = top(p)) != NULL && s->code != LPAR &&
+            while ((s = top(p)) != NULL && s->code != TOK_LPAR &&
                    precedence(s->code) >= precedence(c))
             {
                 vsy_StackPop(p->stack);
@@ -275,7 +275,7 @@ int convertOrder(vsy_Calc* p)
     while ((s = top(p)) != NULL)
     {
         vsy_StackPop(p->stack);
-        if (s->code == LPAR)
+        if (s->code == TOK_LPAR)
             return 1;
         appendPostfix(p, s);
     }
@@ -399,7 +399,7 @@ void vsy_CalcSetToken(vsy_Calc* p, int code, int ival, const char* text, double 
 {
     using namespace vsy_calcimpl;
     const char* name = "vsy_CalcSetToken";
-    if (code < 1 || code > IGNORED)
+    if (code < 1 || code > TOK_IGNORED)
     {
         failEnum(p, name, SYS_ERROR_ENUM, "type= %d", code);
         return;
@@ -412,7 +412,7 @@ void vsy_CalcSetToken(vsy_Calc* p, int code, int ival, const char* text, double 
         failEnum(p, name, SYS_ERROR_OVERFLOW, "ntokens= %d", p->ntok + 1);
         return;
     }
-    size_t len = (code == TEXT && text) ? strlen(text) : 0;
+    size_t len = (code == TOK_TEXT && text) ? strlen(text) : 0;
     if (len > VSY_CALC_MAXTEXT)
     {
         failEnum(p, name, SYS_ERROR_VALUE, "length= %d", len > INT_MAX ? INT_MAX : (int)len);
@@ -421,11 +421,11 @@ void vsy_CalcSetToken(vsy_Calc* p, int code, int ival, const char* text, double 
     vsy_CalcToken* t = &p->tokens[p->ntok];
     memset(t, 0, sizeof(*t));
     t->code = code;
-    if (code == INT)
+    if (code == TOK_INT)
         t->val.i = ival;
-    else if (code == REAL)
+    else if (code == TOK_REAL)
         t->val.d = dval;
-    else if (code == TEXT && text)
+    else if (code == TOK_TEXT && text)
         memcpy(t->val.s, text, len + 1);
     p->pos++;
     vsy_ListInsert(p->infix, p->pos, t);
@@ -482,26 +482,26 @@ void vsy_CalcGetValue(const vsy_Calc* p, int type, int* ival, double* dval, char
     const size_t tsize = VSY_CALC_MAXTEXT + 1;
     switch (type)
     {
-    case INT:
-        if (t->code == INT)
+    case TOK_INT:
+        if (t->code == TOK_INT)
             *ival = t->val.i;
-        else if (t->code == REAL)
+        else if (t->code == TOK_REAL)
             *ival = truncInt(t->val.d);
         else
             sscanf(t->val.s, "%d", ival);
         break;
-    case REAL:
-        if (t->code == INT)
+    case TOK_REAL:
+        if (t->code == TOK_INT)
             *dval = (double)t->val.i;
-        else if (t->code == REAL)
+        else if (t->code == TOK_REAL)
             *dval = t->val.d;
         else
             sscanf(t->val.s, "%le", dval);
         break;
-    case TEXT:
-        if (t->code == INT)
+    case TOK_TEXT:
+        if (t->code == TOK_INT)
             snprintf(text, tsize, "%d", t->val.i);
-        else if (t->code == REAL)
+        else if (t->code == TOK_REAL)
         {
             snprintf(text, tsize, "%e", t->val.d);
             *dval = t->val.d;

@@ -11,19 +11,19 @@ namespace vsy_regexpimpl
 {
 enum
 {
-    END = 0,
-    CHR = 1,
-    ANY = 2,
-    CCL = 3,
-    NCL = 4,
-    BOL = 5,
-    EOL = 6,
-    BOT = 7,
-    EOT = 8,
-    BOW = 9,
-    EOW = 10,
-    REF = 11,
-    CLO = 12
+    OP_END = 0,
+    OP_CHR = 1,
+    OP_ANY = 2,
+    OP_CCL = 3,
+    OP_NCL = 4,
+    OP_BOL = 5,
+    OP_EOL = 6,
+    OP_BOT = 7,
+    OP_EOT = 8,
+    OP_BOW = 9,
+    OP_EOW = 10,
+    OP_REF = 11,
+    OP_CLO = 12
 };
 
 const int BITBLK = 16;
@@ -126,11 +126,11 @@ bool compile(vsy_RegExp* p, const char* pat)
         switch (*c)
         {
         case '.':
-            if (!store(ANY))
+            if (!store(OP_ANY))
                 return false;
             break;
         case '^':
-            if (!store(c == pat ? BOL : CHR))
+            if (!store(c == pat ? OP_BOL : OP_CHR))
                 return false;
             if (c != pat && !store('^'))
                 return false;
@@ -138,19 +138,19 @@ bool compile(vsy_RegExp* p, const char* pat)
         case '$':
             if (c[1] == 0)
             {
-                if (!store(EOL))
+                if (!store(OP_EOL))
                     return false;
             }
-            else if (!store(CHR) || !store('$'))
+            else if (!store(OP_CHR) || !store('$'))
                 return false;
             break;
         case '[':
         {
-            int op = CCL;
+            int op = OP_CCL;
             c++;
             if (*c == '^')
             {
-                op = NCL;
+                op = OP_NCL;
                 c++;
             }
             memset(p->bittab, 0, sizeof(p->bittab));
@@ -186,16 +186,16 @@ bool compile(vsy_RegExp* p, const char* pat)
                 return false;
             lp = sp;
             /* x** is x*, and x+* and x++ are x+ */
-            if (nfa[lp] == CLO)
+            if (nfa[lp] == OP_CLO)
                 break;
             switch (nfa[lp])
             {
-            case BOL:
-            case BOT:
-            case EOT:
-            case BOW:
-            case EOW:
-            case REF:
+            case OP_BOL:
+            case OP_BOT:
+            case OP_EOT:
+            case OP_BOW:
+            case OP_EOW:
+            case OP_REF:
                 return false;
             default:
                 break;
@@ -208,13 +208,13 @@ bool compile(vsy_RegExp* p, const char* pat)
                         return false;
                 lp = end;
             }
-            if (!store(END) || !store(END))
+            if (!store(OP_END) || !store(OP_END))
                 return false;
             /* slide the item up one byte to open the repeat code before it */
             int top = mp;
             for (int k = mp - 1; k > lp; k--)
                 nfa[k] = nfa[k - 1];
-            nfa[lp] = CLO;
+            nfa[lp] = OP_CLO;
             mp = top;
             break;
         }
@@ -225,32 +225,32 @@ bool compile(vsy_RegExp* p, const char* pat)
             case 0:
                 /* a lone trailing backslash stands for itself */
                 c--;
-                if (!store(CHR) || !store('\\'))
+                if (!store(OP_CHR) || !store('\\'))
                     return false;
                 break;
             case '(':
                 if (tagc >= VSY_REGEXP_MAXTAG)
                     return false;
                 p->tagstk[++tagi] = tagc;
-                if (!store(BOT) || !store(tagc++))
+                if (!store(OP_BOT) || !store(tagc++))
                     return false;
                 break;
             case ')':
-                if (nfa[sp] == BOT && sp < mp)
+                if (nfa[sp] == OP_BOT && sp < mp)
                     return false;
                 if (tagi <= 0)
                     return false;
-                if (!store(EOT) || !store(p->tagstk[tagi--]))
+                if (!store(OP_EOT) || !store(p->tagstk[tagi--]))
                     return false;
                 break;
             case '<':
-                if (!store(BOW))
+                if (!store(OP_BOW))
                     return false;
                 break;
             case '>':
-                if (sp < mp && nfa[sp] == BOW)
+                if (sp < mp && nfa[sp] == OP_BOW)
                     return false;
-                if (!store(EOW))
+                if (!store(OP_EOW))
                     return false;
                 break;
             case '1': case '2': case '3': case '4': case '5':
@@ -261,18 +261,18 @@ bool compile(vsy_RegExp* p, const char* pat)
                     return false;
                 if (tagc <= n)
                     return false;
-                if (!store(REF) || !store(n))
+                if (!store(OP_REF) || !store(n))
                     return false;
                 break;
             }
             default:
-                if (!store(CHR) || !store((unsigned char)*c))
+                if (!store(OP_CHR) || !store((unsigned char)*c))
                     return false;
                 break;
             }
             break;
         default:
-            if (!store(CHR) || !store((unsigned char)*c))
+            if (!store(OP_CHR) || !store((unsigned char)*c))
                 return false;
             break;
         }
@@ -280,7 +280,7 @@ bool compile(vsy_RegExp* p, const char* pat)
     }
     if (tagi > 0)
         return false;
-    return store(END);
+    return store(OP_END);
 }
 
 /* Matches the program from ap at text position lp: the end of the match,
@@ -288,19 +288,19 @@ bool compile(vsy_RegExp* p, const char* pat)
 const char* pmatch(vsy_RegExp* p, const char* lp, const unsigned char* ap)
 {
     int op;
-    while ((op = *ap++) != END)
+    while ((op = *ap++) != OP_END)
     {
         switch (op)
         {
-        case CHR:
+        case OP_CHR:
             if (*lp++ != (char)*ap++)
                 return NULL;
             break;
-        case ANY:
+        case OP_ANY:
             if (!*lp++)
                 return NULL;
             break;
-        case CCL:
+        case OP_CCL:
             /* the terminator is never a member, even where a byte of
                code 128 put bit 0 into the set */
             if (!*lp || !inSet(ap, *lp))
@@ -308,35 +308,35 @@ const char* pmatch(vsy_RegExp* p, const char* lp, const unsigned char* ap)
             lp++;
             ap += BITBLK;
             break;
-        case NCL:
+        case OP_NCL:
             if (!*lp || inSet(ap, *lp))
                 return NULL;
             lp++;
             ap += BITBLK;
             break;
-        case BOL:
+        case OP_BOL:
             if (lp != p->bol)
                 return NULL;
             break;
-        case EOL:
+        case OP_EOL:
             if (*lp)
                 return NULL;
             break;
-        case BOT:
+        case OP_BOT:
             p->bopat[*ap++] = lp;
             break;
-        case EOT:
+        case OP_EOT:
             p->eopat[*ap++] = lp;
             break;
-        case BOW:
+        case OP_BOW:
             if ((lp != p->bol && isWordChar(lp[-1])) || !isWordChar(*lp))
                 return NULL;
             break;
-        case EOW:
+        case OP_EOW:
             if (lp == p->bol || !isWordChar(lp[-1]) || isWordChar(*lp))
                 return NULL;
             break;
-        case REF:
+        case OP_REF:
         {
             int n = *ap++;
             const char* bp = p->bopat[n];
@@ -348,24 +348,24 @@ const char* pmatch(vsy_RegExp* p, const char* lp, const unsigned char* ap)
                         return NULL;
             break;
         }
-        case CLO:
+        case OP_CLO:
         {
             const char* are = lp;
             int n;
             switch (*ap)
             {
-            case ANY:
+            case OP_ANY:
                 while (*lp)
                     lp++;
                 n = ANYSKIP;
                 break;
-            case CHR:
+            case OP_CHR:
                 while (*lp && *lp == (char)ap[1])
                     lp++;
                 n = CHRSKIP;
                 break;
-            case CCL:
-            case NCL:
+            case OP_CCL:
+            case OP_NCL:
             {
                 const char* e;
                 while (*lp && (e = pmatch(p, lp, ap)) != NULL)
@@ -405,10 +405,10 @@ int execute(vsy_RegExp* p, const char* text)
     const char* ep = NULL;
     switch (*ap)
     {
-    case BOL:
+    case OP_BOL:
         ep = pmatch(p, lp, ap);
         break;
-    case CHR:
+    case OP_CHR:
         while (*lp && *lp != (char)ap[1])
             lp++;
         if (!*lp)
@@ -419,7 +419,7 @@ int execute(vsy_RegExp* p, const char* text)
             if ((ep = pmatch(p, lp, ap)) != NULL)
                 break;
         break;
-    case END:
+    case OP_END:
         return 0;
     }
     if (!ep)
@@ -528,7 +528,7 @@ void vsy_RegExpCompile(vsy_RegExp* p, const char* pattern)
     if (!compile(p, expr))
     {
         /* leave no half-built program behind */
-        p->nfa[0] = END;
+        p->nfa[0] = OP_END;
         return;
     }
     p->sta = 1;
