@@ -1,6 +1,5 @@
 // Polygons and polyhedra: fan functions, their integration points and the
 // centre values of loop lists.
-#include "vis_intrule.h"
 #include "vis_polyfunc.h"
 #include "vis_shapefunc.h"
 
