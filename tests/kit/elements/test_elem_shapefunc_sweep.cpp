@@ -137,3 +137,83 @@ TEST(KitElemShapeFuncSweep, SelectorsWriteOnlyWhatTheyAskFor)
     }
 }
 } // namespace
+
+#include "vis_intrule.h"
+
+namespace
+{
+// Where a natural point of the shape sits in its reference element: the
+// pyramid's cube coordinates collapse onto the apex.
+Point physical(int shape, const Point& p)
+{
+    if (shape != 5)
+        return p;
+    double h = (1 - p[2]) / 2;
+    return {p[0] * h, p[1] * h, p[2]};
+}
+
+double linearField(const Point& p)
+{
+    return 3 * p[0] - 2 * p[1] + 0.5 * p[2] + 1;
+}
+
+// End to end: any form evaluated at the points of each of its shape's rules
+// integrates its partition of unity to the element's measure and the
+// interpolant of a linear field to that field's integral.
+TEST(KitElemShapeFuncEndToEnd, IntegratesOverEveryForm)
+{
+    const double measure[8] = {0, 0, 0.5, 4, 1.0 / 6.0, 8.0 / 3.0, 1, 8};
+    const Point centroid[8] = {{0, 0, 0},          {0, 0, 0},    {1.0 / 3, 1.0 / 3, 0}, {0, 0, 0},
+                               {0.25, 0.25, 0.25}, {0, 0, -0.5}, {1.0 / 3, 1.0 / 3, 0}, {0, 0, 0}};
+    int checked = 0;
+    for (const Topo& t : sftest::sweepForms(false))
+    {
+        if (t.shape < 2)
+            continue;
+        std::vector<Point> nodes = elemtest::natCoords(t);
+        bool surface = t.shape <= 3;
+        for (int kind : {1, 2})
+            for (int r = 1; r <= (kind == 1 ? 4 : 2); r++)
+            {
+                if (!surface && kind == 2)
+                    continue;
+                int count = 0;
+                if (surface)
+                    vis_SurfRuleNum(kind, r, t.shape, &count);
+                else
+                    vis_SolidRuleNum(r, t.shape, &count);
+                double unity = 0, field = 0;
+                for (int q = 0; q < count; q++)
+                {
+                    Point xi = {0, 0, 0};
+                    double w[3] = {1, 1, 1};
+                    if (surface)
+                        vis_SurfGaussPoint(kind, t.shape, q, count, xi.data(), w);
+                    else
+                        vis_SolidGaussPoint(t.shape, q, count, xi.data(), w);
+                    double weight = w[0] * w[1] * w[2];
+                    if (t.shape == 5)
+                        weight *= (1 - xi[2]) * (1 - xi[2]) / 4;
+                    sftest::Eval<double> e = sftest::eval<double>(t, xi);
+                    for (size_t i = 0; i < nodes.size(); i++)
+                    {
+                        unity += weight * e.v[i];
+                        field += weight * e.v[i] * linearField(physical(t.shape, nodes[i]));
+                    }
+                }
+                double vol = measure[t.shape];
+                EXPECT_NEAR(unity, vol, 1e-8)
+                    << elemtest::name(t) << " rule " << r << " kind " << kind;
+                // a single layer is flat: constant through the thickness
+                bool flat = t.shape >= 6 && (t.maxj & 0xFFFF) == 0 && t.maxk == 1;
+                if (!flat)
+                {
+                    EXPECT_NEAR(field, vol * linearField(centroid[t.shape]), 1e-8)
+                        << elemtest::name(t) << " rule " << r << " kind " << kind;
+                }
+                checked++;
+            }
+    }
+    EXPECT_GT(checked, 1000);
+}
+} // namespace
