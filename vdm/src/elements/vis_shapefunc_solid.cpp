@@ -183,106 +183,137 @@ template <typename T> struct WedgeSer
     }
 };
 
-/* Serendipity hexahedron nodes in thirds, with the direction an edge node
-   runs along (0 for corners, 1 x, 2 y, 3 z). */
-struct HexNode
-{
-    signed char p[3];
-    signed char dir;
-};
-const HexNode hex20[20] = {{{-3, -3, -3}, 0}, {{3, -3, -3}, 0}, {{3, 3, -3}, 0}, {{-3, 3, -3}, 0},
-                           {{-3, -3, 3}, 0},  {{3, -3, 3}, 0},  {{3, 3, 3}, 0},  {{-3, 3, 3}, 0},
-                           {{0, -3, -3}, 1},  {{3, 0, -3}, 2},  {{0, 3, -3}, 1}, {{-3, 0, -3}, 2},
-                           {{0, -3, 3}, 1},   {{3, 0, 3}, 2},   {{0, 3, 3}, 1},  {{-3, 0, 3}, 2},
-                           {{-3, -3, 0}, 3},  {{3, -3, 0}, 3},  {{3, 3, 0}, 3},  {{-3, 3, 0}, 3}};
-const HexNode hex32[32] = {{{-3, -3, -3}, 0}, {{3, -3, -3}, 0}, {{3, 3, -3}, 0},  {{-3, 3, -3}, 0},
-                           {{-3, -3, 3}, 0},  {{3, -3, 3}, 0},  {{3, 3, 3}, 0},   {{-3, 3, 3}, 0},
-                           {{-1, -3, -3}, 1}, {{1, -3, -3}, 1}, {{3, -1, -3}, 2}, {{3, 1, -3}, 2},
-                           {{1, 3, -3}, 1},   {{-1, 3, -3}, 1}, {{-3, 1, -3}, 2}, {{-3, -1, -3}, 2},
-                           {{-1, -3, 3}, 1},  {{1, -3, 3}, 1},  {{3, -1, 3}, 2},  {{3, 1, 3}, 2},
-                           {{1, 3, 3}, 1},    {{-1, 3, 3}, 1},  {{-3, 1, 3}, 2},  {{-3, -1, 3}, 2},
-                           {{-3, -3, -1}, 3}, {{-3, -3, 1}, 3}, {{3, -3, -1}, 3}, {{3, -3, 1}, 3},
-                           {{3, 3, -1}, 3},   {{3, 3, 1}, 3},   {{-3, 3, -1}, 3}, {{-3, 3, 1}, 3}};
-
+/* Cubic serendipity hexahedron node positions, and the direction each edge
+   node runs along (0 x, 1 y, 2 z); corners come first. */
 /* The float form keeps its cubic edge positions at the stored 0.333333. */
-template <typename T> inline T hexThird();
-template <> inline double hexThird<double>()
+#define VIS_HEX32_TABLE(t)                                                                         \
+    {                                                                                              \
+        {-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1},    \
+            {-1, 1, 1}, {-t, -1, -1}, {t, -1, -1}, {1, -t, -1}, {1, t, -1}, {t, 1, -1},            \
+            {-t, 1, -1}, {-1, t, -1}, {-1, -t, -1}, {-t, -1, 1}, {t, -1, 1}, {1, -t, 1},           \
+            {1, t, 1}, {t, 1, 1}, {-t, 1, 1}, {-1, t, 1}, {-1, -t, 1}, {-1, -1, -t}, {-1, -1, t},  \
+            {1, -1, -t}, {1, -1, t}, {1, 1, -t}, {1, 1, t}, {-1, 1, -t},                           \
+        {                                                                                          \
+            -1, 1, t                                                                               \
+        }                                                                                          \
+    }
+const double hex32d[32][3] = VIS_HEX32_TABLE(1.0 / 3.0);
+const float hex32f[32][3] = VIS_HEX32_TABLE(0.333333f);
+#undef VIS_HEX32_TABLE
+const signed char hex32dir[32] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 1, 1,
+                                  0, 0, 1, 1, 0, 0, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2};
+
+inline const double (*hex32pos(double))[3]
 {
-    return 1.0 / 3.0;
+    return hex32d;
 }
-template <> inline float hexThird<float>()
+inline const float (*hex32pos(float))[3]
 {
-    return 0.333333f;
-}
-template <typename T> inline T hexCoord(int code)
-{
-    return code == 3 ? T(1) : code == -3 ? T(-1) : code == 0 ? T(0) : T(code) * hexThird<T>();
+    return hex32f;
 }
 
-template <typename T> void hexSer(int sel, int maxi, const T xi[3], T* v, T* d)
+template <typename T, typename P> void hex32(int sel, const T xi[3], const P (*pos)[3], T* v, T* d)
 {
-    const T one = T(1);
-    T x = xi[0], y = xi[1], z = xi[2];
-    bool quad = maxi == 3;
-    const HexNode* tab = quad ? hex20 : hex32;
-    int n = quad ? 20 : 32;
-    T r = T(9) * (x * x + y * y + z * z) - T(19);
-    for (int i = 0; i < n; i++)
+    const T one = T(1), e = T(1.0 / 64.0), k = T(9.0 / 64.0);
+    T x[3] = {xi[0], xi[1], xi[2]};
+    T r = T(9) * (x[0] * x[0] + x[1] * x[1] + x[2] * x[2]) - T(19);
+    for (int i = 0; i < 8; i++)
     {
-        T s[3] = {hexCoord<T>(tab[i].p[0]), hexCoord<T>(tab[i].p[1]), hexCoord<T>(tab[i].p[2])};
-        T f[3] = {one + x * s[0], one + y * s[1], one + z * s[2]};
-        T val, g[3];
-        int dir = tab[i].dir;
-        if (dir == 0)
-        {
-            if (quad)
-            {
-                T e = T(0.125), q = x * s[0] + y * s[1] + z * s[2] - T(2);
-                val = e * f[0] * f[1] * f[2] * q;
-                g[0] = e * s[0] * f[1] * f[2] * (q + f[0]);
-                g[1] = e * s[1] * f[0] * f[2] * (q + f[1]);
-                g[2] = e * s[2] * f[0] * f[1] * (q + f[2]);
-            }
-            else
-            {
-                T e = T(1.0 / 64.0), fff = f[0] * f[1] * f[2];
-                val = e * fff * r;
-                g[0] = e * (s[0] * f[1] * f[2] * r + fff * T(18) * x);
-                g[1] = e * (s[1] * f[0] * f[2] * r + fff * T(18) * y);
-                g[2] = e * (s[2] * f[0] * f[1] * r + fff * T(18) * z);
-            }
-        }
-        else
-        {
-            int a = dir - 1, b = (a + 1) % 3, c = (a + 2) % 3;
-            T u = xi[a];
-            T base = f[b] * f[c];
-            T along, dalong;
-            if (quad)
-            {
-                along = T(0.25) * (one - u * u);
-                dalong = T(-0.5) * u;
-            }
-            else
-            {
-                T k = T(9.0 / 64.0), w = one + T(9) * u * s[a];
-                along = k * (one - u * u) * w;
-                dalong = k * (T(-2) * u * w + (one - u * u) * T(9) * s[a]);
-            }
-            val = along * base;
-            g[a] = dalong * base;
-            g[b] = along * s[b] * f[c];
-            g[c] = along * f[b] * s[c];
-        }
+        T s0 = T(pos[i][0]), s1 = T(pos[i][1]), s2 = T(pos[i][2]);
+        T f0 = one + x[0] * s0, f1 = one + x[1] * s1, f2 = one + x[2] * s2;
         if (sel != 2)
-            v[i] = val;
+            v[i] = e * f0 * f1 * f2 * r;
         if (sel != 1)
         {
-            d[3 * i] = g[0];
-            d[3 * i + 1] = g[1];
-            d[3 * i + 2] = g[2];
+            T fff = T(18) * f0 * f1 * f2;
+            d[3 * i] = e * (s0 * f1 * f2 * r + fff * x[0]);
+            d[3 * i + 1] = e * (s1 * f0 * f2 * r + fff * x[1]);
+            d[3 * i + 2] = e * (s2 * f0 * f1 * r + fff * x[2]);
         }
     }
+    static const int other[3][2] = {{1, 2}, {2, 0}, {0, 1}};
+    for (int i = 8; i < 32; i++)
+    {
+        int a = hex32dir[i], b = other[a][0], c = other[a][1];
+        T sa = T(pos[i][a]), sb = T(pos[i][b]), sc = T(pos[i][c]);
+        T u = x[a], fb = one + x[b] * sb, fc = one + x[c] * sc;
+        T w = one + T(9) * u * sa;
+        T along = k * (one - u * u) * w;
+        T dalong = k * (T(-2) * u * w + (one - u * u) * T(9) * sa);
+        if (sel != 2)
+            v[i] = along * fb * fc;
+        if (sel != 1)
+        {
+            d[3 * i + a] = dalong * fb * fc;
+            d[3 * i + b] = along * sb * fc;
+            d[3 * i + c] = along * fb * sc;
+        }
+    }
+}
+
+/* The 20-node hexahedron written out over shared one-variable factors: it
+   is the most used solid, evaluated per node and point in tight loops. */
+template <typename T> struct Hex20Out
+{
+    int sel;
+    T* v;
+    T* d;
+    void prod(int i, T f0, T d0, T f1, T d1, T f2, T d2) const
+    {
+        if (sel != 2)
+            v[i] = f0 * f1 * f2;
+        if (sel != 1)
+        {
+            d[3 * i] = d0 * f1 * f2;
+            d[3 * i + 1] = f0 * d1 * f2;
+            d[3 * i + 2] = f0 * f1 * d2;
+        }
+    }
+    void corner(int i, T f0, T s0, T f1, T s1, T f2, T s2) const
+    {
+        /* x.s + y.t + z.u - 2 is f0 + f1 + f2 - 5 */
+        const T e = T(0.125);
+        T q = f0 + f1 + f2 - T(5);
+        if (sel != 2)
+            v[i] = e * f0 * f1 * f2 * q;
+        if (sel != 1)
+        {
+            d[3 * i] = e * s0 * f1 * f2 * (q + f0);
+            d[3 * i + 1] = e * s1 * f0 * f2 * (q + f1);
+            d[3 * i + 2] = e * s2 * f0 * f1 * (q + f2);
+        }
+    }
+};
+
+template <typename T> void hex20(int sel, const T xi[3], T* v, T* d)
+{
+    const T one = T(1), q = T(0.25), h = T(-0.5);
+    T x = xi[0], y = xi[1], z = xi[2];
+    T mx = one - x, px = one + x, my = one - y, py = one + y, mz = one - z, pz = one + z;
+    T bx = q * mx * px, by = q * my * py, bz = q * mz * pz;
+    T dbx = h * x, dby = h * y, dbz = h * z;
+    const T n1 = T(-1), p1 = T(1);
+    Hex20Out<T> o = {sel, v, d};
+    o.corner(0, mx, n1, my, n1, mz, n1);
+    o.corner(1, px, p1, my, n1, mz, n1);
+    o.corner(2, px, p1, py, p1, mz, n1);
+    o.corner(3, mx, n1, py, p1, mz, n1);
+    o.corner(4, mx, n1, my, n1, pz, p1);
+    o.corner(5, px, p1, my, n1, pz, p1);
+    o.corner(6, px, p1, py, p1, pz, p1);
+    o.corner(7, mx, n1, py, p1, pz, p1);
+    o.prod(8, bx, dbx, my, n1, mz, n1);
+    o.prod(9, px, p1, by, dby, mz, n1);
+    o.prod(10, bx, dbx, py, p1, mz, n1);
+    o.prod(11, mx, n1, by, dby, mz, n1);
+    o.prod(12, bx, dbx, my, n1, pz, p1);
+    o.prod(13, px, p1, by, dby, pz, p1);
+    o.prod(14, bx, dbx, py, p1, pz, p1);
+    o.prod(15, mx, n1, by, dby, pz, p1);
+    o.prod(16, mx, n1, my, n1, bz, dbz);
+    o.prod(17, px, p1, my, n1, bz, dbz);
+    o.prod(18, px, p1, py, p1, bz, dbz);
+    o.prod(19, mx, n1, py, p1, bz, dbz);
 }
 
 /* face(x, y) times line(z): fn face functions with derivatives fd, nl line
@@ -475,8 +506,10 @@ template <typename T> void hexSerendip(int sel, int maxi, const T xi[3], T* valu
                       put(o, i, T(0.125) * (one + x * sx) * (one + y * sy) * (one + z * sz));
                   }
               });
-    else if (maxi == 3 || maxi == 4)
-        sdet::hexSer(sel, maxi, xi, values, derivs);
+    else if (maxi == 3)
+        sdet::hex20(sel, xi, values, derivs);
+    else if (maxi == 4)
+        sdet::hex32(sel, xi, sdet::hex32pos(T(0)), values, derivs);
 }
 
 template <typename T>
