@@ -189,7 +189,8 @@ void BM_Hex27Naive(benchmark::State& state)
     RunNaive(state, 3, Naive27);
 }
 
-// Keeps each run's time per iteration to print the ratios at the end.
+// Keeps each run's time per iteration (the median when repeated) to print
+// the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter
 {
   public:
@@ -197,8 +198,8 @@ class RatioReporter : public benchmark::ConsoleReporter
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
+                times[r.run_name.str()] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };
