@@ -195,6 +195,19 @@ TEST(KitElemMidside, DropAndFillRoundTrip)
     }
 }
 
+// A list shorter than its corners and midside slots is left as it is
+// rather than read past its end.
+TEST(KitElemMidside, DropShortList)
+{
+    std::vector<int> ix = {11, 12, 13, 14, 0, 16};
+    int num = 6, maxi = 3, maxj = 0;
+    vis_ElemDropMissingMidside(3, &num, &maxi, &maxj, ix.data());
+    EXPECT_EQ(num, 6);
+    EXPECT_EQ(maxi, 3);
+    EXPECT_EQ(maxj, 0);
+    EXPECT_EQ(ix, (std::vector<int>{11, 12, 13, 14, 0, 16}));
+}
+
 TEST(KitElemMidside, FillExamples)
 {
     std::vector<int> ix = {11, 12, 13, 14, 16, 17, 18, -1};

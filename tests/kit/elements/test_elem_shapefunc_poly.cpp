@@ -198,6 +198,14 @@ TEST(KitElemShapeFuncPoly, CentreValues)
         EXPECT_FLOAT_EQ(outp[16 + f], faceMean[f]) << f;
     EXPECT_FLOAT_EQ(outp[20], 0.25f);
 
+    // loops beyond the given face count stay out of the rows (out has room
+    // for two faces and the total only)
+    std::vector<float> outr(16 + 3, -1.0f);
+    vis_PolyhedronCenterValuesf(16, 2, tetFaces.data(), 1, in.data(), outr.data());
+    EXPECT_FLOAT_EQ(outr[16], 1.0f / 3);
+    EXPECT_FLOAT_EQ(outr[17], 1.0f / 3);
+    EXPECT_FLOAT_EQ(outr[18], 2.0f / 6.0f);
+
     // an unclosed last face adds nothing to any row
     std::vector<float> outq(20, -1.0f);
     vis_PolyhedronCenterValuesf(15, 4, tetFaces.data(), 1, in.data(), outq.data());
