@@ -10,6 +10,10 @@
 #include <functional>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_elem_intrule
+{
+
 namespace
 {
 struct QPoint
@@ -351,3 +355,5 @@ TEST(KitElemRule, PointCounts)
     EXPECT_EQ(n, -1);
 }
 } // namespace
+
+} // namespace test_elem_intrule

@@ -8,6 +8,10 @@
 #include <random>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_elem_midside
+{
+
 namespace
 {
 using elemtest::Topo;
@@ -251,3 +255,5 @@ TEST(KitElemMidside, FillValues)
     }
 }
 } // namespace
+
+} // namespace test_elem_midside

@@ -8,6 +8,10 @@
 #include <cmath>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_elem_shapefunc
+{
+
 namespace
 {
 using elemtest::Topo;
@@ -303,3 +307,5 @@ TEST(KitElemShapeFunc, LinearByNodeCount)
     }
 }
 } // namespace
+
+} // namespace test_elem_shapefunc

@@ -8,6 +8,10 @@
 #include <random>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_elem_shapefunc_poly
+{
+
 namespace
 {
 const std::vector<int> tetFaces = {1, 3, 2, 1, 1, 2, 4, 1, 2, 3, 4, 2, 3, 1, 4, 3};
@@ -214,3 +218,5 @@ TEST(KitElemShapeFuncPoly, CentreValues)
     EXPECT_FLOAT_EQ(outq[19], 2.0f / 9.0f);
 }
 } // namespace
+
+} // namespace test_elem_shapefunc_poly

@@ -140,6 +140,10 @@ TEST(KitElemShapeFuncSweep, SelectorsWriteOnlyWhatTheyAskFor)
 
 #include "vis_intrule.h"
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_elem_shapefunc_sweep
+{
+
 namespace
 {
 // Where a natural point of the shape sits in its reference element: the
@@ -217,3 +221,5 @@ TEST(KitElemShapeFuncEndToEnd, IntegratesOverEveryForm)
     EXPECT_GT(checked, 1000);
 }
 } // namespace
+
+} // namespace test_elem_shapefunc_sweep
