@@ -28,36 +28,33 @@ const Rgb kPreset4[] = {{0, 0, 255}, {0, 255, 255}, {255, 255, 0}, {255, 0, 0}};
 const Rgb kPreset5[] = {{0, 0, 255}, {0, 255, 255}, {0, 255, 0}, {255, 255, 0}, {255, 0, 0}};
 const Rgb kPreset6[] = {{0, 0, 255}, {0, 185, 255}, {0, 255, 255},
                         {0, 255, 0}, {255, 186, 0}, {255, 0, 0}};
-const Rgb kPreset7[] = {{0, 0, 255}, {0, 185, 255}, {0, 255, 255}, {0, 255, 0},
+const Rgb kPreset7[] = {{0, 0, 255},   {0, 185, 255}, {0, 255, 255}, {0, 255, 0},
                         {255, 255, 0}, {255, 186, 0}, {255, 0, 0}};
 const Rgb kPreset8[] = {{0, 0, 255}, {0, 120, 255}, {0, 200, 255}, {0, 255, 255},
                         {0, 255, 0}, {255, 255, 0}, {255, 185, 0}, {255, 0, 0}};
-const Rgb kPreset9[] = {{0, 0, 255},   {0, 120, 255}, {0, 200, 255},
-                        {0, 255, 255}, {0, 255, 0},   {255, 255, 0},
-                        {255, 200, 0}, {255, 120, 0}, {255, 0, 0}};
-const Rgb kPreset10[] = {{0, 0, 255},   {0, 100, 255}, {0, 160, 255}, {0, 210, 255},
-                         {0, 255, 255}, {0, 255, 0},   {255, 255, 0}, {255, 200, 0},
-                         {255, 120, 0}, {255, 0, 0}};
+const Rgb kPreset9[] = {{0, 0, 255},   {0, 120, 255}, {0, 200, 255}, {0, 255, 255}, {0, 255, 0},
+                        {255, 255, 0}, {255, 200, 0}, {255, 120, 0}, {255, 0, 0}};
+const Rgb kPreset10[] = {{0, 0, 255}, {0, 100, 255}, {0, 160, 255}, {0, 210, 255}, {0, 255, 255},
+                         {0, 255, 0}, {255, 255, 0}, {255, 200, 0}, {255, 120, 0}, {255, 0, 0}};
 const Rgb kPreset11[] = {{0, 0, 255},   {0, 100, 255}, {0, 160, 255}, {0, 210, 255},
                          {0, 255, 255}, {0, 255, 0},   {255, 255, 0}, {255, 210, 0},
                          {255, 160, 0}, {255, 100, 0}, {255, 0, 0}};
 const Rgb kPreset12[] = {{0, 0, 255},   {0, 90, 255},  {0, 140, 255}, {0, 180, 255},
                          {0, 220, 255}, {0, 255, 255}, {0, 255, 0},   {255, 255, 0},
                          {255, 210, 0}, {255, 160, 0}, {255, 100, 0}, {255, 0, 0}};
-const Rgb kPreset13[] = {{0, 0, 255},   {0, 90, 255},  {0, 140, 255}, {0, 180, 255},
-                         {0, 220, 255}, {0, 255, 255}, {0, 255, 0},   {255, 255, 0},
-                         {255, 220, 0}, {255, 180, 0}, {255, 140, 0}, {255, 90, 0},
-                         {255, 0, 0}};
-const Rgb* const kPresets[14] = {nullptr,  kPreset1,  kPreset2,  kPreset3,  kPreset4,
-                                 kPreset5, kPreset6,  kPreset7,  kPreset8,  kPreset9,
+const Rgb kPreset13[] = {{0, 0, 255},   {0, 90, 255}, {0, 140, 255}, {0, 180, 255}, {0, 220, 255},
+                         {0, 255, 255}, {0, 255, 0},  {255, 255, 0}, {255, 220, 0}, {255, 180, 0},
+                         {255, 140, 0}, {255, 90, 0}, {255, 0, 0}};
+const Rgb* const kPresets[14] = {nullptr,   kPreset1,  kPreset2,  kPreset3, kPreset4,
+                                 kPreset5,  kPreset6,  kPreset7,  kPreset8, kPreset9,
                                  kPreset10, kPreset11, kPreset12, kPreset13};
 
 const Rgb kStops11[] = {{0, 0, 0},       {16, 80, 79},    {27, 159, 155}, {96, 213, 87},
                         {170, 234, 37},  {240, 215, 16},  {255, 167, 0},  {255, 64, 17},
                         {252, 137, 125}, {255, 200, 200}, {255, 255, 255}};
-const Rgb kStops12[] = {{0, 0, 0},     {18, 0, 130},   {95, 0, 142},   {159, 0, 146},
-                        {193, 6, 135}, {225, 48, 65},  {240, 86, 0},   {240, 126, 0},
-                        {255, 166, 0}, {255, 205, 0},  {255, 237, 94}, {255, 255, 255}};
+const Rgb kStops12[] = {{0, 0, 0},     {18, 0, 130},  {95, 0, 142},   {159, 0, 146},
+                        {193, 6, 135}, {225, 48, 65}, {240, 86, 0},   {240, 126, 0},
+                        {255, 166, 0}, {255, 205, 0}, {255, 237, 94}, {255, 255, 255}};
 const Rgb kStops13[] = {{0, 0, 0}, {218, 20, 5}, {210, 210, 30}, {218, 218, 218}};
 
 // The stops of schemes 11 to 13; null and 0 for the others.
@@ -80,7 +77,10 @@ const Rgb* GetStopTable(int scheme, int* count)
     }
 }
 
-inline uint8_t ToByte(float v) { return XJColor::ClampToByte(v); }
+inline uint8_t ToByte(float v)
+{
+    return XJColor::ClampToByte(v);
+}
 
 inline float RampUp(float a, float b, float f)
 {
@@ -206,9 +206,8 @@ bool XJColorLegendLevel::ApplyPropertyGroup(const XJPropertyGroup& group)
     return true;
 }
 
-bool XJColorLegendLevel::GetPropertyGroup(XJPropertyGroupAPI& group, int frameSetID,
-                                          int legendType, const XJResultID& resultID,
-                                          int levelIndex) const
+bool XJColorLegendLevel::GetPropertyGroup(XJPropertyGroupAPI& group, int frameSetID, int legendType,
+                                          const XJResultID& resultID, int levelIndex) const
 {
     group.SetGroupType(111);
     group.SetTargetID(0, frameSetID);
@@ -235,8 +234,7 @@ bool XJColorLegendLevel::GetPropertyGroup(XJPropertyGroupAPI& group, int frameSe
 XJColorLegend::XJColorLegend()
     : XJObject("XJColorLegend"), m_iNumInterpContourLevels(24), m_iNumTableColors(0),
       m_iNumTextureColors(0), m_iResultTableSize(20000), m_iMaxTextureSize(1024),
-      m_pColorTable(nullptr), m_pTexCoords(nullptr),
-      m_pTexture(new (std::nothrow) XJRGBImage)
+      m_pColorTable(nullptr), m_pTexCoords(nullptr), m_pTexture(new (std::nothrow) XJRGBImage)
 {
     SetDefaults();
 }
@@ -671,8 +669,7 @@ bool XJColorLegend::AppendItemLevel(int levelID, const XJString& name, const XJC
     return InsertItemLevel(m_levels.GetNumItems(), levelID, name, color);
 }
 
-bool XJColorLegend::InsertItemLevel(int i, int levelID, const XJString& name,
-                                    const XJColor& color)
+bool XJColorLegend::InsertItemLevel(int i, int levelID, const XJString& name, const XJColor& color)
 {
     XJColorLegendLevel level;
     level.levelID = levelID;
@@ -697,8 +694,8 @@ void XJColorLegend::SetItemLevel(int i, int levelID, const XJString& name, const
     SetDirty();
 }
 
-bool XJColorLegend::AppendRangeLevel(const XJColor& topColor, const XJColor& bottomColor,
-                                     float max, float min)
+bool XJColorLegend::AppendRangeLevel(const XJColor& topColor, const XJColor& bottomColor, float max,
+                                     float min)
 {
     XJColorLegendLevel level;
     level.SetTopColor(topColor, 255);
@@ -1499,7 +1496,8 @@ void XJColorLegend::MapValuesToColorIndices(const float* values, int numValues,
         const float factor = length > 0.0f ? float(n - 1) / length : 0.0f;
         // NaN fails every comparison, so only "not above the limit" written
         // as "<=" sends it to the undefined index with the huge values.
-        auto map = [=](float v) -> uint16_t {
+        auto map = [=](float v) -> uint16_t
+        {
             if (!(v <= kUndefinedLimit))
                 return 0;
             const float x = (v - min) * factor + 0.5f;
@@ -1749,8 +1747,8 @@ bool XJColorLegend::BuildTexture()
     const int bpp = m_pTexture->GetBytesPerPixel();
     if ((transparent && bpp == 3) || (!transparent && bpp == 4))
     {
-        XJRGBImage* image = transparent ? new (std::nothrow) XJRGBAImage
-                                        : new (std::nothrow) XJRGBImage;
+        XJRGBImage* image =
+            transparent ? new (std::nothrow) XJRGBAImage : new (std::nothrow) XJRGBImage;
         const XJIntPair size = m_pTexture->GetSize();
         if (!image || !image->Alloc(size.first, size.second, true))
         {
@@ -1788,8 +1786,8 @@ bool XJColorLegend::BuildTexture()
             }
             else
             {
-                const float v = log ? float(std::pow(10.0, lmin + k * lstep))
-                                    : float(m_range.min + k * step);
+                const float v =
+                    log ? float(std::pow(10.0, lmin + k * lstep)) : float(m_range.min + k * step);
                 if (level + 1 < numLevels && !m_levels[level].range.Contains(v))
                     ++level;
                 m_levels[level].GetBlendedColor(v, &c, &alpha);

@@ -4,7 +4,10 @@
 
 XJColorLegendHandler::XJColorLegendHandler() : XJObject("XJColorLegendHandler") {}
 
-XJColorLegendHandler::~XJColorLegendHandler() { DeleteAllLegends(); }
+XJColorLegendHandler::~XJColorLegendHandler()
+{
+    DeleteAllLegends();
+}
 
 void XJColorLegendHandler::Renumber(int from)
 {
@@ -56,9 +59,15 @@ XJColorLegend* XJColorLegendHandler::DetachLegend(int i)
     return legend;
 }
 
-void XJColorLegendHandler::DeleteLegendsFrom(int i) { m_legends.RemoveFrom(i); }
+void XJColorLegendHandler::DeleteLegendsFrom(int i)
+{
+    m_legends.RemoveFrom(i);
+}
 
-void XJColorLegendHandler::DeleteAllLegends() { m_legends.RemoveFrom(0); }
+void XJColorLegendHandler::DeleteAllLegends()
+{
+    m_legends.RemoveFrom(0);
+}
 
 XJColorLegend* XJColorLegendHandler::FindLegend(int legendType, const XJResultID& resultID) const
 {

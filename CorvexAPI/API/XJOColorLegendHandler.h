@@ -11,8 +11,7 @@ class XJColorLegend;
 class XJResultID;
 
 class XJColorLegendIPArray
-    : public XJAEX<XJColorLegend*, XJANRC<XJColorLegend*>, XJADP,
-                   XJANP<XJColorLegend*, XJADP>>
+    : public XJAEX<XJColorLegend*, XJANRC<XJColorLegend*>, XJADP, XJANP<XJColorLegend*, XJADP>>
 {
 };
 

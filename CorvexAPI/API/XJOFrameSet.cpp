@@ -4,4 +4,7 @@ XJFrameSet::XJFrameSet() : XJRefCountClass("XJFrameSet"), m_pDataManager(nullptr
 
 XJFrameSet::~XJFrameSet() {}
 
-void XJFrameSet::PartAttributesChanged(int id) { m_changedIDs.Add(id); }
+void XJFrameSet::PartAttributesChanged(int id)
+{
+    m_changedIDs.Add(id);
+}

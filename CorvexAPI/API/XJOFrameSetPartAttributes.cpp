@@ -13,10 +13,10 @@
 
 namespace XJPartAttributesImpl
 {
-const uint8_t kDefaultColors[16][3] = {
-    {255, 0, 0},   {0, 255, 0},   {255, 255, 0}, {0, 0, 255},    {255, 0, 255}, {0, 255, 255},
-    {255, 128, 0}, {64, 128, 255}, {255, 0, 0},  {0, 255, 0},    {255, 255, 0}, {0, 0, 255},
-    {255, 0, 255}, {0, 255, 255},  {255, 128, 0}, {64, 128, 255}};
+const uint8_t kDefaultColors[16][3] = {{255, 0, 0},   {0, 255, 0},   {255, 255, 0}, {0, 0, 255},
+                                       {255, 0, 255}, {0, 255, 255}, {255, 128, 0}, {64, 128, 255},
+                                       {255, 0, 0},   {0, 255, 0},   {255, 255, 0}, {0, 0, 255},
+                                       {255, 0, 255}, {0, 255, 255}, {255, 128, 0}, {64, 128, 255}};
 const float kUndefinedFloat = 3.4028235e38f;
 const int kGLRepeat = 10497;
 const int kGLClamp = 10496;
@@ -55,7 +55,10 @@ XJColor ToColor(const XJColorF& f)
     return c;
 }
 
-uint8_t AlphaByte(float alpha) { return XJColor::ClampToByte(alpha * 255.0f); }
+uint8_t AlphaByte(float alpha)
+{
+    return XJColor::ClampToByte(alpha * 255.0f);
+}
 } // namespace XJPartAttributesImpl
 
 void NotifyPartAttributeChange(XJFrameSetPartAttributes* attributes, int id)
@@ -67,10 +70,10 @@ void NotifyPartAttributeChange(XJFrameSetPartAttributes* attributes, int id)
 // ---------------------------------------------------------------------------
 // XJPartDrawAttributes
 
-#define XJ_PA_SETTER(Struct, Name, Type, Member, Id)                                              \
-    bool Struct::Set##Name(Type v)                                                                \
-    {                                                                                             \
-        return XJPartAttributesImpl::StoreAndReport(Member, v, m_pOwner, Id);                     \
+#define XJ_PA_SETTER(Struct, Name, Type, Member, Id)                                               \
+    bool Struct::Set##Name(Type v)                                                                 \
+    {                                                                                              \
+        return XJPartAttributesImpl::StoreAndReport(Member, v, m_pOwner, Id);                      \
     }
 
 XJ_PA_SETTER(XJPartDrawAttributes, Visible, bool, m_bVisible, XJ_PB_PA_VISIBLE)
@@ -97,8 +100,7 @@ XJ_PA_SETTER(XJPartDrawAttributes, PolygonLineWidth, int, m_iPolygonLineWidth,
              XJ_PI_PA_POLYGON_LINE_WIDTH)
 XJ_PA_SETTER(XJPartDrawAttributes, PolygonPointSize, int, m_iPolygonPointSize,
              XJ_PI_PA_POLYGON_POINT_SIZE)
-XJ_PA_SETTER(XJPartDrawAttributes, PolygonStipple, int, m_iPolygonStipple,
-             XJ_PI_PA_POLYGON_STIPPLE)
+XJ_PA_SETTER(XJPartDrawAttributes, PolygonStipple, int, m_iPolygonStipple, XJ_PI_PA_POLYGON_STIPPLE)
 XJ_PA_SETTER(XJPartDrawAttributes, LineStipple, int, m_iLineStipple, XJ_PI_PA_LINE_STIPPLE)
 XJ_PA_SETTER(XJPartDrawAttributes, MeshLineWidth, int, m_iMeshLineWidth, XJ_PI_PA_MESH_LINE_WIDTH)
 XJ_PA_SETTER(XJPartDrawAttributes, ShrunkenElements, bool, m_bShrunkenElements,
@@ -170,14 +172,12 @@ bool XJPartMaterial::SetDiffuse(const XJColorF& c, bool front)
 
 bool XJPartMaterial::SetSpecular(const XJColorF& c, bool front)
 {
-    return SetColorMember(m_aSpecular, c, front, XJ_PC_PA_SPECULAR_FRONT,
-                          XJ_PC_PA_SPECULAR_BACK);
+    return SetColorMember(m_aSpecular, c, front, XJ_PC_PA_SPECULAR_FRONT, XJ_PC_PA_SPECULAR_BACK);
 }
 
 bool XJPartMaterial::SetEmissive(const XJColorF& c, bool front)
 {
-    return SetColorMember(m_aEmissive, c, front, XJ_PC_PA_EMISSIVE_FRONT,
-                          XJ_PC_PA_EMISSIVE_BACK);
+    return SetColorMember(m_aEmissive, c, front, XJ_PC_PA_EMISSIVE_FRONT, XJ_PC_PA_EMISSIVE_BACK);
 }
 
 bool XJPartMaterial::SetShininess(uint8_t v, bool front)
@@ -261,8 +261,7 @@ XJ_PA_SETTER(XJPartTextureAttributes, Decal, bool, m_bDecal, XJ_PB_PA_TX_TEXTURE
 XJ_PA_SETTER(XJPartTextureAttributes, FilterNearest, bool, m_bFilterNearest,
              XJ_PB_PA_TX_FILTER_NEAREST)
 XJ_PA_SETTER(XJPartTextureAttributes, WrapMode, int, m_iWrapMode, XJ_PB_PA_TX_TEXTURE_TILE)
-XJ_PA_SETTER(XJPartTextureAttributes, TexturePlane, int, m_iTexturePlane,
-             XJ_PI_PA_TX_TEXTURE_PLANE)
+XJ_PA_SETTER(XJPartTextureAttributes, TexturePlane, int, m_iTexturePlane, XJ_PI_PA_TX_TEXTURE_PLANE)
 XJ_PA_SETTER(XJPartTextureAttributes, KeepAspect, bool, m_bKeepAspect,
              XJ_PB_PA_TX_KEEP_TEXTURE_ASPECT)
 XJ_PA_SETTER(XJPartTextureAttributes, AutoModelScale, bool, m_bAutoModelScale,
@@ -685,12 +684,10 @@ bool XJFrameSetPartAttributes::ApplyProperty(const XJPropertyValue& value, bool*
         return m_material.SetDiffuse(ToColorF(value.GetColor()), id == XJ_PC_PA_DIFFUSE_FRONT);
     case XJ_PC_PA_SPECULAR_FRONT:
     case XJ_PC_PA_SPECULAR_BACK:
-        return m_material.SetSpecular(ToColorF(value.GetColor()),
-                                      id == XJ_PC_PA_SPECULAR_FRONT);
+        return m_material.SetSpecular(ToColorF(value.GetColor()), id == XJ_PC_PA_SPECULAR_FRONT);
     case XJ_PC_PA_EMISSIVE_FRONT:
     case XJ_PC_PA_EMISSIVE_BACK:
-        return m_material.SetEmissive(ToColorF(value.GetColor()),
-                                      id == XJ_PC_PA_EMISSIVE_FRONT);
+        return m_material.SetEmissive(ToColorF(value.GetColor()), id == XJ_PC_PA_EMISSIVE_FRONT);
     case XJ_PI_PA_SHININESS_FRONT:
     case XJ_PI_PA_SHININESS_BACK:
         return m_material.SetShininess(uint8_t(value.GetInt()), id == XJ_PI_PA_SHININESS_FRONT);
@@ -875,13 +872,11 @@ bool XJFrameSetPartAttributes::GetProperty(int id, XJPropertyValue& out) const
         break;
     case XJ_PC_PA_SPECULAR_FRONT:
     case XJ_PC_PA_SPECULAR_BACK:
-        ok = out.SetColor(
-            ToColor(m_material.m_aSpecular[id == XJ_PC_PA_SPECULAR_FRONT ? 0 : 1]));
+        ok = out.SetColor(ToColor(m_material.m_aSpecular[id == XJ_PC_PA_SPECULAR_FRONT ? 0 : 1]));
         break;
     case XJ_PC_PA_EMISSIVE_FRONT:
     case XJ_PC_PA_EMISSIVE_BACK:
-        ok = out.SetColor(
-            ToColor(m_material.m_aEmissive[id == XJ_PC_PA_EMISSIVE_FRONT ? 0 : 1]));
+        ok = out.SetColor(ToColor(m_material.m_aEmissive[id == XJ_PC_PA_EMISSIVE_FRONT ? 0 : 1]));
         break;
     case XJ_PI_PA_SHININESS_FRONT:
     case XJ_PI_PA_SHININESS_BACK:
@@ -1008,10 +1003,9 @@ bool XJFrameSetPartAttributes::ApplyPropertyGroup(const XJPropertyGroup& group)
     box.min = group.GetVector(XJ_PV_PA_TX_TEXTURE_COORD_BOX_MIN, box.min);
     box.max = group.GetVector(XJ_PV_PA_TX_TEXTURE_COORD_BOX_MAX, box.max);
     m_texture.SetCoordBox(box);
-    const float scale[2] = {group.GetFloat(XJ_PF_PA_TX_TEXTURE_IMAGE_SCALE_I,
-                                           m_texture.m_imageScale[0]),
-                            group.GetFloat(XJ_PF_PA_TX_TEXTURE_IMAGE_SCALE_J,
-                                           m_texture.m_imageScale[1])};
+    const float scale[2] = {
+        group.GetFloat(XJ_PF_PA_TX_TEXTURE_IMAGE_SCALE_I, m_texture.m_imageScale[0]),
+        group.GetFloat(XJ_PF_PA_TX_TEXTURE_IMAGE_SCALE_J, m_texture.m_imageScale[1])};
     m_texture.SetImageScale(scale);
     return true;
 }
@@ -1024,7 +1018,8 @@ bool XJFrameSetPartAttributes::GetPropertyGroup(XJPropertyGroupAPI& group, int f
     group.SetTargetID(1, ownerKind);
     group.SetTargetID(2, m_iFEMModelID);
     group.SetTargetID(3, m_iPartID);
-    auto put = [&](int id) {
+    auto put = [&](int id)
+    {
         XJPropertyValue* value = group.AddValue(id, true);
         if (value)
             GetProperty(id, *value);

@@ -31,11 +31,10 @@ bool StoreRangeIfDifferent(XJFloatRange& range, float min, float max)
     return true;
 }
 
-const uint8_t kSetColors[13][3] = {{255, 0, 0},     {0, 255, 0},     {255, 255, 0},
-                                   {255, 0, 255},   {0, 255, 255},   {198, 113, 113},
-                                   {113, 198, 113}, {142, 142, 56},  {113, 113, 198},
-                                   {142, 56, 142},  {56, 142, 142},  {170, 170, 170},
-                                   {200, 200, 200}};
+const uint8_t kSetColors[13][3] = {
+    {255, 0, 0},     {0, 255, 0},     {255, 255, 0},  {255, 0, 255},   {0, 255, 255},
+    {198, 113, 113}, {113, 198, 113}, {142, 142, 56}, {113, 113, 198}, {142, 56, 142},
+    {56, 142, 142},  {170, 170, 170}, {200, 200, 200}};
 } // namespace XJFrameSetSettingsImpl
 
 using XJFrameSetSettingsImpl::StoreFloatIfDifferent;
@@ -46,18 +45,24 @@ using XJFrameSetSettingsImpl::StoreRangeIfDifferent;
 // XJScalarSettings
 
 XJScalarSettings::XJScalarSettings()
-    : XJObject("XJScalarSettings"), m_bAutoFullRange(true), m_bFilter(false),
-      m_bExtraFilter(false), m_bShowFilterRange(false), m_bInvertedFiltering(false),
-      m_bFilterPartsNoResult(false), m_visibleRange(0.0f, 0.0f), m_bShowMinMax(false),
-      m_bDisplayedValues(true), m_bComputeMinMaxVisItems(false), m_bNodeAverage(false),
-      m_iNumContourLevels(17), m_fUserScaling(1.0f)
+    : XJObject("XJScalarSettings"), m_bAutoFullRange(true), m_bFilter(false), m_bExtraFilter(false),
+      m_bShowFilterRange(false), m_bInvertedFiltering(false), m_bFilterPartsNoResult(false),
+      m_visibleRange(0.0f, 0.0f), m_bShowMinMax(false), m_bDisplayedValues(true),
+      m_bComputeMinMaxVisItems(false), m_bNodeAverage(false), m_iNumContourLevels(17),
+      m_fUserScaling(1.0f)
 {
 }
 
 XJScalarSettings::~XJScalarSettings() {}
 
-bool XJScalarSettings::SetResultID(const XJResultID& id) { return StoreIfDifferent(m_resultID, id); }
-bool XJScalarSettings::SetAutoFullRange(bool v) { return StoreIfDifferent(m_bAutoFullRange, v); }
+bool XJScalarSettings::SetResultID(const XJResultID& id)
+{
+    return StoreIfDifferent(m_resultID, id);
+}
+bool XJScalarSettings::SetAutoFullRange(bool v)
+{
+    return StoreIfDifferent(m_bAutoFullRange, v);
+}
 bool XJScalarSettings::SetShowFilterRange(bool v)
 {
     return StoreIfDifferent(m_bShowFilterRange, v);
@@ -70,7 +75,10 @@ bool XJScalarSettings::SetFilterPartsNoResult(bool v)
 {
     return StoreIfDifferent(m_bFilterPartsNoResult, v);
 }
-bool XJScalarSettings::SetShowMinMax(bool v) { return StoreIfDifferent(m_bShowMinMax, v); }
+bool XJScalarSettings::SetShowMinMax(bool v)
+{
+    return StoreIfDifferent(m_bShowMinMax, v);
+}
 bool XJScalarSettings::SetDisplayedValues(bool v)
 {
     return StoreIfDifferent(m_bDisplayedValues, v);
@@ -79,8 +87,14 @@ bool XJScalarSettings::SetComputeMinMaxVisItems(bool v)
 {
     return StoreIfDifferent(m_bComputeMinMaxVisItems, v);
 }
-bool XJScalarSettings::SetNodeAverage(bool v) { return StoreIfDifferent(m_bNodeAverage, v); }
-bool XJScalarSettings::SetNumContourLevels(int n) { return StoreIfDifferent(m_iNumContourLevels, n); }
+bool XJScalarSettings::SetNodeAverage(bool v)
+{
+    return StoreIfDifferent(m_bNodeAverage, v);
+}
+bool XJScalarSettings::SetNumContourLevels(int n)
+{
+    return StoreIfDifferent(m_iNumContourLevels, n);
+}
 
 bool XJScalarSettings::SetFilter(bool v)
 {
@@ -172,14 +186,38 @@ XJVectorSettings::XJVectorSettings()
 
 XJVectorSettings::~XJVectorSettings() {}
 
-bool XJVectorSettings::SetResultID(const XJResultID& id) { return StoreIfDifferent(m_resultID, id); }
-bool XJVectorSettings::SetShowVectors(bool v) { return StoreIfDifferent(m_bShowVectors, v); }
-bool XJVectorSettings::SetDrawMode(int v) { return StoreIfDifferent(m_iDrawMode, v); }
-bool XJVectorSettings::SetVectorType(int v) { return StoreIfDifferent(m_iVectorType, v); }
-bool XJVectorSettings::SetArrowSize(float v) { return StoreFloatIfDifferent(m_fArrowSize, v); }
-bool XJVectorSettings::SetLineWidth(int v) { return StoreIfDifferent(m_iLineWidth, v); }
-bool XJVectorSettings::SetColorMode(int v) { return StoreIfDifferent(m_iColorMode, v); }
-bool XJVectorSettings::SetColor(const XJColor& c) { return StoreIfDifferent(m_color, c); }
+bool XJVectorSettings::SetResultID(const XJResultID& id)
+{
+    return StoreIfDifferent(m_resultID, id);
+}
+bool XJVectorSettings::SetShowVectors(bool v)
+{
+    return StoreIfDifferent(m_bShowVectors, v);
+}
+bool XJVectorSettings::SetDrawMode(int v)
+{
+    return StoreIfDifferent(m_iDrawMode, v);
+}
+bool XJVectorSettings::SetVectorType(int v)
+{
+    return StoreIfDifferent(m_iVectorType, v);
+}
+bool XJVectorSettings::SetArrowSize(float v)
+{
+    return StoreFloatIfDifferent(m_fArrowSize, v);
+}
+bool XJVectorSettings::SetLineWidth(int v)
+{
+    return StoreIfDifferent(m_iLineWidth, v);
+}
+bool XJVectorSettings::SetColorMode(int v)
+{
+    return StoreIfDifferent(m_iColorMode, v);
+}
+bool XJVectorSettings::SetColor(const XJColor& c)
+{
+    return StoreIfDifferent(m_color, c);
+}
 bool XJVectorSettings::SetShowOnlyRefNodes(bool v)
 {
     return StoreIfDifferent(m_bShowOnlyRefNodes, v);
@@ -196,14 +234,26 @@ bool XJVectorSettings::SetNullVectorPointSize(int v)
 {
     return StoreIfDifferent(m_iNullVectorPointSize, v);
 }
-bool XJVectorSettings::SetAutoScale(bool v) { return StoreIfDifferent(m_bAutoScale, v); }
-bool XJVectorSettings::SetScaleFactor(float v) { return StoreIfDifferent(m_fScaleFactor, v); }
+bool XJVectorSettings::SetAutoScale(bool v)
+{
+    return StoreIfDifferent(m_bAutoScale, v);
+}
+bool XJVectorSettings::SetScaleFactor(float v)
+{
+    return StoreIfDifferent(m_fScaleFactor, v);
+}
 bool XJVectorSettings::SetDisplayOffset(const XJVector& v)
 {
     return StoreIfDifferent(m_displayOffset, v);
 }
-bool XJVectorSettings::SetClamp(bool v) { return StoreIfDifferent(m_bClamp, v); }
-bool XJVectorSettings::SetFilter(bool v) { return StoreIfDifferent(m_bFilter, v); }
+bool XJVectorSettings::SetClamp(bool v)
+{
+    return StoreIfDifferent(m_bClamp, v);
+}
+bool XJVectorSettings::SetFilter(bool v)
+{
+    return StoreIfDifferent(m_bFilter, v);
+}
 
 bool XJVectorSettings::SetClampRange(float min, float max)
 {
@@ -374,7 +424,10 @@ void XJFrameSetSetAttributes::GetDefaultSetColor(XJColor* rgbOut, int i)
     *rgbOut = XJColor(c[0], c[1], c[2]);
 }
 
-void XJFrameSetSetAttributes::SetColorByIndex(int i) { GetDefaultSetColor(&m_color, i); }
+void XJFrameSetSetAttributes::SetColorByIndex(int i)
+{
+    GetDefaultSetColor(&m_color, i);
+}
 
 bool XJFrameSetSetAttributes::ApplyPropertyGroup(const XJPropertyGroup& group)
 {

@@ -15,9 +15,8 @@ namespace ColorLegendTest
 {
     if (c.r == r && c.g == g && c.b == b)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got " << int(c.r) << "," << int(c.g) << ","
-                                         << int(c.b) << " expected " << r << "," << g << ","
-                                         << b;
+    return ::testing::AssertionFailure() << "got " << int(c.r) << "," << int(c.g) << "," << int(c.b)
+                                         << " expected " << r << "," << g << "," << b;
 }
 
 std::vector<std::pair<float, float>> LevelRanges(const XJColorLegend& legend)
@@ -79,9 +78,15 @@ TEST(ColorLegend, ValuesMapToTableCentres)
     {
         float value;
         int index;
-    } cases[] = {{0.0f, 3},     {1.0f, 20002},   {1.00002f, 20002},
-                 {1.01f, 2},    {-0.01f, 1},     {3.0e38f, 0},
-                 {nan, 0},      {0.5f, 10003},   {-std::numeric_limits<float>::infinity(), 1},
+    } cases[] = {{0.0f, 3},
+                 {1.0f, 20002},
+                 {1.00002f, 20002},
+                 {1.01f, 2},
+                 {-0.01f, 1},
+                 {3.0e38f, 0},
+                 {nan, 0},
+                 {0.5f, 10003},
+                 {-std::numeric_limits<float>::infinity(), 1},
                  {std::numeric_limits<float>::infinity(), 0}};
     std::vector<float> values;
     for (const Case& c : cases)
@@ -141,8 +146,8 @@ TEST(ColorLegend, SetRangeCorrectsDegenerateRanges)
         bool log;
         float min, max, outMin, outMax;
     } cases[] = {
-        {false, 5.0f, 5.0f, 5.0f, 10.0f},     {false, -4.0f, -4.0f, -4.0f, -2.0f},
-        {false, 0.0f, 0.0f, 0.0f, 1.0f},      {false, 2.0f, 3.0f, 2.0f, 3.0f},
+        {false, 5.0f, 5.0f, 5.0f, 10.0f},      {false, -4.0f, -4.0f, -4.0f, -2.0f},
+        {false, 0.0f, 0.0f, 0.0f, 1.0f},       {false, 2.0f, 3.0f, 2.0f, 3.0f},
         {true, -1.0f, 100.0f, 1e-30f, 100.0f}, {true, -2.0f, -1.0f, 1e-10f, 1.0f},
     };
     for (const Case& c : cases)
@@ -256,9 +261,9 @@ TEST(ColorLegend, SchemeColoursAtFractions)
         int scheme;
         float f;
         int r, g, b;
-    } cases[] = {{0, 0.0f, 0, 0, 255},     {0, 0.5f, 0, 255, 0}, {0, 1.0f, 255, 0, 0},
-                 {1, 0.0f, 255, 0, 0},     {2, 0.5f, 127, 127, 127}, {8, 1.0f, 255, 255, 255},
-                 {9, 0.25f, 127, 255, 0},  {11, 0.1f, 16, 80, 79}, {13, 1.0f, 218, 218, 218},
+    } cases[] = {{0, 0.0f, 0, 0, 255},    {0, 0.5f, 0, 255, 0},     {0, 1.0f, 255, 0, 0},
+                 {1, 0.0f, 255, 0, 0},    {2, 0.5f, 127, 127, 127}, {8, 1.0f, 255, 255, 255},
+                 {9, 0.25f, 127, 255, 0}, {11, 0.1f, 16, 80, 79},   {13, 1.0f, 218, 218, 218},
                  {0, -3.0f, 0, 0, 255}};
     for (const Case& c : cases)
     {

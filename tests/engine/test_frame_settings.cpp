@@ -233,8 +233,11 @@ TEST(SetAttributes, ColoursByIndexAndGroups)
     {
         int index;
         XJColor color;
-    } cases[] = {{0, XJColor(255, 0, 0)},   {3, XJColor(255, 0, 255)}, {13, XJColor(255, 0, 0)},
-                 {-4, XJColor(255, 0, 0)},  {12, XJColor(200, 200, 200)}};
+    } cases[] = {{0, XJColor(255, 0, 0)},
+                 {3, XJColor(255, 0, 255)},
+                 {13, XJColor(255, 0, 0)},
+                 {-4, XJColor(255, 0, 0)},
+                 {12, XJColor(200, 200, 200)}};
     for (const Case& c : cases)
     {
         XJFrameSetSetAttributes a;

@@ -30,8 +30,8 @@ std::vector<int> GroupIDs()
         ids.push_back(id);
     for (int id = 16025; id <= 16049; ++id)
         ids.push_back(id);
-    for (int id : {16052, 16100, 16101, 16102, 16103, 16104, 16105, 16106, 16107, 16108,
-                   16109, 16110, 16113, 16116})
+    for (int id : {16052, 16100, 16101, 16102, 16103, 16104, 16105, 16106, 16107, 16108, 16109,
+                   16110, 16113, 16116})
         ids.push_back(id);
     return ids;
 }
@@ -79,8 +79,8 @@ TEST(PartAttributes, DefaultColoursByIndex)
     {
         int index;
         XJColor color;
-    } cases[] = {{-1, XJColor(255, 0, 0)},   {9, XJColor(0, 255, 0)},
-                 {17, XJColor(0, 255, 0)},   {7, XJColor(64, 128, 255)},
+    } cases[] = {{-1, XJColor(255, 0, 0)},    {9, XJColor(0, 255, 0)},
+                 {17, XJColor(0, 255, 0)},    {7, XJColor(64, 128, 255)},
                  {15, XJColor(64, 128, 255)}, {6, XJColor(255, 128, 0)}};
     for (const Case& c : cases)
         EXPECT_EQ(XJFrameSetPartAttributes::GetDefaultColor(c.index), c.color) << c.index;
