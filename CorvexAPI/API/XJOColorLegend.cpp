@@ -102,6 +102,33 @@ inline bool ColorsDiffer(const XJColor& a, const uint8_t* b)
            std::abs(int(a.b) - int(b[2])) > 3;
 }
 
+// One value on a linear axis, written as selects rather than branches so
+// that the loop over millions of values vectorises. NaN fails every
+// comparison: "not above the limit" spelled as "<=" sends it to undefined,
+// and the clamps turn a NaN position into a defined conversion.
+inline uint16_t MapLinearValue(float v, float min, float factor, float nf, float maxX)
+{
+    const float x = (v - min) * factor + 0.5f;
+    float xc = x > 0.0f ? x : 0.0f;
+    xc = xc < maxX ? xc : maxX;
+    int k = 3 + int(xc);
+    k = x >= 0.0f ? k : 1;
+    k = x >= nf ? 2 : k;
+    k = v <= kUndefinedLimit ? k : 0;
+    return uint16_t(k);
+}
+
+// The loop over all values, built for AVX2 as well where the processor has
+// it: the conversion and packing to 16 bits take far fewer instructions
+// there than in the baseline instruction set.
+__attribute__((target_clones("avx2", "default"))) void
+MapLinearValues(const float* values, int count, float min, float factor, float nf, float maxX,
+                uint16_t* indicesOut)
+{
+    for (int i = 0; i < count; ++i)
+        indicesOut[i] = MapLinearValue(values[i], min, factor, nf, maxX);
+}
+
 int SmallestPowerOfTwoAtLeast(int w)
 {
     int p = 1;
@@ -532,7 +559,11 @@ void XJColorLegend::CreateSchemeColorStops()
     };
     Stop stops[12];
     int n = 0;
-    auto add = [&](float p, const XJColor& c, uint8_t a = 255) { stops[n++] = {p, c, a}; };
+    auto add = [&](float p, const XJColor& c, uint8_t a = 255)
+    {
+        if (n < 12)
+            stops[n++] = {p, c, a};
+    };
     switch (m_iColorScheme)
     {
     case 1:
@@ -1494,24 +1525,11 @@ void XJColorLegend::MapValuesToColorIndices(const float* values, int numValues,
     if (!m_bLogarithmic)
     {
         const float factor = length > 0.0f ? float(n - 1) / length : 0.0f;
-        // NaN fails every comparison, so only "not above the limit" written
-        // as "<=" sends it to the undefined index with the huge values.
-        auto map = [=](float v) -> uint16_t
-        {
-            if (!(v <= kUndefinedLimit))
-                return 0;
-            const float x = (v - min) * factor + 0.5f;
-            if (x >= nf)
-                return 2;
-            if (x >= 0.0f)
-                return uint16_t(3 + int(x));
-            return 1;
-        };
+        const float maxX = nf - 1.0f;
         if (!itemIndices)
         {
             const int count = numItems < numValues ? numItems : numValues;
-            for (int i = 0; i < count; ++i)
-                indicesOut[i] = map(values[i]);
+            XJColorLegendImpl::MapLinearValues(values, count, min, factor, nf, maxX, indicesOut);
             for (int i = count; i < numItems; ++i)
                 indicesOut[i] = 0;
             return;
@@ -1519,7 +1537,10 @@ void XJColorLegend::MapValuesToColorIndices(const float* values, int numValues,
         for (int i = 0; i < numItems; ++i)
         {
             const unsigned k = unsigned(itemIndices[i]);
-            indicesOut[i] = k < unsigned(numValues) ? map(values[k]) : 0;
+            indicesOut[i] =
+                k < unsigned(numValues)
+                    ? XJColorLegendImpl::MapLinearValue(values[k], min, factor, nf, maxX)
+                    : 0;
         }
         return;
     }
