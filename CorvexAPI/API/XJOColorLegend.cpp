@@ -1130,6 +1130,8 @@ bool XJColorLegend::SetLevelSize(float size)
 {
     if (!(size > 0.0f))
         return false;
+    // Each loop stops at a split that fails: only a level list that cannot
+    // grow makes one fail here.
     const float min = m_range.min;
     const float max = m_range.max;
     if (m_levels.GetNumItems() < 2)
@@ -1139,7 +1141,8 @@ bool XJColorLegend::SetLevelSize(float size)
             const float v = min + float(k) * size;
             if (!(v < max - 0.01f * size))
                 break;
-            SplitLevelAt(v);
+            if (!SplitLevelAt(v))
+                return false;
         }
         return true;
     }
@@ -1150,14 +1153,16 @@ bool XJColorLegend::SetLevelSize(float size)
         const float v = anchor + float(k) * size;
         if (!(v < max))
             break;
-        SplitLevelAt(v);
+        if (!SplitLevelAt(v))
+            return false;
     }
     for (int k = 1;; ++k)
     {
         const float v = anchor - float(k) * size;
         if (!(v > min))
             break;
-        SplitLevelAt(v);
+        if (!SplitLevelAt(v))
+            return false;
     }
     return true;
 }
