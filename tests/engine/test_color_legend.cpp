@@ -101,6 +101,37 @@ TEST(ColorLegend, ValuesMapToTableCentres)
     }
 }
 
+TEST(ColorLegend, WholeArrayAndItemListMapAlike)
+{
+    // The whole-array loop is built for several instruction sets; the item
+    // list goes one value at a time. Both must give the same indices.
+    XJColorLegend legend;
+    legend.SetRange(XJFloatRange(-2.0f, 3.0f), false);
+    legend.UpdateColorTables();
+    std::vector<float> values;
+    for (int i = 0; i < 4099; ++i)
+        values.push_back(-2.6f + 6.2f * float(i) / 4098.0f);
+    values.push_back(std::numeric_limits<float>::quiet_NaN());
+    values.push_back(-std::numeric_limits<float>::infinity());
+    values.push_back(3.0e38f);
+    values.push_back(-3.0e38f);
+    const int n = int(values.size());
+    std::vector<int> items(n);
+    for (int i = 0; i < n; ++i)
+        items[i] = i;
+    std::vector<uint16_t> whole(n, 7);
+    std::vector<uint16_t> listed(n, 9);
+    legend.MapValuesToColorIndices(values.data(), n, nullptr, n, whole.data());
+    legend.MapValuesToColorIndices(values.data(), n, items.data(), n, listed.data());
+    EXPECT_EQ(whole, listed);
+    EXPECT_EQ(whole[0], 1);
+    EXPECT_EQ(whole[4098], 2);
+    EXPECT_EQ(whole[n - 4], 0);
+    EXPECT_EQ(whole[n - 3], 1);
+    EXPECT_EQ(whole[n - 2], 0);
+    EXPECT_EQ(whole[n - 1], 1);
+}
+
 TEST(ColorLegend, ItemIndicesOutsideTheValuesAreUndefined)
 {
     XJColorLegend legend;
