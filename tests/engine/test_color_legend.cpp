@@ -305,6 +305,26 @@ TEST(ColorLegend, SchemeColoursAtFractions)
     }
 }
 
+TEST(ColorLegend, StopTableSchemesSpreadStopsOverTheRange)
+{
+    // Eleven stops at tenths, twelve at elevenths, four at thirds.
+    struct Case
+    {
+        int scheme;
+        int levels;
+        float firstMax;
+    } cases[] = {{11, 10, 0.1f}, {12, 11, 1.0f / 11.0f}, {13, 3, 1.0f / 3.0f}};
+    for (const Case& c : cases)
+    {
+        XJColorLegend legend;
+        legend.SetColorScheme(c.scheme, true);
+        ASSERT_EQ(legend.GetNumLevels(), c.levels) << c.scheme;
+        EXPECT_FLOAT_EQ(legend.GetLevel(0).range.max, c.firstMax) << c.scheme;
+        EXPECT_FLOAT_EQ(legend.GetLevel(c.levels - 1).range.max, 1.0f) << c.scheme;
+        EXPECT_TRUE(SameColor(legend.GetLevel(0).bottomColor, 0, 0, 0)) << c.scheme;
+    }
+}
+
 TEST(ColorLegend, LevelsFromAnchor)
 {
     XJColorLegend legend;
@@ -415,6 +435,9 @@ TEST(ColorLegend, ColourOfIndexStaysInsideTheTexture)
     legend.GetColorOfIndex(1, &c);
     EXPECT_TRUE(SameColor(c, 4, 5, 6));
     legend.GetColorOfIndex(0, &c);
+    EXPECT_TRUE(SameColor(c, 150, 150, 150));
+    // Past the table reads as undefined, not past the arrays.
+    legend.GetColorOfIndex(20003, &c);
     EXPECT_TRUE(SameColor(c, 150, 150, 150));
     legend.SetTexturedFringes(false);
     legend.GetColorOfIndex(2, &c);
