@@ -15,6 +15,15 @@ XJRGBImage::XJRGBImage()
 {
 }
 
+XJRGBImage::XJRGBImage(const char* className, int bytesPerPixel)
+    : XJRefCountClass(className), XJErrorBase(false), m_iID(-1), m_iTypeTag(99), m_iWidth(0),
+      m_iHeight(0), m_pData(nullptr), m_iBytesPerPixel(bytesPerPixel), m_iChangeCount(0),
+      m_iManagerIndex(-1)
+{
+}
+
+XJRGBAImage::XJRGBAImage() : XJRGBImage("XJRGBAImage", 4) {}
+
 XJRGBImage::~XJRGBImage()
 {
     delete[] m_pData;
@@ -47,6 +56,80 @@ bool XJRGBImage::SetFromRGBData(const uint8_t* data, int width, int height)
     }
     std::memcpy(m_pData, data, static_cast<size_t>(bytes));
     return true;
+}
+
+bool XJRGBImage::Alloc(int width, int height, bool clear)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    const int64_t bytes = int64_t(width) * height * m_iBytesPerPixel;
+    if (width != m_iWidth || height != m_iHeight || !m_pData)
+    {
+        FreeData();
+        m_pData = new (std::nothrow) uint8_t[static_cast<size_t>(bytes)];
+        if (!m_pData)
+            return SetAllocError(XJ_ERROR_LOCATION("XJRGBImage::Alloc"));
+        m_iWidth = width;
+        m_iHeight = height;
+    }
+    if (clear)
+        std::memset(m_pData, 0, static_cast<size_t>(bytes));
+    return true;
+}
+
+uint8_t* XJRGBImage::PixelAt(int x, int y) const
+{
+    if (!m_pData || x < 0 || y < 0 || x >= m_iWidth || y >= m_iHeight)
+        return nullptr;
+    return m_pData + (int64_t(y) * m_iWidth + x) * m_iBytesPerPixel;
+}
+
+void XJRGBImage::Fill(const XJColor& color)
+{
+    if (!m_pData)
+        return;
+    const int64_t n = int64_t(m_iWidth) * m_iHeight;
+    uint8_t* p = m_pData;
+    for (int64_t i = 0; i < n; ++i, p += m_iBytesPerPixel)
+    {
+        p[0] = color.r;
+        p[1] = color.g;
+        p[2] = color.b;
+        if (m_iBytesPerPixel == 4)
+            p[3] = 255;
+    }
+}
+
+void XJRGBImage::SetPixelRGB(int x, int y, const XJColor& color)
+{
+    if (uint8_t* p = PixelAt(x, y))
+    {
+        p[0] = color.r;
+        p[1] = color.g;
+        p[2] = color.b;
+    }
+}
+
+XJColor XJRGBImage::GetPixelRGB(int x, int y) const
+{
+    const uint8_t* p = PixelAt(x, y);
+    return p ? XJColor(p[0], p[1], p[2]) : XJColor();
+}
+
+void XJRGBImage::SetPixelAlpha(int x, int y, uint8_t alpha)
+{
+    if (m_iBytesPerPixel != 4)
+        return;
+    if (uint8_t* p = PixelAt(x, y))
+        p[3] = alpha;
+}
+
+int XJRGBImage::GetPixelAlpha(int x, int y) const
+{
+    if (m_iBytesPerPixel != 4)
+        return -1;
+    const uint8_t* p = PixelAt(x, y);
+    return p ? p[3] : -1;
 }
 
 // ---------------------------------------------------------------------------

@@ -42,8 +42,30 @@ class XJRGBImage : public XJRefCountClass, public XJErrorBase
     // Copies width x height pixels of R, G, B bytes.
     bool SetFromRGBData(const uint8_t* data, int width, int height);
 
+    // Pixels of the image's own size per pixel; false (no pixels) when they
+    // cannot be allocated. With clear, every byte is zero.
+    bool Alloc(int width, int height, bool clear);
+    // Drops the pixels; the size becomes 0.
+    void FreeStorage() { FreeData(); }
+    // Every pixel; alpha 255 in 4-byte images.
+    void Fill(const XJColor& color);
+    // Pixel access; coordinates outside the image are ignored (reads give
+    // black and alpha -1).
+    void SetPixelRGB(int x, int y, const XJColor& color);
+    XJColor GetPixelRGB(int x, int y) const;
+    // Only in 4-byte images.
+    void SetPixelAlpha(int x, int y, uint8_t alpha);
+    // -1 for 3-byte images.
+    int GetPixelAlpha(int x, int y) const;
+    void SetChangeCount(int count) { m_iChangeCount = count; }
+    void BumpChangeCount() { ++m_iChangeCount; }
+
+  protected:
+    XJRGBImage(const char* className, int bytesPerPixel);
+
   private:
     void FreeData();
+    uint8_t* PixelAt(int x, int y) const;
 
     int m_iID;
     XJString m_sFileName;
@@ -54,6 +76,13 @@ class XJRGBImage : public XJRefCountClass, public XJErrorBase
     int m_iBytesPerPixel;
     int m_iChangeCount;
     int m_iManagerIndex;
+};
+
+// The same image with an alpha byte per pixel.
+class XJRGBAImage : public XJRGBImage
+{
+  public:
+    XJRGBAImage();
 };
 
 class XJDataImageManager : public XJObject

@@ -1,34 +1,15 @@
 #include "XJODataMetaInfo.h"
 
 #include "XJODataMetaData.h"
+#include "XJOFrameSetPartAttributes.h"
 #include "XJOTrace.h"
 
 #include <climits>
 #include <new>
 
-// The part attributes belong to the frame-set layer. Where that layer is not
-// built no attributes object can exist, so there is nothing to copy or free.
-#if __has_include("XJOFrameSetPartAttributes.h")
-#include "XJOFrameSetPartAttributes.h"
-#define XJ_DATAMETAINFO_WITH_PART_ATTRIBUTES 1
-#else
-#define XJ_DATAMETAINFO_WITH_PART_ATTRIBUTES 0
-#endif
-
 namespace XJDataMetaInfoImpl
 {
 const char* const kSourceFile = "XJODataMetaData";
-
-#if XJ_DATAMETAINFO_WITH_PART_ATTRIBUTES
-template <class A>
-auto CopyAttributes(A& target, const A& source, int) -> decltype(target.CopyFrom(source), void())
-{
-    target.CopyFrom(source);
-}
-template <class A> void CopyAttributes(A& target, const A& source, long)
-{
-    target.CopyFrom(&source);
-}
 
 void DeleteAttributes(XJFrameSetPartAttributes* attributes) { delete attributes; }
 
@@ -36,13 +17,9 @@ XJFrameSetPartAttributes* CloneAttributes(const XJFrameSetPartAttributes& source
 {
     XJFrameSetPartAttributes* copy = new (std::nothrow) XJFrameSetPartAttributes;
     if (copy)
-        CopyAttributes(*copy, source, 0);
+        copy->CopyFrom(source);
     return copy;
 }
-#else
-void DeleteAttributes(XJFrameSetPartAttributes*) {}
-XJFrameSetPartAttributes* CloneAttributes(const XJFrameSetPartAttributes&) { return nullptr; }
-#endif
 
 // The state's own list becomes a copy of ids, or goes away for null.
 bool SetIDList(XJIntArray*& own, const XJIntArray* ids, const char* location)

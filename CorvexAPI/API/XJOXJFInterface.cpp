@@ -14,6 +14,7 @@
 #include "XJODataValues.h"
 #include "XJODisplayGeometry.h"
 #include "XJOElementTypes.h"
+#include "XJOFrameSetPartAttributes.h"
 #include "XJOIFS.h"
 #include "XJOInfoHandler.h"
 #include "XJOXJFBlocks.h"
@@ -726,6 +727,7 @@ bool XJDataXJFInterface::GetGeometryInfo(XJDataFEMGeometryInfoINPArray* list)
             }
             int partID = -1;
             XJString name;
+            const float* color = nullptr;
             if (p < numIFS)
             {
                 const XJFIndexedFaceSetBlock* b = dynamic_cast<const XJFIndexedFaceSetBlock*>(
@@ -734,6 +736,7 @@ bool XJDataXJFInterface::GetGeometryInfo(XJDataFEMGeometryInfoINPArray* list)
                 {
                     partID = b->GetPartID();
                     name = b->GetName();
+                    color = b->GetColor();
                 }
             }
             else
@@ -744,6 +747,7 @@ bool XJDataXJFInterface::GetGeometryInfo(XJDataFEMGeometryInfoINPArray* list)
                 {
                     partID = b->GetPartID();
                     name = b->GetName();
+                    color = b->GetColor();
                 }
             }
             if (partID < 0)
@@ -752,6 +756,21 @@ bool XJDataXJFInterface::GetGeometryInfo(XJDataFEMGeometryInfoINPArray* list)
                 name = XJString::Format("Part %d", partID);
             part->m_iID = partID;
             part->m_sName = name;
+            if (color)
+            {
+                XJFrameSetPartAttributes* attributes =
+                    new (std::nothrow) XJFrameSetPartAttributes;
+                if (!attributes)
+                {
+                    delete part;
+                    delete info;
+                    return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+                }
+                attributes->SetPartIDs(partID,
+                                       info->m_aiIDs.GetNumItems() > 0 ? info->m_aiIDs[0] : -1);
+                attributes->m_material.SetColor(XJColorF(color[0], color[1], color[2]), true);
+                part->SetPartAttributes(attributes);
+            }
             if (info->m_apPartInfo.Add(part) < 0)
             {
                 delete part;

@@ -1,5 +1,6 @@
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
+#include "XJOFrameSetPartAttributes.h"
 #include "XJOTrace.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +8,6 @@
 #include <climits>
 #include <string>
 #include <vector>
-
-#if __has_include("XJOFrameSetPartAttributes.h")
-#include "XJOFrameSetPartAttributes.h"
-#define META_INFO_TEST_WITH_ATTRIBUTES 1
-#endif
 
 // Unity batches: this file's helpers stay in its own namespace.
 namespace test_meta_info
@@ -273,7 +269,6 @@ TEST(MetaInfo, ElementPropertyCopyTakesItsNames)
     EXPECT_TRUE(tc.m_bLoadDefault);
 }
 
-#ifdef META_INFO_TEST_WITH_ATTRIBUTES
 TEST(MetaInfo, PartAssignmentReplacesAttributes)
 {
     XJDataFEMPartInfo source;
@@ -287,7 +282,6 @@ TEST(MetaInfo, PartAssignmentReplacesAttributes)
     target = bare;
     EXPECT_EQ(target.GetPartAttributes(), nullptr);
 }
-#endif
 
 TEST_F(MetaInfoTrace, ResultDumpShowsSectionsOrAll)
 {
