@@ -3,51 +3,6 @@
 #include "XJOArray.h"
 #include "XJOTrace.h"
 
-#include <cstring>
-#include <new>
-
-// ---------------------------------------------------------------------------
-// XJRGBImage
-
-XJRGBImage::XJRGBImage()
-    : XJRefCountClass("XJRGBImage"), XJErrorBase(false), m_iID(-1), m_iTypeTag(99), m_iWidth(0),
-      m_iHeight(0), m_pData(nullptr), m_iBytesPerPixel(3), m_iChangeCount(0), m_iManagerIndex(-1)
-{
-}
-
-XJRGBImage::~XJRGBImage()
-{
-    delete[] m_pData;
-}
-
-void XJRGBImage::FreeData()
-{
-    delete[] m_pData;
-    m_pData = nullptr;
-    m_iWidth = 0;
-    m_iHeight = 0;
-    ++m_iChangeCount;
-}
-
-bool XJRGBImage::SetFromRGBData(const uint8_t* data, int width, int height)
-{
-    if (!data || width <= 0 || height <= 0)
-        return false;
-    m_iBytesPerPixel = 3;
-    ++m_iChangeCount;
-    const int64_t bytes = int64_t(width) * height * m_iBytesPerPixel;
-    if (width != m_iWidth || height != m_iHeight || !m_pData)
-    {
-        FreeData();
-        m_pData = new (std::nothrow) uint8_t[static_cast<size_t>(bytes)];
-        if (!m_pData)
-            return SetAllocError(XJ_ERROR_LOCATION("XJRGBImage::SetFromRGBData"));
-        m_iWidth = width;
-        m_iHeight = height;
-    }
-    std::memcpy(m_pData, data, static_cast<size_t>(bytes));
-    return true;
-}
 
 // ---------------------------------------------------------------------------
 // XJDataImageManager

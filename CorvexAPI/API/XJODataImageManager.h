@@ -8,53 +8,12 @@
 
 #include "XJOError.h"
 #include "XJOObject.h"
+#include "XJORGBImage.h"
 #include "XJOString.h"
 #include "XJOTemplateArray.h"
 #include "XJOValueTypes.h"
 
 #include <cstdint>
-
-// Raster image in memory: width x height pixels of 3 bytes, row 0 at the
-// bottom. Shared by reference count.
-class XJRGBImage : public XJRefCountClass, public XJErrorBase
-{
-  public:
-    XJRGBImage();
-    ~XJRGBImage() override;
-
-    XJRGBImage(const XJRGBImage&) = delete;
-    XJRGBImage& operator=(const XJRGBImage&) = delete;
-
-    int GetID() const { return m_iID; }
-    void SetID(int id) { m_iID = id; }
-    XJString GetFileName() const { return m_sFileName; }
-    void SetFileName(const XJString& name) { m_sFileName = name; }
-    XJIntPair GetSize() const { return XJIntPair(m_iWidth, m_iHeight); }
-    int GetBytesPerPixel() const { return m_iBytesPerPixel; }
-    uint8_t* GetData() { return m_pData; }
-    const uint8_t* GetDataConst() const { return m_pData; }
-    int GetChangeCount() const { return m_iChangeCount; }
-    // Written only by the image manager: the position in its list, -1
-    // while the manager does not hold the image.
-    int GetManagerIndex() const { return m_iManagerIndex; }
-    void SetManagerIndex(int index) { m_iManagerIndex = index; }
-
-    // Copies width x height pixels of R, G, B bytes.
-    bool SetFromRGBData(const uint8_t* data, int width, int height);
-
-  private:
-    void FreeData();
-
-    int m_iID;
-    XJString m_sFileName;
-    int m_iTypeTag;
-    int m_iWidth;
-    int m_iHeight;
-    uint8_t* m_pData;
-    int m_iBytesPerPixel;
-    int m_iChangeCount;
-    int m_iManagerIndex;
-};
 
 class XJDataImageManager : public XJObject
 {
