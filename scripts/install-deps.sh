@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # engine: parallel loops, compression
   libtbb-dev libbz2-dev zlib1g-dev
+  # engine: JPEG images
+  libjpeg62-turbo-dev
 )
 
 missing=()
