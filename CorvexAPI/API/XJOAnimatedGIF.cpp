@@ -75,8 +75,7 @@ void Put16(std::vector<uint8_t>& out, int value)
 class CodeStreamWalker
 {
   public:
-    explicit CodeStreamWalker(int minCodeSize)
-        : m_clear(1 << minCodeSize), m_minSize(minCodeSize)
+    explicit CodeStreamWalker(int minCodeSize) : m_clear(1 << minCodeSize), m_minSize(minCodeSize)
     {
         for (int i = 0; i < m_clear; ++i)
             m_lengths[i] = 1;
@@ -249,15 +248,13 @@ int MergeFrame(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, bool f
 }
 } // namespace XJAnimatedGIFImpl
 
-using namespace XJAnimatedGIFImpl;
-
 int XJGifMergeImage(FILE* output, const XJString& frameFileName, bool first)
 {
     std::vector<uint8_t> frame;
-    if (!output || !ReadFrame(frameFileName, frame))
+    if (!output || !XJAnimatedGIFImpl::ReadFrame(frameFileName, frame))
         return 1104;
     std::vector<uint8_t> out;
-    const int result = MergeFrame(frame, out, first);
+    const int result = XJAnimatedGIFImpl::MergeFrame(frame, out, first);
     // What was built goes out even on failure: the file is left as far as it got.
     if (!out.empty() && std::fwrite(out.data(), 1, out.size(), output) != out.size())
         return 1106;
@@ -268,16 +265,16 @@ int XJSaveAnimatedGIF(const XJString& pattern, int count, bool loopForever, int 
                       bool transparent, int transparentIndex, int delay,
                       const XJString& outputFileName, XJProgress* progress)
 {
-    if (!IsFramePattern(~pattern))
+    if (!XJAnimatedGIFImpl::IsFramePattern(~pattern))
         return 1004;
     FILE* output = outputFileName.IsBlank() ? nullptr : std::fopen(~outputFileName, "wb");
     if (!output)
         return 1102;
-    g_settings.loop = loopForever || loopCount > 0;
-    g_settings.loopCount = loopForever ? 0 : loopCount;
-    g_settings.transparent = transparent;
-    g_settings.transparentIndex = transparentIndex;
-    g_settings.delay = delay;
+    XJAnimatedGIFImpl::g_settings.loop = loopForever || loopCount > 0;
+    XJAnimatedGIFImpl::g_settings.loopCount = loopForever ? 0 : loopCount;
+    XJAnimatedGIFImpl::g_settings.transparent = transparent;
+    XJAnimatedGIFImpl::g_settings.transparentIndex = transparentIndex;
+    XJAnimatedGIFImpl::g_settings.delay = delay;
 
     XJProgress::SetPercent(progress, 0);
     XJProgress::Message(progress, "Saving animated GIF file...");

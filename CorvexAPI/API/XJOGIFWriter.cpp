@@ -39,7 +39,8 @@ int DitherLevel(int value, int levels, int threshold)
 
 const DitherTables& GetDitherTables()
 {
-    static const DitherTables* tables = [] {
+    static const DitherTables* tables = []
+    {
         static DitherTables t;
         for (int k = 0; k < 16; ++k)
         {
@@ -196,8 +197,6 @@ void PutLE16(uint8_t* p, unsigned value)
 }
 } // namespace XJGIFWriterImpl
 
-using namespace XJGIFWriterImpl;
-
 bool XJImageSaveRGBDataToGIF(const uint8_t* data, const XJIntPair& size, const XJString& fileName)
 {
     const int width = size.first;
@@ -206,25 +205,25 @@ bool XJImageSaveRGBDataToGIF(const uint8_t* data, const XJIntPair& size, const X
     if (!data || width <= 0 || height <= 0 || width > 65535 || height > 65535)
         return false;
     std::unique_ptr<uint8_t[]> indices(new (std::nothrow) uint8_t[size_t(width)]);
-    std::unique_ptr<LZWEncoder> encoder;
+    std::unique_ptr<XJGIFWriterImpl::LZWEncoder> encoder;
     if (!indices)
-        return XJAllocationError("XJImageSaveRGBDataToGIF", kSourceName, __LINE__);
+        return XJAllocationError("XJImageSaveRGBDataToGIF", XJGIFWriterImpl::kSourceName, __LINE__);
 
     FILE* file = fileName.IsBlank() ? nullptr : std::fopen(~fileName, "wb");
     if (!file)
-        return XJDebugError("XJImageSaveRGBDataToGIF", kSourceName, __LINE__,
+        return XJDebugError("XJImageSaveRGBDataToGIF", XJGIFWriterImpl::kSourceName, __LINE__,
                             "Cannot create file: %s", ~fileName);
-    encoder.reset(new (std::nothrow) LZWEncoder(file));
+    encoder.reset(new (std::nothrow) XJGIFWriterImpl::LZWEncoder(file));
     if (!encoder)
     {
         std::fclose(file);
-        return XJAllocationError("XJImageSaveRGBDataToGIF", kSourceName, __LINE__);
+        return XJAllocationError("XJImageSaveRGBDataToGIF", XJGIFWriterImpl::kSourceName, __LINE__);
     }
 
     uint8_t header[792] = {};
     std::memcpy(header, "GIF87a", 6);
-    PutLE16(header + 6, static_cast<unsigned>(width));
-    PutLE16(header + 8, static_cast<unsigned>(height));
+    XJGIFWriterImpl::PutLE16(header + 6, static_cast<unsigned>(width));
+    XJGIFWriterImpl::PutLE16(header + 8, static_cast<unsigned>(height));
     header[10] = 0xE7;
     for (int i = 0; i < 256; ++i)
     {
@@ -234,14 +233,14 @@ bool XJImageSaveRGBDataToGIF(const uint8_t* data, const XJIntPair& size, const X
         entry[2] = static_cast<uint8_t>((i >> 6) * 85);
     }
     header[781] = 0x2C;
-    PutLE16(header + 786, static_cast<unsigned>(width));
-    PutLE16(header + 788, static_cast<unsigned>(height));
+    XJGIFWriterImpl::PutLE16(header + 786, static_cast<unsigned>(width));
+    XJGIFWriterImpl::PutLE16(header + 788, static_cast<unsigned>(height));
     header[791] = 8;
     bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
 
     uint8_t gamma[256];
-    BuildGamma(gamma);
-    const DitherTables& dither = GetDitherTables();
+    XJGIFWriterImpl::BuildGamma(gamma);
+    const XJGIFWriterImpl::DitherTables& dither = XJGIFWriterImpl::GetDitherTables();
     for (int y = 0; y < height && ok; ++y)
     {
         // GIF rows run from the top of the picture.
@@ -250,9 +249,9 @@ bool XJImageSaveRGBDataToGIF(const uint8_t* data, const XJIntPair& size, const X
         {
             const int k = (x % 4) * 4 + (y % 4);
             const uint8_t* p = row + size_t(x) * 3;
-            indices[x] = static_cast<uint8_t>(dither.red[k][gamma[p[0]]] +
-                                              dither.green[k][gamma[p[1]]] +
-                                              dither.blue[k][gamma[p[2]]]);
+            indices[x] =
+                static_cast<uint8_t>(dither.red[k][gamma[p[0]]] + dither.green[k][gamma[p[1]]] +
+                                     dither.blue[k][gamma[p[2]]]);
         }
         for (int x = 0; x < width; ++x)
         {
@@ -267,7 +266,7 @@ bool XJImageSaveRGBDataToGIF(const uint8_t* data, const XJIntPair& size, const X
     ok = ok && std::fwrite(closing, 1, 2, file) == 2;
     ok = ok && std::fflush(file) == 0 && !std::ferror(file);
     if (std::fclose(file) != 0)
-        return XJDebugError("XJImageSaveRGBDataToGIF", kSourceName, __LINE__,
+        return XJDebugError("XJImageSaveRGBDataToGIF", XJGIFWriterImpl::kSourceName, __LINE__,
                             "Cannot close file: %s", ~fileName);
     return ok;
 }

@@ -91,29 +91,28 @@ bool ValidRGB(const uint8_t* data, const XJIntPair& size)
 }
 } // namespace XJImageFilesImpl
 
-using namespace XJImageFilesImpl;
-
 // ---------------------------------------------------------------------------
 // PPM
 
 bool XJImageSaveRGBDataToPPM(const uint8_t* data, const XJIntPair& size, const XJString& fileName)
 {
-    if (!ValidRGB(data, size))
+    if (!XJImageFilesImpl::ValidRGB(data, size))
         return false;
-    FilePtr file = OpenFile(fileName, "wb");
+    XJImageFilesImpl::FilePtr file = XJImageFilesImpl::OpenFile(fileName, "wb");
     if (!file)
         return false;
     const int width = size.first;
     const int height = size.second;
-    if (std::fprintf(file.get(), "P6\n# %s\n%d %d\n%d\n", kImageName, width, height, 255) < 0)
+    if (std::fprintf(file.get(), "P6\n# %s\n%d %d\n%d\n", XJImageFilesImpl::kImageName, width,
+                     height, 255) < 0)
         return false;
     const size_t row = size_t(width) * 3;
     for (int y = height - 1; y >= 0; --y)
     {
-        if (!WriteBytes(file.get(), data + size_t(y) * row, row))
+        if (!XJImageFilesImpl::WriteBytes(file.get(), data + size_t(y) * row, row))
             return false;
     }
-    return CloseFile(file);
+    return XJImageFilesImpl::CloseFile(file);
 }
 
 // ---------------------------------------------------------------------------
@@ -122,7 +121,8 @@ bool XJImageSaveRGBDataToPPM(const uint8_t* data, const XJIntPair& size, const X
 int XJSGIEncodeRow(const uint8_t* values, int count, uint8_t* out, int outSize)
 {
     int o = 0;
-    auto put = [&](uint8_t byte) {
+    auto put = [&](uint8_t byte)
+    {
         if (o >= outSize)
             return false;
         out[o++] = byte;
@@ -169,7 +169,7 @@ bool XJImageSaveRGBDataToSGIRGB(const uint8_t* data, const XJIntPair& size,
                                 const XJString& fileName)
 {
     // The header holds the sizes in 16 bits.
-    if (!ValidRGB(data, size) || size.first > 65535 || size.second > 65535)
+    if (!XJImageFilesImpl::ValidRGB(data, size) || size.first > 65535 || size.second > 65535)
         return false;
     const int width = size.first;
     const int height = size.second;
@@ -179,30 +179,31 @@ bool XJImageSaveRGBDataToSGIRGB(const uint8_t* data, const XJIntPair& size,
     std::unique_ptr<uint8_t[]> channel(new (std::nothrow) uint8_t[size_t(width)]);
     std::unique_ptr<uint8_t[]> packed(new (std::nothrow) uint8_t[size_t(rowBufferSize)]);
     if (!tables || !channel || !packed)
-        return XJAllocationError("XJImageSaveRGBDataToSGIRGB", kSourceName, __LINE__);
+        return XJAllocationError("XJImageSaveRGBDataToSGIRGB", XJImageFilesImpl::kSourceName,
+                                 __LINE__);
 
-    FilePtr file = OpenFile(fileName, "wb");
+    XJImageFilesImpl::FilePtr file = XJImageFilesImpl::OpenFile(fileName, "wb");
     if (!file)
         return false;
-    uint8_t header[kSGIHeaderSize] = {};
-    PutBE16(header, kSGIMagic);
+    uint8_t header[XJImageFilesImpl::kSGIHeaderSize] = {};
+    XJImageFilesImpl::PutBE16(header, XJImageFilesImpl::kSGIMagic);
     header[2] = 1; // run-length encoded
     header[3] = 1; // one byte per channel
-    PutBE16(header + 4, 3);
-    PutBE16(header + 6, static_cast<unsigned>(width));
-    PutBE16(header + 8, static_cast<unsigned>(height));
-    PutBE16(header + 10, 3);
-    PutBE32(header + 12, 0);
-    PutBE32(header + 16, 255);
-    std::memcpy(header + 24, kImageName, 24);
-    if (!WriteBytes(file.get(), header, sizeof header))
+    XJImageFilesImpl::PutBE16(header + 4, 3);
+    XJImageFilesImpl::PutBE16(header + 6, static_cast<unsigned>(width));
+    XJImageFilesImpl::PutBE16(header + 8, static_cast<unsigned>(height));
+    XJImageFilesImpl::PutBE16(header + 10, 3);
+    XJImageFilesImpl::PutBE32(header + 12, 0);
+    XJImageFilesImpl::PutBE32(header + 16, 255);
+    std::memcpy(header + 24, XJImageFilesImpl::kImageName, 24);
+    if (!XJImageFilesImpl::WriteBytes(file.get(), header, sizeof header))
         return false;
     // The tables are filled while the rows go out and written last.
     std::memset(tables.get(), 0, entries * 8);
-    if (!WriteBytes(file.get(), tables.get(), entries * 8))
+    if (!XJImageFilesImpl::WriteBytes(file.get(), tables.get(), entries * 8))
         return false;
 
-    uint32_t offset = static_cast<uint32_t>(kSGIHeaderSize + entries * 8);
+    uint32_t offset = static_cast<uint32_t>(XJImageFilesImpl::kSGIHeaderSize + entries * 8);
     for (int y = 0; y < height; ++y)
     {
         const uint8_t* row = data + size_t(y) * width * 3;
@@ -211,18 +212,20 @@ bool XJImageSaveRGBDataToSGIRGB(const uint8_t* data, const XJIntPair& size,
             for (int x = 0; x < width; ++x)
                 channel[x] = row[x * 3 + z];
             const int length = XJSGIEncodeRow(channel.get(), width, packed.get(), rowBufferSize);
-            if (length < 0 || !WriteBytes(file.get(), packed.get(), size_t(length)))
+            if (length < 0 ||
+                !XJImageFilesImpl::WriteBytes(file.get(), packed.get(), size_t(length)))
                 return false;
             const size_t entry = size_t(y) + size_t(z) * height;
-            PutBE32(tables.get() + entry * 4, offset);
-            PutBE32(tables.get() + (entries + entry) * 4, static_cast<uint32_t>(length));
+            XJImageFilesImpl::PutBE32(tables.get() + entry * 4, offset);
+            XJImageFilesImpl::PutBE32(tables.get() + (entries + entry) * 4,
+                                      static_cast<uint32_t>(length));
             offset += static_cast<uint32_t>(length);
         }
     }
-    if (std::fseek(file.get(), kSGIHeaderSize, SEEK_SET) != 0 ||
-        !WriteBytes(file.get(), tables.get(), entries * 8))
+    if (std::fseek(file.get(), XJImageFilesImpl::kSGIHeaderSize, SEEK_SET) != 0 ||
+        !XJImageFilesImpl::WriteBytes(file.get(), tables.get(), entries * 8))
         return false;
-    return CloseFile(file);
+    return XJImageFilesImpl::CloseFile(file);
 }
 
 // ---------------------------------------------------------------------------
@@ -237,7 +240,7 @@ struct XJRawSGIImage
     unsigned xSize = 0;
     unsigned ySize = 0;
     unsigned zSize = 0;
-    FilePtr file;
+    XJImageFilesImpl::FilePtr file;
     int64_t fileSize = 0;
     std::vector<uint8_t> packed;
     std::vector<uint8_t> channels[3];
@@ -333,8 +336,8 @@ XJRawSGIImage* XJRawSGIImageOpen(const XJString& fileName, bool probe)
     std::unique_ptr<XJRawSGIImage> sgi(new (std::nothrow) XJRawSGIImage);
     if (!sgi)
         return nullptr;
-    sgi->file = OpenFile(fileName, "rb");
-    if (!sgi->file || !ReadHeader(*sgi))
+    sgi->file = XJImageFilesImpl::OpenFile(fileName, "rb");
+    if (!sgi->file || !XJImageFilesImpl::ReadHeader(*sgi))
         return nullptr;
     if (probe)
     {
@@ -359,17 +362,17 @@ XJRawSGIImage* XJRawSGIImageOpen(const XJString& fileName, bool probe)
         {
             const size_t entries = size_t(sgi->ySize) * sgi->zSize;
             // Both tables must be in the file before anything is allocated for them.
-            if (kSGIHeaderSize + int64_t(entries) * 8 > sgi->fileSize)
+            if (XJImageFilesImpl::kSGIHeaderSize + int64_t(entries) * 8 > sgi->fileSize)
                 return nullptr;
-            if (std::fseek(sgi->file.get(), kSGIHeaderSize, SEEK_SET) != 0 ||
-                !ReadTable(sgi->file.get(), entries, sgi->rowStart) ||
-                !ReadTable(sgi->file.get(), entries, sgi->rowLength))
+            if (std::fseek(sgi->file.get(), XJImageFilesImpl::kSGIHeaderSize, SEEK_SET) != 0 ||
+                !XJImageFilesImpl::ReadTable(sgi->file.get(), entries, sgi->rowStart) ||
+                !XJImageFilesImpl::ReadTable(sgi->file.get(), entries, sgi->rowLength))
                 return nullptr;
         }
     }
     catch (const std::bad_alloc&)
     {
-        XJAllocationError("XJRawSGIImageOpen", kSourceName, __LINE__);
+        XJAllocationError("XJRawSGIImageOpen", XJImageFilesImpl::kSourceName, __LINE__);
         return nullptr;
     }
     return sgi.release();
@@ -389,7 +392,7 @@ bool XJRawSGIImageGetData(const XJString& fileName, XJRGBImage& image)
     const int height = static_cast<int>(sgi->ySize);
     // The tables are checked before the image is touched.
     if (sgi->storage == 0 &&
-        kSGIHeaderSize + int64_t(sgi->xSize) * sgi->ySize * 3 > sgi->fileSize)
+        XJImageFilesImpl::kSGIHeaderSize + int64_t(sgi->xSize) * sgi->ySize * 3 > sgi->fileSize)
         return false;
     for (unsigned y = 0; y < sgi->ySize; ++y)
         for (unsigned z = 0; z < 3; ++z)
@@ -401,13 +404,13 @@ bool XJRawSGIImageGetData(const XJString& fileName, XJRGBImage& image)
                     return false;
             }
     if (!image.Alloc(width, height, true) || !image.GetData())
-        return XJAllocationError("XJRawSGIImageGetData", kSourceName, __LINE__);
+        return XJAllocationError("XJRawSGIImageGetData", XJImageFilesImpl::kSourceName, __LINE__);
     const int bpp = image.GetBytesPerPixel();
     uint8_t* pixels = image.GetData();
     for (int y = 0; y < height; ++y)
     {
         for (unsigned z = 0; z < 3; ++z)
-            if (!ReadRow(*sgi, static_cast<unsigned>(y), z))
+            if (!XJImageFilesImpl::ReadRow(*sgi, static_cast<unsigned>(y), z))
                 return false;
         uint8_t* row = pixels + int64_t(y) * width * bpp;
         for (int x = 0; x < width; ++x)
@@ -427,7 +430,7 @@ bool XJRawSGIImageGetData(const XJString& fileName, XJRGBImage& image)
 
 bool XJImageSaveRGBDataToTIFF(const uint8_t* data, const XJIntPair& size, const XJString& fileName)
 {
-    if (!ValidRGB(data, size))
+    if (!XJImageFilesImpl::ValidRGB(data, size))
         return false;
     const uint32_t width = static_cast<uint32_t>(size.first);
     const uint32_t height = static_cast<uint32_t>(size.second);
@@ -451,32 +454,34 @@ bool XJImageSaveRGBDataToTIFF(const uint8_t* data, const XJIntPair& size, const 
 
     std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[total]);
     if (!pixels)
-        return XJAllocationError("XJImageSaveRGBDataToTIFF", kSourceName, __LINE__);
+        return XJAllocationError("XJImageSaveRGBDataToTIFF", XJImageFilesImpl::kSourceName,
+                                 __LINE__);
     for (uint32_t y = 0; y < height; ++y)
-        std::memcpy(pixels.get() + size_t(y) * rowBytes,
-                    data + size_t(height - 1 - y) * rowBytes, rowBytes);
+        std::memcpy(pixels.get() + size_t(y) * rowBytes, data + size_t(height - 1 - y) * rowBytes,
+                    rowBytes);
 
     std::vector<uint8_t> head;
     head.push_back('I');
     head.push_back('I');
-    PutLE16(head, 42);
-    PutLE32(head, ifd);
+    XJImageFilesImpl::PutLE16(head, 42);
+    XJImageFilesImpl::PutLE32(head, ifd);
 
     std::vector<uint8_t> tail;
     if (total & 1)
         tail.push_back(0);
-    PutLE16(tail, 12);
-    auto entry = [&tail](unsigned tag, unsigned type, uint32_t count, uint32_t value) {
-        PutLE16(tail, tag);
-        PutLE16(tail, type);
-        PutLE32(tail, count);
+    XJImageFilesImpl::PutLE16(tail, 12);
+    auto entry = [&tail](unsigned tag, unsigned type, uint32_t count, uint32_t value)
+    {
+        XJImageFilesImpl::PutLE16(tail, tag);
+        XJImageFilesImpl::PutLE16(tail, type);
+        XJImageFilesImpl::PutLE32(tail, count);
         if (type == 3 && count == 1)
         {
-            PutLE16(tail, value);
-            PutLE16(tail, 0);
+            XJImageFilesImpl::PutLE16(tail, value);
+            XJImageFilesImpl::PutLE16(tail, 0);
         }
         else
-            PutLE32(tail, value);
+            XJImageFilesImpl::PutLE32(tail, value);
     };
     entry(256, 4, 1, width);
     entry(257, 4, 1, height);
@@ -490,29 +495,29 @@ bool XJImageSaveRGBDataToTIFF(const uint8_t* data, const XJIntPair& size, const 
     entry(282, 5, 1, xResAt);
     entry(283, 5, 1, yResAt);
     entry(296, 3, 1, 1);
-    PutLE32(tail, 0);
+    XJImageFilesImpl::PutLE32(tail, 0);
     for (int i = 0; i < 3; ++i)
-        PutLE16(tail, 8);
+        XJImageFilesImpl::PutLE16(tail, 8);
     if (strips > 1)
     {
         for (uint32_t s = 0; s < strips; ++s)
-            PutLE32(tail, 8 + s * stripBytes);
+            XJImageFilesImpl::PutLE32(tail, 8 + s * stripBytes);
         for (uint32_t s = 0; s < strips; ++s)
-            PutLE32(tail, s + 1 < strips ? stripBytes : total - s * stripBytes);
+            XJImageFilesImpl::PutLE32(tail, s + 1 < strips ? stripBytes : total - s * stripBytes);
     }
-    PutLE32(tail, width);
-    PutLE32(tail, 1);
-    PutLE32(tail, height);
-    PutLE32(tail, 1);
+    XJImageFilesImpl::PutLE32(tail, width);
+    XJImageFilesImpl::PutLE32(tail, 1);
+    XJImageFilesImpl::PutLE32(tail, height);
+    XJImageFilesImpl::PutLE32(tail, 1);
 
-    FilePtr file = OpenFile(fileName, "wb");
+    XJImageFilesImpl::FilePtr file = XJImageFilesImpl::OpenFile(fileName, "wb");
     if (!file)
         return false;
-    if (!WriteBytes(file.get(), head.data(), head.size()) ||
-        !WriteBytes(file.get(), pixels.get(), total) ||
-        !WriteBytes(file.get(), tail.data(), tail.size()))
+    if (!XJImageFilesImpl::WriteBytes(file.get(), head.data(), head.size()) ||
+        !XJImageFilesImpl::WriteBytes(file.get(), pixels.get(), total) ||
+        !XJImageFilesImpl::WriteBytes(file.get(), tail.data(), tail.size()))
         return false;
-    return CloseFile(file);
+    return XJImageFilesImpl::CloseFile(file);
 }
 
 // ---------------------------------------------------------------------------
@@ -529,7 +534,7 @@ bool XJImageSaveRGBDataToEPS(const uint8_t* data, const XJIntPair& size, const X
     if (!data || size.first <= 0 || size.second <= 0 || bytesPerPixel <= 0 ||
         int64_t(size.first) * size.second * bytesPerPixel > XJ_IMAGE_MAX_BYTES)
         return false;
-    FilePtr file = OpenFile(fileName, "w");
+    XJImageFilesImpl::FilePtr file = XJImageFilesImpl::OpenFile(fileName, "w");
     if (!file)
         return false;
     FILE* f = file.get();
@@ -563,8 +568,8 @@ bool XJImageSaveRGBDataToEPS(const uint8_t* data, const XJIntPair& size, const X
     for (const char* line : kGreyProc)
         std::fprintf(f, "%s\n", line);
     std::fprintf(f, "\n/picstr %d string def\n\n%d %d scale\n\n", bytesPerPixel * w, w, h);
-    std::fprintf(f, "%d %d %d\n[%d 0 0 %d 0 0]\n{currentfile picstr readhexstring pop}\n", w, h,
-                 8, w, h);
+    std::fprintf(f, "%d %d %d\n[%d 0 0 %d 0 0]\n{currentfile picstr readhexstring pop}\n", w, h, 8,
+                 w, h);
     std::fprintf(f, "false %d\ncolorimage\n", bytesPerPixel);
     const int64_t count = int64_t(w) * h * bytesPerPixel;
     for (int64_t i = 0; i < count; ++i)
@@ -576,5 +581,5 @@ bool XJImageSaveRGBDataToEPS(const uint8_t* data, const XJIntPair& size, const X
     }
     if (std::fprintf(f, "\nshowpage\n\nend\n\ngrestore\n\n\n") < 0)
         return false;
-    return CloseFile(file);
+    return XJImageFilesImpl::CloseFile(file);
 }

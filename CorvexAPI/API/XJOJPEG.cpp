@@ -109,8 +109,8 @@ struct StreamDest
 void InitDestination(j_compress_ptr cinfo)
 {
     StreamDest* dest = reinterpret_cast<StreamDest*>(cinfo->dest);
-    dest->buffer = static_cast<JOCTET*>(
-        (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, kBufferSize));
+    dest->buffer = static_cast<JOCTET*>((*cinfo->mem->alloc_small)(
+        reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, kBufferSize));
     dest->pub.next_output_byte = dest->buffer;
     dest->pub.free_in_buffer = kBufferSize;
 }
@@ -217,10 +217,10 @@ bool WriteRows(const XJJpegStreamOps& ops, void* stream, const uint8_t* rows, in
 }
 } // namespace XJJpegImpl
 
-using namespace XJJpegImpl;
-
-const XJJpegStreamOps XJJpegFileOps = {FileRead, FileWrite, FileSeek, FileTell};
-const XJJpegStreamOps XJJpegMemStream::Ops = {MemRead, MemWrite, MemSeek, MemTell};
+const XJJpegStreamOps XJJpegFileOps = {XJJpegImpl::FileRead, XJJpegImpl::FileWrite,
+                                       XJJpegImpl::FileSeek, XJJpegImpl::FileTell};
+const XJJpegStreamOps XJJpegMemStream::Ops = {XJJpegImpl::MemRead, XJJpegImpl::MemWrite,
+                                              XJJpegImpl::MemSeek, XJJpegImpl::MemTell};
 
 // ---------------------------------------------------------------------------
 // XJJpegMemStream
@@ -256,20 +256,20 @@ size_t XJJpegMemStream::Write(const void* buffer, size_t length, size_t count)
 {
     if (m_iMode != 1)
         return 0;
-    if (length != 0 && count > kLargestCapacity / length)
+    if (length != 0 && count > XJJpegImpl::kLargestCapacity / length)
         return 0;
     const size_t bytes = length * count;
-    if (m_position > kLargestCapacity - bytes)
+    if (m_position > XJJpegImpl::kLargestCapacity - bytes)
         return 0;
     const size_t end = m_position + bytes;
     size_t capacity = m_capacity;
     while (end >= capacity)
     {
-        if (capacity == kLargestCapacity)
+        if (capacity == XJJpegImpl::kLargestCapacity)
             return 0;
-        capacity = capacity == 0 ? kBufferSize
-                   : capacity == kLastDoubling ? kLargestCapacity
-                                               : capacity * 2;
+        capacity = capacity == 0                           ? XJJpegImpl::kBufferSize
+                   : capacity == XJJpegImpl::kLastDoubling ? XJJpegImpl::kLargestCapacity
+                                                           : capacity * 2;
     }
     if (capacity != m_capacity)
     {
@@ -310,27 +310,28 @@ bool XJImageReadJPEG(const XJJpegStreamOps& ops, void* stream, XJRGBImage* image
     if (!stream || !image)
         return false;
     jpeg_decompress_struct cinfo;
-    ErrorManager err;
+    XJJpegImpl::ErrorManager err;
     cinfo.err = &err.pub;
-    InstallErrorManager(err);
+    XJJpegImpl::InstallErrorManager(err);
     if (setjmp(err.jump))
     {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     jpeg_CreateDecompress(&cinfo, JPEG_LIB_VERSION, sizeof cinfo);
-    StreamSource* src = static_cast<StreamSource*>((*cinfo.mem->alloc_small)(
-        reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_PERMANENT, sizeof(StreamSource)));
+    XJJpegImpl::StreamSource* src = static_cast<XJJpegImpl::StreamSource*>(
+        (*cinfo.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_PERMANENT,
+                                  sizeof(XJJpegImpl::StreamSource)));
     src->buffer = static_cast<JOCTET*>((*cinfo.mem->alloc_small)(
-        reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_PERMANENT, kBufferSize));
+        reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_PERMANENT, XJJpegImpl::kBufferSize));
     src->ops = &ops;
     src->stream = stream;
     src->startOfFile = TRUE;
-    src->pub.init_source = InitSource;
-    src->pub.fill_input_buffer = FillInputBuffer;
-    src->pub.skip_input_data = SkipInputData;
+    src->pub.init_source = XJJpegImpl::InitSource;
+    src->pub.fill_input_buffer = XJJpegImpl::FillInputBuffer;
+    src->pub.skip_input_data = XJJpegImpl::SkipInputData;
     src->pub.resync_to_restart = jpeg_resync_to_restart;
-    src->pub.term_source = TermSource;
+    src->pub.term_source = XJJpegImpl::TermSource;
     src->pub.bytes_in_buffer = 0;
     src->pub.next_input_byte = nullptr;
     cinfo.src = &src->pub;
@@ -401,7 +402,8 @@ bool XJImageWriteJPEG(const XJJpegStreamOps& ops, const XJRGBImage* image, void*
         copy.SetBytesPerPixel(3);
     if (!copy.GetDataConst() || copy.GetBytesPerPixel() != 3 || !copy.FlipVertical())
         return false;
-    return WriteRows(ops, stream, copy.GetDataConst(), copy.GetWidth(), copy.GetHeight());
+    return XJJpegImpl::WriteRows(ops, stream, copy.GetDataConst(), copy.GetWidth(),
+                                 copy.GetHeight());
 }
 
 bool XJImageLoadJPEG(XJRGBImage* image, const XJString& fileName)

@@ -26,8 +26,6 @@ uint8_t* NewBytes(int64_t bytes)
 }
 } // namespace XJRGBImageImpl
 
-using namespace XJRGBImageImpl;
-
 // ---------------------------------------------------------------------------
 // Construction
 
@@ -72,7 +70,8 @@ bool XJRGBImage::Alloc(int width, int height, bool clear)
             return SetAllocError(XJ_ERROR_LOCATION("XJRGBImage::Alloc"));
         if (width != 0 && height != 0)
         {
-            m_pData = NewBytes(BufferBytes(width, height, m_iBytesPerPixel));
+            m_pData = XJRGBImageImpl::NewBytes(
+                XJRGBImageImpl::BufferBytes(width, height, m_iBytesPerPixel));
             if (!m_pData)
                 return SetAllocError(XJ_ERROR_LOCATION("XJRGBImage::Alloc"));
         }
@@ -133,7 +132,7 @@ void XJRGBImage::SetBytesPerPixel(int n)
         return;
     }
     const int64_t pixels = int64_t(m_iWidth) * m_iHeight;
-    uint8_t* buffer = NewBytes(BufferBytes(m_iWidth, m_iHeight, n));
+    uint8_t* buffer = XJRGBImageImpl::NewBytes(XJRGBImageImpl::BufferBytes(m_iWidth, m_iHeight, n));
     if (!buffer)
     {
         SetAllocError(XJ_ERROR_LOCATION("XJRGBImage::SetBytesPerPixel"));
@@ -219,7 +218,7 @@ bool XJRGBImage::Scale(int newWidth, int newHeight)
         return false;
     const int bpp = m_iBytesPerPixel;
     const int64_t oldBytes = int64_t(m_iWidth) * m_iHeight * bpp;
-    const int64_t newBytes = BufferBytes(newWidth, newHeight, bpp);
+    const int64_t newBytes = XJRGBImageImpl::BufferBytes(newWidth, newHeight, bpp);
     std::unique_ptr<float[]> source(new (std::nothrow) float[static_cast<size_t>(oldBytes)]);
     std::unique_ptr<float[]> result(
         newBytes > 0 ? new (std::nothrow) float[static_cast<size_t>(newBytes)] : nullptr);
@@ -281,7 +280,7 @@ bool XJRGBImage::Remap(int newWidth, int newHeight, const char* method, Mover to
     if (!m_pData || m_iWidth <= 0 || m_iHeight <= 0)
         return SetAllocError(XJ_ERROR_LOCATION(method));
     const int bpp = m_iBytesPerPixel;
-    uint8_t* buffer = NewBytes(int64_t(m_iWidth) * m_iHeight * bpp);
+    uint8_t* buffer = XJRGBImageImpl::NewBytes(int64_t(m_iWidth) * m_iHeight * bpp);
     if (!buffer)
         return SetAllocError(XJ_ERROR_LOCATION(method));
     for (int y = 0; y < m_iHeight; ++y)
@@ -305,7 +304,7 @@ bool XJRGBImage::FlipVertical()
     if ((m_iWidth == 0 && m_iHeight == 0) || !m_pData)
         return true;
     const int64_t row = int64_t(m_iWidth) * m_iBytesPerPixel;
-    uint8_t* buffer = NewBytes(row * m_iHeight);
+    uint8_t* buffer = XJRGBImageImpl::NewBytes(row * m_iHeight);
     if (!buffer)
         return SetAllocError(XJ_ERROR_LOCATION("XJRGBImage::FlipVertical"));
     for (int y = 0; y < m_iHeight; ++y)
@@ -332,9 +331,8 @@ bool XJRGBImage::Rotate90Deg()
 
 bool XJRGBImage::Rotate180Deg()
 {
-    return Remap(m_iWidth, m_iHeight, "XJRGBImage::Rotate180Deg", [](int x, int y, int w, int h) {
-        return int64_t(h - 1 - y) * w + (w - 1 - x);
-    });
+    return Remap(m_iWidth, m_iHeight, "XJRGBImage::Rotate180Deg",
+                 [](int x, int y, int w, int h) { return int64_t(h - 1 - y) * w + (w - 1 - x); });
 }
 
 // (x, y) -> (H - 1 - y, x), new width H.
@@ -430,8 +428,8 @@ bool XJRGBImage::Append(const XJRGBImage& other, bool horizontal, int gap,
         return SetAllocError(XJ_ERROR_LOCATION("XJRGBImage::Append"));
     joined.Fill(background);
     const XJIntPair mine(0, static_cast<int>(newHeight) - h);
-    const XJIntPair theirs = horizontal ? XJIntPair(w + gap, static_cast<int>(newHeight) - h2)
-                                        : XJIntPair(0, 0);
+    const XJIntPair theirs =
+        horizontal ? XJIntPair(w + gap, static_cast<int>(newHeight) - h2) : XJIntPair(0, 0);
     if (!joined.Insert(*this, &mine) || !joined.Insert(other, &theirs))
     {
         if (joined.GetErrorRecord())

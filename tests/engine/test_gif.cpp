@@ -24,8 +24,8 @@ class TempFolder
     TempFolder()
     {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path = ::testing::TempDir() + "corvex_gif_" + std::to_string(getpid()) + "_" +
-                 info->name();
+        m_path =
+            ::testing::TempDir() + "corvex_gif_" + std::to_string(getpid()) + "_" + info->name();
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);
     }
@@ -83,7 +83,8 @@ Decoded Decode(const Bytes& file)
         return d;
 
     std::vector<Bytes> table;
-    auto reset = [&] {
+    auto reset = [&]
+    {
         table.assign(258, Bytes());
         for (int i = 0; i < 256; ++i)
             table[i] = Bytes(1, uint8_t(i));
@@ -146,7 +147,8 @@ int ExpectedIndex(const uint8_t rgb[3], int x, int y)
 {
     static const int thresholds[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
     const int t = thresholds[(x % 4) * 4 + (y % 4)];
-    auto level = [t](int v, int levels) {
+    auto level = [t](int v, int levels)
+    {
         const float ratio = float(v) / 255.0f;
         const int g = int(255.0 * std::pow(double(ratio), double(2.0f / 3.0f)) + 0.5);
         int d = g * (16 * levels - 15) / 255;
@@ -193,7 +195,8 @@ TEST(GIFWriter, OnePixelFiles)
         EXPECT_EQ(Bytes(file.begin() + 781, file.begin() + 792),
                   Bytes({0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 8}));
         EXPECT_EQ(Bytes(file.begin() + 792, file.end()),
-                  [&] {
+                  [&]
+                  {
                       Bytes tail = c.code;
                       tail.push_back(0);
                       tail.push_back(0x3B);
@@ -211,8 +214,8 @@ TEST(GIFWriter, FixedPalette)
     {
         int index;
         uint8_t r, g, b;
-    } cases[] = {{0, 0, 0, 0},       {255, 255, 255, 255}, {1, 36, 0, 0},    {8, 0, 36, 0},
-                 {64, 0, 0, 85},     {173, 182, 182, 170}, {100, 145, 145, 85}, {3, 109, 0, 0}};
+    } cases[] = {{0, 0, 0, 0},   {255, 255, 255, 255}, {1, 36, 0, 0},       {8, 0, 36, 0},
+                 {64, 0, 0, 85}, {173, 182, 182, 170}, {100, 145, 145, 85}, {3, 109, 0, 0}};
     for (const Case& c : cases)
     {
         EXPECT_EQ(palette[3 * c.index], c.r) << c.index;
@@ -301,9 +304,8 @@ void WriteFrames(const TempFolder& folder, int n)
     }
 }
 
-int Save(const TempFolder& folder, int count, bool forever, int loops, bool transparent,
-         int index, int delay, XJProgress* progress = nullptr,
-         const std::string& pattern = "frame%d.gif")
+int Save(const TempFolder& folder, int count, bool forever, int loops, bool transparent, int index,
+         int delay, XJProgress* progress = nullptr, const std::string& pattern = "frame%d.gif")
 {
     return XJSaveAnimatedGIF(XJString(folder.Path(pattern).c_str()), count, forever, loops,
                              transparent, index, delay, folder.File("anim.gif"), progress);
@@ -338,15 +340,22 @@ TEST(AnimatedGIF, TwoFramesLoopingWithDelay)
                                Bytes({'G', 'I', 'F', ' ', 'a', 'n', 'i', 'm', ' ', 'f', 'r', 'o',
                                       'm', ' ', 'C', 'o', 'r', 'v', 'e', 'x', 'A', 'P', 'I'}),
                                {0, 0x3B}});
-    const Bytes expected =
-        Cat({screen, table, netscape, control, {0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0x07}, data0,
-             control, {0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0x87}, table, data1, comment});
+    const Bytes expected = Cat({screen,
+                                table,
+                                netscape,
+                                control,
+                                {0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0x07},
+                                data0,
+                                control,
+                                {0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0x87},
+                                table,
+                                data1,
+                                comment});
     EXPECT_EQ(ReadAll(folder.Path("anim.gif")), expected);
     EXPECT_EQ(progress.messages,
-              std::vector<std::string>({"Saving animated GIF file...",
-                                        "Saving animated GIF file... (1 of 2)",
-                                        "Saving animated GIF file... (2 of 2)",
-                                        "Done saving animated GIF file."}));
+              std::vector<std::string>(
+                  {"Saving animated GIF file...", "Saving animated GIF file... (1 of 2)",
+                   "Saving animated GIF file... (2 of 2)", "Done saving animated GIF file."}));
 }
 
 TEST(AnimatedGIF, LoopAndControlBlocks)
@@ -361,8 +370,12 @@ TEST(AnimatedGIF, LoopAndControlBlocks)
         int index, delay;
         Bytes between; // after the colour table, before the image descriptor
     } cases[] = {
-        {false, 3, false, 0, 0, {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2',
-                                 '.', '0', 3, 1, 3, 0, 0}},
+        {false,
+         3,
+         false,
+         0,
+         0,
+         {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 3, 0, 0}},
         {false, 0, false, 0, 0, {}},
         {false, 0, true, 255, 0, {0x21, 0xF9, 0x04, 0x09, 0x00, 0x00, 0xFF, 0x00}},
         {false, 0, true, 4, 300, {0x21, 0xF9, 0x04, 0x89, 0x2C, 0x01, 0x04, 0x00}},
@@ -400,8 +413,8 @@ TEST(AnimatedGIF, FailuresAndCancel)
     EXPECT_EQ(Save(folder, 0, true, 0, false, 0, 10), 0);
     EXPECT_TRUE(ReadAll(folder.Path("anim.gif")).empty());
 
-    EXPECT_EQ(XJSaveAnimatedGIF(XJString(folder.Path("frame%d.gif").c_str()), 1, true, 0, false,
-                                0, 0, folder.File("no/dir/anim.gif"), nullptr),
+    EXPECT_EQ(XJSaveAnimatedGIF(XJString(folder.Path("frame%d.gif").c_str()), 1, true, 0, false, 0,
+                                0, folder.File("no/dir/anim.gif"), nullptr),
               1102);
 
     // A frame without an image, and frames whose code stream ends early.

@@ -26,8 +26,8 @@ class TempFolder
     TempFolder()
     {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path = ::testing::TempDir() + "corvex_jpeg_" + std::to_string(getpid()) + "_" +
-                 info->name();
+        m_path =
+            ::testing::TempDir() + "corvex_jpeg_" + std::to_string(getpid()) + "_" + info->name();
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);
     }

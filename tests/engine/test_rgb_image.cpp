@@ -100,8 +100,8 @@ TEST(RGBImage, AllocRefusesSizesItCannotHold)
     struct Case
     {
         int width, height, bpp;
-    } cases[] = {{65535, 65535, 3}, {65500, 65500, 3}, {46341, 46341, 1 + 3}, {-4, 3, 3},
-                 {3, -1, 3},         {0x7fffffff, 2, 3}};
+    } cases[] = {{65535, 65535, 3}, {65500, 65500, 3}, {46341, 46341, 1 + 3},
+                 {-4, 3, 3},        {3, -1, 3},        {0x7fffffff, 2, 3}};
     for (const Case& c : cases)
     {
         XJRGBImage image;
@@ -275,12 +275,9 @@ TEST(RGBImage, RefusedSetKeepsTheImage)
         bool withPosition, withSize;
         int code;
     } cases[] = {
-        {&empty, {0, 0}, {0, 0}, false, false, 1006},
-        {&source, {4, 0}, {0, 0}, true, false, 1005},
-        {&source, {0, 3}, {0, 0}, true, false, 1005},
-        {&source, {-1, 0}, {0, 0}, true, false, 1005},
-        {&source, {0, 0}, {0, 2}, false, true, 1005},
-        {&source, {1, 1}, {2, -1}, true, true, 1005},
+        {&empty, {0, 0}, {0, 0}, false, false, 1006}, {&source, {4, 0}, {0, 0}, true, false, 1005},
+        {&source, {0, 3}, {0, 0}, true, false, 1005}, {&source, {-1, 0}, {0, 0}, true, false, 1005},
+        {&source, {0, 0}, {0, 2}, false, true, 1005}, {&source, {1, 1}, {2, -1}, true, true, 1005},
     };
     for (const Case& c : cases)
     {
