@@ -89,36 +89,9 @@ bool ValidRGB(const uint8_t* data, const XJIntPair& size)
     return data && size.first > 0 && size.second > 0 &&
            int64_t(size.first) * size.second * 3 <= XJ_IMAGE_MAX_BYTES;
 }
-} // namespace XJImageFilesImpl
-
-// ---------------------------------------------------------------------------
-// PPM
-
-bool XJImageSaveRGBDataToPPM(const uint8_t* data, const XJIntPair& size, const XJString& fileName)
-{
-    if (!XJImageFilesImpl::ValidRGB(data, size))
-        return false;
-    XJImageFilesImpl::FilePtr file = XJImageFilesImpl::OpenFile(fileName, "wb");
-    if (!file)
-        return false;
-    const int width = size.first;
-    const int height = size.second;
-    if (std::fprintf(file.get(), "P6\n# %s\n%d %d\n%d\n", XJImageFilesImpl::kImageName, width,
-                     height, 255) < 0)
-        return false;
-    const size_t row = size_t(width) * 3;
-    for (int y = height - 1; y >= 0; --y)
-    {
-        if (!XJImageFilesImpl::WriteBytes(file.get(), data + size_t(y) * row, row))
-            return false;
-    }
-    return XJImageFilesImpl::CloseFile(file);
-}
-
-// ---------------------------------------------------------------------------
-// SGI RGB writer
-
-int XJSGIEncodeRow(const uint8_t* values, int count, uint8_t* out, int outSize)
+// Run-length encodes one row of one channel the SGI way into out; the
+// encoded length, or -1 when it would not fit.
+int EncodeSGIRow(const uint8_t* values, int count, uint8_t* out, int outSize)
 {
     int o = 0;
     auto put = [&](uint8_t byte)
@@ -164,6 +137,34 @@ int XJSGIEncodeRow(const uint8_t* values, int count, uint8_t* out, int outSize)
     }
     return put(0) ? o : -1;
 }
+} // namespace XJImageFilesImpl
+
+// ---------------------------------------------------------------------------
+// PPM
+
+bool XJImageSaveRGBDataToPPM(const uint8_t* data, const XJIntPair& size, const XJString& fileName)
+{
+    if (!XJImageFilesImpl::ValidRGB(data, size))
+        return false;
+    XJImageFilesImpl::FilePtr file = XJImageFilesImpl::OpenFile(fileName, "wb");
+    if (!file)
+        return false;
+    const int width = size.first;
+    const int height = size.second;
+    if (std::fprintf(file.get(), "P6\n# %s\n%d %d\n%d\n", XJImageFilesImpl::kImageName, width,
+                     height, 255) < 0)
+        return false;
+    const size_t row = size_t(width) * 3;
+    for (int y = height - 1; y >= 0; --y)
+    {
+        if (!XJImageFilesImpl::WriteBytes(file.get(), data + size_t(y) * row, row))
+            return false;
+    }
+    return XJImageFilesImpl::CloseFile(file);
+}
+
+// ---------------------------------------------------------------------------
+// SGI RGB writer
 
 bool XJImageSaveRGBDataToSGIRGB(const uint8_t* data, const XJIntPair& size,
                                 const XJString& fileName)
@@ -211,7 +212,8 @@ bool XJImageSaveRGBDataToSGIRGB(const uint8_t* data, const XJIntPair& size,
         {
             for (int x = 0; x < width; ++x)
                 channel[x] = row[x * 3 + z];
-            const int length = XJSGIEncodeRow(channel.get(), width, packed.get(), rowBufferSize);
+            const int length =
+                XJImageFilesImpl::EncodeSGIRow(channel.get(), width, packed.get(), rowBufferSize);
             if (length < 0 ||
                 !XJImageFilesImpl::WriteBytes(file.get(), packed.get(), size_t(length)))
                 return false;

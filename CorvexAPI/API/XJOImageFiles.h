@@ -27,8 +27,4 @@ XJRawSGIImage* XJRawSGIImageOpen(const XJString& fileName, bool probe);
 void XJRawSGIImageClose(XJRawSGIImage* image);
 bool XJRawSGIImageGetData(const XJString& fileName, XJRGBImage& image);
 
-// Run-length encodes one row of one channel the SGI way into out (room for
-// 2 x count + 10 bytes); the encoded length, or -1 when it would not fit.
-int XJSGIEncodeRow(const uint8_t* values, int count, uint8_t* out, int outSize);
-
 #endif

@@ -58,7 +58,6 @@ class XJRGBImage : public XJRefCountClass, public XJErrorBase
     uint8_t* GetData() { return m_pData; }
     const uint8_t* GetDataConst() const { return m_pData; }
     int GetChangeCount() const { return m_iChangeCount; }
-    void IncChangeCount() { ++m_iChangeCount; }
     // Written only by the image manager: the position in its list, -1
     // while the manager does not hold the image.
     int GetManagerIndex() const { return m_iManagerIndex; }

@@ -403,6 +403,14 @@ TEST(AnimatedGIF, FailuresAndCancel)
     EXPECT_GT(partial.size(), 2 * 781u);
     EXPECT_NE(partial.back(), 0x3B);
 
+    // Frame 1 is missing: frame 0 is out, without a trailer.
+    std::filesystem::copy_file(folder.Path("frame0.gif"), folder.Path("solo0.gif"));
+    EXPECT_EQ(Save(folder, 2, true, 0, false, 0, 10, nullptr, "solo%d.gif"), 1104);
+    const Bytes lone = ReadAll(folder.Path("anim.gif"));
+    ASSERT_GT(lone.size(), 781u);
+    EXPECT_EQ(Bytes(lone.begin(), lone.begin() + 6), Bytes({'G', 'I', 'F', '8', '9', 'a'}));
+    EXPECT_EQ(lone.back(), 0x00);
+
     Progress cancel;
     cancel.cancel = true;
     EXPECT_EQ(Save(folder, 2, true, 0, false, 0, 10, &cancel), 2001);
@@ -451,4 +459,27 @@ TEST(AnimatedGIF, PatternsThatAreRefused)
     std::filesystem::copy_file(folder.Path("frame0.gif"), folder.Path("100%_0000.gif"));
     EXPECT_EQ(Save(folder, 1, false, 0, false, 0, 0, nullptr, "100%%_%04d.gif"), 0);
     EXPECT_EQ(Save(folder, 1, false, 0, false, 0, 0, nullptr, "frame%-2i.gif"), 1104);
+}
+
+// A frame with a colour table of its own keeps that table and the flags that
+// describe it; the global table does not replace it.
+TEST(AnimatedGIF, FrameWithItsOwnTable)
+{
+    TempFolder folder;
+    WriteFrames(folder, 2);
+    Bytes f1 = ReadAll(folder.Path("frame1.gif"));
+    f1[790] = 0x80; // a local table of two entries
+    const Bytes local = {1, 2, 3, 4, 5, 6};
+    f1.insert(f1.begin() + 791, local.begin(), local.end());
+    WriteAll(folder.Path("frame1.gif"), f1);
+    ASSERT_EQ(Save(folder, 2, false, 0, false, 0, 0), 0);
+    const Bytes f0 = ReadAll(folder.Path("frame0.gif"));
+    const Bytes file = ReadAll(folder.Path("anim.gif"));
+    // Frame 0: descriptor at 781 and its data; then frame 1's descriptor.
+    const size_t second = 781 + 10 + (f0.size() - 1 - 791);
+    ASSERT_GT(file.size(), second + 17);
+    EXPECT_EQ(file[second], 0x2C);
+    EXPECT_EQ(file[second + 9], 0x80);
+    EXPECT_EQ(Bytes(file.begin() + long(second) + 10, file.begin() + long(second) + 16), local);
+    EXPECT_EQ(file[second + 16], 8);
 }

@@ -127,8 +127,16 @@ TEST(ImageFiles, SGIOfOneBlackPixel)
     EXPECT_EQ(ReadAll(folder.File("b.rgb")), expected);
 }
 
+// The red channel of a one-row image is the first compressed row of its file.
 TEST(ImageFiles, SGIRunLengthRows)
 {
+    TempFolder folder;
+    Bytes ramp(130);
+    for (int i = 0; i < 130; ++i)
+        ramp[i] = uint8_t(i);
+    Bytes rampPacked = {0x80 | 126};
+    rampPacked.insert(rampPacked.end(), ramp.begin(), ramp.begin() + 126);
+    rampPacked.insert(rampPacked.end(), {0x82, 126, 127, 1, 128, 1, 129, 0});
     struct Case
     {
         Bytes row, packed;
@@ -139,30 +147,29 @@ TEST(ImageFiles, SGIRunLengthRows)
         {{1, 2}, {0x01, 1, 0x01, 2, 0x00}},
         {{1, 2, 3, 3, 3, 4, 5}, {0x82, 1, 2, 0x03, 3, 0x01, 4, 0x01, 5, 0x00}},
         {{5, 5, 1, 2, 2, 2}, {0x83, 5, 5, 1, 0x03, 2, 0x00}},
+        // Pieces of at most 126 values, for runs and for literal stretches.
+        {Bytes(300, 4), {126, 4, 126, 4, 48, 4, 0}},
+        {ramp, rampPacked},
     };
     for (const Case& c : cases)
     {
-        Bytes out(c.row.size() * 2 + 10);
-        const int n = XJSGIEncodeRow(c.row.data(), int(c.row.size()), out.data(), int(out.size()));
-        ASSERT_GT(n, 0);
-        out.resize(size_t(n));
-        EXPECT_EQ(out, c.packed) << "row of " << c.row.size();
+        const int width = int(c.row.size());
+        Bytes rgb(size_t(width) * 3, 0);
+        for (int x = 0; x < width; ++x)
+            rgb[size_t(x) * 3] = c.row[size_t(x)];
+        const XJString path = folder.File("row.rgb");
+        ASSERT_TRUE(XJImageSaveRGBDataToSGIRGB(rgb.data(), XJIntPair(width, 1), path));
+        const Bytes file = ReadAll(path);
+        // One row of three channels: tables of 3 entries each, rows from 536.
+        const uint32_t start = uint32_t(file.at(512)) << 24 | uint32_t(file.at(513)) << 16 |
+                               uint32_t(file.at(514)) << 8 | file.at(515);
+        const uint32_t length = uint32_t(file.at(524)) << 24 | uint32_t(file.at(525)) << 16 |
+                                uint32_t(file.at(526)) << 8 | file.at(527);
+        EXPECT_EQ(start, 536u);
+        ASSERT_EQ(length, c.packed.size()) << "row of " << width;
+        EXPECT_EQ(Bytes(file.begin() + 536, file.begin() + 536 + long(length)), c.packed)
+            << "row of " << width;
     }
-
-    // Pieces of at most 126 values, for runs and for literal stretches.
-    Bytes run(300, 4);
-    Bytes out(610);
-    int n = XJSGIEncodeRow(run.data(), 300, out.data(), 610);
-    EXPECT_EQ(Bytes(out.begin(), out.begin() + n), Bytes({126, 4, 126, 4, 48, 4, 0}));
-    Bytes ramp(130);
-    for (int i = 0; i < 130; ++i)
-        ramp[i] = uint8_t(i);
-    n = XJSGIEncodeRow(ramp.data(), 130, out.data(), 610);
-    ASSERT_EQ(n, 1 + 126 + 1 + 2 + 2 + 2 + 1);
-    EXPECT_EQ(out[0], 0x80 | 126);
-    EXPECT_EQ(out[127], 0x82);
-    EXPECT_EQ(Bytes(out.begin() + 130, out.begin() + n), Bytes({1, 128, 1, 129, 0}));
-    EXPECT_EQ(XJSGIEncodeRow(ramp.data(), 130, out.data(), 20), -1);
 }
 
 TEST(ImageFiles, PPMTopRowFirst)
@@ -379,9 +386,7 @@ TEST(ImageFiles, SGIEveryTruncationIsRefused)
     const Bytes file = SmallSGI(folder, 5, 4);
     XJRGBImage good;
     ASSERT_TRUE(LoadSGI(folder, file, good));
-    // The zero padding of the header behaves alike at every length; the
-    // cuts around it and all through the tables and rows are each tried.
-    for (size_t n = 0; n < file.size(); n = n == 16 ? 500 : n + 1)
+    for (size_t n = 0; n < file.size(); ++n)
     {
         XJRGBImage image;
         EXPECT_FALSE(LoadSGI(folder, Bytes(file.begin(), file.begin() + long(n)), image))
