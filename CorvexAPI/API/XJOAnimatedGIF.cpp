@@ -32,8 +32,9 @@ bool IsFramePattern(const char* p)
         ++p;
         if (*p == '%')
             continue;
+        bool alternate = false;
         while (*p && std::strchr("-+ #0", *p))
-            ++p;
+            alternate |= *p++ == '#';
         for (int digits = 0; *p >= '0' && *p <= '9'; ++p)
             if (++digits > 4)
                 return false;
@@ -44,7 +45,8 @@ bool IsFramePattern(const char* p)
                 if (++digits > 4)
                     return false;
         }
-        if (!*p || !std::strchr("diouxX", *p))
+        // '#' has a meaning only for the octal and hexadecimal forms.
+        if (!*p || !std::strchr(alternate ? "oxX" : "diouxX", *p))
             return false;
         ++conversions;
     }
@@ -122,7 +124,13 @@ class CodeStreamWalker
         }
         if (code > kMaxCodes || code > m_next || (m_prev < 0 && code >= m_clear))
             return false;
-        int length = code < m_next ? m_lengths[code] : m_lengths[m_prev] + 1;
+        int length = 0;
+        if (code < m_next)
+            length = m_lengths[code];
+        else if (m_prev >= 0)
+            length = m_lengths[m_prev] + 1;
+        else
+            return false;
         if (length > kMaxCodes)
             return false;
         if (m_prev >= 0 && m_next < 4096)

@@ -451,7 +451,7 @@ TEST(AnimatedGIF, PatternsThatAreRefused)
     WriteFrames(folder, 1);
     for (const char* pattern :
          {"frame%s.gif", "frame.gif", "frame%d%d.gif", "frame%n.gif", "frame%*d.gif",
-          "frame%ld.gif", "frame%1$d.gif", "frame%", "%d%%s%x", "frame%99999d.gif"})
+          "frame%ld.gif", "frame%1$d.gif", "frame%", "%d%%s%x", "frame%99999d.gif", "frame%#d.gif"})
     {
         EXPECT_EQ(Save(folder, 1, false, 0, false, 0, 0, nullptr, pattern), 1004) << pattern;
         EXPECT_FALSE(std::filesystem::exists(folder.Path("anim.gif"))) << pattern;
@@ -459,6 +459,8 @@ TEST(AnimatedGIF, PatternsThatAreRefused)
     std::filesystem::copy_file(folder.Path("frame0.gif"), folder.Path("100%_0000.gif"));
     EXPECT_EQ(Save(folder, 1, false, 0, false, 0, 0, nullptr, "100%%_%04d.gif"), 0);
     EXPECT_EQ(Save(folder, 1, false, 0, false, 0, 0, nullptr, "frame%-2i.gif"), 1104);
+    // "%#x" of 0 is "0": the pattern is accepted and names frame0.gif.
+    EXPECT_EQ(Save(folder, 1, false, 0, false, 0, 0, nullptr, "frame%#x.gif"), 0);
 }
 
 // A frame with a colour table of its own keeps that table and the flags that
