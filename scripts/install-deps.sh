@@ -13,6 +13,8 @@ PACKAGES=(
   # fuzz targets: clang with libFuzzer and its sanitizer runtimes (only
   # recommended by clang-14, so named here)
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
+  # engine: JPEG images
+  libjpeg62-turbo-dev
 )
 
 missing=()

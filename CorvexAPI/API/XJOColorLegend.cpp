@@ -1622,7 +1622,7 @@ void XJColorLegend::GetColorOfIndex(int index, XJColor* rgbOut) const
             x = width - 1;
         if (x < 0)
             x = 0;
-        *rgbOut = m_pTexture->GetPixelRGB(x, 0);
+        *rgbOut = m_pTexture->GetPixel(x, 0);
         return;
     }
     if (!m_pColorTable)
@@ -1732,7 +1732,7 @@ bool XJColorLegend::SizeTexture(int g)
     }
     if (g <= 0)
     {
-        m_pTexture->FreeStorage();
+        m_pTexture->FreeData();
         m_iNumTextureColors = 0;
         return true;
     }
@@ -1780,7 +1780,7 @@ bool XJColorLegend::BuildTexture()
         {
             delete image;
             m_iNumTextureColors = 0;
-            m_pTexture->FreeStorage();
+            m_pTexture->FreeData();
             return false;
         }
         image->SetChangeCount(m_pTexture->GetChangeCount());
@@ -1818,33 +1818,33 @@ bool XJColorLegend::BuildTexture()
                     ++level;
                 m_levels[level].GetBlendedColor(v, &c, &alpha);
             }
-            tex.SetPixelRGB(margin + k, 0, c);
-            tex.SetPixelAlpha(margin + k, 0, alpha);
+            tex.SetPixel(margin + k, 0, c);
+            tex.SetAlpha(margin + k, 0, alpha);
         }
     }
     if (margin > 0)
     {
-        tex.SetPixelRGB(margin - 1, 0, tex.GetPixelRGB(margin, 0));
-        const int a = tex.GetPixelAlpha(margin, 0);
+        tex.SetPixel(margin - 1, 0, tex.GetPixel(margin, 0));
+        const int a = tex.GetAlpha(margin, 0);
         if (a >= 0)
-            tex.SetPixelAlpha(margin - 1, 0, uint8_t(a));
+            tex.SetAlpha(margin - 1, 0, uint8_t(a));
     }
     if (margin + g - 1 < W - 1)
     {
-        tex.SetPixelRGB(margin + g, 0, tex.GetPixelRGB(margin + g - 1, 0));
-        const int a = tex.GetPixelAlpha(margin + g - 1, 0);
+        tex.SetPixel(margin + g, 0, tex.GetPixel(margin + g - 1, 0));
+        const int a = tex.GetAlpha(margin + g - 1, 0);
         if (a >= 0)
-            tex.SetPixelAlpha(margin + g, 0, uint8_t(a));
+            tex.SetAlpha(margin + g, 0, uint8_t(a));
     }
     for (int x = 0; x <= margin - 2; ++x)
     {
-        tex.SetPixelRGB(x, 0, m_belowColor);
-        tex.SetPixelAlpha(x, 0, m_belowAlpha);
+        tex.SetPixel(x, 0, m_belowColor);
+        tex.SetAlpha(x, 0, m_belowAlpha);
     }
     for (int x = margin + g + 1; x < W; ++x)
     {
-        tex.SetPixelRGB(x, 0, m_aboveColor);
-        tex.SetPixelAlpha(x, 0, m_aboveAlpha);
+        tex.SetPixel(x, 0, m_aboveColor);
+        tex.SetAlpha(x, 0, m_aboveAlpha);
     }
     if (m_pTexCoords)
     {
@@ -1865,7 +1865,7 @@ bool XJColorLegend::BuildTexture()
         m_pTexCoords[1] = 0.01f;
         m_pTexCoords[2] = 0.99f;
     }
-    tex.BumpChangeCount();
+    tex.IncrementChangeCount();
     return true;
 }
 
@@ -1889,7 +1889,7 @@ void XJColorLegend::ReleaseColorTables()
     m_pTexCoords = nullptr;
     m_iNumTableColors = 0;
     if (m_pTexture)
-        m_pTexture->FreeStorage();
+        m_pTexture->FreeData();
     m_iNumTextureColors = 0;
     SetDirty();
 }

@@ -8,82 +8,12 @@
 
 #include "XJOError.h"
 #include "XJOObject.h"
+#include "XJORGBImage.h"
 #include "XJOString.h"
 #include "XJOTemplateArray.h"
 #include "XJOValueTypes.h"
 
 #include <cstdint>
-
-// Raster image in memory: width x height pixels of 3 bytes, row 0 at the
-// bottom. Shared by reference count.
-class XJRGBImage : public XJRefCountClass, public XJErrorBase
-{
-  public:
-    XJRGBImage();
-    ~XJRGBImage() override;
-
-    XJRGBImage(const XJRGBImage&) = delete;
-    XJRGBImage& operator=(const XJRGBImage&) = delete;
-
-    int GetID() const { return m_iID; }
-    void SetID(int id) { m_iID = id; }
-    XJString GetFileName() const { return m_sFileName; }
-    void SetFileName(const XJString& name) { m_sFileName = name; }
-    XJIntPair GetSize() const { return XJIntPair(m_iWidth, m_iHeight); }
-    int GetBytesPerPixel() const { return m_iBytesPerPixel; }
-    uint8_t* GetData() { return m_pData; }
-    const uint8_t* GetDataConst() const { return m_pData; }
-    int GetChangeCount() const { return m_iChangeCount; }
-    // Written only by the image manager: the position in its list, -1
-    // while the manager does not hold the image.
-    int GetManagerIndex() const { return m_iManagerIndex; }
-    void SetManagerIndex(int index) { m_iManagerIndex = index; }
-
-    // Copies width x height pixels of R, G, B bytes.
-    bool SetFromRGBData(const uint8_t* data, int width, int height);
-
-    // Pixels of the image's own size per pixel; false (no pixels) when they
-    // cannot be allocated. With clear, every byte is zero.
-    bool Alloc(int width, int height, bool clear);
-    // Drops the pixels; the size becomes 0.
-    void FreeStorage() { FreeData(); }
-    // Every pixel; alpha 255 in 4-byte images.
-    void Fill(const XJColor& color);
-    // Pixel access; coordinates outside the image are ignored (reads give
-    // black and alpha -1).
-    void SetPixelRGB(int x, int y, const XJColor& color);
-    XJColor GetPixelRGB(int x, int y) const;
-    // Only in 4-byte images.
-    void SetPixelAlpha(int x, int y, uint8_t alpha);
-    // -1 for 3-byte images.
-    int GetPixelAlpha(int x, int y) const;
-    void SetChangeCount(int count) { m_iChangeCount = count; }
-    void BumpChangeCount() { ++m_iChangeCount; }
-
-  protected:
-    XJRGBImage(const char* className, int bytesPerPixel);
-
-  private:
-    void FreeData();
-    uint8_t* PixelAt(int x, int y) const;
-
-    int m_iID;
-    XJString m_sFileName;
-    int m_iTypeTag;
-    int m_iWidth;
-    int m_iHeight;
-    uint8_t* m_pData;
-    int m_iBytesPerPixel;
-    int m_iChangeCount;
-    int m_iManagerIndex;
-};
-
-// The same image with an alpha byte per pixel.
-class XJRGBAImage : public XJRGBImage
-{
-  public:
-    XJRGBAImage();
-};
 
 class XJDataImageManager : public XJObject
 {

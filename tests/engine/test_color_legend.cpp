@@ -61,11 +61,11 @@ TEST(ColorLegend, NewLegendHasSchemeStopsTableAndTexture)
     EXPECT_EQ(texture->GetBytesPerPixel(), 3);
     EXPECT_EQ(legend.GetNumTextureColors(), 24);
     // Margin 4: texels 0..2 below, 3 an edge copy of 4, 4..27 legend, 28 edge, 29..31 above.
-    EXPECT_TRUE(SameColor(texture->GetPixelRGB(0, 0), 0, 0, 255));
-    EXPECT_TRUE(SameColor(texture->GetPixelRGB(3, 0), 0, 0, 255));
-    EXPECT_TRUE(SameColor(texture->GetPixelRGB(27, 0), 255, 0, 0));
-    EXPECT_TRUE(SameColor(texture->GetPixelRGB(31, 0), 255, 0, 0));
-    EXPECT_TRUE(SameColor(texture->GetPixelRGB(10, 5), 150, 150, 150));
+    EXPECT_TRUE(SameColor(texture->GetPixel(0, 0), 0, 0, 255));
+    EXPECT_TRUE(SameColor(texture->GetPixel(3, 0), 0, 0, 255));
+    EXPECT_TRUE(SameColor(texture->GetPixel(27, 0), 255, 0, 0));
+    EXPECT_TRUE(SameColor(texture->GetPixel(31, 0), 255, 0, 0));
+    EXPECT_TRUE(SameColor(texture->GetPixel(10, 5), 150, 150, 150));
     const float* s = legend.GetTexCoords();
     EXPECT_FLOAT_EQ(s[3], 4.0f / 32.0f);
     EXPECT_FLOAT_EQ(s[20002], 28.0f / 32.0f);
@@ -261,10 +261,10 @@ TEST(ColorLegend, SchemeFourteenTurnsTextureRGBAAndBack)
     EXPECT_EQ(texture->GetBytesPerPixel(), 4);
     EXPECT_GT(legend.GetTextureStamp(), stampBefore);
     const int margin = (1024 - 819) / 2;
-    EXPECT_EQ(texture->GetPixelAlpha(margin, 0), 0);
-    EXPECT_EQ(texture->GetPixelAlpha(margin + 818, 0), 255);
+    EXPECT_EQ(texture->GetAlpha(margin, 0), 0);
+    EXPECT_EQ(texture->GetAlpha(margin + 818, 0), 255);
     // Undefined rows stay opaque.
-    EXPECT_EQ(texture->GetPixelAlpha(margin, 7), 255);
+    EXPECT_EQ(texture->GetAlpha(margin, 7), 255);
 
     for (int i = 0; i < legend.GetNumLevels(); ++i)
         legend.GetLevel(i).topAlpha = legend.GetLevel(i).bottomAlpha = 255;

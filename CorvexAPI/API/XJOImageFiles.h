@@ -1,0 +1,30 @@
+// Image file writers of the engine (SGI RGB, PPM, TIFF, EPS; GIF in
+// XJOGIFWriter.h) and the SGI RGB reader. The writers take pixel rows
+// bottom-up as XJRGBImage keeps them, 3 bytes per pixel unless told.
+#ifndef XJOIMAGEFILES_H
+#define XJOIMAGEFILES_H
+
+#include "XJOString.h"
+#include "XJOValueTypes.h"
+
+#include <cstdint>
+
+class XJRGBImage;
+
+bool XJImageSaveRGBDataToPPM(const uint8_t* data, const XJIntPair& size, const XJString& fileName);
+bool XJImageSaveRGBDataToSGIRGB(const uint8_t* data, const XJIntPair& size,
+                                const XJString& fileName);
+bool XJImageSaveRGBDataToTIFF(const uint8_t* data, const XJIntPair& size, const XJString& fileName);
+// The engine has no BMP writer of its own: always false.
+bool XJImageSaveRGBDataToBMP(const uint8_t* data, const XJIntPair& size, const XJString& fileName);
+bool XJImageSaveRGBDataToEPS(const uint8_t* data, const XJIntPair& size, const XJString& fileName,
+                             int bytesPerPixel);
+
+// SGI RGB reading. A probing open only answers whether the file starts with
+// the magic number; the record it gives holds the header and nothing open.
+struct XJRawSGIImage;
+XJRawSGIImage* XJRawSGIImageOpen(const XJString& fileName, bool probe);
+void XJRawSGIImageClose(XJRawSGIImage* image);
+bool XJRawSGIImageGetData(const XJString& fileName, XJRGBImage& image);
+
+#endif
