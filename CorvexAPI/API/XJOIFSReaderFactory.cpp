@@ -1,0 +1,60 @@
+#include "XJOIFSReader.h"
+
+#include "XJOCorvexAPIInstance.h"
+#include "XJODataInterface.h"
+#include "XJODataInterfaceIFS.h"
+#include "XJODataManager.h"
+#include "XJOGlobals.h"
+#include "XJOIFSReaderSTL.h"
+
+#include <new>
+
+XJIFSReader* XJCreateIFSReader(int id)
+{
+    switch (id)
+    {
+    case XJ_IFS_READER_STL:
+        return new (std::nothrow) XJIFSReaderSTL;
+    default:
+        return nullptr;
+    }
+}
+
+bool XJRegisterIFSInterface(int id, XJCorvexAPIInstance* instance)
+{
+    if (!instance)
+        instance = XJAPIGetInstance();
+    XJDataManager* manager = instance ? instance->GetDataManager() : nullptr;
+    XJDataInterfaceDirectory* directory = manager ? manager->GetInterfaceDirectory() : nullptr;
+    if (!directory)
+        return false;
+    XJIFSReader* reader = XJCreateIFSReader(id);
+    if (!reader)
+        return false;
+    XJDataIFSInterface* prototype = new (std::nothrow) XJDataIFSInterface(reader, id, instance);
+    if (!prototype)
+    {
+        delete reader;
+        return false;
+    }
+    if (!directory->AddInterface(prototype))
+    {
+        delete prototype;
+        return false;
+    }
+    return true;
+}
+
+bool XJRegisterAllIFSInterfaces(XJCorvexAPIInstance* instance)
+{
+    const int ids[] = {XJ_IFS_READER_3DS_ASCII, XJ_IFS_READER_BYU,
+                       XJ_IFS_READER_STL,       XJ_IFS_READER_MULTISURF_PAT,
+                       XJ_IFS_READER_GDF,       XJ_IFS_READER_SWIFT};
+    bool ok = true;
+    for (int id : ids)
+    {
+        if (!XJRegisterIFSInterface(id, instance))
+            ok = false;
+    }
+    return ok;
+}
