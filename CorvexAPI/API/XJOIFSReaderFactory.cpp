@@ -5,6 +5,9 @@
 #include "XJODataInterfaceIFS.h"
 #include "XJODataManager.h"
 #include "XJOGlobals.h"
+#include "XJOIFSReader3DSAscii.h"
+#include "XJOIFSReaderBYU.h"
+#include "XJOIFSReaderGDF.h"
 #include "XJOIFSReaderSTL.h"
 
 #include <new>
@@ -13,8 +16,14 @@ XJIFSReader* XJCreateIFSReader(int id)
 {
     switch (id)
     {
+    case XJ_IFS_READER_3DS_ASCII:
+        return new (std::nothrow) XJIFSReader3DSAscii;
+    case XJ_IFS_READER_BYU:
+        return new (std::nothrow) XJIFSReaderBYU;
     case XJ_IFS_READER_STL:
         return new (std::nothrow) XJIFSReaderSTL;
+    case XJ_IFS_READER_GDF:
+        return new (std::nothrow) XJIFSReaderGDF;
     default:
         return nullptr;
     }

@@ -8,6 +8,7 @@
 #include "XJODisplayGeometry.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -107,6 +108,111 @@ inline bool ParseInt(const std::string& word, int* value)
     *value = static_cast<int>(v);
     return true;
 }
+
+// Numbers read one at a time from a stream like scanf's "%d" and "%f":
+// white space (line ends included) is skipped and a number ends at the first
+// character that cannot continue it. Integers outside int range are refused
+// instead of being left to the C library.
+class Scanner
+{
+  public:
+    explicit Scanner(FILE* file) : m_pFile(file) {}
+
+    bool ScanInt(int* value)
+    {
+        char text[32];
+        int n = 0;
+        int c = SkipBlanks();
+        if (c == '+' || c == '-')
+        {
+            text[n++] = static_cast<char>(c);
+            c = std::fgetc(m_pFile);
+        }
+        int digits = 0;
+        while (c >= '0' && c <= '9')
+        {
+            if (n < 30)
+                text[n++] = static_cast<char>(c);
+            else
+                digits = 100; // too long for any int
+            ++digits;
+            c = std::fgetc(m_pFile);
+        }
+        if (c != EOF)
+            std::ungetc(c, m_pFile);
+        text[n] = '\0';
+        if (digits == 0 || digits > 12)
+            return false;
+        return ParseInt(text, value);
+    }
+
+    bool ScanFloat(float* value)
+    {
+        char text[80];
+        int n = 0;
+        auto put = [&](int ch) {
+            if (n < 78)
+                text[n++] = static_cast<char>(ch);
+        };
+        int c = SkipBlanks();
+        if (c == '+' || c == '-')
+        {
+            put(c);
+            c = std::fgetc(m_pFile);
+        }
+        int digits = 0;
+        while (c >= '0' && c <= '9')
+        {
+            put(c);
+            ++digits;
+            c = std::fgetc(m_pFile);
+        }
+        if (c == '.')
+        {
+            put(c);
+            c = std::fgetc(m_pFile);
+            while (c >= '0' && c <= '9')
+            {
+                put(c);
+                ++digits;
+                c = std::fgetc(m_pFile);
+            }
+        }
+        if (digits > 0 && (c == 'e' || c == 'E' || c == 'd' || c == 'D'))
+        {
+            put('e');
+            c = std::fgetc(m_pFile);
+            if (c == '+' || c == '-')
+            {
+                put(c);
+                c = std::fgetc(m_pFile);
+            }
+            while (c >= '0' && c <= '9')
+            {
+                put(c);
+                c = std::fgetc(m_pFile);
+            }
+        }
+        if (c != EOF)
+            std::ungetc(c, m_pFile);
+        text[n] = '\0';
+        if (digits == 0)
+            return false;
+        *value = std::strtof(text, nullptr);
+        return true;
+    }
+
+  private:
+    int SkipBlanks()
+    {
+        int c = std::fgetc(m_pFile);
+        while (c != EOF && IsBlankChar(static_cast<char>(c)))
+            c = std::fgetc(m_pFile);
+        return c;
+    }
+
+    FILE* m_pFile;
+};
 
 // A node block without IDs or source indices holding the points in order;
 // null when it cannot be allocated.
