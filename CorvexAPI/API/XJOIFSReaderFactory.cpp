@@ -8,7 +8,10 @@
 #include "XJOIFSReader3DSAscii.h"
 #include "XJOIFSReaderBYU.h"
 #include "XJOIFSReaderGDF.h"
+#include "XJOIFSReaderMultiSurfPAT.h"
+#include "XJOIFSReaderRiflexBottGeom.h"
 #include "XJOIFSReaderSTL.h"
+#include "XJOIFSReaderSwift.h"
 
 #include <new>
 
@@ -22,8 +25,14 @@ XJIFSReader* XJCreateIFSReader(int id)
         return new (std::nothrow) XJIFSReaderBYU;
     case XJ_IFS_READER_STL:
         return new (std::nothrow) XJIFSReaderSTL;
+    case XJ_IFS_READER_MULTISURF_PAT:
+        return new (std::nothrow) XJIFSReaderMultiSurfPAT;
     case XJ_IFS_READER_GDF:
         return new (std::nothrow) XJIFSReaderGDF;
+    case XJ_IFS_READER_SWIFT:
+        return new (std::nothrow) XJIFSReaderSwift;
+    case XJ_IFS_READER_RIFLEX_BOTTOM:
+        return new (std::nothrow) XJIFSReaderRiflexBottGeom;
     default:
         return nullptr;
     }

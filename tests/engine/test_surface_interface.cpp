@@ -302,12 +302,31 @@ TEST(SurfaceInterface, PartAttributeGroupsAreHandedOutUnderOneGroup)
     XJRefCountClass::Release(out);
 }
 
+TEST(SurfaceInterface, RegistrationAddsTheSixSurfaceKindsInOrder)
+{
+    XJCorvexAPIInstance instance(1);
+    instance.SetDataManager(new XJDataManager(&instance));
+    ASSERT_TRUE(XJRegisterAllIFSInterfaces(&instance));
+    const XJDataInterfaceDirectory* directory = instance.GetDataManager()->GetInterfaceDirectory();
+    std::vector<int> kinds;
+    for (int i = 0; i < directory->GetNumInterfaces(); ++i)
+        kinds.push_back(directory->GetInterface(i)->GetKindID());
+    EXPECT_EQ(kinds, (std::vector<int>{1, 101, 102, 103, 106, 107, 109}));
+    // A second registration of a kind is refused; 110 is made only on request.
+    EXPECT_FALSE(XJRegisterIFSInterface(103, &instance));
+    EXPECT_EQ(XJCreateIFSReader(104), nullptr);
+    XJIFSReader* riflex = XJCreateIFSReader(110);
+    ASSERT_NE(riflex, nullptr);
+    delete riflex;
+    EXPECT_TRUE(XJRegisterIFSInterface(110, &instance));
+}
+
 TEST(SurfaceInterface, SampleWithTwoSolidsOpensAsTwoParts)
 {
     XJCorvexAPIInstance instance(1);
     XJDataManager* manager = new XJDataManager(&instance);
     instance.SetDataManager(manager);
-    ASSERT_TRUE(XJRegisterIFSInterface(XJ_IFS_READER_STL, &instance));
+    ASSERT_TRUE(XJRegisterAllIFSInterfaces(&instance));
     const std::string path = corvex_test::ExamplePath("two_solids.stl");
     XJDatabase* db = manager->OpenDatabase(0, OneFile(path), nullptr);
     ASSERT_NE(db, nullptr) << ErrorText(*manager);
