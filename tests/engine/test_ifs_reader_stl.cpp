@@ -241,3 +241,21 @@ TEST(IFSReaderSTL, MissingFileIsReported)
     EXPECT_TRUE(Contains(ErrorText(reader), "Unable to open STL file " + path));
     EXPECT_TRUE(Contains(ErrorText(reader), "Error reading geometry from file: " + path));
 }
+
+TEST(IFSReaderSTL, DuplicatedCornersCanBeMergedOnRequest)
+{
+    // Two triangles sharing an edge: six nodes as read, four once merged.
+    const std::string path = WriteFile(
+        "pair.stl", "solid s\n" + Facet(0, 1, 2) + Facet(1, 2, 3) + "endsolid s\n");
+    XJIFSReaderSTL reader;
+    ASSERT_TRUE(reader.Init(path.c_str()));
+    ASSERT_TRUE(reader.RemoveDuplicatedNodes());
+    XJPartIFSPArray faceSets;
+    XJNodesPArray nodes;
+    ASSERT_TRUE(reader.GetIFS(faceSets, nullptr));
+    ASSERT_TRUE(reader.GetNodes(nodes));
+    ASSERT_EQ(nodes[0]->GetNumNodes(), 4);
+    const int* second = faceSets[0]->GetPolygonNodes(1);
+    EXPECT_EQ(second[0], faceSets[0]->GetPolygonNodes(0)[1]);
+    EXPECT_FLOAT_EQ(nodes[0]->GetCoordinates()[second[2]].x, 3.0f);
+}
