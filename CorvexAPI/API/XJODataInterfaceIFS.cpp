@@ -39,8 +39,8 @@ XJDataIFSInterface::XJDataIFSInterface(XJIFSReader* reader, int kindID,
     : XJDataInterface(kindID, instance), m_pReader(reader), m_pInterfaceInfo(nullptr),
       m_bCreateElements(false)
 {
-    m_pInterfaceInfo = new (std::nothrow) XJDataInterfaceInfo(XJString(""), XJString(""),
-                                                              XJString(""));
+    m_pInterfaceInfo =
+        new (std::nothrow) XJDataInterfaceInfo(XJString(""), XJString(""), XJString(""));
     if (m_pInterfaceInfo && m_pReader)
         m_pReader->GetInterfaceInfo(*m_pInterfaceInfo);
 }
@@ -75,8 +75,7 @@ XJDataInterface* XJDataIFSInterface::CreateInstance(XJCorvexAPIInstance* instanc
     XJIFSReader* reader = m_pReader ? m_pReader->CreateInstance() : nullptr;
     if (!reader)
         return nullptr;
-    XJDataIFSInterface* copy =
-        new (std::nothrow) XJDataIFSInterface(reader, GetKindID(), instance);
+    XJDataIFSInterface* copy = new (std::nothrow) XJDataIFSInterface(reader, GetKindID(), instance);
     if (!copy)
     {
         delete reader;
@@ -116,8 +115,7 @@ bool XJDataIFSInterface::GetMetaData(XJDatabaseMetaData* metaData, int)
     const char* const kLoc = "XJDataIFSInterface::GetMetaData";
     if (!metaData)
         return false;
-    const XJString description =
-        m_pInterfaceInfo ? m_pInterfaceInfo->m_sDescription : XJString("");
+    const XJString description = m_pInterfaceInfo ? m_pInterfaceInfo->m_sDescription : XJString("");
 
     XJDataFEMGeometryInfo* geometryInfo = new (std::nothrow) XJDataFEMGeometryInfo;
     if (!geometryInfo || !geometryInfo->m_aiIDs.Add(1))
@@ -202,8 +200,7 @@ bool XJDataIFSInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
     if (ok && numNodeBlocks != numIFS && numNodeBlocks != 1)
     {
         SetError(XJ_ERROR_LOCATION(kLoc), 1401,
-                 "Inconsistent number of node and ifs blocks (%d vs. %d)", numNodeBlocks,
-                 numIFS);
+                 "Inconsistent number of node and ifs blocks (%d vs. %d)", numNodeBlocks, numIFS);
         ok = false;
     }
     if (ok)

@@ -23,12 +23,14 @@ bool IsBlankName(const XJString& name)
 } // namespace XJIFSReaderImpl
 
 XJIFSReader::XJIFSReader()
-    : XJObject("XJIFSReader"), XJErrorBase(false), m_pProperties(nullptr),
-      m_bGeometryRead(false)
+    : XJObject("XJIFSReader"), XJErrorBase(false), m_pProperties(nullptr), m_bGeometryRead(false)
 {
 }
 
-XJIFSReader::~XJIFSReader() { Clear(); }
+XJIFSReader::~XJIFSReader()
+{
+    Clear();
+}
 
 bool XJIFSReader::Init(const XJString& fileName)
 {

@@ -39,7 +39,10 @@ XJIFSReader3DSAscii::XJIFSReader3DSAscii() : m_pFile(nullptr)
     SetClassName("XJIFSReader3DSAscii");
 }
 
-XJIFSReader3DSAscii::~XJIFSReader3DSAscii() { CloseFile(); }
+XJIFSReader3DSAscii::~XJIFSReader3DSAscii()
+{
+    CloseFile();
+}
 
 XJIFSReader* XJIFSReader3DSAscii::CreateInstance()
 {
@@ -167,8 +170,8 @@ bool XJIFSReader3DSAscii::ReadPart(const XJString& name)
         {
             // Face corners count from 0 in the vertex list's order.
             if (corners[k] < 0 || corners[k] >= numVertices)
-                return SetError(XJ_ERROR_LOCATION(kLoc), 1401,
-                                "Face %d refers to vertex %d of %d", f, corners[k], numVertices);
+                return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Face %d refers to vertex %d of %d",
+                                f, corners[k], numVertices);
         }
         if (!ifs->AddPolygon(corners, 3, -1))
             return SetError(XJ_ERROR_LOCATION(kLoc), 1401);

@@ -72,7 +72,10 @@ XJIFSReaderBYU::XJIFSReaderBYU()
     SetClassName("XJIFSReaderBYU");
 }
 
-XJIFSReader* XJIFSReaderBYU::CreateInstance() { return new (std::nothrow) XJIFSReaderBYU; }
+XJIFSReader* XJIFSReaderBYU::CreateInstance()
+{
+    return new (std::nothrow) XJIFSReaderBYU;
+}
 
 void XJIFSReaderBYU::GetInterfaceInfo(XJDataInterfaceInfo& info)
 {
@@ -237,8 +240,7 @@ bool XJIFSReaderBYU::ReadGeometry()
         }
         for (XJVector& point : points)
         {
-            if (!scan.ScanFloat(&point.x) || !scan.ScanFloat(&point.y) ||
-                !scan.ScanFloat(&point.z))
+            if (!scan.ScanFloat(&point.x) || !scan.ScanFloat(&point.y) || !scan.ScanFloat(&point.z))
                 return false;
         }
         for (int& v : connectivity)

@@ -65,9 +65,8 @@ bool XJRegisterIFSInterface(int id, XJCorvexAPIInstance* instance)
 
 bool XJRegisterAllIFSInterfaces(XJCorvexAPIInstance* instance)
 {
-    const int ids[] = {XJ_IFS_READER_3DS_ASCII, XJ_IFS_READER_BYU,
-                       XJ_IFS_READER_STL,       XJ_IFS_READER_MULTISURF_PAT,
-                       XJ_IFS_READER_GDF,       XJ_IFS_READER_SWIFT};
+    const int ids[] = {XJ_IFS_READER_3DS_ASCII,     XJ_IFS_READER_BYU, XJ_IFS_READER_STL,
+                       XJ_IFS_READER_MULTISURF_PAT, XJ_IFS_READER_GDF, XJ_IFS_READER_SWIFT};
     bool ok = true;
     for (int id : ids)
     {

@@ -30,9 +30,15 @@ bool ReadPanelCount(FILE* file, int* count)
 }
 } // namespace XJIFSReaderGDFImpl
 
-XJIFSReaderGDF::XJIFSReaderGDF() { SetClassName("XJIFSReaderGDF"); }
+XJIFSReaderGDF::XJIFSReaderGDF()
+{
+    SetClassName("XJIFSReaderGDF");
+}
 
-XJIFSReader* XJIFSReaderGDF::CreateInstance() { return new (std::nothrow) XJIFSReaderGDF; }
+XJIFSReader* XJIFSReaderGDF::CreateInstance()
+{
+    return new (std::nothrow) XJIFSReaderGDF;
+}
 
 void XJIFSReaderGDF::GetInterfaceInfo(XJDataInterfaceInfo& info)
 {

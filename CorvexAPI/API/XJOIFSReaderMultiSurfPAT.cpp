@@ -31,8 +31,7 @@ XJColor PaletteColor(int index)
 }
 } // namespace XJIFSReaderPATImpl
 
-XJIFSReaderMultiSurfPAT::XJIFSReaderMultiSurfPAT()
-    : m_bOnePartPerPatch(false), m_bPartColors(true)
+XJIFSReaderMultiSurfPAT::XJIFSReaderMultiSurfPAT() : m_bOnePartPerPatch(false), m_bPartColors(true)
 {
     SetClassName("XJIFSReaderMultiSurfPAT");
 }
@@ -85,8 +84,8 @@ bool XJIFSReaderMultiSurfPAT::ReadCompleteFile(const XJString& fileName, XJIntAr
     return true;
 }
 
-bool XJIFSReaderMultiSurfPAT::FindPatch(const XJIntArray& codes, int start, int* colour,
-                                        int* first, int* last)
+bool XJIFSReaderMultiSurfPAT::FindPatch(const XJIntArray& codes, int start, int* colour, int* first,
+                                        int* last)
 {
     const int n = codes.GetNumItems();
     if (start < 0 || start >= n || codes[start] != 0)

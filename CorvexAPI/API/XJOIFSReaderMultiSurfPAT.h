@@ -25,8 +25,7 @@ class XJIFSReaderMultiSurfPAT : public XJIFSReader
     // there is none.
     bool FindPatch(const XJIntArray& codes, int start, int* colour, int* first, int* last);
     bool BuildPatchQuads(const XJIntArray& codes, int first, int last, XJIntArray& quads);
-    bool AddPart(const XJVectorArray& points, const XJIntArray& quads, int partNumber,
-                 int colour);
+    bool AddPart(const XJVectorArray& points, const XJIntArray& quads, int partNumber, int colour);
     bool AddPartColor(int partNumber, int colour);
 
   private:

@@ -25,7 +25,10 @@ bool ReadTrimmedLine(FILE* file, XJString& line)
     return true;
 }
 
-bool IsComment(const XJString& line) { return (~line)[0] == '\''; }
+bool IsComment(const XJString& line)
+{
+    return (~line)[0] == '\'';
+}
 
 // A grid count written as a whole number in int range.
 bool WholeCount(double value, int* count)
@@ -152,7 +155,8 @@ bool XJIFSReaderRiflexBottGeom::ReadElevations(FILE* file, int count, XJIntArray
     if (count < 0 || !elevations.SetSize(count, -1, false))
         return false;
     std::string text;
-    while (elevations.GetNumItems() < count && XJIFSText::ReadLine(file, text))
+    // Any number of values per line: lines are read whole.
+    while (elevations.GetNumItems() < count && XJIFSText::ReadLine(file, text, std::string::npos))
     {
         for (char& c : text)
         {
@@ -176,9 +180,10 @@ bool XJIFSReaderRiflexBottGeom::ReadElevations(FILE* file, int count, XJIntArray
     return elevations.GetNumItems() == count;
 }
 
-XJNodes* XJIFSReaderRiflexBottGeom::CreateNodesFromRegGridElevations(
-    int iNGX, int iNGY, const XJIntArray& elevations, double dXsmin, double dYsmin, double dDGX,
-    double dDGY)
+XJNodes* XJIFSReaderRiflexBottGeom::CreateNodesFromRegGridElevations(int iNGX, int iNGY,
+                                                                     const XJIntArray& elevations,
+                                                                     double dXsmin, double dYsmin,
+                                                                     double dDGX, double dDGY)
 {
     const int64_t count = int64_t(iNGX) * iNGY;
     if (iNGX <= 0 || iNGY <= 0 || count > INT_MAX || elevations.GetNumItems() < count)
@@ -258,9 +263,8 @@ bool XJIFSReaderRiflexBottGeom::ReadGeometry()
     XJIntArray elevations;
     if (!ReadElevations(stream, static_cast<int>(count), elevations))
         return false;
-    XJNodes* nodes = CreateNodesFromRegGridElevations(grid.iNGX, grid.iNGY, elevations,
-                                                      grid.dXsmin, grid.dYsmin, grid.dDGX,
-                                                      grid.dDGY);
+    XJNodes* nodes = CreateNodesFromRegGridElevations(grid.iNGX, grid.iNGY, elevations, grid.dXsmin,
+                                                      grid.dYsmin, grid.dDGX, grid.dDGY);
     XJPartIFS* ifs = CreateIFSFromRegGrid(grid.iNGX, grid.iNGY);
     if (!nodes || !ifs)
     {

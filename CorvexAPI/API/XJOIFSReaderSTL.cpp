@@ -29,7 +29,10 @@ inline int32_t Swapped(int32_t v)
 
 // The triangle count a binary file of this size holds, truncated toward zero
 // like the format's own test.
-inline int64_t CountForSize(int64_t size) { return (size - 84) / 50; }
+inline int64_t CountForSize(int64_t size)
+{
+    return (size - 84) / 50;
+}
 
 bool ReadPiece(FILE* file, char* buffer)
 {
@@ -58,9 +61,15 @@ struct TextState
 };
 } // namespace XJIFSReaderSTLImpl
 
-XJIFSReaderSTL::XJIFSReaderSTL() { SetClassName("XJIFSReaderSTL"); }
+XJIFSReaderSTL::XJIFSReaderSTL()
+{
+    SetClassName("XJIFSReaderSTL");
+}
 
-XJIFSReader* XJIFSReaderSTL::CreateInstance() { return new (std::nothrow) XJIFSReaderSTL; }
+XJIFSReader* XJIFSReaderSTL::CreateInstance()
+{
+    return new (std::nothrow) XJIFSReaderSTL;
+}
 
 void XJIFSReaderSTL::GetInterfaceInfo(XJDataInterfaceInfo& info)
 {
@@ -199,7 +208,8 @@ bool XJIFSReaderSTL::ReadASCIIGeometry()
 
     // Hands the open solid over as a part when it has triangles; false only
     // when memory runs out.
-    auto finishSolid = [&]() -> bool {
+    auto finishSolid = [&]() -> bool
+    {
         const int numTriangles = static_cast<int>(state.triangles.size() / 3);
         bool ok = true;
         if (numTriangles > 0)
@@ -225,10 +235,11 @@ bool XJIFSReaderSTL::ReadASCIIGeometry()
         state.facetCount = 0;
         return ok;
     };
-    auto fail = [&]() -> bool {
+    auto fail = [&]() -> bool
+    {
         StripLineEnd(buffer);
-        SetError(XJ_ERROR_LOCATION(kLoc), 1401, "rec: %d, nod: %d, ver: %d, line/part: %s/%s",
-                 kind, static_cast<int>(state.points.size()), state.facetCount, buffer,
+        SetError(XJ_ERROR_LOCATION(kLoc), 1401, "rec: %d, nod: %d, ver: %d, line/part: %s/%s", kind,
+                 static_cast<int>(state.points.size()), state.facetCount, buffer,
                  state.name.c_str());
         state.open = false;
         state.points.clear();

@@ -34,9 +34,15 @@ bool SingleItem(FILE* file, std::string& item)
 }
 } // namespace XJIFSReaderSwiftImpl
 
-XJIFSReaderSwift::XJIFSReaderSwift() { SetClassName("XJIFSReaderSwift"); }
+XJIFSReaderSwift::XJIFSReaderSwift()
+{
+    SetClassName("XJIFSReaderSwift");
+}
 
-XJIFSReader* XJIFSReaderSwift::CreateInstance() { return new (std::nothrow) XJIFSReaderSwift; }
+XJIFSReader* XJIFSReaderSwift::CreateInstance()
+{
+    return new (std::nothrow) XJIFSReaderSwift;
+}
 
 void XJIFSReaderSwift::GetInterfaceInfo(XJDataInterfaceInfo& info)
 {
@@ -45,8 +51,7 @@ void XJIFSReaderSwift::GetInterfaceInfo(XJDataInterfaceInfo& info)
     info.m_sFileFilter = "*.poly;*.tri";
 }
 
-bool XJIFSReaderSwift::ReadHeader(FILE* file, XJString& magic, int* numVertices,
-                                  int* numPolygons)
+bool XJIFSReaderSwift::ReadHeader(FILE* file, XJString& magic, int* numVertices, int* numPolygons)
 {
     using namespace XJIFSReaderSwiftImpl;
     std::string item;

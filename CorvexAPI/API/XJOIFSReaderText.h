@@ -150,7 +150,8 @@ class Scanner
     {
         char text[80];
         int n = 0;
-        auto put = [&](int ch) {
+        auto put = [&](int ch)
+        {
             if (n < 78)
                 text[n++] = static_cast<char>(ch);
         };
@@ -178,9 +179,9 @@ class Scanner
                 c = std::fgetc(m_pFile);
             }
         }
-        if (digits > 0 && (c == 'e' || c == 'E' || c == 'd' || c == 'D'))
+        if (digits > 0 && (c == 'e' || c == 'E'))
         {
-            put('e');
+            put(c);
             c = std::fgetc(m_pFile);
             if (c == '+' || c == '-')
             {

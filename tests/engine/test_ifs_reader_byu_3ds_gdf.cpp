@@ -76,8 +76,8 @@ TEST(IFSReaderBYU, TextPartsShareTheNodesAndZeroBeforeTheTableIsRead)
 {
     // Two parts of one polygon each, with the 0 some writers put before the
     // part table.
-    const std::string path = WriteFile(
-        "two.geo", std::string("2 4 2 6 0\n1 1 2 2\n") + kQuadNodes + "1 2 -3 1 3 -4\n");
+    const std::string path =
+        WriteFile("two.geo", std::string("2 4 2 6 0\n1 1 2 2\n") + kQuadNodes + "1 2 -3 1 3 -4\n");
     XJIFSReaderBYU reader;
     EXPECT_TRUE(reader.IsKnownFileType(path.c_str()));
     EXPECT_TRUE(reader.HasZeroBeforePartTable());
@@ -167,8 +167,7 @@ TEST(IFSReaderBYU, BrokenCountsRangesAndNodesAreRefused)
 
 namespace
 {
-std::string Object3DS(const std::string& nameLine, int vertices, int faces,
-                      const std::string& body)
+std::string Object3DS(const std::string& nameLine, int vertices, int faces, const std::string& body)
 {
     return nameLine + "\nTri-mesh, Vertices: " + std::to_string(vertices) +
            "     Faces: " + std::to_string(faces) + "\n" + body;
@@ -206,9 +205,9 @@ TEST(IFSReader3DSAscii, NamedObjectsBecomePartsInLowerCase)
 
 TEST(IFSReader3DSAscii, EmptyObjectGivesAnEmptyPart)
 {
-    const std::string path = WriteFile(
-        "empty.asc", std::string(kHeader3DS) +
-                         Object3DS("Named object: \"e\"", 0, 0, "Vertex list:\nFace list:\n"));
+    const std::string path =
+        WriteFile("empty.asc", std::string(kHeader3DS) + Object3DS("Named object: \"e\"", 0, 0,
+                                                                   "Vertex list:\nFace list:\n"));
     XJIFSReader3DSAscii reader;
     ASSERT_TRUE(reader.Init(path.c_str())) << ErrorText(reader);
     Read r(reader);

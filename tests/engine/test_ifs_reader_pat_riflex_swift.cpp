@@ -102,7 +102,8 @@ TEST(IFSReaderPAT, ColourChangeStartsANewPartWithItsColourGroup)
     const int expectedColour[2][3] = {{0, 0, 255}, {0, 255, 255}};
     for (int p = 0; p < 2; ++p)
     {
-        const XJPropertyGroupAPI* g = dynamic_cast<const XJPropertyGroupAPI*>(groups->GetSubGroup(p));
+        const XJPropertyGroupAPI* g =
+            dynamic_cast<const XJPropertyGroupAPI*>(groups->GetSubGroup(p));
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(g->GetGroupType(), 119);
         EXPECT_EQ(g->GetTargetID(0), -1);
@@ -120,8 +121,7 @@ TEST(IFSReaderPAT, ColourChangeStartsANewPartWithItsColourGroup)
 
 TEST(IFSReaderPAT, PatchOfThreeRowsOfFourGivesSixQuads)
 {
-    const std::string path =
-        WriteFile("grid.pat", Row(2, 4, 0) + Row(2, 4, 1) + Row(2, 4, 2));
+    const std::string path = WriteFile("grid.pat", Row(2, 4, 0) + Row(2, 4, 1) + Row(2, 4, 2));
     XJIFSReaderMultiSurfPAT reader;
     ASSERT_TRUE(reader.Init(path.c_str()));
     Read r(reader);
@@ -134,8 +134,8 @@ TEST(IFSReaderPAT, PatchOfThreeRowsOfFourGivesSixQuads)
 TEST(IFSReaderPAT, RaggedPatchEndsTheReadingKeepingEarlierParts)
 {
     // The second patch has 5 points for rows of 2.
-    const std::string path = WriteFile(
-        "ragged.pat", Row(3, 2, 0) + Row(3, 2, 1) + "0 9 9 9\n" + Row(4, 2, 5) + Row(4, 3, 6));
+    const std::string path = WriteFile("ragged.pat", Row(3, 2, 0) + Row(3, 2, 1) + "0 9 9 9\n" +
+                                                         Row(4, 2, 5) + Row(4, 3, 6));
     XJIFSReaderMultiSurfPAT reader;
     ASSERT_TRUE(reader.Init(path.c_str()));
     Read r(reader);
@@ -192,8 +192,9 @@ TEST(IFSReaderRiflex, SpacingMustMatchTheExtentWithinTolerance)
 
 TEST(IFSReaderRiflex, GridGivesQuadsAndElevationsInMetres)
 {
-    const std::string path = WriteFile(
-        "bottom.dat", Riflex("3 2 0.0 20.0 0.0 10.0 10.0 10.0", "1000 2000 &\n3000\n' c\n4000, 5000 2500\n"));
+    const std::string path =
+        WriteFile("bottom.dat", Riflex("3 2 0.0 20.0 0.0 10.0 10.0 10.0",
+                                       "1000 2000 &\n3000\n' c\n4000, 5000 2500\n"));
     XJIFSReaderRiflexBottGeom reader;
     EXPECT_TRUE(reader.IsKnownFileType(path.c_str()));
     ASSERT_TRUE(reader.Init(path.c_str())) << ErrorText(reader);
@@ -317,4 +318,15 @@ TEST(IFSReaderSwift, BadMagicConnectivityAndIndicesAreRefused)
         EXPECT_TRUE(Contains(text, c.message)) << text;
         EXPECT_EQ(reader.GetNumIFS(), 0);
     }
+}
+
+TEST(IFSReaderRiflex, ElevationLinesAreReadWhole)
+{
+    // All values on one line, longer than any line buffer would be.
+    const std::string line = std::string(3 << 20, ' ') + "1000 2000 3000 4000 5000 2500\n";
+    const std::string path = WriteFile("long.dat", Riflex("3 2 0.0 20.0 0.0 10.0 10.0 10.0", line));
+    XJIFSReaderRiflexBottGeom reader;
+    ASSERT_TRUE(reader.Init(path.c_str())) << ErrorText(reader);
+    Read r(reader);
+    EXPECT_FLOAT_EQ(r.nodes[0]->GetCoordinates()[5].z, 2.5f);
 }

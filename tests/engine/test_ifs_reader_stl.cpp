@@ -130,7 +130,8 @@ TEST(IFSReaderSTL, TextSolidsBecomePartsWithoutFinalLineBreak)
 
 TEST(IFSReaderSTL, LastEndsolidWithoutLineBreakStillGivesThePart)
 {
-    const std::string path = WriteFile("hull.stl", "solid hull\n" + Facet(0, 1, 2) + "endsolid hull");
+    const std::string path =
+        WriteFile("hull.stl", "solid hull\n" + Facet(0, 1, 2) + "endsolid hull");
     XJIFSReaderSTL reader;
     ASSERT_TRUE(reader.Init(path.c_str()));
     XJStringArray names;
@@ -151,8 +152,8 @@ TEST(IFSReaderSTL, EndsolidFirstFailsWithLineKindTwo)
 
 TEST(IFSReaderSTL, FacetsKeepThreeVerticesAndDropShortOnes)
 {
-    const std::string path = WriteFile(
-        "facets.stl", "solid s\n" + Facet(0, 1, 2, 3) + Facet(4, 5) + Facet(6, 7, 8) + "endsolid s\n");
+    const std::string path = WriteFile("facets.stl", "solid s\n" + Facet(0, 1, 2, 3) + Facet(4, 5) +
+                                                         Facet(6, 7, 8) + "endsolid s\n");
     XJIFSReaderSTL reader;
     ASSERT_TRUE(reader.Init(path.c_str()));
     XJPartIFSPArray faceSets;
@@ -171,9 +172,9 @@ TEST(IFSReaderSTL, FacetsKeepThreeVerticesAndDropShortOnes)
 
 TEST(IFSReaderSTL, SolidInsideAnOpenSolidFinishesTheOpenOneFirst)
 {
-    const std::string path = WriteFile(
-        "nested.stl", "solid first\n" + Facet(0, 1, 2) + "solid inner\n" + Facet(3, 4, 5) +
-                          Facet(6, 7, 8) + "endsolid inner\n");
+    const std::string path =
+        WriteFile("nested.stl", "solid first\n" + Facet(0, 1, 2) + "solid inner\n" +
+                                    Facet(3, 4, 5) + Facet(6, 7, 8) + "endsolid inner\n");
     XJIFSReaderSTL reader;
     ASSERT_TRUE(reader.Init(path.c_str())) << ErrorText(reader);
     XJStringArray names;
@@ -245,8 +246,8 @@ TEST(IFSReaderSTL, MissingFileIsReported)
 TEST(IFSReaderSTL, DuplicatedCornersCanBeMergedOnRequest)
 {
     // Two triangles sharing an edge: six nodes as read, four once merged.
-    const std::string path = WriteFile(
-        "pair.stl", "solid s\n" + Facet(0, 1, 2) + Facet(1, 2, 3) + "endsolid s\n");
+    const std::string path =
+        WriteFile("pair.stl", "solid s\n" + Facet(0, 1, 2) + Facet(1, 2, 3) + "endsolid s\n");
     XJIFSReaderSTL reader;
     ASSERT_TRUE(reader.Init(path.c_str()));
     ASSERT_TRUE(reader.RemoveDuplicatedNodes());
