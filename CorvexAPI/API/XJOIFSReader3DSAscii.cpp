@@ -150,7 +150,7 @@ bool XJIFSReader3DSAscii::ReadPart(const XJString& name)
         return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Error reading vertices");
     if (!FindLine("face list:", nullptr, 0, true))
         return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Unable to find faces for object");
-    if (ReadFaceList(numFaces, indices) != numFaces)
+    if (ReadFaceList(numFaces, indices) != numFaces || numFaces > 0x7fffffff / 3)
         return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Error reading faces");
 
     XJPartIFS* ifs = new (std::nothrow) XJPartIFS;

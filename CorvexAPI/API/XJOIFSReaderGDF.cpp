@@ -92,7 +92,7 @@ bool XJIFSReaderGDF::ReadGeometry()
     // file cannot hold is refused before anything is sized for it.
     const long position = std::ftell(stream);
     const int64_t left = file.GetFileSize() - (position < 0 ? 0 : position);
-    if (count < 0 || int64_t(count) * 4 * 6 > left + 1)
+    if (count < 0 || count > 0x7fffffff / 4 || int64_t(count) * 4 * 6 > left + 1)
         return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Error reading GDF %s", ~m_sFileName);
     if (!ifs->Allocate(count, 4 * count, false, 0, false, true, false))
         return SetError(XJ_ERROR_LOCATION(kLoc), 1002);

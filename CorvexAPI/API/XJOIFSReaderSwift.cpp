@@ -157,7 +157,8 @@ bool XJIFSReaderSwift::GetTRIConnectivities(FILE* file, int count, int numNodes)
     }
     XJPartIFS* ifs = new (std::nothrow) XJPartIFS;
     std::unique_ptr<XJPartIFS> owner(ifs);
-    if (!ifs || !ifs->Allocate(count, 3 * count, false, 0, false, true, false))
+    if (!ifs || count > 0x7fffffff / 3 ||
+        !ifs->Allocate(count, 3 * count, false, 0, false, true, false))
         return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
     ifs->SetNumNodesPerPolygon(3);
     for (int p = 0; p < count; ++p)
