@@ -1,0 +1,180 @@
+#include "XJOIFSReader.h"
+
+#include "XJODisplayGeometry.h"
+#include "XJODuplicateNodes.h"
+#include "XJOIFS.h"
+#include "XJOPropertyGroupAPI.h"
+
+#include <new>
+
+namespace XJIFSReaderImpl
+{
+// Blank means empty or only white space.
+bool IsBlankName(const XJString& name)
+{
+    const char* p = ~name;
+    for (; *p; ++p)
+    {
+        if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && *p != '\f' && *p != '\v')
+            return false;
+    }
+    return true;
+}
+} // namespace XJIFSReaderImpl
+
+XJIFSReader::XJIFSReader()
+    : XJObject("XJIFSReader"), XJErrorBase(false), m_pProperties(nullptr), m_bGeometryRead(false)
+{
+}
+
+XJIFSReader::~XJIFSReader()
+{
+    Clear();
+}
+
+bool XJIFSReader::Init(const XJString& fileName)
+{
+    Clear();
+    // Each read reports its own failure, not one left by detection.
+    ClearError();
+    m_sFileName = fileName;
+    m_bGeometryRead = ReadGeometry();
+    if (!m_bGeometryRead)
+        return PushError(XJ_ERROR_LOCATION("XJIFSReader::Init"), 1401,
+                         "Error reading geometry from file: %s", ~fileName);
+    return true;
+}
+
+void XJIFSReader::Clear()
+{
+    m_apNodes.RemoveFrom(0);
+    m_apIFS.RemoveFrom(0);
+    m_asPartNames.Remove(0, -1);
+    XJRefCountClass::Release(m_pProperties);
+    m_pProperties = nullptr;
+    m_bGeometryRead = false;
+}
+
+bool XJIFSReader::AddNodes(XJNodes* nodes)
+{
+    if (!nodes)
+        return false;
+    if (m_apNodes.Add(nodes) >= 0)
+        return true;
+    // Nobody else holds a block handed over unowned: it goes here.
+    XJRefCountClass::Retain(nodes);
+    XJRefCountClass::Release(nodes);
+    return false;
+}
+
+bool XJIFSReader::AddIFS(XJPartIFS* ifs, const XJString& name)
+{
+    if (!ifs)
+        return false;
+    if (m_apIFS.Add(ifs) < 0)
+    {
+        XJRefCountClass::Retain(ifs);
+        XJRefCountClass::Release(ifs);
+        return false;
+    }
+    if (XJIFSReaderImpl::IsBlankName(name))
+        return m_asPartNames.Add(XJString::Format("Part %d", m_apIFS.GetNumItems()));
+    return m_asPartNames.Add(name);
+}
+
+bool XJIFSReader::AddPropertyGroup(XJPropertyGroupAPI* group)
+{
+    if (!m_pProperties)
+    {
+        m_pProperties = new (std::nothrow) XJPropertyGroupAPI;
+        if (!m_pProperties)
+            return false;
+        XJRefCountClass::Retain(m_pProperties);
+    }
+    return m_pProperties->AddGroup(group);
+}
+
+bool XJIFSReader::GetNodes(XJNodesPArray& nodes)
+{
+    nodes.RemoveFrom(0);
+    if (!m_bGeometryRead)
+        return false;
+    for (int i = 0; i < m_apNodes.GetNumItems(); ++i)
+    {
+        const XJNodes* block = m_apNodes[i];
+        if (!block)
+            return false;
+        XJNodes* copy = new (std::nothrow) XJNodes(false, false);
+        if (!copy)
+            return false;
+        if (nodes.Add(copy) < 0)
+        {
+            delete copy;
+            return false;
+        }
+        if (!copy->Copy(*block))
+            return false;
+    }
+    return true;
+}
+
+bool XJIFSReader::GetIFS(XJPartIFSPArray& faceSets, XJStringArray* names)
+{
+    faceSets.RemoveFrom(0);
+    if (names)
+        names->Remove(0, -1);
+    if (!m_bGeometryRead)
+        return false;
+    for (int i = 0; i < m_apIFS.GetNumItems(); ++i)
+    {
+        const XJPartIFS* ifs = m_apIFS[i];
+        if (!ifs)
+            return false;
+        XJPartIFS* copy = new (std::nothrow) XJPartIFS;
+        if (!copy)
+            return false;
+        if (faceSets.Add(copy) < 0)
+        {
+            delete copy;
+            return false;
+        }
+        if (!copy->Copy(*ifs, false))
+            return false;
+    }
+    return names ? names->AddGrow(m_asPartNames) : true;
+}
+
+bool XJIFSReader::GetPartNames(XJStringArray& names)
+{
+    names.Remove(0, -1);
+    if (!m_bGeometryRead)
+        return false;
+    return names.AddGrow(m_asPartNames);
+}
+
+XJPropertyGroupAPI* XJIFSReader::GetProperties()
+{
+    return m_bGeometryRead ? m_pProperties : nullptr;
+}
+
+bool XJIFSReader::RemoveDuplicatedNodes()
+{
+    const int n = m_apIFS.GetNumItems();
+    if (n <= 0 || n != m_apNodes.GetNumItems())
+        return false;
+    bool ok = true;
+    for (int i = 0; i < n; ++i)
+    {
+        XJPartIFS* ifs = m_apIFS[i];
+        XJNodes* nodes = m_apNodes[i];
+        if (!ifs || !nodes)
+            return false;
+        XJIntArray& indices = ifs->GetPolygonNodeIndices();
+        if (!XJRemoveDuplicatedNodes(indices.GetData(), indices.GetNumItems(),
+                                     nodes->GetCoordinates(), nodes->GetNumNodes()))
+            ok = false;
+        else if (!ifs->RemoveUnusedNodes(*nodes, *nodes))
+            ok = false;
+    }
+    return ok;
+}

@@ -1,0 +1,81 @@
+// libFuzzer target of the surface readers: every input goes, as one file,
+// through each surface kind's interface (detection, open, metadata,
+// geometry with face sets and with elements, properties).
+#include "XJODataFEMGeometry.h"
+#include "XJODataInterfaceIFS.h"
+#include "XJODataMetaData.h"
+#include "XJODataQuery.h"
+#include "XJOError.h"
+#include "XJOIFSReader.h"
+#include "XJOPropertyGroupAPI.h"
+#include "XJOStringArray.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace FuzzSurfaceReaders
+{
+const std::string& InputPath()
+{
+    // One file per process; the .gdf extension lets the GDF detection read
+    // the content too.
+    static const std::string path =
+        "/tmp/fuzz_surface_readers_" + std::to_string(getpid()) + ".gdf";
+    return path;
+}
+
+bool WriteInput(const uint8_t* data, size_t size)
+{
+    std::remove(InputPath().c_str());
+    FILE* file = std::fopen(InputPath().c_str(), "wb");
+    if (!file)
+        return false;
+    const bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && ok;
+}
+
+void Exercise(int id, const XJStringArray& files)
+{
+    XJIFSReader* reader = XJCreateIFSReader(id);
+    if (!reader)
+        return;
+    XJDataIFSInterface face(reader, id, nullptr);
+    face.IsKnownDatabaseType(files);
+    if (!face.Open(files, nullptr))
+        return;
+    XJDatabaseMetaData meta(nullptr);
+    face.GetMetaData(&meta, 0);
+    XJFEMGeometrySpec spec;
+    spec.m_iGeometryID = 1;
+    for (bool elements : {false, true})
+    {
+        face.SetCreateElements(elements);
+        XJDataFEMGeometry* geometry = new XJDataFEMGeometry;
+        XJRefCountClass::Retain(geometry);
+        face.GetGeometry(spec, geometry, nullptr);
+        XJRefCountClass::Release(geometry);
+    }
+    XJPropertyGroupAPI* properties = new XJPropertyGroupAPI;
+    XJRefCountClass::Retain(properties);
+    face.GetProperties(properties);
+    XJRefCountClass::Release(properties);
+}
+} // namespace FuzzSurfaceReaders
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace FuzzSurfaceReaders;
+    static bool quiet = (XJSetErrorLogEnabled(false), true);
+    (void)quiet;
+    if (!WriteInput(data, size))
+        return 0;
+    XJStringArray files;
+    files.Add(InputPath().c_str());
+    for (int id : {101, 102, 103, 106, 107, 109, 110})
+        Exercise(id, files);
+    return 0;
+}
