@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_ifs_reader_byu_3ds_gdf
+{
+
 using namespace IFSTestFiles;
 
 namespace
@@ -324,3 +328,5 @@ TEST(IFSReaderGDF, HugeCountAndShortLinesAreRefused)
         EXPECT_TRUE(Contains(ErrorText(reader), "Error reading GDF " + path)) << ErrorText(reader);
     }
 }
+
+} // namespace test_ifs_reader_byu_3ds_gdf

@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_ifs_reader_pat_riflex_swift
+{
+
 using namespace IFSTestFiles;
 
 namespace
@@ -330,3 +334,5 @@ TEST(IFSReaderRiflex, ElevationLinesAreReadWhole)
     Read r(reader);
     EXPECT_FLOAT_EQ(r.nodes[0]->GetCoordinates()[5].z, 2.5f);
 }
+
+} // namespace test_ifs_reader_pat_riflex_swift

@@ -10,6 +10,10 @@
 
 #include <string>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_ifs_reader_stl
+{
+
 using namespace IFSTestFiles;
 
 namespace
@@ -260,3 +264,5 @@ TEST(IFSReaderSTL, DuplicatedCornersCanBeMergedOnRequest)
     EXPECT_EQ(second[0], faceSets[0]->GetPolygonNodes(0)[1]);
     EXPECT_FLOAT_EQ(nodes[0]->GetCoordinates()[second[2]].x, 3.0f);
 }
+
+} // namespace test_ifs_reader_stl

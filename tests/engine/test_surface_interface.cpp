@@ -28,6 +28,10 @@
 
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_surface_interface
+{
+
 using namespace IFSTestFiles;
 
 namespace
@@ -341,3 +345,5 @@ TEST(SurfaceInterface, SampleWithTwoSolidsOpensAsTwoParts)
     EXPECT_STREQ(~info->m_apPartInfo[0]->m_sName, "hull");
     EXPECT_STREQ(~info->m_apPartInfo[1]->m_sName, "deck");
 }
+
+} // namespace test_surface_interface
