@@ -268,7 +268,9 @@ const char* const g_names[] = {
 
 static_assert(sizeof(g_names) / sizeof(g_names[0]) == XJGLEntryPoints::kNumEntryPoints,
               "one name per slot");
-static_assert(XJGL_NUM_ENTRY_POINTS == XJGLEntryPoints::kNumEntryPoints, "one index per slot");
+static_assert(static_cast<int>(XJGL_NUM_ENTRY_POINTS) ==
+                  static_cast<int>(XJGLEntryPoints::kNumEntryPoints),
+              "one index per slot");
 
 struct GroupRange
 {
