@@ -44,8 +44,6 @@ class XJRenderContext : public XJObject, public XJErrorBase
 
     XJOGLExtensions* GetGLExtensions() { return m_pExtensions; }
     bool IsGLVersionAtLeast(int major, int minor) const;
-    int GetGLMajorVersion() const { return m_iGLMajor; }
-    int GetGLMinorVersion() const { return m_iGLMinor; }
 
     // The context must be current for these.
     XJString GetGLVersion();
