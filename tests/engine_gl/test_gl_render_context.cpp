@@ -76,6 +76,38 @@ TEST(GlVisual, DefaultConnectionMissingIsReported)
     EXPECT_EQ(1001, offscreenContext.GetErrorCode());
 }
 
+TEST(GlVisual, DefaultConnectionOfTheEngineInstanceIsUsed)
+{
+    GL_TEST_REQUIRE_DISPLAY();
+    Display* display = TestDisplay();
+    ASSERT_NE(nullptr, display);
+    ASSERT_NE(nullptr, XJAPIInitCorvexAPI(display));
+    XJError error;
+    XVisualInfo* visual = XJChooseVisual(true, false, &error);
+    XVisualInfo* offscreen = XJChooseOffscreenVisual(&error);
+    EXPECT_EQ(0, error.GetCode());
+    ASSERT_NE(nullptr, visual);
+    ASSERT_NE(nullptr, offscreen);
+    const Colormap colormap = XJGetColormap(visual, &error);
+    EXPECT_NE(0u, colormap);
+    XSetWindowAttributes attributes = {};
+    attributes.colormap = colormap;
+    Window window = XCreateWindow(display, RootWindow(display, visual->screen), 0, 0, 8, 8, 0,
+                                  visual->depth, InputOutput, visual->visual, CWColormap,
+                                  &attributes);
+    {
+        XJRenderContextUnix context;
+        EXPECT_TRUE(context.Create(window, visual, true, false));
+        EXPECT_EQ(display, context.GetDisplay());
+        EXPECT_TRUE(context.IsGLVersionAtLeast(2, 0));
+    }
+    XDestroyWindow(display, window);
+    XFree(offscreen);
+    XFree(visual);
+    XJAPIExit();
+    EXPECT_EQ(nullptr, XJAPIGetXConnection());
+}
+
 TEST(GlVisual, TrueColorVisualGetsAColormap)
 {
     GL_TEST_REQUIRE_DISPLAY();
