@@ -279,11 +279,9 @@ struct GroupRange
 };
 
 const GroupRange g_groups[XJGLEntryPoints::kNumGroups] = {
-    {XJGL_glCopyTexSubImage3D, 4},     {XJGL_glActiveTexture, 46},
-    {XJGL_glBlendColor, 45},           {XJGL_glGenQueries, 19},
-    {XJGL_glAttachShader, 93},         {XJGL_glDrawRangeElementsEXT, 1},
-    {XJGL_glBeginQueryARB, 8},         {XJGL_glBindBufferARB, 11},
-    {XJGL_glIsRenderbufferEXT, 17},
+    {XJGL_glCopyTexSubImage3D, 4}, {XJGL_glActiveTexture, 46}, {XJGL_glBlendColor, 45},
+    {XJGL_glGenQueries, 19},       {XJGL_glAttachShader, 93},  {XJGL_glDrawRangeElementsEXT, 1},
+    {XJGL_glBeginQueryARB, 8},     {XJGL_glBindBufferARB, 11}, {XJGL_glIsRenderbufferEXT, 17},
 };
 
 XJGLProc DefaultResolver(const char* name)

@@ -120,72 +120,80 @@ class XJOGLExtensions
     // point missing they make no GL call and return nothing, -1 (locations),
     // GL_FRAMEBUFFER_UNSUPPORTED_EXT (frame buffer status) or 0.
     // OpenGL12
-    void glCopyTexSubImage3D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint zoffset, GLint x, GLint y, GLsizei width, GLsizei height);
-    void glDrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type, const void *indices);
-    void glTexImage3D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height, GLsizei depth, GLint border, GLenum format, GLenum type, const void *pixels);
-    void glTexSubImage3D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint zoffset, GLsizei width, GLsizei height, GLsizei depth, GLenum format, GLenum type, const void *pixels);
+    void glCopyTexSubImage3D(GLenum target, GLint level, GLint xoffset, GLint yoffset,
+                             GLint zoffset, GLint x, GLint y, GLsizei width, GLsizei height);
+    void glDrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type,
+                             const void* indices);
+    void glTexImage3D(GLenum target, GLint level, GLint internalformat, GLsizei width,
+                      GLsizei height, GLsizei depth, GLint border, GLenum format, GLenum type,
+                      const void* pixels);
+    void glTexSubImage3D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint zoffset,
+                         GLsizei width, GLsizei height, GLsizei depth, GLenum format, GLenum type,
+                         const void* pixels);
     // OpenGL13
     void glActiveTexture(GLenum texture);
     void glClientActiveTexture(GLenum texture);
     void glMultiTexCoord1d(GLenum target, GLdouble s);
-    void glMultiTexCoord1dv(GLenum target, const GLdouble *v);
+    void glMultiTexCoord1dv(GLenum target, const GLdouble* v);
     void glMultiTexCoord1f(GLenum target, GLfloat s);
-    void glMultiTexCoord1fv(GLenum target, const GLfloat *v);
+    void glMultiTexCoord1fv(GLenum target, const GLfloat* v);
     void glMultiTexCoord1i(GLenum target, GLint s);
-    void glMultiTexCoord1iv(GLenum target, const GLint *v);
+    void glMultiTexCoord1iv(GLenum target, const GLint* v);
     void glMultiTexCoord1s(GLenum target, GLshort s);
-    void glMultiTexCoord1sv(GLenum target, const GLshort *v);
+    void glMultiTexCoord1sv(GLenum target, const GLshort* v);
     void glMultiTexCoord2d(GLenum target, GLdouble s, GLdouble t);
-    void glMultiTexCoord2dv(GLenum target, const GLdouble *v);
+    void glMultiTexCoord2dv(GLenum target, const GLdouble* v);
     void glMultiTexCoord2f(GLenum target, GLfloat s, GLfloat t);
-    void glMultiTexCoord2fv(GLenum target, const GLfloat *v);
+    void glMultiTexCoord2fv(GLenum target, const GLfloat* v);
     void glMultiTexCoord2i(GLenum target, GLint s, GLint t);
-    void glMultiTexCoord2iv(GLenum target, const GLint *v);
+    void glMultiTexCoord2iv(GLenum target, const GLint* v);
     void glMultiTexCoord2s(GLenum target, GLshort s, GLshort t);
-    void glMultiTexCoord2sv(GLenum target, const GLshort *v);
+    void glMultiTexCoord2sv(GLenum target, const GLshort* v);
     void glMultiTexCoord3d(GLenum target, GLdouble s, GLdouble t, GLdouble r);
-    void glMultiTexCoord3dv(GLenum target, const GLdouble *v);
+    void glMultiTexCoord3dv(GLenum target, const GLdouble* v);
     void glMultiTexCoord3f(GLenum target, GLfloat s, GLfloat t, GLfloat r);
-    void glMultiTexCoord3fv(GLenum target, const GLfloat *v);
+    void glMultiTexCoord3fv(GLenum target, const GLfloat* v);
     void glMultiTexCoord3i(GLenum target, GLint s, GLint t, GLint r);
-    void glMultiTexCoord3iv(GLenum target, const GLint *v);
+    void glMultiTexCoord3iv(GLenum target, const GLint* v);
     void glMultiTexCoord3s(GLenum target, GLshort s, GLshort t, GLshort r);
-    void glMultiTexCoord3sv(GLenum target, const GLshort *v);
+    void glMultiTexCoord3sv(GLenum target, const GLshort* v);
     void glMultiTexCoord4d(GLenum target, GLdouble s, GLdouble t, GLdouble r, GLdouble q);
-    void glMultiTexCoord4dv(GLenum target, const GLdouble *v);
+    void glMultiTexCoord4dv(GLenum target, const GLdouble* v);
     void glMultiTexCoord4f(GLenum target, GLfloat s, GLfloat t, GLfloat r, GLfloat q);
-    void glMultiTexCoord4fv(GLenum target, const GLfloat *v);
+    void glMultiTexCoord4fv(GLenum target, const GLfloat* v);
     void glMultiTexCoord4i(GLenum target, GLint s, GLint t, GLint r, GLint q);
-    void glMultiTexCoord4iv(GLenum target, const GLint *v);
+    void glMultiTexCoord4iv(GLenum target, const GLint* v);
     void glMultiTexCoord4s(GLenum target, GLshort s, GLshort t, GLshort r, GLshort q);
-    void glMultiTexCoord4sv(GLenum target, const GLshort *v);
+    void glMultiTexCoord4sv(GLenum target, const GLshort* v);
     void glSampleCoverage(GLfloat value, GLboolean invert);
     // OpenGL14
-    void glMultiDrawArrays(GLenum mode, const GLint *first, const GLsizei *count, GLsizei drawcount);
-    void glMultiDrawElements(GLenum mode, const GLsizei *count, GLenum type, const void *const*indices, GLsizei drawcount);
+    void glMultiDrawArrays(GLenum mode, const GLint* first, const GLsizei* count,
+                           GLsizei drawcount);
+    void glMultiDrawElements(GLenum mode, const GLsizei* count, GLenum type,
+                             const void* const* indices, GLsizei drawcount);
     // OpenGL15
-    void glGenQueries(GLsizei n, GLuint *ids);
-    void glDeleteQueries(GLsizei n, const GLuint *ids);
+    void glGenQueries(GLsizei n, GLuint* ids);
+    void glDeleteQueries(GLsizei n, const GLuint* ids);
     GLboolean glIsQuery(GLuint id);
     void glBeginQuery(GLenum target, GLuint id);
     void glEndQuery(GLenum target);
-    void glGetQueryiv(GLenum target, GLenum pname, GLint *params);
-    void glGetQueryObjectiv(GLuint id, GLenum pname, GLint *params);
-    void glGetQueryObjectuiv(GLuint id, GLenum pname, GLuint *params);
+    void glGetQueryiv(GLenum target, GLenum pname, GLint* params);
+    void glGetQueryObjectiv(GLuint id, GLenum pname, GLint* params);
+    void glGetQueryObjectuiv(GLuint id, GLenum pname, GLuint* params);
     void glBindBuffer(GLenum target, GLuint buffer);
-    void glDeleteBuffers(GLsizei n, const GLuint *buffers);
-    void glGenBuffers(GLsizei n, GLuint *buffers);
+    void glDeleteBuffers(GLsizei n, const GLuint* buffers);
+    void glGenBuffers(GLsizei n, GLuint* buffers);
     GLboolean glIsBuffer(GLuint buffer);
-    void glBufferData(GLenum target, GLsizeiptr size, const void *data, GLenum usage);
-    void glBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void *data);
-    void glGetBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, void *data);
+    void glBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage);
+    void glBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data);
+    void glGetBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, void* data);
     void* glMapBuffer(GLenum target, GLenum access);
     GLboolean glUnmapBuffer(GLenum target);
-    void glGetBufferParameteriv(GLenum target, GLenum pname, GLint *params);
-    void glGetBufferPointerv(GLenum target, GLenum pname, void **params);
+    void glGetBufferParameteriv(GLenum target, GLenum pname, GLint* params);
+    void glGetBufferPointerv(GLenum target, GLenum pname, void** params);
     // OpenGL20
     void glAttachShader(GLuint program, GLuint shader);
-    void glBindAttribLocation(GLuint program, GLuint index, const GLchar *name);
+    void glBindAttribLocation(GLuint program, GLuint index, const GLchar* name);
     void glBlendEquationSeparate(GLenum modeRGB, GLenum modeAlpha);
     void glCompileShader(GLuint shader);
     GLuint glCreateProgram();
@@ -194,129 +202,144 @@ class XJOGLExtensions
     void glDeleteShader(GLuint shader);
     void glDetachShader(GLuint program, GLuint shader);
     void glDisableVertexAttribArray(GLuint index);
-    void glDrawBuffers(GLsizei n, const GLenum *bufs);
+    void glDrawBuffers(GLsizei n, const GLenum* bufs);
     void glEnableVertexAttribArray(GLuint index);
-    void glGetActiveAttrib(GLuint program, GLuint index, GLsizei bufSize, GLsizei *length, GLint *size, GLenum *type, GLchar *name);
-    void glGetActiveUniform(GLuint program, GLuint index, GLsizei bufSize, GLsizei *length, GLint *size, GLenum *type, GLchar *name);
-    void glGetAttachedShaders(GLuint program, GLsizei maxCount, GLsizei *count, GLuint *shaders);
-    GLint glGetAttribLocation(GLuint program, const GLchar *name);
-    void glGetProgramInfoLog(GLuint program, GLsizei bufSize, GLsizei *length, GLchar *infoLog);
-    void glGetProgramiv(GLuint program, GLenum pname, GLint *params);
-    void glGetShaderInfoLog(GLuint shader, GLsizei bufSize, GLsizei *length, GLchar *infoLog);
-    void glGetShaderSource(GLuint shader, GLsizei bufSize, GLsizei *length, GLchar *source);
-    void glGetShaderiv(GLuint shader, GLenum pname, GLint *params);
-    GLint glGetUniformLocation(GLuint program, const GLchar *name);
-    void glGetUniformfv(GLuint program, GLint location, GLfloat *params);
-    void glGetUniformiv(GLuint program, GLint location, GLint *params);
-    void glGetVertexAttribPointerv(GLuint index, GLenum pname, void **pointer);
-    void glGetVertexAttribdv(GLuint index, GLenum pname, GLdouble *params);
-    void glGetVertexAttribfv(GLuint index, GLenum pname, GLfloat *params);
-    void glGetVertexAttribiv(GLuint index, GLenum pname, GLint *params);
+    void glGetActiveAttrib(GLuint program, GLuint index, GLsizei bufSize, GLsizei* length,
+                           GLint* size, GLenum* type, GLchar* name);
+    void glGetActiveUniform(GLuint program, GLuint index, GLsizei bufSize, GLsizei* length,
+                            GLint* size, GLenum* type, GLchar* name);
+    void glGetAttachedShaders(GLuint program, GLsizei maxCount, GLsizei* count, GLuint* shaders);
+    GLint glGetAttribLocation(GLuint program, const GLchar* name);
+    void glGetProgramInfoLog(GLuint program, GLsizei bufSize, GLsizei* length, GLchar* infoLog);
+    void glGetProgramiv(GLuint program, GLenum pname, GLint* params);
+    void glGetShaderInfoLog(GLuint shader, GLsizei bufSize, GLsizei* length, GLchar* infoLog);
+    void glGetShaderSource(GLuint shader, GLsizei bufSize, GLsizei* length, GLchar* source);
+    void glGetShaderiv(GLuint shader, GLenum pname, GLint* params);
+    GLint glGetUniformLocation(GLuint program, const GLchar* name);
+    void glGetUniformfv(GLuint program, GLint location, GLfloat* params);
+    void glGetUniformiv(GLuint program, GLint location, GLint* params);
+    void glGetVertexAttribPointerv(GLuint index, GLenum pname, void** pointer);
+    void glGetVertexAttribdv(GLuint index, GLenum pname, GLdouble* params);
+    void glGetVertexAttribfv(GLuint index, GLenum pname, GLfloat* params);
+    void glGetVertexAttribiv(GLuint index, GLenum pname, GLint* params);
     GLboolean glIsProgram(GLuint program);
     GLboolean glIsShader(GLuint shader);
     void glLinkProgram(GLuint program);
-    void glShaderSource(GLuint shader, GLsizei count, const GLchar *const*string, const GLint *length);
+    void glShaderSource(GLuint shader, GLsizei count, const GLchar* const* string,
+                        const GLint* length);
     void glStencilFuncSeparate(GLenum face, GLenum func, GLint ref, GLuint mask);
     void glStencilMaskSeparate(GLenum face, GLuint mask);
     void glStencilOpSeparate(GLenum face, GLenum sfail, GLenum dpfail, GLenum dppass);
     void glUniform1f(GLint location, GLfloat v0);
-    void glUniform1fv(GLint location, GLsizei count, const GLfloat *value);
+    void glUniform1fv(GLint location, GLsizei count, const GLfloat* value);
     void glUniform1i(GLint location, GLint v0);
-    void glUniform1iv(GLint location, GLsizei count, const GLint *value);
+    void glUniform1iv(GLint location, GLsizei count, const GLint* value);
     void glUniform2f(GLint location, GLfloat v0, GLfloat v1);
-    void glUniform2fv(GLint location, GLsizei count, const GLfloat *value);
+    void glUniform2fv(GLint location, GLsizei count, const GLfloat* value);
     void glUniform2i(GLint location, GLint v0, GLint v1);
-    void glUniform2iv(GLint location, GLsizei count, const GLint *value);
+    void glUniform2iv(GLint location, GLsizei count, const GLint* value);
     void glUniform3f(GLint location, GLfloat v0, GLfloat v1, GLfloat v2);
-    void glUniform3fv(GLint location, GLsizei count, const GLfloat *value);
+    void glUniform3fv(GLint location, GLsizei count, const GLfloat* value);
     void glUniform3i(GLint location, GLint v0, GLint v1, GLint v2);
-    void glUniform3iv(GLint location, GLsizei count, const GLint *value);
+    void glUniform3iv(GLint location, GLsizei count, const GLint* value);
     void glUniform4f(GLint location, GLfloat v0, GLfloat v1, GLfloat v2, GLfloat v3);
-    void glUniform4fv(GLint location, GLsizei count, const GLfloat *value);
+    void glUniform4fv(GLint location, GLsizei count, const GLfloat* value);
     void glUniform4i(GLint location, GLint v0, GLint v1, GLint v2, GLint v3);
-    void glUniform4iv(GLint location, GLsizei count, const GLint *value);
-    void glUniformMatrix2fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat *value);
-    void glUniformMatrix3fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat *value);
-    void glUniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat *value);
+    void glUniform4iv(GLint location, GLsizei count, const GLint* value);
+    void glUniformMatrix2fv(GLint location, GLsizei count, GLboolean transpose,
+                            const GLfloat* value);
+    void glUniformMatrix3fv(GLint location, GLsizei count, GLboolean transpose,
+                            const GLfloat* value);
+    void glUniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose,
+                            const GLfloat* value);
     void glUseProgram(GLuint program);
     void glValidateProgram(GLuint program);
     void glVertexAttrib1d(GLuint index, GLdouble x);
-    void glVertexAttrib1dv(GLuint index, const GLdouble *v);
+    void glVertexAttrib1dv(GLuint index, const GLdouble* v);
     void glVertexAttrib1f(GLuint index, GLfloat x);
-    void glVertexAttrib1fv(GLuint index, const GLfloat *v);
+    void glVertexAttrib1fv(GLuint index, const GLfloat* v);
     void glVertexAttrib1s(GLuint index, GLshort x);
-    void glVertexAttrib1sv(GLuint index, const GLshort *v);
+    void glVertexAttrib1sv(GLuint index, const GLshort* v);
     void glVertexAttrib2d(GLuint index, GLdouble x, GLdouble y);
-    void glVertexAttrib2dv(GLuint index, const GLdouble *v);
+    void glVertexAttrib2dv(GLuint index, const GLdouble* v);
     void glVertexAttrib2f(GLuint index, GLfloat x, GLfloat y);
-    void glVertexAttrib2fv(GLuint index, const GLfloat *v);
+    void glVertexAttrib2fv(GLuint index, const GLfloat* v);
     void glVertexAttrib2s(GLuint index, GLshort x, GLshort y);
-    void glVertexAttrib2sv(GLuint index, const GLshort *v);
+    void glVertexAttrib2sv(GLuint index, const GLshort* v);
     void glVertexAttrib3d(GLuint index, GLdouble x, GLdouble y, GLdouble z);
-    void glVertexAttrib3dv(GLuint index, const GLdouble *v);
+    void glVertexAttrib3dv(GLuint index, const GLdouble* v);
     void glVertexAttrib3f(GLuint index, GLfloat x, GLfloat y, GLfloat z);
-    void glVertexAttrib3fv(GLuint index, const GLfloat *v);
+    void glVertexAttrib3fv(GLuint index, const GLfloat* v);
     void glVertexAttrib3s(GLuint index, GLshort x, GLshort y, GLshort z);
-    void glVertexAttrib3sv(GLuint index, const GLshort *v);
-    void glVertexAttrib4Nbv(GLuint index, const GLbyte *v);
-    void glVertexAttrib4Niv(GLuint index, const GLint *v);
-    void glVertexAttrib4Nsv(GLuint index, const GLshort *v);
+    void glVertexAttrib3sv(GLuint index, const GLshort* v);
+    void glVertexAttrib4Nbv(GLuint index, const GLbyte* v);
+    void glVertexAttrib4Niv(GLuint index, const GLint* v);
+    void glVertexAttrib4Nsv(GLuint index, const GLshort* v);
     void glVertexAttrib4Nub(GLuint index, GLubyte x, GLubyte y, GLubyte z, GLubyte w);
-    void glVertexAttrib4Nubv(GLuint index, const GLubyte *v);
-    void glVertexAttrib4Nuiv(GLuint index, const GLuint *v);
-    void glVertexAttrib4Nusv(GLuint index, const GLushort *v);
-    void glVertexAttrib4bv(GLuint index, const GLbyte *v);
+    void glVertexAttrib4Nubv(GLuint index, const GLubyte* v);
+    void glVertexAttrib4Nuiv(GLuint index, const GLuint* v);
+    void glVertexAttrib4Nusv(GLuint index, const GLushort* v);
+    void glVertexAttrib4bv(GLuint index, const GLbyte* v);
     void glVertexAttrib4d(GLuint index, GLdouble x, GLdouble y, GLdouble z, GLdouble w);
-    void glVertexAttrib4dv(GLuint index, const GLdouble *v);
+    void glVertexAttrib4dv(GLuint index, const GLdouble* v);
     void glVertexAttrib4f(GLuint index, GLfloat x, GLfloat y, GLfloat z, GLfloat w);
-    void glVertexAttrib4fv(GLuint index, const GLfloat *v);
-    void glVertexAttrib4iv(GLuint index, const GLint *v);
+    void glVertexAttrib4fv(GLuint index, const GLfloat* v);
+    void glVertexAttrib4iv(GLuint index, const GLint* v);
     void glVertexAttrib4s(GLuint index, GLshort x, GLshort y, GLshort z, GLshort w);
-    void glVertexAttrib4sv(GLuint index, const GLshort *v);
-    void glVertexAttrib4ubv(GLuint index, const GLubyte *v);
-    void glVertexAttrib4uiv(GLuint index, const GLuint *v);
-    void glVertexAttrib4usv(GLuint index, const GLushort *v);
-    void glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, const void *pointer);
+    void glVertexAttrib4sv(GLuint index, const GLshort* v);
+    void glVertexAttrib4ubv(GLuint index, const GLubyte* v);
+    void glVertexAttrib4uiv(GLuint index, const GLuint* v);
+    void glVertexAttrib4usv(GLuint index, const GLushort* v);
+    void glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized,
+                               GLsizei stride, const void* pointer);
     // DrawRangeElementsEXT
-    void glDrawRangeElementsEXT(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type, const void *indices);
+    void glDrawRangeElementsEXT(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type,
+                                const void* indices);
     // OcclusionQuery
     void glBeginQueryARB(GLenum target, GLuint id);
-    void glDeleteQueriesARB(GLsizei n, const GLuint *ids);
+    void glDeleteQueriesARB(GLsizei n, const GLuint* ids);
     void glEndQueryARB(GLenum target);
-    void glGenQueriesARB(GLsizei n, GLuint *ids);
-    void glGetQueryObjectivARB(GLuint id, GLenum pname, GLint *params);
-    void glGetQueryObjectuivARB(GLuint id, GLenum pname, GLuint *params);
-    void glGetQueryivARB(GLenum target, GLenum pname, GLint *params);
+    void glGenQueriesARB(GLsizei n, GLuint* ids);
+    void glGetQueryObjectivARB(GLuint id, GLenum pname, GLint* params);
+    void glGetQueryObjectuivARB(GLuint id, GLenum pname, GLuint* params);
+    void glGetQueryivARB(GLenum target, GLenum pname, GLint* params);
     GLboolean glIsQueryARB(GLuint id);
     // VertexBufferObject
     void glBindBufferARB(GLenum target, GLuint buffer);
-    void glDeleteBuffersARB(GLsizei n, const GLuint *buffers);
-    void glGenBuffersARB(GLsizei n, GLuint *buffers);
+    void glDeleteBuffersARB(GLsizei n, const GLuint* buffers);
+    void glGenBuffersARB(GLsizei n, GLuint* buffers);
     GLboolean glIsBufferARB(GLuint buffer);
-    void glBufferDataARB(GLenum target, GLsizeiptrARB size, const void *data, GLenum usage);
-    void glBufferSubDataARB(GLenum target, GLintptrARB offset, GLsizeiptrARB size, const void *data);
-    void glGetBufferSubDataARB(GLenum target, GLintptrARB offset, GLsizeiptrARB size, void *data);
+    void glBufferDataARB(GLenum target, GLsizeiptrARB size, const void* data, GLenum usage);
+    void glBufferSubDataARB(GLenum target, GLintptrARB offset, GLsizeiptrARB size,
+                            const void* data);
+    void glGetBufferSubDataARB(GLenum target, GLintptrARB offset, GLsizeiptrARB size, void* data);
     void* glMapBufferARB(GLenum target, GLenum access);
     GLboolean glUnmapBufferARB(GLenum target);
-    void glGetBufferParameterivARB(GLenum target, GLenum pname, GLint *params);
-    void glGetBufferPointervARB(GLenum target, GLenum pname, void **params);
+    void glGetBufferParameterivARB(GLenum target, GLenum pname, GLint* params);
+    void glGetBufferPointervARB(GLenum target, GLenum pname, void** params);
     // FramebufferObject
     GLboolean glIsRenderbufferEXT(GLuint renderbuffer);
     void glBindRenderbufferEXT(GLenum target, GLuint renderbuffer);
-    void glDeleteRenderbuffersEXT(GLsizei n, const GLuint *renderbuffers);
-    void glGenRenderbuffersEXT(GLsizei n, GLuint *renderbuffers);
-    void glRenderbufferStorageEXT(GLenum target, GLenum internalformat, GLsizei width, GLsizei height);
-    void glGetRenderbufferParameterivEXT(GLenum target, GLenum pname, GLint *params);
+    void glDeleteRenderbuffersEXT(GLsizei n, const GLuint* renderbuffers);
+    void glGenRenderbuffersEXT(GLsizei n, GLuint* renderbuffers);
+    void glRenderbufferStorageEXT(GLenum target, GLenum internalformat, GLsizei width,
+                                  GLsizei height);
+    void glGetRenderbufferParameterivEXT(GLenum target, GLenum pname, GLint* params);
     GLboolean glIsFramebufferEXT(GLuint framebuffer);
     void glBindFramebufferEXT(GLenum target, GLuint framebuffer);
-    void glDeleteFramebuffersEXT(GLsizei n, const GLuint *framebuffers);
-    void glGenFramebuffersEXT(GLsizei n, GLuint *framebuffers);
+    void glDeleteFramebuffersEXT(GLsizei n, const GLuint* framebuffers);
+    void glGenFramebuffersEXT(GLsizei n, GLuint* framebuffers);
     GLenum glCheckFramebufferStatusEXT(GLenum target);
-    void glFramebufferTexture1DEXT(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level);
-    void glFramebufferTexture2DEXT(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level);
-    void glFramebufferTexture3DEXT(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level, GLint zoffset);
-    void glFramebufferRenderbufferEXT(GLenum target, GLenum attachment, GLenum renderbuffertarget, GLuint renderbuffer);
-    void glGetFramebufferAttachmentParameterivEXT(GLenum target, GLenum attachment, GLenum pname, GLint *params);
+    void glFramebufferTexture1DEXT(GLenum target, GLenum attachment, GLenum textarget,
+                                   GLuint texture, GLint level);
+    void glFramebufferTexture2DEXT(GLenum target, GLenum attachment, GLenum textarget,
+                                   GLuint texture, GLint level);
+    void glFramebufferTexture3DEXT(GLenum target, GLenum attachment, GLenum textarget,
+                                   GLuint texture, GLint level, GLint zoffset);
+    void glFramebufferRenderbufferEXT(GLenum target, GLenum attachment, GLenum renderbuffertarget,
+                                      GLuint renderbuffer);
+    void glGetFramebufferAttachmentParameterivEXT(GLenum target, GLenum attachment, GLenum pname,
+                                                  GLint* params);
     void glGenerateMipmapEXT(GLenum target);
 
   private:

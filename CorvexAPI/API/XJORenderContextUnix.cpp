@@ -24,8 +24,7 @@ bool HasGLX(Display* display)
 
 Colormap NewColormap(Display* display, XVisualInfo* visual)
 {
-    return XCreateColormap(display, RootWindow(display, visual->screen), visual->visual,
-                           AllocNone);
+    return XCreateColormap(display, RootWindow(display, visual->screen), visual->visual, AllocNone);
 }
 
 } // namespace XJRenderContextUnixImpl
@@ -233,8 +232,8 @@ XVisualInfo* XJChooseVisual(Display* display, int screen, bool doubleBuffered, b
         attributes[n++] = GLX_DOUBLEBUFFER;
     if (stereo)
         attributes[n++] = GLX_STEREO;
-    const int common[] = {GLX_RGBA,     GLX_DEPTH_SIZE, 12, GLX_RED_SIZE, 1, GLX_GREEN_SIZE, 1,
-                          GLX_BLUE_SIZE, 1};
+    const int common[] = {GLX_RGBA, GLX_DEPTH_SIZE, 12, GLX_RED_SIZE, 1, GLX_GREEN_SIZE,
+                          1,        GLX_BLUE_SIZE,  1};
     for (int value : common)
         attributes[n++] = value;
     attributes[n] = None;
@@ -270,8 +269,8 @@ XVisualInfo* XJChooseOffscreenVisual(Display* display, int screen, XJError* erro
                        "X server has no glX extension.");
         return nullptr;
     }
-    int attributes[] = {GLX_RGBA,      GLX_DEPTH_SIZE, 12, GLX_RED_SIZE, 1, GLX_GREEN_SIZE, 1,
-                        GLX_BLUE_SIZE, 1,              None};
+    int attributes[] = {GLX_RGBA, GLX_DEPTH_SIZE, 12, GLX_RED_SIZE, 1, GLX_GREEN_SIZE,
+                        1,        GLX_BLUE_SIZE,  1,  None};
     XVisualInfo* visual = glXChooseVisual(display, screen, attributes);
     if (!visual && error)
         error->Set(XJ_ERROR_LOCATION("XJChooseOffscreenVisual()"), 1001,

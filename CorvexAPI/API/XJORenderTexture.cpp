@@ -22,7 +22,8 @@ GLuint CurrentTextureBinding()
 // The dim image is shown on odd frames, the bright one on even frames, so
 // it blinks while frames are recorded.
 const int kIndicatorSize = 14;
-const int kIndicatorRowWidths[kIndicatorSize] = {6, 8, 10, 12, 14, 14, 14, 14, 14, 14, 12, 10, 8, 6};
+const int kIndicatorRowWidths[kIndicatorSize] = {6,  8,  10, 12, 14, 14, 14,
+                                                 14, 14, 14, 12, 10, 8,  6};
 
 struct IndicatorImages
 {
@@ -85,16 +86,16 @@ int XJNextChangeStamp()
 
 XJTextureParameters::XJTextureParameters()
     : m_minFilter(GL_LINEAR), m_magFilter(GL_LINEAR), m_wrapS(GL_CLAMP), m_wrapT(GL_CLAMP),
-      m_target(GL_TEXTURE_2D), m_level(0), m_internalFormat(GL_RGB), m_border(0),
-      m_format(GL_RGB), m_type(GL_UNSIGNED_BYTE), m_pPixels(nullptr)
+      m_target(GL_TEXTURE_2D), m_level(0), m_internalFormat(GL_RGB), m_border(0), m_format(GL_RGB),
+      m_type(GL_UNSIGNED_BYTE), m_pPixels(nullptr)
 {
 }
 
 // --------------------------------------------------------------- texture
 
 XJFlipbookAnimTexture::XJFlipbookAnimTexture()
-    : m_name(0), m_savedBinding(0), m_bCreated(false), m_bNeedsUpdate(true), m_stamp(0),
-      m_width(0), m_height(0)
+    : m_name(0), m_savedBinding(0), m_bCreated(false), m_bNeedsUpdate(true), m_stamp(0), m_width(0),
+      m_height(0)
 {
 }
 
@@ -105,8 +106,7 @@ XJIntPair XJFlipbookAnimTexture::GetSize() const
     return XJIntPair(m_width, m_height);
 }
 
-bool XJFlipbookAnimTexture::CanCreate(int width, int height,
-                                      const XJTextureParameters& parameters)
+bool XJFlipbookAnimTexture::CanCreate(int width, int height, const XJTextureParameters& parameters)
 {
     glTexImage2D(GL_PROXY_TEXTURE_2D, parameters.m_level, parameters.m_internalFormat, width,
                  height, parameters.m_border, parameters.m_format, parameters.m_type, nullptr);
@@ -188,8 +188,8 @@ bool XJFlipbookAnimTexture::IsBound()
 // ------------------------------------------------------------- flipbook
 
 XJFlipbookAnimation::XJFlipbookAnimation()
-    : m_pDepthBuffer(nullptr), m_pFrameBuffer(nullptr), m_width(0), m_height(0),
-      m_captureIndex(-1), m_bActive(false), m_bFixedSize(false)
+    : m_pDepthBuffer(nullptr), m_pFrameBuffer(nullptr), m_width(0), m_height(0), m_captureIndex(-1),
+      m_bActive(false), m_bFixedSize(false)
 {
 }
 
@@ -406,8 +406,7 @@ void XJFlipbookAnimation::AbortCapture(XJRenderContext* renderContext)
     EndCapture(renderContext, true);
 }
 
-bool XJFlipbookAnimation::DrawFrame(XJRenderContext* renderContext, int index,
-                                    bool showIndicator)
+bool XJFlipbookAnimation::DrawFrame(XJRenderContext* renderContext, int index, bool showIndicator)
 {
     if (m_pFrameBuffer)
         m_pFrameBuffer->Unbind(renderContext, true);

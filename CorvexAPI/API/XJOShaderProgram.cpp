@@ -244,14 +244,12 @@ bool XJShaderProgram::SetSource(XJShaderSource*& slot, XJShaderSource* source, i
 
 bool XJShaderProgram::SetVertexShader(XJShaderSource* source)
 {
-    return SetSource(m_pVertexSource, source, XJShaderSource::kVertex,
-                     kVertexRefusal);
+    return SetSource(m_pVertexSource, source, XJShaderSource::kVertex, kVertexRefusal);
 }
 
 bool XJShaderProgram::SetFragmentShader(XJShaderSource* source)
 {
-    return SetSource(m_pFragmentSource, source, XJShaderSource::kFragment,
-                     kFragmentRefusal);
+    return SetSource(m_pFragmentSource, source, XJShaderSource::kFragment, kFragmentRefusal);
 }
 
 bool XJShaderProgram::SetVertexShader(const XJShaderSource& source)
@@ -371,8 +369,7 @@ int XJShaderProgram::Assemble(XJRenderContext* renderContext)
         {
             ext->glDeleteProgram(m_program);
             m_program = 0;
-            return Report("Error compiling vertex shader for program '%s'\n%s", ~m_name,
-                          ~message);
+            return Report("Error compiling vertex shader for program '%s'\n%s", ~m_name, ~message);
         }
     }
     if (m_pFragmentSource)
@@ -592,13 +589,13 @@ void XJShaderProgram::DumpInfoLogs(XJRenderContext* renderContext)
     XJTracePrintf("Info logs for shader program '%s'", ~m_name);
     XJTracePrintf("%s", kRule72);
     if (m_vertexShader)
-        DumpLog(GetShaderInfoLog(renderContext, m_vertexShader), "Vertex shader:",
-                "Vertex shader:   <log empty>");
+        DumpLog(GetShaderInfoLog(renderContext, m_vertexShader),
+                "Vertex shader:", "Vertex shader:   <log empty>");
     if (m_fragmentShader)
-        DumpLog(GetShaderInfoLog(renderContext, m_fragmentShader), "Fragment shader:",
-                "Fragment shader: <log empty>");
-    DumpLog(GetProgramInfoLog(renderContext, m_program), "Shader program:",
-            "Shader program:  <log empty>");
+        DumpLog(GetShaderInfoLog(renderContext, m_fragmentShader),
+                "Fragment shader:", "Fragment shader: <log empty>");
+    DumpLog(GetProgramInfoLog(renderContext, m_program),
+            "Shader program:", "Shader program:  <log empty>");
     XJTracePrintf("===");
 }
 

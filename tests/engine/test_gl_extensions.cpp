@@ -115,14 +115,10 @@ TEST_F(GlExtensions, VersionTextSetsVersionFlags)
         bool v12, v13, v14, v15, v20;
     };
     const Case cases[] = {
-        {"1.1 Mesa", false, false, false, false, false},
-        {"1.2", true, false, false, false, false},
-        {"1.4 Vendor", true, true, true, false, false},
-        {"1.5.0", true, true, true, true, false},
-        {"2.1.2 Driver", true, true, true, true, true},
-        {"3.0", true, true, true, true, true},
-        {"0.9", false, false, false, false, false},
-        {"10", false, false, false, false, false},
+        {"1.1 Mesa", false, false, false, false, false}, {"1.2", true, false, false, false, false},
+        {"1.4 Vendor", true, true, true, false, false},  {"1.5.0", true, true, true, true, false},
+        {"2.1.2 Driver", true, true, true, true, true},  {"3.0", true, true, true, true, true},
+        {"0.9", false, false, false, false, false},      {"10", false, false, false, false, false},
         {".5", false, false, false, false, false},
     };
     for (const Case& c : cases)

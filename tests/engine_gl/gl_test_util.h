@@ -21,11 +21,11 @@ inline bool HaveDisplay()
     return name && *name;
 }
 
-#define GL_TEST_REQUIRE_DISPLAY()                                                              \
-    do                                                                                         \
-    {                                                                                          \
-        if (!gl_test_util::HaveDisplay())                                                      \
-            GTEST_SKIP() << "DISPLAY is not set: no X server to draw on";                     \
+#define GL_TEST_REQUIRE_DISPLAY()                                                                  \
+    do                                                                                             \
+    {                                                                                              \
+        if (!gl_test_util::HaveDisplay())                                                          \
+            GTEST_SKIP() << "DISPLAY is not set: no X server to draw on";                          \
     } while (0)
 
 // One connection for the whole program; closing it would drop every
@@ -120,8 +120,7 @@ inline ::testing::AssertionResult NearColour(RGB got, int r, int g, int b, int t
     if (near(got.r, r) && near(got.g, g) && near(got.b, b))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "pixel (" << got.r << ", " << got.g << ", " << got.b
-                                         << "), expected (" << r << ", " << g << ", " << b
-                                         << ")";
+                                         << "), expected (" << r << ", " << g << ", " << b << ")";
 }
 
 } // namespace gl_test_util

@@ -129,8 +129,8 @@ TEST_F(GlFrameBuffer, RenderBufferKeepsItsNameWhenResized)
     GLint width = 0;
     GLint format = 0;
     m_ext->glGetRenderbufferParameterivEXT(GL_RENDERBUFFER_EXT, GL_RENDERBUFFER_WIDTH_EXT, &width);
-    m_ext->glGetRenderbufferParameterivEXT(GL_RENDERBUFFER_EXT,
-                                           GL_RENDERBUFFER_INTERNAL_FORMAT_EXT, &format);
+    m_ext->glGetRenderbufferParameterivEXT(GL_RENDERBUFFER_EXT, GL_RENDERBUFFER_INTERNAL_FORMAT_EXT,
+                                           &format);
     m_ext->glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
     EXPECT_EQ(24, width);
     EXPECT_EQ(GL_DEPTH_COMPONENT24, format);
@@ -145,8 +145,8 @@ TEST(GlFrameBufferOffscreen, ContextWithoutFrameBufferObjectsRefusesAllButEmptyD
     ASSERT_NE(nullptr, display);
     XVisualInfo* visual = XJChooseOffscreenVisual(display, DefaultScreen(display), nullptr);
     ASSERT_NE(nullptr, visual);
-    Pixmap pixmap = XCreatePixmap(display, RootWindow(display, visual->screen), 8, 8,
-                                  visual->depth);
+    Pixmap pixmap =
+        XCreatePixmap(display, RootWindow(display, visual->screen), 8, 8, visual->depth);
     GLXPixmap glxPixmap = glXCreateGLXPixmap(display, visual, pixmap);
     {
         XJRenderContextUnix context;

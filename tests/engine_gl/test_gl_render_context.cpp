@@ -92,9 +92,9 @@ TEST(GlVisual, DefaultConnectionOfTheEngineInstanceIsUsed)
     EXPECT_NE(0u, colormap);
     XSetWindowAttributes attributes = {};
     attributes.colormap = colormap;
-    Window window = XCreateWindow(display, RootWindow(display, visual->screen), 0, 0, 8, 8, 0,
-                                  visual->depth, InputOutput, visual->visual, CWColormap,
-                                  &attributes);
+    Window window =
+        XCreateWindow(display, RootWindow(display, visual->screen), 0, 0, 8, 8, 0, visual->depth,
+                      InputOutput, visual->visual, CWColormap, &attributes);
     {
         XJRenderContextUnix context;
         EXPECT_TRUE(context.Create(window, visual, true, false));
@@ -224,8 +224,8 @@ TEST(GlOffscreen, PixmapContextClearsToAColourThatReadsBack)
     XJError error;
     XVisualInfo* visual = XJChooseOffscreenVisual(display, DefaultScreen(display), &error);
     ASSERT_NE(nullptr, visual) << ~error.GetText();
-    Pixmap pixmap = XCreatePixmap(display, RootWindow(display, visual->screen), 40, 30,
-                                  visual->depth);
+    Pixmap pixmap =
+        XCreatePixmap(display, RootWindow(display, visual->screen), 40, 30, visual->depth);
     GLXPixmap glxPixmap = glXCreateGLXPixmap(display, visual, pixmap);
     ASSERT_NE(0u, glxPixmap);
     {

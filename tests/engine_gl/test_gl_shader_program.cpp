@@ -58,8 +58,8 @@ class GlShader : public ::testing::Test
             program->SetVertexShader(
                 XJShaderSource(XJShaderSource::kVertex, XJString("plain.vert"), XJString(vertex)));
         if (fragment)
-            program->SetFragmentShader(XJShaderSource(
-                XJShaderSource::kFragment, XJString("colour.frag"), XJString(fragment)));
+            program->SetFragmentShader(XJShaderSource(XJShaderSource::kFragment,
+                                                      XJString("colour.frag"), XJString(fragment)));
         return program;
     }
 
@@ -232,8 +232,7 @@ TEST_F(GlShader, DisbandAllPassesAProgramInUse)
     {
         XJShaderProgram* program = new XJShaderProgram(id, XJString::Format("p%d", id));
         program->SetVertexShader(XJShaderSource(XJShaderSource::kVertex, XJString(kVertex)));
-        program->SetFragmentShader(
-            XJShaderSource(XJShaderSource::kFragment, XJString(kFragment)));
+        program->SetFragmentShader(XJShaderSource(XJShaderSource::kFragment, XJString(kFragment)));
         ASSERT_TRUE(list.Add(program));
         ASSERT_EQ(1, program->Assemble(m_rc));
     }
@@ -280,8 +279,8 @@ TEST(GlShaderOffscreen, ContextWithoutOpenGL20IsRefused)
     ASSERT_NE(nullptr, display);
     XVisualInfo* visual = XJChooseOffscreenVisual(display, DefaultScreen(display), nullptr);
     ASSERT_NE(nullptr, visual);
-    Pixmap pixmap = XCreatePixmap(display, RootWindow(display, visual->screen), 8, 8,
-                                  visual->depth);
+    Pixmap pixmap =
+        XCreatePixmap(display, RootWindow(display, visual->screen), 8, 8, visual->depth);
     GLXPixmap glxPixmap = glXCreateGLXPixmap(display, visual, pixmap);
     {
         XJRenderContextUnix context;
