@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # engine: parallel loops, compression
   libtbb-dev libbz2-dev zlib1g-dev
+  # engine: X11 and OpenGL with GLX and GLU; Mesa's drivers render under Xvfb
+  libx11-dev libxext-dev libxmu-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   # fuzz targets: clang with libFuzzer and its sanitizer runtimes (only
   # recommended by clang-14, so named here)
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
