@@ -65,15 +65,14 @@ class XJCorvexAPIInstance : public XJObject
     XJXWindow m_timerWindow;
 };
 
-#if __has_include("XJODisplayManager.h")
-#include "XJODisplayManager.h"
-#else
 class XJFrameSetManager;
 class XJPlotManager;
 class XJViewManager;
 
 // Placeholder until the display side of the engine exists: owned by the
-// instance, it answers null for the view, frame-set and plot managers.
+// instance, it answers null for the view, frame-set and plot managers. The
+// real class replaces it here (no header switch: ccache would not notice a
+// new header appear).
 class XJDisplayManager : public XJObject
 {
   public:
@@ -98,6 +97,4 @@ class XJDisplayManager : public XJObject
   private:
     XJCorvexAPIInstance* m_pAPIInstance; // not owned
 };
-#endif
-
 #endif
