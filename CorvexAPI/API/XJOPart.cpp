@@ -241,14 +241,9 @@ bool XJPart::RemoveHighlight3DCoordinates(const XJVectorArray& points)
     XJVectorArray& list = m_pHighlightItems->coordinates;
     for (int i = 0; i < points.GetNumItems(); ++i)
     {
-        for (int k = 0; k < list.GetNumItems(); ++k)
-        {
-            if (list[k] == points[i])
-            {
-                list.Remove(k, 1);
-                break;
-            }
-        }
+        const int k = list.Find(points[i], false);
+        if (k >= 0)
+            list.Remove(k, 1);
     }
     return true;
 }

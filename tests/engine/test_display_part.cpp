@@ -2,6 +2,8 @@
 // style, result lists, lookups, boxes and the index mappings exporters use.
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
+#include "XJODataFEMModel.h"
+#include "XJODataState.h"
 #include "XJODisplayNodes.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
@@ -182,7 +184,7 @@ TEST(DisplayPartCopy, ClearHighlightItemsClearsOnlyTheHighlightBit)
     items->coordinates.SetGrow(0, XJVector(1, 2, 3));
 
     XJVectorArray gone;
-    gone.SetGrow(0, XJVector(1, 2, 3));
+    gone.SetGrow(0, XJVector(1.000001f, 2, 3));
     EXPECT_TRUE(part.RemoveHighlight3DCoordinates(gone));
     EXPECT_EQ(items->coordinates.GetNumItems(), 0);
     EXPECT_TRUE(part.HasHighlightItems());
@@ -376,6 +378,36 @@ TEST(DisplayPartLookups, ElementsAndPolygons)
     part.SetDataFEMPart(named.dataPart);
     EXPECT_EQ(part.FindElementIndex(200), 1);
     EXPECT_EQ(part.GetElementID(0, true), 100);
+}
+
+TEST(DisplayPartLookups, DataModelLinksGoThroughTheFrame)
+{
+    ElementModel model(false);
+    model.dataPart->SetID(31);
+    XJPart part(XJPart::kFEMPart);
+    EXPECT_EQ(part.GetDataPartID(), -1);
+    part.SetDataFEMPart(model.dataPart);
+    EXPECT_EQ(part.GetDataPartID(), 31);
+
+    XJIdQuad identity;
+    identity.modelID = 2;
+    part.SetPartIdentity(identity);
+    XJFrame frame;
+    part.SetFrame(&frame);
+    EXPECT_EQ(part.GetDataFEMModel(), nullptr);
+    XJDataState state;
+    XJRefCountClass::Retain(&state);
+    for (int id : {1, 2})
+    {
+        auto* femModel = new XJDataFEMModel;
+        femModel->SetID(id);
+        state.AddFEMModel(femModel);
+    }
+    frame.SetDataState(&state);
+    ASSERT_NE(part.GetDataFEMModel(), nullptr);
+    EXPECT_EQ(part.GetDataFEMModel()->GetID(), 2);
+    // No frame set behind the frame: no attributes.
+    EXPECT_EQ(part.GetPartAttributes(), nullptr);
 }
 
 // ---------------------------------------------------------------------------

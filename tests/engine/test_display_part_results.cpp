@@ -521,6 +521,29 @@ TEST(DisplayPartContours, ElementNodeValuesAndTheClone)
     EXPECT_EQ(scene.lines.GetNumElementNodeLineSegments(), 2);
 }
 
+TEST(DisplayPartContours, NegativeLevelCountFollowsTheLegendLevels)
+{
+    ContourScene scene({{0, 1, 2}}, {XJVector(0, 0, 0), XJVector(1, 0, 0), XJVector(0, 1, 0)},
+                       {-1.0f, 18.0f, 8.0f});
+    scene.legend.SetLegendMode(0);
+    ASSERT_TRUE(scene.legend.SetNumLevels(5, true));
+    scene.settings.SetNumContourLevels(-1);
+    ASSERT_TRUE(scene.Compute());
+    // One line per boundary between the five levels, each valued just
+    // below its boundary.
+    ASSERT_EQ(scene.lines.GetNumNodeLineSegments(), 4);
+    for (int i = 0; i < 4; ++i)
+    {
+        const XJFloatRange& r = scene.legend.GetLevel(i).range;
+        EXPECT_FLOAT_EQ(scene.lines.GetNodeLineValues()[i], r.min + 0.99f * (r.max - r.min)) << i;
+        EXPECT_LT(scene.lines.GetNodeLineValues()[i], r.max) << i;
+    }
+
+    // In interpolated mode a negative count means no lines.
+    scene.legend.SetLegendMode(1);
+    EXPECT_FALSE(scene.Compute());
+}
+
 TEST(DisplayPartContours, UndefinedCornersGiveNoLines)
 {
     ContourScene scene({{0, 1, 2}}, {XJVector(0, 0, 0), XJVector(1, 0, 0), XJVector(0, 1, 0)},
