@@ -2,6 +2,7 @@
 
 #include "XJOColorLegend.h"
 #include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
 #include "XJOIFS.h"
 #include "XJOPart.h"
 
