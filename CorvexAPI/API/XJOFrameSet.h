@@ -6,8 +6,10 @@
 
 #include "XJOArray.h"
 #include "XJOObject.h"
+#include "XJOTemplateArray.h"
 
 class XJDataManager;
+class XJFrameSetPartAttributes;
 
 class XJFrameSet : public XJRefCountClass
 {
@@ -23,11 +25,20 @@ class XJFrameSet : public XJRefCountClass
     const XJIntArray& GetChangedPartAttributeIDs() const { return m_changedIDs; }
     void ClearChangedPartAttributeIDs() { m_changedIDs.Remove(0, -1); }
 
+    // The display attributes of part index i, owned here; null outside the
+    // list.
+    XJFrameSetPartAttributes* GetPartAttributes(int i) const;
+    int GetNumPartAttributes() const { return m_partAttributes.GetNumItems(); }
+    // Takes ownership; the new index, or -1 when the list cannot grow (the
+    // record is then deleted).
+    int AddPartAttributes(XJFrameSetPartAttributes* attributes);
+
     XJDataManager* GetDataManager() const { return m_pDataManager; }
     void SetDataManager(XJDataManager* manager) { m_pDataManager = manager; }
 
   private:
     XJIntArray m_changedIDs;
+    XJOArray<XJFrameSetPartAttributes*> m_partAttributes;
     XJDataManager* m_pDataManager;
 };
 

@@ -1,0 +1,249 @@
+// What a frame draws for one part of one state. Heavy data (face set,
+// display nodes, results) is held by reference count, so that copied frames
+// share it; the part owns outright only what describes its own drawing
+// state: polygon flags, its matrix, highlight items and levels of detail.
+#ifndef XJOPART_H
+#define XJOPART_H
+
+#include "XJOArray.h"
+#include "XJOBoundingBox.h"
+#include "XJOObject.h"
+#include "XJOTemplateArray.h"
+#include "XJOValueTypes.h"
+#include "XJOVectorArrays.h"
+
+class XJDataFEMModel;
+class XJDataFEMPart;
+class XJDisplayNodes;
+class XJFrame;
+class XJFrameSet;
+class XJFrameSetPartAttributes;
+class XJMatrix4;
+class XJPartContourLines;
+class XJPartDisplacements;
+class XJPartElementResult;
+class XJPartIFS;
+class XJPartItemColors;
+class XJPartScalarResult;
+class XJPartVectorResult;
+class XJViewSettings;
+
+// A reduced version of a part. Only the ownership is settled here; the
+// reduction itself comes with the result updates.
+class XJPartLOD : public XJObject
+{
+public:
+    XJPartLOD() : XJObject("XJPartLOD") {}
+    ~XJPartLOD() override {}
+};
+
+// The highlighted items of a part, created on first use.
+class XJPartHighlightItems
+{
+public:
+    XJIntArray elements;
+    XJIntArray polygons;
+    XJIntArray nodes;
+    XJIntArray edgePositions;
+    XJIntArray edgePolygons;
+    XJIntArray elementNodeElements;
+    XJIntArray elementNodeNumbers;
+    XJVectorArray coordinates;
+
+    bool IsEmpty() const;
+    void Clear();
+};
+
+class XJPart : public XJObject
+{
+public:
+    enum
+    {
+        kFEMPart = 0,
+        kIsoSurface = 1,
+        kCutPlane = 2,
+        kCutSurface = 3,
+        kIsoVolume = 4,
+        kAddedPart = 255
+    };
+    // Polygon flag bits.
+    enum
+    {
+        kFlagFringeFiltered = 1,
+        kFlagScalarFiltered = 2,
+        kFlagHighlighted = 4,
+        kFlagElementInvisible = 8
+    };
+
+    explicit XJPart(unsigned char partKind);
+    ~XJPart() override;
+
+    XJPart(const XJPart&) = delete;
+    XJPart& operator=(const XJPart&) = delete;
+
+    virtual int GetDrawStyle(const XJViewSettings* viewSettings) const;
+
+    // -- copy --------------------------------------------------------------
+    XJPart* Clone() const;
+    bool CopyMembers(const XJPart& source);
+
+    // -- identity and links --------------------------------------------------
+    void GetPartIdentity(XJIdQuad& out) const { out = m_partIdentity; }
+    const XJIdQuad& GetPartIdentity() const { return m_partIdentity; }
+    void SetPartIdentity(const XJIdQuad& identity) { m_partIdentity = identity; }
+    int GetID() const { return m_iID; }
+    void SetID(int id) { m_iID = id; }
+    unsigned char GetPartKind() const { return m_nPartKind; }
+    void SetFrame(XJFrame* frame) { m_pFrame = frame; }
+    XJFrame* GetFrame() const { return m_pFrame; }
+    XJFrameSet* GetFrameSet() const;
+
+    void SetDataFEMPart(XJDataFEMPart* part);
+    XJDataFEMPart* GetDataFEMPart() { return m_pDataPart; }
+    const XJDataFEMPart* GetDataFEMPart() const { return m_pDataPart; }
+    int GetDataPartID() const;
+    int GetDataPartGeometryID() const;
+    XJDataFEMModel* GetDataFEMModel() const;
+
+    void SetDisplayNodes(XJDisplayNodes* nodes);
+    // The part's own (undisplaced) nodes.
+    XJDisplayNodes* GetDisplayNodes() const { return m_pDisplayNodes; }
+    void SetPartIFS(XJPartIFS* ifs);
+    XJPartIFS* GetPartIFS() const { return m_pPartIFS; }
+    void SetDisplacements(XJPartDisplacements* displacements);
+    XJPartDisplacements* GetDisplacements() const { return m_pDisplacements; }
+    void SetScalarResult(XJPartScalarResult* result);
+    XJPartScalarResult* GetScalarResult() const { return m_pScalarResult; }
+    void SetContourLines(XJPartContourLines* lines);
+    XJPartContourLines* GetContourLines() const { return m_pContourLines; }
+    void SetItemColors(XJPartItemColors* colors);
+    XJPartItemColors* GetItemColors() const { return m_pItemColors; }
+
+    void SetHighlighted(bool on) { m_nHighlighted = on ? 1 : 0; }
+    bool IsHighlighted() const { return m_nHighlighted != 0; }
+
+    // -- polygon flags ---------------------------------------------------------
+    const XJUbyteArray& GetPolygonFlags() const { return m_polygonFlags; }
+    XJUbyteArray& GetPolygonFlags() { return m_polygonFlags; }
+    unsigned char GetPolygonFlagsInUse() const { return m_nPolygonFlagsInUse; }
+    void SetPolygonFlagsInUse(unsigned char bits, bool on);
+    void ResetPolygonFlags();
+    // 15 while fringes are drawn, else 13.
+    unsigned char GetHiddenPolygonMask() const;
+
+    // -- highlights and levels of detail -----------------------------------------
+    bool HasHighlightItems() const;
+    void ClearHighlightItems();
+    bool RemoveHighlight3DCoordinates(const XJVectorArray& points);
+    XJPartHighlightItems* GetHighlightItems() const { return m_pHighlightItems; }
+    // Creates the record on first use; null when it cannot.
+    XJPartHighlightItems* GetOrCreateHighlightItems();
+    int GetNumLevelsOfDetail() const { return m_levelsOfDetail.GetNumItems(); }
+    // Takes ownership; -1 (and the level deleted) when the list cannot grow.
+    int AddLevelOfDetail(XJPartLOD* lod);
+
+    // -- transformation ----------------------------------------------------------
+    const XJMatrix4* GetTransformationMatrix() const { return m_pMatrix; }
+    bool SetTransformationMatrix(const XJMatrix4* matrix);
+    bool GetEffectiveTransformationMatrix(XJMatrix4& matrix) const;
+    bool HasInvertibleTransformation(XJMatrix4& matrix) const;
+
+    // -- result lists ------------------------------------------------------------
+    int AddVectorResult(XJPartVectorResult* result);
+    int GetNumVectorResults() const { return m_vectorResults.GetNumItems(); }
+    XJPartVectorResult* GetVectorResult(int i) const { return m_vectorResults[i]; }
+    void SetVectorResult(int i, XJPartVectorResult* result);
+    int FindVectorResultIndex(const XJResultID& id) const;
+    XJPartVectorResult* FindVectorResult(const XJResultID& id) const;
+    XJPartVectorResult* FindVectorResult(int resultID, int secondID) const
+    {
+        return FindVectorResult(XJResultID(resultID, secondID));
+    }
+    void RemoveVectorResult(int i);
+
+    int AddElementResult(XJPartElementResult* result);
+    int GetNumElementResults() const { return m_elementResults.GetNumItems(); }
+    XJPartElementResult* GetElementResult(int i) const { return m_elementResults[i]; }
+    int FindElementResultIndex(const XJResultID& id) const;
+    XJPartElementResult* FindElementResult(const XJResultID& id) const;
+    XJPartElementResult* FindElementResult(int resultID, int secondID) const
+    {
+        return FindElementResult(XJResultID(resultID, secondID));
+    }
+    void RemoveElementResult(int i);
+
+    // -- counts and lookups --------------------------------------------------------
+    int GetNumElements() const;
+    int GetNumNodes() const;
+    int GetNumPolygons() const;
+    int GetNumPolygonNodes() const;
+    int FindElementIndex(int elementID) const;
+    int GetElementID(int index, bool useIndexWhenNoIDs) const;
+    int GetPolygonElement(int polygon) const;
+    int GetPolygonNodeElementNode(int polygon, int corner) const;
+    int FindPolygonsOfElement(int element, XJIntArray& polygons) const;
+
+    // -- attributes ------------------------------------------------------------------
+    XJFrameSetPartAttributes* GetPartAttributes() const;
+
+    // -- boxes -------------------------------------------------------------------------
+    bool UpdateBoundingBoxes(bool force, bool nodeBox, bool displacedBox);
+    // which: 0 the drawn box, 1 undeformed, 2 displaced.
+    bool GetBoundingBox(XJBoundingBox& box, int which, bool useCached) const;
+    bool GetTransformedBoundingBox(XJBoundingBox& box, int which, bool untransformed,
+                                   bool useCached) const;
+    const XJBoundingBox& GetNodeBox() const { return m_nodeBox; }
+    const XJBoundingBox& GetDisplacedBox() const { return m_displacedBox; }
+
+    // -- index mappings --------------------------------------------------------------
+    bool GetUsedNodes(XJIntArray& nodes, bool outlineOnly, bool includeHidden) const;
+    bool GetPartNodeToPolygonNodeMapping(XJIntArray& mapping, bool outlineOnly) const;
+    bool GetPolygonNodeToPartNodeMapping(XJIntArray& mapping, bool outlineOnly,
+                                         bool includeHidden) const;
+    bool GetPolygonToElementMapping(XJIntArray& mapping, bool sortBySize,
+                                    bool includeHidden) const;
+    bool GetPolygonToElementSurfaceMapping(XJIntArray& mapping, bool includeHidden) const;
+    bool GetPolygonNodeToElementNodeMapping(XJIntArray& mapping, bool sortBySize,
+                                            bool includeHidden) const;
+
+    // -- data part change counts -------------------------------------------------------
+    void GetDataPartChangeCounts(int counts[3]) const
+    {
+        for (int i = 0; i < 3; ++i)
+            counts[i] = m_aiDataPartChangeCounts[i];
+    }
+    void SetDataPartChangeCounts(const int counts[3])
+    {
+        for (int i = 0; i < 3; ++i)
+            m_aiDataPartChangeCounts[i] = counts[i];
+    }
+
+private:
+    bool IsPolygonCounted(int polygon, unsigned char mask, bool includeHidden) const;
+    int FindCornerInElement(int element, int node) const;
+
+    int m_iID;
+    XJIdQuad m_partIdentity;
+    unsigned char m_nPartKind;
+    XJBoundingBox m_nodeBox;
+    XJBoundingBox m_displacedBox;
+    XJMatrix4* m_pMatrix;
+    XJUbyteArray m_polygonFlags;
+    unsigned char m_nPolygonFlagsInUse;
+    XJPartIFS* m_pPartIFS;
+    XJDisplayNodes* m_pDisplayNodes;
+    XJPartDisplacements* m_pDisplacements;
+    XJPartScalarResult* m_pScalarResult;
+    XJOArray<XJPartVectorResult*> m_vectorResults;
+    XJOArray<XJPartElementResult*> m_elementResults;
+    XJPartContourLines* m_pContourLines;
+    XJPartItemColors* m_pItemColors;
+    XJDataFEMPart* m_pDataPart;
+    XJFrame* m_pFrame;
+    unsigned char m_nHighlighted;
+    XJPartHighlightItems* m_pHighlightItems;
+    int m_aiDataPartChangeCounts[3];
+    XJOArray<XJPartLOD*> m_levelsOfDetail;
+};
+
+#endif

@@ -1,0 +1,118 @@
+// Copying a display part: what it shares is shared, what it owns is copied,
+// and what belongs to the drawing of the source (highlights, levels of
+// detail) stays behind.
+#include "XJOPart.h"
+
+#include "XJODataFEMGeometry.h"
+#include "XJODisplayNodes.h"
+#include "XJOIFS.h"
+#include "XJOPartContourLines.h"
+#include "XJOPartDisplacements.h"
+#include "XJOPartElementResult.h"
+#include "XJOPartItemColors.h"
+#include "XJOPartScalarResult.h"
+#include "XJOPartVectorResult.h"
+
+#include <new>
+
+namespace XJPartCopyImpl
+{
+template <class T> T* Share(T* object)
+{
+    XJRefCountClass::Retain(object);
+    return object;
+}
+
+template <class T> bool ShareList(XJOArray<T*>& target, const XJOArray<T*>& source)
+{
+    const int n = source.GetNumItems();
+    if (n == 0)
+        return true;
+    if (!target.SetSize(n))
+        return XJAllocationError("XJPart::CopyMembers()", "XJOPart", __LINE__);
+    for (int i = 0; i < n; ++i)
+        target[i] = Share(source[i]);
+    return true;
+}
+} // namespace XJPartCopyImpl
+
+XJPart* XJPart::Clone() const
+{
+    XJPart* part = new (std::nothrow) XJPart(kFEMPart);
+    if (!part)
+    {
+        XJAllocationError("XJPart::Clone()", "XJOPart", __LINE__);
+        return nullptr;
+    }
+    if (!part->CopyMembers(*this))
+    {
+        delete part;
+        return nullptr;
+    }
+    return part;
+}
+
+bool XJPart::CopyMembers(const XJPart& source)
+{
+    using XJPartCopyImpl::Share;
+    m_iID = source.m_iID;
+    m_partIdentity = source.m_partIdentity;
+    m_nPartKind = source.m_nPartKind;
+    m_nodeBox = source.m_nodeBox;
+    m_displacedBox = source.m_displacedBox;
+
+    if (source.m_pMatrix)
+    {
+        SetTransformationMatrix(source.m_pMatrix);
+        if (!m_pMatrix)
+            return XJAllocationError("XJPart::CopyMembers()", "XJOPart", __LINE__);
+    }
+
+    m_polygonFlags = source.m_polygonFlags;
+    m_nPolygonFlagsInUse = source.m_nPolygonFlagsInUse;
+
+    // The target is fresh: its links are all null, nothing to release.
+    m_pPartIFS = Share(source.m_pPartIFS);
+    m_pDisplayNodes = Share(source.m_pDisplayNodes);
+    m_pDisplacements = Share(source.m_pDisplacements);
+    m_pScalarResult = Share(source.m_pScalarResult);
+    m_pContourLines = Share(source.m_pContourLines);
+    m_pItemColors = Share(source.m_pItemColors);
+
+    if (!XJPartCopyImpl::ShareList(m_vectorResults, source.m_vectorResults) ||
+        !XJPartCopyImpl::ShareList(m_elementResults, source.m_elementResults))
+        return false;
+
+    m_pDataPart = Share(source.m_pDataPart);
+    m_pFrame = source.m_pFrame;
+    for (int i = 0; i < 3; ++i)
+        m_aiDataPartChangeCounts[i] = source.m_aiDataPartChangeCounts[i];
+    return true;
+}
+
+bool XJPart::GetPolygonNodeToPartNodeMapping(XJIntArray& mapping, bool outlineOnly,
+                                             bool includeHidden) const
+{
+    mapping.Free();
+    XJIntArray used;
+    if (!GetUsedNodes(used, outlineOnly, includeHidden))
+        return XJAllocationError("XJPart::GetPolygonNodeToPartNodeMapping()", "XJOPart",
+                                 __LINE__);
+    int count = 0;
+    for (int i = 0; i < used.GetNumItems(); ++i)
+    {
+        if (used[i] >= 0)
+            ++count;
+    }
+    if (count == 0)
+        return true;
+    if (!mapping.SetSize(count))
+        return XJAllocationError("XJPart::GetPolygonNodeToPartNodeMapping()", "XJOPart",
+                                 __LINE__);
+    for (int i = 0; i < used.GetNumItems(); ++i)
+    {
+        if (used[i] >= 0)
+            mapping.Add(i);
+    }
+    return true;
+}

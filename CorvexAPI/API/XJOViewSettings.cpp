@@ -1,0 +1,5 @@
+#include "XJOViewSettings.h"
+
+XJViewSettings::XJViewSettings() : XJObject("XJViewSettings") {}
+
+XJViewSettings::~XJViewSettings() {}
