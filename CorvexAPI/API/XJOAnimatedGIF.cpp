@@ -186,7 +186,9 @@ int MergeFrame(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, bool f
     {
         const uint8_t head[3] = {0x21, 0xFF, 11};
         out.insert(out.end(), head, head + 3);
-        out.insert(out.end(), "NETSCAPE2.0", "NETSCAPE2.0" + 11);
+        // One array: the two ends of an iterator pair must be the same object.
+        static const char kAppId[] = "NETSCAPE2.0";
+        out.insert(out.end(), kAppId, kAppId + 11);
         out.push_back(3);
         out.push_back(1);
         Put16(out, s.loopCount);

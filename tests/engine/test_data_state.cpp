@@ -16,8 +16,8 @@
 namespace test_data_state
 {
 
-namespace
-{
+// Not anonymous: the TEST_F classes derive from the fixture, and in a unity
+// batch an anonymous base would give them internal linkage (a warning).
 template <class T> class Held
 {
   public:
@@ -110,7 +110,7 @@ class DataStateThreeModels : public ::testing::Test
     Held<XJDataFEMGeometry> second;
     Held<XJDataState> state;
 };
-} // namespace
+
 
 TEST_F(DataStateThreeModels, FindPartByIndexNumbersPartsThroughTheModels)
 {
