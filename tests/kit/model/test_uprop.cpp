@@ -381,3 +381,33 @@ TEST(KitUProp, Print)
     vis_UPropEnd(u);
 }
 } // namespace test_uprop
+
+namespace test_uprop
+{
+// A stream may declare user values far larger than their data, which only
+// streams 2 and 3 bring: lengths that no int holds are refused, never
+// wrapped.
+TEST(KitUProp, StreamLengthBeyondAnInt)
+{
+    ReportCapture cap;
+    vis_UProp* u = vis_UPropBegin();
+    const int s0[2] = {-1, 2};
+    const int s1[8] = {2, 65536, 32767, 2, 2, 65536, 32767, 2};
+    vis_UPropStreamLoad(u, 0, 2, 0, s0);
+    vis_UPropStreamLoad(u, 1, 8, 0, s1);
+    EXPECT_EQ(vis_UPropError(u), 0);
+    int n = 5;
+    vis_UPropStreamNum(u, 2, &n);
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(vis_UPropError(u), SYS_ERROR_OVERFLOW);
+    double one[1] = {7.0};
+    vis_UPropStreamSave(u, 2, 0, one);
+    EXPECT_EQ(one[0], 7.0);
+    EXPECT_EQ(vis_UPropError(u), SYS_ERROR_OVERFLOW);
+    // and such data cannot be loaded from a short stream either
+    vis_UPropStreamLoad(u, 2, 1, 0, one);
+    EXPECT_EQ(vis_UPropError(u), SYS_ERROR_VALUE);
+    EXPECT_EQ(u->entries[0].data, nullptr);
+    vis_UPropEnd(u);
+}
+} // namespace test_uprop

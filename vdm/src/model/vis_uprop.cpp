@@ -776,6 +776,27 @@ void vis_UPropPartTypes(vis_UProp* u, int* count, int* types)
                 types[(*count)++] = vis_upropimpl::typeOf(part, i);
 }
 
+namespace vis_upropimpl
+{
+/* elements of stream 1..3 in 64 bits: user values whose data never came
+   can declare more than an int counts */
+int64_t streamLength(const vis_UProp* u, int stype)
+{
+    int64_t total = 0;
+    for (int i = 0; i < u->num; i++)
+    {
+        const vis_UPropEntry* e = &u->entries[i];
+        if (stype == 1)
+            total += 2 + e->ndim;
+        else if (stype == 3)
+            total += nameLength(e);
+        if (e->datatype == stype)
+            total += dataLength(e);
+    }
+    return total;
+}
+} // namespace vis_upropimpl
+
 void vis_UPropStreamNum(vis_UProp* u, int stype, int* count)
 {
     using namespace vis_upropimpl;
@@ -784,21 +805,13 @@ void vis_UPropStreamNum(vis_UProp* u, int stype, int* count)
         fail(u, "vis_UPropStreamNum", SYS_ERROR_ENUM, "type= %d", stype);
         return;
     }
-    if (stype == 0)
+    int64_t total = (int64_t)*count + (stype == 0 ? 2 : streamLength(u, stype));
+    if (total > INT_MAX)
     {
-        *count += 2;
+        fail(u, "vis_UPropStreamNum", SYS_ERROR_OVERFLOW, "type= %d", stype);
         return;
     }
-    for (int i = 0; i < u->num; i++)
-    {
-        const vis_UPropEntry* e = &u->entries[i];
-        if (stype == 1)
-            *count += 2 + e->ndim;
-        else if (stype == 3)
-            *count += nameLength(e);
-        if (e->datatype == stype)
-            *count += (int)dataLength(e);
-    }
+    *count = (int)total;
 }
 
 void vis_UPropStreamSize(vis_UProp* u, int stype, int* count)
@@ -819,6 +832,12 @@ void vis_UPropStreamSave(vis_UProp* u, int stype, int offset, void* array)
     {
         ia[0] = -1;
         ia[1] = u->num;
+        return;
+    }
+    /* no array could hold it, and StreamNum refused to size one */
+    if ((int64_t)offset + streamLength(u, stype) > INT_MAX)
+    {
+        fail(u, "vis_UPropStreamSave", SYS_ERROR_OVERFLOW, "type= %d", stype);
         return;
     }
     int64_t pos = offset;
