@@ -328,6 +328,17 @@ TEST(KitUProp, DamagedStreamsAreRefused)
         vis_UPropEnd(v);
     }
 
+    // an empty stream 3, without an array, for user values that need names
+    {
+        ReportCapture cap3;
+        vis_UProp* v = vis_UPropBegin();
+        vis_UPropStreamLoad(v, 0, 2, 0, good.s0.data());
+        vis_UPropStreamLoad(v, 3, 0, 0, nullptr);
+        EXPECT_EQ(vis_UPropError(v), SYS_ERROR_VALUE);
+        EXPECT_EQ(cap3.reports().size(), 1u);
+        vis_UPropEnd(v);
+    }
+
     // stream 0: a number no type could address, and no marker at all
     ReportCapture cap;
     vis_UProp* v = vis_UPropBegin();

@@ -334,7 +334,8 @@ void loadStream(vis_UProp* u, int stype, int cnt, int offset, const void* array,
             }
             else
             {
-                const void* z = memchr(ca + pos, 0, (size_t)(cnt - pos));
+                /* an empty stream may come without an array */
+                const void* z = pos < cnt ? memchr(ca + pos, 0, (size_t)(cnt - pos)) : NULL;
                 if (!z)
                 {
                     fail(u, name, SYS_ERROR_VALUE, "count= %d", cnt);
