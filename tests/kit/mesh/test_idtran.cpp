@@ -114,7 +114,22 @@ TEST(KitIdTran, ModesLookupsAndCounts)
         EXPECT_EQ(mode(t), c.mode);
         EXPECT_EQ(t->ids != nullptr, c.array);
         for (auto& l : c.lookups)
+        {
             EXPECT_EQ(index(t, l.first), l.second) << "id " << l.first;
+            if (l.first == 0)
+                continue;
+            int want = 0, num = -1;
+            for (auto& m : model)
+                want += m.second == l.first;
+            vis_IdTranNumIndex(t, l.first, &num);
+            EXPECT_EQ(num, want) << "id " << l.first;
+            std::vector<int> all = allIndex(t, l.first);
+            EXPECT_EQ((int)all.size(), want);
+            if (l.second)
+            {
+                EXPECT_NE(std::find(all.begin(), all.end(), l.second), all.end());
+            }
+        }
         EXPECT_EQ(count(t, 1), c.count1);
         EXPECT_EQ(count(t, 2), c.count2);
         for (int i = 1; i <= std::max(t->nument, 3) + 1; i++)
@@ -479,6 +494,40 @@ TEST(KitIdTran, Print)
     std::string s = out.text();
     EXPECT_NE(s.find("\n IdTran Object:\n nument   = 2\n"), std::string::npos);
     EXPECT_NE(s.find(" name     = NULL\nindex = 1,  id= 8\nindex = 2,  id= 3\n"), std::string::npos);
+    vis_IdTranEnd(t);
+}
+} // namespace test_idtran
+
+namespace test_idtran
+{
+// Negative ids and lists declared longer than they are set still give the
+// ids they hold: -1 is a distinct id like any other, and the ascending order
+// of an array is that of its entries, not of the unused entry 0.
+TEST(KitIdTran, NegativeAndPartialLists)
+{
+    vis_IdTran* t = vis_IdTranBegin();
+    const int v[3] = {-5, -5, 3};
+    for (int k = 0; k < 3; k++)
+        vis_IdTranAddId(t, v[k]);
+    EXPECT_EQ(mode(t), 2);
+    std::vector<int> all5 = allIndex(t, -5);
+    std::sort(all5.begin(), all5.end());
+    EXPECT_EQ(all5, (std::vector<int>{1, 2}));
+    EXPECT_EQ(allIndex(t, 3), (std::vector<int>{3}));
+    vis_IdTranDef(t, 0);
+    const int w[4] = {-1, -1, 3, 3};
+    for (int k = 0; k < 4; k++)
+        vis_IdTranAddId(t, w[k]);
+    vis_IdTranOrder(t);
+    EXPECT_EQ(ids(t), (std::vector<int>{-1, 3}));
+
+    vis_IdTranDef(t, 10);
+    for (int i = 1; i <= 5; i++)
+        vis_IdTranSetId(t, i, 100 + i);
+    vis_IdTran* u = vis_IdTranBegin();
+    vis_IdTranUnique(u, t);
+    EXPECT_EQ(ids(u), (std::vector<int>{101, 102, 103, 104, 105}));
+    vis_IdTranEnd(u);
     vis_IdTranEnd(t);
 }
 } // namespace test_idtran

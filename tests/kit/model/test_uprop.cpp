@@ -374,6 +374,15 @@ TEST(KitUProp, CopyOfLargeValues)
     expectSame(u, v);
     vis_UPropCopy(v, v);
     expectSame(u, v);
+    {
+        // no fixed buffers between the values and the output
+        kittest::ErrorFileCapture out;
+        vis_UPropPrint(v);
+        std::string t = out.text();
+        EXPECT_NE(t.find(" User 3 name: " + std::string(300, 'n') + "\n"), std::string::npos);
+        EXPECT_NE(t.find(" 13983 13990\n"), std::string::npos);
+        EXPECT_NE(t.find(" " + text + "\n"), std::string::npos);
+    }
     vis_UPropEnd(v);
     vis_UPropEnd(u);
 }
