@@ -79,7 +79,7 @@ struct ModeCase
     int def;                               // vis_IdTranDef
     std::vector<std::pair<int, int>> sets; // (index, id)
     int mode;
-    bool array;                            // an id array after the queries
+    bool array;                               // an id array after the queries
     std::vector<std::pair<int, int>> lookups; // (id, index)
     int count1, count2;
 };
@@ -89,15 +89,50 @@ TEST(KitIdTran, ModesLookupsAndCounts)
 {
     const ModeCase cases[] = {
         {"fresh", 0, {}, 0, false, {{0, 0}, {5, 0}}, 0, 0},
-        {"range", 0, {{1, 101}, {2, 102}, {3, 103}}, 1, false, {{102, 2}, {104, 0}, {100, 0}}, 3, 3},
-        {"replaced", 0, {{1, 101}, {2, 102}, {3, 103}, {2, 7}}, 3, true, {{7, 2}, {102, 0}, {103, 3}}, 3, 3},
+        {"range",
+         0,
+         {{1, 101}, {2, 102}, {3, 103}},
+         1,
+         false,
+         {{102, 2}, {104, 0}, {100, 0}},
+         3,
+         3},
+        {"replaced",
+         0,
+         {{1, 101}, {2, 102}, {3, 103}, {2, 7}},
+         3,
+         true,
+         {{7, 2}, {102, 0}, {103, 3}},
+         3,
+         3},
         {"uniform", 0, {{1, 4}, {2, 4}, {3, 4}}, 0, false, {{4, 1}, {3, 0}}, 3, 1},
         {"back to range", 0, {{2, 6}, {1, 5}}, 1, false, {{6, 2}, {5, 1}}, 2, 2},
-        {"ascending", 0, {{1, 3}, {2, 9}, {3, 9}, {4, 20}}, 2, true, {{9, 3}, {20, 4}, {4, 0}}, 4, 3},
+        {"ascending",
+         0,
+         {{1, 3}, {2, 9}, {3, 9}, {4, 20}},
+         2,
+         true,
+         {{9, 3}, {20, 4}, {4, 0}},
+         4,
+         3},
         {"duplicates", 0, {{1, 8}, {2, 3}, {3, 8}, {4, 0}}, 3, true, {{8, 3}, {3, 2}}, 3, 2},
-        {"declared larger", 10, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}, 1, false, {{5, 5}, {6, 0}}, 5, 5},
+        {"declared larger",
+         10,
+         {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}},
+         1,
+         false,
+         {{5, 5}, {6, 0}},
+         5,
+         5},
         {"declared larger array", 10, {{1, 1}, {2, 5}, {3, 3}}, 3, true, {{5, 2}, {1, 1}}, 3, 3},
-        {"big ids", 0, {{1, 70000}, {2, 1 << 30}, {3, 5}}, 3, true, {{1 << 30, 2}, {70000, 1}, {65536 + 4464, 1}}, 3, 3},
+        {"big ids",
+         0,
+         {{1, 70000}, {2, 1 << 30}, {3, 5}},
+         3,
+         true,
+         {{1 << 30, 2}, {70000, 1}, {65536 + 4464, 1}},
+         3,
+         3},
     };
     for (const ModeCase& c : cases)
     {
@@ -243,7 +278,8 @@ TEST(KitIdTran, ThruBy)
     const int a[] = {1, -1, 9, -2, 4, 20, 30, -1, 32};
     vis_IdTranAddThruByIds(t, 9, a);
     EXPECT_EQ(ids(t), (std::vector<int>{1, 5, 9, 20, 30, 31, 32}));
-    const std::vector<std::vector<int>> bad = {{5, -1, 3}, {5, -1}, {0}, {4, -2, 3}, {2, -1, 6, -2, 0}, {2, -1, 6, 0}};
+    const std::vector<std::vector<int>> bad = {{5, -1, 3}, {5, -1},           {0},
+                                               {4, -2, 3}, {2, -1, 6, -2, 0}, {2, -1, 6, 0}};
     for (auto& b : bad)
     {
         vis_IdTranDef(t, 0);
@@ -365,7 +401,8 @@ TEST(KitIdTran, OrderWithSubEntities)
         vis_IdTranGetEnt(t, i, &no);
         got.push_back({getId(t, i), no});
     }
-    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{4, 1}, {4, 2}, {4, 3}, {7, 6}, {9, 1}, {9, 2}}));
+    EXPECT_EQ(got,
+              (std::vector<std::pair<int, int>>{{4, 1}, {4, 2}, {4, 3}, {7, 6}, {9, 1}, {9, 2}}));
     vis_IdTranEnd(t);
 }
 
@@ -493,7 +530,8 @@ TEST(KitIdTran, Print)
     vis_IdTranPrint(t);
     std::string s = out.text();
     EXPECT_NE(s.find("\n IdTran Object:\n nument   = 2\n"), std::string::npos);
-    EXPECT_NE(s.find(" name     = NULL\nindex = 1,  id= 8\nindex = 2,  id= 3\n"), std::string::npos);
+    EXPECT_NE(s.find(" name     = NULL\nindex = 1,  id= 8\nindex = 2,  id= 3\n"),
+              std::string::npos);
     vis_IdTranEnd(t);
 }
 } // namespace test_idtran

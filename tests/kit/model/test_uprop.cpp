@@ -179,8 +179,8 @@ TEST(KitUProp, RefusedArguments)
     ReportCapture cap;
     vis_UProp* u = vis_UPropBegin();
     vis_UPropSetType(u, 1, "a", 1, 1);
-    vis_UPropSetType(u, 0, "z", 1, 1);    // would write before the entries
-    vis_UPropSetValuei(u, 2, 3);          // no user value 2
+    vis_UPropSetType(u, 0, "z", 1, 1); // would write before the entries
+    vis_UPropSetValuei(u, 2, 3);       // no user value 2
     int flag = 7, neg = -2;
     vis_UPropValueFlag(u, -4999999, &flag); // user value 2 does not exist
     vis_UPropPutPart(u, -1000000, 1, &neg, "vis_GPropSetValuei");
@@ -231,7 +231,8 @@ void expectSame(vis_UProp* a, vis_UProp* b)
         const vis_UPropEntry& x = a->entries[i];
         const vis_UPropEntry& y = b->entries[i];
         ASSERT_EQ(x.ndim, y.ndim);
-        EXPECT_EQ(std::vector<int>(x.dims, x.dims + x.ndim), std::vector<int>(y.dims, y.dims + y.ndim));
+        EXPECT_EQ(std::vector<int>(x.dims, x.dims + x.ndim),
+                  std::vector<int>(y.dims, y.dims + y.ndim));
         EXPECT_STREQ(x.name, y.name);
         ASSERT_EQ(x.datatype, y.datatype);
         int len = 0, dt = 0;
@@ -396,7 +397,8 @@ TEST(KitUProp, Print)
     EXPECT_NE(t.find(" User 1 number of dimensions: 2\n User 1 dimensions: 2 2\n User 1 name: m\n"
                      " User 1 data type: 1\n User 1 data: 1 2 3 4\n"),
               std::string::npos);
-    EXPECT_NE(t.find(" User 2 data: 5.000000e-01 -2.250000e+00 1.000000e+300\n"), std::string::npos);
+    EXPECT_NE(t.find(" User 2 data: 5.000000e-01 -2.250000e+00 1.000000e+300\n"),
+              std::string::npos);
     EXPECT_NE(t.find(" User 3 data: abcd\n"), std::string::npos);
     vis_UPropEnd(u);
 }

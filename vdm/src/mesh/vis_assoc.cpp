@@ -220,8 +220,9 @@ bool growPool(vis_Assoc* a)
     int64_t nc = c > 1023 ? 2 * c : c + 1024;
     if (nc > INT_MAX)
         nc = INT_MAX;
-    vis_AssocVal* v = nc > c ? (vis_AssocVal*)vut_reallocMem(a->asmval, (uint64_t)nc * sizeof(vis_AssocVal))
-                             : NULL;
+    vis_AssocVal* v =
+        nc > c ? (vis_AssocVal*)vut_reallocMem(a->asmval, (uint64_t)nc * sizeof(vis_AssocVal))
+               : NULL;
     if (!v)
     {
         fail(a, "vis_AssocAdd", SYS_ERROR_MEMORY, "Realloc asmval");

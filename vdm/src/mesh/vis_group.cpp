@@ -137,7 +137,7 @@ bool growTo(vis_Group* g, int n, const char* name)
     }
     if (err)
     {
-        fail(g, name, SYS_ERROR_MEMORY, "Realloc", 0);
+        vis_groupimpl::fail(g, name, SYS_ERROR_MEMORY, "Realloc", 0);
         return false;
     }
     int64_t oldsize = bytesFor(g->length, g->maxent), newsize = bytesFor(g->length, cap);
@@ -173,7 +173,7 @@ int newWord(vis_Group* g, const char* name)
         int64_t need = 2 * (int64_t)g->numext + 3;
         if (need > INT_MAX - 1)
         {
-            fail(g, name, SYS_ERROR_MEMORY, "Realloc", 0);
+            vis_groupimpl::fail(g, name, SYS_ERROR_MEMORY, "Realloc", 0);
             return 0;
         }
         void* p = g->words;
@@ -183,7 +183,7 @@ int newWord(vis_Group* g, const char* name)
         vut_growInt((int)need, &cap, &p, &err);
         if (err)
         {
-            fail(g, name, SYS_ERROR_MEMORY, "Realloc", 0);
+            vis_groupimpl::fail(g, name, SYS_ERROR_MEMORY, "Realloc", 0);
             return 0;
         }
         g->words = (vis_GroupWord*)p;
@@ -205,7 +205,7 @@ bool toChained(vis_Group* g, const char* name)
     {
         if (first)
             vut_freeMem(first);
-        fail(g, name, SYS_ERROR_MEMORY, "Realloc", 0);
+        vis_groupimpl::fail(g, name, SYS_ERROR_MEMORY, "Realloc", 0);
         return false;
     }
     memset(first, 0, ((size_t)m + 1) * sizeof(int));
@@ -282,8 +282,6 @@ unsigned widthMask(int length)
 }
 } // namespace vis_groupimpl
 
-using vis_groupimpl::fail;
-
 void vis_GroupInit(vis_Group* g)
 {
     if (!g)
@@ -347,26 +345,26 @@ void vis_GroupDef(vis_Group* g, int nument, int parenttype, int childtype)
     const char* fn = "vis_GroupDef";
     if (nument < 0)
     {
-        fail(g, fn, SYS_ERROR_VALUE, "nument= %d", nument);
+        vis_groupimpl::fail(g, fn, SYS_ERROR_VALUE, "nument= %d", nument);
         return;
     }
     /* types first: a refused definition keeps the group as it was */
     int length = vis_groupimpl::kindOf(parenttype, childtype);
     if (length == 0)
     {
-        fail(g, fn, SYS_ERROR_ENUM, "parenttype= %d", parenttype);
+        vis_groupimpl::fail(g, fn, SYS_ERROR_ENUM, "parenttype= %d", parenttype);
         return;
     }
     if (length < 0)
     {
-        fail(g, fn, SYS_ERROR_ENUM, "childtype= %d", childtype);
+        vis_groupimpl::fail(g, fn, SYS_ERROR_ENUM, "childtype= %d", childtype);
         return;
     }
     int64_t size = vis_groupimpl::bytesFor(length, nument);
     void* p = vut_mallocMem((uint64_t)size);
     if (!p)
     {
-        fail(g, fn, SYS_ERROR_MEMORY, "nument= %d", nument);
+        vis_groupimpl::fail(g, fn, SYS_ERROR_MEMORY, "nument= %d", nument);
         return;
     }
     memset(p, 0, (size_t)size);
@@ -423,6 +421,7 @@ void vis_GroupSetName(vis_Group* g, const char* name)
         if (!g->name)
         {
             g->ierr = SYS_ERROR_MEMORY;
+            vut_reportError("vis_GroupSetName", SYS_ERROR_MEMORY, "Malloc name");
             return;
         }
     }
@@ -473,7 +472,7 @@ void vis_GroupSetIndex(vis_Group* g, int index, int value)
     const char* fn = "vis_GroupSetIndex";
     if (index < 1)
     {
-        fail(g, fn, SYS_ERROR_VALUE, "index= %d", index);
+        vis_groupimpl::fail(g, fn, SYS_ERROR_VALUE, "index= %d", index);
         return;
     }
     if (g->length == 32)
@@ -538,7 +537,8 @@ void vis_GroupClear(vis_Group* g)
     if (g->length == 32)
         vis_groupimpl::eachWord(g, [](vis_GroupWord& w) { w.value = 0; });
     else
-        memset(vis_groupimpl::fixedArray(g), 0, (size_t)vis_groupimpl::bytesFor(g->length, g->maxent));
+        memset(vis_groupimpl::fixedArray(g), 0,
+               (size_t)vis_groupimpl::bytesFor(g->length, g->maxent));
 }
 
 void vis_GroupAll(vis_Group* g)
@@ -549,7 +549,8 @@ void vis_GroupAll(vis_Group* g)
         vis_groupimpl::eachWord(g, [](vis_GroupWord& w) { w.value = 0xffffffffu; });
     else
     {
-        memset(vis_groupimpl::fixedArray(g), 0xff, (size_t)vis_groupimpl::bytesFor(g->length, g->maxent));
+        memset(vis_groupimpl::fixedArray(g), 0xff,
+               (size_t)vis_groupimpl::bytesFor(g->length, g->maxent));
         vis_groupimpl::trimBits(g);
     }
 }
@@ -575,17 +576,18 @@ void vis_GroupBoolean(vis_Group* g, int operation, const vis_Group* other)
     const char* fn = "vis_GroupBoolean";
     if (operation < 1 || operation > 4)
     {
-        fail(g, fn, SYS_ERROR_ENUM, "oper= %d", operation);
+        vis_groupimpl::fail(g, fn, SYS_ERROR_ENUM, "oper= %d", operation);
         return;
     }
     if (other->nument != g->nument || other->enttype != g->enttype || other->subtype != g->subtype)
     {
-        fail(g, fn, SYS_ERROR_OPERATION, "", 0);
+        vis_groupimpl::fail(g, fn, SYS_ERROR_OPERATION, "", 0);
         return;
     }
     if (!vis_groupimpl::fit(g, fn))
         return;
-    auto combine = [operation](unsigned a, unsigned b) -> unsigned {
+    auto combine = [operation](unsigned a, unsigned b) -> unsigned
+    {
         switch (operation)
         {
         case 1:
@@ -652,12 +654,12 @@ void vis_GroupSetEntFlag(vis_Group* g, int index, int no, int value)
     const char* fn = "vis_GroupSetEntFlag";
     if (index < 1)
     {
-        fail(g, fn, SYS_ERROR_VALUE, "index= %d", index);
+        vis_groupimpl::fail(g, fn, SYS_ERROR_VALUE, "index= %d", index);
         return;
     }
     if (no < 1)
     {
-        fail(g, fn, SYS_ERROR_VALUE, "no= %d", no);
+        vis_groupimpl::fail(g, fn, SYS_ERROR_VALUE, "no= %d", no);
         return;
     }
     if (no > g->maxno)
@@ -826,12 +828,12 @@ void vis_GroupIdTran(vis_Group* g, const vis_IdTran* list)
     const char* fn = "vis_GroupIdTran";
     if (list->subtype != g->subtype)
     {
-        fail(g, fn, SYS_ERROR_OPERATION, "Group child entity mismatch", 0);
+        vis_groupimpl::fail(g, fn, SYS_ERROR_OPERATION, "Group child entity mismatch", 0);
         return;
     }
     if (g->subtype && g->enttype != 4)
     {
-        fail(g, fn, SYS_ERROR_OPERATION, "Group parent entity improper", 0);
+        vis_groupimpl::fail(g, fn, SYS_ERROR_OPERATION, "Group parent entity improper", 0);
         return;
     }
     for (int i = 1; i <= list->nument; i++)

@@ -84,7 +84,7 @@ bool grow(vis_IdTran* t, int n, const char* name, const char* text)
         vut_growInt(n, &cap, &p, &err);
         if (err)
         {
-            fail(t, name, SYS_ERROR_MEMORY, text, 0);
+            vis_idtranimpl::fail(t, name, SYS_ERROR_MEMORY, text, 0);
             return false;
         }
         if (a == 0)
@@ -110,7 +110,7 @@ bool resizeExact(vis_IdTran* t, int n, const char* name)
         int* p = (int*)vut_reallocMem(arrays[a], ((uint64_t)n + 1) * sizeof(int));
         if (!p)
         {
-            fail(t, name, SYS_ERROR_MEMORY, "Realloc ids", 0);
+            vis_idtranimpl::fail(t, name, SYS_ERROR_MEMORY, "Realloc ids", 0);
             return false;
         }
         for (int64_t i = (int64_t)t->maxent + 1; i <= n; i++)
@@ -131,7 +131,7 @@ int deriveState(const vis_IdTran* t)
     int state = 0;
     for (int i = 2; i <= t->nument && state != 3; i++)
     {
-        int p = idAt(t, i - 1), c = idAt(t, i);
+        int p = vis_idtranimpl::idAt(t, i - 1), c = vis_idtranimpl::idAt(t, i);
         if (state == 0)
         {
             if (c == p)
@@ -157,7 +157,7 @@ void applyState(vis_IdTran* t, int state)
 {
     if (state <= 1)
     {
-        t->offset = idAt(t, 1);
+        t->offset = vis_idtranimpl::idAt(t, 1);
         freeBlock(&t->ids);
         if (!t->entids)
             t->maxent = 0;
@@ -181,12 +181,12 @@ bool sortStep(vis_IdTran* t, const char* name)
             if (!t->sortids || !t->sortins)
             {
                 freeSorted(t);
-                fail(t, name, SYS_ERROR_MEMORY, "Malloc sort", 0);
+                vis_idtranimpl::fail(t, name, SYS_ERROR_MEMORY, "Malloc sort", 0);
                 return false;
             }
             for (int k = 0; k < n; k++)
             {
-                t->sortids[k] = idAt(t, k + 1);
+                t->sortids[k] = vis_idtranimpl::idAt(t, k + 1);
                 t->sortins[k] = k;
             }
             vut_heapSortInt(n, t->sortids, t->sortins);
@@ -214,7 +214,7 @@ bool storeSlot(vis_IdTran* t, int id, int index, const char* name)
         int** b = (int**)vut_reallocMem(t->blocks, (uint64_t)STEPS[step] * sizeof(int*));
         if (!b)
         {
-            fail(t, name, SYS_ERROR_MEMORY, "", 0);
+            vis_idtranimpl::fail(t, name, SYS_ERROR_MEMORY, "", 0);
             freeLookup(t);
             return false;
         }
@@ -229,7 +229,7 @@ bool storeSlot(vis_IdTran* t, int id, int index, const char* name)
         t->blocks[k] = (int*)vut_mallocMem(65536 * sizeof(int));
         if (!t->blocks[k])
         {
-            fail(t, name, SYS_ERROR_MEMORY, "", 0);
+            vis_idtranimpl::fail(t, name, SYS_ERROR_MEMORY, "", 0);
             freeLookup(t);
             return false;
         }
@@ -257,11 +257,11 @@ bool buildIndex(vis_IdTran* t, const char* name)
         return true;
     for (int i = 1; i <= t->nument; i++)
     {
-        int id = idAt(t, i);
+        int id = vis_idtranimpl::idAt(t, i);
         if (id < 0)
         {
             freeLookup(t);
-            fail(t, name, SYS_ERROR_VALUE, "id= %d", id);
+            vis_idtranimpl::fail(t, name, SYS_ERROR_VALUE, "id= %d", id);
             return false;
         }
         if (!storeSlot(t, id, i, name))
@@ -318,7 +318,8 @@ int findAll(const vis_IdTran* t, int id, int* indices)
     vut_bsearchInt(n, a, id, &pos);
     if (pos < 0)
         return 0;
-    auto put = [&](int p) {
+    auto put = [&](int p)
+    {
         int index = t->sorttype == 2 ? p + 1 : t->sortins[p] + 1;
         if (indices)
             indices[num] = index;
@@ -332,9 +333,6 @@ int findAll(const vis_IdTran* t, int id, int* indices)
     return num;
 }
 } // namespace vis_idtranimpl
-
-using vis_idtranimpl::fail;
-using vis_idtranimpl::idAt;
 
 void vis_IdTranInit(vis_IdTran* t)
 {
@@ -380,7 +378,7 @@ void vis_IdTranDef(vis_IdTran* t, int nument)
 {
     if (nument < 0)
     {
-        fail(t, "vis_IdTranDef", SYS_ERROR_VALUE, "nument= %d", nument);
+        vis_idtranimpl::fail(t, "vis_IdTranDef", SYS_ERROR_VALUE, "nument= %d", nument);
         return;
     }
     t->nument = nument;
@@ -409,12 +407,13 @@ void vis_IdTranSetEntType(vis_IdTran* t, int parenttype, int childtype)
 {
     if (parenttype != 1 && parenttype != 4)
     {
-        fail(t, "vis_IdTranSetEntType", SYS_ERROR_ENUM, "parenttype= %d", parenttype);
+        vis_idtranimpl::fail(t, "vis_IdTranSetEntType", SYS_ERROR_ENUM, "parenttype= %d",
+                             parenttype);
         return;
     }
     if (childtype != 0 && !(parenttype == 4 && (childtype == 2 || childtype == 3)))
     {
-        fail(t, "vis_IdTranSetEntType", SYS_ERROR_ENUM, "childtype= %d", childtype);
+        vis_idtranimpl::fail(t, "vis_IdTranSetEntType", SYS_ERROR_ENUM, "childtype= %d", childtype);
         return;
     }
     t->enttype = parenttype;
@@ -435,6 +434,7 @@ void vis_IdTranSetName(vis_IdTran* t, const char* name)
         if (!t->name)
         {
             t->ierr = SYS_ERROR_MEMORY;
+            vut_reportError("vis_IdTranSetName", SYS_ERROR_MEMORY, "Malloc name");
             return;
         }
     }
@@ -513,17 +513,17 @@ void vis_IdTranSetId(vis_IdTran* t, int index, int id)
     const char* fn = "vis_IdTranSetId";
     if (index < 1)
     {
-        fail(t, fn, SYS_ERROR_VALUE, "index= %d", index);
+        vis_idtranimpl::fail(t, fn, SYS_ERROR_VALUE, "index= %d", index);
         return;
     }
     if (t->indexed && id < 0)
     {
-        fail(t, fn, SYS_ERROR_VALUE, "id= %d", id);
+        vis_idtranimpl::fail(t, fn, SYS_ERROR_VALUE, "id= %d", id);
         return;
     }
     int nument = index > t->nument ? index : t->nument;
     int prior = t->setent;
-    int old = idAt(t, index);
+    int old = vis_idtranimpl::idAt(t, index);
     int oldoffset = t->offset, oldtype = t->sorttype;
     if (!t->ids)
     {
@@ -551,12 +551,12 @@ void vis_IdTranSetId(vis_IdTran* t, int index, int id)
             int* p = (int*)vut_mallocMem(((uint64_t)cap + 1) * sizeof(int));
             if (!p)
             {
-                fail(t, fn, SYS_ERROR_MEMORY, "Malloc ids", 0);
+                vis_idtranimpl::fail(t, fn, SYS_ERROR_MEMORY, "Malloc ids", 0);
                 return;
             }
             memset(p, 0, ((size_t)cap + 1) * sizeof(int));
             for (int i = 1; i <= prior && i <= cap; i++)
-                p[i] = idAt(t, i);
+                p[i] = vis_idtranimpl::idAt(t, i);
             t->ids = p;
             t->maxent = cap;
             t->sorttype = 2;
@@ -611,7 +611,7 @@ void vis_IdTranGetId(const vis_IdTran* t, int index, int* id)
         vis_idtranimpl::report("vis_IdTranGetId", SYS_ERROR_VALUE, "index= %d", index);
         return;
     }
-    *id = idAt(t, index);
+    *id = vis_idtranimpl::idAt(t, index);
 }
 
 void vis_IdTranGetIds(const vis_IdTran* t, int n, const int* indices, int* ids)
@@ -624,7 +624,7 @@ void vis_IdTranGetIds(const vis_IdTran* t, int n, const int* indices, int* ids)
             return;
         }
     for (int k = 0; k < n; k++)
-        ids[k] = idAt(t, indices[k]);
+        ids[k] = vis_idtranimpl::idAt(t, indices[k]);
 }
 
 void vis_IdTranPtrIds(vis_IdTran* t, int* n, int** ptr)
@@ -637,7 +637,7 @@ void vis_IdTranPtrIds(vis_IdTran* t, int* n, int** ptr)
         int* p = (int*)vut_mallocMem(((uint64_t)cap + 1) * sizeof(int));
         if (!p)
         {
-            fail(t, "vis_IdTranPtrIds", SYS_ERROR_MEMORY, "Malloc ids", 0);
+            vis_idtranimpl::fail(t, "vis_IdTranPtrIds", SYS_ERROR_MEMORY, "Malloc ids", 0);
             return;
         }
         if (t->entids && cap > t->maxent)
@@ -646,7 +646,7 @@ void vis_IdTranPtrIds(vis_IdTran* t, int* n, int** ptr)
             if (!e)
             {
                 vut_freeMem(p);
-                fail(t, "vis_IdTranPtrIds", SYS_ERROR_MEMORY, "Malloc ids", 0);
+                vis_idtranimpl::fail(t, "vis_IdTranPtrIds", SYS_ERROR_MEMORY, "Malloc ids", 0);
                 return;
             }
             for (int i = t->maxent + 1; i <= cap; i++)
@@ -657,7 +657,7 @@ void vis_IdTranPtrIds(vis_IdTran* t, int* n, int** ptr)
         bool ascending = true;
         for (int i = 1; i <= t->nument; i++)
         {
-            p[i] = idAt(t, i);
+            p[i] = vis_idtranimpl::idAt(t, i);
             if (i > 1 && p[i] < p[i - 1])
                 ascending = false;
         }
@@ -713,12 +713,12 @@ void vis_IdTranSetEnt(vis_IdTran* t, int index, int no)
     const char* fn = "vis_IdTranSetEnt";
     if (index < 1 || index > t->nument)
     {
-        fail(t, fn, SYS_ERROR_VALUE, "index= %d", index);
+        vis_idtranimpl::fail(t, fn, SYS_ERROR_VALUE, "index= %d", index);
         return;
     }
-    if (idAt(t, index) == 0)
+    if (vis_idtranimpl::idAt(t, index) == 0)
     {
-        fail(t, fn, SYS_ERROR_OPERATION, "index= %d, id= %d", index, 0);
+        vis_idtranimpl::fail(t, fn, SYS_ERROR_OPERATION, "index= %d, id= %d", index, 0);
         return;
     }
     if (!t->entids)
@@ -727,7 +727,7 @@ void vis_IdTranSetEnt(vis_IdTran* t, int index, int no)
         int* p = (int*)vut_mallocMem(((uint64_t)cap + 1) * sizeof(int));
         if (!p)
         {
-            fail(t, fn, SYS_ERROR_MEMORY, "Malloc entity ids", 0);
+            vis_idtranimpl::fail(t, fn, SYS_ERROR_MEMORY, "Malloc entity ids", 0);
             return;
         }
         memset(p, 0, ((size_t)cap + 1) * sizeof(int));
@@ -774,7 +774,7 @@ void vis_IdTranCount(vis_IdTran* t, int type, int* n)
     const char* fn = "vis_IdTranCount";
     if (type < 0 || type > 2)
     {
-        fail(t, fn, SYS_ERROR_ENUM, "type= %d", type);
+        vis_idtranimpl::fail(t, fn, SYS_ERROR_ENUM, "type= %d", type);
         return;
     }
     if (type == 0)
@@ -792,7 +792,7 @@ void vis_IdTranCount(vis_IdTran* t, int type, int* n)
     else if (type == 1)
     {
         for (int i = 1; i <= t->nument; i++)
-            if (idAt(t, i) != 0)
+            if (vis_idtranimpl::idAt(t, i) != 0)
                 c++;
     }
     else
@@ -802,7 +802,7 @@ void vis_IdTranCount(vis_IdTran* t, int type, int* n)
         int prev = 0;
         for (int i = 0; i < t->nument; i++)
         {
-            int v = t->sorttype == 2 ? idAt(t, i + 1) : t->sortids[i];
+            int v = t->sorttype == 2 ? vis_idtranimpl::idAt(t, i + 1) : t->sortids[i];
             if (v != 0 && (!any || v != prev))
                 c++;
             if (v != 0)
@@ -858,8 +858,8 @@ void vis_IdTranUnique(vis_IdTran* dst, vis_IdTran* src)
     {
         /* entries above setent hold no id of the range */
         for (int i = 1; i <= src->setent; i++)
-            if (idAt(src, i) != 0)
-                vis_IdTranSetId(dst, ++j, idAt(src, i));
+            if (vis_idtranimpl::idAt(src, i) != 0)
+                vis_IdTranSetId(dst, ++j, vis_idtranimpl::idAt(src, i));
     }
     else
     {
@@ -867,7 +867,7 @@ void vis_IdTranUnique(vis_IdTran* dst, vis_IdTran* src)
         int n = src->nument;
         for (int i = 0; i < n; i++)
         {
-            int v = src->sorttype == 2 ? idAt(src, i + 1) : src->sortids[i];
+            int v = src->sorttype == 2 ? vis_idtranimpl::idAt(src, i + 1) : src->sortids[i];
             if (v != prev)
                 vis_IdTranSetId(dst, ++j, v);
             prev = v;
@@ -907,7 +907,7 @@ void vis_IdTranOrder(vis_IdTran* t)
         int* ent = (int*)vut_mallocMem(((uint64_t)n + 1) * sizeof(int));
         if (!ent)
         {
-            fail(t, fn, SYS_ERROR_MEMORY, "Malloc sort", 0);
+            vis_idtranimpl::fail(t, fn, SYS_ERROR_MEMORY, "Malloc sort", 0);
             return;
         }
         ent[0] = 0;
@@ -937,7 +937,7 @@ void vis_IdTranCopy(vis_IdTran* dst, vis_IdTran* src)
     vis_IdTranDef(dst, src->nument);
     for (int i = 1; i <= src->nument; i++)
     {
-        int id = idAt(src, i);
+        int id = vis_idtranimpl::idAt(src, i);
         vis_IdTranSetId(dst, i, id);
         /* an entry without an id has no sub-entity number */
         if (src->entids && id != 0)
@@ -958,7 +958,7 @@ void vis_IdTranAppend(vis_IdTran* dst, vis_IdTran* src)
     bool ents = src->entids != NULL;
     for (int i = 1; i <= n; i++)
     {
-        int id = idAt(src, i);
+        int id = vis_idtranimpl::idAt(src, i);
         int no = ents && i <= src->maxent ? src->entids[i] : 0;
         int at = dst->setent + 1;
         vis_IdTranSetId(dst, at, id);
@@ -974,7 +974,7 @@ void vis_IdTranEqual(const vis_IdTran* a, const vis_IdTran* b, int* equal)
         return;
     for (int i = 1; i <= a->nument; i++)
     {
-        if (idAt(a, i) != idAt(b, i))
+        if (vis_idtranimpl::idAt(a, i) != vis_idtranimpl::idAt(b, i))
             return;
         if (a->subtype)
         {
@@ -993,7 +993,7 @@ void vis_IdTranCheckSum(const vis_IdTran* t, int* sum)
     for (int i = 1; i <= t->nument; i++)
     {
         int no = t->entids && i <= t->maxent ? t->entids[i] : 0;
-        s = (int64_t)idAt(t, i) + no + s;
+        s = (int64_t)vis_idtranimpl::idAt(t, i) + no + s;
         if (s > 1000000)
             s %= 1000000;
     }
@@ -1013,13 +1013,13 @@ void vis_IdTranSortPair(vis_IdTran* a, vis_IdTran* b)
             vut_freeMem(ka);
         if (kb)
             vut_freeMem(kb);
-        fail(a, "vis_IdTranSortPair", SYS_ERROR_MEMORY, "Malloc sort", 0);
+        vis_idtranimpl::fail(a, "vis_IdTranSortPair", SYS_ERROR_MEMORY, "Malloc sort", 0);
         return;
     }
     for (int i = 0; i < n; i++)
     {
-        ka[i] = idAt(a, i + 1);
-        kb[i] = idAt(b, i + 1);
+        ka[i] = vis_idtranimpl::idAt(a, i + 1);
+        kb[i] = vis_idtranimpl::idAt(b, i + 1);
     }
     vut_heapSortInt(n, ka, kb);
     for (int i = 0; i < n; i++)
@@ -1075,7 +1075,7 @@ void vis_IdTranEquId(vis_IdTran* t, int i1, int i2)
     int hi = i1 > i2 ? i1 : i2, lo = i1 > i2 ? i2 : i1;
     for (int64_t reads = 0; reads <= t->nument; reads++)
     {
-        int link = idAt(t, hi);
+        int link = vis_idtranimpl::idAt(t, hi);
         if (link == 0)
         {
             vis_IdTranSetId(t, hi, lo);
@@ -1094,18 +1094,18 @@ void vis_IdTranEquId(vis_IdTran* t, int i1, int i2)
             hi = link;
         }
     }
-    fail(t, "vis_IdTranEquId", SYS_ERROR_OPERATION, "index= %d, id= %d", i1, i2);
+    vis_idtranimpl::fail(t, "vis_IdTranEquId", SYS_ERROR_OPERATION, "index= %d, id= %d", i1, i2);
 }
 
 void vis_IdTranEquResolve(vis_IdTran* t)
 {
     for (int i = 1; i <= t->nument; i++)
     {
-        int cur = i, link = idAt(t, i);
+        int cur = i, link = vis_idtranimpl::idAt(t, i);
         while (link != 0 && link < cur)
         {
             cur = link;
-            link = idAt(t, cur);
+            link = vis_idtranimpl::idAt(t, cur);
         }
         if (cur != i)
             vis_IdTranSetId(t, i, cur);
@@ -1117,9 +1117,9 @@ void vis_IdTranEquNumber(vis_IdTran* t, int* k)
     int c = 0;
     for (int i = 1; i <= t->nument; i++)
     {
-        int id = idAt(t, i);
+        int id = vis_idtranimpl::idAt(t, i);
         /* a root earlier in the list already holds its class number */
-        vis_IdTranSetId(t, i, id == 0 ? ++c : (id < i ? idAt(t, id) : 0));
+        vis_IdTranSetId(t, i, id == 0 ? ++c : (id < i ? vis_idtranimpl::idAt(t, id) : 0));
     }
     *k = c;
 }
@@ -1148,8 +1148,8 @@ void vis_IdTranPrint(const vis_IdTran* t)
         fprintf(out, " name     = NULL\n");
     for (int i = 1; i <= t->nument; i++)
         if (t->entids)
-            fprintf(out, "index = %d,  id= %d, no= %d\n", i, idAt(t, i),
+            fprintf(out, "index = %d,  id= %d, no= %d\n", i, vis_idtranimpl::idAt(t, i),
                     i <= t->maxent ? t->entids[i] : 0);
         else
-            fprintf(out, "index = %d,  id= %d\n", i, idAt(t, i));
+            fprintf(out, "index = %d,  id= %d\n", i, vis_idtranimpl::idAt(t, i));
 }
