@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_assoc
+{
+
 namespace test_assoc
 {
 using kittest::ReportCapture;
@@ -290,4 +294,6 @@ TEST(KitAssoc, PrintNamesRepresentationAndStatistics)
     EXPECT_NE(t.find("   irle = 4, nval= 3\n"), std::string::npos);
     vis_AssocEnd(a);
 }
+} // namespace test_assoc
+
 } // namespace test_assoc

@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_chash
+{
+
 namespace test_chash
 {
 using kittest::ReportCapture;
@@ -204,4 +208,6 @@ TEST(KitCHash, Print)
     EXPECT_EQ(out.text(), "\n CHash Object:\nindex= 3\n   no= 2, aid= 8\n   no= 1, aid= 4\n");
     vis_CHashEnd(h);
 }
+} // namespace test_chash
+
 } // namespace test_chash

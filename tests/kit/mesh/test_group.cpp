@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_group
+{
+
 namespace test_group
 {
 using kittest::ReportCapture;
@@ -433,4 +437,6 @@ TEST(KitGroup, Print)
     EXPECT_NE(out.text().find("       1        0        1\n"), std::string::npos);
     vis_GroupEnd(g);
 }
+} // namespace test_group
+
 } // namespace test_group

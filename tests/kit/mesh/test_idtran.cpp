@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_idtran
+{
+
 namespace test_idtran
 {
 using kittest::ReportCapture;
@@ -568,4 +572,6 @@ TEST(KitIdTran, NegativeAndPartialLists)
     vis_IdTranEnd(u);
     vis_IdTranEnd(t);
 }
+} // namespace test_idtran
+
 } // namespace test_idtran

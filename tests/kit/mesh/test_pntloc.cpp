@@ -9,6 +9,10 @@
 #include <map>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_pntloc
+{
+
 namespace test_pntloc
 {
 using kittest::ReportCapture;
@@ -207,4 +211,6 @@ TEST(KitPntLoc, Refusals)
     vis_PntLocEnd(bare);
     vis_PntLocEnd(pl);
 }
+} // namespace test_pntloc
+
 } // namespace test_pntloc

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_uprop
+{
+
 namespace test_uprop
 {
 using kittest::ReportCapture;
@@ -432,4 +436,6 @@ TEST(KitUProp, StreamLengthBeyondAnInt)
     EXPECT_EQ(u->entries[0].data, nullptr);
     vis_UPropEnd(u);
 }
+} // namespace test_uprop
+
 } // namespace test_uprop
