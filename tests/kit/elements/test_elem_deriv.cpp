@@ -4,6 +4,8 @@
 // flag an inverted corner.
 #include "shapefunc_test_util.h"
 #include "vis_deriv.h"
+#include "vis_massmat.h"
+#include "vis_measure.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,18 @@ TEST(KitElemDerivSweep, SolidsGiveExactGradientsAndDeterminants)
                 for (int i = 0; i < 3; i++)
                     EXPECT_NEAR(grad[3 * j + i], m.A[i][j], 2e-3) << elemtest::name(t);
         }
+        // Volume from the rule: the mass product of ones sums to the
+        // reference volume times det A.
+        {
+            const double ref = t.shape == 4 ? 1.0 / 6 : t.shape == 6 ? 1.0 : 8.0;
+            std::vector<double> ones(n, 1.0), lumped(n, -9);
+            vis_SolidMassMult(t.shape, t.maxi, t.maxj, t.maxk, x.data(), 1, ones.data(),
+                              lumped.data());
+            double vol = 0;
+            for (double mk : lumped)
+                vol += mk;
+            EXPECT_NEAR(vol, ref * det3(m.A), 1e-10) << elemtest::name(t);
+        }
         // Determinants at every node and at the corners are det A.
         for (int corners : {0, 1})
         {
@@ -168,6 +182,19 @@ TEST(KitElemDerivSweep, SurfacesGiveInPlaneGradients)
                 s += d[3 * k + c] * f[k], sf += df[3 * k + c] * f[k];
             EXPECT_NEAR(s, g[c] - gn * nn[c], 1e-10) << elemtest::name(t);
             EXPECT_NEAR(sf, g[c] - gn * nn[c], 2e-3) << elemtest::name(t);
+        }
+        // Area by the rule and by the mass product of ones.
+        {
+            const double ref = (t.shape == 2 ? 0.5 : 4.0) * l;
+            double area = -1;
+            vis_SurfArea(t.shape, t.maxi, t.maxj, x.data(), &area);
+            std::vector<double> ones(n, 1.0), mm(n, -9);
+            vis_SurfMassMult(t.shape, t.maxi, t.maxj, x.data(), 1, ones.data(), mm.data());
+            double tot = 0;
+            for (double mk : mm)
+                tot += mk;
+            EXPECT_NEAR(area, ref, 1e-10) << elemtest::name(t);
+            EXPECT_NEAR(tot, ref, 1e-10) << elemtest::name(t);
         }
         // The same element laid in the plane with 2-D coordinates.
         std::vector<float> xy;
