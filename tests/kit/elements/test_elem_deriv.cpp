@@ -199,7 +199,8 @@ TEST(KitElemDerivSweep, SurfacesGiveInPlaneGradients)
         // The same element laid in the plane with 2-D coordinates.
         std::vector<float> xy;
         for (auto& q : elemtest::natCoords(t))
-            xy.insert(xy.end(), {float(1.2 * q[0] + 0.3 * q[1] + 1), float(-0.2 * q[0] + 0.9 * q[1])});
+            xy.insert(xy.end(),
+                      {float(1.2 * q[0] + 0.3 * q[1] + 1), float(-0.2 * q[0] + 0.9 * q[1])});
         std::vector<float> d2(2 * n, -9);
         vis_ElemGlobalDerivs2Df(t.shape, t.maxi, t.maxj, (const float(*)[2])xy.data(), rsf,
                                 (float(*)[2])d2.data());

@@ -122,15 +122,44 @@ TEST(KitElemJacNormal, DegeneracyTable)
     // where rounding leaves crumbs in x and y.
     const double flat[4][3] = {{0.1, 0.7, 0}, {1.3, 0.1, 0}, {1.9, 1.7, 0}, {0.3, 1.1, 0}};
     const double rev[4][3] = {{0.1, 0.7, 0}, {0.3, 1.1, 0}, {1.9, 1.7, 0}, {1.3, 0.1, 0}};
-    double fn[4][3], rn[4][3];
-    vis_ElemNodeNormals(3, 2, 0, flat, fn);
-    vis_ElemNodeNormals(3, 2, 0, rev, rn);
-    for (int k = 0; k < 4; k++)
+    for (int maxi : {0, 2}) // corner diagonals, and the natural-point path
     {
-        EXPECT_EQ(fn[k][0], 0.0);
-        EXPECT_EQ(fn[k][1], 0.0);
-        EXPECT_EQ(fn[k][2], 1.0);
-        EXPECT_EQ(rn[k][2], -1.0);
+        double fn[4][3], rn[4][3];
+        vis_ElemNodeNormals(3, maxi, 0, flat, fn);
+        vis_ElemNodeNormals(3, maxi, 0, rev, rn);
+        for (int k = 0; k < 4; k++)
+        {
+            EXPECT_EQ(fn[k][0], 0.0);
+            EXPECT_EQ(fn[k][1], 0.0);
+            EXPECT_EQ(fn[k][2], 1.0);
+            EXPECT_EQ(rn[k][2], -1.0);
+        }
+    }
+}
+
+// Elements with more nodes than the shape-function scratch give zeros and
+// read nothing past it.
+TEST(KitElemJacNormal, PastTheScratchGivesZero)
+{
+    std::vector<double> grid(3 * 125);
+    for (int k = 0; k < 125; k++)
+        grid[3 * k] = k % 5, grid[3 * k + 1] = (k / 5) % 5, grid[3 * k + 2] = k / 25;
+    const auto* X = (const double(*)[3])grid.data();
+    std::vector<float> gf(grid.begin(), grid.end());
+    const double rs[3] = {0.1, 0.2, 0.3};
+    const float rsf[2] = {0.1f, 0.2f};
+    double n[3] = {9, 9, 9}, p[3] = {9, 9, 9}, q[3] = {9, 9, 9};
+    float nf[3] = {9, 9, 9};
+    vis_ElemNormal(3, 5, 5, X, rs, n);
+    vis_ElemNormalf(3, 5, 5, (const float(*)[3])gf.data(), rsf, nf);
+    vis_ElemPoint2D(3, 5, 5, X, rs, p);
+    vis_ElemPoint3D(7, 5, 5, 5, X, rs, q);
+    for (int c = 0; c < 3; c++)
+    {
+        EXPECT_EQ(n[c], 0.0);
+        EXPECT_EQ(nf[c], 0.0f);
+        EXPECT_EQ(p[c], 0.0);
+        EXPECT_EQ(q[c], 0.0);
     }
 }
 

@@ -66,14 +66,15 @@ TEST(KitElemMeasureArea, TableOfSurfaces)
     // Quadratic triangle whose edge 1-2 bulges out by d along (1, 1):
     // the parabolic segment adds 2/3 * sqrt(2) * d * sqrt(2).
     const double d = 0.15;
-    const double bulged[18] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0.5, 0, 0, 0.5 + d, 0.5 + d, 0, 0, 0.5, 0};
+    const double bulged[18] = {0,   0, 0, 1,       0,       0, 0, 1,   0,
+                               0.5, 0, 0, 0.5 + d, 0.5 + d, 0, 0, 0.5, 0};
     struct Case
     {
         int shape, maxi;
         const double* x;
         double area;
     } cases[] = {
-        {3, 2, square, 1.0},      {3, 0, square, 1.0},       {2, 2, tri, 0.5},
+        {3, 2, square, 1.0},       {3, 0, square, 1.0},       {2, 2, tri, 0.5},
         {8, 5, closedSquare, 1.0}, {8, 3, closedSquare, 0.0}, {2, 3, bulged, 0.5 + 4 * d / 3},
     };
     for (const Case& c : cases)
@@ -116,7 +117,8 @@ TEST(KitElemMeasureArea, AffineImagesOfEveryForm)
             auto xl = affineNodes(line, A, b);
             double len = -1;
             vis_LineLength(t.maxi, xl.data(), &len);
-            EXPECT_NEAR(len, 2 * std::sqrt(A[0][0] * A[0][0] + A[1][0] * A[1][0] + A[2][0] * A[2][0]),
+            EXPECT_NEAR(len,
+                        2 * std::sqrt(A[0][0] * A[0][0] + A[1][0] * A[1][0] + A[2][0] * A[2][0]),
                         1e-12);
         }
     }
@@ -226,13 +228,11 @@ TEST(KitElemMeasureMass, SolveUndoesProduct)
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> u(-0.3, 0.3);
     const MassForm forms[] = {
-        {{1, 0, 0, 0}, true},  {{1, 3, 0, 0}, true},  {{1, 4, 0, 0}, true},
-        {{2, 2, 0, 0}, true},  {{2, 3, 0, 0}, true},  {{3, 2, 0, 0}, true},
-        {{3, 3, 0, 0}, true},  {{3, 3, 3, 0}, true},  {{4, 2, 0, 0}, true},
-        {{4, 3, 0, 0}, true},  {{5, 2, 0, 0}, true},  {{5, 3, 0, 0}, true},
-        {{6, 2, 0, 0}, true},  {{7, 2, 0, 0}, true},  {{7, 3, 0, 0}, true},
-        {{7, 3, 3, 3}, true},  {{6, 3, 0, 0}, false}, {{3, 4, 0, 0}, false},
-        {{7, 4, 0, 0}, false},
+        {{1, 0, 0, 0}, true},  {{1, 3, 0, 0}, true},  {{1, 4, 0, 0}, true},  {{2, 2, 0, 0}, true},
+        {{2, 3, 0, 0}, true},  {{3, 2, 0, 0}, true},  {{3, 3, 0, 0}, true},  {{3, 3, 3, 0}, true},
+        {{4, 2, 0, 0}, true},  {{4, 3, 0, 0}, true},  {{5, 2, 0, 0}, true},  {{5, 3, 0, 0}, true},
+        {{6, 2, 0, 0}, true},  {{7, 2, 0, 0}, true},  {{7, 3, 0, 0}, true},  {{7, 3, 3, 3}, true},
+        {{6, 3, 0, 0}, false}, {{3, 4, 0, 0}, false}, {{7, 4, 0, 0}, false},
     };
     for (const MassForm& m : forms)
     {
@@ -247,7 +247,8 @@ TEST(KitElemMeasureMass, SolveUndoesProduct)
         std::vector<double> f(2 * n), f0(n), out(2 * n), out0(n), back(2 * n, 7.0);
         for (int k = 0; k < n; k++)
             f[2 * k] = f0[k] = u(rng) + 1, f[2 * k + 1] = u(rng);
-        auto mult = [&](int nc, const double* in, double* o) {
+        auto mult = [&](int nc, const double* in, double* o)
+        {
             if (t.shape == 1)
                 vis_LineMassMult(t.maxi, x.data(), nc, in, o);
             else if (t.shape <= 3)
@@ -255,7 +256,8 @@ TEST(KitElemMeasureMass, SolveUndoesProduct)
             else
                 vis_SolidMassMult(t.shape, t.maxi, t.maxj, t.maxk, x.data(), nc, in, o);
         };
-        auto solve = [&](int nc, const double* in, double* o) {
+        auto solve = [&](int nc, const double* in, double* o)
+        {
             if (t.shape == 1)
                 vis_LineMassSolve(t.maxi, x.data(), nc, in, o);
             else if (t.shape <= 3)

@@ -164,7 +164,8 @@ TEST(KitElemMeasureEndToEnd, CurvedQuadraticHexahedron)
                 got[c] += d[k][c] * fk;
             for (int r = 0; r < 3; r++)
             {
-                const double uk = B[r][0] * x[3 * k] + B[r][1] * x[3 * k + 1] + B[r][2] * x[3 * k + 2];
+                const double uk =
+                    B[r][0] * x[3 * k] + B[r][1] * x[3 * k + 1] + B[r][2] * x[3 * k + 2];
                 for (int col = 0; col < 9; col++)
                     G[col] += bm[k][9 * r + col] * uk;
             }

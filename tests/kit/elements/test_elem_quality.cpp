@@ -24,7 +24,8 @@ TEST(KitElemQualityShape, QualityTable)
     const double rect[12] = {0, 0, 0, 2, 0, 0, 2, 1, 0, 0, 1, 0};
     const double regTet[12] = {1, 1, 1, 1, -1, -1, -1, 1, -1, -1, -1, 1};
     const double invTet[12] = {1, 1, 1, -1, 1, -1, 1, -1, -1, -1, -1, 1};
-    const double cube[24] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1};
+    const double cube[24] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0,
+                             0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1};
     double cube2[24];
     for (int i = 0; i < 24; i++)
         cube2[i] = 2 * cube[i] + 1;
@@ -38,12 +39,18 @@ TEST(KitElemQualityShape, QualityTable)
         const double* p;
         double q;
     } cases[] = {
-        {2, nullptr, rightTri, 0.8660254},  {2, down, equi, -1.0},
-        {2, nullptr, equi, 1.0},            {3, nullptr, unitSquare, 1.0000866},
-        {3, down, unitSquare, -3.6800866}, {3, nullptr, rect, 0.8720693},
-        {4, nullptr, regTet, 1.0},          {4, nullptr, invTet, 1.0},
-        {7, nullptr, cube, 1.0},            {7, nullptr, cube2, 1.0},
-        {5, nullptr, pyr, 1.0},             {6, nullptr, wedge, 2.0},
+        {2, nullptr, rightTri, 0.8660254},
+        {2, down, equi, -1.0},
+        {2, nullptr, equi, 1.0},
+        {3, nullptr, unitSquare, 1.0000866},
+        {3, down, unitSquare, -3.6800866},
+        {3, nullptr, rect, 0.8720693},
+        {4, nullptr, regTet, 1.0},
+        {4, nullptr, invTet, 1.0},
+        {7, nullptr, cube, 1.0},
+        {7, nullptr, cube2, 1.0},
+        {5, nullptr, pyr, 1.0},
+        {6, nullptr, wedge, 2.0},
     };
     for (const Case& c : cases)
     {

@@ -210,7 +210,8 @@ void vis_ElemGradMatrixf(int shape, int maxi, int maxj, int maxk, int n, const f
     for (int k = 0; k < n; k++)
         for (int c = 0; c < 3; c++)
         {
-            const float g = Ji[3 * c] * dn[k][0] + Ji[3 * c + 1] * dn[k][1] + Ji[3 * c + 2] * dn[k][2];
+            const float g =
+                Ji[3 * c] * dn[k][0] + Ji[3 * c + 1] * dn[k][1] + Ji[3 * c + 2] * dn[k][2];
             for (int r = 0; r < 3; r++)
                 b[k][9 * r + 3 * c + r] = g;
         }

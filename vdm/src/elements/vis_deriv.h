@@ -28,7 +28,7 @@ void vis_LineGlobalDerivsf(int n, const float x[][3], float d[][3], float r);
 void vis_ElemGradMatrixf(int shape, int maxi, int maxj, int maxk, int n, const float x[][3],
                          const float rst[3], float b[][27]);
 /* Determinants at the corners (cornersOnly) or all nodes, in that order;
-   *bad 1 when one is not above 0. */
+ *bad 1 when one is not above 0. */
 void vis_ElemNodeJacobianDets(int cornersOnly, int shape, int maxi, int maxj, int maxk,
                               const double x[][3], double det[], int* bad);
 

@@ -73,7 +73,8 @@ template <typename T> void faceNormal(int ncorner, const T* p, double n[3])
     unit(n);
 }
 
-template <typename T> void faceNormalExt(int count, const T* p, int mode, const T* nodal, double n[3])
+template <typename T>
+void faceNormalExt(int count, const T* p, int mode, const T* nodal, double n[3])
 {
     if (mode != 0)
     {
@@ -152,8 +153,8 @@ template <typename T> bool solidVolume(int ncorner, const T* p, T* vol)
         s = tet6(p, 0, 1, 2, 3) + tet6(p, 1, 2, 3, 4) + tet6(p, 2, 3, 4, 5);
         break;
     case 8:
-        s = tet6(p, 0, 1, 3, 4) + tet6(p, 1, 2, 3, 6) + tet6(p, 1, 4, 5, 6) +
-            tet6(p, 3, 4, 6, 7) + tet6(p, 1, 3, 4, 6);
+        s = tet6(p, 0, 1, 3, 4) + tet6(p, 1, 2, 3, 6) + tet6(p, 1, 4, 5, 6) + tet6(p, 3, 4, 6, 7) +
+            tet6(p, 1, 3, 4, 6);
         break;
     default:
         return false;
@@ -165,7 +166,8 @@ template <typename T> bool solidVolume(int ncorner, const T* p, T* vol)
 template <typename T> void unitDiff(const T* a, const T* b, T out[3])
 {
     sub(a, b, out);
-    const double l = sqrt((double)out[0] * out[0] + (double)out[1] * out[1] + (double)out[2] * out[2]);
+    const double l =
+        sqrt((double)out[0] * out[0] + (double)out[1] * out[1] + (double)out[2] * out[2]);
     if (l != 0.0)
         for (int k = 0; k < 3; k++)
             out[k] = (T)(out[k] / l);
@@ -359,7 +361,8 @@ void vut_triNormal(int n, const double p[], double* area)
 
 void vis_FaceArea2D(int n, const double p[], double* area)
 {
-    auto term = [p](int a, int b) {
+    auto term = [p](int a, int b)
+    {
         return 0.5 * ((p[2 * a] - p[0]) * (p[2 * b + 1] - p[1]) -
                       (p[2 * a + 1] - p[1]) * (p[2 * b] - p[0]));
     };
@@ -399,7 +402,8 @@ void vut_closestSegments(const double s1[6], const double s2[6], double q1[3], d
     vis_facegeom::sub(s1 + 3, s1, d1);
     vis_facegeom::sub(s2 + 3, s2, d2);
     vis_facegeom::sub(s2, s1, w);
-    auto dot = [](const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+    auto dot = [](const double* a, const double* b)
+    { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
     const double a = dot(d1, d1), b = -dot(d1, d2), c = dot(d2, d2);
     const double den = a * c - b * b;
     if (den == 0.0)

@@ -21,8 +21,7 @@ void vis_FaceNormalExt(int count, const double p[], int mode, const double nodal
 void vis_Tri6NodeNormals(const double p[18], double n[18]);
 /* Normals of the two triangles of each diagonal split and, per corner, the
    triangle (0 or 1) it belongs to. */
-void vis_QuadSplitNormals(const double p[12], double na[6], int mapa[4], double nb[6],
-                          int mapb[4]);
+void vis_QuadSplitNormals(const double p[12], double na[6], int mapa[4], double nb[6], int mapb[4]);
 void vis_FaceContainsPointf(int ncorner, const float p[], const float normal[3], const float q[3],
                             int* inside);
 /* Fan areas from corner 0 over 3 to 5 corners; the 2-D form is signed. */

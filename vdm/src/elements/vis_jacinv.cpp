@@ -6,8 +6,7 @@ namespace vis_jacinv
 {
 /* Cross product n of the rows and the columns (S x n, n x R) before
    scaling; T is the type the rows are read as. */
-template <typename T>
-void pseudo(const T* R, const T* S, const T n[3], double area, double G[6])
+template <typename T> void pseudo(const T* R, const T* S, const T n[3], double area, double G[6])
 {
     const double f = (1.0 / area) * (1.0 / area);
     G[0] = ((double)S[1] * n[2] - (double)S[2] * n[1]) * f;

@@ -117,8 +117,8 @@ inline void weighted(int n, const TW* w, const TP (*pts)[3], R* p)
 
 /* Normal at a natural point. The float form sums the tangents in float and
    carries the cross product on in double. */
-template <typename T> void elemNormal(int shape, int maxi, int maxj, const T (*xyz)[3],
-                                      const T nat[2], double out[3])
+template <typename T>
+void elemNormal(int shape, int maxi, int maxj, const T (*xyz)[3], const T nat[2], double out[3])
 {
     int n = 0;
     vis_ElemNodeNum(shape, maxi, maxj, 0, &n);
@@ -160,8 +160,7 @@ template <typename T> void elemNormal(int shape, int maxi, int maxj, const T (*x
 
 /* Flat corner-based normal written to count nodes. */
 template <typename T>
-void flatNormal(const T a0[3], const T a1[3], const T b0[3], const T b1[3], int count,
-                T (*nrm)[3])
+void flatNormal(const T a0[3], const T a1[3], const T b0[3], const T b1[3], int count, T (*nrm)[3])
 {
     T e1[3], e2[3], cr[3];
     sub(a1, a0, e1);
@@ -293,7 +292,6 @@ template <typename T> void lineTangent(int n, int count, const T (*xyz)[3], T t[
     }
 }
 } // namespace vis_jacobian
-
 
 void vis_LinePoint(int n, const double xyz[][3], double p[3], double x)
 {

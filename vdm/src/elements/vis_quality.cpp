@@ -331,8 +331,8 @@ void vis_FaceEdgeLengths(int shape, const double p[], double len[], int* imax, d
     }
 }
 
-void vis_FaceCornerAngles(int shape, const double n[3], const double p[], double len[], double ang[],
-                          int* imax, double* max)
+void vis_FaceCornerAngles(int shape, const double n[3], const double p[], double len[],
+                          double ang[], int* imax, double* max)
 {
     vis_quality::faceAngles(shape, n, p, len, ang, imax, max, false);
 }
@@ -476,7 +476,8 @@ void vis_QuadSplitAngles(const double p[12], double* a1, double* a2, int* split)
 void vis_QuadSplitSines2D(const double p[12], double* a1, double* a2, int* split)
 {
     double e[4][2], l[4], g[2], h[2];
-    auto unit2 = [](double v[2]) {
+    auto unit2 = [](double v[2])
+    {
         const double n = sqrt(v[0] * v[0] + v[1] * v[1]);
         if (n != 0.0)
             v[0] /= n, v[1] /= n;

@@ -15,8 +15,8 @@
 void vis_EdgeLengthRange(int shape, const double p[], double* min, double* max);
 void vis_FaceEdgeLengths(int shape, const double p[], double len[], int* imax, double* max);
 /* n may be null: the angles are then all at most 180. */
-void vis_FaceCornerAngles(int shape, const double n[3], const double p[], double len[], double ang[],
-                          int* imax, double* max);
+void vis_FaceCornerAngles(int shape, const double n[3], const double p[], double len[],
+                          double ang[], int* imax, double* max);
 void vis_FaceCornerAnglesProj(int shape, const double n[3], const double p[], double ang[],
                               int* imax, double* max);
 void vis_CornerAngleProj(const double n[3], const double p[9], double* ang);
