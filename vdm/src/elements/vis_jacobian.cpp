@@ -3,6 +3,7 @@
 #include "vis_natcoords.h"
 #include "vis_shape.h"
 #include "vis_shapefunc.h"
+#include "vut_matrix.h"
 
 #include <math.h>
 
@@ -303,7 +304,7 @@ void vis_LinePoint(int n, const double xyz[][3], double p[3], double x)
         return;
     }
     vis_LineShapeFunc(1, n, v, nullptr, x);
-    vis_jacobian::weighted(m, v, xyz, p);
+    vut_centroidWeighted(m, &xyz[0][0], v, p);
 }
 
 void vis_ElemPoint2D(int shape, int maxi, int maxj, const double xyz[][3], const double nat[2],
@@ -316,7 +317,7 @@ void vis_ElemPoint2D(int shape, int maxi, int maxj, const double xyz[][3], const
         n = 0;
     if (n > 0)
         vis_ElemShapeFunc2D(1, shape, maxi, maxj, nat, v, nullptr);
-    vis_jacobian::weighted(n, v, xyz, p);
+    vut_centroidWeighted(n, &xyz[0][0], v, p);
 }
 
 void vis_ElemPoint3D(int shape, int maxi, int maxj, int maxk, const double xyz[][3],
@@ -329,7 +330,7 @@ void vis_ElemPoint3D(int shape, int maxi, int maxj, int maxk, const double xyz[]
         n = 0;
     if (n > 0)
         vis_ElemShapeFunc3D(1, shape, maxi, maxj, maxk, nat, v, nullptr);
-    vis_jacobian::weighted(n, v, xyz, p);
+    vut_centroidWeighted(n, &xyz[0][0], v, p);
 }
 
 void vis_LineTangent(int n, const double xyz[][3], double t[3], double x)
