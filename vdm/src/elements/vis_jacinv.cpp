@@ -4,8 +4,8 @@
 
 namespace vis_jacinv
 {
-/* Cross product n of the rows and the columns (S x n, n x R) before
-   scaling; T is the type the rows are read as. */
+/* Columns S x n and n x R over area squared, in double whatever T the rows
+   and their normal n arrive in. */
 template <typename T> void pseudo(const T* R, const T* S, const T n[3], double area, double G[6])
 {
     const double f = (1.0 / area) * (1.0 / area);

@@ -91,7 +91,6 @@ void sampleSolid(int shape, int maxi, int maxj, int maxk, const double* coords, 
     }
 }
 
-/* Nodes of the element as the caller counts them, for the zero result. */
 void zero(int nodes, int ncomp, double* out)
 {
     for (int k = 0; k < nodes * ncomp; k++)
@@ -157,6 +156,7 @@ void solveOrZero(const Sampled& S, int nodes, int ncomp, const double* b, double
         solve(S, ncomp, b, x);
 }
 
+/* Nodes of the element as the caller counts them, for the zero result. */
 int nodeCount(int shape, int maxi, int maxj, int maxk)
 {
     int n = 0;
