@@ -13,6 +13,10 @@
 #include <random>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_elem_deriv
+{
+
 namespace test_elem_deriv
 {
 
@@ -343,4 +347,6 @@ TEST(KitElemDerivSweep, LinearTetrahedronIsConstant)
             EXPECT_NEAR(a[k][c], b[k][c], 1e-14);
 }
 } // namespace
+} // namespace test_elem_deriv
+
 } // namespace test_elem_deriv

@@ -11,6 +11,10 @@
 #include <random>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_elem_jacobian
+{
+
 namespace test_elem_jacobian
 {
 
@@ -489,4 +493,6 @@ TEST(KitElemJacJacobian, WeightedSumsAndPlaneJacobian)
     }
 }
 } // namespace
+} // namespace test_elem_jacobian
+
 } // namespace test_elem_jacobian

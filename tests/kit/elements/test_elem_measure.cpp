@@ -11,6 +11,10 @@
 #include <random>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_elem_measure
+{
+
 namespace test_elem_measure
 {
 
@@ -281,4 +285,6 @@ TEST(KitElemMeasureMass, SolveUndoesProduct)
     }
 }
 } // namespace
+} // namespace test_elem_measure
+
 } // namespace test_elem_measure

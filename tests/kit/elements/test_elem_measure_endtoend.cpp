@@ -17,6 +17,10 @@
 #include <random>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_elem_measure_endtoend
+{
+
 namespace test_elem_measure_endtoend
 {
 
@@ -184,4 +188,6 @@ TEST(KitElemMeasureEndToEnd, CurvedQuadraticHexahedron)
     }
 }
 } // namespace
+} // namespace test_elem_measure_endtoend
+
 } // namespace test_elem_measure_endtoend

@@ -8,6 +8,10 @@
 #include <random>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_elem_measure_face
+{
+
 namespace test_elem_measure_face
 {
 
@@ -245,4 +249,6 @@ TEST(KitElemMeasureFace, SegmentsAndBoxes)
     EXPECT_EQ(keep[0], 7.0);
 }
 } // namespace
+} // namespace test_elem_measure_face
+
 } // namespace test_elem_measure_face

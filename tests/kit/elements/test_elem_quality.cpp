@@ -8,6 +8,10 @@
 #include <cmath>
 #include <vector>
 
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_elem_quality
+{
+
 namespace test_elem_quality
 {
 
@@ -209,4 +213,6 @@ TEST(KitElemQualitySplit, SplitScores)
     EXPECT_EQ(split, 1);
 }
 } // namespace
+} // namespace test_elem_quality
+
 } // namespace test_elem_quality
