@@ -1,0 +1,360 @@
+#include "kit_test_util.h"
+#include "vsy_pred.h"
+#include "vut_err.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_pred
+{
+using kittest::ReportCapture;
+
+typedef __int128 i128;
+
+int sgn(double v)
+{
+    return (v > 0) - (v < 0);
+}
+
+int sgn(i128 v)
+{
+    return (v > 0) - (v < 0);
+}
+
+// Exact references on integer coordinates, with the sign conventions of
+// the predicates.
+i128 det3(i128 a, i128 b, i128 c, i128 d, i128 e, i128 f, i128 g, i128 h, i128 i)
+{
+    return a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+}
+
+i128 refOrient3d(const double* a, const double* b, const double* c, const double* d)
+{
+    i128 u[3], v[3], w[3];
+    for (int k = 0; k < 3; k++)
+    {
+        u[k] = (i128)b[k] - (i128)a[k];
+        v[k] = (i128)c[k] - (i128)a[k];
+        w[k] = (i128)d[k] - (i128)a[k];
+    }
+    return det3(u[0], u[1], u[2], v[0], v[1], v[2], w[0], w[1], w[2]);
+}
+
+i128 refInCircle(const double* a, const double* b, const double* c, const double* d)
+{
+    const double* p[3] = {a, b, c};
+    i128 r[3][3];
+    for (int k = 0; k < 3; k++)
+    {
+        i128 x = (i128)p[k][0] - (i128)d[0], y = (i128)p[k][1] - (i128)d[1];
+        r[k][0] = x;
+        r[k][1] = y;
+        r[k][2] = x * x + y * y;
+    }
+    return det3(r[0][0], r[0][1], r[0][2], r[1][0], r[1][1], r[1][2], r[2][0], r[2][1], r[2][2]);
+}
+
+i128 refInSphere(const double* a, const double* b, const double* c, const double* d,
+                 const double* e)
+{
+    const double* p[4] = {a, b, c, d};
+    i128 r[4][4];
+    for (int k = 0; k < 4; k++)
+    {
+        i128 x = (i128)p[k][0] - (i128)e[0], y = (i128)p[k][1] - (i128)e[1],
+             z = (i128)p[k][2] - (i128)e[2];
+        r[k][0] = x;
+        r[k][1] = y;
+        r[k][2] = z;
+        r[k][3] = x * x + y * y + z * z;
+    }
+    i128 det = 0;
+    for (int j = 0; j < 4; j++)
+    {
+        int c[3], n = 0;
+        for (int k = 0; k < 4; k++)
+            if (k != j)
+                c[n++] = k;
+        i128 m = det3(r[1][c[0]], r[1][c[1]], r[1][c[2]], r[2][c[0]], r[2][c[1]], r[2][c[2]],
+                      r[3][c[0]], r[3][c[1]], r[3][c[2]]);
+        det += ((j % 2) ? -1 : 1) * r[0][j] * m;
+    }
+    return det;
+}
+
+struct KitPredObj : ::testing::Test
+{
+    vsy_Pred* p = nullptr;
+    void SetUp() override { p = vsy_PredBegin(); }
+    void TearDown() override { vsy_PredEnd(p); }
+};
+
+TEST_F(KitPredObj, ConstantsAfterInit)
+{
+    EXPECT_EQ(p->epsilon, 1.1102230246251565e-16);
+    EXPECT_EQ(p->splitter, 134217729.0);
+    EXPECT_EQ(p->depth, 0);
+    EXPECT_EQ(p->inexact, 0);
+    EXPECT_EQ(p->staticfilter, 0);
+    EXPECT_EQ(p->axischeck, 0);
+    EXPECT_EQ(p->o3dstaticfilter, 0.0);
+    const double e = p->epsilon;
+    EXPECT_EQ(p->o3derrboundA, (7.0 + 56.0 * e) * e);
+    EXPECT_EQ(p->isperrboundC, (71.0 + 1408.0 * e) * e * e);
+    vsy_PredDef(p, 0, 0, 2.0, 3.0, 4.0);
+    EXPECT_EQ(p->staticfilter, 1);
+    EXPECT_DOUBLE_EQ(p->o3dstaticfilter, 5.11071278299733e-15 * 24.0);
+    EXPECT_DOUBLE_EQ(p->ispstaticfilter, 1.2466136531027298e-13 * 24.0 * 16.0);
+}
+
+TEST_F(KitPredObj, ValuesOfSimpleConfigurations)
+{
+    const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
+    EXPECT_EQ(vsy_PredOrient3d(p, o, x, y, z), 1.0);
+    EXPECT_EQ(vsy_PredOrient3d(p, x, o, y, z), -1.0);
+    const double a2[2] = {0, 0}, b2[2] = {1, 0}, c2[2] = {0, 1};
+    EXPECT_EQ(vsy_PredOrient2d(p, a2, b2, c2), 1.0);
+    const double in2[2] = {0.25, 0.25}, out2[2] = {5, 5};
+    EXPECT_EQ(vsy_PredInCircle(p, a2, b2, c2, in2), 0.375);
+    EXPECT_EQ(vsy_PredInCircle(p, a2, b2, c2, out2), -40.0);
+    const double in3[3] = {0.25, 0.25, 0.25}, out3[3] = {5, 5, 5};
+    EXPECT_EQ(vsy_PredInSphere(p, o, x, y, z, in3), -0.5625);
+    EXPECT_EQ(vsy_PredInSphere(p, o, x, y, z, out3), 60.0);
+    auto sq = [](const double* v) { return v[0] * v[0] + v[1] * v[1] + v[2] * v[2]; };
+    EXPECT_EQ(vsy_PredOrient4d(p, o, x, y, z, in3, sq(o), sq(x), sq(y), sq(z), sq(in3)),
+              -0.5625);
+}
+
+TEST_F(KitPredObj, SelfTestIsExactOnlyWithoutInexactMode)
+{
+    int ok = -1;
+    vsy_PredTest(p, &ok);
+    EXPECT_EQ(ok, 1);
+    vsy_PredDef(p, 1, 1, 0, 0, 0);
+    vsy_PredTest(p, &ok);
+    EXPECT_EQ(ok, 0);
+}
+
+TEST_F(KitPredObj, PopWithoutPushFailsAndKeepsDepth)
+{
+    ReportCapture cap;
+    vsy_PredPopFPU(p);
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].name, "vsy_PredPopFPU");
+    EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_OPERATION);
+    EXPECT_EQ(cap.reports()[0].text, "FPU not pushed");
+    EXPECT_EQ(p->depth, 0);
+    EXPECT_EQ(vsy_PredError(p), SYS_ERROR_OPERATION);
+    EXPECT_EQ(vsy_PredError(p), SYS_ERROR_NONE);
+}
+
+TEST_F(KitPredObj, PushesNestAndOnlyTheLastPopRestores)
+{
+#if defined(__i386__) || defined(__x86_64__)
+    unsigned short before, cw;
+    __asm__ volatile("fnstcw %0" : "=m"(before));
+    vsy_PredPushFPU(p);
+    vsy_PredPushFPU(p);
+    EXPECT_EQ(p->savedcw, before);
+    vsy_PredPopFPU(p);
+    __asm__ volatile("fnstcw %0" : "=m"(cw));
+    EXPECT_EQ(cw, 0x1272);
+    vsy_PredPopFPU(p);
+    __asm__ volatile("fnstcw %0" : "=m"(cw));
+    EXPECT_EQ(cw, before);
+#else
+    vsy_PredPushFPU(p);
+    vsy_PredPushFPU(p);
+    vsy_PredPopFPU(p);
+    vsy_PredPopFPU(p);
+#endif
+    EXPECT_EQ(p->depth, 0);
+    EXPECT_EQ(vsy_PredError(p), SYS_ERROR_NONE);
+}
+
+TEST(KitPred, InitOfNullReportsCreationFailure)
+{
+    ReportCapture cap;
+    vsy_PredInit(nullptr);
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].name, "Pred");
+    EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_MEMORY);
+    EXPECT_EQ(cap.reports()[0].text, "Creation Failure");
+}
+
+// Large integer coordinates with unit offsets from degenerate positions:
+// the plain determinant rounds, the exact one fits in 128 bits.
+struct Settings
+{
+    int filter;
+    int axis;
+};
+
+TEST(KitPred, SignsMatchExactDeterminantsNearDegeneracy)
+{
+    const Settings settings[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (const Settings& st : settings)
+    {
+        vsy_Pred* p = vsy_PredBegin();
+        std::mt19937_64 rng(12345);
+        const double big3 = 1 << 30, big2 = 1 << 24, big5 = 1 << 21;
+        std::uniform_int_distribution<long long> off(-1, 1);
+        if (st.filter)
+            vsy_PredDef(p, 0, 0, 2 * big3, 2 * big3, 2 * big3);
+        vsy_PredSetAxisCheck(p, st.axis);
+        int nonzero = 0, zero = 0;
+        for (int it = 0; it < 3000; it++)
+        {
+            std::uniform_int_distribution<long long> u3(-(long long)big3 / 4, (long long)big3 / 4);
+            double a[3], b[3], c[3], d[3];
+            for (int k = 0; k < 3; k++)
+            {
+                a[k] = (double)u3(rng);
+                b[k] = (double)u3(rng);
+                c[k] = (double)u3(rng);
+            }
+            // d on the plane through a, b, c (integer combination), moved by a unit
+            long long s = u3(rng) % 3, t = u3(rng) % 3;
+            for (int k = 0; k < 3; k++)
+                d[k] = a[k] + s * (b[k] - a[k]) + t * (c[k] - a[k]) + (double)off(rng);
+            if (it % 7 == 0) // an axis plane now and then
+                a[2] = b[2] = c[2] = d[2];
+            int want = sgn(refOrient3d(a, b, c, d));
+            ASSERT_EQ(sgn(vsy_PredOrient3d(p, a, b, c, d)), want) << "orient3d " << it;
+            ASSERT_EQ(sgn(vsy_PredOrient3d(p, b, a, c, d)), -want);
+            (want ? nonzero : zero)++;
+        }
+        EXPECT_GT(zero, 100);
+        EXPECT_GT(nonzero, 100);
+
+        // incircle: d near the circle of the lattice points at radius 5
+        for (int it = 0; it < 2000; it++)
+        {
+            std::uniform_int_distribution<long long> u2(-(long long)big2, (long long)big2);
+            std::uniform_int_distribution<long long> sc(1, 1 << 16);
+            static const int circ[12][2] = {{5, 0}, {4, 3}, {3, 4}, {0, 5}, {-3, 4}, {-4, 3},
+                                            {-5, 0}, {-4, -3}, {-3, -4}, {0, -5}, {3, -4}, {4, -3}};
+            double cx = (double)u2(rng), cy = (double)u2(rng), r = (double)sc(rng);
+            double pt[4][2];
+            for (int k = 0; k < 4; k++)
+            {
+                int j = (int)(rng() % 12);
+                pt[k][0] = cx + r * circ[j][0];
+                pt[k][1] = cy + r * circ[j][1];
+            }
+            pt[3][0] += (double)off(rng);
+            pt[3][1] += (double)off(rng);
+            int want = sgn(refInCircle(pt[0], pt[1], pt[2], pt[3]));
+            ASSERT_EQ(sgn(vsy_PredInCircle(p, pt[0], pt[1], pt[2], pt[3])), want) << it;
+        }
+
+        // insphere: e near the sphere of lattice points at radius 3 (2,2,1 family)
+        for (int it = 0; it < 2000; it++)
+        {
+            std::uniform_int_distribution<long long> u5(-(long long)big5, (long long)big5);
+            std::uniform_int_distribution<long long> sc(1, 1 << 10);
+            double c0[3] = {(double)u5(rng), (double)u5(rng), (double)u5(rng)};
+            double r = (double)sc(rng);
+            double pt[5][3];
+            for (int k = 0; k < 5; k++)
+            {
+                int perm = (int)(rng() % 3), sg = (int)(rng() % 8);
+                double v[3] = {2, 2, 1};
+                std::swap(v[0], v[perm]);
+                for (int m = 0; m < 3; m++)
+                    pt[k][m] = c0[m] + r * ((sg >> m) & 1 ? -v[m] : v[m]);
+            }
+            for (int m = 0; m < 3; m++)
+                pt[4][m] += (double)off(rng);
+            int want = sgn(refInSphere(pt[0], pt[1], pt[2], pt[3], pt[4]));
+            ASSERT_EQ(sgn(vsy_PredInSphere(p, pt[0], pt[1], pt[2], pt[3], pt[4])), want) << it;
+            double h[5];
+            for (int k = 0; k < 5; k++)
+                h[k] = pt[k][0] * pt[k][0] + pt[k][1] * pt[k][1] + pt[k][2] * pt[k][2];
+            ASSERT_EQ(sgn(vsy_PredOrient4d(p, pt[0], pt[1], pt[2], pt[3], pt[4], h[0], h[1], h[2],
+                                           h[3], h[4])),
+                      want);
+        }
+        vsy_PredEnd(p);
+    }
+}
+
+// Coordinates over 2^60 of both signs: the differences themselves round, so
+// only the last, exact stage can decide. On the plane z = x every orient3d
+// is 0; lifting d by one unit in the last place gives the sign of the
+// triangle's xy orientation, computed exactly from the integers.
+TEST(KitPred, ExactStageDecidesWhenDifferencesRound)
+{
+    vsy_Pred* p = vsy_PredBegin();
+    std::mt19937_64 rng(99);
+    std::uniform_int_distribution<long long> u(-(1LL << 58), 1LL << 58);
+    for (int it = 0; it < 2000; it++)
+    {
+        double pt[4][3];
+        for (int k = 0; k < 4; k++)
+        {
+            pt[k][0] = (double)(u(rng) * (1 + (long long)(rng() % 3)));
+            pt[k][1] = (double)(u(rng) >> (rng() % 40));
+            pt[k][2] = pt[k][0];
+        }
+        ASSERT_EQ(vsy_PredOrient3d(p, pt[0], pt[1], pt[2], pt[3]), 0.0) << it;
+        double up = (it % 2) ? 1.0 : -1.0;
+        pt[3][2] = std::nextafter(pt[3][0], up * INFINITY);
+        i128 ax = (i128)pt[0][0], ay = (i128)pt[0][1];
+        i128 o2 = ((i128)pt[1][0] - ax) * ((i128)pt[2][1] - ay) -
+                  ((i128)pt[1][1] - ay) * ((i128)pt[2][0] - ax);
+        ASSERT_EQ(sgn(vsy_PredOrient3d(p, pt[0], pt[1], pt[2], pt[3])), (int)up * sgn(o2)) << it;
+        double a2[2] = {pt[0][0], pt[0][1]}, b2[2] = {pt[1][0], pt[1][1]},
+               c2[2] = {pt[2][0], pt[2][1]};
+        ASSERT_EQ(sgn(vsy_PredOrient2d(p, a2, b2, c2)), sgn(o2));
+    }
+    vsy_PredEnd(p);
+}
+
+// Points near the unit sphere in full double precision: every permutation
+// must keep the sign consistent, and a repeated point gives exactly 0.
+TEST(KitPred, InSphereSignsAreConsistentUnderPermutation)
+{
+    vsy_Pred* p = vsy_PredBegin();
+    std::mt19937_64 rng(7);
+    std::normal_distribution<double> nd;
+    for (int it = 0; it < 500; it++)
+    {
+        double pt[5][3];
+        for (int k = 0; k < 5; k++)
+        {
+            double v[3] = {nd(rng), nd(rng), nd(rng)};
+            double n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+            for (int m = 0; m < 3; m++)
+                pt[k][m] = v[m] / n * 1e3 + 0.1;
+        }
+        double s0 = vsy_PredInSphere(p, pt[0], pt[1], pt[2], pt[3], pt[4]);
+        ASSERT_EQ(sgn(vsy_PredInSphere(p, pt[1], pt[0], pt[2], pt[3], pt[4])), -sgn(s0));
+        ASSERT_EQ(sgn(vsy_PredInSphere(p, pt[1], pt[2], pt[0], pt[3], pt[4])), sgn(s0));
+        ASSERT_EQ(sgn(vsy_PredInSphere(p, pt[4], pt[1], pt[2], pt[3], pt[0])), -sgn(s0));
+        ASSERT_EQ(vsy_PredInSphere(p, pt[0], pt[1], pt[2], pt[3], pt[3]), 0.0);
+        ASSERT_EQ(vsy_PredOrient4d(p, pt[0], pt[1], pt[2], pt[3], pt[3], 1, 2, 3, 4, 4), 0.0);
+        double c0 = vsy_PredInCircle(p, pt[0], pt[1], pt[2], pt[3]);
+        ASSERT_EQ(sgn(vsy_PredInCircle(p, pt[1], pt[0], pt[2], pt[3])), -sgn(c0));
+        ASSERT_EQ(sgn(vsy_PredInCircle(p, pt[3], pt[1], pt[2], pt[0])), -sgn(c0));
+    }
+    vsy_PredEnd(p);
+}
+
+TEST(KitPred, InexactModeReturnsThePlainDeterminant)
+{
+    vsy_Pred* p = vsy_PredBegin();
+    vsy_PredDef(p, 1, 1, 0, 0, 0);
+    double a[3] = {0, 0, 0}, b[3] = {1e20, 1, 0}, c[3] = {1, 1e-20, 0}, d[3] = {3, 1, 1e-30};
+    double adx = b[0] - d[0], ady = b[1] - d[1], adz = b[2] - d[2];
+    double bdx = a[0] - d[0], bdy = a[1] - d[1], bdz = a[2] - d[2];
+    double cdx = c[0] - d[0], cdy = c[1] - d[1], cdz = c[2] - d[2];
+    double plain = adz * (bdx * cdy - cdx * bdy) + bdz * (cdx * ady - adx * cdy) +
+                   cdz * (adx * bdy - bdx * ady);
+    EXPECT_EQ(vsy_PredOrient3d(p, a, b, c, d), plain);
+    vsy_PredEnd(p);
+}
+} // namespace test_pred
