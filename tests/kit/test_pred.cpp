@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -355,6 +356,130 @@ TEST(KitPred, InexactModeReturnsThePlainDeterminant)
     double plain = adz * (bdx * cdy - cdx * bdy) + bdz * (cdx * ady - adx * cdy) +
                    cdz * (adx * bdy - bdx * ady);
     EXPECT_EQ(vsy_PredOrient3d(p, a, b, c, d), plain);
+    vsy_PredEnd(p);
+}
+struct TriCase
+{
+    double seg[6];
+    int kind, index;
+};
+
+TEST(KitPredSegment, TriangleSegmentTable)
+{
+    vsy_Pred* p = vsy_PredBegin();
+    const double tri[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const TriCase cases[] = {
+        {{0.25, 0.25, -1, 0.25, 0.25, 1}, 1, 1},
+        {{0.5, 0, -1, 0.5, 0, 1}, 2, 1},
+        {{0.5, 0.5, -1, 0.5, 0.5, 1}, 2, 2},
+        {{0, 0.5, -1, 0, 0.5, 1}, 2, 3},
+        {{0, 0, -1, 0, 0, 1}, 3, 1},
+        {{1, 0, -1, 1, 0, 1}, 3, 2},
+        {{0, 1, -1, 0, 1, 1}, 3, 3},
+        {{2, 2, -1, 2, 2, 1}, 0, 0},
+        {{0.25, 0.25, 1, 0.25, 0.25, 2}, 0, 0},
+        {{0.25, 0.25, 0, 0.25, 0.25, 1}, 1, 1},
+        // in the plane
+        {{0.2, 0.2, 0, 0.3, 0.3, 0}, -1, 0},
+        {{-1, 0.25, 0, 2, 0.25, 0}, -1, 0},
+        {{0.5, -1, 0, 0.5, 0, 0}, -1, 0},
+        {{2, 2, 0, 3, 3, 0}, 0, 0},
+        {{-1, -1, 0, 0, 0, 0}, -1, 0},
+        {{-1, 0, 0, -0.5, 0, 0}, 0, 0},
+    };
+    for (const TriCase& c : cases)
+        for (int dir = 0; dir < 2; dir++)
+        {
+            double seg[6];
+            for (int k = 0; k < 3; k++)
+            {
+                seg[k] = c.seg[dir ? 3 + k : k];
+                seg[3 + k] = c.seg[dir ? k : 3 + k];
+            }
+            int kind = 9, index = 9, deg = 9;
+            vsy_PredTriSegment(p, tri, seg, &kind, &index, &deg);
+            EXPECT_EQ(kind, c.kind) << seg[0] << " " << seg[1] << " " << seg[2] << " dir " << dir;
+            EXPECT_EQ(index, c.index) << seg[0] << " " << seg[1] << " " << seg[2];
+            EXPECT_EQ(deg, 0);
+        }
+    vsy_PredEnd(p);
+}
+
+TEST(KitPredSegment, CollinearTriangleIsDegenerate)
+{
+    vsy_Pred* p = vsy_PredBegin();
+    const double tri[9] = {0, 0, 0, 1, 0, 0, 2, 0, 0};
+    const double segs[3][6] = {{0.5, -1, -1, 0.5, 1, 1}, {0, 0, 0, 3, 0, 0}, {5, 5, 5, 6, 7, 8}};
+    for (const auto& seg : segs)
+    {
+        int kind = 9, index = 9, deg = 9;
+        vsy_PredTriSegment(p, tri, seg, &kind, &index, &deg);
+        EXPECT_EQ(kind, 0);
+        EXPECT_EQ(index, 0);
+        EXPECT_EQ(deg, 1);
+    }
+    vsy_PredEnd(p);
+}
+
+struct SegCase
+{
+    double a[4], b[4];
+    int kind, index;
+};
+
+TEST(KitPredSegment, SegmentSegmentTable)
+{
+    vsy_Pred* p = vsy_PredBegin();
+    const SegCase cases[] = {
+        {{0, 0, 2, 2}, {0, 2, 2, 0}, 1, 0},
+        {{1, 1, 3, 3}, {0, 2, 2, 0}, 2, 1},
+        {{3, 3, 1, 1}, {0, 2, 2, 0}, 2, 2},
+        {{0, 0, 2, 2}, {1, 1, 2, 0}, 1, 0},
+        {{0, 0, 2, 0}, {1, 0, 3, 0}, -1, 0},
+        {{1, 0, 2, 0}, {0, 0, 3, 0}, -1, 0},
+        {{0, 0, 1, 0}, {2, 0, 3, 0}, 0, 0},
+        {{0, 0, 1, 0}, {1, 0, 2, 0}, -1, 0},
+        {{0, 0, 1, 1}, {3, 0, 4, 1}, 0, 0},
+        // A strictly contains B, in both directions of either segment
+        {{0, 0, 3, 0}, {1, 0, 2, 0}, -1, 0},
+        {{3, 0, 0, 0}, {1, 0, 2, 0}, -1, 0},
+        {{0, 0, 3, 0}, {2, 0, 1, 0}, -1, 0},
+        {{0, 0, 3, 3}, {1, 1, 2, 2}, -1, 0},
+    };
+    for (const SegCase& c : cases)
+    {
+        int kind = 9, index = 9, deg = 9;
+        vsy_PredSegSegment(p, c.a, c.b, &kind, &index, &deg);
+        EXPECT_EQ(kind, c.kind) << c.a[0] << "," << c.a[1] << "-" << c.a[2] << "," << c.a[3]
+                                << " vs " << c.b[0] << "," << c.b[1] << "-" << c.b[2] << ","
+                                << c.b[3];
+        EXPECT_EQ(index, c.index);
+        EXPECT_EQ(deg, 0);
+    }
+    vsy_PredEnd(p);
+}
+
+// Collinear overlap must not depend on which segment comes first.
+TEST(KitPredSegment, CollinearOverlapIsSymmetric)
+{
+    vsy_Pred* p = vsy_PredBegin();
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> u(-6, 6);
+    for (int it = 0; it < 500; it++)
+    {
+        int a0 = u(rng), a1 = u(rng), b0 = u(rng), b1 = u(rng);
+        if (a0 == a1 || b0 == b1)
+            continue;
+        double a[4] = {(double)a0, 2.0 * a0, (double)a1, 2.0 * a1};
+        double b[4] = {(double)b0, 2.0 * b0, (double)b1, 2.0 * b1};
+        bool overlap = std::max(std::min(a0, a1), std::min(b0, b1)) <=
+                       std::min(std::max(a0, a1), std::max(b0, b1));
+        int k1, k2, i, d;
+        vsy_PredSegSegment(p, a, b, &k1, &i, &d);
+        vsy_PredSegSegment(p, b, a, &k2, &i, &d);
+        EXPECT_EQ(k1, overlap ? -1 : 0) << a0 << " " << a1 << " " << b0 << " " << b1;
+        EXPECT_EQ(k2, k1);
+    }
     vsy_PredEnd(p);
 }
 } // namespace test_pred
