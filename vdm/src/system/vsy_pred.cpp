@@ -394,9 +394,16 @@ double exactSphere(double splitter, const double* const pts[5], const double* he
     return total[tlen - 1];
 }
 
-/* ---- adaptive stages ---- */
+/* ---- adaptive stages ----
+ * Kept out of line: their large expansion buffers would otherwise give
+ * every fast-path call a big stack frame to set up. */
+#if defined(__GNUC__)
+#define VSY_PRED_NOINLINE __attribute__((noinline))
+#else
+#define VSY_PRED_NOINLINE
+#endif
 
-double orient2dAdapt(const vsy_Pred* p, const double* pa, const double* pb, const double* pc,
+VSY_PRED_NOINLINE double orient2dAdapt(const vsy_Pred* p, const double* pa, const double* pb, const double* pc,
                      double detsum)
 {
     const double s = p->splitter;
@@ -423,7 +430,7 @@ double orient2dAdapt(const vsy_Pred* p, const double* pa, const double* pb, cons
 
 /* Determinant of rows (a-d, b-d, c-d): positive when d lies below the plane
    of counterclockwise a, b, c. */
-double orient3dAdapt(const vsy_Pred* p, const double* pa, const double* pb, const double* pc,
+VSY_PRED_NOINLINE double orient3dAdapt(const vsy_Pred* p, const double* pa, const double* pb, const double* pc,
                      const double* pd, double permanent)
 {
     const double s = p->splitter;
@@ -468,7 +475,7 @@ double orient3dAdapt(const vsy_Pred* p, const double* pa, const double* pb, cons
     return exact3(s, pa, pb, pc, pd);
 }
 
-double incircleAdapt(const vsy_Pred* p, const double* pa, const double* pb, const double* pc,
+VSY_PRED_NOINLINE double incircleAdapt(const vsy_Pred* p, const double* pa, const double* pb, const double* pc,
                      const double* pd, double permanent)
 {
     const double s = p->splitter;
@@ -522,7 +529,7 @@ double incircleAdapt(const vsy_Pred* p, const double* pa, const double* pb, cons
 }
 
 /* Shared by insphere (heights NULL, lifted coordinates) and orient4d. */
-double sphereAdapt(const vsy_Pred* p, const double* const pts[5], const double* h,
+VSY_PRED_NOINLINE double sphereAdapt(const vsy_Pred* p, const double* const pts[5], const double* h,
                    double permanent)
 {
     const double s = p->splitter;
@@ -1058,6 +1065,10 @@ double vsy_PredOrient3d(const vsy_Pred* p, const double* pa, const double* pb, c
     double cdxady = cdx * ady, adxcdy = adx * cdy;
     double adxbdy = adx * bdy, bdxady = bdx * ady;
     double det = adz * (bdxcdy - cdxbdy) + bdz * (cdxady - adxcdy) + cdz * (adxbdy - bdxady);
+    /* formed before the switches are read so that it overlaps with det */
+    double permanent = (fabs(bdxcdy) + fabs(cdxbdy)) * fabs(adz) +
+                       (fabs(cdxady) + fabs(adxcdy)) * fabs(bdz) +
+                       (fabs(adxbdy) + fabs(bdxady)) * fabs(cdz);
     if (p->inexact)
         return det;
     if (p->staticfilter && (det > p->o3dstaticfilter || det < -p->o3dstaticfilter))
@@ -1068,9 +1079,6 @@ double vsy_PredOrient3d(const vsy_Pred* p, const double* pa, const double* pb, c
             (adz == 0.0 && bdz == 0.0 && cdz == 0.0))
             return 0.0;
     }
-    double permanent = (fabs(bdxcdy) + fabs(cdxbdy)) * fabs(adz) +
-                       (fabs(cdxady) + fabs(adxcdy)) * fabs(bdz) +
-                       (fabs(adxbdy) + fabs(bdxady)) * fabs(cdz);
     double errbound = p->o3derrboundA * permanent;
     if (det > errbound || -det > errbound)
         return det;
