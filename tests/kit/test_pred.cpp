@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
+#include <vector>
 
 // Unity batches: this file's helpers stay in its own namespace.
 namespace test_pred
@@ -204,7 +206,7 @@ TEST(KitPred, SignsMatchExactDeterminantsNearDegeneracy)
         const double big3 = 1 << 30, big2 = 1 << 24, big5 = 1 << 21;
         std::uniform_int_distribution<long long> off(-1, 1);
         if (st.filter)
-            vsy_PredDef(p, 0, 0, 2 * big3, 2 * big3, 2 * big3);
+            vsy_PredDef(p, 0, 0, 4 * big3, 4 * big3, 4 * big3);
         vsy_PredSetAxisCheck(p, st.axis);
         int nonzero = 0, zero = 0;
         for (int it = 0; it < 3000; it++)
@@ -312,6 +314,319 @@ TEST(KitPred, ExactStageDecidesWhenDifferencesRound)
                c2[2] = {pt[2][0], pt[2][1]};
         ASSERT_EQ(sgn(vsy_PredOrient2d(p, a2, b2, c2)), sgn(o2));
     }
+    vsy_PredEnd(p);
+}
+
+i128 refOrient4d(const double* const pt[5], const double* h)
+{
+    i128 r[4][4];
+    for (int k = 0; k < 4; k++)
+    {
+        for (int m = 0; m < 3; m++)
+            r[k][m] = (i128)pt[k][m] - (i128)pt[4][m];
+        r[k][3] = (i128)h[k] - (i128)h[4];
+    }
+    i128 det = 0;
+    for (int j = 0; j < 4; j++)
+    {
+        int c[3], n = 0;
+        for (int k = 0; k < 4; k++)
+            if (k != j)
+                c[n++] = k;
+        i128 m = det3(r[1][c[0]], r[1][c[1]], r[1][c[2]], r[2][c[0]], r[2][c[1]], r[2][c[2]],
+                      r[3][c[0]], r[3][c[1]], r[3][c[2]]);
+        det += ((j % 2) ? -1 : 1) * r[0][j] * m;
+    }
+    return det;
+}
+
+// Heights on an affine function of the coordinates make orient4d exactly 0;
+// one height moved by a unit decides the sign. The heights reach 2^61 with
+// both signs, so their differences round and every stage is needed.
+TEST(KitPred, Orient4dMatchesExactDeterminant)
+{
+    vsy_Pred* p = vsy_PredBegin();
+    std::mt19937_64 rng(21);
+    std::uniform_int_distribution<long long> uc(-1000, 1000);
+    std::uniform_int_distribution<long long> ua(-(1LL << 50), 1LL << 50);
+    int zeros = 0;
+    for (int it = 0; it < 3000; it++)
+    {
+        double pt[5][3];
+        for (int k = 0; k < 5; k++)
+            for (int m = 0; m < 3; m++)
+                pt[k][m] = (double)uc(rng);
+        long long al = ua(rng) & ~511LL, be = ua(rng) & ~511LL, ga = ua(rng) & ~511LL;
+        double h[5];
+        for (int k = 0; k < 5; k++)
+            h[k] = (double)(al * (long long)pt[k][0] + be * (long long)pt[k][1] +
+                            ga * (long long)pt[k][2]);
+        int moved = (int)(rng() % 6);
+        if (moved < 5)
+            h[moved] += (rng() % 2 ? 512.0 : -512.0);
+        const double* pts[5] = {pt[0], pt[1], pt[2], pt[3], pt[4]};
+        int want = sgn(refOrient4d(pts, h));
+        zeros += want == 0;
+        ASSERT_EQ(sgn(vsy_PredOrient4d(p, pt[0], pt[1], pt[2], pt[3], pt[4], h[0], h[1], h[2],
+                                       h[3], h[4])),
+                  want)
+            << it;
+    }
+    EXPECT_GT(zeros, 100);
+    vsy_PredEnd(p);
+}
+
+// A small signed big integer: the exact reference for arbitrary doubles,
+// each scaled by a common power of two to an integer.
+struct Big
+{
+    int sign = 0;                 // -1, 0, 1
+    std::vector<uint32_t> mag;    // little-endian limbs
+
+    static Big fromDouble(double v, int shift)
+    {
+        Big b;
+        if (v == 0)
+            return b;
+        int e;
+        double m = std::frexp(std::fabs(v), &e); // v = m * 2^e, m in [0.5, 1)
+        uint64_t mant = (uint64_t)std::ldexp(m, 53);
+        int sh = e - 53 + shift; // must be >= 0
+        b.sign = v < 0 ? -1 : 1;
+        b.mag.assign((size_t)(sh / 32 + 3), 0);
+        for (int bit = 0; bit < 53; bit++)
+            if (mant >> bit & 1)
+            {
+                int pos = bit + sh;
+                b.mag[(size_t)(pos / 32)] |= 1u << (pos % 32);
+            }
+        b.trim();
+        return b;
+    }
+    void trim()
+    {
+        while (!mag.empty() && mag.back() == 0)
+            mag.pop_back();
+        if (mag.empty())
+            sign = 0;
+    }
+    static int cmpMag(const Big& a, const Big& b)
+    {
+        if (a.mag.size() != b.mag.size())
+            return a.mag.size() < b.mag.size() ? -1 : 1;
+        for (size_t i = a.mag.size(); i-- > 0;)
+            if (a.mag[i] != b.mag[i])
+                return a.mag[i] < b.mag[i] ? -1 : 1;
+        return 0;
+    }
+    static Big addMag(const Big& a, const Big& b, int sign)
+    {
+        Big r;
+        r.sign = sign;
+        uint64_t carry = 0;
+        for (size_t i = 0; i < std::max(a.mag.size(), b.mag.size()) || carry; i++)
+        {
+            uint64_t s = carry + (i < a.mag.size() ? a.mag[i] : 0) + (i < b.mag.size() ? b.mag[i] : 0);
+            r.mag.push_back((uint32_t)s);
+            carry = s >> 32;
+        }
+        r.trim();
+        return r;
+    }
+    static Big subMag(const Big& a, const Big& b, int sign) // |a| >= |b|
+    {
+        Big r;
+        r.sign = sign;
+        int64_t borrow = 0;
+        for (size_t i = 0; i < a.mag.size(); i++)
+        {
+            int64_t s = (int64_t)a.mag[i] - borrow - (i < b.mag.size() ? b.mag[i] : 0);
+            borrow = s < 0;
+            r.mag.push_back((uint32_t)(s + (borrow ? ((int64_t)1 << 32) : 0)));
+        }
+        r.trim();
+        return r;
+    }
+    friend Big operator+(const Big& a, const Big& b)
+    {
+        if (!a.sign)
+            return b;
+        if (!b.sign)
+            return a;
+        if (a.sign == b.sign)
+            return addMag(a, b, a.sign);
+        int c = cmpMag(a, b);
+        if (c == 0)
+            return Big();
+        return c > 0 ? subMag(a, b, a.sign) : subMag(b, a, b.sign);
+    }
+    friend Big operator-(const Big& a, const Big& b)
+    {
+        Big n = b;
+        n.sign = -n.sign;
+        return a + n;
+    }
+    friend Big operator*(const Big& a, const Big& b)
+    {
+        Big r;
+        if (!a.sign || !b.sign)
+            return r;
+        std::vector<uint64_t> acc(a.mag.size() + b.mag.size() + 1, 0);
+        for (size_t i = 0; i < a.mag.size(); i++)
+        {
+            uint64_t carry = 0;
+            for (size_t j = 0; j < b.mag.size(); j++)
+            {
+                uint64_t cur = acc[i + j] + (uint64_t)a.mag[i] * b.mag[j] + carry;
+                acc[i + j] = cur & 0xffffffffu;
+                carry = cur >> 32;
+            }
+            size_t k = i + b.mag.size();
+            while (carry)
+            {
+                uint64_t cur = acc[k] + carry;
+                acc[k++] = cur & 0xffffffffu;
+                carry = cur >> 32;
+            }
+        }
+        for (uint64_t v : acc)
+            r.mag.push_back((uint32_t)v);
+        r.sign = a.sign * b.sign;
+        r.trim();
+        return r;
+    }
+};
+
+// Determinant of an n x n matrix (n <= 4) by cofactors.
+Big bigDet(std::vector<std::vector<Big>> m)
+{
+    size_t n = m.size();
+    if (n == 1)
+        return m[0][0];
+    Big det;
+    for (size_t j = 0; j < n; j++)
+    {
+        std::vector<std::vector<Big>> sub;
+        for (size_t i = 1; i < n; i++)
+        {
+            std::vector<Big> row;
+            for (size_t k = 0; k < n; k++)
+                if (k != j)
+                    row.push_back(m[i][k]);
+            sub.push_back(row);
+        }
+        Big t = m[0][j] * bigDet(sub);
+        det = (j % 2) ? det - t : det + t;
+    }
+    return det;
+}
+
+const int kShift = 1100; // every finite double times 2^1100 is an integer
+
+// Rows (p - last, lifted) with exact differences and squares.
+int bigSign(const std::vector<const double*>& pts, int dim, bool lift,
+            const double* heights = nullptr)
+{
+    std::vector<std::vector<Big>> m;
+    const double* last = pts.back();
+    for (size_t k = 0; k + 1 < pts.size(); k++)
+    {
+        std::vector<Big> row;
+        Big w;
+        for (int c = 0; c < dim; c++)
+        {
+            Big d = Big::fromDouble(pts[k][c], kShift) - Big::fromDouble(last[c], kShift);
+            row.push_back(d);
+            w = w + d * d;
+        }
+        if (heights)
+            row.push_back(Big::fromDouble(heights[k], kShift) -
+                          Big::fromDouble(heights[pts.size() - 1], kShift));
+        else if (lift)
+            row.push_back(w);
+        m.push_back(row);
+    }
+    return bigDet(m).sign;
+}
+
+// Lattice points on a circle or sphere of radius 5 (or a plane), moved by
+// an offset that no double difference carries exactly: only the last
+// stages can decide, and the exact answer comes from big integers.
+TEST(KitPred, NearDegenerateDoublesMatchBigIntegers)
+{
+    vsy_Pred* p = vsy_PredBegin();
+    std::mt19937_64 rng(17);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    static const int sph[][3] = {{3, 4, 0}, {-3, 4, 0}, {0, 3, 4}, {0, -3, -4}, {4, 0, 3},
+                                 {-4, 0, -3}, {5, 0, 0}, {0, 5, 0}, {0, 0, -5}, {3, 0, -4}};
+    int zero3 = 0, nz[3] = {0, 0, 0};
+    for (int it = 0; it < 150; it++)
+    {
+        double t[3] = {u(rng) * 7, u(rng) * 7, u(rng) * 7};
+        double s = std::ldexp(1.0, (int)(rng() % 40) - 20);
+        double pt[5][3];
+        for (int k = 0; k < 5; k++)
+        {
+            const int* q = sph[(k * 3 + it) % 10];
+            for (int m = 0; m < 3; m++)
+                pt[k][m] = q[m] * s + t[m];
+        }
+        std::vector<const double*> v5 = {pt[0], pt[1], pt[2], pt[3], pt[4]};
+        int want = bigSign(v5, 3, true);
+        ASSERT_EQ(sgn(vsy_PredInSphere(p, pt[0], pt[1], pt[2], pt[3], pt[4])), want) << it;
+        nz[0] += want != 0;
+        // orient4d with the lifted coordinates rounded to doubles as heights
+        double h[5];
+        for (int k = 0; k < 5; k++)
+            h[k] = pt[k][0] * pt[k][0] + pt[k][1] * pt[k][1] + pt[k][2] * pt[k][2];
+        want = bigSign(v5, 3, false, h);
+        ASSERT_EQ(sgn(vsy_PredOrient4d(p, pt[0], pt[1], pt[2], pt[3], pt[4], h[0], h[1], h[2],
+                                       h[3], h[4])),
+                  want)
+            << it;
+        // heights equal to x: exactly 0, or a unit in the last place away
+        for (int k = 0; k < 5; k++)
+            h[k] = pt[k][0];
+        if (it % 2)
+            h[it % 5] = std::nextafter(h[it % 5], it % 4 == 1 ? 1e300 : -1e300);
+        want = bigSign(v5, 3, false, h);
+        ASSERT_EQ(sgn(vsy_PredOrient4d(p, pt[0], pt[1], pt[2], pt[3], pt[4], h[0], h[1], h[2],
+                                       h[3], h[4])),
+                  want)
+            << it;
+        // the circle x^2 + y^2 = 25
+        double c2[4][2];
+        static const int circ[4][2] = {{3, 4}, {-4, 3}, {5, 0}, {0, -5}};
+        for (int k = 0; k < 4; k++)
+        {
+            c2[k][0] = circ[(k + it) % 4][0] * s + t[0];
+            c2[k][1] = circ[(k + it) % 4][1] * s + t[1];
+        }
+        if (it % 3 == 0)
+            c2[3][1] = std::nextafter(c2[3][1], 1e300);
+        std::vector<const double*> v4 = {c2[0], c2[1], c2[2], c2[3]};
+        want = bigSign(v4, 2, true);
+        ASSERT_EQ(sgn(vsy_PredInCircle(p, c2[0], c2[1], c2[2], c2[3])), want) << it;
+        nz[1] += want != 0;
+        // orient3d on a plane through the offset; the Part's sign is the
+        // negative of the determinant of rows (p - d)
+        double pl[4][3];
+        for (int k = 0; k < 4; k++)
+            for (int m = 0; m < 3; m++)
+                pl[k][m] = pt[k][m];
+        for (int k = 0; k < 4; k++)
+            pl[k][2] = pl[k][0] * 0.5 + 0.25 * pl[k][1];
+        if (it % 2)
+            pl[3][2] = std::nextafter(pl[3][2], -1e300);
+        std::vector<const double*> q4 = {pl[0], pl[1], pl[2], pl[3]};
+        want = -bigSign(q4, 3, false);
+        ASSERT_EQ(sgn(vsy_PredOrient3d(p, pl[0], pl[1], pl[2], pl[3])), want) << it;
+        zero3 += want == 0;
+        nz[2] += want != 0;
+    }
+    EXPECT_GT(nz[0], 0);
+    EXPECT_GT(nz[1], 0);
+    EXPECT_GT(zero3 + nz[2], 0);
     vsy_PredEnd(p);
 }
 
