@@ -797,4 +797,43 @@ TEST(KitPredSegment, CollinearOverlapIsSymmetric)
     }
     vsy_PredEnd(p);
 }
+// On a small lattice (many touching and in-plane cases) the answer must not
+// depend on where the triangle's vertex list starts, beyond renumbering,
+// nor on the direction of the segment.
+TEST(KitPredSegment, TriangleSegmentIsInvariantUnderRenumbering)
+{
+    vsy_Pred* p = vsy_PredBegin();
+    std::mt19937 rng(8);
+    std::uniform_int_distribution<int> u(-2, 2);
+    int kinds[5] = {0, 0, 0, 0, 0};
+    for (int it = 0; it < 4000; it++)
+    {
+        double tri[9], seg[6];
+        for (double& v : tri)
+            v = u(rng);
+        for (double& v : seg)
+            v = u(rng);
+        if (it % 3 == 0) // in the plane z = 0
+            tri[2] = tri[5] = tri[8] = seg[2] = seg[5] = 0;
+        int k0, i0, d0;
+        vsy_PredTriSegment(p, tri, seg, &k0, &i0, &d0);
+        kinds[k0 + 1]++;
+        double rot[9] = {tri[3], tri[4], tri[5], tri[6], tri[7], tri[8], tri[0], tri[1], tri[2]};
+        int k1, i1, d1;
+        vsy_PredTriSegment(p, rot, seg, &k1, &i1, &d1);
+        ASSERT_EQ(k1, k0) << it;
+        ASSERT_EQ(d1, d0) << it;
+        if (k0 == 2 || k0 == 3)
+            ASSERT_EQ(i1, i0 == 1 ? 3 : i0 - 1) << it;
+        else
+            ASSERT_EQ(i1, i0) << it;
+        double rev[6] = {seg[3], seg[4], seg[5], seg[0], seg[1], seg[2]};
+        vsy_PredTriSegment(p, tri, rev, &k1, &i1, &d1);
+        ASSERT_EQ(k1, k0) << it;
+        ASSERT_EQ(i1, i0) << it;
+    }
+    for (int k = 0; k < 5; k++)
+        EXPECT_GT(kinds[k], 0) << "kind " << k - 1;
+    vsy_PredEnd(p);
+}
 } // namespace test_pred
