@@ -410,8 +410,6 @@ void vsy_ADTreeDef(vsy_ADTree* p, int type, int nument, double xmin[3], double x
     p->type = type;
     p->numinsert = 0;
     p->maxlevel = -1;
-    p->numhits = 0;
-    p->cursor = 0;
     for (int k = 0; k < 3; k++)
     {
         p->xmin[k] = xmin[k];
