@@ -22,7 +22,7 @@ struct Node
     double x[6];
 };
 
-const int removedMark = -10000000;
+const int removedKey = -10000000;
 const int firstHits = 1000;
 
 void fail(vsy_ADTree* p, const char* name, int code, const char* text)
@@ -320,7 +320,7 @@ void checkNode(vsy_ADTree* p, int n)
         return;
     }
     const Node* nd = node(p, n);
-    if (nd->left == removedMark || nd->right == removedMark)
+    if (nd->left == removedKey || nd->right == removedKey)
     {
         printf("CHECK -10000000, id= %d, right= %d, left= %d\n", n, nd->right, nd->left);
         printf("nvisits= %d\n", p->nvisits);
@@ -553,8 +553,8 @@ void vsy_ADTreeRemove(vsy_ADTree* p, int key)
         lf->right = nd->right;
         replaceChild(p, parent, n, leaf);
     }
-    nd->left = removedMark;
-    nd->right = removedMark;
+    nd->left = removedKey;
+    nd->right = removedKey;
     vsy_LinkListRemove(p->nodes, n);
     vsy_IntHashInsert(p->keys, key, -1);
 }
