@@ -37,6 +37,12 @@ void vis_PolyLoopSplit(int n, double pts[][3], int loop[], int* nclosed, int sta
 void vis_PolyLoopSplitf(int n, float pts[][3], int loop[], int* nclosed, int start[]);
 void vis_PolyLoopSplitIds(int n, int ids[], int* nclosed, int start[]);
 
+/* Serendipity node values (maxj may flag edges without midside nodes) to
+   the full grid of the same shape and maxi (2, 3 or 4; 0 reads as 2). */
+void vis_SurfSerendipToFullf(int shape, int maxi, int maxj, int ncomp, float src[], float dst[]);
+void vis_ElemSerendipToFullf(int shape, int maxi, int maxj, int maxk, int ncomp, float src[],
+                             float dst[]);
+
 void vis_ShapeKindMap(int shape, int kind, int* out);
 /* offsets[index] up to offsets[index+1] (end for the last), exclusive. */
 void vut_offsetRangeInt(int end, int count, int index, int offsets[], int* num, int list[]);
