@@ -13,7 +13,7 @@
 namespace vsy_adtreeimpl
 {
 /* One LinkList entry: 40 bytes for a point, 64 for an extent. */
-struct Node
+struct AdtNode
 {
     int key;
     int left;
@@ -38,11 +38,11 @@ void failInt(vsy_ADTree* p, const char* name, int code, const char* format, int 
     fail(p, name, code, text);
 }
 
-Node* node(const vsy_ADTree* p, int n)
+AdtNode* node(const vsy_ADTree* p, int n)
 {
     void* data = NULL;
     vsy_LinkListLookup(p->nodes, n, &data);
-    return (Node*)data;
+    return (AdtNode*)data;
 }
 
 int lookupKey(const vsy_ADTree* p, int key)
@@ -106,7 +106,7 @@ struct Query
 
 void visit(vsy_ADTree* p, Query* q, int n, int d)
 {
-    const Node* nd = node(p, n);
+    const AdtNode* nd = node(p, n);
     p->nvisits++;
     bool inside = true;
     for (int k = 0; k < p->ndim && inside; k++)
@@ -151,7 +151,7 @@ void search(vsy_ADTree* p, Query* q)
 /* Descends along the path of the node's own coordinates to its parent. */
 int findParent(vsy_ADTree* p, int target, const double* x, int n, int d)
 {
-    const Node* nd = node(p, n);
+    const AdtNode* nd = node(p, n);
     if (nd->left == target || nd->right == target)
         return n;
     int i = d % p->ndim;
@@ -181,7 +181,7 @@ void replaceChild(vsy_ADTree* p, int parent, int child, int with)
         p->root = with;
         return;
     }
-    Node* pn = node(p, parent);
+    AdtNode* pn = node(p, parent);
     if (pn->left == child)
         pn->left = with;
     else if (pn->right == child)
@@ -225,7 +225,7 @@ void insert(vsy_ADTree* p, const char* name, int type, int key, const double* c)
         return;
     }
     vsy_IntHashInsert(p->keys, key, n);
-    Node* nd = (Node*)data;
+    AdtNode* nd = (AdtNode*)data;
     nd->key = key;
     nd->left = 0;
     nd->right = 0;
@@ -240,7 +240,7 @@ void insert(vsy_ADTree* p, const char* name, int type, int key, const double* c)
     }
     if (type == 2)
     {
-        const Node* r = node(p, p->root);
+        const AdtNode* r = node(p, p->root);
         if (r->left == p->root || r->right == p->root)
         {
             failInt(p, name, SYS_ERROR_OPERATION, "Root cyclic, index= %d", key);
@@ -251,7 +251,7 @@ void insert(vsy_ADTree* p, const char* name, int type, int key, const double* c)
     int cur = p->root;
     for (int d = 0;; d++)
     {
-        Node* cn = node(p, cur);
+        AdtNode* cn = node(p, cur);
         int i = d % p->ndim;
         double mid = (p->lo[i] + p->hi[i]) * 0.5;
         int* child;
@@ -286,7 +286,7 @@ void printNode(vsy_ADTree* p, FILE* out, int n)
         fprintf(out, "print exceeded, id = %d\n", n);
         return;
     }
-    const Node* nd = node(p, n);
+    const AdtNode* nd = node(p, n);
     fprintf(out, "id   = %d\n", n);
     fprintf(out, "index= %d\n", nd->key);
     fprintf(out, "left = %d\n", nd->left);
@@ -319,7 +319,7 @@ void checkNode(vsy_ADTree* p, int n)
         printf("CHECK visits exceeded , id= %d\n", n);
         return;
     }
-    const Node* nd = node(p, n);
+    const AdtNode* nd = node(p, n);
     if (nd->left == removedKey || nd->right == removedKey)
     {
         printf("CHECK -10000000, id= %d, right= %d, left= %d\n", n, nd->right, nd->left);
@@ -512,7 +512,7 @@ void vsy_ADTreeRemove(vsy_ADTree* p, int key)
         failInt(p, name, SYS_ERROR_OPERATION, "key= %d", key);
         return;
     }
-    Node* nd = node(p, n);
+    AdtNode* nd = node(p, n);
     int parent = 0;
     if (n != p->root)
     {
@@ -535,7 +535,7 @@ void vsy_ADTreeRemove(vsy_ADTree* p, int key)
         int leafParent = n, leaf = n;
         for (;;)
         {
-            const Node* ln = node(p, leaf);
+            const AdtNode* ln = node(p, leaf);
             if (ln->left == leaf || ln->right == leaf)
             {
                 failInt(p, name, SYS_ERROR_OPERATION, "Cyclic, key= %d", key);
@@ -548,7 +548,7 @@ void vsy_ADTreeRemove(vsy_ADTree* p, int key)
             leaf = next;
         }
         replaceChild(p, leafParent, leaf, 0);
-        Node* lf = node(p, leaf);
+        AdtNode* lf = node(p, leaf);
         lf->left = nd->left;
         lf->right = nd->right;
         replaceChild(p, parent, n, leaf);
