@@ -1,5 +1,7 @@
 #include "XJOXJFElementBlock.h"
 
+#include "XJOXJFNumbers.h"
+
 #include "XJODataFEMElements.h"
 #include "XJOXJFBlockIO.h"
 #include "XJOXJFNodeBlock.h"
@@ -42,8 +44,14 @@ bool NextInt(const char*& p, int* pValue)
         ++p;
     if (!*p)
         return false;
-    char* end = nullptr;
-    const long long v = std::strtoll(p, &end, 10);
+    const char* end = nullptr;
+    long long v = 0;
+    if (!XJFNumbers::ParseDecimal(p, &v, &end))
+    {
+        char* strtollEnd = nullptr;
+        v = std::strtoll(p, &strtollEnd, 10);
+        end = strtollEnd;
+    }
     *pValue = end == p
                   ? 0
                   : static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, v)));
@@ -329,12 +337,21 @@ bool XJFElementBlock::ParseText()
     int64_t totalNodes = 0;
     for (;;)
     {
-        if (!pending)
-            line = m_pParser->ReadLine();
+        int length = 0;
+        const char* pLine = nullptr;
+        if (pending)
+        {
+            pLine = ~line;
+            length = line.GetLength();
+        }
+        else
+        {
+            pLine = m_pParser->ReadLineView(&length);
+        }
         pending = false;
-        if (line.IsEmpty())
+        if (length == 0)
             break;
-        const char first = (~line)[0];
+        const char first = pLine[0];
         if (first == '*')
         {
             m_pParser->PushBackLine();
@@ -342,7 +359,7 @@ bool XJFElementBlock::ParseText()
         }
         if (first == '%')
         {
-            const XJString word = line.GetFirstWord();
+            const XJString word = XJString(pLine).GetFirstWord();
             const int type = XJElementTypeFromXJFKeyword(word);
             if (type >= 0 && type <= XJET_Unknown)
             {
@@ -377,7 +394,7 @@ bool XJFElementBlock::ParseText()
         }
         if (!m_pParser->IsQuickScan())
         {
-            const int found = line.CountItems() - (m_bWithIDs ? 1 : 0);
+            const int found = XJString(pLine).CountItems() - (m_bWithIDs ? 1 : 0);
             if (found != nodesPerElement)
                 return FileError(XJString::Format("Wrong number of nodes for element: %d found, "
                                                   "%d required",
@@ -538,13 +555,15 @@ bool XJFElementBlock::ReadText()
     bool seenElement = false;
     for (;;)
     {
-        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
-        if (line.IsEmpty())
+        int length = 0;
+        const char* pLine = XJFBlockIO::NextBodyLineView(m_pParser, &length);
+        if (!pLine)
             break;
-        const char first = (~line)[0];
+        const char first = pLine[0];
         XJFElementGroup* pGroup = m_groups[current];
         if (first == '%')
         {
+            XJString line(pLine);
             const XJString word = line.GetFirstWord();
             if (word == "%CROSSECTIONS")
             {
@@ -566,7 +585,7 @@ bool XJFElementBlock::ReadText()
         if (done >= pGroup->m_iNumElements)
             return FileError("Error reading element data", kMethod);
         const int nodesPerElement = XJElementTypeNumNodes(pGroup->m_iType);
-        const char* p = ~line;
+        const char* p = pLine;
         int value = 0;
         if (m_bWithIDs)
             pGroup->m_ids[done] = NextInt(p, &value) ? value : 0;

@@ -38,13 +38,13 @@ bool XJFNodeBlock::ParseBlock()
     {
         for (;;)
         {
-            XJString line = XJFBlockIO::NextBodyLine(m_pParser);
-            if (line.IsEmpty())
+            int length = 0;
+            const char* pLine = XJFBlockIO::NextBodyLineView(m_pParser, &length);
+            if (!pLine)
                 break;
-            const char first = (~line)[0];
-            if (first == '%')
+            if (pLine[0] == '%')
             {
-                const XJString word = line.GetFirstWord();
+                const XJString word = XJString(pLine).GetFirstWord();
                 if (word == "%NO_ID")
                     m_bWithIDs = false;
                 else if (word == "%WITH_ID")
@@ -54,7 +54,7 @@ bool XJFNodeBlock::ParseBlock()
                                      "XJFNodeBlock::ParseBlock");
                 continue;
             }
-            if (!m_pParser->IsQuickScan() && line.CountItems() != (m_bWithIDs ? 4 : 3))
+            if (!m_pParser->IsQuickScan() && XJString(pLine).CountItems() != (m_bWithIDs ? 4 : 3))
                 return FileError(m_bWithIDs
                                      ? "Error in node values. \nEach line must contain 4 values "
                                        "when using %WITH_ID"

@@ -175,11 +175,12 @@ void DatabaseKey(int typeIndex, int id, int* pKeyType, int* pKeyID)
 XJFParser::XJFParser(XJCorvexAPIInstance* pInstance, const XJString& fileName)
     : XJObject("XJFParser"), m_pInstance(nullptr), m_pInput(nullptr), m_pOutput(nullptr),
       m_bBinary(false), m_bUTF16(false), m_bByteSwap(false), m_pBlockDB(new XJFBlockDB),
-      m_iLineCounter(0), m_bPushBack(false), m_iBytesRead(0), m_bParsed(false), m_iFileVersion(0),
+      m_bLineStale(false), m_iLineLength(0), m_iLineCounter(0), m_bPushBack(false), m_iBytesRead(0), m_bParsed(false), m_iFileVersion(0),
       m_bQuickScan(true), m_bBufferMode(false), m_iBufferPos(0), m_iSectionSizeWord(-1),
       m_iBufferDirection(kBufferIdle), m_bCompressed(false), m_iBufferUsed(0), m_inputSize(0),
       m_bSectionOnFile(false), m_sectionStart(0)
 {
+    m_line[0] = '\0';
     Reset();
     m_pInstance = pInstance;
     m_sInputFileName = fileName;
@@ -343,7 +344,7 @@ bool XJFParser::CheckFileHeader()
         return true;
     }
 
-    m_sCurrentLine = "";
+    SetCurrentLine("", 0);
     XJString line = ReadLine();
     const int dash = line.Find('-');
     if (dash < 0 || line.Left(dash) != "*XJF")
@@ -411,28 +412,63 @@ bool XJFParser::SkipFileHeader()
 
 XJString XJFParser::ReadLine()
 {
+    int length = 0;
+    const char* pText = ReadLineView(&length);
+    XJString line;
+    line.Set(pText, length);
+    return line;
+}
+
+const char* XJFParser::ReadLineView(int* pLength)
+{
     if (m_bPushBack)
     {
         m_bPushBack = false;
-        return m_sCurrentLine;
     }
-    if (!m_pInput)
-        return m_sCurrentLine;
-    char line[XJF_LINE_PIECE + 1];
-    for (;;)
+    else if (m_pInput)
     {
-        if (!std::fgets(line, sizeof(line), m_pInput))
+        for (;;)
         {
-            m_sCurrentLine = "";
-            return m_sCurrentLine;
+            if (!std::fgets(m_line, sizeof(m_line), m_pInput))
+            {
+                SetCurrentLine("", 0);
+                break;
+            }
+            ++m_iLineCounter;
+            const char first = m_line[0];
+            if (first == '!' || first == '#' || first == ';' || XJFParserImpl::IsBlankText(m_line))
+                continue;
+            // A zero byte ends the line, as it ends the string made of it.
+            m_iLineLength = static_cast<int>(std::strlen(m_line));
+            m_bLineStale = true;
+            break;
         }
-        ++m_iLineCounter;
-        const char first = line[0];
-        if (first == '!' || first == '#' || first == ';' || XJFParserImpl::IsBlankText(line))
-            continue;
-        m_sCurrentLine = line;
-        return m_sCurrentLine;
     }
+    if (pLength)
+        *pLength = m_iLineLength;
+    return m_line;
+}
+
+void XJFParser::SetCurrentLine(const char* pText, int length)
+{
+    if (pText != m_line)
+    {
+        length = std::min(length, static_cast<int>(XJF_LINE_PIECE));
+        std::memcpy(m_line, pText, static_cast<size_t>(length));
+        m_line[length] = '\0';
+    }
+    m_iLineLength = length;
+    m_bLineStale = true;
+}
+
+const XJString& XJFParser::GetCurrentLine() const
+{
+    if (m_bLineStale)
+    {
+        m_sCurrentLine.Set(m_line, m_iLineLength);
+        m_bLineStale = false;
+    }
+    return m_sCurrentLine;
 }
 
 bool XJFParser::WriteText(const XJString& text)
@@ -505,7 +541,7 @@ XJString XJFParser::GetPositionText()
         const int64_t position = m_pInput ? ftello(m_pInput) : 0;
         return XJString::Format("Filepos: %d", static_cast<int>(position));
     }
-    return XJString::Format("\nLine: %d\nContents: %s", m_iLineCounter, ~m_sCurrentLine);
+    return XJString::Format("\nLine: %d\nContents: %s", m_iLineCounter, m_line);
 }
 
 void XJFParser::PostWarning(const XJString& text, const XJString& title)
@@ -1629,7 +1665,7 @@ bool XJFParser::DumpContents(bool readData)
         XJFFilePosition position = 0;
         GetFilePosition(&position);
         const bool pushedBack = m_bPushBack;
-        const XJString currentLine = m_sCurrentLine;
+        const XJString currentLine = GetCurrentLine();
         if (readData && typeIndex != XJF_BLOCK_INDEXEDFACESET && !pBlock->ReadBlock())
         {
             writeLine(heading);
@@ -1639,7 +1675,7 @@ bool XJFParser::DumpContents(bool readData)
         }
         SetFilePosition(position);
         m_bPushBack = pushedBack;
-        m_sCurrentLine = currentLine;
+        SetCurrentLine(~currentLine, currentLine.GetLength());
         std::fputs(~(pBlock->GetInfoText() + "\n\n"), pDump);
         pBlock->Release();
         if (!FindNextBlock(&typeIndex, &id, &eof))

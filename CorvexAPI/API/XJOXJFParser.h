@@ -81,6 +81,10 @@ class XJFParser : public XJObject, public XJErrorBase
 
     // Text lines.
     virtual XJString ReadLine();
+    // The line ReadLine would answer, as a view into the parser's own line
+    // buffer: zero-terminated, valid until the next read. Blocks reading
+    // data lines use it to spare a string per line.
+    const char* ReadLineView(int* pLength = nullptr);
     virtual bool WriteLine(const XJString& text);
     virtual bool WriteFormLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
     virtual bool WriteText(const XJString& text);
@@ -172,7 +176,7 @@ class XJFParser : public XJObject, public XJErrorBase
     int GetBufferDirection() const { return m_iBufferDirection; }
     // The size word of the section last finished for writing (-1: raw).
     int GetSectionSizeWord() const { return m_iSectionSizeWord; }
-    const XJString& GetCurrentLine() const { return m_sCurrentLine; }
+    const XJString& GetCurrentLine() const;
     int GetLineCounter() const { return m_iLineCounter; }
     int GetBytesRead() const { return m_iBytesRead; }
     void ResetBytesRead() { m_iBytesRead = 0; }
@@ -201,6 +205,7 @@ class XJFParser : public XJObject, public XJErrorBase
     // count bytes of the open section, from the buffer or the file.
     bool ReadSection(void* pOut, int count, const char* method);
     bool WriteRaw(const void* pData, size_t count, const char* method);
+    void SetCurrentLine(const char* pText, int length);
     bool EnsureWriteRoom(int64_t count);
     int64_t GetInputRemaining();
     bool ExpandSection(const uint8_t* pSource, int sourceSize, int announcedSize);
@@ -216,7 +221,12 @@ class XJFParser : public XJObject, public XJErrorBase
     bool m_bUTF16;
     bool m_bByteSwap;
     XJFBlockDB* m_pBlockDB;
-    XJString m_sCurrentLine;
+    // The current line lives in m_line; its string form is made only when
+    // someone asks for it.
+    mutable XJString m_sCurrentLine;
+    mutable bool m_bLineStale;
+    int m_iLineLength;
+    char m_line[XJF_LINE_PIECE + 1];
     int m_iLineCounter;
     bool m_bPushBack;
     int m_iBytesRead;
