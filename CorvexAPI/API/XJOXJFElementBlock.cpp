@@ -942,8 +942,12 @@ XJDataFEMElements* XJFElementBlock::GetFEMElements()
         SetAllocError(XJ_ERROR_LOCATION(kMethod));
         return nullptr;
     }
-    if (!pElements->Allocate(static_cast<int>(numElements), static_cast<int>(length), numGroups > 1,
-                             withIDs, false, 0, true))
+    // The connectivity is sized apart: every entry is copied in below, so
+    // the zero fill Allocate would give it is spared.
+    if (!pElements->Allocate(static_cast<int>(numElements), 0, numGroups > 1, withIDs, false, 0,
+                             true) ||
+        (numElements > 0 && length > 0 &&
+         !pElements->GetConnectivity().SetSize(static_cast<int>(length), -1, true)))
     {
         delete pElements;
         SetAllocError(XJ_ERROR_LOCATION(kMethod));

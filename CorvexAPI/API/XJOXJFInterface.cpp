@@ -33,6 +33,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -150,8 +151,10 @@ bool CompactNodeRefs(XJIntArray& refs, const XJFNodeBlock& nodeBlock, bool refsA
     for (int j = 0; j < numNodes; ++j)
         if (newIndex[j] == 0)
             newIndex[j] = next++;
-    for (int k = 0; k < numRefs; ++k)
-        r[k] = newIndex[r[k]];
+    // With every node used the new numbers are the old ones.
+    if (next != numNodes)
+        for (int k = 0; k < numRefs; ++k)
+            r[k] = newIndex[r[k]];
     *numUsed = next;
     return true;
 }
@@ -174,6 +177,20 @@ XJNodes* BuildCompactNodes(const XJFNodeBlock& nodeBlock, const XJIntArray& newI
     XJIntArray* sources = nodes->GetSourceIndexArray();
     const XJVector* positions = nodeBlock.GetNodes().GetData();
     const int* blockIDs = withIDs ? nodeBlock.GetNodeIDs().GetData() : nullptr;
+    if (numUsed == numNodes)
+    {
+        // Every node used: the new numbering is the identity.
+        std::memcpy(static_cast<void*>(coords), positions, sizeof(XJVector) * size_t(numNodes));
+        if (ids && blockIDs)
+            std::memcpy(ids->GetData(), blockIDs, sizeof(int) * size_t(numNodes));
+        if (sources)
+        {
+            int* pSources = sources->GetData();
+            for (int j = 0; j < numNodes; ++j)
+                pSources[j] = j;
+        }
+        return nodes;
+    }
     for (int j = 0; j < numNodes; ++j)
     {
         const int n = newIndex[j];

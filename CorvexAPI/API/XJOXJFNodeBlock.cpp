@@ -14,7 +14,8 @@ const int kHeaderSize = 16;
 } // namespace XJFNodeBlockImpl
 
 XJFNodeBlock::XJFNodeBlock(XJFParser* pParser, int id)
-    : XJFBlock(pParser, id), m_bWithIDs(false), m_iNumNodes(0)
+    : XJFBlock(pParser, id), m_bWithIDs(false), m_iNumNodes(0), m_bConsecutiveIDs(false),
+      m_iFirstID(0)
 {
     SetClassName("XJFNodeBlock");
     m_iType = XJF_BLOCK_NODES;
@@ -119,6 +120,7 @@ bool XJFNodeBlock::ReadBlock()
                          "XJFNodeBlock::ReadBlock");
     }
     m_pIDLookup.reset();
+    m_bConsecutiveIDs = false;
     if (!m_positions.SetSize(n, -1, true) || (m_bWithIDs && !m_ids.SetSize(n, -1, true)))
     {
         m_pParser->EndReadDataBlock();
@@ -144,6 +146,13 @@ bool XJFNodeBlock::ReadBlock()
             m_pIDLookup.reset();
             return SetAllocError(XJ_ERROR_LOCATION("XJFNodeBlock::ReadBlock"));
         }
+        const int* pIDs = m_ids.GetData();
+        const int numIDs = m_ids.GetNumItems();
+        int i = 1;
+        while (i < numIDs && static_cast<int64_t>(pIDs[i]) == static_cast<int64_t>(pIDs[0]) + i)
+            ++i;
+        m_bConsecutiveIDs = numIDs > 0 && i == numIDs;
+        m_iFirstID = numIDs > 0 ? pIDs[0] : 0;
     }
     m_bRead = true;
     return true;
@@ -207,6 +216,7 @@ void XJFNodeBlock::ClearData()
     m_positions.Free();
     m_ids.Free();
     m_pIDLookup.reset();
+    m_bConsecutiveIDs = false;
     m_bRead = false;
 }
 
@@ -222,7 +232,17 @@ int XJFNodeBlock::GetNodeIndex(int id) const
     if (HasIDs())
     {
         if (m_pIDLookup)
+        {
+            if (m_bConsecutiveIDs)
+            {
+                // Checked against the array, which the caller may have
+                // changed since it was read.
+                const int64_t k = static_cast<int64_t>(id) - m_iFirstID;
+                if (k >= 0 && k < m_ids.GetNumItems() && m_ids.GetData()[k] == id)
+                    return static_cast<int>(k);
+            }
             return m_pIDLookup->FindIndex(id);
+        }
         // Filled in memory: no lookup is made, since the IDs may still change.
         const int n = m_ids.GetNumItems();
         const int* pIDs = m_ids.GetData();
@@ -241,6 +261,7 @@ bool XJFNodeBlock::SetNodes(const float* pXYZ, int count, const int* pIDs)
     if (count < 0 || (count > 0 && !pXYZ))
         return false;
     m_pIDLookup.reset();
+    m_bConsecutiveIDs = false;
     if (count == 0)
     {
         m_positions.Free();
@@ -261,6 +282,7 @@ bool XJFNodeBlock::SetNodes(const float* pXYZ, int count, const int* pIDs)
 bool XJFNodeBlock::SetNodes(const XJVectorArray& positions, const XJIntArray* pIDs)
 {
     m_pIDLookup.reset();
+    m_bConsecutiveIDs = false;
     m_positions = positions;
     if (pIDs)
         m_ids = *pIDs;
@@ -274,6 +296,7 @@ bool XJFNodeBlock::Allocate(int numNodes, bool withIDs)
     if (numNodes <= 0)
         return false;
     m_pIDLookup.reset();
+    m_bConsecutiveIDs = false;
     if (!m_positions.SetSize(numNodes, -1, false))
         return SetAllocError(XJ_ERROR_LOCATION("XJFNodeBlock::Allocate"));
     if (withIDs)
