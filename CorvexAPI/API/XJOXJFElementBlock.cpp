@@ -989,6 +989,42 @@ XJDataFEMElements* XJFElementBlock::GetFEMElements()
     return pElements;
 }
 
+XJDataFEMElements* XJFElementBlock::TakeFEMElements()
+{
+    if (!m_bRead || m_groups.GetNumItems() != 1)
+        return GetFEMElements();
+    XJFElementGroup* pGroup = m_groups[0];
+    const bool withIDs = m_bParsed ? m_bWithIDs : HasIDs();
+    const int n = pGroup->m_iNumElements;
+    const int nodesPerElement = XJElementTypeNumNodes(pGroup->m_iType);
+    const int64_t length = static_cast<int64_t>(n) * nodesPerElement;
+    // Only arrays that hold exactly the group's elements are handed over;
+    // anything else takes the copying path with its checks.
+    if (!XJElementTypeIsValid(pGroup->m_iType) || n <= 0 || length <= 0 || length > INT_MAX ||
+        pGroup->m_connectivity.GetNumItems() != length ||
+        pGroup->m_connectivity.GetNumAllocated() != length ||
+        (withIDs && pGroup->m_ids.GetNumItems() < n))
+        return GetFEMElements();
+    XJDataFEMElements* pElements = new (std::nothrow) XJDataFEMElements();
+    if (!pElements || !pElements->Allocate(n, 0, false, withIDs, false, 0, true))
+    {
+        delete pElements;
+        SetAllocError(XJ_ERROR_LOCATION("XJFElementBlock::GetFEMElements"));
+        return nullptr;
+    }
+    pElements->SetCommonElementType(pGroup->m_iType);
+    int* pStarts = pElements->GetStartIndices().GetData();
+    for (int e = 0; e < n; ++e)
+        pStarts[e] = e * nodesPerElement;
+    if (withIDs)
+        std::memcpy(pElements->GetElementIDArray()->GetData(), pGroup->m_ids.GetData(),
+                    sizeof(int) * static_cast<size_t>(n));
+    pElements->GetConnectivity().Attach(pGroup->m_connectivity.Detach(), static_cast<int>(length));
+    pElements->SetNumElements(n);
+    ClearData();
+    return pElements;
+}
+
 bool XJFElementBlock::GetCombinedElementIDArray(XJIntArray& ids)
 {
     const int total = GetNumElements();

@@ -1292,7 +1292,8 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFElementBlock* block, int par
     ids.elementBlockID = blockID;
     ids.nodeBlockID = nodeID;
     part->SetBlockIDs(ids);
-    XJDataFEMElements* elements = block->GetFEMElements();
+    // The block's data is cleared after the geometry is made anyway.
+    XJDataFEMElements* elements = block->TakeFEMElements();
     if (!elements)
     {
         XJFInterfaceImpl::DeleteUnowned(part);
