@@ -49,7 +49,8 @@ void SwapWordsInPlace(void* pData, int64_t count)
     }
 }
 
-// Fixed sizes for the common record layouts, so the copies inline.
+// Fixed sizes for the common record layouts (IDs, vectors, element
+// corners), so the copies inline.
 inline void CopyWords(uint8_t* pDest, const uint8_t* pSource, int words)
 {
     switch (words)
@@ -65,6 +66,18 @@ inline void CopyWords(uint8_t* pDest, const uint8_t* pSource, int words)
         break;
     case 4:
         std::memcpy(pDest, pSource, 16);
+        break;
+    case 6:
+        std::memcpy(pDest, pSource, 24);
+        break;
+    case 8:
+        std::memcpy(pDest, pSource, 32);
+        break;
+    case 10:
+        std::memcpy(pDest, pSource, 40);
+        break;
+    case 20:
+        std::memcpy(pDest, pSource, 80);
         break;
     default:
         std::memcpy(pDest, pSource, static_cast<size_t>(words) * 4);
