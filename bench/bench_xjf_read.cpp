@@ -7,7 +7,13 @@
 // of engine to baseline are printed, with the heap the loaded state holds
 // per node plus element.
 //
-// Run in a Release build without sanitizers; times are wall-clock.
+// Each baseline comes twice: with fresh memory per run, as a reader must
+// allocate it (the targets are judged against these), and "warm", reusing
+// its memory, which times the bare reading and parsing. Page faults cost
+// much on some machines, so the two can lie far apart.
+//
+// Run in a Release build without sanitizers; times are wall-clock. With
+// --benchmark_repetitions the medians go into the ratios.
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
@@ -347,7 +353,10 @@ void Engine(benchmark::State& state, Form form)
         static_cast<double>(held) / static_cast<double>(m.numNodes + m.numElements);
 }
 
-void TextBaseline(benchmark::State& state)
+// warm: the buffer and the number array are made once and reused, so only
+// reading and parsing are timed; else both are fresh each time, as a reader
+// would make them.
+void TextBaseline(benchmark::State& state, bool warm)
 {
     const Model m = MakeModel(SideOf(state));
     const std::string& path = EnsureFile(m.side, kText);
@@ -356,12 +365,35 @@ void TextBaseline(benchmark::State& state)
         state.SkipWithError("cannot write the model");
         return;
     }
+    const size_t numNumbers = static_cast<size_t>(m.numNodes * 8 + m.numElements * 9);
     size_t size = 0;
+    std::vector<float> warmNumbers;
+    std::unique_ptr<char[]> warmBuffer;
+    if (warm)
+    {
+        warmNumbers.reserve(numNumbers);
+        if (!ReadWhole(path, warmBuffer, &size))
+        {
+            state.SkipWithError("short read");
+            return;
+        }
+        ParseNumbers(warmBuffer.get(), warmBuffer.get() + size, warmNumbers);
+    }
     for (auto _ : state)
     {
-        // Fresh arrays each time, as a reader would make them.
+        if (warm)
+        {
+            if (!ReadInto(path, warmBuffer.get(), size))
+            {
+                state.SkipWithError("short read");
+                return;
+            }
+            benchmark::DoNotOptimize(
+                ParseNumbers(warmBuffer.get(), warmBuffer.get() + size, warmNumbers));
+            continue;
+        }
         std::vector<float> numbers;
-        numbers.reserve(static_cast<size_t>(m.numNodes * 8 + m.numElements * 9));
+        numbers.reserve(numNumbers);
         std::unique_ptr<char[]> buffer;
         if (!ReadWhole(path, buffer, &size))
         {
@@ -440,6 +472,8 @@ class RatioReporter : public benchmark::ConsoleReporter
                         static_cast<long long>(m.numNodes), static_cast<long long>(m.numElements));
             Print("  text vs from_chars parse ", "BM_EngineText" + arg, "BM_TextFromChars" + arg,
                   2.0);
+            Print("  text vs warm from_chars  ", "BM_EngineText" + arg,
+                  "BM_TextFromCharsWarm" + arg, 0.0);
             Print("  binary vs read()         ", "BM_EngineBinary" + arg, "BM_BinaryRead" + arg,
                   3.0);
             Print("  binary vs warm read()    ", "BM_EngineBinary" + arg,
@@ -487,7 +521,11 @@ void RemoveFolder()
 
 static void BM_TextFromChars(benchmark::State& state)
 {
-    BenchXjfRead::TextBaseline(state);
+    BenchXjfRead::TextBaseline(state, false);
+}
+static void BM_TextFromCharsWarm(benchmark::State& state)
+{
+    BenchXjfRead::TextBaseline(state, true);
 }
 static void BM_EngineText(benchmark::State& state)
 {
@@ -512,6 +550,7 @@ static void BM_EngineCompressed(benchmark::State& state)
 
 // Sides 50 and 100: 125,000 and 1,000,000 nodes.
 BENCHMARK(BM_TextFromChars)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TextFromCharsWarm)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EngineText)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BinaryRead)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BinaryReadWarm)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
