@@ -406,6 +406,17 @@ bool XJFElementBlock::ParseText()
             return FileError("Too many elements in block.", kMethod);
         ++pGroup->m_iNumElements;
         seenElement = true;
+        // The element lines that follow are only counted, as far as the
+        // limits above let them.
+        if (m_pParser->IsQuickScan())
+        {
+            int64_t room = INT_MAX - pGroup->m_iNumElements;
+            if (nodesPerElement > 0)
+                room = std::min<int64_t>(room, (INT_MAX - totalNodes) / nodesPerElement);
+            const int64_t passed = m_pParser->SkipDataLines(room);
+            pGroup->m_iNumElements += static_cast<int>(passed);
+            totalNodes += passed * nodesPerElement;
+        }
     }
     return true;
 }

@@ -65,6 +65,9 @@ bool XJFNodeBlock::ParseBlock()
             if (m_iNumNodes == INT_MAX)
                 return FileError("Too many nodes in block.", "XJFNodeBlock::ParseBlock");
             ++m_iNumNodes;
+            // The data lines that follow are only counted.
+            if (m_pParser->IsQuickScan())
+                m_iNumNodes += static_cast<int>(m_pParser->SkipDataLines(INT_MAX - m_iNumNodes));
         }
         m_bParsed = true;
         return true;

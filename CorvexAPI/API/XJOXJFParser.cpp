@@ -31,6 +31,9 @@ const int64_t kChunkBytes = 1 << 16;
 // Raw sections from this size on are read from the file straight into the
 // blocks' arrays instead of through the buffer: one copy less.
 const int kDirectSectionBytes = 1 << 20;
+// Data lines are counted in chunks of up to this size; at least a few line
+// pieces.
+const size_t kSkipChunk = 1 << 18;
 
 inline uint32_t Swap4(uint32_t v)
 {
@@ -460,6 +463,79 @@ const char* XJFParser::ReadLineView(int* pLength)
     if (pLength)
         *pLength = m_iLineLength;
     return m_line;
+}
+
+int64_t XJFParser::SkipDataLines(int64_t maxLines)
+{
+    // A pushed-back line is left to ReadLine.
+    if (m_bPushBack || !m_pInput || m_bBinary || maxLines <= 0)
+        return 0;
+    const int64_t start = ftello(m_pInput);
+    if (start < 0)
+        return 0;
+    // Pieces are cut exactly where fgets would cut them: at a line feed or
+    // after XJF_LINE_PIECE bytes, zero bytes included.
+    const size_t kPiece = XJF_LINE_PIECE;
+    const size_t kChunk = XJFParserImpl::kSkipChunk;
+    if (!m_pSkipChunk)
+        m_pSkipChunk.reset(new (std::nothrow) char[kChunk]);
+    char* const pChunk = m_pSkipChunk.get();
+    if (!pChunk)
+        return 0;
+    // Most blocks are short: the first read is small, later ones grow.
+    size_t fill = 4 * kPiece;
+    int64_t chunkStart = start;
+    size_t have = 0;
+    size_t at = 0;
+    bool atEnd = false;
+    int64_t passed = 0;
+    for (;;)
+    {
+        if (have - at < kPiece && !atEnd)
+        {
+            // Keep the unscanned tail and fill up behind it.
+            std::memmove(pChunk, pChunk + at, have - at);
+            chunkStart += static_cast<int64_t>(at);
+            have -= at;
+            at = 0;
+            const size_t target = std::min(kChunk, have + fill);
+            fill = std::min(kChunk, 2 * fill);
+            while (have < target && !atEnd)
+            {
+                const size_t got = std::fread(pChunk + have, 1, target - have, m_pInput);
+                have += got;
+                if (got == 0)
+                    atEnd = true;
+            }
+        }
+        if (at >= have)
+            break;
+        const char* pPiece = pChunk + at;
+        const size_t window = std::min(have - at, kPiece);
+        const char* pFeed = static_cast<const char*>(std::memchr(pPiece, '\n', window));
+        const size_t length = pFeed ? static_cast<size_t>(pFeed - pPiece) + 1 : window;
+        const char first = pPiece[0];
+        bool skipped = first == '!' || first == '#' || first == ';' || first == '\0';
+        if (!skipped)
+        {
+            // Blank as ReadLine judges it: up to the first zero byte.
+            skipped = true;
+            for (size_t k = 0; k < length && pPiece[k] != '\0' && skipped; ++k)
+            {
+                const char c = pPiece[k];
+                skipped = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+            }
+        }
+        if (!skipped && (first == '*' || first == '%' || passed == maxLines))
+            break;
+        ++m_iLineCounter;
+        if (!skipped)
+            ++passed;
+        at += length;
+    }
+    // The stream goes on with the line that stopped the walk.
+    fseeko(m_pInput, chunkStart + static_cast<int64_t>(at), SEEK_SET);
+    return passed;
 }
 
 void XJFParser::SetCurrentLine(const char* pText, int length)

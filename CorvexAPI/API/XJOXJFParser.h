@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 class XJCorvexAPIInstance;
 class XJProgress;
@@ -85,6 +86,11 @@ class XJFParser : public XJObject, public XJErrorBase
     // buffer: zero-terminated, valid until the next read. Blocks reading
     // data lines use it to spare a string per line.
     const char* ReadLineView(int* pLength = nullptr);
+    // Passes over up to maxLines data lines (significant lines that begin
+    // with neither "*" nor "%") as that many ReadLine calls would, line
+    // counter included, and stops before the first other line. Answers the
+    // number passed. For parse passes that only count their data lines.
+    int64_t SkipDataLines(int64_t maxLines);
     virtual bool WriteLine(const XJString& text);
     virtual bool WriteFormLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
     virtual bool WriteText(const XJString& text);
@@ -247,6 +253,8 @@ class XJFParser : public XJObject, public XJErrorBase
     // buffer position still counts the bytes read of it.
     bool m_bSectionOnFile;
     int64_t m_sectionStart;
+    // Read buffer of SkipDataLines, made on first use.
+    std::unique_ptr<char[]> m_pSkipChunk;
 };
 
 // Buffer-to-buffer bzip2. The destination length is the capacity on entry

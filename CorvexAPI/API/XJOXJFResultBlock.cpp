@@ -171,6 +171,9 @@ bool XJFResultBlock::ParseText()
             return FileError("Too many results in block.", kMethod);
         ++m_iNumResults;
         seenData = true;
+        // The data lines that follow are only counted.
+        if (m_pParser->IsQuickScan())
+            m_iNumResults += static_cast<int>(m_pParser->SkipDataLines(INT_MAX - m_iNumResults));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -145,6 +146,83 @@ TEST(XjfReadSpeed, TakingFromABlockNotReadCopiesAsBefore)
     ASSERT_NE(taken, nullptr);
     EXPECT_EQ(Items(taken->GetConnectivity()), std::vector<int>({0, 1, 2, 3}));
     EXPECT_EQ(Items(block.GetGroup(0)->m_connectivity), std::vector<int>({0, 1, 2, 3}));
+}
+
+// Opens the input without parsing it.
+class LineProbe : public XJFParser
+{
+  public:
+    using XJFParser::OpenInput;
+};
+
+// What the line reader sees of a file: each line that is not a data line,
+// with the line count when it was read and the number of data lines
+// before it; the last entry is the end of the file. Counting with
+// SkipDataLines (at most limit lines at a time) must see the same.
+struct Seen
+{
+    std::string line;
+    int counter;
+    int64_t dataLinesBefore;
+    bool operator==(const Seen& o) const
+    {
+        return line == o.line && counter == o.counter && dataLinesBefore == o.dataLinesBefore;
+    }
+};
+
+std::vector<Seen> WalkLines(const std::string& path, int64_t limit)
+{
+    LineProbe parser;
+    std::vector<Seen> seen;
+    if (!parser.OpenInput(path.c_str()))
+        return seen;
+    int64_t data = 0;
+    for (;;)
+    {
+        if (limit > 0)
+            data += parser.SkipDataLines(limit);
+        const std::string line = ~parser.ReadLine();
+        if (!line.empty() && line[0] != '*' && line[0] != '%')
+        {
+            ++data;
+            continue;
+        }
+        seen.push_back({line, parser.GetLineCounter(), data});
+        data = 0;
+        if (line.empty())
+            return seen;
+    }
+}
+
+TEST(XjfReadSpeed, CountedDataLinesMatchTheLineReader)
+{
+    // Long lines come in pieces; a piece may begin with "*", "%" or "#",
+    // or be blank, and is judged on its own, as ReadLine judges it.
+    std::string longStar(XJF_LINE_PIECE - 1, '1');
+    longStar += " *cut\n";
+    std::string longPercent(2 * XJF_LINE_PIECE, '2');
+    longPercent += "%cut\n";
+    std::string longComment(XJF_LINE_PIECE, '3');
+    longComment += "# and more\n";
+    std::string longBlank(XJF_LINE_PIECE, '4');
+    longBlank += std::string(100, ' ') + "\r\n";
+    std::string withZero("5 6 7\n");
+    withZero += std::string("\0 x\n", 4) + std::string("8\0 9\n", 5) + std::string("\0", 1) + "\n";
+    std::string many;
+    for (int i = 0; i < 30000; ++i)
+        many += std::to_string(i) + " 1.5 2.5 3.5\n" + (i % 997 == 0 ? "! note\n\n \t\n" : "");
+    const std::string content = "*XJF-1.00\n*NODES 1\n%WITH_ID\n" + many + "*NODES 2\n" +
+                                longStar + longPercent + longComment + longBlank + withZero +
+                                "1 2 3\r\n;x\n#y\n*RESULTS 3\n%PER_NODE #1\n1\n2\n3";
+    XJFTestFiles::TempFile file(content, "lines.xjf");
+    const std::vector<Seen> expected = WalkLines(file.path, 0);
+    ASSERT_GT(expected.size(), 6u);
+    EXPECT_EQ(expected.back().dataLinesBefore, 3);
+    for (int64_t limit : std::vector<int64_t>{1, 2, 3, 1000, 29999, INT32_MAX})
+    {
+        SCOPED_TRACE(limit);
+        EXPECT_TRUE(WalkLines(file.path, limit) == expected);
+    }
 }
 
 // Node IDs in a text file, then GetNodeIndex of each value asked.
