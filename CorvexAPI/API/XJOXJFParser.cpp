@@ -88,6 +88,81 @@ inline void CopyWords(uint8_t* pDest, const uint8_t* pSource, int words)
     }
 }
 
+// An ID before its values, in records of fixed width: the copies of a
+// record are constants the compiler can inline.
+template <int W0, int W1>
+void ScatterPairs(const uint8_t* pSource, int64_t first, int64_t count, uint8_t* pFirst,
+                  uint8_t* pSecond)
+{
+    pFirst += first * W0 * 4;
+    pSecond += first * W1 * 4;
+    for (int64_t i = 0; i < count; ++i)
+    {
+        std::memcpy(pFirst, pSource, W0 * 4);
+        std::memcpy(pSecond, pSource + W0 * 4, W1 * 4);
+        pFirst += W0 * 4;
+        pSecond += W1 * 4;
+        pSource += (W0 + W1) * 4;
+    }
+}
+
+// Records first .. first + count - 1 from consecutive source bytes into
+// their fields' arrays; a field without an array is passed over.
+void ScatterRecords(const uint8_t* pSource, int64_t first, int64_t count,
+                    const XJFRecordField* pFields, int numFields)
+{
+    // Fields of no words take no bytes and receive nothing.
+    const XJFRecordField* pUsed[2] = {nullptr, nullptr};
+    int numUsed = 0;
+    for (int f = 0; f < numFields; ++f)
+    {
+        if (pFields[f].words == 0)
+            continue;
+        if (numUsed == 2 || !pFields[f].pData)
+        {
+            numUsed = 3;
+            break;
+        }
+        pUsed[numUsed++] = &pFields[f];
+    }
+    if (numUsed == 1)
+    {
+        // One field holds the whole record: the bytes are its values.
+        const int64_t bytes = static_cast<int64_t>(pUsed[0]->words) * 4;
+        std::memcpy(static_cast<uint8_t*>(pUsed[0]->pData) + first * bytes, pSource,
+                    static_cast<size_t>(count * bytes));
+        return;
+    }
+    if (numUsed == 2 && pUsed[0]->words == 1)
+    {
+        uint8_t* pFirst = static_cast<uint8_t*>(pUsed[0]->pData);
+        uint8_t* pSecond = static_cast<uint8_t*>(pUsed[1]->pData);
+        switch (pUsed[1]->words)
+        {
+        case 1:
+            return ScatterPairs<1, 1>(pSource, first, count, pFirst, pSecond);
+        case 3:
+            return ScatterPairs<1, 3>(pSource, first, count, pFirst, pSecond);
+        case 4:
+            return ScatterPairs<1, 4>(pSource, first, count, pFirst, pSecond);
+        case 8:
+            return ScatterPairs<1, 8>(pSource, first, count, pFirst, pSecond);
+        default:
+            break;
+        }
+    }
+    for (int64_t i = first; i < first + count; ++i)
+    {
+        for (int f = 0; f < numFields; ++f)
+        {
+            const int w = pFields[f].words;
+            if (pFields[f].pData)
+                CopyWords(static_cast<uint8_t*>(pFields[f].pData) + i * w * 4, pSource, w);
+            pSource += w * 4;
+        }
+    }
+}
+
 // Text (with the UTF-16 mark noted) or binary, from the first bytes.
 bool DecideBinary(const unsigned char* pBytes, int n, bool* pUTF16)
 {
@@ -848,17 +923,7 @@ bool XJFParser::ReadRecords(int64_t count, const XJFRecordField* pFields, int nu
         }
         else
         {
-            for (int64_t i = 0; i < count; ++i)
-            {
-                for (int f = 0; f < numFields; ++f)
-                {
-                    const int w = pFields[f].words;
-                    if (pFields[f].pData)
-                        XJFParserImpl::CopyWords(
-                            static_cast<uint8_t*>(pFields[f].pData) + i * w * 4, pSource, w);
-                    pSource += w * 4;
-                }
-            }
+            XJFParserImpl::ScatterRecords(pSource, 0, count, pFields, numFields);
         }
         m_iBufferPos += static_cast<int>(total);
     }
@@ -886,18 +951,7 @@ bool XJFParser::ReadRecords(int64_t count, const XJFRecordField* pFields, int nu
                 if (std::fread(chunk.get(), 1, static_cast<size_t>(n * recordBytes), m_pInput) !=
                     static_cast<size_t>(n * recordBytes))
                     return SetError(XJ_ERROR_LOCATION("XJFParser::ReadRecords"), 1105);
-                const uint8_t* pSource = chunk.get();
-                for (int64_t i = done; i < done + n; ++i)
-                {
-                    for (int f = 0; f < numFields; ++f)
-                    {
-                        const int w = pFields[f].words;
-                        if (pFields[f].pData)
-                            XJFParserImpl::CopyWords(
-                                static_cast<uint8_t*>(pFields[f].pData) + i * w * 4, pSource, w);
-                        pSource += w * 4;
-                    }
-                }
+                XJFParserImpl::ScatterRecords(chunk.get(), done, n, pFields, numFields);
                 done += n;
             }
         }
