@@ -476,10 +476,10 @@ class RatioReporter : public benchmark::ConsoleReporter
                   "BM_TextFromCharsWarm" + arg, 0.0);
             Print("  binary vs read()         ", "BM_EngineBinary" + arg, "BM_BinaryRead" + arg,
                   3.0);
-            Print("  binary vs warm read()    ", "BM_EngineBinary" + arg,
-                  "BM_BinaryReadWarm" + arg, 0.0);
-            Print("  compressed vs read()     ", "BM_EngineCompressed" + arg,
-                  "BM_BinaryRead" + arg, 0.0);
+            Print("  binary vs warm read()    ", "BM_EngineBinary" + arg, "BM_BinaryReadWarm" + arg,
+                  0.0);
+            Print("  compressed vs read()     ", "BM_EngineCompressed" + arg, "BM_BinaryRead" + arg,
+                  0.0);
             for (const char* engine : {"BM_EngineText", "BM_EngineBinary", "BM_EngineCompressed"})
             {
                 const auto held = m_bytesPerItem.find(engine + arg);

@@ -425,8 +425,8 @@ bool XJFBlock::ReadData(int* pValues, int valuesPerItem, int itemCount, int* pID
             if (!XJFNumbers::ScanInts(pLine, pLine + length, v, valuesPerItem + (pIDs ? 1 : 0)))
             {
                 std::fill(v, v + 9, 0);
-                std::sscanf(pLine, ~format, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
-                            &v[7], &v[8]);
+                std::sscanf(pLine, ~format, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7],
+                            &v[8]);
             }
             const int* pRead = v;
             if (pIDs)

@@ -153,8 +153,10 @@ bool CompactNodeRefs(XJIntArray& refs, const XJFNodeBlock& nodeBlock, bool refsA
             newIndex[j] = next++;
     // With every node used the new numbers are the old ones.
     if (next != numNodes)
+    {
         for (int k = 0; k < numRefs; ++k)
             r[k] = newIndex[r[k]];
+    }
     *numUsed = next;
     return true;
 }
@@ -180,9 +182,10 @@ XJNodes* BuildCompactNodes(const XJFNodeBlock& nodeBlock, const XJIntArray& newI
     if (numUsed == numNodes)
     {
         // Every node used: the new numbering is the identity.
-        std::memcpy(static_cast<void*>(coords), positions, sizeof(XJVector) * size_t(numNodes));
+        const size_t count = static_cast<size_t>(numNodes);
+        std::memcpy(static_cast<void*>(coords), positions, sizeof(XJVector) * count);
         if (ids && blockIDs)
-            std::memcpy(ids->GetData(), blockIDs, sizeof(int) * size_t(numNodes));
+            std::memcpy(ids->GetData(), blockIDs, sizeof(int) * count);
         if (sources)
         {
             int* pSources = sources->GetData();

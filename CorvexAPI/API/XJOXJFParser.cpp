@@ -266,10 +266,11 @@ void DatabaseKey(int typeIndex, int id, int* pKeyType, int* pKeyID)
 XJFParser::XJFParser(XJCorvexAPIInstance* pInstance, const XJString& fileName)
     : XJObject("XJFParser"), m_pInstance(nullptr), m_pInput(nullptr), m_pOutput(nullptr),
       m_bBinary(false), m_bUTF16(false), m_bByteSwap(false), m_pBlockDB(new XJFBlockDB),
-      m_bLineStale(false), m_iLineLength(0), m_iLineCounter(0), m_bPushBack(false), m_iBytesRead(0), m_bParsed(false), m_iFileVersion(0),
-      m_bQuickScan(true), m_bBufferMode(false), m_iBufferPos(0), m_iSectionSizeWord(-1),
-      m_iBufferDirection(kBufferIdle), m_bCompressed(false), m_iBufferUsed(0), m_inputSize(0),
-      m_bSectionOnFile(false), m_sectionStart(0)
+      m_bLineStale(false), m_iLineLength(0), m_iLineCounter(0), m_bPushBack(false), m_iBytesRead(0),
+      m_bParsed(false), m_iFileVersion(0), m_bQuickScan(true), m_bBufferMode(false),
+      m_iBufferPos(0), m_iSectionSizeWord(-1), m_iBufferDirection(kBufferIdle),
+      m_bCompressed(false), m_iBufferUsed(0), m_inputSize(0), m_bSectionOnFile(false),
+      m_sectionStart(0)
 {
     m_line[0] = '\0';
     Reset();
@@ -309,6 +310,7 @@ void XJFParser::Reset()
     m_iBufferUsed = 0;
     m_bSectionOnFile = false;
     m_buffer.Free();
+    m_pSkipChunk.reset();
 }
 
 bool XJFParser::OpenInput(const XJString& fileName)
@@ -1369,6 +1371,9 @@ bool XJFParser::ParseFile(XJProgress* pProgress)
         return PushGeneralError(XJ_ERROR_LOCATION("XJFParser::ParseFile"),
                                 "XJF File : \"%s\"has an error in the header.", ~m_sInputFileName);
     m_bParsed = ParseBlocks(pProgress);
+    // Only the parse pass counts lines in chunks: no need to hold the
+    // buffer while the file stays open.
+    m_pSkipChunk.reset();
     if (!m_bParsed)
         return false;
     if (!CheckBlockIDs())

@@ -165,9 +165,9 @@ TEST(XjfNumbers, EveryIntFormReadsAsSscanfAndStrtollReadIt)
                              "1.5 2 3 4", "1,2,3,4", "1e3 2 3 4", "- 1 2 3", "+-1 2 3 4"})
         CheckIntLine(line);
     EXPECT_TRUE(CheckIntLine("1 -2 +3 0004"));
-    for (const char* text : {"0", "-0", "+17", "123456789012345678", "1234567890123456789",
-                             "99999999999999999999", "-99999999999999999999", "12abc", "abc",
-                             "-", "+", "\v12", "  12", "1e3", "0x10"})
+    for (const char* text :
+         {"0", "-0", "+17", "123456789012345678", "1234567890123456789", "99999999999999999999",
+          "-99999999999999999999", "12abc", "abc", "-", "+", "\v12", "  12", "1e3", "0x10"})
         CheckDecimal(text);
     EXPECT_TRUE(CheckDecimal("-123456789012345678"));
 }
@@ -267,8 +267,7 @@ TEST(XjfNumbers, NumberAcrossTheLinePieceCut)
     EXPECT_EQ(pNodes->GetNodes()[1], XJVector(345, 6, 7));
     EXPECT_EQ(pNodes->GetNodes()[2], XJVector(8, 9, 10));
 
-    XJFResultBlock* pResults =
-        static_cast<XJFResultBlock*>(parser.FindBlock(XJF_BLOCK_RESULTS, 5));
+    XJFResultBlock* pResults = static_cast<XJFResultBlock*>(parser.FindBlock(XJF_BLOCK_RESULTS, 5));
     ASSERT_NE(pResults, nullptr);
     ASSERT_TRUE(pResults->ReadBlock());
     ASSERT_EQ(pResults->GetNumItems(), 2);
@@ -280,8 +279,8 @@ TEST(XjfNumbers, NumberAcrossTheLinePieceCut)
 // counts and pushed-back lines.
 TEST(XjfNumbers, LineViewMatchesReadLine)
 {
-    const std::string content = "*XJF-1.00\n! comment\n\n  \t\r\n1 2 3\r\n#x\n;y\n" +
-                                std::string(9000, '7') + "\nlast";
+    const std::string content =
+        "*XJF-1.00\n! comment\n\n  \t\r\n1 2 3\r\n#x\n;y\n" + std::string(9000, '7') + "\nlast";
     TempFile file(content);
     LineProbe byString;
     LineProbe byView;

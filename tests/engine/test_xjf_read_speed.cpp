@@ -211,8 +211,8 @@ TEST(XjfReadSpeed, CountedDataLinesMatchTheLineReader)
     std::string many;
     for (int i = 0; i < 30000; ++i)
         many += std::to_string(i) + " 1.5 2.5 3.5\n" + (i % 997 == 0 ? "! note\n\n \t\n" : "");
-    const std::string content = "*XJF-1.00\n*NODES 1\n%WITH_ID\n" + many + "*NODES 2\n" +
-                                longStar + longPercent + longComment + longBlank + withZero +
+    const std::string content = "*XJF-1.00\n*NODES 1\n%WITH_ID\n" + many + "*NODES 2\n" + longStar +
+                                longPercent + longComment + longBlank + withZero +
                                 "1 2 3\r\n;x\n#y\n*RESULTS 3\n%PER_NODE #1\n1\n2\n3";
     XJFTestFiles::TempFile file(content, "lines.xjf");
     const std::vector<Seen> expected = WalkLines(file.path, 0);
