@@ -31,6 +31,19 @@ XJString NextBodyLine(XJFParser* pParser)
     return line;
 }
 
+const char* NextBodyLineView(XJFParser* pParser, int* pLength)
+{
+    const char* pLine = pParser->ReadLineView(pLength);
+    if (*pLength == 0)
+        return nullptr;
+    if (pLine[0] == '*')
+    {
+        pParser->PushBackLine();
+        return nullptr;
+    }
+    return pLine;
+}
+
 bool FlushText(XJFParser* pParser, std::string& text)
 {
     if (text.empty())

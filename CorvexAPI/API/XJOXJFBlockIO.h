@@ -42,6 +42,9 @@ XJString C80Name(const char* pField);
 // of the file or at the next keyword line (which is pushed back for the
 // next block).
 XJString NextBodyLine(XJFParser* pParser);
+// The same as a view into the parser's line buffer (valid until the next
+// read); null at the end of the body.
+const char* NextBodyLineView(XJFParser* pParser, int* pLength);
 
 // Appends the printf output of one short line; longer output is cut at
 // 255 characters.

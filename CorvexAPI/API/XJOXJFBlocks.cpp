@@ -1,5 +1,7 @@
 #include "XJOXJFBlocks.h"
 
+#include "XJOXJFNumbers.h"
+
 #include "XJONumericArrays.h"
 #include "XJOVectorArrays.h"
 
@@ -413,14 +415,19 @@ bool XJFBlock::ReadData(int* pValues, int valuesPerItem, int itemCount, int* pID
     const XJString format = XJFBlocksImpl::MakeFormat("%d", valuesPerItem, pIDs != nullptr);
     for (int i = 0; i < itemCount; ++i)
     {
-        XJString line = m_pParser->ReadLine();
         int* pItem = pValues + static_cast<int64_t>(i) * valuesPerItem;
         // The format holds eight values plus the ID; longer items go by words.
         if (valuesPerItem <= 8)
         {
+            int length = 0;
+            const char* pLine = m_pParser->ReadLineView(&length);
             int v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-            std::sscanf(~line, ~format, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7],
-                        &v[8]);
+            if (!XJFNumbers::ScanInts(pLine, pLine + length, v, valuesPerItem + (pIDs ? 1 : 0)))
+            {
+                std::fill(v, v + 9, 0);
+                std::sscanf(pLine, ~format, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7],
+                            &v[8]);
+            }
             const int* pRead = v;
             if (pIDs)
                 pIDs[i] = *pRead++;
@@ -428,7 +435,7 @@ bool XJFBlock::ReadData(int* pValues, int valuesPerItem, int itemCount, int* pID
         }
         else
         {
-            XJFBlocksImpl::WordReader words(line);
+            XJFBlocksImpl::WordReader words(m_pParser->ReadLine());
             if (pIDs)
                 pIDs[i] = words.Next().ToInt(0);
             for (int k = 0; k < valuesPerItem; ++k)
@@ -455,13 +462,20 @@ bool XJFBlock::ReadData(XJFloatArray& values, int valuesPerItem, int itemCount, 
         const XJString format = XJFBlocksImpl::MakeFormat("%f", valuesPerItem, pIDs != nullptr);
         for (int i = 0; i < itemCount; ++i)
         {
-            const XJString line = m_pParser->ReadLine();
+            int length = 0;
+            const char* pLine = m_pParser->ReadLineView(&length);
             float v[3] = {XJF_UNDEFINED_FLOAT, XJF_UNDEFINED_FLOAT, XJF_UNDEFINED_FLOAT};
             int id = -1;
-            if (pIDs)
-                std::sscanf(~line, ~format, &id, &v[0], &v[1], &v[2]);
-            else
-                std::sscanf(~line, ~format, &v[0], &v[1], &v[2]);
+            if (!XJFNumbers::ScanFloats(pLine, pLine + length, pIDs ? &id : nullptr, v,
+                                        valuesPerItem))
+            {
+                std::fill(v, v + 3, XJF_UNDEFINED_FLOAT);
+                id = -1;
+                if (pIDs)
+                    std::sscanf(pLine, ~format, &id, &v[0], &v[1], &v[2]);
+                else
+                    std::sscanf(pLine, ~format, &v[0], &v[1], &v[2]);
+            }
             if (pIDData)
                 pIDData[i] = id;
             std::memcpy(pValues + static_cast<int64_t>(i) * valuesPerItem, v,
@@ -495,23 +509,30 @@ bool XJFBlock::ReadData(float* pValues, int valuesPerItem, int itemCount, int* p
         XJFBlocksImpl::MakeFormat("%f", std::min(valuesPerItem, 3), pIDs != nullptr);
     for (int i = 0; i < itemCount; ++i)
     {
-        const XJString line = m_pParser->ReadLine();
         float* pItem = pValues + static_cast<int64_t>(i) * valuesPerItem;
         if (valuesPerItem <= 3)
         {
+            int length = 0;
+            const char* pLine = m_pParser->ReadLineView(&length);
             float v[3] = {0.0f, 0.0f, 0.0f};
             int id = 0;
-            if (pIDs)
-                std::sscanf(~line, ~format, &id, &v[0], &v[1], &v[2]);
-            else
-                std::sscanf(~line, ~format, &v[0], &v[1], &v[2]);
+            if (!XJFNumbers::ScanFloats(pLine, pLine + length, pIDs ? &id : nullptr, v,
+                                        valuesPerItem))
+            {
+                std::fill(v, v + 3, 0.0f);
+                id = 0;
+                if (pIDs)
+                    std::sscanf(pLine, ~format, &id, &v[0], &v[1], &v[2]);
+                else
+                    std::sscanf(pLine, ~format, &v[0], &v[1], &v[2]);
+            }
             if (pIDs)
                 pIDs[i] = id;
             std::memcpy(pItem, v, sizeof(float) * static_cast<size_t>(valuesPerItem));
         }
         else
         {
-            XJFBlocksImpl::WordReader words(line);
+            XJFBlocksImpl::WordReader words(m_pParser->ReadLine());
             if (pIDs)
                 pIDs[i] = words.Next().ToInt(0);
             for (int k = 0; k < valuesPerItem; ++k)
@@ -544,15 +565,22 @@ bool XJFBlock::Read3DData(int* pIDs, float* pFirst, float* pSecond, int itemCoun
     }
     const char* format = pIDs ? (pSecond ? "%d %f %f %f %f %f %f" : "%d %f %f %f")
                               : (pSecond ? "%f %f %f %f %f %f" : "%f %f %f");
+    const int numValues = pSecond ? 6 : 3;
     for (int i = 0; i < itemCount; ++i)
     {
-        const XJString line = m_pParser->ReadLine();
+        int length = 0;
+        const char* pLine = m_pParser->ReadLineView(&length);
         float v[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
         int id = 0;
-        if (pIDs)
-            std::sscanf(~line, format, &id, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
-        else
-            std::sscanf(~line, format, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+        if (!XJFNumbers::ScanFloats(pLine, pLine + length, pIDs ? &id : nullptr, v, numValues))
+        {
+            std::fill(v, v + 6, 0.0f);
+            id = 0;
+            if (pIDs)
+                std::sscanf(pLine, format, &id, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+            else
+                std::sscanf(pLine, format, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+        }
         if (pIDs)
             pIDs[i] = id;
         std::memcpy(pFirst + static_cast<int64_t>(i) * 3, v, sizeof(float) * 3);
@@ -574,13 +602,19 @@ bool XJFBlock::Read1DData(int* pIDs, float* pTriples, float* pScalars, int itemC
     }
     for (int i = 0; i < itemCount; ++i)
     {
-        const XJString line = m_pParser->ReadLine();
+        int length = 0;
+        const char* pLine = m_pParser->ReadLineView(&length);
         float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         int id = 0;
-        if (pIDs)
-            std::sscanf(~line, "%d %f %f %f %f ", &id, &v[0], &v[1], &v[2], &v[3]);
-        else
-            std::sscanf(~line, "%f %f %f %f", &v[0], &v[1], &v[2], &v[3]);
+        if (!XJFNumbers::ScanFloats(pLine, pLine + length, pIDs ? &id : nullptr, v, 4))
+        {
+            std::fill(v, v + 4, 0.0f);
+            id = 0;
+            if (pIDs)
+                std::sscanf(pLine, "%d %f %f %f %f ", &id, &v[0], &v[1], &v[2], &v[3]);
+            else
+                std::sscanf(pLine, "%f %f %f %f", &v[0], &v[1], &v[2], &v[3]);
+        }
         if (pIDs)
             pIDs[i] = id;
         std::memcpy(pTriples + static_cast<int64_t>(i) * 3, v, sizeof(float) * 3);

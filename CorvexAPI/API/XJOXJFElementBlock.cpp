@@ -1,5 +1,7 @@
 #include "XJOXJFElementBlock.h"
 
+#include "XJOXJFNumbers.h"
+
 #include "XJODataFEMElements.h"
 #include "XJOXJFBlockIO.h"
 #include "XJOXJFNodeBlock.h"
@@ -42,8 +44,14 @@ bool NextInt(const char*& p, int* pValue)
         ++p;
     if (!*p)
         return false;
-    char* end = nullptr;
-    const long long v = std::strtoll(p, &end, 10);
+    const char* end = nullptr;
+    long long v = 0;
+    if (!XJFNumbers::ParseDecimal(p, &v, &end))
+    {
+        char* strtollEnd = nullptr;
+        v = std::strtoll(p, &strtollEnd, 10);
+        end = strtollEnd;
+    }
     *pValue = end == p
                   ? 0
                   : static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, v)));
@@ -329,12 +337,21 @@ bool XJFElementBlock::ParseText()
     int64_t totalNodes = 0;
     for (;;)
     {
-        if (!pending)
-            line = m_pParser->ReadLine();
+        int length = 0;
+        const char* pLine = nullptr;
+        if (pending)
+        {
+            pLine = ~line;
+            length = line.GetLength();
+        }
+        else
+        {
+            pLine = m_pParser->ReadLineView(&length);
+        }
         pending = false;
-        if (line.IsEmpty())
+        if (length == 0)
             break;
-        const char first = (~line)[0];
+        const char first = pLine[0];
         if (first == '*')
         {
             m_pParser->PushBackLine();
@@ -342,7 +359,7 @@ bool XJFElementBlock::ParseText()
         }
         if (first == '%')
         {
-            const XJString word = line.GetFirstWord();
+            const XJString word = XJString(pLine).GetFirstWord();
             const int type = XJElementTypeFromXJFKeyword(word);
             if (type >= 0 && type <= XJET_Unknown)
             {
@@ -377,7 +394,7 @@ bool XJFElementBlock::ParseText()
         }
         if (!m_pParser->IsQuickScan())
         {
-            const int found = line.CountItems() - (m_bWithIDs ? 1 : 0);
+            const int found = XJString(pLine).CountItems() - (m_bWithIDs ? 1 : 0);
             if (found != nodesPerElement)
                 return FileError(XJString::Format("Wrong number of nodes for element: %d found, "
                                                   "%d required",
@@ -389,6 +406,17 @@ bool XJFElementBlock::ParseText()
             return FileError("Too many elements in block.", kMethod);
         ++pGroup->m_iNumElements;
         seenElement = true;
+        // The element lines that follow are only counted, as far as the
+        // limits above let them.
+        if (m_pParser->IsQuickScan())
+        {
+            int64_t room = INT_MAX - pGroup->m_iNumElements;
+            if (nodesPerElement > 0)
+                room = std::min<int64_t>(room, (INT_MAX - totalNodes) / nodesPerElement);
+            const int64_t passed = m_pParser->SkipDataLines(room);
+            pGroup->m_iNumElements += static_cast<int>(passed);
+            totalNodes += passed * nodesPerElement;
+        }
     }
     return true;
 }
@@ -538,13 +566,15 @@ bool XJFElementBlock::ReadText()
     bool seenElement = false;
     for (;;)
     {
-        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
-        if (line.IsEmpty())
+        int length = 0;
+        const char* pLine = XJFBlockIO::NextBodyLineView(m_pParser, &length);
+        if (!pLine)
             break;
-        const char first = (~line)[0];
+        const char first = pLine[0];
         XJFElementGroup* pGroup = m_groups[current];
         if (first == '%')
         {
+            XJString line(pLine);
             const XJString word = line.GetFirstWord();
             if (word == "%CROSSECTIONS")
             {
@@ -566,7 +596,7 @@ bool XJFElementBlock::ReadText()
         if (done >= pGroup->m_iNumElements)
             return FileError("Error reading element data", kMethod);
         const int nodesPerElement = XJElementTypeNumNodes(pGroup->m_iType);
-        const char* p = ~line;
+        const char* p = pLine;
         int value = 0;
         if (m_bWithIDs)
             pGroup->m_ids[done] = NextInt(p, &value) ? value : 0;
@@ -923,8 +953,12 @@ XJDataFEMElements* XJFElementBlock::GetFEMElements()
         SetAllocError(XJ_ERROR_LOCATION(kMethod));
         return nullptr;
     }
-    if (!pElements->Allocate(static_cast<int>(numElements), static_cast<int>(length), numGroups > 1,
-                             withIDs, false, 0, true))
+    // The connectivity is sized apart: every entry is copied in below, so
+    // the zero fill Allocate would give it is spared.
+    if (!pElements->Allocate(static_cast<int>(numElements), 0, numGroups > 1, withIDs, false, 0,
+                             true) ||
+        (numElements > 0 && length > 0 &&
+         !pElements->GetConnectivity().SetSize(static_cast<int>(length), -1, true)))
     {
         delete pElements;
         SetAllocError(XJ_ERROR_LOCATION(kMethod));
@@ -963,6 +997,42 @@ XJDataFEMElements* XJFElementBlock::GetFEMElements()
         }
     }
     pElements->SetNumElements(static_cast<int>(numElements));
+    return pElements;
+}
+
+XJDataFEMElements* XJFElementBlock::TakeFEMElements()
+{
+    if (!m_bRead || m_groups.GetNumItems() != 1)
+        return GetFEMElements();
+    XJFElementGroup* pGroup = m_groups[0];
+    const bool withIDs = m_bParsed ? m_bWithIDs : HasIDs();
+    const int n = pGroup->m_iNumElements;
+    const int nodesPerElement = XJElementTypeNumNodes(pGroup->m_iType);
+    const int64_t length = static_cast<int64_t>(n) * nodesPerElement;
+    // Only arrays that hold exactly the group's elements are handed over;
+    // anything else takes the copying path with its checks.
+    if (!XJElementTypeIsValid(pGroup->m_iType) || n <= 0 || length <= 0 || length > INT_MAX ||
+        pGroup->m_connectivity.GetNumItems() != length ||
+        pGroup->m_connectivity.GetNumAllocated() != length ||
+        (withIDs && pGroup->m_ids.GetNumItems() < n))
+        return GetFEMElements();
+    XJDataFEMElements* pElements = new (std::nothrow) XJDataFEMElements();
+    if (!pElements || !pElements->Allocate(n, 0, false, withIDs, false, 0, true))
+    {
+        delete pElements;
+        SetAllocError(XJ_ERROR_LOCATION("XJFElementBlock::GetFEMElements"));
+        return nullptr;
+    }
+    pElements->SetCommonElementType(pGroup->m_iType);
+    int* pStarts = pElements->GetStartIndices().GetData();
+    for (int e = 0; e < n; ++e)
+        pStarts[e] = e * nodesPerElement;
+    if (withIDs)
+        std::memcpy(pElements->GetElementIDArray()->GetData(), pGroup->m_ids.GetData(),
+                    sizeof(int) * static_cast<size_t>(n));
+    pElements->GetConnectivity().Attach(pGroup->m_connectivity.Detach(), static_cast<int>(length));
+    pElements->SetNumElements(n);
+    ClearData();
     return pElements;
 }
 

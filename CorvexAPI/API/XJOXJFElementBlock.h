@@ -76,6 +76,10 @@ class XJFElementBlock : public XJFBlock
     // A new element set owned by the caller, or null; the references are
     // copied as the block holds them.
     XJDataFEMElements* GetFEMElements();
+    // GetFEMElements for a caller that is done with the block's data: a
+    // read block of one group hands its connectivity over instead of
+    // copying it and is left as ClearData leaves it.
+    XJDataFEMElements* TakeFEMElements();
     bool GetCombinedElementIDArray(XJIntArray& ids);
 
     bool AddElements(int type, const int* pNodes, int numElements, const int* pIDs,

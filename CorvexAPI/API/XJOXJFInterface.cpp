@@ -34,6 +34,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -151,8 +152,12 @@ bool CompactNodeRefs(XJIntArray& refs, const XJFNodeBlock& nodeBlock, bool refsA
     for (int j = 0; j < numNodes; ++j)
         if (newIndex[j] == 0)
             newIndex[j] = next++;
-    for (int k = 0; k < numRefs; ++k)
-        r[k] = newIndex[r[k]];
+    // With every node used the new numbers are the old ones.
+    if (next != numNodes)
+    {
+        for (int k = 0; k < numRefs; ++k)
+            r[k] = newIndex[r[k]];
+    }
     *numUsed = next;
     return true;
 }
@@ -175,6 +180,21 @@ XJNodes* BuildCompactNodes(const XJFNodeBlock& nodeBlock, const XJIntArray& newI
     XJIntArray* sources = nodes->GetSourceIndexArray();
     const XJVector* positions = nodeBlock.GetNodes().GetData();
     const int* blockIDs = withIDs ? nodeBlock.GetNodeIDs().GetData() : nullptr;
+    if (numUsed == numNodes)
+    {
+        // Every node used: the new numbering is the identity.
+        const size_t count = static_cast<size_t>(numNodes);
+        std::memcpy(static_cast<void*>(coords), positions, sizeof(XJVector) * count);
+        if (ids && blockIDs)
+            std::memcpy(ids->GetData(), blockIDs, sizeof(int) * count);
+        if (sources)
+        {
+            int* pSources = sources->GetData();
+            for (int j = 0; j < numNodes; ++j)
+                pSources[j] = j;
+        }
+        return nodes;
+    }
     for (int j = 0; j < numNodes; ++j)
     {
         const int n = newIndex[j];
@@ -1294,7 +1314,8 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFElementBlock* block, int par
     ids.elementBlockID = blockID;
     ids.nodeBlockID = nodeID;
     part->SetBlockIDs(ids);
-    XJDataFEMElements* elements = block->GetFEMElements();
+    // The block's data is cleared after the geometry is made anyway.
+    XJDataFEMElements* elements = block->TakeFEMElements();
     if (!elements)
     {
         XJFInterfaceImpl::DeleteUnowned(part);

@@ -14,7 +14,8 @@ const int kHeaderSize = 16;
 } // namespace XJFNodeBlockImpl
 
 XJFNodeBlock::XJFNodeBlock(XJFParser* pParser, int id)
-    : XJFBlock(pParser, id), m_bWithIDs(false), m_iNumNodes(0)
+    : XJFBlock(pParser, id), m_bWithIDs(false), m_iNumNodes(0), m_bConsecutiveIDs(false),
+      m_iFirstID(0)
 {
     SetClassName("XJFNodeBlock");
     m_iType = XJF_BLOCK_NODES;
@@ -38,13 +39,13 @@ bool XJFNodeBlock::ParseBlock()
     {
         for (;;)
         {
-            XJString line = XJFBlockIO::NextBodyLine(m_pParser);
-            if (line.IsEmpty())
+            int length = 0;
+            const char* pLine = XJFBlockIO::NextBodyLineView(m_pParser, &length);
+            if (!pLine)
                 break;
-            const char first = (~line)[0];
-            if (first == '%')
+            if (pLine[0] == '%')
             {
-                const XJString word = line.GetFirstWord();
+                const XJString word = XJString(pLine).GetFirstWord();
                 if (word == "%NO_ID")
                     m_bWithIDs = false;
                 else if (word == "%WITH_ID")
@@ -54,7 +55,7 @@ bool XJFNodeBlock::ParseBlock()
                                      "XJFNodeBlock::ParseBlock");
                 continue;
             }
-            if (!m_pParser->IsQuickScan() && line.CountItems() != (m_bWithIDs ? 4 : 3))
+            if (!m_pParser->IsQuickScan() && XJString(pLine).CountItems() != (m_bWithIDs ? 4 : 3))
                 return FileError(m_bWithIDs
                                      ? "Error in node values. \nEach line must contain 4 values "
                                        "when using %WITH_ID"
@@ -64,6 +65,9 @@ bool XJFNodeBlock::ParseBlock()
             if (m_iNumNodes == INT_MAX)
                 return FileError("Too many nodes in block.", "XJFNodeBlock::ParseBlock");
             ++m_iNumNodes;
+            // The data lines that follow are only counted.
+            if (m_pParser->IsQuickScan())
+                m_iNumNodes += static_cast<int>(m_pParser->SkipDataLines(INT_MAX - m_iNumNodes));
         }
         m_bParsed = true;
         return true;
@@ -119,6 +123,7 @@ bool XJFNodeBlock::ReadBlock()
                          "XJFNodeBlock::ReadBlock");
     }
     m_pIDLookup.reset();
+    m_bConsecutiveIDs = false;
     if (!m_positions.SetSize(n, -1, true) || (m_bWithIDs && !m_ids.SetSize(n, -1, true)))
     {
         m_pParser->EndReadDataBlock();
@@ -144,6 +149,13 @@ bool XJFNodeBlock::ReadBlock()
             m_pIDLookup.reset();
             return SetAllocError(XJ_ERROR_LOCATION("XJFNodeBlock::ReadBlock"));
         }
+        const int* pIDs = m_ids.GetData();
+        const int numIDs = m_ids.GetNumItems();
+        int i = 1;
+        while (i < numIDs && static_cast<int64_t>(pIDs[i]) == static_cast<int64_t>(pIDs[0]) + i)
+            ++i;
+        m_bConsecutiveIDs = numIDs > 0 && i == numIDs;
+        m_iFirstID = numIDs > 0 ? pIDs[0] : 0;
     }
     m_bRead = true;
     return true;
@@ -207,6 +219,7 @@ void XJFNodeBlock::ClearData()
     m_positions.Free();
     m_ids.Free();
     m_pIDLookup.reset();
+    m_bConsecutiveIDs = false;
     m_bRead = false;
 }
 
@@ -222,7 +235,17 @@ int XJFNodeBlock::GetNodeIndex(int id) const
     if (HasIDs())
     {
         if (m_pIDLookup)
+        {
+            if (m_bConsecutiveIDs)
+            {
+                // Checked against the array, which the caller may have
+                // changed since it was read.
+                const int64_t k = static_cast<int64_t>(id) - m_iFirstID;
+                if (k >= 0 && k < m_ids.GetNumItems() && m_ids.GetData()[k] == id)
+                    return static_cast<int>(k);
+            }
             return m_pIDLookup->FindIndex(id);
+        }
         // Filled in memory: no lookup is made, since the IDs may still change.
         const int n = m_ids.GetNumItems();
         const int* pIDs = m_ids.GetData();
@@ -241,6 +264,7 @@ bool XJFNodeBlock::SetNodes(const float* pXYZ, int count, const int* pIDs)
     if (count < 0 || (count > 0 && !pXYZ))
         return false;
     m_pIDLookup.reset();
+    m_bConsecutiveIDs = false;
     if (count == 0)
     {
         m_positions.Free();
@@ -261,6 +285,7 @@ bool XJFNodeBlock::SetNodes(const float* pXYZ, int count, const int* pIDs)
 bool XJFNodeBlock::SetNodes(const XJVectorArray& positions, const XJIntArray* pIDs)
 {
     m_pIDLookup.reset();
+    m_bConsecutiveIDs = false;
     m_positions = positions;
     if (pIDs)
         m_ids = *pIDs;
@@ -274,6 +299,7 @@ bool XJFNodeBlock::Allocate(int numNodes, bool withIDs)
     if (numNodes <= 0)
         return false;
     m_pIDLookup.reset();
+    m_bConsecutiveIDs = false;
     if (!m_positions.SetSize(numNodes, -1, false))
         return SetAllocError(XJ_ERROR_LOCATION("XJFNodeBlock::Allocate"));
     if (withIDs)

@@ -45,6 +45,10 @@ class XJFNodeBlock : public XJFBlock
     XJVectorArray m_positions;
     XJIntArray m_ids;
     std::unique_ptr<XJIntArrayLookup> m_pIDLookup;
+    // Read IDs that run first, first + 1, ...: an ID's index is then found
+    // without a search.
+    bool m_bConsecutiveIDs;
+    int m_iFirstID;
 };
 
 #endif

@@ -31,6 +31,9 @@ const int64_t kChunkBytes = 1 << 16;
 // Raw sections from this size on are read from the file straight into the
 // blocks' arrays instead of through the buffer: one copy less.
 const int kDirectSectionBytes = 1 << 20;
+// Data lines are counted in chunks of up to this size; at least a few line
+// pieces.
+const size_t kSkipChunk = 1 << 18;
 
 inline uint32_t Swap4(uint32_t v)
 {
@@ -49,7 +52,8 @@ void SwapWordsInPlace(void* pData, int64_t count)
     }
 }
 
-// Fixed sizes for the common record layouts, so the copies inline.
+// Fixed sizes for the common record layouts (IDs, vectors, element
+// corners), so the copies inline.
 inline void CopyWords(uint8_t* pDest, const uint8_t* pSource, int words)
 {
     switch (words)
@@ -66,9 +70,96 @@ inline void CopyWords(uint8_t* pDest, const uint8_t* pSource, int words)
     case 4:
         std::memcpy(pDest, pSource, 16);
         break;
+    case 6:
+        std::memcpy(pDest, pSource, 24);
+        break;
+    case 8:
+        std::memcpy(pDest, pSource, 32);
+        break;
+    case 10:
+        std::memcpy(pDest, pSource, 40);
+        break;
+    case 20:
+        std::memcpy(pDest, pSource, 80);
+        break;
     default:
         std::memcpy(pDest, pSource, static_cast<size_t>(words) * 4);
         break;
+    }
+}
+
+// An ID before its values, in records of fixed width: the copies of a
+// record are constants the compiler can inline.
+template <int W0, int W1>
+void ScatterPairs(const uint8_t* pSource, int64_t first, int64_t count, uint8_t* pFirst,
+                  uint8_t* pSecond)
+{
+    pFirst += first * W0 * 4;
+    pSecond += first * W1 * 4;
+    for (int64_t i = 0; i < count; ++i)
+    {
+        std::memcpy(pFirst, pSource, W0 * 4);
+        std::memcpy(pSecond, pSource + W0 * 4, W1 * 4);
+        pFirst += W0 * 4;
+        pSecond += W1 * 4;
+        pSource += (W0 + W1) * 4;
+    }
+}
+
+// Records first .. first + count - 1 from consecutive source bytes into
+// their fields' arrays; a field without an array is passed over.
+void ScatterRecords(const uint8_t* pSource, int64_t first, int64_t count,
+                    const XJFRecordField* pFields, int numFields)
+{
+    // Fields of no words take no bytes and receive nothing.
+    const XJFRecordField* pUsed[2] = {nullptr, nullptr};
+    int numUsed = 0;
+    for (int f = 0; f < numFields; ++f)
+    {
+        if (pFields[f].words == 0)
+            continue;
+        if (numUsed == 2 || !pFields[f].pData)
+        {
+            numUsed = 3;
+            break;
+        }
+        pUsed[numUsed++] = &pFields[f];
+    }
+    if (numUsed == 1)
+    {
+        // One field holds the whole record: the bytes are its values.
+        const int64_t bytes = static_cast<int64_t>(pUsed[0]->words) * 4;
+        std::memcpy(static_cast<uint8_t*>(pUsed[0]->pData) + first * bytes, pSource,
+                    static_cast<size_t>(count * bytes));
+        return;
+    }
+    if (numUsed == 2 && pUsed[0]->words == 1)
+    {
+        uint8_t* pFirst = static_cast<uint8_t*>(pUsed[0]->pData);
+        uint8_t* pSecond = static_cast<uint8_t*>(pUsed[1]->pData);
+        switch (pUsed[1]->words)
+        {
+        case 1:
+            return ScatterPairs<1, 1>(pSource, first, count, pFirst, pSecond);
+        case 3:
+            return ScatterPairs<1, 3>(pSource, first, count, pFirst, pSecond);
+        case 4:
+            return ScatterPairs<1, 4>(pSource, first, count, pFirst, pSecond);
+        case 8:
+            return ScatterPairs<1, 8>(pSource, first, count, pFirst, pSecond);
+        default:
+            break;
+        }
+    }
+    for (int64_t i = first; i < first + count; ++i)
+    {
+        for (int f = 0; f < numFields; ++f)
+        {
+            const int w = pFields[f].words;
+            if (pFields[f].pData)
+                CopyWords(static_cast<uint8_t*>(pFields[f].pData) + i * w * 4, pSource, w);
+            pSource += w * 4;
+        }
     }
 }
 
@@ -175,11 +266,13 @@ void DatabaseKey(int typeIndex, int id, int* pKeyType, int* pKeyID)
 XJFParser::XJFParser(XJCorvexAPIInstance* pInstance, const XJString& fileName)
     : XJObject("XJFParser"), m_pInstance(nullptr), m_pInput(nullptr), m_pOutput(nullptr),
       m_bBinary(false), m_bUTF16(false), m_bByteSwap(false), m_pBlockDB(new XJFBlockDB),
-      m_iLineCounter(0), m_bPushBack(false), m_iBytesRead(0), m_bParsed(false), m_iFileVersion(0),
-      m_bQuickScan(true), m_bBufferMode(false), m_iBufferPos(0), m_iSectionSizeWord(-1),
-      m_iBufferDirection(kBufferIdle), m_bCompressed(false), m_iBufferUsed(0), m_inputSize(0),
-      m_bSectionOnFile(false), m_sectionStart(0)
+      m_bLineStale(false), m_iLineLength(0), m_iLineCounter(0), m_bPushBack(false), m_iBytesRead(0),
+      m_bParsed(false), m_iFileVersion(0), m_bQuickScan(true), m_bBufferMode(false),
+      m_iBufferPos(0), m_iSectionSizeWord(-1), m_iBufferDirection(kBufferIdle),
+      m_bCompressed(false), m_iBufferUsed(0), m_inputSize(0), m_bSectionOnFile(false),
+      m_sectionStart(0)
 {
+    m_line[0] = '\0';
     Reset();
     m_pInstance = pInstance;
     m_sInputFileName = fileName;
@@ -217,6 +310,7 @@ void XJFParser::Reset()
     m_iBufferUsed = 0;
     m_bSectionOnFile = false;
     m_buffer.Free();
+    m_pSkipChunk.reset();
 }
 
 bool XJFParser::OpenInput(const XJString& fileName)
@@ -343,7 +437,7 @@ bool XJFParser::CheckFileHeader()
         return true;
     }
 
-    m_sCurrentLine = "";
+    SetCurrentLine("", 0);
     XJString line = ReadLine();
     const int dash = line.Find('-');
     if (dash < 0 || line.Left(dash) != "*XJF")
@@ -411,28 +505,136 @@ bool XJFParser::SkipFileHeader()
 
 XJString XJFParser::ReadLine()
 {
+    int length = 0;
+    const char* pText = ReadLineView(&length);
+    XJString line;
+    line.Set(pText, length);
+    return line;
+}
+
+const char* XJFParser::ReadLineView(int* pLength)
+{
     if (m_bPushBack)
     {
         m_bPushBack = false;
-        return m_sCurrentLine;
     }
-    if (!m_pInput)
-        return m_sCurrentLine;
-    char line[XJF_LINE_PIECE + 1];
+    else if (m_pInput)
+    {
+        for (;;)
+        {
+            if (!std::fgets(m_line, sizeof(m_line), m_pInput))
+            {
+                SetCurrentLine("", 0);
+                break;
+            }
+            ++m_iLineCounter;
+            const char first = m_line[0];
+            if (first == '!' || first == '#' || first == ';' || XJFParserImpl::IsBlankText(m_line))
+                continue;
+            // A zero byte ends the line, as it ends the string made of it.
+            m_iLineLength = static_cast<int>(std::strlen(m_line));
+            m_bLineStale = true;
+            break;
+        }
+    }
+    if (pLength)
+        *pLength = m_iLineLength;
+    return m_line;
+}
+
+int64_t XJFParser::SkipDataLines(int64_t maxLines)
+{
+    // A pushed-back line is left to ReadLine.
+    if (m_bPushBack || !m_pInput || m_bBinary || maxLines <= 0)
+        return 0;
+    const int64_t start = ftello(m_pInput);
+    if (start < 0)
+        return 0;
+    // Pieces are cut exactly where fgets would cut them: at a line feed or
+    // after XJF_LINE_PIECE bytes, zero bytes included.
+    const size_t kPiece = XJF_LINE_PIECE;
+    const size_t kChunk = XJFParserImpl::kSkipChunk;
+    if (!m_pSkipChunk)
+        m_pSkipChunk.reset(new (std::nothrow) char[kChunk]);
+    char* const pChunk = m_pSkipChunk.get();
+    if (!pChunk)
+        return 0;
+    // Most blocks are short: the first read is small, later ones grow.
+    size_t fill = 4 * kPiece;
+    int64_t chunkStart = start;
+    size_t have = 0;
+    size_t at = 0;
+    bool atEnd = false;
+    int64_t passed = 0;
     for (;;)
     {
-        if (!std::fgets(line, sizeof(line), m_pInput))
+        if (have - at < kPiece && !atEnd)
         {
-            m_sCurrentLine = "";
-            return m_sCurrentLine;
+            // Keep the unscanned tail and fill up behind it.
+            std::memmove(pChunk, pChunk + at, have - at);
+            chunkStart += static_cast<int64_t>(at);
+            have -= at;
+            at = 0;
+            const size_t target = std::min(kChunk, have + fill);
+            fill = std::min(kChunk, 2 * fill);
+            while (have < target && !atEnd)
+            {
+                const size_t got = std::fread(pChunk + have, 1, target - have, m_pInput);
+                have += got;
+                if (got == 0)
+                    atEnd = true;
+            }
         }
+        if (at >= have)
+            break;
+        const char* pPiece = pChunk + at;
+        const size_t window = std::min(have - at, kPiece);
+        const char* pFeed = static_cast<const char*>(std::memchr(pPiece, '\n', window));
+        const size_t length = pFeed ? static_cast<size_t>(pFeed - pPiece) + 1 : window;
+        const char first = pPiece[0];
+        bool skipped = first == '!' || first == '#' || first == ';' || first == '\0';
+        if (!skipped)
+        {
+            // Blank as ReadLine judges it: up to the first zero byte.
+            skipped = true;
+            for (size_t k = 0; k < length && pPiece[k] != '\0' && skipped; ++k)
+            {
+                const char c = pPiece[k];
+                skipped = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+            }
+        }
+        if (!skipped && (first == '*' || first == '%' || passed == maxLines))
+            break;
         ++m_iLineCounter;
-        const char first = line[0];
-        if (first == '!' || first == '#' || first == ';' || XJFParserImpl::IsBlankText(line))
-            continue;
-        m_sCurrentLine = line;
-        return m_sCurrentLine;
+        if (!skipped)
+            ++passed;
+        at += length;
     }
+    // The stream goes on with the line that stopped the walk.
+    fseeko(m_pInput, chunkStart + static_cast<int64_t>(at), SEEK_SET);
+    return passed;
+}
+
+void XJFParser::SetCurrentLine(const char* pText, int length)
+{
+    if (pText != m_line)
+    {
+        length = std::min(length, static_cast<int>(XJF_LINE_PIECE));
+        std::memcpy(m_line, pText, static_cast<size_t>(length));
+        m_line[length] = '\0';
+    }
+    m_iLineLength = length;
+    m_bLineStale = true;
+}
+
+const XJString& XJFParser::GetCurrentLine() const
+{
+    if (m_bLineStale)
+    {
+        m_sCurrentLine.Set(m_line, m_iLineLength);
+        m_bLineStale = false;
+    }
+    return m_sCurrentLine;
 }
 
 bool XJFParser::WriteText(const XJString& text)
@@ -505,7 +707,7 @@ XJString XJFParser::GetPositionText()
         const int64_t position = m_pInput ? ftello(m_pInput) : 0;
         return XJString::Format("Filepos: %d", static_cast<int>(position));
     }
-    return XJString::Format("\nLine: %d\nContents: %s", m_iLineCounter, ~m_sCurrentLine);
+    return XJString::Format("\nLine: %d\nContents: %s", m_iLineCounter, m_line);
 }
 
 void XJFParser::PostWarning(const XJString& text, const XJString& title)
@@ -723,17 +925,7 @@ bool XJFParser::ReadRecords(int64_t count, const XJFRecordField* pFields, int nu
         }
         else
         {
-            for (int64_t i = 0; i < count; ++i)
-            {
-                for (int f = 0; f < numFields; ++f)
-                {
-                    const int w = pFields[f].words;
-                    if (pFields[f].pData)
-                        XJFParserImpl::CopyWords(
-                            static_cast<uint8_t*>(pFields[f].pData) + i * w * 4, pSource, w);
-                    pSource += w * 4;
-                }
-            }
+            XJFParserImpl::ScatterRecords(pSource, 0, count, pFields, numFields);
         }
         m_iBufferPos += static_cast<int>(total);
     }
@@ -761,18 +953,7 @@ bool XJFParser::ReadRecords(int64_t count, const XJFRecordField* pFields, int nu
                 if (std::fread(chunk.get(), 1, static_cast<size_t>(n * recordBytes), m_pInput) !=
                     static_cast<size_t>(n * recordBytes))
                     return SetError(XJ_ERROR_LOCATION("XJFParser::ReadRecords"), 1105);
-                const uint8_t* pSource = chunk.get();
-                for (int64_t i = done; i < done + n; ++i)
-                {
-                    for (int f = 0; f < numFields; ++f)
-                    {
-                        const int w = pFields[f].words;
-                        if (pFields[f].pData)
-                            XJFParserImpl::CopyWords(
-                                static_cast<uint8_t*>(pFields[f].pData) + i * w * 4, pSource, w);
-                        pSource += w * 4;
-                    }
-                }
+                XJFParserImpl::ScatterRecords(chunk.get(), done, n, pFields, numFields);
                 done += n;
             }
         }
@@ -1190,6 +1371,9 @@ bool XJFParser::ParseFile(XJProgress* pProgress)
         return PushGeneralError(XJ_ERROR_LOCATION("XJFParser::ParseFile"),
                                 "XJF File : \"%s\"has an error in the header.", ~m_sInputFileName);
     m_bParsed = ParseBlocks(pProgress);
+    // Only the parse pass counts lines in chunks: no need to hold the
+    // buffer while the file stays open.
+    m_pSkipChunk.reset();
     if (!m_bParsed)
         return false;
     if (!CheckBlockIDs())
@@ -1629,7 +1813,7 @@ bool XJFParser::DumpContents(bool readData)
         XJFFilePosition position = 0;
         GetFilePosition(&position);
         const bool pushedBack = m_bPushBack;
-        const XJString currentLine = m_sCurrentLine;
+        const XJString currentLine = GetCurrentLine();
         if (readData && typeIndex != XJF_BLOCK_INDEXEDFACESET && !pBlock->ReadBlock())
         {
             writeLine(heading);
@@ -1639,7 +1823,7 @@ bool XJFParser::DumpContents(bool readData)
         }
         SetFilePosition(position);
         m_bPushBack = pushedBack;
-        m_sCurrentLine = currentLine;
+        SetCurrentLine(~currentLine, currentLine.GetLength());
         std::fputs(~(pBlock->GetInfoText() + "\n\n"), pDump);
         pBlock->Release();
         if (!FindNextBlock(&typeIndex, &id, &eof))

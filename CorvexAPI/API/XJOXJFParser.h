@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 class XJCorvexAPIInstance;
 class XJProgress;
@@ -81,6 +82,15 @@ class XJFParser : public XJObject, public XJErrorBase
 
     // Text lines.
     virtual XJString ReadLine();
+    // The line ReadLine would answer, as a view into the parser's own line
+    // buffer: zero-terminated, valid until the next read. Blocks reading
+    // data lines use it to spare a string per line.
+    const char* ReadLineView(int* pLength = nullptr);
+    // Passes over up to maxLines data lines (significant lines that begin
+    // with neither "*" nor "%") as that many ReadLine calls would, line
+    // counter included, and stops before the first other line. Answers the
+    // number passed. For parse passes that only count their data lines.
+    int64_t SkipDataLines(int64_t maxLines);
     virtual bool WriteLine(const XJString& text);
     virtual bool WriteFormLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
     virtual bool WriteText(const XJString& text);
@@ -172,7 +182,7 @@ class XJFParser : public XJObject, public XJErrorBase
     int GetBufferDirection() const { return m_iBufferDirection; }
     // The size word of the section last finished for writing (-1: raw).
     int GetSectionSizeWord() const { return m_iSectionSizeWord; }
-    const XJString& GetCurrentLine() const { return m_sCurrentLine; }
+    const XJString& GetCurrentLine() const;
     int GetLineCounter() const { return m_iLineCounter; }
     int GetBytesRead() const { return m_iBytesRead; }
     void ResetBytesRead() { m_iBytesRead = 0; }
@@ -201,6 +211,7 @@ class XJFParser : public XJObject, public XJErrorBase
     // count bytes of the open section, from the buffer or the file.
     bool ReadSection(void* pOut, int count, const char* method);
     bool WriteRaw(const void* pData, size_t count, const char* method);
+    void SetCurrentLine(const char* pText, int length);
     bool EnsureWriteRoom(int64_t count);
     int64_t GetInputRemaining();
     bool ExpandSection(const uint8_t* pSource, int sourceSize, int announcedSize);
@@ -216,7 +227,12 @@ class XJFParser : public XJObject, public XJErrorBase
     bool m_bUTF16;
     bool m_bByteSwap;
     XJFBlockDB* m_pBlockDB;
-    XJString m_sCurrentLine;
+    // The current line lives in m_line; its string form is made only when
+    // someone asks for it.
+    mutable XJString m_sCurrentLine;
+    mutable bool m_bLineStale;
+    int m_iLineLength;
+    char m_line[XJF_LINE_PIECE + 1];
     int m_iLineCounter;
     bool m_bPushBack;
     int m_iBytesRead;
@@ -237,6 +253,8 @@ class XJFParser : public XJObject, public XJErrorBase
     // buffer position still counts the bytes read of it.
     bool m_bSectionOnFile;
     int64_t m_sectionStart;
+    // Read buffer of SkipDataLines, made on first use.
+    std::unique_ptr<char[]> m_pSkipChunk;
 };
 
 // Buffer-to-buffer bzip2. The destination length is the capacity on entry

@@ -110,16 +110,17 @@ bool XJFResultBlock::ParseText()
     bool seenData = false;
     for (;;)
     {
-        XJString line = XJFBlockIO::NextBodyLine(m_pParser);
-        if (line.IsEmpty())
+        int length = 0;
+        const char* pLine = XJFBlockIO::NextBodyLineView(m_pParser, &length);
+        if (!pLine)
             return true;
-        const char first = (~line)[0];
-        if (first == '%')
+        if (pLine[0] == '%')
         {
             // The read pass takes the values right after the leading
             // directives: a directive among them would shift every value.
             if (seenData)
                 return FileError("Directive found after the result values.", kMethod);
+            XJString line(pLine);
             const XJString word = line.GetFirstWord();
             const int code = XJFResultBlockImpl::MappingOfDirective(word);
             if (word == "%DIMENSION")
@@ -159,7 +160,8 @@ bool XJFResultBlock::ParseText()
             }
             continue;
         }
-        if (!m_pParser->IsQuickScan() && line.CountItems() != m_iDimension + (m_bWithIDs ? 1 : 0))
+        if (!m_pParser->IsQuickScan() &&
+            XJString(pLine).CountItems() != m_iDimension + (m_bWithIDs ? 1 : 0))
             return FileError(m_bWithIDs ? "Error in results values. \nEach line must contain #dim "
                                           "+ 1 values when using %WITH_ID"
                                         : "Error in results values. \nEach line must contain #dim "
@@ -169,6 +171,9 @@ bool XJFResultBlock::ParseText()
             return FileError("Too many results in block.", kMethod);
         ++m_iNumResults;
         seenData = true;
+        // The data lines that follow are only counted.
+        if (m_pParser->IsQuickScan())
+            m_iNumResults += static_cast<int>(m_pParser->SkipDataLines(INT_MAX - m_iNumResults));
     }
 }
 
