@@ -2,6 +2,7 @@
 
 #include "XJOTrace.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -93,8 +94,11 @@ const ErrorText kErrorTable[] = {
     {2002, "Method not implemented"},
 };
 
-bool g_errorLogEnabled = true;
-XJUserErrorTextHandler* g_pUserHandler = nullptr;
+// Raises happen in TBB workers too; relaxed is enough since neither value
+// publishes other data.
+std::atomic<bool> g_errorLogEnabled{true};
+std::atomic<XJUserErrorTextHandler*> g_pUserHandler{nullptr};
+std::atomic<XJErrorObserver> g_observer{nullptr};
 
 bool IsBlankText(const char* s)
 {
@@ -109,9 +113,10 @@ const char* XJGetErrorText(int code)
 {
     if (code >= 90000)
     {
-        if (XJErrorImpl::g_pUserHandler)
+        if (XJUserErrorTextHandler* pHandler =
+                XJErrorImpl::g_pUserHandler.load(std::memory_order_relaxed))
         {
-            const char* text = XJErrorImpl::g_pUserHandler->GetErrorText(code);
+            const char* text = pHandler->GetErrorText(code);
             return text ? text : "";
         }
         return "User defined error";
@@ -134,11 +139,21 @@ const char* XJGetErrorText(int code)
     return "Unknown error";
 }
 
-void XJSetErrorLogEnabled(bool on) { XJErrorImpl::g_errorLogEnabled = on; }
-bool XJErrorLogEnabled() { return XJErrorImpl::g_errorLogEnabled; }
+void XJSetErrorLogEnabled(bool on)
+{
+    XJErrorImpl::g_errorLogEnabled.store(on, std::memory_order_relaxed);
+}
+bool XJErrorLogEnabled()
+{
+    return XJErrorImpl::g_errorLogEnabled.load(std::memory_order_relaxed);
+}
 void XJSetUserErrorTextHandler(XJUserErrorTextHandler* pHandler)
 {
-    XJErrorImpl::g_pUserHandler = pHandler;
+    XJErrorImpl::g_pUserHandler.store(pHandler, std::memory_order_relaxed);
+}
+XJErrorObserver XJSetErrorObserver(XJErrorObserver observer)
+{
+    return XJErrorImpl::g_observer.exchange(observer, std::memory_order_relaxed);
 }
 
 const char* XJSourceName(const char* path, char* buffer, int bufferSize)
@@ -343,7 +358,11 @@ XJErrorBase::~XJErrorBase() { delete m_pError; }
 
 void XJErrorBase::LogError() const
 {
-    if (XJErrorLogEnabled() && m_pError)
+    if (!m_pError)
+        return;
+    if (XJErrorObserver observer = XJErrorImpl::g_observer.load(std::memory_order_relaxed))
+        observer(*m_pError);
+    if (XJErrorLogEnabled())
         XJTraceMessage(XJString("ERROR"), m_pError->GetDescription(true, 0));
 }
 

@@ -1,3 +1,4 @@
+#include "corvex_error_capture.h"
 #include "XJOHash.h"
 
 #include "XJOArray.h"
@@ -111,6 +112,7 @@ TEST(Hash, ZeroBucketsIsAnAllocationFailure)
     XJHash hash;
     ASSERT_TRUE(hash.Init(100, 10));
     hash.Add(1, 1);
+    corvex_test::ErrorLogOn log;
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(hash.Init(100, 0));
     const std::string trace = ::testing::internal::GetCapturedStderr();
