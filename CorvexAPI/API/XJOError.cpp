@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace XJErrorImpl
 {
@@ -220,7 +221,8 @@ void XJError::Copy(const XJError& other)
     if (this == &other)
         return;
     // Copy the chain first: other may be part of our own chain.
-    XJError* pEarlier = other.m_pEarlier ? new XJError(*other.m_pEarlier) : nullptr;
+    // Nothing here throws: without room for the copy the chain ends here.
+    XJError* pEarlier = other.m_pEarlier ? new (std::nothrow) XJError(*other.m_pEarlier) : nullptr;
     m_code = other.m_code;
     m_text = other.m_text;
     m_file = other.m_file;
@@ -298,7 +300,7 @@ void XJError::SetEarlierCopy(const XJError* pEarlier)
 {
     if (pEarlier == m_pEarlier)
         return;
-    SetEarlier(pEarlier ? new XJError(*pEarlier) : nullptr);
+    SetEarlier(pEarlier ? new (std::nothrow) XJError(*pEarlier) : nullptr);
 }
 
 XJString XJError::GetDescription(bool location, int depth) const
@@ -337,7 +339,7 @@ bool XJError::IsError(const XJError* pError) { return pError && pError->m_code !
 XJErrorBase::XJErrorBase(bool overwrite) : m_pError(nullptr), m_bOverwrite(overwrite) {}
 
 XJErrorBase::XJErrorBase(const XJErrorBase& other)
-    : m_pError(other.m_pError ? new XJError(*other.m_pError) : nullptr),
+    : m_pError(other.m_pError ? new (std::nothrow) XJError(*other.m_pError) : nullptr),
       m_bOverwrite(other.m_bOverwrite)
 {
 }
@@ -346,7 +348,7 @@ XJErrorBase& XJErrorBase::operator=(const XJErrorBase& other)
 {
     if (this != &other)
     {
-        XJError* pCopy = other.m_pError ? new XJError(*other.m_pError) : nullptr;
+        XJError* pCopy = other.m_pError ? new (std::nothrow) XJError(*other.m_pError) : nullptr;
         delete m_pError;
         m_pError = pCopy;
         m_bOverwrite = other.m_bOverwrite;
@@ -371,7 +373,12 @@ bool XJErrorBase::RaiseText(const XJString& location, int code, const XJString& 
     if (!m_bOverwrite && XJError::IsError(m_pError))
         return false;
     if (!m_pError)
-        m_pError = new XJError;
+    {
+        // Raising never throws: without a record there is nothing to hold.
+        m_pError = new (std::nothrow) XJError;
+        if (!m_pError)
+            return false;
+    }
     m_pError->SetContext(location);
     m_pError->SetCode(code);
     m_pError->SetText(text);
@@ -412,7 +419,9 @@ bool XJErrorBase::SetErrorFrom(const XJString& location, const XJError& error)
 {
     if (!m_bOverwrite && XJError::IsError(m_pError))
         return false;
-    XJError* pCopy = new XJError(error);
+    XJError* pCopy = new (std::nothrow) XJError(error);
+    if (!pCopy)
+        return false;
     pCopy->SetContext(location);
     delete m_pError;
     m_pError = pCopy;
@@ -422,7 +431,9 @@ bool XJErrorBase::SetErrorFrom(const XJString& location, const XJError& error)
 
 bool XJErrorBase::PushError(const XJString& location, int code, const char* format, ...)
 {
-    XJError* pNew = new XJError;
+    XJError* pNew = new (std::nothrow) XJError;
+    if (!pNew)
+        return false;
     pNew->SetContext(location);
     pNew->SetCode(code);
     XJString text("");

@@ -1,10 +1,13 @@
 #include "XJOError.h"
 #include "XJOTrace.h"
+#include "corvex_alloc_probe.h"
 #include "corvex_error_capture.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
 #include <thread>
 
 // Unity batches: this file's helpers stay in its own namespace.
@@ -312,6 +315,75 @@ TEST(ErrorObserver, LogSwitchDecidesTheEcho)
     loud.SetError(Loc("A::B", 2), 1101, "loud");
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("!!!ERROR  message : "),
               std::string::npos);
+}
+
+// A raise with no room for its record records nothing and throws nothing;
+// the record is the first thing each raise allocates.
+TEST(ErrorAllocation, RaiseWithoutRoomForTheRecordRecordsNothing)
+{
+    const XJString location = Loc("A::B", 1);
+    const XJString text("text");
+    XJError held;
+    held.SetCode(1105);
+    const struct
+    {
+        const char* name;
+        std::function<bool(Failing&)> raise;
+    } cases[] = {
+        {"SetErrorText", [&](Failing& f) { return f.SetErrorText(location, 1101, text); }},
+        {"SetErrorFrom", [&](Failing& f) { return f.SetErrorFrom(location, held); }},
+        {"PushError", [&](Failing& f) { return f.PushError(location, 1104); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        corvex_test::ErrorCapture capture;
+        Failing f;
+        bool threw = false;
+        bool result = true;
+        {
+            corvex_test::AllocationProbe probe(1);
+            try
+            {
+                result = c.raise(f);
+            }
+            catch (const std::bad_alloc&)
+            {
+                threw = true;
+            }
+            EXPECT_TRUE(probe.Failed());
+        }
+        EXPECT_FALSE(threw);
+        EXPECT_FALSE(result);
+        EXPECT_FALSE(f.HasError());
+        EXPECT_EQ(f.GetErrorRecord(), nullptr);
+    }
+}
+
+// A copy of an object whose record cannot be copied holds no error.
+TEST(ErrorAllocation, CopyWithoutRoomHoldsNoError)
+{
+    Failing original;
+    original.SetError(Loc("A::B", 1), 1101, "held");
+    // Copying raises nothing.
+    corvex_test::ErrorCapture capture;
+    bool threw = false;
+    const XJError* copied = nullptr;
+    {
+        corvex_test::AllocationProbe probe(1);
+        try
+        {
+            Failing copy(original);
+            copied = copy.GetErrorRecord();
+        }
+        catch (const std::bad_alloc&)
+        {
+            threw = true;
+        }
+    }
+    EXPECT_FALSE(threw);
+    EXPECT_EQ(copied, nullptr);
+    EXPECT_TRUE(original.HasError());
 }
 } // namespace
 
