@@ -14,6 +14,7 @@
 #include "XJODisplayGeometry.h"
 #include "XJOGlobals.h"
 #include "XJOInfoHandler.h"
+#include "XJORef.h"
 #include "XJOTolerance.h"
 
 #include <cfloat>
@@ -68,21 +69,6 @@ bool ModelListed(const XJIntArray& modelIDs, int modelID)
 {
     return modelIDs.GetNumItems() == 0 || modelIDs.Find(modelID) >= 0;
 }
-
-// Takes over a new reference-counted object for the length of a scope:
-// released (and so deleted) unless something else took it meanwhile.
-template <class T> class ScopedRef
-{
-  public:
-    explicit ScopedRef(T* object) : m_pObject(object) { XJRefCountClass::Retain(m_pObject); }
-    ~ScopedRef() { XJRefCountClass::Release(m_pObject); }
-    ScopedRef(const ScopedRef&) = delete;
-    ScopedRef& operator=(const ScopedRef&) = delete;
-    T* Get() const { return m_pObject; }
-
-  private:
-    T* m_pObject;
-};
 
 // Scalar and vector results load the same way; these overloads pick the
 // interface and model members of each kind.
@@ -516,7 +502,6 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
                           int modelID, const XJDataStateLoadSpec& request, bool reload,
                           XJProgress* progress)
 {
-    using XJDatabaseImpl::ScopedRef;
     const XJString location = XJ_ERROR_LOCATION("XJDatabase::AddState");
 
     // The geometry this model has in this state.
@@ -593,7 +578,7 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
     }
     if (readGeometry)
     {
-        ScopedRef<XJDataFEMGeometry> geometry(new (std::nothrow) XJDataFEMGeometry);
+        XJRef<XJDataFEMGeometry> geometry(new (std::nothrow) XJDataFEMGeometry);
         if (!geometry.Get())
             return SetError(location, 1002);
         geometry.Get()->SetID(geometryID);
@@ -654,7 +639,7 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
             if (!XJDatabaseImpl::ModelListed(info->m_aiModelIDs, modelID) ||
                 (!reload && XJDatabaseImpl::ModelHolds(*model, key, typeTag)))
                 continue;
-            ScopedRef<Result> result(new (std::nothrow) Result);
+            XJRef<Result> result(new (std::nothrow) Result);
             if (!result.Get())
                 return SetError(location, 1002);
             XJFEMResultSpec spec;
@@ -700,7 +685,7 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
         if (!XJDatabaseImpl::ModelListed(info->m_aiModelIDs, modelID) ||
             (!reload && model->GetDisplacementsByID(id)))
             continue;
-        ScopedRef<XJDataDisplacements> result(new (std::nothrow) XJDataDisplacements);
+        XJRef<XJDataDisplacements> result(new (std::nothrow) XJDataDisplacements);
         if (!result.Get())
             return SetError(location, 1002);
         result.Get()->SetID(id);
@@ -741,7 +726,7 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
         if (!XJDatabaseImpl::ModelListed(info->m_aiModelIDs, modelID) ||
             (!reload && model->GetTransformationsByID(id)))
             continue;
-        ScopedRef<XJDataTransformations> result(new (std::nothrow) XJDataTransformations);
+        XJRef<XJDataTransformations> result(new (std::nothrow) XJDataTransformations);
         if (!result.Get())
             return SetError(location, 1002);
         result.Get()->SetID(id);
@@ -768,7 +753,7 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
         const int id = (*visibilities)[i];
         if (id < 0 || (!reload && model->GetVisibilityResultByID(id)))
             continue;
-        ScopedRef<XJDataVisibilityResult> result(new (std::nothrow) XJDataVisibilityResult);
+        XJRef<XJDataVisibilityResult> result(new (std::nothrow) XJDataVisibilityResult);
         if (!result.Get())
             return SetError(location, 1002);
         result.Get()->SetID(id);
@@ -805,7 +790,7 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
         if (!XJDatabaseImpl::ModelListed(info->m_aiModelIDs, modelID) ||
             (!reload && model->GetElementResultByID(key)))
             continue;
-        ScopedRef<XJDataElementResult> result(new (std::nothrow) XJDataElementResult);
+        XJRef<XJDataElementResult> result(new (std::nothrow) XJDataElementResult);
         if (!result.Get())
             return SetError(location, 1002);
         XJFEMResultSpec spec;

@@ -179,7 +179,10 @@ class XJDatabase : public XJObject, public XJErrorBase
     void ApplyDefaultDisplacementScaleFactors();
     bool CheckResultSection(const XJString& location, int code, int sectionID,
                             const XJDataResultInfo& info);
-    // Steps 1 to 9 of AddState for one model: 0 failed, 1 loaded, 2 skipped.
+    // Loads one model of a state: finds its geometry ID, shares or reads the
+    // geometry, then reads scalar, vector, displacement, transformation,
+    // visibility and element results. 0 failed, 1 loaded, 2 skipped (the
+    // model is not in this state or is not read from the interface).
     int LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataState* state, int modelID,
                   const XJDataStateLoadSpec& request, bool reload, XJProgress* progress);
     void ReleaseStates();

@@ -2,9 +2,11 @@
 
 #include "XJOTrace.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace XJErrorImpl
 {
@@ -93,8 +95,11 @@ const ErrorText kErrorTable[] = {
     {2002, "Method not implemented"},
 };
 
-bool g_errorLogEnabled = true;
-XJUserErrorTextHandler* g_pUserHandler = nullptr;
+// Raises happen in TBB workers too; relaxed is enough since neither value
+// publishes other data.
+std::atomic<bool> g_errorLogEnabled{true};
+std::atomic<XJUserErrorTextHandler*> g_pUserHandler{nullptr};
+std::atomic<XJErrorObserver> g_observer{nullptr};
 
 bool IsBlankText(const char* s)
 {
@@ -109,9 +114,10 @@ const char* XJGetErrorText(int code)
 {
     if (code >= 90000)
     {
-        if (XJErrorImpl::g_pUserHandler)
+        if (XJUserErrorTextHandler* pHandler =
+                XJErrorImpl::g_pUserHandler.load(std::memory_order_relaxed))
         {
-            const char* text = XJErrorImpl::g_pUserHandler->GetErrorText(code);
+            const char* text = pHandler->GetErrorText(code);
             return text ? text : "";
         }
         return "User defined error";
@@ -134,11 +140,21 @@ const char* XJGetErrorText(int code)
     return "Unknown error";
 }
 
-void XJSetErrorLogEnabled(bool on) { XJErrorImpl::g_errorLogEnabled = on; }
-bool XJErrorLogEnabled() { return XJErrorImpl::g_errorLogEnabled; }
+void XJSetErrorLogEnabled(bool on)
+{
+    XJErrorImpl::g_errorLogEnabled.store(on, std::memory_order_relaxed);
+}
+bool XJErrorLogEnabled()
+{
+    return XJErrorImpl::g_errorLogEnabled.load(std::memory_order_relaxed);
+}
 void XJSetUserErrorTextHandler(XJUserErrorTextHandler* pHandler)
 {
-    XJErrorImpl::g_pUserHandler = pHandler;
+    XJErrorImpl::g_pUserHandler.store(pHandler, std::memory_order_relaxed);
+}
+XJErrorObserver XJSetErrorObserver(XJErrorObserver observer)
+{
+    return XJErrorImpl::g_observer.exchange(observer, std::memory_order_relaxed);
 }
 
 const char* XJSourceName(const char* path, char* buffer, int bufferSize)
@@ -205,7 +221,8 @@ void XJError::Copy(const XJError& other)
     if (this == &other)
         return;
     // Copy the chain first: other may be part of our own chain.
-    XJError* pEarlier = other.m_pEarlier ? new XJError(*other.m_pEarlier) : nullptr;
+    // Nothing here throws: without room for the copy the chain ends here.
+    XJError* pEarlier = other.m_pEarlier ? new (std::nothrow) XJError(*other.m_pEarlier) : nullptr;
     m_code = other.m_code;
     m_text = other.m_text;
     m_file = other.m_file;
@@ -283,7 +300,7 @@ void XJError::SetEarlierCopy(const XJError* pEarlier)
 {
     if (pEarlier == m_pEarlier)
         return;
-    SetEarlier(pEarlier ? new XJError(*pEarlier) : nullptr);
+    SetEarlier(pEarlier ? new (std::nothrow) XJError(*pEarlier) : nullptr);
 }
 
 XJString XJError::GetDescription(bool location, int depth) const
@@ -322,7 +339,7 @@ bool XJError::IsError(const XJError* pError) { return pError && pError->m_code !
 XJErrorBase::XJErrorBase(bool overwrite) : m_pError(nullptr), m_bOverwrite(overwrite) {}
 
 XJErrorBase::XJErrorBase(const XJErrorBase& other)
-    : m_pError(other.m_pError ? new XJError(*other.m_pError) : nullptr),
+    : m_pError(other.m_pError ? new (std::nothrow) XJError(*other.m_pError) : nullptr),
       m_bOverwrite(other.m_bOverwrite)
 {
 }
@@ -331,7 +348,7 @@ XJErrorBase& XJErrorBase::operator=(const XJErrorBase& other)
 {
     if (this != &other)
     {
-        XJError* pCopy = other.m_pError ? new XJError(*other.m_pError) : nullptr;
+        XJError* pCopy = other.m_pError ? new (std::nothrow) XJError(*other.m_pError) : nullptr;
         delete m_pError;
         m_pError = pCopy;
         m_bOverwrite = other.m_bOverwrite;
@@ -343,7 +360,11 @@ XJErrorBase::~XJErrorBase() { delete m_pError; }
 
 void XJErrorBase::LogError() const
 {
-    if (XJErrorLogEnabled() && m_pError)
+    if (!m_pError)
+        return;
+    if (XJErrorObserver observer = XJErrorImpl::g_observer.load(std::memory_order_relaxed))
+        observer(*m_pError);
+    if (XJErrorLogEnabled())
         XJTraceMessage(XJString("ERROR"), m_pError->GetDescription(true, 0));
 }
 
@@ -352,7 +373,12 @@ bool XJErrorBase::RaiseText(const XJString& location, int code, const XJString& 
     if (!m_bOverwrite && XJError::IsError(m_pError))
         return false;
     if (!m_pError)
-        m_pError = new XJError;
+    {
+        // Raising never throws: without a record there is nothing to hold.
+        m_pError = new (std::nothrow) XJError;
+        if (!m_pError)
+            return false;
+    }
     m_pError->SetContext(location);
     m_pError->SetCode(code);
     m_pError->SetText(text);
@@ -393,7 +419,9 @@ bool XJErrorBase::SetErrorFrom(const XJString& location, const XJError& error)
 {
     if (!m_bOverwrite && XJError::IsError(m_pError))
         return false;
-    XJError* pCopy = new XJError(error);
+    XJError* pCopy = new (std::nothrow) XJError(error);
+    if (!pCopy)
+        return false;
     pCopy->SetContext(location);
     delete m_pError;
     m_pError = pCopy;
@@ -403,7 +431,9 @@ bool XJErrorBase::SetErrorFrom(const XJString& location, const XJError& error)
 
 bool XJErrorBase::PushError(const XJString& location, int code, const char* format, ...)
 {
-    XJError* pNew = new XJError;
+    XJError* pNew = new (std::nothrow) XJError;
+    if (!pNew)
+        return false;
     pNew->SetContext(location);
     pNew->SetCode(code);
     XJString text("");

@@ -111,4 +111,10 @@ void XJSetErrorLogEnabled(bool on);
 bool XJErrorLogEnabled();
 void XJSetUserErrorTextHandler(XJUserErrorTextHandler* pHandler);
 
+// Called with the record of every raise, whether or not the error log is on,
+// so that a host (or a test) can see errors without the stderr echo.
+// Returns the observer it replaces; null removes it.
+typedef void (*XJErrorObserver)(const XJError& error);
+XJErrorObserver XJSetErrorObserver(XJErrorObserver observer);
+
 #endif

@@ -122,7 +122,7 @@ bool XJAllocationError(const char* function, const char* file, int line)
 
 bool XJDebugError(const char* function, const char* file, int line, const char* format, ...)
 {
-    if (!XJTraceEnabled)
+    if (!XJTraceEnabled.load(std::memory_order_relaxed))
         return false;
     XJString text;
     if (format)

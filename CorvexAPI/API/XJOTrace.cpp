@@ -11,9 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool XJTraceEnabled = true;
-bool XJTraceEcho = true;
-bool XJTraceLogToFile = false;
+std::atomic<bool> XJTraceEnabled{true};
+std::atomic<bool> XJTraceEcho{true};
+std::atomic<bool> XJTraceLogToFile{false};
 
 namespace XJTraceImpl
 {
@@ -33,10 +33,14 @@ TraceState& State()
     return *pState;
 }
 
-int g_traceDepth = 0;
-bool g_stepTiming = false;
-bool g_multiThreading = false;
-bool g_globalMode = true;
+// Scopes nest per thread: a scope opened in a TBB worker must not indent the
+// main thread's lines.
+thread_local int g_traceDepth = 0;
+// Read from TBB workers while the main thread may switch them; they order
+// nothing else, so relaxed access is enough.
+std::atomic<bool> g_stepTiming{false};
+std::atomic<bool> g_multiThreading{false};
+std::atomic<bool> g_globalMode{true};
 
 // The trace file sits at a fixed name in a shared directory: never follow a
 // link planted there and never write into anything but a regular file.
@@ -186,19 +190,21 @@ void XJTraceStderrf(const char* format, ...)
 void XJTraceMessage(const XJString& label, const XJString& text)
 {
     std::lock_guard<std::mutex> guard(XJTraceImpl::State().lock);
-    if (!XJTraceEnabled || !(XJTraceEcho || XJTraceLogToFile))
+    const bool echo = XJTraceEcho.load(std::memory_order_relaxed);
+    const bool toFile = XJTraceLogToFile.load(std::memory_order_relaxed);
+    if (!XJTraceEnabled.load(std::memory_order_relaxed) || !(echo || toFile))
         return;
     XJString message("\n");
     for (int i = 0; i < 79; ++i)
         message += '-';
     message += "\n";
     message += XJString::Format("!!!%s  message : \n%s\n\n", ~label, ~text);
-    if (XJTraceEcho)
+    if (echo)
     {
         std::fputs(~message, stderr);
         std::fputs("\n", stderr);
     }
-    if (XJTraceLogToFile)
+    if (toFile)
     {
         XJTraceImpl::TraceState& st = XJTraceImpl::State();
         if (FILE* f = std::fopen(~st.logFileName, "at"))
@@ -234,10 +240,22 @@ XJString XJTraceGetLogFileName()
     return XJTraceImpl::State().logFileName;
 }
 
-void XJAPISetMultiThreading(bool on) { XJTraceImpl::g_multiThreading = on; }
-bool XJAPIGetMultiThreading() { return XJTraceImpl::g_multiThreading; }
-void XJAPISetGlobalMode(bool on) { XJTraceImpl::g_globalMode = on; }
-bool XJAPIGetGlobalMode() { return XJTraceImpl::g_globalMode; }
+void XJAPISetMultiThreading(bool on)
+{
+    XJTraceImpl::g_multiThreading.store(on, std::memory_order_relaxed);
+}
+bool XJAPIGetMultiThreading()
+{
+    return XJTraceImpl::g_multiThreading.load(std::memory_order_relaxed);
+}
+void XJAPISetGlobalMode(bool on)
+{
+    XJTraceImpl::g_globalMode.store(on, std::memory_order_relaxed);
+}
+bool XJAPIGetGlobalMode()
+{
+    return XJTraceImpl::g_globalMode.load(std::memory_order_relaxed);
+}
 
 // ---------------------------------------------------------- XJTraceFunction
 
@@ -280,7 +298,7 @@ XJTraceFunction::~XJTraceFunction()
 
 XJStepTimer::XJStepTimer(const char* name) : m_pTimer(nullptr), m_pName(nullptr), m_count(0)
 {
-    if (!XJTraceImpl::g_stepTiming)
+    if (!XJTraceImpl::g_stepTiming.load(std::memory_order_relaxed))
         return;
     if (name)
         m_pName = new XJString(name);
@@ -364,7 +382,7 @@ void XJStepTimer::PrintLapMs(const char* text, bool newLap)
 void XJStepTimer::Printf(const char* format, ...)
 {
     // A timer made while step timing was off stays silent for good.
-    if (!m_pTimer || !XJTraceImpl::g_stepTiming)
+    if (!m_pTimer || !XJTraceImpl::g_stepTiming.load(std::memory_order_relaxed))
         return;
     XJString text;
     va_list args;
@@ -375,7 +393,13 @@ void XJStepTimer::Printf(const char* format, ...)
     ++m_count;
 }
 
-void XJStepTimer::SetTimingEnabled(bool on) { XJTraceImpl::g_stepTiming = on; }
-bool XJStepTimer::IsTimingEnabled() { return XJTraceImpl::g_stepTiming; }
+void XJStepTimer::SetTimingEnabled(bool on)
+{
+    XJTraceImpl::g_stepTiming.store(on, std::memory_order_relaxed);
+}
+bool XJStepTimer::IsTimingEnabled()
+{
+    return XJTraceImpl::g_stepTiming.load(std::memory_order_relaxed);
+}
 
 void XJClockTimer::PrintTimeUsed() const { XJTracePrintf("Time used: %dms", GetElapsedMs()); }

@@ -7,6 +7,8 @@
 
 #include "XJOString.h"
 
+#include <atomic>
+
 class XJClockTimer;
 
 // Raw write; the caller holds the trace lock.
@@ -27,10 +29,11 @@ XJString XJTraceGetFileName();
 void XJTraceSetLogFileName(const XJString& name);
 XJString XJTraceGetLogFileName();
 
-// Switches of the trace itself.
-extern bool XJTraceEnabled;
-extern bool XJTraceEcho;
-extern bool XJTraceLogToFile;
+// Switches of the trace itself. Atomic because parallel loops raise errors
+// (and so read them) while the main thread may flip them.
+extern std::atomic<bool> XJTraceEnabled;
+extern std::atomic<bool> XJTraceEcho;
+extern std::atomic<bool> XJTraceLogToFile;
 
 // Process-wide switches every parallel loop and the engine instance test.
 void XJAPISetMultiThreading(bool on);

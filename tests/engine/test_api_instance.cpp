@@ -44,12 +44,14 @@ class CountedDataManager : public XJDataManager
 class ApiInst : public testing::Test
 {
   protected:
+    void SetUp() override { m_savedTrace = XJTraceEnabled; }
     void TearDown() override
     {
         XJAPISetGlobalMode(true);
-        XJTraceEnabled = true;
+        XJTraceEnabled = m_savedTrace;
         XJAPIExit();
     }
+    bool m_savedTrace = false;
 };
 } // namespace ApiInstTest
 
@@ -116,6 +118,7 @@ TEST_F(ApiInst, InitCreatesManagers)
 TEST_F(ApiInst, InitWithNullConnectionFails)
 {
     XJCorvexAPIInstance instance(1);
+    XJTraceEnabled = true;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(instance.Init(nullptr));
     const std::string traced = testing::internal::GetCapturedStderr();

@@ -1,3 +1,4 @@
+#include "corvex_error_capture.h"
 #include "XJOArray.h"
 #include "XJOObject.h"
 #include "XJOString.h"
@@ -149,6 +150,7 @@ TEST(ArrGrowth, FailedGrowthKeepsContents)
     XJIntArray huge;
     huge.AttachShared(lent, INT_MAX - 1);
     const XJIntArray more = Make({5});
+    corvex_test::ErrorLogOn log;
     const std::string text = CaptureTrace([&] {
         EXPECT_FALSE(huge.AddGrow(Make({1, 2, 3})));
         EXPECT_FALSE(huge.Insert(0, more));

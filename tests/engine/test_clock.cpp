@@ -187,8 +187,9 @@ TEST(ClockWall, TimeMsAdvancesAcrossSleep)
     const int before = XJGetTimeMs();
     EXPECT_EQ(XJSleepMs(2), 0);
     const int after = XJGetTimeMs();
-    // Differences survive the wrap-around of the 32-bit counter.
-    EXPECT_GE(static_cast<int>(static_cast<unsigned>(after) - static_cast<unsigned>(before)), 0);
+    // Differences survive the wrap-around of the 32-bit counter; the sleep
+    // lasts at least what was asked, so the wall clock moved by 2 ms or more.
+    EXPECT_GE(static_cast<int>(static_cast<unsigned>(after) - static_cast<unsigned>(before)), 2);
     EXPECT_EQ(XJSleepMs(0), 0);
 }
 

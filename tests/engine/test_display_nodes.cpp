@@ -1,3 +1,4 @@
+#include "corvex_error_capture.h"
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJOElementTypes.h"
@@ -124,6 +125,8 @@ TEST(DNodesPolygon, NodeListAndRecordsExcludeEachOther)
 
 TEST(DNodesPolygon, ConvertIDsToIndices)
 {
+    // The failures are reported as debug errors, which this test reads.
+    corvex_test::ErrorLogOn log;
     XJNodes* nodes = MakeNodes(5, true, false);
     XJRefCountClass::Retain(nodes);
     XJPolygon p;
@@ -204,6 +207,8 @@ TEST(DNodesElement, RecordFormCopiesAsManyRecordsAsTheTypeHas)
 
 TEST(DNodesElement, ConvertIDsToIndices)
 {
+    // The failures are reported as debug errors, which this test reads.
+    corvex_test::ErrorLogOn log;
     XJNodes* nodes = MakeNodes(4, true, false);
     XJRefCountClass::Retain(nodes);
     XJElement e;

@@ -1,6 +1,14 @@
 #include "XJOError.h"
+#include "XJOTrace.h"
+#include "corvex_alloc_probe.h"
+#include "corvex_error_capture.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <thread>
 
 // Unity batches: this file's helpers stay in its own namespace.
 namespace test_error
@@ -229,6 +237,153 @@ TEST(Error, SetErrorFromKeepsHeldUnlessOverwrite)
     over.GetError(e);
     EXPECT_EQ(e.GetCode(), 1201);
     EXPECT_EQ(e.GetLine(), 9);
+}
+
+// The observer sees every raise, also with the error log off, and only the
+// raises that are recorded (a second one under overwrite-off is dropped).
+TEST(ErrorObserver, SeesRecordedRaisesWhateverTheLogSwitch)
+{
+    corvex_test::ErrorCapture capture;
+    capture.Expect(1101).Expect(1002).Expect(1105);
+    Failing f;
+    f.SetError(Loc("A::B", 1), 1101, "first %d", 1);
+    f.SetError(Loc("A::B", 2), 1104, "dropped");
+    f.ClearError();
+    f.SetAllocError(Loc("A::C", 3));
+    f.PushError(Loc("A::D", 4), 1105, "pushed");
+    EXPECT_EQ(capture.Codes(), (std::vector<int>{1101, 1002, 1105}));
+    EXPECT_NE(capture.LastText(1101).find("first 1"), std::string::npos);
+}
+
+TEST(ErrorObserver, TakesRaisesFromOtherThreads)
+{
+    corvex_test::ErrorCapture capture;
+    capture.Expect(1007);
+    std::thread worker([] {
+        Failing f;
+        f.SetError(Loc("W::W", 1), 1007, "from a worker");
+    });
+    worker.join();
+    EXPECT_EQ(capture.Count(1007), 1);
+}
+
+TEST(ErrorObserver, CaptureFailsOnUnexpectedAndOnMissingCodes)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            corvex_test::ErrorCapture capture;
+            Failing f;
+            f.SetError(Loc("A::B", 1), 1104, "surprise");
+        },
+        "unexpected error 1104");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            corvex_test::ErrorCapture capture;
+            capture.Expect(1101);
+        },
+        "expected error 1101 was not raised");
+}
+
+TEST(ErrorObserver, InnerCaptureTakesTheRaisesAndHandsBack)
+{
+    corvex_test::ErrorCapture outer;
+    outer.Expect(1003);
+    {
+        corvex_test::ErrorCapture inner;
+        inner.Expect(1004);
+        Failing f;
+        f.SetError(Loc("A::B", 1), 1004, "inner");
+    }
+    Failing g;
+    g.SetError(Loc("A::B", 2), 1003, "outer");
+    EXPECT_EQ(outer.Codes(), (std::vector<int>{1003}));
+}
+
+// With the log on the raise is also framed on stderr; with it off, nothing.
+TEST(ErrorObserver, LogSwitchDecidesTheEcho)
+{
+    corvex_test::ErrorCapture capture;
+    capture.Expect(1101);
+    Failing quiet;
+    XJSetErrorLogEnabled(false);
+    ::testing::internal::CaptureStderr();
+    quiet.SetError(Loc("A::B", 1), 1101, "quiet");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    corvex_test::ErrorLogOn log;
+    Failing loud;
+    ::testing::internal::CaptureStderr();
+    loud.SetError(Loc("A::B", 2), 1101, "loud");
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("!!!ERROR  message : "),
+              std::string::npos);
+}
+
+// A raise with no room for its record records nothing and throws nothing;
+// the record is the first thing each raise allocates.
+TEST(ErrorAllocation, RaiseWithoutRoomForTheRecordRecordsNothing)
+{
+    const XJString location = Loc("A::B", 1);
+    const XJString text("text");
+    XJError held;
+    held.SetCode(1105);
+    const struct
+    {
+        const char* name;
+        std::function<bool(Failing&)> raise;
+    } cases[] = {
+        {"SetErrorText", [&](Failing& f) { return f.SetErrorText(location, 1101, text); }},
+        {"SetErrorFrom", [&](Failing& f) { return f.SetErrorFrom(location, held); }},
+        {"PushError", [&](Failing& f) { return f.PushError(location, 1104); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        corvex_test::ErrorCapture capture;
+        Failing f;
+        bool threw = false;
+        bool result = true;
+        {
+            corvex_test::AllocationProbe probe(1);
+            try
+            {
+                result = c.raise(f);
+            }
+            catch (const std::bad_alloc&)
+            {
+                threw = true;
+            }
+            EXPECT_TRUE(probe.Failed());
+        }
+        EXPECT_FALSE(threw);
+        EXPECT_FALSE(result);
+        EXPECT_FALSE(f.HasError());
+        EXPECT_EQ(f.GetErrorRecord(), nullptr);
+    }
+}
+
+// A copy of an object whose record cannot be copied holds no error.
+TEST(ErrorAllocation, CopyWithoutRoomHoldsNoError)
+{
+    Failing original;
+    original.SetError(Loc("A::B", 1), 1101, "held");
+    // Copying raises nothing.
+    corvex_test::ErrorCapture capture;
+    bool threw = false;
+    const XJError* copied = nullptr;
+    {
+        corvex_test::AllocationProbe probe(1);
+        try
+        {
+            Failing copy(original);
+            copied = copy.GetErrorRecord();
+        }
+        catch (const std::bad_alloc&)
+        {
+            threw = true;
+        }
+    }
+    EXPECT_FALSE(threw);
+    EXPECT_EQ(copied, nullptr);
+    EXPECT_TRUE(original.HasError());
 }
 } // namespace
 

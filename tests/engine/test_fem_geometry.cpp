@@ -529,6 +529,16 @@ TEST(FemGeoPart, RegionSelectionByWholeElementOrFace)
     ASSERT_EQ(filtered.GetNumItems(), 1);
     EXPECT_EQ(filtered.GetItem(0)->itemIndex, 2);
 
+    // A flag array shorter than the part: the elements past it read as flag
+    // 0 (and are never read from beyond the array).
+    XJUbyteArray shortFlags;
+    const uint8_t one[1] = {1};
+    shortFlags.SetData(one, 1);
+    XJDataSet unflagged;
+    ASSERT_TRUE(part->AddItemsInRegionToSet(wider, &unflagged, &shortFlags, 1, 0));
+    ASSERT_EQ(unflagged.GetNumItems(), 1);
+    EXPECT_EQ(unflagged.GetItem(0)->itemIndex, 2);
+
     EXPECT_TRUE(part->AnyNodeInRegion(region));
     box.Set(7.0f, 7.0f, 7.0f, 8.0f, 8.0f, 8.0f);
     EXPECT_FALSE(part->AnyNodeInRegion(BoxRegion(box)));
@@ -578,6 +588,27 @@ TEST(FemGeoGeometry, PartListRefusesDuplicatesAndKeepsBackPointers)
     EXPECT_EQ(g->GetNumParts(), 1);
     EXPECT_EQ(b->GetGeometry(), nullptr);
     EXPECT_EQ(XJRefCountClass::GetRefCount(b.get()), 1);
+}
+
+// A part replaced in its slot lives on with its other holder; it must not
+// point at the geometry, which no longer lists it and may go first.
+TEST(FemGeoGeometry, ReplacedPartForgetsTheGeometry)
+{
+    Ref<XJDataFEMPart> first(new XJDataFEMPart());
+    first->SetID(1);
+    Ref<XJDataFEMPart> second(new XJDataFEMPart());
+    second->SetID(2);
+    {
+        Ref<XJDataFEMGeometry> g(new XJDataFEMGeometry());
+        g->SetID(7);
+        ASSERT_EQ(g->AddPart(first.get()), 0);
+        ASSERT_TRUE(g->SetPart(0, second.get()));
+        EXPECT_EQ(first->GetGeometry(), nullptr);
+        EXPECT_EQ(first->GetGeometryID(), -1);
+        EXPECT_EQ(second->GetGeometryID(), 7);
+    }
+    EXPECT_EQ(first->GetGeometryID(), -1);
+    EXPECT_EQ(first->GetIndexInGeometry(), -1);
 }
 
 TEST(FemGeoGeometry, DestructionClearsBackPointers)
@@ -680,10 +711,15 @@ TEST(FemGeoGeometry, GlobalToLocalElementMapping)
     EXPECT_EQ(Ints(&parts), (std::vector<int>{1, 0, 1, 0}));
     EXPECT_EQ(Ints(&locals), (std::vector<int>{0, 0, 1, 1}));
 
-    // A global index beyond the model is skipped, not written.
-    g->GetPart(0)->GetElements()->SetGlobalIndex(1, 99);
-    ASSERT_TRUE(g->GetGlobalToLocalElementMapping(&parts, &locals));
-    EXPECT_EQ(Ints(&parts), (std::vector<int>{1, 0, 1, -1}));
+    // A global index outside the model is skipped, not written: the first
+    // index past the end included.
+    for (const int outside : {4, 99, -1})
+    {
+        g->GetPart(0)->GetElements()->SetGlobalIndex(1, outside);
+        ASSERT_TRUE(g->GetGlobalToLocalElementMapping(&parts, &locals));
+        EXPECT_EQ(Ints(&parts), (std::vector<int>{1, 0, 1, -1})) << outside;
+        EXPECT_EQ(Ints(&locals), (std::vector<int>{0, 0, 1, -1})) << outside;
+    }
 }
 
 // ---------------------------------------------------------------------------

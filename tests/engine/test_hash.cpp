@@ -1,3 +1,4 @@
+#include "corvex_error_capture.h"
 #include "XJOHash.h"
 
 #include "XJOArray.h"
@@ -105,12 +106,25 @@ TEST(Hash, NoExpectedEntriesAllocatesOnFirstAdd)
     EXPECT_EQ(Values(hash, 3), (std::vector<int>{42}));
 }
 
+// Negative values fold into the table's buckets like any other: none is
+// dropped, so the count matches and every distinct value comes back.
+TEST(Hash, UniqueIntsKeepsNegativeValues)
+{
+    const int values[6] = {-3, 5, -3, 2, -7, -2147483647 - 1};
+    int target[6] = {};
+    ASSERT_EQ(XJUniqueIntsByHash(values, 6, 3, target), 5);
+    std::vector<int> got(target, target + 5);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<int>{-2147483647 - 1, -7, -3, 2, 5}));
+}
+
 TEST(Hash, ZeroBucketsIsAnAllocationFailure)
 {
     XJClearAllocationFailed();
     XJHash hash;
     ASSERT_TRUE(hash.Init(100, 10));
     hash.Add(1, 1);
+    corvex_test::ErrorLogOn log;
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(hash.Init(100, 0));
     const std::string trace = ::testing::internal::GetCapturedStderr();

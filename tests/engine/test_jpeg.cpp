@@ -186,11 +186,14 @@ TEST(JPEG, RefusedInputLeavesTheImage)
     XJRGBImage image;
     TwoColours(image);
     const XJRGBImage before(image);
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(XJImageLoadJPEG(&image, folder.File("empty.jpg")));
     EXPECT_FALSE(XJImageLoadJPEG(&image, folder.File("missing.jpg")));
     EXPECT_FALSE(XJImageLoadJPEGFromMemory(&image, grey.data(), grey.size()));
     EXPECT_FALSE(XJImageLoadJPEGFromMemory(&image, garbage.data(), garbage.size()));
     EXPECT_FALSE(XJImageLoadJPEGFromMemory(&image, nullptr, 0));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Could not open input file!\nInput JPEG image is not 24 bit.\n");
     EXPECT_TRUE(image == before);
     EXPECT_FALSE(XJImageLoadJPEGFromMemory(nullptr, grey.data(), grey.size()));
 }
@@ -226,7 +229,9 @@ TEST(JPEG, WritingFailures)
 
     XJRGBImage image;
     TwoColours(image);
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(XJImageSaveJPEG(&image, folder.File("no/dir/a.jpg")));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Could not open output file!\n");
 
     // A stream that takes nothing: the short write ends the codec.
     XJJpegStreamOps refusing = XJJpegMemStream::Ops;

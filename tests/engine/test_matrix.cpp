@@ -447,6 +447,7 @@ TEST(GeoMatrix, TransposeConvertAndArithmetic)
 
 TEST(GeoMatrix, PrintWritesFourRows)
 {
+    const XJString savedTrace = XJTraceGetFileName();
     XJTraceSetFileName(XJString((::testing::TempDir() + "corvex_geo_print.txt").c_str()));
     XJMatrix4 M = Identity<XJMatrix4>();
     M.m[12] = 5;
@@ -454,6 +455,7 @@ TEST(GeoMatrix, PrintWritesFourRows)
     ::testing::internal::CaptureStderr();
     M.Print();
     const std::string out = ::testing::internal::GetCapturedStderr();
+    XJTraceSetFileName(savedTrace);
     EXPECT_EQ(out, " 1.000000  0.000000  0.000000  5.000000\n"
                    " -0.250000  1.000000  0.000000  0.000000\n"
                    " 0.000000  0.000000  1.000000  0.000000\n"

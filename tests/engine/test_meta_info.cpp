@@ -45,9 +45,15 @@ protected:
     {
         m_savedName = XJTraceGetFileName();
         XJTraceSetFileName(XJString(""));
+        m_savedTrace = XJTraceEnabled;
         XJTraceEnabled = true;
     }
-    void TearDown() override { XJTraceSetFileName(m_savedName); }
+    void TearDown() override
+    {
+        XJTraceSetFileName(m_savedName);
+        XJTraceEnabled = m_savedTrace;
+    }
+    bool m_savedTrace = false;
     std::string Dump(XJObject& record)
     {
         ::testing::internal::CaptureStderr();

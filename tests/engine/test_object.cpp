@@ -1,3 +1,4 @@
+#include "corvex_error_capture.h"
 #include "XJOObject.h"
 #include "XJOError.h"
 #include "XJOTrace.h"
@@ -108,6 +109,7 @@ TEST(Object, MemoryFunctionsRefuseZeroSizes)
 
 TEST(Object, AllocationFailedFlag)
 {
+    corvex_test::ErrorLogOn log;
     XJClearAllocationFailed();
     XJString saved = XJTraceGetFileName();
     XJTraceSetFileName(XJString(""));
@@ -132,6 +134,7 @@ TEST(Object, AllocationFailedFlag)
 TEST(Object, DebugErrorOnlyWithTraceOn)
 {
     XJString saved = XJTraceGetFileName();
+    const bool savedTrace = XJTraceEnabled;
     XJTraceSetFileName(XJString(""));
     XJTraceEnabled = false;
     ::testing::internal::CaptureStderr();
@@ -145,6 +148,7 @@ TEST(Object, DebugErrorOnlyWithTraceOn)
     EXPECT_NE(out.find("!!!DEBUG ERROR  message : \nbad type 99 (%n)\n  Function:   F()"),
               std::string::npos)
         << out;
+    XJTraceEnabled = savedTrace;
 }
 } // namespace
 

@@ -119,12 +119,16 @@ TEST(PropValue, ReadFromText)
     // Raw values and the undefined kind store nothing; unknown kinds fail.
     XJPropertyValue kept(2);
     kept.SetInt(3);
+    ::testing::internal::CaptureStderr();
     EXPECT_TRUE(kept.SetFromText(XJString("Raw: 4 bytes"), 10));
     EXPECT_TRUE(kept.SetFromText(XJString("x"), 0));
     EXPECT_EQ(kept.GetType(), 1);
     EXPECT_EQ(kept.GetInt(), 3);
     EXPECT_FALSE(kept.SetFromText(XJString("1"), 13));
     EXPECT_FALSE(kept.SetFromText(XJString("1"), -1));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Property XJ_PT_RAW not supported in Xml.\nUnknown property type\n"
+              "Unknown property type\n");
 }
 
 TEST(PropValue, RawAndUnknownKinds)

@@ -362,6 +362,36 @@ TEST(SortParallelIndex, EqualKeysKeepTheirOrderInParallel)
     }
 }
 
+// -0 and +0 are one key to the serial comparison, and the parallel sort
+// must treat them so too: one group of equal keys, kept in index order as
+// every group is, holding the same entries as the serial sort's group.
+TEST(SortParallelIndex, SignedZerosAreOneKeyAsInTheSerialSort)
+{
+    std::vector<float> keys(3000);
+    for (size_t k = 0; k < keys.size(); ++k)
+        keys[k] = (k % 3 == 0) ? 1.0f : ((k % 2) ? -0.0f : 0.0f);
+    const int n = static_cast<int>(keys.size());
+    const int zeros = 2000;
+    std::vector<int> serial(keys.size());
+    {
+        MultiThreadingScope off(false);
+        XJSortIndexByFloat(keys.data(), serial.data(), n);
+    }
+    std::vector<int> parallel(keys.size());
+    std::iota(parallel.begin(), parallel.end(), 0);
+    XJParallelSortIndexByFloat(keys.data(), n, parallel.data());
+
+    std::vector<int> expected;
+    for (int k = 0; k < n; ++k)
+        if (keys[k] == 0.0f)
+            expected.push_back(k);
+    ASSERT_EQ(static_cast<int>(expected.size()), zeros);
+    EXPECT_EQ(std::vector<int>(parallel.begin(), parallel.begin() + zeros), expected);
+    std::vector<int> serialZeros(serial.begin(), serial.begin() + zeros);
+    std::sort(serialZeros.begin(), serialZeros.end());
+    EXPECT_EQ(serialZeros, expected);
+}
+
 TEST(SortSearch, FindSortedIntGivesIndexOrInsertionPosition)
 {
     const int v[4] = {10, 20, 30, 40};

@@ -1,3 +1,4 @@
+#include "corvex_error_capture.h"
 #include "XJOTemplateArray.h"
 
 #include "XJOArray.h"
@@ -279,6 +280,7 @@ TEST(TArr, FailedGrowthLeavesTheCallersReferenceAlone)
         SharedArray array;
         ASSERT_EQ(array.Add(first), 0);
         MakeNextGrowthFail(array);
+        corvex_test::ErrorLogOn log;
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(array.Add(fresh), -1);
         const std::string trace = ::testing::internal::GetCapturedStderr();

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 // Unity batches: this file's helpers stay in its own namespace.
@@ -125,6 +127,8 @@ protected:
     void SetUp() override
     {
         m_savedName = XJTraceGetFileName();
+        m_savedEnabled = XJTraceEnabled;
+        m_savedEcho = XJTraceEcho;
         XJTraceSetFileName(XJString(""));
         XJTraceEnabled = true;
         XJTraceEcho = true;
@@ -132,9 +136,13 @@ protected:
     void TearDown() override
     {
         XJTraceSetFileName(m_savedName);
-        XJTraceEnabled = true;
+        XJTraceEnabled = m_savedEnabled;
+        XJTraceEcho = m_savedEcho;
+        XJStepTimer::SetTimingEnabled(false);
     }
     XJString m_savedName;
+    bool m_savedEnabled = true;
+    bool m_savedEcho = true;
 };
 
 TEST_F(TraceStderr, PercentPassesThroughEveryWriter)
@@ -179,6 +187,27 @@ TEST_F(TraceStderr, NestedScopesIndentByDepth)
     }
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "Entering Outer\n Entering Inner\n Leaving Inner\nLeaving Outer\n");
+}
+
+TEST_F(TraceStderr, ScopeOpenInAnotherThreadDoesNotIndentThisOne)
+{
+    std::promise<void> opened;
+    std::promise<void> finish;
+    std::shared_future<void> finished = finish.get_future().share();
+    ::testing::internal::CaptureStderr();
+    std::thread worker([&] {
+        XJTraceFunction inWorker(XJString("Worker"), false);
+        opened.set_value();
+        finished.wait();
+    });
+    opened.get_future().wait();
+    {
+        XJTraceFunction here(XJString("Main"), false);
+    }
+    finish.set_value();
+    worker.join();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Entering Worker\nEntering Main\nLeaving Main\nLeaving Worker\n");
 }
 
 TEST_F(TraceStderr, TimedScopeReportsTimeSpent)

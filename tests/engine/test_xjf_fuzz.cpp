@@ -2,6 +2,7 @@
 #include "XJOXJFNodeBlock.h"
 #include "XJOXJFParser.h"
 
+#include "XJFCorruption.h"
 #include "XJFTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -131,24 +132,12 @@ void RunFuzz(const std::string& seed, int flips, unsigned int randomSeed, const 
     Outcome outcome;
     Exercise(seed, path, "seed", wholeFile, outcome);
     ASSERT_EQ(outcome.parsed, 1) << name << ": the seed itself must parse";
-    for (size_t n = 0; n < seed.size(); ++n)
-        Exercise(seed.substr(0, n), path, "truncated to " + std::to_string(n), wholeFile, outcome);
-    std::mt19937 random(randomSeed);
-    for (int k = 0; k < flips; ++k)
-    {
-        std::string bytes = seed;
-        const int changes = 1 + static_cast<int>(random() % 3);
-        for (int c = 0; c < changes; ++c)
-        {
-            const size_t at = random() % bytes.size();
-            // Mostly single bits; sometimes a whole word-sized value.
-            if (random() % 4 == 0)
-                bytes[at] = static_cast<char>(random() % 256);
-            else
-                bytes[at] = static_cast<char>(bytes[at] ^ (1 << (random() % 8)));
-        }
-        Exercise(bytes, path, "flip run " + std::to_string(k), wholeFile, outcome);
-    }
+    XJFCorruption::Plan plan;
+    plan.flips = flips;
+    plan.randomSeed = randomSeed;
+    XJFCorruption::ForEachDamagedCopy(seed, plan,
+                                      [&](const std::string& bytes, const std::string& label)
+                                      { Exercise(bytes, path, label, wholeFile, outcome); });
     std::remove(path.c_str());
     EXPECT_EQ(outcome.silentFailures, 0) << name << ", first: " << outcome.firstSilent;
     EXPECT_GT(outcome.parsed, 1) << name;

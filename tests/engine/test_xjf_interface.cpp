@@ -42,7 +42,7 @@ using XJFTestFiles::OneFile;
 
 std::string XjfIfTempPath(const char* name)
 {
-    return "/tmp/xjfif_" + std::to_string(getpid()) + "_" + name;
+    return ::testing::TempDir() + "xjfif_" + name;
 }
 
 struct ModelOptions

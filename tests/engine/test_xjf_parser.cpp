@@ -5,6 +5,7 @@
 #include "XJOXJFParser.h"
 
 #include "XJFTestFiles.h"
+#include "corvex_alloc_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -401,6 +402,29 @@ TEST(XjfParserSections, HostileSectionsAreReadErrors)
             EXPECT_FALSE(reader.IsBufferMode());
         }
     }
+}
+
+// A data size the file cannot hold fails on the size alone: nothing of that
+// size is allocated first (the read error that would follow is the same).
+TEST(XjfParserSections, SizeBeyondTheFileFailsBeforeAllocating)
+{
+    const std::string packed = Packed(std::string(20000, 'q'));
+    TempFile file(CompressedSectionFile(20000, packed));
+    ParserProbe reader;
+    ASSERT_TRUE(reader.OpenInput(file.path.c_str()));
+    ASSERT_TRUE(reader.CheckFileHeader());
+    reader.ReadOneInt();
+    int valuesSize = -1;
+    bool ok = true;
+    std::size_t largest = 0;
+    {
+        corvex_test::AllocationProbe probe;
+        ok = reader.StartReadDataBlock(200000000, &valuesSize);
+        largest = probe.Largest();
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(reader.GetErrorCode(), 1105);
+    EXPECT_LT(largest, std::size_t(1000000));
 }
 
 TEST(XjfParserSections, ReadsStopAtTheSectionEnd)

@@ -8,7 +8,9 @@
 #include "XJOXJFParser.h"
 #include "XJOXJFResultBlock.h"
 #include "XJOXJFStepBlocks.h"
+#include "XJFCorruption.h"
 #include "XJFTestFiles.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -708,23 +710,13 @@ void RunDamaged(const std::string& seed, int truncationStep, int flips, unsigned
     Outcome outcome;
     Exercise(seed, path, "seed", outcome);
     ASSERT_EQ(outcome.parsed, 1) << name << ": the seed itself must parse";
-    for (size_t n = 0; n < seed.size(); n += static_cast<size_t>(truncationStep))
-        Exercise(seed.substr(0, n), path, "truncated to " + std::to_string(n), outcome);
-    std::mt19937 random(randomSeed);
-    for (int k = 0; k < flips; ++k)
-    {
-        std::string bytes = seed;
-        const int changes = 1 + static_cast<int>(random() % 3);
-        for (int c = 0; c < changes; ++c)
-        {
-            const size_t at = random() % bytes.size();
-            if (random() % 4 == 0)
-                bytes[at] = static_cast<char>(random() % 256);
-            else
-                bytes[at] = static_cast<char>(bytes[at] ^ (1 << (random() % 8)));
-        }
-        Exercise(bytes, path, "flip run " + std::to_string(k), outcome);
-    }
+    XJFCorruption::Plan plan;
+    plan.truncationStep = truncationStep;
+    plan.flips = flips;
+    plan.randomSeed = randomSeed;
+    XJFCorruption::ForEachDamagedCopy(seed, plan,
+                                      [&](const std::string& bytes, const std::string& label)
+                                      { Exercise(bytes, path, label, outcome); });
     std::remove(path.c_str());
     EXPECT_EQ(outcome.silent, 0) << name << ", first: " << outcome.firstSilent;
     EXPECT_GT(outcome.parsed, 1) << name;
@@ -756,6 +748,27 @@ TEST(XjfModelRoundTrip, DamagedCompressedFiles)
 TEST(XjfModelRoundTrip, DamagedTextFiles)
 {
     RunDamaged(SmallModelBytes(kText, 12), 2, 1500, 9u, "text");
+}
+
+// The committed seeds (tests/data/xjf-seeds) cut at every position and
+// flipped: files that stay the same when the writers change.
+TEST(XjfModelRoundTrip, DamagedCommittedSeeds)
+{
+    const struct
+    {
+        const char* name;
+        int flips;
+    } seeds[] = {{"nodes-binary.xjf", 500},   {"nodes-compressed.xjf", 200},
+                 {"nodes-text.xjf", 500},     {"model-binary.xjf", 500},
+                 {"model-text.xjf", 500}};
+    for (const auto& seed : seeds)
+    {
+        SCOPED_TRACE(seed.name);
+        const std::string bytes =
+            ReadFile(corvex_test::DataPath((std::string("xjf-seeds/") + seed.name).c_str()));
+        ASSERT_FALSE(bytes.empty());
+        RunDamaged(bytes, 1, seed.flips, 17u, seed.name);
+    }
 }
 
 } // namespace test_xjf_roundtrip

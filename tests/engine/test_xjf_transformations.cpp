@@ -4,6 +4,7 @@
 #include "XJOXJFParser.h"
 #include "XJOXJFPositionResultBlocks.h"
 #include "XJOXJFTransformationBlocks.h"
+#include "XJFCorruption.h"
 #include "XJFTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -953,19 +954,14 @@ TEST(XjfTransformCorruptFiles, TruncatedAndFlipped)
         ASSERT_TRUE(ExerciseCorrupt(seed, &parsed));
         ASSERT_EQ(parsed, 1);
         int silent = 0;
-        for (size_t n = 0; n < seed.size(); n += (form == kText ? 1 : 2))
-            silent += ExerciseCorrupt(seed.substr(0, n), &parsed) ? 0 : 1;
-        std::mt19937 random(7u + static_cast<unsigned>(form));
-        for (int k = 0; k < 600; ++k)
-        {
-            std::string bytes = seed;
-            const size_t at = random() % bytes.size();
-            if (random() % 4 == 0)
-                bytes[at] = static_cast<char>(random() % 256);
-            else
-                bytes[at] = static_cast<char>(bytes[at] ^ (1 << (random() % 8)));
-            silent += ExerciseCorrupt(bytes, &parsed) ? 0 : 1;
-        }
+        XJFCorruption::Plan plan;
+        plan.truncationStep = form == kText ? 1 : 2;
+        plan.flips = 600;
+        plan.randomSeed = 7u + static_cast<unsigned>(form);
+        plan.maxChanges = 1;
+        XJFCorruption::ForEachDamagedCopy(seed, plan,
+                                          [&](const std::string& bytes, const std::string&)
+                                          { silent += ExerciseCorrupt(bytes, &parsed) ? 0 : 1; });
         EXPECT_EQ(silent, 0);
         EXPECT_GT(parsed, 1);
     }

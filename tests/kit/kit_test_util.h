@@ -56,6 +56,24 @@ private:
     std::vector<Report> m_reports;
 };
 
+// Puts the kit's own printing handler in for its lifetime (the test main
+// installs a silent one) and restores the previous handler afterwards.
+class DefaultErrorHandler
+{
+public:
+    DefaultErrorHandler()
+    {
+        vut_getErrorHandler(&m_previous);
+        vut_setErrorHandler(nullptr);
+    }
+    ~DefaultErrorHandler() { vut_setErrorHandler(m_previous); }
+    DefaultErrorHandler(const DefaultErrorHandler&) = delete;
+    DefaultErrorHandler& operator=(const DefaultErrorHandler&) = delete;
+
+private:
+    vut_ErrorHandler m_previous = nullptr;
+};
+
 // Redirects the kit's error output stream into a temporary file for its
 // lifetime; text() returns everything written so far.
 class ErrorFileCapture

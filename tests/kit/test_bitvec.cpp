@@ -332,7 +332,10 @@ TEST(KitBit, FailedGrowthKeepsTheBits)
     vut_setMemFunctions(nullptr, reallocHook, nullptr);
     failRealloc = true;
     ReportCapture cap;
+    // The allocator announces a failed resize on standard output.
+    ::testing::internal::CaptureStdout();
     vsy_BitVecSet(v, 100, 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Attempt to realloc 15 bytes\n");
     failRealloc = false;
     vut_setMemFunctions(nullptr, nullptr, nullptr);
     ASSERT_EQ(cap.reports().size(), 3u);

@@ -196,6 +196,28 @@ TEST_F(KitHashTable, KeyZeroCountsButNeverTriggersGrowth)
     EXPECT_EQ(v, ptr(99));
 }
 
+// Key 0 lives outside the slots; inserting it again only replaces its value,
+// so one removal leaves the table empty and all keys list it once.
+TEST_F(KitHashTable, ReinsertingKeyZeroReplacesWithoutCountingTwice)
+{
+    vsy_HashTableInsert(t, 0, ptr(1));
+    vsy_HashTableInsert(t, 0, ptr(2));
+    vsy_HashTableInsert(t, 9, ptr(9));
+    int n = -1;
+    vsy_HashTableCount(t, &n);
+    EXPECT_EQ(n, 2);
+    std::vector<int> keys(4, -7);
+    vsy_HashTableAllKeys(t, keys.data());
+    EXPECT_EQ(keys, (std::vector<int>{0, 9, -7, -7}));
+    void* v = nullptr;
+    vsy_HashTableLookup(t, 0, &v);
+    EXPECT_EQ(v, ptr(2));
+    vsy_HashTableRemove(t, 0);
+    vsy_HashTableRemove(t, 9);
+    vsy_HashTableCount(t, &n);
+    EXPECT_EQ(n, 0);
+}
+
 TEST_F(KitHashTable, KeyZeroEntry)
 {
     int dummy = 0;

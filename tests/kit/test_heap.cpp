@@ -350,8 +350,11 @@ TEST(KitHeap, FailedGrowthInsertsNothing)
     vut_setMemFunctions(mallocHook, reallocHook, nullptr);
     failAlloc = true;
     ReportCapture cap;
+    // The allocator announces a failed resize on standard output.
+    ::testing::internal::CaptureStdout();
     vsy_HeapInsert(h, 9, 0.0);
     vsy_HeapIndInsert(hi, 4);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Attempt to realloc 144 bytes\n");
     failAlloc = false;
     vut_setMemFunctions(nullptr, nullptr, nullptr);
     ASSERT_EQ(cap.reports().size(), 4u);

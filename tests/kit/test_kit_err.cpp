@@ -116,6 +116,7 @@ TEST(KitErr, PrintErrorOutputTable)
 
 TEST(KitErr, DefaultHandlerPrintsReports)
 {
+    kittest::DefaultErrorHandler printing;
     vut_ErrorHandler handler = nullptr;
     vut_getErrorHandler(&handler);
     EXPECT_EQ(handler, &vut_printError);
@@ -152,6 +153,7 @@ TEST(KitErr, ReportReachesHostHandlerUnchanged)
 
 TEST(KitErr, NullHandlerRestoresPrinting)
 {
+    kittest::DefaultErrorHandler restoredAfterwards;
     ErrorFileCapture out;
     ReportCapture capture;
     vut_setErrorHandler(nullptr);

@@ -336,6 +336,8 @@ class KitMemDeath : public ::testing::Test
 {
 protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+    // The child's report is part of what these tests read.
+    kittest::DefaultErrorHandler m_printing;
 };
 
 TEST_F(KitMemDeath, FreeOfAnOverrunBlockEndsTheProcess)

@@ -278,8 +278,12 @@ TEST(KitList, FailedGrowthKeepsTheSlots)
     vut_setMemFunctions(nullptr, reallocHook, nullptr);
     failRealloc = true;
     ReportCapture cap;
+    // The allocator announces a failed resize on standard output.
+    ::testing::internal::CaptureStdout();
     vsy_ListInsert(l, 10, ptr(10));
     vsy_StackPush(s, ptr(10));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Attempt to realloc 160 bytes\nAttempt to realloc 160 bytes\n");
     failRealloc = false;
     vut_setMemFunctions(nullptr, nullptr, nullptr);
     ASSERT_EQ(cap.reports().size(), 6u);

@@ -3,6 +3,7 @@
 #include "vut_err.h"
 #include "vut_mem.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -334,7 +335,11 @@ TYPED_TEST(KitVecTyped, FailedGrowthKeepsOldStorage)
     FailingMemory mem;
     ReportCapture cap;
     failRealloc = true;
+    // The allocator announces a failed resize on standard output.
+    ::testing::internal::CaptureStdout();
     Ops::Set(v, 50, 1);
+    EXPECT_THAT(::testing::internal::GetCapturedStdout(),
+                ::testing::MatchesRegex("Attempt to realloc [0-9]+ bytes\n"));
     ASSERT_EQ(cap.reports().size(), 3u);
     EXPECT_EQ(cap.reports()[0].name, "vut_reallocMem");
     EXPECT_EQ(cap.reports()[1].name, Ops::growName);
@@ -588,7 +593,9 @@ TEST(KitVec, ExpandAppendUniqueAndPtr)
         FailingMemory mem;
         ReportCapture cap;
         failRealloc = true;
+        ::testing::internal::CaptureStdout();
         vsy_IntVecExpand(v, 5000);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Attempt to realloc 26112 bytes\n");
         ASSERT_EQ(cap.reports().size(), 3u);
         EXPECT_EQ(cap.reports()[1].name, "vsy_IntVec_Expand");
         EXPECT_EQ(cap.reports()[2].name, "vsy_IntVecExpand");

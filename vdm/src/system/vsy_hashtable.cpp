@@ -113,8 +113,10 @@ static vsy_HashTableSlot* vsy_HashTable_Alloc(int vsize)
     return slots;
 }
 
-/* Steps 3 to 5 of an insertion into a slot array: 0 replaced, 1 added,
-   -1 no free slot. */
+/* Probes from the key's home slot: a slot holding the key gets the new
+   value; otherwise the key goes into the first free or deleted slot met
+   before a never-used slot ends the chain. 0 replaced, 1 added, -1 no free
+   slot. */
 static int vsy_HashTable_Put(vsy_HashTableSlot* slots, int vsize, int key, void* value)
 {
     int h = slotOf(key, vsize);

@@ -6,6 +6,7 @@
 #include "vut_mem.h"
 #include "vut_string.h"
 
+#include <atomic>
 #include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -42,13 +43,15 @@ void systemCpuTimes(float* user, float* sys)
     *sys = (float)((double)t.tms_stime / (double)ticks);
 }
 
-vut_NowFunc nowFunc = systemNow;
-vut_WallClockFunc wallFunc = systemWallClock;
-vut_CpuTimesFunc cpuFunc = systemCpuTimes;
+/* Replaceable by a host (and by tests) while timers run in other threads;
+   relaxed, since the pointers publish nothing else. */
+std::atomic<vut_NowFunc> nowFunc{systemNow};
+std::atomic<vut_WallClockFunc> wallFunc{systemWallClock};
+std::atomic<vut_CpuTimesFunc> cpuFunc{systemCpuTimes};
 
 struct tm localNow(void)
 {
-    time_t now = nowFunc();
+    time_t now = nowFunc.load(std::memory_order_relaxed)();
     struct tm t;
     if (!localtime_r(&now, &t))
         memset(&t, 0, sizeof(t));
@@ -125,10 +128,11 @@ void evalTimer(const TimerEntry* e, int* num, int* run, float* cpu, float* sys, 
     if (e->run)
     {
         float u, s;
-        cpuFunc(&u, &s);
+        cpuFunc.load(std::memory_order_relaxed)(&u, &s);
         *cpu += u - e->cpustart;
         *sys += s - e->sysstart;
-        *elapsed += (float)((double)(wallFunc() - e->wallstart) * 1e-9);
+        *elapsed +=
+            (float)((double)(wallFunc.load(std::memory_order_relaxed)() - e->wallstart) * 1e-9);
     }
 }
 
@@ -142,9 +146,9 @@ using namespace vsy_machine_impl;
 
 void vut_setClockFunctions(vut_NowFunc now, vut_WallClockFunc wall, vut_CpuTimesFunc cpu)
 {
-    nowFunc = now ? now : systemNow;
-    wallFunc = wall ? wall : systemWallClock;
-    cpuFunc = cpu ? cpu : systemCpuTimes;
+    nowFunc.store(now ? now : systemNow, std::memory_order_relaxed);
+    wallFunc.store(wall ? wall : systemWallClock, std::memory_order_relaxed);
+    cpuFunc.store(cpu ? cpu : systemCpuTimes, std::memory_order_relaxed);
 }
 
 /* ---------------------------------------------------------- machine queries */
@@ -347,7 +351,7 @@ void vut_getTime(int* flag, int* second, int* minute, int* hour)
 
 void vut_cpuTimes(int* flag, float* user, float* sys)
 {
-    cpuFunc(user, sys);
+    cpuFunc.load(std::memory_order_relaxed)(user, sys);
     *flag = 1;
 }
 
@@ -444,8 +448,8 @@ void vsy_TimerStart(vsy_Timer* p, const char* name)
         return;
     }
     e->run = 1;
-    e->wallstart = wallFunc();
-    cpuFunc(&e->cpustart, &e->sysstart);
+    e->wallstart = wallFunc.load(std::memory_order_relaxed)();
+    cpuFunc.load(std::memory_order_relaxed)(&e->cpustart, &e->sysstart);
 }
 
 void vsy_TimerStop(vsy_Timer* p, const char* name)
@@ -461,10 +465,11 @@ void vsy_TimerStop(vsy_Timer* p, const char* name)
         return;
     }
     float u, s;
-    cpuFunc(&u, &s);
+    cpuFunc.load(std::memory_order_relaxed)(&u, &s);
     e->cpu += u - e->cpustart;
     e->sys += s - e->sysstart;
-    e->elapsed += (float)((double)(wallFunc() - e->wallstart) * 1e-9);
+    e->elapsed +=
+        (float)((double)(wallFunc.load(std::memory_order_relaxed)() - e->wallstart) * 1e-9);
     e->num++;
     e->run = 0;
 }

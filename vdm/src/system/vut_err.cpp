@@ -1,10 +1,14 @@
 #include "vut_err.h"
 
+#include <atomic>
+
 namespace vut_errstate
 {
-/* The whole state of the error layer: no record of past errors is kept. */
-vut_ErrorHandler handler = vut_printError;
-void* userData = NULL;
+/* The whole state of the error layer: no record of past errors is kept.
+   Kit functions report from worker threads too, so the pointers are atomic;
+   they publish nothing else, hence relaxed access. */
+std::atomic<vut_ErrorHandler> handler{vut_printError};
+std::atomic<void*> userData{NULL};
 FILE* errorFile = NULL;
 
 const char* const rows[] = {
@@ -28,7 +32,7 @@ const char* const rows[] = {
 void vut_reportError(const char* name, int errorcode, const char* message)
 {
     /* A host handler should never have to guard against a NULL text. */
-    vut_errstate::handler(name, errorcode, message ? message : "");
+    vut_errstate::handler.load(std::memory_order_relaxed)(name, errorcode, message ? message : "");
 }
 
 void vut_reportUnknown(const char* name, const char* message)
@@ -46,22 +50,22 @@ void vut_assertFail(const char* name, const char* message, const char* file, int
 
 void vut_setErrorHandler(vut_ErrorHandler handler)
 {
-    vut_errstate::handler = handler ? handler : vut_printError;
+    vut_errstate::handler.store(handler ? handler : vut_printError, std::memory_order_relaxed);
 }
 
 void vut_getErrorHandler(vut_ErrorHandler* handler)
 {
-    *handler = vut_errstate::handler;
+    *handler = vut_errstate::handler.load(std::memory_order_relaxed);
 }
 
 void vut_setErrorData(void* data)
 {
-    vut_errstate::userData = data;
+    vut_errstate::userData.store(data, std::memory_order_relaxed);
 }
 
 void vut_getErrorData(void** data)
 {
-    *data = vut_errstate::userData;
+    *data = vut_errstate::userData.load(std::memory_order_relaxed);
 }
 
 const char* vut_errorString(int errorcode)

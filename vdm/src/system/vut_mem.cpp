@@ -2,6 +2,7 @@
 
 #include "vut_err.h"
 
+#include <atomic>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -14,9 +15,11 @@ const uint64_t freedMarker = 90978;
 const size_t headerSize = 24;
 const size_t guardSize = 32; /* header plus the trailing size word */
 
-vut_MallocFunc allocFun = malloc;
-vut_ReallocFunc resizeFun = realloc;
-vut_FreeFunc releaseFun = free;
+/* A host may swap the functions while workers allocate; the pointers
+   publish nothing else, so relaxed access is enough. */
+std::atomic<vut_MallocFunc> allocFun{malloc};
+std::atomic<vut_ReallocFunc> resizeFun{realloc};
+std::atomic<vut_FreeFunc> releaseFun{free};
 
 struct Header
 {
@@ -68,9 +71,9 @@ inline bool sizeFits(uint64_t size)
 void vut_setMemFunctions(vut_MallocFunc mallocfun, vut_ReallocFunc reallocfun, vut_FreeFunc freefun)
 {
     using namespace vut_memguard;
-    allocFun = mallocfun ? mallocfun : malloc;
-    resizeFun = reallocfun ? reallocfun : realloc;
-    releaseFun = freefun ? freefun : free;
+    allocFun.store(mallocfun ? mallocfun : malloc, std::memory_order_relaxed);
+    resizeFun.store(reallocfun ? reallocfun : realloc, std::memory_order_relaxed);
+    releaseFun.store(freefun ? freefun : free, std::memory_order_relaxed);
 }
 
 void* vut_mallocMem(uint64_t size)
@@ -78,7 +81,8 @@ void* vut_mallocMem(uint64_t size)
     using namespace vut_memguard;
     unsigned char* start = NULL;
     if (size > 0 && sizeFits(size))
-        start = (unsigned char*)allocFun((size_t)(size + guardSize));
+        start =
+            (unsigned char*)allocFun.load(std::memory_order_relaxed)((size_t)(size + guardSize));
     if (!start)
     {
         char message[1024];
@@ -124,7 +128,8 @@ void* vut_reallocMem(void* p, uint64_t size)
         exit(1);
     }
 
-    unsigned char* start = (unsigned char*)resizeFun(blockStart(p), (size_t)(size + guardSize));
+    unsigned char* start = (unsigned char*)resizeFun.load(std::memory_order_relaxed)(
+        blockStart(p), (size_t)(size + guardSize));
     if (!start)
     {
         printf("Attempt to realloc %lu bytes\n", (unsigned long)size);
@@ -165,7 +170,7 @@ void vut_freeMem(void* p)
     }
     /* Lets a release hook that keeps blocks readable diagnose a double free. */
     memcpy(blockStart(p), &freedMarker, sizeof(freedMarker));
-    releaseFun(blockStart(p));
+    releaseFun.load(std::memory_order_relaxed)(blockStart(p));
 }
 
 void vut_checkMem(void* p)

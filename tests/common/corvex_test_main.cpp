@@ -1,0 +1,61 @@
+// Test main shared by every test program: a temporary folder of the
+// process's own, and a library hook that silences output meant for users.
+#include "corvex_test_main.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ftw.h>
+#include <string>
+#include <unistd.h>
+
+namespace corvex_test_main_impl
+{
+// Set in the environment so that a death-test child, which gtest starts
+// afresh, writes into its parent's folder instead of making its own.
+const char* const kTempEnv = "CORVEX_TEST_TMPDIR";
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
+{
+    std::remove(path);
+    return 0;
+}
+
+// Returns true when this process made the folder and must remove it.
+bool MakeProcessTempDir()
+{
+    const char* inherited = std::getenv(kTempEnv);
+    if (inherited && *inherited)
+    {
+        setenv("TEST_TMPDIR", inherited, 1);
+        return false;
+    }
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/corvex-test-" +
+                          std::to_string(getpid()) + "-XXXXXX";
+    if (!mkdtemp(&pattern[0]))
+    {
+        std::fprintf(stderr, "corvex test main: cannot make %s\n", pattern.c_str());
+        std::exit(2);
+    }
+    setenv(kTempEnv, pattern.c_str(), 1);
+    // ::testing::TempDir() answers from here, so every test that builds its
+    // paths on it writes inside this folder.
+    setenv("TEST_TMPDIR", pattern.c_str(), 1);
+    return true;
+}
+} // namespace corvex_test_main_impl
+
+int main(int argc, char** argv)
+{
+    const bool owner = corvex_test_main_impl::MakeProcessTempDir();
+    const std::string dir = ::testing::TempDir();
+    ::testing::InitGoogleMock(&argc, argv);
+    corvex_test::QuietLibrary();
+    const int rc = RUN_ALL_TESTS();
+    if (owner)
+        nftw(dir.c_str(), corvex_test_main_impl::RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    return rc;
+}
