@@ -145,7 +145,9 @@ TEST(KitElemRefine, ReproducesPolynomials)
                 {
                     if (std::fabs(dp[q][0] - sp[s][0]) < 1e-12 && std::fabs(dp[q][1] - sp[s][1]) < 1e-12 &&
                         std::fabs(dp[q][2] - sp[s][2]) < 1e-12)
+                    {
                         EXPECT_EQ(dst[2 * q], src[2 * s]);
+                    }
                 }
         }
 }
