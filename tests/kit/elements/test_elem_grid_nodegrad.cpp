@@ -56,6 +56,8 @@ TEST(KitElemGridNodeGrad, GradientOfXIsUnitX)
         {SYS_SHAPE_HEXAHEDRON, 5, 6, 7, {SYS_SHAPE_HEXAHEDRON, 5, 6, 7}},
         {SYS_SHAPE_TETRAHEDRON, 6, 6, 6, {SYS_SHAPE_TETRAHEDRON, 6, 0, 0}},
         {SYS_SHAPE_PENTAHEDRON, 5, 5, 6, {SYS_SHAPE_PENTAHEDRON, 5, 0, 6}},
+        {SYS_SHAPE_PYRAMID, 5, 5, 5, {SYS_SHAPE_PYRAMID, 5, 0, 0}},
+        {SYS_SHAPE_PYRAMID, 6, 6, 6, {SYS_SHAPE_PYRAMID, 6, 0, 0}},
         {SYS_SHAPE_HEXAHEDRON, 3, 0, 0, {0, 0, 0, 0}},
         {SYS_SHAPE_HEXAHEDRON, 3, 3, 3, {0, 0, 0, 0}},
         {SYS_SHAPE_TETRAHEDRON, 3, 0, 0, {0, 0, 0, 0}},

@@ -10,7 +10,7 @@
 namespace vis_cellinterp
 {
 /* All maps work in double; the float routines round once at the end. */
-void lineNat(int flag, int n, int cell, double* local, double* natural)
+void ci_lineNat(int flag, int n, int cell, double* local, double* natural)
 {
     if (flag == 1)
         *local = (*natural + 1.0) * (double)(n - 1) - 2.0 * cell - 1.0;
@@ -18,7 +18,7 @@ void lineNat(int flag, int n, int cell, double* local, double* natural)
         *natural = (2.0 * cell + *local + 1.0) / (double)(n - 1) - 1.0;
 }
 
-void triNat(int flag, int n, int i, int j, int orientation, double local[2], double natural[2])
+void ci_triNat(int flag, int n, int i, int j, int orientation, double local[2], double natural[2])
 {
     double h = (double)(n - 1);
     if (flag == 1)
@@ -48,7 +48,7 @@ void triNat(int flag, int n, int i, int j, int orientation, double local[2], dou
     }
 }
 
-void tetNat(int flag, int n, int i, int j, int k, int type, double local[3], double natural[3])
+void ci_tetNat(int flag, int n, int i, int j, int k, int type, double local[3], double natural[3])
 {
     double h = (double)(n - 1);
     if (flag == 1)
@@ -82,23 +82,23 @@ void tetNat(int flag, int n, int i, int j, int k, int type, double local[3], dou
     natural[2] = (k + z) / h;
 }
 
-void wedgeNat(int flag, int n, int m, int i, int j, int k, int orientation, double local[3],
+void ci_wedgeNat(int flag, int n, int m, int i, int j, int k, int orientation, double local[3],
               double natural[3])
 {
-    triNat(flag, n, i, j, orientation, local, natural);
-    lineNat(flag, m, k, &local[2], &natural[2]);
+    ci_triNat(flag, n, i, j, orientation, local, natural);
+    ci_lineNat(flag, m, k, &local[2], &natural[2]);
 }
 
-void hexNat(int flag, int a, int b, int c, int i, int j, int k, double local[3],
+void ci_hexNat(int flag, int a, int b, int c, int i, int j, int k, double local[3],
             double natural[3])
 {
-    lineNat(flag, a, i, &local[0], &natural[0]);
-    lineNat(flag, b, j, &local[1], &natural[1]);
-    lineNat(flag, c, k, &local[2], &natural[2]);
+    ci_lineNat(flag, a, i, &local[0], &natural[0]);
+    ci_lineNat(flag, b, j, &local[1], &natural[1]);
+    ci_lineNat(flag, c, k, &local[2], &natural[2]);
 }
 
 /* Runs a double map on float arrays: widen both, map, narrow the output. */
-template <class F> void viaDouble(int flag, int dim, float* local, float* natural, F map)
+template <class F> void ci_viaDouble(int flag, int dim, float* local, float* natural, F map)
 {
     double l[3] = {0, 0, 0}, x[3] = {0, 0, 0};
     for (int d = 0; d < dim; d++)
@@ -121,62 +121,62 @@ using namespace vis_cellinterp;
 
 void vis_LineCellNatf(int flag, int n, int cell, float* local, float* natural)
 {
-    viaDouble(flag, 1, local, natural,
-              [&](double* l, double* x) { lineNat(flag, n, cell, l, x); });
+    ci_viaDouble(flag, 1, local, natural,
+              [&](double* l, double* x) { ci_lineNat(flag, n, cell, l, x); });
 }
 
 void vis_TriCellNatf(int flag, int n, int i, int j, int orientation, float local[2],
                      float natural[2])
 {
-    viaDouble(flag, 2, local, natural,
-              [&](double* l, double* x) { triNat(flag, n, i, j, orientation, l, x); });
+    ci_viaDouble(flag, 2, local, natural,
+              [&](double* l, double* x) { ci_triNat(flag, n, i, j, orientation, l, x); });
 }
 
 void vis_QuadCellNatf(int flag, int a, int b, int i, int j, float local[2], float natural[2])
 {
-    viaDouble(flag, 2, local, natural, [&](double* l, double* x) {
-        lineNat(flag, a, i, &l[0], &x[0]);
-        lineNat(flag, b, j, &l[1], &x[1]);
+    ci_viaDouble(flag, 2, local, natural, [&](double* l, double* x) {
+        ci_lineNat(flag, a, i, &l[0], &x[0]);
+        ci_lineNat(flag, b, j, &l[1], &x[1]);
     });
 }
 
 void vis_TetCellNatf(int flag, int n, int i, int j, int k, int type, float local[3],
                      float natural[3])
 {
-    viaDouble(flag, 3, local, natural,
-              [&](double* l, double* x) { tetNat(flag, n, i, j, k, type, l, x); });
+    ci_viaDouble(flag, 3, local, natural,
+              [&](double* l, double* x) { ci_tetNat(flag, n, i, j, k, type, l, x); });
 }
 
 void vis_TetCellNat(int flag, int n, int i, int j, int k, int type, double local[3],
                     double natural[3])
 {
-    tetNat(flag, n, i, j, k, type, local, natural);
+    ci_tetNat(flag, n, i, j, k, type, local, natural);
 }
 
 void vis_WedgeCellNatf(int flag, int n, int m, int i, int j, int k, int orientation,
                        float local[3], float natural[3])
 {
-    viaDouble(flag, 3, local, natural,
-              [&](double* l, double* x) { wedgeNat(flag, n, m, i, j, k, orientation, l, x); });
+    ci_viaDouble(flag, 3, local, natural,
+              [&](double* l, double* x) { ci_wedgeNat(flag, n, m, i, j, k, orientation, l, x); });
 }
 
 void vis_WedgeCellNat(int flag, int n, int m, int i, int j, int k, int orientation,
                       double local[3], double natural[3])
 {
-    wedgeNat(flag, n, m, i, j, k, orientation, local, natural);
+    ci_wedgeNat(flag, n, m, i, j, k, orientation, local, natural);
 }
 
 void vis_HexCellNatf(int flag, int a, int b, int c, int i, int j, int k, float local[3],
                      float natural[3])
 {
-    viaDouble(flag, 3, local, natural,
-              [&](double* l, double* x) { hexNat(flag, a, b, c, i, j, k, l, x); });
+    ci_viaDouble(flag, 3, local, natural,
+              [&](double* l, double* x) { ci_hexNat(flag, a, b, c, i, j, k, l, x); });
 }
 
 void vis_HexCellNat(int flag, int a, int b, int c, int i, int j, int k, double local[3],
                     double natural[3])
 {
-    hexNat(flag, a, b, c, i, j, k, local, natural);
+    ci_hexNat(flag, a, b, c, i, j, k, local, natural);
 }
 
 void vis_ElemCellNat2Df(int flag, int shape, int a, int b, int i, int j, int orientation,

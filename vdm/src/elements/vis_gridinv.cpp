@@ -12,12 +12,12 @@
 
 namespace vis_gridinv
 {
-const int maxSteps = 20;
-const float tol = 1e-5f;
+const int gi_maxSteps = 20;
+const float gi_tol = 1e-5f;
 
 /* Inverse of a 3x3 float matrix, computed in double; false unless the
    determinant is positive. */
-bool invPositive(const float m[9], float inv[9])
+bool gi_invPositive(const float m[9], float inv[9])
 {
     double a[9];
     for (int q = 0; q < 9; q++)
@@ -40,18 +40,18 @@ bool invPositive(const float m[9], float inv[9])
     return true;
 }
 
-bool small(int n, const float d[])
+bool gi_small(int n, const float d[])
 {
     for (int q = 0; q < n; q++)
-        if (!(std::fabs(d[q]) < tol))
+        if (!(std::fabs(d[q]) < gi_tol))
             return false;
     return true;
 }
 
 /* Line answer: beyond the ends by more than the tolerance is clamped. */
-void lineResult(float r, float* rc, int* status)
+void gi_lineResult(float r, float* rc, int* status)
 {
-    double lim = 1.0 + (double)tol;
+    double lim = 1.0 + (double)gi_tol;
     *rc = r;
     if ((double)r > lim)
     {
@@ -67,12 +67,12 @@ void lineResult(float r, float* rc, int* status)
 
 /* Shared Newton loop on a grid line; step() gives the local increment or
    false to stop with status 1. */
-template <class Step> void lineNewton(int n, float* r, float* rc, int* status, Step step)
+template <class Step> void gi_lineNewton(int n, float* r, float* rc, int* status, Step step)
 {
     *r = 0.0f;
     *status = 0;
     float h1 = 0, h2 = 0;
-    for (int it = 0; it < maxSteps; it++)
+    for (int it = 0; it < gi_maxSteps; it++)
     {
         int cell, count, nodes[2];
         float local, N[2], dN[2];
@@ -84,9 +84,9 @@ template <class Step> void lineNewton(int n, float* r, float* rc, int* status, S
             *status = 1;
             return;
         }
-        if (small(1, &d))
+        if (gi_small(1, &d))
         {
-            lineResult(*r, rc, status);
+            gi_lineResult(*r, rc, status);
             return;
         }
         vut_adaptSteps(it, 1, r, &h1, &h2, &d);
@@ -96,7 +96,7 @@ template <class Step> void lineNewton(int n, float* r, float* rc, int* status, S
     *status = 1;
 }
 
-void finishClamped(int shape, int dim, const float it[], float out[], const float lo[3],
+void gi_finishClamped(int shape, int dim, const float it[], float out[], const float lo[3],
                    const float hi[3], int* status)
 {
     float c[3] = {0, 0, 0};
@@ -115,7 +115,7 @@ using namespace vis_gridinv;
 void vis_LineCellValueInvf(int n, const float vals[], float* r, float* rc, int* status,
                            float target)
 {
-    lineNewton(n, r, rc, status, [&](const int* nodes, const float* N, const float* dN, float* d) {
+    gi_lineNewton(n, r, rc, status, [&](const int* nodes, const float* N, const float* dN, float* d) {
         float f = N[0] * vals[nodes[0]] + N[1] * vals[nodes[1]];
         float fp = dN[0] * vals[nodes[0]] + dN[1] * vals[nodes[1]];
         if (!(fp > 0.0f)) // the field must increase along the line
@@ -128,7 +128,7 @@ void vis_LineCellValueInvf(int n, const float vals[], float* r, float* rc, int* 
 void vis_LineCellProjectf(int n, const float x[][3], const float p[3], float* r, float* rc,
                           int* status)
 {
-    lineNewton(n, r, rc, status, [&](const int* nodes, const float* N, const float* dN, float* d) {
+    gi_lineNewton(n, r, rc, status, [&](const int* nodes, const float* N, const float* dN, float* d) {
         float X[3], t[3];
         for (int c = 0; c < 3; c++)
         {
@@ -155,7 +155,7 @@ void vis_ElemCellInvMap2Df(int shape, int maxi, int maxj, const float x[][3], co
     rs[1] = start[1];
     *status = 0;
     float h1[2] = {0, 0}, h2[2] = {0, 0};
-    for (int it = 0; it < maxSteps; it++)
+    for (int it = 0; it < gi_maxSteps; it++)
     {
         int i, j, o, count = 0, nodes[4];
         float local[2], N[4], dN[8];
@@ -178,7 +178,7 @@ void vis_ElemCellInvMap2Df(int shape, int maxi, int maxj, const float x[][3], co
         J[6] = J[1] * J[5] - J[2] * J[4];
         J[7] = J[2] * J[3] - J[0] * J[5];
         J[8] = J[0] * J[4] - J[1] * J[3];
-        if (!invPositive(J, inv))
+        if (!gi_invPositive(J, inv))
         {
             *status = 1;
             return;
@@ -186,9 +186,9 @@ void vis_ElemCellInvMap2Df(int shape, int maxi, int maxj, const float x[][3], co
         float d[3] = {p[0] - X[0], p[1] - X[1], p[2] - X[2]}, delta[2];
         for (int k = 0; k < 2; k++)
             delta[k] = d[0] * inv[k] + d[1] * inv[3 + k] + d[2] * inv[6 + k];
-        if (small(2, delta))
+        if (gi_small(2, delta))
         {
-            finishClamped(shape, 2, rs, rsc, lo, hi, status);
+            gi_finishClamped(shape, 2, rs, rsc, lo, hi, status);
             return;
         }
         vut_adaptSteps(it, 2, rs, h1, h2, delta);
@@ -208,7 +208,7 @@ void vis_ElemCellInvMap3Df(int shape, int maxi, int maxj, int maxk, const float 
         rst[d] = start[d];
     *status = 0;
     float h1[3] = {0, 0, 0}, h2[3] = {0, 0, 0};
-    for (int it = 0; it < maxSteps; it++)
+    for (int it = 0; it < gi_maxSteps; it++)
     {
         int i = 0, j = 0, k = 0, t = 0, count = 0, nodes[8];
         float local[3], N[8], dN[24];
@@ -229,7 +229,7 @@ void vis_ElemCellInvMap3Df(int shape, int maxi, int maxj, int maxk, const float 
                 for (int r = 0; r < 3; r++)
                     J[3 * r + c] += dN[3 * q + r] * x[nodes[q]][c];
             }
-        if (!invPositive(J, inv))
+        if (!gi_invPositive(J, inv))
         {
             *status = 1;
             return;
@@ -237,9 +237,9 @@ void vis_ElemCellInvMap3Df(int shape, int maxi, int maxj, int maxk, const float 
         float d[3] = {p[0] - X[0], p[1] - X[1], p[2] - X[2]}, delta[3];
         for (int m = 0; m < 3; m++)
             delta[m] = d[0] * inv[m] + d[1] * inv[3 + m] + d[2] * inv[6 + m];
-        if (small(3, delta))
+        if (gi_small(3, delta))
         {
-            finishClamped(shape, 3, rst, rstc, lo, hi, status);
+            gi_finishClamped(shape, 3, rst, rstc, lo, hi, status);
             return;
         }
         vut_adaptSteps(it, 3, rst, h1, h2, delta);

@@ -1,4 +1,4 @@
-/* vis_gridpoint.cpp - element points, tangents, normals and centre values. */
+/* vis_gridpoint.cpp - element points, gp_tangents, normals and centre values. */
 #include "vis_gridpoint.h"
 
 #include "vis_cellinterp.h"
@@ -13,14 +13,14 @@
 namespace vis_gridpoint
 {
 /* Largest node count the shape-function branches evaluate. */
-const int maxNodes = 512;
+const int pointMaxNodes = 512;
 
-bool isGrid(int maxi, int maxj, int maxk)
+bool gp_isGrid(int maxi, int maxj, int maxk)
 {
     return maxi > 4 || maxj > 4 || maxk > 4;
 }
 
-int shapeDim(int shape)
+int gp_shapeDim(int shape)
 {
     switch (shape)
     {
@@ -34,7 +34,7 @@ int shapeDim(int shape)
 }
 
 /* Scales v to unit length (length in double) unless it is exactly 0. */
-void unitf(float v[3])
+void gp_unitf(float v[3])
 {
     double l = std::sqrt((double)v[0] * v[0] + (double)v[1] * v[1] + (double)v[2] * v[2]);
     if (l != 0.0)
@@ -43,7 +43,7 @@ void unitf(float v[3])
 }
 
 /* A direction perpendicular to a (or to b when a is zero). */
-void perpVector(const float a[3], const float b[3], double out[3])
+void gp_perpVector(const float a[3], const float b[3], double out[3])
 {
     double v[3] = {a[0], a[1], a[2]};
     double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
@@ -81,14 +81,14 @@ void perpVector(const float a[3], const float b[3], double out[3])
     }
 }
 
-/* Unit normal of the two tangents, perpendicular fallback, tiny parts cleared. */
-void normalOf(const float ar[3], const float as[3], float nrm[3])
+/* Unit normal of the two gp_tangents, perpendicular fallback, tiny parts cleared. */
+void gp_normalOf(const float ar[3], const float as[3], float nrm[3])
 {
     double n[3] = {(double)(ar[1] * as[2]) - (double)(ar[2] * as[1]),
                    (double)(ar[2] * as[0]) - (double)(ar[0] * as[2]),
                    (double)(ar[0] * as[1]) - (double)(ar[1] * as[0])};
     if (n[0] == 0.0 && n[1] == 0.0 && n[2] == 0.0)
-        perpVector(ar, as, n);
+        gp_perpVector(ar, as, n);
     double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
     for (int d = 0; d < 3; d++)
     {
@@ -100,7 +100,7 @@ void normalOf(const float ar[3], const float as[3], float nrm[3])
 }
 
 /* Unit normal of a linear triangle (3 corners) or quadrilateral (4). */
-void faceNormal(int ncorner, const float p[][3], float nrm[3])
+void gp_faceNormal(int ncorner, const float p[][3], float nrm[3])
 {
     float e1[3], e2[3];
     for (int d = 0; d < 3; d++)
@@ -116,11 +116,11 @@ void faceNormal(int ncorner, const float p[][3], float nrm[3])
             e2[d] = p[3][d] - p[1][d];
         }
     }
-    normalOf(e1, e2, nrm);
+    gp_normalOf(e1, e2, nrm);
 }
 
 /* Tangents along r and s from natural derivatives of n nodes. */
-void tangents(int n, const float dN[], const int* nodes, const float coords[][3], float ar[3],
+void gp_tangents(int n, const float dN[], const int* nodes, const float coords[][3], float ar[3],
               float as[3])
 {
     for (int d = 0; d < 3; d++)
@@ -136,9 +136,9 @@ void tangents(int n, const float dN[], const int* nodes, const float coords[][3]
     }
 }
 
-void weighNodes(int n, const float w[], const int* nodes, const float coords[][3], float p[3])
+void gp_weighNodes(int n, const float w[], const int* nodes, const float coords[][3], float p[3])
 {
-    float xs[maxNodes][3];
+    float xs[pointMaxNodes][3];
     for (int q = 0; q < n; q++)
         for (int d = 0; d < 3; d++)
             xs[q][d] = coords[nodes ? nodes[q] : q][d];
@@ -146,7 +146,7 @@ void weighNodes(int n, const float w[], const int* nodes, const float coords[][3
 }
 
 /* Line direction vector (not normalised) from the sub-segment of a grid line. */
-void gridLineVector(int n, const float coords[][3], float r, float t[3])
+void gp_gridLineVector(int n, const float coords[][3], float r, float t[3])
 {
     float dN[2];
     int count, nodes[2];
@@ -155,19 +155,19 @@ void gridLineVector(int n, const float coords[][3], float r, float t[3])
         t[d] = dN[0] * coords[nodes[0]][d] + dN[1] * coords[nodes[1]][d];
 }
 
-void sumCols(int n, int m, const float* t, float* out)
+void gp_sumCols(int n, int m, const float* t, float* out)
 {
     vut_sumColumnsf(n, m, t, out);
 }
 
-void sumCols(int n, int m, const double* t, double* out)
+void gp_sumCols(int n, int m, const double* t, double* out)
 {
     vut_sumColumns(n, m, t, out);
 }
 
-void shapeValues(int shape, int maxi, int maxj, int maxk, const float c[3], float N[])
+void gp_shapeValues(int shape, int maxi, int maxj, int maxk, const float c[3], float N[])
 {
-    int dim = shapeDim(shape);
+    int dim = gp_shapeDim(shape);
     if (dim == 1)
         vis_LineShapeFuncf(1, maxi, N, nullptr, c[0]);
     else if (dim == 2)
@@ -176,9 +176,9 @@ void shapeValues(int shape, int maxi, int maxj, int maxk, const float c[3], floa
         vis_ElemShapeFunc3Df(1, shape, maxi, maxj, maxk, c, N, nullptr);
 }
 
-void shapeValues(int shape, int maxi, int maxj, int maxk, const double c[3], double N[])
+void gp_shapeValues(int shape, int maxi, int maxj, int maxk, const double c[3], double N[])
 {
-    int dim = shapeDim(shape);
+    int dim = gp_shapeDim(shape);
     if (dim == 1)
         vis_LineShapeFunc(1, maxi, N, nullptr, c[0]);
     else if (dim == 2)
@@ -188,18 +188,18 @@ void shapeValues(int shape, int maxi, int maxj, int maxk, const double c[3], dou
 }
 
 template <class V>
-void centerValues(int shape, int maxi, int maxj, int maxk, int n, int m, const V vals[], V out[])
+void gp_centerValues(int shape, int maxi, int maxj, int maxk, int n, int m, const V vals[], V out[])
 {
-    int dim = shapeDim(shape);
+    int dim = gp_shapeDim(shape);
     if (dim == 0)
     {
         if (n > 0) // a point element without nodes has no mean
-            sumCols(n, m, vals, out);
+            gp_sumCols(n, m, vals, out);
         return;
     }
     float cf[3];
     vis_ShapeCenterNatf(shape, cf);
-    if (isGrid(maxi, maxj, maxk))
+    if (gp_isGrid(maxi, maxj, maxk))
     {
         float N[8];
         int count = 0, nodes[8];
@@ -220,9 +220,9 @@ void centerValues(int shape, int maxi, int maxj, int maxk, int n, int m, const V
         }
         return;
     }
-    if (n > maxNodes)
+    if (n > pointMaxNodes)
         return;
-    V N[maxNodes];
+    V N[pointMaxNodes];
     V c[3];
     if (sizeof(V) == sizeof(double))
     {
@@ -234,7 +234,7 @@ void centerValues(int shape, int maxi, int maxj, int maxk, int n, int m, const V
     else
         for (int d = 0; d < 3; d++)
             c[d] = (V)cf[d];
-    shapeValues(shape, maxi, maxj, maxk, c, N);
+    gp_shapeValues(shape, maxi, maxj, maxk, c, N);
     for (int k = 0; k < m; k++)
     {
         V s = 0;
@@ -275,14 +275,14 @@ void vis_LinePointNatf(int n, const float coords[][3], float p[3], float r)
     {
         int count, nodes[2];
         vis_LineCellFuncf(1, n, N, nullptr, &count, nodes, r);
-        weighNodes(2, N, nodes, coords, p);
+        gp_weighNodes(2, N, nodes, coords, p);
         return;
     }
     int num = n == 0 ? 2 : n;
     for (int q = 0; q < 4; q++)
         N[q] = 0.0f;
     vis_LineShapeFuncf(1, n, N, nullptr, r);
-    weighNodes(num, N, nullptr, coords, p);
+    gp_weighNodes(num, N, nullptr, coords, p);
 }
 
 void vis_LineTangentNatf(int n, const float coords[][3], float t[3], float r)
@@ -293,14 +293,14 @@ void vis_LineTangentNatf(int n, const float coords[][3], float t[3], float r)
             t[d] = coords[1][d] - coords[0][d];
     }
     else if (n > 4)
-        gridLineVector(n, coords, r, t);
+        gp_gridLineVector(n, coords, r, t);
     else
     {
         float dN[4] = {0, 0, 0, 0};
         vis_LineShapeFuncf(2, n, nullptr, dN, r);
-        weighNodes(n, dN, nullptr, coords, t);
+        gp_weighNodes(n, dN, nullptr, coords, t);
     }
-    unitf(t);
+    gp_unitf(t);
 }
 
 void vis_LineDirNatf(int n, const float coords[][3], float t[3], float r)
@@ -311,64 +311,64 @@ void vis_LineDirNatf(int n, const float coords[][3], float t[3], float r)
             t[d] = coords[1][d] - coords[0][d];
     }
     else if (n > 4)
-        gridLineVector(n, coords, r, t);
+        gp_gridLineVector(n, coords, r, t);
     else
     {
         float dN[4] = {0, 0, 0, 0};
         vis_LineShapeFuncf(2, n, nullptr, dN, r);
-        weighNodes(n, dN, nullptr, coords, t);
+        gp_weighNodes(n, dN, nullptr, coords, t);
     }
-    unitf(t);
+    gp_unitf(t);
 }
 
 void vis_ElemPointNat2Df(int shape, int maxi, int maxj, const float coords[][3],
                          const float rs[2], float p[3])
 {
-    float N[maxNodes];
+    float N[pointMaxNodes];
     if (maxi > 4 || maxj > 4)
     {
         int count = 0, nodes[4];
         vis_ElemCellFunc2Df(1, shape, maxi, maxj, rs, N, nullptr, &count, nodes);
         if (count > 0)
-            weighNodes(count, N, nodes, coords, p);
+            gp_weighNodes(count, N, nodes, coords, p);
         return;
     }
     int num = 0;
     vis_ElemNodeNum(shape, maxi, maxj, 0, &num);
-    if (num <= 0 || num > maxNodes)
+    if (num <= 0 || num > pointMaxNodes)
         return;
     vis_ElemShapeFunc2Df(1, shape, maxi, maxj, rs, N, nullptr);
-    weighNodes(num, N, nullptr, coords, p);
+    gp_weighNodes(num, N, nullptr, coords, p);
 }
 
 void vis_ElemNormalNatf(int shape, int maxi, int maxj, const float coords[][3],
                         const float rs[2], float nrm[3])
 {
-    float dN[2 * maxNodes], ar[3], as[3];
+    float dN[2 * pointMaxNodes], ar[3], as[3];
     if (maxi > 4 || maxj > 4)
     {
         int count = 0, nodes[4];
         vis_ElemCellFunc2Df(2, shape, maxi, maxj, rs, nullptr, dN, &count, nodes);
         if (count == 0)
             return;
-        tangents(count, dN, nodes, coords, ar, as);
+        gp_tangents(count, dN, nodes, coords, ar, as);
     }
     else
     {
         int num = 0;
         vis_ElemNodeNum(shape, maxi, maxj, 0, &num);
-        if (num <= 0 || num > maxNodes)
+        if (num <= 0 || num > pointMaxNodes)
             return;
         vis_ElemShapeFunc2Df(2, shape, maxi, maxj, rs, nullptr, dN);
-        tangents(num, dN, nullptr, coords, ar, as);
+        gp_tangents(num, dN, nullptr, coords, ar, as);
     }
-    normalOf(ar, as, nrm);
+    gp_normalOf(ar, as, nrm);
 }
 
 void vis_ElemPointNatf(int shape, int maxi, int maxj, int maxk, const float coords[][3],
                        const float nat[3], float p[3])
 {
-    int dim = shapeDim(shape);
+    int dim = gp_shapeDim(shape);
     if (dim == 0)
     {
         if (maxi == 0 || maxi == 1)
@@ -378,8 +378,8 @@ void vis_ElemPointNatf(int shape, int maxi, int maxj, int maxk, const float coor
             vut_averagePointsf(maxi, &coords[0][0], p);
         return;
     }
-    float N[maxNodes];
-    if (isGrid(maxi, maxj, maxk))
+    float N[pointMaxNodes];
+    if (gp_isGrid(maxi, maxj, maxk))
     {
         int count = 0, nodes[8];
         if (dim == 1)
@@ -389,33 +389,33 @@ void vis_ElemPointNatf(int shape, int maxi, int maxj, int maxk, const float coor
         else
             vis_ElemCellFunc3Df(1, shape, maxi, maxj, maxk, nat, N, nullptr, &count, nodes);
         if (count > 0) // shapes without a cell grid are left alone
-            weighNodes(count, N, nodes, coords, p);
+            gp_weighNodes(count, N, nodes, coords, p);
         return;
     }
     int num = 0;
     vis_ElemNodeNum(shape, maxi, maxj, maxk, &num);
-    if (num <= 0 || num > maxNodes)
+    if (num <= 0 || num > pointMaxNodes)
         return;
-    shapeValues(shape, maxi, maxj, maxk, nat, N);
-    weighNodes(num, N, nullptr, coords, p);
+    gp_shapeValues(shape, maxi, maxj, maxk, nat, N);
+    gp_weighNodes(num, N, nullptr, coords, p);
 }
 
 void vis_ElemCenterValuesf(int shape, int maxi, int maxj, int maxk, int n, int m,
                            const float vals[], float out[])
 {
-    centerValues<float>(shape, maxi, maxj, maxk, n, m, vals, out);
+    gp_centerValues<float>(shape, maxi, maxj, maxk, n, m, vals, out);
 }
 
 void vis_ElemCenterValues(int shape, int maxi, int maxj, int maxk, int n, int m,
                           const double vals[], double out[])
 {
-    centerValues<double>(shape, maxi, maxj, maxk, n, m, vals, out);
+    gp_centerValues<double>(shape, maxi, maxj, maxk, n, m, vals, out);
 }
 
 namespace vis_gridpoint
 {
 /* Calls the linear-face branch on nodes picked out of the grid. */
-void linearFace(int ncorner, const int* nodes, const float coords[][3], int haveNormals,
+void gp_linearFace(int ncorner, const int* nodes, const float coords[][3], int haveNormals,
                 const float normals[][3], float centre[3], int wantNormal, float nrm[3])
 {
     float x[4][3], n[4][3];
@@ -430,20 +430,20 @@ void linearFace(int ncorner, const int* nodes, const float coords[][3], int have
                             haveNormals, n, centre, wantNormal, nrm);
 }
 
-void meanOfUnit(const float a[3], const float b[3], float nrm[3])
+void gp_meanOfUnit(const float a[3], const float b[3], float nrm[3])
 {
     for (int d = 0; d < 3; d++)
         nrm[d] = a[d] + b[d];
-    unitf(nrm);
+    gp_unitf(nrm);
 }
 
-void cellNormal(int ncorner, const int* nodes, const float coords[][3], float nrm[3])
+void gp_cellNormal(int ncorner, const int* nodes, const float coords[][3], float nrm[3])
 {
     float x[4][3];
     for (int q = 0; q < ncorner; q++)
         for (int d = 0; d < 3; d++)
             x[q][d] = coords[nodes[q]][d];
-    faceNormal(ncorner, x, nrm);
+    gp_faceNormal(ncorner, x, nrm);
 }
 } // namespace vis_gridpoint
 
@@ -467,36 +467,36 @@ void vis_ElemCenterNormal2Df(int shape, int maxi, int maxj, const float coords[]
                     s += normals[q][d];
                 nrm[d] = s / (float)nc;
             }
-            unitf(nrm);
+            gp_unitf(nrm);
         }
         else
-            faceNormal(nc, coords, nrm);
+            gp_faceNormal(nc, coords, nrm);
         return;
     }
     if (a <= 4 && b <= 4)
     {
-        float c[3], N[maxNodes], dN[2 * maxNodes];
+        float c[3], N[pointMaxNodes], dN[2 * pointMaxNodes];
         int num = 0;
         vis_ShapeCenterNatf(shape, c);
         vis_ElemNodeNum(shape, a, b, 0, &num);
-        if (num <= 0 || num > maxNodes)
+        if (num <= 0 || num > pointMaxNodes)
             return;
         if (haveNormals || !wantNormal)
         {
             vis_ElemShapeFunc2Df(1, shape, a, b, c, N, nullptr);
-            weighNodes(num, N, nullptr, coords, centre);
+            gp_weighNodes(num, N, nullptr, coords, centre);
             if (wantNormal)
             {
-                weighNodes(num, N, nullptr, normals, nrm);
-                unitf(nrm);
+                gp_weighNodes(num, N, nullptr, normals, nrm);
+                gp_unitf(nrm);
             }
             return;
         }
         vis_ElemShapeFunc2Df(0, shape, a, b, c, N, dN);
-        weighNodes(num, N, nullptr, coords, centre);
+        gp_weighNodes(num, N, nullptr, coords, centre);
         float ar[3], as[3];
-        tangents(num, dN, nullptr, coords, ar, as);
-        normalOf(ar, as, nrm);
+        gp_tangents(num, dN, nullptr, coords, ar, as);
+        gp_normalOf(ar, as, nrm);
         return;
     }
     int count, nodes[4];
@@ -519,21 +519,21 @@ void vis_ElemCenterNormal2Df(int shape, int maxi, int maxj, const float coords[]
             }
             float n1[3], n2[3];
             vis_TriCellNodes(a, m - 1, m - 1, 1, &count, nodes);
-            cellNormal(3, nodes, coords, n1);
+            gp_cellNormal(3, nodes, coords, n1);
             vis_TriCellNodes(a, m, m, 0, &count, nodes);
-            cellNormal(3, nodes, coords, n2);
-            meanOfUnit(n1, n2, nrm);
+            gp_cellNormal(3, nodes, coords, n2);
+            gp_meanOfUnit(n1, n2, nrm);
             return;
         }
         vis_TriCellNodes(a, l, l, rem == 1 ? 0 : 1, &count, nodes);
-        linearFace(3, nodes, coords, haveNormals, normals, centre, wantNormal, nrm);
+        gp_linearFace(3, nodes, coords, haveNormals, normals, centre, wantNormal, nrm);
         return;
     }
     int h = (a - 2) / 2, l = (b - 2) / 2;
     if (a % 2 == 0 && b % 2 == 0)
     {
         vis_QuadCellNodes(a, b, h, l, &count, nodes);
-        linearFace(4, nodes, coords, haveNormals, normals, centre, wantNormal, nrm);
+        gp_linearFace(4, nodes, coords, haveNormals, normals, centre, wantNormal, nrm);
         return;
     }
     if (a % 2 == 1 && b % 2 == 1)
@@ -551,10 +551,10 @@ void vis_ElemCenterNormal2Df(int shape, int maxi, int maxj, const float coords[]
         }
         float n1[3], n2[3];
         vis_QuadCellNodes(a, b, h, l, &count, nodes);
-        cellNormal(4, nodes, coords, n1);
+        gp_cellNormal(4, nodes, coords, n1);
         vis_QuadCellNodes(a, b, h + 1, l + 1, &count, nodes);
-        cellNormal(4, nodes, coords, n2);
-        meanOfUnit(n1, n2, nrm);
+        gp_cellNormal(4, nodes, coords, n2);
+        gp_meanOfUnit(n1, n2, nrm);
         return;
     }
     /* Mixed parity: the centre falls inside a cell along one direction and on
@@ -564,13 +564,13 @@ void vis_ElemCenterNormal2Df(int shape, int maxi, int maxj, const float coords[]
     vis_ElemCellFunc2Df(1, shape, a, b, c0, N, nullptr, &count, nodes);
     if (count == 0)
         return;
-    weighNodes(count, N, nodes, coords, centre);
+    gp_weighNodes(count, N, nodes, coords, centre);
     if (!wantNormal)
         return;
     if (haveNormals)
     {
-        weighNodes(count, N, nodes, normals, nrm);
-        unitf(nrm);
+        gp_weighNodes(count, N, nodes, normals, nrm);
+        gp_unitf(nrm);
     }
     else
         vis_ElemNormalNatf(shape, a, b, coords, c0, nrm);

@@ -13,7 +13,7 @@ namespace vis_nodegrad
 const int gradMaxNodes = 4096;
 const int gradMaxLowNodes = 64; /* 4 nodes along every direction */
 
-bool invert3(const double a[9], double inv[9])
+bool ng_invert3(const double a[9], double inv[9])
 {
     double c0 = a[4] * a[8] - a[5] * a[7];
     double c1 = a[5] * a[6] - a[3] * a[8];
@@ -36,7 +36,7 @@ bool invert3(const double a[9], double inv[9])
 /* Gradient of the interpolated scalar from natural derivatives of n nodes
    in dim directions (1 line, 2 surface, 3 solid). The surface and line
    gradients lie in the tangent space. A degenerate map gives zero. */
-void gradient(int dim, int n, const float dN[], const float s[], const int* idx,
+void ng_gradient(int dim, int n, const float dN[], const float s[], const int* idx,
               const float x[][3], double G[3])
 {
     double J[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0}, ds[3] = {0, 0, 0};
@@ -69,7 +69,7 @@ void gradient(int dim, int n, const float dN[], const float s[], const int* idx,
         J[8] = J[0] * J[4] - J[1] * J[3];
     }
     double inv[9];
-    if (!invert3(J, inv))
+    if (!ng_invert3(J, inv))
         return;
     /* row d of J is dx/dxi_d, so d/dx_c = sum over d of inv[c][d] d/dxi_d */
     for (int c = 0; c < 3; c++)
@@ -77,7 +77,7 @@ void gradient(int dim, int n, const float dN[], const float s[], const int* idx,
             G[c] += inv[3 * c + d] * ds[d];
 }
 
-void addTo(float g[][3], int counts[], int L, const int* idx, const double G[3])
+void ng_addTo(float g[][3], int counts[], int L, const int* idx, const double G[3])
 {
     for (int q = 0; q < L; q++)
     {
@@ -87,7 +87,7 @@ void addTo(float g[][3], int counts[], int L, const int* idx, const double G[3])
     }
 }
 
-void finish(int n, int normalise, const int counts[], float g[][3])
+void ng_finish(int n, int normalise, const int counts[], float g[][3])
 {
     for (int q = 0; q < n; q++)
     {
@@ -105,7 +105,7 @@ void finish(int n, int normalise, const int counts[], float g[][3])
     }
 }
 
-void normaliseAll(int n, float g[][3])
+void ng_normaliseAll(int n, float g[][3])
 {
     for (int q = 0; q < n; q++)
     {
@@ -117,7 +117,7 @@ void normaliseAll(int n, float g[][3])
     }
 }
 
-void store(const double G[3], float out[3])
+void ng_store(const double G[3], float out[3])
 {
     for (int c = 0; c < 3; c++)
         out[c] = (float)G[c];
@@ -145,11 +145,11 @@ void vis_ElemNodeGrad3Df(int shape, int maxi, int maxj, int maxk, const float s[
         {
             double G[3];
             vis_ElemShapeFunc3Df(2, shape, maxi, maxj, maxk, nat[q], nullptr, dN);
-            gradient(3, n, dN, s, nullptr, x, G);
-            store(G, g[q]);
+            ng_gradient(3, n, dN, s, nullptr, x, G);
+            ng_store(G, g[q]);
         }
         if (normalise)
-            normaliseAll(n, g);
+            ng_normaliseAll(n, g);
         return;
     }
     int counts[gradMaxNodes] = {};
@@ -160,8 +160,8 @@ void vis_ElemNodeGrad3Df(int shape, int maxi, int maxj, int maxk, const float s[
     vis_ElemShapeFuncLinear3Df(2, L, centre, nullptr, dN);
     auto cell = [&](const int* idx) {
         double G[3];
-        gradient(3, L, dN, s, idx, x, G);
-        addTo(g, counts, L, idx, G);
+        ng_gradient(3, L, dN, s, idx, x, G);
+        ng_addTo(g, counts, L, idx, G);
     };
     int first = 0;
     if (shape == SYS_SHAPE_TETRAHEDRON)
@@ -236,7 +236,7 @@ void vis_ElemNodeGrad3Df(int shape, int maxi, int maxj, int maxk, const float s[
             first += maxi;
         }
     }
-    finish(n, normalise, counts, g);
+    ng_finish(n, normalise, counts, g);
 }
 
 void vis_ElemNodeGrad2Df(int shape, int maxi, int maxj, const float s[], const float x[][3],
@@ -282,14 +282,14 @@ void vis_ElemNodeGrad2Df(int shape, int maxi, int maxj, const float s[], const f
             fs[1] = s[a];
             fs[2] = s[b];
             double G[3];
-            gradient(2, 3, dN, fs, nullptr, fx, G);
+            ng_gradient(2, 3, dN, fs, nullptr, fx, G);
             const int two[2] = {a, b};
-            addTo(g, counts, 2, two, G);
+            ng_addTo(g, counts, 2, two, G);
         }
         for (int c = 0; c < 3; c++)
             g[n - 1][c] = g[0][c];
         counts[n - 1] = counts[0];
-        finish(n, normalise, counts, g);
+        ng_finish(n, normalise, counts, g);
         return;
     }
     if (maxi <= 4 && maxj <= 4)
@@ -302,11 +302,11 @@ void vis_ElemNodeGrad2Df(int shape, int maxi, int maxj, const float s[], const f
         {
             double G[3];
             vis_ElemShapeFunc2Df(2, shape, maxi, maxj, nat[q], nullptr, dN);
-            gradient(2, n, dN, s, nullptr, x, G);
-            store(G, g[q]);
+            ng_gradient(2, n, dN, s, nullptr, x, G);
+            ng_store(G, g[q]);
         }
         if (normalise)
-            normaliseAll(n, g);
+            ng_normaliseAll(n, g);
         return;
     }
     if (shape == SYS_SHAPE_TRIANGLE)
@@ -318,8 +318,8 @@ void vis_ElemNodeGrad2Df(int shape, int maxi, int maxj, const float s[], const f
                 int nodes[6], count;
                 vis_TriCellTriangles(maxi, i, j, &count, nodes);
                 double G[3];
-                gradient(2, 3, dN, s, nodes, x, G);
-                addTo(g, counts, 3, nodes, G);
+                ng_gradient(2, 3, dN, s, nodes, x, G);
+                ng_addTo(g, counts, 3, nodes, G);
             }
     }
     else if (shape == SYS_SHAPE_QUADRILATERAL && maxj > 1)
@@ -332,11 +332,11 @@ void vis_ElemNodeGrad2Df(int shape, int maxi, int maxj, const float s[], const f
                 int nodes[4];
                 vis_QuadCellCorners(maxi, i, j, nodes);
                 double G[3];
-                gradient(2, 4, dN, s, nodes, x, G);
-                addTo(g, counts, 4, nodes, G);
+                ng_gradient(2, 4, dN, s, nodes, x, G);
+                ng_addTo(g, counts, 4, nodes, G);
             }
     }
-    finish(n, normalise, counts, g);
+    ng_finish(n, normalise, counts, g);
 }
 
 void vis_LineNodeGradf(int maxi, const float s[], const float x[][3], int normalise,
@@ -357,10 +357,10 @@ void vis_LineNodeGradf(int maxi, const float s[], const float x[][3], int normal
         {
             const int seg[2] = {i, i + 1};
             double G[3];
-            gradient(1, 2, dN, s, seg, x, G);
-            addTo(g, counts, 2, seg, G);
+            ng_gradient(1, 2, dN, s, seg, x, G);
+            ng_addTo(g, counts, 2, seg, G);
         }
-        finish(n, normalise, counts, g);
+        ng_finish(n, normalise, counts, g);
         return;
     }
     float nat[4][3];
@@ -369,9 +369,9 @@ void vis_LineNodeGradf(int maxi, const float s[], const float x[][3], int normal
     {
         double G[3];
         vis_LineShapeFuncf(2, maxi, nullptr, dN, nat[q][0]);
-        gradient(1, n, dN, s, nullptr, x, G);
-        store(G, g[q]);
+        ng_gradient(1, n, dN, s, nullptr, x, G);
+        ng_store(G, g[q]);
     }
     if (normalise)
-        normaliseAll(n, g);
+        ng_normaliseAll(n, g);
 }

@@ -9,14 +9,14 @@ namespace vis_subcell
 {
 /* Truncation toward zero as the hardware gives it: NaN and values past the
    int range come out as the most negative int, which then clamps to cell 0. */
-int truncInt(double x)
+int sc_truncInt(double x)
 {
     if (!(x > -2147483649.0 && x < 2147483648.0))
         return INT_MIN;
     return (int)x;
 }
 
-int clampCell(int cell, int hi)
+int sc_clampCell(int cell, int hi)
 {
     if (cell > hi)
         cell = hi;
@@ -26,20 +26,20 @@ int clampCell(int cell, int hi)
 }
 
 /* Cell along one direction of n nodes, natural coordinate in [-1, 1]. */
-template <class T> int dirCell(int n, T r, T* xout)
+template <class T> int sc_dirCell(int n, T r, T* xout)
 {
     T x = (T)((double)(n - 1) * 0.5 * ((double)r + 1.0));
     if (xout)
         *xout = x;
-    return clampCell(truncInt((double)x), n - 2);
+    return sc_clampCell(sc_truncInt((double)x), n - 2);
 }
 
-template <class T> void triCell(int n, T r, T s, int* i, int* j, int* orientation)
+template <class T> void sc_triCell(int n, T r, T s, int* i, int* j, int* orientation)
 {
     T x = r * (T)(n - 1);
     T y = s * (T)(n - 1);
-    int ii = clampCell(truncInt((double)x), n - 2);
-    int jj = truncInt((double)y);
+    int ii = sc_clampCell(sc_truncInt((double)x), n - 2);
+    int jj = sc_truncInt((double)y);
     if (jj > n - 2 - ii)
         jj = n - 2 - ii;
     if (jj < 0)
@@ -50,7 +50,7 @@ template <class T> void triCell(int n, T r, T s, int* i, int* j, int* orientatio
 }
 
 /* Local coordinates of cell offsets (x, y, z) in a sub-tetrahedron type. */
-void tetLocal(int type, double x, double y, double z, double l[3])
+void sc_tetLocal(int type, double x, double y, double z, double l[3])
 {
     switch (type)
     {
@@ -63,18 +63,18 @@ void tetLocal(int type, double x, double y, double z, double l[3])
     }
 }
 
-template <class T> void tetCell(int n, const T rst[3], int* i, int* j, int* k, int* type)
+template <class T> void sc_tetCell(int n, const T rst[3], int* i, int* j, int* k, int* type)
 {
     T x = rst[0] * (T)(n - 1);
     T y = rst[1] * (T)(n - 1);
     T z = rst[2] * (T)(n - 1);
-    int ii = clampCell(truncInt((double)x), n - 2);
-    int jj = truncInt((double)y);
+    int ii = sc_clampCell(sc_truncInt((double)x), n - 2);
+    int jj = sc_truncInt((double)y);
     if (jj > n - 2 - ii)
         jj = n - 2 - ii;
     if (jj < 0)
         jj = 0;
-    int kk = truncInt((double)z);
+    int kk = sc_truncInt((double)z);
     if (kk > n - 2 - ii - jj)
         kk = n - 2 - ii - jj;
     if (kk < 0)
@@ -94,7 +94,7 @@ template <class T> void tetCell(int n, const T rst[3], int* i, int* j, int* k, i
         if (sum == n - 3 && t == 1)
             continue;
         double l[3];
-        tetLocal(t, u, v, w, l);
+        sc_tetLocal(t, u, v, w, l);
         double out = 0.0;
         for (int d = 0; d < 3; d++)
             if (-l[d] > out)
@@ -116,27 +116,27 @@ template <class T> void tetCell(int n, const T rst[3], int* i, int* j, int* k, i
 }
 
 template <class T>
-void wedgeCell(int n, int m, const T rst[3], int* i, int* j, int* k, int* orientation)
+void sc_wedgeCell(int n, int m, const T rst[3], int* i, int* j, int* k, int* orientation)
 {
-    triCell<T>(n, rst[0], rst[1], i, j, orientation);
-    *k = dirCell<T>(m, rst[2], nullptr);
+    sc_triCell<T>(n, rst[0], rst[1], i, j, orientation);
+    *k = sc_dirCell<T>(m, rst[2], nullptr);
 }
 
-template <class T> void hexCell(int a, int b, int c, const T rst[3], int* i, int* j, int* k)
+template <class T> void sc_hexCell(int a, int b, int c, const T rst[3], int* i, int* j, int* k)
 {
-    *i = dirCell<T>(a, rst[0], nullptr);
-    *j = dirCell<T>(b, rst[1], nullptr);
-    *k = dirCell<T>(c, rst[2], nullptr);
+    *i = sc_dirCell<T>(a, rst[0], nullptr);
+    *j = sc_dirCell<T>(b, rst[1], nullptr);
+    *k = sc_dirCell<T>(c, rst[2], nullptr);
 }
 
-int triPos(int n, int i, int j)
+int sc_triPos(int n, int i, int j)
 {
     return i + j * (2 * n - j + 1) / 2;
 }
 
 /* The eight corners c000 .. c111 of a tetrahedron-grid cell, indexed XYZ
    as 4X + 2Y + Z. */
-void tetCorners(int n, int j, int k, int p, int c[8])
+void sc_tetCorners(int n, int j, int k, int p, int c[8])
 {
     int q = n - k - j;
     c[0] = p;
@@ -150,16 +150,16 @@ void tetCorners(int n, int j, int k, int p, int c[8])
 }
 
 /* Node lists of the six types as corner indices (4X + 2Y + Z). */
-const int tetTypeCorners[6][4] = {
+const int sc_tetTypeCorners[6][4] = {
     {0, 4, 2, 1}, {7, 5, 3, 6}, {6, 2, 4, 3}, {3, 1, 2, 4}, {4, 5, 6, 3}, {1, 5, 4, 3},
 };
 
-struct TetNeighbor
+struct sc_TetNeighbor
 {
     int di, dj, dk, type;
 };
 
-const TetNeighbor tetNeighbors[6][4] = {
+const sc_TetNeighbor sc_tetNeighbors[6][4] = {
     {{0, 0, -1, 5}, {0, -1, 0, 2}, {-1, 0, 0, 4}, {0, 0, 0, 3}},
     {{0, 0, 1, 2}, {1, 0, 0, 3}, {0, 1, 0, 5}, {0, 0, 0, 4}},
     {{0, 0, -1, 1}, {0, 1, 0, 0}, {0, 0, 0, 4}, {0, 0, 0, 3}},
@@ -174,7 +174,7 @@ using namespace vis_subcell;
 void vis_LineCellLocatef(int n, int* cell, float* local, int* count, int nodes[2], float r)
 {
     float x;
-    int c = dirCell<float>(n, r, &x);
+    int c = sc_dirCell<float>(n, r, &x);
     *cell = c;
     *local = (float)(2.0 * (double)(x - (float)c) - 1.0);
     *count = 2;
@@ -184,45 +184,45 @@ void vis_LineCellLocatef(int n, int* cell, float* local, int* count, int nodes[2
 
 void vis_TriCellLocatef(int n, const float rs[2], int* i, int* j, int* orientation)
 {
-    triCell<float>(n, rs[0], rs[1], i, j, orientation);
+    sc_triCell<float>(n, rs[0], rs[1], i, j, orientation);
 }
 
 void vis_QuadCellLocatef(int a, int b, const float rs[2], int* i, int* j)
 {
-    *i = dirCell<float>(a, rs[0], nullptr);
-    *j = dirCell<float>(b, rs[1], nullptr);
+    *i = sc_dirCell<float>(a, rs[0], nullptr);
+    *j = sc_dirCell<float>(b, rs[1], nullptr);
 }
 
 void vis_TetCellLocatef(int n, const float rst[3], int* i, int* j, int* k, int* type)
 {
-    tetCell<float>(n, rst, i, j, k, type);
+    sc_tetCell<float>(n, rst, i, j, k, type);
 }
 
 void vis_TetCellLocate(int n, const double rst[3], int* i, int* j, int* k, int* type)
 {
-    tetCell<double>(n, rst, i, j, k, type);
+    sc_tetCell<double>(n, rst, i, j, k, type);
 }
 
 void vis_WedgeCellLocatef(int n, int m, const float rst[3], int* i, int* j, int* k,
                           int* orientation)
 {
-    wedgeCell<float>(n, m, rst, i, j, k, orientation);
+    sc_wedgeCell<float>(n, m, rst, i, j, k, orientation);
 }
 
 void vis_WedgeCellLocate(int n, int m, const double rst[3], int* i, int* j, int* k,
                          int* orientation)
 {
-    wedgeCell<double>(n, m, rst, i, j, k, orientation);
+    sc_wedgeCell<double>(n, m, rst, i, j, k, orientation);
 }
 
 void vis_HexCellLocatef(int a, int b, int c, const float rst[3], int* i, int* j, int* k)
 {
-    hexCell<float>(a, b, c, rst, i, j, k);
+    sc_hexCell<float>(a, b, c, rst, i, j, k);
 }
 
 void vis_HexCellLocate(int a, int b, int c, const double rst[3], int* i, int* j, int* k)
 {
-    hexCell<double>(a, b, c, rst, i, j, k);
+    sc_hexCell<double>(a, b, c, rst, i, j, k);
 }
 
 void vis_ElemCellLocate2Df(int shape, int a, int b, const float rs[2], int* i, int* j,
@@ -258,7 +258,7 @@ void vis_TriCellNodes(int n, int i, int j, int orientation, int* count, int node
         *count = 0;
         return;
     }
-    int p = triPos(n, i, j);
+    int p = sc_triPos(n, i, j);
     if (orientation == 0)
     {
         nodes[0] = p;
@@ -299,9 +299,9 @@ void vis_TetCellNodes(int n, int i, int j, int k, int type, int* count, int node
         p += (n - m) * (n - m + 1) / 2;
     p += j * (n - k) - j * (j - 1) / 2 + i;
     int c[8];
-    tetCorners(n, j, k, p, c);
+    sc_tetCorners(n, j, k, p, c);
     for (int q = 0; q < 4; q++)
-        nodes[q] = c[tetTypeCorners[type][q]];
+        nodes[q] = c[sc_tetTypeCorners[type][q]];
     *count = 4;
 }
 
@@ -362,7 +362,7 @@ void vis_ElemCellNodes3D(int shape, int a, int b, int c, int i, int j, int k, in
 
 void vis_TriCellTriangles(int n, int i, int j, int* count, int nodes[6])
 {
-    int p = triPos(n, i, j);
+    int p = sc_triPos(n, i, j);
     nodes[0] = p;
     nodes[1] = p + 1;
     nodes[2] = p + n - j;
@@ -378,7 +378,7 @@ void vis_TriCellTriangles(int n, int i, int j, int* count, int nodes[6])
 
 void vis_TriCellSplit(int n, int i, int j, int* count, int* per, int nodes[6])
 {
-    int p = triPos(n, i, j);
+    int p = sc_triPos(n, i, j);
     *per = 3;
     nodes[0] = p;
     nodes[1] = p + 1;
@@ -395,7 +395,7 @@ void vis_TriCellSplit(int n, int i, int j, int* count, int* per, int nodes[6])
 
 void vis_TriCellQuad(int n, int i, int j, int* count, int nodes[4])
 {
-    int p = triPos(n, i, j);
+    int p = sc_triPos(n, i, j);
     if (i < n - j - 2)
     {
         nodes[0] = p;
@@ -503,7 +503,7 @@ void vis_PyrCellSplit(int n, int i, int j, int k, int* count, int per[4], int no
 void vis_TetCellSplit(int n, int i, int j, int k, int* count, int nodes[6][4])
 {
     int c[8];
-    tetCorners(n, j, k, nodes[0][0], c);
+    sc_tetCorners(n, j, k, nodes[0][0], c);
     /* corner index 4X + 2Y + Z */
     static const int cells[6][4] = {
         {0, 4, 2, 1}, {4, 1, 3, 2}, {3, 6, 4, 2}, {4, 6, 3, 5}, {3, 1, 4, 5}, {7, 6, 5, 3},
@@ -539,7 +539,7 @@ void vis_QuadCellNeighbor(int i, int j, int e, int* ni, int* nj)
 void vis_TetCellNeighbor(int i, int j, int k, int type, int e, int* ni, int* nj, int* nk,
                          int* ntype)
 {
-    const TetNeighbor& t = tetNeighbors[type][e];
+    const sc_TetNeighbor& t = sc_tetNeighbors[type][e];
     *ni = i + t.di;
     *nj = j + t.dj;
     *nk = k + t.dk;
