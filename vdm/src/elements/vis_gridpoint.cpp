@@ -1,4 +1,4 @@
-/* vis_gridpoint.cpp - element points, gp_tangents, normals and centre values. */
+/* vis_gridpoint.cpp - element points, tangents, normals and centre values. */
 #include "vis_gridpoint.h"
 
 #include "vis_cellinterp.h"
@@ -81,7 +81,7 @@ void gp_perpVector(const float a[3], const float b[3], double out[3])
     }
 }
 
-/* Unit normal of the two gp_tangents, perpendicular fallback, tiny parts cleared. */
+/* Unit normal of the two tangents, perpendicular fallback, tiny parts cleared. */
 void gp_normalOf(const float ar[3], const float as[3], float nrm[3])
 {
     double n[3] = {(double)(ar[1] * as[2]) - (double)(ar[2] * as[1]),
