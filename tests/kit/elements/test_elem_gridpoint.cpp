@@ -193,6 +193,31 @@ TEST(KitElemGridPoint, CenterValues)
     EXPECT_FLOAT_EQ(out[1], 30.0f);
 }
 
+// A polygon's maxi counts its nodes: six nodes (a closed pentagon) are
+// still evaluated with the polygon's functions, not as a grid.
+TEST(KitElemGridPoint, PolygonIsNotAGrid)
+{
+    float x[6][3], vals[6];
+    for (int q = 0; q < 5; q++)
+    {
+        x[q][0] = (float)(2 + std::cos(1.2566370614359172 * q));
+        x[q][1] = (float)(-1 + std::sin(1.2566370614359172 * q));
+        x[q][2] = 0.5f;
+        vals[q] = x[q][0];
+    }
+    for (int d = 0; d < 3; d++)
+        x[5][d] = x[0][d];
+    vals[5] = vals[0];
+    const float centre[3] = {0, 0, 0};
+    float p[3] = {-9, -9, -9}, v[1] = {-9};
+    vis_ElemPointNatf(SYS_SHAPE_POLYGON, 6, 0, 0, x, centre, p);
+    EXPECT_NEAR(p[0], 2.0f, 1e-5);
+    EXPECT_NEAR(p[1], -1.0f, 1e-5);
+    EXPECT_NEAR(p[2], 0.5f, 1e-6);
+    vis_ElemCenterValuesf(SYS_SHAPE_POLYGON, 6, 0, 0, 6, 1, vals, v);
+    EXPECT_NEAR(v[0], 2.0f, 1e-5);
+}
+
 // The face centre sits on a grid node, a cell's centre or a sub-triangle's
 // centroid according to the node counts.
 TEST(KitElemGridPoint, FaceCenterTable)

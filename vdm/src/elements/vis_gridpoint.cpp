@@ -15,8 +15,11 @@ namespace vis_gridpoint
 /* Largest node count the shape-function branches evaluate. */
 const int pointMaxNodes = 512;
 
-bool gp_isGrid(int maxi, int maxj, int maxk)
+/* A polygon's or polyhedron's maxi counts its nodes; it is never a grid. */
+bool gp_isGrid(int shape, int maxi, int maxj, int maxk)
 {
+    if (shape == SYS_SHAPE_POLYGON || shape == SYS_SHAPE_POLYHEDRON)
+        return false;
     return maxi > 4 || maxj > 4 || maxk > 4;
 }
 
@@ -199,7 +202,7 @@ void gp_centerValues(int shape, int maxi, int maxj, int maxk, int n, int m, cons
     }
     float cf[3];
     vis_ShapeCenterNatf(shape, cf);
-    if (gp_isGrid(maxi, maxj, maxk))
+    if (gp_isGrid(shape, maxi, maxj, maxk))
     {
         float N[8];
         int count = 0, nodes[8];
@@ -325,7 +328,7 @@ void vis_ElemPointNat2Df(int shape, int maxi, int maxj, const float coords[][3],
                          const float rs[2], float p[3])
 {
     float N[pointMaxNodes];
-    if (maxi > 4 || maxj > 4)
+    if (gp_isGrid(shape, maxi, maxj, 0))
     {
         int count = 0, nodes[4];
         vis_ElemCellFunc2Df(1, shape, maxi, maxj, rs, N, nullptr, &count, nodes);
@@ -345,7 +348,7 @@ void vis_ElemNormalNatf(int shape, int maxi, int maxj, const float coords[][3],
                         const float rs[2], float nrm[3])
 {
     float dN[2 * pointMaxNodes], ar[3], as[3];
-    if (maxi > 4 || maxj > 4)
+    if (gp_isGrid(shape, maxi, maxj, 0))
     {
         int count = 0, nodes[4];
         vis_ElemCellFunc2Df(2, shape, maxi, maxj, rs, nullptr, dN, &count, nodes);
@@ -379,7 +382,7 @@ void vis_ElemPointNatf(int shape, int maxi, int maxj, int maxk, const float coor
         return;
     }
     float N[pointMaxNodes];
-    if (gp_isGrid(maxi, maxj, maxk))
+    if (gp_isGrid(shape, maxi, maxj, maxk))
     {
         int count = 0, nodes[8];
         if (dim == 1)
