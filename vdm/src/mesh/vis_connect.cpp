@@ -1,6 +1,7 @@
 #include "vis_connect.h"
 
 #include "vis_assoc.h"
+#include "vis_chash.h"
 #include "vis_gridfun.h"
 #include "vis_idtran.h"
 #include "vis_shape.h"
@@ -164,8 +165,12 @@ void clear(vis_Connect* c)
     {
         vis_AssocEnd(c->nodeassoc[t]);
         vis_AssocEnd(c->elemassoc[t]);
+        vis_CHashEnd(c->edgeassoc[t]);
+        vis_CHashEnd(c->faceassoc[t]);
         c->nodeassoc[t] = NULL;
         c->elemassoc[t] = NULL;
+        c->edgeassoc[t] = NULL;
+        c->faceassoc[t] = NULL;
     }
     c->numelem = 0;
     c->numface = 0;
@@ -2873,6 +2878,10 @@ void fnGetDimension(void* o, int* ndim)
 {
     vis_ConnectGetDimension(M(o), ndim);
 }
+void fnElemEntAssoc(void* o, int type, int enttype, int id, int no, int* aid)
+{
+    vis_ConnectElemEntAssoc(M(o), type, enttype, id, no, aid);
+}
 void fnNodeNode(void* o, int id, int* num, int* ix)
 {
     vis_ConnectNodeNode(M(o), id, num, ix);
@@ -2920,9 +2929,342 @@ void vis_ConnectGridFun(vis_Connect* c, vis_GridFun* gf)
     vis_GridFunSet(gf, 21, (vis_GridFunAny)fnNumNodeElem);
     vis_GridFunSet(gf, 22, (vis_GridFunAny)fnElemCorn);
     vis_GridFunSet(gf, 24, (vis_GridFunAny)fnGetDimension);
+    vis_GridFunSet(gf, 26, (vis_GridFunAny)fnElemEntAssoc);
     vis_GridFunSet(gf, 27, (vis_GridFunAny)fnNodeNode);
     vis_GridFunSet(gf, 28, (vis_GridFunAny)fnNumEIP);
     vis_GridFunSet(gf, 31, (vis_GridFunAny)fnPartName);
     vis_GridFunSet(gf, 32, (vis_GridFunAny)fnNumPartName);
     vis_GridFunSet(gf, 33, (vis_GridFunAny)fnNthPartName);
+}
+
+void vis_ConnectUniNodeAssoc(vis_Connect* c, int type, int index, int aid)
+{
+    const char* name = "vis_ConnectUniNodeAssoc";
+    if (!typeIndexOk(c, type, index, name))
+        return;
+    if (type == 10)
+    {
+        vis_ConnectSetNodeAssoc(c, type, index, aid);
+        return;
+    }
+    vis_Assoc* a = assocTable(c, c->nodeassoc, type);
+    vis_AssocUni(a, index, aid);
+    takeAssocError(c, a);
+}
+
+void vis_ConnectUniElemAssoc(vis_Connect* c, int type, int index, int aid)
+{
+    if (!typeIndexOk(c, type, index, "vis_ConnectUniElemAssoc"))
+        return;
+    vis_Assoc* a = assocTable(c, c->elemassoc, type);
+    vis_AssocUni(a, index, aid);
+    takeAssocError(c, a);
+}
+
+namespace vis_connectimpl
+{
+void setAssocArray(vis_Connect* c, bool nodes, int type, int n, const int* aids)
+{
+    vis_Assoc* a = assocTable(c, nodes ? c->nodeassoc : c->elemassoc, type);
+    int cnt = 0;
+    vis_ConnectNumber(c, nodes ? SYS_NODE : SYS_ELEM, &cnt);
+    vis_AssocSetArray(a, cnt, aids);
+    takeAssocError(c, a);
+    vis_IdTran* t = nodes ? c->nodetran : c->elemtran;
+    if (type == 10 && t)
+        for (int i = 1; i <= n; i++)
+            vis_IdTranSetId(t, i, aids[i - 1]);
+}
+
+void assocArray(vis_Connect* c, bool nodes, int type, int* aids)
+{
+    int cnt = 0;
+    vis_ConnectNumber(c, nodes ? SYS_NODE : SYS_ELEM, &cnt);
+    if (slot(c, nodes ? 6 : 7))
+    {
+        for (int i = 1; i <= cnt; i++)
+        {
+            if (nodes)
+                vis_ConnectNodeAssoc(c, type, 1, &i, &aids[i - 1]);
+            else
+                vis_ConnectElemAssoc(c, type, 1, &i, &aids[i - 1]);
+        }
+        return;
+    }
+    vis_Assoc* a = (nodes ? c->nodeassoc : c->elemassoc)[type];
+    for (int i = 1; i <= cnt; i++)
+        aids[i - 1] = a ? vis_AssocGet(a, i) : type == 10 ? i : 0;
+}
+} // namespace vis_connectimpl
+
+void vis_ConnectSetNodeAssocArray(vis_Connect* c, int type, int n, const int* aids)
+{
+    setAssocArray(c, true, type, n, aids);
+}
+
+void vis_ConnectNodeAssocArray(vis_Connect* c, int type, int* aids)
+{
+    assocArray(c, true, type, aids);
+}
+
+void vis_ConnectSetElemAssocArray(vis_Connect* c, int type, int n, const int* aids)
+{
+    setAssocArray(c, false, type, n, aids);
+}
+
+void vis_ConnectElemAssocArray(vis_Connect* c, int type, int* aids)
+{
+    assocArray(c, false, type, aids);
+}
+
+/* ---- element edge and face values ---- */
+
+namespace vis_connectimpl
+{
+bool entArgsOk(vis_Connect* c, int type, int index, int no, const char* name)
+{
+    if (!typeOk(c, type, name))
+        return false;
+    if (index < 1 || no < 1)
+    {
+        char msg[80];
+        snprintf(msg, sizeof msg, "index= %d, no= %d", index, no);
+        fail(c, name, SYS_ERROR_VALUE, msg);
+        return false;
+    }
+    return true;
+}
+
+vis_CHash** entTable(vis_Connect* c, int type, int enttype, const char* name)
+{
+    if (enttype != 2 && enttype != 3)
+    {
+        failInt(c, name, SYS_ERROR_ENUM, "enttype= %d", enttype);
+        return NULL;
+    }
+    return enttype == 2 ? &c->edgeassoc[type] : &c->faceassoc[type];
+}
+
+void takeHashError(vis_Connect* c, vis_CHash* h)
+{
+    int e = vis_CHashError(h);
+    if (e)
+        c->ierr = e;
+}
+
+/* oper 0 set, 1 add, 2 unique add */
+void putEnt(vis_Connect* c, int oper, int type, int enttype, int index, int no, int aid,
+            const char* name)
+{
+    if (!entArgsOk(c, type, index, no, name))
+        return;
+    vis_CHash** t = entTable(c, type, enttype, name);
+    if (!t)
+        return;
+    if (!*t)
+        *t = vis_CHashBegin();
+    if (oper == 0)
+        vis_CHashSet(*t, index, no, aid);
+    else if (oper == 1)
+        vis_CHashAdd(*t, index, no, aid);
+    else
+        vis_CHashUni(*t, index, no, aid);
+    takeHashError(c, *t);
+}
+} // namespace vis_connectimpl
+
+void vis_ConnectSetElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int aid)
+{
+    putEnt(c, 0, type, enttype, index, no, aid, "vis_ConnectSetElemEntAssoc");
+}
+
+void vis_ConnectAddElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int aid)
+{
+    putEnt(c, 1, type, enttype, index, no, aid, "vis_ConnectAddElemEntAssoc");
+}
+
+void vis_ConnectUniElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int aid)
+{
+    putEnt(c, 2, type, enttype, index, no, aid, "vis_ConnectUniElemEntAssoc");
+}
+
+void vis_ConnectDelElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no)
+{
+    const char* name = "vis_ConnectDelElemEntAssoc";
+    if (!entArgsOk(c, type, index, no, name))
+        return;
+    vis_CHash** t = entTable(c, type, enttype, name);
+    if (t && *t)
+    {
+        vis_CHashDel(*t, index, no);
+        takeHashError(c, *t);
+    }
+}
+
+void vis_ConnectNumElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int* num)
+{
+    const char* name = "vis_ConnectNumElemEntAssoc";
+    if (!entArgsOk(c, type, index, no, name))
+        return;
+    *num = 1;
+    vis_CHash** t = entTable(c, type, enttype, name);
+    if (t && *t)
+    {
+        vis_CHashNum(*t, index, no, num);
+        takeHashError(c, *t);
+        if (*num < 1)
+            *num = 1;
+    }
+}
+
+void vis_ConnectAllElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int* num,
+                                int* aids)
+{
+    const char* name = "vis_ConnectAllElemEntAssoc";
+    if (!entArgsOk(c, type, index, no, name))
+        return;
+    if (void* f = slot(c, 26))
+    {
+        ((vis_GridFunFnElemEntAssoc)f)(c->gridfun->obj, type, enttype, index, no, aids);
+        *num = 1;
+        return;
+    }
+    vis_CHash** t = entTable(c, type, enttype, name);
+    if (!t)
+        return;
+    *num = 0;
+    if (*t)
+    {
+        vis_CHashAll(*t, index, no, num, aids);
+        takeHashError(c, *t);
+    }
+    if (*num < 1)
+    {
+        *num = 1;
+        aids[0] = 0;
+    }
+}
+
+void vis_ConnectAnyElemEntAssoc(vis_Connect* c, int type, int enttype, int* flag)
+{
+    const char* name = "vis_ConnectAnyElemEntAssoc";
+    if (!typeOk(c, type, name))
+        return;
+    if (slot(c, 26))
+    {
+        *flag = 1;
+        return;
+    }
+    vis_CHash** t = entTable(c, type, enttype, name);
+    if (t)
+        *flag = *t ? 1 : 0;
+}
+
+void vis_ConnectElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int* aid)
+{
+    if (void* f = slot(c, 26))
+    {
+        ((vis_GridFunFnElemEntAssoc)f)(c->gridfun->obj, type, enttype, index, no, aid);
+        return;
+    }
+    *aid = 0;
+    /* a type outside the tables has none, rather than reading past them */
+    if (type < 0 || type > 44)
+        return;
+    vis_CHash** t = entTable(c, type, enttype, "vis_ConnectElemEntAssoc");
+    if (!t || !*t)
+        return;
+    vis_CHashGet(*t, index, no, aid);
+    takeHashError(c, *t);
+}
+
+/* ---- node compaction ---- */
+
+void vis_ConnectMergeNodes(vis_Connect* c, vis_IdTran* idtran)
+{
+    int N = c->numnode;
+    std::vector<int> e((size_t)N + 1, 0);
+    for (int i = 1; i <= N; i++)
+        vis_IdTranGetId(idtran, i, &e[(size_t)i]);
+    /* every removed node points at a kept one */
+    for (int i = 1; i <= N; i++)
+    {
+        int k = i;
+        while (e[(size_t)k] != 0 && e[(size_t)k] < k)
+            k = e[(size_t)k];
+        if (k != i)
+            e[(size_t)i] = k;
+    }
+    std::vector<int> types;
+    for (int t = 0; t < 45; t++)
+        if (c->nodeassoc[t])
+            types.push_back(t);
+    /* kept entries become their (negative) shift; each kept node closes up
+       to its new place as soon as it is reached */
+    int r = 0;
+    for (int i = 1; i <= N; i++)
+    {
+        if (e[(size_t)i] != 0 && e[(size_t)i] < i)
+        {
+            r++;
+            continue;
+        }
+        e[(size_t)i] = -r;
+        if (r != 0)
+        {
+            double x[1][3];
+            vis_ConnectCoordsdv(c, 1, &i, x);
+            vis_ConnectSetCoordsdv(c, i - r, x[0]);
+        }
+    }
+    auto newIndex = [&](int i) {
+        int v = e[(size_t)i];
+        if (v <= 0)
+            return i + v;
+        return v + e[(size_t)v];
+    };
+    std::vector<int> vals;
+    for (int i = 1; i <= N; i++)
+    {
+        if (e[(size_t)i] == 0)
+            continue;
+        bool kept = e[(size_t)i] < 0;
+        int ni = newIndex(i);
+        for (int t : types)
+        {
+            if (kept)
+            {
+                vis_ConnectSetNodeAssoc(c, t, ni, 0);
+                vis_ConnectDelNodeAssoc(c, t, ni);
+            }
+            int num = 1;
+            vis_ConnectNumNodeAssoc(c, t, i, &num);
+            vals.assign((size_t)num + 1, 0);
+            vis_ConnectAllNodeAssoc(c, t, i, &num, vals.data());
+            if (t == 10)
+            {
+                if (kept)
+                    vis_ConnectSetNodeAssoc(c, t, ni, vals[0]);
+                continue;
+            }
+            for (int k = 0; k < num; k++)
+                vis_ConnectUniNodeAssoc(c, t, ni, vals[(size_t)k]);
+        }
+    }
+    for (int el = 1; el <= c->numelem; el++)
+    {
+        int n = c->elnosize[el];
+        if (c->elemshap[el] < 0 || n == 0)
+            continue;
+        int* p = elemStore(c, el);
+        std::vector<int> ix(p, p + n);
+        for (int& k : ix)
+            if (k >= 1 && k <= N)
+                k = newIndex(k);
+        vis_ConnectSetElemNode(c, el, ix.data());
+    }
+    for (int i = 1; i <= N; i++)
+        vis_IdTranSetId(idtran, i, newIndex(i));
+    c->numnode = N - r;
+    freeKernel(c);
 }

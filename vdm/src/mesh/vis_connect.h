@@ -21,6 +21,8 @@
  *   numijk, ijkcap, ijkids, ijks            part IJK extents, same order
  *   nodeassoc, elemassoc   45 value tables each, made on first use; type 0
  *                is made by vis_ConnectDef
+ *   edgeassoc, faceassoc   45 tables each of (edge or face number, value)
+ *                pairs per element, made on first use
  *   kernnode     nodes the kernel was built for
  *   nodeelem, nodeelempntr, nodeelemsize   kernel: elements of node n are
  *                nodeelem[nodeelempntr[n] .. nodeelempntr[n + 1] - 1],
@@ -66,6 +68,7 @@
 struct vis_GridFun;
 struct vis_State;
 struct vis_Assoc;
+struct vis_CHash;
 struct vis_IdTran;
 
 typedef struct vis_Connect
@@ -97,6 +100,8 @@ typedef struct vis_Connect
     int (*ijks)[3];
     struct vis_Assoc* nodeassoc[45];
     struct vis_Assoc* elemassoc[45];
+    struct vis_CHash* edgeassoc[45];
+    struct vis_CHash* faceassoc[45];
     int kernnode;
     int* nodeelem;
     int64_t* nodeelempntr;
@@ -252,6 +257,26 @@ void vis_ConnectNumElemAssoc(vis_Connect* c, int type, int index, int* num);
 void vis_ConnectAllElemAssoc(vis_Connect* c, int type, int index, int* num, int* aids);
 void vis_ConnectAnyElemAssoc(vis_Connect* c, int type, int* flag);
 void vis_ConnectElemAssoc(vis_Connect* c, int type, int n, const int* ix, int* aids);
+void vis_ConnectUniNodeAssoc(vis_Connect* c, int type, int index, int aid);
+void vis_ConnectUniElemAssoc(vis_Connect* c, int type, int index, int aid);
+void vis_ConnectSetNodeAssocArray(vis_Connect* c, int type, int n, const int* aids);
+void vis_ConnectNodeAssocArray(vis_Connect* c, int type, int* aids);
+void vis_ConnectSetElemAssocArray(vis_Connect* c, int type, int n, const int* aids);
+void vis_ConnectElemAssocArray(vis_Connect* c, int type, int* aids);
+
+/* values of element edges (enttype 2) and faces (enttype 3) */
+void vis_ConnectSetElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int aid);
+void vis_ConnectAddElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int aid);
+void vis_ConnectUniElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int aid);
+void vis_ConnectDelElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no);
+void vis_ConnectNumElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int* num);
+void vis_ConnectAllElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int* num,
+                                int* aids);
+void vis_ConnectAnyElemEntAssoc(vis_Connect* c, int type, int enttype, int* flag);
+void vis_ConnectElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int* aid);
+
+/* removes merged nodes and renumbers the rest (static storage) */
+void vis_ConnectMergeNodes(vis_Connect* c, struct vis_IdTran* idtran);
 
 /* fills gf with this mesh's own queries */
 void vis_ConnectGridFun(vis_Connect* c, struct vis_GridFun* gf);
