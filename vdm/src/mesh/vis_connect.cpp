@@ -6,6 +6,9 @@
 #include "vis_idtran.h"
 #include "vis_shape.h"
 #include "vis_state.h"
+#include "vsy_bitvec.h"
+#include "vsy_cvect.h"
+#include "vsy_heap.h"
 #include "vut_err.h"
 #include "vut_mem.h"
 
@@ -13,6 +16,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace vis_connectimpl
@@ -110,6 +114,46 @@ void freeKernel(vis_Connect* c)
     c->maxnodeelem = 0;
 }
 
+void freeNodeUse(vis_Connect* c)
+{
+    vsy_BitVecEnd(c->nodeuse);
+    vsy_HeapIndEnd(c->nodefree);
+    c->nodeuse = NULL;
+    c->nodefree = NULL;
+}
+
+void freeDynamic(vis_Connect* c)
+{
+    freeNodeUse(c);
+    if (c->elemuse)
+        vsy_BitVecEnd(c->elemuse);
+    if (c->elemfree)
+        vsy_HeapIndEnd(c->elemfree);
+    if (c->elemnode)
+        vsy_CVectEnd(c->elemnode);
+    if (c->nodeelemv)
+        vsy_CVectEnd(c->nodeelemv);
+    c->elemuse = NULL;
+    c->elemfree = NULL;
+    c->elemnode = NULL;
+    c->nodeelemv = NULL;
+}
+
+/* in the dynamic mode a node is in use once it has coordinates */
+void markNode(vis_Connect* c, int id)
+{
+    if (c->mode != 1)
+        return;
+    if (!c->nodeuse)
+    {
+        c->nodeuse = vsy_BitVecBegin();
+        vsy_BitVecDef(c->nodeuse, 10);
+        c->nodefree = vsy_HeapIndBegin();
+        vsy_HeapIndDef(c->nodefree, 10, 0);
+    }
+    vsy_BitVecSet(c->nodeuse, id, 1);
+}
+
 void clear(vis_Connect* c)
 {
     freeKernel(c);
@@ -172,6 +216,9 @@ void clear(vis_Connect* c)
         c->edgeassoc[t] = NULL;
         c->faceassoc[t] = NULL;
     }
+    freeDynamic(c);
+    c->gennode = 1;
+    c->genelem = 1;
     c->numelem = 0;
     c->numface = 0;
     c->numedge = 0;
@@ -574,7 +621,10 @@ bool polyAnalyse(vis_Connect* c, int id, int n, const int* ix)
             if (ix[i] < 1)
                 return true;
     int L = c->elnosize[id];
-    const int* p = elemStore(c, id);
+    std::vector<int> list((size_t)L + 1);
+    int got = 0;
+    vis_ConnectElemNode(c, id, &got, list.data());
+    const int* p = list.data();
     int starts[MAXPOLYEDGE];
     int ne = 0, nf = 0;
     int r = polyWalk(p, L, &ne, &nf, 0, NULL, starts);
@@ -766,8 +816,31 @@ bool hasKernel(const vis_Connect* c)
     return c->nodeelem != NULL;
 }
 
-void nodeList(const vis_Connect* c, int k, int* n, const int** list)
+/* node-to-element queries work from the kernel or the dynamic lists */
+bool adjReady(const vis_Connect* c)
 {
+    return c->mode == 1 ? c->nodeelemv != NULL : c->nodeelem != NULL;
+}
+
+int adjBound(const vis_Connect* c)
+{
+    return c->mode == 1 ? c->numnode : c->kernnode;
+}
+
+/* the dynamic lists are copied out into tmp */
+void nodeList(const vis_Connect* c, int k, int* n, const int** list, std::vector<int>& tmp)
+{
+    if (c->mode == 1)
+    {
+        int m = 0;
+        vsy_CVectNum(c->nodeelemv, k, &m);
+        tmp.resize((size_t)m + 1);
+        if (m > 0)
+            vsy_CVectGetN(c->nodeelemv, k, m, tmp.data());
+        *n = m;
+        *list = tmp.data();
+        return;
+    }
     *n = c->nodeelemsize[k];
     *list = c->nodeelem + c->nodeelempntr[k];
 }
@@ -776,7 +849,8 @@ bool inList(const vis_Connect* c, int k, int e)
 {
     int n;
     const int* l;
-    nodeList(c, k, &n, &l);
+    std::vector<int> tmp;
+    nodeList(c, k, &n, &l, tmp);
     int lo = 0, hi = n - 1;
     while (lo <= hi)
     {
@@ -969,9 +1043,10 @@ void vis_ConnectSetCoords(vis_Connect* c, int id, const float x[3])
         failInt(c, "vis_ConnectSetCoords", SYS_ERROR_VALUE, "id= %d", id);
         return;
     }
+    markNode(c, id);
     if (!c->coords)
     {
-        if (x[0] == 0.f && x[1] == 0.f && x[2] == 0.f)
+        if (c->mode == 0 && x[0] == 0.f && x[1] == 0.f && x[2] == 0.f)
         {
             if (id > c->numnode)
                 c->numnode = id;
@@ -1013,9 +1088,10 @@ void vis_ConnectSetCoordsdv(vis_Connect* c, int id, const double x[3])
         failInt(c, "vis_ConnectSetCoordsdv", SYS_ERROR_VALUE, "id= %d", id);
         return;
     }
+    markNode(c, id);
     if (!c->coordd)
     {
-        if (x[0] == 0. && x[1] == 0. && x[2] == 0.)
+        if (c->mode == 0 && x[0] == 0. && x[1] == 0. && x[2] == 0.)
         {
             if (id > c->numnode)
                 c->numnode = id;
@@ -1526,11 +1602,25 @@ void vis_ConnectElemIndices(vis_Connect* c, int n, const int* ids, int* indices)
 
 void vis_ConnectNodeExists(vis_Connect* c, int id, int* flag)
 {
+    *flag = 0;
+    if (c->mode == 1)
+    {
+        if (c->nodeuse && id >= 1)
+            vsy_BitVecGet(c->nodeuse, id, flag);
+        return;
+    }
     *flag = id >= 1 && id <= c->numnode;
 }
 
 void vis_ConnectElemExists(vis_Connect* c, int id, int* flag)
 {
+    *flag = 0;
+    if (c->mode == 1)
+    {
+        if (c->elemuse && id >= 1)
+            vsy_BitVecGet(c->elemuse, id, flag);
+        return;
+    }
     *flag = id >= 1 && id <= c->numelem;
 }
 
@@ -1551,7 +1641,7 @@ void vis_ConnectFreeElemNode(vis_Connect*, void* p)
 void vis_ConnectAllocNodeElem(vis_Connect* c, int n, int size, void** p)
 {
     *p = NULL;
-    if (c->numelem > 0 && !hasKernel(c))
+    if (c->numelem > 0 && !adjReady(c))
     {
         fail(c, "vis_ConnectMaxNodeElem", SYS_ERROR_OPERATION, "ConnectKernel not called");
         return;
@@ -1603,7 +1693,7 @@ void vis_ConnectSetTopology(vis_Connect* c, int index, int shape, int maxi, int 
         fail(c, name, SYS_ERROR_VALUE, msg);
         return;
     }
-    if (!c->nocheck)
+    if (!c->nocheck && c->mode == 0)
     {
         for (int e = c->numelem + 1; e < index; e++)
             if (!defineElem(c, e, -1, 0, 0, 0))
@@ -1614,6 +1704,78 @@ void vis_ConnectSetTopology(vis_Connect* c, int index, int shape, int maxi, int 
 
 namespace vis_connectimpl
 {
+void insertSorted(vsy_CVect* v, int entry, int value)
+{
+    int m = 0;
+    vsy_CVectNum(v, entry, &m);
+    std::vector<int> l((size_t)m + 1);
+    if (m > 0)
+        vsy_CVectGetN(v, entry, m, l.data());
+    l.resize((size_t)m);
+    auto it = std::lower_bound(l.begin(), l.end(), value);
+    if (it != l.end() && *it == value)
+        return;
+    if (it == l.end())
+    {
+        vsy_CVectAppend(v, entry, value);
+        return;
+    }
+    l.insert(it, value);
+    vsy_CVectSet(v, entry, (int)l.size(), l.data());
+}
+
+/* takes element id out of the lists of the nodes it holds */
+void unlinkElem(vis_Connect* c, int id)
+{
+    int m = 0;
+    vsy_CVectNum(c->elemnode, id, &m);
+    std::vector<int> l((size_t)m + 1);
+    if (m > 0)
+        vsy_CVectGetN(c->elemnode, id, m, l.data());
+    for (int i = 0; i < m; i++)
+    {
+        int found = 0;
+        if (l[(size_t)i] > 0)
+            vsy_CVectRemove(c->nodeelemv, l[(size_t)i], id, &found);
+    }
+}
+
+bool dynamicDefine(vis_Connect* c, int index, int n, bool* isnew)
+{
+    if (!c->elemuse)
+    {
+        c->elemuse = vsy_BitVecBegin();
+        vsy_BitVecDef(c->elemuse, 10);
+        c->elemfree = vsy_HeapIndBegin();
+        vsy_HeapIndDef(c->elemfree, 10, 0);
+    }
+    if (!c->elemnode)
+    {
+        c->elemnode = vsy_CVectBegin();
+        vsy_CVectDef(c->elemnode, 10);
+        c->nodeelemv = vsy_CVectBegin();
+        vsy_CVectDef(c->nodeelemv, 10);
+    }
+    int used = 0;
+    vsy_BitVecGet(c->elemuse, index, &used);
+    if (index <= c->numelem)
+    {
+        unlinkElem(c, index);
+        c->totlng -= c->elnosize[index];
+        /* a deleted number taken again is a new element */
+        if (!used)
+        {
+            *isnew = true;
+            vsy_HeapIndRemove(c->elemfree, index);
+        }
+    }
+    vsy_BitVecSet(c->elemuse, index, 1);
+    std::vector<int> zeros((size_t)n + 1, 0);
+    vsy_CVectSet(c->elemnode, index, n, zeros.data());
+    c->totlng += n;
+    return true;
+}
+
 bool defineElem(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk)
 {
     const char* name = "vis_ConnectSetTopology";
@@ -1637,7 +1799,12 @@ bool defineElem(vis_Connect* c, int index, int shape, int maxi, int maxj, int ma
         return false;
     }
     bool isnew = index > c->numelem;
-    if (isnew)
+    if (c->mode == 1)
+    {
+        if (!dynamicDefine(c, index, n, &isnew))
+            return false;
+    }
+    else if (isnew)
     {
         if (!appendElem(c, index, n))
             return false;
@@ -1700,9 +1867,37 @@ void vis_ConnectSetElemNode(vis_Connect* c, int id, const int* ix)
     if (shape < 0)
         return;
     int n = c->elnosize[id];
-    if (n > 0)
-        memcpy(elemStore(c, id), ix, sizeof(int) * (size_t)n);
-    freeKernel(c);
+    if (c->mode == 1)
+    {
+        unlinkElem(c, id);
+        vsy_CVectSet(c->elemnode, id, n, ix);
+        for (int i = 0; i < n; i++)
+        {
+            int k = ix[i];
+            if (k < 1)
+                continue;
+            int used = 0;
+            if (c->nodeuse)
+                vsy_BitVecGet(c->nodeuse, k, &used);
+            if (c->numnode == 0 || k > c->nodecap || !used)
+            {
+                const double origin[3] = {0., 0., 0.};
+                vis_ConnectSetCoordsdv(c, k, origin);
+            }
+            /* kept ascending and once per element, as the kernel's lists */
+            insertSorted(c->nodeelemv, k, id);
+            int m = 0;
+            vsy_CVectNum(c->nodeelemv, k, &m);
+            if (m > c->maxnodeelem)
+                c->maxnodeelem = m;
+        }
+    }
+    else
+    {
+        if (n > 0)
+            memcpy(elemStore(c, id), ix, sizeof(int) * (size_t)n);
+        freeKernel(c);
+    }
     if (shape == SYS_SHAPE_POLYGON || shape == SYS_SHAPE_POLYHEDRON)
         polyAnalyse(c, id, n, ix);
 }
@@ -1742,7 +1937,15 @@ void vis_ConnectElemNode(vis_Connect* c, int id, int* nix, int* ix)
     if (!elemOk(c, id, "vis_ConnectElemNode"))
         return;
     *nix = c->elnosize[id];
-    if (*nix > 0)
+    if (c->mode == 1)
+    {
+        int m = 0;
+        vsy_CVectNum(c->elemnode, id, &m);
+        *nix = m;
+        if (m > 0)
+            vsy_CVectGetN(c->elemnode, id, m, ix);
+    }
+    else if (*nix > 0)
         memcpy(ix, elemStore(c, id), sizeof(int) * (size_t)*nix);
 }
 
@@ -1756,6 +1959,13 @@ void vis_ConnectElemNodePtr(vis_Connect* c, int id, int* nix, int** ptr)
     }
     if (!elemOk(c, id, "vis_ConnectElemNodePtr"))
         return;
+    if (c->mode == 1)
+    {
+        /* valid until the next query that uses the work buffer */
+        vis_ConnectElemNode(c, id, nix, c->buf);
+        *ptr = c->buf;
+        return;
+    }
     *nix = c->elnosize[id];
     *ptr = *nix > 0 ? elemStore(c, id) : NULL;
 }
@@ -2361,7 +2571,7 @@ void vis_ConnectMaxNodeElem(vis_Connect* c, int* num)
         *num = 0;
         return;
     }
-    if (!hasKernel(c))
+    if (!adjReady(c))
     {
         fail(c, "vis_ConnectMaxNodeElem", SYS_ERROR_OPERATION, "ConnectKernel not called");
         return;
@@ -2371,24 +2581,23 @@ void vis_ConnectMaxNodeElem(vis_Connect* c, int* num)
 
 void vis_ConnectNumNodeElem(vis_Connect* c, int id, int* num)
 {
-    if (id < 1 || id > c->kernnode || !hasKernel(c))
+    int nn = 0;
+    vis_ConnectNumber(c, SYS_NODE, &nn);
+    if (id < 1 || id > nn)
     {
-        int nn = 0;
-        vis_ConnectNumber(c, SYS_NODE, &nn);
-        if (id < 1 || id > nn)
-        {
-            noteInt("vis_ConnectNumNodeElem", SYS_ERROR_VALUE, "id= %d", id);
-            return;
-        }
-        if (!hasKernel(c))
-        {
-            fail(c, "vis_ConnectNumNodeElem", SYS_ERROR_OPERATION, "ConnectKernel not called");
-            return;
-        }
-        *num = 0;
+        noteInt("vis_ConnectNumNodeElem", SYS_ERROR_VALUE, "id= %d", id);
         return;
     }
-    *num = c->nodeelemsize[id];
+    if (!adjReady(c))
+    {
+        fail(c, "vis_ConnectNumNodeElem", SYS_ERROR_OPERATION, "ConnectKernel not called");
+        return;
+    }
+    *num = 0;
+    if (c->mode == 1)
+        vsy_CVectNum(c->nodeelemv, id, num);
+    else if (id <= c->kernnode)
+        *num = c->nodeelemsize[id];
 }
 
 void vis_ConnectNodeElem(vis_Connect* c, int id, int* num, int* ix)
@@ -2401,23 +2610,26 @@ void vis_ConnectNodeElem(vis_Connect* c, int id, int* num, int* ix)
         noteInt("vis_ConnectNodeElem", SYS_ERROR_VALUE, "id= %d", id);
         return;
     }
-    if (!hasKernel(c) || id > c->kernnode)
+    if (!adjReady(c) || id > adjBound(c))
         return;
     int n;
     const int* l;
-    nodeList(c, id, &n, &l);
-    memcpy(ix, l, sizeof(int) * (size_t)n);
+    std::vector<int> tmp;
+    nodeList(c, id, &n, &l, tmp);
+    if (n > 0)
+        memcpy(ix, l, sizeof(int) * (size_t)n);
     *num = n;
 }
 
 void vis_ConnectNodeNode(vis_Connect* c, int id, int* num, int* ix)
 {
     *num = 0;
-    if (!hasKernel(c) || id < 1 || id > c->kernnode || !prepWork(c))
+    if (!adjReady(c) || id < 1 || id > adjBound(c) || !prepWork(c))
         return;
     int n;
     const int* l;
-    nodeList(c, id, &n, &l);
+    std::vector<int> tmp;
+    nodeList(c, id, &n, &l, tmp);
     int k = 0;
     for (int i = 0; i < n; i++)
     {
@@ -2439,14 +2651,15 @@ void vis_ConnectNodeNode(vis_Connect* c, int id, int* num, int* ix)
 void vis_ConnectNodesElem(vis_Connect* c, int n, const int* ix, int* num, int* elems)
 {
     *num = 0;
-    if (n < 1 || !hasKernel(c))
+    if (n < 1 || !adjReady(c))
         return;
     for (int i = 0; i < n; i++)
-        if (ix[i] < 1 || ix[i] > c->kernnode)
+        if (ix[i] < 1 || ix[i] > adjBound(c))
             return;
     int m;
     const int* l;
-    nodeList(c, ix[0], &m, &l);
+    std::vector<int> tmp;
+    nodeList(c, ix[0], &m, &l, tmp);
     int k = 0;
     for (int i = 0; i < m; i++)
     {
@@ -2466,7 +2679,8 @@ void faceCommon(vis_Connect* c, int id, int k, const int* nodes, int fshape, int
 {
     int n0;
     const int* l0;
-    nodeList(c, nodes[0], &n0, &l0);
+    std::vector<int> tmp;
+    nodeList(c, nodes[0], &n0, &l0, tmp);
     int cnt = 0;
     for (int i = 0; i < n0; i++)
     {
@@ -2522,8 +2736,9 @@ void edgeCommon(vis_Connect* c, int id, int a, int b, int* num, int* elems)
 {
     int na, nb;
     const int *la, *lb;
-    nodeList(c, a, &na, &la);
-    nodeList(c, b, &nb, &lb);
+    std::vector<int> ta, tb;
+    nodeList(c, a, &na, &la, ta);
+    nodeList(c, b, &nb, &lb, tb);
     int j = 0, cnt = 0;
     for (int i = 0; i < na && j < nb; i++)
     {
@@ -2540,7 +2755,7 @@ void edgeCommon(vis_Connect* c, int id, int a, int b, int* num, int* elems)
 void vis_ConnectElemAdj(vis_Connect* c, int type, int id, int no, int* num, int* elems)
 {
     *num = 0;
-    if (!hasKernel(c) || (type < 1 || type > 3) || !prepWork(c))
+    if (!adjReady(c) || (type < 1 || type > 3) || !prepWork(c))
         return;
     int ne = 0;
     vis_ConnectNumber(c, SYS_ELEM, &ne);
@@ -2550,7 +2765,7 @@ void vis_ConnectElemAdj(vis_Connect* c, int type, int id, int no, int* num, int*
     int nn = 0;
     vis_ConnectElemNode(c, id, &nn, con.data());
     for (int i = 0; i < nn; i++)
-        if (con[(size_t)i] < 1 || con[(size_t)i] > c->kernnode)
+        if (con[(size_t)i] < 1 || con[(size_t)i] > adjBound(c))
             return;
     if (type == 1)
     {
@@ -2558,7 +2773,8 @@ void vis_ConnectElemAdj(vis_Connect* c, int type, int id, int no, int* num, int*
             return;
         int m;
         const int* l;
-        nodeList(c, con[(size_t)no - 1], &m, &l);
+        std::vector<int> tmp;
+        nodeList(c, con[(size_t)no - 1], &m, &l, tmp);
         int k = 0;
         for (int i = 0; i < m; i++)
             if (l[i] != id)
@@ -3256,8 +3472,9 @@ void vis_ConnectMergeNodes(vis_Connect* c, vis_IdTran* idtran)
         int n = c->elnosize[el];
         if (c->elemshap[el] < 0 || n == 0)
             continue;
-        int* p = elemStore(c, el);
-        std::vector<int> ix(p, p + n);
+        std::vector<int> ix((size_t)n + 1);
+        vis_ConnectElemNode(c, el, &n, ix.data());
+        ix.resize((size_t)n);
         for (int& k : ix)
             if (k >= 1 && k <= N)
                 k = newIndex(k);
@@ -3267,4 +3484,234 @@ void vis_ConnectMergeNodes(vis_Connect* c, vis_IdTran* idtran)
         vis_IdTranSetId(idtran, i, newIndex(i));
     c->numnode = N - r;
     freeKernel(c);
+}
+
+/* ---- storage modes ---- */
+
+namespace vis_connectimpl
+{
+bool makeBlockTable(vis_Connect* c)
+{
+    if (c->elnoix)
+        return true;
+    c->elnoix = allocZero<int*>(1);
+    c->blklng = allocZero<int>(1);
+    c->blkcap = allocZero<int>(1);
+    c->blkstart = allocZero<int64_t>(2);
+    c->numblk = 0;
+    c->totlng = 0;
+    c->totcap = 0;
+    return c->elnoix && c->blklng && c->blkcap && c->blkstart;
+}
+
+void freeBlocks(vis_Connect* c)
+{
+    for (int b = 0; b < c->numblk; b++)
+        vis_release(c->elnoix[b]);
+    vis_release(c->elnoix);
+    vis_release(c->blklng);
+    vis_release(c->blkcap);
+    vis_release(c->blkstart);
+    c->elnoix = NULL;
+    c->blklng = NULL;
+    c->blkcap = NULL;
+    c->blkstart = NULL;
+    c->numblk = 0;
+    c->totcap = 0;
+}
+
+void toDynamic(vis_Connect* c)
+{
+    c->mode = 1;
+    if (c->numnode == 0 && c->numelem == 0)
+        return;
+    freeKernel(c);
+    c->nodeuse = vsy_BitVecBegin();
+    vsy_BitVecDef(c->nodeuse, 10);
+    c->nodefree = vsy_HeapIndBegin();
+    vsy_HeapIndDef(c->nodefree, 10, 0);
+    for (int i = 1; i <= c->numnode; i++)
+        if (vis_AssocGet(c->nodeassoc[0], i) != 0)
+            vsy_BitVecSet(c->nodeuse, i, 1);
+    c->totlng = 0;
+    std::vector<int> list;
+    for (int e = 1; e <= c->numelem; e++)
+    {
+        if (vis_AssocGet(c->elemassoc[0], e) == 0)
+            continue;
+        int n = c->elnosize[e];
+        /* the static blocks still hold the lists until the end */
+        list.assign((size_t)n + 1, 0);
+        if (n > 0 && c->elnoix && elemStore(c, e))
+            memcpy(list.data(), elemStore(c, e), sizeof(int) * (size_t)n);
+        int s = c->elemshap[e];
+        int mi = c->elemmaxi ? c->elemmaxi[e] : 0;
+        int mj = c->elemmaxj ? c->elemmaxj[e] : 0;
+        int mk = c->elemmaxk ? c->elemmaxk[e] : 0;
+        c->elnosize[e] = 0;
+        defineElem(c, e, s, mi, mj, mk);
+        if (s == SYS_SHAPE_POLYGON || s == SYS_SHAPE_POLYHEDRON)
+        {
+            /* the analysed counts stay as they were */
+            c->elemmaxj[e] = mj;
+            c->elemmaxk[e] = (short)mk;
+        }
+        vis_ConnectSetElemNode(c, e, list.data());
+    }
+    freeBlocks(c);
+}
+
+void toStatic(vis_Connect* c)
+{
+    if (!makeBlockTable(c))
+    {
+        fail(c, "vis_ConnectMode", SYS_ERROR_MEMORY, "");
+        return;
+    }
+    c->mode = 0;
+    if (c->numnode == 0 && c->numelem == 0)
+    {
+        freeDynamic(c);
+        return;
+    }
+    freeKernel(c);
+    freeNodeUse(c);
+    c->nocheck = 1;
+    int old = c->numelem;
+    c->numelem = 0;
+    c->totlng = 0;
+    std::vector<int> list;
+    for (int e = 1; e <= old; e++)
+    {
+        int used = 0;
+        if (c->elemuse)
+            vsy_BitVecGet(c->elemuse, e, &used);
+        if (!used)
+        {
+            defineElem(c, e, -1, 0, 0, 0);
+            continue;
+        }
+        int s = c->elemshap[e];
+        int mi = c->elemmaxi ? c->elemmaxi[e] : 0;
+        int mj = c->elemmaxj ? c->elemmaxj[e] : 0;
+        int mk = c->elemmaxk ? c->elemmaxk[e] : 0;
+        int n = 0;
+        vsy_CVectNum(c->elemnode, e, &n);
+        list.assign((size_t)n + 1, 0);
+        if (n > 0)
+            vsy_CVectGetN(c->elemnode, e, n, list.data());
+        defineElem(c, e, s, mi, mj, mk);
+        if (s == SYS_SHAPE_POLYGON || s == SYS_SHAPE_POLYHEDRON)
+        {
+            c->elemmaxj[e] = mj;
+            c->elemmaxk[e] = (short)mk;
+        }
+        if (n > 0)
+            memcpy(elemStore(c, e), list.data(), sizeof(int) * (size_t)n);
+    }
+    c->nocheck = 0;
+    freeDynamic(c);
+    c->maxnodeelem = 0;
+}
+} // namespace vis_connectimpl
+
+void vis_ConnectMode(vis_Connect* c, int type)
+{
+    if (type != 0 && type != 1)
+    {
+        failInt(c, "vis_ConnectMode", SYS_ERROR_ENUM, "type= %d", type);
+        return;
+    }
+    if (type == c->mode)
+        return;
+    if (type == 1)
+    {
+        if (c->gridfun)
+        {
+            fail(c, "vis_ConnectMode", SYS_ERROR_OPERATION, "GridFun is set");
+            return;
+        }
+        toDynamic(c);
+    }
+    else
+        toStatic(c);
+}
+
+namespace vis_connectimpl
+{
+void delEntity(vis_Connect* c, int id, bool nodes)
+{
+    const char* name = nodes ? "vis_ConnectDelNode" : "vis_ConnectDelElem";
+    if (c->mode != 1)
+    {
+        failInt(c, name, SYS_ERROR_OPERATION, "id= %d", id);
+        return;
+    }
+    if (id < 1 || id > (nodes ? c->numnode : c->numelem))
+    {
+        failInt(c, name, SYS_ERROR_VALUE, "id= %d", id);
+        return;
+    }
+    vsy_BitVec* use = nodes ? c->nodeuse : c->elemuse;
+    vsy_HeapInd* heap = nodes ? c->nodefree : c->elemfree;
+    if (use)
+        vsy_BitVecSet(use, id, 0);
+    if (heap)
+        vsy_HeapIndInsert(heap, id);
+    if (nodes)
+        vis_ConnectSetNodeAssoc(c, 0, id, 0);
+    else
+    {
+        vis_ConnectSetElemAssoc(c, 0, id, 0);
+        if (c->elemnode)
+            unlinkElem(c, id);
+    }
+}
+
+void genEntity(vis_Connect* c, int* id, bool nodes)
+{
+    if (c->mode != 1)
+    {
+        fail(c, nodes ? "vis_ConnectGenNode" : "vis_ConnectGenElem", SYS_ERROR_OPERATION, "");
+        return;
+    }
+    vsy_BitVec** use = nodes ? &c->nodeuse : &c->elemuse;
+    vsy_HeapInd** heap = nodes ? &c->nodefree : &c->elemfree;
+    int* offset = nodes ? &c->gennode : &c->genelem;
+    if (!*use)
+    {
+        *use = vsy_BitVecBegin();
+        vsy_BitVecDef(*use, 10);
+        *heap = vsy_HeapIndBegin();
+        vsy_HeapIndDef(*heap, 10, 0);
+    }
+    int v = 0;
+    vsy_HeapIndPop(*heap, &v);
+    if (v > 0)
+        *offset = 1;
+    else
+        v = (nodes ? c->numnode : c->numelem) + (*offset)++;
+    vsy_BitVecSet(*use, v, 1);
+    *id = v;
+}
+} // namespace vis_connectimpl
+
+void vis_ConnectDelNode(vis_Connect* c, int id)
+{
+    delEntity(c, id, true);
+}
+
+void vis_ConnectDelElem(vis_Connect* c, int id)
+{
+    delEntity(c, id, false);
+}
+
+void vis_ConnectGenNode(vis_Connect* c, int* id)
+{
+    genEntity(c, id, true);
+}
+
+void vis_ConnectGenElem(vis_Connect* c, int* id)
+{
+    genEntity(c, id, false);
 }

@@ -6,7 +6,7 @@
  * and per-element array has one unused entry 0):
  *   ierr         SYS_ERROR code of the last failure
  *   pre          2 single, 4 double precision coordinates
- *   mode         0 static storage (the only one kept here)
+ *   mode         0 static storage, 1 dynamic (live lists both ways)
  *   numelem, numface, numedge, numnode   highest indices defined
  *   maxelemnode  largest element node count so far
  *   maxnodeelem  longest node list of the kernel
@@ -50,6 +50,11 @@
  *   normal       real vector parameter 32
  *   regiontype   integer parameter 34
  *   nocheck      1 while the topology query accepts any index
+ *   elemnode, nodeelemv   dynamic mode: node list of each element and the
+ *                ascending element list of each node
+ *   nodeuse, nodefree, elemuse, elemfree   dynamic mode: numbers in use
+ *                and numbers freed for reuse
+ *   gennode, genelem   offsets of the next generated numbers
  */
 #ifndef VIS_CONNECT_H
 #define VIS_CONNECT_H
@@ -70,6 +75,9 @@ struct vis_State;
 struct vis_Assoc;
 struct vis_CHash;
 struct vis_IdTran;
+struct vsy_CVect;
+struct vsy_BitVec;
+struct vsy_HeapInd;
 
 typedef struct vis_Connect
 {
@@ -144,6 +152,14 @@ typedef struct vis_Connect
     double normal[3];
     int regiontype;
     int nocheck;
+    struct vsy_CVect* elemnode;
+    struct vsy_CVect* nodeelemv;
+    struct vsy_BitVec* nodeuse;
+    struct vsy_HeapInd* nodefree;
+    struct vsy_BitVec* elemuse;
+    struct vsy_HeapInd* elemfree;
+    int gennode;
+    int genelem;
 } vis_Connect;
 
 /* life cycle, counts, precision */
@@ -196,6 +212,14 @@ void vis_ConnectElemIndex(vis_Connect* c, int id, int* index);
 void vis_ConnectElemIndices(vis_Connect* c, int n, const int* ids, int* indices);
 void vis_ConnectNodeExists(vis_Connect* c, int id, int* flag);
 void vis_ConnectElemExists(vis_Connect* c, int id, int* flag);
+
+/* storage mode: 0 static, 1 dynamic; deletion and number generation need
+   the dynamic mode */
+void vis_ConnectMode(vis_Connect* c, int type);
+void vis_ConnectDelNode(vis_Connect* c, int id);
+void vis_ConnectDelElem(vis_Connect* c, int id);
+void vis_ConnectGenNode(vis_Connect* c, int* id);
+void vis_ConnectGenElem(vis_Connect* c, int* id);
 
 /* work arrays sized from the mesh */
 void vis_ConnectAllocElemNode(vis_Connect* c, int n, int size, void** p);
