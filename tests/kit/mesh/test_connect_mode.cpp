@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace test_connect_mode
@@ -204,4 +205,37 @@ TEST(KitConnectMode, ModeAndTableRefuseEachOther)
     vis_ConnectEnd(a);
 }
 
+} // namespace test_connect_mode
+
+namespace test_connect_mode
+{
+TEST(KitConnectMode, EdgeNodesAndMatchingEntitiesOfNeighbours)
+{
+    for (int mode : {0, 1})
+    {
+        vis_Connect* c = vis_ConnectBegin();
+        if (mode)
+            vis_ConnectMode(c, 1);
+        twoHexes(c);
+        vis_ConnectKernel(c, 0);
+        int num = 0, ix[32];
+        vis_ConnectNodeNodeEdge(c, 5, &num, ix);
+        std::vector<int> got(ix, ix + num);
+        std::sort(got.begin(), got.end());
+        // node 5 sits on the shared face: its neighbours along edges
+        EXPECT_EQ(got.size(), 4u) << mode;
+        EXPECT_TRUE(std::find(got.begin(), got.end(), 1) != got.end());
+        EXPECT_TRUE(std::find(got.begin(), got.end(), 9) != got.end());
+
+        int f1 = sharedFace(c, 1), f2 = sharedFace(c, 2);
+        int elems[4], ents[4];
+        vis_ConnectElemAdjEnt(c, 3, 1, f1, &num, elems, ents);
+        ASSERT_EQ(num, 1);
+        EXPECT_EQ(elems[0], 2);
+        EXPECT_EQ(ents[0], f2);
+        vis_ConnectElemAdjEnt(c, 4, 1, f1, &num, elems, ents);
+        EXPECT_EQ(num, 0);
+        vis_ConnectEnd(c);
+    }
+}
 } // namespace test_connect_mode

@@ -3715,3 +3715,79 @@ void vis_ConnectGenElem(vis_Connect* c, int* id)
 {
     genEntity(c, id, false);
 }
+
+/* ---- further adjacency ---- */
+
+void vis_ConnectNodeNodeEdge(vis_Connect* c, int id, int* num, int* ix)
+{
+    *num = 0;
+    if (!adjReady(c) || id < 1 || id > adjBound(c) || !prepWork(c))
+        return;
+    int n;
+    const int* l;
+    std::vector<int> tmp;
+    nodeList(c, id, &n, &l, tmp);
+    std::vector<int> elems(l, l + n);
+    std::vector<int> edge((size_t)c->workcap + 1);
+    int k = 0;
+    for (int e : elems)
+    {
+        int ne = 0;
+        vis_ConnectElemNum(c, 2, e, &ne);
+        for (int j = 1; j <= ne; j++)
+        {
+            int m = 0;
+            vis_ConnectElemCon(c, 2, e, j, &m, edge.data());
+            if (m < 2)
+                continue;
+            int v = 0;
+            if (edge[0] == id)
+                v = edge[(size_t)m - 1];
+            else if (edge[(size_t)m - 1] == id)
+                v = edge[0];
+            if (v == 0 || v == id)
+                continue;
+            bool seen = false;
+            for (int q = 0; q < k && !seen; q++)
+                seen = ix[q] == v;
+            if (!seen)
+                ix[k++] = v;
+        }
+    }
+    *num = k;
+}
+
+void vis_ConnectElemAdjEnt(vis_Connect* c, int type, int id, int no, int* num, int* elems,
+                           int* ents)
+{
+    *num = 0;
+    if (type < 1 || type > 3)
+        return;
+    vis_ConnectElemAdj(c, type, id, no, num, elems);
+    if (*num == 0)
+        return;
+    size_t cap = (size_t)(c->workcap > 0 ? c->workcap : 1) + 1;
+    std::vector<int> mine(cap), other(cap);
+    int nm = 0;
+    vis_ConnectElemCon(c, type, id, no, &nm, mine.data());
+    for (int i = 0; i < *num; i++)
+    {
+        int e = elems[i];
+        ents[i] = 0;
+        int nent = 0;
+        vis_ConnectElemNum(c, type, e, &nent);
+        for (int j = 1; j <= nent && ents[i] == 0; j++)
+        {
+            int no2 = 0;
+            vis_ConnectElemCon(c, type, e, j, &no2, other.data());
+            if (no2 != nm)
+                continue;
+            bool all = true;
+            for (int a = 0; a < nm && all; a++)
+                all = std::find(other.begin(), other.begin() + no2, mine[(size_t)a]) !=
+                      other.begin() + no2;
+            if (all)
+                ents[i] = j;
+        }
+    }
+}

@@ -265,6 +265,9 @@ void vis_ConnectNodeNode(vis_Connect* c, int id, int* num, int* ix);
 void vis_ConnectNodesElem(vis_Connect* c, int n, const int* ix, int* num, int* elems);
 void vis_ConnectElemAdj(vis_Connect* c, int type, int id, int no, int* num, int* elems);
 void vis_ConnectElemEntNode(vis_Connect* c, int type, int id, int no, int* num, int* elems);
+void vis_ConnectNodeNodeEdge(vis_Connect* c, int id, int* num, int* ix);
+void vis_ConnectElemAdjEnt(vis_Connect* c, int type, int id, int no, int* num, int* elems,
+                           int* ents);
 
 /* node and element values, types 0..44 */
 void vis_ConnectSetNodeAssoc(vis_Connect* c, int type, int index, int aid);
