@@ -837,3 +837,48 @@ TEST(KitConnect, PartNamesKeepTheirOrderAndLength)
 }
 
 } // namespace test_connect
+
+namespace test_connect
+{
+// A mesh that only answers through a table owns no element storage: its
+// entity queries must still have room for the other mesh's node lists.
+TEST(KitConnect, AttachedMeshAnswersEntityQueriesOfLargeElements)
+{
+    vis_Connect* a = vis_ConnectBegin();
+    std::vector<int> cube = cubeLoops();
+    vis_ConnectSetTopology(a, 1, SYS_SHAPE_POLYHEDRON, 30, 0, 0);
+    vis_ConnectSetElemNode(a, 1, cube.data());
+    const int hex[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    vis_ConnectSetTopology(a, 2, SYS_SHAPE_HEXAHEDRON, 0, 0, 0);
+    vis_ConnectSetElemNode(a, 2, hex);
+    vis_ConnectSetParami(a, 27, 1);
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_ConnectGridFun(a, gf);
+    vis_Connect* b = vis_ConnectBegin();
+    vis_ConnectSetObject(b, VIS_GRIDFUN, gf);
+    vis_ConnectSetParami(b, 27, 1);
+
+    int n = 0, ix[32];
+    vis_ConnectElemCon(b, 4, 1, 0, &n, ix);
+    EXPECT_EQ(n, 30);
+    vis_ConnectElemCon(b, 3, 1, 6, &n, ix);
+    EXPECT_EQ(std::vector<int>(ix, ix + n), (std::vector<int>{4, 1, 5, 8, 4}));
+    int s, mi, mj;
+    vis_ConnectElemTopo(b, 3, 1, 2, &s, &mi, &mj);
+    EXPECT_EQ(s, SYS_SHAPE_POLYGON);
+    EXPECT_EQ(mi, 5);
+    int pair[2] = {6, 7}, no = -1;
+    vis_ConnectElemEdgeNo(b, pair, 2, &no);
+    EXPECT_GE(no, 0);
+    vis_ConnectKernel(b, 0);
+    int num = 0, elems[4];
+    for (int f = 1; f <= 6; f++)
+    {
+        vis_ConnectElemAdj(b, 3, 2, f, &num, elems);
+        EXPECT_EQ(num, 1) << f; // every hexahedron face is a face of the cube
+    }
+    vis_ConnectEnd(b);
+    vis_GridFunEnd(gf);
+    vis_ConnectEnd(a);
+}
+} // namespace test_connect

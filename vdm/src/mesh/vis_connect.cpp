@@ -686,13 +686,26 @@ bool polyEdge(const int* p, int L, int no, int pos[2])
     return true;
 }
 
+bool prepWork(vis_Connect* c);
+
+/* room for one element's node list, also when a table answers for the
+   mesh (its own counts are then 0) */
+size_t listCap(vis_Connect* c)
+{
+    prepWork(c);
+    int m = c->workcap > c->maxelemnode ? c->workcap : c->maxelemnode;
+    return (size_t)m + 1;
+}
+
 /* Positions (0-based) of entity no of type 2, 3 or 4 of element id; kind 0
    all nodes, 1 corners. Returns false for a missing entity. */
 bool entityPositions(vis_Connect* c, int type, int id, int no, int kind, int* n, int* pos)
 {
-    int shape, maxi, maxj, maxk;
-    vis_ConnectTopology(c, id, &shape, &maxi, &maxj, &maxk);
+    int shape = -1, maxi, maxj, maxk;
     *n = 0;
+    if (!prepWork(c))
+        return false;
+    vis_ConnectTopology(c, id, &shape, &maxi, &maxj, &maxk);
     if (shape < 0)
         return false;
     int num = 0;
@@ -870,7 +883,7 @@ bool exactFace(vis_Connect* c, int e, int k, const int* nodes)
 {
     int nf = 0;
     vis_ConnectElemNum(c, 3, e, &nf);
-    std::vector<int> con((size_t)c->maxelemnode + 1), fpos((size_t)c->maxelemnode + 1);
+    std::vector<int> con(listCap(c)), fpos(listCap(c));
     int nn = 0;
     vis_ConnectElemNode(c, e, &nn, con.data());
     for (int f = 1; f <= nf; f++)
@@ -2049,7 +2062,8 @@ void vis_ConnectElemTopo(vis_Connect* c, int type, int id, int no, int* shape, i
         else if (es == SYS_SHAPE_POLYHEDRON)
         {
             int n = 0;
-            if (entityPositions(c, 3, id, no, 0, &n, c->work1))
+            std::vector<int> pos(listCap(c));
+            if (entityPositions(c, 3, id, no, 0, &n, pos.data()))
             {
                 *shape = SYS_SHAPE_POLYGON;
                 *maxi = n;
@@ -2081,6 +2095,8 @@ void entityQuery(vis_Connect* c, int type, int id, int no, int* nix, int* ix, in
     if (!c->gridfun && !elemOk(c, id, name))
         return;
     *nix = 0;
+    if (!prepWork(c))
+        return;
     if (kind == 0 && type != 2 && type != 3 && type != 4)
     {
         int n = 0;
@@ -2095,14 +2111,7 @@ void entityQuery(vis_Connect* c, int type, int id, int no, int* nix, int* ix, in
     if (type != 2 && type != 3 && type != 4)
         return;
     int n = 0;
-    std::vector<int> pos((size_t)(c->maxelemnode > 64 ? c->maxelemnode : 64) + 1);
-    if (c->gridfun)
-    {
-        int m = 0;
-        vis_ConnectMaxElemNode(c, &m);
-        if ((size_t)m + 1 > pos.size())
-            pos.resize((size_t)m + 1);
-    }
+    std::vector<int> pos(listCap(c));
     if (!entityPositions(c, type, id, no, kind == 2 ? 1 : 0, &n, pos.data()))
         return;
     if (kind == 0)
@@ -2144,7 +2153,7 @@ void vis_ConnectElemEdgeNo(vis_Connect* c, const int ix2[2], int id, int* no)
 {
     int ne = 0;
     vis_ConnectElemNum(c, 2, id, &ne);
-    std::vector<int> nodes((size_t)c->maxelemnode + 1);
+    std::vector<int> nodes(listCap(c));
     int nn = 0;
     vis_ConnectElemNode(c, id, &nn, nodes.data());
     for (int e = 1; e <= ne; e++)
