@@ -591,6 +591,12 @@ TEST(KitConnect, UncheckedQueriesAnswerAsForAMissingEntity)
     EXPECT_EQ(v[0], 0);
     vis_ConnectElemAssoc(c, -1, 1, &one, v);
     EXPECT_EQ(v[0], 0);
+    for (int bad : {0, -3, 3, 1 << 30})
+    {
+        v[0] = -1;
+        vis_ConnectElemAssoc(c, 3, 1, &bad, v); // part ids
+        EXPECT_EQ(v[0], 0) << bad;
+    }
     // an edge number beyond the shape gives no nodes
     int n = -1, ix[8];
     vis_ConnectElemCon(c, 2, 1, 13, &n, ix);
