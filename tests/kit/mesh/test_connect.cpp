@@ -648,6 +648,7 @@ TEST(KitConnect, KernelAnswersNodeElementQueries)
     vis_ConnectKernel(c, 0);
     vis_ConnectGetInteger(c, 1, &flag);
     EXPECT_EQ(flag, 1);
+    EXPECT_EQ(c->elemcap, 2); // loaded storage keeps no slack
     vis_ConnectNumNodeElem(c, 5, &num);
     EXPECT_EQ(num, 2);
     vis_ConnectNumNodeElem(c, 1, &num);
@@ -664,6 +665,17 @@ TEST(KitConnect, KernelAnswersNodeElementQueries)
     vis_ConnectSetElemNode(c, 1, e1);
     vis_ConnectGetInteger(c, 1, &flag);
     EXPECT_EQ(flag, 0);
+
+    // and the trimmed storage still grows
+    const int e3[8] = {9, 10, 11, 12, 1, 2, 3, 4};
+    vis_ConnectSetTopology(c, 3, SYS_SHAPE_HEXAHEDRON, 0, 0, 0);
+    vis_ConnectSetElemNode(c, 3, e3);
+    vis_ConnectKernel(c, 0);
+    vis_ConnectNumNodeElem(c, 1, &num);
+    EXPECT_EQ(num, 2);
+    int nix = 0, got[8];
+    vis_ConnectElemNode(c, 2, &nix, got);
+    EXPECT_EQ(got[7], 12);
     vis_ConnectEnd(c);
 }
 

@@ -2407,6 +2407,27 @@ const int* elemList(vis_Connect* c, int e, int* n)
     return c->work1;
 }
 
+/* a loaded mesh keeps no slack in its per-element arrays */
+void trimElemArrays(vis_Connect* c)
+{
+    /* a shrink that fails leaves a larger array, which serves as well */
+    int64_t n = (int64_t)c->numelem + 1;
+    resize(&c->elemshap, n);
+    resize(&c->elnosize, n);
+    resize(&c->elempos, n + 1);
+    if (c->eipsize)
+        resize(&c->eipsize, n);
+    if (c->eipind)
+        resize(&c->eipind, n);
+    if (c->elemmaxi)
+        resize(&c->elemmaxi, n);
+    if (c->elemmaxj)
+        resize(&c->elemmaxj, n);
+    if (c->elemmaxk)
+        resize(&c->elemmaxk, n);
+    c->elemcap = c->numelem;
+}
+
 void kernelFail(vis_Connect* c, int* count, int* marker, const char* text)
 {
     vis_release(count);
@@ -2442,6 +2463,18 @@ void vis_ConnectKernel(vis_Connect* c, int flag)
         }
         if (N == 0)
             return;
+    }
+    if (!c->gridfun && c->elemshap && c->elemcap != c->numelem)
+        trimElemArrays(c);
+    if (!c->gridfun)
+    {
+        for (int t = 0; t < 45; t++)
+        {
+            if (c->nodeassoc[t])
+                vis_AssocCompact(c->nodeassoc[t]);
+            if (c->elemassoc[t])
+                vis_AssocCompact(c->elemassoc[t]);
+        }
     }
     if (!c->gridfun && c->elemshap && c->numblk > 0 && c->totcap != c->totlng)
     {
