@@ -176,6 +176,9 @@ TEST(KitConnect, TwoHexesAnswerAlikeDirectlyThroughATableAndFromAnAttachedMesh)
     EXPECT_EQ(attached.sharedface, direct.sharedface);
     vis_ConnectPartName(c2, 7, name);
     EXPECT_STREQ(name, "lower");
+    int64_t start = -1;
+    vis_ConnectIndElemNodeLong(c2, 2, &start);
+    EXPECT_EQ(start, 8);
     int ndim = 0;
     vis_ConnectGetDimension(c2, &ndim);
     EXPECT_EQ(ndim, 3);

@@ -2303,6 +2303,26 @@ void vis_ConnectIndElemNodeLong(vis_Connect* c, int id, int64_t* ind)
         *ind = 0;
         return;
     }
+    if (c->mode == 1)
+    {
+        *ind = 0;
+        vut_reportError("vis_ConnectIndElemNodeLong", SYS_ERROR_OPERATION,
+                        "Dynamic option not supported");
+        return;
+    }
+    if (!c->blkstart || !c->elempos)
+    {
+        /* a mesh that answers through a table keeps no blocks of its own */
+        int64_t s = 0;
+        for (int e = 1; e < id; e++)
+        {
+            int n = 0;
+            vis_ConnectNumElemNode(c, e, &n);
+            s += n;
+        }
+        *ind = s;
+        return;
+    }
     *ind = c->blkstart[(id - 1) >> BLOCKSHIFT] + c->elempos[id];
 }
 
