@@ -61,6 +61,13 @@ TEST(KitConnectMode, StaticDynamicStaticKeepsElementsAndNumbers)
 
     vis_ConnectMode(c, 1);
     EXPECT_EQ(vis_ConnectError(c), 0);
+    {
+        ReportCapture cap;
+        int64_t ind = -1;
+        vis_ConnectIndElemNodeLong(c, 2, &ind);
+        ASSERT_EQ(cap.reports().size(), 1u);
+        EXPECT_EQ(cap.reports()[0].text, "Dynamic option not supported");
+    }
     int num = 0;
     vis_ConnectNumNodeElem(c, 6, &num);
     EXPECT_EQ(num, 2);
