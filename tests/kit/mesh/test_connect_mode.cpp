@@ -246,3 +246,22 @@ TEST(KitConnectMode, EdgeNodesAndMatchingEntitiesOfNeighbours)
     }
 }
 } // namespace test_connect_mode
+
+namespace test_connect_mode
+{
+TEST(KitConnectMode, DynamicReconnectionLeavesNoStaleNodeLists)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectMode(c, 1);
+    int first[3] = {1, 2, 3}, second[3] = {4, 5, 6};
+    vis_ConnectSetTopology(c, 1, SYS_SHAPE_TRIANGLE, 0, 0, 0);
+    vis_ConnectSetElemNode(c, 1, first);
+    vis_ConnectSetElemNode(c, 1, second);
+    int num = -1, elems[4];
+    vis_ConnectNodeElem(c, 2, &num, elems);
+    EXPECT_EQ(num, 0);
+    vis_ConnectNodeElem(c, 5, &num, elems);
+    EXPECT_EQ(num, 1);
+    vis_ConnectEnd(c);
+}
+} // namespace test_connect_mode
