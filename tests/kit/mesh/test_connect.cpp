@@ -1,0 +1,905 @@
+#include "kit/kit_test_util.h"
+#include "vis_assoc.h"
+#include "vis_connect.h"
+#include "vis_gridfun.h"
+#include "vis_shape.h"
+#include "vis_state.h"
+#include "vut_err.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace test_connect
+{
+using kittest::ReportCapture;
+
+/* Two unit hexahedra stacked in z: element 1 on nodes 1..8, element 2 on
+   its top face 5..8 and the new top 9..12. */
+void buildTwoHexes(vis_Connect* c)
+{
+    vis_ConnectDef(c, 12, 2);
+    const double base[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int layer = 0; layer < 3; layer++)
+        for (int i = 0; i < 4; i++)
+        {
+            double x[3] = {base[i][0], base[i][1], (double)layer};
+            vis_ConnectSetCoordsdv(c, 4 * layer + i + 1, x);
+        }
+    const int e1[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const int e2[8] = {5, 6, 7, 8, 9, 10, 11, 12};
+    vis_ConnectSetTopology(c, 1, SYS_SHAPE_HEXAHEDRON, 0, 0, 0);
+    vis_ConnectSetElemNode(c, 1, e1);
+    vis_ConnectSetTopology(c, 2, SYS_SHAPE_HEXAHEDRON, 0, 0, 0);
+    vis_ConnectSetElemNode(c, 2, e2);
+    for (int i = 1; i <= 12; i++)
+        vis_ConnectSetNodeAssoc(c, 10, i, 100 + i);
+    vis_ConnectSetElemAssoc(c, 3, 1, 7);
+    vis_ConnectSetElemAssoc(c, 3, 2, 8);
+    vis_ConnectSetPartName(c, 7, "lower");
+}
+
+/* Everything a consumer asks of the two hexahedra, answered through the
+   given accessors so the same checks run on every path. */
+struct Answers
+{
+    int numnode = 0, numelem = 0;
+    std::vector<int> topo;
+    std::vector<int> conn;
+    std::vector<double> xyz;
+    std::vector<int> userids;
+    std::vector<int> parts;
+    std::vector<int> faceadj; // per face of element 1: adjacent count
+    int sharedface = 0;
+    std::vector<int> sharedadj;
+    std::vector<int> node5elems;
+};
+
+Answers askMesh(vis_Connect* c)
+{
+    Answers a;
+    vis_ConnectNumber(c, SYS_NODE, &a.numnode);
+    vis_ConnectNumber(c, SYS_ELEM, &a.numelem);
+    for (int e = 1; e <= a.numelem; e++)
+    {
+        int s, mi, mj, mk, n, ix[8];
+        vis_ConnectTopology(c, e, &s, &mi, &mj, &mk);
+        a.topo.insert(a.topo.end(), {s, mi, mj, mk});
+        vis_ConnectElemNode(c, e, &n, ix);
+        a.conn.insert(a.conn.end(), ix, ix + n);
+        int part = 0;
+        vis_ConnectElemAssoc(c, 3, 1, &e, &part);
+        a.parts.push_back(part);
+    }
+    std::vector<int> all(a.numnode);
+    for (int i = 0; i < a.numnode; i++)
+        all[i] = i + 1;
+    std::vector<double> x(3 * a.numnode);
+    vis_ConnectCoordsdv(c, a.numnode, all.data(), (double(*)[3])x.data());
+    a.xyz = x;
+    a.userids.resize(a.numnode);
+    vis_ConnectNodeAssoc(c, 10, a.numnode, all.data(), a.userids.data());
+    vis_ConnectKernel(c, 0);
+    for (int f = 1; f <= 6; f++)
+    {
+        int n = 0, ix[8];
+        vis_ConnectElemCon(c, 3, 1, f, &n, ix);
+        std::set<int> s(ix, ix + n);
+        int num = 0, elems[8];
+        vis_ConnectElemAdj(c, 3, 1, f, &num, elems);
+        a.faceadj.push_back(num);
+        if (s == std::set<int>{5, 6, 7, 8})
+        {
+            a.sharedface = f;
+            a.sharedadj.assign(elems, elems + num);
+        }
+    }
+    int num = 0, ix[8];
+    vis_ConnectNodeElem(c, 5, &num, ix);
+    a.node5elems.assign(ix, ix + num);
+    return a;
+}
+
+void expectTwoHexes(const Answers& a)
+{
+    EXPECT_EQ(a.numnode, 12);
+    EXPECT_EQ(a.numelem, 2);
+    EXPECT_EQ(a.topo, (std::vector<int>{7, 0, 0, 0, 7, 0, 0, 0}));
+    EXPECT_EQ(a.conn, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 5, 6, 7, 8, 9, 10, 11, 12}));
+    ASSERT_EQ(a.xyz.size(), 36u);
+    EXPECT_EQ(a.xyz[3 * 10 + 0], 1.0); // node 11
+    EXPECT_EQ(a.xyz[3 * 10 + 1], 1.0);
+    EXPECT_EQ(a.xyz[3 * 10 + 2], 2.0);
+    EXPECT_EQ(a.userids[0], 101);
+    EXPECT_EQ(a.userids[11], 112);
+    EXPECT_EQ(a.parts, (std::vector<int>{7, 8}));
+    EXPECT_NE(a.sharedface, 0);
+    EXPECT_EQ(a.sharedadj, (std::vector<int>{2}));
+    int total = 0;
+    for (int n : a.faceadj)
+        total += n;
+    EXPECT_EQ(total, 1); // only the shared face has a neighbour
+    EXPECT_EQ(a.node5elems, (std::vector<int>{1, 2}));
+}
+
+TEST(KitConnect, TwoHexesAnswerAlikeDirectlyThroughATableAndFromAnAttachedMesh)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectPre(c, 4);
+    buildTwoHexes(c);
+    EXPECT_EQ(vis_ConnectError(c), 0);
+
+    // directly
+    expectTwoHexes(askMesh(c));
+    int maxne = 0;
+    vis_ConnectMaxNodeElem(c, &maxne);
+    EXPECT_EQ(maxne, 2);
+
+    // through a filled table
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_ConnectGridFun(c, gf);
+    int n = 0;
+    vis_GridFunNumber(gf, SYS_ELEM, &n);
+    EXPECT_EQ(n, 2);
+    int s, mi, mj, mk;
+    vis_GridFunTopology(gf, 2, &s, &mi, &mj, &mk);
+    EXPECT_EQ(s, SYS_SHAPE_HEXAHEDRON);
+    int ix[8];
+    vis_GridFunElemNode(gf, 2, &n, ix);
+    EXPECT_EQ(std::vector<int>(ix, ix + n), (std::vector<int>{5, 6, 7, 8, 9, 10, 11, 12}));
+    int node = 11;
+    float xf[1][3];
+    vis_GridFunCoords(gf, 1, &node, xf);
+    EXPECT_EQ(xf[0][2], 2.0f);
+    int num = 0, elems[4];
+    vis_GridFunNodeElem(gf, 6, &num, elems);
+    EXPECT_EQ(std::vector<int>(elems, elems + num), (std::vector<int>{1, 2}));
+    Answers direct = askMesh(c);
+    vis_GridFunElemAdj(gf, 3, 1, direct.sharedface, &num, elems);
+    EXPECT_EQ(std::vector<int>(elems, elems + num), (std::vector<int>{2}));
+    int64_t lng = 0;
+    vis_GridFunLngElemNode(gf, &lng);
+    EXPECT_EQ(lng, 16);
+    char name[81];
+    vis_GridFunPartName(gf, 7, name);
+    EXPECT_STREQ(name, "lower");
+
+    // from a second mesh that answers through the table
+    vis_Connect* c2 = vis_ConnectBegin();
+    vis_ConnectSetObject(c2, VIS_GRIDFUN, gf);
+    EXPECT_EQ(vis_ConnectError(c2), 0);
+    Answers attached = askMesh(c2);
+    expectTwoHexes(attached);
+    EXPECT_EQ(attached.sharedface, direct.sharedface);
+    vis_ConnectPartName(c2, 7, name);
+    EXPECT_STREQ(name, "lower");
+    int64_t start = -1;
+    vis_ConnectIndElemNodeLong(c2, 2, &start);
+    EXPECT_EQ(start, 8);
+    int ndim = 0;
+    vis_ConnectGetDimension(c2, &ndim);
+    EXPECT_EQ(ndim, 3);
+
+    vis_ConnectEnd(c2);
+    vis_GridFunEnd(gf);
+    vis_ConnectEnd(c);
+}
+
+TEST(KitConnect, SingleAndDoublePrecisionMeshesHoldTheSameHexes)
+{
+    for (int pre : {2, 4})
+    {
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectPre(c, pre);
+        buildTwoHexes(c);
+        expectTwoHexes(askMesh(c));
+        vis_ConnectEnd(c);
+    }
+}
+
+TEST(KitConnect, CoordinateBlocksGrowByDoublingThenByWholeBlocks)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    float x[3] = {1.f, 2.f, 3.f};
+    vis_ConnectSetCoords(c, 100, x);
+    EXPECT_EQ(c->csize, 128);
+    EXPECT_EQ(c->numcblk, 1);
+    EXPECT_EQ(c->nodecap, 128);
+    int nn = 0;
+    vis_ConnectNumber(c, SYS_NODE, &nn);
+    EXPECT_EQ(nn, 100);
+    int ids[2] = {99, 100};
+    float out[2][3];
+    vis_ConnectCoords(c, 2, ids, out);
+    EXPECT_EQ(out[0][0], 0.f);
+    EXPECT_EQ(out[1][0], 1.f);
+    EXPECT_EQ(out[1][2], 3.f);
+    vis_ConnectEnd(c);
+
+    c = vis_ConnectBegin();
+    vis_ConnectSetCoords(c, 70000, x);
+    EXPECT_EQ(c->cshift, 16);
+    EXPECT_EQ(c->numcblk, 2);
+    EXPECT_EQ(c->nodecap, 131072);
+    // an early node keeps its place once the blocks have their final size
+    vis_ConnectSetCoords(c, 5, x);
+    ids[0] = 5;
+    ids[1] = 70000;
+    vis_ConnectCoords(c, 2, ids, out);
+    EXPECT_EQ(out[0][1], 2.f);
+    EXPECT_EQ(out[1][1], 2.f);
+    vis_ConnectEnd(c);
+}
+
+TEST(KitConnect, NodesAtTheOriginMakeNoStorage)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    float zero[3] = {0.f, 0.f, 0.f};
+    for (int i = 1; i <= 10; i++)
+        vis_ConnectSetCoords(c, i, zero);
+    EXPECT_EQ(c->coords, nullptr);
+    EXPECT_EQ(c->coordd, nullptr);
+    int nn = 0;
+    vis_ConnectNumber(c, SYS_NODE, &nn);
+    EXPECT_EQ(nn, 10);
+    int ix[10], v[10];
+    for (int i = 0; i < 10; i++)
+        ix[i] = i + 1;
+    vis_ConnectNodeAssoc(c, 0, 10, ix, v);
+    for (int i = 0; i < 10; i++)
+        EXPECT_EQ(v[i], 1) << i;
+    float out[10][3];
+    vis_ConnectCoords(c, 10, ix, out);
+    for (int i = 0; i < 10; i++)
+        EXPECT_EQ(out[i][0] + out[i][1] + out[i][2], 0.f);
+    vis_ConnectEnd(c);
+}
+
+TEST(KitConnect, CoordinateSettersAndQueriesRefuseBadArguments)
+{
+    ReportCapture cap;
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectPre(c, 3);
+    EXPECT_EQ(vis_ConnectError(c), SYS_ERROR_VALUE);
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].text, "ipre= 3");
+    int pre = 0;
+    vis_ConnectGetPre(c, &pre);
+    EXPECT_EQ(pre, 2);
+
+    vis_ConnectPre(c, 4);
+    float fx[2][3] = {{1, 2, 3}, {4, 5, 6}};
+    vis_ConnectSetCoordsArray(c, 2, fx);
+    EXPECT_EQ(vis_ConnectError(c), SYS_ERROR_OPERATION);
+    EXPECT_EQ(cap.reports().back().text, "Precision mismatch");
+    double dx[2][3] = {{1, 2, 3}, {4, 5, 6}};
+    vis_ConnectSetCoordsArraydv(c, 2, dx);
+    EXPECT_EQ(vis_ConnectError(c), 0);
+    vis_ConnectSetCoordsArraydv(c, 2, dx);
+    EXPECT_EQ(vis_ConnectError(c), SYS_ERROR_OPERATION);
+    EXPECT_EQ(cap.reports().back().text, "Coordinates already specified");
+
+    // the single-precision setter converts onto a double mesh
+    float f[3] = {0.5f, 0.25f, 8.f};
+    vis_ConnectSetCoords(c, 2, f);
+    int ids[1] = {2};
+    double out[1][3];
+    vis_ConnectCoordsdv(c, 1, ids, out);
+    EXPECT_EQ(out[0][0], 0.5);
+    EXPECT_EQ(out[0][2], 8.0);
+
+    cap.clear();
+    float fo[2][3] = {{9, 9, 9}, {9, 9, 9}};
+    for (int bad : {0, 3})
+    {
+        int ix[2] = {1, bad};
+        vis_ConnectCoords(c, 2, ix, fo);
+        EXPECT_EQ(fo[0][0], 9.f); // nothing written
+        EXPECT_EQ(vis_ConnectError(c), 0);
+    }
+    ASSERT_EQ(cap.reports().size(), 2u);
+    EXPECT_EQ(cap.reports()[0].text, "ix[1]= 0");
+    EXPECT_EQ(cap.reports()[1].text, "ix[1]= 3");
+
+    float zero[3] = {0, 0, 0};
+    vis_ConnectSetParamfv(c, 32, zero);
+    EXPECT_EQ(cap.reports().back().text, "Zero normal detected");
+    EXPECT_EQ(c->normal[2], 1.0);
+    vis_ConnectEnd(c);
+}
+
+TEST(KitConnect, CoordinatesComeFromAnAttachedState)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    buildTwoHexes(c);
+    vis_State* st = vis_StateBegin();
+    vis_StateDef(st, 12, SYS_NODE, 0, 0);
+    int ix[1] = {3};
+    double x[1][3] = {{7, 8, 9}};
+    vis_StateSetDatadv(st, 1, ix, x);
+    vis_ConnectSetObject(c, VIS_STATE, st);
+    float f[1][3];
+    vis_ConnectCoords(c, 1, ix, f);
+    EXPECT_EQ(f[0][1], 8.f);
+    void* o = nullptr;
+    vis_ConnectGetObject(c, VIS_STATE, &o);
+    EXPECT_EQ(o, st);
+    vis_ConnectEnd(c);
+    vis_StateEnd(st);
+}
+
+TEST(KitConnect, TopologyArgumentsAreChecked)
+{
+    struct Case
+    {
+        int shape, maxi, maxj, maxk;
+        int code;
+        const char* text;
+    } cases[] = {
+        {10, 0, 0, 0, SYS_ERROR_ENUM, "shape= 10"},
+        {2, -1, 0, 0, SYS_ERROR_VALUE, "maxi= -1, maxj= 0, maxk= 0"},
+        {2, 3, 0x10000, 0, 0, ""},
+        {2, 2, 0x10000, 0, SYS_ERROR_VALUE, "maxi= 2, maxj= 65536, maxk= 0"},
+        {7, 3, 0x10000 | 4, 0, SYS_ERROR_VALUE, "maxi= 3, maxj= 65540, maxk= 0"},
+        {7, 0, 0, 32768, SYS_ERROR_VALUE, "maxi= 0, maxj= 0, maxk= 32768"},
+        {SYS_SHAPE_POLYHEDRON, 40000, 0, 0, SYS_ERROR_VALUE, "maxi= 40000, maxj= 0, maxk= 0"},
+    };
+    for (const Case& k : cases)
+    {
+        ReportCapture cap;
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectSetTopology(c, 1, k.shape, k.maxi, k.maxj, k.maxk);
+        EXPECT_EQ(vis_ConnectError(c), k.code) << k.text;
+        int ne = 0;
+        vis_ConnectNumber(c, SYS_ELEM, &ne);
+        EXPECT_EQ(ne, k.code ? 0 : 1) << k.text;
+        if (k.code)
+        {
+            ASSERT_EQ(cap.reports().size(), 1u);
+            EXPECT_EQ(cap.reports()[0].text, k.text);
+        }
+        vis_ConnectEnd(c);
+    }
+}
+
+TEST(KitConnect, GapsBecomeEmptySlotsThatOnlyParameter22Redefines)
+{
+    for (int redefine : {0, 1})
+    {
+        ReportCapture cap;
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectSetParami(c, 22, redefine);
+        vis_ConnectSetTopology(c, 5, SYS_SHAPE_TRIANGLE, 0, 0, 0);
+        int ne = 0;
+        vis_ConnectNumber(c, SYS_ELEM, &ne);
+        EXPECT_EQ(ne, 5);
+        for (int e = 1; e <= 4; e++)
+        {
+            int s, mi, mj, mk, n = -1, v = 0;
+            vis_ConnectTopology(c, e, &s, &mi, &mj, &mk);
+            vis_ConnectNumElemNode(c, e, &n);
+            vis_ConnectElemAssoc(c, 0, 1, &e, &v);
+            EXPECT_EQ(s, -1);
+            EXPECT_EQ(n, 0);
+            EXPECT_EQ(v, 1);
+        }
+        vis_ConnectSetTopology(c, 3, SYS_SHAPE_HEXAHEDRON, 0, 0, 0);
+        int s, mi, mj, mk;
+        vis_ConnectTopology(c, 3, &s, &mi, &mj, &mk);
+        if (redefine)
+        {
+            EXPECT_EQ(vis_ConnectError(c), 0);
+            EXPECT_EQ(s, SYS_SHAPE_HEXAHEDRON);
+            int64_t ind = 0;
+            vis_ConnectIndElemNodeLong(c, 5, &ind);
+            EXPECT_EQ(ind, 8);
+        }
+        else
+        {
+            EXPECT_EQ(vis_ConnectError(c), SYS_ERROR_OPERATION);
+            ASSERT_FALSE(cap.reports().empty());
+            EXPECT_EQ(cap.reports().back().text, "Topology redefined, id= 3");
+            EXPECT_EQ(s, -1);
+        }
+        // the same topology again is always accepted
+        vis_ConnectSetTopology(c, 5, SYS_SHAPE_TRIANGLE, 0, 0, 0);
+        EXPECT_EQ(vis_ConnectError(c), 0);
+        vis_ConnectEnd(c);
+    }
+}
+
+TEST(KitConnect, SecondConnectivityBlockStartsAfterElement65536)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    const int n = 65537;
+    for (int e = 1; e <= n; e++)
+    {
+        int ix[2] = {e, e + 1};
+        vis_ConnectSetTopology(c, e, SYS_SHAPE_LINE, 0, 0, 0);
+        vis_ConnectSetElemNode(c, e, ix);
+    }
+    EXPECT_EQ(c->numblk, 2);
+    int ind = 0;
+    vis_ConnectIndElemNode(c, n, &ind);
+    EXPECT_EQ(ind, 2 * 65536);
+    int64_t lng = 0;
+    vis_ConnectLngElemNode(c, &lng);
+    EXPECT_EQ(lng, 2 * n);
+    int nix, ix[2];
+    vis_ConnectElemNode(c, 65536, &nix, ix);
+    EXPECT_EQ(ix[0], 65536);
+    vis_ConnectElemNode(c, n, &nix, ix);
+    EXPECT_EQ(ix[1], n + 1);
+    std::vector<int> all((size_t)lng);
+    vis_ConnectElemNodeArray(c, all.data());
+    EXPECT_EQ(all[2 * 65536], n);
+    vis_ConnectEnd(c);
+}
+
+TEST(KitConnect, Parameter22ShiftsTheRestOfTheBlock)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectSetParami(c, 22, 1);
+    for (int e = 1; e <= 3; e++)
+    {
+        int ix[4] = {10 * e + 1, 10 * e + 2, 10 * e + 3, 10 * e + 4};
+        vis_ConnectSetTopology(c, e, SYS_SHAPE_QUADRILATERAL, 0, 0, 0);
+        vis_ConnectSetElemNode(c, e, ix);
+    }
+    vis_ConnectSetTopology(c, 1, SYS_SHAPE_QUADRILATERAL, 3, 0, 0);
+    EXPECT_EQ(vis_ConnectError(c), 0);
+    int nix, ix[8];
+    vis_ConnectElemNode(c, 1, &nix, ix);
+    ASSERT_EQ(nix, 8);
+    EXPECT_EQ(std::vector<int>(ix, ix + 8), (std::vector<int>{11, 12, 13, 14, 0, 0, 0, 0}));
+    for (int e = 2; e <= 3; e++)
+    {
+        vis_ConnectElemNode(c, e, &nix, ix);
+        EXPECT_EQ(std::vector<int>(ix, ix + nix),
+                  (std::vector<int>{10 * e + 1, 10 * e + 2, 10 * e + 3, 10 * e + 4}));
+    }
+    int64_t lng = 0, ind = 0;
+    vis_ConnectLngElemNode(c, &lng);
+    EXPECT_EQ(lng, 16);
+    vis_ConnectIndElemNodeLong(c, 3, &ind);
+    EXPECT_EQ(ind, 12);
+    vis_ConnectEnd(c);
+}
+
+/* a unit cube as six closed loops: bottom, top and four sides */
+std::vector<int> cubeLoops()
+{
+    return {1, 4, 3, 2, 1, 5, 6, 7, 8, 5, 1, 2, 6, 5, 1,
+            2, 3, 7, 6, 2, 3, 4, 8, 7, 3, 4, 1, 5, 8, 4};
+}
+
+TEST(KitConnect, PolyhedronAndPolygonCountTheirEdgesAndFaces)
+{
+    ReportCapture cap;
+    vis_Connect* c = vis_ConnectBegin();
+    std::vector<int> cube = cubeLoops();
+    vis_ConnectSetTopology(c, 1, SYS_SHAPE_POLYHEDRON, 30, 0, 0);
+    vis_ConnectSetElemNode(c, 1, cube.data());
+    int s, mi, mj, mk;
+    vis_ConnectTopology(c, 1, &s, &mi, &mj, &mk);
+    EXPECT_EQ(mi, 30);
+    EXPECT_EQ(mj, 12);
+    EXPECT_EQ(mk, 6);
+    int n, ix[8];
+    vis_ConnectElemCon(c, 3, 1, 2, &n, ix);
+    EXPECT_EQ(std::vector<int>(ix, ix + n), (std::vector<int>{5, 6, 7, 8, 5}));
+
+    std::vector<int> open = cube;
+    open[29] = 2; // last loop never closes
+    vis_ConnectSetTopology(c, 2, SYS_SHAPE_POLYHEDRON, 30, 0, 0);
+    vis_ConnectSetElemNode(c, 2, open.data());
+    EXPECT_EQ(vis_ConnectError(c), SYS_ERROR_VALUE);
+    EXPECT_EQ(cap.reports().back().text, "unclosed face");
+    vis_ConnectTopology(c, 2, &s, &mi, &mj, &mk);
+    EXPECT_EQ(mj, 0);
+    EXPECT_EQ(mk, 0);
+
+    int quad[5] = {1, 2, 3, 4, 1};
+    vis_ConnectSetTopology(c, 3, SYS_SHAPE_POLYGON, 5, 0, 0);
+    vis_ConnectSetElemNode(c, 3, quad);
+    int ne = 0, nf = 0;
+    vis_ConnectElemNum(c, 2, 3, &ne);
+    vis_ConnectElemNum(c, 3, 3, &nf);
+    EXPECT_EQ(ne, 4);
+    EXPECT_EQ(nf, 1);
+    vis_ConnectElemCon(c, 2, 3, 4, &n, ix);
+    EXPECT_EQ(std::vector<int>(ix, ix + n), (std::vector<int>{4, 1}));
+    cap.clear();
+    vis_ConnectElemCon(c, 2, 3, 5, &n, ix);
+    EXPECT_EQ(n, 0);
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].text, "id= 3, no= 5");
+    vis_ConnectEnd(c);
+}
+
+TEST(KitConnect, PolygonPastTheEdgeTableIsRefused)
+{
+    ReportCapture cap;
+    vis_Connect* c = vis_ConnectBegin();
+    const int edges = 4097;
+    std::vector<int> loop(edges + 1);
+    for (int i = 0; i < edges; i++)
+        loop[i] = i + 1;
+    loop[edges] = 1;
+    vis_ConnectSetTopology(c, 1, SYS_SHAPE_POLYGON, edges + 1, 0, 0);
+    vis_ConnectSetElemNode(c, 1, loop.data());
+    EXPECT_EQ(vis_ConnectError(c), SYS_ERROR_VALUE);
+    int s, mi, mj, mk;
+    vis_ConnectTopology(c, 1, &s, &mi, &mj, &mk);
+    EXPECT_EQ(mj, 0);
+
+    // one edge fewer fits
+    loop.resize(edges);
+    loop[edges - 1] = 1;
+    vis_ConnectSetTopology(c, 2, SYS_SHAPE_POLYGON, edges, 0, 0);
+    vis_ConnectSetElemNode(c, 2, loop.data());
+    EXPECT_EQ(vis_ConnectError(c), 0);
+    vis_ConnectTopology(c, 2, &s, &mi, &mj, &mk);
+    EXPECT_EQ(mj, 4096);
+    vis_ConnectEnd(c);
+}
+
+TEST(KitConnect, EntityCountsPerShape)
+{
+    struct Case
+    {
+        int shape, nnode;
+        int faces, edges;
+    } cases[] = {
+        {SYS_SHAPE_HEXAHEDRON, 8, 6, 12}, {SYS_SHAPE_QUADRILATERAL, 4, 1, 4},
+        {SYS_SHAPE_LINE, 2, 0, 1},        {SYS_SHAPE_TETRAHEDRON, 4, 4, 6},
+        {SYS_SHAPE_PENTAHEDRON, 6, 5, 9}, {SYS_SHAPE_POINT, 1, 0, 0},
+    };
+    for (const Case& k : cases)
+    {
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectSetTopology(c, 1, k.shape, 0, 0, 0);
+        int nf = -1, ne = -1, nn = -1;
+        vis_ConnectElemNum(c, 3, 1, &nf);
+        vis_ConnectElemNum(c, 2, 1, &ne);
+        vis_ConnectElemNum(c, 1, 1, &nn);
+        EXPECT_EQ(nf, k.faces) << k.shape;
+        EXPECT_EQ(ne, k.edges) << k.shape;
+        EXPECT_EQ(nn, k.nnode) << k.shape;
+        vis_ConnectEnd(c);
+    }
+}
+
+TEST(KitConnect, UncheckedQueriesAnswerAsForAMissingEntity)
+{
+    ReportCapture cap;
+    vis_Connect* c = vis_ConnectBegin();
+    buildTwoHexes(c);
+    for (int bad : {0, -4, 3, 1 << 30})
+    {
+        int nix = -1;
+        vis_ConnectNumElemNode(c, bad, &nix);
+        EXPECT_EQ(nix, 0);
+        int64_t ind = -1;
+        vis_ConnectIndElemNodeLong(c, bad, &ind);
+        EXPECT_EQ(ind, 0);
+        vis_ConnectIndEIP(c, bad, &ind);
+        EXPECT_EQ(ind, 0);
+    }
+    int v[1] = {-1}, one = 1;
+    vis_ConnectElemAssoc(c, 45, 1, &one, v);
+    EXPECT_EQ(v[0], 0);
+    vis_ConnectElemAssoc(c, -1, 1, &one, v);
+    EXPECT_EQ(v[0], 0);
+    for (int bad : {0, -3, 3, 1 << 30})
+    {
+        v[0] = -1;
+        vis_ConnectElemAssoc(c, 3, 1, &bad, v); // part ids
+        EXPECT_EQ(v[0], 0) << bad;
+    }
+    // an edge number beyond the shape gives no nodes
+    int n = -1, ix[8];
+    vis_ConnectElemCon(c, 2, 1, 13, &n, ix);
+    EXPECT_EQ(n, 0);
+    vis_ConnectElemCon(c, 3, 1, 7, &n, ix);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(vis_ConnectError(c), 0);
+    vis_ConnectEnd(c);
+}
+
+TEST(KitConnect, IntegrationPointStartsFollowLaterCounts)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    for (int e = 1; e <= 3; e++)
+    {
+        vis_ConnectSetTopology(c, e, SYS_SHAPE_TRIANGLE, 0, 0, 0);
+        vis_ConnectSetNumEIP(c, e, e + 1);
+    }
+    int64_t lng = 0, ind[3];
+    vis_ConnectLngEIP(c, &lng);
+    EXPECT_EQ(lng, 9);
+    for (int e = 1; e <= 3; e++)
+        vis_ConnectIndEIP(c, e, &ind[e - 1]);
+    EXPECT_EQ(std::vector<int64_t>(ind, ind + 3), (std::vector<int64_t>{0, 2, 5}));
+    vis_ConnectSetNumEIP(c, 2, 5);
+    vis_ConnectLngEIP(c, &lng);
+    EXPECT_EQ(lng, 11);
+    vis_ConnectIndEIP(c, 3, &ind[2]);
+    EXPECT_EQ(ind[2], 7);
+    vis_ConnectEnd(c);
+}
+
+TEST(KitConnect, KernelAnswersNodeElementQueries)
+{
+    ReportCapture cap;
+    vis_Connect* c = vis_ConnectBegin();
+    buildTwoHexes(c);
+    int num = -1, ix[4];
+    vis_ConnectNumNodeElem(c, 5, &num);
+    EXPECT_EQ(num, -1);
+    EXPECT_EQ(vis_ConnectError(c), SYS_ERROR_OPERATION);
+    EXPECT_EQ(cap.reports().back().text, "ConnectKernel not called");
+    vis_ConnectNodeElem(c, 5, &num, ix);
+    EXPECT_EQ(num, 0);
+    int flag = -1;
+    vis_ConnectGetInteger(c, 1, &flag);
+    EXPECT_EQ(flag, 0);
+
+    vis_ConnectKernel(c, 0);
+    vis_ConnectGetInteger(c, 1, &flag);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(c->elemcap, 2); // loaded storage keeps no slack
+    vis_ConnectNumNodeElem(c, 5, &num);
+    EXPECT_EQ(num, 2);
+    vis_ConnectNumNodeElem(c, 1, &num);
+    EXPECT_EQ(num, 1);
+    int nodes[2] = {6, 7}, elems[4];
+    vis_ConnectNodesElem(c, 2, nodes, &num, elems);
+    EXPECT_EQ(std::vector<int>(elems, elems + num), (std::vector<int>{1, 2}));
+    int around[32];
+    vis_ConnectNodeNode(c, 1, &num, around);
+    EXPECT_EQ(num, 7);
+
+    // setting connectivity discards the kernel
+    const int e1[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    vis_ConnectSetElemNode(c, 1, e1);
+    vis_ConnectGetInteger(c, 1, &flag);
+    EXPECT_EQ(flag, 0);
+
+    // and the trimmed storage still grows
+    const int e3[8] = {9, 10, 11, 12, 1, 2, 3, 4};
+    vis_ConnectSetTopology(c, 3, SYS_SHAPE_HEXAHEDRON, 0, 0, 0);
+    vis_ConnectSetElemNode(c, 3, e3);
+    vis_ConnectKernel(c, 0);
+    vis_ConnectNumNodeElem(c, 1, &num);
+    EXPECT_EQ(num, 2);
+    int nix = 0, got[8];
+    vis_ConnectElemNode(c, 2, &nix, got);
+    EXPECT_EQ(got[7], 12);
+    vis_ConnectEnd(c);
+}
+
+TEST(KitConnect, CollapsedElementIsListedOnceAndBadNodesStopTheKernel)
+{
+    ReportCapture cap;
+    vis_Connect* c = vis_ConnectBegin();
+    int quad[4] = {1, 2, 3, 3};
+    float x[3] = {1, 1, 1};
+    for (int i = 1; i <= 4; i++)
+        vis_ConnectSetCoords(c, i, x);
+    vis_ConnectSetTopology(c, 1, SYS_SHAPE_QUADRILATERAL, 0, 0, 0);
+    vis_ConnectSetElemNode(c, 1, quad);
+    vis_ConnectKernel(c, 0);
+    int num = 0, elems[4];
+    vis_ConnectNodeElem(c, 3, &num, elems);
+    EXPECT_EQ(num, 1);
+
+    int bad[4] = {1, 2, 0, 4};
+    vis_ConnectSetTopology(c, 2, SYS_SHAPE_QUADRILATERAL, 0, 0, 0);
+    vis_ConnectSetElemNode(c, 2, bad);
+    vis_ConnectKernel(c, 0);
+    EXPECT_EQ(vis_ConnectError(c), SYS_ERROR_OPERATION);
+    EXPECT_EQ(cap.reports().back().text, "elem= 2, p->elnoix[2]= 0");
+    int flag = -1;
+    vis_ConnectGetInteger(c, 1, &flag);
+    EXPECT_EQ(flag, 0);
+    vis_ConnectEnd(c);
+}
+
+TEST(KitConnect, ExactFaceMatchParameter27)
+{
+    for (int exact : {0, 1})
+    {
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectSetParami(c, 27, exact);
+        int tri[3] = {1, 2, 3};
+        int tri2[3] = {1, 3, 9};
+        int hex[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+        int tet[4] = {1, 2, 3, 10};
+        vis_ConnectSetTopology(c, 1, SYS_SHAPE_TRIANGLE, 0, 0, 0);
+        vis_ConnectSetElemNode(c, 1, tri);
+        vis_ConnectSetTopology(c, 2, SYS_SHAPE_TRIANGLE, 0, 0, 0);
+        vis_ConnectSetElemNode(c, 2, tri2);
+        vis_ConnectSetTopology(c, 3, SYS_SHAPE_TETRAHEDRON, 0, 0, 0);
+        vis_ConnectSetElemNode(c, 3, tet);
+        // holds all three nodes, but not as one of its faces
+        vis_ConnectSetTopology(c, 4, SYS_SHAPE_HEXAHEDRON, 0, 0, 0);
+        vis_ConnectSetElemNode(c, 4, hex);
+        vis_ConnectKernel(c, 0);
+        int num = 0, elems[8];
+        vis_ConnectElemAdj(c, 3, 1, 1, &num, elems);
+        std::vector<int> got(elems, elems + num);
+        EXPECT_EQ(got, exact ? std::vector<int>{3} : (std::vector<int>{3, 4})) << exact;
+        // across the shared edge 1-3
+        vis_ConnectElemAdj(c, 2, 1, 3, &num, elems);
+        got.assign(elems, elems + num);
+        EXPECT_TRUE(std::find(got.begin(), got.end(), 2) != got.end());
+        vis_ConnectEnd(c);
+    }
+}
+
+TEST(KitConnect, AttachingATableThatLeadsBackToTheMeshIsRefused)
+{
+    ReportCapture cap;
+    vis_Connect* a = vis_ConnectBegin();
+    buildTwoHexes(a);
+    vis_GridFun* ga = vis_GridFunBegin();
+    vis_ConnectGridFun(a, ga);
+    vis_ConnectSetObject(a, VIS_GRIDFUN, ga);
+    EXPECT_EQ(vis_ConnectError(a), SYS_ERROR_OPERATION);
+    EXPECT_EQ(a->gridfun, nullptr);
+
+    // a over b over a
+    vis_Connect* b = vis_ConnectBegin();
+    vis_ConnectSetObject(b, VIS_GRIDFUN, ga);
+    EXPECT_EQ(vis_ConnectError(b), 0);
+    vis_GridFun* gb = vis_GridFunBegin();
+    vis_ConnectGridFun(b, gb);
+    vis_ConnectSetObject(a, VIS_GRIDFUN, gb);
+    EXPECT_EQ(vis_ConnectError(a), SYS_ERROR_OPERATION);
+    int ne = 0;
+    vis_ConnectNumber(a, SYS_ELEM, &ne);
+    EXPECT_EQ(ne, 2);
+
+    vis_ConnectSetObject(a, 1234, nullptr);
+    EXPECT_EQ(vis_ConnectError(a), SYS_ERROR_OBJECTTYPE);
+    EXPECT_EQ(cap.reports().back().text, "objecttype= 1234");
+    vis_ConnectEnd(b);
+    vis_GridFunEnd(gb);
+    vis_GridFunEnd(ga);
+    vis_ConnectEnd(a);
+}
+
+TEST(KitConnect, AssociationListsAndUserIds)
+{
+    ReportCapture cap;
+    vis_Connect* c = vis_ConnectBegin();
+    buildTwoHexes(c);
+    vis_ConnectSetElemAssoc(c, 5, 1, 5);
+    vis_ConnectAddElemAssoc(c, 5, 1, 6);
+    vis_ConnectAddElemAssoc(c, 5, 1, 7);
+    int num = 0, aids[4];
+    vis_ConnectAllElemAssoc(c, 5, 1, &num, aids);
+    EXPECT_EQ(std::vector<int>(aids, aids + num), (std::vector<int>{5, 7, 6}));
+    vis_ConnectNumElemAssoc(c, 5, 1, &num);
+    EXPECT_EQ(num, 3);
+    vis_ConnectDelElemAssoc(c, 5, 1);
+    vis_ConnectNumElemAssoc(c, 5, 1, &num);
+    EXPECT_EQ(num, 1);
+
+    // element user ids without a table are the indices
+    int e2 = 2, uid = 0;
+    vis_ConnectElemAssoc(c, 10, 1, &e2, &uid);
+    EXPECT_EQ(uid, 2);
+    vis_ConnectSetElemAssoc(c, 10, 2, 4000);
+    vis_ConnectElemAssoc(c, 10, 1, &e2, &uid);
+    EXPECT_EQ(uid, 4000);
+    int index = 0;
+    vis_ConnectElemIndex(c, 4000, &index);
+    EXPECT_EQ(index, 2);
+
+    // a node user id is single-valued and never negative
+    vis_ConnectAddNodeAssoc(c, 10, 3, 555);
+    vis_ConnectNumNodeAssoc(c, 10, 3, &num);
+    EXPECT_EQ(num, 1);
+    vis_ConnectSetNodeAssoc(c, 10, 3, -1);
+    EXPECT_EQ(vis_ConnectError(c), SYS_ERROR_VALUE);
+    EXPECT_EQ(cap.reports().back().text, "aid= -1");
+    vis_ConnectNodeIndex(c, 555, &index);
+    EXPECT_EQ(index, 3);
+    vis_ConnectSetNodeAssoc(c, 10, 4, 777); // kept current in the translation
+    vis_ConnectNodeIndex(c, 777, &index);
+    EXPECT_EQ(index, 4);
+
+    vis_ConnectSetNodeAssoc(c, 45, 1, 1);
+    EXPECT_EQ(vis_ConnectError(c), SYS_ERROR_ENUM);
+    EXPECT_EQ(cap.reports().back().text, "type= 45");
+    vis_ConnectSetElemAssoc(c, 1, 0, 1);
+    EXPECT_EQ(cap.reports().back().text, "index= 0");
+    vis_ConnectEnd(c);
+}
+
+TEST(KitConnect, DimensionFollowsTheElementsUntilSet)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectSetTopology(c, 1, SYS_SHAPE_TRIANGLE, 0, 0, 0);
+    int ndim = 0;
+    vis_ConnectGetDimension(c, &ndim);
+    EXPECT_EQ(ndim, 3);
+    vis_ConnectSetDimension(c, 2);
+    vis_ConnectGetDimension(c, &ndim);
+    EXPECT_EQ(ndim, 2);
+    vis_ConnectEnd(c);
+}
+
+TEST(KitConnect, PartNamesKeepTheirOrderAndLength)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    std::string longname(100, 'x');
+    vis_ConnectSetPartName(c, 9, longname.c_str());
+    vis_ConnectSetPartName(c, 4, "four");
+    vis_ConnectSetPartName(c, 9, "nine");
+    char name[81];
+    int num = 0, id = 0;
+    vis_ConnectNumPartName(c, &num);
+    EXPECT_EQ(num, 2);
+    vis_ConnectNthPartName(c, 1, &id, name);
+    EXPECT_EQ(id, 9);
+    EXPECT_STREQ(name, "nine");
+    vis_ConnectSetPartName(c, 5, longname.c_str());
+    vis_ConnectPartName(c, 5, name);
+    EXPECT_EQ(std::string(name), std::string(80, 'x'));
+    vis_ConnectPartName(c, 6, name);
+    EXPECT_STREQ(name, "");
+    vis_ConnectEnd(c);
+}
+
+} // namespace test_connect
+
+namespace test_connect
+{
+// A mesh that only answers through a table owns no element storage: its
+// entity queries must still have room for the other mesh's node lists.
+TEST(KitConnect, AttachedMeshAnswersEntityQueriesOfLargeElements)
+{
+    vis_Connect* a = vis_ConnectBegin();
+    std::vector<int> cube = cubeLoops();
+    vis_ConnectSetTopology(a, 1, SYS_SHAPE_POLYHEDRON, 30, 0, 0);
+    vis_ConnectSetElemNode(a, 1, cube.data());
+    const int hex[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    vis_ConnectSetTopology(a, 2, SYS_SHAPE_HEXAHEDRON, 0, 0, 0);
+    vis_ConnectSetElemNode(a, 2, hex);
+    vis_ConnectSetParami(a, 27, 1);
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_ConnectGridFun(a, gf);
+    vis_Connect* b = vis_ConnectBegin();
+    vis_ConnectSetObject(b, VIS_GRIDFUN, gf);
+    vis_ConnectSetParami(b, 27, 1);
+
+    int n = 0, ix[32];
+    vis_ConnectElemCon(b, 4, 1, 0, &n, ix);
+    EXPECT_EQ(n, 30);
+    vis_ConnectElemCon(b, 3, 1, 6, &n, ix);
+    EXPECT_EQ(std::vector<int>(ix, ix + n), (std::vector<int>{4, 1, 5, 8, 4}));
+    int s, mi, mj;
+    vis_ConnectElemTopo(b, 3, 1, 2, &s, &mi, &mj);
+    EXPECT_EQ(s, SYS_SHAPE_POLYGON);
+    EXPECT_EQ(mi, 5);
+    int pair[2] = {6, 7}, no = -1;
+    vis_ConnectElemEdgeNo(b, pair, 2, &no);
+    EXPECT_GE(no, 0);
+    vis_ConnectKernel(b, 0);
+    int num = 0, elems[4];
+    for (int f = 1; f <= 6; f++)
+    {
+        vis_ConnectElemAdj(b, 3, 2, f, &num, elems);
+        EXPECT_EQ(num, 1) << f; // every hexahedron face is a face of the cube
+    }
+    vis_ConnectEnd(b);
+    vis_GridFunEnd(gf);
+    vis_ConnectEnd(a);
+}
+} // namespace test_connect

@@ -1,0 +1,3855 @@
+#include "vis_connect.h"
+
+#include "vis_assoc.h"
+#include "vis_chash.h"
+#include "vis_gridfun.h"
+#include "vis_idtran.h"
+#include "vis_shape.h"
+#include "vis_state.h"
+#include "vsy_bitvec.h"
+#include "vsy_cvect.h"
+#include "vsy_heap.h"
+#include "vut_err.h"
+#include "vut_mem.h"
+
+#include <limits.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace vis_connectimpl
+{
+/* the kit's free reports a null block; absent arrays are routine here */
+void vis_release(void* p)
+{
+    if (p)
+        vut_freeMem(p);
+}
+
+const int BLOCKSHIFT = 16;
+const int BLOCKSIZE = 1 << BLOCKSHIFT;
+/* a polygon edge table and a polyhedron's 16-bit face positions bound these */
+const int MAXPOLYEDGE = 4096;
+const int MAXPOLYFACE = 32767;
+const int MAXPOLYLENGTH = 32767;
+
+void fail(vis_Connect* c, const char* name, int code, const char* text)
+{
+    c->ierr = code;
+    vut_reportError(name, code, text);
+}
+
+void failInt(vis_Connect* c, const char* name, int code, const char* fmt, int v)
+{
+    char msg[80];
+    snprintf(msg, sizeof msg, fmt, v);
+    fail(c, name, code, msg);
+}
+
+/* Queries report a bad argument but leave the mesh's code alone. */
+void noteInt(const char* name, int code, const char* fmt, int v)
+{
+    char msg[80];
+    snprintf(msg, sizeof msg, fmt, v);
+    vut_reportError(name, code, msg);
+}
+
+void noteInt2(const char* name, int code, const char* fmt, int v1, int v2)
+{
+    char msg[80];
+    snprintf(msg, sizeof msg, fmt, v1, v2);
+    vut_reportError(name, code, msg);
+}
+
+void* slot(vis_Connect* c, int k)
+{
+    return c->gridfun ? (void*)c->gridfun->fn[k] : NULL;
+}
+
+template <class T> bool resize(T** p, int64_t n)
+{
+    T* q = (T*)vut_reallocMem(*p, (uint64_t)(n > 0 ? n : 1) * sizeof(T));
+    if (!q)
+        return false;
+    *p = q;
+    return true;
+}
+
+template <class T> T* allocZero(int64_t n)
+{
+    T* p = (T*)vut_mallocMem((uint64_t)(n > 0 ? n : 1) * sizeof(T));
+    if (p)
+        memset(p, 0, (size_t)(n > 0 ? n : 1) * sizeof(T));
+    return p;
+}
+
+/* the kit's growth rule for a request of n places above capacity cap */
+int grownCapacity(int cap, int n)
+{
+    int64_t m = n > 10000 ? n : 10000;
+    int64_t g = 2 * m < m + 50000 ? 2 * m : m + 50000;
+    int64_t t = (int64_t)(1.1 * cap);
+    if (t > g)
+        g = t;
+    if (g < n)
+        g = n;
+    return g > INT_MAX ? INT_MAX : (int)g;
+}
+
+void freeKernel(vis_Connect* c)
+{
+    vis_release(c->nodeelem);
+    vis_release(c->nodeelempntr);
+    vis_release(c->nodeelemsize);
+    vis_release(c->polyface);
+    vis_release(c->polyfacepntr);
+    c->nodeelem = NULL;
+    c->nodeelempntr = NULL;
+    c->nodeelemsize = NULL;
+    c->polyface = NULL;
+    c->polyfacepntr = NULL;
+    c->kernnode = 0;
+    c->maxnodeelem = 0;
+}
+
+void freeNodeUse(vis_Connect* c)
+{
+    vsy_BitVecEnd(c->nodeuse);
+    vsy_HeapIndEnd(c->nodefree);
+    c->nodeuse = NULL;
+    c->nodefree = NULL;
+}
+
+void freeDynamic(vis_Connect* c)
+{
+    freeNodeUse(c);
+    if (c->elemuse)
+        vsy_BitVecEnd(c->elemuse);
+    if (c->elemfree)
+        vsy_HeapIndEnd(c->elemfree);
+    if (c->elemnode)
+        vsy_CVectEnd(c->elemnode);
+    if (c->nodeelemv)
+        vsy_CVectEnd(c->nodeelemv);
+    c->elemuse = NULL;
+    c->elemfree = NULL;
+    c->elemnode = NULL;
+    c->nodeelemv = NULL;
+}
+
+/* in the dynamic mode a node is in use once it has coordinates */
+void markNode(vis_Connect* c, int id)
+{
+    if (c->mode != 1)
+        return;
+    if (!c->nodeuse)
+    {
+        c->nodeuse = vsy_BitVecBegin();
+        vsy_BitVecDef(c->nodeuse, 10);
+        c->nodefree = vsy_HeapIndBegin();
+        vsy_HeapIndDef(c->nodefree, 10, 0);
+    }
+    vsy_BitVecSet(c->nodeuse, id, 1);
+}
+
+void clear(vis_Connect* c)
+{
+    freeKernel(c);
+    vis_release(c->elemshap);
+    vis_release(c->elemmaxi);
+    vis_release(c->elemmaxj);
+    vis_release(c->elemmaxk);
+    vis_release(c->elnosize);
+    vis_release(c->elempos);
+    for (int b = 0; b < c->numblk; b++)
+        vis_release(c->elnoix[b]);
+    vis_release(c->elnoix);
+    vis_release(c->blkcap);
+    vis_release(c->blklng);
+    vis_release(c->blkstart);
+    c->elemshap = NULL;
+    c->elemmaxi = NULL;
+    c->elemmaxj = NULL;
+    c->elemmaxk = NULL;
+    c->elnosize = NULL;
+    c->elempos = NULL;
+    c->elnoix = NULL;
+    c->blkcap = NULL;
+    c->blklng = NULL;
+    c->blkstart = NULL;
+    c->numblk = 0;
+    c->totcap = 0;
+    c->totlng = 0;
+    for (int b = 0; b < c->numcblk; b++)
+    {
+        if (c->coords)
+            vis_release(c->coords[b]);
+        if (c->coordd)
+            vis_release(c->coordd[b]);
+    }
+    vis_release(c->coords);
+    vis_release(c->coordd);
+    c->coords = NULL;
+    c->coordd = NULL;
+    c->numcblk = 0;
+    vis_release(c->eipsize);
+    vis_release(c->eipind);
+    c->eipsize = NULL;
+    c->eipind = NULL;
+    c->eipvalid = 0;
+    c->lngeip = 0;
+    vis_release(c->work1);
+    vis_release(c->work2);
+    c->work1 = NULL;
+    c->work2 = NULL;
+    c->workcap = 0;
+    for (int t = 0; t < 45; t++)
+    {
+        vis_AssocEnd(c->nodeassoc[t]);
+        vis_AssocEnd(c->elemassoc[t]);
+        vis_CHashEnd(c->edgeassoc[t]);
+        vis_CHashEnd(c->faceassoc[t]);
+        c->nodeassoc[t] = NULL;
+        c->elemassoc[t] = NULL;
+        c->edgeassoc[t] = NULL;
+        c->faceassoc[t] = NULL;
+    }
+    freeDynamic(c);
+    c->gennode = 1;
+    c->genelem = 1;
+    c->numelem = 0;
+    c->numface = 0;
+    c->numedge = 0;
+    c->numnode = 0;
+    c->maxelemnode = 0;
+    c->maxnodeelem = 0;
+    c->nodecap = 0;
+}
+
+/* Takes over a table's pending error as the mesh's. */
+void takeAssocError(vis_Connect* c, vis_Assoc* a)
+{
+    int e = vis_AssocError(a);
+    if (e)
+        c->ierr = e;
+}
+
+vis_Assoc* assocTable(vis_Connect*, vis_Assoc** tab, int type)
+{
+    if (!tab[type])
+        tab[type] = vis_AssocBegin();
+    return tab[type];
+}
+
+void setNodeZero(vis_Connect* c, int id)
+{
+    vis_Assoc* a = assocTable(c, c->nodeassoc, 0);
+    vis_AssocSet(a, id, 1);
+    takeAssocError(c, a);
+}
+
+/* ---- coordinates ---- */
+
+bool hasCoords(const vis_Connect* c)
+{
+    return c->pre == 2 ? c->coords != NULL : c->coordd != NULL;
+}
+
+bool allocBlockTable(vis_Connect* c, int nblk)
+{
+    if (c->pre == 2)
+    {
+        c->coords = allocZero<float*>(nblk);
+        return c->coords != NULL;
+    }
+    c->coordd = allocZero<double*>(nblk);
+    return c->coordd != NULL;
+}
+
+bool allocBlock(vis_Connect* c, int b, bool zero)
+{
+    uint64_t n = 3 * (uint64_t)c->csize;
+    if (c->pre == 2)
+    {
+        c->coords[b] = zero ? allocZero<float>((int64_t)n) : (float*)vut_mallocMem(n * sizeof(float));
+        return c->coords[b] != NULL;
+    }
+    c->coordd[b] = zero ? allocZero<double>((int64_t)n) : (double*)vut_mallocMem(n * sizeof(double));
+    return c->coordd[b] != NULL;
+}
+
+bool growCoords(vis_Connect* c, int id)
+{
+    if (c->cshift < 16)
+    {
+        int s = c->cshift;
+        while (((id - 1) >> s) != 0 && s < 16)
+            s++;
+        int newsize = 1 << s;
+        uint64_t oldn = 3 * (uint64_t)c->csize, newn = 3 * (uint64_t)newsize;
+        bool ok = c->pre == 2 ? resize(&c->coords[0], (int64_t)newn) : resize(&c->coordd[0], (int64_t)newn);
+        if (!ok)
+        {
+            fail(c, "vis_Connect_ResizeCoords", SYS_ERROR_MEMORY, "");
+            return false;
+        }
+        if (c->pre == 2)
+            memset(c->coords[0] + oldn, 0, (newn - oldn) * sizeof(float));
+        else
+            memset(c->coordd[0] + oldn, 0, (newn - oldn) * sizeof(double));
+        c->cshift = s;
+        c->csize = newsize;
+        c->nodecap = newsize;
+    }
+    int k = (id - 1) >> c->cshift;
+    if (k < c->numcblk)
+        return true;
+    bool ok = c->pre == 2 ? resize(&c->coords, k + 1) : resize(&c->coordd, k + 1);
+    if (!ok)
+    {
+        fail(c, "vis_Connect_ReallocCoords", SYS_ERROR_MEMORY, "");
+        return false;
+    }
+    for (int b = c->numcblk; b <= k; b++)
+    {
+        if (!allocBlock(c, b, true))
+        {
+            c->numcblk = b;
+            c->nodecap = b * c->csize;
+            fail(c, "vis_Connect_ReallocCoords", SYS_ERROR_MEMORY, "");
+            return false;
+        }
+    }
+    c->numcblk = k + 1;
+    c->nodecap = (k + 1) * c->csize;
+    return true;
+}
+
+/* nodes past the capacity or without storage read as the origin */
+void readNode(const vis_Connect* c, int id, double x[3])
+{
+    x[0] = x[1] = x[2] = 0.;
+    if (!hasCoords(c) || id > c->nodecap)
+        return;
+    int b = (id - 1) >> c->cshift;
+    int p = 3 * ((id - 1) - (b << c->cshift));
+    for (int j = 0; j < 3; j++)
+        x[j] = c->pre == 2 ? (double)c->coords[b][p + j] : c->coordd[b][p + j];
+}
+
+bool nodeListOk(vis_Connect* c, int nix, const int* ix, const char* name)
+{
+    if (nix < 1)
+    {
+        noteInt(name, SYS_ERROR_VALUE, "nix= %d", nix);
+        return false;
+    }
+    for (int i = 0; i < nix; i++)
+    {
+        if (ix[i] < 1 || ix[i] > c->numnode)
+        {
+            noteInt2(name, SYS_ERROR_VALUE, "ix[%d]= %d", i, ix[i]);
+            return false;
+        }
+    }
+    return true;
+}
+
+/* ---- elements ---- */
+
+bool elemOk(vis_Connect* c, int id, const char* name)
+{
+    if (id >= 1 && id <= c->numelem)
+        return true;
+    noteInt(name, SYS_ERROR_VALUE, "id= %d", id);
+    return false;
+}
+
+int zeroValue(int shape, int ndim)
+{
+    switch (shape)
+    {
+    case SYS_SHAPE_POINT:
+        return 13;
+    case SYS_SHAPE_LINE:
+        return ndim == 2 ? 2 : 4;
+    case SYS_SHAPE_TRIANGLE:
+    case SYS_SHAPE_QUADRILATERAL:
+    case SYS_SHAPE_POLYGON:
+        return ndim == 2 ? 1 : 2;
+    default:
+        return 1;
+    }
+}
+
+bool growWork(vis_Connect* c)
+{
+    if (c->maxelemnode > c->workcap)
+    {
+        int cap = c->maxelemnode + 100;
+        if (!resize(&c->work1, cap) || !resize(&c->work2, cap))
+            return false;
+        c->workcap = cap;
+    }
+    if (c->maxelemnode > c->bufcap)
+    {
+        if (!resize(&c->buf, c->maxelemnode))
+            return false;
+        c->bufcap = c->maxelemnode;
+    }
+    return true;
+}
+
+bool growElemArrays(vis_Connect* c, int index)
+{
+    int old = c->elemcap;
+    int cap = grownCapacity(old, index);
+    if (!resize(&c->elemshap, (int64_t)cap + 1) || !resize(&c->elnosize, (int64_t)cap + 1) ||
+        (c->eipsize && !resize(&c->eipsize, (int64_t)cap + 1)) ||
+        (c->elemmaxi && !resize(&c->elemmaxi, (int64_t)cap + 1)) ||
+        (c->elemmaxj && !resize(&c->elemmaxj, (int64_t)cap + 1)) ||
+        (c->elemmaxk && !resize(&c->elemmaxk, (int64_t)cap + 1)) ||
+        !resize(&c->elempos, (int64_t)cap + 2))
+        return false;
+    memset(c->elemshap + old + 1, -1, (size_t)(cap - old));
+    memset(c->elnosize + old + 1, 0, sizeof(int) * (size_t)(cap - old));
+    if (c->eipsize)
+        memset(c->eipsize + old + 1, 0, sizeof(int) * (size_t)(cap - old));
+    if (c->elemmaxi)
+        memset(c->elemmaxi + old + 1, 0, sizeof(int) * (size_t)(cap - old));
+    if (c->elemmaxj)
+        memset(c->elemmaxj + old + 1, 0, sizeof(int) * (size_t)(cap - old));
+    if (c->elemmaxk)
+        memset(c->elemmaxk + old + 1, 0, sizeof(short) * (size_t)(cap - old));
+    memset(c->elempos + old + 2, 0, sizeof(int) * (size_t)(cap - old));
+    c->elemcap = cap;
+    return true;
+}
+
+bool makeElemArrays(vis_Connect* c)
+{
+    int cap = c->elemcap;
+    c->elemshap = (signed char*)vut_mallocMem((uint64_t)cap + 1);
+    if (!c->elemshap)
+    {
+        fail(c, "vis_ConnectSetTopology", SYS_ERROR_MEMORY, "Malloc elemshap");
+        return false;
+    }
+    memset(c->elemshap, -1, (size_t)cap + 1);
+    c->elempos = allocZero<int>((int64_t)cap + 2);
+    c->elnoix = allocZero<int*>(1);
+    c->blklng = allocZero<int>(1);
+    c->blkcap = allocZero<int>(1);
+    c->blkstart = allocZero<int64_t>(2);
+    c->elnosize = allocZero<int>((int64_t)cap + 1);
+    if (!c->elempos || !c->elnoix || !c->blklng || !c->blkcap || !c->blkstart || !c->elnosize)
+    {
+        fail(c, "vis_ConnectSetTopology", SYS_ERROR_MEMORY, "Malloc elnosize");
+        return false;
+    }
+    c->blkcap[0] = 1;
+    c->numblk = 0;
+    c->totcap = 0;
+    c->totlng = 0;
+    return true;
+}
+
+template <class T> bool makeOrder(vis_Connect* c, T** p, const char* text)
+{
+    if (*p)
+        return true;
+    *p = allocZero<T>((int64_t)c->elemcap + 1);
+    if (!*p)
+    {
+        fail(c, "vis_ConnectSetTopology", SYS_ERROR_MEMORY, text);
+        return false;
+    }
+    return true;
+}
+
+bool ensureBlockRoom(vis_Connect* c, int b, int need)
+{
+    if (need <= c->blkcap[b])
+        return true;
+    int cap = grownCapacity(c->blkcap[b], need);
+    if (!resize(&c->elnoix[b], cap))
+    {
+        fail(c, "vis_Connect_ReallocElemNode", SYS_ERROR_MEMORY, "");
+        return false;
+    }
+    memset(c->elnoix[b] + c->blkcap[b], 0, sizeof(int) * (size_t)(cap - c->blkcap[b]));
+    c->totcap += cap - c->blkcap[b];
+    c->blkcap[b] = cap;
+    return true;
+}
+
+/* appends n places for a new element at the end of the static storage */
+bool appendElem(vis_Connect* c, int index, int n)
+{
+    int b = (index - 1) >> BLOCKSHIFT;
+    if (((index - 1) & (BLOCKSIZE - 1)) == 0)
+    {
+        if (!resize(&c->elnoix, b + 1) || !resize(&c->blklng, b + 1) || !resize(&c->blkcap, b + 1) ||
+            !resize(&c->blkstart, b + 2))
+        {
+            fail(c, "vis_Connect_ReallocElemNode", SYS_ERROR_MEMORY, "");
+            return false;
+        }
+        if (b > 0)
+        {
+            /* a finished block keeps only what it holds */
+            int l = c->blklng[b - 1];
+            if (l > 0 && l < c->blkcap[b - 1] && resize(&c->elnoix[b - 1], l))
+            {
+                c->totcap -= c->blkcap[b - 1] - l;
+                c->blkcap[b - 1] = l;
+            }
+        }
+        c->elnoix[b] = n > 0 ? allocZero<int>(n) : NULL;
+        if (n > 0 && !c->elnoix[b])
+        {
+            fail(c, "vis_Connect_ReallocElemNode", SYS_ERROR_MEMORY, "");
+            return false;
+        }
+        c->blklng[b] = n;
+        c->blkcap[b] = n;
+        c->totcap += n;
+        c->blkstart[b + 1] = c->blkstart[b];
+        c->numblk = b + 1;
+        c->elempos[index] = 0;
+    }
+    else
+    {
+        if (!ensureBlockRoom(c, b, c->blklng[b] + n))
+            return false;
+        c->elempos[index] = c->blklng[b];
+        c->blklng[b] += n;
+    }
+    for (int k = b + 1; k <= c->numblk; k++)
+        c->blkstart[k] += n;
+    c->totlng += n;
+    return true;
+}
+
+/* changes a defined element's node count in place, moving the rest of
+   its block */
+bool resizeElem(vis_Connect* c, int index, int n)
+{
+    int old = c->elnosize[index];
+    int d = n - old;
+    if (d == 0)
+        return true;
+    int b = (index - 1) >> BLOCKSHIFT;
+    if (!ensureBlockRoom(c, b, c->blklng[b] + d))
+        return false;
+    int pos = c->elempos[index];
+    int tail = c->blklng[b] - (pos + old);
+    if (tail > 0)
+        memmove(c->elnoix[b] + pos + n, c->elnoix[b] + pos + old, sizeof(int) * (size_t)tail);
+    if (d > 0)
+        memset(c->elnoix[b] + pos + old, 0, sizeof(int) * (size_t)d);
+    int last = (b + 1) << BLOCKSHIFT;
+    if (last > c->numelem)
+        last = c->numelem;
+    for (int e = index + 1; e <= last; e++)
+        c->elempos[e] += d;
+    c->blklng[b] += d;
+    for (int k = b + 1; k <= c->numblk; k++)
+        c->blkstart[k] += d;
+    c->totlng += d;
+    return true;
+}
+
+int* elemStore(vis_Connect* c, int id)
+{
+    int b = (id - 1) >> BLOCKSHIFT;
+    return c->elnoix[b] ? c->elnoix[b] + c->elempos[id] : NULL;
+}
+
+/* Loop analysis of a polygon or polyhedron: counts its distinct edges and
+   faces; the n-th distinct edge's start goes to *edgestart when asked. */
+int polyWalk(const int* p, int L, int* nedge, int* nface, int wantedge, int* edgestart,
+             int* starts)
+{
+    int f = 0, open = 0, ne = 0, nf = 0;
+    for (int j = 0; j < L; j++)
+    {
+        if (!open)
+        {
+            f = p[j];
+            open = 1;
+            nf++;
+            continue;
+        }
+        if (p[j] == f)
+            open = 0;
+        int a = -1;
+        for (int e = 0; e < ne; e++)
+        {
+            int s = starts[e];
+            if (s >= 0 && p[s] == p[j] && p[s + 1] == p[j - 1])
+            {
+                a = e;
+                break;
+            }
+        }
+        if (a >= 0)
+        {
+            /* an edge is shared by two faces at most */
+            starts[a] = -1 - starts[a];
+            continue;
+        }
+        if (ne >= MAXPOLYEDGE)
+            return -2;
+        starts[ne++] = j - 1;
+        if (ne == wantedge && edgestart)
+            *edgestart = j - 1;
+    }
+    *nedge = ne;
+    *nface = nf;
+    return open ? -1 : 0;
+}
+
+bool polyAnalyse(vis_Connect* c, int id, int n, const int* ix)
+{
+    if (c->elemmaxj[id] != 0)
+        return true;
+    if (ix)
+        for (int i = 0; i < n; i++)
+            if (ix[i] < 1)
+                return true;
+    int L = c->elnosize[id];
+    std::vector<int> list((size_t)L + 1);
+    int got = 0;
+    vis_ConnectElemNode(c, id, &got, list.data());
+    const int* p = list.data();
+    int starts[MAXPOLYEDGE];
+    int ne = 0, nf = 0;
+    int r = polyWalk(p, L, &ne, &nf, 0, NULL, starts);
+    if (r == -1)
+    {
+        fail(c, "vis_Connect_Poly", SYS_ERROR_VALUE, "unclosed face");
+        return false;
+    }
+    if (r == -2 || nf > MAXPOLYFACE)
+    {
+        char msg[80];
+        snprintf(msg, sizeof msg, "maxi= %d, maxj= %d, maxk= %d", L, r == -2 ? MAXPOLYEDGE + 1 : ne, nf);
+        fail(c, "vis_Connect_Poly", SYS_ERROR_VALUE, msg);
+        return false;
+    }
+    c->elemmaxi[id] = L;
+    c->elemmaxj[id] = ne;
+    c->elemmaxk[id] = (short)nf;
+    return true;
+}
+
+/* 0-based start and length of face no (1..) of a polyhedron list */
+bool polyFace(const int* p, int L, int no, int* start, int* len)
+{
+    int f = 0, open = 0, nf = 0, s = 0;
+    for (int j = 0; j < L; j++)
+    {
+        if (!open)
+        {
+            f = p[j];
+            open = 1;
+            s = j;
+            nf++;
+            continue;
+        }
+        if (p[j] == f)
+        {
+            open = 0;
+            if (nf == no)
+            {
+                *start = s;
+                *len = j - s + 1;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+/* 0-based positions of the two nodes of distinct edge no of a poly list */
+bool polyEdge(const int* p, int L, int no, int pos[2])
+{
+    int starts[MAXPOLYEDGE];
+    int ne = 0, nf = 0, s = -1;
+    if (polyWalk(p, L, &ne, &nf, no, &s, starts) == -2 || s < 0)
+        return false;
+    pos[0] = s;
+    pos[1] = s + 1;
+    return true;
+}
+
+bool prepWork(vis_Connect* c);
+
+/* room for one element's node list, also when a table answers for the
+   mesh (its own counts are then 0) */
+size_t listCap(vis_Connect* c)
+{
+    prepWork(c);
+    int m = c->workcap > c->maxelemnode ? c->workcap : c->maxelemnode;
+    return (size_t)m + 1;
+}
+
+/* Positions (0-based) of entity no of type 2, 3 or 4 of element id; kind 0
+   all nodes, 1 corners. Returns false for a missing entity. */
+bool entityPositions(vis_Connect* c, int type, int id, int no, int kind, int* n, int* pos)
+{
+    int shape = -1, maxi, maxj, maxk;
+    *n = 0;
+    if (!prepWork(c))
+        return false;
+    vis_ConnectTopology(c, id, &shape, &maxi, &maxj, &maxk);
+    if (shape < 0)
+        return false;
+    int num = 0;
+    vis_ElemNodeNum(shape, maxi, maxj, maxk, &num);
+    bool poly = shape == SYS_SHAPE_POLYGON || shape == SYS_SHAPE_POLYHEDRON;
+    if (type == 4)
+    {
+        if (kind == 0 || poly)
+        {
+            int m = kind == 0 ? num : maxi;
+            if (poly && kind == 1)
+            {
+                /* distinct corner nodes in order of appearance */
+                int nn = 0;
+                vis_ConnectElemNode(c, id, &nn, c->work2);
+                int k = 0;
+                for (int i = 0; i < nn; i++)
+                {
+                    bool seen = false;
+                    for (int j = 0; j < k && !seen; j++)
+                        seen = c->work2[pos[j]] == c->work2[i];
+                    if (!seen)
+                        pos[k++] = i;
+                }
+                *n = k;
+                return true;
+            }
+            for (int i = 0; i < m; i++)
+                pos[i] = i;
+            *n = m;
+            return true;
+        }
+        vis_ShapeCornerNum(shape, 0, n);
+        vis_ElemCornerNodes(shape, maxi, maxj, maxk, pos);
+        return true;
+    }
+    int ne = 0, nf = 0;
+    vis_ConnectElemNum(c, 2, id, &ne);
+    vis_ConnectElemNum(c, 3, id, &nf);
+    if (type == 3)
+    {
+        if (no < 1 || no > nf)
+            return false;
+        if (shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL || shape == SYS_SHAPE_POLYGON)
+        {
+            if (kind == 1 && !poly)
+            {
+                vis_ShapeCornerNum(shape, 0, n);
+                vis_ElemCornerNodes(shape, maxi, maxj, maxk, pos);
+                return true;
+            }
+            int m = kind == 1 ? maxi - 1 : num;
+            for (int i = 0; i < m; i++)
+                pos[i] = i;
+            *n = m;
+            return true;
+        }
+        if (shape == SYS_SHAPE_POLYHEDRON)
+        {
+            int nn = 0, s = 0, l = 0;
+            vis_ConnectElemNode(c, id, &nn, c->work2);
+            if (!polyFace(c->work2, nn, no, &s, &l))
+                return false;
+            int m = kind == 1 ? l - 1 : l;
+            for (int i = 0; i < m; i++)
+                pos[i] = s + i;
+            *n = m;
+            return true;
+        }
+        if (kind == 1)
+            vis_ElemFaceCorners(shape, maxi, maxj, maxk, no - 1, n, pos);
+        else
+            vis_ElemFaceNodes(shape, maxi, maxj, maxk, no - 1, n, pos);
+        return true;
+    }
+    if (type == 2)
+    {
+        if (no < 1 || no > ne)
+        {
+            if (poly)
+                noteInt2("vis_ConnectElemCon", SYS_ERROR_VALUE, "id= %d, no= %d", id, no);
+            return false;
+        }
+        if (shape == SYS_SHAPE_LINE)
+        {
+            if (kind == 1)
+            {
+                pos[0] = 0;
+                pos[1] = 1;
+                *n = 2;
+                return true;
+            }
+            for (int i = 0; i < num; i++)
+                pos[i] = i;
+            *n = num;
+            return true;
+        }
+        if (poly)
+        {
+            int nn = 0;
+            vis_ConnectElemNode(c, id, &nn, c->work2);
+            if (!polyEdge(c->work2, nn, no, pos))
+                return false;
+            *n = 2;
+            return true;
+        }
+        if (kind == 1)
+        {
+            vis_ElemEdgeCorners(shape, maxi, maxj, maxk, no - 1, pos);
+            *n = 2;
+        }
+        else
+            vis_ElemEdgeNodes(shape, maxi, maxj, maxk, no - 1, n, pos);
+        return true;
+    }
+    return false;
+}
+
+bool hasKernel(const vis_Connect* c)
+{
+    return c->nodeelem != NULL;
+}
+
+/* node-to-element queries work from the kernel or the dynamic lists */
+bool adjReady(const vis_Connect* c)
+{
+    return c->mode == 1 ? c->nodeelemv != NULL : c->nodeelem != NULL;
+}
+
+int adjBound(const vis_Connect* c)
+{
+    return c->mode == 1 ? c->numnode : c->kernnode;
+}
+
+/* the dynamic lists are copied out into tmp */
+void nodeList(const vis_Connect* c, int k, int* n, const int** list, std::vector<int>& tmp)
+{
+    if (c->mode == 1)
+    {
+        int m = 0;
+        vsy_CVectNum(c->nodeelemv, k, &m);
+        tmp.resize((size_t)m + 1);
+        if (m > 0)
+            vsy_CVectGetN(c->nodeelemv, k, m, tmp.data());
+        *n = m;
+        *list = tmp.data();
+        return;
+    }
+    *n = c->nodeelemsize[k];
+    *list = c->nodeelem + c->nodeelempntr[k];
+}
+
+bool inList(const vis_Connect* c, int k, int e)
+{
+    int n;
+    const int* l;
+    std::vector<int> tmp;
+    nodeList(c, k, &n, &l, tmp);
+    int lo = 0, hi = n - 1;
+    while (lo <= hi)
+    {
+        int mid = (lo + hi) / 2;
+        if (l[mid] == e)
+            return true;
+        if (l[mid] < e)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    return false;
+}
+
+/* element e has a face whose corners are exactly the k nodes nodes[] */
+bool exactFace(vis_Connect* c, int e, int k, const int* nodes)
+{
+    int nf = 0;
+    vis_ConnectElemNum(c, 3, e, &nf);
+    std::vector<int> con(listCap(c)), fpos(listCap(c));
+    int nn = 0;
+    vis_ConnectElemNode(c, e, &nn, con.data());
+    for (int f = 1; f <= nf; f++)
+    {
+        int m = 0;
+        if (!entityPositions(c, 3, e, f, 1, &m, fpos.data()) || m != k)
+            continue;
+        bool all = true;
+        for (int i = 0; i < m && all; i++)
+        {
+            bool found = false;
+            for (int j = 0; j < k && !found; j++)
+                found = con[(size_t)fpos[i]] == nodes[j];
+            all = found;
+        }
+        if (all)
+            return true;
+    }
+    return false;
+}
+} // namespace vis_connectimpl
+
+using namespace vis_connectimpl;
+
+/* ---- life cycle ---- */
+
+vis_Connect* vis_ConnectBegin(void)
+{
+    vis_Connect* c = (vis_Connect*)vut_mallocMem(sizeof(vis_Connect));
+    vis_ConnectInit(c);
+    return c;
+}
+
+void vis_ConnectInit(vis_Connect* c)
+{
+    if (!c)
+    {
+        vut_reportError("Connect", SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
+    memset(c, 0, sizeof *c);
+    c->pre = 2;
+    c->tolerance = 0.0001f;
+    c->arclength = 1.0f;
+    c->cshift = 5;
+    c->csize = 32;
+    c->normal[2] = 1.;
+    c->bufcap = 64;
+    c->buf = allocZero<int>(64);
+    vis_ConnectDef(c, 0, 0);
+}
+
+void vis_ConnectTerm(vis_Connect* c)
+{
+    clear(c);
+    vis_release(c->partids);
+    vis_release(c->partnames);
+    vis_release(c->ijkids);
+    vis_release(c->ijks);
+    c->partids = NULL;
+    c->partnames = NULL;
+    c->ijkids = NULL;
+    c->ijks = NULL;
+    c->numpart = c->partcap = c->numijk = c->ijkcap = 0;
+    vis_IdTranEnd(c->nodetran);
+    vis_IdTranEnd(c->elemtran);
+    c->nodetran = NULL;
+    c->elemtran = NULL;
+    vis_release(c->buf);
+    c->buf = NULL;
+    c->bufcap = 0;
+    vis_GridFunEnd(c->owngf);
+    c->owngf = NULL;
+}
+
+void vis_ConnectEnd(vis_Connect* c)
+{
+    if (!c)
+        return;
+    vis_ConnectTerm(c);
+    vis_release(c);
+}
+
+int vis_ConnectError(vis_Connect* c)
+{
+    int e = c->ierr;
+    c->ierr = 0;
+    return e;
+}
+
+void vis_ConnectDef(vis_Connect* c, int numnode, int numelem)
+{
+    if (numnode < 0 || numelem < 0)
+    {
+        char msg[80];
+        snprintf(msg, sizeof msg, "numnode= %d, numelem= %d", numnode, numelem);
+        fail(c, "vis_ConnectDef", SYS_ERROR_VALUE, msg);
+        return;
+    }
+    clear(c);
+    c->defnode = numnode;
+    c->defelem = numelem;
+    c->elemcap = numelem;
+    c->nodeassoc[0] = vis_AssocBegin();
+    vis_AssocDef(c->nodeassoc[0], numnode);
+    c->elemassoc[0] = vis_AssocBegin();
+    vis_AssocDef(c->elemassoc[0], numelem);
+}
+
+void vis_ConnectPre(vis_Connect* c, int ipre)
+{
+    if (ipre != 2 && ipre != 4)
+    {
+        failInt(c, "vis_ConnectPre", SYS_ERROR_VALUE, "ipre= %d", ipre);
+        return;
+    }
+    c->pre = ipre;
+    vis_ConnectDef(c, 0, 0);
+}
+
+void vis_ConnectInqPre(vis_Connect* c, int* ipre)
+{
+    *ipre = c->pre;
+}
+
+void vis_ConnectGetPre(vis_Connect* c, int* ipre)
+{
+    vis_ConnectInqPre(c, ipre);
+}
+
+void vis_ConnectNumber(vis_Connect* c, int type, int* num)
+{
+    if (void* f = slot(c, 1))
+    {
+        ((vis_GridFunFnNumber)f)(c->gridfun->obj, type, num);
+        return;
+    }
+    *num = type == SYS_NODE ? c->numnode : type == 2 ? c->numedge : type == 3 ? c->numface
+                                                   : type == SYS_ELEM ? c->numelem : 0;
+}
+
+void vis_ConnectInq(vis_Connect* c, int* numnode, int* numelem)
+{
+    *numnode = c->defnode > c->numnode ? c->defnode : c->numnode;
+    *numelem = c->defelem > c->numelem ? c->defelem : c->numelem;
+}
+
+void vis_ConnectGetInteger(vis_Connect* c, int type, int* ivalue)
+{
+    if (type != 1)
+    {
+        failInt(c, "vis_ConnectGetInteger", SYS_ERROR_ENUM, "type= %d", type);
+        return;
+    }
+    *ivalue = hasKernel(c) ? 1 : 0;
+}
+
+/* ---- coordinates ---- */
+
+void vis_ConnectSetCoords(vis_Connect* c, int id, const float x[3])
+{
+    if (c->pre == 4)
+    {
+        double d[3] = {x[0], x[1], x[2]};
+        vis_ConnectSetCoordsdv(c, id, d);
+        return;
+    }
+    if (id < 1)
+    {
+        failInt(c, "vis_ConnectSetCoords", SYS_ERROR_VALUE, "id= %d", id);
+        return;
+    }
+    markNode(c, id);
+    if (!c->coords)
+    {
+        if (c->mode == 0 && x[0] == 0.f && x[1] == 0.f && x[2] == 0.f)
+        {
+            if (id > c->numnode)
+                c->numnode = id;
+            setNodeZero(c, id);
+            return;
+        }
+        if (!allocBlockTable(c, 1) || !allocBlock(c, 0, true))
+        {
+            vis_release(c->coords);
+            c->coords = NULL;
+            fail(c, "vis_ConnectSetCoords", SYS_ERROR_MEMORY, "Malloc coords");
+            return;
+        }
+        c->numcblk = 1;
+        c->nodecap = c->csize;
+    }
+    if (((id - 1) >> c->cshift) >= c->numcblk || (c->cshift < 16 && id > c->nodecap))
+        if (!growCoords(c, id))
+            return;
+    int b = (id - 1) >> c->cshift;
+    int p = 3 * ((id - 1) - (b << c->cshift));
+    for (int j = 0; j < 3; j++)
+        c->coords[b][p + j] = x[j];
+    if (id > c->numnode)
+        c->numnode = id;
+    setNodeZero(c, id);
+}
+
+void vis_ConnectSetCoordsdv(vis_Connect* c, int id, const double x[3])
+{
+    if (c->pre == 2)
+    {
+        float f[3] = {(float)x[0], (float)x[1], (float)x[2]};
+        vis_ConnectSetCoords(c, id, f);
+        return;
+    }
+    if (id < 1)
+    {
+        failInt(c, "vis_ConnectSetCoordsdv", SYS_ERROR_VALUE, "id= %d", id);
+        return;
+    }
+    markNode(c, id);
+    if (!c->coordd)
+    {
+        if (c->mode == 0 && x[0] == 0. && x[1] == 0. && x[2] == 0.)
+        {
+            if (id > c->numnode)
+                c->numnode = id;
+            setNodeZero(c, id);
+            return;
+        }
+        if (!allocBlockTable(c, 1) || !allocBlock(c, 0, true))
+        {
+            vis_release(c->coordd);
+            c->coordd = NULL;
+            fail(c, "vis_ConnectSetCoordsdv", SYS_ERROR_MEMORY, "Malloc coordd");
+            return;
+        }
+        c->numcblk = 1;
+        c->nodecap = c->csize;
+    }
+    if (((id - 1) >> c->cshift) >= c->numcblk || (c->cshift < 16 && id > c->nodecap))
+        if (!growCoords(c, id))
+            return;
+    int b = (id - 1) >> c->cshift;
+    int p = 3 * ((id - 1) - (b << c->cshift));
+    for (int j = 0; j < 3; j++)
+        c->coordd[b][p + j] = x[j];
+    if (id > c->numnode)
+        c->numnode = id;
+    setNodeZero(c, id);
+}
+
+namespace vis_connectimpl
+{
+template <class T> void setArray(vis_Connect* c, int n, T (*x)[3], int pre)
+{
+    const char* name = "vis_ConnectSetCoordsArray";
+    if (pre != c->pre)
+    {
+        fail(c, name, SYS_ERROR_OPERATION, "Precision mismatch");
+        return;
+    }
+    if (hasCoords(c))
+    {
+        fail(c, name, SYS_ERROR_OPERATION, "Coordinates already specified");
+        return;
+    }
+    if (n < 0)
+    {
+        failInt(c, name, SYS_ERROR_VALUE, "n= %d", n);
+        return;
+    }
+    if (n == 0)
+        return;
+    int s = c->cshift;
+    while (((n - 1) >> s) != 0 && s < 16)
+        s++;
+    c->cshift = s;
+    c->csize = 1 << s;
+    int nblk = (int)(((int64_t)n + c->csize - 1) / c->csize);
+    if (!allocBlockTable(c, nblk))
+    {
+        fail(c, name, SYS_ERROR_MEMORY, "Malloc coords");
+        return;
+    }
+    for (int b = 0; b < nblk; b++)
+    {
+        if (!allocBlock(c, b, b == nblk - 1))
+        {
+            c->numcblk = b;
+            c->nodecap = b * c->csize;
+            fail(c, name, SYS_ERROR_MEMORY, "Malloc coords");
+            return;
+        }
+    }
+    c->numcblk = nblk;
+    c->nodecap = nblk * c->csize;
+    for (int i = 0; i < n; i++)
+    {
+        int b = i >> s;
+        int p = 3 * (i - (b << s));
+        for (int j = 0; j < 3; j++)
+        {
+            if (pre == 2)
+                c->coords[b][p + j] = (float)x[i][j];
+            else
+                c->coordd[b][p + j] = (double)x[i][j];
+        }
+    }
+    if (n > c->numnode)
+        c->numnode = n;
+    vis_Assoc* a = assocTable(c, c->nodeassoc, 0);
+    for (int i = 1; i <= n; i++)
+        vis_AssocSet(a, i, 1);
+    takeAssocError(c, a);
+}
+} // namespace vis_connectimpl
+
+void vis_ConnectSetCoordsArray(vis_Connect* c, int n, float (*x)[3])
+{
+    setArray(c, n, x, 2);
+}
+
+void vis_ConnectSetCoordsArraydv(vis_Connect* c, int n, double (*x)[3])
+{
+    setArray(c, n, x, 4);
+}
+
+void vis_ConnectCoords(vis_Connect* c, int nix, const int* ix, float (*x)[3])
+{
+    if (c->state)
+    {
+        vis_StateData(c->state, nix, ix, x);
+        return;
+    }
+    if (void* f = slot(c, 5))
+    {
+        ((vis_GridFunFnCoords)f)(c->gridfun->obj, nix, ix, x);
+        return;
+    }
+    if (!nodeListOk(c, nix, ix, "vis_ConnectCoords"))
+        return;
+    for (int i = 0; i < nix; i++)
+    {
+        double d[3];
+        readNode(c, ix[i], d);
+        for (int j = 0; j < 3; j++)
+            x[i][j] = (float)d[j];
+    }
+}
+
+void vis_ConnectCoordsdv(vis_Connect* c, int nix, const int* ix, double (*x)[3])
+{
+    if (void* f = slot(c, 17))
+    {
+        ((vis_GridFunFnCoordsdv)f)(c->gridfun->obj, nix, ix, x);
+        return;
+    }
+    if (c->state)
+    {
+        vis_StateDatadv(c->state, nix, ix, x);
+        return;
+    }
+    if (!nodeListOk(c, nix, ix, "vis_ConnectCoordsdv"))
+        return;
+    for (int i = 0; i < nix; i++)
+        readNode(c, ix[i], x[i]);
+}
+
+void vis_ConnectCoordsArray(vis_Connect* c, float (*x)[3])
+{
+    for (int i = 1; i <= c->numnode; i++)
+    {
+        if (c->state || slot(c, 5))
+            vis_ConnectCoords(c, 1, &i, x + (i - 1));
+        else
+        {
+            double d[3];
+            readNode(c, i, d);
+            for (int j = 0; j < 3; j++)
+                x[i - 1][j] = (float)d[j];
+        }
+    }
+}
+
+void vis_ConnectCoordsArraydv(vis_Connect* c, double (*x)[3])
+{
+    for (int i = 1; i <= c->numnode; i++)
+    {
+        if (c->state || slot(c, 17))
+            vis_ConnectCoordsdv(c, 1, &i, x + (i - 1));
+        else
+            readNode(c, i, x[i - 1]);
+    }
+}
+
+/* ---- part names and IJK ---- */
+
+namespace vis_connectimpl
+{
+int findPart(const int* ids, int n, int partid)
+{
+    for (int i = 0; i < n; i++)
+        if (ids[i] == partid)
+            return i;
+    return -1;
+}
+} // namespace vis_connectimpl
+
+void vis_ConnectSetPartName(vis_Connect* c, int partid, const char* name)
+{
+    if (partid == 0)
+    {
+        failInt(c, "vis_ConnectSetPartName", SYS_ERROR_VALUE, "partid= %d", partid);
+        return;
+    }
+    int k = findPart(c->partids, c->numpart, partid);
+    if (k < 0)
+    {
+        if (c->numpart == c->partcap)
+        {
+            int cap = c->partcap ? 2 * c->partcap : 8;
+            if (!resize(&c->partids, cap) || !resize(&c->partnames, cap))
+            {
+                fail(c, "vis_ConnectSetPartName", SYS_ERROR_MEMORY, "");
+                return;
+            }
+            c->partcap = cap;
+        }
+        k = c->numpart++;
+        c->partids[k] = partid;
+    }
+    snprintf(c->partnames[k], 81, "%s", name);
+}
+
+void vis_ConnectPartName(vis_Connect* c, int partid, char* name)
+{
+    if (void* f = slot(c, 31))
+    {
+        ((vis_GridFunFnPartName)f)(c->gridfun->obj, partid, name);
+        return;
+    }
+    int k = findPart(c->partids, c->numpart, partid);
+    if (k < 0)
+        name[0] = 0;
+    else
+        strcpy(name, c->partnames[k]);
+}
+
+void vis_ConnectNumPartName(vis_Connect* c, int* num)
+{
+    if (void* f = slot(c, 32))
+    {
+        ((vis_GridFunFnNumPartName)f)(c->gridfun->obj, num);
+        return;
+    }
+    *num = c->numpart;
+}
+
+void vis_ConnectNthPartName(vis_Connect* c, int n, int* partid, char* name)
+{
+    if (void* f = slot(c, 33))
+    {
+        ((vis_GridFunFnNthPartName)f)(c->gridfun->obj, n, partid, name);
+        return;
+    }
+    if (n < 1 || n > c->numpart)
+    {
+        *partid = 0;
+        name[0] = 0;
+        return;
+    }
+    *partid = c->partids[n - 1];
+    strcpy(name, c->partnames[n - 1]);
+}
+
+void vis_ConnectSetPartIJK(vis_Connect* c, int partid, const int ijk[3])
+{
+    if (partid == 0)
+    {
+        failInt(c, "vis_ConnectSetPartIJK", SYS_ERROR_VALUE, "partid= %d", partid);
+        return;
+    }
+    int k = findPart(c->ijkids, c->numijk, partid);
+    if (k < 0)
+    {
+        if (c->numijk == c->ijkcap)
+        {
+            int cap = c->ijkcap ? 2 * c->ijkcap : 8;
+            if (!resize(&c->ijkids, cap) || !resize(&c->ijks, cap))
+            {
+                fail(c, "vis_ConnectSetPartIJK", SYS_ERROR_MEMORY, "");
+                return;
+            }
+            c->ijkcap = cap;
+        }
+        k = c->numijk++;
+        c->ijkids[k] = partid;
+    }
+    for (int j = 0; j < 3; j++)
+        c->ijks[k][j] = ijk[j];
+}
+
+void vis_ConnectPartIJK(vis_Connect* c, int partid, int ijk[3])
+{
+    int k = findPart(c->ijkids, c->numijk, partid);
+    for (int j = 0; j < 3; j++)
+        ijk[j] = k < 0 ? 0 : c->ijks[k][j];
+}
+
+void vis_ConnectNumPartIJK(vis_Connect* c, int* num)
+{
+    *num = c->numijk;
+}
+
+void vis_ConnectNthPartIJK(vis_Connect* c, int n, int* partid, int ijk[3])
+{
+    bool ok = n >= 1 && n <= c->numijk;
+    *partid = ok ? c->ijkids[n - 1] : 0;
+    for (int j = 0; j < 3; j++)
+        ijk[j] = ok ? c->ijks[n - 1][j] : 0;
+}
+
+/* ---- dimension and parameters ---- */
+
+void vis_ConnectSetDimension(vis_Connect* c, int ndim)
+{
+    if (ndim < 0 || ndim > 3)
+    {
+        failInt(c, "vis_ConnectSetDimension", SYS_ERROR_VALUE, "ndim= %d", ndim);
+        return;
+    }
+    c->ndim = ndim;
+}
+
+void vis_ConnectGetDimension(vis_Connect* c, int* ndim)
+{
+    if (c->ndim)
+    {
+        *ndim = c->ndim;
+        return;
+    }
+    if (void* f = slot(c, 24))
+    {
+        ((vis_GridFunFnGetDimension)f)(c->gridfun->obj, ndim);
+        return;
+    }
+    int ne = 0;
+    vis_ConnectNumber(c, SYS_ELEM, &ne);
+    for (int e = 1; e <= ne; e++)
+    {
+        int shape, mi, mj, mk, v = 0;
+        vis_ConnectTopology(c, e, &shape, &mi, &mj, &mk);
+        vis_ConnectElemAssoc(c, 0, 1, &e, &v);
+        if (v == 1)
+        {
+            *ndim = shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL ? 2 : 3;
+            return;
+        }
+        if (v == 2)
+        {
+            *ndim = shape == SYS_SHAPE_LINE ? 2 : 3;
+            return;
+        }
+        if (v == 4)
+        {
+            *ndim = shape == SYS_SHAPE_POINT ? 2 : 3;
+            return;
+        }
+    }
+    *ndim = 3;
+}
+
+void vis_ConnectSetParamf(vis_Connect* c, int type, float fparam)
+{
+    if (type == 16)
+        c->tolerance = fparam;
+    else if (type == 31)
+        c->arclength = fparam;
+    else
+        failInt(c, "vis_ConnectSetParamf", SYS_ERROR_ENUM, "type= %d", type);
+}
+
+void vis_ConnectSetParami(vis_Connect* c, int type, int iparam)
+{
+    if (type == 22)
+        c->redefine = iparam;
+    else if (type == 27)
+        c->exactface = iparam;
+    else if (type == 34)
+        c->regiontype = iparam;
+    else
+        failInt(c, "vis_ConnectSetParami", SYS_ERROR_ENUM, "type= %d", type);
+}
+
+void vis_ConnectSetParamfv(vis_Connect* c, int type, const float fv[3])
+{
+    if (type != 32)
+    {
+        failInt(c, "vis_ConnectSetParamfv", SYS_ERROR_ENUM, "type= %d", type);
+        return;
+    }
+    if (fv[0] == 0.f && fv[1] == 0.f && fv[2] == 0.f)
+    {
+        fail(c, "vis_ConnectSetParamfv", SYS_ERROR_VALUE, "Zero normal detected");
+        return;
+    }
+    for (int j = 0; j < 3; j++)
+        c->normal[j] = fv[j];
+}
+
+/* ---- attached objects ---- */
+
+void vis_ConnectGetObject(vis_Connect* c, int objecttype, void** object)
+{
+    if (objecttype == VIS_GRIDFUN)
+        *object = c->gridfun;
+    else if (objecttype == VIS_STATE)
+        *object = c->state;
+    else
+        failInt(c, "vis_ConnectGetObject", SYS_ERROR_OBJECTTYPE, "objecttype= %d", objecttype);
+}
+
+namespace vis_connectimpl
+{
+void fnNumber(void* o, int type, int* num);
+
+/* A table whose queries lead back to this mesh would make every query
+   call itself without end. */
+bool leadsTo(vis_GridFun* gf, const vis_Connect* c)
+{
+    for (int depth = 0; gf && depth < 1000; depth++)
+    {
+        if (gf->fn[1] != (vis_GridFunAny)fnNumber)
+            return false;
+        const vis_Connect* m = (const vis_Connect*)gf->obj;
+        if (m == c)
+            return true;
+        gf = m->gridfun;
+    }
+    return gf != NULL;
+}
+} // namespace vis_connectimpl
+
+void vis_ConnectSetObject(vis_Connect* c, int objecttype, void* object)
+{
+    if (objecttype == VIS_STATE)
+    {
+        c->state = (vis_State*)object;
+        return;
+    }
+    if (objecttype != VIS_GRIDFUN)
+    {
+        failInt(c, "vis_ConnectSetObject", SYS_ERROR_OBJECTTYPE, "objecttype= %d", objecttype);
+        return;
+    }
+    if (c->mode == 1)
+    {
+        fail(c, "vis_ConnectSetObject", SYS_ERROR_OPERATION, "Connect in Dynamic mode");
+        return;
+    }
+    vis_GridFun* gf = (vis_GridFun*)object;
+    if (gf && leadsTo(gf, c))
+    {
+        fail(c, "vis_ConnectSetObject", SYS_ERROR_OPERATION, "");
+        return;
+    }
+    c->gridfun = gf;
+    if (!gf)
+        return;
+    if (gf->fn[1])
+    {
+        ((vis_GridFunFnNumber)gf->fn[1])(gf->obj, SYS_NODE, &c->numnode);
+        ((vis_GridFunFnNumber)gf->fn[1])(gf->obj, SYS_ELEM, &c->numelem);
+    }
+    else
+    {
+        c->numnode = c->defnode;
+        c->numelem = c->defelem;
+    }
+    vis_Assoc* a = assocTable(c, c->nodeassoc, 0);
+    for (int i = 1; i <= c->numnode; i++)
+        vis_AssocSet(a, i, 1);
+    takeAssocError(c, a);
+}
+
+/* ---- user ids ---- */
+
+namespace vis_connectimpl
+{
+vis_IdTran* userTran(vis_Connect* c, bool nodes)
+{
+    vis_IdTran** t = nodes ? &c->nodetran : &c->elemtran;
+    if (*t)
+        return *t;
+    int n = 0;
+    vis_ConnectNumber(c, nodes ? SYS_NODE : SYS_ELEM, &n);
+    *t = vis_IdTranBegin();
+    vis_IdTranDef(*t, n);
+    for (int i = 1; i <= n; i++)
+    {
+        int v = 0;
+        if (nodes)
+            vis_ConnectNodeAssoc(c, 10, 1, &i, &v);
+        else
+            vis_ConnectElemAssoc(c, 10, 1, &i, &v);
+        vis_IdTranSetId(*t, i, v);
+    }
+    return *t;
+}
+} // namespace vis_connectimpl
+
+void vis_ConnectNodeIndex(vis_Connect* c, int id, int* index)
+{
+    vis_IdTranIndex(userTran(c, true), id, index);
+}
+
+void vis_ConnectNodeIndices(vis_Connect* c, int n, const int* ids, int* indices)
+{
+    vis_IdTranIndices(userTran(c, true), n, ids, indices);
+}
+
+void vis_ConnectElemIndex(vis_Connect* c, int id, int* index)
+{
+    vis_IdTranIndex(userTran(c, false), id, index);
+}
+
+void vis_ConnectElemIndices(vis_Connect* c, int n, const int* ids, int* indices)
+{
+    vis_IdTranIndices(userTran(c, false), n, ids, indices);
+}
+
+void vis_ConnectNodeExists(vis_Connect* c, int id, int* flag)
+{
+    *flag = 0;
+    if (c->mode == 1)
+    {
+        if (c->nodeuse && id >= 1)
+            vsy_BitVecGet(c->nodeuse, id, flag);
+        return;
+    }
+    *flag = id >= 1 && id <= c->numnode;
+}
+
+void vis_ConnectElemExists(vis_Connect* c, int id, int* flag)
+{
+    *flag = 0;
+    if (c->mode == 1)
+    {
+        if (c->elemuse && id >= 1)
+            vsy_BitVecGet(c->elemuse, id, flag);
+        return;
+    }
+    *flag = id >= 1 && id <= c->numelem;
+}
+
+/* ---- work arrays ---- */
+
+void vis_ConnectAllocElemNode(vis_Connect* c, int n, int size, void** p)
+{
+    int m = 0;
+    vis_ConnectMaxElemNode(c, &m);
+    *p = vut_mallocMem((uint64_t)n * (uint64_t)m * (uint64_t)size);
+}
+
+void vis_ConnectFreeElemNode(vis_Connect*, void* p)
+{
+    vis_release(p);
+}
+
+void vis_ConnectAllocNodeElem(vis_Connect* c, int n, int size, void** p)
+{
+    *p = NULL;
+    if (c->numelem > 0 && !adjReady(c))
+    {
+        fail(c, "vis_ConnectMaxNodeElem", SYS_ERROR_OPERATION, "ConnectKernel not called");
+        return;
+    }
+    int m = 0;
+    vis_ConnectMaxNodeElem(c, &m);
+    *p = vut_mallocMem((uint64_t)n * (uint64_t)m * (uint64_t)size);
+}
+
+void vis_ConnectFreeNodeElem(vis_Connect*, void* p)
+{
+    vis_release(p);
+}
+
+/* ---- element topology ---- */
+
+namespace vis_connectimpl
+{
+bool defineElem(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk);
+} // namespace vis_connectimpl
+
+void vis_ConnectSetTopology(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk)
+{
+    const char* name = "vis_ConnectSetTopology";
+    if (index < 1)
+    {
+        failInt(c, name, SYS_ERROR_VALUE, "index= %d", index);
+        return;
+    }
+    if (shape < -1 || shape > 9)
+    {
+        failInt(c, name, SYS_ERROR_ENUM, "shape= %d", shape);
+        return;
+    }
+    if (shape == -1)
+        maxi = maxj = maxk = 0;
+    bool poly = shape == SYS_SHAPE_POLYGON || shape == SYS_SHAPE_POLYHEDRON;
+    int hi = (int)((unsigned)maxj >> 16), lo = maxj & 0xffff;
+    bool bad = maxi < 0 || maxk < 0 || maxk > 32767;
+    if (!poly && hi != 0 && ((maxi != 3 && maxi != 4) || lo > 3 || maxk > 3))
+        bad = true;
+    /* polyhedron face starts are 16-bit connectivity positions */
+    if (poly && maxi > MAXPOLYLENGTH)
+        bad = true;
+    if (bad)
+    {
+        char msg[80];
+        snprintf(msg, sizeof msg, "maxi= %d, maxj= %d, maxk= %d", maxi, maxj, maxk);
+        fail(c, name, SYS_ERROR_VALUE, msg);
+        return;
+    }
+    if (!c->nocheck && c->mode == 0)
+    {
+        for (int e = c->numelem + 1; e < index; e++)
+            if (!defineElem(c, e, -1, 0, 0, 0))
+                return;
+    }
+    defineElem(c, index, shape, maxi, maxj, maxk);
+}
+
+namespace vis_connectimpl
+{
+void insertSorted(vsy_CVect* v, int entry, int value)
+{
+    int m = 0;
+    vsy_CVectNum(v, entry, &m);
+    std::vector<int> l((size_t)m + 1);
+    if (m > 0)
+        vsy_CVectGetN(v, entry, m, l.data());
+    l.resize((size_t)m);
+    auto it = std::lower_bound(l.begin(), l.end(), value);
+    if (it != l.end() && *it == value)
+        return;
+    if (it == l.end())
+    {
+        vsy_CVectAppend(v, entry, value);
+        return;
+    }
+    l.insert(it, value);
+    vsy_CVectSet(v, entry, (int)l.size(), l.data());
+}
+
+/* takes element id out of the lists of the nodes it holds */
+void unlinkElem(vis_Connect* c, int id)
+{
+    int m = 0;
+    vsy_CVectNum(c->elemnode, id, &m);
+    std::vector<int> l((size_t)m + 1);
+    if (m > 0)
+        vsy_CVectGetN(c->elemnode, id, m, l.data());
+    for (int i = 0; i < m; i++)
+    {
+        int found = 0;
+        if (l[(size_t)i] > 0)
+            vsy_CVectRemove(c->nodeelemv, l[(size_t)i], id, &found);
+    }
+}
+
+bool dynamicDefine(vis_Connect* c, int index, int n, bool* isnew)
+{
+    if (!c->elemuse)
+    {
+        c->elemuse = vsy_BitVecBegin();
+        vsy_BitVecDef(c->elemuse, 10);
+        c->elemfree = vsy_HeapIndBegin();
+        vsy_HeapIndDef(c->elemfree, 10, 0);
+    }
+    if (!c->elemnode)
+    {
+        c->elemnode = vsy_CVectBegin();
+        vsy_CVectDef(c->elemnode, 10);
+        c->nodeelemv = vsy_CVectBegin();
+        vsy_CVectDef(c->nodeelemv, 10);
+    }
+    int used = 0;
+    vsy_BitVecGet(c->elemuse, index, &used);
+    if (index <= c->numelem)
+    {
+        unlinkElem(c, index);
+        c->totlng -= c->elnosize[index];
+        /* a deleted number taken again is a new element */
+        if (!used)
+        {
+            *isnew = true;
+            vsy_HeapIndRemove(c->elemfree, index);
+        }
+    }
+    vsy_BitVecSet(c->elemuse, index, 1);
+    std::vector<int> zeros((size_t)n + 1, 0);
+    vsy_CVectSet(c->elemnode, index, n, zeros.data());
+    c->totlng += n;
+    return true;
+}
+
+bool defineElem(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk)
+{
+    const char* name = "vis_ConnectSetTopology";
+    bool poly = shape == SYS_SHAPE_POLYGON || shape == SYS_SHAPE_POLYHEDRON;
+    if (!c->elemshap && !makeElemArrays(c))
+        return false;
+    if ((maxi || poly) && !makeOrder(c, &c->elemmaxi, "Malloc elemmaxi"))
+        return false;
+    if ((maxj || poly) && !makeOrder(c, &c->elemmaxj, "Malloc elemmaxj"))
+        return false;
+    if ((maxk || poly) && !makeOrder(c, &c->elemmaxk, "Malloc elemmaxk"))
+        return false;
+    int n = 0;
+    if (shape >= 0)
+        vis_ElemNodeNum(shape, maxi, maxj, maxk, &n);
+    if (poly)
+        n = maxi;
+    if (index >= c->elemcap && !growElemArrays(c, index))
+    {
+        fail(c, "vis_Connect_ReallocTopology", SYS_ERROR_MEMORY, "");
+        return false;
+    }
+    bool isnew = index > c->numelem;
+    if (c->mode == 1)
+    {
+        if (!dynamicDefine(c, index, n, &isnew))
+            return false;
+    }
+    else if (isnew)
+    {
+        if (!appendElem(c, index, n))
+            return false;
+    }
+    else
+    {
+        int oshape = c->elemshap[index];
+        int omi = c->elemmaxi ? c->elemmaxi[index] : 0;
+        int omj = c->elemmaxj ? c->elemmaxj[index] : 0;
+        int omk = c->elemmaxk ? c->elemmaxk[index] : 0;
+        /* a polygon's edge and face counts are derived, not compared */
+        bool same = oshape == shape && omi == maxi && (poly || (omj == maxj && omk == maxk));
+        if (!c->redefine)
+        {
+            if (!same)
+                failInt(c, name, SYS_ERROR_OPERATION, "Topology redefined, id= %d", index);
+            return false;
+        }
+        if (!resizeElem(c, index, n))
+            return false;
+        freeKernel(c);
+    }
+    if (index > c->numelem)
+        c->numelem = index;
+    c->elemshap[index] = (signed char)shape;
+    if (c->elemmaxi)
+        c->elemmaxi[index] = maxi;
+    if (c->elemmaxj)
+        c->elemmaxj[index] = poly ? 0 : maxj;
+    if (c->elemmaxk)
+        c->elemmaxk[index] = (short)(poly ? 0 : maxk);
+    c->elnosize[index] = n;
+    if (n > c->maxelemnode)
+    {
+        c->maxelemnode = n;
+        if (!growWork(c))
+        {
+            fail(c, name, SYS_ERROR_MEMORY, "Realloc");
+            return false;
+        }
+    }
+    if (isnew)
+    {
+        vis_Assoc* a = assocTable(c, c->elemassoc, 0);
+        vis_AssocSet(a, index, zeroValue(shape, c->ndim));
+        takeAssocError(c, a);
+    }
+    return true;
+}
+} // namespace vis_connectimpl
+
+void vis_ConnectSetElemNode(vis_Connect* c, int id, const int* ix)
+{
+    if (id < 1 || id > c->numelem)
+    {
+        failInt(c, "vis_ConnectSetElemNode", SYS_ERROR_VALUE, "id= %d", id);
+        return;
+    }
+    int shape = c->elemshap[id];
+    if (shape < 0)
+        return;
+    int n = c->elnosize[id];
+    if (c->mode == 1)
+    {
+        unlinkElem(c, id);
+        vsy_CVectSet(c->elemnode, id, n, ix);
+        for (int i = 0; i < n; i++)
+        {
+            int k = ix[i];
+            if (k < 1)
+                continue;
+            int used = 0;
+            if (c->nodeuse)
+                vsy_BitVecGet(c->nodeuse, k, &used);
+            if (c->numnode == 0 || k > c->nodecap || !used)
+            {
+                const double origin[3] = {0., 0., 0.};
+                vis_ConnectSetCoordsdv(c, k, origin);
+            }
+            /* kept ascending and once per element, as the kernel's lists */
+            insertSorted(c->nodeelemv, k, id);
+            int m = 0;
+            vsy_CVectNum(c->nodeelemv, k, &m);
+            if (m > c->maxnodeelem)
+                c->maxnodeelem = m;
+        }
+    }
+    else
+    {
+        if (n > 0)
+            memcpy(elemStore(c, id), ix, sizeof(int) * (size_t)n);
+        freeKernel(c);
+    }
+    if (shape == SYS_SHAPE_POLYGON || shape == SYS_SHAPE_POLYHEDRON)
+        polyAnalyse(c, id, n, ix);
+}
+
+void vis_ConnectPolyAll(vis_Connect* c)
+{
+    for (int e = 1; e <= c->numelem; e++)
+    {
+        int s = c->elemshap[e];
+        if ((s == SYS_SHAPE_POLYGON || s == SYS_SHAPE_POLYHEDRON) && c->elemmaxj[e] == 0)
+            polyAnalyse(c, e, 0, NULL);
+    }
+}
+
+void vis_ConnectTopology(vis_Connect* c, int id, int* shape, int* maxi, int* maxj, int* maxk)
+{
+    if (void* f = slot(c, 2))
+    {
+        ((vis_GridFunFnTopology)f)(c->gridfun->obj, id, shape, maxi, maxj, maxk);
+        return;
+    }
+    if (!c->nocheck && !elemOk(c, id, "vis_ConnectTopology"))
+        return;
+    *shape = c->elemshap[id];
+    *maxi = c->elemmaxi ? c->elemmaxi[id] : 0;
+    *maxj = c->elemmaxj ? c->elemmaxj[id] : 0;
+    *maxk = c->elemmaxk ? c->elemmaxk[id] : 0;
+}
+
+void vis_ConnectElemNode(vis_Connect* c, int id, int* nix, int* ix)
+{
+    if (void* f = slot(c, 3))
+    {
+        ((vis_GridFunFnElemNode)f)(c->gridfun->obj, id, nix, ix);
+        return;
+    }
+    if (!elemOk(c, id, "vis_ConnectElemNode"))
+        return;
+    *nix = c->elnosize[id];
+    if (c->mode == 1)
+    {
+        int m = 0;
+        vsy_CVectNum(c->elemnode, id, &m);
+        *nix = m;
+        if (m > 0)
+            vsy_CVectGetN(c->elemnode, id, m, ix);
+    }
+    else if (*nix > 0)
+        memcpy(ix, elemStore(c, id), sizeof(int) * (size_t)*nix);
+}
+
+void vis_ConnectElemNodePtr(vis_Connect* c, int id, int* nix, int** ptr)
+{
+    if (slot(c, 3))
+    {
+        *nix = 0;
+        *ptr = NULL;
+        return;
+    }
+    if (!elemOk(c, id, "vis_ConnectElemNodePtr"))
+        return;
+    if (c->mode == 1)
+    {
+        /* valid until the next query that uses the work buffer */
+        vis_ConnectElemNode(c, id, nix, c->buf);
+        *ptr = c->buf;
+        return;
+    }
+    *nix = c->elnosize[id];
+    *ptr = *nix > 0 ? elemStore(c, id) : NULL;
+}
+
+void vis_ConnectNumElemNode(vis_Connect* c, int id, int* nix)
+{
+    if (void* f = slot(c, 20))
+    {
+        ((vis_GridFunFnNumElemNode)f)(c->gridfun->obj, id, nix);
+        return;
+    }
+    /* a bad index answers as a missing element instead of reading outside */
+    *nix = id >= 1 && id <= c->numelem ? c->elnosize[id] : 0;
+}
+
+void vis_ConnectElemNum(vis_Connect* c, int type, int id, int* num)
+{
+    if (!c->gridfun && !elemOk(c, id, "vis_ConnectElemNum"))
+        return;
+    int shape = -1, maxi = 0, maxj = 0, maxk = 0;
+    vis_ConnectTopology(c, id, &shape, &maxi, &maxj, &maxk);
+    *num = 0;
+    if (shape < 0)
+        return;
+    bool poly = shape == SYS_SHAPE_POLYGON || shape == SYS_SHAPE_POLYHEDRON;
+    if (type == 3)
+    {
+        if (poly)
+            *num = maxk;
+        else
+            vis_ShapeFaceNum(shape, 0, num);
+        if (shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL)
+            *num = 1;
+        if (shape == SYS_SHAPE_POINT || shape == SYS_SHAPE_LINE)
+            *num = 0;
+    }
+    else if (type == 2)
+    {
+        if (poly)
+            *num = maxj & 0xffff;
+        else
+            vis_ShapeEdgeNum(shape, 0, num);
+        if (shape == SYS_SHAPE_POINT)
+            *num = 0;
+        if (shape == SYS_SHAPE_LINE)
+            *num = 1;
+    }
+    else if (type == 1)
+    {
+        if (c->gridfun)
+            vis_ElemNodeNum(shape, maxi, maxj, maxk, num);
+        else
+            *num = c->elnosize[id];
+        if (poly)
+            *num = maxi;
+    }
+}
+
+void vis_ConnectElemTopo(vis_Connect* c, int type, int id, int no, int* shape, int* maxi,
+                         int* maxj)
+{
+    if (!c->gridfun && !elemOk(c, id, "vis_ConnectElemTopo"))
+        return;
+    int es, mi, mj, mk;
+    vis_ConnectTopology(c, id, &es, &mi, &mj, &mk);
+    *shape = -1;
+    *maxi = 0;
+    *maxj = 0;
+    int num = 0;
+    vis_ConnectElemNum(c, type, id, &num);
+    if (es < 0 || no < 1 || no > num)
+        return;
+    if (type == 3)
+    {
+        if (es == SYS_SHAPE_TRIANGLE || es == SYS_SHAPE_QUADRILATERAL || es == SYS_SHAPE_POLYGON)
+        {
+            *shape = es;
+            *maxi = mi;
+            *maxj = mj;
+        }
+        else if (es == SYS_SHAPE_POLYHEDRON)
+        {
+            int n = 0;
+            std::vector<int> pos(listCap(c));
+            if (entityPositions(c, 3, id, no, 0, &n, pos.data()))
+            {
+                *shape = SYS_SHAPE_POLYGON;
+                *maxi = n;
+                *maxj = n - 1;
+            }
+        }
+        else
+            vis_ElemFaceTopology(es, mi, mj, mk, no - 1, shape, maxi, maxj);
+    }
+    else if (type == 2)
+    {
+        *shape = SYS_SHAPE_LINE;
+        *maxj = 0;
+        if (es == SYS_SHAPE_POLYGON || es == SYS_SHAPE_POLYHEDRON)
+            *maxi = 2;
+        else if (es == SYS_SHAPE_LINE)
+            *maxi = mi;
+        else
+            vis_ElemEdgeNodeNum(es, mi, mj, mk, no - 1, maxi);
+    }
+}
+
+namespace vis_connectimpl
+{
+/* kind 0 nodes, 1 positions, 2 corner positions */
+void entityQuery(vis_Connect* c, int type, int id, int no, int* nix, int* ix, int kind,
+                 const char* name)
+{
+    if (!c->gridfun && !elemOk(c, id, name))
+        return;
+    *nix = 0;
+    if (!prepWork(c))
+        return;
+    if (kind == 0 && type != 2 && type != 3 && type != 4)
+    {
+        int n = 0;
+        vis_ConnectElemNode(c, id, &n, c->work1);
+        if (no >= 1 && no <= n)
+        {
+            ix[0] = c->work1[no - 1];
+            *nix = 1;
+        }
+        return;
+    }
+    if (type != 2 && type != 3 && type != 4)
+        return;
+    int n = 0;
+    std::vector<int> pos(listCap(c));
+    if (!entityPositions(c, type, id, no, kind == 2 ? 1 : 0, &n, pos.data()))
+        return;
+    if (kind == 0)
+    {
+        std::vector<int> con(pos.size());
+        int nn = 0;
+        vis_ConnectElemNode(c, id, &nn, con.data());
+        for (int i = 0; i < n; i++)
+            ix[i] = con[(size_t)pos[(size_t)i]];
+    }
+    else
+        for (int i = 0; i < n; i++)
+            ix[i] = pos[(size_t)i] + 1;
+    *nix = n;
+}
+} // namespace vis_connectimpl
+
+void vis_ConnectElemCon(vis_Connect* c, int type, int id, int no, int* nix, int* ix)
+{
+    if (void* f = slot(c, 9))
+    {
+        ((vis_GridFunFnElemCon)f)(c->gridfun->obj, type, id, no, nix, ix);
+        return;
+    }
+    entityQuery(c, type, id, no, nix, ix, 0, "vis_ConnectElemCon");
+}
+
+void vis_ConnectElemCnn(vis_Connect* c, int type, int id, int no, int* nix, int* ix)
+{
+    entityQuery(c, type, id, no, nix, ix, 1, "vis_ConnectElemCnn");
+}
+
+void vis_ConnectElemCorn(vis_Connect* c, int type, int id, int no, int* nix, int* ix)
+{
+    entityQuery(c, type, id, no, nix, ix, 2, "vis_ConnectElemCorn");
+}
+
+void vis_ConnectElemEdgeNo(vis_Connect* c, const int ix2[2], int id, int* no)
+{
+    int ne = 0;
+    vis_ConnectElemNum(c, 2, id, &ne);
+    std::vector<int> nodes(listCap(c));
+    int nn = 0;
+    vis_ConnectElemNode(c, id, &nn, nodes.data());
+    for (int e = 1; e <= ne; e++)
+    {
+        int n = 0, p[2];
+        vis_ConnectElemCorn(c, 2, id, e, &n, p);
+        if (n != 2)
+            continue;
+        int a = nodes[(size_t)p[0] - 1], b = nodes[(size_t)p[1] - 1];
+        if ((a == ix2[0] && b == ix2[1]) || (a == ix2[1] && b == ix2[0]))
+        {
+            *no = e - 1;
+            return;
+        }
+    }
+}
+
+/* ---- integration points ---- */
+
+void vis_ConnectSetNumEIP(vis_Connect* c, int index, int numeip)
+{
+    const char* name = "vis_ConnectSetNumEIP";
+    if (index < 1)
+    {
+        failInt(c, name, SYS_ERROR_VALUE, "index= %d", index);
+        return;
+    }
+    if (numeip < 0)
+    {
+        failInt(c, name, SYS_ERROR_VALUE, "numeip= %d", numeip);
+        return;
+    }
+    if (index > c->elemcap)
+    {
+        failInt(c, name, SYS_ERROR_VALUE, "index= %d", index);
+        return;
+    }
+    if (!c->eipsize)
+    {
+        c->eipsize = allocZero<int>((int64_t)c->elemcap + 1);
+        if (!c->eipsize)
+        {
+            fail(c, name, SYS_ERROR_MEMORY, "Malloc eipsize");
+            return;
+        }
+    }
+    c->eipsize[index] = numeip;
+    /* starts computed before this change would be stale */
+    c->eipvalid = 0;
+}
+
+namespace vis_connectimpl
+{
+bool eipStarts(vis_Connect* c)
+{
+    if (c->eipvalid)
+        return true;
+    if (!resize(&c->eipind, (int64_t)c->elemcap + 1))
+    {
+        fail(c, "vis_ConnectLngEIP", SYS_ERROR_MEMORY, "Malloc eipind");
+        return false;
+    }
+    int64_t s = 0;
+    c->eipind[0] = 0;
+    for (int i = 1; i <= c->numelem && i <= c->elemcap; i++)
+    {
+        c->eipind[i] = s;
+        s += c->eipsize[i];
+    }
+    c->lngeip = s;
+    c->eipvalid = 1;
+    return true;
+}
+} // namespace vis_connectimpl
+
+void vis_ConnectNumEIP(vis_Connect* c, int id, int* numeip)
+{
+    if (void* f = slot(c, 28))
+    {
+        ((vis_GridFunFnNumEIP)f)(c->gridfun->obj, id, numeip);
+        return;
+    }
+    if (!elemOk(c, id, "vis_ConnectNumEIP"))
+        return;
+    *numeip = c->eipsize ? c->eipsize[id] : 0;
+}
+
+void vis_ConnectLngEIP(vis_Connect* c, int64_t* lng)
+{
+    if (void* f = slot(c, 29))
+    {
+        ((vis_GridFunFnLngEIP)f)(c->gridfun->obj, lng);
+        return;
+    }
+    *lng = 0;
+    if (c->eipsize && eipStarts(c))
+        *lng = c->lngeip;
+}
+
+void vis_ConnectIndEIP(vis_Connect* c, int index, int64_t* ind)
+{
+    if (void* f = slot(c, 30))
+    {
+        ((vis_GridFunFnIndEIP)f)(c->gridfun->obj, index, ind);
+        return;
+    }
+    *ind = 0;
+    /* outside the elements there is no start to read */
+    if (!c->eipsize || index < 1 || index > c->numelem)
+        return;
+    if (eipStarts(c))
+        *ind = c->eipind[index];
+}
+
+/* ---- whole-mesh queries ---- */
+
+void vis_ConnectMaxElemNode(vis_Connect* c, int* maxelemnode)
+{
+    if (void* f = slot(c, 4))
+    {
+        ((vis_GridFunFnMaxElemNode)f)(c->gridfun->obj, maxelemnode);
+        return;
+    }
+    *maxelemnode = c->maxelemnode;
+}
+
+void vis_ConnectLngElemNode(vis_Connect* c, int64_t* lng)
+{
+    if (void* f = slot(c, 18))
+    {
+        ((vis_GridFunFnLngElemNode)f)(c->gridfun->obj, lng);
+        return;
+    }
+    *lng = c->totlng;
+}
+
+void vis_ConnectIndElemNodeLong(vis_Connect* c, int id, int64_t* ind)
+{
+    if (void* f = slot(c, 23))
+    {
+        ((vis_GridFunFnIndElemNode)f)(c->gridfun->obj, id, ind);
+        return;
+    }
+    /* outside the elements: answer as for a missing element */
+    if (id < 1 || id > c->numelem)
+    {
+        *ind = 0;
+        return;
+    }
+    if (c->mode == 1)
+    {
+        *ind = 0;
+        vut_reportError("vis_ConnectIndElemNodeLong", SYS_ERROR_OPERATION,
+                        "Dynamic option not supported");
+        return;
+    }
+    if (!c->blkstart || !c->elempos)
+    {
+        /* a mesh that answers through a table keeps no blocks of its own */
+        int64_t s = 0;
+        for (int e = 1; e < id; e++)
+        {
+            int n = 0;
+            vis_ConnectNumElemNode(c, e, &n);
+            s += n;
+        }
+        *ind = s;
+        return;
+    }
+    *ind = c->blkstart[(id - 1) >> BLOCKSHIFT] + c->elempos[id];
+}
+
+void vis_ConnectIndElemNode(vis_Connect* c, int id, int* ind)
+{
+    int64_t l = 0;
+    vis_ConnectIndElemNodeLong(c, id, &l);
+    *ind = (int)l;
+}
+
+void vis_ConnectShapeArray(vis_Connect* c, int* shapes)
+{
+    int ne = 0;
+    vis_ConnectNumber(c, SYS_ELEM, &ne);
+    for (int e = 1; e <= ne; e++)
+    {
+        int s = 0, mi, mj, mk;
+        if (slot(c, 2))
+            vis_ConnectTopology(c, e, &s, &mi, &mj, &mk);
+        else
+            s = c->elemshap ? c->elemshap[e] : 0;
+        shapes[e - 1] = s;
+    }
+}
+
+void vis_ConnectOrderArray(vis_Connect* c, int* orders)
+{
+    int ne = 0;
+    vis_ConnectNumber(c, SYS_ELEM, &ne);
+    for (int e = 1; e <= ne; e++)
+    {
+        int s, mi = 0, mj = 0, mk = 0;
+        if (slot(c, 2))
+            vis_ConnectTopology(c, e, &s, &mi, &mj, &mk);
+        else
+        {
+            mi = c->elemmaxi ? c->elemmaxi[e] : 0;
+            mj = c->elemmaxj ? c->elemmaxj[e] : 0;
+            mk = c->elemmaxk ? c->elemmaxk[e] : 0;
+        }
+        orders[3 * (e - 1)] = mi;
+        orders[3 * (e - 1) + 1] = mj;
+        orders[3 * (e - 1) + 2] = mk;
+    }
+}
+
+void vis_ConnectMIJKArray(vis_Connect* c, int* orders)
+{
+    vis_ConnectOrderArray(c, orders);
+}
+
+void vis_ConnectNumElemNodeArray(vis_Connect* c, int* nums)
+{
+    int ne = 0;
+    vis_ConnectNumber(c, SYS_ELEM, &ne);
+    for (int e = 1; e <= ne; e++)
+        vis_ConnectNumElemNode(c, e, &nums[e - 1]);
+}
+
+void vis_ConnectElemNodeArray(vis_Connect* c, int* ix)
+{
+    int ne = 0;
+    vis_ConnectNumber(c, SYS_ELEM, &ne);
+    int64_t k = 0;
+    for (int e = 1; e <= ne; e++)
+    {
+        int n = 0;
+        vis_ConnectElemNode(c, e, &n, ix + k);
+        k += n;
+    }
+}
+
+/* ---- node-element kernel ---- */
+
+namespace vis_connectimpl
+{
+bool prepWork(vis_Connect* c)
+{
+    int m = 0;
+    vis_ConnectMaxElemNode(c, &m);
+    if (m > c->workcap)
+    {
+        if (!resize(&c->work1, (int64_t)m + 100) || !resize(&c->work2, (int64_t)m + 100))
+            return false;
+        c->workcap = m + 100;
+    }
+    return true;
+}
+
+/* the element's node list without a copy where the storage allows */
+const int* elemList(vis_Connect* c, int e, int* n)
+{
+    int* p = NULL;
+    *n = 0;
+    vis_ConnectElemNodePtr(c, e, n, &p);
+    if (p || *n == 0)
+    {
+        if (!slot(c, 3))
+            return p;
+    }
+    vis_ConnectElemNode(c, e, n, c->work1);
+    return c->work1;
+}
+
+/* a loaded mesh keeps no slack in its per-element arrays */
+void trimElemArrays(vis_Connect* c)
+{
+    /* a shrink that fails leaves a larger array, which serves as well */
+    int64_t n = (int64_t)c->numelem + 1;
+    resize(&c->elemshap, n);
+    resize(&c->elnosize, n);
+    resize(&c->elempos, n + 1);
+    if (c->eipsize)
+        resize(&c->eipsize, n);
+    if (c->eipind)
+        resize(&c->eipind, n);
+    if (c->elemmaxi)
+        resize(&c->elemmaxi, n);
+    if (c->elemmaxj)
+        resize(&c->elemmaxj, n);
+    if (c->elemmaxk)
+        resize(&c->elemmaxk, n);
+    c->elemcap = c->numelem;
+}
+
+void kernelFail(vis_Connect* c, int* count, int* marker, const char* text)
+{
+    vis_release(count);
+    vis_release(marker);
+    freeKernel(c);
+    fail(c, "vis_ConnectKernel", SYS_ERROR_MEMORY, text);
+}
+} // namespace vis_connectimpl
+
+void vis_ConnectKernel(vis_Connect* c, int flag)
+{
+    (void)flag;
+    int ne = 0;
+    vis_ConnectNumber(c, SYS_ELEM, &ne);
+    if (ne == 0 || c->mode == 1)
+        return;
+    if (!prepWork(c))
+    {
+        fail(c, "vis_ConnectKernel", SYS_ERROR_MEMORY, "Realloc");
+        return;
+    }
+    int N = 0;
+    vis_ConnectNumber(c, SYS_NODE, &N);
+    if (N == 0)
+    {
+        for (int e = 1; e <= ne; e++)
+        {
+            int n = 0;
+            const int* p = elemList(c, e, &n);
+            for (int i = 0; i < n; i++)
+                if (p[i] > N)
+                    N = p[i];
+        }
+        if (N == 0)
+            return;
+    }
+    if (!c->gridfun && c->elemshap && c->elemcap != c->numelem)
+        trimElemArrays(c);
+    if (!c->gridfun)
+    {
+        for (int t = 0; t < 45; t++)
+        {
+            if (c->nodeassoc[t])
+                vis_AssocCompact(c->nodeassoc[t]);
+            if (c->elemassoc[t])
+                vis_AssocCompact(c->elemassoc[t]);
+        }
+    }
+    if (!c->gridfun && c->elemshap && c->numblk > 0 && c->totcap != c->totlng)
+    {
+        int b = c->numblk - 1;
+        int l = c->blklng[b];
+        if (l > 0 && resize(&c->elnoix[b], l))
+        {
+            c->totcap -= c->blkcap[b] - l;
+            c->blkcap[b] = l;
+        }
+    }
+    if (hasKernel(c))
+    {
+        if (c->kernnode == N)
+            return;
+        freeKernel(c);
+    }
+    int* count = allocZero<int>((int64_t)N + 1);
+    int* marker = allocZero<int>((int64_t)N + 1);
+    if (!count || !marker)
+    {
+        kernelFail(c, count, marker, !count ? "Malloc nodeelemsize" : "Malloc icount");
+        return;
+    }
+    int64_t total = 0, facesize = 0;
+    for (int e = 1; e <= ne; e++)
+    {
+        int n = 0;
+        const int* p = elemList(c, e, &n);
+        for (int i = 0; i < n; i++)
+        {
+            int k = p[i];
+            if (k < 1 || k > N)
+            {
+                vis_release(count);
+                vis_release(marker);
+                freeKernel(c);
+                char msg[80];
+                snprintf(msg, sizeof msg, "elem= %d, p->elnoix[%d]= %d", e, i, k);
+                fail(c, "vis_ConnectKernel", SYS_ERROR_OPERATION, msg);
+                return;
+            }
+            if (marker[k] != e)
+            {
+                count[k]++;
+                marker[k] = e;
+                total++;
+            }
+        }
+        int s, mi, mj, mk;
+        vis_ConnectTopology(c, e, &s, &mi, &mj, &mk);
+        if (s == SYS_SHAPE_POLYHEDRON)
+            facesize += mk + 1;
+    }
+    c->nodeelemsize = count;
+    c->nodeelem = allocZero<int>(total);
+    c->nodeelempntr = allocZero<int64_t>((int64_t)N + 2);
+    if (!c->nodeelem || !c->nodeelempntr)
+    {
+        c->nodeelemsize = NULL;
+        kernelFail(c, count, marker, !c->nodeelem ? "Malloc nodeelem" : "Malloc nodeelempntr");
+        return;
+    }
+    int maxne = 0;
+    c->nodeelempntr[1] = 0;
+    for (int k = 1; k <= N; k++)
+    {
+        c->nodeelempntr[k + 1] = c->nodeelempntr[k] + count[k];
+        if (count[k] > maxne)
+            maxne = count[k];
+        count[k] = 0;
+        marker[k] = 0;
+    }
+    if (facesize)
+    {
+        c->polyface = allocZero<short>(facesize);
+        c->polyfacepntr = allocZero<int64_t>((int64_t)ne + 2);
+        if (!c->polyface || !c->polyfacepntr)
+        {
+            c->nodeelemsize = NULL;
+            kernelFail(c, count, marker, !c->polyface ? "Malloc polyface" : "Malloc polyfacepntr");
+            return;
+        }
+    }
+    for (int e = 1; e <= ne; e++)
+    {
+        int n = 0;
+        const int* p = elemList(c, e, &n);
+        for (int i = 0; i < n; i++)
+        {
+            int k = p[i];
+            if (marker[k] != e)
+            {
+                c->nodeelem[c->nodeelempntr[k] + count[k]] = e;
+                count[k]++;
+                marker[k] = e;
+            }
+        }
+        if (c->polyface)
+        {
+            int64_t s = c->polyfacepntr[e];
+            int sh, mi, mj, mk;
+            vis_ConnectTopology(c, e, &sh, &mi, &mj, &mk);
+            if (sh == SYS_SHAPE_POLYHEDRON)
+            {
+                int f = 0, open = 0, first = 0;
+                for (int j = 0; j < n; j++)
+                {
+                    if (!open)
+                    {
+                        open = 1;
+                        first = p[j];
+                        c->polyface[s + f++] = (short)j;
+                    }
+                    else if (p[j] == first)
+                        open = 0;
+                }
+                c->polyface[s + f] = (short)n;
+                c->polyfacepntr[e + 1] = s + f + 1;
+            }
+            else
+                c->polyfacepntr[e + 1] = s;
+        }
+    }
+    vis_release(marker);
+    c->maxnodeelem = maxne;
+    c->kernnode = N;
+}
+
+void vis_ConnectMaxNodeElem(vis_Connect* c, int* num)
+{
+    int ne = 0;
+    vis_ConnectNumber(c, SYS_ELEM, &ne);
+    if (ne == 0)
+    {
+        *num = 0;
+        return;
+    }
+    if (!adjReady(c))
+    {
+        fail(c, "vis_ConnectMaxNodeElem", SYS_ERROR_OPERATION, "ConnectKernel not called");
+        return;
+    }
+    *num = c->maxnodeelem;
+}
+
+void vis_ConnectNumNodeElem(vis_Connect* c, int id, int* num)
+{
+    int nn = 0;
+    vis_ConnectNumber(c, SYS_NODE, &nn);
+    if (id < 1 || id > nn)
+    {
+        noteInt("vis_ConnectNumNodeElem", SYS_ERROR_VALUE, "id= %d", id);
+        return;
+    }
+    if (!adjReady(c))
+    {
+        fail(c, "vis_ConnectNumNodeElem", SYS_ERROR_OPERATION, "ConnectKernel not called");
+        return;
+    }
+    *num = 0;
+    if (c->mode == 1)
+        vsy_CVectNum(c->nodeelemv, id, num);
+    else if (id <= c->kernnode)
+        *num = c->nodeelemsize[id];
+}
+
+void vis_ConnectNodeElem(vis_Connect* c, int id, int* num, int* ix)
+{
+    *num = 0;
+    int nn = 0;
+    vis_ConnectNumber(c, SYS_NODE, &nn);
+    if (id < 1 || id > nn)
+    {
+        noteInt("vis_ConnectNodeElem", SYS_ERROR_VALUE, "id= %d", id);
+        return;
+    }
+    if (!adjReady(c) || id > adjBound(c))
+        return;
+    int n;
+    const int* l;
+    std::vector<int> tmp;
+    nodeList(c, id, &n, &l, tmp);
+    if (n > 0)
+        memcpy(ix, l, sizeof(int) * (size_t)n);
+    *num = n;
+}
+
+void vis_ConnectNodeNode(vis_Connect* c, int id, int* num, int* ix)
+{
+    *num = 0;
+    if (!adjReady(c) || id < 1 || id > adjBound(c) || !prepWork(c))
+        return;
+    int n;
+    const int* l;
+    std::vector<int> tmp;
+    nodeList(c, id, &n, &l, tmp);
+    int k = 0;
+    for (int i = 0; i < n; i++)
+    {
+        int m = 0;
+        const int* p = elemList(c, l[i], &m);
+        for (int j = 0; j < m; j++)
+        {
+            int v = p[j];
+            bool seen = v == id;
+            for (int q = 0; q < k && !seen; q++)
+                seen = ix[q] == v;
+            if (!seen)
+                ix[k++] = v;
+        }
+    }
+    *num = k;
+}
+
+void vis_ConnectNodesElem(vis_Connect* c, int n, const int* ix, int* num, int* elems)
+{
+    *num = 0;
+    if (n < 1 || !adjReady(c))
+        return;
+    for (int i = 0; i < n; i++)
+        if (ix[i] < 1 || ix[i] > adjBound(c))
+            return;
+    int m;
+    const int* l;
+    std::vector<int> tmp;
+    nodeList(c, ix[0], &m, &l, tmp);
+    int k = 0;
+    for (int i = 0; i < m; i++)
+    {
+        bool all = true;
+        for (int j = 1; j < n && all; j++)
+            all = inList(c, ix[j], l[i]);
+        if (all)
+            elems[k++] = l[i];
+    }
+    *num = k;
+}
+
+namespace vis_connectimpl
+{
+/* elements other than id holding all k face corners */
+void faceCommon(vis_Connect* c, int id, int k, const int* nodes, int fshape, int* num, int* elems)
+{
+    int n0;
+    const int* l0;
+    std::vector<int> tmp;
+    nodeList(c, nodes[0], &n0, &l0, tmp);
+    int cnt = 0;
+    for (int i = 0; i < n0; i++)
+    {
+        int e = l0[i];
+        if (e == id)
+            continue;
+        if (fshape == SYS_SHAPE_POLYGON)
+        {
+            int s, mi, mj, mk;
+            vis_ConnectTopology(c, e, &s, &mi, &mj, &mk);
+            bool ok = false;
+            switch (s)
+            {
+            case SYS_SHAPE_TRIANGLE:
+            case SYS_SHAPE_TETRAHEDRON:
+                ok = k == 3;
+                break;
+            case SYS_SHAPE_QUADRILATERAL:
+            case SYS_SHAPE_HEXAHEDRON:
+                ok = k == 4;
+                break;
+            case SYS_SHAPE_PYRAMID:
+            case SYS_SHAPE_PENTAHEDRON:
+                ok = k == 3 || k == 4;
+                break;
+            case SYS_SHAPE_POLYGON:
+                ok = mi == k + 1;
+                break;
+            case SYS_SHAPE_POLYHEDRON:
+                ok = true;
+                break;
+            default:
+                break;
+            }
+            if (!ok)
+                continue;
+        }
+        /* only the first three or four corners narrow a standard face */
+        int lim = fshape == SYS_SHAPE_POLYGON ? k : (k < 4 ? k : 4);
+        bool all = true;
+        for (int j = 1; j < lim && all; j++)
+            all = inList(c, nodes[j], e);
+        if (!all)
+            continue;
+        if (c->exactface && !exactFace(c, e, k, nodes))
+            continue;
+        elems[cnt++] = e;
+    }
+    *num = cnt;
+}
+
+void edgeCommon(vis_Connect* c, int id, int a, int b, int* num, int* elems)
+{
+    int na, nb;
+    const int *la, *lb;
+    std::vector<int> ta, tb;
+    nodeList(c, a, &na, &la, ta);
+    nodeList(c, b, &nb, &lb, tb);
+    int j = 0, cnt = 0;
+    for (int i = 0; i < na && j < nb; i++)
+    {
+        int e = la[i];
+        while (j < nb && lb[j] < e)
+            j++;
+        if (j < nb && lb[j] == e && e != id)
+            elems[cnt++] = e;
+    }
+    *num = cnt;
+}
+} // namespace vis_connectimpl
+
+void vis_ConnectElemAdj(vis_Connect* c, int type, int id, int no, int* num, int* elems)
+{
+    *num = 0;
+    if (!adjReady(c) || (type < 1 || type > 3) || !prepWork(c))
+        return;
+    int ne = 0;
+    vis_ConnectNumber(c, SYS_ELEM, &ne);
+    if (id < 1 || id > ne)
+        return;
+    std::vector<int> con((size_t)c->workcap + 1), pos((size_t)c->workcap + 1);
+    int nn = 0;
+    vis_ConnectElemNode(c, id, &nn, con.data());
+    for (int i = 0; i < nn; i++)
+        if (con[(size_t)i] < 1 || con[(size_t)i] > adjBound(c))
+            return;
+    if (type == 1)
+    {
+        if (no < 1 || no > nn)
+            return;
+        int m;
+        const int* l;
+        std::vector<int> tmp;
+        nodeList(c, con[(size_t)no - 1], &m, &l, tmp);
+        int k = 0;
+        for (int i = 0; i < m; i++)
+            if (l[i] != id)
+                elems[k++] = l[i];
+        *num = k;
+        return;
+    }
+    int n = 0;
+    if (!entityPositions(c, type, id, no, 1, &n, pos.data()) || n < 2)
+        return;
+    std::vector<int> nodes((size_t)n);
+    for (int i = 0; i < n; i++)
+        nodes[(size_t)i] = con[(size_t)pos[(size_t)i]];
+    if (type == 2)
+    {
+        edgeCommon(c, id, nodes[0], nodes[1], num, elems);
+        return;
+    }
+    int fs, fmi, fmj;
+    vis_ConnectElemTopo(c, 3, id, no, &fs, &fmi, &fmj);
+    faceCommon(c, id, n, nodes.data(), fs, num, elems);
+}
+
+void vis_ConnectElemEntNode(vis_Connect* c, int type, int id, int no, int* num, int* elems)
+{
+    vis_ConnectElemAdj(c, type, id, no, num, elems);
+}
+
+/* ---- node and element values ---- */
+
+namespace vis_connectimpl
+{
+bool typeOk(vis_Connect* c, int type, const char* name)
+{
+    if (type >= 0 && type <= 44)
+        return true;
+    failInt(c, name, SYS_ERROR_ENUM, "type= %d", type);
+    return false;
+}
+
+bool typeIndexOk(vis_Connect* c, int type, int index, const char* name)
+{
+    if (!typeOk(c, type, name))
+        return false;
+    if (index < 1)
+    {
+        failInt(c, name, SYS_ERROR_VALUE, "index= %d", index);
+        return false;
+    }
+    return true;
+}
+
+void setAssoc(vis_Connect* c, bool nodes, int type, int index, int aid, const char* name)
+{
+    if (!typeIndexOk(c, type, index, name))
+        return;
+    if (nodes && type == 10 && aid < 0)
+    {
+        failInt(c, name, SYS_ERROR_VALUE, "aid= %d", aid);
+        return;
+    }
+    vis_Assoc* a = assocTable(c, nodes ? c->nodeassoc : c->elemassoc, type);
+    vis_AssocSet(a, index, aid);
+    takeAssocError(c, a);
+    vis_IdTran* t = nodes ? c->nodetran : c->elemtran;
+    if (type == 10 && t)
+        vis_IdTranSetId(t, index, aid);
+}
+
+void addAssoc(vis_Connect* c, bool nodes, int type, int index, int aid, const char* name)
+{
+    if (!typeIndexOk(c, type, index, name))
+        return;
+    if (nodes && type == 10)
+    {
+        vis_ConnectSetNodeAssoc(c, type, index, aid);
+        return;
+    }
+    vis_Assoc* a = assocTable(c, nodes ? c->nodeassoc : c->elemassoc, type);
+    vis_AssocAdd(a, index, aid);
+    takeAssocError(c, a);
+}
+
+void delAssoc(vis_Connect* c, bool nodes, int type, int index, const char* name)
+{
+    if (!typeIndexOk(c, type, index, name))
+        return;
+    vis_Assoc* a = (nodes ? c->nodeassoc : c->elemassoc)[type];
+    if (!a)
+        return;
+    vis_AssocDel(a, index);
+    takeAssocError(c, a);
+}
+
+void numAssoc(vis_Connect* c, bool nodes, int type, int index, int* num, const char* name)
+{
+    if (!typeIndexOk(c, type, index, name))
+        return;
+    vis_Assoc* a = (nodes ? c->nodeassoc : c->elemassoc)[type];
+    *num = 1;
+    if (a)
+        vis_AssocNum(a, index, num);
+    if (*num < 1)
+        *num = 1;
+}
+
+void allAssoc(vis_Connect* c, bool nodes, int type, int index, int* num, int* aids,
+              const char* name)
+{
+    if (!typeIndexOk(c, type, index, name))
+        return;
+    vis_Assoc* a = (nodes ? c->nodeassoc : c->elemassoc)[type];
+    *num = 1;
+    aids[0] = 0;
+    if (a)
+        vis_AssocAll(a, index, num, aids);
+    if (*num < 1)
+        *num = 1;
+    if (nodes)
+        vis_ConnectNodeAssoc(c, type, 1, &index, aids);
+    else
+        vis_ConnectElemAssoc(c, type, 1, &index, aids);
+}
+} // namespace vis_connectimpl
+
+void vis_ConnectSetNodeAssoc(vis_Connect* c, int type, int index, int aid)
+{
+    setAssoc(c, true, type, index, aid, "vis_ConnectSetNodeAssoc");
+}
+
+void vis_ConnectAddNodeAssoc(vis_Connect* c, int type, int index, int aid)
+{
+    addAssoc(c, true, type, index, aid, "vis_ConnectAddNodeAssoc");
+}
+
+void vis_ConnectDelNodeAssoc(vis_Connect* c, int type, int index)
+{
+    delAssoc(c, true, type, index, "vis_ConnectDelNodeAssoc");
+}
+
+void vis_ConnectNumNodeAssoc(vis_Connect* c, int type, int index, int* num)
+{
+    numAssoc(c, true, type, index, num, "vis_ConnectNumNodeAssoc");
+}
+
+void vis_ConnectAllNodeAssoc(vis_Connect* c, int type, int index, int* num, int* aids)
+{
+    allAssoc(c, true, type, index, num, aids, "vis_ConnectAllNodeAssoc");
+}
+
+void vis_ConnectAnyNodeAssoc(vis_Connect* c, int type, int* flag)
+{
+    if (!typeOk(c, type, "vis_ConnectAnyNodeAssoc"))
+        return;
+    *flag = slot(c, 6) || c->nodeassoc[type] ? 1 : 0;
+}
+
+void vis_ConnectNodeAssoc(vis_Connect* c, int type, int n, const int* ix, int* aids)
+{
+    if (void* f = slot(c, 6))
+    {
+        ((vis_GridFunFnNodeAssoc)f)(c->gridfun->obj, type, n, ix, aids);
+        return;
+    }
+    if (!typeOk(c, type, "vis_ConnectNodeAssoc"))
+        return;
+    if (!nodeListOk(c, n, ix, "vis_ConnectNodeAssoc"))
+        return;
+    vis_Assoc* a = c->nodeassoc[type];
+    for (int k = 0; k < n; k++)
+        aids[k] = a ? vis_AssocGet(a, ix[k]) : type == 10 ? ix[k] : 0;
+}
+
+void vis_ConnectSetElemAssoc(vis_Connect* c, int type, int index, int aid)
+{
+    setAssoc(c, false, type, index, aid, "vis_ConnectSetElemAssoc");
+}
+
+void vis_ConnectAddElemAssoc(vis_Connect* c, int type, int index, int aid)
+{
+    addAssoc(c, false, type, index, aid, "vis_ConnectAddElemAssoc");
+}
+
+void vis_ConnectDelElemAssoc(vis_Connect* c, int type, int index)
+{
+    delAssoc(c, false, type, index, "vis_ConnectDelElemAssoc");
+}
+
+void vis_ConnectNumElemAssoc(vis_Connect* c, int type, int index, int* num)
+{
+    numAssoc(c, false, type, index, num, "vis_ConnectNumElemAssoc");
+}
+
+void vis_ConnectAllElemAssoc(vis_Connect* c, int type, int index, int* num, int* aids)
+{
+    allAssoc(c, false, type, index, num, aids, "vis_ConnectAllElemAssoc");
+}
+
+void vis_ConnectAnyElemAssoc(vis_Connect* c, int type, int* flag)
+{
+    if (!typeOk(c, type, "vis_ConnectAnyElemAssoc"))
+        return;
+    *flag = slot(c, 7) || c->elemassoc[type] ? 1 : 0;
+}
+
+void vis_ConnectElemAssoc(vis_Connect* c, int type, int n, const int* ix, int* aids)
+{
+    if (void* f = slot(c, 7))
+    {
+        ((vis_GridFunFnElemAssoc)f)(c->gridfun->obj, type, n, ix, aids);
+        return;
+    }
+    /* a bad type has no table and reads as one without values */
+    vis_Assoc* a = type >= 0 && type <= 44 ? c->elemassoc[type] : NULL;
+    for (int k = 0; k < n; k++)
+    {
+        int v = a ? vis_AssocGet(a, ix[k]) : 0;
+        if (type == 10 && v == 0)
+            v = ix[k];
+        aids[k] = v;
+    }
+}
+
+/* ---- the mesh's own query table ---- */
+
+namespace vis_connectimpl
+{
+vis_Connect* M(void* o)
+{
+    return (vis_Connect*)o;
+}
+void fnNumber(void* o, int type, int* num)
+{
+    vis_ConnectNumber(M(o), type, num);
+}
+void fnTopology(void* o, int id, int* s, int* mi, int* mj, int* mk)
+{
+    vis_ConnectTopology(M(o), id, s, mi, mj, mk);
+}
+void fnElemNode(void* o, int id, int* nix, int* ix)
+{
+    vis_ConnectElemNode(M(o), id, nix, ix);
+}
+void fnMaxElemNode(void* o, int* m)
+{
+    vis_ConnectMaxElemNode(M(o), m);
+}
+void fnCoords(void* o, int nix, const int* ix, float (*x)[3])
+{
+    vis_ConnectCoords(M(o), nix, ix, x);
+}
+void fnNodeAssoc(void* o, int type, int nix, const int* ix, int* aids)
+{
+    vis_ConnectNodeAssoc(M(o), type, nix, ix, aids);
+}
+void fnElemAssoc(void* o, int type, int nix, const int* ix, int* aids)
+{
+    vis_ConnectElemAssoc(M(o), type, nix, ix, aids);
+}
+void fnElemNum(void* o, int type, int id, int* num)
+{
+    vis_ConnectElemNum(M(o), type, id, num);
+}
+void fnElemCon(void* o, int type, int id, int no, int* nix, int* ix)
+{
+    vis_ConnectElemCon(M(o), type, id, no, nix, ix);
+}
+void fnElemTopo(void* o, int type, int id, int no, int* s, int* mi, int* mj)
+{
+    vis_ConnectElemTopo(M(o), type, id, no, s, mi, mj);
+}
+void fnElemAdj(void* o, int type, int id, int no, int* num, int* elems)
+{
+    vis_ConnectElemAdj(M(o), type, id, no, num, elems);
+}
+void fnMaxNodeElem(void* o, int* num)
+{
+    vis_ConnectMaxNodeElem(M(o), num);
+}
+void fnNodeElem(void* o, int id, int* num, int* ix)
+{
+    vis_ConnectNodeElem(M(o), id, num, ix);
+}
+void fnElemCnn(void* o, int type, int id, int no, int* nix, int* ix)
+{
+    vis_ConnectElemCnn(M(o), type, id, no, nix, ix);
+}
+void fnNodesElem(void* o, int n, const int* ix, int* num, int* elems)
+{
+    vis_ConnectNodesElem(M(o), n, ix, num, elems);
+}
+void fnCoordsdv(void* o, int nix, const int* ix, double (*x)[3])
+{
+    vis_ConnectCoordsdv(M(o), nix, ix, x);
+}
+void fnLngElemNode(void* o, int64_t* lng)
+{
+    vis_ConnectLngElemNode(M(o), lng);
+}
+int fnError(void* o)
+{
+    return vis_ConnectError(M(o));
+}
+void fnNumElemNode(void* o, int id, int* nix)
+{
+    vis_ConnectNumElemNode(M(o), id, nix);
+}
+void fnNumNodeElem(void* o, int id, int* num)
+{
+    vis_ConnectNumNodeElem(M(o), id, num);
+}
+void fnElemCorn(void* o, int type, int id, int no, int* nix, int* ix)
+{
+    vis_ConnectElemCorn(M(o), type, id, no, nix, ix);
+}
+void fnGetDimension(void* o, int* ndim)
+{
+    vis_ConnectGetDimension(M(o), ndim);
+}
+void fnElemEntAssoc(void* o, int type, int enttype, int id, int no, int* aid)
+{
+    vis_ConnectElemEntAssoc(M(o), type, enttype, id, no, aid);
+}
+void fnNodeNode(void* o, int id, int* num, int* ix)
+{
+    vis_ConnectNodeNode(M(o), id, num, ix);
+}
+void fnNumEIP(void* o, int id, int* numeip)
+{
+    vis_ConnectNumEIP(M(o), id, numeip);
+}
+void fnPartName(void* o, int partid, char* name)
+{
+    vis_ConnectPartName(M(o), partid, name);
+}
+void fnNumPartName(void* o, int* num)
+{
+    vis_ConnectNumPartName(M(o), num);
+}
+void fnNthPartName(void* o, int n, int* partid, char* name)
+{
+    vis_ConnectNthPartName(M(o), n, partid, name);
+}
+} // namespace vis_connectimpl
+
+void vis_ConnectGridFun(vis_Connect* c, vis_GridFun* gf)
+{
+    vis_GridFunSetObj(gf, c);
+    vis_GridFunSet(gf, 1, (vis_GridFunAny)fnNumber);
+    vis_GridFunSet(gf, 2, (vis_GridFunAny)fnTopology);
+    vis_GridFunSet(gf, 3, (vis_GridFunAny)fnElemNode);
+    vis_GridFunSet(gf, 7, (vis_GridFunAny)fnElemAssoc);
+    vis_GridFunSet(gf, 4, (vis_GridFunAny)fnMaxElemNode);
+    vis_GridFunSet(gf, 6, (vis_GridFunAny)fnNodeAssoc);
+    vis_GridFunSet(gf, 5, (vis_GridFunAny)fnCoords);
+    vis_GridFunSet(gf, 8, (vis_GridFunAny)fnElemNum);
+    vis_GridFunSet(gf, 9, (vis_GridFunAny)fnElemCon);
+    vis_GridFunSet(gf, 10, (vis_GridFunAny)fnElemTopo);
+    vis_GridFunSet(gf, 11, (vis_GridFunAny)fnElemAdj);
+    vis_GridFunSet(gf, 12, (vis_GridFunAny)fnMaxNodeElem);
+    vis_GridFunSet(gf, 13, (vis_GridFunAny)fnNodeElem);
+    vis_GridFunSet(gf, 15, (vis_GridFunAny)fnElemCnn);
+    vis_GridFunSet(gf, 16, (vis_GridFunAny)fnNodesElem);
+    vis_GridFunSet(gf, 17, (vis_GridFunAny)fnCoordsdv);
+    vis_GridFunSet(gf, 18, (vis_GridFunAny)fnLngElemNode);
+    vis_GridFunSet(gf, 19, (vis_GridFunAny)fnError);
+    vis_GridFunSet(gf, 20, (vis_GridFunAny)fnNumElemNode);
+    vis_GridFunSet(gf, 21, (vis_GridFunAny)fnNumNodeElem);
+    vis_GridFunSet(gf, 22, (vis_GridFunAny)fnElemCorn);
+    vis_GridFunSet(gf, 24, (vis_GridFunAny)fnGetDimension);
+    vis_GridFunSet(gf, 26, (vis_GridFunAny)fnElemEntAssoc);
+    vis_GridFunSet(gf, 27, (vis_GridFunAny)fnNodeNode);
+    vis_GridFunSet(gf, 28, (vis_GridFunAny)fnNumEIP);
+    vis_GridFunSet(gf, 31, (vis_GridFunAny)fnPartName);
+    vis_GridFunSet(gf, 32, (vis_GridFunAny)fnNumPartName);
+    vis_GridFunSet(gf, 33, (vis_GridFunAny)fnNthPartName);
+}
+
+void vis_ConnectUniNodeAssoc(vis_Connect* c, int type, int index, int aid)
+{
+    const char* name = "vis_ConnectUniNodeAssoc";
+    if (!typeIndexOk(c, type, index, name))
+        return;
+    if (type == 10)
+    {
+        vis_ConnectSetNodeAssoc(c, type, index, aid);
+        return;
+    }
+    vis_Assoc* a = assocTable(c, c->nodeassoc, type);
+    vis_AssocUni(a, index, aid);
+    takeAssocError(c, a);
+}
+
+void vis_ConnectUniElemAssoc(vis_Connect* c, int type, int index, int aid)
+{
+    if (!typeIndexOk(c, type, index, "vis_ConnectUniElemAssoc"))
+        return;
+    vis_Assoc* a = assocTable(c, c->elemassoc, type);
+    vis_AssocUni(a, index, aid);
+    takeAssocError(c, a);
+}
+
+namespace vis_connectimpl
+{
+void setAssocArray(vis_Connect* c, bool nodes, int type, int n, const int* aids)
+{
+    vis_Assoc* a = assocTable(c, nodes ? c->nodeassoc : c->elemassoc, type);
+    int cnt = 0;
+    vis_ConnectNumber(c, nodes ? SYS_NODE : SYS_ELEM, &cnt);
+    vis_AssocSetArray(a, cnt, aids);
+    takeAssocError(c, a);
+    vis_IdTran* t = nodes ? c->nodetran : c->elemtran;
+    if (type == 10 && t)
+        for (int i = 1; i <= n; i++)
+            vis_IdTranSetId(t, i, aids[i - 1]);
+}
+
+void assocArray(vis_Connect* c, bool nodes, int type, int* aids)
+{
+    int cnt = 0;
+    vis_ConnectNumber(c, nodes ? SYS_NODE : SYS_ELEM, &cnt);
+    if (slot(c, nodes ? 6 : 7))
+    {
+        for (int i = 1; i <= cnt; i++)
+        {
+            if (nodes)
+                vis_ConnectNodeAssoc(c, type, 1, &i, &aids[i - 1]);
+            else
+                vis_ConnectElemAssoc(c, type, 1, &i, &aids[i - 1]);
+        }
+        return;
+    }
+    vis_Assoc* a = (nodes ? c->nodeassoc : c->elemassoc)[type];
+    for (int i = 1; i <= cnt; i++)
+        aids[i - 1] = a ? vis_AssocGet(a, i) : type == 10 ? i : 0;
+}
+} // namespace vis_connectimpl
+
+void vis_ConnectSetNodeAssocArray(vis_Connect* c, int type, int n, const int* aids)
+{
+    setAssocArray(c, true, type, n, aids);
+}
+
+void vis_ConnectNodeAssocArray(vis_Connect* c, int type, int* aids)
+{
+    assocArray(c, true, type, aids);
+}
+
+void vis_ConnectSetElemAssocArray(vis_Connect* c, int type, int n, const int* aids)
+{
+    setAssocArray(c, false, type, n, aids);
+}
+
+void vis_ConnectElemAssocArray(vis_Connect* c, int type, int* aids)
+{
+    assocArray(c, false, type, aids);
+}
+
+/* ---- element edge and face values ---- */
+
+namespace vis_connectimpl
+{
+bool entArgsOk(vis_Connect* c, int type, int index, int no, const char* name)
+{
+    if (!typeOk(c, type, name))
+        return false;
+    if (index < 1 || no < 1)
+    {
+        char msg[80];
+        snprintf(msg, sizeof msg, "index= %d, no= %d", index, no);
+        fail(c, name, SYS_ERROR_VALUE, msg);
+        return false;
+    }
+    return true;
+}
+
+vis_CHash** entTable(vis_Connect* c, int type, int enttype, const char* name)
+{
+    if (enttype != 2 && enttype != 3)
+    {
+        failInt(c, name, SYS_ERROR_ENUM, "enttype= %d", enttype);
+        return NULL;
+    }
+    return enttype == 2 ? &c->edgeassoc[type] : &c->faceassoc[type];
+}
+
+void takeHashError(vis_Connect* c, vis_CHash* h)
+{
+    int e = vis_CHashError(h);
+    if (e)
+        c->ierr = e;
+}
+
+/* oper 0 set, 1 add, 2 unique add */
+void putEnt(vis_Connect* c, int oper, int type, int enttype, int index, int no, int aid,
+            const char* name)
+{
+    if (!entArgsOk(c, type, index, no, name))
+        return;
+    vis_CHash** t = entTable(c, type, enttype, name);
+    if (!t)
+        return;
+    if (!*t)
+        *t = vis_CHashBegin();
+    if (oper == 0)
+        vis_CHashSet(*t, index, no, aid);
+    else if (oper == 1)
+        vis_CHashAdd(*t, index, no, aid);
+    else
+        vis_CHashUni(*t, index, no, aid);
+    takeHashError(c, *t);
+}
+} // namespace vis_connectimpl
+
+void vis_ConnectSetElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int aid)
+{
+    putEnt(c, 0, type, enttype, index, no, aid, "vis_ConnectSetElemEntAssoc");
+}
+
+void vis_ConnectAddElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int aid)
+{
+    putEnt(c, 1, type, enttype, index, no, aid, "vis_ConnectAddElemEntAssoc");
+}
+
+void vis_ConnectUniElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int aid)
+{
+    putEnt(c, 2, type, enttype, index, no, aid, "vis_ConnectUniElemEntAssoc");
+}
+
+void vis_ConnectDelElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no)
+{
+    const char* name = "vis_ConnectDelElemEntAssoc";
+    if (!entArgsOk(c, type, index, no, name))
+        return;
+    vis_CHash** t = entTable(c, type, enttype, name);
+    if (t && *t)
+    {
+        vis_CHashDel(*t, index, no);
+        takeHashError(c, *t);
+    }
+}
+
+void vis_ConnectNumElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int* num)
+{
+    const char* name = "vis_ConnectNumElemEntAssoc";
+    if (!entArgsOk(c, type, index, no, name))
+        return;
+    *num = 1;
+    vis_CHash** t = entTable(c, type, enttype, name);
+    if (t && *t)
+    {
+        vis_CHashNum(*t, index, no, num);
+        takeHashError(c, *t);
+        if (*num < 1)
+            *num = 1;
+    }
+}
+
+void vis_ConnectAllElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int* num,
+                                int* aids)
+{
+    const char* name = "vis_ConnectAllElemEntAssoc";
+    if (!entArgsOk(c, type, index, no, name))
+        return;
+    if (void* f = slot(c, 26))
+    {
+        ((vis_GridFunFnElemEntAssoc)f)(c->gridfun->obj, type, enttype, index, no, aids);
+        *num = 1;
+        return;
+    }
+    vis_CHash** t = entTable(c, type, enttype, name);
+    if (!t)
+        return;
+    *num = 0;
+    if (*t)
+    {
+        vis_CHashAll(*t, index, no, num, aids);
+        takeHashError(c, *t);
+    }
+    if (*num < 1)
+    {
+        *num = 1;
+        aids[0] = 0;
+    }
+}
+
+void vis_ConnectAnyElemEntAssoc(vis_Connect* c, int type, int enttype, int* flag)
+{
+    const char* name = "vis_ConnectAnyElemEntAssoc";
+    if (!typeOk(c, type, name))
+        return;
+    if (slot(c, 26))
+    {
+        *flag = 1;
+        return;
+    }
+    vis_CHash** t = entTable(c, type, enttype, name);
+    if (t)
+        *flag = *t ? 1 : 0;
+}
+
+void vis_ConnectElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int* aid)
+{
+    if (void* f = slot(c, 26))
+    {
+        ((vis_GridFunFnElemEntAssoc)f)(c->gridfun->obj, type, enttype, index, no, aid);
+        return;
+    }
+    *aid = 0;
+    /* a type outside the tables has none, rather than reading past them */
+    if (type < 0 || type > 44)
+        return;
+    vis_CHash** t = entTable(c, type, enttype, "vis_ConnectElemEntAssoc");
+    if (!t || !*t)
+        return;
+    vis_CHashGet(*t, index, no, aid);
+    takeHashError(c, *t);
+}
+
+/* ---- node compaction ---- */
+
+void vis_ConnectMergeNodes(vis_Connect* c, vis_IdTran* idtran)
+{
+    int N = c->numnode;
+    std::vector<int> e((size_t)N + 1, 0);
+    for (int i = 1; i <= N; i++)
+        vis_IdTranGetId(idtran, i, &e[(size_t)i]);
+    /* every removed node points at a kept one */
+    for (int i = 1; i <= N; i++)
+    {
+        int k = i;
+        while (e[(size_t)k] != 0 && e[(size_t)k] < k)
+            k = e[(size_t)k];
+        if (k != i)
+            e[(size_t)i] = k;
+    }
+    std::vector<int> types;
+    for (int t = 0; t < 45; t++)
+        if (c->nodeassoc[t])
+            types.push_back(t);
+    /* kept entries become their (negative) shift; each kept node closes up
+       to its new place as soon as it is reached */
+    int r = 0;
+    for (int i = 1; i <= N; i++)
+    {
+        if (e[(size_t)i] != 0 && e[(size_t)i] < i)
+        {
+            r++;
+            continue;
+        }
+        e[(size_t)i] = -r;
+        if (r != 0)
+        {
+            double x[1][3];
+            vis_ConnectCoordsdv(c, 1, &i, x);
+            vis_ConnectSetCoordsdv(c, i - r, x[0]);
+        }
+    }
+    auto newIndex = [&](int i) {
+        int v = e[(size_t)i];
+        if (v <= 0)
+            return i + v;
+        return v + e[(size_t)v];
+    };
+    std::vector<int> vals;
+    for (int i = 1; i <= N; i++)
+    {
+        if (e[(size_t)i] == 0)
+            continue;
+        bool kept = e[(size_t)i] < 0;
+        int ni = newIndex(i);
+        for (int t : types)
+        {
+            if (kept)
+            {
+                vis_ConnectSetNodeAssoc(c, t, ni, 0);
+                vis_ConnectDelNodeAssoc(c, t, ni);
+            }
+            int num = 1;
+            vis_ConnectNumNodeAssoc(c, t, i, &num);
+            vals.assign((size_t)num + 1, 0);
+            vis_ConnectAllNodeAssoc(c, t, i, &num, vals.data());
+            if (t == 10)
+            {
+                if (kept)
+                    vis_ConnectSetNodeAssoc(c, t, ni, vals[0]);
+                continue;
+            }
+            for (int k = 0; k < num; k++)
+                vis_ConnectUniNodeAssoc(c, t, ni, vals[(size_t)k]);
+        }
+    }
+    for (int el = 1; el <= c->numelem; el++)
+    {
+        int n = c->elnosize[el];
+        if (c->elemshap[el] < 0 || n == 0)
+            continue;
+        std::vector<int> ix((size_t)n + 1);
+        vis_ConnectElemNode(c, el, &n, ix.data());
+        ix.resize((size_t)n);
+        for (int& k : ix)
+            if (k >= 1 && k <= N)
+                k = newIndex(k);
+        vis_ConnectSetElemNode(c, el, ix.data());
+    }
+    for (int i = 1; i <= N; i++)
+        vis_IdTranSetId(idtran, i, newIndex(i));
+    c->numnode = N - r;
+    freeKernel(c);
+}
+
+/* ---- storage modes ---- */
+
+namespace vis_connectimpl
+{
+bool makeBlockTable(vis_Connect* c)
+{
+    if (c->elnoix)
+        return true;
+    c->elnoix = allocZero<int*>(1);
+    c->blklng = allocZero<int>(1);
+    c->blkcap = allocZero<int>(1);
+    c->blkstart = allocZero<int64_t>(2);
+    c->numblk = 0;
+    c->totlng = 0;
+    c->totcap = 0;
+    return c->elnoix && c->blklng && c->blkcap && c->blkstart;
+}
+
+void freeBlocks(vis_Connect* c)
+{
+    for (int b = 0; b < c->numblk; b++)
+        vis_release(c->elnoix[b]);
+    vis_release(c->elnoix);
+    vis_release(c->blklng);
+    vis_release(c->blkcap);
+    vis_release(c->blkstart);
+    c->elnoix = NULL;
+    c->blklng = NULL;
+    c->blkcap = NULL;
+    c->blkstart = NULL;
+    c->numblk = 0;
+    c->totcap = 0;
+}
+
+void toDynamic(vis_Connect* c)
+{
+    c->mode = 1;
+    if (c->numnode == 0 && c->numelem == 0)
+        return;
+    freeKernel(c);
+    c->nodeuse = vsy_BitVecBegin();
+    vsy_BitVecDef(c->nodeuse, 10);
+    c->nodefree = vsy_HeapIndBegin();
+    vsy_HeapIndDef(c->nodefree, 10, 0);
+    for (int i = 1; i <= c->numnode; i++)
+        if (vis_AssocGet(c->nodeassoc[0], i) != 0)
+            vsy_BitVecSet(c->nodeuse, i, 1);
+    c->totlng = 0;
+    std::vector<int> list;
+    for (int e = 1; e <= c->numelem; e++)
+    {
+        if (vis_AssocGet(c->elemassoc[0], e) == 0)
+            continue;
+        int n = c->elnosize[e];
+        /* the static blocks still hold the lists until the end */
+        list.assign((size_t)n + 1, 0);
+        if (n > 0 && c->elnoix && elemStore(c, e))
+            memcpy(list.data(), elemStore(c, e), sizeof(int) * (size_t)n);
+        int s = c->elemshap[e];
+        int mi = c->elemmaxi ? c->elemmaxi[e] : 0;
+        int mj = c->elemmaxj ? c->elemmaxj[e] : 0;
+        int mk = c->elemmaxk ? c->elemmaxk[e] : 0;
+        c->elnosize[e] = 0;
+        defineElem(c, e, s, mi, mj, mk);
+        if (s == SYS_SHAPE_POLYGON || s == SYS_SHAPE_POLYHEDRON)
+        {
+            /* the analysed counts stay as they were */
+            c->elemmaxj[e] = mj;
+            c->elemmaxk[e] = (short)mk;
+        }
+        vis_ConnectSetElemNode(c, e, list.data());
+    }
+    freeBlocks(c);
+}
+
+void toStatic(vis_Connect* c)
+{
+    if (!makeBlockTable(c))
+    {
+        fail(c, "vis_ConnectMode", SYS_ERROR_MEMORY, "");
+        return;
+    }
+    c->mode = 0;
+    if (c->numnode == 0 && c->numelem == 0)
+    {
+        freeDynamic(c);
+        return;
+    }
+    freeKernel(c);
+    freeNodeUse(c);
+    c->nocheck = 1;
+    int old = c->numelem;
+    c->numelem = 0;
+    c->totlng = 0;
+    std::vector<int> list;
+    for (int e = 1; e <= old; e++)
+    {
+        int used = 0;
+        if (c->elemuse)
+            vsy_BitVecGet(c->elemuse, e, &used);
+        if (!used)
+        {
+            defineElem(c, e, -1, 0, 0, 0);
+            continue;
+        }
+        int s = c->elemshap[e];
+        int mi = c->elemmaxi ? c->elemmaxi[e] : 0;
+        int mj = c->elemmaxj ? c->elemmaxj[e] : 0;
+        int mk = c->elemmaxk ? c->elemmaxk[e] : 0;
+        int n = 0;
+        vsy_CVectNum(c->elemnode, e, &n);
+        list.assign((size_t)n + 1, 0);
+        if (n > 0)
+            vsy_CVectGetN(c->elemnode, e, n, list.data());
+        defineElem(c, e, s, mi, mj, mk);
+        if (s == SYS_SHAPE_POLYGON || s == SYS_SHAPE_POLYHEDRON)
+        {
+            c->elemmaxj[e] = mj;
+            c->elemmaxk[e] = (short)mk;
+        }
+        if (n > 0)
+            memcpy(elemStore(c, e), list.data(), sizeof(int) * (size_t)n);
+    }
+    c->nocheck = 0;
+    freeDynamic(c);
+    c->maxnodeelem = 0;
+}
+} // namespace vis_connectimpl
+
+void vis_ConnectMode(vis_Connect* c, int type)
+{
+    if (type != 0 && type != 1)
+    {
+        failInt(c, "vis_ConnectMode", SYS_ERROR_ENUM, "type= %d", type);
+        return;
+    }
+    if (type == c->mode)
+        return;
+    if (type == 1)
+    {
+        if (c->gridfun)
+        {
+            fail(c, "vis_ConnectMode", SYS_ERROR_OPERATION, "GridFun is set");
+            return;
+        }
+        toDynamic(c);
+    }
+    else
+        toStatic(c);
+}
+
+namespace vis_connectimpl
+{
+void delEntity(vis_Connect* c, int id, bool nodes)
+{
+    const char* name = nodes ? "vis_ConnectDelNode" : "vis_ConnectDelElem";
+    if (c->mode != 1)
+    {
+        failInt(c, name, SYS_ERROR_OPERATION, "id= %d", id);
+        return;
+    }
+    if (id < 1 || id > (nodes ? c->numnode : c->numelem))
+    {
+        failInt(c, name, SYS_ERROR_VALUE, "id= %d", id);
+        return;
+    }
+    vsy_BitVec* use = nodes ? c->nodeuse : c->elemuse;
+    vsy_HeapInd* heap = nodes ? c->nodefree : c->elemfree;
+    if (use)
+        vsy_BitVecSet(use, id, 0);
+    if (heap)
+        vsy_HeapIndInsert(heap, id);
+    if (nodes)
+        vis_ConnectSetNodeAssoc(c, 0, id, 0);
+    else
+    {
+        vis_ConnectSetElemAssoc(c, 0, id, 0);
+        if (c->elemnode)
+            unlinkElem(c, id);
+    }
+}
+
+void genEntity(vis_Connect* c, int* id, bool nodes)
+{
+    if (c->mode != 1)
+    {
+        fail(c, nodes ? "vis_ConnectGenNode" : "vis_ConnectGenElem", SYS_ERROR_OPERATION, "");
+        return;
+    }
+    vsy_BitVec** use = nodes ? &c->nodeuse : &c->elemuse;
+    vsy_HeapInd** heap = nodes ? &c->nodefree : &c->elemfree;
+    int* offset = nodes ? &c->gennode : &c->genelem;
+    if (!*use)
+    {
+        *use = vsy_BitVecBegin();
+        vsy_BitVecDef(*use, 10);
+        *heap = vsy_HeapIndBegin();
+        vsy_HeapIndDef(*heap, 10, 0);
+    }
+    int v = 0;
+    vsy_HeapIndPop(*heap, &v);
+    if (v > 0)
+        *offset = 1;
+    else
+        v = (nodes ? c->numnode : c->numelem) + (*offset)++;
+    vsy_BitVecSet(*use, v, 1);
+    *id = v;
+}
+} // namespace vis_connectimpl
+
+void vis_ConnectDelNode(vis_Connect* c, int id)
+{
+    delEntity(c, id, true);
+}
+
+void vis_ConnectDelElem(vis_Connect* c, int id)
+{
+    delEntity(c, id, false);
+}
+
+void vis_ConnectGenNode(vis_Connect* c, int* id)
+{
+    genEntity(c, id, true);
+}
+
+void vis_ConnectGenElem(vis_Connect* c, int* id)
+{
+    genEntity(c, id, false);
+}
+
+/* ---- further adjacency ---- */
+
+void vis_ConnectNodeNodeEdge(vis_Connect* c, int id, int* num, int* ix)
+{
+    *num = 0;
+    if (!adjReady(c) || id < 1 || id > adjBound(c) || !prepWork(c))
+        return;
+    int n;
+    const int* l;
+    std::vector<int> tmp;
+    nodeList(c, id, &n, &l, tmp);
+    std::vector<int> elems(l, l + n);
+    std::vector<int> edge((size_t)c->workcap + 1);
+    int k = 0;
+    for (int e : elems)
+    {
+        int ne = 0;
+        vis_ConnectElemNum(c, 2, e, &ne);
+        for (int j = 1; j <= ne; j++)
+        {
+            int m = 0;
+            vis_ConnectElemCon(c, 2, e, j, &m, edge.data());
+            if (m < 2)
+                continue;
+            int v = 0;
+            if (edge[0] == id)
+                v = edge[(size_t)m - 1];
+            else if (edge[(size_t)m - 1] == id)
+                v = edge[0];
+            if (v == 0 || v == id)
+                continue;
+            bool seen = false;
+            for (int q = 0; q < k && !seen; q++)
+                seen = ix[q] == v;
+            if (!seen)
+                ix[k++] = v;
+        }
+    }
+    *num = k;
+}
+
+void vis_ConnectElemAdjEnt(vis_Connect* c, int type, int id, int no, int* num, int* elems,
+                           int* ents)
+{
+    *num = 0;
+    if (type < 1 || type > 3)
+        return;
+    vis_ConnectElemAdj(c, type, id, no, num, elems);
+    if (*num == 0)
+        return;
+    size_t cap = (size_t)(c->workcap > 0 ? c->workcap : 1) + 1;
+    std::vector<int> mine(cap), other(cap);
+    int nm = 0;
+    vis_ConnectElemCon(c, type, id, no, &nm, mine.data());
+    for (int i = 0; i < *num; i++)
+    {
+        int e = elems[i];
+        ents[i] = 0;
+        int nent = 0;
+        vis_ConnectElemNum(c, type, e, &nent);
+        for (int j = 1; j <= nent && ents[i] == 0; j++)
+        {
+            int no2 = 0;
+            vis_ConnectElemCon(c, type, e, j, &no2, other.data());
+            if (no2 != nm)
+                continue;
+            bool all = true;
+            for (int a = 0; a < nm && all; a++)
+                all = std::find(other.begin(), other.begin() + no2, mine[(size_t)a]) !=
+                      other.begin() + no2;
+            if (all)
+                ents[i] = j;
+        }
+    }
+}

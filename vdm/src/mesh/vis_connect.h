@@ -1,0 +1,311 @@
+/* vis_connect.h - the reading kit's mesh: nodes with coordinates, elements
+ * with shape, orders and node lists, per-entity values and node-element
+ * adjacency.
+ *
+ * Layout of vis_Connect (nodes and elements count from 1; every per-node
+ * and per-element array has one unused entry 0):
+ *   ierr         SYS_ERROR code of the last failure
+ *   pre          2 single, 4 double precision coordinates
+ *   mode         0 static storage, 1 dynamic (live lists both ways)
+ *   numelem, numface, numedge, numnode   highest indices defined
+ *   maxelemnode  largest element node count so far
+ *   maxnodeelem  longest node list of the kernel
+ *   nodecap      nodes the coordinate blocks hold
+ *   elemcap      places of the per-element arrays (elemcap + 1 each)
+ *   defnode, defelem   counts given to vis_ConnectDef
+ *   ndim         0 derive, else 1..3
+ *   gridfun      attached query table (not owned): when set, queries ask it
+ *   state        attached coordinate state (not owned)
+ *   owngf        table made over this mesh, freed with it
+ *   numpart, partcap, partids, partnames   named parts in naming order
+ *   numijk, ijkcap, ijkids, ijks            part IJK extents, same order
+ *   nodeassoc, elemassoc   45 value tables each, made on first use; type 0
+ *                is made by vis_ConnectDef
+ *   edgeassoc, faceassoc   45 tables each of (edge or face number, value)
+ *                pairs per element, made on first use
+ *   kernnode     nodes the kernel was built for
+ *   nodeelem, nodeelempntr, nodeelemsize   kernel: elements of node n are
+ *                nodeelem[nodeelempntr[n] .. nodeelempntr[n + 1] - 1],
+ *                ascending; it exists while nodeelem does
+ *   polyface, polyfacepntr   per polyhedron: the start of each face loop
+ *                and then its connectivity length
+ *   redefine     integer parameter 22: redefinition allowed
+ *   elemshap     shape per element, -1 for an empty place
+ *   elemmaxi, elemmaxj, elemmaxk   orders; made by the first non-zero order
+ *   blkcap, blklng, totcap, totlng, elnoix, elempos, numblk, blkstart
+ *                connectivity in blocks of 65536 elements: element id lies
+ *                in block (id - 1) >> 16 at elnoix[b] + elempos[id], and
+ *                at blkstart[b] + elempos[id] in the concatenation
+ *   elnosize     node count per element
+ *   coords, coordd, numcblk   coordinate blocks of csize nodes (floats or
+ *                doubles, never both); one block until csize reaches 65536
+ *   eipsize, lngeip, eipind   integration points per element, their total
+ *                and starts (eipind current while eipvalid)
+ *   nodetran, elemtran   user id to index, built on first lookup
+ *   workcap, work1, work2, bufcap, buf   scratch for element node lists;
+ *                shared, so even queries are single-threaded
+ *   tolerance, arclength   real parameters 16 and 31
+ *   exactface    integer parameter 27
+ *   cshift, csize  coordinate block shift and size (2^cshift)
+ *   normal       real vector parameter 32
+ *   regiontype   integer parameter 34
+ *   nocheck      1 while the topology query accepts any index
+ *   elemnode, nodeelemv   dynamic mode: node list of each element and the
+ *                ascending element list of each node
+ *   nodeuse, nodefree, elemuse, elemfree   dynamic mode: numbers in use
+ *                and numbers freed for reuse
+ *   gennode, genelem   offsets of the next generated numbers
+ */
+#ifndef VIS_CONNECT_H
+#define VIS_CONNECT_H
+
+#include <stdint.h>
+
+#define VIS_CONNECT 2080
+
+#ifndef SYS_NODE
+#define SYS_NODE 1
+#endif
+#ifndef SYS_ELEM
+#define SYS_ELEM 4
+#endif
+
+struct vis_GridFun;
+struct vis_State;
+struct vis_Assoc;
+struct vis_CHash;
+struct vis_IdTran;
+struct vsy_CVect;
+struct vsy_BitVec;
+struct vsy_HeapInd;
+
+typedef struct vis_Connect
+{
+    int ierr;
+    int pre;
+    int mode;
+    int numelem;
+    int numface;
+    int numedge;
+    int numnode;
+    int maxelemnode;
+    int maxnodeelem;
+    int nodecap;
+    int elemcap;
+    int defnode;
+    int defelem;
+    int ndim;
+    struct vis_GridFun* gridfun;
+    struct vis_State* state;
+    struct vis_GridFun* owngf;
+    int numpart;
+    int partcap;
+    int* partids;
+    char (*partnames)[81];
+    int numijk;
+    int ijkcap;
+    int* ijkids;
+    int (*ijks)[3];
+    struct vis_Assoc* nodeassoc[45];
+    struct vis_Assoc* elemassoc[45];
+    struct vis_CHash* edgeassoc[45];
+    struct vis_CHash* faceassoc[45];
+    int kernnode;
+    int* nodeelem;
+    int64_t* nodeelempntr;
+    int* nodeelemsize;
+    short* polyface;
+    int64_t* polyfacepntr;
+    int redefine;
+    signed char* elemshap;
+    int* elemmaxi;
+    int* elemmaxj;
+    short* elemmaxk;
+    int* blkcap;
+    int* blklng;
+    int64_t totcap;
+    int64_t totlng;
+    int** elnoix;
+    int* elempos;
+    int numblk;
+    int64_t* blkstart;
+    int* elnosize;
+    float** coords;
+    double** coordd;
+    int numcblk;
+    int* eipsize;
+    int64_t lngeip;
+    int64_t* eipind;
+    int eipvalid;
+    struct vis_IdTran* nodetran;
+    struct vis_IdTran* elemtran;
+    int workcap;
+    int* work1;
+    int* work2;
+    int bufcap;
+    int* buf;
+    float tolerance;
+    float arclength;
+    int exactface;
+    int cshift;
+    int csize;
+    double normal[3];
+    int regiontype;
+    int nocheck;
+    struct vsy_CVect* elemnode;
+    struct vsy_CVect* nodeelemv;
+    struct vsy_BitVec* nodeuse;
+    struct vsy_HeapInd* nodefree;
+    struct vsy_BitVec* elemuse;
+    struct vsy_HeapInd* elemfree;
+    int gennode;
+    int genelem;
+} vis_Connect;
+
+/* life cycle, counts, precision */
+vis_Connect* vis_ConnectBegin(void);
+void vis_ConnectInit(vis_Connect* c);
+void vis_ConnectTerm(vis_Connect* c);
+void vis_ConnectEnd(vis_Connect* c);
+int vis_ConnectError(vis_Connect* c);
+void vis_ConnectDef(vis_Connect* c, int numnode, int numelem);
+void vis_ConnectPre(vis_Connect* c, int ipre);
+void vis_ConnectInqPre(vis_Connect* c, int* ipre);
+void vis_ConnectGetPre(vis_Connect* c, int* ipre);
+void vis_ConnectNumber(vis_Connect* c, int type, int* num);
+void vis_ConnectInq(vis_Connect* c, int* numnode, int* numelem);
+void vis_ConnectGetInteger(vis_Connect* c, int type, int* ivalue);
+
+/* coordinates */
+void vis_ConnectSetCoords(vis_Connect* c, int id, const float x[3]);
+void vis_ConnectSetCoordsdv(vis_Connect* c, int id, const double x[3]);
+void vis_ConnectSetCoordsArray(vis_Connect* c, int n, float (*x)[3]);
+void vis_ConnectSetCoordsArraydv(vis_Connect* c, int n, double (*x)[3]);
+void vis_ConnectCoords(vis_Connect* c, int nix, const int* ix, float (*x)[3]);
+void vis_ConnectCoordsdv(vis_Connect* c, int nix, const int* ix, double (*x)[3]);
+void vis_ConnectCoordsArray(vis_Connect* c, float (*x)[3]);
+void vis_ConnectCoordsArraydv(vis_Connect* c, double (*x)[3]);
+
+/* part names and IJK; name buffers hold 81 characters */
+void vis_ConnectSetPartName(vis_Connect* c, int partid, const char* name);
+void vis_ConnectPartName(vis_Connect* c, int partid, char* name);
+void vis_ConnectNumPartName(vis_Connect* c, int* num);
+void vis_ConnectNthPartName(vis_Connect* c, int n, int* partid, char* name);
+void vis_ConnectSetPartIJK(vis_Connect* c, int partid, const int ijk[3]);
+void vis_ConnectPartIJK(vis_Connect* c, int partid, int ijk[3]);
+void vis_ConnectNumPartIJK(vis_Connect* c, int* num);
+void vis_ConnectNthPartIJK(vis_Connect* c, int n, int* partid, int ijk[3]);
+
+/* dimension, parameters, attached objects */
+void vis_ConnectSetDimension(vis_Connect* c, int ndim);
+void vis_ConnectGetDimension(vis_Connect* c, int* ndim);
+void vis_ConnectSetParamf(vis_Connect* c, int type, float fparam);
+void vis_ConnectSetParami(vis_Connect* c, int type, int iparam);
+void vis_ConnectSetParamfv(vis_Connect* c, int type, const float fv[3]);
+void vis_ConnectGetObject(vis_Connect* c, int objecttype, void** object);
+void vis_ConnectSetObject(vis_Connect* c, int objecttype, void* object);
+
+/* user ids (type-10 values) to indices */
+void vis_ConnectNodeIndex(vis_Connect* c, int id, int* index);
+void vis_ConnectNodeIndices(vis_Connect* c, int n, const int* ids, int* indices);
+void vis_ConnectElemIndex(vis_Connect* c, int id, int* index);
+void vis_ConnectElemIndices(vis_Connect* c, int n, const int* ids, int* indices);
+void vis_ConnectNodeExists(vis_Connect* c, int id, int* flag);
+void vis_ConnectElemExists(vis_Connect* c, int id, int* flag);
+
+/* storage mode: 0 static, 1 dynamic; deletion and number generation need
+   the dynamic mode */
+void vis_ConnectMode(vis_Connect* c, int type);
+void vis_ConnectDelNode(vis_Connect* c, int id);
+void vis_ConnectDelElem(vis_Connect* c, int id);
+void vis_ConnectGenNode(vis_Connect* c, int* id);
+void vis_ConnectGenElem(vis_Connect* c, int* id);
+
+/* work arrays sized from the mesh */
+void vis_ConnectAllocElemNode(vis_Connect* c, int n, int size, void** p);
+void vis_ConnectFreeElemNode(vis_Connect* c, void* p);
+void vis_ConnectAllocNodeElem(vis_Connect* c, int n, int size, void** p);
+void vis_ConnectFreeNodeElem(vis_Connect* c, void* p);
+
+/* element topology and connectivity */
+void vis_ConnectSetTopology(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk);
+void vis_ConnectSetElemNode(vis_Connect* c, int id, const int* ix);
+void vis_ConnectSetNumEIP(vis_Connect* c, int index, int numeip);
+void vis_ConnectPolyAll(vis_Connect* c);
+void vis_ConnectTopology(vis_Connect* c, int id, int* shape, int* maxi, int* maxj, int* maxk);
+void vis_ConnectElemNode(vis_Connect* c, int id, int* nix, int* ix);
+void vis_ConnectElemNodePtr(vis_Connect* c, int id, int* nix, int** ptr);
+void vis_ConnectNumElemNode(vis_Connect* c, int id, int* nix);
+void vis_ConnectElemNum(vis_Connect* c, int type, int id, int* num);
+void vis_ConnectElemTopo(vis_Connect* c, int type, int id, int no, int* shape, int* maxi,
+                         int* maxj);
+void vis_ConnectElemCon(vis_Connect* c, int type, int id, int no, int* nix, int* ix);
+void vis_ConnectElemCnn(vis_Connect* c, int type, int id, int no, int* nix, int* ix);
+void vis_ConnectElemCorn(vis_Connect* c, int type, int id, int no, int* nix, int* ix);
+void vis_ConnectElemEdgeNo(vis_Connect* c, const int ix2[2], int id, int* no);
+void vis_ConnectNumEIP(vis_Connect* c, int id, int* numeip);
+void vis_ConnectIndEIP(vis_Connect* c, int index, int64_t* ind);
+void vis_ConnectLngEIP(vis_Connect* c, int64_t* lng);
+void vis_ConnectMaxElemNode(vis_Connect* c, int* maxelemnode);
+void vis_ConnectLngElemNode(vis_Connect* c, int64_t* lng);
+void vis_ConnectIndElemNode(vis_Connect* c, int id, int* ind);
+void vis_ConnectIndElemNodeLong(vis_Connect* c, int id, int64_t* ind);
+void vis_ConnectShapeArray(vis_Connect* c, int* shapes);
+void vis_ConnectOrderArray(vis_Connect* c, int* orders);
+void vis_ConnectMIJKArray(vis_Connect* c, int* orders);
+void vis_ConnectNumElemNodeArray(vis_Connect* c, int* nums);
+void vis_ConnectElemNodeArray(vis_Connect* c, int* ix);
+
+/* node-element kernel and adjacency (static storage) */
+void vis_ConnectKernel(vis_Connect* c, int flag);
+void vis_ConnectMaxNodeElem(vis_Connect* c, int* num);
+void vis_ConnectNumNodeElem(vis_Connect* c, int id, int* num);
+void vis_ConnectNodeElem(vis_Connect* c, int id, int* num, int* ix);
+void vis_ConnectNodeNode(vis_Connect* c, int id, int* num, int* ix);
+void vis_ConnectNodesElem(vis_Connect* c, int n, const int* ix, int* num, int* elems);
+void vis_ConnectElemAdj(vis_Connect* c, int type, int id, int no, int* num, int* elems);
+void vis_ConnectElemEntNode(vis_Connect* c, int type, int id, int no, int* num, int* elems);
+void vis_ConnectNodeNodeEdge(vis_Connect* c, int id, int* num, int* ix);
+void vis_ConnectElemAdjEnt(vis_Connect* c, int type, int id, int no, int* num, int* elems,
+                           int* ents);
+
+/* node and element values, types 0..44 */
+void vis_ConnectSetNodeAssoc(vis_Connect* c, int type, int index, int aid);
+void vis_ConnectAddNodeAssoc(vis_Connect* c, int type, int index, int aid);
+void vis_ConnectDelNodeAssoc(vis_Connect* c, int type, int index);
+void vis_ConnectNumNodeAssoc(vis_Connect* c, int type, int index, int* num);
+void vis_ConnectAllNodeAssoc(vis_Connect* c, int type, int index, int* num, int* aids);
+void vis_ConnectAnyNodeAssoc(vis_Connect* c, int type, int* flag);
+void vis_ConnectNodeAssoc(vis_Connect* c, int type, int n, const int* ix, int* aids);
+void vis_ConnectSetElemAssoc(vis_Connect* c, int type, int index, int aid);
+void vis_ConnectAddElemAssoc(vis_Connect* c, int type, int index, int aid);
+void vis_ConnectDelElemAssoc(vis_Connect* c, int type, int index);
+void vis_ConnectNumElemAssoc(vis_Connect* c, int type, int index, int* num);
+void vis_ConnectAllElemAssoc(vis_Connect* c, int type, int index, int* num, int* aids);
+void vis_ConnectAnyElemAssoc(vis_Connect* c, int type, int* flag);
+void vis_ConnectElemAssoc(vis_Connect* c, int type, int n, const int* ix, int* aids);
+void vis_ConnectUniNodeAssoc(vis_Connect* c, int type, int index, int aid);
+void vis_ConnectUniElemAssoc(vis_Connect* c, int type, int index, int aid);
+void vis_ConnectSetNodeAssocArray(vis_Connect* c, int type, int n, const int* aids);
+void vis_ConnectNodeAssocArray(vis_Connect* c, int type, int* aids);
+void vis_ConnectSetElemAssocArray(vis_Connect* c, int type, int n, const int* aids);
+void vis_ConnectElemAssocArray(vis_Connect* c, int type, int* aids);
+
+/* values of element edges (enttype 2) and faces (enttype 3) */
+void vis_ConnectSetElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int aid);
+void vis_ConnectAddElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int aid);
+void vis_ConnectUniElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int aid);
+void vis_ConnectDelElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no);
+void vis_ConnectNumElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int* num);
+void vis_ConnectAllElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int* num,
+                                int* aids);
+void vis_ConnectAnyElemEntAssoc(vis_Connect* c, int type, int enttype, int* flag);
+void vis_ConnectElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int* aid);
+
+/* removes merged nodes and renumbers the rest (static storage) */
+void vis_ConnectMergeNodes(vis_Connect* c, struct vis_IdTran* idtran);
+
+/* fills gf with this mesh's own queries */
+void vis_ConnectGridFun(vis_Connect* c, struct vis_GridFun* gf);
+
+#endif
