@@ -19,11 +19,19 @@ fi
 
 LOG="$BUILD_DIR/.ninja_log"
 if [ -f "$LOG" ]; then
+  # Only what the build still makes: the log also keeps outputs of older
+  # configurations.
+  CURRENT=$(mktemp)
+  ninja -C "$BUILD_DIR" -t targets all 2>/dev/null | sed 's/: .*//' > "$CURRENT"
   echo "== slowest units (wall seconds of the last build of each)"
-  # Later lines of a target win: the log keeps every build.
-  awk -F'\t' 'NR > 1 { t[$4] = ($2 - $1) / 1000.0 }
-              END { for (k in t) printf "%9.1f  %s\n", t[k], k }' "$LOG" \
+  # Later lines of a target win: the log keeps every build. Absolute names
+  # repeat relative ones (custom-command outputs are listed under both).
+  awk -F'\t' 'FNR == NR { keep[$0] = 1; next }
+              FNR > 1 && ($4 in keep) && $4 !~ /^\// { t[$4] = ($2 - $1) / 1000.0 }
+              END { for (k in t) printf "%9.1f  %s\n", t[k], k }' "$CURRENT" "$LOG" \
     | sort -rn | head -10
-  awk -F'\t' 'NR > 1 { t[$4] = ($2 - $1) / 1000.0 }
-              END { for (k in t) s += t[k]; printf "  sum of unit times: %.0f s\n", s }' "$LOG"
+  awk -F'\t' 'FNR == NR { keep[$0] = 1; next }
+              FNR > 1 && ($4 in keep) && $4 !~ /^\// { t[$4] = ($2 - $1) / 1000.0 }
+              END { for (k in t) s += t[k]; printf "  sum of unit times: %.0f s\n", s }' "$CURRENT" "$LOG"
+  rm -f "$CURRENT"
 fi
