@@ -1,6 +1,11 @@
 #include "corvex_test_env.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
 
 namespace corvex_test
 {
@@ -18,4 +23,19 @@ const char* ExamplesDir() { return FromEnv("CORVEX_EXAMPLES", CORVEX_EXAMPLES_DE
 
 std::string DataPath(const char* name) { return std::string(DataDir()) + "/" + name; }
 std::string ExamplePath(const char* name) { return std::string(ExamplesDir()) + "/" + name; }
+
+TempFolder::TempFolder(const char* prefix)
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    m_path = ::testing::TempDir() + prefix + std::to_string(getpid()) + "_" +
+             (info ? info->name() : "global");
+    std::filesystem::remove_all(m_path);
+    std::filesystem::create_directories(m_path);
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
 } // namespace corvex_test

@@ -14,4 +14,22 @@ const char* ExamplesDir();
 // DataDir() + "/" + name, and the same for ExamplesDir().
 std::string DataPath(const char* name);
 std::string ExamplePath(const char* name);
+
+// A folder of the running test's own (under the run's temporary folder,
+// named by prefix, process and test), made empty on construction and
+// removed on destruction.
+class TempFolder
+{
+  public:
+    explicit TempFolder(const char* prefix);
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& Dir() const { return m_path; }
+    std::string Path(const std::string& name) const { return m_path + "/" + name; }
+
+  private:
+    std::string m_path;
+};
 } // namespace corvex_test

@@ -3,6 +3,8 @@
 #include "XJOInfoHandler.h"
 #include "XJORGBImage.h"
 
+#include "common/corvex_test_env.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -22,23 +24,12 @@ namespace GIFTest
 {
 typedef std::vector<uint8_t> Bytes;
 
-class TempFolder
+// The test's own folder; File gives a path in it as the engine takes it.
+class TempFolder : public corvex_test::TempFolder
 {
   public:
-    TempFolder()
-    {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path =
-            ::testing::TempDir() + "corvex_gif_" + std::to_string(getpid()) + "_" + info->name();
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempFolder() { std::filesystem::remove_all(m_path); }
-    std::string Path(const std::string& name) const { return m_path + "/" + name; }
+    TempFolder() : corvex_test::TempFolder("corvex_gif_") {}
     XJString File(const std::string& name) const { return XJString(Path(name).c_str()); }
-
-  private:
-    std::string m_path;
 };
 
 Bytes ReadAll(const std::string& path)

@@ -1,6 +1,8 @@
 #include "XJOImageFiles.h"
 #include "XJORGBImage.h"
 
+#include "common/corvex_test_env.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -18,22 +20,12 @@ namespace test_image_files
 
 namespace ImageFilesTest
 {
-class TempFolder
+// The test's own folder; File gives a path in it as the engine takes it.
+class TempFolder : public corvex_test::TempFolder
 {
   public:
-    TempFolder()
-    {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path = ::testing::TempDir() + "corvex_imagefiles_" + std::to_string(getpid()) + "_" +
-                 info->name();
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempFolder() { std::filesystem::remove_all(m_path); }
-    XJString File(const std::string& name) const { return XJString((m_path + "/" + name).c_str()); }
-
-  private:
-    std::string m_path;
+    TempFolder() : corvex_test::TempFolder("corvex_imagefiles_") {}
+    XJString File(const std::string& name) const { return XJString(Path(name).c_str()); }
 };
 
 typedef std::vector<uint8_t> Bytes;

@@ -1,6 +1,8 @@
 #include "XJOImageFiles.h"
 #include "XJORGBImage.h"
 
+#include "common/corvex_test_env.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -18,22 +20,12 @@ namespace test_rgb_image
 namespace RGBImageTest
 {
 // A folder of its own per test, named with the process id, removed after.
-class TempFolder
+// The test's own folder; File gives a path in it.
+class TempFolder : public corvex_test::TempFolder
 {
   public:
-    TempFolder()
-    {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path = ::testing::TempDir() + "corvex_rgbimage_" + std::to_string(getpid()) + "_" +
-                 info->name();
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempFolder() { std::filesystem::remove_all(m_path); }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-
-  private:
-    std::string m_path;
+    TempFolder() : corvex_test::TempFolder("corvex_rgbimage_") {}
+    std::string File(const std::string& name) const { return Path(name); }
 };
 
 // An image whose pixel (x, y) is (x, y, tag) so every move can be traced.
