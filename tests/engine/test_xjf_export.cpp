@@ -18,6 +18,7 @@
 #include "XJOXJFExport.h"
 #include "XJOXJFParser.h"
 #include "XJOXJFStateInfoBlock.h"
+#include "XJOXJFSetBlocks.h"
 #include "XJOXJFStepBlocks.h"
 
 #include "XJFTestFiles.h"
@@ -28,6 +29,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -255,6 +257,193 @@ TEST_F(XjfExport, PlateRoundTripsInEveryForm)
         // No working file is left beside the result.
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             EXPECT_EQ(entry.path().string().find(".part"), std::string::npos);
+    }
+}
+
+// Two parts (two quads and one quad), two states on one geometry, a
+// per-element scalar and a set over parts 1, 1, 2.
+const char* const kTwoParts = R"(*XJF-1.00
+
+*NODES 1
+0 0 0
+1 0 0
+2 0 0
+0 1 0
+1 1 0
+2 1 0
+
+*NODES 2
+0 0 1
+1 0 1
+1 1 1
+0 1 1
+
+*ELEMENTS 1
+%NODES #1
+%NAME "Left"
+%WITH_ID
+%PART_ID 1
+%QUADS
+11 1 2 5 4
+12 2 3 6 5
+
+*ELEMENTS 2
+%NODES #2
+%NAME "Right"
+%PART_ID 2
+%QUADS
+1 2 3 4
+
+*CORVEXGEOMETRY 1
+%NAME "Two parts"
+%STEP 1
+%ELEMENTS
+1 2
+
+*CORVEXSCALAR 1
+%NAME "Thickness"
+%STEP 1
+%STEPNAME "First"
+%STEPTIME 1.5
+101 102
+%STEP 2
+%STEPNAME "Second"
+%STEPTIME 2.5
+103 104
+
+*RESULTS 101
+%DIMENSION 1
+%PER_ELEMENT #1
+1.0
+2.0
+
+*RESULTS 102
+%DIMENSION 1
+%PER_ELEMENT #2
+3.0
+
+*RESULTS 103
+%DIMENSION 1
+%PER_ELEMENT #1
+4.0
+5.0
+
+*RESULTS 104
+%DIMENSION 1
+%PER_ELEMENT #2
+6.0
+
+*SET 1
+%NAME "Across"
+%SET_ID 7
+%TOTAL_NUM_ITEMS 3
+%ELEMENT_SET
+%MAP_ITEM_INDICES
+%BLOCK #1
+1
+2
+%BLOCK #2
+1
+)";
+
+class XjfExportModels : public XjfExport
+{
+  protected:
+    XJDatabase* OpenTwoParts(XJDataManager& manager)
+    {
+        const std::string path = PathOf("two_parts.xjf");
+        WriteFile(path, kTwoParts);
+        return Reopen(manager, path);
+    }
+
+    // Exports with the settings the callback leaves, then parses the file.
+    template <class F> bool Export(XJDatabase* db, const std::string& leaf, bool binary, F adjust)
+    {
+        exporter.reset(new XJFExport);
+        exporter->settings.fileName = PathOf(leaf).c_str();
+        exporter->settings.binary = binary;
+        adjust(exporter->settings);
+        if (!exporter->ExportDatabase(db, nullptr))
+            return false;
+        parsed.reset(new XJFParser(nullptr, PathOf(leaf).c_str()));
+        parsed->SetQuickScan(false);
+        return parsed->ParseFile(nullptr);
+    }
+
+    template <class T> T* Block(int type, int id)
+    {
+        T* block = dynamic_cast<T*>(parsed->FindBlock(type, id));
+        if (block && !block->IsRead())
+            block->ReadBlock();
+        return block;
+    }
+
+    std::unique_ptr<XJFExport> exporter;
+    std::unique_ptr<XJFParser> parsed;
+};
+
+TEST_F(XjfExportModels, TwoPartsInEveryFormKeepBlocksStepsStatesAndSets)
+{
+    for (const ExportForm& form : kForms)
+    {
+        SCOPED_TRACE(form.name);
+        XJDataManager manager(nullptr);
+        XJDatabase* db = OpenTwoParts(manager);
+        ASSERT_NE(db, nullptr);
+        ASSERT_EQ(db->GetNumStates(), 2);
+        // The reader keeps no title; the geometry block carries the one set here.
+        db->GetMetaData()->m_sAnalysisTitle = "Two parts";
+        ASSERT_TRUE(Export(db, std::string("out_") + form.name + ".xjf", form.binary,
+                           [&](XJFExportSettings& s) { s.compress = form.compress; }))
+            << Description(*exporter);
+
+        // One item ID per part: node and element blocks 1 and 2.
+        EXPECT_NE(parsed->FindBlock(XJF_BLOCK_NODES, 1), nullptr);
+        EXPECT_NE(parsed->FindBlock(XJF_BLOCK_NODES, 2), nullptr);
+        EXPECT_NE(parsed->FindBlock(XJF_BLOCK_ELEMENTS, 1), nullptr);
+        EXPECT_NE(parsed->FindBlock(XJF_BLOCK_ELEMENTS, 2), nullptr);
+
+        // Both states share the geometry: one step.
+        auto* geometry = Block<XJFCorvexGeometryBlock>(XJF_BLOCK_CORVEXGEOMETRY, 1);
+        ASSERT_NE(geometry, nullptr);
+        EXPECT_STREQ(~geometry->GetName(), "Two parts");
+        ASSERT_EQ(geometry->GetNumSteps(), 1);
+        EXPECT_EQ(geometry->GetStep(0)->m_iStepNumber, 1);
+        EXPECT_EQ(Items(geometry->GetStep(0)->m_elementBlockIDs), (std::vector<int>{1, 2}));
+
+        // The first state's result blocks take the lower IDs.
+        auto* scalar = Block<XJFCorvexScalarBlock>(XJF_BLOCK_CORVEXSCALAR, 1);
+        ASSERT_NE(scalar, nullptr);
+        EXPECT_STREQ(~scalar->GetName(), "Thickness");
+        ASSERT_EQ(scalar->GetNumSteps(), 2);
+        EXPECT_EQ(scalar->GetStep(0)->m_iStepNumber, 1);
+        EXPECT_EQ(scalar->GetStep(1)->m_iStepNumber, 2);
+        EXPECT_STREQ(~scalar->GetStep(1)->m_sName, "Second");
+        EXPECT_FLOAT_EQ(scalar->GetStep(1)->m_fTime, 2.5f);
+        EXPECT_EQ(Items(scalar->GetStep(0)->m_resultBlockIDs), (std::vector<int>{1, 2}));
+        EXPECT_EQ(Items(scalar->GetStep(1)->m_resultBlockIDs), (std::vector<int>{3, 4}));
+
+        auto* states = Block<XJFCorvexStateInfoBlock>(XJF_BLOCK_CORVEXSTATEINFO, 1);
+        ASSERT_NE(states, nullptr);
+        ASSERT_EQ(states->GetNumStates(), 2);
+        EXPECT_EQ(states->GetState(0)->m_iStep, 1);
+        EXPECT_EQ(states->GetState(1)->m_iStep, 2);
+        EXPECT_STREQ(~states->GetState(0)->m_sName, "First");
+
+        // Parts 1, 1, 2 give two item blocks under the parts' element blocks.
+        auto* set = Block<XJFSetBlock>(XJF_BLOCK_SET, 1);
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(set->GetSetID(), 7);
+        ASSERT_EQ(set->GetNumItemBlocks(), 2);
+        EXPECT_EQ(set->GetItemBlock(0)->m_iBlockID, 1);
+        EXPECT_EQ(Items(set->GetItemBlock(0)->m_items), (std::vector<int>{0, 1}));
+        EXPECT_EQ(set->GetItemBlock(1)->m_iBlockID, 2);
+        EXPECT_EQ(Items(set->GetItemBlock(1)->m_items), (std::vector<int>{0}));
+
+        XJDataManager second(nullptr);
+        XJDatabase* copy = Reopen(second, PathOf(std::string("out_") + form.name + ".xjf"));
+        ASSERT_NE(copy, nullptr);
+        ExpectSameDatabase(db, copy);
     }
 }
 
