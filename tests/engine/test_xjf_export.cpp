@@ -447,4 +447,204 @@ TEST_F(XjfExportModels, TwoPartsInEveryFormKeepBlocksStepsStatesAndSets)
     }
 }
 
+TEST_F(XjfExportModels, BadFileNamesTouchNothing)
+{
+    XJDataManager manager(nullptr);
+    XJDatabase* db = OpenTwoParts(manager);
+    ASSERT_NE(db, nullptr);
+
+    XJFExport blank;
+    blank.settings.fileName = " \t";
+    EXPECT_FALSE(blank.ExportDatabase(db, nullptr));
+    EXPECT_EQ(blank.GetErrorCode(), 1103);
+
+    XJFExport missing;
+    const std::string path = PathOf("no_such_folder/out.xjf");
+    missing.settings.fileName = path.c_str();
+    missing.settings.binary = false;
+    EXPECT_FALSE(missing.ExportDatabase(db, nullptr));
+    EXPECT_EQ(missing.GetErrorCode(), 1102);
+    EXPECT_TRUE(Contains(Description(missing), "Error creating XJF file: " + path + " (mode: w)"))
+        << Description(missing);
+}
+
+// A writer that fails like a full disk on the first displacement part.
+class FailingExport : public XJFExport
+{
+  public:
+    bool WriteDisplacementResults(const XJDataPartDisplacements&, int, int, const XJNodes*,
+                                  const XJIntArray*) override
+    {
+        return SetError(XJ_ERROR_LOCATION("FailingExport"), 1106, "disk full");
+    }
+    using XJFExport::WriteDisplacementResults;
+};
+
+TEST_F(XjfExport, FailedExportKeepsTheOldFile)
+{
+    XJDataManager manager(nullptr);
+    XJDatabase* db = OpenPlate(manager);
+    ASSERT_NE(db, nullptr);
+    const std::string path = PathOf("kept.xjf");
+    WriteFile(path, "old contents");
+
+    FailingExport exporter;
+    exporter.settings.fileName = path.c_str();
+    EXPECT_FALSE(exporter.ExportDatabase(db, nullptr));
+    EXPECT_EQ(exporter.GetErrorCode(), 1209);
+    EXPECT_TRUE(Contains(Description(exporter), "Error exporting results to XJF file"));
+    EXPECT_EQ(ReadFile(path), "old contents");
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string(), "kept.xjf");
+}
+
+TEST_F(XjfExportModels, NoLoadedStateIsAFailedGeometryExport)
+{
+    XJDataManager manager(nullptr);
+    const std::string source = PathOf("two_parts.xjf");
+    WriteFile(source, kTwoParts);
+    XJDatabase* db = manager.OpenDatabase(0, OneFile(source), nullptr);
+    ASSERT_NE(db, nullptr);
+    // Whatever the manager loaded on opening goes again.
+    db->Clear();
+    ASSERT_EQ(db->GetNumStates(), 0);
+
+    XJFExport exporter;
+    exporter.settings.fileName = PathOf("empty.xjf").c_str();
+    EXPECT_FALSE(exporter.ExportDatabase(db, nullptr));
+    EXPECT_EQ(exporter.GetErrorCode(), 1209);
+    EXPECT_TRUE(Contains(Description(exporter), "Error exporting geometry to XJF file"));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("empty.xjf")));
+}
+
+TEST_F(XjfExportModels, FiltersChooseStatesAndResults)
+{
+    XJDataManager manager(nullptr);
+    XJDatabase* db = OpenTwoParts(manager);
+    ASSERT_NE(db, nullptr);
+    const int second = db->GetState(1)->GetID();
+
+    // Binary step records carry the state ID (text ones go by the step).
+    ASSERT_TRUE(Export(db, "second_state.xjf", true,
+                       [&](XJFExportSettings& s) { s.stateIDs.Add(second); }))
+        << Description(*exporter);
+    auto* states = Block<XJFCorvexStateInfoBlock>(XJF_BLOCK_CORVEXSTATEINFO, 1);
+    ASSERT_NE(states, nullptr);
+    ASSERT_EQ(states->GetNumStates(), 1);
+    EXPECT_EQ(states->GetState(0)->m_iStateID, second);
+    EXPECT_EQ(states->GetState(0)->m_iStep, 1);
+    auto* scalar = Block<XJFCorvexScalarBlock>(XJF_BLOCK_CORVEXSCALAR, 1);
+    ASSERT_NE(scalar, nullptr);
+    ASSERT_EQ(scalar->GetNumSteps(), 1);
+    EXPECT_EQ(scalar->GetStep(0)->m_iState, second);
+
+    // A model filter that matches no model leaves no state to export.
+    ASSERT_FALSE(Export(db, "no_model.xjf", false,
+                        [&](XJFExportSettings& s) { s.femModelIDs.Add(9999); }));
+
+    // A scalar filter naming no result of the database writes no scalar block.
+    ASSERT_TRUE(Export(db, "no_scalar.xjf", false, [&](XJFExportSettings& s) {
+        s.scalarResultIDs.Add(XJResultID(9999, -1));
+    })) << Description(*exporter);
+    EXPECT_EQ(parsed->GetNumBlocks(XJF_BLOCK_CORVEXSCALAR), 0);
+    EXPECT_EQ(parsed->GetNumBlocks(XJF_BLOCK_RESULTS), 0);
+    EXPECT_EQ(exporter->nextResultBlockID, 1);
+}
+
+TEST_F(XjfExportModels, AResultWithoutAnXJFMappingIsRefused)
+{
+    XJDataManager manager(nullptr);
+    XJDatabase* db = OpenTwoParts(manager);
+    ASSERT_NE(db, nullptr);
+    // Per polygon node has no *RESULTS mapping outside a polygon model.
+    db->GetState(0)->GetFEMModel(0)->GetScalarResult(0)->GetPartResult(0)->SetMapping(
+        XJ_RM_PER_POLYGON_NODE);
+    const std::string path = PathOf("refused.xjf");
+    XJFExport exporter;
+    exporter.settings.fileName = path.c_str();
+    EXPECT_FALSE(exporter.ExportDatabase(db, nullptr));
+    EXPECT_TRUE(Contains(Description(exporter), "Error exporting results to XJF file"));
+    EXPECT_TRUE(Contains(Description(exporter), "cannot be written to an XJF file"))
+        << Description(exporter);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(XjfExport, DisplacementsGoOutAtScaleOne)
+{
+    // factor, and the displaced z that reads back for a stored z of 10 over base 0
+    const struct
+    {
+        float factor;
+        float expected;
+    } cases[] = {{2.5f, 4.0f}, {1.0f, 10.0f}, {0.0f, 10.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.factor);
+        XJDataManager manager(nullptr);
+        XJDatabase* db = OpenPlate(manager);
+        ASSERT_NE(db, nullptr);
+        XJDataFEMModel* model = db->GetState(0)->GetFEMModel(0);
+        XJDataPartDisplacements* part =
+            model->GetDisplacements(0)->GetPartDisplacements(0);
+        ASSERT_NE(part, nullptr);
+        const XJVector base = model->GetGeometry()->GetPart(0)->GetNodes()->GetCoordinates()[7];
+        part->GetNodes()->GetCoordinates()[7] = XJVector(base.x, base.y, base.z + 10.0f);
+        part->SetScaleFactor(c.factor);
+
+        XJFExport exporter;
+        exporter.settings.fileName = PathOf("scaled.xjf").c_str();
+        exporter.settings.binary = false;
+        ASSERT_TRUE(exporter.ExportDatabase(db, nullptr)) << Description(exporter);
+        XJDataManager second(nullptr);
+        XJDatabase* copy = Reopen(second, PathOf("scaled.xjf"));
+        ASSERT_NE(copy, nullptr);
+        const XJNodes* moved = copy->GetState(0)->GetFEMModel(0)->GetDisplacements(0)
+                                   ->GetPartDisplacements(0)->GetNodes();
+        ASSERT_NE(moved, nullptr);
+        EXPECT_NEAR(moved->GetCoordinates()[7].z - base.z, c.expected, 1e-4f);
+    }
+}
+
+TEST_F(XjfExportModels, UnknownElementsLeaveValuesAndSetsInStep)
+{
+    for (const ExportForm& form : kForms)
+    {
+        SCOPED_TRACE(form.name);
+        XJDataManager manager(nullptr);
+        XJDatabase* db = OpenTwoParts(manager);
+        ASSERT_NE(db, nullptr);
+        XJDataFEMPart* left = db->GetState(0)->GetFEMModel(0)->GetGeometry()->GetPart(0);
+        ASSERT_EQ(left->GetNumElements(), 2);
+        // The elements own the type array from here on.
+        left->GetElements()->SetElementTypes(new int[2]{XJET_Unknown, XJET_Quad});
+
+        const std::string leaf = std::string("unknown_") + form.name + ".xjf";
+        ASSERT_TRUE(Export(db, leaf, form.binary,
+                           [&](XJFExportSettings& s) { s.compress = form.compress; }))
+            << Description(*exporter);
+
+        XJDataManager second(nullptr);
+        XJDatabase* copy = Reopen(second, PathOf(leaf));
+        ASSERT_NE(copy, nullptr);
+        const XJDataFEMModel* model = copy->GetState(1)->GetFEMModel(0);
+        const XJDataFEMPart* part = model->GetGeometry()->GetPart(0);
+        ASSERT_EQ(part->GetNumElements(), 1);
+        EXPECT_EQ(part->GetElements()->GetElementID(0), 12);
+        // The second element's value, not the first's.
+        const XJDataPartScalarResult* values =
+            model->GetScalarResult(0)->GetPartResult(0);
+        ASSERT_NE(values, nullptr);
+        ASSERT_EQ(values->GetNumResults(), 1);
+        EXPECT_FLOAT_EQ(values->GetValue(0), 5.0f);
+        // The set's item on the dropped element goes; the other one shifts.
+        const XJDataSet* set = copy->GetSetManager()->GetSetByID(7);
+        ASSERT_NE(set, nullptr);
+        ASSERT_EQ(set->GetNumItems(), 2);
+        EXPECT_EQ(set->GetItem(0)->partID, 1);
+        EXPECT_EQ(set->GetItem(0)->itemIndex, 0);
+        EXPECT_EQ(set->GetItem(1)->partID, 2);
+        EXPECT_EQ(set->GetItem(1)->itemIndex, 0);
+    }
+}
+
 } // namespace test_xjf_export
