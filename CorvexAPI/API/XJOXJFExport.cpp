@@ -24,6 +24,8 @@
 #include "XJOXJFSetBlocks.h"
 #include "XJOXJFStateInfoBlock.h"
 #include "XJOXJFStepBlocks.h"
+#include "XJOXJFTransformationBlocks.h"
+#include "XJOGeometryMath.h"
 
 #include <cmath>
 #include <cstdio>
@@ -88,6 +90,7 @@ void XJFExport::Reset()
     scalarBlocks.clear();
     vectorBlocks.clear();
     displacementBlocks.clear();
+    transformationBlocks.clear();
     nextPropertiesBlockID = 1;
     nextItemID = 1;
     nextResultBlockID = 1;
@@ -185,6 +188,9 @@ bool XJFExport::ExportData(XJDatabase* database, XJProgress* progress)
     if (settings.exportResults && !WriteResults(database, progress))
         return PushError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), 1209,
                          "Error exporting results to XJF file");
+    if (settings.exportTransformations && !WriteTransformations(database))
+        return PushError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), 1209,
+                         "Error exporting transformations to XJF file");
     if (settings.exportSets)
     {
         if (settings.loadOnDemand && database->GetMetaData())
@@ -222,6 +228,9 @@ bool XJFExport::WriteMetaBlocks()
         if (block->GetNumSteps() > 0 && !writeOne(block.get()))
             return false;
     for (auto& block : displacementBlocks)
+        if (block->GetNumSteps() > 0 && !writeOne(block.get()))
+            return false;
+    for (auto& block : transformationBlocks)
         if (block->GetNumSteps() > 0 && !writeOne(block.get()))
             return false;
     return true;
@@ -1160,6 +1169,98 @@ bool XJFExport::WriteSets(XJDatabase* database, XJProgress* /*progress*/)
             return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteSets"));
         if (!block.WriteBlock())
             return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteSets"), block, 1106);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Transformations
+
+XJFCorvexTransformationBlock* XJFExport::FindTransformationBlock(int resultID, bool create,
+                                                                 int blockID)
+{
+    for (auto& block : transformationBlocks)
+        if (block->GetResultID() == resultID)
+            return block.get();
+    if (!create)
+        return nullptr;
+    transformationBlocks.emplace_back(new XJFCorvexTransformationBlock(parser.get(), blockID));
+    transformationBlocks.back()->SetResultID(resultID);
+    return transformationBlocks.back().get();
+}
+
+bool XJFExport::WriteTransformationResult(const float* matrix, int blockID, int elementBlockID,
+                                          int faceSetBlockID)
+{
+    XJFTransformationResultBlock block(parser.get(), blockID);
+    if (!block.SetMatrix(matrix))
+        return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteTransformationResult"));
+    block.SetElementBlockID(elementBlockID);
+    block.SetIFSBlockID(faceSetBlockID);
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteTransformationResult"), block,
+                                 1106);
+    return true;
+}
+
+bool XJFExport::WriteTransformations(XJDatabase* database)
+{
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    if (!meta)
+        return false;
+    XJIntArray ids;
+    meta->GetTransformationIDs(&ids);
+    int b = 0;
+    for (int k = 0; k < ids.GetNumItems(); ++k)
+    {
+        const int id = ids[k];
+        if (!Passes(settings.transformationResultIDs, id))
+            continue;
+        if (settings.loadOnDemand)
+        {
+            XJIntArray one;
+            one.Add(id);
+            XJDataStateLoadSpec request;
+            request.m_pTransformationIDs = &one;
+            database->AddStates(settings.stateIDs, request, false, nullptr);
+        }
+        XJFCorvexTransformationBlock* step = FindTransformationBlock(id, true, k + 1);
+        if (!step)
+            return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteTransformations"));
+        for (int s = 0; s < GetNumExportStates(database); ++s)
+        {
+            XJDataState* state = GetExportState(database, s);
+            std::unique_ptr<XJFResultStep> entry(new XJFResultStep);
+            FillStep(*entry, meta, state, nextStepNumber + s);
+            for (int m = 0; m < state->GetNumFEMModels(); ++m)
+            {
+                const XJDataFEMModel* model = state->GetFEMModel(m);
+                if (!model || !Passes(settings.femModelIDs, model->GetID()) || !model->GetGeometry())
+                    continue;
+                const XJDataTransformations* result = model->GetTransformationsByID(id);
+                if (!result)
+                    continue;
+                const XJDataFEMGeometry* geometry = model->GetGeometry();
+                const int base = GetFirstItemIDOfGeometry(geometry->GetID());
+                for (int j = 0; j < result->GetNumMatrices() && j < geometry->GetNumParts(); ++j)
+                {
+                    const XJDataFEMPart* part = geometry->GetPart(j);
+                    const XJMatrix4* matrix = result->GetMatrix(j);
+                    if (!part || !matrix)
+                        continue;
+                    // The block the geometry export wrote for this part.
+                    const bool elements = HasElements(part);
+                    if (!WriteTransformationResult(matrix->m, b, elements ? base + j : -1,
+                                                   elements ? -1 : base + j))
+                        return SetError(XJ_ERROR_LOCATION("XJFExport::WriteTransformations"), 1209,
+                                        "Error writing transformation results to XJF file");
+                    entry->m_resultBlockIDs.Add(b++);
+                }
+            }
+            if (!step->AddStep(entry.get()))
+                return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteTransformations"));
+            entry.release();
+        }
     }
     return true;
 }

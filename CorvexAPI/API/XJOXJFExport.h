@@ -27,6 +27,7 @@ class XJFCorvexDisplacementBlock;
 class XJFCorvexGeometryBlock;
 class XJFCorvexScalarBlock;
 class XJFCorvexStateInfoBlock;
+class XJFCorvexTransformationBlock;
 class XJFCorvexVectorBlock;
 class XJFParser;
 class XJNodes;
@@ -111,6 +112,9 @@ class XJFExport : public XJObject, public XJErrorBase
     bool WriteScalarResults(XJDatabase* database);
     bool WriteVectorResults(XJDatabase* database);
     bool WriteDisplacementResults(XJDatabase* database);
+    bool WriteTransformations(XJDatabase* database);
+    bool WriteTransformationResult(const float* matrix, int blockID, int elementBlockID,
+                                   int faceSetBlockID);
     bool Write1DResults(const XJDataPartScalarResult& result, int blockID, int mapToID,
                         const XJIntArray* indexMap, int mapping, bool polygonModel);
     bool Write3DResults(const XJDataPartVectorResult& result, int blockID, int mapToID,
@@ -120,6 +124,7 @@ class XJFExport : public XJObject, public XJErrorBase
                                           const XJIntArray* indexMap);
     XJFCorvexScalarBlock* FindScalarBlock(const XJResultID& key, bool create, int blockID);
     XJFCorvexVectorBlock* FindVectorBlock(const XJResultID& key, bool create, int blockID);
+    XJFCorvexTransformationBlock* FindTransformationBlock(int resultID, bool create, int blockID);
 
     // States and sets.
     bool WriteStateInfo(XJDatabase* database);
@@ -161,6 +166,7 @@ class XJFExport : public XJObject, public XJErrorBase
     std::vector<std::unique_ptr<XJFCorvexScalarBlock>> scalarBlocks;
     std::vector<std::unique_ptr<XJFCorvexVectorBlock>> vectorBlocks;
     std::vector<std::unique_ptr<XJFCorvexDisplacementBlock>> displacementBlocks;
+    std::vector<std::unique_ptr<XJFCorvexTransformationBlock>> transformationBlocks;
     // The file being written; renamed over settings.fileName only once the
     // export has succeeded, so a failure never costs the old file.
     XJString temporaryFileName;

@@ -20,6 +20,8 @@
 #include "XJOXJFStateInfoBlock.h"
 #include "XJOXJFSetBlocks.h"
 #include "XJOXJFStepBlocks.h"
+#include "XJOXJFTransformationBlocks.h"
+#include "XJOGeometryMath.h"
 
 #include "XJFTestFiles.h"
 #include "common/corvex_test_env.h"
@@ -61,7 +63,10 @@ bool LoadEverything(XJDatabase* db)
     meta->GetVectorResultKeys(vectors);
     XJIntArray displacements;
     meta->GetDisplacementResultIDs(&displacements);
+    XJIntArray transformations;
+    meta->GetTransformationIDs(&transformations);
     XJDataStateLoadSpec request;
+    request.m_pTransformationIDs = &transformations;
     request.m_pScalarResultIDs = &scalars;
     request.m_pVectorResultIDs = &vectors;
     request.m_pDisplacementIDs = &displacements;
@@ -188,6 +193,17 @@ void ExpectSameDatabase(XJDatabase* a, XJDatabase* b)
                     for (int i = 0; i < va->GetNumResults(); ++i)
                         EXPECT_FLOAT_EQ(va->GetValue(i), vb->GetValue(i));
                 }
+            }
+            ASSERT_EQ(fa->GetNumTransformations(), fb->GetNumTransformations());
+            for (int t = 0; t < fa->GetNumTransformations(); ++t)
+            {
+                const XJDataTransformations* ta = fa->GetTransformations(t);
+                const XJDataTransformations* tb = fb->GetTransformationsByID(ta->GetID());
+                ASSERT_NE(tb, nullptr);
+                ASSERT_EQ(ta->GetNumMatrices(), tb->GetNumMatrices());
+                for (int j = 0; j < ta->GetNumMatrices(); ++j)
+                    for (int v = 0; v < 16; ++v)
+                        EXPECT_FLOAT_EQ(ta->GetMatrix(j)->m[v], tb->GetMatrix(j)->m[v]);
             }
             ASSERT_EQ(fa->GetNumDisplacements(), fb->GetNumDisplacements());
             for (int d = 0; d < fa->GetNumDisplacements(); ++d)
@@ -333,6 +349,27 @@ const char* const kTwoParts = R"(*XJF-1.00
 %PER_ELEMENT #2
 6.0
 
+*CORVEXTRANSFORMATION 5
+%NAME "Lift"
+%STEP 1
+301
+%STEP 2
+302
+
+*TRANSFORMATIONRESULT 301
+%ELEMENT_BLOCK_ID #2
+1 0 0
+0 1 0
+0 0 1
+0 0 5
+
+*TRANSFORMATIONRESULT 302
+%ELEMENT_BLOCK_ID #2
+1 0 0
+0 1 0
+0 0 1
+0 0 7
+
 *SET 1
 %NAME "Across"
 %SET_ID 7
@@ -393,6 +430,9 @@ TEST_F(XjfExportModels, TwoPartsInEveryFormKeepBlocksStepsStatesAndSets)
         ASSERT_EQ(db->GetNumStates(), 2);
         // The reader keeps no title; the geometry block carries the one set here.
         db->GetMetaData()->m_sAnalysisTitle = "Two parts";
+        ASSERT_EQ(db->GetState(1)->GetFEMModel(0)->GetNumTransformations(), 1);
+        EXPECT_FLOAT_EQ(
+            db->GetState(1)->GetFEMModel(0)->GetTransformations(0)->GetMatrix(1)->m[14], 7.0f);
         ASSERT_TRUE(Export(db, std::string("out_") + form.name + ".xjf", form.binary,
                            [&](XJFExportSettings& s) { s.compress = form.compress; }))
             << Description(*exporter);
@@ -422,6 +462,13 @@ TEST_F(XjfExportModels, TwoPartsInEveryFormKeepBlocksStepsStatesAndSets)
         EXPECT_FLOAT_EQ(scalar->GetStep(1)->m_fTime, 2.5f);
         EXPECT_EQ(Items(scalar->GetStep(0)->m_resultBlockIDs), (std::vector<int>{1, 2}));
         EXPECT_EQ(Items(scalar->GetStep(1)->m_resultBlockIDs), (std::vector<int>{3, 4}));
+
+        // A transformation step for every state, one matrix per part.
+        auto* lift = Block<XJFCorvexTransformationBlock>(XJF_BLOCK_CORVEXTRANSFORMATION, 1);
+        ASSERT_NE(lift, nullptr);
+        EXPECT_EQ(lift->GetResultID(), 5);
+        ASSERT_EQ(lift->GetNumSteps(), 2);
+        EXPECT_EQ(lift->GetStep(1)->m_resultBlockIDs.GetNumItems(), 2);
 
         auto* states = Block<XJFCorvexStateInfoBlock>(XJF_BLOCK_CORVEXSTATEINFO, 1);
         ASSERT_NE(states, nullptr);
