@@ -694,4 +694,69 @@ TEST_F(XjfExportModels, UnknownElementsLeaveValuesAndSetsInStep)
     }
 }
 
+TEST_F(XjfExportModels, AParentGroupIsRecordedOnce)
+{
+    XJDataManager manager(nullptr);
+    XJDatabase* db = OpenTwoParts(manager);
+    ASSERT_NE(db, nullptr);
+    XJDatabaseMetaData* meta = db->GetMetaData();
+    for (int s = 0; s < db->GetNumStates(); ++s)
+        meta->m_apStateInfo.FindByID(db->GetState(s)->GetID())->m_iParentID = 70;
+    XJDataStateInfo* group = new XJDataStateInfo;
+    group->m_iID = 70;
+    group->m_bGroup = true;
+    group->m_sName = "Loading";
+    group->m_fReferenceValue = 9.0f;
+    meta->m_apStateInfo.Add(group);
+
+    ASSERT_TRUE(Export(db, "grouped.xjf", false, [](XJFExportSettings&) {}))
+        << Description(*exporter);
+    auto* states = Block<XJFCorvexStateInfoBlock>(XJF_BLOCK_CORVEXSTATEINFO, 1);
+    ASSERT_NE(states, nullptr);
+    ASSERT_EQ(states->GetNumStates(), 3);
+    EXPECT_EQ(states->GetState(0)->m_iParentID, 70);
+    EXPECT_EQ(states->GetState(1)->m_iParentID, 70);
+    const XJFStateInfoItem* parent = states->GetState(2);
+    EXPECT_EQ(parent->m_iStateID, 70);
+    EXPECT_EQ(parent->m_iStep, -1);
+    EXPECT_TRUE(parent->m_bGroup);
+    EXPECT_STREQ(~parent->m_sName, "Loading");
+    EXPECT_FLOAT_EQ(parent->m_fRefValue, 9.0f);
+}
+
+TEST_F(XjfExportModels, TenStatesOnOneGeometryGiveOneGeometryStep)
+{
+    std::string text = "*XJF-1.00\n\n*NODES 1\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n\n"
+                       "*ELEMENTS 1\n%NODES #1\n%PART_ID 1\n%QUADS\n1 2 3 4\n\n"
+                       "*CORVEXGEOMETRY 1\n%STEP 1\n%ELEMENTS\n1\n\n*CORVEXSCALAR 1\n%NAME \"S\"\n";
+    std::string results;
+    for (int i = 1; i <= 10; ++i)
+    {
+        text += "%STEP " + std::to_string(i) + "\n" + std::to_string(100 + i) + "\n";
+        results += "*RESULTS " + std::to_string(100 + i) + "\n%DIMENSION 1\n%PER_ELEMENT #1\n" +
+                   std::to_string(i) + "\n\n";
+    }
+    const std::string path = PathOf("ten.xjf");
+    WriteFile(path, text + "\n" + results);
+    XJDataManager manager(nullptr);
+    XJDatabase* db = Reopen(manager, path);
+    ASSERT_NE(db, nullptr);
+    ASSERT_EQ(db->GetNumStates(), 10);
+
+    ASSERT_TRUE(Export(db, "ten_out.xjf", true, [](XJFExportSettings&) {}))
+        << Description(*exporter);
+    auto* geometry = Block<XJFCorvexGeometryBlock>(XJF_BLOCK_CORVEXGEOMETRY, 1);
+    ASSERT_NE(geometry, nullptr);
+    ASSERT_EQ(geometry->GetNumSteps(), 1);
+    EXPECT_EQ(geometry->GetStep(0)->m_iState, db->GetState(0)->GetID());
+    auto* scalar = Block<XJFCorvexScalarBlock>(XJF_BLOCK_CORVEXSCALAR, 1);
+    ASSERT_NE(scalar, nullptr);
+    EXPECT_EQ(scalar->GetNumSteps(), 10);
+
+    XJDataManager second(nullptr);
+    XJDatabase* copy = Reopen(second, PathOf("ten_out.xjf"));
+    ASSERT_NE(copy, nullptr);
+    ExpectSameDatabase(db, copy);
+}
+
 } // namespace test_xjf_export
