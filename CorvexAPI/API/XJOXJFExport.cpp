@@ -28,6 +28,8 @@
 #include "XJOGeometryMath.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <unistd.h>
 
@@ -1263,4 +1265,266 @@ bool XJFExport::WriteTransformations(XJDatabase* database)
         }
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Test grid
+
+bool XJFExport::WriteUndefinedInt()
+{
+    return parser->WriteUndefinedInt();
+}
+
+bool XJFExport::WriteInt(int value)
+{
+    return parser->WriteInt(value);
+}
+
+bool XJFExport::WriteFloat(float value)
+{
+    return parser->WriteFloat(value);
+}
+
+bool XJFExport::WriteData(const void* data, int count)
+{
+    return parser->WriteBytes(data, count);
+}
+
+namespace XJOXJFExportImpl
+{
+const int kBlockEnd = -999;
+
+float GridScalar(int pattern, int i, int j, int k)
+{
+    switch (pattern % 6)
+    {
+    case 0:
+        return static_cast<float>(k);
+    case 1:
+        return static_cast<float>(j);
+    case 2:
+        return static_cast<float>(i);
+    case 3:
+        return static_cast<float>(i + j + k);
+    case 4:
+        return static_cast<float>(i * i + j * j + k * k);
+    default:
+        return static_cast<float>(std::rand());
+    }
+}
+
+XJVector GridVector(int pattern, int i, int j, int k)
+{
+    const float x = static_cast<float>(i), y = static_cast<float>(j), z = static_cast<float>(k);
+    switch (pattern % 6)
+    {
+    case 0:
+        return XJVector(x, y, z);
+    case 1:
+        return XJVector(x * y, y * z, x * z);
+    case 2:
+        return XJVector(x * z, y * y, x * z);
+    case 3:
+        return XJVector(x * x, y * y, z * z);
+    case 4:
+        return XJVector(-2 * x, -2 * y, -2 * z);
+    default:
+        return XJVector(static_cast<float>(std::rand()), static_cast<float>(std::rand()),
+                        static_cast<float>(std::rand()));
+    }
+}
+} // namespace XJOXJFExportImpl
+
+bool XJFExport::Write3DGridScalars(int count, int nx, int ny, int nz)
+{
+    for (int d = 0; d < count; ++d)
+    {
+        const int pair = d / 2;
+        const bool perElement = d % 2 == 0;
+        XJString name = XJString::Format("Scalar %d", pair + 1);
+        if (perElement)
+            name += " (Element)";
+        WriteInt(XJFGetFileBlockType(XJF_BLOCK_CORVEXSCALAR));
+        WriteInt(d + 1);
+        WriteInt(104);
+        WriteInt(100);
+        parser->WriteC80(name);
+        WriteInt(1);
+        WriteInt(-1);
+        WriteInt(-1);
+        WriteInt(1);
+        WriteInt(1);
+        parser->WriteC80(XJString());
+        WriteFloat(0.0f);
+        WriteInt(1);
+        WriteInt(-1);
+        WriteInt(d + 1);
+        WriteInt(kBlockEnd);
+
+        const int cx = perElement ? nx : nx + 1;
+        const int cy = perElement ? ny : ny + 1;
+        const int cz = perElement ? nz : nz + 1;
+        const int values = cx * cy * cz;
+        WriteInt(XJFGetFileBlockType(XJF_BLOCK_RESULTS));
+        WriteInt(d + 1);
+        WriteInt(28);
+        WriteInt(4 * values);
+        WriteInt(1);
+        WriteInt(1);
+        WriteInt(perElement ? 1 : 0);
+        WriteInt(0);
+        WriteInt(values);
+        for (int k = 0; k < cz; ++k)
+            for (int j = 0; j < cy; ++j)
+                for (int i = 0; i < cx; ++i)
+                    WriteFloat(GridScalar(pair, i, j, k));
+        WriteInt(kBlockEnd);
+    }
+    return true;
+}
+
+bool XJFExport::Write3DGridVectors(int count, int nx, int ny, int nz)
+{
+    const int values = (nx + 1) * (ny + 1) * (nz + 1);
+    for (int d = 0; d < count; ++d)
+    {
+        WriteInt(XJFGetFileBlockType(XJF_BLOCK_CORVEXVECTOR));
+        WriteInt(d + 1);
+        WriteInt(104);
+        WriteInt(100);
+        parser->WriteC80(XJString::Format("Vector %d", d + 1));
+        WriteInt(1);
+        WriteInt(-1);
+        WriteInt(-1);
+        WriteInt(1);
+        WriteInt(1);
+        parser->WriteC80(XJString());
+        WriteFloat(0.0f);
+        WriteInt(1);
+        WriteInt(-1);
+        WriteInt(d + 10000);
+        WriteInt(kBlockEnd);
+
+        WriteInt(XJFGetFileBlockType(XJF_BLOCK_RESULTS));
+        WriteInt(d + 10000);
+        WriteInt(28);
+        WriteInt(12 * values);
+        WriteInt(3);
+        WriteInt(1);
+        WriteInt(0);
+        WriteInt(0);
+        WriteInt(values);
+        for (int k = 0; k <= nz; ++k)
+            for (int j = 0; j <= ny; ++j)
+                for (int i = 0; i <= nx; ++i)
+                    parser->WriteVector(GridVector(d, i, j, k));
+        WriteInt(kBlockEnd);
+    }
+    return true;
+}
+
+bool XJFExport::Export3DGrid(int nx, int ny, int nz, int numScalarResults, int numVectorResults)
+{
+    if (nx < 1 || ny < 1 || nz < 1)
+        return SetError(XJ_ERROR_LOCATION("XJFExport::Export3DGrid"), 1004);
+    // The words below are the binary, uncompressed layout; any other form
+    // would give a file no reader takes.
+    settings.binary = true;
+    settings.compress = false;
+    if (!CreateXJFFile())
+        return PushError(XJ_ERROR_LOCATION("XJFExport::Export3DGrid"), 1209,
+                         "Error creating XJF export file");
+
+    const int L = (nx + 1) * (ny + 1);
+    const int numNodes = L * (nz + 1);
+    WriteInt(XJFGetFileBlockType(XJF_BLOCK_NODES));
+    WriteInt(1);
+    WriteInt(16);
+    WriteInt(numNodes * 16);
+    WriteInt(1);
+    WriteInt(numNodes);
+    int id = 0;
+    for (int z = 0; z <= nz; ++z)
+        for (int y = 0; y <= ny; ++y)
+            for (int x = 0; x <= nx; ++x)
+            {
+                WriteInt(id++);
+                WriteFloat(static_cast<float>(x));
+                WriteFloat(static_cast<float>(y));
+                WriteFloat(static_cast<float>(z));
+            }
+    WriteInt(kBlockEnd);
+
+    const int n = nx * ny * nz;
+    uint8_t header[124] = {};
+    const auto putInt = [&header](int at, int value) { std::memcpy(header + at, &value, 4); };
+    const auto putFloat = [&header](int at, float value) { std::memcpy(header + at, &value, 4); };
+    putInt(0, 124);
+    putInt(4, n * 36 + 20);
+    putInt(8, 1);
+    putFloat(92, -1.0f);
+    putFloat(96, -1.0f);
+    putFloat(100, -1.0f);
+    putInt(104, 1);
+    putInt(108, 1);
+    putInt(112, 1);
+    putInt(116, -1);
+    putInt(120, 255);
+    WriteInt(XJFGetFileBlockType(XJF_BLOCK_ELEMENTS));
+    WriteInt(1);
+    WriteData(header, sizeof(header));
+    WriteInt(20);
+    WriteInt(XJFElementTypeToCode(XJET_Hexahedron));
+    WriteInt(n);
+    WriteInt(0);
+    WriteInt(0);
+    int element = 1;
+    for (int z = 0; z < nz; ++z)
+        for (int y = 0; y < ny; ++y)
+            for (int x = 0; x < nx; ++x)
+            {
+                const int b = z * L + y * (nx + 1) + x;
+                const int nodes[8] = {b,     b + 1,     b + (nx + 1) + 1,     b + (nx + 1),
+                                      b + L, b + L + 1, b + L + (nx + 1) + 1, b + L + (nx + 1)};
+                WriteInt(element++);
+                WriteData(nodes, sizeof(nodes));
+            }
+    WriteInt(kBlockEnd);
+
+    WriteInt(XJFGetFileBlockType(XJF_BLOCK_CORVEXGEOMETRY));
+    WriteInt(1);
+    WriteInt(100);
+    WriteInt(116);
+    parser->WriteC80("3D Grid Geometry");
+    WriteInt(1);
+    WriteInt(1);
+    WriteInt(1);
+    WriteInt(1);
+    parser->WriteC80(XJString());
+    WriteFloat(0.0f);
+    WriteInt(1);
+    WriteInt(0);
+    WriteInt(0);
+    WriteInt(-1);
+    WriteInt(-1);
+    WriteInt(-1);
+    WriteInt(1);
+    WriteInt(kBlockEnd);
+
+    if (numScalarResults > 0)
+        Write3DGridScalars(numScalarResults, nx, ny, nz);
+    if (numVectorResults > 0)
+        Write3DGridVectors(numVectorResults, nx, ny, nz);
+
+    // A word that did not reach the disk leaves its error on the parser.
+    bool ok = !parser->HasError();
+    if (!CloseOutputFile())
+        ok = false;
+    if (!ok)
+    {
+        SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::Export3DGrid"), *parser, 1106);
+        DiscardTemporaryFile();
+        return false;
+    }
+    return CommitTemporaryFile();
 }

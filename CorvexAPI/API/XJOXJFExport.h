@@ -90,6 +90,16 @@ class XJFExport : public XJObject, public XJErrorBase
                                                         bool create, int blockID);
 
     bool ExportDatabase(XJDatabase* database, XJProgress* progress);
+    // A box of nx x ny x nz unit hexahedra with synthetic results, written
+    // word by word: always binary and uncompressed.
+    bool Export3DGrid(int nx, int ny, int nz, int numScalarResults, int numVectorResults);
+    bool Write3DGridScalars(int count, int nx, int ny, int nz);
+    bool Write3DGridVectors(int count, int nx, int ny, int nz);
+
+    virtual bool WriteUndefinedInt();
+    virtual bool WriteInt(int value);
+    virtual bool WriteFloat(float value);
+    virtual bool WriteData(const void* data, int count);
     bool WriteMetaBlocks();
 
     // Geometry.

@@ -17,6 +17,9 @@
 #include "XJOXJFBlocks.h"
 #include "XJOXJFExport.h"
 #include "XJOXJFParser.h"
+#include "XJOXJFElementBlock.h"
+#include "XJOXJFNodeBlock.h"
+#include "XJOXJFResultBlock.h"
 #include "XJOXJFStateInfoBlock.h"
 #include "XJOXJFSetBlocks.h"
 #include "XJOXJFStepBlocks.h"
@@ -757,6 +760,71 @@ TEST_F(XjfExportModels, TenStatesOnOneGeometryGiveOneGeometryStep)
     XJDatabase* copy = Reopen(second, PathOf("ten_out.xjf"));
     ASSERT_NE(copy, nullptr);
     ExpectSameDatabase(db, copy);
+}
+
+TEST_F(XjfExportModels, GridOfOneCellParsesBackAndOpens)
+{
+    exporter.reset(new XJFExport);
+    const std::string path = PathOf("3dgrid.xjf");
+    exporter->settings.fileName = path.c_str();
+    // Raw words are only ever binary and uncompressed, whatever was asked.
+    exporter->settings.binary = false;
+    exporter->settings.compress = true;
+    ASSERT_TRUE(exporter->Export3DGrid(1, 1, 1, 2, 1)) << Description(*exporter);
+
+    parsed.reset(new XJFParser(nullptr, path.c_str()));
+    parsed->SetQuickScan(false);
+    ASSERT_TRUE(parsed->ParseFile(nullptr)) << Description(*parsed);
+    EXPECT_TRUE(parsed->IsBinary());
+    EXPECT_FALSE(parsed->IsCompressed());
+
+    auto* nodes = Block<XJFNodeBlock>(XJF_BLOCK_NODES, 1);
+    ASSERT_NE(nodes, nullptr);
+    ASSERT_EQ(nodes->GetNumItems(), 8);
+    EXPECT_EQ(Items(nodes->GetNodeIDs()), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_FLOAT_EQ(nodes->GetNodes()[3].x, 1.0f);
+    EXPECT_FLOAT_EQ(nodes->GetNodes()[3].y, 1.0f);
+    EXPECT_FLOAT_EQ(nodes->GetNodes()[3].z, 0.0f);
+    auto* elements = Block<XJFElementBlock>(XJF_BLOCK_ELEMENTS, 1);
+    ASSERT_NE(elements, nullptr);
+    ASSERT_EQ(elements->GetNumGroups(), 1);
+    EXPECT_EQ(elements->GetGroup(0)->m_iType, XJET_Hexahedron);
+    EXPECT_EQ(elements->GetElementID(0), 1);
+    EXPECT_EQ(Items(elements->GetGroup(0)->m_connectivity),
+              (std::vector<int>{0, 1, 3, 2, 4, 5, 7, 6}));
+    auto* geometry = Block<XJFCorvexGeometryBlock>(XJF_BLOCK_CORVEXGEOMETRY, 1);
+    ASSERT_NE(geometry, nullptr);
+    EXPECT_STREQ(~geometry->GetName(), "3D Grid Geometry");
+    EXPECT_EQ(geometry->GetNumSteps(), 1);
+
+    // Result 1 per element ("Scalar 1 (Element)", one value), result 2 per
+    // node ("Scalar 1", eight values), both the z index.
+    auto* perElement = Block<XJFCorvexScalarBlock>(XJF_BLOCK_CORVEXSCALAR, 1);
+    auto* perNode = Block<XJFCorvexScalarBlock>(XJF_BLOCK_CORVEXSCALAR, 2);
+    ASSERT_NE(perElement, nullptr);
+    ASSERT_NE(perNode, nullptr);
+    EXPECT_STREQ(~perElement->GetName(), "Scalar 1 (Element)");
+    EXPECT_STREQ(~perNode->GetName(), "Scalar 1");
+    auto* values = Block<XJFResultBlock>(XJF_BLOCK_RESULTS, 2);
+    ASSERT_NE(values, nullptr);
+    ASSERT_EQ(values->GetNumItems(), 8);
+    auto* vectors = Block<XJFCorvexVectorBlock>(XJF_BLOCK_CORVEXVECTOR, 1);
+    ASSERT_NE(vectors, nullptr);
+    EXPECT_STREQ(~vectors->GetName(), "Vector 1");
+    ASSERT_NE(parsed->FindBlock(XJF_BLOCK_RESULTS, 10000), nullptr);
+
+    XJDataManager manager(nullptr);
+    XJDatabase* db = Reopen(manager, path);
+    ASSERT_NE(db, nullptr);
+    const XJDataFEMModel* model = db->GetState(0)->GetFEMModel(0);
+    const XJDataFEMPart* part = model->GetGeometry()->GetPart(0);
+    EXPECT_EQ(part->GetNumNodes(), 8);
+    EXPECT_EQ(part->GetNumElements(), 1);
+    const XJDataScalarResult* nodal = model->GetScalarResult(1);
+    ASSERT_NE(nodal, nullptr);
+    ASSERT_NE(nodal->GetPartResult(0), nullptr);
+    EXPECT_FLOAT_EQ(nodal->GetPartResult(0)->GetValue(0), 0.0f);
+    EXPECT_FLOAT_EQ(nodal->GetPartResult(0)->GetValue(7), 1.0f);
 }
 
 } // namespace test_xjf_export
