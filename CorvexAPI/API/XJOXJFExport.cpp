@@ -382,6 +382,10 @@ bool XJFExport::WriteGeometry(XJDatabase* database, XJProgress* /*progress*/)
                 if (!WriteElements(part, nextItemID, partInfo))
                     return PushError(XJ_ERROR_LOCATION("XJFExport::WriteGeometry"), 1209,
                                      "Error writing elements to XJF file");
+                if (settings.exportElementProperties &&
+                    !WriteElementProperties(part, nextItemID))
+                    return PushError(XJ_ERROR_LOCATION("XJFExport::WriteGeometry"), 1209,
+                                     "Error writing element properties to XJF file");
             }
             else if (!WriteIndexedFaceSet(part->GetIFS(), part->GetID(), nextItemID, partInfo))
                 return SetError(XJ_ERROR_LOCATION("XJFExport::WriteGeometry"), 1209,
@@ -537,6 +541,39 @@ bool XJFExport::WriteElements(const XJDataFEMPart* part, int blockID,
     elementBlockRecords.push_back({blockID, part->GetGeometryID(), part->GetID()});
     if (!block.WriteBlock())
         return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteElements"), block, 1106);
+    return true;
+}
+
+bool XJFExport::WriteElementProperties(const XJDataFEMPart* part, int elementBlockID)
+{
+    const XJDataFEMElements* elements = part ? part->GetElements() : nullptr;
+    if (!elements)
+        return true;
+    XJIntArray kept;
+    bool allKept = true;
+    if (!GetWrittenElementIndices(part, kept, &allKept))
+        return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteElementProperties"));
+    for (int k = 0; k < elements->GetNumUserProperties(); ++k)
+    {
+        const XJIntArray* values = elements->GetUserPropertyArray(k);
+        if (!values || values->GetNumItems() == 0)
+            continue;
+        // One value per element the element block holds.
+        XJIntArray written;
+        if (allKept)
+            written = *values;
+        else
+            for (int i = 0; i < kept.GetNumItems(); ++i)
+                if (kept[i] < values->GetNumItems() && !written.Add((*values)[kept[i]]))
+                    return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteElementProperties"));
+        XJFElementPropertiesBlock block(parser.get(), nextElementPropertiesID++);
+        block.SetElementBlockID(elementBlockID);
+        if (!block.SetPropertyIDs(written))
+            return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteElementProperties"));
+        if (!block.WriteBlock())
+            return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteElementProperties"),
+                                     block, 1106);
+    }
     return true;
 }
 

@@ -108,6 +108,7 @@ class XJFExport : public XJObject, public XJErrorBase
                     const float* transformation = nullptr);
     bool WriteElements(const XJDataFEMPart* part, int blockID,
                        const XJDataFEMPartInfo* partInfo = nullptr);
+    bool WriteElementProperties(const XJDataFEMPart* part, int elementBlockID);
     bool WriteIndexedFaceSet(const XJPartIFS* faceSet, int partID, int blockID,
                              const XJDataFEMPartInfo* partInfo = nullptr,
                              const XJIntArray* nodeMap = nullptr);

@@ -827,4 +827,51 @@ TEST_F(XjfExportModels, GridOfOneCellParsesBackAndOpens)
     EXPECT_FLOAT_EQ(nodal->GetPartResult(0)->GetValue(7), 1.0f);
 }
 
+TEST_F(XjfExportModels, ElementPropertiesFollowTheWrittenElements)
+{
+    const struct
+    {
+        bool firstUnknown;
+        std::vector<int> first, second;
+    } cases[] = {{false, {3, 4}, {8, 9}}, {true, {4}, {9}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.firstUnknown);
+        XJDataManager manager(nullptr);
+        XJDatabase* db = OpenTwoParts(manager);
+        ASSERT_NE(db, nullptr);
+        XJDataFEMElements* left =
+            db->GetState(0)->GetFEMModel(0)->GetGeometry()->GetPart(0)->GetElements();
+        XJIntArray a, b;
+        a.Add(3);
+        a.Add(4);
+        b.Add(8);
+        b.Add(9);
+        ASSERT_TRUE(left->AddUserPropertyArray(a));
+        ASSERT_TRUE(left->AddUserPropertyArray(b));
+        if (c.firstUnknown)
+            left->SetElementTypes(new int[2]{XJET_Unknown, XJET_Quad});
+
+        ASSERT_TRUE(Export(db, "properties.xjf", true,
+                           [](XJFExportSettings& s) { s.exportElementProperties = true; }))
+            << Description(*exporter);
+        auto* first = Block<XJFElementPropertiesBlock>(XJF_BLOCK_ELEMENTPROPERTIES, 1);
+        auto* second = Block<XJFElementPropertiesBlock>(XJF_BLOCK_ELEMENTPROPERTIES, 2);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(first->GetElementBlockID(), 1);
+        EXPECT_EQ(second->GetElementBlockID(), 1);
+        EXPECT_EQ(Items(first->GetPropertyIDs()), c.first);
+        EXPECT_EQ(Items(second->GetPropertyIDs()), c.second);
+
+        XJDataManager again(nullptr);
+        XJDatabase* copy = Reopen(again, PathOf("properties.xjf"));
+        ASSERT_NE(copy, nullptr);
+        const XJDataFEMElements* read =
+            copy->GetState(0)->GetFEMModel(0)->GetGeometry()->GetPart(0)->GetElements();
+        ASSERT_EQ(read->GetNumUserProperties(), 2);
+        EXPECT_EQ(Items(*read->GetUserPropertyArray(1)), c.second);
+    }
+}
+
 } // namespace test_xjf_export
