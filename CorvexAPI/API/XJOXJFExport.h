@@ -166,10 +166,13 @@ class XJFExport : public XJObject, public XJErrorBase
     XJIntArray firstItemIDs;
     std::vector<XJFElementBlockRecord> elementBlockRecords;
 
-  private:
-    bool ExportDataBody(XJDatabase* database, XJProgress* progress);
+  protected:
+    // CreateXJFFile writes a working file beside the target; an export
+    // operation puts it in place on success and removes it on failure.
     void DiscardTemporaryFile();
     bool CommitTemporaryFile();
+
+  private:
 
     std::unique_ptr<XJFParser> parser;
     std::unique_ptr<XJFCorvexGeometryBlock> geometryBlock;

@@ -874,4 +874,41 @@ TEST_F(XjfExportModels, ElementPropertiesFollowTheWrittenElements)
     }
 }
 
+TEST_F(XjfExportModels, AllSetsLoadWhatTheManagerLacks)
+{
+    XJDataManager manager(nullptr);
+    XJDatabase* db = OpenTwoParts(manager);
+    ASSERT_NE(db, nullptr);
+    db->GetSetManager()->RemoveSet(7);
+    ASSERT_EQ(db->GetSetManager()->GetNumSets(), 0);
+
+    // Without exportAllSets only loaded sets go out.
+    ASSERT_TRUE(Export(db, "loaded_only.xjf", false, [](XJFExportSettings&) {}));
+    EXPECT_EQ(parsed->GetNumBlocks(XJF_BLOCK_SET), 0);
+
+    ASSERT_TRUE(Export(db, "all_sets.xjf", false,
+                       [](XJFExportSettings& s) { s.exportAllSets = true; }))
+        << Description(*exporter);
+    auto* set = Block<XJFSetBlock>(XJF_BLOCK_SET, 1);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->GetSetID(), 7);
+    EXPECT_STREQ(~set->GetName(), "Across");
+    EXPECT_EQ(set->GetNumItemBlocks(), 2);
+    // The set loaded for the export is not kept.
+    EXPECT_EQ(db->GetSetManager()->GetNumSets(), 0);
+
+    XJDataSetInfo* unknown = new XJDataSetInfo;
+    unknown->m_iID = 99;
+    db->GetMetaData()->m_apSetInfo.Add(unknown);
+    const std::string path = PathOf("unknown_set.xjf");
+    XJFExport failing;
+    failing.settings.fileName = path.c_str();
+    failing.settings.exportAllSets = true;
+    EXPECT_FALSE(failing.ExportDatabase(db, nullptr));
+    EXPECT_TRUE(Contains(Description(failing), "Cannot load set from interface"))
+        << Description(failing);
+    EXPECT_TRUE(Contains(Description(failing), "Error exporting sets to XJF file"));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 } // namespace test_xjf_export
