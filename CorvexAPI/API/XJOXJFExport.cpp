@@ -56,23 +56,19 @@ const XJDataStateInfo* FindStateInfo(const XJDatabaseMetaData* meta, int stateID
 }
 } // namespace XJOXJFExportImpl
 
-using namespace XJOXJFExportImpl;
-
 XJFExportSettings::XJFExportSettings()
     : fileName("Corvex.xjf"), binary(true), compress(false), exportTextures(true),
-      startAnimation(false), exportGeometry(true), exportResults(true),
-      exportTransformations(true), exportSets(true), visiblePartsOnly(false),
-      firstOrderNodesOnly(false), exportAllSets(false), exportElementExpansions(false),
-      exportElementProperties(false), loadOnDemand(false), localPositions(false),
-      localResults(false)
+      startAnimation(false), exportGeometry(true), exportResults(true), exportTransformations(true),
+      exportSets(true), visiblePartsOnly(false), firstOrderNodesOnly(false), exportAllSets(false),
+      exportElementExpansions(false), exportElementProperties(false), loadOnDemand(false),
+      localPositions(false), localResults(false)
 {
 }
 
 XJFExport::XJFExport()
     : XJObject("XJFExport"), nextPropertiesBlockID(1), nextItemID(1), nextResultBlockID(1),
-      nextStepNumber(1), nextInternalStringID(100000), nextCrossSectionsID(1),
-      nextDirectionsID(1), nextElementPropertiesID(1), nextTextureID(1),
-      parser(new XJFParser(nullptr, XJString()))
+      nextStepNumber(1), nextInternalStringID(100000), nextCrossSectionsID(1), nextDirectionsID(1),
+      nextElementPropertiesID(1), nextTextureID(1), parser(new XJFParser(nullptr, XJString()))
 {
     Reset();
 }
@@ -142,7 +138,8 @@ bool XJFExport::CreateXJFFile()
     DiscardTemporaryFile();
     // Written beside the target so that the final rename stays on one file
     // system; the process id keeps concurrent exporters apart.
-    temporaryFileName = XJString::Format("%s.%d.part", ~settings.fileName, static_cast<int>(getpid()));
+    temporaryFileName =
+        XJString::Format("%s.%d.part", ~settings.fileName, static_cast<int>(getpid()));
     parser->SetOutputFileName(temporaryFileName);
     if (!parser->CreateOutputFile(settings.binary, settings.compress))
     {
@@ -213,7 +210,8 @@ bool XJFExport::ExportData(XJDatabase* database, XJProgress* progress)
 
 bool XJFExport::WriteMetaBlocks()
 {
-    auto writeOne = [this](XJFBlock* block) {
+    auto writeOne = [this](XJFBlock* block)
+    {
         if (block->WriteBlock())
             return true;
         SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteMetaBlocks"), *block, 1106);
@@ -245,7 +243,7 @@ bool XJFExport::IsStateExported(const XJDataState* state) const
 {
     if (!state)
         return false;
-    if (!Passes(settings.stateIDs, state->GetID()))
+    if (!XJOXJFExportImpl::Passes(settings.stateIDs, state->GetID()))
         return false;
     if (settings.femModelIDs.GetNumItems() > 0)
     {
@@ -281,8 +279,8 @@ int XJFExport::GetNumExportStates(XJDatabase* database) const
     if (!database)
         return 0;
     int count = 0;
-    for (int i = 0; i < GetNumCandidates(database, settings.stateIDs); ++i)
-        if (IsStateExported(GetCandidate(database, settings.stateIDs, i)))
+    for (int i = 0; i < XJOXJFExportImpl::GetNumCandidates(database, settings.stateIDs); ++i)
+        if (IsStateExported(XJOXJFExportImpl::GetCandidate(database, settings.stateIDs, i)))
             ++count;
     return count;
 }
@@ -291,9 +289,9 @@ XJDataState* XJFExport::GetExportState(XJDatabase* database, int k) const
 {
     if (!database || k < 0)
         return nullptr;
-    for (int i = 0; i < GetNumCandidates(database, settings.stateIDs); ++i)
+    for (int i = 0; i < XJOXJFExportImpl::GetNumCandidates(database, settings.stateIDs); ++i)
     {
-        XJDataState* state = GetCandidate(database, settings.stateIDs, i);
+        XJDataState* state = XJOXJFExportImpl::GetCandidate(database, settings.stateIDs, i);
         if (IsStateExported(state) && k-- == 0)
             return state;
     }
@@ -317,8 +315,7 @@ int XJFExport::FindElementBlockID(int geometryID, int partID) const
     return -1;
 }
 
-bool XJFExport::GetWrittenElementIndices(const XJDataFEMPart* part, XJIntArray& kept,
-                                         bool* allKept)
+bool XJFExport::GetWrittenElementIndices(const XJDataFEMPart* part, XJIntArray& kept, bool* allKept)
 {
     kept.SetSize(0);
     *allKept = true;
@@ -377,13 +374,12 @@ bool XJFExport::WriteGeometry(XJDatabase* database, XJProgress* /*progress*/)
             if (!WriteNodes(part->GetNodes(), nextItemID))
                 return SetError(XJ_ERROR_LOCATION("XJFExport::WriteGeometry"), 1209,
                                 "Error writing nodes to XJF file");
-            if (HasElements(part))
+            if (XJOXJFExportImpl::HasElements(part))
             {
                 if (!WriteElements(part, nextItemID, partInfo))
                     return PushError(XJ_ERROR_LOCATION("XJFExport::WriteGeometry"), 1209,
                                      "Error writing elements to XJF file");
-                if (settings.exportElementProperties &&
-                    !WriteElementProperties(part, nextItemID))
+                if (settings.exportElementProperties && !WriteElementProperties(part, nextItemID))
                     return PushError(XJ_ERROR_LOCATION("XJFExport::WriteGeometry"), 1209,
                                      "Error writing element properties to XJF file");
             }
@@ -403,13 +399,14 @@ bool XJFExport::WriteGeometry(XJDatabase* database, XJProgress* /*progress*/)
     int stepNumber = nextStepNumber;
     XJIntArray previous;
     bool first = true;
-    const XJIntArray* modelFilter = settings.femModelIDs.GetNumItems() ? &settings.femModelIDs : nullptr;
+    const XJIntArray* modelFilter =
+        settings.femModelIDs.GetNumItems() ? &settings.femModelIDs : nullptr;
     for (int k = 0; k < GetNumExportStates(database); ++k)
     {
         XJDataState* state = GetExportState(database, k);
         XJIntArray list;
         state->GetGeometryIDs(&list, modelFilter);
-        if (!first && SameIDs(list, previous))
+        if (!first && XJOXJFExportImpl::SameIDs(list, previous))
             continue;
         first = false;
         previous = list;
@@ -417,7 +414,7 @@ bool XJFExport::WriteGeometry(XJDatabase* database, XJProgress* /*progress*/)
         std::unique_ptr<XJFGeometryStep> step(new XJFGeometryStep);
         step->m_iStepNumber = stepNumber++;
         step->m_iState = state->GetID();
-        if (const XJDataStateInfo* info = FindStateInfo(meta, state->GetID()))
+        if (const XJDataStateInfo* info = XJOXJFExportImpl::FindStateInfo(meta, state->GetID()))
         {
             step->m_fTime = info->m_fReferenceValue;
             step->m_sName = info->m_sName;
@@ -425,17 +422,18 @@ bool XJFExport::WriteGeometry(XJDatabase* database, XJProgress* /*progress*/)
         for (int m = 0; m < state->GetNumFEMModels(); ++m)
         {
             const XJDataFEMModel* model = state->GetFEMModel(m);
-            if (!model || !Passes(settings.femModelIDs, model->GetID()) || !model->GetGeometry())
+            if (!model || !XJOXJFExportImpl::Passes(settings.femModelIDs, model->GetID()) ||
+                !model->GetGeometry())
                 continue;
             const XJDataFEMGeometry* geometry = model->GetGeometry();
             if (step->m_iGeometryID < 0)
                 step->m_iGeometryID = geometry->GetID();
             const int f = GetFirstItemIDOfGeometry(geometry->GetID());
             for (int j = 0; j < geometry->GetNumParts(); ++j)
-                if (geometry->GetPart(j) && HasElements(geometry->GetPart(j)))
+                if (geometry->GetPart(j) && XJOXJFExportImpl::HasElements(geometry->GetPart(j)))
                     step->m_elementBlockIDs.Add(f + j);
             for (int j = 0; j < geometry->GetNumParts(); ++j)
-                if (geometry->GetPart(j) && !HasElements(geometry->GetPart(j)))
+                if (geometry->GetPart(j) && !XJOXJFExportImpl::HasElements(geometry->GetPart(j)))
                     step->m_ifsBlockIDs.Add(f + j);
         }
         if (!geometryBlock->AddStep(step.get()))
@@ -571,8 +569,8 @@ bool XJFExport::WriteElementProperties(const XJDataFEMPart* part, int elementBlo
         if (!block.SetPropertyIDs(written))
             return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteElementProperties"));
         if (!block.WriteBlock())
-            return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteElementProperties"),
-                                     block, 1106);
+            return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteElementProperties"), block,
+                                     1106);
     }
     return true;
 }
@@ -746,8 +744,8 @@ bool XJFExport::Write1DResults(const XJDataPartScalarResult& result, int blockID
         for (int i = 0; i < indexMap->GetNumItems(); ++i)
         {
             const int at = (*indexMap)[i];
-            block.SetResult(i, -1,
-                            at >= 0 && at < values->GetNumItems() ? (*values)[at] : XJF_UNDEFINED_FLOAT);
+            block.SetResult(
+                i, -1, at >= 0 && at < values->GetNumItems() ? (*values)[at] : XJF_UNDEFINED_FLOAT);
         }
     }
     if (!block.WriteBlock())
@@ -876,11 +874,12 @@ bool XJFExport::WriteScalarResults(XJDatabase* database)
         {
             XJDataState* state = GetExportState(database, s);
             std::unique_ptr<XJFResultStep> entry(new XJFResultStep);
-            FillStep(*entry, meta, state, nextStepNumber + s);
+            XJOXJFExportImpl::FillStep(*entry, meta, state, nextStepNumber + s);
             for (int m = 0; m < state->GetNumFEMModels(); ++m)
             {
                 const XJDataFEMModel* model = state->GetFEMModel(m);
-                if (!model || !Passes(settings.femModelIDs, model->GetID()) || !model->GetGeometry())
+                if (!model || !XJOXJFExportImpl::Passes(settings.femModelIDs, model->GetID()) ||
+                    !model->GetGeometry())
                     continue;
                 const XJDataScalarResult* result = model->GetScalarResultByID(key);
                 if (!result)
@@ -894,8 +893,9 @@ bool XJFExport::WriteScalarResults(XJDatabase* database)
                         continue;
                     XJIntArray map;
                     bool useMap = false;
-                    if (!BuildElementValueMap(i < geometry->GetNumParts() ? geometry->GetPart(i) : nullptr,
-                                              part->GetMapping(), map, &useMap))
+                    if (!XJOXJFExportImpl::BuildElementValueMap(
+                            i < geometry->GetNumParts() ? geometry->GetPart(i) : nullptr,
+                            part->GetMapping(), map, &useMap))
                         return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteScalarResults"));
                     if (!Write1DResults(*part, b, base + i, useMap ? &map : nullptr, XJ_RM_UNSET,
                                         false))
@@ -946,11 +946,12 @@ bool XJFExport::WriteVectorResults(XJDatabase* database)
         {
             XJDataState* state = GetExportState(database, s);
             std::unique_ptr<XJFResultStep> entry(new XJFResultStep);
-            FillStep(*entry, meta, state, nextStepNumber + s);
+            XJOXJFExportImpl::FillStep(*entry, meta, state, nextStepNumber + s);
             for (int m = 0; m < state->GetNumFEMModels(); ++m)
             {
                 const XJDataFEMModel* model = state->GetFEMModel(m);
-                if (!model || !Passes(settings.femModelIDs, model->GetID()) || !model->GetGeometry())
+                if (!model || !XJOXJFExportImpl::Passes(settings.femModelIDs, model->GetID()) ||
+                    !model->GetGeometry())
                     continue;
                 const XJDataVectorResult* result = model->GetVectorResultByID(key);
                 if (!result)
@@ -964,8 +965,9 @@ bool XJFExport::WriteVectorResults(XJDatabase* database)
                         continue;
                     XJIntArray map;
                     bool useMap = false;
-                    if (!BuildElementValueMap(i < geometry->GetNumParts() ? geometry->GetPart(i) : nullptr,
-                                              part->GetMapping(), map, &useMap))
+                    if (!XJOXJFExportImpl::BuildElementValueMap(
+                            i < geometry->GetNumParts() ? geometry->GetPart(i) : nullptr,
+                            part->GetMapping(), map, &useMap))
                         return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteVectorResults"));
                     if (!Write3DResults(*part, b, base + i, useMap ? &map : nullptr, false))
                         return SetError(XJ_ERROR_LOCATION("XJFExport::WriteVectorResults"), 1209,
@@ -996,7 +998,7 @@ bool XJFExport::WriteDisplacementResults(XJDatabase* database)
     for (int k = 0; k < ids.GetNumItems(); ++k)
     {
         const int id = ids[k];
-        if (!Passes(settings.displacementResultIDs, id))
+        if (!XJOXJFExportImpl::Passes(settings.displacementResultIDs, id))
             continue;
         if (settings.loadOnDemand)
         {
@@ -1015,11 +1017,12 @@ bool XJFExport::WriteDisplacementResults(XJDatabase* database)
         {
             XJDataState* state = GetExportState(database, s);
             std::unique_ptr<XJFResultStep> entry(new XJFResultStep);
-            FillStep(*entry, meta, state, nextStepNumber + s);
+            XJOXJFExportImpl::FillStep(*entry, meta, state, nextStepNumber + s);
             for (int m = 0; m < state->GetNumFEMModels(); ++m)
             {
                 const XJDataFEMModel* model = state->GetFEMModel(m);
-                if (!model || !Passes(settings.femModelIDs, model->GetID()) || !model->GetGeometry())
+                if (!model || !XJOXJFExportImpl::Passes(settings.femModelIDs, model->GetID()) ||
+                    !model->GetGeometry())
                     continue;
                 const XJDataDisplacements* result = model->GetDisplacementsByID(id);
                 if (!result)
@@ -1074,7 +1077,7 @@ bool XJFExport::WriteStateInfo(XJDatabase* database)
     const int numExported = ids.GetNumItems();
     for (int k = 0; k < numExported; ++k)
     {
-        const XJDataStateInfo* info = FindStateInfo(meta, ids[k]);
+        const XJDataStateInfo* info = XJOXJFExportImpl::FindStateInfo(meta, ids[k]);
         if (info && info->m_iParentID >= 0 && ids.Find(info->m_iParentID) < 0)
         {
             ids.Add(info->m_iParentID);
@@ -1086,7 +1089,7 @@ bool XJFExport::WriteStateInfo(XJDatabase* database)
         std::unique_ptr<XJFStateInfoItem> record(new XJFStateInfoItem);
         record->m_iStateID = ids[k];
         record->m_iStep = steps[k];
-        if (const XJDataStateInfo* info = FindStateInfo(meta, ids[k]))
+        if (const XJDataStateInfo* info = XJOXJFExportImpl::FindStateInfo(meta, ids[k]))
         {
             record->m_sName = info->m_sName;
             record->m_fRefValue = info->m_fReferenceValue;
@@ -1253,7 +1256,7 @@ bool XJFExport::WriteTransformations(XJDatabase* database)
     for (int k = 0; k < ids.GetNumItems(); ++k)
     {
         const int id = ids[k];
-        if (!Passes(settings.transformationResultIDs, id))
+        if (!XJOXJFExportImpl::Passes(settings.transformationResultIDs, id))
             continue;
         if (settings.loadOnDemand)
         {
@@ -1270,11 +1273,12 @@ bool XJFExport::WriteTransformations(XJDatabase* database)
         {
             XJDataState* state = GetExportState(database, s);
             std::unique_ptr<XJFResultStep> entry(new XJFResultStep);
-            FillStep(*entry, meta, state, nextStepNumber + s);
+            XJOXJFExportImpl::FillStep(*entry, meta, state, nextStepNumber + s);
             for (int m = 0; m < state->GetNumFEMModels(); ++m)
             {
                 const XJDataFEMModel* model = state->GetFEMModel(m);
-                if (!model || !Passes(settings.femModelIDs, model->GetID()) || !model->GetGeometry())
+                if (!model || !XJOXJFExportImpl::Passes(settings.femModelIDs, model->GetID()) ||
+                    !model->GetGeometry())
                     continue;
                 const XJDataTransformations* result = model->GetTransformationsByID(id);
                 if (!result)
@@ -1288,7 +1292,7 @@ bool XJFExport::WriteTransformations(XJDatabase* database)
                     if (!part || !matrix)
                         continue;
                     // The block the geometry export wrote for this part.
-                    const bool elements = HasElements(part);
+                    const bool elements = XJOXJFExportImpl::HasElements(part);
                     if (!WriteTransformationResult(matrix->m, b, elements ? base + j : -1,
                                                    elements ? -1 : base + j))
                         return SetError(XJ_ERROR_LOCATION("XJFExport::WriteTransformations"), 1209,
@@ -1396,7 +1400,7 @@ bool XJFExport::Write3DGridScalars(int count, int nx, int ny, int nz)
         WriteInt(1);
         WriteInt(-1);
         WriteInt(d + 1);
-        WriteInt(kBlockEnd);
+        WriteInt(XJOXJFExportImpl::kBlockEnd);
 
         const int cx = perElement ? nx : nx + 1;
         const int cy = perElement ? ny : ny + 1;
@@ -1414,8 +1418,8 @@ bool XJFExport::Write3DGridScalars(int count, int nx, int ny, int nz)
         for (int k = 0; k < cz; ++k)
             for (int j = 0; j < cy; ++j)
                 for (int i = 0; i < cx; ++i)
-                    WriteFloat(GridScalar(pair, i, j, k));
-        WriteInt(kBlockEnd);
+                    WriteFloat(XJOXJFExportImpl::GridScalar(pair, i, j, k));
+        WriteInt(XJOXJFExportImpl::kBlockEnd);
     }
     return true;
 }
@@ -1440,7 +1444,7 @@ bool XJFExport::Write3DGridVectors(int count, int nx, int ny, int nz)
         WriteInt(1);
         WriteInt(-1);
         WriteInt(d + 10000);
-        WriteInt(kBlockEnd);
+        WriteInt(XJOXJFExportImpl::kBlockEnd);
 
         WriteInt(XJFGetFileBlockType(XJF_BLOCK_RESULTS));
         WriteInt(d + 10000);
@@ -1454,8 +1458,8 @@ bool XJFExport::Write3DGridVectors(int count, int nx, int ny, int nz)
         for (int k = 0; k <= nz; ++k)
             for (int j = 0; j <= ny; ++j)
                 for (int i = 0; i <= nx; ++i)
-                    parser->WriteVector(GridVector(d, i, j, k));
-        WriteInt(kBlockEnd);
+                    parser->WriteVector(XJOXJFExportImpl::GridVector(d, i, j, k));
+        WriteInt(XJOXJFExportImpl::kBlockEnd);
     }
     return true;
 }
@@ -1490,7 +1494,7 @@ bool XJFExport::Export3DGrid(int nx, int ny, int nz, int numScalarResults, int n
                 WriteFloat(static_cast<float>(y));
                 WriteFloat(static_cast<float>(z));
             }
-    WriteInt(kBlockEnd);
+    WriteInt(XJOXJFExportImpl::kBlockEnd);
 
     const int n = nx * ny * nz;
     uint8_t header[124] = {};
@@ -1526,7 +1530,7 @@ bool XJFExport::Export3DGrid(int nx, int ny, int nz, int numScalarResults, int n
                 WriteInt(element++);
                 WriteData(nodes, sizeof(nodes));
             }
-    WriteInt(kBlockEnd);
+    WriteInt(XJOXJFExportImpl::kBlockEnd);
 
     WriteInt(XJFGetFileBlockType(XJF_BLOCK_CORVEXGEOMETRY));
     WriteInt(1);
@@ -1546,7 +1550,7 @@ bool XJFExport::Export3DGrid(int nx, int ny, int nz, int numScalarResults, int n
     WriteInt(-1);
     WriteInt(-1);
     WriteInt(1);
-    WriteInt(kBlockEnd);
+    WriteInt(XJOXJFExportImpl::kBlockEnd);
 
     if (numScalarResults > 0)
         Write3DGridScalars(numScalarResults, nx, ny, nz);

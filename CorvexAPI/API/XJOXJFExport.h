@@ -173,7 +173,6 @@ class XJFExport : public XJObject, public XJErrorBase
     bool CommitTemporaryFile();
 
   private:
-
     std::unique_ptr<XJFParser> parser;
     std::unique_ptr<XJFCorvexGeometryBlock> geometryBlock;
     std::unique_ptr<XJFCorvexStateInfoBlock> stateInfoBlock;

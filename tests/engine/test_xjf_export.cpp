@@ -51,7 +51,8 @@ struct ExportForm
     bool compress;
 };
 
-const ExportForm kForms[] = {{"text", false, false}, {"binary", true, false}, {"compressed", true, true}};
+const ExportForm kForms[] = {
+    {"text", false, false}, {"binary", true, false}, {"compressed", true, true}};
 
 // Every state the metadata lists, with every scalar, vector and
 // displacement result, and every set.
@@ -216,8 +217,10 @@ void ExpectSameDatabase(XJDatabase* a, XJDatabase* b)
                 ASSERT_NE(db, nullptr);
                 for (int p = 0; p < da->GetNumParts(); ++p)
                 {
-                    const XJNodes* na = XJDataPartDisplacements::GetNodes(da->GetPartDisplacements(p));
-                    const XJNodes* nb = XJDataPartDisplacements::GetNodes(db->GetPartDisplacements(p));
+                    const XJNodes* na =
+                        XJDataPartDisplacements::GetNodes(da->GetPartDisplacements(p));
+                    const XJNodes* nb =
+                        XJDataPartDisplacements::GetNodes(db->GetPartDisplacements(p));
                     ASSERT_EQ(na == nullptr, nb == nullptr);
                     if (!na)
                         continue;
@@ -434,8 +437,8 @@ TEST_F(XjfExportModels, TwoPartsInEveryFormKeepBlocksStepsStatesAndSets)
         // The reader keeps no title; the geometry block carries the one set here.
         db->GetMetaData()->m_sAnalysisTitle = "Two parts";
         ASSERT_EQ(db->GetState(1)->GetFEMModel(0)->GetNumTransformations(), 1);
-        EXPECT_FLOAT_EQ(
-            db->GetState(1)->GetFEMModel(0)->GetTransformations(0)->GetMatrix(1)->m[14], 7.0f);
+        EXPECT_FLOAT_EQ(db->GetState(1)->GetFEMModel(0)->GetTransformations(0)->GetMatrix(1)->m[14],
+                        7.0f);
         ASSERT_TRUE(Export(db, std::string("out_") + form.name + ".xjf", form.binary,
                            [&](XJFExportSettings& s) { s.compress = form.compress; }))
             << Description(*exporter);
@@ -575,8 +578,8 @@ TEST_F(XjfExportModels, FiltersChooseStatesAndResults)
     const int second = db->GetState(1)->GetID();
 
     // Binary step records carry the state ID (text ones go by the step).
-    ASSERT_TRUE(Export(db, "second_state.xjf", true,
-                       [&](XJFExportSettings& s) { s.stateIDs.Add(second); }))
+    ASSERT_TRUE(
+        Export(db, "second_state.xjf", true, [&](XJFExportSettings& s) { s.stateIDs.Add(second); }))
         << Description(*exporter);
     auto* states = Block<XJFCorvexStateInfoBlock>(XJF_BLOCK_CORVEXSTATEINFO, 1);
     ASSERT_NE(states, nullptr);
@@ -589,13 +592,13 @@ TEST_F(XjfExportModels, FiltersChooseStatesAndResults)
     EXPECT_EQ(scalar->GetStep(0)->m_iState, second);
 
     // A model filter that matches no model leaves no state to export.
-    ASSERT_FALSE(Export(db, "no_model.xjf", false,
-                        [&](XJFExportSettings& s) { s.femModelIDs.Add(9999); }));
+    ASSERT_FALSE(
+        Export(db, "no_model.xjf", false, [&](XJFExportSettings& s) { s.femModelIDs.Add(9999); }));
 
     // A scalar filter naming no result of the database writes no scalar block.
-    ASSERT_TRUE(Export(db, "no_scalar.xjf", false, [&](XJFExportSettings& s) {
-        s.scalarResultIDs.Add(XJResultID(9999, -1));
-    })) << Description(*exporter);
+    ASSERT_TRUE(Export(db, "no_scalar.xjf", false,
+                       [&](XJFExportSettings& s) { s.scalarResultIDs.Add(XJResultID(9999, -1)); }))
+        << Description(*exporter);
     EXPECT_EQ(parsed->GetNumBlocks(XJF_BLOCK_CORVEXSCALAR), 0);
     EXPECT_EQ(parsed->GetNumBlocks(XJF_BLOCK_RESULTS), 0);
     EXPECT_EQ(exporter->nextResultBlockID, 1);
@@ -634,8 +637,7 @@ TEST_F(XjfExport, DisplacementsGoOutAtScaleOne)
         XJDatabase* db = OpenPlate(manager);
         ASSERT_NE(db, nullptr);
         XJDataFEMModel* model = db->GetState(0)->GetFEMModel(0);
-        XJDataPartDisplacements* part =
-            model->GetDisplacements(0)->GetPartDisplacements(0);
+        XJDataPartDisplacements* part = model->GetDisplacements(0)->GetPartDisplacements(0);
         ASSERT_NE(part, nullptr);
         const XJVector base = model->GetGeometry()->GetPart(0)->GetNodes()->GetCoordinates()[7];
         part->GetNodes()->GetCoordinates()[7] = XJVector(base.x, base.y, base.z + 10.0f);
@@ -648,8 +650,11 @@ TEST_F(XjfExport, DisplacementsGoOutAtScaleOne)
         XJDataManager second(nullptr);
         XJDatabase* copy = Reopen(second, PathOf("scaled.xjf"));
         ASSERT_NE(copy, nullptr);
-        const XJNodes* moved = copy->GetState(0)->GetFEMModel(0)->GetDisplacements(0)
-                                   ->GetPartDisplacements(0)->GetNodes();
+        const XJNodes* moved = copy->GetState(0)
+                                   ->GetFEMModel(0)
+                                   ->GetDisplacements(0)
+                                   ->GetPartDisplacements(0)
+                                   ->GetNodes();
         ASSERT_NE(moved, nullptr);
         EXPECT_NEAR(moved->GetCoordinates()[7].z - base.z, c.expected, 1e-4f);
     }
@@ -681,8 +686,7 @@ TEST_F(XjfExportModels, UnknownElementsLeaveValuesAndSetsInStep)
         ASSERT_EQ(part->GetNumElements(), 1);
         EXPECT_EQ(part->GetElements()->GetElementID(0), 12);
         // The second element's value, not the first's.
-        const XJDataPartScalarResult* values =
-            model->GetScalarResult(0)->GetPartResult(0);
+        const XJDataPartScalarResult* values = model->GetScalarResult(0)->GetPartResult(0);
         ASSERT_NE(values, nullptr);
         ASSERT_EQ(values->GetNumResults(), 1);
         EXPECT_FLOAT_EQ(values->GetValue(0), 5.0f);
@@ -886,8 +890,8 @@ TEST_F(XjfExportModels, AllSetsLoadWhatTheManagerLacks)
     ASSERT_TRUE(Export(db, "loaded_only.xjf", false, [](XJFExportSettings&) {}));
     EXPECT_EQ(parsed->GetNumBlocks(XJF_BLOCK_SET), 0);
 
-    ASSERT_TRUE(Export(db, "all_sets.xjf", false,
-                       [](XJFExportSettings& s) { s.exportAllSets = true; }))
+    ASSERT_TRUE(
+        Export(db, "all_sets.xjf", false, [](XJFExportSettings& s) { s.exportAllSets = true; }))
         << Description(*exporter);
     auto* set = Block<XJFSetBlock>(XJF_BLOCK_SET, 1);
     ASSERT_NE(set, nullptr);
