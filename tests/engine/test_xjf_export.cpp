@@ -333,6 +333,35 @@ const char* const kTwoParts = R"(*XJF-1.00
 %STEPTIME 2.5
 103 104
 
+*CORVEXSCALAR 2
+%NAME "Layer"
+%RESULT_ID #2
+%SECTION_ID #3
+%STEP 1
+105
+%STEP 2
+106
+
+*RESULTS 105
+%DIMENSION 1
+%PER_NODE #1
+1
+2
+3
+4
+5
+6
+
+*RESULTS 106
+%DIMENSION 1
+%PER_NODE #1
+6
+5
+4
+3
+2
+1
+
 *RESULTS 101
 %DIMENSION 1
 %PER_ELEMENT #1
@@ -437,6 +466,7 @@ TEST_F(XjfExportModels, TwoPartsInEveryFormKeepBlocksStepsStatesAndSets)
         // The reader keeps no title; the geometry block carries the one set here.
         db->GetMetaData()->m_sAnalysisTitle = "Two parts";
         ASSERT_EQ(db->GetState(1)->GetFEMModel(0)->GetNumTransformations(), 1);
+        ASSERT_EQ(db->GetState(1)->GetFEMModel(0)->GetNumScalarResults(), 2);
         EXPECT_FLOAT_EQ(db->GetState(1)->GetFEMModel(0)->GetTransformations(0)->GetMatrix(1)->m[14],
                         7.0f);
         ASSERT_TRUE(Export(db, std::string("out_") + form.name + ".xjf", form.binary,
@@ -468,6 +498,12 @@ TEST_F(XjfExportModels, TwoPartsInEveryFormKeepBlocksStepsStatesAndSets)
         EXPECT_FLOAT_EQ(scalar->GetStep(1)->m_fTime, 2.5f);
         EXPECT_EQ(Items(scalar->GetStep(0)->m_resultBlockIDs), (std::vector<int>{1, 2}));
         EXPECT_EQ(Items(scalar->GetStep(1)->m_resultBlockIDs), (std::vector<int>{3, 4}));
+        // A result section keeps its section ID.
+        auto* layer = Block<XJFCorvexScalarBlock>(XJF_BLOCK_CORVEXSCALAR, 2);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->GetResultID(), 2);
+        EXPECT_EQ(layer->GetSectionID(), 3);
+        EXPECT_EQ(Items(layer->GetStep(1)->m_resultBlockIDs), (std::vector<int>{6}));
 
         // A transformation step for every state, one matrix per part.
         auto* lift = Block<XJFCorvexTransformationBlock>(XJF_BLOCK_CORVEXTRANSFORMATION, 1);
@@ -590,6 +626,16 @@ TEST_F(XjfExportModels, FiltersChooseStatesAndResults)
     ASSERT_NE(scalar, nullptr);
     ASSERT_EQ(scalar->GetNumSteps(), 1);
     EXPECT_EQ(scalar->GetStep(0)->m_iState, second);
+
+    // A model filter naming the model keeps every state.
+    const int modelID = db->GetState(0)->GetFEMModel(0)->GetID();
+    ASSERT_TRUE(Export(db, "the_model.xjf", true,
+                       [&](XJFExportSettings& s) { s.femModelIDs.Add(modelID); }))
+        << Description(*exporter);
+    states = Block<XJFCorvexStateInfoBlock>(XJF_BLOCK_CORVEXSTATEINFO, 1);
+    ASSERT_NE(states, nullptr);
+    EXPECT_EQ(states->GetNumStates(), 2);
+    EXPECT_EQ(parsed->GetNumBlocks(XJF_BLOCK_ELEMENTS), 2);
 
     // A model filter that matches no model leaves no state to export.
     ASSERT_FALSE(
