@@ -15,6 +15,7 @@
 #include "XJODisplayGeometry.h"
 #include "XJOElementTypes.h"
 #include "XJOIFS.h"
+#include "XJOInfoHandler.h"
 #include "XJOXJFElementBlock.h"
 #include "XJOXJFFaceSetBlock.h"
 #include "XJOXJFInterface.h"
@@ -173,6 +174,26 @@ bool XJFExport::ExportDatabase(XJDatabase* database, XJProgress* progress)
     return CommitTemporaryFile();
 }
 
+namespace XJOXJFExportImpl
+{
+// A progress sub-range for one stage, given back however the stage ends.
+class ProgressRange
+{
+  public:
+    ProgressRange(XJProgress* progress, int from, int to)
+        : m_pProgress(progress), m_saved(XJProgress::PushRange(progress, from, to))
+    {
+    }
+    ~ProgressRange() { XJProgress::PopRange(m_pProgress, m_saved); }
+    ProgressRange(const ProgressRange&) = delete;
+    ProgressRange& operator=(const ProgressRange&) = delete;
+
+  private:
+    XJProgress* m_pProgress;
+    XJIntRange m_saved;
+};
+} // namespace XJOXJFExportImpl
+
 bool XJFExport::ExportData(XJDatabase* database, XJProgress* progress)
 {
     if (!database)
@@ -181,15 +202,31 @@ bool XJFExport::ExportData(XJDatabase* database, XJProgress* progress)
     if (settings.loadOnDemand && settings.stateIDs.GetNumItems() > 0)
         database->AddStates(settings.stateIDs, XJDataStateLoadSpec(), false, progress);
 
-    if (settings.exportGeometry && !WriteGeometry(database, progress))
-        return PushError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), 1209,
-                         "Error exporting geometry to XJF file");
-    if (settings.exportResults && !WriteResults(database, progress))
-        return PushError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), 1209,
-                         "Error exporting results to XJF file");
-    if (settings.exportTransformations && !WriteTransformations(database))
-        return PushError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), 1209,
-                         "Error exporting transformations to XJF file");
+    if (settings.exportGeometry)
+    {
+        XJOXJFExportImpl::ProgressRange range(progress, 10, 50);
+        XJProgress::Message(progress, "Exporting Geometries...");
+        if (!WriteGeometry(database, progress))
+            return PushError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), 1209,
+                             "Error exporting geometry to XJF file");
+    }
+    if (settings.exportResults)
+    {
+        XJOXJFExportImpl::ProgressRange range(progress, 50, 80);
+        XJProgress::Message(progress, "Exporting Results...");
+        if (!WriteResults(database, progress))
+            return PushError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), 1209,
+                             "Error exporting results to XJF file");
+    }
+    XJProgress::SetPercent(progress, 80);
+    if (settings.exportTransformations)
+    {
+        XJProgress::Message(progress, "Exporting Transformations...");
+        if (!WriteTransformations(database))
+            return PushError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), 1209,
+                             "Error exporting transformations to XJF file");
+    }
+    XJProgress::SetPercent(progress, 85);
     if (settings.exportSets)
     {
         if (settings.loadOnDemand && database->GetMetaData())
@@ -198,6 +235,8 @@ bool XJFExport::ExportData(XJDatabase* database, XJProgress* progress)
             database->GetMetaData()->GetSetIDs(&setIDs);
             database->AddSets(setIDs);
         }
+        XJProgress::Message(progress, "Exporting Sets...");
+        XJProgress::SetPercent(progress, 90);
         if (!WriteSets(database, progress))
             return PushError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), 1209,
                              "Error exporting sets to XJF file");
@@ -205,6 +244,7 @@ bool XJFExport::ExportData(XJDatabase* database, XJProgress* progress)
     if (!WriteStateInfo(database))
         return PushError(XJ_ERROR_LOCATION("XJFExport::ExportData()"), 1209,
                          "Error exporting state info XJF file");
+    XJProgress::SetPercent(progress, 100);
     return true;
 }
 
@@ -339,7 +379,7 @@ bool HasElements(const XJDataFEMPart* part)
 }
 } // namespace XJOXJFExportImpl
 
-bool XJFExport::WriteGeometry(XJDatabase* database, XJProgress* /*progress*/)
+bool XJFExport::WriteGeometry(XJDatabase* database, XJProgress* progress)
 {
     if (!database || database->GetNumStates() == 0)
         return false;
@@ -357,6 +397,7 @@ bool XJFExport::WriteGeometry(XJDatabase* database, XJProgress* /*progress*/)
         const XJDataFEMGeometry* geometry = geometries[g];
         if (!geometry)
             continue;
+        XJProgress::SetStep(progress, g, geometries.GetNumItems());
         exportedGeometryIDs.Add(geometry->GetID());
         firstItemIDs.Add(nextItemID);
         for (int p = 0; p < geometry->GetNumParts(); ++p)
@@ -658,10 +699,19 @@ void FillStep(XJFResultStep& step, const XJDatabaseMetaData* meta, const XJDataS
 }
 } // namespace XJOXJFExportImpl
 
-bool XJFExport::WriteResults(XJDatabase* database, XJProgress* /*progress*/)
+bool XJFExport::WriteResults(XJDatabase* database, XJProgress* progress)
 {
-    return WriteScalarResults(database) && WriteVectorResults(database) &&
-           WriteDisplacementResults(database);
+    XJProgress::SetPercent(progress, 10);
+    if (!WriteScalarResults(database))
+        return false;
+    XJProgress::SetPercent(progress, 45);
+    if (!WriteVectorResults(database))
+        return false;
+    XJProgress::SetPercent(progress, 85);
+    if (!WriteDisplacementResults(database))
+        return false;
+    XJProgress::SetPercent(progress, 100);
+    return true;
 }
 
 XJFCorvexScalarBlock* XJFExport::FindScalarBlock(const XJResultID& key, bool create, int blockID)
@@ -1104,7 +1154,7 @@ bool XJFExport::WriteStateInfo(XJDatabase* database)
     return true;
 }
 
-bool XJFExport::WriteSets(XJDatabase* database, XJProgress* /*progress*/)
+bool XJFExport::WriteSets(XJDatabase* database, XJProgress* progress)
 {
     const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
     XJDataSetManager* manager = database ? database->GetSetManager() : nullptr;
@@ -1112,6 +1162,11 @@ bool XJFExport::WriteSets(XJDatabase* database, XJProgress* /*progress*/)
         return true;
     const int n = settings.exportAllSets ? (meta ? meta->m_apSetInfo.GetNumItems() : 0)
                                          : manager->GetNumSets();
+    if (n < 1)
+    {
+        XJProgress::SetStep(progress, n, n);
+        return true;
+    }
     for (int i = 0; i < n; ++i)
     {
         const XJDataSet* set = nullptr;
@@ -1152,6 +1207,7 @@ bool XJFExport::WriteSets(XJDatabase* database, XJProgress* /*progress*/)
         const XJDataFEMGeometry* geometry = database->FindLoadedGeometry(geometryID);
         if (!geometry)
             continue;
+        XJProgress::SetStep(progress, i, n);
 
         XJFSetBlock block(parser.get(), i + 1);
         block.SetSetID(set->GetID());
@@ -1212,6 +1268,7 @@ bool XJFExport::WriteSets(XJDatabase* database, XJProgress* /*progress*/)
         if (!block.WriteBlock())
             return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteSets"), block, 1106);
     }
+    XJProgress::SetStep(progress, n, n);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "XJODisplayGeometry.h"
 #include "XJOElementTypes.h"
 #include "XJOIdArrays.h"
+#include "XJOInfoHandler.h"
 #include "XJOXJFBlocks.h"
 #include "XJOXJFExport.h"
 #include "XJOXJFParser.h"
@@ -959,6 +960,39 @@ TEST_F(XjfExportModels, AllSetsLoadWhatTheManagerLacks)
         << Description(failing);
     EXPECT_TRUE(Contains(Description(failing), "Error exporting sets to XJF file"));
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+class RecordingProgress : public XJProgress
+{
+  public:
+    void SetPercentImpl(int percent) override { percents.push_back(percent); }
+    void SetMessageImpl(const XJString& text) override { messages.push_back(~text); }
+    std::vector<int> percents;
+    std::vector<std::string> messages;
+};
+
+TEST_F(XjfExportModels, ProgressRunsThroughTheStagesToTheEnd)
+{
+    XJDataManager manager(nullptr);
+    XJDatabase* db = OpenTwoParts(manager);
+    ASSERT_NE(db, nullptr);
+    RecordingProgress progress;
+    XJFExport exporter;
+    exporter.settings.fileName = PathOf("progress.xjf").c_str();
+    ASSERT_TRUE(exporter.ExportDatabase(db, &progress)) << Description(exporter);
+    EXPECT_EQ(progress.messages,
+              (std::vector<std::string>{"Exporting Geometries...", "Exporting Results...",
+                                        "Exporting Transformations...", "Exporting Sets..."}));
+    ASSERT_FALSE(progress.percents.empty());
+    EXPECT_EQ(progress.percents.back(), 100);
+    // Geometry and results report inside their ranges up to the sets (whose
+    // own steps start again from 0).
+    size_t sets = 0;
+    while (sets < progress.percents.size() && progress.percents[sets] != 90)
+        ++sets;
+    ASSERT_LT(sets, progress.percents.size());
+    for (size_t i = 1; i <= sets; ++i)
+        EXPECT_LE(progress.percents[i - 1], progress.percents[i]) << i;
 }
 
 } // namespace test_xjf_export
