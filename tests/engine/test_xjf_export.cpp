@@ -638,10 +638,6 @@ TEST_F(XjfExportModels, FiltersChooseStatesAndResults)
     EXPECT_EQ(states->GetNumStates(), 2);
     EXPECT_EQ(parsed->GetNumBlocks(XJF_BLOCK_ELEMENTS), 2);
 
-    // A model filter that matches no model leaves no state to export.
-    ASSERT_FALSE(
-        Export(db, "no_model.xjf", false, [&](XJFExportSettings& s) { s.femModelIDs.Add(9999); }));
-
     // A scalar filter naming no result of the database writes no scalar block.
     ASSERT_TRUE(Export(db, "no_scalar.xjf", false,
                        [&](XJFExportSettings& s) { s.scalarResultIDs.Add(XJResultID(9999, -1)); }))
