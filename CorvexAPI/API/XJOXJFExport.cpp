@@ -559,18 +559,13 @@ bool XJFExport::WriteElements(const XJDataFEMPart* part, int blockID,
             {
                 const int start = elements->GetStartIndex(e);
                 if (start < 0 || start + refs > elements->GetConnectivity().GetNumItems() ||
-                    !group->m_connectivity.SetSize(refs))
+                    !group->m_connectivity.SetData(elements->GetConnectivity().GetData() + start,
+                                                   refs))
                     return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteElements"));
-                for (int r = 0; r < refs; ++r)
-                    group->m_connectivity.Add(elements->GetConnectivity()[start + r]);
             }
-            if (ids && ids->GetNumItems() >= end)
-            {
-                if (!group->m_ids.SetSize(count))
-                    return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteElements"));
-                for (int i = e; i < end; ++i)
-                    group->m_ids.Add((*ids)[i]);
-            }
+            if (ids && ids->GetNumItems() >= end &&
+                !group->m_ids.SetData(ids->GetData() + e, count))
+                return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteElements"));
             if (!block.AddGroup(group.release()))
                 return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteElements"));
         }
