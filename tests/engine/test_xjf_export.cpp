@@ -13,6 +13,7 @@
 #include "XJODatabase.h"
 #include "XJODisplayGeometry.h"
 #include "XJOElementTypes.h"
+#include "XJOIFS.h"
 #include "XJOIdArrays.h"
 #include "XJOInfoHandler.h"
 #include "XJOXJFBlocks.h"
@@ -989,6 +990,57 @@ TEST_F(XjfExportModels, ProgressRunsThroughTheStagesToTheEnd)
     ASSERT_LT(sets, progress.percents.size());
     for (size_t i = 1; i <= sets; ++i)
         EXPECT_LE(progress.percents[i - 1], progress.percents[i]) << i;
+}
+
+TEST_F(XjfExportModels, AFaceSetPartStaysAFaceSet)
+{
+    // A quad and a triangle over five nodes (part 4), beside an element part.
+    const std::string text = "*XJF-1.00\n\n*NODES 1\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n2 0 0\n\n"
+                             "*INDEXEDFACESET 1\n%NODES #1\n%NAME \"Skin\"\n%PART_ID 4\n"
+                             "%MAP_NODE_INDICES\n1 2 3 -4\n2 5 -3\n\n"
+                             "*NODES 2\n0 0 1\n1 0 1\n1 1 1\n\n"
+                             "*ELEMENTS 2\n%NODES #2\n%PART_ID 5\n%TRIANGLES\n1 2 3\n\n"
+                             "*CORVEXGEOMETRY 1\n%STEP 1\n%INDEXEDFACESET\n1\n%ELEMENTS\n2\n";
+    const std::string path = PathOf("skin.xjf");
+    WriteFile(path, text);
+    for (const ExportForm& form : kForms)
+    {
+        SCOPED_TRACE(form.name);
+        XJDataManager manager(nullptr);
+        XJDatabase* db = Reopen(manager, path);
+        ASSERT_NE(db, nullptr);
+        const std::string leaf = std::string("skin_") + form.name + ".xjf";
+        ASSERT_TRUE(Export(db, leaf, form.binary,
+                           [&](XJFExportSettings& s) { s.compress = form.compress; }))
+            << Description(*exporter);
+        auto* geometry = Block<XJFCorvexGeometryBlock>(XJF_BLOCK_CORVEXGEOMETRY, 1);
+        ASSERT_NE(geometry, nullptr);
+        ASSERT_EQ(geometry->GetNumSteps(), 1);
+        const int faceSetPart =
+            db->GetState(0)->GetFEMModel(0)->GetGeometry()->GetPart(0)->GetNumElements() == 0 ? 1
+                                                                                              : 2;
+        EXPECT_EQ(Items(geometry->GetStep(0)->m_ifsBlockIDs), (std::vector<int>{faceSetPart}));
+        EXPECT_EQ(Items(geometry->GetStep(0)->m_elementBlockIDs),
+                  (std::vector<int>{3 - faceSetPart}));
+        EXPECT_NE(parsed->FindBlock(XJF_BLOCK_INDEXEDFACESET, faceSetPart), nullptr);
+
+        XJDataManager second(nullptr);
+        XJDatabase* copy = Reopen(second, PathOf(leaf));
+        ASSERT_NE(copy, nullptr);
+        ExpectSameDatabase(db, copy);
+        const XJDataFEMGeometry* g = copy->GetState(0)->GetFEMModel(0)->GetGeometry();
+        const XJDataFEMPart* skin = g->GetPart(faceSetPart - 1);
+        EXPECT_EQ(skin->GetID(), 4);
+        ASSERT_NE(skin->GetIFS(), nullptr);
+        EXPECT_EQ(skin->GetIFS()->GetNumPolygons(), 2);
+        EXPECT_EQ(Items(skin->GetIFS()->GetPolygonNodeIndices()),
+                  Items(db->GetState(0)
+                            ->GetFEMModel(0)
+                            ->GetGeometry()
+                            ->GetPart(faceSetPart - 1)
+                            ->GetIFS()
+                            ->GetPolygonNodeIndices()));
+    }
 }
 
 } // namespace test_xjf_export
