@@ -1,0 +1,188 @@
+// Writes a database as an XJF file, text or binary, optionally with
+// compressed data sections. Part blocks go out as they are made; the
+// geometry, state-info and step blocks collect steps and go out last, after
+// every block they name.
+#ifndef XJOXJFEXPORT_H
+#define XJOXJFEXPORT_H
+
+#include "XJOArray.h"
+#include "XJOError.h"
+#include "XJOIdArrays.h"
+#include "XJOObject.h"
+#include "XJOString.h"
+
+#include <memory>
+#include <vector>
+
+class XJDatabase;
+class XJDataFEMGeometry;
+class XJDataFEMPart;
+class XJDataFEMPartInfo;
+class XJDataPartDisplacements;
+class XJDataPartScalarResult;
+class XJDataPartVectorResult;
+class XJDataSet;
+class XJDataState;
+class XJFCorvexDisplacementBlock;
+class XJFCorvexGeometryBlock;
+class XJFCorvexScalarBlock;
+class XJFCorvexStateInfoBlock;
+class XJFCorvexTransformationBlock;
+class XJFCorvexVectorBlock;
+class XJFParser;
+class XJNodes;
+class XJPartIFS;
+class XJProgress;
+
+class XJFExportSettings
+{
+  public:
+    XJFExportSettings();
+
+    XJString fileName;
+    bool binary;
+    bool compress;
+    bool exportTextures;
+    bool startAnimation;
+    bool exportGeometry;
+    bool exportResults;
+    bool exportTransformations;
+    bool exportSets;
+    bool visiblePartsOnly;
+    bool firstOrderNodesOnly;
+    bool exportAllSets;
+    bool exportElementExpansions;
+    bool exportElementProperties;
+    XJIntArray stateIDs;
+    XJIntArray femModelIDs;
+    XJResultIDArray scalarResultIDs;
+    XJResultIDArray vectorResultIDs;
+    XJIntArray displacementResultIDs;
+    XJResultIDArray elementResultIDs;
+    XJIntArray visibilityResultIDs;
+    XJIntArray transformationResultIDs;
+    bool loadOnDemand;
+    bool localPositions;
+    bool localResults;
+};
+
+struct XJFElementBlockRecord
+{
+    int elementBlockID;
+    int geometryID;
+    int partID;
+};
+
+class XJFExport : public XJObject, public XJErrorBase
+{
+  public:
+    XJFExport();
+    ~XJFExport() override;
+
+    XJFExport(const XJFExport&) = delete;
+    XJFExport& operator=(const XJFExport&) = delete;
+
+    virtual bool CreateXJFFile();
+    virtual bool CloseOutputFile();
+    virtual bool ExportData(XJDatabase* database, XJProgress* progress);
+    virtual void Reset();
+    virtual XJFCorvexDisplacementBlock* FindResultBlock(XJDatabase* database, int resultID,
+                                                        bool create, int blockID);
+
+    bool ExportDatabase(XJDatabase* database, XJProgress* progress);
+    // A box of nx x ny x nz unit hexahedra with synthetic results, written
+    // word by word: always binary and uncompressed.
+    bool Export3DGrid(int nx, int ny, int nz, int numScalarResults, int numVectorResults);
+    bool Write3DGridScalars(int count, int nx, int ny, int nz);
+    bool Write3DGridVectors(int count, int nx, int ny, int nz);
+
+    virtual bool WriteUndefinedInt();
+    virtual bool WriteInt(int value);
+    virtual bool WriteFloat(float value);
+    virtual bool WriteData(const void* data, int count);
+    bool WriteMetaBlocks();
+
+    // Geometry.
+    bool WriteGeometry(XJDatabase* database, XJProgress* progress);
+    bool WriteNodes(const XJNodes* nodes, int blockID, const XJIntArray* subset = nullptr,
+                    const float* transformation = nullptr);
+    bool WriteElements(const XJDataFEMPart* part, int blockID,
+                       const XJDataFEMPartInfo* partInfo = nullptr);
+    bool WriteElementProperties(const XJDataFEMPart* part, int elementBlockID);
+    bool WriteIndexedFaceSet(const XJPartIFS* faceSet, int partID, int blockID,
+                             const XJDataFEMPartInfo* partInfo = nullptr,
+                             const XJIntArray* nodeMap = nullptr);
+    int GetFirstItemIDOfGeometry(int geometryID) const;
+    int FindElementBlockID(int geometryID, int partID) const;
+    bool IsStateExported(const XJDataState* state) const;
+    int GetNumExportStates(XJDatabase* database) const;
+    XJDataState* GetExportState(XJDatabase* database, int k) const;
+
+    // Results.
+    bool WriteResults(XJDatabase* database, XJProgress* progress);
+    bool WriteScalarResults(XJDatabase* database);
+    bool WriteVectorResults(XJDatabase* database);
+    bool WriteDisplacementResults(XJDatabase* database);
+    bool WriteTransformations(XJDatabase* database);
+    bool WriteTransformationResult(const float* matrix, int blockID, int elementBlockID,
+                                   int faceSetBlockID);
+    bool Write1DResults(const XJDataPartScalarResult& result, int blockID, int mapToID,
+                        const XJIntArray* indexMap, int mapping, bool polygonModel);
+    bool Write3DResults(const XJDataPartVectorResult& result, int blockID, int mapToID,
+                        const XJIntArray* indexMap, bool polygonModel);
+    virtual bool WriteDisplacementResults(const XJDataPartDisplacements& result, int blockID,
+                                          int mapToID, const XJNodes* undisplaced,
+                                          const XJIntArray* indexMap);
+    XJFCorvexScalarBlock* FindScalarBlock(const XJResultID& key, bool create, int blockID);
+    XJFCorvexVectorBlock* FindVectorBlock(const XJResultID& key, bool create, int blockID);
+    XJFCorvexTransformationBlock* FindTransformationBlock(int resultID, bool create, int blockID);
+
+    // States and sets.
+    bool WriteStateInfo(XJDatabase* database);
+    bool WriteSets(XJDatabase* database, XJProgress* progress);
+
+    // Which elements of a part its element block holds: Unknown elements
+    // have no node list a file can carry, so values, sets and the block
+    // itself all leave them out by this one rule. Empty when all are kept.
+    static bool GetWrittenElementIndices(const XJDataFEMPart* part, XJIntArray& kept,
+                                         bool* allKept);
+
+    XJFParser* GetParser() const { return parser.get(); }
+
+    XJFExportSettings settings;
+    XJString appInfo;
+
+    int nextPropertiesBlockID;
+    int nextItemID;
+    int nextResultBlockID;
+    int nextStepNumber;
+    int nextInternalStringID;
+    int nextCrossSectionsID;
+    int nextDirectionsID;
+    int nextElementPropertiesID;
+    int nextTextureID;
+
+    XJIntArray exportedGeometryIDs;
+    XJIntArray firstItemIDs;
+    std::vector<XJFElementBlockRecord> elementBlockRecords;
+
+  protected:
+    // CreateXJFFile writes a working file beside the target; an export
+    // operation puts it in place on success and removes it on failure.
+    void DiscardTemporaryFile();
+    bool CommitTemporaryFile();
+
+  private:
+    std::unique_ptr<XJFParser> parser;
+    std::unique_ptr<XJFCorvexGeometryBlock> geometryBlock;
+    std::unique_ptr<XJFCorvexStateInfoBlock> stateInfoBlock;
+    std::vector<std::unique_ptr<XJFCorvexScalarBlock>> scalarBlocks;
+    std::vector<std::unique_ptr<XJFCorvexVectorBlock>> vectorBlocks;
+    std::vector<std::unique_ptr<XJFCorvexDisplacementBlock>> displacementBlocks;
+    std::vector<std::unique_ptr<XJFCorvexTransformationBlock>> transformationBlocks;
+    // The file being written; renamed over settings.fileName only once the
+    // export has succeeded, so a failure never costs the old file.
+    XJString temporaryFileName;
+};
+
+#endif
