@@ -11,27 +11,19 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_scratch.h"
+
 namespace FuzzSgiRgb
 {
-// The reader opens files by name; one scratch file per process.
 const std::string& ScratchPath()
 {
-    static const std::string path = []
-    {
-        const char* dir = std::getenv("TMPDIR");
-        return std::string(dir && *dir ? dir : "/tmp") + "/corvex_fuzz_sgi_rgb_" +
-               std::to_string(getpid()) + ".rgb";
-    }();
+    static const std::string path = corvex_fuzz::MakeScratchPath("corvex_fuzz_sgi_rgb", ".rgb");
     return path;
 }
 
 bool WriteScratch(const uint8_t* data, size_t size)
 {
-    FILE* f = std::fopen(ScratchPath().c_str(), "wb");
-    if (!f)
-        return false;
-    const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
+    return corvex_fuzz::WriteScratch(ScratchPath(), data, size);
 }
 } // namespace FuzzSgiRgb
 

@@ -17,25 +17,20 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz_scratch.h"
+
 namespace FuzzSurfaceReaders
 {
 const std::string& InputPath()
 {
-    // One file per process; the .gdf extension lets the GDF detection read
-    // the content too.
-    static const std::string path =
-        "/tmp/fuzz_surface_readers_" + std::to_string(getpid()) + ".gdf";
+    static const std::string path = corvex_fuzz::MakeScratchPath("corvex_fuzz_surface_readers", ".gdf");
     return path;
 }
 
 bool WriteInput(const uint8_t* data, size_t size)
 {
     std::remove(InputPath().c_str());
-    FILE* file = std::fopen(InputPath().c_str(), "wb");
-    if (!file)
-        return false;
-    const bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && ok;
+    return corvex_fuzz::WriteScratch(InputPath(), data, size);
 }
 
 void Exercise(int id, const XJStringArray& files)

@@ -19,27 +19,19 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_scratch.h"
+
 namespace FuzzXjfOpen
 {
-// The reader opens files by name; one scratch file per process.
 const std::string& ScratchPath()
 {
-    static const std::string path = []
-    {
-        const char* dir = std::getenv("TMPDIR");
-        return std::string(dir && *dir ? dir : "/tmp") + "/corvex_fuzz_xjf_open_" +
-               std::to_string(getpid()) + ".xjf";
-    }();
+    static const std::string path = corvex_fuzz::MakeScratchPath("corvex_fuzz_xjf_open", ".xjf");
     return path;
 }
 
 bool WriteScratch(const uint8_t* data, size_t size)
 {
-    FILE* f = std::fopen(ScratchPath().c_str(), "wb");
-    if (!f)
-        return false;
-    const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
+    return corvex_fuzz::WriteScratch(ScratchPath(), data, size);
 }
 
 void AddResults(const XJDataResultInfoINPArray& infos, XJResultIDArray& out)

@@ -1,0 +1,31 @@
+// The readers open files by name: each fuzz target writes its input to one
+// scratch file of its own per process (under TMPDIR, else /tmp).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+namespace corvex_fuzz
+{
+// name_<pid><extension>; the extension matters to readers that detect by it.
+inline std::string MakeScratchPath(const char* name, const char* extension)
+{
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir && *dir ? dir : "/tmp") + "/" + name + "_" + std::to_string(getpid()) +
+           extension;
+}
+
+inline bool WriteScratch(const std::string& path, const uint8_t* data, size_t size)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+}
+} // namespace corvex_fuzz
