@@ -23,7 +23,9 @@ namespace FuzzSurfaceReaders
 {
 const std::string& InputPath()
 {
-    static const std::string path = corvex_fuzz::MakeScratchPath("corvex_fuzz_surface_readers", ".gdf");
+    // The .gdf extension lets the GDF detection read the content too.
+    static const std::string path =
+        corvex_fuzz::MakeScratchPath("corvex_fuzz_surface_readers", ".gdf");
     return path;
 }
 
