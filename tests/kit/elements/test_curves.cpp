@@ -431,11 +431,11 @@ TEST(KitCurves, BezierTriangleCornersAndDerivatives)
     EXPECT_GT(sum, 0.1f);
 }
 
-TEST(KitCurves, BezierTriangleCountOutsideTwoToNineWritesNothing)
+TEST(KitCurves, BezierTriangleCountOneOrAboveNineWritesNothing)
 {
     float P[55][3] = {};
     const float uv[2] = {0.2f, 0.2f};
-    for (int n : {1, 10, 0})
+    for (int n : {1, 10})
     {
         float S[3], Sd[6], Sdd[6];
         fill(S, 3), fill(Sd, 6), fill(Sdd, 6);

@@ -104,7 +104,7 @@ typedef void (*BasisFn)(int, int, float*, float*, float*, float);
 void curve(BasisFn fn, int limit, int sel, int n, const float P[][3], float Q[3], float Q1[3], float Q2[3],
            float x)
 {
-    if (n < 1 || n > limit)
+    if (n > limit)
         return;
     float B[maxLagrange], dB[maxLagrange], d2B[maxLagrange];
     fn(sel, n, B, dB, d2B, x);
@@ -120,7 +120,7 @@ void curve(BasisFn fn, int limit, int sel, int n, const float P[][3], float Q[3]
 void surface(BasisFn fn, int limit, int sel, int nu, int nv, const float uv[2], const float P[][3], float S[3],
              float Sd[6], float Sdd[9])
 {
-    if (nu < 1 || nu > limit || nv < 1 || nv > limit)
+    if (nu > limit || nv > limit)
         return;
     float Bu[maxLagrange], dBu[maxLagrange], d2Bu[maxLagrange];
     float Bv[maxLagrange], dBv[maxLagrange], d2Bv[maxLagrange];
@@ -287,7 +287,7 @@ void vut_lagrangeSurfacef(int sel, int nu, int nv, const float uv[2], const floa
 void vut_bezierTrianglef(int sel, int n, const float uv[2], const float P[][3], float S[3], float Sd[6],
                          float Sdd[6])
 {
-    if (n < 2 || n > 9)
+    if (n == 1 || n > 9)
         return;
     using vut_curve::ipow;
     const int d = n - 1;

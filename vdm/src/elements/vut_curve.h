@@ -7,7 +7,8 @@
  * points are three floats each; surface nets hold point (i, j) at j*nu + i.
  * Rational control points are homogeneous (Cartesian point times weight).
  * Counts beyond the fixed scratch (Bernstein 10 functions, Lagrange 12
- * points, B-spline order 12, triangle 2 to 9 points per edge) write nothing.
+ * points, B-spline order 12, triangle 9 points per edge) and a triangle of
+ * 1 point per edge write nothing.
  * Zero weight sums and zero knot spans give non-finite values.
  */
 #ifndef VUT_CURVE_H
