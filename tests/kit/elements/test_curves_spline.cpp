@@ -232,4 +232,23 @@ TEST(KitCurvesSpline, HermitePointDerivativesAndSelectors)
     EXPECT_EQ(X2[0], 7.0);
 }
 
+// Coincident ends leave no chord to scale the tangents to: they vanish and
+// the segment stays at the point.
+TEST(KitCurvesSpline, HermitePointWithCoincidentEndsStaysPut)
+{
+    const double p[6] = {1, 2, 3, 1, 2, 3};
+    const double T[6] = {1, 0, 0, 0, 1, 0};
+    for (double a : {0.0, 0.4, 1.0})
+    {
+        double H[3], H1[3], H2[3];
+        vut_hermitePoint(0, p, T, H, H1, H2, a);
+        for (int c = 0; c < 3; c++)
+        {
+            EXPECT_NEAR(H[c], p[c], 1e-14);
+            EXPECT_NEAR(H1[c], 0.0, 1e-14);
+            EXPECT_NEAR(H2[c], 0.0, 1e-14);
+        }
+    }
+}
+
 } // namespace test_curves_spline
