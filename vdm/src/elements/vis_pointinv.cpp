@@ -4,6 +4,7 @@
 #include "vis_jacinv.h"
 #include "vis_jacobian.h"
 #include "vis_natclamp.h"
+#include "vis_polyinv.h"
 #include "vis_shape.h"
 #include "vis_shapefunc.h"
 #include "vut_matrix.h"
@@ -239,13 +240,19 @@ void vis_LineProjectf(int n, const float x[], const float p[3], float* r, float*
 void vis_ElemInvMap2D(int shape, int maxi, int maxj, int n, const double x[], const double p[3],
                       double rs[2], double rsc[2], double pos[3], int* status)
 {
-    vis_pointinv::invMap(2, shape, maxi, maxj, 0, n, x, p, rs, rsc, pos, status);
+    if (shape == SYS_SHAPE_POLYGON)
+        vis_PolygonInvMap(maxi, x, p, rs, rsc, pos, status);
+    else
+        vis_pointinv::invMap(2, shape, maxi, maxj, 0, n, x, p, rs, rsc, pos, status);
 }
 
 void vis_ElemInvMap2Df(int shape, int maxi, int maxj, int n, const float x[], const float p[3],
                        float rs[2], float rsc[2], float pos[3], int* status)
 {
-    vis_pointinv::invMap(2, shape, maxi, maxj, 0, n, x, p, rs, rsc, pos, status);
+    if (shape == SYS_SHAPE_POLYGON)
+        vis_PolygonInvMapf(maxi, x, p, rs, rsc, pos, status);
+    else
+        vis_pointinv::invMap(2, shape, maxi, maxj, 0, n, x, p, rs, rsc, pos, status);
 }
 
 void vis_ElemInvMap3D(int shape, int maxi, int maxj, int maxk, int n, const double x[],
