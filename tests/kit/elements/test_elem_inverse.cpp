@@ -433,4 +433,33 @@ TEST(KitElemInverse, SolidOutsideAndDegenerate)
     for (int c = 0; c < 3; c++)
         EXPECT_NEAR(rstc[c], low[c], 1e-7);
 }
+
+// Past the fixed working arrays (a 5 x 5 grid surface) there is no answer,
+// and the start point stands.
+TEST(KitElemInverse, SurfaceTooManyNodes)
+{
+    const Elem e = makeElem({SYS_SHAPE_QUADRILATERAL, 5, 5, 0}, 2);
+    ASSERT_EQ(e.n, 25);
+    double rs[2] = {9, 9}, rsc[2], pos[3];
+    int status = 7;
+    vis_ElemInvMap2D(SYS_SHAPE_QUADRILATERAL, 5, 5, e.n, e.x.data(), &e.x[0], rs, rsc, pos, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(rs[0], 0.0);
+    EXPECT_EQ(rs[1], 0.0);
+}
+
+// The float surface entry hands polygons to the fan search too.
+TEST(KitElemInverse, PolygonThroughSurfaceEntryFloat)
+{
+    const float sq[15] = {0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0, 0, 0, 0};
+    const float p[3] = {2, 1, 0.5f};
+    float rs[2], rsc[2], pos[3];
+    int status = 7;
+    vis_ElemInvMap2Df(SYS_SHAPE_POLYGON, 5, 0, 5, sq, p, rs, rsc, pos, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NEAR(rs[0], 1.0f, 1e-5);
+    EXPECT_NEAR(rs[1], 10.5f, 1e-5);
+    EXPECT_NEAR(pos[0], 2.0f, 1e-5);
+    EXPECT_NEAR(pos[2], 0.0f, 1e-5);
+}
 } // namespace test_elem_inverse
