@@ -159,7 +159,7 @@ TEST(KitElemLocalSys, EveryCodeEveryClassGivesRightHandedTriads)
                          s.maxk, code);
                 vis_ElemSystem(s.shape, s.maxi, s.maxj, s.maxk, code, data.data(), angle,
                                xyz.data(), nat, t);
-                expectOrthonormalRight(t, 1e-9, what);
+                expectOrthonormalRight(t, code == -10 ? 1e-7 : 1e-9, what);
             }
         }
     }
@@ -253,6 +253,65 @@ TEST(KitElemLocalSys, SolidMidSurfaceAndPolarSystems)
     expectRows(t, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 1e-12, "-21 tetrahedron");
     vis_ElemSystem(7, 0, 0, 0, -9, nullptr, 0.0, hex, nat, t);
     expectRows(t, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 1e-12, "-9 box");
+}
+
+// Codes 0 and -20 turn the global system: about x for lines, z otherwise.
+TEST(KitElemLocalSys, GlobalSystemTurnedByTheAngle)
+{
+    const double line[6] = {0, 0, 0, 0, 3, 1};
+    const double quad[12] = {0, 0, 0, 1, 0, 1, 1, 1, 2, 0, 1, 0};
+    const double hex[24] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0,
+                            0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1};
+    const double pos[3] = {4, 5, 6}, nat[3] = {0.1, 0.2, 0.3};
+    const double c = std::cos(pi / 3), s = std::sin(pi / 3);
+    const std::vector<double> aboutZ = {c, s, 0, -s, c, 0, 0, 0, 1};
+    const std::vector<double> aboutX = {1, 0, 0, 0, c, s, 0, -s, c};
+    for (int code : {0, -20, -6, -11}) {
+        double t[9];
+        vis_ElemSystemPoint(code, nullptr, pos, t, 60.0);
+        expectRows(t, aboutZ, 1e-12, "point");
+        vis_ElemSystemLine(2, code, nullptr, line, t, 60.0, 0.5);
+        expectRows(t, aboutX, 1e-12, "line");
+        vis_ElemSystemSurf(3, 0, 0, code, nullptr, quad, 60.0, nat, t);
+        expectRows(t, aboutZ, 1e-12, "surface");
+        vis_ElemSystem(7, 0, 0, 0, code, nullptr, 60.0, hex, nat, t);
+        expectRows(t, aboutZ, 1e-12, "solid");
+    }
+}
+
+// -10 of a rotated, stretched box is the rotation alone.
+TEST(KitElemLocalSys, PolarSystemOfRotatedSolids)
+{
+    std::mt19937 g(10);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    struct Solid
+    {
+        int shape, n;
+        double nat[24];
+    };
+    const Solid solids[] = {
+        {4, 4, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}},
+        {6, 6, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 1, 0, 1, 1}},
+        {7, 8, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1}}};
+    for (int trial = 0; trial < 5; trial++) {
+        double v[3] = {u(g) * 2, u(g) * 2, u(g) * 2}, R[9];
+        vut_rotVecToMat(v, R);
+        for (const Solid& so : solids) {
+            // Node i at R^T applied to the box point: the rows of R are the box axes.
+            double xyz[24];
+            for (int i = 0; i < so.n; i++)
+                for (int k = 0; k < 3; k++)
+                    xyz[3 * i + k] = R[k] * so.nat[3 * i] + R[3 + k] * so.nat[3 * i + 1] +
+                                     R[6 + k] * so.nat[3 * i + 2];
+            double t[9];
+            const double nat[3] = {0.2, 0.2, 0.2};
+            vis_ElemSystem(so.shape, 0, 0, 0, -10, nullptr, 0.0, xyz, nat, t);
+            // The polar solver is iterative: a looser tolerance.
+            expectOrthonormalRight(t, 1e-7, "-10");
+            if (so.shape == 7)
+                expectRows(t, std::vector<double>(R, R + 9), 1e-7, "-10 hexahedron");
+        }
+    }
 }
 
 TEST(KitElemLocalSys, DegenerateElementsGiveFiniteTriads)

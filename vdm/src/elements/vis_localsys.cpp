@@ -596,8 +596,9 @@ void vis_ElemSystem(int shape, int maxi, int maxj, int maxk, int type, const dou
         vut_triadFromVectors(triad, v0, v1, &err);
         break;
     case -10: {
-        if (shape == 5)
+        if (shape != 4 && shape != 6 && shape != 7)
             break;
+        // Corners, so that grid-numbered elements keep a proper rotation.
         corners(shape, maxi, maxj, maxk, coords, c);
         double F[9];
         for (int k = 0; k < 3; k++) {
