@@ -232,6 +232,22 @@ TEST(KitElemLocalSys, SurfaceCasesOfTheTables)
     expectRows(t, {0, -1, 0, 1, 0, 0, 0, 0, 1}, 1e-12, "-21 quad");
     vis_ElemSystemSurf(3, 0, 0, -22, nullptr, quad, 0.0, nat, t);
     expectRows(t, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 1e-12, "-22 quad");
+    const double grid[12] = {0, 0, 0, 2, 0, 0, 0, 1, 0, 2, 1, 0};
+    vis_ElemSystemSurf(3, 2, 2, -21, nullptr, grid, 0.0, nat, t);
+    expectRows(t, {0, -1, 0, 1, 0, 0, 0, 0, 1}, 1e-12, "-21 grid quad");
+    vis_ElemSystemSurf(3, 2, 2, -22, nullptr, grid, 0.0, nat, t);
+    expectRows(t, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 1e-12, "-22 grid quad");
+    // Corner systems of a flat quadrilateral along the axes.
+    for (int code : {-5, -25, -27, -28, -1, -24, -9}) {
+        vis_ElemSystemSurf(3, 0, 0, code, nullptr, quad, 0.0, nat, t);
+        EXPECT_NEAR(t[8], 1.0, 1e-12) << code;
+    }
+    vis_ElemSystemSurf(3, 0, 0, -25, nullptr, quad, 0.0, nat, t);
+    expectRows(t, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 1e-12, "-25 quad");
+    vis_ElemSystemSurf(3, 0, 0, -27, nullptr, quad, 0.0, nat, t);
+    expectRows(t, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 1e-12, "-27 quad");
+    vis_ElemSystemSurf(3, 0, 0, -1, nullptr, quad, 0.0, nat, t);
+    expectRows(t, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 1e-12, "-1 quad");
     // -26 turns by its data angle, then by the extra angle.
     const double d26[3] = {20, 0, 0};
     vis_ElemSystemSurf(3, 0, 0, -26, d26, quad, 10.0, nat, t);
@@ -249,6 +265,22 @@ TEST(KitElemLocalSys, SolidMidSurfaceAndPolarSystems)
     expectRows(t, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 1e-9, "-10 box");
     vis_ElemSystem(7, 0, 0, 0, -23, nullptr, 90.0, hex, nat, t);
     expectRows(t, {0, 1, 0, -1, 0, 0, 0, 0, 1}, 1e-12, "-23 box turned");
+    // Mid-surfaces across x and across y: their normals are x and y.
+    vis_ElemSystem(7, 0, 0, 0, -21, nullptr, 0.0, hex, nat, t);
+    expectRows(t, {0, 0, 1, 0, -1, 0, 1, 0, 0}, 1e-12, "-21 box");
+    vis_ElemSystem(7, 0, 0, 0, -22, nullptr, 0.0, hex, nat, t);
+    expectRows(t, {1, 0, 0, 0, 0, -1, 0, 1, 0}, 1e-12, "-22 box");
+    const double grid[24] = {0, 0, 0, 2, 0, 0, 0, 1, 0, 2, 1, 0,
+                             0, 0, 1, 2, 0, 1, 0, 1, 1, 2, 1, 1};
+    vis_ElemSystem(7, 2, 2, 2, -21, nullptr, 0.0, grid, nat, t);
+    expectRows(t, {0, 0, 1, 0, -1, 0, 1, 0, 0}, 1e-12, "-21 grid box");
+    vis_ElemSystem(7, 2, 2, 2, -22, nullptr, 0.0, grid, nat, t);
+    expectRows(t, {1, 0, 0, 0, 0, -1, 0, 1, 0}, 1e-12, "-22 grid box");
+    vis_ElemSystem(7, 2, 2, 2, -23, nullptr, 0.0, grid, nat, t);
+    expectRows(t, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 1e-12, "-23 grid box");
+    const double wedge[18] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 1, 0, 1, 1};
+    vis_ElemSystem(6, 0, 0, 0, -22, nullptr, 0.0, wedge, nat, t);
+    expectRows(t, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 1e-12, "-22 wedge");
     vis_ElemSystem(4, 0, 0, 0, -21, nullptr, 30.0, hex, nat, t);
     expectRows(t, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 1e-12, "-21 tetrahedron");
     vis_ElemSystem(7, 0, 0, 0, -9, nullptr, 0.0, hex, nat, t);
