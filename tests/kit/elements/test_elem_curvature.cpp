@@ -202,6 +202,21 @@ TEST(KitElemCurvature, LinesAndCurves)
         EXPECT_GT(towards * first, 0.0);
     }
 
+    // Both forms read a node count of 0 as two nodes; below 0 gives zeros.
+    const float sf[2][3] = {{0, 0, 0}, {2, 0, 0}};
+    const float tf2[2][3] = {{1, 0, 0}, {0, 1, 0}};
+    vis_LineCurvaturef(0, sf, tf2, df, &ratef, ddf, 0.0f);
+    EXPECT_NEAR(ratef, std::sqrt(0.5), 1e-6);
+    EXPECT_NEAR(df[0], std::sqrt(0.5), 1e-6);
+    const double sd[2][3] = {{0, 0, 0}, {2, 0, 0}};
+    const double td[2][3] = {{1, 0, 0}, {0, 1, 0}};
+    vis_LineCurvature(0, sd, td, dir, &rate, ddir, 0.0);
+    EXPECT_NEAR(rate, ratef, 1e-6);
+    vis_LineCurvaturef(-1, sf, tf2, df, &ratef, ddf, 0.0f);
+    EXPECT_EQ(ratef, 0.0f);
+    EXPECT_EQ(df[0], 0.0f);
+    EXPECT_EQ(ddf[1], 0.0f);
+
     struct RadiusCase
     {
         float d1[3], d2[3];
