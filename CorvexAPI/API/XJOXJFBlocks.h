@@ -194,6 +194,7 @@ class XJFUnknownBlock : public XJFBlock
 bool XJFCreateStateBlock(XJFParser* pParser, int typeIndex, int id, XJFBlock** ppBlock);
 // Texture, user and internal-string blocks.
 bool XJFCreatePayloadBlock(XJFParser* pParser, int typeIndex, int id, XJFBlock** ppBlock);
+bool XJFCreatePropertiesBlock(XJFParser* pParser, int typeIndex, int id, XJFBlock** ppBlock);
 bool XJFCreateTransformationBlock(XJFParser* pParser, int typeIndex, int id, XJFBlock** ppBlock);
 bool XJFCreateSetBlock(XJFParser* pParser, int typeIndex, int id, XJFBlock** ppBlock);
 
