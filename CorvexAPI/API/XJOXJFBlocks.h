@@ -195,6 +195,7 @@ bool XJFCreateStateBlock(XJFParser* pParser, int typeIndex, int id, XJFBlock** p
 // Texture, user and internal-string blocks.
 bool XJFCreatePayloadBlock(XJFParser* pParser, int typeIndex, int id, XJFBlock** ppBlock);
 bool XJFCreatePropertiesBlock(XJFParser* pParser, int typeIndex, int id, XJFBlock** ppBlock);
+bool XJFCreate2DPlotBlock(XJFParser* pParser, int typeIndex, int id, XJFBlock** ppBlock);
 bool XJFCreateTransformationBlock(XJFParser* pParser, int typeIndex, int id, XJFBlock** ppBlock);
 bool XJFCreateSetBlock(XJFParser* pParser, int typeIndex, int id, XJFBlock** ppBlock);
 
