@@ -1,0 +1,156 @@
+// The XJF interface's plot slots and precomputed-item flag, on files written
+// with the block writers.
+#include "XJODataManager.h"
+#include "XJODataMetaData.h"
+#include "XJODatabase.h"
+#include "XJOXJF2DPlotBlocks.h"
+#include "XJOXJFElementBlock.h"
+#include "XJOXJFInterface.h"
+#include "XJOXJFNodeBlock.h"
+#include "XJOXJFParser.h"
+#include "XJOXJFStepBlocks.h"
+#include "XJOXJFTextureBlock.h"
+
+#include "XJFTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Unity batches: this file's helpers stay in its own namespace.
+namespace test_xjf_interface_plots
+{
+using namespace XJFTestFiles;
+
+bool WriteSmallModel(XJFParser& parser)
+{
+    XJFNodeBlock nodes(&parser, 1);
+    const float xyz[12] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+    XJFElementBlock elements(&parser, 2);
+    elements.SetNodeBlockID(1);
+    elements.SetPartID(1);
+    elements.SetNodeMapping(XJFElementBlock::kMapNodeIndices);
+    const int quad[4] = {0, 1, 2, 3};
+    const int ids[1] = {1};
+    XJFCorvexGeometryBlock geo(&parser, 1);
+    XJFGeometryStep* step = new XJFGeometryStep;
+    step->m_iStepNumber = 1;
+    step->m_iState = 1;
+    step->m_elementBlockIDs.Add(2);
+    return nodes.SetNodes(xyz, 4, nullptr) && nodes.WriteBlock() &&
+           elements.AddElements(XJET_Quad, quad, 1, ids, -1, -1) && elements.WriteBlock() &&
+           geo.AddStep(step) && geo.WriteBlock();
+}
+
+bool WriteTable(XJFParser& parser, int id, const char* name, const std::vector<const char*>& vars)
+{
+    XJF2DPlotDataBlock b(&parser, id);
+    b.SetName(name);
+    const int nv = static_cast<int>(vars.size());
+    bool ok = b.SetNumVariables(nv);
+    for (int i = 0; i < nv; ++i)
+        b.SetVariableName(i, vars[i]);
+    for (int r = 0; ok && r < 2; ++r)
+    {
+        ok = b.AddRow();
+        for (int i = 0; ok && i < nv; ++i)
+            ok = b.SetLastRowValue(i, static_cast<float>(10 * i + r));
+    }
+    return ok && b.WriteBlock();
+}
+
+std::vector<float> Floats(const XJFloatArray& a)
+{
+    return std::vector<float>(a.GetData(), a.GetData() + a.GetNumItems());
+}
+
+TEST(XjfIfPlots, PlotsAreNumberedDataFirst)
+{
+    for (Form form : {kText, kBinary})
+    {
+        SCOPED_TRACE(FormName(form));
+        Writer w(form);
+        ASSERT_TRUE(WriteSmallModel(w.parser));
+        ASSERT_TRUE(WriteTable(w.parser, 4, "first", {"time", "force", "displacement"}));
+        {
+            XJF2DPlotSeriesBlock s(&w.parser, 4);
+            s.SetName("curves");
+            ASSERT_TRUE(s.SetNumSeries(3));
+            s.SetSeriesName(2, "third");
+            ASSERT_TRUE(s.AddPoint(0, 1, 2) && s.AddPoint(2, 7, 8) && s.AddPoint(2, 9, 10));
+            ASSERT_TRUE(s.WriteBlock()) << Description(s);
+        }
+        ASSERT_TRUE(WriteTable(w.parser, 9, "second", {"a", "b"}));
+        ASSERT_TRUE(w.Close());
+
+        XJDataXJFInterface xjf(nullptr);
+        ASSERT_TRUE(xjf.Open(OneFile(w.path), nullptr)) << Description(xjf);
+        EXPECT_EQ(xjf.GetNumPlots(), 3);
+        EXPECT_EQ(xjf.GetPlotIndex(9), 1);
+        EXPECT_EQ(xjf.GetPlotIndex(4), 0);
+        EXPECT_EQ(xjf.GetPlotIndex(5), -1);
+        EXPECT_STREQ(~xjf.GetPlotName(0), "first");
+        EXPECT_STREQ(~xjf.GetPlotName(1), "second");
+        EXPECT_STREQ(~xjf.GetPlotName(2), "curves");
+        EXPECT_EQ(xjf.GetPlotNumXVariables(0), 3);
+        EXPECT_EQ(xjf.GetPlotNumYVariables(0), 3);
+        EXPECT_EQ(xjf.GetPlotNumXVariables(2), 1);
+        EXPECT_EQ(xjf.GetPlotNumYVariables(2), 3);
+        XJStringArray names = xjf.GetPlotVariableNameList(0);
+        ASSERT_EQ(names.GetNumItems(), 3);
+        EXPECT_STREQ(~names[2], "displacement");
+        names = xjf.GetPlotVariableNameList(2);
+        ASSERT_EQ(names.GetNumItems(), 3);
+        EXPECT_STREQ(~names[2], "third");
+
+        XJFloatArray x, y;
+        ASSERT_TRUE(xjf.GetPlotValues(0, 0, 2, &x, &y));
+        EXPECT_EQ(Floats(x), (std::vector<float>{0, 1}));
+        EXPECT_EQ(Floats(y), (std::vector<float>{20, 21}));
+        ASSERT_TRUE(xjf.GetPlotValues(2, 0, 2, &x, &y));
+        EXPECT_EQ(Floats(x), (std::vector<float>{7, 9}));
+        EXPECT_EQ(Floats(y), (std::vector<float>{8, 10}));
+
+        // Indices out of range answer nothing.
+        for (int bad : {-1, 3, 100})
+        {
+            SCOPED_TRACE(bad);
+            EXPECT_STREQ(~xjf.GetPlotName(bad), "");
+            EXPECT_EQ(xjf.GetPlotNumXVariables(bad), -1);
+            EXPECT_EQ(xjf.GetPlotNumYVariables(bad), -1);
+            EXPECT_EQ(xjf.GetPlotVariableNameList(bad).GetNumItems(), 0);
+            EXPECT_EQ(xjf.GetPlotVariableUnitList(bad).GetNumItems(), 0);
+            EXPECT_FALSE(xjf.GetPlotValues(bad, 0, 0, &x, &y));
+        }
+        EXPECT_FALSE(xjf.GetPlotValues(0, 0, 3, &x, &y));
+        EXPECT_FALSE(xjf.GetPlotValues(2, 0, 3, &x, &y));
+        EXPECT_FALSE(xjf.GetPlotValues(0, -1, 0, &x, &y));
+    }
+}
+
+TEST(XjfIfPlots, PrecomputedItemsComeFromInternalStrings)
+{
+    struct Case
+    {
+        const char* text;
+        bool precomputed;
+    };
+    for (const Case& c : {Case{"%CUTPLANE 1\n", true}, Case{"%PARTICLETRACE 2\n", true},
+                          Case{"Exported by tests\n", false}, Case{"%CUTPLANES 1\n", false}})
+    {
+        SCOPED_TRACE(c.text);
+        Writer w(kBinary);
+        ASSERT_TRUE(WriteSmallModel(w.parser));
+        XJFInternalStringBlock s(&w.parser, 1);
+        s.SetText(c.text);
+        ASSERT_TRUE(s.WriteBlock());
+        ASSERT_TRUE(w.Close());
+        XJDataManager manager(nullptr);
+        XJDatabase* db = manager.OpenDatabase(0, OneFile(w.path), nullptr);
+        ASSERT_NE(db, nullptr) << Description(manager);
+        EXPECT_EQ(db->GetMetaData()->m_bPreComputedFeatures != 0, c.precomputed);
+    }
+}
+
+} // namespace test_xjf_interface_plots
