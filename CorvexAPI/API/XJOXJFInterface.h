@@ -123,6 +123,9 @@ class XJDataXJFInterface : public XJDataInterface
     XJStringArray GetPlotVariableUnitList(int plotIndex) override;
     bool GetPlotValues(int plotIndex, int xVariable, int yVariable, XJFloatArray* xValues,
                        XJFloatArray* yValues) override;
+    // Category-0 textures into the image manager of the API instance's data
+    // manager, once; names already there keep their image.
+    bool LoadTexturesIntoImageManager();
     // Loaded; null for an index of the other kind or a failed load.
     XJF2DPlotDataBlock* Get2DPlotDataBlock(int plotIndex);
     XJF2DPlotSeriesBlock* Get2DPlotSeriesBlock(int plotIndex);

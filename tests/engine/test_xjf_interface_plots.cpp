@@ -1,6 +1,9 @@
 // The XJF interface's plot slots and precomputed-item flag, on files written
 // with the block writers.
+#include "XJOCorvexAPIInstance.h"
+#include "XJODataImageManager.h"
 #include "XJODataManager.h"
+#include "XJORGBImage.h"
 #include "XJODataMetaData.h"
 #include "XJODatabase.h"
 #include "XJOXJF2DPlotBlocks.h"
@@ -151,6 +154,55 @@ TEST(XjfIfPlots, PrecomputedItemsComeFromInternalStrings)
         ASSERT_NE(db, nullptr) << Description(manager);
         EXPECT_EQ(db->GetMetaData()->m_bPreComputedFeatures != 0, c.precomputed);
     }
+}
+
+TEST(XjfIfTextures, TexturesReachTheImageManagerOnce)
+{
+    Writer w(kBinary);
+    ASSERT_TRUE(WriteSmallModel(w.parser));
+    const char* names[3] = {"wood.png", "Snapshot", "taken.png"};
+    for (int i = 0; i < 3; ++i)
+    {
+        XJFTextureBlock t(&w.parser, i + 1);
+        t.SetName(names[i]);
+        t.SetWidth(2);
+        t.SetHeight(1);
+        t.SetCategory(i == 1 ? 1 : 0);
+        unsigned char* pixels = new unsigned char[6];
+        for (int k = 0; k < 6; ++k)
+            pixels[k] = static_cast<unsigned char>(40 * i + k);
+        t.SetData(pixels);
+        ASSERT_TRUE(t.WriteBlock()) << Description(t);
+    }
+    ASSERT_TRUE(w.Close());
+
+    XJCorvexAPIInstance instance(1);
+    instance.SetDataManager(new XJDataManager(&instance));
+    ASSERT_NE(instance.GetDataManager(), nullptr);
+    XJDataImageManager* pImages = instance.GetDataManager()->GetImageManager();
+    ASSERT_NE(pImages, nullptr);
+    XJRGBImage* pTaken = new XJRGBImage();
+    XJRefCountClass::Retain(pTaken);
+    ASSERT_TRUE(pTaken->Alloc(1, 1, true));
+    pTaken->SetFileName("taken.png");
+    ASSERT_GE(pImages->AddImage(pTaken), 0);
+    const int before = pImages->GetNumImages();
+
+    XJDataXJFInterface xjf(&instance);
+    ASSERT_TRUE(xjf.Open(OneFile(w.path), nullptr)) << Description(xjf);
+    ASSERT_TRUE(xjf.LoadTexturesIntoImageManager()) << Description(xjf);
+    ASSERT_EQ(pImages->GetNumImages(), before + 1);
+    const XJRGBImage* pWood = pImages->FindImage("wood.png");
+    ASSERT_NE(pWood, nullptr);
+    EXPECT_EQ(pWood->GetWidth(), 2);
+    EXPECT_EQ(pImages->FindImage("Snapshot"), nullptr);
+    EXPECT_EQ(pImages->FindImage("taken.png"), pTaken);
+    EXPECT_EQ(pTaken->GetWidth(), 1);
+    // A second call hands nothing over again.
+    pImages->RemoveImage(pWood->GetID());
+    ASSERT_TRUE(xjf.LoadTexturesIntoImageManager());
+    EXPECT_EQ(pImages->FindImage("wood.png"), nullptr);
+    XJRefCountClass::Release(pTaken);
 }
 
 } // namespace test_xjf_interface_plots
