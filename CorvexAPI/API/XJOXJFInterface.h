@@ -123,6 +123,8 @@ class XJDataXJFInterface : public XJDataInterface
     XJStringArray GetPlotVariableUnitList(int plotIndex) override;
     bool GetPlotValues(int plotIndex, int xVariable, int yVariable, XJFloatArray* xValues,
                        XJFloatArray* yValues) override;
+    // Every properties block's group as a sub-group of the given group.
+    bool GetProperties(XJPropertyGroupAPI* properties) override;
     // Category-0 textures into the image manager of the API instance's data
     // manager, once; names already there keep their image.
     bool LoadTexturesIntoImageManager();

@@ -10,7 +10,9 @@
 #include "XJOXJFElementBlock.h"
 #include "XJOXJFInterface.h"
 #include "XJOXJFNodeBlock.h"
+#include "XJOPropertyGroupAPI.h"
 #include "XJOXJFParser.h"
+#include "XJOXJFPropertiesBlock.h"
 #include "XJOXJFStepBlocks.h"
 #include "XJOXJFTextureBlock.h"
 
@@ -203,6 +205,61 @@ TEST(XjfIfTextures, TexturesReachTheImageManagerOnce)
     ASSERT_TRUE(xjf.LoadTexturesIntoImageManager());
     EXPECT_EQ(pImages->FindImage("wood.png"), nullptr);
     XJRefCountClass::Release(pTaken);
+}
+
+TEST(XjfIfProperties, GroupsBecomeSubGroups)
+{
+    Writer w(kBinary);
+    ASSERT_TRUE(WriteSmallModel(w.parser));
+    {
+        XJPropertyGroupAPI* view = new XJPropertyGroupAPI();
+        XJRefCountClass::Retain(view);
+        view->SetGroupType(101);
+        view->SetTargetID(0, 3);
+        view->SetInt(1, 42, false);
+        XJFPropertiesBlock a(&w.parser, 1);
+        ASSERT_TRUE(a.WritePropertiesBlock(view)) << Description(a);
+        XJPropertyGroupAPI* parts = new XJPropertyGroupAPI();
+        XJRefCountClass::Retain(parts);
+        parts->SetGroupType(119);
+        for (int i = 0; i < parts->GetNumTargetIDs(); ++i)
+            parts->SetTargetID(i, 7);
+        XJFPropertiesBlock b(&w.parser, 2);
+        ASSERT_TRUE(b.WritePropertiesBlock(parts)) << Description(b);
+        XJRefCountClass::Release(view);
+        XJRefCountClass::Release(parts);
+    }
+    ASSERT_TRUE(w.Close());
+    XJDataXJFInterface xjf(nullptr);
+    ASSERT_TRUE(xjf.Open(OneFile(w.path), nullptr)) << Description(xjf);
+    XJPropertyGroupAPI* g = new XJPropertyGroupAPI();
+    XJRefCountClass::Retain(g);
+    ASSERT_TRUE(xjf.GetProperties(g)) << Description(xjf);
+    EXPECT_EQ(g->GetId(), 1);
+    EXPECT_EQ(g->GetGroupType(), 100);
+    ASSERT_EQ(g->GetNumSubGroups(), 2);
+    XJPropertyGroupAPI* first = dynamic_cast<XJPropertyGroupAPI*>(g->GetSubGroup(0));
+    XJPropertyGroupAPI* second = dynamic_cast<XJPropertyGroupAPI*>(g->GetSubGroup(1));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetInt(1, 0), 42);
+    EXPECT_EQ(first->GetTargetID(0), 3);
+    EXPECT_EQ(second->GetGroupType(), 119);
+    EXPECT_EQ(second->GetTargetID(2), 1);
+    EXPECT_EQ(second->GetTargetID(0), 7);
+    XJRefCountClass::Release(g);
+
+    // A file without properties blocks answers 0 without an error.
+    Writer plain(kBinary);
+    ASSERT_TRUE(WriteSmallModel(plain.parser));
+    ASSERT_TRUE(plain.Close());
+    XJDataXJFInterface other(nullptr);
+    ASSERT_TRUE(other.Open(OneFile(plain.path), nullptr));
+    XJPropertyGroupAPI* h = new XJPropertyGroupAPI();
+    XJRefCountClass::Retain(h);
+    EXPECT_FALSE(other.GetProperties(h));
+    EXPECT_FALSE(other.HasError());
+    XJRefCountClass::Release(h);
 }
 
 } // namespace test_xjf_interface_plots
