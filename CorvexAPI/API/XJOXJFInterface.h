@@ -22,6 +22,7 @@ class XJDataTransformationInfoINPArray;
 class XJDataResultSectionInfoINPArray;
 class XJDataSetInfoINPArray;
 class XJFBlock;
+class XJBoundingBox;
 class XJF2DPlotDataBlock;
 class XJF2DPlotSeriesBlock;
 class XJFElementBlock;
@@ -123,6 +124,13 @@ class XJDataXJFInterface : public XJDataInterface
     XJStringArray GetPlotVariableUnitList(int plotIndex) override;
     bool GetPlotValues(int plotIndex, int xVariable, int yVariable, XJFloatArray* xValues,
                        XJFloatArray* yValues) override;
+    // The box of the node blocks the parts of the state's geometry step use.
+    bool GetGeometryBoundingBox(int stateID, XJBoundingBox* box);
+    bool GetNodeBlockBoundingBox(int nodeBlockID, XJBoundingBox* box);
+    bool IsCompressed() const;
+    bool HasGeometryBlock() const;
+    int AddNewScalarResultID();
+    int AddNewVectorResultID();
     // Every properties block's group as a sub-group of the given group.
     bool GetProperties(XJPropertyGroupAPI* properties) override;
     // Category-0 textures into the image manager of the API instance's data

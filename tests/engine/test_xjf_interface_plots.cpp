@@ -1,6 +1,7 @@
 // The XJF interface's plot slots and precomputed-item flag, on files written
 // with the block writers.
 #include "XJOCorvexAPIInstance.h"
+#include "XJOBoundingBox.h"
 #include "XJODataImageManager.h"
 #include "XJODataManager.h"
 #include "XJORGBImage.h"
@@ -260,6 +261,33 @@ TEST(XjfIfProperties, GroupsBecomeSubGroups)
     EXPECT_FALSE(other.GetProperties(h));
     EXPECT_FALSE(other.HasError());
     XJRefCountClass::Release(h);
+}
+
+TEST(XjfIfQueries, BoxesFlagsAndNewResultIDs)
+{
+    for (Form form : {kText, kCompressed})
+    {
+        SCOPED_TRACE(FormName(form));
+        Writer w(form);
+        ASSERT_TRUE(WriteSmallModel(w.parser));
+        ASSERT_TRUE(w.Close());
+        XJDataXJFInterface xjf(nullptr);
+        ASSERT_TRUE(xjf.Open(OneFile(w.path), nullptr)) << Description(xjf);
+        EXPECT_EQ(xjf.IsCompressed(), form == kCompressed);
+        EXPECT_TRUE(xjf.HasGeometryBlock());
+        XJBoundingBox box;
+        ASSERT_TRUE(xjf.GetGeometryBoundingBox(-1, &box)) << Description(xjf);
+        EXPECT_EQ(box.GetMin().x, 0.0f);
+        EXPECT_EQ(box.GetMax().x, 1.0f);
+        EXPECT_EQ(box.GetMax().y, 1.0f);
+        EXPECT_FALSE(xjf.GetGeometryBoundingBox(77, &box));
+        EXPECT_TRUE(Contains(Description(xjf),
+                             "Could not find Corvex Geometry Block (*CORVEXGEOMETRY) with id = 77"));
+        EXPECT_FALSE(xjf.GetNodeBlockBoundingBox(5, &box));
+        EXPECT_EQ(xjf.AddNewScalarResultID(), 10000000);
+        EXPECT_EQ(xjf.AddNewScalarResultID(), 10000001);
+        EXPECT_EQ(xjf.AddNewVectorResultID(), 10000000);
+    }
 }
 
 } // namespace test_xjf_interface_plots
