@@ -2,12 +2,16 @@
 // over, and a file holding them opened through the data manager.
 #include "XJODataManager.h"
 #include "XJODatabase.h"
+#include "XJOPropertyGroupAPI.h"
+#include "XJOXJF2DPlotBlocks.h"
 #include "XJOXJFElementBlock.h"
 #include "XJOXJFNodeBlock.h"
 #include "XJOXJFParser.h"
+#include "XJOXJFPropertiesBlock.h"
 #include "XJOXJFTextureBlock.h"
 
 #include "XJFTestFiles.h"
+#include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -252,11 +256,45 @@ TEST(XjfPayload, FileWithTheseBlocksOpensThroughTheDataManager)
         XJFInternalStringBlock info(&w.parser, 1);
         info.SetText("%CUTPLANE 1\n");
         ok = ok && info.WriteBlock();
+        XJF2DPlotSeriesBlock series(&w.parser, 1);
+        ok = ok && series.SetNumSeries(1) && series.AddPoint(0, 1, 2) && series.WriteBlock();
+        XJF2DPlotDataBlock table(&w.parser, 1);
+        ok = ok && table.SetNumVariables(2) && table.AddRow() && table.WriteBlock();
+        if (form != kText)
+        {
+            XJPropertyGroupAPI* group = new XJPropertyGroupAPI();
+            XJRefCountClass::Retain(group);
+            group->SetGroupType(101);
+            group->SetTargetID(0, 1);
+            group->SetInt(1, 5, false);
+            XJFPropertiesBlock properties(&w.parser, 1);
+            ok = ok && properties.WritePropertiesBlock(group);
+            XJRefCountClass::Release(group);
+        }
         ok = ok && w.Close();
         ASSERT_TRUE(ok) << Description(w.parser);
         XJDataManager manager(nullptr);
         XJDatabase* db = manager.OpenDatabase(0, OneFile(w.path), nullptr);
         EXPECT_NE(db, nullptr) << Description(manager);
+    }
+}
+
+TEST(XjfPayload, SeedFilesOpen)
+{
+    const std::string dir = std::string(corvex_test::DataDir()) + "/../fuzz/corpus/xjf_open/";
+    for (const char* name : {"payload_binary.xjf", "payload_text.xjf", "properties_binary.xjf",
+                             "plots_text.xjf", "plots_binary.xjf"})
+    {
+        SCOPED_TRACE(name);
+        const std::string content = ReadFile(dir + name);
+        ASSERT_FALSE(content.empty());
+        ParsedFile f(content);
+        ASSERT_TRUE(f.ok) << Description(f.parser);
+        for (int type : {XJF_BLOCK_TEXTURES, XJF_BLOCK_INTERNALSTRING, XJF_BLOCK_PROPERTIES,
+                         XJF_BLOCK_2DPLOTSERIES, XJF_BLOCK_2DPLOTDATA})
+            for (int i = 0; i < f.parser.GetNumBlocks(type); ++i)
+                EXPECT_TRUE(f.parser.GetBlock(type, i)->ReadBlock())
+                    << Description(*f.parser.GetBlock(type, i));
     }
 }
 
