@@ -376,15 +376,8 @@ bool XJFPropertiesBlock::WritePropertiesBlock(XJPropertyGroupAPI* pGroup)
     if (!pGroup)
         return SetAllocError(XJ_ERROR_LOCATION(kMethod));
     const int classType = pGroup->GetGroupType();
-    // Types from 500 up are not checked for their target count.
-    bool valid = true;
     const int t = pGroup->GetNumTargetIDs();
-    if (classType < 500 && t != XJPropertyGroupAPI::GetTypeTargetCount(classType))
-        valid = false;
-    for (int i = 0; i < t; ++i)
-        if (pGroup->GetTargetID(i) == XJPropertyGroupAPI::kUnsetTargetID)
-            valid = false;
-    if (!valid)
+    if (!pGroup->IsComplete())
         return SetError(XJ_ERROR_LOCATION(kMethod), 1200,
                         "Property block (class: %d) has an illegal context", classType);
     m_pParser->WriteInt(classType > 124 ? 1036 : 1030);
