@@ -192,6 +192,10 @@ class XJFUnknownBlock : public XJFBlock
 // true when the block type is one of its own; *ppBlock is then the new block,
 // or null when it could not be allocated.
 bool XJFCreateStateBlock(XJFParser* pParser, int typeIndex, int id, XJFBlock** ppBlock);
+// Texture, user and internal-string blocks.
+bool XJFCreatePayloadBlock(XJFParser* pParser, int typeIndex, int id, XJFBlock** ppBlock);
+bool XJFCreatePropertiesBlock(XJFParser* pParser, int typeIndex, int id, XJFBlock** ppBlock);
+bool XJFCreate2DPlotBlock(XJFParser* pParser, int typeIndex, int id, XJFBlock** ppBlock);
 bool XJFCreateTransformationBlock(XJFParser* pParser, int typeIndex, int id, XJFBlock** ppBlock);
 bool XJFCreateSetBlock(XJFParser* pParser, int typeIndex, int id, XJFBlock** ppBlock);
 

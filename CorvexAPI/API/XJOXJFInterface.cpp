@@ -27,6 +27,7 @@
 #include "XJOXJFSectionBlocks.h"
 #include "XJOXJFSetBlocks.h"
 #include "XJOXJFStepBlocks.h"
+#include "XJOXJFTextureBlock.h"
 #include "XJOXJFTransformationBlocks.h"
 #include "XJOXJFVisibilityBlocks.h"
 
@@ -665,6 +666,21 @@ XJFBlock* XJDataXJFInterface::FindPositionResultBlock(int resultID) const
 
 bool XJDataXJFInterface::HasPrecomputedItems()
 {
+    if (!m_pParser)
+        return false;
+    const int n = m_pParser->GetNumBlocks(XJF_BLOCK_INTERNALSTRING);
+    for (int i = 0; i < n; ++i)
+    {
+        XJFInternalStringBlock* pBlock =
+            dynamic_cast<XJFInternalStringBlock*>(m_pParser->GetBlock(XJF_BLOCK_INTERNALSTRING, i));
+        if (!pBlock || !pBlock->ReadBlock())
+            continue;
+        XJString text = pBlock->GetText();
+        const XJString word = text.GetFirstWord();
+        if (word == "%CUTPLANE" || word == "%ISOSURFACE" || word == "%PARTICLETRACE" ||
+            word == "%CUTSURFACE")
+            return true;
+    }
     return false;
 }
 

@@ -22,6 +22,9 @@ class XJDataTransformationInfoINPArray;
 class XJDataResultSectionInfoINPArray;
 class XJDataSetInfoINPArray;
 class XJFBlock;
+class XJBoundingBox;
+class XJF2DPlotDataBlock;
+class XJF2DPlotSeriesBlock;
 class XJFElementBlock;
 class XJFIndexedFaceSetBlock;
 class XJFParser;
@@ -110,6 +113,32 @@ class XJDataXJFInterface : public XJDataInterface
     bool ComputeIndices(XJFEMQuerySpec& query);
     bool QueryValues(const XJFEMQuerySpec& query, XJDataValueCollection* values, XJFBlock* block,
                      int stateID, int resultID);
+
+    // Plots: the *2DPLOTDATA blocks first, then the *2DPLOTSERIES blocks.
+    int GetNumPlots() override;
+    XJString GetPlotName(int plotIndex) override;
+    int GetPlotIndex(int plotBlockID) override;
+    int GetPlotNumXVariables(int plotIndex) override;
+    int GetPlotNumYVariables(int plotIndex) override;
+    XJStringArray GetPlotVariableNameList(int plotIndex) override;
+    XJStringArray GetPlotVariableUnitList(int plotIndex) override;
+    bool GetPlotValues(int plotIndex, int xVariable, int yVariable, XJFloatArray* xValues,
+                       XJFloatArray* yValues) override;
+    // The box of the node blocks the parts of the state's geometry step use.
+    bool GetGeometryBoundingBox(int stateID, XJBoundingBox* box);
+    bool GetNodeBlockBoundingBox(int nodeBlockID, XJBoundingBox* box);
+    bool IsCompressed() const;
+    bool HasGeometryBlock() const;
+    int AddNewScalarResultID();
+    int AddNewVectorResultID();
+    // Every properties block's group as a sub-group of the given group.
+    bool GetProperties(XJPropertyGroupAPI* properties) override;
+    // Category-0 textures into the image manager of the API instance's data
+    // manager, once; names already there keep their image.
+    bool LoadTexturesIntoImageManager();
+    // Loaded; null for an index of the other kind or a failed load.
+    XJF2DPlotDataBlock* Get2DPlotDataBlock(int plotIndex);
+    XJF2DPlotSeriesBlock* Get2DPlotSeriesBlock(int plotIndex);
 
     XJFParser* GetParser() const { return m_pParser; }
     int GetNumStateInfos() const { return static_cast<int>(m_aStateInfo.size()); }

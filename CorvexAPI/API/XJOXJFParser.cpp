@@ -1626,7 +1626,10 @@ XJFBlock* XJFParser::CreateBlock(int typeIndex, int id)
     default:
         if (XJFCreateStateBlock(this, typeIndex, id, &pBlock) ||
             XJFCreateTransformationBlock(this, typeIndex, id, &pBlock) ||
-            XJFCreateSetBlock(this, typeIndex, id, &pBlock))
+            XJFCreateSetBlock(this, typeIndex, id, &pBlock) ||
+            XJFCreatePayloadBlock(this, typeIndex, id, &pBlock) ||
+            XJFCreatePropertiesBlock(this, typeIndex, id, &pBlock) ||
+            XJFCreate2DPlotBlock(this, typeIndex, id, &pBlock))
             break;
         SetError(XJ_ERROR_LOCATION("XJFParser::CreateBlock"), 1205, "Block type %s is not handled.",
                  ~XJFGetBlockKeyword(typeIndex));

@@ -1,0 +1,102 @@
+// Stored view and part settings of an XJF file: the groups of its
+// properties blocks.
+#include "XJODisplayGeometry.h"
+#include "XJOIFS.h"
+#include "XJOPropertyGroupAPI.h"
+#include "XJOVectorArrays.h"
+#include "XJOXJFFaceSetBlock.h"
+#include "XJOXJFInterface.h"
+#include "XJOXJFNodeBlock.h"
+#include "XJOXJFParser.h"
+#include "XJOXJFPropertiesBlock.h"
+
+#include <new>
+
+namespace XJFInterfacePropertiesImpl
+{
+const int kTypeFrameGenerator = 114;
+const int kTypePartAttributes = 119;
+const int kTypeCutSurface = 121;
+const int kFemModelIDs = 12003;    // XJ_PI_FG_FEM_MODEL_IDS
+const int kCutSurfaceIFS = 18007;  // XJ_PP_CU_PART_IFS_PTR
+const int kCutSurfaceNodes = 18008; // XJ_PN_CU_NODES_PTR
+} // namespace XJFInterfacePropertiesImpl
+
+bool XJDataXJFInterface::GetProperties(XJPropertyGroupAPI* properties)
+{
+    using namespace XJFInterfacePropertiesImpl;
+    const char* const kLoc = "XJDataInterface::GetProperties";
+    if (!LoadTexturesIntoImageManager())
+        return false;
+    if (!m_pParser || !properties)
+        return false;
+    const int n = m_pParser->GetNumBlocks(XJF_BLOCK_PROPERTIES);
+    if (n == 0)
+        return false;
+    properties->SetId(1);
+    properties->SetGroupType(100);
+    for (int i = 0; i < n; ++i)
+    {
+        XJFPropertiesBlock* pBlock =
+            dynamic_cast<XJFPropertiesBlock*>(m_pParser->GetBlock(XJF_BLOCK_PROPERTIES, i));
+        if (!pBlock)
+            continue;
+        pBlock->ReadBlock();
+        XJPropertyGroupAPI* q = pBlock->GetPropertyGroup();
+        if (!q)
+            continue;
+        const int type = q->GetGroupType();
+        if (type == kTypePartAttributes)
+            q->SetTargetID(2, 1);
+        else if (type == kTypeFrameGenerator)
+            q->SetInt(kFemModelIDs, 1, true);
+        else if (type == kTypeCutSurface)
+        {
+            const int ifsID = q->GetInt(kCutSurfaceIFS, -1);
+            const int nodesID = q->GetInt(kCutSurfaceNodes, -1);
+            const int cutID = q->GetTargetID(0);
+            XJFIndexedFaceSetBlock* pIFS = dynamic_cast<XJFIndexedFaceSetBlock*>(
+                m_pParser->FindBlock(XJF_BLOCK_INDEXEDFACESET, ifsID));
+            if (!pIFS)
+                return SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+                                "Not able to read IFS block %d for cut surface %d", ifsID, cutID);
+            XJFNodeBlock* pNodes =
+                dynamic_cast<XJFNodeBlock*>(m_pParser->FindBlock(XJF_BLOCK_NODES, nodesID));
+            if (!pNodes)
+                return SetError(XJ_ERROR_LOCATION(kLoc), 1200,
+                                "Not able to read Nodes block %d for cut surface %d", nodesID,
+                                cutID);
+            if (!pIFS->ReadBlock())
+                return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *pIFS, 1105);
+            if (!pNodes->ReadBlock())
+                return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *pNodes, 1105);
+            XJVectorArray* pCoordinates = new (std::nothrow) XJVectorArray(pNodes->GetNodes());
+            XJNodes* pNodeObject =
+                pCoordinates ? new (std::nothrow) XJNodes(pCoordinates, nullptr, nullptr) : nullptr;
+            if (!pNodeObject)
+            {
+                delete pCoordinates;
+                return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
+            }
+            XJRefCountClass::Retain(pNodeObject);
+            XJPartIFS* pPartIFS = pIFS->GetIFS();
+            if (!pPartIFS)
+            {
+                XJRefCountClass::Release(pNodeObject);
+                return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *pIFS, pIFS->GetErrorCode(),
+                                         "Error creating IFS for cut surface");
+            }
+            XJRefCountClass::Retain(pPartIFS);
+            XJPropertyValue* pValue = q->FindValue(kCutSurfaceIFS);
+            if (pValue)
+                pValue->SetPointer(pPartIFS);
+            pValue = q->FindValue(kCutSurfaceNodes);
+            if (pValue)
+                pValue->SetPointer(pNodeObject);
+            XJRefCountClass::Release(pPartIFS);
+            XJRefCountClass::Release(pNodeObject);
+        }
+        properties->AddGroup(q);
+    }
+    return true;
+}

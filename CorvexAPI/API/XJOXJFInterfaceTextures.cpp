@@ -1,0 +1,43 @@
+// Textures of an XJF file handed to the engine's image manager.
+#include "XJOCorvexAPIInstance.h"
+#include "XJODataImageManager.h"
+#include "XJODataManager.h"
+#include "XJORGBImage.h"
+#include "XJOXJFInterface.h"
+#include "XJOXJFParser.h"
+#include "XJOXJFTextureBlock.h"
+
+#include <new>
+
+bool XJDataXJFInterface::LoadTexturesIntoImageManager()
+{
+    if (m_bTexturesLoaded)
+        return true;
+    XJCorvexAPIInstance* pInstance = GetAPIInstance();
+    XJDataManager* pManager = pInstance ? pInstance->GetDataManager() : nullptr;
+    XJDataImageManager* pImages = pManager ? pManager->GetImageManager() : nullptr;
+    // Without an image manager nothing can take the textures.
+    if (!m_pParser || !pImages)
+        return true;
+    const int n = m_pParser->GetNumBlocks(XJF_BLOCK_TEXTURES);
+    for (int i = 0; i < n; ++i)
+    {
+        XJFTextureBlock* pBlock =
+            dynamic_cast<XJFTextureBlock*>(m_pParser->GetBlock(XJF_BLOCK_TEXTURES, i));
+        if (!pBlock || pBlock->GetCategory() != 0 || !pBlock->ReadBlock() || !pBlock->GetPixels())
+            continue;
+        XJRGBImage* pImage = new (std::nothrow) XJRGBImage();
+        if (!pImage)
+            return SetError(XJ_ERROR_LOCATION("XJDataXJFInterface::LoadTexturesIntoImageManager()"),
+                            1002, "Allocation failed");
+        XJRefCountClass::Retain(pImage);
+        if (pImage->SetFromRGBData(pBlock->GetPixels(), pBlock->GetWidth(), pBlock->GetHeight()))
+            pImage->SetFileName(pBlock->GetName());
+        // The manager takes its own reference; a refused image goes here.
+        if (!pImages->FindImage(pBlock->GetName()))
+            pImages->AddImage(pImage);
+        XJRefCountClass::Release(pImage);
+    }
+    m_bTexturesLoaded = true;
+    return true;
+}
