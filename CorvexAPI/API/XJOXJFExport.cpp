@@ -1,5 +1,6 @@
 #include "XJOXJFExport.h"
 
+#include "XJOClock.h"
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataFEMModel.h"
@@ -25,6 +26,7 @@
 #include "XJOXJFSetBlocks.h"
 #include "XJOXJFStateInfoBlock.h"
 #include "XJOXJFStepBlocks.h"
+#include "XJOXJFTextureBlock.h"
 #include "XJOXJFTransformationBlocks.h"
 #include "XJOGeometryMath.h"
 
@@ -153,6 +155,42 @@ bool XJFExport::CreateXJFFile()
         DiscardTemporaryFile();
         return false;
     }
+    // A file without its information block is not a finished export.
+    if (!WriteExportInfo())
+    {
+        CloseOutputFile();
+        DiscardTemporaryFile();
+        return false;
+    }
+    return true;
+}
+
+namespace XJOXJFExportImpl
+{
+// Version of this build as the information block states it.
+const char* const kApiVersionMajor = "2";
+const char* const kApiVersionMinor = "4";
+const char* const kApiVersionSuffix = "";
+const char* const kApiVersionBuild = "22";
+} // namespace XJOXJFExportImpl
+
+bool XJFExport::WriteExportInfo()
+{
+    using namespace XJOXJFExportImpl;
+    XJString text;
+    if (!appInfo.IsBlank())
+        text += XJString::Format(" APP_INFO: %s\n", ~appInfo);
+    text += XJString::Format(" CORVEX_API_VER: %s.%s%s-%s", kApiVersionMajor, kApiVersionMinor,
+                             kApiVersionSuffix, kApiVersionBuild);
+    XJDateTime now;
+    now.SetNow(true);
+    text += XJString::Format("\n EXPORT_DATE: %d-%02d-%02d %02d:%02d:%02d", now.m_year, now.m_month,
+                             now.m_day, now.m_hour, now.m_minute, now.m_second);
+
+    XJFInternalStringBlock block(parser.get(), 40001);
+    block.SetText(text);
+    if (!block.WriteBlock())
+        return SetError(XJ_ERROR_LOCATION("XJFExport::WriteExportInfo"), 1209);
     return true;
 }
 

@@ -101,6 +101,8 @@ class XJFExport : public XJObject, public XJErrorBase
     virtual bool WriteFloat(float value);
     virtual bool WriteData(const void* data, int count);
     bool WriteMetaBlocks();
+    // The information block 40001: application, engine version, export date.
+    bool WriteExportInfo();
 
     // Geometry.
     bool WriteGeometry(XJDatabase* database, XJProgress* progress);

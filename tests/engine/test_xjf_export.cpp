@@ -25,6 +25,7 @@
 #include "XJOXJFStateInfoBlock.h"
 #include "XJOXJFSetBlocks.h"
 #include "XJOXJFStepBlocks.h"
+#include "XJOXJFTextureBlock.h"
 #include "XJOXJFTransformationBlocks.h"
 #include "XJOGeometryMath.h"
 
@@ -33,10 +34,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -1041,6 +1045,79 @@ TEST_F(XjfExportModels, AFaceSetPartStaysAFaceSet)
                             ->GetIFS()
                             ->GetPolygonNodeIndices()));
     }
+}
+
+TEST_F(XjfExportModels, TheInformationBlockNamesApplicationVersionAndDate)
+{
+    const std::string date = "EXPORT_DATE: [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}";
+    for (const ExportForm& form : kForms)
+    {
+        for (const char* application : {"", "Pelta test run 7"})
+        {
+            SCOPED_TRACE(std::string(form.name) + " [" + application + "]");
+            XJDataManager manager(nullptr);
+            XJDatabase* db = OpenTwoParts(manager);
+            ASSERT_NE(db, nullptr);
+            exporter.reset(new XJFExport);
+            const std::string path = PathOf(std::string("info_") + form.name + ".xjf");
+            exporter->settings.fileName = path.c_str();
+            exporter->settings.binary = form.binary;
+            exporter->settings.compress = form.compress;
+            exporter->appInfo = application;
+            ASSERT_TRUE(exporter->ExportDatabase(db, nullptr)) << Description(*exporter);
+
+            parsed.reset(new XJFParser(nullptr, path.c_str()));
+            parsed->SetQuickScan(false);
+            ASSERT_TRUE(parsed->ParseFile(nullptr)) << Description(*parsed);
+            auto* info = Block<XJFInternalStringBlock>(XJF_BLOCK_INTERNALSTRING, 40001);
+            ASSERT_NE(info, nullptr);
+            ASSERT_TRUE(info->IsRead());
+            std::string expected =
+                *application ? std::string(" APP_INFO: ") + application + "\n" : std::string();
+            expected += " CORVEX_API_VER: 2.4-22\n " + date;
+            // A text file gives its lines back each with a line feed; a
+            // binary one gives the characters as written.
+            if (!form.binary)
+                expected += "\n";
+            const std::string text = ~info->GetText();
+            EXPECT_TRUE(std::regex_match(text, std::regex(expected))) << text;
+
+            // The block is no obstacle to opening the file again.
+            XJDataManager second(nullptr);
+            XJDatabase* copy = Reopen(second, path);
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->GetNumStates(), db->GetNumStates());
+        }
+    }
+}
+
+TEST_F(XjfExportModels, AFailedInformationBlockFailsTheFileCreation)
+{
+    const std::string path = PathOf("info_fails.xjf");
+    WriteFile(path, "old contents");
+    XJFExport exporter;
+    exporter.settings.fileName = path.c_str();
+    // Larger than the stream buffer, so the block reaches the disk at once
+    // and meets the size limit below while it is written.
+    exporter.appInfo = XJString(std::string(1 << 18, 'a').c_str());
+
+    // Files may grow to 4096 bytes only; the signal of that limit is
+    // ignored for the test.
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool created = exporter.CreateXJFFile();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(created);
+    EXPECT_EQ(exporter.GetErrorCode(), 1209);
+    EXPECT_EQ(ReadFile(path), "old contents");
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string(), "info_fails.xjf");
 }
 
 } // namespace test_xjf_export
