@@ -31,8 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         repeats += (ch == '*' || ch == '+');
     if (text.size() > 32 || repeats > 6)
         return 0;
-    if ((flags & 2) && pattern.size() > 256 && pattern.size() < 1024)
-        return 0; // long POSIX expressions exercise glibc, not us; the refusal still runs
+    // Long POSIX expressions exercise glibc, not us (its compiler takes
+    // minutes on a few hundred anchors and repeats); the refusal of
+    // over-long ones still runs.
+    if ((flags & 2) && pattern.size() > 64 && pattern.size() < 1024)
+        return 0;
     pattern = pattern.c_str(); // both take C strings
     text = text.c_str();
 
