@@ -19,9 +19,9 @@ endif()
 # mold, else lld, else the system linker; the sanitizer test binaries are
 # large and bfd links them slowly.
 if(NOT DEFINED CORVEX_LINKER)
+  include(CheckCXXSourceCompiles)
   set(_linker "")
   foreach(candidate mold lld)
-    include(CheckCXXSourceCompiles)
     set(CMAKE_REQUIRED_LINK_OPTIONS "-fuse-ld=${candidate}")
     check_cxx_source_compiles("int main() { return 0; }" CORVEX_HAVE_LD_${candidate})
     unset(CMAKE_REQUIRED_LINK_OPTIONS)

@@ -27,8 +27,13 @@ std::string ExamplePath(const char* name) { return std::string(ExamplesDir()) + 
 TempFolder::TempFolder(const char* prefix)
 {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_path = ::testing::TempDir() + prefix + std::to_string(getpid()) + "_" +
-             (info ? info->name() : "global");
+    // Parameterised names carry '/', which would make nested folders.
+    std::string test =
+        info ? std::string(info->test_suite_name()) + "_" + info->name() : std::string("global");
+    for (char& c : test)
+        if (c == '/')
+            c = '_';
+    m_path = ::testing::TempDir() + prefix + std::to_string(getpid()) + "_" + test;
     std::filesystem::remove_all(m_path);
     std::filesystem::create_directories(m_path);
 }

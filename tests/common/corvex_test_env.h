@@ -16,7 +16,7 @@ std::string DataPath(const char* name);
 std::string ExamplePath(const char* name);
 
 // A folder of the running test's own (under the run's temporary folder,
-// named by prefix, process and test), made empty on construction and
+// named by prefix, process, suite and test), made empty on construction and
 // removed on destruction.
 class TempFolder
 {

@@ -97,21 +97,7 @@ bool LoadEverything(XJDatabase* db)
 class XjfExport : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        folder = std::filesystem::path(::testing::TempDir()) /
-                 ("xjfexport_" + std::to_string(getpid()) + "_" + name);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::string PathOf(const std::string& leaf) const { return (folder / leaf).string(); }
+    std::string PathOf(const std::string& leaf) const { return scratch.Path(leaf); }
 
     XJDatabase* OpenPlate(XJDataManager& manager)
     {
@@ -131,7 +117,7 @@ class XjfExport : public ::testing::Test
         return db;
     }
 
-    std::filesystem::path folder;
+    corvex_test::TempFolder scratch{"xjfexport_"};
 };
 
 // Geometry, results, states and sets of two databases agree.
@@ -283,7 +269,7 @@ TEST_F(XjfExport, PlateRoundTripsInEveryForm)
         ASSERT_NE(copy, nullptr);
         ExpectSameDatabase(original, copy);
         // No working file is left beside the result.
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
+        for (const auto& entry : std::filesystem::directory_iterator(scratch.Dir()))
             EXPECT_EQ(entry.path().string().find(".part"), std::string::npos);
     }
 }
@@ -589,7 +575,7 @@ TEST_F(XjfExport, FailedExportKeepsTheOldFile)
     EXPECT_EQ(exporter.GetErrorCode(), 1209);
     EXPECT_TRUE(Contains(Description(exporter), "Error exporting results to XJF file"));
     EXPECT_EQ(ReadFile(path), "old contents");
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.Dir()))
         EXPECT_EQ(entry.path().filename().string(), "kept.xjf");
 }
 
@@ -1116,7 +1102,7 @@ TEST_F(XjfExportModels, AFailedInformationBlockFailsTheFileCreation)
     EXPECT_FALSE(created);
     EXPECT_EQ(exporter.GetErrorCode(), 1209);
     EXPECT_EQ(ReadFile(path), "old contents");
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.Dir()))
         EXPECT_EQ(entry.path().filename().string(), "info_fails.xjf");
 }
 
