@@ -15,13 +15,23 @@
 #include <cstring>
 #include <functional>
 #include <new>
+
+#include "XJOAllocation.h"
 #include <type_traits>
 
 namespace XJArrayImpl
 {
 const char* const kSourceFile = "XJOArray";
 
-template <class T> T* Allocate(int n) { return n > 0 ? new (std::nothrow) T[n] : nullptr; }
+template <class T> T* Allocate(int n)
+{
+    if (n <= 0)
+        return nullptr;
+    T* items = new (std::nothrow) T[n];
+    if (!items)
+        XJNoteAllocationFailure();
+    return items;
+}
 
 // Block copy of n items; the ranges may overlap. Plain values move as bytes,
 // anything else (strings) by assignment in a safe direction.

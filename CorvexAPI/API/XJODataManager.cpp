@@ -6,6 +6,8 @@
 #include <climits>
 #include <new>
 
+#include "XJOAllocation.h"
+
 namespace XJDataManagerImpl
 {
 // The text after the last '/', extension kept.
@@ -121,8 +123,9 @@ XJDatabase* XJDataManager::AddCreateDatabase(const XJStringArray& fileNames, int
         return nullptr;
     }
     XJDatabase* database = CreateNewDatabase();
-    if (!database)
+    if (!database || !database->GetMetaData() || !database->GetSetManager())
     {
+        delete database;
         delete dataInterface;
         SetError(XJ_ERROR_LOCATION("XJDataManager::AddCreateDatabase()"), 1002);
         return nullptr;
@@ -158,13 +161,24 @@ XJDatabase* XJDataManager::AddCreateDatabase(const XJString& fileName, int datab
 XJDatabase* XJDataManager::OpenDatabase(int interfaceType, const XJStringArray& fileNames,
                                         XJProgress* progress)
 {
+    const unsigned long refusals = XJGetAllocationFailures();
     XJDatabase* database = AddCreateDatabase(fileNames, -1, interfaceType);
     if (!database)
         return nullptr;
-    if (database->Open(progress))
+    const bool opened = database->Open(progress);
+    // Whatever ran short on the way (a name, a list grown by one) leaves a
+    // model that looks whole and is not.
+    if (XJGetAllocationFailures() != refusals)
+    {
+        if (opened)
+            SetAllocError(XJ_ERROR_LOCATION("XJDataManager::OpenDatabase()"));
+        else
+            SetErrorWithCause(XJ_ERROR_LOCATION("XJDataManager::OpenDatabase()"), *database, 1002);
+    }
+    else if (opened)
         return database;
-
-    SetErrorFromObject(XJ_ERROR_LOCATION("XJDataManager::OpenDatabase()"), *database);
+    else
+        SetErrorFromObject(XJ_ERROR_LOCATION("XJDataManager::OpenDatabase()"), *database);
     const int count = m_apDatabases.GetNumItems();
     for (int i = 0; i < count; ++i)
     {

@@ -114,8 +114,9 @@ XJDatabase::XJDatabase()
       m_pDataManager(nullptr), m_pMetaData(nullptr), m_pSetManager(nullptr),
       m_iLastStateInfoIndex(-2)
 {
-    m_pMetaData = new XJDatabaseMetaData(this);
-    m_pSetManager = new XJDataSetManager(this);
+    // Checked by whoever makes the database: a constructor cannot fail.
+    m_pMetaData = new (std::nothrow) XJDatabaseMetaData(this);
+    m_pSetManager = new (std::nothrow) XJDataSetManager(this);
     m_apStates.SetParent(this);
 }
 

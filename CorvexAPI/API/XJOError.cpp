@@ -1,5 +1,6 @@
 #include "XJOError.h"
 
+#include "XJOAllocation.h"
 #include "XJOTrace.h"
 
 #include <atomic>
@@ -370,6 +371,10 @@ void XJErrorBase::LogError() const
 
 bool XJErrorBase::RaiseText(const XJString& location, int code, const XJString& text)
 {
+    // Noted even where a held error keeps this one out, and even where the
+    // raiser then falls back on a slower way: the task it served ran short.
+    if (code == 1002)
+        XJNoteAllocationFailure();
     if (!m_bOverwrite && XJError::IsError(m_pError))
         return false;
     if (!m_pError)
@@ -431,6 +436,8 @@ bool XJErrorBase::SetErrorFrom(const XJString& location, const XJError& error)
 
 bool XJErrorBase::PushError(const XJString& location, int code, const char* format, ...)
 {
+    if (code == 1002)
+        XJNoteAllocationFailure();
     XJError* pNew = new (std::nothrow) XJError;
     if (!pNew)
         return false;

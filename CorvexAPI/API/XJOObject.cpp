@@ -1,5 +1,7 @@
 #include "XJOObject.h"
 
+#include "XJOAllocation.h"
+
 #include "XJOError.h"
 #include "XJOString.h"
 #include "XJOTrace.h"
@@ -109,6 +111,7 @@ void XJFree(void* block) { std::free(block); }
 bool XJAllocationError(const char* function, const char* file, int line)
 {
     XJSetAllocationFailed(true);
+    XJNoteAllocationFailure();
     if (XJErrorLogEnabled())
     {
         XJString text("Memory allocation error.");

@@ -8,8 +8,20 @@
 #include <cstring>
 #include <new>
 
+#include "XJOAllocation.h"
+
 namespace XJStringImpl
 {
+// Every buffer of the class comes from here: never throws, and a refusal is
+// counted for the callers that must tell a short text from a whole one.
+char* NewBuffer(size_t size)
+{
+    char* buffer = new (std::nothrow) char[size];
+    if (!buffer)
+        XJNoteAllocationFailure();
+    return buffer;
+}
+
 // Formatting of the number operands of + and +=; no operand needs more
 // (the widest is "%f" of DBL_MAX, about 320 characters).
 const int kOperandSize = 512;
@@ -116,7 +128,9 @@ void XJString::Set(const char* text, int count)
         size = static_cast<size_t>(count);
         copied = strnlen(text, size);
     }
-    char* buffer = new char[size + 1];
+    char* buffer = XJStringImpl::NewBuffer(size + 1);
+    if (!buffer)
+        return;
     std::memcpy(buffer, text, copied);
     buffer[copied] = '\0';
     // Freed only now: text may point into the old buffer.
@@ -184,7 +198,12 @@ void XJString::SetFormatV(const char* format, va_list args)
     }
     // Too long for the stack buffer: format once more into an exact heap
     // buffer rather than cutting the text.
-    char* buffer = new char[static_cast<size_t>(n) + 1];
+    char* buffer = XJStringImpl::NewBuffer(static_cast<size_t>(n) + 1);
+    if (!buffer)
+    {
+        va_end(again);
+        return;
+    }
     std::vsnprintf(buffer, static_cast<size_t>(n) + 1, format, again);
     va_end(again);
     delete[] m_pBuffer;
@@ -242,7 +261,9 @@ XJString XJString::Concat(const char* a, int lengthA, const char* b, int lengthB
     if (!a && !b)
         return result;
     const size_t size = static_cast<size_t>(lengthA) + static_cast<size_t>(lengthB);
-    result.m_pBuffer = new char[size + 1];
+    result.m_pBuffer = XJStringImpl::NewBuffer(size + 1);
+    if (!result.m_pBuffer)
+        return result;
     if (lengthA > 0)
         std::memcpy(result.m_pBuffer, a, static_cast<size_t>(lengthA));
     if (lengthB > 0)
@@ -784,7 +805,9 @@ int XJString::Replace(const XJString& what, const XJString& with, int count, boo
 
     const long long newLength =
         static_cast<long long>(length) + static_cast<long long>(found) * (withLength - whatLength);
-    char* buffer = new char[static_cast<size_t>(newLength) + 1];
+    char* buffer = XJStringImpl::NewBuffer(static_cast<size_t>(newLength) + 1);
+    if (!buffer)
+        return 0;
     char* out = buffer;
     int next = 0;
     for (int done = 0; done < found; ++done)
@@ -840,7 +863,9 @@ int XJString::RemoveChar(char c)
         removed += m_pBuffer[i] == c;
     if (removed == 0)
         return 0;
-    char* buffer = new char[static_cast<size_t>(length - removed) + 1];
+    char* buffer = XJStringImpl::NewBuffer(static_cast<size_t>(length - removed) + 1);
+    if (!buffer)
+        return 0;
     int out = 0;
     for (int i = 0; i < length; ++i)
     {
@@ -908,7 +933,9 @@ bool XJString::IncrementTrailingNumber(int add)
     const int prefixLength = i + 1;
     const size_t size = static_cast<size_t>(prefixLength) + static_cast<size_t>(zeros) +
                         static_cast<size_t>(numberLength);
-    char* buffer = new char[size + 1];
+    char* buffer = XJStringImpl::NewBuffer(size + 1);
+    if (!buffer)
+        return false;
     std::memcpy(buffer, m_pBuffer, static_cast<size_t>(prefixLength));
     std::memset(buffer + prefixLength, '0', static_cast<size_t>(zeros));
     std::memcpy(buffer + prefixLength + zeros, number, static_cast<size_t>(numberLength));
@@ -947,7 +974,7 @@ bool XJString::SetCapacity(int size)
         return true;
     if (size <= 0)
         return false;
-    char* buffer = new (std::nothrow) char[static_cast<size_t>(size)];
+    char* buffer = XJStringImpl::NewBuffer(static_cast<size_t>(size));
     if (!buffer)
         return false;
     const int length = GetLength();
@@ -973,7 +1000,7 @@ bool XJString::SetLength(int length, char fill, bool padRight, bool allowCut)
     if (current < length)
     {
         const int run = length - current;
-        char* buffer = new (std::nothrow) char[static_cast<size_t>(length) + 1];
+        char* buffer = XJStringImpl::NewBuffer(static_cast<size_t>(length) + 1);
         if (!buffer)
             return false;
         const int textAt = padRight ? 0 : run;

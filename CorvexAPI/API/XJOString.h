@@ -12,6 +12,9 @@
 // pulling <cstdio> into every engine file (FILE is this struct on glibc).
 struct _IO_FILE;
 
+// Growth never throws: a refused allocation leaves the text as it was
+// (building functions give an empty result) and is noted for
+// XJGetAllocationFailures.
 class XJString
 {
   public:

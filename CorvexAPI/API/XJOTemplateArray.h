@@ -15,6 +15,7 @@
 #ifndef XJOTEMPLATEARRAY_H
 #define XJOTEMPLATEARRAY_H
 
+#include "XJOAllocation.h"
 #include "XJOArray.h"
 #include "XJOObject.h"
 #include "XJOString.h"
@@ -62,11 +63,15 @@ template <class T, class ARG = const T&> class XJOArray
     static T* AllocateBuffer(int n)
     {
         const size_t bytes = static_cast<size_t>(n) * sizeof(T);
+        T* items;
         if constexpr (alignof(T) > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
-            return static_cast<T*>(
+            items = static_cast<T*>(
                 ::operator new(bytes, std::align_val_t(alignof(T)), std::nothrow));
         else
-            return static_cast<T*>(::operator new(bytes, std::nothrow));
+            items = static_cast<T*>(::operator new(bytes, std::nothrow));
+        if (!items && bytes > 0)
+            XJNoteAllocationFailure();
+        return items;
     }
     static void FreeBuffer(T* p)
     {

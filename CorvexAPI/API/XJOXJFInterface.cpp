@@ -1,5 +1,6 @@
 #include "XJOXJFInterface.h"
 
+#include "XJOAllocation.h"
 #include "XJOBeamExpansion.h"
 #include "XJOBeamSections.h"
 #include "XJODataElementResults.h"
@@ -282,7 +283,7 @@ int XJResultMappingToXJFMapping(int mapping)
 // ---------------------------------------------------------------------------
 
 XJDataXJFInterface::XJDataXJFInterface(XJCorvexAPIInstance* instance)
-    : XJDataInterface(1, instance), m_pParser(new XJFParser(instance, XJString())),
+    : XJDataInterface(1, instance), m_pParser(new (std::nothrow) XJFParser(instance, XJString())),
       m_bGeoStepsAscend(true), m_iPartListGeometryID(-1), m_bTexturesLoaded(false)
 {
     SetClassName("XJDataXJFInterface");
@@ -308,6 +309,11 @@ bool XJDataXJFInterface::IsKnownDatabaseType(const XJStringArray& fileNames)
 XJDataInterface* XJDataXJFInterface::CreateInstance(XJCorvexAPIInstance* instance)
 {
     XJDataXJFInterface* copy = new (std::nothrow) XJDataXJFInterface(instance);
+    if (copy && (!copy->m_pParser || !copy->m_pParser->GetBlockDB()))
+    {
+        delete copy;
+        return nullptr;
+    }
     if (copy)
         copy->CopySettings(*this);
     return copy;
@@ -591,7 +597,9 @@ bool XJDataXJFInterface::ReadStateInfoBlocks()
             }
             catch (const std::bad_alloc&)
             {
-                // A record that finds no room is dropped; the others stand.
+                // A record that finds no room is dropped; the others stand,
+                // and the open that asked for them learns of it.
+                XJNoteAllocationFailure();
             }
         }
     }

@@ -265,7 +265,7 @@ void DatabaseKey(int typeIndex, int id, int* pKeyType, int* pKeyID)
 
 XJFParser::XJFParser(XJCorvexAPIInstance* pInstance, const XJString& fileName)
     : XJObject("XJFParser"), m_pInstance(nullptr), m_pInput(nullptr), m_pOutput(nullptr),
-      m_bBinary(false), m_bUTF16(false), m_bByteSwap(false), m_pBlockDB(new XJFBlockDB),
+      m_bBinary(false), m_bUTF16(false), m_bByteSwap(false), m_pBlockDB(new (std::nothrow) XJFBlockDB),
       m_bLineStale(false), m_iLineLength(0), m_iLineCounter(0), m_bPushBack(false), m_iBytesRead(0),
       m_bParsed(false), m_iFileVersion(0), m_bQuickScan(true), m_bBufferMode(false),
       m_iBufferPos(0), m_iSectionSizeWord(-1), m_iBufferDirection(kBufferIdle),

@@ -36,7 +36,7 @@ ErrorCapture::~ErrorCapture()
     for (const Raise& r : raises)
     {
         seen.insert(r.code);
-        if (!m_expected.count(r.code))
+        if (!m_expected.count(r.code) && !m_allowed.count(r.code))
             ADD_FAILURE() << "unexpected error " << r.code << ":\n" << r.description;
     }
     for (int code : m_expected)
@@ -47,6 +47,12 @@ ErrorCapture::~ErrorCapture()
 ErrorCapture& ErrorCapture::Expect(int code)
 {
     m_expected.insert(code);
+    return *this;
+}
+
+ErrorCapture& ErrorCapture::Allow(int code)
+{
+    m_allowed.insert(code);
     return *this;
 }
 

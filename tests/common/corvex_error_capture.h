@@ -24,6 +24,8 @@ public:
 
     // The code must be raised at least once, and may be raised again.
     ErrorCapture& Expect(int code);
+    // The code may be raised, or not.
+    ErrorCapture& Allow(int code);
 
     std::vector<int> Codes() const;
     int Count(int code) const;
@@ -40,6 +42,7 @@ private:
     static void Observe(const XJError& error);
 
     std::set<int> m_expected;
+    std::set<int> m_allowed;
     std::vector<Raise> m_raises;
     ErrorCapture* m_pOuter;
     void (*m_previousObserver)(const XJError&);

@@ -1,9 +1,14 @@
+#include "XJOAllocation.h"
 #include "XJOString.h"
+
+#include "common/corvex_alloc_probe.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <new>
 #include <string>
 
 // Unity batches: this file's helpers stay in its own namespace.
@@ -950,5 +955,63 @@ TEST(StringSelfTest, WritesOneOkBlockPerCheck)
 }
 
 } // namespace
+
+// Growth never throws: a refused buffer leaves the text as it was, gives an
+// empty result where one is built, and is counted for the task that asked.
+TEST(StringAllocation, RefusedGrowthKeepsTheTextAndIsCounted)
+{
+    const std::string longText(5000, 'x');
+    const XJString tail("-tail"), e("e"), ee("EE");
+    struct Case
+    {
+        const char* name;
+        std::function<std::string(XJString&)> grow;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Set", [](XJString& s) { s = "longer than before"; return std::string(~s); }, "keep"},
+        {"Format past the stack buffer",
+         [&](XJString& s) { s.SetFormat("%s", longText.c_str()); return std::string(~s); },
+         "keep"},
+        {"Concat", [&](XJString& s) { return std::string(~(s + tail)); }, ""},
+        {"Replace",
+         [&](XJString& s) { s.Replace(e, ee); return std::string(~s); },
+         "keep"},
+        {"RemoveChar", [](XJString& s) { s.RemoveChar('e'); return std::string(~s); }, "keep"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        XJString s("keep");
+        const unsigned long before = XJGetAllocationFailures();
+        std::string got;
+        bool threw = false;
+        {
+            corvex_test::AllocationProbe probe(1);
+            try
+            {
+                got = c.grow(s);
+            }
+            catch (const std::bad_alloc&)
+            {
+                threw = true;
+            }
+            ASSERT_TRUE(probe.Failed());
+        }
+        EXPECT_FALSE(threw);
+        EXPECT_EQ(got, c.expected);
+        EXPECT_STREQ(~s, "keep");
+        EXPECT_EQ(XJGetAllocationFailures(), before + 1);
+    }
+
+    XJString numbered("run9");
+    const unsigned long before = XJGetAllocationFailures();
+    {
+        corvex_test::AllocationProbe probe(1);
+        EXPECT_FALSE(numbered.IncrementTrailingNumber(1));
+    }
+    EXPECT_STREQ(~numbered, "run9");
+    EXPECT_EQ(XJGetAllocationFailures(), before + 1);
+}
 
 } // namespace test_string

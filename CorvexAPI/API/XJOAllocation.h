@@ -1,0 +1,15 @@
+// Refused allocations, counted across the engine. Growth that cannot report
+// through a return value (texts, arrays grown by Add, records a reader drops
+// when it finds no room) notes the refusal here, so that a long task such as
+// a file open can tell that it ran short of memory and fail as a whole
+// instead of handing out a model with pieces missing.
+#ifndef XJOALLOCATION_H
+#define XJOALLOCATION_H
+
+void XJNoteAllocationFailure();
+// Only differences mean something: compare a reading taken before the task.
+// The count is process-wide, so another thread running short during the
+// task fails it too, which errs on the safe side.
+unsigned long XJGetAllocationFailures();
+
+#endif
