@@ -1,12 +1,14 @@
 #include "XJOAPIProperties.h"
 #include "XJOFile.h"
 
+#include "common/corvex_test_env.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
-#include <ftw.h>
 #include <map>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,10 +20,6 @@ namespace test_api_properties_doc
 
 namespace APIDocTest
 {
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    return std::remove(path);
-}
 
 std::vector<std::string> ReadLines(const std::string& path)
 {
@@ -90,12 +88,8 @@ class APIPropertyDoc : public ::testing::Test
   protected:
     void SetUp() override
     {
-        std::string pattern =
-            ::testing::TempDir() + "corvex_apidoc_" + std::to_string(getpid()) + "_XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        m_dir = buffer.data();
+        m_folder.reset(new corvex_test::TempFolder("corvex_apidoc_"));
+        m_dir = m_folder->Dir();
         char cwd[4096];
         ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
         m_cwd = cwd;
@@ -103,10 +97,10 @@ class APIPropertyDoc : public ::testing::Test
     void TearDown() override
     {
         ASSERT_EQ(chdir(m_cwd.c_str()), 0);
-        nftw(m_dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
     }
     std::string Path(const std::string& name) const { return m_dir + "/" + name; }
 
+    std::unique_ptr<corvex_test::TempFolder> m_folder;
     std::string m_dir;
     std::string m_cwd;
 };

@@ -5,12 +5,15 @@
 #include "XJOIdArrays.h"
 #include "XJOInfoHandler.h"
 
+#include "common/corvex_test_env.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -125,17 +128,8 @@ class CmdHandler : public testing::Test
 
     void SetUp() override
     {
-        std::string pattern =
-            testing::TempDir() + "corvex_cmd_" + std::to_string(getpid()) + "_XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        m_dir = buffer.data();
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
+        m_folder.reset(new corvex_test::TempFolder("corvex_cmd_"));
+        m_dir = m_folder->Dir();
     }
 
     std::string WriteFile(const char* name, const std::string& text)
@@ -161,6 +155,7 @@ class CmdHandler : public testing::Test
     XJCorvexAPIInstance m_instance;
     RecordingInfo* m_pInfo; // owned by the instance
     TestHandler m_handler;
+    std::unique_ptr<corvex_test::TempFolder> m_folder;
     std::string m_dir;
 };
 } // namespace CmdHandlerTest

@@ -5,6 +5,8 @@
 #include "XJOError.h"
 #include "XJOInfoHandler.h"
 
+#include "common/corvex_test_env.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -67,17 +70,8 @@ class CmdModule : public testing::Test
 
     void SetUp() override
     {
-        std::string pattern =
-            testing::TempDir() + "corvex_cmdmod_" + std::to_string(getpid()) + "_XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        m_dir = buffer.data();
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
+        m_folder.reset(new corvex_test::TempFolder("corvex_cmdmod_"));
+        m_dir = m_folder->Dir();
     }
 
     // The last message, and forgets all.
@@ -93,6 +87,7 @@ class CmdModule : public testing::Test
     ModuleInfo* m_pInfo; // owned by the instance
     ModuleHandler m_handler;
     TestModule m_module;
+    std::unique_ptr<corvex_test::TempFolder> m_folder;
     std::string m_dir;
 };
 } // namespace CmdModuleTest

@@ -1,6 +1,8 @@
 #include "XJOFile.h"
 #include "XJOStringArray.h"
 
+#include "common/corvex_test_env.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -8,8 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <ftw.h>
 #include <sstream>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,23 +24,15 @@ namespace test_file
 
 namespace FileTest
 {
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    return std::remove(path);
-}
 
 class FileDir : public ::testing::Test
 {
   protected:
     void SetUp() override
     {
-        std::string pattern = ::testing::TempDir() + "corvex_file_XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        m_dir = buffer.data();
+        m_folder.reset(new corvex_test::TempFolder("corvex_file_"));
+        m_dir = m_folder->Dir();
     }
-    void TearDown() override { nftw(m_dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS); }
 
     std::string Path(const std::string& name) const { return m_dir + "/" + name; }
     XJString Name(const std::string& name) const { return XJString(Path(name).c_str()); }
@@ -54,6 +48,7 @@ class FileDir : public ::testing::Test
         ss << in.rdbuf();
         return ss.str();
     }
+    std::unique_ptr<corvex_test::TempFolder> m_folder;
     std::string m_dir;
 };
 

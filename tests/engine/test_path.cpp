@@ -1,11 +1,13 @@
 #include "XJOPath.h"
 
+#include "common/corvex_test_env.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <ftw.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,10 +19,6 @@ namespace test_path
 
 namespace PathTest
 {
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    return std::remove(path);
-}
 
 // A fresh directory per test, removed with everything in it afterwards.
 class PathDir : public ::testing::Test
@@ -28,11 +26,8 @@ class PathDir : public ::testing::Test
   protected:
     void SetUp() override
     {
-        std::string pattern = ::testing::TempDir() + "corvex_path_XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        m_dir = buffer.data();
+        m_folder.reset(new corvex_test::TempFolder("corvex_path_"));
+        m_dir = m_folder->Dir();
         char cwd[4096];
         ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
         m_cwd = cwd;
@@ -40,7 +35,6 @@ class PathDir : public ::testing::Test
     void TearDown() override
     {
         ASSERT_EQ(chdir(m_cwd.c_str()), 0);
-        nftw(m_dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
     }
     std::string Path(const std::string& name) const { return m_dir + "/" + name; }
     void Touch(const std::string& name, const std::string& content = "x") const
@@ -50,6 +44,7 @@ class PathDir : public ::testing::Test
     }
     bool Exists(const std::string& name) const { return access(Path(name).c_str(), F_OK) == 0; }
 
+    std::unique_ptr<corvex_test::TempFolder> m_folder;
     std::string m_dir;
     std::string m_cwd;
 };

@@ -1,5 +1,6 @@
 // The readers open files by name: each fuzz target writes its input to one
-// scratch file of its own per process (under TMPDIR, else /tmp).
+// scratch file of its own per process (under TMPDIR, else /tmp), and removes
+// it after each input, since a run may end after any input.
 #pragma once
 
 #include <cstddef>

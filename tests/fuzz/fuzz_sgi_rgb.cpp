@@ -46,5 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     XJRGBAImage rgba;
     rgba.Load(path, XJ_IMAGE_FORMAT_SGI_RGB);
+    // The run may end after any input: leave nothing behind.
+    std::remove(FuzzSgiRgb::ScratchPath().c_str());
     return 0;
 }

@@ -74,5 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     files.Add(InputPath().c_str());
     for (int id : {101, 102, 103, 106, 107, 109, 110})
         Exercise(id, files);
+    // The run may end after any input: leave nothing behind.
+    std::remove(InputPath().c_str());
     return 0;
 }
