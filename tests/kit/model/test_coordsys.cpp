@@ -384,4 +384,40 @@ TEST(KitCoordSys, NamesRotationsCopyAndPrint)
     vsy_PropSetEnd(ps);
 }
 
+TEST(KitCoordSys, DevelopedQuadrilateralOnACylinder)
+{
+    vis_CoordSys* cs = vis_CoordSysBegin();
+    vis_CoordSysDef(cs, 2);
+    vis_CoordSysSetSurfacedv(cs, 1, 2.0);
+    const double x[4][3] = {{2, 0, 0}, {0, 2, 0}, {0, 2, 1}, {2, 0, 1}};
+    double u[4][3], e1 = -1, e2 = -1;
+    vis_CoordSysDevelopQuaddv(cs, x, u, &e1, &e2);
+    const double pi = 3.141592653589793;
+    const double want[4][3] = {{0, 0, 0}, {0, pi, 0}, {0, pi, 1}, {0, 0, 1}};
+    for (int i = 0; i < 4; i++)
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(u[i][k], want[i][k], 1e-12) << i << " " << k;
+    // the diagonals' midpoints lie at radius sqrt 2 inside the surface
+    EXPECT_NEAR(e1, (2 - std::sqrt(2.0)) / 2, 1e-12);
+    EXPECT_NEAR(e2, (2 - std::sqrt(2.0)) / 2, 1e-12);
+    vis_CoordSysEnd(cs);
+}
+
+TEST(KitCoordSys, TransformMovesOnlyTheTransformObject)
+{
+    vis_CoordSys* cs = vis_CoordSysBegin();
+    const double p[3] = {1, 0, 0};
+    const double rz[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};
+    vis_CoordSysTransformdv(cs, p, rz);
+    double origin[3], triad[9];
+    vis_CoordSysGetOriginTriad(cs, origin, triad);
+    EXPECT_EQ(origin[0], -1.0);
+    // identity times rz transposed
+    EXPECT_EQ(triad[1], 1.0);
+    EXPECT_EQ(triad[3], -1.0);
+    EXPECT_EQ(cs->Origin[0], 0.0);
+    EXPECT_EQ(cs->Triad[1], 0.0);
+    vis_CoordSysEnd(cs);
+}
+
 } // namespace test_coordsys
