@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -356,6 +357,81 @@ TEST(KitElemDat, NormalsRefuseOtherData)
     vis_ElemDatDataStat(ed, 2, 1, &flag);
     EXPECT_EQ(flag, 1);
     vis_GroupEnd(g);
+    vis_ElemDatEnd(ed);
+}
+
+// Three shells on one edge (nodes 2 and 5): two flat, the third turned by
+// 10 degrees. Normal of node 1 of that third face, x component.
+double branchNormalX(int keepSharp)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    const double r = -10.0 * 3.141592653589793 / 180.0;
+    const double x[8][3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0},
+                            {1, 1, 0}, {2, 1, 0}, {1 + std::cos(r), 0, std::sin(r)},
+                            {1 + std::cos(r), 1, std::sin(r)}};
+    for (int i = 0; i < 8; i++)
+        vis_ConnectSetCoordsdv(c, i + 1, x[i]);
+    const int q[3][4] = {{1, 2, 5, 4}, {2, 3, 6, 5}, {2, 7, 8, 5}};
+    for (int e = 0; e < 3; e++)
+    {
+        vis_ConnectSetTopology(c, e + 1, SYS_SHAPE_QUADRILATERAL, 2, 0, 0);
+        vis_ConnectSetElemNode(c, e + 1, q[e]);
+    }
+    vis_ConnectKernel(c, 0);
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_ConnectGridFun(c, gf);
+    vis_ElemDat* ed = vis_ElemDatBegin();
+    vis_ElemDatSetObject(ed, VIS_GRIDFUN, gf);
+    vis_ElemDatDef(ed, 3, 3, 1, 1);
+    vis_ElemDatSetParami(ed, 2, keepSharp);
+    vis_ElemDatNormal(ed, nullptr);
+    double n[12];
+    vis_ElemDatDatadv(ed, 3, 1, n);
+    vis_ElemDatEnd(ed);
+    vis_GridFunEnd(gf);
+    vis_ConnectEnd(c);
+    return n[0];
+}
+
+TEST(KitElemDat, BranchingShellsKeepTheirOwnNormalsWhenAsked)
+{
+    const double own = std::sin(10.0 * 3.141592653589793 / 180.0);
+    EXPECT_NEAR(branchNormalX(1), own, 1e-6);
+    double averaged = branchNormalX(0);
+    EXPECT_GT(averaged, 0.0);
+    EXPECT_LT(averaged, own - 0.05);
+}
+
+TEST(KitElemDat, PrintOfFaceRecordsPerNode)
+{
+    HexMesh m;
+    vis_ElemDat* ed = vis_ElemDatBegin();
+    vis_ElemDatSetObject(ed, VIS_GRIDFUN, m.gf);
+    vis_ElemDatDef(ed, 2, 3, 1, 0);
+    const float v[4] = {1, 2, 3, 4};
+    vis_ElemDatSetData(ed, 2, 1, v);
+    int nix = 0, ix[8];
+    vis_ConnectElemCon(m.c, 3, 2, 1, &nix, ix);
+    ASSERT_EQ(nix, 4);
+    kittest::ErrorFileCapture out;
+    vis_ElemDatPrint(ed);
+    std::string want = "\n ElemDat Object:\n"
+                       " ipre     = 2\n"
+                       " nument   = 2\n"
+                       " enttype  = 3\n"
+                       " subtype  = 1\n"
+                       " datatype = 0\n"
+                       " nrows    = 1\n"
+                       "elemdat data\n"
+                       "element 2\n"
+                       " face 1\n";
+    for (int k = 0; k < 4; k++)
+    {
+        char line[64];
+        std::snprintf(line, sizeof line, "  %10d v= %11.4e\n", ix[k], (double)v[k]);
+        want += line;
+    }
+    EXPECT_EQ(out.text(), want);
     vis_ElemDatEnd(ed);
 }
 
