@@ -68,13 +68,12 @@ TEST(KitGridFun, ConnectFillsEverySlotButTheUnfilledOnes)
     void* obj = nullptr;
     vis_GridFunGetObj(gf, &obj);
     EXPECT_EQ(obj, c);
-    // 23, 29, 30 are answered from the mesh's own storage; 14 and 25
-    // belong to extent queries this mesh does not have yet
+    // 23, 29, 30 are answered from the mesh's own storage
     for (int k = 1; k <= 33; k++)
     {
         vis_GridFunAny fn = nullptr;
         vis_GridFunGet(gf, k, &fn);
-        bool empty = k == 23 || k == 29 || k == 30 || k == 14 || k == 25;
+        bool empty = k == 23 || k == 29 || k == 30;
         EXPECT_EQ(fn == nullptr, empty) << k;
     }
     for (int type : {1, 2, 3, 4, 9})

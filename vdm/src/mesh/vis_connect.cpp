@@ -2,6 +2,7 @@
 
 #include "vis_assoc.h"
 #include "vis_chash.h"
+#include "vis_elemdat.h"
 #include "vis_gridfun.h"
 #include "vis_idtran.h"
 #include "vis_shape.h"
@@ -955,6 +956,10 @@ void vis_ConnectTerm(vis_Connect* c)
     vis_release(c->buf);
     c->buf = NULL;
     c->bufcap = 0;
+    vis_ElemDatEnd(c->elemnorm);
+    vis_ElemDatEnd(c->elemtang);
+    c->elemnorm = NULL;
+    c->elemtang = NULL;
     vis_GridFunEnd(c->owngf);
     c->owngf = NULL;
 }
@@ -3180,6 +3185,14 @@ void fnNthPartName(void* o, int n, int* partid, char* name)
 {
     vis_ConnectNthPartName(M(o), n, partid, name);
 }
+void fnExtent(void* o, vis_Group* group, float* extent)
+{
+    vis_ConnectExtent(M(o), group, extent);
+}
+void fnExtentdv(void* o, vis_Group* group, double* extent)
+{
+    vis_ConnectExtentdv(M(o), group, extent);
+}
 } // namespace vis_connectimpl
 
 void vis_ConnectGridFun(vis_Connect* c, vis_GridFun* gf)
@@ -3198,6 +3211,7 @@ void vis_ConnectGridFun(vis_Connect* c, vis_GridFun* gf)
     vis_GridFunSet(gf, 11, (vis_GridFunAny)fnElemAdj);
     vis_GridFunSet(gf, 12, (vis_GridFunAny)fnMaxNodeElem);
     vis_GridFunSet(gf, 13, (vis_GridFunAny)fnNodeElem);
+    vis_GridFunSet(gf, 14, (vis_GridFunAny)fnExtent);
     vis_GridFunSet(gf, 15, (vis_GridFunAny)fnElemCnn);
     vis_GridFunSet(gf, 16, (vis_GridFunAny)fnNodesElem);
     vis_GridFunSet(gf, 17, (vis_GridFunAny)fnCoordsdv);
@@ -3207,6 +3221,7 @@ void vis_ConnectGridFun(vis_Connect* c, vis_GridFun* gf)
     vis_GridFunSet(gf, 21, (vis_GridFunAny)fnNumNodeElem);
     vis_GridFunSet(gf, 22, (vis_GridFunAny)fnElemCorn);
     vis_GridFunSet(gf, 24, (vis_GridFunAny)fnGetDimension);
+    vis_GridFunSet(gf, 25, (vis_GridFunAny)fnExtentdv);
     vis_GridFunSet(gf, 26, (vis_GridFunAny)fnElemEntAssoc);
     vis_GridFunSet(gf, 27, (vis_GridFunAny)fnNodeNode);
     vis_GridFunSet(gf, 28, (vis_GridFunAny)fnNumEIP);

@@ -16,6 +16,8 @@
  *   ndim         0 derive, else 1..3
  *   gridfun      attached query table (not owned): when set, queries ask it
  *   state        attached coordinate state (not owned)
+ *   elemnorm, elemtang   face normals and edge tangents (element data,
+ *                owned), made on the first set
  *   owngf        table made over this mesh, freed with it
  *   numpart, partcap, partids, partnames   named parts in naming order
  *   numijk, ijkcap, ijkids, ijks            part IJK extents, same order
@@ -72,6 +74,7 @@
 
 struct vis_GridFun;
 struct vis_State;
+struct vis_ElemDat;
 struct vis_Assoc;
 struct vis_CHash;
 struct vis_IdTran;
@@ -97,6 +100,8 @@ typedef struct vis_Connect
     int ndim;
     struct vis_GridFun* gridfun;
     struct vis_State* state;
+    struct vis_ElemDat* elemnorm;
+    struct vis_ElemDat* elemtang;
     struct vis_GridFun* owngf;
     int numpart;
     int partcap;
@@ -307,5 +312,7 @@ void vis_ConnectMergeNodes(vis_Connect* c, struct vis_IdTran* idtran);
 
 /* fills gf with this mesh's own queries */
 void vis_ConnectGridFun(vis_Connect* c, struct vis_GridFun* gf);
+
+#include "vis_connectext.h"
 
 #endif

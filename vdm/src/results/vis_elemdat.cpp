@@ -1,6 +1,7 @@
 #include "vis_elemdat.h"
 
 #include "vis_gridfun.h"
+#include "vis_idtran.h"
 #include "vis_shape.h"
 #include "vsy_vhashtable.h"
 #include "vut_err.h"
@@ -8,6 +9,8 @@
 
 #include <stdio.h>
 #include <string.h>
+
+#include <vector>
 
 namespace vis_elemdatimpl
 {
@@ -40,26 +43,33 @@ int valuesPerPoint(int datatype)
     }
 }
 
-/* records: [0] the value count as an int, then the values */
-size_t headerBytes()
+struct Record
 {
-    return sizeof(double);
+    int n;
+    void* re;
+    void* im;
+};
+
+size_t valueBytes(const vis_ElemDat* p)
+{
+    return p->ipre == 4 ? sizeof(double) : sizeof(float);
+}
+
+void freeRecord(void* v)
+{
+    Record* r = (Record*)v;
+    if (r->re)
+        vut_freeMem(r->re);
+    if (r->im)
+        vut_freeMem(r->im);
+    vut_freeMem(r);
 }
 
 void freeRecords(vis_ElemDat* p)
 {
     if (!p->store)
         return;
-    int key[3];
-    void* v = NULL;
-    vsy_VHashTableInitIter(p->store);
-    for (;;)
-    {
-        vsy_VHashTableNextIter(p->store, key, &v);
-        if (!v)
-            break;
-        vut_freeMem(v);
-    }
+    vsy_VHashTableForEach(p->store, freeRecord);
     vsy_VHashTableClear(p->store);
     p->total = 0;
     p->count = 0;
@@ -92,27 +102,42 @@ int pointCount(vis_ElemDat* p, int id, int no)
     return n;
 }
 
-void* record(vis_ElemDat* p, int id, int no, bool make, const char* name)
+bool makeArray(vis_ElemDat* p, Record* r, void** a, const char* name)
+{
+    if (*a)
+        return true;
+    size_t bytes = (size_t)(r->n > 0 ? r->n : 1) * valueBytes(p);
+    *a = vut_mallocMem(bytes);
+    if (!*a)
+    {
+        p->ierr = SYS_ERROR_MEMORY;
+        vut_reportError(name, SYS_ERROR_MEMORY, "Malloc data pointer");
+        return false;
+    }
+    memset(*a, 0, bytes);
+    return true;
+}
+
+Record* record(vis_ElemDat* p, int id, int no, bool make, const char* name)
 {
     int key[2] = {id, p->parenttype == 4 ? 1 : no};
-    void* r = NULL;
-    vsy_VHashTableLookup(p->store, key, &r);
-    if (r || !make)
-        return r;
-    int n = p->nval * pointCount(p, id, no);
-    size_t bytes = headerBytes() + (size_t)n * (p->ipre == 4 ? sizeof(double) : sizeof(float));
-    r = vut_mallocMem(bytes);
+    void* v = NULL;
+    vsy_VHashTableLookup(p->store, key, &v);
+    if (v || !make)
+        return (Record*)v;
+    Record* r = (Record*)vut_mallocMem(sizeof(Record));
     if (!r)
     {
         p->ierr = SYS_ERROR_MEMORY;
         vut_reportError(name, SYS_ERROR_MEMORY, "Malloc data pointer");
         return NULL;
     }
-    memset(r, 0, bytes);
-    *(int*)r = n;
+    r->n = p->nval * pointCount(p, id, no);
+    r->re = NULL;
+    r->im = NULL;
     vsy_VHashTableInsert(p->store, key, r);
     p->count++;
-    p->total += n;
+    p->total += r->n;
     return r;
 }
 
@@ -144,31 +169,74 @@ bool setChecks(vis_ElemDat* p, int id, int no, const char* name)
     return true;
 }
 
+template <class T> void put(const vis_ElemDat* p, void* a, int i, T v)
+{
+    if (p->ipre == 4)
+        ((double*)a)[i] = (double)v;
+    else
+        ((float*)a)[i] = (float)v;
+}
+
+template <class T> T get(const vis_ElemDat* p, const void* a, int i)
+{
+    if (!a)
+        return (T)0;
+    return p->ipre == 4 ? (T)((const double*)a)[i] : (T)((const float*)a)[i];
+}
+
 template <class T> void store(vis_ElemDat* p, int id, int no, const T* v, const char* name)
 {
     if (!setChecks(p, id, no, name))
         return;
-    void* r = record(p, id, no, true, name);
+    Record* r = record(p, id, no, true, name);
     if (!r)
         return;
-    int n = *(int*)r;
-    char* d = (char*)r + headerBytes();
-    for (int i = 0; i < n; i++)
+    int mode = p->complexmode;
+    bool re = mode != 3, im = mode == 3 || mode == 5;
+    if ((re && !makeArray(p, r, &r->re, name)) || (im && !makeArray(p, r, &r->im, name)))
+        return;
+    for (int i = 0; i < r->n; i++)
     {
-        if (p->ipre == 4)
-            ((double*)d)[i] = (double)v[i];
+        if (mode == 5)
+        {
+            put(p, r->re, i, v[2 * i]);
+            put(p, r->im, i, v[2 * i + 1]);
+        }
         else
-            ((float*)d)[i] = (float)v[i];
+            put(p, re ? r->re : r->im, i, v[i]);
     }
 }
 
-template <class T> void read(vis_ElemDat* p, int id, int no, T* v)
+template <class T> void read(vis_ElemDat* p, int id, int no, T* v, const char* name)
 {
-    void* r = p->store ? record(p, id, no, false, NULL) : NULL;
-    int n = r ? *(int*)r : (p->gridfun ? p->nval * pointCount(p, id, no) : 0);
-    const char* d = r ? (const char*)r + headerBytes() : NULL;
+    Record* r = p->store ? record(p, id, no, false, NULL) : NULL;
+    int n = 0;
+    if (r)
+        n = r->n;
+    else if (p->gridfun)
+        n = p->nval * pointCount(p, id, no);
+    else if (p->childtype)
+    {
+        /* a point per node needs the mesh to know how many values to give */
+        p->ierr = SYS_ERROR_NULLOBJECT;
+        vut_reportError(name, SYS_ERROR_NULLOBJECT, "GridFun object");
+        return;
+    }
+    else
+        n = p->nval;
+    const void* re = r ? r->re : NULL;
+    const void* im = r ? r->im : NULL;
+    int mode = p->complexmode;
     for (int i = 0; i < n; i++)
-        v[i] = !d ? (T)0 : p->ipre == 4 ? (T)((const double*)d)[i] : (T)((const float*)d)[i];
+    {
+        if (mode == 5)
+        {
+            v[2 * i] = get<T>(p, re, i);
+            v[2 * i + 1] = get<T>(p, im, i);
+        }
+        else
+            v[i] = get<T>(p, mode == 3 ? im : re, i);
+    }
 }
 } // namespace vis_elemdatimpl
 
@@ -188,6 +256,8 @@ void vis_ElemDatInit(vis_ElemDat* p)
 {
     memset(p, 0, sizeof *p);
     p->ipre = 2;
+    p->complexmode = 1;
+    p->angle = 30.0f;
     p->store = vsy_VHashTableBegin();
     vsy_VHashTableDef(p->store, 2, 100);
 }
@@ -309,12 +379,12 @@ void vis_ElemDatSetDatadv(vis_ElemDat* p, int id, int no, const double* values)
 
 void vis_ElemDatData(vis_ElemDat* p, int id, int no, float* values)
 {
-    vis_elemdatimpl::read(p, id, no, values);
+    vis_elemdatimpl::read(p, id, no, values, "vis_ElemDatData");
 }
 
 void vis_ElemDatDatadv(vis_ElemDat* p, int id, int no, double* values)
 {
-    vis_elemdatimpl::read(p, id, no, values);
+    vis_elemdatimpl::read(p, id, no, values, "vis_ElemDatDatadv");
 }
 
 void vis_ElemDatDataStat(vis_ElemDat* p, int id, int no, int* flag)
@@ -328,6 +398,17 @@ void vis_ElemDatGetNum(vis_ElemDat* p, int* total, int* count)
     *count = p->count;
 }
 
+namespace vis_elemdatimpl
+{
+void printValue(FILE* f, const vis_ElemDat* p, const Record* r, int i)
+{
+    if (p->complex)
+        fprintf(f, " v= %11.4e %11.4e(i)", get<double>(p, r->re, i), get<double>(p, r->im, i));
+    else
+        fprintf(f, " v= %11.4e", get<double>(p, r->re, i));
+}
+} // namespace vis_elemdatimpl
+
 void vis_ElemDatPrint(vis_ElemDat* p)
 {
     FILE* f = vut_getErrorFile();
@@ -340,26 +421,154 @@ void vis_ElemDatPrint(vis_ElemDat* p)
     fprintf(f, " nrows    = %d\n", p->nval);
     fprintf(f, "elemdat data\n");
     int key[3];
-    void* r = NULL;
+    void* v = NULL;
+    std::vector<int> nodes;
     vsy_VHashTableInitIter(p->store);
     for (;;)
     {
-        vsy_VHashTableNextIter(p->store, key, &r);
-        if (!r)
+        vsy_VHashTableNextIter(p->store, key, &v);
+        if (!v)
             break;
+        const vis_elemdatimpl::Record* r = (const vis_elemdatimpl::Record*)v;
         fprintf(f, "element %d\n", key[0]);
         if (p->parenttype == 3)
             fprintf(f, " face %d\n", key[1]);
         else if (p->parenttype == 2)
             fprintf(f, " edge %d\n", key[1]);
-        int n = *(int*)r;
-        const char* d = (const char*)r + vis_elemdatimpl::headerBytes();
-        for (int i = 0; i < n; i++)
+        if (!p->childtype || p->nval < 1)
         {
-            double v = p->ipre == 4 ? ((const double*)d)[i] : ((const float*)d)[i];
-            fprintf(f, " v= %11.4e", v);
-            if ((i + 1) % p->nval == 0)
-                fprintf(f, "\n");
+            for (int i = 0; i < r->n; i++)
+                vis_elemdatimpl::printValue(f, p, r, i);
+            fprintf(f, "\n");
+            continue;
+        }
+        int npts = r->n / p->nval, nix = 0;
+        nodes.assign((size_t)npts + 1, 0);
+        if (p->gridfun)
+        {
+            int m = 0;
+            vis_GridFunMaxElemNode(p->gridfun, &m);
+            nodes.assign((size_t)(m > npts ? m : npts) + 1, 0);
+            if (p->parenttype == 4)
+                vis_GridFunElemNode(p->gridfun, key[0], &nix, nodes.data());
+            else
+                vis_GridFunElemCon(p->gridfun, p->parenttype, key[0], key[1], &nix, nodes.data());
+        }
+        for (int k = 0; k < npts; k++)
+        {
+            fprintf(f, "  %10d", k < nix ? nodes[(size_t)k] : 0);
+            for (int j = 0; j < p->nval; j++)
+                vis_elemdatimpl::printValue(f, p, r, k * p->nval + j);
+            fprintf(f, "\n");
         }
     }
+}
+
+void vis_ElemDatSetParami(vis_ElemDat* p, int type, int iparam)
+{
+    if (type == 2)
+        p->iparam2 = iparam;
+    else if (type == 3)
+        p->iparam3 = iparam;
+    else
+        vis_elemdatimpl::fail(p, "vis_ElemDatSetParami", SYS_ERROR_ENUM, "type= %d", type);
+}
+
+void vis_ElemDatSetParamf(vis_ElemDat* p, int type, float fparam)
+{
+    if (type == 1)
+        p->angle = fparam;
+    else
+        vis_elemdatimpl::fail(p, "vis_ElemDatSetParamf", SYS_ERROR_ENUM, "type= %d", type);
+}
+
+void vis_ElemDatSetComplexMode(vis_ElemDat* p, int complexmode)
+{
+    p->complexmode = complexmode;
+    if (complexmode == 3 || complexmode == 5)
+        p->complex = 1;
+}
+
+void vis_ElemDatGetComplexMode(vis_ElemDat* p, int* complexmode)
+{
+    *complexmode = p->complexmode;
+}
+
+void vis_ElemDatGetComplex(vis_ElemDat* p, int* complexflag)
+{
+    *complexflag = p->complex;
+}
+
+void vis_ElemDatIdTran(vis_ElemDat* p, int oper, vis_IdTran* idtran)
+{
+    if (oper != 1)
+    {
+        vis_elemdatimpl::fail(p, "vis_ElemDatIdTran", SYS_ERROR_ENUM, "oper= %d", oper);
+        return;
+    }
+    vis_IdTranDef(idtran, 0);
+    /* element records carry no sub-entity: the list takes (4, 0) */
+    vis_IdTranSetEntType(idtran, 4, p->parenttype == 4 ? 0 : p->parenttype);
+    int key[3];
+    void* v = NULL;
+    int index = 0;
+    vsy_VHashTableInitIter(p->store);
+    for (;;)
+    {
+        vsy_VHashTableNextIter(p->store, key, &v);
+        if (!v)
+            break;
+        index++;
+        vis_IdTranSetId(idtran, index, key[0]);
+        if (p->parenttype != 4)
+            vis_IdTranSetEnt(idtran, index, key[1]);
+    }
+}
+
+void vis_ElemDatCopy(vis_ElemDat* dst, vis_ElemDat* src)
+{
+    if (dst == src)
+        return;
+    vis_ElemDatPre(dst, src->ipre);
+    vis_ElemDatDef(dst, src->nument, src->parenttype, src->childtype, src->datatype);
+    dst->iparam3 = src->iparam3;
+    dst->angle = src->angle;
+    /* records are copied as they are, so that a destination without a mesh
+       of its own still receives them */
+    size_t vb = vis_elemdatimpl::valueBytes(src);
+    int key[3];
+    void* v = NULL;
+    vsy_VHashTableInitIter(src->store);
+    for (;;)
+    {
+        vsy_VHashTableNextIter(src->store, key, &v);
+        if (!v)
+            break;
+        const vis_elemdatimpl::Record* r = (const vis_elemdatimpl::Record*)v;
+        vis_elemdatimpl::Record* d =
+            (vis_elemdatimpl::Record*)vut_mallocMem(sizeof(vis_elemdatimpl::Record));
+        if (!d)
+        {
+            dst->ierr = SYS_ERROR_MEMORY;
+            vut_reportError("vis_ElemDatCopy", SYS_ERROR_MEMORY, "Malloc data pointer");
+            return;
+        }
+        d->n = r->n;
+        d->re = NULL;
+        d->im = NULL;
+        int k2[2] = {key[0], key[1]};
+        vsy_VHashTableInsert(dst->store, k2, d);
+        dst->count++;
+        dst->total += d->n;
+        if ((r->re && !vis_elemdatimpl::makeArray(dst, d, &d->re, "vis_ElemDatCopy")) ||
+            (r->im && !vis_elemdatimpl::makeArray(dst, d, &d->im, "vis_ElemDatCopy")))
+            return;
+        if (r->re)
+            memcpy(d->re, r->re, (size_t)r->n * vb);
+        if (r->im)
+            memcpy(d->im, r->im, (size_t)r->n * vb);
+    }
+    vis_ElemDatSetComplexMode(dst, src->complexmode);
+    if (src->complex)
+        dst->complex = 1;
 }

@@ -1,0 +1,378 @@
+#include "vis_elemdat.h"
+
+#include "vis_gridfun.h"
+#include "vis_group.h"
+#include "vis_jacobian.h"
+#include "vis_natcoords.h"
+#include "vis_shape.h"
+#include "vis_shapefunc.h"
+#include "vut_err.h"
+
+#include <math.h>
+#include <string.h>
+
+#include <vector>
+
+namespace vis_elemdatnormimpl
+{
+const double PI = 3.141592653589793;
+
+struct Work
+{
+    vis_ElemDat* p;
+    vis_GridFun* gf;
+    vis_Group* group;
+    int numelem;
+    int maxnode;
+    std::vector<int> ix;
+};
+
+bool elemIn(const Work& w, int id)
+{
+    return !w.group || vis_GroupFlag(w.group, id) != 0;
+}
+
+bool faceIn(const Work& w, int id, int no)
+{
+    if (!w.group)
+        return true;
+    int flag = 0;
+    vis_GroupGetEntFlag(w.group, id, no, &flag);
+    return flag != 0;
+}
+
+int numFaces(const Work& w, int id)
+{
+    int n = 0;
+    vis_GridFunElemNum(w.gf, 3, id, &n);
+    return n;
+}
+
+bool surfaceShape(int s)
+{
+    return s == SYS_SHAPE_TRIANGLE || s == SYS_SHAPE_QUADRILATERAL || s == SYS_SHAPE_POLYGON;
+}
+
+/* nodes of face no of element id, or 0 when the face is not a surface */
+int faceNodes(const Work& w, int id, int no, std::vector<int>& ix, int* shape, int* maxi,
+              int* maxj)
+{
+    *shape = -1;
+    vis_GridFunElemTopo(w.gf, 3, id, no, shape, maxi, maxj);
+    if (!surfaceShape(*shape))
+        return 0;
+    ix.assign((size_t)w.maxnode + 1, 0);
+    int nix = 0;
+    vis_GridFunElemCon(w.gf, 3, id, no, &nix, ix.data());
+    return nix;
+}
+
+/* the stored vectors of a face, three per node */
+void readFace(const Work& w, int id, int no, int nix, std::vector<double>& v)
+{
+    v.assign((size_t)nix * 3, 0.0);
+    vis_ElemDatDatadv(w.p, id, no, v.data());
+}
+
+void unit(double v[3])
+{
+    double l = sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (l > 0.0)
+        for (int k = 0; k < 3; k++)
+            v[k] /= l;
+}
+
+double dot(const double* a, const double* b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+bool rawNormals(Work& w)
+{
+    vis_ElemDat* p = w.p;
+    std::vector<int> ix;
+    std::vector<float> x, n;
+    std::vector<double> out;
+    for (int id = 1; id <= w.numelem; id++)
+    {
+        if (!elemIn(w, id))
+            continue;
+        int nf = numFaces(w, id);
+        for (int no = 1; no <= nf; no++)
+        {
+            if (!faceIn(w, id, no))
+                continue;
+            int shape, maxi = 0, maxj = 0;
+            int nix = faceNodes(w, id, no, ix, &shape, &maxi, &maxj);
+            if (nix < 1)
+                continue;
+            x.assign((size_t)nix * 3, 0.0f);
+            n.assign((size_t)nix * 3, 0.0f);
+            vis_GridFunCoords(w.gf, nix, ix.data(), (float(*)[3])x.data());
+            vis_ElemNodeNormalsf(shape, maxi, maxj, (const float(*)[3])x.data(),
+                                 (float(*)[3])n.data());
+            int npts = p->childtype ? nix : 1;
+            out.assign((size_t)npts * 3, 0.0);
+            for (size_t k = 0; k < out.size(); k++)
+                out[k] = n[k];
+            vis_ElemDatSetDatadv(p, id, no, out.data());
+            if (p->ierr)
+                return false;
+        }
+    }
+    return true;
+}
+
+/* interpolates the corner normals of a face back onto all its nodes */
+void cornerInterp(Work& w, int id, int no, int shape, int maxi, int maxj, int nix,
+                  std::vector<double>& v)
+{
+    if (shape == SYS_SHAPE_POLYGON || maxi <= 2)
+        return;
+    int nc = shape == SYS_SHAPE_TRIANGLE ? 3 : 4;
+    int num = 0;
+    vis_ElemNodeNum(shape, maxi, maxj, 0, &num);
+    if (num != nix)
+        return;
+    std::vector<int> cnn((size_t)w.maxnode + 1, 0), corn((size_t)w.maxnode + 1, 0);
+    int ncnn = 0, ncorn = 0;
+    vis_GridFunElemCnn(w.gf, 3, id, no, &ncnn, cnn.data());
+    vis_GridFunElemCorn(w.gf, 3, id, no, &ncorn, corn.data());
+    if (ncorn != nc || ncnn != nix)
+        return;
+    int local[4];
+    for (int c = 0; c < nc; c++)
+    {
+        local[c] = -1;
+        for (int k = 0; k < nix; k++)
+            if (cnn[(size_t)k] == corn[(size_t)c])
+                local[c] = k;
+        if (local[c] < 0)
+            return;
+    }
+    std::vector<double> nat((size_t)nix * 3, 0.0), res((size_t)nix * 3, 0.0);
+    vis_ElemNatCoords(shape, maxi, maxj, 0, (double(*)[3])nat.data());
+    for (int k = 0; k < nix; k++)
+    {
+        double xi[2] = {nat[(size_t)3 * k], nat[(size_t)3 * k + 1]}, f[4] = {0, 0, 0, 0};
+        vis_ElemShapeFunc2D(1, shape, 2, 0, xi, f, NULL);
+        double s[3] = {0, 0, 0};
+        for (int c = 0; c < nc; c++)
+            for (int d = 0; d < 3; d++)
+                s[d] += f[c] * v[(size_t)3 * local[c] + d];
+        unit(s);
+        for (int d = 0; d < 3; d++)
+            res[(size_t)3 * k + d] = s[d];
+    }
+    v = res;
+}
+
+void smooth(Work& w, int numnode, int maxnodeelem)
+{
+    vis_ElemDat* p = w.p;
+    const double c1 = cos(p->angle / 2.0 * PI / 180.0), c2 = cos(p->angle * PI / 180.0);
+    std::vector<char> avg((size_t)numnode + 1, 0), sharp((size_t)numnode + 1, 0);
+    std::vector<double> acc((size_t)3 * (numnode + 1), 0.0);
+    std::vector<int> ix, eix, adj((size_t)maxnodeelem + 1, 0);
+    std::vector<double> v;
+    std::vector<char> skip;
+    /* node averages */
+    for (int id = 1; id <= w.numelem; id++)
+    {
+        if (!elemIn(w, id))
+            continue;
+        int nf = numFaces(w, id);
+        for (int no = 1; no <= nf; no++)
+        {
+            if (!faceIn(w, id, no))
+                continue;
+            int shape, maxi = 0, maxj = 0;
+            int nix = faceNodes(w, id, no, ix, &shape, &maxi, &maxj);
+            if (nix < 1)
+                continue;
+            readFace(w, id, no, nix, v);
+            skip.assign((size_t)nix, 0);
+            if (nf == 1 && p->iparam2 != 0)
+            {
+                int ne = 0;
+                vis_GridFunElemNum(w.gf, 2, id, &ne);
+                for (int e = 1; e <= ne; e++)
+                {
+                    int na = 0;
+                    vis_GridFunElemAdj(w.gf, 2, id, e, &na, adj.data());
+                    int shells = 0;
+                    bool solid = false;
+                    for (int k = 0; k < na; k++)
+                    {
+                        int o = adj[(size_t)k];
+                        if (!elemIn(w, o))
+                            continue;
+                        if (numFaces(w, o) > 1)
+                            solid = true;
+                        else
+                            shells++;
+                    }
+                    if (shells <= 1 && !solid)
+                        continue;
+                    eix.assign((size_t)w.maxnode + 1, 0);
+                    int nen = 0;
+                    vis_GridFunElemCon(w.gf, 2, id, e, &nen, eix.data());
+                    for (int k = 0; k < nen; k++)
+                    {
+                        int node = eix[(size_t)k];
+                        if (node >= 1 && node <= numnode)
+                            sharp[(size_t)node] = 1;
+                        for (int j = 0; j < nix; j++)
+                            if (ix[(size_t)j] == node)
+                                skip[(size_t)j] = 1;
+                    }
+                }
+            }
+            for (int j = 0; j < nix; j++)
+            {
+                int node = ix[(size_t)j];
+                if (skip[(size_t)j] || node < 1 || node > numnode)
+                    continue;
+                for (int d = 0; d < 3; d++)
+                    acc[(size_t)3 * node + d] += v[(size_t)3 * j + d];
+                avg[(size_t)node] = 1;
+            }
+        }
+    }
+    for (int node = 1; node <= numnode; node++)
+        if (avg[(size_t)node])
+            unit(&acc[(size_t)3 * node]);
+    /* final normals */
+    std::vector<int> oix;
+    std::vector<double> ov;
+    for (int id = 1; id <= w.numelem; id++)
+    {
+        if (!elemIn(w, id))
+            continue;
+        int nf = numFaces(w, id);
+        for (int no = 1; no <= nf; no++)
+        {
+            if (!faceIn(w, id, no))
+                continue;
+            int shape, maxi = 0, maxj = 0;
+            int nix = faceNodes(w, id, no, ix, &shape, &maxi, &maxj);
+            if (nix < 1)
+                continue;
+            readFace(w, id, no, nix, v);
+            std::vector<double> fin = v;
+            for (int j = 0; j < nix; j++)
+            {
+                int node = ix[(size_t)j];
+                if (node < 1 || node > numnode || (nf == 1 && sharp[(size_t)node]))
+                    continue;
+                const double* Q = &v[(size_t)3 * j];
+                const double* q = &acc[(size_t)3 * node];
+                if (dot(Q, q) >= c1)
+                {
+                    memcpy(&fin[(size_t)3 * j], q, 3 * sizeof(double));
+                    continue;
+                }
+                double s[3] = {Q[0], Q[1], Q[2]};
+                bool done = false;
+                int na = 0;
+                vis_GridFunNodeElem(w.gf, node, &na, adj.data());
+                for (int k = 0; k < na && !done; k++)
+                {
+                    int o = adj[(size_t)k];
+                    if (!elemIn(w, o))
+                        continue;
+                    int onf = numFaces(w, o);
+                    for (int ono = 1; ono <= onf && !done; ono++)
+                    {
+                        if ((o == id && ono == no) || !faceIn(w, o, ono))
+                            continue;
+                        int os, omi = 0, omj = 0;
+                        int on = faceNodes(w, o, ono, oix, &os, &omi, &omj);
+                        int at = -1;
+                        for (int m = 0; m < on; m++)
+                            if (oix[(size_t)m] == node)
+                                at = m;
+                        if (at < 0)
+                            continue;
+                        readFace(w, o, ono, on, ov);
+                        const double* N = &ov[(size_t)3 * at];
+                        if (dot(Q, N) < c2)
+                            continue;
+                        if (o < id)
+                        {
+                            /* that element is finished: its normal stands */
+                            memcpy(s, N, sizeof s);
+                            done = true;
+                        }
+                        else
+                            for (int d = 0; d < 3; d++)
+                                s[d] += N[d];
+                    }
+                }
+                unit(s);
+                memcpy(&fin[(size_t)3 * j], s, sizeof s);
+            }
+            if (p->iparam3)
+                cornerInterp(w, id, no, shape, maxi, maxj, nix, fin);
+            vis_ElemDatSetDatadv(p, id, no, fin.data());
+        }
+    }
+}
+} // namespace vis_elemdatnormimpl
+
+void vis_ElemDatNormal(vis_ElemDat* p, vis_Group* group)
+{
+    const char* name = "vis_ElemDatNormal";
+    if (p->parenttype != 3 || p->datatype != 1)
+    {
+        p->ierr = SYS_ERROR_OPERATION;
+        vut_reportError(name, SYS_ERROR_OPERATION, "");
+        return;
+    }
+    if (p->complex)
+    {
+        p->ierr = SYS_ERROR_OPERATION;
+        vut_reportError(name, SYS_ERROR_OPERATION, "Complex data not supported");
+        return;
+    }
+    if (!p->gridfun)
+    {
+        p->ierr = SYS_ERROR_NULLOBJECT;
+        vut_reportError(name, SYS_ERROR_NULLOBJECT, "GridFun object");
+        return;
+    }
+    if (group && vis_GroupCheck(group, p->nument, 4, 3, p))
+    {
+        vut_reportError(name, p->ierr, "Group object");
+        return;
+    }
+    vis_elemdatnormimpl::Work w;
+    w.p = p;
+    w.gf = p->gridfun;
+    w.group = group;
+    int numelem = 0;
+    vis_GridFunNumber(w.gf, 4, &numelem);
+    /* ids beyond the mesh have no faces to ask about */
+    w.numelem = p->nument < numelem ? p->nument : numelem;
+    w.maxnode = 0;
+    vis_GridFunMaxElemNode(w.gf, &w.maxnode);
+    if (w.maxnode < 1)
+        w.maxnode = 1;
+    int mode = p->complexmode;
+    p->complexmode = 1;
+    bool ok = vis_elemdatnormimpl::rawNormals(w);
+    if (ok && p->childtype && p->angle != 0.0f)
+    {
+        int numnode = 0, maxnodeelem = 0;
+        vis_GridFunNumber(w.gf, 1, &numnode);
+        vis_GridFunMaxNodeElem(w.gf, &maxnodeelem);
+        if (maxnodeelem < 1 && w.numelem > 0)
+        {
+            p->ierr = SYS_ERROR_OPERATION;
+            vut_reportError(name, SYS_ERROR_OPERATION, "ConnectKernel not called");
+        }
+        else
+            vis_elemdatnormimpl::smooth(w, numnode, maxnodeelem);
+    }
+    p->complexmode = mode;
+}
