@@ -275,7 +275,7 @@ void vis_ConnectNodeIdTran(vis_Connect* c, int oper, vis_Group* srcgroup, vis_Id
             for (double& v : u)
                 v /= l;
             /* rounding must not lift a point of the line off it */
-            double farthest = 1e-20 * best;
+            double farthest = 1e-12 * best;
             for (int n = 1; n <= nn; n++)
             {
                 if (!vis_GroupTestBit(srcgroup, n) || !cgNodeExists(c, n))
