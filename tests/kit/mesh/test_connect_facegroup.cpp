@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
@@ -348,6 +350,53 @@ TEST(KitConnectEdgeGroup, SilhouetteWithIdentityView)
     EXPECT_EQ(flags(dst), (Flags{{1, 3}}));
 }
 
+// A flat 8-node quadrilateral on x in [-1, 0] joined along x = 0 to a
+// second one that either continues flat or bends down on a cylinder of
+// radius 0.5 about the y axis (60 degrees of arc).
+void curvedPair(Mesh& m, bool bent)
+{
+    const double R = 0.5, pi = 3.14159265358979323846;
+    auto arc = [&](double deg, double y) -> meshfix::P {
+        if (!bent)
+            return {deg / 60.0, y, 0};
+        double t = deg * pi / 180.0;
+        return {R * std::sin(t), y, R * std::cos(t) - R};
+    };
+    m.define({{-1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {-1, 1, 0}, {-0.5, 0, 0}, {0, 0.5, 0},
+              {-0.5, 1, 0}, {-1, 0.5, 0}, arc(60, 0), arc(60, 1), arc(30, 0), arc(60, 0.5),
+              arc(30, 1)},
+             2);
+    const int a[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const int b[8] = {2, 9, 10, 3, 11, 12, 13, 6};
+    vis_ConnectSetTopology(m.c, 1, SYS_SHAPE_QUADRILATERAL, 3, 0, 0);
+    vis_ConnectSetElemNode(m.c, 1, a);
+    vis_ConnectSetTopology(m.c, 2, SYS_SHAPE_QUADRILATERAL, 3, 0, 0);
+    vis_ConnectSetElemNode(m.c, 2, b);
+    m.kernel();
+}
+
+TEST(KitConnectEdgeGroup, CurvatureJumpAcrossAnEdge)
+{
+    for (bool bent : {false, true})
+    {
+        Mesh m;
+        curvedPair(m, bent);
+        vis_Group* faces = m.group(SYS_ELEM, 3);
+        vis_ConnectFaceGroup(m.c, 2, nullptr, faces);
+        vis_Group* dst = m.group(SYS_ELEM, 2);
+        vis_ConnectEdgeGroup(m.c, 18, faces, dst);
+        if (bent)
+            EXPECT_EQ(flags(dst), (Flags{{1, 2}}));
+        else
+            EXPECT_TRUE(flags(dst).empty());
+        // a threshold above the bend's curvature (2) selects nothing
+        vis_ConnectSetGroupParamf(m.c, 19, 3.0f);
+        vis_Group* high = m.group(SYS_ELEM, 2);
+        vis_ConnectEdgeGroup(m.c, 18, faces, high);
+        EXPECT_TRUE(flags(high).empty());
+    }
+}
+
 TEST(KitConnectEdgeGroup, FloodPassesChainNodesOutsideSeedGroup)
 {
     // a chain of four lines 1-2-3-4-5 and a branch 3-6
@@ -431,10 +480,40 @@ TEST(KitConnectEdgeGroup, SkinAndFeatureEdgesOfASolid)
 
 TEST(KitConnectEdgeGroup, PolyhedronEdgeFaces)
 {
+    // the unit cube as one polyhedron of six closed face loops
     Mesh m;
-    meshfix::stackedHexes(m, 1);
-    int num = 5, faces[2] = {-1, -1};
-    vis_ConnectPolyEdgeFaces(m.c, 1, 0, &num, faces);
+    m.define({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+             1);
+    const std::vector<int> loops = {1, 4, 3, 2, 1, 5, 6, 7, 8, 5, 1, 2, 6, 5, 1,
+                                    2, 3, 7, 6, 2, 3, 4, 8, 7, 3, 4, 1, 5, 8, 4};
+    vis_ConnectSetTopology(m.c, 1, SYS_SHAPE_POLYHEDRON, 30, 0, 0);
+    vis_ConnectSetElemNode(m.c, 1, loops.data());
+    m.kernel();
+    for (int edge = 0; edge < 12; edge++)
+    {
+        int num = 0, faces[2] = {-1, -1}, n = 0, ends[4];
+        vis_ConnectPolyEdgeFaces(m.c, 1, edge, &num, faces);
+        ASSERT_EQ(num, 2) << edge;
+        EXPECT_LT(faces[0], faces[1]);
+        vis_ConnectElemCon(m.c, 2, 1, edge + 1, &n, ends);
+        for (int f : faces)
+        {
+            std::vector<int> loop(loops.begin() + 5 * f, loops.begin() + 5 * f + 5);
+            EXPECT_NE(std::find(loop.begin(), loop.end(), ends[0]), loop.end());
+            EXPECT_NE(std::find(loop.begin(), loop.end(), ends[n - 1]), loop.end());
+        }
+    }
+    EXPECT_EQ(faceCount(m, 1), 6);
+    vis_Group* faces = m.group(SYS_ELEM, 3);
+    vis_ConnectFaceGroup(m.c, 1, nullptr, faces);
+    vis_Group* feat = m.group(SYS_ELEM, 2);
+    vis_ConnectEdgeGroup(m.c, 3, faces, feat);
+    EXPECT_EQ(flags(feat).size(), 12u);
+
+    Mesh hex;
+    meshfix::stackedHexes(hex, 1);
+    int num = 5, f2[2] = {-1, -1};
+    vis_ConnectPolyEdgeFaces(hex.c, 1, 0, &num, f2);
     EXPECT_EQ(num, 0); // not a polyhedron
 }
 } // namespace test_connect_facegroup

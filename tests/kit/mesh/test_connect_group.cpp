@@ -427,5 +427,13 @@ TEST(KitConnectElemGroup, PenetratingTetrahedra)
     vis_Group* dst2 = m.group(SYS_ELEM, 0);
     vis_ConnectElemGroup(m.c, 31, src, dst2);
     EXPECT_TRUE(members(dst2).empty());
+
+    // a flat shell: neighbours touch along edges, nothing crosses
+    Mesh flat;
+    meshfix::quadStrip(flat, 3);
+    vis_Group* d3 = flat.group(SYS_ELEM, 0);
+    vis_ConnectElemGroup(flat.c, 31, nullptr, d3);
+    EXPECT_EQ(vis_ConnectError(flat.c), 0);
+    EXPECT_TRUE(members(d3).empty());
 }
 } // namespace test_connect_group

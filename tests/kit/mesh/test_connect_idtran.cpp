@@ -115,6 +115,13 @@ TEST(KitConnectIdTran, ShellRegionsByFoldAndProperty)
     vis_ConnectSetElemAssoc(m.c, 2, 1, 2);
     vis_ConnectElemIdTran(m.c, 53, nullptr, l.t);
     EXPECT_EQ(l.ids(), (std::vector<int>{1, 2, 2}));
+    // a source of faces stands for its elements
+    vis_Group* src = m.group(SYS_ELEM, 3);
+    vis_GroupSetEntFlag(src, 2, 1, 1);
+    vis_GroupSetEntFlag(src, 3, 1, 1);
+    vis_ConnectElemIdTran(m.c, 53, src, l.t);
+    EXPECT_EQ(vis_ConnectError(m.c), 0);
+    EXPECT_EQ(l.ids(), (std::vector<int>{0, 1, 1}));
 }
 
 TEST(KitConnectIdTran, UserIdsOrIndices)

@@ -56,7 +56,23 @@ vis_Group* cgShellEdges(vis_Connect* c, const vis_Group* src)
     }
     vis_GroupDef(faces, ne, SYS_ELEM, 3);
     vis_GroupDef(edges, ne, SYS_ELEM, 2);
-    vis_ConnectFaceGroup(c, 2, (vis_Group*)src, faces);
+    /* the face selection takes whole elements: a source of faces or edges
+       stands for the elements it touches */
+    vis_Group* elems = NULL;
+    if (src && src->subtype != 0)
+    {
+        elems = vis_GroupBegin();
+        if (elems)
+        {
+            vis_GroupDef(elems, ne, SYS_ELEM, 0);
+            for (int e = 1; e <= ne; e++)
+                if (vis_GroupTestIndex(src, e))
+                    vis_GroupSetIndex(elems, e, 1);
+        }
+    }
+    vis_ConnectFaceGroup(c, 2, elems ? elems : (vis_Group*)src, faces);
+    if (elems)
+        vis_GroupEnd(elems);
     vis_ConnectEdgeGroup(c, 3, faces, edges);
     vis_GroupEnd(faces);
     std::vector<int> adj((size_t)ne + 1), ents((size_t)ne + 1);
