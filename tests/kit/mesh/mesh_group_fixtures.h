@@ -93,8 +93,9 @@ inline void stackedHexes(Mesh& m, int n)
 // without the top face when open
 inline void cubeShell(Mesh& m, bool open)
 {
-    m.define({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
-             open ? 5 : 6);
+    m.define(
+        {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+        open ? 5 : 6);
     const std::vector<std::vector<int>> q = {{1, 4, 3, 2}, {1, 2, 6, 5}, {2, 3, 7, 6},
                                              {3, 4, 8, 7}, {4, 1, 5, 8}, {5, 6, 7, 8}};
     for (int i = 0; i < (open ? 5 : 6); i++)

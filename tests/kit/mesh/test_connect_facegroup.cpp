@@ -315,8 +315,16 @@ TEST(KitConnectEdgeGroup, FreeAndNonManifoldEdgesOfShells)
     EXPECT_EQ(flags(dst).size(), 4u);
     // a fin on edge 1-2 makes it non-manifold
     Mesh fin;
-    fin.define({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1},
-                {0, 1, 1}, {0, -1, -1}, {1, -1, -1}},
+    fin.define({{0, 0, 0},
+                {1, 0, 0},
+                {1, 1, 0},
+                {0, 1, 0},
+                {0, 0, 1},
+                {1, 0, 1},
+                {1, 1, 1},
+                {0, 1, 1},
+                {0, -1, -1},
+                {1, -1, -1}},
                7);
     const std::vector<std::vector<int>> q = {{1, 4, 3, 2}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 4, 8, 7},
                                              {4, 1, 5, 8}, {5, 6, 7, 8}, {1, 9, 10, 2}};
@@ -356,14 +364,25 @@ TEST(KitConnectEdgeGroup, SilhouetteWithIdentityView)
 void curvedPair(Mesh& m, bool bent)
 {
     const double R = 0.5, pi = 3.14159265358979323846;
-    auto arc = [&](double deg, double y) -> meshfix::P {
+    auto arc = [&](double deg, double y) -> meshfix::P
+    {
         if (!bent)
             return {deg / 60.0, y, 0};
         double t = deg * pi / 180.0;
         return {R * std::sin(t), y, R * std::cos(t) - R};
     };
-    m.define({{-1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {-1, 1, 0}, {-0.5, 0, 0}, {0, 0.5, 0},
-              {-0.5, 1, 0}, {-1, 0.5, 0}, arc(60, 0), arc(60, 1), arc(30, 0), arc(60, 0.5),
+    m.define({{-1, 0, 0},
+              {0, 0, 0},
+              {0, 1, 0},
+              {-1, 1, 0},
+              {-0.5, 0, 0},
+              {0, 0.5, 0},
+              {-0.5, 1, 0},
+              {-1, 0.5, 0},
+              arc(60, 0),
+              arc(60, 1),
+              arc(30, 0),
+              arc(60, 0.5),
               arc(30, 1)},
              2);
     const int a[8] = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -482,8 +501,9 @@ TEST(KitConnectEdgeGroup, PolyhedronEdgeFaces)
 {
     // the unit cube as one polyhedron of six closed face loops
     Mesh m;
-    m.define({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
-             1);
+    m.define(
+        {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+        1);
     const std::vector<int> loops = {1, 4, 3, 2, 1, 5, 6, 7, 8, 5, 1, 2, 6, 5, 1,
                                     2, 3, 7, 6, 2, 3, 4, 8, 7, 3, 4, 1, 5, 8, 4};
     vis_ConnectSetTopology(m.c, 1, SYS_SHAPE_POLYHEDRON, 30, 0, 0);

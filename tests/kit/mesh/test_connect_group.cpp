@@ -226,13 +226,13 @@ TEST(KitConnectElemGroup, TablesOfSelections)
         std::vector<int> want;
     };
     const Case cases[] = {
-        {4, 2, 4, {2}},          // element values: the first only
-        {5, 5, 3, {3}},          // shape
-        {6, 6, 3, {1, 2}},       // dimension
-        {6, 6, 1, {4}},          //
-        {7, 0, 0, {1, 3}},       // centroid in the unit box, faces included
-        {15, 14, 8, {1, 2}},     // eight nodes
-        {29, 1, 2, {2, 3}},      // non-zero first value
+        {4, 2, 4, {2}},      // element values: the first only
+        {5, 5, 3, {3}},      // shape
+        {6, 6, 3, {1, 2}},   // dimension
+        {6, 6, 1, {4}},      //
+        {7, 0, 0, {1, 3}},   // centroid in the unit box, faces included
+        {15, 14, 8, {1, 2}}, // eight nodes
+        {29, 1, 2, {2, 3}},  // non-zero first value
     };
     for (const Case& k : cases)
     {
@@ -406,10 +406,23 @@ TEST(KitConnectElemGroup, PenetratingTetrahedra)
 {
     // a pierces b with its apex; c and d lie apart; e shares a face with c
     Mesh m;
-    m.define({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0.4, 0.4, 1},          // a
-              {0, 0, 0.5}, {2, 0, 0.5}, {0, 2, 0.5}, {0.4, 0.4, -1},    // b
-              {10, 0, 0}, {11, 0, 0}, {10, 1, 0}, {10, 0, 1},           // c
-              {20, 0, 0}, {21, 0, 0}, {20, 1, 0}, {20, 0, 1}, {11, 1, 1}}, // d, e
+    m.define({{0, 0, 0},
+              {2, 0, 0},
+              {0, 2, 0},
+              {0.4, 0.4, 1}, // a
+              {0, 0, 0.5},
+              {2, 0, 0.5},
+              {0, 2, 0.5},
+              {0.4, 0.4, -1}, // b
+              {10, 0, 0},
+              {11, 0, 0},
+              {10, 1, 0},
+              {10, 0, 1}, // c
+              {20, 0, 0},
+              {21, 0, 0},
+              {20, 1, 0},
+              {20, 0, 1},
+              {11, 1, 1}}, // d, e
              5);
     m.elem(1, SYS_SHAPE_TETRAHEDRON, {1, 2, 3, 4});
     m.elem(2, SYS_SHAPE_TETRAHEDRON, {9, 10, 11, 12});

@@ -96,8 +96,9 @@ TEST(KitConnectIdTran, ShellRegionsByFoldAndProperty)
 {
     // three quadrilaterals: 1 and 2 flat, 3 folded up by 90 degrees
     Mesh m;
-    m.define({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {2, 0, 1}, {2, 1, 1}},
-             3);
+    m.define(
+        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {2, 0, 1}, {2, 1, 1}},
+        3);
     m.elem(1, SYS_SHAPE_QUADRILATERAL, {1, 2, 5, 4});
     m.elem(2, SYS_SHAPE_QUADRILATERAL, {2, 3, 6, 5});
     m.elem(3, SYS_SHAPE_QUADRILATERAL, {3, 7, 8, 6});
@@ -145,8 +146,9 @@ TEST(KitConnectIdTran, UserIdsOrIndices)
 TEST(KitConnectIdTran, ReferenceNodesOfABox)
 {
     Mesh m;
-    m.define({{0, 0, 0}, {3, 0, 0}, {3, 2, 0}, {0, 2, 0}, {0, 0, 1}, {3, 0, 1}, {3, 2, 1}, {0, 2, 1}},
-             0);
+    m.define(
+        {{0, 0, 0}, {3, 0, 0}, {3, 2, 0}, {0, 2, 0}, {0, 0, 1}, {3, 0, 1}, {3, 2, 1}, {0, 2, 1}},
+        0);
     List l;
     vis_ConnectNodeIdTran(m.c, 52, nullptr, l.t);
     std::vector<int> ids = l.ids();
@@ -166,8 +168,8 @@ TEST(KitConnectIdTran, ReferenceNodesOfDegenerateSets)
         std::vector<int> want;
     };
     const Case cases[] = {
-        {{{1, 1, 1}}, {1, 0, 0}},                      // one point
-        {{{1, 1, 1}, {1, 1, 1}}, {1, 0, 0}},           // one distinct point
+        {{{1, 1, 1}}, {1, 0, 0}},                                   // one point
+        {{{1, 1, 1}, {1, 1, 1}}, {1, 0, 0}},                        // one distinct point
         {{{0, 0, 0}, {0.1, 0.2, 0.3}, {0.3, 0.6, 0.9}}, {3, 1, 0}}, // on a line
         {{}, {0, 0, 0}},
     };

@@ -193,8 +193,8 @@ bool cgCurvatureJump(vis_Connect* c, const cgRecord r[2], int edge, int a, int b
         K[j] = std::max(fabs(k[j][0]), fabs(k[j][1]));
     }
     double kmax = std::max(K[0], K[1]);
-    double kmin = std::min(std::min(fabs(k[0][0]), fabs(k[0][1])),
-                           std::min(fabs(k[1][0]), fabs(k[1][1])));
+    double kmin =
+        std::min(std::min(fabs(k[0][0]), fabs(k[0][1])), std::min(fabs(k[1][0]), fabs(k[1][1])));
     double m = std::max(fabs(cj[0]), fabs(cj[1])), mn = std::min(fabs(cj[0]), fabs(cj[1]));
     double T = c->gcurvature;
     if (c->gflag26 == 0 && (0.2 * kmax > m || 0.5 * kmin > m))
@@ -277,8 +277,8 @@ void cgEdgesOfFaces(vis_Connect* c, int oper, const vis_Group* src, vis_Group* d
 
 /* the other source elements that share entity no of e (for edges: that
    have an edge on the same two ends) */
-void cgSharing(vis_Connect* c, int type, int e, int no, const vis_Group* src,
-               std::vector<int>& adj, std::vector<int>& out)
+void cgSharing(vis_Connect* c, int type, int e, int no, const vis_Group* src, std::vector<int>& adj,
+               std::vector<int>& out)
 {
     out.clear();
     int num = 0;
@@ -483,7 +483,8 @@ void cgFaceFlood(vis_Connect* c, const char* name, const vis_Group* src, vis_Gro
             vis_ConnectElemAdjEnt(c, 2, r.first, k, &num, adj.data(), ents.data());
             bool barrier = false;
             for (int i = 0; i < num && !barrier; i++)
-                barrier = ents[(size_t)i] > 0 && vis_GroupTestEntFlag(seed, adj[(size_t)i], ents[(size_t)i]);
+                barrier = ents[(size_t)i] > 0 &&
+                          vis_GroupTestEntFlag(seed, adj[(size_t)i], ents[(size_t)i]);
             if (barrier)
                 continue;
             for (int i = 0; i < num; i++)
@@ -494,7 +495,8 @@ void cgFaceFlood(vis_Connect* c, const char* name, const vis_Group* src, vis_Gro
                 int fs[2];
                 int n = cgFacesAtEdge(c, g, l, fs);
                 for (int j = 0; j < n; j++)
-                    if (vis_GroupTestEntFlag(src, g, fs[j]) && !vis_GroupTestEntFlag(fl.visited, g, fs[j]))
+                    if (vis_GroupTestEntFlag(src, g, fs[j]) &&
+                        !vis_GroupTestEntFlag(fl.visited, g, fs[j]))
                         fl.take(g, fs[j]);
             }
         }
@@ -591,8 +593,10 @@ bool cgEntityChecks(vis_Connect* c, const char* name, int type, int oper, const 
 {
     static const int faceopers[] = {0, 1, 2, 4, 12, 13, 15, 23, 29, 30};
     static const int edgeopers[] = {0, 1, 2, 3, 4, 8, 12, 13, 15, 18, 23, 27, 29, 30};
-    bool known = type == 3 ? std::find(std::begin(faceopers), std::end(faceopers), oper) != std::end(faceopers)
-                           : std::find(std::begin(edgeopers), std::end(edgeopers), oper) != std::end(edgeopers);
+    bool known =
+        type == 3
+            ? std::find(std::begin(faceopers), std::end(faceopers), oper) != std::end(faceopers)
+            : std::find(std::begin(edgeopers), std::end(edgeopers), oper) != std::end(edgeopers);
     if (!known)
     {
         cgFailInt(c, name, SYS_ERROR_ENUM, "oper= %d", oper);

@@ -489,7 +489,8 @@ void cgThin(vis_Connect* c, const char* name, bool nodes, const vis_Group* src, 
     }
     memset(grid, 0, (size_t)cells * sizeof(int));
     int count = nodes ? cgNumNode(c) : cgNumElem(c);
-    auto point = [&](int i, double p[3]) {
+    auto point = [&](int i, double p[3])
+    {
         if (nodes)
         {
             float x[3];
@@ -726,8 +727,9 @@ void vis_ConnectElemGroup(vis_Connect* c, int oper, vis_Group* srcgroup, vis_Gro
     }
     int kind = cgSourceKind(c, srcgroup);
     bool nodesrc = oper == 12 || oper == 15;
-    bool ok = nodesrc ? (kind == SRC_ALL || kind == SRC_NODE)
-                      : (kind == SRC_ALL || kind == SRC_ELEM || kind == SRC_FACE || kind == SRC_EDGE);
+    bool ok = nodesrc
+                  ? (kind == SRC_ALL || kind == SRC_NODE)
+                  : (kind == SRC_ALL || kind == SRC_ELEM || kind == SRC_FACE || kind == SRC_EDGE);
     if (!ok)
     {
         cgFail(c, name, SYS_ERROR_VALUE, "");
@@ -821,8 +823,7 @@ void vis_ConnectElemGroup(vis_Connect* c, int oper, vis_Group* srcgroup, vis_Gro
 namespace vis_cgrp
 {
 /* elements of node n in the source */
-int cgNodeElemCount(vis_Connect* c, int n, const vis_Group* src, std::vector<int>& buf,
-                  bool* dim0)
+int cgNodeElemCount(vis_Connect* c, int n, const vis_Group* src, std::vector<int>& buf, bool* dim0)
 {
     int num = 0;
     vis_ConnectNumNodeElem(c, n, &num);

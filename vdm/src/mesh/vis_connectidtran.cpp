@@ -16,8 +16,9 @@ bool cgIdTranChecks(vis_Connect* c, const char* name, const vis_Group* src, bool
                     const vis_IdTran* idtran)
 {
     int kind = cgSourceKind(c, src);
-    bool ok = kind == SRC_ALL ||
-              (nodes ? kind == SRC_NODE : (kind == SRC_ELEM || kind == SRC_FACE || kind == SRC_EDGE));
+    bool ok =
+        kind == SRC_ALL ||
+        (nodes ? kind == SRC_NODE : (kind == SRC_ELEM || kind == SRC_FACE || kind == SRC_EDGE));
     if (!ok)
     {
         cgFail(c, name, SYS_ERROR_VALUE, "");
@@ -110,12 +111,14 @@ void cgRegions(vis_Connect* c, int oper, const vis_Group* src, std::vector<int>&
     }
     std::vector<int> stack, nodes, adj((size_t)ne + 1), buf;
     int count = 0;
-    auto dimOf = [&](int e) {
+    auto dimOf = [&](int e)
+    {
         int s = -1, mi, mj, mk;
         vis_ConnectTopology(c, e, &s, &mi, &mj, &mk);
         return cgShapeDim(s);
     };
-    auto prop = [&](int e) {
+    auto prop = [&](int e)
+    {
         int v = 0;
         vis_ConnectElemAssoc(c, 2, 1, &e, &v);
         return v;
@@ -135,7 +138,8 @@ void cgRegions(vis_Connect* c, int oper, const vis_Group* src, std::vector<int>&
             int a = stack.back();
             stack.pop_back();
             int da = dimOf(a);
-            auto join = [&](int b) {
+            auto join = [&](int b)
+            {
                 if (b < 1 || b > ne || region[(size_t)b] || !vis_GroupTestIndex(src, b))
                     return;
                 region[(size_t)b] = count;
