@@ -335,6 +335,46 @@ TEST(KitConnectEdgeGroup, FreeAndNonManifoldEdgesOfShells)
     EXPECT_EQ(edgeCount(fin, 27, nullptr), 4);
 }
 
+TEST(KitConnectEdgeGroup, ElementSourceTables)
+{
+    // two quadrilaterals of parts 7 and 8 sharing the edge 2-5
+    Mesh m;
+    meshfix::quadStrip(m, 2);
+    vis_ConnectSetElemAssoc(m.c, 3, 1, 7);
+    vis_ConnectSetElemAssoc(m.c, 3, 2, 8);
+    vis_ConnectSetElemEntAssoc(m.c, 6, 2, 2, 3, 4);
+    m.kernel();
+    vis_ConnectSetGroupParami(m.c, 1, 3);
+    vis_Group* parts = m.group(SYS_ELEM, 2);
+    vis_ConnectEdgeGroup(m.c, 30, nullptr, parts);
+    EXPECT_EQ(flags(parts), (Flags{{1, 2}, {2, 4}}));
+    EXPECT_EQ(edgeCount(m, 1, nullptr), 6);
+    EXPECT_EQ(edgeCount(m, 0, nullptr), 7);
+    vis_ConnectSetGroupParami(m.c, 14, 2);
+    vis_Group* shared = m.group(SYS_ELEM, 2);
+    vis_ConnectEdgeGroup(m.c, 13, nullptr, shared);
+    EXPECT_EQ(flags(shared), (Flags{{1, 2}}));
+    vis_ConnectSetGroupParami(m.c, 1, 6);
+    vis_ConnectSetGroupParami(m.c, 2, 4);
+    vis_Group* val = m.group(SYS_ELEM, 2);
+    vis_ConnectEdgeGroup(m.c, 4, nullptr, val);
+    EXPECT_EQ(flags(val), (Flags{{2, 3}}));
+    EXPECT_EQ(edgeCount(m, 29, nullptr), 1);
+    // edges on nodes 2 and 5 only: the shared edge in both elements
+    vis_Group* nodes = m.group(SYS_NODE, 0);
+    vis_GroupSetIndex(nodes, 2, 1);
+    vis_GroupSetIndex(nodes, 5, 1);
+    vis_Group* on = m.group(SYS_ELEM, 2);
+    vis_ConnectEdgeGroup(m.c, 12, nodes, on);
+    EXPECT_EQ(flags(on), (Flags{{1, 2}, {2, 4}}));
+    vis_ConnectSetGroupParami(m.c, 14, 1);
+    EXPECT_EQ(edgeCount(m, 15, nodes), 4);
+    // a line element's entry is its one edge; 3, 8 and 18 need faces
+    EXPECT_EQ(edgeCount(m, 2, nullptr), 0);
+    EXPECT_EQ(edgeCount(m, 3, nullptr), 0);
+    EXPECT_EQ(edgeCount(m, 8, nullptr), 0);
+}
+
 TEST(KitConnectEdgeGroup, SilhouetteWithIdentityView)
 {
     // a roof: one face tilted towards +z, one facing down

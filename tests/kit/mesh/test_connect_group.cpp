@@ -449,4 +449,78 @@ TEST(KitConnectElemGroup, PenetratingTetrahedra)
     EXPECT_EQ(vis_ConnectError(flat.c), 0);
     EXPECT_TRUE(members(d3).empty());
 }
+TEST(KitConnectNodeGroup, CornerNodesOfQuadraticElementsFacesAndEdges)
+{
+    // an 8-node quadrilateral and a 3-node line sharing its corner 3
+    Mesh m;
+    m.define({{0, 0, 0},
+              {2, 0, 0},
+              {2, 2, 0},
+              {0, 2, 0},
+              {1, 0, 0},
+              {2, 1, 0},
+              {1, 2, 0},
+              {0, 1, 0},
+              {4, 2, 0},
+              {3, 2, 0}},
+             2);
+    const int quad[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const int line[3] = {3, 10, 9}; // ends first and last
+    vis_ConnectSetTopology(m.c, 1, SYS_SHAPE_QUADRILATERAL, 3, 0, 0);
+    vis_ConnectSetElemNode(m.c, 1, quad);
+    vis_ConnectSetTopology(m.c, 2, SYS_SHAPE_LINE, 3, 0, 0);
+    vis_ConnectSetElemNode(m.c, 2, line);
+    vis_Group* all = m.group(SYS_NODE, 0);
+    vis_ConnectNodeGroup(m.c, 28, nullptr, all);
+    EXPECT_EQ(members(all), (std::vector<int>{1, 2, 3, 4, 9}));
+    vis_Group* edges = m.group(SYS_ELEM, 2);
+    vis_GroupSetEntFlag(edges, 1, 2, 1); // 2-6-3
+    vis_Group* ends = m.group(SYS_NODE, 0);
+    vis_ConnectNodeGroup(m.c, 28, edges, ends);
+    EXPECT_EQ(members(ends), (std::vector<int>{2, 3}));
+    vis_Group* on = m.group(SYS_NODE, 0);
+    vis_ConnectNodeGroup(m.c, 0, edges, on);
+    EXPECT_EQ(members(on), (std::vector<int>{2, 3, 6}));
+    vis_Group* faces = m.group(SYS_ELEM, 3);
+    vis_GroupSetEntFlag(faces, 1, 1, 1);
+    vis_Group* fc = m.group(SYS_NODE, 0);
+    vis_ConnectNodeGroup(m.c, 28, faces, fc);
+    EXPECT_EQ(members(fc), (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST(KitConnectNodeGroup, PointElementsAndSingleUse)
+{
+    Mesh m;
+    m.define({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 3);
+    m.elem(1, SYS_SHAPE_LINE, {1, 2});
+    m.elem(2, SYS_SHAPE_LINE, {2, 3});
+    m.elem(3, SYS_SHAPE_POINT, {4});
+    m.kernel();
+    vis_Group* a = m.group(SYS_NODE, 0);
+    vis_ConnectNodeGroup(m.c, 2, nullptr, a);
+    EXPECT_EQ(members(a), (std::vector<int>{4}));
+    vis_Group* src = m.group(SYS_ELEM, 0);
+    vis_GroupSetIndex(src, 1, 1);
+    vis_GroupSetIndex(src, 2, 1);
+    vis_Group* b = m.group(SYS_NODE, 0);
+    vis_ConnectNodeGroup(m.c, 2, src, b);
+    EXPECT_EQ(members(b), (std::vector<int>{1, 3}));
+    vis_Group* none = m.group(SYS_NODE, 0);
+    vis_ConnectSetGroupParami(m.c, 14, 0);
+    vis_ConnectNodeGroup(m.c, 13, src, none);
+    EXPECT_EQ(members(none), (std::vector<int>{4}));
+}
+
+TEST(KitConnectNodeGroup, NodesWithoutCoordinatesAreNoCandidates)
+{
+    Mesh m;
+    vis_ConnectDef(m.c, 3, 0);
+    double x[3] = {0.5, 0.5, 0.5};
+    vis_ConnectSetCoordsdv(m.c, 1, x);
+    vis_ConnectSetCoordsdv(m.c, 3, x);
+    vis_Group* dst = m.group(SYS_NODE, 0);
+    vis_ConnectNodeGroup(m.c, 9, nullptr, dst);
+    vis_ConnectNodeGroup(m.c, 7, nullptr, dst);
+    EXPECT_EQ(members(dst), (std::vector<int>{1, 3}));
+}
 } // namespace test_connect_group
