@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace test_userids
@@ -125,16 +126,28 @@ TEST(KitUserIds, EmptyMeshAsksNothing)
     EXPECT_EQ(ef, 0);
     EXPECT_EQ(Fixture::calls(), 0);
 }
-void* failingMalloc(size_t)
+int& mallocCalls()
 {
-    return nullptr;
+    static int n = 0;
+    return n;
 }
 
-TEST(KitUserIds, NoHashTableMeansIndices)
+// fails the first allocation only
+void* failFirstMalloc(size_t size)
 {
+    if (++mallocCalls() == 1)
+        return nullptr;
+    return malloc(size);
+}
+
+TEST(KitUserIds, NoHashTableMeansIndicesForBoth)
+{
+    // the node table cannot be made: elements, though unique and with a
+    // table to be had, are written by index too
     Fixture f(3, 2);
     int nf = 0, ef = 0;
-    vut_setMemFunctions(&failingMalloc, nullptr, nullptr);
+    mallocCalls() = 0;
+    vut_setMemFunctions(&failFirstMalloc, nullptr, nullptr);
     vis_GridFunCheckUserIds(f.gf, &nf, &ef);
     vut_setMemFunctions(nullptr, nullptr, nullptr);
     EXPECT_EQ(nf, 1);

@@ -6,8 +6,9 @@
 
 namespace vis_userids
 {
-/* 1 when two entities of the kind share a user id; a table that cannot be
-   made or grown cannot prove uniqueness, so the indices are written */
+/* 1 when two entities of the kind share a user id, -1 when the table
+   cannot be made; one that cannot grow proves nothing either, so the
+   indices are written */
 int repeats(vis_GridFun* gf, int type)
 {
     int num = 0;
@@ -16,7 +17,7 @@ int repeats(vis_GridFun* gf, int type)
         return 0;
     vsy_IntHash* seen = vsy_IntHashBegin();
     if (!seen)
-        return 1;
+        return -1;
     int flag = 0;
     for (int i = 1; i <= num; i++)
     {
@@ -48,8 +49,15 @@ void vis_GridFunCheckUserIds(vis_GridFun* gf, int* nodeflag, int* elemflag)
 {
     *nodeflag = 0;
     *elemflag = 0;
-    *nodeflag = vis_userids::repeats(gf, 1);
-    *elemflag = vis_userids::repeats(gf, 4);
+    int n = vis_userids::repeats(gf, 1);
+    int e = n < 0 ? -1 : vis_userids::repeats(gf, 4);
+    if (n < 0 || e < 0)
+    {
+        *nodeflag = *elemflag = 1;
+        return;
+    }
+    *nodeflag = n;
+    *elemflag = e;
 }
 
 void vis_GridFunNodeUserIds(vis_GridFun* gf, int flag, int n, const int* ix, int* ids)
