@@ -512,9 +512,9 @@ void cgThin(vis_Connect* c, const char* name, bool nodes, const vis_Group* src, 
         int64_t idx[3];
         for (int k = 0; k < 3; k++)
         {
+            /* clamped before the cast: rounding may put a point past the box */
             double t = (p[k] - ext[k]) / h;
-            int64_t v = t > 0 ? (int64_t)t : 0;
-            idx[k] = v < dims[k] ? v : dims[k] - 1;
+            idx[k] = t > 0 ? (t < (double)dims[k] ? (int64_t)t : dims[k] - 1) : 0;
             ctr[k] = ext[k] + ((double)idx[k] + 0.5) * h;
         }
         int64_t cell = idx[0] + dims[0] * idx[1] + dims[0] * dims[1] * idx[2];
