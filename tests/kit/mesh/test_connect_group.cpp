@@ -247,6 +247,11 @@ TEST(KitConnectElemGroup, TablesOfSelections)
         vis_ConnectElemGroup(m.c, k.oper, nullptr, dst);
         EXPECT_EQ(members(dst), k.want) << k.oper;
     }
+    vis_ConnectSetGroupParami(m.c, 10, 2);
+    vis_ConnectSetGroupParami(m.c, 11, 2);
+    vis_Group* strided = m.group(SYS_ELEM, 0);
+    vis_ConnectElemGroup(m.c, 9, nullptr, strided);
+    EXPECT_EQ(members(strided), (std::vector<int>{2, 4}));
     // nodes 1..8 as source: elements wholly inside
     vis_Group* nodes = m.group(SYS_NODE, 0);
     for (int i = 1; i <= 8; i++)
