@@ -2,6 +2,7 @@
 
 #include "vis_assoc.h"
 #include "vis_chash.h"
+#include "vis_connectgroup.h"
 #include "vis_elemdat.h"
 #include "vis_gridfun.h"
 #include "vis_idtran.h"
@@ -929,6 +930,7 @@ void vis_ConnectInit(vis_Connect* c)
     c->pre = 2;
     c->tolerance = 0.0001f;
     c->arclength = 1.0f;
+    vis_ConnectGroupParamDefaults(c);
     c->cshift = 5;
     c->csize = 32;
     c->normal[2] = 1.;

@@ -47,6 +47,9 @@
  *   workcap, work1, work2, bufcap, buf   scratch for element node lists;
  *                shared, so even queries are single-threaded
  *   tolerance, arclength   real parameters 16 and 31
+ *   featangle .. gseedgroup   group parameters (vis_connectgroup.h), with
+ *                tolerance and arclength in their stored order; the seed
+ *                group is not owned
  *   exactface    integer parameter 27
  *   cshift, csize  coordinate block shift and size (2^cshift)
  *   normal       real vector parameter 32
@@ -78,6 +81,7 @@ struct vis_ElemDat;
 struct vis_Assoc;
 struct vis_CHash;
 struct vis_IdTran;
+struct vis_Group;
 struct vsy_CVect;
 struct vsy_BitVec;
 struct vsy_HeapInd;
@@ -149,8 +153,29 @@ typedef struct vis_Connect
     int* work2;
     int bufcap;
     int* buf;
+    float featangle;
+    float featcos;
+    int gflag4;
+    int gflag33;
     float tolerance;
     float arclength;
+    int gassoctype;
+    int gassocval;
+    int gshape;
+    int gdim;
+    float gbox[6];
+    float gview[16];
+    int gstride;
+    int goffset;
+    int gcount;
+    float gcurvature;
+    int gflag26;
+    float gcellsize;
+    int gseednode;
+    int gseedelem;
+    int gseededge;
+    int gseedface;
+    struct vis_Group* gseedgroup;
     int exactface;
     int cshift;
     int csize;
