@@ -111,6 +111,11 @@ void defDataset(void* obj, const char* name, int64_t lrec, int nrow, int ncol, i
                 int* idst)
 {
     vdm_MemLib* p = (vdm_MemLib*)obj;
+    if (p->open && lrec == 0 && type != 0)
+    {
+        fail(p, "vdm_MemLibDefDataset", SYS_ERROR_VALUE, "Zero Dataset length", 0);
+        return;
+    }
     int e = 0;
     vdm_Library_DefDataset(p->top, name, lrec, nrow, ncol, type, idst, p->name, p->open != 0,
                            "vdm_MemLibDefDataset", &e);
