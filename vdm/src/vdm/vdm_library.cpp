@@ -119,6 +119,25 @@ const char* readNumber(const char* s, long long* value)
     return s;
 }
 
+/* No wildcard and no H, L or F condition after any of the first three ':'. */
+bool plainName(const char* s)
+{
+    int ncolon = 0;
+    for (; *s; s++)
+    {
+        char c = *s;
+        if (c == '?' || c == '(' || c == ')' || c == '*')
+            return false;
+        if (c == ':' && ncolon++ < 3)
+        {
+            char n = s[1];
+            if (n == 'H' || n == 'h' || n == 'L' || n == 'l' || n == 'F' || n == 'f')
+                return false;
+        }
+    }
+    return true;
+}
+
 bool inRange(const Condition& c, int id)
 {
     if (id < c.first || id > c.last)
@@ -336,6 +355,20 @@ void vdm_LibrarySearchDataset(vdm_Library* p, const char* pattern, int maximum, 
     *count = 0;
     if (p->numdataset == 0 || !pattern)
         return;
+    if (maximum == 1 && vdm_libraryimpl::plainName(pattern))
+    {
+        /* the common exact look-up: no pattern to take apart */
+        int v = 0;
+        vsy_IntDictLookup(p->dict, pattern, &v);
+        if (v > 0)
+        {
+            indices[0] = v - 1;
+            *count = 1;
+            return;
+        }
+        if (v == 0)
+            return;
+    }
     if (!p->regexp)
     {
         p->regexp = vsy_RegExpBegin();
