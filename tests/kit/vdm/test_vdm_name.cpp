@@ -234,6 +234,10 @@ TEST(VdmName, DatasetAttributesAndStream)
     int size = 0;
     vdm_DatasetStreamSize(d, &size);
     EXPECT_EQ(size, 32);
+    vdm_DatasetSetName(d, d->name); // renaming to its own text
+    char own[VDM_NAME_MAX];
+    vdm_DatasetGetName(d, own);
+    EXPECT_STREQ(own, "X.N");
 
     vdm_DatasetAddAttributec(d, "Complex", "Polar");
     int cplx = 0;

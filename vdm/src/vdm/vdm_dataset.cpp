@@ -195,17 +195,22 @@ void vdm_DatasetSetName(vdm_Dataset* p, const char* name)
                               (long long)strlen(name));
         return;
     }
-    vdm_datasetimpl::freeText(&p->name);
     if (!name)
+    {
+        vdm_datasetimpl::freeText(&p->name);
         return;
+    }
+    /* copy before freeing: the new name may be the old one */
     size_t n = strlen(name) + 1;
-    p->name = (char*)vut_mallocMem(n);
-    if (!p->name)
+    char* copy = (char*)vut_mallocMem(n);
+    if (!copy)
     {
         p->ierr = SYS_ERROR_MEMORY;
         return;
     }
-    memcpy(p->name, name, n);
+    memcpy(copy, name, n);
+    vdm_datasetimpl::freeText(&p->name);
+    p->name = copy;
     vdm_datasetimpl::parse(p);
 }
 
