@@ -184,6 +184,13 @@ TEST(VdmMemLib, RoundTripThroughTheTable)
     vdm_DataFunReadDataset(m.df, ie, conn); // never written: zeros
     for (int c : conn)
         EXPECT_EQ(c, 0);
+    vdm_DataFunSetMode(m.df, 1, 1); // or all bits set
+    vdm_DataFunReadDataset(m.df, ie, conn);
+    for (int c : conn)
+        EXPECT_EQ(c, -1);
+    vdm_DataFunSetMode(m.df, 1, 0);
+    vdm_DataFunSetMode(m.df, 2, 1);
+    EXPECT_EQ(vdm_DataFunError(m.df), 0);
 
     int n = -1;
     vdm_DataFunGetNumEntities(m.df, 1, &n);
@@ -242,6 +249,7 @@ TEST(VdmMemLib, RoundTripThroughTheTable)
         {"vdm_MemLibDefDataset", SYS_ERROR_VALUE, "Zero Dataset length"},
         {"vdm_MemLibWriteDataset", SYS_ERROR_OPERATION, "Dataset= -1 does not exist"},
         {"vdm_MemLibOpen", SYS_ERROR_OPERATION, "Already open"},
+        {"vdm_MemLibSetMode", SYS_ERROR_ENUM, "mode= 4"},
     };
     vdm_DataFunReadDataset(m.df, il, back);
     EXPECT_EQ(vdm_DataFunError(m.df), SYS_ERROR_OPERATION);
@@ -257,8 +265,10 @@ TEST(VdmMemLib, RoundTripThroughTheTable)
     vdm_DataFunWriteDataset(m.df, -1, xyz);
     vdm_DataFunOpen(m.df, 0, "", VDM_MEMLIB_TYPE);
     EXPECT_EQ(vdm_DataFunError(m.df), SYS_ERROR_OPERATION);
-    ASSERT_EQ(cap.reports().size(), 8u);
-    for (size_t i = 0; i < 8; i++)
+    vdm_DataFunSetMode(m.df, 4, 1);
+    EXPECT_EQ(vdm_DataFunError(m.df), SYS_ERROR_ENUM);
+    ASSERT_EQ(cap.reports().size(), 9u);
+    for (size_t i = 0; i < 9; i++)
     {
         EXPECT_EQ(cap.reports()[i].name, bad[i].name) << i;
         EXPECT_EQ(cap.reports()[i].code, bad[i].code) << i;

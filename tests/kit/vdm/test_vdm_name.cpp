@@ -300,7 +300,14 @@ TEST(VdmName, DefRefusals)
     vdm_DatasetDef(d, "D.N", 3, 3, 1, 8);
     vdm_DatasetDef(d, "", 3, 3, 1, 2);
     vdm_DatasetQualStrings(d, 0, nullptr, nullptr);
-    ASSERT_EQ(cap.reports().size(), 3u);
+    int v = 5;
+    vdm_DatasetSetInt(d, -1, 3);
+    vdm_DatasetGetInt(d, -2, &v);
+    EXPECT_EQ(v, 5);
+    ASSERT_EQ(cap.reports().size(), 5u);
+    EXPECT_EQ(cap.reports()[3].text, "nint= -1");
+    EXPECT_EQ(cap.reports()[4].name, "vdm_DatasetGetInt");
+    EXPECT_EQ(cap.reports()[4].text, "nint= -2");
     EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_ENUM);
     EXPECT_EQ(cap.reports()[0].text, "type= 8");
     EXPECT_EQ(cap.reports()[1].text, "Blank dataset name");

@@ -71,6 +71,16 @@ void freeLibrary(vdm_Library* lib)
 }
 
 
+/* Mode 2 hands over a mesh the reader built; this one builds none. */
+void setMode(void* obj, int mode, int value)
+{
+    vdm_MemLib* p = (vdm_MemLib*)obj;
+    if (mode == 1)
+        p->fill = value;
+    else if (mode != 2)
+        fail(p, "vdm_MemLibSetMode", SYS_ERROR_ENUM, "mode= %d", mode);
+}
+
 void open(void* obj, int, const char*, int libtype)
 {
     vdm_MemLib* p = (vdm_MemLib*)obj;
@@ -204,7 +214,7 @@ void readDataset(void* obj, int idst, void* values)
     if (d->object)
         memcpy(values, d->object, (size_t)bytes);
     else
-        memset(values, 0, (size_t)bytes);
+        memset(values, p->fill ? 0xff : 0, (size_t)bytes);
 }
 
 int error(void* obj)
@@ -292,6 +302,7 @@ void vdm_MemLibInit(vdm_MemLib* p)
     }
     p->ierr = SYS_ERROR_NONE;
     p->open = 0;
+    p->fill = 0;
     p->top = NULL;
     p->name[0] = '\0';
 }
@@ -313,6 +324,7 @@ void vdm_MemLibEnd(vdm_MemLib* p)
 void vdm_MemLibDataFun(vdm_MemLib* p, vdm_DataFun* df)
 {
     vdm_DataFunSetObj(df, p);
+    vdm_DataFunSet(df, 1, (vdm_SlotFunc)vdm_memlibimpl::setMode);
     vdm_DataFunSet(df, 3, (vdm_SlotFunc)vdm_memlibimpl::open);
     vdm_DataFunSet(df, 4, (vdm_SlotFunc)vdm_memlibimpl::close);
     vdm_DataFunSet(df, 5, (vdm_SlotFunc)vdm_memlibimpl::defDataset);

@@ -17,6 +17,7 @@ typedef struct vdm_MemLib
 {
     int ierr;
     int open; /* 55 while open, 0 when closed */
+    int fill; /* values never written read with all bits set */
     struct vdm_Library* top;
     char name[VDM_NAME_MAX]; /* the dataset defined last */
 } vdm_MemLib;
