@@ -1,0 +1,269 @@
+#include "vdm_attribute.h"
+
+#include "vut_err.h"
+#include "vut_mem.h"
+
+#include <stdio.h>
+#include <string.h>
+
+namespace vdm_attributeimpl
+{
+int elementSize(int type)
+{
+    switch (type)
+    {
+    case 1:
+    case 2:
+        return 4;
+    case 3:
+        return 1;
+    case 4:
+        return 8;
+    case 13:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+void fail(vdm_Attribute* p, const char* name, int code, const char* fmt, int value)
+{
+    char text[1024];
+    snprintf(text, sizeof(text), fmt, value);
+    p->ierr = code;
+    vut_reportError(name, code, text);
+}
+} // namespace vdm_attributeimpl
+
+vdm_Attribute* vdm_AttributeBegin(void)
+{
+    vdm_Attribute* p = (vdm_Attribute*)vut_mallocMem(sizeof(vdm_Attribute));
+    if (p)
+        vdm_AttributeInit(p);
+    return p;
+}
+
+void vdm_AttributeInit(vdm_Attribute* p)
+{
+    if (!p)
+    {
+        vut_reportError("Attribute", SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
+    p->ierr = SYS_ERROR_NONE;
+    p->name = NULL;
+    p->length = 0;
+    p->type = 0;
+    p->size = 0;
+    p->value = NULL;
+}
+
+void vdm_AttributeTerm(vdm_Attribute* p)
+{
+    if (p->name)
+        vut_freeMem(p->name);
+    if (p->value)
+        vut_freeMem(p->value);
+    p->name = NULL;
+    p->value = NULL;
+    p->ierr = SYS_ERROR_NONE;
+}
+
+void vdm_AttributeEnd(vdm_Attribute* p)
+{
+    vdm_AttributeTerm(p);
+    vut_freeMem(p);
+}
+
+int vdm_AttributeError(vdm_Attribute* p)
+{
+    int e = p->ierr;
+    p->ierr = SYS_ERROR_NONE;
+    return e;
+}
+
+void vdm_AttributeDef(vdm_Attribute* p, const char* name, int length, int type)
+{
+    int esize = vdm_attributeimpl::elementSize(type);
+    if (esize == 0)
+    {
+        vdm_attributeimpl::fail(p, "vdm_AttributeDef", SYS_ERROR_ENUM, "type= %d", type);
+        return;
+    }
+    if (length <= 0)
+    {
+        vdm_attributeimpl::fail(p, "vdm_AttributeDef", SYS_ERROR_VALUE, "length= %d", length);
+        return;
+    }
+    if (length > 256 / esize)
+        length = 256 / esize;
+    if (p->name)
+        vut_freeMem(p->name);
+    if (p->value)
+        vut_freeMem(p->value);
+    p->name = NULL;
+    p->value = NULL;
+    p->length = 0;
+    p->size = 0;
+    p->type = type;
+    if (!name)
+        return;
+    size_t n = strlen(name) + 1;
+    p->name = (char*)vut_mallocMem(n);
+    p->value = (char*)vut_mallocMem((uint64_t)length * esize + 1);
+    if (!p->name || !p->value)
+    {
+        if (p->name)
+            vut_freeMem(p->name);
+        if (p->value)
+            vut_freeMem(p->value);
+        p->name = NULL;
+        p->value = NULL;
+        p->ierr = SYS_ERROR_MEMORY;
+        return;
+    }
+    memcpy(p->name, name, n);
+    p->length = length;
+    p->size = length * esize;
+    /* a value read before one was set is empty, not garbage */
+    memset(p->value, 0, (size_t)p->size + 1);
+}
+
+void vdm_AttributeInq(const vdm_Attribute* p, char* name, int* length, int* type)
+{
+    if (name)
+    {
+        if (p->name)
+            strcpy(name, p->name);
+        else
+            name[0] = '\0';
+    }
+    if (length)
+        *length = p->length;
+    if (type)
+        *type = p->type;
+}
+
+void vdm_AttributeSetValue(vdm_Attribute* p, const void* value)
+{
+    if (!p->value || !value)
+        return;
+    switch (p->type)
+    {
+    case 1:
+    case 2:
+    case 4:
+        memcpy(p->value, value, (size_t)p->size);
+        break;
+    case 3:
+        memcpy(p->value, value, (size_t)p->length);
+        p->value[p->length] = '\0';
+        break;
+    case 13:
+        memcpy(p->value, value, (size_t)p->size);
+        p->value[p->size - 1] = 0;
+        p->value[p->size - 2] = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void vdm_AttributeValue(const vdm_Attribute* p, void* value)
+{
+    if (!p->value || !value)
+        return;
+    switch (p->type)
+    {
+    case 1:
+    case 2:
+    case 4:
+        memcpy(value, p->value, (size_t)p->size);
+        break;
+    case 3:
+        memcpy(value, p->value, (size_t)p->length);
+        ((char*)value)[p->length] = '\0';
+        break;
+    case 13:
+    {
+        unsigned char* out = (unsigned char*)value;
+        const unsigned char* in = (const unsigned char*)p->value;
+        for (int i = 0; i < p->length; i++)
+        {
+            out[4 * i] = in[2 * i];
+            out[4 * i + 1] = in[2 * i + 1];
+            out[4 * i + 2] = 0;
+            out[4 * i + 3] = 0;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void vdm_AttributeCopy(vdm_Attribute* p, const vdm_Attribute* from)
+{
+    if (p == from)
+        return;
+    vdm_AttributeDef(p, from->name, from->length, from->type);
+    if (from->value && p->value && p->size == from->size)
+        memcpy(p->value, from->value, (size_t)p->size + 1);
+}
+
+void vdm_AttributePrint(const vdm_Attribute* p)
+{
+    printf("Attribute print\n");
+    if (p->name)
+        printf(" name  = %s\n", p->name);
+    printf(" length= %d\n", p->length);
+    printf(" type  = %d\n", p->type);
+    printf(" value =");
+    if (p->value)
+    {
+        switch (p->type)
+        {
+        case 1:
+            for (int i = 0; i < p->length; i++)
+            {
+                int v;
+                memcpy(&v, p->value + 4 * i, 4);
+                printf(" %d", v);
+            }
+            break;
+        case 2:
+            for (int i = 0; i < p->length; i++)
+            {
+                float v;
+                memcpy(&v, p->value + 4 * i, 4);
+                printf(" %f", v);
+            }
+            break;
+        case 4:
+            for (int i = 0; i < p->length; i++)
+            {
+                double v;
+                memcpy(&v, p->value + 8 * i, 8);
+                printf(" %f", v);
+            }
+            break;
+        case 3:
+            printf(" %s", p->value);
+            break;
+        case 13:
+        {
+            wchar_t w[129];
+            int n = 0;
+            for (; n < p->length && n < 128; n++)
+                w[n] = (wchar_t)((unsigned char)p->value[2 * n] |
+                                 ((unsigned char)p->value[2 * n + 1] << 8));
+            w[n] = 0;
+            printf(" %ls", w);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    printf("\n");
+}

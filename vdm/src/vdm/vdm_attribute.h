@@ -1,0 +1,35 @@
+/* vdm_attribute.h - one named value that describes a dataset.
+ *
+ * An attribute holds a one-dimensional array of integers (type 1), floats
+ * (2), characters (3), doubles (4) or two-byte characters (13), at most
+ * 256 bytes of value; a longer definition keeps the largest length of its
+ * type. Text values carry a terminator after their length characters.
+ */
+#ifndef VDM_ATTRIBUTE_H
+#define VDM_ATTRIBUTE_H
+
+typedef struct vdm_Attribute
+{
+    int ierr;
+    char* name;
+    int length; /* number of values */
+    int type;
+    int size;   /* bytes of value */
+    char* value; /* size + 1 bytes, NULL before a definition */
+} vdm_Attribute;
+
+vdm_Attribute* vdm_AttributeBegin(void);
+void vdm_AttributeInit(vdm_Attribute* p);
+void vdm_AttributeTerm(vdm_Attribute* p);
+void vdm_AttributeEnd(vdm_Attribute* p);
+int vdm_AttributeError(vdm_Attribute* p);
+void vdm_AttributeDef(vdm_Attribute* p, const char* name, int length, int type);
+void vdm_AttributeInq(const vdm_Attribute* p, char* name, int* length, int* type);
+/* Copies a value of the attribute's own type and length. */
+void vdm_AttributeSetValue(vdm_Attribute* p, const void* value);
+/* Texts come out terminated; wide texts widened to four-byte characters. */
+void vdm_AttributeValue(const vdm_Attribute* p, void* value);
+void vdm_AttributeCopy(vdm_Attribute* p, const vdm_Attribute* from);
+void vdm_AttributePrint(const vdm_Attribute* p);
+
+#endif
