@@ -180,6 +180,14 @@ TEST(KitProximity, Curves)
     EXPECT_NEAR(tb, 0.65, 1e-3);
     EXPECT_NEAR(std::hypot(ka[0] - kb[0], ka[1] - kb[1]), 0.0, 1e-6);
 
+    // parallel straight curves: every Hessian singular, no step taken from it
+    const double lower[9] = {0, 0, 0, 1, 0, 0, 2, 0, 0}, upper[9] = {0, 1, 0, 1, 1, 0, 2, 1, 0};
+    vut_curveCurveDistd(lower, upper, &ta, &tb, ka, kb, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(std::isfinite(ta) && std::isfinite(tb));
+    EXPECT_EQ(ta, tb);
+    EXPECT_NEAR(std::hypot(ka[0] - kb[0], ka[1] - kb[1]), 1.0, 1e-15);
+
     // apart: a line below the parabola's vertex, closest at the vertex
     const double below[9] = {-1, -0.5, 0, 0, -0.5, 0, 1, -0.5, 0};
     vut_curveCurveDistd(par, below, &ta, &tb, ka, kb, &status);

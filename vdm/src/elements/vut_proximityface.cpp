@@ -133,7 +133,11 @@ void pointNear(bool quad, const double* x, const double* q, double tol, int* kin
 
 void vut_segTriDistd(const double tri[9], const double seg[6], int* parallel, double* dist, double k[3])
 {
-    using namespace vut_proxface_detail;
+    using vut_proxface_detail::dot3;
+    using vut_proxface_detail::cross3;
+    using vut_proxface_detail::distSq3;
+    using vut_proxface_detail::copy3;
+    using vut_proxface_detail::unit3;
     double e1[3], e2[3], n[3], ds[3];
     for (int c = 0; c < 3; c++)
     {
@@ -227,7 +231,12 @@ void vut_lineCoef2f(const float a[2], const float b[2], float* ca, float* cb, fl
 void vut_segFaceDistf(int n, const float p[], const float seg[6], float nat[2], float k[3], float v[3],
                       float* dist, int* status)
 {
-    using namespace vut_proxface_detail;
+    using vut_proxface_detail::dot3;
+    using vut_proxface_detail::cross3;
+    using vut_proxface_detail::copy3;
+    using vut_proxface_detail::unit3;
+    using vut_proxface_detail::newell;
+    using vut_proxface_detail::faceNat;
     *status = 0;
     k[0] = k[1] = k[2] = 0.0f;
     float nrm[3], ds[3], G[3] = {0, 0, 0};
@@ -327,7 +336,12 @@ void vut_segFaceDistf(int n, const float p[], const float seg[6], float nat[2], 
 void vut_pointFaceDistf(int n, const float p[], const float q[3], float nat[2], float k[3], float v[3],
                         float* dist)
 {
-    using namespace vut_proxface_detail;
+    using vut_proxface_detail::dot3;
+    using vut_proxface_detail::distSq3;
+    using vut_proxface_detail::copy3;
+    using vut_proxface_detail::unit3;
+    using vut_proxface_detail::newell;
+    using vut_proxface_detail::faceNat;
     float nN[3], G[3] = {0, 0, 0};
     newell(n, p, nN);
     unit3(nN);
@@ -399,7 +413,10 @@ void vut_pointNearTri6d(const double tri[18], const double q[3], double tol, int
 void vut_segNearTrid(const double tri[9], const double seg[6], double tol, double k[3], int* kind, int* num,
                      int* fail)
 {
-    using namespace vut_proxface_detail;
+    using vut_proxface_detail::dot3;
+    using vut_proxface_detail::cross3;
+    using vut_proxface_detail::distSq3;
+    using vut_proxface_detail::unit3;
     *kind = 0;
     double e1[3], e2[3], n[3], ds[3];
     for (int c = 0; c < 3; c++)
@@ -460,7 +477,8 @@ void vut_segNearTrid(const double tri[9], const double seg[6], double tol, doubl
 void vut_curveNearTri6d(const double tri[18], const double curve[9], double tol, double k[3], int* kind,
                         int* num, int* fail)
 {
-    using namespace vut_proxface_detail;
+    using vut_proxface_detail::dot3;
+    using vut_proxface_detail::copy3;
     // constant second derivatives (rr, ss, rs) of the six-node triangle
     static const double d2T[6][3] = {{4, 4, 4}, {4, 0, 0}, {0, 4, 0}, {-8, 0, -4}, {0, 0, 4}, {0, -8, -4}};
     *kind = 0;
