@@ -254,6 +254,11 @@ TEST_F(GlBitmapFont, MeasuresAndFitsText)
 
     const XJIntPair size = XJBitmapFontGetTextSize(&m_font, "ab");
     EXPECT_EQ(m_font.GetTextWidth("ab"), size.first);
+    XJRectF rect;
+    const XJVector2F half(0.5f, 0.5f);
+    m_font.GetTextRect(rect, "ab", &half, 10.0f, 20.0f);
+    EXPECT_FLOAT_EQ(10.0f + size.first * 0.5f, rect.x2);
+    EXPECT_FLOAT_EQ(20.0f - m_font.GetDescent() * 0.5f, rect.y1);
 
     m_font.SetStyle(XJBitmapFont::kVertical);
     EXPECT_EQ(0, m_font.GetTextHeight(""));
@@ -360,6 +365,7 @@ TEST_F(GlBitmapFont, DrawContextDrawsWithItsCurrentFont)
     dc.SetRenderContext(m_rc);
     ASSERT_TRUE(dc.MakeCurrent());
     ASSERT_TRUE(dc.SetViewport(0, 0, kWidth, kHeight, 1));
+    ASSERT_TRUE(dc.SetProjection(false, XJRectF(-1, -1, 1, 1), 0, -1.0f, 1.0f));
     ASSERT_TRUE(dc.BeginOverlay2D());
     ClearTo(0.0f);
     glColor3f(1.0f, 1.0f, 1.0f);
@@ -367,6 +373,16 @@ TEST_F(GlBitmapFont, DrawContextDrawsWithItsCurrentFont)
     EXPECT_TRUE(dc.DrawText2D("Label", 4.0f, 20.0f));
     EXPECT_GT(Count(Grab(), 255), 10);
     EXPECT_TRUE(dc.EndOverlay2D());
+
+    // The diagnostic picture draws and leaves no overlay open.
+    ClearTo(0.0f);
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    XJBitmapFontTest(&dc);
+    EXPECT_EQ(0, dc.GetOverlayDepth());
+    EXPECT_GT(Count(Grab(), 255), 50);
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
     dc.DetachRenderContext();
 }
 
