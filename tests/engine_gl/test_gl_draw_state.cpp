@@ -120,6 +120,8 @@ TEST_F(GlDrawState, PolygonStippleMaskCoversKPixels)
     glLoadIdentity();
     m_dc.SetDefaultState();
     m_dc.SetDepthTest(false);
+    // Mask 0 comes last: llvmpipe ignores an all-zero pattern when it is the
+    // first one a context is given (plain GL calls show the same).
     for (int k : {1, 5, 8, 16, 0})
     {
         glClearColor(0, 0, 0, 1);
