@@ -17,6 +17,8 @@ PACKAGES=(
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   # engine: JPEG images
   libjpeg62-turbo-dev
+  # engine: X core fonts the bitmap fonts are rasterised from ("fixed", "lucida")
+  xfonts-base xfonts-75dpi xfonts-100dpi
 )
 
 missing=()

@@ -90,7 +90,11 @@ public:
     void SetAlpha(float alpha);
     // Back = front, then back ambient and diffuse inverted (alpha included).
     void SetBackInverse();
+    // Sends the material to the current GL context.
+    void Apply() const;
 };
+
+void XJGLMaterialApply(const XJGLMaterial& material);
 
 // ---------------------------------------------------------------------------
 // Named colours.
