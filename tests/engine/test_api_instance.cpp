@@ -1,5 +1,6 @@
 #include "XJOCorvexAPIInstance.h"
 #include "XJODataManager.h"
+#include "XJODisplayManager.h"
 #include "XJOGlobals.h"
 #include "XJOInfoHandler.h"
 #include "XJOTrace.h"
