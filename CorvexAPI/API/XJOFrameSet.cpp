@@ -155,9 +155,7 @@ XJDataManager* XJFrameSet::GetDataManager() const
 {
     XJDisplayManager* display = m_pOwner ? m_pOwner->GetDisplayManager() : nullptr;
     XJCorvexAPIInstance* instance = display ? display->GetAPIInstance() : nullptr;
-    if (instance)
-        return instance->GetDataManager();
-    return m_pOwner ? nullptr : m_pDataManager;
+    return instance ? instance->GetDataManager() : m_pDataManager;
 }
 
 XJViewManager* XJFrameSet::GetViewManager() const

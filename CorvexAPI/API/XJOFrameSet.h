@@ -93,8 +93,8 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
     XJFrameSetManager* GetOwner() const { return m_pOwner; }
     // The frame-set manager's list sets it when it takes the frame set.
     void SetOwner(XJFrameSetManager* owner) { m_pOwner = owner; }
-    // Through owner, display manager and engine instance; without an owner
-    // the manager given to SetDataManager, if any.
+    // Through owner, display manager and engine instance; where that chain
+    // ends early, the manager given to SetDataManager, if any.
     XJDataManager* GetDataManager() const;
     void SetDataManager(XJDataManager* manager) { m_pDataManager = manager; }
     XJViewManager* GetViewManager() const;
