@@ -8,6 +8,7 @@
 #include "XJOCorvexAPIInstance.h"
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
 #include "XJODisplayManager.h"
@@ -487,6 +488,45 @@ bool XJFrameSet::GetPartIDs(int first, int last, XJIntArray& partIDs, XJIntArray
     return true;
 }
 
+XJString XJFrameSet::GetPartName(int i) const
+{
+    const XJFrame* first = m_frames.GetNumItems() > 0 ? m_frames[0] : nullptr;
+    const XJPart* part = first && i >= 0 && i < first->GetNumParts() ? first->GetPart(i) : nullptr;
+    const XJDatabase* database = part ? GetDatabase() : nullptr;
+    const XJDatabaseMetaData* metaData = database ? database->GetMetaData() : nullptr;
+    if (!metaData)
+        return XJString("");
+    const XJIdQuad& identity = part->GetPartIdentity();
+    const XJDataFEMPartInfo* info =
+        metaData->FindPartInfo(XJPartKey(identity.geometryID, identity.partID));
+    return info ? info->GetName() : XJString("");
+}
+
+void XJFrameSet::GetPartAttributesList(const XJFramePartIdentities* identities,
+                                       XJOArray<XJFrameSetPartAttributes*>& list) const
+{
+    list.SetSize(0);
+    if (!identities)
+    {
+        for (int i = 0; i < m_partAttributes.GetNumItems(); ++i)
+            if (list.SetSize(list.GetNumItems() + 1))
+                list[list.GetNumItems() - 1] = m_partAttributes[i];
+        return;
+    }
+    const int n = identities->partIDs->GetNumItems();
+    for (int i = 0; i < n; ++i)
+    {
+        XJIdQuad identity;
+        identity.geometryID = (*identities->geometryIDs)[i];
+        identity.partID = (*identities->partIDs)[i];
+        identity.stateID = (*identities->stateIDs)[i];
+        identity.modelID = (*identities->modelIDs)[i];
+        XJFrameSetPartAttributes* record = FindPartAttributes(identity);
+        if (record && list.SetSize(list.GetNumItems() + 1))
+            list[list.GetNumItems() - 1] = record;
+    }
+}
+
 bool XJFrameSet::SetPartAttributesProperty(const XJPropertyValue& value, int first, int last)
 {
     const int n = m_partAttributes.GetNumItems();
@@ -933,6 +973,22 @@ void XJFrameSet::SetEdgeTypesOutOfDate(bool value)
                 part->GetPartIFS()->SetEdgeTypesOutOfDate(value);
         }
     }
+}
+
+void XJFrameSet::UpdateDisplacements(bool rescale)
+{
+    // Recomputing the displaced nodes and normals is the parts' own update;
+    // the frames' boxes follow them.
+    for (int i = 0; i < m_frames.GetNumItems(); ++i)
+        if (m_frames[i])
+            m_frames[i]->SetBoundingBoxDirty();
+    BumpDerivedObjects(false, true);
+    m_cachedBoxB.SetDirty(1);
+    if (!rescale)
+        m_cachedBoxA.SetDirty(1);
+    RefreshCachedBoundingBoxes(false);
+    IncrementDrawRevision();
+    Touch();
 }
 
 bool XJFrameSet::PrepareFrameSet(bool reprepareFrames)

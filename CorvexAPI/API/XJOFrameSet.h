@@ -13,6 +13,7 @@
 #include "XJOError.h"
 #include "XJOFrameSetAttributes.h"
 #include "XJOObject.h"
+#include "XJOString.h"
 #include "XJOTemplateArray.h"
 #include "XJOValueTypes.h"
 
@@ -28,6 +29,7 @@ class XJDataManager;
 class XJDatabase;
 class XJFrame;
 class XJFrameGenerator;
+struct XJFramePartIdentities;
 class XJFrameSetManager;
 class XJFrameSetPartAttributes;
 class XJFrameSetSetAttributes;
@@ -163,6 +165,13 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
     bool UpdatePartAttributes();
     void InitPartAttributes(const XJIdQuad& identity, int index, XJFrameSetPartAttributes& record);
     bool GetPartIDs(int first, int last, XJIntArray& partIDs, XJIntArray* modelIDs) const;
+    // The metadata's name of part slot i of the first frame; empty when
+    // anything on the way is missing.
+    XJString GetPartName(int i) const;
+    // With identities, the record of each one that has a record; without,
+    // every record. The list is emptied first.
+    void GetPartAttributesList(const XJFramePartIdentities* identities,
+                               XJOArray<XJFrameSetPartAttributes*>& list) const;
     bool SetPartAttributesProperty(const XJPropertyValue& value, int first, int last);
     bool GetPartAttributesProperty(XJPropertyValue& value, int first, int last) const;
     bool SetPartAttributeBool(int id, bool value, int first, int last);
@@ -218,6 +227,9 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
     // -- refreshes --------------------------------------------------------------------------
     void SetPartDataFlags(bool flag);
     void SetEdgeTypesOutOfDate(bool value);
+    // After the displacement settings changed: derived objects are
+    // recomputed, the boxes refreshed and the views redraw.
+    void UpdateDisplacements(bool rescale);
     bool PrepareFrameSet(bool reprepareFrames);
 
     // -- messages ---------------------------------------------------------------------------

@@ -5,7 +5,6 @@
 #include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
-#include "XJOGlobals.h"
 #include "XJOPart.h"
 #include "XJOTrace.h"
 #include "XJOViewManager.h"
@@ -86,12 +85,7 @@ void XJFrameSetManager::UpdateDisplacements(int displacementResultID)
         if (frameSet &&
             frameSet->GetFrameGenerator()->GetDisplacementResultID() == displacementResultID)
         {
-            // Rescaling the displaced nodes is the frames' displacement
-            // update; the frame set owes its views stale boxes and a redraw.
-            for (int f = 0; f < frameSet->GetNumFrames(); ++f)
-                if (frameSet->GetFrame(f))
-                    frameSet->GetFrame(f)->SetBoundingBoxDirty();
-            frameSet->PartAttributesChanged(16003);
+            frameSet->UpdateDisplacements(true);
         }
     }
 }

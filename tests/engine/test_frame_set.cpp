@@ -424,3 +424,66 @@ TEST(FrameSetSetAttributes, UpdateFollowsTheMetadataSetsByID)
 }
 
 } // namespace test_frame_set
+
+namespace test_frame_set
+{
+
+TEST(FrameSetDisplacements, RescaleRefreshesOnlyTheDisplacedBox)
+{
+    Held fs;
+    BoxPart shape(0.0f, 2.0f);
+    BoxPart moved(0.0f, 5.0f);
+    XJFrame* frame = AddFrame(fs.fs);
+    frame->AddPart(shape.Make(0, 1));
+    frame->UpdateBoundingBox(true);
+    fs->RefreshCachedBoundingBoxes(true);
+    fs->GetIsoVolumeManager()->Add(3);
+    const int revision = fs->GetDrawRevision();
+
+    frame->SetPart(0, moved.Make(0, 1));
+    fs->UpdateDisplacements(true);
+    XJBoundingBox box;
+    ASSERT_TRUE(fs->GetBoundingBox(box, 0, false, true, false));
+    EXPECT_EQ(box.max.x, 5.0f);
+    ASSERT_TRUE(fs->GetBoundingBox(box, 1, true, false, false));
+    EXPECT_EQ(box.max.x, 2.0f);
+    EXPECT_EQ(fs->GetDrawRevision(), revision + 1);
+    EXPECT_EQ(fs->GetIsoVolumeManager()->GetIsoVolume(0)->GetModificationCount(), 1);
+
+    fs->UpdateDisplacements(false);
+    ASSERT_TRUE(fs->GetBoundingBox(box, 1, true, false, false));
+    EXPECT_EQ(box.max.x, 5.0f);
+}
+
+TEST(FrameSetPartAttributes, PartNamesComeFromTheMetadata)
+{
+    XJDataManager manager(nullptr);
+    XJDatabase* database = new XJDatabase;
+    database->SetID(2);
+    manager.GetDatabases().Add(database);
+    XJDataFEMGeometryInfo* geometry = new XJDataFEMGeometryInfo;
+    geometry->m_aiIDs.Add(1);
+    XJDataFEMPartInfo* info = new XJDataFEMPartInfo;
+    info->m_iID = 6;
+    info->m_sName = "Bracket";
+    geometry->m_apPartInfo.Add(info);
+    database->GetMetaData()->m_apFEMGeometryInfo.Add(geometry);
+
+    Held fs;
+    fs->SetDataManager(&manager);
+    EXPECT_STREQ(~fs->GetPartName(0), "");
+    BoxPart shape(0.0f, 1.0f);
+    XJFrame* frame = AddFrame(fs.fs);
+    frame->AddPart(shape.Make(6, 1));
+    frame->AddPart(shape.Make(7, 1));
+    EXPECT_STREQ(~fs->GetPartName(0), "");
+    fs->GetFrameGenerator()->SetDatabaseID(2);
+    frame = AddFrame(fs.fs);
+    frame->AddPart(shape.Make(6, 1));
+    frame->AddPart(shape.Make(7, 1));
+    EXPECT_STREQ(~fs->GetPartName(0), "Bracket");
+    EXPECT_STREQ(~fs->GetPartName(1), "");
+    EXPECT_STREQ(~fs->GetPartName(2), "");
+}
+
+} // namespace test_frame_set
