@@ -103,6 +103,8 @@ class XJDerivedObjectList
 {
   public:
     XJDerivedObjectList(int groupType, int ownerKind);
+    // 119 owner kind of the part attributes these objects carry.
+    int GetOwnerKind() const { return m_iOwnerKind; }
     ~XJDerivedObjectList();
 
     XJDerivedObjectList(const XJDerivedObjectList&) = delete;

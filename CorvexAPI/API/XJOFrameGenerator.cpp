@@ -1,6 +1,8 @@
 #include "XJOFrameGenerator.h"
 
+#include "XJODataFEMGeometry.h"
 #include "XJODataManager.h"
+#include "XJODataSets.h"
 #include "XJODataMetaData.h"
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
@@ -504,6 +506,39 @@ bool XJFrameGenerator::ValidateIDs()
     for (int i = m_vectorResultIDs.GetNumItems() - 1; i >= 0; --i)
         if (known.Find(m_vectorResultIDs.Get(i).resultID) < 0)
             m_vectorResultIDs.Remove(i, 1);
+    return true;
+}
+
+bool XJFrameGenerator::ComputeSetVisibility(XJUbyteArray& bytes, const XJIdQuad& identity,
+                                            const XJDataFEMPart* part) const
+{
+    const int n = part ? part->GetNumElements() : 0;
+    const XJDatabase* database = GetDatabase();
+    if (n <= 0 || !database || !database->GetSetManager())
+        return false;
+    XJIntArray elements;
+    if (!database->GetSetManager()->GetPartElementsInSets(
+            XJPartKey(identity.geometryID, identity.partID), m_visibleSetIDs, elements))
+        return false;
+    if (!bytes.SetSize(n, -1, true))
+        return false;
+    bytes.Fill(0);
+    // Sets come from files: an index outside the part marks nothing.
+    for (int i = 0; i < elements.GetNumItems(); ++i)
+        if (elements[i] >= 0 && elements[i] < n)
+            bytes[elements[i]] |= 4;
+    return true;
+}
+
+bool XJFrameGenerator::LoadVisibleSets(XJDatabase* database, int stateID) const
+{
+    const XJDatabaseMetaData* metaData = database ? database->GetMetaData() : nullptr;
+    if (!metaData)
+        return true;
+    const XJDataStateInfoINPArray& states = metaData->m_apStateInfo;
+    for (int i = 0; i < states.GetNumItems(); ++i)
+        if (states[i] && states[i]->GetID() == stateID)
+            return database->AddSets(m_visibleSetIDs);
     return true;
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+class XJDataFEMPart;
 class XJDatabase;
 class XJFrameSet;
 class XJPropertyGroup;
@@ -170,6 +171,12 @@ class XJFrameGenerator : public XJObject, public XJErrorBase
     void GetAllVectorResultIDs(XJResultIDArray& ids, bool generator, bool derived) const;
     bool IsFringeFilterEnabled() const;
     bool ValidateIDs();
+    // One byte per element of the part, 4 where the element lies in one of
+    // the visible sets; the set-mode test reads them.
+    bool ComputeSetVisibility(XJUbyteArray& bytes, const XJIdQuad& identity,
+                              const XJDataFEMPart* part) const;
+    // Loads the visible sets for a state the metadata knows; true otherwise.
+    bool LoadVisibleSets(XJDatabase* database, int stateID) const;
 
     bool GetPropertyGroup(XJPropertyGroupAPI& group) const;
     bool ApplyPropertyGroup(const XJPropertyGroup& group);

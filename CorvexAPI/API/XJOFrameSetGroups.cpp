@@ -216,7 +216,6 @@ bool XJFrameSet::GetAllPropertyGroups(XJPropertyGroupAPI& parent)
                                      &m_pCutSurfaceManager->GetList(),
                                      &m_pIsoSurfaceManager->GetList(),
                                      &m_pIsoVolumeManager->GetList()};
-    const int kinds[4] = {2, 3, 1, 4};
     for (int l = 0; l < 4; ++l)
     {
         XJDerivedObjectList& list = *lists[l];
@@ -228,7 +227,7 @@ bool XJFrameSet::GetAllPropertyGroups(XJPropertyGroupAPI& parent)
             if (!AddFilled(parent,
                            [&list, i, id](XJPropertyGroupAPI& g) { return list.GetGroup(i, g, id); }))
                 return false;
-            const int kind = kinds[l];
+            const int kind = list.GetOwnerKind();
             const int objectID = list.GetID(i);
             if (!AddFilled(parent, [attributes, kind, objectID, id](XJPropertyGroupAPI& g) {
                     if (!attributes->GetPropertyGroup(g, id, kind))

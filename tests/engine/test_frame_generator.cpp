@@ -369,3 +369,43 @@ TEST(FrameGeneratorValidate, NoDatabaseAnswersFalse)
 }
 
 } // namespace test_frame_generator
+
+namespace test_frame_generator
+{
+
+class SetRecordingDatabase : public XJDatabase
+{
+  public:
+    bool AddSets(const XJIntArray& setIDs) override
+    {
+        requested = Items(setIDs);
+        return answer;
+    }
+    std::vector<int> requested;
+    bool answer = false;
+};
+
+TEST(FrameGenerator, VisibleSetsLoadOnlyForKnownStates)
+{
+    SetRecordingDatabase database;
+    XJDataStateInfo* state = new XJDataStateInfo;
+    state->m_iID = 4;
+    database.GetMetaData()->m_apStateInfo.Add(state);
+    XJFrameGenerator g;
+    g.SetVisibleSetIDs(Ints({2, 9}));
+    EXPECT_TRUE(g.LoadVisibleSets(&database, 5));
+    EXPECT_TRUE(database.requested.empty());
+    EXPECT_FALSE(g.LoadVisibleSets(&database, 4));
+    EXPECT_EQ(database.requested, (std::vector<int>{2, 9}));
+    EXPECT_TRUE(g.LoadVisibleSets(nullptr, 4));
+}
+
+TEST(FrameGenerator, SetVisibilityNeedsAPartWithElements)
+{
+    Held held;
+    XJUbyteArray bytes;
+    EXPECT_FALSE(held.gen()->ComputeSetVisibility(bytes, XJIdQuad(1, -1, 1, 1), nullptr));
+    EXPECT_EQ(bytes.GetNumItems(), 0);
+}
+
+} // namespace test_frame_generator

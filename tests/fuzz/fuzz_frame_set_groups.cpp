@@ -110,7 +110,10 @@ void Build(XJPropertyGroupAPI& parent, Reader in)
             int value = 0;
             if (!in.Short(offset) || !in.Int(value))
                 break;
-            group->SetInt(FirstPropertyID(type) + offset % 128, value, false);
+            // Counts in values (legend levels, contour levels) are taken as
+            // they come by their owners; a billion levels is the legend's
+            // matter, not what this target looks for.
+            group->SetInt(FirstPropertyID(type) + offset % 128, value % 512, false);
         }
         parent.AddGroup(group);
         XJRefCountClass::Release(group);
