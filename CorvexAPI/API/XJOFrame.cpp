@@ -344,6 +344,20 @@ int XJFrame::GetNumElements() const
     return sum;
 }
 
+// -------------------------------------------------------------- data queries
+
+XJDataPartScalarResult* XJFrame::GetDataPartScalarResult(const XJIdQuad& identity,
+                                                         const XJResultID& id) const
+{
+    return m_pDataState ? m_pDataState->GetPartScalarResult(identity, id) : nullptr;
+}
+
+XJDataPartVectorResult* XJFrame::GetDataPartVectorResult(const XJIdQuad& identity,
+                                                         const XJResultID& id) const
+{
+    return m_pDataState ? m_pDataState->GetPartVectorResult(identity, id) : nullptr;
+}
+
 // ------------------------------------------------------------------- refresh
 
 void XJFrame::SetPartDataFlags(bool flag)

@@ -10,6 +10,8 @@
 #include "XJOObject.h"
 #include "XJOTemplateArray.h"
 
+class XJDataPartScalarResult;
+class XJDataPartVectorResult;
 class XJDataState;
 class XJDisplayCutPlane;
 class XJDisplayCutSurface;
@@ -20,6 +22,7 @@ class XJFrameSet;
 class XJIdQuad;
 class XJIntArray;
 class XJPart;
+class XJResultID;
 
 // The four parallel lists GetPartIdentities fills.
 struct XJFramePartIdentities
@@ -94,6 +97,14 @@ class XJFrame : public XJObject
     int GetNumNodes() const;
     int GetNumPolygonNodes() const;
     int GetNumElements() const;
+
+    // -- data queries ------------------------------------------------------
+    // The data state's result of the part the identity names (FEM model
+    // and part ID); null without a data state or such a result.
+    XJDataPartScalarResult* GetDataPartScalarResult(const XJIdQuad& identity,
+                                                    const XJResultID& id) const;
+    XJDataPartVectorResult* GetDataPartVectorResult(const XJIdQuad& identity,
+                                                    const XJResultID& id) const;
 
     // -- refresh -----------------------------------------------------------
     // The up-to-date flag of every part's face set, nodes, displacements

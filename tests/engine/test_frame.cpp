@@ -174,6 +174,8 @@ TEST(Frame, EmptyFrameAnswersNoBoxAndStaysDirty)
     EXPECT_EQ(frame.GetNumNodes(), 0);
     EXPECT_EQ(frame.GetNumPolygonNodes(), 0);
     EXPECT_EQ(frame.GetNumElements(), 0);
+    EXPECT_EQ(frame.GetDataPartScalarResult(Identity(1, 1, 1), XJResultID(1, -1)), nullptr);
+    EXPECT_EQ(frame.GetDataPartVectorResult(Identity(1, 1, 1), XJResultID(1, -1)), nullptr);
 }
 
 TEST(Frame, BoxIsTheUnionOfPartsAndIsCached)
