@@ -57,7 +57,7 @@ XJFrameSet::XJFrameSet()
       m_pColorLegendHandler(nullptr), m_pClipPlaneManager(nullptr), m_pAnnotationManager(nullptr),
       m_pPrimitiveManager(nullptr), m_iDrawRevision(0), m_iModificationStamp(0), m_bRestoring(false),
       m_bVisibilityChanged(false), m_fLegendTopMargin(35.0f), m_fLegendBottomMargin(80.0f),
-      m_pDataManager(nullptr)
+      m_bRecordChangedIDs(false), m_pDataManager(nullptr)
 {
     // The owned objects are part of the frame set's shape, which every
     // caller relies on; without them the process cannot go on.
@@ -226,7 +226,8 @@ void XJFrameSet::BumpDerivedObjects(bool visibleOnly, bool withTraces)
 
 void XJFrameSet::PartAttributesChanged(int propertyID)
 {
-    m_changedIDs.Add(propertyID);
+    if (m_bRecordChangedIDs)
+        m_changedIDs.Add(propertyID);
     switch (propertyID)
     {
     case XJ_PB_PA_VISIBLE:

@@ -138,8 +138,11 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
     int GetDrawRevision() const { return m_iDrawRevision; }
     bool GetVisibilityChangedFlag() const { return m_bVisibilityChanged; }
     void PartAttributesChanged(int propertyID);
-    // Every property ID reported to PartAttributesChanged, in order, until
-    // cleared; lets the attribute code be checked without a display model.
+    // While recording is on (off by default, so a long session does not
+    // grow the list), every property ID reported to PartAttributesChanged,
+    // in order, until cleared; lets the attribute code be checked without
+    // a display model.
+    void SetRecordChangedPartAttributeIDs(bool on) { m_bRecordChangedIDs = on; }
     const XJIntArray& GetChangedPartAttributeIDs() const { return m_changedIDs; }
     void ClearChangedPartAttributeIDs() { m_changedIDs.Remove(0, -1); }
 
@@ -277,6 +280,7 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
     bool m_bVisibilityChanged;
     float m_fLegendTopMargin;
     float m_fLegendBottomMargin;
+    bool m_bRecordChangedIDs;
     XJIntArray m_changedIDs;
     XJDataManager* m_pDataManager; // not owned
 };

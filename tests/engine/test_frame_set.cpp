@@ -344,6 +344,7 @@ TEST(FrameSetPartAttributes, UpdateKeepsRecordsOfPartsStillPresent)
 TEST(FrameSetPartAttributes, RangePropertiesAgreeOrAnswerFalse)
 {
     Held fs;
+    fs->SetRecordChangedPartAttributeIDs(true);
     ASSERT_TRUE(fs->SetNumPartAttributes(3));
     bool visible = false;
     ASSERT_TRUE(fs->GetPartAttributeBool(16001, visible, 0, -1));
