@@ -1,6 +1,7 @@
 #include "XJOCorvexAPIInstance.h"
 
 #include "XJODataManager.h"
+#include "XJODisplayManager.h"
 #include "XJOInfoHandler.h"
 #include "XJOTrace.h"
 

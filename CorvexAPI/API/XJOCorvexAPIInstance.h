@@ -65,36 +65,4 @@ class XJCorvexAPIInstance : public XJObject
     XJXWindow m_timerWindow;
 };
 
-class XJFrameSetManager;
-class XJPlotManager;
-class XJViewManager;
-
-// Placeholder until the display side of the engine exists: owned by the
-// instance, it answers null for the view, frame-set and plot managers. The
-// real class replaces it here (no header switch: ccache would not notice a
-// new header appear).
-class XJDisplayManager : public XJObject
-{
-  public:
-    explicit XJDisplayManager(XJCorvexAPIInstance* instance)
-        : XJObject("XJDisplayManager"), m_pAPIInstance(instance)
-    {
-    }
-    ~XJDisplayManager() override {}
-
-    XJDisplayManager(const XJDisplayManager&) = delete;
-    XJDisplayManager& operator=(const XJDisplayManager&) = delete;
-
-    XJCorvexAPIInstance* GetAPIInstance() { return m_pAPIInstance; }
-    const XJCorvexAPIInstance* GetAPIInstance() const { return m_pAPIInstance; }
-    XJViewManager* GetViewManager() { return nullptr; }
-    const XJViewManager* GetViewManager() const { return nullptr; }
-    XJFrameSetManager* GetFrameSetManager() { return nullptr; }
-    const XJFrameSetManager* GetFrameSetManager() const { return nullptr; }
-    XJPlotManager* GetPlotManager() { return nullptr; }
-    const XJPlotManager* GetPlotManager() const { return nullptr; }
-
-  private:
-    XJCorvexAPIInstance* m_pAPIInstance; // not owned
-};
 #endif

@@ -1,5 +1,10 @@
 #include "XJODataQuery.h"
 
+// The explicit instantiation below looks into the geometry, its parts,
+// nodes and elements.
+#include "XJODataFEMElements.h"
+#include "XJODisplayGeometry.h"
+
 #include <new>
 
 // ---------------------------------------------------------------------------

@@ -1,32 +1,184 @@
-// Stand-in for the frame until the real one is built: a display part only
-// asks its frame for the frame set and the data state it shows. Replace this
-// file with the frame.
+// What a view draws for one step of a frame set: the display parts of one
+// state (or of one interstate or mode-shape step), slot i holding the part
+// whose ID is i, and the derived display objects computed on them. The
+// frame owns its parts and display objects and holds its data state by one
+// reference.
 #ifndef XJOFRAME_H
 #define XJOFRAME_H
 
+#include "XJOBoundingBox.h"
 #include "XJOObject.h"
+#include "XJOTemplateArray.h"
 
+class XJDataPartScalarResult;
+class XJDataPartVectorResult;
 class XJDataState;
+class XJDisplayCutPlane;
+class XJDisplayCutSurface;
+class XJDisplayIsoSurface;
+class XJDisplayIsoVolume;
+class XJDisplayParticleTrace;
 class XJFrameSet;
+class XJIdQuad;
+class XJIntArray;
+class XJPart;
+class XJResultID;
+
+// The four parallel lists GetPartIdentities fills.
+struct XJFramePartIdentities
+{
+    XJIntArray* stateIDs;
+    XJIntArray* modelIDs;
+    XJIntArray* geometryIDs;
+    XJIntArray* partIDs;
+};
 
 class XJFrame : public XJObject
 {
-public:
+  public:
+    enum
+    {
+        kStateFrame = 0,
+        kInterstateFrame = 1,
+        kModeShapeFrame = 2
+    };
+
     XJFrame();
     ~XJFrame() override;
 
     XJFrame(const XJFrame&) = delete;
     XJFrame& operator=(const XJFrame&) = delete;
 
-    // Neither is owned.
+    // A copy with copies of the parts and no derived display objects; null
+    // on a failed allocation.
+    virtual XJFrame* Clone();
+    bool CopyMembers(const XJFrame& source);
+
+    // -- identity ----------------------------------------------------------
+    XJFrameSet* GetFrameSet() { return m_pFrameSet; }
     XJFrameSet* GetFrameSet() const { return m_pFrameSet; }
     void SetFrameSet(XJFrameSet* frameSet) { m_pFrameSet = frameSet; }
+    void SetFrameID(int id) { m_iFrameID = id; }
+    // A mode-shape frame adds its position in the frame set to the stored
+    // ID, so the phases of one mode tell apart.
+    int GetFrameID() const;
+    void SetFrameType(int type) { m_iFrameType = type; }
+    int GetFrameType() const { return m_iFrameType; }
+    int GetIndexInFrameSet() const;
+    void SetDataState(XJDataState* state);
+    XJDataState* GetDataState() { return m_pDataState; }
     XJDataState* GetDataState() const { return m_pDataState; }
-    void SetDataState(XJDataState* state) { m_pDataState = state; }
+    // The reference value of a time state; 3.4028235e38 otherwise.
+    float GetTime() const;
 
-private:
-    XJFrameSet* m_pFrameSet;
+    // -- parts -------------------------------------------------------------
+    int GetNumParts() const { return m_parts.GetNumItems(); }
+    // No bounds check.
+    XJPart* GetPart(int i) const { return m_parts[i]; }
+    bool SetNumParts(int n);
+    // The new slot; -1 when a part of the same identity is present (the
+    // part stays the caller's) or the list cannot grow.
+    int AddPart(XJPart* part);
+    void SetPart(int i, XJPart* part);
+    XJPart* DetachPart(int i);
+    XJPart* FindPart(const XJIdQuad& identity);
+    const XJPart* FindPart(const XJIdQuad& identity) const;
+    bool GetPartIdentities(int first, int last, XJFramePartIdentities& out) const;
+
+    // -- bounding box ------------------------------------------------------
+    bool GetBoundingBox(XJBoundingBox& box, int nodeSelection, bool untransformed,
+                        bool cachedPartBoxes, bool mirror) const;
+    void SetBoundingBoxDirty() { m_boundingBox.SetDirty(1); }
+    bool IsBoundingBoxDirty() const { return m_boundingBox.IsDirty(); }
+    void UpdateBoundingBox(bool force);
+
+    // -- counts ------------------------------------------------------------
+    int GetNumPolygons() const;
+    int GetNumNodes() const;
+    int GetNumPolygonNodes() const;
+    int GetNumElements() const;
+
+    // -- data queries ------------------------------------------------------
+    // The data state's result of the part the identity names (FEM model
+    // and part ID); null without a data state or such a result.
+    XJDataPartScalarResult* GetDataPartScalarResult(const XJIdQuad& identity,
+                                                    const XJResultID& id) const;
+    XJDataPartVectorResult* GetDataPartVectorResult(const XJIdQuad& identity,
+                                                    const XJResultID& id) const;
+
+    // -- refresh -----------------------------------------------------------
+    // The up-to-date flag of every part's face set, nodes, displacements
+    // and results.
+    void SetPartDataFlags(bool flag);
+    void SetFringeVisibilityDirty() { m_bFringeVisibilityDirty = true; }
+    bool IsFringeVisibilityDirty() const { return m_bFringeVisibilityDirty; }
+    void ClearFringeVisibilityDirty() { m_bFringeVisibilityDirty = false; }
+
+    // -- derived display objects --------------------------------------------
+    int GetNumDisplayCutPlanes() const { return m_displayCutPlanes.GetNumItems(); }
+    void ClearDisplayCutPlanes();
+    XJDisplayCutPlane* GetDisplayCutPlane(int i) { return m_displayCutPlanes[i]; }
+    const XJDisplayCutPlane* GetDisplayCutPlane(int i) const { return m_displayCutPlanes[i]; }
+    int FindDisplayCutPlane(int id) const;
+    XJOArray<XJDisplayCutPlane*>& GetDisplayCutPlaneArray() { return m_displayCutPlanes; }
+
+    int GetNumDisplayCutSurfaces() const { return m_displayCutSurfaces.GetNumItems(); }
+    void ClearDisplayCutSurfaces();
+    XJDisplayCutSurface* GetDisplayCutSurface(int i) { return m_displayCutSurfaces[i]; }
+    const XJDisplayCutSurface* GetDisplayCutSurface(int i) const
+    {
+        return m_displayCutSurfaces[i];
+    }
+    int FindDisplayCutSurface(int id) const;
+    XJOArray<XJDisplayCutSurface*>& GetDisplayCutSurfaceArray() { return m_displayCutSurfaces; }
+
+    int GetNumDisplayIsoSurfaces() const { return m_displayIsoSurfaces.GetNumItems(); }
+    void ClearDisplayIsoSurfaces();
+    XJDisplayIsoSurface* GetDisplayIsoSurface(int i) { return m_displayIsoSurfaces[i]; }
+    const XJDisplayIsoSurface* GetDisplayIsoSurface(int i) const
+    {
+        return m_displayIsoSurfaces[i];
+    }
+    int FindDisplayIsoSurface(int id) const;
+    XJOArray<XJDisplayIsoSurface*>& GetDisplayIsoSurfaceArray() { return m_displayIsoSurfaces; }
+
+    int GetNumDisplayIsoVolumes() const { return m_displayIsoVolumes.GetNumItems(); }
+    void ClearDisplayIsoVolumes();
+    XJDisplayIsoVolume* GetDisplayIsoVolume(int i) { return m_displayIsoVolumes[i]; }
+    const XJDisplayIsoVolume* GetDisplayIsoVolume(int i) const { return m_displayIsoVolumes[i]; }
+    int FindDisplayIsoVolume(int id) const;
+    XJOArray<XJDisplayIsoVolume*>& GetDisplayIsoVolumeArray() { return m_displayIsoVolumes; }
+
+    int GetNumDisplayParticleTraces() const { return m_displayParticleTraces.GetNumItems(); }
+    void ClearDisplayParticleTraces();
+    XJDisplayParticleTrace* GetDisplayParticleTrace(int i) { return m_displayParticleTraces[i]; }
+    const XJDisplayParticleTrace* GetDisplayParticleTrace(int i) const
+    {
+        return m_displayParticleTraces[i];
+    }
+    int FindDisplayParticleTrace(int id) const;
+    XJOArray<XJDisplayParticleTrace*>& GetDisplayParticleTraceArray()
+    {
+        return m_displayParticleTraces;
+    }
+
+    // Writes a debug information message through the engine's info handler
+    // while debug output is on.
+    void PostInfo(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+
+  private:
+    int m_iFrameID;
+    int m_iFrameType;
+    XJOArray<XJPart*> m_parts;
+    XJBoundingBox m_boundingBox;
+    XJFrameSet* m_pFrameSet; // not owned
     XJDataState* m_pDataState;
+    XJOArray<XJDisplayCutPlane*> m_displayCutPlanes;
+    XJOArray<XJDisplayCutSurface*> m_displayCutSurfaces;
+    XJOArray<XJDisplayIsoSurface*> m_displayIsoSurfaces;
+    XJOArray<XJDisplayIsoVolume*> m_displayIsoVolumes;
+    XJOArray<XJDisplayParticleTrace*> m_displayParticleTraces;
+    bool m_bFringeVisibilityDirty;
 };
 
 #endif

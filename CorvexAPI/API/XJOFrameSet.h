@@ -1,17 +1,64 @@
-// Stand-in for the frame set until the real one is built: it only records
-// the part-attribute ids reported to it and names the data manager whose
-// images part attributes look up. Replace this file with the frame set.
+// The display model of one view case: the frames its generator builds from
+// one database, and everything that decides how they look (part and set
+// attributes, scalar and vector settings, legends, clip planes, derived
+// objects, mirroring, selection, annotations, primitives). Views show frame
+// sets and the frame-set manager holds them, both by reference count; the
+// application derives its view case from this class and overrides the
+// hooks.
 #ifndef XJOFRAMESET_H
 #define XJOFRAMESET_H
 
 #include "XJOArray.h"
+#include "XJOBoundingBox.h"
+#include "XJOError.h"
+#include "XJOFrameSetAttributes.h"
 #include "XJOObject.h"
+#include "XJOString.h"
 #include "XJOTemplateArray.h"
+#include "XJOValueTypes.h"
 
+#include <cstdint>
+
+class XJAnnotationManager;
+class XJClipPlaneManager;
+class XJColorLegend;
+class XJColorLegendHandler;
+class XJCutPlaneManager;
+class XJCutSurfaceManager;
 class XJDataManager;
+class XJDatabase;
+class XJFrame;
+class XJFrameGenerator;
+struct XJFramePartIdentities;
+class XJFrameSetManager;
 class XJFrameSetPartAttributes;
+class XJFrameSetSetAttributes;
+class XJInfoHandler;
+class XJIsoSurfaceManager;
+class XJIsoVolumeManager;
+class XJMirrorHandler;
+class XJParticleTraceManager;
+class XJPart;
+class XJPrimitiveManager;
+class XJPropertyGroup;
+class XJPropertyGroupAPI;
+class XJPropertyValue;
+class XJResultIDArray;
+class XJScalarSettings;
+class XJSelectionManager;
+class XJVectorSettings;
+class XJViewManager;
 
-class XJFrameSet : public XJRefCountClass
+// The part of a view's frame position the frame set reads.
+struct XJFramePosition
+{
+    int frameSetIndex;
+    int frameIndex; // -1: none
+};
+
+typedef bool (*XJFrameSetDrawCallback)(int argument, intptr_t userWord);
+
+class XJFrameSet : public XJRefCountClass, public XJErrorBase
 {
   public:
     XJFrameSet();
@@ -20,26 +67,222 @@ class XJFrameSet : public XJRefCountClass
     XJFrameSet(const XJFrameSet&) = delete;
     XJFrameSet& operator=(const XJFrameSet&) = delete;
 
-    void PartAttributesChanged(int id);
-    // The ids reported so far, in order.
+    // -- virtual operations --------------------------------------------------
+    void Dump() override;
+    virtual XJFrame* CreateFrame();
+    virtual XJPart* CreatePart();
+    virtual XJColorLegend* CreateColorLegend();
+    virtual void Clear();
+    virtual void OnLegendCreated(XJColorLegend* legend);
+    virtual bool OnScalarSettingsCreated(XJScalarSettings* settings);
+    virtual void OnVectorSettingsCreated(XJVectorSettings* settings);
+    virtual void OnPartAttributesCreated(XJFrameSetPartAttributes* attributes);
+    virtual bool OnDisplayModelGenerated();
+    virtual bool OnFrameGenerated(int frameIndex, XJFrame* frame);
+    virtual void OnParticleTracesComputed() {}
+    virtual bool PrepareFrame(const XJFramePosition* position);
+    virtual void SetRestoringFlag(bool on) { m_bRestoring = on; }
+    virtual bool ApplyPropertyGroup(const XJPropertyGroup& group);
+    virtual bool GetPropertyGroup(XJPropertyGroupAPI& group);
+    virtual bool ApplyAllPropertyGroups(const XJPropertyGroup& parent);
+    virtual bool GetAllPropertyGroups(XJPropertyGroupAPI& parent);
+    virtual void OnNoModelDrawn(const XJFramePosition*) {}
+    virtual bool UpdateLegendRanges(const XJFramePosition* position);
+
+    // -- identity, owner and owned objects ------------------------------------
+    int GetID() const { return m_iID; }
+    void SetID(int id) { m_iID = id; }
+    XJFrameSetManager* GetOwner() const { return m_pOwner; }
+    // The frame-set manager's list sets it when it takes the frame set.
+    void SetOwner(XJFrameSetManager* owner) { m_pOwner = owner; }
+    // Through owner, display manager and engine instance; where that chain
+    // ends early, the manager given to SetDataManager, if any.
+    XJDataManager* GetDataManager() const;
+    void SetDataManager(XJDataManager* manager) { m_pDataManager = manager; }
+    XJViewManager* GetViewManager() const;
+    XJInfoHandler* GetInfoHandler() const;
+    XJDatabase* GetDatabase() const;
+
+    XJFrameGenerator* GetFrameGenerator() const { return m_pFrameGenerator; }
+    XJSelectionManager* GetSelectionManager() const { return m_pSelectionManager; }
+    XJMirrorHandler* GetMirrorHandler() const { return m_pMirrorHandler; }
+    XJCutPlaneManager* GetCutPlaneManager() const { return m_pCutPlaneManager; }
+    XJCutSurfaceManager* GetCutSurfaceManager() const { return m_pCutSurfaceManager; }
+    XJIsoSurfaceManager* GetIsoSurfaceManager() const { return m_pIsoSurfaceManager; }
+    XJIsoVolumeManager* GetIsoVolumeManager() const { return m_pIsoVolumeManager; }
+    XJParticleTraceManager* GetParticleTraceManager() const { return m_pParticleTraceManager; }
+    XJColorLegendHandler* GetColorLegendHandler() const { return m_pColorLegendHandler; }
+    XJClipPlaneManager* GetClipPlaneManager() const { return m_pClipPlaneManager; }
+    XJAnnotationManager* GetAnnotationManager() const { return m_pAnnotationManager; }
+    XJPrimitiveManager* GetPrimitiveManager() const { return m_pPrimitiveManager; }
+    void SetParticleTraceManager(XJParticleTraceManager* manager);
+
+    XJFrameSetAttributes& GetAttributes() { return m_attributes; }
+    const XJFrameSetAttributes& GetAttributes() const { return m_attributes; }
+    const XJBoundingBox& GetUserBoundingBox() const { return m_userBoundingBox; }
+    void SetUserBoundingBox(const XJBoundingBox& box);
+    bool GetRestoringFlag() const { return m_bRestoring; }
+    bool GetSynchronisationMark() const { return m_bSynchronisationMark; }
+    void SetSynchronisationMark(bool on) { m_bSynchronisationMark = on; }
+    float GetLegendTopMargin() const { return m_fLegendTopMargin; }
+    void SetLegendTopMargin(float pixels) { m_fLegendTopMargin = pixels; }
+    float GetLegendBottomMargin() const { return m_fLegendBottomMargin; }
+    void SetLegendBottomMargin(float pixels) { m_fLegendBottomMargin = pixels; }
+    void SetPreDrawCallback(XJFrameSetDrawCallback f, int argument, intptr_t userWord);
+    void SetPostDrawCallback(XJFrameSetDrawCallback f, int argument, intptr_t userWord);
+
+    // -- modification state --------------------------------------------------------
+    int Touch();
+    int GetModificationStamp() const { return m_iModificationStamp; }
+    void IncrementDrawRevision() { ++m_iDrawRevision; }
+    int GetDrawRevision() const { return m_iDrawRevision; }
+    bool GetVisibilityChangedFlag() const { return m_bVisibilityChanged; }
+    void PartAttributesChanged(int propertyID);
+    // While recording is on (off by default, so a long session does not
+    // grow the list), every property ID reported to PartAttributesChanged,
+    // in order, until cleared; lets the attribute code be checked without
+    // a display model.
+    void SetRecordChangedPartAttributeIDs(bool on) { m_bRecordChangedIDs = on; }
     const XJIntArray& GetChangedPartAttributeIDs() const { return m_changedIDs; }
     void ClearChangedPartAttributeIDs() { m_changedIDs.Remove(0, -1); }
 
-    // The display attributes of part index i, owned here; null outside the
-    // list.
-    XJFrameSetPartAttributes* GetPartAttributes(int i) const;
-    int GetNumPartAttributes() const { return m_partAttributes.GetNumItems(); }
-    // Takes ownership; the new index, or -1 when the list cannot grow (the
-    // record is then deleted).
-    int AddPartAttributes(XJFrameSetPartAttributes* attributes);
+    // -- frames ----------------------------------------------------------------------
+    int GetNumFrames() const { return m_frames.GetNumItems(); }
+    // No bounds check.
+    XJFrame* GetFrame(int i) const { return m_frames[i]; }
+    bool SetNumFrames(int n);
+    void SetFrame(int i, XJFrame* frame);
+    int FindFrameIndex(int frameID) const;
 
-    XJDataManager* GetDataManager() const { return m_pDataManager; }
-    void SetDataManager(XJDataManager* manager) { m_pDataManager = manager; }
+    // -- part attributes -------------------------------------------------------------
+    int GetNumPartAttributes() const { return m_partAttributes.GetNumItems(); }
+    // Null outside the list.
+    XJFrameSetPartAttributes* GetPartAttributes(int i) const;
+    void SetPartAttributes(int i, const XJFrameSetPartAttributes& record);
+    bool SetNumPartAttributes(int n);
+    // Takes ownership and links the record; the new index, or -1 when the
+    // list cannot grow (the record is then deleted).
+    int AddPartAttributes(XJFrameSetPartAttributes* attributes);
+    int FindPartAttributesIndex(const XJIdQuad& identity) const;
+    XJFrameSetPartAttributes* FindPartAttributes(const XJIdQuad& identity) const;
+    bool UpdatePartAttributes();
+    void InitPartAttributes(const XJIdQuad& identity, int index, XJFrameSetPartAttributes& record);
+    bool GetPartIDs(int first, int last, XJIntArray& partIDs, XJIntArray* modelIDs) const;
+    // The metadata's name of part slot i of the first frame; empty when
+    // anything on the way is missing.
+    XJString GetPartName(int i) const;
+    // With identities, the record of each one that has a record; without,
+    // every record. The list is emptied first.
+    void GetPartAttributesList(const XJFramePartIdentities* identities,
+                               XJOArray<XJFrameSetPartAttributes*>& list) const;
+    bool SetPartAttributesProperty(const XJPropertyValue& value, int first, int last);
+    bool GetPartAttributesProperty(XJPropertyValue& value, int first, int last) const;
+    bool SetPartAttributeBool(int id, bool value, int first, int last);
+    bool GetPartAttributeBool(int id, bool& out, int first, int last) const;
+    bool SetPartAttributeInt(int id, int value, int first, int last);
+    bool GetPartAttributeInt(int id, int& out, int first, int last) const;
+    bool SetPartAttributeFloat(int id, float value, int first, int last);
+    bool GetPartAttributeFloat(int id, float& out, int first, int last) const;
+    bool SetPartAttributeEnum(int id, int value, int first, int last);
+    bool GetPartAttributeEnum(int id, int& out, int first, int last) const;
+    bool SetPartAttributeColor(int id, const XJColor& value, int first, int last);
+    bool GetPartAttributeColor(int id, XJColor& out, int first, int last) const;
+
+    // -- set attributes ----------------------------------------------------------------
+    int GetNumSetAttributes() const { return m_setAttributes.GetNumItems(); }
+    XJFrameSetSetAttributes* GetSetAttributes(int i) const { return m_setAttributes[i]; }
+    void SetSetAttributes(int i, const XJFrameSetSetAttributes& record);
+    XJFrameSetSetAttributes* FindSetAttributes(int setID) const;
+    bool SetNumSetAttributes(int n);
+    bool UpdateSetAttributes();
+
+    // -- scalar and vector settings ------------------------------------------------------
+    int GetNumScalarSettings() const { return m_scalarSettings.GetNumItems(); }
+    XJScalarSettings* GetScalarSettingsAt(int i) const { return m_scalarSettings[i]; }
+    int FindScalarSettingsIndex(const XJResultID& id) const;
+    // An undefined ID stands for the fringe result and is replaced by it.
+    XJScalarSettings* GetScalarSettings(XJResultID& id) const;
+    bool AddScalarSettings(XJScalarSettings* settings);
+    bool RemoveScalarSettings(const XJResultID& id);
+    int GetNumVectorSettings() const { return m_vectorSettings.GetNumItems(); }
+    XJVectorSettings* GetVectorSettingsAt(int i) const { return m_vectorSettings[i]; }
+    int FindVectorSettingsIndex(const XJResultID& id) const;
+    XJVectorSettings* GetVectorSettings(const XJResultID& id) const;
+    bool AddVectorSettings(XJVectorSettings* settings);
+    bool RemoveVectorSettings(const XJResultID& id);
+    bool SetVectorScaleFactor(const XJResultID& id, float factor);
+
+    // -- colour legends -------------------------------------------------------------------
+    // For a result legend an undefined ID stands for the fringe result and is
+    // replaced by it.
+    XJColorLegend* GetColorLegend(int legendType, XJResultID& id) const;
+    void GetLegendResultIDs(XJResultIDArray& ids, bool withGeneratorResults) const;
+    int GetAllScalarResultIDs(XJResultIDArray& ids) const;
+    int GetAllVectorResultIDs(XJResultIDArray& ids) const;
+
+    // -- boxes ------------------------------------------------------------------------------
+    bool GetBoundingBox(XJBoundingBox& box, int nodeSelection, bool untransformed,
+                        bool cachedPartBoxes, bool mirror) const;
+    void RefreshCachedBoundingBoxes(bool force);
+    bool IsCachedBoxAStale() const { return m_cachedBoxA.IsDirty(); }
+    bool IsCachedBoxBStale() const { return m_cachedBoxB.IsDirty(); }
+
+    // -- refreshes --------------------------------------------------------------------------
+    void SetPartDataFlags(bool flag);
+    void SetEdgeTypesOutOfDate(bool value);
+    // After the displacement settings changed: derived objects are
+    // recomputed, the boxes refreshed and the views redraw.
+    void UpdateDisplacements(bool rescale);
+    bool PrepareFrameSet(bool reprepareFrames);
+
+    // -- messages ---------------------------------------------------------------------------
+    void PostInfo(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    void PostDebugInfo(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
   private:
-    XJIntArray m_changedIDs;
+    void BumpDerivedObjects(bool visibleOnly, bool withTraces);
+    bool ApplyGroupFirstPass(const XJPropertyGroup& group, int type);
+    bool ApplyLegendLevelGroup(const XJPropertyGroup& group);
+
+    XJFrameSetManager* m_pOwner; // not owned
+    int m_iID;
+    bool m_bSynchronisationMark;
+    XJBoundingBox m_cachedBoxA;
+    XJBoundingBox m_cachedBoxB;
+    XJBoundingBox m_userBoundingBox;
+    XJOArray<XJFrame*> m_frames;
+    XJFrameSetAttributes m_attributes;
     XJOArray<XJFrameSetPartAttributes*> m_partAttributes;
-    XJDataManager* m_pDataManager;
+    XJOArray<XJFrameSetSetAttributes*> m_setAttributes;
+    XJOArray<XJScalarSettings*> m_scalarSettings;
+    XJOArray<XJVectorSettings*> m_vectorSettings;
+    XJFrameGenerator* m_pFrameGenerator;
+    XJSelectionManager* m_pSelectionManager;
+    XJMirrorHandler* m_pMirrorHandler;
+    XJCutPlaneManager* m_pCutPlaneManager;
+    XJCutSurfaceManager* m_pCutSurfaceManager;
+    XJIsoSurfaceManager* m_pIsoSurfaceManager;
+    XJIsoVolumeManager* m_pIsoVolumeManager;
+    XJParticleTraceManager* m_pParticleTraceManager;
+    XJColorLegendHandler* m_pColorLegendHandler;
+    XJClipPlaneManager* m_pClipPlaneManager;
+    XJAnnotationManager* m_pAnnotationManager;
+    XJPrimitiveManager* m_pPrimitiveManager;
+    XJFrameSetDrawCallback m_pfPreDraw;
+    int m_iPreDrawArgument;
+    intptr_t m_preDrawUserWord;
+    XJFrameSetDrawCallback m_pfPostDraw;
+    int m_iPostDrawArgument;
+    intptr_t m_postDrawUserWord;
+    int m_iDrawRevision;
+    int m_iModificationStamp;
+    bool m_bRestoring;
+    bool m_bVisibilityChanged;
+    float m_fLegendTopMargin;
+    float m_fLegendBottomMargin;
+    bool m_bRecordChangedIDs;
+    XJIntArray m_changedIDs;
+    XJDataManager* m_pDataManager; // not owned
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "XJOGlobals.h"
 
 #include "XJODataManager.h"
+#include "XJODisplayManager.h"
 #include "XJOObject.h"
 
 #include <new>

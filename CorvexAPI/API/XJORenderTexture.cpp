@@ -4,12 +4,14 @@
 #include "XJOGLExtensions.h"
 #include "XJORenderContext.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace XJRenderTextureImpl
 {
 
-int g_changeCounter = 0;
+// Generation tasks of several frame sets advance it at once.
+std::atomic<int> g_changeCounter{0};
 
 GLuint CurrentTextureBinding()
 {

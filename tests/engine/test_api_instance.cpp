@@ -1,5 +1,6 @@
 #include "XJOCorvexAPIInstance.h"
 #include "XJODataManager.h"
+#include "XJODisplayManager.h"
 #include "XJOGlobals.h"
 #include "XJOInfoHandler.h"
 #include "XJOTrace.h"
@@ -105,10 +106,13 @@ TEST_F(ApiInst, InitCreatesManagers)
     EXPECT_EQ(XJAPIGetDisplayManager(), instance.GetDisplayManager());
     EXPECT_EQ(XJAPIGetInfoHandler(), instance.GetInfoHandler());
     EXPECT_EQ(XJAPIGetXConnection(), FakeConnection());
-    // Views, frame sets and plots have no managers yet.
-    EXPECT_EQ(XJAPIGetViewManager(), nullptr);
-    EXPECT_EQ(XJAPIGetFrameSetManager(), nullptr);
-    EXPECT_EQ(XJAPIGetPlotManager(), nullptr);
+    // The display manager brings the view, frame-set and plot managers.
+    ASSERT_NE(XJAPIGetViewManager(), nullptr);
+    EXPECT_EQ(XJAPIGetViewManager(), instance.GetDisplayManager()->GetViewManager());
+    ASSERT_NE(XJAPIGetFrameSetManager(), nullptr);
+    EXPECT_EQ(XJAPIGetFrameSetManager(), instance.GetDisplayManager()->GetFrameSetManager());
+    ASSERT_NE(XJAPIGetPlotManager(), nullptr);
+    EXPECT_EQ(XJAPIGetPlotManager(), instance.GetDisplayManager()->GetPlotManager());
 
     XJAPISetAppName(XJString("Corvex Pelta"));
     EXPECT_STREQ(~instance.GetAppName(), "Corvex Pelta");

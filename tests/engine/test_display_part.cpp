@@ -408,6 +408,9 @@ TEST(DisplayPartLookups, DataModelLinksGoThroughTheFrame)
     EXPECT_EQ(part.GetDataFEMModel()->GetID(), 2);
     // No frame set behind the frame: no attributes.
     EXPECT_EQ(part.GetPartAttributes(), nullptr);
+    // The frame holds the state by a reference of its own; the state on the
+    // stack goes first.
+    frame.SetDataState(nullptr);
 }
 
 // ---------------------------------------------------------------------------

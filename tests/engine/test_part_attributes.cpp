@@ -44,7 +44,11 @@ struct Attached
 {
     XJFrameSet frameSet;
     XJFrameSetPartAttributes attributes;
-    Attached() { attributes.SetFrameSet(&frameSet); }
+    Attached()
+    {
+        frameSet.SetRecordChangedPartAttributeIDs(true);
+        attributes.SetFrameSet(&frameSet);
+    }
     ~Attached() { attributes.SetFrameSet(nullptr); }
 };
 } // namespace PartAttributesTest

@@ -1,0 +1,71 @@
+#include "XJOClipPlanes.h"
+
+#include "XJOPropertyGroupAPI.h"
+
+XJClipPlane::XJClipPlane(int id) : XJObject("XJClipPlane"), m_iID(id), m_bEnabled(true)
+{
+    SetPlane(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+XJClipPlane::~XJClipPlane() {}
+
+void XJClipPlane::SetPlane(float a, float b, float c, float d)
+{
+    m_afPlane[0] = a;
+    m_afPlane[1] = b;
+    m_afPlane[2] = c;
+    m_afPlane[3] = d;
+}
+
+bool XJClipPlane::ApplyPropertyGroup(const XJPropertyGroup& group)
+{
+    for (int i = 0; i < 4; ++i)
+        m_afPlane[i] = group.GetFloat(XJ_PF_CS_PLANE_A + i, m_afPlane[i]);
+    m_bEnabled = group.GetBool(XJ_PB_CS_ENABLE_PLANE, m_bEnabled) != 0;
+    return true;
+}
+
+bool XJClipPlane::GetPropertyGroup(XJPropertyGroupAPI& group, int frameSetID) const
+{
+    group.SetGroupType(112);
+    group.SetTargetID(0, frameSetID);
+    group.SetTargetID(1, m_iID);
+    for (int i = 0; i < 4; ++i)
+        group.SetFloat(XJ_PF_CS_PLANE_A + i, m_afPlane[i], true);
+    group.SetBool(XJ_PB_CS_ENABLE_PLANE, m_bEnabled, true);
+    return true;
+}
+
+XJClipPlaneManager::XJClipPlaneManager() : XJObject("XJClipPlaneManager") {}
+
+XJClipPlaneManager::~XJClipPlaneManager()
+{
+    RemoveAll();
+}
+
+XJClipPlane* XJClipPlaneManager::FindClipPlane(int id) const
+{
+    for (int i = 0; i < m_planes.GetNumItems(); ++i)
+        if (m_planes[i]->GetID() == id)
+            return m_planes[i];
+    return nullptr;
+}
+
+bool XJClipPlaneManager::AddClipPlane(XJClipPlane* plane)
+{
+    const int n = m_planes.GetNumItems();
+    if (!plane || !m_planes.SetSize(n + 1))
+    {
+        delete plane;
+        return false;
+    }
+    m_planes[n] = plane;
+    return true;
+}
+
+void XJClipPlaneManager::RemoveAll()
+{
+    for (int i = 0; i < m_planes.GetNumItems(); ++i)
+        delete m_planes[i];
+    m_planes.SetSize(0);
+}

@@ -1,0 +1,65 @@
+// Clip planes of a frame set as far as its property groups need them: a
+// plane a x + b y + c z + d with an enable switch, keyed by its ID, and
+// the manager that finds, adds and removes them. Clipping comes with the
+// drawing.
+#ifndef XJOCLIPPLANES_H
+#define XJOCLIPPLANES_H
+
+#include "XJOObject.h"
+#include "XJOTemplateArray.h"
+
+class XJPropertyGroup;
+class XJPropertyGroupAPI;
+
+enum
+{
+    XJ_PF_CS_PLANE_A = 10001,
+    XJ_PF_CS_PLANE_B = 10002,
+    XJ_PF_CS_PLANE_C = 10003,
+    XJ_PF_CS_PLANE_D = 10004,
+    XJ_PB_CS_ENABLE_PLANE = 10005
+};
+
+class XJClipPlane : public XJObject
+{
+  public:
+    explicit XJClipPlane(int id);
+    ~XJClipPlane() override;
+
+    int GetID() const { return m_iID; }
+    const float* GetPlane() const { return m_afPlane; }
+    void SetPlane(float a, float b, float c, float d);
+    bool IsEnabled() const { return m_bEnabled; }
+    void SetEnabled(bool on) { m_bEnabled = on; }
+
+    bool ApplyPropertyGroup(const XJPropertyGroup& group);
+    bool GetPropertyGroup(XJPropertyGroupAPI& group, int frameSetID) const;
+
+  private:
+    int m_iID;
+    float m_afPlane[4];
+    bool m_bEnabled;
+};
+
+class XJClipPlaneManager : public XJObject
+{
+  public:
+    XJClipPlaneManager();
+    ~XJClipPlaneManager() override;
+
+    XJClipPlaneManager(const XJClipPlaneManager&) = delete;
+    XJClipPlaneManager& operator=(const XJClipPlaneManager&) = delete;
+
+    int GetNumClipPlanes() const { return m_planes.GetNumItems(); }
+    XJClipPlane* GetClipPlane(int i) const { return m_planes[i]; }
+    XJClipPlane* FindClipPlane(int id) const;
+    // Takes the plane; false (and the plane deleted) when the list cannot
+    // grow.
+    bool AddClipPlane(XJClipPlane* plane);
+    void RemoveAll();
+
+  private:
+    XJOArray<XJClipPlane*> m_planes;
+};
+
+#endif

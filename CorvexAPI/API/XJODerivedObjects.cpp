@@ -1,0 +1,310 @@
+#include "XJODerivedObjects.h"
+
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOIdArrays.h"
+#include "XJOPropertyGroupAPI.h"
+
+#include <new>
+
+namespace XJDerivedObjectsImpl
+{
+template <class T> bool GrowBy1(XJOArray<T*>& array)
+{
+    return array.SetSize(array.GetNumItems() + 1);
+}
+
+void AddDefined(XJResultIDArray& ids, const XJResultID& id)
+{
+    if (id.resultID >= 0)
+        ids.AddUnique(id);
+}
+} // namespace XJDerivedObjectsImpl
+
+XJDerivedObjectSettings::XJDerivedObjectSettings(const char* className)
+    : XJObject(className), m_iID(-1), m_iModificationCount(0), m_bVisiblePartsOnly(false)
+{
+}
+
+XJDerivedObjectSettings::~XJDerivedObjectSettings() {}
+
+void XJDerivedObjectSettings::SetVisiblePartsOnly(bool on)
+{
+    if (on != m_bVisiblePartsOnly)
+    {
+        m_bVisiblePartsOnly = on;
+        ++m_iModificationCount;
+    }
+}
+
+void XJDerivedObjectSettings::SetMappedScalarResultID(const XJResultID& id)
+{
+    if (id != m_mappedScalarResultID)
+    {
+        m_mappedScalarResultID = id;
+        ++m_iModificationCount;
+    }
+}
+
+void XJDerivedObjectSettings::SetMappedVectorResultID(const XJResultID& id)
+{
+    if (id != m_mappedVectorResultID)
+    {
+        m_mappedVectorResultID = id;
+        ++m_iModificationCount;
+    }
+}
+
+bool XJParticleTraceMethod::GetPropertyGroup(XJPropertyGroupAPI& group, int frameSetID,
+                                             int traceID) const
+{
+    group.SetGroupType(124);
+    group.SetTargetID(0, frameSetID);
+    group.SetTargetID(1, traceID);
+    return true;
+}
+
+bool XJParticleTrace::ApplyPropertyGroup(const XJPropertyGroup&)
+{
+    return true;
+}
+
+bool XJParticleTrace::GetPropertyGroup(XJPropertyGroupAPI& group, int frameSetID) const
+{
+    group.SetGroupType(117);
+    group.SetTargetID(0, frameSetID);
+    group.SetTargetID(1, GetID());
+    return true;
+}
+
+bool XJParticleTraceAttributes::GetPropertyGroup(XJPropertyGroupAPI& group, int frameSetID,
+                                                 int traceID) const
+{
+    group.SetGroupType(118);
+    group.SetTargetID(0, frameSetID);
+    group.SetTargetID(1, traceID);
+    return true;
+}
+
+// ------------------------------------------------------------------- list
+
+XJDerivedObjectList::XJDerivedObjectList(int groupType, int ownerKind)
+    : m_iGroupType(groupType), m_iOwnerKind(ownerKind)
+{
+}
+
+XJDerivedObjectList::~XJDerivedObjectList()
+{
+    RemoveAll();
+}
+
+XJDerivedObjectSettings* XJDerivedObjectList::GetRecord(int i) const
+{
+    return i >= 0 && i < m_records.GetNumItems() ? m_records[i] : nullptr;
+}
+
+XJFrameSetPartAttributes* XJDerivedObjectList::GetPartAttributes(int i) const
+{
+    return i >= 0 && i < m_attributes.GetNumItems() ? m_attributes[i] : nullptr;
+}
+
+int XJDerivedObjectList::GetID(int i) const
+{
+    const XJDerivedObjectSettings* record = GetRecord(i);
+    return record ? record->GetID() : -1;
+}
+
+int XJDerivedObjectList::GetIndex(int id) const
+{
+    for (int i = 0; i < m_records.GetNumItems(); ++i)
+        if (m_records[i] && m_records[i]->GetID() == id)
+            return i;
+    return -1;
+}
+
+int XJDerivedObjectList::Add(XJDerivedObjectSettings* record)
+{
+    using namespace XJDerivedObjectsImpl;
+    XJFrameSetPartAttributes* attributes = new (std::nothrow) XJFrameSetPartAttributes;
+    const int n = m_records.GetNumItems();
+    if (!record || !attributes || !GrowBy1(m_records) || !GrowBy1(m_attributes))
+    {
+        m_records.SetSize(n);
+        m_attributes.SetSize(n);
+        delete record;
+        delete attributes;
+        return -1;
+    }
+    m_records[n] = record;
+    m_attributes[n] = attributes;
+    return n;
+}
+
+bool XJDerivedObjectList::Apply(int i, const XJPropertyGroup&)
+{
+    // The record's own values come with the derived objects; the object
+    // itself exists now, which is what restoring a case needs of it.
+    return GetRecord(i) != nullptr;
+}
+
+bool XJDerivedObjectList::GetGroup(int i, XJPropertyGroupAPI& group, int frameSetID) const
+{
+    const XJDerivedObjectSettings* record = GetRecord(i);
+    if (!record)
+        return false;
+    group.SetGroupType(m_iGroupType);
+    group.SetTargetID(0, frameSetID);
+    group.SetTargetID(1, record->GetID());
+    return true;
+}
+
+void XJDerivedObjectList::GetScalarResultIDs(XJResultIDArray& ids) const
+{
+    ids.Free();
+    for (int i = 0; i < m_records.GetNumItems(); ++i)
+        if (m_records[i])
+            XJDerivedObjectsImpl::AddDefined(ids, m_records[i]->GetMappedScalarResultID());
+}
+
+void XJDerivedObjectList::GetVectorResultIDs(XJResultIDArray& ids) const
+{
+    ids.Free();
+    for (int i = 0; i < m_records.GetNumItems(); ++i)
+        if (m_records[i])
+            XJDerivedObjectsImpl::AddDefined(ids, m_records[i]->GetMappedVectorResultID());
+}
+
+void XJDerivedObjectList::RemoveAll()
+{
+    for (int i = 0; i < m_records.GetNumItems(); ++i)
+        delete m_records[i];
+    for (int i = 0; i < m_attributes.GetNumItems(); ++i)
+        delete m_attributes[i];
+    m_records.SetSize(0);
+    m_attributes.SetSize(0);
+}
+
+void XJDerivedObjectList::Bump(bool visibleOnly)
+{
+    for (int i = 0; i < m_records.GetNumItems(); ++i)
+        if (m_records[i] && (!visibleOnly || m_records[i]->GetVisiblePartsOnly()))
+            m_records[i]->IncrementModificationCount();
+}
+
+// --------------------------------------------------------------- managers
+
+namespace XJDerivedObjectsImpl
+{
+template <class Record> int AddRecord(XJDerivedObjectList& list, int id)
+{
+    Record* record = new (std::nothrow) Record;
+    if (!record)
+        return -1;
+    record->SetID(id);
+    return list.Add(record);
+}
+} // namespace XJDerivedObjectsImpl
+
+int XJCutPlaneManager::Add(int id, bool)
+{
+    return XJDerivedObjectsImpl::AddRecord<XJCutPlane>(m_list, id);
+}
+
+int XJCutSurfaceManager::Add(int id)
+{
+    return XJDerivedObjectsImpl::AddRecord<XJCutSurface>(m_list, id);
+}
+
+int XJIsoSurfaceManager::Add(int id)
+{
+    return XJDerivedObjectsImpl::AddRecord<XJIsoSurface>(m_list, id);
+}
+
+int XJIsoVolumeManager::Add(int id)
+{
+    return XJDerivedObjectsImpl::AddRecord<XJIsoVolume>(m_list, id);
+}
+
+XJParticleTraceManager::XJParticleTraceManager() : XJObject("XJParticleTraceManager") {}
+
+XJParticleTraceManager::~XJParticleTraceManager()
+{
+    RemoveAll();
+}
+
+XJParticleTrace* XJParticleTraceManager::GetParticleTrace(int i) const
+{
+    return i >= 0 && i < m_traces.GetNumItems() ? m_traces[i] : nullptr;
+}
+
+XJParticleTraceAttributes* XJParticleTraceManager::GetAttributes(int i) const
+{
+    return i >= 0 && i < m_attributes.GetNumItems() ? m_attributes[i] : nullptr;
+}
+
+int XJParticleTraceManager::GetParticleTraceIndex(int id) const
+{
+    for (int i = 0; i < m_traces.GetNumItems(); ++i)
+        if (m_traces[i] && m_traces[i]->GetID() == id)
+            return i;
+    return -1;
+}
+
+int XJParticleTraceManager::Add(int id)
+{
+    using namespace XJDerivedObjectsImpl;
+    XJParticleTrace* trace = new (std::nothrow) XJParticleTrace;
+    XJParticleTraceAttributes* attributes = new (std::nothrow) XJParticleTraceAttributes;
+    const int n = m_traces.GetNumItems();
+    if (!trace || !attributes || !GrowBy1(m_traces) || !GrowBy1(m_attributes))
+    {
+        m_traces.SetSize(n);
+        m_attributes.SetSize(n);
+        delete trace;
+        delete attributes;
+        return -1;
+    }
+    trace->SetID(id);
+    m_traces[n] = trace;
+    m_attributes[n] = attributes;
+    return n;
+}
+
+void XJParticleTraceManager::GetScalarResultIDs(XJResultIDArray& ids, bool) const
+{
+    ids.Free();
+    for (int i = 0; i < m_traces.GetNumItems(); ++i)
+        if (m_traces[i])
+            XJDerivedObjectsImpl::AddDefined(ids, m_traces[i]->GetMappedScalarResultID());
+}
+
+void XJParticleTraceManager::GetVectorResultIDs(XJResultIDArray& ids) const
+{
+    ids.Free();
+    for (int i = 0; i < m_traces.GetNumItems(); ++i)
+        if (m_traces[i])
+            XJDerivedObjectsImpl::AddDefined(ids, m_traces[i]->GetMappedVectorResultID());
+}
+
+void XJParticleTraceManager::RemoveAll()
+{
+    for (int i = 0; i < m_traces.GetNumItems(); ++i)
+        delete m_traces[i];
+    for (int i = 0; i < m_attributes.GetNumItems(); ++i)
+        delete m_attributes[i];
+    m_traces.SetSize(0);
+    m_attributes.SetSize(0);
+}
+
+void XJParticleTraceManager::Bump()
+{
+    for (int i = 0; i < m_traces.GetNumItems(); ++i)
+        if (m_traces[i])
+            m_traces[i]->IncrementModificationCount();
+}
+
+XJDisplayDerivedObject::XJDisplayDerivedObject(const char* className)
+    : XJObject(className), m_iID(-1)
+{
+}
+
+XJDisplayDerivedObject::~XJDisplayDerivedObject() {}

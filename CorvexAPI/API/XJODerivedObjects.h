@@ -1,0 +1,311 @@
+// Derived objects as far as the frame set and its frames know them today:
+// the settings records with their object ID and modification count, the
+// managers that hold them with their part attributes, and the display
+// objects a frame keeps per record. Computing cut planes, iso surfaces and
+// traces comes later; until then a record carries only what the frame set
+// itself reads and writes.
+#ifndef XJODERIVEDOBJECTS_H
+#define XJODERIVEDOBJECTS_H
+
+#include "XJOObject.h"
+#include "XJOTemplateArray.h"
+#include "XJOValueTypes.h"
+
+class XJFrameSetPartAttributes;
+class XJPropertyGroup;
+class XJPropertyGroupAPI;
+class XJResultIDArray;
+
+// What every settings record carries. The modification count is what the
+// frames compare against their copy to know a recomputation is due.
+class XJDerivedObjectSettings : public XJObject
+{
+  public:
+    explicit XJDerivedObjectSettings(const char* className);
+    ~XJDerivedObjectSettings() override;
+
+    int GetID() const { return m_iID; }
+    void SetID(int id) { m_iID = id; }
+    int GetModificationCount() const { return m_iModificationCount; }
+    void IncrementModificationCount() { ++m_iModificationCount; }
+    bool GetVisiblePartsOnly() const { return m_bVisiblePartsOnly; }
+    void SetVisiblePartsOnly(bool on);
+    const XJResultID& GetMappedScalarResultID() const { return m_mappedScalarResultID; }
+    void SetMappedScalarResultID(const XJResultID& id);
+    const XJResultID& GetMappedVectorResultID() const { return m_mappedVectorResultID; }
+    void SetMappedVectorResultID(const XJResultID& id);
+
+  private:
+    int m_iID;
+    int m_iModificationCount;
+    bool m_bVisiblePartsOnly;
+    XJResultID m_mappedScalarResultID;
+    XJResultID m_mappedVectorResultID;
+};
+
+class XJCutPlane : public XJDerivedObjectSettings
+{
+  public:
+    XJCutPlane() : XJDerivedObjectSettings("XJCutPlane") {}
+};
+
+class XJCutSurface : public XJDerivedObjectSettings
+{
+  public:
+    XJCutSurface() : XJDerivedObjectSettings("XJCutSurface") {}
+};
+
+class XJIsoSurface : public XJDerivedObjectSettings
+{
+  public:
+    XJIsoSurface() : XJDerivedObjectSettings("XJIsoSurface") {}
+};
+
+class XJIsoVolume : public XJDerivedObjectSettings
+{
+  public:
+    XJIsoVolume() : XJDerivedObjectSettings("XJIsoVolume") {}
+};
+
+class XJParticleTraceMethod : public XJObject
+{
+  public:
+    XJParticleTraceMethod() : XJObject("XJParticleTraceMe") {}
+    bool ApplyPropertyGroup(const XJPropertyGroup&) { return true; }
+    // Group type 124 with the frame-set and trace IDs.
+    bool GetPropertyGroup(XJPropertyGroupAPI& group, int frameSetID, int traceID) const;
+};
+
+class XJParticleTrace : public XJDerivedObjectSettings
+{
+  public:
+    XJParticleTrace() : XJDerivedObjectSettings("XJParticleTrace") {}
+    XJParticleTraceMethod* GetMethod() { return &m_method; }
+    const XJParticleTraceMethod* GetMethod() const { return &m_method; }
+    bool ApplyPropertyGroup(const XJPropertyGroup& group);
+    bool GetPropertyGroup(XJPropertyGroupAPI& group, int frameSetID) const;
+
+  private:
+    XJParticleTraceMethod m_method;
+};
+
+class XJParticleTraceAttributes : public XJObject
+{
+  public:
+    XJParticleTraceAttributes() : XJObject("XJParticleTraceAt") {}
+    bool ApplyPropertyGroup(const XJPropertyGroup&) { return true; }
+    bool GetPropertyGroup(XJPropertyGroupAPI& group, int frameSetID, int traceID) const;
+};
+
+// The list behind each of the four plane and surface managers: a settings
+// record and its part attributes per object.
+class XJDerivedObjectList
+{
+  public:
+    XJDerivedObjectList(int groupType, int ownerKind);
+    // 119 owner kind of the part attributes these objects carry.
+    int GetOwnerKind() const { return m_iOwnerKind; }
+    ~XJDerivedObjectList();
+
+    XJDerivedObjectList(const XJDerivedObjectList&) = delete;
+    XJDerivedObjectList& operator=(const XJDerivedObjectList&) = delete;
+
+    int GetCount() const { return m_records.GetNumItems(); }
+    XJDerivedObjectSettings* GetRecord(int i) const;
+    XJFrameSetPartAttributes* GetPartAttributes(int i) const;
+    int GetID(int i) const;
+    int GetIndex(int id) const;
+    // Takes the record; the new index, negative when the lists cannot grow
+    // (the record is deleted then).
+    int Add(XJDerivedObjectSettings* record);
+    bool Apply(int i, const XJPropertyGroup& group);
+    bool GetGroup(int i, XJPropertyGroupAPI& group, int frameSetID) const;
+    void GetScalarResultIDs(XJResultIDArray& ids) const;
+    void GetVectorResultIDs(XJResultIDArray& ids) const;
+    void RemoveAll();
+    // Adds one to every record's modification count; visibleOnly limits it
+    // to the records restricted to visible parts.
+    void Bump(bool visibleOnly);
+
+  private:
+    int m_iGroupType;
+    int m_iOwnerKind;
+    XJOArray<XJDerivedObjectSettings*> m_records;
+    XJOArray<XJFrameSetPartAttributes*> m_attributes;
+};
+
+class XJCutPlaneManager : public XJObject
+{
+  public:
+    XJCutPlaneManager() : XJObject("XJCutPlaneManager"), m_list(115, 2) {}
+    int GetNumCutPlanes() const { return m_list.GetCount(); }
+    XJCutPlane* GetCutPlane(int i) const { return static_cast<XJCutPlane*>(m_list.GetRecord(i)); }
+    XJFrameSetPartAttributes* GetPartAttributes(int i) const { return m_list.GetPartAttributes(i); }
+    int GetCutPlaneID(int i) const { return m_list.GetID(i); }
+    int GetCutPlaneIndex(int id) const { return m_list.GetIndex(id); }
+    int Add(int id, bool copy = false);
+    bool ApplyPropertyGroup(int i, const XJPropertyGroup& g) { return m_list.Apply(i, g); }
+    bool GetPropertyGroup(int i, XJPropertyGroupAPI& g, int fs) const
+    {
+        return m_list.GetGroup(i, g, fs);
+    }
+    void GetScalarResultIDs(XJResultIDArray& ids) const { m_list.GetScalarResultIDs(ids); }
+    void GetVectorResultIDs(XJResultIDArray& ids) const { m_list.GetVectorResultIDs(ids); }
+    void RemoveAll() { m_list.RemoveAll(); }
+    XJDerivedObjectList& GetList() { return m_list; }
+
+  private:
+    XJDerivedObjectList m_list;
+};
+
+class XJCutSurfaceManager : public XJObject
+{
+  public:
+    XJCutSurfaceManager() : XJObject("XJCutSurfaceMana"), m_list(121, 3) {}
+    int GetNumCutSurfaces() const { return m_list.GetCount(); }
+    XJCutSurface* GetCutSurface(int i) const
+    {
+        return static_cast<XJCutSurface*>(m_list.GetRecord(i));
+    }
+    XJFrameSetPartAttributes* GetPartAttributes(int i) const { return m_list.GetPartAttributes(i); }
+    int GetCutSurfaceID(int i) const { return m_list.GetID(i); }
+    int GetCutSurfaceIndex(int id) const { return m_list.GetIndex(id); }
+    int Add(int id);
+    bool ApplyPropertyGroup(int i, const XJPropertyGroup& g) { return m_list.Apply(i, g); }
+    bool GetPropertyGroup(int i, XJPropertyGroupAPI& g, int fs) const
+    {
+        return m_list.GetGroup(i, g, fs);
+    }
+    void GetScalarResultIDs(XJResultIDArray& ids) const { m_list.GetScalarResultIDs(ids); }
+    void RemoveAll() { m_list.RemoveAll(); }
+    XJDerivedObjectList& GetList() { return m_list; }
+
+  private:
+    XJDerivedObjectList m_list;
+};
+
+class XJIsoSurfaceManager : public XJObject
+{
+  public:
+    XJIsoSurfaceManager() : XJObject("XJIsoSurfaceMana"), m_list(116, 1) {}
+    int GetNumIsoSurfaces() const { return m_list.GetCount(); }
+    XJIsoSurface* GetIsoSurface(int i) const
+    {
+        return static_cast<XJIsoSurface*>(m_list.GetRecord(i));
+    }
+    XJFrameSetPartAttributes* GetPartAttributes(int i) const { return m_list.GetPartAttributes(i); }
+    int GetIsoSurfaceID(int i) const { return m_list.GetID(i); }
+    int GetIsoSurfaceIndex(int id) const { return m_list.GetIndex(id); }
+    int Add(int id);
+    bool ApplyPropertyGroup(int i, const XJPropertyGroup& g) { return m_list.Apply(i, g); }
+    bool GetPropertyGroup(int i, XJPropertyGroupAPI& g, int fs) const
+    {
+        return m_list.GetGroup(i, g, fs);
+    }
+    void GetScalarResultIDs(XJResultIDArray& ids) const { m_list.GetScalarResultIDs(ids); }
+    void GetVectorResultIDs(XJResultIDArray& ids) const { m_list.GetVectorResultIDs(ids); }
+    void RemoveAll() { m_list.RemoveAll(); }
+    XJDerivedObjectList& GetList() { return m_list; }
+
+  private:
+    XJDerivedObjectList m_list;
+};
+
+class XJIsoVolumeManager : public XJObject
+{
+  public:
+    XJIsoVolumeManager() : XJObject("XJIsoVolumeManag"), m_list(129, 4) {}
+    int GetNumIsoVolumes() const { return m_list.GetCount(); }
+    XJIsoVolume* GetIsoVolume(int i) const
+    {
+        return static_cast<XJIsoVolume*>(m_list.GetRecord(i));
+    }
+    XJFrameSetPartAttributes* GetPartAttributes(int i) const { return m_list.GetPartAttributes(i); }
+    int GetIsoVolumeID(int i) const { return m_list.GetID(i); }
+    int GetIsoVolumeIndex(int id) const { return m_list.GetIndex(id); }
+    int Add(int id);
+    bool ApplyPropertyGroup(int i, const XJPropertyGroup& g) { return m_list.Apply(i, g); }
+    bool GetPropertyGroup(int i, XJPropertyGroupAPI& g, int fs) const
+    {
+        return m_list.GetGroup(i, g, fs);
+    }
+    void GetScalarResultIDs(XJResultIDArray& ids) const { m_list.GetScalarResultIDs(ids); }
+    void RemoveAll() { m_list.RemoveAll(); }
+    XJDerivedObjectList& GetList() { return m_list; }
+
+  private:
+    XJDerivedObjectList m_list;
+};
+
+class XJParticleTraceManager : public XJObject
+{
+  public:
+    XJParticleTraceManager();
+    ~XJParticleTraceManager() override;
+
+    XJParticleTraceManager(const XJParticleTraceManager&) = delete;
+    XJParticleTraceManager& operator=(const XJParticleTraceManager&) = delete;
+
+    int GetNumParticleTraces() const { return m_traces.GetNumItems(); }
+    XJParticleTrace* GetParticleTrace(int i) const;
+    XJParticleTraceAttributes* GetAttributes(int i) const;
+    int GetParticleTraceIndex(int id) const;
+    // The new index, negative when the lists cannot grow.
+    int Add(int id);
+    void GetScalarResultIDs(XJResultIDArray& ids, bool withMethod) const;
+    void GetVectorResultIDs(XJResultIDArray& ids) const;
+    void RemoveAll();
+    void Bump();
+
+  private:
+    XJOArray<XJParticleTrace*> m_traces;
+    XJOArray<XJParticleTraceAttributes*> m_attributes;
+};
+
+// -------------------------------------------------------- display objects
+
+// One per settings record in each frame; holds a copy of the record's
+// identity and modification count, which is all a frame compares.
+class XJDisplayDerivedObject : public XJObject
+{
+  public:
+    explicit XJDisplayDerivedObject(const char* className);
+    ~XJDisplayDerivedObject() override;
+    int GetID() const { return m_iID; }
+    void SetID(int id) { m_iID = id; }
+
+  private:
+    int m_iID;
+};
+
+class XJDisplayCutPlane : public XJDisplayDerivedObject
+{
+  public:
+    XJDisplayCutPlane() : XJDisplayDerivedObject("XJDisplayCutPlan") {}
+};
+
+class XJDisplayCutSurface : public XJDisplayDerivedObject
+{
+  public:
+    XJDisplayCutSurface() : XJDisplayDerivedObject("XJDisplayCutSurf") {}
+};
+
+class XJDisplayIsoSurface : public XJDisplayDerivedObject
+{
+  public:
+    XJDisplayIsoSurface() : XJDisplayDerivedObject("XJDisplayIsoSurf") {}
+};
+
+class XJDisplayIsoVolume : public XJDisplayDerivedObject
+{
+  public:
+    XJDisplayIsoVolume() : XJDisplayDerivedObject("XJDisplayIsoVolu") {}
+};
+
+class XJDisplayParticleTrace : public XJDisplayDerivedObject
+{
+  public:
+    XJDisplayParticleTrace() : XJDisplayDerivedObject("XJDisplayParticl") {}
+};
+
+#endif

@@ -1,0 +1,39 @@
+// The view and plot managers as far as the display manager and the frame
+// sets reach them today. Views come with their own unit; until then the
+// view manager holds no views and only records which frame sets it was
+// asked to validate, and the plot manager holds no plots.
+#ifndef XJOVIEWMANAGER_H
+#define XJOVIEWMANAGER_H
+
+#include "XJOArray.h"
+#include "XJOObject.h"
+
+class XJDisplayManager;
+
+class XJViewManager : public XJObject
+{
+  public:
+    explicit XJViewManager(XJDisplayManager* owner);
+    ~XJViewManager() override;
+
+    XJDisplayManager* GetDisplayManager() const { return m_pDisplayManager; }
+    // Every view validates its current frame for that frame set.
+    virtual void ValidateCurrentFrames(int frameSetID);
+    // Every view lets go of its frame sets.
+    virtual void RemoveAllFrameSets();
+    const XJIntArray& GetValidatedFrameSetIDs() const { return m_validated; }
+
+  private:
+    XJDisplayManager* m_pDisplayManager; // not owned
+    XJIntArray m_validated;
+};
+
+class XJPlotManager : public XJObject
+{
+  public:
+    XJPlotManager() : XJObject("XJPlotManager") {}
+    ~XJPlotManager() override {}
+    void ReleasePlotsFrom(int) {}
+};
+
+#endif
