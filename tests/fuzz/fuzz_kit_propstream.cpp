@@ -166,7 +166,8 @@ void EQuery(vis_EProp* e)
 // a million empty user values print for minutes and find nothing new
 void EPrint(vis_EProp* e)
 {
-    EQuery(e);
+    if (e->uprop->num <= 100000)
+        EQuery(e);
     if (e->uprop->num <= 1000)
         vis_EPropPrint(e);
 }
