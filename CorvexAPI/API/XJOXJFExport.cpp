@@ -1,5 +1,6 @@
 #include "XJOXJFExport.h"
 
+#include "XJOBeamExpansion.h"
 #include "XJOClock.h"
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
@@ -577,6 +578,11 @@ bool XJFExport::WriteElements(const XJDataFEMPart* part, int blockID,
     const XJDataFEMElements* elements = part->GetElements();
     const int n = elements ? elements->GetNumElements() : 0;
     const XJIntArray* ids = elements ? elements->GetElementIDArray() : nullptr;
+    const XJElementExpansionManager* expansions =
+        settings.exportElementExpansions && elements ? elements->GetElementExpansionManager()
+                                                     : nullptr;
+    if (expansions && expansions->GetNumExpansions(false) == 0)
+        expansions = nullptr;
     // Runs of one type; Unknown elements have no node list a file could
     // carry, so they end a run and are left out (GetWrittenElementIndices).
     int e = 0;
@@ -604,8 +610,13 @@ bool XJFExport::WriteElements(const XJDataFEMPart* part, int blockID,
             if (ids && ids->GetNumItems() >= end &&
                 !group->m_ids.SetData(ids->GetData() + e, count))
                 return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteElements"));
+            XJFElementGroup* added = group.get();
             if (!block.AddGroup(group.release()))
                 return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteElements"));
+            // The section blocks go out first, so the group can name them.
+            if (expansions && !WriteElementExpansions(expansions, added, e))
+                return PushError(XJ_ERROR_LOCATION("XJFExport::WriteElements"), 1106,
+                                 "Error writing element expansions.");
         }
         e = end;
     }
