@@ -1,7 +1,8 @@
 // Exporting a database of a million hexahedra with two scalar results as a
 // binary XJF file, against the plain fwrite of as many bytes (what the disk
-// cache takes at best), interleaved in the same run. Run in a Release build without sanitizers; the source
-// grid is made once in the temporary directory and reused.
+// cache takes at best), interleaved in the same run. Run in a Release build
+// without sanitizers; the source grid is made once in the temporary directory
+// and reused.
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
 #include "XJODatabase.h"
@@ -124,8 +125,7 @@ void ExportBinary(benchmark::State& state)
         fwriteSeconds += plain;
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(size));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
     if (fwriteSeconds > 0.0)
         state.counters["vs_fwrite"] = exportSeconds / fwriteSeconds;
 }

@@ -589,9 +589,9 @@ bool XJFExport::WriteElements(const XJDataFEMPart* part, int blockID,
     const XJDataFEMElements* elements = part->GetElements();
     const int n = elements ? elements->GetNumElements() : 0;
     const XJIntArray* ids = elements ? elements->GetElementIDArray() : nullptr;
-    const XJElementExpansionManager* expansions =
-        settings.exportElementExpansions && elements ? elements->GetElementExpansionManager()
-                                                     : nullptr;
+    const XJElementExpansionManager* expansions = settings.exportElementExpansions && elements
+                                                      ? elements->GetElementExpansionManager()
+                                                      : nullptr;
     if (expansions && expansions->GetNumExpansions(false) == 0)
         expansions = nullptr;
     // Runs of one type; Unknown elements have no node list a file could

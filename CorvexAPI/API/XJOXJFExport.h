@@ -115,8 +115,8 @@ class XJFExport : public XJObject, public XJErrorBase
     // A *CROSSECTIONS and a *DIRECTIONS block for the group whose first
     // element is first, named by the group; nothing when that element has
     // no section.
-    bool WriteElementExpansions(const XJElementExpansionManager* expansions,
-                                XJFElementGroup* group, int first);
+    bool WriteElementExpansions(const XJElementExpansionManager* expansions, XJFElementGroup* group,
+                                int first);
     bool WriteElementProperties(const XJDataFEMPart* part, int elementBlockID);
     bool WriteIndexedFaceSet(const XJPartIFS* faceSet, int partID, int blockID,
                              const XJDataFEMPartInfo* partInfo = nullptr,

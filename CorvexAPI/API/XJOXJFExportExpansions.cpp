@@ -58,8 +58,7 @@ bool XJFExport::WriteElementExpansions(const XJElementExpansionManager* expansio
             // Fresh records are of type none with a zero direction already.
             continue;
         }
-        if (!XJOXJFExportExpansionsImpl::FillSectionRecord(sections, i, *expansion, *expansions,
-                                                            e))
+        if (!XJOXJFExportExpansionsImpl::FillSectionRecord(sections, i, *expansion, *expansions, e))
             return SetAllocError(XJ_ERROR_LOCATION(kLoc));
         if (const XJVector* orientation = expansions->GetOrientation(e))
             directions.SetDirection(*orientation, i);

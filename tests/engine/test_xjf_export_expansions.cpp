@@ -256,8 +256,8 @@ TEST_F(XjfExportExpansions, TheBlocksPrecedeTheElementsInTheFile)
     const std::string text = ReadFile(scratch.Path("order.xjf"));
     const size_t elements = text.find("*ELEMENTS 1");
     ASSERT_NE(elements, std::string::npos);
-    for (const char* header : {"*CROSSECTIONS 1", "*DIRECTIONS 1", "*CROSSECTIONS 2",
-                               "*DIRECTIONS 2"})
+    for (const char* header :
+         {"*CROSSECTIONS 1", "*DIRECTIONS 1", "*CROSSECTIONS 2", "*DIRECTIONS 2"})
         EXPECT_LT(text.find(header), elements) << header;
     EXPECT_TRUE(Contains(text, "%CROSSECTIONS #2")) << text;
 }
