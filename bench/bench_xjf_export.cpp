@@ -1,7 +1,8 @@
 // Exporting a database of a million hexahedra with two scalar results as a
 // binary XJF file, against the plain fwrite of as many bytes (what the disk
-// cache takes at best). Run in a Release build without sanitizers; the source
-// grid is made once in the temporary directory and reused.
+// cache takes at best), interleaved in the same run. Run in a Release build
+// without sanitizers; the source grid is made once in the temporary directory
+// and reused.
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
 #include "XJODatabase.h"
@@ -13,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -71,6 +73,20 @@ Source& GetSource()
     return source;
 }
 
+// One plain fwrite of size bytes from a buffer that is already touched.
+double TimeFwrite(const std::string& path, const char* buffer, size_t size)
+{
+    const auto start = std::chrono::steady_clock::now();
+    FILE* file = std::fopen(path.c_str(), "wb");
+    const size_t n = file ? std::fwrite(buffer, 1, size, file) : 0;
+    if (file)
+        std::fclose(file);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return n == size ? took.count() : -1.0;
+}
+
+// Each export is followed by an fwrite of as many bytes, timed apart; the
+// counter "vs_fwrite" is the ratio of the two totals.
 void ExportBinary(benchmark::State& state)
 {
     Source& source = GetSource();
@@ -80,17 +96,38 @@ void ExportBinary(benchmark::State& state)
         return;
     }
     const std::string path = TempPath("out.xjf");
+    const std::string baseline = TempPath("fwrite.bin");
+    std::unique_ptr<char[]> buffer;
+    size_t size = 0;
+    double exportSeconds = 0.0;
+    double fwriteSeconds = 0.0;
     for (auto _ : state)
     {
+        const auto start = std::chrono::steady_clock::now();
         XJFExport exporter;
         exporter.settings.fileName = path.c_str();
         if (!exporter.ExportDatabase(source.db, nullptr))
             state.SkipWithError("export failed");
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        exportSeconds += took.count();
+
+        state.PauseTiming();
+        if (!buffer)
+        {
+            struct stat info;
+            stat(path.c_str(), &info);
+            size = static_cast<size_t>(info.st_size);
+            buffer.reset(new char[size]());
+        }
+        const double plain = TimeFwrite(baseline, buffer.get(), size);
+        if (plain < 0.0)
+            state.SkipWithError("short write");
+        fwriteSeconds += plain;
+        state.ResumeTiming();
     }
-    struct stat info;
-    stat(path.c_str(), &info);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(info.st_size));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+    if (fwriteSeconds > 0.0)
+        state.counters["vs_fwrite"] = exportSeconds / fwriteSeconds;
 }
 
 // The same number of bytes as the export wrote, in one fwrite.

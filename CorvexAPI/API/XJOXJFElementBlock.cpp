@@ -842,7 +842,8 @@ bool XJFElementBlock::WriteBinary(bool withIDs, bool plusOne)
         expected += static_cast<int64_t>(pGroup->m_iNumElements) *
                     (XJElementTypeNumNodes(pGroup->m_iType) + (withIDs ? 1 : 0)) * 4;
     }
-    if (expected > INT_MAX || !m_pParser->StartWriteDataBlock(static_cast<int>(expected)))
+    if (expected > INT_MAX ||
+        !m_pParser->StartWriteDataBlock(static_cast<int>(expected), kHeaderSize))
         return SetAllocError(XJ_ERROR_LOCATION(kMethod));
     bool ok = true;
     std::unique_ptr<int[]> chunk;

@@ -1,5 +1,6 @@
 #include "XJOXJFExport.h"
 
+#include "XJOBeamExpansion.h"
 #include "XJOClock.h"
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
@@ -544,6 +545,17 @@ bool XJFExport::WriteNodes(const XJNodes* nodes, int blockID, const XJIntArray* 
                         block.AddNode(xyz[i], nodes->GetID(i));
             }
         }
+        else if (!transformation)
+        {
+            // Lent, not copied: the block only reads them while it is written.
+            const XJVectorArray* positions = nodes->GetCoordinateArray();
+            const XJIntArray* ids = nodes->GetIDArray();
+            block.GetNodes().AttachShared(const_cast<XJVector*>(positions->GetData()),
+                                          positions->GetNumItems());
+            if (ids && ids->GetNumItems() > 0)
+                block.GetNodeIDs().AttachShared(const_cast<int*>(ids->GetData()),
+                                                ids->GetNumItems());
+        }
         else if (!block.SetNodes(*nodes->GetCoordinateArray(), nodes->GetIDArray()))
             return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteNodes"));
         if (transformation)
@@ -577,6 +589,11 @@ bool XJFExport::WriteElements(const XJDataFEMPart* part, int blockID,
     const XJDataFEMElements* elements = part->GetElements();
     const int n = elements ? elements->GetNumElements() : 0;
     const XJIntArray* ids = elements ? elements->GetElementIDArray() : nullptr;
+    const XJElementExpansionManager* expansions = settings.exportElementExpansions && elements
+                                                      ? elements->GetElementExpansionManager()
+                                                      : nullptr;
+    if (expansions && expansions->GetNumExpansions(false) == 0)
+        expansions = nullptr;
     // Runs of one type; Unknown elements have no node list a file could
     // carry, so they end a run and are left out (GetWrittenElementIndices).
     int e = 0;
@@ -593,19 +610,25 @@ bool XJFExport::WriteElements(const XJDataFEMPart* part, int blockID,
             group->m_iType = type;
             group->m_iNumElements = count;
             const int refs = count * XJElementTypeNumNodes(type);
+            // Connectivity and IDs are lent to the group, not copied: the
+            // block only reads them while it is written below.
             if (refs > 0)
             {
                 const int start = elements->GetStartIndex(e);
-                if (start < 0 || start + refs > elements->GetConnectivity().GetNumItems() ||
-                    !group->m_connectivity.SetData(elements->GetConnectivity().GetData() + start,
-                                                   refs))
+                if (start < 0 || start + refs > elements->GetConnectivity().GetNumItems())
                     return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteElements"));
+                group->m_connectivity.AttachShared(
+                    const_cast<int*>(elements->GetConnectivity().GetData()) + start, refs);
             }
-            if (ids && ids->GetNumItems() >= end &&
-                !group->m_ids.SetData(ids->GetData() + e, count))
-                return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteElements"));
+            if (ids && ids->GetNumItems() >= end)
+                group->m_ids.AttachShared(const_cast<int*>(ids->GetData()) + e, count);
+            XJFElementGroup* added = group.get();
             if (!block.AddGroup(group.release()))
                 return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteElements"));
+            // The section blocks go out first, so the group can name them.
+            if (expansions && !WriteElementExpansions(expansions, added, e))
+                return PushError(XJ_ERROR_LOCATION("XJFExport::WriteElements"), 1106,
+                                 "Error writing element expansions.");
         }
         e = end;
     }

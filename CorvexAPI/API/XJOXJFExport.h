@@ -23,12 +23,14 @@ class XJDataPartScalarResult;
 class XJDataPartVectorResult;
 class XJDataSet;
 class XJDataState;
+class XJElementExpansionManager;
 class XJFCorvexDisplacementBlock;
 class XJFCorvexGeometryBlock;
 class XJFCorvexScalarBlock;
 class XJFCorvexStateInfoBlock;
 class XJFCorvexTransformationBlock;
 class XJFCorvexVectorBlock;
+struct XJFElementGroup;
 class XJFParser;
 class XJNodes;
 class XJPartIFS;
@@ -110,6 +112,11 @@ class XJFExport : public XJObject, public XJErrorBase
                     const float* transformation = nullptr);
     bool WriteElements(const XJDataFEMPart* part, int blockID,
                        const XJDataFEMPartInfo* partInfo = nullptr);
+    // A *CROSSECTIONS and a *DIRECTIONS block for the group whose first
+    // element is first, named by the group; nothing when that element has
+    // no section.
+    bool WriteElementExpansions(const XJElementExpansionManager* expansions, XJFElementGroup* group,
+                                int first);
     bool WriteElementProperties(const XJDataFEMPart* part, int elementBlockID);
     bool WriteIndexedFaceSet(const XJPartIFS* faceSet, int partID, int blockID,
                              const XJDataFEMPartInfo* partInfo = nullptr,

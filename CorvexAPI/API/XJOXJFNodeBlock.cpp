@@ -190,7 +190,8 @@ bool XJFNodeBlock::WriteBlock()
     }
 
     const int64_t bytes = static_cast<int64_t>(n) * (withIDs ? 16 : 12);
-    if (bytes > INT_MAX || !m_pParser->StartWriteDataBlock(static_cast<int>(bytes)))
+    if (bytes > INT_MAX ||
+        !m_pParser->StartWriteDataBlock(static_cast<int>(bytes), XJFNodeBlockImpl::kHeaderSize))
         return SetAllocError(XJ_ERROR_LOCATION("XJFNodeBlock::WriteBlock"));
     bool ok = true;
     if (withIDs)

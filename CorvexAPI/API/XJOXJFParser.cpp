@@ -270,7 +270,8 @@ XJFParser::XJFParser(XJCorvexAPIInstance* pInstance, const XJString& fileName)
       m_bParsed(false), m_iFileVersion(0), m_bQuickScan(true), m_bBufferMode(false),
       m_iBufferPos(0), m_iSectionSizeWord(-1), m_iBufferDirection(kBufferIdle),
       m_bCompressed(false), m_iBufferUsed(0), m_inputSize(0), m_bSectionOnFile(false),
-      m_sectionStart(0)
+      m_sectionStart(0), m_bDirectSection(false), m_directHeaderAt(0), m_iDirectHeaderBytes(0),
+      m_directEnd(0), m_bOutputAppends(false)
 {
     m_line[0] = '\0';
     Reset();
@@ -309,6 +310,7 @@ void XJFParser::Reset()
     m_iBufferDirection = kBufferIdle;
     m_iBufferUsed = 0;
     m_bSectionOnFile = false;
+    m_bDirectSection = false;
     m_buffer.Free();
     m_pSkipChunk.reset();
 }
@@ -1062,8 +1064,14 @@ bool XJFParser::WriteRecords(int64_t count, const XJFConstRecordField* pFields, 
     if (count > INT64_MAX / recordBytes)
         return SetError(XJ_ERROR_LOCATION("XJFParser::WriteRecords"), 1106);
     const int64_t total = count * recordBytes;
-    if (numFields == 1)
-        return WriteRaw(pFields[0].pData, static_cast<size_t>(total), "XJFParser::WriteRecords");
+    // A field of no words (an ID column that is not there) takes no part:
+    // one field left is a single block copy instead of a loop per record.
+    int kept = -1;
+    for (int f = 0; f < numFields; ++f)
+        if (pFields[f].words > 0)
+            kept = kept == -1 ? f : -2;
+    if (kept >= 0)
+        return WriteRaw(pFields[kept].pData, static_cast<size_t>(total), "XJFParser::WriteRecords");
 
     uint8_t* pTarget = nullptr;
     std::unique_ptr<uint8_t[]> chunk;
@@ -1112,10 +1120,28 @@ bool XJFParser::WriteRecords(int64_t count, const XJFConstRecordField* pFields, 
 // ---------------------------------------------------------------------------
 // Data sections
 
-bool XJFParser::StartWriteDataBlock(int expectedSize)
+bool XJFParser::StartWriteDataBlock(int expectedSize, int headerBytes)
 {
     if (!m_bBinary)
         return true;
+    m_bDirectSection = false;
+    // A raw section goes out as it comes: gathering a large one first costs
+    // a fresh buffer of its size, and touching that is slower than the write.
+    if (!m_bCompressed && headerBytes >= 0 && m_pOutput && !m_bOutputAppends)
+    {
+        const int64_t at = static_cast<int64_t>(ftello(m_pOutput));
+        if (at >= 0 && fseeko(m_pOutput, static_cast<off_t>(at + headerBytes), SEEK_SET) == 0)
+        {
+            m_bDirectSection = true;
+            m_directHeaderAt = at;
+            m_iDirectHeaderBytes = headerBytes;
+            m_bBufferMode = false;
+            m_iBufferDirection = kBufferWrite;
+            m_iBufferPos = 0;
+            m_iBufferUsed = 0;
+            return true;
+        }
+    }
     m_bBufferMode = true;
     m_iBufferDirection = kBufferWrite;
     m_iBufferPos = 0;
@@ -1134,6 +1160,22 @@ bool XJFParser::FinishWriteDataBlock(int* pDataSize)
 {
     m_bBufferMode = false;
     m_iBufferPos = 0;
+    if (m_bDirectSection)
+    {
+        // Back to the gap, for the header record.
+        const int64_t end = static_cast<int64_t>(ftello(m_pOutput));
+        const int64_t size = end - (m_directHeaderAt + m_iDirectHeaderBytes);
+        if (end < 0 || size < 0 || size > INT_MAX ||
+            fseeko(m_pOutput, static_cast<off_t>(m_directHeaderAt), SEEK_SET) != 0)
+        {
+            m_bDirectSection = false;
+            return SetError(XJ_ERROR_LOCATION("XJFParser::FinishWriteDataBlock"), 1106);
+        }
+        m_directEnd = end;
+        if (pDataSize)
+            *pDataSize = static_cast<int>(size);
+        return true;
+    }
     int dataSize = 0;
     const int n = m_iBufferUsed;
     if (!m_bBinary)
@@ -1192,6 +1234,17 @@ bool XJFParser::WriteDataBlock()
     if (!m_bBinary)
         return true;
     m_bBufferMode = false;
+    if (m_bDirectSection)
+    {
+        m_bDirectSection = false;
+        m_iBufferDirection = kBufferIdle;
+        // A header record of another size than announced would overwrite
+        // the section or leave a hole before it.
+        if (static_cast<int64_t>(ftello(m_pOutput)) != m_directHeaderAt + m_iDirectHeaderBytes ||
+            fseeko(m_pOutput, static_cast<off_t>(m_directEnd), SEEK_SET) != 0)
+            return SetError(XJ_ERROR_LOCATION("XJFParser::WriteDataBlock"), 1106);
+        return true;
+    }
     if (m_bCompressed && !WriteInt(m_iSectionSizeWord))
         return false;
     if (m_iBufferUsed > 0 && !WriteBytes(m_buffer.GetData(), m_iBufferUsed))
@@ -1845,6 +1898,7 @@ bool XJFParser::CreateOutputFile(bool binary, bool compressed)
         return SetError(XJ_ERROR_LOCATION("XJFParser::CreateOutputFile"), 1103);
     m_bBinary = binary;
     m_bCompressed = binary && compressed;
+    m_bDirectSection = false;
     if (m_pOutput)
     {
         std::fclose(m_pOutput);
@@ -1852,6 +1906,7 @@ bool XJFParser::CreateOutputFile(bool binary, bool compressed)
     }
     const char* mode = binary ? "wb" : "w";
     m_pOutput = std::fopen(~m_sOutputFileName, mode);
+    m_bOutputAppends = false;
     if (!m_pOutput)
         return SetError(XJ_ERROR_LOCATION("XJFParser::CreateOutputFile"), 1102,
                         "Error creating XJF file: %s (mode: %s)", ~m_sOutputFileName, mode);
@@ -1903,6 +1958,9 @@ bool XJFParser::AppendFile(const XJString& fileName)
         m_pOutput = nullptr;
     }
     m_pOutput = std::fopen(~fileName, m_bBinary ? "ab" : "a+");
+    // Every write lands at the end: a section cannot go out behind a gap.
+    m_bOutputAppends = true;
+    m_bDirectSection = false;
     if (!m_pOutput)
         return SetError(XJ_ERROR_LOCATION("XJFParser::AppendFile"), 1104);
     m_sOutputFileName = fileName;
@@ -1915,7 +1973,10 @@ bool XJFParser::CloseOutputFile()
         return false;
     const int result = std::fclose(m_pOutput);
     m_pOutput = nullptr;
-    if (result != 0)
+    // A section whose header record never came leaves a gap in the file.
+    const bool unfinished = m_bDirectSection;
+    m_bDirectSection = false;
+    if (result != 0 || unfinished)
         return SetError(XJ_ERROR_LOCATION("XJFParser::CloseOutputFile"), 1106);
     return true;
 }

@@ -140,7 +140,11 @@ class XJFParser : public XJObject, public XJErrorBase
     }
 
     // Data sections.
-    bool StartWriteDataBlock(int expectedSize);
+    // headerBytes >= 0 is the size of the header record the block writes
+    // between FinishWriteDataBlock and WriteDataBlock: a raw section is then
+    // written straight to the file behind a gap the header fills later,
+    // instead of being gathered in memory first.
+    bool StartWriteDataBlock(int expectedSize, int headerBytes = -1);
     bool FinishWriteDataBlock(int* pDataSize);
     bool WriteDataBlock();
     bool StartReadDataBlock(int dataSize, int* pValuesSize = nullptr);
@@ -253,6 +257,14 @@ class XJFParser : public XJObject, public XJErrorBase
     // buffer position still counts the bytes read of it.
     bool m_bSectionOnFile;
     int64_t m_sectionStart;
+    // A raw section written straight to the output (StartWriteDataBlock):
+    // where its header record goes, its size, and where the section ended.
+    bool m_bDirectSection;
+    int64_t m_directHeaderAt;
+    int m_iDirectHeaderBytes;
+    int64_t m_directEnd;
+    // The output was opened for appending (AppendFile).
+    bool m_bOutputAppends;
     // Read buffer of SkipDataLines, made on first use.
     std::unique_ptr<char[]> m_pSkipChunk;
 };

@@ -381,7 +381,8 @@ bool XJFResultBlock::WriteBlock()
 
     const int words = (scalar ? 1 : 3) + (withIDs ? 1 : 0);
     const int64_t expected = static_cast<int64_t>(n) * words * 4;
-    if (expected > INT_MAX || !m_pParser->StartWriteDataBlock(static_cast<int>(expected)))
+    if (expected > INT_MAX ||
+        !m_pParser->StartWriteDataBlock(static_cast<int>(expected), kHeaderSize))
         return SetAllocError(XJ_ERROR_LOCATION(kMethod));
     bool ok = true;
     if (n > 0)
