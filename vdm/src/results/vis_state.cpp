@@ -370,6 +370,55 @@ template <class T> int64_t readPlain(vis_State* s, int k, T* out)
     return deriveNumbers(s, s->realf, s->imagf, start, points, out);
 }
 
+/* The quantities a viewer asks for most, read in one tight loop over the
+   plain layout; the formulas are those of vut_deriveVector and
+   vut_deriveTensor, so results do not depend on the path taken. */
+template <class T, class A> bool fastRead(const vis_State* s, int nix, const int* ix, const A* re, T* out)
+{
+    const int d = s->derive;
+    if (s->datatype == SYS_TENSOR && d >= 331 && d <= 336)
+    {
+        for (int i = 0; i < nix; i++)
+            out[i] = outValue<T>((double)re[(int64_t)ix[i] * 6 + (d - 331)]);
+        return true;
+    }
+    if (s->datatype == SYS_TENSOR && (d == 338 || d == 339 || d == 351))
+    {
+        const double k = d == 338 ? 0.7071067811865476 : (d == 339 ? 0.3333333333333333 : 0.47140452);
+        const double h = s->engstrain ? 0.5 : 1.0;
+        for (int i = 0; i < nix; i++)
+        {
+            const A* t = re + (int64_t)ix[i] * 6;
+            const double a = (double)t[0] - (double)t[1], b = (double)t[1] - (double)t[2],
+                         c = (double)t[2] - (double)t[0];
+            const double x = (double)t[3] * h, y = (double)t[4] * h, z = (double)t[5] * h;
+            out[i] = outValue<T>(sqrt(a * a + b * b + c * c + 6.0 * (x * x + y * y + z * z)) * k);
+        }
+        return true;
+    }
+    if (s->datatype == SYS_VECTOR && d >= 326 && d <= 329)
+    {
+        for (int i = 0; i < nix; i++)
+        {
+            const A* v = re + (int64_t)ix[i] * 3;
+            out[i] = outValue<T>(d == 329 ? sqrt((double)v[0] * v[0] + (double)v[1] * v[1] +
+                                                 (double)v[2] * v[2])
+                                          : (double)v[d - 326]);
+        }
+        return true;
+    }
+    return false;
+}
+
+template <class T> bool fastPath(const vis_State* s, int nix, const int* ix, T* out)
+{
+    if (isFaceEdge(s) || offsetLayout(s) || s->maxdatasize == 0 || s->complex || !deriving(s))
+        return false;
+    if (s->precision == 4)
+        return s->reald && fastRead(s, nix, ix, s->reald, out);
+    return s->realf && fastRead(s, nix, ix, s->realf, out);
+}
+
 int64_t readEntity(vis_State* s, int k, float* out)
 {
     if (isFaceEdge(s))
@@ -449,13 +498,23 @@ bool listOk(vis_State* s, int nix, const int* ix, const char* name)
         report(name, SYS_ERROR_VALUE, "nix= %d", nix);
         return false;
     }
+    /* the range first, in a loop the compiler vectorises; the culprit only
+       when there is one */
+    int lo = ix[0], hi = ix[0];
+    for (int i = 1; i < nix; i++)
+    {
+        lo = ix[i] < lo ? ix[i] : lo;
+        hi = ix[i] > hi ? ix[i] : hi;
+    }
+    if (lo >= 1 && hi <= s->nument)
+        return true;
     for (int i = 0; i < nix; i++)
         if (ix[i] < 1 || ix[i] > s->nument)
         {
             report(name, SYS_ERROR_VALUE, "ix[%d]= %d", i, ix[i]);
-            return false;
+            break;
         }
-    return true;
+    return false;
 }
 
 bool elementOnly(vis_State* s, const char* name)
@@ -1313,6 +1372,8 @@ void vis_StateData(vis_State* s, int nix, const int* ix, float* values)
             values += vis_stateimpl::faceRead(s, ix[i], values, NULL, "vis_StateData", &stop);
         return;
     }
+    if (vis_stateimpl::fastPath(s, nix, ix, values))
+        return;
     for (int i = 0; i < nix; i++)
         values += vis_stateimpl::readPlain(s, ix[i], values);
 }
@@ -1328,6 +1389,8 @@ void vis_StateDatadv(vis_State* s, int nix, const int* ix, double* values)
             values += vis_stateimpl::faceRead(s, ix[i], NULL, values, "vis_StateDatadv", &stop);
         return;
     }
+    if (vis_stateimpl::fastPath(s, nix, ix, values))
+        return;
     for (int i = 0; i < nix; i++)
         values += vis_stateimpl::readPlain(s, ix[i], values);
 }
