@@ -4,10 +4,12 @@
 #include "vis_shape.h"
 #include "vis_state.h"
 #include "vut_err.h"
+#include "vut_mem.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -431,5 +433,92 @@ TEST(KitState, ReaderStyleStressStateEndToEnd)
     float mean = 0;
     vis_StateDataElem(st.s, 2, &mean);
     EXPECT_NEAR(mean, 203.5, 1e-4);
+}
+// A mesh of a billion integration points per element, seen only through
+// the query the layout asks; complex mode 2 lays out without value arrays.
+void billionPoints(void*, int, int* n)
+{
+    *n = 1000000000;
+}
+
+TEST(KitState, OffsetsMoveTo64BitsPastTwoBillion)
+{
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_GridFunSetNumEIP(gf, billionPoints);
+    State st;
+    vis_StateSetObject(st.s, VIS_GRIDFUN, gf);
+    vis_StateDef(st.s, 3, SYS_ELEM, SYS_INTPNT, SYS_SCALAR);
+    vis_StateSetComplexMode(st.s, 2);
+    vis_StateAlloc(st.s);
+    EXPECT_EQ(vis_StateError(st.s), 0);
+    EXPECT_EQ(st.s->bigoffsets, 1);
+    ASSERT_NE(st.s->offsets64, nullptr);
+    EXPECT_EQ(st.s->offsets64[3], 2000000000LL);
+    EXPECT_EQ(st.s->offsets64[4], 3000000000LL);
+    EXPECT_EQ(st.s->total, 3000000001LL);
+    vis_GridFunEnd(gf);
+}
+
+std::size_t g_mallocLimit = 0;
+void* limitedMalloc(std::size_t n)
+{
+    return n > g_mallocLimit ? nullptr : std::malloc(n);
+}
+
+TEST(KitState, FailedLayoutIsReportedAsMallocState)
+{
+    ReportCapture cap;
+    State st;
+    vis_StateDef(st.s, 100000, SYS_NODE, 0, SYS_TENSOR);
+    g_mallocLimit = 100000;
+    vut_setMemFunctions(limitedMalloc, nullptr, nullptr);
+    const float v[6] = {1, 2, 3, 4, 5, 6};
+    vis_StateSetData(st.s, 1, v);
+    vut_setMemFunctions(nullptr, nullptr, nullptr);
+    EXPECT_EQ(cap.reports().back().text, "Malloc state");
+    EXPECT_EQ(vis_StateError(st.s), SYS_ERROR_MEMORY);
+    int one = 1, flag = -1;
+    vis_StateDataStat(st.s, 1, &one, &flag);
+    EXPECT_EQ(flag, 0);
+    vis_StateSetData(st.s, 1, v);
+    vis_StateDataStat(st.s, 1, &one, &flag);
+    EXPECT_EQ(flag, 1);
+}
+
+TEST(KitState, RepeatedElementValuesHaveALimit)
+{
+    ReportCapture cap;
+    State st;
+    vis_StateDef(st.s, 1, SYS_ELEM, 0, 266);
+    vis_StateSetDataSect(st.s, 1, 65);
+    vis_StateSetSection(st.s, 0);
+    vis_StateClear(st.s);
+    const int nodes[2] = {1, 2};
+    float out[4] = {-1, -1, -1, -1};
+    vis_StateDataElemNode(st.s, 1, 2, nodes, out);
+    EXPECT_EQ(cap.reports().back().text, "Data size, ndat= 16640");
+    EXPECT_EQ(out[0], -1.f);
+    EXPECT_EQ(vis_StateError(st.s), 0);
+}
+
+// A complex state derives each part by itself, so a read hands over what
+// vis_StateDataNum counts.
+TEST(KitState, ComplexDerivedReadsKeepTheirCount)
+{
+    State st;
+    vis_StateDef(st.s, 1, SYS_NODE, 0, SYS_VECTOR);
+    vis_StateSetComplexMode(st.s, 5);
+    const float v[6] = {3, 1, 4, 2, 0, 5};
+    vis_StateSetData(st.s, 1, v);
+    vis_StateSetDerive(st.s, 327);
+    int ndat, nchild, nsec;
+    vis_StateDataNum(st.s, 1, &ndat, &nchild, &nsec);
+    EXPECT_EQ(ndat, 2);
+    float out[7] = {-1, -1, -1, -1, -1, -1, -1};
+    const int one = 1;
+    vis_StateData(st.s, 1, &one, out);
+    EXPECT_EQ(out[0], 4.f);
+    EXPECT_EQ(out[1], 2.f);
+    EXPECT_EQ(out[2], -1.f);
 }
 } // namespace test_state

@@ -260,4 +260,35 @@ TEST(KitStateElem, MissingMeshIsStoredOnlyByThePointRead)
     EXPECT_EQ(r, -1.f);
     EXPECT_EQ(cap.reports().size(), 2u);
 }
+TEST(KitStateFace, SolidFaceNodesFollowTheSolverOrder)
+{
+    struct
+    {
+        int shape, maxi, no;
+        int perm[8];
+        int n;
+    } table[] = {
+        {SYS_SHAPE_HEXAHEDRON, 0, 1, {2, 3, 4, 1}, 4},
+        {SYS_SHAPE_HEXAHEDRON, 0, 4, {4, 1, 2, 3}, 4},
+        {SYS_SHAPE_TETRAHEDRON, 3, 1, {2, 3, 1, 5, 6, 4}, 6},
+        {SYS_SHAPE_PENTAHEDRON, 0, 2, {1, 2, 3}, 3},
+    };
+    for (const auto& k : table)
+    {
+        int list[8], cnt = 0;
+        vis_ElemFaceNodes(k.shape, k.maxi, 0, 0, k.no - 1, &cnt, list);
+        ASSERT_EQ(cnt, k.n);
+        int n = 0, pos[8], fshape = -1, fmaxi = -1, mask = -1;
+        vis_ElemEntNodes(k.shape, k.maxi, 0, SYS_FACE, k.no, &n, pos, &fshape, &fmaxi, &mask);
+        ASSERT_EQ(n, k.n);
+        EXPECT_EQ(mask, 0);
+        for (int i = 0; i < n; i++)
+            EXPECT_EQ(pos[i], list[k.perm[i] - 1]) << k.shape << " face " << k.no << " " << i;
+    }
+    int n = 0, pos[4], fshape = -1, fmaxi = -1, mask = -1;
+    vis_ElemEntNodes(SYS_SHAPE_HEXAHEDRON, 0, 0, SYS_EDGE, 1, &n, pos, &fshape, &fmaxi, &mask);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(fshape, SYS_SHAPE_LINE);
+    EXPECT_EQ(fmaxi, 2);
+}
 } // namespace test_stateface

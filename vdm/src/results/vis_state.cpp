@@ -1271,10 +1271,8 @@ void vis_StateClearData(vis_State* s, int id)
     int64_t n = 0;
     if (vis_stateimpl::isFaceEdge(s))
     {
-        int nos[64];
-        const int nf = vis_stateimpl::flaggedFaces(s, id, nos, 64);
-        for (int i = 0; i < nf; i++)
-            n += (int64_t)vis_stateimpl::facePoints(s, id, nos[i]) * s->nval;
+        for (int no : vis_stateimpl::flaggedFaces(s, id))
+            n += (int64_t)vis_stateimpl::facePoints(s, id, no) * s->nval;
     }
     else
         n = vis_stateimpl::entEnd(s, id) - vis_stateimpl::entStart(s, id);

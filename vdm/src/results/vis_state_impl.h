@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include <vector>
+
 namespace vis_stateimpl
 {
 /* reports and stores the code in ierr */
@@ -26,7 +28,7 @@ int readSections(const vis_State* s, int k);
 /* points of one face or edge of element id: 1, or its node count */
 int facePoints(vis_State* s, int id, int no);
 /* flagged faces (edges) of element id in increasing number */
-int flaggedFaces(vis_State* s, int id, int* nos, int cap);
+std::vector<int> flaggedFaces(vis_State* s, int id);
 int faceCount(vis_State* s, int id);
 /* one entity into out; returns the numbers written */
 int64_t readEntity(vis_State* s, int k, float* out);

@@ -144,7 +144,8 @@ void vis_StateDataElem(vis_State* s, int id, float* values)
         vis_stateimpl::report(name, SYS_ERROR_OPERATION, "No data defined");
         return;
     }
-    if (s->parenttype != SYS_NODE && s->parenttype != SYS_ELEM)
+    /* integration-point values have no element-node values to reduce */
+    if ((s->parenttype != SYS_NODE && s->parenttype != SYS_ELEM) || s->childtype == SYS_INTPNT)
         return;
     if (id < 1 || (s->parenttype == SYS_ELEM && id > s->nument))
     {
@@ -219,7 +220,7 @@ void vis_StateDataElemRST(vis_State* s, int id, const float rst[3], float* value
     }
     if (s->maxdatasize == 0)
         vis_StateClear(s);
-    if (s->parenttype != SYS_NODE && s->parenttype != SYS_ELEM)
+    if ((s->parenttype != SYS_NODE && s->parenttype != SYS_ELEM) || s->childtype == SYS_INTPNT)
         return;
     if (id < 1 || (s->parenttype == SYS_ELEM && id > s->nument))
     {

@@ -32,23 +32,21 @@ int facePoints(vis_State* s, int id, int no)
     return n;
 }
 
-int flaggedFaces(vis_State* s, int id, int* nos, int cap)
+std::vector<int> flaggedFaces(vis_State* s, int id)
 {
     const int nf = faceCount(s, id);
-    int n = 0;
-    for (int no = 1; no <= nf && n < cap; no++)
+    std::vector<int> nos;
+    for (int no = 1; no <= nf; no++)
         if (vis_GroupTestEntFlag(s->group, id, no))
-            nos[n++] = no;
-    return n;
+            nos.push_back(no);
+    return nos;
 }
 
 void faceNumbers(vis_State* s, int k, int* nchild)
 {
-    int nos[64];
-    const int nf = flaggedFaces(s, k, nos, 64);
     int sum = 0;
-    for (int i = 0; i < nf; i++)
-        sum += facePoints(s, k, nos[i]);
+    for (int no : flaggedFaces(s, k))
+        sum += facePoints(s, k, no);
     *nchild = sum;
 }
 
@@ -71,16 +69,14 @@ bool faceLayout(vis_State* s)
 
 void faceStore(vis_State* s, int id, const float* f, const double* d)
 {
-    int nos[64];
-    const int nf = flaggedFaces(s, id, nos, 64);
     int64_t at = 0;
-    for (int i = 0; i < nf; i++)
+    for (int no : flaggedFaces(s, id))
     {
         if (f)
-            vis_ElemDatSetData(s->elemdat, id, nos[i], f + at);
+            vis_ElemDatSetData(s->elemdat, id, no, f + at);
         else
-            vis_ElemDatSetDatadv(s->elemdat, id, nos[i], d + at);
-        at += (int64_t)facePoints(s, id, nos[i]) * s->nval * s->nrc;
+            vis_ElemDatSetDatadv(s->elemdat, id, no, d + at);
+        at += (int64_t)facePoints(s, id, no) * s->nval * s->nrc;
     }
     const int e = vis_ElemDatError(s->elemdat);
     if (e)
@@ -130,12 +126,10 @@ int64_t faceReadOne(vis_State* s, int k, int no, float* f, double* d, const char
 
 int64_t faceRead(vis_State* s, int k, float* f, double* d, const char* name, bool* stop)
 {
-    int nos[64];
-    const int nf = flaggedFaces(s, k, nos, 64);
     int64_t w = 0;
-    for (int i = 0; i < nf; i++)
+    for (int no : flaggedFaces(s, k))
     {
-        const int64_t n = faceReadOne(s, k, nos[i], f ? f + w : NULL, d ? d + w : NULL, name);
+        const int64_t n = faceReadOne(s, k, no, f ? f + w : NULL, d ? d + w : NULL, name);
         if (n < 0)
         {
             *stop = true;
