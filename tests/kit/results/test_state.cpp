@@ -521,4 +521,28 @@ TEST(KitState, ComplexDerivedReadsKeepTheirCount)
     EXPECT_EQ(out[1], 2.f);
     EXPECT_EQ(out[2], -1.f);
 }
+TEST(KitState, CheckTellsWhetherAStateFits)
+{
+    State st;
+    vis_StateDef(st.s, 4, SYS_NODE, 0, SYS_TENSOR);
+    struct
+    {
+        int nument, parent, child, datatype, derive, want;
+    } table[] = {
+        {0, 0, 0, SYS_TENSOR, -1, 0},        {4, SYS_NODE, 0, SYS_TENSOR, -1, 0},
+        {5, 0, 0, SYS_TENSOR, -1, 1},        {0, SYS_ELEM, 0, SYS_TENSOR, -1, 1},
+        {0, 0, 0, SYS_SCALAR, -1, 1},        {0, 0, 0, SYS_SCALAR, 338, 0},
+        {0, 0, 0, SYS_VECTOR, 352, 0},       {0, 0, 0, 20, -1, 0},
+    };
+    for (const auto& k : table)
+    {
+        vis_StateSetDerive(st.s, k.derive);
+        int ierr = 0;
+        vis_StateCheck(st.s, k.nument, k.parent, k.child, k.datatype, &ierr);
+        EXPECT_EQ(ierr, k.want) << k.nument << " " << k.parent << " " << k.datatype << " " << k.derive;
+    }
+    int ierr = 0;
+    vis_StateCheck(nullptr, 0, 0, 0, 0, &ierr);
+    EXPECT_EQ(ierr, SYS_ERROR_NULLOBJECT);
+}
 } // namespace test_state

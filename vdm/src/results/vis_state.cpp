@@ -258,7 +258,7 @@ template <> double outValue<double>(double v)
     return v;
 }
 
-template <class A> double at(const A* a, int64_t i)
+template <class A> double partValue(const A* a, int64_t i)
 {
     return a ? (double)a[i] : 0.0;
 }
@@ -273,9 +273,9 @@ int64_t copyNumbers(const vis_State* s, const A* re, const A* im, int64_t start,
     for (int64_t i = 0; i < n; i++)
     {
         if (mode == 1 || mode == 5)
-            out[w++] = outValue<T>(at(re, start + i));
+            out[w++] = outValue<T>(partValue(re, start + i));
         if (mode == 3 || mode == 5)
-            out[w++] = outValue<T>(at(im, start + i));
+            out[w++] = outValue<T>(partValue(im, start + i));
     }
     return w;
 }
