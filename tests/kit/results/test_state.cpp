@@ -545,4 +545,38 @@ TEST(KitState, CheckTellsWhetherAStateFits)
     vis_StateCheck(nullptr, 0, 0, 0, 0, &ierr);
     EXPECT_EQ(ierr, SYS_ERROR_NULLOBJECT);
 }
+TEST(KitState, SectionsAreComparedCopiedAndSetAtOnce)
+{
+    State a, b;
+    vis_StateDef(a.s, 2, SYS_ELEM, 0, SYS_SCALAR);
+    vis_StateDef(b.s, 2, SYS_ELEM, 0, SYS_SCALAR);
+    // element 1: 3 sections bottom-middle-top; element 2: one plain section
+    int words[2] = {0, 0};
+    vut_packTypeId(3, 3, &words[0]);
+    vis_StateSetSectArray(a.s, words, nullptr);
+    int sectioned = 0, n[2] = {0, 0}, lp[2] = {-1, -1};
+    const int ix[2] = {1, 2};
+    vis_StateGetSectioned(a.s, &sectioned);
+    vis_StateDataSect(a.s, 2, ix, n);
+    vis_StateDataLayPos(a.s, 2, ix, lp);
+    EXPECT_EQ(sectioned, 1);
+    EXPECT_EQ(n[0], 3);
+    EXPECT_EQ(n[1], 1);
+    EXPECT_EQ(lp[0], 3);
+    EXPECT_EQ(lp[1], 0);
+
+    int differ = -1;
+    vis_StateSameSect(b.s, a.s, &differ);
+    EXPECT_EQ(differ, 1);
+    vis_StateCopySect(b.s, a.s);
+    vis_StateSameSect(b.s, a.s, &differ);
+    EXPECT_EQ(differ, 0);
+    int pos[3], lay[3];
+    vis_StateDataLayers(b.s, 1, pos, lay);
+    EXPECT_EQ(pos[0], 7);
+    EXPECT_EQ(pos[2], 8);
+    int layered = 0;
+    vis_StateGetLayered(b.s, &layered);
+    EXPECT_EQ(layered, 1);
+}
 } // namespace test_state

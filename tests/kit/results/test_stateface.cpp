@@ -291,4 +291,51 @@ TEST(KitStateFace, SolidFaceNodesFollowTheSolverOrder)
     EXPECT_EQ(fshape, SYS_SHAPE_LINE);
     EXPECT_EQ(fmaxi, 2);
 }
+TEST(KitStateFace, DerivedFaceReadsHandOverWhatIsCounted)
+{
+    Mesh m(SYS_SHAPE_HEXAHEDRON);
+    for (int mode : {1, 5})
+    {
+        State st;
+        vis_StateSetObject(st.s, VIS_GRIDFUN, m.gf);
+        vis_StateDef(st.s, 1, SYS_FACE, 0, SYS_VECTOR);
+        vis_StateSetComplexMode(st.s, mode);
+        const int faces[2] = {1, 6};
+        vis_StateSetDataEnt(st.s, 1, 2, faces);
+        // face 1 (3, 4, 0), face 6 (0, 6, 8); mode 5 adds imaginary parts
+        const float re[6] = {3, 4, 0, 0, 6, 8};
+        float v[12];
+        for (int i = 0; i < 6; i++)
+        {
+            if (mode == 5)
+            {
+                v[2 * i] = re[i];
+                v[2 * i + 1] = 2 * re[i];
+            }
+            else
+                v[i] = re[i];
+        }
+        vis_StateSetData(st.s, 1, v);
+        vis_StateSetDerive(st.s, 329);
+        int ndat, nchild, nsec;
+        vis_StateDataNum(st.s, 1, &ndat, &nchild, &nsec);
+        EXPECT_EQ(ndat, mode == 5 ? 4 : 2);
+        float out[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+        const int one = 1;
+        vis_StateData(st.s, 1, &one, out);
+        if (mode == 5)
+        {
+            EXPECT_FLOAT_EQ(out[0], 5.f);
+            EXPECT_FLOAT_EQ(out[1], 10.f);
+            EXPECT_FLOAT_EQ(out[2], 10.f);
+            EXPECT_FLOAT_EQ(out[3], 20.f);
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(out[0], 5.f);
+            EXPECT_FLOAT_EQ(out[1], 10.f);
+        }
+        EXPECT_EQ(out[ndat], -1.f) << mode;
+    }
+}
 } // namespace test_stateface

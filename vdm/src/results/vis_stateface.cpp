@@ -92,7 +92,7 @@ void faceStore(vis_State* s, int id, const float* f, const double* d)
 int64_t faceReadOne(vis_State* s, int k, int no, float* f, double* d, const char* name)
 {
     const int points = facePoints(s, k, no);
-    if (!deriving(s) || s->complex)
+    if (!deriving(s))
     {
         if (f)
             vis_ElemDatData(s->elemdat, k, no, f);
@@ -100,26 +100,39 @@ int64_t faceReadOne(vis_State* s, int k, int no, float* f, double* d, const char
             vis_ElemDatDatadv(s->elemdat, k, no, d);
         return (int64_t)points * s->nval * s->nrc;
     }
+    const int mode = s->complexmode;
+    if (s->complex && mode != 1 && mode != 3 && mode != 5)
+        return 0;
     const int64_t n = (int64_t)s->nrc * s->nderive * points;
     if (n > FACE_DERIVE_MAX)
     {
         report(name, SYS_ERROR_VALUE, "Data size, ndat= %d", (int)n);
         return -1;
     }
-    std::vector<double> raw((size_t)points * s->nval + 1);
+    /* a complex state derives each part by itself, as the plain reads do */
+    const int nrc = s->nrc;
+    std::vector<double> raw((size_t)points * s->nval * nrc + 1);
     vis_ElemDatDatadv(s->elemdat, k, no, raw.data());
+    std::vector<double> part((size_t)points * s->nval + 1);
     double r[9];
     int64_t w = 0;
-    for (int p = 0; p < points; p++)
+    for (int c = 0; c < nrc; c++)
     {
-        vis_StateDeriveValues(s, 4, raw.data(), p, r);
-        for (int j = 0; j < s->nderive; j++, w++)
+        for (int64_t i = 0; i < (int64_t)points * s->nval; i++)
+            part[(size_t)i] = raw[(size_t)(i * nrc + c)];
+        for (int p = 0; p < points; p++)
         {
-            if (f)
-                f[w] = fabs(r[j]) <= 1e-37 ? 0.0f : (float)r[j];
-            else
-                d[w] = r[j];
+            vis_StateDeriveValues(s, 4, part.data(), p, r);
+            for (int j = 0; j < s->nderive; j++)
+            {
+                const int64_t at = ((int64_t)p * s->nderive + j) * nrc + c;
+                if (f)
+                    f[at] = fabs(r[j]) <= 1e-37 ? 0.0f : (float)r[j];
+                else
+                    d[at] = r[j];
+            }
         }
+        w += (int64_t)points * s->nderive;
     }
     return w;
 }
