@@ -165,7 +165,9 @@ void vis_StateDataElem(vis_State* s, int id, float* values)
         vis_StateDataNum(s, id, &ndat, &nchild, &ns);
         nsec = ns;
     }
-    std::vector<double> v((size_t)e.m * c * (nsec > 0 ? nsec : 1) + 1);
+    /* room for what an element-node state holds as well, should the mesh's
+       node counts disagree */
+    std::vector<double> v((size_t)e.m * c * (nsec > 0 ? nsec : 1) + (size_t)ndat + 1);
     vis_StateDataElemNodedv(s, id, e.m, e.nodes.data(), v.data());
     const int code = s->iparam6;
     std::vector<double> w;
@@ -232,9 +234,10 @@ void vis_StateDataElemRST(vis_State* s, int id, const float rst[3], float* value
         return;
     int c = 0, nsec = 1;
     vis_stateimpl::pointShape(s, id, &c, &nsec);
+    int ndat = 0;
     if (s->parenttype == SYS_ELEM)
     {
-        int ndat = 0, nchild = 0;
+        int nchild = 0;
         vis_StateDataNum(s, id, &ndat, &nchild, &nsec);
     }
     else
@@ -245,7 +248,7 @@ void vis_StateDataElemRST(vis_State* s, int id, const float rst[3], float* value
     if (vis_stateimpl::shapeDimension(e.shape) == 0)
         for (int k = 0; k < e.m; k++)
             w[(size_t)k] = k == 0 ? 1.0 : 0.0;
-    std::vector<double> v((size_t)e.m * c * (nsec > 0 ? nsec : 1) + 1);
+    std::vector<double> v((size_t)e.m * c * (nsec > 0 ? nsec : 1) + (size_t)ndat + 1);
     vis_StateDataElemNodedv(s, id, e.m, e.nodes.data(), v.data());
     const bool rotations = s->datatype == SYS_GENERALTENSOR && !vis_stateimpl::deriving(s) &&
                            s->rotinterp && c == 9;

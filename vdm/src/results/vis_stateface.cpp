@@ -25,6 +25,21 @@ int faceCount(vis_State* s, int id)
     return num < 0 ? 0 : num;
 }
 
+/* nodes of face (edge) no of element id, as the element data count them */
+int faceNodeCount(vis_State* s, int id, int no)
+{
+    int shape = -1, mi = 0, mj = 0, n = 0;
+    if (s->gridfun)
+        vis_GridFunElemTopo(s->gridfun, s->parenttype, id, no, &shape, &mi, &mj);
+    if (shape == SYS_SHAPE_LINE)
+        n = mi == 0 ? 2 : mi;
+    else if (shape == SYS_SHAPE_POLYGON)
+        n = mi;
+    else if (shape >= 0)
+        vis_ElemNodeNum(shape, mi, mj, 0, &n);
+    return n;
+}
+
 int facePoints(vis_State* s, int id, int no)
 {
     int n = 0;
@@ -244,14 +259,7 @@ template <class T> void dataElemEnt(vis_State* s, int type, int id, int no, T* v
         if (n <= 0 || s->childtype)
             return;
         /* one value set per face: repeat it once per node of the face */
-        int shape = -1, mi = 0, mj = 0, m = 0;
-        vis_GridFunElemTopo(s->gridfun, s->parenttype, id, no, &shape, &mi, &mj);
-        if (shape == SYS_SHAPE_LINE)
-            m = mi == 0 ? 2 : mi;
-        else if (shape == SYS_SHAPE_POLYGON)
-            m = mi;
-        else if (shape >= 0)
-            vis_ElemNodeNum(shape, mi, mj, 0, &m);
+        const int m = faceNodeCount(s, id, no);
         for (int i = 1; i < m; i++)
             memcpy(values + (int64_t)i * n, values, sizeof(T) * (size_t)n);
         return;
@@ -317,16 +325,7 @@ void vis_StateFaceNodeNum(vis_State* s, int id, int no, int* num)
         *num = 1;
         return;
     }
-    int shape = -1, mi = 0, mj = 0, n = 0;
-    if (s->gridfun)
-        vis_GridFunElemTopo(s->gridfun, s->parenttype, id, no, &shape, &mi, &mj);
-    if (shape == SYS_SHAPE_LINE)
-        n = mi == 0 ? 2 : mi;
-    else if (shape == SYS_SHAPE_POLYGON)
-        n = mi;
-    else if (shape >= 0)
-        vis_ElemNodeNum(shape, mi, mj, 0, &n);
-    *num = n;
+    *num = vis_stateimpl::faceNodeCount(s, id, no);
 }
 
 void vis_StateSetDataEnt(vis_State* s, int id, int n, const int* nos)
