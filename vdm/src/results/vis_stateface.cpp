@@ -42,9 +42,7 @@ int faceNodeCount(vis_State* s, int id, int no)
 
 int facePoints(vis_State* s, int id, int no)
 {
-    int n = 0;
-    vis_StateFaceNodeNum(s, id, no, &n);
-    return n;
+    return s->childtype == 0 ? 1 : faceNodeCount(s, id, no);
 }
 
 std::vector<int> flaggedFaces(vis_State* s, int id)
@@ -320,11 +318,6 @@ template <class T> void dataElemEnt(vis_State* s, int type, int id, int no, T* v
 
 void vis_StateFaceNodeNum(vis_State* s, int id, int no, int* num)
 {
-    if (s->childtype == 0)
-    {
-        *num = 1;
-        return;
-    }
     *num = vis_stateimpl::faceNodeCount(s, id, no);
 }
 
