@@ -316,10 +316,10 @@ TEST(KitConnect, CoordinatesComeFromAnAttachedState)
     vis_Connect* c = vis_ConnectBegin();
     buildTwoHexes(c);
     vis_State* st = vis_StateBegin();
-    vis_StateDef(st, 12, SYS_NODE, 0, 0);
+    vis_StateDef(st, 12, SYS_NODE, 0, 1);
     int ix[1] = {3};
-    double x[1][3] = {{7, 8, 9}};
-    vis_StateSetDatadv(st, 1, ix, x);
+    double x[3] = {7, 8, 9};
+    vis_StateSetDatadv(st, 3, x);
     vis_ConnectSetObject(c, VIS_STATE, st);
     float f[1][3];
     vis_ConnectCoords(c, 1, ix, f);

@@ -1220,7 +1220,7 @@ void vis_ConnectCoords(vis_Connect* c, int nix, const int* ix, float (*x)[3])
 {
     if (c->state)
     {
-        vis_StateData(c->state, nix, ix, x);
+        vis_StateData(c->state, nix, ix, &x[0][0]);
         return;
     }
     if (void* f = slot(c, 5))
@@ -1248,7 +1248,7 @@ void vis_ConnectCoordsdv(vis_Connect* c, int nix, const int* ix, double (*x)[3])
     }
     if (c->state)
     {
-        vis_StateDatadv(c->state, nix, ix, x);
+        vis_StateDatadv(c->state, nix, ix, &x[0][0]);
         return;
     }
     if (!nodeListOk(c, nix, ix, "vis_ConnectCoordsdv"))

@@ -1,0 +1,582 @@
+#include "kit/kit_test_util.h"
+#include "vis_connect.h"
+#include "vis_gridfun.h"
+#include "vis_shape.h"
+#include "vis_state.h"
+#include "vut_err.h"
+#include "vut_mem.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace test_state
+{
+using kittest::ReportCapture;
+
+// Two unit hexahedra side by side along x: nodes 1..12.
+struct HexMesh
+{
+    vis_Connect* c;
+    vis_GridFun* gf;
+    explicit HexMesh(int nelem = 2)
+    {
+        c = vis_ConnectBegin();
+        vis_ConnectDef(c, 4 * (nelem + 1), nelem);
+        // slab i holds nodes 4i+1..4i+4 at x = i around the unit square in y, z
+        const double sq[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int i = 0; i <= nelem; i++)
+            for (int j = 0; j < 4; j++)
+            {
+                const double x[3] = {(double)i, sq[j][0], sq[j][1]};
+                vis_ConnectSetCoordsdv(c, 4 * i + j + 1, x);
+            }
+        for (int e = 1; e <= nelem; e++)
+        {
+            const int b = 4 * (e - 1);
+            const int ix[8] = {b + 1, b + 2, b + 3, b + 4, b + 5, b + 6, b + 7, b + 8};
+            vis_ConnectSetTopology(c, e, SYS_SHAPE_HEXAHEDRON, 0, 0, 0);
+            vis_ConnectSetElemNode(c, e, ix);
+        }
+        gf = vis_GridFunBegin();
+        vis_ConnectGridFun(c, gf);
+    }
+    ~HexMesh()
+    {
+        vis_GridFunEnd(gf);
+        vis_ConnectEnd(c);
+    }
+};
+
+struct State
+{
+    vis_State* s = vis_StateBegin();
+    ~State() { vis_StateEnd(s); }
+};
+
+TEST(KitState, DefinitionRefusesBadArgumentsAndKeepsTheOldOne)
+{
+    ReportCapture cap;
+    State st;
+    vis_StateDef(st.s, 3, SYS_NODE, 0, SYS_VECTOR);
+    const float v[3] = {1, 2, 3};
+    vis_StateSetData(st.s, 2, v);
+    struct Case
+    {
+        int nument, parent, child, datatype;
+        const char* text;
+        int code;
+    } cases[] = {
+        {0, SYS_NODE, 0, 0, "nument= 0", SYS_ERROR_VALUE},
+        {3, SYS_NODE, 1, 0, "parenttype= 1, childtype= 1", SYS_ERROR_ENUM},
+        {3, SYS_ELEM, 2, 0, "parenttype= 4, childtype= 2", SYS_ERROR_ENUM},
+        {3, SYS_NODE, 0, 4, "datatype= 4", SYS_ERROR_ENUM},
+        {3, SYS_NODE, 0, 10, "datatype= 10", SYS_ERROR_ENUM},
+        {3, SYS_NODE, 0, 267, "datatype= 267", SYS_ERROR_ENUM},
+    };
+    for (const Case& k : cases)
+    {
+        cap.clear();
+        vis_StateDef(st.s, k.nument, k.parent, k.child, k.datatype);
+        ASSERT_EQ(cap.reports().size(), 1u) << k.text;
+        EXPECT_EQ(cap.reports()[0].name, "vis_StateDef");
+        EXPECT_EQ(cap.reports()[0].text, k.text);
+        EXPECT_EQ(vis_StateError(st.s), k.code);
+        EXPECT_EQ(vis_StateError(st.s), 0);
+    }
+    int ix = 2;
+    float out[3] = {0, 0, 0};
+    vis_StateData(st.s, 1, &ix, out);
+    EXPECT_EQ(out[2], 3.f);
+
+    vis_StateDef(st.s, 3, SYS_ELEM, SYS_INTPNT, 266);
+    int n, p, c, d, nd;
+    vis_StateInq(st.s, &n, &p, &c, &d);
+    EXPECT_EQ(c, SYS_INTPNT);
+    vis_StateGetDeriveNum(st.s, &nd);
+    EXPECT_EQ(nd, 256);
+}
+
+TEST(KitState, SettingsRefuseOutOfRangeValues)
+{
+    ReportCapture cap;
+    State st;
+    vis_StateDef(st.s, 2, SYS_ELEM, 0, SYS_SCALAR);
+    int v = 0;
+    vis_StateSetSection(st.s, -1);
+    vis_StateGetSection(st.s, &v);
+    EXPECT_EQ(v, 1);
+    vis_StateSetSection(st.s, 2);
+    vis_StateSetSection(st.s, -3);
+    vis_StateGetSection(st.s, &v);
+    EXPECT_EQ(v, 2);
+    EXPECT_EQ(cap.reports().back().text, "section= -3");
+    EXPECT_EQ(vis_StateError(st.s), SYS_ERROR_VALUE);
+
+    vis_StateSetSystem(st.s, 2);
+    vis_StateSetSystem(st.s, 4);
+    vis_StateGetSystem(st.s, &v);
+    EXPECT_EQ(v, 2);
+    EXPECT_EQ(cap.reports().back().text, "system= 4");
+    EXPECT_EQ(vis_StateError(st.s), SYS_ERROR_ENUM);
+
+    vis_StateSetParami(st.s, 16, 8);
+    EXPECT_EQ(vis_StateError(st.s), SYS_ERROR_VALUE);
+    vis_StateSetParami(st.s, 6, 14);
+    EXPECT_EQ(vis_StateError(st.s), SYS_ERROR_ENUM);
+    EXPECT_EQ(cap.reports().back().text, "iparam= 14");
+    EXPECT_EQ(st.s->iparam6, 8);
+    EXPECT_EQ(st.s->iparam16, 13);
+
+    vis_StateSetSystemType(st.s, 1);
+    EXPECT_EQ(vis_StateError(st.s), SYS_ERROR_OPERATION);
+
+    vis_StateSetComplexMode(st.s, 6);
+    EXPECT_EQ(vis_StateError(st.s), SYS_ERROR_ENUM);
+    vis_StateSetComplexMode(st.s, 5);
+    vis_StateSetComplexMode(st.s, 1);
+    vis_StateGetComplex(st.s, &v);
+    EXPECT_EQ(v, 1);
+    int ndat, nchild, nsec;
+    vis_StateDataNum(st.s, 1, &ndat, &nchild, &nsec);
+    EXPECT_EQ(ndat, 1);
+
+    vis_StateSetObject(st.s, 2071, nullptr);
+    EXPECT_EQ(cap.reports().back().text, "objecttype= 2071");
+}
+
+TEST(KitState, DeriveCodesSelectWhatReadsHandOut)
+{
+    ReportCapture cap;
+    State vec;
+    vis_StateDef(vec.s, 1, SYS_NODE, 0, SYS_VECTOR);
+    const float v[3] = {3, 4, 0};
+    vis_StateSetData(vec.s, 1, v);
+    vis_StateSetDerive(vec.s, 329);
+    int one = 1, n = 0, t = -1;
+    float f = 0;
+    vis_StateData(vec.s, 1, &one, &f);
+    EXPECT_FLOAT_EQ(f, 5.f);
+    vis_StateGetDeriveNum(vec.s, &n);
+    vis_StateGetDeriveType(vec.s, &t);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(t, SYS_SCALAR);
+    vis_StateSetDerive(vec.s, 2);
+    EXPECT_EQ(cap.reports().back().text, "Data type mismatch, derive= 2");
+    EXPECT_EQ(vis_StateError(vec.s), SYS_ERROR_OPERATION);
+
+    State six;
+    vis_StateDef(six.s, 1, SYS_NODE, 0, SYS_SIXDOF);
+    const float sd[6] = {0, 3, 4, 10, 10, 10};
+    vis_StateSetData(six.s, 1, sd);
+    vis_StateSetDerive(six.s, 329);
+    int d = 0;
+    vis_StateGetDerive(six.s, &d);
+    EXPECT_EQ(d, 417);
+    vis_StateData(six.s, 1, &one, &f);
+    EXPECT_FLOAT_EQ(f, 5.f);
+
+    State ten;
+    vis_StateDef(ten.s, 2, SYS_NODE, 0, SYS_TENSOR);
+    const double uni[6] = {100, 0, 0, 0, 0, 0};
+    vis_StateSetDatadv(ten.s, 1, uni);
+    struct
+    {
+        int derive;
+        double value;
+    } table[] = {{338, 100}, {337, 100.0 / 3}, {341, 50}, {349, 100}, {343, 0}, {345, 100}};
+    for (const auto& k : table)
+    {
+        vis_StateSetDerive(ten.s, k.derive);
+        double out = -1;
+        vis_StateDatadv(ten.s, 1, &one, &out);
+        EXPECT_NEAR(out, k.value, 1e-9) << k.derive;
+    }
+    vis_StateSetDerive(ten.s, 338);
+    vis_StateSetDerive(ten.s, 370);
+    EXPECT_EQ(cap.reports().back().text, "derive= 370");
+    EXPECT_EQ(vis_StateError(ten.s), SYS_ERROR_ENUM);
+    vis_StateGetDerive(ten.s, &d);
+    EXPECT_EQ(d, 338);
+
+    // 352 and 353 hand out 3 and 9 numbers per point, within maxdatasize
+    for (int code : {352, 353})
+    {
+        vis_StateSetDerive(ten.s, code);
+        int ndat, nchild, nsec;
+        vis_StateDataNum(ten.s, 1, &ndat, &nchild, &nsec);
+        EXPECT_EQ(ndat, code == 352 ? 3 : 9);
+        EXPECT_LE(ndat, ten.s->maxdatasize);
+        std::vector<float> out(12, 7.f);
+        vis_StateData(ten.s, 1, &one, out.data());
+        EXPECT_EQ(out[(size_t)ndat], 7.f);
+    }
+
+    State eng;
+    vis_StateDef(eng.s, 1, SYS_NODE, 0, SYS_TENSOR);
+    vis_StateSetEngStrain(eng.s, 1);
+    const double shear[6] = {0, 0, 0, 0.02, 0, 0};
+    vis_StateSetDatadv(eng.s, 1, shear);
+    vis_StateSetDerive(eng.s, 352);
+    double pr[3];
+    vis_StateDatadv(eng.s, 1, &one, pr);
+    EXPECT_NEAR(pr[0], -0.01, 1e-7);
+    EXPECT_NEAR(pr[1], 0.0, 1e-7);
+    EXPECT_NEAR(pr[2], 0.01, 1e-7);
+    vis_StateSetDerive(eng.s, 341);
+    vis_StateDatadv(eng.s, 1, &one, pr);
+    EXPECT_NEAR(pr[0], 0.02, 1e-7);
+}
+
+TEST(KitState, PlainAndOffsetLayoutsCountWhatReadsWrite)
+{
+    HexMesh m;
+    State node;
+    vis_StateDef(node.s, 3, SYS_NODE, 0, SYS_VECTOR);
+    const float v[3] = {1, 2, 3};
+    vis_StateSetData(node.s, 2, v);
+    const int ix[3] = {1, 2, 3};
+    int flags[3];
+    vis_StateDataStat(node.s, 3, ix, flags);
+    EXPECT_EQ(flags[0], 0);
+    EXPECT_EQ(flags[1], 1);
+    EXPECT_EQ(flags[2], 0);
+    float out[9];
+    std::memset(out, 0xff, sizeof out);
+    vis_StateData(node.s, 3, ix, out);
+    EXPECT_EQ(out[0], 0.f);
+    EXPECT_EQ(out[4], 2.f);
+    EXPECT_EQ(node.s->total, 12);
+
+    // element nodes of an 8-node hexahedron; mode 5 hands over pairs
+    State en;
+    vis_StateSetObject(en.s, VIS_GRIDFUN, m.gf);
+    vis_StateDef(en.s, 2, SYS_ELEM, 1, SYS_VECTOR);
+    int ndat, nchild, nsec;
+    vis_StateDataNum(en.s, 2, &ndat, &nchild, &nsec);
+    EXPECT_EQ(nchild, 8);
+    EXPECT_EQ(ndat, 24);
+    vis_StateSetComplexMode(en.s, 5);
+    vis_StateDataNum(en.s, 2, &ndat, &nchild, &nsec);
+    EXPECT_EQ(ndat, 48);
+    std::vector<float> pairs(48);
+    for (int i = 0; i < 48; i++)
+        pairs[(size_t)i] = (float)i;
+    vis_StateSetData(en.s, 2, pairs.data());
+    EXPECT_EQ(en.s->offsets[2], 24);
+    EXPECT_EQ(en.s->total, 49);
+    std::vector<float> back(49, -5.f);
+    int two = 2;
+    vis_StateData(en.s, 1, &two, back.data());
+    for (int i = 0; i < 48; i++)
+        EXPECT_EQ(back[(size_t)i], (float)i);
+    EXPECT_EQ(back[48], -5.f);
+    vis_StateSetComplexMode(en.s, 3);
+    vis_StateData(en.s, 1, &two, back.data());
+    EXPECT_EQ(back[0], 1.f);
+    EXPECT_EQ(back[1], 3.f);
+}
+
+TEST(KitState, SinglePrecisionDropsTinyValuesAndArraysSkipMarkedSlices)
+{
+    State st;
+    vis_StateDef(st.s, 3, SYS_NODE, 0, SYS_SCALAR);
+    const double tiny = 1e-38;
+    vis_StateSetDatadv(st.s, 1, &tiny);
+    EXPECT_EQ(st.s->realf[1], 0.f);
+
+    float values[3] = {4, 0, 6};
+    const int32_t minus1 = -1;
+    std::memcpy(&values[1], &minus1, sizeof minus1);
+    vis_StateClear(st.s);
+    vis_StateSetDataArray(st.s, 0, nullptr, values);
+    const int ix[3] = {1, 2, 3};
+    int flags[3];
+    vis_StateDataStat(st.s, 3, ix, flags);
+    EXPECT_EQ(flags[0], 1);
+    EXPECT_EQ(flags[1], 0);
+    EXPECT_EQ(flags[2], 1);
+    int num = 0;
+    vis_StateDataStatNum(st.s, &num);
+    EXPECT_EQ(num, 2);
+}
+
+TEST(KitState, SectionSelectorsPickSectionsAndWriteNothingPastTheCount)
+{
+    ReportCapture cap;
+    State st;
+    vis_StateDef(st.s, 2, SYS_ELEM, 0, SYS_VECTOR);
+    vis_StateSetDataSect(st.s, 1, 3);
+    const float v[9] = {1, 1, 1, 2, 2, 2, 3, 3, 3};
+    vis_StateSetData(st.s, 1, v);
+    vis_StateSetDataSect(st.s, 1, 2);
+    EXPECT_EQ(cap.reports().back().text, "Number of sections redefined, id= 1");
+    EXPECT_EQ(vis_StateError(st.s), SYS_ERROR_OPERATION);
+
+    const int one = 1;
+    struct
+    {
+        int selector, ndat;
+        float first, last;
+    } table[] = {{2, 3, 2, 2}, {-2, 3, 3, 3}, {0, 9, 1, 3}, {3, 3, 3, 3}};
+    for (const auto& k : table)
+    {
+        vis_StateSetSection(st.s, k.selector);
+        int ndat, nchild, nsec;
+        vis_StateDataNum(st.s, 1, &ndat, &nchild, &nsec);
+        EXPECT_EQ(ndat, k.ndat) << k.selector;
+        std::vector<float> out(10, -1.f);
+        vis_StateData(st.s, 1, &one, out.data());
+        EXPECT_EQ(out[0], k.first) << k.selector;
+        EXPECT_EQ(out[(size_t)k.ndat - 1], k.last) << k.selector;
+        EXPECT_EQ(out[(size_t)k.ndat], -1.f) << k.selector;
+    }
+
+    // element 2 has one section: selector 3 counts nothing and writes nothing
+    vis_StateSetSection(st.s, 3);
+    int ndat, nchild, nsec, flag = -1;
+    const int two = 2;
+    vis_StateDataNum(st.s, 2, &ndat, &nchild, &nsec);
+    EXPECT_EQ(nsec, 0);
+    EXPECT_EQ(ndat, 0);
+    vis_StateDataStat(st.s, 1, &two, &flag);
+    EXPECT_EQ(flag, 0);
+    float guard[4] = {-1, -1, -1, -1};
+    const int both[2] = {2, 1};
+    vis_StateData(st.s, 2, both, guard);
+    EXPECT_EQ(guard[0], 3.f); // element 1's third section follows at once
+    EXPECT_EQ(guard[3], -1.f);
+}
+
+TEST(KitState, LayersFollowThePositionCode)
+{
+    State st;
+    vis_StateDef(st.s, 1, SYS_ELEM, 0, SYS_SCALAR);
+    vis_StateSetDataSect(st.s, 1, 6);
+    vis_StateSetDataLayPos(st.s, 1, 3);
+    int pos[6], lay[6];
+    vis_StateDataLayers(st.s, 1, pos, lay);
+    const int wantPos[6] = {7, 1, 8, 7, 1, 8}, wantLay[6] = {1, 1, 1, 2, 2, 2};
+    for (int i = 0; i < 6; i++)
+    {
+        EXPECT_EQ(pos[i], wantPos[i]);
+        EXPECT_EQ(lay[i], wantLay[i]);
+    }
+    const int p2[6] = {7, 7, 7, 8, 8, 8}, l2[6] = {1, 2, 3, 1, 2, 3};
+    vis_StateSetDataLayers(st.s, 1, p2, l2);
+    vis_StateDataLayers(st.s, 1, pos, lay);
+    EXPECT_EQ(pos[3], 8);
+    EXPECT_EQ(lay[2], 3);
+}
+
+TEST(KitState, ReadsReportBadListsWithoutStoringErrors)
+{
+    ReportCapture cap;
+    State st;
+    vis_StateDef(st.s, 2, SYS_NODE, 0, SYS_SCALAR);
+    float out[2] = {-1, -1};
+    const int ix[2] = {1, 3};
+    vis_StateData(st.s, 2, ix, out);
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].text, "ix[1]= 3");
+    EXPECT_EQ(out[0], -1.f);
+    vis_StateData(st.s, 0, ix, out);
+    EXPECT_EQ(cap.reports().back().text, "nix= 0");
+    EXPECT_EQ(vis_StateError(st.s), 0);
+
+    State en;
+    vis_StateDef(en.s, 2, SYS_ELEM, 1, SYS_SCALAR);
+    const float v[8] = {0};
+    vis_StateSetData(en.s, 1, v);
+    EXPECT_EQ(cap.reports().back().text, "GridFun object");
+    EXPECT_EQ(vis_StateError(en.s), SYS_ERROR_NULLOBJECT);
+}
+
+// A reader fills an element-node stress state of an 8-node element mesh; it
+// is read raw, per element node and as von Mises.
+TEST(KitState, ReaderStyleStressStateEndToEnd)
+{
+    HexMesh m;
+    State st;
+    vis_StatePre(st.s, 4);
+    vis_StateSetObject(st.s, VIS_GRIDFUN, m.gf);
+    vis_StateDef(st.s, 2, SYS_ELEM, 1, SYS_TENSOR);
+    vis_StateClear(st.s);
+    for (int e = 1; e <= 2; e++)
+    {
+        std::vector<double> t(48, 0.0);
+        for (int k = 0; k < 8; k++)
+            t[(size_t)k * 6] = 100.0 * e + k; // uniaxial xx per node
+        vis_StateSetDatadv(st.s, e, t.data());
+    }
+    const int two = 2;
+    std::vector<double> raw(48);
+    vis_StateDatadv(st.s, 1, &two, raw.data());
+    EXPECT_EQ(raw[42], 207.0);
+    EXPECT_EQ(raw[43], 0.0);
+
+    int nodes[8], n = 0;
+    vis_ConnectElemNode(m.c, 2, &n, nodes);
+    std::vector<float> en(48);
+    vis_StateDataElemNode(st.s, 2, n, nodes, en.data());
+    EXPECT_EQ(en[6], 201.f);
+
+    vis_StateSetDerive(st.s, 338);
+    std::vector<float> vm(8);
+    vis_StateData(st.s, 1, &two, vm.data());
+    for (int k = 0; k < 8; k++)
+        EXPECT_NEAR(vm[(size_t)k], 200.0 + k, 1e-4);
+    float mean = 0;
+    vis_StateDataElem(st.s, 2, &mean);
+    EXPECT_NEAR(mean, 203.5, 1e-4);
+}
+// A mesh of a billion integration points per element, seen only through
+// the query the layout asks; complex mode 2 lays out without value arrays.
+void billionPoints(void*, int, int* n)
+{
+    *n = 1000000000;
+}
+
+TEST(KitState, OffsetsMoveTo64BitsPastTwoBillion)
+{
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_GridFunSetNumEIP(gf, billionPoints);
+    State st;
+    vis_StateSetObject(st.s, VIS_GRIDFUN, gf);
+    vis_StateDef(st.s, 3, SYS_ELEM, SYS_INTPNT, SYS_SCALAR);
+    vis_StateSetComplexMode(st.s, 2);
+    vis_StateAlloc(st.s);
+    EXPECT_EQ(vis_StateError(st.s), 0);
+    EXPECT_EQ(st.s->bigoffsets, 1);
+    ASSERT_NE(st.s->offsets64, nullptr);
+    EXPECT_EQ(st.s->offsets64[3], 2000000000LL);
+    EXPECT_EQ(st.s->offsets64[4], 3000000000LL);
+    EXPECT_EQ(st.s->total, 3000000001LL);
+    vis_GridFunEnd(gf);
+}
+
+std::size_t g_mallocLimit = 0;
+void* limitedMalloc(std::size_t n)
+{
+    return n > g_mallocLimit ? nullptr : std::malloc(n);
+}
+
+TEST(KitState, FailedLayoutIsReportedAsMallocState)
+{
+    ReportCapture cap;
+    State st;
+    vis_StateDef(st.s, 100000, SYS_NODE, 0, SYS_TENSOR);
+    g_mallocLimit = 100000;
+    vut_setMemFunctions(limitedMalloc, nullptr, nullptr);
+    const float v[6] = {1, 2, 3, 4, 5, 6};
+    vis_StateSetData(st.s, 1, v);
+    vut_setMemFunctions(nullptr, nullptr, nullptr);
+    EXPECT_EQ(cap.reports().back().text, "Malloc state");
+    EXPECT_EQ(vis_StateError(st.s), SYS_ERROR_MEMORY);
+    int one = 1, flag = -1;
+    vis_StateDataStat(st.s, 1, &one, &flag);
+    EXPECT_EQ(flag, 0);
+    vis_StateSetData(st.s, 1, v);
+    vis_StateDataStat(st.s, 1, &one, &flag);
+    EXPECT_EQ(flag, 1);
+}
+
+TEST(KitState, RepeatedElementValuesHaveALimit)
+{
+    ReportCapture cap;
+    State st;
+    vis_StateDef(st.s, 1, SYS_ELEM, 0, 266);
+    vis_StateSetDataSect(st.s, 1, 65);
+    vis_StateSetSection(st.s, 0);
+    vis_StateClear(st.s);
+    const int nodes[2] = {1, 2};
+    float out[4] = {-1, -1, -1, -1};
+    vis_StateDataElemNode(st.s, 1, 2, nodes, out);
+    EXPECT_EQ(cap.reports().back().text, "Data size, ndat= 16640");
+    EXPECT_EQ(out[0], -1.f);
+    EXPECT_EQ(vis_StateError(st.s), 0);
+}
+
+// A complex state derives each part by itself, so a read hands over what
+// vis_StateDataNum counts.
+TEST(KitState, ComplexDerivedReadsKeepTheirCount)
+{
+    State st;
+    vis_StateDef(st.s, 1, SYS_NODE, 0, SYS_VECTOR);
+    vis_StateSetComplexMode(st.s, 5);
+    const float v[6] = {3, 1, 4, 2, 0, 5};
+    vis_StateSetData(st.s, 1, v);
+    vis_StateSetDerive(st.s, 327);
+    int ndat, nchild, nsec;
+    vis_StateDataNum(st.s, 1, &ndat, &nchild, &nsec);
+    EXPECT_EQ(ndat, 2);
+    float out[7] = {-1, -1, -1, -1, -1, -1, -1};
+    const int one = 1;
+    vis_StateData(st.s, 1, &one, out);
+    EXPECT_EQ(out[0], 4.f);
+    EXPECT_EQ(out[1], 2.f);
+    EXPECT_EQ(out[2], -1.f);
+}
+TEST(KitState, CheckTellsWhetherAStateFits)
+{
+    State st;
+    vis_StateDef(st.s, 4, SYS_NODE, 0, SYS_TENSOR);
+    struct
+    {
+        int nument, parent, child, datatype, derive, want;
+    } table[] = {
+        {0, 0, 0, SYS_TENSOR, -1, 0},        {4, SYS_NODE, 0, SYS_TENSOR, -1, 0},
+        {5, 0, 0, SYS_TENSOR, -1, 1},        {0, SYS_ELEM, 0, SYS_TENSOR, -1, 1},
+        {0, 0, 0, SYS_SCALAR, -1, 1},        {0, 0, 0, SYS_SCALAR, 338, 0},
+        {0, 0, 0, SYS_VECTOR, 352, 0},       {0, 0, 0, 20, -1, 0},
+    };
+    for (const auto& k : table)
+    {
+        vis_StateSetDerive(st.s, k.derive);
+        int ierr = 0;
+        vis_StateCheck(st.s, k.nument, k.parent, k.child, k.datatype, &ierr);
+        EXPECT_EQ(ierr, k.want) << k.nument << " " << k.parent << " " << k.datatype << " " << k.derive;
+    }
+    int ierr = 0;
+    vis_StateCheck(nullptr, 0, 0, 0, 0, &ierr);
+    EXPECT_EQ(ierr, SYS_ERROR_NULLOBJECT);
+}
+TEST(KitState, SectionsAreComparedCopiedAndSetAtOnce)
+{
+    State a, b;
+    vis_StateDef(a.s, 2, SYS_ELEM, 0, SYS_SCALAR);
+    vis_StateDef(b.s, 2, SYS_ELEM, 0, SYS_SCALAR);
+    // element 1: 3 sections bottom-middle-top; element 2: one plain section
+    int words[2] = {0, 0};
+    vut_packTypeId(3, 3, &words[0]);
+    vis_StateSetSectArray(a.s, words, nullptr);
+    int sectioned = 0, n[2] = {0, 0}, lp[2] = {-1, -1};
+    const int ix[2] = {1, 2};
+    vis_StateGetSectioned(a.s, &sectioned);
+    vis_StateDataSect(a.s, 2, ix, n);
+    vis_StateDataLayPos(a.s, 2, ix, lp);
+    EXPECT_EQ(sectioned, 1);
+    EXPECT_EQ(n[0], 3);
+    EXPECT_EQ(n[1], 1);
+    EXPECT_EQ(lp[0], 3);
+    EXPECT_EQ(lp[1], 0);
+
+    int differ = -1;
+    vis_StateSameSect(b.s, a.s, &differ);
+    EXPECT_EQ(differ, 1);
+    vis_StateCopySect(b.s, a.s);
+    vis_StateSameSect(b.s, a.s, &differ);
+    EXPECT_EQ(differ, 0);
+    int pos[3], lay[3];
+    vis_StateDataLayers(b.s, 1, pos, lay);
+    EXPECT_EQ(pos[0], 7);
+    EXPECT_EQ(pos[2], 8);
+    int layered = 0;
+    vis_StateGetLayered(b.s, &layered);
+    EXPECT_EQ(layered, 1);
+}
+} // namespace test_state

@@ -1,0 +1,44 @@
+/* vis_state_impl.h - helpers shared by the sources of vis_State. */
+#ifndef VIS_STATE_IMPL_H
+#define VIS_STATE_IMPL_H
+
+#include "vis_state.h"
+
+#include <stdint.h>
+
+#include <vector>
+
+namespace vis_stateimpl
+{
+/* reports and stores the code in ierr */
+void fail(vis_State* s, const char* name, int code, const char* format, ...);
+/* reports only */
+void report(const char* name, int code, const char* format, ...);
+
+int valuesPerPoint(int datatype);
+bool isFaceEdge(const vis_State* s);
+bool offsetLayout(const vis_State* s);
+bool deriving(const vis_State* s);
+int64_t entStart(const vis_State* s, int k);
+int64_t entEnd(const vis_State* s, int k);
+/* 0 on success, else the SYS_ERROR code of the failure */
+int layout(vis_State* s);
+/* sections a read of element k hands over */
+int readSections(const vis_State* s, int k);
+/* points of one face or edge of element id: 1, or its node count */
+int facePoints(vis_State* s, int id, int no);
+/* flagged faces (edges) of element id in increasing number */
+std::vector<int> flaggedFaces(vis_State* s, int id);
+int faceCount(vis_State* s, int id);
+/* one entity into out; returns the numbers written */
+int64_t readEntity(vis_State* s, int k, float* out);
+int64_t readEntitydv(vis_State* s, int k, double* out);
+/* face or edge state branches */
+bool faceLayout(vis_State* s);
+void faceStore(vis_State* s, int id, const float* f, const double* d);
+int64_t faceRead(vis_State* s, int k, float* f, double* d, const char* name, bool* stop);
+int64_t faceReadOne(vis_State* s, int k, int no, float* f, double* d, const char* name);
+void faceNumbers(vis_State* s, int k, int* nchild);
+} // namespace vis_stateimpl
+
+#endif
