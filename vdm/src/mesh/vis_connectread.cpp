@@ -64,7 +64,7 @@ struct Src
                 return false;
             memcpy(&v, d.data() + pos, 4);
             if (swap)
-                vut_swapInt(&v, 1);
+                vut_swapInt(&v, 4);
             pos += 4;
             return true;
         }
@@ -87,7 +87,7 @@ struct Src
                 return false;
             memcpy(&v, d.data() + pos, 4);
             if (swap)
-                vut_swapInt(&v, 1);
+                vut_swapInt(&v, 4);
             pos += 4;
             return true;
         }
@@ -105,7 +105,7 @@ struct Src
                 return false;
             memcpy(&v, d.data() + pos, 8);
             if (swap)
-                vut_swapDouble(&v, 1);
+                vut_swapDouble(&v, 8);
             pos += 8;
             return true;
         }
@@ -298,7 +298,7 @@ bool readElemData(vis_Connect* c, Src& s, int ne, int pre, bool faces)
         if (total > maxn)
             return false;
         if (faces)
-            vis_ElemFaceNodes(shape, maxi, maxj, maxk, no, &m, pos.data());
+            vis_ElemFaceNodes(shape, maxi, maxj, maxk, no - 1, &m, pos.data());
         else
             vis_ElemEdgeNodes(shape, maxi, maxj, maxk, no - 1, &m, pos.data());
         if (m < 1 || m > maxn || !s.fits(3LL * m, pre == 4 ? 8 : 4))
@@ -364,7 +364,7 @@ void readMesh(vis_Connect* c, const std::string& data, bool text)
         memcpy(&first, data.data(), 4);
         if (first != 1)
         {
-            vut_swapInt(&first, 1);
+            vut_swapInt(&first, 4);
             if (first == 1)
                 s.swap = true;
         }

@@ -71,7 +71,7 @@ void writeElemData(vis_Connect* c, Out& o, bool faces)
                 continue;
             int m = 0;
             if (faces)
-                vis_ElemFaceNodes(shape, maxi, maxj, maxk, j, &m, pos.data());
+                vis_ElemFaceNodes(shape, maxi, maxj, maxk, j - 1, &m, pos.data());
             else
                 vis_ElemEdgeNodes(shape, maxi, maxj, maxk, j - 1, &m, pos.data());
             if (m > maxn)
