@@ -175,12 +175,14 @@ std::string otherOrder(vis_Connect* c, const std::string& bytes)
 {
     std::string out = bytes;
     size_t p = 0;
-    auto swap4 = [&]() {
+    auto swap4 = [&]()
+    {
         std::swap(out[p], out[p + 3]);
         std::swap(out[p + 1], out[p + 2]);
         p += 4;
     };
-    auto swap8 = [&]() {
+    auto swap8 = [&]()
+    {
         for (int k = 0; k < 4; k++)
             std::swap(out[p + (size_t)k], out[p + 7 - (size_t)k]);
         p += 8;
@@ -406,7 +408,7 @@ TEST(KitConnectFile, ObjFacesNormalsLinesAndPoints)
     EXPECT_EQ(nv[4], 1.);
     EXPECT_EQ(nv[6], 1.);
     vis_ConnectFaceNormaldv(c, 3, 1, nv);
-    EXPECT_EQ(nv[1], 1.);  // 1/5/2: the normal after the texture number
+    EXPECT_EQ(nv[1], 1.); // 1/5/2: the normal after the texture number
     EXPECT_EQ(nv[4], 0.);
     EXPECT_EQ(nodesOf(c, 5), (std::vector<int>{2, 3}));
     int shape = -1, maxi, maxj, maxk;
@@ -464,11 +466,12 @@ TEST(KitConnectFile, MalformedFilesAreRefused)
         {-1, "", "2 1 1 2 447 0 0\n", SYS_ERROR_FORMAT},
         {-1, "", "1 5 0 2 447 0 0\n0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0\n1 0 0 0\n2 0",
          SYS_ERROR_FORMAT},
-        {-1, "", "1 2000000000 0 2 447 0 0\n0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0\n",
-         SYS_ERROR_FORMAT},
+        {-1, "", "1 2000000000 0 2 447 0 0\n0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0\n", SYS_ERROR_FORMAT},
         // a triangle that claims four nodes
         {-1, "", head + "1 2 2 0 0 4 1 1 1 1\n0 0 0\n", SYS_ERROR_FORMAT},
         {-1, "", head + "7 2 2 0 0 3 1 1 1\n0 0 0\n", SYS_ERROR_FORMAT},
+        // orders whose node count would not even fit an int
+        {-1, "", head + "1 7 1073741825 0 0 3 1 1 1\n0 0 0\n", SYS_ERROR_FORMAT},
         {-1, "", head + "1 2 2 0 0 3 1 1 1\n4 0 3\n1 0 -2\n", SYS_ERROR_FORMAT},
         {-1, "", head + "1 2 2 0 0 3 1 1 1\n1 0 3\n9 0 1 5\n", SYS_ERROR_FORMAT},
         {-1, "", head + "1 2 2 0 0 3 1 1 1\n4 2 3\n1 4 1 5\n", SYS_ERROR_FORMAT},
@@ -491,8 +494,9 @@ TEST(KitConnectFile, MalformedFilesAreRefused)
         {-11, ".noboite", "1 3 0\n1 2 3 4\n0 0 0 1 0 0 0 1 0\n", SYS_ERROR_FORMAT},
         {-11, ".noboite", "100000 100000 0\n1 2 3 4\n", SYS_ERROR_FORMAT},
         {-19, "", "2 1 3 200 0 0 0\n", SYS_ERROR_FILE},
-        {-19, "", "1 1 3 200 0 0 0\na\nb\n1 0 0 0 0 0\n2 1 0 0 0 0\n3 0 1 0 0 0\n0 0 0\n"
-                  "1 1 2 7 0 0 0\n",
+        {-19, "",
+         "1 1 3 200 0 0 0\na\nb\n1 0 0 0 0 0\n2 1 0 0 0 0\n3 0 1 0 0 0\n0 0 0\n"
+         "1 1 2 7 0 0 0\n",
          SYS_ERROR_FORMAT},
         {-20, ".node", "3 2\n", SYS_ERROR_FILE},
         {-20, "", "3 2 0 0\n1 0 0\n2 1 0\n3 0 1\n", SYS_ERROR_FILE},

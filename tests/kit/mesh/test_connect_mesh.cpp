@@ -262,9 +262,9 @@ vis_Connect* twoTriangles()
 TEST(KitConnectMesh, SplitTriangleEdgeWithNeighbour)
 {
     vis_Connect* c = twoTriangles();
-    vis_ConnectSetElemEntAssoc(c, 3, 2, 1, 1, 71);  // the shared edge, seen from 1
+    vis_ConnectSetElemEntAssoc(c, 3, 2, 1, 1, 71); // the shared edge, seen from 1
     vis_ConnectSetElemEntAssoc(c, 3, 2, 1, 2, 72);
-    vis_ConnectSetElemEntAssoc(c, 3, 2, 2, 1, 81);  // the shared edge, seen from 2
+    vis_ConnectSetElemEntAssoc(c, 3, 2, 2, 1, 81); // the shared edge, seen from 2
     vis_ConnectSetElemAssoc(c, 2, 1, 9);
     vis_ConnectKernel(c, 0);
     vis_ConnectSplitElem(c, 2, 1, 1, 5);

@@ -414,8 +414,7 @@ void vis_ConnectDual(vis_Connect* c, vis_Connect* src, vis_Group* group)
     }
 }
 
-void vis_ConnectDemo(vis_Connect* c, int type, int shape, int numi, int numj, int numk,
-                     float size)
+void vis_ConnectDemo(vis_Connect* c, int type, int shape, int numi, int numj, int numk, float size)
 {
     const char* name = "vis_ConnectDemo";
     char msg[96];
@@ -502,8 +501,9 @@ void vis_ConnectDemo(vis_Connect* c, int type, int shape, int numi, int numj, in
                 for (long long i = 0; i < a; i++)
                 {
                     long long g = 1 + i + numi * (j + numj * k);
-                    long long cn[8] = {g, g + 1, g + numi + 1, g + numi, g + layer,
-                                       g + layer + 1, g + layer + numi + 1, g + layer + numi};
+                    long long cn[8] = {
+                        g,         g + 1,         g + numi + 1,         g + numi,
+                        g + layer, g + layer + 1, g + layer + numi + 1, g + layer + numi};
                     for (int m = 0; m < perCell; m++)
                     {
                         if (e >= ne)
@@ -771,7 +771,7 @@ void vis_ConnectWriteAssoc(vis_Connect* c, int filetype, int entity, int enttype
     vis_ConnectNumber(c, entity == 1 ? SYS_NODE : SYS_ELEM, &count);
     for (int t = 0; t < 45; t++)
     {
-        bool has = entity == 1   ? c->nodeassoc[t] != NULL
+        bool has = entity == 1    ? c->nodeassoc[t] != NULL
                    : enttype == 0 ? c->elemassoc[t] != NULL
                    : enttype == 2 ? c->edgeassoc[t] != NULL
                    : enttype == 3 ? c->faceassoc[t] != NULL

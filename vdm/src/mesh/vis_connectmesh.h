@@ -42,8 +42,8 @@ void vis_ConnectCopyElemAssoc(struct vis_Connect* c, int id, int newid, const in
 void vis_ConnectTransferElemAssoc(struct vis_Connect* c, int newid, struct vis_Connect* src,
                                   int srcid, struct vsy_IntVec* work);
 /* filetype -1 text, else binary; entity 1 (enttype 0) or 4 (0, 2, 3) */
-void vis_ConnectWriteAssoc(struct vis_Connect* c, int filetype, int entity, int enttype,
-                           FILE* file, struct vsy_IntVec* work);
+void vis_ConnectWriteAssoc(struct vis_Connect* c, int filetype, int entity, int enttype, FILE* file,
+                           struct vsy_IntVec* work);
 
 /* simplex refinement at node nid: enttype 2 edge, 3 face, 4 element */
 void vis_ConnectSplitElem(struct vis_Connect* c, int enttype, int id, int no, int nid);

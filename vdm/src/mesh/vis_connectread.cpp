@@ -424,6 +424,20 @@ void readMesh(vis_Connect* c, const std::string& data, bool text)
         ix.resize((size_t)n + 1);
         if (!s.getInts(ix.data(), n))
             return fail(c, SYS_ERROR_FORMAT);
+        /* the shape's own count decides before anything is sized by it */
+        if (r[1] >= SYS_SHAPE_POINT && r[1] <= SYS_SHAPE_HEXAHEDRON)
+        {
+            /* orders past any real element would overflow the count */
+            if (r[2] < 0 || r[2] > 512 || r[3] < 0 || (r[3] & 0xffff) > 512 || r[4] < 0 ||
+                r[4] > 512)
+                return fail(c, SYS_ERROR_FORMAT);
+            int want = -1;
+            vis_ElemNodeNum(r[1], r[2], r[3], r[4], &want);
+            if (want != n)
+                return fail(c, SYS_ERROR_FORMAT);
+        }
+        else if (r[1] == -1 && n != 0)
+            return fail(c, SYS_ERROR_FORMAT);
         int before = c->ierr;
         c->ierr = 0;
         vis_ConnectSetTopology(c, id, r[1], r[2], r[3], r[4]);
@@ -702,8 +716,8 @@ void readPair(vis_Connect* c, const char* path)
         for (int k = 1; k < want; k++)
             if (v[k] < 1 || v[k] > np)
                 return fail(c, SYS_ERROR_FORMAT);
-        vis_ConnectSetTopology(c, e, want == 4 ? SYS_SHAPE_TRIANGLE : SYS_SHAPE_QUADRILATERAL, 2,
-                               0, 0);
+        vis_ConnectSetTopology(c, e, want == 4 ? SYS_SHAPE_TRIANGLE : SYS_SHAPE_QUADRILATERAL, 2, 0,
+                               0);
         vis_ConnectSetElemNode(c, e, v + 1);
     }
 }
@@ -813,8 +827,8 @@ bool dataLine(Src& s, std::string& line)
         size_t i = 0;
         while (i < line.size() && isspace((unsigned char)line[i]))
             i++;
-        if (i < line.size() && (isdigit((unsigned char)line[i]) || line[i] == '-' ||
-                                line[i] == '+' || line[i] == '.'))
+        if (i < line.size() &&
+            (isdigit((unsigned char)line[i]) || line[i] == '-' || line[i] == '+' || line[i] == '.'))
             return true;
     }
     return false;

@@ -29,11 +29,10 @@ struct Row
 };
 const Row kTriInterior = {3, {{1, 2, 0}, {2, 3, 0}, {3, 1, 0}}};
 const Row kTetInterior = {4, {{1, 2, 3, 0}, {1, 3, 4, 0}, {1, 4, 2, 0}, {2, 4, 3, 0}}};
-const Row kTetFaceRow[4] = {
-    {3, {{1, 3, 4, 0}, {2, 1, 4, 0}, {3, 2, 4, 0}}},
-    {3, {{1, 2, 3, 0}, {4, 1, 3, 0}, {2, 4, 3, 0}}},
-    {3, {{4, 3, 2, 0}, {1, 4, 2, 0}, {3, 1, 2, 0}}},
-    {3, {{3, 4, 1, 0}, {4, 2, 1, 0}, {2, 3, 1, 0}}}};
+const Row kTetFaceRow[4] = {{3, {{1, 3, 4, 0}, {2, 1, 4, 0}, {3, 2, 4, 0}}},
+                            {3, {{1, 2, 3, 0}, {4, 1, 3, 0}, {2, 4, 3, 0}}},
+                            {3, {{4, 3, 2, 0}, {1, 4, 2, 0}, {3, 1, 2, 0}}},
+                            {3, {{3, 4, 1, 0}, {4, 2, 1, 0}, {2, 3, 1, 0}}}};
 const Row kTetEdgeRow[6] = {{2, {{1, 3, 4, 0}, {2, 4, 3, 0}}}, {2, {{3, 4, 1, 0}, {2, 1, 4, 0}}},
                             {2, {{1, 4, 2, 0}, {3, 2, 4, 0}}}, {2, {{1, 2, 3, 0}, {4, 3, 2, 0}}},
                             {2, {{2, 3, 1, 0}, {4, 1, 3, 0}}}, {2, {{3, 1, 2, 0}, {4, 2, 1, 0}}}};
@@ -383,8 +382,8 @@ void vis_ConnectSplitElem(vis_Connect* c, int enttype, int id, int no, int nid)
         vis_ConnectElemNode(c, w.first, &wn, wcon);
         if (enttype == 2)
         {
-            const int* sc = shape == SYS_SHAPE_TRIANGLE ? kTriEdge[w.second - 1]
-                                                        : kTetEdge[w.second - 1];
+            const int* sc =
+                shape == SYS_SHAPE_TRIANGLE ? kTriEdge[w.second - 1] : kTetEdge[w.second - 1];
             if (shape == SYS_SHAPE_TRIANGLE)
             {
                 int b = w.second;
@@ -395,8 +394,8 @@ void vis_ConnectSplitElem(vis_Connect* c, int enttype, int id, int no, int nid)
                 splitOne(x, w.first, shape, maxi, kTetEdgeRow[w.second - 1], sc, 2, NULL);
         }
         else
-            splitOne(x, w.first, shape, maxi, kTetFaceRow[w.second - 1],
-                     kTetFace[w.second - 1], 3, NULL);
+            splitOne(x, w.first, shape, maxi, kTetFaceRow[w.second - 1], kTetFace[w.second - 1], 3,
+                     NULL);
     }
 }
 
@@ -417,7 +416,8 @@ void vis_ConnectSizeElemdv(vis_Connect* c, int enttype, int id, int no, double* 
     int con[8] = {0}, ncon = 0;
     vis_ConnectElemNode(c, id, &ncon, con);
     /* type 4 the element's corners, 2 those of edge ent, 3 of face ent */
-    auto cornerCoords = [&](int type, int ent, std::vector<double>& p) {
+    auto cornerCoords = [&](int type, int ent, std::vector<double>& p)
+    {
         int pos[8] = {0}, m = 0;
         if (type == 4)
         {
@@ -444,14 +444,16 @@ void vis_ConnectSizeElemdv(vis_Connect* c, int enttype, int id, int no, double* 
         return m;
     };
     std::vector<double> p;
-    auto length = [&](int type, int ent) {
+    auto length = [&](int type, int ent)
+    {
         int m = cornerCoords(type, ent, p);
         if (m < 2)
             return 0.;
         double dx = p[3] - p[0], dy = p[4] - p[1], dz = p[5] - p[2];
         return sqrt(dx * dx + dy * dy + dz * dz);
     };
-    auto area = [&](int type, int ent) {
+    auto area = [&](int type, int ent)
+    {
         int m = cornerCoords(type, ent, p);
         double total = 0.;
         for (int k = 1; k + 1 < m; k++)
@@ -553,7 +555,8 @@ void vis_ConnectSubset(vis_Connect* c, vis_Group* group, vis_Connect* dst, vis_I
             vis_ConnectSetCoordsdv(dst, k, x[0]);
         }
     std::vector<int> vals(100);
-    auto fetch = [&](int num) {
+    auto fetch = [&](int num)
+    {
         if ((int)vals.size() < num)
             vals.resize((size_t)num);
         return vals.data();
@@ -586,7 +589,8 @@ void vis_ConnectSubset(vis_Connect* c, vis_Group* group, vis_Connect* dst, vis_I
             continue;
         vis_ConnectElemNode(c, e, &n, ix.data());
         for (int k = 0; k < n; k++)
-            ix[(size_t)k] = ix[(size_t)k] >= 1 && ix[(size_t)k] <= nn ? newOf[(size_t)ix[(size_t)k]] : 0;
+            ix[(size_t)k] =
+                ix[(size_t)k] >= 1 && ix[(size_t)k] <= nn ? newOf[(size_t)ix[(size_t)k]] : 0;
         vis_ConnectSetElemNode(dst, d, ix.data());
     }
     for (int t = 0; t < 45; t++)

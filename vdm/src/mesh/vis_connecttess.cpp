@@ -26,7 +26,7 @@ void key(char* buf, int a, int b)
 
 struct Graph
 {
-    vis_Connect* m;       /* the intermediate edge set */
+    vis_Connect* m; /* the intermediate edge set */
     vsy_IntVec* work;
     vsy_ADTree* edges = NULL;
     vsy_ADTree* points = NULL;
@@ -166,8 +166,7 @@ void addEdge(Graph& g, vsy_IntDict* dict, vis_Connect* w, int srcElem, int a, in
     vsy_IntDictInsert(dict, k, id);
 }
 
-void addArc(Graph& g, vsy_IntDict* dict, vis_Connect* w, int srcElem, const int ix[3],
-            double piece)
+void addArc(Graph& g, vsy_IntDict* dict, vis_Connect* w, int srcElem, const int ix[3], double piece)
 {
     double p[3][3];
     for (int k = 0; k < 3; k++)
@@ -271,8 +270,8 @@ void crossings(Graph& g)
                 vut_segSegDistd(sl, sm, &ts, &tt, ka, kb, &par);
                 if (par)
                     continue;
-                double dist = sqrt((ka[0] - kb[0]) * (ka[0] - kb[0]) +
-                                   (ka[1] - kb[1]) * (ka[1] - kb[1]));
+                double dist =
+                    sqrt((ka[0] - kb[0]) * (ka[0] - kb[0]) + (ka[1] - kb[1]) * (ka[1] - kb[1]));
                 if (!(dist < g.tol))
                     continue;
                 int node = 0;
@@ -423,7 +422,8 @@ void vis_ConnectTess(vis_Connect* c, vis_Connect* src)
         c->workvec = vsy_IntVecBegin();
     g.work = c->workvec;
     std::vector<int> vals(16);
-    auto list = [&](vis_Connect* mesh, bool nodes, int t, int i, int* num) {
+    auto list = [&](vis_Connect* mesh, bool nodes, int t, int i, int* num)
+    {
         *num = 1;
         if (nodes)
             vis_ConnectNumNodeAssoc(mesh, t, i, num);
@@ -669,7 +669,8 @@ void vis_ConnectTess(vis_Connect* c, vis_Connect* src)
             double mx = 0.5 * (lx[(size_t)a] + lx[(size_t)b]);
             double my = 0.5 * (ly[(size_t)a] + ly[(size_t)b]);
             area[(size_t)L] += (float)(0.5 * (mx * dy - my * dx));
-            auto push = [&](int f) {
+            auto push = [&](int f)
+            {
                 if (loop[(size_t)f])
                     return;
                 loop[(size_t)f] = L;
@@ -772,7 +773,8 @@ void vis_ConnectTess(vis_Connect* c, vis_Connect* src)
     std::vector<std::vector<int>> members((size_t)numloop + 1);
     for (int e = 1; e <= E; e++)
         members[(size_t)loop[(size_t)e]].push_back(e);
-    auto inside = [&](int node, int L) {
+    auto inside = [&](int node, int L)
+    {
         double q[2] = {lx[(size_t)node], ly[(size_t)node]};
         int count = 0;
         for (int e : members[(size_t)L])
