@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -458,6 +459,102 @@ TEST(KitConnectMesh, CopyElemAssocAndTransfer)
     vis_ConnectElemAssoc(d, 10, 1, &four, &uid);
     EXPECT_EQ(uid, 4);
     vis_ConnectEnd(d);
+    vis_ConnectEnd(c);
+}
+
+TEST(KitConnectMesh, SplitTetrahedraOnASharedFaceStaysConforming)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    const float p[6][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1}, {.3f, .3f, 0}};
+    for (int i = 0; i < 6; i++)
+        vis_ConnectSetCoords(c, i + 1, p[i]);
+    const int a[4] = {1, 2, 3, 4}, b[4] = {1, 3, 2, 5};
+    vis_ConnectSetTopology(c, 1, SYS_SHAPE_TETRAHEDRON, 2, 0, 0);
+    vis_ConnectSetElemNode(c, 1, a);
+    vis_ConnectSetTopology(c, 2, SYS_SHAPE_TETRAHEDRON, 2, 0, 0);
+    vis_ConnectSetElemNode(c, 2, b);
+    vis_ConnectSetElemEntAssoc(c, 3, 3, 1, 2, 12);
+    vis_ConnectKernel(c, 0);
+    vis_ConnectSplitElem(c, 3, 1, 1, 6);
+    ASSERT_EQ(count(c, SYS_ELEM), 6);
+    EXPECT_EQ(nodesOf(c, 1), (std::vector<int>{1, 3, 4, 6}));
+    EXPECT_EQ(nodesOf(c, 2), (std::vector<int>{1, 2, 5, 6}));
+    EXPECT_EQ(nodesOf(c, 6), (std::vector<int>{2, 3, 5, 6}));
+    double v = 0, top = 0, bottom = 0;
+    for (int e = 1; e <= 6; e++)
+    {
+        vis_ConnectSizeElemdv(c, 4, e, 0, &v);
+        std::vector<int> n = nodesOf(c, e);
+        bool up = std::find(n.begin(), n.end(), 4) != n.end();
+        (up ? top : bottom) += std::fabs(v);
+        // every child has the new node
+        EXPECT_NE(std::find(n.begin(), n.end(), 6), n.end()) << e;
+    }
+    EXPECT_NEAR(top, 1. / 6., 1e-7);
+    EXPECT_NEAR(bottom, 1. / 6., 1e-7);
+    // the child on parent face 2 (1, 4, 2) keeps its values there
+    std::vector<int> n2 = nodesOf(c, 3);
+    EXPECT_EQ(n2, (std::vector<int>{2, 1, 4, 6}));
+    EXPECT_EQ(entValues(c, 3, 3, 3, 1), std::vector<int>{12});
+    vis_ConnectEnd(c);
+}
+
+TEST(KitConnectMesh, SplitQuadraticTriangleInside)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    const float p[7][3] = {{0, 0, 0},
+                           {1, 0, 0},
+                           {0, 1, 0},
+                           {.5f, 0, 0},
+                           {.5f, .5f, 0},
+                           {0, .5f, 0},
+                           {1.f / 3, 1.f / 3, 0}};
+    for (int i = 0; i < 7; i++)
+        vis_ConnectSetCoords(c, i + 1, p[i]);
+    const int t[6] = {1, 2, 3, 4, 5, 6};
+    vis_ConnectSetTopology(c, 1, SYS_SHAPE_TRIANGLE, 3, 0, 0);
+    vis_ConnectSetElemNode(c, 1, t);
+    vis_ConnectSplitElem(c, 4, 1, 0, 7);
+    ASSERT_EQ(count(c, SYS_NODE), 10);
+    ASSERT_EQ(count(c, SYS_ELEM), 3);
+    const double want[3][2] = {{1. / 6, 1. / 6}, {2. / 3, 1. / 6}, {1. / 6, 2. / 3}};
+    for (int k = 0; k < 3; k++)
+    {
+        EXPECT_NEAR(xyz(c, 8 + k)[0], want[k][0], 1e-6) << k;
+        EXPECT_NEAR(xyz(c, 8 + k)[1], want[k][1], 1e-6) << k;
+    }
+    EXPECT_EQ(nodesOf(c, 1), (std::vector<int>{1, 2, 7, 4, 9, 8}));
+    EXPECT_EQ(nodesOf(c, 2), (std::vector<int>{2, 3, 7, 5, 10, 9}));
+    EXPECT_EQ(nodesOf(c, 3), (std::vector<int>{3, 1, 7, 6, 8, 10}));
+    vis_ConnectEnd(c);
+}
+
+TEST(KitConnectMesh, SplitQuadraticTrianglesOnASharedEdge)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    const float p[10][3] = {{0, 0, 0},   {2, 0, 0},  {1, 2, 0},    {1, 0, 0},     {1.5f, 1, 0},
+                            {.5f, 1, 0}, {1, -2, 0}, {.5f, -1, 0}, {1.5f, -1, 0}, {1, 0, 0}};
+    for (int i = 0; i < 10; i++)
+        vis_ConnectSetCoords(c, i + 1, p[i]);
+    const int t1[6] = {1, 2, 3, 4, 5, 6}, t2[6] = {2, 1, 7, 4, 8, 9};
+    vis_ConnectSetTopology(c, 1, SYS_SHAPE_TRIANGLE, 3, 0, 0);
+    vis_ConnectSetElemNode(c, 1, t1);
+    vis_ConnectSetTopology(c, 2, SYS_SHAPE_TRIANGLE, 3, 0, 0);
+    vis_ConnectSetElemNode(c, 2, t2);
+    vis_ConnectKernel(c, 0);
+    vis_ConnectSplitElem(c, 2, 1, 1, 10);
+    ASSERT_EQ(count(c, SYS_ELEM), 4);
+    ASSERT_EQ(count(c, SYS_NODE), 13);
+    // the old middle moves to the quarter point by node 1, a new one by node 2
+    EXPECT_NEAR(xyz(c, 4)[0], 0.5, 1e-6);
+    EXPECT_NEAR(xyz(c, 11)[0], 1.5, 1e-6);
+    // the neighbour goes first; the node towards its far corner is shared
+    EXPECT_EQ(nodesOf(c, 2), (std::vector<int>{1, 7, 10, 8, 12, 4}));
+    EXPECT_EQ(nodesOf(c, 3), (std::vector<int>{7, 2, 10, 9, 11, 12}));
+    EXPECT_EQ(nodesOf(c, 1), (std::vector<int>{2, 3, 10, 5, 13, 11}));
+    EXPECT_EQ(nodesOf(c, 4), (std::vector<int>{3, 1, 10, 6, 4, 13}));
+    EXPECT_NEAR(xyz(c, 12)[1], -1., 1e-6);
+    EXPECT_NEAR(xyz(c, 13)[1], 1., 1e-6);
     vis_ConnectEnd(c);
 }
 } // namespace test_connect_mesh
