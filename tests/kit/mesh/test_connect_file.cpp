@@ -438,6 +438,14 @@ TEST(KitConnectFile, MesherFiles)
     EXPECT_EQ(nodesOf(c, 2), (std::vector<int>{1, 3, 4}));
     vis_ConnectEnd(c);
 
+    // six nodes per element make quadratic triangles
+    spit(base + ".ele", "1 6 0\n1 1 2 3 4 1 2\n");
+    c = vis_ConnectBegin();
+    vis_ConnectRead(c, -20, (base + ".node").c_str());
+    EXPECT_EQ(vis_ConnectError(c), 0);
+    EXPECT_EQ(nodesOf(c, 1), (std::vector<int>{1, 2, 3, 4, 1, 2}));
+    vis_ConnectEnd(c);
+
     std::string surf = dir.Path("s.tri");
     spit(surf, "1 1 3 200 0 0 0\nskip\nskip\n1 0 0 0 0 0\n2 1 0 0 0 0\n3 0 1 0 0 0\n"
                "5 5 5\n0 0 0\n1 1 2 3 0 0 0\n1 0 0 1 0 0 1 0 0 1\n0\n");

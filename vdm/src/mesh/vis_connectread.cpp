@@ -887,6 +887,12 @@ void readNodeEle(vis_Connect* c, const char* path)
         for (int k = 1; k <= npe; k++)
             if (v[k] < 1 || v[k] > np)
                 return fail(c, SYS_ERROR_FORMAT);
+        int shape = npe == 4 ? SYS_SHAPE_TETRAHEDRON : SYS_SHAPE_TRIANGLE;
+        int order = npe == 6 ? 3 : 2;
+        int want = 0;
+        vis_ElemNodeNum(shape, order, order, order, &want);
+        if (want > npe)
+            return fail(c, SYS_ERROR_FORMAT);
         if (npe == 3)
             vis_ConnectSetTopology(c, v[0], SYS_SHAPE_TRIANGLE, 2, 2, 2);
         else if (npe == 6)
