@@ -265,4 +265,32 @@ TEST(KitConnectTess, EmptyInputIsRefused)
     ASSERT_EQ(cap.reports().size(), 1u);
     EXPECT_EQ(cap.reports()[0].text, "Input Connect object has no elements");
 }
+
+TEST(KitConnectTess, CollinearOverlapSharesItsPiece)
+{
+    Curves in;
+    int a = in.node(0, 0), b = in.node(2, 0), c = in.node(1, 0), d = in.node(3, 0);
+    vis_ConnectSetElemAssoc(in.c, 3, in.line(a, b), 5);
+    vis_ConnectSetElemAssoc(in.c, 3, in.line(c, d), 6);
+    Result out;
+    vis_ConnectTess(out.c, in.c);
+    EXPECT_EQ(out.nodes(), 4);
+    // three pieces, each open, then their reversed copies
+    ASSERT_EQ(out.elems(), 6);
+    std::set<std::pair<int, int>> first;
+    int shared = 0;
+    for (int e = 1; e <= 3; e++)
+    {
+        first.insert(out.edge(e));
+        if (out.edge(e) == std::make_pair(3, 2))
+            shared = e;
+    }
+    EXPECT_EQ(first, (std::set<std::pair<int, int>>{{1, 3}, {3, 2}, {2, 4}}));
+    ASSERT_NE(shared, 0);
+    int num = 0, v[4] = {0, 0, 0, 0};
+    vis_ConnectNumElemAssoc(out.c, 3, shared, &num);
+    ASSERT_EQ(num, 2);
+    vis_ConnectAllElemAssoc(out.c, 3, shared, &num, v);
+    EXPECT_EQ(std::set<int>(v, v + 2), (std::set<int>{5, 6}));
+}
 } // namespace test_connect_tess
