@@ -11,6 +11,7 @@
 #include "vsy_bitvec.h"
 #include "vsy_cvect.h"
 #include "vsy_heap.h"
+#include "vsy_vector.h"
 #include "vut_err.h"
 #include "vut_mem.h"
 
@@ -964,6 +965,8 @@ void vis_ConnectTerm(vis_Connect* c)
     c->elemtang = NULL;
     vis_GridFunEnd(c->owngf);
     c->owngf = NULL;
+    vsy_IntVecEnd(c->workvec);
+    c->workvec = NULL;
 }
 
 void vis_ConnectEnd(vis_Connect* c)

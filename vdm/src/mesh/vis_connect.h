@@ -60,6 +60,10 @@
  *   nodeuse, nodefree, elemuse, elemfree   dynamic mode: numbers in use
  *                and numbers freed for reuse
  *   gennode, genelem   offsets of the next generated numbers
+ *   numtranselem, transelem, numtransedge, transedge   the element and
+ *                element-edge value types that vis_ConnectTransferElemAssoc
+ *                carries into this mesh
+ *   workvec      value buffer of the association copies, made on demand
  */
 #ifndef VIS_CONNECT_H
 #define VIS_CONNECT_H
@@ -85,6 +89,7 @@ struct vis_Group;
 struct vsy_CVect;
 struct vsy_BitVec;
 struct vsy_HeapInd;
+struct vsy_IntVec;
 
 typedef struct vis_Connect
 {
@@ -190,6 +195,11 @@ typedef struct vis_Connect
     struct vsy_HeapInd* elemfree;
     int gennode;
     int genelem;
+    int numtranselem;
+    int transelem[45];
+    int numtransedge;
+    int transedge[45];
+    struct vsy_IntVec* workvec;
 } vis_Connect;
 
 /* life cycle, counts, precision */
@@ -339,5 +349,6 @@ void vis_ConnectMergeNodes(vis_Connect* c, struct vis_IdTran* idtran);
 void vis_ConnectGridFun(vis_Connect* c, struct vis_GridFun* gf);
 
 #include "vis_connectext.h"
+#include "vis_connectmesh.h"
 
 #endif

@@ -1,0 +1,538 @@
+#include "common/corvex_test_env.h"
+#include "kit/kit_test_util.h"
+#include "vis_connect.h"
+#include "vis_shape.h"
+#include "vut_err.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace test_connect_file
+{
+using kittest::ReportCapture;
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void spit(const std::string& path, const std::string& data)
+{
+    std::ofstream f(path, std::ios::binary);
+    f << data;
+}
+
+int count(vis_Connect* c, int type)
+{
+    int n = 0;
+    vis_ConnectNumber(c, type, &n);
+    return n;
+}
+
+std::vector<int> nodesOf(vis_Connect* c, int e)
+{
+    int n = 0;
+    vis_ConnectNumElemNode(c, e, &n);
+    std::vector<int> ix((size_t)n + 1);
+    vis_ConnectElemNode(c, e, &n, ix.data());
+    ix.resize((size_t)n);
+    return ix;
+}
+
+std::vector<int> elemValues(vis_Connect* c, int type, int e)
+{
+    int num = 1;
+    vis_ConnectNumElemAssoc(c, type, e, &num);
+    std::vector<int> v((size_t)num);
+    vis_ConnectAllElemAssoc(c, type, e, &num, v.data());
+    std::sort(v.begin() + 1, v.end());
+    return v;
+}
+
+/* a hexahedron and a triangle with every kind of stored data */
+vis_Connect* richMesh(int pre)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectPre(c, pre);
+    vis_ConnectDemo(c, 1, SYS_SHAPE_HEXAHEDRON, 2, 2, 2, 2.f);
+    const double x9[3] = {0.125, -3.5, 7.25};
+    vis_ConnectSetCoordsdv(c, 9, x9);
+    vis_ConnectSetTopology(c, 2, SYS_SHAPE_TRIANGLE, 2, 0, 0);
+    const int tri[3] = {1, 2, 9};
+    vis_ConnectSetElemNode(c, 2, tri);
+    vis_ConnectSetElemAssoc(c, 3, 1, 7);
+    vis_ConnectAddElemAssoc(c, 3, 1, 8);
+    vis_ConnectAddElemAssoc(c, 3, 1, 9);
+    vis_ConnectSetElemAssoc(c, 3, 2, 4);
+    vis_ConnectSetNodeAssoc(c, 10, 3, 303);
+    vis_ConnectSetElemEntAssoc(c, 5, 3, 1, 6, 66);
+    vis_ConnectAddElemEntAssoc(c, 5, 3, 1, 6, 67);
+    vis_ConnectSetElemEntAssoc(c, 5, 2, 2, 3, 23);
+    const double tang[6] = {1, 0, 0, 0.5, 0.25, 0};
+    vis_ConnectSetElemTangdv(c, 1, 4, tang);
+    const double norm[9] = {0, 0, 1, 0, 0.5, 0.5, 0, 0, -1};
+    vis_ConnectSetElemNormdv(c, 2, 1, norm);
+    vis_ConnectSetPartName(c, 7, "left wing");
+    vis_ConnectSetPartName(c, 4, "x");
+    const int ijk[3] = {3, 4, 5};
+    vis_ConnectSetPartIJK(c, 7, ijk);
+    vis_ConnectSetParami(c, 22, 1);
+    vis_ConnectSetParami(c, 27, 1);
+    vis_ConnectSetParamf(c, 16, 0.25f);
+    vis_ConnectSetParamf(c, 31, 3.5f);
+    return c;
+}
+
+void expectSame(vis_Connect* a, vis_Connect* b, double tol)
+{
+    ASSERT_EQ(count(a, SYS_NODE), count(b, SYS_NODE));
+    ASSERT_EQ(count(a, SYS_ELEM), count(b, SYS_ELEM));
+    for (int i = 1; i <= count(a, SYS_NODE); i++)
+    {
+        double xa[1][3], xb[1][3];
+        vis_ConnectCoordsdv(a, 1, &i, xa);
+        vis_ConnectCoordsdv(b, 1, &i, xb);
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(xa[0][k], xb[0][k], tol) << i;
+    }
+    for (int e = 1; e <= count(a, SYS_ELEM); e++)
+    {
+        EXPECT_EQ(nodesOf(a, e), nodesOf(b, e)) << e;
+        EXPECT_EQ(elemValues(a, 3, e), elemValues(b, 3, e)) << e;
+    }
+    int three = 3, uid = 0;
+    vis_ConnectNodeAssoc(b, 10, 1, &three, &uid);
+    EXPECT_EQ(uid, 303);
+    int num = 0, v[4] = {0};
+    vis_ConnectNumElemEntAssoc(b, 5, 3, 1, 6, &num);
+    EXPECT_EQ(num, 2);
+    vis_ConnectAllElemEntAssoc(b, 5, 3, 1, 6, &num, v);
+    EXPECT_EQ(v[0], 66);
+    EXPECT_EQ(v[1], 67);
+    int e23 = 0;
+    vis_ConnectElemEntAssoc(b, 5, 2, 2, 3, &e23);
+    EXPECT_EQ(e23, 23);
+    double t[6] = {0}, n[9] = {0};
+    int flag = 0;
+    vis_ConnectHasEdgeTangent(b, 1, 4, &flag);
+    EXPECT_EQ(flag, 1);
+    vis_ConnectHasEdgeTangent(b, 1, 5, &flag);
+    EXPECT_EQ(flag, 0);
+    vis_ConnectEdgeTangentdv(b, 1, 4, t);
+    EXPECT_NEAR(t[3], 0.5, 1e-6);
+    EXPECT_NEAR(t[4], 0.25, 1e-6);
+    vis_ConnectFaceNormaldv(b, 2, 1, n);
+    EXPECT_NEAR(n[4], 0.5, 1e-6);
+    EXPECT_NEAR(n[8], -1., 1e-6);
+    char name[82] = {0};
+    vis_ConnectPartName(b, 7, name);
+    EXPECT_STREQ(name, "left wing");
+    vis_ConnectPartName(b, 4, name);
+    EXPECT_STREQ(name, "x");
+    int ijk[3] = {0, 0, 0};
+    vis_ConnectPartIJK(b, 7, ijk);
+    EXPECT_EQ(ijk[2], 5);
+    EXPECT_EQ(b->redefine, 1);
+    EXPECT_EQ(b->exactface, 1);
+    EXPECT_FLOAT_EQ(b->tolerance, 0.25f);
+    EXPECT_FLOAT_EQ(b->arclength, 3.5f);
+}
+
+TEST(KitConnectFile, TextAndBinaryRoundTrips)
+{
+    corvex_test::TempFolder dir("meshfile");
+    for (int pre : {2, 4})
+        for (int type : {-1, -2})
+        {
+            vis_Connect* c = richMesh(pre);
+            std::string path = dir.Path("m.msh");
+            vis_ConnectWrite(c, type, path.c_str());
+            ASSERT_EQ(vis_ConnectError(c), 0);
+            vis_Connect* d = vis_ConnectBegin();
+            vis_ConnectRead(d, type, path.c_str());
+            EXPECT_EQ(vis_ConnectError(d), 0) << type << " " << pre;
+            int dpre = 0;
+            vis_ConnectGetPre(d, &dpre);
+            EXPECT_EQ(dpre, pre);
+            expectSame(c, d, type == -1 ? 1e-5 : 0.);
+            vis_ConnectEnd(d);
+            vis_ConnectEnd(c);
+        }
+}
+
+/* every 4-byte value of a binary file reversed, doubles as one 8-byte value */
+std::string otherOrder(vis_Connect* c, const std::string& bytes)
+{
+    std::string out = bytes;
+    size_t p = 0;
+    auto swap4 = [&]()
+    {
+        std::swap(out[p], out[p + 3]);
+        std::swap(out[p + 1], out[p + 2]);
+        p += 4;
+    };
+    auto swap8 = [&]()
+    {
+        for (int k = 0; k < 4; k++)
+            std::swap(out[p + (size_t)k], out[p + 7 - (size_t)k]);
+        p += 8;
+    };
+    int nn = count(c, SYS_NODE), ne = count(c, SYS_ELEM);
+    for (int k = 0; k < 7 + 8 + 8; k++)
+        swap4();
+    for (int i = 0; i < nn; i++)
+    {
+        swap4();
+        for (int k = 0; k < 3; k++)
+            c->pre == 4 ? swap8() : swap4();
+    }
+    for (int e = 1; e <= ne; e++)
+    {
+        int n = 0;
+        vis_ConnectNumElemNode(c, e, &n);
+        for (int k = 0; k < 6 + n; k++)
+            swap4();
+    }
+    // the rest: associations, element data (floats here) and tables, all
+    // 4-byte values; part names are swapped back by hand below
+    while (p + 4 <= out.size())
+        swap4();
+    return out;
+}
+
+TEST(KitConnectFile, BinaryOfTheOtherByteOrder)
+{
+    corvex_test::TempFolder dir("swapped");
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectDemo(c, 1, SYS_SHAPE_TETRAHEDRON, 2, 2, 2, 1.f);
+    vis_ConnectSetElemAssoc(c, 3, 2, 12);
+    vis_ConnectAddElemAssoc(c, 3, 2, 13);
+    vis_ConnectSetElemEntAssoc(c, 5, 3, 4, 2, 42);
+    std::string path = dir.Path("le.bin");
+    vis_ConnectWrite(c, -2, path.c_str());
+    std::string bytes = slurp(path);
+    std::string swapped = otherOrder(c, bytes);
+    ASSERT_NE(swapped, bytes);
+    std::string other = dir.Path("be.bin");
+    spit(other, swapped);
+    vis_Connect* d = vis_ConnectBegin();
+    vis_ConnectRead(d, -2, other.c_str());
+    EXPECT_EQ(vis_ConnectError(d), 0);
+    ASSERT_EQ(count(d, SYS_ELEM), 6);
+    for (int e = 1; e <= 6; e++)
+        EXPECT_EQ(nodesOf(d, e), nodesOf(c, e));
+    EXPECT_EQ(elemValues(d, 3, 2), (std::vector<int>{12, 13}));
+    int v = 0;
+    vis_ConnectElemEntAssoc(d, 5, 3, 4, 2, &v);
+    EXPECT_EQ(v, 42);
+    double x[1][3];
+    int eight = 8;
+    vis_ConnectCoordsdv(d, 1, &eight, x);
+    EXPECT_EQ(x[0][0], 1.0);
+    EXPECT_EQ(x[0][2], 1.0);
+    vis_ConnectEnd(d);
+    vis_ConnectEnd(c);
+}
+
+TEST(KitConnectFile, EmptyMeshTextAndVersion409)
+{
+    corvex_test::TempFolder dir("empty");
+    vis_Connect* c = vis_ConnectBegin();
+    std::string path = dir.Path("e.txt");
+    vis_ConnectWrite(c, -1, path.c_str());
+    EXPECT_EQ(slurp(path), "1 0 0 2 447 0 0\n"
+                           "0 0 0 0 0 0 0 0\n"
+                           "1.000000e-04 1.000000e+00 0.000000e+00 0.000000e+00 0.000000e+00 "
+                           "0.000000e+00 0.000000e+00 0.000000e+00\n"
+                           "1 0 0\n0 0 0\n4 0 0\n0 0 0\n0 0 0\n0 0\n0 0\n0 0\n0 0 0 0\n");
+    vis_ConnectEnd(c);
+
+    // an old file ends after its values, whatever follows
+    std::string old = dir.Path("old.txt");
+    spit(old, "1 2 0 2 409 0 0\n0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0\n"
+              "1 1 2 3\n2 4 5 6\n0 0 0\nrubbish that is never read\n");
+    vis_Connect* d = vis_ConnectBegin();
+    vis_ConnectRead(d, -1, old.c_str());
+    EXPECT_EQ(vis_ConnectError(d), 0);
+    EXPECT_EQ(count(d, SYS_NODE), 2);
+    double x[1][3];
+    int two = 2;
+    vis_ConnectCoordsdv(d, 1, &two, x);
+    EXPECT_EQ(x[0][2], 6.);
+    vis_ConnectEnd(d);
+}
+
+TEST(KitConnectFile, PointsFacesListingSummaryAndTypes)
+{
+    corvex_test::TempFolder dir("pair");
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectDemo(c, 1, SYS_SHAPE_QUADRILATERAL, 3, 2, 1, 2.f);
+    std::string base = dir.Path("surf");
+    vis_ConnectWrite(c, -10, base.c_str());
+    std::string faces = slurp(base + ".faces");
+    EXPECT_EQ(faces, "2\n 3 1 2 5 0 0 0 0\n 3 2 3 6 0 0 0 0\n");
+    EXPECT_EQ(slurp(base + ".points").substr(0, 2), "6\n");
+    vis_Connect* d = vis_ConnectBegin();
+    vis_ConnectRead(d, -10, base.c_str());
+    EXPECT_EQ(vis_ConnectError(d), 0);
+    ASSERT_EQ(count(d, SYS_ELEM), 2);
+    EXPECT_EQ(nodesOf(d, 2), (std::vector<int>{2, 3, 6}));
+    vis_ConnectEnd(d);
+    // a record of four nodes reads as a quadrilateral
+    spit(base + ".faces", "1\n4 1 2 5 4\n");
+    d = vis_ConnectBegin();
+    vis_ConnectRead(d, -10, base.c_str());
+    int shape = -1, maxi, maxj, maxk;
+    vis_ConnectTopology(d, 1, &shape, &maxi, &maxj, &maxk);
+    EXPECT_EQ(shape, SYS_SHAPE_QUADRILATERAL);
+    vis_ConnectEnd(d);
+
+    std::string listing = dir.Path("list.txt");
+    vis_ConnectWrite(c, -17, listing.c_str());
+    std::string once = slurp(listing);
+    vis_ConnectWrite(c, -17, listing.c_str());
+    EXPECT_EQ(slurp(listing), once + once);
+    EXPECT_NE(once.find("Node Listing\n Node Id     CId            x           y           z\n"
+                        "       1       0  0.00000e+00  0.00000e+00  0.00000e+00\n"),
+              std::string::npos);
+    EXPECT_NE(once.find("Elem Listing\n Elem Id     PId  Connectivity\n"
+                        "       1       0       1       2       5       4\n"),
+              std::string::npos);
+
+    std::string summary = dir.Path("sum.txt");
+    vis_ConnectWrite(c, -16, summary.c_str());
+    EXPECT_EQ(slurp(summary), "Node Summary\nNumber of nodes= 6\nCoordinate Extent\n"
+                              "          Minimum  Node Id       Maximum  Node Id\n"
+                              "   x  0.00000e+00        1   2.00000e+00        3\n"
+                              "   y  0.00000e+00        1   2.00000e+00        4\n"
+                              "   z  0.00000e+00        1   0.00000e+00        1\n"
+                              "\nElem Summary\nNumber of elems= 2\n\n");
+
+    ReportCapture cap;
+    vis_ConnectWrite(c, 7, listing.c_str());
+    vis_ConnectRead(c, 3, listing.c_str());
+    vis_ConnectWrite(c, -1, (dir.Path("no/such/dir") + "/m").c_str());
+    ASSERT_EQ(cap.reports().size(), 3u);
+    EXPECT_EQ(cap.reports()[0].text, "type= 7");
+    EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_ENUM);
+    EXPECT_EQ(cap.reports()[1].text, "type= 3");
+    EXPECT_EQ(cap.reports()[2].code, SYS_ERROR_FILE);
+    EXPECT_EQ(cap.reports()[2].text.substr(0, 10), "pathname= ");
+    vis_ConnectEnd(c);
+}
+
+int g_lastType = 0;
+int fakeWriter(vis_Connect*, int type, const char*)
+{
+    g_lastType = type;
+    return type == 13 ? 1 : 0;
+}
+
+TEST(KitConnectFile, ModelWriterCodes)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    ReportCapture cap;
+    vis_ConnectWrite(c, 18, "m.bdf");
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_OPERATION);
+    vis_ConnectSetModelWriter(fakeWriter);
+    cap.clear();
+    vis_ConnectWrite(c, 41, "m.obj");
+    EXPECT_EQ(g_lastType, 41);
+    EXPECT_TRUE(cap.reports().empty());
+    vis_ConnectWrite(c, 13, "m.inp");
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].text, "pathname= m.inp");
+    EXPECT_EQ(vis_ConnectError(c), SYS_ERROR_FILE);
+    vis_ConnectSetModelWriter(nullptr);
+    vis_ConnectEnd(c);
+}
+
+TEST(KitConnectFile, AsciiAndBinaryStl)
+{
+    corvex_test::TempFolder dir("stl");
+    std::string path = dir.Path("two.stl");
+    spit(path, "solid two\n facet normal 0 0 1\n  outer loop\n   vertex 0 0 0\n"
+               "   vertex 1 0 0\n   vertex 1 1 0\n  endloop\n endfacet\n"
+               " facet normal 0 0 1\n  outer loop\n   vertex 0 0 0\n   vertex 1 1 0\n"
+               "   vertex 0 1 0\n  endloop\n endfacet\n"
+               " facet normal 0 0 1\n  outer loop\n   vertex 5 0 0\n   vertex 6 0 0\n"
+               "   vertex 6 1 0\n   vertex 5 1 0\n  endloop\n endfacet\nendsolid two\n");
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectRead(c, -4, path.c_str());
+    EXPECT_EQ(vis_ConnectError(c), 0);
+    EXPECT_EQ(count(c, SYS_NODE), 8);
+    EXPECT_EQ(count(c, SYS_ELEM), 4);
+    vis_ConnectEnd(c);
+
+    // a byte of 127 or above in the first 256 sends it to the binary reader
+    std::string bin(80, ' ');
+    bin[3] = (char)200;
+    uint32_t n = 1;
+    bin.append((const char*)&n, 4);
+    float facet[12] = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0};
+    bin.append((const char*)facet, sizeof facet);
+    bin.append(2, '\0');
+    spit(path, bin);
+    c = vis_ConnectBegin();
+    vis_ConnectRead(c, -4, path.c_str());
+    EXPECT_EQ(vis_ConnectError(c), 0);
+    EXPECT_EQ(count(c, SYS_ELEM), 1);
+    vis_ConnectEnd(c);
+}
+
+TEST(KitConnectFile, ObjFacesNormalsLinesAndPoints)
+{
+    corvex_test::TempFolder dir("obj");
+    std::string path = dir.Path("m.obj");
+    spit(path, "# made by hand\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nvn 0 1 0\nvn 1 0 0\n"
+               "f -3 -2 -1\nf 1//1 2//2 3//3\nf 1/5/2 2 3 abc 1\n\nl 1 2 3\np 2 3\nusemtl x\n");
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectRead(c, -6, path.c_str());
+    EXPECT_EQ(vis_ConnectError(c), 0);
+    ASSERT_EQ(count(c, SYS_ELEM), 7);
+    EXPECT_EQ(nodesOf(c, 1), (std::vector<int>{1, 2, 3}));
+    double nv[9];
+    vis_ConnectFaceNormaldv(c, 2, 1, nv);
+    EXPECT_EQ(nv[2], 1.);
+    EXPECT_EQ(nv[4], 1.);
+    EXPECT_EQ(nv[6], 1.);
+    vis_ConnectFaceNormaldv(c, 3, 1, nv);
+    EXPECT_EQ(nv[1], 1.); // 1/5/2: the normal after the texture number
+    EXPECT_EQ(nv[4], 0.);
+    EXPECT_EQ(nodesOf(c, 5), (std::vector<int>{2, 3}));
+    int shape = -1, maxi, maxj, maxk;
+    vis_ConnectTopology(c, 7, &shape, &maxi, &maxj, &maxk);
+    EXPECT_EQ(shape, SYS_SHAPE_POINT);
+    vis_ConnectEnd(c);
+}
+
+TEST(KitConnectFile, MesherFiles)
+{
+    corvex_test::TempFolder dir("mesher");
+    std::string base = dir.Path("box");
+    spit(base + ".noboite", "1 4 0\n1 2 3 4\n0 0 0 1 0 0\n0 1 0 0 0 1\n");
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectRead(c, -11, base.c_str());
+    EXPECT_EQ(vis_ConnectError(c), 0);
+    EXPECT_EQ(count(c, SYS_NODE), 4);
+    EXPECT_EQ(nodesOf(c, 1), (std::vector<int>{1, 2, 3, 4}));
+    vis_ConnectEnd(c);
+
+    spit(base + ".node", "# nodes\n4 2 0 0\n1 0 0\n2 1 0\n\n3 1 1\n4 0 1\n");
+    spit(base + ".ele", "2 3 0\n1 1 2 3\n2 1 3 4\n");
+    c = vis_ConnectBegin();
+    vis_ConnectRead(c, -20, (base + ".node").c_str());
+    EXPECT_EQ(vis_ConnectError(c), 0);
+    ASSERT_EQ(count(c, SYS_ELEM), 2);
+    EXPECT_EQ(nodesOf(c, 2), (std::vector<int>{1, 3, 4}));
+    vis_ConnectEnd(c);
+
+    // six nodes per element make quadratic triangles
+    spit(base + ".ele", "1 6 0\n1 1 2 3 4 1 2\n");
+    c = vis_ConnectBegin();
+    vis_ConnectRead(c, -20, (base + ".node").c_str());
+    EXPECT_EQ(vis_ConnectError(c), 0);
+    EXPECT_EQ(nodesOf(c, 1), (std::vector<int>{1, 2, 3, 4, 1, 2}));
+    vis_ConnectEnd(c);
+
+    std::string surf = dir.Path("s.tri");
+    spit(surf, "1 1 3 200 0 0 0\nskip\nskip\n1 0 0 0 0 0\n2 1 0 0 0 0\n3 0 1 0 0 0\n"
+               "5 5 5\n0 0 0\n1 1 2 3 0 0 0\n1 0 0 1 0 0 1 0 0 1\n0\n");
+    c = vis_ConnectBegin();
+    vis_ConnectRead(c, -19, surf.c_str());
+    EXPECT_EQ(vis_ConnectError(c), 0);
+    ASSERT_EQ(count(c, SYS_ELEM), 1);
+    double nv[9];
+    vis_ConnectFaceNormaldv(c, 1, 1, nv);
+    EXPECT_EQ(nv[8], 1.);
+    vis_ConnectEnd(c);
+}
+
+struct Bad
+{
+    int type;
+    const char* suffix; /* what the path gets, "" for the file itself */
+    std::string content;
+    int code;
+};
+
+TEST(KitConnectFile, MalformedFilesAreRefused)
+{
+    const std::string head = "1 1 1 2 447 0 0\n0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0\n1 0 0 0\n";
+    const std::vector<Bad> table = {
+        {-1, "", "2 1 1 2 447 0 0\n", SYS_ERROR_FORMAT},
+        {-1, "", "1 5 0 2 447 0 0\n0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0\n1 0 0 0\n2 0",
+         SYS_ERROR_FORMAT},
+        {-1, "", "1 2000000000 0 2 447 0 0\n0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0\n", SYS_ERROR_FORMAT},
+        // a triangle that claims four nodes
+        {-1, "", head + "1 2 2 0 0 4 1 1 1 1\n0 0 0\n", SYS_ERROR_FORMAT},
+        {-1, "", head + "7 2 2 0 0 3 1 1 1\n0 0 0\n", SYS_ERROR_FORMAT},
+        // orders whose node count would not even fit an int
+        {-1, "", head + "1 7 1073741825 0 0 3 1 1 1\n0 0 0\n", SYS_ERROR_FORMAT},
+        {-1, "", head + "1 2 2 0 0 3 1 1 1\n4 0 3\n1 0 -2\n", SYS_ERROR_FORMAT},
+        {-1, "", head + "1 2 2 0 0 3 1 1 1\n1 0 3\n9 0 1 5\n", SYS_ERROR_FORMAT},
+        {-1, "", head + "1 2 2 0 0 3 1 1 1\n4 2 3\n1 4 1 5\n", SYS_ERROR_FORMAT},
+        // a tangent record for element 0, then for an edge past the last
+        {-1, "", head + "1 2 2 0 0 3 1 1 1\n0 0 0\n0 5\n", SYS_ERROR_FORMAT},
+        {-1, "", head + "1 2 2 0 0 3 1 1 1\n0 0 0\n1 4\n", SYS_ERROR_FORMAT},
+        {-1, "", head + "1 2 2 0 0 3 1 1 1\n0 0 0\n0 0\n0 0\n3 -4\n", SYS_ERROR_FORMAT},
+        {-1, "", head + "1 2 2 0 0 3 1 1 1\n0 0 0\n0 0\n0 0\n3 99999\nab\n", SYS_ERROR_FORMAT},
+        {-2, "", std::string("\2\0\0\0", 4), SYS_ERROR_FORMAT},
+        {-4, "", "solid x\n facet\n  outer loop\n   vertex 0 0 0\n   vertez 1 0 0\n",
+         SYS_ERROR_FORMAT},
+        {-4, "", "solid x\n  vertex 0 0\n", SYS_ERROR_FORMAT},
+        {-5, "", std::string(84, '\x7f').replace(80, 4, std::string("\5\0\0\0", 4)),
+         SYS_ERROR_FORMAT},
+        {-6, "", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", SYS_ERROR_FORMAT},
+        {-6, "", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n", SYS_ERROR_FORMAT},
+        {-6, "", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 -4\n", SYS_ERROR_FORMAT},
+        {-6, "", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//2 3//1\n", SYS_ERROR_FORMAT},
+        {-6, "", "v 0 0 0\nl 1 99999999999\n", SYS_ERROR_FORMAT},
+        {-11, ".noboite", "1 3 0\n1 2 3 4\n0 0 0 1 0 0 0 1 0\n", SYS_ERROR_FORMAT},
+        {-11, ".noboite", "100000 100000 0\n1 2 3 4\n", SYS_ERROR_FORMAT},
+        {-19, "", "2 1 3 200 0 0 0\n", SYS_ERROR_FILE},
+        {-19, "",
+         "1 1 3 200 0 0 0\na\nb\n1 0 0 0 0 0\n2 1 0 0 0 0\n3 0 1 0 0 0\n0 0 0\n"
+         "1 1 2 7 0 0 0\n",
+         SYS_ERROR_FORMAT},
+        {-20, ".node", "3 2\n", SYS_ERROR_FILE},
+        {-20, "", "3 2 0 0\n1 0 0\n2 1 0\n3 0 1\n", SYS_ERROR_FILE},
+        {-20, ".node", "3 2 0 0\n1 0 0\n2 1 0\n7 0 1\n", SYS_ERROR_FORMAT},
+    };
+    corvex_test::TempFolder dir("bad");
+    for (size_t k = 0; k < table.size(); k++)
+    {
+        const Bad& b = table[k];
+        std::string base = dir.Path(("f" + std::to_string(k)).c_str());
+        spit(base + b.suffix, b.content);
+        std::string arg = b.type == -20 ? base + b.suffix : base;
+        if (b.type != -11 && b.type != -20)
+            arg = base + b.suffix;
+        ReportCapture cap;
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectRead(c, b.type, arg.c_str());
+        EXPECT_EQ(vis_ConnectError(c), b.code) << "row " << k;
+        bool found = false;
+        for (const auto& r : cap.reports())
+            found = found || (r.name == "vis_ConnectRead" && r.code == b.code && r.text.empty());
+        EXPECT_TRUE(found) << "row " << k;
+        // what was read stays usable
+        int ne = count(c, SYS_ELEM), nn = count(c, SYS_NODE);
+        for (int e = 1; e <= ne; e++)
+            for (int node : nodesOf(c, e))
+                EXPECT_LE(node, std::max(nn, 99999)) << "row " << k;
+        vis_ConnectEnd(c);
+    }
+}
+} // namespace test_connect_file

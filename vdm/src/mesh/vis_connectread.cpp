@@ -1,0 +1,949 @@
+#include "vis_connect.h"
+
+#include "vis_shape.h"
+#include "vut_array.h"
+#include "vut_err.h"
+
+#include <ctype.h>
+#include <errno.h>
+#include <limits.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace vis_cmread
+{
+const char* const kName = "vis_ConnectRead";
+
+/* the mesh keeps what was read; the code tells the caller the rest is lost */
+void fail(vis_Connect* c, int code)
+{
+    c->ierr = code;
+    vut_reportError(kName, code, "");
+}
+
+bool slurp(const char* path, std::string& data)
+{
+    FILE* f = fopen(path, "rb");
+    if (!f)
+        return false;
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+        data.append(buf, n);
+    fclose(f);
+    return true;
+}
+
+/* numbers of a file held in memory, as text tokens or as binary values */
+struct Src
+{
+    const std::string& d;
+    size_t pos = 0;
+    bool text = true;
+    bool swap = false;
+
+    explicit Src(const std::string& data) : d(data) {}
+    size_t left() const { return d.size() - pos; }
+
+    void skipSpace()
+    {
+        while (pos < d.size() && isspace((unsigned char)d[pos]))
+            pos++;
+    }
+    bool getInt(int& v)
+    {
+        if (!text)
+        {
+            if (left() < 4)
+                return false;
+            memcpy(&v, d.data() + pos, 4);
+            if (swap)
+                vut_swapInt(&v, 4);
+            pos += 4;
+            return true;
+        }
+        skipSpace();
+        const char* s = d.c_str() + pos;
+        char* end = NULL;
+        errno = 0;
+        long long x = strtoll(s, &end, 10);
+        if (end == s || errno || x < INT_MIN || x > INT_MAX)
+            return false;
+        v = (int)x;
+        pos += (size_t)(end - s);
+        return true;
+    }
+    bool getFloat(float& v)
+    {
+        if (!text)
+        {
+            if (left() < 4)
+                return false;
+            memcpy(&v, d.data() + pos, 4);
+            if (swap)
+                vut_swapInt(&v, 4);
+            pos += 4;
+            return true;
+        }
+        double x;
+        if (!getDouble(x))
+            return false;
+        v = (float)x;
+        return true;
+    }
+    bool getDouble(double& v)
+    {
+        if (!text)
+        {
+            if (left() < 8)
+                return false;
+            memcpy(&v, d.data() + pos, 8);
+            if (swap)
+                vut_swapDouble(&v, 8);
+            pos += 8;
+            return true;
+        }
+        skipSpace();
+        const char* s = d.c_str() + pos;
+        char* end = NULL;
+        v = strtod(s, &end);
+        if (end == s)
+            return false;
+        pos += (size_t)(end - s);
+        return true;
+    }
+    bool getInts(int* v, int n)
+    {
+        for (int k = 0; k < n; k++)
+            if (!getInt(v[k]))
+                return false;
+        return true;
+    }
+    /* can the rest hold n more values of at least bytes each (text: a digit
+       and a separator) */
+    bool fits(long long n, int bytes) const
+    {
+        long long per = text ? 2 : bytes;
+        return n >= 0 && n <= ((long long)left() + 1) / per;
+    }
+    bool getLine(std::string& line)
+    {
+        if (pos >= d.size())
+            return false;
+        size_t e = d.find('\n', pos);
+        if (e == std::string::npos)
+            e = d.size();
+        line.assign(d, pos, e - pos);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        pos = e < d.size() ? e + 1 : e;
+        return true;
+    }
+};
+
+/* the first word of a line, upper-cased, and where the rest starts */
+std::string firstWord(const std::string& line, size_t* rest)
+{
+    size_t i = 0;
+    while (i < line.size() && isspace((unsigned char)line[i]))
+        i++;
+    size_t s = i;
+    while (i < line.size() && !isspace((unsigned char)line[i]))
+        i++;
+    std::string w = line.substr(s, i - s);
+    for (char& ch : w)
+        ch = (char)toupper((unsigned char)ch);
+    *rest = i;
+    return w;
+}
+
+/* up to n numbers from text, stopping at the first that is not one */
+int scanDoubles(const char* s, double* v, int n)
+{
+    int k = 0;
+    while (k < n)
+    {
+        char* end = NULL;
+        double x = strtod(s, &end);
+        if (end == s)
+            break;
+        v[k++] = x;
+        s = end;
+    }
+    return k;
+}
+
+int scanInts(const char* s, int* v, int n)
+{
+    int k = 0;
+    while (k < n)
+    {
+        char* end = NULL;
+        errno = 0;
+        long long x = strtoll(s, &end, 10);
+        if (end == s || errno || x < INT_MIN || x > INT_MAX)
+            break;
+        v[k++] = (int)x;
+        s = end;
+    }
+    return k;
+}
+
+void setTri(vis_Connect* c, int e, int a, int b, int d)
+{
+    int ix[3] = {a, b, d};
+    vis_ConnectSetTopology(c, e, SYS_SHAPE_TRIANGLE, 2, 0, 0);
+    vis_ConnectSetElemNode(c, e, ix);
+}
+
+void mergeCoincident(vis_Connect* c)
+{
+    double ext[6] = {0, 0, 0, 0, 0, 0};
+    vis_ConnectExtentdv(c, NULL, ext);
+    double dx = ext[3] - ext[0], dy = ext[4] - ext[1], dz = ext[5] - ext[2];
+    float keep = c->tolerance;
+    c->tolerance = (float)(sqrt(dx * dx + dy * dy + dz * dz) * 1.e-7);
+    vis_ConnectMerge(c, NULL);
+    c->tolerance = keep;
+}
+
+/* ---------------------------------------------------------------- mesh file */
+
+bool readAssoc(vis_Connect* c, Src& s, int nn, int ne)
+{
+    std::vector<int> vals;
+    for (;;)
+    {
+        int h[3];
+        if (!s.getInts(h, 3))
+            return false;
+        if (h[0] == 0 && h[1] == 0 && h[2] == 0)
+            return true;
+        for (;;)
+        {
+            int r[3];
+            if (!s.getInts(r, 3))
+                return false;
+            if (r[0] == 0 && r[1] == 0 && r[2] == 0)
+                break;
+            int index = r[0], no = r[1], num = r[2];
+            if (num < 1 || !s.fits(num, 4))
+                return false;
+            vals.resize((size_t)num);
+            if (!s.getInts(vals.data(), num))
+                return false;
+            if (h[0] == 1)
+            {
+                if (index < 1 || index > nn)
+                    return false;
+                vis_ConnectSetNodeAssoc(c, h[2], index, vals[0]);
+                for (int k = 1; k < num; k++)
+                    vis_ConnectAddNodeAssoc(c, h[2], index, vals[(size_t)k]);
+            }
+            else if (h[0] == 4 && h[1] == 0)
+            {
+                if (index < 1 || index > ne)
+                    return false;
+                vis_ConnectSetElemAssoc(c, h[2], index, vals[0]);
+                for (int k = 1; k < num; k++)
+                    vis_ConnectAddElemAssoc(c, h[2], index, vals[(size_t)k]);
+            }
+            else if (h[0] == 4 && (h[1] == 2 || h[1] == 3))
+            {
+                if (index < 1 || index > ne)
+                    return false;
+                int nent = 0;
+                vis_ConnectElemNum(c, h[1], index, &nent);
+                if (no < 1 || no > nent)
+                    return false;
+                vis_ConnectSetElemEntAssoc(c, h[2], h[1], index, no, vals[0]);
+                for (int k = 1; k < num; k++)
+                    vis_ConnectAddElemEntAssoc(c, h[2], h[1], index, no, vals[(size_t)k]);
+            }
+        }
+    }
+}
+
+bool readElemData(vis_Connect* c, Src& s, int ne, int pre, bool faces)
+{
+    int maxn = 0;
+    vis_ConnectMaxElemNode(c, &maxn);
+    std::vector<int> pos((size_t)maxn + 1);
+    std::vector<double> v(3 * ((size_t)maxn + 1));
+    std::vector<float> vf(3 * ((size_t)maxn + 1));
+    for (;;)
+    {
+        int r[2];
+        if (!s.getInts(r, 2))
+            return false;
+        if (r[0] == 0 && r[1] == 0)
+            return true;
+        int id = r[0], no = r[1];
+        if (id < 1 || id > ne)
+            return false;
+        int nent = 0;
+        vis_ConnectElemNum(c, faces ? 3 : 2, id, &nent);
+        if (no < 1 || no > nent)
+            return false;
+        int shape = -1, maxi = 0, maxj = 0, maxk = 0, m = 0;
+        vis_ConnectTopology(c, id, &shape, &maxi, &maxj, &maxk);
+        int total = 0;
+        vis_ElemNodeNum(shape, maxi, maxj, maxk, &total);
+        if (total > maxn)
+            return false;
+        if (faces)
+            vis_ElemFaceNodes(shape, maxi, maxj, maxk, no - 1, &m, pos.data());
+        else
+            vis_ElemEdgeNodes(shape, maxi, maxj, maxk, no - 1, &m, pos.data());
+        if (m < 1 || m > maxn || !s.fits(3LL * m, pre == 4 ? 8 : 4))
+            return false;
+        for (int k = 0; k < 3 * m; k++)
+        {
+            if (pre == 4 ? !s.getDouble(v[(size_t)k]) : !s.getFloat(vf[(size_t)k]))
+                return false;
+            if (pre != 4)
+                v[(size_t)k] = vf[(size_t)k];
+        }
+        if (faces)
+        {
+            if (pre == 4)
+                vis_ConnectSetElemNormdv(c, id, no, v.data());
+            else
+                vis_ConnectSetElemNorm(c, id, no, vf.data());
+        }
+        else
+            vis_ConnectSetElemTangdv(c, id, no, v.data());
+    }
+}
+
+bool readNames(vis_Connect* c, Src& s)
+{
+    for (;;)
+    {
+        int r[2];
+        if (!s.getInts(r, 2))
+            return false;
+        if (r[0] == 0 && r[1] == 0)
+            return true;
+        int len = r[1];
+        if (len < 0 || (size_t)len > s.left())
+            return false;
+        std::string name;
+        if (s.text)
+        {
+            std::string rest;
+            s.getLine(rest);
+            if (!s.getLine(name))
+                return false;
+            if (name.size() > (size_t)len)
+                name.resize((size_t)len);
+        }
+        else
+        {
+            name.assign(s.d, s.pos, (size_t)len);
+            s.pos += (size_t)len;
+        }
+        vis_ConnectSetPartName(c, r[0], name.c_str());
+    }
+}
+
+void readMesh(vis_Connect* c, const std::string& data, bool text)
+{
+    Src s(data);
+    s.text = text;
+    int h[7];
+    if (!text && data.size() >= 4)
+    {
+        int first;
+        memcpy(&first, data.data(), 4);
+        if (first != 1)
+        {
+            vut_swapInt(&first, 4);
+            if (first == 1)
+                s.swap = true;
+        }
+    }
+    if (!s.getInts(h, 7) || h[0] != 1)
+    {
+        fail(c, SYS_ERROR_FORMAT);
+        return;
+    }
+    int nn = h[1], ne = h[2], pre = h[3] == 4 ? 4 : 2, version = h[4];
+    int h2[8];
+    float h3[8];
+    bool ok = s.getInts(h2, 8);
+    for (int k = 0; ok && k < 8; k++)
+        ok = s.getFloat(h3[k]);
+    /* every node and element takes its record; counts the rest cannot hold
+       are refused before anything is made for them */
+    if (!ok || !s.fits(nn, 16) || !s.fits(ne, 24) ||
+        !s.fits((long long)nn * 4 + (long long)ne * 6, 4))
+    {
+        fail(c, SYS_ERROR_FORMAT);
+        return;
+    }
+    vis_ConnectPre(c, pre);
+    vis_ConnectDef(c, nn, ne);
+    vis_ConnectSetParami(c, 22, h2[0]);
+    vis_ConnectSetParami(c, 27, h2[1]);
+    vis_ConnectSetParamf(c, 16, h3[0]);
+    vis_ConnectSetParamf(c, 31, h3[1]);
+    for (int i = 0; i < nn; i++)
+    {
+        int id;
+        double x[3];
+        float xf[3];
+        if (!s.getInt(id))
+            return fail(c, SYS_ERROR_FORMAT);
+        bool dbl = text || pre == 4;
+        for (int k = 0; k < 3; k++)
+            if (dbl ? !s.getDouble(x[k]) : !s.getFloat(xf[k]))
+                return fail(c, SYS_ERROR_FORMAT);
+        if (id < 1 || id > nn)
+            return fail(c, SYS_ERROR_FORMAT);
+        if (dbl)
+            vis_ConnectSetCoordsdv(c, id, x);
+        else
+            vis_ConnectSetCoords(c, id, xf);
+    }
+    std::vector<int> ix;
+    for (int i = 0; i < ne; i++)
+    {
+        int r[6];
+        if (!s.getInts(r, 6))
+            return fail(c, SYS_ERROR_FORMAT);
+        int id = r[0], n = r[5];
+        if (id < 1 || id > ne || n < 0 || !s.fits(n, 4))
+            return fail(c, SYS_ERROR_FORMAT);
+        ix.resize((size_t)n + 1);
+        if (!s.getInts(ix.data(), n))
+            return fail(c, SYS_ERROR_FORMAT);
+        /* the shape's own count decides before anything is sized by it */
+        if (r[1] >= SYS_SHAPE_POINT && r[1] <= SYS_SHAPE_HEXAHEDRON)
+        {
+            /* orders past any real element would overflow the count */
+            if (r[2] < 0 || r[2] > 512 || r[3] < 0 || (r[3] & 0xffff) > 512 || r[4] < 0 ||
+                r[4] > 512)
+                return fail(c, SYS_ERROR_FORMAT);
+            int want = -1;
+            vis_ElemNodeNum(r[1], r[2], r[3], r[4], &want);
+            if (want != n)
+                return fail(c, SYS_ERROR_FORMAT);
+        }
+        else if (r[1] == -1 && n != 0)
+            return fail(c, SYS_ERROR_FORMAT);
+        int before = c->ierr;
+        c->ierr = 0;
+        vis_ConnectSetTopology(c, id, r[1], r[2], r[3], r[4]);
+        int err = c->ierr;
+        if (err == 0)
+            c->ierr = before;
+        else
+            continue; /* the setter told why; the node list goes with it */
+        int m = 0;
+        vis_ConnectNumElemNode(c, id, &m);
+        if (m != n)
+            return fail(c, SYS_ERROR_FORMAT);
+        if (n > 0)
+            vis_ConnectSetElemNode(c, id, ix.data());
+    }
+    if (!readAssoc(c, s, nn, ne))
+        return fail(c, SYS_ERROR_FORMAT);
+    if (version <= 409)
+        return;
+    if (!readElemData(c, s, ne, pre, false) || !readElemData(c, s, ne, pre, true) ||
+        !readNames(c, s))
+        return fail(c, SYS_ERROR_FORMAT);
+    for (;;)
+    {
+        int r[4];
+        if (!s.getInts(r, 4))
+            return fail(c, SYS_ERROR_FORMAT);
+        if (r[0] == 0 && r[1] == 0 && r[2] == 0 && r[3] == 0)
+            break;
+        vis_ConnectSetPartIJK(c, r[0], r + 1);
+    }
+}
+
+/* ---------------------------------------------------------------- STL, OBJ */
+
+void readBinarySTL(vis_Connect* c, const char* path)
+{
+    int status = 0;
+    vis_Connect_ReadBinarySTL(c, path, &status);
+    if (status == 1)
+        fail(c, SYS_ERROR_FILE);
+    else if (status == 2)
+        fail(c, SYS_ERROR_FORMAT);
+}
+
+void readSTL(vis_Connect* c, const char* path, const std::string& data)
+{
+    size_t head = std::min<size_t>(256, data.size());
+    for (size_t k = 0; k < head; k++)
+        if ((unsigned char)data[k] >= 127)
+            return readBinarySTL(c, path);
+    Src s(data);
+    std::string line;
+    int nn = 0, ne = 0, nv = 0, first = 0, prev = 0;
+    bool bad = false;
+    while (s.getLine(line))
+    {
+        size_t rest = 0;
+        std::string w = firstWord(line, &rest);
+        if (w.empty() || w == "SOLID" || w == "FACET" || w == "ENDLOOP" || w == "ENDFACET" ||
+            w == "ENDSOLID" || w == "END")
+            continue;
+        if (w == "OUTER")
+        {
+            nv = 0;
+            continue;
+        }
+        if (w != "VERTEX")
+        {
+            bad = true;
+            break;
+        }
+        double x[3];
+        if (scanDoubles(line.c_str() + rest, x, 3) != 3)
+        {
+            bad = true;
+            break;
+        }
+        vis_ConnectSetCoordsdv(c, ++nn, x);
+        nv++;
+        if (nv == 1)
+            first = nn;
+        else if (nv >= 3)
+            setTri(c, ++ne, first, prev, nn);
+        prev = nn;
+    }
+    mergeCoincident(c);
+    if (bad)
+        fail(c, SYS_ERROR_FORMAT);
+}
+
+/* vertex and normal numbers of one face word; 0 for an absent normal */
+bool objRef(const char* w, int numv, int numvn, int* v, int* vn, bool* isnum)
+{
+    *isnum = false;
+    char* end = NULL;
+    errno = 0;
+    long long x = strtoll(w, &end, 10);
+    if (end == w)
+        return true;
+    *isnum = true;
+    if (errno || x < INT_MIN || x > INT_MAX)
+        return false;
+    long long idx = x < 0 ? x + numv + 1 : x;
+    if (x == 0 || idx < 1 || idx > numv)
+        return false;
+    *v = (int)idx;
+    *vn = 0;
+    if (*end != '/')
+        return true;
+    const char* t = end + 1;
+    if (*t != '/')
+    {
+        strtoll(t, &end, 10);
+        t = end;
+    }
+    if (*t != '/')
+        return true;
+    t++;
+    errno = 0;
+    x = strtoll(t, &end, 10);
+    if (end == t)
+        return true;
+    if (errno || x < INT_MIN || x > INT_MAX)
+        return false;
+    idx = x < 0 ? x + numvn + 1 : x;
+    if (x == 0 || idx < 1 || idx > numvn)
+        return false;
+    *vn = (int)idx;
+    return true;
+}
+
+void readOBJ(vis_Connect* c, const std::string& data)
+{
+    Src s(data);
+    std::string line;
+    int nn = 0, ne = 0;
+    std::vector<double> normals;
+    std::vector<int> trinorm; /* three normal numbers per triangle, by element */
+    std::vector<int> trielem;
+    bool bad = false;
+    while (!bad && s.getLine(line))
+    {
+        size_t rest = 0;
+        std::string w = firstWord(line, &rest);
+        const char* r = line.c_str() + rest;
+        if (w == "V")
+        {
+            double x[3] = {0, 0, 0};
+            if (scanDoubles(r, x, 3) != 3)
+                bad = true;
+            else
+                vis_ConnectSetCoordsdv(c, ++nn, x);
+        }
+        else if (w == "VN")
+        {
+            double x[3] = {0, 0, 0};
+            if (scanDoubles(r, x, 3) != 3 || normals.size() / 3 >= (size_t)INT_MAX)
+                bad = true;
+            else
+                normals.insert(normals.end(), x, x + 3);
+        }
+        else if (w == "F" || w == "L" || w == "P")
+        {
+            std::vector<int> vs, ns;
+            int numvn = (int)(normals.size() / 3);
+            const char* p = r;
+            for (;;)
+            {
+                while (*p == ' ' || *p == '\t')
+                    p++;
+                if (!*p)
+                    break;
+                const char* e = p;
+                while (*e && *e != ' ' && *e != '\t')
+                    e++;
+                std::string word(p, (size_t)(e - p));
+                p = e;
+                int v = 0, vn = 0;
+                bool isnum = false;
+                if (!objRef(word.c_str(), nn, numvn, &v, &vn, &isnum))
+                {
+                    bad = true;
+                    break;
+                }
+                if (!isnum)
+                    break;
+                vs.push_back(v);
+                ns.push_back(vn);
+            }
+            if (bad)
+                break;
+            size_t k = vs.size();
+            if (w == "F")
+            {
+                for (size_t j = 2; j < k; j++)
+                {
+                    setTri(c, ++ne, vs[0], vs[j - 1], vs[j]);
+                    trielem.push_back(ne);
+                    trinorm.push_back(ns[0]);
+                    trinorm.push_back(ns[j - 1]);
+                    trinorm.push_back(ns[j]);
+                }
+            }
+            else if (w == "L")
+            {
+                for (size_t j = 1; j < k; j++)
+                {
+                    int ix[2] = {vs[j - 1], vs[j]};
+                    vis_ConnectSetTopology(c, ++ne, SYS_SHAPE_LINE, 2, 0, 0);
+                    vis_ConnectSetElemNode(c, ne, ix);
+                }
+            }
+            else
+            {
+                for (size_t j = 0; j < k; j++)
+                {
+                    vis_ConnectSetTopology(c, ++ne, SYS_SHAPE_POINT, 1, 0, 0);
+                    vis_ConnectSetElemNode(c, ne, &vs[j]);
+                }
+            }
+        }
+    }
+    if (!normals.empty())
+    {
+        for (size_t t = 0; t < trielem.size(); t++)
+        {
+            double v[9];
+            for (int j = 0; j < 3; j++)
+            {
+                int q = trinorm[3 * t + (size_t)j];
+                for (int k = 0; k < 3; k++)
+                    v[3 * j + k] = q > 0 ? normals[3 * ((size_t)q - 1) + (size_t)k] : 0.;
+            }
+            vis_ConnectSetElemNormdv(c, trielem[t], 1, v);
+        }
+    }
+    if (bad)
+        fail(c, SYS_ERROR_FORMAT);
+}
+
+/* ---------------------------------------------------------- mesher files */
+
+void readPair(vis_Connect* c, const char* path)
+{
+    std::string pts, fcs;
+    if (!slurp((std::string(path) + ".points").c_str(), pts) ||
+        !slurp((std::string(path) + ".faces").c_str(), fcs))
+        return fail(c, SYS_ERROR_FILE);
+    Src s(pts);
+    std::string line;
+    int np = 0;
+    if (!s.getLine(line) || scanInts(line.c_str(), &np, 1) != 1 || !s.fits(np, 7))
+        return fail(c, SYS_ERROR_FORMAT);
+    for (int i = 1; i <= np; i++)
+    {
+        double x[3];
+        if (!s.getLine(line) || scanDoubles(line.c_str(), x, 3) != 3)
+            return fail(c, SYS_ERROR_FORMAT);
+        float xf[3] = {(float)x[0], (float)x[1], (float)x[2]};
+        vis_ConnectSetCoords(c, i, xf);
+    }
+    Src f(fcs);
+    int nf = 0;
+    if (!f.getLine(line) || scanInts(line.c_str(), &nf, 1) != 1 || !f.fits(nf, 7))
+        return fail(c, SYS_ERROR_FORMAT);
+    for (int e = 1; e <= nf; e++)
+    {
+        int v[5];
+        if (!f.getLine(line))
+            return fail(c, SYS_ERROR_FORMAT);
+        int got = scanInts(line.c_str(), v, 5);
+        int want = got >= 1 && v[0] == 3 ? 4 : 5;
+        if (got < want)
+            return fail(c, SYS_ERROR_FORMAT);
+        for (int k = 1; k < want; k++)
+            if (v[k] < 1 || v[k] > np)
+                return fail(c, SYS_ERROR_FORMAT);
+        vis_ConnectSetTopology(c, e, want == 4 ? SYS_SHAPE_TRIANGLE : SYS_SHAPE_QUADRILATERAL, 2, 0,
+                               0);
+        vis_ConnectSetElemNode(c, e, v + 1);
+    }
+}
+
+void readNoboite(vis_Connect* c, const char* path)
+{
+    std::string data;
+    if (!slurp((std::string(path) + ".noboite").c_str(), data))
+        return fail(c, SYS_ERROR_FILE);
+    Src s(data);
+    std::string line;
+    int h[3];
+    if (!s.getLine(line) || scanInts(line.c_str(), h, 3) != 3)
+        return fail(c, SYS_ERROR_FORMAT);
+    int ne = h[0], np = h[1];
+    if (!s.fits(4LL * ne + 3LL * np, 2) || ne < 0 || np < 0)
+        return fail(c, SYS_ERROR_FORMAT);
+    std::vector<int> con((size_t)ne * 4);
+    for (size_t k = 0; k < con.size(); k++)
+        if (!s.getInt(con[k]))
+            return fail(c, SYS_ERROR_FORMAT);
+    for (int i = 1; i <= np; i++)
+    {
+        double x[3];
+        for (int k = 0; k < 3; k++)
+            if (!s.getDouble(x[k]))
+                return fail(c, SYS_ERROR_FORMAT);
+        float xf[3] = {(float)x[0], (float)x[1], (float)x[2]};
+        vis_ConnectSetCoords(c, i, xf);
+    }
+    for (int e = 1; e <= ne; e++)
+    {
+        int* ix = &con[4 * ((size_t)e - 1)];
+        for (int k = 0; k < 4; k++)
+            if (ix[k] < 1 || ix[k] > np)
+                return fail(c, SYS_ERROR_FORMAT);
+        vis_ConnectSetTopology(c, e, SYS_SHAPE_TETRAHEDRON, 2, 0, 0);
+        vis_ConnectSetElemNode(c, e, ix);
+    }
+}
+
+void readSurf19(vis_Connect* c, const std::string& data)
+{
+    Src s(data);
+    std::string line;
+    int h[7];
+    if (!s.getLine(line) || scanInts(line.c_str(), h, 7) < 4 || h[0] != 1)
+        return fail(c, SYS_ERROR_FILE);
+    int nt = h[1], np = h[2], version = h[3];
+    if (nt < 0 || np < 0 || !s.fits(6LL * np + 7LL * nt, 2))
+        return fail(c, SYS_ERROR_FORMAT);
+    int skip = version > 215 ? 3 : 2;
+    for (int k = 0; k < skip; k++)
+        if (!s.getLine(line))
+            return fail(c, SYS_ERROR_FORMAT);
+    for (int i = 0; i < np; i++)
+    {
+        double v[6];
+        if (!s.getLine(line) || scanDoubles(line.c_str(), v, 4) != 4)
+            return fail(c, SYS_ERROR_FORMAT);
+        int id = 0;
+        scanInts(line.c_str(), &id, 1);
+        if (id < 1 || id > np)
+            return fail(c, SYS_ERROR_FORMAT);
+        vis_ConnectSetCoordsdv(c, id, v + 1);
+    }
+    for (int pass = 0; pass < (version > 211 ? 2 : 1); pass++)
+        for (;;)
+        {
+            int v[4];
+            if (!s.getLine(line) || scanInts(line.c_str(), v, 1) != 1)
+                return fail(c, SYS_ERROR_FORMAT);
+            if (v[0] == 0)
+                break;
+        }
+    for (int i = 0; i < nt; i++)
+    {
+        int v[7];
+        if (!s.getLine(line) || scanInts(line.c_str(), v, 4) != 4)
+            return fail(c, SYS_ERROR_FORMAT);
+        if (v[0] < 1 || v[0] > nt)
+            return fail(c, SYS_ERROR_FORMAT);
+        for (int k = 1; k < 4; k++)
+            if (v[k] < 1 || v[k] > np)
+                return fail(c, SYS_ERROR_FORMAT);
+        setTri(c, v[0], v[1], v[2], v[3]);
+    }
+    for (;;)
+    {
+        if (!s.getLine(line))
+            break;
+        double v[10];
+        int id = 0;
+        if (scanInts(line.c_str(), &id, 1) != 1 || id == 0)
+            break;
+        if (scanDoubles(line.c_str(), v, 10) != 10 || id < 1 || id > nt)
+            return fail(c, SYS_ERROR_FORMAT);
+        vis_ConnectSetElemNormdv(c, id, 1, v + 1);
+    }
+}
+
+/* data lines of the ".node"/".ele" pair: comments, blanks and words skipped */
+bool dataLine(Src& s, std::string& line)
+{
+    while (s.getLine(line))
+    {
+        size_t i = 0;
+        while (i < line.size() && isspace((unsigned char)line[i]))
+            i++;
+        if (i < line.size() &&
+            (isdigit((unsigned char)line[i]) || line[i] == '-' || line[i] == '+' || line[i] == '.'))
+            return true;
+    }
+    return false;
+}
+
+void readNodeEle(vis_Connect* c, const char* path)
+{
+    std::string p(path);
+    size_t at = p.find(".node");
+    if (at == std::string::npos)
+        return fail(c, SYS_ERROR_FILE);
+    std::string nodes, eles;
+    if (!slurp(path, nodes))
+        return fail(c, SYS_ERROR_FILE);
+    Src s(nodes);
+    std::string line;
+    int h[4];
+    if (!dataLine(s, line) || scanInts(line.c_str(), h, 4) != 4)
+        return fail(c, SYS_ERROR_FILE);
+    int np = h[0], dim = h[1];
+    if (np < 0 || dim < 1 || !s.fits(np, 4))
+        return fail(c, SYS_ERROR_FORMAT);
+    for (int i = 0; i < np; i++)
+    {
+        double v[4] = {0, 0, 0, 0};
+        if (!dataLine(s, line))
+            return fail(c, SYS_ERROR_FORMAT);
+        int want = 1 + std::min(dim, 3);
+        if (scanDoubles(line.c_str(), v, want) != want)
+            return fail(c, SYS_ERROR_FORMAT);
+        int id = 0;
+        scanInts(line.c_str(), &id, 1);
+        if (id < 1 || id > np)
+            return fail(c, SYS_ERROR_FORMAT);
+        float x[3] = {(float)v[1], dim > 1 ? (float)v[2] : 0.f, dim > 2 ? (float)v[3] : 0.f};
+        vis_ConnectSetCoords(c, id, x);
+    }
+    if (!slurp((p.substr(0, at) + ".ele").c_str(), eles))
+        return fail(c, SYS_ERROR_FILE);
+    Src e(eles);
+    int eh[3];
+    if (!dataLine(e, line) || scanInts(line.c_str(), eh, 3) != 3)
+        return fail(c, SYS_ERROR_FORMAT);
+    int ne = eh[0], npe = eh[1];
+    if (ne < 0 || !e.fits(ne, 4))
+        return fail(c, SYS_ERROR_FORMAT);
+    if (npe != 3 && npe != 4 && npe != 6)
+        return fail(c, SYS_ERROR_FORMAT);
+    for (int i = 0; i < ne; i++)
+    {
+        int v[7];
+        if (!dataLine(e, line) || scanInts(line.c_str(), v, npe + 1) != npe + 1)
+            return fail(c, SYS_ERROR_FORMAT);
+        if (v[0] < 1 || v[0] > ne)
+            return fail(c, SYS_ERROR_FORMAT);
+        for (int k = 1; k <= npe; k++)
+            if (v[k] < 1 || v[k] > np)
+                return fail(c, SYS_ERROR_FORMAT);
+        int shape = npe == 4 ? SYS_SHAPE_TETRAHEDRON : SYS_SHAPE_TRIANGLE;
+        int order = npe == 6 ? 3 : 2;
+        int want = 0;
+        vis_ElemNodeNum(shape, order, order, order, &want);
+        if (want > npe)
+            return fail(c, SYS_ERROR_FORMAT);
+        if (npe == 3)
+            vis_ConnectSetTopology(c, v[0], SYS_SHAPE_TRIANGLE, 2, 2, 2);
+        else if (npe == 6)
+            vis_ConnectSetTopology(c, v[0], SYS_SHAPE_TRIANGLE, 3, 3, 3);
+        else
+            vis_ConnectSetTopology(c, v[0], SYS_SHAPE_TETRAHEDRON, 2, 2, 2);
+        vis_ConnectSetElemNode(c, v[0], v + 1);
+    }
+}
+} // namespace vis_cmread
+
+void vis_ConnectRead(vis_Connect* c, int type, const char* path)
+{
+    using namespace vis_cmread;
+    static const int codes[9] = {-1, -2, -4, -5, -6, -10, -11, -19, -20};
+    if (std::find(codes, codes + 9, type) == codes + 9)
+    {
+        char msg[40];
+        snprintf(msg, sizeof msg, "type= %d", type);
+        c->ierr = SYS_ERROR_ENUM;
+        vut_reportError(kName, SYS_ERROR_ENUM, msg);
+        return;
+    }
+    if (!path)
+        return fail(c, SYS_ERROR_FILE);
+    switch (type)
+    {
+    case -5:
+        return readBinarySTL(c, path);
+    case -10:
+        return readPair(c, path);
+    case -11:
+        return readNoboite(c, path);
+    case -20:
+        return readNodeEle(c, path);
+    default:
+        break;
+    }
+    std::string data;
+    if (!slurp(path, data))
+        return fail(c, SYS_ERROR_FILE);
+    switch (type)
+    {
+    case -1:
+    case -2:
+        return readMesh(c, data, type == -1);
+    case -4:
+        return readSTL(c, path, data);
+    case -6:
+        return readOBJ(c, data);
+    default:
+        return readSurf19(c, data);
+    }
+}
