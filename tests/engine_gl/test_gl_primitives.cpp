@@ -3,6 +3,7 @@
 // GoogleTest before Xlib: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
+#include "XJOBoundingBox.h"
 #include "XJOColorLegend.h"
 #include "XJODrawContext.h"
 #include "XJODrawPrimitives.h"
@@ -175,6 +176,44 @@ TEST_F(GlPrimitives, BoxesAndMarkers)
     Capture([&] { sphere = XJDrawSphereMarker(eye, nullptr, point, 6, false, 2.0f, 0.5f); });
     EXPECT_FLOAT_EQ(2.5f, cube);
     EXPECT_FLOAT_EQ(cube, sphere);
+}
+
+TEST_F(GlPrimitives, BoundingBoxOutlineSolidAndLabels)
+{
+    XJBoundingBox box;
+    box.Set(0, 0, 0, 10, 6, 4);
+    std::vector<Primitive> p = Capture([&] { box.Draw(&m_dc, false, false, nullptr); }, true);
+    ASSERT_EQ(12, Count(p, GL_LINE_TOKEN));
+    for (const Primitive& line : p)
+    {
+        const XJVector d = line.vertices[1] - line.vertices[0];
+        const int axis = d.GetMaxAbsComponentIndex();
+        EXPECT_TRUE(gl_test_util::NearColour(line.colors[0], axis == 0 ? 255 : 0,
+                                             axis == 1 ? 255 : 0, axis == 2 ? 255 : 0));
+    }
+    const unsigned char grey[3] = {90, 90, 90};
+    p = Capture([&] { box.Draw(&m_dc, false, true, grey); }, true);
+    ASSERT_EQ(12, Count(p, GL_LINE_TOKEN));
+    EXPECT_TRUE(gl_test_util::NearColour(p[11].colors[1], 90, 90, 90));
+    // Every edge labelled with its coordinates, starting from its first
+    // corner's: x edges 0..8 in steps of 1, y 0..5, z 0..3.6 in steps of 0.5.
+    XJLabelDrawer* drawer = m_dc.GetLabelDrawer();
+    EXPECT_EQ(4 * 10 + 4 * 6 + 4 * 8, drawer->GetNumLabels());
+    EXPECT_STREQ(" 0", ~drawer->GetLabel(0)->GetText());
+    EXPECT_STREQ(" 9", ~drawer->GetLabel(9)->GetText());
+    m_dc.ClearLabels();
+
+    p = Capture([&] { box.Draw(&m_dc, true, false, nullptr); });
+    EXPECT_GE(Count(p, GL_POLYGON_TOKEN), 6);
+    EXPECT_EQ(0, Count(p, GL_LINE_TOKEN));
+    p = Capture([&] { box.DrawSolid(); });
+    EXPECT_GE(Count(p, GL_POLYGON_TOKEN), 6);
+    XJBoundingBox grown = box;
+    grown.Expand(1e-3f);
+    for (const XJVector& q : AllVertices(p))
+        EXPECT_TRUE(grown.IsPointInside(q));
+    EXPECT_TRUE(Contains(AllVertices(p), XJVector(10, 6, 4), 1e-3f));
+    EXPECT_TRUE(Contains(AllVertices(p), XJVector(0, 0, 0), 1e-3f));
 }
 
 TEST_F(GlPrimitives, ElementColourModes)
