@@ -10,9 +10,15 @@ namespace XJBoundingBoxDrawImpl
 const int kEdges[12][2] = {{0, 1}, {3, 2}, {4, 5}, {7, 6}, {0, 4}, {1, 5},
                            {2, 6}, {3, 7}, {3, 0}, {2, 1}, {7, 4}, {6, 5}};
 
-void Vertex(const XJVector& v) { glVertex3f(v.x, v.y, v.z); }
+void Vertex(const XJVector& v)
+{
+    glVertex3f(v.x, v.y, v.z);
+}
 
-float Along(const XJVector& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+float Along(const XJVector& v, int axis)
+{
+    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+}
 } // namespace XJBoundingBoxDrawImpl
 
 void XJBoundingBox::Draw(XJDrawContext* drawContext, bool filled, bool labels,

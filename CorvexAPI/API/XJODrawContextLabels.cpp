@@ -61,7 +61,10 @@ bool SameColor(const float* rgba, bool given)
 // ---------------------------------------------------------------------------
 // Labels.
 
-bool XJDrawContext::AddLabel(const XJLabel& label) { return m_pLabelDrawer->AddLabel(label); }
+bool XJDrawContext::AddLabel(const XJLabel& label)
+{
+    return m_pLabelDrawer->AddLabel(label);
+}
 
 bool XJDrawContext::AddText(const XJString& text, const XJVector& position,
                             const unsigned char* rgb)
@@ -85,9 +88,15 @@ bool XJDrawContext::AddNumber(const XJVector& position, const unsigned char* rgb
     return AddText(XJString::Format(~m_numberFormat, static_cast<double>(value)), position, rgb);
 }
 
-bool XJDrawContext::DrawLabels() { return m_pLabelDrawer->DrawAll(); }
+bool XJDrawContext::DrawLabels()
+{
+    return m_pLabelDrawer->DrawAll();
+}
 
-void XJDrawContext::ClearLabels() { m_pLabelDrawer->Clear(); }
+void XJDrawContext::ClearLabels()
+{
+    m_pLabelDrawer->Clear();
+}
 
 // ---------------------------------------------------------------------------
 // Axes and numbers.

@@ -19,9 +19,15 @@ namespace XJDrawPrimitivesImpl
 const float kTwoPi = 6.2831855f;
 const float kHalfPi = 1.5707964f;
 
-void Vertex(const XJVector& v) { glVertex3f(v.x, v.y, v.z); }
+void Vertex(const XJVector& v)
+{
+    glVertex3f(v.x, v.y, v.z);
+}
 
-void Normal(const XJVector& n) { glNormal3f(n.x, n.y, n.z); }
+void Normal(const XJVector& n)
+{
+    glNormal3f(n.x, n.y, n.z);
+}
 
 void FlatNormal(const XJVector& a, const XJVector& b, const XJVector& c)
 {
@@ -223,7 +229,10 @@ void XJDrawRect2D(float x0, float y0, float x1, float y1)
     glEnd();
 }
 
-void XJDrawRect2D(const float* rect) { XJDrawRect2D(rect[0], rect[1], rect[2], rect[3]); }
+void XJDrawRect2D(const float* rect)
+{
+    XJDrawRect2D(rect[0], rect[1], rect[2], rect[3]);
+}
 
 void XJDrawRectangle(bool filled, float width, float height)
 {
@@ -449,10 +458,9 @@ void XJDrawBox(const XJVector& centre, const XJVector& size, bool filled)
     glEnd();
 }
 
-void XJDrawQuadBox(const XJVector& p0, const XJVector& p1, const XJVector& p2,
-                   const XJVector& p3, const XJVector& p4, const XJVector& p5,
-                   const XJVector& p6, const XJVector& p7, const XJColorLegend* legend,
-                   int bottomColor, int topColor)
+void XJDrawQuadBox(const XJVector& p0, const XJVector& p1, const XJVector& p2, const XJVector& p3,
+                   const XJVector& p4, const XJVector& p5, const XJVector& p6, const XJVector& p7,
+                   const XJColorLegend* legend, int bottomColor, int topColor)
 {
     const XJVector* p[8] = {&p0, &p1, &p2, &p3, &p4, &p5, &p6, &p7};
     static const int kFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
@@ -471,8 +479,8 @@ void XJDrawQuadBox(const XJVector& p0, const XJVector& p1, const XJVector& p2,
     glEnd();
 }
 
-void XJDrawPyramid(const XJVector& apex, const XJVector& b0, const XJVector& b1,
-                   const XJVector& b2, const XJVector& b3, bool filled)
+void XJDrawPyramid(const XJVector& apex, const XJVector& b0, const XJVector& b1, const XJVector& b2,
+                   const XJVector& b3, bool filled)
 {
     using XJDrawPrimitivesImpl::Vertex;
     if (filled)
@@ -526,8 +534,8 @@ void XJDrawSphereAt(const XJVector& point, int slices, int stacks, bool smooth, 
 
 void XJDrawDisk(int slices, int loops, bool filled, float inner, float outer)
 {
-    GLUquadric* q = XJDrawPrimitivesImpl::NewQuadric(GLU_NONE, GLU_OUTSIDE,
-                                                     filled ? GLU_FILL : GLU_SILHOUETTE);
+    GLUquadric* q =
+        XJDrawPrimitivesImpl::NewQuadric(GLU_NONE, GLU_OUTSIDE, filled ? GLU_FILL : GLU_SILHOUETTE);
     if (!q)
         return;
     if (filled)
@@ -539,8 +547,8 @@ void XJDrawDisk(int slices, int loops, bool filled, float inner, float outer)
 void XJDrawPartialDisk(int slices, int loops, bool filled, float inner, float outer, float start,
                        float sweep)
 {
-    GLUquadric* q = XJDrawPrimitivesImpl::NewQuadric(GLU_NONE, GLU_OUTSIDE,
-                                                     filled ? GLU_FILL : GLU_SILHOUETTE);
+    GLUquadric* q =
+        XJDrawPrimitivesImpl::NewQuadric(GLU_NONE, GLU_OUTSIDE, filled ? GLU_FILL : GLU_SILHOUETTE);
     if (!q)
         return;
     if (filled)
@@ -641,9 +649,8 @@ void XJDrawCylinder(int slices, bool smooth, const XJColorLegend* legend, int bo
     XJDrawPrimitivesImpl::DrawCap(topCap, true, radius, height, slices, smooth, legend, topColor);
 }
 
-void XJDrawCone(int slices, bool smooth, const XJColorLegend* legend, int bottomColor,
-                int topColor, int bottomCap, float bottomRadius, float topRadius, float height,
-                int topCap)
+void XJDrawCone(int slices, bool smooth, const XJColorLegend* legend, int bottomColor, int topColor,
+                int bottomCap, float bottomRadius, float topRadius, float height, int topCap)
 {
     if (slices <= 0)
         return;
@@ -669,8 +676,8 @@ void XJDrawCone(int slices, bool smooth, const XJColorLegend* legend, int bottom
 }
 
 void XJDrawCylinderBetween(const XJVector& from, const XJVector& to, bool smooth, int slices,
-                           const XJColorLegend* legend, int bottomColor, float radius,
-                           int topColor, int bottomCap, int topCap)
+                           const XJColorLegend* legend, int bottomColor, float radius, int topColor,
+                           int bottomCap, int topCap)
 {
     const float length = XJDrawPrimitivesImpl::PushOrientation(from, to);
     XJDrawCylinder(slices, smooth, legend, bottomColor, topColor, bottomCap, radius, length,
@@ -729,8 +736,8 @@ void XJDrawSolidArrow(const XJVector& from, const XJVector& to, int slices, bool
     const XJVector shaftEnd = from + (to - from) * (1.0f - headLengthFraction);
     XJDrawCylinderBetween(from, shaftEnd, smooth, slices, nullptr, 0, radius, 0,
                           capped ? XJCapDisk : XJCapNone, XJCapNone);
-    XJDrawConeBetween(shaftEnd, to, slices, smooth, nullptr, 0, radius * headRadiusFactor, 0.0f,
-                      0, capped ? XJCapDisk : XJCapNone, XJCapNone);
+    XJDrawConeBetween(shaftEnd, to, slices, smooth, nullptr, 0, radius * headRadiusFactor, 0.0f, 0,
+                      capped ? XJCapDisk : XJCapNone, XJCapNone);
 }
 
 // ---------------------------------------------------------------------------
@@ -764,9 +771,9 @@ float XJDrawCubeMarker(const XJVector& eye, const XJVector* direction, const XJV
 // ---------------------------------------------------------------------------
 // Polygons and elements.
 
-void XJDrawPolygon(const XJVector* coordinates, const int* corners, int count,
-                   bool computeNormal, const uint16_t* colorIndices, const XJColorLegend* legend,
-                   bool perCornerColors, bool filled)
+void XJDrawPolygon(const XJVector* coordinates, const int* corners, int count, bool computeNormal,
+                   const uint16_t* colorIndices, const XJColorLegend* legend, bool perCornerColors,
+                   bool filled)
 {
     if (count <= 0 || !coordinates || !corners)
         return;

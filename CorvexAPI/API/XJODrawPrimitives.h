@@ -54,12 +54,11 @@ void XJDrawOrientedRectangle(const XJVector& centre, const XJVector* normal, con
 void XJDrawArrow(const XJVector& from, const XJVector& to, int style, float size);
 
 void XJDrawBox(const XJVector& centre, const XJVector& size, bool filled);
-void XJDrawQuadBox(const XJVector& p0, const XJVector& p1, const XJVector& p2,
-                   const XJVector& p3, const XJVector& p4, const XJVector& p5,
-                   const XJVector& p6, const XJVector& p7, const XJColorLegend* legend,
-                   int bottomColor, int topColor);
-void XJDrawPyramid(const XJVector& apex, const XJVector& b0, const XJVector& b1,
-                   const XJVector& b2, const XJVector& b3, bool filled);
+void XJDrawQuadBox(const XJVector& p0, const XJVector& p1, const XJVector& p2, const XJVector& p3,
+                   const XJVector& p4, const XJVector& p5, const XJVector& p6, const XJVector& p7,
+                   const XJColorLegend* legend, int bottomColor, int topColor);
+void XJDrawPyramid(const XJVector& apex, const XJVector& b0, const XJVector& b1, const XJVector& b2,
+                   const XJVector& b3, bool filled);
 
 void XJDrawSphere(int slices, int stacks, bool smooth, float radius);
 void XJDrawSphereAt(const XJVector& point, int slices, int stacks, bool smooth, float radius);
@@ -77,12 +76,11 @@ void XJDrawRadialLine(float inner, float outer, float angle);
 
 void XJDrawCylinder(int slices, bool smooth, const XJColorLegend* legend, int bottomColor,
                     int topColor, int bottomCap, float radius, float height, int topCap);
-void XJDrawCone(int slices, bool smooth, const XJColorLegend* legend, int bottomColor,
-                int topColor, int bottomCap, float bottomRadius, float topRadius, float height,
-                int topCap);
+void XJDrawCone(int slices, bool smooth, const XJColorLegend* legend, int bottomColor, int topColor,
+                int bottomCap, float bottomRadius, float topRadius, float height, int topCap);
 void XJDrawCylinderBetween(const XJVector& from, const XJVector& to, bool smooth, int slices,
-                           const XJColorLegend* legend, int bottomColor, float radius,
-                           int topColor, int bottomCap, int topCap);
+                           const XJColorLegend* legend, int bottomColor, float radius, int topColor,
+                           int bottomCap, int topCap);
 void XJDrawConeBetween(const XJVector& from, const XJVector& to, int slices, bool smooth,
                        const XJColorLegend* legend, int bottomColor, float bottomRadius,
                        float topRadius, int topColor, int bottomCap, int topCap);
@@ -90,8 +88,7 @@ void XJDrawPipeBetween(const XJVector& from, const XJVector& to, bool smooth, in
                        const XJColorLegend* legend, int bottomColor, float outerRadius,
                        float wallThickness, int topColor, int bottomCap, int topCap);
 void XJDrawSolidArrow(const XJVector& from, const XJVector& to, int slices, bool smooth,
-                      bool capped, float radius, float headLengthFraction,
-                      float headRadiusFactor);
+                      bool capped, float radius, float headLengthFraction, float headRadiusFactor);
 
 float XJGetMarkerSize(const XJVector& eye, const XJVector* direction, const XJVector& point,
                       float divisor, float fraction);
@@ -100,9 +97,9 @@ float XJDrawSphereMarker(const XJVector& eye, const XJVector* direction, const X
 float XJDrawCubeMarker(const XJVector& eye, const XJVector* direction, const XJVector& point,
                        bool filled, float divisor, float fraction);
 
-void XJDrawPolygon(const XJVector* coordinates, const int* corners, int count,
-                   bool computeNormal, const uint16_t* colorIndices, const XJColorLegend* legend,
-                   bool perCornerColors, bool filled);
+void XJDrawPolygon(const XJVector* coordinates, const int* corners, int count, bool computeNormal,
+                   const uint16_t* colorIndices, const XJColorLegend* legend, bool perCornerColors,
+                   bool filled);
 // Colour modes: 1 per node, 2 one colour, 3 per local node, 4 per face,
 // 5 per face node; anything else draws without colours.
 void XJDrawElement(XJDrawContext* drawContext, const XJVector* coordinates, const int* nodes,

@@ -24,7 +24,10 @@ void XJLabelStyle::SetDefaults()
     alwaysVisible = false;
 }
 
-XJLabel::XJLabel() : XJObject("XJLabel") { Reset(); }
+XJLabel::XJLabel() : XJObject("XJLabel")
+{
+    Reset();
+}
 
 XJLabel::XJLabel(const XJString& text) : XJObject("XJLabel")
 {
@@ -32,7 +35,10 @@ XJLabel::XJLabel(const XJString& text) : XJObject("XJLabel")
     m_text = text;
 }
 
-XJLabel::XJLabel(const XJLabel& other) : XJObject("XJLabel") { CopyFrom(other); }
+XJLabel::XJLabel(const XJLabel& other) : XJObject("XJLabel")
+{
+    CopyFrom(other);
+}
 
 XJLabel& XJLabel::operator=(const XJLabel& other)
 {

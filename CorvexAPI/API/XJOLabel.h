@@ -10,12 +10,12 @@
 
 struct XJLabelStyle
 {
-    int font;            // index of the draw context's bitmap font
-    bool showBox;        // filled box with a border behind the text
-    float textColor[4];  // colour 0
-    float boxColor[4];   // colour 1
+    int font;             // index of the draw context's bitmap font
+    bool showBox;         // filled box with a border behind the text
+    float textColor[4];   // colour 0
+    float boxColor[4];    // colour 1
     float borderColor[4]; // colour 2
-    float pointColor[4]; // colour 3: anchor point, marker and leader line
+    float pointColor[4];  // colour 3: anchor point, marker and leader line
     bool showPoint;
     int pointSize;
     bool alwaysVisible;

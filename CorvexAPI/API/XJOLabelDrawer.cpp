@@ -101,10 +101,13 @@ void XJLabelDrawer::ClearStyle()
     m_pStyle = nullptr;
 }
 
-void XJLabelDrawer::Clear() { m_labels.RemoveFrom(0); }
+void XJLabelDrawer::Clear()
+{
+    m_labels.RemoveFrom(0);
+}
 
-void XJLabelDrawer::GetLabelBoxSize(XJDrawContext* drawContext, const XJLabel& label,
-                                    float* width, float* height)
+void XJLabelDrawer::GetLabelBoxSize(XJDrawContext* drawContext, const XJLabel& label, float* width,
+                                    float* height)
 {
     int w = 0, h = 0;
     const int n = XJLabelTextSize(drawContext, StyleOf(label).font, label.GetText(), &w, &h);

@@ -11,8 +11,7 @@
 
 class XJDrawContext;
 
-class XJLabelPtrArray
-    : public XJAEX<XJLabel*, XJANRC<XJLabel*>, XJADP, XJANP<XJLabel*, XJADP>>
+class XJLabelPtrArray : public XJAEX<XJLabel*, XJANRC<XJLabel*>, XJADP, XJANP<XJLabel*, XJADP>>
 {
 };
 

@@ -32,9 +32,15 @@ XJLightConfigBase* XJLightConfigBase::CreateLightConfig(int type)
     }
 }
 
-void XJLightConfigBase::SetDefaults() { m_ambientIntensity = 0.3f; }
+void XJLightConfigBase::SetDefaults()
+{
+    m_ambientIntensity = 0.3f;
+}
 
-bool XJLightConfigBase::Apply() { return ApplyCommon(); }
+bool XJLightConfigBase::Apply()
+{
+    return ApplyCommon();
+}
 
 bool XJLightConfigBase::ApplyCommon()
 {
@@ -237,8 +243,7 @@ bool XJLightConfigSunAndHeadlight::ApplyPropertyGroup(const XJPropertyGroup& gro
     return true;
 }
 
-bool XJLightConfigSunAndHeadlight::GetPropertyGroup(XJPropertyGroupAPI& group,
-                                                    int targetID) const
+bool XJLightConfigSunAndHeadlight::GetPropertyGroup(XJPropertyGroupAPI& group, int targetID) const
 {
     group.SetGroupType(kGroupType);
     group.SetTargetID(0, targetID);
@@ -302,12 +307,10 @@ bool XJLightConfigMultiHeadlight::Apply()
     if (!ApplyCommon())
         return false;
     const float p = m_primary;
-    SetDirectionalSource(1, false, DirectionFromAngles(m_primaryElevation, m_primaryAzimuth), p,
-                         p);
+    SetDirectionalSource(1, false, DirectionFromAngles(m_primaryElevation, m_primaryAzimuth), p, p);
     SetDirectionalSource(2, false, DirectionFromAngles(m_fillElevation, m_fillAzimuth),
                          m_fillFactor * p, m_fillFactor * p);
-    SetDirectionalSource(3, false, XJVector(0.0f, 0.0f, -1.0f), m_headFactor * p,
-                         m_headFactor * p);
+    SetDirectionalSource(3, false, XJVector(0.0f, 0.0f, -1.0f), m_headFactor * p, m_headFactor * p);
     return true;
 }
 

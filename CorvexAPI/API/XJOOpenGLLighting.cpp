@@ -15,7 +15,10 @@ void SetRGBA(float* out, float r, float g, float b, float a)
 }
 
 // Differs also when either is NaN.
-bool Differs(float a, float b) { return !(a == b); }
+bool Differs(float a, float b)
+{
+    return !(a == b);
+}
 } // namespace XJOpenGLLightingImpl
 
 XJOpenGLLightSource::XJOpenGLLightSource()
@@ -94,9 +97,18 @@ void XJOpenGLLightSource::SetType(int type)
     }
 }
 
-void XJOpenGLLightSource::SetAmbient(const float* rgba) { SetColor(m_ambient, rgba); }
-void XJOpenGLLightSource::SetDiffuse(const float* rgba) { SetColor(m_diffuse, rgba); }
-void XJOpenGLLightSource::SetSpecular(const float* rgba) { SetColor(m_specular, rgba); }
+void XJOpenGLLightSource::SetAmbient(const float* rgba)
+{
+    SetColor(m_ambient, rgba);
+}
+void XJOpenGLLightSource::SetDiffuse(const float* rgba)
+{
+    SetColor(m_diffuse, rgba);
+}
+void XJOpenGLLightSource::SetSpecular(const float* rgba)
+{
+    SetColor(m_specular, rgba);
+}
 
 void XJOpenGLLightSource::SetAmbientIntensity(float x)
 {
@@ -116,12 +128,30 @@ void XJOpenGLLightSource::SetSpecularIntensity(float x)
     SetSpecular(c);
 }
 
-void XJOpenGLLightSource::SetPosition(const XJVector& p) { SetVector(m_position, p); }
-void XJOpenGLLightSource::SetSpotDirection(const XJVector& d) { SetVector(m_direction, d); }
-void XJOpenGLLightSource::SetSpotExponent(float v) { SetFloat(m_spotExponent, v); }
-void XJOpenGLLightSource::SetSpotCutoff(float v) { SetFloat(m_spotCutoff, v); }
-void XJOpenGLLightSource::SetConstantAttenuation(float v) { SetFloat(m_constantAttenuation, v); }
-void XJOpenGLLightSource::SetLinearAttenuation(float v) { SetFloat(m_linearAttenuation, v); }
+void XJOpenGLLightSource::SetPosition(const XJVector& p)
+{
+    SetVector(m_position, p);
+}
+void XJOpenGLLightSource::SetSpotDirection(const XJVector& d)
+{
+    SetVector(m_direction, d);
+}
+void XJOpenGLLightSource::SetSpotExponent(float v)
+{
+    SetFloat(m_spotExponent, v);
+}
+void XJOpenGLLightSource::SetSpotCutoff(float v)
+{
+    SetFloat(m_spotCutoff, v);
+}
+void XJOpenGLLightSource::SetConstantAttenuation(float v)
+{
+    SetFloat(m_constantAttenuation, v);
+}
+void XJOpenGLLightSource::SetLinearAttenuation(float v)
+{
+    SetFloat(m_linearAttenuation, v);
+}
 void XJOpenGLLightSource::SetQuadraticAttenuation(float v)
 {
     SetFloat(m_quadraticAttenuation, v);
@@ -143,11 +173,10 @@ void XJOpenGLLightSource::Apply(int index, bool geometry, bool colors) const
     {
         float position[4];
         if (m_type == kDirectional)
-            XJOpenGLLightingImpl::SetRGBA(position, -m_direction.x, -m_direction.y,
-                                          -m_direction.z, 0.0f);
+            XJOpenGLLightingImpl::SetRGBA(position, -m_direction.x, -m_direction.y, -m_direction.z,
+                                          0.0f);
         else
-            XJOpenGLLightingImpl::SetRGBA(position, m_position.x, m_position.y, m_position.z,
-                                          1.0f);
+            XJOpenGLLightingImpl::SetRGBA(position, m_position.x, m_position.y, m_position.z, 1.0f);
         glLightfv(light, GL_POSITION, position);
         const float direction[3] = {m_direction.x, m_direction.y, m_direction.z};
         glLightfv(light, GL_SPOT_DIRECTION, direction);

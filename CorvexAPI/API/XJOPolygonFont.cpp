@@ -9,9 +9,15 @@
 #include <cmath>
 #include <new>
 
-XJPolygonFont::XJPolygonFont() : XJObject("XJPolygonFont") { Clear(); }
+XJPolygonFont::XJPolygonFont() : XJObject("XJPolygonFont")
+{
+    Clear();
+}
 
-XJPolygonFont::~XJPolygonFont() { Clear(); }
+XJPolygonFont::~XJPolygonFont()
+{
+    Clear();
+}
 
 void XJPolygonFont::Clear()
 {
@@ -57,10 +63,10 @@ bool XJPolygonFont::Load()
     const XJPolygonFontGlyph* M = GetGlyph('M');
     if (g && M)
     {
-        const float top = g->box.GetMax().y > M->box.GetMax().y ? g->box.GetMax().y
-                                                                : M->box.GetMax().y;
-        const float bottom = g->box.GetMin().y < M->box.GetMin().y ? g->box.GetMin().y
-                                                                   : M->box.GetMin().y;
+        const float top =
+            g->box.GetMax().y > M->box.GetMax().y ? g->box.GetMax().y : M->box.GetMax().y;
+        const float bottom =
+            g->box.GetMin().y < M->box.GetMin().y ? g->box.GetMin().y : M->box.GetMin().y;
         const float h = top - bottom;
         m_scale = h == 0.0f ? 1.0f : 1.0f / h;
         m_ascent = std::fabs(M->box.GetMax().y);
@@ -155,8 +161,8 @@ void XJPolygonFont::Draw(XJDrawContext* drawContext, const XJString& text, float
         drawContext->SetNormalize(normalize == 1);
 }
 
-void XJPolygonFont::DrawAt(XJDrawContext* drawContext, const float* position,
-                           const XJString& text, float size, float maxLength)
+void XJPolygonFont::DrawAt(XJDrawContext* drawContext, const float* position, const XJString& text,
+                           float size, float maxLength)
 {
     glPushMatrix();
     if (position)

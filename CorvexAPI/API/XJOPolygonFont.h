@@ -16,8 +16,8 @@ class XJString;
 void XJPolygonFontGlyphRange(int* first, int* last);
 // Triangle count, 9 floats per triangle and the ranges of a code's glyph;
 // false outside the range.
-bool XJPolygonFontGlyphData(int code, int* numTriangles, const float** vertices,
-                            float xRange[2], float yRange[2], float zRange[2]);
+bool XJPolygonFontGlyphData(int code, int* numTriangles, const float** vertices, float xRange[2],
+                            float yRange[2], float zRange[2]);
 
 struct XJPolygonFontGlyph
 {
@@ -27,9 +27,8 @@ struct XJPolygonFontGlyph
     XJBoundingBox box;
 };
 
-class XJPolygonFontGlyphArray
-    : public XJAEX<XJPolygonFontGlyph*, XJANRC<XJPolygonFontGlyph*>, XJADP,
-                   XJANP<XJPolygonFontGlyph*, XJADP>>
+class XJPolygonFontGlyphArray : public XJAEX<XJPolygonFontGlyph*, XJANRC<XJPolygonFontGlyph*>,
+                                             XJADP, XJANP<XJPolygonFontGlyph*, XJADP>>
 {
 };
 
@@ -57,11 +56,11 @@ class XJPolygonFont : public XJObject
 
     // A maximum length of 0 or less draws without limit.
     void Draw(XJDrawContext* drawContext, const XJString& text, float size, float maxLength);
-    void DrawAt(XJDrawContext* drawContext, const float* position, const XJString& text,
-                float size, float maxLength);
+    void DrawAt(XJDrawContext* drawContext, const float* position, const XJString& text, float size,
+                float maxLength);
     void DrawOriented(XJDrawContext* drawContext, const XJVector& position,
-                      const XJVector& xDirection, const XJVector& upDirection,
-                      const XJString& text, float size, float maxLength);
+                      const XJVector& xDirection, const XJVector& upDirection, const XJString& text,
+                      float size, float maxLength);
 
   private:
     bool m_bLoaded;

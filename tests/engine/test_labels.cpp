@@ -122,8 +122,8 @@ TEST(NumberSteps, NiceStepAndIntQuotient)
     {
         float value, step;
     };
-    const Row rows[] = {{2.0f, 2.0f},   {1.0f, 1.0f},   {0.1f, 0.1f}, {0.3f, 0.5f},
-                        {7.0f, 10.0f},  {11.0f, 20.0f}, {2.1f, 5.0f}, {0.0f, 0.0f},
+    const Row rows[] = {{2.0f, 2.0f},  {1.0f, 1.0f},    {0.1f, 0.1f}, {0.3f, 0.5f},
+                        {7.0f, 10.0f}, {11.0f, 20.0f},  {2.1f, 5.0f}, {0.0f, 0.0f},
                         {-3.0f, 0.0f}, {450.0f, 500.0f}};
     for (const Row& r : rows)
         EXPECT_FLOAT_EQ(r.step, XJNiceStep(r.value)) << r.value;
@@ -147,8 +147,8 @@ std::vector<Tick> Ticks(float start, bool skipZero, float length = 10.0f, int co
 {
     XJDrawContext dc;
     const unsigned char white[3] = {255, 255, 255};
-    const bool ok = dc.AddAxisNumbers(XJVector(0, 0, 0), XJVector(length, 0, 0), white, count,
-                                      "%g", start, valuePerLength, skipZero);
+    const bool ok = dc.AddAxisNumbers(XJVector(0, 0, 0), XJVector(length, 0, 0), white, count, "%g",
+                                      start, valuePerLength, skipZero);
     std::vector<Tick> ticks;
     if (!ok)
         return {{"false", 0.0f}};
@@ -217,7 +217,7 @@ TEST(PlotSymbol, LetterCodes)
         int type;
         const char* letters;
     };
-    const Row rows[] = {{100, "A"}, {125, "Z"}, {126, "AA"}, {127, "AB"},
+    const Row rows[] = {{100, "A"},  {125, "Z"},  {126, "AA"}, {127, "AB"},
                         {151, "AZ"}, {152, "BA"}, {801, "ZZ"}};
     for (const Row& r : rows)
     {

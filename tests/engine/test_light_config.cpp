@@ -186,7 +186,8 @@ TEST(LightConfig, PropertyGroupRoundTripIgnoresTheType)
     only.SetFloat(5301, 0.9f, true);
     EXPECT_TRUE(basic.p->ApplyPropertyGroup(only));
     EXPECT_EQ(0, basic.p->GetType());
-    EXPECT_FLOAT_EQ(0.6f, static_cast<XJLightConfigBasicHeadlight*>(basic.p)->GetDiffuseIntensity());
+    EXPECT_FLOAT_EQ(0.6f,
+                    static_cast<XJLightConfigBasicHeadlight*>(basic.p)->GetDiffuseIntensity());
 
     ConfigRef sun(new XJLightConfigSunAndHeadlight);
     XJPropertyGroupAPI sunGroup;

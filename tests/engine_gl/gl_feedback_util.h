@@ -40,7 +40,8 @@ inline std::vector<Primitive> Capture(const std::function<void()>& draw, bool wi
     const int vertexSize = withColor ? 7 : 3;
     std::vector<Primitive> out;
     int i = 0;
-    auto vertex = [&](Primitive& p) {
+    auto vertex = [&](Primitive& p)
+    {
         double x = 0, y = 0, z = 0;
         gluUnProject(buffer[i], buffer[i + 1], buffer[i + 2], modelview, projection, viewport, &x,
                      &y, &z);

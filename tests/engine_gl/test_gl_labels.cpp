@@ -140,8 +140,8 @@ TEST_F(GlLabels, NearTheViewportEdgeStaysHidden)
         float windowX, windowY;
         bool visible;
     };
-    const Row rows[] = {{1.5f, 48.5f, false},   {6.5f, 48.5f, true},    {64.5f, 1.5f, false},
-                        {64.5f, 5.5f, true},    {126.5f, 48.5f, false}, {64.5f, 94.5f, false},
+    const Row rows[] = {{1.5f, 48.5f, false}, {6.5f, 48.5f, true},    {64.5f, 1.5f, false},
+                        {64.5f, 5.5f, true},  {126.5f, 48.5f, false}, {64.5f, 94.5f, false},
                         {120.5f, 90.5f, true}};
     for (const Row& r : rows)
         Add("E", XJVector(r.windowX / 4.0f - 16.0f, r.windowY / 4.0f - 12.0f, 0.0f));
@@ -205,7 +205,8 @@ TEST_F(GlLabels, PlotSymbols)
     ASSERT_TRUE(m_dc.BeginOverlay2D());
     m_dc.SetDepthTest(false);
     XJBitmapFont* font = m_dc.GetFont(0);
-    auto drawnColumns = [&](int type, int cx, int cy) {
+    auto drawnColumns = [&](int type, int cx, int cy)
+    {
         XJPlotSymbol symbol = {type, 7, {255, 0, 0}};
         XJDrawPlotSymbol(symbol, font, cx, cy);
         int minX = 1000, maxX = -1;

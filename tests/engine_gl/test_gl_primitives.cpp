@@ -13,6 +13,7 @@
 #include "XJOMeasureStyle.h"
 #include "XJOPolygonFont.h"
 #include "XJOValueTypes.h"
+#include "XJOVectorArrays.h"
 
 #include "gl_feedback_util.h"
 #include "gl_test_util.h"
@@ -35,7 +36,10 @@ const int kHeight = 48;
 
 // Mesa's software driver keeps the buffers of feedback mode after its
 // context is gone; that is the driver's, not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\n"; }
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:swrast_dri.so\n";
+}
 
 class GlPrimitives : public ::testing::Test
 {
@@ -105,8 +109,8 @@ TEST_F(GlPrimitives, RadialLinesFollowTheStepForNegativeCounts)
     // Angle 0 points along +y.
     EXPECT_TRUE(Contains(AllVertices(p), XJVector(0, 2, 0), 1e-3f));
     EXPECT_TRUE(Contains(AllVertices(p), XJVector(2, 0, 0), 1e-3f));
-    EXPECT_EQ(1, Count(Capture([&] { XJDrawRadialLines(-1, 1.0f, 2.0f, 0.0f, 0.0f); }),
-                       GL_LINE_TOKEN));
+    EXPECT_EQ(
+        1, Count(Capture([&] { XJDrawRadialLines(-1, 1.0f, 2.0f, 0.0f, 0.0f); }), GL_LINE_TOKEN));
     EXPECT_TRUE(Capture([&] { XJDrawRadialLines(0, 1.0f, 2.0f, 0.0f, 1.0f); }).empty());
 }
 
@@ -135,17 +139,19 @@ TEST_F(GlPrimitives, PolygonPrimitiveByCornerCount)
 
     p = Capture([&] { XJDrawPolygon(pts, corners, 5, true, nullptr, nullptr, false, false); });
     EXPECT_EQ(5, Count(p, GL_LINE_TOKEN));
-    EXPECT_TRUE(Capture([&] {
-                    XJDrawPolygon(pts, corners, 0, true, nullptr, nullptr, false, true);
-                }).empty());
+    EXPECT_TRUE(
+        Capture([&] { XJDrawPolygon(pts, corners, 0, true, nullptr, nullptr, false, true); })
+            .empty());
 }
 
 TEST_F(GlPrimitives, CylinderBetweenPointsAlongY)
 {
-    std::vector<Primitive> p = Capture([&] {
-        XJDrawCylinderBetween(XJVector(0, 0, 0), XJVector(0, 5, 0), true, 8, nullptr, 0, 1.0f, 0,
-                              XJCapNone, XJCapNone);
-    });
+    std::vector<Primitive> p = Capture(
+        [&]
+        {
+            XJDrawCylinderBetween(XJVector(0, 0, 0), XJVector(0, 5, 0), true, 8, nullptr, 0, 1.0f,
+                                  0, XJCapNone, XJCapNone);
+        });
     std::vector<XJVector> v = AllVertices(p);
     ASSERT_FALSE(v.empty());
     float minY = FLT_MAX, maxY = -FLT_MAX;
@@ -161,6 +167,28 @@ TEST_F(GlPrimitives, CylinderBetweenPointsAlongY)
     GLint depth = 0;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
     EXPECT_EQ(1, depth);
+}
+
+TEST_F(GlPrimitives, VertexArrayLines)
+{
+    XJVectorArray points;
+    for (int i = 0; i < 6; ++i)
+        points.SetGrow(i, XJVector(static_cast<float>(i), 1.0f, 0.0f));
+    struct Row
+    {
+        int start, count, lines;
+    };
+    const Row rows[] = {{0, -1, 3}, {2, -1, 2}, {0, 4, 2},  {1, 99, 2},
+                        {0, 0, 0},  {0, -2, 0}, {6, -1, 0}, {-1, 2, 0}};
+    for (const Row& r : rows)
+        EXPECT_EQ(r.lines,
+                  Count(Capture([&] { m_dc.DrawLines(points, r.start, r.count); }), GL_LINE_TOKEN))
+            << r.start << " " << r.count;
+    EXPECT_EQ(5, Count(Capture([&] { m_dc.DrawLineStrip(points, 0, -1); }), GL_LINE_TOKEN));
+    EXPECT_EQ(6, Count(Capture([&] { m_dc.DrawLineLoop(points, 0, -1); }), GL_LINE_TOKEN));
+    EXPECT_EQ(4, Count(Capture([&] { m_dc.DrawPoints(points, 2, -1); }), GL_POINT_TOKEN));
+    XJVectorArray none;
+    EXPECT_TRUE(Capture([&] { m_dc.DrawPoints(none, 0, -1); }).empty());
 }
 
 TEST_F(GlPrimitives, BoxesAndMarkers)
@@ -274,8 +302,7 @@ TEST_F(GlPrimitives, ElementColourModes)
                     if (corner < 0)
                         continue; // a clipped or split vertex inside the face
                     EXPECT_TRUE(gl_test_util::NearColour(prim.colors[k], expected[corner].r,
-                                                         expected[corner].g,
-                                                         expected[corner].b));
+                                                         expected[corner].g, expected[corner].b));
                 }
             }
         }
@@ -286,16 +313,18 @@ TEST_F(GlPrimitives, ElementColourModes)
     const uint16_t five[2] = {index[3], index[3]};
     glColor4ub(10, 20, 30, 255);
     std::vector<Primitive> p = Capture(
-        [&] { XJDrawElement(&m_dc, coords.data(), beam, XJET_Beam, false, true, 5, five, &legend); },
+        [&]
+        { XJDrawElement(&m_dc, coords.data(), beam, XJET_Beam, false, true, 5, five, &legend); },
         true);
     ASSERT_EQ(1u, p.size());
     EXPECT_TRUE(gl_test_util::NearColour(p[0].colors[0], 10, 20, 30));
     p = Capture(
-        [&] { XJDrawElement(&m_dc, coords.data(), beam, XJET_Beam, false, true, 2, five, &legend); },
+        [&]
+        { XJDrawElement(&m_dc, coords.data(), beam, XJET_Beam, false, true, 2, five, &legend); },
         true);
     ASSERT_EQ(1u, p.size());
-    EXPECT_TRUE(gl_test_util::NearColour(p[0].colors[0], expected[3].r, expected[3].g,
-                                         expected[3].b));
+    EXPECT_TRUE(
+        gl_test_util::NearColour(p[0].colors[0], expected[3].r, expected[3].g, expected[3].b));
 }
 
 TEST_F(GlPrimitives, AngleArcRadiusAndLabelOnTheBisector)
@@ -304,8 +333,7 @@ TEST_F(GlPrimitives, AngleArcRadiusAndLabelOnTheBisector)
     style.showPoints = false;
     style.showLines = false;
     const XJVector vertex(1, 1, 0), first(4, 1, 0), third(1, 7, 0);
-    std::vector<Primitive> p =
-        Capture([&] { m_dc.DrawAngleMeasure(first, vertex, third, style); });
+    std::vector<Primitive> p = Capture([&] { m_dc.DrawAngleMeasure(first, vertex, third, style); });
     std::vector<XJVector> v = AllVertices(p);
     ASSERT_FALSE(v.empty());
     for (const XJVector& q : v)
@@ -333,8 +361,7 @@ TEST_F(GlPrimitives, DistanceMeasureSkipsUndefinedPoints)
     XJVector undefined;
     undefined.SetUndefined();
     const XJVector first(2, 3, 0);
-    std::vector<Primitive> p =
-        Capture([&] { m_dc.DrawDistanceMeasure(first, undefined, style); });
+    std::vector<Primitive> p = Capture([&] { m_dc.DrawDistanceMeasure(first, undefined, style); });
     ASSERT_FALSE(p.empty());
     EXPECT_EQ(0, Count(p, GL_LINE_TOKEN));
     for (const XJVector& q : AllVertices(p))
@@ -389,10 +416,12 @@ TEST_F(GlPrimitives, PolygonFontDrawsItsTriangles)
     EXPECT_TRUE(Capture([&] { unloaded.Draw(&m_dc, "M", 1.0f, 0.0f); }).empty());
 
     // Drawn in the plane of two directions: x along +y, up along -x.
-    p = Capture([&] {
-        font.DrawOriented(&m_dc, XJVector(1, 1, 1), XJVector(0, 2, 0), XJVector(-1, 0, 0), "M",
-                          1.0f, 0.0f);
-    });
+    p = Capture(
+        [&]
+        {
+            font.DrawOriented(&m_dc, XJVector(1, 1, 1), XJVector(0, 2, 0), XJVector(-1, 0, 0), "M",
+                              1.0f, 0.0f);
+        });
     for (const XJVector& q : AllVertices(p))
     {
         EXPECT_NEAR(1.0f, q.z, 1e-3f);
