@@ -185,6 +185,37 @@ TEST_F(GlLabels, SeveralLinesMakeATallerBox)
     EXPECT_GT(dark, 4);
 }
 
+TEST_F(GlLabels, WithoutBoxTheTextStartsBesideThePoint)
+{
+    // Red text on black; the first red column tells where the text starts.
+    auto firstTextColumn = [&](bool point, int y0)
+    {
+        XJLabel label("H");
+        label.SetShowBox(false);
+        label.SetShowPoint(point);
+        label.SetAlwaysVisible(true);
+        const float red[4] = {1, 0, 0, 1};
+        label.SetColor(0, red);
+        label.SetPosition(20.0f / 4.0f - 16.0f, y0 / 4.0f - 12.0f, 0.0f);
+        m_dc.AddLabel(label);
+        EXPECT_TRUE(m_dc.DrawLabels());
+        m_dc.ClearLabels();
+        for (int x = 16; x < 60; ++x)
+            for (int y = y0 - 12; y <= y0 + 12; ++y)
+                if (NearColour(ReadPixel(x, y), 255, 0, 0))
+                    return x;
+        return -1;
+    };
+    const int plain = firstTextColumn(false, 30);
+    const int beside = firstTextColumn(true, 70);
+    ASSERT_GE(plain, 20);
+    // 3 + 3 / 2 pixels instead of 3 from the position.
+    EXPECT_GE(beside - plain, 1);
+    EXPECT_LE(beside - plain, 2);
+    // The anchor point itself, in the point colour.
+    EXPECT_TRUE(NearColour(ReadPixel(20, 70), 255, 0, 255));
+}
+
 TEST_F(GlLabels, PositionsFollowTheModelMatrix)
 {
     XJMatrix4 model;
