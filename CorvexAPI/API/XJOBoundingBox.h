@@ -22,6 +22,7 @@
 #include "XJOGeometryMath.h"
 #include "XJOValueTypes.h"
 
+class XJDrawContext;
 class XJIntArray;
 class XJPlane;
 class XJVectorArray;
@@ -146,6 +147,15 @@ public:
     int TestPlanes(const float planes[][4], int n, bool countCut) const;
     // Signed distances of the corners; undefined for an invalid box.
     XJFloatRange GetPlaneDistanceRange(const XJPlane& plane) const;
+
+    // -- drawing (XJOBoundingBoxDraw.cpp) --------------------------------
+    // In the caller's GL state. Outlines without a colour show the x, y and
+    // z edges red, green and blue; labels give the coordinates along every
+    // edge.
+    void Draw(XJDrawContext* drawContext, bool filled, bool labels,
+              const unsigned char* rgb) const;
+    // The sides without normals or colours.
+    void DrawSolid() const;
 };
 
 #endif

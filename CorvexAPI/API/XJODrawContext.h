@@ -18,8 +18,12 @@
 
 #include <cstdint>
 
+struct XJAngleMeasureStyle;
 class XJBitmapFont;
 class XJColor;
+struct XJDistanceMeasureStyle;
+class XJLabel;
+class XJVectorArray;
 class XJFlipbookAnimation;
 class XJLabelDrawer;
 class XJNormals;
@@ -152,6 +156,50 @@ class XJDrawContext : public XJObject
     bool DrawText2D(const XJString& text, float x, float y);
     bool DrawTextAt(const XJVector& point, const XJString& text);
     XJLabelDrawer* GetLabelDrawer() { return m_pLabelDrawer; }
+
+    // -- labels, axes, measures (XJODrawContextLabels.cpp) -------------------
+    // Colours are three bytes RGB unless said otherwise; null keeps the
+    // label's default.
+    bool AddLabel(const XJLabel& label);
+    bool AddText(const XJString& text, const XJVector& position, const unsigned char* rgb);
+    bool AddTextXYZ(const XJString& text, const unsigned char* rgb, float x, float y, float z);
+    bool AddNumber(const XJVector& position, const unsigned char* rgb, float value);
+    bool DrawLabels();
+    void ClearLabels();
+    // False when the line has no length.
+    bool AddAxisNumbers(const XJVector& from, const XJVector& to, const unsigned char* rgb,
+                        int tickCount, const char* format, float startValue,
+                        float valuePerLength, bool skipZero);
+    void DrawLineAxis(const XJVector& origin, const XJVector& direction,
+                      const unsigned char* lineRGB, const unsigned char* textRGB,
+                      const XJString* name, float length, float arrowSize, bool nameAsLabel,
+                      int tickCount);
+    void DrawSolidAxis(const XJVector& origin, const XJVector& direction,
+                       const unsigned char* rgb, const unsigned char* textRGB,
+                       const XJString* name, float length, float shaftRadiusFactor,
+                       float headRadiusFactor, float headLengthFraction, bool nameAsLabel,
+                       int tickCount, bool sphereAtOrigin, bool nameWithDepthTest);
+    // Colours RGBA floats.
+    void DrawPlane(const XJVector& centre, const XJVector& normal, const XJVector* up,
+                   bool showNormal, const float* rgba, float width, float height,
+                   float arrowSize, bool filled, const float* backRGBA,
+                   bool noDepthWritesWhenTransparent);
+    void DrawDistanceMeasure(const XJVector& first, const XJVector& second,
+                             const XJDistanceMeasureStyle& style);
+    void DrawAngleMeasure(const XJVector& first, const XJVector& vertex, const XJVector& third,
+                          const XJAngleMeasureStyle& style);
+    // A sphere that keeps its shape under the scene matrix; gives its radius.
+    float DrawMarkerAt(const XJVector& point, int slices, bool smooth, float fraction);
+
+    // -- vertex-array lines (XJODrawContextLabels.cpp) -----------------------
+    // count -1: to the end of the array. No glBegin.
+    void EmitVertices(const XJVectorArray& points, int start, int count);
+    void DrawPoint(const XJVector& point);
+    void DrawPoints(const XJVectorArray& points, int start, int count);
+    void DrawLines(const XJVectorArray& points, int start, int count);
+    void DrawLineStrip(const XJVectorArray& points, int start, int count);
+    void DrawLineLoop(const XJVectorArray& points, int start, int count);
+    void DrawLine(const XJVector& a, const XJVector& b);
     void SetDrawFlag(bool flag) { m_bDrawFlag = flag; }
     bool GetDrawFlag() const { return m_bDrawFlag; }
 

@@ -36,4 +36,11 @@ float XJLinearMap(float v, float a0, float a1, float b0, float b1);
 bool XJIsInRange(float v, float min, float max);
 bool XJIsInRange(double v, double min, double max);
 
+// The smallest of 1, 2, 5 or 10 times a power of ten not below the value;
+// 0 for zero, a negative value or NaN (XJONiceStep.cpp).
+float XJNiceStep(float value);
+// a / b toward zero; INT_MAX when |b| is below 1e-30 or the quotient does
+// not fit.
+int XJIntQuotient(float a, float b);
+
 #endif
