@@ -46,10 +46,14 @@ struct MemLib
             vdm_LibrarySearchDataset(lib(), name, 1, &idst, &count);
         return count ? idst : -1;
     }
-    template <class T> int put(const char* name, int nrow, int ncol, int type, const std::vector<T>& v)
+    // lrec -1: one value per element of v (complex types hold two each)
+    template <class T>
+    int put(const char* name, int nrow, int ncol, int type, const std::vector<T>& v, int64_t lrec = -1)
     {
         int idst = -1;
-        vdm_DataFunDefDataset(df, name, (int64_t)v.size(), nrow, ncol, type, &idst);
+        if (lrec < 0)
+            lrec = (int64_t)v.size() / (type == 6 || type == 7 ? 2 : 1);
+        vdm_DataFunDefDataset(df, name, lrec, nrow, ncol, type, &idst);
         vdm_DataFunWriteDataset(df, idst, v.data());
         return idst;
     }

@@ -68,33 +68,59 @@ bool name(vdm_Library* lib, int idst, char* text)
 
 namespace
 {
+/* a table, or a reader object with its read slot */
+struct Source
+{
+    vdm_DataFun* df;
+    void* obj;
+    vdm_ReadDatasetFunc fn;
+    void read(int idst, void* values) const
+    {
+        if (df)
+            vdm_DataFunReadDataset(df, idst, values);
+        else if (fn)
+            fn(obj, idst, values);
+    }
+};
+
 /* Raw bytes of a whole dataset, sized by its own record length and the
    width of its data type. */
-bool readRaw(vdm_DataFun* df, vdm_Library* lib, int idst, int width, Shape* s,
+bool readRaw(const Source& src, vdm_Library* lib, int idst, int width, Shape* s,
              std::vector<unsigned char>& raw)
 {
     if (!shape(lib, idst, s) || s->lrec < 0 || s->lrec > kMaxValues)
         return false;
     raw.assign((size_t)s->lrec * (size_t)width + 1, 0);
     if (s->lrec > 0)
-        vdm_DataFunReadDataset(df, idst, raw.data());
+        src.read(idst, raw.data());
     return true;
 }
-} // namespace
 
-bool readInts(vdm_DataFun* df, vdm_Library* lib, int idst, std::vector<int>& out)
+bool readIntsFrom(const Source& src, vdm_Library* lib, int idst, std::vector<int>& out)
 {
     out.clear();
     Shape s;
     if (!shape(lib, idst, &s) || (s.type != SYS_INTEGER && s.type != SYS_TEXT))
         return false;
     std::vector<unsigned char> raw;
-    if (!readRaw(df, lib, idst, 4, &s, raw))
+    if (!readRaw(src, lib, idst, 4, &s, raw))
         return false;
     out.resize((size_t)s.lrec);
     if (s.lrec > 0)
         memcpy(out.data(), raw.data(), (size_t)s.lrec * 4);
     return true;
+}
+} // namespace
+
+bool readIntsWith(void* obj, vdm_ReadDatasetFunc fn, vdm_Library* lib, int idst,
+                  std::vector<int>& out)
+{
+    return readIntsFrom(Source{NULL, obj, fn}, lib, idst, out);
+}
+
+bool readInts(vdm_DataFun* df, vdm_Library* lib, int idst, std::vector<int>& out)
+{
+    return readIntsFrom(Source{df, NULL, NULL}, lib, idst, out);
 }
 
 bool readReals(vdm_DataFun* df, vdm_Library* lib, int idst, std::vector<double>& out)
@@ -125,7 +151,7 @@ bool readReals(vdm_DataFun* df, vdm_Library* lib, int idst, std::vector<double>&
         return false;
     }
     std::vector<unsigned char> raw;
-    if (!readRaw(df, lib, idst, width, &s, raw))
+    if (!readRaw(Source{df, NULL, NULL}, lib, idst, width, &s, raw))
         return false;
     size_t n = (size_t)s.lrec * (size_t)parts;
     out.resize(n);

@@ -40,6 +40,9 @@ bool name(vdm_Library* lib, int idst, char* text);
 /* Integer (1) and character (3, as words) datasets; false for other data
    types, a missing dataset or a length beyond what is sane to hold. */
 bool readInts(vdm_DataFun* df, vdm_Library* lib, int idst, std::vector<int>& out);
+/* The same through a reader object and its read slot. */
+bool readIntsWith(void* obj, void (*fn)(void*, int, void*), vdm_Library* lib, int idst,
+                  std::vector<int>& out);
 /* Integer, single and double datasets as doubles; complex ones (6, 7) as
    real and imaginary pairs. */
 bool readReals(vdm_DataFun* df, vdm_Library* lib, int idst, std::vector<double>& out);
