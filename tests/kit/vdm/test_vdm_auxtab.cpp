@@ -2,6 +2,8 @@
 #include "vdm_auxtab.h"
 #include "vdm_nametab.h"
 #include "vis_connect.h"
+#include "vis_group.h"
+#include "vdm_describe.h"
 #include "vis_idtran.h"
 #include "vis_shape.h"
 #include "vsy_cvect.h"
@@ -359,6 +361,50 @@ TEST(VdmAuxTab, TablesLoadBack)
     vsy_DblVecGet((vsy_DblVec*)v, 4, &t2);
     EXPECT_EQ(t2, -2.0);
     endDict(absc, vsy_DblVecEnd);
+}
+
+TEST(VdmAuxTab, SectionTableOfAResultDataset)
+{
+    Lib l;
+    vsy_Dictionary* dict = vsy_DictionaryBegin();
+    vsy_Dictionary* groups = vsy_DictionaryBegin();
+    vis_IdTran* sect = list({pack(3, 3), pack(3, 3)});
+    vis_Group* g = vis_GroupBegin();
+    vis_GroupDef(g, 2, SYS_ELEM, 0);
+    vis_GroupSetIndex(g, 2, 1);
+    int n = 0;
+    char name[VDM_NAME_MAX];
+    vdm_LibraryDefElemSect(l.lib, dict, &n, sect, 2, 0, name, groups, g);
+    EXPECT_STREQ(name, "ELEM.SECT.E:1");
+    struct Case
+    {
+        const char* dataset;
+        int lockind;
+    };
+    for (Case k : {Case{"S.EL", 2}, Case{"S.EIP", 3}, Case{"S.E", 0}})
+    {
+        vdm_Dataset* d = vdm_DatasetBegin();
+        vdm_DatasetDef(d, k.dataset, 6, 6, 1, 2);
+        vdm_DatasetAddAttributec(d, "Link.Section", "ELEM.SECT.E:1");
+        int lockind = 7;
+        vis_IdTran* got = nullptr;
+        vis_Group* gg = nullptr;
+        vdm_DatasetGetSection(d, dict, &lockind, &got, groups, &gg);
+        EXPECT_EQ(lockind, k.lockind) << k.dataset;
+        ASSERT_NE(got, nullptr);
+        int w = 0;
+        vis_IdTranGetId(got, 2, &w);
+        EXPECT_EQ(w, pack(3, 3));
+        ASSERT_NE(gg, nullptr);
+        int flag = 0;
+        vis_GroupGetIndex(gg, 2, &flag);
+        EXPECT_EQ(flag, 1);
+        vdm_DatasetEnd(d);
+    }
+    vis_GroupEnd(g);
+    vis_IdTranEnd(sect);
+    endDict(dict, vis_IdTranEnd);
+    endDict(groups, vis_GroupEnd);
 }
 
 TEST(VdmAuxTab, ElementEdgeAssociationsLoad)

@@ -452,6 +452,14 @@ void loadFamily(vdm_DataFun* df, vdm_Library* lib, Container* box, int idreal)
         if (!obj)
             return;
         T::def(obj, type[i]);
+        /* a class the object refused leaves it undefined: no streams for it */
+        int cls = -1;
+        T::inq(obj, &cls);
+        if (cls != type[i])
+        {
+            T::end(obj);
+            continue;
+        }
         if (fixedRows)
             T::fixed(obj);
         if (nf > 0)
