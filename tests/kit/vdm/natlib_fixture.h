@@ -48,7 +48,8 @@ struct MemLib
     }
     // lrec -1: one value per element of v (complex types hold two each)
     template <class T>
-    int put(const char* name, int nrow, int ncol, int type, const std::vector<T>& v, int64_t lrec = -1)
+    int put(const char* name, int nrow, int ncol, int type, const std::vector<T>& v,
+            int64_t lrec = -1)
     {
         int idst = -1;
         if (lrec < 0)

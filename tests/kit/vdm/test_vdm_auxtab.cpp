@@ -153,12 +153,13 @@ TEST(VdmAuxTab, OtherDeclareOnceFamilies)
     vdm_LibraryDefEntDof(l.lib, dict, &n, sect, 3, 0, name);
     EXPECT_STREQ(name, "ENT.DOF.T:9");
 
-    EXPECT_EQ(natlib::shapes(l.lib, true),
-              std::vector<std::string>({"ELEM.LAYS.T:1 7 1 7 1 5106", "HIST.EIGENVALUE.T:2 5 1 5 6 5101",
-                                        "HIST.TIME.T:3 10 1 10 2 5101", "HIST.STEP.T:4 4 1 4 1 5102",
-                                        "MAT.SIZE.D:5 3 1 3 1 5117", "MAT.EQUN.D:5 4 3 3 1 5118",
-                                        "COMP.EN:6 12 1 3 1 5104", "COMP.N:7 4 1 4 1 5103",
-                                        "ELEM.SECT.E:8:2 3 1 3 1 5105", "ENT.DOF.T:9 6 2 3 1 5107"}));
+    EXPECT_EQ(
+        natlib::shapes(l.lib, true),
+        std::vector<std::string>({"ELEM.LAYS.T:1 7 1 7 1 5106", "HIST.EIGENVALUE.T:2 5 1 5 6 5101",
+                                  "HIST.TIME.T:3 10 1 10 2 5101", "HIST.STEP.T:4 4 1 4 1 5102",
+                                  "MAT.SIZE.D:5 3 1 3 1 5117", "MAT.EQUN.D:5 4 3 3 1 5118",
+                                  "COMP.EN:6 12 1 3 1 5104", "COMP.N:7 4 1 4 1 5103",
+                                  "ELEM.SECT.E:8:2 3 1 3 1 5105", "ENT.DOF.T:9 6 2 3 1 5107"}));
     EXPECT_EQ(natlib::attText(l.lib, 5, "Structure"), "SparseLowerTriangle");
     EXPECT_EQ(natlib::attText(l.lib, 5, "Link.Size"), "MAT.SIZE.D:5");
     EXPECT_EQ(natlib::attText(l.lib, 6, "Link.Index"), "INDX.ELEM.T:9");
@@ -242,8 +243,8 @@ TEST(VdmAuxTab, LayerAppendFollowsTheGroup)
     vdm_LayerAppend(lays, 3, 9, 3);
     int n = 0, v[8];
     vsy_CVectGet(lays, 3, &n, v);
-    EXPECT_EQ(std::vector<int>(v, v + n),
-              std::vector<int>({pack(7, 2), pack(9, 2), pack(1, 2), pack(10, 2), pack(8, 2), pack(9, 3)}));
+    EXPECT_EQ(std::vector<int>(v, v + n), std::vector<int>({pack(7, 2), pack(9, 2), pack(1, 2),
+                                                            pack(10, 2), pack(8, 2), pack(9, 3)}));
     vsy_CVectEnd(lays);
 }
 

@@ -72,21 +72,36 @@ TEST(VdmMeshDef, DeclaredDatasetsUnderTwoFlagWords)
     vis_ConnectSetElemNormdv(c, 2, 1, n3);
     {
         Lib l;
-        vdm_LibraryDefConnect(c, l.lib, 0x10 | 0x1 | 0x100, 0x1 | 0x2 | 0x800 | (1 << 19) | (1 << 21));
+        vdm_LibraryDefConnect(c, l.lib, 0x10 | 0x1 | 0x100,
+                              0x1 | 0x2 | 0x800 | (1 << 19) | (1 << 21));
         EXPECT_EQ(natlib::shapes(l.lib, true),
-                  std::vector<std::string>(
-                      {"PARAMETER.INT.T 200 1 200 1 1012", "PARAMETER.HOL.T 200 1 200 3 1013",
-                       "X.N 12 3 4 4 1020", "NID.N 4 1 4 1 1022", "DOF.CID.N 4 1 4 1 1025",
-                       "COLORID.N 4 1 4 1 1027", "DOMAIN.N 4 1 4 1 1058", "ELEM.NODE.EL 6 1 2 1 1004",
-                       "ELEM.SIZE.E 2 1 2 1 1036", "ELEM.SHAP.E 2 1 2 1 1037",
-                       "ELEM.MIJK.E 6 3 2 1 1038", "ELEM.TYPE.E 2 1 2 1 1005",
-                       "ELEM.TYPE.EXT.E 2 1 2 1 1035", "ELEM.TYPE.HOL.E 4 2 2 3 1008",
-                       "EID.E 2 1 2 1 1009", "MID.E 2 1 2 1 1010", "PID.E 2 1 2 1 1011",
-                       "ERS.CID.E 2 1 2 1 1014", "ERS.VEC.EL 18 3 2 2 1018",
-                       "THICKNESS.EL 6 1 2 4 1050", "INDX.ELEM.NORM.FACE.T 2 2 1 1 1086",
-                       "ELEM.NORM.FACE.EFN 9 3 1 4 1085", "ELEM.EIPS.E 2 1 2 1 1041",
-                       "PARTNAME.ID.T 1 1 1 1 1080", "PARTNAME.T 20 20 1 3 1081"}));
-        EXPECT_EQ(natlib::attText(l.lib, 4, "Description"), "Node Dof Coordinate System Idenfifier");
+                  std::vector<std::string>({"PARAMETER.INT.T 200 1 200 1 1012",
+                                            "PARAMETER.HOL.T 200 1 200 3 1013",
+                                            "X.N 12 3 4 4 1020",
+                                            "NID.N 4 1 4 1 1022",
+                                            "DOF.CID.N 4 1 4 1 1025",
+                                            "COLORID.N 4 1 4 1 1027",
+                                            "DOMAIN.N 4 1 4 1 1058",
+                                            "ELEM.NODE.EL 6 1 2 1 1004",
+                                            "ELEM.SIZE.E 2 1 2 1 1036",
+                                            "ELEM.SHAP.E 2 1 2 1 1037",
+                                            "ELEM.MIJK.E 6 3 2 1 1038",
+                                            "ELEM.TYPE.E 2 1 2 1 1005",
+                                            "ELEM.TYPE.EXT.E 2 1 2 1 1035",
+                                            "ELEM.TYPE.HOL.E 4 2 2 3 1008",
+                                            "EID.E 2 1 2 1 1009",
+                                            "MID.E 2 1 2 1 1010",
+                                            "PID.E 2 1 2 1 1011",
+                                            "ERS.CID.E 2 1 2 1 1014",
+                                            "ERS.VEC.EL 18 3 2 2 1018",
+                                            "THICKNESS.EL 6 1 2 4 1050",
+                                            "INDX.ELEM.NORM.FACE.T 2 2 1 1 1086",
+                                            "ELEM.NORM.FACE.EFN 9 3 1 4 1085",
+                                            "ELEM.EIPS.E 2 1 2 1 1041",
+                                            "PARTNAME.ID.T 1 1 1 1 1080",
+                                            "PARTNAME.T 20 20 1 3 1081"}));
+        EXPECT_EQ(natlib::attText(l.lib, 4, "Description"),
+                  "Node Dof Coordinate System Idenfifier");
         EXPECT_EQ(natlib::attText(l.lib, 18, "Model"), "Element Data Arrays");
         EXPECT_EQ(natlib::attText(l.lib, 18, "Structure"), "ElementNode");
         EXPECT_EQ(natlib::attText(l.lib, 19, "Contents"), "Thickness");
@@ -144,10 +159,17 @@ TEST(VdmMeshDef, FillByKind)
         std::vector<int> values;
     };
     const std::vector<Case> cases = {
-        {1022, {101, 102, 103, 104}}, {1058, {0, 0, 9, 0}},      {1009, {11, 12}},
-        {1002, {1, 4}},               {1003, {3, 3}},            {1004, {1, 2, 3, 1, 3, 4}},
-        {1036, {3, 3}},               {1037, {2, 2}},            {1030, {2 << 28, 2 << 28}},
-        {1008, {0, 0, 0x41424344, 0}}, {1080, {7}},
+        {1022, {101, 102, 103, 104}},
+        {1058, {0, 0, 9, 0}},
+        {1009, {11, 12}},
+        {1002, {1, 4}},
+        {1003, {3, 3}},
+        {1004, {1, 2, 3, 1, 3, 4}},
+        {1036, {3, 3}},
+        {1037, {2, 2}},
+        {1030, {2 << 28, 2 << 28}},
+        {1008, {0, 0, 0x41424344, 0}},
+        {1080, {7}},
     };
     for (const Case& k : cases)
     {
@@ -157,7 +179,8 @@ TEST(VdmMeshDef, FillByKind)
     }
     std::vector<int> name(20, -1);
     vdm_LibraryReadConnect(c, 1081, 0, name.data(), nullptr, nullptr);
-    EXPECT_EQ(std::string((const char*)name.data(), 80), std::string("fin") + std::string(77, '\0'));
+    EXPECT_EQ(std::string((const char*)name.data(), 80),
+              std::string("fin") + std::string(77, '\0'));
     // a kind that is not a mesh dataset leaves the buffer alone
     std::vector<int> none(4, -5);
     vdm_LibraryReadConnect(c, 1150, 0, none.data(), nullptr, nullptr);

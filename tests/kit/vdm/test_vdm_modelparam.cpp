@@ -164,15 +164,16 @@ TEST(VdmModelParam, CoordinateSystemsRoundTrip)
     vdm_LibraryDef(lib, "decl", 1);
     vdm_LibraryDefCoordSys(table, lib, 0);
     EXPECT_EQ(natlib::shapes(lib, true),
-              std::vector<std::string>({"CSYS.T 24 12 2 2 1100", "CSYS.TYPE.T 2 1 2 1 1102",
-                                        "CSYS.ID.T 2 1 2 1 1101"}));
+              std::vector<std::string>(
+                  {"CSYS.T 24 12 2 2 1100", "CSYS.TYPE.T 2 1 2 1 1102", "CSYS.ID.T 2 1 2 1 1101"}));
     EXPECT_EQ(natlib::attText(lib, 2, "Description"), "Coordinate System Identifier");
     vdm_LibraryEnd(lib);
 
     MemLib m;
     vdm_DataFunWriteCoordSys(m.df, table);
-    EXPECT_EQ(natlib::shapes(m.lib()),
-              std::vector<std::string>({"CSYS.T 24 12 2 4", "CSYS.TYPE.T 2 1 2 1", "CSYS.ID.T 2 1 2 1"}));
+    EXPECT_EQ(
+        natlib::shapes(m.lib()),
+        std::vector<std::string>({"CSYS.T 24 12 2 4", "CSYS.TYPE.T 2 1 2 1", "CSYS.ID.T 2 1 2 1"}));
     std::vector<float> f(24);
     vdm_LibraryReadCoordSys(table, 1100, 0, nullptr, f.data(), nullptr);
     std::vector<double> d = m.doubles("CSYS.T");

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -147,7 +148,7 @@ TEST(VdmPropDef, ElementPropertiesDeclareAndWriteTheSameLayout)
     vdm_LibraryDefEProp(lib, props.table);
     std::vector<std::string> declared = natlib::shapes(lib, true);
     ASSERT_EQ(declared.size(), 7u);
-    const char* order[] = {"PROP.FLAG.T", "PROP.INT.T", "PROP.T",   "PROP.HOL.T",
+    const char* order[] = {"PROP.FLAG.T", "PROP.INT.T", "PROP.T",     "PROP.HOL.T",
                            "PROP.TYPE.T", "PROP.ID.T",  "PROP.NAME.T"};
     const int kinds[] = {1155, 1153, 1150, 1154, 1152, 1151, 1156};
     for (int i = 0; i < 7; i++)
@@ -289,13 +290,34 @@ TEST(VdmPropDef, MissingCharacterDatasetStillLoads)
     endAll(back, vis_EPropEnd);
 }
 
+TEST(VdmPropDef, FullLengthNamesComeBackTerminated)
+{
+    Foreign f;
+    std::vector<int> names(40);
+    std::memset(names.data(), 'A', 80);
+    std::memset(names.data() + 20, 'B', 80);
+    f.m.put("PROP.NAME.T", 20, 2, 3, names);
+    for (const char* n :
+         {"PROP.T", "PROP.FLAG.T", "PROP.INT.T", "PROP.HOL.T", "PROP.TYPE.T", "PROP.ID.T"})
+        f.copy(n);
+    vsy_HashTable* back = f.load();
+    ASSERT_EQ(count(back), 2);
+    std::vector<int> ids = f.src.ints("PROP.ID.T");
+    char name[81];
+    vis_EPropGetName(at<vis_EProp>(back, ids[0]), name);
+    EXPECT_EQ(std::string(name), std::string(80, 'A'));
+    vis_EPropGetName(at<vis_EProp>(back, ids[1]), name);
+    EXPECT_EQ(std::string(name), std::string(80, 'B'));
+    endAll(back, vis_EPropEnd);
+}
+
 TEST(VdmPropDef, IntegerStreamRunningPastItsDatasetIsRefused)
 {
     struct Case
     {
-        int which;      // object whose integer length is spoilt
-        int add;        // added to its stored length
-        size_t loaded;  // objects that load
+        int which;     // object whose integer length is spoilt
+        int add;       // added to its stored length
+        size_t loaded; // objects that load
     };
     for (Case c : {Case{1, 1, 1u}, Case{1, 1000000, 1u}, Case{0, 1 << 30, 0u}, Case{1, -1000, 1u},
                    Case{0, -1000, 0u}})
@@ -308,8 +330,8 @@ TEST(VdmPropDef, IntegerStreamRunningPastItsDatasetIsRefused)
         if (c.add < 0)
             ints[pos] = -1;
         f.m.put("PROP.INT.T", 1, (int)ints.size(), 1, ints);
-        for (const char* n : {"PROP.T", "PROP.FLAG.T", "PROP.HOL.T", "PROP.TYPE.T", "PROP.ID.T",
-                              "PROP.NAME.T"})
+        for (const char* n :
+             {"PROP.T", "PROP.FLAG.T", "PROP.HOL.T", "PROP.TYPE.T", "PROP.ID.T", "PROP.NAME.T"})
             f.copy(n);
         vsy_HashTable* back = f.load();
         EXPECT_EQ((size_t)count(back), c.loaded) << c.which << " " << c.add;

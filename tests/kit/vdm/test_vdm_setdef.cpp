@@ -130,7 +130,8 @@ TEST(VdmSetDef, FaceAndEdgeSets)
     vdm_LibraryDef(lib, "decl", 1);
     vdm_LibraryDefEntSets(h, lib);
     EXPECT_EQ(natlib::shapes(lib, true),
-              std::vector<std::string>({"SET.ELEM.EDGE.T:2 2 2 1 1 1024", "SET.ELEM.FACE.T:5 4 2 2 1 1024"}));
+              std::vector<std::string>(
+                  {"SET.ELEM.EDGE.T:2 2 2 1 1 1024", "SET.ELEM.FACE.T:5 4 2 2 1 1024"}));
     EXPECT_EQ(natlib::attText(lib, 0, "Description"), "Element Edge Set");
     EXPECT_EQ(natlib::attText(lib, 0, "Model"), "Element Entity Sets");
     EXPECT_EQ(natlib::attText(lib, 0, "Spec"), "7");

@@ -146,8 +146,7 @@ bool once(vsy_Dictionary* dict, int* n, const char* base, int id2, Obj* obj, cha
     return true;
 }
 
-vdm_Dataset* declare(vdm_Library* lib, const char* name, int64_t lrec, int nrow, int ncol,
-                     int kind)
+vdm_Dataset* declare(vdm_Library* lib, const char* name, int64_t lrec, int nrow, int ncol, int kind)
 {
     if (!lib)
         return NULL;
@@ -225,8 +224,8 @@ int groupOf(const std::vector<int>& pos)
     return pos.empty() ? 0 : pos[0];
 }
 
-template <class Obj> void storeNamed(vsy_Dictionary* dict, const char* name, Obj* obj,
-                                     void (*end)(Obj*))
+template <class Obj>
+void storeNamed(vsy_Dictionary* dict, const char* name, Obj* obj, void (*end)(Obj*))
 {
     void* old = NULL;
     vsy_DictionaryLookup(dict, name, &old);
@@ -246,9 +245,9 @@ void vdm_LibraryDefIndex(vdm_Library* lib, vsy_Dictionary* dict, int* n, int ent
         int kind;
         int rows;
     };
-    static const Row rows[] = {{1, "INDX.NODE.T", 3101, 1},       {4, "INDX.ELEM.T", 2101, 1},
-                               {3, "INDX.ELEM.FACE.T", 5115, 2},  {2, "INDX.ELEM.EDGE.T", 5114, 2},
-                               {14, "INDX.MODE.T", 5109, 1},      {15, "INDX.PANEL.T", 5112, 2}};
+    static const Row rows[] = {{1, "INDX.NODE.T", 3101, 1},      {4, "INDX.ELEM.T", 2101, 1},
+                               {3, "INDX.ELEM.FACE.T", 5115, 2}, {2, "INDX.ELEM.EDGE.T", 5114, 2},
+                               {14, "INDX.MODE.T", 5109, 1},     {15, "INDX.PANEL.T", 5112, 2}};
     name[0] = '\0';
     for (const Row& r : rows)
     {
@@ -271,9 +270,8 @@ void vdm_LibraryDefIndex(vdm_Library* lib, vsy_Dictionary* dict, int* n, int ent
     }
 }
 
-void vdm_LibraryDefElemSect(vdm_Library* lib, vsy_Dictionary* dict, int* n, vis_IdTran* sect,
-                            int m, int id2, char* name, vsy_Dictionary* groupdict,
-                            vis_Group* group)
+void vdm_LibraryDefElemSect(vdm_Library* lib, vsy_Dictionary* dict, int* n, vis_IdTran* sect, int m,
+                            int id2, char* name, vsy_Dictionary* groupdict, vis_Group* group)
 {
     if (!vdm_auxtabimpl::once(dict, n, "ELEM.SECT.E", id2, sect, name))
         return;
@@ -327,12 +325,12 @@ void vdm_LibraryDefHistAbscissa(vdm_Library* lib, vsy_Dictionary* dict, int* n, 
                                 vsy_DblVec* values, char* name)
 {
     name[0] = '\0';
-    const char* base = type == 1   ? "HIST.TIME.T"
-                       : type == 2 ? "HIST.FREQUENCY.T"
-                       : type == 3 ? "HIST.LOADFACTOR.T"
+    const char* base = type == 1                ? "HIST.TIME.T"
+                       : type == 2              ? "HIST.FREQUENCY.T"
+                       : type == 3              ? "HIST.LOADFACTOR.T"
                        : type == 4 || type == 7 ? "HIST.EIGENVALUE.T"
-                       : type == 8             ? "HIST.ARCLENGTH.T"
-                                               : NULL;
+                       : type == 8              ? "HIST.ARCLENGTH.T"
+                                                : NULL;
     if (!base || !vdm_auxtabimpl::once(dict, n, base, 0, values, name) || !lib)
         return;
     int m = 0;
@@ -374,7 +372,10 @@ void vdm_LibraryDefComp(vdm_Library* lib, vsy_Dictionary* dict, int* n, int entt
 {
     name[0] = '\0';
     const bool elemnode = enttype == 4 && subtype == 1;
-    const char* base = enttype == 1 ? "COMP.N" : elemnode ? "COMP.EN" : enttype == 4 ? "COMP.E" : NULL;
+    const char* base = enttype == 1   ? "COMP.N"
+                       : elemnode     ? "COMP.EN"
+                       : enttype == 4 ? "COMP.E"
+                                      : NULL;
     if (!base || !vdm_auxtabimpl::once(dict, n, base, 0, comps, name) || !lib)
         return;
     vdm_Dataset* d = NULL;
@@ -402,7 +403,7 @@ bool nameEntity(const char* name, int* parent, int* child)
         const char* word;
         int parent, child;
     };
-    static const Word words[] = {{".FACE.", 4, 3}, {".EDGE.", 4, 2}, {".MODE.", 14, 0},
+    static const Word words[] = {{".FACE.", 4, 3},   {".EDGE.", 4, 2}, {".MODE.", 14, 0},
                                  {".PANEL.", 15, 0}, {".NODE.", 1, 0}, {".ELEM.", 4, 0}};
     for (const Word& w : words)
         if (s.find(w.word) != std::string::npos)
@@ -414,8 +415,8 @@ bool nameEntity(const char* name, int* parent, int* child)
     return false;
 }
 
-void loadIndexPattern(vdm_DataFun* df, vdm_Library* lib, vsy_Dictionary* dict,
-                      const char* pattern, int* count)
+void loadIndexPattern(vdm_DataFun* df, vdm_Library* lib, vsy_Dictionary* dict, const char* pattern,
+                      int* count)
 {
     for (int idst : vdm_natio::search(lib, pattern))
     {
@@ -426,8 +427,7 @@ void loadIndexPattern(vdm_DataFun* df, vdm_Library* lib, vsy_Dictionary* dict,
             !nameEntity(name, &parent, &child))
             continue;
         std::vector<int> v;
-        if ((s.nrow != 1 && s.nrow != 2) || s.ncol < 0 ||
-            !vdm_natio::readInts(df, lib, idst, v) ||
+        if ((s.nrow != 1 && s.nrow != 2) || s.ncol < 0 || !vdm_natio::readInts(df, lib, idst, v) ||
             (uint64_t)s.nrow * (uint64_t)s.ncol > v.size())
             continue;
         vis_IdTran* t = vis_IdTranBegin();
@@ -476,8 +476,8 @@ void vdm_DataFunLoadHistSteps(vdm_DataFun* df, vdm_Library* lib, vsy_Dictionary*
         char name[VDM_NAME_MAX];
         vdm_natio::Shape s;
         std::vector<int> v;
-        if (!vdm_natio::name(lib, idst, name) || !vdm_natio::shape(lib, idst, &s) ||
-            s.ncol < 0 || !vdm_natio::readInts(df, lib, idst, v) || (size_t)s.ncol > v.size())
+        if (!vdm_natio::name(lib, idst, name) || !vdm_natio::shape(lib, idst, &s) || s.ncol < 0 ||
+            !vdm_natio::readInts(df, lib, idst, v) || (size_t)s.ncol > v.size())
             continue;
         vsy_IntVec* steps = vsy_IntVecBegin();
         if (!steps)
@@ -490,13 +490,13 @@ void vdm_DataFunLoadHistSteps(vdm_DataFun* df, vdm_Library* lib, vsy_Dictionary*
     }
 }
 
-void vdm_DataFunLoadHistAbscissa(vdm_DataFun* df, vdm_Library* lib, vsy_Dictionary* dict,
-                                 int type, int* count)
+void vdm_DataFunLoadHistAbscissa(vdm_DataFun* df, vdm_Library* lib, vsy_Dictionary* dict, int type,
+                                 int* count)
 {
     *count = 0;
-    const char* pattern = type == 1   ? "HIST.TIME.T:*"
-                          : type == 2 ? "HIST.FREQUENCY.T:*"
-                          : type == 3 ? "HIST.LOADFACTOR.T:*"
+    const char* pattern = type == 1                ? "HIST.TIME.T:*"
+                          : type == 2              ? "HIST.FREQUENCY.T:*"
+                          : type == 3              ? "HIST.LOADFACTOR.T:*"
                           : type == 4 || type == 5 ? "HIST.EIGENVALUE.T:*"
                                                    : NULL;
     if (!df || !lib || !dict || !pattern)
@@ -506,8 +506,8 @@ void vdm_DataFunLoadHistAbscissa(vdm_DataFun* df, vdm_Library* lib, vsy_Dictiona
         char name[VDM_NAME_MAX];
         vdm_natio::Shape s;
         std::vector<double> v;
-        if (!vdm_natio::name(lib, idst, name) || !vdm_natio::shape(lib, idst, &s) ||
-            s.ncol < 0 || !vdm_natio::readReals(df, lib, idst, v))
+        if (!vdm_natio::name(lib, idst, name) || !vdm_natio::shape(lib, idst, &s) || s.ncol < 0 ||
+            !vdm_natio::readReals(df, lib, idst, v))
             continue;
         size_t parts = s.type == SYS_COMPLEX || s.type == SYS_DOUBLECOMPLEX ? 2 : 1;
         size_t n = (size_t)s.ncol * parts;

@@ -30,8 +30,8 @@ struct vis_Connect;
 
 /* enttype 1 node, 4 element, 3 element face, 2 element edge, 14 mode,
    15 panel; other types declare nothing */
-void vdm_LibraryDefIndex(struct vdm_Library* lib, struct vsy_Dictionary* dict, int* n,
-                         int enttype, struct vis_IdTran* idtran, char* name);
+void vdm_LibraryDefIndex(struct vdm_Library* lib, struct vsy_Dictionary* dict, int* n, int enttype,
+                         struct vis_IdTran* idtran, char* name);
 /* id2 0: "ELEM.SECT.E:n"; groupdict and group both given: a copy of the
    group is kept under the same name */
 void vdm_LibraryDefElemSect(struct vdm_Library* lib, struct vsy_Dictionary* dict, int* n,
@@ -51,9 +51,9 @@ void vdm_LibraryDefHistAbscissa(struct vdm_Library* lib, struct vsy_Dictionary* 
 void vdm_LibraryDefMatrixEqun(struct vdm_Library* lib, struct vsy_Dictionary* dict, int* n,
                               struct vsy_CVect* rows, char* name, char* sizename);
 /* enttype 1 nodes, 4 elements; subtype 1 with elements: element nodes */
-void vdm_LibraryDefComp(struct vdm_Library* lib, struct vsy_Dictionary* dict, int* n,
-                        int enttype, int subtype, struct vsy_IntVec* comps, int64_t lrec, int nrow,
-                        int ncol, const char* indexname, char* name);
+void vdm_LibraryDefComp(struct vdm_Library* lib, struct vsy_Dictionary* dict, int* n, int enttype,
+                        int subtype, struct vsy_IntVec* comps, int64_t lrec, int nrow, int ncol,
+                        const char* indexname, char* name);
 
 /* Reading the tables back into dictionaries of new objects (the caller
    ends them); a dataset whose shape does not fit its values is passed
@@ -73,16 +73,14 @@ void vdm_LibraryLoadElemEntAssoc(void* obj, vdm_ReadDatasetFunc readfun, struct 
 
 void vdm_DatasetGetIndex(struct vdm_Dataset* dataset, struct vsy_Dictionary* dict, int* count,
                          struct vis_IdTran** idtran);
-void vdm_DatasetGetSection(struct vdm_Dataset* dataset, struct vsy_Dictionary* dict,
-                           int* lockind, struct vis_IdTran** sect, struct vsy_Dictionary* groupdict,
+void vdm_DatasetGetSection(struct vdm_Dataset* dataset, struct vsy_Dictionary* dict, int* lockind,
+                           struct vis_IdTran** sect, struct vsy_Dictionary* groupdict,
                            struct vis_Group** group);
 /* lockind 0 element, 2 element node, 3 integration point; v values per
    location */
-void vdm_ElemSectOffsets(struct vis_IdTran* sect, struct vis_IdTran* elist, int count,
-                         int lockind, struct vis_Connect* connect, int v,
-                         struct vis_IdTran* offsets);
+void vdm_ElemSectOffsets(struct vis_IdTran* sect, struct vis_IdTran* elist, int count, int lockind,
+                         struct vis_Connect* connect, int v, struct vis_IdTran* offsets);
 void vdm_LayerAppend(struct vsy_CVect* lays, int entry, int group, int layer);
-void vdm_LayerCompress(struct vsy_CVect* lays, int count, struct vis_IdTran* words,
-                       int* irregular);
+void vdm_LayerCompress(struct vsy_CVect* lays, int count, struct vis_IdTran* words, int* irregular);
 
 #endif

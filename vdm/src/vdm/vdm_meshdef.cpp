@@ -285,8 +285,10 @@ void vdm_LibraryDefPartName(vis_Connect* connect, vdm_Library* lib)
     vis_ConnectNumPartName(connect, &n);
     if (!lib || n <= 0)
         return;
-    vdm_natio::declare(lib, "PARTNAME.ID.T", n, 1, n, SYS_INTEGER, 1080, 2080, "Part Name Identifier");
-    vdm_natio::declare(lib, "PARTNAME.T", 20 * (int64_t)n, 20, n, SYS_TEXT, 1081, 2080, "Part Name");
+    vdm_natio::declare(lib, "PARTNAME.ID.T", n, 1, n, SYS_INTEGER, 1080, 2080,
+                       "Part Name Identifier");
+    vdm_natio::declare(lib, "PARTNAME.T", 20 * (int64_t)n, 20, n, SYS_TEXT, 1081, 2080,
+                       "Part Name");
 }
 
 void vdm_LibraryDefCoordSys(vsy_HashTable* coordsys, vdm_Library* lib, int dbl)
@@ -298,7 +300,8 @@ void vdm_LibraryDefCoordSys(vsy_HashTable* coordsys, vdm_Library* lib, int dbl)
         return;
     vdm_natio::declare(lib, "CSYS.T", 12 * (int64_t)n, 12, n, dbl ? SYS_DOUBLE : SYS_SINGLE, 1100,
                        2100, "Coordinate System Data");
-    vdm_natio::declare(lib, "CSYS.TYPE.T", n, 1, n, SYS_INTEGER, 1102, 2100, "Coordinate System Type");
+    vdm_natio::declare(lib, "CSYS.TYPE.T", n, 1, n, SYS_INTEGER, 1102, 2100,
+                       "Coordinate System Type");
     vdm_natio::declare(lib, "CSYS.ID.T", n, 1, n, SYS_INTEGER, 1101, 2100,
                        "Coordinate System Identifier");
 }
@@ -346,13 +349,14 @@ void vdm_LibraryDefConnect(vis_Connect* c, vdm_Library* lib, int nflag, int efla
     if (anyNode(c, 42))
         node(42, 1058);
 
-    vdm_Dataset* d = mesh(lib, "ELEM.NODE.EL", L, 1, E, SYS_INTEGER, 1004, 2080,
-                          "Element Connectivity");
+    vdm_Dataset* d =
+        mesh(lib, "ELEM.NODE.EL", L, 1, E, SYS_INTEGER, 1004, 2080, "Element Connectivity");
     if (d)
         vdm_DatasetAddAttributec(d, "Structure", "ElementNode");
     mesh(lib, "ELEM.SIZE.E", E, 1, E, SYS_INTEGER, 1036, 2080, "Element Connectivity Size");
     mesh(lib, "ELEM.SHAP.E", E, 1, E, SYS_INTEGER, 1037, 2080, "Element Topological Shape");
-    mesh(lib, "ELEM.MIJK.E", 3 * (int64_t)E, 3, E, SYS_INTEGER, 1038, 2080, "Element Topological Order");
+    mesh(lib, "ELEM.MIJK.E", 3 * (int64_t)E, 3, E, SYS_INTEGER, 1038, 2080,
+         "Element Topological Order");
     elem(0, 1005);
     elem(8, 1035);
     mesh(lib, "ELEM.TYPE.HOL.E", 2 * (int64_t)E, 2, E, SYS_TEXT, 1008, 2080, "Element Type Name");
@@ -371,7 +375,8 @@ void vdm_LibraryDefConnect(vis_Connect* c, vdm_Library* lib, int nflag, int efla
     {
         int kind = systemVectors(c, E);
         if (kind == 1)
-            mesh(lib, "ERS.VEC.E", 3 * (int64_t)E, 3, E, SYS_SINGLE, 1018, 2540, "Element System Data");
+            mesh(lib, "ERS.VEC.E", 3 * (int64_t)E, 3, E, SYS_SINGLE, 1018, 2540,
+                 "Element System Data");
         else if (kind == 2)
         {
             d = mesh(lib, "ERS.VEC.EL", 3 * L, 3, E, SYS_SINGLE, 1018, 2540, "Element System Data");
@@ -389,19 +394,19 @@ void vdm_LibraryDefConnect(vis_Connect* c, vdm_Library* lib, int nflag, int efla
     if (G(10))
         elem(3, 1016);
     if (G(11))
-        elementNodeData(mesh(lib, "THICKNESS.EL", L, 1, E, SYS_DOUBLE, 1050, 2540,
-                             "Element Node Thickness"),
-                        "Thickness", "Scalar");
+        elementNodeData(
+            mesh(lib, "THICKNESS.EL", L, 1, E, SYS_DOUBLE, 1050, 2540, "Element Node Thickness"),
+            "Thickness", "Scalar");
     if (G(12))
         elem(30, 1017);
     if (G(13))
     {
-        elementNodeData(mesh(lib, "FIBERBOT.EL", L, 1, E, SYS_DOUBLE, 1053, 2540,
-                             "Element Node Bottom Fiber"),
-                        "Fiber Distance", "Scalar");
-        elementNodeData(mesh(lib, "FIBERTOP.EL", L, 1, E, SYS_DOUBLE, 1054, 2540,
-                             "Element Node Top Fiber"),
-                        "Fiber Distance", "Scalar");
+        elementNodeData(
+            mesh(lib, "FIBERBOT.EL", L, 1, E, SYS_DOUBLE, 1053, 2540, "Element Node Bottom Fiber"),
+            "Fiber Distance", "Scalar");
+        elementNodeData(
+            mesh(lib, "FIBERTOP.EL", L, 1, E, SYS_DOUBLE, 1054, 2540, "Element Node Top Fiber"),
+            "Fiber Distance", "Scalar");
     }
     if (G(14))
     {
@@ -418,8 +423,9 @@ void vdm_LibraryDefConnect(vis_Connect* c, vdm_Library* lib, int nflag, int efla
                  "Element Face Geometry Face");
     }
     if (G(16))
-        elementNodeData(mesh(lib, "OFFSET.EL", L, 1, E, SYS_DOUBLE, 1055, 2540, "Element Node Offset"),
-                        "Offset Distance", "Scalar");
+        elementNodeData(
+            mesh(lib, "OFFSET.EL", L, 1, E, SYS_DOUBLE, 1055, 2540, "Element Node Offset"),
+            "Offset Distance", "Scalar");
     if (G(17))
         elementNodeData(mesh(lib, "OFFSET.VEC.EL", 3 * L, 3, E, SYS_DOUBLE, 1052, 2540,
                              "Element Node Offset Vector"),
@@ -448,12 +454,14 @@ void vdm_LibraryDefConnect(vis_Connect* c, vdm_Library* lib, int nflag, int efla
             vdm_DatasetAddAttributec(d, "Contents",
                                      sub == 3 ? "Normal Unit Vector" : "Tangent Unit Vector");
             vdm_DatasetAddAttributec(d, "DataType", "Vector");
-            vdm_DatasetAddAttributec(d, "Structure", sub == 3 ? "ElementFaceNode" : "ElementEdgeNode");
+            vdm_DatasetAddAttributec(d, "Structure",
+                                     sub == 3 ? "ElementFaceNode" : "ElementEdgeNode");
             vdm_DatasetAddAttributec(d, "Link.Index", index);
         }
     }
     if (G(21))
-        mesh(lib, "ELEM.EIPS.E", E, 1, E, SYS_INTEGER, 1041, 2080, "Element Integration Point Size");
+        mesh(lib, "ELEM.EIPS.E", E, 1, E, SYS_INTEGER, 1041, 2080,
+             "Element Integration Point Size");
     if (G(22))
         elem(43, 1043);
     if (G(23))
@@ -472,8 +480,7 @@ void vdm_LibraryDefConnect(vis_Connect* c, vdm_Library* lib, int nflag, int efla
     }
 }
 
-void vdm_LibraryReadConnect(vis_Connect* c, int kind, int dbl, int* ibuf, float* fbuf,
-                            double* dbuf)
+void vdm_LibraryReadConnect(vis_Connect* c, int kind, int dbl, int* ibuf, float* fbuf, double* dbuf)
 {
     using namespace vdm_meshdefimpl;
     if (!c)
@@ -543,8 +550,8 @@ void vdm_LibraryReadConnect(vis_Connect* c, int kind, int dbl, int* ibuf, float*
         {
             int shape = 0, mi = 0, mj = 0, mk = 0;
             vis_ConnectTopology(c, e, &shape, &mi, &mj, &mk);
-            ibuf[e - 1] = (int)(((unsigned)shape << 28) + ((unsigned)mi << 16) + ((unsigned)mj << 8) +
-                                (unsigned)mk);
+            ibuf[e - 1] = (int)(((unsigned)shape << 28) + ((unsigned)mi << 16) +
+                                ((unsigned)mj << 8) + (unsigned)mk);
         }
         return;
     case 1036:

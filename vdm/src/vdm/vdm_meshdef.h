@@ -21,8 +21,8 @@ void vdm_LibraryDefConnect(struct vis_Connect* connect, struct vdm_Library* lib,
 /* dbl chooses double (dbuf) or single (fbuf) coordinates for kind 1020;
    other kinds fill ibuf or dbuf as their data type asks; an unknown kind
    leaves the buffers untouched */
-void vdm_LibraryReadConnect(struct vis_Connect* connect, int kind, int dbl, int* ibuf,
-                            float* fbuf, double* dbuf);
+void vdm_LibraryReadConnect(struct vis_Connect* connect, int kind, int dbl, int* ibuf, float* fbuf,
+                            double* dbuf);
 
 void vdm_LibraryDefNodeAssoc(struct vdm_Library* lib, int n, int type, int kind);
 void vdm_LibraryDefElemAssoc(struct vdm_Library* lib, int n, int type, int kind);

@@ -199,8 +199,8 @@ void describeNamed(vdm_DataFun* df, int idst, const char* model, const char* tex
     vdm_DataFunAddAttribute(df, idst, "Description", 0, 3, text);
 }
 
-vdm_Dataset* declare(vdm_Library* lib, const char* text, int64_t lrec, int nrow, int ncol,
-                     int type, int kind, int group, const char* description)
+vdm_Dataset* declare(vdm_Library* lib, const char* text, int64_t lrec, int nrow, int ncol, int type,
+                     int kind, int group, const char* description)
 {
     vdm_Dataset* d = vdm_DatasetBegin();
     if (!d)

@@ -57,8 +57,8 @@ void describe(vdm_DataFun* df, int idst, int group, const char* text);
 void describeNamed(vdm_DataFun* df, int idst, const char* model, const char* text);
 
 /* Appends a dataset to a library with its kind code and description. */
-vdm_Dataset* declare(vdm_Library* lib, const char* name, int64_t lrec, int nrow, int ncol,
-                     int type, int kind, int group, const char* text);
+vdm_Dataset* declare(vdm_Library* lib, const char* name, int64_t lrec, int nrow, int ncol, int type,
+                     int kind, int group, const char* text);
 vdm_Dataset* declareNamed(vdm_Library* lib, const char* name, int64_t lrec, int nrow, int ncol,
                           int type, int kind, const char* model, const char* text);
 

@@ -100,7 +100,8 @@ template <> struct Traits<vis_MProp>
     static void def(vis_MProp* p, int t) { vis_MPropDef(p, t); }
     static void fixed(vis_MProp* p) { vis_MPropSetParami(p, 1, 1); }
 };
-const Family Traits<vis_MProp>::family = {"MATL", "Material Property", 1130, 2310, false, true, false};
+const Family Traits<vis_MProp>::family = {"MATL", "Material Property", 1130, 2310, false, true,
+                                          false};
 
 template <> struct Traits<vis_SProp>
 {
@@ -655,7 +656,8 @@ void vdm_LibraryReadTCurve(vsy_HashTable* tcurve, int kind, int* ibuf, double* d
         return;
     if (kind == 1180)
     {
-        std::vector<double> v = vdm_tcurvedefimpl::realValues(list, vdm_tcurvedefimpl::height(list));
+        std::vector<double> v =
+            vdm_tcurvedefimpl::realValues(list, vdm_tcurvedefimpl::height(list));
         if (dbuf)
             memcpy(dbuf, v.data(), v.size() * sizeof(double));
         return;

@@ -52,8 +52,9 @@ struct UserAtt
     std::string text;
     const void* value() const
     {
-        return type == 1 ? (const void*)ints.data()
-                         : type == 2 ? (const void*)floats.data() : (const void*)text.c_str();
+        return type == 1   ? (const void*)ints.data()
+               : type == 2 ? (const void*)floats.data()
+                           : (const void*)text.c_str();
     }
 };
 
@@ -123,8 +124,8 @@ void addUserAtts(vdm_Dataset* d, vis_IdTran* set)
     }
 }
 
-void declareSet(vdm_Library* lib, vis_IdTran* set, int id, const char* base, int kind,
-                int group, const char* description, bool entity)
+void declareSet(vdm_Library* lib, vis_IdTran* set, int id, const char* base, int kind, int group,
+                const char* description, bool entity)
 {
     int n = 0;
     vis_IdTranCount(set, 0, &n);
