@@ -479,6 +479,16 @@ void vis_IdTranGetSpec(const vis_IdTran* t, int* spec)
 {
     *spec = t->spec;
 }
+
+void vis_IdTranSetQualCode(vis_IdTran* t, int code)
+{
+    t->qualcode = code;
+}
+
+void vis_IdTranGetQualCode(const vis_IdTran* t, int* code)
+{
+    *code = t->qualcode;
+}
 void vis_IdTranSetUser(vis_IdTran* t, void* user)
 {
     t->user = user;
@@ -948,6 +958,7 @@ void vis_IdTranCopy(vis_IdTran* dst, vis_IdTran* src)
     dst->type = src->type;
     dst->spec = src->spec;
     dst->tag = src->tag;
+    dst->qualcode = src->qualcode;
     if (src->name)
         vis_IdTranSetName(dst, src->name);
 }

@@ -59,6 +59,7 @@ typedef struct vis_IdTran
     int** blocks;
     int indexed;
     struct vis_UProp* uprop;
+    int qualcode; /* dataset qualifier naming the list, 0: its own text */
 } vis_IdTran;
 
 vis_IdTran* vis_IdTranBegin(void);
@@ -82,6 +83,8 @@ void vis_IdTranSetListType(vis_IdTran* t, int type);
 void vis_IdTranGetListType(const vis_IdTran* t, int* type);
 void vis_IdTranSetSpec(vis_IdTran* t, int spec);
 void vis_IdTranGetSpec(const vis_IdTran* t, int* spec);
+void vis_IdTranSetQualCode(vis_IdTran* t, int code);
+void vis_IdTranGetQualCode(const vis_IdTran* t, int* code);
 void vis_IdTranSetUser(vis_IdTran* t, void* user);
 void vis_IdTranGetUser(const vis_IdTran* t, void** user);
 void vis_IdTranSetUProp(vis_IdTran* t, struct vis_UProp* uprop);
