@@ -144,6 +144,18 @@ double measure(vis_GridFun* gf, const Elem& e)
             v += det * w[0] * w[1] * w[2];
         }
     }
+    /* a collapsed element integrates to round-off, not to an exact zero */
+    double lo[3] = {x[0][0], x[0][1], x[0][2]}, hi[3] = {x[0][0], x[0][1], x[0][2]};
+    for (int k = 1; k < nc; k++)
+        for (int d = 0; d < 3; d++)
+        {
+            lo[d] = x[k][d] < lo[d] ? x[k][d] : lo[d];
+            hi[d] = x[k][d] > hi[d] ? x[k][d] : hi[d];
+        }
+    const double size = sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
+                             (hi[2] - lo[2]) * (hi[2] - lo[2]));
+    if (fabs(v) <= 1e-12 * pow(size, dim))
+        return 0.0;
     return v;
 }
 
