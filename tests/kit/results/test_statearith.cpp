@@ -311,6 +311,26 @@ TEST(KitStateSummary, NodeSummaryIsAppendedWithUserIds)
     EXPECT_EQ(ierr, 1);
 }
 
+TEST(KitStateSummary, ElementSummaryWithSections)
+{
+    corvex_test::TempFolder tmp("statesummaryelem");
+    std::unique_ptr<Mesh> mesh(stateops_fixtures::hexRow({0, 1, 2}));
+    vis_ConnectSetElemAssoc(mesh->c, 10, 2, 42);
+    State s(2, SYS_ELEM, 0, SYS_SCALAR, mesh->gf);
+    vis_StateSetDataSect(s.s, 1, 1);
+    vis_StateSetDataSect(s.s, 2, 2);
+    s.set(1, {1});
+    s.set(2, {-2, 8});
+    vis_StateSetSection(s.s, 0);
+    const std::string path = tmp.Path("elem.txt");
+    int ierr = -1;
+    vis_StateSummary(s.s, path.c_str(), nullptr, &ierr);
+    EXPECT_EQ(readFile(path), "Element Summary\n"
+                              "                 Minimum  Elem Id Sect       Maximum  Elem Id Sect\n"
+                              "          s -2.00000e+00       42    1   8.00000e+00       42    2\n"
+                              "\n");
+}
+
 TEST(KitStateSummary, LabelsForEveryNumberOfALongType)
 {
     corvex_test::TempFolder tmp("statesummarylong");

@@ -150,6 +150,50 @@ TEST(KitStateMap, NodeToElementReductionsAndRefusals)
     EXPECT_FLOAT_EQ(other.get(1)[0], 5.0f);
 }
 
+TEST(KitStateMap, RefusalsOfTheMapping)
+{
+    ReportCapture cap;
+    Row row({0, 1});
+    State n(8, SYS_NODE, 0, SYS_VECTOR, row.gf());
+    n.set(1, {1, 2, 3});
+    State sec(1, SYS_ELEM, 0, SYS_VECTOR, row.gf());
+    vis_StateSetDataSect(sec.s, 1, 2);
+    State cpx(1, SYS_ELEM, 0, SYS_VECTOR, row.gf());
+    vis_StateSetComplexMode(cpx.s, SYS_COMPLEX_REALIMAGINARY);
+    vis_StateSetComplexMode(cpx.s, SYS_COMPLEX_REAL);
+    State scalar(1, SYS_ELEM, 0, SYS_SCALAR, row.gf());
+    State face(1, SYS_FACE, 0, SYS_VECTOR, row.gf());
+    struct Case
+    {
+        vis_State* target;
+        const char* text;
+    } cases[] = {
+        {face.s, "Not node or element state"},
+        {cpx.s, "Map requires real/imaginary data"},
+        {sec.s, "Sections defined"},
+        {scalar.s, "Non matching derived type"},
+    };
+    for (const Case& k : cases)
+    {
+        cap.clear();
+        vis_StateMap(k.target, n.s, nullptr);
+        ASSERT_EQ(cap.reports().size(), 1u) << k.text;
+        EXPECT_EQ(cap.reports()[0].name, "vis_StateMap");
+        EXPECT_EQ(cap.reports()[0].text, k.text);
+        EXPECT_EQ(vis_StateError(k.target), SYS_ERROR_OPERATION);
+    }
+    // several sections of one element cannot go to one node value
+    State multi(1, SYS_ELEM, 0, SYS_VECTOR, row.gf());
+    vis_StateSetDataSect(multi.s, 1, 2);
+    multi.set(1, {1, 1, 1, 2, 2, 2});
+    vis_StateSetSection(multi.s, 0);
+    cap.clear();
+    vis_StateMap(n.s, multi.s, nullptr);
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].text, "Multiple section element parent state");
+    EXPECT_FLOAT_EQ(n.get(1)[2], 3.0f);
+}
+
 // element-node values of element e
 std::vector<float> elemNodes(State& s, int e)
 {

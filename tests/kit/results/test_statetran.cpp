@@ -240,6 +240,45 @@ TEST(KitStateTransform, ShellStressToGlobalMappedToNodesAndItsExtremeFound)
     EXPECT_EQ(ids[0], 1);
 }
 
+TEST(KitStateTransform, DirectionCosineStateAndRotationAngles)
+{
+    std::unique_ptr<Mesh> mesh(stateops_fixtures::hexRow({0, 1}));
+    vis_ConnectSetElemAssoc(mesh->c, 4, 1, -6);
+    // local x along global y, local y along global -x
+    State dc(1, SYS_ELEM, 0, SYS_GENERALTENSOR, mesh->gf);
+    dc.set(1, {0, 1, 0, -1, 0, 0, 0, 0, 1});
+    State st(1, SYS_ELEM, 0, SYS_VECTOR, mesh->gf);
+    vis_StateSetObject(st.s, 2090, dc.s);
+    vis_StateSetSystem(st.s, 1);
+    st.set(1, {1, 2, 0});
+    vis_StateTransform(st.s, 0, nullptr);
+    ASSERT_EQ(vis_StateError(st.s), 0);
+    std::vector<float> v = st.get(1);
+    EXPECT_NEAR(v[0], -2.0f, 1e-6);
+    EXPECT_NEAR(v[1], 1.0f, 1e-6);
+    float m[9];
+    vis_StateSetSystem(st.s, 1);
+    vis_StateDirCos(st.s, 1, m);
+    EXPECT_FLOAT_EQ(m[1], 1.0f);
+    EXPECT_FLOAT_EQ(m[3], -1.0f);
+
+    // rotation angles in degrees: a quarter turn about z, there and back
+    State ra(1, SYS_ELEM, 0, SYS_VECTOR, mesh->gf);
+    ra.set(1, {0, 0, 90});
+    State rs(1, SYS_ELEM, 0, SYS_VECTOR, mesh->gf);
+    vis_StateSetObject(rs.s, 2091, ra.s);
+    rs.set(1, {1, 0, 0});
+    vis_StateTransform(rs.s, 2, nullptr);
+    ASSERT_EQ(vis_StateError(rs.s), 0);
+    v = rs.get(1);
+    EXPECT_NEAR(v[0], 0.0f, 1e-6);
+    EXPECT_NEAR(std::fabs(v[1]), 1.0f, 1e-6);
+    vis_StateTransform(rs.s, 0, nullptr);
+    v = rs.get(1);
+    EXPECT_NEAR(v[0], 1.0f, 1e-6);
+    EXPECT_NEAR(v[1], 0.0f, 1e-6);
+}
+
 TEST(KitStateTransform, TransformValueTable)
 {
     const float c = (float)std::sqrt(0.5);
