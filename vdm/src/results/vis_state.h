@@ -31,6 +31,7 @@
  *   system, systemtype   coordinate-system code and kind
  *   iparam*     integer parameters by their type number
  *   gparam      two group parameters
+ *   savesystem  system code kept with the saved values (work)
  */
 #ifndef VIS_STATE_H
 #define VIS_STATE_H
@@ -129,6 +130,7 @@ typedef struct vis_State
     int iparam3, iparam17, iparam6, iparam7, iparam18, iparam2, iparam4, iparam5, iparam15,
         iparam16;
     float gparam[2];
+    int savesystem;
 } vis_State;
 
 /* life and definition */

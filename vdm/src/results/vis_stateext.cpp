@@ -1,0 +1,382 @@
+/* Extents, sums and the printed summary of a whole state. */
+#include "vis_gridfun.h"
+#include "vis_group.h"
+#include "vis_state_impl.h"
+#include "vis_stateops.h"
+#include "vut_err.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+namespace vis_stateext
+{
+/* association type of user ids */
+const int ASSOC_USERID = 10;
+
+bool groupFits(vis_State* s, vis_Group* group, const char* name)
+{
+    if (group && vis_GroupCheck(group, s->nument, s->parenttype, 0, &s->ierr))
+    {
+        vis_stateimpl::report(name, s->ierr, "Group object");
+        return false;
+    }
+    return true;
+}
+
+size_t readRoom(vis_State* s)
+{
+    size_t n = (size_t)(s->maxdatasize > 0 ? s->maxdatasize : s->nval) * 2 + 2;
+    if (vis_stateimpl::isFaceEdge(s))
+    {
+        int maxnode = 0;
+        if (s->gridfun)
+            vis_GridFunMaxElemNode(s->gridfun, &maxnode);
+        n += (size_t)(maxnode > 0 ? maxnode : 1) * 32 * (size_t)s->nval * 2;
+    }
+    return n;
+}
+
+struct Extent
+{
+    std::vector<float> v;  /* n minima then n maxima */
+    std::vector<int> id, child, sect;
+};
+
+/* where = 0 plain extent, 1 with locations, 2 with sections as well */
+bool scan(vis_State* s, vis_Group* group, int where, Extent* x)
+{
+    const int n = s->nrc * s->nderive;
+    x->v.assign((size_t)2 * n, 0.0f);
+    x->id.assign((size_t)2 * n, 0);
+    x->child.assign((size_t)2 * n, 0);
+    x->sect.assign((size_t)2 * n, 0);
+    if (n <= 0)
+        return false;
+    std::vector<float> buf(readRoom(s));
+    bool first = true;
+    const bool plain = s->childtype == 0 && !s->sectioned && !vis_stateimpl::isFaceEdge(s);
+    for (int e = 1; e <= s->nument; e++)
+    {
+        if (group && !vis_GroupFlag(group, e))
+            continue;
+        if (!s->dataflag || !s->dataflag[e])
+            continue;
+        int ndat = 0, nchild = 0, nsec = 0;
+        vis_StateDataNum(s, e, &ndat, &nchild, &nsec);
+        if (nsec == 0 || ndat < 0 || (size_t)ndat > buf.size())
+            continue;
+        vis_StateData(s, 1, &e, buf.data());
+        if (s->iparam15)
+        {
+            bool zero = true;
+            for (int i = 0; i < ndat && zero; i++)
+                zero = buf[(size_t)i] == 0.0f;
+            if (zero)
+                continue;
+        }
+        const int points = ndat / n;
+        if (points < 1)
+            continue;
+        const int ns = (s->sectioned && s->nsecs) ? s->nsecs[e] : 1;
+        const int pps = (s->sectioned && s->section == 0 && ns > 0) ? points / ns : points;
+        if (first)
+        {
+            int sect1 = 1;
+            if (s->sectioned && s->section != 0)
+                sect1 = s->section == -2 ? ns : s->section;
+            for (int j = 0; j < n; j++)
+                for (int side = 0; side < 2; side++)
+                {
+                    const size_t k = (size_t)side * n + j;
+                    x->v[k] = buf[(size_t)j];
+                    x->id[k] = e;
+                    x->child[k] = 1;
+                    x->sect[k] = sect1;
+                }
+            first = false;
+        }
+        for (int i = 1; i <= points; i++)
+        {
+            int child = i, sect = 1;
+            if (s->sectioned)
+            {
+                if (s->section == 0)
+                {
+                    child = pps > 0 ? ((i - 1) % pps) + 1 : i;
+                    sect = pps > 0 ? ((i - 1) / pps) + 1 : 1;
+                }
+                else
+                    sect = s->section == -2 ? ns : s->section;
+            }
+            const float* p = buf.data() + (size_t)(i - 1) * n;
+            for (int j = 0; j < n; j++)
+            {
+                const float v = p[j];
+                float& lo = x->v[(size_t)j];
+                float& hi = x->v[(size_t)n + j];
+                if (where == 0)
+                {
+                    if (v <= lo)
+                        lo = v;
+                    if (v >= hi)
+                        hi = v;
+                    continue;
+                }
+                size_t k;
+                if (v < lo)
+                {
+                    lo = v;
+                    k = (size_t)j;
+                }
+                else if (v > hi)
+                {
+                    hi = v;
+                    k = (size_t)n + j;
+                }
+                else
+                    continue;
+                x->id[k] = e;
+                if (!plain)
+                {
+                    x->child[k] = child;
+                    x->sect[k] = sect;
+                }
+            }
+        }
+    }
+    return !first;
+}
+
+void locate(vis_State* s, vis_Group* group, float* extent, int* ids, int* childnos, int* sectnos)
+{
+    const char* name = "vis_StateExtentLoc";
+    if (!groupFits(s, group, name) || s->maxdatasize == 0)
+        return;
+    const int n = s->nrc * s->nderive;
+    Extent x;
+    scan(s, group, sectnos ? 2 : 1, &x);
+    for (int k = 0; k < 2 * n; k++)
+    {
+        extent[k] = x.v[(size_t)k];
+        ids[k] = x.id[(size_t)k];
+        if (childnos && s->childtype != 0)
+            childnos[k] = x.child[(size_t)k];
+        if (sectnos)
+            sectnos[k] = s->sectioned ? x.sect[(size_t)k] : 1;
+    }
+}
+
+const char* parentText(int type)
+{
+    static const char* texts[16] = {"None",     "Node",     "Edge",   "Face",
+                                    "Element",  "Point",    "Line",   "Surface",
+                                    "Volume",   "CoordSys", "DofTag", "Equation",
+                                    "Integration Point", "Particle", "Mode", "Panel"};
+    return type >= 0 && type <= 15 ? texts[type] : "None";
+}
+
+std::string componentName(int derivetype, int j)
+{
+    static const char* vec[3] = {"x", "y", "z"};
+    static const char* ten[6] = {"xx", "yy", "zz", "xy", "yz", "zx"};
+    static const char* gen[9] = {"xx", "xy", "xz", "yx", "yy", "yz", "zx", "zy", "zz"};
+    static const char* res[8] = {"Nxx/Nxx", "Nyy/Myy", "Nxy/Mzz",    "Mxx/Torque",
+                                 "Myy/Qxy", "Mxy/Qzx", "Qxz/TBimom", "Qyz/"};
+    static const char* six[6] = {"tx", "ty", "tz", "rx", "ry", "rz"};
+    switch (derivetype)
+    {
+    case SYS_SCALAR:
+        return "s";
+    case SYS_VECTOR:
+        return j <= 3 ? vec[j - 1] : "";
+    case SYS_TENSOR:
+        return j <= 6 ? ten[j - 1] : "";
+    case SYS_GENERALTENSOR:
+        return j <= 9 ? gen[j - 1] : "";
+    case SYS_ELEMRESULT:
+        return j <= 8 ? res[j - 1] : "";
+    case SYS_SIXDOF:
+        return j <= 6 ? six[j - 1] : "";
+    default:
+    {
+        char text[32];
+        snprintf(text, sizeof text, "s%d", j);
+        return text;
+    }
+    }
+}
+} // namespace vis_stateext
+
+void vis_StateDataMax(vis_State* s, int* maxnum, int* maxchild, int* maxsecs)
+{
+    *maxnum = s->nrc * s->maxdatasize;
+    *maxchild = s->maxchild;
+    *maxsecs = s->maxsecs;
+}
+
+void vis_StateExtent(vis_State* s, vis_Group* group, float* extent)
+{
+    if (!vis_stateext::groupFits(s, group, "vis_StateExtent") || s->maxdatasize == 0)
+        return;
+    vis_stateext::Extent x;
+    /* no entity contributing leaves the caller's array as it was */
+    if (!vis_stateext::scan(s, group, 0, &x))
+        return;
+    memcpy(extent, x.v.data(), x.v.size() * sizeof(float));
+}
+
+void vis_StateExtentLoc(vis_State* s, vis_Group* group, float* extent, int* ids, int* childnos)
+{
+    vis_stateext::locate(s, group, extent, ids, childnos, NULL);
+}
+
+void vis_StateExtentLocSect(vis_State* s, vis_Group* group, float* extent, int* ids,
+                            int* childnos, int* sectnos)
+{
+    vis_stateext::locate(s, group, extent, ids, childnos, sectnos);
+}
+
+void vis_StateSumdv(vis_State* s, vis_Group* group, double* sums)
+{
+    if (!vis_stateext::groupFits(s, group, "vis_StateSumdv") || s->maxdatasize == 0)
+        return;
+    const int n = s->nrc * s->nderive;
+    for (int j = 0; j < n; j++)
+        sums[j] = 0.0;
+    std::vector<double> buf(vis_stateext::readRoom(s));
+    for (int e = 1; e <= s->nument; e++)
+    {
+        if (group && !vis_GroupFlag(group, e))
+            continue;
+        int ndat = 0, nchild = 0, nsec = 0;
+        vis_StateDataNum(s, e, &ndat, &nchild, &nsec);
+        if (nsec == 0 || ndat <= 0 || (size_t)ndat > buf.size())
+            continue;
+        vis_StateDatadv(s, 1, &e, buf.data());
+        for (int i = 0; i + n <= ndat; i += n)
+            for (int j = 0; j < n; j++)
+                sums[j] += buf[(size_t)i + j];
+    }
+}
+
+void vis_StateSum(vis_State* s, vis_Group* group, float* sums)
+{
+    if (s->maxdatasize == 0)
+        return;
+    const int n = s->nrc * s->nderive;
+    std::vector<double> work((size_t)(n > 512 ? n : 512), 0.0);
+    vis_StateSumdv(s, group, work.data());
+    if (group && s->ierr)
+        return;
+    for (int j = 0; j < s->nderive; j++)
+        sums[j] = (float)work[(size_t)j];
+}
+
+void vis_StateSummary(vis_State* s, const char* pathname, vis_Group* group, int* ierr)
+{
+    *ierr = 0;
+    if (s->maxdatasize == 0)
+        return;
+    const bool elementSide = s->parenttype == SYS_ELEM || vis_stateimpl::isFaceEdge(s);
+    if (elementSide && !s->gridfun)
+        return;
+    FILE* f = stdout;
+    if (pathname)
+    {
+        f = fopen(pathname, "a+");
+        if (!f)
+        {
+            *ierr = 1;
+            return;
+        }
+    }
+    /* one label per number of a point, however many the type has */
+    std::vector<std::string> labels;
+    const int mode = s->complexmode;
+    for (int j = 1; j <= s->nderive; j++)
+    {
+        const std::string c = vis_stateext::componentName(s->derivetype, j);
+        if (mode == 1 || mode == 5)
+            labels.push_back(c.substr(0, 511));
+        if (mode == 3 || mode == 5)
+            labels.push_back((c + "(i)").substr(0, 511));
+    }
+    const int n = s->nrc * s->nderive;
+    while ((int)labels.size() < n)
+        labels.push_back("");
+    std::vector<float> ext((size_t)2 * n + 2, 0.0f);
+    std::vector<int> ids((size_t)2 * n + 2, 0), child((size_t)2 * n + 2, 0),
+        sect((size_t)2 * n + 2, 0);
+    if (s->parenttype == SYS_NODE || s->parenttype == SYS_PARTICLE || s->parenttype == SYS_MODE)
+    {
+        vis_StateExtentLoc(s, group, ext.data(), ids.data(), child.data());
+        if (s->parenttype == SYS_NODE && s->gridfun)
+            for (int k = 0; k < 2 * n; k++)
+                if (ids[(size_t)k] > 0)
+                    vis_GridFunNodeAssoc(s->gridfun, vis_stateext::ASSOC_USERID, 1, &ids[(size_t)k],
+                                         &ids[(size_t)k]);
+        fprintf(f, "%s Summary\n", vis_stateext::parentText(s->parenttype));
+        fprintf(f, "              Minimum  Node Id       Maximum  Node Id\n");
+        for (int j = 0; j < n; j++)
+            fprintf(f, "%8s%13.5e %8d %13.5e %8d\n", labels[(size_t)j].c_str(), ext[(size_t)j],
+                    ids[(size_t)j], ext[(size_t)n + j], ids[(size_t)n + j]);
+    }
+    else if (s->parenttype == SYS_ELEM)
+    {
+        vis_StateExtentLocSect(s, group, ext.data(), ids.data(), child.data(), sect.data());
+        for (int k = 0; k < 2 * n; k++)
+            if (ids[(size_t)k] > 0)
+                vis_GridFunElemAssoc(s->gridfun, vis_stateext::ASSOC_USERID, 1, &ids[(size_t)k],
+                                     &ids[(size_t)k]);
+        const bool all = s->sectioned && s->section == 0;
+        if (s->childtype == 0)
+        {
+            fprintf(f, "Element Summary\n");
+            if (all)
+                fprintf(f, "                 Minimum  Elem Id Sect"
+                           "       Maximum  Elem Id Sect\n");
+            else
+                fprintf(f, "                 Minimum  Elem Id"
+                           "       Maximum  Elem Id\n");
+            for (int j = 0; j < n; j++)
+            {
+                const size_t a = (size_t)j, b = (size_t)n + j;
+                if (all)
+                    fprintf(f, "%11s%13.5e %8d%5d %13.5e %8d%5d\n", labels[a].c_str(), ext[a],
+                            ids[a], sect[a], ext[b], ids[b], sect[b]);
+                else
+                    fprintf(f, "%11s%13.5e %8d %13.5e %8d\n", labels[a].c_str(), ext[a], ids[a],
+                            ext[b], ids[b]);
+            }
+        }
+        else
+        {
+            fprintf(f, s->childtype == 1 ? "Element Node Summary\n"
+                                         : "Element Integration Point Summary\n");
+            if (all)
+                fprintf(f, "                 Minimum  Elem Id  No Sect"
+                           "       Maximum  Elem Id  No Sect\n");
+            else
+                fprintf(f, "                 Minimum  Elem Id  No"
+                           "       Maximum  Elem Id  No\n");
+            for (int j = 0; j < n; j++)
+            {
+                const size_t a = (size_t)j, b = (size_t)n + j;
+                if (all)
+                    fprintf(f, "%11s%13.5e %8d%4d%5d %13.5e %8d%4d%5d\n", labels[a].c_str(),
+                            ext[a], ids[a], child[a], sect[a], ext[b], ids[b], child[b], sect[b]);
+                else
+                    fprintf(f, "%11s%13.5e %8d%4d %13.5e %8d%4d\n", labels[a].c_str(), ext[a],
+                            ids[a], child[a], ext[b], ids[b], child[b]);
+            }
+        }
+    }
+    fprintf(f, "\n");
+    if (pathname)
+        fclose(f);
+    else
+        fflush(f);
+}
