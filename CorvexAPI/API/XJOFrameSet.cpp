@@ -978,11 +978,9 @@ void XJFrameSet::SetEdgeTypesOutOfDate(bool value)
 
 void XJFrameSet::UpdateDisplacements(bool rescale)
 {
-    // Recomputing the displaced nodes and normals is the parts' own update;
-    // the frames' boxes follow them.
     for (int i = 0; i < m_frames.GetNumItems(); ++i)
         if (m_frames[i])
-            m_frames[i]->SetBoundingBoxDirty();
+            m_frames[i]->UpdateDisplacements(rescale);
     BumpDerivedObjects(false, true);
     m_cachedBoxB.SetDirty(1);
     if (!rescale)
