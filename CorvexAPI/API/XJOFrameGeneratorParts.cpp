@@ -161,6 +161,7 @@ bool XJFrameGenerator::UpdatePart(XJFrame* frame, XJDataState* state, int stateP
     }
 
     part->SetTransformationMatrix(fem ? fem->GetTransformation() : nullptr);
+    const XJPartIFS* faceSetBefore = part->GetPartIFS();
 
     XJPart* reusable = FindReusablePart(identity, statePosition);
     if (reusable)
@@ -299,7 +300,9 @@ bool XJFrameGenerator::UpdatePart(XJFrame* frame, XJDataState* state, int stateP
             geometryChanged = true;
         part->SetDataPartChangeCounts(now);
     }
-    if (elementsChanged || nodesChanged)
+    // Derived objects were computed on the old face set: a new one (a
+    // display change, or sharing another frame's) makes them stale too.
+    if (elementsChanged || nodesChanged || part->GetPartIFS() != faceSetBefore)
         geometryChanged = true;
     // A part whose results could not be attached is not what the settings
     // ask for: the frame fails as it does for any other part failure.
