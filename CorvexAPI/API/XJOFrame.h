@@ -125,6 +125,10 @@ class XJFrame : public XJObject
     // The result's range over the parts as they show it, else over the
     // data state; false when neither gives one.
     bool GetDisplayedScalarRange(const XJResultID& id, XJFloatRange& range) const;
+    // Vector lengths over the parts, else the data state.
+    bool GetVectorRange(const XJResultID& id, XJFloatRange& range) const;
+    // Per-node displacement lengths over the parts, undone of their scale.
+    bool GetDisplacementRange(XJFloatRange& range) const;
     bool IsFringeVisibilityDirty() const { return m_bFringeVisibilityDirty; }
     void ClearFringeVisibilityDirty() { m_bFringeVisibilityDirty = false; }
 

@@ -569,16 +569,6 @@ bool XJFrameGenerator::UpdatePartsOfFrame(XJFrame* frame, int statePosition, XJD
     timer.PrintLapMs("part loop", true);
     partsRebuilt = partsRebuilt || rebuilt;
 
-    if (m_iDisplacementResultID >= 0)
-    {
-        for (int m = 0; m < state->GetNumFEMModels(); ++m)
-        {
-            XJDataFEMModel* model = state->GetFEMModel(m);
-            if (model && model->GetDisplacementsByID(m_iDisplacementResultID))
-                TraceMessage("Computing displaced min/max.");
-        }
-    }
-
     restoreAdded();
     frame->SetBoundingBoxDirty();
     if (stateChanged || geometryChanged)

@@ -115,3 +115,32 @@ bool XJFrame::GetDisplayedScalarRange(const XJResultID& id, XJFloatRange& range)
     }
     return range.IsValid();
 }
+
+bool XJFrame::GetVectorRange(const XJResultID& id, XJFloatRange& range) const
+{
+    range = XJFloatRange();
+    for (int i = 0; i < m_parts.GetNumItems(); ++i)
+    {
+        XJFloatRangeIds partRange;
+        if (m_parts[i] && m_parts[i]->GetVectorRange(partRange, id))
+            range.Extend(partRange);
+    }
+    if (range.IsValid())
+        return true;
+    XJFloatRangeIds stateRange;
+    if (m_pDataState && m_pDataState->GetVectorRange(-1, id, stateRange))
+        range.Extend(stateRange);
+    return range.IsValid();
+}
+
+bool XJFrame::GetDisplacementRange(XJFloatRange& range) const
+{
+    range = XJFloatRange();
+    for (int i = 0; i < m_parts.GetNumItems(); ++i)
+    {
+        XJFloatRangeIds partRange;
+        if (m_parts[i] && m_parts[i]->GetDisplacementRange(partRange))
+            range.Extend(partRange);
+    }
+    return range.IsValid();
+}

@@ -12,6 +12,8 @@
 #include "XJOValueTypes.h"
 #include "XJOVectorArrays.h"
 
+#include <cstdint>
+
 class XJDataFEMModel;
 class XJDataFEMPart;
 class XJDisplayNodes;
@@ -27,7 +29,9 @@ class XJPartItemColors;
 class XJPartScalarResult;
 class XJPartVectorResult;
 class XJViewSettings;
-class XJFloatRangeIds;
+class XJColorLegend;
+class XJNormals;
+class XJVectorArray;
 
 // A reduced version of a part, drawn when the eye is farther from the
 // part's box than its switch distance.
@@ -178,6 +182,16 @@ public:
     int GetFringeMapping() const;
     bool GetScalarRange(const XJResultID& resultID, XJFloatRangeIds& range,
                         bool polygonValuesOnly, bool nodeAverage) const;
+    int GetContourMappingType() const;
+    XJColorLegend* GetFringeColorLegend() const;
+    // drawMapping: 1 per polygon, 2 per node, 3 per polygon node, 0 none.
+    const uint16_t* GetFringeColorIndices(int* fringesType, int* drawMapping,
+                                          bool alternate) const;
+    const XJVectorArray* GetDrawCoordinates() const;
+    const XJNormals* GetDrawNormals(bool perNode) const;
+    bool GetVectorRange(XJFloatRangeIds& range, const XJResultID& resultID) const;
+    bool SetVectorScaleFactor(const XJResultID& resultID, float factor);
+    bool GetDisplacementRange(XJFloatRangeIds& range) const;
 
     // -- transformation ----------------------------------------------------------
     const XJMatrix4* GetTransformationMatrix() const { return m_pMatrix; }

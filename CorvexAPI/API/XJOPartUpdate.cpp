@@ -20,6 +20,8 @@
 #include "XJOPartScalarResult.h"
 #include "XJOPartVectorResult.h"
 
+#include <cmath>
+
 namespace XJPartUpdateImpl
 {
 void SetFlagOf(XJRefCountClass* object, bool flag)
@@ -218,6 +220,140 @@ bool XJPart::GetScalarRange(const XJResultID& resultID, XJFloatRangeIds& range,
         default:
             break;
         }
+    }
+    return range.IsValid();
+}
+
+int XJPart::GetContourMappingType() const
+{
+    const XJFrameSetPartAttributes* attributes = GetPartAttributes();
+    const int type = attributes ? attributes->m_fringes.m_iContourMappingType : 3;
+    if (type != 2 && type != 3)
+        return type;
+    const XJDataPartScalarResult* data =
+        m_pContourLines ? m_pContourLines->GetDataPartResult() : nullptr;
+    return data && data->GetMapping() == XJ_RM_PER_ELEMENT_NODE ? 1 : 0;
+}
+
+XJColorLegend* XJPart::GetFringeColorLegend() const
+{
+    XJFrameSet* frameSet = GetFrameSet();
+    if (!frameSet)
+        return nullptr;
+    const int type = GetFringesType();
+    if (type != 2 && m_pScalarResult)
+    {
+        XJResultID id = m_pScalarResult->GetResultID();
+        return frameSet->GetColorLegend(XJColorLegend::kResultLegend, id);
+    }
+    XJResultID undefined;
+    return frameSet->GetColorLegend(type == 2 ? XJColorLegend::kItemLegend
+                                              : XJColorLegend::kPartLegend,
+                                    undefined);
+}
+
+const uint16_t* XJPart::GetFringeColorIndices(int* fringesType, int* drawMapping,
+                                              bool alternate) const
+{
+    const int type = GetFringesType();
+    if (fringesType)
+        *fringesType = type;
+    int mapping = 0;
+    const uint16_t* indices = nullptr;
+    if (type == 2)
+    {
+        mapping = 1;
+        indices = alternate ? XJPartItemColors::GetElementColorIndices(m_pItemColors)
+                            : XJPartItemColors::GetPolygonColorIndices(m_pItemColors);
+    }
+    else if (type == 0 || type == 1)
+    {
+        switch (GetFringeMapping())
+        {
+        case XJ_RM_PER_NODE:
+            mapping = 2;
+            break;
+        case XJ_RM_PER_ELEMENT:
+        case XJ_RM_PER_ELEMENT_FACE:
+        case XJ_RM_PER_POLYGON:
+            mapping = 1;
+            break;
+        case XJ_RM_PER_ELEMENT_NODE:
+        case XJ_RM_PER_ELEMENT_FACE_NODE:
+        case XJ_RM_PER_POLYGON_NODE:
+            mapping = 3;
+            break;
+        default:
+            break;
+        }
+        indices = type == 0 ? XJPartScalarResult::GetResultColorIndices(m_pScalarResult)
+                            : XJPartScalarResult::GetNodeColorIndices(m_pScalarResult);
+    }
+    if (drawMapping)
+        *drawMapping = mapping;
+    return indices;
+}
+
+const XJVectorArray* XJPart::GetDrawCoordinates() const
+{
+    const XJDisplayNodes* nodes = GetDisplayNodes(nullptr);
+    return nodes ? nodes->GetCoordinateArray() : nullptr;
+}
+
+const XJNormals* XJPart::GetDrawNormals(bool perNode) const
+{
+    const XJDisplayNodes* nodes = GetDisplayNodes(nullptr);
+    if (!nodes)
+        return nullptr;
+    return perNode ? nodes->GetNodeNormals() : nodes->GetPolygonNormals();
+}
+
+bool XJPart::GetVectorRange(XJFloatRangeIds& range, const XJResultID& resultID) const
+{
+    range.SetUndefined();
+    for (int i = 0; i < m_vectorResults.GetNumItems(); ++i)
+    {
+        const XJPartVectorResult* result = m_vectorResults[i];
+        const XJDataPartVectorResult* data = result ? result->GetDataPartResult() : nullptr;
+        if (data && result->GetResultID() == resultID)
+            range.Extend(*data->GetRange());
+    }
+    return range.IsValid();
+}
+
+bool XJPart::SetVectorScaleFactor(const XJResultID& resultID, float factor)
+{
+    bool any = false;
+    for (int i = 0; i < m_vectorResults.GetNumItems(); ++i)
+        if (m_vectorResults[i] && m_vectorResults[i]->GetResultID() == resultID)
+        {
+            m_vectorResults[i]->SetScaleFactor(factor);
+            any = true;
+        }
+    return any;
+}
+
+bool XJPart::GetDisplacementRange(XJFloatRangeIds& range) const
+{
+    range.SetUndefined();
+    const XJNodes* undeformed = XJDisplayNodes::GetNodes(m_pDisplayNodes);
+    const XJNodes* displaced =
+        m_pDisplacements ? XJDisplayNodes::GetNodes(m_pDisplacements->GetDisplayNodes()) : nullptr;
+    if (!undeformed || !displaced)
+        return false;
+    const XJDataPartDisplacements* data = m_pDisplacements->GetDataResult();
+    float scale = data ? data->GetScaleFactor() : 1.0f;
+    // An undefined or meaningless scale leaves the lengths as they are.
+    if (!(scale > 0.0f) || scale > 2.99e38f)
+        scale = 1.0f;
+    const int n = undeformed->GetNumNodes() < displaced->GetNumNodes() ? undeformed->GetNumNodes()
+                                                                      : displaced->GetNumNodes();
+    const XJVector* a = undeformed->GetCoordinates();
+    const XJVector* b = displaced->GetCoordinates();
+    for (int i = 0; i < n; ++i)
+    {
+        const XJVector d = b[i] - a[i];
+        range.Add(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) / scale, i);
     }
     return range.IsValid();
 }

@@ -24,6 +24,7 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetManager.h"
+#include "XJOFrameSetPartAttributes.h"
 #include "XJOFrameSetSettings.h"
 #include "XJOIFS.h"
 #include "XJOInfoHandler.h"
@@ -559,6 +560,29 @@ TEST(Generate, ModeShapeFramesScaleTheDisplacement)
         EXPECT_NEAR(nodes->GetCoordinates()[1].z, 1.0f + 0.2f * factor, 1e-5f) << f;
         EXPECT_NEAR(ScalarValue(m.Part(f), 5), 205.0f * factor, 1e-2f) << f;
     }
+}
+
+
+TEST(Generate, ShownOrHiddenPartsRetakeTheVisibleRange)
+{
+    Model m;
+    m.StandardSettings({1, 2});
+    ASSERT_TRUE(m.gen()->GenerateDisplayModel(nullptr, -1, false, false));
+    XJResultID fringe(1, -1);
+    XJScalarSettings* settings = m.fs->GetScalarSettings(fringe);
+    ASSERT_NE(settings, nullptr);
+    XJColorLegend* legend = m.fs->GetColorLegend(XJColorLegend::kResultLegend, fringe);
+    ASSERT_NE(legend, nullptr);
+    legend->SetRange(XJFloatRange(0.0f, 1.0f), true);
+    m.fs->PrepareFrame(nullptr);
+    EXPECT_FLOAT_EQ(legend->GetRange().max, 1.0f); // nothing shown or hidden
+
+    settings->SetComputeMinMaxVisItems(true);
+    m.fs->PartAttributesChanged(XJ_PB_PA_VISIBLE);
+    m.fs->PrepareFrame(nullptr);
+    EXPECT_FLOAT_EQ(legend->GetRange().min, 100.0f);
+    EXPECT_FLOAT_EQ(legend->GetRange().max, 219.0f);
+    EXPECT_FALSE(m.fs->GetVisibilityChangedFlag());
 }
 
 // ---------------------------------------------------------------- failures

@@ -181,6 +181,85 @@ TEST(PartUpdate, ContourLinesGoWithTheLastPolygon)
     EXPECT_EQ(s.part.GetContourLines(), nullptr);
 }
 
+
+TEST(PartUpdate, ColourIndicesAndTheirDrawMapping)
+{
+    Scene s;
+    s.part.SetDisplayNodes(GridNodes());
+    s.part.SetPartIFS(MixedFaceSet());
+    XJDataPartScalarResult* data = new XJDataPartScalarResult;
+    XJPartScalarResult* result = new XJPartScalarResult;
+    result->SetResultID(XJResultID(2, -1));
+    result->SetDataPartResult(data);
+    ASSERT_TRUE(result->SetNumResultColorIndices(2, true));
+    s.part.SetScalarResult(result);
+    const struct
+    {
+        XJResultMapping mapping;
+        int draw;
+    } cases[] = {{XJ_RM_PER_NODE, 2},         {XJ_RM_PER_ELEMENT, 1},
+                 {XJ_RM_PER_ELEMENT_NODE, 3}, {XJ_RM_PER_ELEMENT_FACE, 1},
+                 {XJ_RM_PER_ELEMENT_FACE_NODE, 3}, {XJ_RM_PER_POLYGON, 1},
+                 {XJ_RM_PER_POLYGON_NODE, 3}};
+    s.attributes->m_fringes.m_iFringesType = 0;
+    for (const auto& c : cases)
+    {
+        data->SetMapping(c.mapping);
+        int type = -1;
+        int draw = -1;
+        EXPECT_EQ(s.part.GetFringeColorIndices(&type, &draw, false),
+                  result->GetResultColorIndices());
+        EXPECT_EQ(type, 0);
+        EXPECT_EQ(draw, c.draw) << int(c.mapping);
+    }
+    s.attributes->m_fringes.m_iFringesType = 4;
+    int draw = -1;
+    EXPECT_EQ(s.part.GetFringeColorIndices(nullptr, &draw, false), nullptr);
+    EXPECT_EQ(draw, 0);
+}
+
+TEST(PartUpdate, ContourMappingFollowsTheContourData)
+{
+    Scene s;
+    XJDataPartScalarResult* data = new XJDataPartScalarResult;
+    data->SetMapping(XJ_RM_PER_ELEMENT_NODE);
+    XJPartContourLines* lines = new XJPartContourLines;
+    lines->SetDataPartResult(data);
+    s.part.SetContourLines(lines);
+    s.attributes->m_fringes.m_iContourMappingType = 3;
+    EXPECT_EQ(s.part.GetContourMappingType(), 1);
+    data->SetMapping(XJ_RM_PER_NODE);
+    EXPECT_EQ(s.part.GetContourMappingType(), 0);
+    s.attributes->m_fringes.m_iContourMappingType = 1;
+    EXPECT_EQ(s.part.GetContourMappingType(), 1);
+}
+
+TEST(PartUpdate, DisplacementRangeUndoesAMeaningfulScaleOnly)
+{
+    for (float scale : {2.0f, 0.0f, 3.4028235e38f})
+    {
+        Scene s;
+        s.part.SetDisplayNodes(GridNodes());
+        XJPartDisplacements* displacements = new XJPartDisplacements;
+        XJDisplayNodes* moved = new XJDisplayNodes;
+        XJNodes* n = new XJNodes;
+        for (int i = 0; i < 6; ++i)
+            n->AddNode(XJVector(float(i % 3), float(i / 3), float(i)));
+        moved->SetNodes(n);
+        displacements->SetDisplayNodes(moved);
+        XJDataPartDisplacements* data = new XJDataPartDisplacements;
+        data->SetScaleFactor(scale);
+        displacements->SetDataResult(data);
+        s.part.SetDisplacements(displacements);
+        XJFloatRangeIds range;
+        ASSERT_TRUE(s.part.GetDisplacementRange(range));
+        const float divisor = scale == 2.0f ? 2.0f : 1.0f;
+        EXPECT_FLOAT_EQ(range.min, 0.0f);
+        EXPECT_FLOAT_EQ(range.max, 5.0f / divisor) << scale;
+        EXPECT_EQ(range.maxID, 5);
+    }
+}
+
 // ---------------------------------------------------------------- item colours
 
 TEST(PartItemColors, SelectedSetsFollowTheSetMode)
