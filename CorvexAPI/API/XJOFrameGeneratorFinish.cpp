@@ -524,6 +524,7 @@ bool XJFrameGenerator::CreateInterpolatedFrames(XJProgress* progress)
                 // counts; blending them would mix unrelated items, so the
                 // clone keeps what it shares with the earlier state there.
                 if (pa->GetDisplacements() && pb->GetDisplacements() &&
+                    NumDisplacedNodes(pa->GetDisplacements()) >= 0 &&
                     NumDisplacedNodes(pa->GetDisplacements()) ==
                         NumDisplacedNodes(pb->GetDisplacements()))
                 {
@@ -545,6 +546,7 @@ bool XJFrameGenerator::CreateInterpolatedFrames(XJProgress* progress)
                     }
                 }
                 if (ok && pa->GetScalarResult() && pb->GetScalarResult() &&
+                    NumValues(pa->GetScalarResult()) >= 0 &&
                     NumValues(pa->GetScalarResult()) == NumValues(pb->GetScalarResult()))
                 {
                     Made<XJPartScalarResult> r;
@@ -559,7 +561,7 @@ bool XJFrameGenerator::CreateInterpolatedFrames(XJProgress* progress)
                         v < pa->GetNumVectorResults() ? pa->GetVectorResult(v) : nullptr;
                     const XJPartVectorResult* vb =
                         v < pb->GetNumVectorResults() ? pb->GetVectorResult(v) : nullptr;
-                    if (!va || !vb || NumVectors(va) != NumVectors(vb))
+                    if (!va || !vb || NumVectors(va) < 0 || NumVectors(va) != NumVectors(vb))
                         continue;
                     Made<XJPartVectorResult> r;
                     ok = r.Get() && r.Get()->CreateInterpolatedResult(va, vb, t);
@@ -642,6 +644,11 @@ bool XJFrameGenerator::CreateModeShapeFrames(XJProgress* progress)
             if (!p || !d)
                 continue;
             const XJDataPartDisplacements* data = d->GetDataResult();
+            // Displaced nodes that do not match the part's own cannot be
+            // scaled between them: the clone keeps what it shares.
+            if (!q->GetDisplayNodes() || !d->GetDisplayNodes() ||
+                q->GetDisplayNodes()->GetNumNodes() != d->GetDisplayNodes()->GetNumNodes())
+                continue;
             Made<XJPartDisplacements> scaled;
             if (!scaled.Get() ||
                 !scaled.Get()->CreateInterpolatedDisplacements(

@@ -672,7 +672,26 @@ TEST(Generate, AFailingPartFailsTheFrameSerialAndParallel)
     }
 }
 
-// Cancels when asked the second time, i.e. at the second state.
+
+TEST(Generate, APartWhoseResultsCannotBeAttachedFails)
+{
+    Model m;
+    m.StandardSettings({1});
+    ASSERT_TRUE(m.gen()->GenerateDisplayModel(nullptr, -1, false, false));
+    XJFrame* frame = m.fs->GetFrame(0);
+    XJDataState* state = frame->GetDataState();
+    ASSERT_NE(state, nullptr);
+    bool geometry = false, rebuilt = false, results = false;
+    EXPECT_TRUE(m.gen()->UpdatePart(frame, state, 0, 0, false, 1.0f, true, false, geometry,
+                                    rebuilt, results));
+    // Without its database the part's results cannot be attached: the part
+    // reports it instead of passing for built.
+    m.manager.RemoveAllDatabases();
+    EXPECT_FALSE(m.gen()->UpdatePart(frame, state, 0, 0, false, 1.0f, true, false, geometry,
+                                     rebuilt, results));
+}
+
+// Cancels whenever asked; generation first asks at the second state.
 class CancellingProgress : public XJProgress
 {
   public:
