@@ -585,6 +585,44 @@ TEST(Generate, ShownOrHiddenPartsRetakeTheVisibleRange)
     EXPECT_FALSE(m.fs->GetVisibilityChangedFlag());
 }
 
+
+TEST(Generate, LegendDescriptionsNameTheirFirstUse)
+{
+    Model m;
+    m.StandardSettings({1});
+    m.gen()->SetContourResultID(XJResultID(1, -1));
+    const int i = m.fs->GetIsoSurfaceManager()->Add(11);
+    ASSERT_GE(i, 0);
+    m.fs->GetIsoSurfaceManager()->GetIsoSurface(i)->SetMappedScalarResultID(XJResultID(6, -1));
+    ASSERT_TRUE(m.gen()->UpdateScalarAndItemColorLegends());
+    XJColorLegendHandler* handler = m.fs->GetColorLegendHandler();
+    const XJColorLegend* fringe = handler->FindLegend(XJColorLegend::kResultLegend, XJResultID(1, -1));
+    const XJColorLegend* iso = handler->FindLegend(XJColorLegend::kResultLegend, XJResultID(6, -1));
+    ASSERT_NE(fringe, nullptr);
+    ASSERT_NE(iso, nullptr);
+    // Fringe and contour on one result: the fringe is named first.
+    EXPECT_STREQ(~fringe->GetDescription(), "Frin [1]\nStress");
+    EXPECT_STREQ(~iso->GetDescription(), "Iso Map [6]");
+}
+
+TEST(Generate, DroppingTheDisplacementResultRemovesDisplacements)
+{
+    Model m;
+    m.StandardSettings({1});
+    ASSERT_TRUE(m.gen()->GenerateDisplayModel(nullptr, -1, false, false));
+    XJPart* part = m.Part(0);
+    ASSERT_NE(part->GetDisplacements(), nullptr);
+    bool changed = false;
+    ASSERT_TRUE(m.gen()->UpdatePartResults(part, m.fs->GetFrame(0)->GetDataState(), false,
+                                           changed));
+    EXPECT_FALSE(changed); // the same displaced nodes again
+    m.gen()->SetDisplacementResultID(-1);
+    ASSERT_TRUE(m.gen()->UpdatePartResults(part, m.fs->GetFrame(0)->GetDataState(), false,
+                                           changed));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(part->GetDisplacements(), nullptr);
+}
+
 // ---------------------------------------------------------------- failures
 
 TEST(Generate, FailuresRaiseTheirCodesAndLeaveTheDesignedFrames)
