@@ -8,15 +8,12 @@
 #include "XJOClock.h"
 #include "XJOColorLegend.h"
 #include "XJOColorLegendHandler.h"
-#include "XJODataFEMGeometry.h"
 #include "XJODataInterface.h"
 #include "XJODataSets.h"
 #include "XJODataState.h"
 #include "XJODatabase.h"
-#include "XJODisplayManager.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
-#include "XJOFrameSetManager.h"
 #include "XJOInfoHandler.h"
 #include "XJOPart.h"
 #include "XJOSelection.h"
@@ -159,7 +156,7 @@ bool XJFrameGenerator::GenerateDisplayModel(XJProgress* progress, int stateID, b
     const XJDataSetManager* setManager = database->GetSetManager();
     const int numSets = setManager ? setManager->GetNumSets() : 0;
     const bool removeInner = m_bRemoveInnerSurfaces && !IsFringeFilterEnabled();
-    bool displayChanged =
+    const bool displayChanged =
         m_iVisibilityResultID != m_lastRun.visibilityResultID ||
         m_nSetModeMask != m_lastRun.setModeMask || m_nSetModeValue != m_lastRun.setModeValue ||
         (m_iVisibilityResultID >= 0 && !(m_stateIDs == m_lastRun.stateIDs)) ||
@@ -189,6 +186,7 @@ bool XJFrameGenerator::GenerateDisplayModel(XJProgress* progress, int stateID, b
     spec.m_pDisplacementIDs = &displacementIDs;
     spec.m_pTransformationIDs = &m_transformationResultIDs;
     spec.m_pVisibilityIDs = &visibilityIDs;
+    spec.m_uGeometryOption = static_cast<unsigned int>(GetSetMode());
     spec.m_pSetIDs = &m_visibleSetIDs;
 
     const int n = m_iNumInterstateFrames > 0 ? m_iNumInterstateFrames : 0;

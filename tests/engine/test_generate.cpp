@@ -623,6 +623,25 @@ TEST(Generate, DroppingTheDisplacementResultRemovesDisplacements)
     EXPECT_EQ(part->GetDisplacements(), nullptr);
 }
 
+
+TEST(Generate, ReleasingPartDataKeepsWhatIsDrawn)
+{
+    Model m;
+    m.StandardSettings({1});
+    ASSERT_TRUE(m.gen()->GenerateDisplayModel(nullptr, -1, false, false));
+    XJPart* part = m.Part(0);
+    const XJPartIFS* ifs = part->GetPartIFS();
+    const uint16_t* colors = part->GetScalarResult()->GetResultColorIndices();
+    ASSERT_NE(colors, nullptr);
+    ASSERT_TRUE(m.fs->GetFrame(0)->ReleasePartData());
+    EXPECT_EQ(part->GetDataFEMPart(), nullptr);
+    EXPECT_EQ(part->GetScalarResult()->GetDataPartResult(), nullptr);
+    EXPECT_EQ(part->GetContourLines()->GetDataPartResult(), nullptr);
+    EXPECT_EQ(part->GetDisplacements()->GetDataResult(), nullptr);
+    EXPECT_EQ(part->GetPartIFS(), ifs);
+    EXPECT_EQ(part->GetScalarResult()->GetResultColorIndices(), colors);
+}
+
 // ---------------------------------------------------------------- failures
 
 TEST(Generate, FailuresRaiseTheirCodesAndLeaveTheDesignedFrames)
