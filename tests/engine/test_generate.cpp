@@ -713,6 +713,26 @@ TEST(Generate, FailuresRaiseTheirCodesAndLeaveTheDesignedFrames)
     }
 }
 
+// Answers every load with success and loads nothing.
+class SilentDatabase : public XJDatabase
+{
+  public:
+    bool AddState(int, const XJDataStateLoadSpec&, bool, XJProgress*) override { return true; }
+};
+
+TEST(Generate, AStateReportedLoadedButNotHeldIsAReadError)
+{
+    Model m(nullptr, false);
+    SilentDatabase* database = new SilentDatabase;
+    database->SetID(3);
+    m.manager.GetDatabases().Add(database);
+    m.StandardSettings({1, 2});
+    EXPECT_FALSE(m.gen()->GenerateDisplayModel(nullptr, -1, false, false));
+    EXPECT_EQ(m.fs->GetNumFrames(), 0);
+    EXPECT_EQ(m.TopError(), "Error creating display model");
+    EXPECT_NE(m.RootError().find("Error reading state ID=1 from DataModel."), std::string::npos);
+}
+
 TEST(Generate, AFailingPartFailsTheFrameSerialAndParallel)
 {
     for (bool threads : {false, true})
