@@ -4,8 +4,10 @@
 // interstate frames and fail with the designed codes.
 #include "XJOColorLegend.h"
 #include "XJOColorLegendHandler.h"
+#include "XJOCorvexAPIInstance.h"
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
+#include "XJODataFEMModel.h"
 #include "XJODataInterface.h"
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
@@ -17,6 +19,7 @@
 #include "XJODataState.h"
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
+#include "XJODisplayManager.h"
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJOError.h"
@@ -640,6 +643,37 @@ TEST(Generate, ReleasingPartDataKeepsWhatIsDrawn)
     EXPECT_EQ(part->GetDisplacements()->GetDataResult(), nullptr);
     EXPECT_EQ(part->GetPartIFS(), ifs);
     EXPECT_EQ(part->GetScalarResult()->GetResultColorIndices(), colors);
+}
+
+
+TEST(Generate, ResultsAFrameSetShowsOutliveFreeingUnusedData)
+{
+    XJCorvexAPIInstance instance(3);
+    static char connection;
+    ASSERT_TRUE(instance.Init(reinterpret_cast<_XDisplay*>(&connection)));
+    Source source;
+    XJDatabase* database = new XJDatabase;
+    database->SetID(3);
+    database->SetInterface(new FakeInterface(&source));
+    database->SetFileName(XJString("model.fake"));
+    instance.GetDataManager()->GetDatabases().Add(database);
+    ASSERT_TRUE(database->Open(nullptr));
+    XJFrameSet* fs = new XJFrameSet;
+    instance.GetDisplayManager()->GetFrameSetManager()->m_apFrameSets.Add(fs);
+    XJFrameGenerator* gen = fs->GetFrameGenerator();
+    gen->SetDatabaseID(3);
+    gen->SetStateIDs(Ints({1}));
+    gen->SetFEMModelIDs(Ints({1}));
+    gen->SetFringeResultID(XJResultID(1, -1));
+    ASSERT_TRUE(gen->GenerateDisplayModel(nullptr, -1, false, false));
+    // Generation ends by freeing unused data; the shown result stays in the
+    // state, where the frame's data queries find it.
+    const XJDataFEMModel* model = database->GetModel(1, 1);
+    ASSERT_NE(model, nullptr);
+    EXPECT_GE(model->FindScalarResult(XJResultID(1, -1)), 0);
+    EXPECT_NE(fs->GetFrame(0)->GetDataPartScalarResult(fs->GetFrame(0)->GetPart(0)->GetPartIdentity(),
+                                                         XJResultID(1, -1)),
+              nullptr);
 }
 
 // ---------------------------------------------------------------- failures
