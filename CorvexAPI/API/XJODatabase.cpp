@@ -12,6 +12,10 @@
 #include "XJODataQuery.h"
 #include "XJODataSets.h"
 #include "XJODisplayGeometry.h"
+#include "XJODisplayManager.h"
+#include "XJOFrameGenerator.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetManager.h"
 #include "XJOGlobals.h"
 #include "XJOInfoHandler.h"
 #include "XJORef.h"
@@ -859,6 +863,26 @@ bool XJDatabase::AddSets(const XJIntArray& setIDs)
 // ---------------------------------------------------------------------------
 // Freeing
 
+void XJDatabaseShownResults(const XJDatabase& database, XJResultIDArray& scalars,
+                            XJResultIDArray& vectors)
+{
+    const XJDataManager* manager = database.GetDataManager();
+    const XJCorvexAPIInstance* instance = manager ? manager->GetAPIInstance() : nullptr;
+    const XJDisplayManager* display = instance ? instance->GetDisplayManager() : nullptr;
+    const XJFrameSetManager* frameSets = display ? display->GetFrameSetManager() : nullptr;
+    for (int i = 0; frameSets && i < frameSets->m_apFrameSets.GetNumItems(); ++i)
+    {
+        const XJFrameSet* frameSet = frameSets->m_apFrameSets[i];
+        if (!frameSet || frameSet->GetFrameGenerator()->GetDatabaseID() != database.GetID())
+            continue;
+        XJResultIDArray ids;
+        frameSet->GetAllScalarResultIDs(ids);
+        scalars.AddUnique(ids);
+        frameSet->GetAllVectorResultIDs(ids);
+        vectors.AddUnique(ids);
+    }
+}
+
 bool XJDatabase::FreeUnusedData()
 {
     if (!m_pInterface)
@@ -866,10 +890,10 @@ bool XJDatabase::FreeUnusedData()
     const bool freeStates = m_pDataManager ? m_pDataManager->GetFreeUnusedStates() : true;
     const bool freeResults = m_pDataManager ? m_pDataManager->GetFreeUnusedResults() : true;
 
-    // The results the frame sets of this database show. There are no frame
-    // sets in the engine yet, so none is in use.
+    // The results the frame sets of this database show stay.
     XJResultIDArray usedScalars;
     XJResultIDArray usedVectors;
+    XJDatabaseShownResults(*this, usedScalars, usedVectors);
 
     for (int i = m_apStates.GetNumItems() - 1; i >= 0; --i)
     {

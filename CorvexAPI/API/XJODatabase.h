@@ -200,6 +200,11 @@ class XJDatabase : public XJObject, public XJErrorBase
     int m_iLastStateInfoIndex;
 };
 
+// The scalar and vector results the frame sets of the engine instance show
+// from this database, added to the lists.
+void XJDatabaseShownResults(const XJDatabase& database, XJResultIDArray& scalars,
+                            XJResultIDArray& vectors);
+
 // The data manager's databases: owned, found by number and by name.
 class XJDatabaseINPArray : public XJAINP<XJDatabase*, XJANRC<XJDatabase*>, XJDataManager,
                                          XJAP<XJDatabase*, XJDataManager>>

@@ -18,6 +18,7 @@ class XJDisplayCutSurface;
 class XJDisplayIsoSurface;
 class XJDisplayIsoVolume;
 class XJDisplayParticleTrace;
+class XJFloatRange;
 class XJFrameSet;
 class XJIdQuad;
 class XJIntArray;
@@ -111,6 +112,23 @@ class XJFrame : public XJObject
     // and results.
     void SetPartDataFlags(bool flag);
     void SetFringeVisibilityDirty() { m_bFringeVisibilityDirty = true; }
+    // Fringe colours of the parts showing the result (all when forced or
+    // when their face set changed) and contour lines of the contour result.
+    void UpdateFringesAndContours(const XJResultID& id, bool force);
+    // Edge types of every part, then the box.
+    bool UpdateEdgeTypes();
+    // Normals, edge types, boxes and contour lines after the displacement
+    // settings changed.
+    void UpdateDisplacements(bool rescale);
+    // Drops every part's links to the data model; the display data stays.
+    bool ReleasePartData();
+    // The result's range over the parts as they show it, else over the
+    // data state; false when neither gives one.
+    bool GetDisplayedScalarRange(const XJResultID& id, XJFloatRange& range) const;
+    // Vector lengths over the parts, else the data state.
+    bool GetVectorRange(const XJResultID& id, XJFloatRange& range) const;
+    // Per-node displacement lengths over the parts, undone of their scale.
+    bool GetDisplacementRange(XJFloatRange& range) const;
     bool IsFringeVisibilityDirty() const { return m_bFringeVisibilityDirty; }
     void ClearFringeVisibilityDirty() { m_bFringeVisibilityDirty = false; }
 

@@ -39,7 +39,8 @@ int SetModeOf(uint8_t mask, uint8_t value)
 } // namespace XJFrameGeneratorImpl
 
 XJFrameGenerator::XJFrameGenerator()
-    : XJObject("XJFrameGenerator"), XJErrorBase(false), m_pFrameSet(nullptr)
+    : XJObject("XJFrameGenerator"), XJErrorBase(false), m_pFrameSet(nullptr),
+      m_pPartErrors(nullptr), m_iNumPartErrors(0)
 {
     Reset();
 }

@@ -14,9 +14,14 @@
 
 #include <cstdint>
 
+class XJColorLegend;
 class XJDataFEMPart;
+class XJDataState;
 class XJDatabase;
+class XJFrame;
 class XJFrameSet;
+class XJPart;
+class XJProgress;
 class XJPropertyGroup;
 class XJPropertyGroupAPI;
 
@@ -181,7 +186,46 @@ class XJFrameGenerator : public XJObject, public XJErrorBase
     bool GetPropertyGroup(XJPropertyGroupAPI& group) const;
     bool ApplyPropertyGroup(const XJPropertyGroup& group);
 
+    // -- generation ----------------------------------------------------------------
+    // stateID -1 generates every listed state, else only that state's frame.
+    bool GenerateDisplayModel(XJProgress* progress, int stateID, bool clearFrames,
+                              bool forceReload);
+    bool GenerateDisplayModelQuiet(XJProgress* progress, int stateID, bool clearFrames,
+                                   bool forceReload);
+    // The out flags are only ever raised.
+    bool UpdatePartsOfFrame(XJFrame* frame, int statePosition, XJDataState* state,
+                            bool stateChanged, bool displayChanged, bool removeInnerSurfaces,
+                            bool& partsRebuilt, bool& resultsChanged, XJProgress* progress);
+    bool EnsureAllFramesHaveSameNumParts();
+    bool UpdatePart(XJFrame* frame, XJDataState* state, int statePosition, int partIndex,
+                    bool displayChanged, float creaseAngle, bool removeInnerSurfaces,
+                    bool stateChanged, bool& geometryChanged, bool& partsRebuilt,
+                    bool& resultsChanged);
+    XJPart* FindReusablePart(const XJIdQuad& identity, int numFrames) const;
+    bool UpdateLODParts(XJPart* part, float creaseAngle);
+    bool UpdatePartResults(XJPart* part, XJDataState* state, bool force, bool& resultsChanged);
+    bool CreateInterpolatedFrames(XJProgress* progress);
+    bool CreateModeShapeFrames(XJProgress* progress);
+    float GetModeShapeFactor(int frameIndex) const;
+    bool UpdateScalarAndItemColorLegends();
+    bool FillSetColorLegend(XJColorLegend* legend, bool newlyCreated);
+    bool UpdateScalarAndVectorSettings();
+    bool UpdateItemColors(XJDatabase* database, XJProgress* progress);
+    bool UpdatePartItemColors(XJPart* part, XJColorLegend* legend, XJDatabase* database);
+    bool VerifyLoadReferencedData();
+    bool ForwardUpdatePartLegend();
+    void TraceMessage(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    void InfoMessage(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+
   private:
+    // Where a part task raises its errors: its own record while parts are
+    // built in parallel, the generator otherwise.
+    XJErrorBase& PartErrorTarget(int partIndex);
+    bool UpdatePartsInParallel(XJFrame* frame, int statePosition, XJDataState* state,
+                               bool stateChanged, bool displayChanged, bool removeInnerSurfaces,
+                               float creaseAngle, int numParts, bool& geometryChanged,
+                               bool& partsRebuilt, bool& resultsChanged);
+
     bool CopyIntList(XJIntArray& list, const XJIntArray& ids, const char* operation);
     bool SetSingleInt(XJIntArray& list, int id, const char* operation);
     bool AddInt(XJIntArray& list, int id, bool* added, const char* operation);
@@ -215,6 +259,8 @@ class XJFrameGenerator : public XJObject, public XJErrorBase
     bool m_bSameNormalPerFace;
     XJFrameGeneratorLastRun m_lastRun;
     bool m_bQuiet;
+    XJErrorBase* m_pPartErrors; // one per part index during a parallel part loop
+    int m_iNumPartErrors;
 };
 
 #endif

@@ -978,11 +978,9 @@ void XJFrameSet::SetEdgeTypesOutOfDate(bool value)
 
 void XJFrameSet::UpdateDisplacements(bool rescale)
 {
-    // Recomputing the displaced nodes and normals is the parts' own update;
-    // the frames' boxes follow them.
     for (int i = 0; i < m_frames.GetNumItems(); ++i)
         if (m_frames[i])
-            m_frames[i]->SetBoundingBoxDirty();
+            m_frames[i]->UpdateDisplacements(rescale);
     BumpDerivedObjects(false, true);
     m_cachedBoxB.SetDirty(1);
     if (!rescale)
@@ -1026,6 +1024,21 @@ bool XJFrameSet::PrepareFrame(const XJFramePosition* position)
         m_frames[position->frameIndex])
         m_frames[position->frameIndex]->UpdateBoundingBox(false);
     RefreshCachedBoundingBoxes(false);
+    if (m_bVisibilityChanged)
+    {
+        // Parts shown or hidden: a range taken from the visible items is
+        // taken again.
+        XJResultID fringe = m_pFrameGenerator->GetFringeResultID();
+        XJColorLegend* legend = GetColorLegend(XJColorLegend::kResultLegend, fringe);
+        const XJScalarSettings* settings = GetScalarSettings(fringe);
+        XJFloatRange range;
+        if (legend && settings && settings->GetComputeMinMaxVisItems() &&
+            settings->GetAutoFullRange() && GetDisplayedScalarRange(fringe, range))
+        {
+            legend->SetRange(range, true);
+            ResultRangeChanged(fringe, false);
+        }
+    }
     m_bVisibilityChanged = false;
     return true;
 }

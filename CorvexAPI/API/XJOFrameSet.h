@@ -27,6 +27,7 @@ class XJCutPlaneManager;
 class XJCutSurfaceManager;
 class XJDataManager;
 class XJDatabase;
+class XJFloatRange;
 class XJFrame;
 class XJFrameGenerator;
 struct XJFramePartIdentities;
@@ -88,6 +89,8 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
     virtual bool GetAllPropertyGroups(XJPropertyGroupAPI& parent);
     virtual void OnNoModelDrawn(const XJFramePosition*) {}
     virtual bool UpdateLegendRanges(const XJFramePosition* position);
+    // The part legend: one level per part-attributes record.
+    virtual bool UpdatePartLegend();
 
     // -- identity, owner and owned objects ------------------------------------
     int GetID() const { return m_iID; }
@@ -234,6 +237,16 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
     // recomputed, the boxes refreshed and the views redraw.
     void UpdateDisplacements(bool rescale);
     bool PrepareFrameSet(bool reprepareFrames);
+    void UpdateContourLines();
+
+    // -- result ranges -----------------------------------------------------------------
+    // Over all frames; an undefined ID stands for the fringe result.
+    bool GetDisplayedScalarRange(const XJResultID& id, XJFloatRange& range) const;
+    bool SetFullResultRange(const XJResultID& id);
+    // min > max: the displayed range. An undefined ID applies to every
+    // scalar settings object.
+    bool SetResultRange(const XJResultID& id, float min, float max);
+    void ResultRangeChanged(const XJResultID& id, bool force);
 
     // -- messages ---------------------------------------------------------------------------
     void PostInfo(const char* format, ...) const __attribute__((format(printf, 2, 3)));

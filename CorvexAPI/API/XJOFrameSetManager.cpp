@@ -139,11 +139,11 @@ void XJFrameSetManager::CallPickCallback(XJFrameSetPickRecord* record)
         m_pfPick(record, m_iPickArgument, m_pickUserWord, record);
 }
 
-bool XJFrameSetManager::GenerateOne(XJFrameSet*)
+bool XJFrameSetManager::GenerateOne(XJFrameSet* frameSet)
 {
-    // Building frames from the generator's settings is the generator's
-    // generation step, which is not part of the engine yet.
-    return false;
+    // Quiet: the views are told once all frame sets are done.
+    return frameSet && frameSet->GetFrameGenerator()->GenerateDisplayModelQuiet(nullptr, -1,
+                                                                                false, false);
 }
 
 bool XJFrameSetManager::GenerateDisplayModels(const XJIntArray& frameSetIDs)

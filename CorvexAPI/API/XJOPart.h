@@ -12,6 +12,8 @@
 #include "XJOValueTypes.h"
 #include "XJOVectorArrays.h"
 
+#include <cstdint>
+
 class XJDataFEMModel;
 class XJDataFEMPart;
 class XJDisplayNodes;
@@ -27,14 +29,31 @@ class XJPartItemColors;
 class XJPartScalarResult;
 class XJPartVectorResult;
 class XJViewSettings;
+class XJColorLegend;
+class XJNormals;
+class XJVectorArray;
 
-// A reduced version of a part. Only the ownership is settled here; the
-// reduction itself comes with the result updates.
+// A reduced version of a part, drawn when the eye is farther from the
+// part's box than its switch distance.
 class XJPartLOD : public XJObject
 {
 public:
-    XJPartLOD() : XJObject("XJPartLOD") {}
-    ~XJPartLOD() override {}
+    XJPartLOD();
+    ~XJPartLOD() override;
+    XJPartLOD(const XJPartLOD&) = delete;
+    XJPartLOD& operator=(const XJPartLOD&) = delete;
+
+    void SetPartIFS(XJPartIFS* ifs);
+    XJPartIFS* GetPartIFS() const { return m_pPartIFS; }
+    void SetDisplayNodes(XJDisplayNodes* nodes);
+    XJDisplayNodes* GetDisplayNodes() const { return m_pDisplayNodes; }
+    void SetSwitchDistance(float d) { m_fSwitchDistance = d; }
+    float GetSwitchDistance() const { return m_fSwitchDistance; }
+
+private:
+    XJPartIFS* m_pPartIFS;
+    XJDisplayNodes* m_pDisplayNodes;
+    float m_fSwitchDistance;
 };
 
 // The highlighted items of a part, created on first use.
@@ -141,6 +160,38 @@ public:
     int GetNumLevelsOfDetail() const { return m_levelsOfDetail.GetNumItems(); }
     // Takes ownership; -1 (and the level deleted) when the list cannot grow.
     int AddLevelOfDetail(XJPartLOD* lod);
+    int AddLOD(XJPartLOD* lod) { return AddLevelOfDetail(lod); }
+    int GetNumLODs() const { return m_levelsOfDetail.GetNumItems(); }
+    XJPartLOD* GetLOD(int i) const { return m_levelsOfDetail[i]; }
+    // Deletes every level; the count stays, the slots become null.
+    void DeleteLODs();
+    // Empties the list of levels.
+    void RemoveLODs();
+
+    // -- result updates ------------------------------------------------------------
+    void UpdateScalarResult(bool force);
+    bool UpdateContourLines();
+    bool UpdateEdgeTypes();
+    bool UpdateNormals(bool displacedOnly);
+    void SetResultsUpToDate(bool flag);
+    bool DetachDataResults();
+    // The nodes drawn: displaced ones when the attributes enable
+    // displacements and the part has them.
+    XJDisplayNodes* GetDisplayNodes(bool* isDisplaced) const;
+    int GetFringesType() const;
+    int GetFringeMapping() const;
+    bool GetScalarRange(const XJResultID& resultID, XJFloatRangeIds& range,
+                        bool polygonValuesOnly, bool nodeAverage) const;
+    int GetContourMappingType() const;
+    XJColorLegend* GetFringeColorLegend() const;
+    // drawMapping: 1 per polygon, 2 per node, 3 per polygon node, 0 none.
+    const uint16_t* GetFringeColorIndices(int* fringesType, int* drawMapping,
+                                          bool alternate) const;
+    const XJVectorArray* GetDrawCoordinates() const;
+    const XJNormals* GetDrawNormals(bool perNode) const;
+    bool GetVectorRange(XJFloatRangeIds& range, const XJResultID& resultID) const;
+    bool SetVectorScaleFactor(const XJResultID& resultID, float factor);
+    bool GetDisplacementRange(XJFloatRangeIds& range) const;
 
     // -- transformation ----------------------------------------------------------
     const XJMatrix4* GetTransformationMatrix() const { return m_pMatrix; }

@@ -1,0 +1,146 @@
+// A frame's refreshes after generation and after changes of legends,
+// result selections or displacement settings.
+#include "XJOFrame.h"
+
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODataState.h"
+#include "XJODatabase.h"
+#include "XJOFrameGenerator.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOFrameSetSettings.h"
+#include "XJOIFS.h"
+#include "XJOPart.h"
+#include "XJOPartContourLines.h"
+#include "XJOPartScalarResult.h"
+
+void XJFrame::UpdateFringesAndContours(const XJResultID& id, bool force)
+{
+    const XJFrameGenerator* generator = m_pFrameSet ? m_pFrameSet->GetFrameGenerator() : nullptr;
+    if (!generator)
+        return;
+    if (id == generator->GetFringeResultID())
+    {
+        for (int i = 0; i < m_parts.GetNumItems(); ++i)
+        {
+            XJPart* part = m_parts[i];
+            XJPartScalarResult* result = part ? part->GetScalarResult() : nullptr;
+            const XJPartIFS* ifs = part ? part->GetPartIFS() : nullptr;
+            if (!result || !ifs)
+                continue;
+            const bool sameFaces = result->GetFaceSetSerial() == ifs->GetSerialNumber();
+            if (!sameFaces)
+                part->UpdateScalarResult(true);
+            else if (force || !(result->GetResultID() == id))
+                part->UpdateScalarResult(force);
+            result->SetFaceSetSerial(ifs->GetSerialNumber());
+        }
+    }
+    if (id == generator->GetContourResultID())
+    {
+        for (int i = 0; i < m_parts.GetNumItems(); ++i)
+        {
+            XJPart* part = m_parts[i];
+            XJPartContourLines* lines = part ? part->GetContourLines() : nullptr;
+            const XJPartIFS* ifs = part ? part->GetPartIFS() : nullptr;
+            if (!lines || !ifs)
+                continue;
+            const int serial = ifs->GetSerialNumber();
+            if (force || lines->GetFaceSetSerial() != serial)
+                part->UpdateContourLines();
+            // The part may have dropped its lines (no polygons left).
+            if (part->GetContourLines())
+                part->GetContourLines()->SetFaceSetSerial(serial);
+        }
+    }
+}
+
+bool XJFrame::UpdateEdgeTypes()
+{
+    for (int i = 0; i < m_parts.GetNumItems(); ++i)
+        if (m_parts[i])
+            m_parts[i]->UpdateEdgeTypes();
+    UpdateBoundingBox(true);
+    return true;
+}
+
+void XJFrame::UpdateDisplacements(bool rescale)
+{
+    for (int i = 0; i < m_parts.GetNumItems(); ++i)
+        if (m_parts[i])
+            m_parts[i]->UpdateNormals(rescale);
+    SetBoundingBoxDirty();
+}
+
+bool XJFrame::ReleasePartData()
+{
+    for (int i = 0; i < m_parts.GetNumItems(); ++i)
+        if (m_parts[i] && !m_parts[i]->DetachDataResults())
+            return false;
+    return true;
+}
+
+bool XJFrame::GetDisplayedScalarRange(const XJResultID& id, XJFloatRange& range) const
+{
+    range = XJFloatRange();
+    XJResultID key = id;
+    const XJScalarSettings* settings = m_pFrameSet ? m_pFrameSet->GetScalarSettings(key) : nullptr;
+    const bool visibleOnly = settings && settings->GetComputeMinMaxVisItems();
+    const bool nodeAverage = settings && settings->GetExtraFilter();
+    for (int i = 0; i < m_parts.GetNumItems(); ++i)
+    {
+        const XJPart* part = m_parts[i];
+        if (!part || !part->GetScalarResult())
+            continue;
+        if (visibleOnly)
+        {
+            const XJFrameSetPartAttributes* attributes = part->GetPartAttributes();
+            if (attributes && !attributes->m_draw.m_bVisible)
+                continue;
+        }
+        XJFloatRangeIds partRange;
+        if (part->GetScalarRange(key, partRange, visibleOnly, nodeAverage))
+            range.Extend(partRange);
+    }
+    if (!range.IsValid() && m_pDataState)
+    {
+        const XJDatabase* database = m_pDataState->GetDatabase();
+        const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+        const XJDataResultInfo* info = meta ? meta->m_apScalarInfo.FindByID(key.resultID) : nullptr;
+        const int mapping = info ? info->m_mappingType : 1;
+        XJFloatRangeIds stateRange;
+        if (m_pDataState->GetScalarRange(-1, key, stateRange, mapping))
+            range.Extend(stateRange);
+    }
+    return range.IsValid();
+}
+
+bool XJFrame::GetVectorRange(const XJResultID& id, XJFloatRange& range) const
+{
+    range = XJFloatRange();
+    for (int i = 0; i < m_parts.GetNumItems(); ++i)
+    {
+        XJFloatRangeIds partRange;
+        if (m_parts[i] && m_parts[i]->GetVectorRange(partRange, id))
+            range.Extend(partRange);
+    }
+    if (range.IsValid())
+        return true;
+    XJFloatRangeIds stateRange;
+    if (m_pDataState && m_pDataState->GetVectorRange(-1, id, stateRange))
+        range.Extend(stateRange);
+    return range.IsValid();
+}
+
+bool XJFrame::GetDisplacementRange(XJFloatRange& range) const
+{
+    range = XJFloatRange();
+    for (int i = 0; i < m_parts.GetNumItems(); ++i)
+    {
+        XJFloatRangeIds partRange;
+        if (m_parts[i] && m_parts[i]->GetDisplacementRange(partRange))
+            range.Extend(partRange);
+    }
+    return range.IsValid();
+}
