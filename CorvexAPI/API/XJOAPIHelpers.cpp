@@ -202,9 +202,12 @@ bool XJAPIOpenFile(const XJString& fileName, XJCorvexAPIInstance* instance, XJFr
     if (!frameSets->FindFrameSet(frameSet->GetID()) && frameSets->m_apFrameSets.Add(frameSet) < 0)
         return false;
 
-    view->RemoveFrameSets(0);
+    // Added before the others go: a frame set that only this view held
+    // must not be released to nothing on the way.
     if (view->AddFrameSet(frameSet) < 0)
         return false;
+    while (view->GetNumFrameSets() > 1)
+        view->RemoveFrameSetAt(0);
     view->GetNavigationHandler()->SetResetFlag(true);
 
     XJFrameGenerator* generator = frameSet->GetFrameGenerator();

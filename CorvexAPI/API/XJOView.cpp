@@ -87,6 +87,20 @@ bool XJView::SetNumFrameSets(int n)
     return true;
 }
 
+void XJView::RemoveFrameSetAt(int i)
+{
+    const int n = m_frameSets.GetNumItems();
+    if (i < 0 || i >= n)
+        return;
+    XJFrameSet* frameSet = m_frameSets[i];
+    for (int k = i; k + 1 < n; ++k)
+        m_frameSets[k] = m_frameSets[k + 1];
+    m_frameSets.SetSize(n - 1);
+    XJRefCountClass::Release(frameSet);
+    if (m_currentFrame.frameSetIndex >= i)
+        ValidateCurrentFrame();
+}
+
 int XJView::FindFrameSetIndex(int id) const
 {
     for (int i = 0; i < m_frameSets.GetNumItems(); ++i)

@@ -64,6 +64,8 @@ class XJView : public XJObject, public XJErrorBase
     bool SetNumFrameSets(int n);
     // Releases the frame sets from index keep on.
     bool RemoveFrameSets(int keep) { return SetNumFrameSets(keep); }
+    // Releases the frame set at the index and closes the gap.
+    void RemoveFrameSetAt(int i);
     int GetNumFrameSets() const { return m_frameSets.GetNumItems(); }
     XJFrameSet* GetFrameSet(int i) const { return m_frameSets[i]; }
     int FindFrameSetIndex(int id) const;

@@ -244,6 +244,12 @@ TEST(APIOpenFile, AFrameSetIDAlreadyHeldIsNotAddedAgain)
     EXPECT_EQ(engine.FrameSets()->m_apFrameSets[0], first);
     ASSERT_EQ(engine.view->GetNumFrameSets(), 1);
     EXPECT_EQ(engine.view->GetFrameSet(0), other);
+    // Again, while only the view holds it: it survives the swap.
+    ASSERT_TRUE(XJAPIOpenFile(XJString(Plate().c_str()), &engine.instance, other));
+    ASSERT_EQ(engine.view->GetNumFrameSets(), 1);
+    EXPECT_EQ(engine.view->GetFrameSet(0), other);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(other), 1);
+    EXPECT_EQ(engine.view->GetCurrentFrameSet(), other);
 
     // A new frame set takes the smallest free id.
     ASSERT_TRUE(XJAPIOpenFile(XJString(Plate().c_str())));

@@ -219,7 +219,15 @@ TEST(STLExport, FrameNamesDecodingAndSkippedParts)
     scene.Add({{0, 1, 2, 3}}, 4, {{-128, 127, 0}}, 10);
     scene.Add({{0, 1}, {2}}, 3, {}, 11);    // lines and points only: a solid without facets
     scene.Add({{0, 1, 2}}, 3, {{0, 0, -128}}, 12);
-    scene.frame->SetNumParts(4);             // an empty slot is skipped
+    scene.frame->SetNumParts(6);             // an empty slot is skipped
+    XJPart* bare = new XJPart(XJPart::kFEMPart); // nothing to draw with
+    scene.frame->SetPart(4, bare);
+    XJPart* noFaces = new XJPart(XJPart::kFEMPart);
+    XJDisplayNodes* nodes = new XJDisplayNodes;
+    nodes->SetNodes(new XJNodes);
+    nodes->GetNodes()->AddNode(XJVector(1.0f, 2.0f, 3.0f));
+    noFaces->SetDisplayNodes(nodes);
+    scene.frame->SetPart(5, noFaces);
     const std::string path = folder.Path("frame.stl");
     ASSERT_TRUE(XJExportFrameSTL(nullptr, scene.frame, XJString(path.c_str()), false));
     const std::string text = ReadFile(path);
