@@ -13,8 +13,7 @@ class XJRaySpecification
 {
   public:
     XJRaySpecification()
-        : point(0.0f, 0.0f, 0.0f), vector(0.0f, 0.0f, 0.0f), radius(0.005f), mode(2),
-          view(nullptr)
+        : point(0.0f, 0.0f, 0.0f), vector(0.0f, 0.0f, 0.0f), radius(0.005f), mode(2), view(nullptr)
     {
     }
 

@@ -50,8 +50,8 @@ FILE* OpenTemporary(const XJString& target, XJString& tempName)
     static int counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        tempName = XJString::Format("%s.%ld.%d.tmp", ~target, static_cast<long>(getpid()),
-                                    counter++);
+        tempName =
+            XJString::Format("%s.%ld.%d.tmp", ~target, static_cast<long>(getpid()), counter++);
         const int fd = open(~tempName, O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd >= 0)
         {

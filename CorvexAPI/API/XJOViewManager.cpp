@@ -71,7 +71,7 @@ bool XJViewManager::SetCurrentView(int index)
 XJView* XJViewManager::GetCurrentView() const
 {
     return m_iCurrentView >= 0 && m_iCurrentView < m_views.GetNumItems() ? m_views[m_iCurrentView]
-                                                                          : nullptr;
+                                                                         : nullptr;
 }
 
 int XJViewManager::GetCurrentViewID() const

@@ -211,8 +211,7 @@ TEST(APIOpenFile, ShowsOneFrameSetWithTheFirstState)
     const XJFrameGenerator* generator = frameSet->GetFrameGenerator();
     EXPECT_EQ(generator->GetDatabaseID(), database->GetID());
     EXPECT_EQ(frameSet->GetDatabase(), database);
-    EXPECT_EQ(Items(generator->GetStateIDs()),
-              std::vector<int>{meta->m_apStateInfo[0]->GetID()});
+    EXPECT_EQ(Items(generator->GetStateIDs()), std::vector<int>{meta->m_apStateInfo[0]->GetID()});
     XJIntArray models;
     meta->GetFEMModelIDs(&models);
     EXPECT_EQ(Items(generator->GetFEMModelIDs()), Items(models));

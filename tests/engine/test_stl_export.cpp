@@ -103,9 +103,12 @@ TEST(STLExport, OneFacetExactText)
 {
     corvex_test::TempFolder folder("stl");
     const std::vector<float> c = Line(3);
-    const std::string text = Captured(folder, [&](FILE* f) {
-        EXPECT_TRUE(XJWriteSTLFacet(f, 0, 1, 2, c.data(), XJVector(0.0f, -1.0f, 0.5f), nullptr));
-    });
+    const std::string text =
+        Captured(folder,
+                 [&](FILE* f) {
+                     EXPECT_TRUE(XJWriteSTLFacet(f, 0, 1, 2, c.data(), XJVector(0.0f, -1.0f, 0.5f),
+                                                 nullptr));
+                 });
     EXPECT_EQ(text, " facet normal 0.000000 -1.000000 0.500000\n"
                     "  outer loop\n"
                     "   vertex 0.000000 0.000000 0.000000\n"
@@ -135,10 +138,13 @@ TEST(STLExport, PolygonsAreWrittenAsFans)
     };
     for (const Case& k : cases)
     {
-        const std::string text = Captured(folder, [&](FILE* f) {
-            EXPECT_TRUE(XJWriteSTLPolygon(f, k.nodes.data(), int(k.nodes.size()), c.data(),
-                                          XJVector(0.0f, 0.0f, 1.0f), nullptr));
-        });
+        const std::string text = Captured(
+            folder,
+            [&](FILE* f)
+            {
+                EXPECT_TRUE(XJWriteSTLPolygon(f, k.nodes.data(), int(k.nodes.size()), c.data(),
+                                              XJVector(0.0f, 0.0f, 1.0f), nullptr));
+            });
         EXPECT_EQ(text, k.expected) << k.nodes.size() << " nodes";
     }
 }
@@ -150,9 +156,9 @@ TEST(STLExport, MatrixMovesVerticesNotNormals)
     XJMatrix4 m;
     m.SetIdentity();
     m.Translate(5.0f, 0.0f, -1.0f);
-    const std::string text = Captured(folder, [&](FILE* f) {
-        EXPECT_TRUE(XJWriteSTLFacet(f, 0, 1, 2, c.data(), XJVector(1.0f, 0.0f, 0.0f), &m));
-    });
+    const std::string text = Captured(
+        folder, [&](FILE* f)
+        { EXPECT_TRUE(XJWriteSTLFacet(f, 0, 1, 2, c.data(), XJVector(1.0f, 0.0f, 0.0f), &m)); });
     EXPECT_NE(text.find(" facet normal 1.000000 0.000000 0.000000\n"), std::string::npos);
     EXPECT_NE(text.find("   vertex 5.000000 0.000000 -1.000000\n"), std::string::npos);
     EXPECT_NE(text.find("   vertex 6.000000 10.000000 99.000000\n"), std::string::npos);
@@ -217,9 +223,9 @@ TEST(STLExport, FrameNamesDecodingAndSkippedParts)
     corvex_test::TempFolder folder("stl");
     Scene scene;
     scene.Add({{0, 1, 2, 3}}, 4, {{-128, 127, 0}}, 10);
-    scene.Add({{0, 1}, {2}}, 3, {}, 11);    // lines and points only: a solid without facets
+    scene.Add({{0, 1}, {2}}, 3, {}, 11); // lines and points only: a solid without facets
     scene.Add({{0, 1, 2}}, 3, {{0, 0, -128}}, 12);
-    scene.frame->SetNumParts(6);             // an empty slot is skipped
+    scene.frame->SetNumParts(6);                 // an empty slot is skipped
     XJPart* bare = new XJPart(XJPart::kFEMPart); // nothing to draw with
     scene.frame->SetPart(4, bare);
     XJPart* noFaces = new XJPart(XJPart::kFEMPart);
