@@ -11,6 +11,7 @@
 #include "XJOPart.h"
 #include "XJOString.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <fcntl.h>
@@ -47,7 +48,7 @@ bool Print(FILE* file, const char* format, ...)
 // else's is overwritten, with the usual permissions less the umask.
 FILE* OpenTemporary(const XJString& target, XJString& tempName)
 {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         tempName =
