@@ -263,6 +263,7 @@ XJColorLegend::XJColorLegend()
       m_iNumTextureColors(0), m_iResultTableSize(20000), m_iMaxTextureSize(1024),
       m_pColorTable(nullptr), m_pTexCoords(nullptr), m_pTexture(new (std::nothrow) XJRGBImage)
 {
+    m_bShow = true;
     SetDefaults();
 }
 

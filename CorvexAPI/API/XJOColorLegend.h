@@ -147,6 +147,10 @@ class XJColorLegend : public XJObject
     const XJFloatRange& GetRange() const { return m_range; }
     bool SetLogarithmicMode(bool on, bool adjust);
     bool IsLogarithmic() const { return m_bLogarithmic; }
+    // Whether the view draws the legend at all; a hidden legend keeps
+    // everything else.
+    void SetShow(bool on) { m_bShow = on; }
+    bool GetShow() const { return m_bShow; }
     void SetColorScheme(int scheme, bool setEndColors);
     int GetColorScheme() const { return m_iColorScheme; }
     bool AssignLevelColors(bool reverse, bool keepSpecified);
@@ -335,6 +339,7 @@ class XJColorLegend : public XJObject
     bool m_bChanged;
     bool m_bReleaseWhenUnused;
     bool m_bLogarithmic;
+    bool m_bShow;
     int m_iColorScheme;
 };
 

@@ -7,8 +7,10 @@
 
 #include "XJOArray.h"
 #include "XJOObject.h"
+#include "XJOTemplateArray.h"
 
 class XJDisplayManager;
+class XJView;
 
 class XJViewManager : public XJObject
 {
@@ -22,10 +24,26 @@ class XJViewManager : public XJObject
     // Every view lets go of its frame sets.
     virtual void RemoveAllFrameSets();
     const XJIntArray& GetValidatedFrameSetIDs() const { return m_validated; }
+    // Every view validates its current frame.
+    void ValidateCurrentFrames();
+
+    // -- views (owned) ---------------------------------------------------------
+    // -1 when a view with that id is held or the list cannot grow; the first
+    // view added becomes current.
+    int AddView(XJView* view);
+    int GetNumViews() const { return m_views.GetNumItems(); }
+    XJView* GetView(int i) const { return m_views[i]; }
+    XJView* FindViewByID(int id) const;
+    bool SetCurrentView(int index);
+    // Null when there is none.
+    XJView* GetCurrentView() const;
+    int GetCurrentViewID() const;
 
   private:
     XJDisplayManager* m_pDisplayManager; // not owned
     XJIntArray m_validated;
+    XJOArray<XJView*> m_views;
+    int m_iCurrentView;
 };
 
 class XJPlotManager : public XJObject

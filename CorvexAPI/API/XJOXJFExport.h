@@ -92,6 +92,7 @@ class XJFExport : public XJObject, public XJErrorBase
                                                         bool create, int blockID);
 
     bool ExportDatabase(XJDatabase* database, XJProgress* progress);
+    void SetFileName(const XJString& fileName) { settings.fileName = fileName; }
     // A box of nx x ny x nz unit hexahedra with synthetic results, written
     // word by word: always binary and uncompressed.
     bool Export3DGrid(int nx, int ny, int nz, int numScalarResults, int numVectorResults);

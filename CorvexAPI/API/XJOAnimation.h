@@ -1,0 +1,93 @@
+// A view's animation: an ordered list of (frame set, frame) positions and
+// how the view steps through them. Timing, particle sub-steps and the
+// flipbook come with the timer; stepping here is by whole frames.
+#ifndef XJOANIMATION_H
+#define XJOANIMATION_H
+
+#include "XJOObject.h"
+#include "XJOTemplateArray.h"
+
+class XJView;
+
+class XJAnimationFrame
+{
+  public:
+    XJAnimationFrame() : m_iFrameSetIndex(-1), m_iFrameIndex(-1) {}
+    XJAnimationFrame(int frameSetIndex, int frameIndex)
+        : m_iFrameSetIndex(frameSetIndex), m_iFrameIndex(frameIndex)
+    {
+    }
+    void Set(int frameSetIndex, int frameIndex)
+    {
+        m_iFrameSetIndex = frameSetIndex;
+        m_iFrameIndex = frameIndex;
+    }
+    int GetFrameSetIndex() const { return m_iFrameSetIndex; }
+    int GetFrameIndex() const { return m_iFrameIndex; }
+
+  private:
+    int m_iFrameSetIndex;
+    int m_iFrameIndex;
+};
+
+class XJAnimationControl : public XJObject
+{
+  public:
+    enum
+    {
+        kForward = 0,
+        kBackward = 1
+    };
+
+    XJAnimationControl();
+    ~XJAnimationControl() override;
+
+    XJAnimationControl(const XJAnimationControl&) = delete;
+    XJAnimationControl& operator=(const XJAnimationControl&) = delete;
+
+    void Reset();
+    void SetView(XJView* view) { m_pView = view; }
+    XJView* GetView() const { return m_pView; }
+
+    // One animation frame per frame of every frame set of the view, frame
+    // sets in view order; the position goes back to the first.
+    bool BuildAnimationFrames();
+    int GetNumAnimationFrames() const { return m_frames.GetNumItems(); }
+    // The index must be valid.
+    const XJAnimationFrame& GetAnimationFrame(int i) const { return m_frames[i]; }
+    // The new index, -1 when the list cannot grow.
+    int AddAnimationFrame(const XJAnimationFrame& frame);
+    int GetCurrentAnimationFrameIndex() const { return m_iCurrent; }
+
+    // True when the state changed.
+    bool SetAnimationRunning(bool on);
+    bool IsAnimationRunning() const { return m_bRunning; }
+    // Sets the configured and the current direction.
+    void SetDirection(bool backward);
+    int GetAnimationDirection() const { return m_iDirection; }
+    int GetCurrentDirection() const { return m_iCurrentDirection; }
+    // Switching cycling off resets the current direction to the configured one.
+    void SetCycle(bool on);
+    bool IsCycle() const { return m_bCycle; }
+
+    // One frame along (forward) or against (backward) the current
+    // direction, wrapping at the ends; true when the position changed.
+    bool StepForward();
+    bool StepBackward();
+    // The view shows the current animation frame; false without a view or
+    // with the position outside the list.
+    bool ApplyCurrentFrameToView();
+
+  private:
+    bool Step(int direction);
+
+    XJView* m_pView; // not owned
+    bool m_bRunning;
+    int m_iDirection;
+    int m_iCurrentDirection;
+    bool m_bCycle;
+    XJOArray<XJAnimationFrame> m_frames;
+    int m_iCurrent;
+};
+
+#endif

@@ -1,0 +1,64 @@
+// A view's camera as navigation sees it: eye, reference point and up
+// vector, the rotation point that rotations turn about, and the flag that
+// asks for a fresh camera once a newly opened model has been generated.
+#ifndef XJONAVIGATION_H
+#define XJONAVIGATION_H
+
+#include "XJOGeometryMath.h"
+#include "XJOObject.h"
+
+class XJView;
+
+class XJNavigationState
+{
+  public:
+    XJNavigationState()
+        : m_eye(0.0f, 0.0f, 1.0f), m_referencePoint(0.0f, 0.0f, 0.0f), m_up(0.0f, 1.0f, 0.0f)
+    {
+    }
+
+    const XJVector& GetEyePoint() const { return m_eye; }
+    const XJVector& GetReferencePoint() const { return m_referencePoint; }
+    const XJVector& GetUpVector() const { return m_up; }
+    void Set(const XJVector& eye, const XJVector& referencePoint, const XJVector& up)
+    {
+        m_eye = eye;
+        m_referencePoint = referencePoint;
+        m_up = up;
+    }
+    // Reference point minus eye, not normalised.
+    XJVector GetViewDirection() const { return m_referencePoint - m_eye; }
+
+  private:
+    XJVector m_eye;
+    XJVector m_referencePoint;
+    XJVector m_up;
+};
+
+class XJNavigationHandler : public XJObject
+{
+  public:
+    explicit XJNavigationHandler(XJView* view);
+    ~XJNavigationHandler() override;
+
+    XJView* GetView() const { return m_pView; }
+    void GetNavigationState(XJNavigationState& state) const { state = m_state; }
+    const XJNavigationState& GetNavigationState() const { return m_state; }
+    void SetNavigationState(const XJNavigationState& state) { m_state = state; }
+
+    // Mode 0 takes the point as given; the other modes derive the point
+    // from the model and are not offered here, so they answer false.
+    bool SetRotationPoint(const XJVector& point, int mode);
+    const XJVector& GetRotationPoint() const { return m_rotationPoint; }
+
+    void SetResetFlag(bool on) { m_bReset = on; }
+    bool GetResetFlag() const { return m_bReset; }
+
+  private:
+    XJView* m_pView; // not owned
+    XJNavigationState m_state;
+    XJVector m_rotationPoint;
+    bool m_bReset;
+};
+
+#endif

@@ -1,0 +1,200 @@
+#include "XJOSTLExport.h"
+
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODatabase.h"
+#include "XJODisplayNodes.h"
+#include "XJOFrame.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOGeometryMath.h"
+#include "XJOIFS.h"
+#include "XJOPart.h"
+#include "XJOString.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdarg>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace XJSTLExportImpl
+{
+int g_writesBeforeFailure = -1;
+
+bool InjectedFailure()
+{
+    if (g_writesBeforeFailure < 0)
+        return false;
+    if (g_writesBeforeFailure == 0)
+        return true;
+    --g_writesBeforeFailure;
+    return false;
+}
+
+bool Print(FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
+bool Print(FILE* file, const char* format, ...)
+{
+    if (!file || InjectedFailure())
+        return false;
+    va_list args;
+    va_start(args, format);
+    const int n = vfprintf(file, format, args);
+    va_end(args);
+    return n >= 0;
+}
+
+// The temporary file beside the target: same folder, so the final rename
+// never crosses a file system. Created exclusively so nothing of anyone
+// else's is overwritten, with the usual permissions less the umask.
+FILE* OpenTemporary(const XJString& target, XJString& tempName)
+{
+    static std::atomic<int> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        tempName =
+            XJString::Format("%s.%ld.%d.tmp", ~target, static_cast<long>(getpid()), counter++);
+        const int fd = open(~tempName, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0)
+        {
+            FILE* file = fdopen(fd, "w");
+            if (!file)
+            {
+                close(fd);
+                unlink(~tempName);
+            }
+            return file;
+        }
+        if (errno != EEXIST)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// True when every polygon's node count is known: a count per polygon, or
+// one count shared by all of a uniform set.
+bool HasNodeCounts(const XJPartIFS& ifs)
+{
+    const XJIFS* set = ifs.GetIFS();
+    return set && (set->GetPolygonNodeCounts() || set->IsUniform());
+}
+
+bool WritePart(FILE* file, const XJPart& part, const XJString& name)
+{
+    const XJDisplayNodes* nodes = part.GetDisplayNodes();
+    const XJPartIFS* ifs = part.GetPartIFS();
+    const float* coordinates = nodes->GetCoordinates();
+    const int numNodes = nodes->GetNumNodes();
+    const XJNormals* normals = nodes->GetPolygonNormals();
+    const int numNormals = normals ? normals->GetNumNormals() : 0;
+    const XJMatrix4* matrix = part.GetTransformationMatrix();
+    const int numPolygons = ifs->GetNumPolygons();
+    const int numIndices = ifs->GetNumPolygonNodes();
+    const int* indices = ifs->GetPolygonNodeIndices().GetData();
+
+    if (!Print(file, "solid %s\n", ~name))
+        return false;
+    int position = 0;
+    for (int j = 0; j < numPolygons; ++j)
+    {
+        const int count = ifs->GetPolygonNodeCount(j);
+        const int start = ifs->GetPolygonStartIndices() ? ifs->GetPolygonStart(j) : position;
+        position = start + count;
+        if (count < 0 || start < 0 || start > numIndices - count)
+            break; // the list ends early; nothing beyond it to write
+        bool inside = true;
+        for (int k = 0; k < count && inside; ++k)
+            inside = indices[start + k] >= 0 && indices[start + k] < numNodes;
+        if (!inside)
+            continue;
+        XJVector normal(0.0f, 0.0f, 0.0f);
+        if (j < numNormals)
+            normals->Get(j, &normal);
+        if (!XJWriteSTLPolygon(file, indices + start, count, coordinates, normal, matrix))
+            return false;
+    }
+    return Print(file, "endsolid %s\n", ~name);
+}
+} // namespace XJSTLExportImpl
+
+void XJSTLSetWriteFailureAfter(int writes)
+{
+    XJSTLExportImpl::g_writesBeforeFailure = writes;
+}
+
+bool XJWriteSTLFacet(FILE* file, int a, int b, int c, const float* coordinates,
+                     const XJVector& normal, const XJMatrix4* matrix)
+{
+    using XJSTLExportImpl::Print;
+    if (!coordinates)
+        return false;
+    const int corners[3] = {a, b, c};
+    if (!Print(file, " facet normal %f %f %f\n", normal.x, normal.y, normal.z) ||
+        !Print(file, "  outer loop\n"))
+        return false;
+    for (int k = 0; k < 3; ++k)
+    {
+        const float* p = coordinates + 3 * static_cast<long>(corners[k]);
+        XJVector v(p[0], p[1], p[2]);
+        if (matrix)
+            v.TransformPoint(*matrix);
+        if (!Print(file, "   vertex %f %f %f\n", v.x, v.y, v.z))
+            return false;
+    }
+    return Print(file, "  endloop\n") && Print(file, " endfacet\n");
+}
+
+bool XJWriteSTLPolygon(FILE* file, const int* nodes, int count, const float* coordinates,
+                       const XJVector& normal, const XJMatrix4* matrix)
+{
+    for (int i = 0; i + 2 < count; ++i)
+        if (!XJWriteSTLFacet(file, nodes[0], nodes[i + 1], nodes[i + 2], coordinates, normal,
+                             matrix))
+            return false;
+    return true;
+}
+
+bool XJExportFrameSTL(XJDatabase* database, XJFrame* frame, const XJString& fileName,
+                      bool visiblePartsOnly)
+{
+    using namespace XJSTLExportImpl;
+    if (!frame || fileName.IsBlank())
+        return false;
+    XJString tempName;
+    FILE* file = OpenTemporary(fileName, tempName);
+    if (!file)
+        return false;
+
+    const XJDatabaseMetaData* metaData = database ? database->GetMetaData() : nullptr;
+    bool ok = true;
+    for (int i = 0; ok && i < frame->GetNumParts(); ++i)
+    {
+        const XJPart* part = frame->GetPart(i);
+        if (!part || !part->GetDisplayNodes() || part->GetDisplayNodes()->GetNumNodes() <= 0 ||
+            !part->GetDisplayNodes()->GetCoordinates() || !part->GetPartIFS() ||
+            !HasNodeCounts(*part->GetPartIFS()))
+            continue;
+        if (visiblePartsOnly)
+        {
+            const XJFrameSetPartAttributes* attributes = part->GetPartAttributes();
+            if (attributes && !attributes->m_draw.m_bVisible)
+                continue;
+        }
+        const XJIdQuad& identity = part->GetPartIdentity();
+        const XJDataFEMPartInfo* info =
+            metaData ? metaData->FindPartInfo(XJPartKey(identity.geometryID, identity.partID))
+                     : nullptr;
+        const XJString name = info ? info->GetName() : XJString::Format("Part%04d", i + 1);
+        ok = WritePart(file, *part, name);
+    }
+    if (ok && (fflush(file) != 0 || ferror(file)))
+        ok = false;
+    if (InjectedFailure())
+        ok = false;
+    if (fclose(file) != 0)
+        ok = false;
+    if (ok && rename(~tempName, ~fileName) != 0)
+        ok = false;
+    if (!ok)
+        unlink(~tempName);
+    return ok;
+}
