@@ -69,12 +69,17 @@ int64_t blockSize(const vis_History* h, int k)
 /* everything that holds values, steps or entities */
 void freeStorage(vis_History* h)
 {
-    for (int k = 0; h->re && k <= h->nument; k++)
+    /* a definition that ran out of memory may have made some tables only */
+    for (int k = 0; k <= h->nument; k++)
     {
-        release(&h->re[k]);
-        release(&h->im[k]);
-        release((void**)&h->stat[k]);
-        release((void**)&h->layers[k]);
+        if (h->re)
+            release(&h->re[k]);
+        if (h->im)
+            release(&h->im[k]);
+        if (h->stat)
+            release((void**)&h->stat[k]);
+        if (h->layers)
+            release((void**)&h->layers[k]);
     }
     void** owned[] = {(void**)&h->re,      (void**)&h->im,        (void**)&h->stat,
                       (void**)&h->layers,  (void**)&h->entids,    (void**)&h->nchild,
