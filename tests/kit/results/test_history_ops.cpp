@@ -1,6 +1,9 @@
 #include "corvex_test_env.h"
 #include "kit/kit_test_util.h"
+#include "vis_connect.h"
+#include "vis_gridfun.h"
 #include "vis_history.h"
+#include "vis_shape.h"
 #include "vis_state.h"
 #include "vut_err.h"
 
@@ -209,12 +212,11 @@ TEST(KitHistoryOps, ListingByEntityAndByStep)
     vis_HistorySetData(hi.h, 2, 7, b);
     const std::string path = tmp.Path("list.txt");
     vis_HistoryList(hi.h, -6, nullptr, path.c_str());
-    EXPECT_EQ(ReadAll(path),
-              "Node History Listing\n"
-              " Node Id        7, Index        7\n"
-              "    Step         Time            x            y            z\n"
-              "       1  0.00000e+00  1.00000e+00  2.00000e+00  3.00000e+00\n"
-              "       2  2.50000e-01 -1.00000e+00  5.00000e-01  0.00000e+00\n");
+    EXPECT_EQ(ReadAll(path), "Node History Listing\n"
+                             " Node Id        7, Index        7\n"
+                             "    Step         Time            x            y            z\n"
+                             "       1  0.00000e+00  1.00000e+00  2.00000e+00  3.00000e+00\n"
+                             "       2  2.50000e-01 -1.00000e+00  5.00000e-01  0.00000e+00\n");
     vis_HistorySetParami(hi.h, 2, 1);
     vis_HistorySetParami(hi.h, 1, 10);
     const std::string byStep = tmp.Path("bystep.txt");
@@ -233,6 +235,39 @@ TEST(KitHistoryOps, ListingByEntityAndByStep)
     vis_HistoryList(hi.h, -4, nullptr, none.c_str());
     EXPECT_EQ(cap.reports().back().text, "type= -4");
     EXPECT_EQ(vis_HistoryError(hi.h), SYS_ERROR_ENUM);
+}
+
+TEST(KitHistoryOps, ElementNodeListingByEntity)
+{
+    corvex_test::TempFolder tmp("histlist");
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectDef(c, 3, 1);
+    for (int i = 0; i < 3; i++)
+    {
+        const double x[3] = {(double)i, (double)(i % 2), 0};
+        vis_ConnectSetCoordsdv(c, i + 1, x);
+    }
+    const int ix[3] = {1, 2, 3};
+    vis_ConnectSetTopology(c, 1, SYS_SHAPE_TRIANGLE, 0, 0, 0);
+    vis_ConnectSetElemNode(c, 1, ix);
+    vis_ConnectSetElemAssoc(c, 10, 1, 501);
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_ConnectGridFun(c, gf);
+    History hi;
+    vis_HistorySetObject(hi.h, VIS_GRIDFUN, gf);
+    vis_HistoryDef(hi.h, 1, 1, SYS_ELEM, SYS_NODE, SYS_SCALAR);
+    const float v[3] = {1, 2, 3};
+    vis_HistorySetData(hi.h, 1, 1, v);
+    const std::string path = tmp.Path("en.txt");
+    vis_HistoryList(hi.h, -6, nullptr, path.c_str());
+    EXPECT_EQ(ReadAll(path), "Elem Node History Listing\n"
+                             " Elem Id      501, Index=        1\n"
+                             "    Step         Time  No            s\n"
+                             "       1  0.00000e+00   1  1.00000e+00\n"
+                             "                        2  2.00000e+00\n"
+                             "                        3  3.00000e+00\n");
+    vis_GridFunEnd(gf);
+    vis_ConnectEnd(c);
 }
 
 TEST(KitHistoryOps, PrintOfAnUnfilledHistory)

@@ -190,7 +190,8 @@ TEST(KitStateFile, ReadRefusesForeignHeadersAndLyingRecordsWithoutAChange)
     } cases[] = {
         {"first 2", "2 2090 447\n3 1 0 0 1 0 0 0\n1 1\n2 2\n3 3\n"},
         {"second 2091", "1 2091 447\n3 1 0 0 1 0 0 0\n1 1\n2 2\n3 3\n"},
-        {"more nodes than the element", "1 2090 447\n2 4 1 0 4 0 0 0\n1 4\n 1\n 2\n 3\n 4\n2 3\n 1\n 2\n 3\n"},
+        {"more nodes than the element",
+         "1 2090 447\n2 4 1 0 4 0 0 0\n1 4\n 1\n 2\n 3\n 4\n2 3\n 1\n 2\n 3\n"},
         {"fewer records than entities", "1 2090 447\n3 1 0 0 1 0 0 0\n1 1\n2 2\n"},
         {"huge entity count", "1 2090 447\n2000000000 1 0 0 1 0 0 0\n1 1\n"},
         {"text number missing", "1 2090 447\n3 1 0 0 1 0 0 0\n1 1\n2 x\n3 3\n"},

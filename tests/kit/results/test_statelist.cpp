@@ -152,6 +152,28 @@ TEST(KitStateList, ComplexHeadingsAndSectionLabels)
     EXPECT_TRUE(ReadAll(none).empty());
 }
 
+TEST(KitStateList, ElementNodeListing)
+{
+    corvex_test::TempFolder tmp("statelist");
+    QuadMesh mesh;
+    State st;
+    vis_StateSetObject(st.s, VIS_GRIDFUN, mesh.gf);
+    vis_StateDef(st.s, 1, SYS_ELEM, SYS_NODE, SYS_SCALAR);
+    const float v[4] = {1, 2, 3, 4};
+    vis_StateSetData(st.s, 1, v);
+    const std::string path = tmp.Path("en.txt");
+    int err = -1;
+    vis_StateListValues(st.s, path.c_str(), nullptr, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(ReadAll(path), "Element Node Listing\n"
+                             " Elem Id  No            s\n"
+                             "     501   1  1.00000e+00\n"
+                             "           2  2.00000e+00\n"
+                             "           3  3.00000e+00\n"
+                             "           4  4.00000e+00\n"
+                             "\n");
+}
+
 TEST(KitStateList, DemonstrationFields)
 {
     ReportCapture cap;

@@ -81,10 +81,10 @@ void freeStorage(vis_History* h)
         if (h->layers)
             release((void**)&h->layers[k]);
     }
-    void** owned[] = {(void**)&h->re,      (void**)&h->im,        (void**)&h->stat,
-                      (void**)&h->layers,  (void**)&h->entids,    (void**)&h->nchild,
-                      (void**)&h->nsecs,   (void**)&h->laypos,    (void**)&h->steptable,
-                      (void**)&h->indepf,  (void**)&h->indepd,    (void**)&h->ranks};
+    void** owned[] = {(void**)&h->re,     (void**)&h->im,     (void**)&h->stat,
+                      (void**)&h->layers, (void**)&h->entids, (void**)&h->nchild,
+                      (void**)&h->nsecs,  (void**)&h->laypos, (void**)&h->steptable,
+                      (void**)&h->indepf, (void**)&h->indepd, (void**)&h->ranks};
     for (void** p : owned)
         release(p);
     if (h->entlookup)
@@ -454,8 +454,8 @@ template <class T> int64_t readEntity(vis_History* h, int s, int id, T* out)
     return w;
 }
 
-template <class T> void readStep(vis_History* h, int istep, int n, const int* ids, T* out,
-                                 const char* name)
+template <class T>
+void readStep(vis_History* h, int istep, int n, const int* ids, T* out, const char* name)
 {
     if (!laidOut(h, name))
         return;
@@ -717,8 +717,7 @@ void vis_HistorySetHashTable(vis_History* h, int type, vsy_HashTable* table)
     else if (type == 2540)
         h->elemdathash = table;
     else
-        vis_historyimpl::fail(h, "vis_HistorySetHashTable", SYS_ERROR_OBJECTTYPE, "type= %d",
-                              type);
+        vis_historyimpl::fail(h, "vis_HistorySetHashTable", SYS_ERROR_OBJECTTYPE, "type= %d", type);
 }
 
 void vis_HistorySetParami(vis_History* h, int type, int iparam)

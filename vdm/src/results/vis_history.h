@@ -52,28 +52,28 @@ typedef struct vis_History
     void* obj2580;
     int iparam1;
     int iparam2;
-    int nsteps;        /* steps registered */
-    int nents;         /* entities registered */
-    int defnumstp;     /* the step count of the definition */
-    int* entids;       /* entity index -> id, nument + 1 */
+    int nsteps;    /* steps registered */
+    int nents;     /* entities registered */
+    int defnumstp; /* the step count of the definition */
+    int* entids;   /* entity index -> id, nument + 1 */
     struct vsy_IntHash* entlookup;
     int maxchild;
-    int* nchild;       /* child points per entity index */
-    int* nsecs;        /* sections per entity index */
-    int* laypos;       /* layer position code per entity index */
-    int** layers;      /* packed words per entity index, NULL until set */
+    int* nchild;  /* child points per entity index */
+    int* nsecs;   /* sections per entity index */
+    int* laypos;  /* layer position code per entity index */
+    int** layers; /* packed words per entity index, NULL until set */
     int maxdatasize;
     int maxsecs;
-    void** re;         /* value arrays per entity index */
+    void** re; /* value arrays per entity index */
     void** im;
-    int** stat;        /* status arrays per entity index */
+    int** stat; /* status arrays per entity index */
     struct vsy_IntHash* steplookup;
-    int* steptable;    /* step index -> id, capacity + 1 */
+    int* steptable; /* step index -> id, capacity + 1 */
     float* indepf;
     double* indepd;
     int allsteps;
     char* indepname;
-    int* ranks;        /* rank per step index, capacity + 1 */
+    int* ranks; /* rank per step index, capacity + 1 */
     int nrows;
     int derive;
     int nderive;

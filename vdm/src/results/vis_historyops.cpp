@@ -87,7 +87,8 @@ double deviation(vis_History* h, int a, int p, int q, std::vector<double>& y0,
 
 const char* layerText(int code)
 {
-    static const char* const texts[9] = {"Sec", "Mid", "BT", "BMT", "Ipt", "BM", "MT", "Bot", "Top"};
+    static const char* const texts[9] = {"Sec", "Mid", "BT",  "BMT", "Ipt",
+                                         "BM",  "MT",  "Bot", "Top"};
     return code >= 0 && code <= 8 ? texts[code] : "Sec";
 }
 
@@ -322,9 +323,9 @@ void vis_HistorySample(vis_History* h)
         prev[(size_t)q] = p;
         for (int b : {p, q})
             if (b != 1 && b != n)
-                vsy_HeapInsert(heap, b,
-                               vis_historyops::deviation(h, b, prev[(size_t)b], next[(size_t)b],
-                                                         y0, y1, y2));
+                vsy_HeapInsert(
+                    heap, b,
+                    vis_historyops::deviation(h, b, prev[(size_t)b], next[(size_t)b], y0, y1, y2));
     }
     vsy_HeapEnd(heap);
     h->ranks[1] = n - 1;

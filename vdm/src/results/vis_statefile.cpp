@@ -71,7 +71,8 @@ bool writeStateFile(vis_State* s, bool binary, const char* path)
     const int nval = s->nval;
     bool ok = true;
     const int head[3] = {FIRST, OBJECT, VERSION};
-    const int def[8] = {s->nument, s->parenttype, s->childtype, s->datatype, s->systemtype, 0, 0, 0};
+    const int def[8] = {s->nument, s->parenttype, s->childtype, s->datatype, s->systemtype, 0, 0,
+                        0};
     if (binary)
         ok = fwrite(head, sizeof(int), 3, f) == 3 && fwrite(def, sizeof(int), 8, f) == 8;
     else
@@ -339,11 +340,12 @@ void readStateFile(vis_State* s, const char* path)
         int ndat = 0, nchild = 0, nsec = 0;
         vis_StateDataNum(s, k, &ndat, &nchild, &nsec);
         const size_t a = start[(size_t)k], b = start[(size_t)k + 1];
-        const int64_t room = std::max<int64_t>(
-            {(int64_t)ndat, (int64_t)(b - a), (int64_t)s->maxdatasize * s->nrc,
-             vis_stateimpl::entEnd(s, k) - vis_stateimpl::entStart(s, k)});
+        const int64_t room =
+            std::max<int64_t>({(int64_t)ndat, (int64_t)(b - a), (int64_t)s->maxdatasize * s->nrc,
+                               vis_stateimpl::entEnd(s, k) - vis_stateimpl::entStart(s, k)});
         v.assign((size_t)room + 1, 0.0);
-        std::copy(values.begin() + (std::ptrdiff_t)a, values.begin() + (std::ptrdiff_t)b, v.begin());
+        std::copy(values.begin() + (std::ptrdiff_t)a, values.begin() + (std::ptrdiff_t)b,
+                  v.begin());
         vis_StateSetDatadv(s, k, v.data());
         if (s->ierr)
             return;

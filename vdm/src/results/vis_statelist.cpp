@@ -283,7 +283,7 @@ void vis_StateListValues(vis_State* s, const char* path, vis_Group* group, int* 
     else if (pt == SYS_ELEM)
     {
         fprintf(f, s->childtype == SYS_INTPNT ? "Element Integration Point Listing\n"
-                                               : "Element Node Listing\n");
+                                              : "Element Node Listing\n");
         fprintf(f, " Elem Id  No%s\n", heads.c_str());
     }
     else if (s->childtype == 0)
@@ -446,26 +446,28 @@ void vis_StateConvertStrain(vis_State* s, int toengineering)
     else
         return;
     const bool cplx = s->complex != 0, magphase = cplx && s->magphase;
-    vis_statelistimpl::rewrite(s, [&](double* v, int n) {
-        const int step = cplx ? 2 : 1;
-        const int perPoint = 6 * step;
-        for (int p = 0; p + perPoint <= n; p += perPoint)
-            for (int c = 3; c < 6; c++)
-            {
-                double* a = v + p + c * step;
-                if (!cplx)
-                {
-                    a[0] *= scale;
-                    continue;
-                }
-                if (magphase)
-                    vis_statelistimpl::toRealImag(a[0], a[1]);
-                a[0] *= scale;
-                a[1] *= scale;
-                if (magphase)
-                    vis_statelistimpl::toMagPhase(a[0], a[1]);
-            }
-    });
+    vis_statelistimpl::rewrite(s,
+                               [&](double* v, int n)
+                               {
+                                   const int step = cplx ? 2 : 1;
+                                   const int perPoint = 6 * step;
+                                   for (int p = 0; p + perPoint <= n; p += perPoint)
+                                       for (int c = 3; c < 6; c++)
+                                       {
+                                           double* a = v + p + c * step;
+                                           if (!cplx)
+                                           {
+                                               a[0] *= scale;
+                                               continue;
+                                           }
+                                           if (magphase)
+                                               vis_statelistimpl::toRealImag(a[0], a[1]);
+                                           a[0] *= scale;
+                                           a[1] *= scale;
+                                           if (magphase)
+                                               vis_statelistimpl::toMagPhase(a[0], a[1]);
+                                       }
+                               });
     s->engstrain = toengineering;
 }
 
@@ -475,18 +477,22 @@ void vis_StateConvertComplex(vis_State* s, int form)
         return;
     if (form == 5 && s->magphase)
     {
-        vis_statelistimpl::rewrite(s, [](double* v, int n) {
-            for (int i = 0; i + 1 < n; i += 2)
-                vis_statelistimpl::toRealImag(v[i], v[i + 1]);
-        });
+        vis_statelistimpl::rewrite(s,
+                                   [](double* v, int n)
+                                   {
+                                       for (int i = 0; i + 1 < n; i += 2)
+                                           vis_statelistimpl::toRealImag(v[i], v[i + 1]);
+                                   });
         s->magphase = 0;
     }
     else if (form == 6 && !s->magphase)
     {
-        vis_statelistimpl::rewrite(s, [](double* v, int n) {
-            for (int i = 0; i + 1 < n; i += 2)
-                vis_statelistimpl::toMagPhase(v[i], v[i + 1]);
-        });
+        vis_statelistimpl::rewrite(s,
+                                   [](double* v, int n)
+                                   {
+                                       for (int i = 0; i + 1 < n; i += 2)
+                                           vis_statelistimpl::toMagPhase(v[i], v[i + 1]);
+                                   });
         s->magphase = 1;
     }
 }
