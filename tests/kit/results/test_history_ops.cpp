@@ -266,6 +266,29 @@ TEST(KitHistoryOps, ElementNodeListingByEntity)
                              "       1  0.00000e+00   1  1.00000e+00\n"
                              "                        2  2.00000e+00\n"
                              "                        3  3.00000e+00\n");
+
+    // two sections, by step: each section's node lines under its layer label
+    History two;
+    vis_HistorySetObject(two.h, VIS_GRIDFUN, gf);
+    vis_HistoryDef(two.h, 1, 1, SYS_ELEM, SYS_NODE, SYS_SCALAR);
+    vis_HistorySetDataSect(two.h, 1, 2);
+    vis_HistorySetDataLayPos(two.h, 1, 2);
+    const float w[6] = {1, 2, 3, 4, 5, 6};
+    vis_HistorySetData(two.h, 1, 1, w);
+    vis_HistorySetSection(two.h, 0);
+    vis_HistorySetParami(two.h, 2, 1);
+    const std::string bystep = tmp.Path("en2.txt");
+    vis_HistoryList(two.h, -6, nullptr, bystep.c_str());
+    EXPECT_EQ(ReadAll(bystep), "Elem Node History Listing\n"
+                               "step:        1, time:  0.00000e+00\n"
+                               " Elem Id  No            s\n"
+                               "     501\n"
+                               "  Bot  1   1  1.00000e+00\n"
+                               "           2  2.00000e+00\n"
+                               "           3  3.00000e+00\n"
+                               "  Top  1   1  4.00000e+00\n"
+                               "           2  5.00000e+00\n"
+                               "           3  6.00000e+00\n");
     vis_GridFunEnd(gf);
     vis_ConnectEnd(c);
 }
