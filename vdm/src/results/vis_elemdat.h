@@ -85,5 +85,9 @@ void vis_ElemDatNormal(vis_ElemDat* p, struct vis_Group* group);
 /* oper 1: the keys of all records into idtran */
 void vis_ElemDatIdTran(vis_ElemDat* p, int oper, struct vis_IdTran* idtran);
 void vis_ElemDatCopy(vis_ElemDat* dst, vis_ElemDat* src);
+/* type 14: the records through the universal-file writer, labelled from
+   the result properties */
+struct vis_RProp;
+void vis_ElemDatWrite(vis_ElemDat* p, struct vis_RProp* rprop, int type, const char* pathname);
 
 #endif
