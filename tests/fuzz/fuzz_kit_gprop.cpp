@@ -114,6 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         vis_GProp* b = vis_GPropBegin();
         Load(b, first);
+        // the copy may refuse what the first one refused too
+        vis_GPropError(b);
+        vis_UPropError(b->uprop);
         Streams second;
         if (!Save(b, &second) || !first.sameValues(second))
             __builtin_trap();

@@ -222,6 +222,20 @@ TEST(GProp, CutOrDamagedStreamsAreRefused)
         EXPECT_EQ(flag, 0);
         vis_GPropEnd(g);
     }
+    // a user value count no type code could address
+    {
+        vis_GProp* g = vis_GPropBegin();
+        std::vector<int> s0(25, 0);
+        s0[9] = 1;
+        s0[23] = -1;
+        vis_GPropStreamLoad(g, 0, 25, s0.data());
+        int s1[3] = {1, 0, 2000000};
+        rc.clear();
+        vis_GPropStreamLoad(g, 1, 3, s1);
+        EXPECT_EQ(vis_GPropError(g), SYS_ERROR_VALUE);
+        EXPECT_EQ(g->uprop->num, 0);
+        vis_GPropEnd(g);
+    }
     // a title cut short in stream 3
     {
         vis_GProp* g = vis_GPropBegin();

@@ -358,6 +358,13 @@ TEST(LCase, FaceLoadsAreNotBoundByAFixedScratch)
     EXPECT_EQ(back.back(), 2.0f * v.back());
     EXPECT_EQ(back[1], 2.0f);
     EXPECT_EQ(vis_LCaseError(lc), 0);
+    // element loads stop at 2197 nodes
+    ReportCapture rc;
+    std::vector<double> heat(BigFace::N, 1.0);
+    vis_LCaseSetElemdv(lc, 1, 2, heat.data());
+    ASSERT_EQ(rc.reports().size(), 1u);
+    EXPECT_EQ(rc.reports()[0].text, "index= 1 not volumetric");
+    EXPECT_EQ(vis_LCaseError(lc), SYS_ERROR_OPERATION);
     vis_LCaseEnd(lc);
     vis_GridFunEnd(gf);
 }

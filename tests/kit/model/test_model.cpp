@@ -359,6 +359,45 @@ TEST(Model, ConnectivityAndEmptyMesh)
     freeModel(m);
 }
 
+TEST(Model, BadConnectivityIsAnError)
+{
+    ReportCapture rc;
+    vis_Model* m = fullModel();
+    int ix[8] = {1, 2, 5, 4, 7, 8, 11, 99};
+    vis_ConnectSetElemNode(meshOf(m), 2, ix);
+    rc.clear();
+    int flag = 1;
+    vis_ModelCheck(m, &flag);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(vis_ModelError(m), SYS_ERROR_OPERATION);
+    ASSERT_GE(rc.reports().size(), 2u);
+    EXPECT_EQ(rc.reports()[rc.reports().size() - 2].text, "Element node connectivity");
+    EXPECT_EQ(rc.reports().back().text, "Element index= 2, id= 102");
+    freeModel(m);
+}
+
+TEST(Model, ThicknessFallsBackToTheShellProperty)
+{
+    vis_Model* m = fullModel(true);
+    vsy_HashTable* h = NULL;
+    vis_ModelGetHashTable(m, VIS_EPROP, &h);
+    vis_EProp* shell = vis_EPropBegin();
+    vis_EPropDef(shell, 2);
+    vis_EPropSetValued(shell, 7, 0.25);
+    vsy_HashTableInsert(h, 21, shell);
+    vis_ConnectSetElemAssoc(meshOf(m), 2, 3, 21);
+    double t[4] = {-1, -1, -1, -1};
+    vis_ModelElemThickness(m, 3, t);
+    EXPECT_EQ(t[0], 0.25);
+    EXPECT_EQ(t[3], 0.25);
+    // a property of another class leaves zeros
+    vis_ConnectSetElemAssoc(meshOf(m), 2, 3, 20);
+    vis_ModelElemThickness(m, 3, t);
+    EXPECT_EQ(t[0], 0.0);
+    EXPECT_EQ(t[3], 0.0);
+    freeModel(m);
+}
+
 // the load cases of a solution property are not capped at 256
 TEST(Model, CheckSPropCoversEveryLoadCase)
 {
