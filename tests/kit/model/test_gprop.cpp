@@ -222,7 +222,7 @@ TEST(GProp, CutOrDamagedStreamsAreRefused)
         EXPECT_EQ(flag, 0);
         vis_GPropEnd(g);
     }
-    // a user value count no type code could address
+    // the stored count of user values does not size them: the header does
     {
         vis_GProp* g = vis_GPropBegin();
         std::vector<int> s0(25, 0);
@@ -232,8 +232,11 @@ TEST(GProp, CutOrDamagedStreamsAreRefused)
         int s1[3] = {1, 0, 2000000};
         rc.clear();
         vis_GPropStreamLoad(g, 1, 3, s1);
-        EXPECT_EQ(vis_GPropError(g), SYS_ERROR_VALUE);
+        EXPECT_EQ(vis_GPropError(g), 0);
         EXPECT_EQ(g->uprop->num, 0);
+        int nine = 0;
+        vis_GPropValueInteger(g, 9, &nine);
+        EXPECT_EQ(nine, 2000000);
         vis_GPropEnd(g);
     }
     // a title cut short in stream 3

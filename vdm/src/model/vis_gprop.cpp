@@ -50,7 +50,6 @@ const Row rows[VIS_GPROP_NUM] = {
 };
 
 const int NSYM = 16;
-const int MAXUSER = 1000000;
 
 bool dependent(int type)
 {
@@ -782,16 +781,9 @@ void vis_GPropStreamLoad(vis_GProp* p, int stype, int count, const void* array)
         {
             if (stype == 1)
             {
-                /* no more user values can be addressed; a stored count
-                   beyond that is damage */
-                if (t == 9 && ia[pos] > MAXUSER)
-                {
-                    fail(p, fn, SYS_ERROR_VALUE, "num= %d", ia[pos]);
-                    return;
-                }
+                /* the user values' count comes from their own header in
+                   stream 0, never from this copy of it */
                 store(p, t, 'I', ia + pos, fn);
-                if (t == 9)
-                    vis_UPropSetNum(p->uprop, ia[pos], fn);
             }
             else if (stype == 2)
                 store(p, t, 'D', da + pos, fn);
