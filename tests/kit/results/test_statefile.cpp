@@ -101,6 +101,18 @@ TEST(KitStateFile, TextFormOfThreeNodeScalarState)
                              "3 3.000000e+00\n");
 }
 
+// Listing type -5 is the summary table of the extent operations.
+TEST(KitStateFile, ListTypeMinusFiveWritesTheSummary)
+{
+    corvex_test::TempFolder tmp("statefile");
+    State st;
+    FillScalar(st.s);
+    const std::string path = tmp.Path("summary.txt");
+    vis_StateList(st.s, -5, nullptr, path.c_str());
+    EXPECT_EQ(vis_StateError(st.s), 0);
+    EXPECT_EQ(ReadAll(path).rfind("Node Summary\n", 0), 0u) << ReadAll(path);
+}
+
 // Vector node state, element-node state and sectioned data survive text,
 // binary and other-byte-order binary files made here.
 TEST(KitStateFile, RoundTripsInEveryForm)

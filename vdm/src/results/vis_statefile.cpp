@@ -6,6 +6,7 @@
 #include "vis_state.h"
 #include "vis_state_impl.h"
 #include "vis_statelist.h"
+#include "vis_stateops.h"
 #include "vut_array.h"
 #include "vut_err.h"
 
@@ -17,11 +18,6 @@
 
 #include <algorithm>
 #include <vector>
-
-/* The summary table lives with the extent operations; it is linked in when
-   they are, and type -5 reports it missing otherwise. */
-void vis_StateSummary(vis_State* s, const char* pathname, vis_Group* group, int* ierr)
-    __attribute__((weak));
 
 namespace vis_statefileimpl
 {
@@ -403,14 +399,7 @@ int listState(vis_State* s, int type, vis_Group* group, const char* path, const 
 {
     int err = 0;
     if (type == -5)
-    {
-        if (!vis_StateSummary)
-        {
-            vis_stateimpl::fail(s, name, SYS_ERROR_OPERATION, "type= %d", type);
-            return 0;
-        }
         vis_StateSummary(s, path, group, &err);
-    }
     else
         vis_StateListValues(s, path, group, &err);
     if (err)

@@ -2,7 +2,6 @@
 
 #include "vis_state.h"
 #include "vut_err.h"
-#include "vut_mem.h"
 
 #include <string.h>
 
@@ -28,14 +27,6 @@ Last& last()
     return l;
 }
 } // namespace vis_sdrclwtimpl
-
-vis_SDRCLwt* vis_SDRCLwtBegin(void)
-{
-    vis_SDRCLwt* p = (vis_SDRCLwt*)vut_mallocMem(sizeof(vis_SDRCLwt));
-    if (p)
-        p->ierr = 0;
-    return p;
-}
 
 void vis_SDRCLwtWriteState(vis_SDRCLwt* p, vis_State* state, vis_RProp* rprop, const char* path)
 {
@@ -66,19 +57,6 @@ void vis_SDRCLwtWriteState(vis_SDRCLwt* p, vis_State* state, vis_RProp* rprop, c
         l.values.insert(l.values.end(), buf.begin(), buf.begin() + (ndat > 0 ? ndat : 0));
     }
     l.start[(size_t)l.nument + 1] = l.values.size();
-}
-
-int vis_SDRCLwtError(vis_SDRCLwt* p)
-{
-    const int e = p->ierr;
-    p->ierr = 0;
-    return e;
-}
-
-void vis_SDRCLwtEnd(vis_SDRCLwt* p)
-{
-    if (p)
-        vut_freeMem(p);
 }
 
 void vis_SDRCLwtLastDef(int* nument, int* parenttype, int* childtype, int* datatype)

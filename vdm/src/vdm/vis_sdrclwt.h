@@ -7,19 +7,15 @@
 #ifndef VIS_SDRCLWT_H
 #define VIS_SDRCLWT_H
 
+/* The writer object, Begin, Error, End and WriteModel are those of the
+   model writers. */
+#include "vis_modelwriters.h"
+
 struct vis_State;
 struct vis_RProp;
 
-typedef struct vis_SDRCLwt
-{
-    int ierr;
-} vis_SDRCLwt;
-
-vis_SDRCLwt* vis_SDRCLwtBegin(void);
 void vis_SDRCLwtWriteState(vis_SDRCLwt* p, struct vis_State* state, struct vis_RProp* rprop,
                            const char* path);
-int vis_SDRCLwtError(vis_SDRCLwt* p);
-void vis_SDRCLwtEnd(vis_SDRCLwt* p);
 
 /* what the last vis_SDRCLwtWriteState of any writer was handed: the
    definition, the property object, the path (up to 1023 characters) and
