@@ -22,6 +22,7 @@
 #include "XJOIFS.h"
 #include "XJONavigation.h"
 #include "XJOPart.h"
+#include "XJOSTLExport.h"
 #include "XJOValueTypes.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -216,6 +218,15 @@ TEST(APIOpenFile, ShowsOneFrameSetWithTheFirstState)
     meta->GetFEMModelIDs(&models);
     EXPECT_EQ(Items(generator->GetFEMModelIDs()), Items(models));
 
+    // The first state became the one frame shown: the plate's 25 elements.
+    ASSERT_EQ(frameSet->GetNumFrames(), 1);
+    EXPECT_EQ(engine.view->GetCurrentFrameRef()->frameSetIndex, 0);
+    EXPECT_EQ(engine.view->GetCurrentFrameRef()->frameIndex, 0);
+    const XJFrame* frame = engine.view->GetCurrentFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetNumParts(), 1);
+    EXPECT_EQ(frame->GetNumElements(), 25);
+
     // The navigation was reset once, and the flag asking for it is down.
     EXPECT_EQ(engine.view->resets, std::vector<bool>{false});
     EXPECT_FALSE(engine.view->GetNavigationHandler()->GetResetFlag());
@@ -341,6 +352,9 @@ TEST(APIOpenTestGrid, WritesTheGridFileAndShowsIt)
     EXPECT_STREQ(~meta->m_apFEMGeometryInfo[0]->GetName(), "3D Grid Geometry");
     ASSERT_EQ(engine.view->GetNumFrameSets(), 1);
     EXPECT_EQ(engine.view->GetFrameSet(0)->GetDatabase(), database);
+    const XJFrame* frame = engine.view->GetCurrentFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetNumElements(), 8);
 }
 
 // ------------------------------------------------------------------ keys
@@ -483,6 +497,25 @@ struct OpenPlate : Engine
     std::vector<int> Shown() { return Items(frameSet->GetFrameGenerator()->GetStateIDs()); }
 };
 
+// The generated plate frame, written as the view shows it.
+TEST(APIOpenFile, TheShownFrameExportsAsSTL)
+{
+    OpenPlate plate;
+    corvex_test::TempFolder folder("stl");
+    const std::string path = folder.Path("plate.stl");
+    ASSERT_TRUE(XJExportFrameSTL(plate.frameSet->GetDatabase(), plate.view->GetCurrentFrame(),
+                                 XJString(path.c_str()), true));
+    std::ifstream in(path);
+    std::string line, first;
+    std::getline(in, first);
+    int facets = 0;
+    while (std::getline(in, line))
+        facets += line.rfind(" facet normal ", 0) == 0;
+    EXPECT_EQ(first, "solid Plate");
+    EXPECT_EQ(facets, 50); // 25 quadrilaterals, two triangles each
+    EXPECT_TRUE(XJAPISetRotationPointFromView(plate.view, 0, 0.0f));
+}
+
 TEST(APIStates, StepStateWrapsAtBothEnds)
 {
     OpenPlate plate;
@@ -495,6 +528,7 @@ TEST(APIStates, StepStateWrapsAtBothEnds)
     EXPECT_EQ(plate.Shown(), std::vector<int>{plate.states[0]});
     EXPECT_TRUE(XJAPIStepState(true));
     EXPECT_EQ(plate.Shown(), std::vector<int>{plate.states[1]});
+    EXPECT_EQ(plate.frameSet->GetNumFrames(), 1);
 
     // Not exactly one state shown, or one the database does not list.
     XJFrameGenerator* generator = plate.frameSet->GetFrameGenerator();
@@ -511,10 +545,14 @@ TEST(APIStates, AnimateAllStatesAndShowFirstResults)
     ASSERT_TRUE(XJAPIAnimateAllStates());
     EXPECT_EQ(plate.Shown(), Items(plate.states));
     EXPECT_TRUE(plate.view->GetAnimationControl()->IsAnimationRunning());
+    EXPECT_EQ(plate.frameSet->GetNumFrames(), plate.states.GetNumItems());
+    EXPECT_EQ(plate.view->GetAnimationControl()->GetNumAnimationFrames(),
+              plate.states.GetNumItems());
 
     ASSERT_TRUE(XJAPIShowFirstResults());
     const XJFrameGenerator* generator = plate.frameSet->GetFrameGenerator();
     EXPECT_EQ(plate.Shown(), std::vector<int>{plate.states[0]});
+    EXPECT_EQ(plate.frameSet->GetNumFrames(), 1);
     const XJDatabaseMetaData* meta = plate.frameSet->GetDatabase()->GetMetaData();
     XJResultIDArray scalars;
     meta->GetScalarResultKeys(scalars);
