@@ -124,6 +124,30 @@ TEST(ElemChk, BadArgumentsAreReportedAndLeaveOutputs)
     EXPECT_EQ(cap.reports()[5].text, "param= -5.000000e-01");
 }
 
+TEST(ElemChk, HigherOrderGridIsMeasuredOnTheOrderFourElement)
+{
+    // a 5 x 5 full grid over the square of side 2, its middle row bowed so
+    // that the area grows by the parabola's share 2 * (2/3) * 0.3
+    std::vector<std::vector<double>> xyz;
+    std::vector<int> nodes;
+    for (int j = 0; j < 5; j++)
+        for (int i = 0; i < 5; i++)
+        {
+            const double x = 0.5 * i, y = 0.5 * j;
+            const double bow = i == 4 ? 0.3 * (1.0 - (y - 1.0) * (y - 1.0)) : 0.0;
+            xyz.push_back({x + bow * (j > 0 && j < 4 ? 1.0 : 0.0), y, 0});
+            nodes.push_back((int)xyz.size());
+        }
+    Mesh m(xyz, {{SYS_SHAPE_QUADRILATERAL, 5, nodes, 0, 0, 5}});
+    Chk chk(m.gf);
+    vis_ElemChkSetType(chk.p, -1, 1);
+    auto v = chk.data(1);
+    EXPECT_NEAR(v[SYS_ELEMCHK_SIZE], 4.0 + 2.0 * (2.0 / 3.0) * 0.3, 1e-6);
+    EXPECT_EQ(v[SYS_ELEMCHK_ORDER], 3.0);
+    EXPECT_EQ(v[SYS_ELEMCHK_DIMENSION], 2.0);
+    EXPECT_NEAR(v[SYS_ELEMCHK_EDGEMIN], 2.0, 1e-6);
+}
+
 struct ShapeCase
 {
     const char* name;

@@ -21,4 +21,12 @@ void vut_solidVolume(int ncorner, const double p[], double* volume);
 void vut_faceAngles(int shape, const double n[3], const double p[], double len[], double ang[],
                     int* imax, double* max);
 
+/* The order-4 element of the same shape interpolating a full-grid line,
+   quadrilateral or hexahedron of higher order (up to 64 nodes out, in the
+   node order of the order-4 element). Other shapes and forms are left
+   alone: nothing written, *done 0. */
+void vis_ElemReduceOrder(int shape, int maxi, int maxj, int maxk, const float x[][3], float out[][3]);
+void vis_ElemReduceOrderdv(int shape, int maxi, int maxj, int maxk, const double x[][3],
+                           double out[][3], int* done);
+
 #endif

@@ -1,6 +1,7 @@
 #include "vis_elemchk.h"
 
 #include "vis_deriv.h"
+#include "vis_elemchkgeom.h"
 #include "vis_elemchk_impl.h"
 #include "vis_gridfun.h"
 #include "vis_intrule.h"
@@ -81,6 +82,7 @@ bool readElem(vis_GridFun* gf, int index, bool withFeature, Elem& e)
         return false;
     e.nnode = nix;
     e.nodes.resize((size_t)nix);
+    e.meshNodes = e.nodes;
     e.x.assign((size_t)nix * 3, 0.0);
     vis_GridFunCoordsdv(gf, nix, e.nodes.data(), (double(*)[3])e.x.data());
     e.featype = 0;
@@ -612,8 +614,29 @@ void vis_ElemChkDatadv(vis_ElemChk* p, int index, double* values)
         return;
     const bool cornerNeeded = p->type[SYS_ELEMCHK_CORNERROT] == 1 &&
                               e.shape != SYS_SHAPE_POLYGON && e.shape != SYS_SHAPE_POLYHEDRON;
-    /* Orders beyond what the shape functions cover are measured by their
-       dimension and order only. */
+    /* Orders beyond what the shape functions cover are measured on the
+       order-4 element through the same points; forms that cannot be
+       reduced so get their dimension and order only. */
+    if (!ordersSupported(e))
+    {
+        int done = 0, nr = 0;
+        const int mj = e.shape == SYS_SHAPE_LINE ? 0 : 4;
+        const int mk = e.shape == SYS_SHAPE_HEXAHEDRON ? 4 : 0;
+        vis_ElemNodeNum(e.shape, 4, mj, mk, &nr);
+        std::vector<double> rx((size_t)(nr > 0 ? nr : 0) * 3 + 3, 0.0);
+        vis_ElemReduceOrderdv(e.shape, e.maxi, e.maxj, e.maxk, e.xyz(), (double(*)[3])rx.data(),
+                              &done);
+        if (done)
+        {
+            rx.resize((size_t)nr * 3);
+            e.x = rx;
+            e.nnode = nr;
+            e.nodes.assign((size_t)nr, 0);
+            e.maxi = 4;
+            e.maxj = mj;
+            e.maxk = mk;
+        }
+    }
     if (ordersSupported(e))
     {
         const int n = pointCount(e, ruleNumber(p, e));

@@ -19,6 +19,7 @@ struct Elem
     int featype = 0;
     int nnode = 0;
     std::vector<int> nodes;
+    std::vector<int> meshNodes; /* connectivity as the mesh gives it */
     std::vector<double> x; /* three per node, connectivity order */
     const double (*xyz() const)[3] { return (const double(*)[3])x.data(); }
 };

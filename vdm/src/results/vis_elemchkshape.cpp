@@ -259,23 +259,26 @@ void faceOrient(vis_ElemChk* p, const vis_elemchkimpl::Elem& e, double* value)
         vis_GridFunElemCorn(p->gridfun, type, e.index, no, &nix, ix);
         if (nix < 2 || nix > 16)
             continue;
-        std::vector<double> pts((size_t)nix * 3);
-        double F[3] = {0, 0, 0};
+        /* positions in the mesh's own connectivity, which a reduced
+           element no longer follows */
+        int ids[16];
         bool ok = true;
         for (int i = 0; i < nix; i++)
         {
             const int q = ix[i] - 1;
-            if (q < 0 || q >= e.nnode)
+            if (q < 0 || q >= (int)e.meshNodes.size())
                 ok = false;
             else
-                for (int k = 0; k < 3; k++)
-                {
-                    pts[(size_t)i * 3 + k] = e.x[(size_t)q * 3 + k];
-                    F[k] += e.x[(size_t)q * 3 + k] / nix;
-                }
+                ids[i] = e.meshNodes[(size_t)q];
         }
         if (!ok)
             continue;
+        std::vector<double> pts((size_t)nix * 3);
+        vis_GridFunCoordsdv(p->gridfun, nix, ids, (double(*)[3])pts.data());
+        double F[3] = {0, 0, 0};
+        for (int i = 0; i < nix; i++)
+            for (int k = 0; k < 3; k++)
+                F[k] += pts[(size_t)i * 3 + k] / nix;
         double d[3] = {F[0] - G[0], F[1] - G[1], F[2] - G[2]};
         double l = sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
         for (int k = 0; k < 3; k++)
