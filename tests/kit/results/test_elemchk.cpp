@@ -148,6 +148,28 @@ TEST(ElemChk, HigherOrderGridIsMeasuredOnTheOrderFourElement)
     EXPECT_NEAR(v[SYS_ELEMCHK_EDGEMIN], 2.0, 1e-6);
 }
 
+TEST(ElemChk, EveryShapeGivesFiniteValues)
+{
+    const std::vector<std::vector<double>> xyz = {
+        {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0.5, 0.5, 1.5}};
+    Mesh m(xyz, {{SYS_SHAPE_LINE, 0, {1, 2}},
+                 {SYS_SHAPE_TRIANGLE, 0, {1, 2, 3}},
+                 {SYS_SHAPE_PYRAMID, 0, {5, 6, 7, 8, 9}},
+                 {SYS_SHAPE_PENTAHEDRON, 0, {1, 2, 3, 5, 6, 7}},
+                 {SYS_SHAPE_POLYGON, 5, {1, 2, 3, 4, 1}},
+                 {SYS_SHAPE_LINE, 3, {1, 9, 2}}});
+    Chk chk(m.gf);
+    vis_ElemChkSetType(chk.p, -1, 1);
+    for (int e = 1; e <= 6; e++)
+    {
+        auto v = chk.data(e);
+        for (int t = 0; t < SYS_ELEMCHK_MAX; t++)
+            EXPECT_TRUE(std::isfinite(v[(size_t)t])) << "element " << e << " type " << t;
+        EXPECT_GT(v[SYS_ELEMCHK_SIZE], 0.0) << "element " << e;
+    }
+    EXPECT_EQ(vis_ElemChkError(chk.p), 0);
+}
+
 struct ShapeCase
 {
     const char* name;

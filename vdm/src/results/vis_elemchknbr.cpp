@@ -74,9 +74,10 @@ void neighbours(vis_GridFun* gf, int type, int id, int no, std::vector<int>& out
 /* the flagged-element and index checks common to the neighbour operations */
 bool elemOk(vis_ElemChk* p, vis_Group* group, bool checkGroup, int index, const char* name)
 {
-    if (group && checkGroup && vis_GroupCheck(group, 0, SYS_ELEM, 0, &p->ierr))
+    int gerr = 0;
+    if (group && checkGroup && vis_GroupMatch(group, 0, SYS_ELEM, 0, &gerr))
     {
-        vis_elemchkimpl::report(name, p->ierr, "Group object");
+        vis_elemchkimpl::report(name, gerr, "Group object");
         return false;
     }
     if (group && !vis_GroupTestIndex(group, index))
