@@ -118,6 +118,31 @@ TEST(ElemChkEnergy, TensorShearsAreDoubledWithoutTheEngineeringFlag)
     }
 }
 
+TEST(ElemChkEnergy, RefusedInputLeavesTheOutputs)
+{
+    kittest::ReportCapture cap;
+    auto m = twoCubes(1, 1);
+    State sig, eps, U, E;
+    fillTensors(sig, m->gf, {{1, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}}, 1);
+    fillTensors(eps, m->gf, {{1, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}}, 1);
+    Chk none;
+    vis_ElemChkEnergy(none.p, sig.s, eps.s, nullptr, U.s, E.s);
+    EXPECT_EQ(vis_ElemChkError(none.p), SYS_ERROR_NULLOBJECT);
+    Chk chk(m->gf);
+    vis_Group* g = vis_GroupBegin();
+    vis_GroupDef(g, 3, SYS_ELEM, SYS_FACE);
+    vis_ElemChkEnergy(chk.p, sig.s, eps.s, g, U.s, E.s);
+    EXPECT_EQ(vis_ElemChkError(chk.p), SYS_ERROR_VALUE);
+    vis_GroupEnd(g);
+    int n = -1, parent = -1, child = -1, datatype = -1;
+    vis_StateInq(U.s, &n, &parent, &child, &datatype);
+    EXPECT_EQ(n, 0); // never defined
+    ASSERT_EQ(cap.reports().size(), 2u);
+    EXPECT_EQ(cap.reports()[0].text, "GridFun object");
+    EXPECT_EQ(cap.reports()[1].text, "Group object");
+    EXPECT_EQ(cap.reports()[1].name, "vis_ElemChkEnergy");
+}
+
 // energies given directly for the sizing (states store single precision)
 void fillScalars(State& st, std::vector<double> v)
 {

@@ -4,6 +4,7 @@
 #ifndef VIS_ELEMCHK_IMPL_H
 #define VIS_ELEMCHK_IMPL_H
 
+#include <algorithm>
 #include <vector>
 
 struct vis_ElemChk;
