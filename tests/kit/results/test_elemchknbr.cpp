@@ -176,4 +176,30 @@ TEST(ElemChkFaceWeight, QuarterOfTheAreaSummedOverFaces)
     vis_GroupEnd(g);
     vis_StateEnd(s);
 }
+TEST(ElemChkFaceWeight, SolidFaceGivesItsCornersAQuarter)
+{
+    Mesh m(elemchk_fixtures::unitCube(), {{SYS_SHAPE_HEXAHEDRON, 0, {1, 2, 3, 4, 5, 6, 7, 8}}});
+    Chk chk(m.gf);
+    vis_Group* g = vis_GroupBegin();
+    vis_GroupDef(g, 1, SYS_ELEM, SYS_FACE);
+    vis_GroupSetEntFlag(g, 1, 3, 1);
+    vis_State* s = vis_StateBegin();
+    vis_ElemChkFaceWeight(chk.p, g, s);
+    double total = 0.0;
+    int touched = 0;
+    for (int node = 1; node <= 8; node++)
+    {
+        const double v = nodeValue(s, node);
+        total += v;
+        if (v > 0.0)
+        {
+            touched++;
+            EXPECT_NEAR(v, 0.25, 1e-6);
+        }
+    }
+    EXPECT_EQ(touched, 4);
+    EXPECT_NEAR(total, 1.0, 1e-6);
+    vis_StateEnd(s);
+    vis_GroupEnd(g);
+}
 } // namespace test_elemchknbr
