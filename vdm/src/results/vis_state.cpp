@@ -3,6 +3,7 @@
 #include "vis_elemdat.h"
 #include "vis_gridfun.h"
 #include "vis_group.h"
+#include "vis_shape.h"
 #include "vis_state_impl.h"
 #include "vsy_cvect.h"
 #include "vut_derive.h"

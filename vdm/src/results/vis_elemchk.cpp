@@ -1,0 +1,670 @@
+#include "vis_elemchk.h"
+
+#include "vis_deriv.h"
+#include "vis_elemchkgeom.h"
+#include "vis_elemchk_impl.h"
+#include "vis_gridfun.h"
+#include "vis_intrule.h"
+#include "vis_jacobian.h"
+#include "vis_natcoords.h"
+#include "vis_polyfunc.h"
+#include "vis_shape.h"
+#include "vis_shapefunc.h"
+#include "vut_eigen.h"
+#include "vut_err.h"
+#include "vut_mem.h"
+
+#include <math.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+
+namespace vis_elemchkimpl
+{
+int shapeDim(int shape)
+{
+    static const int dims[10] = {0, 1, 2, 2, 3, 3, 3, 3, 2, 3};
+    return shape >= 0 && shape <= 9 ? dims[shape] : 0;
+}
+
+void report(const char* name, int code, const char* fmt, ...)
+{
+    char msg[1024];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(msg, sizeof msg, fmt, ap);
+    va_end(ap);
+    vut_reportError(name, code, msg);
+}
+
+void fail(vis_ElemChk* p, const char* name, int code, const char* fmt, ...)
+{
+    char msg[1024];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(msg, sizeof msg, fmt, ap);
+    va_end(ap);
+    p->ierr = code;
+    vut_reportError(name, code, msg);
+}
+
+bool checkIndex(vis_ElemChk* p, const char* name, int index)
+{
+    if (!p->gridfun)
+    {
+        fail(p, name, SYS_ERROR_NULLOBJECT, "GridFun object");
+        return false;
+    }
+    int numel = 0;
+    vis_GridFunNumber(p->gridfun, 4, &numel);
+    if (index < 1 || index > numel)
+    {
+        fail(p, name, SYS_ERROR_VALUE, "index= %d", index);
+        return false;
+    }
+    return true;
+}
+
+bool readElem(vis_GridFun* gf, int index, bool withFeature, Elem& e)
+{
+    e.index = index;
+    e.shape = -1;
+    vis_GridFunTopology(gf, index, &e.shape, &e.maxi, &e.maxj, &e.maxk);
+    e.dim = shapeDim(e.shape);
+    int maxnode = 0;
+    vis_GridFunMaxElemNode(gf, &maxnode);
+    if (maxnode < 1 || e.shape < 0 || e.shape > 9)
+        return false;
+    e.nodes.assign((size_t)maxnode, 0);
+    int nix = 0;
+    vis_GridFunElemNode(gf, index, &nix, e.nodes.data());
+    if (nix < 1 || nix > maxnode)
+        return false;
+    e.nnode = nix;
+    e.nodes.resize((size_t)nix);
+    e.meshNodes = e.nodes;
+    e.x.assign((size_t)nix * 3, 0.0);
+    vis_GridFunCoordsdv(gf, nix, e.nodes.data(), (double(*)[3])e.x.data());
+    e.featype = 0;
+    if (withFeature)
+        vis_GridFunElemAssoc(gf, 0, 1, &index, &e.featype);
+    return true;
+}
+
+double clampAcosDeg(double c)
+{
+    if (c > 1.0)
+        c = 1.0;
+    if (c < -1.0)
+        c = -1.0;
+    return acos(c) * 180.0 / M_PI;
+}
+
+float narrow(double v)
+{
+    return fabs(v) <= 1.0e-37 ? 0.0f : (float)v;
+}
+
+/* orders the shape functions cover */
+bool ordersSupported(const Elem& e)
+{
+    if (e.shape == SYS_SHAPE_POLYGON || e.shape == SYS_SHAPE_POLYHEDRON)
+        return true;
+    return e.maxi <= 4 && (e.maxj & 0xffff) <= 4 && e.maxk <= 4;
+}
+
+void sub(const double a[3], const double b[3], double out[3])
+{
+    for (int i = 0; i < 3; i++)
+        out[i] = a[i] - b[i];
+}
+
+double norm3(const double a[3])
+{
+    return sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+}
+
+void unit(const double a[3], double out[3])
+{
+    double l = norm3(a);
+    for (int i = 0; i < 3; i++)
+        out[i] = l > 0.0 ? a[i] / l : 0.0;
+}
+
+/* Frames of natural directions: one per corner for simplices and wedges,
+   else one; each with as many vectors as the shape has dimensions. */
+int frames(int shape, int dim, const double J[3][3], double F[4][3][3])
+{
+    double neg0[3], neg1[3], neg2[3];
+    for (int i = 0; i < 3; i++)
+    {
+        neg0[i] = -J[0][i];
+        neg1[i] = -J[1][i];
+        neg2[i] = -J[2][i];
+    }
+    if (shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_PENTAHEDRON)
+    {
+        for (int i = 0; i < 3; i++)
+        {
+            F[0][0][i] = J[0][i];
+            F[0][1][i] = J[1][i];
+            F[1][0][i] = J[1][i] - J[0][i];
+            F[1][1][i] = neg0[i];
+            F[2][0][i] = neg1[i];
+            F[2][1][i] = J[0][i] - J[1][i];
+            for (int f = 0; f < 3; f++)
+                F[f][2][i] = shape == SYS_SHAPE_PENTAHEDRON ? J[2][i] : 0.0;
+        }
+        return 3;
+    }
+    if (shape == SYS_SHAPE_TETRAHEDRON)
+    {
+        for (int i = 0; i < 3; i++)
+        {
+            F[0][0][i] = J[0][i];
+            F[0][1][i] = J[1][i];
+            F[0][2][i] = J[2][i];
+            F[1][0][i] = J[1][i] - J[0][i];
+            F[1][1][i] = neg0[i];
+            F[1][2][i] = J[2][i] - J[0][i];
+            F[2][0][i] = J[2][i] - J[1][i];
+            F[2][1][i] = neg1[i];
+            F[2][2][i] = J[0][i] - J[1][i];
+            F[3][0][i] = J[0][i] - J[2][i];
+            F[3][1][i] = neg2[i];
+            F[3][2][i] = J[1][i] - J[2][i];
+        }
+        return 4;
+    }
+    for (int k = 0; k < 3; k++)
+        for (int i = 0; i < 3; i++)
+            F[0][k][i] = k < dim ? J[k][i] : 0.0;
+    return 1;
+}
+
+void idealAngles(int shape, double a[3])
+{
+    a[0] = a[1] = a[2] = 60.0;
+    if (shape == SYS_SHAPE_QUADRILATERAL || shape == SYS_SHAPE_PYRAMID ||
+        shape == SYS_SHAPE_HEXAHEDRON)
+        a[0] = a[1] = a[2] = 90.0;
+    else if (shape == SYS_SHAPE_PENTAHEDRON)
+        a[1] = a[2] = 90.0;
+}
+
+double shapeSizeFactor(int shape)
+{
+    switch (shape)
+    {
+    case SYS_SHAPE_TRIANGLE:
+        return 1.519671371303185;
+    case SYS_SHAPE_TETRAHEDRON:
+        return 2.0396487712860107;
+    case SYS_SHAPE_PYRAMID:
+        return 1.6188703775405884;
+    case SYS_SHAPE_PENTAHEDRON:
+        return 1.3218021392822266;
+    default:
+        return 1.0;
+    }
+}
+
+int ruleNumber(const vis_ElemChk* p, const Elem& e)
+{
+    if (e.shape == SYS_SHAPE_POLYGON)
+        return e.nnode;
+    if (!p->reduced)
+    {
+        if (e.maxi >= 3)
+            return 3;
+        return e.shape == SYS_SHAPE_TRIANGLE || e.shape == SYS_SHAPE_TETRAHEDRON ? 1 : 2;
+    }
+    return e.maxi >= 3 ? 2 : 1;
+}
+
+bool isSolid(int shape)
+{
+    return shape >= SYS_SHAPE_TETRAHEDRON && shape <= SYS_SHAPE_HEXAHEDRON;
+}
+
+bool isSurface(int shape)
+{
+    return shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL ||
+           shape == SYS_SHAPE_POLYGON;
+}
+
+int pointCount(const Elem& e, int r)
+{
+    int n = 0;
+    if (isSolid(e.shape))
+        vis_SolidRuleNum(r, e.shape, &n);
+    else if (isSurface(e.shape))
+        vis_SurfRuleNum(1, r, e.shape, &n);
+    else if (e.shape == SYS_SHAPE_POLYHEDRON)
+        vis_PolyhedronRuleNum(e.nodes.data(), e.nnode, &n);
+    else if (e.shape == SYS_SHAPE_LINE)
+        n = r;
+    else
+        n = 1;
+    return n;
+}
+
+/* Jacobian rows and determinant at point i; N gets the shape functions */
+void pointJacobian(const Elem& e, int i, int n, double w[3], double J[3][3], double* det,
+                   std::vector<double>& N, std::vector<double>& dN)
+{
+    double xi[3] = {0, 0, 0};
+    w[0] = w[1] = w[2] = 1.0;
+    memset(J, 0, sizeof(double) * 9);
+    *det = 0.0;
+    std::fill(N.begin(), N.end(), 0.0);
+    std::fill(dN.begin(), dN.end(), 0.0);
+    const int nn = e.nnode;
+    if (isSolid(e.shape) || e.shape == SYS_SHAPE_POLYHEDRON)
+    {
+        if (e.shape == SYS_SHAPE_POLYHEDRON)
+        {
+            vis_PolyhedronGaussPoint(e.nodes.data(), nn, i, xi, w);
+            vis_PolyhedronShapeFunc(0, e.nodes.data(), nn, xi, N.data(), dN.data());
+        }
+        else
+        {
+            vis_SolidGaussPoint(e.shape, i, n, xi, w);
+            vis_ElemShapeFunc3D(0, e.shape, e.maxi, e.maxj, e.maxk, xi, N.data(), dN.data());
+        }
+        double Jm[9], Ji[9];
+        vis_ElemJacobian(nn, (const double(*)[3])dN.data(), e.xyz(), Jm);
+        vut_invMat3d(1, Jm, Ji, det);
+        memcpy(J, Jm, sizeof Jm);
+    }
+    else if (isSurface(e.shape))
+    {
+        vis_SurfGaussPoint(1, e.shape, i, n, xi, w);
+        vis_ElemShapeFunc2D(0, e.shape, e.maxi, e.maxj, xi, N.data(), dN.data());
+        double T[6];
+        vis_ElemJacobianSurf(nn, (const double(*)[2])dN.data(), e.xyz(), T);
+        for (int k = 0; k < 3; k++)
+        {
+            J[0][k] = T[k];
+            J[1][k] = T[3 + k];
+        }
+        double c[3] = {J[0][1] * J[1][2] - J[0][2] * J[1][1], J[0][2] * J[1][0] - J[0][0] * J[1][2],
+                       J[0][0] * J[1][1] - J[0][1] * J[1][0]};
+        *det = norm3(c);
+    }
+    else if (e.shape == SYS_SHAPE_LINE)
+    {
+        vis_GaussPoint(1, i, n, &xi[0], &w[0]);
+        int ln = e.maxi == 0 ? 2 : e.maxi;
+        if (ln > nn)
+            ln = nn;
+        vis_LineShapeFuncOrder(0, ln, N.data(), dN.data(), xi[0]);
+        /* the tangent is the derivative-weighted sum of the nodes */
+        vut_interpPoint(ln, dN.data(), e.xyz(), J[0]);
+        *det = norm3(J[0]);
+    }
+}
+
+void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
+{
+    const int dim = e.dim;
+    std::vector<double> N((size_t)e.nnode + 4, 0.0), dN((size_t)e.nnode * 3 + 12, 0.0);
+    double range[3] = {1, 1, 1};
+    int nrange = 0;
+    vis_ShapeNatExtent(e.shape, &nrange, range);
+    if (e.shape == SYS_SHAPE_POLYGON || e.shape == SYS_SHAPE_POLYHEDRON)
+        range[0] = range[1] = range[2] = 1.0;
+    double ideal[3];
+    idealAngles(e.shape, ideal);
+    double size = 0.0, detmax = 0.0, detmin = 0.0, aspect = 0.0, skew = 0.0, vol = 0.0;
+    double cen[3] = {0, 0, 0}, lastdet = 0.0;
+    std::vector<double> units; /* per point: 4 frames x 3 vectors x 3 */
+    const bool wantAxes = p->type[SYS_ELEMCHK_AXISCHANGE] == 1;
+    if (wantAxes)
+        units.assign((size_t)n * 36, 0.0);
+    int nframes = 1;
+    for (int i = 0; i < n; i++)
+    {
+        double w[3], J[3][3], det;
+        pointJacobian(e, i, n, w, J, &det, N, dN);
+        lastdet = det;
+        double F[4][3][3] = {}, U[4][3][3] = {};
+        nframes = frames(e.shape, dim, J, F);
+        for (int f = 0; f < nframes; f++)
+            for (int k = 0; k < 3; k++)
+                unit(F[f][k], U[f][k]);
+        const double dV = w[0] * w[1] * w[2] * det;
+        size += dV;
+        if (i == 0 || det > detmax)
+            detmax = det;
+        if (i == 0 || det < detmin)
+            detmin = det;
+        /* aspect */
+        double lmax = 0.0, lmin = 0.0;
+        bool first = true;
+        for (int f = 0; f < nframes; f++)
+            for (int k = 0; k < dim && k < 3; k++)
+            {
+                double L = norm3(F[f][k]) * range[k];
+                if (first || L > lmax)
+                    lmax = L;
+                if (first || L < lmin)
+                    lmin = L;
+                first = false;
+            }
+        double ratio = lmin != 0.0 ? lmax / lmin : 0.0;
+        if (ratio > aspect)
+            aspect = ratio;
+        /* skew */
+        for (int f = 0; f < nframes; f++)
+        {
+            if (dim == 3)
+            {
+                const int pa[3][2] = {{0, 1}, {1, 2}, {2, 0}};
+                for (int q = 0; q < 3; q++)
+                {
+                    double c = U[f][pa[q][0]][0] * U[f][pa[q][1]][0] +
+                               U[f][pa[q][0]][1] * U[f][pa[q][1]][1] +
+                               U[f][pa[q][0]][2] * U[f][pa[q][1]][2];
+                    double d = fabs(clampAcosDeg(c) - ideal[q]);
+                    if (d > skew)
+                        skew = d;
+                }
+            }
+            else if (dim == 2)
+            {
+                double c = U[f][0][0] * U[f][1][0] + U[f][0][1] * U[f][1][1] +
+                           U[f][0][2] * U[f][1][2];
+                double d = fabs(clampAcosDeg(c) - ideal[0]);
+                if (d > skew)
+                    skew = d;
+            }
+        }
+        if (wantAxes)
+            memcpy(&units[(size_t)i * 36], U, sizeof U);
+        /* centroid */
+        double pos[3] = {0, 0, 0};
+        vut_interpPoint(e.nnode, N.data(), e.xyz(), pos);
+        vol += dV;
+        for (int k = 0; k < 3; k++)
+            cen[k] += pos[k] * dV;
+    }
+    const int* on = p->type;
+    if (on[SYS_ELEMCHK_SIZE] == 1)
+        values[SYS_ELEMCHK_SIZE] = size;
+    if (on[SYS_ELEMCHK_JACRATIO] == 1)
+        values[SYS_ELEMCHK_JACRATIO] = detmin != 0.0 ? detmax / detmin : 0.0;
+    if (on[SYS_ELEMCHK_JACMIN] == 1)
+        values[SYS_ELEMCHK_JACMIN] = detmin;
+    if (on[SYS_ELEMCHK_ASPECT] == 1)
+        values[SYS_ELEMCHK_ASPECT] = aspect;
+    if (on[SYS_ELEMCHK_SKEW] == 1)
+        values[SYS_ELEMCHK_SKEW] = skew;
+    if (wantAxes)
+    {
+        double axis = 0.0;
+        for (int a = 0; a < n; a++)
+            for (int b = a + 1; b < n; b++)
+                for (int f = 0; f < nframes; f++)
+                    for (int k = 0; k < dim && k < 3; k++)
+                    {
+                        const double* ua = &units[(size_t)a * 36 + (size_t)f * 9 + (size_t)k * 3];
+                        const double* ub = &units[(size_t)b * 36 + (size_t)f * 9 + (size_t)k * 3];
+                        double ang = clampAcosDeg(ua[0] * ub[0] + ua[1] * ub[1] + ua[2] * ub[2]);
+                        if (ang > axis)
+                            axis = ang;
+                    }
+        values[SYS_ELEMCHK_AXISCHANGE] = axis;
+    }
+    if (on[SYS_ELEMCHK_CENTROIDX] == 1 || on[SYS_ELEMCHK_CENTROIDY] == 1 ||
+        on[SYS_ELEMCHK_CENTROIDZ] == 1)
+        for (int k = 0; k < 3; k++)
+            values[SYS_ELEMCHK_CENTROIDX + k] = vol != 0.0 ? cen[k] / vol : 0.0;
+    if (on[SYS_ELEMCHK_CHARSIZE] == 1)
+    {
+        double h = dim == 3 ? pow(lastdet, 0.3333333333333333)
+                            : (dim == 2 ? sqrt(lastdet) : lastdet);
+        values[SYS_ELEMCHK_CHARSIZE] = h * shapeSizeFactor(e.shape);
+    }
+}
+
+void cornerPass(const Elem& e, double* values)
+{
+    const int s = e.shape;
+    if (!(s == SYS_SHAPE_TRIANGLE || s == SYS_SHAPE_QUADRILATERAL || isSolid(s)))
+        return;
+    int nc = 0;
+    vis_ElemNodeNum(s, 0, 0, 0, &nc);
+    int pos[8] = {};
+    vis_ElemCornerNodes(s, e.maxi, e.maxj, e.maxk, pos);
+    double xc[8][3] = {}, nat[8][3] = {};
+    for (int c = 0; c < nc; c++)
+    {
+        if (pos[c] < 0 || pos[c] >= e.nnode)
+            return;
+        for (int k = 0; k < 3; k++)
+            xc[c][k] = e.x[(size_t)pos[c] * 3 + k];
+    }
+    vis_ElemNatCoords(s, 0, 0, 0, nat);
+    double Jc[8][3][3] = {};
+    for (int c = 0; c < nc; c++)
+    {
+        if (e.dim == 3)
+        {
+            double dN[8][3] = {}, J[9];
+            vis_ElemShapeFunc3D(2, s, 2, 0, 0, nat[c], nullptr, &dN[0][0]);
+            vis_ElemJacobian(nc, dN, xc, J);
+            memcpy(Jc[c], J, sizeof J);
+        }
+        else
+        {
+            double dN[8][2] = {}, T[6];
+            vis_ElemShapeFunc2D(2, s, 2, 0, nat[c], nullptr, &dN[0][0]);
+            vis_ElemJacobianSurf(nc, dN, xc, T);
+            memcpy(Jc[c], T, sizeof T);
+        }
+    }
+    double centre[3] = {0, 0, 0}, g[8][3] = {};
+    vis_ShapeCenterNat(s, centre);
+    if (e.dim == 3)
+        vis_ElemGlobalDerivs3D(s, 2, 0, 0, xc, centre, g);
+    else
+        vis_ElemGlobalDerivsSurf(s, 2, 0, xc, centre, g);
+    double value = 0.0;
+    for (int d = 0; d < e.dim; d++)
+    {
+        double M[9] = {};
+        for (int c = 0; c < nc; c++)
+        {
+            double u[3];
+            unit(Jc[c][d], u);
+            for (int r = 0; r < 3; r++)
+                for (int k = 0; k < 3; k++)
+                    M[r * 3 + k] += u[r] * g[c][k];
+        }
+        int nreal = 0, err = 0;
+        double eig[6] = {}, vec[18] = {};
+        vut_eigenGeneral3(M, 0, &nreal, eig, vec, &err);
+        if (!err && nreal == 1 && fabs(eig[3]) > value)
+            value = fabs(eig[3]);
+    }
+    values[SYS_ELEMCHK_CORNERROT] = value;
+}
+} // namespace vis_elemchkimpl
+
+vis_ElemChk* vis_ElemChkBegin(void)
+{
+    vis_ElemChk* p = (vis_ElemChk*)vut_mallocMem(sizeof(vis_ElemChk));
+    vis_ElemChkInit(p);
+    return p;
+}
+
+void vis_ElemChkInit(vis_ElemChk* p)
+{
+    if (!p)
+    {
+        vut_reportError("ElemChk", SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
+    p->ierr = 0;
+    p->reduced = 0;
+    for (int i = 0; i < SYS_ELEMCHK_MAX; i++)
+        p->type[i] = 0;
+    p->gridfun = NULL;
+    p->target = 0.1;
+    p->cmin = 0.0;
+}
+
+void vis_ElemChkTerm(vis_ElemChk* p)
+{
+    (void)p;
+}
+
+void vis_ElemChkEnd(vis_ElemChk* p)
+{
+    if (!p)
+        return;
+    vis_ElemChkTerm(p);
+    vut_freeMem(p);
+}
+
+int vis_ElemChkError(vis_ElemChk* p)
+{
+    int e = p->ierr;
+    p->ierr = 0;
+    return e;
+}
+
+void vis_ElemChkSetObject(vis_ElemChk* p, int objecttype, void* object)
+{
+    if (objecttype != VIS_GRIDFUN)
+    {
+        vis_elemchkimpl::fail(p, "vis_ElemChkSetObject", SYS_ERROR_OBJECTTYPE, "objecttype= %d",
+                              objecttype);
+        return;
+    }
+    p->gridfun = (vis_GridFun*)object;
+}
+
+void vis_ElemChkSetType(vis_ElemChk* p, int type, int flag)
+{
+    if (type < -1 || type >= SYS_ELEMCHK_MAX)
+    {
+        vis_elemchkimpl::fail(p, "vis_ElemChkSetType", SYS_ERROR_ENUM, "type= %d", type);
+        return;
+    }
+    if (type == -1)
+        for (int i = 0; i < SYS_ELEMCHK_MAX; i++)
+            p->type[i] = flag;
+    else
+        p->type[type] = flag;
+}
+
+void vis_ElemChkGetType(vis_ElemChk* p, int type, int* flag)
+{
+    if (type < 0 || type >= SYS_ELEMCHK_MAX)
+    {
+        vis_elemchkimpl::fail(p, "vis_ElemChkGetType", SYS_ERROR_ENUM, "type= %d", type);
+        return;
+    }
+    *flag = p->type[type];
+}
+
+void vis_ElemChkSetParami(vis_ElemChk* p, int type, int iparam)
+{
+    if (type != 1)
+    {
+        vis_elemchkimpl::fail(p, "vis_ElemChkSetParami", SYS_ERROR_ENUM, "type= %d", type);
+        return;
+    }
+    p->reduced = iparam;
+}
+
+void vis_ElemChkSetParamd(vis_ElemChk* p, int type, double dparam)
+{
+    if (type != 1 && type != 2)
+    {
+        vis_elemchkimpl::fail(p, "vis_ElemChkSetParamd", SYS_ERROR_ENUM, "type= %d", type);
+        return;
+    }
+    if (dparam < 0.0)
+    {
+        vis_elemchkimpl::fail(p, "vis_ElemChkSetParamd", SYS_ERROR_VALUE, "param= %e", dparam);
+        return;
+    }
+    if (type == 1)
+        p->target = dparam;
+    else
+        p->cmin = dparam;
+}
+
+void vis_ElemChkDatadv(vis_ElemChk* p, int index, double* values)
+{
+    using namespace vis_elemchkimpl;
+    if (!checkIndex(p, "vis_ElemChkDatadv", index))
+        return;
+    for (int i = 0; i < SYS_ELEMCHK_MAX; i++)
+        values[i] = 0.0;
+    static const int ipTypes[] = {0, 1, 2, 3, 5, 7, 11, 12, 13, 18};
+    bool ipNeeded = false;
+    for (int t : ipTypes)
+        ipNeeded = ipNeeded || p->type[t] == 1;
+    Elem e;
+    if (!readElem(p->gridfun, index, true, e) || e.dim == 0)
+        return;
+    const bool cornerNeeded = p->type[SYS_ELEMCHK_CORNERROT] == 1 &&
+                              e.shape != SYS_SHAPE_POLYGON && e.shape != SYS_SHAPE_POLYHEDRON;
+    /* Orders beyond what the shape functions cover are measured on the
+       order-4 element through the same points; forms that cannot be
+       reduced so get their dimension and order only. */
+    if (!ordersSupported(e))
+    {
+        int done = 0, nr = 0;
+        const int mj = e.shape == SYS_SHAPE_LINE ? 0 : 4;
+        const int mk = e.shape == SYS_SHAPE_HEXAHEDRON ? 4 : 0;
+        vis_ElemNodeNum(e.shape, 4, mj, mk, &nr);
+        std::vector<double> rx((size_t)(nr > 0 ? nr : 0) * 3 + 3, 0.0);
+        vis_ElemReduceOrderdv(e.shape, e.maxi, e.maxj, e.maxk, e.xyz(), (double(*)[3])rx.data(),
+                              &done);
+        if (done)
+        {
+            rx.resize((size_t)nr * 3);
+            e.x = rx;
+            e.nnode = nr;
+            e.nodes.assign((size_t)nr, 0);
+            e.maxi = 4;
+            e.maxj = mj;
+            e.maxk = mk;
+        }
+    }
+    if (ordersSupported(e))
+    {
+        const int n = pointCount(e, ruleNumber(p, e));
+        if (ipNeeded && n > 0)
+            integrationPass(p, e, n, values);
+        if (cornerNeeded && e.dim >= 2)
+            cornerPass(e, values);
+        shapeChecks(p, e, values);
+    }
+    if (p->type[SYS_ELEMCHK_DIMENSION] == 1)
+        values[SYS_ELEMCHK_DIMENSION] = e.dim;
+    if (p->type[SYS_ELEMCHK_ORDER] == 1)
+        values[SYS_ELEMCHK_ORDER] =
+            e.shape == SYS_SHAPE_POLYGON || e.shape == SYS_SHAPE_POLYHEDRON || e.maxi == 0
+                ? 1.0
+                : e.maxi - 1.0;
+}
+
+void vis_ElemChkData(vis_ElemChk* p, int index, float* values)
+{
+    double d[SYS_ELEMCHK_MAX];
+    const int before = p->ierr;
+    p->ierr = 0;
+    vis_ElemChkDatadv(p, index, d);
+    const int now = p->ierr;
+    p->ierr = now ? now : before;
+    if (now)
+        return;
+    for (int i = 0; i < SYS_ELEMCHK_MAX; i++)
+        values[i] = vis_elemchkimpl::narrow(d[i]);
+}

@@ -1,0 +1,42 @@
+/* vis_elemchk_impl.h - what the element check units share: one element
+ * read from the mesh, and the report helpers. Internal to the kit.
+ */
+#ifndef VIS_ELEMCHK_IMPL_H
+#define VIS_ELEMCHK_IMPL_H
+
+#include <algorithm>
+#include <vector>
+
+struct vis_ElemChk;
+struct vis_GridFun;
+
+namespace vis_elemchkimpl
+{
+struct Elem
+{
+    int index = 0;
+    int shape = -1, maxi = 0, maxj = 0, maxk = 0;
+    int dim = 0;
+    int featype = 0;
+    int nnode = 0;
+    std::vector<int> nodes;
+    std::vector<int> meshNodes; /* connectivity as the mesh gives it */
+    std::vector<double> x; /* three per node, connectivity order */
+    const double (*xyz() const)[3] { return (const double(*)[3])x.data(); }
+};
+
+int shapeDim(int shape);
+/* topology, nodes and coordinates; false when the mesh gives nothing usable */
+bool readElem(vis_GridFun* gf, int index, bool withFeature, Elem& e);
+void fail(vis_ElemChk* p, const char* name, int code, const char* fmt, ...);
+void report(const char* name, int code, const char* fmt, ...);
+/* index in 1..number of elements, reported under name otherwise */
+bool checkIndex(vis_ElemChk* p, const char* name, int index);
+double clampAcosDeg(double c);
+float narrow(double v);
+
+/* the checks computed from faces, edges and corners */
+void shapeChecks(vis_ElemChk* p, const Elem& e, double* values);
+} // namespace vis_elemchkimpl
+
+#endif
