@@ -30,6 +30,7 @@ class XJDatabase;
 class XJFrame;
 class XJFrameGenerator;
 struct XJFramePartIdentities;
+class XJDrawContext;
 class XJFrameSetManager;
 class XJFrameSetPartAttributes;
 class XJFrameSetSetAttributes;
@@ -54,6 +55,19 @@ struct XJFramePosition
 {
     int frameSetIndex;
     int frameIndex; // -1: none
+};
+
+// What of the view the automatic legend placement steers around; zeros
+// for a view without axis cross, navigation cube or title.
+struct XJLegendLayoutView
+{
+    bool showFixedAxisCross = false;
+    int axisCrossHeight = 0;
+    bool navigationCubeEnabled = false;
+    int navigationCubeAnchor = 0; // 0 top left, 1 top right, 2 bottom left, 3 bottom right
+    int navigationCubeHeight = 0;
+    int navigationCubeOffsetY = 0;
+    float titleHeight = 0.0f; // 0 without a shown title
 };
 
 typedef bool (*XJFrameSetDrawCallback)(int argument, intptr_t userWord);
@@ -130,6 +144,13 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
     void SetLegendBottomMargin(float pixels) { m_fLegendBottomMargin = pixels; }
     void SetPreDrawCallback(XJFrameSetDrawCallback f, int argument, intptr_t userWord);
     void SetPostDrawCallback(XJFrameSetDrawCallback f, int argument, intptr_t userWord);
+
+    // -- legend placement ------------------------------------------------------
+    // Legend i of n automatically placed ones, pixels with y upwards; false
+    // for a legend under 20 pixels high.
+    virtual bool ComputeLegendLayout(XJDrawContext* dc, int i, int n, float position[2],
+                                     float size[2], bool* onLeft,
+                                     const XJLegendLayoutView* view) const;
 
     // -- modification state --------------------------------------------------------
     int Touch();

@@ -12,7 +12,9 @@
 #include "XJOValueTypes.h"
 #include "XJOVectorArrays.h"
 
+class XJColorLegend;
 class XJDataFEMModel;
+class XJDrawContext;
 class XJDataFEMPart;
 class XJDisplayNodes;
 class XJFrame;
@@ -217,6 +219,40 @@ public:
         for (int i = 0; i < 3; ++i)
             m_aiDataPartChangeCounts[i] = counts[i];
     }
+
+    // -- drawing -------------------------------------------------------------------
+    // moving: the view is being navigated; drawSurfaces false draws only
+    // the overlays (the frame sorts transparent faces itself).
+    virtual bool Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving,
+                      bool drawSurfaces, int levelIndex);
+    void DrawSurfaces(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving,
+                      int levelIndex, const XJIntArray* polygonList);
+    void DrawFringeSurfaces(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving,
+                            const XJIntArray* polygonList);
+    void DrawPolygons(XJDrawContext* dc, const XJViewSettings* viewSettings, int levelIndex);
+    void DrawPolygonList(XJDrawContext* dc, const XJIntArray* polygonList,
+                         const XJViewSettings* viewSettings);
+    void DrawFringePolygons(XJDrawContext* dc, XJColorLegend* legend, bool smooth,
+                            const XJViewSettings* viewSettings);
+    void DrawFringePolygonList(XJDrawContext* dc, XJColorLegend* legend, bool smooth,
+                               const XJIntArray* polygonList, const XJViewSettings* viewSettings);
+    void DrawEdges(XJDrawContext* dc, const XJViewSettings* viewSettings, bool outlineOnly,
+                   int levelIndex, bool undeformed);
+    void DrawFringeEdges(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                         XJColorLegend* legend, bool outlineOnly);
+    void DrawPoints(XJDrawContext* dc, bool referencedOnly, int levelIndex);
+    void DrawFringePoints(XJDrawContext* dc, XJColorLegend* legend, bool referencedOnly);
+    // Vertices only, for depth-only passes.
+    void DrawPlainPolygons(XJDrawContext* dc);
+    void DrawPolygonSubset(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                           const XJIntArray& polygons);
+    void DrawMeshLines(XJDrawContext* dc, const XJViewSettings* viewSettings, bool outline,
+                       bool undeformed, bool includeLines, const int* lineWidth,
+                       const unsigned char* color);
+    void DrawUndeformedMesh(XJDrawContext* dc, const XJViewSettings* viewSettings);
+    void DrawHighlightOutline(XJDrawContext* dc, const XJViewSettings* viewSettings);
+    void BeginLines(XJDrawContext* dc);
+    void EndLines(XJDrawContext* dc);
 
 private:
     bool IsPolygonCounted(int polygon, unsigned char mask, bool includeHidden) const;

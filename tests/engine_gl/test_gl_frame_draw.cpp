@@ -1,0 +1,457 @@
+// Drawing a frame by pixels: part draw styles with mesh and outlines,
+// fringes from the legend, hidden and depth-only passes, the sorted
+// transparent pass, mirror copies and clip planes.
+// GoogleTest before Xlib: Xlib defines None as a macro.
+#include <gtest/gtest.h>
+
+#include "XJOClipPlanes.h"
+#include "XJOColorLegend.h"
+#include "XJOColorLegendHandler.h"
+#include "XJODataPartResults.h"
+#include "XJODisplayGeometry.h"
+#include "XJODisplayNodes.h"
+#include "XJODrawContext.h"
+#include "XJOFrame.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOIFS.h"
+#include "XJOMirrorHandler.h"
+#include "XJONumericArrays.h"
+#include "XJOPart.h"
+#include "XJOPartScalarResult.h"
+#include "XJORGBImage.h"
+#include "XJOViewSettings.h"
+
+#include "gl_test_util.h"
+
+#include <vector>
+
+namespace test_gl_frame_draw
+{
+
+using gl_test_util::GLWindow;
+using gl_test_util::NearColour;
+using gl_test_util::ReadPixel;
+
+const int kSize = 64;
+
+// A part over the given corners (x, y pairs at height z), polygons as
+// node lists; normals face +z; edge types computed.
+XJPart* MakePart(const std::vector<float>& xy, float z,
+                 const std::vector<std::vector<int>>& polygons)
+{
+    XJPartIFS* ifs = new XJPartIFS;
+    int total = 0;
+    for (const auto& p : polygons)
+        total += int(p.size());
+    ifs->Allocate(int(polygons.size()), total, true, 0, true, false, false);
+    for (size_t i = 0; i < polygons.size(); ++i)
+        ifs->AddPolygon(polygons[i].data(), static_cast<unsigned char>(polygons[i].size()),
+                        int(i));
+    ifs->ComputeNumNodesPerPolygon();
+    XJDisplayNodes* nodes = new XJDisplayNodes;
+    XJNodes* n = new XJNodes;
+    for (size_t i = 0; i + 1 < xy.size(); i += 2)
+        n->AddNode(XJVector(xy[i], xy[i + 1], z));
+    nodes->SetNodes(n);
+    nodes->SetConstantNormals(XJVector(0.0f, 0.0f, 1.0f), int(polygons.size()));
+    ifs->UpdateEdgeTypes(nodes, nullptr, 0, 30.0f);
+    XJPart* part = new XJPart(XJPart::kFEMPart);
+    part->SetPartIFS(ifs);
+    part->SetDisplayNodes(nodes);
+    return part;
+}
+
+// Two quads side by side over [-0.5, 0.5]^2, split at x = 0.
+XJPart* TwoQuads(float z)
+{
+    return MakePart({-0.5f, -0.5f, 0.0f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 0.5f},
+                    z, {{0, 1, 4, 3}, {1, 2, 5, 4}});
+}
+
+class GlFrameDraw : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        GL_TEST_REQUIRE_DISPLAY();
+        ASSERT_TRUE(m_window.Open(kSize, kSize));
+        m_rc = m_window.Context();
+        m_rc->SetFlag(false);
+        m_dc.SetRenderContext(m_rc);
+        ASSERT_TRUE(m_dc.MakeCurrent());
+        ASSERT_TRUE(m_dc.SetViewport(0, 0, kSize, kSize, 1));
+        ASSERT_TRUE(m_dc.SetProjection(false, XJRectF(-1, -1, 1, 1), 1, 1.0f, 10.0f));
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(0.0f, 0.0f, -5.0f);
+        m_dc.ReadModelviewMatrix();
+        m_dc.SetDefaultState();
+        m_dc.SetDepthTest(true);
+        const XJColor black(0, 0, 0);
+        m_dc.Clear(&black);
+        m_frameSet = new XJFrameSet;
+        XJRefCountClass::Retain(m_frameSet);
+        m_frame.SetFrameSet(m_frameSet);
+        m_drawSettings().m_meshColor = XJColor(0, 255, 0);
+        m_drawSettings().m_outlineMeshColor = XJColor(0, 0, 255);
+    }
+    void TearDown() override
+    {
+        m_frame.SetNumParts(0);
+        if (m_frameSet)
+            XJRefCountClass::Release(m_frameSet);
+        if (m_rc)
+            m_dc.DetachRenderContext();
+    }
+
+    XJViewDrawSettings& m_drawSettings() { return m_view.GetDrawSettings(); }
+
+    // Part slot i with its own attribute record: unlit, in the given colour.
+    XJFrameSetPartAttributes* AddPart(XJPart* part, float r, float g, float b, int style)
+    {
+        const int i = m_frame.GetNumParts();
+        m_frame.SetNumParts(i + 1);
+        m_frame.SetPart(i, part);
+        XJFrameSetPartAttributes* a = new XJFrameSetPartAttributes;
+        m_frameSet->AddPartAttributes(a);
+        a->m_draw.m_bLighting = false;
+        a->m_draw.m_iDrawStyle = style;
+        a->m_draw.m_iPointSize = 3;
+        a->m_draw.m_bMesh = false;
+        a->m_draw.m_bOutlineMesh = false;
+        a->m_material.m_aAmbient[0] = XJColorF(r, g, b);
+        a->m_material.m_aDiffuse[0] = XJColorF(r, g, b);
+        return a;
+    }
+
+    bool DrawFrame()
+    {
+        const bool ok = m_frame.Draw(&m_dc, &m_view, nullptr, false, false);
+        glFinish();
+        return ok;
+    }
+
+    GLWindow m_window;
+    XJRenderContext* m_rc = nullptr;
+    XJDrawContext m_dc;
+    XJFrameSet* m_frameSet = nullptr;
+    XJFrame m_frame;
+    XJViewSettings m_view;
+};
+
+// Pixel centres: x = 0 falls between columns 31 and 32, the quad edges
+// x = -0.5 and 0.5 between 15|16 and 47|48.
+bool AnyOf(int x0, int x1, int y, int r, int g, int b)
+{
+    for (int x = x0; x <= x1; ++x)
+        if (NearColour(ReadPixel(x, y), r, g, b))
+            return true;
+    return false;
+}
+
+TEST_F(GlFrameDraw, DrawStylesWithMeshOn)
+{
+    struct Case
+    {
+        int style;
+        bool centreFilled;   // inside a quad
+        bool splitLine;      // the inner edge at x = 0
+        bool boundaryLine;   // the outer edge at x = -0.5
+        bool cornerPoint;
+    } cases[] = {
+        {0, true, true, true, true},     // faces, mesh lines in green over them
+        {1, false, true, true, true},    // every edge in the part colour
+        {2, false, false, false, true},  // the nodes only
+        {3, false, false, true, true},   // outline edges only
+        {4, false, true, true, true},    // all edges over depth-only faces
+        {5, false, false, false, false}, // only the depth buffer
+        {6, false, false, true, true},   // outline over depth-only faces
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.style);
+        const XJColor black(0, 0, 0);
+        m_dc.Clear(&black);
+        m_frame.SetNumParts(0);
+        m_frameSet->SetNumPartAttributes(0);
+        XJFrameSetPartAttributes* a = AddPart(TwoQuads(0.0f), 1.0f, 0.0f, 0.0f, c.style);
+        a->m_draw.m_bMesh = true;
+        ASSERT_TRUE(DrawFrame());
+        // Mesh lines are green over faces (style 0), edges otherwise red.
+        const int lineG = c.style == 0 ? 255 : 0;
+        const int lineR = c.style == 0 ? 0 : 255;
+        EXPECT_EQ(c.centreFilled, NearColour(ReadPixel(24, 40), 255, 0, 0));
+        if (!c.centreFilled)
+        {
+            EXPECT_TRUE(NearColour(ReadPixel(24, 40), 0, 0, 0));
+        }
+        EXPECT_EQ(c.splitLine, AnyOf(31, 32, 40, lineR, lineG, 0));
+        EXPECT_EQ(c.boundaryLine, AnyOf(15, 16, 40, lineR, lineG, 0));
+        EXPECT_EQ(c.cornerPoint, AnyOf(15, 16, 16, lineR, lineG, 0) ||
+                                     AnyOf(15, 16, 15, lineR, lineG, 0));
+    }
+}
+
+TEST_F(GlFrameDraw, HiddenStyleHidesThePartBehind)
+{
+    AddPart(TwoQuads(-1.0f), 1.0f, 0.0f, 0.0f, 0);
+    AddPart(MakePart({-0.2f, -0.2f, 0.2f, -0.2f, 0.2f, 0.2f, -0.2f, 0.2f}, 1.0f, {{0, 1, 2, 3}}),
+            0.0f, 1.0f, 0.0f, 5);
+    ASSERT_TRUE(DrawFrame());
+    EXPECT_TRUE(NearColour(ReadPixel(32, 32), 0, 0, 0)); // behind the hidden part
+    EXPECT_TRUE(NearColour(ReadPixel(20, 20), 255, 0, 0));
+}
+
+TEST_F(GlFrameDraw, NoneStyleDrawsOutlineOverADepthOnlyFace)
+{
+    AddPart(TwoQuads(-1.0f), 1.0f, 0.0f, 0.0f, 0);
+    AddPart(MakePart({-0.25f, -0.25f, 0.25f, -0.25f, 0.25f, 0.25f, -0.25f, 0.25f}, 1.0f,
+                     {{0, 1, 2, 3}}),
+            0.0f, 1.0f, 1.0f, 6);
+    ASSERT_TRUE(DrawFrame());
+    EXPECT_TRUE(NearColour(ReadPixel(32, 32), 0, 0, 0));
+    EXPECT_TRUE(AnyOf(23, 24, 32, 0, 255, 255)); // its outline at x = -0.25
+    EXPECT_TRUE(NearColour(ReadPixel(18, 18), 255, 0, 0));
+}
+
+// A per-element result on the two quads through a result legend of the
+// frame set.
+struct Fringes
+{
+    XJColorLegend* legend;
+    XJPartScalarResult* result;
+};
+
+Fringes AddFringes(XJFrameSet* frameSet, XJPart* part, const std::vector<float>& values,
+                   XJResultMapping mapping, bool textured)
+{
+    Fringes f;
+    f.legend = new XJColorLegend;
+    f.legend->SetTexturedFringes(textured);
+    f.legend->SetResultID(XJResultID(7, 0));
+    f.legend->SetRange(XJFloatRange(0.0f, 1.0f), false);
+    f.legend->UpdateColorTables();
+    frameSet->GetColorLegendHandler()->AddLegend(f.legend);
+    XJDataPartScalarResult* data = new XJDataPartScalarResult;
+    data->SetMapping(mapping);
+    XJFloatArray array;
+    for (float v : values)
+        array.SetGrow(array.GetNumItems(), v);
+    data->SetValues(array);
+    f.result = new XJPartScalarResult;
+    f.result->SetResultID(XJResultID(7, 0));
+    f.result->SetDataPartResult(data);
+    part->SetScalarResult(f.result);
+    f.result->UpdateFringeColors(*f.legend, *part);
+    return f;
+}
+
+// What the frame set's display lists would hold for the legend: its
+// texture, sampled without filtering.
+void UploadLegendTexture(XJDrawContext& dc, int frameSetID, const XJColorLegend& legend)
+{
+    ASSERT_TRUE(dc.AddFrameSetDisplayLists(frameSetID));
+    ASSERT_TRUE(dc.SelectFrameSetDisplayLists(frameSetID));
+    XJDisplayListArray& lists = dc.GetCurrentFrameSetDisplayLists()->m_legendTextureLists;
+    const int h = legend.GetHandlerIndex();
+    ASSERT_TRUE(lists.SetNumLists(h + 1));
+    ASSERT_TRUE(lists.GenerateLists());
+    lists.SetUseDisplayLists(true);
+    const XJRGBImage* image = legend.GetTextureImage();
+    ASSERT_TRUE(image && image->GetDataConst());
+    const XJIntPair size = image->GetSize();
+    const GLenum format = image->GetBytesPerPixel() == 4 ? GL_RGBA : GL_RGB;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glNewList(lists.GetListID(h), GL_COMPILE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), size.first, size.second, 0, format,
+                 GL_UNSIGNED_BYTE, image->GetDataConst());
+    glEndList();
+}
+
+TEST_F(GlFrameDraw, FringesTakeTheLegendColourOfTheirValue)
+{
+    const float undefined = 3.4028235e38f;
+    struct Case
+    {
+        bool textured;
+        XJResultMapping mapping;
+        std::vector<float> values; // per element, or per node
+    } cases[] = {
+        {false, XJ_RM_PER_ELEMENT, {0.1f, undefined}},
+        {true, XJ_RM_PER_ELEMENT, {0.1f, undefined}},
+        {false, XJ_RM_PER_NODE, {0.8f, 0.8f, undefined, 0.8f, 0.8f, undefined}},
+        {true, XJ_RM_PER_NODE, {0.8f, 0.8f, undefined, 0.8f, 0.8f, undefined}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.textured << " " << int(c.mapping));
+        const XJColor black(0, 0, 0);
+        m_dc.Clear(&black);
+        m_frame.SetNumParts(0);
+        m_frameSet->SetNumPartAttributes(0);
+        m_frameSet->GetColorLegendHandler()->DeleteAllLegends();
+        XJPart* part = TwoQuads(0.0f);
+        XJFrameSetPartAttributes* a = AddPart(part, 1.0f, 1.0f, 1.0f, 0);
+        a->m_fringes.m_bDrawFringeColors = true;
+        Fringes f = AddFringes(m_frameSet, part, c.values, c.mapping, c.textured);
+        if (c.textured)
+        {
+            ASSERT_TRUE(f.legend->HasColorTexture());
+            UploadLegendTexture(m_dc, m_frameSet->GetID(), *f.legend);
+        }
+        ASSERT_TRUE(DrawFrame());
+        XJColor value, none;
+        f.legend->GetColorOfIndex(f.legend->GetColorIndex(c.values[0]), &value);
+        f.legend->GetColorOfIndex(0, &none);
+        EXPECT_FALSE(NearColour(ReadPixel(0, 0), value.r, value.g, value.b));
+        EXPECT_TRUE(NearColour(ReadPixel(20, 32), value.r, value.g, value.b));
+        if (c.mapping == XJ_RM_PER_ELEMENT)
+        {
+            EXPECT_TRUE(NearColour(ReadPixel(44, 32), none.r, none.g, none.b));
+        }
+        m_dc.DeleteFrameSetDisplayLists(true);
+    }
+}
+
+TEST_F(GlFrameDraw, FringesWithoutAResultUseTheAllUndefinedColour)
+{
+    XJFrameSetPartAttributes* a = AddPart(TwoQuads(0.0f), 1.0f, 1.0f, 1.0f, 0);
+    a->m_fringes.m_bDrawFringeColors = true;
+    a->m_fringes.m_allUndefinedColor = XJColor(10, 200, 30);
+    ASSERT_TRUE(DrawFrame());
+    EXPECT_TRUE(NearColour(ReadPixel(24, 32), 10, 200, 30));
+}
+
+TEST_F(GlFrameDraw, SortedTransparentHalvesBlendBackToFront)
+{
+    // Red behind, blue in front, both at alpha 128 over black.
+    XJFrameSetPartAttributes* back = AddPart(TwoQuads(-1.0f), 1.0f, 0.0f, 0.0f, 0);
+    XJFrameSetPartAttributes* front = AddPart(TwoQuads(1.0f), 0.0f, 0.0f, 1.0f, 0);
+    for (XJFrameSetPartAttributes* a : {back, front})
+    {
+        a->m_draw.m_bTransparent = true;
+        a->m_material.m_aAlpha[0] = 128;
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    ASSERT_TRUE(DrawFrame());
+    // red * 0.5 then blue over it: (64, 0, 128).
+    EXPECT_TRUE(NearColour(ReadPixel(24, 32), 64, 0, 128, 3));
+}
+
+TEST_F(GlFrameDraw, ClipPlaneRemovesTheLowerHalf)
+{
+    AddPart(TwoQuads(0.0f), 1.0f, 0.0f, 0.0f, 0);
+    XJClipPlaneManager* planes = m_frameSet->GetClipPlaneManager();
+    const int i = planes->CreateClipPlane(-1);
+    ASSERT_GE(i, 0);
+    planes->GetClipPlane(i)->SetPlane(0.0f, 1.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(DrawFrame());
+    EXPECT_TRUE(NearColour(ReadPixel(24, 40), 255, 0, 0));
+    EXPECT_TRUE(NearColour(ReadPixel(24, 24), 0, 0, 0));
+    // Switched off again after the frame.
+    EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0));
+}
+
+// Counts its draws; the frame calls Draw virtually.
+class CountingPart : public XJPart
+{
+  public:
+    explicit CountingPart(int* counter) : XJPart(kFEMPart), m_counter(counter) {}
+    bool Draw(XJDrawContext*, const XJViewSettings*, bool, bool, int) override
+    {
+        ++*m_counter;
+        return true;
+    }
+
+  private:
+    int* m_counter;
+};
+
+class CountingFrame : public XJFrame
+{
+  public:
+    int labels = 0;
+    bool DrawScalarMinMaxLabels(XJDrawContext*, const XJViewSettings*) override
+    {
+        ++labels;
+        return true;
+    }
+};
+
+TEST_F(GlFrameDraw, MirrorPassesAndMasterPlaneDrawEachPartSixTimes)
+{
+    int draws = 0;
+    CountingFrame frame;
+    frame.SetFrameSet(m_frameSet);
+    frame.SetNumParts(1);
+    CountingPart* part = new CountingPart(&draws);
+    XJPart* shape = TwoQuads(0.0f);
+    part->SetPartIFS(shape->GetPartIFS());
+    part->SetDisplayNodes(shape->GetDisplayNodes());
+    delete shape;
+    frame.SetPart(0, part);
+    m_frameSet->AddPartAttributes(new XJFrameSetPartAttributes);
+    XJMirrorHandler* mirror = m_frameSet->GetMirrorHandler();
+    mirror->SetEnabled(true);
+    mirror->SetNumPasses(2);
+    mirror->SetPlane(0, 1.0f, 0.0f, 0.0f, 0.0f);
+    mirror->SetPlane(1, 0.0f, 1.0f, 0.0f, 0.0f);
+    mirror->SetMasterPlane(0.0f, 0.0f, 1.0f, 0.0f);
+    GLint depthBefore = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
+    EXPECT_TRUE(frame.Draw(&m_dc, &m_view, nullptr, false, false));
+    EXPECT_EQ(6, draws);
+    EXPECT_EQ(2, frame.labels);
+    GLint depthAfter = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthAfter);
+    EXPECT_EQ(depthBefore, depthAfter);
+    GLint winding = 0;
+    glGetIntegerv(GL_FRONT_FACE, &winding);
+    EXPECT_EQ(GL_CCW, winding);
+    frame.SetNumParts(0);
+}
+
+TEST_F(GlFrameDraw, EqualDistancesOrderLowerPartSlotsFirst)
+{
+    // Slots 2 and 5 hold one triangle each, at the same place.
+    m_frame.SetNumParts(6);
+    for (int i = 0; i < 6; ++i)
+        m_frameSet->AddPartAttributes(new XJFrameSetPartAttributes);
+    for (int slot : {5, 2})
+        m_frame.SetPart(slot, MakePart({0.0f, 0.0f, 0.1f, 0.0f, 0.0f, 0.1f}, 0.0f, {{0, 1, 2}}));
+    XJIntArray transparent;
+    transparent.Add(5);
+    transparent.Add(2);
+    XJFramePolygonRecord records[2];
+    XJIntArray order;
+    ASSERT_TRUE(m_frame.ComputeSortedPolyDrawOrder(&m_dc, transparent, 2, records, order));
+    ASSERT_EQ(2, order.GetNumItems());
+    EXPECT_EQ(2, records[order[0]].part);
+    EXPECT_EQ(5, records[order[1]].part);
+
+    // A 0 x 0 viewport gives no order.
+    ASSERT_TRUE(m_dc.SetViewport(0, 0, 0, 0, 1));
+    EXPECT_FALSE(m_frame.ComputeSortedPolyDrawOrder(&m_dc, transparent, 2, records, order));
+}
+
+TEST_F(GlFrameDraw, FastTransparencyKeepsListOrder)
+{
+    // Without sorting the front part drawn first is covered by the back
+    // part drawn over it (no depth writes): red over blue.
+    XJFrameSetPartAttributes* front = AddPart(TwoQuads(1.0f), 0.0f, 0.0f, 1.0f, 0);
+    XJFrameSetPartAttributes* back = AddPart(TwoQuads(-1.0f), 1.0f, 0.0f, 0.0f, 0);
+    for (XJFrameSetPartAttributes* a : {front, back})
+    {
+        a->m_draw.m_bTransparent = true;
+        a->m_material.m_aAlpha[0] = 128;
+    }
+    m_drawSettings().m_bFastTransparent = true;
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    ASSERT_TRUE(DrawFrame());
+    EXPECT_TRUE(NearColour(ReadPixel(24, 32), 128, 0, 64, 3));
+}
+
+} // namespace test_gl_frame_draw
