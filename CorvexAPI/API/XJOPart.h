@@ -253,6 +253,15 @@ public:
     void DrawHighlightOutline(XJDrawContext* dc, const XJViewSettings* viewSettings);
     void BeginLines(XJDrawContext* dc);
     void EndLines(XJDrawContext* dc);
+    // Keeps fringe colours readable on lit parts whose legend texture
+    // carries transparency; false when the program cannot be had (the part
+    // then draws without it).
+    bool BeginTransparentLegendShader(XJDrawContext* dc,
+                                      const XJFrameSetPartAttributes* attributes);
+    void EndTransparentLegendShader(XJDrawContext* dc);
+    // Vendors whose drivers need the program's own vertex shader: "ATI" as
+    // a word of the vendor string, in any case.
+    static bool NeedsLegendVertexShader(const char* vendor);
 
 private:
     bool IsPolygonCounted(int polygon, unsigned char mask, bool includeHidden) const;

@@ -577,6 +577,7 @@ void XJPart::DrawFringeSurfaces(XJDrawContext* dc, const XJViewSettings* viewSet
         attributes->m_draw.m_bSmooth || (!textured && colors.drawMapping != 2);
     dc->SetLighting(lighting);
     dc->SetSmoothShading(smooth);
+    bool shader = false;
     if (textured)
     {
         if (legend->HasTransparency())
@@ -584,6 +585,7 @@ void XJPart::DrawFringeSurfaces(XJDrawContext* dc, const XJViewSettings* viewSet
             const XJColorF& a = attributes->m_material.m_aAmbient[0];
             dc->SetColor3f(&a.r);
             dc->SetTextureModulate(false);
+            shader = lighting && BeginTransparentLegendShader(dc, attributes);
         }
         else
         {
@@ -615,6 +617,8 @@ void XJPart::DrawFringeSurfaces(XJDrawContext* dc, const XJViewSettings* viewSet
     if (textured)
         dc->CallFrameSetDisplayList(false, -1);
     dc->SetColorMaterial(false);
+    if (shader)
+        EndTransparentLegendShader(dc);
 }
 
 void XJPart::DrawPolygons(XJDrawContext* dc, const XJViewSettings* viewSettings, int levelIndex)

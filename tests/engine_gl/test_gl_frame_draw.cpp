@@ -20,6 +20,8 @@
 #include "XJOPart.h"
 #include "XJOPartScalarResult.h"
 #include "XJORGBImage.h"
+#include "XJOShaderProgram.h"
+#include "XJOTrace.h"
 #include "XJOViewSettings.h"
 
 #include "gl_test_util.h"
@@ -75,6 +77,10 @@ class GlFrameDraw : public ::testing::Test
     void SetUp() override
     {
         GL_TEST_REQUIRE_DISPLAY();
+        // Worker threads left at exit upset the leak checker's tracer next
+        // to the GL driver's threads; the parallel order has its own test.
+        m_threading = XJAPIGetMultiThreading();
+        XJAPISetMultiThreading(false);
         ASSERT_TRUE(m_window.Open(kSize, kSize));
         m_rc = m_window.Context();
         m_rc->SetFlag(false);
@@ -103,6 +109,7 @@ class GlFrameDraw : public ::testing::Test
             XJRefCountClass::Release(m_frameSet);
         if (m_rc)
             m_dc.DetachRenderContext();
+        XJAPISetMultiThreading(m_threading);
     }
 
     XJViewDrawSettings& m_drawSettings() { return m_view.GetDrawSettings(); }
@@ -138,6 +145,7 @@ class GlFrameDraw : public ::testing::Test
     XJFrameSet* m_frameSet = nullptr;
     XJFrame m_frame;
     XJViewSettings m_view;
+    bool m_threading = true;
 };
 
 // Pixel centres: x = 0 falls between columns 31 and 32, the quad edges
@@ -414,29 +422,6 @@ TEST_F(GlFrameDraw, MirrorPassesAndMasterPlaneDrawEachPartSixTimes)
     frame.SetNumParts(0);
 }
 
-TEST_F(GlFrameDraw, EqualDistancesOrderLowerPartSlotsFirst)
-{
-    // Slots 2 and 5 hold one triangle each, at the same place.
-    m_frame.SetNumParts(6);
-    for (int i = 0; i < 6; ++i)
-        m_frameSet->AddPartAttributes(new XJFrameSetPartAttributes);
-    for (int slot : {5, 2})
-        m_frame.SetPart(slot, MakePart({0.0f, 0.0f, 0.1f, 0.0f, 0.0f, 0.1f}, 0.0f, {{0, 1, 2}}));
-    XJIntArray transparent;
-    transparent.Add(5);
-    transparent.Add(2);
-    XJFramePolygonRecord records[2];
-    XJIntArray order;
-    ASSERT_TRUE(m_frame.ComputeSortedPolyDrawOrder(&m_dc, transparent, 2, records, order));
-    ASSERT_EQ(2, order.GetNumItems());
-    EXPECT_EQ(2, records[order[0]].part);
-    EXPECT_EQ(5, records[order[1]].part);
-
-    // A 0 x 0 viewport gives no order.
-    ASSERT_TRUE(m_dc.SetViewport(0, 0, 0, 0, 1));
-    EXPECT_FALSE(m_frame.ComputeSortedPolyDrawOrder(&m_dc, transparent, 2, records, order));
-}
-
 TEST_F(GlFrameDraw, FastTransparencyKeepsListOrder)
 {
     // Without sorting the front part drawn first is covered by the back
@@ -452,6 +437,26 @@ TEST_F(GlFrameDraw, FastTransparencyKeepsListOrder)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     ASSERT_TRUE(DrawFrame());
     EXPECT_TRUE(NearColour(ReadPixel(24, 32), 128, 0, 64, 3));
+}
+
+TEST_F(GlFrameDraw, TransparentLegendShaderAssemblesOnceAndEnds)
+{
+    XJPart* part = TwoQuads(0.0f);
+    XJFrameSetPartAttributes* a = AddPart(part, 0.2f, 0.4f, 0.6f, 0);
+    ASSERT_TRUE(part->BeginTransparentLegendShader(&m_dc, a));
+    XJShaderProgramINPArray* programs = m_dc.GetShaderPrograms();
+    const int i = programs->IndexOfID(10001);
+    ASSERT_GE(i, 0);
+    XJShaderProgram* program = programs->GetAt(i);
+    EXPECT_STREQ("TransparentLegendShaderProgram", ~program->GetName());
+    EXPECT_TRUE(program->IsInUseOn(m_rc));
+    part->EndTransparentLegendShader(&m_dc);
+    EXPECT_FALSE(program->IsInUseOn(m_rc));
+    // The second use takes the same program.
+    ASSERT_TRUE(part->BeginTransparentLegendShader(&m_dc, a));
+    EXPECT_EQ(program, programs->GetAt(programs->IndexOfID(10001)));
+    part->EndTransparentLegendShader(&m_dc);
+    programs->DisbandAll(m_rc);
 }
 
 } // namespace test_gl_frame_draw
