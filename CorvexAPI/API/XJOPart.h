@@ -262,6 +262,12 @@ public:
     // Vendors whose drivers need the program's own vertex shader: "ATI" as
     // a word of the vendor string, in any case.
     static bool NeedsLegendVertexShader(const char* vendor);
+    // Draws through the part's vertex buffers in the draw context, building
+    // them on first use; false means immediate mode must draw (the part's
+    // buffer state then says why).
+    bool BuildVertexBuffers(XJDrawContext* dc, const XJViewSettings* viewSettings, int levelIndex);
+    bool BuildFringeVertexBuffers(XJDrawContext* dc, XJColorLegend* legend,
+                                  const XJViewSettings* viewSettings);
 
 private:
     bool IsPolygonCounted(int polygon, unsigned char mask, bool includeHidden) const;

@@ -638,6 +638,8 @@ void XJPart::DrawPolygonList(XJDrawContext* dc, const XJIntArray* polygonList,
     if (!dc || !attributes || !FillPass(*this, false, pass))
         return;
     const XJViewDrawSettings& ds = DrawSettingsOf(viewSettings);
+    if (!polygonList && ds.m_bUseVertexBuffers && BuildVertexBuffers(dc, viewSettings, 0))
+        return;
     pass.smooth = dc->GetCachedState(XJDrawContext::kSmoothShading) == 1;
     pass.byteNormals = ds.m_bByteNormals;
     dc->SetLineWidth(attributes->m_draw.m_iPolygonLineWidth);
@@ -660,6 +662,9 @@ void XJPart::DrawFringePolygonList(XJDrawContext* dc, XJColorLegend* legend, boo
     PolygonPass pass;
     if (!dc || !legend || !attributes || !FillPass(*this, false, pass) ||
         !FringeColorsOf(*this, pass.colors))
+        return;
+    if (!polygonList && DrawSettingsOf(viewSettings).m_bUseVertexBuffers &&
+        BuildFringeVertexBuffers(dc, legend, viewSettings))
         return;
     pass.smooth = smooth;
     pass.byteNormals = DrawSettingsOf(viewSettings).m_bByteNormals;

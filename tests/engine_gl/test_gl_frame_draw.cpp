@@ -16,6 +16,7 @@
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIFS.h"
 #include "XJOMirrorHandler.h"
+#include "XJOPartCtxObj.h"
 #include "XJONumericArrays.h"
 #include "XJOPart.h"
 #include "XJOPartScalarResult.h"
@@ -108,7 +109,10 @@ class GlFrameDraw : public ::testing::Test
         if (m_frameSet)
             XJRefCountClass::Release(m_frameSet);
         if (m_rc)
+        {
+            m_dc.ReleaseFrameSetContexts(m_rc);
             m_dc.DetachRenderContext();
+        }
         XJAPISetMultiThreading(m_threading);
     }
 
@@ -130,6 +134,16 @@ class GlFrameDraw : public ::testing::Test
         a->m_material.m_aAmbient[0] = XJColorF(r, g, b);
         a->m_material.m_aDiffuse[0] = XJColorF(r, g, b);
         return a;
+    }
+
+    // The per-part buffer records of the frame set, one per part slot.
+    XJFrameSetCtxObj* AddContext()
+    {
+        XJFrameSetCtxObj* context = new XJFrameSetCtxObj(m_frameSet->GetID());
+        if (!m_dc.AddFrameSetContext(context) ||
+            !context->SetNumParts(m_rc, m_frame.GetNumParts()))
+            return nullptr;
+        return context;
     }
 
     bool DrawFrame()
@@ -293,9 +307,12 @@ TEST_F(GlFrameDraw, FringesTakeTheLegendColourOfTheirValue)
         {false, XJ_RM_PER_NODE, {0.8f, 0.8f, undefined, 0.8f, 0.8f, undefined}},
         {true, XJ_RM_PER_NODE, {0.8f, 0.8f, undefined, 0.8f, 0.8f, undefined}},
     };
+    for (bool buffers : {false, true})
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(::testing::Message() << c.textured << " " << int(c.mapping));
+        SCOPED_TRACE(::testing::Message() << c.textured << " " << int(c.mapping) << " "
+                                          << buffers);
+        m_drawSettings().m_bUseVertexBuffers = buffers;
         const XJColor black(0, 0, 0);
         m_dc.Clear(&black);
         m_frame.SetNumParts(0);
@@ -310,7 +327,12 @@ TEST_F(GlFrameDraw, FringesTakeTheLegendColourOfTheirValue)
             ASSERT_TRUE(f.legend->HasColorTexture());
             UploadLegendTexture(m_dc, m_frameSet->GetID(), *f.legend);
         }
+        XJFrameSetCtxObj* context = AddContext();
+        ASSERT_TRUE(context);
         ASSERT_TRUE(DrawFrame());
+        // Buffers carry textured fringes only.
+        EXPECT_EQ(buffers && c.textured ? XJPartCtxObj::kBuilt : XJPartCtxObj::kRebuild,
+                  context->GetPart(0)->GetMode());
         XJColor value, none;
         f.legend->GetColorOfIndex(f.legend->GetColorIndex(c.values[0]), &value);
         f.legend->GetColorOfIndex(0, &none);
@@ -321,6 +343,7 @@ TEST_F(GlFrameDraw, FringesTakeTheLegendColourOfTheirValue)
             EXPECT_TRUE(NearColour(ReadPixel(44, 32), none.r, none.g, none.b));
         }
         m_dc.DeleteFrameSetDisplayLists(true);
+        m_dc.ReleaseFrameSetContexts(m_rc);
     }
 }
 
@@ -437,6 +460,52 @@ TEST_F(GlFrameDraw, FastTransparencyKeepsListOrder)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     ASSERT_TRUE(DrawFrame());
     EXPECT_TRUE(NearColour(ReadPixel(24, 32), 128, 0, 64, 3));
+}
+
+TEST_F(GlFrameDraw, VertexBuffersGiveTheImmediatePixels)
+{
+    struct Case
+    {
+        const char* name;
+        bool mixed;
+        bool texture;
+        int budget;
+        int mode;
+        int sets;
+    } cases[] = {
+        {"one set", false, false, 60000, XJPartCtxObj::kBuilt, 1},
+        {"a set per quad", false, false, 4, XJPartCtxObj::kBuilt, 2},
+        {"triangles and quads", true, false, 60000, XJPartCtxObj::kNotSuitable, 0},
+        {"textured part", false, true, 60000, XJPartCtxObj::kNotSuitable, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const XJColor black(0, 0, 0);
+        m_dc.Clear(&black);
+        m_frame.SetNumParts(0);
+        m_frameSet->SetNumPartAttributes(0);
+        XJPart* part = c.mixed ? MakePart({-0.5f, -0.5f, 0.0f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f,
+                                           0.0f, 0.5f, 0.5f, 0.5f},
+                                          0.0f, {{0, 1, 4, 3}, {1, 2, 5}})
+                               : TwoQuads(0.0f);
+        XJFrameSetPartAttributes* a = AddPart(part, 1.0f, 0.5f, 0.0f, 0);
+        a->m_texture.m_bEnabled = c.texture;
+        m_drawSettings().m_bUseVertexBuffers = true;
+        m_drawSettings().m_iVertexBudget = c.budget;
+        XJFrameSetCtxObj* context = AddContext();
+        ASSERT_TRUE(context);
+        for (int pass = 0; pass < 2; ++pass) // built, then drawn from the buffers
+        {
+            ASSERT_TRUE(DrawFrame());
+            EXPECT_EQ(c.mode, context->GetPart(0)->GetMode());
+            EXPECT_EQ(c.sets, context->GetPart(0)->GetNumVBOSets());
+            EXPECT_TRUE(NearColour(ReadPixel(24, 32), 255, 128, 0));
+            EXPECT_TRUE(NearColour(ReadPixel(44, 24), 255, 128, 0));
+            EXPECT_TRUE(NearColour(ReadPixel(8, 8), 0, 0, 0));
+        }
+        m_dc.ReleaseFrameSetContexts(m_rc);
+    }
 }
 
 TEST_F(GlFrameDraw, TransparentLegendShaderAssemblesOnceAndEnds)
