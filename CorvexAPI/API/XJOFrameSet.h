@@ -32,6 +32,8 @@ class XJFrameGenerator;
 struct XJFramePartIdentities;
 class XJDrawContext;
 class XJFrameSetManager;
+class XJViewSettings;
+class XJColor;
 class XJFrameSetPartAttributes;
 class XJFrameSetSetAttributes;
 class XJInfoHandler;
@@ -151,6 +153,21 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
     virtual bool ComputeLegendLayout(XJDrawContext* dc, int i, int n, float position[2],
                                      float size[2], bool* onLeft,
                                      const XJLegendLayoutView* view) const;
+
+    // -- drawing (the view's current frame, its legends) ---------------------------
+    // False only when an interruptible drawing was interrupted.
+    virtual bool Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                      const XJFramePosition* position, bool skipLegends, bool interruptible,
+                      bool navigating);
+    virtual bool DrawColorLegend(XJDrawContext* dc, XJColorLegend* legend, int i, int n,
+                                 const XJColor& textColor, const XJScalarSettings* scalarSettings,
+                                 const XJLegendLayoutView* view);
+    // The automatically placed legends to draw, in drawing order.
+    void GetLegendsToDraw(XJOArray<XJColorLegend*>& list) const;
+    bool UpdateFrameSetContext(XJDrawContext* dc);
+    // Material and legend-texture display lists, recompiled per item when
+    // its stamp changed.
+    bool UpdateDisplayLists(XJDrawContext* dc, bool force);
 
     // -- modification state --------------------------------------------------------
     int Touch();

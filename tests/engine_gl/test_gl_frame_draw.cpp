@@ -12,6 +12,7 @@
 #include "XJODisplayNodes.h"
 #include "XJODrawContext.h"
 #include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIFS.h"
@@ -144,6 +145,15 @@ class GlFrameDraw : public ::testing::Test
             !context->SetNumParts(m_rc, m_frame.GetNumParts()))
             return nullptr;
         return context;
+    }
+
+    XJFrameSetPartAttributes* AddPartAttributesOnly(float r, float g, float b)
+    {
+        XJFrameSetPartAttributes* a = new XJFrameSetPartAttributes;
+        m_frameSet->AddPartAttributes(a);
+        a->m_draw.m_bLighting = false;
+        a->m_material.m_aAmbient[0] = XJColorF(r, g, b);
+        return a;
     }
 
     bool DrawFrame()
@@ -506,6 +516,96 @@ TEST_F(GlFrameDraw, VertexBuffersGiveTheImmediatePixels)
         }
         m_dc.ReleaseFrameSetContexts(m_rc);
     }
+}
+
+TEST_F(GlFrameDraw, FrameSetKeepsBuffersUntilFrameRevisionOrStampChange)
+{
+    // The frame set draws its own frame 0.
+    m_frameSet->SetNumFrames(1);
+    XJFrame* frame = new XJFrame;
+    m_frameSet->SetFrame(0, frame);
+    frame->SetFrameSet(m_frameSet);
+    frame->SetNumParts(1);
+    frame->SetPart(0, TwoQuads(0.0f));
+    AddPartAttributesOnly(1.0f, 0.0f, 0.0f);
+    m_drawSettings().m_bUseVertexBuffers = true;
+    ASSERT_TRUE(m_frameSet->UpdateFrameSetContext(&m_dc));
+    XJFrameSetCtxObj* context = m_dc.FindFrameSetContext(m_frameSet->GetID());
+    ASSERT_TRUE(context && context->GetNumParts() == 1);
+    const XJFramePosition position = {0, 0};
+    ASSERT_TRUE(m_frameSet->Draw(&m_dc, &m_view, &position, true, false, false));
+    EXPECT_EQ(XJPartCtxObj::kBuilt, context->GetPart(0)->GetMode());
+    EXPECT_EQ(0, context->GetBuiltFrameIndex());
+    glFinish();
+    EXPECT_TRUE(NearColour(ReadPixel(24, 32), 255, 0, 0));
+
+    // A marker mode survives an unchanged redraw and goes with each change.
+    struct Change
+    {
+        const char* name;
+        void (*apply)(XJFrameSet*);
+        bool rebuilt;
+    } changes[] = {
+        {"nothing", [](XJFrameSet*) {}, false},
+        {"draw revision", [](XJFrameSet* fs) { fs->IncrementDrawRevision(); }, true},
+        {"stamp", [](XJFrameSet* fs) { fs->Touch(); }, true},
+    };
+    for (const Change& c : changes)
+    {
+        SCOPED_TRACE(c.name);
+        context->GetPart(0)->SetMode(XJPartCtxObj::kFailed);
+        c.apply(m_frameSet);
+        ASSERT_TRUE(m_frameSet->Draw(&m_dc, &m_view, &position, true, false, false));
+        EXPECT_EQ(c.rebuilt ? XJPartCtxObj::kBuilt : XJPartCtxObj::kFailed,
+                  context->GetPart(0)->GetMode());
+    }
+    // Without buffers the built ones go.
+    m_drawSettings().m_bUseVertexBuffers = false;
+    ASSERT_TRUE(m_frameSet->Draw(&m_dc, &m_view, &position, true, false, false));
+    EXPECT_EQ(-1, context->GetBuiltFrameIndex());
+    EXPECT_EQ(0, context->GetPart(0)->GetNumVBOSets());
+}
+
+TEST_F(GlFrameDraw, FrameSetDrawsTheFringeLegendAtItsPlace)
+{
+    XJFrameSetPartAttributes* a = AddPartAttributesOnly(1.0f, 1.0f, 1.0f);
+    a->m_fringes.m_bDrawFringeColors = true;
+    XJColorLegend* legend = new XJColorLegend;
+    legend->SetResultID(XJResultID(3, 0));
+    m_frameSet->GetFrameGenerator()->SetFringeResultID(XJResultID(3, 0));
+    legend->SetRange(XJFloatRange(0.0f, 1.0f), false);
+    legend->SetDrawTickMarks(false);
+    legend->SetDrawEndLabels(false);
+    legend->UpdateColorTables();
+    m_frameSet->GetColorLegendHandler()->AddLegend(legend);
+    m_frameSet->GetAttributes().m_iMinNumLegendRows = 1;
+    m_frameSet->SetLegendTopMargin(2.0f);
+    m_frameSet->SetLegendBottomMargin(2.0f);
+    for (bool textured : {false, true})
+    {
+        SCOPED_TRACE(textured);
+        legend->SetTexturedFringes(textured);
+        legend->UpdateColorTables();
+        ASSERT_TRUE(m_frameSet->UpdateDisplayLists(&m_dc, true));
+        const XJColor black(0, 0, 0);
+        m_dc.Clear(&black);
+        const XJFramePosition position = {0, -1};
+        ASSERT_TRUE(m_frameSet->Draw(&m_dc, &m_view, &position, false, false, false));
+        glFinish();
+        // One legend on the left: x 15 .. 27, y 2 .. 62; row 32 shows the
+        // colour of the value at its pixel centre.
+        XJColor mid;
+        legend->GetColorOfIndex(legend->GetColorIndex((32.5f - 2.0f) / 60.0f), &mid);
+        EXPECT_TRUE(NearColour(ReadPixel(21, 32), mid.r, mid.g, mid.b, 8));
+        EXPECT_TRUE(NearColour(ReadPixel(40, 32), 0, 0, 0));
+    }
+    m_drawSettings().m_bShowLegend = false;
+    const XJColor black(0, 0, 0);
+    m_dc.Clear(&black);
+    const XJFramePosition position = {0, -1};
+    ASSERT_TRUE(m_frameSet->Draw(&m_dc, &m_view, &position, false, false, false));
+    glFinish();
+    EXPECT_TRUE(NearColour(ReadPixel(21, 32), 0, 0, 0));
 }
 
 TEST_F(GlFrameDraw, TransparentLegendShaderAssemblesOnceAndEnds)
