@@ -608,6 +608,67 @@ TEST_F(GlFrameDraw, FrameSetDrawsTheFringeLegendAtItsPlace)
     EXPECT_TRUE(NearColour(ReadPixel(21, 32), 0, 0, 0));
 }
 
+// A small square at (x, 0, z); the eye sits at z = 5.
+XJPart* SquareAt(float x, float z)
+{
+    return MakePart({x - 0.1f, -0.1f, x + 0.1f, -0.1f, x + 0.1f, 0.1f, x - 0.1f, 0.1f}, z,
+                    {{0, 1, 2, 3}});
+}
+
+TEST_F(GlFrameDraw, FrustumCullingDropsPartsOutsideTheView)
+{
+    // Perspective: at the parts' distance 5 the view spans x in [-5, 5].
+    ASSERT_TRUE(m_dc.SetProjection(true, XJRectF(-1, -1, 1, 1), 1, 1.0f, 10.0f));
+    AddPart(SquareAt(0.0f, 0.0f), 1, 1, 1, 0);
+    AddPart(SquareAt(20.0f, 0.0f), 1, 1, 1, 0); // right of the view
+    AddPart(SquareAt(4.95f, 0.0f), 1, 1, 1, 0); // straddles the edge
+    AddPart(SquareAt(0.0f, 8.0f), 1, 1, 1, 0);  // behind the eye
+    for (int i = 0; i < m_frame.GetNumParts(); ++i)
+        m_frame.GetPart(i)->UpdateBoundingBoxes(true, true, false);
+    XJIntArray entries;
+    for (int i = 0; i < 4; ++i)
+        entries.Add(0);
+    ASSERT_TRUE(m_frame.CullByViewFrustum(&m_dc, entries));
+    const int expected[4] = {0, -1, 0, -1};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(expected[i], entries[i]) << i;
+}
+
+TEST_F(GlFrameDraw, DistanceCullingTable)
+{
+    const float undefined = 3.4028235e38f;
+    struct Case
+    {
+        float z;           // box distance 5 - z
+        float nearLimit, farLimit;
+        int entry;
+    } cases[] = {
+        {-4.0f, 10.0f, undefined, -1},        // 9 < 10
+        {-5.0f, 10.0f, undefined, 0},         // 10: equal stays
+        {-4.9999995f, 10.0f, undefined, 0},   // equal within the tolerance
+        {-4.0f, undefined, 8.0f, -1},         // 9 > 8
+        {-2.0f, undefined, 8.0f, 0},
+        {-4.0f, undefined, undefined, 0},     // nothing to test
+    };
+    m_drawSettings().m_bDistanceCulling = true;
+    for (const Case& c : cases)
+    {
+        m_frame.SetNumParts(0);
+        m_frameSet->SetNumPartAttributes(0);
+        XJFrameSetPartAttributes* a = AddPart(SquareAt(0.0f, c.z), 1, 1, 1, 0);
+        a->m_draw.m_fMinVisibleDistance = c.nearLimit;
+        a->m_draw.m_fMaxVisibleDistance = c.farLimit;
+        m_frame.GetPart(0)->UpdateBoundingBoxes(true, true, false);
+        m_frame.SetNumParts(2); // slot 1 stays empty and is culled
+        XJIntArray entries;
+        entries.Add(0);
+        entries.Add(0);
+        ASSERT_TRUE(m_frame.CullByDistanceAndPixelSize(&m_dc, &m_view, entries));
+        EXPECT_EQ(c.entry, entries[0]) << c.z << " " << c.nearLimit << " " << c.farLimit;
+        EXPECT_EQ(-1, entries[1]);
+    }
+}
+
 TEST_F(GlFrameDraw, TransparentLegendShaderAssemblesOnceAndEnds)
 {
     XJPart* part = TwoQuads(0.0f);
