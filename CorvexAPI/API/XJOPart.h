@@ -262,6 +262,12 @@ public:
     // Vendors whose drivers need the program's own vertex shader: "ATI" as
     // a word of the vendor string, in any case.
     static bool NeedsLegendVertexShader(const char* vendor);
+    // Each element moved toward its centroid by the shrink factor; rgb is
+    // the colour without fringes, wireframe draws edges. True when drawn.
+    bool DrawShrunkenElements(XJDrawContext* dc, const float* rgb, bool wireframe,
+                              bool noFringes);
+    bool DrawShrunkenPolygons(XJDrawContext* dc, const float* rgb, bool wireframe,
+                              bool noFringes);
     // Draws through the part's vertex buffers in the draw context, building
     // them on first use; false means immediate mode must draw (the part's
     // buffer state then says why).

@@ -392,7 +392,10 @@ bool XJPart::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool mo
             glPushMatrix();
             glTranslatef(lift.x, lift.y, lift.z);
         }
-        if (fringes)
+        if (attributes->m_draw.m_bShrunkenElements && (style == 0 || style == 1))
+            DrawShrunkenElements(dc, &attributes->m_material.m_aAmbient[0].r, style == 1,
+                                 !fringes);
+        else if (fringes)
             DrawFringeSurfaces(dc, viewSettings, moving, nullptr);
         else
             DrawSurfaces(dc, viewSettings, moving, levelIndex, nullptr);
@@ -898,7 +901,11 @@ void XJPart::DrawPolygonSubset(XJDrawContext* dc, const XJViewSettings* viewSett
             swappedWinding = true;
         }
     }
-    const bool lifted = style == 4 || style == 6;
+    const bool shrunken = attributes->m_draw.m_bShrunkenElements && style < 2;
+    const bool lifted = !shrunken && (style == 4 || style == 6);
+    if (shrunken)
+        DrawShrunkenElements(dc, &attributes->m_material.m_aAmbient[0].r, style == 1,
+                             !FringesDrawn(*this));
     if (lifted)
     {
         XJVector lift;
@@ -906,9 +913,9 @@ void XJPart::DrawPolygonSubset(XJDrawContext* dc, const XJViewSettings* viewSett
         glPushMatrix();
         glTranslatef(lift.x, lift.y, lift.z);
     }
-    if (FringesDrawn(*this))
+    if (!shrunken && FringesDrawn(*this))
         DrawFringeSurfaces(dc, viewSettings, false, &polygons);
-    else
+    else if (!shrunken)
         DrawSurfaces(dc, viewSettings, false, 0, &polygons);
     if (lifted)
         glPopMatrix();
@@ -950,10 +957,20 @@ void XJPart::DrawMeshLines(XJDrawContext* dc, const XJViewSettings* viewSettings
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glTranslatef(lift.x, lift.y, lift.z);
-    // Flags 1 and 8 hide a polygon's lines, 2 as well while fringes show.
-    const unsigned char mask = attributes->m_fringes.m_bDrawFringeColors ? 0x0B : 0x09;
-    DrawEdgePass(pass, outline, mask, includeLines, ds.m_bDrawLinesOneAtATime, nullptr,
-                 nullptr, false);
+    if (attributes->m_draw.m_bShrunkenElements)
+    {
+        // The lines follow the shrunken elements, always in the mesh colour.
+        const float mesh[3] = {ds.m_meshColor.r / 255.0f, ds.m_meshColor.g / 255.0f,
+                               ds.m_meshColor.b / 255.0f};
+        DrawShrunkenElements(dc, mesh, true, true);
+    }
+    else
+    {
+        // Flags 1 and 8 hide a polygon's lines, 2 as well while fringes show.
+        const unsigned char mask = attributes->m_fringes.m_bDrawFringeColors ? 0x0B : 0x09;
+        DrawEdgePass(pass, outline, mask, includeLines, ds.m_bDrawLinesOneAtATime, nullptr,
+                     nullptr, false);
+    }
     glPopMatrix();
     dc->SetDepthFunc(GL_LESS);
     dc->SetLineStipple(0);

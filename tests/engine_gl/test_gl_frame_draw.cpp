@@ -7,6 +7,8 @@
 #include "XJOClipPlanes.h"
 #include "XJOColorLegend.h"
 #include "XJOColorLegendHandler.h"
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
 #include "XJODataPartResults.h"
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
@@ -666,6 +668,56 @@ TEST_F(GlFrameDraw, DistanceCullingTable)
         ASSERT_TRUE(m_frame.CullByDistanceAndPixelSize(&m_dc, &m_view, entries));
         EXPECT_EQ(c.entry, entries[0]) << c.z << " " << c.nearLimit << " " << c.farLimit;
         EXPECT_EQ(-1, entries[1]);
+    }
+}
+
+TEST_F(GlFrameDraw, ShrunkenElementsStandApart)
+{
+    struct Case
+    {
+        const char* name;
+        float factor;
+        bool includeAll;
+        int flag; // per-element flag of the face set, -1 none
+        bool drawn;
+    } cases[] = {
+        {"surface element", 0.5f, false, 0, true},
+        {"interior element", 0.5f, false, 1, false},
+        {"interior element, all included", 0.5f, true, 1, true},
+        {"no flags: counts as interior", 0.5f, false, -1, false},
+        {"factor 0: the element itself", 0.0f, true, -1, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const XJColor black(0, 0, 0);
+        m_dc.Clear(&black);
+        m_frame.SetNumParts(0);
+        m_frameSet->SetNumPartAttributes(0);
+        XJPart* part = MakePart({-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f}, 0.0f,
+                                {{0, 1, 2, 3}});
+        XJDataFEMPart* dataPart = new XJDataFEMPart;
+        XJDataFEMElements* elements = new XJDataFEMElements;
+        const int quad[4] = {0, 1, 2, 3};
+        XJElement e;
+        e.Set(XJET_Quad, quad, 4, -1, -1);
+        elements->AddElement(e);
+        dataPart->SetElements(elements);
+        part->SetDataFEMPart(dataPart);
+        if (c.flag >= 0)
+        {
+            unsigned char* flags = new unsigned char[1];
+            flags[0] = static_cast<unsigned char>(c.flag);
+            part->GetPartIFS()->SetItemFlags(flags, 1);
+        }
+        XJFrameSetPartAttributes* a = AddPart(part, 0.0f, 1.0f, 0.0f, 0);
+        a->m_draw.m_bShrunkenElements = true;
+        a->m_draw.m_fShrinkFactor = c.factor;
+        a->m_draw.m_bShrunkenIncludeAll = c.includeAll;
+        ASSERT_TRUE(DrawFrame());
+        // The square spans 16 .. 48; shrunk by half, 24 .. 40.
+        EXPECT_EQ(c.drawn, NearColour(ReadPixel(32, 32), 0, 255, 0));
+        EXPECT_EQ(c.drawn && c.factor == 0.0f, NearColour(ReadPixel(20, 20), 0, 255, 0));
     }
 }
 
