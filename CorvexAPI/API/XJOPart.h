@@ -251,6 +251,8 @@ public:
                        const unsigned char* color);
     void DrawUndeformedMesh(XJDrawContext* dc, const XJViewSettings* viewSettings);
     void DrawHighlightOutline(XJDrawContext* dc, const XJViewSettings* viewSettings);
+    void DrawContourLines(XJDrawContext* dc, const XJViewSettings* viewSettings);
+    void DrawNormals(XJDrawContext* dc);
     void BeginLines(XJDrawContext* dc);
     void EndLines(XJDrawContext* dc);
     // Keeps fringe colours readable on lit parts whose legend texture

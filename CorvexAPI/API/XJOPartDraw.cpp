@@ -415,8 +415,12 @@ bool XJPart::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool mo
     {
         if (undeformed)
             DrawUndeformedMesh(dc, viewSettings);
+        if (attributes->m_draw.m_bDrawNormals)
+            DrawNormals(dc);
         if (highlightOutline)
             DrawHighlightOutline(dc, viewSettings);
+        if (attributes->m_fringes.m_bContourLines)
+            DrawContourLines(dc, viewSettings);
     }
 
     if (offset)

@@ -19,7 +19,9 @@
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIFS.h"
 #include "XJOMirrorHandler.h"
+#include "XJOPartContourLines.h"
 #include "XJOPartCtxObj.h"
+#include "XJOFrameSetSettings.h"
 #include "XJONumericArrays.h"
 #include "XJOPart.h"
 #include "XJOPartScalarResult.h"
@@ -718,6 +720,65 @@ TEST_F(GlFrameDraw, ShrunkenElementsStandApart)
         // The square spans 16 .. 48; shrunk by half, 24 .. 40.
         EXPECT_EQ(c.drawn, NearColour(ReadPixel(32, 32), 0, 255, 0));
         EXPECT_EQ(c.drawn && c.factor == 0.0f, NearColour(ReadPixel(20, 20), 0, 255, 0));
+    }
+}
+
+TEST_F(GlFrameDraw, ContourLinesOverTheFaces)
+{
+    for (bool on : {false, true})
+    {
+        SCOPED_TRACE(on);
+        const XJColor black(0, 0, 0);
+        m_dc.Clear(&black);
+        m_frame.SetNumParts(0);
+        m_frameSet->SetNumPartAttributes(0);
+        XJPart* part = TwoQuads(0.0f);
+        XJFrameSetPartAttributes* a = AddPart(part, 1.0f, 0.0f, 0.0f, 0);
+        a->m_fringes.m_bContourLines = on;
+        a->m_fringes.m_bContourColorByScalar = false;
+        a->m_fringes.m_contourSingleColor = XJColor(255, 0, 255);
+        a->m_fringes.m_iContourLineWidth = 1;
+        // Values 0.5, 1.5, 2.5 across x: levels 1 and 2 at x = -0.25, 0.25.
+        XJDataPartScalarResult* data = new XJDataPartScalarResult;
+        data->SetMapping(XJ_RM_PER_NODE);
+        XJFloatArray values;
+        for (float v : {0.5f, 1.5f, 2.5f, 0.5f, 1.5f, 2.5f})
+            values.SetGrow(values.GetNumItems(), v);
+        data->SetValues(values);
+        XJPartContourLines* lines = new XJPartContourLines;
+        lines->SetDataPartResult(data);
+        XJScalarSettings settings;
+        XJColorLegend legend;
+        legend.SetRange(XJFloatRange(0.0f, 17.0f), false);
+        ASSERT_TRUE(lines->ComputeContourLines(settings, legend, part->GetPartIFS(),
+                                               part->GetDisplayNodes()->GetCoordinateArray(),
+                                               nullptr, nullptr, 0));
+        part->SetContourLines(lines);
+        ASSERT_TRUE(DrawFrame());
+        EXPECT_EQ(on, AnyOf(23, 24, 40, 255, 0, 255));
+        EXPECT_EQ(on, AnyOf(39, 40, 40, 255, 0, 255));
+        EXPECT_TRUE(NearColour(ReadPixel(32, 40), 255, 0, 0));
+    }
+}
+
+TEST_F(GlFrameDraw, NormalNeedlesEndInAPoint)
+{
+    // The needles point at the eye: each shows as its tip point at the
+    // polygon centre (flat shading), in white over the red faces.
+    m_dc.SetSceneSize(1.0f);
+    for (bool on : {false, true})
+    {
+        SCOPED_TRACE(on);
+        const XJColor black(0, 0, 0);
+        m_dc.Clear(&black);
+        m_frame.SetNumParts(0);
+        m_frameSet->SetNumPartAttributes(0);
+        XJFrameSetPartAttributes* a = AddPart(TwoQuads(0.0f), 1.0f, 0.0f, 0.0f, 0);
+        a->m_draw.m_bDrawNormals = on;
+        a->m_draw.m_bSmooth = false;
+        ASSERT_TRUE(DrawFrame());
+        EXPECT_EQ(on, AnyOf(23, 24, 32, 255, 255, 255) || AnyOf(23, 24, 31, 255, 255, 255));
+        EXPECT_TRUE(NearColour(ReadPixel(20, 40), 255, 0, 0));
     }
 }
 
