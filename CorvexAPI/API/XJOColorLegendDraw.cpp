@@ -166,8 +166,7 @@ bool XJColorLegend::DrawLegend(XJDrawContext* dc, const XJScalarSettings* scalar
 }
 
 void XJColorLegend::DrawColorSquare(XJDrawContext* dc, const float rect[4],
-                                    const XJColor& textColor, int colorIndex,
-                                    const XJString& text)
+                                    const XJColor& textColor, int colorIndex, const XJString& text)
 {
     using namespace XJColorLegendDrawImpl;
     if (m_bTexturedFringes && HasColorTexture())
@@ -208,7 +207,8 @@ void XJColorLegend::DrawFilterRange(XJDrawContext* dc, const float rect[4],
     const float y0 = rect[1];
     const float y1 = rect[3];
     const float H = y1 - y0;
-    auto place = [&](float v) {
+    auto place = [&](float v)
+    {
         float y;
         if (m_bLogarithmic && v > 0.0f && min > 0.0f)
             y = y0 + H * (std::log10(v) - std::log10(min)) / (std::log10(max) - std::log10(min));
@@ -235,8 +235,7 @@ void XJColorLegend::DrawFilterRange(XJDrawContext* dc, const float rect[4],
     if (!(visible.min < min))
         Rect(rect[0], std::fmax(yLow - 2.0f * scale, y0), rect[2], yLow + 2.0f * scale, GL_QUADS);
     if (!(visible.max > max))
-        Rect(rect[0], yHigh - 2.0f * scale, rect[2], std::fmin(yHigh + 2.0f * scale, y1),
-             GL_QUADS);
+        Rect(rect[0], yHigh - 2.0f * scale, rect[2], std::fmin(yHigh + 2.0f * scale, y1), GL_QUADS);
 }
 
 void XJColorLegend::DrawTickMarks(float scale, XJDrawContext* dc, const float rect[4],
@@ -431,7 +430,8 @@ bool XJColorLegend::DrawInRect(XJDrawContext* dc, const float position[2], const
             glColor4ub(0, 0, 0, 255);
             Rect(x0, y0, x1, y1, GL_QUADS);
         }
-        auto edge = [&](int i, float acc, float size, float* bottom, float* top) {
+        auto edge = [&](int i, float acc, float size, float* bottom, float* top)
+        {
             if (m_bLogarithmic)
             {
                 *bottom = y0 + H * float(i) / float(m);
@@ -501,8 +501,8 @@ bool XJColorLegend::DrawInRect(XJDrawContext* dc, const float position[2], const
             }
             else
             {
-                XJString text = level.name.IsBlank() ? XJString::Format("%d", level.levelID)
-                                                     : level.name;
+                XJString text =
+                    level.name.IsBlank() ? XJString::Format("%d", level.levelID) : level.name;
                 if (!result && n > m_iMaxNumDrawLevels && i == m - 1)
                     text = XJString::Format("... #%d", n);
                 DrawLegendText(dc, text, textX, 0.5f * (yb + yt), hAlign, true);

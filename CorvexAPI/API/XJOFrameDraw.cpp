@@ -301,7 +301,8 @@ bool XJFrame::CullByDistanceAndPixelSize(XJDrawContext* dc, const XJViewSettings
 {
     using namespace XJFrameDrawImpl;
     const XJViewDrawSettings& ds = SettingsOf(viewSettings);
-    const int minPixels = m_pFrameSet ? m_pFrameSet->GetAttributes().m_iMinNumPixelsPartBoxCull : 20;
+    const int minPixels =
+        m_pFrameSet ? m_pFrameSet->GetAttributes().m_iMinNumPixelsPartBoxCull : 20;
     XJPlane nearPlane;
     if (ds.m_bPartPixelSizeCulling && !dc->GetNearFarPlanes(&nearPlane, nullptr))
         return false;
@@ -554,8 +555,7 @@ bool XJFrame::ComputeSortedPolyDrawOrder(XJDrawContext* dc, const XJIntArray& tr
         body.offset = offset;
         body.slot = slot;
         if (XJAPIGetMultiThreading())
-            tbb::parallel_for(tbb::blocked_range<int>(0, f, 200), body,
-                              tbb::auto_partitioner());
+            tbb::parallel_for(tbb::blocked_range<int>(0, f, 200), body, tbb::auto_partitioner());
         else
             for (int i = 0; i < f; ++i)
                 body.Compute(i);

@@ -25,8 +25,8 @@ void CompileMaterial(const XJPartMaterial& m)
     for (int side = 0; side < 2; ++side)
     {
         const int k = m.m_bDifferentFrontAndBack ? side : 0;
-        const GLenum face = m.m_bDifferentFrontAndBack ? (side == 0 ? GL_FRONT : GL_BACK)
-                                                        : GL_FRONT_AND_BACK;
+        const GLenum face =
+            m.m_bDifferentFrontAndBack ? (side == 0 ? GL_FRONT : GL_BACK) : GL_FRONT_AND_BACK;
         const float a = m.m_aAlpha[k] / 255.0f;
         const XJColorF* colors[4] = {&m.m_aAmbient[k], &m.m_aDiffuse[k], &m.m_aSpecular[k],
                                      &m.m_aEmissive[k]};
@@ -179,7 +179,8 @@ void XJFrameSet::GetLegendsToDraw(XJOArray<XJColorLegend*>& list) const
 {
     using namespace XJFrameSetDrawImpl;
     list.SetSize(0);
-    auto append = [&list](XJColorLegend* legend) {
+    auto append = [&list](XJColorLegend* legend)
+    {
         if (legend->GetAutoPlacement())
         {
             const int n = list.GetNumItems();
@@ -244,7 +245,8 @@ bool XJFrameSet::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
     if (!dc)
         return false;
     const int frameIndex = position ? position->frameIndex : -1;
-    XJFrame* frame = frameIndex >= 0 && frameIndex < GetNumFrames() ? GetFrame(frameIndex) : nullptr;
+    XJFrame* frame =
+        frameIndex >= 0 && frameIndex < GetNumFrames() ? GetFrame(frameIndex) : nullptr;
 
     // The hooks get a clean state and leave one.
     if (m_pfPreDraw)
@@ -326,9 +328,9 @@ bool XJFrameSet::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
     {
         XJColorLegend* legend = legends[i];
         XJResultID id = legend->GetResultID();
-        const XJScalarSettings* settings =
-            legend->GetLegendType() == XJColorLegend::kResultLegend ? GetScalarSettings(id)
-                                                                    : nullptr;
+        const XJScalarSettings* settings = legend->GetLegendType() == XJColorLegend::kResultLegend
+                                               ? GetScalarSettings(id)
+                                               : nullptr;
         DrawColorLegend(dc, legend, i, n, textColor, settings, nullptr);
     }
     for (int i = 0; i < m_pColorLegendHandler->GetNumLegends(); ++i)
@@ -337,9 +339,9 @@ bool XJFrameSet::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
         if (!legend || legend->NeedsColorTables() || legend->GetAutoPlacement())
             continue;
         XJResultID id = legend->GetResultID();
-        const XJScalarSettings* settings =
-            legend->GetLegendType() == XJColorLegend::kResultLegend ? GetScalarSettings(id)
-                                                                    : nullptr;
+        const XJScalarSettings* settings = legend->GetLegendType() == XJColorLegend::kResultLegend
+                                               ? GetScalarSettings(id)
+                                               : nullptr;
         legend->DrawLegend(dc, settings, textColor, legend->GetLabelsOnRight());
     }
     dc->EndOverlay2D();

@@ -100,8 +100,8 @@ bool FringeColorsOf(const XJPart& part, FringeColors& out)
 bool FringesDrawn(const XJPart& part)
 {
     const XJFrameSetPartAttributes* attributes = part.GetPartAttributes();
-    return attributes && (attributes->m_fringes.m_bDrawFringeColors ||
-                          attributes->m_fringes.m_iFringesType == 2);
+    return attributes &&
+           (attributes->m_fringes.m_bDrawFringeColors || attributes->m_fringes.m_iFringesType == 2);
 }
 
 // Sends one fringe colour: a texture coordinate for a textured legend,
@@ -342,9 +342,8 @@ bool XJPart::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool mo
         mesh = attributes->m_draw.m_bMesh;
         outlineMesh = attributes->m_draw.m_bOutlineMesh;
         undeformed = frameSet && frameSet->GetAttributes().m_bShowUndeformedModel;
-        offset = ds.m_bPolygonOffset &&
-                 (mesh || outlineMesh || undeformed || attributes->m_fringes.m_bContourLines ||
-                  highlightOutline);
+        offset = ds.m_bPolygonOffset && (mesh || outlineMesh || undeformed ||
+                                         attributes->m_fringes.m_bContourLines || highlightOutline);
     }
 
     XJMatrix4 matrix;
@@ -393,8 +392,7 @@ bool XJPart::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool mo
             glTranslatef(lift.x, lift.y, lift.z);
         }
         if (attributes->m_draw.m_bShrunkenElements && (style == 0 || style == 1))
-            DrawShrunkenElements(dc, &attributes->m_material.m_aAmbient[0].r, style == 1,
-                                 !fringes);
+            DrawShrunkenElements(dc, &attributes->m_material.m_aAmbient[0].r, style == 1, !fringes);
         else if (fringes)
             DrawFringeSurfaces(dc, viewSettings, moving, nullptr);
         else
@@ -446,10 +444,9 @@ void XJPart::DrawSurfaces(XJDrawContext* dc, const XJViewSettings* viewSettings,
         return;
     dc->SetColorMaterial(false);
     const XJColorF& ambient = attributes->m_material.m_aAmbient[0];
-    const float rgba[4] = {ambient.r, ambient.g, ambient.b,
-                           attributes->m_draw.m_bTransparent
-                               ? attributes->m_material.m_aAlpha[0] / 255.0f
-                               : 1.0f};
+    const float rgba[4] = {
+        ambient.r, ambient.g, ambient.b,
+        attributes->m_draw.m_bTransparent ? attributes->m_material.m_aAlpha[0] / 255.0f : 1.0f};
     dc->SetColor4f(rgba);
     int style = GetDrawStyle(viewSettings);
     const XJViewDrawSettings& ds = DrawSettingsOf(viewSettings);
@@ -512,8 +509,8 @@ void XJPart::DrawSurfaces(XJDrawContext* dc, const XJViewSettings* viewSettings,
     }
 }
 
-void XJPart::DrawFringeSurfaces(XJDrawContext* dc, const XJViewSettings* viewSettings,
-                                bool moving, const XJIntArray* polygonList)
+void XJPart::DrawFringeSurfaces(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving,
+                                const XJIntArray* polygonList)
 {
     using namespace XJPartDrawImpl;
     const XJFrameSetPartAttributes* attributes = GetPartAttributes();
@@ -580,8 +577,7 @@ void XJPart::DrawFringeSurfaces(XJDrawContext* dc, const XJViewSettings* viewSet
         return;
     }
     const bool textured = legend->GetTexturedFringes() && legend->HasColorTexture();
-    const bool smooth =
-        attributes->m_draw.m_bSmooth || (!textured && colors.drawMapping != 2);
+    const bool smooth = attributes->m_draw.m_bSmooth || (!textured && colors.drawMapping != 2);
     dc->SetLighting(lighting);
     dc->SetSmoothShading(smooth);
     bool shader = false;
@@ -689,22 +685,24 @@ namespace XJPartDrawImpl
 
 // Edges of the edge types: bit 1 mesh, bit 2 outline; 2-node polygons
 // always, 1-node polygons as points.
-void DrawEdgePass(const PolygonPass& pass, bool outlineOnly,
-                  unsigned char hiddenMask, bool includeLines, bool oneAtATime,
-                  const FringeColors* colors, XJColorLegend* legend, bool textured)
+void DrawEdgePass(const PolygonPass& pass, bool outlineOnly, unsigned char hiddenMask,
+                  bool includeLines, bool oneAtATime, const FringeColors* colors,
+                  XJColorLegend* legend, bool textured)
 {
     const unsigned char* types = pass.ifs->GetEdgeTypes();
     const int numTypes = pass.ifs->GetNumEdgeTypes();
     const unsigned char want = outlineOnly ? 2 : 1;
     const int n = pass.ifs->GetNumPolygons();
     bool open = false;
-    auto vertex = [&](int node) {
+    auto vertex = [&](int node)
+    {
         if (colors && colors->drawMapping == 1)
             EmitFringeColor(legend, textured, node < colors->count ? colors->indices[node] : 0,
                             255);
         glVertex3fv(pass.coordinates + 3 * node);
     };
-    auto line = [&](int a, int b) {
+    auto line = [&](int a, int b)
+    {
         if (oneAtATime || !open)
         {
             if (open)
@@ -770,8 +768,8 @@ void XJPart::DrawEdges(XJDrawContext* dc, const XJViewSettings* viewSettings, bo
     BeginLines(dc);
     dc->SetLineWidth(attributes->m_draw.m_iLineWidth);
     dc->SetLineSmooth(ds.m_bSmoothLines);
-    DrawEdgePass(pass, outlineOnly, kPlainHiddenMask, true, ds.m_bDrawLinesOneAtATime,
-                 nullptr, nullptr, false);
+    DrawEdgePass(pass, outlineOnly, kPlainHiddenMask, true, ds.m_bDrawLinesOneAtATime, nullptr,
+                 nullptr, false);
     EndLines(dc);
 }
 
@@ -789,8 +787,8 @@ void XJPart::DrawFringeEdges(XJDrawContext* dc, const XJViewSettings* viewSettin
     BeginLines(dc);
     dc->SetLineWidth(attributes->m_draw.m_iLineWidth);
     dc->SetLineSmooth(ds.m_bSmoothLines);
-    DrawEdgePass(pass, outlineOnly, kFringeHiddenMask, true, ds.m_bDrawLinesOneAtATime,
-                 &colors, legend, legend->GetTexturedFringes() && legend->HasColorTexture());
+    DrawEdgePass(pass, outlineOnly, kFringeHiddenMask, true, ds.m_bDrawLinesOneAtATime, &colors,
+                 legend, legend->GetTexturedFringes() && legend->HasColorTexture());
     EndLines(dc);
 }
 
@@ -972,8 +970,8 @@ void XJPart::DrawMeshLines(XJDrawContext* dc, const XJViewSettings* viewSettings
     {
         // Flags 1 and 8 hide a polygon's lines, 2 as well while fringes show.
         const unsigned char mask = attributes->m_fringes.m_bDrawFringeColors ? 0x0B : 0x09;
-        DrawEdgePass(pass, outline, mask, includeLines, ds.m_bDrawLinesOneAtATime, nullptr,
-                     nullptr, false);
+        DrawEdgePass(pass, outline, mask, includeLines, ds.m_bDrawLinesOneAtATime, nullptr, nullptr,
+                     false);
     }
     glPopMatrix();
     dc->SetDepthFunc(GL_LESS);

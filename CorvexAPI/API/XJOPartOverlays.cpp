@@ -36,8 +36,8 @@ void XJPart::DrawContourLines(XJDrawContext* dc, const XJViewSettings* viewSetti
     const XJColorLegend* legend = frameSet->GetColorLegend(XJColorLegend::kResultLegend, id);
     if (vertices.GetNumItems() < 2)
         return;
-    const bool byScalar = attributes->m_fringes.m_bContourColorByScalar && legend &&
-                          !legend->NeedsColorTables();
+    const bool byScalar =
+        attributes->m_fringes.m_bContourColorByScalar && legend && !legend->NeedsColorTables();
     const XJViewDrawSettings defaults;
     const XJViewDrawSettings& ds = viewSettings ? viewSettings->GetDrawSettings() : defaults;
     dc->SetLighting(false);
@@ -67,9 +67,8 @@ void XJPart::DrawContourLines(XJDrawContext* dc, const XJViewSettings* viewSetti
         {
             // The legend's colour of the level value, as fringes show it.
             XJColor c;
-            legend->GetColorOfIndex(legend->GetColorIndex(s < values.GetNumItems() ? values[s]
-                                                                                  : 3.4028235e38f),
-                                    &c);
+            legend->GetColorOfIndex(
+                legend->GetColorIndex(s < values.GetNumItems() ? values[s] : 3.4028235e38f), &c);
             glColor4ub(c.r, c.g, c.b, 255);
         }
         glVertex3f(v[2 * s].x, v[2 * s].y, v[2 * s].z);
@@ -106,7 +105,8 @@ void XJPart::DrawNormals(XJDrawContext* dc)
     dc->SetColor3ub(white);
     const unsigned char mask = GetHiddenPolygonMask();
     const XJUbyteArray& flags = m_polygonFlags;
-    auto needle = [length](const XJVector& from, const XJVector& n) {
+    auto needle = [length](const XJVector& from, const XJVector& n)
+    {
         const XJVector tip = from + n * length;
         glBegin(GL_LINES);
         glVertex3f(from.x, from.y, from.z);

@@ -30,20 +30,19 @@ const char* const kFragmentSource =
     "    gl_FragColor = vec4(c, lit.a);\n"
     "}\n";
 
-const char* const kVertexSource =
-    "void main()\n"
-    "{\n"
-    "    vec3 n = normalize(gl_NormalMatrix * gl_Normal);\n"
-    "    float d = dot(n, vec3(0.0, 0.0, 1.0));\n"
-    "    float lambert = max(d, 0.0) + max(-d, 0.0);\n"
-    "    vec4 globalAmbient = vec4(0.3, 0.3, 0.3, 1.0);\n"
-    "    vec4 sourceAmbient = vec4(0.0, 0.0, 0.0, 0.0);\n"
-    "    gl_FrontColor = lambert * gl_FrontMaterial.diffuse\n"
-    "                  + globalAmbient * gl_FrontMaterial.ambient\n"
-    "                  + sourceAmbient * gl_FrontMaterial.ambient;\n"
-    "    gl_Position = ftransform();\n"
-    "    gl_TexCoord[0] = gl_MultiTexCoord0;\n"
-    "}\n";
+const char* const kVertexSource = "void main()\n"
+                                  "{\n"
+                                  "    vec3 n = normalize(gl_NormalMatrix * gl_Normal);\n"
+                                  "    float d = dot(n, vec3(0.0, 0.0, 1.0));\n"
+                                  "    float lambert = max(d, 0.0) + max(-d, 0.0);\n"
+                                  "    vec4 globalAmbient = vec4(0.3, 0.3, 0.3, 1.0);\n"
+                                  "    vec4 sourceAmbient = vec4(0.0, 0.0, 0.0, 0.0);\n"
+                                  "    gl_FrontColor = lambert * gl_FrontMaterial.diffuse\n"
+                                  "                  + globalAmbient * gl_FrontMaterial.ambient\n"
+                                  "                  + sourceAmbient * gl_FrontMaterial.ambient;\n"
+                                  "    gl_Position = ftransform();\n"
+                                  "    gl_TexCoord[0] = gl_MultiTexCoord0;\n"
+                                  "}\n";
 
 XJShaderProgram* FindProgram(XJShaderProgramINPArray* programs)
 {

@@ -79,8 +79,8 @@ void Shrink(XJVector* points, int n, float factor)
 
 // One ring of shrunken points, filled or as its edges, with per-point
 // colours when values are given.
-void DrawRing(const XJVector* points, const int* local, int n, bool wireframe,
-              const Colouring& c, const float* pointValues)
+void DrawRing(const XJVector* points, const int* local, int n, bool wireframe, const Colouring& c,
+              const float* pointValues)
 {
     GLenum mode = GL_POLYGON;
     if (n == 1)
@@ -166,8 +166,7 @@ bool XJPart::DrawShrunkenElements(XJDrawContext* dc, const float* rgb, bool wire
             continue;
         const int n = XJElementTypeNumNodes(type);
         const int start = elements->GetStartIndex(e);
-        if (n <= 0 || n > kMaxElementNodes || start < 0 ||
-            start + n > connectivity.GetNumItems())
+        if (n <= 0 || n > kMaxElementNodes || start < 0 || start + n > connectivity.GetNumItems())
             continue;
         const int* element = connectivity.GetData() + start;
         bool inside = true;

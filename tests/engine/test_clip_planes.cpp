@@ -54,9 +54,9 @@ TEST(ClipPlanes, RayLimitsAlongZ)
         float farIn, nearIn;
         float farOut, nearOut;
     } cases[] = {
-        {-1.0f, 1.0f, 1.0f, 10.0f, kUndefined},  // into the cut side: far end moves in
-        {1.0f, 1.0f, 1.0f, kUndefined, -10.0f},  // into the kept side: near end
-        {-1.0f, 0.0f, 0.0f, 0.0f, 0.0f},         // limits not wanted stay 0
+        {-1.0f, 1.0f, 1.0f, 10.0f, kUndefined}, // into the cut side: far end moves in
+        {1.0f, 1.0f, 1.0f, kUndefined, -10.0f}, // into the kept side: near end
+        {-1.0f, 0.0f, 0.0f, 0.0f, 0.0f},        // limits not wanted stay 0
         {-1.0f, 1.0f, 0.0f, 10.0f, 0.0f},
     };
     for (const Case& c : cases)

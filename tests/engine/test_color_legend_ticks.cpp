@@ -71,10 +71,9 @@ TEST(ColorLegendTicks, LabelTextUsesTheNumberFormatSafely)
         float value;
         const char* text;
     } cases[] = {
-        {"%.2f", 1.5f, "1.50 "},
-        {"%.3e", 1e-35f, "0.000e+00 "}, // zero within the zero test
-        {"%s", 2.0f, "2 "},             // a format that reads a string is refused
-        {"%g %g", 2.0f, "2 "},          // as is one with two conversions
+        {"%.2f", 1.5f, "1.50 "},      {"%.3e", 1e-35f, "0.000e+00 "}, // zero within the zero test
+        {"%s", 2.0f, "2 "},    // a format that reads a string is refused
+        {"%g %g", 2.0f, "2 "}, // as is one with two conversions
         {"%5.1f%%", 2.0f, "  2.0% "},
     };
     for (const Case& c : cases)

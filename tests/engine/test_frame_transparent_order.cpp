@@ -62,8 +62,7 @@ struct Scene
         XJRefCountClass::Release(frameSet);
     }
 
-    std::vector<XJFramePolygonRecord> Order(const XJIntArray& transparent, int total,
-                                            bool* ok)
+    std::vector<XJFramePolygonRecord> Order(const XJIntArray& transparent, int total, bool* ok)
     {
         std::vector<XJFramePolygonRecord> records(static_cast<size_t>(total));
         XJIntArray order;

@@ -54,8 +54,7 @@ XJPart* MakePart(const std::vector<float>& xy, float z,
         total += int(p.size());
     ifs->Allocate(int(polygons.size()), total, true, 0, true, false, false);
     for (size_t i = 0; i < polygons.size(); ++i)
-        ifs->AddPolygon(polygons[i].data(), static_cast<unsigned char>(polygons[i].size()),
-                        int(i));
+        ifs->AddPolygon(polygons[i].data(), static_cast<unsigned char>(polygons[i].size()), int(i));
     ifs->ComputeNumNodesPerPolygon();
     XJDisplayNodes* nodes = new XJDisplayNodes;
     XJNodes* n = new XJNodes;
@@ -145,8 +144,7 @@ class GlFrameDraw : public ::testing::Test
     XJFrameSetCtxObj* AddContext()
     {
         XJFrameSetCtxObj* context = new XJFrameSetCtxObj(m_frameSet->GetID());
-        if (!m_dc.AddFrameSetContext(context) ||
-            !context->SetNumParts(m_rc, m_frame.GetNumParts()))
+        if (!m_dc.AddFrameSetContext(context) || !context->SetNumParts(m_rc, m_frame.GetNumParts()))
             return nullptr;
         return context;
     }
@@ -191,9 +189,9 @@ TEST_F(GlFrameDraw, DrawStylesWithMeshOn)
     struct Case
     {
         int style;
-        bool centreFilled;   // inside a quad
-        bool splitLine;      // the inner edge at x = 0
-        bool boundaryLine;   // the outer edge at x = -0.5
+        bool centreFilled; // inside a quad
+        bool splitLine;    // the inner edge at x = 0
+        bool boundaryLine; // the outer edge at x = -0.5
         bool cornerPoint;
     } cases[] = {
         {0, true, true, true, true},     // faces, mesh lines in green over them
@@ -224,8 +222,8 @@ TEST_F(GlFrameDraw, DrawStylesWithMeshOn)
         }
         EXPECT_EQ(c.splitLine, AnyOf(31, 32, 40, lineR, lineG, 0));
         EXPECT_EQ(c.boundaryLine, AnyOf(15, 16, 40, lineR, lineG, 0));
-        EXPECT_EQ(c.cornerPoint, AnyOf(15, 16, 16, lineR, lineG, 0) ||
-                                     AnyOf(15, 16, 15, lineR, lineG, 0));
+        EXPECT_EQ(c.cornerPoint,
+                  AnyOf(15, 16, 16, lineR, lineG, 0) || AnyOf(15, 16, 15, lineR, lineG, 0));
     }
 }
 
@@ -322,43 +320,43 @@ TEST_F(GlFrameDraw, FringesTakeTheLegendColourOfTheirValue)
         {true, XJ_RM_PER_NODE, {0.8f, 0.8f, undefined, 0.8f, 0.8f, undefined}},
     };
     for (bool buffers : {false, true})
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(::testing::Message() << c.textured << " " << int(c.mapping) << " "
-                                          << buffers);
-        m_drawSettings().m_bUseVertexBuffers = buffers;
-        const XJColor black(0, 0, 0);
-        m_dc.Clear(&black);
-        m_frame.SetNumParts(0);
-        m_frameSet->SetNumPartAttributes(0);
-        m_frameSet->GetColorLegendHandler()->DeleteAllLegends();
-        XJPart* part = TwoQuads(0.0f);
-        XJFrameSetPartAttributes* a = AddPart(part, 1.0f, 1.0f, 1.0f, 0);
-        a->m_fringes.m_bDrawFringeColors = true;
-        Fringes f = AddFringes(m_frameSet, part, c.values, c.mapping, c.textured);
-        if (c.textured)
+        for (const Case& c : cases)
         {
-            ASSERT_TRUE(f.legend->HasColorTexture());
-            UploadLegendTexture(m_dc, m_frameSet->GetID(), *f.legend);
+            SCOPED_TRACE(::testing::Message()
+                         << c.textured << " " << int(c.mapping) << " " << buffers);
+            m_drawSettings().m_bUseVertexBuffers = buffers;
+            const XJColor black(0, 0, 0);
+            m_dc.Clear(&black);
+            m_frame.SetNumParts(0);
+            m_frameSet->SetNumPartAttributes(0);
+            m_frameSet->GetColorLegendHandler()->DeleteAllLegends();
+            XJPart* part = TwoQuads(0.0f);
+            XJFrameSetPartAttributes* a = AddPart(part, 1.0f, 1.0f, 1.0f, 0);
+            a->m_fringes.m_bDrawFringeColors = true;
+            Fringes f = AddFringes(m_frameSet, part, c.values, c.mapping, c.textured);
+            if (c.textured)
+            {
+                ASSERT_TRUE(f.legend->HasColorTexture());
+                UploadLegendTexture(m_dc, m_frameSet->GetID(), *f.legend);
+            }
+            XJFrameSetCtxObj* context = AddContext();
+            ASSERT_TRUE(context);
+            ASSERT_TRUE(DrawFrame());
+            // Buffers carry textured fringes only.
+            EXPECT_EQ(buffers && c.textured ? XJPartCtxObj::kBuilt : XJPartCtxObj::kRebuild,
+                      context->GetPart(0)->GetMode());
+            XJColor value, none;
+            f.legend->GetColorOfIndex(f.legend->GetColorIndex(c.values[0]), &value);
+            f.legend->GetColorOfIndex(0, &none);
+            EXPECT_FALSE(NearColour(ReadPixel(0, 0), value.r, value.g, value.b));
+            EXPECT_TRUE(NearColour(ReadPixel(20, 32), value.r, value.g, value.b));
+            if (c.mapping == XJ_RM_PER_ELEMENT)
+            {
+                EXPECT_TRUE(NearColour(ReadPixel(44, 32), none.r, none.g, none.b));
+            }
+            m_dc.DeleteFrameSetDisplayLists(true);
+            m_dc.ReleaseFrameSetContexts(m_rc);
         }
-        XJFrameSetCtxObj* context = AddContext();
-        ASSERT_TRUE(context);
-        ASSERT_TRUE(DrawFrame());
-        // Buffers carry textured fringes only.
-        EXPECT_EQ(buffers && c.textured ? XJPartCtxObj::kBuilt : XJPartCtxObj::kRebuild,
-                  context->GetPart(0)->GetMode());
-        XJColor value, none;
-        f.legend->GetColorOfIndex(f.legend->GetColorIndex(c.values[0]), &value);
-        f.legend->GetColorOfIndex(0, &none);
-        EXPECT_FALSE(NearColour(ReadPixel(0, 0), value.r, value.g, value.b));
-        EXPECT_TRUE(NearColour(ReadPixel(20, 32), value.r, value.g, value.b));
-        if (c.mapping == XJ_RM_PER_ELEMENT)
-        {
-            EXPECT_TRUE(NearColour(ReadPixel(44, 32), none.r, none.g, none.b));
-        }
-        m_dc.DeleteFrameSetDisplayLists(true);
-        m_dc.ReleaseFrameSetContexts(m_rc);
-    }
 }
 
 TEST_F(GlFrameDraw, FringesWithoutAResultUseTheAllUndefinedColour)
@@ -643,16 +641,15 @@ TEST_F(GlFrameDraw, DistanceCullingTable)
     const float undefined = 3.4028235e38f;
     struct Case
     {
-        float z;           // box distance 5 - z
+        float z; // box distance 5 - z
         float nearLimit, farLimit;
         int entry;
     } cases[] = {
-        {-4.0f, 10.0f, undefined, -1},        // 9 < 10
-        {-5.0f, 10.0f, undefined, 0},         // 10: equal stays
-        {-4.9999995f, 10.0f, undefined, 0},   // equal within the tolerance
-        {-4.0f, undefined, 8.0f, -1},         // 9 > 8
-        {-2.0f, undefined, 8.0f, 0},
-        {-4.0f, undefined, undefined, 0},     // nothing to test
+        {-4.0f, 10.0f, undefined, -1},      // 9 < 10
+        {-5.0f, 10.0f, undefined, 0},       // 10: equal stays
+        {-4.9999995f, 10.0f, undefined, 0}, // equal within the tolerance
+        {-4.0f, undefined, 8.0f, -1},       // 9 > 8
+        {-2.0f, undefined, 8.0f, 0},        {-4.0f, undefined, undefined, 0}, // nothing to test
     };
     m_drawSettings().m_bDistanceCulling = true;
     for (const Case& c : cases)
@@ -696,8 +693,8 @@ TEST_F(GlFrameDraw, ShrunkenElementsStandApart)
         m_dc.Clear(&black);
         m_frame.SetNumParts(0);
         m_frameSet->SetNumPartAttributes(0);
-        XJPart* part = MakePart({-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f}, 0.0f,
-                                {{0, 1, 2, 3}});
+        XJPart* part =
+            MakePart({-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f}, 0.0f, {{0, 1, 2, 3}});
         XJDataFEMPart* dataPart = new XJDataFEMPart;
         XJDataFEMElements* elements = new XJDataFEMElements;
         const int quad[4] = {0, 1, 2, 3};
