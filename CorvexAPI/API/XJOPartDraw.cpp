@@ -998,6 +998,39 @@ void XJPart::DrawHighlightOutline(XJDrawContext* dc, const XJViewSettings* viewS
         return;
     const int mode = frameSet->GetAttributes().m_iPartHighlightMode;
     const XJViewDrawSettings& ds = DrawSettingsOf(viewSettings);
+    XJBoundingBox box;
+    if (mode == 1 && GetBoundingBox(box, 0, true) && box.IsValid())
+    {
+        dc->SetLighting(false);
+        dc->SetLineWidth(1);
+        SetLineColor(dc, ds.m_textColor);
+        XJVector lift;
+        dc->GetLiftVector(lift, ds.m_fMeshFactor);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glTranslatef(lift.x, lift.y, lift.z);
+        const XJVector& lo = box.GetMin();
+        const XJVector& hi = box.GetMax();
+        glBegin(GL_LINES);
+        for (int e = 0; e < 12; ++e)
+        {
+            // Edge e runs along axis e / 4 at the corner picked by e % 4.
+            const int axis = e / 4;
+            const float los[3] = {lo.x, lo.y, lo.z};
+            const float his[3] = {hi.x, hi.y, hi.z};
+            float a[3], b[3];
+            const int u = (axis + 1) % 3;
+            const int v = (axis + 2) % 3;
+            a[axis] = los[axis];
+            b[axis] = his[axis];
+            a[u] = b[u] = (e & 1) ? his[u] : los[u];
+            a[v] = b[v] = (e & 2) ? his[v] : los[v];
+            glVertex3fv(a);
+            glVertex3fv(b);
+        }
+        glEnd();
+        glPopMatrix();
+    }
     if (mode == 2 || mode == 3)
     {
         unsigned char rgb[3] = {ds.m_textColor.r, ds.m_textColor.g, ds.m_textColor.b};

@@ -779,6 +779,64 @@ TEST_F(GlFrameDraw, NormalNeedlesEndInAPoint)
     }
 }
 
+TEST_F(GlFrameDraw, BoxWhileMovingInBoxMode)
+{
+    AddPart(TwoQuads(0.0f), 1.0f, 0.0f, 0.0f, 0);
+    m_frame.GetPart(0)->UpdateBoundingBoxes(true, true, false);
+    m_frameSet->GetAttributes().m_boundingBoxColor = XJColor(255, 255, 0);
+    m_drawSettings().m_iMoveAsMode = XJViewDrawSettings::kMoveBox;
+    struct Case
+    {
+        bool navigating;
+        bool faces;
+    } cases[] = {{true, false}, {false, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.navigating);
+        const XJColor black(0, 0, 0);
+        m_dc.Clear(&black);
+        ASSERT_TRUE(m_frame.Draw(&m_dc, &m_view, nullptr, false, c.navigating));
+        glFinish();
+        EXPECT_EQ(c.faces, NearColour(ReadPixel(24, 40), 255, 0, 0));
+        EXPECT_EQ(!c.faces, AnyOf(15, 16, 40, 255, 255, 0)); // the box's left edge
+    }
+}
+
+TEST_F(GlFrameDraw, HighlightOutlineByMode)
+{
+    m_drawSettings().m_textColor = XJColor(0, 255, 255);
+    struct Case
+    {
+        int mode;
+        bool highlighted;
+        int r, g, b; // expected on the left edge; -1: none of the colours
+    } cases[] = {
+        {0, true, -1, -1, -1},  // no highlighting
+        {1, true, 0, 255, 255}, // box in the text colour
+        {2, true, 0, 255, 255}, // outline in the text colour
+        {3, true, 0, 0, 255},   // outline in the part's diffuse colour
+        {2, false, -1, -1, -1}, // a part that is not highlighted
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.mode << " " << c.highlighted);
+        const XJColor black(0, 0, 0);
+        m_dc.Clear(&black);
+        m_frame.SetNumParts(0);
+        m_frameSet->SetNumPartAttributes(0);
+        XJFrameSetPartAttributes* a = AddPart(TwoQuads(0.0f), 1.0f, 0.0f, 0.0f, 0);
+        a->m_material.m_aDiffuse[0] = XJColorF(0.0f, 0.0f, 1.0f);
+        m_frame.GetPart(0)->UpdateBoundingBoxes(true, true, false);
+        m_frame.GetPart(0)->SetHighlighted(c.highlighted);
+        m_frameSet->GetAttributes().m_iPartHighlightMode = c.mode;
+        ASSERT_TRUE(DrawFrame());
+        const bool cyan = AnyOf(14, 17, 40, 0, 255, 255);
+        const bool blue = AnyOf(14, 17, 40, 0, 0, 255);
+        EXPECT_EQ(c.r == 0 && c.g == 255, cyan);
+        EXPECT_EQ(c.r == 0 && c.g == 0 && c.b == 255, blue);
+    }
+}
+
 TEST_F(GlFrameDraw, TransparentLegendShaderAssemblesOnceAndEnds)
 {
     XJPart* part = TwoQuads(0.0f);
