@@ -837,6 +837,40 @@ TEST_F(GlFrameDraw, HighlightOutlineByMode)
     }
 }
 
+TEST_F(GlFrameDraw, PixelSizeCullingTable)
+{
+    // 32 pixels per unit: a 0.2 square covers about 7 x 7 pixels.
+    struct Case
+    {
+        float half; // half the side of the square
+        float z;
+        bool partCulling;
+        int entry;
+    } cases[] = {
+        {0.1f, 0.0f, true, 0},   // about 49 pixels
+        {0.02f, 0.0f, true, -1}, // a few pixels
+        {0.02f, 0.0f, false, 0}, // the part does not take part
+        {0.02f, 4.5f, true, 0},  // between the eye and the near plane
+    };
+    m_drawSettings().m_bPartPixelSizeCulling = true;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.half << " " << c.z << " " << c.partCulling);
+        m_frame.SetNumParts(0);
+        m_frameSet->SetNumPartAttributes(0);
+        XJFrameSetPartAttributes* a =
+            AddPart(MakePart({-c.half, -c.half, c.half, -c.half, c.half, c.half, -c.half, c.half},
+                             c.z, {{0, 1, 2, 3}}),
+                    1, 1, 1, 0);
+        a->m_draw.m_bPixelSizeCulling = c.partCulling;
+        m_frame.GetPart(0)->UpdateBoundingBoxes(true, true, false);
+        XJIntArray entries;
+        entries.Add(0);
+        ASSERT_TRUE(m_frame.CullByDistanceAndPixelSize(&m_dc, &m_view, entries));
+        EXPECT_EQ(c.entry, entries[0]);
+    }
+}
+
 TEST_F(GlFrameDraw, TransparentLegendShaderAssemblesOnceAndEnds)
 {
     XJPart* part = TwoQuads(0.0f);
