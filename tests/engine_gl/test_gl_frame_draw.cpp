@@ -871,6 +871,18 @@ TEST_F(GlFrameDraw, PixelSizeCullingTable)
     }
 }
 
+TEST_F(GlFrameDraw, NoTransparentOrderForAnEmptyViewport)
+{
+    AddPart(TwoQuads(0.0f), 1.0f, 0.0f, 0.0f, 0);
+    XJIntArray transparent;
+    transparent.Add(0);
+    XJFramePolygonRecord records[2];
+    XJIntArray order;
+    EXPECT_TRUE(m_frame.ComputeSortedPolyDrawOrder(&m_dc, transparent, 2, records, order));
+    ASSERT_TRUE(m_dc.SetViewport(0, 0, 0, 0, 1));
+    EXPECT_FALSE(m_frame.ComputeSortedPolyDrawOrder(&m_dc, transparent, 2, records, order));
+}
+
 TEST_F(GlFrameDraw, TransparentLegendShaderAssemblesOnceAndEnds)
 {
     XJPart* part = TwoQuads(0.0f);
