@@ -146,9 +146,12 @@ bool XJFrameSet::UpdateDisplayLists(XJDrawContext* dc, bool force)
         const int word = a ? a->m_material.m_iChangeCount : -1;
         if (!a || (!all && lists->m_materialLists.GetListWord(i) == word))
             continue;
-        glNewList(lists->m_materialLists.GetListID(i), GL_COMPILE);
-        CompileMaterial(a->m_material);
-        glEndList();
+        if (lists->m_materialLists.GetUseDisplayLists())
+        {
+            glNewList(lists->m_materialLists.GetListID(i), GL_COMPILE);
+            CompileMaterial(a->m_material);
+            glEndList();
+        }
         lists->m_materialLists.SetListWord(i, word);
     }
 
