@@ -883,6 +883,89 @@ TEST_F(GlFrameDraw, NoTransparentOrderForAnEmptyViewport)
     EXPECT_FALSE(m_frame.ComputeSortedPolyDrawOrder(&m_dc, transparent, 2, records, order));
 }
 
+// A triangle, a quad and a hexagon, left to right, in type order.
+XJPart* ThreeKinds()
+{
+    XJPart* part = MakePart({-0.9f,  -0.3f, -0.4f, -0.3f, -0.65f, 0.3f,                      // 0-2
+                             -0.3f,  -0.3f, 0.2f,  -0.3f, 0.2f,   0.3f,  -0.3f, 0.3f,        // 3-6
+                             0.9f,   0.0f,  0.75f, 0.26f, 0.45f,  0.26f, 0.3f,  0.0f, 0.45f, // 7-
+                             -0.26f, 0.75f, -0.26f},
+                            0.0f, {{0, 1, 2}, {3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}});
+    part->GetPartIFS()->ComputeTypeRanges(true);
+    return part;
+}
+
+TEST_F(GlFrameDraw, FaceSetRunsAndStates)
+{
+    XJPart* part = ThreeKinds();
+    const XJIFS& ifs = *part->GetPartIFS()->GetIFS();
+    ASSERT_TRUE(ifs.HasTypeRanges());
+    XJColorLegend legend;
+    legend.SetTexturedFringes(false);
+    legend.SetRange(XJFloatRange(0.0f, 1.0f), false);
+    legend.UpdateColorTables();
+    XJColor fringe;
+    legend.GetColorOfIndex(3, &fringe);
+    const unsigned short colours[3] = {3, 3, 3};
+    struct Case
+    {
+        bool fringes;
+        unsigned char quadState;
+        bool quadDrawn;
+    } cases[] = {{false, 0, true},
+                 {false, 0x04, false},
+                 {false, 0x02, true},
+                 {true, 0x02, false},
+                 {true, 0, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.fringes << " " << int(c.quadState));
+        const XJColor black(0, 0, 0);
+        m_dc.Clear(&black);
+        m_dc.SetLighting(false);
+        XJUbyteArray states;
+        for (unsigned char v :
+             {static_cast<unsigned char>(0), c.quadState, static_cast<unsigned char>(0)})
+            states.Add(v);
+        int r = 255, g = 0, b = 0;
+        if (c.fringes)
+        {
+            ifs.DrawFringes(m_dc, m_dc, legend, *part->GetDisplayNodes(), colours, 1, 255, false,
+                            false, &states);
+            r = fringe.r;
+            g = fringe.g;
+            b = fringe.b;
+        }
+        else
+        {
+            glColor3ub(255, 0, 0);
+            ifs.Draw(m_dc, m_dc, *part->GetDisplayNodes(), false, false, false, &states);
+        }
+        glFinish();
+        EXPECT_TRUE(NearColour(ReadPixel(11, 29), r, g, b));
+        EXPECT_EQ(c.quadDrawn, NearColour(ReadPixel(30, 32), r, g, b));
+        EXPECT_TRUE(NearColour(ReadPixel(51, 32), r, g, b));
+    }
+    delete part;
+}
+
+TEST_F(GlFrameDraw, FaceSetEdgesOfTheEdgeTypes)
+{
+    for (bool outlineOnly : {false, true})
+    {
+        SCOPED_TRACE(outlineOnly);
+        const XJColor black(0, 0, 0);
+        m_dc.Clear(&black);
+        XJPart* part = TwoQuads(0.0f);
+        glColor3ub(0, 255, 0);
+        part->GetPartIFS()->DrawEdges(m_dc, *part->GetDisplayNodes()->GetNodes(), outlineOnly);
+        glFinish();
+        EXPECT_TRUE(AnyOf(15, 16, 40, 0, 255, 0));
+        EXPECT_EQ(!outlineOnly, AnyOf(31, 32, 40, 0, 255, 0));
+        delete part;
+    }
+}
+
 TEST_F(GlFrameDraw, TransparentLegendShaderAssemblesOnceAndEnds)
 {
     XJPart* part = TwoQuads(0.0f);
