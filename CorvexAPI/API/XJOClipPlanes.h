@@ -8,8 +8,10 @@
 #include "XJOObject.h"
 #include "XJOTemplateArray.h"
 
+class XJDrawContext;
 class XJPropertyGroup;
 class XJPropertyGroupAPI;
+struct XJIFSPickRay;
 
 enum
 {
@@ -57,6 +59,29 @@ class XJClipPlaneManager : public XJObject
     // grow.
     bool AddClipPlane(XJClipPlane* plane);
     void RemoveAll();
+
+    // -- ids, creation and removal --------------------------------------------
+    int FindIndex(int id) const;
+    int GetNextFreeID() const;
+    // Index of the new plane (a negative id takes the next free one), -1
+    // when it cannot be made or stored.
+    int CreateClipPlane(int id);
+    void RemoveClipPlane(int index);
+    bool RemoveClipPlaneByID(int id);
+
+    // -- OpenGL clip planes: need a current context ------------------------------
+    static int GetMaxClipPlanes();
+    int GetNumFreeClipPlanes() const;
+    // Enabled planes take GL numbers 0, 1, ... in list order up to the GL
+    // limit; true when any number was used.
+    virtual bool SetupClipPlanes(XJDrawContext* drawContext, bool enable);
+    // True when the plane was among the handled ones.
+    virtual bool SetupClipPlane(XJDrawContext* drawContext, int id, bool enable);
+
+    // Cuts the pick ray to what the enabled planes keep, as ray parameters;
+    // a limit given as 0 is not wanted and stays 0, one no plane touches
+    // becomes 3.4028235e38.
+    bool GetRayLimits(const XJIFSPickRay& ray, float* farLimit, float* nearLimit) const;
 
   private:
     XJOArray<XJClipPlane*> m_planes;

@@ -14,7 +14,10 @@
 
 #include <cstdint>
 
+class XJDrawContext;
+class XJFloatArray;
 class XJIntArray;
+class XJScalarSettings;
 class XJPropertyGroup;
 class XJPropertyGroupAPI;
 class XJRGBImage;
@@ -278,6 +281,29 @@ class XJColorLegend : public XJObject
     const uint8_t* GetColorTable() const { return m_pColorTable; }
     const float* GetTexCoords() const { return m_pTexCoords; }
     int GetResultTableSize() const { return m_iResultTableSize; }
+
+    // -- drawing as a 2D overlay, window pixels, y upwards ----------------------
+    // m x 10^p with m the first of 1, 2, 5, 10 not below x / 10^p; 0 for
+    // x <= 0.
+    static float NiceStep(float x);
+    // The tick values of an interpolated legend in drawing order (upwards,
+    // then below zero downwards), without the end values; false when the
+    // range is empty.
+    bool ComputeTickMarkValues(XJFloatArray& values, float* stepOut) const;
+    virtual XJString FormatValue(float value, XJDrawContext* dc, const char* suffix) const;
+    bool DrawLegend(XJDrawContext* dc, const XJScalarSettings* scalarSettings,
+                    const XJColor& textColor, bool labelsOnRight);
+    // False, nothing drawn, without levels or colour tables.
+    bool DrawInRect(XJDrawContext* dc, const float position[2], const float size[2],
+                    const XJScalarSettings* scalarSettings, const XJColor& textColor,
+                    bool labelsOnRight);
+    // rect: x0, y0, x1, y1 of the bar.
+    virtual void DrawTickMarks(float scale, XJDrawContext* dc, const float rect[4],
+                               const XJColor& textColor, bool labelsOnRight);
+    void DrawColorSquare(XJDrawContext* dc, const float rect[4], const XJColor& textColor,
+                         int colorIndex, const XJString& text);
+    void DrawFilterRange(XJDrawContext* dc, const float rect[4],
+                         const XJScalarSettings* scalarSettings, float scale);
 
   protected:
     bool BuildColorTable();

@@ -19,11 +19,30 @@ class XJDisplayIsoSurface;
 class XJDisplayIsoVolume;
 class XJDisplayParticleTrace;
 class XJFloatRange;
+class XJDrawContext;
 class XJFrameSet;
 class XJIdQuad;
 class XJIntArray;
 class XJPart;
 class XJResultID;
+class XJViewSettings;
+struct XJFramePosition;
+
+// What one call of XJFrame::Draw hands to the passes under it.
+struct XJFrameDrawRequest
+{
+    const XJFramePosition* position;
+    const XJViewSettings* viewSettings;
+    bool navigating;
+    bool interruptible;
+};
+
+// One polygon of the transparent pass: the part slot and the polygon.
+struct XJFramePolygonRecord
+{
+    int part;
+    int polygon;
+};
 
 // The four parallel lists GetPartIdentities fills.
 struct XJFramePartIdentities
@@ -179,6 +198,40 @@ class XJFrame : public XJObject
     {
         return m_displayParticleTraces;
     }
+
+    // -- drawing --------------------------------------------------------------
+    // False when the drawing was interrupted. navigating: the view is being
+    // moved (move-as modes apply).
+    virtual bool Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                      const XJFramePosition* position, bool interruptible, bool navigating);
+    virtual bool DrawParts(XJDrawContext* dc, const XJFrameDrawRequest& request,
+                           const XJIntArray& entries, const XJIntArray& normal,
+                           const XJIntArray& hiddenLine, const XJIntArray& none,
+                           const XJIntArray& transparent, const XJIntArray& hidden);
+    // Entries: -1 culled, else the level of detail.
+    virtual bool CullByViewFrustum(XJDrawContext* dc, XJIntArray& entries);
+    virtual bool CullByDistanceAndPixelSize(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                                            XJIntArray& entries);
+    virtual bool SelectPartLOD(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                               XJIntArray& entries);
+    // The minimum and maximum labels come with their own drawing; the hook
+    // is where the frame draws them, once per reflection.
+    virtual bool DrawScalarMinMaxLabels(XJDrawContext* dc, const XJViewSettings* viewSettings);
+    void ClassifyParts(const XJViewSettings* viewSettings, const XJIntArray& entries,
+                       XJIntArray& normal, XJIntArray& hiddenLine, XJIntArray& none,
+                       XJIntArray& transparent, XJIntArray& hidden) const;
+    void DrawDepthOnly(XJDrawContext* dc, const XJIntArray& list, bool polygonOffset);
+    // True when the drawing was aborted.
+    bool SortAndDrawSortedPolygons(const XJIntArray& transparent, XJDrawContext* dc,
+                                   const XJViewSettings* viewSettings, bool interruptible);
+    // The permutation that sorts the polygons of the transparent parts by
+    // ascending squared eye distance, lower part slots first at equal
+    // distance; false with nothing to order or a 0 x 0 viewport.
+    bool ComputeSortedPolyDrawOrder(XJDrawContext* dc, const XJIntArray& transparent, int total,
+                                    XJFramePolygonRecord* records, XJIntArray& order);
+    bool DrawSortedPolygons(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                            const XJFramePolygonRecord* records, const XJIntArray& order,
+                            bool* aborted);
 
     // Writes a debug information message through the engine's info handler
     // while debug output is on.

@@ -31,7 +31,10 @@ class XJFloatRange;
 class XJFrame;
 class XJFrameGenerator;
 struct XJFramePartIdentities;
+class XJDrawContext;
 class XJFrameSetManager;
+class XJViewSettings;
+class XJColor;
 class XJFrameSetPartAttributes;
 class XJFrameSetSetAttributes;
 class XJInfoHandler;
@@ -55,6 +58,19 @@ struct XJFramePosition
 {
     int frameSetIndex;
     int frameIndex; // -1: none
+};
+
+// What of the view the automatic legend placement steers around; zeros
+// for a view without axis cross, navigation cube or title.
+struct XJLegendLayoutView
+{
+    bool showFixedAxisCross = false;
+    int axisCrossHeight = 0;
+    bool navigationCubeEnabled = false;
+    int navigationCubeAnchor = 0; // 0 top left, 1 top right, 2 bottom left, 3 bottom right
+    int navigationCubeHeight = 0;
+    int navigationCubeOffsetY = 0;
+    float titleHeight = 0.0f; // 0 without a shown title
 };
 
 typedef bool (*XJFrameSetDrawCallback)(int argument, intptr_t userWord);
@@ -133,6 +149,28 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
     void SetLegendBottomMargin(float pixels) { m_fLegendBottomMargin = pixels; }
     void SetPreDrawCallback(XJFrameSetDrawCallback f, int argument, intptr_t userWord);
     void SetPostDrawCallback(XJFrameSetDrawCallback f, int argument, intptr_t userWord);
+
+    // -- legend placement ------------------------------------------------------
+    // Legend i of n automatically placed ones, pixels with y upwards; false
+    // for a legend under 20 pixels high.
+    virtual bool ComputeLegendLayout(XJDrawContext* dc, int i, int n, float position[2],
+                                     float size[2], bool* onLeft,
+                                     const XJLegendLayoutView* view) const;
+
+    // -- drawing (the view's current frame, its legends) ---------------------------
+    // False only when an interruptible drawing was interrupted.
+    virtual bool Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                      const XJFramePosition* position, bool skipLegends, bool interruptible,
+                      bool navigating);
+    virtual bool DrawColorLegend(XJDrawContext* dc, XJColorLegend* legend, int i, int n,
+                                 const XJColor& textColor, const XJScalarSettings* scalarSettings,
+                                 const XJLegendLayoutView* view);
+    // The automatically placed legends to draw, in drawing order.
+    void GetLegendsToDraw(XJOArray<XJColorLegend*>& list) const;
+    bool UpdateFrameSetContext(XJDrawContext* dc);
+    // Material and legend-texture display lists, recompiled per item when
+    // its stamp changed.
+    bool UpdateDisplayLists(XJDrawContext* dc, bool force);
 
     // -- modification state --------------------------------------------------------
     int Touch();

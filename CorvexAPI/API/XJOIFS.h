@@ -19,7 +19,9 @@
 #include <atomic>
 #include <cfloat>
 
+class XJColorLegend;
 class XJDataFEMElements;
+class XJDrawContext;
 class XJIFS;
 
 typedef XJOArray<const XJIFS*, const XJIFS*> XJIFSConstPArray;
@@ -201,6 +203,17 @@ public:
     const XJIntArray* GetTypeRangeStarts() const { return m_pTypeRangeStarts; }
     const XJIntArray* GetTypeRangeCounts() const { return m_pTypeRangeCounts; }
 
+    // -- immediate-mode drawing ------------------------------------------------
+    // view: whose byte-normals flag decides how normals are sent; states:
+    // one byte per polygon, null for none.
+    void Draw(XJDrawContext& dc, const XJDrawContext& view, const XJDisplayNodes& nodes,
+              bool skipLines, bool smooth, bool textured, const XJUbyteArray* states) const;
+    // mapping: 1 a colour per polygon, 2 per node, 3 per polygon corner.
+    void DrawFringes(XJDrawContext& dc, const XJDrawContext& view, XJColorLegend& legend,
+                     const XJDisplayNodes& nodes, const unsigned short* colourIndices,
+                     int mapping, unsigned char alpha, bool skipLines, bool smooth,
+                     const XJUbyteArray* states) const;
+
     // -- merging -------------------------------------------------------------
     bool AppendFaceSet(const XJIFS& other, int nodeOffset);
     bool AppendFaceSets(const XJIFSConstPArray& faceSets, const XJIntArray& nodeOffsets);
@@ -380,6 +393,9 @@ public:
     bool AddPolygon(const XJPolygon& polygon) { return AddPolygons(&polygon, 1); }
     // Marks the edge types out of date and advances the serial number.
     bool AppendFaceSet(const XJPartIFS& other, int nodeOffset);
+    // The mesh (or with outlineOnly the outline) lines of the edge types,
+    // lifted toward the eye.
+    void DrawEdges(XJDrawContext& dc, const XJNodes& nodes, bool outlineOnly) const;
 
 private:
     void DeleteTypes();

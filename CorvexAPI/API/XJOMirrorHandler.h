@@ -7,6 +7,7 @@
 
 #include "XJOObject.h"
 
+class XJDrawContext;
 class XJMatrix4;
 class XJPropertyGroup;
 class XJPropertyGroupAPI;
@@ -40,6 +41,10 @@ class XJMirrorHandler : public XJObject
     // Pass p reflects through plane 0 for even p and plane 1 for odd p, on
     // top of the passes before it.
     bool GetPassMatrix(int pass, XJMatrix4& out) const;
+    // Whether the matrix of the pass turns space inside out.
+    virtual bool IsPassReflected(int pass) const;
+    // The planes themselves are drawn with the views; nothing here yet.
+    virtual void DrawPlanes(XJDrawContext* dc) const;
 
     bool ApplyPropertyGroup(const XJPropertyGroup& group);
     bool GetPropertyGroup(XJPropertyGroupAPI& group, int frameSetID) const;

@@ -14,7 +14,9 @@
 
 #include <cstdint>
 
+class XJColorLegend;
 class XJDataFEMModel;
+class XJDrawContext;
 class XJDataFEMPart;
 class XJDisplayNodes;
 class XJFrame;
@@ -268,6 +270,63 @@ public:
         for (int i = 0; i < 3; ++i)
             m_aiDataPartChangeCounts[i] = counts[i];
     }
+
+    // -- drawing -------------------------------------------------------------------
+    // moving: the view is being navigated; drawSurfaces false draws only
+    // the overlays (the frame sorts transparent faces itself).
+    virtual bool Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving,
+                      bool drawSurfaces, int levelIndex);
+    void DrawSurfaces(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving,
+                      int levelIndex, const XJIntArray* polygonList);
+    void DrawFringeSurfaces(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving,
+                            const XJIntArray* polygonList);
+    void DrawPolygons(XJDrawContext* dc, const XJViewSettings* viewSettings, int levelIndex);
+    void DrawPolygonList(XJDrawContext* dc, const XJIntArray* polygonList,
+                         const XJViewSettings* viewSettings);
+    void DrawFringePolygons(XJDrawContext* dc, XJColorLegend* legend, bool smooth,
+                            const XJViewSettings* viewSettings);
+    void DrawFringePolygonList(XJDrawContext* dc, XJColorLegend* legend, bool smooth,
+                               const XJIntArray* polygonList, const XJViewSettings* viewSettings);
+    void DrawEdges(XJDrawContext* dc, const XJViewSettings* viewSettings, bool outlineOnly,
+                   int levelIndex, bool undeformed);
+    void DrawFringeEdges(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                         XJColorLegend* legend, bool outlineOnly);
+    void DrawPoints(XJDrawContext* dc, bool referencedOnly, int levelIndex);
+    void DrawFringePoints(XJDrawContext* dc, XJColorLegend* legend, bool referencedOnly);
+    // Vertices only, for depth-only passes.
+    void DrawPlainPolygons(XJDrawContext* dc);
+    void DrawPolygonSubset(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                           const XJIntArray& polygons);
+    void DrawMeshLines(XJDrawContext* dc, const XJViewSettings* viewSettings, bool outline,
+                       bool undeformed, bool includeLines, const int* lineWidth,
+                       const unsigned char* color);
+    void DrawUndeformedMesh(XJDrawContext* dc, const XJViewSettings* viewSettings);
+    void DrawHighlightOutline(XJDrawContext* dc, const XJViewSettings* viewSettings);
+    void DrawContourLines(XJDrawContext* dc, const XJViewSettings* viewSettings);
+    void DrawNormals(XJDrawContext* dc);
+    void BeginLines(XJDrawContext* dc);
+    void EndLines(XJDrawContext* dc);
+    // Keeps fringe colours readable on lit parts whose legend texture
+    // carries transparency; false when the program cannot be had (the part
+    // then draws without it).
+    bool BeginTransparentLegendShader(XJDrawContext* dc,
+                                      const XJFrameSetPartAttributes* attributes);
+    void EndTransparentLegendShader(XJDrawContext* dc);
+    // Vendors whose drivers need the program's own vertex shader: "ATI" as
+    // a word of the vendor string, in any case.
+    static bool NeedsLegendVertexShader(const char* vendor);
+    // Each element moved toward its centroid by the shrink factor; rgb is
+    // the colour without fringes, wireframe draws edges. True when drawn.
+    bool DrawShrunkenElements(XJDrawContext* dc, const float* rgb, bool wireframe,
+                              bool noFringes);
+    bool DrawShrunkenPolygons(XJDrawContext* dc, const float* rgb, bool wireframe,
+                              bool noFringes);
+    // Draws through the part's vertex buffers in the draw context, building
+    // them on first use; false means immediate mode must draw (the part's
+    // buffer state then says why).
+    bool BuildVertexBuffers(XJDrawContext* dc, const XJViewSettings* viewSettings, int levelIndex);
+    bool BuildFringeVertexBuffers(XJDrawContext* dc, XJColorLegend* legend,
+                                  const XJViewSettings* viewSettings);
 
 private:
     bool IsPolygonCounted(int polygon, unsigned char mask, bool includeHidden) const;

@@ -71,6 +71,9 @@ class XJFrameSetCtxObj
     void SetBuiltFrameIndex(int index) { m_builtFrameIndex = index; }
     int GetBuiltStamp() const { return m_builtStamp; }
     void SetBuiltStamp(int stamp) { m_builtStamp = stamp; }
+    // The frame set's draw revision the buffers were built at.
+    int GetBuiltDrawRevision() const { return m_builtDrawRevision; }
+    void SetBuiltDrawRevision(int revision) { m_builtDrawRevision = revision; }
 
   private:
     int m_frameSetID;
@@ -78,6 +81,7 @@ class XJFrameSetCtxObj
     int m_iUseVBOs;
     int m_builtFrameIndex;
     int m_builtStamp;
+    int m_builtDrawRevision = -1;
 };
 
 class XJFrameSetCtxObjIPArray

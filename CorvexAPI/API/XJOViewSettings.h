@@ -5,6 +5,7 @@
 #define XJOVIEWSETTINGS_H
 
 #include "XJOObject.h"
+#include "XJOViewDrawSettings.h"
 
 // Part attributes a view imposes on every part it draws.
 class XJViewPartAttributes
@@ -32,9 +33,12 @@ public:
 
     XJViewPartAttributes& GetPartAttributes() { return m_partAttributes; }
     const XJViewPartAttributes& GetPartAttributes() const { return m_partAttributes; }
+    XJViewDrawSettings& GetDrawSettings() { return m_drawSettings; }
+    const XJViewDrawSettings& GetDrawSettings() const { return m_drawSettings; }
 
 private:
     XJViewPartAttributes m_partAttributes;
+    XJViewDrawSettings m_drawSettings;
 };
 
 #endif

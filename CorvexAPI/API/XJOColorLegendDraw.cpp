@@ -1,0 +1,525 @@
+// The colour legend as a 2D overlay in window pixels: description, the
+// squares for undefined, above and below, the colour bar, level labels or
+// tick marks, and the shading of a filtered range.
+#include "XJOColorLegend.h"
+
+#include "XJOArray.h"
+#include "XJONumericArrays.h"
+#include "XJOBitmapFont.h"
+#include "XJODrawContext.h"
+#include "XJOFrameSetSettings.h"
+
+#include <GL/gl.h>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace XJColorLegendDrawImpl
+{
+
+// The number format comes from settings: only a format with exactly one
+// floating conversion (and literal %%) is used, anything else would read
+// arguments that are not there.
+bool IsSafeNumberFormat(const char* f)
+{
+    if (!f)
+        return false;
+    int conversions = 0;
+    for (const char* p = f; *p; ++p)
+    {
+        if (*p != '%')
+            continue;
+        ++p;
+        if (*p == '%')
+            continue;
+        while (*p && std::strchr("-+ #0", *p))
+            ++p;
+        while (*p >= '0' && *p <= '9')
+            ++p;
+        if (*p == '.')
+        {
+            ++p;
+            while (*p >= '0' && *p <= '9')
+                ++p;
+        }
+        if (!*p || !std::strchr("eEfFgG", *p))
+            return false;
+        ++conversions;
+    }
+    return conversions == 1;
+}
+
+void TextColor(XJDrawContext* dc, const XJColor& c)
+{
+    const unsigned char rgb[3] = {c.r, c.g, c.b};
+    dc->SetColor3ub(rgb);
+}
+
+// hAlign: 0 starts at x, 1 ends at x; vCentre centres on y.
+void DrawLegendText(XJDrawContext* dc, const XJString& text, float x, float y, int hAlign,
+                    bool vCentre)
+{
+    XJBitmapFont* font = dc->GetFont(0);
+    if (!font || text.IsEmpty())
+        return;
+    const XJIntPair size = XJBitmapFontGetTextSize(font, text);
+    if (hAlign == 1)
+        x -= float(size.first);
+    if (vCentre)
+        y -= float(size.second) * 0.5f;
+    font->DrawAt(text, x, y);
+}
+
+void Rect(float x0, float y0, float x1, float y1, GLenum mode)
+{
+    glBegin(mode);
+    glVertex2f(x0, y0);
+    glVertex2f(x1, y0);
+    glVertex2f(x1, y1);
+    glVertex2f(x0, y1);
+    glEnd();
+}
+
+} // namespace XJColorLegendDrawImpl
+
+float XJColorLegend::NiceStep(float x)
+{
+    if (!(x > 0.0f))
+        return 0.0f;
+    const double v = x;
+    const double scale = std::pow(10.0, std::floor(std::log10(v)));
+    const double r = v / scale;
+    double m = 10.0;
+    if (r <= 1.0)
+        m = 1.0;
+    else if (r <= 2.0)
+        m = 2.0;
+    else if (r <= 5.0)
+        m = 5.0;
+    return float(m * scale);
+}
+
+bool XJColorLegend::ComputeTickMarkValues(XJFloatArray& values, float* stepOut) const
+{
+    values.SetSize(0);
+    const float min = m_range.min;
+    const float max = m_range.max;
+    const float len = max - min;
+    if (!(len > 0.0f) || m_iMaxNumTickMarks <= 0)
+        return false;
+    const float step = NiceStep(len / float(m_iMaxNumTickMarks));
+    if (step == 0.0f)
+        return false;
+    if (stepOut)
+        *stepOut = step;
+    const int count = int(len / step);
+    if (min > 0.0f || max < 0.0f)
+    {
+        float t = float(int(min / step)) * step;
+        if (t < min)
+            t += step;
+        if (t < min + 0.3f * step)
+            t += step;
+        for (int i = 0; i < count && t < max - 0.3f * step; ++i, t += step)
+            values.SetGrow(values.GetNumItems(), t);
+        return true;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        const float t = float(i) * step;
+        if (!(std::fabs(t) < max - 0.2f * step))
+            break;
+        values.SetGrow(values.GetNumItems(), t);
+    }
+    const int k = int(std::fabs(min) / step);
+    float t = -float(k) * step;
+    if (t < min)
+        t += step;
+    if (t < min + 0.2f * step)
+        t += step;
+    for (int i = 0; i < k && t < -0.2f * step; ++i, t += step)
+        values.SetGrow(values.GetNumItems(), t);
+    return true;
+}
+
+XJString XJColorLegend::FormatValue(float value, XJDrawContext* dc, const char* suffix) const
+{
+    double v = double(ScaleValue(value));
+    if (std::fabs(v) < 1e-30)
+        v = 0.0;
+    XJString numberFormat = dc ? dc->GetNumberFormat() : XJString();
+    const char* f = ~numberFormat;
+    if (!XJColorLegendDrawImpl::IsSafeNumberFormat(f))
+        f = "%g";
+    char number[128];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    std::snprintf(number, sizeof number, f, v);
+#pragma GCC diagnostic pop
+    return XJString::Format("%s %s", number, suffix ? suffix : "");
+}
+
+bool XJColorLegend::DrawLegend(XJDrawContext* dc, const XJScalarSettings* scalarSettings,
+                               const XJColor& textColor, bool labelsOnRight)
+{
+    return DrawInRect(dc, m_position, m_size, scalarSettings, textColor, labelsOnRight);
+}
+
+void XJColorLegend::DrawColorSquare(XJDrawContext* dc, const float rect[4],
+                                    const XJColor& textColor, int colorIndex, const XJString& text)
+{
+    using namespace XJColorLegendDrawImpl;
+    if (m_bTexturedFringes && HasColorTexture())
+    {
+        dc->CallFrameSetDisplayList(true, m_iHandlerIndex);
+        float s = 0.0f;
+        float t = 0.0f;
+        GetTexCoordOfIndex(colorIndex, &s, &t);
+        glTexCoord2f(s, t);
+        Rect(rect[0], rect[1], rect[2], rect[3], GL_QUADS);
+        dc->CallFrameSetDisplayList(false, -1);
+    }
+    else
+    {
+        XJColor c;
+        GetColorOfIndex(colorIndex, &c);
+        glColor4ub(c.r, c.g, c.b, 255);
+        Rect(rect[0], rect[1], rect[2], rect[3], GL_QUADS);
+    }
+    TextColor(dc, textColor);
+    Rect(rect[0], rect[1], rect[2], rect[3], GL_LINE_LOOP);
+    if (!text.IsBlank())
+    {
+        XJBitmapFont* font = dc->GetFont(0);
+        const float gap = font ? float(font->GetLineHeight(false)) : 0.0f;
+        DrawLegendText(dc, text, rect[2] + gap, 0.5f * (rect[1] + rect[3]), 0, true);
+    }
+}
+
+void XJColorLegend::DrawFilterRange(XJDrawContext* dc, const float rect[4],
+                                    const XJScalarSettings* settings, float scale)
+{
+    using namespace XJColorLegendDrawImpl;
+    const float min = m_range.min;
+    const float max = m_range.max;
+    if (!settings || !settings->GetShowFilterRange() || !(max - min > 0.0f))
+        return;
+    const float y0 = rect[1];
+    const float y1 = rect[3];
+    const float H = y1 - y0;
+    auto place = [&](float v)
+    {
+        float y;
+        if (m_bLogarithmic && v > 0.0f && min > 0.0f)
+            y = y0 + H * (std::log10(v) - std::log10(min)) / (std::log10(max) - std::log10(min));
+        else
+            y = y0 + H * (v - min) / (max - min);
+        return y < y0 ? y0 : (y > y1 ? y1 : y);
+    };
+    const XJFloatRange& visible = settings->GetVisibleRange();
+    const float yLow = place(visible.min);
+    const float yHigh = place(visible.max);
+    dc->SetBlending(true);
+    const float shade[4] = {0.1f, 0.1f, 0.1f, 0.5f};
+    dc->SetColor4f(shade);
+    if (settings->GetInvertedFiltering())
+        Rect(rect[0], yLow, rect[2], yHigh, GL_QUADS);
+    else
+    {
+        Rect(rect[0], y0, rect[2], yLow, GL_QUADS);
+        Rect(rect[0], yHigh, rect[2], y1, GL_QUADS);
+    }
+    dc->SetBlending(false);
+    const unsigned char magenta[3] = {255, 0, 255};
+    dc->SetColor3ub(magenta);
+    if (!(visible.min < min))
+        Rect(rect[0], std::fmax(yLow - 2.0f * scale, y0), rect[2], yLow + 2.0f * scale, GL_QUADS);
+    if (!(visible.max > max))
+        Rect(rect[0], yHigh - 2.0f * scale, rect[2], std::fmin(yHigh + 2.0f * scale, y1), GL_QUADS);
+}
+
+void XJColorLegend::DrawTickMarks(float scale, XJDrawContext* dc, const float rect[4],
+                                  const XJColor& textColor, bool labelsOnRight)
+{
+    using namespace XJColorLegendDrawImpl;
+    const float x0 = rect[0], y0 = rect[1], x1 = rect[2], y1 = rect[3];
+    const float w = x1 - x0;
+    const float H = y1 - y0;
+    const float tickA = labelsOnRight ? x1 : x0 - 0.25f * w;
+    const float tickB = labelsOnRight ? x1 + 0.25f * w : x0;
+    const float textX = labelsOnRight ? x1 + 0.5f * w : x0 - 0.4f * w;
+    const int hAlign = labelsOnRight ? 0 : 1;
+    const float min = m_range.min;
+    const float len = m_range.max - min;
+    XJFloatArray ticks;
+    float step = 0.0f;
+    if (!ComputeTickMarkValues(ticks, &step) || !(H > 0.0f))
+        return;
+    XJBitmapFont* font = dc->GetFont(0);
+    const float half = (font ? float(font->GetLineHeight(false)) : 0.0f) * scale * 0.5f;
+    TextColor(dc, textColor);
+    const float zeroY = y0 + H * (0.0f - min) / len;
+    float lastY = y0;
+    bool downwards = false;
+    for (int i = 0; i < ticks.GetNumItems(); ++i)
+    {
+        const float t = ticks[i];
+        if (t < 0.0f && !downwards && min <= 0.0f && m_range.max >= 0.0f)
+        {
+            // The labels below zero have zero as their upper limit.
+            downwards = true;
+            lastY = y0;
+        }
+        const float y = y0 + H * (t - min) / len;
+        glBegin(GL_LINES);
+        glVertex2f(tickA, y);
+        glVertex2f(tickB, y);
+        glEnd();
+        const float top = downwards ? zeroY : y1;
+        if ((y - half) - lastY > m_fMinTickMarkTextDistance &&
+            top - (y - half) > m_fMinTickMarkTextDistance)
+        {
+            DrawLegendText(dc, FormatValue(t, dc, ""), textX, y, hAlign, true);
+            lastY = y - half;
+        }
+    }
+    if (m_bDrawEndLabels)
+    {
+        const float ends[2] = {y0, y1};
+        const float values[2] = {min, m_range.max};
+        for (int k = 0; k < 2; ++k)
+        {
+            glBegin(GL_LINES);
+            glVertex2f(tickA, ends[k]);
+            glVertex2f(tickB, ends[k]);
+            glEnd();
+            DrawLegendText(dc, FormatValue(values[k], dc, ""), textX, ends[k], hAlign, true);
+        }
+    }
+}
+
+bool XJColorLegend::DrawInRect(XJDrawContext* dc, const float position[2], const float size[2],
+                               const XJScalarSettings* scalarSettings, const XJColor& textColor,
+                               bool labelsOnRight)
+{
+    using namespace XJColorLegendDrawImpl;
+    if (!dc || GetNumLevels() == 0 || NeedsColorTables())
+        return false;
+    float x0 = position[0], y0 = position[1];
+    float x1 = position[0] + size[0], y1 = position[1] + size[1];
+    dc->SetDepthTest(false);
+    dc->SetDepthMask(false);
+    dc->SetLighting(false);
+    dc->SetLineSmooth(false);
+    dc->SetSmoothShading(true);
+    dc->SetLineWidth(1);
+
+    if (!m_description.IsBlank())
+    {
+        dc->SetTexture2D(false);
+        XJBitmapFont* font = dc->GetFont(0);
+        const float lineHeight =
+            (font ? float(XJBitmapFontGetTextSize(font, XJString("X")).second) : 0.0f) + 3.0f;
+        TextColor(dc, textColor);
+        XJString rest = m_description;
+        const char* text = ~rest;
+        int count = 0;
+        const char* start = text;
+        for (const char* p = text;; ++p)
+        {
+            if (*p == '\n' || *p == '\0')
+            {
+                // A trailing line feed does not make a line.
+                if (*p == '\0' && p == start && count > 0)
+                    break;
+                const XJString line = XJString::Format("%.*s", int(p - start), start);
+                DrawLegendText(dc, line, labelsOnRight ? x0 : x1, y1 - float(count) * lineHeight,
+                               labelsOnRight ? 0 : 1, true);
+                ++count;
+                if (*p == '\0')
+                    break;
+                start = p + 1;
+            }
+        }
+        y1 -= float(count) * lineHeight;
+    }
+    if (m_bTexturedFringes)
+        dc->SetTextureModulate(false);
+    if (m_bDrawUndefinedColor && m_iLegendType == kResultLegend)
+    {
+        const float r[4] = {x0, y1 - 16.0f, x1, y1};
+        DrawColorSquare(dc, r, textColor, 0, m_undefinedText);
+        y1 -= 20.0f;
+    }
+    if (ShouldDrawAboveBelow())
+    {
+        const float above[4] = {x0, y1 - 16.0f, x1, y1};
+        DrawColorSquare(dc, above, textColor, 2, m_aboveText);
+        const float below[4] = {x0, y0, x1, y0 + 16.0f};
+        DrawColorSquare(dc, below, textColor, 1, m_belowText);
+        y0 += 20.0f;
+        y1 -= 20.0f;
+    }
+    const float H = y1 - y0;
+    const float bar[4] = {x0, y0, x1, y1};
+    const float min = m_range.min;
+    const float max = m_range.max;
+
+    if (m_iLegendMode == 1)
+    {
+        if (HasTransparency())
+        {
+            glColor4ub(0, 0, 0, 255);
+            Rect(x0, y0, x1, y1, GL_QUADS);
+        }
+        if (m_bTexturedFringes && HasColorTexture())
+        {
+            dc->CallFrameSetDisplayList(true, m_iHandlerIndex);
+            const float sLow = m_pTexCoords[3];
+            const float sHigh = m_pTexCoords[m_iNumTableColors + 2];
+            glColor4ub(255, 255, 255, 255);
+            glBegin(GL_QUADS);
+            glTexCoord2f(sLow, 0.0125f);
+            glVertex2f(x0, y0);
+            glTexCoord2f(sLow, 0.0125f);
+            glVertex2f(x1, y0);
+            glTexCoord2f(sHigh, 0.0125f);
+            glVertex2f(x1, y1);
+            glTexCoord2f(sHigh, 0.0125f);
+            glVertex2f(x0, y1);
+            glEnd();
+            dc->CallFrameSetDisplayList(false, -1);
+        }
+        else if (max > min)
+        {
+            glBegin(GL_QUADS);
+            for (int i = 0; i < GetNumLevels(); ++i)
+            {
+                const XJColorLegendLevel& level = m_levels[i];
+                const float ya = y0 + H * (level.range.min - min) / (max - min);
+                const float yb = y0 + H * (level.range.max - min) / (max - min);
+                glColor3ub(level.bottomColor.r, level.bottomColor.g, level.bottomColor.b);
+                glVertex2f(x0, ya);
+                glVertex2f(x1, ya);
+                glColor3ub(level.topColor.r, level.topColor.g, level.topColor.b);
+                glVertex2f(x1, yb);
+                glVertex2f(x0, yb);
+            }
+            glEnd();
+        }
+        if (scalarSettings)
+            DrawFilterRange(dc, bar, scalarSettings, 1.0f);
+        if (m_bDrawTickMarks)
+            DrawTickMarks(1.0f, dc, bar, textColor, labelsOnRight);
+    }
+    else
+    {
+        const int n = GetNumLevels();
+        const bool result = m_iLegendType == kResultLegend;
+        const int m = result ? n : (n < m_iMaxNumDrawLevels ? n : m_iMaxNumDrawLevels);
+        const float total = GetTotalLevelSize(!result);
+        const float w = x1 - x0;
+        const float tickA = labelsOnRight ? x1 : x0 - 0.25f * w;
+        const float tickB = labelsOnRight ? x1 + 0.25f * w : x0;
+        const float textX = labelsOnRight ? x1 + 0.5f * w : x0 - 0.4f * w;
+        const int hAlign = labelsOnRight ? 0 : 1;
+        const bool transparent = HasTransparency();
+        if (transparent)
+        {
+            dc->SetBlending(true);
+            glColor4ub(0, 0, 0, 255);
+            Rect(x0, y0, x1, y1, GL_QUADS);
+        }
+        auto edge = [&](int i, float acc, float size, float* bottom, float* top)
+        {
+            if (m_bLogarithmic)
+            {
+                *bottom = y0 + H * float(i) / float(m);
+                *top = y0 + H * float(i + 1) / float(m);
+            }
+            else
+            {
+                *bottom = total > 0.0f ? y0 + H * acc / total : y0;
+                *top = total > 0.0f ? y0 + H * (acc + size) / total : y0;
+            }
+        };
+        float acc = 0.0f;
+        glBegin(GL_QUADS);
+        for (int i = 0; i < m; ++i)
+        {
+            const XJColorLegendLevel& level = m_levels[i];
+            const float size = GetLevelSize(i);
+            float yb, yt;
+            edge(i, acc, size, &yb, &yt);
+            glColor4ub(level.bottomColor.r, level.bottomColor.g, level.bottomColor.b,
+                       level.bottomAlpha);
+            glVertex2f(x0, yb);
+            glVertex2f(x1, yb);
+            glColor4ub(level.topColor.r, level.topColor.g, level.topColor.b, level.topAlpha);
+            glVertex2f(x1, yt);
+            glVertex2f(x0, yt);
+            acc += size;
+        }
+        glEnd();
+        if (transparent)
+            dc->SetBlending(false);
+        dc->SetColorMaterial(true);
+        TextColor(dc, textColor);
+        if (m_bDrawEndLabels)
+        {
+            glBegin(GL_LINES);
+            glVertex2f(x0, y0);
+            glVertex2f(x1, y0);
+            glVertex2f(tickA, y0);
+            glVertex2f(tickB, y0);
+            glEnd();
+            if (result && n > 0 && m_levels[0].name.IsBlank())
+                DrawLegendText(dc, FormatValue(min, dc, ""), textX, y0, hAlign, true);
+        }
+        const int labelled = m_bDrawEndLabels ? m : m - 1;
+        float lastY = y0;
+        acc = 0.0f;
+        for (int i = 0; i < labelled; ++i)
+        {
+            const XJColorLegendLevel& level = m_levels[i];
+            const float size = GetLevelSize(i);
+            float yb, yt;
+            edge(i, acc, size, &yb, &yt);
+            acc += size;
+            if (result && level.name.IsBlank())
+            {
+                XJString text = FormatValue(level.range.max, dc, "");
+                if (m_bLetteredLabels && i < m - 1)
+                    text = XJString::Format("%c : %s", 'A' + i % 26, ~text);
+                const bool last = i == labelled - 1;
+                if (last || (yt - lastY > m_fMinTickMarkTextDistance &&
+                             y1 - yt > m_fMinTickMarkTextDistance))
+                {
+                    DrawLegendText(dc, text, textX, yt, hAlign, true);
+                    lastY = yt;
+                }
+            }
+            else
+            {
+                XJString text =
+                    level.name.IsBlank() ? XJString::Format("%d", level.levelID) : level.name;
+                if (!result && n > m_iMaxNumDrawLevels && i == m - 1)
+                    text = XJString::Format("... #%d", n);
+                DrawLegendText(dc, text, textX, 0.5f * (yb + yt), hAlign, true);
+            }
+            glBegin(GL_LINES);
+            glVertex2f(x0, yt);
+            glVertex2f(x1, yt);
+            glVertex2f(tickA, yt);
+            glVertex2f(tickB, yt);
+            glEnd();
+        }
+        if (scalarSettings)
+            DrawFilterRange(dc, bar, scalarSettings, 1.0f);
+    }
+    TextColor(dc, textColor);
+    Rect(x0, y0, x1, y1, GL_LINE_LOOP);
+    dc->SetDepthTest(true);
+    dc->SetDepthMask(true);
+    return true;
+}

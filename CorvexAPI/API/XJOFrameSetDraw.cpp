@@ -1,0 +1,352 @@
+// How a frame set draws the view's current frame: its display lists and
+// buffer records in the draw context, the frame, and the legends over it.
+#include "XJOFrameSet.h"
+
+#include "XJOColorLegend.h"
+#include "XJOColorLegendHandler.h"
+#include "XJODrawContext.h"
+#include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOFrameSetSettings.h"
+#include "XJOIdArrays.h"
+#include "XJORGBImage.h"
+#include "XJORenderContext.h"
+#include "XJOViewSettings.h"
+
+#include <GL/gl.h>
+#include <new>
+
+namespace XJFrameSetDrawImpl
+{
+
+void CompileMaterial(const XJPartMaterial& m)
+{
+    for (int side = 0; side < 2; ++side)
+    {
+        const int k = m.m_bDifferentFrontAndBack ? side : 0;
+        const GLenum face =
+            m.m_bDifferentFrontAndBack ? (side == 0 ? GL_FRONT : GL_BACK) : GL_FRONT_AND_BACK;
+        const float a = m.m_aAlpha[k] / 255.0f;
+        const XJColorF* colors[4] = {&m.m_aAmbient[k], &m.m_aDiffuse[k], &m.m_aSpecular[k],
+                                     &m.m_aEmissive[k]};
+        const GLenum names[4] = {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION};
+        for (int i = 0; i < 4; ++i)
+        {
+            const float rgba[4] = {colors[i]->r, colors[i]->g, colors[i]->b, a};
+            glMaterialfv(face, names[i], rgba);
+        }
+        glMaterialf(face, GL_SHININESS, float(m.m_aShininess[k]) * 128.0f / 255.0f);
+        if (!m.m_bDifferentFrontAndBack)
+            break;
+    }
+}
+
+void CompileLegendTexture(XJColorLegend& legend)
+{
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    legend.SetupTexture(maxSize);
+    const XJRGBImage* image = legend.GetTextureImage();
+    if (!image || !image->GetDataConst())
+        return;
+    const XJIntPair size = image->GetSize();
+    const GLenum format = image->GetBytesPerPixel() == 4 ? GL_RGBA : GL_RGB;
+    // Fringe colours must come out exactly as the table has them.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), size.first, size.second, 0, format,
+                 GL_UNSIGNED_BYTE, image->GetDataConst());
+}
+
+// Resizes the array to n lists when it holds another number; true when it
+// was rebuilt (every item must then be compiled).
+bool SizeLists(XJDisplayListArray& lists, int n)
+{
+    if (lists.GetNumLists() == n)
+        return false;
+    lists.DeleteLists();
+    if (n > 0 && lists.SetNumLists(n))
+        lists.GenerateLists();
+    return true;
+}
+
+bool AnyPartDrawsFringes(const XJFrameSet& frameSet)
+{
+    for (int i = 0; i < frameSet.GetNumPartAttributes(); ++i)
+    {
+        const XJFrameSetPartAttributes* a = frameSet.GetPartAttributes(i);
+        if (a && a->m_draw.m_bVisible && a->m_fringes.m_bDrawFringeColors)
+            return true;
+    }
+    return false;
+}
+
+bool AnyPartDrawsContours(const XJFrameSet& frameSet)
+{
+    for (int i = 0; i < frameSet.GetNumPartAttributes(); ++i)
+    {
+        const XJFrameSetPartAttributes* a = frameSet.GetPartAttributes(i);
+        if (a && a->m_fringes.m_bContourLines)
+            return true;
+    }
+    return false;
+}
+
+bool Eligible(const XJColorLegend* legend)
+{
+    return legend && !legend->NeedsColorTables() && XJColorLegend::GetDisplayMode(legend) != 2;
+}
+
+void SetWhite(XJDrawContext* dc)
+{
+    const unsigned char white[3] = {255, 255, 255};
+    dc->SetColor3ub(white);
+}
+
+} // namespace XJFrameSetDrawImpl
+
+bool XJFrameSet::UpdateFrameSetContext(XJDrawContext* dc)
+{
+    if (!dc)
+        return false;
+    XJFrameSetCtxObj* context = dc->FindFrameSetContext(m_iID);
+    if (!context)
+    {
+        context = new (std::nothrow) XJFrameSetCtxObj(m_iID);
+        if (!context || !dc->AddFrameSetContext(context))
+            return false;
+    }
+    const XJFrame* first = GetNumFrames() > 0 ? GetFrame(0) : nullptr;
+    return context->SetNumParts(dc->GetRenderContext(), first ? first->GetNumParts() : 0);
+}
+
+bool XJFrameSet::UpdateDisplayLists(XJDrawContext* dc, bool force)
+{
+    using namespace XJFrameSetDrawImpl;
+    if (!dc)
+        return false;
+    if (!dc->SelectFrameSetDisplayLists(m_iID))
+    {
+        dc->AddFrameSetDisplayLists(m_iID);
+        if (!dc->SelectFrameSetDisplayLists(m_iID))
+            return false;
+    }
+    XJFrameSetDisplayLists* lists = dc->GetCurrentFrameSetDisplayLists();
+    if (!lists)
+        return false;
+
+    const int numMaterials = GetNumPartAttributes();
+    bool all = SizeLists(lists->m_materialLists, numMaterials) || force;
+    for (int i = 0; i < numMaterials && i < lists->m_materialLists.GetNumLists(); ++i)
+    {
+        const XJFrameSetPartAttributes* a = GetPartAttributes(i);
+        const int word = a ? a->m_material.m_iChangeCount : -1;
+        if (!a || (!all && lists->m_materialLists.GetListWord(i) == word))
+            continue;
+        if (lists->m_materialLists.GetUseDisplayLists())
+        {
+            glNewList(lists->m_materialLists.GetListID(i), GL_COMPILE);
+            CompileMaterial(a->m_material);
+            glEndList();
+        }
+        lists->m_materialLists.SetListWord(i, word);
+    }
+
+    const int numLegends = m_pColorLegendHandler->GetNumLegends();
+    all = SizeLists(lists->m_legendTextureLists, numLegends) || force;
+    for (int i = 0; i < numLegends && i < lists->m_legendTextureLists.GetNumLists(); ++i)
+    {
+        XJColorLegend* legend = m_pColorLegendHandler->GetLegend(i);
+        if (!legend || legend->NeedsColorTables())
+            continue;
+        const int word = legend->GetTextureStamp();
+        if (!all && lists->m_legendTextureLists.GetListWord(i) == word)
+            continue;
+        if (lists->m_legendTextureLists.GetUseDisplayLists())
+        {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glNewList(lists->m_legendTextureLists.GetListID(i), GL_COMPILE);
+            CompileLegendTexture(*legend);
+            glEndList();
+        }
+        lists->m_legendTextureLists.SetListWord(i, word);
+        dc->ResetDisplayListCache();
+    }
+    return true;
+}
+
+void XJFrameSet::GetLegendsToDraw(XJOArray<XJColorLegend*>& list) const
+{
+    using namespace XJFrameSetDrawImpl;
+    list.SetSize(0);
+    auto append = [&list](XJColorLegend* legend)
+    {
+        if (legend->GetAutoPlacement())
+        {
+            const int n = list.GetNumItems();
+            if (list.SetSize(n + 1))
+                list[n] = legend;
+        }
+    };
+    // Without the generator's colour mode, result fringes count as shown
+    // when some part draws them; item and part legends need display mode 1.
+    const bool resultFringes = AnyPartDrawsFringes(*this);
+    XJResultID none;
+    XJColorLegend* partLegend = m_pColorLegendHandler->FindLegend(XJColorLegend::kPartLegend, none);
+    if (Eligible(partLegend) && partLegend->GetDisplayMode() == 1)
+        append(partLegend);
+    XJColorLegend* itemLegend = m_pColorLegendHandler->FindLegend(XJColorLegend::kItemLegend, none);
+    if (Eligible(itemLegend) && itemLegend->GetDisplayMode() == 1)
+        append(itemLegend);
+
+    XJResultIDArray all;
+    XJResultIDArray derived;
+    GetLegendResultIDs(all, true);
+    GetLegendResultIDs(derived, false);
+    all.Sort(false);
+    const XJResultID fringe = m_pFrameGenerator->GetFringeResultID();
+    const XJResultID contour = m_pFrameGenerator->GetContourResultID();
+    const bool contours = AnyPartDrawsContours(*this);
+    for (int i = 0; i < all.GetNumItems(); ++i)
+    {
+        const XJResultID r = all.Get(i);
+        XJColorLegend* legend = m_pColorLegendHandler->FindLegend(XJColorLegend::kResultLegend, r);
+        if (!Eligible(legend))
+            continue;
+        const bool isFringe = r == fringe;
+        const bool isContour = r == contour;
+        if ((isFringe && resultFringes) || derived.Find(r) >= 0 || (isContour && contours) ||
+            (!isFringe && !isContour) || legend->GetDisplayMode() == 1)
+            append(legend);
+    }
+}
+
+bool XJFrameSet::DrawColorLegend(XJDrawContext* dc, XJColorLegend* legend, int i, int n,
+                                 const XJColor& textColor, const XJScalarSettings* scalarSettings,
+                                 const XJLegendLayoutView* view)
+{
+    if (!dc || !legend)
+        return false;
+    if (!legend->GetAutoPlacement())
+        return legend->DrawLegend(dc, scalarSettings, textColor, true);
+    float position[2];
+    float size[2];
+    bool left = true;
+    if (!ComputeLegendLayout(dc, i, n, position, size, &left, view))
+        return false;
+    return legend->DrawInRect(dc, position, size, scalarSettings, textColor, left);
+}
+
+bool XJFrameSet::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                      const XJFramePosition* position, bool skipLegends, bool interruptible,
+                      bool navigating)
+{
+    using namespace XJFrameSetDrawImpl;
+    if (!dc)
+        return false;
+    const int frameIndex = position ? position->frameIndex : -1;
+    XJFrame* frame =
+        frameIndex >= 0 && frameIndex < GetNumFrames() ? GetFrame(frameIndex) : nullptr;
+
+    // The hooks get a clean state and leave one.
+    if (m_pfPreDraw)
+    {
+        glPushMatrix();
+        dc->SetDefaultState();
+        SetWhite(dc);
+        const bool ok = m_pfPreDraw(m_iPreDrawArgument, m_preDrawUserWord);
+        glPopMatrix();
+        dc->SetDefaultState();
+        if (!ok && interruptible)
+            return false;
+    }
+
+    // Buffers are kept while the frame, the draw revision and the stamp
+    // they were built for stay; otherwise every part rebuilds.
+    XJFrameSetCtxObj* context = dc->FindFrameSetContext(m_iID);
+    bool record = false;
+    if (context)
+    {
+        context->SetUseVBOs(false);
+        const bool allowed = viewSettings && viewSettings->GetDrawSettings().m_bUseVertexBuffers;
+        if (allowed && frame)
+        {
+            context->SetUseVBOs(true);
+            record = true;
+            if (context->GetBuiltFrameIndex() != frameIndex ||
+                context->GetBuiltStamp() != m_iModificationStamp ||
+                context->GetBuiltDrawRevision() != m_iDrawRevision)
+                context->SetAllPartsMode(XJPartCtxObj::kRebuild);
+        }
+        else if (context->GetBuiltFrameIndex() >= 0 || context->GetBuiltStamp() >= 0)
+        {
+            context->DeleteAllVBOs(dc->GetRenderContext());
+            context->SetAllPartsMode(XJPartCtxObj::kRebuild);
+            context->SetBuiltFrameIndex(-1);
+            context->SetBuiltStamp(-1);
+            context->SetBuiltDrawRevision(-1);
+        }
+    }
+
+    if (frame)
+    {
+        if (!frame->Draw(dc, viewSettings, position, interruptible, navigating) && interruptible)
+            return false;
+        if (record)
+        {
+            context->SetBuiltFrameIndex(frameIndex);
+            context->SetBuiltStamp(m_iModificationStamp);
+            context->SetBuiltDrawRevision(m_iDrawRevision);
+        }
+    }
+
+    if (m_pfPostDraw)
+    {
+        glPushMatrix();
+        dc->SetDefaultState();
+        SetWhite(dc);
+        const bool ok = m_pfPostDraw(m_iPostDrawArgument, m_postDrawUserWord);
+        glPopMatrix();
+        dc->SetDefaultState();
+        if (!ok && interruptible)
+            return false;
+    }
+
+    if (skipLegends || (viewSettings && !viewSettings->GetDrawSettings().m_bShowLegend))
+        return true;
+    XJOArray<XJColorLegend*> legends;
+    GetLegendsToDraw(legends);
+    const XJColor textColor =
+        viewSettings ? viewSettings->GetDrawSettings().m_textColor : XJColor(255, 255, 255);
+    if (!dc->BeginOverlay2D())
+        return true;
+    // Legends are placed in window pixels, whatever the scene's view.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const int n = legends.GetNumItems();
+    for (int i = 0; i < n; ++i)
+    {
+        XJColorLegend* legend = legends[i];
+        XJResultID id = legend->GetResultID();
+        const XJScalarSettings* settings = legend->GetLegendType() == XJColorLegend::kResultLegend
+                                               ? GetScalarSettings(id)
+                                               : nullptr;
+        DrawColorLegend(dc, legend, i, n, textColor, settings, nullptr);
+    }
+    for (int i = 0; i < m_pColorLegendHandler->GetNumLegends(); ++i)
+    {
+        XJColorLegend* legend = m_pColorLegendHandler->GetLegend(i);
+        if (!legend || legend->NeedsColorTables() || legend->GetAutoPlacement())
+            continue;
+        XJResultID id = legend->GetResultID();
+        const XJScalarSettings* settings = legend->GetLegendType() == XJColorLegend::kResultLegend
+                                               ? GetScalarSettings(id)
+                                               : nullptr;
+        legend->DrawLegend(dc, settings, textColor, legend->GetLabelsOnRight());
+    }
+    dc->EndOverlay2D();
+    return true;
+}

@@ -1,0 +1,1058 @@
+// How a display part puts itself on the screen in immediate mode: its
+// faces in material or fringe colours, its edges and points, and the line
+// overlays drawn over the faces. All GL state goes through the draw
+// context, which caches it.
+#include "XJOPart.h"
+
+#include "XJOColorLegend.h"
+#include "XJOConstants.h"
+#include "XJODisplayGeometry.h"
+#include "XJODisplayNodes.h"
+#include "XJODrawContext.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOIFS.h"
+#include "XJOPartDisplacements.h"
+#include "XJOPartScalarResult.h"
+#include "XJOViewSettings.h"
+
+#include <GL/gl.h>
+
+namespace XJPartDrawImpl
+{
+
+const unsigned char kPlainHiddenMask = 13;
+const unsigned char kFringeHiddenMask = 15;
+
+const XJViewDrawSettings& DrawSettingsOf(const XJViewSettings* viewSettings)
+{
+    static const XJViewDrawSettings defaults;
+    return viewSettings ? viewSettings->GetDrawSettings() : defaults;
+}
+
+// The nodes the part is drawn with: displaced when displacements are on
+// and there are any, else the part's own.
+XJDisplayNodes* DrawNodesOf(const XJPart& part, bool undeformed)
+{
+    if (!undeformed)
+    {
+        const XJFrameSetPartAttributes* attributes = part.GetPartAttributes();
+        XJPartDisplacements* displacements = part.GetDisplacements();
+        if (attributes && attributes->m_draw.m_bDisplacements && displacements &&
+            displacements->GetDisplayNodes() && displacements->GetDisplayNodes()->GetNumNodes() > 0)
+            return displacements->GetDisplayNodes();
+    }
+    return part.GetDisplayNodes();
+}
+
+// The result legend of the part's scalar result, with its colour tables
+// built; null when there is nothing to colour with.
+XJColorLegend* FringeLegendOf(const XJPart& part)
+{
+    const XJPartScalarResult* result = part.GetScalarResult();
+    XJFrameSet* frameSet = part.GetFrameSet();
+    if (!result || !frameSet)
+        return nullptr;
+    XJResultID id = result->GetResultID();
+    XJColorLegend* legend = frameSet->GetColorLegend(XJColorLegend::kResultLegend, id);
+    if (!legend || legend->NeedsColorTables())
+        return nullptr;
+    return legend;
+}
+
+// Colour indices as drawn: per polygon (result mappings 2, 4, 6), per
+// node (1) or per polygon corner (3, 5, 7).
+struct FringeColors
+{
+    const uint16_t* indices = nullptr;
+    int count = 0;
+    int drawMapping = 0; // 1 per node, 2 per polygon, 3 per corner
+};
+
+bool FringeColorsOf(const XJPart& part, FringeColors& out)
+{
+    const XJPartScalarResult* result = part.GetScalarResult();
+    if (!result || !result->GetResultColorIndices())
+        return false;
+    out.indices = result->GetResultColorIndices();
+    out.count = result->GetNumResultColorIndices();
+    switch (result->GetMapping())
+    {
+    case XJ_RM_PER_NODE:
+        out.drawMapping = 1;
+        break;
+    case XJ_RM_PER_ELEMENT:
+    case XJ_RM_PER_ELEMENT_FACE:
+    case XJ_RM_PER_POLYGON:
+        out.drawMapping = 2;
+        break;
+    case XJ_RM_PER_ELEMENT_NODE:
+    case XJ_RM_PER_ELEMENT_FACE_NODE:
+    case XJ_RM_PER_POLYGON_NODE:
+        out.drawMapping = 3;
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+bool FringesDrawn(const XJPart& part)
+{
+    const XJFrameSetPartAttributes* attributes = part.GetPartAttributes();
+    return attributes &&
+           (attributes->m_fringes.m_bDrawFringeColors || attributes->m_fringes.m_iFringesType == 2);
+}
+
+// Sends one fringe colour: a texture coordinate for a textured legend,
+// else the legend colour with the given alpha.
+void EmitFringeColor(XJColorLegend* legend, bool textured, int index, unsigned char alpha)
+{
+    if (textured)
+    {
+        float s = 0.0f;
+        float t = 0.0f;
+        legend->GetTexCoordOfIndex(index, &s, &t);
+        glTexCoord2f(s, t);
+        return;
+    }
+    XJColor rgb;
+    legend->GetColorOfIndex(index, &rgb);
+    glColor4ub(rgb.r, rgb.g, rgb.b, alpha);
+}
+
+void EmitNormal(const signed char* n, bool byteNormals)
+{
+    if (byteNormals)
+        glNormal3bv(n);
+    else
+        glNormal3f(n[0] * 0.007874016f, n[1] * 0.007874016f, n[2] * 0.007874016f);
+}
+
+// What one polygon pass needs to know about its source.
+struct PolygonPass
+{
+    const XJPartIFS* ifs = nullptr;
+    const float* coordinates = nullptr;
+    int numNodes = 0;
+    const XJNormals* polygonNormals = nullptr;
+    const XJNormals* nodeNormals = nullptr;
+    const unsigned char* flags = nullptr;
+    int numFlags = 0;
+    bool smooth = false;
+    bool byteNormals = true;
+    // Fringes.
+    XJColorLegend* legend = nullptr;
+    bool textured = false;
+    FringeColors colors;
+    unsigned char alpha = 255;
+};
+
+bool PolygonValid(const PolygonPass& pass, int p)
+{
+    const int count = pass.ifs->GetPolygonNodeCount(p);
+    const int start = pass.ifs->GetPolygonStart(p);
+    if (count <= 0 || start < 0 || start + count > pass.ifs->GetNumPolygonNodes())
+        return false;
+    const int* nodes = pass.ifs->GetPolygonNodes(p);
+    for (int k = 0; k < count; ++k)
+        if (nodes[k] < 0 || nodes[k] >= pass.numNodes)
+            return false;
+    return true;
+}
+
+bool PolygonHidden(const PolygonPass& pass, int p, unsigned char mask)
+{
+    return pass.flags && p < pass.numFlags && (pass.flags[p] & mask) != 0;
+}
+
+void EmitColorOfCorner(const PolygonPass& pass, int p, int k, int node)
+{
+    int i = -1;
+    if (pass.colors.drawMapping == 1)
+        i = node;
+    else if (pass.colors.drawMapping == 3)
+        i = pass.ifs->GetPolygonStart(p) + k;
+    if (i < 0)
+        return;
+    EmitFringeColor(pass.legend, pass.textured, i < pass.colors.count ? pass.colors.indices[i] : 0,
+                    pass.alpha);
+}
+
+// The vertices of one polygon with normals and, for fringes, colours.
+void EmitPolygon(const PolygonPass& pass, int p, bool fringes)
+{
+    const int count = pass.ifs->GetPolygonNodeCount(p);
+    const int* nodes = pass.ifs->GetPolygonNodes(p);
+    const bool havePolygonNormal = pass.polygonNormals && p < pass.polygonNormals->GetNumNormals();
+    if (fringes && pass.colors.drawMapping == 2)
+        EmitFringeColor(pass.legend, pass.textured,
+                        p < pass.colors.count ? pass.colors.indices[p] : 0, pass.alpha);
+    if (!pass.smooth && havePolygonNormal)
+        EmitNormal(pass.polygonNormals->GetNormals() + 3 * p, pass.byteNormals);
+    for (int k = 0; k < count; ++k)
+    {
+        const int node = nodes[k];
+        if (pass.smooth)
+        {
+            if (pass.nodeNormals && node < pass.nodeNormals->GetNumNormals() &&
+                !pass.nodeNormals->IsUndefined(node))
+                EmitNormal(pass.nodeNormals->GetNormals() + 3 * node, pass.byteNormals);
+            else if (havePolygonNormal)
+                EmitNormal(pass.polygonNormals->GetNormals() + 3 * p, pass.byteNormals);
+        }
+        if (fringes)
+            EmitColorOfCorner(pass, p, k, node);
+        glVertex3fv(pass.coordinates + 3 * node);
+    }
+}
+
+// Faces of 3 and more corners in batches of equal size; points and lines
+// afterwards, unlit.
+void DrawPolygonPass(XJDrawContext* dc, const PolygonPass& pass, const XJIntArray* list,
+                     bool fringes)
+{
+    const int n = list ? list->GetNumItems() : pass.ifs->GetNumPolygons();
+    const unsigned char faceMask = fringes ? kFringeHiddenMask : kPlainHiddenMask;
+    GLenum open = 0;
+    bool havePoints = false;
+    bool haveLines = false;
+    for (int j = 0; j < n; ++j)
+    {
+        const int p = list ? (*list)[j] : j;
+        if (p < 0 || p >= pass.ifs->GetNumPolygons() || !PolygonValid(pass, p))
+            continue;
+        const int count = pass.ifs->GetPolygonNodeCount(p);
+        if (count < 3)
+        {
+            havePoints |= count == 1;
+            haveLines |= count == 2;
+            continue;
+        }
+        if (PolygonHidden(pass, p, faceMask))
+            continue;
+        const GLenum mode = count == 3 ? GL_TRIANGLES : count == 4 ? GL_QUADS : GL_POLYGON;
+        if (mode != open || mode == GL_POLYGON)
+        {
+            if (open)
+                glEnd();
+            glBegin(mode);
+            open = mode;
+        }
+        EmitPolygon(pass, p, fringes);
+    }
+    if (open)
+        glEnd();
+    if (!havePoints && !haveLines)
+        return;
+    const bool lighting = dc->IsLighting();
+    dc->SetLighting(false);
+    for (int size = 1; size <= 2; ++size)
+    {
+        if ((size == 1 && !havePoints) || (size == 2 && !haveLines))
+            continue;
+        glBegin(size == 1 ? GL_POINTS : GL_LINES);
+        for (int j = 0; j < n; ++j)
+        {
+            const int p = list ? (*list)[j] : j;
+            if (p < 0 || p >= pass.ifs->GetNumPolygons() ||
+                pass.ifs->GetPolygonNodeCount(p) != size || !PolygonValid(pass, p) ||
+                PolygonHidden(pass, p, kPlainHiddenMask))
+                continue;
+            EmitPolygon(pass, p, fringes);
+        }
+        glEnd();
+    }
+    dc->SetLighting(lighting);
+}
+
+bool MirrorsSpace(const XJMatrix4& M)
+{
+    const float* m = M.m;
+    const float det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
+                      m[8] * (m[1] * m[6] - m[5] * m[2]);
+    return det < 0.0f;
+}
+
+bool FillPass(const XJPart& part, bool undeformed, PolygonPass& pass)
+{
+    const XJPartIFS* ifs = part.GetPartIFS();
+    const XJDisplayNodes* nodes = DrawNodesOf(part, undeformed);
+    if (!ifs || !ifs->GetIFS() || !nodes || !nodes->GetCoordinates())
+        return false;
+    pass.ifs = ifs;
+    pass.coordinates = nodes->GetCoordinates();
+    pass.numNodes = nodes->GetNumNodes();
+    pass.polygonNormals = nodes->GetPolygonNormals();
+    pass.nodeNormals = nodes->GetNodeNormals();
+    // Displaced nodes may come without normals of their own.
+    if (!pass.polygonNormals && part.GetDisplayNodes())
+        pass.polygonNormals = part.GetDisplayNodes()->GetPolygonNormals();
+    if (!pass.nodeNormals && part.GetDisplayNodes())
+        pass.nodeNormals = part.GetDisplayNodes()->GetNodeNormals();
+    const XJUbyteArray& flags = part.GetPolygonFlags();
+    pass.flags = flags.GetNumItems() > 0 ? flags.GetData() : nullptr;
+    pass.numFlags = flags.GetNumItems();
+    return true;
+}
+
+void SetLineColor(XJDrawContext* dc, const XJColor& c)
+{
+    const unsigned char rgb[3] = {c.r, c.g, c.b};
+    dc->SetColor3ub(rgb);
+}
+
+} // namespace XJPartDrawImpl
+
+// ---------------------------------------------------------------------------
+bool XJPart::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving,
+                  bool drawSurfaces, int levelIndex)
+{
+    using namespace XJPartDrawImpl;
+    XJFrameSetPartAttributes* attributes = GetPartAttributes();
+    if (!dc || !m_pPartIFS || !m_pPartIFS->GetIFS() || !attributes ||
+        !attributes->m_draw.m_bVisible)
+        return false;
+    const XJViewDrawSettings& ds = DrawSettingsOf(viewSettings);
+    if (moving && ds.m_iMoveAsMode == XJViewDrawSettings::kMoveBox)
+        return false;
+    int style = GetDrawStyle(viewSettings);
+    bool simplified = false;
+    if (moving && ds.m_iMoveAsMode != XJViewDrawSettings::kMoveNormal)
+    {
+        simplified = true;
+        if (ds.m_iMoveAsMode == XJViewDrawSettings::kMovePoints)
+            style = 2;
+        else if (ds.m_iMoveAsMode == XJViewDrawSettings::kMoveLines)
+            style = 1;
+        else if (ds.m_iMoveAsMode == XJViewDrawSettings::kMoveOutline)
+            style = 3;
+    }
+    const bool fringes = FringesDrawn(*this);
+    const XJFrameSet* frameSet = GetFrameSet();
+    const int highlightMode = frameSet ? frameSet->GetAttributes().m_iPartHighlightMode : 0;
+    const bool highlightOutline =
+        highlightMode != 0 && (IsHighlighted() || attributes->m_draw.m_bHighlight);
+    bool mesh = false;
+    bool outlineMesh = false;
+    bool undeformed = false;
+    bool offset = false;
+    if (style == 0)
+    {
+        mesh = attributes->m_draw.m_bMesh;
+        outlineMesh = attributes->m_draw.m_bOutlineMesh;
+        undeformed = frameSet && frameSet->GetAttributes().m_bShowUndeformedModel;
+        offset = ds.m_bPolygonOffset && (mesh || outlineMesh || undeformed ||
+                                         attributes->m_fringes.m_bContourLines || highlightOutline);
+    }
+
+    XJMatrix4 matrix;
+    const bool transformed = GetEffectiveTransformationMatrix(matrix);
+    bool swappedWinding = false;
+    GLint frontFace = GL_CCW;
+    if (transformed)
+    {
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glMultMatrixf(matrix.m);
+        dc->SetModelMatrix(&matrix);
+        if (MirrorsSpace(matrix))
+        {
+            glGetIntegerv(GL_FRONT_FACE, &frontFace);
+            glFrontFace(frontFace == GL_CCW ? GL_CW : GL_CCW);
+            swappedWinding = true;
+        }
+    }
+    const bool priority = attributes->m_draw.m_bVisualPriority;
+    if (priority)
+    {
+        XJVector lift;
+        dc->GetLiftVector(lift, ds.m_fVisualPriorityFactor);
+        glPushMatrix();
+        glTranslatef(lift.x, lift.y, lift.z);
+    }
+    if (offset)
+        dc->SetPolygonOffset(true);
+
+    if (drawSurfaces)
+    {
+        if (attributes->m_draw.m_bBackfaceCulling)
+        {
+            glCullFace(GL_BACK);
+            glEnable(GL_CULL_FACE);
+        }
+        dc->SetPolygonStipple(attributes->m_draw.m_iPolygonStipple);
+        dc->SetLineStipple(attributes->m_draw.m_iLineStipple);
+        const bool lifted = style == 4 || style == 6;
+        if (lifted)
+        {
+            XJVector lift;
+            dc->GetLiftVector(lift, ds.m_fMeshFactor);
+            glPushMatrix();
+            glTranslatef(lift.x, lift.y, lift.z);
+        }
+        if (attributes->m_draw.m_bShrunkenElements && (style == 0 || style == 1))
+            DrawShrunkenElements(dc, &attributes->m_material.m_aAmbient[0].r, style == 1, !fringes);
+        else if (fringes)
+            DrawFringeSurfaces(dc, viewSettings, moving, nullptr);
+        else
+            DrawSurfaces(dc, viewSettings, moving, levelIndex, nullptr);
+        if (lifted)
+            glPopMatrix();
+        dc->SetPolygonStipple(99);
+        dc->SetLineStipple(0);
+        if (attributes->m_draw.m_bBackfaceCulling)
+            glDisable(GL_CULL_FACE);
+    }
+
+    if (mesh)
+        DrawMeshLines(dc, viewSettings, false, false, false, nullptr, nullptr);
+    if (outlineMesh)
+        DrawMeshLines(dc, viewSettings, true, false, false, nullptr, nullptr);
+    if (!simplified)
+    {
+        if (undeformed)
+            DrawUndeformedMesh(dc, viewSettings);
+        if (attributes->m_draw.m_bDrawNormals)
+            DrawNormals(dc);
+        if (highlightOutline)
+            DrawHighlightOutline(dc, viewSettings);
+        if (attributes->m_fringes.m_bContourLines)
+            DrawContourLines(dc, viewSettings);
+    }
+
+    if (offset)
+        dc->SetPolygonOffset(false);
+    if (swappedWinding)
+        glFrontFace(GLenum(frontFace));
+    if (priority)
+        glPopMatrix();
+    if (transformed)
+    {
+        glPopMatrix();
+        dc->SetModelMatrix(nullptr);
+    }
+    return true;
+}
+
+void XJPart::DrawSurfaces(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving,
+                          int levelIndex, const XJIntArray* polygonList)
+{
+    using namespace XJPartDrawImpl;
+    const XJFrameSetPartAttributes* attributes = GetPartAttributes();
+    if (!dc || !attributes)
+        return;
+    dc->SetColorMaterial(false);
+    const XJColorF& ambient = attributes->m_material.m_aAmbient[0];
+    const float rgba[4] = {
+        ambient.r, ambient.g, ambient.b,
+        attributes->m_draw.m_bTransparent ? attributes->m_material.m_aAlpha[0] / 255.0f : 1.0f};
+    dc->SetColor4f(rgba);
+    int style = GetDrawStyle(viewSettings);
+    const XJViewDrawSettings& ds = DrawSettingsOf(viewSettings);
+    if (moving)
+    {
+        if (ds.m_iMoveAsMode == XJViewDrawSettings::kMoveBox)
+            return;
+        if (ds.m_iMoveAsMode == XJViewDrawSettings::kMovePoints)
+            style = 2;
+        else if (ds.m_iMoveAsMode == XJViewDrawSettings::kMoveLines)
+            style = 1;
+        else if (ds.m_iMoveAsMode == XJViewDrawSettings::kMoveOutline)
+            style = 3;
+    }
+    switch (style)
+    {
+    case 1:
+    case 3:
+    case 4:
+    case 6:
+        dc->SetLighting(false);
+        dc->SetSmoothShading(false);
+        DrawEdges(dc, viewSettings, style == 3 || style == 6, levelIndex, false);
+        break;
+    case 2:
+        dc->SetLighting(false);
+        dc->SetSmoothShading(false);
+        DrawPoints(dc, attributes->m_draw.m_bShowReferencedNodesOnly, levelIndex);
+        break;
+    case 0:
+        dc->SetLighting(attributes->m_draw.m_bLighting);
+        dc->SetSmoothShading(attributes->m_draw.m_bSmooth);
+        if (attributes->m_draw.m_bLighting)
+        {
+            // The frame set compiles the materials into lists by part ID;
+            // without them the material goes to GL directly.
+            XJFrameSetDisplayLists* lists = dc->GetCurrentFrameSetDisplayLists();
+            if (m_nPartKind == kFEMPart && lists && lists->m_materialLists.IsValidIndex(m_iID) &&
+                lists->m_materialLists.GetUseDisplayLists())
+                lists->m_materialLists.CallList(m_iID);
+            else
+            {
+                const float a = attributes->m_draw.m_bTransparent
+                                    ? attributes->m_material.m_aAlpha[0] / 255.0f
+                                    : 1.0f;
+                const XJColorF& d = attributes->m_material.m_aDiffuse[0];
+                const float amb[4] = {ambient.r, ambient.g, ambient.b, a};
+                const float dif[4] = {d.r, d.g, d.b, a};
+                glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, amb);
+                glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, dif);
+            }
+        }
+        if (polygonList)
+            DrawPolygonList(dc, polygonList, viewSettings);
+        else
+            DrawPolygons(dc, viewSettings, levelIndex);
+        break;
+    default:
+        break;
+    }
+}
+
+void XJPart::DrawFringeSurfaces(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving,
+                                const XJIntArray* polygonList)
+{
+    using namespace XJPartDrawImpl;
+    const XJFrameSetPartAttributes* attributes = GetPartAttributes();
+    if (!dc || !attributes)
+        return;
+    dc->SetColorMaterialMode(GL_AMBIENT_AND_DIFFUSE);
+    dc->SetColorMaterial(true);
+    const bool lighting = attributes->m_draw.m_bLighting &&
+                          !XJFloatEqual(attributes->m_material.m_aEmissive[0].r, 1.0f);
+    XJGLMaterial material;
+    XJFrameSetPartAttributes::GetDefaultMaterial(-1, material);
+    material.Apply();
+    int style = GetDrawStyle(viewSettings);
+    const XJViewDrawSettings& ds = DrawSettingsOf(viewSettings);
+    if (moving)
+    {
+        if (ds.m_iMoveAsMode == XJViewDrawSettings::kMoveBox)
+            return;
+        if (ds.m_iMoveAsMode == XJViewDrawSettings::kMovePoints)
+            style = 2;
+        else if (ds.m_iMoveAsMode == XJViewDrawSettings::kMoveLines)
+            style = 1;
+        else if (ds.m_iMoveAsMode == XJViewDrawSettings::kMoveOutline)
+            style = 3;
+    }
+    const unsigned char alpha =
+        attributes->m_draw.m_bTransparent ? attributes->m_material.m_aAlpha[0] : 255;
+    FringeColors colors;
+    XJColorLegend* legend = FringeLegendOf(*this);
+    const bool haveColors = legend && FringeColorsOf(*this, colors);
+    const bool perNode = haveColors && colors.drawMapping == 1;
+    const bool fringeBranch = haveColors && (style == 0 || perNode);
+    if (!fringeBranch)
+    {
+        const XJColor& u = attributes->m_fringes.m_allUndefinedColor;
+        glColor4ub(u.r, u.g, u.b, alpha);
+        switch (style)
+        {
+        case 1:
+        case 3:
+        case 4:
+        case 6:
+            dc->SetLighting(false);
+            dc->SetSmoothShading(false);
+            DrawEdges(dc, viewSettings, style == 3 || style == 6, 0, false);
+            break;
+        case 2:
+            dc->SetLighting(false);
+            dc->SetSmoothShading(false);
+            DrawPoints(dc, attributes->m_draw.m_bShowReferencedNodesOnly, 0);
+            break;
+        case 0:
+            dc->SetLighting(lighting);
+            dc->SetSmoothShading(attributes->m_draw.m_bSmooth);
+            if (polygonList)
+                DrawPolygonList(dc, polygonList, viewSettings);
+            else
+                DrawPolygons(dc, viewSettings, 0);
+            break;
+        default:
+            break;
+        }
+        dc->SetColorMaterial(false);
+        return;
+    }
+    const bool textured = legend->GetTexturedFringes() && legend->HasColorTexture();
+    const bool smooth = attributes->m_draw.m_bSmooth || (!textured && colors.drawMapping != 2);
+    dc->SetLighting(lighting);
+    dc->SetSmoothShading(smooth);
+    bool shader = false;
+    if (textured)
+    {
+        if (legend->HasTransparency())
+        {
+            const XJColorF& a = attributes->m_material.m_aAmbient[0];
+            dc->SetColor3f(&a.r);
+            dc->SetTextureModulate(false);
+            shader = lighting && BeginTransparentLegendShader(dc, attributes);
+        }
+        else
+        {
+            glColor4ub(255, 255, 255, alpha);
+            dc->SetTextureModulate(lighting);
+        }
+        dc->CallFrameSetDisplayList(true, legend->GetHandlerIndex());
+    }
+    switch (style)
+    {
+    case 1:
+    case 3:
+    case 4:
+    case 6:
+        DrawFringeEdges(dc, viewSettings, legend, style == 3 || style == 6);
+        break;
+    case 2:
+        DrawFringePoints(dc, legend, attributes->m_draw.m_bShowReferencedNodesOnly);
+        break;
+    case 0:
+        if (polygonList)
+            DrawFringePolygonList(dc, legend, smooth, polygonList, viewSettings);
+        else
+            DrawFringePolygons(dc, legend, smooth, viewSettings);
+        break;
+    default:
+        break;
+    }
+    if (textured)
+        dc->CallFrameSetDisplayList(false, -1);
+    dc->SetColorMaterial(false);
+    if (shader)
+        EndTransparentLegendShader(dc);
+}
+
+void XJPart::DrawPolygons(XJDrawContext* dc, const XJViewSettings* viewSettings, int levelIndex)
+{
+    // Levels of detail carry no geometry yet, so every level draws the
+    // full part, as a level past the last one does.
+    (void)levelIndex;
+    DrawPolygonList(dc, nullptr, viewSettings);
+}
+
+void XJPart::DrawPolygonList(XJDrawContext* dc, const XJIntArray* polygonList,
+                             const XJViewSettings* viewSettings)
+{
+    using namespace XJPartDrawImpl;
+    const XJFrameSetPartAttributes* attributes = GetPartAttributes();
+    PolygonPass pass;
+    if (!dc || !attributes || !FillPass(*this, false, pass))
+        return;
+    const XJViewDrawSettings& ds = DrawSettingsOf(viewSettings);
+    if (!polygonList && ds.m_bUseVertexBuffers && BuildVertexBuffers(dc, viewSettings, 0))
+        return;
+    pass.smooth = dc->GetCachedState(XJDrawContext::kSmoothShading) == 1;
+    pass.byteNormals = ds.m_bByteNormals;
+    dc->SetLineWidth(attributes->m_draw.m_iPolygonLineWidth);
+    dc->SetPointSize(attributes->m_draw.m_iPolygonPointSize);
+    DrawPolygonPass(dc, pass, polygonList, false);
+}
+
+void XJPart::DrawFringePolygons(XJDrawContext* dc, XJColorLegend* legend, bool smooth,
+                                const XJViewSettings* viewSettings)
+{
+    DrawFringePolygonList(dc, legend, smooth, nullptr, viewSettings);
+}
+
+void XJPart::DrawFringePolygonList(XJDrawContext* dc, XJColorLegend* legend, bool smooth,
+                                   const XJIntArray* polygonList,
+                                   const XJViewSettings* viewSettings)
+{
+    using namespace XJPartDrawImpl;
+    const XJFrameSetPartAttributes* attributes = GetPartAttributes();
+    PolygonPass pass;
+    if (!dc || !legend || !attributes || !FillPass(*this, false, pass) ||
+        !FringeColorsOf(*this, pass.colors))
+        return;
+    if (!polygonList && DrawSettingsOf(viewSettings).m_bUseVertexBuffers &&
+        BuildFringeVertexBuffers(dc, legend, viewSettings))
+        return;
+    pass.smooth = smooth;
+    pass.byteNormals = DrawSettingsOf(viewSettings).m_bByteNormals;
+    pass.legend = legend;
+    pass.textured = legend->GetTexturedFringes() && legend->HasColorTexture();
+    pass.alpha = attributes->m_draw.m_bTransparent ? attributes->m_material.m_aAlpha[0] : 255;
+    dc->SetLineWidth(attributes->m_draw.m_iPolygonLineWidth);
+    dc->SetPointSize(attributes->m_draw.m_iPolygonPointSize);
+    DrawPolygonPass(dc, pass, polygonList, true);
+}
+
+// ---------------------------------------------------------------------------
+namespace XJPartDrawImpl
+{
+
+// Edges of the edge types: bit 1 mesh, bit 2 outline; 2-node polygons
+// always, 1-node polygons as points.
+void DrawEdgePass(const PolygonPass& pass, bool outlineOnly, unsigned char hiddenMask,
+                  bool includeLines, bool oneAtATime, const FringeColors* colors,
+                  XJColorLegend* legend, bool textured)
+{
+    const unsigned char* types = pass.ifs->GetEdgeTypes();
+    const int numTypes = pass.ifs->GetNumEdgeTypes();
+    const unsigned char want = outlineOnly ? 2 : 1;
+    const int n = pass.ifs->GetNumPolygons();
+    bool open = false;
+    auto vertex = [&](int node)
+    {
+        if (colors && colors->drawMapping == 1)
+            EmitFringeColor(legend, textured, node < colors->count ? colors->indices[node] : 0,
+                            255);
+        glVertex3fv(pass.coordinates + 3 * node);
+    };
+    auto line = [&](int a, int b)
+    {
+        if (oneAtATime || !open)
+        {
+            if (open)
+                glEnd();
+            glBegin(GL_LINES);
+            open = true;
+        }
+        vertex(a);
+        vertex(b);
+        if (oneAtATime)
+        {
+            glEnd();
+            open = false;
+        }
+    };
+    for (int p = 0; p < n; ++p)
+    {
+        if (!PolygonValid(pass, p) || PolygonHidden(pass, p, hiddenMask))
+            continue;
+        const int count = pass.ifs->GetPolygonNodeCount(p);
+        const int start = pass.ifs->GetPolygonStart(p);
+        const int* nodes = pass.ifs->GetPolygonNodes(p);
+        if (count == 1)
+        {
+            if (!types || start >= numTypes || !(types[start] & want))
+                continue;
+            if (open)
+                glEnd();
+            open = false;
+            glBegin(GL_POINTS);
+            vertex(nodes[0]);
+            glEnd();
+            continue;
+        }
+        if (count == 2)
+        {
+            if (includeLines)
+                line(nodes[0], nodes[1]);
+            continue;
+        }
+        if (!types || start + count > numTypes)
+            continue;
+        for (int k = 0; k < count; ++k)
+            if (types[start + k] & want)
+                line(nodes[k], nodes[(k + 1) % count]);
+    }
+    if (open)
+        glEnd();
+}
+
+} // namespace XJPartDrawImpl
+
+void XJPart::DrawEdges(XJDrawContext* dc, const XJViewSettings* viewSettings, bool outlineOnly,
+                       int levelIndex, bool undeformed)
+{
+    using namespace XJPartDrawImpl;
+    (void)levelIndex;
+    const XJFrameSetPartAttributes* attributes = GetPartAttributes();
+    PolygonPass pass;
+    if (!dc || !attributes || !FillPass(*this, undeformed, pass))
+        return;
+    const XJViewDrawSettings& ds = DrawSettingsOf(viewSettings);
+    BeginLines(dc);
+    dc->SetLineWidth(attributes->m_draw.m_iLineWidth);
+    dc->SetLineSmooth(ds.m_bSmoothLines);
+    DrawEdgePass(pass, outlineOnly, kPlainHiddenMask, true, ds.m_bDrawLinesOneAtATime, nullptr,
+                 nullptr, false);
+    EndLines(dc);
+}
+
+void XJPart::DrawFringeEdges(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                             XJColorLegend* legend, bool outlineOnly)
+{
+    using namespace XJPartDrawImpl;
+    const XJFrameSetPartAttributes* attributes = GetPartAttributes();
+    PolygonPass pass;
+    FringeColors colors;
+    if (!dc || !legend || !attributes || !FillPass(*this, false, pass) ||
+        !FringeColorsOf(*this, colors) || colors.drawMapping != 1)
+        return;
+    const XJViewDrawSettings& ds = DrawSettingsOf(viewSettings);
+    BeginLines(dc);
+    dc->SetLineWidth(attributes->m_draw.m_iLineWidth);
+    dc->SetLineSmooth(ds.m_bSmoothLines);
+    DrawEdgePass(pass, outlineOnly, kFringeHiddenMask, true, ds.m_bDrawLinesOneAtATime, &colors,
+                 legend, legend->GetTexturedFringes() && legend->HasColorTexture());
+    EndLines(dc);
+}
+
+void XJPart::DrawPoints(XJDrawContext* dc, bool referencedOnly, int levelIndex)
+{
+    using namespace XJPartDrawImpl;
+    (void)levelIndex;
+    const XJFrameSetPartAttributes* attributes = GetPartAttributes();
+    const XJDisplayNodes* nodes = DrawNodesOf(*this, false);
+    if (!dc || !attributes || !nodes || !nodes->GetCoordinates())
+        return;
+    const unsigned char* types = m_pPartIFS ? m_pPartIFS->GetNodeTypes() : nullptr;
+    const int numTypes = m_pPartIFS ? m_pPartIFS->GetNumNodeTypes() : 0;
+    dc->SetPointSize(attributes->m_draw.m_iPointSize);
+    BeginLines(dc);
+    const float* c = nodes->GetCoordinates();
+    glBegin(GL_POINTS);
+    for (int i = 0; i < nodes->GetNumNodes(); ++i)
+    {
+        if (referencedOnly && types && (i >= numTypes || !(types[i] & 1)))
+            continue;
+        glVertex3fv(c + 3 * i);
+    }
+    glEnd();
+    EndLines(dc);
+}
+
+void XJPart::DrawFringePoints(XJDrawContext* dc, XJColorLegend* legend, bool referencedOnly)
+{
+    using namespace XJPartDrawImpl;
+    const XJFrameSetPartAttributes* attributes = GetPartAttributes();
+    const XJDisplayNodes* nodes = DrawNodesOf(*this, false);
+    FringeColors colors;
+    if (!dc || !legend || !attributes || !nodes || !nodes->GetCoordinates() ||
+        !FringeColorsOf(*this, colors) || colors.drawMapping != 1)
+        return;
+    const bool textured = legend->GetTexturedFringes() && legend->HasColorTexture();
+    const unsigned char* types = m_pPartIFS ? m_pPartIFS->GetNodeTypes() : nullptr;
+    const int numTypes = m_pPartIFS ? m_pPartIFS->GetNumNodeTypes() : 0;
+    dc->SetPointSize(attributes->m_draw.m_iPointSize);
+    BeginLines(dc);
+    const float* c = nodes->GetCoordinates();
+    glBegin(GL_POINTS);
+    for (int i = 0; i < nodes->GetNumNodes(); ++i)
+    {
+        if (referencedOnly && types && (i >= numTypes || !(types[i] & 1)))
+            continue;
+        EmitFringeColor(legend, textured, i < colors.count ? colors.indices[i] : 0, 255);
+        glVertex3fv(c + 3 * i);
+    }
+    glEnd();
+    EndLines(dc);
+}
+
+void XJPart::DrawPlainPolygons(XJDrawContext* dc)
+{
+    using namespace XJPartDrawImpl;
+    PolygonPass pass;
+    if (!dc || !FillPass(*this, false, pass))
+        return;
+    XJMatrix4 matrix;
+    const bool transformed = GetEffectiveTransformationMatrix(matrix);
+    if (transformed)
+    {
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glMultMatrixf(matrix.m);
+        dc->SetModelMatrix(&matrix);
+    }
+    dc->SetLighting(false);
+    const unsigned char mask = GetHiddenPolygonMask();
+    for (int p = 0; p < pass.ifs->GetNumPolygons(); ++p)
+    {
+        if (!PolygonValid(pass, p) || PolygonHidden(pass, p, mask))
+            continue;
+        const int count = pass.ifs->GetPolygonNodeCount(p);
+        const int* nodes = pass.ifs->GetPolygonNodes(p);
+        glBegin(count == 1 ? GL_POINTS : count == 2 ? GL_LINES : GL_POLYGON);
+        for (int k = 0; k < count; ++k)
+            glVertex3fv(pass.coordinates + 3 * nodes[k]);
+        glEnd();
+    }
+    if (transformed)
+    {
+        glPopMatrix();
+        dc->SetModelMatrix(nullptr);
+    }
+}
+
+void XJPart::DrawPolygonSubset(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                               const XJIntArray& polygons)
+{
+    using namespace XJPartDrawImpl;
+    const XJFrameSetPartAttributes* attributes = GetPartAttributes();
+    if (!dc || !m_pPartIFS || !attributes || !attributes->m_draw.m_bVisible)
+        return;
+    const int style = GetDrawStyle(viewSettings);
+    XJMatrix4 matrix;
+    const bool transformed = GetEffectiveTransformationMatrix(matrix);
+    bool swappedWinding = false;
+    GLint frontFace = GL_CCW;
+    if (transformed)
+    {
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glMultMatrixf(matrix.m);
+        dc->SetModelMatrix(&matrix);
+        if (MirrorsSpace(matrix))
+        {
+            glGetIntegerv(GL_FRONT_FACE, &frontFace);
+            glFrontFace(frontFace == GL_CCW ? GL_CW : GL_CCW);
+            swappedWinding = true;
+        }
+    }
+    const bool shrunken = attributes->m_draw.m_bShrunkenElements && style < 2;
+    const bool lifted = !shrunken && (style == 4 || style == 6);
+    if (shrunken)
+        DrawShrunkenElements(dc, &attributes->m_material.m_aAmbient[0].r, style == 1,
+                             !FringesDrawn(*this));
+    if (lifted)
+    {
+        XJVector lift;
+        dc->GetLiftVector(lift, DrawSettingsOf(viewSettings).m_fMeshFactor);
+        glPushMatrix();
+        glTranslatef(lift.x, lift.y, lift.z);
+    }
+    if (!shrunken && FringesDrawn(*this))
+        DrawFringeSurfaces(dc, viewSettings, false, &polygons);
+    else if (!shrunken)
+        DrawSurfaces(dc, viewSettings, false, 0, &polygons);
+    if (lifted)
+        glPopMatrix();
+    if (swappedWinding)
+        glFrontFace(GLenum(frontFace));
+    if (transformed)
+    {
+        glPopMatrix();
+        dc->SetModelMatrix(nullptr);
+    }
+}
+
+// ---------------------------------------------------------------------------
+void XJPart::DrawMeshLines(XJDrawContext* dc, const XJViewSettings* viewSettings, bool outline,
+                           bool undeformed, bool includeLines, const int* lineWidth,
+                           const unsigned char* color)
+{
+    using namespace XJPartDrawImpl;
+    const XJFrameSetPartAttributes* attributes = GetPartAttributes();
+    PolygonPass pass;
+    if (!dc || !attributes || !FillPass(*this, undeformed, pass) ||
+        pass.ifs->GetNumPolygons() == 0 || !pass.ifs->GetEdgeTypes())
+        return;
+    const XJViewDrawSettings& ds = DrawSettingsOf(viewSettings);
+    BeginLines(dc);
+    if (color)
+        dc->SetColor3ub(color);
+    else if (!outline)
+        SetLineColor(dc, ds.m_meshColor);
+    else if (attributes->m_draw.m_bOutlineMeshPartColor)
+        dc->SetColor3f(&attributes->m_material.m_aDiffuse[0].r);
+    else
+        SetLineColor(dc, ds.m_outlineMeshColor);
+    dc->SetDepthFunc(GL_LEQUAL);
+    dc->SetLineWidth(lineWidth ? *lineWidth : attributes->m_draw.m_iMeshLineWidth);
+    dc->SetLineStipple(attributes->m_draw.m_iLineStipple);
+    XJVector lift;
+    dc->GetLiftVector(lift, ds.m_fMeshFactor);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslatef(lift.x, lift.y, lift.z);
+    if (attributes->m_draw.m_bShrunkenElements)
+    {
+        // The lines follow the shrunken elements, always in the mesh colour.
+        const float mesh[3] = {ds.m_meshColor.r / 255.0f, ds.m_meshColor.g / 255.0f,
+                               ds.m_meshColor.b / 255.0f};
+        DrawShrunkenElements(dc, mesh, true, true);
+    }
+    else
+    {
+        // Flags 1 and 8 hide a polygon's lines, 2 as well while fringes show.
+        const unsigned char mask = attributes->m_fringes.m_bDrawFringeColors ? 0x0B : 0x09;
+        DrawEdgePass(pass, outline, mask, includeLines, ds.m_bDrawLinesOneAtATime, nullptr, nullptr,
+                     false);
+    }
+    glPopMatrix();
+    dc->SetDepthFunc(GL_LESS);
+    dc->SetLineStipple(0);
+    EndLines(dc);
+}
+
+void XJPart::DrawUndeformedMesh(XJDrawContext* dc, const XJViewSettings* viewSettings)
+{
+    const XJFrameSet* frameSet = GetFrameSet();
+    if (!frameSet || !m_pDisplacements || !m_pDisplacements->GetDisplayNodes() || !m_pDisplayNodes)
+        return;
+    const XJColor& c = frameSet->GetAttributes().m_undeformedColor;
+    const unsigned char rgb[3] = {c.r, c.g, c.b};
+    DrawMeshLines(dc, viewSettings, false, true, true, nullptr, rgb);
+}
+
+void XJPart::DrawHighlightOutline(XJDrawContext* dc, const XJViewSettings* viewSettings)
+{
+    using namespace XJPartDrawImpl;
+    const XJFrameSet* frameSet = GetFrameSet();
+    const XJFrameSetPartAttributes* attributes = GetPartAttributes();
+    if (!dc || !frameSet || !attributes)
+        return;
+    const int mode = frameSet->GetAttributes().m_iPartHighlightMode;
+    const XJViewDrawSettings& ds = DrawSettingsOf(viewSettings);
+    XJBoundingBox box;
+    if (mode == 1 && GetBoundingBox(box, 0, true) && box.IsValid())
+    {
+        dc->SetLighting(false);
+        dc->SetLineWidth(1);
+        SetLineColor(dc, ds.m_textColor);
+        XJVector lift;
+        dc->GetLiftVector(lift, ds.m_fMeshFactor);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glTranslatef(lift.x, lift.y, lift.z);
+        const XJVector& lo = box.GetMin();
+        const XJVector& hi = box.GetMax();
+        glBegin(GL_LINES);
+        for (int e = 0; e < 12; ++e)
+        {
+            // Edge e runs along axis e / 4 at the corner picked by e % 4.
+            const int axis = e / 4;
+            const float los[3] = {lo.x, lo.y, lo.z};
+            const float his[3] = {hi.x, hi.y, hi.z};
+            float a[3], b[3];
+            const int u = (axis + 1) % 3;
+            const int v = (axis + 2) % 3;
+            a[axis] = los[axis];
+            b[axis] = his[axis];
+            a[u] = b[u] = (e & 1) ? his[u] : los[u];
+            a[v] = b[v] = (e & 2) ? his[v] : los[v];
+            glVertex3fv(a);
+            glVertex3fv(b);
+        }
+        glEnd();
+        glPopMatrix();
+    }
+    if (mode == 2 || mode == 3)
+    {
+        unsigned char rgb[3] = {ds.m_textColor.r, ds.m_textColor.g, ds.m_textColor.b};
+        if (mode == 3)
+        {
+            XJColor c;
+            c.SetFromFloat(attributes->m_material.m_aDiffuse[0]);
+            rgb[0] = c.r;
+            rgb[1] = c.g;
+            rgb[2] = c.b;
+        }
+        const int width = 3;
+        DrawMeshLines(dc, viewSettings, true, false, true, &width, rgb);
+    }
+}
+
+void XJPart::BeginLines(XJDrawContext* dc)
+{
+    dc->SetLighting(false);
+}
+
+void XJPart::EndLines(XJDrawContext* dc)
+{
+    (void)dc;
+}
