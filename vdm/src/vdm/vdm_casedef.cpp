@@ -81,6 +81,15 @@ void search(vdm_Library* lib, const char* pattern, int maximum, int* idst, int* 
         idst[(*count)++] = found[i];
 }
 
+/* tags a case object takes: 1 to 31 */
+bool tagsOk(const std::vector<int>& tags, int t)
+{
+    for (int j = 0; j < t; j++)
+        if (tags[(size_t)j] < 1 || tags[(size_t)j] > 31)
+            return false;
+    return true;
+}
+
 void caseGroup(vdm_DataFun* df, int number)
 {
     char text[64];
@@ -498,7 +507,7 @@ void vdm_LibraryLoadRCase(vdm_DataFun* df, vdm_Library* lib, vsy_HashTable* case
         skipCase(fn, name, "Missing tags");
         return;
     }
-    if (t < 1 || t > 31 || tags.size() > 31 || (int)tags.size() < t)
+    if (t < 1 || t > 31 || tags.size() > 31 || (int)tags.size() < t || !tagsOk(tags, t))
     {
         skipCase(fn, name, "Improper tag count");
         return;
@@ -759,7 +768,7 @@ void vdm_LibraryLoadICase(vdm_DataFun* df, vdm_Library* lib, vsy_HashTable* case
         skipCase(fn, name, "Missing tags");
         return;
     }
-    if (t < 1 || t > 31 || tags.size() > 31 || (int)tags.size() < t)
+    if (t < 1 || t > 31 || tags.size() > 31 || (int)tags.size() < t || !tagsOk(tags, t))
     {
         skipCase(fn, name, "Improper tag count");
         return;

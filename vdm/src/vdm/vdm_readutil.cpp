@@ -4,6 +4,7 @@
 #include "vdm_contdef.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
+#include "vdm_loaddef.h"
 #include "vdm_meshdef.h"
 #include "vdm_modelparam.h"
 #include "vdm_propdef.h"
@@ -56,7 +57,6 @@ void vdm_LibraryReadModelDataset(vis_Connect* connect, vsy_HashTable* coordsys,
                                  int* filled)
 {
     using vdm_readutilimpl::in;
-    (void)lcase;
     (void)asurf;
     (void)gprop;
     *filled = 0;
@@ -76,6 +76,15 @@ void vdm_LibraryReadModelDataset(vis_Connect* connect, vsy_HashTable* coordsys,
         vdm_IdTranHashPairs(entsets, id, ibuf);
     else if (in(kind, 1110, 1121) && rcase)
         vdm_LibraryReadRCase(rcase, id, kind, ibuf, dbuf);
+    else if ((in(kind, 1123, 1129) || in(kind, 1140, 1149) || in(kind, 1200, 1202) ||
+              in(kind, 1205, 1207) || in(kind, 1210, 1212) || in(kind, 1215, 1217) ||
+              in(kind, 1220, 1222) || in(kind, 1225, 1227) || in(kind, 1230, 1232) ||
+              in(kind, 1234, 1236) || in(kind, 1240, 1242) || in(kind, 1245, 1247) ||
+              in(kind, 1250, 1252) || in(kind, 1255, 1257) || in(kind, 1260, 1262) ||
+              in(kind, 1265, 1267) || in(kind, 1270, 1272) || in(kind, 1275, 1277) ||
+              in(kind, 1290, 1292) || in(kind, 1295, 1297)) &&
+             lcase)
+        vdm_LibraryReadLCase(lcase, id, 6, kind, ibuf, dbuf);
     else if ((in(kind, 1130, 1133) || in(kind, 1135, 1136)) && mprop)
         vdm_LibraryReadMProp(mprop, kind, ibuf, dbuf);
     else if (in(kind, 1150, 1156) && eprop)
