@@ -1,6 +1,7 @@
 // Fills a memory library with case, contact and set datasets the input
 // describes, then runs the restraint, initial-condition, multipoint-
-// constraint, contact-pair and set loads over it, as a model load does.
+// constraint, load-case, contact-pair and set loads and the mesh load over
+// it, as a model load does.
 //
 // Input: records of six bytes, while six bytes remain. Byte 0 below 128: a
 // dataset: byte 0 its name (an index into the list below), byte 1 the data
@@ -17,6 +18,7 @@
 #include "vdm_library.h"
 #include "vdm_loaddef.h"
 #include "vdm_memlib.h"
+#include "vdm_meshload.h"
 #include "vdm_setload.h"
 #include "vis_connect.h"
 #include "vis_cpair.h"
@@ -59,7 +61,12 @@ const char* const kNames[] = {
     "LOAD.HEAT.TID.T:1",  "LOAD.ACCL.T:1",         "LOAD.ACCL.ELEM.EL:1",
     "LOAD.ACCL.ELEM.INDX.T:1", "LOAD.HEAT.ELEM.EL:1", "LOAD.PRES.FACE.EFN:1",
     "LOAD.PRES.FACE.INDX.T:1", "LOAD.PRES.FACE.TID.T:1", "LOAD.TRAC.EDGE.EEN:1",
-    "LOAD.TRAC.EDGE.INDX.T:1", "LOAD.CVEC.N:1"};
+    "LOAD.TRAC.EDGE.INDX.T:1", "LOAD.CVEC.N:1",   "X.N",
+    "ELEM.NODE.EL",       "ELEM.TOPO.E",           "ELEM.SHAP.E",
+    "ELEM.MIJK.E",        "ELEM.EIPS.E",           "ELEM.TYPE.HOL.E",
+    "PARTID.N",           "PARTID.N:1",            "PARTNAME.ID.T",
+    "PARTNAME.T",         "PARTIJK.ID.T",          "PARTIJK.T",
+    "GEOEDGE.ELEM.EDGE.T"};
 const int kNumNames = sizeof(kNames) / sizeof(kNames[0]);
 const char* const kAtts[] = {"Link.Index", "Link.Size", "Name", "Type", "Spec"};
 
@@ -145,6 +152,15 @@ void LoadAll(vdm_DataFun* df, vdm_Library* lib)
     }
     vdm_IdTranHashEnd(sets);
     vdm_IdTranHashEnd(ents);
+
+    vis_Connect* mesh = nullptr;
+    int ierr = 0;
+    for (int order = 0; order <= 1; order++)
+    {
+        vdm_LibraryLoadConnect(df, lib, order * 2, &mesh, "fuzz", &ierr, order);
+        if (mesh)
+            vis_ConnectEnd(mesh);
+    }
 }
 } // namespace FuzzKitCaseLoad
 
