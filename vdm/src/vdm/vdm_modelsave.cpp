@@ -1,0 +1,288 @@
+#include "vdm_modelsave.h"
+
+#include "vdm_casedef.h"
+#include "vdm_contdef.h"
+#include "vdm_datafun.h"
+#include "vdm_dataset.h"
+#include "vdm_describe.h"
+#include "vdm_loaddef.h"
+#include "vdm_meshdef.h"
+#include "vdm_modelparam.h"
+#include "vdm_natio.h"
+#include "vdm_propdef.h"
+#include "vdm_setload.h"
+#include "vis_connect.h"
+#include "vis_model.h"
+#include "vsy_hashtable.h"
+#include "vsy_list.h"
+#include "vut_err.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+namespace vdm_modelsaveimpl
+{
+const int kMesh = 2080;
+
+int put(vdm_DataFun* df, const char* name, int64_t lrec, int nrow, int ncol, int type,
+        const void* values, const char* text)
+{
+    int idst = vdm_natio::write(df, name, lrec, nrow, ncol, type, values);
+    vdm_natio::describe(df, idst, kMesh, text);
+    return idst;
+}
+
+void attr(vdm_DataFun* df, int idst, const char* name, const char* value)
+{
+    if (idst >= 0)
+        vdm_DataFunAddAttribute(df, idst, name, (int)strlen(value) + 1, 3, value);
+}
+
+/* first values in the plain dataset, value k+1 in dataset ":k"; nothing
+   when no first value is non-zero */
+void associations(vdm_DataFun* df, vis_Connect* c, int enttype, int n)
+{
+    for (int type = 0; type <= 44; type++)
+    {
+        char name[VDM_NAME_MAX], desc[VDM_NAME_MAX];
+        vdm_AssocDatasetName(enttype, type, name, desc);
+        int any = 0;
+        if (enttype == 1)
+            vis_ConnectAnyNodeAssoc(c, type, &any);
+        else
+            vis_ConnectAnyElemAssoc(c, type, &any);
+        if (!name[0] || !desc[0] || !any || n <= 0)
+            continue;
+        std::vector<int> first((size_t)n, 0);
+        int m = 0;
+        bool nonzero = false;
+        for (int i = 1; i <= n; i++)
+        {
+            int num = 0;
+            if (enttype == 1)
+            {
+                vis_ConnectNodeAssoc(c, type, 1, &i, &first[(size_t)i - 1]);
+                vis_ConnectNumNodeAssoc(c, type, i, &num);
+            }
+            else
+            {
+                vis_ConnectElemAssoc(c, type, 1, &i, &first[(size_t)i - 1]);
+                vis_ConnectNumElemAssoc(c, type, i, &num);
+            }
+            if (first[(size_t)i - 1] != 0)
+            {
+                nonzero = true;
+                if (num > m)
+                    m = num;
+            }
+        }
+        if (!nonzero)
+            continue;
+        put(df, name, n, 1, n, SYS_INTEGER, first.data(), desc);
+        std::vector<int> all;
+        for (int k = 1; k < m; k++)
+        {
+            std::vector<int> v((size_t)n, 0);
+            for (int i = 1; i <= n; i++)
+            {
+                int num = 0;
+                if (enttype == 1)
+                    vis_ConnectNumNodeAssoc(c, type, i, &num);
+                else
+                    vis_ConnectNumElemAssoc(c, type, i, &num);
+                if (num <= k)
+                    continue;
+                all.assign((size_t)num, 0);
+                if (enttype == 1)
+                    vis_ConnectAllNodeAssoc(c, type, i, &num, all.data());
+                else
+                    vis_ConnectAllElemAssoc(c, type, i, &num, all.data());
+                v[(size_t)i - 1] = all[(size_t)k];
+            }
+            std::string dn = std::string(name) + ":" + std::to_string(k);
+            put(df, dn.c_str(), n, 1, n, SYS_INTEGER, v.data(), desc);
+        }
+    }
+}
+
+int count(vsy_HashTable* h)
+{
+    int n = 0;
+    if (h)
+        vsy_HashTableCount(h, &n);
+    return n;
+}
+} // namespace vdm_modelsaveimpl
+
+void vdm_DataFunWriteMesh(vdm_DataFun* df, vis_Connect* c, int precision)
+{
+    using namespace vdm_modelsaveimpl;
+    if (!df || !c)
+        return;
+    int nn = 0, ne = 0, pre = 0;
+    vis_ConnectNumber(c, SYS_NODE, &nn);
+    vis_ConnectNumber(c, SYS_ELEM, &ne);
+    vis_ConnectGetPre(c, &pre);
+    vdm_DataFunBeginGroup(df, "Mesh");
+    std::vector<int> ix((size_t)nn);
+    for (int i = 0; i < nn; i++)
+        ix[(size_t)i] = i + 1;
+    int idst = -1;
+    if (precision == 2 || (precision == 0 && pre == 2))
+    {
+        std::vector<float> x(3 * (size_t)nn);
+        if (nn)
+            vis_ConnectCoords(c, nn, ix.data(), (float(*)[3])x.data());
+        idst = put(df, "X.N", 3 * (int64_t)nn, 3, nn, SYS_SINGLE, x.data(), "Node Coordinates");
+    }
+    else
+    {
+        std::vector<double> x(3 * (size_t)nn);
+        if (nn)
+            vis_ConnectCoordsdv(c, nn, ix.data(), (double(*)[3])x.data());
+        idst = put(df, "X.N", 3 * (int64_t)nn, 3, nn, SYS_DOUBLE, x.data(), "Node Coordinates");
+    }
+    attr(df, idst, "Contents", "Position");
+    attr(df, idst, "DataType", "Vector");
+    associations(df, c, SYS_NODE, nn);
+
+    std::vector<int> size((size_t)ne), shap((size_t)ne), mijk(3 * (size_t)ne), conn, nodes;
+    int maxnode = 0;
+    vis_ConnectMaxElemNode(c, &maxnode);
+    nodes.resize((size_t)(maxnode > 0 ? maxnode : 1));
+    for (int i = 1; i <= ne; i++)
+    {
+        int n = 0;
+        vis_ConnectElemNode(c, i, &n, nodes.data());
+        size[(size_t)i - 1] = n;
+        conn.insert(conn.end(), nodes.begin(), nodes.begin() + (n > 0 ? n : 0));
+        vis_ConnectTopology(c, i, &shap[(size_t)i - 1], &mijk[3 * (size_t)i - 3],
+                            &mijk[3 * (size_t)i - 2], &mijk[3 * (size_t)i - 1]);
+    }
+    put(df, "ELEM.SIZE.E", ne, 1, ne, SYS_INTEGER, size.data(), "Element Connectivity Size");
+    idst = put(df, "ELEM.NODE.EL", (int64_t)conn.size(), 1, ne, SYS_INTEGER, conn.data(),
+               "Element Connectivity");
+    attr(df, idst, "Structure", "ElementNode");
+    put(df, "ELEM.SHAP.E", ne, 1, ne, SYS_INTEGER, shap.data(), "Element Topological Shape");
+    put(df, "ELEM.MIJK.E", 3 * (int64_t)ne, 3, ne, SYS_INTEGER, mijk.data(),
+        "Element Topological Order");
+    int64_t leip = 0;
+    vis_ConnectLngEIP(c, &leip);
+    if (leip != 0)
+    {
+        std::vector<int> eip((size_t)ne);
+        for (int i = 1; i <= ne; i++)
+            vis_ConnectNumEIP(c, i, &eip[(size_t)i - 1]);
+        put(df, "ELEM.EIPS.E", ne, 1, ne, SYS_INTEGER, eip.data(),
+            "Element Integration Point Size");
+    }
+    std::vector<int> hol(2 * (size_t)ne);
+    for (int i = 1; i <= ne; i++)
+    {
+        vis_ConnectElemAssoc(c, 31, 1, &i, &hol[2 * (size_t)i - 2]);
+        vis_ConnectElemAssoc(c, 32, 1, &i, &hol[2 * (size_t)i - 1]);
+    }
+    put(df, "ELEM.TYPE.HOL.E", 2 * (int64_t)ne, 2, ne, SYS_TEXT, hol.data(), "Element Type Name");
+    associations(df, c, SYS_ELEM, ne);
+
+    int np = 0;
+    vis_ConnectNumPartName(c, &np);
+    if (np > 0)
+    {
+        std::vector<int> ids((size_t)np), words(20 * (size_t)np);
+        for (int i = 1; i <= np; i++)
+        {
+            char name[VDM_NAME_MAX] = "";
+            vis_ConnectNthPartName(c, i, &ids[(size_t)i - 1], name);
+            vdm_natio::packName(name, &words[20 * (size_t)i - 20]);
+        }
+        put(df, "PARTNAME.ID.T", np, 1, np, SYS_INTEGER, ids.data(), "Part Name Identifier");
+        put(df, "PARTNAME.T", 20 * (int64_t)np, 20, np, SYS_TEXT, words.data(), "Part Name");
+    }
+    int nq = 0;
+    vis_ConnectNumPartIJK(c, &nq);
+    if (nq > 0)
+    {
+        std::vector<int> ids((size_t)nq), ijk(3 * (size_t)nq);
+        for (int i = 1; i <= nq; i++)
+            vis_ConnectNthPartIJK(c, i, &ids[(size_t)i - 1], &ijk[3 * (size_t)i - 3]);
+        put(df, "PARTIJK.ID.T", nq, 1, nq, SYS_INTEGER, ids.data(), "Part IJK Identifier");
+        put(df, "PARTIJK.T", 3 * (int64_t)nq, 3, nq, SYS_INTEGER, ijk.data(), "Part IJK Data");
+    }
+    vdm_DataFunEndGroup(df);
+}
+
+void vdm_DataFunWriteModelDatasets(vis_Model* model, int precision, int caseoption,
+                                   vdm_DataFun* df, const char* fn, int* ierr)
+{
+    using namespace vdm_modelsaveimpl;
+    *ierr = 0;
+    if (!model || !df)
+        return;
+    vdm_DataFunBeginGroup(df, "Model");
+    void* obj = NULL;
+    vis_ModelGetObject(model, 2080, &obj);
+    vis_Connect* c = (vis_Connect*)obj;
+    if (!c)
+    {
+        *ierr = SYS_ERROR_NULLOBJECT;
+        vut_reportError(fn, SYS_ERROR_NULLOBJECT, "Connect object");
+        return;
+    }
+    int nn = 0, ne = 0, modelint = 0;
+    vis_ConnectNumber(c, SYS_NODE, &nn);
+    vis_ConnectNumber(c, SYS_ELEM, &ne);
+    vis_ModelGetIntParam(model, &modelint);
+    int words[VDM_NUMPARAMETER];
+    vdm_ParametersFromConnect(c, modelint, words);
+    vdm_DataFunWriteParameters(df, words, 1);
+    obj = NULL;
+    vis_ModelGetObject(model, 2640, &obj);
+    if (obj)
+        vdm_DataFunWriteUnits(df, (vis_Units*)obj);
+    vsy_HashTable* h = NULL;
+    vis_ModelGetHashTable(model, 2100, &h);
+    vdm_DataFunWriteCoordSys(df, h);
+    vdm_DataFunWriteMesh(df, c, precision);
+
+    vis_ModelGetHashTable(model, 2113, &h);
+    vdm_DataFunWriteIdTran(df, h, nn, 1021);
+    vis_ModelGetHashTable(model, 2114, &h);
+    vdm_DataFunWriteIdTran(df, h, ne, 1019);
+    vis_ModelGetHashTable(model, 2116, &h);
+    vdm_DataFunWriteEntIdTran(df, h);
+    vis_ModelGetHashTable(model, 2310, &h);
+    if (count(h))
+        vdm_DataFunWriteMProp(df, h);
+    vis_ModelGetHashTable(model, 2300, &h);
+    if (count(h))
+        vdm_DataFunWriteEProp(df, h);
+    vsy_List* sprop = NULL;
+    vis_ModelGetList(model, 2280, &sprop);
+    int ns = 0;
+    if (sprop)
+        vsy_ListCount(sprop, &ns);
+    if (ns > 0)
+    {
+        vdm_DataFunWriteSProp(df, sprop);
+        vdm_ParametersFromSProp(sprop, words);
+        vdm_DataFunWriteParameters(df, words, 0);
+    }
+    vis_ModelGetHashTable(model, 2560, &h);
+    if (count(h))
+        vdm_DataFunWriteTCurve(df, h);
+    vis_ModelGetHashTable(model, 2330, &h);
+    vdm_DataFunWriteRCase(df, h, caseoption, nn);
+    vis_ModelGetHashTable(model, 2340, &h);
+    vdm_DataFunWriteICase(df, h, caseoption, nn);
+    vis_ModelGetHashTable(model, 2550, &h);
+    vdm_DataFunWriteMCase(df, h, caseoption);
+    vis_ModelGetHashTable(model, 2320, &h);
+    vdm_DataFunWriteLCase(df, h, caseoption, nn, ne);
+    vis_ModelGetHashTable(model, 2600, &h);
+    vdm_DataFunWriteCPair(df, h, nn);
+    vdm_DataFunEndGroup(df);
+}
