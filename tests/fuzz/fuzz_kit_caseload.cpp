@@ -1,7 +1,7 @@
 // Fills a memory library with case, contact and set datasets the input
 // describes, then runs the restraint, initial-condition, multipoint-
-// constraint, load-case, contact-pair and set loads and the mesh load over
-// it, as a model load does.
+// constraint, load-case, contact-pair, set and global-property loads and
+// the mesh load over it, as a model load does.
 //
 // Input: records of six bytes, while six bytes remain. Byte 0 below 128: a
 // dataset: byte 0 its name (an index into the list below), byte 1 the data
@@ -15,6 +15,7 @@
 #include "vdm_contdef.h"
 #include "vdm_datafun.h"
 #include "vdm_describe.h"
+#include "vdm_globdef.h"
 #include "vdm_library.h"
 #include "vdm_loaddef.h"
 #include "vdm_memlib.h"
@@ -22,6 +23,7 @@
 #include "vdm_setload.h"
 #include "vis_connect.h"
 #include "vis_cpair.h"
+#include "vis_gprop.h"
 #include "vis_gridfun.h"
 #include "vis_icase.h"
 #include "vis_lcase.h"
@@ -66,7 +68,8 @@ const char* const kNames[] = {
     "ELEM.MIJK.E",        "ELEM.EIPS.E",           "ELEM.TYPE.HOL.E",
     "PARTID.N",           "PARTID.N:1",            "PARTNAME.ID.T",
     "PARTNAME.T",         "PARTIJK.ID.T",          "PARTIJK.T",
-    "GEOEDGE.ELEM.EDGE.T"};
+    "GEOEDGE.ELEM.EDGE.T", "GLOB.T",              "GLOB.FLAG.T",
+    "GLOB.INT.T",         "GLOB.HOL.T"};
 const int kNumNames = sizeof(kNames) / sizeof(kNames[0]);
 const char* const kAtts[] = {"Link.Index", "Link.Size", "Name", "Type", "Spec"};
 
@@ -152,6 +155,15 @@ void LoadAll(vdm_DataFun* df, vdm_Library* lib)
     }
     vdm_IdTranHashEnd(sets);
     vdm_IdTranHashEnd(ents);
+
+    int gi = -1, gn = 0;
+    vdm_LibrarySearchGProp(lib, &gi, &gn);
+    if (gn)
+    {
+        vis_GProp* g = vis_GPropBegin();
+        vdm_LibraryLoadGProp(df, lib, g, gi);
+        vis_GPropEnd(g);
+    }
 
     vis_Connect* mesh = nullptr;
     int ierr = 0;

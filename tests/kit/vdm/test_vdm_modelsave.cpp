@@ -2,12 +2,14 @@
 #include "kit/vdm/natlib_fixture.h"
 #include "vdm_casedef.h"
 #include "vdm_contdef.h"
+#include "vdm_globdef.h"
 #include "vdm_loaddef.h"
 #include "vdm_meshload.h"
 #include "vdm_modelsave.h"
 #include "vdm_setload.h"
 #include "vis_connect.h"
 #include "vis_cpair.h"
+#include "vis_gprop.h"
 #include "vis_gridfun.h"
 #include "vis_idtran.h"
 #include "vis_lcase.h"
@@ -55,8 +57,11 @@ struct Model
     vsy_HashTable* mpc = vsy_HashTableBegin();
     vsy_HashTable* load = vsy_HashTableBegin();
     vsy_HashTable* cont = vsy_HashTableBegin();
+    vis_GProp* gprop = vis_GPropBegin();
     explicit Model(int pre)
     {
+        vis_GPropSetValuei(gprop, 16, 2);
+        vis_ModelSetObject(model, 2674, gprop);
         vis_ConnectPre(c, pre);
         vis_ConnectDef(c, 16, 2);
         for (int e = 1; e <= 2; e++)
@@ -123,6 +128,7 @@ struct Model
         endAll(load, [](void* v) { vis_LCaseEnd((vis_LCase*)v); });
         endAll(cont, [](void* v) { vis_CPairEnd((vis_CPair*)v); });
         vis_ModelEnd(model);
+        vis_GPropEnd(gprop);
         vis_GridFunEnd(gf);
         vis_ConnectEnd(c);
     }
@@ -156,6 +162,15 @@ TEST(VdmModelSave, WholeModelRoundTrip)
         EXPECT_EQ(second[1], 8);
         EXPECT_EQ(second[0], 0);
         EXPECT_EQ(lib.ints("SET.ELEM.FACE.T:9"), std::vector<int>({1, 3, 2, 5}));
+        int g = -1, gn = 0;
+        vdm_LibrarySearchGProp(lib.lib(), &g, &gn);
+        ASSERT_EQ(gn, 1);
+        vis_GProp* gp = vis_GPropBegin();
+        vdm_LibraryLoadGProp(lib.df, lib.lib(), gp, g);
+        int i16 = 0;
+        vis_GPropValueInteger(gp, 16, &i16);
+        EXPECT_EQ(i16, 2);
+        vis_GPropEnd(gp);
 
         vis_Connect* c = nullptr;
         vdm_LibraryLoadConnect(lib.df, lib.lib(), precision, &c, "vdm_LManLoadModel", &ierr, 0);
@@ -245,5 +260,42 @@ TEST(VdmModelSave, WithoutConnect)
     EXPECT_EQ(cap.reports()[0].text, "Connect object");
     EXPECT_EQ(lib.lib()->numdataset, 0);
     vis_ModelEnd(model);
+}
+TEST(VdmModelSave, GlobalPropertiesRoundTripAndShortStreams)
+{
+    vis_GProp* g = vis_GPropBegin();
+    vis_GPropSetValuei(g, 16, 3);
+    vis_GPropSetValued(g, 13, 2.5);
+    vis_GPropSetValuec(g, 3, "Bracket");
+    MemLib lib;
+    vdm_DataFunWriteGProp(lib.df, g);
+    EXPECT_GE(lib.find("GLOB.HOL.T"), 0);
+    int idst = -1, n = 0;
+    vdm_LibrarySearchGProp(lib.lib(), &idst, &n);
+    ASSERT_EQ(n, 1);
+    vis_GProp* back = vis_GPropBegin();
+    vdm_LibraryLoadGProp(lib.df, lib.lib(), back, idst);
+    int i16 = 0;
+    double d13 = 0;
+    char title[128] = "";
+    vis_GPropValueInteger(back, 16, &i16);
+    vis_GPropValueDouble(back, 13, &d13);
+    vis_GPropValueString(back, 3, title);
+    EXPECT_EQ(i16, 3);
+    EXPECT_EQ(d13, 2.5);
+    EXPECT_STREQ(title, "Bracket");
+    vis_GPropEnd(back);
+    vis_GPropEnd(g);
+
+    // a stream length beyond the words the dataset holds is not loaded
+    MemLib bad;
+    bad.put("GLOB.T", 1, 1, 4, std::vector<double>({0.}));
+    bad.put("GLOB.INT.T", 1, 3, 1, std::vector<int>({50, 1, 2}));
+    kittest::ReportCapture cap;
+    vis_GProp* h = vis_GPropBegin();
+    vdm_LibraryLoadGProp(bad.df, bad.lib(), h, 0);
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].text, "Short dataset, dataset= GLOB.INT.T");
+    vis_GPropEnd(h);
 }
 } // namespace test_vdm_modelsave

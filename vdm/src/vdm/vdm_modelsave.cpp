@@ -4,6 +4,7 @@
 #include "vdm_contdef.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
+#include "vdm_globdef.h"
 #include "vdm_describe.h"
 #include "vdm_loaddef.h"
 #include "vdm_meshdef.h"
@@ -12,6 +13,7 @@
 #include "vdm_propdef.h"
 #include "vdm_setload.h"
 #include "vis_connect.h"
+#include "vis_gprop.h"
 #include "vis_model.h"
 #include "vsy_hashtable.h"
 #include "vsy_list.h"
@@ -243,6 +245,10 @@ void vdm_DataFunWriteModelDatasets(vis_Model* model, int precision, int caseopti
     vis_ModelGetObject(model, 2640, &obj);
     if (obj)
         vdm_DataFunWriteUnits(df, (vis_Units*)obj);
+    obj = NULL;
+    vis_ModelGetObject(model, 2674, &obj);
+    if (obj)
+        vdm_DataFunWriteGProp(df, (vis_GProp*)obj);
     vsy_HashTable* h = NULL;
     vis_ModelGetHashTable(model, 2100, &h);
     vdm_DataFunWriteCoordSys(df, h);

@@ -11,9 +11,8 @@ struct vis_Model;
 struct vis_Connect;
 
 /* precision 0 as the mesh holds its coordinates, 2 single, 4 double; the
-   case option is handed to the case writers. Global properties, analytic
-   surfaces and element data arrays have no writer here yet and are not
-   written. */
+   case option is handed to the case writers. Analytic surfaces and
+   element data arrays have no writer here yet and are not written. */
 void vdm_DataFunWriteModelDatasets(struct vis_Model* model, int precision, int caseoption,
                                    struct vdm_DataFun* df, const char* fn, int* ierr);
 /* the mesh group alone */

@@ -3,6 +3,7 @@
 #include "vdm_casedef.h"
 #include "vdm_contdef.h"
 #include "vdm_dataset.h"
+#include "vdm_globdef.h"
 #include "vdm_library.h"
 #include "vdm_loaddef.h"
 #include "vdm_meshdef.h"
@@ -58,7 +59,6 @@ void vdm_LibraryReadModelDataset(vis_Connect* connect, vsy_HashTable* coordsys,
 {
     using vdm_readutilimpl::in;
     (void)asurf;
-    (void)gprop;
     *filled = 0;
     int* ibuf = (int*)values;
     double* dbuf = (double*)values;
@@ -66,6 +66,8 @@ void vdm_LibraryReadModelDataset(vis_Connect* connect, vsy_HashTable* coordsys,
         vdm_LibraryReadCoordSys(coordsys, kind, dbl, ibuf, (float*)values, dbuf);
     else if (in(kind, 1103, 1104) && units)
         vdm_UnitsDatasetValues(units, kind, values, filled);
+    else if ((kind == 1280 || in(kind, 1283, 1285)) && gprop)
+        vdm_LibraryReadGProp(gprop, kind, ibuf, dbuf);
     else if (vdm_readutilimpl::meshKind(kind) && connect)
         vdm_LibraryReadConnect(connect, kind, dbl, ibuf, (float*)values, dbuf);
     else if (kind == 1019 && elemsets)
