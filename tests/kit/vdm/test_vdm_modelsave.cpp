@@ -9,6 +9,7 @@
 #include "vdm_setload.h"
 #include "vis_connect.h"
 #include "vis_cpair.h"
+#include "vis_elemdat.h"
 #include "vis_gprop.h"
 #include "vis_gridfun.h"
 #include "vis_idtran.h"
@@ -58,8 +59,14 @@ struct Model
     vsy_HashTable* load = vsy_HashTableBegin();
     vsy_HashTable* cont = vsy_HashTableBegin();
     vis_GProp* gprop = vis_GPropBegin();
+    vis_ElemDat* emt = vis_ElemDatBegin();
+    vsy_HashTable* arrays = vsy_HashTableBegin();
     explicit Model(int pre)
     {
+        vis_ElemDatPre(emt, 4);
+        vis_ElemDatDef(emt, 2, SYS_ELEM, 0, 1);
+        vsy_HashTableInsert(arrays, 29, emt);
+        vis_ModelSetHashTable(model, 2540, arrays);
         vis_GPropSetValuei(gprop, 16, 2);
         vis_ModelSetObject(model, 2674, gprop);
         vis_ConnectPre(c, pre);
@@ -80,8 +87,14 @@ struct Model
         vis_ConnectSetNodeAssoc(c, 3, 2, 7);
         vis_ConnectAddNodeAssoc(c, 3, 2, 8);
         vis_ConnectSetPartName(c, 7, "deck");
+        vis_ConnectSetElemEntAssoc(c, 34, 2, 1, 3, 11);
+        vis_ConnectAddElemEntAssoc(c, 34, 2, 1, 3, 12);
         vis_ConnectGridFun(c, gf);
         vis_ModelSetObject(model, 2080, c);
+        vis_ElemDatSetObject(emt, 2070, gf);
+        const double a1[3] = {1, 0, 0}, a2[3] = {0, 1, 0};
+        vis_ElemDatSetDatadv(emt, 1, 0, a1);
+        vis_ElemDatSetDatadv(emt, 2, 0, a2);
 
         vis_IdTran* f = vis_IdTranBegin();
         vis_IdTranDef(f, 2);
@@ -129,6 +142,8 @@ struct Model
         endAll(cont, [](void* v) { vis_CPairEnd((vis_CPair*)v); });
         vis_ModelEnd(model);
         vis_GPropEnd(gprop);
+        vis_ElemDatEnd(emt);
+        vsy_HashTableEnd(arrays);
         vis_GridFunEnd(gf);
         vis_ConnectEnd(c);
     }
@@ -162,6 +177,9 @@ TEST(VdmModelSave, WholeModelRoundTrip)
         EXPECT_EQ(second[1], 8);
         EXPECT_EQ(second[0], 0);
         EXPECT_EQ(lib.ints("SET.ELEM.FACE.T:9"), std::vector<int>({1, 3, 2, 5}));
+        EXPECT_EQ(lib.doubles("EMT.VEC.E"), std::vector<double>({1, 0, 0, 0, 1, 0}));
+        EXPECT_EQ(lib.ints("GEOEDGE.ELEM.EDGE.T"), std::vector<int>({1, 3, 11}));
+        EXPECT_EQ(lib.ints("GEOEDGE.ELEM.EDGE.T:1"), std::vector<int>({1, 3, 12}));
         int g = -1, gn = 0;
         vdm_LibrarySearchGProp(lib.lib(), &g, &gn);
         ASSERT_EQ(gn, 1);
@@ -193,6 +211,10 @@ TEST(VdmModelSave, WholeModelRoundTrip)
         vis_ConnectElemNode(c, 2, &n, ix);
         EXPECT_EQ(n, 8);
         EXPECT_EQ(ix[7], 16);
+        int eaids[4] = {0, 0, 0, 0};
+        vis_ConnectAllElemEntAssoc(c, 34, 2, 1, 3, &num, eaids);
+        ASSERT_EQ(num, 2);
+        EXPECT_EQ(eaids[1], 12);
         vis_GridFun* gf = vis_GridFunBegin();
         vis_ConnectGridFun(c, gf);
 

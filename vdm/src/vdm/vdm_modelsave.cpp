@@ -3,16 +3,20 @@
 #include "vdm_casedef.h"
 #include "vdm_contdef.h"
 #include "vdm_datafun.h"
+#include "vdm_library.h"
 #include "vdm_dataset.h"
 #include "vdm_globdef.h"
 #include "vdm_describe.h"
 #include "vdm_loaddef.h"
 #include "vdm_meshdef.h"
 #include "vdm_modelparam.h"
+#include "vdm_natlibcol.h"
 #include "vdm_natio.h"
 #include "vdm_propdef.h"
 #include "vdm_setload.h"
+#include "vdm_nametab.h"
 #include "vis_connect.h"
+#include "vis_elemdat.h"
 #include "vis_gprop.h"
 #include "vis_model.h"
 #include "vsy_hashtable.h"
@@ -119,6 +123,99 @@ int count(vsy_HashTable* h)
 }
 } // namespace vdm_modelsaveimpl
 
+void vdm_DataFunWriteElemEntAssoc(vdm_DataFun* df, vis_Connect* c, const char* elemname,
+                                  int enttype, int type)
+{
+    int any = 0;
+    if (!df || !c || !elemname)
+        return;
+    vis_ConnectAnyElemEntAssoc(c, type, enttype, &any);
+    size_t len = strlen(elemname);
+    if (!any || len < 3)
+        return;
+    std::string base = std::string(elemname, len - 2) +
+                       (enttype == 2 ? ".ELEM.EDGE.T" : ".ELEM.FACE.T");
+    char name[VDM_NAME_MAX], desc[VDM_NAME_MAX];
+    vdm_AssocDatasetName(SYS_ELEM, type, name, desc);
+    int ne = 0;
+    vis_ConnectNumber(c, SYS_ELEM, &ne);
+    /* triples per value position k */
+    std::vector<std::vector<int>> sets;
+    std::vector<int> all;
+    for (int i = 1; i <= ne; i++)
+    {
+        int count = 0;
+        vis_ConnectElemNum(c, enttype, i, &count);
+        for (int no = 1; no <= count; no++)
+        {
+            int num = 0;
+            vis_ConnectNumElemEntAssoc(c, type, enttype, i, no, &num);
+            if (num <= 0)
+                continue;
+            all.assign((size_t)num, 0);
+            vis_ConnectAllElemEntAssoc(c, type, enttype, i, no, &num, all.data());
+            /* sub-entities of an element that carries values elsewhere hold 0 */
+            if (num <= 0 || all[0] == 0)
+                continue;
+            if ((size_t)num > sets.size())
+                sets.resize((size_t)num);
+            for (int k = 0; k < num; k++)
+            {
+                sets[(size_t)k].push_back(i);
+                sets[(size_t)k].push_back(no);
+                sets[(size_t)k].push_back(all[(size_t)k]);
+            }
+        }
+    }
+    for (size_t k = 0; k < sets.size(); k++)
+    {
+        std::string dn = k == 0 ? base : base + ":" + std::to_string(k);
+        int t = (int)(sets[k].size() / 3);
+        vdm_modelsaveimpl::put(df, dn.c_str(), 3 * (int64_t)t, 3, t, SYS_INTEGER, sets[k].data(),
+                               desc);
+    }
+}
+
+void vdm_DataFunWriteElemDat(vdm_DataFun* df, vis_Connect* c, vis_ElemDat* ed, const char* name,
+                             const char* text)
+{
+    if (!df || !c || !ed)
+        return;
+    int ne = 0, parent = 0, child = 0, datatype = 0, pre = 0;
+    vis_ElemDatInq(ed, &ne, &parent, &child, &datatype);
+    vis_ElemDatGetPre(ed, &pre);
+    int n = vdm_DataTypeNumValues(datatype);
+    if (ne <= 0 || n <= 0)
+        return;
+    /* the element system vectors are kept single */
+    bool single = pre == 2 || strncmp(name, "ERS.VEC.", 8) == 0;
+    std::vector<double> d;
+    std::vector<int> nodes((size_t)ne, 1);
+    int64_t total = 0;
+    for (int i = 1; i <= ne; i++)
+    {
+        if (child == 1)
+            vis_ConnectNumElemNode(c, i, &nodes[(size_t)i - 1]);
+        total += (int64_t)n * nodes[(size_t)i - 1];
+    }
+    d.assign((size_t)total, 0.);
+    size_t pos = 0;
+    for (int i = 1; i <= ne; i++)
+    {
+        vis_ElemDatDatadv(ed, i, 0, &d[pos]);
+        pos += (size_t)n * (size_t)nodes[(size_t)i - 1];
+    }
+    int idst = -1;
+    if (single)
+    {
+        std::vector<float> f(d.begin(), d.end());
+        idst = vdm_natio::write(df, name, total, n, ne, SYS_SINGLE, f.data());
+    }
+    else
+        idst = vdm_natio::write(df, name, total, n, ne, SYS_DOUBLE, d.data());
+    vdm_natio::describe(df, idst, 2540, text);
+}
+
 void vdm_DataFunWriteMesh(vdm_DataFun* df, vis_Connect* c, int precision)
 {
     using namespace vdm_modelsaveimpl;
@@ -165,8 +262,17 @@ void vdm_DataFunWriteMesh(vdm_DataFun* df, vis_Connect* c, int precision)
                             &mijk[3 * (size_t)i - 2], &mijk[3 * (size_t)i - 1]);
     }
     put(df, "ELEM.SIZE.E", ne, 1, ne, SYS_INTEGER, size.data(), "Element Connectivity Size");
+    vdm_Library* lib = NULL;
+    vdm_DataFunGetLibrary(df, &lib);
+    int libtype = 0;
+    if (lib)
+        vdm_LibraryInq(lib, NULL, &libtype);
+    if (libtype == 54)
+        vdm_NatLibSetColumnLengths((vdm_NatLib*)df->obj, ne, size.data());
     idst = put(df, "ELEM.NODE.EL", (int64_t)conn.size(), 1, ne, SYS_INTEGER, conn.data(),
                "Element Connectivity");
+    if (libtype == 54)
+        vdm_NatLibSetColumnLengths((vdm_NatLib*)df->obj, 0, NULL);
     attr(df, idst, "Structure", "ElementNode");
     put(df, "ELEM.SHAP.E", ne, 1, ne, SYS_INTEGER, shap.data(), "Element Topological Shape");
     put(df, "ELEM.MIJK.E", 3 * (int64_t)ne, 3, ne, SYS_INTEGER, mijk.data(),
@@ -189,6 +295,15 @@ void vdm_DataFunWriteMesh(vdm_DataFun* df, vis_Connect* c, int precision)
     }
     put(df, "ELEM.TYPE.HOL.E", 2 * (int64_t)ne, 2, ne, SYS_TEXT, hol.data(), "Element Type Name");
     associations(df, c, SYS_ELEM, ne);
+    for (int type = 0; type <= 44; type++)
+    {
+        char name[VDM_NAME_MAX], desc[VDM_NAME_MAX];
+        vdm_AssocDatasetName(SYS_ELEM, type, name, desc);
+        if (!name[0])
+            continue;
+        vdm_DataFunWriteElemEntAssoc(df, c, name, 2, type);
+        vdm_DataFunWriteElemEntAssoc(df, c, name, 3, type);
+    }
 
     int np = 0;
     vis_ConnectNumPartName(c, &np);
@@ -254,6 +369,41 @@ void vdm_DataFunWriteModelDatasets(vis_Model* model, int precision, int caseopti
     vdm_DataFunWriteCoordSys(df, h);
     vdm_DataFunWriteMesh(df, c, precision);
 
+    vis_ModelGetHashTable(model, 2540, &h);
+    if (h)
+    {
+        struct Array
+        {
+            int key;
+            const char* name;
+            const char* text;
+        };
+        static const Array arrays[] = {{28, "ERS.VEC.E", "Element System Data"},
+                                       {29, "EMT.VEC.E", "Element Material System Data"},
+                                       {2, "THICKNESS.EL", "Element Node Thickness"},
+                                       {4, "OFFSET.EL", "Element Node Offset"},
+                                       {6, "FIBERBOT.EL", "Element Node Bottom Fiber"},
+                                       {7, "FIBERTOP.EL", "Element Node Top Fiber"},
+                                       {37, "OFFSET.VEC.EL", "Element Node Offset Vector"},
+                                       {5, "NORMAL.E", "Element Normal Vector"},
+                                       {35, "ENDA.VEC.E", "Element End A Vector"},
+                                       {36, "ENDB.VEC.E", "Element End B Vector"}};
+        vdm_DataFunBeginGroup(df, "Element Data Arrays");
+        for (const Array& a : arrays)
+        {
+            void* v = NULL;
+            vsy_HashTableLookup(h, a.key, &v);
+            if (!v)
+                continue;
+            const char* name = a.name;
+            int ne = 0, parent = 0, child = 0, datatype = 0;
+            vis_ElemDatInq((vis_ElemDat*)v, &ne, &parent, &child, &datatype);
+            if (a.key == 28 && child == 1)
+                name = "ERS.VEC.EL";
+            vdm_DataFunWriteElemDat(df, c, (vis_ElemDat*)v, name, a.text);
+        }
+        vdm_DataFunEndGroup(df);
+    }
     vis_ModelGetHashTable(model, 2113, &h);
     vdm_DataFunWriteIdTran(df, h, nn, 1021);
     vis_ModelGetHashTable(model, 2114, &h);

@@ -9,12 +9,21 @@
 struct vdm_DataFun;
 struct vis_Model;
 struct vis_Connect;
+struct vis_ElemDat;
 
 /* precision 0 as the mesh holds its coordinates, 2 single, 4 double; the
-   case option is handed to the case writers. Analytic surfaces and
-   element data arrays have no writer here yet and are not written. */
+   case option is handed to the case writers. Analytic surfaces have no
+   writer here yet and are not written. */
 void vdm_DataFunWriteModelDatasets(struct vis_Model* model, int precision, int caseoption,
                                    struct vdm_DataFun* df, const char* fn, int* ierr);
+/* one element data array: per element, or per element node (n values a
+   node); nothing for an array without elements or components */
+void vdm_DataFunWriteElemDat(struct vdm_DataFun* df, struct vis_Connect* connect,
+                             struct vis_ElemDat* elemdat, const char* name, const char* text);
+/* "<base>.ELEM.EDGE.T" (enttype 2) or ".ELEM.FACE.T" (3), then ":k" for the
+   further values: triples (element, edge or face, value) */
+void vdm_DataFunWriteElemEntAssoc(struct vdm_DataFun* df, struct vis_Connect* connect,
+                                  const char* elemname, int enttype, int type);
 /* the mesh group alone */
 void vdm_DataFunWriteMesh(struct vdm_DataFun* df, struct vis_Connect* connect, int precision);
 
