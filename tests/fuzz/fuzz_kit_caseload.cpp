@@ -1,7 +1,7 @@
 // Fills a memory library with case, contact and set datasets the input
 // describes, then runs the restraint, initial-condition, multipoint-
-// constraint, load-case, contact-pair, set and global-property loads and
-// the mesh load over it, as a model load does.
+// constraint, load-case, contact-pair, set, global-property and analytic-
+// surface loads and the mesh load over it, as a model load does.
 //
 // Input: records of six bytes, while six bytes remain. Byte 0 below 128: a
 // dataset: byte 0 its name (an index into the list below), byte 1 the data
@@ -11,6 +11,7 @@
 // of 128 and up: an attribute of the last dataset: byte 1 its name
 // ("Link.Index", "Link.Size", "Name", "Type", "Spec"), byte 2 the dataset
 // name it holds as text, or bytes 2-5 the integer for "Type" and "Spec".
+#include "vdm_asurfdef.h"
 #include "vdm_casedef.h"
 #include "vdm_contdef.h"
 #include "vdm_datafun.h"
@@ -21,6 +22,7 @@
 #include "vdm_memlib.h"
 #include "vdm_meshload.h"
 #include "vdm_setload.h"
+#include "vis_asurf.h"
 #include "vis_connect.h"
 #include "vis_cpair.h"
 #include "vis_gprop.h"
@@ -69,7 +71,11 @@ const char* const kNames[] = {
     "PARTID.N",           "PARTID.N:1",            "PARTNAME.ID.T",
     "PARTNAME.T",         "PARTIJK.ID.T",          "PARTIJK.T",
     "GEOEDGE.ELEM.EDGE.T", "GLOB.T",              "GLOB.FLAG.T",
-    "GLOB.INT.T",         "GLOB.HOL.T"};
+    "GLOB.INT.T",         "GLOB.HOL.T",            "ASURF.TYPE.T:1",
+    "ASURF.NAME.T:1",     "ASURF.PNTS.T:1",        "ASURF.SEGS.T:1",
+    "ASURF.SEGTYPE.T:1",  "ASURF.FACET.T:1",       "ASURF.FACETTYPE.T:1",
+    "ASURF.TRIM.T:1",     "ASURF.TRIMNUM.T:1",     "ASURF.NURBS.T:1",
+    "ASURF.NURBSNUM.T:1", "ASURF.NURBSTRIM.T:1",   "ASURF.DBL.T:1"};
 const int kNumNames = sizeof(kNames) / sizeof(kNames[0]);
 const char* const kAtts[] = {"Link.Index", "Link.Size", "Name", "Type", "Spec"};
 
@@ -164,6 +170,10 @@ void LoadAll(vdm_DataFun* df, vdm_Library* lib)
         vdm_LibraryLoadGProp(df, lib, g, gi);
         vis_GPropEnd(g);
     }
+
+    vsy_HashTable* asurf = vsy_HashTableBegin();
+    vdm_LibraryLoadASurf(df, lib, asurf);
+    EndTable(asurf, vis_ASurfEnd);
 
     vis_Connect* mesh = nullptr;
     int ierr = 0;

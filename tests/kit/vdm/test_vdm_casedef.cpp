@@ -1,6 +1,7 @@
 #include "kit/kit_test_util.h"
 #include "kit/vdm/natlib_fixture.h"
 #include "vdm_casedef.h"
+#include "vdm_describe.h"
 #include "vis_icase.h"
 #include "vis_mcase.h"
 #include "vis_rcase.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "vdm_modelsave.h"
 
+#include "vdm_asurfdef.h"
 #include "vdm_casedef.h"
 #include "vdm_contdef.h"
 #include "vdm_datafun.h"
@@ -416,6 +417,8 @@ void vdm_DataFunWriteModelDatasets(vis_Model* model, int precision, int caseopti
     vis_ModelGetHashTable(model, 2300, &h);
     if (count(h))
         vdm_DataFunWriteEProp(df, h);
+    vis_ModelGetHashTable(model, 2660, &h);
+    vdm_DataFunWriteASurf(df, h);
     vsy_List* sprop = NULL;
     vis_ModelGetList(model, 2280, &sprop);
     int ns = 0;

@@ -12,8 +12,7 @@ struct vis_Connect;
 struct vis_ElemDat;
 
 /* precision 0 as the mesh holds its coordinates, 2 single, 4 double; the
-   case option is handed to the case writers. Analytic surfaces have no
-   writer here yet and are not written. */
+   case option is handed to the case writers. */
 void vdm_DataFunWriteModelDatasets(struct vis_Model* model, int precision, int caseoption,
                                    struct vdm_DataFun* df, const char* fn, int* ierr);
 /* one element data array: per element, or per element node (n values a

@@ -1,5 +1,6 @@
 #include "vdm_readutil.h"
 
+#include "vdm_asurfdef.h"
 #include "vdm_casedef.h"
 #include "vdm_contdef.h"
 #include "vdm_dataset.h"
@@ -58,7 +59,6 @@ void vdm_LibraryReadModelDataset(vis_Connect* connect, vsy_HashTable* coordsys,
                                  int* filled)
 {
     using vdm_readutilimpl::in;
-    (void)asurf;
     *filled = 0;
     int* ibuf = (int*)values;
     double* dbuf = (double*)values;
@@ -104,7 +104,12 @@ void vdm_LibraryReadModelDataset(vis_Connect* connect, vsy_HashTable* coordsys,
              cpair)
         vdm_LibraryReadCPair(cpair, id, kind, ibuf, dbuf);
     else
+    {
+        /* surfaces are filled but left for the caller to confirm */
+        if (in(kind, 6000, 6012) && asurf)
+            vdm_LibraryReadASurf(asurf, id, kind, ibuf, dbuf);
         return;
+    }
     *filled = 1;
 }
 

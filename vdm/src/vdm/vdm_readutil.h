@@ -19,8 +19,8 @@ struct vsy_HashTable;
 struct vsy_List;
 
 /* Fills the buffer for a kind whose object is given and sets filled to 1;
-   any other kind leaves both alone. Analytic surfaces have no dataset
-   family here yet: their kinds stay unfilled. */
+   any other kind leaves both alone. Analytic-surface kinds are filled
+   and leave filled 0. */
 void vdm_LibraryReadModelDataset(
     struct vis_Connect* connect, struct vsy_HashTable* coordsys, struct vsy_HashTable* elemsets,
     struct vsy_HashTable* nodesets, struct vsy_HashTable* entsets, struct vsy_HashTable* mprop,
