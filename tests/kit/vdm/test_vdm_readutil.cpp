@@ -1,6 +1,8 @@
 #include "common/corvex_test_env.h"
 #include "kit/kit_test_util.h"
+#include "vdm_dataset.h"
 #include "vdm_gather.h"
+#include "vdm_library.h"
 #include "vdm_readutil.h"
 #include "vis_connect.h"
 #include "vis_idtran.h"
@@ -200,6 +202,35 @@ TEST(VdmReadUtil, ModelDatasetFillByKind)
     EXPECT_EQ(buf[1], 12);
     vis_IdTranEnd(set);
     vsy_HashTableEnd(sets);
+}
+
+TEST(VdmReadUtil, UniqueNameTakesTheDatasetCount)
+{
+    vdm_Library* lib = vdm_LibraryBegin();
+    vdm_LibraryDef(lib, "u", 1);
+    for (const char* name : {"D.N:1", "S.N"})
+    {
+        vdm_Dataset* d = vdm_DatasetBegin();
+        vdm_DatasetDef(d, name, 3, 1, 3, 4);
+        vdm_LibraryAppendDataset(lib, d);
+    }
+    vdm_Dataset* twin = vdm_DatasetBegin();
+    vdm_DatasetDef(twin, "D.N:1", 3, 1, 3, 4);
+    int n = -1;
+    vdm_LibraryUniqueName(lib, twin, &n);
+    EXPECT_EQ(n, 2);
+    char name[VDM_NAME_MAX];
+    vdm_DatasetGetName(twin, name);
+    EXPECT_STREQ(name, "D.N:1:2");
+    vdm_Dataset* other = vdm_DatasetBegin();
+    vdm_DatasetDef(other, "E.N", 3, 1, 3, 4);
+    vdm_LibraryUniqueName(lib, other, &n);
+    EXPECT_EQ(n, 0);
+    vdm_DatasetGetName(other, name);
+    EXPECT_STREQ(name, "E.N");
+    vdm_DatasetEnd(twin);
+    vdm_DatasetEnd(other);
+    vdm_LibraryEnd(lib);
 }
 
 TEST(VdmGather, IdTranAssignAndDictionaryOffsets)
