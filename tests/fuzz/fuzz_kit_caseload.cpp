@@ -75,7 +75,9 @@ const char* const kNames[] = {
     "ASURF.NAME.T:1",     "ASURF.PNTS.T:1",        "ASURF.SEGS.T:1",
     "ASURF.SEGTYPE.T:1",  "ASURF.FACET.T:1",       "ASURF.FACETTYPE.T:1",
     "ASURF.TRIM.T:1",     "ASURF.TRIMNUM.T:1",     "ASURF.NURBS.T:1",
-    "ASURF.NURBSNUM.T:1", "ASURF.NURBSTRIM.T:1",   "ASURF.DBL.T:1"};
+    "ASURF.NURBSNUM.T:1", "ASURF.NURBSTRIM.T:1",   "ASURF.DBL.T:1",
+    "ELEM.NORM.FACE.EFN", "INDX.ELEM.NORM.FACE.T", "ELEM.TANG.EDGE.EEN",
+    "INDX.ELEM.TANG.EDGE.T"};
 const int kNumNames = sizeof(kNames) / sizeof(kNames[0]);
 const char* const kAtts[] = {"Link.Index", "Link.Size", "Name", "Type", "Spec"};
 

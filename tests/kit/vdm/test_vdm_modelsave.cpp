@@ -8,6 +8,7 @@
 #include "vdm_modelsave.h"
 #include "vdm_setload.h"
 #include "vis_connect.h"
+#include "vis_connectext.h"
 #include "vis_cpair.h"
 #include "vis_elemdat.h"
 #include "vis_gprop.h"
@@ -87,6 +88,8 @@ struct Model
         vis_ConnectSetNodeAssoc(c, 3, 2, 7);
         vis_ConnectAddNodeAssoc(c, 3, 2, 8);
         vis_ConnectSetPartName(c, 7, "deck");
+        const double nrm[12] = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+        vis_ConnectSetElemNormdv(c, 2, 6, nrm);
         vis_ConnectSetElemEntAssoc(c, 34, 2, 1, 3, 11);
         vis_ConnectAddElemEntAssoc(c, 34, 2, 1, 3, 12);
         vis_ConnectGridFun(c, gf);
@@ -211,6 +214,13 @@ TEST(VdmModelSave, WholeModelRoundTrip)
         vis_ConnectElemNode(c, 2, &n, ix);
         EXPECT_EQ(n, 8);
         EXPECT_EQ(ix[7], 16);
+        EXPECT_EQ(lib.ints("INDX.ELEM.NORM.FACE.T"), std::vector<int>({2, 6}));
+        int has = 0;
+        vis_ConnectHasElemNorm(c, 2, 6, &has);
+        EXPECT_EQ(has, 1);
+        double nrm[12];
+        vis_ConnectElemNormdv(c, 2, 6, nrm);
+        EXPECT_EQ(nrm[11], 1.);
         int eaids[4] = {0, 0, 0, 0};
         vis_ConnectAllElemEntAssoc(c, 34, 2, 1, 3, &num, eaids);
         ASSERT_EQ(num, 2);

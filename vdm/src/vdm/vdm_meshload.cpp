@@ -7,6 +7,7 @@
 #include "vdm_meshdef.h"
 #include "vdm_natio.h"
 #include "vis_connect.h"
+#include "vis_connectext.h"
 #include "vis_shape.h"
 #include "vut_err.h"
 
@@ -250,6 +251,49 @@ void vdm_LibraryLoadConnect(vdm_DataFun* df, vdm_Library* lib, int precision,
         name[len - 2] = '\0';
         vdm_LibraryLoadElemEntAssoc(df->obj, read, lib, c, name, 2, type);
         vdm_LibraryLoadElemEntAssoc(df->obj, read, lib, c, name, 3, type);
+    }
+
+    /* face normals and edge tangents at the running position of the values */
+    for (int sub : {3, 2})
+    {
+        const char* vname = sub == 3 ? "ELEM.NORM.FACE.EFN" : "ELEM.TANG.EDGE.EEN";
+        const char* iname = sub == 3 ? "INDX.ELEM.NORM.FACE.T" : "INDX.ELEM.TANG.EDGE.T";
+        int vi = vdm_natio::find(lib, vname);
+        std::vector<double> vals;
+        std::vector<int> pairs;
+        vdm_natio::Shape is;
+        int ii = vdm_natio::find(lib, iname);
+        if (vi < 0 || !vdm_natio::readReals(df, lib, vi, vals) ||
+            !vdm_natio::readInts(df, lib, ii, pairs) || !vdm_natio::shape(lib, ii, &is))
+            continue;
+        size_t npair = is.ncol > 0 ? (size_t)is.ncol : 0;
+        if (pairs.size() < 2 * npair)
+        {
+            report(fn, ierr, SYS_ERROR_FORMAT, "Short dataset, dataset= INDX.ELEM");
+            continue;
+        }
+        std::vector<int> work(nodes.size() + 64);
+        size_t at = 0;
+        for (size_t k = 0; k < npair; k++)
+        {
+            int e = pairs[2 * k], no = pairs[2 * k + 1], count = 0, n = 0;
+            if (e < 1 || e > ne)
+                break;
+            vis_ConnectElemNum(c, sub, e, &count);
+            if (no < 1 || no > count)
+                break;
+            vis_ConnectElemCon(c, sub, e, no, &n, work.data());
+            if (n < 0 || vals.size() - at < 3 * (size_t)n)
+            {
+                report(fn, ierr, SYS_ERROR_FORMAT, "Short dataset, dataset= ELEM.NORM");
+                break;
+            }
+            if (sub == 3)
+                vis_ConnectSetElemNormdv(c, e, no, &vals[at]);
+            else
+                vis_ConnectSetElemTangdv(c, e, no, &vals[at]);
+            at += 3 * (size_t)n;
+        }
     }
 
     std::vector<double> x;

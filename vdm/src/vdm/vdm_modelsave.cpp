@@ -17,6 +17,7 @@
 #include "vdm_setload.h"
 #include "vdm_nametab.h"
 #include "vis_connect.h"
+#include "vis_connectext.h"
 #include "vis_elemdat.h"
 #include "vis_gprop.h"
 #include "vis_model.h"
@@ -287,6 +288,53 @@ void vdm_DataFunWriteMesh(vdm_DataFun* df, vis_Connect* c, int precision)
             vis_ConnectNumEIP(c, i, &eip[(size_t)i - 1]);
         put(df, "ELEM.EIPS.E", ne, 1, ne, SYS_INTEGER, eip.data(),
             "Element Integration Point Size");
+    }
+    /* face normals (sub 3) and edge tangents (sub 2) of the sub-entities
+       that carry them */
+    for (int sub : {3, 2})
+    {
+        int any = 0;
+        if (sub == 3)
+            vis_ConnectHasElemNorm(c, 0, 0, &any);
+        else
+            vis_ConnectHasElemTang(c, 0, 0, &any);
+        if (!any)
+            continue;
+        std::vector<int> pairs;
+        std::vector<double> vals, one;
+        std::vector<int> work(nodes.size() + 1);
+        for (int i = 1; i <= ne; i++)
+        {
+            int count = 0;
+            vis_ConnectElemNum(c, sub, i, &count);
+            for (int no = 1; no <= count; no++)
+            {
+                int has = 0, n = 0;
+                if (sub == 3)
+                    vis_ConnectHasElemNorm(c, i, no, &has);
+                else
+                    vis_ConnectHasElemTang(c, i, no, &has);
+                if (!has)
+                    continue;
+                vis_ConnectElemCon(c, sub, i, no, &n, work.data());
+                one.assign(3 * (size_t)(n > 0 ? n : 0) + 3, 0.);
+                if (sub == 3)
+                    vis_ConnectElemNormdv(c, i, no, one.data());
+                else
+                    vis_ConnectElemTangdv(c, i, no, one.data());
+                pairs.push_back(i);
+                pairs.push_back(no);
+                vals.insert(vals.end(), one.begin(), one.begin() + 3 * (size_t)n);
+            }
+        }
+        int np = (int)pairs.size() / 2;
+        const char* index = sub == 3 ? "INDX.ELEM.NORM.FACE.T" : "INDX.ELEM.TANG.EDGE.T";
+        put(df, index, 2 * (int64_t)np, 2, np, SYS_INTEGER, pairs.data(),
+            sub == 3 ? "Element Face Normals Indices" : "Element Edge Tangents Indices");
+        int nd = put(df, sub == 3 ? "ELEM.NORM.FACE.EFN" : "ELEM.TANG.EDGE.EEN",
+                     (int64_t)vals.size(), 3, np, SYS_DOUBLE, vals.data(),
+                     sub == 3 ? "Element Face Normals" : "Element Edge Tangents");
+        attr(df, nd, "Link.Index", index);
     }
     std::vector<int> hol(2 * (size_t)ne);
     for (int i = 1; i <= ne; i++)
