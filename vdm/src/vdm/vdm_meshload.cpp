@@ -1,0 +1,329 @@
+#include "vdm_meshload.h"
+
+#include "vdm_auxtab.h"
+#include "vdm_datafun.h"
+#include "vdm_dataset.h"
+#include "vdm_library.h"
+#include "vdm_meshdef.h"
+#include "vdm_natio.h"
+#include "vis_connect.h"
+#include "vis_connectext.h"
+#include "vis_shape.h"
+#include "vut_err.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+namespace vdm_meshloadimpl
+{
+/* more entities than a mesh this reader builds in one piece */
+const int kMaxEntities = 1 << 28;
+
+void report(const char* fn, int* ierr, int code, const char* text)
+{
+    *ierr = code;
+    vut_reportError(fn, code, text);
+}
+
+/* stored corner/mid-edge alternation to corners first */
+const int* reorder(int shape, int* n)
+{
+    static const int tri[6] = {0, 2, 4, 1, 3, 5};
+    static const int quad[8] = {0, 2, 4, 6, 1, 3, 5, 7};
+    static const int tet[10] = {0, 2, 4, 6, 1, 3, 5, 7, 8, 9};
+    static const int wedge[15] = {0, 2, 4, 6, 8, 10, 1, 3, 5, 7, 9, 11, 12, 13, 14};
+    static const int hex[20] = {0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15, 16, 17, 18, 19};
+    switch (shape)
+    {
+    case SYS_SHAPE_TRIANGLE:
+        *n = 6;
+        return tri;
+    case SYS_SHAPE_QUADRILATERAL:
+        *n = 8;
+        return quad;
+    case SYS_SHAPE_TETRAHEDRON:
+        *n = 10;
+        return tet;
+    case SYS_SHAPE_PENTAHEDRON:
+        *n = 15;
+        return wedge;
+    case SYS_SHAPE_HEXAHEDRON:
+        *n = 20;
+        return hex;
+    default:
+        *n = 0;
+        return NULL;
+    }
+}
+
+/* an integer dataset holding at least need values; false when absent */
+bool ints(vdm_DataFun* df, vdm_Library* lib, const char* name, size_t need, std::vector<int>& v,
+          const char* fn, int* ierr, bool* shortFlag = NULL)
+{
+    int idst = vdm_natio::find(lib, name);
+    if (idst < 0)
+        return false;
+    if (!vdm_natio::readInts(df, lib, idst, v) || v.size() < need)
+    {
+        char msg[VDM_NAME_MAX + 32];
+        snprintf(msg, sizeof(msg), "Short dataset, dataset= %s", name);
+        report(fn, ierr, SYS_ERROR_FORMAT, msg);
+        if (shortFlag)
+            *shortFlag = true;
+        return false;
+    }
+    return true;
+}
+
+/* association datasets: the plain name, then ":1", ":2" ... while found */
+void associations(vdm_DataFun* df, vdm_Library* lib, vis_Connect* c, int enttype, int n,
+                  const char* fn, int* ierr)
+{
+    for (int type = 0; type <= 44; type++)
+    {
+        char name[VDM_NAME_MAX], desc[VDM_NAME_MAX];
+        vdm_AssocDatasetName(enttype, type, name, desc);
+        if (!name[0])
+            continue;
+        for (int k = 0;; k++)
+        {
+            std::string dn = name;
+            if (k > 0)
+                dn += ":" + std::to_string(k);
+            std::vector<int> v;
+            if (vdm_natio::find(lib, dn.c_str()) < 0)
+                break;
+            if (!ints(df, lib, dn.c_str(), (size_t)n, v, fn, ierr))
+                continue;
+            if (k == 0 || (enttype == 4 && (type == 0 || type == 10)))
+            {
+                if (enttype == 4)
+                    vis_ConnectSetElemAssocArray(c, type, n, v.data());
+                else
+                    vis_ConnectSetNodeAssocArray(c, type, n, v.data());
+                continue;
+            }
+            for (int i = 0; i < n; i++)
+                if (v[(size_t)i] != 0)
+                {
+                    if (enttype == 4)
+                        vis_ConnectAddElemAssoc(c, type, i + 1, v[(size_t)i]);
+                    else
+                        vis_ConnectAddNodeAssoc(c, type, i + 1, v[(size_t)i]);
+                }
+        }
+    }
+}
+} // namespace vdm_meshloadimpl
+
+void vdm_LibraryLoadConnect(vdm_DataFun* df, vdm_Library* lib, int precision,
+                            vis_Connect** connect, const char* fn, int* ierr, int nodeorder)
+{
+    using namespace vdm_meshloadimpl;
+    *ierr = 0;
+    *connect = NULL;
+    if (!df || !lib)
+        return;
+    int ix = vdm_natio::find(lib, "X.N");
+    int nn = 0, ne = 0;
+    vdm_DataFunGetNumEntities(df, SYS_NODE, &nn);
+    if (nn <= 0)
+    {
+        report(fn, ierr, SYS_ERROR_OPERATION, "No nodes");
+        return;
+    }
+    vdm_DataFunGetNumEntities(df, SYS_ELEM, &ne);
+    if (ne <= 0)
+    {
+        report(fn, ierr, SYS_ERROR_OPERATION, "No elements");
+        return;
+    }
+    /* the counts come from the file: the coordinates must be there for
+       every node before anything is sized from them */
+    vdm_natio::Shape xs;
+    if (nn > kMaxEntities || ne > kMaxEntities || !vdm_natio::shape(lib, ix, &xs) ||
+        xs.lrec < 3 * (int64_t)nn || vdm_natio::find(lib, "ELEM.NODE.EL") < 0)
+    {
+        report(fn, ierr, SYS_ERROR_FORMAT, "Short dataset, dataset= X.N");
+        return;
+    }
+    int pre = precision == 2 ? 2 : precision == 0 ? (xs.type == SYS_SINGLE ? 2 : 4) : 4;
+    vis_Connect* c = vis_ConnectBegin();
+    if (!c)
+    {
+        report(fn, ierr, SYS_ERROR_MEMORY, "Connect object");
+        return;
+    }
+    vis_ConnectPre(c, pre);
+    vis_ConnectDef(c, nn, ne);
+    *connect = c;
+
+    /* topology */
+    std::vector<int> shap, mijk;
+    if (vdm_natio::find(lib, "ELEM.MIJK.E") >= 0)
+    {
+        if (ints(df, lib, "ELEM.MIJK.E", 3 * (size_t)ne, mijk, fn, ierr) &&
+            ints(df, lib, "ELEM.SHAP.E", (size_t)ne, shap, fn, ierr))
+            for (int i = 0; i < ne; i++)
+                vis_ConnectSetTopology(c, i + 1, shap[(size_t)i], mijk[3 * (size_t)i],
+                                       mijk[3 * (size_t)i + 1], mijk[3 * (size_t)i + 2]);
+    }
+    else if (ints(df, lib, "ELEM.TOPO.E", (size_t)ne, shap, fn, ierr))
+        for (int i = 0; i < ne; i++)
+        {
+            unsigned w = (unsigned)shap[(size_t)i];
+            vis_ConnectSetTopology(c, i + 1, (int)(w >> 28), (int)((w >> 16) & 0xfff),
+                                   (int)((w >> 8) & 0xff), (int)(w & 0xff));
+        }
+    vis_ConnectError(c);
+
+    /* connectivity, after the topology that sizes it */
+    int64_t lng = 0;
+    vis_ConnectLngElemNode(c, &lng);
+    std::vector<int> conn;
+    bool shortConn = false;
+    if (lng < 0 || lng > (int64_t)kMaxEntities ||
+        !ints(df, lib, "ELEM.NODE.EL", (size_t)lng, conn, fn, ierr, &shortConn))
+    {
+        if (!shortConn)
+            report(fn, ierr, SYS_ERROR_FORMAT, "Short dataset, dataset= ELEM.NODE.EL");
+        return;
+    }
+    std::vector<int> nodes(64);
+    size_t pos = 0;
+    for (int i = 1; i <= ne; i++)
+    {
+        int n = 0, shape = 0, maxi = 0, maxj = 0, maxk = 0;
+        vis_ConnectNumElemNode(c, i, &n);
+        vis_ConnectTopology(c, i, &shape, &maxi, &maxj, &maxk);
+        if (n <= 0)
+            continue;
+        if ((size_t)n > nodes.size())
+            nodes.resize((size_t)n);
+        for (int k = 0; k < n; k++)
+        {
+            int node = conn[pos + (size_t)k];
+            if (node < 1 || node > nn)
+            {
+                char msg[128];
+                snprintf(msg, sizeof(msg), "Undefined element connection, element= %d, index= %d, node= %d",
+                         i, i, node);
+                report(fn, ierr, SYS_ERROR_OPERATION, msg);
+                return;
+            }
+        }
+        int m = 0;
+        const int* p = nodeorder && maxi == 3 ? reorder(shape, &m) : NULL;
+        for (int k = 0; k < n; k++)
+            nodes[(size_t)k] = conn[pos + (size_t)(p && m == n ? p[k] : k)];
+        vis_ConnectSetElemNode(c, i, nodes.data());
+        pos += (size_t)n;
+    }
+
+    std::vector<int> v;
+    if (ints(df, lib, "ELEM.EIPS.E", (size_t)ne, v, fn, ierr))
+        for (int i = 0; i < ne; i++)
+            vis_ConnectSetNumEIP(c, i + 1, v[(size_t)i]);
+    if (ints(df, lib, "ELEM.TYPE.HOL.E", 2 * (size_t)ne, v, fn, ierr))
+    {
+        std::vector<int> w1((size_t)ne), w2((size_t)ne);
+        for (size_t i = 0; i < (size_t)ne; i++)
+        {
+            w1[i] = v[2 * i];
+            w2[i] = v[2 * i + 1];
+        }
+        vis_ConnectSetElemAssocArray(c, 31, ne, w1.data());
+        vis_ConnectSetElemAssocArray(c, 32, ne, w2.data());
+    }
+    associations(df, lib, c, 4, ne, fn, ierr);
+    vdm_ReadDatasetFunc read = NULL;
+    vdm_DataFunGet(df, 9, (vdm_SlotFunc*)&read);
+    for (int type = 0; type <= 44 && read; type++)
+    {
+        char name[VDM_NAME_MAX], desc[VDM_NAME_MAX];
+        vdm_AssocDatasetName(4, type, name, desc);
+        size_t len = strlen(name);
+        if (len < 3)
+            continue;
+        name[len - 2] = '\0';
+        vdm_LibraryLoadElemEntAssoc(df->obj, read, lib, c, name, 2, type);
+        vdm_LibraryLoadElemEntAssoc(df->obj, read, lib, c, name, 3, type);
+    }
+
+    /* face normals and edge tangents at the running position of the values */
+    for (int sub : {3, 2})
+    {
+        const char* vname = sub == 3 ? "ELEM.NORM.FACE.EFN" : "ELEM.TANG.EDGE.EEN";
+        const char* iname = sub == 3 ? "INDX.ELEM.NORM.FACE.T" : "INDX.ELEM.TANG.EDGE.T";
+        int vi = vdm_natio::find(lib, vname);
+        std::vector<double> vals;
+        std::vector<int> pairs;
+        vdm_natio::Shape is;
+        int ii = vdm_natio::find(lib, iname);
+        if (vi < 0 || !vdm_natio::readReals(df, lib, vi, vals) ||
+            !vdm_natio::readInts(df, lib, ii, pairs) || !vdm_natio::shape(lib, ii, &is))
+            continue;
+        size_t npair = is.ncol > 0 ? (size_t)is.ncol : 0;
+        if (pairs.size() < 2 * npair)
+        {
+            report(fn, ierr, SYS_ERROR_FORMAT, "Short dataset, dataset= INDX.ELEM");
+            continue;
+        }
+        std::vector<int> work(nodes.size() + 64);
+        size_t at = 0;
+        for (size_t k = 0; k < npair; k++)
+        {
+            int e = pairs[2 * k], no = pairs[2 * k + 1], count = 0, n = 0;
+            if (e < 1 || e > ne)
+                break;
+            vis_ConnectElemNum(c, sub, e, &count);
+            if (no < 1 || no > count)
+                break;
+            vis_ConnectElemCon(c, sub, e, no, &n, work.data());
+            if (n < 0 || vals.size() - at < 3 * (size_t)n)
+            {
+                report(fn, ierr, SYS_ERROR_FORMAT, "Short dataset, dataset= ELEM.NORM");
+                break;
+            }
+            if (sub == 3)
+                vis_ConnectSetElemNormdv(c, e, no, &vals[at]);
+            else
+                vis_ConnectSetElemTangdv(c, e, no, &vals[at]);
+            at += 3 * (size_t)n;
+        }
+    }
+
+    std::vector<double> x;
+    if (vdm_natio::readReals(df, lib, ix, x) && x.size() >= 3 * (size_t)nn &&
+        xs.type != SYS_COMPLEX && xs.type != SYS_DOUBLECOMPLEX)
+    {
+        if (pre == 4)
+            vis_ConnectSetCoordsArraydv(c, nn, (double(*)[3])x.data());
+        else
+        {
+            std::vector<float> f(3 * (size_t)nn);
+            for (size_t i = 0; i < f.size(); i++)
+                f[i] = (float)x[i];
+            vis_ConnectSetCoordsArray(c, nn, (float(*)[3])f.data());
+        }
+    }
+    associations(df, lib, c, 1, nn, fn, ierr);
+
+    std::vector<int> ids, names;
+    if (ints(df, lib, "PARTNAME.ID.T", 0, ids, fn, ierr) &&
+        ints(df, lib, "PARTNAME.T", 20 * ids.size(), names, fn, ierr))
+        for (size_t i = 0; i < ids.size(); i++)
+        {
+            char text[81];
+            vdm_natio::unpackName(&names[20 * i], text);
+            vis_ConnectSetPartName(c, ids[i], text);
+        }
+    if (ints(df, lib, "PARTIJK.ID.T", 0, ids, fn, ierr) &&
+        ints(df, lib, "PARTIJK.T", 3 * ids.size(), names, fn, ierr))
+        for (size_t i = 0; i < ids.size(); i++)
+            vis_ConnectSetPartIJK(c, ids[i], &names[3 * i]);
+    vis_ConnectError(c);
+}
