@@ -74,6 +74,8 @@ TEST(RCase, ArgumentChecks)
     } cases[] = {
         {0, 1, 1, false, "index= 0"}, {1, 32, 1, false, "tag= 32"}, {1, 0, 1, false, "tag= 0"},
         {1, 1, 4, false, "type= 4"},  {1, 1, 3, true, "type= 3"},
+        // -1 is a tag like any other here: it would index the tables at -2
+        {1, -1, 1, false, "tag= -1"}, {1, -1, 1, true, "tag= -1"},
     };
     for (const Case& k : cases)
     {

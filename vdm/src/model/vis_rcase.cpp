@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <stdio.h>
+#include <limits.h>
 #include <string.h>
 
 namespace vis_rcaseimpl
@@ -38,7 +39,12 @@ vis_RCaseRecord* lookup(vsy_HashTable* h, int index)
     return (vis_RCaseRecord*)v;
 }
 
-/* index, tag, type and dot checks in their order; -1 skips a check */
+/* Stands for "no tag to check" in the queries that take none; -1 cannot,
+   since a caller may pass it and every tag indexes the 31-entry tables. */
+const int kNoTag = INT_MIN;
+
+/* index, tag, type and dot checks in their order; -1 (kNoTag for the tag)
+   skips a check */
 bool argsOk(vis_RCase* p, int index, int tag, int type, int maxtype, int dottype, const char* name)
 {
     if (index < 1)
@@ -46,7 +52,7 @@ bool argsOk(vis_RCase* p, int index, int tag, int type, int maxtype, int dottype
         fail(p, name, SYS_ERROR_VALUE, "index= %d", index);
         return false;
     }
-    if (tag != -1 && (tag < 1 || tag > 31))
+    if (tag != kNoTag && (tag < 1 || tag > 31))
     {
         fail(p, name, SYS_ERROR_ENUM, "tag= %d", tag);
         return false;
@@ -551,7 +557,7 @@ void vis_RCaseSPCDot(vis_RCase* p, int index, int tag, int* dottype)
 
 void vis_RCaseSPCTag(vis_RCase* p, int index, int* num, int* tags)
 {
-    if (!vis_rcaseimpl::argsOk(p, index, -1, 0, -1, -1, "vis_RCaseSPCTag"))
+    if (!vis_rcaseimpl::argsOk(p, index, vis_rcaseimpl::kNoTag, 0, -1, -1, "vis_RCaseSPCTag"))
         return;
     vis_rcaseimpl::tagList(vis_rcaseimpl::lookup(p->spc, index), num, tags);
 }
@@ -638,7 +644,7 @@ void vis_RCaseElemC(vis_RCase* p, int index, int tag, int* type, float* value)
 
 void vis_RCaseElemCTag(vis_RCase* p, int index, int* num, int* tags)
 {
-    if (!vis_rcaseimpl::argsOk(p, index, -1, 0, -1, -1, "vis_RCaseElemCTag"))
+    if (!vis_rcaseimpl::argsOk(p, index, vis_rcaseimpl::kNoTag, 0, -1, -1, "vis_RCaseElemCTag"))
         return;
     vis_rcaseimpl::tagList(vis_rcaseimpl::lookup(p->elc, index), num, tags);
 }

@@ -8,6 +8,8 @@
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
 
+#include <stddef.h>
+
 #include <vector>
 
 int vdm_IdTranAssign(vis_IdTran* idtran, int count, const int* ids)
