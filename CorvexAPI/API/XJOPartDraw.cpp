@@ -13,6 +13,7 @@
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIFS.h"
 #include "XJOPartDisplacements.h"
+#include "XJOPartItemColors.h"
 #include "XJOPartScalarResult.h"
 #include "XJOViewSettings.h"
 
@@ -45,23 +46,21 @@ XJDisplayNodes* DrawNodesOf(const XJPart& part, bool undeformed)
     return part.GetDisplayNodes();
 }
 
-// The result legend of the part's scalar result, with its colour tables
-// built; null when there is nothing to colour with.
+// The legend of the part's fringes type, with its colour tables built;
+// null when there is nothing to colour with.
 XJColorLegend* FringeLegendOf(const XJPart& part)
 {
-    const XJPartScalarResult* result = part.GetScalarResult();
-    XJFrameSet* frameSet = part.GetFrameSet();
-    if (!result || !frameSet)
+    const int type = part.GetFringesType();
+    if ((type == 0 || type == 1) && !part.GetScalarResult())
         return nullptr;
-    XJResultID id = result->GetResultID();
-    XJColorLegend* legend = frameSet->GetColorLegend(XJColorLegend::kResultLegend, id);
+    XJColorLegend* legend = part.GetFringeColorLegend();
     if (!legend || legend->NeedsColorTables())
         return nullptr;
     return legend;
 }
 
-// Colour indices as drawn: per polygon (result mappings 2, 4, 6), per
-// node (1) or per polygon corner (3, 5, 7).
+// Colour indices as drawn, with the number the part holds so that reads
+// stay inside the array.
 struct FringeColors
 {
     const uint16_t* indices = nullptr;
@@ -71,29 +70,40 @@ struct FringeColors
 
 bool FringeColorsOf(const XJPart& part, FringeColors& out)
 {
-    const XJPartScalarResult* result = part.GetScalarResult();
-    if (!result || !result->GetResultColorIndices())
+    int type = 0;
+    int partMapping = 0; // the part numbers 1 per polygon, 2 per node
+    const uint16_t* indices = part.GetFringeColorIndices(&type, &partMapping, false);
+    if (!indices)
         return false;
-    out.indices = result->GetResultColorIndices();
-    out.count = result->GetNumResultColorIndices();
-    switch (result->GetMapping())
+    const XJPartScalarResult* result = part.GetScalarResult();
+    int count = 0;
+    if (type == 0 && result)
+        count = result->GetNumResultColorIndices();
+    else if (type == 1 && result)
+        // Without averages the node indices are the per-node result's own.
+        count = indices == result->GetResultColorIndices()
+                    ? result->GetNumResultColorIndices()
+                    : result->GetNumNodeAverageColorIndices();
+    else if (type == 2 && part.GetItemColors())
+        count = part.GetItemColors()->GetNumPolygonColorIndices();
+    else
+        return false;
+    switch (partMapping)
     {
-    case XJ_RM_PER_NODE:
-        out.drawMapping = 1;
-        break;
-    case XJ_RM_PER_ELEMENT:
-    case XJ_RM_PER_ELEMENT_FACE:
-    case XJ_RM_PER_POLYGON:
+    case 1:
         out.drawMapping = 2;
         break;
-    case XJ_RM_PER_ELEMENT_NODE:
-    case XJ_RM_PER_ELEMENT_FACE_NODE:
-    case XJ_RM_PER_POLYGON_NODE:
+    case 2:
+        out.drawMapping = 1;
+        break;
+    case 3:
         out.drawMapping = 3;
         break;
     default:
         return false;
     }
+    out.indices = indices;
+    out.count = count;
     return true;
 }
 

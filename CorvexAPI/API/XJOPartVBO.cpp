@@ -12,6 +12,7 @@
 #include "XJOGLExtensions.h"
 #include "XJOIFS.h"
 #include "XJOPartDisplacements.h"
+#include "XJOPartItemColors.h"
 #include "XJOPartScalarResult.h"
 #include "XJORenderContext.h"
 #include "XJOViewSettings.h"
@@ -60,6 +61,34 @@ struct Fill
     int numColors;
     int drawMapping; // 1 node, 2 polygon, 3 corner
 };
+
+// The colour indices of the part's fringes type, with their count and
+// the draw mapping renumbered from the part's (1 polygon, 2 node).
+bool FringeColorsFrom(const XJPart& part, Fill& f)
+{
+    int type = 0;
+    int partMapping = 0;
+    const uint16_t* indices = part.GetFringeColorIndices(&type, &partMapping, false);
+    const XJPartScalarResult* result = part.GetScalarResult();
+    if (!indices)
+        return false;
+    if (type == 0 && result)
+        f.numColors = result->GetNumResultColorIndices();
+    else if (type == 1 && result)
+        f.numColors = indices == result->GetResultColorIndices()
+                          ? result->GetNumResultColorIndices()
+                          : result->GetNumNodeAverageColorIndices();
+    else if (type == 2 && part.GetItemColors())
+        f.numColors = part.GetItemColors()->GetNumPolygonColorIndices();
+    else
+        return false;
+    static const int kDrawMapping[] = {0, 2, 1, 3};
+    if (partMapping < 1 || partMapping > 3)
+        return false;
+    f.colors = indices;
+    f.drawMapping = kDrawMapping[partMapping];
+    return true;
+}
 
 bool Usable(const Fill& f, int p, int size)
 {
@@ -251,7 +280,7 @@ bool XJPart::BuildFringeVertexBuffers(XJDrawContext* dc, XJColorLegend* legend,
     if (!record || record->GetMode() > XJPartCtxObj::kBuilt)
         return false;
     Fill fill;
-    if (!FillFrom(*this, fill) || !m_pScalarResult || !m_pScalarResult->GetResultColorIndices())
+    if (!FillFrom(*this, fill) || !FringeColorsFrom(*this, fill))
         return false;
     if (record->GetMode() != XJPartCtxObj::kBuilt && !UniformTrianglesOrQuads(fill.ifs))
     {
@@ -261,22 +290,6 @@ bool XJPart::BuildFringeVertexBuffers(XJDrawContext* dc, XJColorLegend* legend,
     fill.skipMask = 1 | 2 | 8;
     fill.smooth = dc->GetCachedState(XJDrawContext::kSmoothShading) == 1;
     fill.legend = legend;
-    fill.colors = m_pScalarResult->GetResultColorIndices();
-    fill.numColors = m_pScalarResult->GetNumResultColorIndices();
-    switch (m_pScalarResult->GetMapping())
-    {
-    case XJ_RM_PER_NODE:
-        fill.drawMapping = 1;
-        break;
-    case XJ_RM_PER_ELEMENT:
-    case XJ_RM_PER_ELEMENT_FACE:
-    case XJ_RM_PER_POLYGON:
-        fill.drawMapping = 2;
-        break;
-    default:
-        fill.drawMapping = 3;
-        break;
-    }
     const int budget = viewSettings ? viewSettings->GetDrawSettings().m_iVertexBudget : 60000;
     return BuildAndDraw(dc, record, fill, budget, true);
 }

@@ -21,6 +21,7 @@
 #include "XJOMirrorHandler.h"
 #include "XJOPartContourLines.h"
 #include "XJOPartCtxObj.h"
+#include "XJOPartItemColors.h"
 #include "XJOFrameSetSettings.h"
 #include "XJONumericArrays.h"
 #include "XJOPart.h"
@@ -357,6 +358,75 @@ TEST_F(GlFrameDraw, FringesTakeTheLegendColourOfTheirValue)
             m_dc.DeleteFrameSetDisplayLists(true);
             m_dc.ReleaseFrameSetContexts(m_rc);
         }
+}
+
+TEST_F(GlFrameDraw, NodeAveragedFringesTakeTheColourOfTheAverages)
+{
+    const float undefined = 3.4028235e38f;
+    for (bool buffers : {false, true})
+        for (bool textured : {false, true})
+        {
+            SCOPED_TRACE(::testing::Message() << textured << " " << buffers);
+            m_drawSettings().m_bUseVertexBuffers = buffers;
+            const XJColor black(0, 0, 0);
+            m_dc.Clear(&black);
+            m_frame.SetNumParts(0);
+            m_frameSet->SetNumPartAttributes(0);
+            m_frameSet->GetColorLegendHandler()->DeleteAllLegends();
+            XJPart* part = TwoQuads(0.0f);
+            XJFrameSetPartAttributes* a = AddPart(part, 1.0f, 1.0f, 1.0f, 0);
+            a->m_fringes.m_bDrawFringeColors = true;
+            a->m_fringes.m_iFringesType = 1;
+            // The element values differ from the averages everywhere, so
+            // only the averages can give the expected colour.
+            Fringes f =
+                AddFringes(m_frameSet, part, {0.1f, undefined}, XJ_RM_PER_ELEMENT, textured);
+            const int average = f.legend->GetColorIndex(0.8f);
+            ASSERT_TRUE(f.result->SetNumNodeAverageResultColorIndices(6, false));
+            for (int i = 0; i < 6; ++i)
+                f.result->SetNodeAverageColorIndex(i, uint16_t(average));
+            if (textured)
+                UploadLegendTexture(m_dc, m_frameSet->GetID(), *f.legend);
+            XJFrameSetCtxObj* context = AddContext();
+            ASSERT_TRUE(context);
+            ASSERT_TRUE(DrawFrame());
+            EXPECT_EQ(buffers && textured ? XJPartCtxObj::kBuilt : XJPartCtxObj::kRebuild,
+                      context->GetPart(0)->GetMode());
+            XJColor value;
+            f.legend->GetColorOfIndex(average, &value);
+            EXPECT_FALSE(NearColour(ReadPixel(0, 0), value.r, value.g, value.b));
+            EXPECT_TRUE(NearColour(ReadPixel(20, 32), value.r, value.g, value.b));
+            EXPECT_TRUE(NearColour(ReadPixel(44, 32), value.r, value.g, value.b));
+            m_dc.DeleteFrameSetDisplayLists(true);
+            m_dc.ReleaseFrameSetContexts(m_rc);
+        }
+}
+
+TEST_F(GlFrameDraw, ItemColourFringesTakeTheItemLegendOverTheResult)
+{
+    XJPart* part = TwoQuads(0.0f);
+    XJFrameSetPartAttributes* a = AddPart(part, 1.0f, 1.0f, 1.0f, 0);
+    a->m_fringes.m_bDrawFringeColors = true;
+    a->m_fringes.m_iFringesType = 2;
+    a->m_fringes.m_allUndefinedColor = XJColor(10, 200, 30);
+    Fringes f = AddFringes(m_frameSet, part, {0.1f, 0.1f}, XJ_RM_PER_ELEMENT, false);
+    XJColorLegend* items = new XJColorLegend;
+    items->SetLegendType(XJColorLegend::kItemLegend);
+    items->SetTexturedFringes(false);
+    items->SetUndefinedColor(XJColor(200, 40, 150));
+    items->UpdateColorTables();
+    m_frameSet->GetColorLegendHandler()->AddLegend(items);
+    XJPartItemColors* colors = new XJPartItemColors;
+    colors->SetSource(XJPartItemColors::kSourceNone);
+    part->SetItemColors(colors);
+    ASSERT_TRUE(colors->ComputeItemColorIndicesIFS(part, items, nullptr));
+    ASSERT_EQ(2, colors->GetNumPolygonColorIndices());
+    ASSERT_TRUE(DrawFrame());
+    XJColor result;
+    f.legend->GetColorOfIndex(f.legend->GetColorIndex(0.1f), &result);
+    ASSERT_FALSE(result.r == 200 && result.g == 40 && result.b == 150);
+    EXPECT_TRUE(NearColour(ReadPixel(20, 32), 200, 40, 150));
+    EXPECT_TRUE(NearColour(ReadPixel(44, 32), 200, 40, 150));
 }
 
 TEST_F(GlFrameDraw, FringesWithoutAResultUseTheAllUndefinedColour)
