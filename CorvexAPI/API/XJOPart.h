@@ -189,6 +189,9 @@ public:
     // drawMapping: 1 per polygon, 2 per node, 3 per polygon node, 0 none.
     const uint16_t* GetFringeColorIndices(int* fringesType, int* drawMapping,
                                           bool alternate) const;
+    // The same indices as the drawing walks them: how many the part holds,
+    // and the mapping numbered 1 per node, 2 per polygon, 3 per polygon node.
+    const uint16_t* GetFringeDrawColors(int* count, int* drawMapping) const;
     const XJVectorArray* GetDrawCoordinates() const;
     const XJNormals* GetDrawNormals(bool perNode) const;
     bool GetVectorRange(XJFloatRangeIds& range, const XJResultID& resultID) const;

@@ -70,41 +70,8 @@ struct FringeColors
 
 bool FringeColorsOf(const XJPart& part, FringeColors& out)
 {
-    int type = 0;
-    int partMapping = 0; // the part numbers 1 per polygon, 2 per node
-    const uint16_t* indices = part.GetFringeColorIndices(&type, &partMapping, false);
-    if (!indices)
-        return false;
-    const XJPartScalarResult* result = part.GetScalarResult();
-    int count = 0;
-    if (type == 0 && result)
-        count = result->GetNumResultColorIndices();
-    else if (type == 1 && result)
-        // Without averages the node indices are the per-node result's own.
-        count = indices == result->GetResultColorIndices()
-                    ? result->GetNumResultColorIndices()
-                    : result->GetNumNodeAverageColorIndices();
-    else if (type == 2 && part.GetItemColors())
-        count = part.GetItemColors()->GetNumPolygonColorIndices();
-    else
-        return false;
-    switch (partMapping)
-    {
-    case 1:
-        out.drawMapping = 2;
-        break;
-    case 2:
-        out.drawMapping = 1;
-        break;
-    case 3:
-        out.drawMapping = 3;
-        break;
-    default:
-        return false;
-    }
-    out.indices = indices;
-    out.count = count;
-    return true;
+    out.indices = part.GetFringeDrawColors(&out.count, &out.drawMapping);
+    return out.indices != nullptr;
 }
 
 bool FringesDrawn(const XJPart& part)

@@ -294,6 +294,31 @@ const uint16_t* XJPart::GetFringeColorIndices(int* fringesType, int* drawMapping
     return indices;
 }
 
+const uint16_t* XJPart::GetFringeDrawColors(int* count, int* drawMapping) const
+{
+    int type = 0;
+    int mapping = 0;
+    const uint16_t* indices = GetFringeColorIndices(&type, &mapping, false);
+    if (!indices || mapping < 1 || mapping > 3)
+        return nullptr;
+    int n = 0;
+    if (type == 0 && m_pScalarResult)
+        n = m_pScalarResult->GetNumResultColorIndices();
+    else if (type == 1 && m_pScalarResult)
+        // Without averages the node indices are the per-node result's own.
+        n = indices == m_pScalarResult->GetResultColorIndices()
+                ? m_pScalarResult->GetNumResultColorIndices()
+                : m_pScalarResult->GetNumNodeAverageColorIndices();
+    else if (type == 2 && m_pItemColors)
+        n = m_pItemColors->GetNumPolygonColorIndices();
+    else
+        return nullptr;
+    static const int kDrawMapping[] = {0, 2, 1, 3};
+    *count = n;
+    *drawMapping = kDrawMapping[mapping];
+    return indices;
+}
+
 const XJVectorArray* XJPart::GetDrawCoordinates() const
 {
     const XJDisplayNodes* nodes = GetDisplayNodes(nullptr);

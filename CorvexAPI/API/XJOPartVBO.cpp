@@ -62,32 +62,10 @@ struct Fill
     int drawMapping; // 1 node, 2 polygon, 3 corner
 };
 
-// The colour indices of the part's fringes type, with their count and
-// the draw mapping renumbered from the part's (1 polygon, 2 node).
 bool FringeColorsFrom(const XJPart& part, Fill& f)
 {
-    int type = 0;
-    int partMapping = 0;
-    const uint16_t* indices = part.GetFringeColorIndices(&type, &partMapping, false);
-    const XJPartScalarResult* result = part.GetScalarResult();
-    if (!indices)
-        return false;
-    if (type == 0 && result)
-        f.numColors = result->GetNumResultColorIndices();
-    else if (type == 1 && result)
-        f.numColors = indices == result->GetResultColorIndices()
-                          ? result->GetNumResultColorIndices()
-                          : result->GetNumNodeAverageColorIndices();
-    else if (type == 2 && part.GetItemColors())
-        f.numColors = part.GetItemColors()->GetNumPolygonColorIndices();
-    else
-        return false;
-    static const int kDrawMapping[] = {0, 2, 1, 3};
-    if (partMapping < 1 || partMapping > 3)
-        return false;
-    f.colors = indices;
-    f.drawMapping = kDrawMapping[partMapping];
-    return true;
+    f.colors = part.GetFringeDrawColors(&f.numColors, &f.drawMapping);
+    return f.colors != nullptr;
 }
 
 bool Usable(const Fill& f, int p, int size)
