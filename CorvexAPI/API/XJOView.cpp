@@ -3,17 +3,19 @@
 #include "XJOBoundingBox.h"
 #include "XJOFrameSet.h"
 #include "XJONavigation.h"
+#include "XJORenderTexture.h"
 #include <climits>
 #include "XJOValueTypes.h"
 
 XJView::XJView(int id)
     : XJObject("XJView"), m_iID(id), m_pViewManager(nullptr), m_bRedrawEnabled(true),
-      m_bPerspective(true), m_fNear(0.01f), m_fFar(8.0f), m_bAutoClipping(false),
+      m_iChangeStamp(0), m_bPerspective(true), m_fNear(0.01f), m_fFar(8.0f), m_bAutoClipping(false),
       m_fFarNearRatio(10000.0f), m_bProjectionDirty(true), m_bViewportDirty(true),
       m_fSceneSize(FLT_MAX), m_pNavigationHandler(nullptr), m_pRedrawHandler(nullptr)
 {
     for (int& v : m_aiViewport)
         v = 0;
+    m_viewSettings.SetView(this);
     m_animationControl.SetView(this);
     m_currentFrame.frameSetIndex = -1;
     m_currentFrame.frameIndex = -1;
@@ -24,6 +26,7 @@ XJView::XJView(int id)
     m_afFrustum[2] = e;
     m_afFrustum[3] = e;
     m_pNavigationHandler = new XJNavigationHandler(this);
+    UpdateChangeStamp();
 }
 
 XJView::~XJView()
@@ -155,6 +158,12 @@ bool XJView::ValidateCurrentFrame()
     int j = m_currentFrame.frameIndex;
     m_currentFrame.frameIndex = frames == 0 ? -1 : (j < 0 ? 0 : (j >= frames ? frames - 1 : j));
     return true;
+}
+
+int XJView::UpdateChangeStamp()
+{
+    m_iChangeStamp = XJNextChangeStamp();
+    return m_iChangeStamp;
 }
 
 void XJView::RequestRedraw(bool immediate)

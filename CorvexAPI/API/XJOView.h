@@ -9,6 +9,7 @@
 #include "XJOError.h"
 #include "XJOObject.h"
 #include "XJOTemplateArray.h"
+#include "XJOViewSettings.h"
 
 #include <cfloat>
 
@@ -48,6 +49,14 @@ class XJView : public XJObject, public XJErrorBase
     void SetID(int id) { m_iID = id; }
     XJViewManager* GetViewManager() const { return m_pViewManager; }
     void SetViewManager(XJViewManager* manager) { m_pViewManager = manager; }
+
+    // A new change stamp, so whoever compares stamps draws again.
+    virtual int Touch() { return UpdateChangeStamp(); }
+    int UpdateChangeStamp();
+    int GetChangeStamp() const { return m_iChangeStamp; }
+
+    XJViewSettings& GetViewSettings() { return m_viewSettings; }
+    const XJViewSettings& GetViewSettings() const { return m_viewSettings; }
 
     // -- virtual operations -------------------------------------------------
     // A fresh camera on the model; the application's view adds its own.
@@ -134,7 +143,9 @@ class XJView : public XJObject, public XJErrorBase
     int m_iID;
     XJViewManager* m_pViewManager; // not owned
     bool m_bRedrawEnabled;
+    XJViewSettings m_viewSettings;
     XJAnimationControl m_animationControl;
+    int m_iChangeStamp;
     XJFrameRef m_currentFrame;
     int m_aiViewport[4];
     bool m_bPerspective;
