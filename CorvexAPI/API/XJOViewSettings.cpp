@@ -18,6 +18,8 @@ XJViewSettings::XJViewSettings()
       m_iStateInfoType(kStateInfoAll), m_bShowFrameNumber(true)
 {
     m_background.SetOwner(this);
+    m_renderSettings.SetOwner(this);
+    m_fog.SetOwner(this);
     m_partAttributes.SetOwner(this);
 }
 

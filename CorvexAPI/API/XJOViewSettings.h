@@ -6,6 +6,7 @@
 
 #include "XJOBackground.h"
 #include "XJOObject.h"
+#include "XJORenderSettings.h"
 #include "XJOViewDrawSettings.h"
 
 class XJView;
@@ -100,6 +101,10 @@ public:
     // Black or white, whichever stands out on the background's centre.
     void SetTextColorFromBackground();
 
+    XJRenderSettings& GetRenderSettings() { return m_renderSettings; }
+    const XJRenderSettings& GetRenderSettings() const { return m_renderSettings; }
+    XJFog& GetFog() { return m_fog; }
+    const XJFog& GetFog() const { return m_fog; }
     XJBackground& GetBackground() { return m_background; }
     const XJBackground& GetBackground() const { return m_background; }
     XJViewPartAttributes& GetPartAttributes() { return m_partAttributes; }
@@ -116,7 +121,9 @@ private:
     int m_iStateInfoType;
     bool m_bShowFrameNumber;
     XJBackground m_background;
+    XJRenderSettings m_renderSettings;
     XJViewPartAttributes m_partAttributes;
+    XJFog m_fog;
     // Also holds the legend, move-as and culling switches the drawing reads.
     XJViewDrawSettings m_drawSettings;
 };

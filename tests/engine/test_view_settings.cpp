@@ -1,11 +1,15 @@
 // View settings and background: values, default colours and who is told of
 // a change.
 #include "XJOBackground.h"
+#include "XJORenderSettings.h"
+#include "XJOString.h"
 #include "XJOValueTypes.h"
 #include "XJOView.h"
 #include "XJOViewSettings.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace test_view_settings
 {
@@ -159,6 +163,86 @@ TEST(Background, CopiesHaveNoOwnerAssignmentKeepsIt)
     EXPECT_NE(view.GetChangeStamp(), stamp);
     EXPECT_TRUE(Same(owned.GetBottomLeftColor(), XJColor(1, 1, 1)));
     EXPECT_TRUE(Same(owned.GetTopRightColor(), XJColor(0, 0, 0)));
+}
+
+TEST(RenderSettings, RendererQuirksFromVendorTexts)
+{
+    struct Row
+    {
+        const char* vendor;
+        const char* renderer;
+        bool byteNormals;
+        bool finishBeforeSwap;
+    };
+    const Row rows[] = {
+        {"Mesa", "llvmpipe", true, false},
+        {"3Dlabs Inc.", "Wildcat", false, false},
+        {"NVIDIA Corporation", "GeForce Go 7300", true, true},
+        {"nvidia", "GEFORCE4 420 GO", true, true},
+        {"NVIDIA Corporation", "GeForce GTX 1080", true, false}, // no "go"
+        {"NVIDIA Corporation", "Quadro Go", true, false},
+        {"ATI Technologies Inc.", "FIRE GL2", false, false},
+        {"ATI Technologies Inc.", "Radeon", true, false},
+        {"S3 Incorporated", "Savage", false, false},
+        {"Intergraph Corporation", "wcgdrv 1.0", false, false},
+        {"Intergraph Corporation", "other", true, false},
+    };
+    for (const Row& r : rows)
+    {
+        XJViewSettings s;
+        XJRenderSettings& rs = s.GetRenderSettings();
+        rs.AutoDetect(XJString(r.vendor), XJString(r.renderer));
+        EXPECT_EQ(rs.GetByteNormals(), r.byteNormals) << r.vendor << " / " << r.renderer;
+        EXPECT_EQ(rs.GetFinishBeforeSwap(), r.finishBeforeSwap) << r.vendor << " / " << r.renderer;
+    }
+}
+
+TEST(RenderSettings, InitialValuesAndReporting)
+{
+    XJView view(1);
+    XJRenderSettings& rs = view.GetViewSettings().GetRenderSettings();
+    EXPECT_TRUE(rs.GetDithering());
+    EXPECT_TRUE(rs.GetUseZbuffer());
+    EXPECT_FALSE(rs.GetPolygonOffset());
+    EXPECT_TRUE(rs.GetByteNormals());
+    EXPECT_EQ(rs.GetCountLimit(), 60000);
+    EXPECT_TRUE(rs.GetAutoDetectRenderer());
+    const int stamp = view.GetChangeStamp();
+    rs.SetUseVBO(true);
+    EXPECT_TRUE(rs.GetUseVBO());
+    EXPECT_NE(view.GetChangeStamp(), stamp);
+
+    // Quirks are not changes the view is told of.
+    const int after = view.GetChangeStamp();
+    rs.AutoDetect(XJString("3dlabs"), XJString(""));
+    EXPECT_EQ(view.GetChangeStamp(), after);
+
+    XJRenderSettings copy(rs);
+    copy.SetDithering(false);
+    EXPECT_EQ(view.GetChangeStamp(), after);
+    EXPECT_TRUE(copy.GetUseVBO());
+}
+
+TEST(Fog, DensityFromDistanceAndStartEnd)
+{
+    XJFog fog;
+    EXPECT_FALSE(fog.GetEnableFog());
+    EXPECT_FLOAT_EQ(fog.GetExpFogDensity(), 0.35f);
+    EXPECT_TRUE(fog.GetLinFogExtends());
+    EXPECT_TRUE(fog.GetFogColorUseBkgrd());
+
+    fog.SetLinFogStartEnd(2.0f, 5.0f);
+    EXPECT_FLOAT_EQ(fog.GetLinFogStart(), 2.0f);
+    EXPECT_FLOAT_EQ(fog.GetLinFogRange(), 3.0f);
+
+    // The fog factor exp(-d z) or exp(-(d z)^2) is the fraction at the distance.
+    fog.SetFogMode(XJFog::kExp);
+    fog.SetExpFogDensityFromDistance(4.0f, 0.25f);
+    EXPECT_NEAR(std::exp(-fog.GetExpFogDensity() * 4.0f), 0.25f, 1e-5f);
+    fog.SetFogMode(XJFog::kExp2);
+    fog.SetExpFogDensityFromDistance(4.0f, 0.25f);
+    const float dz = fog.GetExpFogDensity() * 4.0f;
+    EXPECT_NEAR(std::exp(-dz * dz), 0.25f, 1e-5f);
 }
 
 } // namespace test_view_settings

@@ -3,6 +3,7 @@
 
 #include "XJOBackground.h"
 #include "XJODrawContext.h"
+#include "XJORenderSettings.h"
 #include "XJOValueTypes.h"
 
 #include "gl_test_util.h"
@@ -114,6 +115,68 @@ TEST_F(GlBackground, SingleAndImagePaintNothingAndLeaveDepthOn)
         glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
         EXPECT_EQ(mask, GL_TRUE);
     }
+}
+
+float FogValue(GLenum name)
+{
+    GLfloat v = -1.0f;
+    glGetFloatv(name, &v);
+    return v;
+}
+
+TEST_F(GlBackground, FogEndsFollowTheFarPlane)
+{
+    XJFog fog;
+    fog.SetLinFogStart(5.0f);
+    fog.SetLinFogRange(1.0f);
+    glDisable(GL_FOG);
+    fog.Apply(m_dc, nullptr, 20.0f); // not enabled: nothing
+    EXPECT_FALSE(glIsEnabled(GL_FOG));
+
+    fog.SetEnableFog(true);
+    struct Row
+    {
+        bool extends;
+        float farDistance;
+        float end;
+    };
+    const Row rows[] = {
+        {true, 20.0f, 20.0f}, {true, 3.0f, 5.0f}, // far before the start: no band
+        {true, 0.0f, 6.0f},   {false, 20.0f, 6.0f},
+    };
+    for (const Row& r : rows)
+    {
+        fog.SetLinFogExtends(r.extends);
+        fog.Apply(m_dc, nullptr, r.farDistance);
+        EXPECT_TRUE(glIsEnabled(GL_FOG));
+        EXPECT_EQ(FogValue(GL_FOG_MODE), float(GL_LINEAR));
+        EXPECT_FLOAT_EQ(FogValue(GL_FOG_START), 5.0f);
+        EXPECT_FLOAT_EQ(FogValue(GL_FOG_END), r.end) << r.extends << " " << r.farDistance;
+    }
+
+    const int modes[][2] = {{1, GL_EXP}, {2, GL_EXP2}, {7, GL_EXP2}};
+    for (const auto& m : modes)
+    {
+        fog.SetFogMode(m[0]);
+        fog.Apply(m_dc, nullptr, 20.0f);
+        EXPECT_EQ(FogValue(GL_FOG_MODE), float(m[1])) << m[0];
+        EXPECT_FLOAT_EQ(FogValue(GL_FOG_DENSITY), 0.35f);
+    }
+
+    XJBackground bg;
+    bg.SetCenterColor(XJColor(255, 0, 0));
+    fog.SetFogColor(XJColor(0, 0, 255));
+    GLfloat rgba[4] = {0, 0, 0, 0};
+    fog.Apply(m_dc, &bg, 20.0f);
+    glGetFloatv(GL_FOG_COLOR, rgba);
+    EXPECT_FLOAT_EQ(rgba[0], 1.0f);
+    EXPECT_FLOAT_EQ(rgba[2], 0.0f);
+    fog.SetFogColorUseBkgrd(false);
+    fog.Apply(m_dc, &bg, 20.0f);
+    glGetFloatv(GL_FOG_COLOR, rgba);
+    EXPECT_FLOAT_EQ(rgba[0], 0.0f);
+    EXPECT_FLOAT_EQ(rgba[2], 1.0f);
+    glDisable(GL_FOG);
 }
 
 } // namespace test_gl_background
