@@ -14,6 +14,7 @@
 #include <cfloat>
 
 class XJBoundingBox;
+class XJDrawContext;
 class XJFrame;
 class XJFrameSet;
 class XJNavigationHandler;
@@ -66,6 +67,9 @@ class XJView : public XJObject, public XJErrorBase
                                 bool includeMirrors) const;
     bool GetBoundingBox(XJBoundingBox& box) const { return GetBoundingBox(&box, true, true, true); }
     virtual bool UpdateAutoClipping(XJFrameSet* frameSet);
+    // Hands viewport and view volume (divided by the zoom) to the draw
+    // context when they changed, or always with force.
+    virtual bool SetupProjection(XJDrawContext* context, bool force);
     virtual bool ValidateCurrentFrame();
     // The view keeps no settings of its own yet; nothing to apply.
     virtual bool ApplyAllPropertyGroups(const XJPropertyGroup& parent);

@@ -2,6 +2,7 @@
 // fitting them to what the view shows. Changes only mark the projection; the
 // draw pass applies it.
 #include "XJOBoundingBox.h"
+#include "XJODrawContext.h"
 #include "XJOFrameSet.h"
 #include "XJONavigation.h"
 #include "XJOPlane.h"
@@ -284,4 +285,33 @@ bool XJView::UpdateAutoClipping(XJFrameSet* frameSet)
     if (nearDistance >= farDistance)
         nearDistance = farDistance / m_fFarNearRatio;
     return SetClipDistances(nearDistance, farDistance) != 0;
+}
+
+bool XJView::SetupProjection(XJDrawContext* context, bool force)
+{
+    if (!context)
+        return false;
+    bool ok = true;
+    if (force || m_bViewportDirty || context->IsViewportInvalid())
+    {
+        ok = context->SetViewport(m_aiViewport[0], m_aiViewport[1], m_aiViewport[2],
+                                  m_aiViewport[3], 0);
+        if (ok)
+        {
+            m_bViewportDirty = false;
+            context->SetViewportInvalid(false);
+        }
+    }
+    const float zoom = m_pNavigationHandler->GetZoomFactor();
+    if (!force && !m_bProjectionDirty && !context->IsDirty() && zoom == context->GetZoomFactor())
+        return ok;
+    const float z = zoom > 0.0f ? zoom : 1.0f;
+    const XJRectF extents(m_afFrustum[0] / z, m_afFrustum[1] / z, m_afFrustum[2] / z,
+                          m_afFrustum[3] / z);
+    if (!context->SetProjection(m_bPerspective, extents, 0, m_fNear, m_fFar))
+        return false;
+    context->SetZoomFactor(zoom);
+    context->SetDirty(false);
+    m_bProjectionDirty = false;
+    return ok;
 }
