@@ -241,4 +241,43 @@ TEST(ViewCamera, CurrentFrameOutsideTheFrameSetIsNull)
     }
 }
 
+TEST(ViewFrames, IsValidFrameRefTable)
+{
+    BoxScene scene({XJVector(0, 0, 0), XJVector(1, 0, 0), XJVector(1, 1, 0), XJVector(0, 1, 0)});
+    scene.view.AddFrameSet(nullptr); // index 1: a hole in the list
+    struct Row
+    {
+        int frameSet, frame;
+        bool valid;
+    };
+    const Row rows[] = {
+        {-1, -1, true}, {-1, 0, false}, {-2, -1, false}, {0, -2, false},
+        {0, -1, true},  {0, 0, true},   {0, 1, false},   {1, -1, true},
+        {1, 0, false},  {2, -1, false}, {2, 0, false},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(scene.view.IsValidFrameRef(r.frameSet, r.frame), r.valid)
+            << r.frameSet << "," << r.frame;
+}
+
+TEST(ViewFrames, RemovingTheLastOrOnlyFrameSet)
+{
+    BoxScene scene({XJVector(0, 0, 0), XJVector(1, 0, 0), XJVector(1, 1, 0), XJVector(0, 1, 0)});
+    BoxScene other({XJVector(0, 0, 0), XJVector(2, 0, 0), XJVector(2, 2, 0), XJVector(0, 2, 0)});
+    scene.view.AddFrameSet(other.frameSet);
+    scene.view.SetCurrentFrame(1, 0);
+    scene.view.RemoveFrameSetAt(1); // the last one, current
+    EXPECT_EQ(scene.view.GetNumFrameSets(), 1);
+    EXPECT_EQ(scene.view.GetCurrentFrameRef()->frameSetIndex, 0);
+    EXPECT_EQ(scene.view.GetCurrentFrame(), scene.frameSet->GetFrame(0));
+
+    scene.view.RemoveFrameSetAt(0); // the only one
+    EXPECT_EQ(scene.view.GetNumFrameSets(), 0);
+    EXPECT_EQ(scene.view.GetCurrentFrameRef()->frameSetIndex, -1);
+    EXPECT_EQ(scene.view.GetCurrentFrameRef()->frameIndex, -1);
+    EXPECT_EQ(scene.view.GetCurrentFrameRef()->time, FLT_MAX);
+    EXPECT_EQ(scene.view.GetCurrentFrame(), nullptr);
+    EXPECT_FALSE(scene.view.FitToBoundingBox(false, true));
+}
+
 } // namespace test_view_camera
