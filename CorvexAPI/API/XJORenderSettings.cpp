@@ -188,8 +188,7 @@ void XJFog::Apply(XJDrawContext& context, const XJBackground* background, float 
         glFogi(GL_FOG_MODE, m_iMode == kExp ? GL_EXP : GL_EXP2);
         glFogf(GL_FOG_DENSITY, m_fExpDensity);
     }
-    const XJColor& c =
-        m_bUseBackground && background ? background->GetCenterColor() : m_color;
+    const XJColor& c = m_bUseBackground && background ? background->GetCenterColor() : m_color;
     const GLfloat rgba[4] = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 0.0f};
     glFogfv(GL_FOG_COLOR, rgba);
     glHint(GL_FOG_HINT, GL_NICEST);

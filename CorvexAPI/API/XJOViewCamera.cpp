@@ -209,9 +209,8 @@ bool XJView::FitToBoundingBox(bool redraw, bool resetClipping)
         m_fNear = 0.01f * size;
     }
     const float aspect = m_aiViewport[2] != 0 && m_aiViewport[3] != 0 ? GetAspectRatio() : 1.0f;
-    const float top = m_bPerspective
-                          ? xjview_camera::kTanHalfDefaultAngle * m_fNear
-                          : size / 1.83f * m_pNavigationHandler->GetZoomFactor();
+    const float top = m_bPerspective ? xjview_camera::kTanHalfDefaultAngle * m_fNear
+                                     : size / 1.83f * m_pNavigationHandler->GetZoomFactor();
     m_afFrustum[0] = -top * aspect;
     m_afFrustum[1] = -top;
     m_afFrustum[2] = top * aspect;

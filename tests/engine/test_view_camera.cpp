@@ -102,9 +102,8 @@ TEST(ViewCamera, ClipDistancesTable)
         {FLT_MAX, 20.0f, 1, 0.01f, 20.0f, 1.0f}, // near kept
         {5.0f, 5.0f, 0, 0.01f, 8.0f, 1.0f},      // empty range refused
         {0.02f, 8.0f, 1, 0.02f, 8.0f, 2.0f},     // perspective keeps the angle
-        {0.0f, 8.0f, 0, 0.01f, 8.0f, 1.0f},
-        {1.0f, FLT_MAX, 1, 1.0f, 8.0f, 100.0f},  // far kept
-        {9.0f, FLT_MAX, 0, 0.01f, 8.0f, 1.0f},   // beyond the kept far
+        {0.0f, 8.0f, 0, 0.01f, 8.0f, 1.0f},      {1.0f, FLT_MAX, 1, 1.0f, 8.0f, 100.0f}, // far kept
+        {9.0f, FLT_MAX, 0, 0.01f, 8.0f, 1.0f}, // beyond the kept far
     };
     for (size_t i = 0; i < sizeof(rows) / sizeof(rows[0]); ++i)
     {
@@ -206,7 +205,8 @@ TEST(ViewCamera, ResetLooksAtTheCentreFromTwiceTheSize)
 TEST(ViewCamera, AutoClippingEnclosesTheDepthWithAMargin)
 {
     // The model lies 5 to 7 units in front of an eye looking down -z.
-    BoxScene scene({XJVector(0, 0, -5), XJVector(1, 0, -5), XJVector(1, 1, -7), XJVector(0, 1, -7)});
+    BoxScene scene(
+        {XJVector(0, 0, -5), XJVector(1, 0, -5), XJVector(1, 1, -7), XJVector(0, 1, -7)});
     scene.LookFrom(XJVector(0, 0, 0), XJVector(0, 0, -1));
     ASSERT_TRUE(scene.view.UpdateAutoClipping(scene.frameSet));
     float n = 0.0f, f = 0.0f;

@@ -141,8 +141,10 @@ TEST_F(GlBackground, FogEndsFollowTheFarPlane)
         float end;
     };
     const Row rows[] = {
-        {true, 20.0f, 20.0f}, {true, 3.0f, 5.0f}, // far before the start: no band
-        {true, 0.0f, 6.0f},   {false, 20.0f, 6.0f},
+        {true, 20.0f, 20.0f},
+        {true, 3.0f, 5.0f}, // far before the start: no band
+        {true, 0.0f, 6.0f},
+        {false, 20.0f, 6.0f},
     };
     for (const Row& r : rows)
     {
