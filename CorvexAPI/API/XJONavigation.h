@@ -54,11 +54,16 @@ class XJNavigationHandler : public XJObject
     void SetResetFlag(bool on) { m_bReset = on; }
     bool GetResetFlag() const { return m_bReset; }
 
+    // Above 1 narrows the view.
+    void SetZoomFactor(float zoom) { m_fZoomFactor = zoom; }
+    float GetZoomFactor() const { return m_fZoomFactor; }
+
   private:
     XJView* m_pView; // not owned
     XJNavigationState m_state;
     XJVector m_rotationPoint;
     bool m_bReset;
+    float m_fZoomFactor = 1.0f;
 };
 
 #endif

@@ -3,51 +3,36 @@
 #include "XJOBoundingBox.h"
 #include "XJOFrameSet.h"
 #include "XJONavigation.h"
+#include "XJORenderTexture.h"
 #include <climits>
 #include "XJOValueTypes.h"
 
 XJView::XJView(int id)
     : XJObject("XJView"), m_iID(id), m_pViewManager(nullptr), m_bRedrawEnabled(true),
-      m_fNear(0.01f), m_fFar(8.0f), m_pNavigationHandler(nullptr), m_pRedrawHandler(nullptr)
+      m_iChangeStamp(0), m_bPerspective(true), m_fNear(0.01f), m_fFar(8.0f), m_bAutoClipping(false),
+      m_fFarNearRatio(10000.0f), m_bProjectionDirty(true), m_bViewportDirty(true),
+      m_fSceneSize(FLT_MAX), m_pNavigationHandler(nullptr), m_pRedrawHandler(nullptr)
 {
+    for (int& v : m_aiViewport)
+        v = 0;
+    m_viewSettings.SetView(this);
     m_animationControl.SetView(this);
     m_currentFrame.frameSetIndex = -1;
     m_currentFrame.frameIndex = -1;
     m_currentFrame.time = FLT_MAX;
-    const float e = 0.0036397022f; // tan(15 degrees) times the near distance
+    const float e = 0.0036397022f; // tan(20 degrees) times the near distance
     m_afFrustum[0] = -e;
     m_afFrustum[1] = -e;
     m_afFrustum[2] = e;
     m_afFrustum[3] = e;
     m_pNavigationHandler = new XJNavigationHandler(this);
+    UpdateChangeStamp();
 }
 
 XJView::~XJView()
 {
     delete m_pNavigationHandler;
     SetNumFrameSets(0);
-}
-
-bool XJView::ResetNavigation(bool redraw)
-{
-    m_pNavigationHandler->SetResetFlag(false);
-    const bool fitted = FitToBoundingBox();
-    if (redraw)
-        RequestRedraw(false);
-    return fitted;
-}
-
-bool XJView::GetBoundingBox(XJBoundingBox& box) const
-{
-    box.Reset();
-    for (int i = 0; i < m_frameSets.GetNumItems(); ++i)
-    {
-        XJBoundingBox frameSetBox;
-        if (m_frameSets[i] && m_frameSets[i]->GetBoundingBox(frameSetBox, 0, false, true, true) &&
-            frameSetBox.IsValid())
-            box.Include(frameSetBox);
-    }
-    return box.IsValid();
 }
 
 bool XJView::ApplyAllPropertyGroups(const XJPropertyGroup&)
@@ -175,51 +160,10 @@ bool XJView::ValidateCurrentFrame()
     return true;
 }
 
-void XJView::GetFrustumExtents(XJRectF& extents) const
+int XJView::UpdateChangeStamp()
 {
-    extents.Set(m_afFrustum[0], m_afFrustum[1], m_afFrustum[2], m_afFrustum[3]);
-}
-
-void XJView::SetFrustumExtents(const XJRectF& extents)
-{
-    m_afFrustum[0] = extents.x1;
-    m_afFrustum[1] = extents.y1;
-    m_afFrustum[2] = extents.x2;
-    m_afFrustum[3] = extents.y2;
-}
-
-void XJView::GetClipDistances(float& nearDistance, float& farDistance) const
-{
-    nearDistance = m_fNear;
-    farDistance = m_fFar;
-}
-
-void XJView::SetClipDistances(float nearDistance, float farDistance)
-{
-    m_fNear = nearDistance;
-    m_fFar = farDistance;
-}
-
-bool XJView::FitToBoundingBox()
-{
-    XJBoundingBox box;
-    if (!GetBoundingBox(box))
-        return false;
-    const XJVector centre = box.GetCenter();
-    float radius = box.GetRadius();
-    if (!(radius > 0.0f))
-        radius = 1.0f;
-    // Far enough back along +z that the sphere around the box fits the
-    // narrower side of the view volume.
-    float halfSpan = m_afFrustum[2] - m_afFrustum[0];
-    if (m_afFrustum[3] - m_afFrustum[1] < halfSpan)
-        halfSpan = m_afFrustum[3] - m_afFrustum[1];
-    halfSpan *= 0.5f;
-    const float distance = halfSpan > 0.0f ? radius * m_fNear / halfSpan : 2.0f * radius;
-    XJNavigationState state;
-    state.Set(centre + XJVector(0.0f, 0.0f, distance), centre, XJVector(0.0f, 1.0f, 0.0f));
-    m_pNavigationHandler->SetNavigationState(state);
-    return true;
+    m_iChangeStamp = XJNextChangeStamp();
+    return m_iChangeStamp;
 }
 
 void XJView::RequestRedraw(bool immediate)

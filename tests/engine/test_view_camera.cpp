@@ -1,0 +1,283 @@
+// The view's camera: viewport, view volume, clipping, fitting to the shown
+// box and automatic clipping.
+#include "XJODisplayNodes.h"
+#include "XJOFrame.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOIFS.h"
+#include "XJONavigation.h"
+#include "XJOPart.h"
+#include "XJOValueTypes.h"
+#include "XJOView.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <vector>
+
+namespace test_view_camera
+{
+
+// A view showing one frame set whose only part is a quad on the given corners.
+struct BoxScene
+{
+    XJView view{1};
+    XJFrameSet* frameSet = nullptr;
+
+    explicit BoxScene(const std::vector<XJVector>& corners)
+    {
+        frameSet = new XJFrameSet;
+        frameSet->SetNumFrames(1);
+        XJFrame* frame = new XJFrame;
+        frame->SetFrameSet(frameSet);
+        frameSet->SetFrame(0, frame);
+        XJPartIFS* ifs = new XJPartIFS;
+        const int quad[4] = {0, 1, 2, 3};
+        ifs->AddGrowPolygon(quad, 4, 0);
+        ifs->ComputeNumNodesPerPolygon();
+        XJNodes* nodes = new XJNodes;
+        for (const XJVector& p : corners)
+            nodes->AddNode(p);
+        XJDisplayNodes* display = new XJDisplayNodes;
+        display->SetNodes(nodes);
+        XJPart* part = new XJPart(XJPart::kFEMPart);
+        part->SetPartIFS(ifs);
+        part->SetDisplayNodes(display);
+        frame->SetNumParts(1);
+        frame->SetPart(0, part);
+        part->SetID(0);
+        part->SetFrame(frame);
+        frameSet->SetNumPartAttributes(1);
+        // The boxes as generation leaves them.
+        part->UpdateBoundingBoxes(true, true, false);
+        frameSet->RefreshCachedBoundingBoxes(true);
+        view.AddFrameSet(frameSet);
+    }
+
+    void LookFrom(const XJVector& eye, const XJVector& at)
+    {
+        XJNavigationState state;
+        state.Set(eye, at, XJVector(0.0f, 1.0f, 0.0f));
+        view.GetNavigationHandler()->SetNavigationState(state);
+    }
+};
+
+void ExpectExtents(const XJView& view, float left, float bottom, float right, float top)
+{
+    const float* e = view.GetFrustumExtents();
+    const float tol = 1e-6f * (top > 0.0f ? top : 1.0f) + 1e-9f;
+    EXPECT_NEAR(e[0], left, tol);
+    EXPECT_NEAR(e[1], bottom, tol);
+    EXPECT_NEAR(e[2], right, tol);
+    EXPECT_NEAR(e[3], top, tol);
+}
+
+TEST(ViewCamera, DefaultsAndFieldOfView)
+{
+    XJView view(1);
+    EXPECT_TRUE(view.IsPerspectiveProjection());
+    EXPECT_FALSE(view.IsAutoClipping());
+    EXPECT_TRUE(view.IsDefaultClipping());
+    float horizontal = 0.0f;
+    EXPECT_NEAR(view.GetFieldOfView(&horizontal), 40.0f, 1e-3f);
+    EXPECT_NEAR(horizontal, 40.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(view.GetAspectRatio(), 1.0f); // no viewport yet
+
+    ASSERT_EQ(view.SetFieldOfView(90.0f), 1);
+    EXPECT_NEAR(view.GetFrustumExtents()[3], 0.01f, 1e-7f);
+    EXPECT_NEAR(view.GetFieldOfView(), 90.0f, 1e-3f);
+    EXPECT_EQ(view.SetFieldOfView(0.0f), 0);
+    EXPECT_NEAR(view.GetFieldOfView(), 90.0f, 1e-3f);
+}
+
+TEST(ViewCamera, ClipDistancesTable)
+{
+    struct Row
+    {
+        float nearIn, farIn;
+        int result;
+        float nearOut, farOut, scale;
+    };
+    const Row rows[] = {
+        {FLT_MAX, 20.0f, 1, 0.01f, 20.0f, 1.0f}, // near kept
+        {5.0f, 5.0f, 0, 0.01f, 8.0f, 1.0f},      // empty range refused
+        {0.02f, 8.0f, 1, 0.02f, 8.0f, 2.0f},     // perspective keeps the angle
+        {0.0f, 8.0f, 0, 0.01f, 8.0f, 1.0f},      {1.0f, FLT_MAX, 1, 1.0f, 8.0f, 100.0f}, // far kept
+        {9.0f, FLT_MAX, 0, 0.01f, 8.0f, 1.0f}, // beyond the kept far
+    };
+    for (size_t i = 0; i < sizeof(rows) / sizeof(rows[0]); ++i)
+    {
+        const Row& r = rows[i];
+        XJView view(1);
+        EXPECT_EQ(view.SetClipDistances(r.nearIn, r.farIn), r.result) << i;
+        float n = 0.0f, f = 0.0f;
+        view.GetClipDistances(&n, &f);
+        EXPECT_FLOAT_EQ(n, r.nearOut) << i;
+        EXPECT_FLOAT_EQ(f, r.farOut) << i;
+        const float e = 0.0036397022f * r.scale;
+        ExpectExtents(view, -e, -e, e, e);
+    }
+}
+
+TEST(ViewCamera, ParallelClippingLeavesTheVolume)
+{
+    XJView view(1);
+    view.SetPerspectiveProjection(false, false);
+    ASSERT_FALSE(view.IsPerspectiveProjection());
+    ASSERT_EQ(view.SetClipDistances(0.02f, 8.0f), 1);
+    const float e = 0.0036397022f;
+    ExpectExtents(view, -e, -e, e, e);
+}
+
+TEST(ViewCamera, ViewportRebuildsTheVolumeAroundTheCentre)
+{
+    XJView view(1);
+    EXPECT_EQ(view.SetViewport(0, 0, 400, 200), 1);
+    ExpectExtents(view, -0.0072794044f, -0.0036397022f, 0.0072794044f, 0.0036397022f);
+    EXPECT_FLOAT_EQ(view.GetAspectRatio(), 2.0f);
+    EXPECT_EQ(view.SetViewport(0, 0, 400, 200), 0);
+    EXPECT_EQ(view.GetViewportSize()[0], 400);
+    EXPECT_EQ(view.GetViewportSize()[1], 200);
+
+    // A zero side stores the viewport but keeps the volume.
+    EXPECT_EQ(view.SetViewport(0, 0, 0, 200), 1);
+    ExpectExtents(view, -0.0072794044f, -0.0036397022f, 0.0072794044f, 0.0036397022f);
+    EXPECT_FLOAT_EQ(view.GetAspectRatio(), 0.0f);
+}
+
+TEST(ViewCamera, FrustumRefusesBadVolumes)
+{
+    XJView view(1);
+    const float e = 0.0036397022f;
+    EXPECT_FALSE(view.SetFrustum(XJRectF(1.0f, -1.0f, -1.0f, 1.0f), 1.0f, 2.0f)); // reversed
+    EXPECT_FALSE(view.SetFrustum(XJRectF(-1.0f, 1.0f, 1.0f, -1.0f), 1.0f, 2.0f));
+    EXPECT_FALSE(view.SetFrustum(XJRectF(-1.0f, -1.0f, 1.0f, 1.0f), 2.0f, 2.0f));
+    EXPECT_FALSE(view.SetFrustum(XJRectF(-1.0f, -1.0f, 1.0f, 1.0f), 0.0f, 2.0f));
+    ExpectExtents(view, -e, -e, e, e);
+    EXPECT_TRUE(view.IsDefaultClipping());
+
+    EXPECT_TRUE(view.SetFrustum(XJRectF(-1.0f, -2.0f, 3.0f, 4.0f), 1.0f, 2.0f));
+    ExpectExtents(view, -1.0f, -2.0f, 3.0f, 4.0f);
+    EXPECT_FALSE(view.IsDefaultClipping());
+}
+
+TEST(ViewCamera, FitToABoxOfSideTen)
+{
+    BoxScene scene({XJVector(0, 0, 0), XJVector(10, 0, 0), XJVector(10, 4, 1), XJVector(0, 4, 1)});
+    ASSERT_TRUE(scene.view.FitToBoundingBox(false, true));
+    float n = 0.0f, f = 0.0f;
+    scene.view.GetClipDistances(&n, &f);
+    EXPECT_NEAR(n, 0.1f, 1e-6f);
+    EXPECT_NEAR(f, 80.0f, 1e-4f);
+    ExpectExtents(scene.view, -0.036397022f, -0.036397022f, 0.036397022f, 0.036397022f);
+    EXPECT_FLOAT_EQ(scene.view.GetSceneSize(), 10.0f);
+
+    // Parallel: top = size / 1.83 times the zoom, widened by the aspect.
+    scene.view.SetViewport(0, 0, 300, 100);
+    scene.view.SetPerspectiveProjection(false, false);
+    scene.view.GetNavigationHandler()->SetZoomFactor(2.0f);
+    ASSERT_TRUE(scene.view.FitToBoundingBox(false, false));
+    const float top = 10.0f / 1.83f * 2.0f;
+    ExpectExtents(scene.view, -3.0f * top, -top, 3.0f * top, top);
+
+    XJView empty(2);
+    EXPECT_FALSE(empty.FitToBoundingBox(false, true));
+    EXPECT_TRUE(empty.IsDefaultClipping());
+}
+
+TEST(ViewCamera, ResetLooksAtTheCentreFromTwiceTheSize)
+{
+    BoxScene scene({XJVector(0, 0, 0), XJVector(10, 0, 0), XJVector(10, 4, 2), XJVector(0, 4, 2)});
+    scene.view.GetNavigationHandler()->SetZoomFactor(3.0f);
+    ASSERT_TRUE(scene.view.ResetNavigation(false));
+    const XJNavigationState& state = scene.view.GetNavigationHandler()->GetNavigationState();
+    EXPECT_NEAR(state.GetEyePoint().x, 5.0f, 1e-5f);
+    EXPECT_NEAR(state.GetEyePoint().y, 2.0f, 1e-5f);
+    EXPECT_NEAR(state.GetEyePoint().z, 21.0f, 1e-5f);
+    EXPECT_NEAR(state.GetReferencePoint().z, 1.0f, 1e-5f);
+    EXPECT_NEAR(scene.view.GetNavigationHandler()->GetRotationPoint().x, 5.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(scene.view.GetNavigationHandler()->GetZoomFactor(), 1.0f);
+    float n = 0.0f;
+    scene.view.GetClipDistances(&n, nullptr);
+    EXPECT_NEAR(n, 0.1f, 1e-6f);
+}
+
+TEST(ViewCamera, AutoClippingEnclosesTheDepthWithAMargin)
+{
+    // The model lies 5 to 7 units in front of an eye looking down -z.
+    BoxScene scene(
+        {XJVector(0, 0, -5), XJVector(1, 0, -5), XJVector(1, 1, -7), XJVector(0, 1, -7)});
+    scene.LookFrom(XJVector(0, 0, 0), XJVector(0, 0, -1));
+    ASSERT_TRUE(scene.view.UpdateAutoClipping(scene.frameSet));
+    float n = 0.0f, f = 0.0f;
+    scene.view.GetClipDistances(&n, &f);
+    EXPECT_NEAR(n, 4.98f, 1e-4f);
+    EXPECT_NEAR(f, 7.02f, 1e-4f);
+
+    // Entirely behind the eye: the defaults scaled by the model size (2).
+    scene.LookFrom(XJVector(0, 0, 0), XJVector(0, 0, 1));
+    ASSERT_TRUE(scene.view.UpdateAutoClipping(scene.frameSet));
+    scene.view.GetClipDistances(&n, &f);
+    EXPECT_NEAR(n, 0.02f, 1e-6f);
+    EXPECT_NEAR(f, 16.0f, 1e-4f);
+
+    // Eye inside the model: near is held at far / 10000.
+    scene.LookFrom(XJVector(0.5f, 0.5f, -6), XJVector(0.5f, 0.5f, -7));
+    ASSERT_TRUE(scene.view.UpdateAutoClipping(scene.frameSet));
+    scene.view.GetClipDistances(&n, &f);
+    EXPECT_NEAR(f, 1.02f, 1e-5f);
+    EXPECT_NEAR(n, 1.02f / 10000.0f, 1e-8f);
+}
+
+TEST(ViewCamera, CurrentFrameOutsideTheFrameSetIsNull)
+{
+    BoxScene scene({XJVector(0, 0, 0), XJVector(1, 0, 0), XJVector(1, 1, 0), XJVector(0, 1, 0)});
+    ASSERT_NE(scene.view.GetCurrentFrame(), nullptr);
+    const int refs[][2] = {{0, 1}, {0, 99}, {1, 0}, {7, 0}, {-1, 0}, {0, -2}};
+    for (const auto& r : refs)
+    {
+        scene.view.SetCurrentFrame(r[0], r[1]);
+        EXPECT_EQ(scene.view.GetCurrentFrame(), nullptr) << r[0] << "," << r[1];
+    }
+}
+
+TEST(ViewFrames, IsValidFrameRefTable)
+{
+    BoxScene scene({XJVector(0, 0, 0), XJVector(1, 0, 0), XJVector(1, 1, 0), XJVector(0, 1, 0)});
+    scene.view.AddFrameSet(nullptr); // index 1: a hole in the list
+    struct Row
+    {
+        int frameSet, frame;
+        bool valid;
+    };
+    const Row rows[] = {
+        {-1, -1, true}, {-1, 0, false}, {-2, -1, false}, {0, -2, false},
+        {0, -1, true},  {0, 0, true},   {0, 1, false},   {1, -1, true},
+        {1, 0, false},  {2, -1, false}, {2, 0, false},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(scene.view.IsValidFrameRef(r.frameSet, r.frame), r.valid)
+            << r.frameSet << "," << r.frame;
+}
+
+TEST(ViewFrames, RemovingTheLastOrOnlyFrameSet)
+{
+    BoxScene scene({XJVector(0, 0, 0), XJVector(1, 0, 0), XJVector(1, 1, 0), XJVector(0, 1, 0)});
+    BoxScene other({XJVector(0, 0, 0), XJVector(2, 0, 0), XJVector(2, 2, 0), XJVector(0, 2, 0)});
+    scene.view.AddFrameSet(other.frameSet);
+    scene.view.SetCurrentFrame(1, 0);
+    scene.view.RemoveFrameSetAt(1); // the last one, current
+    EXPECT_EQ(scene.view.GetNumFrameSets(), 1);
+    EXPECT_EQ(scene.view.GetCurrentFrameRef()->frameSetIndex, 0);
+    EXPECT_EQ(scene.view.GetCurrentFrame(), scene.frameSet->GetFrame(0));
+
+    scene.view.RemoveFrameSetAt(0); // the only one
+    EXPECT_EQ(scene.view.GetNumFrameSets(), 0);
+    EXPECT_EQ(scene.view.GetCurrentFrameRef()->frameSetIndex, -1);
+    EXPECT_EQ(scene.view.GetCurrentFrameRef()->frameIndex, -1);
+    EXPECT_EQ(scene.view.GetCurrentFrameRef()->time, FLT_MAX);
+    EXPECT_EQ(scene.view.GetCurrentFrame(), nullptr);
+    EXPECT_FALSE(scene.view.FitToBoundingBox(false, true));
+}
+
+} // namespace test_view_camera

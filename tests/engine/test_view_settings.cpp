@@ -1,0 +1,248 @@
+// View settings and background: values, default colours and who is told of
+// a change.
+#include "XJOBackground.h"
+#include "XJORenderSettings.h"
+#include "XJOString.h"
+#include "XJOValueTypes.h"
+#include "XJOView.h"
+#include "XJOViewSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace test_view_settings
+{
+
+bool Same(const XJColor& a, const XJColor& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+TEST(ViewSettings, InitialValues)
+{
+    XJView view(1);
+    const XJViewSettings& s = view.GetViewSettings();
+    EXPECT_EQ(s.GetView(), &view);
+    EXPECT_FALSE(s.GetShowTitle());
+    EXPECT_FALSE(s.GetShowDescription());
+    EXPECT_TRUE(s.GetShowLegend());
+    EXPECT_FALSE(s.GetShowRotationPoint());
+    EXPECT_TRUE(s.GetShowStateInfo());
+    EXPECT_EQ(s.GetStateInfoType(), 4);
+    EXPECT_TRUE(s.GetShowFrameNumber());
+    EXPECT_EQ(s.GetMoveAsMode(), 0);
+    EXPECT_EQ(s.GetPartAttributes().GetValue(), 7);
+    const XJBackground& bg = s.GetBackground();
+    EXPECT_EQ(bg.GetType(), 0);
+    EXPECT_TRUE(bg.IsSingleColor());
+    EXPECT_TRUE(Same(bg.GetEmptyViewColor(), XJColor(128, 128, 128)));
+    EXPECT_TRUE(Same(bg.GetCenterColor(), XJColor(0, 0, 0)));
+}
+
+TEST(ViewSettings, SettersRenewTheViewStamp)
+{
+    XJView view(1);
+    XJViewSettings& s = view.GetViewSettings();
+    int stamp = view.GetChangeStamp();
+    s.SetShowTitle(true);
+    EXPECT_TRUE(s.GetShowTitle());
+    EXPECT_NE(view.GetChangeStamp(), stamp);
+
+    // The draw switches the frame drawing reads follow the setters.
+    stamp = view.GetChangeStamp();
+    s.SetMoveAsMode(2);
+    s.SetUsePartLod(true);
+    EXPECT_EQ(s.GetDrawSettings().m_iMoveAsMode, 2);
+    EXPECT_TRUE(s.GetDrawSettings().m_bUsePartLOD);
+    EXPECT_NE(view.GetChangeStamp(), stamp);
+
+    // An unchanged part attribute value is no change.
+    stamp = view.GetChangeStamp();
+    EXPECT_FALSE(s.GetPartAttributes().SetValue(7));
+    EXPECT_EQ(view.GetChangeStamp(), stamp);
+    EXPECT_TRUE(s.GetPartAttributes().SetValue(3));
+    EXPECT_NE(view.GetChangeStamp(), stamp);
+
+    stamp = view.GetChangeStamp();
+    s.GetBackground().SetCenterColor(XJColor(1, 2, 3));
+    EXPECT_NE(view.GetChangeStamp(), stamp);
+    stamp = view.GetChangeStamp();
+    s.GetBackground().SetType(3, false);
+    EXPECT_EQ(view.GetChangeStamp(), stamp); // the type alone is not reported
+}
+
+TEST(ViewSettings, WithoutAViewNobodyIsTold)
+{
+    XJViewSettings s;
+    s.SetShowLegend(false);
+    EXPECT_FALSE(s.GetShowLegend());
+    s.GetBackground().SetColor(XJColor(9, 9, 9));
+    EXPECT_TRUE(Same(s.GetBackground().GetTopRightColor(), XJColor(9, 9, 9)));
+}
+
+TEST(ViewSettings, TextColourContrastsWithTheCentre)
+{
+    struct Row
+    {
+        XJColor centre;
+        XJColor text;
+    };
+    const Row rows[] = {
+        {XJColor(128, 128, 128), XJColor(0, 0, 0)},       // luminance 0.502
+        {XJColor(127, 127, 127), XJColor(255, 255, 255)}, // 0.498
+        {XJColor(0, 255, 0), XJColor(0, 0, 0)},
+        {XJColor(255, 0, 0), XJColor(255, 255, 255)},
+    };
+    for (const Row& r : rows)
+    {
+        XJViewSettings s;
+        s.GetBackground().SetCenterColor(r.centre);
+        s.SetTextColorFromBackground();
+        EXPECT_TRUE(Same(s.GetDrawSettings().m_textColor, r.text)) << int(r.centre.r);
+    }
+}
+
+TEST(Background, DefaultColoursOfEachType)
+{
+    const XJColor k(0, 0, 0);
+    const XJColor blue(50, 70, 150);
+    struct Row
+    {
+        int type;
+        XJColor centre, tl, tr, bl, br;
+    };
+    const XJColor seed(7, 7, 7);
+    const Row rows[] = {
+        {0, k, k, k, k, k},
+        {1, seed, blue, blue, k, k},
+        {2, blue, k, k, k, k},
+        {3, seed, XJColor(100, 50, 0), XJColor(0, 100, 50), XJColor(100, 0, 50),
+         XJColor(50, 50, 100)},
+        {4, blue, k, k, k, k},
+        {5, seed, seed, seed, seed, seed},
+    };
+    for (const Row& r : rows)
+    {
+        XJBackground bg;
+        bg.SetColor(seed);
+        bg.SetType(r.type, true);
+        EXPECT_EQ(bg.GetType(), r.type);
+        EXPECT_TRUE(Same(bg.GetCenterColor(), r.centre)) << r.type;
+        EXPECT_TRUE(Same(bg.GetTopLeftColor(), r.tl)) << r.type;
+        EXPECT_TRUE(Same(bg.GetTopRightColor(), r.tr)) << r.type;
+        EXPECT_TRUE(Same(bg.GetBottomLeftColor(), r.bl)) << r.type;
+        EXPECT_TRUE(Same(bg.GetBottomRightColor(), r.br)) << r.type;
+        EXPECT_TRUE(Same(bg.GetEmptyViewColor(), XJColor(128, 128, 128))) << r.type;
+    }
+
+    XJBackground kept;
+    kept.SetColor(seed);
+    kept.SetType(3, false);
+    EXPECT_EQ(kept.GetType(), 3);
+    EXPECT_TRUE(Same(kept.GetTopLeftColor(), seed));
+}
+
+TEST(Background, CopiesHaveNoOwnerAssignmentKeepsIt)
+{
+    XJView view(1);
+    XJBackground& owned = view.GetViewSettings().GetBackground();
+    owned.SetType(4, true);
+
+    XJBackground copy(owned);
+    EXPECT_EQ(copy.GetOwner(), nullptr);
+    EXPECT_EQ(copy.GetType(), 4);
+    const int stamp = view.GetChangeStamp();
+    copy.SetCenterColor(XJColor(200, 0, 0));
+    EXPECT_EQ(view.GetChangeStamp(), stamp);
+
+    owned = copy;
+    EXPECT_EQ(owned.GetOwner(), &view.GetViewSettings());
+    EXPECT_TRUE(Same(owned.GetCenterColor(), XJColor(200, 0, 0)));
+    owned.SetLeftColor(XJColor(1, 1, 1));
+    EXPECT_NE(view.GetChangeStamp(), stamp);
+    EXPECT_TRUE(Same(owned.GetBottomLeftColor(), XJColor(1, 1, 1)));
+    EXPECT_TRUE(Same(owned.GetTopRightColor(), XJColor(0, 0, 0)));
+}
+
+TEST(RenderSettings, RendererQuirksFromVendorTexts)
+{
+    struct Row
+    {
+        const char* vendor;
+        const char* renderer;
+        bool byteNormals;
+        bool finishBeforeSwap;
+    };
+    const Row rows[] = {
+        {"Mesa", "llvmpipe", true, false},
+        {"3Dlabs Inc.", "Wildcat", false, false},
+        {"NVIDIA Corporation", "GeForce Go 7300", true, true},
+        {"nvidia", "GEFORCE4 420 GO", true, true},
+        {"NVIDIA Corporation", "GeForce GTX 1080", true, false}, // no "go"
+        {"NVIDIA Corporation", "Quadro Go", true, false},
+        {"ATI Technologies Inc.", "FIRE GL2", false, false},
+        {"ATI Technologies Inc.", "Radeon", true, false},
+        {"S3 Incorporated", "Savage", false, false},
+        {"Intergraph Corporation", "wcgdrv 1.0", false, false},
+        {"Intergraph Corporation", "other", true, false},
+    };
+    for (const Row& r : rows)
+    {
+        XJViewSettings s;
+        XJRenderSettings& rs = s.GetRenderSettings();
+        rs.AutoDetect(XJString(r.vendor), XJString(r.renderer));
+        EXPECT_EQ(rs.GetByteNormals(), r.byteNormals) << r.vendor << " / " << r.renderer;
+        EXPECT_EQ(rs.GetFinishBeforeSwap(), r.finishBeforeSwap) << r.vendor << " / " << r.renderer;
+    }
+}
+
+TEST(RenderSettings, InitialValuesAndReporting)
+{
+    XJView view(1);
+    XJRenderSettings& rs = view.GetViewSettings().GetRenderSettings();
+    EXPECT_TRUE(rs.GetDithering());
+    EXPECT_TRUE(rs.GetUseZbuffer());
+    EXPECT_FALSE(rs.GetPolygonOffset());
+    EXPECT_TRUE(rs.GetByteNormals());
+    EXPECT_EQ(rs.GetCountLimit(), 60000);
+    EXPECT_TRUE(rs.GetAutoDetectRenderer());
+    const int stamp = view.GetChangeStamp();
+    rs.SetUseVBO(true);
+    EXPECT_TRUE(rs.GetUseVBO());
+    EXPECT_NE(view.GetChangeStamp(), stamp);
+
+    // Quirks are not changes the view is told of.
+    const int after = view.GetChangeStamp();
+    rs.AutoDetect(XJString("3dlabs"), XJString(""));
+    EXPECT_EQ(view.GetChangeStamp(), after);
+
+    XJRenderSettings copy(rs);
+    copy.SetDithering(false);
+    EXPECT_EQ(view.GetChangeStamp(), after);
+    EXPECT_TRUE(copy.GetUseVBO());
+}
+
+TEST(Fog, DensityFromDistanceAndStartEnd)
+{
+    XJFog fog;
+    EXPECT_FALSE(fog.GetEnableFog());
+    EXPECT_FLOAT_EQ(fog.GetExpFogDensity(), 0.35f);
+    EXPECT_TRUE(fog.GetLinFogExtends());
+    EXPECT_TRUE(fog.GetFogColorUseBkgrd());
+
+    fog.SetLinFogStartEnd(2.0f, 5.0f);
+    EXPECT_FLOAT_EQ(fog.GetLinFogStart(), 2.0f);
+    EXPECT_FLOAT_EQ(fog.GetLinFogRange(), 3.0f);
+
+    // The fog factor exp(-d z) or exp(-(d z)^2) is the fraction at the distance.
+    fog.SetFogMode(XJFog::kExp);
+    fog.SetExpFogDensityFromDistance(4.0f, 0.25f);
+    EXPECT_NEAR(std::exp(-fog.GetExpFogDensity() * 4.0f), 0.25f, 1e-5f);
+    fog.SetFogMode(XJFog::kExp2);
+    fog.SetExpFogDensityFromDistance(4.0f, 0.25f);
+    const float dz = fog.GetExpFogDensity() * 4.0f;
+    EXPECT_NEAR(std::exp(-dz * dz), 0.25f, 1e-5f);
+}
+
+} // namespace test_view_settings
