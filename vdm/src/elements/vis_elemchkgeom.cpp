@@ -4,6 +4,7 @@
 #include "vis_facegeom.h"
 #include "vis_quality.h"
 #include "vis_shape.h"
+#include "vis_shapemeasure.h"
 
 #include "vis_natcoords.h"
 
@@ -13,32 +14,12 @@
 
 void vut_sizeFromMeasure(int shape, double* size, double measure)
 {
-    switch (shape)
-    {
-    case SYS_SHAPE_LINE:
-        *size = measure;
-        break;
-    case SYS_SHAPE_TRIANGLE:
-        *size = sqrt(4.0 * measure / sqrt(3.0));
-        break;
-    case SYS_SHAPE_QUADRILATERAL:
-        *size = sqrt(measure);
-        break;
-    case SYS_SHAPE_TETRAHEDRON:
-        *size = cbrt(12.0 * measure / sqrt(2.0));
-        break;
-    case SYS_SHAPE_PYRAMID:
-        *size = cbrt(6.0 * measure / sqrt(2.0));
-        break;
-    case SYS_SHAPE_PENTAHEDRON:
-        *size = cbrt(4.0 * measure / sqrt(3.0));
-        break;
-    case SYS_SHAPE_HEXAHEDRON:
+    // The one shape where the two rules part: the characteristic length
+    // gives a hexahedron 0, the size its edge.
+    if (shape == SYS_SHAPE_HEXAHEDRON)
         *size = cbrt(measure);
-        break;
-    default:
-        *size = 0.0;
-    }
+    else
+        vis_ElemCharLength(shape, size, measure);
 }
 
 void vis_ElemCornerJacSolid(int cornersOnly, int shape, int maxi, int maxj, int maxk,

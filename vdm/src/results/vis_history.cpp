@@ -3,6 +3,7 @@
 #include "vis_gridfun.h"
 #include "vis_shape.h"
 #include "vis_state.h"
+#include "vis_state_impl.h"
 #include "vsy_hashtable.h"
 #include "vut_derive.h"
 #include "vut_err.h"
@@ -27,16 +28,6 @@ void fail(vis_History* h, const char* name, int code, const char* format, ...)
     va_end(ap);
     h->ierr = code;
     vut_reportError(name, code, text);
-}
-
-int valuesPerPoint(int datatype)
-{
-    static const int table[11] = {1, 3, 6, 9, 0, 8, 1, 1, 1, 6, 1};
-    if (datatype >= 0 && datatype <= 10)
-        return table[datatype];
-    if (datatype > 10 && datatype <= 266)
-        return datatype - 10;
-    return 0;
 }
 
 void* zeroed(int64_t n, int width)
@@ -615,7 +606,7 @@ void vis_HistoryDef(vis_History* h, int numstp, int nument, int parenttype, int 
     h->numstp = h->capacity = h->defnumstp = numstp;
     h->engstrain = 0;
     h->derive = datatype;
-    h->nrows = h->nderive = vis_historyimpl::valuesPerPoint(datatype);
+    h->nrows = h->nderive = vis_stateimpl::valuesPerPoint(datatype);
     h->maxchild = 1;
     if (!vis_historyimpl::makeTables(h))
     {
