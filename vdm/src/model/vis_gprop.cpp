@@ -3,6 +3,7 @@
  * array still holds.
  */
 #include "vis_gprop.h"
+#include "vis_propstore.h"
 
 #include "vis_uprop.h"
 #include "vut_err.h"
@@ -157,44 +158,12 @@ bool rangeOk(vis_GProp* p, int type, const char* name)
     return false;
 }
 
-/* kind: 'i' int, 'I' ints, 'f' float, 'F' floats, 'd' double, 'D' doubles,
-   'c' text */
-int requiredType(int kind)
-{
-    switch (kind)
-    {
-    case 'i':
-    case 'I':
-        return 1;
-    case 'c':
-        return 3;
-    default:
-        return 4;
-    }
-}
-
-int userKind(int kind)
-{
-    switch (kind)
-    {
-    case 'i':
-    case 'I':
-        return 1;
-    case 'f':
-    case 'F':
-        return 2;
-    case 'c':
-        return 3;
-    default:
-        return 4;
-    }
-}
 
 void setUser(vis_GProp* p, int type, int kind, const void* src, const char* name)
 {
     if (kind != 'i' && kind != 'f' && kind != 'd')
     {
-        vis_UPropSetValue(p->uprop, type, userKind(kind), src, name);
+        vis_UPropSetValue(p->uprop, type, vis_PropKindUserType(kind), src, name);
         return;
     }
     /* a scalar fills every entry of the user value */
@@ -208,7 +177,7 @@ void setUser(vis_GProp* p, int type, int kind, const void* src, const char* name
         return;
     for (int k = 0; k < length; k++)
         memcpy(work + (size_t)k * size, src, (size_t)size);
-    vis_UPropSetValue(p->uprop, type, userKind(kind), work, name);
+    vis_UPropSetValue(p->uprop, type, vis_PropKindUserType(kind), work, name);
     vut_freeMem(work);
 }
 
@@ -278,7 +247,7 @@ int store(vis_GProp* p, int type, int kind, const void* src, const char* name)
 
 void setValue(vis_GProp* p, int type, int kind, const void* src, const char* name)
 {
-    int c = check(p, type, requiredType(kind), name);
+    int c = check(p, type, vis_PropKindDataType(kind), name);
     if (c < 0)
         return;
     if (c == 1)
@@ -292,12 +261,12 @@ void setValue(vis_GProp* p, int type, int kind, const void* src, const char* nam
 
 void getValue(vis_GProp* p, int type, int kind, void* out, const char* name)
 {
-    int c = check(p, type, requiredType(kind), name);
+    int c = check(p, type, vis_PropKindDataType(kind), name);
     if (c < 0)
         return;
     if (c == 1)
     {
-        vis_UPropGetValue(p->uprop, type, userKind(kind), out, name);
+        vis_UPropGetValue(p->uprop, type, vis_PropKindUserType(kind), out, name);
         return;
     }
     vis_GPropSlot* s = slotOf(p, type);

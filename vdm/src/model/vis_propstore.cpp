@@ -168,36 +168,6 @@ int check(const View& v, int type, int datatype, const char* name)
 
 namespace storeimpl
 {
-int requiredType(int kind)
-{
-    switch (kind)
-    {
-    case 'i':
-    case 'I':
-        return 1;
-    case 'c':
-        return 3;
-    default:
-        return 4;
-    }
-}
-
-int userKind(int kind)
-{
-    switch (kind)
-    {
-    case 'i':
-    case 'I':
-        return 1;
-    case 'f':
-    case 'F':
-        return 2;
-    case 'c':
-        return 3;
-    default:
-        return 4;
-    }
-}
 
 /* -1 refused, 0 nothing to set (a solution count of 0), 1 storage ready,
    2 set without numbers */
@@ -229,7 +199,7 @@ void setUser(const View& v, int type, int kind, const void* src, const char* nam
     bool scalar = kind == 'i' || kind == 'f' || kind == 'd';
     if (!scalar)
     {
-        vis_UPropSetValue(v.uprop, type, userKind(kind), src, name);
+        vis_UPropSetValue(v.uprop, type, vis_PropKindUserType(kind), src, name);
         takeUserError(v);
         return;
     }
@@ -247,7 +217,7 @@ void setUser(const View& v, int type, int kind, const void* src, const char* nam
     }
     for (int k = 0; k < length; k++)
         memcpy(work + (size_t)k * size, src, (size_t)size);
-    vis_UPropSetValue(v.uprop, type, userKind(kind), work, name);
+    vis_UPropSetValue(v.uprop, type, vis_PropKindUserType(kind), work, name);
     vut_freeMem(work);
     takeUserError(v);
 }
@@ -255,7 +225,7 @@ void setUser(const View& v, int type, int kind, const void* src, const char* nam
 
 int setValue(const View& v, int type, int kind, const void* src, const char* name)
 {
-    int c = check(v, type, storeimpl::requiredType(kind), name);
+    int c = check(v, type, vis_PropKindDataType(kind), name);
     if (c < 0)
         return 0;
     if (c == 1)
@@ -315,12 +285,12 @@ int setValue(const View& v, int type, int kind, const void* src, const char* nam
 
 void getValue(const View& v, int type, int kind, void* out, const char* name)
 {
-    int c = check(v, type, storeimpl::requiredType(kind), name);
+    int c = check(v, type, vis_PropKindDataType(kind), name);
     if (c < 0)
         return;
     if (c == 1)
     {
-        vis_UPropGetValue(v.uprop, type, storeimpl::userKind(kind), out, name);
+        vis_UPropGetValue(v.uprop, type, vis_PropKindUserType(kind), out, name);
         takeUserError(v);
         return;
     }
@@ -543,3 +513,34 @@ void getName(const char* field, char* text)
     strcpy(text, field ? field : "");
 }
 } // namespace vis_propstore
+
+int vis_PropKindDataType(int kind)
+{
+    switch (kind)
+    {
+    case 'i':
+    case 'I':
+        return 1;
+    case 'c':
+        return 3;
+    default:
+        return 4;
+    }
+}
+
+int vis_PropKindUserType(int kind)
+{
+    switch (kind)
+    {
+    case 'i':
+    case 'I':
+        return 1;
+    case 'f':
+    case 'F':
+        return 2;
+    case 'c':
+        return 3;
+    default:
+        return 4;
+    }
+}

@@ -39,4 +39,10 @@ extern const vis_PropRow vis_EPropRows[VIS_EPROP_NUM];
 extern const vis_PropRow vis_MPropRows[VIS_MPROP_NUM];
 extern const vis_PropRow vis_SPropRows[VIS_SPROP_NUM];
 
+/* The value kinds of the typed getters and setters ('i', 'I', 'f', 'F',
+   'd', 'D', 'c'): the data type a row must have, and the kind of user
+   value that carries them. */
+int vis_PropKindDataType(int kind);
+int vis_PropKindUserType(int kind);
+
 #endif
