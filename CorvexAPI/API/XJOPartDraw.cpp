@@ -59,6 +59,51 @@ XJColorLegend* FringeLegendOf(const XJPart& part)
     return legend;
 }
 
+// The part's own transformation around a draw: multiplied onto the
+// modelview and handed to the draw context, and with a mirroring matrix the
+// front face swapped, until the scope ends.
+bool MirrorsSpace(const XJMatrix4& M);
+
+class PartTransformScope
+{
+  public:
+    PartTransformScope(const XJPart& part, XJDrawContext* dc, bool swapWinding) : m_dc(dc)
+    {
+        m_transformed = part.GetEffectiveTransformationMatrix(m_matrix);
+        if (!m_transformed)
+            return;
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glMultMatrixf(m_matrix.m);
+        dc->SetModelMatrix(&m_matrix);
+        if (swapWinding && MirrorsSpace(m_matrix))
+        {
+            glGetIntegerv(GL_FRONT_FACE, &m_frontFace);
+            glFrontFace(m_frontFace == GL_CCW ? GL_CW : GL_CCW);
+            m_swapped = true;
+        }
+    }
+    ~PartTransformScope()
+    {
+        if (m_swapped)
+            glFrontFace(GLenum(m_frontFace));
+        if (m_transformed)
+        {
+            glPopMatrix();
+            m_dc->SetModelMatrix(nullptr);
+        }
+    }
+    PartTransformScope(const PartTransformScope&) = delete;
+    PartTransformScope& operator=(const PartTransformScope&) = delete;
+
+  private:
+    XJDrawContext* m_dc;
+    XJMatrix4 m_matrix;
+    bool m_transformed = false;
+    bool m_swapped = false;
+    GLint m_frontFace = GL_CCW;
+};
+
 // Colour indices as drawn, with the number the part holds so that reads
 // stay inside the array.
 struct FringeColors
@@ -323,23 +368,7 @@ bool XJPart::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool mo
                                          attributes->m_fringes.m_bContourLines || highlightOutline);
     }
 
-    XJMatrix4 matrix;
-    const bool transformed = GetEffectiveTransformationMatrix(matrix);
-    bool swappedWinding = false;
-    GLint frontFace = GL_CCW;
-    if (transformed)
-    {
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glMultMatrixf(matrix.m);
-        dc->SetModelMatrix(&matrix);
-        if (MirrorsSpace(matrix))
-        {
-            glGetIntegerv(GL_FRONT_FACE, &frontFace);
-            glFrontFace(frontFace == GL_CCW ? GL_CW : GL_CCW);
-            swappedWinding = true;
-        }
-    }
+    const PartTransformScope transform(*this, dc, true);
     const bool priority = attributes->m_draw.m_bVisualPriority;
     if (priority)
     {
@@ -400,15 +429,8 @@ bool XJPart::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool mo
 
     if (offset)
         dc->SetPolygonOffset(false);
-    if (swappedWinding)
-        glFrontFace(GLenum(frontFace));
     if (priority)
         glPopMatrix();
-    if (transformed)
-    {
-        glPopMatrix();
-        dc->SetModelMatrix(nullptr);
-    }
     return true;
 }
 
@@ -826,15 +848,7 @@ void XJPart::DrawPlainPolygons(XJDrawContext* dc)
     PolygonPass pass;
     if (!dc || !FillPass(*this, false, pass))
         return;
-    XJMatrix4 matrix;
-    const bool transformed = GetEffectiveTransformationMatrix(matrix);
-    if (transformed)
-    {
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glMultMatrixf(matrix.m);
-        dc->SetModelMatrix(&matrix);
-    }
+    const PartTransformScope transform(*this, dc, false);
     dc->SetLighting(false);
     const unsigned char mask = GetHiddenPolygonMask();
     for (int p = 0; p < pass.ifs->GetNumPolygons(); ++p)
@@ -848,11 +862,6 @@ void XJPart::DrawPlainPolygons(XJDrawContext* dc)
             glVertex3fv(pass.coordinates + 3 * nodes[k]);
         glEnd();
     }
-    if (transformed)
-    {
-        glPopMatrix();
-        dc->SetModelMatrix(nullptr);
-    }
 }
 
 void XJPart::DrawPolygonSubset(XJDrawContext* dc, const XJViewSettings* viewSettings,
@@ -863,23 +872,7 @@ void XJPart::DrawPolygonSubset(XJDrawContext* dc, const XJViewSettings* viewSett
     if (!dc || !m_pPartIFS || !attributes || !attributes->m_draw.m_bVisible)
         return;
     const int style = GetDrawStyle(viewSettings);
-    XJMatrix4 matrix;
-    const bool transformed = GetEffectiveTransformationMatrix(matrix);
-    bool swappedWinding = false;
-    GLint frontFace = GL_CCW;
-    if (transformed)
-    {
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glMultMatrixf(matrix.m);
-        dc->SetModelMatrix(&matrix);
-        if (MirrorsSpace(matrix))
-        {
-            glGetIntegerv(GL_FRONT_FACE, &frontFace);
-            glFrontFace(frontFace == GL_CCW ? GL_CW : GL_CCW);
-            swappedWinding = true;
-        }
-    }
+    const PartTransformScope transform(*this, dc, true);
     const bool shrunken = attributes->m_draw.m_bShrunkenElements && style < 2;
     const bool lifted = !shrunken && (style == 4 || style == 6);
     if (shrunken)
@@ -898,13 +891,6 @@ void XJPart::DrawPolygonSubset(XJDrawContext* dc, const XJViewSettings* viewSett
         DrawSurfaces(dc, viewSettings, false, 0, &polygons);
     if (lifted)
         glPopMatrix();
-    if (swappedWinding)
-        glFrontFace(GLenum(frontFace));
-    if (transformed)
-    {
-        glPopMatrix();
-        dc->SetModelMatrix(nullptr);
-    }
 }
 
 // ---------------------------------------------------------------------------
