@@ -629,6 +629,38 @@ void vis_StateMidside(vis_State* s, vis_Group* group)
     s->derivetype = savedDt;
 }
 
+namespace vis_statemap
+{
+/* The element's nodes and its values at them, section after section:
+   c numbers per node, nsec sections. False (reported) for an id outside
+   the mesh or the state. */
+bool readElemNodeValues(vis_State* s, int id, const char* name, Elem& e, int& c, int& nsec,
+                        std::vector<double>& v)
+{
+    int numelem = 0;
+    vis_GridFunNumber(s->gridfun, SYS_ELEM, &numelem);
+    if (id < 1 || id > numelem || (s->parenttype == SYS_ELEM && id > s->nument))
+    {
+        vis_stateimpl::report(name, SYS_ERROR_VALUE, "id= %d", id);
+        return false;
+    }
+    if (!readElem(s->gridfun, id, &e))
+        return false;
+    c = s->nrc * s->nderive;
+    nsec = 1;
+    size_t extra = 0;
+    if (s->parenttype == SYS_ELEM)
+    {
+        int ndat = 0, nchild = 0;
+        vis_StateDataNum(s, id, &ndat, &nchild, &nsec);
+        extra = (size_t)(ndat > 0 ? ndat : 0);
+    }
+    v.assign((size_t)e.n * c * (size_t)(nsec > 0 ? nsec : 1) + extra + 1, 0.0);
+    vis_StateDataElemNodedv(s, id, e.n, e.nodes.data(), v.data());
+    return true;
+}
+} // namespace vis_statemap
+
 void vis_StateDataElemdv(vis_State* s, int id, double* values)
 {
     const char* name = "vis_StateDataElemdv";
@@ -644,27 +676,11 @@ void vis_StateDataElemdv(vis_State* s, int id, double* values)
     }
     if ((s->parenttype != SYS_NODE && s->parenttype != SYS_ELEM) || s->childtype == SYS_INTPNT)
         return;
-    int numelem = 0;
-    vis_GridFunNumber(s->gridfun, SYS_ELEM, &numelem);
-    if (id < 1 || id > numelem || (s->parenttype == SYS_ELEM && id > s->nument))
-    {
-        vis_stateimpl::report(name, SYS_ERROR_VALUE, "id= %d", id);
-        return;
-    }
     vis_statemap::Elem e;
-    if (!vis_statemap::readElem(s->gridfun, id, &e))
+    int c = 0, nsec = 1;
+    std::vector<double> v;
+    if (!vis_statemap::readElemNodeValues(s, id, name, e, c, nsec, v))
         return;
-    const int c = s->nrc * s->nderive;
-    int nsec = 1;
-    size_t extra = 0;
-    if (s->parenttype == SYS_ELEM)
-    {
-        int ndat = 0, nchild = 0;
-        vis_StateDataNum(s, id, &ndat, &nchild, &nsec);
-        extra = (size_t)(ndat > 0 ? ndat : 0);
-    }
-    std::vector<double> v((size_t)e.n * c * (size_t)(nsec > 0 ? nsec : 1) + extra + 1);
-    vis_StateDataElemNodedv(s, id, e.n, e.nodes.data(), v.data());
     for (int sec = 0; sec < nsec; sec++)
         vis_statemap::reduce(s->iparam6, e, e.n, c, v.data() + (size_t)sec * e.n * c,
                              values + (size_t)sec * c);
@@ -682,32 +698,16 @@ void vis_StateDataElemRSTdv(vis_State* s, int id, const double rst[3], double* v
         vis_StateClear(s);
     if ((s->parenttype != SYS_NODE && s->parenttype != SYS_ELEM) || s->childtype == SYS_INTPNT)
         return;
-    int numelem = 0;
-    vis_GridFunNumber(s->gridfun, SYS_ELEM, &numelem);
-    if (id < 1 || id > numelem || (s->parenttype == SYS_ELEM && id > s->nument))
-    {
-        vis_stateimpl::report(name, SYS_ERROR_VALUE, "id= %d", id);
-        return;
-    }
     vis_statemap::Elem e;
-    if (!vis_statemap::readElem(s->gridfun, id, &e))
+    int c = 0, nsec = 1;
+    std::vector<double> v;
+    if (!vis_statemap::readElemNodeValues(s, id, name, e, c, nsec, v))
         return;
-    const int c = s->nrc * s->nderive;
-    int nsec = 1;
-    size_t extra = 0;
-    if (s->parenttype == SYS_ELEM)
-    {
-        int ndat = 0, nchild = 0;
-        vis_StateDataNum(s, id, &ndat, &nchild, &nsec);
-        extra = (size_t)(ndat > 0 ? ndat : 0);
-    }
     std::vector<double> w((size_t)e.n + 1, 0.0);
     vis_stateimpl::weightsAt(e.shape, e.maxi, e.maxj, e.maxk, e.nodes.data(), e.n, rst, w.data());
     if (vis_stateimpl::shapeDimension(e.shape) == 0)
         for (int k = 0; k < e.n; k++)
             w[(size_t)k] = k == 0 ? 1.0 : 0.0;
-    std::vector<double> v((size_t)e.n * c * (size_t)(nsec > 0 ? nsec : 1) + extra + 1);
-    vis_StateDataElemNodedv(s, id, e.n, e.nodes.data(), v.data());
     const bool rotations = s->datatype == SYS_GENERALTENSOR && !vis_stateimpl::deriving(s) &&
                            s->rotinterp && c == 9;
     for (int sec = 0; sec < nsec; sec++)
