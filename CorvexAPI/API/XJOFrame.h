@@ -24,6 +24,7 @@ class XJFrameSet;
 class XJIdQuad;
 class XJIntArray;
 class XJPart;
+class XJPartItem;
 class XJResultID;
 class XJViewSettings;
 struct XJFramePosition;
@@ -125,6 +126,14 @@ class XJFrame : public XJObject
                                                     const XJResultID& id) const;
     XJDataPartVectorResult* GetDataPartVectorResult(const XJIdQuad& identity,
                                                     const XJResultID& id) const;
+
+    // -- item queries, answered by the part the item names -------------------
+    virtual bool GetItemPosition(int itemType, const XJPartItem& item, const XJVector& offset,
+                                 XJVector& position) const;
+    virtual bool GetItemPositionTransformed(int itemType, const XJPartItem& item,
+                                            const XJVector& offset, XJVector& position) const;
+    virtual bool GetItemValue(int itemType, const XJPartItem& item, float& value,
+                              bool& interpolated) const;
 
     // -- refresh -----------------------------------------------------------
     // The up-to-date flag of every part's face set, nodes, displacements

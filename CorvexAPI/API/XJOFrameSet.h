@@ -43,6 +43,7 @@ class XJIsoVolumeManager;
 class XJMirrorHandler;
 class XJParticleTraceManager;
 class XJPart;
+class XJPartItem;
 class XJPrimitiveManager;
 class XJPropertyGroup;
 class XJPropertyGroupAPI;
@@ -191,6 +192,11 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
     int GetNumFrames() const { return m_frames.GetNumItems(); }
     // No bounds check.
     XJFrame* GetFrame(int i) const { return m_frames[i]; }
+    // Item queries of frame i; false for an index without a frame.
+    bool GetItemPosition(int i, int itemType, const XJPartItem& item, const XJVector& offset,
+                         XJVector& position) const;
+    bool GetItemPositionTransformed(int i, int itemType, const XJPartItem& item,
+                                    const XJVector& offset, XJVector& position) const;
     bool SetNumFrames(int n);
     void SetFrame(int i, XJFrame* frame);
     int FindFrameIndex(int frameID) const;

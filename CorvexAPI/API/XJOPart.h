@@ -34,6 +34,7 @@ class XJViewSettings;
 class XJColorLegend;
 class XJNormals;
 class XJVectorArray;
+class XJString;
 
 // A reduced version of a part, drawn when the eye is farther from the
 // part's box than its switch distance.
@@ -330,6 +331,41 @@ public:
     bool BuildVertexBuffers(XJDrawContext* dc, const XJViewSettings* viewSettings, int levelIndex);
     bool BuildFringeVertexBuffers(XJDrawContext* dc, XJColorLegend* legend,
                                   const XJViewSettings* viewSettings);
+
+    // -- items: positions, directions, values and texts --------------------------
+    // Positions are drawn coordinates through the effective transformation.
+    // An offset with an undefined coordinate counts as absent; it applies
+    // to node and part items only.
+    virtual bool GetItemPosition(int itemType, const XJPartItem& item, const XJVector& offset,
+                                 XJVector& position) const;
+    virtual bool GetItemPositionTransformed(int itemType, const XJPartItem& item,
+                                            const XJVector& offset, XJVector& position) const;
+    virtual bool GetItemDirection(int itemType, const XJPartItem& item, const XJVector& point,
+                                  XJVector& direction) const;
+    // 3.4028235e38 and false when the item has no defined value.
+    virtual bool GetItemValue(int itemType, const XJPartItem& item, float& value,
+                              bool& interpolated) const;
+    // Untransformed; asDrawn false undoes the displacement scale factor.
+    bool GetNodePosition(XJVector& position, int index, bool asDrawn) const;
+    int FindNodeIndex(int nodeID) const;
+    int GetNodeID(int index, bool useIndexWhenNoIDs) const;
+    void GetPolygonNormal(XJVector& normal, int polygon) const;
+    // The undefined vector when the item cannot be reached.
+    void GetElementCenter(XJVector& center, int element, bool drawn) const;
+    void GetPolygonCenter(XJVector& center, int polygon, bool drawn) const;
+    bool ShrinkTowardElementCenter(int element, XJVector* points, int count, float factor) const;
+    void GetNodeLabelText(int index, int labelType, XJString& text) const;
+    void GetElementLabelText(int index, int face, int labelType, XJString& text) const;
+    void AppendScalarValueText(int itemType, const XJPartItem& item, const char* valueFormat,
+                               XJString& text) const;
+    void GetNodeInfoText(int index, const XJString& prefix, int mode, const char* valueFormat,
+                         XJString& text) const;
+    void GetPolygonInfoText(int index, int mode, const XJString& prefix, const char* valueFormat,
+                            XJString& text) const;
+    static void GetCoordinateLabelText(const XJVector& point, const XJString& prefix,
+                                       XJString& text);
+    void DrawCoordinateLabels(XJDrawContext* dc, const XJString& prefix,
+                              const XJVectorArray& points, const XJViewSettings* viewSettings);
 
 private:
     bool IsPolygonCounted(int polygon, unsigned char mask, bool includeHidden) const;

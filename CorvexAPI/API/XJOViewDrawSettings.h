@@ -36,6 +36,7 @@ struct XJViewDrawSettings
     XJColor m_outlineMeshColor = XJColor(0, 0, 0); // XJ_PC_VS_DS_OUTLINE_MESH_COLOR
     XJColor m_textColor = XJColor(255, 255, 255);  // XJ_PC_VS_DS_TEXT_COLOR
     bool m_bShowLegend = true;                     // XJ_PB_VS_SHOW_LEGEND
+    float m_fVecAndLabelLiftFactor = 1.0f;         // XJ_PF_VS_DS_VEC_AND_LABEL_LIFT_F
 };
 
 #endif
