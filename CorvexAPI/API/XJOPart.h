@@ -367,6 +367,18 @@ public:
     void DrawCoordinateLabels(XJDrawContext* dc, const XJString& prefix,
                               const XJVectorArray& points, const XJViewSettings* viewSettings);
 
+    // -- vectors and labels --------------------------------------------------------
+    // Arrows of the vector results; legend colours them by scalar (may be null).
+    void DrawVectorResults(XJDrawContext* dc, XJColorLegend* legend);
+    // Values and arrows of the element results; false without elements or
+    // nodes.
+    bool DrawElementResults(XJDrawContext* dc, const XJViewSettings* viewSettings);
+    void DrawNodeLabels(XJDrawContext* dc, bool referencedOnly, int labelType,
+                        const XJViewSettings* viewSettings);
+    void DrawElementLabels(XJDrawContext* dc, int labelType, const XJViewSettings* viewSettings);
+    void DrawNumericValues(XJDrawContext* dc, XJColorLegend* legend, bool referencedOnly,
+                           const XJViewSettings* viewSettings);
+
 private:
     bool IsPolygonCounted(int polygon, unsigned char mask, bool includeHidden) const;
     int FindCornerInElement(int element, int node) const;

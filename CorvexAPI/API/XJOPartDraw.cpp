@@ -59,6 +59,17 @@ XJColorLegend* FringeLegendOf(const XJPart& part)
     return legend;
 }
 
+// The result legend of the part's scalar result, or null.
+XJColorLegend* ScalarLegendOf(const XJPart& part)
+{
+    XJFrameSet* frameSet = part.GetFrameSet();
+    const XJPartScalarResult* result = part.GetScalarResult();
+    if (!frameSet || !result)
+        return nullptr;
+    XJResultID id = result->GetResultID();
+    return frameSet->GetColorLegend(XJColorLegend::kResultLegend, id);
+}
+
 // The part's own transformation around a draw: multiplied onto the
 // modelview and handed to the draw context, and with a mirroring matrix the
 // front face swapped, until the scope ends.
@@ -411,6 +422,12 @@ bool XJPart::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool mo
             glDisable(GL_CULL_FACE);
     }
 
+    if (attributes->m_fringes.m_bDrawNumericValues)
+        if (XJColorLegend* legend = GetFringeColorLegend())
+            DrawNumericValues(dc, legend, attributes->m_draw.m_bShowReferencedNodesOnly,
+                              viewSettings);
+    if (!simplified && GetNumElementResults() > 0)
+        DrawElementResults(dc, viewSettings);
     if (mesh)
         DrawMeshLines(dc, viewSettings, false, false, false, nullptr, nullptr);
     if (outlineMesh)
@@ -419,10 +436,16 @@ bool XJPart::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool mo
     {
         if (undeformed)
             DrawUndeformedMesh(dc, viewSettings);
+        if (attributes->m_vectors.m_bDrawVectors)
+            DrawVectorResults(dc, ScalarLegendOf(*this));
         if (attributes->m_draw.m_bDrawNormals)
             DrawNormals(dc);
         if (highlightOutline)
             DrawHighlightOutline(dc, viewSettings);
+        if (attributes->m_draw.m_iNodeLabelType != 0)
+            DrawNodeLabels(dc, true, attributes->m_draw.m_iNodeLabelType, viewSettings);
+        if (attributes->m_draw.m_iElementLabelType != 0)
+            DrawElementLabels(dc, attributes->m_draw.m_iElementLabelType, viewSettings);
         if (attributes->m_fringes.m_bContourLines)
             DrawContourLines(dc, viewSettings);
     }
