@@ -202,6 +202,9 @@ class XJDrawContext : public XJObject
     void DrawLine(const XJVector& a, const XJVector& b);
     void SetDrawFlag(bool flag) { m_bDrawFlag = flag; }
     bool GetDrawFlag() const { return m_bDrawFlag; }
+    // Set by the frame set's draw while a highlighted part or item is shown.
+    void SetHighlightFlag(bool on) { m_bHighlightFlag = on; }
+    bool HasHighlightedParts() const { return m_bHighlightFlag; }
 
     // -- GPU resources -------------------------------------------------------
     XJShaderProgramINPArray* GetShaderPrograms() { return m_pShaderPrograms; }
@@ -408,6 +411,7 @@ class XJDrawContext : public XJObject
     XJVector m_textureScale;
     float m_textureScaleST[2];
     XJBoundingBox m_textureBox;
+    bool m_bHighlightFlag = false;
 };
 
 #endif

@@ -379,6 +379,15 @@ public:
     void DrawNumericValues(XJDrawContext* dc, XJColorLegend* legend, bool referencedOnly,
                            const XJViewSettings* viewSettings);
 
+    // -- highlight stipple and image texture -------------------------------------------
+    // A part stepping back behind a highlighted one (highlight modes 2, 3).
+    bool UseHighlightStipple(const XJDrawContext* dc) const;
+    // The translucent material of such a part's lines and points.
+    void BeginTranslucentLines(XJDrawContext* dc);
+    // Texture mapping of the attributes' image: 0 off, 1 coordinates per
+    // vertex, 2 generated (environment mapping).
+    int SetupTexture(XJDrawContext* dc);
+
 private:
     bool IsPolygonCounted(int polygon, unsigned char mask, bool includeHidden) const;
     int FindCornerInElement(int element, int node) const;

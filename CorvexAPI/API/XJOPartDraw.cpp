@@ -179,6 +179,8 @@ struct PolygonPass
     bool textured = false;
     FringeColors colors;
     unsigned char alpha = 255;
+    // Set while an image texture takes coordinates from vertex positions.
+    XJDrawContext* texture = nullptr;
 };
 
 bool PolygonValid(const PolygonPass& pass, int p)
@@ -236,6 +238,9 @@ void EmitPolygon(const PolygonPass& pass, int p, bool fringes)
         }
         if (fringes)
             EmitColorOfCorner(pass, p, k, node);
+        if (pass.texture)
+            pass.texture->EmitTextureCoordinate(pass.coordinates, node, pass.polygonNormals, p,
+                                                pass.nodeNormals, node);
         glVertex3fv(pass.coordinates + 3 * node);
     }
 }
@@ -400,6 +405,8 @@ bool XJPart::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool mo
         }
         dc->SetPolygonStipple(attributes->m_draw.m_iPolygonStipple);
         dc->SetLineStipple(attributes->m_draw.m_iLineStipple);
+        if (UseHighlightStipple(dc))
+            dc->SetPolygonStipple(8);
         const bool lifted = style == 4 || style == 6;
         if (lifted)
         {
@@ -667,9 +674,17 @@ void XJPart::DrawPolygonList(XJDrawContext* dc, const XJIntArray* polygonList,
         return;
     pass.smooth = dc->GetCachedState(XJDrawContext::kSmoothShading) == 1;
     pass.byteNormals = ds.m_bByteNormals;
+    const int textureMode = SetupTexture(dc);
+    if (textureMode == 1)
+        pass.texture = dc;
     dc->SetLineWidth(attributes->m_draw.m_iPolygonLineWidth);
     dc->SetPointSize(attributes->m_draw.m_iPolygonPointSize);
     DrawPolygonPass(dc, pass, polygonList, false);
+    if (textureMode != 0)
+    {
+        dc->SetTexture2D(false);
+        dc->SetSphereMapping(false);
+    }
 }
 
 void XJPart::DrawFringePolygons(XJDrawContext* dc, XJColorLegend* legend, bool smooth,
@@ -1035,10 +1050,14 @@ void XJPart::DrawHighlightOutline(XJDrawContext* dc, const XJViewSettings* viewS
 
 void XJPart::BeginLines(XJDrawContext* dc)
 {
-    dc->SetLighting(false);
+    if (UseHighlightStipple(dc))
+        BeginTranslucentLines(dc);
+    else
+        dc->SetLighting(false);
 }
 
 void XJPart::EndLines(XJDrawContext* dc)
 {
-    (void)dc;
+    if (UseHighlightStipple(dc))
+        dc->SetBlending(false);
 }

@@ -23,6 +23,7 @@
 #include "XJOPartElementResult.h"
 #include "XJOPartScalarResult.h"
 #include "XJOPartVectorResult.h"
+#include "XJORGBImage.h"
 #include "XJOString.h"
 #include "XJOTrace.h"
 #include "XJOVectorDrawer.h"
@@ -573,6 +574,155 @@ TEST_F(GlPartItems, NumericValuesHonourInvertedFiltering)
             got.push_back(LabelText(i));
         EXPECT_EQ(got, c.texts);
     }
+}
+
+// The quad over [-0.5, 0.5]^2 at z = 0.
+XJPart* CentreQuad()
+{
+    return MakePart({-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0.5f, 0.5f, 0, -0.5f, 0.5f, 0},
+                    {{0, 1, 2, 3}});
+}
+
+int CountRed(int x0, int x1, int y0, int y1, int* dim)
+{
+    int full = 0;
+    *dim = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+        {
+            const gl_test_util::RGB p = ReadPixel(x, y);
+            if (NearColour(p, 255, 0, 0))
+                ++full;
+            else if (p.r > 0 && p.g == 0 && p.b == 0)
+                ++*dim;
+        }
+    return full;
+}
+
+TEST_F(GlPartItems, PartsBehindAHighlightStepBack)
+{
+    struct Case
+    {
+        const char* what;
+        int mode;
+        bool flag;           // the frame shows a highlighted part
+        bool ownHighlight;   // this part is the highlighted one
+        bool stepsBack;
+    } cases[] = {
+        {"mode 2 with a highlight elsewhere", 2, true, false, true},
+        {"mode 3 with a highlight elsewhere", 3, true, false, true},
+        {"mode 1 draws in full", 1, true, false, false},
+        {"no highlight in the frame", 2, false, false, false},
+        {"the highlighted part itself", 2, true, true, false},
+    };
+    for (int style : {0, 1})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(::testing::Message() << c.what << ", style " << style);
+            Clear();
+            m_frame.SetNumParts(0);
+            m_frameSet->SetNumPartAttributes(0);
+            XJFrameSetPartAttributes* a = AddPart(CentreQuad());
+            a->m_draw.m_iDrawStyle = style;
+            a->m_draw.m_iLineWidth = 3;
+            m_frame.GetPart(0)->SetHighlighted(c.ownHighlight);
+            m_frameSet->GetAttributes().m_iPartHighlightMode = c.mode;
+            m_dc.SetHighlightFlag(c.flag);
+            ASSERT_TRUE(DrawPart(0));
+            int dim = 0;
+            if (style == 0)
+            {
+                // Inside the quad: all red, or the stipple's share of it.
+                const int full = CountRed(20, 43, 20, 43, &dim);
+                if (c.stepsBack)
+                {
+                    EXPECT_GT(full, 0);
+                    EXPECT_LT(full, 24 * 24 * 3 / 4);
+                }
+                else
+                    EXPECT_EQ(full, 24 * 24);
+            }
+            else if (!c.ownHighlight) // its own outline covers the highlighted part's edges
+            {
+                // The left edge at x = -0.5: full red, or translucent.
+                const int full = CountRed(14, 17, 28, 36, &dim);
+                EXPECT_EQ(c.stepsBack, full == 0);
+                if (c.stepsBack)
+                {
+                    EXPECT_GT(dim, 0);
+                }
+            }
+            EXPECT_EQ(m_dc.GetCachedState(XJDrawContext::kBlending) == 1, false);
+        }
+    m_dc.SetHighlightFlag(false);
+}
+
+TEST_F(GlPartItems, ImageTextureOnTheFaces)
+{
+    // A 2 x 1 image: blue on the left, green on the right.
+    auto* image = new XJRGBImage;
+    XJRefCountClass::Retain(image);
+    ASSERT_TRUE(image->Alloc(2, 1, true));
+    uint8_t* px = image->GetData();
+    px[2] = 255; // blue
+    px[4] = 255; // green
+    image->SetManagerIndex(0);
+    struct Case
+    {
+        const char* what;
+        bool lists;          // through the frame set's image list
+        bool autoImageScale; // a wide image keeps its aspect: only its left half spans the part
+        bool rightGreen;
+    } cases[] = {
+        {"direct, image scale 1", false, false, true},
+        {"direct, automatic image scale", false, true, false},
+        {"display list, image scale 1", true, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Clear();
+        m_frame.SetNumParts(0);
+        m_frameSet->SetNumPartAttributes(0);
+        XJFrameSetPartAttributes* a = AddPart(CentreQuad());
+        a->m_texture.SetImage(image);
+        a->m_texture.m_bEnabled = true;
+        a->m_texture.m_bDecal = true;
+        a->m_texture.m_bFilterNearest = true;
+        a->m_texture.m_iWrapMode = GL_CLAMP;
+        a->m_texture.m_iTexturePlane = XJDrawContext::kTexturePlaneXY;
+        a->m_texture.m_bAutoModelScale = true;
+        a->m_texture.m_bKeepAspect = false;
+        a->m_texture.m_bAutoCoordBox = true;
+        a->m_texture.m_bAutoImageScale = c.autoImageScale;
+        const float one[2] = {1.0f, 1.0f};
+        a->m_texture.SetImageScale(one);
+        m_frame.GetPart(0)->UpdateBoundingBoxes(true, true, true);
+        if (c.lists)
+        {
+            ASSERT_TRUE(m_dc.AddFrameSetDisplayLists(m_frameSet->GetID()));
+            ASSERT_TRUE(m_dc.SelectFrameSetDisplayLists(m_frameSet->GetID()));
+        }
+        ASSERT_TRUE(DrawPart(0));
+        EXPECT_TRUE(NearColour(ReadPixel(22, 32), 0, 0, 255));
+        EXPECT_EQ(c.rightGreen, NearColour(ReadPixel(42, 32), 0, 255, 0));
+        EXPECT_EQ(m_dc.GetCachedState(XJDrawContext::kTexture2D), 0);
+        if (c.lists)
+        {
+            const XJDisplayListArray& lists = m_dc.GetCurrentFrameSetDisplayLists()->m_imageTextureLists;
+            ASSERT_EQ(lists.GetNumLists(), 1);
+            EXPECT_EQ(lists.GetListWord(0), image->GetChangeCount());
+            // A changed image is compiled again: now green on the left.
+            px[0] = px[1] = px[2] = 0;
+            px[1] = 255;
+            image->IncrementChangeCount();
+            Clear();
+            ASSERT_TRUE(DrawPart(0));
+            EXPECT_TRUE(NearColour(ReadPixel(22, 32), 0, 255, 0));
+            EXPECT_EQ(lists.GetListWord(0), image->GetChangeCount());
+        }
+    }
+    XJRefCountClass::Release(image);
 }
 
 } // namespace test_gl_part_items
