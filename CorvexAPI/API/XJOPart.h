@@ -17,6 +17,7 @@
 class XJColorLegend;
 class XJDataFEMModel;
 class XJDrawContext;
+class XJElementExpansionManager;
 class XJDataFEMPart;
 class XJDisplayNodes;
 class XJFrame;
@@ -387,6 +388,21 @@ public:
     // Texture mapping of the attributes' image: 0 off, 1 coordinates per
     // vertex, 2 generated (environment mapping).
     int SetupTexture(XJDrawContext* dc);
+
+    // -- beam expansions ---------------------------------------------------------------
+    // Line polygons of expanded beam elements as swept cross-sections; the
+    // legend colours them (null: no colours).
+    virtual void DrawElementExpansions(XJDrawContext* dc, const XJElementExpansionManager* manager,
+                                       const XJViewSettings* viewSettings, XJColorLegend* legend);
+    // The elements' expansions when the attributes expand elements, else null.
+    const XJElementExpansionManager* ExpansionsToDraw() const;
+    // A face set of only line polygons drawn wholly as expansions (and their
+    // mesh in wireframe); false when the face set is not such a set.
+    bool DrawExpandedLineSet(XJDrawContext* dc, const XJElementExpansionManager* manager,
+                             const XJViewSettings* viewSettings, XJColorLegend* legend);
+    // The expanded line polygons of a mixed face set, in full.
+    void DrawExpandedPolygons(XJDrawContext* dc, const XJElementExpansionManager* manager,
+                              XJColorLegend* legend);
 
 private:
     bool IsPolygonCounted(int polygon, unsigned char mask, bool includeHidden) const;

@@ -4,6 +4,7 @@
 // context, which caches it.
 #include "XJOPart.h"
 
+#include "XJOBeamExpansion.h"
 #include "XJOColorLegend.h"
 #include "XJOConstants.h"
 #include "XJODisplayGeometry.h"
@@ -181,6 +182,8 @@ struct PolygonPass
     unsigned char alpha = 255;
     // Set while an image texture takes coordinates from vertex positions.
     XJDrawContext* texture = nullptr;
+    // Line polygons of elements with an expansion are left to the beams.
+    const XJElementExpansionManager* expansions = nullptr;
 };
 
 bool PolygonValid(const PolygonPass& pass, int p)
@@ -296,6 +299,9 @@ void DrawPolygonPass(XJDrawContext* dc, const PolygonPass& pass, const XJIntArra
             if (p < 0 || p >= pass.ifs->GetNumPolygons() ||
                 pass.ifs->GetPolygonNodeCount(p) != size || !PolygonValid(pass, p) ||
                 PolygonHidden(pass, p, kPlainHiddenMask))
+                continue;
+            if (size == 2 && pass.expansions &&
+                pass.expansions->GetExpansion(pass.ifs->GetPolygonID(p)))
                 continue;
             EmitPolygon(pass, p, fringes);
         }
@@ -674,12 +680,17 @@ void XJPart::DrawPolygonList(XJDrawContext* dc, const XJIntArray* polygonList,
         return;
     pass.smooth = dc->GetCachedState(XJDrawContext::kSmoothShading) == 1;
     pass.byteNormals = ds.m_bByteNormals;
+    pass.expansions = ExpansionsToDraw();
+    if (pass.expansions && DrawExpandedLineSet(dc, pass.expansions, viewSettings, nullptr))
+        return;
     const int textureMode = SetupTexture(dc);
     if (textureMode == 1)
         pass.texture = dc;
     dc->SetLineWidth(attributes->m_draw.m_iPolygonLineWidth);
     dc->SetPointSize(attributes->m_draw.m_iPolygonPointSize);
     DrawPolygonPass(dc, pass, polygonList, false);
+    if (pass.expansions)
+        DrawExpandedPolygons(dc, pass.expansions, nullptr);
     if (textureMode != 0)
     {
         dc->SetTexture2D(false);
@@ -711,9 +722,14 @@ void XJPart::DrawFringePolygonList(XJDrawContext* dc, XJColorLegend* legend, boo
     pass.legend = legend;
     pass.textured = legend->GetTexturedFringes() && legend->HasColorTexture();
     pass.alpha = attributes->m_draw.m_bTransparent ? attributes->m_material.m_aAlpha[0] : 255;
+    pass.expansions = ExpansionsToDraw();
+    if (pass.expansions && DrawExpandedLineSet(dc, pass.expansions, viewSettings, legend))
+        return;
     dc->SetLineWidth(attributes->m_draw.m_iPolygonLineWidth);
     dc->SetPointSize(attributes->m_draw.m_iPolygonPointSize);
     DrawPolygonPass(dc, pass, polygonList, true);
+    if (pass.expansions)
+        DrawExpandedPolygons(dc, pass.expansions, legend);
 }
 
 // ---------------------------------------------------------------------------

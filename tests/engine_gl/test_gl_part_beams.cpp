@@ -1,0 +1,306 @@
+// Beams drawn as swept cross-sections, by pixels and by the primitives GL
+// receives: expanded and plain beams side by side, the widened frustum,
+// far beams as lines, the second half of a three-node beam, and beams in a
+// face set that also holds faces.
+// GoogleTest before Xlib: Xlib defines None as a macro.
+#include <gtest/gtest.h>
+
+#include "XJOBeamExpansion.h"
+#include "XJOBeamSections.h"
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
+#include "XJODisplayGeometry.h"
+#include "XJODisplayNodes.h"
+#include "XJODrawContext.h"
+#include "XJOFrame.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOIFS.h"
+#include "XJONumericArrays.h"
+#include "XJOPart.h"
+#include "XJOTrace.h"
+#include "XJOViewSettings.h"
+
+#include "gl_feedback_util.h"
+#include "gl_test_util.h"
+
+#include <vector>
+
+namespace test_gl_part_beams
+{
+
+using gl_test_util::GLWindow;
+using gl_test_util::NearColour;
+using gl_test_util::ReadPixel;
+
+const int kSize = 64;
+
+struct Element
+{
+    int type;
+    std::vector<int> nodes;
+    float diameter; // a cylinder section (a pipe with offsets); 0 for none
+    std::vector<XJVector> eccentricities;
+};
+
+// Nodes as x, y pairs at z = 0; polygons with the element each belongs to.
+XJPart* MakeBeams(const std::vector<float>& xy, const std::vector<std::vector<int>>& polygons,
+                  const std::vector<int>& polygonElements, const std::vector<Element>& elements)
+{
+    auto* ifs = new XJPartIFS;
+    int total = 0;
+    for (const auto& p : polygons)
+        total += int(p.size());
+    ifs->Allocate(int(polygons.size()), total, true, 0, true, false, false);
+    for (size_t i = 0; i < polygons.size(); ++i)
+        ifs->AddPolygon(polygons[i].data(), static_cast<unsigned char>(polygons[i].size()),
+                        polygonElements[i]);
+    ifs->ComputeNumNodesPerPolygon();
+    auto* display = new XJDisplayNodes;
+    auto* nodes = new XJNodes;
+    for (size_t i = 0; i + 1 < xy.size(); i += 2)
+        nodes->AddNode(XJVector(xy[i], xy[i + 1], 0.0f));
+    display->SetNodes(nodes);
+    display->SetConstantNormals(XJVector(0.0f, 0.0f, 1.0f), int(polygons.size()));
+
+    auto* data = new XJDataFEMElements;
+    for (const Element& e : elements)
+    {
+        XJElement record;
+        record.Set(e.type, e.nodes.data(), int(e.nodes.size()), -1, -1);
+        data->AddElement(record);
+    }
+    auto* manager = new XJElementExpansionManager(3);
+    manager->SetNumItems(int(elements.size()), true);
+    for (size_t i = 0; i < elements.size(); ++i)
+    {
+        manager->SetOrientation(int(i), XJVector(0.0f, 0.0f, 1.0f));
+        for (size_t k = 0; k < elements[i].eccentricities.size(); ++k)
+            manager->SetEccentricity(int(i), int(k), elements[i].eccentricities[k]);
+        if (elements[i].diameter <= 0.0f)
+            continue;
+        // Cylinders keep to the nodes; pipes follow the offsets.
+        const bool offsets = !elements[i].eccentricities.empty();
+        XJFloatArray params;
+        for (float v : {0.0f, 0.0f, elements[i].diameter, elements[i].diameter * 0.25f})
+            params.SetGrow(params.GetNumItems(), v);
+        manager->SetExpansionIndex(
+            int(i), manager->Add(XJBeamCrossSection::Create(
+                        offsets ? XJBeamCrossSection::kPipe : XJBeamCrossSection::kCylinder,
+                        params)));
+    }
+    data->SetElementExpansionManager(manager);
+    auto* dataPart = new XJDataFEMPart;
+    dataPart->SetElements(data);
+
+    auto* part = new XJPart(XJPart::kFEMPart);
+    part->SetPartIFS(ifs);
+    part->SetDisplayNodes(display);
+    part->SetDataFEMPart(dataPart);
+    return part;
+}
+
+XJElementExpansionManager* ManagerOf(XJPart* part)
+{
+    return part->GetDataFEMPart()->GetElements()->GetElementExpansionManager();
+}
+
+class GlPartBeams : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        GL_TEST_REQUIRE_DISPLAY();
+        m_threading = XJAPIGetMultiThreading();
+        XJAPISetMultiThreading(false);
+        ASSERT_TRUE(m_window.Open(kSize, kSize));
+        m_rc = m_window.Context();
+        m_rc->SetFlag(false);
+        m_dc.SetRenderContext(m_rc);
+        ASSERT_TRUE(m_dc.MakeCurrent());
+        ASSERT_TRUE(m_dc.SetViewport(0, 0, kSize, kSize, 1));
+        Project(1.0f);
+        m_dc.SetDefaultState();
+        m_dc.SetDepthTest(true);
+        const XJColor black(0, 0, 0);
+        m_dc.Clear(&black);
+        m_frameSet = new XJFrameSet;
+        XJRefCountClass::Retain(m_frameSet);
+        m_frame.SetFrameSet(m_frameSet);
+    }
+    void TearDown() override
+    {
+        m_frame.SetNumParts(0);
+        if (m_frameSet)
+            XJRefCountClass::Release(m_frameSet);
+        if (m_rc)
+            m_dc.DetachRenderContext();
+        XJAPISetMultiThreading(m_threading);
+    }
+
+    // An orthographic view of [-half, half]^2 from z = 5.
+    void Project(float half)
+    {
+        ASSERT_TRUE(m_dc.SetProjection(false, XJRectF(-half, -half, half, half), 1, 1.0f, 10.0f));
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(0.0f, 0.0f, -5.0f);
+        m_dc.ReadModelviewMatrix();
+    }
+
+    XJFrameSetPartAttributes* AddPart(XJPart* part)
+    {
+        m_frame.SetNumParts(0);
+        m_frameSet->SetNumPartAttributes(0);
+        m_frame.SetNumParts(1);
+        m_frame.SetPart(0, part);
+        auto* a = new XJFrameSetPartAttributes;
+        m_frameSet->AddPartAttributes(a);
+        a->m_draw.m_bLighting = false;
+        a->m_draw.m_iDrawStyle = 0;
+        a->m_draw.m_bMesh = false;
+        a->m_draw.m_bOutlineMesh = false;
+        a->m_draw.m_bExpandElements = true;
+        a->m_material.m_aAmbient[0] = XJColorF(1.0f, 0.0f, 0.0f);
+        a->m_material.m_aDiffuse[0] = XJColorF(1.0f, 0.0f, 0.0f);
+        return a;
+    }
+
+    void Draw()
+    {
+        const XJColor black(0, 0, 0);
+        m_dc.Clear(&black);
+        m_frame.GetPart(0)->Draw(&m_dc, &m_view, false, true, 0);
+        glFinish();
+    }
+
+    GLWindow m_window;
+    XJRenderContext* m_rc = nullptr;
+    XJDrawContext m_dc;
+    XJFrameSet* m_frameSet = nullptr;
+    XJFrame m_frame;
+    XJViewSettings m_view;
+    bool m_threading = true;
+};
+
+bool RedInRow(int y, int x0 = 24, int x1 = 40)
+{
+    for (int x = x0; x <= x1; ++x)
+        if (NearColour(ReadPixel(x, y), 255, 0, 0))
+            return true;
+    return false;
+}
+
+// Row of a y coordinate in the [-1, 1] view.
+int Row(float y)
+{
+    return int((y + 1.0f) * 32.0f);
+}
+
+// Beam 0 at y = -0.4 with a 0.4 cylinder; beam 1 at y = 0.4 without a
+// section.
+XJPart* TwoBeams()
+{
+    return MakeBeams({-0.8f, -0.4f, 0.8f, -0.4f, -0.8f, 0.4f, 0.8f, 0.4f}, {{0, 1}, {2, 3}}, {0, 1},
+                     {{XJET_Beam, {0, 1}, 0.4f, {}}, {XJET_Beam, {2, 3}, 0.0f, {}}});
+}
+
+TEST_F(GlPartBeams, ExpandedAndPlainBeams)
+{
+    struct Case
+    {
+        const char* what;
+        bool expand;
+        unsigned char flag0;
+        bool solid;
+    } cases[] = {
+        {"expanded", true, 0, true},
+        {"expansion off", false, 0, false},
+        {"element invisible", true, XJPart::kFlagElementInvisible, false},
+        {"highlighted: left to the highlight pass", true, XJPart::kFlagHighlighted, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        XJPart* part = TwoBeams();
+        XJFrameSetPartAttributes* a = AddPart(part);
+        a->m_draw.m_bExpandElements = c.expand;
+        part->GetPolygonFlags()[0] = c.flag0;
+        Draw();
+        // 0.15 above beam 0's axis lies inside its section only.
+        EXPECT_EQ(c.solid, RedInRow(Row(-0.25f)));
+        // Beam 1 is a line: on its axis, nothing 0.15 above it.
+        EXPECT_TRUE(RedInRow(Row(0.4f)) || RedInRow(Row(0.4f) - 1));
+        EXPECT_FALSE(RedInRow(Row(0.55f)));
+    }
+}
+
+TEST_F(GlPartBeams, SectionReachingIntoTheViewIsDrawn)
+{
+    // The axis at y = 1.1 lies above the view; the section of radius 0.2
+    // reaches down to 0.9.
+    XJPart* part = MakeBeams({-0.8f, 1.1f, 0.8f, 1.1f}, {{0, 1}}, {0}, {{XJET_Beam, {0, 1}, 0.4f, {}}});
+    AddPart(part);
+    Draw();
+    EXPECT_TRUE(RedInRow(62));
+}
+
+TEST_F(GlPartBeams, FarBeamsBecomeLines)
+{
+    // Viewing [-8, 8]^2 a pixel is 0.25 wide, so a section of 0.4 covers
+    // a pixel only nearer than 1.6; the eye stands 5 away.
+    Project(8.0f);
+    struct Case
+    {
+        bool limit;
+        bool lines;
+    } cases[] = {{false, false}, {true, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.limit);
+        XJPart* part = TwoBeams();
+        AddPart(part);
+        ManagerOf(part)->SetDistanceLimit(c.limit);
+        const auto prims = gl_feedback_util::Capture([&] { Draw(); });
+        int polygons = 0;
+        int lines = 0;
+        for (const auto& p : prims)
+        {
+            polygons += p.token == GL_POLYGON_TOKEN ? 1 : 0;
+            lines += p.token == GL_LINE_TOKEN ? 1 : 0;
+        }
+        EXPECT_EQ(c.lines, polygons == 0);
+        EXPECT_EQ(lines, c.lines ? 2 : 1); // beam 1 is a line either way
+    }
+}
+
+TEST_F(GlPartBeams, SecondHalfOfAThreeNodeBeamTakesTheLaterOffsets)
+{
+    // Nodes at x = -0.8, 0, 0.8; offsets 0, (0, 0.5), (0, 0.5): the second
+    // half runs at y = 0.5, the first rises to it.
+    XJPart* part = MakeBeams({-0.8f, 0.0f, 0.0f, 0.0f, 0.8f, 0.0f}, {{0, 1}, {1, 2}}, {0, 0},
+                             {{XJET_Beam3,
+                               {0, 1, 2},
+                               0.1f,
+                               {XJVector(0, 0, 0), XJVector(0, 0.5f, 0), XJVector(0, 0.5f, 0)}}});
+    AddPart(part);
+    Draw();
+    const int column = int((0.6f + 1.0f) * 32.0f);
+    EXPECT_TRUE(RedInRow(Row(0.5f), column, column));
+    EXPECT_FALSE(RedInRow(Row(0.375f) - 1, column, column));
+}
+
+TEST_F(GlPartBeams, BeamsInAFaceSetWithFaces)
+{
+    // A quad in the lower left and an expanded beam along y = 0.4.
+    XJPart* part = MakeBeams({-0.9f, -0.9f, -0.5f, -0.9f, -0.5f, -0.5f, -0.9f, -0.5f, -0.8f, 0.4f,
+                              0.8f, 0.4f},
+                             {{0, 1, 2, 3}, {4, 5}}, {0, 1},
+                             {{XJET_Quad, {0, 1, 2, 3}, 0.0f, {}}, {XJET_Beam, {4, 5}, 0.4f, {}}});
+    AddPart(part);
+    Draw();
+    EXPECT_TRUE(RedInRow(Row(0.55f)));
+    EXPECT_TRUE(RedInRow(Row(-0.7f), 6, 12));
+}
+
+} // namespace test_gl_part_beams
