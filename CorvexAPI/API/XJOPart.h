@@ -34,6 +34,7 @@ class XJPartVectorResult;
 class XJViewSettings;
 class XJColorLegend;
 class XJNormals;
+class XJNode;
 class XJVectorArray;
 class XJString;
 
@@ -355,6 +356,12 @@ public:
     void GetElementCenter(XJVector& center, int element, bool drawn) const;
     void GetPolygonCenter(XJVector& center, int polygon, bool drawn) const;
     bool ShrinkTowardElementCenter(int element, XJVector* points, int count, float factor) const;
+    // Node i of the drawn (or own) nodes through the effective transformation.
+    bool GetNode(int index, XJNode& node, bool drawn) const;
+    // The element holding a point of the frame; local is the face the
+    // point lies on, localExtra the distance outside (0 from the tree).
+    bool FindElementAtPoint(const XJVector& point, int* element, int* local, float* localExtra,
+                            bool useSearchTree, float tolerance) const;
     void GetNodeLabelText(int index, int labelType, XJString& text) const;
     void GetElementLabelText(int index, int face, int labelType, XJString& text) const;
     void AppendScalarValueText(int itemType, const XJPartItem& item, const char* valueFormat,

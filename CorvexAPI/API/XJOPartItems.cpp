@@ -9,6 +9,7 @@
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJODrawContext.h"
+#include "XJOElementLocator.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIFS.h"
 #include "XJOPartDisplacements.h"
@@ -472,4 +473,54 @@ void XJPart::DrawCoordinateLabels(XJDrawContext* dc, const XJString& prefix,
         GetCoordinateLabelText(points[i], prefix, text);
         dc->AddText(text, points[i] + lift, nullptr);
     }
+}
+
+// ---------------------------------------------------------------------------
+bool XJPart::GetNode(int index, XJNode& node, bool drawn) const
+{
+    using namespace XJPartItemsImpl;
+    const XJNodes* nodes = NodesOf(drawn ? GetDisplayNodes(nullptr) : m_pDisplayNodes);
+    XJVector p;
+    if (!NodeAt(nodes, index, p))
+        return false;
+    nodes->GetNode(index, &node);
+    XJMatrix4 matrix;
+    if (GetEffectiveTransformationMatrix(matrix))
+        p.TransformPoint(matrix);
+    node.x = p.x;
+    node.y = p.y;
+    node.z = p.z;
+    return true;
+}
+
+bool XJPart::FindElementAtPoint(const XJVector& point, int* element, int* local,
+                                float* localExtra, bool useSearchTree, float tolerance) const
+{
+    using namespace XJPartItemsImpl;
+    const XJDataFEMElements* elements = ElementsOf(*this);
+    const XJNodes* nodes = NodesOf(GetDisplayNodes(nullptr));
+    if (!elements || !nodes || !nodes->GetCoordinates())
+        return false;
+    XJVector p = point;
+    XJMatrix4 inverse;
+    if (HasInvertibleTransformation(inverse))
+        p.TransformPoint(inverse);
+    const XJAABBFEMPartElementsTree* tree = m_pDataPart->GetSearchTree();
+    if (!useSearchTree || !tree)
+        return elements->FindElementContainingPoint(p, *nodes, element, local, localExtra,
+                                                    tolerance);
+    int found = -1;
+    if (!tree->FindElement(p, &found))
+        return false;
+    if (element)
+        *element = found;
+    if (local)
+    {
+        *local = -1;
+        if (found >= 0 && found < elements->GetNumElements())
+            elements->IsPointInElement(found, p, *nodes, local);
+    }
+    if (localExtra)
+        *localExtra = 0.0f;
+    return true;
 }

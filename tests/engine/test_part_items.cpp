@@ -4,6 +4,7 @@
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataPartResults.h"
+#include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
@@ -354,6 +355,61 @@ TEST(PartItems, FrameAndFrameSetForwardToThePart)
     EXPECT_FALSE(model.frame->GetItemValue(1, XJPartItem(3, 4, 1, 9, 5), v, interpolated));
     EXPECT_EQ(v, kUndef);
     model.frame = nullptr; // the frame set deletes it
+}
+
+TEST(PartItems, NodeRecordThroughTheMatrix)
+{
+    Model model(true);
+    XJNode node;
+    ASSERT_TRUE(model.part->GetNode(4, node, true));
+    EXPECT_EQ(node.id, 504);
+    EXPECT_FLOAT_EQ(node.x, 11.0f);
+    EXPECT_FLOAT_EQ(node.y, 1.0f);
+    EXPECT_FALSE(model.part->GetNode(6, node, true));
+}
+
+TEST(PartItems, ElementAtAPointOfTheFrame)
+{
+    // One unit cube, drawn 10 to the right.
+    Model model(false);
+    auto* hex = new XJDataFEMElements;
+    const int cube[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    XJElement e;
+    e.Set(XJET_Hexahedron, cube, 8, 7, -1);
+    hex->AddElement(e);
+    model.dataPart->SetElements(hex);
+    auto* corners = new XJNodes;
+    const float c[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                           {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    for (const auto& p : c)
+        corners->AddNode(XJVector(p[0], p[1], p[2]));
+    auto* display = new XJDisplayNodes;
+    display->SetNodes(corners);
+    model.part->SetDisplayNodes(display);
+    XJRefCountClass::Retain(corners);
+    model.dataPart->SetNodes(corners);
+    XJRefCountClass::Release(corners);
+    for (bool tree : {false, true})
+    {
+        SCOPED_TRACE(tree);
+        if (tree)
+        {
+            ASSERT_TRUE(model.dataPart->CreateSearchTree(true));
+        }
+        int element = -5;
+        int face = -5;
+        float distance = -5.0f;
+        EXPECT_TRUE(model.part->FindElementAtPoint(XJVector(10.5f, 0.5f, 0.5f), &element, &face,
+                                                   &distance, tree, 0.0f));
+        EXPECT_EQ(element, 0);
+        if (tree)
+        {
+            EXPECT_EQ(distance, 0.0f);
+        }
+        // Inside the cube's model place, but not where the frame shows it.
+        EXPECT_FALSE(model.part->FindElementAtPoint(XJVector(0.5f, 0.5f, 0.5f), &element, &face,
+                                                    &distance, tree, 0.0f));
+    }
 }
 
 } // namespace test_part_items
