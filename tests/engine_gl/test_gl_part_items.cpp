@@ -191,6 +191,7 @@ class GlPartItems : public ::testing::Test
     }
 
     XJLabelDrawer* Labels() { return m_dc.GetLabelDrawer(); }
+    XJViewDrawSettings& m_drawSettings() { return m_view.GetDrawSettings(); }
     std::string LabelText(int i) { return std::string(~Labels()->GetLabel(i)->GetText()); }
 
     GLWindow m_window;
@@ -574,6 +575,49 @@ TEST_F(GlPartItems, NumericValuesHonourInvertedFiltering)
             got.push_back(LabelText(i));
         EXPECT_EQ(got, c.texts);
     }
+}
+
+TEST_F(GlPartItems, DrawRunsTheOverlaysUnlessSimplifiedOrInvisible)
+{
+    struct Case
+    {
+        const char* what;
+        bool visible;
+        bool moving;
+        int moveAs;
+        bool overlays;
+    } cases[] = {
+        {"still", true, false, 3, true},
+        {"moving as lines", true, true, 3, false},
+        {"moving normally", true, true, 0, true},
+        {"invisible", false, false, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Clear();
+        m_frame.SetNumParts(0);
+        m_frameSet->SetNumPartAttributes(0);
+        DropVectorSettings(m_frameSet, XJResultID(3, 0));
+        XJPart* part = CornerQuadAndCentreNode();
+        XJFrameSetPartAttributes* a = AddPart(part);
+        a->m_draw.m_bVisible = c.visible;
+        a->m_draw.m_iNodeLabelType = 1;
+        a->m_vectors.m_bDrawVectors = true;
+        a->m_vectors.m_bDrawArrowHeads = false;
+        part->GetPartIFS()->ComputeNodeTypes(part->GetDisplayNodes());
+        AddNodeVectors(part, XJResultID(3, 0),
+                       {XJVector(0, 0, 0), XJVector(0, 0, 0), XJVector(0, 0, 0), XJVector(0, 0, 0),
+                        XJVector(0.4f, 0, 0)});
+        AddVectorSettings(m_frameSet, XJResultID(3, 0));
+        m_drawSettings().m_iMoveAsMode = c.moveAs;
+        part->Draw(&m_dc, &m_view, c.moving, true, 0);
+        glFinish();
+        // Labels of the four referenced corner nodes; the free node's arrow.
+        EXPECT_EQ(Labels()->GetNumLabels(), c.overlays ? 4 : 0);
+        EXPECT_EQ(c.overlays, AnyGreen(42, 42, 31, 32));
+    }
+    m_drawSettings().m_iMoveAsMode = 0;
 }
 
 // The quad over [-0.5, 0.5]^2 at z = 0.
