@@ -150,10 +150,14 @@ void XJPart::DrawVectorResults(XJDrawContext* dc, XJColorLegend* legend)
             continue;
         const bool toLocal = haveInverse && !settings->GetLocalCoords();
 
-        drawer->SetFilter(settings->GetFilter(), settings->GetVisibleRange().min,
-                          settings->GetVisibleRange().max);
-        drawer->SetClamp(settings->GetClamp(), settings->GetClampRange().min,
-                         settings->GetClampRange().max);
+        // The drawer is shared: a refused range must not leave the last
+        // result's filter or clamp in force.
+        if (!drawer->SetFilter(settings->GetFilter(), settings->GetVisibleRange().min,
+                               settings->GetVisibleRange().max))
+            drawer->SetFilter(false, 0.0f, 0.0f);
+        if (!drawer->SetClamp(settings->GetClamp(), settings->GetClampRange().min,
+                              settings->GetClampRange().max))
+            drawer->SetClamp(false, 0.0f, 0.0f);
         drawer->SetScaleFactor(settings->GetAutoScale()
                                    ? settings->GetAutoScaleFactor()
                                    : result->GetScaleFactor() * settings->GetScaleFactor());

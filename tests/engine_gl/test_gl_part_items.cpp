@@ -279,6 +279,29 @@ TEST_F(GlPartItems, VectorArrowsByTheirSettings)
     }
 }
 
+TEST_F(GlPartItems, SharedDrawerForgetsARefusedRange)
+{
+    // Result A filters its arrow (0, 0.4) out; result B asks for a filter
+    // with an inverted range, which the drawer refuses: B's arrow (0.4, 0)
+    // is drawn unfiltered, not through A's range.
+    XJPart* part = CornerQuadAndCentreNode();
+    XJFrameSetPartAttributes* a = AddPart(part);
+    a->m_vectors.m_bDrawVectors = true;
+    const XJVector zero(0, 0, 0);
+    AddNodeVectors(part, XJResultID(3, 0), {zero, zero, zero, zero, XJVector(0, 0.4f, 0)});
+    AddNodeVectors(part, XJResultID(4, 0), {zero, zero, zero, zero, XJVector(0.4f, 0, 0)});
+    XJVectorSettings* first = AddVectorSettings(m_frameSet, XJResultID(3, 0));
+    first->SetFilter(true);
+    first->SetVisibleRange(0.5f, 1.0f);
+    XJVectorSettings* second = AddVectorSettings(m_frameSet, XJResultID(4, 0));
+    second->SetFilter(true);
+    second->SetVisibleRange(1.0f, 0.5f);
+    part->DrawVectorResults(&m_dc, nullptr);
+    glFinish();
+    EXPECT_FALSE(AnyGreen(31, 32, 42, 42));
+    EXPECT_TRUE(AnyGreen(42, 42, 31, 32));
+}
+
 TEST_F(GlPartItems, OneDrawerServesPartsUpToKindsAddedOutsideGeneration)
 {
     struct Case
