@@ -617,7 +617,9 @@ void XJPart::DrawNumericValues(XJDrawContext* dc, XJColorLegend* legend, bool re
         int colorIndex;
     };
     std::vector<std::vector<CornerLabel>> perPolygon;
-    std::vector<Candidate> polygons;
+    // The place of each labelled polygon among the polygons not flagged.
+    std::vector<int> ordinals;
+    int unflagged = 0;
     int consideredItems = 0;
     int inViewItems = 0;
     std::vector<Candidate> flat;
@@ -626,7 +628,10 @@ void XJPart::DrawNumericValues(XJDrawContext* dc, XJColorLegend* legend, bool re
         const int e = GetPolygonElement(p);
         int count = 0;
         const int* corners = CornersOf(m_pPartIFS, p, numNodes, &count);
-        if (PolygonFlagged(*this, p, 0x0F) || !elementOk(e) || !corners)
+        if (PolygonFlagged(*this, p, 0x0F))
+            continue;
+        const int ordinal = unflagged++;
+        if (!elementOk(e) || !corners)
             continue;
         const int face = FaceOf(m_pPartIFS, p);
         XJVector faceCentre;
@@ -681,6 +686,7 @@ void XJPart::DrawNumericValues(XJDrawContext* dc, XJColorLegend* legend, bool re
         if (labels.empty())
             continue;
         perPolygon.push_back(labels);
+        ordinals.push_back(ordinal);
         consideredItems += int(labels.size());
     }
     for (const Candidate& k : flat)
@@ -699,9 +705,10 @@ void XJPart::DrawNumericValues(XJDrawContext* dc, XJColorLegend* legend, bool re
         int k = consideredItems / share.draw + 1;
         if (k <= 0)
             k = 1;
-        for (int i = k - 1; i < int(perPolygon.size()); i += k)
-            for (const CornerLabel& label : perPolygon[i])
-                emit(label);
+        for (size_t i = 0; i < perPolygon.size(); ++i)
+            if ((ordinals[i] + 1) % k == 0)
+                for (const CornerLabel& label : perPolygon[i])
+                    emit(label);
         return;
     }
     // Within the sort share: flat items, the nearest first.

@@ -562,6 +562,77 @@ TEST_F(GlPartItems, ElementLabelsAndElementNodeValues)
     EXPECT_EQ(LabelText(0), "2");
 }
 
+TEST_F(GlPartItems, PerElementValuesOncePerFaceAndBeamsByStride)
+{
+    // Two quads (the first drawn by two polygons of the same face) and ten
+    // beams along y = 0.6.
+    std::vector<float> xyz = {-0.5f, -0.5f, 0, 0, -0.5f, 0, 0.5f, -0.5f, 0,
+                              -0.5f, 0,     0, 0, 0,     0, 0.5f, 0,     0};
+    std::vector<std::vector<int>> polygons = {{0, 1, 4}, {0, 4, 3}, {1, 2, 5, 4}};
+    std::vector<std::vector<int>> quads = {{0, 1, 4, 3}, {1, 2, 5, 4}};
+    for (int i = 0; i < 11; ++i)
+        xyz.insert(xyz.end(), {-0.9f + 0.18f * i, 0.6f, 0.0f});
+    std::vector<std::vector<int>> beams;
+    for (int i = 0; i < 10; ++i)
+    {
+        polygons.push_back({6 + i, 7 + i});
+        beams.push_back({6 + i, 7 + i});
+    }
+    XJPart* part = MakePart(xyz, polygons);
+    // Polygon IDs are element indices: 0, 1, 1 would be wrong here, so
+    // rebuild the face set with the elements each polygon shows.
+    XJPartIFS* ifs = part->GetPartIFS();
+    ifs->Clear();
+    int total = 0;
+    for (const auto& p : polygons)
+        total += int(p.size());
+    ifs->Allocate(int(polygons.size()), total, true, 0, true, false, false);
+    for (size_t i = 0; i < polygons.size(); ++i)
+    {
+        const int element = i < 2 ? 0 : int(i) - 1;
+        ifs->AddPolygon(polygons[i].data(), static_cast<unsigned char>(polygons[i].size()), element);
+    }
+    ifs->ComputeNumNodesPerPolygon();
+    auto* data = new XJDataFEMElements;
+    for (const auto& q : quads)
+    {
+        XJElement e;
+        e.Set(XJET_Quad, q.data(), 4, -1, -1);
+        data->AddElement(e);
+    }
+    for (const auto& b : beams)
+    {
+        XJElement e;
+        e.Set(XJET_Beam, b.data(), 2, -1, -1);
+        data->AddElement(e);
+    }
+    auto* dataPart = new XJDataFEMPart;
+    dataPart->SetElements(data);
+    part->SetDataFEMPart(dataPart);
+    AddPart(part);
+    auto* values = new XJDataPartScalarResult;
+    values->SetMapping(XJ_RM_PER_ELEMENT);
+    XJFloatArray array;
+    for (int i = 0; i < 12; ++i)
+        array.SetGrow(i, float(i));
+    values->SetValues(array);
+    auto* result = new XJPartScalarResult;
+    result->SetDataPartResult(values);
+    part->SetScalarResult(result);
+    // One part slot: draw share 3, sort share 5.
+    m_frameSet->GetAttributes().m_iMaxNumLabelsToDraw = 3;
+    m_frameSet->GetAttributes().m_iMaxNumLabelsToSort = 5;
+    XJColorLegend legend;
+    part->DrawNumericValues(&m_dc, &legend, false, &m_view);
+    std::vector<std::string> got;
+    for (int i = 0; i < Labels()->GetNumLabels(); ++i)
+        got.push_back(LabelText(i));
+    // Faces: each quad once. Beams: ten items past the sort share, every
+    // third from the first (10 / 3 without the + 1): elements 2, 5, 8, 11.
+    const std::vector<std::string> want = {"0", "1", "2", "5", "8", "11"};
+    EXPECT_EQ(got, want);
+}
+
 TEST_F(GlPartItems, NumericValuesHonourInvertedFiltering)
 {
     XJPart* part = NodeRow(5, 5);
