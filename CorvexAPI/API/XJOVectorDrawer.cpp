@@ -1,6 +1,6 @@
 // Vector glyphs: a line from the position along the prepared vector, with
-// a head at its end when an arrow type is set, or a point for a null
-// vector when null-vector points are on.
+// a head at its end when an arrow type is set, or a solid arrow in 3D
+// mode; a point for a null vector when null-vector points are on.
 #include "XJOVectorDrawer.h"
 
 #include "XJODrawContext.h"
@@ -153,6 +153,22 @@ void XJVectorDrawer::DrawVector(XJDrawContext* dc, const XJVector& position, con
         return;
     }
     const XJVector end = position + v;
+    if (m_b3D)
+    {
+        // A cylinder with a cone; the head's share of the length follows
+        // the arrow size, as the 2D heads do.
+        CloseLines();
+        const float length = std::sqrt(squared);
+        float head = 0.2f * m_fArrowSize;
+        if (head > 0.5f)
+            head = 0.5f;
+        const float radius = 0.02f * length * m_fArrowSize;
+        if (m_iArrowType == 0)
+            XJDrawCylinderBetween(position, end, true, 8, nullptr, 0, radius, 0, 1, 1);
+        else
+            XJDrawSolidArrow(position, end, 8, true, true, radius, head, 2.5f);
+        return;
+    }
     if (!m_bLinesOpen)
     {
         glBegin(GL_LINES);

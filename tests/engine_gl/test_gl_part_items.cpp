@@ -279,6 +279,33 @@ TEST_F(GlPartItems, VectorArrowsByTheirSettings)
     }
 }
 
+TEST_F(GlPartItems, ThreeDimensionalArrowsHaveBody)
+{
+    // The arrow (0.8, 0) from the centre, arrow size 5: in 3D mode a
+    // cylinder of radius 0.08 around y = 0; as a line only rows 31 and 32.
+    for (int mode : {0, 1})
+    {
+        SCOPED_TRACE(mode);
+        Clear();
+        m_frame.SetNumParts(0);
+        m_frameSet->SetNumPartAttributes(0);
+        DropVectorSettings(m_frameSet, XJResultID(3, 0));
+        XJPart* part = CornerQuadAndCentreNode();
+        XJFrameSetPartAttributes* a = AddPart(part);
+        a->m_vectors.m_bDrawVectors = true;
+        a->m_vectors.m_bDrawArrowHeads = false;
+        const XJVector zero(0, 0, 0);
+        AddNodeVectors(part, XJResultID(3, 0), {zero, zero, zero, zero, XJVector(0.8f, 0, 0)});
+        XJVectorSettings* s = AddVectorSettings(m_frameSet, XJResultID(3, 0));
+        s->SetDrawMode(mode);
+        s->SetArrowSize(5.0f);
+        part->DrawVectorResults(&m_dc, nullptr);
+        glFinish();
+        EXPECT_TRUE(AnyGreen(41, 41, 31, 32));
+        EXPECT_EQ(mode == 1, AnyGreen(41, 41, 29, 29) && AnyGreen(41, 41, 34, 34));
+    }
+}
+
 TEST_F(GlPartItems, SharedDrawerForgetsARefusedRange)
 {
     // Result A filters its arrow (0, 0.4) out; result B asks for a filter
