@@ -14,6 +14,7 @@
 #include "XJOIFS.h"
 #include "XJOPart.h"
 #include "XJOPartScalarResult.h"
+#include "XJOTrace.h"
 
 #include <gtest/gtest.h>
 
@@ -83,15 +84,22 @@ struct Scene
         fem->SetElements(elements);
         fem->SetNodes(GridNodes());
 
-        part = new XJPart(XJPart::kFEMPart);
-        part->SetDataFEMPart(fem);
+        part = MakePart();
+        EXPECT_EQ(frame->AddPart(part), 0);
+    }
+
+    // A part over the scene's elements with a face set of its own.
+    XJPart* MakePart() const
+    {
+        XJPart* p = new XJPart(XJPart::kFEMPart);
+        p->SetDataFEMPart(fem);
         XJDisplayNodes* display = new XJDisplayNodes;
         display->SetNodes(GridNodes());
-        part->SetDisplayNodes(display);
+        p->SetDisplayNodes(display);
         XJPartIFS* ifs = new XJPartIFS;
-        part->SetPartIFS(ifs);
-        EXPECT_TRUE(elements->CreateIFS(ifs, nullptr, 0, 0, nullptr, false, false));
-        EXPECT_EQ(frame->AddPart(part), 0);
+        p->SetPartIFS(ifs);
+        EXPECT_TRUE(fem->GetElements()->CreateIFS(ifs, nullptr, 0, 0, nullptr, false, false));
+        return p;
     }
     ~Scene()
     {
@@ -100,6 +108,11 @@ struct Scene
     }
 
     XJDataPartScalarResult* SetResult(XJResultMapping mapping, const std::vector<float>& values)
+    {
+        return SetResultOf(part, mapping, values);
+    }
+    static XJDataPartScalarResult* SetResultOf(XJPart* part, XJResultMapping mapping,
+                                               const std::vector<float>& values)
     {
         XJPartScalarResult* result = new XJPartScalarResult;
         result->SetResultID(XJResultID(3, -1));
@@ -323,6 +336,37 @@ TEST(FringeFilter, FrameUpdatesOnlyWhenDirtyOrForced)
     EXPECT_EQ(s.With(XJPart::kFlagScalarFiltered), s.Outer());
     s.frame->UpdateFringeVisibility(true);
     EXPECT_EQ(s.With(XJPart::kFlagScalarFiltered), s.FacesOf(1));
+}
+
+TEST(FringeFilter, ParallelFrameUpdateMatchesTheSerialOne)
+{
+    const bool was = XJAPIGetMultiThreading();
+    std::vector<std::vector<unsigned char>> results[2];
+    for (int threaded = 0; threaded < 2; ++threaded)
+    {
+        XJAPISetMultiThreading(threaded == 1);
+        Scene s;
+        s.fs->SetNumPartAttributes(4);
+        for (int i = 0; i < 4; ++i)
+            s.fs->GetPartAttributes(i)->m_fringes.m_bDrawFringeColors = true;
+        s.settings->SetVisibleRange(0.0f, 2.0f);
+        ASSERT_TRUE(s.frame->SetNumParts(4));
+        for (int i = 1; i < 4; ++i)
+            s.frame->SetPart(i, s.MakePart());
+        for (int i = 0; i < 4; ++i)
+            Scene::SetResultOf(s.frame->GetPart(i), XJ_RM_PER_ELEMENT,
+                               {float(i), float(i + 1), float(3 - i)});
+        s.frame->UpdateFringeVisibility(true);
+        for (int i = 0; i < 4; ++i)
+        {
+            const XJUbyteArray& flags = s.frame->GetPart(i)->GetPolygonFlags();
+            results[threaded].emplace_back(flags.GetData(), flags.GetData() + flags.GetNumItems());
+        }
+    }
+    XJAPISetMultiThreading(was);
+    EXPECT_EQ(results[0], results[1]);
+    // The parts differ, so the comparison covers more than one pattern.
+    EXPECT_NE(results[0][0], results[0][3]);
 }
 
 TEST(FringeFilter, FrameSetFiltersThePreparedFrameOnlyWhileFiltering)
