@@ -60,13 +60,20 @@ bool XJPart::UpdateFringeVisibility()
 
     if (!settings->GetFilter())
     {
+        const unsigned char filtered =
+            m_nPolygonFlagsInUse & (kFlagScalarFiltered | kFlagFringeFiltered);
         if (m_nPolygonFlagsInUse & kFlagScalarFiltered)
             m_polygonFlags.AndNotRange(kFlagScalarFiltered, 0, -1);
         if (m_nPolygonFlagsInUse & kFlagFringeFiltered)
             m_polygonFlags.AndNotRange(kFlagFringeFiltered, 0, -1);
         SetPolygonFlagsInUse(kFlagScalarFiltered | kFlagFringeFiltered, false);
-        m_pPartIFS->SetEdgeTypesOutOfDate(true);
-        UpdateEdgeTypes();
+        // Face sets are shared between frames: classifying the edges again
+        // when nothing was hidden would only repeat the same work per frame.
+        if (filtered)
+        {
+            m_pPartIFS->SetEdgeTypesOutOfDate(true);
+            UpdateEdgeTypes();
+        }
         return true;
     }
 

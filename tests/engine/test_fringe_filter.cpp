@@ -302,6 +302,11 @@ TEST(FringeFilter, SwitchingOffClearsOnlyTheFilterBits)
     // The edges were classified again (the mark was cleared by that pass).
     EXPECT_FALSE(s.part->GetPartIFS()->AreEdgeTypesOutOfDate());
     EXPECT_GT(s.part->GetPartIFS()->GetNumEdgeTypes(), 0);
+
+    // With nothing hidden there is nothing to classify again.
+    s.part->GetPartIFS()->SetEdgeTypesOutOfDate(true);
+    ASSERT_TRUE(s.part->UpdateFringeVisibility());
+    EXPECT_TRUE(s.part->GetPartIFS()->AreEdgeTypesOutOfDate());
 }
 
 TEST(FringeFilter, NothingChangesWithoutSettingsOrForAnAddedPart)
