@@ -42,8 +42,7 @@ namespace XJFrameDerivedImpl
 // not yet claimed object with the record's ID, else a new one whose copy
 // can never be current. Objects left unclaimed are deleted. False, and the
 // list untouched, when the new list cannot be had.
-template <class Display>
-bool SyncByID(XJOArray<Display*>& list, const XJDerivedObjectList& records)
+template <class Display> bool SyncByID(XJOArray<Display*>& list, const XJDerivedObjectList& records)
 {
     const int count = records.GetCount();
     XJOArray<Display*> synced;
@@ -120,12 +119,11 @@ XJDataInterface* PreComputedInterface(const XJFrameSet* frameSet)
     if (!source || !meta)
         return nullptr;
     return meta->m_bPreComputedFeatures == 1 || meta->m_bPreComputedFeatures == 2 ? source
-                                                                                   : nullptr;
+                                                                                  : nullptr;
 }
 } // namespace XJFrameDerivedImpl
 
-bool XJFrame::UpdateCutPlanes(const XJDerivedObjectList& records, bool force,
-                              XJProgress* progress)
+bool XJFrame::UpdateCutPlanes(const XJDerivedObjectList& records, bool force, XJProgress* progress)
 {
     return XJFrameDerivedImpl::UpdateKind<XJDisplayCutPlane, XJCutPlane>(
         m_displayCutPlanes, records, force,
@@ -136,27 +134,25 @@ bool XJFrame::UpdateCutSurfaces(const XJDerivedObjectList& records, bool force,
                                 XJProgress* progress)
 {
     return XJFrameDerivedImpl::UpdateKind<XJDisplayCutSurface, XJCutSurface>(
-        m_displayCutSurfaces, records, force, [&](XJCutSurface& r, int i, XJDisplayCutSurface* d) {
-            ComputeCutSurface(r, i, d, progress);
-        });
+        m_displayCutSurfaces, records, force,
+        [&](XJCutSurface& r, int i, XJDisplayCutSurface* d)
+        { ComputeCutSurface(r, i, d, progress); });
 }
 
 bool XJFrame::UpdateIsoSurfaces(const XJDerivedObjectList& records, bool force,
                                 XJProgress* progress)
 {
     return XJFrameDerivedImpl::UpdateKind<XJDisplayIsoSurface, XJIsoSurface>(
-        m_displayIsoSurfaces, records, force, [&](XJIsoSurface& r, int i, XJDisplayIsoSurface* d) {
-            ComputeIsoSurface(r, i, d, progress);
-        });
+        m_displayIsoSurfaces, records, force,
+        [&](XJIsoSurface& r, int i, XJDisplayIsoSurface* d)
+        { ComputeIsoSurface(r, i, d, progress); });
 }
 
-bool XJFrame::UpdateIsoVolumes(const XJDerivedObjectList& records, bool force,
-                               XJProgress* progress)
+bool XJFrame::UpdateIsoVolumes(const XJDerivedObjectList& records, bool force, XJProgress* progress)
 {
     return XJFrameDerivedImpl::UpdateKind<XJDisplayIsoVolume, XJIsoVolume>(
-        m_displayIsoVolumes, records, force, [&](XJIsoVolume& r, int i, XJDisplayIsoVolume* d) {
-            ComputeIsoVolume(r, i, d, progress);
-        });
+        m_displayIsoVolumes, records, force,
+        [&](XJIsoVolume& r, int i, XJDisplayIsoVolume* d) { ComputeIsoVolume(r, i, d, progress); });
 }
 
 // The geometry of the derived parts comes with the intersection code; until

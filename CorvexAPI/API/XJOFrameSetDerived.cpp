@@ -34,40 +34,38 @@ bool ForFrames(const XJOArray<XJFrame*>& frames, const XJFramePosition* position
 }
 } // namespace XJFrameSetDerivedImpl
 
-bool XJFrameSet::UpdateCutPlanes(const XJFramePosition* position, bool force,
-                                 XJProgress* progress)
+bool XJFrameSet::UpdateCutPlanes(const XJFramePosition* position, bool force, XJProgress* progress)
 {
     const XJDerivedObjectList& records = m_pCutPlaneManager->GetList();
-    return XJFrameSetDerivedImpl::ForFrames(m_frames, position, [&](XJFrame* frame) {
-        return frame->UpdateCutPlanes(records, force, progress);
-    });
+    return XJFrameSetDerivedImpl::ForFrames(
+        m_frames, position,
+        [&](XJFrame* frame) { return frame->UpdateCutPlanes(records, force, progress); });
 }
 
 bool XJFrameSet::UpdateCutSurfaces(const XJFramePosition* position, bool force,
                                    XJProgress* progress)
 {
     const XJDerivedObjectList& records = m_pCutSurfaceManager->GetList();
-    return XJFrameSetDerivedImpl::ForFrames(m_frames, position, [&](XJFrame* frame) {
-        return frame->UpdateCutSurfaces(records, force, progress);
-    });
+    return XJFrameSetDerivedImpl::ForFrames(
+        m_frames, position,
+        [&](XJFrame* frame) { return frame->UpdateCutSurfaces(records, force, progress); });
 }
 
 bool XJFrameSet::UpdateIsoSurfaces(const XJFramePosition* position, bool force,
                                    XJProgress* progress)
 {
     const XJDerivedObjectList& records = m_pIsoSurfaceManager->GetList();
-    return XJFrameSetDerivedImpl::ForFrames(m_frames, position, [&](XJFrame* frame) {
-        return frame->UpdateIsoSurfaces(records, force, progress);
-    });
+    return XJFrameSetDerivedImpl::ForFrames(
+        m_frames, position,
+        [&](XJFrame* frame) { return frame->UpdateIsoSurfaces(records, force, progress); });
 }
 
-bool XJFrameSet::UpdateIsoVolumes(const XJFramePosition* position, bool force,
-                                  XJProgress* progress)
+bool XJFrameSet::UpdateIsoVolumes(const XJFramePosition* position, bool force, XJProgress* progress)
 {
     const XJDerivedObjectList& records = m_pIsoVolumeManager->GetList();
-    return XJFrameSetDerivedImpl::ForFrames(m_frames, position, [&](XJFrame* frame) {
-        return frame->UpdateIsoVolumes(records, force, progress);
-    });
+    return XJFrameSetDerivedImpl::ForFrames(
+        m_frames, position,
+        [&](XJFrame* frame) { return frame->UpdateIsoVolumes(records, force, progress); });
 }
 
 void XJFrameSet::UpdateFringeFilter(const XJFramePosition* position)
@@ -76,10 +74,12 @@ void XJFrameSet::UpdateFringeFilter(const XJFramePosition* position)
     const XJScalarSettings* settings = GetScalarSettings(fringe);
     if (!settings || !settings->GetFilter())
         return;
-    XJFrameSetDerivedImpl::ForFrames(m_frames, position, [](XJFrame* frame) {
-        frame->UpdateFringeVisibility(false);
-        return true;
-    });
+    XJFrameSetDerivedImpl::ForFrames(m_frames, position,
+                                     [](XJFrame* frame)
+                                     {
+                                         frame->UpdateFringeVisibility(false);
+                                         return true;
+                                     });
 }
 
 void XJFrameSet::UpdateFringeVisibility(bool force)

@@ -81,11 +81,16 @@ bool XJPart::UpdateFringeVisibility()
         m_pScalarResult ? m_pScalarResult->GetDataPartResult() : nullptr;
     if (!data)
     {
+        // Without values no polygon fails a value test: hides left from a
+        // result the part no longer shows must go too.
         const bool hide = settings->GetFilterPartsNoResult() && fringesDrawn;
+        if (m_nPolygonFlagsInUse & kFlagScalarFiltered)
+            m_polygonFlags.AndNotRange(kFlagScalarFiltered, 0, -1);
         if (hide)
             m_polygonFlags.OrRange(kFlagFringeFiltered, 0, -1);
         else
             m_polygonFlags.AndNotRange(kFlagFringeFiltered, 0, -1);
+        SetPolygonFlagsInUse(kFlagScalarFiltered, false);
         SetPolygonFlagsInUse(kFlagFringeFiltered, hide);
         return true;
     }
@@ -103,8 +108,7 @@ bool XJPart::UpdateFringeVisibility()
     {
         const XJFloatRange& range = settings->GetVisibleRange();
         const bool inverted = settings->GetInvertedFiltering();
-        const XJFloatArray* elementNodeValues =
-            data->GetValuesForMapping(XJ_RM_PER_ELEMENT_NODE);
+        const XJFloatArray* elementNodeValues = data->GetValuesForMapping(XJ_RM_PER_ELEMENT_NODE);
         bool anyHidden = false;
         for (int p = 0; p < numPolygons; ++p)
         {
@@ -122,8 +126,8 @@ bool XJPart::UpdateFringeVisibility()
                 break;
             case XJ_RM_PER_ELEMENT_NODE:
                 for (int k = 0; passes && k < count; ++k)
-                    passes = range.Contains(
-                        ValueAt(elementNodeValues, GetPolygonNodeElementNode(p, k)));
+                    passes =
+                        range.Contains(ValueAt(elementNodeValues, GetPolygonNodeElementNode(p, k)));
                 break;
             default:
                 break;

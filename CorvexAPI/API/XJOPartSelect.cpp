@@ -24,8 +24,7 @@ class PartitionerRegion : public XJRegionTest
     {
         return m_partitioner.AcceptsPoint(point);
     }
-    bool AreNodesInside(const XJVector* positions, const int* nodeIndices,
-                        int count) const override
+    bool AreNodesInside(const XJVector* positions, const int* nodeIndices, int count) const override
     {
         return m_partitioner.AcceptsPolygon(positions, nodeIndices, count);
     }

@@ -194,8 +194,8 @@ TEST(PartSelect, DrawnTransformationMovesTheRegionIntoThePart)
         std::vector<int> selected;
     };
     // Drawn 2 to the left, element 1 covers x 0..1 and element 0 x -2..-1.
-    const Case cases[] = {{-2.0f, -0.5f, {1}}, {-2.0f, -2.5f, {0, 1}}, {-2.0f, 1.5f, {}},
-                          {0.0f, -0.5f, {0, 1}}};
+    const Case cases[] = {
+        {-2.0f, -0.5f, {1}}, {-2.0f, -2.5f, {0, 1}}, {-2.0f, 1.5f, {}}, {0.0f, -0.5f, {0, 1}}};
     for (const Case& c : cases)
     {
         Scene s;

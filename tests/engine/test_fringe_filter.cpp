@@ -283,6 +283,19 @@ TEST(FringeFilter, ResultArrivingWithFringesOffDropsTheWholePartHide)
     EXPECT_EQ(s.With(XJPart::kFlagFringeFiltered), s.Interior());
 }
 
+TEST(FringeFilter, PartLosingItsResultShowsWhatTheOldValuesHid)
+{
+    Scene s;
+    s.settings->SetVisibleRange(4.0f, 6.0f);
+    s.SetResult(XJ_RM_PER_ELEMENT, {1.0f, 5.0f, 1.0f});
+    ASSERT_TRUE(s.part->UpdateFringeVisibility());
+    ASSERT_EQ(s.With(XJPart::kFlagScalarFiltered), s.Outer());
+    s.part->SetScalarResult(nullptr);
+    ASSERT_TRUE(s.part->UpdateFringeVisibility());
+    EXPECT_TRUE(s.With(3).empty());
+    EXPECT_EQ(s.part->GetPolygonFlagsInUse() & 3, 0);
+}
+
 TEST(FringeFilter, SwitchingOffClearsOnlyTheFilterBits)
 {
     Scene s;
