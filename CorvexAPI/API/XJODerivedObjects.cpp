@@ -345,6 +345,13 @@ void XJDisplayDerivedObject::SetPartIDs(int id)
             m_parts[i]->SetID(id);
 }
 
+void XJDisplayDerivedObject::UpdateScalarResults()
+{
+    for (int i = 0; i < m_parts.GetNumItems(); ++i)
+        if (m_parts[i])
+            m_parts[i]->UpdateScalarResult(true);
+}
+
 void XJDisplayCutSurface::SetPart(XJPart* part)
 {
     Clear();

@@ -295,6 +295,8 @@ class XJDisplayDerivedObject : public XJObject
     // The derived object's index in its manager, which its parts carry as
     // their ID to find their attributes there.
     void SetPartIDs(int id);
+    // Fringe colours of every part, recomputed after their legend changed.
+    void UpdateScalarResults();
 
   private:
     XJOArray<XJPart*> m_parts;

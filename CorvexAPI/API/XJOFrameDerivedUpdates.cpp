@@ -45,15 +45,20 @@ namespace XJFrameDerivedImpl
 template <class Display> bool SyncByID(XJOArray<Display*>& list, const XJDerivedObjectList& records)
 {
     const int count = records.GetCount();
+    const int old = list.GetNumItems();
     XJOArray<Display*> synced;
-    if (!synced.SetSize(count))
+    // Room first, so that a failed allocation leaves the list as it was.
+    if (!synced.SetSize(count) || (count > old && !list.SetSize(count)))
+    {
+        list.SetSize(old);
         return false;
-    std::vector<bool> claimed(size_t(list.GetNumItems()), false);
+    }
+    std::vector<bool> claimed(size_t(old), false);
     for (int i = 0; i < count; ++i)
     {
         const int id = records.GetID(i);
         Display* found = nullptr;
-        for (int k = 0; k < list.GetNumItems() && !found; ++k)
+        for (int k = 0; k < old && !found; ++k)
         {
             if (!claimed[size_t(k)] && list[k] && list[k]->GetID() == id)
             {
@@ -72,13 +77,12 @@ template <class Display> bool SyncByID(XJOArray<Display*>& list, const XJDerived
         }
         synced[i] = found;
     }
-    for (int k = 0; k < list.GetNumItems(); ++k)
+    for (int k = 0; k < old; ++k)
         if (!claimed[size_t(k)])
             delete list[k];
-    list.SetSize(count);
     for (int i = 0; i < count; ++i)
         list[i] = synced[i];
-    synced.SetSize(0);
+    list.SetSize(count);
     return true;
 }
 

@@ -1,6 +1,8 @@
 // A frame's derived display objects against the managers' records:
 // matching by object ID, recomputing only changed records, reading stored
 // objects from the data interface, and the frame set's forwarding.
+#include "XJOColorLegend.h"
+#include "XJOColorLegendHandler.h"
 #include "XJODataInterface.h"
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
@@ -9,7 +11,9 @@
 #include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
+#include "XJOIFS.h"
 #include "XJOPart.h"
+#include "XJOPartScalarResult.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +258,42 @@ TEST(FrameDerived, PreparingAFrameRecomputesWhatAVisibilityChangeBumped)
     EXPECT_EQ(frame->GetDisplayCutPlane(1)->GetNumParts(), 0);
     // The other frame was not shown, so it has not caught up yet.
     EXPECT_EQ(s.fs->GetFrame(1)->GetNumDisplayCutPlanes(), 0);
+}
+
+TEST(FrameDerived, ALegendChangeRecoloursTheDerivedPartsShowingTheResult)
+{
+    XJFrameSet* fs = new XJFrameSet;
+    XJRefCountClass::Retain(fs);
+    const XJResultID shown(5, -1);
+    XJColorLegend* legend = new XJColorLegend;
+    legend->SetLegendType(XJColorLegend::kResultLegend);
+    legend->SetResultID(shown);
+    fs->GetColorLegendHandler()->AddLegend(legend);
+    fs->SetNumFrames(1);
+    XJFrame* frame = new XJFrame;
+    fs->SetFrame(0, frame);
+
+    XJDerivedObjectList planes(115, 2);
+    CutPlanes({1, 2}, planes);
+    planes.GetRecord(0)->SetMappedScalarResultID(shown);
+    planes.GetRecord(1)->SetMappedScalarResultID(XJResultID(6, -1));
+    frame->UpdateCutPlanes(planes, false, nullptr);
+    XJPartScalarResult* results[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        XJPart* part = new XJPart(XJPart::kCutPlane);
+        part->SetFrame(frame);
+        part->SetPartIFS(new XJPartIFS);
+        results[i] = new XJPartScalarResult;
+        results[i]->SetResultID(shown);
+        part->SetScalarResult(results[i]);
+        frame->GetDisplayCutPlane(i)->AddPart(part);
+        ASSERT_FALSE(results[i]->GetFlag());
+    }
+    frame->UpdateFringesAndContours(shown, false);
+    EXPECT_TRUE(results[0]->GetFlag());
+    EXPECT_FALSE(results[1]->GetFlag());
+    XJRefCountClass::Release(fs);
 }
 
 } // namespace test_frame_derived
