@@ -125,6 +125,25 @@ XJDataInterface* PreComputedInterface(const XJFrameSet* frameSet)
     return meta->m_bPreComputedFeatures == 1 || meta->m_bPreComputedFeatures == 2 ? source
                                                                                   : nullptr;
 }
+// What every kind's computation shares: the object starts empty with its
+// new settings copy (the caller gives it), a database that stores the
+// objects fills it, and the frame reports which of the two happened.
+template <class ReadStored>
+bool Compute(const XJFrame& frame, XJDisplayDerivedObject& display, int index,
+             const char* storedMessage, const char* computedFormat, ReadStored readStored)
+{
+    XJClockTimer timer;
+    // The settings copy stays: clearing drops only what was computed.
+    display.Clear();
+    XJDataInterface* source = PreComputedInterface(frame.GetFrameSet());
+    if (source && readStored(*source))
+    {
+        frame.PostInfo("%s", storedMessage);
+        return true;
+    }
+    frame.PostInfo(computedFormat, index + 1, ~timer.FormatElapsedSeconds());
+    return true;
+}
 } // namespace XJFrameDerivedImpl
 
 bool XJFrame::UpdateCutPlanes(const XJDerivedObjectList& records, bool force, XJProgress* progress)
@@ -168,17 +187,12 @@ bool XJFrame::ComputeCutPlane(XJCutPlane& record, int index, XJDisplayCutPlane* 
 {
     if (!display)
         return false;
-    XJClockTimer timer;
-    display->Clear();
     display->SetCutPlane(record);
-    XJDataInterface* source = XJFrameDerivedImpl::PreComputedInterface(m_pFrameSet);
-    if (source && source->GetCutPlane(this, &record, GetFrameID(), index, display))
-    {
-        PostInfo("Pre-computed cutplane read from interface.");
-        return true;
-    }
-    PostInfo("Cut plane (%d) computed. Time: %s", index + 1, ~timer.FormatElapsedSeconds());
-    return true;
+    return XJFrameDerivedImpl::Compute(
+        *this, *display, index, "Pre-computed cutplane read from interface.",
+        "Cut plane (%d) computed. Time: %s",
+        [&](XJDataInterface& source)
+        { return source.GetCutPlane(this, &record, GetFrameID(), index, display); });
 }
 
 bool XJFrame::ComputeCutSurface(XJCutSurface& record, int index, XJDisplayCutSurface* display,
@@ -186,17 +200,12 @@ bool XJFrame::ComputeCutSurface(XJCutSurface& record, int index, XJDisplayCutSur
 {
     if (!display)
         return false;
-    XJClockTimer timer;
-    display->Clear();
     display->SetCutSurface(record);
-    XJDataInterface* source = XJFrameDerivedImpl::PreComputedInterface(m_pFrameSet);
-    if (source && source->GetCutSurface(this, &record, GetFrameID(), index, display))
-    {
-        PostInfo("Pre-computed cut surface read from interface.");
-        return true;
-    }
-    PostInfo("cut surface (%d) computed. Time: %s", index + 1, ~timer.FormatElapsedSeconds());
-    return true;
+    return XJFrameDerivedImpl::Compute(
+        *this, *display, index, "Pre-computed cut surface read from interface.",
+        "cut surface (%d) computed. Time: %s",
+        [&](XJDataInterface& source)
+        { return source.GetCutSurface(this, &record, GetFrameID(), index, display); });
 }
 
 bool XJFrame::ComputeIsoSurface(XJIsoSurface& record, int index, XJDisplayIsoSurface* display,
@@ -204,17 +213,12 @@ bool XJFrame::ComputeIsoSurface(XJIsoSurface& record, int index, XJDisplayIsoSur
 {
     if (!display)
         return false;
-    XJClockTimer timer;
-    display->Clear();
     display->SetIsoSurface(record);
-    XJDataInterface* source = XJFrameDerivedImpl::PreComputedInterface(m_pFrameSet);
-    if (source && source->GetIsoSurface(this, &record, GetFrameID(), index, display))
-    {
-        PostInfo("Pre-computed iso surface read from interface.");
-        return true;
-    }
-    PostInfo("Iso surface (%d) computed. Time: %s", index + 1, ~timer.FormatElapsedSeconds());
-    return true;
+    return XJFrameDerivedImpl::Compute(
+        *this, *display, index, "Pre-computed iso surface read from interface.",
+        "Iso surface (%d) computed. Time: %s",
+        [&](XJDataInterface& source)
+        { return source.GetIsoSurface(this, &record, GetFrameID(), index, display); });
 }
 
 bool XJFrame::ComputeIsoVolume(XJIsoVolume& record, int index, XJDisplayIsoVolume* display,
@@ -222,17 +226,12 @@ bool XJFrame::ComputeIsoVolume(XJIsoVolume& record, int index, XJDisplayIsoVolum
 {
     if (!display)
         return false;
-    XJClockTimer timer;
-    display->Clear();
     display->SetIsoVolume(record);
-    XJDataInterface* source = XJFrameDerivedImpl::PreComputedInterface(m_pFrameSet);
-    if (source && source->GetIsoVolume(this, &record, GetFrameID(), index, display))
-    {
-        PostInfo("Pre-computed iso volume read from interface.");
-        return true;
-    }
-    PostInfo("Iso Volume (%d) computed. Time: %s", index + 1, ~timer.FormatElapsedSeconds());
-    return true;
+    return XJFrameDerivedImpl::Compute(
+        *this, *display, index, "Pre-computed iso volume read from interface.",
+        "Iso Volume (%d) computed. Time: %s",
+        [&](XJDataInterface& source)
+        { return source.GetIsoVolume(this, &record, GetFrameID(), index, display); });
 }
 
 void XJFrame::UpdateFringeVisibility(bool force)
