@@ -408,4 +408,30 @@ TEST(FringeFilter, FrameSetFiltersThePreparedFrameOnlyWhileFiltering)
     EXPECT_EQ(s.fs->GetDrawRevision(), revision + 1);
 }
 
+TEST(FringeFilter, PreparingTheFrameSetFiltersChangedAndMadeUpFrames)
+{
+    struct Case
+    {
+        int type;
+        bool dirty;
+        bool filtered;
+    };
+    const Case cases[] = {{XJFrame::kStateFrame, false, false},
+                          {XJFrame::kStateFrame, true, true},
+                          {XJFrame::kInterstateFrame, false, true},
+                          {XJFrame::kModeShapeFrame, false, true}};
+    for (const Case& c : cases)
+    {
+        Scene s;
+        s.settings->SetVisibleRange(4.0f, 6.0f);
+        s.SetResult(XJ_RM_PER_ELEMENT, {1.0f, 5.0f, 1.0f});
+        s.frame->SetFrameType(c.type);
+        if (c.dirty)
+            s.frame->SetFringeVisibilityDirty();
+        ASSERT_TRUE(s.fs->PrepareFrameSet(false));
+        EXPECT_EQ(s.With(XJPart::kFlagScalarFiltered).size(), c.filtered ? 12u : 0u) << c.type;
+        EXPECT_FALSE(s.frame->IsFringeVisibilityDirty());
+    }
+}
+
 } // namespace test_fringe_filter
