@@ -34,6 +34,8 @@ class XJViewSettings;
 class XJColorLegend;
 class XJNormals;
 class XJVectorArray;
+class XJDataSet;
+class XJPartitioner;
 
 // A reduced version of a part, drawn when the eye is farther from the
 // part's box than its switch distance.
@@ -330,6 +332,16 @@ public:
     bool BuildVertexBuffers(XJDrawContext* dc, const XJViewSettings* viewSettings, int levelIndex);
     bool BuildFringeVertexBuffers(XJDrawContext* dc, XJColorLegend* legend,
                                   const XJViewSettings* viewSettings);
+
+    // -- fringe filter and area selection -----------------------------------------
+    // Sets the polygon flag bits the scalar filter owns (1 and 2); false only
+    // without a face set.
+    bool UpdateFringeVisibility();
+    // Adds the data part's items inside the partitioner (taken into the
+    // part's own coordinates) to the set; with useSetFilter only elements
+    // the generator's set mode shows. False without a data part.
+    bool SelectItems(const XJPartitioner& partitioner, XJDataSet* set, bool useSetFilter);
+    bool IntersectsPartitioner(const XJPartitioner& partitioner) const;
 
 private:
     bool IsPolygonCounted(int polygon, unsigned char mask, bool includeHidden) const;
