@@ -16,12 +16,14 @@ elseif(NOT CORVEX_CCACHE_MISSING_SAID)
   set(CORVEX_CCACHE_MISSING_SAID ON CACHE INTERNAL "")
 endif()
 
-# mold, else lld, else the system linker; the sanitizer test binaries are
-# large and bfd links them slowly.
+# lld, else mold, else the system linker; the sanitizer test binaries are
+# large and bfd links them slowly. lld comes first because mold 1.10 now and
+# then lays out a read-only-after-relocation segment the loader refuses
+# ("cannot apply additional memory protection after relocation").
 if(NOT DEFINED CORVEX_LINKER)
   include(CheckCXXSourceCompiles)
   set(_linker "")
-  foreach(candidate mold lld)
+  foreach(candidate lld mold)
     set(CMAKE_REQUIRED_LINK_OPTIONS "-fuse-ld=${candidate}")
     check_cxx_source_compiles("int main() { return 0; }" CORVEX_HAVE_LD_${candidate})
     unset(CMAKE_REQUIRED_LINK_OPTIONS)

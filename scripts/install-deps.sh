@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # compiler and build
-  g++ cmake ninja-build ccache mold pkg-config
+  g++ cmake ninja-build ccache lld mold pkg-config
   # tests and benchmarks; a virtual X server for the tests that draw
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # engine: parallel loops, compression

@@ -32,6 +32,7 @@ class XJMatrix4;
 class XJNode;
 class XJNodes;
 class XJPartIFS;
+class XJPartitioner;
 class XJPolygon;
 class XJVector;
 class XJVectorArray;
@@ -200,6 +201,14 @@ class XJDataFEMPart : public XJRefCountClass
     // elements: (flags & mask) == value.
     bool AddItemsInRegionToSet(const XJRegionTest& region, XJDataSet* set,
                                const XJUbyteArray* flags, uint8_t mask, uint8_t value) const;
+    // Area selection through a partitioner: the elements it accepts (whole,
+    // or by one face for volume elements). setModeFlags, when given, holds
+    // the mask and value the per-element flags must match; elements past
+    // the flags read as flag 0.
+    bool SelectItems(const XJPartitioner& partitioner, XJDataSet* set,
+                     const unsigned char* elementFlags, int numElementFlags,
+                     const uint8_t* setModeFlags) const;
+    bool IntersectsPartitioner(const XJPartitioner& partitioner) const;
 
     // -- search tree ---------------------------------------------------------------
     bool CreateSearchTree(bool force);

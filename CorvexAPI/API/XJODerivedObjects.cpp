@@ -2,6 +2,7 @@
 
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIdArrays.h"
+#include "XJOPart.h"
 #include "XJOPropertyGroupAPI.h"
 
 #include <new>
@@ -52,6 +53,15 @@ void XJDerivedObjectSettings::SetMappedVectorResultID(const XJResultID& id)
         m_mappedVectorResultID = id;
         ++m_iModificationCount;
     }
+}
+
+void XJDerivedObjectSettings::CopyFrom(const XJDerivedObjectSettings& other)
+{
+    m_iID = other.m_iID;
+    m_iModificationCount = other.m_iModificationCount;
+    m_bVisiblePartsOnly = other.m_bVisiblePartsOnly;
+    m_mappedScalarResultID = other.m_mappedScalarResultID;
+    m_mappedVectorResultID = other.m_mappedVectorResultID;
 }
 
 bool XJParticleTraceMethod::GetPropertyGroup(XJPropertyGroupAPI& group, int frameSetID,
@@ -302,9 +312,49 @@ void XJParticleTraceManager::Bump()
             m_traces[i]->IncrementModificationCount();
 }
 
-XJDisplayDerivedObject::XJDisplayDerivedObject(const char* className)
-    : XJObject(className), m_iID(-1)
+XJDisplayDerivedObject::XJDisplayDerivedObject(const char* className) : XJObject(className) {}
+
+XJDisplayDerivedObject::~XJDisplayDerivedObject()
 {
+    XJDisplayDerivedObject::Clear();
 }
 
-XJDisplayDerivedObject::~XJDisplayDerivedObject() {}
+void XJDisplayDerivedObject::Clear()
+{
+    for (int i = 0; i < m_parts.GetNumItems(); ++i)
+        delete m_parts[i];
+    m_parts.SetSize(0);
+}
+
+int XJDisplayDerivedObject::AddPart(XJPart* part)
+{
+    const int n = m_parts.GetNumItems();
+    if (!XJDerivedObjectsImpl::GrowBy1(m_parts))
+    {
+        delete part;
+        return -1;
+    }
+    m_parts[n] = part;
+    return n;
+}
+
+void XJDisplayDerivedObject::SetPartIDs(int id)
+{
+    for (int i = 0; i < m_parts.GetNumItems(); ++i)
+        if (m_parts[i])
+            m_parts[i]->SetID(id);
+}
+
+void XJDisplayDerivedObject::UpdateScalarResults()
+{
+    for (int i = 0; i < m_parts.GetNumItems(); ++i)
+        if (m_parts[i])
+            m_parts[i]->UpdateScalarResult(true);
+}
+
+void XJDisplayCutSurface::SetPart(XJPart* part)
+{
+    Clear();
+    if (part)
+        AddPart(part);
+}

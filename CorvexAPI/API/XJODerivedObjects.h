@@ -12,6 +12,7 @@
 #include "XJOValueTypes.h"
 
 class XJFrameSetPartAttributes;
+class XJPart;
 class XJPropertyGroup;
 class XJPropertyGroupAPI;
 class XJResultIDArray;
@@ -28,12 +29,16 @@ class XJDerivedObjectSettings : public XJObject
     void SetID(int id) { m_iID = id; }
     int GetModificationCount() const { return m_iModificationCount; }
     void IncrementModificationCount() { ++m_iModificationCount; }
+    void SetModificationCount(int count) { m_iModificationCount = count; }
     bool GetVisiblePartsOnly() const { return m_bVisiblePartsOnly; }
     void SetVisiblePartsOnly(bool on);
     const XJResultID& GetMappedScalarResultID() const { return m_mappedScalarResultID; }
     void SetMappedScalarResultID(const XJResultID& id);
     const XJResultID& GetMappedVectorResultID() const { return m_mappedVectorResultID; }
     void SetMappedVectorResultID(const XJResultID& id);
+    // Everything the record holds, modification count included: a display
+    // object's copy is current while the two counts agree.
+    void CopyFrom(const XJDerivedObjectSettings& other);
 
   private:
     int m_iID;
@@ -264,48 +269,102 @@ class XJParticleTraceManager : public XJObject
 
 // -------------------------------------------------------- display objects
 
-// One per settings record in each frame; holds a copy of the record's
-// identity and modification count, which is all a frame compares.
+// One per settings record in each frame: a copy of the record it was last
+// computed from and the derived parts made then (owned).
 class XJDisplayDerivedObject : public XJObject
 {
   public:
     explicit XJDisplayDerivedObject(const char* className);
     ~XJDisplayDerivedObject() override;
-    int GetID() const { return m_iID; }
-    void SetID(int id) { m_iID = id; }
+
+    XJDisplayDerivedObject(const XJDisplayDerivedObject&) = delete;
+    XJDisplayDerivedObject& operator=(const XJDisplayDerivedObject&) = delete;
+
+    int GetID() const { return GetSettings().GetID(); }
+    void SetID(int id) { GetSettings().SetID(id); }
+    virtual XJDerivedObjectSettings& GetSettings() = 0;
+    virtual const XJDerivedObjectSettings& GetSettings() const = 0;
+
+    // Deletes the parts.
+    virtual void Clear();
+    // Takes the part over; its index, or -1 when the list cannot grow (the
+    // part is then deleted).
+    int AddPart(XJPart* part);
+    int GetNumParts() const { return m_parts.GetNumItems(); }
+    XJPart* GetPart(int i) const { return m_parts[i]; }
+    // The derived object's index in its manager, which its parts carry as
+    // their ID to find their attributes there.
+    void SetPartIDs(int id);
+    // Fringe colours of every part, recomputed after their legend changed.
+    void UpdateScalarResults();
 
   private:
-    int m_iID;
+    XJOArray<XJPart*> m_parts;
 };
 
 class XJDisplayCutPlane : public XJDisplayDerivedObject
 {
   public:
     XJDisplayCutPlane() : XJDisplayDerivedObject("XJDisplayCutPlan") {}
+    void SetCutPlane(const XJCutPlane& record) { m_record.CopyFrom(record); }
+    const XJCutPlane& GetCutPlane() const { return m_record; }
+    XJDerivedObjectSettings& GetSettings() override { return m_record; }
+    const XJDerivedObjectSettings& GetSettings() const override { return m_record; }
+
+  private:
+    XJCutPlane m_record;
 };
 
 class XJDisplayCutSurface : public XJDisplayDerivedObject
 {
   public:
     XJDisplayCutSurface() : XJDisplayDerivedObject("XJDisplayCutSurf") {}
+    void SetCutSurface(const XJCutSurface& record) { m_record.CopyFrom(record); }
+    const XJCutSurface& GetCutSurface() const { return m_record; }
+    // The one part of the surface, taken over; the part held before goes.
+    void SetPart(XJPart* part);
+    XJDerivedObjectSettings& GetSettings() override { return m_record; }
+    const XJDerivedObjectSettings& GetSettings() const override { return m_record; }
+
+  private:
+    XJCutSurface m_record;
 };
 
 class XJDisplayIsoSurface : public XJDisplayDerivedObject
 {
   public:
     XJDisplayIsoSurface() : XJDisplayDerivedObject("XJDisplayIsoSurf") {}
+    void SetIsoSurface(const XJIsoSurface& record) { m_record.CopyFrom(record); }
+    const XJIsoSurface& GetIsoSurface() const { return m_record; }
+    XJDerivedObjectSettings& GetSettings() override { return m_record; }
+    const XJDerivedObjectSettings& GetSettings() const override { return m_record; }
+
+  private:
+    XJIsoSurface m_record;
 };
 
 class XJDisplayIsoVolume : public XJDisplayDerivedObject
 {
   public:
     XJDisplayIsoVolume() : XJDisplayDerivedObject("XJDisplayIsoVolu") {}
+    void SetIsoVolume(const XJIsoVolume& record) { m_record.CopyFrom(record); }
+    const XJIsoVolume& GetIsoVolume() const { return m_record; }
+    XJDerivedObjectSettings& GetSettings() override { return m_record; }
+    const XJDerivedObjectSettings& GetSettings() const override { return m_record; }
+
+  private:
+    XJIsoVolume m_record;
 };
 
 class XJDisplayParticleTrace : public XJDisplayDerivedObject
 {
   public:
     XJDisplayParticleTrace() : XJDisplayDerivedObject("XJDisplayParticl") {}
+    XJDerivedObjectSettings& GetSettings() override { return m_record; }
+    const XJDerivedObjectSettings& GetSettings() const override { return m_record; }
+
+  private:
+    XJParticleTrace m_record;
 };
 
 #endif

@@ -28,6 +28,14 @@ class XJPartItem;
 class XJResultID;
 class XJViewSettings;
 struct XJFramePosition;
+class XJCutPlane;
+class XJCutSurface;
+class XJDataSet;
+class XJDerivedObjectList;
+class XJIsoSurface;
+class XJIsoVolume;
+class XJPartitioner;
+class XJProgress;
 
 // What one call of XJFrame::Draw hands to the passes under it.
 struct XJFrameDrawRequest
@@ -245,6 +253,29 @@ class XJFrame : public XJObject
     // Writes a debug information message through the engine's info handler
     // while debug output is on.
     void PostInfo(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+
+    // -- derived objects and fringe visibility --------------------------------
+    // Each brings the frame's display objects in line with the manager's
+    // records and recomputes those whose record changed (all when forced);
+    // true when anything was recomputed.
+    bool UpdateCutPlanes(const XJDerivedObjectList& records, bool force, XJProgress* progress);
+    bool UpdateCutSurfaces(const XJDerivedObjectList& records, bool force, XJProgress* progress);
+    bool UpdateIsoSurfaces(const XJDerivedObjectList& records, bool force, XJProgress* progress);
+    bool UpdateIsoVolumes(const XJDerivedObjectList& records, bool force, XJProgress* progress);
+    bool ComputeCutPlane(XJCutPlane& record, int index, XJDisplayCutPlane* display,
+                         XJProgress* progress);
+    bool ComputeCutSurface(XJCutSurface& record, int index, XJDisplayCutSurface* display,
+                           XJProgress* progress);
+    bool ComputeIsoSurface(XJIsoSurface& record, int index, XJDisplayIsoSurface* display,
+                           XJProgress* progress);
+    bool ComputeIsoVolume(XJIsoVolume& record, int index, XJDisplayIsoVolume* display,
+                          XJProgress* progress);
+    // The parts recompute which polygons the scalar filter hides, when the
+    // flag says so or forced.
+    void UpdateFringeVisibility(bool force);
+    // Area selection: every part adds its items inside the partitioner,
+    // honouring the generator's set mode; false at the first part that fails.
+    bool SelectItems(const XJPartitioner& partitioner, XJDataSet* set);
 
   private:
     int m_iFrameID;

@@ -387,9 +387,18 @@ XJFrameSetPartAttributes* XJFrameSet::FindPartAttributes(const XJIdQuad& identit
 void XJFrameSet::InitPartAttributes(const XJIdQuad& identity, int index,
                                     XJFrameSetPartAttributes& record)
 {
-    // Records carried by the metadata's part infos come with the part
-    // infos' attribute support; until then every part starts from the
-    // defaults of its index.
+    const XJDatabase* database = GetDatabase();
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    const XJDataFEMPartInfo* info =
+        meta ? meta->FindPartInfo(XJPartKey(identity.geometryID, identity.partID)) : nullptr;
+    if (info && info->GetPartAttributes())
+    {
+        record.CopyFrom(*info->GetPartAttributes());
+        // The file's record may name the part its own way; the frame set
+        // finds it again by this part's identity.
+        record.SetPartIDs(identity.partID, identity.modelID);
+        return;
+    }
     XJFrameSetPartAttributes defaults;
     defaults.SetDefaults(index);
     defaults.SetPartIDs(identity.partID, identity.modelID);
@@ -993,12 +1002,12 @@ void XJFrameSet::UpdateDisplacements(bool rescale)
 bool XJFrameSet::PrepareFrameSet(bool reprepareFrames)
 {
     XJClockTimer timer;
-    // Fringe visibility is recomputed by the frames on their next update;
-    // what the frame set owes here is the new draw revision.
+    // Interstate and mode-shape frames were made afresh from other frames'
+    // parts and carry their flags; their own values decide again.
     for (int i = 0; i < m_frames.GetNumItems(); ++i)
-        if (m_frames[i])
+        if (m_frames[i] && m_frames[i]->GetFrameType() != XJFrame::kStateFrame)
             m_frames[i]->SetFringeVisibilityDirty();
-    IncrementDrawRevision();
+    UpdateFringeVisibility(false);
     PostDebugInfo("PrepareFrameSet -> UpdateFringeVisibility(): Time used: %s",
                   ~timer.FormatElapsedSeconds());
     if (reprepareFrames)
@@ -1010,6 +1019,7 @@ bool XJFrameSet::PrepareFrameSet(bool reprepareFrames)
                 m_frames[i]->UpdateBoundingBox(true);
     }
     RefreshCachedBoundingBoxes(true);
+    UpdateVectorAutoScale(XJResultID());
     PostDebugInfo("PrepareFrameSet: Time used: %s", ~timer.FormatElapsedSeconds());
     return true;
 }
@@ -1019,6 +1029,7 @@ bool XJFrameSet::PrepareFrame(const XJFramePosition* position)
     if (m_pColorLegendHandler->UpdateLegends())
         Touch();
     UpdateLegendRanges(position);
+    UpdateFringeFilter(position);
     m_pPrimitiveManager->Update();
     if (position && position->frameIndex >= 0 && position->frameIndex < m_frames.GetNumItems() &&
         m_frames[position->frameIndex])
@@ -1043,11 +1054,34 @@ bool XJFrameSet::PrepareFrame(const XJFramePosition* position)
     return true;
 }
 
-bool XJFrameSet::UpdateLegendRanges(const XJFramePosition*)
+bool XJFrameSet::UpdateLegendRanges(const XJFramePosition* position)
 {
-    // Derived objects are recomputed by their own updates, which come with
-    // the derived objects; nothing was recomputed, so nothing to restamp.
-    return false;
+    // Particle traces are computed by their own code, which is not part of
+    // the engine yet.
+    bool recomputed = UpdateCutPlanes(position, false, nullptr);
+    recomputed = UpdateCutSurfaces(position, false, nullptr) || recomputed;
+    recomputed = UpdateIsoSurfaces(position, false, nullptr) || recomputed;
+    recomputed = UpdateIsoVolumes(position, false, nullptr) || recomputed;
+    if (!recomputed)
+        return false;
+    Touch();
+    const XJDatabase* database = GetDatabase();
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    if (!database || !database->GetInterface() || !meta || meta->m_bPreComputedFeatures != 1)
+        return true;
+    // Objects read from the file bring values the frames' parts never had.
+    XJResultIDArray ids;
+    m_pFrameGenerator->GetAllScalarResultIDs(ids, false, false, true);
+    for (int i = 0; i < ids.GetNumItems(); ++i)
+    {
+        XJResultID id = ids.Get(i);
+        const XJScalarSettings* settings = GetScalarSettings(id);
+        if (!settings || !settings->GetAutoFullRange())
+            continue;
+        PostDebugInfo("Full range set for scalar result due to precomputed items");
+        SetFullResultRange(id);
+    }
+    return true;
 }
 
 // ------------------------------------------------------------------- messages

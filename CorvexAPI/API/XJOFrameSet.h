@@ -53,6 +53,7 @@ class XJScalarSettings;
 class XJSelectionManager;
 class XJVectorSettings;
 class XJViewManager;
+class XJProgress;
 
 // The part of a view's frame position the frame set reads.
 struct XJFramePosition
@@ -295,6 +296,27 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
     // -- messages ---------------------------------------------------------------------------
     void PostInfo(const char* format, ...) const __attribute__((format(printf, 2, 3)));
     void PostDebugInfo(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+
+    // -- derived objects, fringe filter and automatic scales ---------------------------
+    // For the frame of the position (a negative index does nothing) or, with
+    // no position, every frame; true when anything was recomputed.
+    bool UpdateCutPlanes(const XJFramePosition* position, bool force, XJProgress* progress);
+    bool UpdateCutSurfaces(const XJFramePosition* position, bool force, XJProgress* progress);
+    bool UpdateIsoSurfaces(const XJFramePosition* position, bool force, XJProgress* progress);
+    bool UpdateIsoVolumes(const XJFramePosition* position, bool force, XJProgress* progress);
+    // While the fringe result is filtered: the frames whose fringe
+    // visibility is stale recompute it.
+    void UpdateFringeFilter(const XJFramePosition* position);
+    void UpdateFringeVisibility(bool force);
+    // Unions over all frames.
+    bool GetVectorRange(XJFloatRange& range, const XJResultID& id) const;
+    bool GetDisplacementRange(XJFloatRange& range) const;
+    // The displacement scale that makes the largest displacement the given
+    // fraction of the model's largest extent; false when there is none.
+    bool ComputeAutoDisplacementScale(float fraction, float& scale) const;
+    // The automatic factor of the vector settings of the result, or of all
+    // of them for an undefined ID; false without vector settings.
+    bool UpdateVectorAutoScale(const XJResultID& id);
 
   private:
     void BumpDerivedObjects(bool visibleOnly, bool withTraces);

@@ -6,6 +6,7 @@
 #include "XJODataMetaInfo.h"
 #include "XJODataState.h"
 #include "XJODatabase.h"
+#include "XJODerivedObjects.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
@@ -14,6 +15,17 @@
 #include "XJOPart.h"
 #include "XJOPartContourLines.h"
 #include "XJOPartScalarResult.h"
+
+namespace XJOFrameUpdatesImpl
+{
+template <class Display>
+void RefreshMappedScalars(const XJOArray<Display*>& list, const XJResultID& id)
+{
+    for (int i = 0; i < list.GetNumItems(); ++i)
+        if (list[i] && list[i]->GetSettings().GetMappedScalarResultID() == id)
+            list[i]->UpdateScalarResults();
+}
+} // namespace XJOFrameUpdatesImpl
 
 void XJFrame::UpdateFringesAndContours(const XJResultID& id, bool force)
 {
@@ -54,6 +66,12 @@ void XJFrame::UpdateFringesAndContours(const XJResultID& id, bool force)
                 part->GetContourLines()->SetFaceSetSerial(serial);
         }
     }
+    // Derived objects showing the result as their fringes. Their records
+    // carry no contour-line result yet, so only the fringes are refreshed.
+    XJOFrameUpdatesImpl::RefreshMappedScalars(m_displayCutPlanes, id);
+    XJOFrameUpdatesImpl::RefreshMappedScalars(m_displayCutSurfaces, id);
+    XJOFrameUpdatesImpl::RefreshMappedScalars(m_displayIsoSurfaces, id);
+    XJOFrameUpdatesImpl::RefreshMappedScalars(m_displayIsoVolumes, id);
 }
 
 bool XJFrame::UpdateEdgeTypes()

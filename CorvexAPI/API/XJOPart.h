@@ -37,6 +37,8 @@ class XJNormals;
 class XJNode;
 class XJVectorArray;
 class XJString;
+class XJDataSet;
+class XJPartitioner;
 
 // A reduced version of a part, drawn when the eye is farther from the
 // part's box than its switch distance.
@@ -410,6 +412,16 @@ public:
     // The expanded line polygons of a mixed face set, in full.
     void DrawExpandedPolygons(XJDrawContext* dc, const XJElementExpansionManager* manager,
                               XJColorLegend* legend);
+
+    // -- fringe filter and area selection -----------------------------------------
+    // Sets the polygon flag bits the scalar filter owns (1 and 2); false only
+    // without a face set.
+    bool UpdateFringeVisibility();
+    // Adds the data part's items inside the partitioner (taken into the
+    // part's own coordinates) to the set; with useSetFilter only elements
+    // the generator's set mode shows. False without a data part.
+    bool SelectItems(const XJPartitioner& partitioner, XJDataSet* set, bool useSetFilter);
+    bool IntersectsPartitioner(const XJPartitioner& partitioner) const;
 
 private:
     bool IsPolygonCounted(int polygon, unsigned char mask, bool includeHidden) const;

@@ -113,12 +113,7 @@ struct ViewInfo
 
     bool Inside(const XJVector& p) const
     {
-        if (!havePlanes)
-            return true;
-        for (int i = 0; i < planes.GetNumPlanes(); ++i)
-            if (planes.GetPlane(i).GetPlane().Evaluate(p) < 0.0f)
-                return false;
-        return true;
+        return !havePlanes || planes.AcceptsPoint(p);
     }
 };
 

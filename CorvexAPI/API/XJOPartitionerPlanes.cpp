@@ -1,6 +1,10 @@
 #include "XJOPartitionerPlanes.h"
 
+#include "XJOBoundingBox.h"
 #include "XJOValueTypes.h"
+
+#include <cmath>
+#include <new>
 
 XJPartitionPlane::XJPartitionPlane()
     : XJObject("XJPartitionPlane"), m_id(-1), m_plane(0.0f, 0.0f, 1.0f, 0.0f), m_sideMask(0),
@@ -83,4 +87,90 @@ void XJPartitionerPlanes::Transform(const XJMatrix4& M)
 {
     for (int i = 0; i < m_planes.GetNumItems(); ++i)
         m_planes[i].TransformPlane(M);
+}
+
+namespace XJPartitionerPlanesImpl
+{
+int PointClass(const XJPlane& plane, const XJVector& p)
+{
+    const float v = plane.Evaluate(p);
+    if (std::fabs(v) < 1e-30f)
+        return XJPartitionPlane::kOnPlane;
+    return v > 0.0f ? XJPartitionPlane::kPositiveSide : XJPartitionPlane::kNegativeSide;
+}
+} // namespace XJPartitionerPlanesImpl
+
+template <class ClassOf> bool XJPartitionerPlanes::Combine(ClassOf classOf) const
+{
+    const int n = m_planes.GetNumItems();
+    const int needed = m_minAccepted < 0 ? n : m_minAccepted;
+    int accepted = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const XJPartitionPlane& plane = m_planes[i];
+        if ((classOf(plane.GetPlane()) & plane.GetSideMask()) == 0)
+        {
+            if (plane.IsRequired())
+                return false;
+            continue;
+        }
+        if (++accepted >= needed)
+            return true;
+    }
+    return false;
+}
+
+XJPartitioner* XJPartitionerPlanes::Clone() const
+{
+    XJPartitionerPlanes* copy = new (std::nothrow) XJPartitionerPlanes;
+    if (copy)
+        copy->CopyFrom(*this);
+    return copy;
+}
+
+void XJPartitionerPlanes::CopyFrom(const XJPartitionerPlanes& other)
+{
+    m_minAccepted = other.m_minAccepted;
+    for (int i = 0; i < other.m_planes.GetNumItems(); ++i)
+        AddPlane(other.m_planes[i]);
+}
+
+bool XJPartitionerPlanes::AcceptsPoint(const XJVector& point) const
+{
+    return Combine(
+        [&](const XJPlane& plane) { return XJPartitionerPlanesImpl::PointClass(plane, point); });
+}
+
+bool XJPartitionerPlanes::AcceptsPolygon(const XJVector* positions, const int* nodeIndices,
+                                         int count) const
+{
+    if (count < 1)
+        return false;
+    return Combine([&](const XJPlane& plane) {
+        int seen = 0;
+        for (int k = 0; k < count; ++k)
+        {
+            const int c = XJPartitionerPlanesImpl::PointClass(plane, positions[nodeIndices[k]]);
+            if (c == XJPartitionPlane::kOnPlane)
+                return int(XJPartitionPlane::kOnPlane);
+            seen |= c;
+        }
+        if ((seen & XJPartitionPlane::kPositiveSide) && (seen & XJPartitionPlane::kNegativeSide))
+            return int(XJPartitionPlane::kOnPlane);
+        return (seen & XJPartitionPlane::kPositiveSide) ? int(XJPartitionPlane::kPositiveSide)
+                                                        : int(XJPartitionPlane::kNegativeSide);
+    });
+}
+
+bool XJPartitionerPlanes::AcceptsBox(const XJBoundingBox& box) const
+{
+    for (int i = 0; i < m_planes.GetNumItems(); ++i)
+    {
+        const XJPlane& p = m_planes[i].GetPlane();
+        const XJVector corner(p.a > 0.0f ? box.max.x : box.min.x, p.b > 0.0f ? box.max.y : box.min.y,
+                              p.c > 0.0f ? box.max.z : box.min.z);
+        if (p.Evaluate(corner) < 0.0f)
+            return false;
+    }
+    return true;
 }

@@ -10,7 +10,9 @@
 
 #include <cstdint>
 
+class XJBoundingBox;
 class XJRectF;
+class XJVector;
 
 class XJPartitionPlane : public XJObject
 {
@@ -50,6 +52,13 @@ class XJPartitioner : public XJObject
     XJPartitioner();
     ~XJPartitioner() override;
     virtual void Transform(const XJMatrix4& M) = 0;
+    // A new partitioner of the same kind and content, owned by the caller;
+    // null when it cannot be made.
+    virtual XJPartitioner* Clone() const { return nullptr; }
+    virtual bool AcceptsPoint(const XJVector&) const { return false; }
+    // The polygon positions[nodeIndices[k]], k < count; the caller vouches
+    // for the indices.
+    virtual bool AcceptsPolygon(const XJVector*, const int*, int) const { return false; }
 };
 
 class XJPartitionerPlanes : public XJPartitioner
@@ -78,7 +87,20 @@ class XJPartitionerPlanes : public XJPartitioner
 
     void Transform(const XJMatrix4& M) override;
 
+    XJPartitioner* Clone() const override;
+    // Takes the other's minimum and appends copies of its planes.
+    void CopyFrom(const XJPartitionerPlanes& other);
+    bool AcceptsPoint(const XJVector& point) const override;
+    bool AcceptsPolygon(const XJVector* positions, const int* nodeIndices,
+                        int count) const override;
+    // False when the box lies wholly on the negative side of some plane.
+    bool AcceptsBox(const XJBoundingBox& box) const;
+
   private:
+    // With the minimum count of accepting planes and the required planes;
+    // classOf gives a plane's class of the item (bits of the side mask).
+    template <class ClassOf> bool Combine(ClassOf classOf) const;
+
     XJOArray<XJPartitionPlane> m_planes;
     int32_t m_minAccepted;
 };

@@ -117,10 +117,9 @@ template <class F> void ci_viaDouble(int flag, int dim, float* local, float* nat
 }
 } // namespace vis_cellinterp
 
-using namespace vis_cellinterp;
-
 void vis_LineCellNatf(int flag, int n, int cell, float* local, float* natural)
 {
+    using namespace vis_cellinterp;
     ci_viaDouble(flag, 1, local, natural,
               [&](double* l, double* x) { ci_lineNat(flag, n, cell, l, x); });
 }
@@ -128,12 +127,14 @@ void vis_LineCellNatf(int flag, int n, int cell, float* local, float* natural)
 void vis_TriCellNatf(int flag, int n, int i, int j, int orientation, float local[2],
                      float natural[2])
 {
+    using namespace vis_cellinterp;
     ci_viaDouble(flag, 2, local, natural,
               [&](double* l, double* x) { ci_triNat(flag, n, i, j, orientation, l, x); });
 }
 
 void vis_QuadCellNatf(int flag, int a, int b, int i, int j, float local[2], float natural[2])
 {
+    using namespace vis_cellinterp;
     ci_viaDouble(flag, 2, local, natural, [&](double* l, double* x) {
         ci_lineNat(flag, a, i, &l[0], &x[0]);
         ci_lineNat(flag, b, j, &l[1], &x[1]);
@@ -143,6 +144,7 @@ void vis_QuadCellNatf(int flag, int a, int b, int i, int j, float local[2], floa
 void vis_TetCellNatf(int flag, int n, int i, int j, int k, int type, float local[3],
                      float natural[3])
 {
+    using namespace vis_cellinterp;
     ci_viaDouble(flag, 3, local, natural,
               [&](double* l, double* x) { ci_tetNat(flag, n, i, j, k, type, l, x); });
 }
@@ -150,12 +152,14 @@ void vis_TetCellNatf(int flag, int n, int i, int j, int k, int type, float local
 void vis_TetCellNat(int flag, int n, int i, int j, int k, int type, double local[3],
                     double natural[3])
 {
+    using namespace vis_cellinterp;
     ci_tetNat(flag, n, i, j, k, type, local, natural);
 }
 
 void vis_WedgeCellNatf(int flag, int n, int m, int i, int j, int k, int orientation,
                        float local[3], float natural[3])
 {
+    using namespace vis_cellinterp;
     ci_viaDouble(flag, 3, local, natural,
               [&](double* l, double* x) { ci_wedgeNat(flag, n, m, i, j, k, orientation, l, x); });
 }
@@ -163,12 +167,14 @@ void vis_WedgeCellNatf(int flag, int n, int m, int i, int j, int k, int orientat
 void vis_WedgeCellNat(int flag, int n, int m, int i, int j, int k, int orientation,
                       double local[3], double natural[3])
 {
+    using namespace vis_cellinterp;
     ci_wedgeNat(flag, n, m, i, j, k, orientation, local, natural);
 }
 
 void vis_HexCellNatf(int flag, int a, int b, int c, int i, int j, int k, float local[3],
                      float natural[3])
 {
+    using namespace vis_cellinterp;
     ci_viaDouble(flag, 3, local, natural,
               [&](double* l, double* x) { ci_hexNat(flag, a, b, c, i, j, k, l, x); });
 }
@@ -176,6 +182,7 @@ void vis_HexCellNatf(int flag, int a, int b, int c, int i, int j, int k, float l
 void vis_HexCellNat(int flag, int a, int b, int c, int i, int j, int k, double local[3],
                     double natural[3])
 {
+    using namespace vis_cellinterp;
     ci_hexNat(flag, a, b, c, i, j, k, local, natural);
 }
 

@@ -110,11 +110,10 @@ void gi_finishClamped(int shape, int dim, const float it[], float out[], const f
 }
 } // namespace vis_gridinv
 
-using namespace vis_gridinv;
-
 void vis_LineCellValueInvf(int n, const float vals[], float* r, float* rc, int* status,
                            float target)
 {
+    using namespace vis_gridinv;
     gi_lineNewton(n, r, rc, status, [&](const int* nodes, const float* N, const float* dN, float* d) {
         float f = N[0] * vals[nodes[0]] + N[1] * vals[nodes[1]];
         float fp = dN[0] * vals[nodes[0]] + dN[1] * vals[nodes[1]];
@@ -128,6 +127,7 @@ void vis_LineCellValueInvf(int n, const float vals[], float* r, float* rc, int* 
 void vis_LineCellProjectf(int n, const float x[][3], const float p[3], float* r, float* rc,
                           int* status)
 {
+    using namespace vis_gridinv;
     gi_lineNewton(n, r, rc, status, [&](const int* nodes, const float* N, const float* dN, float* d) {
         float X[3], t[3];
         for (int c = 0; c < 3; c++)
@@ -149,6 +149,7 @@ void vis_LineCellProjectf(int n, const float x[][3], const float p[3], float* r,
 void vis_ElemCellInvMap2Df(int shape, int maxi, int maxj, const float x[][3], const float p[3],
                            float rs[2], float rsc[2], int* status)
 {
+    using namespace vis_gridinv;
     float start[3], lo[3], hi[3];
     vis_ShapeInvMapStartf(shape, start, lo, hi);
     rs[0] = start[0];
@@ -202,6 +203,7 @@ void vis_ElemCellInvMap2Df(int shape, int maxi, int maxj, const float x[][3], co
 void vis_ElemCellInvMap3Df(int shape, int maxi, int maxj, int maxk, const float x[][3],
                            const float p[3], float rst[3], float rstc[3], int* status)
 {
+    using namespace vis_gridinv;
     float start[3], lo[3], hi[3];
     vis_ShapeInvMapStartf(shape, start, lo, hi);
     for (int d = 0; d < 3; d++)

@@ -248,8 +248,6 @@ void gp_centerValues(int shape, int maxi, int maxj, int maxk, int n, int m, cons
 }
 } // namespace vis_gridpoint
 
-using namespace vis_gridpoint;
-
 void vut_interpPointf(int n, const float w[], const float pts[][3], float p[3])
 {
     float s[3] = {0, 0, 0};
@@ -273,6 +271,7 @@ void vut_interpValuesf(int n, const float w[], int m, const float vals[], float 
 
 void vis_LinePointNatf(int n, const float coords[][3], float p[3], float r)
 {
+    using namespace vis_gridpoint;
     float N[4];
     if (n > 4)
     {
@@ -290,6 +289,7 @@ void vis_LinePointNatf(int n, const float coords[][3], float p[3], float r)
 
 void vis_LineTangentNatf(int n, const float coords[][3], float t[3], float r)
 {
+    using namespace vis_gridpoint;
     if (n == 0)
     {
         for (int d = 0; d < 3; d++)
@@ -308,6 +308,7 @@ void vis_LineTangentNatf(int n, const float coords[][3], float t[3], float r)
 
 void vis_LineDirNatf(int n, const float coords[][3], float t[3], float r)
 {
+    using namespace vis_gridpoint;
     if (n < 3)
     {
         for (int d = 0; d < 3; d++)
@@ -327,6 +328,7 @@ void vis_LineDirNatf(int n, const float coords[][3], float t[3], float r)
 void vis_ElemPointNat2Df(int shape, int maxi, int maxj, const float coords[][3],
                          const float rs[2], float p[3])
 {
+    using namespace vis_gridpoint;
     float N[pointMaxNodes];
     if (gp_isGrid(shape, maxi, maxj, 0))
     {
@@ -347,6 +349,7 @@ void vis_ElemPointNat2Df(int shape, int maxi, int maxj, const float coords[][3],
 void vis_ElemNormalNatf(int shape, int maxi, int maxj, const float coords[][3],
                         const float rs[2], float nrm[3])
 {
+    using namespace vis_gridpoint;
     float dN[2 * pointMaxNodes], ar[3], as[3];
     if (gp_isGrid(shape, maxi, maxj, 0))
     {
@@ -371,6 +374,7 @@ void vis_ElemNormalNatf(int shape, int maxi, int maxj, const float coords[][3],
 void vis_ElemPointNatf(int shape, int maxi, int maxj, int maxk, const float coords[][3],
                        const float nat[3], float p[3])
 {
+    using namespace vis_gridpoint;
     int dim = gp_shapeDim(shape);
     if (dim == 0)
     {
@@ -406,12 +410,14 @@ void vis_ElemPointNatf(int shape, int maxi, int maxj, int maxk, const float coor
 void vis_ElemCenterValuesf(int shape, int maxi, int maxj, int maxk, int n, int m,
                            const float vals[], float out[])
 {
+    using namespace vis_gridpoint;
     gp_centerValues<float>(shape, maxi, maxj, maxk, n, m, vals, out);
 }
 
 void vis_ElemCenterValues(int shape, int maxi, int maxj, int maxk, int n, int m,
                           const double vals[], double out[])
 {
+    using namespace vis_gridpoint;
     gp_centerValues<double>(shape, maxi, maxj, maxk, n, m, vals, out);
 }
 
@@ -454,6 +460,7 @@ void vis_ElemCenterNormal2Df(int shape, int maxi, int maxj, const float coords[]
                              int haveNormals, const float normals[][3], float centre[3],
                              int wantNormal, float nrm[3])
 {
+    using namespace vis_gridpoint;
     int a = maxi, b = maxj;
     if (a == 0)
     {

@@ -124,11 +124,10 @@ void ng_store(const double G[3], float out[3])
 }
 } // namespace vis_nodegrad
 
-using namespace vis_nodegrad;
-
 void vis_ElemNodeGrad3Df(int shape, int maxi, int maxj, int maxk, const float s[],
                          const float x[][3], int normalise, float g[][3])
 {
+    using namespace vis_nodegrad;
     int n = 0;
     vis_ElemNodeNum(shape, maxi, maxj, maxk, &n);
     if (n <= 0 || n > gradMaxNodes)
@@ -242,6 +241,7 @@ void vis_ElemNodeGrad3Df(int shape, int maxi, int maxj, int maxk, const float s[
 void vis_ElemNodeGrad2Df(int shape, int maxi, int maxj, const float s[], const float x[][3],
                          int normalise, float g[][3])
 {
+    using namespace vis_nodegrad;
     int n = 0;
     vis_ElemNodeNum(shape, maxi, maxj, 0, &n);
     if (n <= 0 || n > gradMaxNodes)
@@ -342,6 +342,7 @@ void vis_ElemNodeGrad2Df(int shape, int maxi, int maxj, const float s[], const f
 void vis_LineNodeGradf(int maxi, const float s[], const float x[][3], int normalise,
                        float g[][3])
 {
+    using namespace vis_nodegrad;
     int n = 0;
     vis_ElemNodeNum(SYS_SHAPE_LINE, maxi, 0, 0, &n);
     if (n <= 0 || n > gradMaxNodes)

@@ -118,10 +118,9 @@ void rf_refinePoint(bool onNode, int ns, int c, const float src[], int* next, fl
 }
 } // namespace vis_refine
 
-using namespace vis_refine;
-
 void vis_LineRefinef(int level, int n, int c, const float src[], float dst[])
 {
+    using namespace vis_refine;
     if (!rf_okLevel(level) || !rf_okSize(n))
         return;
     int N = rf_refinedCount(level, n), next = 0;
@@ -134,6 +133,7 @@ void vis_LineRefinef(int level, int n, int c, const float src[], float dst[])
 
 void vis_QuadRefinef(int level, int a, int b, int c, const float src[], float dst[])
 {
+    using namespace vis_refine;
     if (!rf_okLevel(level) || !rf_okSize(a) || !rf_okSize(b))
         return;
     int A = rf_refinedCount(level, a), B = rf_refinedCount(level, b), next = 0, q = 0, d = 2 * level;
@@ -145,6 +145,7 @@ void vis_QuadRefinef(int level, int a, int b, int c, const float src[], float ds
 
 void vis_TriRefinef(int level, int n, int c, const float src[], float dst[])
 {
+    using namespace vis_refine;
     if (!rf_okLevel(level) || !rf_okSize(n))
         return;
     int N = rf_refinedCount(level, n), next = 0, q = 0, d = 2 * level;
@@ -156,6 +157,7 @@ void vis_TriRefinef(int level, int n, int c, const float src[], float dst[])
 
 void vis_HexRefinef(int level, int a, int b, int cn, int c, const float src[], float dst[])
 {
+    using namespace vis_refine;
     if (!rf_okLevel(level) || !rf_okSize(a) || !rf_okSize(b) || !rf_okSize(cn))
         return;
     int A = rf_refinedCount(level, a), B = rf_refinedCount(level, b), C = rf_refinedCount(level, cn);
@@ -169,6 +171,7 @@ void vis_HexRefinef(int level, int a, int b, int cn, int c, const float src[], f
 
 void vis_WedgeRefinef(int level, int n, int m, int c, const float src[], float dst[])
 {
+    using namespace vis_refine;
     if (!rf_okLevel(level) || !rf_okSize(n) || !rf_okSize(m))
         return;
     int N = rf_refinedCount(level, n), M = rf_refinedCount(level, m), next = 0, q = 0, d = 2 * level;
@@ -181,6 +184,7 @@ void vis_WedgeRefinef(int level, int n, int m, int c, const float src[], float d
 
 void vis_TetRefinef(int level, int n, int c, const float src[], float dst[])
 {
+    using namespace vis_refine;
     if (!rf_okLevel(level) || !rf_okSize(n))
         return;
     int N = rf_refinedCount(level, n), next = 0, q = 0, d = 2 * level;
@@ -214,24 +218,28 @@ void vis_ElemRefine3Df(int level, int shape, int maxi, int maxj, int maxk, int c
 
 void vis_QuadRefineWeightsf(int level, int a, int b, int i, int j, float w[])
 {
+    using namespace vis_refine;
     if (rf_okLevel(level) && rf_okSize(a) && rf_okSize(b))
         rf_quadWeights(level, a, b, i, j, w);
 }
 
 void vis_TriRefineWeightsf(int level, int n, int i, int j, float w[])
 {
+    using namespace vis_refine;
     if (rf_okLevel(level) && rf_okSize(n))
         rf_triWeights(level, n, i, j, w);
 }
 
 void vis_HexRefineWeightsf(int level, int a, int b, int cn, int i, int j, int k, float w[])
 {
+    using namespace vis_refine;
     if (rf_okLevel(level) && rf_okSize(a) && rf_okSize(b) && rf_okSize(cn))
         rf_hexWeights(level, a, b, cn, i, j, k, w);
 }
 
 void vis_WedgeRefineWeightsf(int level, int n, int m, int i, int j, int k, float w[])
 {
+    using namespace vis_refine;
     if (rf_okLevel(level) && rf_okSize(n) && rf_okSize(m))
         rf_wedgeWeights(level, n, m, i, j, k, w);
 }

@@ -5,8 +5,6 @@
 
 namespace vis_shapeform
 {
-using namespace vis_shapetab;
-
 namespace
 {
 bool isSolid(int shape)
@@ -137,7 +135,7 @@ int layeredBottomNode(const Form& f, int A, int B, int t)
     int lc = layerCorners(f);
     for (int e = 0; e < lc; e++)
     {
-        const int* ec = edgeCorners[f.shape][e];
+        const int* ec = vis_shapetab::edgeCorners[f.shape][e];
         if (ec[0] == A && ec[1] == B)
             return edgeNode(f, e, t);
         if (ec[0] == B && ec[1] == A)
@@ -157,7 +155,7 @@ bool decode(int shape, int maxi, int maxj, int maxk, Form* f)
     f->b = maxj & 0xFFFF;
     f->c = maxk;
     unsigned high = (unsigned)maxj >> 16;
-    f->flags = (int)(high & ((1u << edges[shape]) - 1u));
+    f->flags = (int)(high & ((1u << vis_shapetab::edges[shape]) - 1u));
     int b = f->b, c = f->c;
     switch (shape)
     {
@@ -206,7 +204,7 @@ int completeCount(const Form& f)
     case KIND_POLY:
         return a;
     case KIND_SER:
-        return corners[f.shape] + edges[f.shape] * (n - 2);
+        return vis_shapetab::corners[f.shape] + vis_shapetab::edges[f.shape] * (n - 2);
     case KIND_APEXSER:
         return f.shape == SYS_SHAPE_TETRAHEDRON ? 4 + 3 * (n - 2) : 5 + 4 * (n - 2);
     case KIND_LAYERED:
@@ -237,7 +235,7 @@ int completeCount(const Form& f)
 
 int cornerCount(const Form& f)
 {
-    return f.kind == KIND_POLY ? f.maxi : corners[f.shape];
+    return f.kind == KIND_POLY ? f.maxi : vis_shapetab::corners[f.shape];
 }
 
 int cornerPos(const Form& f, int corner)
@@ -308,7 +306,7 @@ int edgeNode(const Form& f, int edge, int k)
     if (f.kind == KIND_LINE)
         return k;
     int len = edgeLen(f, edge);
-    const int* ec = edgeCorners[f.shape][edge];
+    const int* ec = vis_shapetab::edgeCorners[f.shape][edge];
     if (k == 0)
         return cornerPos(f, ec[0]);
     if (k == len - 1)
@@ -317,7 +315,7 @@ int edgeNode(const Form& f, int edge, int k)
     {
     case KIND_SER:
     case KIND_APEXSER:
-        return corners[f.shape] + edge * (f.n - 2) + k - 1;
+        return vis_shapetab::corners[f.shape] + edge * (f.n - 2) + k - 1;
     case KIND_LAYERED:
     {
         int lc = layerCorners(f), L = layerSize(f);
@@ -425,7 +423,7 @@ void faceTopology(const Form& f, int face, int* fshape, int* fmaxi, int* fmaxj)
 int absentCount(const Form& f)
 {
     int num = 0;
-    for (int e = 0; f.flags && e < edges[f.shape]; e++)
+    for (int e = 0; f.flags && e < vis_shapetab::edges[f.shape]; e++)
         if (f.flags & (1 << e))
         {
             int len = edgeLen(f, e);
@@ -438,7 +436,7 @@ int absentCount(const Form& f)
 int translate(const Form& f, int p)
 {
     int below = 0;
-    for (int e = 0; f.flags && e < edges[f.shape]; e++)
+    for (int e = 0; f.flags && e < vis_shapetab::edges[f.shape]; e++)
     {
         if (!(f.flags & (1 << e)))
             continue;
@@ -473,7 +471,7 @@ void faceNodes(const Form& f, int face, Sink& sink)
     }
     if (!isSolid(s))
         return;
-    const Face& F = vis_shapetab::face[s][face];
+    const vis_shapetab::Face& F = vis_shapetab::face[s][face];
     int fs, fa, fb;
     faceTopology(f, face, &fs, &fa, &fb);
 
@@ -486,7 +484,7 @@ void faceNodes(const Form& f, int face, Sink& sink)
         for (int side = 0; side < F.ncorner; side++)
         {
             int e = F.side[side], len = edgeLen(f, e);
-            bool forward = edgeCorners[s][e][0] == F.corner[side];
+            bool forward = vis_shapetab::edgeCorners[s][e][0] == F.corner[side];
             for (int t = 1; t < len - 1; t++)
                 sink.put(edgeNode(f, e, forward ? t : len - 1 - t));
         }
@@ -499,7 +497,8 @@ void faceNodes(const Form& f, int face, Sink& sink)
         for (int side = 0; side < 3; side++)
         {
             int e = F.side[side];
-            if (edgeCorners[s][e][0] == apex || edgeCorners[s][e][1] == apex)
+            if (vis_shapetab::edgeCorners[s][e][0] == apex ||
+                vis_shapetab::edgeCorners[s][e][1] == apex)
                 continue;
             int len = edgeLen(f, e);
             for (int t = 0; t < len; t++)

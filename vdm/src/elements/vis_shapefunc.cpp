@@ -53,12 +53,10 @@ template bool line<double>(int, double, double*, double*);
 
 namespace vis_shapefunc_detail
 {
-using namespace vis_shapefunc_impl;
-
 template <typename T> void lineOrder(int sel, int n, T* values, T* derivs, T x)
 {
     T v[4], d[4];
-    if (!line(n, x, v, d))
+    if (!vis_shapefunc_impl::line(n, x, v, d))
         return;
     for (int i = 0; i < n; i++)
     {
@@ -215,13 +213,13 @@ bool family2D(int sel, int shape, int maxi, int b, const T xi[2], T* values, T* 
         {
             if (!gridCount(maxi))
                 return false;
-            triFull(sel, maxi, xi, values, derivs);
+            vis_shapefunc_impl::triFull(sel, maxi, xi, values, derivs);
         }
         else
         {
             if (!serOrder(maxi))
                 return false;
-            triSerendip(sel, maxi, xi, values, derivs);
+            vis_shapefunc_impl::triSerendip(sel, maxi, xi, values, derivs);
         }
         return true;
     }
@@ -231,13 +229,13 @@ bool family2D(int sel, int shape, int maxi, int b, const T xi[2], T* values, T* 
     {
         if (!gridCount(maxi) || !gridCount(b))
             return false;
-        quadFull(sel, maxi, b, xi, values, derivs);
+        vis_shapefunc_impl::quadFull(sel, maxi, b, xi, values, derivs);
     }
     else
     {
         if (!serOrder(maxi))
             return false;
-        quadSerendip(sel, maxi, xi, values, derivs);
+        vis_shapefunc_impl::quadSerendip(sel, maxi, xi, values, derivs);
     }
     return true;
 }
@@ -274,18 +272,18 @@ bool family3D(int sel, int shape, int maxi, int b, int maxk, const T xi[3], T* v
         case SYS_SHAPE_HEXAHEDRON:
             if (!gridCount(b) || !gridCount(maxk))
                 return false;
-            hexFull(sel, maxi, b, maxk, xi, values, derivs);
+            vis_shapefunc_impl::hexFull(sel, maxi, b, maxk, xi, values, derivs);
             break;
         case SYS_SHAPE_PENTAHEDRON:
             if (!gridCount(maxk))
                 return false;
-            wedgeFull(sel, maxi, maxk, xi, values, derivs);
+            vis_shapefunc_impl::wedgeFull(sel, maxi, maxk, xi, values, derivs);
             break;
         case SYS_SHAPE_PYRAMID:
-            pyrFull(sel, maxi, xi, values, derivs);
+            vis_shapefunc_impl::pyrFull(sel, maxi, xi, values, derivs);
             break;
         default:
-            tetFull(sel, maxi, xi, values, derivs);
+            vis_shapefunc_impl::tetFull(sel, maxi, xi, values, derivs);
             break;
         }
         return true;
@@ -297,24 +295,24 @@ bool family3D(int sel, int shape, int maxi, int b, int maxk, const T xi[3], T* v
         if (maxk < 1 || maxk > 4)
             return false;
         if (shape == SYS_SHAPE_HEXAHEDRON)
-            hexLayer(sel, maxi, maxk, xi, values, derivs);
+            vis_shapefunc_impl::hexLayer(sel, maxi, maxk, xi, values, derivs);
         else
-            wedgeLayer(sel, maxi, maxk, xi, values, derivs);
+            vis_shapefunc_impl::wedgeLayer(sel, maxi, maxk, xi, values, derivs);
         return true;
     }
     switch (shape)
     {
     case SYS_SHAPE_HEXAHEDRON:
-        hexSerendip(sel, maxi, xi, values, derivs);
+        vis_shapefunc_impl::hexSerendip(sel, maxi, xi, values, derivs);
         break;
     case SYS_SHAPE_PENTAHEDRON:
-        wedgeSerendip(sel, maxi, xi, values, derivs);
+        vis_shapefunc_impl::wedgeSerendip(sel, maxi, xi, values, derivs);
         break;
     case SYS_SHAPE_PYRAMID:
-        pyrSerendip(sel, maxi, xi, values, derivs);
+        vis_shapefunc_impl::pyrSerendip(sel, maxi, xi, values, derivs);
         break;
     default:
-        tetSerendip(sel, maxi, xi, values, derivs);
+        vis_shapefunc_impl::tetSerendip(sel, maxi, xi, values, derivs);
         break;
     }
     return true;
@@ -359,7 +357,7 @@ void shape2D(int sel, int shape, int maxi, int maxj, const T xi[2], T* values, T
 {
     if (shape == SYS_SHAPE_POLYGON)
     {
-        polygonFunc(sel, maxi, xi, values, derivs);
+        vis_shapefunc_impl::polygonFunc(sel, maxi, xi, values, derivs);
         return;
     }
     int s = shape == SYS_SHAPE_TRIANGLE ? SYS_SHAPE_TRIANGLE : SYS_SHAPE_QUADRILATERAL;

@@ -5,8 +5,6 @@
 
 namespace vis_shapefunc_solid_detail
 {
-using namespace vis_shapefunc_impl;
-
 const int tetEdge[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
 
 /* Cubic serendipity simplex: two nodes per edge, each one third from its
@@ -15,7 +13,7 @@ const int tetEdge[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
 template <typename T> struct TetSer
 {
     int maxi;
-    template <typename N> void operator()(const Out<T>& o, N x, N y, N z) const
+    template <typename N> void operator()(const vis_shapefunc_impl::Out<T>& o, N x, N y, N z) const
     {
         N L[4] = {T(1) - x - y - z, x, y, z};
         if (maxi == 2)
@@ -53,7 +51,7 @@ const int pyrBase[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
 /* Quadratic serendipity pyramid in s = (1 - z)/2. */
 template <typename T> struct PyrSer3
 {
-    template <typename N> void operator()(const Out<T>& o, N x, N y, N z) const
+    template <typename N> void operator()(const vis_shapefunc_impl::Out<T>& o, N x, N y, N z) const
     {
         const T one = T(1);
         N s = T(0.5) * (one - z);
@@ -76,7 +74,7 @@ template <typename T> struct PyrSer3
 /* 14-node full pyramid, grid order. */
 template <typename T> struct PyrFull3
 {
-    template <typename N> void operator()(const Out<T>& o, N x, N y, N z) const
+    template <typename N> void operator()(const vis_shapefunc_impl::Out<T>& o, N x, N y, N z) const
     {
         const T one = T(1), s16 = T(1.0 / 16.0), e = T(0.125), q = T(0.25);
         N mx = one - x, px = one + x, my = one - y, py = one + y, mz = one - z;
@@ -116,7 +114,7 @@ const int triEdge[3][2] = {{0, 1}, {1, 2}, {2, 0}};
 template <typename T> struct WedgeSer
 {
     int maxi;
-    template <typename N> void operator()(const Out<T>& o, N x, N y, N z) const
+    template <typename N> void operator()(const vis_shapefunc_impl::Out<T>& o, N x, N y, N z) const
     {
         const T one = T(1), h = T(0.5);
         N L[3] = {one - x - y, x, y};

@@ -4,8 +4,6 @@
 
 namespace vis_shapefunc_surf_detail
 {
-using namespace vis_shapefunc_impl;
-
 /* Edge nodes of the cubic serendipity triangle: the corner the node lies
    one third from, then the far corner. */
 const int triCubicEdge[6][2] = {{0, 1}, {1, 0}, {1, 2}, {2, 1}, {2, 0}, {0, 2}};
@@ -13,7 +11,7 @@ const int triCubicEdge[6][2] = {{0, 1}, {1, 0}, {1, 2}, {2, 1}, {2, 0}, {0, 2}};
 template <typename T> struct TriSer
 {
     int maxi;
-    template <typename N> void operator()(const Out<T>& o, N x, N y) const
+    template <typename N> void operator()(const vis_shapefunc_impl::Out<T>& o, N x, N y) const
     {
         N L[3] = {T(1) - x - y, x, y};
         if (maxi == 3)
@@ -48,7 +46,7 @@ const int quad12[12][2] = {{-3, -3}, {3, -3}, {3, 3}, {-3, 3}, {-1, -3}, {1, -3}
 template <typename T> struct QuadSer
 {
     int maxi;
-    template <typename N> void operator()(const Out<T>& o, N x, N y) const
+    template <typename N> void operator()(const vis_shapefunc_impl::Out<T>& o, N x, N y) const
     {
         const T one = T(1);
         if (maxi == 3)

@@ -91,10 +91,9 @@ double absCos(const double* a, const double* b)
 }
 } // namespace vis_shapemeasureimpl
 
-using namespace vis_shapemeasureimpl;
-
 void vis_TriAspect(double x[3][3], int inverse, int* edge, double* value)
 {
+    using namespace vis_shapemeasureimpl;
     double e[3][3];
     sub(x[0], x[1], e[0]);
     sub(x[1], x[2], e[1]);
@@ -121,6 +120,7 @@ void vis_TriAspect(double x[3][3], int inverse, int* edge, double* value)
 
 void vis_TetAspect(double x[4][3], int inverse, int* edge, double* value)
 {
+    using namespace vis_shapemeasureimpl;
     double e[6][3];
     sub(x[0], x[1], e[0]);
     sub(x[1], x[2], e[1]);
@@ -154,6 +154,7 @@ void vis_TetAspect(double x[4][3], int inverse, int* edge, double* value)
 
 void vis_TetDihedral(double x[4][3], int mode, double s[6], int* edge, double* smallest)
 {
+    using namespace vis_shapemeasureimpl;
     static const int faces[4][3] = {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}};
     static const int atEdge[6][2] = {{0, 1}, {0, 3}, {0, 2}, {1, 2}, {3, 1}, {2, 3}};
     static const int ends[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
@@ -202,6 +203,7 @@ void vis_TetDihedral(double x[4][3], int mode, double s[6], int* edge, double* s
 
 void vis_QuadWarp(double x[4][3], double* angle02, double* angle13, double* warp)
 {
+    using namespace vis_shapemeasureimpl;
     double a[3], b[3], n1[3], n2[3];
     sub(x[1], x[0], a);
     sub(x[3], x[0], b);
@@ -226,6 +228,7 @@ void vis_QuadWarp(double x[4][3], double* angle02, double* angle13, double* warp
 
 void vis_ElemSkew(int shape, double x[][3], double* skew)
 {
+    using namespace vis_shapemeasureimpl;
     *skew = 0.0;
     int m = shape == SYS_SHAPE_TRIANGLE ? 3 : shape == SYS_SHAPE_QUADRILATERAL ? 4 : 0;
     if (m == 0)

@@ -169,12 +169,10 @@ const sc_TetNeighbor sc_tetNeighbors[6][4] = {
 };
 } // namespace vis_subcell
 
-using namespace vis_subcell;
-
 void vis_LineCellLocatef(int n, int* cell, float* local, int* count, int nodes[2], float r)
 {
     float x;
-    int c = sc_dirCell<float>(n, r, &x);
+    int c = vis_subcell::sc_dirCell<float>(n, r, &x);
     *cell = c;
     *local = (float)(2.0 * (double)(x - (float)c) - 1.0);
     *count = 2;
@@ -184,45 +182,45 @@ void vis_LineCellLocatef(int n, int* cell, float* local, int* count, int nodes[2
 
 void vis_TriCellLocatef(int n, const float rs[2], int* i, int* j, int* orientation)
 {
-    sc_triCell<float>(n, rs[0], rs[1], i, j, orientation);
+    vis_subcell::sc_triCell<float>(n, rs[0], rs[1], i, j, orientation);
 }
 
 void vis_QuadCellLocatef(int a, int b, const float rs[2], int* i, int* j)
 {
-    *i = sc_dirCell<float>(a, rs[0], nullptr);
-    *j = sc_dirCell<float>(b, rs[1], nullptr);
+    *i = vis_subcell::sc_dirCell<float>(a, rs[0], nullptr);
+    *j = vis_subcell::sc_dirCell<float>(b, rs[1], nullptr);
 }
 
 void vis_TetCellLocatef(int n, const float rst[3], int* i, int* j, int* k, int* type)
 {
-    sc_tetCell<float>(n, rst, i, j, k, type);
+    vis_subcell::sc_tetCell<float>(n, rst, i, j, k, type);
 }
 
 void vis_TetCellLocate(int n, const double rst[3], int* i, int* j, int* k, int* type)
 {
-    sc_tetCell<double>(n, rst, i, j, k, type);
+    vis_subcell::sc_tetCell<double>(n, rst, i, j, k, type);
 }
 
 void vis_WedgeCellLocatef(int n, int m, const float rst[3], int* i, int* j, int* k,
                           int* orientation)
 {
-    sc_wedgeCell<float>(n, m, rst, i, j, k, orientation);
+    vis_subcell::sc_wedgeCell<float>(n, m, rst, i, j, k, orientation);
 }
 
 void vis_WedgeCellLocate(int n, int m, const double rst[3], int* i, int* j, int* k,
                          int* orientation)
 {
-    sc_wedgeCell<double>(n, m, rst, i, j, k, orientation);
+    vis_subcell::sc_wedgeCell<double>(n, m, rst, i, j, k, orientation);
 }
 
 void vis_HexCellLocatef(int a, int b, int c, const float rst[3], int* i, int* j, int* k)
 {
-    sc_hexCell<float>(a, b, c, rst, i, j, k);
+    vis_subcell::sc_hexCell<float>(a, b, c, rst, i, j, k);
 }
 
 void vis_HexCellLocate(int a, int b, int c, const double rst[3], int* i, int* j, int* k)
 {
-    sc_hexCell<double>(a, b, c, rst, i, j, k);
+    vis_subcell::sc_hexCell<double>(a, b, c, rst, i, j, k);
 }
 
 void vis_ElemCellLocate2Df(int shape, int a, int b, const float rs[2], int* i, int* j,
@@ -258,7 +256,7 @@ void vis_TriCellNodes(int n, int i, int j, int orientation, int* count, int node
         *count = 0;
         return;
     }
-    int p = sc_triPos(n, i, j);
+    int p = vis_subcell::sc_triPos(n, i, j);
     if (orientation == 0)
     {
         nodes[0] = p;
@@ -299,9 +297,9 @@ void vis_TetCellNodes(int n, int i, int j, int k, int type, int* count, int node
         p += (n - m) * (n - m + 1) / 2;
     p += j * (n - k) - j * (j - 1) / 2 + i;
     int c[8];
-    sc_tetCorners(n, j, k, p, c);
+    vis_subcell::sc_tetCorners(n, j, k, p, c);
     for (int q = 0; q < 4; q++)
-        nodes[q] = c[sc_tetTypeCorners[type][q]];
+        nodes[q] = c[vis_subcell::sc_tetTypeCorners[type][q]];
     *count = 4;
 }
 
@@ -362,7 +360,7 @@ void vis_ElemCellNodes3D(int shape, int a, int b, int c, int i, int j, int k, in
 
 void vis_TriCellTriangles(int n, int i, int j, int* count, int nodes[6])
 {
-    int p = sc_triPos(n, i, j);
+    int p = vis_subcell::sc_triPos(n, i, j);
     nodes[0] = p;
     nodes[1] = p + 1;
     nodes[2] = p + n - j;
@@ -378,7 +376,7 @@ void vis_TriCellTriangles(int n, int i, int j, int* count, int nodes[6])
 
 void vis_TriCellSplit(int n, int i, int j, int* count, int* per, int nodes[6])
 {
-    int p = sc_triPos(n, i, j);
+    int p = vis_subcell::sc_triPos(n, i, j);
     *per = 3;
     nodes[0] = p;
     nodes[1] = p + 1;
@@ -395,7 +393,7 @@ void vis_TriCellSplit(int n, int i, int j, int* count, int* per, int nodes[6])
 
 void vis_TriCellQuad(int n, int i, int j, int* count, int nodes[4])
 {
-    int p = sc_triPos(n, i, j);
+    int p = vis_subcell::sc_triPos(n, i, j);
     if (i < n - j - 2)
     {
         nodes[0] = p;
@@ -503,7 +501,7 @@ void vis_PyrCellSplit(int n, int i, int j, int k, int* count, int per[4], int no
 void vis_TetCellSplit(int n, int i, int j, int k, int* count, int nodes[6][4])
 {
     int c[8];
-    sc_tetCorners(n, j, k, nodes[0][0], c);
+    vis_subcell::sc_tetCorners(n, j, k, nodes[0][0], c);
     /* corner index 4X + 2Y + Z */
     static const int cells[6][4] = {
         {0, 4, 2, 1}, {4, 1, 3, 2}, {3, 6, 4, 2}, {4, 6, 3, 5}, {3, 1, 4, 5}, {7, 6, 5, 3},
@@ -539,7 +537,7 @@ void vis_QuadCellNeighbor(int i, int j, int e, int* ni, int* nj)
 void vis_TetCellNeighbor(int i, int j, int k, int type, int e, int* ni, int* nj, int* nk,
                          int* ntype)
 {
-    const sc_TetNeighbor& t = sc_tetNeighbors[type][e];
+    const vis_subcell::sc_TetNeighbor& t = vis_subcell::sc_tetNeighbors[type][e];
     *ni = i + t.di;
     *nj = j + t.dj;
     *nk = k + t.dk;

@@ -909,8 +909,6 @@ bool exactFace(vis_Connect* c, int e, int k, const int* nodes)
 }
 } // namespace vis_connectimpl
 
-using namespace vis_connectimpl;
-
 /* ---- life cycle ---- */
 
 vis_Connect* vis_ConnectBegin(void)
@@ -936,17 +934,17 @@ void vis_ConnectInit(vis_Connect* c)
     c->csize = 32;
     c->normal[2] = 1.;
     c->bufcap = 64;
-    c->buf = allocZero<int>(64);
+    c->buf = vis_connectimpl::allocZero<int>(64);
     vis_ConnectDef(c, 0, 0);
 }
 
 void vis_ConnectTerm(vis_Connect* c)
 {
-    clear(c);
-    vis_release(c->partids);
-    vis_release(c->partnames);
-    vis_release(c->ijkids);
-    vis_release(c->ijks);
+    vis_connectimpl::clear(c);
+    vis_connectimpl::vis_release(c->partids);
+    vis_connectimpl::vis_release(c->partnames);
+    vis_connectimpl::vis_release(c->ijkids);
+    vis_connectimpl::vis_release(c->ijks);
     c->partids = NULL;
     c->partnames = NULL;
     c->ijkids = NULL;
@@ -956,7 +954,7 @@ void vis_ConnectTerm(vis_Connect* c)
     vis_IdTranEnd(c->elemtran);
     c->nodetran = NULL;
     c->elemtran = NULL;
-    vis_release(c->buf);
+    vis_connectimpl::vis_release(c->buf);
     c->buf = NULL;
     c->bufcap = 0;
     vis_ElemDatEnd(c->elemnorm);
@@ -974,7 +972,7 @@ void vis_ConnectEnd(vis_Connect* c)
     if (!c)
         return;
     vis_ConnectTerm(c);
-    vis_release(c);
+    vis_connectimpl::vis_release(c);
 }
 
 int vis_ConnectError(vis_Connect* c)
@@ -990,10 +988,10 @@ void vis_ConnectDef(vis_Connect* c, int numnode, int numelem)
     {
         char msg[80];
         snprintf(msg, sizeof msg, "numnode= %d, numelem= %d", numnode, numelem);
-        fail(c, "vis_ConnectDef", SYS_ERROR_VALUE, msg);
+        vis_connectimpl::fail(c, "vis_ConnectDef", SYS_ERROR_VALUE, msg);
         return;
     }
-    clear(c);
+    vis_connectimpl::clear(c);
     c->defnode = numnode;
     c->defelem = numelem;
     c->elemcap = numelem;
@@ -1007,7 +1005,7 @@ void vis_ConnectPre(vis_Connect* c, int ipre)
 {
     if (ipre != 2 && ipre != 4)
     {
-        failInt(c, "vis_ConnectPre", SYS_ERROR_VALUE, "ipre= %d", ipre);
+        vis_connectimpl::failInt(c, "vis_ConnectPre", SYS_ERROR_VALUE, "ipre= %d", ipre);
         return;
     }
     c->pre = ipre;
@@ -1026,7 +1024,7 @@ void vis_ConnectGetPre(vis_Connect* c, int* ipre)
 
 void vis_ConnectNumber(vis_Connect* c, int type, int* num)
 {
-    if (void* f = slot(c, 1))
+    if (void* f = vis_connectimpl::slot(c, 1))
     {
         ((vis_GridFunFnNumber)f)(c->gridfun->obj, type, num);
         return;
@@ -1045,10 +1043,10 @@ void vis_ConnectGetInteger(vis_Connect* c, int type, int* ivalue)
 {
     if (type != 1)
     {
-        failInt(c, "vis_ConnectGetInteger", SYS_ERROR_ENUM, "type= %d", type);
+        vis_connectimpl::failInt(c, "vis_ConnectGetInteger", SYS_ERROR_ENUM, "type= %d", type);
         return;
     }
-    *ivalue = hasKernel(c) ? 1 : 0;
+    *ivalue = vis_connectimpl::hasKernel(c) ? 1 : 0;
 }
 
 /* ---- coordinates ---- */
@@ -1063,31 +1061,31 @@ void vis_ConnectSetCoords(vis_Connect* c, int id, const float x[3])
     }
     if (id < 1)
     {
-        failInt(c, "vis_ConnectSetCoords", SYS_ERROR_VALUE, "id= %d", id);
+        vis_connectimpl::failInt(c, "vis_ConnectSetCoords", SYS_ERROR_VALUE, "id= %d", id);
         return;
     }
-    markNode(c, id);
+    vis_connectimpl::markNode(c, id);
     if (!c->coords)
     {
         if (c->mode == 0 && x[0] == 0.f && x[1] == 0.f && x[2] == 0.f)
         {
             if (id > c->numnode)
                 c->numnode = id;
-            setNodeZero(c, id);
+            vis_connectimpl::setNodeZero(c, id);
             return;
         }
-        if (!allocBlockTable(c, 1) || !allocBlock(c, 0, true))
+        if (!vis_connectimpl::allocBlockTable(c, 1) || !vis_connectimpl::allocBlock(c, 0, true))
         {
-            vis_release(c->coords);
+            vis_connectimpl::vis_release(c->coords);
             c->coords = NULL;
-            fail(c, "vis_ConnectSetCoords", SYS_ERROR_MEMORY, "Malloc coords");
+            vis_connectimpl::fail(c, "vis_ConnectSetCoords", SYS_ERROR_MEMORY, "Malloc coords");
             return;
         }
         c->numcblk = 1;
         c->nodecap = c->csize;
     }
     if (((id - 1) >> c->cshift) >= c->numcblk || (c->cshift < 16 && id > c->nodecap))
-        if (!growCoords(c, id))
+        if (!vis_connectimpl::growCoords(c, id))
             return;
     int b = (id - 1) >> c->cshift;
     int p = 3 * ((id - 1) - (b << c->cshift));
@@ -1095,7 +1093,7 @@ void vis_ConnectSetCoords(vis_Connect* c, int id, const float x[3])
         c->coords[b][p + j] = x[j];
     if (id > c->numnode)
         c->numnode = id;
-    setNodeZero(c, id);
+    vis_connectimpl::setNodeZero(c, id);
 }
 
 void vis_ConnectSetCoordsdv(vis_Connect* c, int id, const double x[3])
@@ -1108,31 +1106,31 @@ void vis_ConnectSetCoordsdv(vis_Connect* c, int id, const double x[3])
     }
     if (id < 1)
     {
-        failInt(c, "vis_ConnectSetCoordsdv", SYS_ERROR_VALUE, "id= %d", id);
+        vis_connectimpl::failInt(c, "vis_ConnectSetCoordsdv", SYS_ERROR_VALUE, "id= %d", id);
         return;
     }
-    markNode(c, id);
+    vis_connectimpl::markNode(c, id);
     if (!c->coordd)
     {
         if (c->mode == 0 && x[0] == 0. && x[1] == 0. && x[2] == 0.)
         {
             if (id > c->numnode)
                 c->numnode = id;
-            setNodeZero(c, id);
+            vis_connectimpl::setNodeZero(c, id);
             return;
         }
-        if (!allocBlockTable(c, 1) || !allocBlock(c, 0, true))
+        if (!vis_connectimpl::allocBlockTable(c, 1) || !vis_connectimpl::allocBlock(c, 0, true))
         {
-            vis_release(c->coordd);
+            vis_connectimpl::vis_release(c->coordd);
             c->coordd = NULL;
-            fail(c, "vis_ConnectSetCoordsdv", SYS_ERROR_MEMORY, "Malloc coordd");
+            vis_connectimpl::fail(c, "vis_ConnectSetCoordsdv", SYS_ERROR_MEMORY, "Malloc coordd");
             return;
         }
         c->numcblk = 1;
         c->nodecap = c->csize;
     }
     if (((id - 1) >> c->cshift) >= c->numcblk || (c->cshift < 16 && id > c->nodecap))
-        if (!growCoords(c, id))
+        if (!vis_connectimpl::growCoords(c, id))
             return;
     int b = (id - 1) >> c->cshift;
     int p = 3 * ((id - 1) - (b << c->cshift));
@@ -1140,7 +1138,7 @@ void vis_ConnectSetCoordsdv(vis_Connect* c, int id, const double x[3])
         c->coordd[b][p + j] = x[j];
     if (id > c->numnode)
         c->numnode = id;
-    setNodeZero(c, id);
+    vis_connectimpl::setNodeZero(c, id);
 }
 
 namespace vis_connectimpl
@@ -1211,12 +1209,12 @@ template <class T> void setArray(vis_Connect* c, int n, T (*x)[3], int pre)
 
 void vis_ConnectSetCoordsArray(vis_Connect* c, int n, float (*x)[3])
 {
-    setArray(c, n, x, 2);
+    vis_connectimpl::setArray(c, n, x, 2);
 }
 
 void vis_ConnectSetCoordsArraydv(vis_Connect* c, int n, double (*x)[3])
 {
-    setArray(c, n, x, 4);
+    vis_connectimpl::setArray(c, n, x, 4);
 }
 
 void vis_ConnectCoords(vis_Connect* c, int nix, const int* ix, float (*x)[3])
@@ -1226,17 +1224,17 @@ void vis_ConnectCoords(vis_Connect* c, int nix, const int* ix, float (*x)[3])
         vis_StateData(c->state, nix, ix, &x[0][0]);
         return;
     }
-    if (void* f = slot(c, 5))
+    if (void* f = vis_connectimpl::slot(c, 5))
     {
         ((vis_GridFunFnCoords)f)(c->gridfun->obj, nix, ix, x);
         return;
     }
-    if (!nodeListOk(c, nix, ix, "vis_ConnectCoords"))
+    if (!vis_connectimpl::nodeListOk(c, nix, ix, "vis_ConnectCoords"))
         return;
     for (int i = 0; i < nix; i++)
     {
         double d[3];
-        readNode(c, ix[i], d);
+        vis_connectimpl::readNode(c, ix[i], d);
         for (int j = 0; j < 3; j++)
             x[i][j] = (float)d[j];
     }
@@ -1244,7 +1242,7 @@ void vis_ConnectCoords(vis_Connect* c, int nix, const int* ix, float (*x)[3])
 
 void vis_ConnectCoordsdv(vis_Connect* c, int nix, const int* ix, double (*x)[3])
 {
-    if (void* f = slot(c, 17))
+    if (void* f = vis_connectimpl::slot(c, 17))
     {
         ((vis_GridFunFnCoordsdv)f)(c->gridfun->obj, nix, ix, x);
         return;
@@ -1254,22 +1252,22 @@ void vis_ConnectCoordsdv(vis_Connect* c, int nix, const int* ix, double (*x)[3])
         vis_StateDatadv(c->state, nix, ix, &x[0][0]);
         return;
     }
-    if (!nodeListOk(c, nix, ix, "vis_ConnectCoordsdv"))
+    if (!vis_connectimpl::nodeListOk(c, nix, ix, "vis_ConnectCoordsdv"))
         return;
     for (int i = 0; i < nix; i++)
-        readNode(c, ix[i], x[i]);
+        vis_connectimpl::readNode(c, ix[i], x[i]);
 }
 
 void vis_ConnectCoordsArray(vis_Connect* c, float (*x)[3])
 {
     for (int i = 1; i <= c->numnode; i++)
     {
-        if (c->state || slot(c, 5))
+        if (c->state || vis_connectimpl::slot(c, 5))
             vis_ConnectCoords(c, 1, &i, x + (i - 1));
         else
         {
             double d[3];
-            readNode(c, i, d);
+            vis_connectimpl::readNode(c, i, d);
             for (int j = 0; j < 3; j++)
                 x[i - 1][j] = (float)d[j];
         }
@@ -1280,10 +1278,10 @@ void vis_ConnectCoordsArraydv(vis_Connect* c, double (*x)[3])
 {
     for (int i = 1; i <= c->numnode; i++)
     {
-        if (c->state || slot(c, 17))
+        if (c->state || vis_connectimpl::slot(c, 17))
             vis_ConnectCoordsdv(c, 1, &i, x + (i - 1));
         else
-            readNode(c, i, x[i - 1]);
+            vis_connectimpl::readNode(c, i, x[i - 1]);
     }
 }
 
@@ -1304,18 +1302,20 @@ void vis_ConnectSetPartName(vis_Connect* c, int partid, const char* name)
 {
     if (partid == 0)
     {
-        failInt(c, "vis_ConnectSetPartName", SYS_ERROR_VALUE, "partid= %d", partid);
+        vis_connectimpl::failInt(c, "vis_ConnectSetPartName", SYS_ERROR_VALUE, "partid= %d",
+                                 partid);
         return;
     }
-    int k = findPart(c->partids, c->numpart, partid);
+    int k = vis_connectimpl::findPart(c->partids, c->numpart, partid);
     if (k < 0)
     {
         if (c->numpart == c->partcap)
         {
             int cap = c->partcap ? 2 * c->partcap : 8;
-            if (!resize(&c->partids, cap) || !resize(&c->partnames, cap))
+            if (!vis_connectimpl::resize(&c->partids, cap) ||
+                !vis_connectimpl::resize(&c->partnames, cap))
             {
-                fail(c, "vis_ConnectSetPartName", SYS_ERROR_MEMORY, "");
+                vis_connectimpl::fail(c, "vis_ConnectSetPartName", SYS_ERROR_MEMORY, "");
                 return;
             }
             c->partcap = cap;
@@ -1328,12 +1328,12 @@ void vis_ConnectSetPartName(vis_Connect* c, int partid, const char* name)
 
 void vis_ConnectPartName(vis_Connect* c, int partid, char* name)
 {
-    if (void* f = slot(c, 31))
+    if (void* f = vis_connectimpl::slot(c, 31))
     {
         ((vis_GridFunFnPartName)f)(c->gridfun->obj, partid, name);
         return;
     }
-    int k = findPart(c->partids, c->numpart, partid);
+    int k = vis_connectimpl::findPart(c->partids, c->numpart, partid);
     if (k < 0)
         name[0] = 0;
     else
@@ -1342,7 +1342,7 @@ void vis_ConnectPartName(vis_Connect* c, int partid, char* name)
 
 void vis_ConnectNumPartName(vis_Connect* c, int* num)
 {
-    if (void* f = slot(c, 32))
+    if (void* f = vis_connectimpl::slot(c, 32))
     {
         ((vis_GridFunFnNumPartName)f)(c->gridfun->obj, num);
         return;
@@ -1352,7 +1352,7 @@ void vis_ConnectNumPartName(vis_Connect* c, int* num)
 
 void vis_ConnectNthPartName(vis_Connect* c, int n, int* partid, char* name)
 {
-    if (void* f = slot(c, 33))
+    if (void* f = vis_connectimpl::slot(c, 33))
     {
         ((vis_GridFunFnNthPartName)f)(c->gridfun->obj, n, partid, name);
         return;
@@ -1371,18 +1371,19 @@ void vis_ConnectSetPartIJK(vis_Connect* c, int partid, const int ijk[3])
 {
     if (partid == 0)
     {
-        failInt(c, "vis_ConnectSetPartIJK", SYS_ERROR_VALUE, "partid= %d", partid);
+        vis_connectimpl::failInt(c, "vis_ConnectSetPartIJK", SYS_ERROR_VALUE, "partid= %d", partid);
         return;
     }
-    int k = findPart(c->ijkids, c->numijk, partid);
+    int k = vis_connectimpl::findPart(c->ijkids, c->numijk, partid);
     if (k < 0)
     {
         if (c->numijk == c->ijkcap)
         {
             int cap = c->ijkcap ? 2 * c->ijkcap : 8;
-            if (!resize(&c->ijkids, cap) || !resize(&c->ijks, cap))
+            if (!vis_connectimpl::resize(&c->ijkids, cap) ||
+                !vis_connectimpl::resize(&c->ijks, cap))
             {
-                fail(c, "vis_ConnectSetPartIJK", SYS_ERROR_MEMORY, "");
+                vis_connectimpl::fail(c, "vis_ConnectSetPartIJK", SYS_ERROR_MEMORY, "");
                 return;
             }
             c->ijkcap = cap;
@@ -1396,7 +1397,7 @@ void vis_ConnectSetPartIJK(vis_Connect* c, int partid, const int ijk[3])
 
 void vis_ConnectPartIJK(vis_Connect* c, int partid, int ijk[3])
 {
-    int k = findPart(c->ijkids, c->numijk, partid);
+    int k = vis_connectimpl::findPart(c->ijkids, c->numijk, partid);
     for (int j = 0; j < 3; j++)
         ijk[j] = k < 0 ? 0 : c->ijks[k][j];
 }
@@ -1420,7 +1421,7 @@ void vis_ConnectSetDimension(vis_Connect* c, int ndim)
 {
     if (ndim < 0 || ndim > 3)
     {
-        failInt(c, "vis_ConnectSetDimension", SYS_ERROR_VALUE, "ndim= %d", ndim);
+        vis_connectimpl::failInt(c, "vis_ConnectSetDimension", SYS_ERROR_VALUE, "ndim= %d", ndim);
         return;
     }
     c->ndim = ndim;
@@ -1433,7 +1434,7 @@ void vis_ConnectGetDimension(vis_Connect* c, int* ndim)
         *ndim = c->ndim;
         return;
     }
-    if (void* f = slot(c, 24))
+    if (void* f = vis_connectimpl::slot(c, 24))
     {
         ((vis_GridFunFnGetDimension)f)(c->gridfun->obj, ndim);
         return;
@@ -1471,7 +1472,7 @@ void vis_ConnectSetParamf(vis_Connect* c, int type, float fparam)
     else if (type == 31)
         c->arclength = fparam;
     else
-        failInt(c, "vis_ConnectSetParamf", SYS_ERROR_ENUM, "type= %d", type);
+        vis_connectimpl::failInt(c, "vis_ConnectSetParamf", SYS_ERROR_ENUM, "type= %d", type);
 }
 
 void vis_ConnectSetParami(vis_Connect* c, int type, int iparam)
@@ -1483,19 +1484,19 @@ void vis_ConnectSetParami(vis_Connect* c, int type, int iparam)
     else if (type == 34)
         c->regiontype = iparam;
     else
-        failInt(c, "vis_ConnectSetParami", SYS_ERROR_ENUM, "type= %d", type);
+        vis_connectimpl::failInt(c, "vis_ConnectSetParami", SYS_ERROR_ENUM, "type= %d", type);
 }
 
 void vis_ConnectSetParamfv(vis_Connect* c, int type, const float fv[3])
 {
     if (type != 32)
     {
-        failInt(c, "vis_ConnectSetParamfv", SYS_ERROR_ENUM, "type= %d", type);
+        vis_connectimpl::failInt(c, "vis_ConnectSetParamfv", SYS_ERROR_ENUM, "type= %d", type);
         return;
     }
     if (fv[0] == 0.f && fv[1] == 0.f && fv[2] == 0.f)
     {
-        fail(c, "vis_ConnectSetParamfv", SYS_ERROR_VALUE, "Zero normal detected");
+        vis_connectimpl::fail(c, "vis_ConnectSetParamfv", SYS_ERROR_VALUE, "Zero normal detected");
         return;
     }
     for (int j = 0; j < 3; j++)
@@ -1511,7 +1512,8 @@ void vis_ConnectGetObject(vis_Connect* c, int objecttype, void** object)
     else if (objecttype == VIS_STATE)
         *object = c->state;
     else
-        failInt(c, "vis_ConnectGetObject", SYS_ERROR_OBJECTTYPE, "objecttype= %d", objecttype);
+        vis_connectimpl::failInt(c, "vis_ConnectGetObject", SYS_ERROR_OBJECTTYPE, "objecttype= %d",
+                                 objecttype);
 }
 
 namespace vis_connectimpl
@@ -1544,18 +1546,20 @@ void vis_ConnectSetObject(vis_Connect* c, int objecttype, void* object)
     }
     if (objecttype != VIS_GRIDFUN)
     {
-        failInt(c, "vis_ConnectSetObject", SYS_ERROR_OBJECTTYPE, "objecttype= %d", objecttype);
+        vis_connectimpl::failInt(c, "vis_ConnectSetObject", SYS_ERROR_OBJECTTYPE, "objecttype= %d",
+                                 objecttype);
         return;
     }
     if (c->mode == 1)
     {
-        fail(c, "vis_ConnectSetObject", SYS_ERROR_OPERATION, "Connect in Dynamic mode");
+        vis_connectimpl::fail(c, "vis_ConnectSetObject", SYS_ERROR_OPERATION,
+                              "Connect in Dynamic mode");
         return;
     }
     vis_GridFun* gf = (vis_GridFun*)object;
-    if (gf && leadsTo(gf, c))
+    if (gf && vis_connectimpl::leadsTo(gf, c))
     {
-        fail(c, "vis_ConnectSetObject", SYS_ERROR_OPERATION, "");
+        vis_connectimpl::fail(c, "vis_ConnectSetObject", SYS_ERROR_OPERATION, "");
         return;
     }
     c->gridfun = gf;
@@ -1571,10 +1575,10 @@ void vis_ConnectSetObject(vis_Connect* c, int objecttype, void* object)
         c->numnode = c->defnode;
         c->numelem = c->defelem;
     }
-    vis_Assoc* a = assocTable(c, c->nodeassoc, 0);
+    vis_Assoc* a = vis_connectimpl::assocTable(c, c->nodeassoc, 0);
     for (int i = 1; i <= c->numnode; i++)
         vis_AssocSet(a, i, 1);
-    takeAssocError(c, a);
+    vis_connectimpl::takeAssocError(c, a);
 }
 
 /* ---- user ids ---- */
@@ -1605,22 +1609,22 @@ vis_IdTran* userTran(vis_Connect* c, bool nodes)
 
 void vis_ConnectNodeIndex(vis_Connect* c, int id, int* index)
 {
-    vis_IdTranIndex(userTran(c, true), id, index);
+    vis_IdTranIndex(vis_connectimpl::userTran(c, true), id, index);
 }
 
 void vis_ConnectNodeIndices(vis_Connect* c, int n, const int* ids, int* indices)
 {
-    vis_IdTranIndices(userTran(c, true), n, ids, indices);
+    vis_IdTranIndices(vis_connectimpl::userTran(c, true), n, ids, indices);
 }
 
 void vis_ConnectElemIndex(vis_Connect* c, int id, int* index)
 {
-    vis_IdTranIndex(userTran(c, false), id, index);
+    vis_IdTranIndex(vis_connectimpl::userTran(c, false), id, index);
 }
 
 void vis_ConnectElemIndices(vis_Connect* c, int n, const int* ids, int* indices)
 {
-    vis_IdTranIndices(userTran(c, false), n, ids, indices);
+    vis_IdTranIndices(vis_connectimpl::userTran(c, false), n, ids, indices);
 }
 
 void vis_ConnectNodeExists(vis_Connect* c, int id, int* flag)
@@ -1658,15 +1662,16 @@ void vis_ConnectAllocElemNode(vis_Connect* c, int n, int size, void** p)
 
 void vis_ConnectFreeElemNode(vis_Connect*, void* p)
 {
-    vis_release(p);
+    vis_connectimpl::vis_release(p);
 }
 
 void vis_ConnectAllocNodeElem(vis_Connect* c, int n, int size, void** p)
 {
     *p = NULL;
-    if (c->numelem > 0 && !adjReady(c))
+    if (c->numelem > 0 && !vis_connectimpl::adjReady(c))
     {
-        fail(c, "vis_ConnectMaxNodeElem", SYS_ERROR_OPERATION, "ConnectKernel not called");
+        vis_connectimpl::fail(c, "vis_ConnectMaxNodeElem", SYS_ERROR_OPERATION,
+                              "ConnectKernel not called");
         return;
     }
     int m = 0;
@@ -1676,7 +1681,7 @@ void vis_ConnectAllocNodeElem(vis_Connect* c, int n, int size, void** p)
 
 void vis_ConnectFreeNodeElem(vis_Connect*, void* p)
 {
-    vis_release(p);
+    vis_connectimpl::vis_release(p);
 }
 
 /* ---- element topology ---- */
@@ -1691,12 +1696,12 @@ void vis_ConnectSetTopology(vis_Connect* c, int index, int shape, int maxi, int 
     const char* name = "vis_ConnectSetTopology";
     if (index < 1)
     {
-        failInt(c, name, SYS_ERROR_VALUE, "index= %d", index);
+        vis_connectimpl::failInt(c, name, SYS_ERROR_VALUE, "index= %d", index);
         return;
     }
     if (shape < -1 || shape > 9)
     {
-        failInt(c, name, SYS_ERROR_ENUM, "shape= %d", shape);
+        vis_connectimpl::failInt(c, name, SYS_ERROR_ENUM, "shape= %d", shape);
         return;
     }
     if (shape == -1)
@@ -1707,22 +1712,22 @@ void vis_ConnectSetTopology(vis_Connect* c, int index, int shape, int maxi, int 
     if (!poly && hi != 0 && ((maxi != 3 && maxi != 4) || lo > 3 || maxk > 3))
         bad = true;
     /* polyhedron face starts are 16-bit connectivity positions */
-    if (poly && maxi > MAXPOLYLENGTH)
+    if (poly && maxi > vis_connectimpl::MAXPOLYLENGTH)
         bad = true;
     if (bad)
     {
         char msg[80];
         snprintf(msg, sizeof msg, "maxi= %d, maxj= %d, maxk= %d", maxi, maxj, maxk);
-        fail(c, name, SYS_ERROR_VALUE, msg);
+        vis_connectimpl::fail(c, name, SYS_ERROR_VALUE, msg);
         return;
     }
     if (!c->nocheck && c->mode == 0)
     {
         for (int e = c->numelem + 1; e < index; e++)
-            if (!defineElem(c, e, -1, 0, 0, 0))
+            if (!vis_connectimpl::defineElem(c, e, -1, 0, 0, 0))
                 return;
     }
-    defineElem(c, index, shape, maxi, maxj, maxk);
+    vis_connectimpl::defineElem(c, index, shape, maxi, maxj, maxk);
 }
 
 namespace vis_connectimpl
@@ -1883,7 +1888,7 @@ void vis_ConnectSetElemNode(vis_Connect* c, int id, const int* ix)
 {
     if (id < 1 || id > c->numelem)
     {
-        failInt(c, "vis_ConnectSetElemNode", SYS_ERROR_VALUE, "id= %d", id);
+        vis_connectimpl::failInt(c, "vis_ConnectSetElemNode", SYS_ERROR_VALUE, "id= %d", id);
         return;
     }
     int shape = c->elemshap[id];
@@ -1892,7 +1897,7 @@ void vis_ConnectSetElemNode(vis_Connect* c, int id, const int* ix)
     int n = c->elnosize[id];
     if (c->mode == 1)
     {
-        unlinkElem(c, id);
+        vis_connectimpl::unlinkElem(c, id);
         vsy_CVectSet(c->elemnode, id, n, ix);
         for (int i = 0; i < n; i++)
         {
@@ -1908,7 +1913,7 @@ void vis_ConnectSetElemNode(vis_Connect* c, int id, const int* ix)
                 vis_ConnectSetCoordsdv(c, k, origin);
             }
             /* kept ascending and once per element, as the kernel's lists */
-            insertSorted(c->nodeelemv, k, id);
+            vis_connectimpl::insertSorted(c->nodeelemv, k, id);
             int m = 0;
             vsy_CVectNum(c->nodeelemv, k, &m);
             if (m > c->maxnodeelem)
@@ -1918,11 +1923,11 @@ void vis_ConnectSetElemNode(vis_Connect* c, int id, const int* ix)
     else
     {
         if (n > 0)
-            memcpy(elemStore(c, id), ix, sizeof(int) * (size_t)n);
-        freeKernel(c);
+            memcpy(vis_connectimpl::elemStore(c, id), ix, sizeof(int) * (size_t)n);
+        vis_connectimpl::freeKernel(c);
     }
     if (shape == SYS_SHAPE_POLYGON || shape == SYS_SHAPE_POLYHEDRON)
-        polyAnalyse(c, id, n, ix);
+        vis_connectimpl::polyAnalyse(c, id, n, ix);
 }
 
 void vis_ConnectPolyAll(vis_Connect* c)
@@ -1931,18 +1936,18 @@ void vis_ConnectPolyAll(vis_Connect* c)
     {
         int s = c->elemshap[e];
         if ((s == SYS_SHAPE_POLYGON || s == SYS_SHAPE_POLYHEDRON) && c->elemmaxj[e] == 0)
-            polyAnalyse(c, e, 0, NULL);
+            vis_connectimpl::polyAnalyse(c, e, 0, NULL);
     }
 }
 
 void vis_ConnectTopology(vis_Connect* c, int id, int* shape, int* maxi, int* maxj, int* maxk)
 {
-    if (void* f = slot(c, 2))
+    if (void* f = vis_connectimpl::slot(c, 2))
     {
         ((vis_GridFunFnTopology)f)(c->gridfun->obj, id, shape, maxi, maxj, maxk);
         return;
     }
-    if (!c->nocheck && !elemOk(c, id, "vis_ConnectTopology"))
+    if (!c->nocheck && !vis_connectimpl::elemOk(c, id, "vis_ConnectTopology"))
         return;
     *shape = c->elemshap[id];
     *maxi = c->elemmaxi ? c->elemmaxi[id] : 0;
@@ -1952,12 +1957,12 @@ void vis_ConnectTopology(vis_Connect* c, int id, int* shape, int* maxi, int* max
 
 void vis_ConnectElemNode(vis_Connect* c, int id, int* nix, int* ix)
 {
-    if (void* f = slot(c, 3))
+    if (void* f = vis_connectimpl::slot(c, 3))
     {
         ((vis_GridFunFnElemNode)f)(c->gridfun->obj, id, nix, ix);
         return;
     }
-    if (!elemOk(c, id, "vis_ConnectElemNode"))
+    if (!vis_connectimpl::elemOk(c, id, "vis_ConnectElemNode"))
         return;
     *nix = c->elnosize[id];
     if (c->mode == 1)
@@ -1969,18 +1974,18 @@ void vis_ConnectElemNode(vis_Connect* c, int id, int* nix, int* ix)
             vsy_CVectGetN(c->elemnode, id, m, ix);
     }
     else if (*nix > 0)
-        memcpy(ix, elemStore(c, id), sizeof(int) * (size_t)*nix);
+        memcpy(ix, vis_connectimpl::elemStore(c, id), sizeof(int) * (size_t)*nix);
 }
 
 void vis_ConnectElemNodePtr(vis_Connect* c, int id, int* nix, int** ptr)
 {
-    if (slot(c, 3))
+    if (vis_connectimpl::slot(c, 3))
     {
         *nix = 0;
         *ptr = NULL;
         return;
     }
-    if (!elemOk(c, id, "vis_ConnectElemNodePtr"))
+    if (!vis_connectimpl::elemOk(c, id, "vis_ConnectElemNodePtr"))
         return;
     if (c->mode == 1)
     {
@@ -1990,12 +1995,12 @@ void vis_ConnectElemNodePtr(vis_Connect* c, int id, int* nix, int** ptr)
         return;
     }
     *nix = c->elnosize[id];
-    *ptr = *nix > 0 ? elemStore(c, id) : NULL;
+    *ptr = *nix > 0 ? vis_connectimpl::elemStore(c, id) : NULL;
 }
 
 void vis_ConnectNumElemNode(vis_Connect* c, int id, int* nix)
 {
-    if (void* f = slot(c, 20))
+    if (void* f = vis_connectimpl::slot(c, 20))
     {
         ((vis_GridFunFnNumElemNode)f)(c->gridfun->obj, id, nix);
         return;
@@ -2006,7 +2011,7 @@ void vis_ConnectNumElemNode(vis_Connect* c, int id, int* nix)
 
 void vis_ConnectElemNum(vis_Connect* c, int type, int id, int* num)
 {
-    if (!c->gridfun && !elemOk(c, id, "vis_ConnectElemNum"))
+    if (!c->gridfun && !vis_connectimpl::elemOk(c, id, "vis_ConnectElemNum"))
         return;
     int shape = -1, maxi = 0, maxj = 0, maxk = 0;
     vis_ConnectTopology(c, id, &shape, &maxi, &maxj, &maxk);
@@ -2050,7 +2055,7 @@ void vis_ConnectElemNum(vis_Connect* c, int type, int id, int* num)
 void vis_ConnectElemTopo(vis_Connect* c, int type, int id, int no, int* shape, int* maxi,
                          int* maxj)
 {
-    if (!c->gridfun && !elemOk(c, id, "vis_ConnectElemTopo"))
+    if (!c->gridfun && !vis_connectimpl::elemOk(c, id, "vis_ConnectElemTopo"))
         return;
     int es, mi, mj, mk;
     vis_ConnectTopology(c, id, &es, &mi, &mj, &mk);
@@ -2072,8 +2077,8 @@ void vis_ConnectElemTopo(vis_Connect* c, int type, int id, int no, int* shape, i
         else if (es == SYS_SHAPE_POLYHEDRON)
         {
             int n = 0;
-            std::vector<int> pos(listCap(c));
-            if (entityPositions(c, 3, id, no, 0, &n, pos.data()))
+            std::vector<int> pos(vis_connectimpl::listCap(c));
+            if (vis_connectimpl::entityPositions(c, 3, id, no, 0, &n, pos.data()))
             {
                 *shape = SYS_SHAPE_POLYGON;
                 *maxi = n;
@@ -2141,29 +2146,29 @@ void entityQuery(vis_Connect* c, int type, int id, int no, int* nix, int* ix, in
 
 void vis_ConnectElemCon(vis_Connect* c, int type, int id, int no, int* nix, int* ix)
 {
-    if (void* f = slot(c, 9))
+    if (void* f = vis_connectimpl::slot(c, 9))
     {
         ((vis_GridFunFnElemCon)f)(c->gridfun->obj, type, id, no, nix, ix);
         return;
     }
-    entityQuery(c, type, id, no, nix, ix, 0, "vis_ConnectElemCon");
+    vis_connectimpl::entityQuery(c, type, id, no, nix, ix, 0, "vis_ConnectElemCon");
 }
 
 void vis_ConnectElemCnn(vis_Connect* c, int type, int id, int no, int* nix, int* ix)
 {
-    entityQuery(c, type, id, no, nix, ix, 1, "vis_ConnectElemCnn");
+    vis_connectimpl::entityQuery(c, type, id, no, nix, ix, 1, "vis_ConnectElemCnn");
 }
 
 void vis_ConnectElemCorn(vis_Connect* c, int type, int id, int no, int* nix, int* ix)
 {
-    entityQuery(c, type, id, no, nix, ix, 2, "vis_ConnectElemCorn");
+    vis_connectimpl::entityQuery(c, type, id, no, nix, ix, 2, "vis_ConnectElemCorn");
 }
 
 void vis_ConnectElemEdgeNo(vis_Connect* c, const int ix2[2], int id, int* no)
 {
     int ne = 0;
     vis_ConnectElemNum(c, 2, id, &ne);
-    std::vector<int> nodes(listCap(c));
+    std::vector<int> nodes(vis_connectimpl::listCap(c));
     int nn = 0;
     vis_ConnectElemNode(c, id, &nn, nodes.data());
     for (int e = 1; e <= ne; e++)
@@ -2188,25 +2193,25 @@ void vis_ConnectSetNumEIP(vis_Connect* c, int index, int numeip)
     const char* name = "vis_ConnectSetNumEIP";
     if (index < 1)
     {
-        failInt(c, name, SYS_ERROR_VALUE, "index= %d", index);
+        vis_connectimpl::failInt(c, name, SYS_ERROR_VALUE, "index= %d", index);
         return;
     }
     if (numeip < 0)
     {
-        failInt(c, name, SYS_ERROR_VALUE, "numeip= %d", numeip);
+        vis_connectimpl::failInt(c, name, SYS_ERROR_VALUE, "numeip= %d", numeip);
         return;
     }
     if (index > c->elemcap)
     {
-        failInt(c, name, SYS_ERROR_VALUE, "index= %d", index);
+        vis_connectimpl::failInt(c, name, SYS_ERROR_VALUE, "index= %d", index);
         return;
     }
     if (!c->eipsize)
     {
-        c->eipsize = allocZero<int>((int64_t)c->elemcap + 1);
+        c->eipsize = vis_connectimpl::allocZero<int>((int64_t)c->elemcap + 1);
         if (!c->eipsize)
         {
-            fail(c, name, SYS_ERROR_MEMORY, "Malloc eipsize");
+            vis_connectimpl::fail(c, name, SYS_ERROR_MEMORY, "Malloc eipsize");
             return;
         }
     }
@@ -2241,31 +2246,31 @@ bool eipStarts(vis_Connect* c)
 
 void vis_ConnectNumEIP(vis_Connect* c, int id, int* numeip)
 {
-    if (void* f = slot(c, 28))
+    if (void* f = vis_connectimpl::slot(c, 28))
     {
         ((vis_GridFunFnNumEIP)f)(c->gridfun->obj, id, numeip);
         return;
     }
-    if (!elemOk(c, id, "vis_ConnectNumEIP"))
+    if (!vis_connectimpl::elemOk(c, id, "vis_ConnectNumEIP"))
         return;
     *numeip = c->eipsize ? c->eipsize[id] : 0;
 }
 
 void vis_ConnectLngEIP(vis_Connect* c, int64_t* lng)
 {
-    if (void* f = slot(c, 29))
+    if (void* f = vis_connectimpl::slot(c, 29))
     {
         ((vis_GridFunFnLngEIP)f)(c->gridfun->obj, lng);
         return;
     }
     *lng = 0;
-    if (c->eipsize && eipStarts(c))
+    if (c->eipsize && vis_connectimpl::eipStarts(c))
         *lng = c->lngeip;
 }
 
 void vis_ConnectIndEIP(vis_Connect* c, int index, int64_t* ind)
 {
-    if (void* f = slot(c, 30))
+    if (void* f = vis_connectimpl::slot(c, 30))
     {
         ((vis_GridFunFnIndEIP)f)(c->gridfun->obj, index, ind);
         return;
@@ -2274,7 +2279,7 @@ void vis_ConnectIndEIP(vis_Connect* c, int index, int64_t* ind)
     /* outside the elements there is no start to read */
     if (!c->eipsize || index < 1 || index > c->numelem)
         return;
-    if (eipStarts(c))
+    if (vis_connectimpl::eipStarts(c))
         *ind = c->eipind[index];
 }
 
@@ -2282,7 +2287,7 @@ void vis_ConnectIndEIP(vis_Connect* c, int index, int64_t* ind)
 
 void vis_ConnectMaxElemNode(vis_Connect* c, int* maxelemnode)
 {
-    if (void* f = slot(c, 4))
+    if (void* f = vis_connectimpl::slot(c, 4))
     {
         ((vis_GridFunFnMaxElemNode)f)(c->gridfun->obj, maxelemnode);
         return;
@@ -2292,7 +2297,7 @@ void vis_ConnectMaxElemNode(vis_Connect* c, int* maxelemnode)
 
 void vis_ConnectLngElemNode(vis_Connect* c, int64_t* lng)
 {
-    if (void* f = slot(c, 18))
+    if (void* f = vis_connectimpl::slot(c, 18))
     {
         ((vis_GridFunFnLngElemNode)f)(c->gridfun->obj, lng);
         return;
@@ -2302,7 +2307,7 @@ void vis_ConnectLngElemNode(vis_Connect* c, int64_t* lng)
 
 void vis_ConnectIndElemNodeLong(vis_Connect* c, int id, int64_t* ind)
 {
-    if (void* f = slot(c, 23))
+    if (void* f = vis_connectimpl::slot(c, 23))
     {
         ((vis_GridFunFnIndElemNode)f)(c->gridfun->obj, id, ind);
         return;
@@ -2333,7 +2338,7 @@ void vis_ConnectIndElemNodeLong(vis_Connect* c, int id, int64_t* ind)
         *ind = s;
         return;
     }
-    *ind = c->blkstart[(id - 1) >> BLOCKSHIFT] + c->elempos[id];
+    *ind = c->blkstart[(id - 1) >> vis_connectimpl::BLOCKSHIFT] + c->elempos[id];
 }
 
 void vis_ConnectIndElemNode(vis_Connect* c, int id, int* ind)
@@ -2350,7 +2355,7 @@ void vis_ConnectShapeArray(vis_Connect* c, int* shapes)
     for (int e = 1; e <= ne; e++)
     {
         int s = 0, mi, mj, mk;
-        if (slot(c, 2))
+        if (vis_connectimpl::slot(c, 2))
             vis_ConnectTopology(c, e, &s, &mi, &mj, &mk);
         else
             s = c->elemshap ? c->elemshap[e] : 0;
@@ -2365,7 +2370,7 @@ void vis_ConnectOrderArray(vis_Connect* c, int* orders)
     for (int e = 1; e <= ne; e++)
     {
         int s, mi = 0, mj = 0, mk = 0;
-        if (slot(c, 2))
+        if (vis_connectimpl::slot(c, 2))
             vis_ConnectTopology(c, e, &s, &mi, &mj, &mk);
         else
         {
@@ -2474,9 +2479,9 @@ void vis_ConnectKernel(vis_Connect* c, int flag)
     vis_ConnectNumber(c, SYS_ELEM, &ne);
     if (ne == 0 || c->mode == 1)
         return;
-    if (!prepWork(c))
+    if (!vis_connectimpl::prepWork(c))
     {
-        fail(c, "vis_ConnectKernel", SYS_ERROR_MEMORY, "Realloc");
+        vis_connectimpl::fail(c, "vis_ConnectKernel", SYS_ERROR_MEMORY, "Realloc");
         return;
     }
     int N = 0;
@@ -2486,7 +2491,7 @@ void vis_ConnectKernel(vis_Connect* c, int flag)
         for (int e = 1; e <= ne; e++)
         {
             int n = 0;
-            const int* p = elemList(c, e, &n);
+            const int* p = vis_connectimpl::elemList(c, e, &n);
             for (int i = 0; i < n; i++)
                 if (p[i] > N)
                     N = p[i];
@@ -2495,7 +2500,7 @@ void vis_ConnectKernel(vis_Connect* c, int flag)
             return;
     }
     if (!c->gridfun && c->elemshap && c->elemcap != c->numelem)
-        trimElemArrays(c);
+        vis_connectimpl::trimElemArrays(c);
     if (!c->gridfun)
     {
         for (int t = 0; t < 45; t++)
@@ -2510,41 +2515,42 @@ void vis_ConnectKernel(vis_Connect* c, int flag)
     {
         int b = c->numblk - 1;
         int l = c->blklng[b];
-        if (l > 0 && resize(&c->elnoix[b], l))
+        if (l > 0 && vis_connectimpl::resize(&c->elnoix[b], l))
         {
             c->totcap -= c->blkcap[b] - l;
             c->blkcap[b] = l;
         }
     }
-    if (hasKernel(c))
+    if (vis_connectimpl::hasKernel(c))
     {
         if (c->kernnode == N)
             return;
-        freeKernel(c);
+        vis_connectimpl::freeKernel(c);
     }
-    int* count = allocZero<int>((int64_t)N + 1);
-    int* marker = allocZero<int>((int64_t)N + 1);
+    int* count = vis_connectimpl::allocZero<int>((int64_t)N + 1);
+    int* marker = vis_connectimpl::allocZero<int>((int64_t)N + 1);
     if (!count || !marker)
     {
-        kernelFail(c, count, marker, !count ? "Malloc nodeelemsize" : "Malloc icount");
+        vis_connectimpl::kernelFail(c, count, marker,
+                                    !count ? "Malloc nodeelemsize" : "Malloc icount");
         return;
     }
     int64_t total = 0, facesize = 0;
     for (int e = 1; e <= ne; e++)
     {
         int n = 0;
-        const int* p = elemList(c, e, &n);
+        const int* p = vis_connectimpl::elemList(c, e, &n);
         for (int i = 0; i < n; i++)
         {
             int k = p[i];
             if (k < 1 || k > N)
             {
-                vis_release(count);
-                vis_release(marker);
-                freeKernel(c);
+                vis_connectimpl::vis_release(count);
+                vis_connectimpl::vis_release(marker);
+                vis_connectimpl::freeKernel(c);
                 char msg[80];
                 snprintf(msg, sizeof msg, "elem= %d, p->elnoix[%d]= %d", e, i, k);
-                fail(c, "vis_ConnectKernel", SYS_ERROR_OPERATION, msg);
+                vis_connectimpl::fail(c, "vis_ConnectKernel", SYS_ERROR_OPERATION, msg);
                 return;
             }
             if (marker[k] != e)
@@ -2560,12 +2566,13 @@ void vis_ConnectKernel(vis_Connect* c, int flag)
             facesize += mk + 1;
     }
     c->nodeelemsize = count;
-    c->nodeelem = allocZero<int>(total);
-    c->nodeelempntr = allocZero<int64_t>((int64_t)N + 2);
+    c->nodeelem = vis_connectimpl::allocZero<int>(total);
+    c->nodeelempntr = vis_connectimpl::allocZero<int64_t>((int64_t)N + 2);
     if (!c->nodeelem || !c->nodeelempntr)
     {
         c->nodeelemsize = NULL;
-        kernelFail(c, count, marker, !c->nodeelem ? "Malloc nodeelem" : "Malloc nodeelempntr");
+        vis_connectimpl::kernelFail(c, count, marker,
+                                    !c->nodeelem ? "Malloc nodeelem" : "Malloc nodeelempntr");
         return;
     }
     int maxne = 0;
@@ -2580,19 +2587,20 @@ void vis_ConnectKernel(vis_Connect* c, int flag)
     }
     if (facesize)
     {
-        c->polyface = allocZero<short>(facesize);
-        c->polyfacepntr = allocZero<int64_t>((int64_t)ne + 2);
+        c->polyface = vis_connectimpl::allocZero<short>(facesize);
+        c->polyfacepntr = vis_connectimpl::allocZero<int64_t>((int64_t)ne + 2);
         if (!c->polyface || !c->polyfacepntr)
         {
             c->nodeelemsize = NULL;
-            kernelFail(c, count, marker, !c->polyface ? "Malloc polyface" : "Malloc polyfacepntr");
+            vis_connectimpl::kernelFail(c, count, marker,
+                                        !c->polyface ? "Malloc polyface" : "Malloc polyfacepntr");
             return;
         }
     }
     for (int e = 1; e <= ne; e++)
     {
         int n = 0;
-        const int* p = elemList(c, e, &n);
+        const int* p = vis_connectimpl::elemList(c, e, &n);
         for (int i = 0; i < n; i++)
         {
             int k = p[i];
@@ -2629,7 +2637,7 @@ void vis_ConnectKernel(vis_Connect* c, int flag)
                 c->polyfacepntr[e + 1] = s;
         }
     }
-    vis_release(marker);
+    vis_connectimpl::vis_release(marker);
     c->maxnodeelem = maxne;
     c->kernnode = N;
 }
@@ -2643,9 +2651,10 @@ void vis_ConnectMaxNodeElem(vis_Connect* c, int* num)
         *num = 0;
         return;
     }
-    if (!adjReady(c))
+    if (!vis_connectimpl::adjReady(c))
     {
-        fail(c, "vis_ConnectMaxNodeElem", SYS_ERROR_OPERATION, "ConnectKernel not called");
+        vis_connectimpl::fail(c, "vis_ConnectMaxNodeElem", SYS_ERROR_OPERATION,
+                              "ConnectKernel not called");
         return;
     }
     *num = c->maxnodeelem;
@@ -2657,12 +2666,13 @@ void vis_ConnectNumNodeElem(vis_Connect* c, int id, int* num)
     vis_ConnectNumber(c, SYS_NODE, &nn);
     if (id < 1 || id > nn)
     {
-        noteInt("vis_ConnectNumNodeElem", SYS_ERROR_VALUE, "id= %d", id);
+        vis_connectimpl::noteInt("vis_ConnectNumNodeElem", SYS_ERROR_VALUE, "id= %d", id);
         return;
     }
-    if (!adjReady(c))
+    if (!vis_connectimpl::adjReady(c))
     {
-        fail(c, "vis_ConnectNumNodeElem", SYS_ERROR_OPERATION, "ConnectKernel not called");
+        vis_connectimpl::fail(c, "vis_ConnectNumNodeElem", SYS_ERROR_OPERATION,
+                              "ConnectKernel not called");
         return;
     }
     *num = 0;
@@ -2679,15 +2689,15 @@ void vis_ConnectNodeElem(vis_Connect* c, int id, int* num, int* ix)
     vis_ConnectNumber(c, SYS_NODE, &nn);
     if (id < 1 || id > nn)
     {
-        noteInt("vis_ConnectNodeElem", SYS_ERROR_VALUE, "id= %d", id);
+        vis_connectimpl::noteInt("vis_ConnectNodeElem", SYS_ERROR_VALUE, "id= %d", id);
         return;
     }
-    if (!adjReady(c) || id > adjBound(c))
+    if (!vis_connectimpl::adjReady(c) || id > vis_connectimpl::adjBound(c))
         return;
     int n;
     const int* l;
     std::vector<int> tmp;
-    nodeList(c, id, &n, &l, tmp);
+    vis_connectimpl::nodeList(c, id, &n, &l, tmp);
     if (n > 0)
         memcpy(ix, l, sizeof(int) * (size_t)n);
     *num = n;
@@ -2696,17 +2706,18 @@ void vis_ConnectNodeElem(vis_Connect* c, int id, int* num, int* ix)
 void vis_ConnectNodeNode(vis_Connect* c, int id, int* num, int* ix)
 {
     *num = 0;
-    if (!adjReady(c) || id < 1 || id > adjBound(c) || !prepWork(c))
+    if (!vis_connectimpl::adjReady(c) || id < 1 || id > vis_connectimpl::adjBound(c) ||
+        !vis_connectimpl::prepWork(c))
         return;
     int n;
     const int* l;
     std::vector<int> tmp;
-    nodeList(c, id, &n, &l, tmp);
+    vis_connectimpl::nodeList(c, id, &n, &l, tmp);
     int k = 0;
     for (int i = 0; i < n; i++)
     {
         int m = 0;
-        const int* p = elemList(c, l[i], &m);
+        const int* p = vis_connectimpl::elemList(c, l[i], &m);
         for (int j = 0; j < m; j++)
         {
             int v = p[j];
@@ -2723,21 +2734,21 @@ void vis_ConnectNodeNode(vis_Connect* c, int id, int* num, int* ix)
 void vis_ConnectNodesElem(vis_Connect* c, int n, const int* ix, int* num, int* elems)
 {
     *num = 0;
-    if (n < 1 || !adjReady(c))
+    if (n < 1 || !vis_connectimpl::adjReady(c))
         return;
     for (int i = 0; i < n; i++)
-        if (ix[i] < 1 || ix[i] > adjBound(c))
+        if (ix[i] < 1 || ix[i] > vis_connectimpl::adjBound(c))
             return;
     int m;
     const int* l;
     std::vector<int> tmp;
-    nodeList(c, ix[0], &m, &l, tmp);
+    vis_connectimpl::nodeList(c, ix[0], &m, &l, tmp);
     int k = 0;
     for (int i = 0; i < m; i++)
     {
         bool all = true;
         for (int j = 1; j < n && all; j++)
-            all = inList(c, ix[j], l[i]);
+            all = vis_connectimpl::inList(c, ix[j], l[i]);
         if (all)
             elems[k++] = l[i];
     }
@@ -2827,7 +2838,7 @@ void edgeCommon(vis_Connect* c, int id, int a, int b, int* num, int* elems)
 void vis_ConnectElemAdj(vis_Connect* c, int type, int id, int no, int* num, int* elems)
 {
     *num = 0;
-    if (!adjReady(c) || (type < 1 || type > 3) || !prepWork(c))
+    if (!vis_connectimpl::adjReady(c) || (type < 1 || type > 3) || !vis_connectimpl::prepWork(c))
         return;
     int ne = 0;
     vis_ConnectNumber(c, SYS_ELEM, &ne);
@@ -2837,7 +2848,7 @@ void vis_ConnectElemAdj(vis_Connect* c, int type, int id, int no, int* num, int*
     int nn = 0;
     vis_ConnectElemNode(c, id, &nn, con.data());
     for (int i = 0; i < nn; i++)
-        if (con[(size_t)i] < 1 || con[(size_t)i] > adjBound(c))
+        if (con[(size_t)i] < 1 || con[(size_t)i] > vis_connectimpl::adjBound(c))
             return;
     if (type == 1)
     {
@@ -2846,7 +2857,7 @@ void vis_ConnectElemAdj(vis_Connect* c, int type, int id, int no, int* num, int*
         int m;
         const int* l;
         std::vector<int> tmp;
-        nodeList(c, con[(size_t)no - 1], &m, &l, tmp);
+        vis_connectimpl::nodeList(c, con[(size_t)no - 1], &m, &l, tmp);
         int k = 0;
         for (int i = 0; i < m; i++)
             if (l[i] != id)
@@ -2855,19 +2866,19 @@ void vis_ConnectElemAdj(vis_Connect* c, int type, int id, int no, int* num, int*
         return;
     }
     int n = 0;
-    if (!entityPositions(c, type, id, no, 1, &n, pos.data()) || n < 2)
+    if (!vis_connectimpl::entityPositions(c, type, id, no, 1, &n, pos.data()) || n < 2)
         return;
     std::vector<int> nodes((size_t)n);
     for (int i = 0; i < n; i++)
         nodes[(size_t)i] = con[(size_t)pos[(size_t)i]];
     if (type == 2)
     {
-        edgeCommon(c, id, nodes[0], nodes[1], num, elems);
+        vis_connectimpl::edgeCommon(c, id, nodes[0], nodes[1], num, elems);
         return;
     }
     int fs, fmi, fmj;
     vis_ConnectElemTopo(c, 3, id, no, &fs, &fmi, &fmj);
-    faceCommon(c, id, n, nodes.data(), fs, num, elems);
+    vis_connectimpl::faceCommon(c, id, n, nodes.data(), fs, num, elems);
 }
 
 void vis_ConnectElemEntNode(vis_Connect* c, int type, int id, int no, int* num, int* elems)
@@ -2974,46 +2985,46 @@ void allAssoc(vis_Connect* c, bool nodes, int type, int index, int* num, int* ai
 
 void vis_ConnectSetNodeAssoc(vis_Connect* c, int type, int index, int aid)
 {
-    setAssoc(c, true, type, index, aid, "vis_ConnectSetNodeAssoc");
+    vis_connectimpl::setAssoc(c, true, type, index, aid, "vis_ConnectSetNodeAssoc");
 }
 
 void vis_ConnectAddNodeAssoc(vis_Connect* c, int type, int index, int aid)
 {
-    addAssoc(c, true, type, index, aid, "vis_ConnectAddNodeAssoc");
+    vis_connectimpl::addAssoc(c, true, type, index, aid, "vis_ConnectAddNodeAssoc");
 }
 
 void vis_ConnectDelNodeAssoc(vis_Connect* c, int type, int index)
 {
-    delAssoc(c, true, type, index, "vis_ConnectDelNodeAssoc");
+    vis_connectimpl::delAssoc(c, true, type, index, "vis_ConnectDelNodeAssoc");
 }
 
 void vis_ConnectNumNodeAssoc(vis_Connect* c, int type, int index, int* num)
 {
-    numAssoc(c, true, type, index, num, "vis_ConnectNumNodeAssoc");
+    vis_connectimpl::numAssoc(c, true, type, index, num, "vis_ConnectNumNodeAssoc");
 }
 
 void vis_ConnectAllNodeAssoc(vis_Connect* c, int type, int index, int* num, int* aids)
 {
-    allAssoc(c, true, type, index, num, aids, "vis_ConnectAllNodeAssoc");
+    vis_connectimpl::allAssoc(c, true, type, index, num, aids, "vis_ConnectAllNodeAssoc");
 }
 
 void vis_ConnectAnyNodeAssoc(vis_Connect* c, int type, int* flag)
 {
-    if (!typeOk(c, type, "vis_ConnectAnyNodeAssoc"))
+    if (!vis_connectimpl::typeOk(c, type, "vis_ConnectAnyNodeAssoc"))
         return;
-    *flag = slot(c, 6) || c->nodeassoc[type] ? 1 : 0;
+    *flag = vis_connectimpl::slot(c, 6) || c->nodeassoc[type] ? 1 : 0;
 }
 
 void vis_ConnectNodeAssoc(vis_Connect* c, int type, int n, const int* ix, int* aids)
 {
-    if (void* f = slot(c, 6))
+    if (void* f = vis_connectimpl::slot(c, 6))
     {
         ((vis_GridFunFnNodeAssoc)f)(c->gridfun->obj, type, n, ix, aids);
         return;
     }
-    if (!typeOk(c, type, "vis_ConnectNodeAssoc"))
+    if (!vis_connectimpl::typeOk(c, type, "vis_ConnectNodeAssoc"))
         return;
-    if (!nodeListOk(c, n, ix, "vis_ConnectNodeAssoc"))
+    if (!vis_connectimpl::nodeListOk(c, n, ix, "vis_ConnectNodeAssoc"))
         return;
     vis_Assoc* a = c->nodeassoc[type];
     for (int k = 0; k < n; k++)
@@ -3022,39 +3033,39 @@ void vis_ConnectNodeAssoc(vis_Connect* c, int type, int n, const int* ix, int* a
 
 void vis_ConnectSetElemAssoc(vis_Connect* c, int type, int index, int aid)
 {
-    setAssoc(c, false, type, index, aid, "vis_ConnectSetElemAssoc");
+    vis_connectimpl::setAssoc(c, false, type, index, aid, "vis_ConnectSetElemAssoc");
 }
 
 void vis_ConnectAddElemAssoc(vis_Connect* c, int type, int index, int aid)
 {
-    addAssoc(c, false, type, index, aid, "vis_ConnectAddElemAssoc");
+    vis_connectimpl::addAssoc(c, false, type, index, aid, "vis_ConnectAddElemAssoc");
 }
 
 void vis_ConnectDelElemAssoc(vis_Connect* c, int type, int index)
 {
-    delAssoc(c, false, type, index, "vis_ConnectDelElemAssoc");
+    vis_connectimpl::delAssoc(c, false, type, index, "vis_ConnectDelElemAssoc");
 }
 
 void vis_ConnectNumElemAssoc(vis_Connect* c, int type, int index, int* num)
 {
-    numAssoc(c, false, type, index, num, "vis_ConnectNumElemAssoc");
+    vis_connectimpl::numAssoc(c, false, type, index, num, "vis_ConnectNumElemAssoc");
 }
 
 void vis_ConnectAllElemAssoc(vis_Connect* c, int type, int index, int* num, int* aids)
 {
-    allAssoc(c, false, type, index, num, aids, "vis_ConnectAllElemAssoc");
+    vis_connectimpl::allAssoc(c, false, type, index, num, aids, "vis_ConnectAllElemAssoc");
 }
 
 void vis_ConnectAnyElemAssoc(vis_Connect* c, int type, int* flag)
 {
-    if (!typeOk(c, type, "vis_ConnectAnyElemAssoc"))
+    if (!vis_connectimpl::typeOk(c, type, "vis_ConnectAnyElemAssoc"))
         return;
-    *flag = slot(c, 7) || c->elemassoc[type] ? 1 : 0;
+    *flag = vis_connectimpl::slot(c, 7) || c->elemassoc[type] ? 1 : 0;
 }
 
 void vis_ConnectElemAssoc(vis_Connect* c, int type, int n, const int* ix, int* aids)
 {
-    if (void* f = slot(c, 7))
+    if (void* f = vis_connectimpl::slot(c, 7))
     {
         ((vis_GridFunFnElemAssoc)f)(c->gridfun->obj, type, n, ix, aids);
         return;
@@ -3203,60 +3214,60 @@ void fnExtentdv(void* o, vis_Group* group, double* extent)
 void vis_ConnectGridFun(vis_Connect* c, vis_GridFun* gf)
 {
     vis_GridFunSetObj(gf, c);
-    vis_GridFunSet(gf, 1, (vis_GridFunAny)fnNumber);
-    vis_GridFunSet(gf, 2, (vis_GridFunAny)fnTopology);
-    vis_GridFunSet(gf, 3, (vis_GridFunAny)fnElemNode);
-    vis_GridFunSet(gf, 7, (vis_GridFunAny)fnElemAssoc);
-    vis_GridFunSet(gf, 4, (vis_GridFunAny)fnMaxElemNode);
-    vis_GridFunSet(gf, 6, (vis_GridFunAny)fnNodeAssoc);
-    vis_GridFunSet(gf, 5, (vis_GridFunAny)fnCoords);
-    vis_GridFunSet(gf, 8, (vis_GridFunAny)fnElemNum);
-    vis_GridFunSet(gf, 9, (vis_GridFunAny)fnElemCon);
-    vis_GridFunSet(gf, 10, (vis_GridFunAny)fnElemTopo);
-    vis_GridFunSet(gf, 11, (vis_GridFunAny)fnElemAdj);
-    vis_GridFunSet(gf, 12, (vis_GridFunAny)fnMaxNodeElem);
-    vis_GridFunSet(gf, 13, (vis_GridFunAny)fnNodeElem);
-    vis_GridFunSet(gf, 14, (vis_GridFunAny)fnExtent);
-    vis_GridFunSet(gf, 15, (vis_GridFunAny)fnElemCnn);
-    vis_GridFunSet(gf, 16, (vis_GridFunAny)fnNodesElem);
-    vis_GridFunSet(gf, 17, (vis_GridFunAny)fnCoordsdv);
-    vis_GridFunSet(gf, 18, (vis_GridFunAny)fnLngElemNode);
-    vis_GridFunSet(gf, 19, (vis_GridFunAny)fnError);
-    vis_GridFunSet(gf, 20, (vis_GridFunAny)fnNumElemNode);
-    vis_GridFunSet(gf, 21, (vis_GridFunAny)fnNumNodeElem);
-    vis_GridFunSet(gf, 22, (vis_GridFunAny)fnElemCorn);
-    vis_GridFunSet(gf, 24, (vis_GridFunAny)fnGetDimension);
-    vis_GridFunSet(gf, 25, (vis_GridFunAny)fnExtentdv);
-    vis_GridFunSet(gf, 26, (vis_GridFunAny)fnElemEntAssoc);
-    vis_GridFunSet(gf, 27, (vis_GridFunAny)fnNodeNode);
-    vis_GridFunSet(gf, 28, (vis_GridFunAny)fnNumEIP);
-    vis_GridFunSet(gf, 31, (vis_GridFunAny)fnPartName);
-    vis_GridFunSet(gf, 32, (vis_GridFunAny)fnNumPartName);
-    vis_GridFunSet(gf, 33, (vis_GridFunAny)fnNthPartName);
+    vis_GridFunSet(gf, 1, (vis_GridFunAny)vis_connectimpl::fnNumber);
+    vis_GridFunSet(gf, 2, (vis_GridFunAny)vis_connectimpl::fnTopology);
+    vis_GridFunSet(gf, 3, (vis_GridFunAny)vis_connectimpl::fnElemNode);
+    vis_GridFunSet(gf, 7, (vis_GridFunAny)vis_connectimpl::fnElemAssoc);
+    vis_GridFunSet(gf, 4, (vis_GridFunAny)vis_connectimpl::fnMaxElemNode);
+    vis_GridFunSet(gf, 6, (vis_GridFunAny)vis_connectimpl::fnNodeAssoc);
+    vis_GridFunSet(gf, 5, (vis_GridFunAny)vis_connectimpl::fnCoords);
+    vis_GridFunSet(gf, 8, (vis_GridFunAny)vis_connectimpl::fnElemNum);
+    vis_GridFunSet(gf, 9, (vis_GridFunAny)vis_connectimpl::fnElemCon);
+    vis_GridFunSet(gf, 10, (vis_GridFunAny)vis_connectimpl::fnElemTopo);
+    vis_GridFunSet(gf, 11, (vis_GridFunAny)vis_connectimpl::fnElemAdj);
+    vis_GridFunSet(gf, 12, (vis_GridFunAny)vis_connectimpl::fnMaxNodeElem);
+    vis_GridFunSet(gf, 13, (vis_GridFunAny)vis_connectimpl::fnNodeElem);
+    vis_GridFunSet(gf, 14, (vis_GridFunAny)vis_connectimpl::fnExtent);
+    vis_GridFunSet(gf, 15, (vis_GridFunAny)vis_connectimpl::fnElemCnn);
+    vis_GridFunSet(gf, 16, (vis_GridFunAny)vis_connectimpl::fnNodesElem);
+    vis_GridFunSet(gf, 17, (vis_GridFunAny)vis_connectimpl::fnCoordsdv);
+    vis_GridFunSet(gf, 18, (vis_GridFunAny)vis_connectimpl::fnLngElemNode);
+    vis_GridFunSet(gf, 19, (vis_GridFunAny)vis_connectimpl::fnError);
+    vis_GridFunSet(gf, 20, (vis_GridFunAny)vis_connectimpl::fnNumElemNode);
+    vis_GridFunSet(gf, 21, (vis_GridFunAny)vis_connectimpl::fnNumNodeElem);
+    vis_GridFunSet(gf, 22, (vis_GridFunAny)vis_connectimpl::fnElemCorn);
+    vis_GridFunSet(gf, 24, (vis_GridFunAny)vis_connectimpl::fnGetDimension);
+    vis_GridFunSet(gf, 25, (vis_GridFunAny)vis_connectimpl::fnExtentdv);
+    vis_GridFunSet(gf, 26, (vis_GridFunAny)vis_connectimpl::fnElemEntAssoc);
+    vis_GridFunSet(gf, 27, (vis_GridFunAny)vis_connectimpl::fnNodeNode);
+    vis_GridFunSet(gf, 28, (vis_GridFunAny)vis_connectimpl::fnNumEIP);
+    vis_GridFunSet(gf, 31, (vis_GridFunAny)vis_connectimpl::fnPartName);
+    vis_GridFunSet(gf, 32, (vis_GridFunAny)vis_connectimpl::fnNumPartName);
+    vis_GridFunSet(gf, 33, (vis_GridFunAny)vis_connectimpl::fnNthPartName);
 }
 
 void vis_ConnectUniNodeAssoc(vis_Connect* c, int type, int index, int aid)
 {
     const char* name = "vis_ConnectUniNodeAssoc";
-    if (!typeIndexOk(c, type, index, name))
+    if (!vis_connectimpl::typeIndexOk(c, type, index, name))
         return;
     if (type == 10)
     {
         vis_ConnectSetNodeAssoc(c, type, index, aid);
         return;
     }
-    vis_Assoc* a = assocTable(c, c->nodeassoc, type);
+    vis_Assoc* a = vis_connectimpl::assocTable(c, c->nodeassoc, type);
     vis_AssocUni(a, index, aid);
-    takeAssocError(c, a);
+    vis_connectimpl::takeAssocError(c, a);
 }
 
 void vis_ConnectUniElemAssoc(vis_Connect* c, int type, int index, int aid)
 {
-    if (!typeIndexOk(c, type, index, "vis_ConnectUniElemAssoc"))
+    if (!vis_connectimpl::typeIndexOk(c, type, index, "vis_ConnectUniElemAssoc"))
         return;
-    vis_Assoc* a = assocTable(c, c->elemassoc, type);
+    vis_Assoc* a = vis_connectimpl::assocTable(c, c->elemassoc, type);
     vis_AssocUni(a, index, aid);
-    takeAssocError(c, a);
+    vis_connectimpl::takeAssocError(c, a);
 }
 
 namespace vis_connectimpl
@@ -3297,22 +3308,22 @@ void assocArray(vis_Connect* c, bool nodes, int type, int* aids)
 
 void vis_ConnectSetNodeAssocArray(vis_Connect* c, int type, int n, const int* aids)
 {
-    setAssocArray(c, true, type, n, aids);
+    vis_connectimpl::setAssocArray(c, true, type, n, aids);
 }
 
 void vis_ConnectNodeAssocArray(vis_Connect* c, int type, int* aids)
 {
-    assocArray(c, true, type, aids);
+    vis_connectimpl::assocArray(c, true, type, aids);
 }
 
 void vis_ConnectSetElemAssocArray(vis_Connect* c, int type, int n, const int* aids)
 {
-    setAssocArray(c, false, type, n, aids);
+    vis_connectimpl::setAssocArray(c, false, type, n, aids);
 }
 
 void vis_ConnectElemAssocArray(vis_Connect* c, int type, int* aids)
 {
-    assocArray(c, false, type, aids);
+    vis_connectimpl::assocArray(c, false, type, aids);
 }
 
 /* ---- element edge and face values ---- */
@@ -3373,43 +3384,43 @@ void putEnt(vis_Connect* c, int oper, int type, int enttype, int index, int no, 
 
 void vis_ConnectSetElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int aid)
 {
-    putEnt(c, 0, type, enttype, index, no, aid, "vis_ConnectSetElemEntAssoc");
+    vis_connectimpl::putEnt(c, 0, type, enttype, index, no, aid, "vis_ConnectSetElemEntAssoc");
 }
 
 void vis_ConnectAddElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int aid)
 {
-    putEnt(c, 1, type, enttype, index, no, aid, "vis_ConnectAddElemEntAssoc");
+    vis_connectimpl::putEnt(c, 1, type, enttype, index, no, aid, "vis_ConnectAddElemEntAssoc");
 }
 
 void vis_ConnectUniElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int aid)
 {
-    putEnt(c, 2, type, enttype, index, no, aid, "vis_ConnectUniElemEntAssoc");
+    vis_connectimpl::putEnt(c, 2, type, enttype, index, no, aid, "vis_ConnectUniElemEntAssoc");
 }
 
 void vis_ConnectDelElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no)
 {
     const char* name = "vis_ConnectDelElemEntAssoc";
-    if (!entArgsOk(c, type, index, no, name))
+    if (!vis_connectimpl::entArgsOk(c, type, index, no, name))
         return;
-    vis_CHash** t = entTable(c, type, enttype, name);
+    vis_CHash** t = vis_connectimpl::entTable(c, type, enttype, name);
     if (t && *t)
     {
         vis_CHashDel(*t, index, no);
-        takeHashError(c, *t);
+        vis_connectimpl::takeHashError(c, *t);
     }
 }
 
 void vis_ConnectNumElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int* num)
 {
     const char* name = "vis_ConnectNumElemEntAssoc";
-    if (!entArgsOk(c, type, index, no, name))
+    if (!vis_connectimpl::entArgsOk(c, type, index, no, name))
         return;
     *num = 1;
-    vis_CHash** t = entTable(c, type, enttype, name);
+    vis_CHash** t = vis_connectimpl::entTable(c, type, enttype, name);
     if (t && *t)
     {
         vis_CHashNum(*t, index, no, num);
-        takeHashError(c, *t);
+        vis_connectimpl::takeHashError(c, *t);
         if (*num < 1)
             *num = 1;
     }
@@ -3419,22 +3430,22 @@ void vis_ConnectAllElemEntAssoc(vis_Connect* c, int type, int enttype, int index
                                 int* aids)
 {
     const char* name = "vis_ConnectAllElemEntAssoc";
-    if (!entArgsOk(c, type, index, no, name))
+    if (!vis_connectimpl::entArgsOk(c, type, index, no, name))
         return;
-    if (void* f = slot(c, 26))
+    if (void* f = vis_connectimpl::slot(c, 26))
     {
         ((vis_GridFunFnElemEntAssoc)f)(c->gridfun->obj, type, enttype, index, no, aids);
         *num = 1;
         return;
     }
-    vis_CHash** t = entTable(c, type, enttype, name);
+    vis_CHash** t = vis_connectimpl::entTable(c, type, enttype, name);
     if (!t)
         return;
     *num = 0;
     if (*t)
     {
         vis_CHashAll(*t, index, no, num, aids);
-        takeHashError(c, *t);
+        vis_connectimpl::takeHashError(c, *t);
     }
     if (*num < 1)
     {
@@ -3446,21 +3457,21 @@ void vis_ConnectAllElemEntAssoc(vis_Connect* c, int type, int enttype, int index
 void vis_ConnectAnyElemEntAssoc(vis_Connect* c, int type, int enttype, int* flag)
 {
     const char* name = "vis_ConnectAnyElemEntAssoc";
-    if (!typeOk(c, type, name))
+    if (!vis_connectimpl::typeOk(c, type, name))
         return;
-    if (slot(c, 26))
+    if (vis_connectimpl::slot(c, 26))
     {
         *flag = 1;
         return;
     }
-    vis_CHash** t = entTable(c, type, enttype, name);
+    vis_CHash** t = vis_connectimpl::entTable(c, type, enttype, name);
     if (t)
         *flag = *t ? 1 : 0;
 }
 
 void vis_ConnectElemEntAssoc(vis_Connect* c, int type, int enttype, int index, int no, int* aid)
 {
-    if (void* f = slot(c, 26))
+    if (void* f = vis_connectimpl::slot(c, 26))
     {
         ((vis_GridFunFnElemEntAssoc)f)(c->gridfun->obj, type, enttype, index, no, aid);
         return;
@@ -3469,11 +3480,11 @@ void vis_ConnectElemEntAssoc(vis_Connect* c, int type, int enttype, int index, i
     /* a type outside the tables has none, rather than reading past them */
     if (type < 0 || type > 44)
         return;
-    vis_CHash** t = entTable(c, type, enttype, "vis_ConnectElemEntAssoc");
+    vis_CHash** t = vis_connectimpl::entTable(c, type, enttype, "vis_ConnectElemEntAssoc");
     if (!t || !*t)
         return;
     vis_CHashGet(*t, index, no, aid);
-    takeHashError(c, *t);
+    vis_connectimpl::takeHashError(c, *t);
 }
 
 /* ---- node compaction ---- */
@@ -3565,7 +3576,7 @@ void vis_ConnectMergeNodes(vis_Connect* c, vis_IdTran* idtran)
     for (int i = 1; i <= N; i++)
         vis_IdTranSetId(idtran, i, newIndex(i));
     c->numnode = N - r;
-    freeKernel(c);
+    vis_connectimpl::freeKernel(c);
 }
 
 /* ---- storage modes ---- */
@@ -3701,7 +3712,7 @@ void vis_ConnectMode(vis_Connect* c, int type)
 {
     if (type != 0 && type != 1)
     {
-        failInt(c, "vis_ConnectMode", SYS_ERROR_ENUM, "type= %d", type);
+        vis_connectimpl::failInt(c, "vis_ConnectMode", SYS_ERROR_ENUM, "type= %d", type);
         return;
     }
     if (type == c->mode)
@@ -3710,13 +3721,13 @@ void vis_ConnectMode(vis_Connect* c, int type)
     {
         if (c->gridfun)
         {
-            fail(c, "vis_ConnectMode", SYS_ERROR_OPERATION, "GridFun is set");
+            vis_connectimpl::fail(c, "vis_ConnectMode", SYS_ERROR_OPERATION, "GridFun is set");
             return;
         }
-        toDynamic(c);
+        vis_connectimpl::toDynamic(c);
     }
     else
-        toStatic(c);
+        vis_connectimpl::toStatic(c);
 }
 
 namespace vis_connectimpl
@@ -3780,22 +3791,22 @@ void genEntity(vis_Connect* c, int* id, bool nodes)
 
 void vis_ConnectDelNode(vis_Connect* c, int id)
 {
-    delEntity(c, id, true);
+    vis_connectimpl::delEntity(c, id, true);
 }
 
 void vis_ConnectDelElem(vis_Connect* c, int id)
 {
-    delEntity(c, id, false);
+    vis_connectimpl::delEntity(c, id, false);
 }
 
 void vis_ConnectGenNode(vis_Connect* c, int* id)
 {
-    genEntity(c, id, true);
+    vis_connectimpl::genEntity(c, id, true);
 }
 
 void vis_ConnectGenElem(vis_Connect* c, int* id)
 {
-    genEntity(c, id, false);
+    vis_connectimpl::genEntity(c, id, false);
 }
 
 /* ---- further adjacency ---- */
@@ -3803,12 +3814,13 @@ void vis_ConnectGenElem(vis_Connect* c, int* id)
 void vis_ConnectNodeNodeEdge(vis_Connect* c, int id, int* num, int* ix)
 {
     *num = 0;
-    if (!adjReady(c) || id < 1 || id > adjBound(c) || !prepWork(c))
+    if (!vis_connectimpl::adjReady(c) || id < 1 || id > vis_connectimpl::adjBound(c) ||
+        !vis_connectimpl::prepWork(c))
         return;
     int n;
     const int* l;
     std::vector<int> tmp;
-    nodeList(c, id, &n, &l, tmp);
+    vis_connectimpl::nodeList(c, id, &n, &l, tmp);
     std::vector<int> elems(l, l + n);
     std::vector<int> edge((size_t)c->workcap + 1);
     int k = 0;

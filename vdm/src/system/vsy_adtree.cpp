@@ -340,8 +340,6 @@ void checkNode(vsy_ADTree* p, int n)
 }
 } // namespace vsy_adtreeimpl
 
-using namespace vsy_adtreeimpl;
-
 void vsy_ADTreeInit(vsy_ADTree* p)
 {
     if (!p)
@@ -363,7 +361,7 @@ vsy_ADTree* vsy_ADTreeBegin(void)
 
 void vsy_ADTreeTerm(vsy_ADTree* p)
 {
-    releaseStore(p);
+    vsy_adtreeimpl::releaseStore(p);
     if (p->hits)
         vut_freeMem(p->hits);
     p->hits = NULL;
@@ -388,20 +386,20 @@ int vsy_ADTreeError(vsy_ADTree* p)
 
 void vsy_ADTreeDef(vsy_ADTree* p, int type, int nument, double xmin[3], double xmax[3])
 {
-    releaseStore(p);
+    vsy_adtreeimpl::releaseStore(p);
     if (type != 1 && type != 2)
     {
         p->type = 0;
-        failInt(p, "vsy_ADTreeDef", SYS_ERROR_ENUM, "type= %d", type);
+        vsy_adtreeimpl::failInt(p, "vsy_ADTreeDef", SYS_ERROR_ENUM, "type= %d", type);
         return;
     }
     p->nodes = vsy_LinkListBegin();
     p->keys = vsy_IntHashBegin();
     if (!p->nodes || !p->keys)
     {
-        releaseStore(p);
+        vsy_adtreeimpl::releaseStore(p);
         p->type = 0;
-        fail(p, "vsy_ADTreeDef", SYS_ERROR_MEMORY, "");
+        vsy_adtreeimpl::fail(p, "vsy_ADTreeDef", SYS_ERROR_MEMORY, "");
         return;
     }
     p->ndim = type == 1 ? 3 : 6;
@@ -421,7 +419,7 @@ void vsy_DataTableSetParamd(vsy_ADTree* p, int type, double value)
 {
     if (type != 1)
     {
-        failInt(p, "vsy_DataTableSetParamd", SYS_ERROR_ENUM, "type= %d", type);
+        vsy_adtreeimpl::failInt(p, "vsy_DataTableSetParamd", SYS_ERROR_ENUM, "type= %d", type);
         return;
     }
     p->tol = value;
@@ -441,7 +439,7 @@ void vsy_ADTreeGetInteger(vsy_ADTree* p, int type, int* value)
         *value = p->maxlevel;
         break;
     default:
-        failInt(p, "vsy_ADTreeGetInteger", SYS_ERROR_ENUM, "type= %d", type);
+        vsy_adtreeimpl::failInt(p, "vsy_ADTreeGetInteger", SYS_ERROR_ENUM, "type= %d", type);
     }
 }
 
@@ -463,13 +461,13 @@ void vsy_ADTreeInq(vsy_ADTree* p, int* type, int* numnode, double xmin[3], doubl
 
 void vsy_ADTreeInsertPoint(vsy_ADTree* p, int key, double x[3])
 {
-    insert(p, "vsy_ADTreeInsertPoint", 1, key, x);
+    vsy_adtreeimpl::insert(p, "vsy_ADTreeInsertPoint", 1, key, x);
 }
 
 void vsy_ADTreeInsertExtent(vsy_ADTree* p, int key, double xmin[3], double xmax[3])
 {
     double c[6] = {xmin[0], xmin[1], xmin[2], xmax[0], xmax[1], xmax[2]};
-    insert(p, "vsy_ADTreeInsertExtent", 2, key, c);
+    vsy_adtreeimpl::insert(p, "vsy_ADTreeInsertExtent", 2, key, c);
 }
 
 void vsy_ADTreeInsertLine(vsy_ADTree* p, int key, double a[3], double b[3])
@@ -503,42 +501,42 @@ void vsy_ADTreeRemove(vsy_ADTree* p, int key)
     const char* name = "vsy_ADTreeRemove";
     if (key == 0)
     {
-        failInt(p, name, SYS_ERROR_VALUE, "key= %d", key);
+        vsy_adtreeimpl::failInt(p, name, SYS_ERROR_VALUE, "key= %d", key);
         return;
     }
-    int n = lookupKey(p, key);
+    int n = vsy_adtreeimpl::lookupKey(p, key);
     if (n < 1)
     {
-        failInt(p, name, SYS_ERROR_OPERATION, "key= %d", key);
+        vsy_adtreeimpl::failInt(p, name, SYS_ERROR_OPERATION, "key= %d", key);
         return;
     }
-    AdtNode* nd = node(p, n);
+    vsy_adtreeimpl::AdtNode* nd = vsy_adtreeimpl::node(p, n);
     int parent = 0;
     if (n != p->root)
     {
-        setRootRegion(p);
-        parent = findParent(p, n, nd->x, p->root, 0);
+        vsy_adtreeimpl::setRootRegion(p);
+        parent = vsy_adtreeimpl::findParent(p, n, nd->x, p->root, 0);
         p->numhits = 0;
         p->cursor = 0;
         if (parent == 0)
         {
-            failInt(p, name, SYS_ERROR_OPERATION, "Key not found, key= %d", key);
+            vsy_adtreeimpl::failInt(p, name, SYS_ERROR_OPERATION, "Key not found, key= %d", key);
             return;
         }
-        if (!addHit(p, name, node(p, parent)->key))
+        if (!vsy_adtreeimpl::addHit(p, name, vsy_adtreeimpl::node(p, parent)->key))
             return;
     }
     if (nd->left == 0 && nd->right == 0)
-        replaceChild(p, parent, n, 0);
+        vsy_adtreeimpl::replaceChild(p, parent, n, 0);
     else
     {
         int leafParent = n, leaf = n;
         for (;;)
         {
-            const AdtNode* ln = node(p, leaf);
+            const vsy_adtreeimpl::AdtNode* ln = vsy_adtreeimpl::node(p, leaf);
             if (ln->left == leaf || ln->right == leaf)
             {
-                failInt(p, name, SYS_ERROR_OPERATION, "Cyclic, key= %d", key);
+                vsy_adtreeimpl::failInt(p, name, SYS_ERROR_OPERATION, "Cyclic, key= %d", key);
                 return;
             }
             int next = ln->left > 0 ? ln->left : ln->right;
@@ -547,21 +545,21 @@ void vsy_ADTreeRemove(vsy_ADTree* p, int key)
             leafParent = leaf;
             leaf = next;
         }
-        replaceChild(p, leafParent, leaf, 0);
-        AdtNode* lf = node(p, leaf);
+        vsy_adtreeimpl::replaceChild(p, leafParent, leaf, 0);
+        vsy_adtreeimpl::AdtNode* lf = vsy_adtreeimpl::node(p, leaf);
         lf->left = nd->left;
         lf->right = nd->right;
-        replaceChild(p, parent, n, leaf);
+        vsy_adtreeimpl::replaceChild(p, parent, n, leaf);
     }
-    nd->left = removedKey;
-    nd->right = removedKey;
+    nd->left = vsy_adtreeimpl::removedKey;
+    nd->right = vsy_adtreeimpl::removedKey;
     vsy_LinkListRemove(p->nodes, n);
     vsy_IntHashInsert(p->keys, key, -1);
 }
 
 void vsy_ADTreeRefPoint(vsy_ADTree* p, double x[3])
 {
-    Query q;
+    vsy_adtreeimpl::Query q;
     q.name = "vsy_ADTreeRefPoint";
     for (int k = 0; k < 3; k++)
     {
@@ -578,12 +576,12 @@ void vsy_ADTreeRefPoint(vsy_ADTree* p, double x[3])
             q.qhi[k] = x[k] + p->tol;
         }
     }
-    search(p, &q);
+    vsy_adtreeimpl::search(p, &q);
 }
 
 void vsy_ADTreeRefExtent(vsy_ADTree* p, double bmin[3], double bmax[3])
 {
-    Query q;
+    vsy_adtreeimpl::Query q;
     q.name = "vsy_ADTreeRefExtent";
     for (int k = 0; k < 3; k++)
     {
@@ -600,7 +598,7 @@ void vsy_ADTreeRefExtent(vsy_ADTree* p, double bmin[3], double bmax[3])
             q.qhi[k] = bmax[k] + p->tol;
         }
     }
-    search(p, &q);
+    vsy_adtreeimpl::search(p, &q);
 }
 
 void vsy_ADTreeNextIter(vsy_ADTree* p, int* key)
@@ -628,12 +626,12 @@ void vsy_ADTreePrint(vsy_ADTree* p)
     fprintf(out, " maxlevel  = %d\n", p->maxlevel);
     p->nvisits = 0;
     if (p->root > 0 && p->nodes)
-        printNode(p, out, p->root);
+        vsy_adtreeimpl::printNode(p, out, p->root);
 }
 
 void vsy_ADTreeCheck(vsy_ADTree* p)
 {
     p->nvisits = 0;
     if (p->root > 0 && p->nodes)
-        checkNode(p, p->root);
+        vsy_adtreeimpl::checkNode(p, p->root);
 }

@@ -103,8 +103,6 @@ void collectOrder(const Slot* slots, int vsize, int numelt, char*** names, int**
 }
 } // namespace vsy_dictionary_impl
 
-using namespace vsy_dictionary_impl;
-
 /* --------------------------------------------------------------- Dictionary */
 
 static vsy_DictionarySlot* vsy_Dictionary_Alloc(int vsize)
@@ -126,7 +124,7 @@ static int vsy_Dictionary_Find(const vsy_Dictionary* p, const char* key)
 {
     const int n = p->vsize;
     int pos, step;
-    hashKey(key, n, p->nocase, &pos, &step);
+    vsy_dictionary_impl::hashKey(key, n, p->nocase, &pos, &step);
     for (int v = 0; v < n; v++)
     {
         const vsy_DictionarySlot* s = &p->slots[pos];
@@ -135,7 +133,7 @@ static int vsy_Dictionary_Find(const vsy_Dictionary* p, const char* key)
             if (p->nocase ? vut_equalNoCase(s->key, key) == 0 : strcmp(s->key, key) == 0)
                 return pos;
         }
-        else if (neverUsed(s->value))
+        else if (vsy_dictionary_impl::neverUsed(s->value))
             return -1;
         pos += step;
         if (pos >= n)
@@ -146,7 +144,7 @@ static int vsy_Dictionary_Find(const vsy_Dictionary* p, const char* key)
 
 static void vsy_Dictionary_Expand(vsy_Dictionary* p)
 {
-    int newsize = slotCount(p->vsize);
+    int newsize = vsy_dictionary_impl::slotCount(p->vsize);
     vsy_DictionarySlot* slots = vsy_Dictionary_Alloc(newsize);
     if (!slots)
     {
@@ -164,7 +162,7 @@ static void vsy_Dictionary_Expand(vsy_Dictionary* p)
         if (!key)
             continue;
         int pos, step;
-        hashKey(key, newsize, p->nocase, &pos, &step);
+        vsy_dictionary_impl::hashKey(key, newsize, p->nocase, &pos, &step);
         while (slots[pos].key)
         {
             pos += step;
@@ -216,7 +214,7 @@ void vsy_DictionaryTerm(vsy_Dictionary* p)
     p->slots = NULL;
     p->vsize = 0;
     p->highwater = 0;
-    freeOrder(&p->ordernames, &p->orderslots, &p->numorder);
+    vsy_dictionary_impl::freeOrder(&p->ordernames, &p->orderslots, &p->numorder);
 }
 
 void vsy_DictionaryEnd(vsy_Dictionary* p)
@@ -251,7 +249,7 @@ void vsy_DictionaryDef(vsy_Dictionary* p, int nument)
     p->cursor = -1;
     if (nument < 128)
         nument = 128;
-    int vsize = slotCount(nument);
+    int vsize = vsy_dictionary_impl::slotCount(nument);
     p->slots = vsy_Dictionary_Alloc(vsize);
     if (!p->slots)
     {
@@ -276,7 +274,7 @@ void vsy_DictionaryInsert(vsy_Dictionary* p, const char* key, void* value)
     }
     const int n = p->vsize;
     int pos, step;
-    hashKey(key, n, p->nocase, &pos, &step);
+    vsy_dictionary_impl::hashKey(key, n, p->nocase, &pos, &step);
     int freeslot = -1;
     for (int v = 0; v < n; v++)
     {
@@ -293,7 +291,7 @@ void vsy_DictionaryInsert(vsy_Dictionary* p, const char* key, void* value)
         {
             if (freeslot < 0)
                 freeslot = pos;
-            if (neverUsed(s->value))
+            if (vsy_dictionary_impl::neverUsed(s->value))
                 break;
         }
         pos += step;
@@ -307,7 +305,7 @@ void vsy_DictionaryInsert(vsy_Dictionary* p, const char* key, void* value)
         vut_reportError("vsy_DictionaryInsert", SYS_ERROR_SEVERE, text);
         return;
     }
-    char* copy = copyKey(key);
+    char* copy = vsy_dictionary_impl::copyKey(key);
     if (!copy)
     {
         snprintf(text, sizeof(text), "name= %s", key);
@@ -345,7 +343,7 @@ void vsy_DictionaryRemove(vsy_Dictionary* p, const char* key)
         return;
     vut_freeMem(p->slots[i].key);
     p->slots[i].key = NULL;
-    p->slots[i].value = removedMark;
+    p->slots[i].value = vsy_dictionary_impl::removedMark;
     p->numelt--;
 }
 
@@ -360,7 +358,7 @@ void vsy_DictionaryClear(vsy_Dictionary* p)
     }
     p->numelt = 0;
     /* the ordered names pointed at the copies just freed */
-    freeOrder(&p->ordernames, &p->orderslots, &p->numorder);
+    vsy_dictionary_impl::freeOrder(&p->ordernames, &p->orderslots, &p->numorder);
 }
 
 void vsy_DictionaryCount(const vsy_Dictionary* p, int* num)
@@ -382,9 +380,10 @@ void vsy_DictionaryInitIterOrder(vsy_Dictionary* p)
 {
     if (p->numelt <= 0)
         return;
-    freeOrder(&p->ordernames, &p->orderslots, &p->numorder);
+    vsy_dictionary_impl::freeOrder(&p->ordernames, &p->orderslots, &p->numorder);
     p->cursor = 0;
-    collectOrder(p->slots, p->vsize, p->numelt, &p->ordernames, &p->orderslots, &p->numorder);
+    vsy_dictionary_impl::collectOrder(p->slots, p->vsize, p->numelt, &p->ordernames, &p->orderslots,
+                                      &p->numorder);
 }
 
 void vsy_DictionaryNextIter(vsy_Dictionary* p, char** key, void** value)
@@ -408,7 +407,7 @@ void vsy_DictionaryNextIter(vsy_Dictionary* p, char** key, void** value)
                 return;
             }
         }
-        freeOrder(&p->ordernames, &p->orderslots, &p->numorder);
+        vsy_dictionary_impl::freeOrder(&p->ordernames, &p->orderslots, &p->numorder);
         p->cursor = p->vsize;
         return;
     }
@@ -463,7 +462,7 @@ static int vsy_IntDict_Find(const vsy_IntDict* p, const char* key)
 {
     const int n = p->vsize;
     int pos, step;
-    hashKey(key, n, 0, &pos, &step);
+    vsy_dictionary_impl::hashKey(key, n, 0, &pos, &step);
     for (int v = 0; v < n; v++)
     {
         const char* k = p->slots[pos].key;
@@ -480,7 +479,7 @@ static int vsy_IntDict_Find(const vsy_IntDict* p, const char* key)
 
 static void vsy_IntDict_Expand(vsy_IntDict* p)
 {
-    int newsize = slotCount(p->vsize);
+    int newsize = vsy_dictionary_impl::slotCount(p->vsize);
     vsy_IntDictSlot* slots = vsy_IntDict_Alloc(newsize);
     if (!slots)
     {
@@ -495,7 +494,7 @@ static void vsy_IntDict_Expand(vsy_IntDict* p)
         if (!key)
             continue;
         int pos, step;
-        hashKey(key, newsize, 0, &pos, &step);
+        vsy_dictionary_impl::hashKey(key, newsize, 0, &pos, &step);
         while (slots[pos].key)
         {
             pos += step;
@@ -546,7 +545,7 @@ void vsy_IntDictTerm(vsy_IntDict* p)
     p->slots = NULL;
     p->vsize = 0;
     p->highwater = 0;
-    freeOrder(&p->ordernames, &p->orderslots, &p->numorder);
+    vsy_dictionary_impl::freeOrder(&p->ordernames, &p->orderslots, &p->numorder);
 }
 
 void vsy_IntDictEnd(vsy_IntDict* p)
@@ -568,7 +567,7 @@ void vsy_IntDictDef(vsy_IntDict* p, int nument)
     p->cursor = -1;
     if (nument < 128)
         nument = 128;
-    int vsize = slotCount(nument);
+    int vsize = vsy_dictionary_impl::slotCount(nument);
     p->slots = vsy_IntDict_Alloc(vsize);
     if (!p->slots)
     {
@@ -600,7 +599,7 @@ void vsy_IntDictInsert(vsy_IntDict* p, const char* key, int value)
     }
     const int n = p->vsize;
     int pos, step;
-    hashKey(key, n, 0, &pos, &step);
+    vsy_dictionary_impl::hashKey(key, n, 0, &pos, &step);
     int freeslot = -1;
     for (int v = 0; v < n; v++)
     {
@@ -626,7 +625,7 @@ void vsy_IntDictInsert(vsy_IntDict* p, const char* key, int value)
         vut_reportError("vsy_IntDictInsert", SYS_ERROR_SEVERE, text);
         return;
     }
-    char* copy = copyKey(key);
+    char* copy = vsy_dictionary_impl::copyKey(key);
     if (!copy)
     {
         snprintf(text, sizeof(text), "name= %s", key);
@@ -661,7 +660,7 @@ void vsy_IntDictClear(vsy_IntDict* p)
         p->slots[i].value = 0;
     }
     p->numelt = 0;
-    freeOrder(&p->ordernames, &p->orderslots, &p->numorder);
+    vsy_dictionary_impl::freeOrder(&p->ordernames, &p->orderslots, &p->numorder);
 }
 
 void vsy_IntDictCount(const vsy_IntDict* p, int* num)
@@ -683,9 +682,10 @@ void vsy_IntDictInitIterOrder(vsy_IntDict* p)
 {
     if (p->numelt <= 0)
         return;
-    freeOrder(&p->ordernames, &p->orderslots, &p->numorder);
+    vsy_dictionary_impl::freeOrder(&p->ordernames, &p->orderslots, &p->numorder);
     p->cursor = 0;
-    collectOrder(p->slots, p->vsize, p->numelt, &p->ordernames, &p->orderslots, &p->numorder);
+    vsy_dictionary_impl::collectOrder(p->slots, p->vsize, p->numelt, &p->ordernames, &p->orderslots,
+                                      &p->numorder);
 }
 
 void vsy_IntDictNextIter(vsy_IntDict* p, char** key, int* value)
@@ -708,7 +708,7 @@ void vsy_IntDictNextIter(vsy_IntDict* p, char** key, int* value)
                 return;
             }
         }
-        freeOrder(&p->ordernames, &p->orderslots, &p->numorder);
+        vsy_dictionary_impl::freeOrder(&p->ordernames, &p->orderslots, &p->numorder);
         p->cursor = p->vsize;
         return;
     }

@@ -168,18 +168,16 @@ void reverse4(unsigned char* b)
 }
 } // namespace vsy_enum_impl
 
-using namespace vsy_enum_impl;
-
 void vut_enumCount(int category, int* count)
 {
-    *count = category >= 0 && category < 26 ? categories[category].count : 0;
+    *count = category >= 0 && category < 26 ? vsy_enum_impl::categories[category].count : 0;
 }
 
 const char* vut_enumName(int category, int index)
 {
     if (category < 0 || category >= 26)
         return NULL;
-    const Category& c = categories[category];
+    const vsy_enum_impl::Category& c = vsy_enum_impl::categories[category];
     if (c.any)
         return c.names[0];
     int i = index - c.first;
@@ -190,15 +188,15 @@ const char* vut_enumName(int category, int index)
 
 void vut_enumValue(int category, const char* text, int* value)
 {
-    *value = notFound;
+    *value = vsy_enum_impl::notFound;
     if (category != 2 && category != 24)
         return;
     if (text[0])
     {
-        const Category& c = categories[category];
+        const vsy_enum_impl::Category& c = vsy_enum_impl::categories[category];
         for (int i = 0; i < c.count; i++)
         {
-            if (beginsWith(c.names[i], text))
+            if (vsy_enum_impl::beginsWith(c.names[i], text))
             {
                 *value = i;
                 return;
@@ -220,9 +218,9 @@ void vut_enumColor(int index, float color[3], int* flag)
         *flag = 1;
         return;
     }
-    color[0] = colorValues[index][0];
-    color[1] = colorValues[index][1];
-    color[2] = colorValues[index][2];
+    color[0] = vsy_enum_impl::colorValues[index][0];
+    color[1] = vsy_enum_impl::colorValues[index][1];
+    color[2] = vsy_enum_impl::colorValues[index][2];
     *flag = 0;
 }
 
@@ -232,17 +230,18 @@ void vut_versionText(char* text)
     int flag;
     vut_dateText(&flag, date);
     vut_timeText(&flag, hms);
-    snprintf(text, 28, "ZID %d %s %s", kitVersion, date, hms);
+    snprintf(text, 28, "ZID %d %s %s", vsy_enum_impl::kitVersion, date, hms);
 }
 
 void vut_writeHeader(FILE* stream, int mode, int value)
 {
     if (mode == -1)
     {
-        fprintf(stream, "%d %d %d\n", fileSignature, value, kitVersion);
+        fprintf(stream, "%d %d %d\n", vsy_enum_impl::fileSignature, value,
+                vsy_enum_impl::kitVersion);
         return;
     }
-    int words[3] = {fileSignature, value, kitVersion};
+    int words[3] = {vsy_enum_impl::fileSignature, value, vsy_enum_impl::kitVersion};
     fwrite(words, sizeof(int), 3, stream);
 }
 
@@ -256,15 +255,15 @@ void vut_readHeader(FILE* stream, int* kind, int* swapped, int* value, int* vers
     {
         int32_t word;
         memcpy(&word, b, 4);
-        if (word == fileSignature)
+        if (word == vsy_enum_impl::fileSignature)
             *kind = -2;
         else if (memcmp(b, "7946", 4) == 0)
             *kind = -1;
         else
         {
-            reverse4(b);
+            vsy_enum_impl::reverse4(b);
             memcpy(&word, b, 4);
-            if (word == fileSignature)
+            if (word == vsy_enum_impl::fileSignature)
             {
                 *kind = -2;
                 *swapped = 1;
@@ -288,7 +287,7 @@ void vut_readHeader(FILE* stream, int* kind, int* swapped, int* value, int* vers
             return;
         if (*swapped)
             for (int i = 0; i < 3; i++)
-                reverse4(bytes + 4 * i);
+                vsy_enum_impl::reverse4(bytes + 4 * i);
         memcpy(words, bytes, 12);
     }
     *value = words[1];

@@ -98,8 +98,6 @@ int intHashKeyAt(const void* table, int i, int* key)
 }
 } // namespace vsy_hashtable_impl
 
-using namespace vsy_hashtable_impl;
-
 /* ---------------------------------------------------------------- HashTable */
 
 static vsy_HashTableSlot* vsy_HashTable_Alloc(int vsize)
@@ -119,7 +117,7 @@ static vsy_HashTableSlot* vsy_HashTable_Alloc(int vsize)
    slot. */
 static int vsy_HashTable_Put(vsy_HashTableSlot* slots, int vsize, int key, void* value)
 {
-    int h = slotOf(key, vsize);
+    int h = vsy_hashtable_impl::slotOf(key, vsize);
     int freeslot = -1;
     for (int n = 0; n < vsize; n++)
     {
@@ -150,7 +148,7 @@ static int vsy_HashTable_Put(vsy_HashTableSlot* slots, int vsize, int key, void*
 static int vsy_HashTable_Find(const vsy_HashTable* p, int key)
 {
     int vsize = p->vsize;
-    int h = slotOf(key, vsize);
+    int h = vsy_hashtable_impl::slotOf(key, vsize);
     for (int n = 0; n < vsize; n++)
     {
         const vsy_HashTableSlot* s = &p->slots[h];
@@ -166,7 +164,7 @@ static int vsy_HashTable_Find(const vsy_HashTable* p, int key)
 
 static void vsy_HashTable_Expand(vsy_HashTable* p)
 {
-    int newsize = nextSize(p->vsize);
+    int newsize = vsy_hashtable_impl::nextSize(p->vsize);
     vsy_HashTableSlot* slots = vsy_HashTable_Alloc(newsize);
     if (!slots)
     {
@@ -229,7 +227,7 @@ void vsy_HashTableTerm(vsy_HashTable* p)
     p->numelt = 0;
     p->zeroflag = 0;
     p->zerovalue = p->absent;
-    freeOrder(&p->orderkeys, &p->orderslots, &p->numorder);
+    vsy_hashtable_impl::freeOrder(&p->orderkeys, &p->orderslots, &p->numorder);
 }
 
 void vsy_HashTableEnd(vsy_HashTable* p)
@@ -249,7 +247,7 @@ void vsy_HashTableDef(vsy_HashTable* p, int nument)
 {
     vsy_HashTableTerm(p);
     p->cursor = -1;
-    int vsize = defSize(nument);
+    int vsize = vsy_hashtable_impl::defSize(nument);
     p->slots = vsy_HashTable_Alloc(vsize);
     if (!p->slots)
     {
@@ -344,7 +342,7 @@ void vsy_HashTableClear(vsy_HashTable* p)
     if (p->slots)
         memset(p->slots, 0, (size_t)p->vsize * sizeof(vsy_HashTableSlot));
     p->numelt = 0;
-    freeOrder(&p->orderkeys, &p->orderslots, &p->numorder);
+    vsy_hashtable_impl::freeOrder(&p->orderkeys, &p->orderslots, &p->numorder);
 }
 
 void vsy_HashTableCount(const vsy_HashTable* p, int* num)
@@ -384,11 +382,12 @@ void vsy_HashTableInitIter(vsy_HashTable* p)
 void vsy_HashTableInitIterOrder(vsy_HashTable* p)
 {
     p->cursor = -1;
-    freeOrder(&p->orderkeys, &p->orderslots, &p->numorder);
+    vsy_hashtable_impl::freeOrder(&p->orderkeys, &p->orderslots, &p->numorder);
     if (!p->slots)
         return;
-    collectOrder(p->numelt - p->zeroflag, p->vsize, hashTableKeyAt, p, &p->orderkeys,
-                 &p->orderslots, &p->numorder);
+    vsy_hashtable_impl::collectOrder(p->numelt - p->zeroflag, p->vsize,
+                                     vsy_hashtable_impl::hashTableKeyAt, p, &p->orderkeys,
+                                     &p->orderslots, &p->numorder);
 }
 
 void vsy_HashTableNextIter(vsy_HashTable* p, int* key, void** value)
@@ -417,7 +416,7 @@ void vsy_HashTableNextIter(vsy_HashTable* p, int* key, void** value)
                 return;
             }
         }
-        freeOrder(&p->orderkeys, &p->orderslots, &p->numorder);
+        vsy_hashtable_impl::freeOrder(&p->orderkeys, &p->orderslots, &p->numorder);
         /* stay at the end until the next InitIter */
         p->cursor = p->vsize;
     }
@@ -471,7 +470,7 @@ static vsy_IntHashSlot* vsy_IntHash_Alloc(int vsize, int absent)
    also where a new key goes. */
 static int vsy_IntHash_Put(vsy_IntHashSlot* slots, int vsize, int absent, int key, int value)
 {
-    int h = slotOf(key, vsize);
+    int h = vsy_hashtable_impl::slotOf(key, vsize);
     for (int n = 0; n < vsize; n++)
     {
         vsy_IntHashSlot* s = &slots[h];
@@ -494,7 +493,7 @@ static int vsy_IntHash_Put(vsy_IntHashSlot* slots, int vsize, int absent, int ke
 
 static void vsy_IntHash_Expand(vsy_IntHash* p)
 {
-    int newsize = nextSize(p->vsize);
+    int newsize = vsy_hashtable_impl::nextSize(p->vsize);
     vsy_IntHashSlot* slots = vsy_IntHash_Alloc(newsize, p->absent);
     if (!slots)
     {
@@ -553,7 +552,7 @@ static void vsy_IntHash_Release(vsy_IntHash* p)
     p->vsize = 0;
     p->highwater = 0;
     p->numelt = 0;
-    freeOrder(&p->orderkeys, &p->orderslots, &p->numorder);
+    vsy_hashtable_impl::freeOrder(&p->orderkeys, &p->orderslots, &p->numorder);
 }
 
 void vsy_IntHashTerm(vsy_IntHash* p)
@@ -594,7 +593,7 @@ void vsy_IntHashDef(vsy_IntHash* p, int nument)
 {
     vsy_IntHash_Release(p);
     p->cursor = -1;
-    int vsize = defSize(nument);
+    int vsize = vsy_hashtable_impl::defSize(nument);
     p->slots = vsy_IntHash_Alloc(vsize, p->absent);
     if (!p->slots)
     {
@@ -644,7 +643,7 @@ void vsy_IntHashLookup(const vsy_IntHash* p, int key, int* value)
     if (!vsize)
         return;
     const vsy_IntHashSlot* slots = p->slots;
-    int h = slotOf(key, vsize);
+    int h = vsy_hashtable_impl::slotOf(key, vsize);
     for (int n = 0; n < vsize; n++)
     {
         const vsy_IntHashSlot* s = &slots[h];
@@ -668,7 +667,7 @@ void vsy_IntHashClear(vsy_IntHash* p)
         p->slots[i].value = p->absent;
     }
     p->numelt = 0;
-    freeOrder(&p->orderkeys, &p->orderslots, &p->numorder);
+    vsy_hashtable_impl::freeOrder(&p->orderkeys, &p->orderslots, &p->numorder);
 }
 
 void vsy_IntHashCount(const vsy_IntHash* p, int* num)
@@ -694,7 +693,7 @@ void vsy_IntHashAllKeys(const vsy_IntHash* p, int* keys)
 {
     int n = 0, key;
     for (int i = 0; i < p->vsize; i++)
-        if (intHashKeyAt(p, i, &key))
+        if (vsy_hashtable_impl::intHashKeyAt(p, i, &key))
             keys[n++] = key;
 }
 
@@ -706,10 +705,11 @@ void vsy_IntHashInitIter(vsy_IntHash* p)
 void vsy_IntHashInitIterOrder(vsy_IntHash* p)
 {
     p->cursor = -1;
-    freeOrder(&p->orderkeys, &p->orderslots, &p->numorder);
+    vsy_hashtable_impl::freeOrder(&p->orderkeys, &p->orderslots, &p->numorder);
     if (!p->slots)
         return;
-    collectOrder(p->numelt, p->vsize, intHashKeyAt, p, &p->orderkeys, &p->orderslots, &p->numorder);
+    vsy_hashtable_impl::collectOrder(p->numelt, p->vsize, vsy_hashtable_impl::intHashKeyAt, p,
+                                     &p->orderkeys, &p->orderslots, &p->numorder);
 }
 
 void vsy_IntHashNextIter(vsy_IntHash* p, int* key, int* value)
@@ -730,7 +730,7 @@ void vsy_IntHashNextIter(vsy_IntHash* p, int* key, int* value)
                 return;
             }
         }
-        freeOrder(&p->orderkeys, &p->orderslots, &p->numorder);
+        vsy_hashtable_impl::freeOrder(&p->orderkeys, &p->orderslots, &p->numorder);
         p->cursor = p->vsize;
     }
     else

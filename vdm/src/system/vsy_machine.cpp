@@ -142,13 +142,14 @@ void freeTimer(void* e)
 }
 } // namespace vsy_machine_impl
 
-using namespace vsy_machine_impl;
-
 void vut_setClockFunctions(vut_NowFunc now, vut_WallClockFunc wall, vut_CpuTimesFunc cpu)
 {
-    nowFunc.store(now ? now : systemNow, std::memory_order_relaxed);
-    wallFunc.store(wall ? wall : systemWallClock, std::memory_order_relaxed);
-    cpuFunc.store(cpu ? cpu : systemCpuTimes, std::memory_order_relaxed);
+    vsy_machine_impl::nowFunc.store(now ? now : vsy_machine_impl::systemNow,
+                                    std::memory_order_relaxed);
+    vsy_machine_impl::wallFunc.store(wall ? wall : vsy_machine_impl::systemWallClock,
+                                     std::memory_order_relaxed);
+    vsy_machine_impl::cpuFunc.store(cpu ? cpu : vsy_machine_impl::systemCpuTimes,
+                                    std::memory_order_relaxed);
 }
 
 /* ---------------------------------------------------------- machine queries */
@@ -282,12 +283,12 @@ void vut_systemName(int* flag, char* text)
 
 void vut_hostName(int* flag, char* text)
 {
-    copyEnv("HOSTNAME", "HOST", flag, text);
+    vsy_machine_impl::copyEnv("HOSTNAME", "HOST", flag, text);
 }
 
 void vut_userName(int* flag, char* text)
 {
-    copyEnv("USERNAME", "USER", flag, text);
+    vsy_machine_impl::copyEnv("USERNAME", "USER", flag, text);
 }
 
 void vut_machSizeA(int* flag, int* size)
@@ -317,7 +318,7 @@ void vut_machQueryNone(int* flag)
 
 void vut_dateText(int* flag, char* text)
 {
-    struct tm t = localNow();
+    struct tm t = vsy_machine_impl::localNow();
     if (strftime(text, 11, "%d-%b-%y", &t) == 0)
         text[0] = '\0';
     *flag = 1;
@@ -325,7 +326,7 @@ void vut_dateText(int* flag, char* text)
 
 void vut_timeText(int* flag, char* text)
 {
-    struct tm t = localNow();
+    struct tm t = vsy_machine_impl::localNow();
     if (strftime(text, 9, "%H:%M:%S", &t) == 0)
         text[0] = '\0';
     *flag = 1;
@@ -333,7 +334,7 @@ void vut_timeText(int* flag, char* text)
 
 void vut_getDate(int* flag, int* day, int* month, int* year)
 {
-    struct tm t = localNow();
+    struct tm t = vsy_machine_impl::localNow();
     *day = t.tm_mday;
     *month = t.tm_mon + 1;
     *year = t.tm_year + 1900;
@@ -342,7 +343,7 @@ void vut_getDate(int* flag, int* day, int* month, int* year)
 
 void vut_getTime(int* flag, int* second, int* minute, int* hour)
 {
-    struct tm t = localNow();
+    struct tm t = vsy_machine_impl::localNow();
     *second = t.tm_sec;
     *minute = t.tm_min;
     *hour = t.tm_hour;
@@ -351,7 +352,7 @@ void vut_getTime(int* flag, int* second, int* minute, int* hour)
 
 void vut_cpuTimes(int* flag, float* user, float* sys)
 {
-    cpuFunc.load(std::memory_order_relaxed)(user, sys);
+    vsy_machine_impl::cpuFunc.load(std::memory_order_relaxed)(user, sys);
     *flag = 1;
 }
 
@@ -424,7 +425,7 @@ void vsy_TimerInit(vsy_Timer* p, const char* name)
 {
     if (p->print)
         printf("TimerInit %s\n", name);
-    TimerEntry* e = makeTimer(p, name);
+    vsy_machine_impl::TimerEntry* e = vsy_machine_impl::makeTimer(p, name);
     if (!e)
         return;
     e->num = 0;
@@ -438,7 +439,7 @@ void vsy_TimerStart(vsy_Timer* p, const char* name)
 {
     if (p->print)
         printf("TimerStart %s\n", name);
-    TimerEntry* e = makeTimer(p, name);
+    vsy_machine_impl::TimerEntry* e = vsy_machine_impl::makeTimer(p, name);
     if (!e)
         return;
     if (e->run)
@@ -448,15 +449,15 @@ void vsy_TimerStart(vsy_Timer* p, const char* name)
         return;
     }
     e->run = 1;
-    e->wallstart = wallFunc.load(std::memory_order_relaxed)();
-    cpuFunc.load(std::memory_order_relaxed)(&e->cpustart, &e->sysstart);
+    e->wallstart = vsy_machine_impl::wallFunc.load(std::memory_order_relaxed)();
+    vsy_machine_impl::cpuFunc.load(std::memory_order_relaxed)(&e->cpustart, &e->sysstart);
 }
 
 void vsy_TimerStop(vsy_Timer* p, const char* name)
 {
     if (p->print)
         printf("TimerStop %s\n", name);
-    TimerEntry* e = findTimer(p, name);
+    vsy_machine_impl::TimerEntry* e = vsy_machine_impl::findTimer(p, name);
     if (!e || !e->run)
     {
         p->errorcode = SYS_ERROR_OPERATION;
@@ -465,11 +466,11 @@ void vsy_TimerStop(vsy_Timer* p, const char* name)
         return;
     }
     float u, s;
-    cpuFunc.load(std::memory_order_relaxed)(&u, &s);
+    vsy_machine_impl::cpuFunc.load(std::memory_order_relaxed)(&u, &s);
     e->cpu += u - e->cpustart;
     e->sys += s - e->sysstart;
-    e->elapsed +=
-        (float)((double)(wallFunc.load(std::memory_order_relaxed)() - e->wallstart) * 1e-9);
+    int64_t wall = vsy_machine_impl::wallFunc.load(std::memory_order_relaxed)();
+    e->elapsed += (float)((double)(wall - e->wallstart) * 1e-9);
     e->num++;
     e->run = 0;
 }
@@ -479,21 +480,21 @@ void vsy_TimerEval(vsy_Timer* p, const char* name, int* num, int* run, float* cp
 {
     if (p->print)
         printf("TimerEval %s\n", name);
-    const TimerEntry* e = findTimer(p, name);
+    const vsy_machine_impl::TimerEntry* e = vsy_machine_impl::findTimer(p, name);
     if (!e)
     {
         p->errorcode = SYS_ERROR_OPERATION;
         vut_reportError("vsy_TimerEval", SYS_ERROR_OPERATION, "Timer non-existant");
         return;
     }
-    evalTimer(e, num, run, cpu, sys, elapsed);
+    vsy_machine_impl::evalTimer(e, num, run, cpu, sys, elapsed);
 }
 
 void vsy_TimerRemove(vsy_Timer* p, const char* name)
 {
     if (p->print)
         printf("TimerRemove %s\n", name);
-    TimerEntry* e = findTimer(p, name);
+    vsy_machine_impl::TimerEntry* e = vsy_machine_impl::findTimer(p, name);
     if (!e)
         return;
     vsy_DictionaryRemove(p->dict, name);
@@ -504,7 +505,7 @@ void vsy_TimerClear(vsy_Timer* p)
 {
     if (p->print)
         printf("TimerClear\n");
-    vsy_DictionaryForEach(p->dict, freeTimer);
+    vsy_DictionaryForEach(p->dict, vsy_machine_impl::freeTimer);
     vsy_DictionaryClear(p->dict);
 }
 
@@ -528,7 +529,8 @@ void vsy_TimerPrint(vsy_Timer* p)
     {
         int num, run;
         float cpu, sys, elapsed;
-        evalTimer(findTimer(p, name), &num, &run, &cpu, &sys, &elapsed);
+        vsy_machine_impl::evalTimer(vsy_machine_impl::findTimer(p, name), &num, &run, &cpu, &sys,
+                                    &elapsed);
         printf(" name: %s, num= %d, run= %d, cpu= %f, sys= %f, elapsed= %f\n", name, num, run,
                (double)cpu, (double)sys, (double)elapsed);
     }

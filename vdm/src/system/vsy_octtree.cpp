@@ -114,8 +114,6 @@ int octant(const double* x, double* lo, double* hi)
 }
 } // namespace vsy_octtreeimpl
 
-using namespace vsy_octtreeimpl;
-
 void vsy_OctTreeInit(vsy_OctTree* p)
 {
     if (!p)
@@ -135,7 +133,7 @@ vsy_OctTree* vsy_OctTreeBegin(void)
 
 void vsy_OctTreeTerm(vsy_OctTree* p)
 {
-    release(p);
+    vsy_octtreeimpl::release(p);
 }
 
 void vsy_OctTreeEnd(vsy_OctTree* p)
@@ -159,17 +157,17 @@ void vsy_OctTreeDef(vsy_OctTree* p, double xmin[3], double xmax[3], int threshol
     if (threshold < 1)
     {
         snprintf(text, sizeof(text), "threshold= %d", threshold);
-        fail(p, "vsy_OctTreeDef", SYS_ERROR_VALUE, text);
+        vsy_octtreeimpl::fail(p, "vsy_OctTreeDef", SYS_ERROR_VALUE, text);
         return;
     }
     for (int k = 0; k < 3; k++)
         if (!(xmin[k] < xmax[k]))
         {
             snprintf(text, sizeof(text), "xmin[%d]= %e, xmax[%d]= %e", k, xmin[k], k, xmax[k]);
-            fail(p, "vsy_OctTreeDef", SYS_ERROR_VALUE, text);
+            vsy_octtreeimpl::fail(p, "vsy_OctTreeDef", SYS_ERROR_VALUE, text);
             return;
         }
-    release(p);
+    vsy_octtreeimpl::release(p);
     for (int k = 0; k < 3; k++)
     {
         double d = (xmax[k] - xmin[k]) * 1.0e-4;
@@ -184,7 +182,7 @@ void vsy_OctTreeDef(vsy_OctTree* p, double xmin[3], double xmax[3], int threshol
         if (root)
             vut_freeMem(root);
         snprintf(text, sizeof(text), "threshold= %d", threshold);
-        fail(p, "vsy_OctTreeDef", SYS_ERROR_MEMORY, text);
+        vsy_octtreeimpl::fail(p, "vsy_OctTreeDef", SYS_ERROR_MEMORY, text);
         return;
     }
     root->count = 0;
@@ -198,7 +196,7 @@ void vsy_OctTreeInsert(vsy_OctTree* p, int id, double x[3])
 {
     if (p->threshold == 0)
     {
-        fail(p, "vsy_OctTreeInsert", SYS_ERROR_OPERATION, "Def not called");
+        vsy_octtreeimpl::fail(p, "vsy_OctTreeInsert", SYS_ERROR_OPERATION, "Def not called");
         return;
     }
     p->numinsert++;
@@ -215,14 +213,14 @@ void vsy_OctTreeInsert(vsy_OctTree* p, int id, double x[3])
             p->numentry++;
             return;
         }
-        if (!c->children && !split(p, c))
+        if (!c->children && !vsy_octtreeimpl::split(p, c))
         {
             char text[1024];
             snprintf(text, sizeof(text), "Pool block failed, id= %d", id);
-            fail(p, "vsy_OctTreeInsert", SYS_ERROR_MEMORY, text);
+            vsy_octtreeimpl::fail(p, "vsy_OctTreeInsert", SYS_ERROR_MEMORY, text);
             return;
         }
-        c = c->children + octant(x, lo, hi);
+        c = c->children + vsy_octtreeimpl::octant(x, lo, hi);
     }
 }
 
@@ -230,7 +228,7 @@ void vsy_OctTreeRefInit(vsy_OctTree* p, double x[3])
 {
     if (p->threshold == 0)
     {
-        fail(p, "vsy_OctTreeRefInit", SYS_ERROR_OPERATION, "Def not called");
+        vsy_octtreeimpl::fail(p, "vsy_OctTreeRefInit", SYS_ERROR_OPERATION, "Def not called");
         return;
     }
     for (int k = 0; k < 3; k++)
@@ -265,7 +263,7 @@ void vsy_OctTreeRefNext(vsy_OctTree* p, int* id)
             return;
         }
         p->readpos = 0;
-        p->cur = c->children + octant(p->x, p->clo, p->chi);
+        p->cur = c->children + vsy_octtreeimpl::octant(p->x, p->clo, p->chi);
     }
 }
 
@@ -286,7 +284,7 @@ void vsy_OctTreeGetInteger(vsy_OctTree* p, int type, int* value)
     {
         char text[1024];
         snprintf(text, sizeof(text), "type= %d", type);
-        fail(p, "vsy_OctTreeGetInteger", SYS_ERROR_ENUM, text);
+        vsy_octtreeimpl::fail(p, "vsy_OctTreeGetInteger", SYS_ERROR_ENUM, text);
     }
     }
 }

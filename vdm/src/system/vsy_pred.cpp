@@ -903,8 +903,6 @@ void segSegment(const vsy_Pred* p, const double* a1, const double* a2, const dou
 }
 } // namespace vsy_predimpl
 
-using namespace vsy_predimpl;
-
 void vsy_PredInit(vsy_Pred* p)
 {
     if (!p)
@@ -1049,7 +1047,7 @@ double vsy_PredOrient2d(const vsy_Pred* p, const double* pa, const double* pb, c
     double errbound = p->ccwerrboundA * detsum;
     if (det >= errbound || -det >= errbound)
         return det;
-    return orient2dAdapt(p, pa, pb, pc, detsum);
+    return vsy_predimpl::orient2dAdapt(p, pa, pb, pc, detsum);
 }
 
 double vsy_PredOrient3d(const vsy_Pred* p, const double* pa, const double* pb, const double* pc,
@@ -1082,7 +1080,7 @@ double vsy_PredOrient3d(const vsy_Pred* p, const double* pa, const double* pb, c
     double errbound = p->o3derrboundA * permanent;
     if (det > errbound || -det > errbound)
         return det;
-    return orient3dAdapt(p, qa, qb, pc, pd, permanent);
+    return vsy_predimpl::orient3dAdapt(p, qa, qb, pc, pd, permanent);
 }
 
 double vsy_PredInCircle(const vsy_Pred* p, const double* pa, const double* pb, const double* pc,
@@ -1103,16 +1101,17 @@ double vsy_PredInCircle(const vsy_Pred* p, const double* pa, const double* pb, c
     double errbound = p->iccerrboundA * permanent;
     if (det > errbound || -det > errbound)
         return det;
-    return incircleAdapt(p, pa, pb, pc, pd, permanent);
+    return vsy_predimpl::incircleAdapt(p, pa, pb, pc, pd, permanent);
 }
 
 double vsy_PredInSphere(const vsy_Pred* p, const double* pa, const double* pb, const double* pc,
                         const double* pd, const double* pe)
 {
     const double* pts[5] = {pa, pb, pc, pd, pe};
-    double w[4] = {lift(pa, pe), lift(pb, pe), lift(pc, pe), lift(pd, pe)};
+    double w[4] = {vsy_predimpl::lift(pa, pe), vsy_predimpl::lift(pb, pe),
+                   vsy_predimpl::lift(pc, pe), vsy_predimpl::lift(pd, pe)};
     double permanent;
-    double det = sphereFast(pts, w, &permanent);
+    double det = vsy_predimpl::sphereFast(pts, w, &permanent);
     if (p->inexact)
         return det;
     if (p->staticfilter && fabs(det) > p->ispstaticfilter)
@@ -1120,7 +1119,7 @@ double vsy_PredInSphere(const vsy_Pred* p, const double* pa, const double* pb, c
     double errbound = p->isperrboundA * permanent;
     if (det > errbound || -det > errbound)
         return det;
-    return sphereAdapt(p, pts, NULL, permanent);
+    return vsy_predimpl::sphereAdapt(p, pts, NULL, permanent);
 }
 
 double vsy_PredOrient4d(const vsy_Pred* p, const double* pa, const double* pb, const double* pc,
@@ -1131,11 +1130,11 @@ double vsy_PredOrient4d(const vsy_Pred* p, const double* pa, const double* pb, c
     double h[5] = {ha, hb, hc, hd, he};
     double w[4] = {ha - he, hb - he, hc - he, hd - he};
     double permanent;
-    double det = sphereFast(pts, w, &permanent);
+    double det = vsy_predimpl::sphereFast(pts, w, &permanent);
     double errbound = p->isperrboundA * permanent;
     if (det > errbound || -det > errbound)
         return det;
-    return sphereAdapt(p, pts, h, permanent);
+    return vsy_predimpl::sphereAdapt(p, pts, h, permanent);
 }
 
 void vsy_PredTest(const vsy_Pred* p, int* ok)
@@ -1152,12 +1151,12 @@ void vsy_PredTest(const vsy_Pred* p, int* ok)
 void vsy_PredTriSegment(const vsy_Pred* p, const double* tri, const double* seg, int* kind,
                         int* index, int* degenerate)
 {
-    triSegment(p, tri, tri + 3, tri + 6, seg, seg + 3, 0, kind, index, degenerate);
+    vsy_predimpl::triSegment(p, tri, tri + 3, tri + 6, seg, seg + 3, 0, kind, index, degenerate);
 }
 
 void vsy_PredSegSegment(const vsy_Pred* p, const double* a, const double* b, int* kind,
                         int* index, int* degenerate)
 {
     *degenerate = 0;
-    segSegment(p, a, a + 2, b, b + 2, 0, kind, index);
+    vsy_predimpl::segSegment(p, a, a + 2, b, b + 2, 0, kind, index);
 }

@@ -55,8 +55,6 @@ inline void copyData(const vsy_PropSet* p, const char* name, void* dst)
 }
 } // namespace vsy_propset_impl
 
-using namespace vsy_propset_impl;
-
 void vsy_PropSetInit(vsy_PropSet* p)
 {
     if (!p)
@@ -142,7 +140,7 @@ void vsy_PropSet_Insert(vsy_PropSet* p, const char* name, int type, int count, c
     }
     else
     {
-        int size = valueBytes(type);
+        int size = vsy_propset_impl::valueBytes(type);
         if (!size)
         {
             snprintf(text, sizeof(text), "type= %d", type);
@@ -161,8 +159,8 @@ void vsy_PropSet_Insert(vsy_PropSet* p, const char* name, int type, int count, c
     }
     vsy_PropSetRemove(p, name);
     /* the byte count is kept as an int in the block */
-    char* block = nbytes <= INT_MAX - headerBytes
-                      ? (char*)vut_mallocMem((uint64_t)(headerBytes + nbytes))
+    char* block = nbytes <= INT_MAX - vsy_propset_impl::headerBytes
+                      ? (char*)vut_mallocMem((uint64_t)(vsy_propset_impl::headerBytes + nbytes))
                       : NULL;
     if (!block)
     {
@@ -170,10 +168,10 @@ void vsy_PropSet_Insert(vsy_PropSet* p, const char* name, int type, int count, c
         vut_reportError("vsy_PropSet_Insert", SYS_ERROR_MEMORY, "");
         return;
     }
-    EntryHeader h = {type, count, (int)nbytes};
+    vsy_propset_impl::EntryHeader h = {type, count, (int)nbytes};
     memcpy(block, &h, sizeof(h));
     if (nbytes > 0)
-        memcpy(block + headerBytes, data, (size_t)nbytes);
+        memcpy(block + vsy_propset_impl::headerBytes, data, (size_t)nbytes);
     int before, after;
     vsy_DictionaryCount(p->dict, &before);
     vsy_DictionaryInsert(p->dict, name, block);
@@ -240,37 +238,37 @@ void vsy_PropSetInsertc(vsy_PropSet* p, const char* name, const char* text)
 
 void vsy_PropSetLookupi(const vsy_PropSet* p, const char* name, int* values)
 {
-    copyData(p, name, values);
+    vsy_propset_impl::copyData(p, name, values);
 }
 
 void vsy_PropSetLookupf(const vsy_PropSet* p, const char* name, float* values)
 {
-    copyData(p, name, values);
+    vsy_propset_impl::copyData(p, name, values);
 }
 
 void vsy_PropSetLookupd(const vsy_PropSet* p, const char* name, double* values)
 {
-    copyData(p, name, values);
+    vsy_propset_impl::copyData(p, name, values);
 }
 
 void vsy_PropSetLookupl(const vsy_PropSet* p, const char* name, int64_t* values)
 {
-    copyData(p, name, values);
+    vsy_propset_impl::copyData(p, name, values);
 }
 
 void vsy_PropSetLookupc(const vsy_PropSet* p, const char* name, char* text)
 {
-    copyData(p, name, text);
+    vsy_propset_impl::copyData(p, name, text);
 }
 
 void vsy_PropSetLookupp(const vsy_PropSet* p, const char* name, void** values)
 {
-    copyData(p, name, values);
+    vsy_propset_impl::copyData(p, name, values);
 }
 
 void vsy_PropSetInq(const vsy_PropSet* p, const char* name, int* type, int* count, int* nbytes)
 {
-    const EntryHeader* e = findEntry(p, name);
+    const vsy_propset_impl::EntryHeader* e = vsy_propset_impl::findEntry(p, name);
     *type = e ? e->type : 0;
     *count = e ? e->count : 0;
     *nbytes = e ? e->nbytes : 0;
@@ -322,7 +320,8 @@ void vsy_PropSetCopy(vsy_PropSet* dst, vsy_PropSet* src)
     vsy_PropSetInitIter(src);
     for (vsy_PropSetNextIter(src, &name); name; vsy_PropSetNextIter(src, &name))
     {
-        const EntryHeader* e = findEntry(src, name);
-        vsy_PropSet_Insert(dst, name, e->type, e->count, (const char*)e + headerBytes);
+        const vsy_propset_impl::EntryHeader* e = vsy_propset_impl::findEntry(src, name);
+        vsy_PropSet_Insert(dst, name, e->type, e->count,
+                           (const char*)e + vsy_propset_impl::headerBytes);
     }
 }

@@ -54,8 +54,6 @@ inline bool zeroKey(const int* key, int k)
 }
 } // namespace vsy_vhashtable_impl
 
-using namespace vsy_vhashtable_impl;
-
 /* -------------------------------------------------------------- VHashTable */
 
 /* 2n+1, stepped by 11 until no factor 2, 3, 5 or 7 is left; 0 when it does
@@ -84,14 +82,14 @@ static vsy_VHashTableSlot* vsy_VHashTable_Alloc(int vsize)
 static int vsy_VHashTable_Put(vsy_VHashTableSlot* slots, int vsize, int size, const int* key,
                               void* value)
 {
-    int h = hashKey(key, size, vsize);
+    int h = vsy_vhashtable_impl::hashKey(key, size, vsize);
     int freeslot = -1;
     for (int n = 0; n < vsize; n++)
     {
         vsy_VHashTableSlot* s = &slots[h];
         if (s->state == 1)
         {
-            if (sameKey(s->key, key, size))
+            if (vsy_vhashtable_impl::sameKey(s->key, key, size))
             {
                 s->value = value;
                 return 0;
@@ -121,13 +119,13 @@ static int vsy_VHashTable_Put(vsy_VHashTableSlot* slots, int vsize, int size, co
 static int vsy_VHashTable_Find(const vsy_VHashTable* p, const int* key)
 {
     const int vsize = p->vsize;
-    int h = hashKey(key, p->size, vsize);
+    int h = vsy_vhashtable_impl::hashKey(key, p->size, vsize);
     for (int n = 0; n < vsize; n++)
     {
         const vsy_VHashTableSlot* s = &p->slots[h];
         if (s->state == 0)
             return -1;
-        if (s->state == 1 && sameKey(s->key, key, p->size))
+        if (s->state == 1 && vsy_vhashtable_impl::sameKey(s->key, key, p->size))
             return h;
         if (++h == vsize)
             h = 0;
@@ -412,15 +410,15 @@ static int vsy_IntVHash_Find(const vsy_IntVHash* p, const int* key)
 {
     const int vsize = p->vsize;
     const int keylen = p->keylen;
-    int h = hashKey(key, keylen, vsize);
+    int h = vsy_vhashtable_impl::hashKey(key, keylen, vsize);
     for (int n = 0; n < vsize; n++)
     {
-        const int* r = record(p, h);
-        if (sameKey(r + 1, key, keylen))
+        const int* r = vsy_vhashtable_impl::record(p, h);
+        if (vsy_vhashtable_impl::sameKey(r + 1, key, keylen))
             return h;
         /* a slot never used ends the chain; removed ones (-1) and entries
            holding the value 0 do not */
-        if (r[0] == 0 && zeroKey(r + 1, keylen))
+        if (r[0] == 0 && vsy_vhashtable_impl::zeroKey(r + 1, keylen))
             return -1;
         if (++h == vsize)
             h = 1;
@@ -442,10 +440,10 @@ static void vsy_IntVHash_Expand(vsy_IntVHash* p)
     p->numelt = p->zeroflag;
     for (int i = 0; i < p->vsize; i++)
     {
-        const int* r = record(p, i);
-        if (!zeroKey(r + 1, p->keylen))
+        const int* r = vsy_vhashtable_impl::record(p, i);
+        if (!vsy_vhashtable_impl::zeroKey(r + 1, p->keylen))
         {
-            intVHashPut(slots, newsize, p->keylen, r + 1, r[0]);
+            vsy_vhashtable_impl::intVHashPut(slots, newsize, p->keylen, r + 1, r[0]);
             p->numelt++;
         }
     }
@@ -538,7 +536,7 @@ void vsy_IntVHashInsert(vsy_IntVHash* p, const int* key, int value)
         if (!p->slots)
             return;
     }
-    if (zeroKey(key, p->keylen))
+    if (vsy_vhashtable_impl::zeroKey(key, p->keylen))
     {
         p->zerovalue = value;
         if (!p->zeroflag)
@@ -548,7 +546,7 @@ void vsy_IntVHashInsert(vsy_IntVHash* p, const int* key, int value)
         }
         return;
     }
-    int r = intVHashPut(p->slots, p->vsize, p->keylen, key, value);
+    int r = vsy_vhashtable_impl::intVHashPut(p->slots, p->vsize, p->keylen, key, value);
     if (r < 0)
     {
         p->errorcode = SYS_ERROR_OPERATION;
@@ -564,14 +562,14 @@ void vsy_IntVHashLookup(const vsy_IntVHash* p, const int* key, int* value)
     *value = p->absent;
     if (!p->slots)
         return;
-    if (zeroKey(key, p->keylen))
+    if (vsy_vhashtable_impl::zeroKey(key, p->keylen))
     {
         *value = p->zerovalue;
         return;
     }
     int i = vsy_IntVHash_Find(p, key);
     if (i >= 0)
-        *value = record(p, i)[0];
+        *value = vsy_vhashtable_impl::record(p, i)[0];
 }
 
 void vsy_IntVHashRemove(vsy_IntVHash* p, const int* key)
@@ -582,7 +580,7 @@ void vsy_IntVHashRemove(vsy_IntVHash* p, const int* key)
         if (!p->slots)
             return;
     }
-    if (zeroKey(key, p->keylen))
+    if (vsy_vhashtable_impl::zeroKey(key, p->keylen))
     {
         if (p->zeroflag)
         {
@@ -595,7 +593,7 @@ void vsy_IntVHashRemove(vsy_IntVHash* p, const int* key)
     int i = vsy_IntVHash_Find(p, key);
     if (i < 0)
         return;
-    int* r = record(p, i);
+    int* r = vsy_vhashtable_impl::record(p, i);
     r[0] = -1;
     memset(r + 1, 0, (size_t)p->keylen * sizeof(int));
     p->numelt--;
@@ -659,7 +657,7 @@ int intVHashStep(const vsy_IntVHash* p, int* cursor, int* key, int* value)
 
 void vsy_IntVHashNextIter(vsy_IntVHash* p, int* key, int* value)
 {
-    intVHashStep(p, &p->cursor, key, value);
+    vsy_vhashtable_impl::intVHashStep(p, &p->cursor, key, value);
 }
 
 void vsy_IntVHashPrint(const vsy_IntVHash* p)
@@ -671,7 +669,7 @@ void vsy_IntVHashPrint(const vsy_IntVHash* p)
     if (!key)
         return;
     int cursor = -1, value;
-    while (intVHashStep(p, &cursor, key, &value) && value != 0)
+    while (vsy_vhashtable_impl::intVHashStep(p, &cursor, key, &value) && value != 0)
     {
         printf("key= ");
         for (int k = 0; k < p->keylen; k++)

@@ -1,0 +1,265 @@
+// A frame's derived display objects kept in line with the frame set's
+// managers, its fringe visibility, and area selection over its parts.
+#include "XJOFrame.h"
+
+#include "XJOClock.h"
+#include "XJODataInterface.h"
+#include "XJODataMetaData.h"
+#include "XJODatabase.h"
+#include "XJODerivedObjects.h"
+#include "XJOFrameSet.h"
+#include "XJOPart.h"
+#include "XJOTrace.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
+#include <tbb/task_group.h>
+
+#include <new>
+#include <vector>
+
+// Parallel body of the fringe-visibility update: one part per index, each
+// touching only its own part.
+class XJTBBUpdateFringeVisPart
+{
+  public:
+    explicit XJTBBUpdateFringeVisPart(const XJOArray<XJPart*>& parts) : m_parts(parts) {}
+    void operator()(const tbb::blocked_range<int>& range) const
+    {
+        for (int j = range.begin(); j != range.end(); ++j)
+            if (m_parts[j])
+                m_parts[j]->UpdateFringeVisibility();
+    }
+
+  private:
+    const XJOArray<XJPart*>& m_parts;
+};
+
+namespace XJFrameDerivedImpl
+{
+// Slot i ends up holding the display object made from record i: the first
+// not yet claimed object with the record's ID, else a new one whose copy
+// can never be current. Objects left unclaimed are deleted. False, and the
+// list untouched, when the new list cannot be had.
+template <class Display> bool SyncByID(XJOArray<Display*>& list, const XJDerivedObjectList& records)
+{
+    const int count = records.GetCount();
+    const int old = list.GetNumItems();
+    XJOArray<Display*> synced;
+    // Room first, so that a failed allocation leaves the list as it was.
+    if (!synced.SetSize(count) || (count > old && !list.SetSize(count)))
+    {
+        list.SetSize(old);
+        return false;
+    }
+    std::vector<bool> claimed(size_t(old), false);
+    for (int i = 0; i < count; ++i)
+    {
+        const int id = records.GetID(i);
+        Display* found = nullptr;
+        for (int k = 0; k < old && !found; ++k)
+        {
+            if (!claimed[size_t(k)] && list[k] && list[k]->GetID() == id)
+            {
+                claimed[size_t(k)] = true;
+                found = list[k];
+            }
+        }
+        if (!found)
+        {
+            found = new (std::nothrow) Display;
+            if (found)
+            {
+                found->SetID(id);
+                found->GetSettings().SetModificationCount(-1);
+            }
+        }
+        synced[i] = found;
+    }
+    for (int k = 0; k < old; ++k)
+        if (!claimed[size_t(k)])
+            delete list[k];
+    for (int i = 0; i < count; ++i)
+        list[i] = synced[i];
+    list.SetSize(count);
+    return true;
+}
+
+template <class Display, class Record, class Compute>
+bool UpdateKind(XJOArray<Display*>& list, const XJDerivedObjectList& records, bool force,
+                Compute compute)
+{
+    if (!SyncByID(list, records))
+        return false;
+    bool recomputed = false;
+    for (int i = 0; i < list.GetNumItems(); ++i)
+    {
+        Display* display = list[i];
+        Record* record = static_cast<Record*>(records.GetRecord(i));
+        if (!display || !record)
+            continue;
+        if (force ||
+            record->GetModificationCount() != display->GetSettings().GetModificationCount())
+        {
+            compute(*record, i, display);
+            recomputed = true;
+        }
+        else
+        {
+            // The object may have moved in the manager's list.
+            display->SetPartIDs(i);
+        }
+    }
+    return recomputed;
+}
+
+// The interface of a database that stores derived objects computed already.
+XJDataInterface* PreComputedInterface(const XJFrameSet* frameSet)
+{
+    XJDatabase* database = frameSet ? frameSet->GetDatabase() : nullptr;
+    XJDataInterface* source = database ? database->GetInterface() : nullptr;
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    if (!source || !meta)
+        return nullptr;
+    return meta->m_bPreComputedFeatures == 1 || meta->m_bPreComputedFeatures == 2 ? source
+                                                                                  : nullptr;
+}
+// What every kind's computation shares: the object starts empty with its
+// new settings copy (the caller gives it), a database that stores the
+// objects fills it, and the frame reports which of the two happened.
+template <class ReadStored>
+bool Compute(const XJFrame& frame, XJDisplayDerivedObject& display, int index,
+             const char* storedMessage, const char* computedFormat, ReadStored readStored)
+{
+    XJClockTimer timer;
+    // The settings copy stays: clearing drops only what was computed.
+    display.Clear();
+    XJDataInterface* source = PreComputedInterface(frame.GetFrameSet());
+    if (source && readStored(*source))
+    {
+        frame.PostInfo("%s", storedMessage);
+        return true;
+    }
+    frame.PostInfo(computedFormat, index + 1, ~timer.FormatElapsedSeconds());
+    return true;
+}
+} // namespace XJFrameDerivedImpl
+
+bool XJFrame::UpdateCutPlanes(const XJDerivedObjectList& records, bool force, XJProgress* progress)
+{
+    return XJFrameDerivedImpl::UpdateKind<XJDisplayCutPlane, XJCutPlane>(
+        m_displayCutPlanes, records, force,
+        [&](XJCutPlane& r, int i, XJDisplayCutPlane* d) { ComputeCutPlane(r, i, d, progress); });
+}
+
+bool XJFrame::UpdateCutSurfaces(const XJDerivedObjectList& records, bool force,
+                                XJProgress* progress)
+{
+    return XJFrameDerivedImpl::UpdateKind<XJDisplayCutSurface, XJCutSurface>(
+        m_displayCutSurfaces, records, force,
+        [&](XJCutSurface& r, int i, XJDisplayCutSurface* d)
+        { ComputeCutSurface(r, i, d, progress); });
+}
+
+bool XJFrame::UpdateIsoSurfaces(const XJDerivedObjectList& records, bool force,
+                                XJProgress* progress)
+{
+    return XJFrameDerivedImpl::UpdateKind<XJDisplayIsoSurface, XJIsoSurface>(
+        m_displayIsoSurfaces, records, force,
+        [&](XJIsoSurface& r, int i, XJDisplayIsoSurface* d)
+        { ComputeIsoSurface(r, i, d, progress); });
+}
+
+bool XJFrame::UpdateIsoVolumes(const XJDerivedObjectList& records, bool force, XJProgress* progress)
+{
+    return XJFrameDerivedImpl::UpdateKind<XJDisplayIsoVolume, XJIsoVolume>(
+        m_displayIsoVolumes, records, force,
+        [&](XJIsoVolume& r, int i, XJDisplayIsoVolume* d) { ComputeIsoVolume(r, i, d, progress); });
+}
+
+// The geometry of the derived parts comes with the intersection code; until
+// it exists a display object computed here keeps its settings copy and no
+// parts, and a database that stores the objects computed fills them.
+
+bool XJFrame::ComputeCutPlane(XJCutPlane& record, int index, XJDisplayCutPlane* display,
+                              XJProgress*)
+{
+    if (!display)
+        return false;
+    display->SetCutPlane(record);
+    return XJFrameDerivedImpl::Compute(
+        *this, *display, index, "Pre-computed cutplane read from interface.",
+        "Cut plane (%d) computed. Time: %s",
+        [&](XJDataInterface& source)
+        { return source.GetCutPlane(this, &record, GetFrameID(), index, display); });
+}
+
+bool XJFrame::ComputeCutSurface(XJCutSurface& record, int index, XJDisplayCutSurface* display,
+                                XJProgress*)
+{
+    if (!display)
+        return false;
+    display->SetCutSurface(record);
+    return XJFrameDerivedImpl::Compute(
+        *this, *display, index, "Pre-computed cut surface read from interface.",
+        "cut surface (%d) computed. Time: %s",
+        [&](XJDataInterface& source)
+        { return source.GetCutSurface(this, &record, GetFrameID(), index, display); });
+}
+
+bool XJFrame::ComputeIsoSurface(XJIsoSurface& record, int index, XJDisplayIsoSurface* display,
+                                XJProgress*)
+{
+    if (!display)
+        return false;
+    display->SetIsoSurface(record);
+    return XJFrameDerivedImpl::Compute(
+        *this, *display, index, "Pre-computed iso surface read from interface.",
+        "Iso surface (%d) computed. Time: %s",
+        [&](XJDataInterface& source)
+        { return source.GetIsoSurface(this, &record, GetFrameID(), index, display); });
+}
+
+bool XJFrame::ComputeIsoVolume(XJIsoVolume& record, int index, XJDisplayIsoVolume* display,
+                               XJProgress*)
+{
+    if (!display)
+        return false;
+    display->SetIsoVolume(record);
+    return XJFrameDerivedImpl::Compute(
+        *this, *display, index, "Pre-computed iso volume read from interface.",
+        "Iso Volume (%d) computed. Time: %s",
+        [&](XJDataInterface& source)
+        { return source.GetIsoVolume(this, &record, GetFrameID(), index, display); });
+}
+
+void XJFrame::UpdateFringeVisibility(bool force)
+{
+    XJStepTimer timer("XJFrame::UpdateFringeVisibility()");
+    if (!force && !m_bFringeVisibilityDirty)
+        return;
+    const int n = m_parts.GetNumItems();
+    if (XJAPIGetMultiThreading() && n > 0)
+    {
+        tbb::task_group_context context;
+        tbb::parallel_for(tbb::blocked_range<int>(0, n, 1), XJTBBUpdateFringeVisPart(m_parts),
+                          tbb::auto_partitioner(), context);
+    }
+    else
+    {
+        for (int j = 0; j < n; ++j)
+            if (m_parts[j])
+                m_parts[j]->UpdateFringeVisibility();
+    }
+    m_bFringeVisibilityDirty = false;
+    timer.PrintSeconds(nullptr);
+}
+
+bool XJFrame::SelectItems(const XJPartitioner& partitioner, XJDataSet* set)
+{
+    for (int i = 0; i < m_parts.GetNumItems(); ++i)
+        if (m_parts[i] && !m_parts[i]->SelectItems(partitioner, set, true))
+            return false;
+    return true;
+}
