@@ -24,6 +24,8 @@ class XJFrameSet;
 class XJIdQuad;
 class XJIntArray;
 class XJPart;
+class XJPickResult;
+class XJRaySpecification;
 class XJResultID;
 class XJViewSettings;
 struct XJFramePosition;
@@ -232,6 +234,14 @@ class XJFrame : public XJObject
     bool DrawSortedPolygons(XJDrawContext* dc, const XJViewSettings* viewSettings,
                             const XJFramePolygonRecord* records, const XJIntArray& order,
                             bool* aborted);
+
+    // -- picking (XJOFramePick.cpp) -------------------------------------------
+    // Every mirror copy is tried; hits carry displayed positions and the
+    // frame's ID. True when anything was hit.
+    bool Pick(const XJRaySpecification& ray, XJPickResult& result);
+    // styleSelector: a draw style, or 7 for every style but outline.
+    bool PickParts(const XJRaySpecification& ray, XJPickResult& result, int styleSelector);
+    bool PickDerivedObjects(const XJRaySpecification& ray, XJPickResult& result);
 
     // Writes a debug information message through the engine's info handler
     // while debug output is on.

@@ -43,7 +43,9 @@ class XJIsoVolumeManager;
 class XJMirrorHandler;
 class XJParticleTraceManager;
 class XJPart;
+class XJPickResult;
 class XJPrimitiveManager;
+class XJRaySpecification;
 class XJPropertyGroup;
 class XJPropertyGroupAPI;
 class XJPropertyValue;
@@ -167,6 +169,13 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
                                  const XJLegendLayoutView* view);
     // The automatically placed legends to draw, in drawing order.
     void GetLegendsToDraw(XJOArray<XJColorLegend*>& list) const;
+    // 0 some part shows result fringes, 1 item colours, 2 no fringe colours.
+    int GetFringeColorMode() const;
+    // The rectangle a legend is drawn in; false when it does not exist or
+    // has no place. An undefined result ID stands for the fringe result.
+    bool GetLegendRect(XJDrawContext* dc, const XJLegendLayoutView* view, int legendType,
+                       const XJResultID& resultID, float position[2], float size[2],
+                       bool* onLeft);
     bool UpdateFrameSetContext(XJDrawContext* dc);
     // Material and legend-texture display lists, recompiled per item when
     // its stamp changed.
@@ -285,6 +294,17 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
     // scalar settings object.
     bool SetResultRange(const XJResultID& id, float min, float max);
     void ResultRangeChanged(const XJResultID& id, bool force);
+
+    // -- picking and the selection's parts (XJOFrameSetPick.cpp) ----------------------------
+    // Clears the result; false for an empty frame slot. The frame index
+    // must name a slot.
+    virtual bool PickFrame(const XJRaySpecification& ray, int frameIndex, XJPickResult& result);
+    // With select, the hits go to the selection manager.
+    virtual bool Pick(const XJRaySpecification& ray, int frameIndex, XJPickResult* result,
+                      bool select);
+    // Part slot partIndex of every frame, or (partIndex -1) the parts the
+    // identity names, or every part; the number collected.
+    int CollectParts(int partIndex, const XJIdQuad& identity, XJOArray<XJPart*>& parts) const;
 
     // -- messages ---------------------------------------------------------------------------
     void PostInfo(const char* format, ...) const __attribute__((format(printf, 2, 3)));

@@ -73,17 +73,6 @@ bool SizeLists(XJDisplayListArray& lists, int n)
     return true;
 }
 
-bool AnyPartDrawsFringes(const XJFrameSet& frameSet)
-{
-    for (int i = 0; i < frameSet.GetNumPartAttributes(); ++i)
-    {
-        const XJFrameSetPartAttributes* a = frameSet.GetPartAttributes(i);
-        if (a && a->m_draw.m_bVisible && a->m_fringes.m_bDrawFringeColors)
-            return true;
-    }
-    return false;
-}
-
 bool AnyPartDrawsContours(const XJFrameSet& frameSet)
 {
     for (int i = 0; i < frameSet.GetNumPartAttributes(); ++i)
@@ -178,6 +167,32 @@ bool XJFrameSet::UpdateDisplayLists(XJDrawContext* dc, bool force)
     return true;
 }
 
+int XJFrameSet::GetFringeColorMode() const
+{
+    bool resultFringes = false;
+    for (int i = 0; i < GetNumPartAttributes(); ++i)
+    {
+        const XJFrameSetPartAttributes* a = GetPartAttributes(i);
+        if (!a)
+            continue;
+        const int type = a->m_fringes.m_iFringesType;
+        if (type == 2)
+            return 1;
+        if (!a->m_fringes.m_bDrawFringeColors)
+            continue;
+        if (type == 3)
+        {
+            if (m_pFrameGenerator->GetItemColorSource() != 2)
+                return 1;
+            if (m_pFrameGenerator->GetFringeResultID() != XJResultID())
+                resultFringes = true;
+        }
+        else if (type == 0 || type == 1)
+            resultFringes = true;
+    }
+    return resultFringes ? 0 : 2;
+}
+
 void XJFrameSet::GetLegendsToDraw(XJOArray<XJColorLegend*>& list) const
 {
     using namespace XJFrameSetDrawImpl;
@@ -191,15 +206,13 @@ void XJFrameSet::GetLegendsToDraw(XJOArray<XJColorLegend*>& list) const
                 list[n] = legend;
         }
     };
-    // Without the generator's colour mode, result fringes count as shown
-    // when some part draws them; item and part legends need display mode 1.
-    const bool resultFringes = AnyPartDrawsFringes(*this);
+    const int mode = GetFringeColorMode();
     XJResultID none;
     XJColorLegend* partLegend = m_pColorLegendHandler->FindLegend(XJColorLegend::kPartLegend, none);
-    if (Eligible(partLegend) && partLegend->GetDisplayMode() == 1)
+    if (Eligible(partLegend) && (mode == 2 || partLegend->GetDisplayMode() == 1))
         append(partLegend);
     XJColorLegend* itemLegend = m_pColorLegendHandler->FindLegend(XJColorLegend::kItemLegend, none);
-    if (Eligible(itemLegend) && itemLegend->GetDisplayMode() == 1)
+    if (Eligible(itemLegend) && (mode == 1 || itemLegend->GetDisplayMode() == 1))
         append(itemLegend);
 
     XJResultIDArray all;
@@ -218,10 +231,34 @@ void XJFrameSet::GetLegendsToDraw(XJOArray<XJColorLegend*>& list) const
             continue;
         const bool isFringe = r == fringe;
         const bool isContour = r == contour;
-        if ((isFringe && resultFringes) || derived.Find(r) >= 0 || (isContour && contours) ||
+        if ((isFringe && mode == 0) || derived.Find(r) >= 0 || (isContour && contours) ||
             (!isFringe && !isContour) || legend->GetDisplayMode() == 1)
             append(legend);
     }
+}
+
+bool XJFrameSet::GetLegendRect(XJDrawContext* dc, const XJLegendLayoutView* view, int legendType,
+                               const XJResultID& resultID, float position[2], float size[2],
+                               bool* onLeft)
+{
+    // The caller's ID stays as given; only the look-up takes the fringe
+    // result for an undefined one.
+    XJResultID id = resultID;
+    XJColorLegend* legend = GetColorLegend(legendType, id);
+    if (!legend)
+        return false;
+    if (!legend->GetAutoPlacement())
+    {
+        legend->GetPosition(&position[0], &position[1]);
+        legend->GetSize(&size[0], &size[1]);
+        return true;
+    }
+    XJOArray<XJColorLegend*> list;
+    GetLegendsToDraw(list);
+    for (int i = 0; i < list.GetNumItems(); ++i)
+        if (list[i] == legend)
+            return ComputeLegendLayout(dc, i, list.GetNumItems(), position, size, onLeft, view);
+    return false;
 }
 
 bool XJFrameSet::DrawColorLegend(XJDrawContext* dc, XJColorLegend* legend, int i, int n,

@@ -34,6 +34,10 @@ class XJViewSettings;
 class XJColorLegend;
 class XJNormals;
 class XJVectorArray;
+class XJPickResult;
+class XJRaySpecification;
+class XJSelectItem;
+class XJString;
 
 // A reduced version of a part, drawn when the eye is farther from the
 // part's box than its switch distance.
@@ -330,6 +334,25 @@ public:
     bool BuildVertexBuffers(XJDrawContext* dc, const XJViewSettings* viewSettings, int levelIndex);
     bool BuildFringeVertexBuffers(XJDrawContext* dc, XJColorLegend* legend,
                                   const XJViewSettings* viewSettings);
+
+    // -- picking (XJOPartPick.cpp) ---------------------------------------------------
+    // The nearest hits of the ray on the part's visible polygons, positions
+    // in model coordinates; the result is cleared first.
+    bool Pick(const XJRaySpecification& ray, XJPickResult& result) const;
+
+    // -- highlight items of the selection (XJOPartHighlight.cpp) ------------------------
+    // Kinds 1 to 5; subItems (element node numbers) only for kind 5. The
+    // number of items added; out-of-range and repeated items are skipped.
+    int AddHighlightItems(int type, const XJIntArray& items, const XJIntArray* subItems);
+    int AddHighlight3DCoordinates(const XJVectorArray& points);
+    bool RemoveHighlightItems(int type, const XJIntArray& items, const XJIntArray* subItems);
+    void DrawHighlights(XJDrawContext* dc, const XJViewSettings* viewSettings);
+    void DrawHighlightedPolygons(XJDrawContext* dc, const XJViewSettings* viewSettings);
+    void DrawHighlightedElements(XJDrawContext* dc);
+    void DrawHighlightedNodes(XJDrawContext* dc);
+    void DrawHighlightedEdges(XJDrawContext* dc);
+    // "N/A" and false when the item has no text.
+    bool GetSelectItemText(const XJSelectItem& item, XJDrawContext* dc, XJString& text) const;
 
 private:
     bool IsPolygonCounted(int polygon, unsigned char mask, bool includeHidden) const;

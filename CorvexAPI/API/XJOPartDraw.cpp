@@ -423,6 +423,7 @@ bool XJPart::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool mo
             DrawNormals(dc);
         if (highlightOutline)
             DrawHighlightOutline(dc, viewSettings);
+        DrawHighlights(dc, viewSettings);
         if (attributes->m_fringes.m_bContourLines)
             DrawContourLines(dc, viewSettings);
     }
