@@ -27,6 +27,8 @@ class XJPart;
 class XJPickResult;
 class XJRaySpecification;
 class XJResultID;
+class XJString;
+class XJVector;
 class XJViewSettings;
 struct XJFramePosition;
 
@@ -216,9 +218,14 @@ class XJFrame : public XJObject
                                             XJIntArray& entries);
     virtual bool SelectPartLOD(XJDrawContext* dc, const XJViewSettings* viewSettings,
                                XJIntArray& entries);
-    // The minimum and maximum labels come with their own drawing; the hook
-    // is where the frame draws them, once per reflection.
+    // Labels where the fringe result reaches its minimum and maximum, when
+    // its scalar settings ask for them; called once per reflection.
     virtual bool DrawScalarMinMaxLabels(XJDrawContext* dc, const XJViewSettings* viewSettings);
+    // One label "Min: value" or "Max: value" (blue or red); itemKind 0
+    // leaves out the line that names the item.
+    bool AddMinMaxLabel(XJDrawContext* dc, const XJString& format, bool isMaximum,
+                        const XJVector& position, int partIndex, int itemKind, float value,
+                        int item, int subIndex, int itemID);
     void ClassifyParts(const XJViewSettings* viewSettings, const XJIntArray& entries,
                        XJIntArray& normal, XJIntArray& hiddenLine, XJIntArray& none,
                        XJIntArray& transparent, XJIntArray& hidden) const;

@@ -265,11 +265,10 @@ bool ElementNodePosition(const XJPart& part, XJDrawContext* dc, int element, int
     return true;
 }
 
-void AddLabel(XJDrawContext* dc, const XJPart& part, const XJString& text, XJVector position)
+// Called inside the part's drawing, whose transformation is the draw
+// context's model matrix: the label drawer takes positions through it.
+void AddLabel(XJDrawContext* dc, const XJString& text, XJVector position)
 {
-    XJMatrix4 matrix;
-    if (part.GetEffectiveTransformationMatrix(matrix))
-        position.TransformPoint(matrix);
     Lift(dc, position);
     dc->AddText(text, position, nullptr);
 }
@@ -572,16 +571,9 @@ void XJPart::DrawHighlights(XJDrawContext* dc, const XJViewSettings* viewSetting
     const int mode = selection->GetLabelMode();
     const XJViewDrawSettings defaults;
     const XJViewDrawSettings& ds = viewSettings ? viewSettings->GetDrawSettings() : defaults;
-    XJMatrix4 matrix;
-    const bool transformed = GetEffectiveTransformationMatrix(matrix);
+    // The part's drawing has its transformation in place.
     if (selection->GetDrawHighlights())
     {
-        if (transformed)
-        {
-            glMatrixMode(GL_MODELVIEW);
-            glPushMatrix();
-            glMultMatrixf(matrix.m);
-        }
         dc->SetColorMaterial(true);
         dc->SetLighting(true);
         const unsigned char rgb[3] = {ds.m_textColor.r, ds.m_textColor.g, ds.m_textColor.b};
@@ -597,8 +589,6 @@ void XJPart::DrawHighlights(XJDrawContext* dc, const XJViewSettings* viewSetting
         if (ds.m_bUseVertexBuffers)
             dc->SetDepthFunc(GL_LESS);
         dc->SetLineWidth(1);
-        if (transformed)
-            glPopMatrix();
     }
     if (mode == 0)
         return;
@@ -625,7 +615,7 @@ void XJPart::DrawHighlights(XJDrawContext* dc, const XJViewSettings* viewSetting
                 placed = ElementNodePosition(*this, dc, item.m_element.first,
                                              item.m_nElementNode, position);
             if (placed)
-                AddLabel(dc, *this, prefix + text, position);
+                AddLabel(dc, prefix + text, position);
         }
     };
     // Labels by kind, in this order: polygons, elements, nodes, element
