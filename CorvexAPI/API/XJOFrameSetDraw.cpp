@@ -287,6 +287,8 @@ bool XJFrameSet::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
     const int frameIndex = position ? position->frameIndex : -1;
     XJFrame* frame =
         frameIndex >= 0 && frameIndex < GetNumFrames() ? GetFrame(frameIndex) : nullptr;
+    // Labels of an earlier drawing must not show up in this one.
+    dc->ClearLabels();
 
     // The hooks get a clean state and leave one.
     if (m_pfPreDraw)
@@ -351,6 +353,10 @@ bool XJFrameSet::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
         if (!ok && interruptible)
             return false;
     }
+
+    // What the overlays added is placed with the scene's matrix.
+    dc->DrawLabels();
+    dc->ClearLabels();
 
     if (skipLegends || (viewSettings && !viewSettings->GetDrawSettings().m_bShowLegend))
         return true;

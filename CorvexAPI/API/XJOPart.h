@@ -16,6 +16,7 @@
 
 class XJColorLegend;
 class XJDataFEMModel;
+class XJFloatArray;
 class XJDrawContext;
 class XJDataFEMPart;
 class XJDisplayNodes;
@@ -353,6 +354,10 @@ public:
     void DrawHighlightedEdges(XJDrawContext* dc);
     // "N/A" and false when the item has no text.
     bool GetSelectItemText(const XJSelectItem& item, XJDrawContext* dc, XJString& text) const;
+    // Level letters of the contour segments (vertex pairs with one value
+    // each) into the draw context's labels; the number of letters added.
+    int DrawContourLetters(XJDrawContext* dc, const XJVectorArray& vertices,
+                           const XJFloatArray& values, const XJColorLegend* legend);
 
 private:
     bool IsPolygonCounted(int polygon, unsigned char mask, bool includeHidden) const;
