@@ -619,9 +619,55 @@ void XJPart::DrawHighlights(XJDrawContext* dc, const XJViewSettings* viewSetting
         }
     };
     // Labels by kind, in this order: polygons, elements, nodes, element
-    // nodes, free points. Modes other than 1 and 4 label ids of the item's
-    // nodes (2) or an element property (3) through the part's labels.
-    if (mode == 1 || mode == 4)
+    // nodes, free points.
+    if (mode == 2)
+    {
+        // The ID of every node of each polygon and element.
+        const XJPartIFS* ifs = m_pPartIFS;
+        const XJDataFEMElements* elements = m_pDataPart ? m_pDataPart->GetElements() : nullptr;
+        auto labelNode = [&](int node)
+        {
+            XJVector position;
+            if (NodePosition(*this, node, position))
+                AddLabel(dc, prefix + NodeText(*this, node), position);
+        };
+        for (int k = 0; k < h.polygons.GetNumItems(); ++k)
+        {
+            const int p = h.polygons[k];
+            if (!ifs || !ifs->GetIFS() || p < 0 || p >= ifs->GetNumPolygons())
+                continue;
+            for (int c = 0; c < ifs->GetPolygonNodeCount(p); ++c)
+                labelNode(ifs->GetPolygonNodes(p)[c]);
+        }
+        for (int k = 0; k < h.elements.GetNumItems(); ++k)
+        {
+            const int e = h.elements[k];
+            if (!elements || e < 0 || e >= elements->GetNumElements() ||
+                !elements->IsElementSliceValid(e))
+                continue;
+            for (int c = 0; c < elements->GetNumElementNodes(e); ++c)
+                labelNode(elements->GetElementNodes(e)[c]);
+        }
+    }
+    else if (mode == 3)
+    {
+        // The element's user property of the chosen index, where the
+        // elements carry it.
+        const XJDataFEMElements* elements = m_pDataPart ? m_pDataPart->GetElements() : nullptr;
+        const int index = selection->GetLabelVariant();
+        const XJIntArray* property =
+            elements && index >= 0 && index <= 2 ? elements->GetUserPropertyArray(index) : nullptr;
+        for (int k = 0; property && k < h.elements.GetNumItems(); ++k)
+        {
+            const int e = h.elements[k];
+            XJVector position;
+            if (e < 0 || e >= property->GetNumItems() ||
+                !ElementLabelPosition(*this, dc, e, -1, position))
+                continue;
+            AddLabel(dc, prefix + XJString::Format("%d", (*property)[e]), position);
+        }
+    }
+    else if (mode == 1 || mode == 4)
     {
         for (int k = 0; k < h.polygons.GetNumItems(); ++k)
         {

@@ -176,4 +176,30 @@ TEST_F(GlHighlights, NodeLabelsByLabelMode)
     EXPECT_EQ(std::vector<std::string>{"N 74"}, DrawAndCollectLabels());
 }
 
+TEST_F(GlHighlights, PolygonLabelsByLabelMode)
+{
+    XJSelectionManager* selection = m_fs->GetSelectionManager();
+    selection->SetItemType(XJ_PICK_POLYGON);
+    XJSelectItem item;
+    item.m_part = XJIntPair(0, -1);
+    item.m_iPolygonIndex = 1;
+    ASSERT_TRUE(selection->Add(item));
+    struct Case
+    {
+        int mode;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {1, {"1:#2"}},
+        {2, {"71", "72", "75", "74"}}, // the IDs of the polygon's nodes
+        {3, {}},                       // element properties: none here
+        {4, {"1:#2\nScl: N/A"}},
+    };
+    for (const Case& c : cases)
+    {
+        selection->SetLabelMode(c.mode);
+        EXPECT_EQ(c.labels, DrawAndCollectLabels()) << c.mode;
+    }
+}
+
 } // namespace test_gl_highlights
