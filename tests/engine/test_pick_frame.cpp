@@ -1,6 +1,7 @@
 // Picking through a frame set: part picking (visibility, polygon flags,
 // transformations, element data), the frame's ray modes by draw style,
 // mirror copies, and selecting what was picked.
+#include "XJOClipPlanes.h"
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODisplayGeometry.h"
@@ -146,6 +147,41 @@ TEST(PickFrame, TransformedPartReportsModelCoordinates)
     ASSERT_TRUE(s.fs->Pick(Scene::Ray(10.25f, 0.1f, 3), 0, &result, false));
     EXPECT_NEAR(10.25f, result.GetFirstItem()->m_coordinate.x, 1e-4f);
     EXPECT_NEAR(2.0f, result.GetFirstItem()->m_coordinate.z, 1e-4f);
+}
+
+TEST(PickFrame, TheCachedBoxGatesThePolygonTest)
+{
+    Scene s;
+    XJPart* part = MakeQuad(-0.5f, 0.0f, false);
+    s.Add(part, 0);
+    ASSERT_TRUE(part->UpdateBoundingBoxes(true, true, false));
+    XJPickResult result;
+    EXPECT_TRUE(s.fs->Pick(Scene::Ray(0.0f, 0.0f, 3), 0, &result, false));
+    // Nodes moved without a new box: the ray through their new place
+    // misses the box and no polygon is tried.
+    XJDisplayNodes::GetNodes(part->GetDisplayNodes())->Translate(XJVector(5.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(s.fs->Pick(Scene::Ray(5.0f, 0.0f, 3), 0, &result, false));
+    ASSERT_TRUE(part->UpdateBoundingBoxes(true, true, false));
+    EXPECT_TRUE(s.fs->Pick(Scene::Ray(5.0f, 0.0f, 3), 0, &result, false));
+}
+
+TEST(PickFrame, ClipPlanesCutTheRayInDistancesAlongIt)
+{
+    Scene s;
+    s.Add(MakeQuad(-0.5f, 0.0f, false), 0);
+    s.Add(MakeQuad(-0.5f, 1.0f, false), 0);
+    XJClipPlaneManager* clips = s.fs->GetClipPlaneManager();
+    clips->CreateClipPlane(-1);
+    clips->GetClipPlane(0)->SetPlane(0.0f, 0.0f, -1.0f, 0.5f); // keeps z <= 0.5
+    // A direction that is not a unit one must not stretch the limits.
+    XJRaySpecification ray = Scene::Ray(0.0f, 0.0f, 3);
+    ray.rayVect.Set(0.0f, 0.0f, -2.0f);
+    XJPickResult result;
+    ASSERT_TRUE(s.fs->Pick(ray, 0, &result, false));
+    EXPECT_EQ(0, result.GetFirstItem()->m_part.first);
+    clips->GetClipPlane(0)->SetEnabled(false);
+    ASSERT_TRUE(s.fs->Pick(ray, 0, &result, false));
+    EXPECT_EQ(1, result.GetFirstItem()->m_part.first);
 }
 
 TEST(PickFrame, RayModesChooseByDrawStyle)
