@@ -75,7 +75,21 @@ struct XJLegendLayoutView
     float titleHeight = 0.0f; // 0 without a shown title
 };
 
-typedef bool (*XJFrameSetDrawCallback)(int argument, intptr_t userWord);
+class XJFrameSet;
+class XJView;
+
+// What an overlay callback is told about the drawing it is called from.
+struct XJFrameSetDrawRecord
+{
+    XJDrawContext* drawContext = nullptr;
+    XJView* view = nullptr;
+    XJFrameSet* frameSet = nullptr;
+    int32_t frameIndex = 0;
+    uint8_t interruptible = 0;
+};
+
+typedef bool (*XJFrameSetDrawCallback)(const XJFrameSetDrawRecord* record, int argument,
+                                       intptr_t userWord);
 
 class XJFrameSet : public XJRefCountClass, public XJErrorBase
 {
@@ -294,6 +308,16 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
     // scalar settings object.
     bool SetResultRange(const XJResultID& id, float min, float max);
     void ResultRangeChanged(const XJResultID& id, bool force);
+
+    // -- overlay hooks around the frame's drawing --------------------------------------------
+    // True lets the matching callback run; false makes an interruptible
+    // drawing stop.
+    virtual bool OnPreDraw(XJDrawContext*, const XJViewSettings*, int, bool) { return true; }
+    virtual bool OnPostDraw(XJDrawContext*, const XJViewSettings*, int, bool) { return true; }
+    // The hook (second: the post-draw one) and its callback with a clean
+    // state around them; their answer.
+    bool DrawOverlayHook(bool second, XJDrawContext* dc, const XJViewSettings* viewSettings,
+                         int frameIndex, bool interruptible);
 
     // -- picking and the selection's parts (XJOFrameSetPick.cpp) ----------------------------
     // Clears the result; false for an empty frame slot. The frame index

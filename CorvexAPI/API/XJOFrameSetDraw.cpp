@@ -277,6 +277,35 @@ bool XJFrameSet::DrawColorLegend(XJDrawContext* dc, XJColorLegend* legend, int i
     return legend->DrawInRect(dc, position, size, scalarSettings, textColor, left);
 }
 
+bool XJFrameSet::DrawOverlayHook(bool second, XJDrawContext* dc,
+                                 const XJViewSettings* viewSettings, int frameIndex,
+                                 bool interruptible)
+{
+    // The hooks get a clean state and leave one.
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    dc->SetDefaultState();
+    XJFrameSetDrawImpl::SetWhite(dc);
+    bool ok = second ? OnPostDraw(dc, viewSettings, frameIndex, interruptible)
+                     : OnPreDraw(dc, viewSettings, frameIndex, interruptible);
+    XJFrameSetDrawCallback callback = second ? m_pfPostDraw : m_pfPreDraw;
+    if (ok && callback)
+    {
+        XJFrameSetDrawRecord record;
+        record.drawContext = dc;
+        record.view = viewSettings ? const_cast<XJView*>(viewSettings->GetView()) : nullptr;
+        record.frameSet = this;
+        record.frameIndex = frameIndex;
+        record.interruptible = interruptible ? 1 : 0;
+        ok = second ? callback(&record, m_iPostDrawArgument, m_postDrawUserWord)
+                    : callback(&record, m_iPreDrawArgument, m_preDrawUserWord);
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    dc->SetDefaultState();
+    return ok;
+}
+
 bool XJFrameSet::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
                       const XJFramePosition* position, bool skipLegends, bool interruptible,
                       bool navigating)
@@ -290,18 +319,8 @@ bool XJFrameSet::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
     // Labels of an earlier drawing must not show up in this one.
     dc->ClearLabels();
 
-    // The hooks get a clean state and leave one.
-    if (m_pfPreDraw)
-    {
-        glPushMatrix();
-        dc->SetDefaultState();
-        SetWhite(dc);
-        const bool ok = m_pfPreDraw(m_iPreDrawArgument, m_preDrawUserWord);
-        glPopMatrix();
-        dc->SetDefaultState();
-        if (!ok && interruptible)
-            return false;
-    }
+    if (!DrawOverlayHook(false, dc, viewSettings, frameIndex, interruptible) && interruptible)
+        return false;
 
     // Buffers are kept while the frame, the draw revision and the stamp
     // they were built for stay; otherwise every part rebuilds.
@@ -342,17 +361,8 @@ bool XJFrameSet::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
         }
     }
 
-    if (m_pfPostDraw)
-    {
-        glPushMatrix();
-        dc->SetDefaultState();
-        SetWhite(dc);
-        const bool ok = m_pfPostDraw(m_iPostDrawArgument, m_postDrawUserWord);
-        glPopMatrix();
-        dc->SetDefaultState();
-        if (!ok && interruptible)
-            return false;
-    }
+    if (!DrawOverlayHook(true, dc, viewSettings, frameIndex, interruptible) && interruptible)
+        return false;
 
     // What the overlays added is placed with the scene's matrix.
     dc->DrawLabels();
