@@ -102,9 +102,9 @@ bool PickFrameParts(const XJFrame* frame, const XJRaySpecification& ray, XJPickR
         if (attributes && !attributes->m_draw.m_bVisible)
             continue;
         XJIFSPickRay pickRay;
-        pickRay.rayPoint = ray.point;
-        pickRay.rayVector = ray.vector;
-        pickRay.rayRadius = ray.radius;
+        pickRay.rayPoint = ray.rayPoint;
+        pickRay.rayVector = ray.rayVect;
+        pickRay.rayRadius = ray.fRayRadius;
         XJMatrix4 matrix;
         XJMatrix4 inverse;
         const bool transformed = part->GetEffectiveTransformationMatrix(matrix);
@@ -113,8 +113,8 @@ bool PickFrameParts(const XJFrame* frame, const XJRaySpecification& ray, XJPickR
             // The part is picked in its own coordinates.
             if (!matrix.GetInverse(inverse))
                 continue;
-            XJVector from = ray.point;
-            XJVector to = ray.point + ray.vector;
+            XJVector from = ray.rayPoint;
+            XJVector to = ray.rayPoint + ray.rayVect;
             from.TransformPoint(inverse);
             to.TransformPoint(inverse);
             pickRay.rayPoint = from;
@@ -128,7 +128,7 @@ bool PickFrameParts(const XJFrame* frame, const XJRaySpecification& ray, XJPickR
             XJVector position = hits[h].hitPoint;
             if (transformed)
                 position.TransformPoint(matrix);
-            const float distance = (position - ray.point).GetLength();
+            const float distance = (position - ray.rayPoint).GetLength();
             if (distance > best)
                 continue;
             if (distance < best)
@@ -137,14 +137,12 @@ bool PickFrameParts(const XJFrame* frame, const XJRaySpecification& ray, XJPickR
                 best = distance;
             }
             XJPickItem item;
-            item.partIndex = i;
-            item.polygonIndex = hits[h].polygonIndex;
-            item.nodeIndex = hits[h].nodeIndex;
-            item.position[0] = position.x;
-            item.position[1] = position.y;
-            item.position[2] = position.z;
-            item.distance = distance;
-            result.AddItem(item);
+            item.m_part.first = i;
+            item.m_iPolygonIndex = hits[h].polygonIndex;
+            item.m_node.first = hits[h].nodeIndex;
+            item.m_coordinate = position;
+            item.m_fDistance = distance;
+            result.Add(item);
         }
     }
     return result.GetNumItems() > 0;
@@ -528,14 +526,14 @@ bool XJAPISetRotationPointFromView(XJView* view, int rayMode, float spread)
     for (int i = 0; i < numPoints; ++i)
     {
         XJRaySpecification ray;
-        ray.point = eye;
-        ray.vector = points[i] - eye;
-        ray.view = view;
+        ray.rayPoint = eye;
+        ray.rayVect = points[i] - eye;
+        ray.pView = view;
         XJPickResult result;
         if (!XJAPIHelpersImpl::PickFrameParts(frame, ray, result))
             continue;
         const XJPickItem* item = result.GetFirstItem();
-        sum += XJVector(item->position[0], item->position[1], item->position[2]);
+        sum += item->m_coordinate;
         ++numHits;
     }
     if (numHits == 0)

@@ -25,7 +25,11 @@ class XJIdQuad;
 class XJIntArray;
 class XJPart;
 class XJPartItem;
+class XJPickResult;
+class XJRaySpecification;
 class XJResultID;
+class XJString;
+class XJVector;
 class XJViewSettings;
 struct XJFramePosition;
 class XJCutPlane;
@@ -231,9 +235,14 @@ class XJFrame : public XJObject
                                             XJIntArray& entries);
     virtual bool SelectPartLOD(XJDrawContext* dc, const XJViewSettings* viewSettings,
                                XJIntArray& entries);
-    // The minimum and maximum labels come with their own drawing; the hook
-    // is where the frame draws them, once per reflection.
+    // Labels where the fringe result reaches its minimum and maximum, when
+    // its scalar settings ask for them; called once per reflection.
     virtual bool DrawScalarMinMaxLabels(XJDrawContext* dc, const XJViewSettings* viewSettings);
+    // One label "Min: value" or "Max: value" (blue or red); itemKind 0
+    // leaves out the line that names the item.
+    bool AddMinMaxLabel(XJDrawContext* dc, const XJString& format, bool isMaximum,
+                        const XJVector& position, int partIndex, int itemKind, float value,
+                        int item, int subIndex, int itemID);
     void ClassifyParts(const XJViewSettings* viewSettings, const XJIntArray& entries,
                        XJIntArray& normal, XJIntArray& hiddenLine, XJIntArray& none,
                        XJIntArray& transparent, XJIntArray& hidden) const;
@@ -249,6 +258,14 @@ class XJFrame : public XJObject
     bool DrawSortedPolygons(XJDrawContext* dc, const XJViewSettings* viewSettings,
                             const XJFramePolygonRecord* records, const XJIntArray& order,
                             bool* aborted);
+
+    // -- picking (XJOFramePick.cpp) -------------------------------------------
+    // Every mirror copy is tried; hits carry displayed positions and the
+    // frame's ID. True when anything was hit.
+    bool Pick(const XJRaySpecification& ray, XJPickResult& result);
+    // styleSelector: a draw style, or 7 for every style but outline.
+    bool PickParts(const XJRaySpecification& ray, XJPickResult& result, int styleSelector);
+    bool PickDerivedObjects(const XJRaySpecification& ray, XJPickResult& result);
 
     // Writes a debug information message through the engine's info handler
     // while debug output is on.

@@ -206,6 +206,9 @@ bool XJFrame::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
                                             transparent, hidden);
             if (finished && c == 0)
                 DrawScalarMinMaxLabels(dc, viewSettings);
+            // Labels collected in this copy are placed with its matrix.
+            dc->DrawLabels();
+            dc->ClearLabels();
             if (clipPlanes)
                 clipPlanes->SetupClipPlanes(dc, false);
             const bool boxMove = ds.m_iMoveAsMode == XJViewDrawSettings::kMoveBox && navigating;
@@ -267,11 +270,6 @@ bool XJFrame::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
         mirror->DrawPlanes(dc);
     dc->SetFrontFaceCW(false);
     dc->ReadModelviewMatrix();
-    return true;
-}
-
-bool XJFrame::DrawScalarMinMaxLabels(XJDrawContext*, const XJViewSettings*)
-{
     return true;
 }
 

@@ -44,7 +44,9 @@ class XJMirrorHandler;
 class XJParticleTraceManager;
 class XJPart;
 class XJPartItem;
+class XJPickResult;
 class XJPrimitiveManager;
+class XJRaySpecification;
 class XJPropertyGroup;
 class XJPropertyGroupAPI;
 class XJPropertyValue;
@@ -75,7 +77,21 @@ struct XJLegendLayoutView
     float titleHeight = 0.0f; // 0 without a shown title
 };
 
-typedef bool (*XJFrameSetDrawCallback)(int argument, intptr_t userWord);
+class XJFrameSet;
+class XJView;
+
+// What an overlay callback is told about the drawing it is called from.
+struct XJFrameSetDrawRecord
+{
+    XJDrawContext* drawContext = nullptr;
+    XJView* view = nullptr;
+    XJFrameSet* frameSet = nullptr;
+    int32_t frameIndex = 0;
+    uint8_t interruptible = 0;
+};
+
+typedef bool (*XJFrameSetDrawCallback)(const XJFrameSetDrawRecord* record, int argument,
+                                       intptr_t userWord);
 
 class XJFrameSet : public XJRefCountClass, public XJErrorBase
 {
@@ -169,6 +185,13 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
                                  const XJLegendLayoutView* view);
     // The automatically placed legends to draw, in drawing order.
     void GetLegendsToDraw(XJOArray<XJColorLegend*>& list) const;
+    // 0 some part shows result fringes, 1 item colours, 2 no fringe colours.
+    int GetFringeColorMode() const;
+    // The rectangle a legend is drawn in; false when it does not exist or
+    // has no place. An undefined result ID stands for the fringe result.
+    bool GetLegendRect(XJDrawContext* dc, const XJLegendLayoutView* view, int legendType,
+                       const XJResultID& resultID, float position[2], float size[2],
+                       bool* onLeft);
     bool UpdateFrameSetContext(XJDrawContext* dc);
     // Material and legend-texture display lists, recompiled per item when
     // its stamp changed.
@@ -292,6 +315,27 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
     // scalar settings object.
     bool SetResultRange(const XJResultID& id, float min, float max);
     void ResultRangeChanged(const XJResultID& id, bool force);
+
+    // -- overlay hooks around the frame's drawing --------------------------------------------
+    // True lets the matching callback run; false makes an interruptible
+    // drawing stop.
+    virtual bool OnPreDraw(XJDrawContext*, const XJViewSettings*, int, bool) { return true; }
+    virtual bool OnPostDraw(XJDrawContext*, const XJViewSettings*, int, bool) { return true; }
+    // The hook (second: the post-draw one) and its callback with a clean
+    // state around them; their answer.
+    bool DrawOverlayHook(bool second, XJDrawContext* dc, const XJViewSettings* viewSettings,
+                         int frameIndex, bool interruptible);
+
+    // -- picking and the selection's parts (XJOFrameSetPick.cpp) ----------------------------
+    // Clears the result; false for an empty frame slot. The frame index
+    // must name a slot.
+    virtual bool PickFrame(const XJRaySpecification& ray, int frameIndex, XJPickResult& result);
+    // With select, the hits go to the selection manager.
+    virtual bool Pick(const XJRaySpecification& ray, int frameIndex, XJPickResult* result,
+                      bool select);
+    // Part slot partIndex of every frame, or (partIndex -1) the parts the
+    // identity names, or every part; the number collected.
+    int CollectParts(int partIndex, const XJIdQuad& identity, XJOArray<XJPart*>& parts) const;
 
     // -- messages ---------------------------------------------------------------------------
     void PostInfo(const char* format, ...) const __attribute__((format(printf, 2, 3)));

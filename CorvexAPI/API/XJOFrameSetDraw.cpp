@@ -73,17 +73,6 @@ bool SizeLists(XJDisplayListArray& lists, int n)
     return true;
 }
 
-bool AnyPartDrawsFringes(const XJFrameSet& frameSet)
-{
-    for (int i = 0; i < frameSet.GetNumPartAttributes(); ++i)
-    {
-        const XJFrameSetPartAttributes* a = frameSet.GetPartAttributes(i);
-        if (a && a->m_draw.m_bVisible && a->m_fringes.m_bDrawFringeColors)
-            return true;
-    }
-    return false;
-}
-
 bool AnyPartDrawsContours(const XJFrameSet& frameSet)
 {
     for (int i = 0; i < frameSet.GetNumPartAttributes(); ++i)
@@ -178,6 +167,32 @@ bool XJFrameSet::UpdateDisplayLists(XJDrawContext* dc, bool force)
     return true;
 }
 
+int XJFrameSet::GetFringeColorMode() const
+{
+    bool resultFringes = false;
+    for (int i = 0; i < GetNumPartAttributes(); ++i)
+    {
+        const XJFrameSetPartAttributes* a = GetPartAttributes(i);
+        if (!a)
+            continue;
+        const int type = a->m_fringes.m_iFringesType;
+        if (type == 2)
+            return 1;
+        if (!a->m_fringes.m_bDrawFringeColors)
+            continue;
+        if (type == 3)
+        {
+            if (m_pFrameGenerator->GetItemColorSource() != 2)
+                return 1;
+            if (m_pFrameGenerator->GetFringeResultID() != XJResultID())
+                resultFringes = true;
+        }
+        else if (type == 0 || type == 1)
+            resultFringes = true;
+    }
+    return resultFringes ? 0 : 2;
+}
+
 void XJFrameSet::GetLegendsToDraw(XJOArray<XJColorLegend*>& list) const
 {
     using namespace XJFrameSetDrawImpl;
@@ -191,15 +206,13 @@ void XJFrameSet::GetLegendsToDraw(XJOArray<XJColorLegend*>& list) const
                 list[n] = legend;
         }
     };
-    // Without the generator's colour mode, result fringes count as shown
-    // when some part draws them; item and part legends need display mode 1.
-    const bool resultFringes = AnyPartDrawsFringes(*this);
+    const int mode = GetFringeColorMode();
     XJResultID none;
     XJColorLegend* partLegend = m_pColorLegendHandler->FindLegend(XJColorLegend::kPartLegend, none);
-    if (Eligible(partLegend) && partLegend->GetDisplayMode() == 1)
+    if (Eligible(partLegend) && (mode == 2 || partLegend->GetDisplayMode() == 1))
         append(partLegend);
     XJColorLegend* itemLegend = m_pColorLegendHandler->FindLegend(XJColorLegend::kItemLegend, none);
-    if (Eligible(itemLegend) && itemLegend->GetDisplayMode() == 1)
+    if (Eligible(itemLegend) && (mode == 1 || itemLegend->GetDisplayMode() == 1))
         append(itemLegend);
 
     XJResultIDArray all;
@@ -218,10 +231,34 @@ void XJFrameSet::GetLegendsToDraw(XJOArray<XJColorLegend*>& list) const
             continue;
         const bool isFringe = r == fringe;
         const bool isContour = r == contour;
-        if ((isFringe && resultFringes) || derived.Find(r) >= 0 || (isContour && contours) ||
+        if ((isFringe && mode == 0) || derived.Find(r) >= 0 || (isContour && contours) ||
             (!isFringe && !isContour) || legend->GetDisplayMode() == 1)
             append(legend);
     }
+}
+
+bool XJFrameSet::GetLegendRect(XJDrawContext* dc, const XJLegendLayoutView* view, int legendType,
+                               const XJResultID& resultID, float position[2], float size[2],
+                               bool* onLeft)
+{
+    // The caller's ID stays as given; only the look-up takes the fringe
+    // result for an undefined one.
+    XJResultID id = resultID;
+    XJColorLegend* legend = GetColorLegend(legendType, id);
+    if (!legend)
+        return false;
+    if (!legend->GetAutoPlacement())
+    {
+        legend->GetPosition(&position[0], &position[1]);
+        legend->GetSize(&size[0], &size[1]);
+        return true;
+    }
+    XJOArray<XJColorLegend*> list;
+    GetLegendsToDraw(list);
+    for (int i = 0; i < list.GetNumItems(); ++i)
+        if (list[i] == legend)
+            return ComputeLegendLayout(dc, i, list.GetNumItems(), position, size, onLeft, view);
+    return false;
 }
 
 bool XJFrameSet::DrawColorLegend(XJDrawContext* dc, XJColorLegend* legend, int i, int n,
@@ -240,6 +277,35 @@ bool XJFrameSet::DrawColorLegend(XJDrawContext* dc, XJColorLegend* legend, int i
     return legend->DrawInRect(dc, position, size, scalarSettings, textColor, left);
 }
 
+bool XJFrameSet::DrawOverlayHook(bool second, XJDrawContext* dc,
+                                 const XJViewSettings* viewSettings, int frameIndex,
+                                 bool interruptible)
+{
+    // The hooks get a clean state and leave one.
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    dc->SetDefaultState();
+    XJFrameSetDrawImpl::SetWhite(dc);
+    bool ok = second ? OnPostDraw(dc, viewSettings, frameIndex, interruptible)
+                     : OnPreDraw(dc, viewSettings, frameIndex, interruptible);
+    XJFrameSetDrawCallback callback = second ? m_pfPostDraw : m_pfPreDraw;
+    if (ok && callback)
+    {
+        XJFrameSetDrawRecord record;
+        record.drawContext = dc;
+        record.view = viewSettings ? const_cast<XJView*>(viewSettings->GetView()) : nullptr;
+        record.frameSet = this;
+        record.frameIndex = frameIndex;
+        record.interruptible = interruptible ? 1 : 0;
+        ok = second ? callback(&record, m_iPostDrawArgument, m_postDrawUserWord)
+                    : callback(&record, m_iPreDrawArgument, m_preDrawUserWord);
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    dc->SetDefaultState();
+    return ok;
+}
+
 bool XJFrameSet::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
                       const XJFramePosition* position, bool skipLegends, bool interruptible,
                       bool navigating)
@@ -250,19 +316,11 @@ bool XJFrameSet::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
     const int frameIndex = position ? position->frameIndex : -1;
     XJFrame* frame =
         frameIndex >= 0 && frameIndex < GetNumFrames() ? GetFrame(frameIndex) : nullptr;
+    // Labels of an earlier drawing must not show up in this one.
+    dc->ClearLabels();
 
-    // The hooks get a clean state and leave one.
-    if (m_pfPreDraw)
-    {
-        glPushMatrix();
-        dc->SetDefaultState();
-        SetWhite(dc);
-        const bool ok = m_pfPreDraw(m_iPreDrawArgument, m_preDrawUserWord);
-        glPopMatrix();
-        dc->SetDefaultState();
-        if (!ok && interruptible)
-            return false;
-    }
+    if (!DrawOverlayHook(false, dc, viewSettings, frameIndex, interruptible) && interruptible)
+        return false;
 
     // Buffers are kept while the frame, the draw revision and the stamp
     // they were built for stay; otherwise every part rebuilds.
@@ -303,17 +361,12 @@ bool XJFrameSet::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
         }
     }
 
-    if (m_pfPostDraw)
-    {
-        glPushMatrix();
-        dc->SetDefaultState();
-        SetWhite(dc);
-        const bool ok = m_pfPostDraw(m_iPostDrawArgument, m_postDrawUserWord);
-        glPopMatrix();
-        dc->SetDefaultState();
-        if (!ok && interruptible)
-            return false;
-    }
+    if (!DrawOverlayHook(true, dc, viewSettings, frameIndex, interruptible) && interruptible)
+        return false;
+
+    // What the overlays added is placed with the scene's matrix.
+    dc->DrawLabels();
+    dc->ClearLabels();
 
     if (skipLegends || (viewSettings && !viewSettings->GetDrawSettings().m_bShowLegend))
         return true;

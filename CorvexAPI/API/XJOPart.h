@@ -16,6 +16,7 @@
 
 class XJColorLegend;
 class XJDataFEMModel;
+class XJFloatArray;
 class XJDrawContext;
 class XJElementExpansionManager;
 class XJDataFEMPart;
@@ -39,6 +40,10 @@ class XJVectorArray;
 class XJString;
 class XJDataSet;
 class XJPartitioner;
+class XJPickResult;
+class XJRaySpecification;
+class XJSelectItem;
+class XJString;
 
 // A reduced version of a part, drawn when the eye is farther from the
 // part's box than its switch distance.
@@ -422,6 +427,28 @@ public:
     // the generator's set mode shows. False without a data part.
     bool SelectItems(const XJPartitioner& partitioner, XJDataSet* set, bool useSetFilter);
     bool IntersectsPartitioner(const XJPartitioner& partitioner) const;
+    // -- picking (XJOPartPick.cpp) ---------------------------------------------------
+    // The nearest hits of the ray on the part's visible polygons, positions
+    // in model coordinates; the result is cleared first.
+    bool Pick(const XJRaySpecification& ray, XJPickResult& result) const;
+
+    // -- highlight items of the selection (XJOPartHighlight.cpp) ------------------------
+    // Kinds 1 to 5; subItems (element node numbers) only for kind 5. The
+    // number of items added; out-of-range and repeated items are skipped.
+    int AddHighlightItems(int type, const XJIntArray& items, const XJIntArray* subItems);
+    int AddHighlight3DCoordinates(const XJVectorArray& points);
+    bool RemoveHighlightItems(int type, const XJIntArray& items, const XJIntArray* subItems);
+    void DrawHighlights(XJDrawContext* dc, const XJViewSettings* viewSettings);
+    void DrawHighlightedPolygons(XJDrawContext* dc, const XJViewSettings* viewSettings);
+    void DrawHighlightedElements(XJDrawContext* dc);
+    void DrawHighlightedNodes(XJDrawContext* dc);
+    void DrawHighlightedEdges(XJDrawContext* dc);
+    // "N/A" and false when the item has no text.
+    bool GetSelectItemText(const XJSelectItem& item, XJDrawContext* dc, XJString& text) const;
+    // Level letters of the contour segments (vertex pairs with one value
+    // each) into the draw context's labels; the number of letters added.
+    int DrawContourLetters(XJDrawContext* dc, const XJVectorArray& vertices,
+                           const XJFloatArray& values, const XJColorLegend* legend);
 
 private:
     bool IsPolygonCounted(int polygon, unsigned char mask, bool includeHidden) const;

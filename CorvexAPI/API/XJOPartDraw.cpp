@@ -459,6 +459,7 @@ bool XJPart::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool mo
             DrawNodeLabels(dc, true, attributes->m_draw.m_iNodeLabelType, viewSettings);
         if (attributes->m_draw.m_iElementLabelType != 0)
             DrawElementLabels(dc, attributes->m_draw.m_iElementLabelType, viewSettings);
+        DrawHighlights(dc, viewSettings);
         if (attributes->m_fringes.m_bContourLines)
             DrawContourLines(dc, viewSettings);
     }

@@ -76,6 +76,7 @@ void XJPart::DrawContourLines(XJDrawContext* dc, const XJViewSettings* viewSetti
     }
     if (open)
         glEnd();
+    DrawContourLetters(dc, vertices, values, legend);
     glPopMatrix();
     dc->SetDepthFunc(GL_LESS);
 }

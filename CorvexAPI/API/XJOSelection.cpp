@@ -1,14 +1,31 @@
 #include "XJOSelection.h"
 
+#include "XJODataFEMModel.h"
+#include "XJODataSets.h"
+#include "XJOFrame.h"
 #include "XJOFrameSet.h"
+#include "XJOPart.h"
+#include "XJOPartQueries.h"
+#include "XJOPick.h"
+#include "XJOTrace.h"
+
+#include <new>
 
 XJSelectionManager::XJSelectionManager()
-    : XJObject("XJSelectionManager"), m_pFrameSet(nullptr), m_iItemType(4),
-      m_bDrawHighlights(true), m_iHighlightLineWidth(2), m_iLabelMode(0)
+    : XJObject("XJSelectionManager"), m_iItemType(XJ_PICK_ELEMENT), m_pFrameSet(nullptr),
+      m_bMultiSelect(false), m_bToggleSelect(false), m_bHighlight(true), m_bDrawHighlights(true),
+      m_aHighlightColor{255, 255, 255}, m_iHighlightLineWidth(2), m_iLabelMode(0),
+      m_iLabelVariant(0)
 {
 }
 
-XJSelectionManager::~XJSelectionManager() {}
+XJSelectionManager::~XJSelectionManager()
+{
+    // The frame set is on its way out: drop the items without touching it.
+    for (int i = 0; i < m_items.GetNumItems(); ++i)
+        delete m_items[i];
+    m_items.SetSize(0);
+}
 
 void XJSelectionManager::Touch()
 {
@@ -22,7 +39,459 @@ void XJSelectionManager::SetFrameSet(XJFrameSet* frameSet)
     Touch();
 }
 
+bool XJSelectionManager::SetItemType(int type)
+{
+    if (type != m_iItemType)
+    {
+        // The stored items carry the data of the old kind only.
+        Clear();
+        m_iItemType = type;
+    }
+    return true;
+}
+
+int XJSelectionManager::Find(const XJSelectItem& query, int type, int start) const
+{
+    if (!query.HasItem(type))
+        return -1;
+    for (int i = start < 0 ? 0 : start; i < m_items.GetNumItems(); ++i)
+        if (m_items[i] && m_items[i]->Matches(query, type, false))
+            return i;
+    return -1;
+}
+
+int XJSelectionManager::FindElement(const XJIntPair& element, int partIndex, int partID,
+                                    int geometryID, int start) const
+{
+    if (element.first < 0 && element.second < 0)
+        return -1;
+    XJSelectItem query;
+    query.m_element = element;
+    query.m_part = XJIntPair(partIndex, partID);
+    query.m_iGeometryID = geometryID;
+    // An element given by ID alone still has to pass the item test.
+    if (query.m_element.first < 0)
+    {
+        query.m_element.first = -1;
+        for (int i = start < 0 ? 0 : start; i < m_items.GetNumItems(); ++i)
+        {
+            const XJSelectItem* s = m_items[i];
+            if (s && s->m_element.second == element.second &&
+                (partIndex < 0 || s->m_part.first == partIndex) &&
+                (partID < 0 || s->m_part.second == partID) &&
+                (geometryID < 0 || s->m_iGeometryID == geometryID))
+                return i;
+        }
+        return -1;
+    }
+    return Find(query, XJ_PICK_ELEMENT, start);
+}
+
+bool XJSelectionManager::Add(const XJSelectItem& item)
+{
+    if (!item.HasItem(m_iItemType))
+        return false;
+    int index = Find(item, m_iItemType, 0);
+    if (index >= 0 && m_bToggleSelect)
+    {
+        Remove(index);
+        return true;
+    }
+    if (index >= 0)
+    {
+        // Marks follow the stored values: take the old ones out first.
+        if (m_bHighlight)
+            HighlightItem(index, false);
+        m_items[index]->CopyFrom(item);
+    }
+    else
+    {
+        XJSelectItem* copy = new (std::nothrow) XJSelectItem(item);
+        if (!copy)
+            return XJAllocationError("XJSelectionManager::Add()", "XJOSelection", __LINE__);
+        if (!m_bMultiSelect)
+            Clear();
+        index = m_items.GetNumItems();
+        if (!m_items.SetSize(index + 1))
+        {
+            delete copy;
+            return false;
+        }
+        m_items[index] = copy;
+    }
+    if (m_bHighlight)
+        HighlightItem(index, true);
+    Touch();
+    return true;
+}
+
+void XJSelectionManager::Remove(int i)
+{
+    if (i < 0 || i >= m_items.GetNumItems())
+        return;
+    if (m_bHighlight)
+        HighlightItem(i, false);
+    delete m_items[i];
+    const int n = m_items.GetNumItems();
+    for (int k = i; k + 1 < n; ++k)
+        m_items[k] = m_items[k + 1];
+    m_items.SetSize(n - 1);
+    Touch();
+}
+
 void XJSelectionManager::Clear()
 {
+    if (m_bHighlight)
+        ClearHighlights();
+    for (int i = 0; i < m_items.GetNumItems(); ++i)
+        delete m_items[i];
+    m_items.SetSize(0);
     Touch();
+}
+
+void XJSelectionManager::AddPickResult(const XJPickResult& result)
+{
+    if (result.GetNumItems() == 0)
+    {
+        if (!m_bMultiSelect)
+            Clear();
+        return;
+    }
+    for (int i = 0; i < result.GetNumItems(); ++i)
+    {
+        const XJPickItem* item = result.GetItem(i);
+        if (!item || !item->m_bSelectable)
+            continue;
+        if (!Add(*item))
+            return;
+    }
+    Touch();
+}
+
+bool XJSelectionManager::SelectFromPickResult(const XJPickResult& result)
+{
+    AddPickResult(result);
+    return true;
+}
+
+bool XJSelectionManager::SelectInFrame(XJFrame* frame, XJIntPair& item, const XJIntPair& part,
+                                       int geometryID, int type)
+{
+    if (m_iItemType != type || !frame)
+        return false;
+    const bool nodes = type == XJ_PICK_NODE;
+    for (int i = 0; i < frame->GetNumParts(); ++i)
+    {
+        XJPart* p = frame->GetPart(i);
+        if (!p)
+            continue;
+        const XJIdQuad& identity = p->GetPartIdentity();
+        if ((part.first >= 0 && part.first != i) ||
+            (part.second >= 0 && part.second != identity.partID) ||
+            (geometryID >= 0 && geometryID != identity.geometryID))
+            continue;
+        int index = item.first;
+        if (index < 0)
+            index = nodes ? XJPartQueries::FindNodeIndex(*p, item.second) : p->FindElementIndex(item.second);
+        if (index < 0 || index >= (nodes ? p->GetNumNodes() : p->GetNumElements()))
+            continue;
+        if (item.second < 0)
+            item.second = nodes ? XJPartQueries::NodeID(*p, index) : p->GetElementID(index, false);
+        XJSelectItem selected;
+        XJFrameSet* frameSet = frame->GetFrameSet();
+        selected.m_frame = XJIntPair(frameSet ? frameSet->FindFrameIndex(frame->GetFrameID()) : -1,
+                                     frame->GetFrameID());
+        const XJDataFEMModel* model = p->GetDataFEMModel();
+        selected.m_iFEMModelID = model ? model->GetID() : -1;
+        selected.m_iGeometryID = identity.geometryID;
+        selected.m_part = XJIntPair(p->GetID(), identity.partID);
+        if (nodes)
+            selected.m_node = XJIntPair(index, item.second);
+        else
+            selected.m_element = XJIntPair(index, item.second);
+        return Add(selected);
+    }
+    Touch();
+    return false;
+}
+
+bool XJSelectionManager::SelectElementInFrame(XJFrame* frame, XJIntPair& element,
+                                              const XJIntPair& part, int geometryID)
+{
+    return SelectInFrame(frame, element, part, geometryID, XJ_PICK_ELEMENT);
+}
+
+bool XJSelectionManager::SelectNodeInFrame(XJFrame* frame, XJIntPair& node, const XJIntPair& part,
+                                           int geometryID)
+{
+    return SelectInFrame(frame, node, part, geometryID, XJ_PICK_NODE);
+}
+
+bool XJSelectionManager::SelectByIndexOrID(int index, int id, int partIndex, int partID,
+                                           int geometryID, bool allFrames, int type)
+{
+    if (m_iItemType != type || !m_pFrameSet)
+        return false;
+    const bool nodes = type == XJ_PICK_NODE;
+    XJOArray<XJPart*> parts;
+    XJIdQuad identity;
+    identity.geometryID = geometryID;
+    identity.partID = partID;
+    m_pFrameSet->CollectParts(partIndex, identity, parts);
+    bool added = false;
+    for (int i = 0; i < parts.GetNumItems(); ++i)
+    {
+        XJPart* p = parts[i];
+        const int k = index >= 0 ? index
+                                 : (nodes ? XJPartQueries::FindNodeIndex(*p, id) : p->FindElementIndex(id));
+        if (k < 0 || k >= (nodes ? p->GetNumNodes() : p->GetNumElements()))
+            continue;
+        XJSelectItem selected;
+        const XJDataFEMModel* model = p->GetDataFEMModel();
+        selected.m_iFEMModelID = model ? model->GetID() : -1;
+        selected.m_iGeometryID = p->GetPartIdentity().geometryID;
+        selected.m_part = XJIntPair(p->GetID(), p->GetPartIdentity().partID);
+        if (nodes)
+            selected.m_node = XJIntPair(k, id);
+        else
+            selected.m_element = XJIntPair(k, id);
+        if (Add(selected))
+        {
+            added = true;
+            if (!allFrames)
+                break;
+        }
+    }
+    if (added)
+        Touch();
+    return added;
+}
+
+bool XJSelectionManager::SelectElementByIndex(int index, int partIndex, int partID,
+                                              int geometryID, bool allFrames)
+{
+    if (index < 0)
+        return false;
+    return SelectByIndexOrID(index, -1, partIndex, partID, geometryID, allFrames,
+                             XJ_PICK_ELEMENT);
+}
+
+bool XJSelectionManager::SelectElementByID(int id, int partIndex, int partID, int geometryID,
+                                           bool allFrames)
+{
+    if (id < 0)
+        return false;
+    return SelectByIndexOrID(-1, id, partIndex, partID, geometryID, allFrames, XJ_PICK_ELEMENT);
+}
+
+bool XJSelectionManager::SelectNodeByIndex(int index, int partIndex, int partID, int geometryID,
+                                           bool allFrames)
+{
+    if (index < 0)
+        return false;
+    return SelectByIndexOrID(index, -1, partIndex, partID, geometryID, allFrames, XJ_PICK_NODE);
+}
+
+bool XJSelectionManager::SelectNodeByID(int id, int partIndex, int partID, int geometryID,
+                                        bool allFrames)
+{
+    if (id < 0)
+        return false;
+    return SelectByIndexOrID(-1, id, partIndex, partID, geometryID, allFrames, XJ_PICK_NODE);
+}
+
+int XJSelectionManager::ApplyToDataSet(XJDataSet& set, bool add)
+{
+    if (set.GetType() != m_iItemType)
+        return 0;
+    int accepted = 0;
+    for (int i = 0; i < m_items.GetNumItems(); ++i)
+    {
+        const XJSelectItem* item = m_items[i];
+        if (!item)
+            continue;
+        const XJPartKey key = item->GetPartKey();
+        XJPartItem partItem;
+        partItem.geometryID = key.geometryID;
+        partItem.partID = key.partID;
+        partItem.itemIndex = item->GetItemIndex(m_iItemType);
+        partItem.itemSubIndex = XJPartItem::kNoSubIndex;
+        accepted += add ? set.Add(partItem) : set.Remove(partItem);
+    }
+    Touch();
+    return accepted;
+}
+
+int XJSelectionManager::AddToDataSet(XJDataSet& set)
+{
+    return ApplyToDataSet(set, true);
+}
+
+int XJSelectionManager::RemoveFromDataSet(XJDataSet& set)
+{
+    return ApplyToDataSet(set, false);
+}
+
+void XJSelectionManager::SetMultiSelect(bool on)
+{
+    if (on == m_bMultiSelect)
+        return;
+    m_bMultiSelect = on;
+    if (on || m_items.GetNumItems() == 0)
+        return;
+    const XJSelectItem last(*m_items[m_items.GetNumItems() - 1]);
+    Clear();
+    Add(last);
+}
+
+void XJSelectionManager::SetHighlight(bool on)
+{
+    if (on == m_bHighlight)
+        return;
+    m_bHighlight = on;
+    if (on)
+        HighlightAll();
+    else
+        ClearHighlights();
+}
+
+bool XJSelectionManager::HighlightItem(int i, bool on)
+{
+    if (!m_pFrameSet || i < 0 || i >= m_items.GetNumItems() || !m_items[i])
+        return false;
+    const XJSelectItem& item = *m_items[i];
+    if (item.m_nPartType != XJ_PICK_PART_MODEL)
+        return true;
+    int index = -1;
+    int sub = -1;
+    switch (m_iItemType)
+    {
+    case XJ_PICK_NODE:
+        index = item.m_node.first;
+        break;
+    case XJ_PICK_POLYGON:
+        index = item.m_iPolygonIndex;
+        break;
+    case XJ_PICK_POLYGON_EDGE:
+        index = item.m_iEdgeIndex;
+        break;
+    case XJ_PICK_ELEMENT:
+    case XJ_PICK_ELEMENT_NODE:
+    case XJ_PICK_ELEMENT_FACE:
+    case XJ_PICK_ELEMENT_FACE_NODE:
+        index = item.m_element.first;
+        if (m_iItemType != XJ_PICK_ELEMENT)
+            sub = item.GetSubIndex(m_iItemType);
+        break;
+    case XJ_PICK_PART:
+        index = item.m_part.first;
+        break;
+    case XJ_PICK_3D_COORDINATE:
+        break;
+    default:
+        return false;
+    }
+    if (m_iItemType != XJ_PICK_3D_COORDINATE && index == -1)
+        return false;
+    XJOArray<XJPart*> parts;
+    const XJIdQuad identity(-1, -1, item.m_iGeometryID, item.m_part.second);
+    m_pFrameSet->CollectParts(item.m_part.first, identity, parts);
+    XJIntArray items;
+    XJIntArray subItems;
+    items.Add(index);
+    subItems.Add(sub);
+    XJVectorArray points;
+    points.AddGrow(&item.m_coordinate, 1);
+    for (int k = 0; k < parts.GetNumItems(); ++k)
+    {
+        XJPart* part = parts[k];
+        if (m_iItemType == XJ_PICK_PART)
+            part->SetHighlighted(on);
+        else if (m_iItemType == XJ_PICK_3D_COORDINATE)
+        {
+            if (on)
+                part->AddHighlight3DCoordinates(points);
+            else
+                part->RemoveHighlight3DCoordinates(points);
+        }
+        else if (on)
+            part->AddHighlightItems(m_iItemType, items, &subItems);
+        else
+            part->RemoveHighlightItems(m_iItemType, items, &subItems);
+    }
+    Touch();
+    return true;
+}
+
+bool XJSelectionManager::HighlightAll()
+{
+    if (!m_pFrameSet)
+        return false;
+    for (int i = 0; i < m_items.GetNumItems(); ++i)
+        HighlightItem(i, true);
+    return true;
+}
+
+bool XJSelectionManager::ClearHighlights()
+{
+    if (!m_pFrameSet)
+        return false;
+    XJOArray<XJPart*> parts;
+    const XJIdQuad any;
+    m_pFrameSet->CollectParts(-1, any, parts);
+    for (int i = 0; i < parts.GetNumItems(); ++i)
+    {
+        parts[i]->ClearHighlightItems();
+        parts[i]->SetHighlighted(false);
+    }
+    Touch();
+    return true;
+}
+
+void XJSelectionManager::SetDrawHighlights(bool on)
+{
+    m_bDrawHighlights = on;
+    Touch();
+}
+
+void XJSelectionManager::SetHighlightColor(uint8_t r, uint8_t g, uint8_t b)
+{
+    m_aHighlightColor[0] = r;
+    m_aHighlightColor[1] = g;
+    m_aHighlightColor[2] = b;
+    Touch();
+}
+
+void XJSelectionManager::SetHighlightLineWidth(int width)
+{
+    m_iHighlightLineWidth = width;
+    Touch();
+}
+
+void XJSelectionManager::SetLabelMode(int mode)
+{
+    m_iLabelMode = mode;
+    Touch();
+}
+
+void XJSelectionManager::SetLabelVariant(int variant)
+{
+    m_iLabelVariant = variant;
+    Touch();
+}
+
+void XJSelectionManager::SetLabelPrefix(const XJString& prefix)
+{
+    m_labelPrefix = prefix;
+    Touch();
+}
+
+void XJSelectionManager::Dump()
+{
+    XJTracePrint(">>>>XJSelectionManager-------------------------------------------");
+    XJTracePrint("item type: %d", m_iItemType);
+    XJTracePrint("#items:    %d", m_items.GetNumItems());
+    for (int i = 0; i < m_items.GetNumItems(); ++i)
+        if (m_items[i])
+            m_items[i]->Dump();
 }

@@ -1,0 +1,141 @@
+// Picking in a frame: the ray is taken into every mirror copy of the model,
+// the parts (by draw style, as the ray mode asks) and the derived objects
+// are tried, and the nearest hits come back in displayed positions.
+#include "XJOFrame.h"
+
+#include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOMirrorHandler.h"
+#include "XJOPart.h"
+#include "XJOPick.h"
+
+namespace XJFramePickImpl
+{
+enum
+{
+    kSurface = 0,
+    kOutline = 3,
+    kNotOutline = 7
+};
+} // namespace XJFramePickImpl
+
+bool XJFrame::Pick(const XJRaySpecification& ray, XJPickResult& result)
+{
+    using namespace XJFramePickImpl;
+    result.Clear();
+    XJMirrorHandler* mirror = m_pFrameSet ? m_pFrameSet->GetMirrorHandler() : nullptr;
+    const bool mirroring = mirror && mirror->IsEnabled();
+    const int copies = mirroring ? mirror->GetNumPasses() + 1 : 1;
+    XJMatrix4 master;
+    const int reflections = mirroring && mirror->GetMasterPlaneMatrix(master) ? 2 : 1;
+    bool any = false;
+    for (int r = 0; r < reflections; ++r)
+    {
+        for (int c = 0; c < copies; ++c)
+        {
+            XJRaySpecification copy = ray;
+            XJMatrix4 toWorld;
+            toWorld.SetIdentity();
+            if (r == 1)
+                toWorld = master;
+            if (c > 0)
+            {
+                XJMatrix4 pass;
+                if (!mirror->GetPassMatrix(c - 1, pass))
+                    continue;
+                toWorld = toWorld * pass;
+            }
+            const bool moved = r == 1 || c > 0;
+            if (moved)
+            {
+                XJMatrix4 inverse;
+                if (!toWorld.GetInverse(inverse))
+                    continue;
+                copy.rayPoint.TransformPoint(inverse);
+                copy.rayVect.TransformVector(inverse);
+            }
+            // This copy's hits are gathered apart, so that only they are
+            // taken back into displayed positions.
+            XJPickResult fresh;
+            bool hit = false;
+            switch (ray.iRayMode)
+            {
+            case 0:
+                hit = PickParts(copy, fresh, kNotOutline);
+                hit = PickParts(copy, fresh, kOutline) || hit;
+                hit = PickDerivedObjects(copy, fresh) || hit;
+                break;
+            case 1:
+            case 2:
+                hit = PickParts(copy, fresh, kSurface);
+                hit = PickDerivedObjects(copy, fresh) || hit;
+                if (!hit)
+                {
+                    hit = PickParts(copy, fresh, kNotOutline);
+                    if (ray.iRayMode == 2)
+                        hit = PickParts(copy, fresh, kOutline) || hit;
+                }
+                break;
+            case 3:
+                hit = PickParts(copy, fresh, kSurface);
+                hit = PickDerivedObjects(copy, fresh) || hit;
+                break;
+            case 4:
+                hit = PickParts(copy, fresh, kNotOutline);
+                hit = PickDerivedObjects(copy, fresh) || hit;
+                break;
+            case 5:
+                hit = PickParts(copy, fresh, kNotOutline);
+                if (!hit)
+                    hit = PickParts(copy, fresh, kOutline);
+                break;
+            case 6:
+                hit = PickDerivedObjects(copy, fresh);
+                break;
+            default:
+                break;
+            }
+            if (!hit)
+                continue;
+            any = true;
+            if (moved)
+                for (int i = 0; i < fresh.GetNumItems(); ++i)
+                    fresh.GetItem(i)->m_coordinate.TransformPoint(toWorld);
+            result.KeepNearest(fresh);
+        }
+    }
+    result.SetFrameID(GetFrameID());
+    return any;
+}
+
+bool XJFrame::PickParts(const XJRaySpecification& ray, XJPickResult& result, int styleSelector)
+{
+    const XJViewSettings* noView = nullptr;
+    bool any = false;
+    for (int i = 0; i < GetNumParts(); ++i)
+    {
+        const XJPart* part = GetPart(i);
+        if (!part)
+            continue;
+        const int style = part->GetDrawStyle(noView);
+        const bool qualifies = styleSelector == XJFramePickImpl::kNotOutline
+                                   ? style != XJFramePickImpl::kOutline
+                                   : style == styleSelector;
+        if (!qualifies)
+            continue;
+        XJPickResult fresh;
+        if (part->Pick(ray, fresh))
+        {
+            any = true;
+            result.KeepNearest(fresh);
+        }
+    }
+    return any;
+}
+
+bool XJFrame::PickDerivedObjects(const XJRaySpecification&, XJPickResult&)
+{
+    // Derived display objects carry no geometry of their own yet; there is
+    // nothing of them for a ray to hit.
+    return false;
+}

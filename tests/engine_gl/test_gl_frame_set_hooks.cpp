@@ -1,0 +1,169 @@
+// The overlay hooks around a frame set's drawing: a pre-draw hook that
+// answers false stops an interruptible drawing before the frame; callbacks
+// run only after a hook that answers true and are told where they run.
+// GoogleTest before Xlib: Xlib defines None as a macro.
+#include <gtest/gtest.h>
+
+#include "XJODisplayGeometry.h"
+#include "XJODisplayNodes.h"
+#include "XJODrawContext.h"
+#include "XJOFrame.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOIFS.h"
+#include "XJOPart.h"
+#include "XJORenderContext.h"
+#include "XJOViewSettings.h"
+
+#include "gl_test_util.h"
+
+namespace test_gl_frame_set_hooks
+{
+
+using gl_test_util::GLWindow;
+using gl_test_util::NearColour;
+using gl_test_util::ReadPixel;
+
+class HookFrameSet : public XJFrameSet
+{
+  public:
+    bool preAnswer = true;
+    int preCalls = 0;
+    int postCalls = 0;
+    bool OnPreDraw(XJDrawContext*, const XJViewSettings*, int, bool) override
+    {
+        ++preCalls;
+        return preAnswer;
+    }
+    bool OnPostDraw(XJDrawContext*, const XJViewSettings*, int, bool) override
+    {
+        ++postCalls;
+        return true;
+    }
+};
+
+struct Seen
+{
+    int calls = 0;
+    int frameIndex = -5;
+    bool interruptible = false;
+    const XJFrameSet* frameSet = nullptr;
+    int argument = 0;
+};
+
+bool Callback(const XJFrameSetDrawRecord* record, int argument, intptr_t userWord)
+{
+    Seen* seen = reinterpret_cast<Seen*>(userWord);
+    ++seen->calls;
+    seen->frameIndex = record->frameIndex;
+    seen->interruptible = record->interruptible != 0;
+    seen->frameSet = record->frameSet;
+    seen->argument = argument;
+    return true;
+}
+
+class GlFrameSetHooks : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        GL_TEST_REQUIRE_DISPLAY();
+        ASSERT_TRUE(m_window.Open(32, 32));
+        m_rc = m_window.Context();
+        m_rc->SetFlag(false);
+        m_dc.SetRenderContext(m_rc);
+        ASSERT_TRUE(m_dc.MakeCurrent());
+        ASSERT_TRUE(m_dc.SetViewport(0, 0, 32, 32, 1));
+        ASSERT_TRUE(m_dc.SetProjection(false, XJRectF(-1, -1, 1, 1), 1, 1.0f, 10.0f));
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(0.0f, 0.0f, -5.0f);
+        m_dc.ReadModelviewMatrix();
+        m_dc.SetDefaultState();
+        m_dc.SetDepthTest(true);
+        m_fs = new HookFrameSet;
+        XJRefCountClass::Retain(m_fs);
+        XJFrame* frame = new XJFrame;
+        m_fs->SetNumFrames(1);
+        m_fs->SetFrame(0, frame);
+        // One red square over the whole view.
+        XJPartIFS* ifs = new XJPartIFS;
+        ifs->Allocate(1, 4, true, 0, true, false, false);
+        const int q[4] = {0, 1, 2, 3};
+        ifs->AddPolygon(q, 4, 0);
+        ifs->ComputeNumNodesPerPolygon();
+        XJNodes* n = new XJNodes;
+        n->AddNode(XJVector(-2.0f, -2.0f, 0.0f));
+        n->AddNode(XJVector(2.0f, -2.0f, 0.0f));
+        n->AddNode(XJVector(2.0f, 2.0f, 0.0f));
+        n->AddNode(XJVector(-2.0f, 2.0f, 0.0f));
+        XJDisplayNodes* nodes = new XJDisplayNodes;
+        nodes->SetNodes(n);
+        nodes->SetConstantNormals(XJVector(0.0f, 0.0f, 1.0f), 1);
+        XJPart* part = new XJPart(XJPart::kFEMPart);
+        part->SetPartIFS(ifs);
+        part->SetDisplayNodes(nodes);
+        frame->SetNumParts(1);
+        frame->SetPart(0, part);
+        XJFrameSetPartAttributes* a = new XJFrameSetPartAttributes;
+        m_fs->AddPartAttributes(a);
+        a->m_draw.m_bLighting = false;
+        a->m_draw.m_bMesh = false;
+        a->m_draw.m_bOutlineMesh = false;
+        a->m_material.m_aAmbient[0] = XJColorF(1.0f, 0.0f, 0.0f);
+        m_view.GetDrawSettings().m_bShowLegend = false;
+    }
+    void TearDown() override
+    {
+        if (m_fs)
+            XJRefCountClass::Release(m_fs);
+        if (m_rc)
+        {
+            m_dc.ReleaseFrameSetContexts(m_rc);
+            m_dc.DetachRenderContext();
+        }
+    }
+
+    bool Draw(bool interruptible)
+    {
+        const XJColor black(0, 0, 0);
+        m_dc.Clear(&black);
+        XJFramePosition position{0, 0};
+        const bool ok = m_fs->Draw(&m_dc, &m_view, &position, false, interruptible, false);
+        glFinish();
+        return ok;
+    }
+
+    GLWindow m_window;
+    XJRenderContext* m_rc = nullptr;
+    XJDrawContext m_dc;
+    HookFrameSet* m_fs = nullptr;
+    XJViewSettings m_view;
+};
+
+TEST_F(GlFrameSetHooks, PreDrawFalseStopsOnlyAnInterruptibleDrawing)
+{
+    Seen seen;
+    m_fs->SetPreDrawCallback(Callback, 7, reinterpret_cast<intptr_t>(&seen));
+    m_fs->preAnswer = false;
+    EXPECT_FALSE(Draw(true));
+    EXPECT_TRUE(NearColour(ReadPixel(16, 16), 0, 0, 0));
+    EXPECT_EQ(0, m_fs->postCalls);
+    EXPECT_EQ(0, seen.calls); // the hook said no: no callback
+    EXPECT_TRUE(Draw(false));
+    EXPECT_TRUE(NearColour(ReadPixel(16, 16), 255, 0, 0));
+    EXPECT_EQ(1, m_fs->postCalls);
+
+    m_fs->preAnswer = true;
+    EXPECT_TRUE(Draw(true));
+    EXPECT_EQ(1, seen.calls);
+    EXPECT_EQ(0, seen.frameIndex);
+    EXPECT_TRUE(seen.interruptible);
+    EXPECT_EQ(m_fs, seen.frameSet);
+    EXPECT_EQ(7, seen.argument);
+    GLint depth = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    EXPECT_EQ(1, depth);
+}
+
+} // namespace test_gl_frame_set_hooks

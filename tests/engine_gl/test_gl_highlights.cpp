@@ -1,0 +1,205 @@
+// Highlight items as a part draws them: a selected polygon in the view's
+// text colour instead of the part's own, node markers or labels by label
+// mode, and the labels of selected items.
+// GoogleTest before Xlib: Xlib defines None as a macro.
+#include <gtest/gtest.h>
+
+#include "XJODisplayGeometry.h"
+#include "XJODisplayNodes.h"
+#include "XJODrawContext.h"
+#include "XJOFrame.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOIFS.h"
+#include "XJOLabel.h"
+#include "XJOLabelDrawer.h"
+#include "XJOPart.h"
+#include "XJOPick.h"
+#include "XJORenderContext.h"
+#include "XJOSelection.h"
+#include "XJOViewSettings.h"
+
+#include "gl_test_util.h"
+
+#include <string>
+#include <vector>
+
+namespace test_gl_highlights
+{
+
+using gl_test_util::GLWindow;
+using gl_test_util::NearColour;
+using gl_test_util::ReadPixel;
+
+const int kSize = 64;
+
+class GlHighlights : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        GL_TEST_REQUIRE_DISPLAY();
+        ASSERT_TRUE(m_window.Open(kSize, kSize));
+        m_rc = m_window.Context();
+        m_rc->SetFlag(false);
+        m_dc.SetRenderContext(m_rc);
+        ASSERT_TRUE(m_dc.MakeCurrent());
+        ASSERT_TRUE(m_dc.SetViewport(0, 0, kSize, kSize, 1));
+        ASSERT_TRUE(m_dc.SetProjection(false, XJRectF(-1, -1, 1, 1), 1, 1.0f, 10.0f));
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(0.0f, 0.0f, -5.0f);
+        m_dc.ReadModelviewMatrix();
+        m_dc.SetDefaultState();
+        m_dc.SetDepthTest(true);
+        const XJColor black(0, 0, 0);
+        m_dc.Clear(&black);
+        m_fs = new XJFrameSet;
+        XJRefCountClass::Retain(m_fs);
+        m_fs->SetNumFrames(1);
+        m_fs->SetFrame(0, m_frame);
+        // Two quads side by side over [-0.5, 0.5]^2, split at x = 0.
+        XJPartIFS* ifs = new XJPartIFS;
+        ifs->Allocate(2, 8, true, 0, true, false, false);
+        const int a[4] = {0, 1, 4, 3};
+        const int b[4] = {1, 2, 5, 4};
+        ifs->AddPolygon(a, 4, 0);
+        ifs->AddPolygon(b, 4, 1);
+        ifs->ComputeNumNodesPerPolygon();
+        XJNodes* n = new XJNodes(true);
+        const float xs[3] = {-0.5f, 0.0f, 0.5f};
+        for (int i = 0; i < 6; ++i)
+            n->AddNode(XJVector(xs[i % 3], i < 3 ? -0.5f : 0.5f, 0.0f), 70 + i);
+        XJDisplayNodes* nodes = new XJDisplayNodes;
+        nodes->SetNodes(n);
+        nodes->SetConstantNormals(XJVector(0.0f, 0.0f, 1.0f), 2);
+        ifs->UpdateEdgeTypes(nodes, nullptr, 0, 30.0f);
+        m_part->SetPartIFS(ifs);
+        m_part->SetDisplayNodes(nodes);
+        m_frame->SetNumParts(1);
+        m_frame->SetPart(0, m_part);
+        XJFrameSetPartAttributes* attributes = new XJFrameSetPartAttributes;
+        m_fs->AddPartAttributes(attributes);
+        attributes->m_draw.m_bLighting = false;
+        attributes->m_draw.m_bMesh = false;
+        attributes->m_draw.m_bOutlineMesh = false;
+        attributes->m_material.m_aAmbient[0] = XJColorF(1.0f, 0.0f, 0.0f);
+        attributes->m_material.m_aDiffuse[0] = XJColorF(1.0f, 0.0f, 0.0f);
+        m_fs->GetAttributes().m_iPartHighlightMode = 0;
+        m_view.GetDrawSettings().m_textColor = XJColor(255, 255, 0);
+    }
+    void TearDown() override
+    {
+        if (m_fs)
+            XJRefCountClass::Release(m_fs);
+        if (m_rc)
+        {
+            m_dc.ReleaseFrameSetContexts(m_rc);
+            m_dc.DetachRenderContext();
+        }
+    }
+
+    std::vector<std::string> DrawAndCollectLabels()
+    {
+        m_dc.ClearLabels();
+        m_part->Draw(&m_dc, &m_view, false, true, 0);
+        glFinish();
+        std::vector<std::string> out;
+        XJLabelDrawer* drawer = m_dc.GetLabelDrawer();
+        for (int i = 0; i < drawer->GetNumLabels(); ++i)
+            out.push_back(~drawer->GetLabel(i)->GetText());
+        m_dc.ClearLabels();
+        return out;
+    }
+
+    GLWindow m_window;
+    XJRenderContext* m_rc = nullptr;
+    XJDrawContext m_dc;
+    XJFrameSet* m_fs = nullptr;
+    XJFrame* m_frame = new XJFrame;
+    XJPart* m_part = new XJPart(XJPart::kFEMPart);
+    XJViewSettings m_view;
+};
+
+TEST_F(GlHighlights, SelectedPolygonTakesTheHighlightInsteadOfThePartColour)
+{
+    XJSelectionManager* selection = m_fs->GetSelectionManager();
+    selection->SetItemType(XJ_PICK_POLYGON);
+    XJSelectItem item;
+    item.m_part = XJIntPair(0, -1);
+    item.m_iPolygonIndex = 1;
+    ASSERT_TRUE(selection->Add(item));
+    DrawAndCollectLabels();
+    EXPECT_TRUE(NearColour(ReadPixel(20, 32), 255, 0, 0)); // left quad as the part
+    const auto right = ReadPixel(44, 32);
+    EXPECT_FALSE(NearColour(right, 255, 0, 0));
+    EXPECT_FALSE(NearColour(right, 0, 0, 0));
+    // Yellow text colour, lit: red and green alike, no blue.
+    EXPECT_NEAR(right.r, right.g, 3);
+    EXPECT_LT(right.b, 3);
+
+    // Without highlight drawing the polygon is drawn as the part again.
+    selection->SetDrawHighlights(false);
+    selection->SetHighlight(false);
+    selection->SetHighlight(true);
+    const XJColor black(0, 0, 0);
+    m_dc.Clear(&black);
+    DrawAndCollectLabels();
+    EXPECT_TRUE(NearColour(ReadPixel(44, 32), 255, 0, 0));
+}
+
+TEST_F(GlHighlights, NodeLabelsByLabelMode)
+{
+    XJSelectionManager* selection = m_fs->GetSelectionManager();
+    selection->SetItemType(XJ_PICK_NODE);
+    XJSelectItem item;
+    item.m_part = XJIntPair(0, -1);
+    item.m_node = XJIntPair(4, 74);
+    ASSERT_TRUE(selection->Add(item));
+    struct Case
+    {
+        int mode;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {0, {}},
+        {1, {"74"}},
+        {4, {"74\nScl: N/A"}},
+    };
+    for (const Case& c : cases)
+    {
+        selection->SetLabelMode(c.mode);
+        EXPECT_EQ(c.labels, DrawAndCollectLabels()) << c.mode;
+    }
+    selection->SetLabelMode(1);
+    selection->SetLabelPrefix("N ");
+    EXPECT_EQ(std::vector<std::string>{"N 74"}, DrawAndCollectLabels());
+}
+
+TEST_F(GlHighlights, PolygonLabelsByLabelMode)
+{
+    XJSelectionManager* selection = m_fs->GetSelectionManager();
+    selection->SetItemType(XJ_PICK_POLYGON);
+    XJSelectItem item;
+    item.m_part = XJIntPair(0, -1);
+    item.m_iPolygonIndex = 1;
+    ASSERT_TRUE(selection->Add(item));
+    struct Case
+    {
+        int mode;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {1, {"1:#2"}},
+        {2, {"71", "72", "75", "74"}}, // the IDs of the polygon's nodes
+        {3, {}},                       // element properties: none here
+        {4, {"1:#2\nScl: N/A"}},
+    };
+    for (const Case& c : cases)
+    {
+        selection->SetLabelMode(c.mode);
+        EXPECT_EQ(c.labels, DrawAndCollectLabels()) << c.mode;
+    }
+}
+
+} // namespace test_gl_highlights
