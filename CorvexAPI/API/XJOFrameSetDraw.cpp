@@ -10,6 +10,7 @@
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOFrameSetSettings.h"
 #include "XJOIdArrays.h"
+#include "XJOPart.h"
 #include "XJORGBImage.h"
 #include "XJORenderContext.h"
 #include "XJOViewSettings.h"
@@ -19,6 +20,25 @@
 
 namespace XJFrameSetDrawImpl
 {
+
+// Non-highlighted parts step back only while something is highlighted.
+bool AnythingHighlighted(const XJFrameSet& frameSet, const XJFrame* frame)
+{
+    for (int i = 0; i < frameSet.GetNumPartAttributes(); ++i)
+    {
+        const XJFrameSetPartAttributes* attributes = frameSet.GetPartAttributes(i);
+        if (attributes && attributes->m_draw.m_bHighlight)
+            return true;
+    }
+    if (frame)
+        for (int i = 0; i < frame->GetNumParts(); ++i)
+        {
+            const XJPart* part = frame->GetPart(i);
+            if (part && part->HasHighlightItems())
+                return true;
+        }
+    return false;
+}
 
 void CompileMaterial(const XJPartMaterial& m)
 {
@@ -316,6 +336,7 @@ bool XJFrameSet::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
     const int frameIndex = position ? position->frameIndex : -1;
     XJFrame* frame =
         frameIndex >= 0 && frameIndex < GetNumFrames() ? GetFrame(frameIndex) : nullptr;
+    dc->SetHighlightFlag(AnythingHighlighted(*this, frame));
     // Labels of an earlier drawing must not show up in this one.
     dc->ClearLabels();
 

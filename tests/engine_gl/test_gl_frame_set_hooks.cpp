@@ -11,6 +11,7 @@
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIFS.h"
+#include "XJOArray.h"
 #include "XJOPart.h"
 #include "XJORenderContext.h"
 #include "XJOViewSettings.h"
@@ -164,6 +165,26 @@ TEST_F(GlFrameSetHooks, PreDrawFalseStopsOnlyAnInterruptibleDrawing)
     GLint depth = 0;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
     EXPECT_EQ(1, depth);
+}
+
+TEST_F(GlFrameSetHooks, DrawingTellsThePartsWhetherAnythingIsHighlighted)
+{
+    XJFrameSetPartAttributes* attributes = m_fs->GetPartAttributes(0);
+    XJPart* part = m_fs->GetFrame(0)->GetPart(0);
+    m_dc.SetHighlightFlag(true); // left over from an earlier frame set
+    EXPECT_TRUE(Draw(false));
+    EXPECT_FALSE(m_dc.HasHighlightedParts());
+
+    attributes->m_draw.m_bHighlight = true;
+    EXPECT_TRUE(Draw(false));
+    EXPECT_TRUE(m_dc.HasHighlightedParts());
+
+    attributes->m_draw.m_bHighlight = false;
+    XJIntArray polygons;
+    polygons.Add(0);
+    ASSERT_EQ(1, part->AddHighlightItems(2, polygons, nullptr));
+    EXPECT_TRUE(Draw(false));
+    EXPECT_TRUE(m_dc.HasHighlightedParts());
 }
 
 } // namespace test_gl_frame_set_hooks
