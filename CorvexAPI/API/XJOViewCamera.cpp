@@ -175,24 +175,31 @@ bool XJView::IsDefaultClipping() const
     return XJFloatEqual(m_fNear, 0.01f) && XJFloatEqual(m_fFar, 8.0f);
 }
 
-bool XJView::GetBoundingBox(XJBoundingBox* box, bool frameSetFlag, bool /*applyModelScaling*/,
+bool XJView::GetBoundingBox(XJBoundingBox* box, bool frameSetFlag, bool applyModelScaling,
                             bool includeMirrors) const
 {
-    // No model scaling and no synchronised frame sets exist yet, so the
-    // frame sets alone make the box.
     if (!box || m_frameSets.GetNumItems() == 0)
         return false;
     bool found = false;
-    for (int i = 0; i < m_frameSets.GetNumItems(); ++i)
+    const XJOArray<XJFrameSet*>* lists[2] = {&m_frameSets, &m_syncFrameSets};
+    for (const XJOArray<XJFrameSet*>* list : lists)
+        for (int i = 0; i < list->GetNumItems(); ++i)
+        {
+            const XJFrameSet* frameSet = (*list)[i];
+            XJBoundingBox frameSetBox;
+            if (!frameSet ||
+                !frameSet->GetBoundingBox(frameSetBox, 0, false, frameSetFlag, includeMirrors))
+                continue;
+            if (!found)
+                box->Reset();
+            box->Include(frameSetBox);
+            found = true;
+        }
+    if (found && applyModelScaling && HasModelScaling())
     {
-        XJBoundingBox frameSetBox;
-        if (!m_frameSets[i] ||
-            !m_frameSets[i]->GetBoundingBox(frameSetBox, 0, false, frameSetFlag, includeMirrors))
-            continue;
-        if (!found)
-            box->Reset();
-        box->Include(frameSetBox);
-        found = true;
+        XJMatrix4 scale;
+        GetModelScaleMatrix(scale);
+        box->Transform(scale);
     }
     return found;
 }

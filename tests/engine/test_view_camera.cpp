@@ -1,5 +1,6 @@
 // The view's camera: viewport, view volume, clipping, fitting to the shown
 // box and automatic clipping.
+#include "XJOBoundingBox.h"
 #include "XJODisplayNodes.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
@@ -278,6 +279,66 @@ TEST(ViewFrames, RemovingTheLastOrOnlyFrameSet)
     EXPECT_EQ(scene.view.GetCurrentFrameRef()->time, FLT_MAX);
     EXPECT_EQ(scene.view.GetCurrentFrame(), nullptr);
     EXPECT_FALSE(scene.view.FitToBoundingBox(false, true));
+}
+
+TEST(ViewModelScaling, ScalingKeepsTheCentre)
+{
+    BoxScene scene({XJVector(0, 0, 0), XJVector(4, 0, 0), XJVector(4, 2, 2), XJVector(0, 2, 2)});
+    EXPECT_FALSE(scene.view.HasModelScaling());
+    const int stamp = scene.view.GetChangeStamp();
+    scene.view.SetModelScaleFactorsXYZ(1.0f, 1.0f, 2.0f);
+    EXPECT_TRUE(scene.view.HasModelScaling());
+    EXPECT_NE(scene.view.GetChangeStamp(), stamp);
+
+    XJMatrix4 m;
+    scene.view.GetModelScaleMatrix(m);
+    XJVector centre(2.0f, 1.0f, 1.0f);
+    centre.TransformPoint(m);
+    EXPECT_NEAR(centre.x, 2.0f, 1e-6f);
+    EXPECT_NEAR(centre.y, 1.0f, 1e-6f);
+    EXPECT_NEAR(centre.z, 1.0f, 1e-6f);
+    XJVector top(4.0f, 2.0f, 2.0f);
+    top.TransformPoint(m);
+    EXPECT_NEAR(top.z, 3.0f, 1e-6f);
+
+    // The shown box grows about the same centre; the unscaled one stays.
+    XJBoundingBox box;
+    ASSERT_TRUE(scene.view.GetBoundingBox(&box, true, true, false));
+    EXPECT_NEAR(box.min.z, -1.0f, 1e-5f);
+    EXPECT_NEAR(box.max.z, 3.0f, 1e-5f);
+    ASSERT_TRUE(scene.view.GetBoundingBox(&box, true, false, false));
+    EXPECT_NEAR(box.max.z, 2.0f, 1e-5f);
+
+    scene.view.SetModelScaleFactorsXYZ(1.0f, 1.0f, 1.0f);
+    scene.view.GetModelScaleMatrix(m);
+    EXPECT_TRUE(m.IsIdentity());
+}
+
+TEST(ViewNavigation, TheMatrixLooksFromTheEyeAtTheReferencePoint)
+{
+    BoxScene scene({XJVector(0, 0, 0), XJVector(10, 0, 0), XJVector(10, 4, 2), XJVector(0, 4, 2)});
+    ASSERT_TRUE(scene.view.ResetNavigation(false));
+    const XJMatrix4& m = scene.view.GetNavigationHandler()->GetNavigationMatrix();
+    // The centre lies straight ahead, twice the size away.
+    XJVector centre(5.0f, 2.0f, 1.0f);
+    centre.TransformPoint(m);
+    EXPECT_NEAR(centre.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(centre.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(centre.z, -20.0f, 1e-5f);
+    XJVector up(0.0f, 1.0f, 0.0f);
+    up.TransformVector(m);
+    EXPECT_NEAR(up.y, 1.0f, 1e-6f);
+
+    // A state that makes no camera keeps the matrix.
+    const XJMatrix4 before = m;
+    XJNavigationState bad;
+    bad.Set(XJVector(1, 1, 1), XJVector(1, 1, 1), XJVector(0, 1, 0));
+    scene.view.GetNavigationHandler()->SetNavigationState(bad);
+    EXPECT_TRUE(scene.view.GetNavigationHandler()->GetNavigationMatrix() == before);
+    XJMatrix4 out;
+    out.SetIdentity();
+    EXPECT_FALSE(XJLookAtDir(XJVector(0, 0, 0), XJVector(0, 1, 0), XJVector(0, 1, 0), out));
+    EXPECT_TRUE(out.IsIdentity());
 }
 
 } // namespace test_view_camera
