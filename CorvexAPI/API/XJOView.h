@@ -203,6 +203,9 @@ class XJView : public XJObject, public XJErrorBase
     bool IsDefaultClipping() const;
     void SetAutoClipping(bool on) { m_bAutoClipping = on; }
     bool IsAutoClipping() const { return m_bAutoClipping; }
+    // Centres the window rectangle (pixels, y downward) and zooms so it
+    // fills the viewport; 0 for an empty rectangle or viewport.
+    int ZoomToRectangle(const XJRectF& window);
     // Fits the view volume (not the eye) to the shown box; false when there
     // is no box.
     bool FitToBoundingBox(bool redraw = false, bool resetClipping = true);
