@@ -1,6 +1,7 @@
 // View settings and background: values, default colours and who is told of
 // a change.
 #include "XJOBackground.h"
+#include "XJOPropertyGroupAPI.h"
 #include "XJORenderSettings.h"
 #include "XJOString.h"
 #include "XJOValueTypes.h"
@@ -304,6 +305,37 @@ TEST(DrawSettings, TheSnapshotTakesTheViewsValues)
     EXPECT_FLOAT_EQ(snapshot.m_fVisualPriorityFactor, 4.0f);
     EXPECT_TRUE(snapshot.m_bUseVertexBuffers);
     EXPECT_EQ(snapshot.m_iVertexBudget, 1234);
+}
+
+TEST(Background, PropertyGroupRoundTripKeepsColoursOnAType)
+{
+    XJView view(4);
+    XJBackground& bg = view.GetBackground();
+    bg.SetType(XJBackground::kCorners, true);
+    bg.SetEmptyViewColor(XJColor(1, 2, 3));
+    XJPropertyGroupAPI group;
+    ASSERT_TRUE(bg.GetPropertyGroup(group, view.GetID()));
+    EXPECT_EQ(group.GetGroupType(), 102);
+    EXPECT_EQ(group.GetTargetID(0), 4);
+    ASSERT_EQ(group.GetNumValues(), 7);
+    EXPECT_EQ(group.GetValue(0)->GetId(), 2001);
+    EXPECT_EQ(group.GetValue(0)->GetInt(), 3);
+    EXPECT_TRUE(Same(group.GetValue(1)->GetColor(), XJColor(1, 2, 3)));
+    EXPECT_TRUE(Same(group.GetValue(3)->GetColor(), XJColor(100, 50, 0)));
+
+    // Another background takes all of it; a type alone keeps the colours.
+    XJView other(5);
+    const int stamp = other.GetChangeStamp();
+    ASSERT_TRUE(other.GetBackground().ApplyPropertyGroup(group));
+    EXPECT_NE(other.GetChangeStamp(), stamp);
+    EXPECT_EQ(other.GetBackground().GetType(), 3);
+    EXPECT_TRUE(Same(other.GetBackground().GetBottomRightColor(), XJColor(50, 50, 100)));
+    XJPropertyGroupAPI typeOnly;
+    typeOnly.SetInt(2001, 1, true);
+    typeOnly.SetInt(9999, 7, true);
+    ASSERT_TRUE(other.GetBackground().ApplyPropertyGroup(typeOnly));
+    EXPECT_EQ(other.GetBackground().GetType(), 1);
+    EXPECT_TRUE(Same(other.GetBackground().GetTopLeftColor(), XJColor(100, 50, 0)));
 }
 
 } // namespace test_view_settings
