@@ -8,6 +8,7 @@
 #include "XJOAnimation.h"
 #include "XJOError.h"
 #include "XJOObject.h"
+#include "XJOString.h"
 #include "XJOTemplateArray.h"
 #include "XJOViewSettings.h"
 
@@ -54,6 +55,10 @@ class XJView : public XJObject, public XJErrorBase
     int GetID() const { return m_iID; }
     void SetID(int id) { m_iID = id; }
     XJViewManager* GetViewManager() const { return m_pViewManager; }
+    virtual XJString GetTitle() const { return m_title; }
+    void SetTitle(const XJString& title) { m_title = title; }
+    virtual XJString GetDescription() const { return m_description; }
+    virtual void SetDescription(const XJString& description) { m_description = description; }
     void SetViewManager(XJViewManager* manager) { m_pViewManager = manager; }
 
     // A new change stamp, so whoever compares stamps draws again.
@@ -100,6 +105,9 @@ class XJView : public XJObject, public XJErrorBase
     virtual bool DrawSynchronisedFrameSets(XJDrawContext* context, const XJFrameRef& ref,
                                            bool interruptible);
     bool DrawLegends(XJDrawContext* context);
+    // Title, description, state information and frame number.
+    bool DrawFrameInfo(XJDrawContext* context);
+    bool DrawDebugInfo(XJDrawContext* context, int startMs);
     bool DrawBorder(XJDrawContext* context);
     int GetDrawCount() const { return m_iDrawCount; }
     bool IsDrawn() const { return m_bDrawn; }
@@ -233,6 +241,8 @@ class XJView : public XJObject, public XJErrorBase
     void PopModelScale(XJDrawContext* context, bool normalizeWasOn);
 
     int m_iID;
+    XJString m_title;
+    XJString m_description;
     XJViewManager* m_pViewManager; // not owned
     bool m_bRedrawEnabled;
     XJViewSettings m_viewSettings;

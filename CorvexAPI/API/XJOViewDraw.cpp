@@ -1,13 +1,17 @@
 // Drawing one frame of a view: guards, camera, lights, background, the
 // frame sets with their legends, the flipbook shortcut and the border.
 // Stereo passes, the drop shadow, axis crosses, navigation cube, view
-// texts, logo, info box, title block, debug overlay and embedded plots
-// have no classes here yet; their steps are left out, which is what each
-// does when switched off.
+// texts, logo, info box and embedded plots have no classes here yet; their
+// steps are left out, which is what each does when switched off.
 #include "XJOView.h"
 
+#include "XJOBitmapFont.h"
 #include "XJOBoundingBox.h"
 #include "XJOClock.h"
+#include "XJOCorvexAPIInstance.h"
+#include "XJODataMetaInfo.h"
+#include "XJODataState.h"
+#include "XJOFrame.h"
 #include "XJOColorLegend.h"
 #include "XJODrawContext.h"
 #include "XJOFrameSet.h"
@@ -17,6 +21,7 @@
 #include "XJOOpenGLLighting.h"
 #include "XJORenderContext.h"
 #include "XJORenderTexture.h"
+#include "XJOStringArray.h"
 #include "XJOViewManager.h"
 
 #include <GL/gl.h>
@@ -145,6 +150,8 @@ bool XJView::Draw(bool noSwap, bool interruptible)
 
     ++m_iDrawCount;
     m_bDrawn = true;
+    if (m_bDebugInfo && !flipbook->IsCapturing())
+        DrawDebugInfo(dc, t0);
 
     if (!doubleBuffered || m_viewSettings.GetRenderSettings().GetFinishBeforeSwap())
         glFinish();
@@ -284,6 +291,7 @@ bool XJView::DrawScene(XJDrawContext* context, bool interruptible, int* sceneMs)
         PopModelScale(context, normalizeWasOn);
     glPopMatrix();
 
+    DrawFrameInfo(context);
     if (m_bShowBorder)
         DrawBorder(context);
     return true;
@@ -365,6 +373,156 @@ bool XJView::DrawLegends(XJDrawContext* context)
         }
         first += lists[k].GetNumItems();
     }
+    return true;
+}
+
+bool XJView::DrawFrameInfo(XJDrawContext* context)
+{
+    // The info box has no class yet, so it is never shown.
+    if (!context || (!m_viewSettings.GetShowTitle() && !m_viewSettings.GetShowStateInfo()))
+        return true;
+    if (!context->BeginOverlay2D())
+        return false;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    context->SetDepthTest(false);
+    context->SetDepthMask(false);
+    const XJColor& textColor = m_viewSettings.GetDrawSettingsObject().GetTextColor();
+    const unsigned char rgb[3] = {textColor.r, textColor.g, textColor.b};
+    context->SetColor3ub(rgb);
+    context->SetLighting(false);
+
+    const bool title = m_viewSettings.GetShowTitle() && !m_title.IsBlank();
+    const bool description = m_viewSettings.GetShowDescription() && !m_description.IsBlank();
+    if (title || description)
+    {
+        context->SetFontIndex(5);
+        XJBitmapFont* font = context->GetCurrentFont();
+        float y = float(m_aiViewport[3] - 10);
+        // Texts hang from their top-left corner.
+        if (title)
+        {
+            context->DrawText2D(m_title, 15.0f, y - float(font->GetAscent()));
+            y -= float(font->GetTextHeight(XJString(" ")));
+        }
+        if (description)
+            context->DrawText2D(m_description, 15.0f, y - float(font->GetAscent()));
+    }
+
+    const XJFrame* frame = GetCurrentFrame();
+    const bool stateInfo = m_viewSettings.GetShowStateInfo();
+    const bool frameNumber = m_viewSettings.GetShowFrameNumber();
+    if (frame && GetCurrentFrameSet() && (stateInfo || frameNumber))
+    {
+        context->SetFontIndex(2);
+        XJBitmapFont* font = context->GetCurrentFont();
+        const float d = float(font->GetTextHeight(XJString("A")));
+        float x = 15.0f;
+        float y = 10.0f;
+        const XJDataState* state = frame->GetDataState();
+        const XJDataStateInfo* info = state ? state->GetStateInfo() : nullptr;
+        if (stateInfo && info)
+        {
+            const int t = m_viewSettings.GetStateInfoType();
+            bool named = false;
+            if ((t == 1 || t == 3 || t == 4) && !info->m_sName.IsBlank())
+            {
+                context->DrawText2D(info->m_sName, x, 10.0f);
+                named = true;
+                y = 10.0f + d + 2.0f;
+            }
+            if ((t == 2 || t == 4 || (t == 1 && !named)) && !(info->m_fReferenceValue > 2.99e38f) &&
+                info->m_refType != 3)
+            {
+                context->DrawText2D(XJString::Format("%s: %g  ", ~info->GetReferenceTypeName(),
+                                                     double(info->m_fReferenceValue)),
+                                    x, y);
+                y += d + 2.0f;
+            }
+        }
+        const int n = m_animationControl.GetNumAnimationFrames();
+        const int i = m_animationControl.GetCurrentAnimationFrameIndex();
+        if (frameNumber && n > 1 && i >= 0)
+        {
+            const XJString label("Frame: ");
+            context->DrawText2D(label, x, y);
+            int digits = 1;
+            for (int k = n; k >= 10; k /= 10)
+                ++digits;
+            x += float(font->GetTextWidth(label) + font->GetTextWidth(XJString("0")) * digits);
+            const XJString number = XJString::Format("%d", i + 1);
+            context->DrawText2D(number, x - float(font->GetTextWidth(number)), y);
+            context->DrawText2D(XJString::Format("/%d", n), x, y);
+        }
+    }
+    context->SetDepthTest(true);
+    context->SetDepthMask(true);
+    context->EndOverlay2D();
+    return true;
+}
+
+bool XJView::DrawDebugInfo(XJDrawContext* context, int startMs)
+{
+    if (!context || !context->BeginOverlay2D())
+        return false;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    context->SetDepthTest(false);
+    context->SetDepthMask(false);
+    const XJColor& textColor = m_viewSettings.GetDrawSettingsObject().GetTextColor();
+    const unsigned char rgb[3] = {textColor.r, textColor.g, textColor.b};
+    context->SetColor3ub(rgb);
+    context->SetLighting(false);
+    context->SetFontIndex(0);
+
+    const XJFrameRef& ref = m_currentFrame;
+    const XJFrameSet* frameSet = GetCurrentFrameSet();
+    const XJCorvexAPIInstance* instance = XJAPIGetInstance();
+    const XJVector eye = context->GetEyePosition();
+    XJVector up(0.0f, 0.0f, 0.0f);
+    context->GetUpVector(up);
+    const XJVector& rotation = m_pNavigationHandler->GetRotationPoint();
+    float horizontal = 0.0f;
+    const float vertical = GetFieldOfView(&horizontal);
+    XJStringArray lines;
+    lines.Add(XJString::Format("Draw count: %d", m_iDrawCount));
+    lines.Add(XJString::Format("Curr. FS / F: %d / %d", ref.frameSetIndex, ref.frameIndex));
+    lines.Add(XJString::Format("Curr. FS ID: %d", IsValidFrameRef(ref.frameSetIndex, ref.frameIndex) &&
+                                                          frameSet
+                                                      ? frameSet->GetID()
+                                                      : -1));
+    lines.Add(XJString::Format("#FrameSets: %d", m_frameSets.GetNumItems()));
+    lines.Add(XJString::Format("ViewTitle: %s", ~GetTitle()));
+    lines.Add(XJString::Format("AppName: %s", ~XJAPIGetAppName()));
+    lines.Add(XJString::Format("InstanceID: %d", instance ? instance->GetInstanceID() : -1));
+    lines.Add(XJString::Format("View ID: %d", m_iID));
+    lines.Add(XJString::Format("Active View ID: %d",
+                               m_pViewManager ? m_pViewManager->GetCurrentViewID() : -1));
+    lines.Add(XJString::Format("Draw time (approx.): %d", XJGetTimeMs() - startMs));
+    lines.Add(XJString::Format("Clip pl: %g - %g", double(m_fNear), double(m_fFar)));
+    lines.Add(XJString::Format("Frust (l,b): %g - %g", double(m_afFrustum[0]),
+                               double(m_afFrustum[1])));
+    lines.Add(XJString::Format("Frust (r,t): %g - %g", double(m_afFrustum[2]),
+                               double(m_afFrustum[3])));
+    lines.Add(XJString::Format("Zoom factor: %g", double(m_pNavigationHandler->GetZoomFactor())));
+    lines.Add(XJString::Format("Eye: <%g,%g,%g>", double(eye.x), double(eye.y), double(eye.z)));
+    lines.Add(XJString::Format("RotPoint: <%g,%g,%g>", double(rotation.x), double(rotation.y),
+                               double(rotation.z)));
+    lines.Add(XJString::Format("FOV y: %gdeg (x: %gdeg)", double(vertical), double(horizontal)));
+    lines.Add(XJString::Format("VP size: x:%d, y:%d", m_aiViewport[2], m_aiViewport[3]));
+    lines.Add(XJString::Format("Up: <%g,%g,%g>", double(up.x), double(up.y), double(up.z)));
+    if (!(ref.time > 2.99e38f))
+    {
+        lines.Add(XJString::Format("PT Time: %g", double(ref.time)));
+        // Particle-trace intervals of frames are not kept here yet.
+    }
+    const float x = float(m_aiViewport[2] - 170);
+    float y = float(m_aiViewport[3] - 10);
+    for (int i = 0; i < lines.GetNumItems(); ++i, y -= 10.0f)
+        context->DrawText2D(lines[i], x, y);
+    context->SetDepthTest(true);
+    context->SetDepthMask(true);
+    context->EndOverlay2D();
     return true;
 }
 

@@ -210,7 +210,9 @@ TEST_F(GlImageExport, EachElementShowsTheLegendColourOfItsValue)
         frameSet->GetPartAttributes(i)->m_draw.m_bLighting = false;
         frameSet->GetPartAttributes(i)->m_fringes.m_bDrawFringeColors = true;
     }
+    // Neither legend nor state text over the plate.
     m_view->GetViewSettings().SetShowLegend(false);
+    m_view->GetViewSettings().SetShowStateInfo(false);
     m_view->GetBackground().SetCenterColor(XJColor(30, 60, 90));
 
     const int w = 64;
@@ -245,6 +247,25 @@ TEST_F(GlImageExport, EachElementShowsTheLegendColourOfItsValue)
     EXPECT_TRUE(NearColour(picture.At(1, 1), 30, 60, 90, 0));
     EXPECT_TRUE(NearColour(picture.At(w - 2, h - 2), 30, 60, 90, 0));
     EXPECT_TRUE(NearColour(pixel(-0.2f, 1.0f), 30, 60, 90, 0));
+
+    // The state's reference value is written at the lower left in the
+    // text colour.
+    auto white = [&](const Picture& p)
+    {
+        int n = 0;
+        for (int y = 8; y < 24; ++y)
+            for (int x = 14; x < w; ++x)
+            {
+                const RGB c = p.At(x, y);
+                n += c.r == 255 && c.g == 255 && c.b == 255;
+            }
+        return n;
+    };
+    EXPECT_EQ(white(picture), 0);
+    m_view->GetViewSettings().SetShowStateInfo(true);
+    Picture withText;
+    ASSERT_TRUE(Export(w, h, withText));
+    EXPECT_GT(white(withText), 10);
 }
 
 TEST_F(GlImageExport, BackgroundsShowTheirCornerAndCentreColours)

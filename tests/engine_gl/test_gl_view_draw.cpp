@@ -6,6 +6,7 @@
 
 #include "XJOCorvexAPIInstance.h"
 #include "XJODrawContext.h"
+#include "XJOFrame.h"
 #include "XJOFrameSet.h"
 #include "XJOInfoHandler.h"
 #include "XJOView.h"
@@ -210,6 +211,87 @@ TEST_F(GlViewDraw, TheNumberFormatComesFromTheManager)
     ASSERT_TRUE(view->Draw(true, false));
     EXPECT_EQ(std::string(~view->GetDrawContext()->GetNumberFormat()), "%.3f");
     view->DetachRenderContext();
+}
+
+// Pixels brighter than the black background within rows from..to.
+int BrightPixels(int fromRow, int toRow)
+{
+    int n = 0;
+    for (int y = fromRow; y < toRow; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const gl_test_util::RGB c = ReadPixel(x, y);
+            n += c.r + c.g + c.b > 300;
+        }
+    return n;
+}
+
+TEST_F(GlViewDraw, TheTitleHangsFromTheTopOnlyWhenShown)
+{
+    Show(new XJFrameSet);
+    m_view.SetTitle(XJString("MMMM"));
+    ASSERT_TRUE(m_view.Draw(true, false));
+    EXPECT_EQ(BrightPixels(0, kHeight), 0);
+    m_view.GetViewSettings().SetShowTitle(true);
+    ASSERT_TRUE(m_view.Draw(true, false));
+    EXPECT_GT(BrightPixels(kHeight - 26, kHeight), 10);
+    EXPECT_EQ(BrightPixels(0, kHeight - 26), 0);
+}
+
+TEST_F(GlViewDraw, TheFrameNumberShowsWhenTheAnimationHasSeveralImages)
+{
+    XJFrameSet* frameSet = Show(new XJFrameSet);
+    frameSet->SetNumFrames(2);
+    for (int i = 0; i < 2; ++i)
+    {
+        XJFrame* frame = new XJFrame;
+        frame->SetFrameSet(frameSet);
+        frameSet->SetFrame(i, frame);
+    }
+    m_view.ValidateCurrentFrame();
+    ASSERT_NE(m_view.GetCurrentFrame(), nullptr);
+    ASSERT_TRUE(m_view.Draw(true, false));
+    EXPECT_EQ(BrightPixels(0, kHeight), 0); // one image: no number
+
+    ASSERT_TRUE(m_view.GetAnimationControl()->BuildAnimationFrames());
+    ASSERT_EQ(m_view.GetAnimationControl()->GetNumAnimationFrames(), 2);
+    ASSERT_TRUE(m_view.Draw(true, false));
+    EXPECT_GT(BrightPixels(0, 24), 10);
+    EXPECT_EQ(BrightPixels(24, kHeight), 0);
+
+    m_view.GetViewSettings().SetShowFrameNumber(false);
+    ASSERT_TRUE(m_view.Draw(true, false));
+    EXPECT_EQ(BrightPixels(0, kHeight), 0);
+}
+
+TEST_F(GlViewDraw, TheDebugOverlayWritesDownTheRightSide)
+{
+    // Its column starts 170 pixels from the right edge.
+    GLWindow window;
+    ASSERT_TRUE(window.Open(256, 160));
+    window.Context()->SetFlag(false);
+    XJView view(7);
+    view.SetRenderContext(window.Context());
+    view.SetViewport(0, 0, 256, 160);
+    view.AddFrameSet(new XJFrameSet);
+    auto bright = [](int x0, int x1)
+    {
+        int n = 0;
+        for (int y = 0; y < 160; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const gl_test_util::RGB c = ReadPixel(x, y);
+                n += c.r + c.g + c.b > 300;
+            }
+        return n;
+    };
+    ASSERT_TRUE(view.Draw(true, false));
+    EXPECT_EQ(bright(0, 256), 0);
+    view.SetDebugInfo(true);
+    ASSERT_TRUE(view.Draw(true, false));
+    EXPECT_GT(bright(256 - 170, 256), 50);
+    EXPECT_EQ(bright(0, 256 - 172), 0);
+    view.DetachRenderContext();
 }
 
 } // namespace test_gl_view_draw
