@@ -214,11 +214,6 @@ void XJView::RemoveAllSynchronisedFrameSets()
     m_syncFrameSets.SetSize(0);
 }
 
-bool XJView::ApplyAllPropertyGroups(const XJPropertyGroup&)
-{
-    return true;
-}
-
 int XJView::AddFrameSet(XJFrameSet* frameSet)
 {
     const int n = m_frameSets.GetNumItems();

@@ -23,6 +23,7 @@ class XJMatrix4;
 class XJNavigationHandler;
 class XJOpenGLLighting;
 class XJPropertyGroup;
+class XJPropertyGroupAPI;
 class XJRectF;
 class XJRenderContext;
 class XJVector;
@@ -89,8 +90,13 @@ class XJView : public XJObject, public XJErrorBase
     // context when they changed, or always with force.
     virtual bool SetupProjection(XJDrawContext* context, bool force);
     virtual bool ValidateCurrentFrame();
-    // The view keeps no settings of its own yet; nothing to apply.
+    // The view's own group (101): false for a type of the application's
+    // (500 and above). Ids of objects not here yet are passed over.
+    virtual bool ApplyPropertyGroup(const XJPropertyGroup& group);
+    virtual bool GetPropertyGroup(XJPropertyGroupAPI& group);
+    // The view's, the background's and the light configuration's groups.
     virtual bool ApplyAllPropertyGroups(const XJPropertyGroup& parent);
+    virtual bool GetAllPropertyGroups(XJPropertyGroupAPI& parent);
     // Multiplies the camera onto the current GL matrix.
     virtual bool ApplyNavigationMatrix(XJDrawContext* context);
 
