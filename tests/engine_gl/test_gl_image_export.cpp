@@ -349,6 +349,14 @@ TEST_F(GlImageExport, DetachingGivesTheViewItsContextViewportAndFlipbookBack)
     ASSERT_TRUE(exporter.Render(&image));
     EXPECT_EQ(image.GetWidth(), 32);
     EXPECT_EQ(image.GetHeight(), 16);
+    EXPECT_EQ(image.GetBytesPerPixel(), 3);
+    // Nothing shown: the whole image is the empty-view colour.
+    for (const XJIntPair& p : {XJIntPair(0, 0), XJIntPair(31, 15), XJIntPair(16, 8)})
+    {
+        const XJColor c = image.GetPixel(p.first, p.second);
+        EXPECT_TRUE(NearColour(RGB{c.r, c.g, c.b}, 128, 128, 128, 0));
+    }
+    EXPECT_FALSE(image.CaptureFramebuffer(XJIntPair(0, 0), XJIntPair(0, 16), true));
 
     ASSERT_TRUE(exporter.DetachView());
     EXPECT_EQ(exporter.GetView(), nullptr);

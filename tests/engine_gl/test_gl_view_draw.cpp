@@ -105,6 +105,18 @@ TEST_F(GlViewDraw, AFrameSetWithoutFramesShowsTheBackgroundUnlessSwitchedOff)
     EXPECT_TRUE(NearColour(ReadPixel(kWidth / 2, kHeight / 2), 128, 128, 128, 0));
 }
 
+TEST_F(GlViewDraw, ACurrentFrameOutsideTheListDrawsTheEmptyView)
+{
+    Show(new XJFrameSet);
+    m_view.GetBackground().SetCenterColor(XJColor(0, 0, 200));
+    m_view.SetCurrentFrame(7, 3);
+    ASSERT_TRUE(m_view.Draw(true, false));
+    EXPECT_TRUE(NearColour(ReadPixel(kWidth / 2, kHeight / 2), 128, 128, 128, 0));
+    m_view.SetCurrentFrame(0, 99);
+    ASSERT_TRUE(m_view.Draw(true, false));
+    EXPECT_TRUE(NearColour(ReadPixel(kWidth / 2, kHeight / 2), 0, 0, 200, 0));
+}
+
 TEST_F(GlViewDraw, TheBorderRunsAlongEveryEdge)
 {
     Show(new XJFrameSet);
@@ -177,6 +189,22 @@ TEST_F(GlViewDraw, ADrawInsideADrawIsRefused)
     ASSERT_TRUE(m_view.Draw(true, false));
     EXPECT_EQ(nested.calls, 2);
     EXPECT_EQ(m_view.GetDrawCount(), 2);
+}
+
+bool Interrupt(int, intptr_t)
+{
+    return false;
+}
+
+TEST_F(GlViewDraw, AnInterruptedDrawFailsOnlyWhenInterruptible)
+{
+    Show(new XJFrameSet)->SetPreDrawCallback(Interrupt, 0, 0);
+    EXPECT_FALSE(m_view.Draw(true, true));
+    EXPECT_EQ(m_view.GetDrawCount(), 0);
+    EXPECT_FALSE(m_view.IsDrawn());
+    EXPECT_TRUE(m_view.Draw(true, false));
+    EXPECT_EQ(m_view.GetDrawCount(), 1);
+    EXPECT_TRUE(m_view.IsDrawn());
 }
 
 TEST_F(GlViewDraw, ABlockedFrameSetLeavesTheScreenAndSaysSo)
