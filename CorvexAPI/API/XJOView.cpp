@@ -10,6 +10,7 @@
 #include "XJORenderTexture.h"
 #include "XJOTolerance.h"
 #include "XJOValueTypes.h"
+#include "XJOXErrorTrap.h"
 
 #include <climits>
 #include <memory>
@@ -342,6 +343,17 @@ int XJView::UpdateChangeStamp()
 
 void XJView::RequestRedraw(bool immediate)
 {
-    if (m_bRedrawEnabled && m_pRedrawHandler)
+    if (!m_bRedrawEnabled)
+        return;
+    if (m_pRedrawHandler)
+    {
         m_pRedrawHandler->Redraw(immediate);
+        return;
+    }
+    // Without a handler the window's owner hears of it through an Expose;
+    // an off-screen context has nobody to tell.
+    XJRenderContext* rc = m_pDrawContext->GetRenderContext();
+    if (!rc || rc->IsOffscreen() || !rc->GetDisplay())
+        return;
+    XJSendExposeEvent(rc->GetDisplay(), rc->GetWindow());
 }

@@ -48,3 +48,17 @@ int XJXErrorTrap::GetFirstErrorCode() const
 {
     return xjxerror_trap::g_iFirstCode;
 }
+
+bool XJSendExposeEvent(_XDisplay* display, unsigned long window)
+{
+    if (!display || !window)
+        return false;
+    XEvent event;
+    event.xexpose = XExposeEvent();
+    event.xexpose.type = Expose;
+    event.xexpose.display = display;
+    event.xexpose.window = window;
+    const Status sent = XSendEvent(display, window, True, 0, &event);
+    XFlush(display);
+    return sent != 0;
+}

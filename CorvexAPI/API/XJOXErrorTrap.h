@@ -1,3 +1,6 @@
+// Small services on the X connection that must not pull Xlib's macros into
+// other sources.
+//
 // Counts the X errors of the requests made while it lives instead of
 // letting Xlib's default handler end the program. X answers asynchronously,
 // so Failed waits for the server. One trap at a time, on the main thread.
@@ -25,5 +28,10 @@ class XJXErrorTrap
     int m_iPreviousCount;
     int m_iPreviousCode;
 };
+
+// Asks the window system to deliver an Expose for the window to whoever
+// shows it (every field zero but display and window); false without a
+// display or window.
+bool XJSendExposeEvent(_XDisplay* display, unsigned long window);
 
 #endif

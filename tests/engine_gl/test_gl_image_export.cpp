@@ -368,6 +368,47 @@ TEST_F(GlImageExport, DetachingGivesTheViewItsContextViewportAndFlipbookBack)
     m_view->DetachRenderContext();
 }
 
+TEST_F(GlImageExport, ARedrawRequestReachesTheWindowButNotThePixmap)
+{
+    GLWindow window;
+    ASSERT_TRUE(window.Open(32, 32));
+    window.Context()->SetFlag(false);
+    Display* display = gl_test_util::TestDisplay();
+    const Window id = Window(window.Context()->GetWindow());
+    m_view->SetRenderContext(window.Context());
+    m_view->SetViewport(0, 0, 32, 32);
+    XEvent event;
+    XSync(display, False);
+    while (XCheckTypedWindowEvent(display, id, Expose, &event))
+    {
+    }
+    auto exposed = [&]()
+    {
+        XSync(display, False);
+        bool any = false;
+        while (XCheckTypedWindowEvent(display, id, Expose, &event))
+            any = true;
+        return any;
+    };
+
+    m_view->RequestRedraw(false);
+    EXPECT_TRUE(exposed());
+    m_view->SetRedrawEnabled(false);
+    m_view->RequestRedraw(false);
+    EXPECT_FALSE(exposed());
+    m_view->SetRedrawEnabled(true);
+    {
+        XJImageExporter exporter;
+        ASSERT_TRUE(exporter.SetImageSize(8, 8));
+        ASSERT_TRUE(exporter.AttachView(m_view));
+        m_view->RequestRedraw(true);
+        EXPECT_FALSE(exposed());
+    }
+    m_view->RequestRedraw(false);
+    EXPECT_TRUE(exposed());
+    m_view->DetachRenderContext();
+}
+
 TEST_F(GlImageExport, BadSizesAreRefusedBeforeAnyXCall)
 {
     XJImageExporter exporter;
