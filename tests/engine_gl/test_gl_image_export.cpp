@@ -18,6 +18,7 @@
 #include "XJOFrameSet.h"
 #include "XJOFrameSetManager.h"
 #include "XJOFrameSetPartAttributes.h"
+#include "XJOGlobals.h"
 #include "XJOImageExport.h"
 #include "XJOTrace.h"
 #include "XJORGBImage.h"
@@ -484,6 +485,26 @@ TEST_F(GlImageExport, WithoutAViewNothingIsExportedButTheRequestIsKept)
     XJRGBImage image;
     EXPECT_FALSE(exporter.CopyImage(&image));
     EXPECT_EQ(std::fopen(path.c_str(), "rb"), nullptr);
+}
+
+TEST(ImageExporter, WithoutAnXConnectionTheContextCannotBeMade)
+{
+    // No engine instance, so no X connection to make a pixmap on.
+    ASSERT_EQ(XJAPIGetXConnection(), nullptr);
+    XJView view(1);
+    view.SetViewport(0, 0, 20, 10);
+    XJImageExporter exporter;
+    EXPECT_FALSE(exporter.AttachView(&view));
+    EXPECT_EQ(exporter.GetErrorCode(), 1905);
+    XJError error;
+    exporter.GetError(error, false);
+    const std::string text = ~error.GetDescription(false, -1);
+    EXPECT_NE(text.find("Error creating offscreen render context"), std::string::npos) << text;
+    EXPECT_EQ(exporter.GetView(), nullptr);
+    EXPECT_FALSE(view.HasRenderContext());
+    EXPECT_EQ(view.GetViewportSize()[0], 20);
+    // The size followed the view all the same.
+    EXPECT_EQ(exporter.GetImageSize().first, 20);
 }
 
 TEST_F(GlImageExport, AnXErrorUnderTheTrapIsCountedNotFatal)
