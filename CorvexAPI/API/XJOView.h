@@ -223,7 +223,8 @@ class XJView : public XJObject, public XJErrorBase
     // Fits the view volume (not the eye) to the shown box; false when there
     // is no box.
     bool FitToBoundingBox(bool redraw = false, bool resetClipping = true);
-    // Until the view owns its draw context the marks stay here.
+    // Set by every change of the camera, cleared once the draw context has
+    // been handed the new viewport and view volume.
     bool IsProjectionDirty() const { return m_bProjectionDirty; }
     bool IsViewportDirty() const { return m_bViewportDirty; }
     float GetSceneSize() const { return m_fSceneSize; }
