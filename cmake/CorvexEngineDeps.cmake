@@ -15,4 +15,4 @@ set(CORVEX_ENGINE_LIBS Threads::Threads TBB::tbb BZip2::BZip2 ZLIB::ZLIB JPEG::J
 # macros; the few sources that include them compile on their own so that the
 # macros do not reach the files batched after them.
 set(CORVEX_ENGINE_UNITY_EXCLUDE XJORenderContextUnix.cpp XJOGLExtensionTable.cpp
-    XJOGlyphRasterizer.cpp)
+    XJOGlyphRasterizer.cpp XJOImageExport.cpp XJOXErrorTrap.cpp)

@@ -7,6 +7,8 @@
 #include "XJOValueTypes.h"
 
 class XJDrawContext;
+class XJPropertyGroup;
+class XJPropertyGroupAPI;
 class XJViewSettings;
 
 class XJBackground : public XJObject
@@ -20,6 +22,13 @@ class XJBackground : public XJObject
         kCorners = 3,
         kRadial = 4,
         kImage = 5
+    };
+    // The property group of a background and the ids of its values.
+    enum
+    {
+        kGroupType = 102,
+        kTypeID = 2001,
+        kEmptyViewColorID = 2002 // then centre, top left, top right, bottom left, bottom right
     };
 
     XJBackground();
@@ -60,6 +69,11 @@ class XJBackground : public XJObject
     // Paints the gradient over the whole viewport; the single colour and
     // the image type paint nothing.
     void Draw(XJDrawContext& context);
+
+    // Group 102 for the view: the type and the six colours (XJOBackgroundGroups.cpp).
+    bool GetPropertyGroup(XJPropertyGroupAPI& group, int viewID) const;
+    // A type from the group keeps the colours; unknown ids are passed over.
+    bool ApplyPropertyGroup(const XJPropertyGroup& group);
 
   private:
     void StoreColor(int index, const XJColor& c);

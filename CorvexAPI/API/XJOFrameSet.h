@@ -125,6 +125,9 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
     virtual bool UpdateLegendRanges(const XJFramePosition* position);
     // The part legend: one level per part-attributes record.
     virtual bool UpdatePartLegend();
+    // The frame set asks not to be drawn now; views then leave the screen
+    // as it is.
+    virtual bool IsBlocked() const { return false; }
 
     // -- identity, owner and owned objects ------------------------------------
     int GetID() const { return m_iID; }

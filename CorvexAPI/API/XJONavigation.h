@@ -1,6 +1,7 @@
 // A view's camera as navigation sees it: eye, reference point and up
-// vector, the rotation point that rotations turn about, and the flag that
-// asks for a fresh camera once a newly opened model has been generated.
+// vector with the navigation matrix (world to eye) they make, the rotation
+// point that rotations turn about, and the flag that asks for a fresh
+// camera once a newly opened model has been generated.
 #ifndef XJONAVIGATION_H
 #define XJONAVIGATION_H
 
@@ -8,6 +9,13 @@
 #include "XJOObject.h"
 
 class XJView;
+
+// The world-to-eye matrix of a camera at eye looking at vrp (or along the
+// direction); false, leaving out as it was, when the three do not make a
+// camera.
+bool XJLookAt(const XJVector& eye, const XJVector& vrp, const XJVector& up, XJMatrix4& out);
+bool XJLookAtDir(const XJVector& eye, const XJVector& direction, const XJVector& up,
+                 XJMatrix4& out);
 
 class XJNavigationState
 {
@@ -44,7 +52,15 @@ class XJNavigationHandler : public XJObject
     XJView* GetView() const { return m_pView; }
     void GetNavigationState(XJNavigationState& state) const { state = m_state; }
     const XJNavigationState& GetNavigationState() const { return m_state; }
-    void SetNavigationState(const XJNavigationState& state) { m_state = state; }
+    // Also builds the navigation matrix; when the state makes no camera the
+    // matrix stays as it was.
+    void SetNavigationState(const XJNavigationState& state);
+    const XJMatrix4& GetNavigationMatrix() const { return m_navigationMatrix; }
+    // The eye, reference point (at the former distance) and up vector are
+    // taken from the matrix; a singular matrix is refused.
+    bool SetNavigationMatrix(const XJMatrix4& matrix);
+    // Mouse navigation is not here yet: never under way.
+    bool IsNavigating() const { return false; }
 
     // Mode 0 takes the point as given; the other modes derive the point
     // from the model and are not offered here, so they answer false.
@@ -61,6 +77,7 @@ class XJNavigationHandler : public XJObject
   private:
     XJView* m_pView; // not owned
     XJNavigationState m_state;
+    XJMatrix4 m_navigationMatrix;
     XJVector m_rotationPoint;
     bool m_bReset;
     float m_fZoomFactor = 1.0f;

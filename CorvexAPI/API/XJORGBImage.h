@@ -95,6 +95,10 @@ class XJRGBImage : public XJRefCountClass, public XJErrorBase
     bool Insert(const XJRGBImage& source, const XJIntPair* position = nullptr);
     bool Append(const XJRGBImage& other, bool horizontal, int gap, const XJColor& background);
 
+    // Reads the current GL context's front (or back) buffer from position
+    // into 3 bytes per pixel, bottom row first (XJORGBImageCapture.cpp).
+    bool CaptureFramebuffer(const XJIntPair& position, const XJIntPair& size, bool front);
+
   protected:
     XJRGBImage(int bytesPerPixel, const char* className);
 

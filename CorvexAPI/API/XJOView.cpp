@@ -1,20 +1,38 @@
 #include "XJOView.h"
 
 #include "XJOBoundingBox.h"
+#include "XJODrawContext.h"
 #include "XJOFrameSet.h"
+#include "XJOLightConfig.h"
 #include "XJONavigation.h"
+#include "XJOOpenGLLighting.h"
+#include "XJORenderContext.h"
 #include "XJORenderTexture.h"
-#include <climits>
+#include "XJOTolerance.h"
 #include "XJOValueTypes.h"
+#include "XJOXErrorTrap.h"
+
+#include <climits>
+#include <memory>
 
 XJView::XJView(int id)
     : XJObject("XJView"), m_iID(id), m_pViewManager(nullptr), m_bRedrawEnabled(true),
       m_iChangeStamp(0), m_bPerspective(true), m_fNear(0.01f), m_fFar(8.0f), m_bAutoClipping(false),
       m_fFarNearRatio(10000.0f), m_bProjectionDirty(true), m_bViewportDirty(true),
-      m_fSceneSize(FLT_MAX), m_pNavigationHandler(nullptr), m_pRedrawHandler(nullptr)
+      m_fSceneSize(FLT_MAX), m_pNavigationHandler(nullptr), m_pRedrawHandler(nullptr),
+      m_pDrawContext(nullptr), m_pLighting(nullptr), m_pLightConfig(nullptr),
+      m_bSuspendDrawing(false), m_bSynchroniseTime(true), m_bDrawEmptyFrameSet(true),
+      m_bFlipbookWanted(false), m_bDebugInfo(false), m_bDrawn(true), m_iDrawDepth(0),
+      m_iDrawCount(0), m_iLastDrawStart(0), m_iLastDrawTime(0), m_iLastSceneTime(0),
+      m_bShowBorder(false), m_iBorderWidth(2)
 {
     for (int& v : m_aiViewport)
         v = 0;
+    for (float& f : m_afModelScale)
+        f = 1.0f;
+    m_aBorderColor[0] = 0;
+    m_aBorderColor[1] = 255;
+    m_aBorderColor[2] = 0;
     m_viewSettings.SetView(this);
     m_animationControl.SetView(this);
     m_currentFrame.frameSetIndex = -1;
@@ -25,19 +43,176 @@ XJView::XJView(int id)
     m_afFrustum[1] = -e;
     m_afFrustum[2] = e;
     m_afFrustum[3] = e;
-    m_pNavigationHandler = new XJNavigationHandler(this);
+    // Owned members are held until all are made, so a throw leaves none.
+    std::unique_ptr<XJDrawContext> drawContext(new XJDrawContext);
+    std::unique_ptr<XJOpenGLLighting> lighting(new XJOpenGLLighting);
+    std::unique_ptr<XJNavigationHandler> navigation(new XJNavigationHandler(this));
+    XJLightConfigBase* config = XJLightConfigBase::CreateLightConfig(XJLightConfigBase::kBasicHeadlight);
+    m_pDrawContext = drawContext.release();
+    m_pLighting = lighting.release();
+    m_pNavigationHandler = navigation.release();
+    if (config)
+    {
+        XJRefCountClass::Retain(config);
+        m_pLightConfig = config;
+        config->AttachLighting(m_pLighting);
+    }
     UpdateChangeStamp();
 }
 
 XJView::~XJView()
 {
+    XJRefCountClass::Release(m_pLightConfig);
+    delete m_pLighting;
     delete m_pNavigationHandler;
+    delete m_pDrawContext;
+    RemoveAllSynchronisedFrameSets();
     SetNumFrameSets(0);
 }
 
-bool XJView::ApplyAllPropertyGroups(const XJPropertyGroup&)
+XJRenderContext* XJView::SetRenderContext(XJRenderContext* renderContext)
 {
+    XJRenderContext* previous = m_pDrawContext->GetRenderContext();
+    if (!renderContext)
+        return previous;
+    m_pDrawContext->DetachRenderContext();
+    m_pDrawContext->SetRenderContext(renderContext);
+    XJRenderSettings& render = m_viewSettings.GetRenderSettings();
+    if (render.GetAutoDetectRenderer())
+    {
+        XJRenderContext* current = XJGetCurrentRenderContext();
+        if (renderContext->MakeCurrent())
+        {
+            render.AutoDetect(*renderContext);
+            if (current)
+                current->MakeCurrent();
+            else
+                XJReleaseCurrentRenderContext();
+        }
+    }
+    XJFlipbookAnimation* flipbook = m_pDrawContext->GetFlipbookAnimation();
+    flipbook->SetActive(renderContext,
+                        m_bFlipbookWanted && XJFlipbookAnimation::IsSupported(renderContext));
+    m_bViewportDirty = true;
+    m_bProjectionDirty = true;
+    return previous;
+}
+
+XJRenderContext* XJView::DetachRenderContext()
+{
+    return m_pDrawContext->DetachRenderContext();
+}
+
+bool XJView::HasRenderContext() const
+{
+    return m_pDrawContext->GetRenderContext() != nullptr;
+}
+
+void XJView::SetLightConfig(XJLightConfigBase* config)
+{
+    if (config == m_pLightConfig)
+        return;
+    XJRefCountClass::Retain(config);
+    XJRefCountClass::Release(m_pLightConfig);
+    m_pLightConfig = config;
+    if (config)
+        config->AttachLighting(m_pLighting);
+}
+
+bool XJView::SwapBuffers(bool finish)
+{
+    if (m_bSuspendDrawing)
+        return false;
+    XJRenderContext* rc = m_pDrawContext->GetRenderContext();
+    if (!rc || !rc->MakeCurrent())
+        return false;
+    rc->SwapBuffers(finish);
     return true;
+}
+
+void XJView::SetBorderColor(unsigned char r, unsigned char g, unsigned char b)
+{
+    m_aBorderColor[0] = r;
+    m_aBorderColor[1] = g;
+    m_aBorderColor[2] = b;
+}
+
+bool XJView::IsCurrentFrameSetBlocked() const
+{
+    const XJFrameSet* frameSet = GetCurrentFrameSet();
+    return frameSet && frameSet->IsBlocked();
+}
+
+void XJView::SetModelScaleFactors(const XJVector& factors)
+{
+    SetModelScaleFactorsXYZ(factors.x, factors.y, factors.z);
+}
+
+void XJView::SetModelScaleFactorsXYZ(float x, float y, float z)
+{
+    m_afModelScale[0] = x;
+    m_afModelScale[1] = y;
+    m_afModelScale[2] = z;
+    UpdateChangeStamp();
+}
+
+bool XJView::HasModelScaling() const
+{
+    return !(XJFloatEqual(m_afModelScale[0], 1.0f) && XJFloatEqual(m_afModelScale[1], 1.0f) &&
+             XJFloatEqual(m_afModelScale[2], 1.0f));
+}
+
+void XJView::GetModelScaleMatrix(XJMatrix4& matrix) const
+{
+    matrix.SetIdentity();
+    XJBoundingBox box;
+    if (!HasModelScaling() || !GetBoundingBox(&box, true, false, false))
+        return;
+    const XJVector c = box.GetCenter();
+    // T(c) x S x T(-c): the centre stays where it is.
+    matrix.PostTranslate(c.x, c.y, c.z);
+    matrix.PostScale(m_afModelScale[0], m_afModelScale[1], m_afModelScale[2]);
+    matrix.PostTranslate(-c.x, -c.y, -c.z);
+}
+
+bool XJView::AddSynchronisedFrameSet(XJFrameSet* frameSet)
+{
+    if (!frameSet)
+        return false;
+    const int n = m_syncFrameSets.GetNumItems();
+    if (!m_syncFrameSets.SetSize(n + 1))
+        return false;
+    XJRefCountClass::Retain(frameSet);
+    m_syncFrameSets[n] = frameSet;
+    return true;
+}
+
+bool XJView::RemoveSynchronisedFrameSet(int id)
+{
+    const int n = m_syncFrameSets.GetNumItems();
+    for (int i = 0; i < n; ++i)
+    {
+        XJFrameSet* frameSet = m_syncFrameSets[i];
+        if (!frameSet || frameSet->GetID() != id)
+            continue;
+        for (int k = i; k + 1 < n; ++k)
+            m_syncFrameSets[k] = m_syncFrameSets[k + 1];
+        m_syncFrameSets.SetSize(n - 1);
+        XJRefCountClass::Release(frameSet);
+        return true;
+    }
+    return false;
+}
+
+void XJView::RemoveAllSynchronisedFrameSets()
+{
+    for (int i = 0; i < m_syncFrameSets.GetNumItems(); ++i)
+    {
+        XJFrameSet* frameSet = m_syncFrameSets[i];
+        m_syncFrameSets[i] = nullptr;
+        XJRefCountClass::Release(frameSet);
+    }
+    m_syncFrameSets.SetSize(0);
 }
 
 int XJView::AddFrameSet(XJFrameSet* frameSet)
@@ -168,6 +343,17 @@ int XJView::UpdateChangeStamp()
 
 void XJView::RequestRedraw(bool immediate)
 {
-    if (m_bRedrawEnabled && m_pRedrawHandler)
+    if (!m_bRedrawEnabled)
+        return;
+    if (m_pRedrawHandler)
+    {
         m_pRedrawHandler->Redraw(immediate);
+        return;
+    }
+    // Without a handler the window's owner hears of it through an Expose;
+    // an off-screen context has nobody to tell.
+    XJRenderContext* rc = m_pDrawContext->GetRenderContext();
+    if (!rc || rc->IsOffscreen() || !rc->GetDisplay())
+        return;
+    XJSendExposeEvent(rc->GetDisplay(), rc->GetWindow());
 }

@@ -1,13 +1,14 @@
 // The engine's view: the frame sets it shows and which frame is current, its
 // animation control and navigation handler, its camera (viewport, view
-// volume, clipping and fitting) and redraw requests. Drawing and property
-// groups come with the view's own subsystem; keep the names.
+// volume, clipping and fitting), its draw context and lights, drawing one
+// frame into its render context, and redraw requests.
 #ifndef XJOVIEW_H
 #define XJOVIEW_H
 
 #include "XJOAnimation.h"
 #include "XJOError.h"
 #include "XJOObject.h"
+#include "XJOString.h"
 #include "XJOTemplateArray.h"
 #include "XJOViewSettings.h"
 
@@ -17,9 +18,15 @@ class XJBoundingBox;
 class XJDrawContext;
 class XJFrame;
 class XJFrameSet;
+class XJLightConfigBase;
+class XJMatrix4;
 class XJNavigationHandler;
+class XJOpenGLLighting;
 class XJPropertyGroup;
+class XJPropertyGroupAPI;
 class XJRectF;
+class XJRenderContext;
+class XJVector;
 class XJViewManager;
 
 struct XJFrameRef
@@ -49,6 +56,10 @@ class XJView : public XJObject, public XJErrorBase
     int GetID() const { return m_iID; }
     void SetID(int id) { m_iID = id; }
     XJViewManager* GetViewManager() const { return m_pViewManager; }
+    virtual XJString GetTitle() const { return m_title; }
+    void SetTitle(const XJString& title) { m_title = title; }
+    virtual XJString GetDescription() const { return m_description; }
+    virtual void SetDescription(const XJString& description) { m_description = description; }
     void SetViewManager(XJViewManager* manager) { m_pViewManager = manager; }
 
     // A new change stamp, so whoever compares stamps draws again.
@@ -58,6 +69,14 @@ class XJView : public XJObject, public XJErrorBase
 
     XJViewSettings& GetViewSettings() { return m_viewSettings; }
     const XJViewSettings& GetViewSettings() const { return m_viewSettings; }
+    XJBackground& GetBackground() { return m_viewSettings.GetBackground(); }
+    const XJBackground& GetBackground() const { return m_viewSettings.GetBackground(); }
+    XJDrawSettings& GetDrawSettings() { return m_viewSettings.GetDrawSettingsObject(); }
+    const XJDrawSettings& GetDrawSettings() const
+    {
+        return m_viewSettings.GetDrawSettingsObject();
+    }
+    XJRenderSettings& GetRenderSettings() { return m_viewSettings.GetRenderSettings(); }
 
     // -- virtual operations -------------------------------------------------
     // A fresh camera on the model; the application's view adds its own.
@@ -71,8 +90,81 @@ class XJView : public XJObject, public XJErrorBase
     // context when they changed, or always with force.
     virtual bool SetupProjection(XJDrawContext* context, bool force);
     virtual bool ValidateCurrentFrame();
-    // The view keeps no settings of its own yet; nothing to apply.
+    // The view's own group (101): false for a type of the application's
+    // (500 and above). Ids of objects not here yet are passed over.
+    virtual bool ApplyPropertyGroup(const XJPropertyGroup& group);
+    virtual bool GetPropertyGroup(XJPropertyGroupAPI& group);
+    // The view's, the background's and the light configuration's groups.
     virtual bool ApplyAllPropertyGroups(const XJPropertyGroup& parent);
+    virtual bool GetAllPropertyGroups(XJPropertyGroupAPI& parent);
+    // Multiplies the camera onto the current GL matrix.
+    virtual bool ApplyNavigationMatrix(XJDrawContext* context);
+
+    // -- drawing ---------------------------------------------------------------
+    // Draws the whole view into its render context and swaps unless noSwap.
+    // False for a draw inside a draw, or when an interruptible draw was
+    // interrupted.
+    virtual bool Draw(bool noSwap, bool interruptible);
+    // One eye of the view into the current buffer.
+    virtual bool DrawScene(XJDrawContext* context, bool interruptible, int* sceneMs);
+    virtual bool SetTimeOfSynchronisedFrameSets(const XJFrameRef& ref, float time);
+    virtual bool DrawSynchronisedFrameSets(XJDrawContext* context, const XJFrameRef& ref,
+                                           bool interruptible);
+    bool DrawLegends(XJDrawContext* context);
+    // Title, description, state information and frame number.
+    bool DrawFrameInfo(XJDrawContext* context);
+    bool DrawDebugInfo(XJDrawContext* context, int startMs);
+    bool DrawBorder(XJDrawContext* context);
+    int GetDrawCount() const { return m_iDrawCount; }
+    bool IsDrawn() const { return m_bDrawn; }
+    // The last scene time with scene set, else the last draw time.
+    int GetDrawTime(bool scene) const { return scene ? m_iLastSceneTime : m_iLastDrawTime; }
+    int GetLastDrawStart() const { return m_iLastDrawStart; }
+    void SetSuspendDrawing(bool on) { m_bSuspendDrawing = on; }
+    bool IsDrawingSuspended() const { return m_bSuspendDrawing; }
+    void SetSynchroniseTime(bool on) { m_bSynchroniseTime = on; }
+    void SetDrawEmptyFrameSet(bool on) { m_bDrawEmptyFrameSet = on; }
+    bool GetDrawEmptyFrameSet() const { return m_bDrawEmptyFrameSet; }
+    void SetShowBorder(bool on) { m_bShowBorder = on; }
+    bool IsBorderShown() const { return m_bShowBorder; }
+    void SetBorderColor(unsigned char r, unsigned char g, unsigned char b);
+    const unsigned char* GetBorderColor() const { return m_aBorderColor; }
+    void SetBorderWidth(int width) { m_iBorderWidth = width; }
+    int GetBorderWidth() const { return m_iBorderWidth; }
+    // Whether the current frame set asks not to be drawn now.
+    bool IsCurrentFrameSetBlocked() const;
+
+    // -- render context, draw context and lights -------------------------------
+    // Gives the draw context a new render context and returns the one it had
+    // (null hands nothing over and returns the held one at once).
+    XJRenderContext* SetRenderContext(XJRenderContext* renderContext);
+    XJRenderContext* DetachRenderContext();
+    bool HasRenderContext() const;
+    XJDrawContext* GetDrawContext() { return m_pDrawContext; }
+    const XJDrawContext* GetDrawContextConst() const { return m_pDrawContext; }
+    // The flipbook is switched on at the next SetRenderContext.
+    void SetFlipbookEnabled(bool on) { m_bFlipbookWanted = on; }
+    bool GetFlipbookEnabled() const { return m_bFlipbookWanted; }
+    XJOpenGLLighting* GetLighting() { return m_pLighting; }
+    XJLightConfigBase* GetLightConfig() { return m_pLightConfig; }
+    // Retained; attached to the lighting when not null.
+    void SetLightConfig(XJLightConfigBase* config);
+    bool SwapBuffers(bool finish);
+
+    // -- model scaling ---------------------------------------------------------
+    const float* GetModelScaleFactors() const { return m_afModelScale; }
+    void SetModelScaleFactors(const XJVector& factors);
+    void SetModelScaleFactorsXYZ(float x, float y, float z);
+    bool HasModelScaling() const;
+    // Scales about the centre of the shown box; identity without scaling.
+    void GetModelScaleMatrix(XJMatrix4& matrix) const;
+
+    // -- synchronised frame sets (retained) -------------------------------------
+    bool AddSynchronisedFrameSet(XJFrameSet* frameSet);
+    bool RemoveSynchronisedFrameSet(int id);
+    void RemoveAllSynchronisedFrameSets();
+    int GetNumSynchronisedFrameSets() const { return m_syncFrameSets.GetNumItems(); }
+    XJFrameSet* GetSynchronisedFrameSet(int i) const { return m_syncFrameSets[i]; }
 
     // -- frame sets (retained) ---------------------------------------------
     // The new index, -1 when the list cannot grow.
@@ -125,10 +217,14 @@ class XJView : public XJObject, public XJErrorBase
     bool IsDefaultClipping() const;
     void SetAutoClipping(bool on) { m_bAutoClipping = on; }
     bool IsAutoClipping() const { return m_bAutoClipping; }
+    // Centres the window rectangle (pixels, y downward) and zooms so it
+    // fills the viewport; 0 for an empty rectangle or viewport.
+    int ZoomToRectangle(const XJRectF& window);
     // Fits the view volume (not the eye) to the shown box; false when there
     // is no box.
     bool FitToBoundingBox(bool redraw = false, bool resetClipping = true);
-    // Until the view owns its draw context the marks stay here.
+    // Set by every change of the camera, cleared once the draw context has
+    // been handed the new viewport and view volume.
     bool IsProjectionDirty() const { return m_bProjectionDirty; }
     bool IsViewportDirty() const { return m_bViewportDirty; }
     float GetSceneSize() const { return m_fSceneSize; }
@@ -139,12 +235,21 @@ class XJView : public XJObject, public XJErrorBase
     bool GetRedrawEnabled() const { return m_bRedrawEnabled; }
     void RequestRedraw(bool immediate);
 
+    // -- debug -----------------------------------------------------------------
+    void SetDebugInfo(bool on) { m_bDebugInfo = on; }
+    bool IsDebugInfo() const { return m_bDebugInfo; }
+
     XJAnimationControl* GetAnimationControl() { return &m_animationControl; }
     const XJAnimationControl* GetAnimationControl() const { return &m_animationControl; }
     XJNavigationHandler* GetNavigationHandler() const { return m_pNavigationHandler; }
 
   private:
+    bool DrawFromFlipbook(bool* drawn, bool invalidate);
+    void PopModelScale(XJDrawContext* context, bool normalizeWasOn);
+
     int m_iID;
+    XJString m_title;
+    XJString m_description;
     XJViewManager* m_pViewManager; // not owned
     bool m_bRedrawEnabled;
     XJViewSettings m_viewSettings;
@@ -163,7 +268,26 @@ class XJView : public XJObject, public XJErrorBase
     float m_fSceneSize;
     XJNavigationHandler* m_pNavigationHandler;
     XJOArray<XJFrameSet*> m_frameSets;
+    XJOArray<XJFrameSet*> m_syncFrameSets;
     XJViewRedrawHandler* m_pRedrawHandler; // not owned
+    XJDrawContext* m_pDrawContext;
+    XJOpenGLLighting* m_pLighting;
+    XJLightConfigBase* m_pLightConfig; // retained
+    float m_afModelScale[3];
+    bool m_bSuspendDrawing;
+    bool m_bSynchroniseTime;
+    bool m_bDrawEmptyFrameSet;
+    bool m_bFlipbookWanted;
+    bool m_bDebugInfo;
+    bool m_bDrawn;
+    int m_iDrawDepth;
+    int m_iDrawCount;
+    int m_iLastDrawStart;
+    int m_iLastDrawTime;
+    int m_iLastSceneTime;
+    bool m_bShowBorder;
+    unsigned char m_aBorderColor[3];
+    int m_iBorderWidth;
 };
 
 #endif

@@ -12,6 +12,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 namespace xjview_camera
 {
@@ -175,24 +176,31 @@ bool XJView::IsDefaultClipping() const
     return XJFloatEqual(m_fNear, 0.01f) && XJFloatEqual(m_fFar, 8.0f);
 }
 
-bool XJView::GetBoundingBox(XJBoundingBox* box, bool frameSetFlag, bool /*applyModelScaling*/,
+bool XJView::GetBoundingBox(XJBoundingBox* box, bool frameSetFlag, bool applyModelScaling,
                             bool includeMirrors) const
 {
-    // No model scaling and no synchronised frame sets exist yet, so the
-    // frame sets alone make the box.
     if (!box || m_frameSets.GetNumItems() == 0)
         return false;
     bool found = false;
-    for (int i = 0; i < m_frameSets.GetNumItems(); ++i)
+    const XJOArray<XJFrameSet*>* lists[2] = {&m_frameSets, &m_syncFrameSets};
+    for (const XJOArray<XJFrameSet*>* list : lists)
+        for (int i = 0; i < list->GetNumItems(); ++i)
+        {
+            const XJFrameSet* frameSet = (*list)[i];
+            XJBoundingBox frameSetBox;
+            if (!frameSet ||
+                !frameSet->GetBoundingBox(frameSetBox, 0, false, frameSetFlag, includeMirrors))
+                continue;
+            if (!found)
+                box->Reset();
+            box->Include(frameSetBox);
+            found = true;
+        }
+    if (found && applyModelScaling && HasModelScaling())
     {
-        XJBoundingBox frameSetBox;
-        if (!m_frameSets[i] ||
-            !m_frameSets[i]->GetBoundingBox(frameSetBox, 0, false, frameSetFlag, includeMirrors))
-            continue;
-        if (!found)
-            box->Reset();
-        box->Include(frameSetBox);
-        found = true;
+        XJMatrix4 scale;
+        GetModelScaleMatrix(scale);
+        box->Transform(scale);
     }
     return found;
 }
@@ -241,6 +249,53 @@ bool XJView::ResetNavigation(bool redraw)
     if (redraw)
         RequestRedraw(false);
     return fitted;
+}
+
+int XJView::ZoomToRectangle(const XJRectF& window)
+{
+    const int width = m_aiViewport[2];
+    const int height = m_aiViewport[3];
+    if (width < 1 || height < 1)
+        return 0;
+    // Window pixels with y downward into fractions of the viewport.
+    float left = window.x1 / float(width);
+    float right = window.x2 / float(width);
+    float bottom = (float(height) - window.y2) / float(height);
+    float top = (float(height) - window.y1) / float(height);
+    if (left > right)
+        std::swap(left, right);
+    if (bottom > top)
+        std::swap(bottom, top);
+    const float fw = right - left;
+    const float fh = top - bottom;
+    if (!(fw > 0.0f) || !(fh > 0.0f))
+        return 0;
+    const float z = m_pNavigationHandler->GetZoomFactor();
+    const float W = m_afFrustum[2] - m_afFrustum[0];
+    const float H = m_afFrustum[3] - m_afFrustum[1];
+    // The rectangle centre's offset from the viewport centre.
+    const float mx = (fw * 0.5f + left) - 0.5f;
+    const float my = (fh * 0.5f + bottom) - 0.5f;
+    XJMatrix4 m = m_pNavigationHandler->GetNavigationMatrix();
+    if (!m_bPerspective)
+    {
+        m.Translate(-mx * W / z, -my * H / z, 0.0f);
+    }
+    else
+    {
+        const float ax = std::atan(mx * (W / z) / m_fNear);
+        const float ay = std::atan(my * (H / z) / m_fNear);
+        // The angles turn the camera towards the rectangle; the navigation
+        // matrix turns the world, so the inverse rotations apply.
+        m.RotateInverse(0.0f, 1.0f, 0.0f, -ax);
+        m.RotateInverse(1.0f, 0.0f, 0.0f, ay);
+    }
+    m_pNavigationHandler->SetNavigationMatrix(m);
+    const float viewportRatio = float(height) / float(width);
+    m_pNavigationHandler->SetZoomFactor(fh / fw < viewportRatio ? z / fw : z / fh);
+    m_bProjectionDirty = true;
+    UpdateChangeStamp();
+    return 1;
 }
 
 bool XJView::UpdateAutoClipping(XJFrameSet* frameSet)

@@ -1,5 +1,7 @@
 // The render, draw and culling switches of a view that frame and part
-// drawing read. Defaults are those a new view starts with.
+// drawing read. The defaults serve drawing without a view; a view
+// overwrites the draw and render values from its own settings objects
+// before each draw (XJViewSettings::UpdateDrawSnapshot).
 #ifndef XJOVIEWDRAWSETTINGS_H
 #define XJOVIEWDRAWSETTINGS_H
 

@@ -3,7 +3,8 @@
 #include "XJOView.h"
 
 XJViewManager::XJViewManager(XJDisplayManager* owner)
-    : XJObject("XJViewManager"), m_pDisplayManager(owner), m_iCurrentView(-1)
+    : XJObject("XJViewManager"), m_pDisplayManager(owner), m_iCurrentView(-1),
+      m_numberFormat("%g")
 {
 }
 

@@ -7,6 +7,7 @@
 
 #include "XJOArray.h"
 #include "XJOObject.h"
+#include "XJOString.h"
 #include "XJOTemplateArray.h"
 
 class XJDisplayManager;
@@ -39,11 +40,16 @@ class XJViewManager : public XJObject
     XJView* GetCurrentView() const;
     int GetCurrentViewID() const;
 
+    // The printf format every view hands its draw context for numeric labels.
+    XJString GetNumberFormat() const { return m_numberFormat; }
+    void SetNumberFormat(const XJString& format) { m_numberFormat = format; }
+
   private:
     XJDisplayManager* m_pDisplayManager; // not owned
     XJIntArray m_validated;
     XJOArray<XJView*> m_views;
     int m_iCurrentView;
+    XJString m_numberFormat;
 };
 
 class XJPlotManager : public XJObject

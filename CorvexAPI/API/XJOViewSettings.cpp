@@ -21,6 +21,7 @@ XJViewSettings::XJViewSettings()
     m_renderSettings.SetOwner(this);
     m_fog.SetOwner(this);
     m_partAttributes.SetOwner(this);
+    m_drawSettingsObject.SetOwner(this);
 }
 
 XJViewSettings::~XJViewSettings() {}
@@ -107,6 +108,18 @@ void XJViewSettings::SetTextColorFromBackground()
 {
     const XJColor& c = m_background.GetCenterColor();
     const float luminance = (0.2125f * c.r + 0.7154f * c.g + 0.0721f * c.b) / 255.0f;
-    m_drawSettings.m_textColor = luminance > 0.5f ? XJColor(0, 0, 0) : XJColor(255, 255, 255);
-    NotifyChanged();
+    m_drawSettingsObject.SetTextColor(luminance > 0.5f ? XJColor(0, 0, 0)
+                                                       : XJColor(255, 255, 255));
+}
+
+void XJViewSettings::UpdateDrawSnapshot()
+{
+    m_drawSettingsObject.CopyTo(m_drawSettings);
+    const XJRenderSettings& r = m_renderSettings;
+    m_drawSettings.m_bPolygonOffset = r.GetPolygonOffset();
+    m_drawSettings.m_bByteNormals = r.GetByteNormals();
+    m_drawSettings.m_bDrawLinesOneAtATime = r.GetDrawLinesOAAT();
+    m_drawSettings.m_bFastTransparent = r.GetFastTransparent();
+    m_drawSettings.m_bUseVertexBuffers = r.GetUseVBO();
+    m_drawSettings.m_iVertexBudget = r.GetCountLimit();
 }

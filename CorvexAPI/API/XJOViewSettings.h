@@ -5,6 +5,7 @@
 #define XJOVIEWSETTINGS_H
 
 #include "XJOBackground.h"
+#include "XJODrawSettings.h"
 #include "XJOObject.h"
 #include "XJORenderSettings.h"
 #include "XJOViewDrawSettings.h"
@@ -109,8 +110,13 @@ public:
     const XJBackground& GetBackground() const { return m_background; }
     XJViewPartAttributes& GetPartAttributes() { return m_partAttributes; }
     const XJViewPartAttributes& GetPartAttributes() const { return m_partAttributes; }
+    // The switches frame and part drawing read. A view fills them from its
+    // draw and render settings before each draw (UpdateDrawSnapshot).
     XJViewDrawSettings& GetDrawSettings() { return m_drawSettings; }
     const XJViewDrawSettings& GetDrawSettings() const { return m_drawSettings; }
+    XJDrawSettings& GetDrawSettingsObject() { return m_drawSettingsObject; }
+    const XJDrawSettings& GetDrawSettingsObject() const { return m_drawSettingsObject; }
+    void UpdateDrawSnapshot();
 
 private:
     XJView* m_pView; // not owned
@@ -124,6 +130,7 @@ private:
     XJRenderSettings m_renderSettings;
     XJViewPartAttributes m_partAttributes;
     XJFog m_fog;
+    XJDrawSettings m_drawSettingsObject;
     // Also holds the legend, move-as and culling switches the drawing reads.
     XJViewDrawSettings m_drawSettings;
 };

@@ -1,5 +1,6 @@
 // The view's camera: viewport, view volume, clipping, fitting to the shown
 // box and automatic clipping.
+#include "XJOBoundingBox.h"
 #include "XJODisplayNodes.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <vector>
 
 namespace test_view_camera
@@ -278,6 +280,125 @@ TEST(ViewFrames, RemovingTheLastOrOnlyFrameSet)
     EXPECT_EQ(scene.view.GetCurrentFrameRef()->time, FLT_MAX);
     EXPECT_EQ(scene.view.GetCurrentFrame(), nullptr);
     EXPECT_FALSE(scene.view.FitToBoundingBox(false, true));
+}
+
+TEST(ViewModelScaling, ScalingKeepsTheCentre)
+{
+    BoxScene scene({XJVector(0, 0, 0), XJVector(4, 0, 0), XJVector(4, 2, 2), XJVector(0, 2, 2)});
+    EXPECT_FALSE(scene.view.HasModelScaling());
+    const int stamp = scene.view.GetChangeStamp();
+    scene.view.SetModelScaleFactorsXYZ(1.0f, 1.0f, 2.0f);
+    EXPECT_TRUE(scene.view.HasModelScaling());
+    EXPECT_NE(scene.view.GetChangeStamp(), stamp);
+
+    XJMatrix4 m;
+    scene.view.GetModelScaleMatrix(m);
+    XJVector centre(2.0f, 1.0f, 1.0f);
+    centre.TransformPoint(m);
+    EXPECT_NEAR(centre.x, 2.0f, 1e-6f);
+    EXPECT_NEAR(centre.y, 1.0f, 1e-6f);
+    EXPECT_NEAR(centre.z, 1.0f, 1e-6f);
+    XJVector top(4.0f, 2.0f, 2.0f);
+    top.TransformPoint(m);
+    EXPECT_NEAR(top.z, 3.0f, 1e-6f);
+
+    // The shown box grows about the same centre; the unscaled one stays.
+    XJBoundingBox box;
+    ASSERT_TRUE(scene.view.GetBoundingBox(&box, true, true, false));
+    EXPECT_NEAR(box.min.z, -1.0f, 1e-5f);
+    EXPECT_NEAR(box.max.z, 3.0f, 1e-5f);
+    ASSERT_TRUE(scene.view.GetBoundingBox(&box, true, false, false));
+    EXPECT_NEAR(box.max.z, 2.0f, 1e-5f);
+
+    scene.view.SetModelScaleFactorsXYZ(1.0f, 1.0f, 1.0f);
+    scene.view.GetModelScaleMatrix(m);
+    EXPECT_TRUE(m.IsIdentity());
+}
+
+TEST(ViewNavigation, TheMatrixLooksFromTheEyeAtTheReferencePoint)
+{
+    BoxScene scene({XJVector(0, 0, 0), XJVector(10, 0, 0), XJVector(10, 4, 2), XJVector(0, 4, 2)});
+    ASSERT_TRUE(scene.view.ResetNavigation(false));
+    const XJMatrix4& m = scene.view.GetNavigationHandler()->GetNavigationMatrix();
+    // The centre lies straight ahead, twice the size away.
+    XJVector centre(5.0f, 2.0f, 1.0f);
+    centre.TransformPoint(m);
+    EXPECT_NEAR(centre.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(centre.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(centre.z, -20.0f, 1e-5f);
+    XJVector up(0.0f, 1.0f, 0.0f);
+    up.TransformVector(m);
+    EXPECT_NEAR(up.y, 1.0f, 1e-6f);
+
+    // A state that makes no camera keeps the matrix.
+    const XJMatrix4 before = m;
+    XJNavigationState bad;
+    bad.Set(XJVector(1, 1, 1), XJVector(1, 1, 1), XJVector(0, 1, 0));
+    scene.view.GetNavigationHandler()->SetNavigationState(bad);
+    EXPECT_TRUE(scene.view.GetNavigationHandler()->GetNavigationMatrix() == before);
+    XJMatrix4 out;
+    out.SetIdentity();
+    EXPECT_FALSE(XJLookAtDir(XJVector(0, 0, 0), XJVector(0, 1, 0), XJVector(0, 1, 0), out));
+    EXPECT_TRUE(out.IsIdentity());
+}
+
+// Where the point of the pixel (y upward) at eye depth -10 lies in eye
+// coordinates after the view's navigation changed from before to now.
+XJVector PixelPointAfter(const XJView& view, const XJMatrix4& before, float px, float py)
+{
+    const int* vp = view.GetViewport();
+    const float* e = view.GetFrustumExtents();
+    float n = 0.0f;
+    view.GetClipDistances(&n, nullptr);
+    const float fx = px / float(vp[2]) - 0.5f;
+    const float fy = py / float(vp[3]) - 0.5f;
+    XJVector eye(fx * (e[2] - e[0]), fy * (e[3] - e[1]), -n);
+    if (view.IsPerspectiveProjection())
+        eye = eye * (10.0f / n);
+    else
+        eye.z = -10.0f;
+    XJVector world = eye;
+    world.TransformPoint(before.GetInverse());
+    world.TransformPoint(view.GetNavigationHandler()->GetNavigationMatrix());
+    return world;
+}
+
+TEST(ViewCamera, ZoomToRectangleCentresAndFillsIt)
+{
+    for (bool perspective : {true, false})
+    {
+        BoxScene scene(
+            {XJVector(0, 0, 0), XJVector(10, 0, 0), XJVector(10, 4, 2), XJVector(0, 4, 2)});
+        scene.view.SetViewport(0, 0, 400, 200);
+        scene.view.SetPerspectiveProjection(perspective, false);
+        ASSERT_TRUE(scene.view.ResetNavigation(false));
+        const XJMatrix4 before = scene.view.GetNavigationHandler()->GetNavigationMatrix();
+
+        // Corners given the wrong way round act as if swapped.
+        ASSERT_EQ(scene.view.ZoomToRectangle(XJRectF(350, 80, 250, 20)), 1) << perspective;
+        // The centre (300, 50) from the top is (300, 150) from the bottom.
+        const XJVector p = PixelPointAfter(scene.view, before, 300.0f, 150.0f);
+        // In perspective the two turns are taken one after the other from
+        // the first offsets, which leaves the height a little off.
+        const float slack = perspective ? 0.02f * std::fabs(p.z) : 1e-3f;
+        EXPECT_NEAR(p.x, 0.0f, 1e-3f) << perspective;
+        EXPECT_NEAR(p.y, 0.0f, slack) << perspective;
+        // 100 x 60 pixels of 400 x 200: the height fraction 0.3 decides.
+        EXPECT_NEAR(scene.view.GetNavigationHandler()->GetZoomFactor(), 1.0f / 0.3f, 1e-4f);
+    }
+}
+
+TEST(ViewCamera, ZoomToAnEmptyRectangleOrViewportChangesNothing)
+{
+    BoxScene scene({XJVector(0, 0, 0), XJVector(10, 0, 0), XJVector(10, 4, 2), XJVector(0, 4, 2)});
+    EXPECT_EQ(scene.view.ZoomToRectangle(XJRectF(0, 0, 10, 10)), 0); // no viewport yet
+    scene.view.SetViewport(0, 0, 400, 200);
+    ASSERT_TRUE(scene.view.ResetNavigation(false));
+    const XJMatrix4 before = scene.view.GetNavigationHandler()->GetNavigationMatrix();
+    EXPECT_EQ(scene.view.ZoomToRectangle(XJRectF(10, 10, 10, 50)), 0);
+    EXPECT_EQ(scene.view.ZoomToRectangle(XJRectF(10, 10, 50, 10)), 0);
+    EXPECT_TRUE(scene.view.GetNavigationHandler()->GetNavigationMatrix() == before);
+    EXPECT_FLOAT_EQ(scene.view.GetNavigationHandler()->GetZoomFactor(), 1.0f);
 }
 
 } // namespace test_view_camera

@@ -1,6 +1,7 @@
 // View settings and background: values, default colours and who is told of
 // a change.
 #include "XJOBackground.h"
+#include "XJOPropertyGroupAPI.h"
 #include "XJORenderSettings.h"
 #include "XJOString.h"
 #include "XJOValueTypes.h"
@@ -99,6 +100,9 @@ TEST(ViewSettings, TextColourContrastsWithTheCentre)
         XJViewSettings s;
         s.GetBackground().SetCenterColor(r.centre);
         s.SetTextColorFromBackground();
+        EXPECT_TRUE(Same(s.GetDrawSettingsObject().GetTextColor(), r.text)) << int(r.centre.r);
+        // What frame drawing reads follows once the snapshot is filled.
+        s.UpdateDrawSnapshot();
         EXPECT_TRUE(Same(s.GetDrawSettings().m_textColor, r.text)) << int(r.centre.r);
     }
 }
@@ -243,6 +247,95 @@ TEST(Fog, DensityFromDistanceAndStartEnd)
     fog.SetExpFogDensityFromDistance(4.0f, 0.25f);
     const float dz = fog.GetExpFogDensity() * 4.0f;
     EXPECT_NEAR(std::exp(-dz * dz), 0.25f, 1e-5f);
+}
+
+TEST(DrawSettings, InitialValuesAndEqualFactorsAreNoChange)
+{
+    XJView view(1);
+    XJDrawSettings& ds = view.GetDrawSettings();
+    EXPECT_EQ(&ds, &view.GetViewSettings().GetDrawSettingsObject());
+    EXPECT_FALSE(ds.GetSmoothLines());
+    EXPECT_FALSE(ds.GetSmoothPoints());
+    EXPECT_FLOAT_EQ(ds.GetMeshFactor(), 1.0f);
+    EXPECT_FLOAT_EQ(ds.GetVecAndLabelLiftF(), 1.0f);
+    EXPECT_FLOAT_EQ(ds.GetVisualPriorityF(), 1.0f);
+    EXPECT_TRUE(Same(ds.GetMeshColor(), XJColor(255, 255, 255)));
+    EXPECT_TRUE(Same(ds.GetOutlineMeshColor(), XJColor(255, 255, 255)));
+    EXPECT_TRUE(Same(ds.GetTextColor(), XJColor(255, 255, 255)));
+    EXPECT_FALSE(ds.GetHiddenLineObscure());
+
+    int stamp = view.GetChangeStamp();
+    EXPECT_FALSE(ds.SetMeshFactor(1.0f));
+    EXPECT_FALSE(ds.SetVecAndLabelLiftF(1.0f));
+    EXPECT_FALSE(ds.SetVisualPriorityF(1.0f));
+    EXPECT_EQ(view.GetChangeStamp(), stamp);
+    EXPECT_TRUE(ds.SetMeshFactor(2.0f));
+    EXPECT_NE(view.GetChangeStamp(), stamp);
+    stamp = view.GetChangeStamp();
+    ds.SetMeshColor(XJColor(1, 2, 3));
+    EXPECT_NE(view.GetChangeStamp(), stamp);
+
+    // A copy tells nobody.
+    XJDrawSettings copy(ds);
+    stamp = view.GetChangeStamp();
+    copy.SetTextColor(XJColor(0, 0, 0));
+    EXPECT_TRUE(copy.SetVisualPriorityF(3.0f));
+    EXPECT_EQ(view.GetChangeStamp(), stamp);
+    EXPECT_TRUE(Same(copy.GetMeshColor(), XJColor(1, 2, 3)));
+}
+
+TEST(DrawSettings, TheSnapshotTakesTheViewsValues)
+{
+    XJView view(1);
+    XJViewSettings& s = view.GetViewSettings();
+    // Before a draw the snapshot keeps the defaults of drawing without a view.
+    EXPECT_TRUE(s.GetDrawSettings().m_bHiddenLineObscure);
+    EXPECT_TRUE(Same(s.GetDrawSettings().m_meshColor, XJColor(0, 0, 0)));
+
+    view.GetDrawSettings().SetOutlineMeshColor(XJColor(9, 8, 7));
+    view.GetDrawSettings().SetVisualPriorityF(4.0f);
+    view.GetRenderSettings().SetUseVBO(true);
+    view.GetRenderSettings().SetCountLimit(1234);
+    s.UpdateDrawSnapshot();
+    const XJViewDrawSettings& snapshot = s.GetDrawSettings();
+    EXPECT_FALSE(snapshot.m_bHiddenLineObscure);
+    EXPECT_FALSE(snapshot.m_bPolygonOffset);
+    EXPECT_TRUE(Same(snapshot.m_meshColor, XJColor(255, 255, 255)));
+    EXPECT_TRUE(Same(snapshot.m_outlineMeshColor, XJColor(9, 8, 7)));
+    EXPECT_FLOAT_EQ(snapshot.m_fVisualPriorityFactor, 4.0f);
+    EXPECT_TRUE(snapshot.m_bUseVertexBuffers);
+    EXPECT_EQ(snapshot.m_iVertexBudget, 1234);
+}
+
+TEST(Background, PropertyGroupRoundTripKeepsColoursOnAType)
+{
+    XJView view(4);
+    XJBackground& bg = view.GetBackground();
+    bg.SetType(XJBackground::kCorners, true);
+    bg.SetEmptyViewColor(XJColor(1, 2, 3));
+    XJPropertyGroupAPI group;
+    ASSERT_TRUE(bg.GetPropertyGroup(group, view.GetID()));
+    EXPECT_EQ(group.GetGroupType(), 102);
+    EXPECT_EQ(group.GetTargetID(0), 4);
+    ASSERT_EQ(group.GetNumValues(), 7);
+    EXPECT_EQ(group.GetValue(0)->GetId(), 2001);
+    EXPECT_EQ(group.GetValue(0)->GetInt(), 3);
+    EXPECT_TRUE(Same(group.GetValue(1)->GetColor(), XJColor(1, 2, 3)));
+    EXPECT_TRUE(Same(group.GetValue(3)->GetColor(), XJColor(100, 50, 0)));
+
+    // Another background takes all of it; a type alone keeps the colours.
+    XJView other(5);
+    const int stamp = other.GetChangeStamp();
+    ASSERT_TRUE(other.GetBackground().ApplyPropertyGroup(group));
+    EXPECT_NE(other.GetChangeStamp(), stamp);
+    EXPECT_EQ(other.GetBackground().GetType(), 3);
+    EXPECT_TRUE(Same(other.GetBackground().GetBottomRightColor(), XJColor(50, 50, 100)));
+    XJPropertyGroupAPI typeOnly;
+    typeOnly.SetInt(2001, 1, true);
+    typeOnly.SetInt(9999, 7, true);
+    ASSERT_TRUE(other.GetBackground().ApplyPropertyGroup(typeOnly));
+    EXPECT_EQ(other.GetBackground().GetType(), 1);
+    EXPECT_TRUE(Same(other.GetBackground().GetTopLeftColor(), XJColor(100, 50, 0)));
 }
 
 } // namespace test_view_settings
