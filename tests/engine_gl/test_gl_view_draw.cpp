@@ -168,7 +168,7 @@ struct Nested
     bool result = true;
 };
 
-bool DrawAgain(int, intptr_t word)
+bool DrawAgain(const XJFrameSetDrawRecord*, int, intptr_t word)
 {
     Nested* nested = reinterpret_cast<Nested*>(word);
     ++nested->calls;
@@ -191,7 +191,7 @@ TEST_F(GlViewDraw, ADrawInsideADrawIsRefused)
     EXPECT_EQ(m_view.GetDrawCount(), 2);
 }
 
-bool Interrupt(int, intptr_t)
+bool Interrupt(const XJFrameSetDrawRecord*, int, intptr_t)
 {
     return false;
 }
