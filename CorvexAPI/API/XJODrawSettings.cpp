@@ -109,6 +109,7 @@ void XJDrawSettings::CopyTo(XJViewDrawSettings& snapshot) const
     snapshot.m_bSmoothLines = m_bSmoothLines;
     snapshot.m_bHiddenLineObscure = m_bHiddenLineObscure;
     snapshot.m_fMeshFactor = m_fMeshFactor;
+    snapshot.m_fVecAndLabelLiftFactor = m_fVecAndLabelLiftF;
     snapshot.m_fVisualPriorityFactor = m_fVisualPriorityF;
     snapshot.m_meshColor = m_meshColor;
     snapshot.m_outlineMeshColor = m_outlineMeshColor;

@@ -13,7 +13,6 @@
 #include "XJOFrameSet.h"
 #include "XJOIFS.h"
 #include "XJODataPartResults.h"
-#include "XJOPartQueries.h"
 #include "XJOPartScalarResult.h"
 #include "XJOPick.h"
 #include "XJOSelection.h"
@@ -26,9 +25,6 @@
 
 namespace XJPartHighlightImpl
 {
-// Highlight labels are lifted like vector and value labels.
-const float kLabelLiftFactor = 1.0f;
-
 const XJSelectionManager* SelectionOf(const XJPart& part)
 {
     const XJFrameSet* frameSet = part.GetFrameSet();
@@ -130,16 +126,9 @@ bool MarkPolygons(XJPart& part, int type, int item, bool on)
     return any;
 }
 
-void Lift(XJDrawContext* dc, XJVector& position)
-{
-    XJVector lift;
-    dc->GetLiftVector(lift, kLabelLiftFactor);
-    position += lift;
-}
-
 XJString NodeText(const XJPart& part, int node)
 {
-    return XJSelectNodeIDText(XJPartQueries::NodeID(part, node), node, part.GetID());
+    return XJSelectNodeIDText(part.GetNodeID(node, false), node, part.GetID());
 }
 
 XJString ElementText(const XJPart& part, int element)
@@ -149,7 +138,7 @@ XJString ElementText(const XJPart& part, int element)
 
 bool NodePosition(const XJPart& part, int node, XJVector& out)
 {
-    const XJNodes* nodes = XJDisplayNodes::GetNodes(XJPartQueries::DrawnNodes(part));
+    const XJNodes* nodes = XJDisplayNodes::GetNodes(part.GetDisplayNodes(nullptr));
     if (!nodes || !nodes->IsValidIndex(node))
         return false;
     out = nodes->GetCoordinates()[node];
@@ -160,7 +149,7 @@ bool ElementCenter(const XJPart& part, int element, XJVector& out)
 {
     const XJDataFEMPart* dataPart = part.GetDataFEMPart();
     const XJDataFEMElements* elements = dataPart ? dataPart->GetElements() : nullptr;
-    const XJNodes* nodes = XJDisplayNodes::GetNodes(XJPartQueries::DrawnNodes(part));
+    const XJNodes* nodes = XJDisplayNodes::GetNodes(part.GetDisplayNodes(nullptr));
     if (!elements || !nodes || element < 0 || element >= elements->GetNumElements() ||
         !elements->IsElementSliceValid(element))
         return false;
@@ -224,7 +213,7 @@ bool ElementLabelPosition(const XJPart& part, XJDrawContext* dc, int element, in
                 continue;
         }
         XJVector centre;
-        if (!XJPartQueries::PolygonCenter(part, p, centre))
+        if (!part.GetPolygonCenter(centre, p, true))
             continue;
         const float d = (centre - eye).GetLength();
         if (d < best)
@@ -267,9 +256,11 @@ bool ElementNodePosition(const XJPart& part, XJDrawContext* dc, int element, int
 
 // Called inside the part's drawing, whose transformation is the draw
 // context's model matrix: the label drawer takes positions through it.
-void AddLabel(XJDrawContext* dc, const XJString& text, XJVector position)
+void AddLabel(XJDrawContext* dc, const XJString& text, XJVector position, float liftFactor)
 {
-    Lift(dc, position);
+    XJVector lift;
+    dc->GetLiftVector(lift, liftFactor);
+    position += lift;
     dc->AddText(text, position, nullptr);
 }
 
@@ -466,10 +457,10 @@ bool XJPart::RemoveHighlightItems(int type, const XJIntArray& items, const XJInt
 // ---------------------------------------------------------------------------
 void XJPart::DrawHighlightedPolygons(XJDrawContext* dc, const XJViewSettings* viewSettings)
 {
-    const XJNodes* nodes = XJDisplayNodes::GetNodes(XJPartQueries::DrawnNodes(*this));
+    const XJNodes* nodes = XJDisplayNodes::GetNodes(GetDisplayNodes(nullptr));
     if (!m_pHighlightItems || !nodes || !m_pPartIFS || !m_pPartIFS->GetIFS())
         return;
-    const XJDisplayNodes* drawn = XJPartQueries::DrawnNodes(*this);
+    const XJDisplayNodes* drawn = GetDisplayNodes(nullptr);
     const XJNormals* normals = drawn ? drawn->GetPolygonNormals() : nullptr;
     const bool byteNormals = !viewSettings || viewSettings->GetDrawSettings().m_bByteNormals;
     const XJIntArray& list = m_pHighlightItems->polygons;
@@ -496,7 +487,7 @@ void XJPart::DrawHighlightedPolygons(XJDrawContext* dc, const XJViewSettings* vi
 
 void XJPart::DrawHighlightedElements(XJDrawContext* dc)
 {
-    const XJNodes* nodes = XJDisplayNodes::GetNodes(XJPartQueries::DrawnNodes(*this));
+    const XJNodes* nodes = XJDisplayNodes::GetNodes(GetDisplayNodes(nullptr));
     const XJDataFEMElements* elements = m_pDataPart ? m_pDataPart->GetElements() : nullptr;
     if (!m_pHighlightItems || !nodes || !elements)
         return;
@@ -520,7 +511,7 @@ void XJPart::DrawHighlightedElements(XJDrawContext* dc)
 
 void XJPart::DrawHighlightedNodes(XJDrawContext* dc)
 {
-    const XJNodes* nodes = XJDisplayNodes::GetNodes(XJPartQueries::DrawnNodes(*this));
+    const XJNodes* nodes = XJDisplayNodes::GetNodes(GetDisplayNodes(nullptr));
     if (!m_pHighlightItems || !nodes)
         return;
     dc->SetLighting(true);
@@ -533,7 +524,7 @@ void XJPart::DrawHighlightedNodes(XJDrawContext* dc)
 
 void XJPart::DrawHighlightedEdges(XJDrawContext* dc)
 {
-    const XJNodes* nodes = XJDisplayNodes::GetNodes(XJPartQueries::DrawnNodes(*this));
+    const XJNodes* nodes = XJDisplayNodes::GetNodes(GetDisplayNodes(nullptr));
     if (!m_pHighlightItems || !nodes || !m_pPartIFS || !m_pPartIFS->GetIFS())
         return;
     const XJPartHighlightItems& h = *m_pHighlightItems;
@@ -608,14 +599,14 @@ void XJPart::DrawHighlights(XJDrawContext* dc, const XJViewSettings* viewSetting
             if (type == XJ_PICK_NODE)
                 placed = NodePosition(*this, item.m_node.first, position);
             else if (type == XJ_PICK_POLYGON)
-                placed = XJPartQueries::PolygonCenter(*this, item.m_iPolygonIndex, position);
+                placed = GetPolygonCenter(position, item.m_iPolygonIndex, true);
             else if (type == XJ_PICK_ELEMENT)
                 placed = ElementLabelPosition(*this, dc, item.m_element.first, -1, position);
             else if (type == XJ_PICK_ELEMENT_NODE)
                 placed = ElementNodePosition(*this, dc, item.m_element.first,
                                              item.m_nElementNode, position);
             if (placed)
-                AddLabel(dc, prefix + text, position);
+                AddLabel(dc, prefix + text, position, ds.m_fVecAndLabelLiftFactor);
         }
     };
     // Labels by kind, in this order: polygons, elements, nodes, element
@@ -629,7 +620,7 @@ void XJPart::DrawHighlights(XJDrawContext* dc, const XJViewSettings* viewSetting
         {
             XJVector position;
             if (NodePosition(*this, node, position))
-                AddLabel(dc, prefix + NodeText(*this, node), position);
+                AddLabel(dc, prefix + NodeText(*this, node), position, ds.m_fVecAndLabelLiftFactor);
         };
         for (int k = 0; k < h.polygons.GetNumItems(); ++k)
         {
@@ -664,7 +655,8 @@ void XJPart::DrawHighlights(XJDrawContext* dc, const XJViewSettings* viewSetting
             if (e < 0 || e >= property->GetNumItems() ||
                 !ElementLabelPosition(*this, dc, e, -1, position))
                 continue;
-            AddLabel(dc, prefix + XJString::Format("%d", (*property)[e]), position);
+            AddLabel(dc, prefix + XJString::Format("%d", (*property)[e]), position,
+                     ds.m_fVecAndLabelLiftFactor);
         }
     }
     else if (mode == 1 || mode == 4)
@@ -683,7 +675,7 @@ void XJPart::DrawHighlights(XJDrawContext* dc, const XJViewSettings* viewSetting
         item.m_element = XJIntPair();
         for (int k = 0; k < h.nodes.GetNumItems(); ++k)
         {
-            item.m_node = XJIntPair(h.nodes[k], XJPartQueries::NodeID(*this, h.nodes[k]));
+            item.m_node = XJIntPair(h.nodes[k], GetNodeID(h.nodes[k], false));
             labelItem(XJ_PICK_NODE);
         }
         item.m_node = XJIntPair();
@@ -696,15 +688,7 @@ void XJPart::DrawHighlights(XJDrawContext* dc, const XJViewSettings* viewSetting
             labelItem(XJ_PICK_ELEMENT_NODE);
         }
     }
-    for (int k = 0; k < h.coordinates.GetNumItems(); ++k)
-    {
-        const XJVector& p = h.coordinates[k];
-        const XJString label = XJString::Format("%s<%g %g %g>", ~prefix, double(p.x),
-                                                double(p.y), double(p.z));
-        XJVector position = p;
-        Lift(dc, position);
-        dc->AddText(label, position, nullptr);
-    }
+    DrawCoordinateLabels(dc, prefix, h.coordinates, viewSettings);
 }
 
 bool XJPart::GetSelectItemText(const XJSelectItem& item, XJDrawContext* dc, XJString& text) const

@@ -302,7 +302,7 @@ void XJPart::GetElementCenter(XJVector& center, int element, bool drawn) const
     center = sum / float(count);
 }
 
-void XJPart::GetPolygonCenter(XJVector& center, int polygon, bool drawn) const
+bool XJPart::GetPolygonCenter(XJVector& center, int polygon, bool drawn) const
 {
     using namespace XJPartItemsImpl;
     center = UndefinedVector();
@@ -311,7 +311,7 @@ void XJPart::GetPolygonCenter(XJVector& center, int polygon, bool drawn) const
     const int* ids =
         nodes ? PolygonNodesOf(m_pPartIFS, polygon, nodes->GetNumNodes(), &count) : nullptr;
     if (!ids || !nodes->GetCoordinates())
-        return;
+        return false;
     XJVector sum(0.0f, 0.0f, 0.0f);
     for (int k = 0; k < count; ++k)
     {
@@ -319,10 +319,11 @@ void XJPart::GetPolygonCenter(XJVector& center, int polygon, bool drawn) const
         if (drawn)
             p = nodes->GetCoordinates()[ids[k]];
         else if (!GetNodePosition(p, ids[k], false))
-            return;
+            return false;
         sum += p;
     }
     center = sum / float(count);
+    return true;
 }
 
 bool XJPart::ShrinkTowardElementCenter(int element, XJVector* points, int count,

@@ -12,7 +12,6 @@
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIFS.h"
-#include "XJOPartQueries.h"
 #include "XJOPick.h"
 
 namespace XJPartPickImpl
@@ -50,7 +49,7 @@ bool XJPart::Pick(const XJRaySpecification& ray, XJPickResult& result) const
 {
     using namespace XJPartPickImpl;
     result.Clear();
-    const XJDisplayNodes* drawn = XJPartQueries::DrawnNodes(*this);
+    const XJDisplayNodes* drawn = GetDisplayNodes(nullptr);
     const XJFrameSetPartAttributes* attributes = GetPartAttributes();
     if (!drawn || !XJDisplayNodes::GetNodes(m_pDisplayNodes) || !m_pPartIFS ||
         !m_pPartIFS->GetIFS() || !attributes || !attributes->m_draw.m_bVisible)
@@ -146,7 +145,7 @@ bool XJPart::Pick(const XJRaySpecification& ray, XJPickResult& result) const
             }
         }
         if (m_nPartKind == kFEMPart && hit.nodeIndex >= 0 && item.m_node.second < 0)
-            item.m_node.second = XJPartQueries::NodeID(*this, hit.nodeIndex);
+            item.m_node.second = GetNodeID(hit.nodeIndex, false);
         if (transformed)
             item.m_coordinate.TransformPoint(matrix);
         if (!result.Add(item))

@@ -19,7 +19,6 @@
 #include "XJOFrameSetSettings.h"
 #include "XJOIFS.h"
 #include "XJOPart.h"
-#include "XJOPartQueries.h"
 #include "XJOPartScalarResult.h"
 #include "XJOPick.h"
 
@@ -144,11 +143,11 @@ void WalkPolygons(PartWalk& w, int mapping)
         switch (mapping)
         {
         case XJ_RM_PER_POLYGON:
-            if (XJPartQueries::PolygonCenter(*w.part, i, centre))
+            if (w.part->GetPolygonCenter(centre, i, true))
                 w.Offer(w.Value(i), centre, XJ_PICK_POLYGON, i, -1, -1);
             break;
         case XJ_RM_PER_ELEMENT:
-            if (e >= 0 && w.elements && XJPartQueries::PolygonCenter(*w.part, i, centre))
+            if (e >= 0 && w.elements && w.part->GetPolygonCenter(centre, i, true))
                 w.Offer(w.Value(e), centre, XJ_PICK_ELEMENT, e, -1, w.ElementID(e));
             break;
         case XJ_RM_PER_ELEMENT_FACE:
@@ -160,7 +159,7 @@ void WalkPolygons(PartWalk& w, int mapping)
             for (int j = 0; j < count; ++j)
                 if (w.NodeAt(corners[j], centre))
                     w.Offer(w.Value(corners[j]), centre, XJ_PICK_NODE, corners[j], -1,
-                            XJPartQueries::NodeID(*w.part, corners[j]));
+                            w.part->GetNodeID(corners[j], false));
             break;
         case XJ_RM_PER_ELEMENT_NODE:
             for (int j = 0; j < count; ++j)
@@ -188,7 +187,7 @@ void WalkPolygons(PartWalk& w, int mapping)
             for (int j = 0; j < count; ++j)
                 if (w.NodeAt(corners[j], centre))
                     w.Offer(w.Value(start + j), centre, XJ_PICK_NODE, corners[j], -1,
-                            XJPartQueries::NodeID(*w.part, corners[j]));
+                            w.part->GetNodeID(corners[j], false));
             break;
         default:
             return;
@@ -206,7 +205,7 @@ void WalkAllValues(PartWalk& w, int mapping)
         for (int i = 0; i < ifs->GetNumPolygons(); ++i)
         {
             const int e = w.part->GetPolygonElement(i);
-            if (e >= 0 && XJPartQueries::PolygonCenter(*w.part, i, position))
+            if (e >= 0 && w.part->GetPolygonCenter(position, i, true))
                 w.Offer(w.Value(e), position, XJ_PICK_ELEMENT, e, -1, w.ElementID(e));
         }
     }
@@ -227,7 +226,7 @@ void WalkAllValues(PartWalk& w, int mapping)
     {
         for (int i = 0; i < w.nodes->GetNumNodes(); ++i)
             w.Offer(w.Value(i), w.nodes->GetCoordinates()[i], XJ_PICK_NODE, i, -1,
-                    XJPartQueries::NodeID(*w.part, i));
+                    w.part->GetNodeID(i, false));
     }
 }
 
@@ -300,7 +299,7 @@ bool XJFrame::DrawScalarMinMaxLabels(XJDrawContext* dc, const XJViewSettings*)
         walk.slot = i;
         walk.identify = m_pFrameSet->GetAttributes().m_bItemIdentificationInLabels;
         walk.values = ValuesFor(*part, mapping);
-        walk.nodes = XJDisplayNodes::GetNodes(XJPartQueries::DrawnNodes(*part));
+        walk.nodes = XJDisplayNodes::GetNodes(part->GetDisplayNodes(nullptr));
         const XJDataFEMPart* dataPart = part->GetDataFEMPart();
         walk.elements = dataPart ? dataPart->GetElements() : nullptr;
         if (!walk.values || !walk.nodes || !walk.nodes->GetCoordinates() || !part->GetPartIFS() ||

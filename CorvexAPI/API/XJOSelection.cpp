@@ -5,7 +5,6 @@
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
 #include "XJOPart.h"
-#include "XJOPartQueries.h"
 #include "XJOPick.h"
 #include "XJOTrace.h"
 
@@ -192,11 +191,11 @@ bool XJSelectionManager::SelectInFrame(XJFrame* frame, XJIntPair& item, const XJ
             continue;
         int index = item.first;
         if (index < 0)
-            index = nodes ? XJPartQueries::FindNodeIndex(*p, item.second) : p->FindElementIndex(item.second);
+            index = nodes ? p->FindNodeIndex(item.second) : p->FindElementIndex(item.second);
         if (index < 0 || index >= (nodes ? p->GetNumNodes() : p->GetNumElements()))
             continue;
         if (item.second < 0)
-            item.second = nodes ? XJPartQueries::NodeID(*p, index) : p->GetElementID(index, false);
+            item.second = nodes ? p->GetNodeID(index, false) : p->GetElementID(index, false);
         XJSelectItem selected;
         XJFrameSet* frameSet = frame->GetFrameSet();
         selected.m_frame = XJIntPair(frameSet ? frameSet->FindFrameIndex(frame->GetFrameID()) : -1,
@@ -242,8 +241,7 @@ bool XJSelectionManager::SelectByIndexOrID(int index, int id, int partIndex, int
     for (int i = 0; i < parts.GetNumItems(); ++i)
     {
         XJPart* p = parts[i];
-        const int k = index >= 0 ? index
-                                 : (nodes ? XJPartQueries::FindNodeIndex(*p, id) : p->FindElementIndex(id));
+        const int k = index >= 0 ? index : (nodes ? p->FindNodeIndex(id) : p->FindElementIndex(id));
         if (k < 0 || k >= (nodes ? p->GetNumNodes() : p->GetNumElements()))
             continue;
         XJSelectItem selected;

@@ -294,6 +294,7 @@ TEST(DrawSettings, TheSnapshotTakesTheViewsValues)
 
     view.GetDrawSettings().SetOutlineMeshColor(XJColor(9, 8, 7));
     view.GetDrawSettings().SetVisualPriorityF(4.0f);
+    view.GetDrawSettings().SetVecAndLabelLiftF(2.5f);
     view.GetRenderSettings().SetUseVBO(true);
     view.GetRenderSettings().SetCountLimit(1234);
     s.UpdateDrawSnapshot();
@@ -303,6 +304,7 @@ TEST(DrawSettings, TheSnapshotTakesTheViewsValues)
     EXPECT_TRUE(Same(snapshot.m_meshColor, XJColor(255, 255, 255)));
     EXPECT_TRUE(Same(snapshot.m_outlineMeshColor, XJColor(9, 8, 7)));
     EXPECT_FLOAT_EQ(snapshot.m_fVisualPriorityFactor, 4.0f);
+    EXPECT_FLOAT_EQ(snapshot.m_fVecAndLabelLiftFactor, 2.5f);
     EXPECT_TRUE(snapshot.m_bUseVertexBuffers);
     EXPECT_EQ(snapshot.m_iVertexBudget, 1234);
 }
