@@ -349,6 +349,18 @@ bool XJSelectItem::GetItemIDByType(XJPartItem& out, int type) const
     return true;
 }
 
+bool XJSelectItem::GetItemDirection(const XJFrameSet* frameSet, XJPartItem& out, int type,
+                                    XJVector& direction) const
+{
+    if (!GetItemIDByType(out, type) || !frameSet)
+        return false;
+    const int f = m_frame.first;
+    const XJFrame* frame = f >= 0 && f < frameSet->GetNumFrames() ? frameSet->GetFrame(f) : nullptr;
+    const int p = m_part.first;
+    const XJPart* part = frame && p >= 0 && p < frame->GetNumParts() ? frame->GetPart(p) : nullptr;
+    return part && part->GetItemDirection(type, out, m_coordinate, direction);
+}
+
 int XJSelectItem::GetModelPartID(XJFrameSet* frameSet) const
 {
     if (m_nPartType == XJ_PICK_PART_MODEL)

@@ -95,6 +95,10 @@ class XJSelectItem : public XJObject
     XJPartKey GetPartKey() const { return XJPartKey(m_iGeometryID, m_part.second); }
     void GetPartItem(XJPartItem& out, int type) const;
     bool GetItemIDByType(XJPartItem& out, int type) const;
+    // The part's direction of the item at the item's coordinate; false when
+    // the frame or the part is gone or the item has no data of the type.
+    bool GetItemDirection(const XJFrameSet* frameSet, XJPartItem& out, int type,
+                          XJVector& direction) const;
     int GetModelPartID(XJFrameSet* frameSet) const;
     bool IsCoordinateDefined() const;
 

@@ -149,6 +149,34 @@ TEST(PickFrame, TransformedPartReportsModelCoordinates)
     EXPECT_NEAR(2.0f, result.GetFirstItem()->m_coordinate.z, 1e-4f);
 }
 
+TEST(PickFrame, PickedPartGivesItsDirectionInItsOwnCoordinates)
+{
+    Scene s;
+    XJPart* part = MakeQuad(-0.5f, 0.0f, false);
+    s.Add(part, 0);
+    XJMatrix4 shift;
+    shift.SetIdentity();
+    shift.m[12] = 10.0f;
+    shift.m[14] = 2.0f;
+    part->SetTransformationMatrix(&shift);
+    ASSERT_TRUE(part->UpdateBoundingBoxes(true, true, false));
+    XJPickResult result;
+    ASSERT_TRUE(s.fs->Pick(Scene::Ray(10.25f, 0.1f, 3), 0, &result, false));
+    const XJPickItem& item = *result.GetFirstItem();
+    XJPartItem record;
+    XJVector direction;
+    ASSERT_TRUE(item.GetItemDirection(s.fs, record, XJ_PICK_PART, direction));
+    EXPECT_NEAR(0.25f, direction.x, 1e-4f);
+    EXPECT_NEAR(0.1f, direction.y, 1e-4f);
+    EXPECT_NEAR(0.0f, direction.z, 1e-4f);
+    // Only the part has a direction; a frame outside the set has none.
+    EXPECT_FALSE(item.GetItemDirection(s.fs, record, XJ_PICK_POLYGON, direction));
+    XJPickItem elsewhere = item;
+    elsewhere.m_frame.first = 3;
+    EXPECT_FALSE(elsewhere.GetItemDirection(s.fs, record, XJ_PICK_PART, direction));
+    EXPECT_FALSE(item.GetItemDirection(nullptr, record, XJ_PICK_PART, direction));
+}
+
 TEST(PickFrame, TheCachedBoxGatesThePolygonTest)
 {
     Scene s;
