@@ -13,6 +13,8 @@
 #include "XJOPart.h"
 #include "XJORGBImage.h"
 #include "XJORenderContext.h"
+#include "XJOOpenGLLighting.h"
+#include "XJOView.h"
 #include "XJOViewSettings.h"
 
 #include <GL/gl.h>
@@ -323,6 +325,10 @@ bool XJFrameSet::DrawOverlayHook(bool second, XJDrawContext* dc,
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     dc->SetDefaultState();
+    // The default state is one-sided; the view's lighting may say otherwise.
+    XJView* view = viewSettings ? const_cast<XJView*>(viewSettings->GetView()) : nullptr;
+    if (view && view->GetLighting())
+        dc->SetTwoSidedLighting(view->GetLighting()->GetTwoSided());
     return ok;
 }
 

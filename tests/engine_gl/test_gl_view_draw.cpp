@@ -9,6 +9,7 @@
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
 #include "XJOInfoHandler.h"
+#include "XJOOpenGLLighting.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
 
@@ -91,6 +92,19 @@ TEST_F(GlViewDraw, AViewWithoutFrameSetsShowsTheEmptyViewColour)
     EXPECT_TRUE(NearColour(ReadPixel(1, 1), 10, 20, 30, 0));
     EXPECT_EQ(m_view.GetDrawCount(), 2);
     EXPECT_TRUE(m_view.IsDrawn());
+}
+
+TEST_F(GlViewDraw, TwoSidedLightingOfTheViewOutlastsTheFrameSetsOverlayHooks)
+{
+    Show(new XJFrameSet);
+    for (bool twoSided : {true, false})
+    {
+        m_view.GetLighting()->SetTwoSided(twoSided);
+        ASSERT_TRUE(m_view.Draw(true, false));
+        GLint on = -1;
+        glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &on);
+        EXPECT_EQ(on, twoSided ? 1 : 0);
+    }
 }
 
 TEST_F(GlViewDraw, AFrameSetWithoutFramesShowsTheBackgroundUnlessSwitchedOff)
