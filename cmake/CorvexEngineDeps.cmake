@@ -13,6 +13,7 @@ set(CORVEX_ENGINE_LIBS Threads::Threads TBB::tbb BZip2::BZip2 ZLIB::ZLIB JPEG::J
 
 # Xlib's headers define plain words (None, Bool, Status, Success ...) as
 # macros; the few sources that include them compile on their own so that the
-# macros do not reach the files batched after them.
+# macros do not reach the files batched after them. The GL extension wrappers
+# compile alone too: their two hundred entry-point types are for them only.
 set(CORVEX_ENGINE_UNITY_EXCLUDE XJORenderContextUnix.cpp XJOGLExtensionTable.cpp
-    XJOGlyphRasterizer.cpp XJOImageExport.cpp XJOXErrorTrap.cpp)
+    XJOGlyphRasterizer.cpp XJOImageExport.cpp XJOXErrorTrap.cpp XJOGLExtensions.cpp)

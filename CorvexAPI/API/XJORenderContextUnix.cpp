@@ -29,8 +29,6 @@ Colormap NewColormap(Display* display, XVisualInfo* visual)
 
 } // namespace XJRenderContextUnixImpl
 
-using namespace XJRenderContextUnixImpl;
-
 // --------------------------------------------------------------- context
 
 XJRenderContextUnix::XJRenderContextUnix()
@@ -65,7 +63,7 @@ bool XJRenderContextUnix::Create(Display* display, Window window, XVisualInfo* v
 {
     if (!display || !window || !visual)
         return false;
-    if (!HasGLX(display))
+    if (!XJRenderContextUnixImpl::HasGLX(display))
         return SetError(XJ_ERROR_LOCATION("XJRenderContextUnix::Create"), 1907,
                         "X server has no glX extension.");
     m_context = glXCreateContext(display, visual, nullptr, True);
@@ -99,7 +97,7 @@ bool XJRenderContextUnix::CreateOffscreen(Display* display, GLXDrawable drawable
 {
     if (!display || !drawable || !visual)
         return false;
-    if (!HasGLX(display))
+    if (!XJRenderContextUnixImpl::HasGLX(display))
         return SetError(XJ_ERROR_LOCATION("XJRenderContextUnix::CreateOffscreen"), 1907,
                         "X server has no glX extension.");
     // Direct, although an indirect context would do for a pixmap: the X
@@ -153,7 +151,7 @@ void XJRenderContextUnix::ClearHandles()
 
 bool XJRenderContextUnix::IsCurrent()
 {
-    return g_pCurrent == this;
+    return XJRenderContextUnixImpl::g_pCurrent == this;
 }
 
 bool XJRenderContextUnix::MakeCurrent()
@@ -164,7 +162,7 @@ bool XJRenderContextUnix::MakeCurrent()
         return false;
     if (!glXMakeCurrent(m_pDisplay, GetDrawable(), m_context))
         return false;
-    g_pCurrent = this;
+    XJRenderContextUnixImpl::g_pCurrent = this;
     return true;
 }
 
@@ -174,7 +172,7 @@ void XJRenderContextUnix::ReleaseCurrent()
         return;
     if (m_pDisplay)
         glXMakeCurrent(m_pDisplay, None, nullptr);
-    g_pCurrent = nullptr;
+    XJRenderContextUnixImpl::g_pCurrent = nullptr;
 }
 
 void XJRenderContextUnix::SwapBuffers(bool finish)
@@ -203,13 +201,13 @@ void XJRenderContextUnix::Destroy()
 
 XJRenderContext* XJGetCurrentRenderContext()
 {
-    return g_pCurrent;
+    return XJRenderContextUnixImpl::g_pCurrent;
 }
 
 void XJReleaseCurrentRenderContext()
 {
-    if (g_pCurrent)
-        g_pCurrent->ReleaseCurrent();
+    if (XJRenderContextUnixImpl::g_pCurrent)
+        XJRenderContextUnixImpl::g_pCurrent->ReleaseCurrent();
 }
 
 // -------------------------------------------------------- visuals, colormaps
@@ -219,7 +217,7 @@ XVisualInfo* XJChooseVisual(Display* display, int screen, bool doubleBuffered, b
 {
     if (!display || screen < 0)
         return nullptr;
-    if (!HasGLX(display))
+    if (!XJRenderContextUnixImpl::HasGLX(display))
     {
         if (error)
             error->Set(XJ_ERROR_LOCATION("XJChooseVisual()"), 1907,
@@ -262,7 +260,7 @@ XVisualInfo* XJChooseOffscreenVisual(Display* display, int screen, XJError* erro
 {
     if (!display || screen < 0)
         return nullptr;
-    if (!HasGLX(display))
+    if (!XJRenderContextUnixImpl::HasGLX(display))
     {
         if (error)
             error->Set(XJ_ERROR_LOCATION("XJChooseOffscreenVisual()"), 1907,
@@ -306,10 +304,10 @@ Colormap XJGetColormap(Display* display, XVisualInfo* visual)
             visual->visual == DefaultVisual(display, visual->screen))
         {
             if (std::getenv("MESA_PRIVATE_CMAP"))
-                return NewColormap(display, visual);
+                return XJRenderContextUnixImpl::NewColormap(display, visual);
             return DefaultColormap(display, visual->screen);
         }
-        return NewColormap(display, visual);
+        return XJRenderContextUnixImpl::NewColormap(display, visual);
     }
     case TrueColor:
     case DirectColor:
@@ -340,12 +338,12 @@ Colormap XJGetColormap(Display* display, XVisualInfo* visual)
                 XFree(maps);
             }
         }
-        return NewColormap(display, visual);
+        return XJRenderContextUnixImpl::NewColormap(display, visual);
     }
     case StaticGray:
     case GrayScale:
     case StaticColor:
-        return NewColormap(display, visual);
+        return XJRenderContextUnixImpl::NewColormap(display, visual);
     default:
         return 0;
     }

@@ -75,8 +75,6 @@ void DumpLog(const XJString& log, const char* title, const char* emptyLine)
 
 } // namespace XJShaderProgramImpl
 
-using namespace XJShaderProgramImpl;
-
 // ------------------------------------------------------------- source
 
 XJShaderSource::XJShaderSource(int type, const XJString& source)
@@ -136,18 +134,20 @@ unsigned int XJShaderSource::CompileShader(XJRenderContext* renderContext, XJStr
     XJOGLExtensions* ext = XJShaderProgram::GetGLSLExtensions(renderContext, message);
     if (!ext)
         return 0;
-    const char* word = KindWord(m_type);
-    const GLenum kind = KindEnum(m_type);
+    const char* word = XJShaderProgramImpl::KindWord(m_type);
+    const GLenum kind = XJShaderProgramImpl::KindEnum(m_type);
     if (m_source.IsBlank())
     {
-        Emit(XJString::Format("Cannot compile %s shader, no source code has been set.", word),
-             message);
+        XJShaderProgramImpl::Emit(
+            XJString::Format("Cannot compile %s shader, no source code has been set.", word),
+            message);
         return 0;
     }
     const GLuint shader = kind ? ext->glCreateShader(kind) : 0;
     if (!shader)
     {
-        Emit(XJString::Format("Error creating %s shader object handle.", word), message);
+        XJShaderProgramImpl::Emit(XJString::Format("Error creating %s shader object handle.", word),
+                                  message);
         return 0;
     }
 
@@ -171,7 +171,7 @@ unsigned int XJShaderSource::CompileShader(XJRenderContext* renderContext, XJStr
             text += "\n  ";
             text += log;
         }
-        Emit(text, message);
+        XJShaderProgramImpl::Emit(text, message);
         ext->glDeleteShader(shader);
         return 0;
     }
@@ -227,7 +227,7 @@ bool XJShaderProgram::Report(const char* format, ...)
     va_start(args, format);
     const XJString text = XJString::FormatV(format, args);
     va_end(args);
-    Emit(text, &m_lastMessage);
+    XJShaderProgramImpl::Emit(text, &m_lastMessage);
     return false;
 }
 
@@ -244,18 +244,20 @@ bool XJShaderProgram::SetSource(XJShaderSource*& slot, XJShaderSource* source, i
 
 bool XJShaderProgram::SetVertexShader(XJShaderSource* source)
 {
-    return SetSource(m_pVertexSource, source, XJShaderSource::kVertex, kVertexRefusal);
+    return SetSource(m_pVertexSource, source, XJShaderSource::kVertex,
+                     XJShaderProgramImpl::kVertexRefusal);
 }
 
 bool XJShaderProgram::SetFragmentShader(XJShaderSource* source)
 {
-    return SetSource(m_pFragmentSource, source, XJShaderSource::kFragment, kFragmentRefusal);
+    return SetSource(m_pFragmentSource, source, XJShaderSource::kFragment,
+                     XJShaderProgramImpl::kFragmentRefusal);
 }
 
 bool XJShaderProgram::SetVertexShader(const XJShaderSource& source)
 {
     if (source.GetType() != XJShaderSource::kVertex)
-        return Report("%s", kVertexRefusal);
+        return Report("%s", XJShaderProgramImpl::kVertexRefusal);
     XJShaderSource* copy = new XJShaderSource(XJShaderSource::kVertex, XJString(""));
     copy->CopyFrom(source);
     return SetVertexShader(copy);
@@ -264,7 +266,7 @@ bool XJShaderProgram::SetVertexShader(const XJShaderSource& source)
 bool XJShaderProgram::SetFragmentShader(const XJShaderSource& source)
 {
     if (source.GetType() != XJShaderSource::kFragment)
-        return Report("%s", kFragmentRefusal);
+        return Report("%s", XJShaderProgramImpl::kFragmentRefusal);
     XJShaderSource* copy = new XJShaderSource(XJShaderSource::kFragment, XJString(""));
     copy->CopyFrom(source);
     return SetFragmentShader(copy);
@@ -275,18 +277,18 @@ XJOGLExtensions* XJShaderProgram::GetGLSLExtensions(XJRenderContext* renderConte
 {
     if (!renderContext)
     {
-        Emit(XJString("RenderContext is NULL."), message);
+        XJShaderProgramImpl::Emit(XJString("RenderContext is NULL."), message);
         return nullptr;
     }
     if (!renderContext->IsCurrent())
     {
-        Emit(XJString("RenderContext is not current."), message);
+        XJShaderProgramImpl::Emit(XJString("RenderContext is not current."), message);
         return nullptr;
     }
     XJOGLExtensions* ext = renderContext->GetGLExtensions();
     if (!XJOGLExtensions::HasOpenGL20(ext))
     {
-        Emit(XJString("GLSL not supported (requires OpenGL 2.0)."), message);
+        XJShaderProgramImpl::Emit(XJString("GLSL not supported (requires OpenGL 2.0)."), message);
         return nullptr;
     }
     return ext;
@@ -415,7 +417,7 @@ int XJShaderProgram::Assemble(XJRenderContext* renderContext)
         text += "\n  ";
         text += log;
     }
-    Emit(text, &m_lastMessage);
+    XJShaderProgramImpl::Emit(text, &m_lastMessage);
     const GLuint shaders[2] = {m_vertexShader, m_fragmentShader};
     for (GLuint shader : shaders)
     {
@@ -587,15 +589,15 @@ void XJShaderProgram::DumpInfoLogs(XJRenderContext* renderContext)
 {
     XJTracePrintf("\n");
     XJTracePrintf("Info logs for shader program '%s'", ~m_name);
-    XJTracePrintf("%s", kRule72);
+    XJTracePrintf("%s", XJShaderProgramImpl::kRule72);
     if (m_vertexShader)
-        DumpLog(GetShaderInfoLog(renderContext, m_vertexShader),
-                "Vertex shader:", "Vertex shader:   <log empty>");
+        XJShaderProgramImpl::DumpLog(GetShaderInfoLog(renderContext, m_vertexShader),
+                                     "Vertex shader:", "Vertex shader:   <log empty>");
     if (m_fragmentShader)
-        DumpLog(GetShaderInfoLog(renderContext, m_fragmentShader),
-                "Fragment shader:", "Fragment shader: <log empty>");
-    DumpLog(GetProgramInfoLog(renderContext, m_program),
-            "Shader program:", "Shader program:  <log empty>");
+        XJShaderProgramImpl::DumpLog(GetShaderInfoLog(renderContext, m_fragmentShader),
+                                     "Fragment shader:", "Fragment shader: <log empty>");
+    XJShaderProgramImpl::DumpLog(GetProgramInfoLog(renderContext, m_program),
+                                 "Shader program:", "Shader program:  <log empty>");
     XJTracePrintf("===");
 }
 
@@ -619,7 +621,7 @@ void XJShaderProgram::DumpImplementationLimits()
     };
     XJTracePrintf("\n");
     XJTracePrintf("Implementation dependent constants/limits");
-    XJTracePrintf("%s", kRule72);
+    XJTracePrintf("%s", XJShaderProgramImpl::kRule72);
     for (const Limit& limit : limits)
     {
         GLint value = 0;
