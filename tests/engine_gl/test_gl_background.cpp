@@ -6,6 +6,7 @@
 #include "XJORenderSettings.h"
 #include "XJOValueTypes.h"
 
+#include "gl_draw_fixture.h"
 #include "gl_test_util.h"
 
 #include <GL/gl.h>
@@ -15,28 +16,17 @@
 namespace test_gl_background
 {
 
-using gl_test_util::GLWindow;
-
 const int kSize = 32;
 
-class GlBackground : public ::testing::Test
+class GlBackground : public gl_test_util::GLDrawTest
 {
   protected:
     void SetUp() override
     {
         GL_TEST_REQUIRE_DISPLAY();
-        ASSERT_TRUE(m_window.Open(kSize, kSize));
-        m_rc = m_window.Context();
-        m_rc->SetFlag(false);
-        m_dc.SetRenderContext(m_rc);
-        ASSERT_TRUE(m_dc.MakeCurrent());
+        ASSERT_NO_FATAL_FAILURE(AttachDrawContext(kSize, kSize));
         glViewport(0, 0, kSize, kSize);
         m_dc.SetDefaultState();
-    }
-    void TearDown() override
-    {
-        if (m_rc)
-            m_dc.DetachRenderContext();
     }
 
     // Draws over grey and returns the colour of pixel (x, y), y upward.
@@ -50,10 +40,6 @@ class GlBackground : public ::testing::Test
         glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
         return XJColor(px[0], px[1], px[2]);
     }
-
-    GLWindow m_window;
-    XJRenderContext* m_rc = nullptr;
-    XJDrawContext m_dc;
 };
 
 // Pixel centres sit half a pixel inside the corners, so gradients shift a little.

@@ -7,6 +7,7 @@
 #include "XJODrawContext.h"
 #include "XJOFrameSet.h"
 
+#include "gl_draw_fixture.h"
 #include "gl_test_util.h"
 
 #include <vector>
@@ -14,24 +15,13 @@
 namespace test_gl_clip_legend
 {
 
-using gl_test_util::GLWindow;
-
-class GlClipLegend : public ::testing::Test
+class GlClipLegend : public gl_test_util::GLDrawTest
 {
   protected:
     void SetUp() override
     {
         GL_TEST_REQUIRE_DISPLAY();
-        ASSERT_TRUE(m_window.Open(32, 32));
-        m_rc = m_window.Context();
-        m_rc->SetFlag(false);
-        m_dc.SetRenderContext(m_rc);
-        ASSERT_TRUE(m_dc.MakeCurrent());
-    }
-    void TearDown() override
-    {
-        if (m_rc)
-            m_dc.DetachRenderContext();
+        ASSERT_NO_FATAL_FAILURE(AttachDrawContext(32, 32));
     }
 
     // The GL number each plane id holds now: the enabled GL plane whose
@@ -49,10 +39,6 @@ class GlClipLegend : public ::testing::Test
         }
         return -1;
     }
-
-    GLWindow m_window;
-    XJRenderContext* m_rc = nullptr;
-    XJDrawContext m_dc;
 };
 
 // Each plane x >= -id: its id can be read back from the GL equation.

@@ -7,6 +7,7 @@
 #include "XJOPartitionerPlanes.h"
 #include "XJOPlane.h"
 
+#include "gl_draw_fixture.h"
 #include "gl_test_util.h"
 
 #include <GL/glu.h>
@@ -18,35 +19,19 @@
 namespace test_gl_draw_context
 {
 
-using gl_test_util::GLWindow;
-
 const int kWidth = 64;
 const int kHeight = 48;
 
-class GlDrawContext : public ::testing::Test
+class GlDrawContext : public gl_test_util::GLDrawTest
 {
   protected:
     void SetUp() override
     {
         GL_TEST_REQUIRE_DISPLAY();
-        ASSERT_TRUE(m_window.Open(kWidth, kHeight));
-        m_rc = m_window.Context();
-        // The window owns the context, not the draw context.
-        m_rc->SetFlag(false);
-        m_dc.SetRenderContext(m_rc);
-        ASSERT_TRUE(m_dc.MakeCurrent());
-    }
-    void TearDown() override
-    {
-        if (m_rc)
-            m_dc.DetachRenderContext();
+        ASSERT_NO_FATAL_FAILURE(AttachDrawContext(kWidth, kHeight));
     }
 
     void GLProjection(double out[16]) { glGetDoublev(GL_PROJECTION_MATRIX, out); }
-
-    GLWindow m_window;
-    XJRenderContext* m_rc = nullptr;
-    XJDrawContext m_dc;
 };
 
 TEST_F(GlDrawContext, ViewportSentOnlyOnChangeInModeZero)

@@ -4,36 +4,22 @@
 #include "XJODrawContext.h"
 #include "XJOGLExtensions.h"
 
+#include "gl_draw_fixture.h"
 #include "gl_test_util.h"
 
 namespace test_gl_draw_state
 {
 
-using gl_test_util::GLWindow;
-
 const int kSize = 32;
 
-class GlDrawState : public ::testing::Test
+class GlDrawState : public gl_test_util::GLDrawTest
 {
   protected:
     void SetUp() override
     {
         GL_TEST_REQUIRE_DISPLAY();
-        ASSERT_TRUE(m_window.Open(kSize, kSize));
-        m_rc = m_window.Context();
-        m_rc->SetFlag(false);
-        m_dc.SetRenderContext(m_rc);
-        ASSERT_TRUE(m_dc.MakeCurrent());
+        ASSERT_NO_FATAL_FAILURE(AttachDrawContext(kSize, kSize));
     }
-    void TearDown() override
-    {
-        if (m_rc)
-            m_dc.DetachRenderContext();
-    }
-
-    GLWindow m_window;
-    XJRenderContext* m_rc = nullptr;
-    XJDrawContext m_dc;
 };
 
 TEST_F(GlDrawState, CachedSetterSendsOnlyChanges)

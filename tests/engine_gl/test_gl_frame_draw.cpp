@@ -31,6 +31,7 @@
 #include "XJOTrace.h"
 #include "XJOViewSettings.h"
 
+#include "gl_draw_fixture.h"
 #include "gl_test_util.h"
 
 #include <vector>
@@ -38,7 +39,6 @@
 namespace test_gl_frame_draw
 {
 
-using gl_test_util::GLWindow;
 using gl_test_util::NearColour;
 using gl_test_util::ReadPixel;
 
@@ -77,29 +77,15 @@ XJPart* TwoQuads(float z)
                     z, {{0, 1, 4, 3}, {1, 2, 5, 4}});
 }
 
-class GlFrameDraw : public ::testing::Test
+class GlFrameDraw : public gl_test_util::GLDrawTest
 {
   protected:
     void SetUp() override
     {
         GL_TEST_REQUIRE_DISPLAY();
-        // Worker threads left at exit upset the leak checker's tracer next
-        // to the GL driver's threads; the parallel order has its own test.
-        m_threading = XJAPIGetMultiThreading();
-        XJAPISetMultiThreading(false);
-        ASSERT_TRUE(m_window.Open(kSize, kSize));
-        m_rc = m_window.Context();
-        m_rc->SetFlag(false);
-        m_dc.SetRenderContext(m_rc);
-        ASSERT_TRUE(m_dc.MakeCurrent());
-        ASSERT_TRUE(m_dc.SetViewport(0, 0, kSize, kSize, 1));
-        ASSERT_TRUE(m_dc.SetProjection(false, XJRectF(-1, -1, 1, 1), 1, 1.0f, 10.0f));
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glTranslatef(0.0f, 0.0f, -5.0f);
-        m_dc.ReadModelviewMatrix();
-        m_dc.SetDefaultState();
-        m_dc.SetDepthTest(true);
+        // The parallel order has its own test.
+        SwitchOffEngineThreads();
+        ASSERT_NO_FATAL_FAILURE(OpenScene(kSize));
         const XJColor black(0, 0, 0);
         m_dc.Clear(&black);
         m_frameSet = new XJFrameSet;
@@ -113,12 +99,7 @@ class GlFrameDraw : public ::testing::Test
         m_frame.SetNumParts(0);
         if (m_frameSet)
             XJRefCountClass::Release(m_frameSet);
-        if (m_rc)
-        {
-            m_dc.ReleaseFrameSetContexts(m_rc);
-            m_dc.DetachRenderContext();
-        }
-        XJAPISetMultiThreading(m_threading);
+        GLDrawTest::TearDown();
     }
 
     XJViewDrawSettings& m_drawSettings() { return m_view.GetDrawSettings(); }
@@ -166,13 +147,9 @@ class GlFrameDraw : public ::testing::Test
         return ok;
     }
 
-    GLWindow m_window;
-    XJRenderContext* m_rc = nullptr;
-    XJDrawContext m_dc;
     XJFrameSet* m_frameSet = nullptr;
     XJFrame m_frame;
     XJViewSettings m_view;
-    bool m_threading = true;
 };
 
 // Pixel centres: x = 0 falls between columns 31 and 32, the quad edges

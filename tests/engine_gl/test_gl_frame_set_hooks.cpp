@@ -16,12 +16,12 @@
 #include "XJORenderContext.h"
 #include "XJOViewSettings.h"
 
+#include "gl_draw_fixture.h"
 #include "gl_test_util.h"
 
 namespace test_gl_frame_set_hooks
 {
 
-using gl_test_util::GLWindow;
 using gl_test_util::NearColour;
 using gl_test_util::ReadPixel;
 
@@ -63,25 +63,13 @@ bool Callback(const XJFrameSetDrawRecord* record, int argument, intptr_t userWor
     return true;
 }
 
-class GlFrameSetHooks : public ::testing::Test
+class GlFrameSetHooks : public gl_test_util::GLDrawTest
 {
   protected:
     void SetUp() override
     {
         GL_TEST_REQUIRE_DISPLAY();
-        ASSERT_TRUE(m_window.Open(32, 32));
-        m_rc = m_window.Context();
-        m_rc->SetFlag(false);
-        m_dc.SetRenderContext(m_rc);
-        ASSERT_TRUE(m_dc.MakeCurrent());
-        ASSERT_TRUE(m_dc.SetViewport(0, 0, 32, 32, 1));
-        ASSERT_TRUE(m_dc.SetProjection(false, XJRectF(-1, -1, 1, 1), 1, 1.0f, 10.0f));
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glTranslatef(0.0f, 0.0f, -5.0f);
-        m_dc.ReadModelviewMatrix();
-        m_dc.SetDefaultState();
-        m_dc.SetDepthTest(true);
+        ASSERT_NO_FATAL_FAILURE(OpenScene(32));
         m_fs = new HookFrameSet;
         XJRefCountClass::Retain(m_fs);
         XJFrame* frame = new XJFrame;
@@ -118,11 +106,7 @@ class GlFrameSetHooks : public ::testing::Test
     {
         if (m_fs)
             XJRefCountClass::Release(m_fs);
-        if (m_rc)
-        {
-            m_dc.ReleaseFrameSetContexts(m_rc);
-            m_dc.DetachRenderContext();
-        }
+        GLDrawTest::TearDown();
     }
 
     bool Draw(bool interruptible)
@@ -135,9 +119,6 @@ class GlFrameSetHooks : public ::testing::Test
         return ok;
     }
 
-    GLWindow m_window;
-    XJRenderContext* m_rc = nullptr;
-    XJDrawContext m_dc;
     HookFrameSet* m_fs = nullptr;
     XJViewSettings m_view;
 };

@@ -19,6 +19,7 @@
 #include "XJOSelection.h"
 #include "XJOViewSettings.h"
 
+#include "gl_draw_fixture.h"
 #include "gl_test_util.h"
 
 #include <string>
@@ -27,31 +28,18 @@
 namespace test_gl_highlights
 {
 
-using gl_test_util::GLWindow;
 using gl_test_util::NearColour;
 using gl_test_util::ReadPixel;
 
 const int kSize = 64;
 
-class GlHighlights : public ::testing::Test
+class GlHighlights : public gl_test_util::GLDrawTest
 {
   protected:
     void SetUp() override
     {
         GL_TEST_REQUIRE_DISPLAY();
-        ASSERT_TRUE(m_window.Open(kSize, kSize));
-        m_rc = m_window.Context();
-        m_rc->SetFlag(false);
-        m_dc.SetRenderContext(m_rc);
-        ASSERT_TRUE(m_dc.MakeCurrent());
-        ASSERT_TRUE(m_dc.SetViewport(0, 0, kSize, kSize, 1));
-        ASSERT_TRUE(m_dc.SetProjection(false, XJRectF(-1, -1, 1, 1), 1, 1.0f, 10.0f));
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glTranslatef(0.0f, 0.0f, -5.0f);
-        m_dc.ReadModelviewMatrix();
-        m_dc.SetDefaultState();
-        m_dc.SetDepthTest(true);
+        ASSERT_NO_FATAL_FAILURE(OpenScene(kSize));
         const XJColor black(0, 0, 0);
         m_dc.Clear(&black);
         m_fs = new XJFrameSet;
@@ -92,11 +80,7 @@ class GlHighlights : public ::testing::Test
     {
         if (m_fs)
             XJRefCountClass::Release(m_fs);
-        if (m_rc)
-        {
-            m_dc.ReleaseFrameSetContexts(m_rc);
-            m_dc.DetachRenderContext();
-        }
+        GLDrawTest::TearDown();
     }
 
     std::vector<std::string> DrawAndCollectLabels()
@@ -112,9 +96,6 @@ class GlHighlights : public ::testing::Test
         return out;
     }
 
-    GLWindow m_window;
-    XJRenderContext* m_rc = nullptr;
-    XJDrawContext m_dc;
     XJFrameSet* m_fs = nullptr;
     XJFrame* m_frame = new XJFrame;
     XJPart* m_part = new XJPart(XJPart::kFEMPart);

@@ -12,12 +12,12 @@
 #include "XJOLightConfig.h"
 #include "XJOOpenGLLighting.h"
 
+#include "gl_draw_fixture.h"
 #include "gl_test_util.h"
 
 namespace test_gl_labels
 {
 
-using gl_test_util::GLWindow;
 using gl_test_util::NearColour;
 using gl_test_util::ReadPixel;
 
@@ -25,23 +25,15 @@ const int kWidth = 128;
 const int kHeight = 96;
 
 // Ortho view of x -16..16, y -12..12: one unit is four pixels.
-class GlLabels : public ::testing::Test
+class GlLabels : public gl_test_util::GLDrawTest
 {
   protected:
     void SetUp() override
     {
         GL_TEST_REQUIRE_DISPLAY();
-        ASSERT_TRUE(m_window.Open(kWidth, kHeight));
-        m_rc = m_window.Context();
-        m_rc->SetFlag(false);
-        m_dc.SetRenderContext(m_rc);
-        ASSERT_TRUE(m_dc.MakeCurrent());
+        ASSERT_NO_FATAL_FAILURE(AttachDrawContext(kWidth, kHeight));
         ASSERT_TRUE(m_dc.SetViewport(0, 0, kWidth, kHeight, 1));
-        ASSERT_TRUE(m_dc.SetProjection(false, XJRectF(-16, -12, 16, 12), 1, 1.0f, 100.0f));
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glTranslatef(0.0f, 0.0f, -50.0f);
-        ASSERT_TRUE(m_dc.ReadModelviewMatrix());
+        ASSERT_NO_FATAL_FAILURE(LookDownZ(XJRectF(-16, -12, 16, 12), 1.0f, 100.0f, 50.0f));
         m_dc.SetSceneSize(40.0f);
         glDrawBuffer(GL_BACK);
         glReadBuffer(GL_BACK);
@@ -50,11 +42,6 @@ class GlLabels : public ::testing::Test
         m_dc.SetLighting(false);
         m_dc.SetDepthTest(true);
         m_dc.SetDepthMask(true);
-    }
-    void TearDown() override
-    {
-        if (m_rc)
-            m_dc.DetachRenderContext();
     }
 
     // A grey quad at z = 0 over x -8..8, y -6..6 (pixels 32..96, 24..72).
@@ -77,10 +64,6 @@ class GlLabels : public ::testing::Test
         XJLabelDrawer* drawer = m_dc.GetLabelDrawer();
         return drawer->GetLabel(drawer->GetNumLabels() - 1);
     }
-
-    GLWindow m_window;
-    XJRenderContext* m_rc = nullptr;
-    XJDrawContext m_dc;
 };
 
 TEST_F(GlLabels, HiddenBehindGeometryUnlessTheAttachmentIsSeen)

@@ -11,24 +11,19 @@
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
 
+#include "gl_draw_fixture.h"
 #include "gl_test_util.h"
 
 namespace test_gl_legend_rect
 {
 
-using gl_test_util::GLWindow;
-
-class GlLegendRect : public ::testing::Test
+class GlLegendRect : public gl_test_util::GLDrawTest
 {
   protected:
     void SetUp() override
     {
         GL_TEST_REQUIRE_DISPLAY();
-        ASSERT_TRUE(m_window.Open(32, 32));
-        m_rc = m_window.Context();
-        m_rc->SetFlag(false);
-        m_dc.SetRenderContext(m_rc);
-        ASSERT_TRUE(m_dc.MakeCurrent());
+        ASSERT_NO_FATAL_FAILURE(AttachDrawContext(32, 32));
         ASSERT_TRUE(m_dc.SetViewport(0, 0, 500, 400, 1));
         m_fs = new XJFrameSet;
         XJRefCountClass::Retain(m_fs);
@@ -43,8 +38,7 @@ class GlLegendRect : public ::testing::Test
     {
         if (m_fs)
             XJRefCountClass::Release(m_fs);
-        if (m_rc)
-            m_dc.DetachRenderContext();
+        GLDrawTest::TearDown();
     }
 
     XJColorLegend* Add(const XJResultID& id)
@@ -64,9 +58,6 @@ class GlLegendRect : public ::testing::Test
                                    out + 2, left);
     }
 
-    GLWindow m_window;
-    XJRenderContext* m_rc = nullptr;
-    XJDrawContext m_dc;
     XJFrameSet* m_fs = nullptr;
 };
 

@@ -21,6 +21,7 @@
 #include "XJOTrace.h"
 #include "XJOViewSettings.h"
 
+#include "gl_draw_fixture.h"
 #include "gl_feedback_util.h"
 #include "gl_test_util.h"
 
@@ -29,7 +30,6 @@
 namespace test_gl_part_beams
 {
 
-using gl_test_util::GLWindow;
 using gl_test_util::NearColour;
 using gl_test_util::ReadPixel;
 
@@ -105,23 +105,14 @@ XJElementExpansionManager* ManagerOf(XJPart* part)
     return part->GetDataFEMPart()->GetElements()->GetElementExpansionManager();
 }
 
-class GlPartBeams : public ::testing::Test
+class GlPartBeams : public gl_test_util::GLDrawTest
 {
   protected:
     void SetUp() override
     {
         GL_TEST_REQUIRE_DISPLAY();
-        m_threading = XJAPIGetMultiThreading();
-        XJAPISetMultiThreading(false);
-        ASSERT_TRUE(m_window.Open(kSize, kSize));
-        m_rc = m_window.Context();
-        m_rc->SetFlag(false);
-        m_dc.SetRenderContext(m_rc);
-        ASSERT_TRUE(m_dc.MakeCurrent());
-        ASSERT_TRUE(m_dc.SetViewport(0, 0, kSize, kSize, 1));
-        Project(1.0f);
-        m_dc.SetDefaultState();
-        m_dc.SetDepthTest(true);
+        SwitchOffEngineThreads();
+        ASSERT_NO_FATAL_FAILURE(OpenScene(kSize));
         const XJColor black(0, 0, 0);
         m_dc.Clear(&black);
         m_frameSet = new XJFrameSet;
@@ -133,19 +124,13 @@ class GlPartBeams : public ::testing::Test
         m_frame.SetNumParts(0);
         if (m_frameSet)
             XJRefCountClass::Release(m_frameSet);
-        if (m_rc)
-            m_dc.DetachRenderContext();
-        XJAPISetMultiThreading(m_threading);
+        GLDrawTest::TearDown();
     }
 
     // An orthographic view of [-half, half]^2 from z = 5.
     void Project(float half)
     {
-        ASSERT_TRUE(m_dc.SetProjection(false, XJRectF(-half, -half, half, half), 1, 1.0f, 10.0f));
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glTranslatef(0.0f, 0.0f, -5.0f);
-        m_dc.ReadModelviewMatrix();
+        LookDownZ(XJRectF(-half, -half, half, half), 1.0f, 10.0f, 5.0f);
     }
 
     XJFrameSetPartAttributes* AddPart(XJPart* part)
@@ -174,13 +159,9 @@ class GlPartBeams : public ::testing::Test
         glFinish();
     }
 
-    GLWindow m_window;
-    XJRenderContext* m_rc = nullptr;
-    XJDrawContext m_dc;
     XJFrameSet* m_frameSet = nullptr;
     XJFrame m_frame;
     XJViewSettings m_view;
-    bool m_threading = true;
 };
 
 bool RedInRow(int y, int x0 = 24, int x1 = 40)

@@ -29,6 +29,7 @@
 #include "XJOVectorDrawer.h"
 #include "XJOViewSettings.h"
 
+#include "gl_draw_fixture.h"
 #include "gl_test_util.h"
 
 #include <string>
@@ -37,7 +38,6 @@
 namespace test_gl_part_items
 {
 
-using gl_test_util::GLWindow;
 using gl_test_util::NearColour;
 using gl_test_util::ReadPixel;
 
@@ -118,27 +118,14 @@ XJPartVectorResult* AddNodeVectors(XJPart* part, const XJResultID& id,
     return result;
 }
 
-class GlPartItems : public ::testing::Test
+class GlPartItems : public gl_test_util::GLDrawTest
 {
   protected:
     void SetUp() override
     {
         GL_TEST_REQUIRE_DISPLAY();
-        m_threading = XJAPIGetMultiThreading();
-        XJAPISetMultiThreading(false);
-        ASSERT_TRUE(m_window.Open(kSize, kSize));
-        m_rc = m_window.Context();
-        m_rc->SetFlag(false);
-        m_dc.SetRenderContext(m_rc);
-        ASSERT_TRUE(m_dc.MakeCurrent());
-        ASSERT_TRUE(m_dc.SetViewport(0, 0, kSize, kSize, 1));
-        ASSERT_TRUE(m_dc.SetProjection(false, XJRectF(-1, -1, 1, 1), 1, 1.0f, 10.0f));
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glTranslatef(0.0f, 0.0f, -5.0f);
-        m_dc.ReadModelviewMatrix();
-        m_dc.SetDefaultState();
-        m_dc.SetDepthTest(true);
+        SwitchOffEngineThreads();
+        ASSERT_NO_FATAL_FAILURE(OpenScene(kSize));
         m_dc.SetSceneSize(2.0f);
         m_dc.SetNumberFormat(XJString("%g"));
         Clear();
@@ -152,11 +139,8 @@ class GlPartItems : public ::testing::Test
         if (m_frameSet)
             XJRefCountClass::Release(m_frameSet);
         if (m_rc)
-        {
             m_dc.ClearLabels();
-            m_dc.DetachRenderContext();
-        }
-        XJAPISetMultiThreading(m_threading);
+        GLDrawTest::TearDown();
     }
 
     void Clear()
@@ -194,13 +178,9 @@ class GlPartItems : public ::testing::Test
     XJViewDrawSettings& m_drawSettings() { return m_view.GetDrawSettings(); }
     std::string LabelText(int i) { return std::string(~Labels()->GetLabel(i)->GetText()); }
 
-    GLWindow m_window;
-    XJRenderContext* m_rc = nullptr;
-    XJDrawContext m_dc;
     XJFrameSet* m_frameSet = nullptr;
     XJFrame m_frame;
     XJViewSettings m_view;
-    bool m_threading = true;
 };
 
 bool AnyGreen(int x0, int x1, int y0, int y1)

@@ -15,6 +15,7 @@
 #include "XJOValueTypes.h"
 #include "XJOVectorArrays.h"
 
+#include "gl_draw_fixture.h"
 #include "gl_feedback_util.h"
 #include "gl_test_util.h"
 
@@ -29,7 +30,6 @@ using gl_feedback_util::Capture;
 using gl_feedback_util::Contains;
 using gl_feedback_util::Count;
 using gl_feedback_util::Primitive;
-using gl_test_util::GLWindow;
 
 const int kWidth = 64;
 const int kHeight = 48;
@@ -41,17 +41,13 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:swrast_dri.so\n";
 }
 
-class GlPrimitives : public ::testing::Test
+class GlPrimitives : public gl_test_util::GLDrawTest
 {
   protected:
     void SetUp() override
     {
         GL_TEST_REQUIRE_DISPLAY();
-        ASSERT_TRUE(m_window.Open(kWidth, kHeight));
-        m_rc = m_window.Context();
-        m_rc->SetFlag(false);
-        m_dc.SetRenderContext(m_rc);
-        ASSERT_TRUE(m_dc.MakeCurrent());
+        ASSERT_NO_FATAL_FAILURE(AttachDrawContext(kWidth, kHeight));
         ASSERT_TRUE(m_dc.SetViewport(0, 0, kWidth, kHeight, 1));
         ASSERT_TRUE(m_dc.SetProjection(false, XJRectF(-20, -20, 20, 20), 1, -100.0f, 100.0f));
         glMatrixMode(GL_MODELVIEW);
@@ -61,15 +57,6 @@ class GlPrimitives : public ::testing::Test
         glRotatef(17.0f, 0.0f, 1.0f, 0.0f);
         ASSERT_TRUE(m_dc.ReadModelviewMatrix());
     }
-    void TearDown() override
-    {
-        if (m_rc)
-            m_dc.DetachRenderContext();
-    }
-
-    GLWindow m_window;
-    XJRenderContext* m_rc = nullptr;
-    XJDrawContext m_dc;
 };
 
 TEST_F(GlPrimitives, ArrowHeadsByStyle)

@@ -5,6 +5,7 @@
 #include "XJONavigation.h"
 #include "XJOView.h"
 
+#include "gl_draw_fixture.h"
 #include "gl_test_util.h"
 
 #include <GL/gl.h>
@@ -12,29 +13,14 @@
 namespace test_gl_view_projection
 {
 
-using gl_test_util::GLWindow;
-
-class GlViewProjection : public ::testing::Test
+class GlViewProjection : public gl_test_util::GLDrawTest
 {
   protected:
     void SetUp() override
     {
         GL_TEST_REQUIRE_DISPLAY();
-        ASSERT_TRUE(m_window.Open(32, 32));
-        m_rc = m_window.Context();
-        m_rc->SetFlag(false);
-        m_dc.SetRenderContext(m_rc);
-        ASSERT_TRUE(m_dc.MakeCurrent());
+        ASSERT_NO_FATAL_FAILURE(AttachDrawContext(32, 32));
     }
-    void TearDown() override
-    {
-        if (m_rc)
-            m_dc.DetachRenderContext();
-    }
-
-    GLWindow m_window;
-    XJRenderContext* m_rc = nullptr;
-    XJDrawContext m_dc;
 };
 
 void Projection(double m[16])
