@@ -32,6 +32,7 @@
 #include "XJOViewSettings.h"
 
 #include "gl_draw_fixture.h"
+#include "gl_test_parts.h"
 #include "gl_test_util.h"
 
 #include <vector>
@@ -45,29 +46,14 @@ using gl_test_util::ReadPixel;
 const int kSize = 64;
 
 // A part over the given corners (x, y pairs at height z), polygons as
-// node lists; normals face +z; edge types computed.
+// node lists.
 XJPart* MakePart(const std::vector<float>& xy, float z,
                  const std::vector<std::vector<int>>& polygons)
 {
-    XJPartIFS* ifs = new XJPartIFS;
-    int total = 0;
-    for (const auto& p : polygons)
-        total += int(p.size());
-    ifs->Allocate(int(polygons.size()), total, true, 0, true, false, false);
-    for (size_t i = 0; i < polygons.size(); ++i)
-        ifs->AddPolygon(polygons[i].data(), static_cast<unsigned char>(polygons[i].size()), int(i));
-    ifs->ComputeNumNodesPerPolygon();
-    XJDisplayNodes* nodes = new XJDisplayNodes;
-    XJNodes* n = new XJNodes;
+    std::vector<XJVector> positions;
     for (size_t i = 0; i + 1 < xy.size(); i += 2)
-        n->AddNode(XJVector(xy[i], xy[i + 1], z));
-    nodes->SetNodes(n);
-    nodes->SetConstantNormals(XJVector(0.0f, 0.0f, 1.0f), int(polygons.size()));
-    ifs->UpdateEdgeTypes(nodes, nullptr, 0, 30.0f);
-    XJPart* part = new XJPart(XJPart::kFEMPart);
-    part->SetPartIFS(ifs);
-    part->SetDisplayNodes(nodes);
-    return part;
+        positions.push_back(XJVector(xy[i], xy[i + 1], z));
+    return gl_test_util::MakeFacePart(positions, polygons);
 }
 
 // Two quads side by side over [-0.5, 0.5]^2, split at x = 0.

@@ -17,6 +17,7 @@
 #include "XJOViewSettings.h"
 
 #include "gl_draw_fixture.h"
+#include "gl_test_parts.h"
 #include "gl_test_util.h"
 
 namespace test_gl_frame_set_hooks
@@ -76,22 +77,10 @@ class GlFrameSetHooks : public gl_test_util::GLDrawTest
         m_fs->SetNumFrames(1);
         m_fs->SetFrame(0, frame);
         // One red square over the whole view.
-        XJPartIFS* ifs = new XJPartIFS;
-        ifs->Allocate(1, 4, true, 0, true, false, false);
-        const int q[4] = {0, 1, 2, 3};
-        ifs->AddPolygon(q, 4, 0);
-        ifs->ComputeNumNodesPerPolygon();
-        XJNodes* n = new XJNodes;
-        n->AddNode(XJVector(-2.0f, -2.0f, 0.0f));
-        n->AddNode(XJVector(2.0f, -2.0f, 0.0f));
-        n->AddNode(XJVector(2.0f, 2.0f, 0.0f));
-        n->AddNode(XJVector(-2.0f, 2.0f, 0.0f));
-        XJDisplayNodes* nodes = new XJDisplayNodes;
-        nodes->SetNodes(n);
-        nodes->SetConstantNormals(XJVector(0.0f, 0.0f, 1.0f), 1);
-        XJPart* part = new XJPart(XJPart::kFEMPart);
-        part->SetPartIFS(ifs);
-        part->SetDisplayNodes(nodes);
+        XJPart* part =
+            gl_test_util::MakeFacePart({XJVector(-2.0f, -2.0f, 0.0f), XJVector(2.0f, -2.0f, 0.0f),
+                                        XJVector(2.0f, 2.0f, 0.0f), XJVector(-2.0f, 2.0f, 0.0f)},
+                                       {{0, 1, 2, 3}});
         frame->SetNumParts(1);
         frame->SetPart(0, part);
         XJFrameSetPartAttributes* a = new XJFrameSetPartAttributes;

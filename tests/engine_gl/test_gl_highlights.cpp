@@ -20,6 +20,7 @@
 #include "XJOViewSettings.h"
 
 #include "gl_draw_fixture.h"
+#include "gl_test_parts.h"
 #include "gl_test_util.h"
 
 #include <string>
@@ -47,23 +48,15 @@ class GlHighlights : public gl_test_util::GLDrawTest
         m_fs->SetNumFrames(1);
         m_fs->SetFrame(0, m_frame);
         // Two quads side by side over [-0.5, 0.5]^2, split at x = 0.
-        XJPartIFS* ifs = new XJPartIFS;
-        ifs->Allocate(2, 8, true, 0, true, false, false);
-        const int a[4] = {0, 1, 4, 3};
-        const int b[4] = {1, 2, 5, 4};
-        ifs->AddPolygon(a, 4, 0);
-        ifs->AddPolygon(b, 4, 1);
-        ifs->ComputeNumNodesPerPolygon();
-        XJNodes* n = new XJNodes(true);
+        std::vector<XJVector> positions;
+        std::vector<int> ids;
         const float xs[3] = {-0.5f, 0.0f, 0.5f};
         for (int i = 0; i < 6; ++i)
-            n->AddNode(XJVector(xs[i % 3], i < 3 ? -0.5f : 0.5f, 0.0f), 70 + i);
-        XJDisplayNodes* nodes = new XJDisplayNodes;
-        nodes->SetNodes(n);
-        nodes->SetConstantNormals(XJVector(0.0f, 0.0f, 1.0f), 2);
-        ifs->UpdateEdgeTypes(nodes, nullptr, 0, 30.0f);
-        m_part->SetPartIFS(ifs);
-        m_part->SetDisplayNodes(nodes);
+        {
+            positions.push_back(XJVector(xs[i % 3], i < 3 ? -0.5f : 0.5f, 0.0f));
+            ids.push_back(70 + i);
+        }
+        m_part = gl_test_util::MakeFacePart(positions, {{0, 1, 4, 3}, {1, 2, 5, 4}}, ids);
         m_frame->SetNumParts(1);
         m_frame->SetPart(0, m_part);
         XJFrameSetPartAttributes* attributes = new XJFrameSetPartAttributes;
@@ -98,7 +91,7 @@ class GlHighlights : public gl_test_util::GLDrawTest
 
     XJFrameSet* m_fs = nullptr;
     XJFrame* m_frame = new XJFrame;
-    XJPart* m_part = new XJPart(XJPart::kFEMPart);
+    XJPart* m_part = nullptr;
     XJViewSettings m_view;
 };
 

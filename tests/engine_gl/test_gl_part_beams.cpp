@@ -128,10 +128,7 @@ class GlPartBeams : public gl_test_util::GLDrawTest
     }
 
     // An orthographic view of [-half, half]^2 from z = 5.
-    void Project(float half)
-    {
-        LookDownZ(XJRectF(-half, -half, half, half), 1.0f, 10.0f, 5.0f);
-    }
+    void Project(float half) { LookDownZ(XJRectF(-half, -half, half, half), 1.0f, 10.0f, 5.0f); }
 
     XJFrameSetPartAttributes* AddPart(XJPart* part)
     {

@@ -30,6 +30,7 @@
 #include "XJOViewSettings.h"
 
 #include "gl_draw_fixture.h"
+#include "gl_test_parts.h"
 #include "gl_test_util.h"
 
 #include <string>
@@ -44,28 +45,13 @@ using gl_test_util::ReadPixel;
 const int kSize = 64;
 
 // A part over the given nodes (x, y, z triples); polygons as node lists
-// whose IDs are their element indices; normals face +z.
+// whose IDs are their element indices.
 XJPart* MakePart(const std::vector<float>& xyz, const std::vector<std::vector<int>>& polygons)
 {
-    XJPartIFS* ifs = new XJPartIFS;
-    int total = 0;
-    for (const auto& p : polygons)
-        total += int(p.size());
-    ifs->Allocate(int(polygons.size()), total, true, 0, true, false, false);
-    for (size_t i = 0; i < polygons.size(); ++i)
-        ifs->AddPolygon(polygons[i].data(), static_cast<unsigned char>(polygons[i].size()), int(i));
-    ifs->ComputeNumNodesPerPolygon();
-    XJDisplayNodes* nodes = new XJDisplayNodes;
-    XJNodes* n = new XJNodes;
+    std::vector<XJVector> positions;
     for (size_t i = 0; i + 2 < xyz.size(); i += 3)
-        n->AddNode(XJVector(xyz[i], xyz[i + 1], xyz[i + 2]));
-    nodes->SetNodes(n);
-    nodes->SetConstantNormals(XJVector(0.0f, 0.0f, 1.0f), int(polygons.size()));
-    ifs->UpdateEdgeTypes(nodes, nullptr, 0, 30.0f);
-    XJPart* part = new XJPart(XJPart::kFEMPart);
-    part->SetPartIFS(ifs);
-    part->SetDisplayNodes(nodes);
-    return part;
+        positions.push_back(XJVector(xyz[i], xyz[i + 1], xyz[i + 2]));
+    return gl_test_util::MakeFacePart(positions, polygons);
 }
 
 // Elements with the polygons' node lists.
