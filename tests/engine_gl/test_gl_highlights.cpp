@@ -45,6 +45,7 @@ class GlHighlights : public gl_test_util::GLDrawTest
         m_dc.Clear(&black);
         m_fs = new XJFrameSet;
         XJRefCountClass::Retain(m_fs);
+        m_frame = new XJFrame;
         m_fs->SetNumFrames(1);
         m_fs->SetFrame(0, m_frame);
         // Two quads side by side over [-0.5, 0.5]^2, split at x = 0.
@@ -90,7 +91,7 @@ class GlHighlights : public gl_test_util::GLDrawTest
     }
 
     XJFrameSet* m_fs = nullptr;
-    XJFrame* m_frame = new XJFrame;
+    XJFrame* m_frame = nullptr;
     XJPart* m_part = nullptr;
     XJViewSettings m_view;
 };
