@@ -12,20 +12,28 @@
 namespace gl_test_util
 {
 
-// Polygons are node lists whose IDs are their indices; the nodes carry IDs
-// only when some are given.
-inline XJPart* MakeFacePart(const std::vector<XJVector>& positions,
-                            const std::vector<std::vector<int>>& polygons,
-                            const std::vector<int>& nodeIDs = {})
+// Polygons as node lists; without IDs each polygon's ID is its index.
+inline void FillFaceSet(XJPartIFS* ifs, const std::vector<std::vector<int>>& polygons,
+                        const std::vector<int>& polygonIDs = {})
 {
-    auto* ifs = new XJPartIFS;
     int total = 0;
     for (const auto& p : polygons)
         total += int(p.size());
     ifs->Allocate(int(polygons.size()), total, true, 0, true, false, false);
     for (size_t i = 0; i < polygons.size(); ++i)
-        ifs->AddPolygon(polygons[i].data(), static_cast<unsigned char>(polygons[i].size()), int(i));
+        ifs->AddPolygon(polygons[i].data(), static_cast<unsigned char>(polygons[i].size()),
+                        polygonIDs.empty() ? int(i) : polygonIDs[i]);
     ifs->ComputeNumNodesPerPolygon();
+}
+
+// Polygon IDs are the polygons' indices; the nodes carry IDs only when
+// some are given.
+inline XJPart* MakeFacePart(const std::vector<XJVector>& positions,
+                            const std::vector<std::vector<int>>& polygons,
+                            const std::vector<int>& nodeIDs = {})
+{
+    auto* ifs = new XJPartIFS;
+    FillFaceSet(ifs, polygons);
     auto* n = new XJNodes(!nodeIDs.empty());
     for (size_t i = 0; i < positions.size(); ++i)
         n->AddNode(positions[i], nodeIDs.empty() ? -1 : nodeIDs[i]);

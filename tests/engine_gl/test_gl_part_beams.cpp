@@ -23,6 +23,7 @@
 
 #include "gl_draw_fixture.h"
 #include "gl_feedback_util.h"
+#include "gl_test_parts.h"
 #include "gl_test_util.h"
 
 #include <vector>
@@ -48,14 +49,7 @@ XJPart* MakeBeams(const std::vector<float>& xy, const std::vector<std::vector<in
                   const std::vector<int>& polygonElements, const std::vector<Element>& elements)
 {
     auto* ifs = new XJPartIFS;
-    int total = 0;
-    for (const auto& p : polygons)
-        total += int(p.size());
-    ifs->Allocate(int(polygons.size()), total, true, 0, true, false, false);
-    for (size_t i = 0; i < polygons.size(); ++i)
-        ifs->AddPolygon(polygons[i].data(), static_cast<unsigned char>(polygons[i].size()),
-                        polygonElements[i]);
-    ifs->ComputeNumNodesPerPolygon();
+    gl_test_util::FillFaceSet(ifs, polygons, polygonElements);
     auto* display = new XJDisplayNodes;
     auto* nodes = new XJNodes;
     for (size_t i = 0; i + 1 < xy.size(); i += 2)

@@ -574,18 +574,12 @@ TEST_F(GlPartItems, PerElementValuesOncePerFaceAndBeamsByStride)
     XJPart* part = MakePart(xyz, polygons);
     // Polygon IDs are element indices: 0, 1, 1 would be wrong here, so
     // rebuild the face set with the elements each polygon shows.
+    std::vector<int> elementOf;
+    for (size_t i = 0; i < polygons.size(); ++i)
+        elementOf.push_back(i < 2 ? 0 : int(i) - 1);
     XJPartIFS* ifs = part->GetPartIFS();
     ifs->Clear();
-    int total = 0;
-    for (const auto& p : polygons)
-        total += int(p.size());
-    ifs->Allocate(int(polygons.size()), total, true, 0, true, false, false);
-    for (size_t i = 0; i < polygons.size(); ++i)
-    {
-        const int element = i < 2 ? 0 : int(i) - 1;
-        ifs->AddPolygon(polygons[i].data(), static_cast<unsigned char>(polygons[i].size()), element);
-    }
-    ifs->ComputeNumNodesPerPolygon();
+    gl_test_util::FillFaceSet(ifs, polygons, elementOf);
     auto* data = new XJDataFEMElements;
     for (const auto& q : quads)
     {
