@@ -210,92 +210,56 @@ bool XJSelectItem::Matches(const XJSelectItem& q, int type, bool strict) const
     }
 }
 
-int XJSelectItem::GetItemIndex(int type) const
+// The field that holds the item's index (ids: its ID) for a kind; null
+// for kinds without one.
+int* XJSelectItem::ItemField(int type, bool id)
 {
     switch (type)
     {
     case XJ_PICK_NODE:
-        return m_node.first;
+        return id ? &m_node.second : &m_node.first;
     case XJ_PICK_POLYGON:
-        return m_iPolygonIndex;
+        return id ? nullptr : &m_iPolygonIndex;
     case XJ_PICK_POLYGON_EDGE:
-        return m_iEdgeIndex;
+        return id ? nullptr : &m_iEdgeIndex;
     case XJ_PICK_ELEMENT:
     case XJ_PICK_ELEMENT_NODE:
     case XJ_PICK_ELEMENT_FACE:
     case XJ_PICK_ELEMENT_FACE_NODE:
-        return m_element.first;
+        return id ? &m_element.second : &m_element.first;
     case XJ_PICK_PART:
-        return m_part.first;
+        return id ? &m_part.second : &m_part.first;
     default:
-        return -1;
+        return nullptr;
     }
+}
+
+int XJSelectItem::GetItemIndex(int type) const
+{
+    const int* field = const_cast<XJSelectItem*>(this)->ItemField(type, false);
+    return field ? *field : -1;
 }
 
 bool XJSelectItem::SetItemIndex(int value, int type)
 {
-    switch (type)
-    {
-    case XJ_PICK_NODE:
-        m_node.first = value;
-        return true;
-    case XJ_PICK_POLYGON:
-        m_iPolygonIndex = value;
-        return true;
-    case XJ_PICK_POLYGON_EDGE:
-        m_iEdgeIndex = value;
-        return true;
-    case XJ_PICK_ELEMENT:
-    case XJ_PICK_ELEMENT_NODE:
-    case XJ_PICK_ELEMENT_FACE:
-    case XJ_PICK_ELEMENT_FACE_NODE:
-        m_element.first = value;
-        return true;
-    case XJ_PICK_PART:
-        m_part.first = value;
-        return true;
-    default:
-        return false;
-    }
+    int* field = ItemField(type, false);
+    if (field)
+        *field = value;
+    return field != nullptr;
 }
 
 int XJSelectItem::GetItemID(int type) const
 {
-    switch (type)
-    {
-    case XJ_PICK_NODE:
-        return m_node.second;
-    case XJ_PICK_ELEMENT:
-    case XJ_PICK_ELEMENT_NODE:
-    case XJ_PICK_ELEMENT_FACE:
-    case XJ_PICK_ELEMENT_FACE_NODE:
-        return m_element.second;
-    case XJ_PICK_PART:
-        return m_part.second;
-    default:
-        return -1;
-    }
+    const int* field = const_cast<XJSelectItem*>(this)->ItemField(type, true);
+    return field ? *field : -1;
 }
 
 bool XJSelectItem::SetItemID(int value, int type)
 {
-    switch (type)
-    {
-    case XJ_PICK_NODE:
-        m_node.second = value;
-        return true;
-    case XJ_PICK_ELEMENT:
-    case XJ_PICK_ELEMENT_NODE:
-    case XJ_PICK_ELEMENT_FACE:
-    case XJ_PICK_ELEMENT_FACE_NODE:
-        m_element.second = value;
-        return true;
-    case XJ_PICK_PART:
-        m_part.second = value;
-        return true;
-    default:
-        return false;
-    }
+    int* field = ItemField(type, true);
+    if (field)
+        *field = value;
+    return field != nullptr;
 }
 
 int XJSelectItem::GetSubIndex(int type) const

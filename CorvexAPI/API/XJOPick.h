@@ -102,6 +102,10 @@ class XJSelectItem : public XJObject
     int GetModelPartID(XJFrameSet* frameSet) const;
     bool IsCoordinateDefined() const;
 
+  private:
+    int* ItemField(int type, bool id);
+
+  public:
     uint8_t m_nPartType;
     XJIntPair m_partTypeItem; // derived object (index, ID)
     int m_iPartItemVersion;

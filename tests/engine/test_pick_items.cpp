@@ -213,6 +213,45 @@ TEST(PickItems, ItemIDByTypeAcceptsAPartWithoutIndex)
     EXPECT_EQ(-1, untouched.partID);
 }
 
+TEST(PickItems, IndexAndIDLandInTheFieldsOfTheirKind)
+{
+    const int kinds[] = {XJ_PICK_NONE,
+                         XJ_PICK_NODE,
+                         XJ_PICK_POLYGON,
+                         XJ_PICK_POLYGON_EDGE,
+                         XJ_PICK_ELEMENT,
+                         XJ_PICK_ELEMENT_NODE,
+                         XJ_PICK_ELEMENT_FACE,
+                         XJ_PICK_ELEMENT_FACE_NODE,
+                         XJ_PICK_ELEMENT_EDGE,
+                         XJ_PICK_PART,
+                         XJ_PICK_3D_COORDINATE,
+                         42};
+    for (int type : kinds)
+    {
+        SCOPED_TRACE(type);
+        XJSelectItem item;
+        const bool hasIndex = (type >= XJ_PICK_NODE && type <= XJ_PICK_ELEMENT_FACE_NODE) ||
+                              type == XJ_PICK_PART;
+        const bool hasID = hasIndex && type != XJ_PICK_POLYGON && type != XJ_PICK_POLYGON_EDGE;
+        EXPECT_EQ(hasIndex, item.SetItemIndex(7, type));
+        EXPECT_EQ(hasID, item.SetItemID(70, type));
+        EXPECT_EQ(hasIndex ? 7 : -1, item.GetItemIndex(type));
+        EXPECT_EQ(hasID ? 70 : -1, item.GetItemID(type));
+    }
+    // The element kinds share the element's own pair; index and ID stay apart.
+    XJSelectItem item;
+    item.SetItemIndex(3, XJ_PICK_ELEMENT_FACE);
+    item.SetItemID(30, XJ_PICK_ELEMENT_NODE);
+    EXPECT_EQ(3, item.m_element.first);
+    EXPECT_EQ(30, item.m_element.second);
+    item.SetItemIndex(5, XJ_PICK_NODE);
+    item.SetItemID(9, XJ_PICK_PART);
+    EXPECT_EQ(5, item.m_node.first);
+    EXPECT_EQ(9, item.m_part.second);
+    EXPECT_EQ(3, item.GetItemIndex(XJ_PICK_ELEMENT));
+}
+
 TEST(PickItems, RayDefaults)
 {
     const XJRaySpecification ray;
