@@ -360,7 +360,7 @@ public:
     int GetNodeID(int index, bool useIndexWhenNoIDs) const;
     void GetPolygonNormal(XJVector& normal, int polygon) const;
     // The undefined vector when the item cannot be reached.
-    void GetElementCenter(XJVector& center, int element, bool drawn) const;
+    bool GetElementCenter(XJVector& center, int element, bool drawn) const;
     bool GetPolygonCenter(XJVector& center, int polygon, bool drawn) const;
     bool ShrinkTowardElementCenter(int element, XJVector* points, int count, float factor) const;
     // Node i of the drawn (or own) nodes through the effective transformation.

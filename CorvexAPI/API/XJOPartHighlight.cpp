@@ -145,34 +145,6 @@ bool NodePosition(const XJPart& part, int node, XJVector& out)
     return true;
 }
 
-bool ElementCenter(const XJPart& part, int element, XJVector& out)
-{
-    const XJDataFEMPart* dataPart = part.GetDataFEMPart();
-    const XJDataFEMElements* elements = dataPart ? dataPart->GetElements() : nullptr;
-    const XJNodes* nodes = XJDisplayNodes::GetNodes(part.GetDisplayNodes(nullptr));
-    if (!elements || !nodes || element < 0 || element >= elements->GetNumElements() ||
-        !elements->IsElementSliceValid(element))
-        return false;
-    const int* corners = elements->GetElementNodes(element);
-    const int count = elements->GetNumElementNodes(element);
-    double sum[3] = {0.0, 0.0, 0.0};
-    int used = 0;
-    for (int k = 0; k < count; ++k)
-    {
-        if (!nodes->IsValidIndex(corners[k]))
-            continue;
-        const XJVector& p = nodes->GetCoordinates()[corners[k]];
-        sum[0] += p.x;
-        sum[1] += p.y;
-        sum[2] += p.z;
-        ++used;
-    }
-    if (used == 0)
-        return false;
-    out.Set(float(sum[0] / used), float(sum[1] / used), float(sum[2] / used));
-    return true;
-}
-
 // The centre of the exposed face nearest to the eye: a polygon of the
 // element stands for each face the part shows. Beams take their centre.
 bool ElementLabelPosition(const XJPart& part, XJDrawContext* dc, int element, int containsNode,
@@ -184,7 +156,7 @@ bool ElementLabelPosition(const XJPart& part, XJDrawContext* dc, int element, in
         return false;
     const int type = elements->GetElementType(element);
     if (type == XJET_Beam || type == XJET_Beam3)
-        return ElementCenter(part, element, out);
+        return part.GetElementCenter(out, element, true);
     XJIntArray polygons;
     part.FindPolygonsOfElement(element, polygons);
     const XJPartIFS* ifs = part.GetPartIFS();
@@ -242,7 +214,7 @@ bool ElementNodePosition(const XJPart& part, XJDrawContext* dc, int element, int
     const int type = elements->GetElementType(element);
     XJVector centre;
     const bool beam = type == XJET_Beam || type == XJET_Beam3;
-    if (beam ? !ElementCenter(part, element, centre)
+    if (beam ? !part.GetElementCenter(centre, element, true)
              : !ElementLabelPosition(part, dc, element, node, centre))
         return false;
     if (centre.x > 2.99e38f || centre.y > 2.99e38f || centre.z > 2.99e38f)

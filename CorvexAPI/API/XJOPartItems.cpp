@@ -274,32 +274,30 @@ void XJPart::GetPolygonNormal(XJVector& normal, int polygon) const
     normals->Get(polygon, &normal);
 }
 
-void XJPart::GetElementCenter(XJVector& center, int element, bool drawn) const
+bool XJPart::GetElementCenter(XJVector& center, int element, bool drawn) const
 {
     using namespace XJPartItemsImpl;
     center = UndefinedVector();
     const XJDataFEMElements* elements = ElementsOf(*this);
     const XJNodes* nodes = NodesOf(drawn ? GetDisplayNodes(nullptr) : m_pDisplayNodes);
     if (!nodes || !ElementReachable(elements, element, nodes->GetNumNodes()))
-        return;
+        return false;
     if (drawn)
-    {
-        elements->GetElementCenter(element, *nodes, center);
-        return;
-    }
+        return elements->GetElementCenter(element, *nodes, center);
     const int count = elements->GetNumElementNodes(element);
     if (count < 1)
-        return;
+        return false;
     const int* ids = elements->GetElementNodes(element);
     XJVector sum(0.0f, 0.0f, 0.0f);
     for (int k = 0; k < count; ++k)
     {
         XJVector p;
         if (!GetNodePosition(p, ids[k], false))
-            return;
+            return false;
         sum += p;
     }
     center = sum / float(count);
+    return true;
 }
 
 bool XJPart::GetPolygonCenter(XJVector& center, int polygon, bool drawn) const

@@ -114,6 +114,7 @@ class XJView : public XJObject, public XJErrorBase
     // Title, description, state information and frame number.
     bool DrawFrameInfo(XJDrawContext* context);
     bool DrawDebugInfo(XJDrawContext* context, int startMs);
+    bool BeginTextOverlay(XJDrawContext* context);
     bool DrawBorder(XJDrawContext* context);
     int GetDrawCount() const { return m_iDrawCount; }
     bool IsDrawn() const { return m_bDrawn; }

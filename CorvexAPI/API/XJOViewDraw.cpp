@@ -376,11 +376,9 @@ bool XJView::DrawLegends(XJDrawContext* context)
     return true;
 }
 
-bool XJView::DrawFrameInfo(XJDrawContext* context)
+// Texts over the scene: screen coordinates, no depth, the view's text colour.
+bool XJView::BeginTextOverlay(XJDrawContext* context)
 {
-    // The info box has no class yet, so it is never shown.
-    if (!context || (!m_viewSettings.GetShowTitle() && !m_viewSettings.GetShowStateInfo()))
-        return true;
     if (!context->BeginOverlay2D())
         return false;
     glMatrixMode(GL_MODELVIEW);
@@ -391,6 +389,16 @@ bool XJView::DrawFrameInfo(XJDrawContext* context)
     const unsigned char rgb[3] = {textColor.r, textColor.g, textColor.b};
     context->SetColor3ub(rgb);
     context->SetLighting(false);
+    return true;
+}
+
+bool XJView::DrawFrameInfo(XJDrawContext* context)
+{
+    // The info box has no class yet, so it is never shown.
+    if (!context || (!m_viewSettings.GetShowTitle() && !m_viewSettings.GetShowStateInfo()))
+        return true;
+    if (!BeginTextOverlay(context))
+        return false;
 
     const bool title = m_viewSettings.GetShowTitle() && !m_title.IsBlank();
     const bool description = m_viewSettings.GetShowDescription() && !m_description.IsBlank();
@@ -463,16 +471,8 @@ bool XJView::DrawFrameInfo(XJDrawContext* context)
 
 bool XJView::DrawDebugInfo(XJDrawContext* context, int startMs)
 {
-    if (!context || !context->BeginOverlay2D())
+    if (!context || !BeginTextOverlay(context))
         return false;
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    context->SetDepthTest(false);
-    context->SetDepthMask(false);
-    const XJColor& textColor = m_viewSettings.GetDrawSettingsObject().GetTextColor();
-    const unsigned char rgb[3] = {textColor.r, textColor.g, textColor.b};
-    context->SetColor3ub(rgb);
-    context->SetLighting(false);
     context->SetFontIndex(0);
 
     const XJFrameRef& ref = m_currentFrame;
