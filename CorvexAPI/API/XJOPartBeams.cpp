@@ -43,6 +43,19 @@ struct BeamColors
     int count = 0;
     int drawMapping = 0; // 1 per node, 2 per polygon, 3 per polygon node
 
+    // Without a legend the beams keep the part's own colour.
+    void Take(const XJPart& part, XJColorLegend* fringeLegend,
+              const XJFrameSetPartAttributes& attributes)
+    {
+        if (!fringeLegend)
+            return;
+        legend = fringeLegend;
+        textured = fringeLegend->GetTexturedFringes() && fringeLegend->HasColorTexture();
+        alpha = attributes.m_material.m_aAlpha[0];
+        indices = part.GetFringeDrawColors(&count, &drawMapping);
+        if (!indices)
+            drawMapping = 0;
+    }
     bool PerPolygon() const { return legend && drawMapping == 2; }
     bool PerEnd() const { return legend && (drawMapping == 1 || drawMapping == 3); }
     int IndexAt(int i) const { return indices && i >= 0 && i < count ? indices[i] : 0; }
@@ -258,15 +271,7 @@ void XJPart::DrawElementExpansions(XJDrawContext* dc, const XJElementExpansionMa
     const int numNodes = nodes->GetNumNodes();
 
     BeamColors colors;
-    if (legend)
-    {
-        colors.legend = legend;
-        colors.textured = legend->GetTexturedFringes() && legend->HasColorTexture();
-        colors.alpha = attributes->m_material.m_aAlpha[0];
-        colors.indices = GetFringeDrawColors(&colors.count, &colors.drawMapping);
-        if (!colors.indices)
-            colors.drawMapping = 0;
-    }
+    colors.Take(*this, legend, *attributes);
 
     XJPartitionerPlanes planes;
     if (!dc->GetFrustumPlanes(&planes, true))
@@ -442,15 +447,7 @@ void XJPart::DrawExpandedPolygons(XJDrawContext* dc, const XJElementExpansionMan
     const XJVector* c = nodes->GetCoordinates();
     const int numNodes = nodes->GetNumNodes();
     BeamColors colors;
-    if (legend)
-    {
-        colors.legend = legend;
-        colors.textured = legend->GetTexturedFringes() && legend->HasColorTexture();
-        colors.alpha = attributes->m_material.m_aAlpha[0];
-        colors.indices = GetFringeDrawColors(&colors.count, &colors.drawMapping);
-        if (!colors.indices)
-            colors.drawMapping = 0;
-    }
+    colors.Take(*this, legend, *attributes);
     const bool smooth = dc->GetCachedState(XJDrawContext::kSmoothShading) == 1;
     int previousElement = -1;
     for (int p = 0; p < m_pPartIFS->GetNumPolygons(); ++p)
