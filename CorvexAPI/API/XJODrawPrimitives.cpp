@@ -5,6 +5,7 @@
 #include "XJOColorLegend.h"
 #include "XJODrawContext.h"
 #include "XJOElementTypes.h"
+#include "XJOLegendColorGL.h"
 #include "XJOQuaternion.h"
 #include "XJORayTests.h"
 #include "XJOValueTypes.h"
@@ -149,18 +150,8 @@ void PlotSymbolRim(float cx, float cy, float g, float h)
 
 void XJSendLegendColor(const XJColorLegend* legend, int index)
 {
-    if (!legend)
-        return;
-    if (legend->GetTexturedFringes())
-    {
-        float s = 0.0f, t = 0.0f;
-        legend->GetTexCoordOfIndex(index, &s, &t);
-        glTexCoord2f(s, t);
-        return;
-    }
-    XJColor c;
-    legend->GetColorOfIndex(index, &c);
-    glColor4ub(c.r, c.g, c.b, 255);
+    if (legend)
+        XJSendLegendColor(legend, index, legend->GetTexturedFringes(), 255);
 }
 
 // ---------------------------------------------------------------------------

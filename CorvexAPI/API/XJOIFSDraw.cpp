@@ -6,6 +6,7 @@
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJODrawContext.h"
+#include "XJOLegendColorGL.h"
 
 #include <GL/gl.h>
 
@@ -48,18 +49,8 @@ bool Visible(const Run& r, int p)
 
 void Colour(const Run& r, int index)
 {
-    const bool textured = r.legend->GetTexturedFringes() && r.legend->HasColorTexture();
-    if (textured)
-    {
-        float s = 0.0f;
-        float t = 0.0f;
-        r.legend->GetTexCoordOfIndex(index, &s, &t);
-        glTexCoord2f(s, t);
-        return;
-    }
-    XJColor c;
-    r.legend->GetColorOfIndex(index, &c);
-    glColor4ub(c.r, c.g, c.b, r.alpha);
+    XJSendLegendColor(r.legend, index,
+                      r.legend->GetTexturedFringes() && r.legend->HasColorTexture(), r.alpha);
 }
 
 void Polygon(const Run& r, int p, bool lit)

@@ -14,6 +14,7 @@
 #include "XJODrawContext.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIFS.h"
+#include "XJOLegendColorGL.h"
 #include "XJOPartitionerPlanes.h"
 #include "XJOViewDrawSettings.h"
 #include "XJOViewSettings.h"
@@ -61,19 +62,8 @@ struct BeamColors
     int IndexAt(int i) const { return indices && i >= 0 && i < count ? indices[i] : 0; }
     void Emit(int colorIndex) const
     {
-        if (!legend)
-            return;
-        if (textured)
-        {
-            float s = 0.0f;
-            float t = 0.0f;
-            legend->GetTexCoordOfIndex(colorIndex, &s, &t);
-            glTexCoord2f(s, t);
-            return;
-        }
-        XJColor c;
-        legend->GetColorOfIndex(colorIndex, &c);
-        glColor4ub(c.r, c.g, c.b, alpha);
+        if (legend)
+            XJSendLegendColor(legend, colorIndex, textured, alpha);
     }
 };
 

@@ -13,6 +13,7 @@
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIFS.h"
+#include "XJOLegendColorGL.h"
 #include "XJOPartDisplacements.h"
 #include "XJOPartItemColors.h"
 #include "XJOPartScalarResult.h"
@@ -138,23 +139,6 @@ bool FringesDrawn(const XJPart& part)
            (attributes->m_fringes.m_bDrawFringeColors || attributes->m_fringes.m_iFringesType == 2);
 }
 
-// Sends one fringe colour: a texture coordinate for a textured legend,
-// else the legend colour with the given alpha.
-void EmitFringeColor(XJColorLegend* legend, bool textured, int index, unsigned char alpha)
-{
-    if (textured)
-    {
-        float s = 0.0f;
-        float t = 0.0f;
-        legend->GetTexCoordOfIndex(index, &s, &t);
-        glTexCoord2f(s, t);
-        return;
-    }
-    XJColor rgb;
-    legend->GetColorOfIndex(index, &rgb);
-    glColor4ub(rgb.r, rgb.g, rgb.b, alpha);
-}
-
 void EmitNormal(const signed char* n, bool byteNormals)
 {
     if (byteNormals)
@@ -213,8 +197,8 @@ void EmitColorOfCorner(const PolygonPass& pass, int p, int k, int node)
         i = pass.ifs->GetPolygonStart(p) + k;
     if (i < 0)
         return;
-    EmitFringeColor(pass.legend, pass.textured, i < pass.colors.count ? pass.colors.indices[i] : 0,
-                    pass.alpha);
+    XJSendLegendColor(pass.legend, i < pass.colors.count ? pass.colors.indices[i] : 0,
+                      pass.textured, pass.alpha);
 }
 
 // The vertices of one polygon with normals and, for fringes, colours.
@@ -224,8 +208,8 @@ void EmitPolygon(const PolygonPass& pass, int p, bool fringes)
     const int* nodes = pass.ifs->GetPolygonNodes(p);
     const bool havePolygonNormal = pass.polygonNormals && p < pass.polygonNormals->GetNumNormals();
     if (fringes && pass.colors.drawMapping == 2)
-        EmitFringeColor(pass.legend, pass.textured,
-                        p < pass.colors.count ? pass.colors.indices[p] : 0, pass.alpha);
+        XJSendLegendColor(pass.legend, p < pass.colors.count ? pass.colors.indices[p] : 0,
+                          pass.textured, pass.alpha);
     if (!pass.smooth && havePolygonNormal)
         EmitNormal(pass.polygonNormals->GetNormals() + 3 * p, pass.byteNormals);
     for (int k = 0; k < count; ++k)
@@ -751,8 +735,8 @@ void DrawEdgePass(const PolygonPass& pass, bool outlineOnly, unsigned char hidde
     auto vertex = [&](int node)
     {
         if (colors && colors->drawMapping == 1)
-            EmitFringeColor(legend, textured, node < colors->count ? colors->indices[node] : 0,
-                            255);
+            XJSendLegendColor(legend, node < colors->count ? colors->indices[node] : 0, textured,
+                              255);
         glVertex3fv(pass.coordinates + 3 * node);
     };
     auto line = [&](int a, int b)
@@ -890,7 +874,7 @@ void XJPart::DrawFringePoints(XJDrawContext* dc, XJColorLegend* legend, bool ref
     {
         if (referencedOnly && types && (i >= numTypes || !(types[i] & 1)))
             continue;
-        EmitFringeColor(legend, textured, i < colors.count ? colors.indices[i] : 0, 255);
+        XJSendLegendColor(legend, i < colors.count ? colors.indices[i] : 0, textured, 255);
         glVertex3fv(c + 3 * i);
     }
     glEnd();
