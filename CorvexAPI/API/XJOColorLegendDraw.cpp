@@ -17,38 +17,6 @@
 namespace XJColorLegendDrawImpl
 {
 
-// The number format comes from settings: only a format with exactly one
-// floating conversion (and literal %%) is used, anything else would read
-// arguments that are not there.
-bool IsSafeNumberFormat(const char* f)
-{
-    if (!f)
-        return false;
-    int conversions = 0;
-    for (const char* p = f; *p; ++p)
-    {
-        if (*p != '%')
-            continue;
-        ++p;
-        if (*p == '%')
-            continue;
-        while (*p && std::strchr("-+ #0", *p))
-            ++p;
-        while (*p >= '0' && *p <= '9')
-            ++p;
-        if (*p == '.')
-        {
-            ++p;
-            while (*p >= '0' && *p <= '9')
-                ++p;
-        }
-        if (!*p || !std::strchr("eEfFgG", *p))
-            return false;
-        ++conversions;
-    }
-    return conversions == 1;
-}
-
 void TextColor(XJDrawContext* dc, const XJColor& c)
 {
     const unsigned char rgb[3] = {c.r, c.g, c.b};
@@ -149,7 +117,7 @@ XJString XJColorLegend::FormatValue(float value, XJDrawContext* dc, const char* 
         v = 0.0;
     XJString numberFormat = dc ? dc->GetNumberFormat() : XJString();
     const char* f = ~numberFormat;
-    if (!XJColorLegendDrawImpl::IsSafeNumberFormat(f))
+    if (!XJDrawContext::IsSafeNumberFormat(f))
         f = "%g";
     char number[128];
 #pragma GCC diagnostic push

@@ -15,6 +15,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace XJDrawContextImpl
@@ -624,6 +625,40 @@ void XJDrawContext::SetClipPlane(int index, const float* plane)
 
 // ---------------------------------------------------------------------------
 // Numbers and fonts.
+
+bool XJDrawContext::IsSafeNumberFormat(const char* f)
+{
+    if (!f)
+        return false;
+    int conversions = 0;
+    for (const char* p = f; *p; ++p)
+    {
+        if (*p != '%')
+            continue;
+        ++p;
+        if (*p == '%')
+            continue;
+        while (*p && std::strchr("-+ #0", *p))
+            ++p;
+        while (*p >= '0' && *p <= '9')
+            ++p;
+        if (*p == '.')
+        {
+            ++p;
+            while (*p >= '0' && *p <= '9')
+                ++p;
+        }
+        if (!*p || !std::strchr("eEfFgG", *p))
+            return false;
+        ++conversions;
+    }
+    return conversions == 1;
+}
+
+void XJDrawContext::SetNumberFormat(const XJString& format)
+{
+    m_numberFormat = IsSafeNumberFormat(~format) ? format : XJString("%g");
+}
 
 XJString XJDrawContext::GetVectorNumberFormat() const
 {

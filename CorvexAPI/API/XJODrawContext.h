@@ -145,7 +145,11 @@ class XJDrawContext : public XJObject
     void SetClipPlane(int index, const float* plane);
 
     // -- numbers, fonts and labels -------------------------------------------
-    void SetNumberFormat(const XJString& format) { m_numberFormat = format; }
+    // The format comes from settings and is handed to printf with one
+    // double: one that holds anything but a single floating conversion
+    // (and literal %%) is replaced by "%g".
+    void SetNumberFormat(const XJString& format);
+    static bool IsSafeNumberFormat(const char* format);
     XJString GetNumberFormat() const { return m_numberFormat; }
     XJString GetVectorNumberFormat() const;
     // Font indices come from settings: outside 0..9 is refused.

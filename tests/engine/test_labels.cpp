@@ -116,6 +116,31 @@ TEST(LabelDrawer, TextAndNumbersTakeTheColour)
     EXPECT_EQ(XJVector(0, 0, 7), drawer->GetLabel(1)->GetPosition());
 }
 
+TEST(LabelDrawer, NumberFormatsThatPrintfWouldMisreadFallBackToG)
+{
+    struct Case
+    {
+        const char* format;
+        const char* kept; // what the context holds afterwards
+        const char* text; // what a number label reads
+    } cases[] = {
+        {"%.2f", "%.2f", "2.50"}, {"%5.1e%%", "%5.1e%%", "2.5e+00%"},
+        {"%s", "%g", "2.5"},      {"%d", "%g", "2.5"},
+        {"%g %g", "%g", "2.5"},   {"%n", "%g", "2.5"},
+        {"%", "%g", "2.5"},       {"no number", "%g", "2.5"},
+    };
+    for (const Case& c : cases)
+    {
+        XJDrawContext dc;
+        dc.SetNumberFormat(c.format);
+        EXPECT_STREQ(c.kept, ~dc.GetNumberFormat()) << c.format;
+        const unsigned char white[3] = {255, 255, 255};
+        dc.AddNumber(XJVector(0, 0, 0), white, 2.5f);
+        ASSERT_EQ(1, dc.GetLabelDrawer()->GetNumLabels());
+        EXPECT_STREQ(c.text, ~dc.GetLabelDrawer()->GetLabel(0)->GetText()) << c.format;
+    }
+}
+
 TEST(NumberSteps, NiceStepAndIntQuotient)
 {
     struct Row
