@@ -41,6 +41,7 @@ class XJString;
 class XJDataSet;
 class XJPartitioner;
 class XJPickResult;
+struct XJIFSPickRay;
 class XJRaySpecification;
 class XJSelectItem;
 class XJString;
@@ -431,6 +432,10 @@ public:
     // The nearest hits of the ray on the part's visible polygons, positions
     // in model coordinates; the result is cleared first.
     bool Pick(const XJRaySpecification& ray, XJPickResult& result) const;
+    // Line polygons of expanded beams as cylinders of their sections' half
+    // size; the ray in the part's own frame with a unit direction. Items
+    // come in the part's own frame.
+    bool PickExpandedBeams(const XJIFSPickRay& ray, XJPickResult& result) const;
 
     // -- highlight items of the selection (XJOPartHighlight.cpp) ------------------------
     // Kinds 1 to 5; subItems (element node numbers) only for kind 5. The

@@ -3,6 +3,8 @@
 // selection needs.
 #include "XJOPart.h"
 
+#include "XJOBeamExpansion.h"
+#include "XJOBeamSections.h"
 #include "XJOClipPlanes.h"
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
@@ -13,6 +15,10 @@
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIFS.h"
 #include "XJOPick.h"
+#include "XJORayTests.h"
+
+#include <algorithm>
+#include <cfloat>
 
 namespace XJPartPickImpl
 {
@@ -42,6 +48,31 @@ int FaceNodeNumber(int type, int face, int localNode)
         if (faces[face].nodes[k] == localNode)
             return k;
     return -1;
+}
+
+// How far a section reaches from the beam line: its own radius, else half
+// the larger side of the box around its slabs.
+float SectionHalfSize(const XJElementExpansion* expansion)
+{
+    if (!expansion || expansion->GetKind() != XJElementExpansion::kKindBeamCrossSection)
+        return 0.0f;
+    const XJBeamCrossSection* section = static_cast<const XJBeamCrossSection*>(expansion);
+    const float radius = section->GetBoundingRadius();
+    if (radius >= 0.0f)
+        return radius;
+    XJBeamSlab slabs[XJBeamCrossSection::kMaxSlabs];
+    const int count = section->GetSlabs(slabs);
+    float lo[2] = {FLT_MAX, FLT_MAX};
+    float hi[2] = {-FLT_MAX, -FLT_MAX};
+    for (int s = 0; s < count; ++s)
+        for (int k = 0; k < 4; ++k)
+        {
+            lo[0] = std::min(lo[0], slabs[s].u[k]);
+            hi[0] = std::max(hi[0], slabs[s].u[k]);
+            lo[1] = std::min(lo[1], slabs[s].v[k]);
+            hi[1] = std::max(hi[1], slabs[s].v[k]);
+        }
+    return count > 0 ? 0.5f * std::max(hi[0] - lo[0], hi[1] - lo[1]) : 0.0f;
 }
 } // namespace XJPartPickImpl
 
@@ -75,8 +106,10 @@ bool XJPart::Pick(const XJRaySpecification& ray, XJPickResult& result) const
     if (!local.rayVector.Normalize())
         return false;
 
+    // Expanded beams reach beyond the box of the drawn nodes.
+    const bool beams = ExpansionsToDraw() != nullptr;
     XJBoundingBox box;
-    if (GetTransformedBoundingBox(box, 0, true, true) && box.IsValid() &&
+    if (!beams && GetTransformedBoundingBox(box, 0, true, true) && box.IsValid() &&
         box.GetMaxExtent() > 0.0f)
     {
         box.Expand(box.GetMaxExtent() * ray.fRayRadius);
@@ -106,8 +139,12 @@ bool XJPart::Pick(const XJRaySpecification& ray, XJPickResult& result) const
     local.polygonStateMask =
         haveFlags ? static_cast<unsigned char>(m_nPolygonFlagsInUse & ~kFlagHighlighted) : 0;
     XJIFSPickHitArray hits;
-    if (!m_pPartIFS->Pick(local, drawn, haveFlags ? m_polygonFlags.GetData() : nullptr, hits) ||
-        hits.GetNumItems() == 0)
+    if (!m_pPartIFS->Pick(local, drawn, haveFlags ? m_polygonFlags.GetData() : nullptr, hits))
+        hits.SetSize(0);
+    XJPickResult beamHits;
+    if (beams)
+        PickExpandedBeams(local, beamHits);
+    if (hits.GetNumItems() == 0 && beamHits.GetNumItems() == 0)
         return false;
 
     const XJDataFEMElements* elements = m_pDataPart ? m_pDataPart->GetElements() : nullptr;
@@ -151,8 +188,74 @@ bool XJPart::Pick(const XJRaySpecification& ray, XJPickResult& result) const
         if (!result.Add(item))
             return result.GetNumItems() > 0;
     }
+    for (int b = 0; b < beamHits.GetNumItems(); ++b)
+    {
+        XJPickItem item = *beamHits.GetItem(b);
+        item.m_nPartType = m_nPartKind == kAddedPart ? uint8_t(XJ_PICK_PART_MODEL) : m_nPartKind;
+        if (transformed)
+            item.m_coordinate.TransformPoint(matrix);
+        if (!result.Add(item))
+            break;
+    }
+    if (result.GetNumItems() == 0)
+        return false;
     result.SetPart(XJIntPair(m_iID, GetDataPartID()));
     result.SetGeometryID(m_partIdentity.geometryID);
     result.SetFEMModelID(m_partIdentity.modelID);
     return true;
+}
+
+bool XJPart::PickExpandedBeams(const XJIFSPickRay& ray, XJPickResult& result) const
+{
+    using namespace XJPartPickImpl;
+    const XJElementExpansionManager* manager = ExpansionsToDraw();
+    const XJNodes* nodes = XJDisplayNodes::GetNodes(GetDisplayNodes(nullptr));
+    const XJFrameSetPartAttributes* attributes = GetPartAttributes();
+    if (!manager || !nodes || !nodes->GetCoordinates() || !attributes || !m_pPartIFS ||
+        !m_pPartIFS->GetIFS() || m_pPartIFS->GetNumPolygons() == 0)
+        return false;
+    const XJDataFEMElements* elements = m_pDataPart ? m_pDataPart->GetElements() : nullptr;
+    const XJVector* xyz = nodes->GetCoordinates();
+    const int numPolygons = m_pPartIFS->GetNumPolygons();
+    const bool haveFlags = m_polygonFlags.GetNumItems() >= numPolygons;
+    const float scale = attributes->m_draw.m_fExpandScale;
+    float best = 1e30f;
+    bool added = false;
+    for (int p = 0; p < numPolygons; ++p)
+    {
+        if (m_pPartIFS->GetPolygonNodeCount(p) != 2 || (haveFlags && (m_polygonFlags[p] & 13)))
+            continue;
+        const int element = m_pPartIFS->GetPolygonID(p);
+        const float radius = SectionHalfSize(manager->GetExpansion(element)) * scale;
+        if (!(radius > 0.0f))
+            continue;
+        const int* ends = m_pPartIFS->GetPolygonNodes(p);
+        if (!nodes->IsValidIndex(ends[0]) || !nodes->IsValidIndex(ends[1]))
+            continue;
+        XJVector hit;
+        float t = 0.0f;
+        if (!XJIntersectRayCylinder(xyz[ends[0]], xyz[ends[1]], ray.rayPoint, ray.rayVector, &hit,
+                                    &t, radius))
+            continue;
+        if ((ray.minDistance <= 2.99e38f && t < ray.minDistance) ||
+            (ray.maxDistance <= 2.99e38f && t > ray.maxDistance) || t > best)
+            continue;
+        const int nearest =
+            (hit - xyz[ends[0]]).GetLength() <= (hit - xyz[ends[1]]).GetLength() ? 0 : 1;
+        XJPickItem item;
+        item.m_iPolygonIndex = p;
+        item.m_iEdgeIndex = nearest;
+        item.m_node.first = ends[nearest];
+        item.m_node.second = GetNodeID(ends[nearest], false);
+        item.m_element.first = element;
+        if (elements && element >= 0 && element < elements->GetNumElements())
+            item.m_element.second = elements->GetElementID(element);
+        item.m_coordinate = hit;
+        item.m_fDistance = t;
+        if (!result.Add(item))
+            break;
+        best = t;
+        added = true;
+    }
+    return added;
 }

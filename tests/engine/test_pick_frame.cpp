@@ -1,6 +1,9 @@
 // Picking through a frame set: part picking (visibility, polygon flags,
 // transformations, element data), the frame's ray modes by draw style,
 // mirror copies, and selecting what was picked.
+#include "XJOBeamExpansion.h"
+#include "XJOBeamSections.h"
+#include "XJONumericArrays.h"
 #include "XJOClipPlanes.h"
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
@@ -18,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace test_pick_frame
@@ -175,6 +179,74 @@ TEST(PickFrame, PickedPartGivesItsDirectionInItsOwnCoordinates)
     elsewhere.m_frame.first = 3;
     EXPECT_FALSE(elsewhere.GetItemDirection(s.fs, record, XJ_PICK_PART, direction));
     EXPECT_FALSE(item.GetItemDirection(nullptr, record, XJ_PICK_PART, direction));
+}
+
+// One beam element along x from -2 to 2 whose line polygon is drawn as a
+// cylinder of diameter 0.4.
+XJPart* MakeExpandedBeam()
+{
+    XJPartIFS* ifs = new XJPartIFS;
+    ifs->Allocate(1, 2, true, 0, true, false, false);
+    const int ends[2] = {0, 1};
+    ifs->AddPolygon(ends, 2, 0);
+    ifs->ComputeNumNodesPerPolygon();
+    XJNodes* n = new XJNodes(true);
+    n->AddNode(XJVector(-2.0f, 0.0f, 0.0f), 101);
+    n->AddNode(XJVector(2.0f, 0.0f, 0.0f), 102);
+    XJDisplayNodes* nodes = new XJDisplayNodes;
+    nodes->SetNodes(n);
+    XJDataFEMElements* elements = new XJDataFEMElements;
+    XJElement record;
+    record.Set(XJET_Beam, ends, 2, -1, -1);
+    elements->AddElement(record);
+    XJElementExpansionManager* manager = new XJElementExpansionManager(3);
+    manager->SetNumItems(1, true);
+    manager->SetOrientation(0, XJVector(0.0f, 0.0f, 1.0f));
+    XJFloatArray params;
+    for (float v : {0.0f, 0.0f, 0.4f, 0.1f})
+        params.SetGrow(params.GetNumItems(), v);
+    manager->SetExpansionIndex(
+        0, manager->Add(XJBeamCrossSection::Create(XJBeamCrossSection::kCylinder, params)));
+    elements->SetElementExpansionManager(manager);
+    XJDataFEMPart* dataPart = new XJDataFEMPart;
+    dataPart->SetElements(elements);
+    XJPart* part = new XJPart(XJPart::kFEMPart);
+    part->SetPartIFS(ifs);
+    part->SetDisplayNodes(nodes);
+    part->SetDataFEMPart(dataPart);
+    return part;
+}
+
+TEST(PickFrame, ExpandedBeamsArePickedOnTheirSurface)
+{
+    Scene s;
+    XJFrameSetPartAttributes* a = s.Add(MakeExpandedBeam(), 0);
+    XJPickResult result;
+    // As a bare line the beam is too thin for a ray 0.1 beside it.
+    a->m_draw.m_bExpandElements = false;
+    EXPECT_FALSE(s.fs->Pick(Scene::Ray(0.5f, 0.1f, 3), 0, &result, false));
+    a->m_draw.m_bExpandElements = true;
+    ASSERT_TRUE(s.fs->Pick(Scene::Ray(0.5f, 0.1f, 3), 0, &result, false));
+    ASSERT_EQ(1, result.GetNumItems());
+    const XJPickItem& item = *result.GetFirstItem();
+    EXPECT_EQ(0, item.m_iPolygonIndex);
+    EXPECT_EQ(0, item.m_element.first);
+    EXPECT_EQ(1, item.m_node.first); // x = 2 is the nearer end
+    EXPECT_EQ(102, item.m_node.second);
+    const float top = std::sqrt(0.2f * 0.2f - 0.1f * 0.1f);
+    EXPECT_NEAR(top, item.m_coordinate.z, 1e-4f);
+    EXPECT_NEAR(10.0f - top, item.m_fDistance, 1e-4f);
+    // Beside the cylinder, past its ends, or with the beam hidden: nothing.
+    EXPECT_FALSE(s.fs->Pick(Scene::Ray(0.5f, 0.3f, 3), 0, &result, false));
+    EXPECT_FALSE(s.fs->Pick(Scene::Ray(2.5f, 0.0f, 3), 0, &result, false));
+    // A smaller drawn section is a smaller target.
+    a->m_draw.m_fExpandScale = 0.25f;
+    EXPECT_FALSE(s.fs->Pick(Scene::Ray(0.5f, 0.1f, 3), 0, &result, false));
+    a->m_draw.m_fExpandScale = 1.0f;
+    XJPart* part = s.frame->GetPart(0);
+    part->GetPolygonFlags()[0] = XJPart::kFlagElementInvisible;
+    part->SetPolygonFlagsInUse(XJPart::kFlagElementInvisible, true);
+    EXPECT_FALSE(s.fs->Pick(Scene::Ray(0.5f, 0.1f, 3), 0, &result, false));
 }
 
 TEST(PickFrame, TheCachedBoxGatesThePolygonTest)
