@@ -30,12 +30,6 @@
 namespace XJFrameDrawImpl
 {
 
-const XJViewDrawSettings& SettingsOf(const XJViewSettings* viewSettings)
-{
-    static const XJViewDrawSettings defaults;
-    return viewSettings ? viewSettings->GetDrawSettings() : defaults;
-}
-
 bool PartVisible(const XJPart* part)
 {
     const XJFrameSetPartAttributes* attributes = part ? part->GetPartAttributes() : nullptr;
@@ -156,7 +150,7 @@ bool XJFrame::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
     using namespace XJFrameDrawImpl;
     if (!dc)
         return false;
-    const XJViewDrawSettings& ds = SettingsOf(viewSettings);
+    const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     XJFrameDrawRequest request;
     request.position = position;
     request.viewSettings = viewSettings;
@@ -337,7 +331,7 @@ bool XJFrame::CullByDistanceAndPixelSize(XJDrawContext* dc, const XJViewSettings
                                          XJIntArray& entries)
 {
     using namespace XJFrameDrawImpl;
-    const XJViewDrawSettings& ds = SettingsOf(viewSettings);
+    const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     const int minPixels =
         m_pFrameSet ? m_pFrameSet->GetAttributes().m_iMinNumPixelsPartBoxCull : 20;
     XJPlane nearPlane;
@@ -432,7 +426,7 @@ bool XJFrame::DrawParts(XJDrawContext* dc, const XJFrameDrawRequest& request,
 {
     using namespace XJFrameDrawImpl;
     const XJViewSettings* vs = request.viewSettings;
-    const XJViewDrawSettings& ds = SettingsOf(vs);
+    const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(vs);
     const bool moving = request.navigating;
     DrawDepthOnly(dc, hidden, ds.m_bPolygonOffset);
     if (ds.m_bHiddenLineObscure)
@@ -531,7 +525,7 @@ bool XJFrame::SortAndDrawSortedPolygons(const XJIntArray& transparent, XJDrawCon
     }
     dc->SetBlending(true);
     dc->SetDepthMask(false);
-    const bool offset = anyMesh && SettingsOf(viewSettings).m_bPolygonOffset;
+    const bool offset = anyMesh && XJViewSettings::DrawSettingsOf(viewSettings).m_bPolygonOffset;
     if (offset)
         dc->SetPolygonOffset(true);
     bool aborted = false;

@@ -278,8 +278,7 @@ void XJPart::DrawElementExpansions(XJDrawContext* dc, const XJElementExpansionMa
     if (HasInvertibleTransformation(inverse))
         eye.TransformPoint(inverse);
 
-    const XJViewDrawSettings defaults;
-    const XJViewDrawSettings& ds = viewSettings ? viewSettings->GetDrawSettings() : defaults;
+    const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     const bool smooth = dc->GetCachedState(XJDrawContext::kSmoothShading) == 1;
     const float scale = attributes->m_draw.m_fExpandScale;
     // Without colours lines count as per node when strips are built.
@@ -403,8 +402,7 @@ bool XJPart::DrawExpandedLineSet(XJDrawContext* dc, const XJElementExpansionMana
     if (!attributes || !attributes->m_draw.m_bMesh || !manager->GetDrawOutline())
         return true;
     // The mesh lines of the solids: the same sweep in wireframe.
-    const XJViewDrawSettings defaults;
-    const XJViewDrawSettings& ds = viewSettings ? viewSettings->GetDrawSettings() : defaults;
+    const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     const bool lighting = dc->IsLighting();
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     dc->SetLighting(false);

@@ -27,12 +27,6 @@ namespace XJPartDrawImpl
 const unsigned char kPlainHiddenMask = 13;
 const unsigned char kFringeHiddenMask = 15;
 
-const XJViewDrawSettings& DrawSettingsOf(const XJViewSettings* viewSettings)
-{
-    static const XJViewDrawSettings defaults;
-    return viewSettings ? viewSettings->GetDrawSettings() : defaults;
-}
-
 // The nodes the part is drawn with: displaced when displacements are on
 // and there are any, else the part's own.
 XJDisplayNodes* DrawNodesOf(const XJPart& part, bool undeformed)
@@ -341,7 +335,7 @@ bool XJPart::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool mo
     if (!dc || !m_pPartIFS || !m_pPartIFS->GetIFS() || !attributes ||
         !attributes->m_draw.m_bVisible)
         return false;
-    const XJViewDrawSettings& ds = DrawSettingsOf(viewSettings);
+    const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     if (moving && ds.m_iMoveAsMode == XJViewDrawSettings::kMoveBox)
         return false;
     int style = GetDrawStyle(viewSettings);
@@ -469,7 +463,7 @@ void XJPart::DrawSurfaces(XJDrawContext* dc, const XJViewSettings* viewSettings,
         attributes->m_draw.m_bTransparent ? attributes->m_material.m_aAlpha[0] / 255.0f : 1.0f};
     dc->SetColor4f(rgba);
     int style = GetDrawStyle(viewSettings);
-    const XJViewDrawSettings& ds = DrawSettingsOf(viewSettings);
+    const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     if (moving)
     {
         if (ds.m_iMoveAsMode == XJViewDrawSettings::kMoveBox)
@@ -544,7 +538,7 @@ void XJPart::DrawFringeSurfaces(XJDrawContext* dc, const XJViewSettings* viewSet
     XJFrameSetPartAttributes::GetDefaultMaterial(-1, material);
     material.Apply();
     int style = GetDrawStyle(viewSettings);
-    const XJViewDrawSettings& ds = DrawSettingsOf(viewSettings);
+    const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     if (moving)
     {
         if (ds.m_iMoveAsMode == XJViewDrawSettings::kMoveBox)
@@ -660,7 +654,7 @@ void XJPart::DrawPolygonList(XJDrawContext* dc, const XJIntArray* polygonList,
     PolygonPass pass;
     if (!dc || !attributes || !FillPass(*this, false, pass))
         return;
-    const XJViewDrawSettings& ds = DrawSettingsOf(viewSettings);
+    const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     if (!polygonList && ds.m_bUseVertexBuffers && BuildVertexBuffers(dc, viewSettings, 0))
         return;
     pass.smooth = dc->GetCachedState(XJDrawContext::kSmoothShading) == 1;
@@ -699,11 +693,11 @@ void XJPart::DrawFringePolygonList(XJDrawContext* dc, XJColorLegend* legend, boo
     if (!dc || !legend || !attributes || !FillPass(*this, false, pass) ||
         !FringeColorsOf(*this, pass.colors))
         return;
-    if (!polygonList && DrawSettingsOf(viewSettings).m_bUseVertexBuffers &&
+    if (!polygonList && XJViewSettings::DrawSettingsOf(viewSettings).m_bUseVertexBuffers &&
         BuildFringeVertexBuffers(dc, legend, viewSettings))
         return;
     pass.smooth = smooth;
-    pass.byteNormals = DrawSettingsOf(viewSettings).m_bByteNormals;
+    pass.byteNormals = XJViewSettings::DrawSettingsOf(viewSettings).m_bByteNormals;
     pass.legend = legend;
     pass.textured = legend->GetTexturedFringes() && legend->HasColorTexture();
     pass.alpha = attributes->m_draw.m_bTransparent ? attributes->m_material.m_aAlpha[0] : 255;
@@ -802,7 +796,7 @@ void XJPart::DrawEdges(XJDrawContext* dc, const XJViewSettings* viewSettings, bo
     PolygonPass pass;
     if (!dc || !attributes || !FillPass(*this, undeformed, pass))
         return;
-    const XJViewDrawSettings& ds = DrawSettingsOf(viewSettings);
+    const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     BeginLines(dc);
     dc->SetLineWidth(attributes->m_draw.m_iLineWidth);
     dc->SetLineSmooth(ds.m_bSmoothLines);
@@ -821,7 +815,7 @@ void XJPart::DrawFringeEdges(XJDrawContext* dc, const XJViewSettings* viewSettin
     if (!dc || !legend || !attributes || !FillPass(*this, false, pass) ||
         !FringeColorsOf(*this, colors) || colors.drawMapping != 1)
         return;
-    const XJViewDrawSettings& ds = DrawSettingsOf(viewSettings);
+    const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     BeginLines(dc);
     dc->SetLineWidth(attributes->m_draw.m_iLineWidth);
     dc->SetLineSmooth(ds.m_bSmoothLines);
@@ -920,7 +914,7 @@ void XJPart::DrawPolygonSubset(XJDrawContext* dc, const XJViewSettings* viewSett
     if (lifted)
     {
         XJVector lift;
-        dc->GetLiftVector(lift, DrawSettingsOf(viewSettings).m_fMeshFactor);
+        dc->GetLiftVector(lift, XJViewSettings::DrawSettingsOf(viewSettings).m_fMeshFactor);
         glPushMatrix();
         glTranslatef(lift.x, lift.y, lift.z);
     }
@@ -943,7 +937,7 @@ void XJPart::DrawMeshLines(XJDrawContext* dc, const XJViewSettings* viewSettings
     if (!dc || !attributes || !FillPass(*this, undeformed, pass) ||
         pass.ifs->GetNumPolygons() == 0 || !pass.ifs->GetEdgeTypes())
         return;
-    const XJViewDrawSettings& ds = DrawSettingsOf(viewSettings);
+    const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     BeginLines(dc);
     if (color)
         dc->SetColor3ub(color);
@@ -999,7 +993,7 @@ void XJPart::DrawHighlightOutline(XJDrawContext* dc, const XJViewSettings* viewS
     if (!dc || !frameSet || !attributes)
         return;
     const int mode = frameSet->GetAttributes().m_iPartHighlightMode;
-    const XJViewDrawSettings& ds = DrawSettingsOf(viewSettings);
+    const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     XJBoundingBox box;
     if (mode == 1 && GetBoundingBox(box, 0, true) && box.IsValid())
     {

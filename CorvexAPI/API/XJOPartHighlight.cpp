@@ -532,8 +532,7 @@ void XJPart::DrawHighlights(XJDrawContext* dc, const XJViewSettings* viewSetting
     if (!dc || !selection || !HasHighlightItems())
         return;
     const int mode = selection->GetLabelMode();
-    const XJViewDrawSettings defaults;
-    const XJViewDrawSettings& ds = viewSettings ? viewSettings->GetDrawSettings() : defaults;
+    const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     // The part's drawing has its transformation in place.
     if (selection->GetDrawHighlights())
     {

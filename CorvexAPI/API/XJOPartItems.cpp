@@ -462,8 +462,7 @@ void XJPart::DrawCoordinateLabels(XJDrawContext* dc, const XJString& prefix,
 {
     if (!dc)
         return;
-    const float factor = viewSettings ? viewSettings->GetDrawSettings().m_fVecAndLabelLiftFactor
-                                      : XJViewDrawSettings().m_fVecAndLabelLiftFactor;
+    const float factor = XJViewSettings::DrawSettingsOf(viewSettings).m_fVecAndLabelLiftFactor;
     XJVector lift;
     dc->GetLiftVector(lift, factor);
     for (int i = 0; i < points.GetNumItems(); ++i)

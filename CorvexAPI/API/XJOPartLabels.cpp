@@ -125,8 +125,7 @@ void FillViewInfo(const XJPart& part, XJDrawContext* dc, const XJViewSettings* v
     XJMatrix4 inverse;
     if (part.HasInvertibleTransformation(inverse))
         info.eye.TransformPoint(inverse);
-    const float factor = viewSettings ? viewSettings->GetDrawSettings().m_fVecAndLabelLiftFactor
-                                      : XJViewDrawSettings().m_fVecAndLabelLiftFactor;
+    const float factor = XJViewSettings::DrawSettingsOf(viewSettings).m_fVecAndLabelLiftFactor;
     dc->GetLiftVector(info.lift, factor);
 }
 

@@ -38,8 +38,7 @@ void XJPart::DrawContourLines(XJDrawContext* dc, const XJViewSettings* viewSetti
         return;
     const bool byScalar =
         attributes->m_fringes.m_bContourColorByScalar && legend && !legend->NeedsColorTables();
-    const XJViewDrawSettings defaults;
-    const XJViewDrawSettings& ds = viewSettings ? viewSettings->GetDrawSettings() : defaults;
+    const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     dc->SetLighting(false);
     dc->SetDepthFunc(GL_LEQUAL);
     dc->SetLineWidth(attributes->m_fringes.m_iContourLineWidth);

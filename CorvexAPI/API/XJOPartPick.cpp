@@ -194,7 +194,8 @@ bool XJPart::Pick(const XJRaySpecification& ray, XJPickResult& result) const
         item.m_nPartType = m_nPartKind == kAddedPart ? uint8_t(XJ_PICK_PART_MODEL) : m_nPartKind;
         if (transformed)
             item.m_coordinate.TransformPoint(matrix);
-        if (!result.Add(item))
+        // Only the nearest hits of faces and beams together stay.
+        if (!result.AddNearest(item))
             break;
     }
     if (result.GetNumItems() == 0)
@@ -219,11 +220,13 @@ bool XJPart::PickExpandedBeams(const XJIFSPickRay& ray, XJPickResult& result) co
     const int numPolygons = m_pPartIFS->GetNumPolygons();
     const bool haveFlags = m_polygonFlags.GetNumItems() >= numPolygons;
     const float scale = attributes->m_draw.m_fExpandScale;
-    float best = 1e30f;
     bool added = false;
     for (int p = 0; p < numPolygons; ++p)
     {
-        if (m_pPartIFS->GetPolygonNodeCount(p) != 2 || (haveFlags && (m_polygonFlags[p] & 13)))
+        // The face-set pick's rule: hidden beams are skipped, highlighted
+        // ones stay pickable.
+        if (m_pPartIFS->GetPolygonNodeCount(p) != 2 ||
+            (haveFlags && (m_polygonFlags[p] & ray.polygonStateMask)))
             continue;
         const int element = m_pPartIFS->GetPolygonID(p);
         const float radius = SectionHalfSize(manager->GetExpansion(element)) * scale;
@@ -237,8 +240,10 @@ bool XJPart::PickExpandedBeams(const XJIFSPickRay& ray, XJPickResult& result) co
         if (!XJIntersectRayCylinder(xyz[ends[0]], xyz[ends[1]], ray.rayPoint, ray.rayVector, &hit,
                                     &t, radius))
             continue;
+        const XJPickItem* best = result.GetFirstItem();
         if ((ray.minDistance <= 2.99e38f && t < ray.minDistance) ||
-            (ray.maxDistance <= 2.99e38f && t > ray.maxDistance) || t > best)
+            (ray.maxDistance <= 2.99e38f && t > ray.maxDistance) ||
+            (best && best->m_fDistance < t))
             continue;
         const int nearest =
             (hit - xyz[ends[0]]).GetLength() <= (hit - xyz[ends[1]]).GetLength() ? 0 : 1;
@@ -252,9 +257,8 @@ bool XJPart::PickExpandedBeams(const XJIFSPickRay& ray, XJPickResult& result) co
             item.m_element.second = elements->GetElementID(element);
         item.m_coordinate = hit;
         item.m_fDistance = t;
-        if (!result.Add(item))
+        if (!result.AddNearest(item))
             break;
-        best = t;
         added = true;
     }
     return added;

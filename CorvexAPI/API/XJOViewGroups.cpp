@@ -15,9 +15,7 @@ namespace xjview_groups
 enum
 {
     kViewGroupType = 101,
-    kLightConfigGroupType = 128,
     kFirstApplicationGroupType = 500,
-    kLightConfigTypeID = 5001, // XJ_PI_LT_LIGHT_CONFIG_TYPE
     kTitleID = 1001,           // XJ_PS_VS_VIEW_TITLE
     kPerspectiveID = 1003,     // XJ_PB_VS_PERSPECTIVE_PROJECTION
     kAutoClipID = 1004,        // XJ_PB_VS_AUTO_CLIP
@@ -321,12 +319,12 @@ bool XJView::ApplyAllPropertyGroups(const XJPropertyGroup& parent)
                 return SetError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"), 1300,
                                 "Error applying Background settings");
         }
-        else if (type == kLightConfigGroupType)
+        else if (type == XJLightConfigBase::kGroupType)
         {
-            if (!group->FindValue(kLightConfigTypeID))
+            if (!group->FindValue(XJ_PI_LT_LIGHT_CONFIG_TYPE))
                 continue;
             XJLightConfigBase* config =
-                XJLightConfigBase::CreateLightConfig(group->GetInt(kLightConfigTypeID, -1));
+                XJLightConfigBase::CreateLightConfig(group->GetInt(XJ_PI_LT_LIGHT_CONFIG_TYPE, -1));
             if (!config)
                 continue;
             XJRefCountClass::Retain(config);
@@ -361,7 +359,7 @@ bool XJView::GetAllPropertyGroups(XJPropertyGroupAPI& parent)
     if (m_pLightConfig)
     {
         XJPropertyGroupAPI* light =
-            parent.AddCreateGroup(parent.GetNextFreeSubGroupId(), kLightConfigGroupType);
+            parent.AddCreateGroup(parent.GetNextFreeSubGroupId(), XJLightConfigBase::kGroupType);
         if (!light || !m_pLightConfig->GetPropertyGroup(*light, m_iID))
             return false;
     }

@@ -112,6 +112,12 @@ void XJViewSettings::SetTextColorFromBackground()
                                                        : XJColor(255, 255, 255));
 }
 
+const XJViewDrawSettings& XJViewSettings::DrawSettingsOf(const XJViewSettings* settings)
+{
+    static const XJViewDrawSettings defaults;
+    return settings ? settings->GetDrawSettings() : defaults;
+}
+
 void XJViewSettings::UpdateDrawSnapshot()
 {
     m_drawSettingsObject.CopyTo(m_drawSettings);

@@ -114,6 +114,8 @@ public:
     // draw and render settings before each draw (UpdateDrawSnapshot).
     XJViewDrawSettings& GetDrawSettings() { return m_drawSettings; }
     const XJViewDrawSettings& GetDrawSettings() const { return m_drawSettings; }
+    // Those of the given settings, or the defaults of drawing without a view.
+    static const XJViewDrawSettings& DrawSettingsOf(const XJViewSettings* settings);
     XJDrawSettings& GetDrawSettingsObject() { return m_drawSettingsObject; }
     const XJDrawSettings& GetDrawSettingsObject() const { return m_drawSettingsObject; }
     void UpdateDrawSnapshot();

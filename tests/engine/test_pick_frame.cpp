@@ -244,6 +244,10 @@ TEST(PickFrame, ExpandedBeamsArePickedOnTheirSurface)
     EXPECT_FALSE(s.fs->Pick(Scene::Ray(0.5f, 0.1f, 3), 0, &result, false));
     a->m_draw.m_fExpandScale = 1.0f;
     XJPart* part = s.frame->GetPart(0);
+    // A selected beam can be picked again, as a selected face can.
+    part->GetPolygonFlags()[0] = XJPart::kFlagHighlighted;
+    part->SetPolygonFlagsInUse(XJPart::kFlagHighlighted, true);
+    EXPECT_TRUE(s.fs->Pick(Scene::Ray(0.5f, 0.1f, 3), 0, &result, false));
     part->GetPolygonFlags()[0] = XJPart::kFlagElementInvisible;
     part->SetPolygonFlagsInUse(XJPart::kFlagElementInvisible, true);
     EXPECT_FALSE(s.fs->Pick(Scene::Ray(0.5f, 0.1f, 3), 0, &result, false));
