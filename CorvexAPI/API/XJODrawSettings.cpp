@@ -13,13 +13,9 @@ XJDrawSettings::XJDrawSettings()
 }
 
 XJDrawSettings::XJDrawSettings(const XJDrawSettings& other)
-    : XJObject("XJDrawSettings"), m_bSmoothLines(other.m_bSmoothLines),
-      m_bSmoothPoints(other.m_bSmoothPoints), m_fMeshFactor(other.m_fMeshFactor),
-      m_fVecAndLabelLiftF(other.m_fVecAndLabelLiftF), m_fVisualPriorityF(other.m_fVisualPriorityF),
-      m_meshColor(other.m_meshColor), m_outlineMeshColor(other.m_outlineMeshColor),
-      m_textColor(other.m_textColor), m_bHiddenLineObscure(other.m_bHiddenLineObscure),
-      m_pOwner(nullptr)
+    : XJObject("XJDrawSettings"), m_pOwner(nullptr)
 {
+    *this = other;
 }
 
 XJDrawSettings& XJDrawSettings::operator=(const XJDrawSettings& other)

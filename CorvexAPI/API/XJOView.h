@@ -115,6 +115,7 @@ class XJView : public XJObject, public XJErrorBase
     bool DrawFrameInfo(XJDrawContext* context);
     bool DrawDebugInfo(XJDrawContext* context, int startMs);
     bool BeginTextOverlay(XJDrawContext* context);
+    void EndTextOverlay(XJDrawContext* context);
     bool DrawBorder(XJDrawContext* context);
     int GetDrawCount() const { return m_iDrawCount; }
     bool IsDrawn() const { return m_bDrawn; }

@@ -392,6 +392,13 @@ bool XJView::BeginTextOverlay(XJDrawContext* context)
     return true;
 }
 
+void XJView::EndTextOverlay(XJDrawContext* context)
+{
+    context->SetDepthTest(true);
+    context->SetDepthMask(true);
+    context->EndOverlay2D();
+}
+
 bool XJView::DrawFrameInfo(XJDrawContext* context)
 {
     // The info box has no class yet, so it is never shown.
@@ -463,9 +470,7 @@ bool XJView::DrawFrameInfo(XJDrawContext* context)
             context->DrawText2D(XJString::Format("/%d", n), x, y);
         }
     }
-    context->SetDepthTest(true);
-    context->SetDepthMask(true);
-    context->EndOverlay2D();
+    EndTextOverlay(context);
     return true;
 }
 
@@ -520,9 +525,7 @@ bool XJView::DrawDebugInfo(XJDrawContext* context, int startMs)
     float y = float(m_aiViewport[3] - 10);
     for (int i = 0; i < lines.GetNumItems(); ++i, y -= 10.0f)
         context->DrawText2D(lines[i], x, y);
-    context->SetDepthTest(true);
-    context->SetDepthMask(true);
-    context->EndOverlay2D();
+    EndTextOverlay(context);
     return true;
 }
 
