@@ -89,6 +89,13 @@ class XJBeamCrossSection : public XJElementExpansion
     // The section of the code with the parameters (offsets first); null for
     // an unknown code or too short a list.
     static XJBeamCrossSection* Create(int shapeCode, const XJFloatArray& params);
+    // The expansion as a beam section; null for none or another kind.
+    static const XJBeamCrossSection* Of(const XJElementExpansion* expansion)
+    {
+        return expansion && expansion->GetKind() == kKindBeamCrossSection
+                   ? static_cast<const XJBeamCrossSection*>(expansion)
+                   : nullptr;
+    }
 
     ~XJBeamCrossSection() override {}
 

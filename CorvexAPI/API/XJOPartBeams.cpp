@@ -26,13 +26,6 @@
 namespace XJPartBeamsImpl
 {
 
-const XJBeamCrossSection* SectionOf(const XJElementExpansion* expansion)
-{
-    if (!expansion || expansion->GetKind() != XJElementExpansion::kKindBeamCrossSection)
-        return nullptr;
-    return static_cast<const XJBeamCrossSection*>(expansion);
-}
-
 // Colours of a beam: a texture coordinate for a textured legend, else
 // the legend colour with the part's alpha.
 struct BeamColors
@@ -269,7 +262,7 @@ void XJPart::DrawElementExpansions(XJDrawContext* dc, const XJElementExpansionMa
     float widest = 0.0f;
     for (int i = 0; i < manager->GetNumExpansions(true); ++i)
     {
-        const XJBeamCrossSection* section = SectionOf(manager->GetExpansionByIndex(i));
+        const XJBeamCrossSection* section = XJBeamCrossSection::Of(manager->GetExpansionByIndex(i));
         if (section && section->GetBoundingRadius() > widest)
             widest = section->GetBoundingRadius();
     }
@@ -314,7 +307,7 @@ void XJPart::DrawElementExpansions(XJDrawContext* dc, const XJElementExpansionMa
             colorA = colors.IndexAt(start);
             colorB = colors.IndexAt(start + 1);
         }
-        const XJBeamCrossSection* section = SectionOf(manager->GetExpansion(element));
+        const XJBeamCrossSection* section = XJBeamCrossSection::Of(manager->GetExpansion(element));
         if (!section)
         {
             run.Close();
@@ -448,7 +441,7 @@ void XJPart::DrawExpandedPolygons(XJDrawContext* dc, const XJElementExpansionMan
             start + 2 > m_pPartIFS->GetNumPolygonNodes() ||
             (p < m_polygonFlags.GetNumItems() && (m_polygonFlags[p] & 0x0D)))
             continue;
-        const XJBeamCrossSection* section = SectionOf(manager->GetExpansion(element));
+        const XJBeamCrossSection* section = XJBeamCrossSection::Of(manager->GetExpansion(element));
         const int* ends = m_pPartIFS->GetPolygonNodes(p);
         if (!section || ends[0] < 0 || ends[0] >= numNodes || ends[1] < 0 || ends[1] >= numNodes)
             continue;

@@ -54,9 +54,9 @@ int FaceNodeNumber(int type, int face, int localNode)
 // the larger side of the box around its slabs.
 float SectionHalfSize(const XJElementExpansion* expansion)
 {
-    if (!expansion || expansion->GetKind() != XJElementExpansion::kKindBeamCrossSection)
+    const XJBeamCrossSection* section = XJBeamCrossSection::Of(expansion);
+    if (!section)
         return 0.0f;
-    const XJBeamCrossSection* section = static_cast<const XJBeamCrossSection*>(expansion);
     const float radius = section->GetBoundingRadius();
     if (radius >= 0.0f)
         return radius;

@@ -110,7 +110,7 @@ bool XJSelectItem::IsEqual(const XJSelectItem& o) const
 
 bool XJSelectItem::IsCoordinateDefined() const
 {
-    return !(m_coordinate.x > 2.99e38f || m_coordinate.y > 2.99e38f || m_coordinate.z > 2.99e38f);
+    return !m_coordinate.IsUndefined();
 }
 
 bool XJSelectItem::HasItem(int type) const

@@ -308,12 +308,8 @@ int XJSelectionManager::ApplyToDataSet(XJDataSet& set, bool add)
         const XJSelectItem* item = m_items[i];
         if (!item)
             continue;
-        const XJPartKey key = item->GetPartKey();
         XJPartItem partItem;
-        partItem.geometryID = key.geometryID;
-        partItem.partID = key.partID;
-        partItem.itemIndex = item->GetItemIndex(m_iItemType);
-        partItem.itemSubIndex = XJPartItem::kNoSubIndex;
+        item->GetPartItem(partItem, m_iItemType);
         accepted += add ? set.Add(partItem) : set.Remove(partItem);
     }
     Touch();
@@ -360,35 +356,8 @@ bool XJSelectionManager::HighlightItem(int i, bool on)
     const XJSelectItem& item = *m_items[i];
     if (item.m_nPartType != XJ_PICK_PART_MODEL)
         return true;
-    int index = -1;
-    int sub = -1;
-    switch (m_iItemType)
-    {
-    case XJ_PICK_NODE:
-        index = item.m_node.first;
-        break;
-    case XJ_PICK_POLYGON:
-        index = item.m_iPolygonIndex;
-        break;
-    case XJ_PICK_POLYGON_EDGE:
-        index = item.m_iEdgeIndex;
-        break;
-    case XJ_PICK_ELEMENT:
-    case XJ_PICK_ELEMENT_NODE:
-    case XJ_PICK_ELEMENT_FACE:
-    case XJ_PICK_ELEMENT_FACE_NODE:
-        index = item.m_element.first;
-        if (m_iItemType != XJ_PICK_ELEMENT)
-            sub = item.GetSubIndex(m_iItemType);
-        break;
-    case XJ_PICK_PART:
-        index = item.m_part.first;
-        break;
-    case XJ_PICK_3D_COORDINATE:
-        break;
-    default:
-        return false;
-    }
+    const int index = item.GetItemIndex(m_iItemType);
+    const int sub = item.GetSubIndex(m_iItemType);
     if (m_iItemType != XJ_PICK_3D_COORDINATE && index == -1)
         return false;
     XJOArray<XJPart*> parts;
