@@ -150,21 +150,23 @@ void XJPart::DrawVectorResults(XJDrawContext* dc, XJColorLegend* legend)
             continue;
         const bool toLocal = haveInverse && !settings->GetLocalCoords();
 
-        // The drawer is shared: a refused range must not leave the last
-        // result's filter or clamp in force.
+        // The drawer is shared: a refused value must not leave the last
+        // result's filter, clamp, scale or null points in force.
         if (!drawer->SetFilter(settings->GetFilter(), settings->GetVisibleRange().min,
                                settings->GetVisibleRange().max))
             drawer->SetFilter(false, 0.0f, 0.0f);
         if (!drawer->SetClamp(settings->GetClamp(), settings->GetClampRange().min,
                               settings->GetClampRange().max))
             drawer->SetClamp(false, 0.0f, 0.0f);
-        drawer->SetScaleFactor(settings->GetAutoScale()
-                                   ? settings->GetAutoScaleFactor()
-                                   : result->GetScaleFactor() * settings->GetScaleFactor());
+        if (!drawer->SetScaleFactor(settings->GetAutoScale()
+                                        ? settings->GetAutoScaleFactor()
+                                        : result->GetScaleFactor() * settings->GetScaleFactor()))
+            drawer->SetScaleFactor(1.0f);
         drawer->SetDisplayOffset(settings->GetDisplayOffset());
         drawer->SetNullVectorThreshold(settings->GetNullVectorThreshold() * dc->GetSceneSize());
-        drawer->SetNullVectorPoints(settings->GetNullVectorPoints(),
-                                    settings->GetNullVectorPointSize());
+        if (!drawer->SetNullVectorPoints(settings->GetNullVectorPoints(),
+                                         settings->GetNullVectorPointSize()))
+            drawer->SetNullVectorPoints(false, 1);
         drawer->Configure(*settings, attributes->m_vectors.m_bDrawArrowHeads);
 
         // Colours: per item from the scalar result, else one colour.
@@ -296,8 +298,7 @@ void XJPart::DrawVectorResults(XJDrawContext* dc, XJColorLegend* legend)
                 break;
             }
             case XJ_RM_PER_POLYGON:
-                GetPolygonCenter(position, k, true);
-                placed = !(position.x > 2.99e38f);
+                placed = GetPolygonCenter(position, k, true);
                 break;
             case XJ_RM_PER_POLYGON_NODE:
             {

@@ -295,6 +295,25 @@ TEST_F(GlPartItems, SharedDrawerForgetsARefusedRange)
     EXPECT_TRUE(AnyGreen(42, 42, 31, 32));
 }
 
+TEST_F(GlPartItems, SharedDrawerForgetsARefusedScale)
+{
+    // Result A draws its arrow at a quarter; result B's scale comes out
+    // negative, which the drawer refuses: B's arrow (0, 0.8) is drawn at
+    // full length, not at A's quarter.
+    XJPart* part = CornerQuadAndCentreNode();
+    XJFrameSetPartAttributes* a = AddPart(part);
+    a->m_vectors.m_bDrawVectors = true;
+    a->m_vectors.m_bDrawArrowHeads = false;
+    const XJVector zero(0, 0, 0);
+    AddNodeVectors(part, XJResultID(3, 0), {zero, zero, zero, zero, XJVector(0.4f, 0, 0)});
+    AddNodeVectors(part, XJResultID(4, 0), {zero, zero, zero, zero, XJVector(0, 0.8f, 0)});
+    AddVectorSettings(m_frameSet, XJResultID(3, 0))->SetScaleFactor(0.25f);
+    AddVectorSettings(m_frameSet, XJResultID(4, 0))->SetScaleFactor(-1.0f);
+    part->DrawVectorResults(&m_dc, nullptr);
+    glFinish();
+    EXPECT_TRUE(AnyGreen(31, 32, 50, 50));
+}
+
 TEST_F(GlPartItems, OneDrawerServesPartsUpToKindsAddedOutsideGeneration)
 {
     struct Case
