@@ -37,18 +37,6 @@ bool DrawingOn(const XJPart& part)
     return selection && selection->GetDrawHighlights();
 }
 
-// The polygon whose node range holds the list position; -1 when none.
-int PolygonAtPosition(const XJPartIFS& ifs, int position)
-{
-    for (int p = 0; p < ifs.GetNumPolygons(); ++p)
-    {
-        const int start = ifs.GetPolygonStart(p);
-        if (position >= start && position < start + ifs.GetPolygonNodeCount(p))
-            return p;
-    }
-    return -1;
-}
-
 bool InRange(const XJPart& part, int type, int item)
 {
     if (item < 0)
@@ -161,13 +149,9 @@ bool ElementLabelPosition(const XJPart& part, XJDrawContext* dc, int element, in
     part.FindPolygonsOfElement(element, polygons);
     const XJPartIFS* ifs = part.GetPartIFS();
     XJVector eye = dc ? dc->GetEyePosition() : XJVector(0.0f, 0.0f, 0.0f);
-    XJMatrix4 matrix;
-    if (part.GetEffectiveTransformationMatrix(matrix))
-    {
-        XJMatrix4 inverse;
-        if (matrix.GetInverse(inverse))
-            eye.TransformPoint(inverse);
-    }
+    XJMatrix4 inverse;
+    if (part.HasInvertibleTransformation(inverse))
+        eye.TransformPoint(inverse);
     float best = 1e30f;
     bool found = false;
     for (int k = 0; k < polygons.GetNumItems(); ++k)
@@ -211,13 +195,10 @@ bool ElementNodePosition(const XJPart& part, XJDrawContext* dc, int element, int
     XJVector position;
     if (!NodePosition(part, node, position))
         return false;
-    const int type = elements->GetElementType(element);
     XJVector centre;
-    const bool beam = type == XJET_Beam || type == XJET_Beam3;
-    if (beam ? !part.GetElementCenter(centre, element, true)
-             : !ElementLabelPosition(part, dc, element, node, centre))
+    if (!ElementLabelPosition(part, dc, element, node, centre))
         return false;
-    if (centre.x > 2.99e38f || centre.y > 2.99e38f || centre.z > 2.99e38f)
+    if (centre.IsUndefined())
     {
         out = position;
         return true;
@@ -348,7 +329,7 @@ int XJPart::AddHighlightItems(int type, const XJIntArray& items, const XJIntArra
                 continue;
             if (type == XJ_PICK_POLYGON_EDGE)
             {
-                const int polygon = PolygonAtPosition(*m_pPartIFS, item);
+                const int polygon = m_pPartIFS->FindPolygonOfPosition(item);
                 if (polygon < 0)
                     continue;
                 if (!list.Add(item))

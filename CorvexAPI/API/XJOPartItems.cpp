@@ -14,6 +14,7 @@
 #include "XJOIFS.h"
 #include "XJOPartDisplacements.h"
 #include "XJOPartScalarResult.h"
+#include "XJOPick.h"
 #include "XJOString.h"
 #include "XJOViewDrawSettings.h"
 #include "XJOViewSettings.h"
@@ -26,19 +27,9 @@ namespace XJPartItemsImpl
 const float kUndefinedValue = 3.4028235e38f;
 const float kUndefinedLimit = 2.99e38f;
 
-bool IsUndefinedVector(const XJVector& v)
-{
-    return v.x > kUndefinedLimit || v.y > kUndefinedLimit || v.z > kUndefinedLimit;
-}
-
 XJVector UndefinedVector()
 {
     return XJVector(kUndefinedValue, kUndefinedValue, kUndefinedValue);
-}
-
-const XJNodes* NodesOf(const XJDisplayNodes* displayNodes)
-{
-    return displayNodes ? displayNodes->GetNodes() : nullptr;
 }
 
 bool NodeAt(const XJNodes* nodes, int i, XJVector& out)
@@ -81,14 +72,6 @@ const int* PolygonNodesOf(const XJPartIFS* ifs, int polygon, int numNodes, int* 
     return nodes;
 }
 
-// The ID as text, or part number and index counted from 1 when it has none.
-XJString IDText(int id, int index, int partID)
-{
-    if (id >= 0)
-        return XJString::Format("%d", id);
-    return XJString::Format("%d:#%d", partID + 1, index + 1);
-}
-
 } // namespace XJPartItemsImpl
 
 // ---------------------------------------------------------------------------
@@ -96,8 +79,8 @@ bool XJPart::GetItemPosition(int itemType, const XJPartItem& item, const XJVecto
                              XJVector& position) const
 {
     using namespace XJPartItemsImpl;
-    const bool haveOffset = !IsUndefinedVector(offset);
-    const XJNodes* nodes = NodesOf(GetDisplayNodes(nullptr));
+    const bool haveOffset = !offset.IsUndefined();
+    const XJNodes* nodes = XJDisplayNodes::GetNodes(GetDisplayNodes(nullptr));
     const XJDataFEMElements* elements = ElementsOf(*this);
     const int index = item.itemIndex;
     switch (itemType)
@@ -113,7 +96,7 @@ bool XJPart::GetItemPosition(int itemType, const XJPartItem& item, const XJVecto
         if (!nodes)
             return false;
         GetPolygonCenter(position, index, true);
-        if (IsUndefinedVector(position))
+        if (position.IsUndefined())
             return false;
         break;
     }
@@ -183,7 +166,7 @@ bool XJPart::GetItemValue(int itemType, const XJPartItem& item, float& value,
     if (!data)
         return false;
     const XJDataFEMElements* elements = ElementsOf(*this);
-    const XJNodes* nodes = NodesOf(m_pDisplayNodes);
+    const XJNodes* nodes = XJDisplayNodes::GetNodes(m_pDisplayNodes);
     const int numNodes = nodes ? nodes->GetNumNodes() : 0;
     switch (itemType)
     {
@@ -220,10 +203,10 @@ bool XJPart::GetItemValue(int itemType, const XJPartItem& item, float& value,
 bool XJPart::GetNodePosition(XJVector& position, int index, bool asDrawn) const
 {
     using namespace XJPartItemsImpl;
-    if (!NodeAt(NodesOf(m_pDisplayNodes), index, position))
+    if (!NodeAt(XJDisplayNodes::GetNodes(m_pDisplayNodes), index, position))
         return false;
     bool displaced = false;
-    const XJNodes* drawn = NodesOf(GetDisplayNodes(&displaced));
+    const XJNodes* drawn = XJDisplayNodes::GetNodes(GetDisplayNodes(&displaced));
     XJVector moved;
     if (!displaced || !NodeAt(drawn, index, moved))
         return true;
@@ -239,8 +222,8 @@ bool XJPart::GetNodePosition(XJVector& position, int index, bool asDrawn) const
 int XJPart::FindNodeIndex(int nodeID) const
 {
     using namespace XJPartItemsImpl;
-    const XJNodes* drawn = NodesOf(GetDisplayNodes(nullptr));
-    const XJNodes* own = NodesOf(m_pDisplayNodes);
+    const XJNodes* drawn = XJDisplayNodes::GetNodes(GetDisplayNodes(nullptr));
+    const XJNodes* own = XJDisplayNodes::GetNodes(m_pDisplayNodes);
     int index = drawn ? drawn->FindNodeIndex(nodeID) : -1;
     if (index < 0 && own && own != drawn)
         index = own->FindNodeIndex(nodeID);
@@ -250,8 +233,8 @@ int XJPart::FindNodeIndex(int nodeID) const
 int XJPart::GetNodeID(int index, bool useIndexWhenNoIDs) const
 {
     using namespace XJPartItemsImpl;
-    const XJNodes* drawn = NodesOf(GetDisplayNodes(nullptr));
-    const XJNodes* own = NodesOf(m_pDisplayNodes);
+    const XJNodes* drawn = XJDisplayNodes::GetNodes(GetDisplayNodes(nullptr));
+    const XJNodes* own = XJDisplayNodes::GetNodes(m_pDisplayNodes);
     const XJIntArray* ids = drawn && drawn->HasIDs() ? drawn->GetIDArray()
                             : own && own->HasIDs()   ? own->GetIDArray()
                                                      : nullptr;
@@ -279,7 +262,8 @@ bool XJPart::GetElementCenter(XJVector& center, int element, bool drawn) const
     using namespace XJPartItemsImpl;
     center = UndefinedVector();
     const XJDataFEMElements* elements = ElementsOf(*this);
-    const XJNodes* nodes = NodesOf(drawn ? GetDisplayNodes(nullptr) : m_pDisplayNodes);
+    const XJNodes* nodes =
+        XJDisplayNodes::GetNodes(drawn ? GetDisplayNodes(nullptr) : m_pDisplayNodes);
     if (!nodes || !ElementReachable(elements, element, nodes->GetNumNodes()))
         return false;
     if (drawn)
@@ -304,7 +288,8 @@ bool XJPart::GetPolygonCenter(XJVector& center, int polygon, bool drawn) const
 {
     using namespace XJPartItemsImpl;
     center = UndefinedVector();
-    const XJNodes* nodes = NodesOf(drawn ? GetDisplayNodes(nullptr) : m_pDisplayNodes);
+    const XJNodes* nodes =
+        XJDisplayNodes::GetNodes(drawn ? GetDisplayNodes(nullptr) : m_pDisplayNodes);
     int count = 0;
     const int* ids =
         nodes ? PolygonNodesOf(m_pPartIFS, polygon, nodes->GetNumNodes(), &count) : nullptr;
@@ -329,7 +314,7 @@ bool XJPart::ShrinkTowardElementCenter(int element, XJVector* points, int count,
 {
     using namespace XJPartItemsImpl;
     const XJDataFEMElements* elements = ElementsOf(*this);
-    const XJNodes* nodes = NodesOf(GetDisplayNodes(nullptr));
+    const XJNodes* nodes = XJDisplayNodes::GetNodes(GetDisplayNodes(nullptr));
     XJVector centre;
     if (!nodes || !ElementReachable(elements, element, nodes->GetNumNodes()) ||
         !elements->GetElementCenter(element, *nodes, centre))
@@ -350,10 +335,10 @@ void XJPart::GetNodeLabelText(int index, int labelType, XJString& text) const
         text = XJString::Format("%d", index);
         return;
     case 2:
-        text = IDText(GetNodeID(index, false), index, m_iID);
+        text = XJSelectItemIDText(GetNodeID(index, false), index, m_iID);
         return;
     case 3:
-        if (NodeAt(NodesOf(GetDisplayNodes(nullptr)), index, p))
+        if (NodeAt(XJDisplayNodes::GetNodes(GetDisplayNodes(nullptr)), index, p))
         {
             text = XJString::Format("%g %g %g", double(p.x), double(p.y), double(p.z));
             return;
@@ -375,11 +360,11 @@ void XJPart::GetElementLabelText(int index, int face, int labelType, XJString& t
         text = XJString::Format("%d", index);
         return;
     case 2:
-        text = IDText(GetElementID(index, false), index, m_iID);
+        text = XJSelectItemIDText(GetElementID(index, false), index, m_iID);
         return;
     case 3:
     {
-        const XJNodes* nodes = NodesOf(GetDisplayNodes(nullptr));
+        const XJNodes* nodes = XJDisplayNodes::GetNodes(GetDisplayNodes(nullptr));
         XJVector c;
         if (nodes && ElementReachable(elements, index, nodes->GetNumNodes()) &&
             elements->GetElementFaceCenter(index, face, *nodes, c) > 0)
@@ -428,7 +413,7 @@ void XJPart::GetNodeInfoText(int index, const XJString& prefix, int mode, const 
 {
     using namespace XJPartItemsImpl;
     text = prefix;
-    text += IDText(GetNodeID(index, false), index, m_iID);
+    text += XJSelectItemIDText(GetNodeID(index, false), index, m_iID);
     if (mode == 4)
     {
         XJPartItem item;
@@ -477,7 +462,8 @@ void XJPart::DrawCoordinateLabels(XJDrawContext* dc, const XJString& prefix,
 bool XJPart::GetNode(int index, XJNode& node, bool drawn) const
 {
     using namespace XJPartItemsImpl;
-    const XJNodes* nodes = NodesOf(drawn ? GetDisplayNodes(nullptr) : m_pDisplayNodes);
+    const XJNodes* nodes =
+        XJDisplayNodes::GetNodes(drawn ? GetDisplayNodes(nullptr) : m_pDisplayNodes);
     XJVector p;
     if (!NodeAt(nodes, index, p))
         return false;
@@ -496,7 +482,7 @@ bool XJPart::FindElementAtPoint(const XJVector& point, int* element, int* local,
 {
     using namespace XJPartItemsImpl;
     const XJDataFEMElements* elements = ElementsOf(*this);
-    const XJNodes* nodes = NodesOf(GetDisplayNodes(nullptr));
+    const XJNodes* nodes = XJDisplayNodes::GetNodes(GetDisplayNodes(nullptr));
     if (!elements || !nodes || !nodes->GetCoordinates())
         return false;
     XJVector p = point;

@@ -210,12 +210,6 @@ int FaceOf(const XJPartIFS* ifs, int p)
     return face < 0 ? 255 : face;
 }
 
-bool PolygonFlagged(const XJPart& part, int p, unsigned char mask)
-{
-    const XJUbyteArray& flags = part.GetPolygonFlags();
-    return p < flags.GetNumItems() && (flags[p] & mask) != 0;
-}
-
 // The element gave no polygon: bit 0x01 of the face set's element flags.
 bool ElementLeftOut(const XJPartIFS* ifs, int element)
 {
@@ -389,7 +383,7 @@ void XJPart::DrawElementLabels(XJDrawContext* dc, int labelType,
     for (int p = 0; p < n; ++p)
     {
         const int element = GetPolygonElement(p);
-        if (PolygonFlagged(*this, p, hidden) || element < 0 ||
+        if (!IsPolygonCounted(p, hidden, false) || element < 0 ||
             element >= elements->GetNumElements() ||
             !elements->AreElementNodesValid(element, nodes->GetNumNodes()))
             continue;
@@ -537,7 +531,7 @@ void XJPart::DrawNumericValues(XJDrawContext* dc, XJColorLegend* legend, bool re
         for (int p = 0; p < numPolygons; ++p)
         {
             const int e = GetPolygonElement(p);
-            if (PolygonFlagged(*this, p, 0x0F) || !elementOk(e) || e >= values.GetNumItems() ||
+            if (!IsPolygonCounted(p, 0x0F, false) || !elementOk(e) || e >= values.GetNumItems() ||
                 !shown(values[e]))
                 continue;
             const int type = elements->GetElementType(e);
@@ -622,7 +616,7 @@ void XJPart::DrawNumericValues(XJDrawContext* dc, XJColorLegend* legend, bool re
         const int e = GetPolygonElement(p);
         int count = 0;
         const int* corners = CornersOf(m_pPartIFS, p, numNodes, &count);
-        if (PolygonFlagged(*this, p, 0x0F))
+        if (!IsPolygonCounted(p, 0x0F, false))
             continue;
         const int ordinal = unflagged++;
         if (!elementOk(e) || !corners)
@@ -831,7 +825,7 @@ bool XJPart::DrawElementResults(XJDrawContext* dc, const XJViewSettings* viewSet
             for (int j = 0; j < item->GetNumEntries(); ++j)
             {
                 const XJVector& v = item->GetVector(j);
-                if (v.x > kUndefinedLimit || v.y > kUndefinedLimit || v.z > kUndefinedLimit)
+                if (v.IsUndefined())
                     continue;
                 if (item->GetUseFilter() && !InsidePositionBox(*data, item->GetPosition(j)))
                     continue;

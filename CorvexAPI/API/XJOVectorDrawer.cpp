@@ -110,8 +110,7 @@ bool XJVectorDrawer::BeginDraw(XJDrawContext* dc)
 
 bool XJVectorDrawer::PrepareVector(XJVector& v) const
 {
-    const float undefined = 2.99e38f;
-    if (v.x > undefined || v.y > undefined || v.z > undefined)
+    if (v.IsUndefined())
         return false;
     v += m_offset;
     const float squared = v.x * v.x + v.y * v.y + v.z * v.z;
