@@ -1136,6 +1136,18 @@ bool XJDataFEMElements::AreElementNodesValid(int i, int numNodes) const
     return true;
 }
 
+int XJDataFEMElements::FindLocalNode(int i, int node) const
+{
+    if (!IsElementSliceValid(i))
+        return -1;
+    const int* nodes = GetElementNodes(i);
+    const int count = GetNumElementNodes(i);
+    for (int k = 0; k < count; ++k)
+        if (nodes[k] == node)
+            return k;
+    return -1;
+}
+
 bool XJDataFEMElements::GetElementCenter(int i, const XJNodes& nodes, XJVector& out) const
 {
     const XJVector* positions = nodes.GetCoordinates();

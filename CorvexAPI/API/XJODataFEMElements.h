@@ -216,6 +216,9 @@ class XJDataFEMElements : public XJRefCountClass
     }
     // The slice is valid and every node index lies in 0..numNodes-1.
     bool AreElementNodesValid(int i, int numNodes) const;
+    // First place of node among element i's nodes; -1 when absent or when
+    // the slice is not valid. i must name an element.
+    int FindLocalNode(int i, int node) const;
 
   private:
     friend class XJTBBHashProcessBuckets;

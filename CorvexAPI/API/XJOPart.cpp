@@ -417,17 +417,10 @@ int XJPart::GetPolygonElement(int polygon) const
 int XJPart::FindCornerInElement(int element, int node) const
 {
     const XJDataFEMElements* elements = m_pDataPart ? m_pDataPart->GetElements() : nullptr;
-    if (!elements || element < 0 || element >= elements->GetNumElements() ||
-        !elements->IsElementSliceValid(element))
+    if (!elements || element < 0 || element >= elements->GetNumElements())
         return -1;
-    const int* nodes = elements->GetElementNodes(element);
-    const int count = elements->GetNumElementNodes(element);
-    for (int k = 0; k < count; ++k)
-    {
-        if (nodes[k] == node)
-            return elements->GetStartIndex(element) + k;
-    }
-    return -1;
+    const int k = elements->FindLocalNode(element, node);
+    return k < 0 ? -1 : elements->GetStartIndex(element) + k;
 }
 
 int XJPart::GetPolygonNodeElementNode(int polygon, int corner) const

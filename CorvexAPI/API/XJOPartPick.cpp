@@ -22,19 +22,6 @@
 
 namespace XJPartPickImpl
 {
-// Position of the node in the element's node list; -1 when absent.
-int ElementNodeNumber(const XJDataFEMElements& elements, int element, int node)
-{
-    if (!elements.IsElementSliceValid(element))
-        return -1;
-    const int* nodes = elements.GetElementNodes(element);
-    const int count = elements.GetNumElementNodes(element);
-    for (int k = 0; k < count; ++k)
-        if (nodes[k] == node)
-            return k;
-    return -1;
-}
-
 // Position of the element's local node in the face's node list; -1 when
 // the face does not hold it.
 int FaceNodeNumber(int type, int face, int localNode)
@@ -167,7 +154,7 @@ bool XJPart::Pick(const XJRaySpecification& ray, XJPickResult& result) const
             item.m_element.second = elements->GetElementID(e);
             if (hit.nodeIndex >= 0 && m_nPartKind == kFEMPart)
             {
-                const int number = ElementNodeNumber(*elements, e, hit.nodeIndex);
+                const int number = elements->FindLocalNode(e, hit.nodeIndex);
                 if (number >= 0 && number < 255)
                     item.m_nElementNode = static_cast<uint8_t>(number);
                 const int face = m_pPartIFS->GetFaceNumber(hit.polygonIndex);

@@ -21,21 +21,6 @@ uint16_t MapOne(const XJColorLegend& legend, const XJFloatArray& values, int ind
     return out;
 }
 
-// First place of node among element e's nodes, -1 when absent or when the
-// element's slice does not lie inside the connectivity.
-int FindLocalNode(const XJDataFEMElements& elements, int e, int node)
-{
-    if (!elements.IsElementSliceValid(e))
-        return -1;
-    const int* nodes = elements.GetElementNodes(e);
-    const int count = elements.GetNumElementNodes(e);
-    for (int k = 0; k < count; ++k)
-    {
-        if (nodes[k] == node)
-            return k;
-    }
-    return -1;
-}
 } // namespace XJPartScalarResultImpl
 
 XJPartScalarResult::XJPartScalarResult()
@@ -260,7 +245,7 @@ bool XJPartScalarResult::UpdateElementNodeFringeColors(const XJColorLegend& lege
             uint16_t index = 0;
             if (e >= 0 && e < numElements)
             {
-                const int p = FindLocalNode(*elements, e, nodes[k]);
+                const int p = elements->FindLocalNode(e, nodes[k]);
                 if (p >= 0)
                     index = MapOne(legend, values, elements->GetStartIndex(e) + p);
             }
@@ -351,7 +336,7 @@ bool XJPartScalarResult::UpdateElementSurfaceNodeFringeColors(const XJColorLegen
         const int* nodes = ifs.GetPolygonNodes(i);
         for (int k = 0; k < count; ++k)
         {
-            const int p = FindLocalNode(*elements, e, nodes[k]);
+            const int p = elements->FindLocalNode(e, nodes[k]);
             if (p < 0)
                 continue;
             for (int q = 0; q < faceNodes.numNodes; ++q)
