@@ -162,13 +162,15 @@ bool XJPart::UpdateFringeVisibility()
         std::vector<int> firstFace(size_t(numElements) + 1, 0);
         for (int e = 0; e < numElements; ++e)
             firstFace[size_t(e) + 1] = firstFace[size_t(e)] + FaceCount(*elements, e);
+        const auto faceCount = [&firstFace](int e)
+        { return firstFace[size_t(e) + 1] - firstFace[size_t(e)]; };
         std::vector<int> facePolygon(static_cast<size_t>(firstFace[size_t(numElements)]), -1);
         std::vector<int> visibleFaces(size_t(numElements), 0);
         for (int p = 0; p < numPolygons; ++p)
         {
             const int e = m_pPartIFS->GetPolygonID(p);
             const int f = m_pPartIFS->GetFaceNumber(p);
-            if (e < 0 || e >= numElements || f < 0 || f >= FaceCount(*elements, e))
+            if (e < 0 || e >= numElements || f < 0 || f >= faceCount(e))
                 continue;
             if (fringesDrawn && (flags[p] & kFlagScalarFiltered))
                 continue;
@@ -178,7 +180,7 @@ bool XJPart::UpdateFringeVisibility()
         unsigned char gained = 0;
         for (int e = 0; e < numElements; ++e)
         {
-            const int faces = FaceCount(*elements, e);
+            const int faces = faceCount(e);
             for (int f = 0; f < faces; ++f)
             {
                 const int j = facePolygon[size_t(firstFace[size_t(e)] + f)];
@@ -186,7 +188,7 @@ bool XJPart::UpdateFringeVisibility()
                 int neighbourFace = -1;
                 if (j < 0 || !elements->GetFaceNeighbour(e, f, &neighbour, &neighbourFace) ||
                     neighbour < 0 || neighbour >= numElements || neighbourFace < 0 ||
-                    neighbourFace >= FaceCount(*elements, neighbour))
+                    neighbourFace >= faceCount(neighbour))
                     continue;
                 const int k = facePolygon[size_t(firstFace[size_t(neighbour)] + neighbourFace)];
                 if (k < 0)
@@ -203,7 +205,7 @@ bool XJPart::UpdateFringeVisibility()
                     {
                         flags[j] |= kFlagScalarFiltered;
                         gained |= kFlagScalarFiltered;
-                        if (visibleFaces[size_t(neighbour)] == FaceCount(*elements, neighbour))
+                        if (visibleFaces[size_t(neighbour)] == faceCount(neighbour))
                             flags[k] |= kFlagScalarFiltered;
                     }
                 }
