@@ -118,10 +118,15 @@ TEST(KitCalc, Evaluations)
         {"2 ** 0.5", 11, std::sqrt(2.0), ""},
         {"2 ** 10", 10, 1024, ""},
         {"7.0 / 0", 11, HUGE_VAL, ""},
-        // integers wrap instead of overflowing; out-of-range truncations give INT_MIN
-        {"2147483647 + 1", 10, INT_MIN, ""},
+        // integer results at the ends of the int range still stand
+        {"2147483646 + 1", 10, INT_MAX, ""},
+        {"u- 2147483647 - 1", 10, INT_MIN, ""},
+        {"46340 * 46340", 10, 2147395600, ""},
+        {"u- 2 ** 31", 10, INT_MIN, ""},
+        {"abs ( u- 2147483647 )", 10, INT_MAX, ""},
+        {"2 ** u- 1", 10, 0, ""},
+        // an out-of-range conversion of a real gives INT_MIN
         {"int ( 1.0e300 )", 10, INT_MIN, ""},
-        {"10 ** 20", 10, INT_MIN, ""},
         {"'" + longText + "' + 'ab'", 12, 0, longText + "ab"},
     };
     vsy_Calc* c = vsy_CalcBegin();
@@ -193,6 +198,18 @@ TEST(KitCalc, FailureReasons)
         {"int ( 'ab' )", 3},
         {"7 / 0", 3},
         {"-2147483648 / -1", 3},
+        // integer overflow is refused the same way instead of wrapping
+        {"2147483647 + 1", 3},
+        {"-2147483648 - 1", 3},
+        {"1 - -2147483648", 3},
+        {"46341 * 46341", 3},
+        {"-2147483648 * -1", 3},
+        {"2 ** 40", 3},
+        {"10 ** 20", 3},
+        {"2 ** 31", 3},
+        {"0 ** u- 1", 3},
+        {"u- -2147483648", 3},
+        {"abs ( -2147483648 )", 3},
         {"'" + t80 + "' + 'z'", 3}, // the joined text would not fit a record
     };
     vsy_Calc* c = vsy_CalcBegin();

@@ -83,17 +83,34 @@ int resultType(int c)
 
 /* Truncation toward zero; a value no int holds (or NaN) gives INT_MIN, as
    the processor's own conversion does, instead of undefined behaviour. */
-int truncInt(double d)
+inline bool truncatesToInt(double d)
 {
-    if (!(d > -2147483649.0 && d < 2147483648.0))
-        return INT_MIN;
-    return (int)d;
+    return d > -2147483649.0 && d < 2147483648.0;
 }
 
-/* Integer sums and products wrap around rather than overflow. */
-inline int wrap(long long v)
+int truncInt(double d)
 {
-    return (int)(unsigned)(unsigned long long)v;
+    return truncatesToInt(d) ? (int)d : INT_MIN;
+}
+
+/* An integer result no int holds is refused as the division of the most
+   negative int by -1 is, instead of wrapping to a wrong value. */
+inline bool fitInt(long long v, int* out)
+{
+    if (v < INT_MIN || v > INT_MAX)
+        return false;
+    *out = (int)v;
+    return true;
+}
+
+/* The integer power is computed in double and truncated; a result outside
+   the int range (or no number at all, as 0 ** -1) is refused likewise. */
+inline bool fitPow(double d, int* out)
+{
+    if (!truncatesToInt(d))
+        return false;
+    *out = (int)d;
+    return true;
 }
 
 void convert(vsy_CalcToken* t, int target)
@@ -152,28 +169,22 @@ bool apply(int c, const vsy_CalcToken& a, const vsy_CalcToken& b, vsy_CalcToken*
         case 24:
             return true;
         case 4:
-            r->val.i = wrap(-(long long)x);
-            return true;
+            return fitInt(-(long long)x, &r->val.i);
         case 5:
-            r->val.i = wrap((long long)x + y);
-            return true;
+            return fitInt((long long)x + y, &r->val.i);
         case 6:
-            r->val.i = wrap((long long)x - y);
-            return true;
+            return fitInt((long long)x - y, &r->val.i);
         case 7:
             if (y == 0 || (x == INT_MIN && y == -1))
                 return false;
             r->val.i = x / y;
             return true;
         case 8:
-            r->val.i = wrap((long long)x * y);
-            return true;
+            return fitInt((long long)x * y, &r->val.i);
         case 9:
-            r->val.i = truncInt(pow((double)x, (double)y));
-            return true;
+            return fitPow(pow((double)x, (double)y), &r->val.i);
         case 13:
-            r->val.i = x < 0 ? wrap(-(long long)x) : x;
-            return true;
+            return fitInt(x < 0 ? -(long long)x : x, &r->val.i);
         default:
             return false;
         }
