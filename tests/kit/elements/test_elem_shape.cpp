@@ -187,6 +187,45 @@ TEST(KitElemShape, FlagsOnLargeGrids)
     EXPECT_EQ(f0.back(), 73);
 }
 
+// Orders straight from a file (the 12-bit maxi of a topology word, or any
+// int of an order dataset): the count is exact while an int holds it, and 0
+// (no element that can be stored) beyond, never a wrapped product.
+TEST(KitElemShape, CountsOfTheLargestOrders)
+{
+    const struct
+    {
+        Topo t;
+        int count;
+    } cases[] = {
+        {{5, 1622, 1622, 1622}, 1423746995}, // 1622 * 1623 * 3245 / 6
+        {{4, 2000, 2000, 2000}, 1335334000},
+        {{4, 4095, 4095, 4095}, 0},
+        {{5, 4095, 255, 255}, 0},
+        {{7, 4095, 255, 255}, 266277375},
+        {{7, 1 << 20, 1 << 10, 1 << 10}, 0},
+        {{7, INT_MAX, 1, INT_MAX}, 0},
+        {{6, 65535, 1, 1}, 2147450880},
+        {{6, 65536, 1, 2}, 0},
+        {{7, 3, 0, 300000000}, 0},
+        {{6, 3, 0, 300000000}, 1800000000},
+        {{7, INT_MAX, 0, 0}, 0},
+        {{4, INT_MAX, 0, 1}, 0},
+        {{1, INT_MAX, 0, 0}, INT_MAX},
+        {{2, INT_MAX, 1, 0}, 0},
+        {{2, INT_MAX - 1, 1, 0}, INT_MAX},
+        {{3, 46340, 46341, 0}, 2147441940},
+        {{3, 46341, 46341, 0}, 0},
+        {{3, 40000, 40000 | F, 0}, 1599960002},
+        {{7, INT_MAX, 0xFFF0000, 0}, 0},
+        {{5, 1622, 1622, 1}, 2630885},
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(elemtest::name(k.t));
+        EXPECT_EQ(elemtest::nodeNum(k.t), k.count);
+    }
+}
+
 TEST(KitElemShape, PackedWords)
 {
     int word = 0, type = -1, id = -1;

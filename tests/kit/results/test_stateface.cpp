@@ -192,6 +192,60 @@ TEST(KitStateElem, ElementValuesReduceNodeValuesByParameter6)
     EXPECT_NEAR(r, 2.f, 1e-6);
 }
 
+// Apex forms: the shape-function entry points write more functions than the
+// element has nodes; the element's own values still come from its m nodes,
+// and nothing is written past the weights (ASan watches the room).
+TEST(KitStateElem, ApexFormsWeighOnlyTheirOwnNodes)
+{
+    const struct
+    {
+        int shape, maxi, maxj, maxk, nodes;
+        float rst[3];
+    } cases[] = {
+        {SYS_SHAPE_PYRAMID, 4, 4, 1, 17, {-1, -1, -1}},
+        {SYS_SHAPE_TETRAHEDRON, 3, 0, 1, 7, {0, 0, 0}},
+        {SYS_SHAPE_TETRAHEDRON, 3, 3, 0, 7, {0, 0, 0}},
+        {SYS_SHAPE_TRIANGLE, 3, 1, 0, 4, {0, 0, 0}},
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(k.shape * 100 + k.maxi);
+        vis_Connect* c = vis_ConnectBegin();
+        vis_GridFun* gf = vis_GridFunBegin();
+        vis_ConnectDef(c, k.nodes, 1);
+        std::vector<int> ix((size_t)k.nodes);
+        for (int i = 0; i < k.nodes; i++)
+        {
+            const double x[3] = {(double)i, 0.5 * i, 0.25 * i};
+            vis_ConnectSetCoordsdv(c, i + 1, x);
+            ix[(size_t)i] = i + 1;
+        }
+        vis_ConnectSetTopology(c, 1, k.shape, k.maxi, k.maxj, k.maxk);
+        vis_ConnectSetElemNode(c, 1, ix.data());
+        vis_ConnectGridFun(c, gf);
+        {
+            State st;
+            vis_StateSetObject(st.s, VIS_GRIDFUN, gf);
+            vis_StateDef(st.s, k.nodes, SYS_NODE, 0, SYS_SCALAR);
+            for (int i = 0; i < k.nodes; i++)
+            {
+                const float v = 10.0f + (float)i;
+                vis_StateSetData(st.s, i + 1, &v);
+            }
+            // at the first node's natural point only its function is 1
+            float r = 0;
+            vis_StateDataElemRST(st.s, 1, k.rst, &r);
+            EXPECT_FLOAT_EQ(r, 10.0f);
+            vis_StateSetParami(st.s, 6, 13);
+            r = 0;
+            vis_StateDataElem(st.s, 1, &r);
+            EXPECT_TRUE(std::isfinite(r));
+        }
+        vis_GridFunEnd(gf);
+        vis_ConnectEnd(c);
+    }
+}
+
 TEST(KitStateElem, ElementValueSetsRepeatPerNodeAndSection)
 {
     Mesh m(SYS_SHAPE_HEXAHEDRON);

@@ -223,7 +223,12 @@ void gp_centerValues(int shape, int maxi, int maxj, int maxk, int n, int m, cons
         }
         return;
     }
-    if (n > pointMaxNodes)
+    /* the caller's n need not be what the orders make the entry points
+       write (a polygon of maxi entries, an apex form) */
+    int num = 0;
+    if (dim >= 2)
+        vis_ElemShapeFuncNum(shape, maxi, maxj, maxk, &num);
+    if (n > pointMaxNodes || num > pointMaxNodes)
         return;
     V N[pointMaxNodes];
     V c[3];

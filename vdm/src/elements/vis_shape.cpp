@@ -3,6 +3,8 @@
 #include "vis_shapeform.h"
 #include "vis_shapetab.h"
 
+#include <limits.h>
+
 namespace vis_shapeform
 {
 namespace
@@ -192,9 +194,20 @@ bool decode(int shape, int maxi, int maxj, int maxk, Form* f)
     return true;
 }
 
-int completeCount(const Form& f)
+namespace
 {
-    int a = f.maxi, n = f.n, b = f.b, c = f.c;
+/* Products of orders straight from a file can pass any integer type; a
+   product that overflows reads as "more than any count". */
+long long mulCount(long long x, long long y)
+{
+    long long r = 0;
+    return __builtin_mul_overflow(x, y, &r) ? LLONG_MAX : r;
+}
+
+long long wideCount(const Form& f)
+{
+    const long long a = f.maxi, n = f.n, b = f.b, c = f.c;
+    const long long layer = (long long)layerCorners(f) * (n - 1);
     switch (f.kind)
     {
     case KIND_POINT:
@@ -208,29 +221,37 @@ int completeCount(const Form& f)
     case KIND_APEXSER:
         return f.shape == SYS_SHAPE_TETRAHEDRON ? 4 + 3 * (n - 2) : 5 + 4 * (n - 2);
     case KIND_LAYERED:
-        return c * layerSize(f);
+        return mulCount(c, layer);
     case KIND_APEXFULL:
         if (f.shape == SYS_SHAPE_TRIANGLE)
             return a + 1;
         if (f.shape == SYS_SHAPE_TETRAHEDRON)
-            return triNum(a) + 1;
-        return a * b + 1;
+            return mulCount(a, a + 1) / 2 + 1;
+        return mulCount(a, b) + 1;
     }
     switch (f.shape)
     {
     case SYS_SHAPE_TRIANGLE:
-        return triNum(a);
+        return mulCount(a, a + 1) / 2;
     case SYS_SHAPE_QUADRILATERAL:
-        return a * b;
+        return mulCount(a, b);
     case SYS_SHAPE_TETRAHEDRON:
-        return a * (a + 1) * (a + 2) / 6;
+        return mulCount(mulCount(a, a + 1), a + 2) / 6;
     case SYS_SHAPE_PYRAMID:
-        return a * (a + 1) * (2 * a + 1) / 6;
+        return mulCount(mulCount(a, a + 1), 2 * a + 1) / 6;
     case SYS_SHAPE_PENTAHEDRON:
-        return triNum(a) * c;
+        return mulCount(mulCount(a, a + 1) / 2, c);
     default:
-        return a * b * c;
+        return mulCount(mulCount(a, b), c);
     }
+}
+} // namespace
+
+int completeCount(const Form& f)
+{
+    /* a count no int holds names no element that can be stored */
+    long long v = wideCount(f);
+    return v >= 0 && v <= INT_MAX ? (int)v : 0;
 }
 
 int cornerCount(const Form& f)
@@ -420,9 +441,9 @@ void faceTopology(const Form& f, int face, int* fshape, int* fmaxi, int* fmaxj)
 /* A flagged edge loses the interior nodes it actually has (none on an apex
    edge, its own length on a grid or layer edge), so that the count always
    agrees with the lists and the map. */
-int absentCount(const Form& f)
+long long absentCount(const Form& f)
 {
-    int num = 0;
+    long long num = 0;
     for (int e = 0; f.flags && e < vis_shapetab::edges[f.shape]; e++)
         if (f.flags & (1 << e))
         {
@@ -584,8 +605,9 @@ void vis_ElemNodeNum(int shape, int maxi, int maxj, int maxk, int* num)
         *num = 0;
         return;
     }
-    int count = vis_shapeform::completeCount(f) - vis_shapeform::absentCount(f);
-    *num = count > 0 ? count : 0;
+    int complete = vis_shapeform::completeCount(f);
+    long long count = complete - vis_shapeform::absentCount(f);
+    *num = complete > 0 && count > 0 ? (int)count : 0;
 }
 
 namespace vis_shape_detail

@@ -42,6 +42,7 @@ inline int triNum(int m)
     return m * (m + 1) / 2;
 }
 
+/* The node count of the complete element; 0 when no int holds it. */
 int completeCount(const Form& f);
 int cornerCount(const Form& f);
 int cornerPos(const Form& f, int corner);
@@ -51,7 +52,7 @@ int edgeNode(const Form& f, int edge, int k);
 void faceTopology(const Form& f, int face, int* fshape, int* fmaxi, int* fmaxj);
 
 /* Number of interior nodes removed by the flags. */
-int absentCount(const Form& f);
+long long absentCount(const Form& f);
 /* New position of complete position p, or -1 when it is removed. */
 int translate(const Form& f, int p);
 

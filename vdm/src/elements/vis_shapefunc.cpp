@@ -318,6 +318,55 @@ bool family3D(int sel, int shape, int maxi, int b, int maxk, const T xi[3], T* v
     return true;
 }
 
+/* What family2D and family3D write for these orders, without writing. */
+int family2DCount(int shape, int maxi, int b)
+{
+    bool tri = shape == SYS_SHAPE_TRIANGLE;
+    if (maxi == 0)
+        return tri ? 3 : 4;
+    if (b)
+    {
+        if (tri)
+            return gridCount(maxi) ? maxi * (maxi + 1) / 2 : 0;
+        return gridCount(maxi) && gridCount(b) ? maxi * b : 0;
+    }
+    return serOrder(maxi) ? (tri ? 3 : 4) * (maxi - 1) : 0;
+}
+
+int family3DCount(int shape, int maxi, int b, int maxk)
+{
+    static const int linear[4] = {4, 5, 6, 8}; /* tetrahedron .. hexahedron */
+    const int s = shape - SYS_SHAPE_TETRAHEDRON;
+    if (maxi == 0)
+        return linear[s];
+    if (b)
+    {
+        if (!gridCount(maxi))
+            return 0;
+        switch (shape)
+        {
+        case SYS_SHAPE_HEXAHEDRON:
+            return gridCount(b) && gridCount(maxk) ? maxi * b * maxk : 0;
+        case SYS_SHAPE_PENTAHEDRON:
+            return gridCount(maxk) ? maxi * (maxi + 1) / 2 * maxk : 0;
+        case SYS_SHAPE_PYRAMID:
+            return maxi * (maxi + 1) * (2 * maxi + 1) / 6;
+        default:
+            return maxi * (maxi + 1) * (maxi + 2) / 6;
+        }
+    }
+    if (!serOrder(maxi))
+        return 0;
+    if ((shape == SYS_SHAPE_PENTAHEDRON || shape == SYS_SHAPE_HEXAHEDRON) && maxk)
+    {
+        if (maxk < 1 || maxk > 4)
+            return 0;
+        return (shape == SYS_SHAPE_HEXAHEDRON ? 4 : 3) * (maxi - 1) * maxk;
+    }
+    static const int serendip[4][3] = {{4, 10, 16}, {5, 13, 21}, {6, 15, 24}, {8, 20, 32}};
+    return serendip[s][maxi - 2];
+}
+
 void missingFunc(int sel, int shape, int maxi, int maxj, int maxk, double* v, int nder, double* d)
 {
     vis_ElemMissingMidsideFunc(sel, shape, maxi, maxj, maxk, v, nder, d);
@@ -497,6 +546,28 @@ void vis_ElemShapeFunc3Df(int sel, int shape, int maxi, int maxj, int maxk, cons
                           float* values, float* derivs)
 {
     vis_shapefunc_detail::shape3D(sel, shape, maxi, maxj, maxk, xi, values, derivs);
+}
+
+void vis_ElemShapeFuncNum(int shape, int maxi, int maxj, int maxk, int* num)
+{
+    using namespace vis_shapefunc_detail;
+    int nodes = 0;
+    vis_ElemNodeNum(shape, maxi, maxj, maxk, &nodes);
+    int written = nodes;
+    const int b = maxj & 0xFFFF;
+    const bool flags = ((unsigned)maxj >> 16) != 0;
+    /* the 3-D entry takes the polyhedron code as a tetrahedron; an element
+       with flags is copied out of scratch by its own node count */
+    const int s = shape == SYS_SHAPE_POLYHEDRON ? SYS_SHAPE_TETRAHEDRON : shape;
+    if (flags && s != shape)
+        vis_ElemNodeNum(s, maxi, maxj, maxk, &written);
+    else if (flags)
+        written = nodes;
+    else if (s == SYS_SHAPE_TRIANGLE || s == SYS_SHAPE_QUADRILATERAL)
+        written = family2DCount(s, maxi, b);
+    else if (s >= SYS_SHAPE_TETRAHEDRON && s <= SYS_SHAPE_HEXAHEDRON)
+        written = family3DCount(s, maxi, b, maxk);
+    *num = written > nodes ? written : nodes;
 }
 
 void vis_ElemShapeFuncLinear2Df(int sel, int n, const float xi[2], float* values, float* derivs)

@@ -36,6 +36,11 @@ void vis_ElemShapeFunc3D(int sel, int shape, int maxi, int maxj, int maxk, const
                          double* values, double* derivs);
 void vis_ElemShapeFunc3Df(int sel, int shape, int maxi, int maxj, int maxk, const float xi[3],
                           float* values, float* derivs);
+/* The number of values (and derivative groups) the entry point of the
+   shape's dimension writes: the node count, or more for the apex forms and
+   the layered solids the families evaluate as a plain element of maxi.
+   Arrays handed to the entry points are sized by this, not the node count. */
+void vis_ElemShapeFuncNum(int shape, int maxi, int maxj, int maxk, int* num);
 /* Linear element by node count: 4 quadrilateral, else triangle; 5 pyramid,
    6 wedge, 8 hexahedron, else tetrahedron. */
 void vis_ElemShapeFuncLinear2Df(int sel, int n, const float xi[2], float* values, float* derivs);

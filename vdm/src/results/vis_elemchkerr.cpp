@@ -86,7 +86,11 @@ void elementEnergy(const vis_elemchkimpl::Elem& e, int maxi, double k, const dou
         vis_SurfRuleNum(1, p, e.shape, &np);
     else
         vis_SolidRuleNum(p, e.shape, &np);
-    std::vector<double> N((size_t)nn + 4, 0.0), dN((size_t)nn * 3 + 12, 0.0);
+    /* the entry points write more functions than nodes for apex forms */
+    int nf = 0;
+    vis_ElemShapeFuncNum(e.shape, maxi, e.maxj, e.maxk, &nf);
+    const size_t room = (size_t)(nf > nn ? nf : nn) + 4;
+    std::vector<double> N(room, 0.0), dN(room * 3, 0.0);
     for (int i = 0; i < np; i++)
     {
         double f = 0.0;

@@ -194,7 +194,9 @@ void vis_ElemChkNorm(vis_ElemChk* p, vis_Group* group, int index, double normal[
         return;
     double c[3] = {0, 0, 0};
     vis_ShapeCenterNat(e.shape, c);
-    std::vector<double> dN((size_t)e.nnode * 2 + 8, 0.0);
+    int nf = 0;
+    vis_ElemShapeFuncNum(e.shape, e.maxi, e.maxj, 0, &nf);
+    std::vector<double> dN((size_t)(nf > e.nnode ? nf : e.nnode) * 2 + 8, 0.0);
     vis_ElemShapeFunc2D(2, e.shape, e.maxi, e.maxj, c, NULL, dN.data());
     double t1[3] = {0, 0, 0}, t2[3] = {0, 0, 0};
     for (int j = 0; j < e.nnode; j++)

@@ -75,16 +75,32 @@ void dataElemNode(vis_State* s, int id, int n, const int* nodes, T* values, cons
 void weightsAt(int shape, int maxi, int maxj, int maxk, const int* nodes, int m,
                const double rst[3], double* w)
 {
-    switch (shapeDimension(shape))
+    const int dim = shapeDimension(shape);
+    if (dim >= 2 && shape != SYS_SHAPE_POLYHEDRON)
+    {
+        /* the entry points write more functions than the element has nodes
+           for apex forms, and the orders need not match the node list */
+        int num = 0;
+        vis_ElemShapeFuncNum(shape, maxi, maxj, maxk, &num);
+        std::vector<double> room;
+        double* out = w;
+        if (num > m)
+        {
+            room.assign((size_t)num, 0.0);
+            out = room.data();
+        }
+        if (dim == 3)
+            vis_ElemShapeFunc3D(1, shape, maxi, maxj, maxk, rst, out, NULL);
+        else
+            vis_ElemShapeFunc2D(1, shape, maxi, maxj, rst, out, NULL);
+        if (out != w)
+            memcpy(w, out, sizeof(double) * (size_t)m);
+        return;
+    }
+    switch (dim)
     {
     case 3:
-        if (shape == SYS_SHAPE_POLYHEDRON)
-            vis_PolyhedronShapeFunc(1, nodes, m, rst, w, NULL);
-        else
-            vis_ElemShapeFunc3D(1, shape, maxi, maxj, maxk, rst, w, NULL);
-        break;
-    case 2:
-        vis_ElemShapeFunc2D(1, shape, maxi, maxj, rst, w, NULL);
+        vis_PolyhedronShapeFunc(1, nodes, m, rst, w, NULL);
         break;
     case 1:
         vis_LineShapeFunc(1, m, w, NULL, rst[0]);
