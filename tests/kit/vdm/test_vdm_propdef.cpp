@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -542,5 +543,82 @@ TEST(VdmPropDef, FunctionColumnTooShortForItsPointsIsSkipped)
     EXPECT_EQ(at<vis_TCurve>(back, 1), nullptr);
     EXPECT_NE(at<vis_TCurve>(back, 2), nullptr);
     endAll(back, vis_TCurveEnd);
+}
+// A curve's value count sizes its work values on the load: it is bounded by
+// the column (13 rows here) whatever its point count, a count of 0 points
+// included, so a short file cannot ask for gigabytes.
+TEST(VdmPropDef, FunctionValueCountsBoundedByTheColumn)
+{
+    const struct
+    {
+        int npts, nval;
+        bool loads;
+    } cases[] = {
+        {0, 1, true},
+        {0, 9, true}, // four factors and nine values fill the column
+        {0, 10, false},
+        {0, 1000000, false},
+        {0, INT_MAX, false},
+        {1, 8, true}, // factors, one abscissa and eight ordinates
+        {1, 9, false},
+        {1, INT_MAX, false},
+        {2, 3, true},
+        {2, 4, false},
+        {INT_MAX, INT_MAX, false},
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "npts " << k.npts << " nval " << k.nval);
+        MemLib m;
+        std::vector<double> col(13, 0.0);
+        col[2] = 1.0;
+        for (int i = 4; i < 13; i++)
+            col[(size_t)i] = i;
+        m.put("FUNC.T", 13, 1, 4, col);
+        m.put("FUNC.INT.T", 2, 1, 1, std::vector<int>{k.nval, k.npts});
+        m.put("FUNC.TYPE.T", 1, 1, 1, std::vector<int>{0});
+        m.put("FUNC.ID.T", 1, 1, 1, std::vector<int>{7});
+        vsy_HashTable* back = vsy_HashTableBegin();
+        vdm_LibraryLoadTCurve(m.df, m.lib(), back, m.find("FUNC.T"));
+        vis_TCurve* got = at<vis_TCurve>(back, 7);
+        EXPECT_EQ(got != nullptr, k.loads);
+        EXPECT_EQ(count(back), k.loads ? 1 : 0);
+        if (got)
+        {
+            int type = -1, nval = -1, npts = -1;
+            vis_TCurveInq(got, &type, &nval);
+            vis_TCurveNum(got, &npts);
+            EXPECT_EQ(nval, k.nval);
+            EXPECT_EQ(npts, k.npts);
+        }
+        endAll(back, vis_TCurveEnd);
+    }
+}
+
+// The writer keeps a column tall enough for a curve without points, so its
+// own output loads back whole.
+TEST(VdmPropDef, FunctionWithoutPointsRoundTrips)
+{
+    vsy_HashTable* table = vsy_HashTableBegin();
+    vis_TCurve* c = vis_TCurveBegin();
+    vis_TCurveDef(c, 1, 6);
+    vis_TCurveSetFactord(c, 1, 3.0);
+    vsy_HashTableInsert(table, 5, c);
+    MemLib m;
+    vdm_DataFunWriteTCurve(m.df, table);
+    EXPECT_EQ(m.doubles("FUNC.T").size(), 10u);
+    vsy_HashTable* back = vsy_HashTableBegin();
+    vdm_LibraryLoadTCurve(m.df, m.lib(), back, m.find("FUNC.T"));
+    vis_TCurve* got = at<vis_TCurve>(back, 5);
+    ASSERT_NE(got, nullptr);
+    int type = -1, nval = -1;
+    vis_TCurveInq(got, &type, &nval);
+    EXPECT_EQ(type, 1);
+    EXPECT_EQ(nval, 6);
+    double f = 0;
+    vis_TCurveGetFactord(got, 1, &f);
+    EXPECT_EQ(f, 3.0);
+    endAll(back, vis_TCurveEnd);
+    endAll(table, vis_TCurveEnd);
 }
 } // namespace test_vdm_propdef

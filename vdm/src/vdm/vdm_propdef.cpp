@@ -510,12 +510,21 @@ std::vector<Curve> curves(vsy_HashTable* table)
     return out;
 }
 
+/* Rows a curve's column takes: the four factors and, per point, the
+   abscissa and nval ordinates. A curve without points still keeps room for
+   nval values, so that nval is bounded by the column whatever the point
+   count (the load sizes the curve's work values by it). */
+int64_t rows(int64_t nval, int64_t npts)
+{
+    return npts > 0 ? (nval + 1) * npts + 4 : nval + 4;
+}
+
 int64_t height(const std::vector<Curve>& list)
 {
     int64_t h = 4;
     for (const Curve& c : list)
     {
-        int64_t need = ((int64_t)c.nval + 1) * c.npts + 4;
+        int64_t need = rows(c.nval, c.npts);
         if (need > h)
             h = need;
     }
@@ -706,7 +715,7 @@ void vdm_LibraryLoadTCurve(vdm_DataFun* df, vdm_Library* lib, vsy_HashTable* tcu
             break;
         int nval = nums[2 * i], npts = nums[2 * i + 1];
         const double* col = reals.data() + h * i;
-        if (npts < 0 || nval < 0 || ((int64_t)nval + 1) * npts + 4 > (int64_t)h)
+        if (npts < 0 || nval < 0 || vdm_tcurvedefimpl::rows(nval, npts) > (int64_t)h)
             continue;
         vis_TCurve* c = vis_TCurveBegin();
         if (!c)
