@@ -172,4 +172,32 @@ TEST(VdmMeshLoad, BadLibrariesAreReported)
             vis_ConnectEnd(c);
     }
 }
+// Orders that make one element larger than the whole connectivity dataset
+// are refused before the element's node list is sized by them (a 50-byte
+// file once asked for gigabytes this way).
+TEST(VdmMeshLoad, OrdersBeyondTheConnectivityAreRefusedFirst)
+{
+    const unsigned words[] = {(7u << 28) | (100u << 16) | (100u << 8) | 100u,
+                              (5u << 28) | (150u << 16) | (150u << 8) | 150u};
+    for (unsigned w : words)
+    {
+        SCOPED_TRACE(w);
+        MemLib m;
+        m.put("X.N", 3, 20, 4, std::vector<double>(60, 0.));
+        m.put("ELEM.NODE.EL", 1, 1, 1, std::vector<int>(20, 1));
+        m.put("ELEM.TOPO.E", 1, 1, 1, std::vector<int>({(int)w}));
+        kittest::ReportCapture cap;
+        vis_Connect* c = nullptr;
+        int ierr = 0;
+        vdm_LibraryLoadConnect(m.df, m.lib(), 0, &c, "vdm_LManLoadModel", &ierr, 0);
+        EXPECT_EQ(ierr, SYS_ERROR_FORMAT);
+        ASSERT_FALSE(cap.reports().empty());
+        EXPECT_EQ(cap.reports().back().text, "Short dataset, dataset= ELEM.NODE.EL");
+        ASSERT_NE(c, nullptr);
+        int n = -1;
+        vis_ConnectNumElemNode(c, 1, &n);
+        EXPECT_EQ(n, 0);
+        vis_ConnectEnd(c);
+    }
+}
 } // namespace test_vdm_meshload

@@ -161,23 +161,51 @@ void vdm_LibraryLoadConnect(vdm_DataFun* df, vdm_Library* lib, int precision,
     vis_ConnectDef(c, nn, ne);
     *connect = c;
 
-    /* topology */
-    std::vector<int> shap, mijk;
+    /* topology: shape and orders of every element first */
+    std::vector<int> shap, mijk, topo;
     if (vdm_natio::find(lib, "ELEM.MIJK.E") >= 0)
     {
         if (ints(df, lib, "ELEM.MIJK.E", 3 * (size_t)ne, mijk, fn, ierr) &&
             ints(df, lib, "ELEM.SHAP.E", (size_t)ne, shap, fn, ierr))
-            for (int i = 0; i < ne; i++)
-                vis_ConnectSetTopology(c, i + 1, shap[(size_t)i], mijk[3 * (size_t)i],
-                                       mijk[3 * (size_t)i + 1], mijk[3 * (size_t)i + 2]);
+        {
+            topo.resize(4 * (size_t)ne);
+            for (size_t i = 0; i < (size_t)ne; i++)
+            {
+                topo[4 * i] = shap[i];
+                for (size_t k = 0; k < 3; k++)
+                    topo[4 * i + 1 + k] = mijk[3 * i + k];
+            }
+        }
     }
     else if (ints(df, lib, "ELEM.TOPO.E", (size_t)ne, shap, fn, ierr))
-        for (int i = 0; i < ne; i++)
+    {
+        topo.resize(4 * (size_t)ne);
+        for (size_t i = 0; i < (size_t)ne; i++)
         {
-            unsigned w = (unsigned)shap[(size_t)i];
-            vis_ConnectSetTopology(c, i + 1, (int)(w >> 28), (int)((w >> 16) & 0xfff),
-                                   (int)((w >> 8) & 0xff), (int)(w & 0xff));
+            unsigned w = (unsigned)shap[i];
+            const int t[4] = {(int)(w >> 28), (int)((w >> 16) & 0xfff), (int)((w >> 8) & 0xff),
+                              (int)(w & 0xff)};
+            memcpy(&topo[4 * i], t, sizeof(t));
         }
+    }
+    /* the orders size each element's node list as it is set: the
+       connectivity dataset must hold them all before any is */
+    vdm_natio::Shape es;
+    int64_t room = vdm_natio::shape(lib, vdm_natio::find(lib, "ELEM.NODE.EL"), &es) ? es.lrec : 0;
+    int64_t total = 0;
+    for (size_t i = 0; i < topo.size(); i += 4)
+    {
+        int n = 0;
+        vis_ElemNodeNum(topo[i], topo[i + 1], topo[i + 2], topo[i + 3], &n);
+        total += n;
+    }
+    if (total > room)
+    {
+        report(fn, ierr, SYS_ERROR_FORMAT, "Short dataset, dataset= ELEM.NODE.EL");
+        return;
+    }
+    for (size_t i = 0; i < topo.size(); i += 4)
+        vis_ConnectSetTopology(c, (int)(i / 4) + 1, topo[i], topo[i + 1], topo[i + 2], topo[i + 3]);
     vis_ConnectError(c);
 
     /* connectivity, after the topology that sizes it */
