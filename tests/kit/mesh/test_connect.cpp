@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -309,6 +310,99 @@ TEST(KitConnect, CoordinateSettersAndQueriesRefuseBadArguments)
     EXPECT_EQ(cap.reports().back().text, "Zero normal detected");
     EXPECT_EQ(c->normal[2], 1.0);
     vis_ConnectEnd(c);
+}
+
+// Refusals of the setters: each names its function, code and text and
+// writes nothing (node count, part names and IJK lists, the element's nodes
+// read back as before).
+TEST(KitConnect, SetterRefusalsTable)
+{
+    struct Row
+    {
+        int pre;
+        const char* fn;
+        const char* text;
+        std::function<void(vis_Connect*)> call;
+    };
+    const std::vector<Row> rows = {
+        {2, "vis_ConnectSetCoords", "id= 0",
+         [](vis_Connect* c)
+         {
+             const float x[3] = {1, 2, 3};
+             vis_ConnectSetCoords(c, 0, x);
+         }},
+        {2, "vis_ConnectSetCoords", "id= -4",
+         [](vis_Connect* c)
+         {
+             const float x[3] = {0, 0, 0};
+             vis_ConnectSetCoords(c, -4, x);
+         }},
+        {4, "vis_ConnectSetCoordsdv", "id= 0",
+         [](vis_Connect* c)
+         {
+             const double x[3] = {1, 2, 3};
+             vis_ConnectSetCoordsdv(c, 0, x);
+         }},
+        {4, "vis_ConnectSetCoordsdv", "id= -1",
+         [](vis_Connect* c)
+         {
+             const double x[3] = {1, 2, 3};
+             vis_ConnectSetCoordsdv(c, -1, x);
+         }},
+        {2, "vis_ConnectSetPartName", "partid= 0",
+         [](vis_Connect* c) { vis_ConnectSetPartName(c, 0, "zero"); }},
+        {2, "vis_ConnectSetPartIJK", "partid= 0",
+         [](vis_Connect* c)
+         {
+             const int ijk[3] = {2, 3, 4};
+             vis_ConnectSetPartIJK(c, 0, ijk);
+         }},
+        {2, "vis_ConnectSetElemNode", "id= 3",
+         [](vis_Connect* c)
+         {
+             const int ix[2] = {2, 1};
+             vis_ConnectSetElemNode(c, 3, ix);
+         }},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(std::string(r.fn) + " " + r.text);
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectPre(c, r.pre);
+        vis_ConnectDef(c, 4, 2);
+        const double x[3] = {1, 1, 1};
+        vis_ConnectSetCoordsdv(c, 2, x);
+        vis_ConnectSetTopology(c, 1, SYS_SHAPE_LINE, 0, 0, 0);
+        const int line[2] = {1, 2};
+        vis_ConnectSetElemNode(c, 1, line);
+        vis_ConnectSetPartName(c, 5, "five");
+        ReportCapture cap;
+        r.call(c);
+        ASSERT_EQ(cap.reports().size(), 1u);
+        EXPECT_EQ(cap.reports()[0].name, r.fn);
+        EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_VALUE);
+        EXPECT_EQ(cap.reports()[0].text, r.text);
+        EXPECT_EQ(vis_ConnectError(c), SYS_ERROR_VALUE);
+        int nn = -1, ne = -1, nparts = -1, nijk = -1;
+        vis_ConnectInq(c, &nn, &ne);
+        EXPECT_EQ(nn, 4);
+        vis_ConnectNumPartName(c, &nparts);
+        EXPECT_EQ(nparts, 1);
+        vis_ConnectNumPartIJK(c, &nijk);
+        EXPECT_EQ(nijk, 0);
+        char name[81] = "unset";
+        vis_ConnectPartName(c, 0, name);
+        EXPECT_STREQ(name, "");
+        const int ids[2] = {1, 2};
+        double out[2][3] = {{9, 9, 9}, {9, 9, 9}};
+        vis_ConnectCoordsdv(c, 2, ids, out);
+        EXPECT_EQ(out[0][0], 0.0);
+        EXPECT_EQ(out[1][2], 1.0);
+        int n = 0, ix[4] = {};
+        vis_ConnectElemNode(c, 1, &n, ix);
+        EXPECT_EQ(std::vector<int>(ix, ix + n), (std::vector<int>{1, 2}));
+        vis_ConnectEnd(c);
+    }
 }
 
 TEST(KitConnect, CoordinatesComeFromAnAttachedState)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,94 @@ TEST(GProp, WrongDataTypeIsRefusedAndStoresNothing)
     vis_GPropSetValuei(g, 23, 1);
     EXPECT_EQ(rc.reports().back().text, "type= 23");
     EXPECT_EQ(rc.reports().back().code, SYS_ERROR_ENUM);
+    vis_GPropEnd(g);
+}
+
+// Every refusal names its function, code and text, and leaves the object as
+// it was (its streams, read back, are unchanged).
+TEST(GProp, RefusalsTable)
+{
+    struct Row
+    {
+        const char* fn;
+        int code; // 0: a silent refusal, nothing reported
+        const char* text;
+        std::function<void(vis_GProp*)> call;
+    };
+    int sentinel = -7;
+    std::vector<int> buf(64, -7);
+    const std::vector<Row> rows = {
+        {"vis_GPropStreamNum", SYS_ERROR_ENUM, "type= 4",
+         [&](vis_GProp* g) { vis_GPropStreamNum(g, 4, &sentinel); }},
+        {"vis_GPropStreamNum", SYS_ERROR_ENUM, "type= -1",
+         [&](vis_GProp* g) { vis_GPropStreamNum(g, -1, &sentinel); }},
+        {"vis_GPropStreamSave", SYS_ERROR_ENUM, "type= 4",
+         [&](vis_GProp* g) { vis_GPropStreamSave(g, 4, buf.data()); }},
+        {"vis_GPropStreamLoad", SYS_ERROR_ENUM, "type= 5",
+         [&](vis_GProp* g) { vis_GPropStreamLoad(g, 5, 1, buf.data()); }},
+        {"vis_GPropStreamLoad", SYS_ERROR_VALUE, "count= -1",
+         [&](vis_GProp* g) { vis_GPropStreamLoad(g, 1, -1, buf.data()); }},
+        {"vis_GPropSetValuei", SYS_ERROR_ENUM, "type= 23",
+         [](vis_GProp* g) { vis_GPropSetValuei(g, VIS_GPROP_NUM, 1); }},
+        {"vis_GPropSetValuei", SYS_ERROR_ENUM, "type= -5000001",
+         [](vis_GProp* g) { vis_GPropSetValuei(g, -5000001, 1); }},
+        {"vis_GPropSetValued", SYS_ERROR_OPERATION, "Improper data type, type= 0",
+         [](vis_GProp* g) { vis_GPropSetValued(g, 0, 1.0); }},
+        {"vis_GPropSetValueId", SYS_ERROR_OPERATION, "Improper data type, type= 0",
+         [](vis_GProp* g) { vis_GPropSetValueId(g, 0, 5); }},
+        // user values hold no identifiers: nothing is set, nothing reported
+        {"", 0, "", [](vis_GProp* g) { vis_GPropSetValueId(g, -5000000, 5); }},
+        {"", 0, "", [](vis_GProp* g) { vis_GPropSetValueId(g, -1000000, 5); }},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(std::string(r.fn) + " " + r.text);
+        vis_GProp* g = vis_GPropBegin();
+        vis_GPropSetValuei(g, 0, 2);
+        vis_GPropSetValueId(g, 11, 33);
+        double w[2] = {0.5, 1.5};
+        int dims[1] = {2};
+        vis_GPropAddUserValue(g, 1, "weights", dims, 4, w);
+        const Streams before = save(g);
+        sentinel = -7;
+        buf.assign(64, -7);
+        ReportCapture rc;
+        r.call(g);
+        if (r.code)
+        {
+            ASSERT_EQ(rc.reports().size(), 1u);
+            EXPECT_EQ(rc.reports()[0].name, r.fn);
+            EXPECT_EQ(rc.reports()[0].code, r.code);
+            EXPECT_EQ(rc.reports()[0].text, r.text);
+        }
+        else
+            EXPECT_TRUE(rc.reports().empty());
+        EXPECT_EQ(vis_GPropError(g), r.code);
+        EXPECT_EQ(sentinel, -7);
+        EXPECT_EQ(buf, std::vector<int>(64, -7));
+        const Streams after = save(g);
+        EXPECT_EQ(after.s0, before.s0);
+        EXPECT_EQ(after.s1, before.s1);
+        EXPECT_EQ(after.s2, before.s2);
+        EXPECT_EQ(after.s3, before.s3);
+        int id = -1;
+        vis_GPropValueId(g, -5000000, &id);
+        EXPECT_EQ(id, -1);
+        vis_GPropEnd(g);
+    }
+}
+
+// The last value type counts and lists like the others.
+TEST(GProp, LastValueTypeIsCounted)
+{
+    vis_GProp* g = vis_GPropBegin();
+    vis_GPropSetValuei(g, VIS_GPROP_NUM - 1, 1);
+    int num = 0, types[4] = {-1, -1, -1, -1};
+    vis_GPropNumValueTypes(g, &num);
+    EXPECT_EQ(num, 1);
+    vis_GPropValueTypes(g, &num, types);
+    EXPECT_EQ(num, 1);
+    EXPECT_EQ(types[0], VIS_GPROP_NUM - 1);
     vis_GPropEnd(g);
 }
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,99 @@ TEST(KitState, DefinitionRefusesBadArgumentsAndKeepsTheOldOne)
     EXPECT_EQ(c, SYS_INTPNT);
     vis_StateGetDeriveNum(st.s, &nd);
     EXPECT_EQ(nd, 256);
+}
+
+// Refusals of the storage calls: each names its function, code and text and
+// writes nothing (the flags and values of all four nodes read back as
+// before); the last entity is taken like the others and a clear forgets it.
+TEST(KitState, StorageRefusalsTable)
+{
+    struct Row
+    {
+        const char* fn;
+        int code;
+        const char* text;
+        std::function<void(vis_State*)> call;
+    };
+    const float seven[2] = {7, 7};
+    const std::vector<Row> rows = {
+        {"vis_StateSetDataArray", SYS_ERROR_VALUE, "n= -1",
+         [&](vis_State* s) { vis_StateSetDataArray(s, -1, nullptr, seven); }},
+        {"vis_StateSetDataArray", SYS_ERROR_VALUE, "ix[1]= 5",
+         [&](vis_State* s)
+         {
+             const int ids[2] = {2, 5};
+             vis_StateSetDataArray(s, 2, ids, seven);
+         }},
+        {"vis_StateSetDataArray", SYS_ERROR_VALUE, "ix[0]= 0",
+         [&](vis_State* s)
+         {
+             const int ids[2] = {0, 3};
+             vis_StateSetDataArray(s, 2, ids, seven);
+         }},
+        {"vis_StateSetData", SYS_ERROR_VALUE, "id= 5",
+         [&](vis_State* s) { vis_StateSetData(s, 5, seven); }},
+        {"vis_StateSetDatadv", SYS_ERROR_VALUE, "id= 0",
+         [&](vis_State* s)
+         {
+             const double d = 7;
+             vis_StateSetDatadv(s, 0, &d);
+         }},
+    };
+    const int all[4] = {1, 2, 3, 4};
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(std::string(r.fn) + " " + r.text);
+        State st;
+        vis_StateDef(st.s, 4, SYS_NODE, 0, SYS_SCALAR);
+        const float a = 10, d = 40;
+        vis_StateSetData(st.s, 1, &a);
+        vis_StateSetData(st.s, 4, &d);
+        ReportCapture cap;
+        r.call(st.s);
+        ASSERT_EQ(cap.reports().size(), 1u);
+        EXPECT_EQ(cap.reports()[0].name, r.fn);
+        EXPECT_EQ(cap.reports()[0].code, r.code);
+        EXPECT_EQ(cap.reports()[0].text, r.text);
+        EXPECT_EQ(vis_StateError(st.s), r.code);
+        int flags[4] = {-1, -1, -1, -1};
+        vis_StateDataStat(st.s, 4, all, flags);
+        EXPECT_EQ(std::vector<int>(flags, flags + 4), (std::vector<int>{1, 0, 0, 1}));
+        float v[4] = {-1, -1, -1, -1};
+        vis_StateData(st.s, 4, all, v);
+        EXPECT_EQ(std::vector<float>(v, v + 4), (std::vector<float>{10, 0, 0, 40}));
+    }
+
+    // a state of no entities cannot be cleared
+    {
+        State st;
+        ReportCapture cap;
+        vis_StateClear(st.s);
+        ASSERT_EQ(cap.reports().size(), 1u);
+        EXPECT_EQ(cap.reports()[0].name, "vis_StateClear");
+        EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_OPERATION);
+        EXPECT_EQ(cap.reports()[0].text, "No entities defined");
+        EXPECT_EQ(vis_StateError(st.s), SYS_ERROR_OPERATION);
+    }
+
+    // the last entity through the array setter, then cleared with the rest
+    State st;
+    vis_StateDef(st.s, 4, SYS_NODE, 0, SYS_SCALAR);
+    ReportCapture cap;
+    const int ids[2] = {1, 4};
+    const float v2[2] = {3, 9};
+    vis_StateSetDataArray(st.s, 2, ids, v2);
+    EXPECT_TRUE(cap.reports().empty());
+    int flags[4] = {-1, -1, -1, -1};
+    vis_StateDataStat(st.s, 4, all, flags);
+    EXPECT_EQ(std::vector<int>(flags, flags + 4), (std::vector<int>{1, 0, 0, 1}));
+    float v[4] = {};
+    vis_StateData(st.s, 4, all, v);
+    EXPECT_EQ(v[3], 9.f);
+    vis_StateClear(st.s);
+    EXPECT_TRUE(cap.reports().empty());
+    vis_StateDataStat(st.s, 4, all, flags);
+    EXPECT_EQ(std::vector<int>(flags, flags + 4), (std::vector<int>{0, 0, 0, 0}));
 }
 
 TEST(KitState, SettingsRefuseOutOfRangeValues)
