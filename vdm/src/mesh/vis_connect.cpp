@@ -1051,6 +1051,61 @@ void vis_ConnectGetInteger(vis_Connect* c, int type, int* ivalue)
 
 /* ---- coordinates ---- */
 
+namespace vis_connectimpl
+{
+/* the coordinate blocks of the mesh's own precision */
+inline float**& coordBlocks(vis_Connect* c, float*)
+{
+    return c->coords;
+}
+inline double**& coordBlocks(vis_Connect* c, double*)
+{
+    return c->coordd;
+}
+
+/* One node's coordinates into the blocks of T, the mesh's precision. */
+template <class T>
+void setCoords(vis_Connect* c, int id, const T x[3], const char* name, const char* what)
+{
+    if (id < 1)
+    {
+        failInt(c, name, SYS_ERROR_VALUE, "id= %d", id);
+        return;
+    }
+    markNode(c, id);
+    T**& blocks = coordBlocks(c, (T*)nullptr);
+    if (!blocks)
+    {
+        if (c->mode == 0 && x[0] == T(0) && x[1] == T(0) && x[2] == T(0))
+        {
+            if (id > c->numnode)
+                c->numnode = id;
+            setNodeZero(c, id);
+            return;
+        }
+        if (!allocBlockTable(c, 1) || !allocBlock(c, 0, true))
+        {
+            vis_release(blocks);
+            blocks = NULL;
+            fail(c, name, SYS_ERROR_MEMORY, what);
+            return;
+        }
+        c->numcblk = 1;
+        c->nodecap = c->csize;
+    }
+    if (((id - 1) >> c->cshift) >= c->numcblk || (c->cshift < 16 && id > c->nodecap))
+        if (!growCoords(c, id))
+            return;
+    int b = (id - 1) >> c->cshift;
+    int p = 3 * ((id - 1) - (b << c->cshift));
+    for (int j = 0; j < 3; j++)
+        blocks[b][p + j] = x[j];
+    if (id > c->numnode)
+        c->numnode = id;
+    setNodeZero(c, id);
+}
+} // namespace vis_connectimpl
+
 void vis_ConnectSetCoords(vis_Connect* c, int id, const float x[3])
 {
     if (c->pre == 4)
@@ -1059,41 +1114,7 @@ void vis_ConnectSetCoords(vis_Connect* c, int id, const float x[3])
         vis_ConnectSetCoordsdv(c, id, d);
         return;
     }
-    if (id < 1)
-    {
-        vis_connectimpl::failInt(c, "vis_ConnectSetCoords", SYS_ERROR_VALUE, "id= %d", id);
-        return;
-    }
-    vis_connectimpl::markNode(c, id);
-    if (!c->coords)
-    {
-        if (c->mode == 0 && x[0] == 0.f && x[1] == 0.f && x[2] == 0.f)
-        {
-            if (id > c->numnode)
-                c->numnode = id;
-            vis_connectimpl::setNodeZero(c, id);
-            return;
-        }
-        if (!vis_connectimpl::allocBlockTable(c, 1) || !vis_connectimpl::allocBlock(c, 0, true))
-        {
-            vis_connectimpl::vis_release(c->coords);
-            c->coords = NULL;
-            vis_connectimpl::fail(c, "vis_ConnectSetCoords", SYS_ERROR_MEMORY, "Malloc coords");
-            return;
-        }
-        c->numcblk = 1;
-        c->nodecap = c->csize;
-    }
-    if (((id - 1) >> c->cshift) >= c->numcblk || (c->cshift < 16 && id > c->nodecap))
-        if (!vis_connectimpl::growCoords(c, id))
-            return;
-    int b = (id - 1) >> c->cshift;
-    int p = 3 * ((id - 1) - (b << c->cshift));
-    for (int j = 0; j < 3; j++)
-        c->coords[b][p + j] = x[j];
-    if (id > c->numnode)
-        c->numnode = id;
-    vis_connectimpl::setNodeZero(c, id);
+    vis_connectimpl::setCoords(c, id, x, "vis_ConnectSetCoords", "Malloc coords");
 }
 
 void vis_ConnectSetCoordsdv(vis_Connect* c, int id, const double x[3])
@@ -1104,41 +1125,7 @@ void vis_ConnectSetCoordsdv(vis_Connect* c, int id, const double x[3])
         vis_ConnectSetCoords(c, id, f);
         return;
     }
-    if (id < 1)
-    {
-        vis_connectimpl::failInt(c, "vis_ConnectSetCoordsdv", SYS_ERROR_VALUE, "id= %d", id);
-        return;
-    }
-    vis_connectimpl::markNode(c, id);
-    if (!c->coordd)
-    {
-        if (c->mode == 0 && x[0] == 0. && x[1] == 0. && x[2] == 0.)
-        {
-            if (id > c->numnode)
-                c->numnode = id;
-            vis_connectimpl::setNodeZero(c, id);
-            return;
-        }
-        if (!vis_connectimpl::allocBlockTable(c, 1) || !vis_connectimpl::allocBlock(c, 0, true))
-        {
-            vis_connectimpl::vis_release(c->coordd);
-            c->coordd = NULL;
-            vis_connectimpl::fail(c, "vis_ConnectSetCoordsdv", SYS_ERROR_MEMORY, "Malloc coordd");
-            return;
-        }
-        c->numcblk = 1;
-        c->nodecap = c->csize;
-    }
-    if (((id - 1) >> c->cshift) >= c->numcblk || (c->cshift < 16 && id > c->nodecap))
-        if (!vis_connectimpl::growCoords(c, id))
-            return;
-    int b = (id - 1) >> c->cshift;
-    int p = 3 * ((id - 1) - (b << c->cshift));
-    for (int j = 0; j < 3; j++)
-        c->coordd[b][p + j] = x[j];
-    if (id > c->numnode)
-        c->numnode = id;
-    vis_connectimpl::setNodeZero(c, id);
+    vis_connectimpl::setCoords(c, id, x, "vis_ConnectSetCoordsdv", "Malloc coordd");
 }
 
 namespace vis_connectimpl
