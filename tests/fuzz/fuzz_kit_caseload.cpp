@@ -3,14 +3,11 @@
 // constraint, load-case, contact-pair, set, global-property and analytic-
 // surface loads and the mesh load over it, as a model load does.
 //
-// Input: records of six bytes, while six bytes remain. Byte 0 below 128: a
-// dataset: byte 0 its name (an index into the list below), byte 1 the data
-// type (1 integer, 2 single, 3 text, 4 double, 7 double complex), byte 2
-// rows, byte 3 columns, bytes 4-5 the record length (little-endian, at
-// most 1024), then its values; values the input lacks read as 0. Byte 0
-// of 128 and up: an attribute of the last dataset: byte 1 its name
-// ("Link.Index", "Link.Size", "Name", "Type", "Spec"), byte 2 the dataset
-// name it holds as text, or bytes 2-5 the integer for "Type" and "Spec".
+// Input: the dataset records of fuzz_dataset_records.h: names from the
+// list below, data types 1 integer, 2 single, 3 text, 4 double, 7 double
+// complex, rows modulo 40; attribute records name "Link.Index",
+// "Link.Size", "Name" (a dataset name as text), "Type" and "Spec" (integers).
+#include "fuzz_dataset_records.h"
 #include "vdm_asurfdef.h"
 #include "vdm_casedef.h"
 #include "vdm_contdef.h"
@@ -80,11 +77,6 @@ const char* const kNames[] = {
     "INDX.ELEM.TANG.EDGE.T"};
 const int kNumNames = sizeof(kNames) / sizeof(kNames[0]);
 const char* const kAtts[] = {"Link.Index", "Link.Size", "Name", "Type", "Spec"};
-
-int Width(int type)
-{
-    return type == 7 ? 16 : type == 4 ? 8 : 4;
-}
 
 template <class Obj> void EndTable(vsy_HashTable* h, void (*end)(Obj*))
 {
@@ -204,47 +196,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vdm_MemLibDataFun(mem, df);
     vdm_DataFunOpen(df, 0, "", VDM_MEMLIB_TYPE);
     static const int types[] = {1, 2, 3, 4, 7};
-    size_t p = 0;
-    int last = -1;
-    std::vector<uint8_t> values;
-    while (size - p >= 6)
-    {
-        if (data[p] >= 128)
-        {
-            const char* att = kAtts[data[p + 1] % 5];
-            if (last >= 0 && data[p + 1] % 5 < 3)
-            {
-                const char* text = kNames[data[p + 2] % kNumNames];
-                vdm_DataFunAddAttribute(df, last, att, (int)std::strlen(text) + 1, 3, text);
-            }
-            else if (last >= 0)
-            {
-                int v = 0;
-                std::memcpy(&v, data + p + 2, 4);
-                vdm_DataFunAddAttribute(df, last, att, 1, 1, &v);
-            }
-            p += 6;
-            continue;
-        }
-        const char* name = kNames[data[p] % kNumNames];
-        int type = types[data[p + 1] % 5];
-        int nrow = data[p + 2] % 40, ncol = data[p + 3];
-        int lrec = (data[p + 4] | (data[p + 5] << 8)) % 1025;
-        p += 6;
-        size_t bytes = (size_t)lrec * (size_t)Width(type);
-        values.assign(bytes + 1, 0);
-        size_t take = size - p < bytes ? size - p : bytes;
-        if (take)
-            std::memcpy(values.data(), data + p, take);
-        p += take;
-        int idst = -1;
-        vdm_DataFunDefDataset(df, name, lrec, nrow, ncol, type, &idst);
-        if (idst >= 0)
-        {
-            vdm_DataFunWriteDataset(df, idst, values.data());
-            last = idst;
-        }
-    }
+    const corvex_fuzz::DatasetRecordFormat format = {kNames, kNumNames, types, 40, kAtts, 5, 3};
+    corvex_fuzz::DecodeDatasetRecords(df, data, size, format);
     vdm_Library* lib = nullptr;
     vdm_DataFunGetLibrary(df, &lib);
     if (lib)

@@ -4,11 +4,10 @@
 // history tables, element edge and face values, units, coordinate systems
 // and model parameters. Each loaded object is ended again.
 //
-// Input: records of six bytes and their values, while six bytes remain:
-// byte 0 the dataset name (an index into the list below), byte 1 the data
-// type (1 integer, 2 single, 3 text, 4 double, 6 complex), byte 2 rows,
-// byte 3 columns, bytes 4-5 the record length (little-endian, at most
-// 1024), then the record's values; values the input lacks read as 0.
+// Input: the dataset records of fuzz_dataset_records.h, without attribute
+// records: names from the list below, data types 1 integer, 2 single,
+// 3 text, 4 double, 6 complex, rows modulo 32.
+#include "fuzz_dataset_records.h"
 #include "vdm_auxtab.h"
 #include "vdm_datafun.h"
 #include "vdm_library.h"
@@ -80,11 +79,6 @@ const char* const kNames[] = {"PROP.T",
                               "CSYS.ID.T",
                               "PARAMETER.INT.T"};
 const int kNumNames = sizeof(kNames) / sizeof(kNames[0]);
-
-int Width(int type)
-{
-    return type == 4 || type == 6 ? 8 : 4;
-}
 
 template <class Obj> void EndTable(vsy_HashTable* h, void (*end)(Obj*))
 {
@@ -194,26 +188,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vdm_MemLibDataFun(mem, df);
     vdm_DataFunOpen(df, 0, "", VDM_MEMLIB_TYPE);
     static const int types[] = {1, 2, 3, 4, 6};
-    size_t p = 0;
-    std::vector<uint8_t> values;
-    while (size - p >= 6)
-    {
-        const char* name = kNames[data[p] % kNumNames];
-        int type = types[data[p + 1] % 5];
-        int nrow = data[p + 2] % 32, ncol = data[p + 3];
-        int lrec = (data[p + 4] | (data[p + 5] << 8)) % 1025;
-        p += 6;
-        size_t bytes = (size_t)lrec * (size_t)Width(type);
-        values.assign(bytes + 1, 0);
-        size_t take = size - p < bytes ? size - p : bytes;
-        if (take)
-            std::memcpy(values.data(), data + p, take);
-        p += take;
-        int idst = -1;
-        vdm_DataFunDefDataset(df, name, lrec, nrow, ncol, type, &idst);
-        if (idst >= 0)
-            vdm_DataFunWriteDataset(df, idst, values.data());
-    }
+    const corvex_fuzz::DatasetRecordFormat format = {kNames, kNumNames, types, 32, nullptr, 0, 0};
+    corvex_fuzz::DecodeDatasetRecords(df, data, size, format);
     vdm_Library* lib = nullptr;
     vdm_DataFunGetLibrary(df, &lib);
     if (lib)
