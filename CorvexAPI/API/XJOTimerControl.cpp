@@ -135,9 +135,10 @@ void OnAlarm(int, siginfo_t*, void*) {}
         {
             struct itimerval timer;
             std::memset(&timer, 0, sizeof timer);
-            // One microsecond field cannot hold a second or more.
-            timer.it_value.tv_sec = interval / 1000;
-            timer.it_value.tv_usec = (interval % 1000) * 1000;
+            long seconds = 0, microseconds = 0;
+            XJTimerSplitInterval(interval, &seconds, &microseconds);
+            timer.it_value.tv_sec = seconds;
+            timer.it_value.tv_usec = microseconds;
             if (setitimer(ITIMER_REAL, &timer, nullptr) == 0)
                 sigsuspend(&waitMask);
         }
@@ -152,6 +153,12 @@ void OnAlarm(int, siginfo_t*, void*) {}
     }
 }
 } // namespace xjtimer_control
+
+void XJTimerSplitInterval(unsigned int milliseconds, long* seconds, long* microseconds)
+{
+    *seconds = long(milliseconds / 1000);
+    *microseconds = long(milliseconds % 1000) * 1000;
+}
 
 XJTimerControl::XJTimerControl(XJCorvexAPIInstance* instance)
     : XJObject("XJTimerControl"), m_window(0), m_atom(0), m_bStarted(false), m_semaphoreID(-1),

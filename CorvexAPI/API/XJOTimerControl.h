@@ -11,6 +11,10 @@
 
 #include <sys/types.h>
 
+// An interval in milliseconds as the interval timer takes it: one second or
+// more does not fit its microsecond field alone.
+void XJTimerSplitInterval(unsigned int milliseconds, long* seconds, long* microseconds);
+
 class XJTimerControl : public XJObject
 {
   public:

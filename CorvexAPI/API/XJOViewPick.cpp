@@ -75,6 +75,17 @@ void Notify(XJView* view, XJFrameSet* frameSet, XJPickResult* result, int frameI
     if (manager)
         manager->CallPickCallback(&record);
 }
+
+// No ray could be made: nothing is picked, and the callback still hears.
+int NoRay(XJView* view, XJPickResult* result, bool notify)
+{
+    if (result)
+        result->Clear();
+    if (notify)
+        Notify(view, view->GetCurrentFrameSet(), result, view->GetCurrentFrameRef()->frameIndex,
+               false);
+    return 0;
+}
 } // namespace xjview_pick
 
 bool XJView::ComputePickRay(const int point[2], XJRaySpecification& ray, bool ownProjection)
@@ -174,11 +185,7 @@ int XJView::Pick(const int point[2], XJPickResult* result, bool frameSetFlag, bo
     XJRaySpecification ray;
     if (ComputePickRay(point, ray, false))
         return PickWithRay(ray, result, frameSetFlag, notify, rayMode);
-    if (result)
-        result->Clear();
-    if (notify)
-        xjview_pick::Notify(this, GetCurrentFrameSet(), result, m_currentFrame.frameIndex, false);
-    return 0;
+    return xjview_pick::NoRay(this, result, notify);
 }
 
 int XJView::PickAlongRay(const XJVector& point, const XJVector& direction, XJPickResult* result,
@@ -187,7 +194,8 @@ int XJView::PickAlongRay(const XJVector& point, const XJVector& direction, XJPic
     XJRaySpecification ray;
     ray.rayPoint = point;
     ray.rayVect = direction;
-    ray.rayVect.Normalize();
+    if (direction.IsZero(true) || !ray.rayVect.Normalize())
+        return xjview_pick::NoRay(this, result, notify);
     const float zoom = m_pNavigationHandler->GetZoomFactor();
     if (zoom > 0.0f)
         ray.fRayRadius /= zoom;

@@ -1,6 +1,6 @@
 // What the GL tests share: the X connection of the test run and a window
-// with a current render context on it. Without DISPLAY a test skips; with
-// one, any failure to make a context fails the test.
+// with a current render context on it. Without DISPLAY a test skips (fails
+// when CI is set); with one, any failure to make a context fails the test.
 #pragma once
 
 // GoogleTest before Xlib: Xlib defines None as a macro.
@@ -21,11 +21,16 @@ inline bool HaveDisplay()
     return name && *name;
 }
 
+// Under CI a missing display is a failure, never a skip.
 #define GL_TEST_REQUIRE_DISPLAY()                                                                  \
     do                                                                                             \
     {                                                                                              \
         if (!gl_test_util::HaveDisplay())                                                          \
+        {                                                                                          \
+            if (std::getenv("CI"))                                                                 \
+                FAIL() << "DISPLAY is not set under CI: no X server to draw on";                   \
             GTEST_SKIP() << "DISPLAY is not set: no X server to draw on";                          \
+        }                                                                                          \
     } while (0)
 
 // One connection for the whole program; closing it would drop every
