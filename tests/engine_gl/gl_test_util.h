@@ -93,6 +93,7 @@ class GLWindow
 
     XJRenderContextUnix* Context() { return m_context.get(); }
     XVisualInfo* Visual() { return m_visual; }
+    Window XWindow() const { return m_window; }
     XJOGLExtensions* Extensions() { return m_context->GetGLExtensions(); }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
