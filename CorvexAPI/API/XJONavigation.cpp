@@ -307,7 +307,8 @@ float XJNavigationHandler::ReferenceDistance() const
     return s > 0.0f && s <= xjnavigation::kUndefinedLimit ? 0.5f * s : 1.0f;
 }
 
-bool XJNavigationHandler::GetEyeVrpUp(XJVector* eye, XJVector* vrp, XJVector* up) const
+bool XJNavigationHandler::ReadCamera(XJVector* eye, XJVector* second, XJVector* up,
+                                     bool direction) const
 {
     XJMatrix4 inverse;
     if (!xjnavigation::Inverse(m_navigationMatrix, inverse))
@@ -317,31 +318,26 @@ bool XJNavigationHandler::GetEyeVrpUp(XJVector* eye, XJVector* vrp, XJVector* up
         eye->Set(0.0f, 0.0f, 0.0f);
         eye->TransformPoint(inverse);
     }
-    if (vrp)
+    if (second && direction)
+        *second = xjnavigation::Direction(inverse, 0.0f, 0.0f, -1.0f);
+    else if (second)
     {
-        vrp->Set(0.0f, 0.0f, -ReferenceDistance());
-        vrp->TransformPoint(inverse);
+        second->Set(0.0f, 0.0f, -ReferenceDistance());
+        second->TransformPoint(inverse);
     }
     if (up)
         *up = xjnavigation::Direction(inverse, 0.0f, 1.0f, 0.0f);
     return true;
 }
 
+bool XJNavigationHandler::GetEyeVrpUp(XJVector* eye, XJVector* vrp, XJVector* up) const
+{
+    return ReadCamera(eye, vrp, up, false);
+}
+
 bool XJNavigationHandler::GetEyeDirUp(XJVector* eye, XJVector* direction, XJVector* up) const
 {
-    XJMatrix4 inverse;
-    if (!xjnavigation::Inverse(m_navigationMatrix, inverse))
-        return false;
-    if (eye)
-    {
-        eye->Set(0.0f, 0.0f, 0.0f);
-        eye->TransformPoint(inverse);
-    }
-    if (direction)
-        *direction = xjnavigation::Direction(inverse, 0.0f, 0.0f, -1.0f);
-    if (up)
-        *up = xjnavigation::Direction(inverse, 0.0f, 1.0f, 0.0f);
-    return true;
+    return ReadCamera(eye, direction, up, true);
 }
 
 bool XJNavigationHandler::SetEyeVrpUp(const XJVector& eye, const XJVector& vrp, const XJVector& up)
@@ -349,20 +345,19 @@ bool XJNavigationHandler::SetEyeVrpUp(const XJVector& eye, const XJVector& vrp, 
     m_iLastMode = kNone;
     const bool ok = XJLookAt(eye, vrp, up, m_navigationMatrix);
     if (ok)
-    {
-        m_bDefaultNavigation = false;
         m_fReferenceDistance = (vrp - eye).GetLength();
-    }
-    TouchView();
-    m_lastRotation = XJQuaternion();
-    return ok;
+    return CameraSet(ok);
 }
 
 bool XJNavigationHandler::SetEyeDirUp(const XJVector& eye, const XJVector& direction,
                                       const XJVector& up)
 {
     m_iLastMode = kNone;
-    const bool ok = XJLookAtDir(eye, direction, up, m_navigationMatrix);
+    return CameraSet(XJLookAtDir(eye, direction, up, m_navigationMatrix));
+}
+
+bool XJNavigationHandler::CameraSet(bool ok)
+{
     if (ok)
         m_bDefaultNavigation = false;
     TouchView();

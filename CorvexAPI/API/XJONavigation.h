@@ -193,6 +193,11 @@ class XJNavigationHandler : public XJObject
 
   private:
     void TouchView();
+    // The eye, the reference point (or with direction the view direction)
+    // and the up vector from the inverse matrix.
+    bool ReadCamera(XJVector* eye, XJVector* second, XJVector* up, bool direction) const;
+    // What every explicit setting of the camera does after it, success or not.
+    bool CameraSet(bool ok);
     // The view reference point's distance from the eye when reading it back.
     float ReferenceDistance() const;
     void RotateAboutPoint(const XJQuaternion& q);
