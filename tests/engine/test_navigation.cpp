@@ -454,6 +454,43 @@ TEST(Navigation, FitZoomOnAPointInParallelProjection)
     EXPECT_FLOAT_EQ(s.nav->GetZoomFactor(), 0.9f * 0.5f);
 }
 
+TEST(Navigation, EnsureEyeDistanceBacksAwayAndKeepsTheScale)
+{
+    Scene s({XJVector(0, 0, 0), XJVector(8, 0, 0), XJVector(8, 6, 0), XJVector(0, 6, 0)});
+    struct RedrawCount : XJViewRedrawHandler
+    {
+        int calls = 0;
+        void Redraw(bool) override { ++calls; }
+    } redraws;
+    s.view.SetRedrawHandler(&redraws);
+    // The eye 2 in front of the centre; the diagonal is 10 (the flat side
+    // is widened to 0.08).
+    ASSERT_TRUE(s.nav->SetEyeVrpUp(XJVector(4, 3, 2), XJVector(4, 3, 0), XJVector(0, 1, 0)));
+    s.nav->SetRotationPoint(XJVector(4, 3, 0), 0);
+    const float diagonal = std::sqrt(64.0f + 36.0f + 0.0064f);
+    s.nav->EnsureEyeDistance(1.0f);
+    XJVector eye, vrp;
+    ASSERT_TRUE(s.nav->GetEyeVrpUp(&eye, &vrp, nullptr));
+    ExpectNear(eye, XJVector(4, 3, diagonal), 1e-3f);
+    EXPECT_NEAR(s.nav->GetZoomFactor(), diagonal / 2.0f, 1e-3f);
+    EXPECT_EQ(redraws.calls, 1);
+
+    // Far enough already: only the redraw.
+    const XJMatrix4 before = s.nav->GetNavigationMatrixConst();
+    s.nav->EnsureEyeDistance(0.5f);
+    EXPECT_TRUE(SameMatrix(s.nav->GetNavigationMatrixConst(), before));
+    EXPECT_EQ(redraws.calls, 2);
+
+    // Without zooming the eye still backs away, the zoom stays.
+    s.nav->SetZoomFactor(1.0f);
+    s.nav->SetAllowZoom(false);
+    ASSERT_TRUE(s.nav->SetEyeVrpUp(XJVector(4, 3, 2), XJVector(4, 3, 0), XJVector(0, 1, 0)));
+    s.nav->EnsureEyeDistance(1.0f);
+    EXPECT_FLOAT_EQ(s.nav->GetZoomFactor(), 1.0f);
+    ASSERT_TRUE(s.nav->GetEyeVrpUp(&eye, nullptr, nullptr));
+    EXPECT_NEAR(eye.z, diagonal, 1e-3f);
+}
+
 TEST(Navigation, TrackballSphere)
 {
     EXPECT_FLOAT_EQ(XJTrackballProjectToSphere(0.0f, 0.0f), 0.8f);

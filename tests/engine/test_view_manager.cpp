@@ -332,4 +332,50 @@ TEST(ViewManager, TickKeepsOtherViewsOnTheActiveImage)
     EXPECT_EQ(manager.GetView(1)->GetCurrentFrameRef()->frameIndex, 1);
 }
 
+TEST(ViewManager, FramesAreShownAndAnimationFramesRebuiltAcrossViews)
+{
+    XJViewManager manager(nullptr);
+    AddViews(manager, {0, 1, 2});
+    // View 0 shows frame ids 100..102, view 1 frame sets 11 then 12 with
+    // ids 200 and 101, view 2 nothing of either.
+    XJFrameSet* a = FramesOf(3, 10);
+    for (int f = 0; f < 3; ++f)
+        a->GetFrame(f)->SetFrameID(100 + f);
+    manager.GetView(0)->AddFrameSet(a);
+    XJFrameSet* b = FramesOf(1, 11);
+    b->GetFrame(0)->SetFrameID(200);
+    XJFrameSet* c = FramesOf(2, 12);
+    c->GetFrame(0)->SetFrameID(300);
+    c->GetFrame(1)->SetFrameID(101);
+    manager.GetView(1)->AddFrameSet(b);
+    manager.GetView(1)->AddFrameSet(c);
+    manager.GetView(2)->AddFrameSet(FramesOf(1, 13));
+    RedrawLog logs[3];
+    for (int i = 0; i < 3; ++i)
+        manager.GetView(i)->SetRedrawHandler(&logs[i]);
+
+    manager.ShowFrameInViews(101, true);
+    EXPECT_EQ(manager.GetView(0)->GetCurrentFrameRef()->frameSetIndex, 0);
+    EXPECT_EQ(manager.GetView(0)->GetCurrentFrameRef()->frameIndex, 1);
+    EXPECT_EQ(manager.GetView(1)->GetCurrentFrameRef()->frameSetIndex, 1);
+    EXPECT_EQ(manager.GetView(1)->GetCurrentFrameRef()->frameIndex, 1);
+    EXPECT_EQ(logs[0].calls, std::vector<bool>({true}));
+    EXPECT_EQ(logs[1].calls, std::vector<bool>({true}));
+    EXPECT_TRUE(logs[2].calls.empty());
+
+    manager.ResetAnimationFramesOfViews(12);
+    EXPECT_EQ(manager.GetView(0)->GetAnimationControl()->GetNumAnimationFrames(), 0);
+    EXPECT_EQ(manager.GetView(1)->GetAnimationControl()->GetNumAnimationFrames(), 3);
+    manager.ResetAnimationFramesOfViews(-1);
+    EXPECT_EQ(manager.GetView(0)->GetAnimationControl()->GetNumAnimationFrames(), 3);
+    EXPECT_EQ(manager.GetView(2)->GetAnimationControl()->GetNumAnimationFrames(), 1);
+
+    manager.RemoveAllFrameSets();
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(manager.GetView(i)->GetNumFrameSets(), 0);
+        EXPECT_EQ(manager.GetView(i)->GetCurrentFrameRef()->frameIndex, -1);
+    }
+}
+
 } // namespace test_view_manager

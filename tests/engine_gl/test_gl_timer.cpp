@@ -97,6 +97,38 @@ TEST(GLTimer, OneMessagePerSetTimerFromOneChild)
     XSync(display, False);
 }
 
+TEST(GLTimer, ASemaphoreRemovedBehindItsBackIsReported)
+{
+    GL_TEST_REQUIRE_DISPLAY();
+    XJCorvexAPIInstance instance(1);
+    ASSERT_TRUE(instance.Init(gl_test_util::TestDisplay()));
+    const Window window = XCreateSimpleWindow(gl_test_util::TestDisplay(),
+                                              DefaultRootWindow(gl_test_util::TestDisplay()), 0,
+                                              0, 8, 8, 0, 0, 0);
+    pid_t child = 0;
+    {
+        XJTimerControl timer(&instance);
+        timer.SetWindow(window);
+        timer.SetTimer(true);
+        child = timer.GetChildPid();
+        ASSERT_GT(child, 0);
+        ASSERT_EQ(semctl(timer.GetSemaphoreID(), 0, IPC_RMID), 0);
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(timer.SetTimer(true));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "Error Posting to semaphore in XJTimerControl::SetTimer\n");
+        // The child gives up waiting on a semaphore that is gone.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (kill(child, 0) == 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(kill(child, 0), -1);
+        ::testing::internal::CaptureStderr();
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error deleting semaphore.");
+    XDestroyWindow(gl_test_util::TestDisplay(), window);
+    XSync(gl_test_util::TestDisplay(), False);
+}
+
 TEST(GLTimer, TimerWindowZeroMakesNoTimer)
 {
     GL_TEST_REQUIRE_DISPLAY();
