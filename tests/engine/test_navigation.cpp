@@ -299,6 +299,27 @@ TEST(Navigation, RotationTurnsAboutTheRotationPoint)
     }
 }
 
+TEST(Navigation, AxisRotationTurnsHalfAroundOverTheWholeWidth)
+{
+    Scene s;
+    ASSERT_TRUE(s.nav->SetEyeVrpUp(XJVector(0, 0, 10), XJVector(0, 0, 0), XJVector(0, 1, 0)));
+    s.nav->SetRotationPoint(XJVector(0, 0, 0), 0);
+    s.nav->SetAxisRotation(true);
+    const XJVector mirrored = s.Eye(XJVector(-5, 2, 1));
+    s.nav->StartNavigation(XJNavigationHandler::kRotate, 0, 30);
+    ASSERT_TRUE(s.nav->OnMouseMove(200, 30, false));
+    // Half a turn about +Y through the rotation point.
+    ExpectNear(s.Eye(XJVector(5, 2, -1)), mirrored, 1e-4f);
+    // Half the sensitivity, a quarter turn.
+    s.nav->SetRotateSensitivity(0.5f);
+    const XJVector quarter = s.Eye(XJVector(-1, 2, 0));
+    s.nav->StartNavigation(XJNavigationHandler::kRotate, 0, 30);
+    ASSERT_TRUE(s.nav->OnMouseMove(200, 30, false));
+    const XJVector turned = s.Eye(XJVector(0, 2, 1));
+    const XJVector other = s.Eye(XJVector(0, 2, -1));
+    EXPECT_TRUE((turned - quarter).GetLength() < 1e-4f || (other - quarter).GetLength() < 1e-4f);
+}
+
 TEST(Navigation, PanFollowsTheMouseAndWalkComesCloser)
 {
     Scene s;
