@@ -15,18 +15,18 @@ namespace xjnavigation
 {
 enum
 {
-    kMatrixID = 4001,              // XJ_PM_NS_NAVIGATION_MATRIX
-    kRotateSensitivityID = 4002,   // XJ_PF_NS_ROTATE_SENSITIVITY_FACTOR
-    kZoomFactorID = 4003,          // XJ_PF_NS_ZOOM_FACTOR
-    kAllowZoomID = 4004,           // XJ_PB_NS_ALLOW_ZOOM
-    kAllowWalkID = 4005,           // XJ_PB_NS_ALLOW_WALK
-    kAllowPanID = 4006,            // XJ_PB_NS_ALLOW_PAN
-    kAllowRotationID = 4007,       // XJ_PB_NS_ALLOW_ROTATION
-    kRotationPointID = 4008,       // XJ_PV_NS_ROTATION_POINT
-    kEyePointID = 4009,            // XJ_PV_NS_EYE_POINT
-    kViewRefPointID = 4010,        // XJ_PV_NS_VIEW_REF_POINT
-    kUpVectorID = 4011,            // XJ_PV_NS_UP_VECTOR
-    kWalkSensitivityID = 4012,     // XJ_PF_NS_WALK_SENSITIVITY_FACTOR
+    kMatrixID = 4001,            // XJ_PM_NS_NAVIGATION_MATRIX
+    kRotateSensitivityID = 4002, // XJ_PF_NS_ROTATE_SENSITIVITY_FACTOR
+    kZoomFactorID = 4003,        // XJ_PF_NS_ZOOM_FACTOR
+    kAllowZoomID = 4004,         // XJ_PB_NS_ALLOW_ZOOM
+    kAllowWalkID = 4005,         // XJ_PB_NS_ALLOW_WALK
+    kAllowPanID = 4006,          // XJ_PB_NS_ALLOW_PAN
+    kAllowRotationID = 4007,     // XJ_PB_NS_ALLOW_ROTATION
+    kRotationPointID = 4008,     // XJ_PV_NS_ROTATION_POINT
+    kEyePointID = 4009,          // XJ_PV_NS_EYE_POINT
+    kViewRefPointID = 4010,      // XJ_PV_NS_VIEW_REF_POINT
+    kUpVectorID = 4011,          // XJ_PV_NS_UP_VECTOR
+    kWalkSensitivityID = 4012,   // XJ_PF_NS_WALK_SENSITIVITY_FACTOR
     kGroupType = 105
 };
 
@@ -74,8 +74,8 @@ bool IsIdentity(const XJQuaternion& q)
 }
 
 // The trackball rotation with the angle scaled.
-void Trackball(XJQuaternion& q, const XJMatrix4& navigation, float x1, float y1, float x2,
-               float y2, float scale)
+void Trackball(XJQuaternion& q, const XJMatrix4& navigation, float x1, float y1, float x2, float y2,
+               float scale)
 {
     q = XJQuaternion();
     x1 = Clamp1(x1), y1 = Clamp1(y1), x2 = Clamp1(x2), y2 = Clamp1(y2);
@@ -163,8 +163,7 @@ bool XJLookAt(const XJVector& eye, const XJVector& vrp, const XJVector& up, XJMa
     return XJLookAtDir(eye, direction, up, out);
 }
 
-bool XJLookAtDir(const XJVector& eye, const XJVector& direction, const XJVector& up,
-                 XJMatrix4& out)
+bool XJLookAtDir(const XJVector& eye, const XJVector& direction, const XJVector& up, XJMatrix4& out)
 {
     if (direction.IsZero(true))
         return XJDebugError("XJLookAtDir", "XJONavigationHandler", __LINE__, "%s",
@@ -473,8 +472,8 @@ bool XJNavigationHandler::RotateStep(int x, int yGL, int lastX, int lastY, int w
     return true;
 }
 
-bool XJNavigationHandler::PanOrWalkStep(int x, int yGL, int lastX, int lastY, int width,
-                                        int height, const XJVector& eye, float sceneSize)
+bool XJNavigationHandler::PanOrWalkStep(int x, int yGL, int lastX, int lastY, int width, int height,
+                                        const XJVector& eye, float sceneSize)
 {
     XJMatrix4 inverse;
     if (!xjnavigation::Inverse(m_navigationMatrix, inverse))

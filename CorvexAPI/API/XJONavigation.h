@@ -146,7 +146,10 @@ class XJNavigationHandler : public XJObject
     bool StartNavigation(int mode);
     // Window pixels, y counted from the top.
     bool StartNavigation(int mode, int x, int y);
-    bool StartNavigation(int mode, const int point[2]) { return StartNavigation(mode, point[0], point[1]); }
+    bool StartNavigation(int mode, const int point[2])
+    {
+        return StartNavigation(mode, point[0], point[1]);
+    }
     // True when the view was drawn while the navigation ran.
     bool EndNavigation(bool redraw);
     // One step; false when nothing moved or the step is not allowed.

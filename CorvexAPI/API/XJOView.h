@@ -253,8 +253,7 @@ class XJView : public XJObject, public XJErrorBase
     // notify the frame-set manager's pick callback hears of it either way.
     int PickWithRay(const XJRaySpecification& ray, XJPickResult* result, bool frameSetFlag,
                     bool notify, int rayMode);
-    int Pick(const int point[2], XJPickResult* result, bool frameSetFlag, bool notify,
-             int rayMode);
+    int Pick(const int point[2], XJPickResult* result, bool frameSetFlag, bool notify, int rayMode);
     int PickAlongRay(const XJVector& point, const XJVector& direction, XJPickResult* result,
                      bool frameSetFlag, bool notify, int rayMode);
     // Kinds 0..3 half spaces by the drag direction, 4 the rectangle, 5 the

@@ -8,10 +8,9 @@
 #include "XJOViewSettings.h"
 
 XJViewManager::XJViewManager(XJDisplayManager* owner)
-    : XJObject("XJViewManager"), m_iCurrentView(-1), m_pViewOwner(this),
-      m_pDisplayManager(owner), m_pTimerControl(nullptr), m_bAnimating(false),
-      m_iFallbackViewID(-1), m_bUseCurrentView(true), m_numberFormat("%g"),
-      m_bMarkCurrentView(false), m_aBorderColor{0, 255, 0}, m_iBorderWidth(2),
+    : XJObject("XJViewManager"), m_iCurrentView(-1), m_pViewOwner(this), m_pDisplayManager(owner),
+      m_pTimerControl(nullptr), m_bAnimating(false), m_iFallbackViewID(-1), m_bUseCurrentView(true),
+      m_numberFormat("%g"), m_bMarkCurrentView(false), m_aBorderColor{0, 255, 0}, m_iBorderWidth(2),
       m_pfViewHook(nullptr)
 {
 }

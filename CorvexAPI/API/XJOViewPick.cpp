@@ -18,8 +18,8 @@
 namespace xjview_pick
 {
 // The projection matrix glFrustum or glOrtho would make, column-major.
-void ProjectionMatrix(bool perspective, double l, double r, double b, double t, double n,
-                      double f, double out[16])
+void ProjectionMatrix(bool perspective, double l, double r, double b, double t, double n, double f,
+                      double out[16])
 {
     for (int i = 0; i < 16; ++i)
         out[i] = 0.0;
@@ -60,8 +60,7 @@ void AddPlane(XJPartitionerPlanes& planes, const XJVector& p0, const XJVector& p
 
 // The frame-set manager's pick callback hears of every pick asked to
 // notify, hit or not.
-void Notify(XJView* view, XJFrameSet* frameSet, XJPickResult* result, int frameIndex,
-            bool answer)
+void Notify(XJView* view, XJFrameSet* frameSet, XJPickResult* result, int frameIndex, bool answer)
 {
     XJFrameSetPickRecord record;
     XJFrameSetManager::InitPickRecord(record);
@@ -247,8 +246,8 @@ bool XJView::GetAreaPlanes(const int a[2], const int b[2], int kind, XJPartition
         return true;
     }
     const int dx = pb[0] - pa[0], dy = pb[1] - pa[1];
-    const bool flip =
-        (kind == 0 && dx < 0) || (kind == 1 && dx > 0) || (kind == 2 && dy < 0) || (kind == 3 && dy > 0);
+    const bool flip = (kind == 0 && dx < 0) || (kind == 1 && dx > 0) || (kind == 2 && dy < 0) ||
+                      (kind == 3 && dy > 0);
     AddPlane(planes, nearA, nearB, farA, mask, flip);
     return true;
 }

@@ -102,9 +102,9 @@ TEST(GLTimer, ASemaphoreRemovedBehindItsBackIsReported)
     GL_TEST_REQUIRE_DISPLAY();
     XJCorvexAPIInstance instance(1);
     ASSERT_TRUE(instance.Init(gl_test_util::TestDisplay()));
-    const Window window = XCreateSimpleWindow(gl_test_util::TestDisplay(),
-                                              DefaultRootWindow(gl_test_util::TestDisplay()), 0,
-                                              0, 8, 8, 0, 0, 0);
+    const Window window =
+        XCreateSimpleWindow(gl_test_util::TestDisplay(),
+                            DefaultRootWindow(gl_test_util::TestDisplay()), 0, 0, 8, 8, 0, 0, 0);
     pid_t child = 0;
     {
         XJTimerControl timer(&instance);
@@ -145,8 +145,8 @@ TEST(GLTimer, LongIntervalsSplitIntoSecondsAndMicroseconds)
         unsigned int ms;
         long seconds, microseconds;
     };
-    const Case cases[] = {{0, 0, 0},       {20, 0, 20000},       {999, 0, 999000},
-                          {1000, 1, 0},    {2500, 2, 500000},    {60001, 60, 1000}};
+    const Case cases[] = {{0, 0, 0},    {20, 0, 20000},    {999, 0, 999000},
+                          {1000, 1, 0}, {2500, 2, 500000}, {60001, 60, 1000}};
     for (const Case& c : cases)
     {
         long s = -1, us = -1;

@@ -114,8 +114,8 @@ TEST_F(GlViewManager, SwapsOnlyViewsWithAnUnblockedFrameSet)
     // The swapped view's window shows the blue; the blocked one's not.
     for (int i = 0; i < 2; ++i)
     {
-        XImage* image = XGetImage(gl_test_util::TestDisplay(), m_windows[i].XWindow(), 16, 16, 1,
-                                  1, AllPlanes, ZPixmap);
+        XImage* image = XGetImage(gl_test_util::TestDisplay(), m_windows[i].XWindow(), 16, 16, 1, 1,
+                                  AllPlanes, ZPixmap);
         ASSERT_NE(image, nullptr);
         const unsigned long pixel = XGetPixel(image, 0, 0);
         XDestroyImage(image);

@@ -138,8 +138,8 @@ class GlViewPick : public ::testing::Test
         m_frameSet->RefreshCachedBoundingBoxes(true);
         m_view.AddFrameSet(m_frameSet);
         const XJVector centre = selectable ? XJVector(1.5f, 0.5f, 0.0f) : XJVector(0, 0, 0);
-        ASSERT_TRUE(m_view.GetNavigationHandler()->SetEyeVrpUp(
-            centre + XJVector(0, 0, 10), centre, XJVector(0, 1, 0)));
+        ASSERT_TRUE(m_view.GetNavigationHandler()->SetEyeVrpUp(centre + XJVector(0, 0, 10), centre,
+                                                               XJVector(0, 1, 0)));
         ASSERT_EQ(m_view.SetClipDistances(1.0f, 100.0f), 1);
         ASSERT_TRUE(m_view.Draw(true, false));
     }
