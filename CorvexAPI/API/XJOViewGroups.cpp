@@ -1,8 +1,8 @@
 // A view's settings as API property groups: its own group (type 101) with
 // the values of the view, its view, render, draw and fog settings, and the
-// groups of its background, navigation and light configuration. Ids of the info box,
-// axis crosses, logo and drop shadow are passed over until those objects
-// are here.
+// groups of its background, navigation and light configuration. Ids of the
+// info box, axis crosses, logo and drop shadow are passed over until those
+// objects are here.
 #include "XJOView.h"
 
 #include "XJOLightConfig.h"
