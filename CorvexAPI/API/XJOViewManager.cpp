@@ -59,8 +59,10 @@ void XJViewManager::SetView(int index, XJView* view)
 
 bool XJViewManager::RemoveView(XJView* view)
 {
+    // Another view that only shares the id is not held: taking the held
+    // one out would leave it owned by nobody.
     const int i = view ? FindViewIndexByID(view->GetID()) : -1;
-    if (i < 0)
+    if (i < 0 || m_views[i] != view)
         return false;
     const int n = m_views.GetNumItems();
     for (int k = i; k + 1 < n; ++k)
@@ -74,9 +76,8 @@ bool XJViewManager::RemoveView(XJView* view)
 
 bool XJViewManager::DeleteView(XJView* view)
 {
-    if (!view || FindViewByID(view->GetID()) != view)
+    if (!RemoveView(view))
         return false;
-    RemoveView(view);
     delete view;
     return true;
 }

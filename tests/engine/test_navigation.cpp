@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -464,6 +465,36 @@ TEST(Navigation, FitViewPutsTheBoxInFront)
     // Half the diagonal seen under half the 40-degree angle.
     const float r = 0.5f * std::sqrt(100.0f + 16.0f + 0.01f);
     EXPECT_NEAR(eye.z, r / std::sin(20.0f * 3.1415927f / 180.0f), 1e-2f);
+}
+
+TEST(Navigation, FitZoomLeavesTheEyeAndScalesTheView)
+{
+    for (bool perspective : {true, false})
+    {
+        Scene s({XJVector(0, 0, 0), XJVector(10, 0, 0), XJVector(10, 4, 0), XJVector(0, 4, 0)});
+        s.view.SetPerspectiveProjection(perspective, false);
+        ASSERT_TRUE(
+            s.nav->SetEyeVrpUp(XJVector(8, 2, 20), XJVector(8, 2, 0), XJVector(0, 1, 0)));
+        s.nav->FitView(true, 0.8f);
+        XJVector eye;
+        ASSERT_TRUE(s.nav->GetEyeVrpUp(&eye, nullptr, nullptr));
+        // Only moved across, onto the line through the centre.
+        ExpectNear(eye, XJVector(5, 2, 20), 1e-4f);
+        float expected = 0.0f;
+        if (perspective)
+        {
+            // The widest corner angle across, over the aspect 2, beats the
+            // one upwards; the nearest corners lie 0.05 in front of z = 0.
+            const float across = std::atan(5.0f / 19.95f) / 2.0f;
+            expected = 0.8f * 0.6981317f / (2.0f * across);
+        }
+        else
+        {
+            const float* e = s.view.GetFrustumExtents();
+            expected = 0.8f * 0.9f * std::min(e[2] / 5.0f, e[3] / 2.0f);
+        }
+        EXPECT_NEAR(s.nav->GetZoomFactor(), expected, 1e-3f * expected) << perspective;
+    }
 }
 
 TEST(Navigation, FitZoomOnAPointInParallelProjection)

@@ -235,6 +235,9 @@ TEST(ViewManager, RemovingViewsAndTheCurrentIndex)
 
     XJView stranger(1);
     EXPECT_FALSE(manager.DeleteView(&stranger)); // same id, not held
+    EXPECT_FALSE(manager.RemoveView(&stranger));
+    EXPECT_EQ(manager.GetNumViews(), 2);
+    EXPECT_EQ(manager.GetView(0)->GetID(), 1);
     manager.RemoveAllViews();
     EXPECT_EQ(manager.GetNumViews(), 0);
     EXPECT_EQ(manager.GetViewIDsByRecentUse().GetNumItems(), 0);
