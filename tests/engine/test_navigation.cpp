@@ -443,6 +443,13 @@ TEST(Navigation, RotationPointModes)
     EXPECT_NEAR(s.nav->GetZoomFactor(), 20.0f / 15.0f, 1e-5f);
     ExpectNear(s.nav->GetRotationPoint(), XJVector(5, 2, 5), 0.0f);
 
+    // A point at the eye leaves no scale to keep: the zoom stays finite.
+    const float zoom = s.nav->GetZoomFactor();
+    s.nav->SetRotationPoint(XJVector(5, 2, 25), 1);
+    EXPECT_FLOAT_EQ(s.nav->GetZoomFactor(), zoom);
+    s.nav->SetRotationPoint(XJVector(5, 2, 5), 0);
+    ASSERT_TRUE(s.nav->SetEyeVrpUp(XJVector(5, 2, 25), XJVector(5, 2, 0), XJVector(0, 1, 0)));
+
     // Mode -1 only when zooming is allowed.
     s.nav->SetAllowZoom(false);
     s.nav->SetRotationPoint(XJVector(5, 2, 0), -1);
