@@ -16,4 +16,5 @@ set(CORVEX_ENGINE_LIBS Threads::Threads TBB::tbb BZip2::BZip2 ZLIB::ZLIB JPEG::J
 # macros do not reach the files batched after them. The GL extension wrappers
 # compile alone too: their two hundred entry-point types are for them only.
 set(CORVEX_ENGINE_UNITY_EXCLUDE XJORenderContextUnix.cpp XJOGLExtensionTable.cpp
-    XJOGlyphRasterizer.cpp XJOImageExport.cpp XJOXErrorTrap.cpp XJOGLExtensions.cpp)
+    XJOGlyphRasterizer.cpp XJOImageExport.cpp XJOXErrorTrap.cpp XJOGLExtensions.cpp
+    XJOTimerControl.cpp)

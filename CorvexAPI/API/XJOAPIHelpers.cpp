@@ -86,67 +86,6 @@ int FreeFrameSetID(const XJFrameSetManager& manager)
     return id;
 }
 
-// Surface picking of the frame's visible parts, nearest hits kept, in the
-// coordinates the view shows them in.
-bool PickFrameParts(const XJFrame* frame, const XJRaySpecification& ray, XJPickResult& result)
-{
-    result.Clear();
-    float best = FLT_MAX;
-    for (int i = 0; i < frame->GetNumParts(); ++i)
-    {
-        const XJPart* part = frame->GetPart(i);
-        if (!part || !part->GetDisplayNodes() || !part->GetPartIFS() ||
-            !part->GetPartIFS()->GetIFS())
-            continue;
-        const XJFrameSetPartAttributes* attributes = part->GetPartAttributes();
-        if (attributes && !attributes->m_draw.m_bVisible)
-            continue;
-        XJIFSPickRay pickRay;
-        pickRay.rayPoint = ray.rayPoint;
-        pickRay.rayVector = ray.rayVect;
-        pickRay.rayRadius = ray.fRayRadius;
-        XJMatrix4 matrix;
-        XJMatrix4 inverse;
-        const bool transformed = part->GetEffectiveTransformationMatrix(matrix);
-        if (transformed)
-        {
-            // The part is picked in its own coordinates.
-            if (!matrix.GetInverse(inverse))
-                continue;
-            XJVector from = ray.rayPoint;
-            XJVector to = ray.rayPoint + ray.rayVect;
-            from.TransformPoint(inverse);
-            to.TransformPoint(inverse);
-            pickRay.rayPoint = from;
-            pickRay.rayVector = to - from;
-        }
-        XJIFSPickHitArray hits;
-        if (!part->GetPartIFS()->Pick(pickRay, part->GetDisplayNodes(), nullptr, hits))
-            continue;
-        for (int h = 0; h < hits.GetNumItems(); ++h)
-        {
-            XJVector position = hits[h].hitPoint;
-            if (transformed)
-                position.TransformPoint(matrix);
-            const float distance = (position - ray.rayPoint).GetLength();
-            if (distance > best)
-                continue;
-            if (distance < best)
-            {
-                result.Clear();
-                best = distance;
-            }
-            XJPickItem item;
-            item.m_part.first = i;
-            item.m_iPolygonIndex = hits[h].polygonIndex;
-            item.m_node.first = hits[h].nodeIndex;
-            item.m_coordinate = position;
-            item.m_fDistance = distance;
-            result.Add(item);
-        }
-    }
-    return result.GetNumItems() > 0;
-}
 } // namespace XJAPIHelpersImpl
 
 // ------------------------------------------------------------------ opening
@@ -521,19 +460,24 @@ bool XJAPISetRotationPointFromView(XJView* view, int rayMode, float spread)
         numPoints = 5;
     }
 
+    // The view picks the way a click does: unit rays, the radius following
+    // the zoom, and the model scale taken off before the frame set sees
+    // them; the hits are then put back where the model is drawn.
+    XJMatrix4 scale;
+    view->GetModelScaleMatrix(scale);
     XJVector sum(0.0f, 0.0f, 0.0f);
     int numHits = 0;
     for (int i = 0; i < numPoints; ++i)
     {
-        XJRaySpecification ray;
-        ray.rayPoint = eye;
-        ray.rayVect = points[i] - eye;
-        ray.pView = view;
         XJPickResult result;
-        if (!XJAPIHelpersImpl::PickFrameParts(frame, ray, result))
+        if (!view->PickAlongRay(eye, points[i] - eye, &result, false, false, rayMode))
             continue;
         const XJPickItem* item = result.GetFirstItem();
-        sum += item->m_coordinate;
+        if (!item)
+            continue;
+        XJVector hit = item->m_coordinate;
+        hit.TransformPoint(scale);
+        sum += hit;
         ++numHits;
     }
     if (numHits == 0)

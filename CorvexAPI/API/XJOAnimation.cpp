@@ -104,3 +104,17 @@ bool XJAnimationControl::ApplyCurrentFrameToView()
     m_pView->SetCurrentFrameRef(ref);
     return true;
 }
+
+bool XJAnimationControl::SetCurrentImage(int image)
+{
+    if (image < 0 || image >= m_frames.GetNumItems())
+        return false;
+    m_iCurrent = image;
+    ApplyCurrentFrameToView();
+    return true;
+}
+
+bool XJAnimationControl::AdvanceIfDue()
+{
+    return m_bRunning && StepForward();
+}

@@ -74,6 +74,15 @@ class XJAnimationControl : public XJObject
     // direction, wrapping at the ends; true when the position changed.
     bool StepForward();
     bool StepBackward();
+    // Animation frames are the images until frames carry sub-steps of their
+    // own, and every tick is due until frames carry delays.
+    int GetNumImages() const { return m_frames.GetNumItems(); }
+    int GetCurrentImage() const { return m_iCurrent; }
+    // False, changing nothing, for an image outside the list.
+    bool SetCurrentImage(int image);
+    // One frame along the current direction while the animation runs; true
+    // when the frame changed.
+    bool AdvanceIfDue();
     // The view shows the current animation frame; false without a view or
     // with the position outside the list.
     bool ApplyCurrentFrameToView();

@@ -3,6 +3,8 @@
 #include "XJODataManager.h"
 #include "XJODisplayManager.h"
 #include "XJOInfoHandler.h"
+#include "XJOTimerControl.h"
+#include "XJOViewManager.h"
 #include "XJOTrace.h"
 
 #include <new>
@@ -92,7 +94,16 @@ void XJCorvexAPIInstance::SetInfoHandler(XJInfoHandler* infoHandler)
 
 void XJCorvexAPIInstance::SetTimerWindow(XJXWindow window)
 {
-    // Animation cannot be driven yet: there is no view manager to hand a
-    // timer control to, so the window is only remembered.
     m_timerWindow = window;
+    XJViewManager* views = m_pDisplayManager ? m_pDisplayManager->GetViewManager() : nullptr;
+    if (window == 0 || !views)
+        return;
+    XJTimerControl* timer = new (std::nothrow) XJTimerControl(this);
+    if (!timer)
+    {
+        XJAllocationError("SetTimerWindow()", "XJOCorvexAPIInstance", 97);
+        return;
+    }
+    timer->SetWindow(window);
+    views->SetTimerControl(timer);
 }

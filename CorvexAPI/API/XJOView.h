@@ -22,8 +22,12 @@ class XJLightConfigBase;
 class XJMatrix4;
 class XJNavigationHandler;
 class XJOpenGLLighting;
+class XJPartitionerPlanes;
+class XJPickResult;
 class XJPropertyGroup;
 class XJPropertyGroupAPI;
+class XJRaySpecification;
+class XJDataSet;
 class XJRectF;
 class XJRenderContext;
 class XJVector;
@@ -133,6 +137,9 @@ class XJView : public XJObject, public XJErrorBase
     const unsigned char* GetBorderColor() const { return m_aBorderColor; }
     void SetBorderWidth(int width) { m_iBorderWidth = width; }
     int GetBorderWidth() const { return m_iBorderWidth; }
+    // Set by the view manager while this view is its current one.
+    void SetCurrentInManager(bool on) { m_bCurrentInManager = on; }
+    bool IsCurrentInManager() const { return m_bCurrentInManager; }
     // Whether the current frame set asks not to be drawn now.
     bool IsCurrentFrameSetBlocked() const;
 
@@ -237,6 +244,28 @@ class XJView : public XJObject, public XJErrorBase
     bool GetRedrawEnabled() const { return m_bRedrawEnabled; }
     void RequestRedraw(bool immediate);
 
+    // -- picking and area selection (XJOViewPick.cpp) ---------------------------
+    // A ray from a window point (pixels, y downward) into the model; false
+    // outside the viewport, with a projection not yet handed to the draw
+    // context (unless ownProjection builds one), or for a degenerate ray.
+    bool ComputePickRay(const int point[2], XJRaySpecification& ray, bool ownProjection);
+    // What the current frame set's current frame hits, 0 without one; with
+    // notify the frame-set manager's pick callback hears of it either way.
+    int PickWithRay(const XJRaySpecification& ray, XJPickResult* result, bool frameSetFlag,
+                    bool notify, int rayMode);
+    int Pick(const int point[2], XJPickResult* result, bool frameSetFlag, bool notify, int rayMode);
+    int PickAlongRay(const XJVector& point, const XJVector& direction, XJPickResult* result,
+                     bool frameSetFlag, bool notify, int rayMode);
+    // Kinds 0..3 half spaces by the drag direction, 4 the rectangle, 5 the
+    // band along the line; false, adding nothing, when a point lies outside
+    // the viewport or cannot be unprojected.
+    bool GetAreaPlanes(const int a[2], const int b[2], int kind, XJPartitionerPlanes& planes,
+                       bool includeCrossing);
+    bool SelectInArea(const int a[2], const int b[2], int kind, XJDataSet* set,
+                      XJPartitionerPlanes& planes, bool includeCrossing);
+    bool QueryItemsInArea(const int a[2], const int b[2], int kind, XJDataSet* set,
+                          bool includeCrossing);
+
     // -- debug -----------------------------------------------------------------
     void SetDebugInfo(bool on) { m_bDebugInfo = on; }
     bool IsDebugInfo() const { return m_bDebugInfo; }
@@ -288,6 +317,7 @@ class XJView : public XJObject, public XJErrorBase
     int m_iLastDrawTime;
     int m_iLastSceneTime;
     bool m_bShowBorder;
+    bool m_bCurrentInManager = false;
     unsigned char m_aBorderColor[3];
     int m_iBorderWidth;
 };

@@ -1,11 +1,12 @@
 // A view's settings as API property groups: its own group (type 101) with
 // the values of the view, its view, render, draw and fog settings, and the
-// groups of its background and light configuration. Ids of the info box,
-// axis crosses, logo and drop shadow are passed over until those objects
-// are here.
+// groups of its background, navigation and light configuration. Ids of the
+// info box, axis crosses, logo and drop shadow are passed over until those
+// objects are here.
 #include "XJOView.h"
 
 #include "XJOLightConfig.h"
+#include "XJONavigation.h"
 #include "XJOPropertyGroupAPI.h"
 
 #include <cfloat>
@@ -15,6 +16,7 @@ namespace xjview_groups
 enum
 {
     kViewGroupType = 101,
+    kNavigationGroupType = 105,
     kFirstApplicationGroupType = 500,
     kTitleID = 1001,           // XJ_PS_VS_VIEW_TITLE
     kPerspectiveID = 1003,     // XJ_PB_VS_PERSPECTIVE_PROJECTION
@@ -319,6 +321,12 @@ bool XJView::ApplyAllPropertyGroups(const XJPropertyGroup& parent)
                 return SetError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"), 1300,
                                 "Error applying Background settings");
         }
+        else if (type == kNavigationGroupType)
+        {
+            if (!m_pNavigationHandler->ApplyPropertyGroup(*group))
+                return SetError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"), 1300,
+                                "Error applying Navigation handler settings");
+        }
         else if (type == XJLightConfigBase::kGroupType)
         {
             if (!group->FindValue(XJ_PI_LT_LIGHT_CONFIG_TYPE))
@@ -355,6 +363,10 @@ bool XJView::GetAllPropertyGroups(XJPropertyGroupAPI& parent)
     XJPropertyGroupAPI* background =
         parent.AddCreateGroup(parent.GetNextFreeSubGroupId(), XJBackground::kGroupType);
     if (!background || !GetBackground().GetPropertyGroup(*background, m_iID))
+        return false;
+    XJPropertyGroupAPI* navigation =
+        parent.AddCreateGroup(parent.GetNextFreeSubGroupId(), kNavigationGroupType);
+    if (!navigation || !m_pNavigationHandler->GetPropertyGroup(*navigation))
         return false;
     if (m_pLightConfig)
     {

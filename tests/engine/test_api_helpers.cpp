@@ -654,4 +654,41 @@ TEST(APIRotationPoint, NothingHitLeavesThePoint)
     EXPECT_FALSE(XJAPISetRotationPointFromView(&empty, 2, 0.5f));
 }
 
+TEST(APIRotationPoint, HitsLieWhereTheScaledModelIsDrawn)
+{
+    PickScene scene;
+    // A second square at z = -1 far to the side: the box centre is at z = 0.
+    XJFrame* frame = scene.frameSet->GetFrame(0);
+    XJPartIFS* ifs = new XJPartIFS;
+    const int square[4] = {0, 1, 2, 3};
+    ifs->AddGrowPolygon(square, 4, 0);
+    ifs->ComputeNumNodesPerPolygon();
+    XJDisplayNodes* nodes = new XJDisplayNodes;
+    XJNodes* n = new XJNodes;
+    n->AddNode(XJVector(20.0f, -3.0f, -1.0f));
+    n->AddNode(XJVector(23.0f, -3.0f, -1.0f));
+    n->AddNode(XJVector(23.0f, 3.0f, -1.0f));
+    n->AddNode(XJVector(20.0f, 3.0f, -1.0f));
+    nodes->SetNodes(n);
+    XJPart* other = new XJPart(XJPart::kFEMPart);
+    other->SetPartIFS(ifs);
+    other->SetDisplayNodes(nodes);
+    frame->SetNumParts(2);
+    frame->SetPart(1, other);
+    other->SetID(1);
+    other->SetFrame(frame);
+    scene.frameSet->SetNumPartAttributes(2);
+    scene.part->UpdateBoundingBoxes(true, true, false);
+    other->UpdateBoundingBoxes(true, true, false);
+    scene.frameSet->RefreshCachedBoundingBoxes(true);
+
+    // Drawn twice as deep: the square at z = 1 shows at z = 2.
+    scene.view.SetModelScaleFactorsXYZ(1.0f, 1.0f, 2.0f);
+    scene.view.GetNavigationHandler()->SetZoomFactor(4.0f);
+    ASSERT_TRUE(XJAPISetRotationPointFromView(&scene.view, 1, 0.5f));
+    EXPECT_NEAR(scene.Point().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(scene.Point().y, 0.0f, 1e-4f);
+    EXPECT_NEAR(scene.Point().z, 2.0f, 1e-4f);
+}
+
 } // namespace test_api_helpers

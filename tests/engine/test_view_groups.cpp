@@ -68,10 +68,11 @@ TEST(ViewGroups, WrittenGroupsGiveAnotherViewTheSameSettings)
 
     XJPropertyGroupAPI all;
     ASSERT_TRUE(a.GetAllPropertyGroups(all));
-    ASSERT_EQ(all.GetNumSubGroups(), 3);
+    ASSERT_EQ(all.GetNumSubGroups(), 4);
     EXPECT_EQ(all.GetSubGroup(0)->GetType(), 101);
     EXPECT_EQ(all.GetSubGroup(1)->GetType(), 102);
-    EXPECT_EQ(all.GetSubGroup(2)->GetType(), 128);
+    EXPECT_EQ(all.GetSubGroup(2)->GetType(), 105);
+    EXPECT_EQ(all.GetSubGroup(3)->GetType(), 128);
 
     XJView b(4);
     ASSERT_TRUE(b.ApplyAllPropertyGroups(all));

@@ -1,6 +1,6 @@
 // What the GL tests share: the X connection of the test run and a window
-// with a current render context on it. Without DISPLAY a test skips; with
-// one, any failure to make a context fails the test.
+// with a current render context on it. Without DISPLAY a test skips (fails
+// when CI is set); with one, any failure to make a context fails the test.
 #pragma once
 
 // GoogleTest before Xlib: Xlib defines None as a macro.
@@ -21,11 +21,16 @@ inline bool HaveDisplay()
     return name && *name;
 }
 
+// Under CI a missing display is a failure, never a skip.
 #define GL_TEST_REQUIRE_DISPLAY()                                                                  \
     do                                                                                             \
     {                                                                                              \
         if (!gl_test_util::HaveDisplay())                                                          \
+        {                                                                                          \
+            if (std::getenv("CI"))                                                                 \
+                FAIL() << "DISPLAY is not set under CI: no X server to draw on";                   \
             GTEST_SKIP() << "DISPLAY is not set: no X server to draw on";                          \
+        }                                                                                          \
     } while (0)
 
 // One connection for the whole program; closing it would drop every
@@ -88,6 +93,7 @@ class GLWindow
 
     XJRenderContextUnix* Context() { return m_context.get(); }
     XVisualInfo* Visual() { return m_visual; }
+    Window XWindow() const { return m_window; }
     XJOGLExtensions* Extensions() { return m_context->GetGLExtensions(); }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
