@@ -3,7 +3,9 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include <tbb/blocked_range.h>
@@ -92,6 +94,222 @@ class XJTBBHashProcessBuckets
     XJDataFEMElements* m_pElements;
     const XJHash* m_pHash;
 };
+
+
+// Face neighbours by sorted face keys. Two faces without repeated nodes
+// match under the bucket rule exactly when their sorted node lists are
+// equal, so faces are grouped by that list in flat open-addressing tables,
+// one per slice of the key space, and only faces of one group are compared.
+// Faces with a repeated node (collapsed elements) may match a face with
+// another node list; such sets keep the bucket search.
+namespace XJFaceKeySearch
+{
+constexpr int kMaxFaceNodes = 8;
+constexpr int kSliceBits = 8;
+constexpr int kSlices = 1 << kSliceBits;
+constexpr uint64_t kNoFace = ~uint64_t(0);
+
+// Sorted node list of a face; false when a node repeats.
+inline bool SortedFace(const int* elementNodes, const XJElementTypeFace& face, int* out)
+{
+    const int n = face.numNodes;
+    for (int k = 0; k < n; ++k)
+    {
+        const int v = elementNodes[face.nodes[k]];
+        int j = k;
+        for (; j > 0 && out[j - 1] > v; --j)
+            out[j] = out[j - 1];
+        out[j] = v;
+    }
+    for (int k = 1; k < n; ++k)
+        if (out[k] == out[k - 1])
+            return false;
+    return true;
+}
+
+inline uint64_t Mix(uint64_t h)
+{
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return h;
+}
+
+inline uint64_t KeyOf(const int* sorted, int n)
+{
+    uint64_t h = Mix(uint64_t(n) + 0x9e3779b97f4a7c15ULL);
+    for (int k = 0; k < n; ++k)
+        h = Mix(h ^ (uint64_t(uint32_t(sorted[k])) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)));
+    // All ones marks a face that is not hashed.
+    return h == kNoFace ? h - 1 : h;
+}
+
+template <class Body> void Loop(int count, int grain, const Body& body)
+{
+    if (XJAPIGetMultiThreading() && count > grain)
+    {
+        tbb::task_group_context context;
+        tbb::parallel_for(
+            tbb::blocked_range<int>(0, count, grain),
+            [&body](const tbb::blocked_range<int>& r) { body(r.begin(), r.end()); },
+            tbb::auto_partitioner(), context);
+    }
+    else if (count > 0)
+    {
+        body(0, count);
+    }
+}
+
+// 1: done; 0: a face repeats a node, use the bucket search; -1: out of
+// memory.
+int Find(const XJDataFEMElements& set, int* neighbours, const int* starts, int faceCount)
+{
+    using XJDataFEMElementsImpl::SafeType;
+    const int n = set.GetNumElements();
+    std::unique_ptr<uint64_t[]> keys(new (std::nothrow) uint64_t[size_t(faceCount)]);
+    std::unique_ptr<int[]> order(new (std::nothrow) int[size_t(faceCount)]);
+    std::unique_ptr<int[]> next(new (std::nothrow) int[size_t(faceCount)]);
+    if (!keys || !order || !next)
+        return -1;
+
+    std::atomic<bool> repeated(false);
+    Loop(n, 4096,
+         [&](int first, int last)
+         {
+             int sorted[kMaxFaceNodes];
+             for (int i = first; i < last; ++i)
+             {
+                 const int type = SafeType(set.GetElementType(i));
+                 const XJElementTypeInfo& info = XJElementTypeGetInfo(type);
+                 const int start = starts[i];
+                 if (start < 0)
+                     continue;
+                 const bool solid = XJElementTypeIsSolid(type);
+                 const int* nodes = solid ? set.GetElementNodes(i) : nullptr;
+                 for (int f = 0; f < info.numFaces; ++f)
+                 {
+                     if (!solid)
+                     {
+                         keys[size_t(start + f)] = kNoFace;
+                         continue;
+                     }
+                     const XJElementTypeFace& face = info.faces[f];
+                     if (!SortedFace(nodes, face, sorted))
+                         repeated.store(true, std::memory_order_relaxed);
+                     keys[size_t(start + f)] = KeyOf(sorted, face.numNodes);
+                 }
+             }
+         });
+    if (repeated.load())
+        return 0;
+
+    // Faces ordered by slice (the key's top bits), ascending within a slice.
+    std::unique_ptr<int[]> sliceStart(new (std::nothrow) int[kSlices + 1]);
+    if (!sliceStart)
+        return -1;
+    for (int k = 0; k <= kSlices; ++k)
+        sliceStart[k] = 0;
+    for (int p = 0; p < faceCount; ++p)
+        if (keys[size_t(p)] != kNoFace)
+            ++sliceStart[(keys[size_t(p)] >> (64 - kSliceBits)) + 1];
+    for (int k = 0; k < kSlices; ++k)
+        sliceStart[k + 1] += sliceStart[k];
+    {
+        std::unique_ptr<int[]> fill(new (std::nothrow) int[kSlices]);
+        if (!fill)
+            return -1;
+        for (int k = 0; k < kSlices; ++k)
+            fill[k] = sliceStart[k];
+        for (int p = 0; p < faceCount; ++p)
+            if (keys[size_t(p)] != kNoFace)
+                order[size_t(fill[keys[size_t(p)] >> (64 - kSliceBits)]++)] = p;
+    }
+
+    std::atomic<bool> outOfMemory(false);
+    auto elementOf = [neighbours](int p) { return -neighbours[p] - 2; };
+    auto sameFace = [&](int a, int b)
+    {
+        if (keys[size_t(a)] != keys[size_t(b)])
+            return false;
+        const int ea = elementOf(a);
+        const int eb = elementOf(b);
+        const XJElementTypeFace& fa =
+            XJElementTypeFaces(SafeType(set.GetElementType(ea)))[a - starts[ea]];
+        const XJElementTypeFace& fb =
+            XJElementTypeFaces(SafeType(set.GetElementType(eb)))[b - starts[eb]];
+        if (fa.numNodes != fb.numNodes)
+            return false;
+        int sa[kMaxFaceNodes];
+        int sb[kMaxFaceNodes];
+        SortedFace(set.GetElementNodes(ea), fa, sa);
+        SortedFace(set.GetElementNodes(eb), fb, sb);
+        return std::memcmp(sa, sb, sizeof(int) * fa.numNodes) == 0;
+    };
+    Loop(kSlices, 1,
+         [&](int firstSlice, int lastSlice)
+         {
+             for (int slice = firstSlice; slice < lastSlice; ++slice)
+             {
+                 const int first = sliceStart[slice];
+                 const int count = sliceStart[slice + 1] - first;
+                 if (count == 0)
+                     continue;
+                 size_t size = 16;
+                 while (size < size_t(count) * 2)
+                     size <<= 1;
+                 std::unique_ptr<int[]> heads(new (std::nothrow) int[size]);
+                 if (!heads)
+                 {
+                     outOfMemory.store(true, std::memory_order_relaxed);
+                     return;
+                 }
+                 for (size_t k = 0; k < size; ++k)
+                     heads[k] = -1;
+                 // Each group chains its faces latest first: the order in
+                 // which a bucket lists them.
+                 for (int k = 0; k < count; ++k)
+                 {
+                     const int p = order[size_t(first + k)];
+                     size_t slot = size_t(keys[size_t(p)]) & (size - 1);
+                     while (heads[slot] >= 0 && !sameFace(heads[slot], p))
+                         slot = (slot + 1) & (size - 1);
+                     next[size_t(p)] = heads[slot];
+                     heads[slot] = p;
+                 }
+                 for (size_t k = 0; k < size; ++k)
+                 {
+                     const int head = heads[k];
+                     if (head < 0 || next[size_t(head)] < 0)
+                         continue;
+                     // The bucket rule on the group: an unmatched face read
+                     // once meets every later unmatched face of another
+                     // element.
+                     for (int a = head; a >= 0; a = next[size_t(a)])
+                     {
+                         const int va = neighbours[a];
+                         if (va >= 0)
+                             continue;
+                         const int elementA = -va - 2;
+                         for (int b = next[size_t(a)]; b >= 0; b = next[size_t(b)])
+                         {
+                             const int vb = neighbours[b];
+                             if (vb >= 0)
+                                 continue;
+                             const int elementB = -vb - 2;
+                             if (elementB == elementA)
+                                 continue;
+                             neighbours[a] = elementB;
+                             neighbours[b] = elementA;
+                         }
+                     }
+                 }
+             }
+         });
+    return outOfMemory.load() ? -1 : 1;
+}
+} // namespace XJFaceKeySearch
 
 // -----------------------------------------------------------------------------
 // Life cycle and storage.
@@ -982,6 +1200,23 @@ bool XJDataFEMElements::ComputeNeighbourInformation()
             neighbours[position++] = -i - 2;
     }
     timer.PrintLapMs("Done creating array", true);
+
+    const int found = XJFaceKeySearch::Find(*this, neighbours, starts, faceCount);
+    if (found < 0)
+    {
+        DeleteNeighbourInformation();
+        return XJAllocationError("XJDataFEMElements::ComputeNeighbourInformation", kSourceFile,
+                                 __LINE__);
+    }
+    if (found > 0)
+    {
+        timer.PrintLapMs("Finding neighbours", true);
+        for (int k = 0; k < faceCount; ++k)
+            if (neighbours[k] < 0)
+                neighbours[k] = -1;
+        timer.PrintMs("Total.");
+        return true;
+    }
 
     const int bucketCount = faceCount > 1 ? faceCount / 2 : 1;
     XJHash hash;
