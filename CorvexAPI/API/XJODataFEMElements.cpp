@@ -3,10 +3,14 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+
+#include <sys/mman.h>
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -98,16 +102,42 @@ class XJTBBHashProcessBuckets
 
 // Face neighbours by sorted face keys. Two faces without repeated nodes
 // match under the bucket rule exactly when their sorted node lists are
-// equal, so faces are grouped by that list in flat open-addressing tables,
-// one per slice of the key space, and only faces of one group are compared.
-// Faces with a repeated node (collapsed elements) may match a face with
-// another node list; such sets keep the bucket search.
+// equal. Faces are listed under their smallest node (a counting sort, so
+// neighbouring elements stay near each other in memory) and only faces of
+// one list with an equal key for the other nodes are compared. Faces with a
+// repeated node (collapsed elements) may match a face with another node
+// list; such sets keep the bucket search.
 namespace XJFaceKeySearch
 {
 constexpr int kMaxFaceNodes = 8;
-constexpr int kSliceBits = 8;
-constexpr int kSlices = 1 << kSliceBits;
-constexpr uint64_t kNoFace = ~uint64_t(0);
+
+// Scratch arrays of a few bytes per face: on large models these are
+// hundreds of megabytes, touched once. Huge pages where the system offers
+// them spare most of the page faults of the first touch.
+struct FreeScratch
+{
+    void operator()(void* p) const { std::free(p); }
+};
+template <class T> using Scratch = std::unique_ptr<T[], FreeScratch>;
+
+template <class T> Scratch<T> NewScratch(size_t count)
+{
+    const size_t bytes = std::max<size_t>(count * sizeof(T), 1);
+    constexpr size_t kHuge = size_t(2) << 20;
+    void* p = nullptr;
+    if (bytes >= kHuge)
+    {
+        if (posix_memalign(&p, kHuge, (bytes + kHuge - 1) / kHuge * kHuge) != 0)
+            p = nullptr;
+        else
+            madvise(p, (bytes + kHuge - 1) / kHuge * kHuge, MADV_HUGEPAGE);
+    }
+    else
+    {
+        p = std::malloc(bytes);
+    }
+    return Scratch<T>(static_cast<T*>(p));
+}
 
 // Sorted node list of a face; false when a node repeats.
 inline bool SortedFace(const int* elementNodes, const XJElementTypeFace& face, int* out)
@@ -137,13 +167,23 @@ inline uint64_t Mix(uint64_t h)
     return h;
 }
 
-inline uint64_t KeyOf(const int* sorted, int n)
+// Key of the nodes after the smallest: exact for faces of up to four nodes
+// below 2^20 (a bit above every such key marks it), else a hash that a
+// comparison of the node lists confirms.
+inline uint64_t RestKey(const int* sorted, int n, bool& exact)
 {
+    if (n <= 4 && sorted[n - 1] < (1 << 20))
+    {
+        uint64_t key = uint64_t(n) << 60;
+        for (int k = 1; k < n; ++k)
+            key |= uint64_t(sorted[k]) << (20 * (k - 1));
+        return key;
+    }
+    exact = false;
     uint64_t h = Mix(uint64_t(n) + 0x9e3779b97f4a7c15ULL);
-    for (int k = 0; k < n; ++k)
+    for (int k = 1; k < n; ++k)
         h = Mix(h ^ (uint64_t(uint32_t(sorted[k])) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)));
-    // All ones marks a face that is not hashed.
-    return h == kNoFace ? h - 1 : h;
+    return h;
 }
 
 template <class Body> void Loop(int count, int grain, const Body& body)
@@ -162,79 +202,94 @@ template <class Body> void Loop(int count, int grain, const Body& body)
     }
 }
 
-// 1: done; 0: a face repeats a node, use the bucket search; -1: out of
-// memory.
+// 1: done; 0: use the bucket search (a face repeats a node or names a
+// negative node); -1: out of memory.
 int Find(const XJDataFEMElements& set, int* neighbours, const int* starts, int faceCount)
 {
     using XJDataFEMElementsImpl::SafeType;
     const int n = set.GetNumElements();
-    std::unique_ptr<uint64_t[]> keys(new (std::nothrow) uint64_t[size_t(faceCount)]);
-    std::unique_ptr<int[]> order(new (std::nothrow) int[size_t(faceCount)]);
-    std::unique_ptr<int[]> next(new (std::nothrow) int[size_t(faceCount)]);
-    if (!keys || !order || !next)
+    Scratch<int> smallest = NewScratch<int>(size_t(faceCount));
+    Scratch<uint64_t> rest = NewScratch<uint64_t>(size_t(faceCount));
+    if (!smallest || !rest)
         return -1;
 
-    std::atomic<bool> repeated(false);
+    std::atomic<bool> fallBack(false);
+    std::atomic<bool> allExact(true);
+    std::atomic<int> largest(-1);
     Loop(n, 4096,
          [&](int first, int last)
          {
              int sorted[kMaxFaceNodes];
+             bool exact = true;
+             int top = -1;
              for (int i = first; i < last; ++i)
              {
-                 const int type = SafeType(set.GetElementType(i));
-                 const XJElementTypeInfo& info = XJElementTypeGetInfo(type);
                  const int start = starts[i];
                  if (start < 0)
                      continue;
-                 const bool solid = XJElementTypeIsSolid(type);
-                 const int* nodes = solid ? set.GetElementNodes(i) : nullptr;
+                 const int type = SafeType(set.GetElementType(i));
+                 const XJElementTypeInfo& info = XJElementTypeGetInfo(type);
+                 if (!XJElementTypeIsSolid(type))
+                 {
+                     for (int f = 0; f < info.numFaces; ++f)
+                         smallest[size_t(start + f)] = -1;
+                     continue;
+                 }
+                 const int* nodes = set.GetElementNodes(i);
                  for (int f = 0; f < info.numFaces; ++f)
                  {
-                     if (!solid)
-                     {
-                         keys[size_t(start + f)] = kNoFace;
-                         continue;
-                     }
                      const XJElementTypeFace& face = info.faces[f];
-                     if (!SortedFace(nodes, face, sorted))
-                         repeated.store(true, std::memory_order_relaxed);
-                     keys[size_t(start + f)] = KeyOf(sorted, face.numNodes);
+                     if (!SortedFace(nodes, face, sorted) || sorted[0] < 0)
+                     {
+                         fallBack.store(true, std::memory_order_relaxed);
+                         return;
+                     }
+                     smallest[size_t(start + f)] = sorted[0];
+                     rest[size_t(start + f)] = RestKey(sorted, face.numNodes, exact);
+                     top = std::max(top, sorted[face.numNodes - 1]);
                  }
              }
+             if (!exact)
+                 allExact.store(false, std::memory_order_relaxed);
+             int seen = largest.load(std::memory_order_relaxed);
+             while (top > seen && !largest.compare_exchange_weak(seen, top))
+             {
+             }
          });
-    if (repeated.load())
+    if (fallBack.load())
         return 0;
+    const int nodeCount = largest.load() + 1;
+    if (nodeCount <= 0)
+        return 1;
 
-    // Faces ordered by slice (the key's top bits), ascending within a slice.
-    std::unique_ptr<int[]> sliceStart(new (std::nothrow) int[kSlices + 1]);
-    if (!sliceStart)
+    // Faces listed under their smallest node, in position order.
+    Scratch<int> listStart = NewScratch<int>(size_t(nodeCount) + 1);
+    Scratch<int> order = NewScratch<int>(size_t(faceCount));
+    if (!listStart || !order)
         return -1;
-    for (int k = 0; k <= kSlices; ++k)
-        sliceStart[k] = 0;
+    std::fill(listStart.get(), listStart.get() + nodeCount + 1, 0);
     for (int p = 0; p < faceCount; ++p)
-        if (keys[size_t(p)] != kNoFace)
-            ++sliceStart[(keys[size_t(p)] >> (64 - kSliceBits)) + 1];
-    for (int k = 0; k < kSlices; ++k)
-        sliceStart[k + 1] += sliceStart[k];
+        if (smallest[size_t(p)] >= 0)
+            ++listStart[size_t(smallest[size_t(p)]) + 1];
+    for (int v = 0; v < nodeCount; ++v)
+        listStart[size_t(v) + 1] += listStart[size_t(v)];
     {
-        std::unique_ptr<int[]> fill(new (std::nothrow) int[kSlices]);
+        Scratch<int> fill = NewScratch<int>(size_t(nodeCount));
         if (!fill)
             return -1;
-        for (int k = 0; k < kSlices; ++k)
-            fill[k] = sliceStart[k];
+        std::copy(listStart.get(), listStart.get() + nodeCount, fill.get());
         for (int p = 0; p < faceCount; ++p)
-            if (keys[size_t(p)] != kNoFace)
-                order[size_t(fill[keys[size_t(p)] >> (64 - kSliceBits)]++)] = p;
+            if (smallest[size_t(p)] >= 0)
+                order[size_t(fill[size_t(smallest[size_t(p)])]++)] = p;
     }
 
-    std::atomic<bool> outOfMemory(false);
-    auto elementOf = [neighbours](int p) { return -neighbours[p] - 2; };
-    auto sameFace = [&](int a, int b)
+    const bool exact = allExact.load();
+    auto sameFace = [&](int a, int ea, int b, int eb)
     {
-        if (keys[size_t(a)] != keys[size_t(b)])
+        if (rest[size_t(a)] != rest[size_t(b)])
             return false;
-        const int ea = elementOf(a);
-        const int eb = elementOf(b);
+        if (exact)
+            return true;
         const XJElementTypeFace& fa =
             XJElementTypeFaces(SafeType(set.GetElementType(ea)))[a - starts[ea]];
         const XJElementTypeFace& fb =
@@ -247,67 +302,37 @@ int Find(const XJDataFEMElements& set, int* neighbours, const int* starts, int f
         SortedFace(set.GetElementNodes(eb), fb, sb);
         return std::memcmp(sa, sb, sizeof(int) * fa.numNodes) == 0;
     };
-    Loop(kSlices, 1,
-         [&](int firstSlice, int lastSlice)
+    // A bucket lists its faces latest first: so are they walked here. An
+    // unmatched face (read once) meets every later unmatched face of another
+    // element with the same nodes.
+    Loop(nodeCount, 1024,
+         [&](int firstNode, int lastNode)
          {
-             for (int slice = firstSlice; slice < lastSlice; ++slice)
+             for (int v = firstNode; v < lastNode; ++v)
              {
-                 const int first = sliceStart[slice];
-                 const int count = sliceStart[slice + 1] - first;
-                 if (count == 0)
-                     continue;
-                 size_t size = 16;
-                 while (size < size_t(count) * 2)
-                     size <<= 1;
-                 std::unique_ptr<int[]> heads(new (std::nothrow) int[size]);
-                 if (!heads)
+                 const int* list = order.get() + listStart[size_t(v)];
+                 const int length = listStart[size_t(v) + 1] - listStart[size_t(v)];
+                 for (int x = length - 1; x > 0; --x)
                  {
-                     outOfMemory.store(true, std::memory_order_relaxed);
-                     return;
-                 }
-                 for (size_t k = 0; k < size; ++k)
-                     heads[k] = -1;
-                 // Each group chains its faces latest first: the order in
-                 // which a bucket lists them.
-                 for (int k = 0; k < count; ++k)
-                 {
-                     const int p = order[size_t(first + k)];
-                     size_t slot = size_t(keys[size_t(p)]) & (size - 1);
-                     while (heads[slot] >= 0 && !sameFace(heads[slot], p))
-                         slot = (slot + 1) & (size - 1);
-                     next[size_t(p)] = heads[slot];
-                     heads[slot] = p;
-                 }
-                 for (size_t k = 0; k < size; ++k)
-                 {
-                     const int head = heads[k];
-                     if (head < 0 || next[size_t(head)] < 0)
+                     const int a = list[x];
+                     const int va = neighbours[a];
+                     if (va >= 0)
                          continue;
-                     // The bucket rule on the group: an unmatched face read
-                     // once meets every later unmatched face of another
-                     // element.
-                     for (int a = head; a >= 0; a = next[size_t(a)])
+                     const int elementA = -va - 2;
+                     for (int y = x - 1; y >= 0; --y)
                      {
-                         const int va = neighbours[a];
-                         if (va >= 0)
+                         const int b = list[y];
+                         const int vb = neighbours[b];
+                         const int elementB = -vb - 2;
+                         if (vb >= 0 || elementB == elementA || !sameFace(a, elementA, b, elementB))
                              continue;
-                         const int elementA = -va - 2;
-                         for (int b = next[size_t(a)]; b >= 0; b = next[size_t(b)])
-                         {
-                             const int vb = neighbours[b];
-                             if (vb >= 0)
-                                 continue;
-                             const int elementB = -vb - 2;
-                             if (elementB == elementA)
-                                 continue;
-                             neighbours[a] = elementB;
-                             neighbours[b] = elementA;
-                         }
+                         neighbours[a] = elementB;
+                         neighbours[b] = elementA;
                      }
                  }
              }
          });
-    return outOfMemory.load() ? -1 : 1;
+    return 1;
 }
 } // namespace XJFaceKeySearch
 

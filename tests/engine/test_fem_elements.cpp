@@ -651,12 +651,18 @@ TEST(FemElemNeighbours, AgreeWithThePlainRuleOnShuffledMixedMeshes)
         seed = seed * 1103515245u + 12345u;
         std::swap(shuffled[k], shuffled[(seed >> 8) % (k + 1)]);
     }
-    auto node = [&](int i, int j, int k) { return shuffled[size_t((k * (n + 1) + j) * (n + 1) + i)]; };
+    // Node numbers from 2^21 up take the keys that are checked node by node.
+    int offset = 0;
+    auto node = [&](int i, int j, int k)
+    { return offset + shuffled[size_t((k * (n + 1) + j) * (n + 1) + i)]; };
     for (bool collapsed : {false, true})
         for (bool threads : {false, true})
+            for (int base : {0, 1 << 21})
         {
+            offset = base;
             SCOPED_TRACE(std::string(collapsed ? "collapsed" : "plain") +
-                         (threads ? ", threads" : ", serial"));
+                         (threads ? ", threads" : ", serial") + ", first node " +
+                         std::to_string(base));
             XJDataFEMElements set;
             for (int k = 0; k < n; ++k)
                 for (int j = 0; j < n; ++j)
