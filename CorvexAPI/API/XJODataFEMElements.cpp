@@ -1233,47 +1233,42 @@ bool XJDataFEMElements::ComputeNeighbourInformation()
         return XJAllocationError("XJDataFEMElements::ComputeNeighbourInformation", kSourceFile,
                                  __LINE__);
     }
-    if (found > 0)
+    // Collapsed faces or negative node indices: the bucket search.
+    if (found == 0)
     {
-        timer.PrintLapMs("Finding neighbours", true);
-        for (int k = 0; k < faceCount; ++k)
-            if (neighbours[k] < 0)
-                neighbours[k] = -1;
-        timer.PrintMs("Total.");
-        return true;
-    }
+        const int bucketCount = faceCount > 1 ? faceCount / 2 : 1;
+        XJHash hash;
+        if (!hash.Init(faceCount, bucketCount))
+        {
+            DeleteNeighbourInformation();
+            return XJAllocationError("XJDataFEMElements::ComputeNeighbourInformation",
+                                     kSourceFile, __LINE__);
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            const int type = XJDataFEMElementsImpl::SafeType(GetElementType(i));
+            if (!XJElementTypeIsSolid(type))
+                continue;
+            const XJElementTypeInfo& info = XJElementTypeGetInfo(type);
+            const int* nodes = GetElementNodes(i);
+            for (int f = 0; f < info.numFaces; ++f)
+                hash.Add(XJDataFEMElementsImpl::FaceBucket(nodes, info.faces[f], bucketCount),
+                         starts[i] + f);
+        }
+        timer.PrintLapMs("Hashing", true);
 
-    const int bucketCount = faceCount > 1 ? faceCount / 2 : 1;
-    XJHash hash;
-    if (!hash.Init(faceCount, bucketCount))
-    {
-        DeleteNeighbourInformation();
-        return XJAllocationError("XJDataFEMElements::ComputeNeighbourInformation", kSourceFile,
-                                 __LINE__);
-    }
-    for (int i = 0; i < n; ++i)
-    {
-        const int type = XJDataFEMElementsImpl::SafeType(GetElementType(i));
-        if (!XJElementTypeIsSolid(type))
-            continue;
-        const XJElementTypeInfo& info = XJElementTypeGetInfo(type);
-        const int* nodes = GetElementNodes(i);
-        for (int f = 0; f < info.numFaces; ++f)
-            hash.Add(XJDataFEMElementsImpl::FaceBucket(nodes, info.faces[f], bucketCount),
-                     starts[i] + f);
-    }
-    timer.PrintLapMs("Hashing", true);
-
-    if (XJAPIGetMultiThreading())
-    {
-        tbb::task_group_context context;
-        tbb::parallel_for(tbb::blocked_range<int>(0, bucketCount, 200),
-                          XJTBBHashProcessBuckets(this, &hash), tbb::auto_partitioner(), context);
-    }
-    else
-    {
-        for (int b = 0; b < bucketCount; ++b)
-            ProcessNeighbourBucket(hash, b);
+        if (XJAPIGetMultiThreading())
+        {
+            tbb::task_group_context context;
+            tbb::parallel_for(tbb::blocked_range<int>(0, bucketCount, 200),
+                              XJTBBHashProcessBuckets(this, &hash), tbb::auto_partitioner(),
+                              context);
+        }
+        else
+        {
+            for (int b = 0; b < bucketCount; ++b)
+                ProcessNeighbourBucket(hash, b);
+        }
     }
     timer.PrintLapMs("Finding neighbours", true);
 
