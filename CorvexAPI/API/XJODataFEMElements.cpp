@@ -203,7 +203,7 @@ template <class Body> void Loop(int count, int grain, const Body& body)
 }
 
 // 1: done; 0: use the bucket search (a face repeats a node or names a
-// negative node); -1: out of memory.
+// negative node, or node numbers are sparse); -1: out of memory.
 int Find(const XJDataFEMElements& set, int* neighbours, const int* starts, int faceCount)
 {
     using XJDataFEMElementsImpl::SafeType;
@@ -261,6 +261,10 @@ int Find(const XJDataFEMElements& set, int* neighbours, const int* starts, int f
     const int nodeCount = largest.load() + 1;
     if (nodeCount <= 0)
         return 1;
+    // Lists per node cost memory per node: node numbers far beyond what the
+    // faces can use (sparse or corrupt) go to the bucket search instead.
+    if (int64_t(nodeCount) > 4 * int64_t(faceCount) + 1024)
+        return 0;
 
     // Faces listed under their smallest node, in position order.
     Scratch<int> listStart = NewScratch<int>(size_t(nodeCount) + 1);

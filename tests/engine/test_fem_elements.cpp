@@ -710,6 +710,25 @@ TEST(FemElemNeighbours, AgreeWithThePlainRuleOnShuffledMixedMeshes)
         }
 }
 
+TEST(FemElemNeighbours, FarNodeNumbersStillMeet)
+{
+    // Two hexahedra on node numbers near the top of the int range.
+    const int big = 2000000000;
+    XJDataFEMElements set;
+    ASSERT_TRUE(Add(set, XJET_Hexahedron,
+                    {big, big + 1, big + 4, big + 3, big + 6, big + 7, big + 10, big + 9}));
+    ASSERT_TRUE(Add(set, XJET_Hexahedron,
+                    {big + 1, big + 2, big + 5, big + 4, big + 7, big + 8, big + 11, big + 10}));
+    ASSERT_TRUE(set.ComputeNeighbourInformation());
+    int other = -5, otherFace = -5;
+    ASSERT_TRUE(set.GetFaceNeighbour(0, 3, &other, &otherFace));
+    EXPECT_EQ(other, 1);
+    EXPECT_EQ(otherFace, 5);
+    EXPECT_EQ(std::vector<int>(ReferenceNeighbours(set)),
+              std::vector<int>(set.GetFaceNeighbourArray()->GetData(),
+                               set.GetFaceNeighbourArray()->GetData() + 12));
+}
+
 TEST(FemElemNeighbours, SlicesOutsideTheConnectivityAreRefused)
 {
     XJDataFEMElements set;
