@@ -565,6 +565,8 @@ struct VTKScene
         renderer->SetBackground(0.2, 0.2, 0.3);
         window->AddRenderer(renderer);
         window->SetSize(kWidth, kHeight);
+        // The engine's draws are timed without a buffer swap; so are these.
+        window->SwapBuffersOff();
         window->Render();
         mapper->SetInputData(surface);
         mapper->ScalarVisibilityOff();
