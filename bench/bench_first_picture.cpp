@@ -74,10 +74,12 @@ std::string XJFPath()
 {
     return Folder() + "/grid.xjf";
 }
+#ifdef CORVEX_BENCH_WITH_VTK
 std::string VTUPath()
 {
     return Folder() + "/grid.vtu";
 }
+#endif
 
 int GridNode(int x, int y, int z)
 {
