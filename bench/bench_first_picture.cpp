@@ -47,7 +47,6 @@
 #include "XJOViewSettings.h"
 #include "XJOXJFExport.h"
 
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -104,9 +103,9 @@ struct Window
         XSetWindowAttributes attributes = {};
         attributes.colormap = XCreateColormap(display, RootWindow(display, visual->screen),
                                               visual->visual, AllocNone);
-        window = XCreateWindow(display, RootWindow(display, visual->screen), 0, 0, kWidth,
-                               kHeight, 0, visual->depth, InputOutput, visual->visual,
-                               CWColormap, &attributes);
+        window =
+            XCreateWindow(display, RootWindow(display, visual->screen), 0, 0, kWidth, kHeight, 0,
+                          visual->depth, InputOutput, visual->visual, CWColormap, &attributes);
         XMapWindow(display, window);
         XSync(display, False);
         context.SetFlag(false); // ours, not the views'
@@ -298,10 +297,10 @@ const std::vector<int>& GridHexes()
         for (int z = 0; z < kSide; ++z)
             for (int y = 0; y < kSide; ++y)
                 for (int x = 0; x < kSide; ++x)
-                    for (int n : {GridNode(x, y, z), GridNode(x + 1, y, z),
-                                  GridNode(x + 1, y + 1, z), GridNode(x, y + 1, z),
-                                  GridNode(x, y, z + 1), GridNode(x + 1, y, z + 1),
-                                  GridNode(x + 1, y + 1, z + 1), GridNode(x, y + 1, z + 1)})
+                    for (int n :
+                         {GridNode(x, y, z), GridNode(x + 1, y, z), GridNode(x + 1, y + 1, z),
+                          GridNode(x, y + 1, z), GridNode(x, y, z + 1), GridNode(x + 1, y, z + 1),
+                          GridNode(x + 1, y + 1, z + 1), GridNode(x, y + 1, z + 1)})
                         hexes.push_back(n);
     }
     return hexes;
@@ -640,9 +639,8 @@ class RatioReporter : public benchmark::ConsoleReporter
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            m_times[run.run_name.function_name + (run.run_name.args.empty()
-                                                      ? std::string()
-                                                      : "/" + run.run_name.args)] =
+            m_times[run.run_name.function_name +
+                    (run.run_name.args.empty() ? std::string() : "/" + run.run_name.args)] =
                 run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
@@ -673,14 +671,24 @@ BENCHMARK(BM_MinimalRedraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 BENCHMARK(BM_EngineOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 // Argument: the engine's parallel loops off (0) or on (1, as the program
 // runs them unless told otherwise).
-BENCHMARK(BM_EngineGenerate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_EngineGenerate)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 BENCHMARK(BM_EngineFirstDraw)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
-BENCHMARK(BM_EngineRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_EngineRedraw)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
 #ifdef CORVEX_BENCH_WITH_VTK
 BENCHMARK(BM_VTKOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_VTKGenerate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

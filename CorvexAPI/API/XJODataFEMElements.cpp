@@ -99,7 +99,6 @@ class XJTBBHashProcessBuckets
     const XJHash* m_pHash;
 };
 
-
 // Face neighbours by sorted face keys. Two faces without repeated nodes
 // match under the bucket rule exactly when their sorted node lists are
 // equal. Faces are listed under their smallest node (a counting sort, so
@@ -1245,8 +1244,8 @@ bool XJDataFEMElements::ComputeNeighbourInformation()
         if (!hash.Init(faceCount, bucketCount))
         {
             DeleteNeighbourInformation();
-            return XJAllocationError("XJDataFEMElements::ComputeNeighbourInformation",
-                                     kSourceFile, __LINE__);
+            return XJAllocationError("XJDataFEMElements::ComputeNeighbourInformation", kSourceFile,
+                                     __LINE__);
         }
         for (int i = 0; i < n; ++i)
         {

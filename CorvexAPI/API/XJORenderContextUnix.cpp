@@ -42,9 +42,8 @@ int OnCloseDisplay(Display* display, XExtCodes*)
         }
     for (const CloseWatch& watch : closing)
         watch.forget(watch.owner, display);
-    g_hookedDisplays.erase(
-        std::remove(g_hookedDisplays.begin(), g_hookedDisplays.end(), display),
-        g_hookedDisplays.end());
+    g_hookedDisplays.erase(std::remove(g_hookedDisplays.begin(), g_hookedDisplays.end(), display),
+                           g_hookedDisplays.end());
     return 0;
 }
 

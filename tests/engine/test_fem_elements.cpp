@@ -658,56 +658,59 @@ TEST(FemElemNeighbours, AgreeWithThePlainRuleOnShuffledMixedMeshes)
     for (bool collapsed : {false, true})
         for (bool threads : {false, true})
             for (int base : {0, 1 << 21})
-        {
-            offset = base;
-            SCOPED_TRACE(std::string(collapsed ? "collapsed" : "plain") +
-                         (threads ? ", threads" : ", serial") + ", first node " +
-                         std::to_string(base));
-            XJDataFEMElements set;
-            for (int k = 0; k < n; ++k)
-                for (int j = 0; j < n; ++j)
-                    for (int i = 0; i < n; ++i)
-                    {
-                        const std::vector<int> hex = {node(i, j, k),         node(i + 1, j, k),
-                                                      node(i + 1, j + 1, k), node(i, j + 1, k),
-                                                      node(i, j, k + 1),     node(i + 1, j, k + 1),
-                                                      node(i + 1, j + 1, k + 1),
-                                                      node(i, j + 1, k + 1)};
-                        ASSERT_TRUE(Add(set, XJET_Hexahedron, hex));
-                        if ((i + j + k) % 7 == 0)
+            {
+                offset = base;
+                SCOPED_TRACE(std::string(collapsed ? "collapsed" : "plain") +
+                             (threads ? ", threads" : ", serial") + ", first node " +
+                             std::to_string(base));
+                XJDataFEMElements set;
+                for (int k = 0; k < n; ++k)
+                    for (int j = 0; j < n; ++j)
+                        for (int i = 0; i < n; ++i)
                         {
+                            const std::vector<int> hex = {node(i, j, k),
+                                                          node(i + 1, j, k),
+                                                          node(i + 1, j + 1, k),
+                                                          node(i, j + 1, k),
+                                                          node(i, j, k + 1),
+                                                          node(i + 1, j, k + 1),
+                                                          node(i + 1, j + 1, k + 1),
+                                                          node(i, j + 1, k + 1)};
                             ASSERT_TRUE(Add(set, XJET_Hexahedron, hex));
+                            if ((i + j + k) % 7 == 0)
+                            {
+                                ASSERT_TRUE(Add(set, XJET_Hexahedron, hex));
+                            }
+                            if (i == 0 && k % 2 == 0)
+                            {
+                                ASSERT_TRUE(Add(set, XJET_Quad, {hex[0], hex[3], hex[7], hex[4]}));
+                            }
                         }
-                        if (i == 0 && k % 2 == 0)
-                        {
-                            ASSERT_TRUE(Add(set, XJET_Quad, {hex[0], hex[3], hex[7], hex[4]}));
-                        }
-                    }
-            ASSERT_TRUE(Add(set, XJET_Pentahedron,
-                            {node(0, 0, n), node(1, 0, n), node(0, 1, n), node(0, 0, n + 1),
-                             node(1, 0, n + 1), node(0, 1, n + 1)}));
-            ASSERT_TRUE(Add(set, XJET_Tetrahedron,
-                            {node(2, 2, n), node(3, 2, n), node(2, 3, n), node(2, 2, n + 1)}));
-            if (collapsed)
-            {
-                ASSERT_TRUE(Add(set, XJET_Hexahedron,
-                                {node(3, 3, n), node(4, 3, n), node(4, 4, n), node(4, 4, n),
-                                 node(3, 3, n + 1), node(4, 3, n + 1), node(4, 4, n + 1),
-                                 node(4, 4, n + 1)}));
+                ASSERT_TRUE(Add(set, XJET_Pentahedron,
+                                {node(0, 0, n), node(1, 0, n), node(0, 1, n), node(0, 0, n + 1),
+                                 node(1, 0, n + 1), node(0, 1, n + 1)}));
+                ASSERT_TRUE(Add(set, XJET_Tetrahedron,
+                                {node(2, 2, n), node(3, 2, n), node(2, 3, n), node(2, 2, n + 1)}));
+                if (collapsed)
+                {
+                    ASSERT_TRUE(Add(set, XJET_Hexahedron,
+                                    {node(3, 3, n), node(4, 3, n), node(4, 4, n), node(4, 4, n),
+                                     node(3, 3, n + 1), node(4, 3, n + 1), node(4, 4, n + 1),
+                                     node(4, 4, n + 1)}));
+                }
+                MultiThreadingGuard guard(threads);
+                ASSERT_TRUE(set.ComputeNeighbourInformation());
+                const XJIntArray& got = *set.GetFaceNeighbourArray();
+                const std::vector<int> expected = ReferenceNeighbours(set);
+                ASSERT_EQ(size_t(got.GetNumItems()), expected.size());
+                int matched = 0;
+                for (size_t k = 0; k < expected.size(); ++k)
+                {
+                    EXPECT_EQ(got[int(k)], expected[k]) << "face " << k;
+                    matched += expected[k] >= 0;
+                }
+                EXPECT_GT(matched, 6 * n * n * n / 2);
             }
-            MultiThreadingGuard guard(threads);
-            ASSERT_TRUE(set.ComputeNeighbourInformation());
-            const XJIntArray& got = *set.GetFaceNeighbourArray();
-            const std::vector<int> expected = ReferenceNeighbours(set);
-            ASSERT_EQ(size_t(got.GetNumItems()), expected.size());
-            int matched = 0;
-            for (size_t k = 0; k < expected.size(); ++k)
-            {
-                EXPECT_EQ(got[int(k)], expected[k]) << "face " << k;
-                matched += expected[k] >= 0;
-            }
-            EXPECT_GT(matched, 6 * n * n * n / 2);
-        }
 }
 
 TEST(FemElemNeighbours, FarNodeNumbersStillMeet)

@@ -214,8 +214,8 @@ TEST(ViewCamera, FitToABoxOfSideTen)
               y >= e[1] / zoom && y <= e[3] / zoom))
             return ::testing::AssertionFailure()
                    << "corner " << i << " at eye (" << p.x << ", " << p.y << ", " << p.z
-                   << ") outside x " << e[0] / zoom << ".." << e[2] / zoom << ", y "
-                   << e[1] / zoom << ".." << e[3] / zoom << ", depth " << n << ".." << f;
+                   << ") outside x " << e[0] / zoom << ".." << e[2] / zoom << ", y " << e[1] / zoom
+                   << ".." << e[3] / zoom << ", depth " << n << ".." << f;
     }
     return ::testing::AssertionSuccess();
 }
@@ -223,8 +223,8 @@ TEST(ViewCamera, FitToABoxOfSideTen)
 TEST(ViewCamera, FitTakesInEveryCornerAfterATurn)
 {
     // A cube of side 10: its box is that of the quad's diagonal corners.
-    const std::vector<XJVector> quad = {XJVector(0, 0, 0), XJVector(10, 0, 0),
-                                        XJVector(10, 10, 10), XJVector(0, 10, 10)};
+    const std::vector<XJVector> quad = {XJVector(0, 0, 0), XJVector(10, 0, 0), XJVector(10, 10, 10),
+                                        XJVector(0, 10, 10)};
     XJBoundingBox box;
     box.Set(0, 0, 0, 10, 10, 10);
     const XJVector c(5, 5, 5);
@@ -243,8 +243,8 @@ TEST(ViewCamera, FitTakesInEveryCornerAfterATurn)
         for (const Turn& turn : turns)
             for (int width : {400, 300, 200})
             {
-                SCOPED_TRACE(std::string(perspective ? "perspective, " : "parallel, ") +
-                             turn.name + ", width " + std::to_string(width));
+                SCOPED_TRACE(std::string(perspective ? "perspective, " : "parallel, ") + turn.name +
+                             ", width " + std::to_string(width));
                 BoxScene scene(quad);
                 scene.view.SetViewport(0, 0, width, 300);
                 scene.view.SetPerspectiveProjection(perspective, false);

@@ -54,9 +54,8 @@ struct Window3D
                                    AllocNone);
         XSetWindowAttributes attributes = {};
         attributes.colormap = colormap;
-        window = XCreateWindow(display, RootWindow(display, visual->screen), 0, 0, width, height,
-                               0, visual->depth, InputOutput, visual->visual, CWColormap,
-                               &attributes);
+        window = XCreateWindow(display, RootWindow(display, visual->screen), 0, 0, width, height, 0,
+                               visual->depth, InputOutput, visual->visual, CWColormap, &attributes);
         XMapWindow(display, window);
         XSync(display, False);
         return window && context->Create(display, window, visual, true, false);

@@ -130,8 +130,7 @@ enum class Generation
     SingleState
 };
 
-class GlFirstPictureStyles : public GlFirstPicture,
-                             public ::testing::WithParamInterface<Generation>
+class GlFirstPictureStyles : public GlFirstPicture, public ::testing::WithParamInterface<Generation>
 {
 };
 
