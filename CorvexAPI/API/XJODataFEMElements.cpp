@@ -3,8 +3,14 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
+
+#include <sys/mman.h>
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -92,6 +98,246 @@ class XJTBBHashProcessBuckets
     XJDataFEMElements* m_pElements;
     const XJHash* m_pHash;
 };
+
+// Face neighbours by sorted face keys. Two faces without repeated nodes
+// match under the bucket rule exactly when their sorted node lists are
+// equal. Faces are listed under their smallest node (a counting sort, so
+// neighbouring elements stay near each other in memory) and only faces of
+// one list with an equal key for the other nodes are compared. Faces with a
+// repeated node (collapsed elements) may match a face with another node
+// list; such sets keep the bucket search.
+namespace XJFaceKeySearch
+{
+constexpr int kMaxFaceNodes = 8;
+
+// Scratch arrays of a few bytes per face: on large models these are
+// hundreds of megabytes, touched once. Huge pages where the system offers
+// them spare most of the page faults of the first touch.
+struct FreeScratch
+{
+    void operator()(void* p) const { std::free(p); }
+};
+template <class T> using Scratch = std::unique_ptr<T[], FreeScratch>;
+
+template <class T> Scratch<T> NewScratch(size_t count)
+{
+    const size_t bytes = std::max<size_t>(count * sizeof(T), 1);
+    constexpr size_t kHuge = size_t(2) << 20;
+    void* p = nullptr;
+    if (bytes >= kHuge)
+    {
+        if (posix_memalign(&p, kHuge, (bytes + kHuge - 1) / kHuge * kHuge) != 0)
+            p = nullptr;
+        else
+            madvise(p, (bytes + kHuge - 1) / kHuge * kHuge, MADV_HUGEPAGE);
+    }
+    else
+    {
+        p = std::malloc(bytes);
+    }
+    return Scratch<T>(static_cast<T*>(p));
+}
+
+// Sorted node list of a face; false when a node repeats.
+inline bool SortedFace(const int* elementNodes, const XJElementTypeFace& face, int* out)
+{
+    const int n = face.numNodes;
+    for (int k = 0; k < n; ++k)
+    {
+        const int v = elementNodes[face.nodes[k]];
+        int j = k;
+        for (; j > 0 && out[j - 1] > v; --j)
+            out[j] = out[j - 1];
+        out[j] = v;
+    }
+    for (int k = 1; k < n; ++k)
+        if (out[k] == out[k - 1])
+            return false;
+    return true;
+}
+
+inline uint64_t Mix(uint64_t h)
+{
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return h;
+}
+
+// Key of the nodes after the smallest: exact for faces of up to four nodes
+// below 2^20 (a bit above every such key marks it), else a hash that a
+// comparison of the node lists confirms.
+inline uint64_t RestKey(const int* sorted, int n, bool& exact)
+{
+    if (n <= 4 && sorted[n - 1] < (1 << 20))
+    {
+        uint64_t key = uint64_t(n) << 60;
+        for (int k = 1; k < n; ++k)
+            key |= uint64_t(sorted[k]) << (20 * (k - 1));
+        return key;
+    }
+    exact = false;
+    uint64_t h = Mix(uint64_t(n) + 0x9e3779b97f4a7c15ULL);
+    for (int k = 1; k < n; ++k)
+        h = Mix(h ^ (uint64_t(uint32_t(sorted[k])) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)));
+    return h;
+}
+
+template <class Body> void Loop(int count, int grain, const Body& body)
+{
+    if (XJAPIGetMultiThreading() && count > grain)
+    {
+        tbb::task_group_context context;
+        tbb::parallel_for(
+            tbb::blocked_range<int>(0, count, grain),
+            [&body](const tbb::blocked_range<int>& r) { body(r.begin(), r.end()); },
+            tbb::auto_partitioner(), context);
+    }
+    else if (count > 0)
+    {
+        body(0, count);
+    }
+}
+
+// 1: done; 0: use the bucket search (a face repeats a node or names a
+// negative node, or node numbers are sparse); -1: out of memory.
+int Find(const XJDataFEMElements& set, int* neighbours, const int* starts, int faceCount)
+{
+    using XJDataFEMElementsImpl::SafeType;
+    const int n = set.GetNumElements();
+    Scratch<int> smallest = NewScratch<int>(size_t(faceCount));
+    Scratch<uint64_t> rest = NewScratch<uint64_t>(size_t(faceCount));
+    if (!smallest || !rest)
+        return -1;
+
+    std::atomic<bool> fallBack(false);
+    std::atomic<bool> allExact(true);
+    std::atomic<int> largest(-1);
+    Loop(n, 4096,
+         [&](int first, int last)
+         {
+             int sorted[kMaxFaceNodes];
+             bool exact = true;
+             int top = -1;
+             for (int i = first; i < last; ++i)
+             {
+                 const int start = starts[i];
+                 if (start < 0)
+                     continue;
+                 const int type = SafeType(set.GetElementType(i));
+                 const XJElementTypeInfo& info = XJElementTypeGetInfo(type);
+                 if (!XJElementTypeIsSolid(type))
+                 {
+                     for (int f = 0; f < info.numFaces; ++f)
+                         smallest[size_t(start + f)] = -1;
+                     continue;
+                 }
+                 const int* nodes = set.GetElementNodes(i);
+                 for (int f = 0; f < info.numFaces; ++f)
+                 {
+                     const XJElementTypeFace& face = info.faces[f];
+                     if (!SortedFace(nodes, face, sorted) || sorted[0] < 0)
+                     {
+                         fallBack.store(true, std::memory_order_relaxed);
+                         return;
+                     }
+                     smallest[size_t(start + f)] = sorted[0];
+                     rest[size_t(start + f)] = RestKey(sorted, face.numNodes, exact);
+                     top = std::max(top, sorted[face.numNodes - 1]);
+                 }
+             }
+             if (!exact)
+                 allExact.store(false, std::memory_order_relaxed);
+             int seen = largest.load(std::memory_order_relaxed);
+             while (top > seen && !largest.compare_exchange_weak(seen, top))
+             {
+             }
+         });
+    if (fallBack.load())
+        return 0;
+    const int nodeCount = largest.load() + 1;
+    if (nodeCount <= 0)
+        return 1;
+    // Lists per node cost memory per node: node numbers far beyond what the
+    // faces can use (sparse or corrupt) go to the bucket search instead.
+    if (int64_t(nodeCount) > 4 * int64_t(faceCount) + 1024)
+        return 0;
+
+    // Faces listed under their smallest node, in position order.
+    Scratch<int> listStart = NewScratch<int>(size_t(nodeCount) + 1);
+    Scratch<int> order = NewScratch<int>(size_t(faceCount));
+    if (!listStart || !order)
+        return -1;
+    std::fill(listStart.get(), listStart.get() + nodeCount + 1, 0);
+    for (int p = 0; p < faceCount; ++p)
+        if (smallest[size_t(p)] >= 0)
+            ++listStart[size_t(smallest[size_t(p)]) + 1];
+    for (int v = 0; v < nodeCount; ++v)
+        listStart[size_t(v) + 1] += listStart[size_t(v)];
+    {
+        Scratch<int> fill = NewScratch<int>(size_t(nodeCount));
+        if (!fill)
+            return -1;
+        std::copy(listStart.get(), listStart.get() + nodeCount, fill.get());
+        for (int p = 0; p < faceCount; ++p)
+            if (smallest[size_t(p)] >= 0)
+                order[size_t(fill[size_t(smallest[size_t(p)])]++)] = p;
+    }
+
+    const bool exact = allExact.load();
+    auto sameFace = [&](int a, int ea, int b, int eb)
+    {
+        if (rest[size_t(a)] != rest[size_t(b)])
+            return false;
+        if (exact)
+            return true;
+        const XJElementTypeFace& fa =
+            XJElementTypeFaces(SafeType(set.GetElementType(ea)))[a - starts[ea]];
+        const XJElementTypeFace& fb =
+            XJElementTypeFaces(SafeType(set.GetElementType(eb)))[b - starts[eb]];
+        if (fa.numNodes != fb.numNodes)
+            return false;
+        int sa[kMaxFaceNodes];
+        int sb[kMaxFaceNodes];
+        SortedFace(set.GetElementNodes(ea), fa, sa);
+        SortedFace(set.GetElementNodes(eb), fb, sb);
+        return std::memcmp(sa, sb, sizeof(int) * fa.numNodes) == 0;
+    };
+    // A bucket lists its faces latest first: so are they walked here. An
+    // unmatched face (read once) meets every later unmatched face of another
+    // element with the same nodes.
+    Loop(nodeCount, 1024,
+         [&](int firstNode, int lastNode)
+         {
+             for (int v = firstNode; v < lastNode; ++v)
+             {
+                 const int* list = order.get() + listStart[size_t(v)];
+                 const int length = listStart[size_t(v) + 1] - listStart[size_t(v)];
+                 for (int x = length - 1; x > 0; --x)
+                 {
+                     const int a = list[x];
+                     const int va = neighbours[a];
+                     if (va >= 0)
+                         continue;
+                     const int elementA = -va - 2;
+                     for (int y = x - 1; y >= 0; --y)
+                     {
+                         const int b = list[y];
+                         const int vb = neighbours[b];
+                         const int elementB = -vb - 2;
+                         if (vb >= 0 || elementB == elementA || !sameFace(a, elementA, b, elementB))
+                             continue;
+                         neighbours[a] = elementB;
+                         neighbours[b] = elementA;
+                     }
+                 }
+             }
+         });
+    return 1;
+}
+} // namespace XJFaceKeySearch
 
 // -----------------------------------------------------------------------------
 // Life cycle and storage.
@@ -983,37 +1229,49 @@ bool XJDataFEMElements::ComputeNeighbourInformation()
     }
     timer.PrintLapMs("Done creating array", true);
 
-    const int bucketCount = faceCount > 1 ? faceCount / 2 : 1;
-    XJHash hash;
-    if (!hash.Init(faceCount, bucketCount))
+    const int found = XJFaceKeySearch::Find(*this, neighbours, starts, faceCount);
+    if (found < 0)
     {
         DeleteNeighbourInformation();
         return XJAllocationError("XJDataFEMElements::ComputeNeighbourInformation", kSourceFile,
                                  __LINE__);
     }
-    for (int i = 0; i < n; ++i)
+    // Collapsed faces or negative node indices: the bucket search.
+    if (found == 0)
     {
-        const int type = XJDataFEMElementsImpl::SafeType(GetElementType(i));
-        if (!XJElementTypeIsSolid(type))
-            continue;
-        const XJElementTypeInfo& info = XJElementTypeGetInfo(type);
-        const int* nodes = GetElementNodes(i);
-        for (int f = 0; f < info.numFaces; ++f)
-            hash.Add(XJDataFEMElementsImpl::FaceBucket(nodes, info.faces[f], bucketCount),
-                     starts[i] + f);
-    }
-    timer.PrintLapMs("Hashing", true);
+        const int bucketCount = faceCount > 1 ? faceCount / 2 : 1;
+        XJHash hash;
+        if (!hash.Init(faceCount, bucketCount))
+        {
+            DeleteNeighbourInformation();
+            return XJAllocationError("XJDataFEMElements::ComputeNeighbourInformation", kSourceFile,
+                                     __LINE__);
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            const int type = XJDataFEMElementsImpl::SafeType(GetElementType(i));
+            if (!XJElementTypeIsSolid(type))
+                continue;
+            const XJElementTypeInfo& info = XJElementTypeGetInfo(type);
+            const int* nodes = GetElementNodes(i);
+            for (int f = 0; f < info.numFaces; ++f)
+                hash.Add(XJDataFEMElementsImpl::FaceBucket(nodes, info.faces[f], bucketCount),
+                         starts[i] + f);
+        }
+        timer.PrintLapMs("Hashing", true);
 
-    if (XJAPIGetMultiThreading())
-    {
-        tbb::task_group_context context;
-        tbb::parallel_for(tbb::blocked_range<int>(0, bucketCount, 200),
-                          XJTBBHashProcessBuckets(this, &hash), tbb::auto_partitioner(), context);
-    }
-    else
-    {
-        for (int b = 0; b < bucketCount; ++b)
-            ProcessNeighbourBucket(hash, b);
+        if (XJAPIGetMultiThreading())
+        {
+            tbb::task_group_context context;
+            tbb::parallel_for(tbb::blocked_range<int>(0, bucketCount, 200),
+                              XJTBBHashProcessBuckets(this, &hash), tbb::auto_partitioner(),
+                              context);
+        }
+        else
+        {
+            for (int b = 0; b < bucketCount; ++b)
+                ProcessNeighbourBucket(hash, b);
+        }
     }
     timer.PrintLapMs("Finding neighbours", true);
 

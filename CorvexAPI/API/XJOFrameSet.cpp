@@ -47,6 +47,28 @@ bool IsUndefined(const XJResultID& id)
 {
     return id.resultID == -1 && id.secondID == -1;
 }
+
+// Whether any face set of the frame's parts waits for its edge types.
+bool EdgeTypesWanted(const XJFrame& frame)
+{
+    for (int i = 0; i < frame.GetNumParts(); ++i)
+    {
+        const XJPart* part = frame.GetPart(i);
+        if (!part)
+            continue;
+        const XJPartIFS* ifs = part->GetPartIFS();
+        if (ifs && ifs->GetIFS() && ifs->AreEdgeTypesOutOfDate())
+            return true;
+        for (int j = 0; j < part->GetNumLODs(); ++j)
+        {
+            const XJPartLOD* lod = part->GetLOD(j);
+            const XJPartIFS* lodIFS = lod ? lod->GetPartIFS() : nullptr;
+            if (lodIFS && lodIFS->GetIFS() && lodIFS->AreEdgeTypesOutOfDate())
+                return true;
+        }
+    }
+    return false;
+}
 } // namespace XJFrameSetImpl
 
 XJFrameSet::XJFrameSet()
@@ -1033,7 +1055,18 @@ bool XJFrameSet::PrepareFrame(const XJFramePosition* position)
     m_pPrimitiveManager->Update();
     if (position && position->frameIndex >= 0 && position->frameIndex < m_frames.GetNumItems() &&
         m_frames[position->frameIndex])
-        m_frames[position->frameIndex]->UpdateBoundingBox(false);
+    {
+        // Generation and edits only mark edge types out of date; the frame
+        // about to be drawn classifies its edges now, whichever way it was
+        // made, so mesh and outline lines are there from the first picture.
+        XJFrame* frame = m_frames[position->frameIndex];
+        if (XJFrameSetImpl::EdgeTypesWanted(*frame))
+        {
+            frame->UpdateEdgeTypes();
+            IncrementDrawRevision();
+        }
+        frame->UpdateBoundingBox(false);
+    }
     RefreshCachedBoundingBoxes(false);
     if (m_bVisibilityChanged)
     {

@@ -117,8 +117,14 @@ XJXFontHandle XJXFontLoad(_XDisplay* display, const char* pattern)
 
 void XJXFontFree(_XDisplay* display, XJXFontHandle font)
 {
-    if (display && font)
+    if (!font)
+        return;
+    if (display)
         XFreeFont(display, static_cast<XFontStruct*>(font));
+    else
+        // The connection is gone and the server font with it; only the
+        // client's record is left to free.
+        XFreeFontInfo(nullptr, static_cast<XFontStruct*>(font), 1);
 }
 
 void XJXFontGetBounds(XJXFontHandle font, int* ascent, int* descent, int* maxWidth)

@@ -43,6 +43,20 @@ bool SideFits(int side)
 {
     return side > 0 && side <= XJImageExporter::kMaxImageSide;
 }
+
+// The connection closes under the exporter: the pixmaps go now, while it
+// still works; the visual record is client memory and goes with the buffer.
+void ForgetPixmaps(void* owner, Display* display)
+{
+    XJOffscreenBuffer& buffer = *static_cast<XJOffscreenBuffer*>(owner);
+    if (buffer.glxPixmap)
+        glXDestroyGLXPixmap(display, buffer.glxPixmap);
+    if (buffer.pixmap)
+        XFreePixmap(display, buffer.pixmap);
+    buffer.glxPixmap = 0;
+    buffer.pixmap = 0;
+    buffer.display = nullptr;
+}
 } // namespace xjimage_export
 
 XJImageExporter::XJImageExporter()
@@ -147,7 +161,8 @@ bool XJImageExporter::SetFollowWindowSize(bool follow)
 
 bool XJImageExporter::Render(XJRGBImage* image)
 {
-    if (!m_pView)
+    // A context whose display was closed cannot draw.
+    if (!m_pView || (m_pOffscreenRC && !m_pOffscreenRC->HasContext()))
         return false;
     m_pView->Draw(false, false);
     return image ? CopyImage(image) : true;
@@ -211,6 +226,8 @@ bool XJImageExporter::CreateOffscreenRC()
             buffer.glxPixmap = glXCreateGLXPixmap(display, visual, buffer.pixmap);
         ok = buffer.pixmap && buffer.glxPixmap && !trap.Failed();
         if (ok)
+            ok = XJWatchDisplayClose(display, ForgetPixmaps, &buffer);
+        if (ok)
         {
             buffer.size = m_imageSize;
             contextFailed = !context->CreateOffscreen(display, buffer.glxPixmap, visual);
@@ -260,6 +277,7 @@ bool XJImageExporter::DestroyOffscreenRC()
 void XJImageExporter::FreeOffscreenBuffer()
 {
     XJOffscreenBuffer& buffer = *m_pBuffer;
+    XJUnwatchDisplayClose(&buffer);
     if (buffer.display)
     {
         XJXErrorTrap trap(buffer.display);

@@ -5,7 +5,93 @@
 #include <X11/Xatom.h>
 #include <X11/Xmu/StdCmap.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
+
+// From Xlib's extension interface (Xlibint.h, which is not fit to include in
+// C++ beside the rest of the engine).
+extern "C" int (*XESetCloseDisplay(Display* display, int extension,
+                                   int (*proc)(Display*, XExtCodes*)))(Display*, XExtCodes*);
+
+namespace XJRenderContextUnixImpl
+{
+
+// Who must let go of a connection before XCloseDisplay frees it.
+struct CloseWatch
+{
+    Display* display;
+    void (*forget)(void* owner, Display* display);
+    void* owner;
+};
+std::vector<CloseWatch> g_watches;
+// Connections that carry our close hook; a closed one leaves the list, so
+// a new connection at the same address is hooked afresh.
+std::vector<Display*> g_hookedDisplays;
+
+int OnCloseDisplay(Display* display, XExtCodes*)
+{
+    // Taken out first: an owner that lets go unwatches itself. The latest
+    // first, so a context goes before the pixmap it draws on.
+    std::vector<CloseWatch> closing;
+    for (size_t i = g_watches.size(); i-- > 0;)
+        if (g_watches[i].display == display)
+        {
+            closing.push_back(g_watches[i]);
+            g_watches.erase(g_watches.begin() + std::ptrdiff_t(i));
+        }
+    for (const CloseWatch& watch : closing)
+        watch.forget(watch.owner, display);
+    g_hookedDisplays.erase(std::remove(g_hookedDisplays.begin(), g_hookedDisplays.end(), display),
+                           g_hookedDisplays.end());
+    return 0;
+}
+
+void ForgetContext(void* owner, Display* display)
+{
+    auto* context = static_cast<XJRenderContextUnix*>(owner);
+    // The connection still works inside XCloseDisplay: the GLX side is
+    // released properly before it goes.
+    if (GLXContext glx = context->GetGLXContext())
+    {
+        if (context->IsCurrent())
+            context->ReleaseCurrent();
+        glXDestroyContext(display, glx);
+    }
+    context->ClearHandles();
+}
+
+} // namespace XJRenderContextUnixImpl
+
+bool XJWatchDisplayClose(Display* display, void (*forget)(void* owner, Display* display),
+                         void* owner)
+{
+    using namespace XJRenderContextUnixImpl;
+    if (!display || !forget || !owner)
+        return false;
+    if (std::find(g_hookedDisplays.begin(), g_hookedDisplays.end(), display) ==
+        g_hookedDisplays.end())
+    {
+        // Added after GLX's own hook (every caller has used GLX on the
+        // connection by now), so ours runs first on the close.
+        XExtCodes* codes = XAddExtension(display);
+        if (!codes)
+            return false;
+        XESetCloseDisplay(display, codes->extension, OnCloseDisplay);
+        g_hookedDisplays.push_back(display);
+    }
+    XJUnwatchDisplayClose(owner);
+    g_watches.push_back(CloseWatch{display, forget, owner});
+    return true;
+}
+
+void XJUnwatchDisplayClose(void* owner)
+{
+    using namespace XJRenderContextUnixImpl;
+    g_watches.erase(std::remove_if(g_watches.begin(), g_watches.end(),
+                                   [owner](const CloseWatch& w) { return w.owner == owner; }),
+                    g_watches.end());
+}
 
 namespace XJRenderContextUnixImpl
 {
@@ -76,6 +162,7 @@ bool XJRenderContextUnix::Create(Display* display, Window window, XVisualInfo* v
     m_bDoubleBuffered = doubleBuffered;
     m_bStereo = stereo;
     m_bOffscreen = false;
+    XJWatchDisplayClose(display, XJRenderContextUnixImpl::ForgetContext, this);
     InitGLInfo();
     return true;
 }
@@ -110,6 +197,7 @@ bool XJRenderContextUnix::CreateOffscreen(Display* display, GLXDrawable drawable
     m_pVisual = visual;
     m_offscreenDrawable = drawable;
     m_bOffscreen = true;
+    XJWatchDisplayClose(display, XJRenderContextUnixImpl::ForgetContext, this);
     return true;
 }
 
@@ -136,12 +224,15 @@ bool XJRenderContextUnix::Attach(Display* display, Window window, XVisualInfo* v
     m_bDoubleBuffered = doubleBuffered;
     m_bStereo = stereo;
     m_bOffscreen = false;
+    XJRenderContextUnixImpl::HasGLX(display);
+    XJWatchDisplayClose(display, XJRenderContextUnixImpl::ForgetContext, this);
     InitGLInfo();
     return true;
 }
 
 void XJRenderContextUnix::ClearHandles()
 {
+    XJUnwatchDisplayClose(this);
     m_pDisplay = nullptr;
     m_pVisual = nullptr;
     m_window = 0;

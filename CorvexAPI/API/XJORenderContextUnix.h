@@ -53,6 +53,14 @@ class XJRenderContextUnix : public XJRenderContext
     GLXContext m_context;
 };
 
+// Has forget (owner, display) called from inside XCloseDisplay of the
+// display, while the connection still works, so that the owner releases
+// what it holds there and stops using it. One watch per owner; a second
+// call replaces the first. False when the connection cannot be watched.
+bool XJWatchDisplayClose(Display* display, void (*forget)(void* owner, Display* display),
+                         void* owner);
+void XJUnwatchDisplayClose(void* owner);
+
 // The caller owns the returned record (XFree). The error record may be
 // null; then nothing is reported.
 XVisualInfo* XJChooseVisual(Display* display, int screen, bool doubleBuffered, bool stereo,

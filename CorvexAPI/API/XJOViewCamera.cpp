@@ -11,6 +11,7 @@
 #include "XJOView.h"
 
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -205,6 +206,63 @@ bool XJView::GetBoundingBox(XJBoundingBox* box, bool frameSetFlag, bool applyMod
     return found;
 }
 
+namespace xjview_camera
+{
+// top: in, the extent the fit gives; out, what the box needs.
+void TakeInWholeBox(XJNavigationHandler& navigation, bool perspective, float nearDistance,
+                    float& farDistance, const XJBoundingBox& box, float aspect, float& top)
+{
+    // The volume keeps its angle (perspective) or scale (parallel) as long
+    // as every corner of the box lies inside; otherwise the eye backs off
+    // along the line of sight (perspective) or the volume widens (parallel).
+    // A box turned towards the eye would have its near corners cut off.
+    XJNavigationState state = navigation.GetNavigationState();
+    const XJVector& eye = state.GetEyePoint();
+    XJVector dir = state.GetViewDirection();
+    if (!dir.Normalize())
+        return;
+    XJVector right = dir.Cross(state.GetUpVector());
+    if (!right.Normalize())
+        return;
+    const XJVector up = right.Cross(dir);
+    float zoom = navigation.GetZoomFactor();
+    if (!(zoom > 0.0f))
+        zoom = 1.0f;
+    const double margin = 1.02;
+    const double tanHalfH = perspective ? double(top) / zoom / nearDistance : 0.0;
+    const double tanHalfW = tanHalfH * aspect;
+    double back = 0.0; // how far the eye moves back
+    double deepest = -DBL_MAX;
+    double neededTop = top;
+    XJVector corners[8];
+    box.GetCorners(corners);
+    for (const XJVector& corner : corners)
+    {
+        const XJVector v = corner - eye;
+        const double depth = v.Dot(dir);
+        const double x = std::fabs(double(v.Dot(right)));
+        const double y = std::fabs(double(v.Dot(up)));
+        deepest = std::max(deepest, depth);
+        // In front of the near plane in both projections.
+        back = std::max(back, double(nearDistance) * margin - depth);
+        if (perspective && tanHalfW > 0.0 && tanHalfH > 0.0)
+            back = std::max(back, std::max(x / tanHalfW, y / tanHalfH) * margin - depth);
+        else if (!perspective && aspect > 0.0f)
+            neededTop = std::max(neededTop, std::max(x / aspect, y) * zoom * margin);
+    }
+    top = float(neededTop);
+    if (back > 0.0)
+    {
+        state.Set(eye - dir * float(back), state.GetReferencePoint(), state.GetUpVector());
+        navigation.SetNavigationState(state);
+    }
+    // The far plane must not cut off what the eye backed off for.
+    const double farthest = (deepest + back) * margin;
+    if (farthest > farDistance)
+        farDistance = float(farthest);
+}
+} // namespace xjview_camera
+
 bool XJView::FitToBoundingBox(bool redraw, bool resetClipping)
 {
     XJBoundingBox box;
@@ -219,10 +277,14 @@ bool XJView::FitToBoundingBox(bool redraw, bool resetClipping)
     const float aspect = m_aiViewport[2] != 0 && m_aiViewport[3] != 0 ? GetAspectRatio() : 1.0f;
     const float top = m_bPerspective ? xjview_camera::kTanHalfDefaultAngle * m_fNear
                                      : size / 1.83f * m_pNavigationHandler->GetZoomFactor();
-    m_afFrustum[0] = -top * aspect;
-    m_afFrustum[1] = -top;
-    m_afFrustum[2] = top * aspect;
-    m_afFrustum[3] = top;
+    float fittedTop = top;
+    if (box.IsValid())
+        xjview_camera::TakeInWholeBox(*m_pNavigationHandler, m_bPerspective, m_fNear, m_fFar, box,
+                                      aspect, fittedTop);
+    m_afFrustum[0] = -fittedTop * aspect;
+    m_afFrustum[1] = -fittedTop;
+    m_afFrustum[2] = fittedTop * aspect;
+    m_afFrustum[3] = fittedTop;
     m_fSceneSize = box.IsValid() ? box.GetMaxExtent() : FLT_MAX;
     m_bProjectionDirty = true;
     if (redraw)

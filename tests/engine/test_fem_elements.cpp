@@ -564,6 +564,174 @@ TEST(FemElemNeighbours, SerialAndParallelAgreeOnAGrid)
     EXPECT_EQ(otherFace, 0);
 }
 
+// The neighbour rule written out plainly: faces of solids hashed on the sum
+// of their nodes into F / 2 buckets, each bucket listing its faces latest
+// first; an unmatched face (read once) meets every later unmatched face of
+// another element whose node count is equal and which holds all its nodes.
+std::vector<int> ReferenceNeighbours(const XJDataFEMElements& set)
+{
+    const int faceCount = set.GetTotalNumFaces();
+    std::vector<int> value(size_t(faceCount), -1);
+    std::vector<int> elementOf(size_t(faceCount), -1);
+    std::vector<int> faceOf(size_t(faceCount), -1);
+    const int buckets = faceCount > 1 ? faceCount / 2 : 1;
+    std::vector<std::vector<int>> lists(static_cast<size_t>(buckets));
+    int position = 0;
+    for (int i = 0; i < set.GetNumElements(); ++i)
+    {
+        const int type = set.GetElementType(i);
+        for (int f = 0; f < XJElementTypeNumFaces(type); ++f, ++position)
+        {
+            elementOf[size_t(position)] = i;
+            faceOf[size_t(position)] = f;
+            value[size_t(position)] = -i - 2;
+            if (!XJElementTypeIsSolid(type))
+                continue;
+            const XJElementTypeFace& face = XJElementTypeFaces(type)[f];
+            long long sum = 0;
+            for (int k = 0; k < face.numNodes; ++k)
+                sum += set.GetElementNodes(i)[face.nodes[k]];
+            auto& list = lists[size_t(sum % buckets)];
+            list.insert(list.begin(), position);
+        }
+    }
+    auto holds = [&](int a, int b)
+    {
+        const XJElementTypeFace& fa =
+            XJElementTypeFaces(set.GetElementType(elementOf[size_t(a)]))[faceOf[size_t(a)]];
+        const XJElementTypeFace& fb =
+            XJElementTypeFaces(set.GetElementType(elementOf[size_t(b)]))[faceOf[size_t(b)]];
+        if (fa.numNodes != fb.numNodes)
+            return false;
+        const int* na = set.GetElementNodes(elementOf[size_t(a)]);
+        const int* nb = set.GetElementNodes(elementOf[size_t(b)]);
+        for (int i = 0; i < fa.numNodes; ++i)
+        {
+            bool found = false;
+            for (int j = 0; j < fb.numNodes; ++j)
+                found = found || nb[fb.nodes[j]] == na[fa.nodes[i]];
+            if (!found)
+                return false;
+        }
+        return true;
+    };
+    for (const std::vector<int>& list : lists)
+        for (size_t x = 0; x < list.size(); ++x)
+        {
+            const int va = value[size_t(list[x])];
+            if (va >= 0)
+                continue;
+            for (size_t y = x + 1; y < list.size(); ++y)
+            {
+                const int vb = value[size_t(list[y])];
+                if (vb >= 0 || vb == va || !holds(list[x], list[y]))
+                    continue;
+                value[size_t(list[x])] = -vb - 2;
+                value[size_t(list[y])] = -va - 2;
+            }
+        }
+    for (int& v : value)
+        v = v < 0 ? -1 : v;
+    return value;
+}
+
+TEST(FemElemNeighbours, AgreeWithThePlainRuleOnShuffledMixedMeshes)
+{
+    // A hexahedral grid with its node numbers shuffled, a wedge and a
+    // tetrahedron layer on top, coincident copies of some hexahedra, shells
+    // on some faces, and (in the second pass) one collapsed hexahedron,
+    // whose repeated node lets a face match a face of another node list.
+    const int n = 6;
+    std::vector<int> shuffled((n + 1) * (n + 1) * (n + 2));
+    for (size_t k = 0; k < shuffled.size(); ++k)
+        shuffled[k] = int(k);
+    unsigned seed = 12345;
+    for (size_t k = shuffled.size(); k-- > 1;)
+    {
+        seed = seed * 1103515245u + 12345u;
+        std::swap(shuffled[k], shuffled[(seed >> 8) % (k + 1)]);
+    }
+    // Node numbers from 2^21 up take the keys that are checked node by node.
+    int offset = 0;
+    auto node = [&](int i, int j, int k)
+    { return offset + shuffled[size_t((k * (n + 1) + j) * (n + 1) + i)]; };
+    for (bool collapsed : {false, true})
+        for (bool threads : {false, true})
+            for (int base : {0, 1 << 21})
+            {
+                offset = base;
+                SCOPED_TRACE(std::string(collapsed ? "collapsed" : "plain") +
+                             (threads ? ", threads" : ", serial") + ", first node " +
+                             std::to_string(base));
+                XJDataFEMElements set;
+                for (int k = 0; k < n; ++k)
+                    for (int j = 0; j < n; ++j)
+                        for (int i = 0; i < n; ++i)
+                        {
+                            const std::vector<int> hex = {node(i, j, k),
+                                                          node(i + 1, j, k),
+                                                          node(i + 1, j + 1, k),
+                                                          node(i, j + 1, k),
+                                                          node(i, j, k + 1),
+                                                          node(i + 1, j, k + 1),
+                                                          node(i + 1, j + 1, k + 1),
+                                                          node(i, j + 1, k + 1)};
+                            ASSERT_TRUE(Add(set, XJET_Hexahedron, hex));
+                            if ((i + j + k) % 7 == 0)
+                            {
+                                ASSERT_TRUE(Add(set, XJET_Hexahedron, hex));
+                            }
+                            if (i == 0 && k % 2 == 0)
+                            {
+                                ASSERT_TRUE(Add(set, XJET_Quad, {hex[0], hex[3], hex[7], hex[4]}));
+                            }
+                        }
+                ASSERT_TRUE(Add(set, XJET_Pentahedron,
+                                {node(0, 0, n), node(1, 0, n), node(0, 1, n), node(0, 0, n + 1),
+                                 node(1, 0, n + 1), node(0, 1, n + 1)}));
+                ASSERT_TRUE(Add(set, XJET_Tetrahedron,
+                                {node(2, 2, n), node(3, 2, n), node(2, 3, n), node(2, 2, n + 1)}));
+                if (collapsed)
+                {
+                    ASSERT_TRUE(Add(set, XJET_Hexahedron,
+                                    {node(3, 3, n), node(4, 3, n), node(4, 4, n), node(4, 4, n),
+                                     node(3, 3, n + 1), node(4, 3, n + 1), node(4, 4, n + 1),
+                                     node(4, 4, n + 1)}));
+                }
+                MultiThreadingGuard guard(threads);
+                ASSERT_TRUE(set.ComputeNeighbourInformation());
+                const XJIntArray& got = *set.GetFaceNeighbourArray();
+                const std::vector<int> expected = ReferenceNeighbours(set);
+                ASSERT_EQ(size_t(got.GetNumItems()), expected.size());
+                int matched = 0;
+                for (size_t k = 0; k < expected.size(); ++k)
+                {
+                    EXPECT_EQ(got[int(k)], expected[k]) << "face " << k;
+                    matched += expected[k] >= 0;
+                }
+                EXPECT_GT(matched, 6 * n * n * n / 2);
+            }
+}
+
+TEST(FemElemNeighbours, FarNodeNumbersStillMeet)
+{
+    // Two hexahedra on node numbers near the top of the int range.
+    const int big = 2000000000;
+    XJDataFEMElements set;
+    ASSERT_TRUE(Add(set, XJET_Hexahedron,
+                    {big, big + 1, big + 4, big + 3, big + 6, big + 7, big + 10, big + 9}));
+    ASSERT_TRUE(Add(set, XJET_Hexahedron,
+                    {big + 1, big + 2, big + 5, big + 4, big + 7, big + 8, big + 11, big + 10}));
+    ASSERT_TRUE(set.ComputeNeighbourInformation());
+    int other = -5, otherFace = -5;
+    ASSERT_TRUE(set.GetFaceNeighbour(0, 3, &other, &otherFace));
+    EXPECT_EQ(other, 1);
+    EXPECT_EQ(otherFace, 5);
+    EXPECT_EQ(std::vector<int>(ReferenceNeighbours(set)),
+              std::vector<int>(set.GetFaceNeighbourArray()->GetData(),
+                               set.GetFaceNeighbourArray()->GetData() + 12));
+}
+
 TEST(FemElemNeighbours, SlicesOutsideTheConnectivityAreRefused)
 {
     XJDataFEMElements set;

@@ -187,6 +187,97 @@ TEST(ViewCamera, FitToABoxOfSideTen)
     EXPECT_TRUE(empty.IsDefaultClipping());
 }
 
+// Whether every corner of the box lies inside the view volume the view
+// would hand to OpenGL: eye coordinates from the navigation matrix, then the
+// frustum or box of the extents over the zoom factor, near and far.
+::testing::AssertionResult AllCornersInside(const XJView& view, const XJBoundingBox& box)
+{
+    XJVector corners[8];
+    box.GetCorners(corners);
+    const XJMatrix4& m = view.GetNavigationHandler()->GetNavigationMatrix();
+    const float zoom = view.GetNavigationHandler()->GetZoomFactor();
+    const float* e = view.GetFrustumExtents();
+    float n = 0.0f, f = 0.0f;
+    view.GetClipDistances(&n, &f);
+    for (int i = 0; i < 8; ++i)
+    {
+        XJVector p = corners[i];
+        p.TransformPoint(m);
+        const float depth = -p.z;
+        float x = p.x, y = p.y;
+        if (view.IsPerspectiveProjection())
+        {
+            x *= n / depth;
+            y *= n / depth;
+        }
+        if (!(depth >= n && depth <= f && x >= e[0] / zoom && x <= e[2] / zoom &&
+              y >= e[1] / zoom && y <= e[3] / zoom))
+            return ::testing::AssertionFailure()
+                   << "corner " << i << " at eye (" << p.x << ", " << p.y << ", " << p.z
+                   << ") outside x " << e[0] / zoom << ".." << e[2] / zoom << ", y " << e[1] / zoom
+                   << ".." << e[3] / zoom << ", depth " << n << ".." << f;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(ViewCamera, FitTakesInEveryCornerAfterATurn)
+{
+    // A cube of side 10: its box is that of the quad's diagonal corners.
+    const std::vector<XJVector> quad = {XJVector(0, 0, 0), XJVector(10, 0, 0), XJVector(10, 10, 10),
+                                        XJVector(0, 10, 10)};
+    XJBoundingBox box;
+    box.Set(0, 0, 0, 10, 10, 10);
+    const XJVector c(5, 5, 5);
+    const float d = 20.0f; // the reset's distance: twice the size
+    const float s45 = std::sqrt(0.5f);
+    struct Turn
+    {
+        const char* name;
+        XJVector eyeOffset;
+    };
+    // Turned 45 degrees about the vertical, and as well 45 degrees down
+    // onto a corner, around the box centre as the rotation does.
+    const Turn turns[] = {{"about y", XJVector(d * s45, 0, d * s45)},
+                          {"onto a corner", XJVector(d * 0.5f, d * s45, d * 0.5f)}};
+    for (bool perspective : {true, false})
+        for (const Turn& turn : turns)
+            for (int width : {400, 300, 200})
+            {
+                SCOPED_TRACE(std::string(perspective ? "perspective, " : "parallel, ") + turn.name +
+                             ", width " + std::to_string(width));
+                BoxScene scene(quad);
+                scene.view.SetViewport(0, 0, width, 300);
+                scene.view.SetPerspectiveProjection(perspective, false);
+                ASSERT_TRUE(scene.view.ResetNavigation(false));
+                scene.LookFrom(c + turn.eyeOffset, c);
+                ASSERT_TRUE(scene.view.FitToBoundingBox(false, true));
+                EXPECT_TRUE(AllCornersInside(scene.view, box));
+                // Still looking at the centre, from at least as far away.
+                const XJNavigationState& state =
+                    scene.view.GetNavigationHandler()->GetNavigationState();
+                XJVector toCentre = c - state.GetEyePoint();
+                EXPECT_GE(toCentre.GetLength(), d - 1e-3f);
+                toCentre.Normalize();
+                XJVector dir = state.GetViewDirection();
+                dir.Normalize();
+                EXPECT_NEAR(toCentre.Dot(dir), 1.0f, 1e-5f);
+                // The designed angle and the designed scale stay.
+                if (perspective)
+                {
+                    EXPECT_NEAR(scene.view.GetFieldOfView(), 40.0f, 1e-3f);
+                }
+            }
+
+    // Unturned the reset already takes the cube in: the fit keeps its
+    // distance and extents.
+    BoxScene scene(quad);
+    scene.view.SetViewport(0, 0, 400, 300);
+    ASSERT_TRUE(scene.view.ResetNavigation(false));
+    EXPECT_TRUE(AllCornersInside(scene.view, box));
+    EXPECT_NEAR(scene.view.GetNavigationHandler()->GetNavigationState().GetEyePoint().z, 25.0f,
+                1e-4f);
+}
+
 TEST(ViewCamera, ResetLooksAtTheCentreFromTwiceTheSize)
 {
     BoxScene scene({XJVector(0, 0, 0), XJVector(10, 0, 0), XJVector(10, 4, 2), XJVector(0, 4, 2)});
