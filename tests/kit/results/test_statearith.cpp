@@ -233,6 +233,74 @@ TEST(KitStateExtent, LocationsKeepTheFirstOfEqualValues)
     EXPECT_DOUBLE_EQ(sums[0], 8.0);
 }
 
+TEST(KitStateExtent, UndefinedValuesAreSkippedWhereverTheySit)
+{
+    const float nan = NAN;
+    struct Case
+    {
+        const char* what;
+        int precision;
+        std::vector<float> values; // two components per node
+    } cases[] = {
+        {"undefined first, single", 2, {nan, 7, 3, nan, -2, 1, 5, 4}},
+        {"undefined later, single", 2, {3, 7, nan, nan, -2, 1, 5, 4}},
+        {"undefined last, single", 2, {3, 7, -2, 1, 5, 4, nan, nan}},
+        {"undefined first, double", 4, {nan, 7, 3, nan, -2, 1, 5, 4}},
+        {"undefined later, double", 4, {3, 7, nan, nan, -2, 1, 5, 4}},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        State s(4, SYS_NODE, 0, SYS_VECTOR);
+        vis_StatePre(s.s, k.precision);
+        for (int id = 1; id <= 4; id++)
+            s.set(id, {k.values[2 * (size_t)id - 2], k.values[2 * (size_t)id - 1], 0});
+        float ext[6] = {};
+        vis_StateExtent(s.s, nullptr, ext);
+        EXPECT_FLOAT_EQ(ext[0], -2.0f);
+        EXPECT_FLOAT_EQ(ext[3], 5.0f);
+        EXPECT_FLOAT_EQ(ext[1], 1.0f);
+        EXPECT_FLOAT_EQ(ext[4], 7.0f);
+        int ids[6] = {}, child[6] = {};
+        vis_StateExtentLoc(s.s, nullptr, ext, ids, child);
+        EXPECT_FLOAT_EQ(ext[0], -2.0f);
+        EXPECT_FLOAT_EQ(ext[3], 5.0f);
+        EXPECT_FLOAT_EQ(ext[4], 7.0f);
+        auto at = [&](float v) {
+            for (int id = 1; id <= 4; id++)
+                for (int j = 0; j < 2; j++)
+                    if (k.values[2 * (size_t)id - 2 + j] == v)
+                        return id;
+            return 0;
+        };
+        EXPECT_EQ(ids[0], at(-2));
+        EXPECT_EQ(ids[3], at(5));
+        EXPECT_EQ(ids[4], at(7));
+    }
+
+    // element-node values: an undefined value at a first point is skipped too
+    std::unique_ptr<Mesh> mesh(stateops_fixtures::hexRow({0, 1, 2}));
+    State en(2, SYS_ELEM, SYS_NODE, SYS_SCALAR, mesh->gf);
+    en.set(1, {nan, 2, 3, 4, 5, 6, 7, 8});
+    en.set(2, {9, 2, 3, 4, 5, 6, 7, -1});
+    float ext[2] = {};
+    int ids[2] = {}, child[2] = {}, sect[2] = {};
+    vis_StateExtentLocSect(en.s, nullptr, ext, ids, child, sect);
+    EXPECT_FLOAT_EQ(ext[0], -1.0f);
+    EXPECT_EQ(ids[0], 2);
+    EXPECT_EQ(child[0], 8);
+    EXPECT_FLOAT_EQ(ext[1], 9.0f);
+    EXPECT_EQ(ids[1], 2);
+    EXPECT_EQ(child[1], 1);
+
+    // a component without any defined value is undefined itself
+    State all(2, SYS_NODE, 0, SYS_SCALAR);
+    fill(all, {nan, nan});
+    vis_StateExtent(all.s, nullptr, ext);
+    EXPECT_TRUE(std::isnan(ext[0]));
+    EXPECT_TRUE(std::isnan(ext[1]));
+}
+
 TEST(KitStateExtent, ComplexPairsGiveTwiceTheResults)
 {
     State s(2, SYS_NODE, 0, SYS_SCALAR);

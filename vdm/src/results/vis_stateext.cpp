@@ -5,6 +5,7 @@
 #include "vis_stateops.h"
 #include "vut_err.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -45,6 +46,85 @@ struct Extent
     std::vector<int> id, child, sect;
 };
 
+/* Running minima and maxima per component. An undefined value (NaN) is
+   skipped wherever it sits, so a component starts at its first defined
+   value; one that never gets one ends as NaN with location 0. */
+struct Running
+{
+    Extent* x;
+    int n, where;
+    bool plain;
+    std::vector<unsigned char> seen;
+
+    Running(Extent* x_, int n_, int where_, bool plain_)
+        : x(x_), n(n_), where(where_), plain(plain_), seen((size_t)n_, 0)
+    {
+    }
+
+    inline void put(int j, float v, int e, int child, int sect)
+    {
+        if (v != v)
+            return;
+        float& lo = x->v[(size_t)j];
+        float& hi = x->v[(size_t)n + j];
+        if (!seen[(size_t)j])
+        {
+            seen[(size_t)j] = 1;
+            lo = hi = v;
+            for (size_t k : {(size_t)j, (size_t)n + j})
+            {
+                x->id[k] = e;
+                x->child[k] = plain ? 1 : child;
+                x->sect[k] = plain ? 1 : sect;
+            }
+            return;
+        }
+        if (where == 0)
+        {
+            if (v <= lo)
+                lo = v;
+            if (v >= hi)
+                hi = v;
+            return;
+        }
+        size_t k;
+        if (v < lo)
+        {
+            lo = v;
+            k = (size_t)j;
+        }
+        else if (v > hi)
+        {
+            hi = v;
+            k = (size_t)n + j;
+        }
+        else
+            return;
+        x->id[k] = e;
+        if (!plain)
+        {
+            x->child[k] = child;
+            x->sect[k] = sect;
+        }
+    }
+
+    void finish()
+    {
+        for (int j = 0; j < n; j++)
+            if (!seen[(size_t)j])
+                x->v[(size_t)j] = x->v[(size_t)n + j] = NAN;
+    }
+};
+
+/* Single-precision real values stored one point per entity and read as
+   stored: scanned straight from the storage, without a read per entity. */
+bool storedAsRead(const vis_State* s)
+{
+    return !vis_stateimpl::isFaceEdge(s) && !vis_stateimpl::offsetLayout(s) &&
+           !vis_stateimpl::deriving(s) && !s->complex && s->complexmode == 1 &&
+           s->precision == 2 && s->realf && s->nrc == 1 && s->nderive == s->nval;
+}
+
 /* where = 0 plain extent, 1 with locations, 2 with sections as well */
 bool scan(vis_State* s, vis_Group* group, int where, Extent* x)
 {
@@ -55,9 +135,34 @@ bool scan(vis_State* s, vis_Group* group, int where, Extent* x)
     x->sect.assign((size_t)2 * n, 0);
     if (n <= 0)
         return false;
-    std::vector<float> buf(readRoom(s));
-    bool first = true;
+    bool any = false;
     const bool plain = s->childtype == 0 && !s->sectioned && !vis_stateimpl::isFaceEdge(s);
+    Running r(x, n, where, plain);
+    if (storedAsRead(s) && s->dataflag)
+    {
+        const float* re = s->realf;
+        const unsigned char* flag = s->dataflag;
+        for (int e = 1; e <= s->nument; e++)
+        {
+            if (!flag[e] || (group && !vis_GroupFlag(group, e)))
+                continue;
+            const float* p = re + (int64_t)e * n;
+            if (s->iparam15)
+            {
+                bool zero = true;
+                for (int j = 0; j < n && zero; j++)
+                    zero = p[j] == 0.0f;
+                if (zero)
+                    continue;
+            }
+            any = true;
+            for (int j = 0; j < n; j++)
+                r.put(j, p[j], e, 1, 1);
+        }
+        r.finish();
+        return any;
+    }
+    std::vector<float> buf(readRoom(s));
     for (int e = 1; e <= s->nument; e++)
     {
         if (group && !vis_GroupFlag(group, e))
@@ -80,24 +185,9 @@ bool scan(vis_State* s, vis_Group* group, int where, Extent* x)
         const int points = ndat / n;
         if (points < 1)
             continue;
+        any = true;
         const int ns = (s->sectioned && s->nsecs) ? s->nsecs[e] : 1;
         const int pps = (s->sectioned && s->section == 0 && ns > 0) ? points / ns : points;
-        if (first)
-        {
-            int sect1 = 1;
-            if (s->sectioned && s->section != 0)
-                sect1 = s->section == -2 ? ns : s->section;
-            for (int j = 0; j < n; j++)
-                for (int side = 0; side < 2; side++)
-                {
-                    const size_t k = (size_t)side * n + j;
-                    x->v[k] = buf[(size_t)j];
-                    x->id[k] = e;
-                    x->child[k] = 1;
-                    x->sect[k] = sect1;
-                }
-            first = false;
-        }
         for (int i = 1; i <= points; i++)
         {
             int child = i, sect = 1;
@@ -109,45 +199,18 @@ bool scan(vis_State* s, vis_Group* group, int where, Extent* x)
                     sect = pps > 0 ? ((i - 1) / pps) + 1 : 1;
                 }
                 else
+                {
                     sect = s->section == -2 ? ns : s->section;
+                    child = i;
+                }
             }
             const float* p = buf.data() + (size_t)(i - 1) * n;
             for (int j = 0; j < n; j++)
-            {
-                const float v = p[j];
-                float& lo = x->v[(size_t)j];
-                float& hi = x->v[(size_t)n + j];
-                if (where == 0)
-                {
-                    if (v <= lo)
-                        lo = v;
-                    if (v >= hi)
-                        hi = v;
-                    continue;
-                }
-                size_t k;
-                if (v < lo)
-                {
-                    lo = v;
-                    k = (size_t)j;
-                }
-                else if (v > hi)
-                {
-                    hi = v;
-                    k = (size_t)n + j;
-                }
-                else
-                    continue;
-                x->id[k] = e;
-                if (!plain)
-                {
-                    x->child[k] = child;
-                    x->sect[k] = sect;
-                }
-            }
+                r.put(j, p[j], e, child, sect);
         }
     }
-    return !first;
+    r.finish();
+    return any;
 }
 
 void locate(vis_State* s, vis_Group* group, float* extent, int* ids, int* childnos, int* sectnos)
