@@ -7,8 +7,25 @@
 #include "vis_shapefunc.h"
 #include "vut_array.h"
 
+#include <string.h>
+
 namespace vis_deriv
 {
+/* Derivatives of the eight trilinear shape functions at natural point p,
+   node b at natural corner nat[b]: the values the general hexahedron
+   functions give, without their order bookkeeping. */
+void trilinearDerivs(const double nat[][3], const double p[3], double dn[][3])
+{
+    for (int b = 0; b < 8; b++)
+    {
+        const double r = 1.0 + nat[b][0] * p[0], s = 1.0 + nat[b][1] * p[1],
+                     t = 1.0 + nat[b][2] * p[2];
+        dn[b][0] = 0.125 * nat[b][0] * s * t;
+        dn[b][1] = 0.125 * nat[b][1] * r * t;
+        dn[b][2] = 0.125 * nat[b][2] * r * s;
+    }
+}
+
 const int surfCap = 16, solidCap = 64;
 
 inline void func3D(int shape, int maxi, int maxj, int maxk, const double* xi, double* d)
@@ -232,8 +249,12 @@ void vis_ElemNodeJacobianDets(int cornersOnly, int shape, int maxi, int maxj, in
         *bad = count > 0;
         return;
     }
-    double nat[vis_deriv::solidCap][3] = {};
-    int corner[vis_deriv::solidCap] = {};
+    /* only the rows of this element are cleared: the tables are sized
+       for the largest element and this runs for every element checked */
+    double nat[vis_deriv::solidCap][3];
+    int corner[vis_deriv::solidCap];
+    memset(nat, 0, sizeof(double) * 3 * (size_t)n);
+    memset(corner, 0, sizeof(int) * (size_t)(nc > 0 ? nc : 0));
     vis_ElemNatCoords(shape, maxi, maxj, maxk, nat);
     // The element's own maxk: full-grid and layered solids place their top
     // corners by it.
@@ -242,8 +263,12 @@ void vis_ElemNodeJacobianDets(int cornersOnly, int shape, int maxi, int maxj, in
     for (int i = 0; i < count; i++)
     {
         const int node = cornersOnly ? corner[i] : i;
-        double dn[vis_deriv::solidCap][3] = {}, J[9], Ji[9];
-        vis_ElemShapeFunc3D(2, shape, maxi, maxj, maxk, nat[node], nullptr, &dn[0][0]);
+        double dn[vis_deriv::solidCap][3], J[9], Ji[9];
+        memset(dn, 0, sizeof(double) * 3 * (size_t)n);
+        if (shape == SYS_SHAPE_HEXAHEDRON && n == 8)
+            vis_deriv::trilinearDerivs(nat, nat[node], dn);
+        else
+            vis_ElemShapeFunc3D(2, shape, maxi, maxj, maxk, nat[node], nullptr, &dn[0][0]);
         vis_ElemJacobian(n, dn, x, J);
         vut_invMat3d(1, J, Ji, &det[i]);
         if (!(det[i] > 0.0))

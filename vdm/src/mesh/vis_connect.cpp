@@ -510,15 +510,26 @@ bool appendElem(vis_Connect* c, int index, int n)
                 c->blkcap[b - 1] = l;
             }
         }
-        c->elnoix[b] = n > 0 ? allocZero<int>(n) : NULL;
+        /* a mesh declared with its element count most often holds one
+           kind of element: the block gets room for all of its elements of
+           this size at once instead of growing step by step */
+        int64_t room = n;
+        if (n > 0 && c->defelem >= index)
+        {
+            const int64_t left = (int64_t)c->defelem - index + 1;
+            room = (int64_t)n * (left < BLOCKSIZE ? left : BLOCKSIZE);
+            if (room > INT_MAX)
+                room = n;
+        }
+        c->elnoix[b] = n > 0 ? allocZero<int>((int)room) : NULL;
         if (n > 0 && !c->elnoix[b])
         {
             fail(c, "vis_Connect_ReallocElemNode", SYS_ERROR_MEMORY, "");
             return false;
         }
         c->blklng[b] = n;
-        c->blkcap[b] = n;
-        c->totcap += n;
+        c->blkcap[b] = n > 0 ? (int)room : 0;
+        c->totcap += n > 0 ? room : 0;
         c->blkstart[b + 1] = c->blkstart[b];
         c->numblk = b + 1;
         c->elempos[index] = 0;
@@ -2844,7 +2855,15 @@ void vis_ConnectElemAdj(vis_Connect* c, int type, int id, int no, int* num, int*
     vis_ConnectNumber(c, SYS_ELEM, &ne);
     if (id < 1 || id > ne)
         return;
-    std::vector<int> con((size_t)c->workcap + 1), pos((size_t)c->workcap + 1);
+    /* adjacency is asked for every face of every element in a row: the
+       scratch lists stay with the thread instead of being made and
+       cleared on each call */
+    static thread_local std::vector<int> con, pos, nodes;
+    if (con.size() < (size_t)c->workcap + 1)
+    {
+        con.resize((size_t)c->workcap + 1);
+        pos.resize((size_t)c->workcap + 1);
+    }
     int nn = 0;
     vis_ConnectElemNode(c, id, &nn, con.data());
     for (int i = 0; i < nn; i++)
@@ -2868,7 +2887,7 @@ void vis_ConnectElemAdj(vis_Connect* c, int type, int id, int no, int* num, int*
     int n = 0;
     if (!vis_connectimpl::entityPositions(c, type, id, no, 1, &n, pos.data()) || n < 2)
         return;
-    std::vector<int> nodes((size_t)n);
+    nodes.resize((size_t)n);
     for (int i = 0; i < n; i++)
         nodes[(size_t)i] = con[(size_t)pos[(size_t)i]];
     if (type == 2)

@@ -308,7 +308,9 @@ void pointJacobian(const Elem& e, int i, int n, double w[3], double J[3][3], dou
 void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
 {
     const int dim = e.dim;
-    std::vector<double> N((size_t)e.nnode + 4, 0.0), dN((size_t)e.nnode * 3 + 12, 0.0);
+    static thread_local std::vector<double> N, dN;
+    N.assign((size_t)e.nnode + 4, 0.0);
+    dN.assign((size_t)e.nnode * 3 + 12, 0.0);
     double range[3] = {1, 1, 1};
     int nrange = 0;
     vis_ShapeNatExtent(e.shape, &nrange, range);
@@ -319,7 +321,15 @@ void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
     double size = 0.0, detmax = 0.0, detmin = 0.0, aspect = 0.0, skew = 0.0, vol = 0.0;
     double cen[3] = {0, 0, 0}, lastdet = 0.0;
     std::vector<double> units; /* per point: 4 frames x 3 vectors x 3 */
-    const bool wantAxes = p->type[SYS_ELEMCHK_AXISCHANGE] == 1;
+    const int* on = p->type;
+    const bool wantAxes = on[SYS_ELEMCHK_AXISCHANGE] == 1;
+    const bool wantAspect = on[SYS_ELEMCHK_ASPECT] == 1;
+    const bool wantSkew = on[SYS_ELEMCHK_SKEW] == 1;
+    const bool wantCentroid = on[SYS_ELEMCHK_CENTROIDX] == 1 || on[SYS_ELEMCHK_CENTROIDY] == 1 ||
+                              on[SYS_ELEMCHK_CENTROIDZ] == 1;
+    /* the frames, their unit vectors and the angles between them cost more
+       than the Jacobian itself: only the checks that read them make them */
+    const bool wantFrames = wantAxes || wantAspect || wantSkew;
     if (wantAxes)
         units.assign((size_t)n * 36, 0.0);
     int nframes = 1;
@@ -328,35 +338,47 @@ void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
         double w[3], J[3][3], det;
         pointJacobian(e, i, n, w, J, &det, N, dN);
         lastdet = det;
-        double F[4][3][3] = {}, U[4][3][3] = {};
-        nframes = frames(e.shape, dim, J, F);
-        for (int f = 0; f < nframes; f++)
-            for (int k = 0; k < 3; k++)
-                unit(F[f][k], U[f][k]);
         const double dV = w[0] * w[1] * w[2] * det;
         size += dV;
         if (i == 0 || det > detmax)
             detmax = det;
         if (i == 0 || det < detmin)
             detmin = det;
-        /* aspect */
-        double lmax = 0.0, lmin = 0.0;
-        bool first = true;
-        for (int f = 0; f < nframes; f++)
-            for (int k = 0; k < dim && k < 3; k++)
-            {
-                double L = norm3(F[f][k]) * range[k];
-                if (first || L > lmax)
-                    lmax = L;
-                if (first || L < lmin)
-                    lmin = L;
-                first = false;
-            }
-        double ratio = lmin != 0.0 ? lmax / lmin : 0.0;
-        if (ratio > aspect)
-            aspect = ratio;
-        /* skew */
-        for (int f = 0; f < nframes; f++)
+        if (wantCentroid)
+        {
+            double pos[3] = {0, 0, 0};
+            vut_interpPoint(e.nnode, N.data(), e.xyz(), pos);
+            vol += dV;
+            for (int k = 0; k < 3; k++)
+                cen[k] += pos[k] * dV;
+        }
+        if (!wantFrames)
+            continue;
+        double F[4][3][3] = {}, U[4][3][3] = {};
+        nframes = frames(e.shape, dim, J, F);
+        if (wantSkew || wantAxes)
+            for (int f = 0; f < nframes; f++)
+                for (int k = 0; k < 3; k++)
+                    unit(F[f][k], U[f][k]);
+        if (wantAspect)
+        {
+            double lmax = 0.0, lmin = 0.0;
+            bool first = true;
+            for (int f = 0; f < nframes; f++)
+                for (int k = 0; k < dim && k < 3; k++)
+                {
+                    double L = norm3(F[f][k]) * range[k];
+                    if (first || L > lmax)
+                        lmax = L;
+                    if (first || L < lmin)
+                        lmin = L;
+                    first = false;
+                }
+            double ratio = lmin != 0.0 ? lmax / lmin : 0.0;
+            if (ratio > aspect)
+                aspect = ratio;
+        }
+        for (int f = 0; f < nframes && wantSkew; f++)
         {
             if (dim == 3)
             {
@@ -382,14 +404,7 @@ void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
         }
         if (wantAxes)
             memcpy(&units[(size_t)i * 36], U, sizeof U);
-        /* centroid */
-        double pos[3] = {0, 0, 0};
-        vut_interpPoint(e.nnode, N.data(), e.xyz(), pos);
-        vol += dV;
-        for (int k = 0; k < 3; k++)
-            cen[k] += pos[k] * dV;
     }
-    const int* on = p->type;
     if (on[SYS_ELEMCHK_SIZE] == 1)
         values[SYS_ELEMCHK_SIZE] = size;
     if (on[SYS_ELEMCHK_JACRATIO] == 1)
@@ -416,8 +431,7 @@ void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
                     }
         values[SYS_ELEMCHK_AXISCHANGE] = axis;
     }
-    if (on[SYS_ELEMCHK_CENTROIDX] == 1 || on[SYS_ELEMCHK_CENTROIDY] == 1 ||
-        on[SYS_ELEMCHK_CENTROIDZ] == 1)
+    if (wantCentroid)
         for (int k = 0; k < 3; k++)
             values[SYS_ELEMCHK_CENTROIDX + k] = vol != 0.0 ? cen[k] / vol : 0.0;
     if (on[SYS_ELEMCHK_CHARSIZE] == 1)
@@ -609,7 +623,9 @@ void vis_ElemChkDatadv(vis_ElemChk* p, int index, double* values)
     bool ipNeeded = false;
     for (int t : ipTypes)
         ipNeeded = ipNeeded || p->type[t] == 1;
-    Elem e;
+    /* checks run element after element: the element's lists keep their
+       room from one call to the next */
+    static thread_local Elem e;
     if (!readElem(p->gridfun, index, true, e) || e.dim == 0)
         return;
     const bool cornerNeeded = p->type[SYS_ELEMCHK_CORNERROT] == 1 &&

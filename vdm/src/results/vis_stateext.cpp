@@ -125,6 +125,49 @@ bool storedAsRead(const vis_State* s)
            s->precision == 2 && s->realf && s->nrc == 1 && s->nderive == s->nval;
 }
 
+/* Bounds of n = N (or, for N = 0, s->nderive) components over the entities
+   with data, held in locals so the loop keeps them in registers. */
+template <int N> bool boundsOf(const vis_State* s, float* lo_out, float* hi_out)
+{
+    const int n = N ? N : s->nrc * s->nderive;
+    float lo[N ? N : 1], hi[N ? N : 1];
+    std::vector<float> wide;
+    float* l = lo;
+    float* h = hi;
+    if (!N)
+    {
+        wide.assign(2 * (size_t)n, 0.0f);
+        l = wide.data();
+        h = l + n;
+    }
+    for (int j = 0; j < n; j++)
+    {
+        l[j] = INFINITY;
+        h[j] = -INFINITY;
+    }
+    const float* re = s->realf;
+    const unsigned char* flag = s->dataflag;
+    bool any = false;
+    for (int e = 1; e <= s->nument; e++)
+    {
+        if (!flag[e])
+            continue;
+        any = true;
+        const float* p = re + (int64_t)e * n;
+        for (int j = 0; j < n; j++)
+        {
+            l[j] = p[j] <= l[j] ? p[j] : l[j];
+            h[j] = p[j] >= h[j] ? p[j] : h[j];
+        }
+    }
+    for (int j = 0; j < n; j++)
+    {
+        lo_out[j] = l[j];
+        hi_out[j] = h[j];
+    }
+    return any;
+}
+
 /* where = 0 plain extent, 1 with locations, 2 with sections as well */
 bool scan(vis_State* s, vis_Group* group, int where, Extent* x)
 {
@@ -138,6 +181,33 @@ bool scan(vis_State* s, vis_Group* group, int where, Extent* x)
     bool any = false;
     const bool plain = s->childtype == 0 && !s->sectioned && !vis_stateimpl::isFaceEdge(s);
     Running r(x, n, where, plain);
+    if (where == 0 && storedAsRead(s) && s->dataflag && !group && !s->iparam15)
+    {
+        /* A comparison with NaN is false, so undefined values drop out by
+           themselves once the bounds start at the infinities; a component
+           that never gets a value ends with its bounds crossed. */
+        float* lo = x->v.data();
+        float* hi = lo + n;
+        switch (n)
+        {
+        case 1:
+            any = boundsOf<1>(s, lo, hi);
+            break;
+        case 3:
+            any = boundsOf<3>(s, lo, hi);
+            break;
+        case 6:
+            any = boundsOf<6>(s, lo, hi);
+            break;
+        default:
+            any = boundsOf<0>(s, lo, hi);
+            break;
+        }
+        for (int j = 0; j < n; j++)
+            if (lo[j] > hi[j])
+                lo[j] = hi[j] = NAN;
+        return any;
+    }
     if (storedAsRead(s) && s->dataflag)
     {
         const float* re = s->realf;
