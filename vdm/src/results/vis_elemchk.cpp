@@ -249,6 +249,86 @@ int pointCount(const Elem& e, int r)
     return n;
 }
 
+/* Shape functions, Jacobian and its determinant of the linear hexahedron
+   at xi, with the sums in the order vis_ElemJacobian and vut_invMat3d use:
+   it is by far the most common solid, and the general functions spend most
+   of their time on order bookkeeping it does not need. */
+bool trilinearJacobian(const Elem& e, const double xi[3], double* N, double J[3][3],
+                       double* det)
+{
+    /* the natural corners of the form last asked */
+    static thread_local struct
+    {
+        int maxi = -1, maxj = -1, maxk = -1;
+        bool corners = false;
+        double nat[8][3];
+    } c;
+    if (c.maxi != e.maxi || c.maxj != e.maxj || c.maxk != e.maxk)
+    {
+        vis_ElemNatCoords(SYS_SHAPE_HEXAHEDRON, e.maxi, e.maxj, e.maxk, c.nat);
+        c.maxi = e.maxi;
+        c.maxj = e.maxj;
+        c.maxk = e.maxk;
+        c.corners = true;
+        for (int b = 0; b < 8; b++)
+            for (int k = 0; k < 3; k++)
+                c.corners = c.corners && fabs(c.nat[b][k]) == 1.0;
+    }
+    /* a form whose nodes are not the corners of the natural cube takes
+       the general functions */
+    if (!c.corners)
+        return false;
+    const double(*x)[3] = e.xyz();
+    double m[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int b = 0; b < 8; b++)
+    {
+        const double* q = c.nat[b];
+        const double r = 1.0 + q[0] * xi[0], s = 1.0 + q[1] * xi[1], t = 1.0 + q[2] * xi[2];
+        N[b] = 0.125 * r * s * t;
+        const double d[3] = {0.125 * q[0] * s * t, 0.125 * q[1] * r * t, 0.125 * q[2] * r * s};
+        for (int a = 0; a < 3; a++)
+            for (int k = 0; k < 3; k++)
+                m[a * 3 + k] += d[a] * x[b][k];
+    }
+    const double c00 = m[4] * m[8] - m[5] * m[7];
+    const double c10 = m[2] * m[7] - m[1] * m[8];
+    const double c20 = m[1] * m[5] - m[2] * m[4];
+    *det = m[0] * c00 + m[3] * c10 + m[6] * c20;
+    memcpy(J, m, sizeof m);
+    return true;
+}
+
+/* Point i of the n-point rule of a solid shape. Elements are checked one
+   after another, mostly of one shape: the rule's points are kept for the
+   shape and count last asked. */
+void solidPoint(int shape, int i, int n, double xi[3], double w[3])
+{
+    static thread_local struct
+    {
+        int shape = -1, n = -1;
+        double xi[64][3], w[64][3];
+    } rule;
+    if (n > 64 || i < 0 || i >= n)
+    {
+        vis_SolidGaussPoint(shape, i, n, xi, w);
+        return;
+    }
+    if (rule.shape != shape || rule.n != n)
+    {
+        for (int k = 0; k < n; k++)
+        {
+            /* a rule the shape does not have leaves the point as it was */
+            memcpy(rule.xi[k], xi, sizeof rule.xi[k]);
+            memcpy(rule.w[k], w, sizeof rule.w[k]);
+            vis_SolidGaussPoint(shape, k, n, rule.xi[k], rule.w[k]);
+        }
+        rule.shape = shape;
+        rule.n = n;
+    }
+    memcpy(xi, rule.xi[i], sizeof rule.xi[i]);
+    memcpy(w, rule.w[i], sizeof rule.w[i]);
+}
+
 /* Jacobian rows and determinant at point i; N gets the shape functions */
 void pointJacobian(const Elem& e, int i, int n, double w[3], double J[3][3], double* det,
                    std::vector<double>& N, std::vector<double>& dN)
@@ -257,9 +337,13 @@ void pointJacobian(const Elem& e, int i, int n, double w[3], double J[3][3], dou
     w[0] = w[1] = w[2] = 1.0;
     memset(J, 0, sizeof(double) * 9);
     *det = 0.0;
-    std::fill(N.begin(), N.end(), 0.0);
-    std::fill(dN.begin(), dN.end(), 0.0);
     const int nn = e.nnode;
+    const bool linearHex = e.shape == SYS_SHAPE_HEXAHEDRON && nn == 8;
+    if (!linearHex)
+    {
+        std::fill(N.begin(), N.end(), 0.0);
+        std::fill(dN.begin(), dN.end(), 0.0);
+    }
     if (isSolid(e.shape) || e.shape == SYS_SHAPE_POLYHEDRON)
     {
         if (e.shape == SYS_SHAPE_POLYHEDRON)
@@ -269,7 +353,14 @@ void pointJacobian(const Elem& e, int i, int n, double w[3], double J[3][3], dou
         }
         else
         {
-            vis_SolidGaussPoint(e.shape, i, n, xi, w);
+            solidPoint(e.shape, i, n, xi, w);
+            if (linearHex && trilinearJacobian(e, xi, N.data(), J, det))
+                return;
+            if (linearHex)
+            {
+                std::fill(N.begin(), N.end(), 0.0);
+                std::fill(dN.begin(), dN.end(), 0.0);
+            }
             vis_ElemShapeFunc3D(0, e.shape, e.maxi, e.maxj, e.maxk, xi, N.data(), dN.data());
         }
         double Jm[9], Ji[9];
@@ -308,9 +399,12 @@ void pointJacobian(const Elem& e, int i, int n, double w[3], double J[3][3], dou
 void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
 {
     const int dim = e.dim;
+    /* pointJacobian clears them for the shapes that need it */
     static thread_local std::vector<double> N, dN;
-    N.assign((size_t)e.nnode + 4, 0.0);
-    dN.assign((size_t)e.nnode * 3 + 12, 0.0);
+    if (N.size() < (size_t)e.nnode + 4)
+        N.resize((size_t)e.nnode + 4);
+    if (dN.size() < (size_t)e.nnode * 3 + 12)
+        dN.resize((size_t)e.nnode * 3 + 12);
     double range[3] = {1, 1, 1};
     int nrange = 0;
     vis_ShapeNatExtent(e.shape, &nrange, range);
@@ -655,8 +749,8 @@ void vis_ElemChkDatadv(vis_ElemChk* p, int index, double* values)
     }
     if (ordersSupported(e))
     {
-        const int n = pointCount(e, ruleNumber(p, e));
-        if (ipNeeded && n > 0)
+        const int n = ipNeeded ? pointCount(e, ruleNumber(p, e)) : 0;
+        if (n > 0)
             integrationPass(p, e, n, values);
         if (cornerNeeded && e.dim >= 2)
             cornerPass(e, values);
