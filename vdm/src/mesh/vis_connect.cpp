@@ -1832,7 +1832,10 @@ bool defineElem(vis_Connect* c, int index, int shape, int maxi, int maxj, int ma
         vis_ElemNodeNum(shape, maxi, maxj, maxk, &n);
     if (poly)
         n = maxi;
-    if (index >= c->elemcap && !growElemArrays(c, index))
+    /* the per-element arrays hold elemcap + 1 places, so the last element
+       of a declared count fits: growing there would copy every array of
+       a mesh that is exactly as large as announced */
+    if (index > c->elemcap && !growElemArrays(c, index))
     {
         fail(c, "vis_Connect_ReallocTopology", SYS_ERROR_MEMORY, "");
         return false;
