@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -574,9 +575,14 @@ void CheckMinJacobian(KitMesh& m)
         benchmark::ClobberMemory();                                                                \
     }
 
+/* Each build step first builds once untimed: the allocator then holds
+   memory of the right size, as it does in a program that loads one model
+   after another, and the first touch of fresh pages (very slow on a
+   virtual machine) does not decide the ratio. */
 void BM_Kit_Build(benchmark::State& state)
 {
     const Block& b = TheBlock();
+    vis_ConnectEnd(KitBuild(b));
     for (auto _ : state)
     {
         vis_Connect* c = KitBuild(b);
@@ -588,7 +594,19 @@ void BM_Kit_Build(benchmark::State& state)
 void BM_Plain_Build(benchmark::State& state)
 {
     const Block& b = TheBlock();
-    PAIR_LOOP(PlainMesh m; PlainBuild(b, m); benchmark::DoNotOptimize(m.conn.data()))
+    {
+        PlainMesh warm;
+        PlainBuild(b, warm);
+    }
+    for (auto _ : state)
+    {
+        auto m = std::make_unique<PlainMesh>();
+        PlainBuild(b, *m);
+        benchmark::DoNotOptimize(m->conn.data());
+        state.PauseTiming();
+        m.reset();
+        state.ResumeTiming();
+    }
 }
 
 void BM_Kit_Adjacency(benchmark::State& state)
@@ -771,7 +789,14 @@ void BM_Plain_FileRoundTrip(benchmark::State& state)
 #ifdef CORVEX_BENCH_VTK
 void BM_Vtk_Build(benchmark::State& state)
 {
-    PAIR_LOOP(benchmark::DoNotOptimize(VtkBuild(TheBlock()).Get()))
+    VtkBuild(TheBlock());
+    for (auto _ : state)
+    {
+        vtkSmartPointer<vtkUnstructuredGrid> g = VtkBuild(TheBlock());
+        state.PauseTiming();
+        g = nullptr;
+        state.ResumeTiming();
+    }
 }
 void BM_Vtk_Adjacency(benchmark::State& state)
 {
