@@ -103,6 +103,14 @@ int grownCapacity(int cap, int n)
 
 void freeKernel(vis_Connect* c)
 {
+    /* called for every element set: most often there is nothing to free */
+    if (!c->nodeelem && !c->nodeelempntr && !c->nodeelemsize && !c->polyface &&
+        !c->polyfacepntr)
+    {
+        c->kernnode = 0;
+        c->maxnodeelem = 0;
+        return;
+    }
     vis_release(c->nodeelem);
     vis_release(c->nodeelempntr);
     vis_release(c->nodeelemsize);
@@ -1827,9 +1835,23 @@ bool defineElem(vis_Connect* c, int index, int shape, int maxi, int maxj, int ma
         return false;
     if ((maxk || poly) && !makeOrder(c, &c->elemmaxk, "Malloc elemmaxk"))
         return false;
+    /* readers set element after element of one topology: the node count
+       of the last one asked is kept */
+    static thread_local int lastTopo[4] = {-1, 0, 0, 0}, lastCount = 0;
     int n = 0;
-    if (shape >= 0)
-        vis_ElemNodeNum(shape, maxi, maxj, maxk, &n);
+    if (shape >= 0 && !poly)
+    {
+        if (shape != lastTopo[0] || maxi != lastTopo[1] || maxj != lastTopo[2] ||
+            maxk != lastTopo[3])
+        {
+            vis_ElemNodeNum(shape, maxi, maxj, maxk, &lastCount);
+            lastTopo[0] = shape;
+            lastTopo[1] = maxi;
+            lastTopo[2] = maxj;
+            lastTopo[3] = maxk;
+        }
+        n = lastCount;
+    }
     if (poly)
         n = maxi;
     /* the per-element arrays hold elemcap + 1 places, so the last element
