@@ -253,6 +253,28 @@ int pointCount(const Elem& e, int r)
    at xi, with the sums in the order vis_ElemJacobian and vut_invMat3d use:
    it is by far the most common solid, and the general functions spend most
    of their time on order bookkeeping it does not need. */
+/* the sums of trilinearJacobian over corners nat */
+inline void trilinearSums(const double (*nat)[3], const double xi[3], const double (*x)[3],
+                          double* N, double m[9])
+{
+    for (int i = 0; i < 9; i++)
+        m[i] = 0.0;
+    for (int b = 0; b < 8; b++)
+    {
+        const double* q = nat[b];
+        const double r = 1.0 + q[0] * xi[0], s = 1.0 + q[1] * xi[1], t = 1.0 + q[2] * xi[2];
+        N[b] = 0.125 * r * s * t;
+        const double d[3] = {0.125 * q[0] * s * t, 0.125 * q[1] * r * t, 0.125 * q[2] * r * s};
+        for (int a = 0; a < 3; a++)
+            for (int k = 0; k < 3; k++)
+                m[a * 3 + k] += d[a] * x[b][k];
+    }
+}
+
+/* the usual corner order, known to the compiler so that the signs fold */
+const double kHexCorners[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                                  {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+
 bool trilinearJacobian(const Elem& e, const double xi[3], double* N, double J[3][3],
                        double* det)
 {
@@ -260,7 +282,7 @@ bool trilinearJacobian(const Elem& e, const double xi[3], double* N, double J[3]
     static thread_local struct
     {
         int maxi = -1, maxj = -1, maxk = -1;
-        bool corners = false;
+        bool corners = false, usual = false;
         double nat[8][3];
     } c;
     if (c.maxi != e.maxi || c.maxj != e.maxj || c.maxk != e.maxk)
@@ -273,23 +295,17 @@ bool trilinearJacobian(const Elem& e, const double xi[3], double* N, double J[3]
         for (int b = 0; b < 8; b++)
             for (int k = 0; k < 3; k++)
                 c.corners = c.corners && fabs(c.nat[b][k]) == 1.0;
+        c.usual = memcmp(c.nat, kHexCorners, sizeof kHexCorners) == 0;
     }
     /* a form whose nodes are not the corners of the natural cube takes
        the general functions */
     if (!c.corners)
         return false;
-    const double(*x)[3] = e.xyz();
-    double m[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-    for (int b = 0; b < 8; b++)
-    {
-        const double* q = c.nat[b];
-        const double r = 1.0 + q[0] * xi[0], s = 1.0 + q[1] * xi[1], t = 1.0 + q[2] * xi[2];
-        N[b] = 0.125 * r * s * t;
-        const double d[3] = {0.125 * q[0] * s * t, 0.125 * q[1] * r * t, 0.125 * q[2] * r * s};
-        for (int a = 0; a < 3; a++)
-            for (int k = 0; k < 3; k++)
-                m[a * 3 + k] += d[a] * x[b][k];
-    }
+    double m[9];
+    if (c.usual)
+        trilinearSums(kHexCorners, xi, e.xyz(), N, m);
+    else
+        trilinearSums(c.nat, xi, e.xyz(), N, m);
     const double c00 = m[4] * m[8] - m[5] * m[7];
     const double c10 = m[2] * m[7] - m[1] * m[8];
     const double c20 = m[1] * m[5] - m[2] * m[4];
