@@ -132,10 +132,10 @@ TEST(KitConnectFaceGroup, Refusals)
     };
     const Case cases[] = {
         {3, nullptr, dst, SYS_ERROR_ENUM, "oper= 3"},
-        {12, elems, dst, SYS_ERROR_VALUE, ""},
-        {1, nodes, dst, SYS_ERROR_VALUE, ""},
-        {1, dst, dst, SYS_ERROR_VALUE, ""},
-        {23, elems, dst, SYS_ERROR_VALUE, ""},
+        {12, elems, dst, SYS_ERROR_VALUE, "Source Group"},
+        {1, nodes, dst, SYS_ERROR_VALUE, "Source Group"},
+        {1, dst, dst, SYS_ERROR_VALUE, "Source Group"},
+        {23, elems, dst, SYS_ERROR_VALUE, "Source Group"},
         {1, elems, edges, SYS_ERROR_VALUE, "Destination Group"},
         {1, elems, nullptr, SYS_ERROR_NULLOBJECT, "Destination Group"},
         {23, dst, dst, SYS_ERROR_OPERATION, "Seed node and/or element not defined"},

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace test_connect_file
 {
 using kittest::ReportCapture;
@@ -329,6 +331,102 @@ TEST(KitConnectFile, PointsFacesListingSummaryAndTypes)
     EXPECT_EQ(cap.reports()[2].code, SYS_ERROR_FILE);
     EXPECT_EQ(cap.reports()[2].text.substr(0, 10), "pathname= ");
     vis_ConnectEnd(c);
+}
+
+TEST(KitConnectFile, FullDeviceIsAWriteError)
+{
+    ASSERT_EQ(access("/dev/full", W_OK), 0) << "the test needs /dev/full";
+    for (int type : {-1, -2, -16, -17})
+    {
+        SCOPED_TRACE(type);
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectDemo(c, 1, SYS_SHAPE_HEXAHEDRON, 6, 6, 6, 1.f);
+        ReportCapture cap;
+        vis_ConnectWrite(c, type, "/dev/full");
+        EXPECT_EQ(vis_ConnectError(c), SYS_ERROR_FILE);
+        ASSERT_EQ(cap.reports().size(), 1u);
+        EXPECT_EQ(cap.reports()[0].name, "vis_ConnectWrite");
+        EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_FILE);
+        EXPECT_EQ(cap.reports()[0].text, "pathname= /dev/full");
+        vis_ConnectEnd(c);
+    }
+}
+
+/* The node and element records of a binary mesh file as one would write
+   them node by node and element by element. */
+std::string perEntityRecords(vis_Connect* c)
+{
+    std::string out;
+    auto put = [&](const void* p, size_t n) { out.append((const char*)p, n); };
+    const int nn = count(c, SYS_NODE), ne = count(c, SYS_ELEM);
+    for (int i = 1; i <= nn; i++)
+    {
+        double x[1][3];
+        vis_ConnectCoordsdv(c, 1, &i, x);
+        put(&i, sizeof i);
+        if (c->pre == 4)
+            put(x[0], sizeof x[0]);
+        else
+        {
+            float f[3] = {(float)x[0][0], (float)x[0][1], (float)x[0][2]};
+            put(f, sizeof f);
+        }
+    }
+    for (int e = 1; e <= ne; e++)
+    {
+        int rec[6] = {e, -1, 0, 0, 0, 0};
+        vis_ConnectTopology(c, e, &rec[1], &rec[2], &rec[3], &rec[4]);
+        std::vector<int> ix = nodesOf(c, e);
+        rec[5] = (int)ix.size();
+        put(rec, sizeof rec);
+        put(ix.data(), ix.size() * sizeof(int));
+    }
+    return out;
+}
+
+TEST(KitConnectFile, BlockWrittenRecordsEqualPerEntityRecords)
+{
+    corvex_test::TempFolder dir("blocks");
+    struct Case
+    {
+        int shape, ni, nj, nk, pre;
+    } cases[] = {
+        {SYS_SHAPE_LINE, 5, 2, 1, 2},          {SYS_SHAPE_TRIANGLE, 4, 3, 1, 4},
+        {SYS_SHAPE_QUADRILATERAL, 4, 3, 1, 2}, {SYS_SHAPE_TETRAHEDRON, 3, 3, 3, 2},
+        {SYS_SHAPE_PENTAHEDRON, 3, 3, 3, 4},   {SYS_SHAPE_PENTAHEDRON, 3, 3, 3, 2},
+        {SYS_SHAPE_HEXAHEDRON, 3, 3, 3, 4},
+        // more than one block of records: 68921 nodes
+        {SYS_SHAPE_HEXAHEDRON, 41, 41, 41, 2},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.shape);
+        SCOPED_TRACE(k.ni);
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectPre(c, k.pre);
+        vis_ConnectDemo(c, 1, k.shape, k.ni, k.nj, k.nk, 1.5f);
+        EXPECT_GT(count(c, SYS_ELEM), 0);
+        // coordinates that are not round in binary
+        const int nn = count(c, SYS_NODE);
+        for (int i = 1; i <= nn; i += 7)
+        {
+            const double x[3] = {i * 0.1, -i / 3.0, 1e-3 * i};
+            vis_ConnectSetCoordsdv(c, i, x);
+        }
+        std::string path = dir.Path("b.msh");
+        vis_ConnectWrite(c, -2, path.c_str());
+        ASSERT_EQ(vis_ConnectError(c), 0);
+        const std::string bytes = slurp(path), want = perEntityRecords(c);
+        const size_t head = (7 + 8 + 8) * 4;
+        ASSERT_GE(bytes.size(), head + want.size());
+        EXPECT_TRUE(bytes.compare(head, want.size(), want) == 0);
+        vis_Connect* d = vis_ConnectBegin();
+        vis_ConnectRead(d, -2, path.c_str());
+        EXPECT_EQ(vis_ConnectError(d), 0);
+        EXPECT_EQ(perEntityRecords(d), want);
+        vis_ConnectEnd(d);
+        vis_ConnectEnd(c);
+    }
 }
 
 int g_lastType = 0;

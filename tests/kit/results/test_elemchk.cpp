@@ -229,4 +229,79 @@ TEST(ElemChk, ShapeChecksTable)
         }
     }
 }
+// A check switched on alone gives what it gives among all the others, on
+// distorted elements of every kind: the measures made only on request are
+// the same measures.
+TEST(ElemChk, EachCheckAloneGivesWhatAllChecksGive)
+{
+    const std::vector<std::vector<double>> xyz = {
+        {0, 0, 0},        {1.2, 0.1, 0},   {1.1, 0.9, 0.1}, {-0.1, 1, 0},  {0.1, 0, 1.1},
+        {1, 0.2, 0.9},    {1.3, 1.2, 1.2}, {0, 0.8, 1},     {0.5, 0.4, 1.7}, {0.6, 0.0, 0.0},
+        {1.15, 0.5, 0.05}, {0.5, 0.95, 0.05}, {-0.05, 0.5, 0}};
+    Mesh m(xyz, {{SYS_SHAPE_LINE, 0, {1, 2}},
+                 {SYS_SHAPE_TRIANGLE, 0, {1, 2, 3}},
+                 {SYS_SHAPE_QUADRILATERAL, 0, {1, 2, 3, 4}},
+                 {SYS_SHAPE_QUADRILATERAL, 3, {1, 10, 2, 11, 3, 12, 4, 13}},
+                 {SYS_SHAPE_TETRAHEDRON, 0, {1, 2, 3, 5}},
+                 {SYS_SHAPE_PYRAMID, 0, {5, 6, 7, 8, 9}},
+                 {SYS_SHAPE_PENTAHEDRON, 0, {1, 2, 3, 5, 6, 7}},
+                 {SYS_SHAPE_HEXAHEDRON, 0, {1, 2, 3, 4, 5, 6, 7, 8}}});
+    Chk all(m.gf);
+    vis_ElemChkSetType(all.p, -1, 1);
+    for (int e = 1; e <= 8; e++)
+    {
+        SCOPED_TRACE(e);
+        const std::vector<double> want = all.data(e);
+        for (int t = 0; t < SYS_ELEMCHK_MAX; t++)
+        {
+            Chk one(m.gf);
+            vis_ElemChkSetType(one.p, t, 1);
+            const std::vector<double> got = one.data(e);
+            EXPECT_DOUBLE_EQ(got[(size_t)t], want[(size_t)t]) << "type " << t;
+            for (int u = 0; u < SYS_ELEMCHK_MAX; u++)
+            {
+                // the centroid comes as a whole
+                const bool centroid = t >= SYS_ELEMCHK_CENTROIDX && t <= SYS_ELEMCHK_CENTROIDZ &&
+                                      u >= SYS_ELEMCHK_CENTROIDX && u <= SYS_ELEMCHK_CENTROIDZ;
+                if (u != t && !centroid)
+                {
+                    EXPECT_EQ(got[(size_t)u], 0.0) << "type " << t << " sets " << u;
+                }
+            }
+        }
+    }
+}
+
+// The corner Jacobian of a hexahedron is an eighth of the triple product of
+// the three edges at its worst corner.
+TEST(ElemChk, HexahedronCornerJacobianIsTheEdgeTripleProduct)
+{
+    const std::vector<std::vector<double>> xyz = {
+        {0, 0, 0}, {2, 0.1, 0}, {2.2, 1.1, 0.1}, {-0.1, 1, 0},
+        {0.1, 0, 1.5}, {2, 0.2, 1.4}, {2.5, 1.6, 1.2}, {0, 0.8, 1}};
+    Mesh m(xyz, {{SYS_SHAPE_HEXAHEDRON, 0, {1, 2, 3, 4, 5, 6, 7, 8}}});
+    Chk chk(m.gf);
+    vis_ElemChkSetType(chk.p, SYS_ELEMCHK_CORNERJAC, 1);
+    const int nb[8][3] = {{1, 3, 4}, {2, 0, 5}, {3, 1, 6}, {0, 2, 7},
+                          {7, 5, 0}, {4, 6, 1}, {5, 7, 2}, {6, 4, 3}};
+    double want = 0.0;
+    for (int a = 0; a < 8; a++)
+    {
+        double u[3][3];
+        for (int q = 0; q < 3; q++)
+            for (int k = 0; k < 3; k++)
+                u[q][k] = xyz[(size_t)nb[a][q]][(size_t)k] - xyz[(size_t)a][(size_t)k];
+        const double d = u[0][0] * (u[1][1] * u[2][2] - u[1][2] * u[2][1]) -
+                         u[0][1] * (u[1][0] * u[2][2] - u[1][2] * u[2][0]) +
+                         u[0][2] * (u[1][0] * u[2][1] - u[1][1] * u[2][0]);
+        want = a == 0 || d / 8 < want ? d / 8 : want;
+    }
+    // the mesh holds its coordinates in single precision
+    EXPECT_NEAR(chk.data(1)[SYS_ELEMCHK_CORNERJAC], want, 1e-6);
+    Mesh cube(elemchk_fixtures::unitCube(), {{SYS_SHAPE_HEXAHEDRON, 0, {1, 2, 3, 4, 5, 6, 7, 8}}});
+    Chk unit(cube.gf);
+    vis_ElemChkSetType(unit.p, SYS_ELEMCHK_CORNERJAC, 1);
+    EXPECT_DOUBLE_EQ(unit.data(1)[SYS_ELEMCHK_CORNERJAC], 0.125);
+}
+
 } // namespace test_elemchk

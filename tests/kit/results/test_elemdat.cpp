@@ -329,9 +329,14 @@ TEST(KitElemDat, NormalsRefuseOtherData)
     FoldMesh m(0.0);
     vis_ElemDat* ed = vis_ElemDatBegin();
     vis_ElemDatSetObject(ed, VIS_GRIDFUN, m.gf);
-    vis_ElemDatDef(ed, 2, 3, 1, 0);
+    vis_ElemDatDef(ed, 2, 3, 1, SYS_SCALAR);
     vis_ElemDatNormal(ed, nullptr);
     EXPECT_EQ(vis_ElemDatError(ed), SYS_ERROR_OPERATION);
+    EXPECT_EQ(cap.reports().back().text, "Improper data type, type= 0");
+    vis_ElemDatDef(ed, 2, 4, 0, SYS_VECTOR); // element values, not face values
+    vis_ElemDatNormal(ed, nullptr);
+    EXPECT_EQ(vis_ElemDatError(ed), SYS_ERROR_OPERATION);
+    EXPECT_EQ(cap.reports().back().text, "Improper element entity type");
     vis_ElemDatDef(ed, 2, 3, 1, 1);
     vis_ElemDatSetComplexMode(ed, 3);
     vis_ElemDatNormal(ed, nullptr);

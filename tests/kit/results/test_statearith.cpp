@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -231,6 +233,129 @@ TEST(KitStateExtent, LocationsKeepTheFirstOfEqualValues)
     double sums[1];
     vis_StateSumdv(z.s, nullptr, sums);
     EXPECT_DOUBLE_EQ(sums[0], 8.0);
+}
+
+TEST(KitStateExtent, UndefinedValuesAreSkippedWhereverTheySit)
+{
+    const float nan = NAN;
+    struct Case
+    {
+        const char* what;
+        int precision;
+        std::vector<float> values; // two components per node
+    } cases[] = {
+        {"undefined first, single", 2, {nan, 7, 3, nan, -2, 1, 5, 4}},
+        {"undefined later, single", 2, {3, 7, nan, nan, -2, 1, 5, 4}},
+        {"undefined last, single", 2, {3, 7, -2, 1, 5, 4, nan, nan}},
+        {"undefined first, double", 4, {nan, 7, 3, nan, -2, 1, 5, 4}},
+        {"undefined later, double", 4, {3, 7, nan, nan, -2, 1, 5, 4}},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        State s(4, SYS_NODE, 0, SYS_VECTOR);
+        vis_StatePre(s.s, k.precision);
+        for (int id = 1; id <= 4; id++)
+            s.set(id, {k.values[2 * (size_t)id - 2], k.values[2 * (size_t)id - 1], 0});
+        float ext[6] = {};
+        vis_StateExtent(s.s, nullptr, ext);
+        EXPECT_FLOAT_EQ(ext[0], -2.0f);
+        EXPECT_FLOAT_EQ(ext[3], 5.0f);
+        EXPECT_FLOAT_EQ(ext[1], 1.0f);
+        EXPECT_FLOAT_EQ(ext[4], 7.0f);
+        int ids[6] = {}, child[6] = {};
+        vis_StateExtentLoc(s.s, nullptr, ext, ids, child);
+        EXPECT_FLOAT_EQ(ext[0], -2.0f);
+        EXPECT_FLOAT_EQ(ext[3], 5.0f);
+        EXPECT_FLOAT_EQ(ext[4], 7.0f);
+        auto at = [&](float v) {
+            for (int id = 1; id <= 4; id++)
+                for (int j = 0; j < 2; j++)
+                    if (k.values[2 * (size_t)id - 2 + j] == v)
+                        return id;
+            return 0;
+        };
+        EXPECT_EQ(ids[0], at(-2));
+        EXPECT_EQ(ids[3], at(5));
+        EXPECT_EQ(ids[4], at(7));
+    }
+
+    // element-node values: an undefined value at a first point is skipped too
+    std::unique_ptr<Mesh> mesh(stateops_fixtures::hexRow({0, 1, 2}));
+    State en(2, SYS_ELEM, SYS_NODE, SYS_SCALAR, mesh->gf);
+    en.set(1, {nan, 2, 3, 4, 5, 6, 7, 8});
+    en.set(2, {9, 2, 3, 4, 5, 6, 7, -1});
+    float ext[2] = {};
+    int ids[2] = {}, child[2] = {}, sect[2] = {};
+    vis_StateExtentLocSect(en.s, nullptr, ext, ids, child, sect);
+    EXPECT_FLOAT_EQ(ext[0], -1.0f);
+    EXPECT_EQ(ids[0], 2);
+    EXPECT_EQ(child[0], 8);
+    EXPECT_FLOAT_EQ(ext[1], 9.0f);
+    EXPECT_EQ(ids[1], 2);
+    EXPECT_EQ(child[1], 1);
+
+    // a component without any defined value is undefined itself
+    State all(2, SYS_NODE, 0, SYS_SCALAR);
+    fill(all, {nan, nan});
+    vis_StateExtent(all.s, nullptr, ext);
+    EXPECT_TRUE(std::isnan(ext[0]));
+    EXPECT_TRUE(std::isnan(ext[1]));
+}
+
+// Values set all at once land exactly where setting them one entity at a
+// time puts them, with the same flags; an entity marked with an integer -1
+// keeps what it had.
+TEST(KitStateFill, ArrayEqualsEntityByEntity)
+{
+    const uint32_t minusOne = 0xffffffffu;
+    float marker;
+    std::memcpy(&marker, &minusOne, sizeof marker);
+    for (int precision : {2, 4})
+        for (int datatype : {SYS_SCALAR, SYS_VECTOR})
+            for (bool all : {true, false})
+            {
+                SCOPED_TRACE(precision);
+                SCOPED_TRACE(datatype);
+                SCOPED_TRACE(all);
+                const int nval = datatype == SYS_SCALAR ? 1 : 3, nument = 7;
+                std::vector<int> ids;
+                if (all)
+                    for (int k = 1; k <= nument; k++)
+                        ids.push_back(k);
+                else
+                    ids = {6, 2, 3, 7};
+                std::vector<float> v;
+                for (size_t i = 0; i < ids.size(); i++)
+                    for (int j = 0; j < nval; j++)
+                        v.push_back(i == 1 && j == 0 ? 1e-38f : 0.5f * (float)(i * 3 + j) - 2.f);
+                // the third listed entity has no values
+                v[2 * (size_t)nval] = marker;
+                State bulk(nument, SYS_NODE, 0, datatype), one(nument, SYS_NODE, 0, datatype);
+                for (State* st : {&bulk, &one})
+                {
+                    vis_StatePre(st->s, precision);
+                    std::vector<float> old((size_t)nval, 9.f);
+                    vis_StateSetData(st->s, 3, old.data());
+                }
+                vis_StateSetDataArray(bulk.s, all ? 0 : (int)ids.size(), all ? nullptr : ids.data(),
+                                      v.data());
+                EXPECT_EQ(vis_StateError(bulk.s), 0);
+                for (size_t i = 0; i < ids.size(); i++)
+                    if (i != 2)
+                        vis_StateSetData(one.s, ids[i], &v[i * (size_t)nval]);
+                for (int k = 1; k <= nument; k++)
+                {
+                    EXPECT_EQ(bulk.flag(k), one.flag(k)) << k;
+                    const std::vector<float> a = bulk.get(k), b = one.get(k);
+                    ASSERT_EQ(a.size(), b.size());
+                    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0) << k;
+                }
+                // the tiny value reads back as 0, the marked entity as before
+                const int second = ids[1], third = ids[2];
+                EXPECT_EQ(bulk.get(second)[0], 0.0f);
+                EXPECT_EQ(bulk.get(third)[0], third == 3 ? 9.0f : 0.0f);
+            }
 }
 
 TEST(KitStateExtent, ComplexPairsGiveTwiceTheResults)

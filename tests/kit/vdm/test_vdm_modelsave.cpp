@@ -293,6 +293,32 @@ TEST(VdmModelSave, WithoutConnect)
     EXPECT_EQ(lib.lib()->numdataset, 0);
     vis_ModelEnd(model);
 }
+TEST(VdmModelSave, RefusedDatasetsAreTheSavesError)
+{
+    // nodes without elements: the library refuses the empty element datasets
+    vis_Model* model = vis_ModelBegin();
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectDef(c, 3, 0);
+    for (int i = 1; i <= 3; i++)
+    {
+        const double x[3] = {(double)i, 0, 0};
+        vis_ConnectSetCoordsdv(c, i, x);
+    }
+    vis_ModelSetObject(model, 2080, c);
+    MemLib lib;
+    kittest::ReportCapture cap;
+    int ierr = 0;
+    vdm_DataFunWriteModelDatasets(model, 0, 0, lib.df, "vdm_LManSaveModel", &ierr);
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports()[0].text, "Zero Dataset length");
+    EXPECT_EQ(ierr, SYS_ERROR_VALUE);
+    EXPECT_EQ(vdm_DataFunError(lib.df), SYS_ERROR_VALUE);
+    // what could be written was written
+    EXPECT_GE(lib.find("X.N"), 0);
+    vis_ModelEnd(model);
+    vis_ConnectEnd(c);
+}
+
 TEST(VdmModelSave, GlobalPropertiesRoundTripAndShortStreams)
 {
     vis_GProp* g = vis_GPropBegin();

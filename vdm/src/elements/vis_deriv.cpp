@@ -7,8 +7,75 @@
 #include "vis_shapefunc.h"
 #include "vut_array.h"
 
+#include <math.h>
+#include <string.h>
+
 namespace vis_deriv
 {
+/* The linear hexahedron's natural corners, its corner nodes and, for each
+   corner, its neighbour along each natural direction, for one form. */
+struct Trilinear
+{
+    int maxi = -1, maxj = -1, maxk = -1;
+    double nat[8][3];
+    int corner[8];
+    int along[8][3];
+    void make(int mi, int mj, int mk)
+    {
+        maxi = mi;
+        maxj = mj;
+        maxk = mk;
+        vis_ElemNatCoords(SYS_SHAPE_HEXAHEDRON, mi, mj, mk, nat);
+        vis_ElemCornerNodes(SYS_SHAPE_HEXAHEDRON, mi, mj, mk, corner);
+        usable = true;
+        for (int a = 0; a < 8; a++)
+            for (int d = 0; d < 3; d++)
+            {
+                along[a][d] = a;
+                for (int b = 0; b < 8; b++)
+                    if (nat[b][d] == -nat[a][d] && nat[b][(d + 1) % 3] == nat[a][(d + 1) % 3] &&
+                        nat[b][(d + 2) % 3] == nat[a][(d + 2) % 3])
+                        along[a][d] = b;
+                usable = usable && fabs(nat[a][d]) == 1.0 && along[a][d] != a;
+            }
+    }
+    bool usable = false;
+};
+
+/* Jacobian determinants of a trilinear hexahedron at its corners. At a
+   corner only the corner itself and its neighbour along each natural
+   direction have a non-zero derivative, so each row of the Jacobian is
+   half the edge to that neighbour: what the general sum over the eight
+   nodes gives, without the zero terms. */
+bool trilinearCornerDets(bool cornersOnly, int maxi, int maxj, int maxk, const double x[][3],
+                         double det[], int* bad)
+{
+    /* kept for the form last asked: meshes come mostly in one form */
+    static thread_local Trilinear t;
+    if (t.maxi != maxi || t.maxj != maxj || t.maxk != maxk)
+        t.make(maxi, maxj, maxk);
+    if (!t.usable)
+        return false;
+    for (int i = 0; i < 8; i++)
+    {
+        const int a = cornersOnly ? t.corner[i] : i;
+        double J[3][3];
+        for (int d = 0; d < 3; d++)
+        {
+            const int b = t.along[a][d];
+            const double h = 0.5 * t.nat[a][d];
+            for (int k = 0; k < 3; k++)
+                J[d][k] = h * (x[a][k] - x[b][k]);
+        }
+        det[i] = J[0][0] * (J[1][1] * J[2][2] - J[1][2] * J[2][1]) +
+                 J[1][0] * (J[0][2] * J[2][1] - J[0][1] * J[2][2]) +
+                 J[2][0] * (J[0][1] * J[1][2] - J[0][2] * J[1][1]);
+        if (!(det[i] > 0.0))
+            *bad = 1;
+    }
+    return true;
+}
+
 const int surfCap = 16, solidCap = 64;
 
 inline void func3D(int shape, int maxi, int maxj, int maxk, const double* xi, double* d)
@@ -223,6 +290,9 @@ void vis_ElemNodeJacobianDets(int cornersOnly, int shape, int maxi, int maxj, in
     *bad = 0;
     int n = 0, nc = 0;
     vis_ElemNodeNum(shape, maxi, maxj, maxk, &n);
+    if (shape == SYS_SHAPE_HEXAHEDRON && n == 8 &&
+        vis_deriv::trilinearCornerDets(cornersOnly != 0, maxi, maxj, maxk, x, det, bad))
+        return;
     vis_ShapeCornerNum(shape, maxi, &nc);
     const int count = cornersOnly ? nc : n;
     if (n > vis_deriv::solidCap || count > vis_deriv::solidCap)
@@ -232,8 +302,12 @@ void vis_ElemNodeJacobianDets(int cornersOnly, int shape, int maxi, int maxj, in
         *bad = count > 0;
         return;
     }
-    double nat[vis_deriv::solidCap][3] = {};
-    int corner[vis_deriv::solidCap] = {};
+    /* only the rows of this element are cleared: the tables are sized
+       for the largest element and this runs for every element checked */
+    double nat[vis_deriv::solidCap][3];
+    int corner[vis_deriv::solidCap];
+    memset(nat, 0, sizeof(double) * 3 * (size_t)n);
+    memset(corner, 0, sizeof(int) * (size_t)(nc > 0 ? nc : 0));
     vis_ElemNatCoords(shape, maxi, maxj, maxk, nat);
     // The element's own maxk: full-grid and layered solids place their top
     // corners by it.
@@ -242,7 +316,8 @@ void vis_ElemNodeJacobianDets(int cornersOnly, int shape, int maxi, int maxj, in
     for (int i = 0; i < count; i++)
     {
         const int node = cornersOnly ? corner[i] : i;
-        double dn[vis_deriv::solidCap][3] = {}, J[9], Ji[9];
+        double dn[vis_deriv::solidCap][3], J[9], Ji[9];
+        memset(dn, 0, sizeof(double) * 3 * (size_t)n);
         vis_ElemShapeFunc3D(2, shape, maxi, maxj, maxk, nat[node], nullptr, &dn[0][0]);
         vis_ElemJacobian(n, dn, x, J);
         vut_invMat3d(1, J, Ji, &det[i]);

@@ -99,12 +99,17 @@ template <typename T> void perp(const T a[3], const T b[3], double out[3])
 template <int RA, int RB, typename TA, typename TB, typename R>
 inline void outer(int n, const TA (*A)[RA], const TB (*B)[RB], R* M)
 {
+    /* sums in locals: M may alias the inputs as far as the compiler
+       knows, which would keep every partial sum in memory */
+    R m[RA * RB];
     for (int i = 0; i < RA * RB; i++)
-        M[i] = 0;
+        m[i] = 0;
     for (int j = 0; j < n; j++)
         for (int a = 0; a < RA; a++)
             for (int b = 0; b < RB; b++)
-                M[a * RB + b] += (R)A[j][a] * (R)B[j][b];
+                m[a * RB + b] += (R)A[j][a] * (R)B[j][b];
+    for (int i = 0; i < RA * RB; i++)
+        M[i] = m[i];
 }
 
 template <typename TW, typename TP, typename R>

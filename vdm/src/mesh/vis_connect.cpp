@@ -103,6 +103,14 @@ int grownCapacity(int cap, int n)
 
 void freeKernel(vis_Connect* c)
 {
+    /* called for every element set: most often there is nothing to free */
+    if (!c->nodeelem && !c->nodeelempntr && !c->nodeelemsize && !c->polyface &&
+        !c->polyfacepntr)
+    {
+        c->kernnode = 0;
+        c->maxnodeelem = 0;
+        return;
+    }
     vis_release(c->nodeelem);
     vis_release(c->nodeelempntr);
     vis_release(c->nodeelemsize);
@@ -510,15 +518,26 @@ bool appendElem(vis_Connect* c, int index, int n)
                 c->blkcap[b - 1] = l;
             }
         }
-        c->elnoix[b] = n > 0 ? allocZero<int>(n) : NULL;
+        /* a mesh declared with its element count most often holds one
+           kind of element: the block gets room for all of its elements of
+           this size at once instead of growing step by step */
+        int64_t room = n;
+        if (n > 0 && c->defelem >= index)
+        {
+            const int64_t left = (int64_t)c->defelem - index + 1;
+            room = (int64_t)n * (left < BLOCKSIZE ? left : BLOCKSIZE);
+            if (room > INT_MAX)
+                room = n;
+        }
+        c->elnoix[b] = n > 0 ? allocZero<int>((int)room) : NULL;
         if (n > 0 && !c->elnoix[b])
         {
             fail(c, "vis_Connect_ReallocElemNode", SYS_ERROR_MEMORY, "");
             return false;
         }
         c->blklng[b] = n;
-        c->blkcap[b] = n;
-        c->totcap += n;
+        c->blkcap[b] = n > 0 ? (int)room : 0;
+        c->totcap += n > 0 ? room : 0;
         c->blkstart[b + 1] = c->blkstart[b];
         c->numblk = b + 1;
         c->elempos[index] = 0;
@@ -1803,12 +1822,29 @@ bool defineElem(vis_Connect* c, int index, int shape, int maxi, int maxj, int ma
         return false;
     if ((maxk || poly) && !makeOrder(c, &c->elemmaxk, "Malloc elemmaxk"))
         return false;
+    /* readers set element after element of one topology: the node count
+       of the last one asked is kept */
+    static thread_local int lastTopo[4] = {-1, 0, 0, 0}, lastCount = 0;
     int n = 0;
-    if (shape >= 0)
-        vis_ElemNodeNum(shape, maxi, maxj, maxk, &n);
+    if (shape >= 0 && !poly)
+    {
+        if (shape != lastTopo[0] || maxi != lastTopo[1] || maxj != lastTopo[2] ||
+            maxk != lastTopo[3])
+        {
+            vis_ElemNodeNum(shape, maxi, maxj, maxk, &lastCount);
+            lastTopo[0] = shape;
+            lastTopo[1] = maxi;
+            lastTopo[2] = maxj;
+            lastTopo[3] = maxk;
+        }
+        n = lastCount;
+    }
     if (poly)
         n = maxi;
-    if (index >= c->elemcap && !growElemArrays(c, index))
+    /* the per-element arrays hold elemcap + 1 places, so the last element
+       of a declared count fits: growing there would copy every array of
+       a mesh that is exactly as large as announced */
+    if (index > c->elemcap && !growElemArrays(c, index))
     {
         fail(c, "vis_Connect_ReallocTopology", SYS_ERROR_MEMORY, "");
         return false;
@@ -2831,7 +2867,15 @@ void vis_ConnectElemAdj(vis_Connect* c, int type, int id, int no, int* num, int*
     vis_ConnectNumber(c, SYS_ELEM, &ne);
     if (id < 1 || id > ne)
         return;
-    std::vector<int> con((size_t)c->workcap + 1), pos((size_t)c->workcap + 1);
+    /* adjacency is asked for every face of every element in a row: the
+       scratch lists stay with the thread instead of being made and
+       cleared on each call */
+    static thread_local std::vector<int> con, pos, nodes;
+    if (con.size() < (size_t)c->workcap + 1)
+    {
+        con.resize((size_t)c->workcap + 1);
+        pos.resize((size_t)c->workcap + 1);
+    }
     int nn = 0;
     vis_ConnectElemNode(c, id, &nn, con.data());
     for (int i = 0; i < nn; i++)
@@ -2855,7 +2899,7 @@ void vis_ConnectElemAdj(vis_Connect* c, int type, int id, int no, int* num, int*
     int n = 0;
     if (!vis_connectimpl::entityPositions(c, type, id, no, 1, &n, pos.data()) || n < 2)
         return;
-    std::vector<int> nodes((size_t)n);
+    nodes.resize((size_t)n);
     for (int i = 0; i < n; i++)
         nodes[(size_t)i] = con[(size_t)pos[(size_t)i]];
     if (type == 2)

@@ -71,6 +71,8 @@
 #include <stdint.h>
 
 #define VIS_CONNECT 2080
+/* association type of part identifiers */
+#define VIS_PARTID 3
 
 #ifndef SYS_NODE
 #define SYS_NODE 1
@@ -202,7 +204,19 @@ typedef struct vis_Connect
     struct vsy_IntVec* workvec;
 } vis_Connect;
 
-/* life cycle, counts, precision */
+/* Ids and arrays. Nodes and elements are numbered from 1 (index 0 is never
+ * used); arrays handed in or out are plain C arrays counted from 0, so the
+ * entry for node or element id sits at [id - 1] unless a function says
+ * otherwise. Entity type codes: 1 nodes (SYS_NODE), 2 edges, 3 faces,
+ * 4 elements (SYS_ELEM). Failures set the code read by vis_ConnectError
+ * (which clears it) and go to the kit's error reporter. */
+
+/* life cycle, counts, precision. vis_ConnectDef declares the expected node
+   and element counts and empties the mesh; vis_ConnectPre (2 single, 4
+   double precision coordinates) must come before any node is set.
+   vis_ConnectNumber: type 1 nodes, 4 elements (2, 3 give 0); the counts
+   are the highest ids defined. vis_ConnectGetInteger type 1: 1 while the
+   node-element kernel exists. */
 vis_Connect* vis_ConnectBegin(void);
 void vis_ConnectInit(vis_Connect* c);
 void vis_ConnectTerm(vis_Connect* c);
@@ -216,7 +230,9 @@ void vis_ConnectNumber(vis_Connect* c, int type, int* num);
 void vis_ConnectInq(vis_Connect* c, int* numnode, int* numelem);
 void vis_ConnectGetInteger(vis_Connect* c, int type, int* ivalue);
 
-/* coordinates */
+/* coordinates, three per node. Set and Coords take ids; x[k] belongs to
+   ix[k]. The Array forms cover nodes 1..n (1..numnode when reading), node
+   id at x[id - 1]; SetCoordsArray fills empty storage only. */
 void vis_ConnectSetCoords(vis_Connect* c, int id, const float x[3]);
 void vis_ConnectSetCoordsdv(vis_Connect* c, int id, const double x[3]);
 void vis_ConnectSetCoordsArray(vis_Connect* c, int n, float (*x)[3]);
@@ -236,7 +252,13 @@ void vis_ConnectPartIJK(vis_Connect* c, int partid, int ijk[3]);
 void vis_ConnectNumPartIJK(vis_Connect* c, int* num);
 void vis_ConnectNthPartIJK(vis_Connect* c, int n, int* partid, int ijk[3]);
 
-/* dimension, parameters, attached objects */
+/* dimension, parameters, attached objects.
+   SetParamf: 16 tolerance (0.0001), 31 arc piece length (1.0).
+   SetParami: 22 topology may be redefined (0), 27 exact face match in
+   adjacency (0), 34 region association type (0).
+   SetParamfv: 32 projection-plane normal (0, 0, 1).
+   SetObject: VIS_GRIDFUN (2070) answer queries through a table (static
+   mode only), VIS_STATE (2090) take coordinates from a node state. */
 void vis_ConnectSetDimension(vis_Connect* c, int ndim);
 void vis_ConnectGetDimension(vis_Connect* c, int* ndim);
 void vis_ConnectSetParamf(vis_Connect* c, int type, float fparam);
@@ -267,7 +289,20 @@ void vis_ConnectFreeElemNode(vis_Connect* c, void* p);
 void vis_ConnectAllocNodeElem(vis_Connect* c, int n, int size, void** p);
 void vis_ConnectFreeNodeElem(vis_Connect* c, void* p);
 
-/* element topology and connectivity */
+/* element topology and connectivity.
+   SetTopology(index, shape, maxi, maxj, maxk): shape SYS_SHAPE_POINT ..
+   SYS_SHAPE_POLYHEDRON (0..9, -1 empty); maxi nodes along an edge (0 or 2
+   linear, 3 quadratic, 4 cubic; for polygons and polyhedra the length of
+   the loop list); maxj 0 for nodes on edges only, else the nodes of a full
+   grid in the second direction; maxk likewise in the third.
+   SetElemNode(id, ix): the element's node ids, as many as its topology
+   asks for. ElemNode(id, nix, ix): ix needs room for vis_ConnectMaxElemNode
+   ints. Entity queries take type 1 node, 2 edge, 3 face (4 the whole
+   element for ElemCon, ElemCnn, ElemCorn) and a 1-based number no;
+   ElemCnn and ElemCorn answer 1-based positions in the connectivity.
+   The whole-mesh Array queries fill one entry per element 1..numelem
+   (OrderArray and MIJKArray three ints each); ElemNodeArray the
+   concatenated connectivity, LngElemNode ints long. */
 void vis_ConnectSetTopology(vis_Connect* c, int index, int shape, int maxi, int maxj, int maxk);
 void vis_ConnectSetElemNode(vis_Connect* c, int id, const int* ix);
 void vis_ConnectSetNumEIP(vis_Connect* c, int index, int numeip);
@@ -296,7 +331,12 @@ void vis_ConnectMIJKArray(vis_Connect* c, int* orders);
 void vis_ConnectNumElemNodeArray(vis_Connect* c, int* nums);
 void vis_ConnectElemNodeArray(vis_Connect* c, int* ix);
 
-/* node-element kernel and adjacency (static storage) */
+/* node-element kernel and adjacency (static storage). vis_ConnectKernel
+   (its flag is ignored) must run before the node-to-element queries; any
+   connectivity change drops it. NodeElem and ElemAdj need room for
+   vis_ConnectMaxNodeElem entries, NodeNode for that many times
+   vis_ConnectMaxElemNode. ElemAdj(type, id, no): elements other than id
+   sharing node (type 1), edge (2) or face (3) no of element id. */
 void vis_ConnectKernel(vis_Connect* c, int flag);
 void vis_ConnectMaxNodeElem(vis_Connect* c, int* num);
 void vis_ConnectNumNodeElem(vis_Connect* c, int id, int* num);
@@ -309,7 +349,13 @@ void vis_ConnectNodeNodeEdge(vis_Connect* c, int id, int* num, int* ix);
 void vis_ConnectElemAdjEnt(vis_Connect* c, int type, int id, int no, int* num, int* elems,
                            int* ents);
 
-/* node and element values, types 0..44 */
+/* node and element values (associations), types 0..44: 0 entity type,
+   1 material, 2 property, 3 part (VIS_PARTID), 4 coordinate system,
+   5 color, 6 blanking, 10 user id, 33..36 geometry vertex, edge, face,
+   body, 43 superelement, ... Set replaces the first value, Add appends one,
+   Uni appends one not yet held. NodeAssoc/ElemAssoc(type, n, ix, aids):
+   first value of each listed id, aids[k] for ix[k]. The Array forms hold
+   one first value per entity 1..n, entity id at aids[id - 1]. */
 void vis_ConnectSetNodeAssoc(vis_Connect* c, int type, int index, int aid);
 void vis_ConnectAddNodeAssoc(vis_Connect* c, int type, int index, int aid);
 void vis_ConnectDelNodeAssoc(vis_Connect* c, int type, int index);

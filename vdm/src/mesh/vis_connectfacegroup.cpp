@@ -619,7 +619,7 @@ bool cgEntityChecks(vis_Connect* c, const char* name, int type, int oper, const 
         ok = *kind == SRC_ELEM || *kind == SRC_FACE;
     if (!ok && *kind != SRC_ALL)
     {
-        cgFail(c, name, SYS_ERROR_VALUE, "");
+        cgFail(c, name, SYS_ERROR_VALUE, "Source Group");
         return false;
     }
     return cgCheckGroup(c, name, dst, cgNumElem(c), SYS_ELEM, type, "Destination Group");

@@ -60,6 +60,10 @@ void vis_ConnectTess(struct vis_Connect* c, struct vis_Connect* src);
 typedef int (*vis_ConnectModelWriter)(struct vis_Connect* c, int type, const char* path);
 void vis_ConnectSetModelWriter(vis_ConnectModelWriter writer);
 
+/* mesh files: type -1 text, -2 binary (the same records), -10 a .points
+   and .faces pair, -16 summary and -17 listing (appended); positive types
+   go to the model writer. A file that cannot be opened or written (a full
+   disk included) is SYS_ERROR_FILE "pathname= %s" in vis_ConnectError. */
 void vis_ConnectWrite(struct vis_Connect* c, int type, const char* path);
 void vis_ConnectRead(struct vis_Connect* c, int type, const char* path);
 

@@ -32,6 +32,22 @@ bool slurp(const char* path, std::string& data)
     FILE* f = fopen(path, "rb");
     if (!f)
         return false;
+    /* a regular file is read in one piece into room of its size; a pipe or
+       a device, whose size is unknown, in chunks */
+    long size = -1;
+    if (fseek(f, 0, SEEK_END) == 0)
+    {
+        size = ftell(f);
+        if (fseek(f, 0, SEEK_SET) != 0)
+            size = -1;
+    }
+    if (size > 0)
+    {
+        const size_t base = data.size();
+        data.resize(base + (size_t)size);
+        const size_t got = fread(&data[base], 1, (size_t)size, f);
+        data.resize(base + got);
+    }
     char buf[65536];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, f)) > 0)

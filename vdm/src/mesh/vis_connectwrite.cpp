@@ -40,6 +40,29 @@ struct Out
     }
 };
 
+/* Binary records gathered into large blocks: one fwrite per megabyte
+   instead of several per node or element, the same bytes on disk. */
+struct Blocks
+{
+    FILE* f;
+    std::vector<char> buf;
+    explicit Blocks(FILE* file) : f(file) { buf.reserve(kBlock + 4096); }
+    static const size_t kBlock = 1 << 20;
+    void add(const void* p, size_t n)
+    {
+        const char* b = (const char*)p;
+        buf.insert(buf.end(), b, b + n);
+        if (buf.size() >= kBlock)
+            flush();
+    }
+    void flush()
+    {
+        if (!buf.empty())
+            fwrite(buf.data(), 1, buf.size(), f);
+        buf.clear();
+    }
+};
+
 void writeElemData(vis_Connect* c, Out& o, bool faces)
 {
     int ne = 0;
@@ -126,21 +149,33 @@ void writeMesh(vis_Connect* c, FILE* f, bool text)
                 h3[7]);
     else
         fwrite(h3, sizeof(float), 8, f);
-    for (int i = 1; i <= nn; i++)
+    /* coordinates are asked for a block of nodes at a time */
+    const int kNodes = 4096;
+    std::vector<int> ids((size_t)kNodes);
+    std::vector<double> xd(3 * (size_t)kNodes);
+    Blocks out(f);
+    for (int i0 = 1; i0 <= nn; i0 += kNodes)
     {
-        double x[1][3];
-        vis_ConnectCoordsdv(c, 1, &i, x);
-        if (text)
-            fprintf(f, "%d %e %e %e\n", i, x[0][0], x[0][1], x[0][2]);
-        else
+        const int nb = std::min(kNodes, nn - i0 + 1);
+        for (int k = 0; k < nb; k++)
+            ids[(size_t)k] = i0 + k;
+        vis_ConnectCoordsdv(c, nb, ids.data(), (double(*)[3])xd.data());
+        for (int k = 0; k < nb; k++)
         {
-            fwrite(&i, sizeof(int), 1, f);
-            if (c->pre == 4)
-                fwrite(x[0], sizeof(double), 3, f);
+            const int i = i0 + k;
+            const double* x = &xd[3 * (size_t)k];
+            if (text)
+                fprintf(f, "%d %e %e %e\n", i, x[0], x[1], x[2]);
             else
             {
-                float xf[3] = {(float)x[0][0], (float)x[0][1], (float)x[0][2]};
-                fwrite(xf, sizeof(float), 3, f);
+                out.add(&i, sizeof(int));
+                if (c->pre == 4)
+                    out.add(x, 3 * sizeof(double));
+                else
+                {
+                    float xf[3] = {(float)x[0], (float)x[1], (float)x[2]};
+                    out.add(xf, sizeof xf);
+                }
             }
         }
     }
@@ -157,9 +192,9 @@ void writeMesh(vis_Connect* c, FILE* f, bool text)
         if (n > 0)
             vis_ConnectElemNode(c, i, &n, ix.data());
         int rec[8] = {i, shape, maxi, maxj, maxk, n};
-        o.ints(rec, 6, "%d %d %d %d %d %d\n");
         if (text)
         {
+            o.ints(rec, 6, "%d %d %d %d %d %d\n");
             for (int k = 0; k < n; k++)
             {
                 fprintf(f, "%d ", ix[(size_t)k]);
@@ -167,9 +202,14 @@ void writeMesh(vis_Connect* c, FILE* f, bool text)
                     fputc('\n', f);
             }
         }
-        else if (n > 0)
-            fwrite(ix.data(), sizeof(int), (size_t)n, f);
+        else
+        {
+            out.add(rec, 6 * sizeof(int));
+            if (n > 0)
+                out.add(ix.data(), sizeof(int) * (size_t)n);
+        }
     }
+    out.flush();
     vsy_IntVec* work = vsy_IntVecBegin();
     vis_ConnectWriteAssoc(c, text ? -1 : -2, 1, 0, f, work);
     vis_ConnectWriteAssoc(c, text ? -1 : -2, 4, 0, f, work);
@@ -207,6 +247,13 @@ void writeMesh(vis_Connect* c, FILE* f, bool text)
     o.ints(zero, 4, "%d %d %d %d\n");
 }
 
+/* a full disk shows only in the error flag or at the close */
+bool closeChecked(FILE* f)
+{
+    const bool failed = ferror(f) != 0;
+    return fclose(f) == 0 && !failed;
+}
+
 bool writePair(vis_Connect* c, const char* path)
 {
     std::string pts = std::string(path) + ".points";
@@ -226,7 +273,8 @@ bool writePair(vis_Connect* c, const char* path)
         vis_ConnectCoords(c, 1, &i, x);
         fprintf(f, " %e %e %e 0\n", x[0][0], x[0][1], x[0][2]);
     }
-    fclose(f);
+    if (!closeChecked(f))
+        return false;
     f = fopen(fcs.c_str(), "wb");
     if (!f)
         return false;
@@ -243,8 +291,7 @@ bool writePair(vis_Connect* c, const char* path)
             vis_ConnectElemNode(c, i, &n, ix.data());
         fprintf(f, " 3 %d %d %d 0 0 0 0\n", ix[0], ix[1], ix[2]);
     }
-    fclose(f);
-    return true;
+    return closeChecked(f);
 }
 
 void writeListing(vis_Connect* c, FILE* f)
@@ -393,5 +440,6 @@ void vis_ConnectWrite(vis_Connect* c, int type, const char* path)
         writeListing(c, f);
     else
         writeMesh(c, f, type == -1);
-    fclose(f);
+    if (!closeChecked(f))
+        failText(c, SYS_ERROR_FILE, "pathname= %s", path);
 }

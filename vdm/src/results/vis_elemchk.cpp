@@ -249,6 +249,102 @@ int pointCount(const Elem& e, int r)
     return n;
 }
 
+/* Shape functions, Jacobian and its determinant of the linear hexahedron
+   at xi, with the sums in the order vis_ElemJacobian and vut_invMat3d use:
+   it is by far the most common solid, and the general functions spend most
+   of their time on order bookkeeping it does not need. */
+/* the sums of trilinearJacobian over corners nat */
+inline void trilinearSums(const double (*nat)[3], const double xi[3], const double (*x)[3],
+                          double* N, double m[9])
+{
+    for (int i = 0; i < 9; i++)
+        m[i] = 0.0;
+    for (int b = 0; b < 8; b++)
+    {
+        const double* q = nat[b];
+        const double r = 1.0 + q[0] * xi[0], s = 1.0 + q[1] * xi[1], t = 1.0 + q[2] * xi[2];
+        N[b] = 0.125 * r * s * t;
+        const double d[3] = {0.125 * q[0] * s * t, 0.125 * q[1] * r * t, 0.125 * q[2] * r * s};
+        for (int a = 0; a < 3; a++)
+            for (int k = 0; k < 3; k++)
+                m[a * 3 + k] += d[a] * x[b][k];
+    }
+}
+
+/* the usual corner order, known to the compiler so that the signs fold */
+const double kHexCorners[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                                  {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+
+bool trilinearJacobian(const Elem& e, const double xi[3], double* N, double J[3][3],
+                       double* det)
+{
+    /* the natural corners of the form last asked */
+    static thread_local struct
+    {
+        int maxi = -1, maxj = -1, maxk = -1;
+        bool corners = false, usual = false;
+        double nat[8][3];
+    } c;
+    if (c.maxi != e.maxi || c.maxj != e.maxj || c.maxk != e.maxk)
+    {
+        vis_ElemNatCoords(SYS_SHAPE_HEXAHEDRON, e.maxi, e.maxj, e.maxk, c.nat);
+        c.maxi = e.maxi;
+        c.maxj = e.maxj;
+        c.maxk = e.maxk;
+        c.corners = true;
+        for (int b = 0; b < 8; b++)
+            for (int k = 0; k < 3; k++)
+                c.corners = c.corners && fabs(c.nat[b][k]) == 1.0;
+        c.usual = memcmp(c.nat, kHexCorners, sizeof kHexCorners) == 0;
+    }
+    /* a form whose nodes are not the corners of the natural cube takes
+       the general functions */
+    if (!c.corners)
+        return false;
+    double m[9];
+    if (c.usual)
+        trilinearSums(kHexCorners, xi, e.xyz(), N, m);
+    else
+        trilinearSums(c.nat, xi, e.xyz(), N, m);
+    const double c00 = m[4] * m[8] - m[5] * m[7];
+    const double c10 = m[2] * m[7] - m[1] * m[8];
+    const double c20 = m[1] * m[5] - m[2] * m[4];
+    *det = m[0] * c00 + m[3] * c10 + m[6] * c20;
+    memcpy(J, m, sizeof m);
+    return true;
+}
+
+/* Point i of the n-point rule of a solid shape. Elements are checked one
+   after another, mostly of one shape: the rule's points are kept for the
+   shape and count last asked. */
+void solidPoint(int shape, int i, int n, double xi[3], double w[3])
+{
+    static thread_local struct
+    {
+        int shape = -1, n = -1;
+        double xi[64][3], w[64][3];
+    } rule;
+    if (n > 64 || i < 0 || i >= n)
+    {
+        vis_SolidGaussPoint(shape, i, n, xi, w);
+        return;
+    }
+    if (rule.shape != shape || rule.n != n)
+    {
+        for (int k = 0; k < n; k++)
+        {
+            /* a rule the shape does not have leaves the point as it was */
+            memcpy(rule.xi[k], xi, sizeof rule.xi[k]);
+            memcpy(rule.w[k], w, sizeof rule.w[k]);
+            vis_SolidGaussPoint(shape, k, n, rule.xi[k], rule.w[k]);
+        }
+        rule.shape = shape;
+        rule.n = n;
+    }
+    memcpy(xi, rule.xi[i], sizeof rule.xi[i]);
+    memcpy(w, rule.w[i], sizeof rule.w[i]);
+}
+
 /* Jacobian rows and determinant at point i; N gets the shape functions */
 void pointJacobian(const Elem& e, int i, int n, double w[3], double J[3][3], double* det,
                    std::vector<double>& N, std::vector<double>& dN)
@@ -257,9 +353,13 @@ void pointJacobian(const Elem& e, int i, int n, double w[3], double J[3][3], dou
     w[0] = w[1] = w[2] = 1.0;
     memset(J, 0, sizeof(double) * 9);
     *det = 0.0;
-    std::fill(N.begin(), N.end(), 0.0);
-    std::fill(dN.begin(), dN.end(), 0.0);
     const int nn = e.nnode;
+    const bool linearHex = e.shape == SYS_SHAPE_HEXAHEDRON && nn == 8;
+    if (!linearHex)
+    {
+        std::fill(N.begin(), N.end(), 0.0);
+        std::fill(dN.begin(), dN.end(), 0.0);
+    }
     if (isSolid(e.shape) || e.shape == SYS_SHAPE_POLYHEDRON)
     {
         if (e.shape == SYS_SHAPE_POLYHEDRON)
@@ -269,7 +369,14 @@ void pointJacobian(const Elem& e, int i, int n, double w[3], double J[3][3], dou
         }
         else
         {
-            vis_SolidGaussPoint(e.shape, i, n, xi, w);
+            solidPoint(e.shape, i, n, xi, w);
+            if (linearHex && trilinearJacobian(e, xi, N.data(), J, det))
+                return;
+            if (linearHex)
+            {
+                std::fill(N.begin(), N.end(), 0.0);
+                std::fill(dN.begin(), dN.end(), 0.0);
+            }
             vis_ElemShapeFunc3D(0, e.shape, e.maxi, e.maxj, e.maxk, xi, N.data(), dN.data());
         }
         double Jm[9], Ji[9];
@@ -308,7 +415,12 @@ void pointJacobian(const Elem& e, int i, int n, double w[3], double J[3][3], dou
 void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
 {
     const int dim = e.dim;
-    std::vector<double> N((size_t)e.nnode + 4, 0.0), dN((size_t)e.nnode * 3 + 12, 0.0);
+    /* pointJacobian clears them for the shapes that need it */
+    static thread_local std::vector<double> N, dN;
+    if (N.size() < (size_t)e.nnode + 4)
+        N.resize((size_t)e.nnode + 4);
+    if (dN.size() < (size_t)e.nnode * 3 + 12)
+        dN.resize((size_t)e.nnode * 3 + 12);
     double range[3] = {1, 1, 1};
     int nrange = 0;
     vis_ShapeNatExtent(e.shape, &nrange, range);
@@ -319,7 +431,15 @@ void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
     double size = 0.0, detmax = 0.0, detmin = 0.0, aspect = 0.0, skew = 0.0, vol = 0.0;
     double cen[3] = {0, 0, 0}, lastdet = 0.0;
     std::vector<double> units; /* per point: 4 frames x 3 vectors x 3 */
-    const bool wantAxes = p->type[SYS_ELEMCHK_AXISCHANGE] == 1;
+    const int* on = p->type;
+    const bool wantAxes = on[SYS_ELEMCHK_AXISCHANGE] == 1;
+    const bool wantAspect = on[SYS_ELEMCHK_ASPECT] == 1;
+    const bool wantSkew = on[SYS_ELEMCHK_SKEW] == 1;
+    const bool wantCentroid = on[SYS_ELEMCHK_CENTROIDX] == 1 || on[SYS_ELEMCHK_CENTROIDY] == 1 ||
+                              on[SYS_ELEMCHK_CENTROIDZ] == 1;
+    /* the frames, their unit vectors and the angles between them cost more
+       than the Jacobian itself: only the checks that read them make them */
+    const bool wantFrames = wantAxes || wantAspect || wantSkew;
     if (wantAxes)
         units.assign((size_t)n * 36, 0.0);
     int nframes = 1;
@@ -328,35 +448,47 @@ void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
         double w[3], J[3][3], det;
         pointJacobian(e, i, n, w, J, &det, N, dN);
         lastdet = det;
-        double F[4][3][3] = {}, U[4][3][3] = {};
-        nframes = frames(e.shape, dim, J, F);
-        for (int f = 0; f < nframes; f++)
-            for (int k = 0; k < 3; k++)
-                unit(F[f][k], U[f][k]);
         const double dV = w[0] * w[1] * w[2] * det;
         size += dV;
         if (i == 0 || det > detmax)
             detmax = det;
         if (i == 0 || det < detmin)
             detmin = det;
-        /* aspect */
-        double lmax = 0.0, lmin = 0.0;
-        bool first = true;
-        for (int f = 0; f < nframes; f++)
-            for (int k = 0; k < dim && k < 3; k++)
-            {
-                double L = norm3(F[f][k]) * range[k];
-                if (first || L > lmax)
-                    lmax = L;
-                if (first || L < lmin)
-                    lmin = L;
-                first = false;
-            }
-        double ratio = lmin != 0.0 ? lmax / lmin : 0.0;
-        if (ratio > aspect)
-            aspect = ratio;
-        /* skew */
-        for (int f = 0; f < nframes; f++)
+        if (wantCentroid)
+        {
+            double pos[3] = {0, 0, 0};
+            vut_interpPoint(e.nnode, N.data(), e.xyz(), pos);
+            vol += dV;
+            for (int k = 0; k < 3; k++)
+                cen[k] += pos[k] * dV;
+        }
+        if (!wantFrames)
+            continue;
+        double F[4][3][3] = {}, U[4][3][3] = {};
+        nframes = frames(e.shape, dim, J, F);
+        if (wantSkew || wantAxes)
+            for (int f = 0; f < nframes; f++)
+                for (int k = 0; k < 3; k++)
+                    unit(F[f][k], U[f][k]);
+        if (wantAspect)
+        {
+            double lmax = 0.0, lmin = 0.0;
+            bool first = true;
+            for (int f = 0; f < nframes; f++)
+                for (int k = 0; k < dim && k < 3; k++)
+                {
+                    double L = norm3(F[f][k]) * range[k];
+                    if (first || L > lmax)
+                        lmax = L;
+                    if (first || L < lmin)
+                        lmin = L;
+                    first = false;
+                }
+            double ratio = lmin != 0.0 ? lmax / lmin : 0.0;
+            if (ratio > aspect)
+                aspect = ratio;
+        }
+        for (int f = 0; f < nframes && wantSkew; f++)
         {
             if (dim == 3)
             {
@@ -382,14 +514,7 @@ void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
         }
         if (wantAxes)
             memcpy(&units[(size_t)i * 36], U, sizeof U);
-        /* centroid */
-        double pos[3] = {0, 0, 0};
-        vut_interpPoint(e.nnode, N.data(), e.xyz(), pos);
-        vol += dV;
-        for (int k = 0; k < 3; k++)
-            cen[k] += pos[k] * dV;
     }
-    const int* on = p->type;
     if (on[SYS_ELEMCHK_SIZE] == 1)
         values[SYS_ELEMCHK_SIZE] = size;
     if (on[SYS_ELEMCHK_JACRATIO] == 1)
@@ -416,8 +541,7 @@ void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
                     }
         values[SYS_ELEMCHK_AXISCHANGE] = axis;
     }
-    if (on[SYS_ELEMCHK_CENTROIDX] == 1 || on[SYS_ELEMCHK_CENTROIDY] == 1 ||
-        on[SYS_ELEMCHK_CENTROIDZ] == 1)
+    if (wantCentroid)
         for (int k = 0; k < 3; k++)
             values[SYS_ELEMCHK_CENTROIDX + k] = vol != 0.0 ? cen[k] / vol : 0.0;
     if (on[SYS_ELEMCHK_CHARSIZE] == 1)
@@ -609,7 +733,9 @@ void vis_ElemChkDatadv(vis_ElemChk* p, int index, double* values)
     bool ipNeeded = false;
     for (int t : ipTypes)
         ipNeeded = ipNeeded || p->type[t] == 1;
-    Elem e;
+    /* checks run element after element: the element's lists keep their
+       room from one call to the next */
+    static thread_local Elem e;
     if (!readElem(p->gridfun, index, true, e) || e.dim == 0)
         return;
     const bool cornerNeeded = p->type[SYS_ELEMCHK_CORNERROT] == 1 &&
@@ -639,8 +765,8 @@ void vis_ElemChkDatadv(vis_ElemChk* p, int index, double* values)
     }
     if (ordersSupported(e))
     {
-        const int n = pointCount(e, ruleNumber(p, e));
-        if (ipNeeded && n > 0)
+        const int n = ipNeeded ? pointCount(e, ruleNumber(p, e)) : 0;
+        if (n > 0)
             integrationPass(p, e, n, values);
         if (cornerNeeded && e.dim >= 2)
             cornerPass(e, values);

@@ -13,6 +13,26 @@
 #ifndef VIS_ELEMCHK_H
 #define VIS_ELEMCHK_H
 
+/* Check types: the 29 places of the values array of vis_ElemChkDatadv.
+ * Integration-point checks (at the points of the element's rule, full or
+ * reduced by integer parameter 1):
+ *   SIZE       length, area or volume: sum of weight times det J
+ *   JACRATIO   largest over smallest det J of the points (0 when the
+ *              smallest is 0); JACMIN the smallest det J
+ *   ASPECT     largest ratio of the natural tangent lengths; SKEW largest
+ *              departure in degrees of the angles between them from the
+ *              ideal (90, or 60 for triangles and tetrahedra)
+ *   AXISCHANGE largest angle between the tangents of two points
+ *   CENTROIDX/Y/Z  the centre of volume, all three together
+ *   CHARSIZE   characteristic size from det J of the last point
+ * Shape checks from corners, edges and faces: TAPER, CORNERROT, CIRCUMRATIO,
+ *   ANGLEMIN/ANGLEMAX corner angles in degrees, WARP (WARPSPLIT from the
+ *   diagonal splits), HEIGHTRATIO, CORNERJAC the smallest Jacobian
+ *   determinant at a corner, unscaled (0.125 for a unit cube: the natural
+ *   cube spans -1..1), DIHEDMIN/DIHEDMAX, FACEORIENT, EDGEMIN/EDGEMAX,
+ *   FACESKEW, MIDSIDE, CORNERVOLUME; DIMENSION and ORDER of the element.
+ * Only the checks switched on (vis_ElemChkSetType, flag exactly 1) are
+ * computed; the others read 0. */
 #define SYS_ELEMCHK_SIZE 0
 #define SYS_ELEMCHK_JACRATIO 1
 #define SYS_ELEMCHK_JACMIN 2
@@ -70,7 +90,8 @@ void vis_ElemChkGetType(vis_ElemChk* p, int type, int* flag);
 void vis_ElemChkSetParami(vis_ElemChk* p, int type, int iparam);
 void vis_ElemChkSetParamd(vis_ElemChk* p, int type, double dparam);
 
-/* the 29 values of one element, 0 for checks switched off */
+/* the 29 values of element index (1..number of elements of the attached
+   vis_GridFun, VIS_GRIDFUN), 0 for checks switched off */
 void vis_ElemChkDatadv(vis_ElemChk* p, int index, double* values);
 void vis_ElemChkData(vis_ElemChk* p, int index, float* values);
 

@@ -474,7 +474,8 @@ void shapeChecks(vis_ElemChk* p, const Elem& e, double* values)
     {
         int nc = 0, bad = 0;
         vis_ShapeCornerNum(s, e.maxi, &nc);
-        std::vector<double> vals((size_t)e.nnode + 8, 0.0);
+        static thread_local std::vector<double> vals;
+        vals.assign((size_t)e.nnode + 8, 0.0);
         if (e.dim == 1)
             vis_ElemCornerJacLine(1, s, e.maxi, e.xyz(), vals.data(), &bad);
         else if (e.dim == 2)

@@ -9,6 +9,7 @@
 #include "vut_err.h"
 
 #include <math.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <vector>
@@ -323,10 +324,18 @@ void smooth(Work& w, int numnode, int maxnodeelem)
 void vis_ElemDatNormal(vis_ElemDat* p, vis_Group* group)
 {
     const char* name = "vis_ElemDatNormal";
-    if (p->parenttype != 3 || p->datatype != 1)
+    if (p->parenttype != 3)
     {
         p->ierr = SYS_ERROR_OPERATION;
-        vut_reportError(name, SYS_ERROR_OPERATION, "");
+        vut_reportError(name, SYS_ERROR_OPERATION, "Improper element entity type");
+        return;
+    }
+    if (p->datatype != 1)
+    {
+        char msg[48];
+        snprintf(msg, sizeof msg, "Improper data type, type= %d", p->datatype);
+        p->ierr = SYS_ERROR_OPERATION;
+        vut_reportError(name, SYS_ERROR_OPERATION, msg);
         return;
     }
     if (p->complex)

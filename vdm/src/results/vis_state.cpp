@@ -492,6 +492,67 @@ template <class T> void store(vis_State* s, int id, const T* values, const char*
     s->dataflag[id] = 1;
 }
 
+/* Real values of a plain layout, entity after entity, straight into the
+   storage: what store() does for each, without its checks per entity (the
+   caller made them once). An entity whose first value has the bits of an
+   integer -1 is skipped. */
+bool storeRun(vis_State* s, int n, const int* ids, const float* values)
+{
+    if (isFaceEdge(s) || offsetLayout(s) || s->complexmode != 1 || s->nval <= 0 ||
+        !s->dataflag)
+        return false;
+    const int count = n ? n : s->nument;
+    const int nval = s->nval;
+    float* rf = s->precision == 4 ? NULL : s->realf;
+    double* rd = s->precision == 4 ? s->reald : NULL;
+    if (!rf && !rd)
+        return false;
+    if (!n && rf)
+    {
+        /* every entity in order: one flat copy unless some entity is
+           marked as having no values */
+        bool marked = false;
+        for (int i = 0; i < count && !marked; i++)
+        {
+            uint32_t bits;
+            memcpy(&bits, values + (int64_t)i * nval, sizeof bits);
+            marked = bits == 0xffffffffu;
+        }
+        if (!marked)
+        {
+            /* the largest float that narrow() turns into 0 */
+            static const float tiny = [] {
+                float f = (float)1e-37;
+                return (double)f > 1e-37 ? nextafterf(f, 0.0f) : f;
+            }();
+            float* to = rf + nval;
+            const int64_t total = (int64_t)count * nval;
+            for (int64_t i = 0; i < total; i++)
+                to[i] = fabsf(values[i]) <= tiny ? 0.0f : values[i];
+            memset(s->dataflag + 1, 1, (size_t)count);
+            return true;
+        }
+    }
+    for (int i = 0; i < count; i++)
+    {
+        const int k = n ? ids[i] : i + 1;
+        const float* v = values + (int64_t)i * nval;
+        uint32_t bits;
+        memcpy(&bits, v, sizeof bits);
+        if (bits == 0xffffffffu)
+            continue;
+        const int64_t o = (int64_t)k * nval;
+        if (rf)
+            for (int j = 0; j < nval; j++)
+                rf[o + j] = narrow((double)v[j]);
+        else
+            for (int j = 0; j < nval; j++)
+                rd[o + j] = v[j];
+        s->dataflag[k] = 1;
+    }
+    return true;
+}
+
 bool listOk(vis_State* s, int nix, const int* ix, const char* name)
 {
     if (nix < 1)
@@ -1238,6 +1299,8 @@ void vis_StateSetDataArray(vis_State* s, int n, const int* ids, const float* val
         return;
     }
     if (vis_stateimpl::isFaceEdge(s))
+        return;
+    if (vis_stateimpl::storeRun(s, n, ids, values))
         return;
     const int count = n ? n : s->nument;
     const int64_t factor = s->complexmode == 5 ? 2 : 1;

@@ -133,7 +133,15 @@ typedef struct vis_State
     int savesystem;
 } vis_State;
 
-/* life and definition */
+/* life and definition. vis_StateDef(nument, parenttype, childtype,
+   datatype): entities 1..nument of parent type SYS_NODE, SYS_ELEM,
+   SYS_FACE, SYS_EDGE, SYS_PARTICLE or SYS_MODE; child type 0 one point per
+   entity, SYS_NODE (1) one per element node, SYS_INTPNT (12) one per
+   integration point (element, face and edge states read their points from
+   the vis_GridFun set with vis_StateSetObject(VIS_GRIDFUN)). Values per
+   point (nval): SYS_SCALAR 1, SYS_VECTOR 3, SYS_TENSOR 6 (xx yy zz xy yz
+   zx), SYS_GENERALTENSOR 9, SYS_ELEMRESULT 8, SYS_SIXDOF 6,
+   SYS_SCALARS + n n. */
 vis_State* vis_StateBegin(void);
 void vis_StateInit(vis_State* s);
 void vis_StateTerm(vis_State* s);
@@ -144,7 +152,11 @@ void vis_StateInq(vis_State* s, int* nument, int* parenttype, int* childtype, in
 void vis_StateCheck(vis_State* s, int nument, int parenttype, int childtype, int datatype,
                     int* ierr);
 
-/* settings */
+/* settings. Precision 2 single, 4 double storage, before values are
+   set. Complex mode: SYS_COMPLEX_REAL, SYS_COMPLEX_IMAGINARY, or
+   SYS_COMPLEX_REALIMAGINARY (reads hand out real, imaginary pairs: twice
+   the numbers). Section: 0 all, n section n, -2 the last. Integer
+   parameter 15 makes the extents skip all-zero entities. */
 void vis_StatePre(vis_State* s, int ipre);
 void vis_StateGetPre(vis_State* s, int* ipre);
 void vis_StateSetObject(vis_State* s, int objecttype, void* object);
@@ -171,7 +183,13 @@ void vis_StateGetIntData(vis_State* s, int* flag);
 void vis_StateSetRotInterp(vis_State* s, int flag);
 void vis_StateGetRotInterp(vis_State* s, int* flag);
 
-/* derived quantities */
+/* derived quantities: what the reads hand out instead of what is stored.
+   -1 or the data type itself: the stored values. Vectors 326..328 x, y, z,
+   329 magnitude; tensors 331..336 components, 337 mean, 338 von Mises,
+   339 octahedral shear, 341 maximum shear, 343..345 principal values,
+   352 the three principal values as a vector; general tensors 361..369
+   components; six-dof 411..416 components, 417/418 translation/rotation
+   magnitude. vis_StateGetDeriveNum gives the numbers per point then. */
 void vis_StateSetDerive(vis_State* s, int derive);
 void vis_StateGetDerive(vis_State* s, int* derive);
 void vis_StateGetDeriveNum(vis_State* s, int* nderive);
@@ -181,7 +199,16 @@ void vis_StateGetDeriveType(vis_State* s, int* derivetype);
 void vis_StateDeriveValues(vis_State* s, int precision, const void* values, int point,
                            double* result);
 
-/* storage */
+/* storage. SetData(id, values): all the numbers of entity id (nval per
+   point, points in element-node or integration-point order; real and
+   imaginary interleaved in complex mode SYS_COMPLEX_REALIMAGINARY).
+   SetDataArray(n, ids, values): the same for the n listed ids, values of
+   ids[k] following those of ids[k - 1]; n 0 means every entity 1..nument
+   in order; an entity whose first value has the bits of the integer -1 is
+   left as it was. Data(nix, ix, values): the reads of the listed ids one
+   after another; room per entity from vis_StateDataNum, for the worst
+   entity from vis_StateDataMax (vis_stateops.h). DataStat: flags[k] 1 when
+   ix[k] holds values. */
 void vis_StateAlloc(vis_State* s);
 void vis_StateClear(vis_State* s);
 void vis_StateSetData(vis_State* s, int id, const float* values);

@@ -5,6 +5,7 @@
 #include "vis_stateops.h"
 #include "vut_err.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -45,6 +46,128 @@ struct Extent
     std::vector<int> id, child, sect;
 };
 
+/* Running minima and maxima per component. An undefined value (NaN) is
+   skipped wherever it sits, so a component starts at its first defined
+   value; one that never gets one ends as NaN with location 0. */
+struct Running
+{
+    Extent* x;
+    int n, where;
+    bool plain;
+    std::vector<unsigned char> seen;
+
+    Running(Extent* x_, int n_, int where_, bool plain_)
+        : x(x_), n(n_), where(where_), plain(plain_), seen((size_t)n_, 0)
+    {
+    }
+
+    inline void put(int j, float v, int e, int child, int sect)
+    {
+        if (v != v)
+            return;
+        float& lo = x->v[(size_t)j];
+        float& hi = x->v[(size_t)n + j];
+        if (!seen[(size_t)j])
+        {
+            seen[(size_t)j] = 1;
+            lo = hi = v;
+            for (size_t k : {(size_t)j, (size_t)n + j})
+            {
+                x->id[k] = e;
+                x->child[k] = plain ? 1 : child;
+                x->sect[k] = plain ? 1 : sect;
+            }
+            return;
+        }
+        if (where == 0)
+        {
+            if (v <= lo)
+                lo = v;
+            if (v >= hi)
+                hi = v;
+            return;
+        }
+        size_t k;
+        if (v < lo)
+        {
+            lo = v;
+            k = (size_t)j;
+        }
+        else if (v > hi)
+        {
+            hi = v;
+            k = (size_t)n + j;
+        }
+        else
+            return;
+        x->id[k] = e;
+        if (!plain)
+        {
+            x->child[k] = child;
+            x->sect[k] = sect;
+        }
+    }
+
+    void finish()
+    {
+        for (int j = 0; j < n; j++)
+            if (!seen[(size_t)j])
+                x->v[(size_t)j] = x->v[(size_t)n + j] = NAN;
+    }
+};
+
+/* Single-precision real values stored one point per entity and read as
+   stored: scanned straight from the storage, without a read per entity. */
+bool storedAsRead(const vis_State* s)
+{
+    return !vis_stateimpl::isFaceEdge(s) && !vis_stateimpl::offsetLayout(s) &&
+           !vis_stateimpl::deriving(s) && !s->complex && s->complexmode == 1 &&
+           s->precision == 2 && s->realf && s->nrc == 1 && s->nderive == s->nval;
+}
+
+/* Bounds of n = N (or, for N = 0, s->nderive) components over the entities
+   with data, held in locals so the loop keeps them in registers. */
+template <int N> bool boundsOf(const vis_State* s, float* lo_out, float* hi_out)
+{
+    const int n = N ? N : s->nrc * s->nderive;
+    float lo[N ? N : 1], hi[N ? N : 1];
+    std::vector<float> wide;
+    float* l = lo;
+    float* h = hi;
+    if (!N)
+    {
+        wide.assign(2 * (size_t)n, 0.0f);
+        l = wide.data();
+        h = l + n;
+    }
+    for (int j = 0; j < n; j++)
+    {
+        l[j] = INFINITY;
+        h[j] = -INFINITY;
+    }
+    const float* re = s->realf;
+    const unsigned char* flag = s->dataflag;
+    bool any = false;
+    for (int e = 1; e <= s->nument; e++)
+    {
+        if (!flag[e])
+            continue;
+        any = true;
+        const float* p = re + (int64_t)e * n;
+        for (int j = 0; j < n; j++)
+        {
+            l[j] = p[j] <= l[j] ? p[j] : l[j];
+            h[j] = p[j] >= h[j] ? p[j] : h[j];
+        }
+    }
+    for (int j = 0; j < n; j++)
+    {
+        lo_out[j] = l[j];
+        hi_out[j] = h[j];
+    }
+    return any;
+}
+
 /* where = 0 plain extent, 1 with locations, 2 with sections as well */
 bool scan(vis_State* s, vis_Group* group, int where, Extent* x)
 {
@@ -55,9 +178,61 @@ bool scan(vis_State* s, vis_Group* group, int where, Extent* x)
     x->sect.assign((size_t)2 * n, 0);
     if (n <= 0)
         return false;
-    std::vector<float> buf(readRoom(s));
-    bool first = true;
+    bool any = false;
     const bool plain = s->childtype == 0 && !s->sectioned && !vis_stateimpl::isFaceEdge(s);
+    Running r(x, n, where, plain);
+    if (where == 0 && storedAsRead(s) && s->dataflag && !group && !s->iparam15)
+    {
+        /* A comparison with NaN is false, so undefined values drop out by
+           themselves once the bounds start at the infinities; a component
+           that never gets a value ends with its bounds crossed. */
+        float* lo = x->v.data();
+        float* hi = lo + n;
+        switch (n)
+        {
+        case 1:
+            any = boundsOf<1>(s, lo, hi);
+            break;
+        case 3:
+            any = boundsOf<3>(s, lo, hi);
+            break;
+        case 6:
+            any = boundsOf<6>(s, lo, hi);
+            break;
+        default:
+            any = boundsOf<0>(s, lo, hi);
+            break;
+        }
+        for (int j = 0; j < n; j++)
+            if (lo[j] > hi[j])
+                lo[j] = hi[j] = NAN;
+        return any;
+    }
+    if (storedAsRead(s) && s->dataflag)
+    {
+        const float* re = s->realf;
+        const unsigned char* flag = s->dataflag;
+        for (int e = 1; e <= s->nument; e++)
+        {
+            if (!flag[e] || (group && !vis_GroupFlag(group, e)))
+                continue;
+            const float* p = re + (int64_t)e * n;
+            if (s->iparam15)
+            {
+                bool zero = true;
+                for (int j = 0; j < n && zero; j++)
+                    zero = p[j] == 0.0f;
+                if (zero)
+                    continue;
+            }
+            any = true;
+            for (int j = 0; j < n; j++)
+                r.put(j, p[j], e, 1, 1);
+        }
+        r.finish();
+        return any;
+    }
+    std::vector<float> buf(readRoom(s));
     for (int e = 1; e <= s->nument; e++)
     {
         if (group && !vis_GroupFlag(group, e))
@@ -80,24 +255,9 @@ bool scan(vis_State* s, vis_Group* group, int where, Extent* x)
         const int points = ndat / n;
         if (points < 1)
             continue;
+        any = true;
         const int ns = (s->sectioned && s->nsecs) ? s->nsecs[e] : 1;
         const int pps = (s->sectioned && s->section == 0 && ns > 0) ? points / ns : points;
-        if (first)
-        {
-            int sect1 = 1;
-            if (s->sectioned && s->section != 0)
-                sect1 = s->section == -2 ? ns : s->section;
-            for (int j = 0; j < n; j++)
-                for (int side = 0; side < 2; side++)
-                {
-                    const size_t k = (size_t)side * n + j;
-                    x->v[k] = buf[(size_t)j];
-                    x->id[k] = e;
-                    x->child[k] = 1;
-                    x->sect[k] = sect1;
-                }
-            first = false;
-        }
         for (int i = 1; i <= points; i++)
         {
             int child = i, sect = 1;
@@ -109,45 +269,18 @@ bool scan(vis_State* s, vis_Group* group, int where, Extent* x)
                     sect = pps > 0 ? ((i - 1) / pps) + 1 : 1;
                 }
                 else
+                {
                     sect = s->section == -2 ? ns : s->section;
+                    child = i;
+                }
             }
             const float* p = buf.data() + (size_t)(i - 1) * n;
             for (int j = 0; j < n; j++)
-            {
-                const float v = p[j];
-                float& lo = x->v[(size_t)j];
-                float& hi = x->v[(size_t)n + j];
-                if (where == 0)
-                {
-                    if (v <= lo)
-                        lo = v;
-                    if (v >= hi)
-                        hi = v;
-                    continue;
-                }
-                size_t k;
-                if (v < lo)
-                {
-                    lo = v;
-                    k = (size_t)j;
-                }
-                else if (v > hi)
-                {
-                    hi = v;
-                    k = (size_t)n + j;
-                }
-                else
-                    continue;
-                x->id[k] = e;
-                if (!plain)
-                {
-                    x->child[k] = child;
-                    x->sect[k] = sect;
-                }
-            }
+                r.put(j, p[j], e, child, sect);
         }
     }
-    return !first;
+    r.finish();
+    return any;
 }
 
 void locate(vis_State* s, vis_Group* group, float* extent, int* ids, int* childnos, int* sectnos)

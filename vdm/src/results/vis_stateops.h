@@ -45,7 +45,15 @@ void vis_StateSave(vis_State* s);
 void vis_StateRestore(vis_State* s);
 void vis_StateGetSaved(vis_State* s, int* flag);
 
-/* extents, sums and summary */
+/* extents, sums and summary. n = numbers per point read (nderive, twice
+   that in complex mode SYS_COMPLEX_REALIMAGINARY). Extent arrays hold 2n
+   floats: the n minima, then the n maxima; location arrays (entity id,
+   child point number 1.., section number) 2n ints in the same order.
+   Undefined values (NaN) are skipped; a component without any defined
+   value gets NaN. No entity with values leaves vis_StateExtent's array as
+   it was. group NULL means every entity. Sums: n doubles (vis_StateSumdv)
+   or nderive floats (vis_StateSum). vis_StateDataMax: the most numbers,
+   child points and sections one read of an entity can give. */
 void vis_StateDataMax(vis_State* s, int* maxnum, int* maxchild, int* maxsecs);
 void vis_StateExtent(vis_State* s, struct vis_Group* group, float* extent);
 void vis_StateExtentLoc(vis_State* s, struct vis_Group* group, float* extent, int* ids,

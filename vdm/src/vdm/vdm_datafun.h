@@ -79,7 +79,25 @@ void vdm_DataFunGetObj(const vdm_DataFun* p, void** obj);
 /* Reader object and every slot; the destination keeps its error code. */
 void vdm_DataFunCopy(vdm_DataFun* p, const vdm_DataFun* from);
 
-/* Dispatchers */
+/* Dispatchers; the slot number of each follows the order below (1 SetMode
+   .. 33 ReadDatasetCols; 12 unused, 14 the error query). What a caller
+   must know:
+   - Open(domain 0, path, library type) after SetStatus (1 open an existing
+     file, the default; 2 create one for writing); call vdm_DataFunError
+     right after it. Close ends the library.
+   - SetMode: mode 1 non-zero returns values the file lacks with all bits
+     set instead of zeros; mode 2 non-zero hands the reader's own mesh
+     (GetConnect) to the caller.
+   - DefDataset(name, record length, rows, columns, data type, idst): data
+     types SYS_INTEGER 1, SYS_SINGLE 2, SYS_TEXT 3 (4 characters per value),
+     SYS_DOUBLE 4, SYS_COMPLEX 6, SYS_DOUBLECOMPLEX 7; idst counts from 0.
+     A record length of 0 is refused ("Zero Dataset length").
+   - ReadDataset/WriteDataset move all record-length values of dataset
+     idst; the buffer holds record length times the type's width.
+   - GetNumEntities: type 1 nodes, 4 elements.
+   - LibDataset: oper 1 enter the library of dataset idst, 2 back to the
+     one entered before, 3 back to the top.
+   Failures of the reader stay in it until vdm_DataFunError reads them. */
 void vdm_DataFunSetMode(vdm_DataFun* p, int mode, int value);
 void vdm_DataFunSetConvention(vdm_DataFun* p, int mask);
 void vdm_DataFunOpen(vdm_DataFun* p, int domain, const char* path, int libtype);

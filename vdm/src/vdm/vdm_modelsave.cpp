@@ -492,4 +492,13 @@ void vdm_DataFunWriteModelDatasets(vis_Model* model, int precision, int caseopti
     vis_ModelGetHashTable(model, 2600, &h);
     vdm_DataFunWriteCPair(df, h, nn);
     vdm_DataFunEndGroup(df);
+    /* The library reports each dataset it refuses and goes on; the caller
+       learns of the refusal here, and the code stays readable from the
+       reader object as well. */
+    const int refused = vdm_DataFunError(df);
+    if (refused)
+    {
+        *ierr = refused;
+        df->ierr = refused;
+    }
 }

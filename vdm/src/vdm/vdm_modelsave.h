@@ -12,7 +12,9 @@ struct vis_Connect;
 struct vis_ElemDat;
 
 /* precision 0 as the mesh holds its coordinates, 2 single, 4 double; the
-   case option is handed to the case writers. */
+   case option is handed to the case writers. ierr: 0, SYS_ERROR_NULLOBJECT
+   without a mesh, or the code of datasets the library refused (the save
+   goes on past them; vdm_DataFunError still gives the code afterwards). */
 void vdm_DataFunWriteModelDatasets(struct vis_Model* model, int precision, int caseoption,
                                    struct vdm_DataFun* df, const char* fn, int* ierr);
 /* one element data array: per element, or per element node (n values a

@@ -1,0 +1,996 @@
+// Ten mesh and result jobs on a generated block of 100 x 100 x 100 linear
+// hexahedra (1,030,301 nodes), each timed through the kit and through a
+// baseline doing the same job on the same arrays: VTK 9.1 when CMake found
+// it (CORVEX_BENCH_WITH_VTK), and always a plain loop. After the run every step
+// prints kit / VTK (when built with it) and kit / plain.
+//
+// Single-threaded on both sides; the ratios are of processor time, which a
+// shared machine disturbs less than wall time (the file step's waits for
+// the disk therefore do not count on either side). The plain baselines are
+// checked against the kit's answers before timing.
+#include "vdm_datafun.h"
+#include "vdm_library.h"
+#include "vdm_meshload.h"
+#include "vdm_memlib.h"
+#include "vdm_modelsave.h"
+#include "vis_connect.h"
+#include "vis_connectext.h"
+#include "vis_connectgroup.h"
+#include "vis_elemchk.h"
+#include "vis_gridfun.h"
+#include "vis_group.h"
+#include "vis_model.h"
+#include "vis_shape.h"
+#include "vis_state.h"
+#include "vis_stateops.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <unistd.h>
+
+#ifdef CORVEX_BENCH_WITH_VTK
+#include <vtkCellArray.h>
+#include <vtkCellData.h>
+#include <vtkFloatArray.h>
+#include <vtkGeometryFilter.h>
+#include <vtkIdTypeArray.h>
+#include <vtkMeshQuality.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataNormals.h>
+#include <vtkSMPTools.h>
+#include <vtkSmartPointer.h>
+#include <vtkUnstructuredGrid.h>
+#include <vtkXMLUnstructuredGridReader.h>
+#include <vtkXMLUnstructuredGridWriter.h>
+#endif
+
+namespace
+{
+const int kN = 100; // cells per side
+const int kNodes = (kN + 1) * (kN + 1) * (kN + 1);
+const int kElems = kN * kN * kN;
+const int kSkinFaces = 6 * kN * kN;
+
+struct Block
+{
+    std::vector<float> xyz;   // 3 per node, node n at 3 (n - 1)
+    std::vector<int> conn;    // 8 per element, 1-based node numbers
+    std::vector<float> scal;  // a scalar per node
+    std::vector<float> vec;   // a vector per node
+    Block()
+    {
+        xyz.resize(3 * (size_t)kNodes);
+        scal.resize((size_t)kNodes);
+        vec.resize(3 * (size_t)kNodes);
+        size_t p = 0;
+        for (int k = 0; k <= kN; k++)
+            for (int j = 0; j <= kN; j++)
+                for (int i = 0; i <= kN; i++, p++)
+                {
+                    // a gentle shear so no two elements are the same
+                    const float x = i + 0.05f * j, y = j + 0.02f * k, z = k + 0.01f * i;
+                    xyz[3 * p] = x;
+                    xyz[3 * p + 1] = y;
+                    xyz[3 * p + 2] = z;
+                    scal[p] = std::sin(0.1f * x) * std::cos(0.07f * y) + 0.01f * z;
+                    vec[3 * p] = x - 50.f;
+                    vec[3 * p + 1] = 0.5f * y;
+                    vec[3 * p + 2] = -z;
+                }
+        conn.resize(8 * (size_t)kElems);
+        auto node = [](int i, int j, int k) { return 1 + i + (kN + 1) * (j + (kN + 1) * k); };
+        size_t e = 0;
+        for (int k = 0; k < kN; k++)
+            for (int j = 0; j < kN; j++)
+                for (int i = 0; i < kN; i++, e++)
+                {
+                    int* c = &conn[8 * e];
+                    c[0] = node(i, j, k);
+                    c[1] = node(i + 1, j, k);
+                    c[2] = node(i + 1, j + 1, k);
+                    c[3] = node(i, j + 1, k);
+                    c[4] = node(i, j, k + 1);
+                    c[5] = node(i + 1, j, k + 1);
+                    c[6] = node(i + 1, j + 1, k + 1);
+                    c[7] = node(i, j + 1, k + 1);
+                }
+    }
+};
+
+const Block& TheBlock()
+{
+    static const Block b;
+    return b;
+}
+
+void fail(const char* what)
+{
+    std::fprintf(stderr, "baseline check failed: %s\n", what);
+    std::exit(1);
+}
+
+/* ---- the kit ---- */
+
+vis_Connect* KitBuild(const Block& b)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectDef(c, kNodes, kElems);
+    vis_ConnectSetCoordsArray(c, kNodes, (float(*)[3])b.xyz.data());
+    for (int e = 1; e <= kElems; e++)
+    {
+        vis_ConnectSetTopology(c, e, SYS_SHAPE_HEXAHEDRON, 2, 0, 0);
+        vis_ConnectSetElemNode(c, e, &b.conn[8 * (size_t)(e - 1)]);
+    }
+    return c;
+}
+
+/* one mesh with its kernel, a query table and the skin, shared by the steps */
+struct KitMesh
+{
+    vis_Connect* c;
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_Group* skin = vis_GroupBegin();
+    std::vector<std::pair<int, int>> faces; // (element, face) of the skin
+    KitMesh() : c(KitBuild(TheBlock()))
+    {
+        vis_ConnectKernel(c, 0);
+        vis_ConnectGridFun(c, gf);
+        vis_GroupDef(skin, kElems, SYS_ELEM, 3);
+        vis_ConnectFaceGroup(c, 1, NULL, skin);
+        for (int e = 1; e <= kElems; e++)
+            for (int f = 1; f <= 6; f++)
+            {
+                int flag = 0;
+                vis_GroupGetEntFlag(skin, e, f, &flag);
+                if (flag)
+                    faces.emplace_back(e, f);
+            }
+        if ((int)faces.size() != kSkinFaces)
+            fail("kit skin face count");
+    }
+};
+
+KitMesh& TheKitMesh()
+{
+    static KitMesh m;
+    return m;
+}
+
+int KitSkin(KitMesh& m, vis_Group* g)
+{
+    vis_GroupClear(g);
+    vis_ConnectFaceGroup(m.c, 1, NULL, g);
+    int ne = 0, nf = 0;
+    vis_GroupCount(g, &ne, &nf);
+    return nf;
+}
+
+double KitCheck(KitMesh& m, const std::vector<int>& types, std::vector<double>* out)
+{
+    vis_ElemChk* chk = vis_ElemChkBegin();
+    vis_ElemChkSetObject(chk, VIS_GRIDFUN, m.gf);
+    for (int t : types)
+        vis_ElemChkSetType(chk, t, 1);
+    double v[SYS_ELEMCHK_MAX], sum = 0.0;
+    for (int e = 1; e <= kElems; e++)
+    {
+        vis_ElemChkDatadv(chk, e, v);
+        sum += v[types[0]];
+        if (out)
+            for (int t : types)
+                out->push_back(v[t]);
+    }
+    vis_ElemChkEnd(chk);
+    return sum;
+}
+
+double KitNormals(KitMesh& m)
+{
+    double v[12], sum = 0.0;
+    for (const auto& f : m.faces)
+    {
+        vis_ConnectFaceNormaldv(m.c, f.first, f.second, v);
+        sum += v[2] + v[5] + v[8] + v[11];
+    }
+    return sum;
+}
+
+struct KitStates
+{
+    vis_State* s = vis_StateBegin();
+    vis_State* v = vis_StateBegin();
+    KitStates()
+    {
+        vis_StateDef(s, kNodes, SYS_NODE, 0, SYS_SCALAR);
+        vis_StateDef(v, kNodes, SYS_NODE, 0, SYS_VECTOR);
+    }
+    ~KitStates()
+    {
+        vis_StateEnd(s);
+        vis_StateEnd(v);
+    }
+    void fill(const Block& b)
+    {
+        vis_StateSetDataArray(s, 0, NULL, b.scal.data());
+        vis_StateSetDataArray(v, 0, NULL, b.vec.data());
+    }
+    void extents(float ext[8])
+    {
+        vis_StateExtent(s, NULL, ext);
+        vis_StateExtent(v, NULL, ext + 2);
+    }
+};
+
+/* whole model into a memory library and the mesh back out of it */
+vis_Connect* KitMemoryRoundTrip(vis_Connect* c)
+{
+    vis_Model* model = vis_ModelBegin();
+    vis_ModelSetObject(model, 2080, c);
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_MemLib* mem = vdm_MemLibBegin();
+    vdm_MemLibDataFun(mem, df);
+    vdm_DataFunOpen(df, 0, "", VDM_MEMLIB_TYPE);
+    int ierr = 0;
+    vdm_DataFunWriteModelDatasets(model, 0, 0, df, "bench", &ierr);
+    vdm_Library* lib = NULL;
+    vdm_DataFunGetLibrary(df, &lib);
+    vis_Connect* back = NULL;
+    vdm_LibraryLoadConnect(df, lib, 0, &back, "bench", &ierr, 0);
+    vdm_MemLibEnd(mem);
+    vdm_DataFunEnd(df);
+    vis_ModelEnd(model);
+    return back;
+}
+
+std::string TempPath(const char* name)
+{
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir && *dir ? dir : "/tmp") + "/corvex_bench_" + std::to_string(getpid()) +
+           "_" + name;
+}
+
+/* ---- plain loops over the same arrays ---- */
+
+struct PlainMesh
+{
+    std::vector<float> xyz;
+    std::vector<int> conn;
+};
+
+void PlainBuild(const Block& b, PlainMesh& m)
+{
+    m.xyz = b.xyz;
+    m.conn = b.conn;
+}
+
+/* node to element lists, compressed rows */
+void PlainAdjacency(const Block& b, std::vector<int64_t>& start, std::vector<int>& elems)
+{
+    start.assign((size_t)kNodes + 2, 0);
+    for (int n : b.conn)
+        start[(size_t)n + 1]++;
+    for (size_t i = 1; i < start.size(); i++)
+        start[i] += start[i - 1];
+    elems.resize(b.conn.size());
+    std::vector<int64_t> at(start.begin(), start.end() - 1);
+    for (int e = 0; e < kElems; e++)
+        for (int k = 0; k < 8; k++)
+            elems[(size_t)at[(size_t)b.conn[8 * (size_t)e + k]]++] = e + 1;
+}
+
+const int kHexFaces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                             {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+
+/* faces met once, by a hash of their sorted corner numbers */
+int PlainSkin(const Block& b)
+{
+    struct Key
+    {
+        int v[4];
+        bool operator==(const Key& o) const { return std::memcmp(v, o.v, sizeof v) == 0; }
+    };
+    struct Hash
+    {
+        size_t operator()(const Key& k) const
+        {
+            uint64_t h = 1469598103934665603ull;
+            for (int x : k.v)
+                h = (h ^ (uint64_t)(uint32_t)x) * 1099511628211ull;
+            return (size_t)h;
+        }
+    };
+    std::unordered_map<Key, int, Hash> seen;
+    seen.reserve((size_t)kElems * 4);
+    for (int e = 0; e < kElems; e++)
+        for (const auto& f : kHexFaces)
+        {
+            Key k;
+            for (int i = 0; i < 4; i++)
+                k.v[i] = b.conn[8 * (size_t)e + f[i]];
+            std::sort(k.v, k.v + 4);
+            seen[k]++;
+        }
+    int once = 0;
+    for (const auto& kv : seen)
+        once += kv.second == 1;
+    return once;
+}
+
+/* Jacobian matrix of a trilinear hexahedron at natural point (r, s, t) */
+double HexDet(const float* x[8], double r, double s, double t)
+{
+    static const double sr[8] = {-1, 1, 1, -1, -1, 1, 1, -1};
+    static const double ss[8] = {-1, -1, 1, 1, -1, -1, 1, 1};
+    static const double st[8] = {-1, -1, -1, -1, 1, 1, 1, 1};
+    double J[3][3] = {};
+    for (int a = 0; a < 8; a++)
+    {
+        const double dr = 0.125 * sr[a] * (1 + ss[a] * s) * (1 + st[a] * t);
+        const double ds = 0.125 * ss[a] * (1 + sr[a] * r) * (1 + st[a] * t);
+        const double dt = 0.125 * st[a] * (1 + sr[a] * r) * (1 + ss[a] * s);
+        for (int k = 0; k < 3; k++)
+        {
+            J[0][k] += dr * x[a][k];
+            J[1][k] += ds * x[a][k];
+            J[2][k] += dt * x[a][k];
+        }
+    }
+    return J[0][0] * (J[1][1] * J[2][2] - J[1][2] * J[2][1]) -
+           J[0][1] * (J[1][0] * J[2][2] - J[1][2] * J[2][0]) +
+           J[0][2] * (J[1][0] * J[2][1] - J[1][1] * J[2][0]);
+}
+
+/* smallest corner Jacobian: at a corner of the natural cube [-1, 1]^3 it is
+   an eighth of the triple product of the three edges there */
+double PlainCornerJac(const Block& b, std::vector<double>* out)
+{
+    static const int nb[8][3] = {{1, 3, 4}, {2, 0, 5}, {3, 1, 6}, {0, 2, 7},
+                                 {7, 5, 0}, {4, 6, 1}, {5, 7, 2}, {6, 4, 3}};
+    double sum = 0.0;
+    for (int e = 0; e < kElems; e++)
+    {
+        const int* c = &b.conn[8 * (size_t)e];
+        double m = 0.0;
+        for (int a = 0; a < 8; a++)
+        {
+            const float* p = &b.xyz[3 * (size_t)(c[a] - 1)];
+            double u[3][3];
+            for (int q = 0; q < 3; q++)
+            {
+                const float* o = &b.xyz[3 * (size_t)(c[nb[a][q]] - 1)];
+                for (int k = 0; k < 3; k++)
+                    u[q][k] = (double)o[k] - p[k];
+            }
+            const double d = u[0][0] * (u[1][1] * u[2][2] - u[1][2] * u[2][1]) -
+                             u[0][1] * (u[1][0] * u[2][2] - u[1][2] * u[2][0]) +
+                             u[0][2] * (u[1][0] * u[2][1] - u[1][1] * u[2][0]);
+            m = a == 0 || 0.125 * d < m ? 0.125 * d : m;
+        }
+        sum += m;
+        if (out)
+            out->push_back(m);
+    }
+    return sum;
+}
+
+/* smallest Jacobian and largest over smallest at the 2 x 2 x 2 Gauss points */
+double PlainMinJac(const Block& b, std::vector<double>* out)
+{
+    const double g = 0.5773502691896258;
+    double sum = 0.0;
+    for (int e = 0; e < kElems; e++)
+    {
+        const float* x[8];
+        for (int a = 0; a < 8; a++)
+            x[a] = &b.xyz[3 * (size_t)(b.conn[8 * (size_t)e + a] - 1)];
+        double lo = 0.0, hi = 0.0;
+        for (int i = 0; i < 8; i++)
+        {
+            const double d = HexDet(x, i & 1 ? g : -g, i & 2 ? g : -g, i & 4 ? g : -g);
+            lo = i == 0 || d < lo ? d : lo;
+            hi = i == 0 || d > hi ? d : hi;
+        }
+        sum += lo;
+        if (out)
+        {
+            out->push_back(lo);
+            out->push_back(lo != 0.0 ? hi / lo : 0.0);
+        }
+    }
+    return sum;
+}
+
+/* unit normals at the four corners of each skin face */
+double PlainNormals(const Block& b, const std::vector<std::pair<int, int>>& faces)
+{
+    double sum = 0.0;
+    for (const auto& f : faces)
+    {
+        const int* c = &b.conn[8 * (size_t)(f.first - 1)];
+        const int* q = kHexFaces[f.second - 1];
+        for (int a = 0; a < 4; a++)
+        {
+            const float* p = &b.xyz[3 * (size_t)(c[q[a]] - 1)];
+            const float* n1 = &b.xyz[3 * (size_t)(c[q[(a + 1) % 4]] - 1)];
+            const float* n0 = &b.xyz[3 * (size_t)(c[q[(a + 3) % 4]] - 1)];
+            double u[3], v[3];
+            for (int k = 0; k < 3; k++)
+            {
+                u[k] = (double)n1[k] - p[k];
+                v[k] = (double)n0[k] - p[k];
+            }
+            const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                                 u[0] * v[1] - u[1] * v[0]};
+            const double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            sum += l > 0 ? n[2] / l : 0.0;
+        }
+    }
+    return sum;
+}
+
+void PlainExtents(const Block& b, float ext[8])
+{
+    float lo = b.scal[0], hi = b.scal[0];
+    for (float v : b.scal)
+    {
+        lo = v < lo ? v : lo;
+        hi = v > hi ? v : hi;
+    }
+    ext[0] = lo;
+    ext[1] = hi;
+    float vl[3] = {b.vec[0], b.vec[1], b.vec[2]}, vh[3] = {b.vec[0], b.vec[1], b.vec[2]};
+    for (size_t i = 0; i < b.vec.size(); i += 3)
+        for (int k = 0; k < 3; k++)
+        {
+            vl[k] = b.vec[i + k] < vl[k] ? b.vec[i + k] : vl[k];
+            vh[k] = b.vec[i + k] > vh[k] ? b.vec[i + k] : vh[k];
+        }
+    for (int k = 0; k < 3; k++)
+    {
+        ext[2 + k] = vl[k];
+        ext[5 + k] = vh[k];
+    }
+}
+
+std::vector<char> Slurp(const std::string& path)
+{
+    std::vector<char> bytes;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return bytes;
+    std::fseek(f, 0, SEEK_END);
+    bytes.resize((size_t)std::ftell(f));
+    std::fseek(f, 0, SEEK_SET);
+    if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
+        bytes.clear();
+    std::fclose(f);
+    return bytes;
+}
+
+#ifdef CORVEX_BENCH_WITH_VTK
+/* ---- VTK doing the same jobs ---- */
+
+vtkSmartPointer<vtkUnstructuredGrid> VtkBuild(const Block& b)
+{
+    vtkNew<vtkFloatArray> xyz;
+    xyz->SetNumberOfComponents(3);
+    xyz->SetNumberOfTuples(kNodes);
+    std::memcpy(xyz->GetPointer(0), b.xyz.data(), b.xyz.size() * sizeof(float));
+    vtkNew<vtkPoints> pts;
+    pts->SetData(xyz);
+    vtkNew<vtkIdTypeArray> offsets, conn;
+    offsets->SetNumberOfTuples(kElems + 1);
+    conn->SetNumberOfTuples(8 * (vtkIdType)kElems);
+    vtkIdType* o = offsets->GetPointer(0);
+    vtkIdType* c = conn->GetPointer(0);
+    for (vtkIdType e = 0; e <= kElems; e++)
+        o[e] = 8 * e;
+    for (size_t i = 0; i < b.conn.size(); i++)
+        c[i] = b.conn[i] - 1;
+    vtkNew<vtkCellArray> cells;
+    cells->SetData(offsets, conn);
+    auto ug = vtkSmartPointer<vtkUnstructuredGrid>::New();
+    ug->SetPoints(pts);
+    ug->SetCells(VTK_HEXAHEDRON, cells);
+    return ug;
+}
+
+vtkUnstructuredGrid* TheVtkGrid()
+{
+    static vtkSmartPointer<vtkUnstructuredGrid> g = VtkBuild(TheBlock());
+    return g;
+}
+
+vtkSmartPointer<vtkPolyData> VtkSkin(vtkUnstructuredGrid* g)
+{
+    vtkNew<vtkGeometryFilter> f;
+    f->SetInputData(g);
+    f->MergingOff();
+    f->Update();
+    return f->GetOutput();
+}
+
+vtkSmartPointer<vtkPolyData> TheVtkSkin()
+{
+    static vtkSmartPointer<vtkPolyData> s = VtkSkin(TheVtkGrid());
+    return s;
+}
+
+double VtkQuality(vtkUnstructuredGrid* g, int measure)
+{
+    vtkNew<vtkMeshQuality> q;
+    q->SetInputData(g);
+    q->SetHexQualityMeasure(measure);
+    q->Update();
+    vtkDataArray* a = q->GetOutput()->GetCellData()->GetArray("Quality");
+    double sum = 0.0;
+    for (vtkIdType i = 0; i < a->GetNumberOfTuples(); i++)
+        sum += a->GetTuple1(i);
+    return sum;
+}
+#endif
+
+/* the plain baselines must give what the kit gives */
+void CheckCornerJacobian(KitMesh& m)
+{
+    std::vector<double> kit, plain;
+    KitCheck(m, {SYS_ELEMCHK_CORNERJAC}, &kit);
+    PlainCornerJac(TheBlock(), &plain);
+    for (size_t i = 0; i < kit.size(); i++)
+        if (std::fabs(kit[i] - plain[i]) > 1e-9 * (1 + std::fabs(plain[i])))
+            fail("corner Jacobian");
+}
+
+void CheckMinJacobian(KitMesh& m)
+{
+    std::vector<double> kit, plain;
+    KitCheck(m, {SYS_ELEMCHK_JACMIN, SYS_ELEMCHK_JACRATIO}, &kit);
+    PlainMinJac(TheBlock(), &plain);
+    for (size_t i = 0; i < kit.size(); i++)
+        if (std::fabs(kit[i] - plain[i]) > 1e-6 * (1 + std::fabs(plain[i])))
+            fail("minimum Jacobian and ratio");
+}
+
+/* ---- the steps ---- */
+
+#define PAIR_LOOP(...)                                                                             \
+    for (auto _ : state)                                                                           \
+    {                                                                                              \
+        __VA_ARGS__;                                                                               \
+        benchmark::ClobberMemory();                                                                \
+    }
+
+/* Each build step first builds once untimed: the allocator then holds
+   memory of the right size, as it does in a program that loads one model
+   after another, and the first touch of fresh pages (very slow on a
+   virtual machine) does not decide the ratio. */
+void BM_Kit_Build(benchmark::State& state)
+{
+    const Block& b = TheBlock();
+    vis_ConnectEnd(KitBuild(b));
+    for (auto _ : state)
+    {
+        vis_Connect* c = KitBuild(b);
+        state.PauseTiming();
+        vis_ConnectEnd(c);
+        state.ResumeTiming();
+    }
+}
+void BM_Plain_Build(benchmark::State& state)
+{
+    const Block& b = TheBlock();
+    {
+        PlainMesh warm;
+        PlainBuild(b, warm);
+    }
+    for (auto _ : state)
+    {
+        auto m = std::make_unique<PlainMesh>();
+        PlainBuild(b, *m);
+        benchmark::DoNotOptimize(m->conn.data());
+        state.PauseTiming();
+        m.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Kit_Adjacency(benchmark::State& state)
+{
+    KitMesh& m = TheKitMesh();
+    const int* first = &TheBlock().conn[0];
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        vis_ConnectSetElemNode(m.c, 1, first); // drops the kernel
+        state.ResumeTiming();
+        vis_ConnectKernel(m.c, 0);
+    }
+    int n = 0;
+    vis_ConnectMaxNodeElem(m.c, &n);
+    if (n != 8)
+        fail("kit kernel");
+}
+void BM_Plain_Adjacency(benchmark::State& state)
+{
+    const Block& b = TheBlock();
+    std::vector<int64_t> start;
+    std::vector<int> elems;
+    PAIR_LOOP(PlainAdjacency(b, start, elems); benchmark::DoNotOptimize(elems.data()))
+}
+
+void BM_Kit_Skin(benchmark::State& state)
+{
+    KitMesh& m = TheKitMesh();
+    vis_Group* g = vis_GroupBegin();
+    vis_GroupDef(g, kElems, SYS_ELEM, 3);
+    int nf = 0;
+    PAIR_LOOP(nf = KitSkin(m, g))
+    vis_GroupEnd(g);
+    if (nf != kSkinFaces)
+        fail("kit skin");
+}
+void BM_Plain_Skin(benchmark::State& state)
+{
+    int nf = 0;
+    PAIR_LOOP(nf = PlainSkin(TheBlock()))
+    if (nf != kSkinFaces)
+        fail("plain skin");
+}
+
+void BM_Kit_CornerJacobian(benchmark::State& state)
+{
+    KitMesh& m = TheKitMesh();
+    CheckCornerJacobian(m);
+    PAIR_LOOP(benchmark::DoNotOptimize(KitCheck(m, {SYS_ELEMCHK_CORNERJAC}, nullptr)))
+}
+void BM_Plain_CornerJacobian(benchmark::State& state)
+{
+    PAIR_LOOP(benchmark::DoNotOptimize(PlainCornerJac(TheBlock(), nullptr)))
+}
+
+void BM_Kit_MinJacobianRatio(benchmark::State& state)
+{
+    KitMesh& m = TheKitMesh();
+    CheckMinJacobian(m);
+    PAIR_LOOP(benchmark::DoNotOptimize(
+        KitCheck(m, {SYS_ELEMCHK_JACMIN, SYS_ELEMCHK_JACRATIO}, nullptr)))
+}
+void BM_Plain_MinJacobianRatio(benchmark::State& state)
+{
+    PAIR_LOOP(benchmark::DoNotOptimize(PlainMinJac(TheBlock(), nullptr)))
+}
+
+void BM_Kit_SkinNormals(benchmark::State& state)
+{
+    KitMesh& m = TheKitMesh();
+    if (std::fabs(KitNormals(m) - PlainNormals(TheBlock(), m.faces)) > 1e-6 * kSkinFaces)
+        fail("skin normals");
+    PAIR_LOOP(benchmark::DoNotOptimize(KitNormals(m)))
+}
+void BM_Plain_SkinNormals(benchmark::State& state)
+{
+    KitMesh& m = TheKitMesh();
+    PAIR_LOOP(benchmark::DoNotOptimize(PlainNormals(TheBlock(), m.faces)))
+}
+
+void BM_Kit_FillResults(benchmark::State& state)
+{
+    KitStates s;
+    s.fill(TheBlock()); // storage is made on the first fill: not timed
+    PAIR_LOOP(s.fill(TheBlock()))
+}
+void BM_Plain_FillResults(benchmark::State& state)
+{
+    const Block& b = TheBlock();
+    std::vector<float> s(b.scal.size()), v(b.vec.size());
+    PAIR_LOOP(std::memcpy(s.data(), b.scal.data(), s.size() * sizeof(float));
+              std::memcpy(v.data(), b.vec.data(), v.size() * sizeof(float));
+              benchmark::DoNotOptimize(s.data()); benchmark::DoNotOptimize(v.data()))
+}
+
+void BM_Kit_Extents(benchmark::State& state)
+{
+    KitStates s;
+    s.fill(TheBlock());
+    float ext[8], want[8];
+    PAIR_LOOP(s.extents(ext))
+    PlainExtents(TheBlock(), want);
+    for (int k = 0; k < 8; k++)
+        if (ext[k] != want[k])
+            fail("extents");
+}
+void BM_Plain_Extents(benchmark::State& state)
+{
+    float ext[8];
+    PAIR_LOOP(PlainExtents(TheBlock(), ext); benchmark::DoNotOptimize(ext))
+}
+
+void BM_Kit_MemoryRoundTrip(benchmark::State& state)
+{
+    KitMesh& m = TheKitMesh();
+    for (auto _ : state)
+    {
+        vis_Connect* back = KitMemoryRoundTrip(m.c);
+        state.PauseTiming();
+        int n = 0;
+        vis_ConnectNumber(back, SYS_ELEM, &n);
+        if (n != kElems)
+            fail("kit memory round trip");
+        vis_ConnectEnd(back);
+        state.ResumeTiming();
+    }
+}
+void BM_Plain_MemoryRoundTrip(benchmark::State& state)
+{
+    const Block& b = TheBlock();
+    PAIR_LOOP(std::vector<char> lib(b.xyz.size() * 4 + b.conn.size() * 4);
+              std::memcpy(lib.data(), b.xyz.data(), b.xyz.size() * 4);
+              std::memcpy(lib.data() + b.xyz.size() * 4, b.conn.data(), b.conn.size() * 4);
+              PlainMesh back; back.xyz.resize(b.xyz.size()); back.conn.resize(b.conn.size());
+              std::memcpy(back.xyz.data(), lib.data(), b.xyz.size() * 4);
+              std::memcpy(back.conn.data(), lib.data() + b.xyz.size() * 4, b.conn.size() * 4);
+              benchmark::DoNotOptimize(back.conn.data()))
+}
+
+void BM_Kit_FileRoundTrip(benchmark::State& state)
+{
+    KitMesh& m = TheKitMesh();
+    const std::string path = TempPath("mesh.bin");
+    for (auto _ : state)
+    {
+        vis_ConnectWrite(m.c, -2, path.c_str());
+        vis_Connect* back = vis_ConnectBegin();
+        vis_ConnectRead(back, -2, path.c_str());
+        state.PauseTiming();
+        int n = 0;
+        vis_ConnectNumber(back, SYS_ELEM, &n);
+        if (vis_ConnectError(back) || n != kElems)
+            fail("kit file round trip");
+        vis_ConnectEnd(back);
+        state.ResumeTiming();
+    }
+    std::remove(path.c_str());
+}
+/* the same bytes the kit writes, written and read back whole */
+void BM_Plain_FileRoundTrip(benchmark::State& state)
+{
+    KitMesh& m = TheKitMesh();
+    const std::string path = TempPath("plain.bin");
+    vis_ConnectWrite(m.c, -2, path.c_str());
+    const std::vector<char> bytes = Slurp(path);
+    if (bytes.empty())
+        fail("plain file bytes");
+    for (auto _ : state)
+    {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        std::vector<char> back = Slurp(path);
+        benchmark::DoNotOptimize(back.data());
+    }
+    std::remove(path.c_str());
+}
+
+#ifdef CORVEX_BENCH_WITH_VTK
+void BM_Vtk_Build(benchmark::State& state)
+{
+    VtkBuild(TheBlock());
+    for (auto _ : state)
+    {
+        vtkSmartPointer<vtkUnstructuredGrid> g = VtkBuild(TheBlock());
+        state.PauseTiming();
+        g = nullptr;
+        state.ResumeTiming();
+    }
+}
+void BM_Vtk_Adjacency(benchmark::State& state)
+{
+    vtkUnstructuredGrid* g = TheVtkGrid();
+    PAIR_LOOP(g->BuildLinks())
+}
+void BM_Vtk_Skin(benchmark::State& state)
+{
+    vtkIdType n = 0;
+    PAIR_LOOP(n = VtkSkin(TheVtkGrid())->GetNumberOfCells())
+    if (n != kSkinFaces)
+        fail("VTK skin");
+}
+void BM_Vtk_CornerJacobian(benchmark::State& state)
+{
+    PAIR_LOOP(benchmark::DoNotOptimize(VtkQuality(TheVtkGrid(), VTK_QUALITY_JACOBIAN)))
+}
+void BM_Vtk_MinJacobianRatio(benchmark::State& state)
+{
+    PAIR_LOOP(benchmark::DoNotOptimize(VtkQuality(TheVtkGrid(), VTK_QUALITY_SCALED_JACOBIAN)))
+}
+void BM_Vtk_SkinNormals(benchmark::State& state)
+{
+    vtkSmartPointer<vtkPolyData> skin = TheVtkSkin();
+    for (auto _ : state)
+    {
+        vtkNew<vtkPolyDataNormals> n;
+        n->SetInputData(skin);
+        n->SplittingOff();
+        n->ConsistencyOff();
+        n->ComputePointNormalsOn();
+        n->ComputeCellNormalsOff();
+        n->Update();
+        benchmark::DoNotOptimize(n->GetOutput());
+    }
+}
+void BM_Vtk_FillResults(benchmark::State& state)
+{
+    const Block& b = TheBlock();
+    vtkNew<vtkFloatArray> s, v;
+    v->SetNumberOfComponents(3);
+    s->SetNumberOfTuples(kNodes);
+    v->SetNumberOfTuples(kNodes);
+    for (auto _ : state)
+    {
+        s->SetNumberOfTuples(kNodes);
+        v->SetNumberOfTuples(kNodes);
+        for (vtkIdType i = 0; i < kNodes; i++)
+        {
+            s->SetTypedComponent(i, 0, b.scal[(size_t)i]);
+            for (int k = 0; k < 3; k++)
+                v->SetTypedComponent(i, k, b.vec[3 * (size_t)i + k]);
+        }
+        s->Modified();
+        v->Modified();
+        benchmark::ClobberMemory();
+    }
+}
+void BM_Vtk_Extents(benchmark::State& state)
+{
+    const Block& b = TheBlock();
+    vtkNew<vtkFloatArray> s, v;
+    v->SetNumberOfComponents(3);
+    s->SetNumberOfTuples(kNodes);
+    v->SetNumberOfTuples(kNodes);
+    std::memcpy(s->GetPointer(0), b.scal.data(), b.scal.size() * sizeof(float));
+    std::memcpy(v->GetPointer(0), b.vec.data(), b.vec.size() * sizeof(float));
+    double r[2];
+    for (auto _ : state)
+    {
+        // the ranges are cached: every round asks afresh
+        s->Modified();
+        v->Modified();
+        s->GetRange(r, 0);
+        for (int k = 0; k < 3; k++)
+            v->GetRange(r, k);
+        benchmark::DoNotOptimize(r);
+    }
+}
+void BM_Vtk_MemoryRoundTrip(benchmark::State& state)
+{
+    vtkUnstructuredGrid* g = TheVtkGrid();
+    for (auto _ : state)
+    {
+        vtkNew<vtkXMLUnstructuredGridWriter> w;
+        w->SetInputData(g);
+        w->SetDataModeToAppended();
+        w->EncodeAppendedDataOff();
+        w->SetCompressorTypeToNone();
+        w->WriteToOutputStringOn();
+        w->Write();
+        vtkNew<vtkXMLUnstructuredGridReader> r;
+        r->ReadFromInputStringOn();
+        r->SetInputString(w->GetOutputString());
+        r->Update();
+        if (r->GetOutput()->GetNumberOfCells() != kElems)
+            fail("VTK memory round trip");
+    }
+}
+void BM_Vtk_FileRoundTrip(benchmark::State& state)
+{
+    vtkUnstructuredGrid* g = TheVtkGrid();
+    const std::string path = TempPath("mesh.vtu");
+    for (auto _ : state)
+    {
+        vtkNew<vtkXMLUnstructuredGridWriter> w;
+        w->SetInputData(g);
+        w->SetFileName(path.c_str());
+        w->SetDataModeToAppended();
+        w->EncodeAppendedDataOff();
+        w->SetCompressorTypeToNone();
+        w->Write();
+        vtkNew<vtkXMLUnstructuredGridReader> r;
+        r->SetFileName(path.c_str());
+        r->Update();
+        if (r->GetOutput()->GetNumberOfCells() != kElems)
+            fail("VTK file round trip");
+    }
+    std::remove(path.c_str());
+}
+#endif
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+  public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
+                times[r.run_name.str()] = r.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+const char* const kSteps[] = {"Build",         "Adjacency",      "Skin",
+                              "CornerJacobian", "MinJacobianRatio", "SkinNormals",
+                              "FillResults",   "Extents",        "MemoryRoundTrip",
+                              "FileRoundTrip"};
+} // namespace
+
+#define STEP(name)                                                                                 \
+    BENCHMARK(BM_Kit_##name)->Unit(benchmark::kMillisecond);                                       \
+    BENCHMARK(BM_Plain_##name)->Unit(benchmark::kMillisecond)
+STEP(Build);
+STEP(Adjacency);
+STEP(Skin);
+STEP(CornerJacobian);
+STEP(MinJacobianRatio);
+STEP(SkinNormals);
+STEP(FillResults);
+STEP(Extents);
+STEP(MemoryRoundTrip);
+STEP(FileRoundTrip);
+#ifdef CORVEX_BENCH_WITH_VTK
+BENCHMARK(BM_Vtk_Build)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Vtk_Adjacency)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Vtk_Skin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Vtk_CornerJacobian)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Vtk_MinJacobianRatio)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Vtk_SkinNormals)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Vtk_FillResults)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Vtk_Extents)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Vtk_MemoryRoundTrip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Vtk_FileRoundTrip)->Unit(benchmark::kMillisecond);
+#endif
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+#ifdef CORVEX_BENCH_WITH_VTK
+    vtkSMPTools::Initialize(1); // one thread, as the kit
+#endif
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n%-18s %10s %10s\n", "step", "kit/VTK", "kit/plain");
+    for (const char* step : kSteps)
+    {
+        auto t = [&](const char* who) {
+            auto it = reporter.times.find(std::string("BM_") + who + "_" + step);
+            return it == reporter.times.end() ? 0.0 : it->second;
+        };
+        const double kit = t("Kit"), vtk = t("Vtk"), plain = t("Plain");
+        if (kit <= 0)
+            continue;
+        std::printf("%-18s", step);
+        if (vtk > 0)
+            std::printf(" %10.2f", kit / vtk);
+        else
+            std::printf(" %10s", "-");
+        if (plain > 0)
+            std::printf(" %10.2f", kit / plain);
+        std::printf("\n");
+    }
+    benchmark::Shutdown();
+    return 0;
+}
