@@ -18,6 +18,7 @@ struct Elem
     int featype = 0;
     int propid = 0;
     int maxj = 0;
+    int maxk = 0;
 };
 
 // A mesh with its query table, the node-to-element relation built.
@@ -33,7 +34,8 @@ struct Mesh
             vis_ConnectSetCoordsdv(c, (int)i + 1, xyz[i].data());
         for (size_t e = 0; e < elems.size(); e++)
         {
-            vis_ConnectSetTopology(c, (int)e + 1, elems[e].shape, elems[e].maxi, elems[e].maxj, 0);
+            vis_ConnectSetTopology(c, (int)e + 1, elems[e].shape, elems[e].maxi, elems[e].maxj,
+                                  elems[e].maxk);
             vis_ConnectSetElemNode(c, (int)e + 1, elems[e].nodes.data());
             vis_ConnectSetElemAssoc(c, 0, (int)e + 1, elems[e].featype);
             vis_ConnectSetElemAssoc(c, 2, (int)e + 1, elems[e].propid);

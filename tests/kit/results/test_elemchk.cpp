@@ -1,6 +1,7 @@
 #include "elemchk_fixtures.h"
 #include "kit/kit_test_util.h"
 #include "vis_elemchk.h"
+#include "vis_natcoords.h"
 #include "vut_err.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,31 @@ TEST(ElemChk, EveryShapeGivesFiniteValues)
         EXPECT_GT(v[SYS_ELEMCHK_SIZE], 0.0) << "element " << e;
     }
     EXPECT_EQ(vis_ElemChkError(chk.p), 0);
+}
+
+// The full apex form of a quartic pyramid has 17 nodes but 30 shape
+// functions; the checks' work arrays must hold all the functions written.
+TEST(ElemChk, ApexFormWithMoreFunctionsThanNodes)
+{
+    double nat[17][3] = {};
+    vis_ElemNatCoords(SYS_SHAPE_PYRAMID, 4, 4, 1, nat);
+    std::vector<std::vector<double>> xyz;
+    std::vector<int> nodes;
+    for (int i = 0; i < 17; i++)
+    {
+        xyz.push_back({nat[i][0], nat[i][1], nat[i][2]});
+        nodes.push_back(i + 1);
+    }
+    elemchk_fixtures::Elem pyr{SYS_SHAPE_PYRAMID, 4, nodes};
+    pyr.maxj = 4;
+    pyr.maxk = 1;
+    Mesh m(xyz, {pyr});
+    Chk chk(m.gf);
+    vis_ElemChkSetType(chk.p, -1, 1);
+    auto v = chk.data(1);
+    EXPECT_EQ(vis_ElemChkError(chk.p), 0);
+    EXPECT_GT(v[SYS_ELEMCHK_SIZE], 0.0);
+    EXPECT_TRUE(std::isfinite(v[SYS_ELEMCHK_JACMIN]));
 }
 
 struct ShapeCase

@@ -14,6 +14,7 @@
 #include "vut_err.h"
 #include "vut_mem.h"
 
+#include <algorithm>
 #include <math.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -417,10 +418,14 @@ void integrationPass(const vis_ElemChk* p, const Elem& e, int n, double* values)
     const int dim = e.dim;
     /* pointJacobian clears them for the shapes that need it */
     static thread_local std::vector<double> N, dN;
-    if (N.size() < (size_t)e.nnode + 4)
-        N.resize((size_t)e.nnode + 4);
-    if (dN.size() < (size_t)e.nnode * 3 + 12)
-        dN.resize((size_t)e.nnode * 3 + 12);
+    /* apex forms write more functions than they have nodes */
+    int nfun = 0;
+    vis_ElemShapeFuncNum(e.shape, e.maxi, e.maxj, e.maxk, &nfun);
+    const size_t nsize = (size_t)std::max(e.nnode, nfun) + 4;
+    if (N.size() < nsize)
+        N.resize(nsize);
+    if (dN.size() < nsize * 3)
+        dN.resize(nsize * 3);
     double range[3] = {1, 1, 1};
     int nrange = 0;
     vis_ShapeNatExtent(e.shape, &nrange, range);
