@@ -196,7 +196,9 @@ bool XJFrameGenerator::UpdateScalarAndItemColorLegends()
     }
     legend->SetLegendMode(0);
     if (!legend->SetNumLevels(int(values.size()), true))
-        return false;
+        return SetAllocError(XJMakeErrorLocation(
+            XJFrameGeneratorFinishImpl::kSource,
+            "XJFrameGenerator::UpdateScalarAndItemColorLegends()", __LINE__));
     int level = 0;
     for (int v : values)
         legend->GetLevel(level++).levelID = v;
@@ -235,7 +237,9 @@ bool XJFrameGenerator::FillSetColorLegend(XJColorLegend* legend, bool newlyCreat
     const int n = m_pFrameSet->GetNumSetAttributes();
     legend->SetLegendMode(0);
     if (!legend->SetNumLevels(n, true))
-        return false;
+        return SetAllocError(XJMakeErrorLocation(XJFrameGeneratorFinishImpl::kSource,
+                                                 "XJFrameGenerator::FillSetColorLegend()",
+                                                 __LINE__));
     for (int i = 0; i < n; ++i)
     {
         XJColorLegendLevel& level = legend->GetLevel(i);
@@ -446,10 +450,12 @@ bool XJFrameGenerator::VerifyLoadReferencedData()
         if (!database->AddState(id, spec, false, nullptr))
             return SetErrorFromObject(where, *database, "Error reading state ID=%d from DataModel",
                                       id);
+        // Loaded yet not held is no data: the load itself left no error
+        // to take the code from.
         const XJDataState* state = database->GetStateByID(id);
         if (!state)
-            return SetErrorFromObject(where, *database, "Couldn't find state ID=%d in DataModel.",
-                                      id);
+            return SetErrorWithCause(where, *database, 1006,
+                                     "Couldn't find state ID=%d in DataModel.", id);
         bool found = false;
         for (int m = 0; m < m_femModelIDs.GetNumItems() && !found; ++m)
             found = state->FindFEMModel(m_femModelIDs[m]) >= 0;
@@ -459,7 +465,8 @@ bool XJFrameGenerator::VerifyLoadReferencedData()
                             "DataModel.",
                             id);
     }
-    UpdateScalarAndVectorSettings();
+    if (!UpdateScalarAndVectorSettings())
+        return false;
     m_pFrameSet->ResultRangeChanged(XJResultID(), false);
     return true;
 }
