@@ -13,6 +13,11 @@
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIFS.h"
 #include "XJOPart.h"
+#include "XJOColorLegend.h"
+#include "XJOColorLegendHandler.h"
+#include "XJODataPartResults.h"
+#include "XJOFrameSetSettings.h"
+#include "XJOPartContourLines.h"
 #include "XJOViewSettings.h"
 
 #include "gl_draw_fixture.h"
@@ -20,6 +25,7 @@
 #include "gl_test_parts.h"
 #include "gl_test_util.h"
 
+#include <functional>
 #include <vector>
 
 namespace test_gl_part_polygons
@@ -154,5 +160,75 @@ TEST_F(GlPartPolygons, APartMovingAsABoxDrawsNothingAndSaysSo)
     EXPECT_TRUE(prims.empty());
     // Standing still it draws as ever.
     EXPECT_FALSE(Capture([&] { m_part->Draw(&m_dc, &m_view, false, true, 0); }).empty());
+}
+// The texture coordinates of the line vertices a call sends, two per line.
+std::vector<float> LineTexCoords(const std::function<void()>& draw)
+{
+    std::vector<GLfloat> buffer(1 << 16);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const GLint n = glRenderMode(GL_RENDER);
+    const int vertexSize = 3 + 4 + 4;
+    std::vector<float> s;
+    for (int i = 0; i < n;)
+    {
+        const GLenum token = static_cast<GLenum>(buffer[size_t(i++)]);
+        if (token != GL_LINE_TOKEN && token != GL_LINE_RESET_TOKEN)
+            break;
+        for (int k = 0; k < 2; ++k, i += vertexSize)
+            s.push_back(buffer[size_t(i + 7)]);
+    }
+    return s;
+}
+
+// Contour lines coloured by their values go through the legend's texture
+// when the legend colours fringes that way: each vertex carries the
+// texture coordinate of its level's colour.
+TEST_F(GlPartPolygons, ContourLinesColouredByValueTakeTheLegendTexture)
+{
+    const XJResultID id(1, -1);
+    XJDataPartScalarResult* data = new XJDataPartScalarResult;
+    data->SetMapping(XJ_RM_PER_NODE);
+    ASSERT_TRUE(data->SetNumResults(kNumNodes, true));
+    const float values[kNumNodes] = {0.0f, 10.0f, 10.0f, 0.0f, 10.0f, 0.0f, 10.0f};
+    for (int i = 0; i < kNumNodes; ++i)
+        data->SetValue(i, values[i]);
+    XJPartContourLines* lines = new XJPartContourLines;
+    XJRefCountClass::Retain(lines);
+    lines->SetResultID(id);
+    lines->SetDataPartResult(data);
+    XJColorLegend* legend = new XJColorLegend;
+    legend->SetLegendType(XJColorLegend::kResultLegend);
+    legend->SetResultID(id);
+    legend->SetRange(XJFloatRange(0.0f, 10.0f), true);
+    ASSERT_TRUE(legend->UpdateColorTables());
+    ASSERT_GE(m_fs->GetColorLegendHandler()->AddLegend(legend), 0);
+    ASSERT_TRUE(legend->GetTexturedFringes());
+    ASSERT_TRUE(legend->HasColorTexture());
+    XJScalarSettings settings;
+    settings.SetResultID(id);
+    ASSERT_TRUE(lines->ComputeContourLines(settings, *legend, m_part->GetPartIFS(),
+                                           m_part->GetDisplayNodes()->GetCoordinateArray(),
+                                           nullptr, nullptr, 0));
+    m_part->SetContourLines(lines);
+    XJRefCountClass::Release(lines);
+    const XJVectorArray& vertices = lines->GetNodeLineVertices();
+    const XJFloatArray& levels = lines->GetNodeLineValues();
+    ASSERT_GE(vertices.GetNumItems(), 2);
+    m_fs->GetPartAttributes(0)->m_fringes.m_bContourColorByScalar = true;
+
+    const std::vector<float> s =
+        LineTexCoords([&] { m_part->DrawContourLines(&m_dc, &m_view); });
+    ASSERT_EQ(s.size(), size_t(vertices.GetNumItems()));
+    bool someAwayFromZero = false;
+    for (int k = 0; k < vertices.GetNumItems(); ++k)
+    {
+        float expected = 0.0f, t = 0.0f;
+        legend->GetTexCoordOfIndex(legend->GetColorIndex(levels[k / 2]), &expected, &t);
+        EXPECT_NEAR(s[size_t(k)], expected, 1e-5f) << k;
+        someAwayFromZero = someAwayFromZero || expected > 0.01f;
+    }
+    EXPECT_TRUE(someAwayFromZero);
 }
 } // namespace test_gl_part_polygons
