@@ -829,11 +829,28 @@ TEST(FEMInterfaceSets, NodeSharedByTwoPartsBecomesTwoItems)
 // Refused memory while a set is matched or a reader query is asked: the
 // call either gives everything or fails with the allocation error, never a
 // set short of items or values the reader was not asked for.
-TEST(FEMInterfaceSets, EveryRefusedAllocationFailsTheSetWhole)
+// run(n) makes its case and calls with allocation n refused (0: none),
+// returning whether the call passed and how many allocations it made.
+template <class Run> void RefuseEachAllocation(Run run)
 {
     long total = 0;
     for (long n = 0; n == 0 || n <= total; ++n)
     {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+        long made = 0;
+        const bool ok = run(n, made);
+        if (n == 0)
+        {
+            ASSERT_TRUE(ok);
+            total = made;
+        }
+    }
+    EXPECT_GT(total, 0);
+}
+
+TEST(FEMInterfaceSets, EveryRefusedAllocationFailsTheSetWhole)
+{
+    RefuseEachAllocation([](long n, long& made) {
         ResultCase c;
         OpenSharedNodeSet(c);
         XJDataFEMGeometryPArray geometries;
@@ -843,13 +860,7 @@ TEST(FEMInterfaceSets, EveryRefusedAllocationFailsTheSetWhole)
         {
             corvex_test::AllocationProbe probe(n);
             ok = c.fem->GetSets(spec, &set, nullptr);
-            if (n == 0)
-                total = probe.Count();
-        }
-        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
-        if (n == 0)
-        {
-            ASSERT_TRUE(ok);
+            made = probe.Count();
         }
         if (ok)
         {
@@ -861,15 +872,13 @@ TEST(FEMInterfaceSets, EveryRefusedAllocationFailsTheSetWhole)
             const int code = c.Error().GetCode();
             EXPECT_TRUE(code == 1002 || code == 1400) << code;
         }
-    }
-    EXPECT_GT(total, 0);
+        return ok;
+    });
 }
 
 TEST(FEMInterfaceQuery, EveryRefusedAllocationFailsTheReaderQueryWhole)
 {
-    long total = 0;
-    for (long n = 0; n == 0 || n <= total; ++n)
-    {
+    RefuseEachAllocation([](long n, long& made) {
         QueryCase c;
         c.script->answersQueries = true;
         // Answers what it is asked for, item by item, as a reader does.
@@ -894,25 +903,19 @@ TEST(FEMInterfaceQuery, EveryRefusedAllocationFailsTheReaderQueryWhole)
         {
             corvex_test::AllocationProbe probe(n);
             ok = c.fem->Query(query, &values, nullptr);
-            if (n == 0)
-                total = probe.Count();
-        }
-        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
-        if (n == 0)
-        {
-            ASSERT_TRUE(ok);
+            made = probe.Count();
         }
         if (ok)
         {
-            ASSERT_EQ(values.GetNumValues(), 1);
-            EXPECT_EQ(values.GetValue(0)->GetScalar(), 8.0f);
+            EXPECT_EQ(values.GetNumValues(), 1);
+            EXPECT_EQ(values.GetNumValues() > 0 ? values.GetValue(0)->GetScalar() : 0.0f, 8.0f);
         }
         else
         {
             EXPECT_EQ(c.Error().GetCode(), 1002);
         }
-    }
-    EXPECT_GT(total, 0);
+        return ok;
+    });
 }
 } // namespace
 
