@@ -1,5 +1,6 @@
 #include "XJOColorLegend.h"
 
+#include "XJOAllocation.h"
 #include "XJOArray.h"
 #include "XJODataImageManager.h"
 #include "XJOPropertyGroupAPI.h"
@@ -263,6 +264,10 @@ XJColorLegend::XJColorLegend()
       m_iNumTextureColors(0), m_iResultTableSize(20000), m_iMaxTextureSize(1024),
       m_pColorTable(nullptr), m_pTexCoords(nullptr), m_pTexture(new (std::nothrow) XJRGBImage)
 {
+    // A legend without its texture cannot colour fringes: the task that
+    // made it ran short.
+    if (!m_pTexture)
+        XJNoteAllocationFailure();
     m_bShow = true;
     SetDefaults();
 }

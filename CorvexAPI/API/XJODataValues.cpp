@@ -1,5 +1,7 @@
 #include "XJODataValues.h"
 
+#include "XJOAllocation.h"
+
 #include <cfloat>
 #include <new>
 
@@ -83,9 +85,14 @@ XJDataValueCollection::~XJDataValueCollection()
 
 int XJDataValueCollection::AddValue(const XJDataValue& value)
 {
+    // Callers that cannot stop for one value still learn, through the
+    // count of refusals, that their task ran short.
     XJDataValue* copy = new (std::nothrow) XJDataValue(value);
     if (!copy)
+    {
+        XJNoteAllocationFailure();
         return -1;
+    }
     const int index = m_apValues.Add(copy);
     if (index < 0)
         delete copy;

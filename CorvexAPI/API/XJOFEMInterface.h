@@ -141,7 +141,8 @@ class XJDataFEMInterface : public XJDataInterface
                                   const XJFRDisplacementBlock& block) const;
 
     // -- queries -----------------------------------------------------------------
-    void CreateQueryRequest(const XJFEMQuerySpec& spec, XJFRQueryRequest* request) const;
+    // False when the request cannot be had whole.
+    bool CreateQueryRequest(const XJFEMQuerySpec& spec, XJFRQueryRequest* request) const;
 
   protected:
     bool PerformReaderQuery(XJFEMQuerySpec& spec, XJDataValueCollection* values,

@@ -3,6 +3,8 @@
 // answered by the reader itself or picked from its result blocks.
 #include "XJOFEMInterface.h"
 
+#include "XJOAllocation.h"
+
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataQuery.h"
@@ -14,10 +16,9 @@
 #include "XJOInfoHandler.h"
 
 #include <algorithm>
-#include <memory>
 #include <cfloat>
+#include <memory>
 #include <new>
-#include <vector>
 
 #ifndef XJ_FEMI_LOCATION
 #define XJ_FEMI_LOCATION(method) XJMakeErrorLocation("XJODataInterfaceFEM.cpp", method, __LINE__)
@@ -81,6 +82,9 @@ bool XJDataFEMInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPro
         return SetError(XJ_FEMI_LOCATION(kLoc), 1400, "The geometry of set %d is not loaded",
                         spec.m_iSetID);
 
+    // Set items the reader could not store are counted, not returned: a set
+    // matched short of them fails.
+    const unsigned long refusedBefore = XJGetAllocationFailures();
     XJProgress::SetPercent(progress, 5);
     XJIntRange saved = XJProgress::PushRange(progress, 5, 70);
     XJFRSet items;
@@ -100,8 +104,8 @@ bool XJDataFEMInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPro
         {
             const XJDataFEMPart* part = geometry->GetPart(i);
             const int b = part ? XJFEMInterfaceSets::PartBlock(part, type) : -1;
-            if (b >= 0)
-                blocks.AddSorted(b);
+            if (b >= 0 && !blocks.AddSorted(b))
+                return SetError(XJ_FEMI_LOCATION(kLoc), 1002);
         }
     }
     if (blocks.GetNumItems() == 0)
@@ -120,10 +124,17 @@ bool XJDataFEMInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPro
         const int numValues = values.GetNumItems();
         if (numValues > 0)
         {
-            std::vector<int> order(numValues);
+            std::unique_ptr<int[]> sorted(new (std::nothrow) int[size_t(numValues)]);
+            if (!sorted)
+            {
+                XJProgress::PopRange(progress, saved);
+                return SetError(XJ_FEMI_LOCATION(kLoc), 1002);
+            }
+            int* const first = sorted.get();
+            int* const last = first + numValues;
             for (int v = 0; v < numValues; ++v)
-                order[v] = v;
-            std::stable_sort(order.begin(), order.end(),
+                first[v] = v;
+            std::stable_sort(first, last,
                              [&values](int a, int c) { return values[a] < values[c]; });
             for (int i = 0; i < geometry->GetNumParts(); ++i)
             {
@@ -138,15 +149,21 @@ bool XJDataFEMInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPro
                 for (int j = 0; j < keys->GetNumItems(); ++j)
                 {
                     const int wanted = (*keys)[j];
-                    auto at = std::lower_bound(order.begin(), order.end(), wanted,
-                                               [&values](int a, int w) { return values[a] < w; });
-                    if (at == order.end() || values[*at] != wanted)
+                    const int* at = std::lower_bound(
+                        first, last, wanted, [&values](int a, int w) { return values[a] < w; });
+                    if (at == last || values[*at] != wanted)
                         continue;
                     XJPartItem item;
                     item.SetPartKey(partKey);
                     item.itemIndex = j;
                     item.itemSubIndex = subIndices[*at];
-                    set->Add(item);
+                    // A refused duplicate is held already; anything else
+                    // not held could not be stored.
+                    if (!set->Add(item) && set->Find(item) < 0)
+                    {
+                        XJProgress::PopRange(progress, saved);
+                        return SetError(XJ_FEMI_LOCATION(kLoc), 1002);
+                    }
                 }
             }
         }
@@ -155,6 +172,8 @@ bool XJDataFEMInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPro
     }
     XJProgress::PopRange(progress, saved);
     XJProgress::SetPercent(progress, 100);
+    if (XJGetAllocationFailures() != refusedBefore)
+        return SetError(XJ_FEMI_LOCATION(kLoc), 1002);
     return true;
 }
 
@@ -168,23 +187,33 @@ bool XJDataFEMInterface::Query(const XJFEMQuerySpec& spec, XJDataValueCollection
         return SetError(XJ_FEMI_LOCATION("XJDataFEMInterface::Query()"), 1400,
                         "Cannot query results, interface not initialized");
     XJFEMQuerySpec copy(spec);
+    // A copy short of a list would ask for less than the caller did.
+    if (copy.m_aiStateIDs.GetNumItems() != spec.m_aiStateIDs.GetNumItems() ||
+        copy.m_aiResultIDs.GetNumItems() != spec.m_aiResultIDs.GetNumItems() ||
+        copy.GetNumItems() != spec.GetNumItems())
+        return SetError(XJ_FEMI_LOCATION("XJDataFEMInterface::Query()"), 1002);
     if (m_pReaderInfo->m_bAnswersQueries)
         return PerformReaderQuery(copy, values, progress);
     return PerformInterfaceQuery(copy, values, progress);
 }
 
-void XJDataFEMInterface::CreateQueryRequest(const XJFEMQuerySpec& spec,
+bool XJDataFEMInterface::CreateQueryRequest(const XJFEMQuerySpec& spec,
                                             XJFRQueryRequest* request) const
 {
+    // A request short of a state, a result or an item would have the reader
+    // answer for less than was asked: false, so that the query fails.
     request->m_aiStateIDs = spec.m_aiStateIDs;
+    if (request->m_aiStateIDs.GetNumItems() != spec.m_aiStateIDs.GetNumItems())
+        return false;
     request->m_aiResultIDs.SetSize(0);
     for (int i = 0; i < spec.m_aiResultIDs.GetNumItems(); ++i)
     {
         // Groups and transformations have no values; a group made here is
         // no result the reader knows.
         const int r = spec.m_aiResultIDs[i];
-        if (r >= 0 && r < m_aiResultReaderIDs.GetNumItems() && m_aiResultDimensions[r] != 0)
-            request->m_aiResultIDs.AddSorted(m_aiResultReaderIDs[r]);
+        if (r >= 0 && r < m_aiResultReaderIDs.GetNumItems() && m_aiResultDimensions[r] != 0 &&
+            !request->m_aiResultIDs.AddSorted(m_aiResultReaderIDs[r]))
+            return false;
     }
     request->m_iSectionID = spec.m_iResultSectionID;
     const XJDataFEMGeometry* geometry = spec.GetGeometry();
@@ -197,8 +226,10 @@ void XJDataFEMInterface::CreateQueryRequest(const XJFEMQuerySpec& spec,
     const bool perNode = first && first->m_iMapping == 1;
     XJFRSet& items = request->GetItems();
     const int n = spec.GetNumItems();
-    if (n <= 0 || !items.Allocate(n))
-        return;
+    if (n <= 0)
+        return true;
+    if (!items.Allocate(n))
+        return false;
     for (int i = 0; i < n; ++i)
     {
         const XJFEMQueryItem& item = spec.GetItem(i);
@@ -217,6 +248,7 @@ void XJDataFEMInterface::CreateQueryRequest(const XJFEMQuerySpec& spec,
             out.m_iValue = source;
         }
     }
+    return true;
 }
 
 bool XJDataFEMInterface::PerformReaderQuery(XJFEMQuerySpec& spec, XJDataValueCollection* values,
@@ -227,8 +259,12 @@ bool XJDataFEMInterface::PerformReaderQuery(XJFEMQuerySpec& spec, XJDataValueCol
     if (!geometry || !values)
         return SetError(XJ_FEMI_LOCATION(kLoc), 1400);
     spec.ResolveItemIndices<XJDataFEMGeometry>();
+    // Values the reader or the collection could not store are counted, not
+    // returned: a query that ran short fails instead of answering with gaps.
+    const unsigned long refusedBefore = XJGetAllocationFailures();
     XJFRQueryRequest request;
-    CreateQueryRequest(spec, &request);
+    if (!CreateQueryRequest(spec, &request))
+        return SetError(XJ_FEMI_LOCATION(kLoc), 1002);
     XJProgress::SetPercent(progress, 10);
     XJIntRange saved = XJProgress::PushRange(progress, 10, 80);
     XJFRDataValueCollection answers;
@@ -260,6 +296,8 @@ bool XJDataFEMInterface::PerformReaderQuery(XJFEMQuerySpec& spec, XJDataValueCol
     }
     XJProgress::PopRange(progress, saved);
     XJProgress::SetPercent(progress, 100);
+    if (XJGetAllocationFailures() != refusedBefore)
+        return SetError(XJ_FEMI_LOCATION(kLoc), 1002);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "XJOFEMReader.h"
 
+#include "XJOAllocation.h"
 #include "XJOCorvexAPIInstance.h"
 #include "XJODataQuery.h"
 #include "XJOFEMInterface.h"
@@ -764,9 +765,14 @@ bool XJFRDataValue::GetVector(float* xyz) const
 
 int XJFRDataValueCollection::AddValue(const XJFRDataValue& value)
 {
+    // Callers that cannot stop for one value still learn, through the
+    // count of refusals, that their task ran short.
     XJFRDataValue* copy = new (std::nothrow) XJFRDataValue(value);
     if (!copy)
+    {
+        XJNoteAllocationFailure();
         return -1;
+    }
     const int index = m_apValues.Add(copy);
     if (index < 0)
         delete copy;

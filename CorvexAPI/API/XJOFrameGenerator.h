@@ -218,6 +218,18 @@ class XJFrameGenerator : public XJObject, public XJErrorBase
     void InfoMessage(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
   private:
+    // The generation itself; GenerateDisplayModel turns running out of
+    // memory into its failure.
+    bool GenerateFrames(XJProgress* progress, int stateID, bool clearFrames, bool forceReload,
+                        unsigned long refusedBefore);
+    // A new colour legend of the type and result, held by the frame set's
+    // handler; null (1002 raised) when it cannot be had.
+    XJColorLegend* AddNewLegend(int type, const XJResultID& id, const char* description);
+    // UpdatePart with running out of memory turned into its failure (1002).
+    bool UpdatePartCatching(XJFrame* frame, XJDataState* state, int statePosition, int partIndex,
+                            bool displayChanged, float creaseAngle, bool removeInnerSurfaces,
+                            bool stateChanged, bool& geometryChanged, bool& partsRebuilt,
+                            bool& resultsChanged);
     // Where a part task raises its errors: its own record while parts are
     // built in parallel, the generator otherwise.
     XJErrorBase& PartErrorTarget(int partIndex);

@@ -31,6 +31,7 @@
 
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <set>
 
@@ -49,18 +50,25 @@ bool Maps(const XJDerivedObjectList& list, const XJResultID& id)
     return false;
 }
 
-// Holds a new reference-counted object until a part takes it.
-template <class T> class Made
+// Holds one reference to an object while a part may still refuse it.
+template <class T> class Holding
 {
   public:
-    Made() : m_p(new (std::nothrow) T) { XJRefCountClass::Retain(m_p); }
-    ~Made() { XJRefCountClass::Release(m_p); }
-    Made(const Made&) = delete;
-    Made& operator=(const Made&) = delete;
+    explicit Holding(T* p) : m_p(p) { XJRefCountClass::Retain(m_p); }
+    ~Holding() { XJRefCountClass::Release(m_p); }
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
     T* Get() const { return m_p; }
 
   private:
     T* m_p;
+};
+
+// A new object, held until a part takes it; null when it cannot be had.
+template <class T> class Made : public Holding<T>
+{
+  public:
+    Made() : Holding<T>(new (std::nothrow) T) {}
 };
 
 int NumValues(const XJPartScalarResult* r)
@@ -100,14 +108,8 @@ bool XJFrameGenerator::UpdateScalarAndItemColorLegends()
         XJColorLegend* legend = handler->FindLegend(XJColorLegend::kResultLegend, r);
         if (!legend)
         {
-            legend = m_pFrameSet->CreateColorLegend();
+            legend = AddNewLegend(XJColorLegend::kResultLegend, r, nullptr);
             if (!legend)
-                return SetAllocError(XJMakeErrorLocation(
-                    XJFrameGeneratorFinishImpl::kSource,
-                    "XJFrameGenerator::UpdateScalarAndItemColorLegends()", __LINE__));
-            legend->SetLegendType(XJColorLegend::kResultLegend);
-            legend->SetResultID(r);
-            if (handler->AddLegend(legend) < 0)
                 return false;
             m_pFrameSet->OnLegendCreated(legend);
         }
@@ -159,16 +161,10 @@ bool XJFrameGenerator::UpdateScalarAndItemColorLegends()
     bool created = false;
     if (!legend)
     {
-        legend = m_pFrameSet->CreateColorLegend();
+        legend = AddNewLegend(XJColorLegend::kItemLegend, undefined,
+                              m_iItemColorSource == XJPartItemColors::kSourceSets ? "Sets"
+                                                                                   : "User");
         if (!legend)
-            return SetAllocError(XJMakeErrorLocation(
-                XJFrameGeneratorFinishImpl::kSource,
-                "XJFrameGenerator::UpdateScalarAndItemColorLegends()", __LINE__));
-        legend->SetLegendType(XJColorLegend::kItemLegend);
-        legend->SetResultID(undefined);
-        legend->SetDescription(m_iItemColorSource == XJPartItemColors::kSourceSets ? "Sets"
-                                                                                    : "User");
-        if (handler->AddLegend(legend) < 0)
             return false;
         created = true;
     }
@@ -200,7 +196,9 @@ bool XJFrameGenerator::UpdateScalarAndItemColorLegends()
     }
     legend->SetLegendMode(0);
     if (!legend->SetNumLevels(int(values.size()), true))
-        return false;
+        return SetAllocError(XJMakeErrorLocation(
+            XJFrameGeneratorFinishImpl::kSource,
+            "XJFrameGenerator::UpdateScalarAndItemColorLegends()", __LINE__));
     int level = 0;
     for (int v : values)
         legend->GetLevel(level++).levelID = v;
@@ -209,6 +207,25 @@ bool XJFrameGenerator::UpdateScalarAndItemColorLegends()
     legend->AssignLevelColors(false, false);
     legend->UpdateColorTables();
     return true;
+}
+
+XJColorLegend* XJFrameGenerator::AddNewLegend(int type, const XJResultID& id,
+                                              const char* description)
+{
+    const XJString where = XJMakeErrorLocation(
+        XJFrameGeneratorFinishImpl::kSource, "XJFrameGenerator::UpdateScalarAndItemColorLegends()",
+        __LINE__);
+    std::unique_ptr<XJColorLegend> legend(m_pFrameSet->CreateColorLegend());
+    if (!legend)
+        return SetAllocError(where), nullptr;
+    legend->SetLegendType(type);
+    legend->SetResultID(id);
+    if (description)
+        legend->SetDescription(description);
+    // The handler owns the legend once it holds it; a refused one is ours.
+    if (m_pFrameSet->GetColorLegendHandler()->AddLegend(legend.get()) < 0)
+        return SetAllocError(where), nullptr;
+    return legend.release();
 }
 
 bool XJFrameGenerator::FillSetColorLegend(XJColorLegend* legend, bool newlyCreated)
@@ -220,7 +237,9 @@ bool XJFrameGenerator::FillSetColorLegend(XJColorLegend* legend, bool newlyCreat
     const int n = m_pFrameSet->GetNumSetAttributes();
     legend->SetLegendMode(0);
     if (!legend->SetNumLevels(n, true))
-        return false;
+        return SetAllocError(XJMakeErrorLocation(XJFrameGeneratorFinishImpl::kSource,
+                                                 "XJFrameGenerator::FillSetColorLegend()",
+                                                 __LINE__));
     for (int i = 0; i < n; ++i)
     {
         XJColorLegendLevel& level = legend->GetLevel(i);
@@ -253,6 +272,33 @@ bool XJFrameGenerator::UpdateScalarAndVectorSettings()
 {
     if (!m_pFrameSet)
         return false;
+    const XJString where = XJMakeErrorLocation(XJFrameGeneratorFinishImpl::kSource,
+                                               "XJFrameGenerator::UpdateScalarAndVectorSettings()",
+                                               __LINE__);
+    // New settings for a result, held by the frame set; null (1002 raised)
+    // when they cannot be had.
+    auto addScalarSettings = [this, &where](const XJResultID& r) -> XJScalarSettings* {
+        std::unique_ptr<XJScalarSettings> settings(new (std::nothrow) XJScalarSettings);
+        if (!settings)
+            return SetAllocError(where), nullptr;
+        settings->SetResultID(r);
+        if (!m_pFrameSet->AddScalarSettings(settings.get()))
+            return SetAllocError(where), nullptr;
+        return settings.release();
+    };
+    auto addVectorSettings = [this, &where](const XJResultID& r) {
+        if (m_pFrameSet->GetVectorSettings(r))
+            return true;
+        std::unique_ptr<XJVectorSettings> settings(new (std::nothrow) XJVectorSettings);
+        if (!settings)
+            return SetAllocError(where);
+        settings->SetResultID(r);
+        if (!m_pFrameSet->AddVectorSettings(settings.get()))
+            return SetAllocError(where);
+        m_pFrameSet->OnVectorSettingsCreated(settings.release());
+        return true;
+    };
+
     XJResultIDArray ids;
     GetAllScalarResultIDs(ids, true, true, true);
     for (int i = 0; i < ids.GetNumItems(); ++i)
@@ -273,15 +319,9 @@ bool XJFrameGenerator::UpdateScalarAndVectorSettings()
             m_pFrameSet->SetFullResultRange(r);
             continue;
         }
-        XJScalarSettings* settings = new (std::nothrow) XJScalarSettings;
+        XJScalarSettings* settings = addScalarSettings(r);
         if (!settings)
             return false;
-        settings->SetResultID(r);
-        if (!m_pFrameSet->AddScalarSettings(settings))
-        {
-            delete settings;
-            return false;
-        }
         if (legend && legend->GetNeedsUpdate())
             legend->UpdateColorTables();
         if (!m_pFrameSet->OnScalarSettingsCreated(settings))
@@ -293,21 +333,6 @@ bool XJFrameGenerator::UpdateScalarAndVectorSettings()
         m_pFrameSet->SetFullResultRange(r);
     }
 
-    auto addVectorSettings = [this](const XJResultID& r) {
-        if (m_pFrameSet->GetVectorSettings(r))
-            return true;
-        XJVectorSettings* settings = new (std::nothrow) XJVectorSettings;
-        if (!settings)
-            return false;
-        settings->SetResultID(r);
-        if (!m_pFrameSet->AddVectorSettings(settings))
-        {
-            delete settings;
-            return false;
-        }
-        m_pFrameSet->OnVectorSettingsCreated(settings);
-        return true;
-    };
     GetAllVectorResultIDs(ids, true, true);
     for (int i = 0; i < ids.GetNumItems(); ++i)
         if (!addVectorSettings(ids.Get(i)))
@@ -321,15 +346,9 @@ bool XJFrameGenerator::UpdateScalarAndVectorSettings()
         XJResultID key = r;
         if (!m_pFrameSet->GetScalarSettings(key))
         {
-            XJScalarSettings* settings = new (std::nothrow) XJScalarSettings;
+            XJScalarSettings* settings = addScalarSettings(r);
             if (!settings)
                 return false;
-            settings->SetResultID(r);
-            if (!m_pFrameSet->AddScalarSettings(settings))
-            {
-                delete settings;
-                return false;
-            }
             m_pFrameSet->OnScalarSettingsCreated(settings);
         }
         if (!addVectorSettings(r))
@@ -431,10 +450,12 @@ bool XJFrameGenerator::VerifyLoadReferencedData()
         if (!database->AddState(id, spec, false, nullptr))
             return SetErrorFromObject(where, *database, "Error reading state ID=%d from DataModel",
                                       id);
+        // Loaded yet not held is no data: the load itself left no error
+        // to take the code from.
         const XJDataState* state = database->GetStateByID(id);
         if (!state)
-            return SetErrorFromObject(where, *database, "Couldn't find state ID=%d in DataModel.",
-                                      id);
+            return SetErrorWithCause(where, *database, 1006,
+                                     "Couldn't find state ID=%d in DataModel.", id);
         bool found = false;
         for (int m = 0; m < m_femModelIDs.GetNumItems() && !found; ++m)
             found = state->FindFEMModel(m_femModelIDs[m]) >= 0;
@@ -444,7 +465,8 @@ bool XJFrameGenerator::VerifyLoadReferencedData()
                             "DataModel.",
                             id);
     }
-    UpdateScalarAndVectorSettings();
+    if (!UpdateScalarAndVectorSettings())
+        return false;
     m_pFrameSet->ResultRangeChanged(XJResultID(), false);
     return true;
 }
@@ -501,7 +523,7 @@ bool XJFrameGenerator::CreateInterpolatedFrames(XJProgress* progress)
         {
             const int g = ia + 1 + i;
             m_pFrameSet->SetFrame(g, nullptr);
-            XJFrame* clone = a ? a->Clone() : nullptr;
+            std::unique_ptr<XJFrame> clone(a ? a->Clone() : nullptr);
             if (!clone)
             {
                 XJProgress::SetPercent(progress, 100);
@@ -572,11 +594,11 @@ bool XJFrameGenerator::CreateInterpolatedFrames(XJProgress* progress)
                 const XJPartContourLines* cb = pb->GetContourLines();
                 if (ok && ca && cb)
                 {
-                    XJPartContourLines* copy = ca->Clone();
+                    const Holding<XJPartContourLines> held(ca->Clone());
+                    XJPartContourLines* copy = held.Get();
                     ok = copy != nullptr;
                     if (ok)
                     {
-                        XJRefCountClass::Retain(copy);
                         if (m_fringeResultID == m_contourResultID && p->GetScalarResult())
                         {
                             copy->SetDataPartResult(p->GetScalarResult()->GetDataPartResult());
@@ -596,17 +618,15 @@ bool XJFrameGenerator::CreateInterpolatedFrames(XJProgress* progress)
                         }
                         if (ok)
                             p->SetContourLines(copy);
-                        XJRefCountClass::Release(copy);
                     }
                 }
                 if (!ok)
                 {
-                    delete clone;
                     XJProgress::SetPercent(progress, 100);
                     return SetAllocError(where);
                 }
             }
-            m_pFrameSet->SetFrame(g, clone);
+            m_pFrameSet->SetFrame(g, clone.release());
             XJProgress::SetStep(progress, ++made, total);
         }
     }
@@ -631,7 +651,7 @@ bool XJFrameGenerator::CreateModeShapeFrames(XJProgress* progress)
     for (int i = 1; i < m; ++i)
     {
         m_pFrameSet->SetFrame(i, nullptr);
-        XJFrame* clone = source->Clone();
+        std::unique_ptr<XJFrame> clone(source->Clone());
         if (!clone)
             return SetAllocError(where);
         clone->SetFrameType(XJFrame::kModeShapeFrame);
@@ -654,10 +674,7 @@ bool XJFrameGenerator::CreateModeShapeFrames(XJProgress* progress)
                 !scaled.Get()->CreateInterpolatedDisplacements(
                     q->GetDisplayNodes(), d->GetDisplayNodes(), f,
                     data ? data->GetScaleFactor() : 1.0f))
-            {
-                delete clone;
                 return SetAllocError(where);
-            }
             scaled.Get()->SetResultID(d->GetResultID());
             if (scaled.Get()->GetDisplayNodes() && p->GetPartIFS() && p->GetPartIFS()->GetIFS())
             {
@@ -665,37 +682,26 @@ bool XJFrameGenerator::CreateModeShapeFrames(XJProgress* progress)
                 if (!p->GetPartIFS()->ComputeNormals(scaled.Get()->GetDisplayNodes(),
                                                      m_bSameNormalPerFace,
                                                      fem ? fem->GetElements() : nullptr, crease))
-                {
-                    delete clone;
-                    return false;
-                }
+                    return SetAllocError(where);
             }
             p->SetDisplacements(scaled.Get());
             if (q->GetContourLines())
             {
-                XJPartContourLines* copy = q->GetContourLines()->Clone();
-                if (!copy)
-                {
-                    delete clone;
-                    return false;
-                }
-                XJRefCountClass::Retain(copy);
-                p->SetContourLines(copy);
-                XJRefCountClass::Release(copy);
+                const Holding<XJPartContourLines> copy(q->GetContourLines()->Clone());
+                if (!copy.Get())
+                    return SetAllocError(where);
+                p->SetContourLines(copy.Get());
             }
             if (q->GetScalarResult() && m_iModeShapeScalarInterpolation != 0)
             {
                 Made<XJPartScalarResult> r;
                 const float factor = m_iModeShapeScalarInterpolation == 1 ? f : std::fabs(f);
                 if (!r.Get() || !r.Get()->CreateScaledResult(q->GetScalarResult(), factor))
-                {
-                    delete clone;
                     return SetAllocError(where);
-                }
                 p->SetScalarResult(r.Get());
             }
         }
-        m_pFrameSet->SetFrame(i, clone);
+        m_pFrameSet->SetFrame(i, clone.release());
         XJProgress::SetStep(progress, i, m);
     }
     XJProgress::SetPercent(progress, 100);

@@ -5,6 +5,7 @@
 // mode-shape frames are synthesised.
 #include "XJOFrameGenerator.h"
 
+#include "XJOAllocation.h"
 #include "XJOClock.h"
 #include "XJOColorLegend.h"
 #include "XJOColorLegendHandler.h"
@@ -131,6 +132,33 @@ bool XJFrameGenerator::GenerateDisplayModel(XJProgress* progress, int stateID, b
     using namespace XJFrameGeneratorGenerateImpl;
     if (!m_pFrameSet)
         return false;
+    // Memory can run out anywhere below: in our own objects, in the
+    // database's reads, in growth that only counts its refusals. Either way
+    // the display model is not what the settings ask for, so the generation
+    // fails as a whole with the allocation error and keeps no frame.
+    const unsigned long refusedBefore = XJGetAllocationFailures();
+    const int level = XJProgress::GetLevel(progress);
+    const XJIntRange range = progress ? progress->GetRange() : XJIntRange(0, 100);
+    try
+    {
+        return GenerateFrames(progress, stateID, clearFrames, forceReload, refusedBefore);
+    }
+    catch (const std::bad_alloc&)
+    {
+        while (XJProgress::GetLevel(progress) > level)
+            XJProgress::PopRange(progress, range);
+        SetAllocError(Where(__LINE__));
+        m_pFrameSet->SetNumFrames(0);
+        XJProgress::SetPercent(progress, 100);
+        PushGeneralError(Where(__LINE__), "Error creating display model");
+        return false;
+    }
+}
+
+bool XJFrameGenerator::GenerateFrames(XJProgress* progress, int stateID, bool clearFrames,
+                                      bool forceReload, unsigned long refusedBefore)
+{
+    using namespace XJFrameGeneratorGenerateImpl;
     XJClockTimer stopwatch;
     TraceMessage("XJFrameGenerator::GenerateDisplayModel() called");
     // An error left from an earlier run would keep this run's out.
@@ -217,7 +245,12 @@ bool XJFrameGenerator::GenerateDisplayModel(XJProgress* progress, int stateID, b
                     legend->UpdateColorTables();
             }
         }
-        PushGeneralError(Where(__LINE__), "Error creating display model");
+        // A refused allocation on the way is the cause, whatever the step
+        // that gave up reported.
+        if (XJGetAllocationFailures() != refusedBefore)
+            PushError(Where(__LINE__), 1002, "Error creating display model");
+        else
+            PushGeneralError(Where(__LINE__), "Error creating display model");
         return false;
     };
 
@@ -422,9 +455,18 @@ bool XJFrameGenerator::GenerateDisplayModel(XJProgress* progress, int stateID, b
         m_pFrameSet->GetSelectionManager()->Clear();
     database->FreeUnusedData();
 
+    // Anything refused on the way (a text, a grown list) leaves the model
+    // short of something: it is not handed out.
+    const XJString took = stopwatch.FormatElapsedSeconds();
+    if (XJGetAllocationFailures() != refusedBefore)
+    {
+        SetAllocError(Where(__LINE__));
+        hard = true;
+        return fail();
+    }
     XJProgress::SetPercent(progress, 100);
     XJProgress::Message(progress, "Done.");
-    InfoMessage("Display model generated. Time used: %s", ~stopwatch.FormatElapsedSeconds());
+    InfoMessage("Display model generated. Time used: %s", ~took);
     return true;
 }
 
@@ -461,21 +503,34 @@ bool XJFrameGenerator::UpdatePartsInParallel(XJFrame* frame, int statePosition,
         for (int j = range.begin(); j != range.end(); ++j)
         {
             bool geometry = false, rebuilt = false, results = false;
-            const bool ok = UpdatePart(frame, state, statePosition, j, displayChanged, creaseAngle,
-                                       removeInnerSurfaces, stateChanged, geometry, rebuilt,
-                                       results);
+            const bool ok = UpdatePartCatching(frame, state, statePosition, j, displayChanged,
+                                               creaseAngle, removeInnerSurfaces, stateChanged,
+                                               geometry, rebuilt, results);
             outcome[size_t(j)] = static_cast<unsigned char>((ok ? kDone : 0) |
                                                             (geometry ? kGeometry : 0) |
                                                             (rebuilt ? kRebuilt : 0) |
                                                             (results ? kResults : 0));
         }
     };
-    tbb::task_group_context context;
-    tbb::parallel_for(tbb::blocked_range<int>(0, numParts, 1), body, tbb::auto_partitioner(),
-                      context);
+    bool ran = true;
+    try
+    {
+        tbb::task_group_context context;
+        tbb::parallel_for(tbb::blocked_range<int>(0, numParts, 1), body, tbb::auto_partitioner(),
+                          context);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The scheduler could not hand out the work.
+        ran = false;
+    }
     m_pPartErrors = nullptr;
     m_iNumPartErrors = 0;
     m_bQuiet = quiet;
+    if (!ran)
+        return SetAllocError(XJMakeErrorLocation("XJOFrameGenerator",
+                                                 "XJFrameGenerator::UpdatePartsOfFrame()",
+                                                 __LINE__));
 
     for (int j = 0; j < numParts; ++j)
     {
@@ -502,6 +557,26 @@ bool XJFrameGenerator::UpdatePartsInParallel(XJFrame* frame, int statePosition,
     return true;
 }
 
+bool XJFrameGenerator::UpdatePartCatching(XJFrame* frame, XJDataState* state, int statePosition,
+                                          int partIndex, bool displayChanged, float creaseAngle,
+                                          bool removeInnerSurfaces, bool stateChanged,
+                                          bool& geometryChanged, bool& partsRebuilt,
+                                          bool& resultsChanged)
+{
+    try
+    {
+        return UpdatePart(frame, state, statePosition, partIndex, displayChanged, creaseAngle,
+                          removeInnerSurfaces, stateChanged, geometryChanged, partsRebuilt,
+                          resultsChanged);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The part is left half built; the frame that holds it fails.
+        return PartErrorTarget(partIndex).SetAllocError(XJMakeErrorLocation(
+            "XJOFrameGenerator", "XJFrameGenerator::UpdatePart()", __LINE__));
+    }
+}
+
 bool XJFrameGenerator::UpdatePartsOfFrame(XJFrame* frame, int statePosition, XJDataState* state,
                                           bool stateChanged, bool displayChanged,
                                           bool removeInnerSurfaces, bool& partsRebuilt,
@@ -515,6 +590,24 @@ bool XJFrameGenerator::UpdatePartsOfFrame(XJFrame* frame, int statePosition, XJD
     const float crease = m_pFrameSet->GetAttributes().GetNormalEdgeThreshold();
 
     std::vector<XJPart*> added;
+    int numAdded = 0;
+    for (int i = 0; i < frame->GetNumParts(); ++i)
+    {
+        const XJPart* part = frame->GetPart(i);
+        if (part && part->GetPartKind() == XJPart::kAddedPart)
+            ++numAdded;
+    }
+    try
+    {
+        added.reserve(size_t(numAdded));
+    }
+    catch (const std::bad_alloc&)
+    {
+        frame->SetDataState(nullptr);
+        return SetAllocError(XJMakeErrorLocation("XJOFrameGenerator",
+                                                 "XJFrameGenerator::UpdatePartsOfFrame()",
+                                                 __LINE__));
+    }
     for (int i = 0; i < frame->GetNumParts(); ++i)
     {
         XJPart* part = frame->GetPart(i);
@@ -531,7 +624,9 @@ bool XJFrameGenerator::UpdatePartsOfFrame(XJFrame* frame, int statePosition, XJD
     {
         restoreAdded();
         frame->SetDataState(nullptr);
-        return false;
+        return SetAllocError(XJMakeErrorLocation("XJOFrameGenerator",
+                                                 "XJFrameGenerator::UpdatePartsOfFrame()",
+                                                 __LINE__));
     }
 
     bool geometryChanged = false;
@@ -554,8 +649,9 @@ bool XJFrameGenerator::UpdatePartsOfFrame(XJFrame* frame, int statePosition, XJD
             if (j % step == 0)
                 XJProgress::SetStep(progress, j, p);
             bool geometry = false;
-            if (!UpdatePart(frame, state, statePosition, j, displayChanged, crease,
-                            removeInnerSurfaces, stateChanged, geometry, rebuilt, resultsChanged))
+            if (!UpdatePartCatching(frame, state, statePosition, j, displayChanged, crease,
+                                    removeInnerSurfaces, stateChanged, geometry, rebuilt,
+                                    resultsChanged))
             {
                 restoreAdded();
                 frame->SetDataState(nullptr);

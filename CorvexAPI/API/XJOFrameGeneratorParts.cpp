@@ -24,6 +24,7 @@
 #include "XJOPartScalarResult.h"
 #include "XJOPartVectorResult.h"
 
+#include <memory>
 #include <new>
 
 namespace XJFrameGeneratorPartsImpl
@@ -92,28 +93,27 @@ bool XJFrameGenerator::UpdateLODParts(XJPart* part, float creaseAngle)
         return true;
 
     part->RemoveLODs();
+    const XJString where = XJMakeErrorLocation(XJFrameGeneratorPartsImpl::kSource,
+                                               "XJFrameGenerator::UpdateLODParts()", __LINE__);
     for (int i = 0; i < n; ++i)
     {
         XJDataFEMPartLOD* data = fem->GetLOD(i);
         if (!data)
             continue;
-        XJPartLOD* lod = new (std::nothrow) XJPartLOD;
-        XJDisplayNodes* nodes = lod ? new (std::nothrow) XJDisplayNodes : nullptr;
-        if (!nodes)
-        {
-            delete lod;
-            return PartErrorTarget(part->GetID())
-                .SetAllocError(XJMakeErrorLocation(XJFrameGeneratorPartsImpl::kSource,
-                                                   "XJFrameGenerator::UpdateLODParts()", __LINE__));
-        }
-        lod->SetDisplayNodes(nodes);
-        nodes->SetNodes(data->GetNodes());
+        std::unique_ptr<XJPartLOD> lod(new (std::nothrow) XJPartLOD);
+        XJFrameGeneratorPartsImpl::Fresh<XJDisplayNodes> nodes;
+        if (!lod || !nodes.Get())
+            return PartErrorTarget(part->GetID()).SetAllocError(where);
+        lod->SetDisplayNodes(nodes.Get());
+        nodes.Get()->SetNodes(data->GetNodes());
         if (data->GetIFS())
-            data->GetIFS()->ComputeNormals(nodes, m_bSameNormalPerFace, nullptr, creaseAngle);
+            data->GetIFS()->ComputeNormals(nodes.Get(), m_bSameNormalPerFace, nullptr,
+                                           creaseAngle);
         lod->SetPartIFS(data->GetIFS());
         lod->SetSwitchDistance(data->GetDistance());
-        if (part->AddLOD(lod) < 0)
-            return false;
+        // A refused level is deleted by the part.
+        if (part->AddLOD(lod.release()) < 0)
+            return PartErrorTarget(part->GetID()).SetAllocError(where);
     }
     TraceMessage("Part %4d: %d LOD Parts updated.", part->GetPartIdentity().partID, n);
     return true;
@@ -127,6 +127,11 @@ bool XJFrameGenerator::UpdatePart(XJFrame* frame, XJDataState* state, int stateP
     using XJFrameGeneratorPartsImpl::Fresh;
     if (!frame || !state || partIndex < 0 || partIndex >= frame->GetNumParts())
         return false;
+    // Every object this part cannot have is an allocation failure.
+    auto refused = [this, partIndex](int line) {
+        return PartErrorTarget(partIndex).SetAllocError(XJMakeErrorLocation(
+            XJFrameGeneratorPartsImpl::kSource, "XJFrameGenerator::UpdatePart()", line));
+    };
     XJDataFEMPart* fem = state->GetPartByIndex(partIndex, &m_femModelIDs);
     const XJIdQuad identity = state->GetPartIdentity(partIndex, &m_femModelIDs);
     XJPart* part = frame->GetPart(partIndex);
@@ -152,7 +157,7 @@ bool XJFrameGenerator::UpdatePart(XJFrame* frame, XJDataState* state, int stateP
     {
         part = m_pFrameSet->CreatePart();
         if (!part)
-            return false;
+            return refused(__LINE__);
         frame->SetPart(partIndex, part);
         part->SetPartIdentity(identity);
         TraceMessage("Part %4d: Created", fem ? fem->GetID() : -1);
@@ -178,7 +183,7 @@ bool XJFrameGenerator::UpdatePart(XJFrame* frame, XJDataState* state, int stateP
             {
                 Fresh<XJPartIFS> own;
                 if (!own.Get() || !own.Get()->Copy(*shared, true))
-                    return false;
+                    return refused(__LINE__);
                 part->SetPartIFS(own.Get());
             }
             TraceMessage("New PartIFS, reuse IFS from part ID: %d",
@@ -199,7 +204,7 @@ bool XJFrameGenerator::UpdatePart(XJFrame* frame, XJDataState* state, int stateP
             {
                 Fresh<XJDisplayNodes> nodes;
                 if (!nodes.Get())
-                    return false;
+                    return refused(__LINE__);
                 TraceMessage("Creating new nodes.");
                 part->SetDisplayNodes(nodes.Get());
             }
@@ -239,7 +244,7 @@ bool XJFrameGenerator::UpdatePart(XJFrame* frame, XJDataState* state, int stateP
         {
             Fresh<XJPartIFS> ifs;
             if (!ifs.Get())
-                return false;
+                return refused(__LINE__);
             XJUbyteArray visibility;
             const XJUbyteArray* shown = nullptr;
             if (m_iVisibilityResultID >= 0)
@@ -282,7 +287,8 @@ bool XJFrameGenerator::UpdatePart(XJFrame* frame, XJDataState* state, int stateP
 
     part->SetDataFEMPart(fem);
     part->SetPartIdentity(identity);
-    UpdateLODParts(part, creaseAngle);
+    if (!UpdateLODParts(part, creaseAngle))
+        return false;
     bool results = false;
     const bool force = stateChanged || displayChanged || elementsChanged || nodesChanged;
     const bool resultsOk = UpdatePartResults(part, state, force, results);

@@ -217,8 +217,11 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
 
     // -- frames ----------------------------------------------------------------------
     int GetNumFrames() const { return m_frames.GetNumItems(); }
-    // No bounds check.
-    XJFrame* GetFrame(int i) const { return m_frames[i]; }
+    // Null outside the list.
+    XJFrame* GetFrame(int i) const
+    {
+        return i >= 0 && i < m_frames.GetNumItems() ? m_frames[i] : nullptr;
+    }
     // Item queries of frame i; false for an index without a frame.
     bool GetItemPosition(int i, int itemType, const XJPartItem& item, const XJVector& offset,
                          XJVector& position) const;

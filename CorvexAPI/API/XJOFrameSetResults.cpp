@@ -113,7 +113,12 @@ bool XJFrameSet::UpdatePartLegend()
                 XJMakeErrorLocation("XJOFrameSet", "XJFrameSet::UpdatePartLegend()", 4462));
         legend->SetLegendType(XJColorLegend::kPartLegend);
         if (m_pColorLegendHandler->AddLegend(legend) < 0)
-            return false;
+        {
+            // The handler refused it: it is still ours.
+            delete legend;
+            return SetAllocError(
+                XJMakeErrorLocation("XJOFrameSet", "XJFrameSet::UpdatePartLegend()", __LINE__));
+        }
         legend->SetDescription("Parts");
         OnLegendCreated(legend);
     }

@@ -349,12 +349,10 @@ bool XJPartIFS::ComputeEdgeTypes(const XJNormals* polygonNormals, const XJUbyteA
         return XJAllocationError(function, XJIFSE::kSourceFile, __LINE__);
     // Records of 2-node polygons are never read, so nothing needs clearing.
     std::unique_ptr<XJIFSE::EdgeRecord[]> records(new (std::nothrow) XJIFSE::EdgeRecord[static_cast<size_t>(R)]);
-    XJUbyteArray* types = new (std::nothrow) XJUbyteArray();
+    // Held until the types are complete: the edge marking may throw.
+    std::unique_ptr<XJUbyteArray> types(new (std::nothrow) XJUbyteArray());
     if (!records || !types || !types->SetSize(L, -1, true))
-    {
-        delete types;
         return XJAllocationError(function, XJIFSE::kSourceFile, __LINE__);
-    }
     types->Fill(0);
     unsigned char* t = types->GetData();
 
@@ -391,10 +389,7 @@ bool XJPartIFS::ComputeEdgeTypes(const XJNormals* polygonNormals, const XJUbyteA
         }
     }
     if (hash.GetCount() < 0 || (r > 0 && hash.GetBucketCount() == 0))
-    {
-        delete types;
         return XJAllocationError(function, XJIFSE::kSourceFile, __LINE__);
-    }
     timer.PrintLapMs("Init", true);
 
     XJIFSE::EdgeMarker marker;
@@ -428,7 +423,7 @@ bool XJPartIFS::ComputeEdgeTypes(const XJNormals* polygonNormals, const XJUbyteA
                 std::memmove(t + p, t + rr, static_cast<size_t>(n));
         }
     }
-    m_pEdgeTypes = types;
+    m_pEdgeTypes = types.release();
     timer.PrintMs("Done");
     return true;
 }
@@ -456,12 +451,10 @@ bool XJPartIFS::ComputeEdgeTypesQuadElementsOnly(const XJNormals* polygonNormals
     if (!hash.Init(L, numBuckets))
         return XJAllocationError(function, XJIFSE::kSourceFile, __LINE__);
     std::unique_ptr<XJIFSE::EdgeRecord[]> records(new (std::nothrow) XJIFSE::EdgeRecord[static_cast<size_t>(L)]);
-    XJUbyteArray* types = new (std::nothrow) XJUbyteArray();
+    // Held until the types are complete: the edge marking may throw.
+    std::unique_ptr<XJUbyteArray> types(new (std::nothrow) XJUbyteArray());
     if (!records || !types || !types->SetSize(L, -1, true))
-    {
-        delete types;
         return XJAllocationError(function, XJIFSE::kSourceFile, __LINE__);
-    }
     types->Fill(0);
 
     const int* list = ifs.GetPolygonNodeIndices().GetData();
@@ -495,7 +488,7 @@ bool XJPartIFS::ComputeEdgeTypesQuadElementsOnly(const XJNormals* polygonNormals
     timer.PrintLapMs("Hashing", true);
     XJIFSE::MarkAllBuckets(marker, hash, false);
     timer.PrintLapMs("MarkEdges", true);
-    m_pEdgeTypes = types;
+    m_pEdgeTypes = types.release();
     timer.PrintMs("Done");
     return true;
 }

@@ -282,9 +282,14 @@ void XJResultIDArray::Set(int i, const XJResultID& id)
 
 bool XJResultIDArray::Add(const XJResultID& id)
 {
-    if (!m_ids.SetGrow(m_ids.GetNumItems(), id.resultID))
+    const int n = m_ids.GetNumItems();
+    if (!m_ids.SetGrow(n, id.resultID))
         return false;
-    return m_secondIds.SetGrow(m_secondIds.GetNumItems(), id.secondID);
+    if (m_secondIds.SetGrow(n, id.secondID))
+        return true;
+    // The two lists keep one length: a pair half added is no pair.
+    m_ids.Remove(n, 1);
+    return false;
 }
 
 void XJResultIDArray::AddNoGrow(const XJResultID& id)

@@ -73,13 +73,27 @@ bool XJPartDisplacements::InterpolateNodes(const XJNodes* na, const XJNodes* nb,
     if (!na)
         return true;
 
-    XJNodes* interpolated = new (std::nothrow) XJNodes;
-    if (!interpolated)
+    // Nodes take their coordinate array from the throwing new; a refused
+    // one fails the interpolation like any other allocation here, so that
+    // the callers' references are let go.
+    XJNodes* interpolated = nullptr;
+    bool ok = false;
+    try
+    {
+        interpolated = new (std::nothrow) XJNodes;
+        if (!interpolated)
+            return XJAllocationError("XJPartDisplacements::CreateInterpolatedDisplacements()",
+                                     "XJOPartResults", __LINE__);
+        XJRefCountClass::Retain(interpolated);
+        const XJNodes empty;
+        ok = interpolated->CreateInterpolatedNodes(*na, nb ? *nb : empty, true, t);
+    }
+    catch (const std::bad_alloc&)
+    {
+        XJRefCountClass::Release(interpolated);
         return XJAllocationError("XJPartDisplacements::CreateInterpolatedDisplacements()",
                                  "XJOPartResults", __LINE__);
-    XJRefCountClass::Retain(interpolated);
-    const XJNodes empty;
-    const bool ok = interpolated->CreateInterpolatedNodes(*na, nb ? *nb : empty, true, t);
+    }
     if (ok)
     {
         nodes->SetNodes(interpolated);

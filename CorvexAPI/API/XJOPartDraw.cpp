@@ -757,18 +757,9 @@ void DrawEdgePass(const PolygonPass& pass, bool outlineOnly, unsigned char hidde
         const int count = pass.ifs->GetPolygonNodeCount(p);
         const int start = pass.ifs->GetPolygonStart(p);
         const int* nodes = pass.ifs->GetPolygonNodes(p);
-        if (count == 1)
-        {
-            if (!types || start >= numTypes || !(types[start] & want))
-                continue;
-            if (open)
-                glEnd();
-            open = false;
-            glBegin(GL_POINTS);
-            vertex(nodes[0]);
-            glEnd();
+        // A point polygon has no edge to draw.
+        if (count < 2)
             continue;
-        }
         if (count == 2)
         {
             if (includeLines)

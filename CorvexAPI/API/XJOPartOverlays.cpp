@@ -18,6 +18,8 @@
 
 #include <GL/gl.h>
 
+#include "XJOLegendColorGL.h"
+
 void XJPart::DrawContourLines(XJDrawContext* dc, const XJViewSettings* viewSettings)
 {
     const XJFrameSetPartAttributes* attributes = GetPartAttributes();
@@ -38,8 +40,16 @@ void XJPart::DrawContourLines(XJDrawContext* dc, const XJViewSettings* viewSetti
         return;
     const bool byScalar =
         attributes->m_fringes.m_bContourColorByScalar && legend && !legend->NeedsColorTables();
+    // A legend that colours fringes through its texture colours the lines
+    // the same way, the texture replacing the line colour.
+    const bool textured = byScalar && legend->GetTexturedFringes() && legend->HasColorTexture();
     const XJViewDrawSettings& ds = XJViewSettings::DrawSettingsOf(viewSettings);
     dc->SetLighting(false);
+    if (textured)
+    {
+        dc->SetTextureModulate(false);
+        dc->CallFrameSetDisplayList(true, legend->GetHandlerIndex());
+    }
     dc->SetDepthFunc(GL_LEQUAL);
     dc->SetLineWidth(attributes->m_fringes.m_iContourLineWidth);
     const XJColor& single = attributes->m_fringes.m_contourSingleColor;
@@ -62,14 +72,12 @@ void XJPart::DrawContourLines(XJDrawContext* dc, const XJViewSettings* viewSetti
             glBegin(GL_LINES);
             open = true;
         }
+        // The legend's colour of the level value, as fringes show it.
         if (byScalar)
-        {
-            // The legend's colour of the level value, as fringes show it.
-            XJColor c;
-            legend->GetColorOfIndex(
-                legend->GetColorIndex(s < values.GetNumItems() ? values[s] : 3.4028235e38f), &c);
-            glColor4ub(c.r, c.g, c.b, 255);
-        }
+            XJSendLegendColor(
+                legend,
+                legend->GetColorIndex(s < values.GetNumItems() ? values[s] : 3.4028235e38f),
+                textured, 255);
         glVertex3f(v[2 * s].x, v[2 * s].y, v[2 * s].z);
         glVertex3f(v[2 * s + 1].x, v[2 * s + 1].y, v[2 * s + 1].z);
     }
@@ -78,6 +86,8 @@ void XJPart::DrawContourLines(XJDrawContext* dc, const XJViewSettings* viewSetti
     DrawContourLetters(dc, vertices, values, legend);
     glPopMatrix();
     dc->SetDepthFunc(GL_LESS);
+    if (textured)
+        dc->CallFrameSetDisplayList(false, -1);
 }
 
 void XJPart::DrawNormals(XJDrawContext* dc)

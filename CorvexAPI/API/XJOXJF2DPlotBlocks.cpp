@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -108,10 +109,17 @@ bool WriteJoined(XJFParser* pParser, const std::vector<std::string>& items, char
     return pParser->WriteLine(XJString(line.c_str()));
 }
 
+// The shortest text that reads back to the same float: six fixed decimals
+// would turn 1e-6 into 0 and lose every digit of a large value's fraction.
 std::string FormatFloat(float value)
 {
     char text[64];
-    std::snprintf(text, sizeof(text), "%f", static_cast<double>(value));
+    for (int digits = 1; digits <= 9; ++digits)
+    {
+        std::snprintf(text, sizeof(text), "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value)
+            break;
+    }
     return text;
 }
 } // namespace XJF2DPlotImpl
@@ -296,6 +304,10 @@ bool XJF2DPlotSeriesBlock::ParseBlock()
     m_sName = XJFBlockIO::C80Name(names[0]);
     m_sXAxisName = XJFBlockIO::C80Name(names[1]);
     m_sYAxisName = XJFBlockIO::C80Name(names[2]);
+    // The binary header carries all six axis values: each one is given, so
+    // that a text copy of the block keeps them.
+    for (int i = 0; i < 6; ++i)
+        m_bAxisNotGiven[i] = false;
     if (numSeries < 0)
         return FileError("Illegal number of series found.", kMethod);
     m_iNumSeries = numSeries;
@@ -485,8 +497,8 @@ bool XJF2DPlotSeriesBlock::WriteBlock()
             m_pParser->WriteFormLine("%%YAXIS_NAME \"%s\"", ~m_sYAxisName);
         for (int i = 0; i < 6; ++i)
             if (!m_bAxisNotGiven[i])
-                m_pParser->WriteFormLine("%s %f", XJF2DPlotImpl::kAxisDirectives[i],
-                                         static_cast<double>(m_fAxis[i]));
+                m_pParser->WriteFormLine("%s %s", XJF2DPlotImpl::kAxisDirectives[i],
+                                         XJF2DPlotImpl::FormatFloat(m_fAxis[i]).c_str());
         for (int j = 0; j < m_iNumSeries; ++j)
         {
             m_pParser->WriteFormLine("%%SERIES %d", j + 1);
@@ -502,8 +514,9 @@ bool XJF2DPlotSeriesBlock::WriteBlock()
                                          static_cast<double>(m_pColors[3 * j + 2]));
             const int n = GetNumSeriesValues(j);
             for (int k = 0; k < n; ++k)
-                m_pParser->WriteFormLine("%f %f", static_cast<double>(m_pXValues[j][k]),
-                                         static_cast<double>(m_pYValues[j][k]));
+                m_pParser->WriteFormLine("%s %s",
+                                         XJF2DPlotImpl::FormatFloat(m_pXValues[j][k]).c_str(),
+                                         XJF2DPlotImpl::FormatFloat(m_pYValues[j][k]).c_str());
         }
         if (!WriteBlockEnd())
             return FileError("Error writing data block to file", kMethod);

@@ -21,6 +21,8 @@
 
 #include "FEMTestReader.h"
 
+#include "common/corvex_alloc_probe.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -740,14 +742,16 @@ TEST(FEMInterfaceQuery, ReaderIsAskedOnlyForItsOwnResults)
 
 // -- sets ------------------------------------------------------------------------
 
-TEST(FEMInterfaceSets, NodeSharedByTwoPartsBecomesTwoItems)
+// Set 8: nodes 12 and 11 of a face set whose two triangles are cut into
+// two parts, so both nodes lie in each part; set 9 is of another type.
+void OpenSharedNodeSet(ResultCase& c)
 {
-    ResultCase c;
     c.script->set = [](int id, XJFRSet* set)
     {
         if (id == 9)
             return true;
-        set->Allocate(2);
+        if (!set->Allocate(2))
+            return false;
         for (int i = 0; i < 2; ++i)
         {
             set->GetItem(i).m_iGeometryID = 1;
@@ -779,6 +783,22 @@ TEST(FEMInterfaceSets, NodeSharedByTwoPartsBecomesTwoItems)
                 m->m_apSetInfo.Add(set);
             }
         });
+}
+
+XJFEMSetSpec SharedNodeSetSpec(ResultCase& c, XJDataFEMGeometryPArray& geometries)
+{
+    XJFEMSetSpec spec;
+    spec.m_iSetID = 8;
+    c.geometry->SetID(0);
+    geometries.Add(c.geometry);
+    spec.SetGeometries(geometries);
+    return spec;
+}
+
+TEST(FEMInterfaceSets, NodeSharedByTwoPartsBecomesTwoItems)
+{
+    ResultCase c;
+    OpenSharedNodeSet(c);
     ASSERT_EQ(c.geometry->GetNumParts(), 2);
     XJFEMSetSpec spec;
     spec.m_iSetID = 8;
@@ -805,6 +825,97 @@ TEST(FEMInterfaceSets, NodeSharedByTwoPartsBecomesTwoItems)
     EXPECT_EQ(other.GetID(), 9);
     EXPECT_EQ(other.GetType(), 3);
     EXPECT_EQ(other.GetNumItems(), 0);
+}
+// Refused memory while a set is matched or a reader query is asked: the
+// call either gives everything or fails with the allocation error, never a
+// set short of items or values the reader was not asked for.
+// run(n) makes its case and calls with allocation n refused (0: none),
+// returning whether the call passed and how many allocations it made.
+template <class Run> void RefuseEachAllocation(Run run)
+{
+    long total = 0;
+    for (long n = 0; n == 0 || n <= total; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+        long made = 0;
+        const bool ok = run(n, made);
+        if (n == 0)
+        {
+            ASSERT_TRUE(ok);
+            total = made;
+        }
+    }
+    EXPECT_GT(total, 0);
+}
+
+TEST(FEMInterfaceSets, EveryRefusedAllocationFailsTheSetWhole)
+{
+    RefuseEachAllocation([](long n, long& made) {
+        ResultCase c;
+        OpenSharedNodeSet(c);
+        XJDataFEMGeometryPArray geometries;
+        const XJFEMSetSpec spec = SharedNodeSetSpec(c, geometries);
+        XJDataSet set;
+        bool ok = false;
+        {
+            corvex_test::AllocationProbe probe(n);
+            ok = c.fem->GetSets(spec, &set, nullptr);
+            made = probe.Count();
+        }
+        if (ok)
+        {
+            EXPECT_EQ(set.GetNumItems(), 4);
+        }
+        else
+        {
+            // The test reader tells its own shortage as a reader error.
+            const int code = c.Error().GetCode();
+            EXPECT_TRUE(code == 1002 || code == 1400) << code;
+        }
+        return ok;
+    });
+}
+
+TEST(FEMInterfaceQuery, EveryRefusedAllocationFailsTheReaderQueryWhole)
+{
+    RefuseEachAllocation([](long n, long& made) {
+        QueryCase c;
+        c.script->answersQueries = true;
+        // Answers what it is asked for, item by item, as a reader does.
+        c.script->query = [](const XJFRQueryRequest& request, XJFRDataValueCollection* out)
+        {
+            for (int i = 0; i < request.GetItems().GetNumItems(); ++i)
+            {
+                XJFRDataValue value;
+                value.m_iResultID = 1;
+                value.m_iStateID = 1;
+                value.m_iBlock = request.GetItems().GetItem(i).m_iGroupIndex;
+                value.m_iItem = request.GetItems().GetItem(i).m_iValue;
+                value.SetVector(7, 8, 9);
+                out->AddValue(value);
+            }
+            return true;
+        };
+        c.Open([](XJFRMetaData* m) { AddResult(m, 1, "V", 2, 3, 1); });
+        XJDataValueCollection values;
+        XJFEMQuerySpec query = c.Query({2}, {1}); // Y of node index 3
+        bool ok = false;
+        {
+            corvex_test::AllocationProbe probe(n);
+            ok = c.fem->Query(query, &values, nullptr);
+            made = probe.Count();
+        }
+        if (ok)
+        {
+            EXPECT_EQ(values.GetNumValues(), 1);
+            EXPECT_EQ(values.GetNumValues() > 0 ? values.GetValue(0)->GetScalar() : 0.0f, 8.0f);
+        }
+        else
+        {
+            EXPECT_EQ(c.Error().GetCode(), 1002);
+        }
+        return ok;
+    });
 }
 } // namespace
 

@@ -487,4 +487,19 @@ TEST(FrameSetPartAttributes, PartNamesComeFromTheMetadata)
     EXPECT_STREQ(~fs->GetPartName(2), "");
 }
 
+// Frames by index: null outside the list, as the other accessors answer.
+TEST(FrameSetFrames, IndexOutsideTheListHasNoFrame)
+{
+    XJFrameSet* fs = new XJFrameSet;
+    XJRefCountClass::Retain(fs);
+    ASSERT_TRUE(fs->SetNumFrames(2));
+    XJFrame* last = new XJFrame;
+    fs->SetFrame(1, last);
+    EXPECT_EQ(fs->GetFrame(1), last);
+    EXPECT_EQ(fs->GetFrame(0), nullptr);
+    for (int i : {-1, 2, 1000})
+        EXPECT_EQ(fs->GetFrame(i), nullptr) << i;
+    XJRefCountClass::Release(fs);
+}
+
 } // namespace test_frame_set

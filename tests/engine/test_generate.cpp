@@ -38,10 +38,13 @@
 #include "XJOPartScalarResult.h"
 #include "XJOTrace.h"
 
+#include "common/corvex_alloc_probe.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -954,6 +957,164 @@ TEST(Generate, FrameSetManagerGeneratesItsFrameSets)
     ASSERT_TRUE(manager.GenerateDisplayModels(Ints({4})));
     EXPECT_EQ(m.fs->GetNumFrames(), 2);
     EXPECT_NE(m.Part(1), nullptr);
+}
+
+// ------------------------------------------------------ loading check
+
+TEST(Generate, VerifyingTheReferencedDataLoadsEveryStateOrSaysWhyNot)
+{
+    {
+        Model m;
+        m.StandardSettings({1, 2});
+        ASSERT_TRUE(m.gen()->VerifyLoadReferencedData()) << m.RootError();
+        for (int id : {1, 2})
+        {
+            const XJDataState* state = m.database->GetStateByID(id);
+            ASSERT_NE(state, nullptr) << id;
+            XJResultID fringe(1, -1);
+            EXPECT_NE(state->GetFEMModelByID(1)->GetScalarResultByID(fringe), nullptr) << id;
+        }
+        XJResultID fringe(1, -1);
+        EXPECT_NE(m.fs->GetScalarSettings(fringe), nullptr);
+        EXPECT_NE(m.fs->GetColorLegend(XJColorLegend::kResultLegend, fringe), nullptr);
+    }
+    struct Case
+    {
+        const char* name;
+        bool silent;
+        int failScalarState;
+        int model;
+        int code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"unreadable state", false, 2, 1, 1400, "Error reading state ID=2 from DataModel"},
+        {"loaded yet not held", true, -1, 1, 1006, "Couldn't find state ID=1 in DataModel."},
+        {"model not in the state", false, -1, 9, 1006,
+         "Couldn't find any of the referenced FEM models in state ID=1 in DataModel."},
+    };
+    for (const Case& c : cases)
+    {
+        Model m(nullptr, !c.silent);
+        if (c.silent)
+        {
+            SilentDatabase* database = new SilentDatabase;
+            database->SetID(3);
+            m.manager.GetDatabases().Add(database);
+        }
+        m.source.failScalarState = c.failScalarState;
+        m.StandardSettings({1, 2});
+        m.gen()->SetFEMModelIDs(Ints({c.model}));
+        EXPECT_FALSE(m.gen()->VerifyLoadReferencedData()) << c.name;
+        EXPECT_EQ(m.gen()->GetErrorCode(), c.code) << c.name;
+        EXPECT_EQ(m.TopError(), c.text) << c.name;
+    }
+}
+
+// Legends and settings made after the state loop: every allocation they
+// cannot have is told as the allocation error, never as a bare false (and
+// nothing refused is leaked, which the leak check at exit sees).
+TEST(Generate, LegendsAndSettingsThatCannotBeMadeRaise1002)
+{
+    struct Step
+    {
+        const char* name;
+        int itemColors;
+        bool (*run)(XJFrameGenerator*);
+    };
+    const Step steps[] = {
+        {"legends, set colours", XJPartItemColors::kSourceSets,
+         [](XJFrameGenerator* g) { return g->UpdateScalarAndItemColorLegends(); }},
+        {"legends, user colours", XJPartItemColors::kSourceUserProperty,
+         [](XJFrameGenerator* g) { return g->UpdateScalarAndItemColorLegends(); }},
+        {"settings", XJPartItemColors::kSourceNone,
+         [](XJFrameGenerator* g) { return g->UpdateScalarAndVectorSettings(); }},
+    };
+    for (const Step& step : steps)
+    {
+        long total = 0;
+        for (long n = 0; n == 0 || n <= total; ++n)
+        {
+            Model m;
+            m.StandardSettings({1});
+            m.gen()->SetItemColorSource(step.itemColors);
+            ASSERT_TRUE(m.gen()->GenerateDisplayModel(nullptr, -1, false, false));
+            // A fresh frame set's worth of legends and settings to make.
+            m.fs->GetColorLegendHandler()->DeleteAllLegends();
+            XJResultID fringe(1, -1);
+            // Removing settings hands them back to the caller.
+            std::unique_ptr<XJScalarSettings> old(m.fs->GetScalarSettings(fringe));
+            m.fs->RemoveScalarSettings(fringe);
+            m.gen()->ClearError();
+            bool ok = false;
+            {
+                corvex_test::AllocationProbe probe(n);
+                ok = step.run(m.gen());
+                if (n == 0)
+                    total = probe.Count();
+            }
+            if (n == 0)
+            {
+                ASSERT_TRUE(ok) << step.name;
+                ASSERT_GT(total, 0) << step.name;
+                continue;
+            }
+            if (!ok)
+            {
+                EXPECT_EQ(m.gen()->GetErrorCode(), 1002) << step.name << " allocation " << n;
+            }
+        }
+    }
+}
+
+// A level of detail the part cannot have fails the part with the
+// allocation error; a part that passes holds every level its data has.
+TEST(Generate, ALevelOfDetailThatCannotBeMadeFailsThePart)
+{
+    long total = 0;
+    for (long n = 0; n == 0 || n <= total; ++n)
+    {
+        Model m;
+        m.StandardSettings({1});
+        ASSERT_TRUE(m.gen()->GenerateDisplayModel(nullptr, -1, false, false));
+        XJFrame* frame = m.fs->GetFrame(0);
+        XJPart* part = m.Part(0);
+        ASSERT_NE(part, nullptr);
+        XJDataFEMPart* fem = part->GetDataFEMPart();
+        ASSERT_NE(fem, nullptr);
+        for (int k = 0; k < 2; ++k)
+        {
+            XJDataFEMPartLOD* lod = new XJDataFEMPartLOD;
+            lod->SetNodes(fem->GetNodes());
+            lod->SetDistance(10.0f * float(k + 1));
+            ASSERT_GE(fem->AddLOD(lod), 0);
+        }
+        part->RemoveLODs();
+        m.gen()->ClearError();
+        bool geometry = false, rebuilt = false, results = false;
+        bool ok = false;
+        {
+            corvex_test::AllocationProbe probe(n);
+            ok = m.gen()->UpdatePart(frame, frame->GetDataState(), 0, 0, false, 1.0f, true, false,
+                                     geometry, rebuilt, results);
+            if (n == 0)
+                total = probe.Count();
+        }
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+        if (n == 0)
+        {
+            ASSERT_TRUE(ok);
+        }
+        if (ok)
+        {
+            EXPECT_EQ(part->GetNumLODs(), 2);
+        }
+        else
+        {
+            EXPECT_EQ(m.gen()->GetErrorCode(), 1002);
+        }
+    }
+    EXPECT_GT(total, 0);
 }
 
 } // namespace test_generate

@@ -2,6 +2,8 @@
 
 #include "XJOValueTypes.h"
 
+#include "common/corvex_alloc_probe.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -327,4 +329,30 @@ TEST(IdArr, QuadFindWithWildcards)
 }
 } // namespace
 
+// A pair whose second half cannot be stored is not added at all: the two
+// lists keep one length, so every pair the array counts can be read.
+TEST(IdArr, ResultIdAddRefusedHalfwayLeavesNoHalfPair)
+{
+    long allocations = 0;
+    {
+        // The first pair grows both lists from nothing.
+        XJResultIDArray counted;
+        corvex_test::AllocationProbe count;
+        ASSERT_TRUE(counted.Add(XJResultID(2, 6)));
+        allocations = count.Count();
+    }
+    ASSERT_EQ(allocations, 2);
+    XJResultIDArray ids;
+    {
+        corvex_test::AllocationProbe probe(2);
+        EXPECT_FALSE(ids.Add(XJResultID(2, 6)));
+        EXPECT_TRUE(probe.Failed());
+    }
+    EXPECT_EQ(ids.GetNumItems(), 0);
+    EXPECT_EQ(ids.GetIds().GetNumItems(), ids.GetSecondIds().GetNumItems());
+    ASSERT_TRUE(ids.Add(XJResultID(3, 7)));
+    ASSERT_EQ(ids.GetNumItems(), 1);
+    EXPECT_EQ(ids.Get(0).resultID, 3);
+    EXPECT_EQ(ids.Get(0).secondID, 7);
+}
 } // namespace test_id_arrays
