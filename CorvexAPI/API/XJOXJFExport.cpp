@@ -102,6 +102,7 @@ void XJFExport::Reset()
     nextElementPropertiesID = 1;
     nextTextureID = 1;
     nextInternalStringID = 100000;
+    displacementScale = 1.0f;
 }
 
 bool XJFExport::CloseOutputFile()
@@ -476,7 +477,9 @@ bool XJFExport::WriteGeometry(XJDatabase* database, XJProgress* progress)
         geometryBlock.reset(new XJFCorvexGeometryBlock(parser.get(), 1));
     geometryBlock->SetName(meta->m_sAnalysisTitle);
 
-    int stepNumber = nextStepNumber;
+    // A step applies from the state its number names: numbered by state,
+    // not by change, so that the states between two changes keep the
+    // geometry before the change.
     XJIntArray previous;
     bool first = true;
     const XJIntArray* modelFilter =
@@ -492,7 +495,7 @@ bool XJFExport::WriteGeometry(XJDatabase* database, XJProgress* progress)
         previous = list;
 
         std::unique_ptr<XJFGeometryStep> step(new XJFGeometryStep);
-        step->m_iStepNumber = stepNumber++;
+        step->m_iStepNumber = nextStepNumber + k;
         step->m_iState = state->GetID();
         if (const XJDataStateInfo* info = XJOXJFExportImpl::FindStateInfo(meta, state->GetID()))
         {
@@ -807,10 +810,12 @@ XJFCorvexDisplacementBlock* XJFExport::FindResultBlock(XJDatabase* database, int
     displacementBlocks.emplace_back(new XJFCorvexDisplacementBlock(parser.get(), blockID));
     XJFCorvexDisplacementBlock* block = displacementBlocks.back().get();
     block->SetResultID(resultID);
-    if (database)
+    // Only a binary header has room for the scale; and a scale of (nearly)
+    // 0 cannot be undone, so those positions go out as shown, at scale 1.
+    if (database && parser->IsBinary())
     {
         const float factor = database->GetDisplacementScaleFactor(resultID);
-        if (factor < 2.99e38f)
+        if (factor < 2.99e38f && std::fabs(factor) >= 1e-30f)
             block->SetScaleFactor(factor);
     }
     return block;
@@ -908,10 +913,10 @@ bool XJFExport::WriteDisplacementResults(const XJDataPartDisplacements& result, 
     const XJNodes* moved = result.GetNodes();
     if (!moved || !moved->GetCoordinateArray())
         return false;
-    // The file holds positions at scale 1; a factor of (nearly) 0 cannot be
-    // undone, so those positions go out as stored.
+    // The positions as shown, unscaled by the scale the block declares
+    // (displacementScale), which the reader applies again.
     XJVectorArray positions(*moved->GetCoordinateArray());
-    const float factor = result.GetScaleFactor();
+    const float factor = displacementScale;
     if (std::fabs(factor - 1.0f) > 1e-6f && std::fabs(factor) >= 1e-30f && undisplaced &&
         undisplaced->GetNumNodes() == positions.GetNumItems())
     {
@@ -981,6 +986,9 @@ bool XJFExport::WriteScalarResults(XJDatabase* database)
             XJDataState* state = GetExportState(database, s);
             std::unique_ptr<XJFResultStep> entry(new XJFResultStep);
             XJOXJFExportImpl::FillStep(*entry, meta, state, nextStepNumber + s);
+            // A state that has the result, values or not, gets its step: a
+            // missing step would show the previous state's values instead.
+            bool hasResult = false;
             for (int m = 0; m < state->GetNumFEMModels(); ++m)
             {
                 const XJDataFEMModel* model = state->GetFEMModel(m);
@@ -990,6 +998,7 @@ bool XJFExport::WriteScalarResults(XJDatabase* database)
                 const XJDataScalarResult* result = model->GetScalarResultByID(key);
                 if (!result)
                     continue;
+                hasResult = true;
                 const XJDataFEMGeometry* geometry = model->GetGeometry();
                 const int base = GetFirstItemIDOfGeometry(geometry->GetID());
                 for (int i = 0; i < result->GetNumParts(); ++i)
@@ -1010,7 +1019,7 @@ bool XJFExport::WriteScalarResults(XJDatabase* database)
                     entry->m_resultBlockIDs.Add(b++);
                 }
             }
-            if (entry->m_resultBlockIDs.GetNumItems() > 0)
+            if (hasResult)
             {
                 if (!step->AddStep(entry.get()))
                     return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteScalarResults"));
@@ -1053,6 +1062,9 @@ bool XJFExport::WriteVectorResults(XJDatabase* database)
             XJDataState* state = GetExportState(database, s);
             std::unique_ptr<XJFResultStep> entry(new XJFResultStep);
             XJOXJFExportImpl::FillStep(*entry, meta, state, nextStepNumber + s);
+            // A state that has the result, values or not, gets its step: a
+            // missing step would show the previous state's values instead.
+            bool hasResult = false;
             for (int m = 0; m < state->GetNumFEMModels(); ++m)
             {
                 const XJDataFEMModel* model = state->GetFEMModel(m);
@@ -1062,6 +1074,7 @@ bool XJFExport::WriteVectorResults(XJDatabase* database)
                 const XJDataVectorResult* result = model->GetVectorResultByID(key);
                 if (!result)
                     continue;
+                hasResult = true;
                 const XJDataFEMGeometry* geometry = model->GetGeometry();
                 const int base = GetFirstItemIDOfGeometry(geometry->GetID());
                 for (int i = 0; i < result->GetNumParts(); ++i)
@@ -1081,7 +1094,7 @@ bool XJFExport::WriteVectorResults(XJDatabase* database)
                     entry->m_resultBlockIDs.Add(b++);
                 }
             }
-            if (entry->m_resultBlockIDs.GetNumItems() > 0)
+            if (hasResult)
             {
                 if (!step->AddStep(entry.get()))
                     return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteVectorResults"));
@@ -1119,11 +1132,15 @@ bool XJFExport::WriteDisplacementResults(XJDatabase* database)
             return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteDisplacementResults"));
         if (const XJDataResultInfo* info = meta->m_apDisplacementInfo.FindByID(id))
             step->SetName(info->GetName());
+        displacementScale = step->GetScaleFactor();
         for (int s = 0; s < GetNumExportStates(database); ++s)
         {
             XJDataState* state = GetExportState(database, s);
             std::unique_ptr<XJFResultStep> entry(new XJFResultStep);
             XJOXJFExportImpl::FillStep(*entry, meta, state, nextStepNumber + s);
+            // A state that has the result, values or not, gets its step: a
+            // missing step would show the previous state's values instead.
+            bool hasResult = false;
             for (int m = 0; m < state->GetNumFEMModels(); ++m)
             {
                 const XJDataFEMModel* model = state->GetFEMModel(m);
@@ -1133,6 +1150,7 @@ bool XJFExport::WriteDisplacementResults(XJDatabase* database)
                 const XJDataDisplacements* result = model->GetDisplacementsByID(id);
                 if (!result)
                     continue;
+                hasResult = true;
                 const XJDataFEMGeometry* geometry = model->GetGeometry();
                 const int base = GetFirstItemIDOfGeometry(geometry->GetID());
                 for (int i = 0; i < result->GetNumParts(); ++i)
@@ -1150,7 +1168,7 @@ bool XJFExport::WriteDisplacementResults(XJDatabase* database)
                     entry->m_resultBlockIDs.Add(b++);
                 }
             }
-            if (entry->m_resultBlockIDs.GetNumItems() > 0)
+            if (hasResult)
             {
                 if (!step->AddStep(entry.get()))
                     return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteDisplacementResults"));
@@ -1158,6 +1176,7 @@ bool XJFExport::WriteDisplacementResults(XJDatabase* database)
             }
         }
     }
+    displacementScale = 1.0f;
     nextResultBlockID = b;
     return true;
 }
