@@ -189,6 +189,17 @@ class Comparer
         return true;
     }
 
+    static bool HasParts(const XJDataState& state)
+    {
+        for (int m = 0; m < state.GetNumFEMModels(); ++m)
+        {
+            const XJDataFEMModel* model = state.GetFEMModel(m);
+            if (model && model->GetGeometry() && model->GetGeometry()->GetNumParts() > 0)
+                return true;
+        }
+        return false;
+    }
+
     bool CompareStates()
     {
         if (a.GetNumStates() != b.GetNumStates())
@@ -210,14 +221,12 @@ class Comparer
             if (ia && (!SameName(ia->m_sName, ib->m_sName, "state") ||
                        !Close(ia->m_fReferenceValue, ib->m_fReferenceValue)))
                 return Differ(Format("state %d: name or value differs", sa->GetID()));
-            // A state that did not load has nothing to compare: its copy
-            // holds at most an empty geometry.
-            if (sa->GetNumFEMModels() == 0)
+            // A state without parts (its geometry did not load, or has
+            // none) has nothing to compare; its copy has no parts either.
+            if (!HasParts(*sa))
             {
-                for (int m = 0; m < sb->GetNumFEMModels(); ++m)
-                    if (sb->GetFEMModel(m)->GetGeometry() &&
-                        sb->GetFEMModel(m)->GetGeometry()->GetNumParts() > 0)
-                        return Differ(Format("state %d: parts gained", sa->GetID()));
+                if (HasParts(*sb))
+                    return Differ(Format("state %d: parts gained", sa->GetID()));
                 continue;
             }
             if (sa->GetNumFEMModels() != sb->GetNumFEMModels())
