@@ -955,31 +955,118 @@ bool XJFExport::WriteDisplacementResults(const XJDataPartDisplacements& result, 
     return true;
 }
 
-bool XJFExport::WriteScalarResults(XJDatabase* database)
+namespace XJOXJFExportImpl
+{
+// What the result export needs of a value kind: its results, its step
+// block, the keys the settings filter by and how one part is written.
+struct ScalarKind
+{
+    using Result = XJDataScalarResult;
+    using Part = XJDataPartScalarResult;
+    using Block = XJFCorvexScalarBlock;
+    static constexpr const char* kLocation = "XJFExport::WriteScalarResults";
+    static constexpr const char* kWriteError = "Error writing scalar results to XJF file";
+
+    static void GetKeys(const XJDatabaseMetaData& meta, XJResultIDArray& keys)
+    {
+        meta.GetScalarResultKeys(keys);
+    }
+    static const XJDataResultInfoINPArray& Infos(const XJDatabaseMetaData& meta)
+    {
+        return meta.m_apScalarInfo;
+    }
+    static const XJResultIDArray& Filter(const XJFExportSettings& settings)
+    {
+        return settings.scalarResultIDs;
+    }
+    static void Request(XJDataStateLoadSpec& request, XJResultIDArray* keys)
+    {
+        request.m_pScalarResultIDs = keys;
+    }
+    static Block* FindBlock(XJFExport& exporter, const XJResultID& key, int blockID)
+    {
+        return exporter.FindScalarBlock(key, true, blockID);
+    }
+    static const Result* Find(const XJDataFEMModel& model, const XJResultID& key)
+    {
+        return model.GetScalarResultByID(key);
+    }
+    static bool HasValues(const Part* part) { return part != nullptr; }
+    static bool Write(XJFExport& exporter, const Part& part, int blockID, int mapToID,
+                      const XJIntArray* map)
+    {
+        return exporter.Write1DResults(part, blockID, mapToID, map, XJ_RM_UNSET, false);
+    }
+};
+
+struct VectorKind
+{
+    using Result = XJDataVectorResult;
+    using Part = XJDataPartVectorResult;
+    using Block = XJFCorvexVectorBlock;
+    static constexpr const char* kLocation = "XJFExport::WriteVectorResults";
+    static constexpr const char* kWriteError = "Error writing vector results to XJF file";
+
+    static void GetKeys(const XJDatabaseMetaData& meta, XJResultIDArray& keys)
+    {
+        meta.GetVectorResultKeys(keys);
+    }
+    static const XJDataResultInfoINPArray& Infos(const XJDatabaseMetaData& meta)
+    {
+        return meta.m_apVectorInfo;
+    }
+    static const XJResultIDArray& Filter(const XJFExportSettings& settings)
+    {
+        return settings.vectorResultIDs;
+    }
+    static void Request(XJDataStateLoadSpec& request, XJResultIDArray* keys)
+    {
+        request.m_pVectorResultIDs = keys;
+    }
+    static Block* FindBlock(XJFExport& exporter, const XJResultID& key, int blockID)
+    {
+        return exporter.FindVectorBlock(key, true, blockID);
+    }
+    static const Result* Find(const XJDataFEMModel& model, const XJResultID& key)
+    {
+        return model.GetVectorResultByID(key);
+    }
+    // A part without vectors writes no block.
+    static bool HasValues(const Part* part) { return part && part->GetNumVectors() > 0; }
+    static bool Write(XJFExport& exporter, const Part& part, int blockID, int mapToID,
+                      const XJIntArray* map)
+    {
+        return exporter.Write3DResults(part, blockID, mapToID, map, false);
+    }
+};
+} // namespace XJOXJFExportImpl
+
+template <class Kind> bool XJFExport::WriteStepResults(XJDatabase* database)
 {
     const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
     if (!meta)
         return false;
     XJResultIDArray keys;
-    meta->GetScalarResultKeys(keys);
+    Kind::GetKeys(*meta, keys);
+    const XJResultIDArray& filter = Kind::Filter(settings);
     int b = nextResultBlockID;
     for (int k = 0; k < keys.GetNumItems(); ++k)
     {
         const XJResultID key = keys.Get(k);
-        if (settings.scalarResultIDs.GetNumItems() > 0 && settings.scalarResultIDs.Find(key) < 0)
+        if (filter.GetNumItems() > 0 && filter.Find(key) < 0)
             continue;
         if (settings.loadOnDemand)
         {
             XJResultIDArray one;
             one.Add(key);
             XJDataStateLoadSpec request;
-            request.m_pScalarResultIDs = &one;
+            Kind::Request(request, &one);
             database->AddStates(settings.stateIDs, request, false, nullptr);
         }
-        XJFCorvexScalarBlock* step = FindScalarBlock(key, true, k + 1);
+        typename Kind::Block* step = Kind::FindBlock(*this, key, k + 1);
         if (!step)
-            return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteScalarResults"));
-        if (const XJDataResultInfo* info = meta->m_apScalarInfo.FindByID(key.resultID))
+            return SetAllocError(XJ_ERROR_LOCATION(Kind::kLocation));
+        if (const XJDataResultInfo* info = Kind::Infos(*meta).FindByID(key.resultID))
             step->SetName(info->GetName());
         for (int s = 0; s < GetNumExportStates(database); ++s)
         {
@@ -995,7 +1082,7 @@ bool XJFExport::WriteScalarResults(XJDatabase* database)
                 if (!model || !XJOXJFExportImpl::Passes(settings.femModelIDs, model->GetID()) ||
                     !model->GetGeometry())
                     continue;
-                const XJDataScalarResult* result = model->GetScalarResultByID(key);
+                const typename Kind::Result* result = Kind::Find(*model, key);
                 if (!result)
                     continue;
                 hasResult = true;
@@ -1003,26 +1090,25 @@ bool XJFExport::WriteScalarResults(XJDatabase* database)
                 const int base = GetFirstItemIDOfGeometry(geometry->GetID());
                 for (int i = 0; i < result->GetNumParts(); ++i)
                 {
-                    const XJDataPartScalarResult* part = result->GetPartResult(i);
-                    if (!part)
+                    const typename Kind::Part* part = result->GetPartResult(i);
+                    if (!Kind::HasValues(part))
                         continue;
                     XJIntArray map;
                     bool useMap = false;
                     if (!XJOXJFExportImpl::BuildElementValueMap(
                             i < geometry->GetNumParts() ? geometry->GetPart(i) : nullptr,
                             part->GetMapping(), map, &useMap))
-                        return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteScalarResults"));
-                    if (!Write1DResults(*part, b, base + i, useMap ? &map : nullptr, XJ_RM_UNSET,
-                                        false))
-                        return SetError(XJ_ERROR_LOCATION("XJFExport::WriteScalarResults"), 1209,
-                                        "Error writing scalar results to XJF file");
+                        return SetAllocError(XJ_ERROR_LOCATION(Kind::kLocation));
+                    if (!Kind::Write(*this, *part, b, base + i, useMap ? &map : nullptr))
+                        return SetError(XJ_ERROR_LOCATION(Kind::kLocation), 1209, "%s",
+                                        Kind::kWriteError);
                     entry->m_resultBlockIDs.Add(b++);
                 }
             }
             if (hasResult)
             {
                 if (!step->AddStep(entry.get()))
-                    return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteScalarResults"));
+                    return SetAllocError(XJ_ERROR_LOCATION(Kind::kLocation));
                 entry.release();
             }
         }
@@ -1031,79 +1117,14 @@ bool XJFExport::WriteScalarResults(XJDatabase* database)
     return true;
 }
 
+bool XJFExport::WriteScalarResults(XJDatabase* database)
+{
+    return WriteStepResults<XJOXJFExportImpl::ScalarKind>(database);
+}
+
 bool XJFExport::WriteVectorResults(XJDatabase* database)
 {
-    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
-    if (!meta)
-        return false;
-    XJResultIDArray keys;
-    meta->GetVectorResultKeys(keys);
-    int b = nextResultBlockID;
-    for (int k = 0; k < keys.GetNumItems(); ++k)
-    {
-        const XJResultID key = keys.Get(k);
-        if (settings.vectorResultIDs.GetNumItems() > 0 && settings.vectorResultIDs.Find(key) < 0)
-            continue;
-        if (settings.loadOnDemand)
-        {
-            XJResultIDArray one;
-            one.Add(key);
-            XJDataStateLoadSpec request;
-            request.m_pVectorResultIDs = &one;
-            database->AddStates(settings.stateIDs, request, false, nullptr);
-        }
-        XJFCorvexVectorBlock* step = FindVectorBlock(key, true, k + 1);
-        if (!step)
-            return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteVectorResults"));
-        if (const XJDataResultInfo* info = meta->m_apVectorInfo.FindByID(key.resultID))
-            step->SetName(info->GetName());
-        for (int s = 0; s < GetNumExportStates(database); ++s)
-        {
-            XJDataState* state = GetExportState(database, s);
-            std::unique_ptr<XJFResultStep> entry(new XJFResultStep);
-            XJOXJFExportImpl::FillStep(*entry, meta, state, nextStepNumber + s);
-            // A state that has the result, values or not, gets its step: a
-            // missing step would show the previous state's values instead.
-            bool hasResult = false;
-            for (int m = 0; m < state->GetNumFEMModels(); ++m)
-            {
-                const XJDataFEMModel* model = state->GetFEMModel(m);
-                if (!model || !XJOXJFExportImpl::Passes(settings.femModelIDs, model->GetID()) ||
-                    !model->GetGeometry())
-                    continue;
-                const XJDataVectorResult* result = model->GetVectorResultByID(key);
-                if (!result)
-                    continue;
-                hasResult = true;
-                const XJDataFEMGeometry* geometry = model->GetGeometry();
-                const int base = GetFirstItemIDOfGeometry(geometry->GetID());
-                for (int i = 0; i < result->GetNumParts(); ++i)
-                {
-                    const XJDataPartVectorResult* part = result->GetPartResult(i);
-                    if (!part || part->GetNumVectors() == 0)
-                        continue;
-                    XJIntArray map;
-                    bool useMap = false;
-                    if (!XJOXJFExportImpl::BuildElementValueMap(
-                            i < geometry->GetNumParts() ? geometry->GetPart(i) : nullptr,
-                            part->GetMapping(), map, &useMap))
-                        return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteVectorResults"));
-                    if (!Write3DResults(*part, b, base + i, useMap ? &map : nullptr, false))
-                        return SetError(XJ_ERROR_LOCATION("XJFExport::WriteVectorResults"), 1209,
-                                        "Error writing vector results to XJF file");
-                    entry->m_resultBlockIDs.Add(b++);
-                }
-            }
-            if (hasResult)
-            {
-                if (!step->AddStep(entry.get()))
-                    return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteVectorResults"));
-                entry.release();
-            }
-        }
-    }
-    nextResultBlockID = b;
-    return true;
+    return WriteStepResults<XJOXJFExportImpl::VectorKind>(database);
 }
 
 bool XJFExport::WriteDisplacementResults(XJDatabase* database)

@@ -132,6 +132,9 @@ class XJFExport : public XJObject, public XJErrorBase
     bool WriteResults(XJDatabase* database, XJProgress* progress);
     bool WriteScalarResults(XJDatabase* database);
     bool WriteVectorResults(XJDatabase* database);
+    // Scalar and vector results alike: one step block per result key, one
+    // step per exported state, one *RESULTS block per part with values.
+    template <class Kind> bool WriteStepResults(XJDatabase* database);
     bool WriteDisplacementResults(XJDatabase* database);
     bool WriteTransformations(XJDatabase* database);
     bool WriteTransformationResult(const float* matrix, int blockID, int elementBlockID,
