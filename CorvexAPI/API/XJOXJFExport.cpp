@@ -31,6 +31,7 @@
 #include "XJOXJFTransformationBlocks.h"
 #include "XJOGeometryMath.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -482,6 +483,13 @@ bool XJFExport::WriteGeometry(XJDatabase* database, XJProgress* progress)
     // geometry before the change.
     XJIntArray previous;
     bool first = true;
+    // A step without geometry (its state loaded none) gets an ID of its
+    // own: without one a reader takes the step number, which may be the ID
+    // of a geometry another step shows.
+    int spareGeometryID = 1;
+    for (int g = 0; g < exportedGeometryIDs.GetNumItems(); ++g)
+        if (exportedGeometryIDs[g] >= spareGeometryID && exportedGeometryIDs[g] < INT_MAX)
+            spareGeometryID = exportedGeometryIDs[g] + 1;
     const XJIntArray* modelFilter =
         settings.femModelIDs.GetNumItems() ? &settings.femModelIDs : nullptr;
     for (int k = 0; k < GetNumExportStates(database); ++k)
@@ -519,6 +527,8 @@ bool XJFExport::WriteGeometry(XJDatabase* database, XJProgress* progress)
                 if (geometry->GetPart(j) && !XJOXJFExportImpl::HasElements(geometry->GetPart(j)))
                     step->m_ifsBlockIDs.Add(f + j);
         }
+        if (step->m_iGeometryID < 0)
+            step->m_iGeometryID = spareGeometryID++;
         if (!geometryBlock->AddStep(step.get()))
             return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteGeometry"));
         step.release();

@@ -518,8 +518,10 @@ class Comparer
             return sa == sb || Differ("set manager lost");
         for (int i = 0; i < sa->GetNumSets(); ++i)
         {
+            // A set block holds at least one item block: a set without
+            // items is not written.
             const XJDataSet* x = sa->GetSet(i);
-            if (!x)
+            if (!x || x->GetNumItems() == 0)
                 continue;
             const XJDataSet* y = sb->GetSetByID(x->GetID());
             if (!y)
