@@ -128,7 +128,7 @@ class Comparer
 
     std::string Run()
     {
-        CompareStates() && CompareSets();
+        CompareStates() && CompareResultInfos() && CompareSets();
         return difference;
     }
 
@@ -404,8 +404,14 @@ class Comparer
     {
         const XJDataFEMGeometry* ga = fa.GetGeometry();
         const XJDataFEMGeometry* gb = fb.GetGeometry();
-        // No geometry and a geometry without parts show the same.
-        const int numPartsA = ga ? ga->GetNumParts() : 0;
+        // No geometry and a geometry without parts show the same; an empty
+        // part slot (a part that did not load) has nothing to write, so the
+        // copy holds the other parts in their order.
+        slots.assign(static_cast<size_t>(ga ? ga->GetNumParts() : 0), -1);
+        int numPartsA = 0;
+        for (int p = 0; ga && p < ga->GetNumParts(); ++p)
+            if (ga->GetPart(p))
+                slots[static_cast<size_t>(p)] = numPartsA++;
         const int numPartsB = gb ? gb->GetNumParts() : 0;
         if (numPartsA != numPartsB)
             return Differ(
@@ -413,7 +419,9 @@ class Comparer
         if (!ga || !gb)
             return true;
         for (int p = 0; p < ga->GetNumParts(); ++p)
-            if (!ComparePart(state, *ga, ga->GetPart(p), gb->GetPart(p)))
+            if (slots[static_cast<size_t>(p)] >= 0 &&
+                !ComparePart(state, *ga, ga->GetPart(p),
+                             gb->GetPart(slots[static_cast<size_t>(p)])))
                 return false;
 
         for (int r = 0; r < fa.GetNumScalarResults(); ++r)
@@ -423,11 +431,15 @@ class Comparer
                 continue;
             const XJDataScalarResult* rb = fb.GetScalarResultByID(ra->GetResultID());
             for (int p = 0; p < ra->GetNumParts(); ++p)
-                if (!ComparePartValues(state, ra->GetResultID().resultID, ga->GetPart(p),
+            {
+                const int q = Slot(p);
+                if (q >= 0 &&
+                    !ComparePartValues(state, ra->GetResultID().resultID, ga->GetPart(p),
                                        ra->GetPartResult(p),
-                                       rb && p < rb->GetNumParts() ? rb->GetPartResult(p) : nullptr,
+                                       rb && q < rb->GetNumParts() ? rb->GetPartResult(q) : nullptr,
                                        ScalarAt, ScalarCount))
                     return false;
+            }
         }
         for (int r = 0; r < fa.GetNumVectorResults(); ++r)
         {
@@ -436,11 +448,15 @@ class Comparer
                 continue;
             const XJDataVectorResult* rb = fb.GetVectorResultByID(ra->GetResultID());
             for (int p = 0; p < ra->GetNumParts(); ++p)
-                if (!ComparePartValues(state, ra->GetResultID().resultID, ga->GetPart(p),
+            {
+                const int q = Slot(p);
+                if (q >= 0 &&
+                    !ComparePartValues(state, ra->GetResultID().resultID, ga->GetPart(p),
                                        ra->GetPartResult(p),
-                                       rb && p < rb->GetNumParts() ? rb->GetPartResult(p) : nullptr,
+                                       rb && q < rb->GetNumParts() ? rb->GetPartResult(q) : nullptr,
                                        VectorAt, VectorCount))
                     return false;
+            }
         }
         for (int d = 0; d < fa.GetNumDisplacements(); ++d)
             if (fa.GetDisplacements(d) &&
@@ -460,10 +476,11 @@ class Comparer
         {
             const XJDataPartDisplacements* pa = da.GetPartDisplacements(p);
             const XJNodes* na = pa ? pa->GetNodes() : nullptr;
-            if (!na || na->GetNumNodes() == 0)
+            const int q = Slot(p);
+            if (!na || na->GetNumNodes() == 0 || q < 0)
                 continue;
             const XJDataPartDisplacements* pb =
-                db && p < db->GetNumParts() ? db->GetPartDisplacements(p) : nullptr;
+                db && q < db->GetNumParts() ? db->GetPartDisplacements(q) : nullptr;
             const XJNodes* nb = pb ? pb->GetNodes() : nullptr;
             const XJDataFEMPart* part = ga.GetPart(p);
             const XJNodes* rest = part ? part->GetNodes() : nullptr;
@@ -510,6 +527,52 @@ class Comparer
         return true;
     }
 
+    // A result that some state holds, values or not, is listed in the copy.
+    bool CompareResultInfos()
+    {
+        const XJDatabaseMetaData* ma = a.GetMetaData();
+        const XJDatabaseMetaData* mb = b.GetMetaData();
+        XJResultIDArray keys;
+        XJResultIDArray copyKeys;
+        ma->GetScalarResultKeys(keys);
+        mb->GetScalarResultKeys(copyKeys);
+        for (int k = 0; k < keys.GetNumItems(); ++k)
+            if (AnyState([&](const XJDataFEMModel& m)
+                         { return m.GetScalarResultByID(keys.Get(k)); }) &&
+                copyKeys.Find(keys.Get(k)) < 0)
+                return Differ(Format("scalar result %d lost", keys.Get(k).resultID));
+        keys.Free();
+        copyKeys.Free();
+        ma->GetVectorResultKeys(keys);
+        mb->GetVectorResultKeys(copyKeys);
+        for (int k = 0; k < keys.GetNumItems(); ++k)
+            if (AnyState([&](const XJDataFEMModel& m)
+                         { return m.GetVectorResultByID(keys.Get(k)); }) &&
+                copyKeys.Find(keys.Get(k)) < 0)
+                return Differ(Format("vector result %d lost", keys.Get(k).resultID));
+        XJIntArray ids;
+        XJIntArray copyIDs;
+        ma->GetDisplacementResultIDs(&ids);
+        mb->GetDisplacementResultIDs(&copyIDs);
+        for (int k = 0; k < ids.GetNumItems(); ++k)
+            if (AnyState([&](const XJDataFEMModel& m) { return m.GetDisplacementsByID(ids[k]); }) &&
+                copyIDs.Find(ids[k]) < 0)
+                return Differ(Format("displacement %d lost", ids[k]));
+        return true;
+    }
+
+    template <class Holds> bool AnyState(Holds holds) const
+    {
+        for (int s = 0; s < a.GetNumStates(); ++s)
+            for (int m = 0; m < a.GetState(s)->GetNumFEMModels(); ++m)
+            {
+                const XJDataFEMModel* model = a.GetState(s)->GetFEMModel(m);
+                if (model && model->GetGeometry() && holds(*model))
+                    return true;
+            }
+        return false;
+    }
+
     bool CompareSets()
     {
         const XJDataSetManager* sa = a.GetSetManager();
@@ -539,9 +602,17 @@ class Comparer
         return true;
     }
 
+    // The copy's part index of a part of the model being compared; -1 for
+    // an empty slot or a part the geometry does not have.
+    int Slot(int p) const
+    {
+        return p >= 0 && p < static_cast<int>(slots.size()) ? slots[static_cast<size_t>(p)] : -1;
+    }
+
     XJDatabase& a;
     XJDatabase& b;
     bool text;
+    std::vector<int> slots;
     std::string difference;
 };
 

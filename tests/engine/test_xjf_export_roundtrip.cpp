@@ -118,6 +118,43 @@ const char* const kEmptyPart = R"(
 %PART_ID 2
 )";
 
+// A vector and a displacement whose only values lie on the part without
+// elements, which reads back without nodes: the results hold no values.
+const char* const kResultsOnEmptyPart = R"(
+*NODES 2
+5 5 5
+
+*CORVEXGEOMETRY 1
+%STEP 1
+%ELEMENTS
+1 2
+
+*CORVEXVECTOR 1
+%NAME "Only on the empty part"
+%STEP 1
+11
+
+*RESULTS 11
+%DIMENSION 3
+%PER_NODE #2
+1 0 0
+
+*CORVEXDISPLACEMENT 1
+%NAME "Shift"
+%RELATIVE
+%STEP 1
+21
+
+*RESULTS 21
+%DIMENSION 3
+%PER_NODE #2
+0.5 0 0
+
+*ELEMENTS 2
+%NODES #2
+%PART_ID 2
+)";
+
 // Three states; the second has the pressure result without a value.
 const char* const kStateWithoutValues = R"(
 *CORVEXGEOMETRY 1
@@ -324,6 +361,7 @@ struct Case
 
 const Case kCases[] = {
     {"empty_part", kEmptyPart, nullptr, nullptr},
+    {"results_on_empty_part", kResultsOnEmptyPart, nullptr, nullptr},
     {"state_without_values", kStateWithoutValues, nullptr, nullptr},
     {"control_byte_names", kNamed, Rename, nullptr},
     {"set_on_emptied_part", "", nullptr, WriteSetOnEmptiedPart},
@@ -331,6 +369,15 @@ const Case kCases[] = {
     {"geometry_change_at_third_state", kGeometryChange, nullptr, nullptr},
     {"displacement_scale_tiny", kDisplaced, [](XJDatabase& db) { ScaleBy(db, 1e-31f); }, nullptr},
 };
+
+const Case& CaseNamed(const std::string& name)
+{
+    for (const Case& c : kCases)
+        if (name == c.name)
+            return c;
+    ADD_FAILURE() << "no case " << name;
+    return kCases[0];
+}
 
 class XjfExportRoundTrip : public ::testing::Test
 {
@@ -406,6 +453,7 @@ TEST_F(XjfExportRoundTrip, ComparisonReportsWhatTheEarlierFilesLost)
     const Seen kSeen[] = {
         {"empty_part", "text", "the written file does not open"},
         {"state_without_values", "binary", "values gained"},
+        {"results_on_empty_part", "binary", "vector result 1 lost"},
         {"control_byte_names", "text", "the written file does not open"},
         {"displacement_scale_2", "text", "displacement 1, part 0: node"},
         {"geometry_change_at_third_state", "binary", "state 2: 2 parts read back as 1"},
@@ -413,13 +461,8 @@ TEST_F(XjfExportRoundTrip, ComparisonReportsWhatTheEarlierFilesLost)
     for (const Seen& seen : kSeen)
     {
         SCOPED_TRACE(seen.caseName);
-        const Case* c = nullptr;
-        for (const Case& candidate : kCases)
-            if (std::string(candidate.name) == seen.caseName)
-                c = &candidate;
-        ASSERT_NE(c, nullptr);
         XJDataManager manager(nullptr);
-        XJDatabase* db = OpenCase(manager, *c);
+        XJDatabase* db = OpenCase(manager, CaseNamed(seen.caseName));
         ASSERT_NE(db, nullptr);
         XJDataManager second(nullptr);
         const std::string old = corvex_test::DataPath(
@@ -448,7 +491,7 @@ TEST_F(XjfExportRoundTrip, MendedFilesShowWhatTheModelShows)
         {
             // The empty part stays a part, with the results on the other.
             XJDataManager manager(nullptr);
-            XJDatabase* db = OpenCase(manager, kCases[0]);
+            XJDatabase* db = OpenCase(manager, CaseNamed("empty_part"));
             ASSERT_NE(db, nullptr);
             XJDataManager second(nullptr);
             XJDatabase* copy = Reopen(second, Export(db, std::string("a_") + form.name, form));
@@ -466,7 +509,7 @@ TEST_F(XjfExportRoundTrip, MendedFilesShowWhatTheModelShows)
         {
             // The state without values reads back without values.
             XJDataManager manager(nullptr);
-            XJDatabase* db = OpenCase(manager, kCases[1]);
+            XJDatabase* db = OpenCase(manager, CaseNamed("state_without_values"));
             ASSERT_NE(db, nullptr);
             XJDataManager second(nullptr);
             XJDatabase* copy = Reopen(second, Export(db, std::string("b_") + form.name, form));
@@ -484,7 +527,7 @@ TEST_F(XjfExportRoundTrip, MendedFilesShowWhatTheModelShows)
         {
             // Displacements shown at scale 2 are shown at scale 2 again.
             XJDataManager manager(nullptr);
-            XJDatabase* db = OpenCase(manager, kCases[4]);
+            XJDatabase* db = OpenCase(manager, CaseNamed("displacement_scale_2"));
             ASSERT_NE(db, nullptr);
             XJDataManager second(nullptr);
             XJDatabase* copy = Reopen(second, Export(db, std::string("d_") + form.name, form));
@@ -498,11 +541,32 @@ TEST_F(XjfExportRoundTrip, MendedFilesShowWhatTheModelShows)
     }
 }
 
+// Results without values keep their place in every form.
+TEST_F(XjfExportRoundTrip, ResultsWithoutValuesKeepTheirInformation)
+{
+    for (int f = 0; f < XJFRoundTrip::kNumForms; ++f)
+    {
+        const XJFRoundTrip::Form& form = XJFRoundTrip::Forms()[f];
+        SCOPED_TRACE(form.name);
+        XJDataManager manager(nullptr);
+        XJDatabase* db = OpenCase(manager, CaseNamed("results_on_empty_part"));
+        ASSERT_NE(db, nullptr);
+        ASSERT_EQ(db->GetMetaData()->m_apVectorInfo.GetNumItems(), 1);
+        XJDataManager second(nullptr);
+        XJDatabase* copy = Reopen(second, Export(db, std::string("e_") + form.name, form));
+        ASSERT_NE(copy, nullptr) << Description(second);
+        ASSERT_EQ(copy->GetMetaData()->m_apVectorInfo.GetNumItems(), 1);
+        EXPECT_STREQ(~copy->GetMetaData()->m_apVectorInfo[0]->m_sName, "Only on the empty part");
+        ASSERT_EQ(copy->GetMetaData()->m_apDisplacementInfo.GetNumItems(), 1);
+        EXPECT_STREQ(~copy->GetMetaData()->m_apDisplacementInfo[0]->m_sName, "Shift");
+    }
+}
+
 // A text file keeps to text whatever bytes the names hold.
 TEST_F(XjfExportRoundTrip, NamesWithControlBytesKeepATextFileText)
 {
     XJDataManager manager(nullptr);
-    XJDatabase* db = OpenCase(manager, kCases[2]);
+    XJDatabase* db = OpenCase(manager, CaseNamed("control_byte_names"));
     ASSERT_NE(db, nullptr);
     const std::string path = Export(db, "names.xjf", XJFRoundTrip::Forms()[0]);
     const std::string bytes = ReadFile(path);
@@ -522,7 +586,7 @@ TEST_F(XjfExportRoundTrip, NamesWithControlBytesKeepATextFileText)
 TEST_F(XjfExportRoundTrip, SetItemBeyondThePartIsRefused)
 {
     XJDataManager manager(nullptr);
-    XJDatabase* db = OpenCase(manager, kCases[3]);
+    XJDatabase* db = OpenCase(manager, CaseNamed("set_on_emptied_part"));
     ASSERT_NE(db, nullptr);
     const XJDataFEMGeometry* g = db->GetState(0)->GetFEMModel(0)->GetGeometry();
     ASSERT_EQ(g->GetNumParts(), 2);
