@@ -1234,7 +1234,10 @@ bool XJFExport::WriteStateInfo(XJDatabase* database)
     for (int k = 0; k < numExported; ++k)
     {
         const XJDataStateInfo* info = XJOXJFExportImpl::FindStateInfo(meta, ids[k]);
-        if (info && info->m_iParentID >= 0 && ids.Find(info->m_iParentID) < 0)
+        // Only a group the metadata has: a record for one it lacks would
+        // read back as a state of its own.
+        if (info && info->m_iParentID >= 0 && ids.Find(info->m_iParentID) < 0 &&
+            XJOXJFExportImpl::FindStateInfo(meta, info->m_iParentID))
         {
             ids.Add(info->m_iParentID);
             steps.Add(-1);

@@ -367,6 +367,8 @@ const Case kCases[] = {
     {"set_on_emptied_part", "", nullptr, WriteSetOnEmptiedPart},
     {"displacement_scale_2", kDisplaced, [](XJDatabase& db) { ScaleBy(db, 2.0f); }, nullptr},
     {"geometry_change_at_third_state", kGeometryChange, nullptr, nullptr},
+    {"parent_not_in_metadata", kStateWithoutValues,
+     [](XJDatabase& db) { db.GetMetaData()->m_apStateInfo[1]->m_iParentID = 99; }, nullptr},
     {"displacement_scale_tiny", kDisplaced, [](XJDatabase& db) { ScaleBy(db, 1e-31f); }, nullptr},
 };
 
@@ -457,6 +459,7 @@ TEST_F(XjfExportRoundTrip, ComparisonReportsWhatTheEarlierFilesLost)
         {"control_byte_names", "text", "the written file does not open"},
         {"displacement_scale_2", "text", "displacement 1, part 0: node"},
         {"geometry_change_at_third_state", "binary", "state 2: 2 parts read back as 1"},
+        {"parent_not_in_metadata", "binary", "3 states read back as 4"},
     };
     for (const Seen& seen : kSeen)
     {

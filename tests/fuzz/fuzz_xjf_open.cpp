@@ -107,6 +107,7 @@ void LoadEverything(XJDatabase& db)
     }
     db.AddSets(sets);
 }
+
 // What is opened must come back from each written form as it was; a
 // difference is a fault as much as a crash is.
 void CheckExport(XJDatabase& db)
