@@ -81,32 +81,60 @@ void ComputeValueRange(const XJFloatArray* values, XJFloatRangeIds& range)
         range.Add(v[i], i);
 }
 
+// What an item without a value holds: scalars FLT_MAX, vectors the
+// undefined vector. Chosen by the array type, so that one template serves
+// both.
+inline float UndefinedValue(const XJFloatArray*)
+{
+    return FLT_MAX;
+}
+inline XJVector UndefinedValue(const XJVectorArray*)
+{
+    return UndefinedVector();
+}
+
+// The range a part result shows: scalars by value, vectors by length.
+inline void ComputeRange(const XJFloatArray* values, XJFloatRangeIds& range)
+{
+    ComputeValueRange(values, range);
+}
+inline void ComputeRange(const XJVectorArray* vectors, XJFloatRangeIds& range)
+{
+    ComputeLengthRange(vectors, range);
+}
+
 // Inserts count undefined values at position; false for a position outside
 // 0..item count.
-bool InsertUndefined(XJFloatArray& values, int position, int count)
+template <class Array> bool InsertUndefined(Array& values, int position, int count)
 {
     if (count <= 0)
         return true;
     if (position < 0 || position > values.GetNumItems())
         return false;
-    XJFloatArray fill;
+    Array fill;
     if (!fill.SetSize(count, -1, true))
         return false;
-    fill.Fill(FLT_MAX);
+    fill.Fill(UndefinedValue(&fill));
     return values.Insert(position, fill);
 }
 
-bool InsertUndefined(XJVectorArray& vectors, int position, int count)
+// Makes an empty array where there is none; false (reported for the
+// method) when out of memory.
+template <class Array> bool EnsureArray(Array*& array, const char* method, int line)
 {
-    if (count <= 0)
-        return true;
-    if (position < 0 || position > vectors.GetNumItems())
-        return false;
-    XJVectorArray fill;
-    if (!fill.SetSize(count, -1, true))
-        return false;
-    fill.Fill(UndefinedVector());
-    return vectors.Insert(position, fill);
+    if (!array)
+        array = new (std::nothrow) Array;
+    return array || XJAllocationError(method, kSourceFile, line);
+}
+
+// The array becomes a copy of the values; false (reported for the method)
+// when it could not take them all.
+template <class Array>
+bool CopyValues(Array& array, const Array& values, const char* method, int line)
+{
+    array = values;
+    return array.GetNumItems() == values.GetNumItems() ||
+           XJAllocationError(method, kSourceFile, line);
 }
 } // namespace XJDataPartResultsImpl
 
@@ -266,11 +294,8 @@ void XJDataPartScalarResult::SetValueArray(XJFloatArray* values)
 
 bool XJDataPartScalarResult::SetValues(const XJFloatArray& values)
 {
-    *m_pValues = values;
-    if (m_pValues->GetNumItems() != values.GetNumItems())
-        return XJAllocationError("XJDataPartScalarResult::SetValues()",
-                                 XJDataPartResultsImpl::kSourceFile, __LINE__);
-    return true;
+    return XJDataPartResultsImpl::CopyValues(*m_pValues, values,
+                                             "XJDataPartScalarResult::SetValues()", __LINE__);
 }
 
 void XJDataPartScalarResult::SetValue(int i, float value)
@@ -356,8 +381,8 @@ void XJDataPartScalarResult::UpdateRanges()
 
 void XJDataPartScalarResult::ComputeRanges()
 {
-    XJDataPartResultsImpl::ComputeValueRange(m_pValues, m_range);
-    XJDataPartResultsImpl::ComputeValueRange(m_pNodeAverageValues, m_nodeAverageRange);
+    XJDataPartResultsImpl::ComputeRange(m_pValues, m_range);
+    XJDataPartResultsImpl::ComputeRange(m_pNodeAverageValues, m_nodeAverageRange);
 }
 
 void XJDataPartScalarResult::SetNodeAverageArray(XJFloatArray* values)
@@ -370,29 +395,16 @@ void XJDataPartScalarResult::SetNodeAverageArray(XJFloatArray* values)
 
 bool XJDataPartScalarResult::CopyNodeAverageResults(const XJFloatArray& values)
 {
-    if (!m_pNodeAverageValues)
-    {
-        m_pNodeAverageValues = new (std::nothrow) XJFloatArray;
-        if (!m_pNodeAverageValues)
-            return XJAllocationError("XJDataPartScalarResult::CopyNodeAverageResults()",
-                                     XJDataPartResultsImpl::kSourceFile, __LINE__);
-    }
-    *m_pNodeAverageValues = values;
-    if (m_pNodeAverageValues->GetNumItems() != values.GetNumItems())
-        return XJAllocationError("XJDataPartScalarResult::CopyNodeAverageResults()",
-                                 XJDataPartResultsImpl::kSourceFile, __LINE__);
-    return true;
+    const char* const method = "XJDataPartScalarResult::CopyNodeAverageResults()";
+    return XJDataPartResultsImpl::EnsureArray(m_pNodeAverageValues, method, __LINE__) &&
+           XJDataPartResultsImpl::CopyValues(*m_pNodeAverageValues, values, method, __LINE__);
 }
 
 bool XJDataPartScalarResult::SetNumNodeAverageResults(int count, bool fill)
 {
-    if (!m_pNodeAverageValues)
-    {
-        m_pNodeAverageValues = new (std::nothrow) XJFloatArray;
-        if (!m_pNodeAverageValues)
-            return XJAllocationError("XJDataPartScalarResult::SetNumNodeAverageResults()",
-                                     XJDataPartResultsImpl::kSourceFile, __LINE__);
-    }
+    if (!XJDataPartResultsImpl::EnsureArray(
+            m_pNodeAverageValues, "XJDataPartScalarResult::SetNumNodeAverageResults()", __LINE__))
+        return false;
     if (count <= 0)
     {
         m_pNodeAverageValues->Free();
@@ -426,13 +438,9 @@ bool XJDataPartScalarResult::AddNodeAverageValue(float value)
 
 bool XJDataPartScalarResult::AddNodeAverageValues(const float* values, int count)
 {
-    if (!m_pNodeAverageValues)
-    {
-        m_pNodeAverageValues = new (std::nothrow) XJFloatArray;
-        if (!m_pNodeAverageValues)
-            return XJAllocationError("XJDataPartScalarResult::AddNodeAverageValues()",
-                                     XJDataPartResultsImpl::kSourceFile, __LINE__);
-    }
+    if (!XJDataPartResultsImpl::EnsureArray(
+            m_pNodeAverageValues, "XJDataPartScalarResult::AddNodeAverageValues()", __LINE__))
+        return false;
     if (count <= 0)
         return true;
     if (!values)
@@ -613,13 +621,10 @@ bool XJDataPartScalarResult::CreateInterpolatedResult(const XJDataPartScalarResu
     // Averages can only be interpolated when both sides carry them.
     if (!first.m_pNodeAverageValues || !second.m_pNodeAverageValues)
         DeleteNodeAverageResults();
-    else if (!m_pNodeAverageValues)
-    {
-        m_pNodeAverageValues = new (std::nothrow) XJFloatArray;
-        if (!m_pNodeAverageValues)
-            return XJAllocationError("XJDataPartScalarResult::CreateInterpolatedResult()",
-                                     XJDataPartResultsImpl::kSourceFile, __LINE__);
-    }
+    else if (!XJDataPartResultsImpl::EnsureArray(
+                 m_pNodeAverageValues, "XJDataPartScalarResult::CreateInterpolatedResult()",
+                 __LINE__))
+        return false;
     bool ok = m_pValues->Interpolate(*first.m_pValues, *second.m_pValues, factor);
     if (m_pNodeAverageValues &&
         !m_pNodeAverageValues->Interpolate(*first.m_pNodeAverageValues,
@@ -655,13 +660,9 @@ bool XJDataPartVectorResult::SetNumVectors(int count, bool fill)
         m_pVectors = nullptr;
         return true;
     }
-    if (!m_pVectors)
-    {
-        m_pVectors = new (std::nothrow) XJVectorArray;
-        if (!m_pVectors)
-            return XJAllocationError("XJDataPartVectorResult::SetNumVectors()",
-                                     XJDataPartResultsImpl::kSourceFile, __LINE__);
-    }
+    if (!XJDataPartResultsImpl::EnsureArray(m_pVectors, "XJDataPartVectorResult::SetNumVectors()",
+                                            __LINE__))
+        return false;
     if (!m_pVectors->SetSize(count, -1, true))
         return XJAllocationError("XJDataPartVectorResult::SetNumVectors()",
                                  XJDataPartResultsImpl::kSourceFile, __LINE__);
@@ -713,18 +714,9 @@ void XJDataPartVectorResult::SetVectorArray(XJVectorArray* vectors)
 
 bool XJDataPartVectorResult::CopyVectors(const XJVectorArray& vectors)
 {
-    if (!m_pVectors)
-    {
-        m_pVectors = new (std::nothrow) XJVectorArray;
-        if (!m_pVectors)
-            return XJAllocationError("XJDataPartVectorResult::CopyVectors()",
-                                     XJDataPartResultsImpl::kSourceFile, __LINE__);
-    }
-    *m_pVectors = vectors;
-    if (m_pVectors->GetNumItems() != vectors.GetNumItems())
-        return XJAllocationError("XJDataPartVectorResult::CopyVectors()",
-                                 XJDataPartResultsImpl::kSourceFile, __LINE__);
-    return true;
+    const char* const method = "XJDataPartVectorResult::CopyVectors()";
+    return XJDataPartResultsImpl::EnsureArray(m_pVectors, method, __LINE__) &&
+           XJDataPartResultsImpl::CopyValues(*m_pVectors, vectors, method, __LINE__);
 }
 
 XJVector XJDataPartVectorResult::GetVector(int i) const
@@ -742,13 +734,9 @@ void XJDataPartVectorResult::SetVector(int i, const XJVector& v)
 
 bool XJDataPartVectorResult::AddVector(const XJVector& v)
 {
-    if (!m_pVectors)
-    {
-        m_pVectors = new (std::nothrow) XJVectorArray;
-        if (!m_pVectors)
-            return XJAllocationError("XJDataPartVectorResult::AddVector()",
-                                     XJDataPartResultsImpl::kSourceFile, __LINE__);
-    }
+    if (!XJDataPartResultsImpl::EnsureArray(m_pVectors, "XJDataPartVectorResult::AddVector()",
+                                            __LINE__))
+        return false;
     if (!m_pVectors->SetGrow(m_pVectors->GetNumItems(), v))
         return XJAllocationError("XJDataPartVectorResult::AddVector()",
                                  XJDataPartResultsImpl::kSourceFile, __LINE__);
@@ -836,8 +824,8 @@ void XJDataPartVectorResult::UpdateRanges()
 
 void XJDataPartVectorResult::ComputeRanges()
 {
-    XJDataPartResultsImpl::ComputeLengthRange(m_pVectors, m_range);
-    XJDataPartResultsImpl::ComputeLengthRange(m_pNodeAverageVectors, m_nodeAverageRange);
+    XJDataPartResultsImpl::ComputeRange(m_pVectors, m_range);
+    XJDataPartResultsImpl::ComputeRange(m_pNodeAverageVectors, m_nodeAverageRange);
 }
 
 bool XJDataPartVectorResult::RemoveItems(bool nodes, const XJIntArray& indices)

@@ -20,6 +20,20 @@ XJString C80Name(const char* pField)
     return name;
 }
 
+XJString TextSafeName(const XJString& name)
+{
+    std::string text(~name);
+    for (char& c : text)
+    {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte == '"')
+            c = '\'';
+        else if ((byte < 32 && byte != '\t') || byte == 255)
+            c = '?';
+    }
+    return XJString(text.c_str());
+}
+
 XJString NextBodyLine(XJFParser* pParser)
 {
     XJString line = pParser->ReadLine();

@@ -37,6 +37,10 @@ void PutC80(uint8_t* pField, const XJString& text);
 // The name an 80-byte field holds: up to the first zero, white space
 // trimmed.
 XJString C80Name(const char* pField);
+// A name as a text file can carry it between double quotes on one line: a
+// byte that would end the line or the quotes, or that would make the file
+// look binary to the form test, becomes "?" (a quote becomes "'").
+XJString TextSafeName(const XJString& name);
 
 // The next line of a text block body; empty at its end, that is at the end
 // of the file or at the next keyword line (which is pushed back for the

@@ -795,11 +795,16 @@ bool XJFElementBlock::WriteText(bool withIDs, bool plusOne)
     text.reserve(kTextChunk + 512);
     text += "%NODES #" + std::to_string(m_iNodeBlockID) + "\n";
     if (!m_sName.IsBlank())
-        text += std::string("%NAME \"") + ~m_sName + "\"\n";
+        text += std::string("%NAME \"") + ~XJFBlockIO::TextSafeName(m_sName) + "\"\n";
     text += withIDs ? "%WITH_ID\n" : "%NO_ID\n";
     text += plusOne ? "%MAP_NODE_INDICES\n" : "%MAP_NODE_IDS\n";
     if (m_iPartID >= 0)
         text += "%PART_ID " + std::to_string(m_iPartID) + "\n";
+    // A block without groups still names a type: a header that runs into
+    // the next block is refused by the reader, and the type line reads back
+    // as the one empty group a reader starts with.
+    if (m_groups.GetNumItems() == 0)
+        text += ~XJElementTypeXJFKeyword(XJET_Hexahedron) + std::string("\n");
     bool ok = true;
     for (int g = 0; ok && g < m_groups.GetNumItems(); ++g)
     {

@@ -31,6 +31,7 @@
 #include "XJOXJFTransformationBlocks.h"
 #include "XJOGeometryMath.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -102,6 +103,7 @@ void XJFExport::Reset()
     nextElementPropertiesID = 1;
     nextTextureID = 1;
     nextInternalStringID = 100000;
+    displacementScale = 1.0f;
 }
 
 bool XJFExport::CloseOutputFile()
@@ -476,9 +478,18 @@ bool XJFExport::WriteGeometry(XJDatabase* database, XJProgress* progress)
         geometryBlock.reset(new XJFCorvexGeometryBlock(parser.get(), 1));
     geometryBlock->SetName(meta->m_sAnalysisTitle);
 
-    int stepNumber = nextStepNumber;
+    // A step applies from the state its number names: numbered by state,
+    // not by change, so that the states between two changes keep the
+    // geometry before the change.
     XJIntArray previous;
     bool first = true;
+    // A step without geometry (its state loaded none) gets an ID of its
+    // own: without one a reader takes the step number, which may be the ID
+    // of a geometry another step shows.
+    int spareGeometryID = 1;
+    for (int g = 0; g < exportedGeometryIDs.GetNumItems(); ++g)
+        if (exportedGeometryIDs[g] >= spareGeometryID && exportedGeometryIDs[g] < INT_MAX)
+            spareGeometryID = exportedGeometryIDs[g] + 1;
     const XJIntArray* modelFilter =
         settings.femModelIDs.GetNumItems() ? &settings.femModelIDs : nullptr;
     for (int k = 0; k < GetNumExportStates(database); ++k)
@@ -492,7 +503,7 @@ bool XJFExport::WriteGeometry(XJDatabase* database, XJProgress* progress)
         previous = list;
 
         std::unique_ptr<XJFGeometryStep> step(new XJFGeometryStep);
-        step->m_iStepNumber = stepNumber++;
+        step->m_iStepNumber = nextStepNumber + k;
         step->m_iState = state->GetID();
         if (const XJDataStateInfo* info = XJOXJFExportImpl::FindStateInfo(meta, state->GetID()))
         {
@@ -516,6 +527,8 @@ bool XJFExport::WriteGeometry(XJDatabase* database, XJProgress* progress)
                 if (geometry->GetPart(j) && !XJOXJFExportImpl::HasElements(geometry->GetPart(j)))
                     step->m_ifsBlockIDs.Add(f + j);
         }
+        if (step->m_iGeometryID < 0)
+            step->m_iGeometryID = spareGeometryID++;
         if (!geometryBlock->AddStep(step.get()))
             return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteGeometry"));
         step.release();
@@ -807,10 +820,12 @@ XJFCorvexDisplacementBlock* XJFExport::FindResultBlock(XJDatabase* database, int
     displacementBlocks.emplace_back(new XJFCorvexDisplacementBlock(parser.get(), blockID));
     XJFCorvexDisplacementBlock* block = displacementBlocks.back().get();
     block->SetResultID(resultID);
-    if (database)
+    // Only a binary header has room for the scale; and a scale of (nearly)
+    // 0 cannot be undone, so those positions go out as shown, at scale 1.
+    if (database && parser->IsBinary())
     {
         const float factor = database->GetDisplacementScaleFactor(resultID);
-        if (factor < 2.99e38f)
+        if (factor < 2.99e38f && std::fabs(factor) >= 1e-30f)
             block->SetScaleFactor(factor);
     }
     return block;
@@ -908,10 +923,10 @@ bool XJFExport::WriteDisplacementResults(const XJDataPartDisplacements& result, 
     const XJNodes* moved = result.GetNodes();
     if (!moved || !moved->GetCoordinateArray())
         return false;
-    // The file holds positions at scale 1; a factor of (nearly) 0 cannot be
-    // undone, so those positions go out as stored.
+    // The positions as shown, unscaled by the scale the block declares
+    // (displacementScale), which the reader applies again.
     XJVectorArray positions(*moved->GetCoordinateArray());
-    const float factor = result.GetScaleFactor();
+    const float factor = displacementScale;
     if (std::fabs(factor - 1.0f) > 1e-6f && std::fabs(factor) >= 1e-30f && undisplaced &&
         undisplaced->GetNumNodes() == positions.GetNumItems())
     {
@@ -950,70 +965,160 @@ bool XJFExport::WriteDisplacementResults(const XJDataPartDisplacements& result, 
     return true;
 }
 
-bool XJFExport::WriteScalarResults(XJDatabase* database)
+namespace XJOXJFExportImpl
+{
+// What the result export needs of a value kind: its results, its step
+// block, the keys the settings filter by and how one part is written.
+struct ScalarKind
+{
+    using Result = XJDataScalarResult;
+    using Part = XJDataPartScalarResult;
+    using Block = XJFCorvexScalarBlock;
+    static constexpr const char* kLocation = "XJFExport::WriteScalarResults";
+    static constexpr const char* kWriteError = "Error writing scalar results to XJF file";
+
+    static void GetKeys(const XJDatabaseMetaData& meta, XJResultIDArray& keys)
+    {
+        meta.GetScalarResultKeys(keys);
+    }
+    static const XJDataResultInfoINPArray& Infos(const XJDatabaseMetaData& meta)
+    {
+        return meta.m_apScalarInfo;
+    }
+    static const XJResultIDArray& Filter(const XJFExportSettings& settings)
+    {
+        return settings.scalarResultIDs;
+    }
+    static void Request(XJDataStateLoadSpec& request, XJResultIDArray* keys)
+    {
+        request.m_pScalarResultIDs = keys;
+    }
+    static Block* FindBlock(XJFExport& exporter, const XJResultID& key, int blockID)
+    {
+        return exporter.FindScalarBlock(key, true, blockID);
+    }
+    static const Result* Find(const XJDataFEMModel& model, const XJResultID& key)
+    {
+        return model.GetScalarResultByID(key);
+    }
+    static bool HasValues(const Part* part) { return part != nullptr; }
+    static bool Write(XJFExport& exporter, const Part& part, int blockID, int mapToID,
+                      const XJIntArray* map)
+    {
+        return exporter.Write1DResults(part, blockID, mapToID, map, XJ_RM_UNSET, false);
+    }
+};
+
+struct VectorKind
+{
+    using Result = XJDataVectorResult;
+    using Part = XJDataPartVectorResult;
+    using Block = XJFCorvexVectorBlock;
+    static constexpr const char* kLocation = "XJFExport::WriteVectorResults";
+    static constexpr const char* kWriteError = "Error writing vector results to XJF file";
+
+    static void GetKeys(const XJDatabaseMetaData& meta, XJResultIDArray& keys)
+    {
+        meta.GetVectorResultKeys(keys);
+    }
+    static const XJDataResultInfoINPArray& Infos(const XJDatabaseMetaData& meta)
+    {
+        return meta.m_apVectorInfo;
+    }
+    static const XJResultIDArray& Filter(const XJFExportSettings& settings)
+    {
+        return settings.vectorResultIDs;
+    }
+    static void Request(XJDataStateLoadSpec& request, XJResultIDArray* keys)
+    {
+        request.m_pVectorResultIDs = keys;
+    }
+    static Block* FindBlock(XJFExport& exporter, const XJResultID& key, int blockID)
+    {
+        return exporter.FindVectorBlock(key, true, blockID);
+    }
+    static const Result* Find(const XJDataFEMModel& model, const XJResultID& key)
+    {
+        return model.GetVectorResultByID(key);
+    }
+    // A part without vectors writes no block.
+    static bool HasValues(const Part* part) { return part && part->GetNumVectors() > 0; }
+    static bool Write(XJFExport& exporter, const Part& part, int blockID, int mapToID,
+                      const XJIntArray* map)
+    {
+        return exporter.Write3DResults(part, blockID, mapToID, map, false);
+    }
+};
+} // namespace XJOXJFExportImpl
+
+template <class Kind> bool XJFExport::WriteStepResults(XJDatabase* database)
 {
     const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
     if (!meta)
         return false;
     XJResultIDArray keys;
-    meta->GetScalarResultKeys(keys);
+    Kind::GetKeys(*meta, keys);
+    const XJResultIDArray& filter = Kind::Filter(settings);
     int b = nextResultBlockID;
     for (int k = 0; k < keys.GetNumItems(); ++k)
     {
         const XJResultID key = keys.Get(k);
-        if (settings.scalarResultIDs.GetNumItems() > 0 && settings.scalarResultIDs.Find(key) < 0)
+        if (filter.GetNumItems() > 0 && filter.Find(key) < 0)
             continue;
         if (settings.loadOnDemand)
         {
             XJResultIDArray one;
             one.Add(key);
             XJDataStateLoadSpec request;
-            request.m_pScalarResultIDs = &one;
+            Kind::Request(request, &one);
             database->AddStates(settings.stateIDs, request, false, nullptr);
         }
-        XJFCorvexScalarBlock* step = FindScalarBlock(key, true, k + 1);
+        typename Kind::Block* step = Kind::FindBlock(*this, key, k + 1);
         if (!step)
-            return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteScalarResults"));
-        if (const XJDataResultInfo* info = meta->m_apScalarInfo.FindByID(key.resultID))
+            return SetAllocError(XJ_ERROR_LOCATION(Kind::kLocation));
+        if (const XJDataResultInfo* info = Kind::Infos(*meta).FindByID(key.resultID))
             step->SetName(info->GetName());
         for (int s = 0; s < GetNumExportStates(database); ++s)
         {
             XJDataState* state = GetExportState(database, s);
             std::unique_ptr<XJFResultStep> entry(new XJFResultStep);
             XJOXJFExportImpl::FillStep(*entry, meta, state, nextStepNumber + s);
+            // A state that has the result, values or not, gets its step: a
+            // missing step would show the previous state's values instead.
+            bool hasResult = false;
             for (int m = 0; m < state->GetNumFEMModels(); ++m)
             {
                 const XJDataFEMModel* model = state->GetFEMModel(m);
                 if (!model || !XJOXJFExportImpl::Passes(settings.femModelIDs, model->GetID()) ||
                     !model->GetGeometry())
                     continue;
-                const XJDataScalarResult* result = model->GetScalarResultByID(key);
+                const typename Kind::Result* result = Kind::Find(*model, key);
                 if (!result)
                     continue;
+                hasResult = true;
                 const XJDataFEMGeometry* geometry = model->GetGeometry();
                 const int base = GetFirstItemIDOfGeometry(geometry->GetID());
                 for (int i = 0; i < result->GetNumParts(); ++i)
                 {
-                    const XJDataPartScalarResult* part = result->GetPartResult(i);
-                    if (!part)
+                    const typename Kind::Part* part = result->GetPartResult(i);
+                    if (!Kind::HasValues(part))
                         continue;
                     XJIntArray map;
                     bool useMap = false;
                     if (!XJOXJFExportImpl::BuildElementValueMap(
                             i < geometry->GetNumParts() ? geometry->GetPart(i) : nullptr,
                             part->GetMapping(), map, &useMap))
-                        return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteScalarResults"));
-                    if (!Write1DResults(*part, b, base + i, useMap ? &map : nullptr, XJ_RM_UNSET,
-                                        false))
-                        return SetError(XJ_ERROR_LOCATION("XJFExport::WriteScalarResults"), 1209,
-                                        "Error writing scalar results to XJF file");
+                        return SetAllocError(XJ_ERROR_LOCATION(Kind::kLocation));
+                    if (!Kind::Write(*this, *part, b, base + i, useMap ? &map : nullptr))
+                        return SetError(XJ_ERROR_LOCATION(Kind::kLocation), 1209, "%s",
+                                        Kind::kWriteError);
                     entry->m_resultBlockIDs.Add(b++);
                 }
             }
-            if (entry->m_resultBlockIDs.GetNumItems() > 0)
+            if (hasResult)
             {
                 if (!step->AddStep(entry.get()))
-                    return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteScalarResults"));
+                    return SetAllocError(XJ_ERROR_LOCATION(Kind::kLocation));
                 entry.release();
             }
         }
@@ -1022,75 +1127,14 @@ bool XJFExport::WriteScalarResults(XJDatabase* database)
     return true;
 }
 
+bool XJFExport::WriteScalarResults(XJDatabase* database)
+{
+    return WriteStepResults<XJOXJFExportImpl::ScalarKind>(database);
+}
+
 bool XJFExport::WriteVectorResults(XJDatabase* database)
 {
-    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
-    if (!meta)
-        return false;
-    XJResultIDArray keys;
-    meta->GetVectorResultKeys(keys);
-    int b = nextResultBlockID;
-    for (int k = 0; k < keys.GetNumItems(); ++k)
-    {
-        const XJResultID key = keys.Get(k);
-        if (settings.vectorResultIDs.GetNumItems() > 0 && settings.vectorResultIDs.Find(key) < 0)
-            continue;
-        if (settings.loadOnDemand)
-        {
-            XJResultIDArray one;
-            one.Add(key);
-            XJDataStateLoadSpec request;
-            request.m_pVectorResultIDs = &one;
-            database->AddStates(settings.stateIDs, request, false, nullptr);
-        }
-        XJFCorvexVectorBlock* step = FindVectorBlock(key, true, k + 1);
-        if (!step)
-            return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteVectorResults"));
-        if (const XJDataResultInfo* info = meta->m_apVectorInfo.FindByID(key.resultID))
-            step->SetName(info->GetName());
-        for (int s = 0; s < GetNumExportStates(database); ++s)
-        {
-            XJDataState* state = GetExportState(database, s);
-            std::unique_ptr<XJFResultStep> entry(new XJFResultStep);
-            XJOXJFExportImpl::FillStep(*entry, meta, state, nextStepNumber + s);
-            for (int m = 0; m < state->GetNumFEMModels(); ++m)
-            {
-                const XJDataFEMModel* model = state->GetFEMModel(m);
-                if (!model || !XJOXJFExportImpl::Passes(settings.femModelIDs, model->GetID()) ||
-                    !model->GetGeometry())
-                    continue;
-                const XJDataVectorResult* result = model->GetVectorResultByID(key);
-                if (!result)
-                    continue;
-                const XJDataFEMGeometry* geometry = model->GetGeometry();
-                const int base = GetFirstItemIDOfGeometry(geometry->GetID());
-                for (int i = 0; i < result->GetNumParts(); ++i)
-                {
-                    const XJDataPartVectorResult* part = result->GetPartResult(i);
-                    if (!part || part->GetNumVectors() == 0)
-                        continue;
-                    XJIntArray map;
-                    bool useMap = false;
-                    if (!XJOXJFExportImpl::BuildElementValueMap(
-                            i < geometry->GetNumParts() ? geometry->GetPart(i) : nullptr,
-                            part->GetMapping(), map, &useMap))
-                        return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteVectorResults"));
-                    if (!Write3DResults(*part, b, base + i, useMap ? &map : nullptr, false))
-                        return SetError(XJ_ERROR_LOCATION("XJFExport::WriteVectorResults"), 1209,
-                                        "Error writing vector results to XJF file");
-                    entry->m_resultBlockIDs.Add(b++);
-                }
-            }
-            if (entry->m_resultBlockIDs.GetNumItems() > 0)
-            {
-                if (!step->AddStep(entry.get()))
-                    return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteVectorResults"));
-                entry.release();
-            }
-        }
-    }
-    nextResultBlockID = b;
-    return true;
+    return WriteStepResults<XJOXJFExportImpl::VectorKind>(database);
 }
 
 bool XJFExport::WriteDisplacementResults(XJDatabase* database)
@@ -1119,11 +1163,15 @@ bool XJFExport::WriteDisplacementResults(XJDatabase* database)
             return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteDisplacementResults"));
         if (const XJDataResultInfo* info = meta->m_apDisplacementInfo.FindByID(id))
             step->SetName(info->GetName());
+        displacementScale = step->GetScaleFactor();
         for (int s = 0; s < GetNumExportStates(database); ++s)
         {
             XJDataState* state = GetExportState(database, s);
             std::unique_ptr<XJFResultStep> entry(new XJFResultStep);
             XJOXJFExportImpl::FillStep(*entry, meta, state, nextStepNumber + s);
+            // A state that has the result, values or not, gets its step: a
+            // missing step would show the previous state's values instead.
+            bool hasResult = false;
             for (int m = 0; m < state->GetNumFEMModels(); ++m)
             {
                 const XJDataFEMModel* model = state->GetFEMModel(m);
@@ -1133,6 +1181,7 @@ bool XJFExport::WriteDisplacementResults(XJDatabase* database)
                 const XJDataDisplacements* result = model->GetDisplacementsByID(id);
                 if (!result)
                     continue;
+                hasResult = true;
                 const XJDataFEMGeometry* geometry = model->GetGeometry();
                 const int base = GetFirstItemIDOfGeometry(geometry->GetID());
                 for (int i = 0; i < result->GetNumParts(); ++i)
@@ -1150,7 +1199,7 @@ bool XJFExport::WriteDisplacementResults(XJDatabase* database)
                     entry->m_resultBlockIDs.Add(b++);
                 }
             }
-            if (entry->m_resultBlockIDs.GetNumItems() > 0)
+            if (hasResult)
             {
                 if (!step->AddStep(entry.get()))
                     return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteDisplacementResults"));
@@ -1158,6 +1207,7 @@ bool XJFExport::WriteDisplacementResults(XJDatabase* database)
             }
         }
     }
+    displacementScale = 1.0f;
     nextResultBlockID = b;
     return true;
 }
@@ -1184,7 +1234,10 @@ bool XJFExport::WriteStateInfo(XJDatabase* database)
     for (int k = 0; k < numExported; ++k)
     {
         const XJDataStateInfo* info = XJOXJFExportImpl::FindStateInfo(meta, ids[k]);
-        if (info && info->m_iParentID >= 0 && ids.Find(info->m_iParentID) < 0)
+        // Only a group the metadata has: a record for one it lacks would
+        // read back as a state of its own.
+        if (info && info->m_iParentID >= 0 && ids.Find(info->m_iParentID) < 0 &&
+            XJOXJFExportImpl::FindStateInfo(meta, info->m_iParentID))
         {
             ids.Add(info->m_iParentID);
             steps.Add(-1);

@@ -132,6 +132,9 @@ class XJFExport : public XJObject, public XJErrorBase
     bool WriteResults(XJDatabase* database, XJProgress* progress);
     bool WriteScalarResults(XJDatabase* database);
     bool WriteVectorResults(XJDatabase* database);
+    // Scalar and vector results alike: one step block per result key, one
+    // step per exported state, one *RESULTS block per part with values.
+    template <class Kind> bool WriteStepResults(XJDatabase* database);
     bool WriteDisplacementResults(XJDatabase* database);
     bool WriteTransformations(XJDatabase* database);
     bool WriteTransformationResult(const float* matrix, int blockID, int elementBlockID,
@@ -190,6 +193,10 @@ class XJFExport : public XJObject, public XJErrorBase
     std::vector<std::unique_ptr<XJFCorvexVectorBlock>> vectorBlocks;
     std::vector<std::unique_ptr<XJFCorvexDisplacementBlock>> displacementBlocks;
     std::vector<std::unique_ptr<XJFCorvexTransformationBlock>> transformationBlocks;
+    // The scale the displacement block being written declares: its result
+    // blocks hold the shown positions unscaled by it, so that the reader's
+    // scaling shows them where they were.
+    float displacementScale = 1.0f;
     // The file being written; renamed over settings.fileName only once the
     // export has succeeded, so a failure never costs the old file.
     XJString temporaryFileName;

@@ -555,7 +555,7 @@ bool XJFIndexedFaceSetBlock::WriteBlock()
         std::string text;
         text.reserve(kTextChunk + 512);
         text += "%NODES #" + std::to_string(m_iNodeBlockID) + "\n";
-        text += std::string("%NAME \"") + ~m_sName + "\"\n";
+        text += std::string("%NAME \"") + ~XJFBlockIO::TextSafeName(m_sName) + "\"\n";
         if (!m_sDescription.IsBlank())
             text += std::string("%DESCRIPTION \"") + ~m_sDescription + "\"\n";
         text += withIDs ? "%WITH_ID\n" : "%NO_ID\n";

@@ -2504,7 +2504,9 @@ bool XJDataXJFInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPro
                             "the geometry with ID: %d",
                             elementBlockID, block->GetID(), geometryID);
         const int partID = part->GetID();
-        const int numElements = elementBlock->GetNumElements();
+        // The part's own elements count: a part emptied for want of nodes
+        // has none, whatever its element block holds.
+        const int numElements = part->GetNumElements();
         if (byID)
         {
             if (!elementBlock->GetCombinedElementIDArray(elementIDs))
@@ -2531,7 +2533,7 @@ bool XJDataXJFInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJPro
                 const auto found =
                     std::lower_bound(lookup.begin(), lookup.end(), std::make_pair(value, INT_MIN));
                 index = found != lookup.end() && found->first == value ? found->second : -1;
-                if (index < 0)
+                if (index < 0 || index >= numElements)
                     return SetError(XJ_ERROR_LOCATION(kLoc), 1214,
                                     "The set \"%s\" refers an Element with ID=%d in part with "
                                     "ID=%d that does not exist.",

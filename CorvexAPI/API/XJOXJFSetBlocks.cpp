@@ -441,7 +441,7 @@ bool XJFSetBlock::WriteText()
     if (!m_sName.IsEmpty())
     {
         text += "%NAME \"";
-        text += ~m_sName;
+        text += ~XJFBlockIO::TextSafeName(m_sName);
         text += "\"\n";
     }
     if (m_iSetID >= 0)
@@ -741,7 +741,7 @@ bool XJFElementPropertiesBlock::WriteBlock()
         if (!m_sName.IsEmpty())
         {
             text += "%NAME \"";
-            text += ~m_sName;
+            text += ~XJFBlockIO::TextSafeName(m_sName);
             text += "\"\n";
         }
         if (m_iElementBlockID > 0)

@@ -418,7 +418,8 @@ bool XJFCorvexStateInfoBlock::WriteBlock()
             if (state.m_iStep > 0)
                 m_pParser->WriteFormLine("%%STEP %d", state.m_iStep);
             if (!state.m_sName.IsEmpty())
-                m_pParser->WriteFormLine("%%STATE_NAME \"%s\"", ~state.m_sName);
+                m_pParser->WriteFormLine("%%STATE_NAME \"%s\"",
+                                         ~XJFBlockIO::TextSafeName(state.m_sName));
             if (!(state.m_fRefValue > 2.99e38f))
                 m_pParser->WriteFormLine("%%REF_VALUE %g", static_cast<double>(state.m_fRefValue));
             if (const char* pRefType = RefTypeDirective(state.m_iRefType))

@@ -655,13 +655,14 @@ bool XJFCorvexGeometryBlock::WriteBlock()
     if (!m_pParser->IsBinary())
     {
         if (!m_sName.IsBlank())
-            m_pParser->WriteFormLine("%%NAME \"%s\"", ~m_sName);
+            m_pParser->WriteFormLine("%%NAME \"%s\"", ~XJFBlockIO::TextSafeName(m_sName));
         for (int i = 0; i < count; ++i)
         {
             const XJFGeometryStep& step = *m_steps[i];
             m_pParser->WriteFormLine("%%STEP %d", step.m_iStepNumber);
             if (!step.m_sName.IsBlank())
-                m_pParser->WriteFormLine("%%STEPNAME \"%s\"", ~step.m_sName);
+                m_pParser->WriteFormLine("%%STEPNAME \"%s\"",
+                                         ~XJFBlockIO::TextSafeName(step.m_sName));
             if (!(step.m_fTime > 2.99e38f))
                 m_pParser->WriteFormLine("%%STEPTIME %g", static_cast<double>(step.m_fTime));
             if (step.m_iGeometryID >= 0)
@@ -958,7 +959,9 @@ bool XJFIDListStepBlock::WriteStepLines(bool stopAtFailure)
         const XJFResultStep& step = *m_steps[i];
         ok = m_pParser->WriteFormLine("%%STEP %d", step.m_iStepNumber) && ok;
         if (more() && !step.m_sName.IsBlank())
-            ok = m_pParser->WriteFormLine("%%STEPNAME \"%s\"", ~step.m_sName) && ok;
+            ok = m_pParser->WriteFormLine("%%STEPNAME \"%s\"",
+                                          ~XJFBlockIO::TextSafeName(step.m_sName)) &&
+                 ok;
         if (more() && !(step.m_fTime > 2.99e38f))
             ok = m_pParser->WriteFormLine("%%STEPTIME %g", static_cast<double>(step.m_fTime)) && ok;
         if (more() && step.m_resultBlockIDs.GetNumItems() > 0)
@@ -1387,7 +1390,7 @@ bool XJFCorvexResultStepBlock::WriteBlock()
     if (!m_pParser->IsBinary())
     {
         if (!m_sName.IsBlank())
-            m_pParser->WriteFormLine("%%NAME \"%s\"", ~m_sName);
+            m_pParser->WriteFormLine("%%NAME \"%s\"", ~XJFBlockIO::TextSafeName(m_sName));
         // The IDs that tell the result (and its section) apart.
         if (m_iResultID >= 0)
             m_pParser->WriteFormLine("%%RESULT_ID #%d", m_iResultID);

@@ -729,7 +729,7 @@ bool XJFCorvexTransformationBlock::WriteBlock()
     {
         bool ok = true;
         if (!m_sName.IsBlank())
-            ok = m_pParser->WriteFormLine("%%NAME \"%s\"", ~m_sName);
+            ok = m_pParser->WriteFormLine("%%NAME \"%s\"", ~XJFBlockIO::TextSafeName(m_sName));
         if (ok && m_iResultID >= 0)
             ok = m_pParser->WriteFormLine("%%RESULT_ID #%d", m_iResultID);
         ok = ok && WriteStepLines(true);

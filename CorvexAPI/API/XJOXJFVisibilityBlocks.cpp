@@ -342,7 +342,7 @@ bool XJFCorvexVisibilityBlock::WriteBlock()
     if (!m_pParser->IsBinary())
     {
         if (!m_sName.IsEmpty())
-            m_pParser->WriteFormLine("%%NAME \"%s\"", ~m_sName);
+            m_pParser->WriteFormLine("%%NAME \"%s\"", ~XJFBlockIO::TextSafeName(m_sName));
         if (m_iDefaultVisible == 1)
             m_pParser->WriteLine("%DEFAULTVISIBLE");
         else if (m_iDefaultVisible == 0)
@@ -351,7 +351,8 @@ bool XJFCorvexVisibilityBlock::WriteBlock()
         {
             m_pParser->WriteFormLine("%%STEP %d", m_pStepNumbers[i]);
             if (!m_pStepNames[i].IsEmpty())
-                m_pParser->WriteFormLine("%%STEPNAME \"%s\"", ~m_pStepNames[i]);
+                m_pParser->WriteFormLine("%%STEPNAME \"%s\"",
+                                         ~XJFBlockIO::TextSafeName(m_pStepNames[i]));
             if (!(m_pStepTimes[i] > 2.99e38f))
                 m_pParser->WriteFormLine("%%STEPTIME %g", static_cast<double>(m_pStepTimes[i]));
             if (m_pResultBlockIDs[i].GetNumItems() > 0 && !WriteIDList(m_pResultBlockIDs[i]))

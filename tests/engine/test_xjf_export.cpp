@@ -658,40 +658,42 @@ TEST_F(XjfExportModels, AResultWithoutAnXJFMappingIsRefused)
 
 TEST_F(XjfExport, DisplacementsGoOutAtScaleOne)
 {
-    // factor, and the displaced z that reads back for a stored z of 10 over base 0
-    const struct
-    {
-        float factor;
-        float expected;
-    } cases[] = {{2.5f, 4.0f}, {1.0f, 10.0f}, {0.0f, 10.0f}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.factor);
-        XJDataManager manager(nullptr);
-        XJDatabase* db = OpenPlate(manager);
-        ASSERT_NE(db, nullptr);
-        XJDataFEMModel* model = db->GetState(0)->GetFEMModel(0);
-        XJDataPartDisplacements* part = model->GetDisplacements(0)->GetPartDisplacements(0);
-        ASSERT_NE(part, nullptr);
-        const XJVector base = model->GetGeometry()->GetPart(0)->GetNodes()->GetCoordinates()[7];
-        part->GetNodes()->GetCoordinates()[7] = XJVector(base.x, base.y, base.z + 10.0f);
-        part->SetScaleFactor(c.factor);
+    // A part shown at its own factor, with no scale declared for the
+    // result: no form has room for that factor, so the file holds the
+    // positions as shown and the reader shows them there, at scale 1 (a
+    // stored z of 10 over base 0 reads back as 10 whatever the factor).
+    for (const ExportForm& form : kForms)
+        for (float factor : {2.5f, 1.0f, 0.0f})
+        {
+            SCOPED_TRACE(form.name);
+            SCOPED_TRACE(factor);
+            XJDataManager manager(nullptr);
+            XJDatabase* db = OpenPlate(manager);
+            ASSERT_NE(db, nullptr);
+            XJDataFEMModel* model = db->GetState(0)->GetFEMModel(0);
+            XJDataPartDisplacements* part = model->GetDisplacements(0)->GetPartDisplacements(0);
+            ASSERT_NE(part, nullptr);
+            const XJVector base =
+                model->GetGeometry()->GetPart(0)->GetNodes()->GetCoordinates()[7];
+            part->GetNodes()->GetCoordinates()[7] = XJVector(base.x, base.y, base.z + 10.0f);
+            part->SetScaleFactor(factor);
 
-        XJFExport exporter;
-        exporter.settings.fileName = PathOf("scaled.xjf").c_str();
-        exporter.settings.binary = false;
-        ASSERT_TRUE(exporter.ExportDatabase(db, nullptr)) << Description(exporter);
-        XJDataManager second(nullptr);
-        XJDatabase* copy = Reopen(second, PathOf("scaled.xjf"));
-        ASSERT_NE(copy, nullptr);
-        const XJNodes* moved = copy->GetState(0)
-                                   ->GetFEMModel(0)
-                                   ->GetDisplacements(0)
-                                   ->GetPartDisplacements(0)
-                                   ->GetNodes();
-        ASSERT_NE(moved, nullptr);
-        EXPECT_NEAR(moved->GetCoordinates()[7].z - base.z, c.expected, 1e-4f);
-    }
+            XJFExport exporter;
+            exporter.settings.fileName = PathOf("scaled.xjf").c_str();
+            exporter.settings.binary = form.binary;
+            exporter.settings.compress = form.compress;
+            ASSERT_TRUE(exporter.ExportDatabase(db, nullptr)) << Description(exporter);
+            XJDataManager second(nullptr);
+            XJDatabase* copy = Reopen(second, PathOf("scaled.xjf"));
+            ASSERT_NE(copy, nullptr);
+            const XJNodes* moved = copy->GetState(0)
+                                       ->GetFEMModel(0)
+                                       ->GetDisplacements(0)
+                                       ->GetPartDisplacements(0)
+                                       ->GetNodes();
+            ASSERT_NE(moved, nullptr);
+            EXPECT_NEAR(moved->GetCoordinates()[7].z - base.z, 10.0f, 1e-4f);
+        }
 }
 
 TEST_F(XjfExportModels, UnknownElementsLeaveValuesAndSetsInStep)

@@ -1,6 +1,8 @@
 // Opens one input as an XJF database through the data manager and loads
 // every state with every result the metadata lists, then every set: the
-// path a user's file takes when it is opened and browsed.
+// path a user's file takes when it is opened and browsed. What opens is
+// then exported as text, binary and compressed binary, and each file must
+// open again as the same database.
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
@@ -20,12 +22,19 @@
 #include <string>
 
 #include "fuzz_scratch.h"
+#include "../engine/XJFRoundTrip.h"
 
 namespace FuzzXjfOpen
 {
 const std::string& ScratchPath()
 {
     static const std::string path = corvex_fuzz::MakeScratchPath("corvex_fuzz_xjf_open", ".xjf");
+    return path;
+}
+
+const std::string& ExportPath()
+{
+    static const std::string path = corvex_fuzz::MakeScratchPath("corvex_fuzz_xjf_export", ".xjf");
     return path;
 }
 
@@ -98,6 +107,22 @@ void LoadEverything(XJDatabase& db)
     }
     db.AddSets(sets);
 }
+
+// What is opened must come back from each written form as it was; a
+// difference is a fault as much as a crash is.
+void CheckExport(XJDatabase& db)
+{
+    for (int f = 0; f < XJFRoundTrip::kNumForms; ++f)
+    {
+        const XJFRoundTrip::Form& form = XJFRoundTrip::Forms()[f];
+        const std::string difference = XJFRoundTrip::ExportAndCompare(db, ExportPath(), form);
+        if (!difference.empty())
+        {
+            std::fprintf(stderr, "XJF export round trip (%s): %s\n", form.name, difference.c_str());
+            std::abort();
+        }
+    }
+}
 } // namespace FuzzXjfOpen
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -120,7 +145,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         names.Add(ScratchPath().c_str());
         // Kind 1 is the XJF interface, whatever the file looks like.
         if (XJDatabase* db = manager.OpenDatabase(1, names, nullptr))
+        {
             LoadEverything(*db);
+            CheckExport(*db);
+        }
     }
     std::remove(ScratchPath().c_str());
     return 0;
