@@ -42,6 +42,30 @@ XJString BackslashName(const XJString& name)
     return copy;
 }
 
+// The parser descends one call per element level: a document nested deeper
+// than any the program writes is refused before it can exhaust the stack.
+const int kMaxXmlDepth = 2000;
+
+bool XmlNestsTooDeep(const char* text)
+{
+    int depth = 0;
+    for (const char* p = text; *p; ++p)
+    {
+        if (*p == '<')
+        {
+            if (p[1] == '/')
+                --depth;
+            else if (p[1] != '!' && p[1] != '?' && ++depth > kMaxXmlDepth)
+                return true;
+        }
+        else if (*p == '/' && p[1] == '>')
+        {
+            --depth;
+        }
+    }
+    return false;
+}
+
 // The bytes followed by a zero, in a buffer one byte longer: the last
 // character of an entry without terminator is kept.
 char* TerminatedCopy(uint8_t* data, unsigned int size)
@@ -595,6 +619,13 @@ bool XJZipArchive::ReadXmlFile(const XJString& name, XJXmlDocument* document)
     char* text = XJZipArchiveInternal::TerminatedCopy(data, size);
     if (!text)
         return SetError(XJ_ERROR_LOCATION(method), 1002);
+    if (XJZipArchiveInternal::XmlNestsTooDeep(text))
+    {
+        std::free(text);
+        return SetError(XJ_ERROR_LOCATION(method), 1105,
+                        "Xml file '%s' is nested deeper than %d levels", ~shown,
+                        XJZipArchiveInternal::kMaxXmlDepth);
+    }
     document->Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
     std::free(text);
     if (document->Error())
