@@ -287,6 +287,15 @@ TEST(ZipArchive, TypedReadsTakeWholeItemsKeepTrailingItemsAndWholeStrings)
         EXPECT_STREQ(~kept, "kept");
     }
     archive.Close();
+
+    // Updated in memory: a removed entry is gone, the others stay.
+    ASSERT_TRUE(archive.Open(mem, 0));
+    ASSERT_TRUE(archive.Delete("abc.txt"));
+    ASSERT_TRUE(archive.Close());
+    ASSERT_TRUE(archive.Open(mem, 1));
+    EXPECT_EQ(archive.FindFile("abc.txt"), -1);
+    EXPECT_GE(archive.FindFile("abc0.txt"), 0);
+    archive.Close();
     XJRefCountClass::Release(mem);
 }
 
@@ -593,8 +602,41 @@ TEST(ZipArchive, EncryptedEntriesUseAes256AndNeedTheRightPassword)
             EXPECT_GE(capture.Count(1105), 1);
             const std::string all = ~archive.GetErrorRecord()->GetDescription(false, -1);
             EXPECT_NE(all.find("Error returned from file access library : "), std::string::npos) << all;
+            // The same source opens again, read-only as before.
+            ASSERT_TRUE(archive.Reopen());
+            EXPECT_TRUE(archive.IsReadOnly());
+            EXPECT_STREQ(~archive.GetFileName(), path.c_str());
+            ASSERT_TRUE(archive.SetPassword("right"));
+            EXPECT_TRUE(archive.ReadIntData("Data\\ints.bin", &back));
+            EXPECT_TRUE(back == ints);
         }
     }
+}
+
+TEST(ZipArchive, CompressionLevelZeroStoresEntries)
+{
+    corvex_test::TempFolder temp("zip_level");
+    const std::string path = temp.Path("level.zip");
+    const std::string text(4000, 'z');
+    {
+        XJZipArchive archive;
+        ASSERT_TRUE(archive.Open(XJString(path.c_str()), 2));
+        ASSERT_TRUE(archive.WriteDataRaw("packed.txt", text.data(), 4000, false));
+        archive.SetCompression(0, 7, 65536);
+        ASSERT_TRUE(archive.WriteDataRaw("stored.txt", text.data(), 4000, false));
+        ASSERT_TRUE(archive.Close());
+    }
+    int error = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    ASSERT_NE(z, nullptr);
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat(z, "packed.txt", 0, &st), 0);
+    EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE);
+    EXPECT_LT(st.comp_size, 200u);
+    ASSERT_EQ(zip_stat(z, "stored.txt", 0, &st), 0);
+    EXPECT_EQ(st.comp_method, ZIP_CM_STORE);
+    EXPECT_EQ(st.comp_size, 4000u);
+    zip_discard(z);
 }
 
 TEST(ZipArchive, HashLookUpComparesTheStoredName)
@@ -692,6 +734,10 @@ TEST(ZipArchive, XmlEntriesParseWhateverTheirLastByteAndReportParseErrors)
         ASSERT_TRUE(archive.WriteDataRaw("gt.xml", "<A x=\"1\"/>", 10, false));
         ASSERT_TRUE(archive.WriteDataRaw("nl.xml", "<A x=\"2\"/>\n", 11, false));
         ASSERT_TRUE(archive.WriteDataRaw("bad.xml", "<A><B></A>", 10, false));
+        std::string deep;
+        for (int i = 0; i < 100000; ++i)
+            deep += "<a>";
+        ASSERT_TRUE(archive.WriteDataRaw("deep.xml", deep.data(), static_cast<int>(deep.size()), false));
         ASSERT_TRUE(archive.Close());
     }
     XJZipArchive archive;
@@ -714,6 +760,9 @@ TEST(ZipArchive, XmlEntriesParseWhateverTheirLastByteAndReportParseErrors)
     EXPECT_FALSE(archive.ReadXmlFile("bad.xml", &doc));
     EXPECT_NE(HeldText(archive).find("TinyXML error code"), std::string::npos);
     EXPECT_NE(HeldText(archive).find("'bad.xml'"), std::string::npos);
+    XJXmlDocument deep(false);
+    EXPECT_FALSE(archive.ReadXmlFile("deep.xml", &deep));
+    EXPECT_NE(HeldText(archive).find("nested deeper"), std::string::npos);
     EXPECT_FALSE(archive.IsClosed());
     archive.Close();
     XJRefCountClass::Release(mem);
