@@ -99,14 +99,24 @@ void WriteInt32LE(uint8_t* p, int32_t v)
 
 // ---------------------------------------------------------------- memory file
 
-XJZipMemFile::XJZipMemFile() : XJRefCountClass("XJZipMemFile"), m_pMemory(new XJZipLayerMemory(1024))
+XJZipMemFile::XJZipMemFile()
+    : XJRefCountClass("XJZipMemFile"), m_pMemory(new XJZipLayerMemory(1024))
 {
 }
 
-XJZipMemFile::~XJZipMemFile() { delete m_pMemory; }
+XJZipMemFile::~XJZipMemFile()
+{
+    delete m_pMemory;
+}
 
-const uint8_t* XJZipMemFile::GetData() const { return m_pMemory->GetData(); }
-size_t XJZipMemFile::GetLength() const { return m_pMemory->GetLength(); }
+const uint8_t* XJZipMemFile::GetData() const
+{
+    return m_pMemory->GetData();
+}
+size_t XJZipMemFile::GetLength() const
+{
+    return m_pMemory->GetLength();
+}
 
 bool XJZipMemFile::WriteArray(XJUbyteArray* array)
 {
@@ -124,7 +134,10 @@ bool XJZipMemFile::ReadArray(XJUbyteArray* array)
     return array->SetData(m_pMemory->GetData(), static_cast<int>(m_pMemory->GetLength()), 0);
 }
 
-void XJZipMemFile::Attach(uint8_t* buffer, unsigned int size) { m_pMemory->Attach(buffer, size); }
+void XJZipMemFile::Attach(uint8_t* buffer, unsigned int size)
+{
+    m_pMemory->Attach(buffer, size);
+}
 
 bool XJZipMemFile::WriteToFile(const XJString& path)
 {
@@ -178,7 +191,10 @@ XJZipArchive::~XJZipArchive()
     delete m_pLayer;
 }
 
-bool XJZipArchive::IsClosed() const { return !m_pLayer->IsOpen(); }
+bool XJZipArchive::IsClosed() const
+{
+    return !m_pLayer->IsOpen();
+}
 
 bool XJZipArchive::RaiseLayerFailure(const char* method, int code)
 {
@@ -217,7 +233,8 @@ bool XJZipArchive::Open(XJZipMemFile* memFile, int mode)
         return SetError(XJ_ERROR_LOCATION(method), 1004, "XJZipMemFile pointer is NULL");
     m_sFileName = "";
     m_pMemFile = memFile;
-    if (mode >= 0 && mode <= 2 && m_pLayer->OpenMemory(memFile->GetLayerMemory(), mode) != XJ_ZIP_OK)
+    if (mode >= 0 && mode <= 2 &&
+        m_pLayer->OpenMemory(memFile->GetLayerMemory(), mode) != XJ_ZIP_OK)
         return RaiseLayerFailure(method, mode == 2 ? 1102 : 1105);
     if (IsClosed())
         return SetError(XJ_ERROR_LOCATION(method), 1104, "File still closed after opening it.");
@@ -473,9 +490,8 @@ uint8_t* XJZipArchive::ReadDataRaw(const XJString& name, unsigned int* size)
     return data;
 }
 
-bool XJZipArchive::ReadEntryBytes(const XJString& name, const void* destination,
-                                  const char* method, const char* nullText, uint8_t** data,
-                                  unsigned int* size)
+bool XJZipArchive::ReadEntryBytes(const XJString& name, const void* destination, const char* method,
+                                  const char* nullText, uint8_t** data, unsigned int* size)
 {
     if (!destination)
         return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", nullText);
@@ -497,96 +513,54 @@ int PrepareItems(uint8_t* data, unsigned int size, int itemSize, int numberSize)
 }
 } // namespace XJZipArchiveInternal
 
-bool XJZipArchive::ReadIntData(const XJString& name, XJIntArray* array)
+template <class Item, class Array>
+bool XJZipArchive::ReadItems(const XJString& name, Array* array, int itemSize, int numberSize,
+                             const char* method, const char* nullText)
 {
-    const char* method = "XJZipArchive::ReadIntData";
     uint8_t* data = nullptr;
     unsigned int size = 0;
-    if (!ReadEntryBytes(name, array, method, "Pointer to destination array is NULL", &data, &size))
+    if (!ReadEntryBytes(name, array, method, nullText, &data, &size))
         return false;
     if (size == 0)
     {
         array->Free();
         return true;
     }
-    const int n = XJZipArchiveInternal::PrepareItems(data, size, 4, 4);
-    const bool ok = array->SetData(reinterpret_cast<const int*>(data), n, 0);
+    const int n = XJZipArchiveInternal::PrepareItems(data, size, itemSize, numberSize);
+    const bool ok = array->SetData(reinterpret_cast<const Item*>(data), n, 0);
     std::free(data);
     return ok || SetError(XJ_ERROR_LOCATION(method), 1002);
+}
+
+bool XJZipArchive::ReadIntData(const XJString& name, XJIntArray* array)
+{
+    return ReadItems<int>(name, array, 4, 4, "XJZipArchive::ReadIntData",
+                          "Pointer to destination array is NULL");
 }
 
 bool XJZipArchive::ReadFloatData(const XJString& name, XJFloatArray* array)
 {
-    const char* method = "XJZipArchive::ReadFloatData";
-    uint8_t* data = nullptr;
-    unsigned int size = 0;
-    if (!ReadEntryBytes(name, array, method, "Pointer to destination float array is NULL", &data,
-                        &size))
-        return false;
-    if (size == 0)
-    {
-        array->Free();
-        return true;
-    }
-    const int n = XJZipArchiveInternal::PrepareItems(data, size, 4, 4);
-    const bool ok = array->SetData(reinterpret_cast<const float*>(data), n, 0);
-    std::free(data);
-    return ok || SetError(XJ_ERROR_LOCATION(method), 1002);
+    return ReadItems<float>(name, array, 4, 4, "XJZipArchive::ReadFloatData",
+                            "Pointer to destination float array is NULL");
 }
 
 bool XJZipArchive::ReadVector(const XJString& name, XJVectorArray* array)
 {
-    const char* method = "XJZipArchive::ReadVector";
-    uint8_t* data = nullptr;
-    unsigned int size = 0;
-    if (!ReadEntryBytes(name, array, method, "Pointer to destination array is NULL", &data, &size))
-        return false;
-    if (size == 0)
-    {
-        array->Free();
-        return true;
-    }
-    const int n = XJZipArchiveInternal::PrepareItems(data, size, 12, 4);
-    const bool ok = array->SetData(reinterpret_cast<const float*>(data), n, 0);
-    std::free(data);
-    return ok || SetError(XJ_ERROR_LOCATION(method), 1002);
+    // Three floats per vector.
+    return ReadItems<float>(name, array, 12, 4, "XJZipArchive::ReadVector",
+                            "Pointer to destination array is NULL");
 }
 
 bool XJZipArchive::ReadVector(const XJString& name, XJVectorDArray* array)
 {
-    const char* method = "XJZipArchive::ReadVector";
-    uint8_t* data = nullptr;
-    unsigned int size = 0;
-    if (!ReadEntryBytes(name, array, method, "Pointer to destination array is NULL", &data, &size))
-        return false;
-    if (size == 0)
-    {
-        array->Free();
-        return true;
-    }
-    const int n = XJZipArchiveInternal::PrepareItems(data, size, 24, 8);
-    const bool ok = array->SetData(reinterpret_cast<const double*>(data), n, 0);
-    std::free(data);
-    return ok || SetError(XJ_ERROR_LOCATION(method), 1002);
+    return ReadItems<double>(name, array, 24, 8, "XJZipArchive::ReadVector",
+                             "Pointer to destination array is NULL");
 }
 
 bool XJZipArchive::ReadData(const XJString& name, XJUbyteArray* array)
 {
-    const char* method = "XJZipArchive::ReadData";
-    uint8_t* data = nullptr;
-    unsigned int size = 0;
-    if (!ReadEntryBytes(name, array, method, "Pointer to destination unsigned byte array is NULL",
-                        &data, &size))
-        return false;
-    if (size == 0)
-    {
-        array->Free();
-        return true;
-    }
-    const int n = XJZipArchiveInternal::PrepareItems(data, size, 1, 1);
-    const bool ok = array->SetData(data, n, 0);
-    std::free(data);
-    return ok || SetError(XJ_ERROR_LOCATION(method), 1002);
+    return ReadItems<uint8_t>(name, array, 1, 1, "XJZipArchive::ReadData",
+                              "Pointer to destination unsigned byte array is NULL");
 }
 
 bool XJZipArchive::ReadDataString(const XJString& name, XJString* text)
@@ -629,10 +603,10 @@ bool XJZipArchive::ReadXmlFile(const XJString& name, XJXmlDocument* document)
     document->Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
     std::free(text);
     if (document->Error())
-        return SetErrorText(XJ_ERROR_LOCATION(method), 1105,
-                            XJString::Format("TinyXML error code %d for file '%s': ",
-                                             document->ErrorId(), ~shown) +
-                                XJString(document->ErrorDesc()));
+        return SetErrorText(
+            XJ_ERROR_LOCATION(method), 1105,
+            XJString::Format("TinyXML error code %d for file '%s': ", document->ErrorId(), ~shown) +
+                XJString(document->ErrorDesc()));
     return true;
 }
 
@@ -659,7 +633,8 @@ bool XJZipArchive::ReadImage(const XJString& name, XJRGBImage* image)
                           "Raw image '%s' of %lld x %lld pixels does not fit its %u bytes", ~name,
                           static_cast<long long>(width), static_cast<long long>(height), size);
         else
-            ok = image->SetFromRGBData(data + 8, static_cast<int>(width), static_cast<int>(height)) ||
+            ok = image->SetFromRGBData(data + 8, static_cast<int>(width),
+                                       static_cast<int>(height)) ||
                  SetError(XJ_ERROR_LOCATION(method), 1002);
     }
     else
@@ -790,9 +765,10 @@ bool XJZipArchive::WriteDataString(const XJString& name, const XJString& text)
     delete[] bytes;
     const char zero = 0;
     if (!WriteDataRaw(name, &zero, 1, false))
-        return PushError(XJ_ERROR_LOCATION(method), 1106, "Could not write empty replacement string.");
-    return PushError(XJ_ERROR_LOCATION(method), 1001, "Conversion of input string '%s' to UTF8 failed.",
-                     ~text);
+        return PushError(XJ_ERROR_LOCATION(method), 1106,
+                         "Could not write empty replacement string.");
+    return PushError(XJ_ERROR_LOCATION(method), 1001,
+                     "Conversion of input string '%s' to UTF8 failed.", ~text);
 }
 
 bool XJZipArchive::WriteXmlFile(const XJString& name, XJXmlDocument* document, bool overwrite)
@@ -840,7 +816,8 @@ bool XJZipArchive::WriteImage(const XJString& name, XJRGBImage* image)
         const int bpp = image->GetBytesPerPixel();
         const uint8_t* pixels = image->GetDataConst();
         const int64_t count = static_cast<int64_t>(width) * height;
-        if (width < 0 || height < 0 || 8 + 3 * count > INT_MAX || (count > 0 && (!pixels || bpp < 3)))
+        if (width < 0 || height < 0 || 8 + 3 * count > INT_MAX ||
+            (count > 0 && (!pixels || bpp < 3)))
             return SetError(XJ_ERROR_LOCATION(method), 1004, "Image cannot be stored as raw RGB");
         length = static_cast<size_t>(8 + 3 * count);
         buffer = static_cast<uint8_t*>(std::malloc(length));

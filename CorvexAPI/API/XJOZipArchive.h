@@ -113,11 +113,13 @@ class XJZipArchive : public XJObject, public XJErrorBase
     bool ReadRaw(const XJString& name, uint8_t** data, unsigned int* size);
     bool ReadEntryBytes(const XJString& name, const void* destination, const char* method,
                         const char* nullText, uint8_t** data, unsigned int* size);
+    template <class Item, class Array>
+    bool ReadItems(const XJString& name, Array* array, int itemSize, int numberSize,
+                   const char* method, const char* nullText);
     bool AddEntry(const char* method, const XJString& name, const void* data, size_t length,
                   int level, int replaceIndex, const XJString& refusal);
-    bool WriteTyped(const XJString& name, const void* data, int count, int itemSize,
-                    int numberSize, const char* method, const char* failText,
-                    const char* copyText);
+    bool WriteTyped(const XJString& name, const void* data, int count, int itemSize, int numberSize,
+                    const char* method, const char* failText, const char* copyText);
 
     XJString m_sFileName;
     XJZipMemFile* m_pMemFile;

@@ -19,7 +19,10 @@ XJZipLayerMemory::XJZipLayerMemory(size_t growStep)
 {
 }
 
-XJZipLayerMemory::~XJZipLayerMemory() { Clear(); }
+XJZipLayerMemory::~XJZipLayerMemory()
+{
+    Clear();
+}
 
 void XJZipLayerMemory::Clear()
 {
@@ -200,8 +203,8 @@ zip_int64_t MemorySourceCall(void* user, void* data, zip_uint64_t length, zip_so
     }
     case ZIP_SOURCE_SEEK_WRITE:
     {
-        const zip_int64_t p =
-            zip_source_seek_compute_offset(s->writePosition, s->stagedLength, data, length, &s->error);
+        const zip_int64_t p = zip_source_seek_compute_offset(s->writePosition, s->stagedLength,
+                                                             data, length, &s->error);
         if (p < 0)
             return -1;
         s->writePosition = static_cast<size_t>(p);
@@ -256,7 +259,8 @@ bool WriteEmptyArchive(const char* path)
     FILE* f = std::fopen(path, "wb");
     if (!f)
         return false;
-    const bool ok = std::fwrite(kEmptyArchive, 1, sizeof(kEmptyArchive), f) == sizeof(kEmptyArchive);
+    const bool ok =
+        std::fwrite(kEmptyArchive, 1, sizeof(kEmptyArchive), f) == sizeof(kEmptyArchive);
     return std::fclose(f) == 0 && ok;
 }
 
@@ -319,7 +323,10 @@ XJZipLayer::~XJZipLayer()
     delete m_pImpl;
 }
 
-bool XJZipLayer::IsOpen() const { return m_pImpl->archive != nullptr; }
+bool XJZipLayer::IsOpen() const
+{
+    return m_pImpl->archive != nullptr;
+}
 
 XJZipLayerResult XJZipLayer::Fail(const char* description)
 {
@@ -590,8 +597,8 @@ XJZipLayerResult XJZipLayer::ReadEntry(int64_t index, uint64_t maxSize, uint8_t*
     return XJ_ZIP_OK;
 }
 
-XJZipLayerResult XJZipLayer::AddEntry(const char* name, const void* data, size_t length,
-                                      int level, int64_t replaceIndex)
+XJZipLayerResult XJZipLayer::AddEntry(const char* name, const void* data, size_t length, int level,
+                                      int64_t replaceIndex)
 {
     zip_t* archive = m_pImpl->archive;
     if (!archive)
@@ -703,7 +710,10 @@ XJZipLayerResult XJZipLayer::RenameEntry(int64_t index, const char* newName)
     return XJ_ZIP_OK;
 }
 
-bool XJZipLayer::IsAES256Supported() { return zip_encryption_method_supported(ZIP_EM_AES_256, 1) != 0; }
+bool XJZipLayer::IsAES256Supported()
+{
+    return zip_encryption_method_supported(ZIP_EM_AES_256, 1) != 0;
+}
 
 XJZipLayerResult XJZipLayer::SetPassword(const char* password)
 {

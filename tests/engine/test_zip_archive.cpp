@@ -32,7 +32,10 @@ bool Exists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
-int HeldCode(XJZipArchive& archive) { return archive.GetErrorCode(false); }
+int HeldCode(XJZipArchive& archive)
+{
+    return archive.GetErrorCode(false);
+}
 
 std::string HeldText(XJZipArchive& archive)
 {
@@ -115,7 +118,8 @@ TEST(ZipArchive, EveryTypedEntryRoundTripsOnDiskAndInMemoryWithAndWithoutPasswor
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.memory ? "memory" : "disk") + (*c.password ? " password" : ""));
-        Target target(c.memory, temp.Path(std::string("round") + (*c.password ? "p" : "") + ".zip"));
+        Target target(c.memory,
+                      temp.Path(std::string("round") + (*c.password ? "p" : "") + ".zip"));
 
         XJIntArray ints;
         for (int v : {1, -2, 3, 2147483647, -2147483647 - 1})
@@ -324,82 +328,84 @@ TEST(ZipArchive, EdgeCasesGiveTheirErrors)
         const char* text;
     } cases[] = {
         {"open missing for update",
-         [](XJZipArchive& a, const std::string&, const std::string& m) { return a.Open(m.c_str(), 0); },
+         [](XJZipArchive& a, const std::string&, const std::string& m)
+         { return a.Open(m.c_str(), 0); },
          false, 1101, "File name '"},
         {"open missing read-only",
-         [](XJZipArchive& a, const std::string&, const std::string& m) { return a.Open(m.c_str(), 1); },
+         [](XJZipArchive& a, const std::string&, const std::string& m)
+         { return a.Open(m.c_str(), 1); },
          false, 1101, "File name '"},
-        {"open blank", [](XJZipArchive& a, const std::string&, const std::string&) { return a.Open(" ", 0); },
+        {"open blank",
+         [](XJZipArchive& a, const std::string&, const std::string&) { return a.Open(" ", 0); },
          false, 1103, ""},
         {"mode 3",
-         [](XJZipArchive& a, const std::string& e, const std::string&) { return a.Open(e.c_str(), 3); },
+         [](XJZipArchive& a, const std::string& e, const std::string&)
+         { return a.Open(e.c_str(), 3); },
          false, 1104, "File still closed after opening it."},
         {"second open",
-         [](XJZipArchive& a, const std::string& e, const std::string&) {
-             return a.Open(e.c_str(), 1) && !a.Open(e.c_str(), 1) && !a.IsClosed() && false;
-         },
+         [](XJZipArchive& a, const std::string& e, const std::string&)
+         { return a.Open(e.c_str(), 1) && !a.Open(e.c_str(), 1) && !a.IsClosed() && false; },
          false, 1104, "The archive is open, close it before opening."},
         {"password on a closed archive",
-         [](XJZipArchive& a, const std::string&, const std::string&) { return a.SetPassword("pw"); }, false,
-         1001, "File is closed"},
+         [](XJZipArchive& a, const std::string&, const std::string&)
+         { return a.SetPassword("pw"); },
+         false, 1001, "File is closed"},
         {"find on a closed archive",
-         [](XJZipArchive& a, const std::string&, const std::string&) { return a.FindFile("XJF.xml") >= 0; },
+         [](XJZipArchive& a, const std::string&, const std::string&)
+         { return a.FindFile("XJF.xml") >= 0; },
          false, 1104, "Archive is not open."},
         {"raw write read-only",
-         [](XJZipArchive& a, const std::string& e, const std::string&) {
-             return !a.Open(e.c_str(), 1) || a.WriteDataRaw("n.bin", "x", 1, false);
-         },
+         [](XJZipArchive& a, const std::string& e, const std::string&)
+         { return !a.Open(e.c_str(), 1) || a.WriteDataRaw("n.bin", "x", 1, false); },
          false, 1254, ""},
         {"xml write read-only",
-         [](XJZipArchive& a, const std::string& e, const std::string&) {
+         [](XJZipArchive& a, const std::string& e, const std::string&)
+         {
              XJXmlDocument doc;
              return !a.Open(e.c_str(), 1) || a.WriteXmlFile("n.xml", &doc, true);
          },
          false, 1254, ""},
         {"disk file write read-only",
-         [](XJZipArchive& a, const std::string& e, const std::string&) {
-             return !a.Open(e.c_str(), 1) || a.WriteFile("n.bin", e.c_str());
-         },
+         [](XJZipArchive& a, const std::string& e, const std::string&)
+         { return !a.Open(e.c_str(), 1) || a.WriteFile("n.bin", e.c_str()); },
          false, 1254, ""},
         {"delete read-only",
-         [](XJZipArchive& a, const std::string& e, const std::string&) {
-             return !a.Open(e.c_str(), 1) || a.Delete("XJF.xml");
-         },
+         [](XJZipArchive& a, const std::string& e, const std::string&)
+         { return !a.Open(e.c_str(), 1) || a.Delete("XJF.xml"); },
          false, 1254, ""},
         {"rename read-only",
-         [](XJZipArchive& a, const std::string& e, const std::string&) {
-             return !a.Open(e.c_str(), 1) || a.Rename("XJF.xml", "Y.xml");
-         },
+         [](XJZipArchive& a, const std::string& e, const std::string&)
+         { return !a.Open(e.c_str(), 1) || a.Rename("XJF.xml", "Y.xml"); },
          false, 1254, ""},
         {"xml exists without overwrite",
-         [](XJZipArchive& a, const std::string& e, const std::string&) {
+         [](XJZipArchive& a, const std::string& e, const std::string&)
+         {
              XJXmlDocument doc;
              return !a.Open(e.c_str(), 0) || a.WriteXmlFile("XJF.xml", &doc, false);
          },
          false, 1102, "Xml file 'XJF.xml' exists in archive, and overwrite flag is not set"},
         {"write missing disk file",
-         [](XJZipArchive& a, const std::string& e, const std::string& m) {
-             return !a.Open(e.c_str(), 0) || a.WriteFile("n.bin", m.c_str());
-         },
+         [](XJZipArchive& a, const std::string& e, const std::string& m)
+         { return !a.Open(e.c_str(), 0) || a.WriteFile("n.bin", m.c_str()); },
          false, 1101, "Input file '"},
         {"delete on a closed archive",
-         [](XJZipArchive& a, const std::string&, const std::string&) { return a.Delete("XJF.xml"); }, false,
-         1106, "Unable to delete file 'XJF.xml' in archive"},
+         [](XJZipArchive& a, const std::string&, const std::string&)
+         { return a.Delete("XJF.xml"); },
+         false, 1106, "Unable to delete file 'XJF.xml' in archive"},
         {"read absent entry",
-         [](XJZipArchive& a, const std::string& e, const std::string&) {
+         [](XJZipArchive& a, const std::string& e, const std::string&)
+         {
              XJIntArray ints;
              return !a.Open(e.c_str(), 1) || a.ReadIntData("none.bin", &ints);
          },
          false, 1105, ""},
         {"read into null",
-         [](XJZipArchive& a, const std::string& e, const std::string&) {
-             return !a.Open(e.c_str(), 1) || a.ReadFloatData("XJF.xml", nullptr);
-         },
+         [](XJZipArchive& a, const std::string& e, const std::string&)
+         { return !a.Open(e.c_str(), 1) || a.ReadFloatData("XJF.xml", nullptr); },
          false, 1004, "Pointer to destination float array is NULL"},
         {"delete absent entry, no error",
-         [](XJZipArchive& a, const std::string& e, const std::string&) {
-             return !a.Open(e.c_str(), 0) || a.Delete("none.bin");
-         },
+         [](XJZipArchive& a, const std::string& e, const std::string&)
+         { return !a.Open(e.c_str(), 0) || a.Delete("none.bin"); },
          false, 0, ""},
     };
     for (const Case& c : cases)
@@ -489,7 +495,8 @@ TEST(ZipArchive, ReplacingAndRenamingKeepEntriesWhenTheLibraryRefuses)
         corvex_test::ErrorCapture capture;
         capture.Expect(1106);
         EXPECT_FALSE(archive.WriteDataRaw("a.txt", "second", 6, false));
-        EXPECT_NE(HeldText(archive).find("Could not add file 'a.txt' to archive"), std::string::npos);
+        EXPECT_NE(HeldText(archive).find("Could not add file 'a.txt' to archive"),
+                  std::string::npos);
         EXPECT_FALSE(archive.Rename("a.txt", "b.txt"));
         EXPECT_EQ(HeldCode(archive), 1106);
     }
@@ -529,7 +536,8 @@ TEST(ZipArchive, CloseThatCannotWriteTheArchiveFailsWithAWriteError)
     capture.Expect(1106);
     EXPECT_FALSE(archive.Close());
     EXPECT_TRUE(archive.IsClosed());
-    EXPECT_NE(HeldText(archive).find("Error returned from file access library : "), std::string::npos);
+    EXPECT_NE(HeldText(archive).find("Error returned from file access library : "),
+              std::string::npos);
 }
 
 TEST(ZipArchive, EncryptedEntriesUseAes256AndNeedTheRightPassword)
@@ -601,7 +609,8 @@ TEST(ZipArchive, EncryptedEntriesUseAes256AndNeedTheRightPassword)
             EXPECT_EQ(HeldCode(archive), 1105);
             EXPECT_GE(capture.Count(1105), 1);
             const std::string all = ~archive.GetErrorRecord()->GetDescription(false, -1);
-            EXPECT_NE(all.find("Error returned from file access library : "), std::string::npos) << all;
+            EXPECT_NE(all.find("Error returned from file access library : "), std::string::npos)
+                << all;
             // The same source opens again, read-only as before.
             ASSERT_TRUE(archive.Reopen());
             EXPECT_TRUE(archive.IsReadOnly());
@@ -694,7 +703,8 @@ TEST(ZipArchive, RawImageHeadersMustDescribePixelsTheEntryHolds)
             std::memcpy(&bytes[0], &c.width, 4);
             std::memcpy(&bytes[4], &c.height, 4);
             bytes.resize(static_cast<size_t>(8 + c.pixelBytes));
-            ASSERT_TRUE(archive.WriteDataRaw(c.name, bytes.data(), static_cast<int>(bytes.size()), false));
+            ASSERT_TRUE(
+                archive.WriteDataRaw(c.name, bytes.data(), static_cast<int>(bytes.size()), false));
         }
         ASSERT_TRUE(archive.Close());
     }
@@ -737,7 +747,8 @@ TEST(ZipArchive, XmlEntriesParseWhateverTheirLastByteAndReportParseErrors)
         std::string deep;
         for (int i = 0; i < 100000; ++i)
             deep += "<a>";
-        ASSERT_TRUE(archive.WriteDataRaw("deep.xml", deep.data(), static_cast<int>(deep.size()), false));
+        ASSERT_TRUE(
+            archive.WriteDataRaw("deep.xml", deep.data(), static_cast<int>(deep.size()), false));
         ASSERT_TRUE(archive.Close());
     }
     XJZipArchive archive;
@@ -828,7 +839,8 @@ TEST(ZipArchive, MemoryFilesCarryArchivesBetweenArraysFilesAndEntries)
         prefix.Add(static_cast<uint8_t>(c));
     ASSERT_TRUE(out->WriteArray(&prefix));
     ASSERT_TRUE(archive.ExtractFile(archive.FindFile("one.txt"), out));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out->GetData()), out->GetLength()), "head:payload");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out->GetData()), out->GetLength()),
+              "head:payload");
     archive.Close();
 
     // A borrowed buffer opens read-only, and the disk file added as an entry.

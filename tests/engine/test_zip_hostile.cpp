@@ -21,8 +21,8 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
-                                                                              size_t),
-                                                          void (*free_hook)(const volatile void*));
+                                                                             size_t),
+                                                         void (*free_hook)(const volatile void*));
 #endif
 
 namespace test_zip_hostile
@@ -53,13 +53,17 @@ class LargestAllocation
     LargestAllocation()
     {
 #if defined(__SANITIZE_ADDRESS__)
-        static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+        static const bool installed =
+            __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
         (void)installed;
 #endif
         g_largest = 0;
         g_armed = true;
     }
-    ~LargestAllocation() { g_armed = false; }
+    ~LargestAllocation()
+    {
+        g_armed = false;
+    }
     size_t Largest() const
     {
         const size_t m = g_largest.load();
@@ -212,25 +216,30 @@ TEST(ZipHostile, LyingSizesCutFilesAndWrongChecksumsGiveReadErrors)
         const char* text;
     } cases[] = {
         {"claims 3 GiB",
-         [](std::vector<uint8_t>& b) {
-             PatchHeaders(b, 22, 24, [](std::vector<uint8_t>& v, size_t at) {
-                 if (v[at] != 2 || v[at + 1] != 0) // leave the 2-byte entry alone
-                     Put32(v, at, 0xC0000000u);
-             });
+         [](std::vector<uint8_t>& b)
+         {
+             PatchHeaders(b, 22, 24,
+                          [](std::vector<uint8_t>& v, size_t at)
+                          {
+                              if (v[at] != 2 || v[at + 1] != 0) // leave the 2-byte entry alone
+                                  Put32(v, at, 0xC0000000u);
+                          });
          },
          true, true, "more than the limit"},
         {"claims 1 GiB",
-         [](std::vector<uint8_t>& b) {
-             PatchHeaders(b, 22, 24, [](std::vector<uint8_t>& v, size_t at) {
-                 if (v[at] != 2 || v[at + 1] != 0)
-                     Put32(v, at, 0x40000000u);
-             });
+         [](std::vector<uint8_t>& b)
+         {
+             PatchHeaders(b, 22, 24,
+                          [](std::vector<uint8_t>& v, size_t at)
+                          {
+                              if (v[at] != 2 || v[at + 1] != 0)
+                                  Put32(v, at, 0x40000000u);
+                          });
          },
          true, false, "Error returned from file access library : "},
         {"flipped CRC",
-         [](std::vector<uint8_t>& b) {
-             PatchHeaders(b, 14, 16, [](std::vector<uint8_t>& v, size_t at) { v[at] ^= 0x01; });
-         },
+         [](std::vector<uint8_t>& b)
+         { PatchHeaders(b, 14, 16, [](std::vector<uint8_t>& v, size_t at) { v[at] ^= 0x01; }); },
          true, false, "CRC"},
         {"truncated", [](std::vector<uint8_t>& b) { b.resize(b.size() / 2); }, false, false,
          "Error returned from file access library : "},

@@ -7,6 +7,7 @@
 #include "XJOVectorArrays.h"
 #include "XJOXmlDocument.h"
 #include "XJOZipArchive.h"
+#include "fuzz_jpeg_guard.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,23 +15,6 @@
 
 namespace FuzzZipArchive
 {
-// A few bytes of JPEG header can declare billions of pixels; decoding that
-// is memory, not a fault (the JPEG reader has its own target).
-bool DeclaresHugePicture(const uint8_t* data, size_t size)
-{
-    for (size_t i = 0; i + 8 < size; ++i)
-    {
-        if (data[i] != 0xFF || data[i + 1] < 0xC0 || data[i + 1] > 0xCF || data[i + 1] == 0xC4 ||
-            data[i + 1] == 0xC8 || data[i + 1] == 0xCC)
-            continue;
-        const unsigned height = unsigned(data[i + 5]) << 8 | data[i + 6];
-        const unsigned width = unsigned(data[i + 7]) << 8 | data[i + 8];
-        if (uint64_t(width) * height > 4u * 1024 * 1024)
-            return true;
-    }
-    return false;
-}
-
 bool EnsureOpen(XJZipArchive& archive)
 {
     if (!archive.IsClosed())
@@ -68,7 +52,8 @@ void ReadEntry(XJZipArchive& archive, const XJString& name, int index)
     {
         unsigned int size = 0;
         uint8_t* raw = archive.ReadDataRaw(name, &size);
-        const bool huge = raw && DeclaresHugePicture(raw, size);
+        // Pictures that declare billions of pixels have the JPEG target.
+        const bool huge = raw && corvex_fuzz::DeclaresHugeJpeg(raw, size);
         std::free(raw);
         if (!huge && EnsureOpen(archive))
         {
