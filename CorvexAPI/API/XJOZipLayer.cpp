@@ -3,7 +3,6 @@
 #include <zip.h>
 
 #include <cerrno>
-#include <map>
 #include <vector>
 #include <cstdio>
 #include <cstdlib>
@@ -282,27 +281,37 @@ XJString ErrorCodeText(int code)
 
 struct XJZipLayerImpl
 {
-    // Bytes of entries added since the archive was opened, by index: the
-    // library writes them only at Close and cannot read them back before.
+    // Bytes of entries added since the archive was opened, by entry index:
+    // the library writes them only at Close and cannot read them back
+    // before. The library's sources point at them without owning them; once
+    // a source is gone (entry replaced, removed, archive closed) they go too.
     struct Pending
     {
-        uint8_t* data;
-        size_t length;
+        uint8_t* data = nullptr;
+        size_t length = 0;
+        bool present = false;
     };
-    std::map<int64_t, Pending> pending;
+    std::vector<Pending> pending;
 
-    // Buffers a source of the library may still point at until the archive
-    // is closed or discarded.
-    std::vector<uint8_t*> retired;
-
+    void DropPending(int64_t index)
+    {
+        if (index < 0 || static_cast<size_t>(index) >= pending.size())
+            return;
+        delete[] pending[static_cast<size_t>(index)].data;
+        pending[static_cast<size_t>(index)] = Pending();
+    }
     void DropAllPending()
     {
-        for (auto& item : pending)
-            std::free(item.second.data);
+        for (Pending& p : pending)
+            delete[] p.data;
         pending.clear();
-        for (uint8_t* p : retired)
-            std::free(p);
-        retired.clear();
+    }
+    const Pending* FindPending(int64_t index) const
+    {
+        if (index < 0 || static_cast<size_t>(index) >= pending.size() ||
+            !pending[static_cast<size_t>(index)].present)
+            return nullptr;
+        return &pending[static_cast<size_t>(index)];
     }
 
     zip_t* archive = nullptr;
@@ -496,10 +505,9 @@ XJZipLayerResult XJZipLayer::ReadEntry(int64_t index, uint64_t maxSize, uint8_t*
     zip_t* archive = m_pImpl->archive;
     if (!archive)
         return Refuse("Archive is not open");
-    auto pending = m_pImpl->pending.find(index);
-    if (pending != m_pImpl->pending.end())
+    if (const XJZipLayerImpl::Pending* pending = m_pImpl->FindPending(index))
     {
-        const size_t n = pending->second.length;
+        const size_t n = pending->length;
         if (n > maxSize)
             return Refuse("Entry is larger than the limit");
         if (n == 0)
@@ -507,7 +515,7 @@ XJZipLayerResult XJZipLayer::ReadEntry(int64_t index, uint64_t maxSize, uint8_t*
         uint8_t* copy = static_cast<uint8_t*>(std::malloc(n));
         if (!copy)
             return Refuse("Out of memory");
-        std::memcpy(copy, pending->second.data, n);
+        std::memcpy(copy, pending->data, n);
         *data = copy;
         *length = n;
         return XJ_ZIP_OK;
@@ -607,12 +615,24 @@ XJZipLayerResult XJZipLayer::AddEntry(const char* name, const void* data, size_t
         return Refuse("No entry name");
     if (m_pImpl->mode == kModeReadOnly)
         return Refuse("Read-only archive");
+    // Room for the new entry's bookkeeping first: nothing may fail once the
+    // library has taken the entry.
+    const int64_t count = zip_get_num_entries(archive, 0);
+    try
+    {
+        if (count >= 0 && m_pImpl->pending.size() < static_cast<size_t>(count) + 1)
+            m_pImpl->pending.resize(static_cast<size_t>(count) + 1);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return Refuse("Out of memory");
+    }
     // The library compresses at Close: it gets a copy, so the caller's
     // buffer may go as soon as this returns.
-    void* copy = nullptr;
+    uint8_t* copy = nullptr;
     if (data && length > 0)
     {
-        copy = std::malloc(length);
+        copy = new (std::nothrow) uint8_t[length];
         if (!copy)
             return Refuse("Out of memory");
         std::memcpy(copy, data, length);
@@ -621,12 +641,10 @@ XJZipLayerResult XJZipLayer::AddEntry(const char* name, const void* data, size_t
     {
         length = 0;
     }
-    // The layer keeps the copy (read back before Close) and frees it once
-    // the library is done with the archive.
     zip_source_t* source = zip_source_buffer(archive, copy, length, 0);
     if (!source)
     {
-        std::free(copy);
+        delete[] copy;
         return Refuse(zip_strerror(archive));
     }
     const XJString stored = XJZipSlashName(XJString(name));
@@ -644,18 +662,19 @@ XJZipLayerResult XJZipLayer::AddEntry(const char* name, const void* data, size_t
     {
         const XJString text(zip_strerror(archive));
         zip_source_free(source);
-        std::free(copy);
+        delete[] copy;
         return Refuse(~text);
     }
-    // A replaced entry's earlier bytes stay with the library's old source
-    // until Close; they are freed with the rest then.
-    auto earlier = m_pImpl->pending.find(index);
-    if (earlier != m_pImpl->pending.end())
+    if (static_cast<size_t>(index) >= m_pImpl->pending.size())
     {
-        m_pImpl->retired.push_back(earlier->second.data);
-        m_pImpl->pending.erase(earlier);
+        // Added past the end the library reported: not kept, so not added.
+        zip_delete(archive, static_cast<zip_uint64_t>(index));
+        delete[] copy;
+        return Refuse("Entry index out of range");
     }
-    m_pImpl->pending[index] = XJZipLayerImpl::Pending{static_cast<uint8_t*>(copy), length};
+    // The replaced entry's source is gone with its bytes.
+    m_pImpl->DropPending(index);
+    m_pImpl->pending[static_cast<size_t>(index)] = XJZipLayerImpl::Pending{copy, length, true};
     zip_int32_t method = ZIP_CM_DEFAULT;
     zip_uint32_t flags = 0;
     if (level == 0)
@@ -674,8 +693,7 @@ XJZipLayerResult XJZipLayer::AddEntry(const char* name, const void* data, size_t
         if (replaceIndex < 0)
         {
             zip_delete(archive, u);
-            m_pImpl->pending.erase(index);
-            m_pImpl->retired.push_back(static_cast<uint8_t*>(copy));
+            m_pImpl->DropPending(index);
         }
         return Refuse(~text);
     }
@@ -689,12 +707,7 @@ XJZipLayerResult XJZipLayer::DeleteEntry(int64_t index)
         return Refuse("Archive is not open");
     if (index < 0 || zip_delete(archive, static_cast<zip_uint64_t>(index)) != 0)
         return Refuse(zip_strerror(archive));
-    auto it = m_pImpl->pending.find(index);
-    if (it != m_pImpl->pending.end())
-    {
-        m_pImpl->retired.push_back(it->second.data);
-        m_pImpl->pending.erase(it);
-    }
+    m_pImpl->DropPending(index);
     return XJ_ZIP_OK;
 }
 

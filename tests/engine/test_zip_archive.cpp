@@ -9,6 +9,7 @@
 #include "XJOXmlDocument.h"
 #include "XJOZipArchive.h"
 
+#include "corvex_alloc_probe.h"
 #include "corvex_error_capture.h"
 #include "corvex_test_env.h"
 
@@ -519,6 +520,50 @@ TEST(ZipArchive, ReplacingAndRenamingKeepEntriesWhenTheLibraryRefuses)
     EXPECT_STREQ(~s, "replaced");
     ASSERT_TRUE(archive.ReadDataString("b.txt", &s));
     EXPECT_STREQ(~s, "other");
+}
+
+TEST(ZipArchive, AnOverwriteThatFailsKeepsTheOldEntry)
+{
+    XJZipMemFile* mem = new XJZipMemFile;
+    XJRefCountClass::Retain(mem);
+    XJZipArchive archive;
+    ASSERT_TRUE(archive.Open(mem, 2));
+    ASSERT_TRUE(archive.WriteDataRaw("a.txt", "old", 3, false));
+    int refused = 0;
+    for (long n = 1;; ++n)
+    {
+        ASSERT_LT(n, 500);
+        bool ok = false;
+        bool failed = false;
+        {
+            corvex_test::AllocationProbe probe(n);
+            ok = archive.WriteDataRaw("a.txt", "new content", 11, true);
+            failed = probe.Failed();
+        }
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        ASSERT_FALSE(archive.IsClosed());
+        XJString s;
+        ASSERT_TRUE(archive.ReadDataString("a.txt", &s));
+        EXPECT_STREQ(~s, ok ? "new content" : "old");
+        if (!failed)
+        {
+            ASSERT_TRUE(ok);
+            break;
+        }
+        refused += ok ? 0 : 1;
+        if (ok)
+        {
+            ASSERT_TRUE(archive.WriteDataRaw("a.txt", "old", 3, true));
+        }
+    }
+    EXPECT_GT(refused, 0);
+    ASSERT_TRUE(archive.Close());
+    ASSERT_TRUE(archive.Open(mem, 1));
+    XJStringArray names;
+    archive.FindFiles("", true, &names);
+    EXPECT_EQ(names.GetNumItems(), 1);
+    archive.Close();
+    XJRefCountClass::Release(mem);
 }
 
 TEST(ZipArchive, CloseThatCannotWriteTheArchiveFailsWithAWriteError)
