@@ -102,6 +102,9 @@ XJString XJZipSlashName(const XJString& name)
 
 namespace XJZipLayerInternal
 {
+// The 22 bytes of an archive without entries.
+const uint8_t kEmptyArchive[22] = {0x50, 0x4b, 0x05, 0x06};
+
 // The library reads an archive in memory through this source, and writes the
 // changed archive into a staging buffer that replaces the memory content only
 // when the whole archive is written.
@@ -238,9 +241,17 @@ zip_int64_t MemorySourceCall(void* user, void* data, zip_uint64_t length, zip_so
         s->stagedLength = s->stagedCapacity = s->writePosition = 0;
         return 0;
     case ZIP_SOURCE_REMOVE:
-        // The archive lost its last entry; the memory keeps an empty one.
+        // The archive lost its last entry; the memory keeps an empty one,
+        // as a disk file does.
         if (s->memory->CanGrow())
+        {
             s->memory->Replace(nullptr, 0, 0);
+            if (!s->memory->Write(kEmptyArchive, sizeof(kEmptyArchive)))
+            {
+                zip_error_set(&s->error, ZIP_ER_MEMORY, 0);
+                return -1;
+            }
+        }
         return 0;
     case ZIP_SOURCE_SUPPORTS:
         return ZIP_SOURCE_SUPPORTS_WRITABLE;
@@ -249,9 +260,6 @@ zip_int64_t MemorySourceCall(void* user, void* data, zip_uint64_t length, zip_so
         return -1;
     }
 }
-
-// The 22 bytes of an archive without entries.
-const uint8_t kEmptyArchive[22] = {0x50, 0x4b, 0x05, 0x06};
 
 bool WriteEmptyArchive(const char* path)
 {

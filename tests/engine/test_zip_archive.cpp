@@ -914,7 +914,21 @@ TEST(ZipArchive, MemoryFilesCarryArchivesBetweenArraysFilesAndEntries)
     EXPECT_STREQ(~s, "head:payload");
     archive.Close();
 
-    for (XJZipMemFile* m : {mem, copy, loaded, out, attached})
+    // A new archive left without entries is still an archive.
+    XJZipMemFile* empty = new XJZipMemFile;
+    XJRefCountClass::Retain(empty);
+    ASSERT_TRUE(archive.Open(empty, 2));
+    ASSERT_TRUE(archive.Close());
+    EXPECT_EQ(empty->GetLength(), 22u);
+    ASSERT_TRUE(archive.Open(empty, 0));
+    ASSERT_TRUE(archive.WriteDataRaw("late.txt", "x", 1, false));
+    ASSERT_TRUE(archive.Delete("late.txt"));
+    ASSERT_TRUE(archive.Close());
+    EXPECT_EQ(empty->GetLength(), 22u);
+    ASSERT_TRUE(archive.Open(empty, 1));
+    archive.Close();
+
+    for (XJZipMemFile* m : {mem, copy, loaded, out, attached, empty})
         XJRefCountClass::Release(m);
 }
 
