@@ -237,6 +237,17 @@ TEST(ZipHostile, LyingSizesCutFilesAndWrongChecksumsGiveReadErrors)
                           });
          },
          true, false, "Error returned from file access library : "},
+        {"claims 100 bytes",
+         [](std::vector<uint8_t>& b)
+         {
+             PatchHeaders(b, 22, 24,
+                          [](std::vector<uint8_t>& v, size_t at)
+                          {
+                              if (v[at] != 2 || v[at + 1] != 0)
+                                  Put32(v, at, 100u);
+                          });
+         },
+         true, false, "Error returned from file access library : "},
         {"flipped CRC",
          [](std::vector<uint8_t>& b)
          { PatchHeaders(b, 14, 16, [](std::vector<uint8_t>& v, size_t at) { v[at] ^= 0x01; }); },
