@@ -19,6 +19,8 @@ PACKAGES=(
   libjpeg62-turbo-dev
   # engine: X core fonts the bitmap fonts are rasterised from ("fixed", "lucida")
   xfonts-base xfonts-75dpi xfonts-100dpi
+  # engine: ZIP archives (deflate, bzip2, AES) and XML documents (TinyXML 2.6)
+  libzip-dev libtinyxml-dev
 )
 
 missing=()

@@ -1,0 +1,937 @@
+#include "XJOZipArchive.h"
+
+#include "XJOFile.h"
+#include "XJOJPEG.h"
+#include "XJONumericArrays.h"
+#include "XJORGBImage.h"
+#include "XJOStringArray.h"
+#include "XJOUtils.h"
+#include "XJOVectorArrays.h"
+#include "XJOXmlDocument.h"
+#include "XJOZipLayer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+namespace XJZipArchiveInternal
+{
+const char* const kLibraryPrefix = "Error returned from file access library : ";
+
+bool PathExists(const XJString& path)
+{
+    struct stat st;
+    return ::stat(~path, &st) == 0;
+}
+
+bool HasRawExtension(const XJString& name)
+{
+    const int dot = name.Find('.', -1, false);
+    return dot >= 0 && name.Mid(dot).CompareNoCase(XJString(".raw")) == 0;
+}
+
+XJString BackslashName(const XJString& name)
+{
+    XJString copy(name);
+    copy.ReplaceChar('/', '\\');
+    return copy;
+}
+
+// The parser descends one call per element level: a document nested deeper
+// than any the program writes is refused before it can exhaust the stack.
+const int kMaxXmlDepth = 2000;
+
+bool XmlNestsTooDeep(const char* text)
+{
+    int depth = 0;
+    for (const char* p = text; *p; ++p)
+    {
+        if (*p == '<')
+        {
+            if (p[1] == '/')
+                --depth;
+            else if (p[1] != '!' && p[1] != '?' && ++depth > kMaxXmlDepth)
+                return true;
+        }
+        else if (*p == '/' && p[1] == '>')
+        {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// The bytes followed by a zero, in a buffer one byte longer: the last
+// character of an entry without terminator is kept.
+char* TerminatedCopy(uint8_t* data, unsigned int size)
+{
+    uint8_t* grown = static_cast<uint8_t*>(std::realloc(data, static_cast<size_t>(size) + 1));
+    if (!grown)
+    {
+        std::free(data);
+        return nullptr;
+    }
+    grown[size] = 0;
+    return reinterpret_cast<char*>(grown);
+}
+
+int32_t ReadInt32LE(const uint8_t* p)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                static_cast<uint32_t>(p[2]) << 16 |
+                                static_cast<uint32_t>(p[3]) << 24);
+}
+
+void WriteInt32LE(uint8_t* p, int32_t v)
+{
+    const uint32_t u = static_cast<uint32_t>(v);
+    p[0] = static_cast<uint8_t>(u);
+    p[1] = static_cast<uint8_t>(u >> 8);
+    p[2] = static_cast<uint8_t>(u >> 16);
+    p[3] = static_cast<uint8_t>(u >> 24);
+}
+} // namespace XJZipArchiveInternal
+
+// ---------------------------------------------------------------- memory file
+
+XJZipMemFile::XJZipMemFile()
+    : XJRefCountClass("XJZipMemFile"), m_pMemory(new XJZipLayerMemory(1024))
+{
+}
+
+XJZipMemFile::~XJZipMemFile()
+{
+    delete m_pMemory;
+}
+
+const uint8_t* XJZipMemFile::GetData() const
+{
+    return m_pMemory->GetData();
+}
+size_t XJZipMemFile::GetLength() const
+{
+    return m_pMemory->GetLength();
+}
+
+bool XJZipMemFile::WriteArray(XJUbyteArray* array)
+{
+    if (!array)
+        return false;
+    m_pMemory->Seek(0);
+    return m_pMemory->Write(array->GetData(), static_cast<size_t>(array->GetNumItems()));
+}
+
+bool XJZipMemFile::ReadArray(XJUbyteArray* array)
+{
+    if (!array || m_pMemory->GetLength() > static_cast<size_t>(INT_MAX))
+        return false;
+    array->Free();
+    return array->SetData(m_pMemory->GetData(), static_cast<int>(m_pMemory->GetLength()), 0);
+}
+
+void XJZipMemFile::Attach(uint8_t* buffer, unsigned int size)
+{
+    m_pMemory->Attach(buffer, size);
+}
+
+bool XJZipMemFile::WriteToFile(const XJString& path)
+{
+    FILE* f = std::fopen(~path, "wb");
+    if (!f)
+        return false;
+    const size_t n = m_pMemory->GetLength();
+    const bool ok = n == 0 || std::fwrite(m_pMemory->GetData(), 1, n, f) == n;
+    return std::fclose(f) == 0 && ok;
+}
+
+bool XJZipMemFile::ReadFromFile(const XJString& path)
+{
+    FILE* f = std::fopen(~path, "rb");
+    if (!f)
+        return false;
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0)
+        size = std::ftell(f);
+    if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0)
+    {
+        std::fclose(f);
+        return false;
+    }
+    uint8_t* buffer = static_cast<uint8_t*>(std::malloc(size > 0 ? static_cast<size_t>(size) : 1));
+    const bool ok = buffer && (size == 0 || std::fread(buffer, 1, static_cast<size_t>(size), f) ==
+                                                static_cast<size_t>(size));
+    std::fclose(f);
+    if (!ok)
+    {
+        std::free(buffer);
+        return false;
+    }
+    m_pMemory->TakeMalloc(buffer, static_cast<size_t>(size));
+    return true;
+}
+
+// ---------------------------------------------------------------- archive
+
+XJZipArchive::XJZipArchive()
+    : XJObject("XJZipArchive"), XJErrorBase(true), m_pMemFile(nullptr), m_bReadOnly(false),
+      m_pLayer(new XJZipLayer), m_iCompressionLevel(-1), m_iSmartLevel(7), m_iBufferSize(65536),
+      m_maxEntrySize(INT_MAX)
+{
+    m_sFileName = "";
+}
+
+XJZipArchive::~XJZipArchive()
+{
+    Close();
+    delete m_pLayer;
+}
+
+bool XJZipArchive::IsClosed() const
+{
+    return !m_pLayer->IsOpen();
+}
+
+bool XJZipArchive::RaiseLayerFailure(const char* method, int code)
+{
+    return SetErrorText(XJ_ERROR_LOCATION(method), code,
+                        XJString(XJZipArchiveInternal::kLibraryPrefix) + m_pLayer->GetErrorText());
+}
+
+bool XJZipArchive::Open(const XJString& fileName, int mode)
+{
+    const char* method = "XJZipArchive::Open";
+    if (!IsClosed())
+        return SetError(XJ_ERROR_LOCATION(method), 1104,
+                        "The archive is open, close it before opening.");
+    if (fileName.IsBlank())
+        return SetError(XJ_ERROR_LOCATION(method), 1103);
+    m_sFileName = fileName;
+    m_pMemFile = nullptr;
+    const bool exists = XJZipArchiveInternal::PathExists(fileName);
+    if ((mode == 0 || mode == 1) && !exists)
+        return SetError(XJ_ERROR_LOCATION(method), 1101, "File name '%s'", ~fileName);
+    if (mode >= 0 && mode <= 2 && m_pLayer->OpenFile(~fileName, mode) != XJ_ZIP_OK)
+        return RaiseLayerFailure(method, mode == 2 ? 1102 : 1105);
+    if (IsClosed())
+        return SetError(XJ_ERROR_LOCATION(method), 1104, "File still closed after opening it.");
+    m_bReadOnly = mode == 1;
+    return true;
+}
+
+bool XJZipArchive::Open(XJZipMemFile* memFile, int mode)
+{
+    const char* method = "XJZipArchive::Open";
+    if (!IsClosed())
+        return SetError(XJ_ERROR_LOCATION(method), 1104,
+                        "The archive is open, close it before opening.");
+    if (!memFile)
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "XJZipMemFile pointer is NULL");
+    m_sFileName = "";
+    m_pMemFile = memFile;
+    if (mode >= 0 && mode <= 2 &&
+        m_pLayer->OpenMemory(memFile->GetLayerMemory(), mode) != XJ_ZIP_OK)
+        return RaiseLayerFailure(method, mode == 2 ? 1102 : 1105);
+    if (IsClosed())
+        return SetError(XJ_ERROR_LOCATION(method), 1104, "File still closed after opening it.");
+    m_bReadOnly = mode == 1;
+    return true;
+}
+
+bool XJZipArchive::Close()
+{
+    if (IsClosed())
+        return true;
+    // A directory that could not be written is a lost archive, not a success.
+    if (m_pLayer->Close() != XJ_ZIP_OK)
+        return RaiseLayerFailure("XJZipArchive::Close", 1106);
+    return true;
+}
+
+bool XJZipArchive::Reopen()
+{
+    const int mode = m_bReadOnly ? 1 : 0;
+    if (m_pMemFile)
+        return Open(m_pMemFile, mode);
+    return Open(m_sFileName, mode);
+}
+
+bool XJZipArchive::SetPassword(const XJString& password)
+{
+    const char* method = "XJZipArchive::SetPassword";
+    if (IsClosed())
+        return SetError(XJ_ERROR_LOCATION(method), 1001, "File is closed");
+    if (!XJZipLayer::IsAES256Supported())
+        return SetError(XJ_ERROR_LOCATION(method), 1001, "Failed to set archive encryption method");
+    if (m_pLayer->SetPassword(~password) != XJ_ZIP_OK)
+        return SetError(XJ_ERROR_LOCATION(method), 1001, "Failed to set password on file");
+    return true;
+}
+
+void XJZipArchive::SetCompression(int level, int smartLevel, int bufferSize)
+{
+    m_iCompressionLevel = level;
+    m_iSmartLevel = smartLevel;
+    m_iBufferSize = bufferSize;
+}
+
+bool XJZipArchive::HasEncryptedEntries()
+{
+    const int64_t n = m_pLayer->GetNumEntries();
+    for (int64_t i = 0; i < n; ++i)
+    {
+        if (m_pLayer->IsEncrypted(i))
+            return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- look-up
+
+int XJZipArchive::FindFile(const XJString& name)
+{
+    const char* method = "XJZipArchive::FindFile";
+    const XJString copy = XJZipSlashName(name);
+    if (m_bReadOnly && m_nameHashes.GetNumItems() > 0)
+        return FindFileHash(copy);
+    if (IsClosed())
+    {
+        SetError(XJ_ERROR_LOCATION(method), 1104, "Archive is not open.");
+        return -1;
+    }
+    if (copy.IsBlank())
+    {
+        SetError(XJ_ERROR_LOCATION(method), 1103, "No such file name: '%s'", ~name);
+        return -1;
+    }
+    if (m_pLayer->GetNumEntries() <= 0)
+        return -1;
+    const int64_t index = m_pLayer->Locate(~copy);
+    return index >= 0 && index <= INT_MAX ? static_cast<int>(index) : -1;
+}
+
+int XJZipArchive::FindFileHash(const XJString& name)
+{
+    const int n = m_nameHashes.GetNumItems();
+    if (n == 0)
+        return -1;
+    const XJString copy = XJZipSlashName(name);
+    const int hash = static_cast<int>(XJHashString(copy));
+    const int* hashes = m_nameHashes.GetData();
+    const int* found = std::lower_bound(hashes, hashes + n, hash);
+    if (found != hashes + n && *found == hash)
+    {
+        // Equal hashes do not make equal names: the stored name decides.
+        const int index = m_hashedEntries[static_cast<int>(found - hashes)];
+        XJString stored;
+        if (m_pLayer->GetEntryName(index, stored) && stored == copy)
+            return index;
+    }
+    SetError(XJ_ERROR_LOCATION("XJZipArchive::FindFileHash"), 1001,
+             "File '%s' not found in hash table.", ~name);
+    return -1;
+}
+
+void XJZipArchive::BuildHashTable()
+{
+    m_nameHashes.Free();
+    m_hashedEntries.Free();
+    const int64_t n = m_pLayer->GetNumEntries();
+    if (n <= 0 || n > INT_MAX)
+        return;
+    std::vector<std::pair<int, int>> scratch;
+    scratch.reserve(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i)
+    {
+        XJString stored;
+        if (!m_pLayer->GetEntryName(i, stored))
+            continue;
+        scratch.emplace_back(static_cast<int>(XJHashString(stored)), static_cast<int>(i));
+    }
+    if (static_cast<int64_t>(scratch.size()) != n)
+        return;
+    std::sort(scratch.begin(), scratch.end());
+    for (size_t k = 1; k < scratch.size(); ++k)
+    {
+        // Hashes that are not unique leave every look-up to the library.
+        if (scratch[k].first == scratch[k - 1].first)
+            return;
+    }
+    for (const std::pair<int, int>& item : scratch)
+    {
+        if (!m_nameHashes.Add(item.first) || !m_hashedEntries.Add(item.second))
+        {
+            m_nameHashes.Free();
+            m_hashedEntries.Free();
+            return;
+        }
+    }
+}
+
+bool XJZipArchive::GetEntryFolder(int index, XJString& folder)
+{
+    XJString stored;
+    if (!m_pLayer->GetEntryName(index, stored))
+        return false;
+    const int slash = stored.Find('/', -1, false);
+    folder = slash > 0 ? stored.Left(slash) : XJString("");
+    folder.ReplaceChar('/', '\\');
+    return true;
+}
+
+bool XJZipArchive::FindFiles(const XJString& folder, bool recursive, XJStringArray* names)
+{
+    if (!names)
+        return SetError(XJ_ERROR_LOCATION("XJZipArchive::FindFiles"), 1006,
+                        "Array with filenames is NULL");
+    const int a = folder.CountChar('\\');
+    const int length = folder.GetLength();
+    const int64_t n = m_pLayer->GetNumEntries();
+    for (int64_t i = 0; i < n; ++i)
+    {
+        XJString entryFolder;
+        if (!GetEntryFolder(static_cast<int>(i), entryFolder))
+            continue;
+        const int b = entryFolder.CountChar('\\');
+        bool list;
+        if (length == 0)
+            list = b == 0 || recursive;
+        else
+            list = entryFolder.Compare(folder, length) == 0 && (a == b || recursive);
+        XJString stored;
+        if (list && m_pLayer->GetEntryName(i, stored))
+            names->Add(stored);
+    }
+    return true;
+}
+
+bool XJZipArchive::FindFolders(const XJString& folder, bool recursive, XJStringArray* folders)
+{
+    if (!folders)
+        return SetError(XJ_ERROR_LOCATION("XJZipArchive::FindFolders"), 1006,
+                        "Array of sub folder names is NULL");
+    const int a = folder.CountChar('\\');
+    const int length = folder.GetLength();
+    const int64_t n = m_pLayer->GetNumEntries();
+    for (int64_t i = 0; i < n; ++i)
+    {
+        XJString f;
+        if (!GetEntryFolder(static_cast<int>(i), f) || f.IsEmpty())
+            continue;
+        const int b = f.CountChar('\\');
+        if (length == 0)
+        {
+            if (b > 0 && !recursive)
+                continue;
+        }
+        else if (f.Compare(folder, length) != 0 || (!recursive && b != a + 1))
+        {
+            continue;
+        }
+        folders->Add(f);
+    }
+    folders->Sort(true);
+    folders->RemoveDuplicates(true);
+    return true;
+}
+
+int XJZipArchive::GetNextFolderNumber(const XJString& folder, const XJString& prefix)
+{
+    XJStringArray folders;
+    FindFolders(folder, false, &folders);
+    int best = 0;
+    for (int k = 0; k < folders.GetNumItems(); ++k)
+    {
+        const XJString& f = folders[k];
+        const int slash = f.Find('\\', -1, false);
+        const XJString part = slash >= 0 ? f.Mid(slash + 1) : f;
+        const int start = part.FindNumberStart();
+        const int number = start >= 0 ? part.Mid(start).ToInt(0) : 0;
+        const XJString head = start >= 0 ? part.Left(start) : part;
+        if (head == prefix && number > best)
+            best = number;
+    }
+    return best + 1;
+}
+
+// ---------------------------------------------------------------- reading
+
+bool XJZipArchive::ReadRaw(const XJString& name, uint8_t** data, unsigned int* size)
+{
+    const char* method = "XJZipArchive::ReadDataRaw";
+    *data = nullptr;
+    *size = 0;
+    const int index = FindFile(name);
+    if (index < 0)
+        return PushError(XJ_ERROR_LOCATION(method), 1105,
+                         "Unable to read raw data from '%s', file not found.", ~name);
+    size_t length = 0;
+    const XJZipLayerResult r = m_pLayer->ReadEntry(index, m_maxEntrySize, data, &length);
+    if (r == XJ_ZIP_FAILED)
+        return RaiseLayerFailure(method, 1105);
+    if (r == XJ_ZIP_REFUSED)
+        return SetError(XJ_ERROR_LOCATION(method), 1105, "Entry '%s': %s", ~name,
+                        ~m_pLayer->GetErrorText());
+    *size = static_cast<unsigned int>(length);
+    return true;
+}
+
+uint8_t* XJZipArchive::ReadDataRaw(const XJString& name, unsigned int* size)
+{
+    uint8_t* data = nullptr;
+    unsigned int length = 0;
+    ReadRaw(name, &data, &length);
+    if (size)
+        *size = length;
+    return data;
+}
+
+bool XJZipArchive::ReadEntryBytes(const XJString& name, const void* destination, const char* method,
+                                  const char* nullText, uint8_t** data, unsigned int* size)
+{
+    if (!destination)
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", nullText);
+    // The read's own result decides; an error held from an earlier call
+    // does not.
+    if (!ReadRaw(name, data, size))
+        return PushError(XJ_ERROR_LOCATION(method), 1105);
+    return true;
+}
+
+namespace XJZipArchiveInternal
+{
+// Item count of an entry and, on big-endian hosts, its numbers in host order.
+int PrepareItems(uint8_t* data, unsigned int size, int itemSize, int numberSize)
+{
+    if (XJIsBigEndian() && numberSize > 1)
+        XJSwapBytes(data, numberSize, size / static_cast<unsigned int>(numberSize));
+    return static_cast<int>(size / static_cast<unsigned int>(itemSize));
+}
+} // namespace XJZipArchiveInternal
+
+template <class Item, class Array>
+bool XJZipArchive::ReadItems(const XJString& name, Array* array, int itemSize, int numberSize,
+                             const char* method, const char* nullText)
+{
+    uint8_t* data = nullptr;
+    unsigned int size = 0;
+    if (!ReadEntryBytes(name, array, method, nullText, &data, &size))
+        return false;
+    if (size == 0)
+    {
+        array->Free();
+        return true;
+    }
+    const int n = XJZipArchiveInternal::PrepareItems(data, size, itemSize, numberSize);
+    const bool ok = array->SetData(reinterpret_cast<const Item*>(data), n, 0);
+    std::free(data);
+    return ok || SetError(XJ_ERROR_LOCATION(method), 1002);
+}
+
+bool XJZipArchive::ReadIntData(const XJString& name, XJIntArray* array)
+{
+    return ReadItems<int>(name, array, 4, 4, "XJZipArchive::ReadIntData",
+                          "Pointer to destination array is NULL");
+}
+
+bool XJZipArchive::ReadFloatData(const XJString& name, XJFloatArray* array)
+{
+    return ReadItems<float>(name, array, 4, 4, "XJZipArchive::ReadFloatData",
+                            "Pointer to destination float array is NULL");
+}
+
+bool XJZipArchive::ReadVector(const XJString& name, XJVectorArray* array)
+{
+    // Three floats per vector.
+    return ReadItems<float>(name, array, 12, 4, "XJZipArchive::ReadVector",
+                            "Pointer to destination array is NULL");
+}
+
+bool XJZipArchive::ReadVector(const XJString& name, XJVectorDArray* array)
+{
+    return ReadItems<double>(name, array, 24, 8, "XJZipArchive::ReadVector",
+                             "Pointer to destination array is NULL");
+}
+
+bool XJZipArchive::ReadData(const XJString& name, XJUbyteArray* array)
+{
+    return ReadItems<uint8_t>(name, array, 1, 1, "XJZipArchive::ReadData",
+                              "Pointer to destination unsigned byte array is NULL");
+}
+
+bool XJZipArchive::ReadDataString(const XJString& name, XJString* text)
+{
+    const char* method = "XJZipArchive::ReadDataString";
+    if (!text)
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "Pointer to destination string is NULL");
+    uint8_t* data = nullptr;
+    unsigned int size = 0;
+    if (!ReadRaw(name, &data, &size) || !data)
+        return PushError(XJ_ERROR_LOCATION(method), 1253);
+    char* terminated = XJZipArchiveInternal::TerminatedCopy(data, size);
+    if (!terminated)
+        return SetError(XJ_ERROR_LOCATION(method), 1002);
+    *text = XJStringFromMultiByte(terminated, static_cast<int>(size) + 1);
+    std::free(terminated);
+    return true;
+}
+
+bool XJZipArchive::ReadXmlFile(const XJString& name, XJXmlDocument* document)
+{
+    const char* method = "XJZipArchive::ReadXmlFile";
+    if (!document)
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "Destination Xml Document is NULL");
+    const XJString shown = XJZipArchiveInternal::BackslashName(name);
+    uint8_t* data = nullptr;
+    unsigned int size = 0;
+    if (!ReadRaw(shown, &data, &size) || !data)
+        return PushError(XJ_ERROR_LOCATION(method), 1105, "Could not read Xml file");
+    char* text = XJZipArchiveInternal::TerminatedCopy(data, size);
+    if (!text)
+        return SetError(XJ_ERROR_LOCATION(method), 1002);
+    if (XJZipArchiveInternal::XmlNestsTooDeep(text))
+    {
+        std::free(text);
+        return SetError(XJ_ERROR_LOCATION(method), 1105,
+                        "Xml file '%s' is nested deeper than %d levels", ~shown,
+                        XJZipArchiveInternal::kMaxXmlDepth);
+    }
+    document->Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
+    std::free(text);
+    if (document->Error())
+        return SetErrorText(
+            XJ_ERROR_LOCATION(method), 1105,
+            XJString::Format("TinyXML error code %d for file '%s': ", document->ErrorId(), ~shown) +
+                XJString(document->ErrorDesc()));
+    return true;
+}
+
+bool XJZipArchive::ReadImage(const XJString& name, XJRGBImage* image)
+{
+    const char* method = "XJZipArchive::ReadImage";
+    if (!image)
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "Destination image is NULL");
+    uint8_t* data = nullptr;
+    unsigned int size = 0;
+    if (!ReadRaw(name, &data, &size) || !data)
+        return PushError(XJ_ERROR_LOCATION(method), 1105, "Error reading JPEG image from archive");
+    bool ok;
+    if (XJZipArchiveInternal::HasRawExtension(name))
+    {
+        // Width and height come from the entry: they must describe pixels
+        // the entry really holds.
+        const int64_t width = size >= 8 ? XJZipArchiveInternal::ReadInt32LE(data) : 0;
+        const int64_t height = size >= 8 ? XJZipArchiveInternal::ReadInt32LE(data + 4) : 0;
+        const bool fits = width > 0 && height > 0 && width * height <= XJ_IMAGE_MAX_BYTES / 3 &&
+                          8 + 3 * width * height <= static_cast<int64_t>(size);
+        if (!fits)
+            ok = SetError(XJ_ERROR_LOCATION(method), 1105,
+                          "Raw image '%s' of %lld x %lld pixels does not fit its %u bytes", ~name,
+                          static_cast<long long>(width), static_cast<long long>(height), size);
+        else
+            ok = image->SetFromRGBData(data + 8, static_cast<int>(width),
+                                       static_cast<int>(height)) ||
+                 SetError(XJ_ERROR_LOCATION(method), 1002);
+    }
+    else
+    {
+        ok = XJImageLoadJPEGFromMemory(image, data, size) ||
+             SetError(XJ_ERROR_LOCATION(method), 1001, "Error decoding JPEG image '%s'", ~name);
+    }
+    std::free(data);
+    return ok;
+}
+
+// ---------------------------------------------------------------- writing
+
+bool XJZipArchive::CheckWritable(const char* method, const XJString& name)
+{
+    if (IsClosed())
+        return SetError(XJ_ERROR_LOCATION(method), 1104, "Archive is not open.");
+    if (m_bReadOnly)
+        return SetError(XJ_ERROR_LOCATION(method), 1254);
+    if (name.IsBlank())
+        return SetError(XJ_ERROR_LOCATION(method), 1103);
+    return true;
+}
+
+bool XJZipArchive::AddEntry(const char* method, const XJString& name, const void* data,
+                            size_t length, int level, int replaceIndex, const XJString& refusal)
+{
+    const XJZipLayerResult r = m_pLayer->AddEntry(~name, data, length, level, replaceIndex);
+    if (r == XJ_ZIP_FAILED)
+        return RaiseLayerFailure(method, 1105);
+    if (r == XJ_ZIP_REFUSED)
+        return SetErrorText(XJ_ERROR_LOCATION(method), 1106, refusal);
+    return true;
+}
+
+bool XJZipArchive::WriteDataRaw(const XJString& name, const void* data, int size, bool overwrite)
+{
+    const char* method = "XJZipArchive::WriteDataRaw";
+    if (!CheckWritable(method, name))
+        return false;
+    if (data && size > 0)
+    {
+        // Replaced in one step: an add that fails keeps the old entry.
+        const int index = overwrite ? FindFile(name) : -1;
+        return AddEntry(method, name, data, static_cast<size_t>(size), m_iCompressionLevel, index,
+                        XJString::Format("Could not add file '%s' to archive", ~name));
+    }
+    return AddEntry(method, name, nullptr, 0, -1, -1,
+                    XJString::Format("Could not add empty file '%s' to archive", ~name));
+}
+
+bool XJZipArchive::WriteTyped(const XJString& name, const void* data, int count, int itemSize,
+                              int numberSize, const char* method, const char* failText,
+                              const char* copyText)
+{
+    if (count < 0 || count > INT_MAX / itemSize)
+        return SetError(XJ_ERROR_LOCATION(method), 1004);
+    const int size = count * itemSize;
+    void* swapped = nullptr;
+    if (XJIsBigEndian() && numberSize > 1 && size > 0)
+    {
+        swapped = std::malloc(static_cast<size_t>(size));
+        if (!swapped)
+            return SetError(XJ_ERROR_LOCATION(method), 1002, "%s", copyText);
+        std::memcpy(swapped, data, static_cast<size_t>(size));
+        XJSwapBytes(swapped, numberSize, static_cast<size_t>(size / numberSize));
+        data = swapped;
+    }
+    const bool ok = WriteDataRaw(name, data, size, false);
+    std::free(swapped);
+    return ok || PushError(XJ_ERROR_LOCATION(method), 1106, "%s", failText);
+}
+
+bool XJZipArchive::WriteDataInt(const XJString& name, XJIntArray* array)
+{
+    if (!array)
+        return SetError(XJ_ERROR_LOCATION("XJZipArchive::WriteDataInt"), 1004);
+    return WriteTyped(name, array->GetData(), array->GetNumItems(), 4, 4,
+                      "XJZipArchive::WriteDataInt", "Could not write integer data.",
+                      "Insufficient memory for temporary byte swap");
+}
+
+bool XJZipArchive::WriteDataFloat(const XJString& name, XJFloatArray* array)
+{
+    if (!array)
+        return SetError(XJ_ERROR_LOCATION("XJZipArchive::WriteDataFloat"), 1004);
+    return WriteTyped(name, array->GetData(), array->GetNumItems(), 4, 4,
+                      "XJZipArchive::WriteDataFloat", "Could not write float data.", "");
+}
+
+bool XJZipArchive::WriteDataVector(const XJString& name, XJVectorArray* array)
+{
+    if (!array)
+        return SetError(XJ_ERROR_LOCATION("XJZipArchive::WriteDataVector"), 1004);
+    static_assert(sizeof(XJVector) == 12, "float vectors are stored as three floats");
+    return WriteTyped(name, array->GetData(), array->GetNumItems(), 12, 4,
+                      "XJZipArchive::WriteDataVector", "Could not write float vector data.", "");
+}
+
+bool XJZipArchive::WriteDataVectorD(const XJString& name, XJVectorDArray* array)
+{
+    if (!array)
+        return SetError(XJ_ERROR_LOCATION("XJZipArchive::WriteDataVectorD"), 1004);
+    static_assert(sizeof(XJVectorD) == 24, "double vectors are stored as three doubles");
+    return WriteTyped(name, array->GetData(), array->GetNumItems(), 24, 8,
+                      "XJZipArchive::WriteDataVectorD", "Could not write double vector data.", "");
+}
+
+bool XJZipArchive::WriteData(const XJString& name, XJUbyteArray* array)
+{
+    if (!array)
+        return SetError(XJ_ERROR_LOCATION("XJZipArchive::WriteData"), 1004);
+    return WriteTyped(name, array->GetData(), array->GetNumItems(), 1, 1, "XJZipArchive::WriteData",
+                      "Could not write usigned byte data.", "");
+}
+
+bool XJZipArchive::WriteDataString(const XJString& name, const XJString& text)
+{
+    const char* method = "XJZipArchive::WriteDataString";
+    int length = 0;
+    char* bytes = XJStringToMultiByte(text, &length);
+    if (bytes && length > 0)
+    {
+        const bool ok = WriteDataRaw(name, bytes, length, false);
+        delete[] bytes;
+        return ok || PushError(XJ_ERROR_LOCATION(method), 1106, "Could not write string.");
+    }
+    delete[] bytes;
+    const char zero = 0;
+    if (!WriteDataRaw(name, &zero, 1, false))
+        return PushError(XJ_ERROR_LOCATION(method), 1106,
+                         "Could not write empty replacement string.");
+    return PushError(XJ_ERROR_LOCATION(method), 1001,
+                     "Conversion of input string '%s' to UTF8 failed.", ~text);
+}
+
+bool XJZipArchive::WriteXmlFile(const XJString& name, XJXmlDocument* document, bool overwrite)
+{
+    const char* method = "XJZipArchive::WriteXmlFile";
+    if (!document)
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "Xml Document is NULL");
+    if (IsClosed())
+        return SetError(XJ_ERROR_LOCATION(method), 1104,
+                        "Cannot write Xml file '%s', archive is not open.", ~name);
+    if (!CheckWritable(method, name))
+        return false;
+    const int index = FindFile(name);
+    if (index >= 0 && !overwrite)
+        return SetError(XJ_ERROR_LOCATION(method), 1102,
+                        "Xml file '%s' exists in archive, and overwrite flag is not set", ~name);
+    TiXmlPrinter printer;
+    printer.SetIndent("\t");
+    printer.SetLineBreak("\n");
+    document->Accept(&printer);
+    return AddEntry(method, name, printer.CStr(), printer.Size(), m_iCompressionLevel, index,
+                    XJString::Format("Could not write Xml file '%s' to archive", ~name));
+}
+
+bool XJZipArchive::WriteImage(const XJString& name, XJRGBImage* image)
+{
+    const char* method = "XJZipArchive::WriteImage";
+    if (!image)
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "Source image is NULL");
+    uint8_t* buffer = nullptr;
+    size_t length = 0;
+    bool fromNew = false;
+    if (!XJZipArchiveInternal::HasRawExtension(name))
+    {
+        buffer = XJImageSaveJPEGToMemory(image, length);
+        if (!buffer)
+            return SetError(XJ_ERROR_LOCATION(method), 1001, "Error encoding JPEG image");
+        fromNew = true;
+    }
+    else
+    {
+        // Always RGB, as the reader takes it, whatever the image holds.
+        const int width = image->GetWidth();
+        const int height = image->GetHeight();
+        const int bpp = image->GetBytesPerPixel();
+        const uint8_t* pixels = image->GetDataConst();
+        const int64_t count = static_cast<int64_t>(width) * height;
+        if (width < 0 || height < 0 || 8 + 3 * count > INT_MAX ||
+            (count > 0 && (!pixels || bpp < 3)))
+            return SetError(XJ_ERROR_LOCATION(method), 1004, "Image cannot be stored as raw RGB");
+        length = static_cast<size_t>(8 + 3 * count);
+        buffer = static_cast<uint8_t*>(std::malloc(length));
+        if (!buffer)
+            return SetError(XJ_ERROR_LOCATION(method), 1002);
+        XJZipArchiveInternal::WriteInt32LE(buffer, width);
+        XJZipArchiveInternal::WriteInt32LE(buffer + 4, height);
+        for (int64_t p = 0; p < count; ++p)
+            std::memcpy(buffer + 8 + 3 * p, pixels + bpp * p, 3);
+    }
+    const bool ok = length <= static_cast<size_t>(INT_MAX) &&
+                    WriteDataRaw(name, buffer, static_cast<int>(length), true);
+    if (fromNew)
+        delete[] buffer;
+    else
+        std::free(buffer);
+    return ok || PushError(XJ_ERROR_LOCATION(method), 1106, "Error writing snapshot image to XJFx");
+}
+
+bool XJZipArchive::WriteFile(const XJString& name, const XJString& path)
+{
+    const char* method = "XJZipArchive::WriteFile";
+    if (!CheckWritable(method, name))
+        return false;
+    if (!XJZipArchiveInternal::PathExists(path))
+        return SetError(XJ_ERROR_LOCATION(method), 1101, "Input file '%s' not found", ~path);
+    const XJString refusal = XJString::Format("Could not add file '%s' to archive", ~path);
+    XJZipMemFile content;
+    if (!content.ReadFromFile(path))
+        return SetErrorText(XJ_ERROR_LOCATION(method), 1106, refusal);
+    return AddEntry(method, name, content.GetData(), content.GetLength(), m_iCompressionLevel, -1,
+                    refusal);
+}
+
+bool XJZipArchive::WriteMemFile(XJZipMemFile* memFile, const XJString& name)
+{
+    const char* method = "XJZipArchive::WriteMemFile";
+    if (!memFile)
+        return SetError(XJ_ERROR_LOCATION(method), 1006, "XJZipMemFile pointer is NULL");
+    if (!CheckWritable(method, name))
+        return false;
+    return AddEntry(method, name, memFile->GetData(), memFile->GetLength(), -1, -1,
+                    XJString::Format("Could not add file '%s' to archive", ~name));
+}
+
+bool XJZipArchive::ExtractFile(int index, XJZipMemFile* memFile)
+{
+    const char* method = "XJZipArchive::ExtractFile";
+    if (!memFile)
+        return SetError(XJ_ERROR_LOCATION(method), 1006, "XJZipMemFile pointer is NULL");
+    if (IsClosed())
+        return SetError(XJ_ERROR_LOCATION(method), 1104, "Archive is not open.");
+    uint8_t* data = nullptr;
+    size_t length = 0;
+    const XJZipLayerResult r = m_pLayer->ReadEntry(index, m_maxEntrySize, &data, &length);
+    if (r == XJ_ZIP_FAILED)
+        return RaiseLayerFailure(method, 1105);
+    if (r == XJ_ZIP_REFUSED)
+        return SetErrorText(XJ_ERROR_LOCATION(method), 1105, m_pLayer->GetErrorText());
+    XJZipLayerMemory* memory = memFile->GetLayerMemory();
+    const size_t start = memory->GetPosition();
+    const bool ok = memory->Write(data, length);
+    std::free(data);
+    memory->Seek(start);
+    return ok || SetError(XJ_ERROR_LOCATION(method), 1002);
+}
+
+bool XJZipArchive::Delete(const XJString& name)
+{
+    const char* method = "XJZipArchive::Delete";
+    bool failed = false;
+    const int index = FindEntry(name, &failed);
+    if (failed)
+        return PushError(XJ_ERROR_LOCATION(method), 1106, "Unable to delete file '%s' in archive",
+                         ~name);
+    if (index < 0)
+        return false;
+    if (m_bReadOnly)
+        return SetError(XJ_ERROR_LOCATION(method), 1254);
+    if (m_pLayer->DeleteEntry(index) != XJ_ZIP_OK)
+        return SetErrorText(XJ_ERROR_LOCATION(method), 1106,
+                            XJString::Format("Unable to delete file '%s' in archive", ~name));
+    return true;
+}
+
+bool XJZipArchive::Rename(const XJString& name, const XJString& newName)
+{
+    const char* method = "XJZipArchive::Rename";
+    bool failed = false;
+    const int index = FindEntry(name, &failed);
+    const XJString text = XJString::Format("Unable to rename file '%s' in archive", ~name);
+    if (failed)
+        return PushError(XJ_ERROR_LOCATION(method), 1106, "%s", ~text);
+    if (index < 0)
+        return false;
+    if (m_bReadOnly)
+        return SetError(XJ_ERROR_LOCATION(method), 1254);
+    if (newName.IsBlank())
+        return SetError(XJ_ERROR_LOCATION(method), 1103);
+    // The library keeps names unique: renaming onto another entry's name is
+    // refused and the archive stays as it was.
+    if (m_pLayer->RenameEntry(index, ~newName) != XJ_ZIP_OK)
+        return SetErrorText(XJ_ERROR_LOCATION(method), 1106, text);
+    return true;
+}
+
+int XJZipArchive::FindEntry(const XJString& name, bool* failed)
+{
+    // FindFile reports only what stops a look-up; an absent name is no error.
+    *failed = IsClosed() || XJZipSlashName(name).IsBlank();
+    if (*failed)
+    {
+        FindFile(name);
+        return -1;
+    }
+    return FindFile(name);
+}

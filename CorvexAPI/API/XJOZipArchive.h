@@ -1,0 +1,136 @@
+// The engine's gateway to ZIP archives on disk and in memory: entries of
+// typed data, strings, XML documents, images and disk files, listed by
+// folder, optionally encrypted under a password. Every failure is an error
+// record on the object and a 0, null or -1 result.
+#ifndef XJOZIPARCHIVE_H
+#define XJOZIPARCHIVE_H
+
+#include "XJOArray.h"
+#include "XJOError.h"
+#include "XJOObject.h"
+#include "XJOString.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class XJFloatArray;
+class XJRGBImage;
+class XJStringArray;
+class XJVectorArray;
+class XJVectorDArray;
+class XJXmlDocument;
+class XJZipLayer;
+class XJZipLayerMemory;
+
+// An archive's bytes in memory. An archive opened on it keeps a plain
+// pointer: the memory file must outlive the archive's Close.
+class XJZipMemFile : public XJRefCountClass
+{
+  public:
+    XJZipMemFile();
+    ~XJZipMemFile() override;
+
+    bool WriteArray(XJUbyteArray* array);
+    bool ReadArray(XJUbyteArray* array);
+    // Borrows the caller's buffer as the content; it cannot grow.
+    void Attach(uint8_t* buffer, unsigned int size);
+    bool WriteToFile(const XJString& path);
+    bool ReadFromFile(const XJString& path);
+
+    XJZipLayerMemory* GetLayerMemory() { return m_pMemory; }
+    const uint8_t* GetData() const;
+    size_t GetLength() const;
+
+  private:
+    XJZipLayerMemory* m_pMemory;
+};
+
+class XJZipArchive : public XJObject, public XJErrorBase
+{
+  public:
+    XJZipArchive();
+    ~XJZipArchive() override;
+    XJZipArchive(const XJZipArchive&) = delete;
+    XJZipArchive& operator=(const XJZipArchive&) = delete;
+
+    // Modes: 0 update an existing archive, 1 read-only, 2 create.
+    virtual bool Open(const XJString& fileName, int mode);
+    virtual bool Open(XJZipMemFile* memFile, int mode);
+    virtual bool Close();
+    bool Reopen();
+
+    bool IsClosed() const;
+    bool IsReadOnly() const { return m_bReadOnly; }
+    XJString GetFileName() const { return m_sFileName; }
+
+    bool SetPassword(const XJString& password);
+    void SetCompression(int level, int smartLevel, int bufferSize);
+    bool HasEncryptedEntries();
+    char GetPathSeparator() const { return '\\'; }
+
+    // Declared entry sizes above this are refused before anything is read.
+    void SetMaxEntrySize(unsigned int bytes) { m_maxEntrySize = bytes; }
+    unsigned int GetMaxEntrySize() const { return m_maxEntrySize; }
+
+    int FindFile(const XJString& name);
+    int FindFileHash(const XJString& name);
+    void BuildHashTable();
+    bool GetEntryFolder(int index, XJString& folder);
+    bool FindFiles(const XJString& folder, bool recursive, XJStringArray* names);
+    bool FindFolders(const XJString& folder, bool recursive, XJStringArray* folders);
+    int GetNextFolderNumber(const XJString& folder, const XJString& prefix);
+
+    // A buffer from malloc the caller frees with free.
+    uint8_t* ReadDataRaw(const XJString& name, unsigned int* size);
+    bool ReadIntData(const XJString& name, XJIntArray* array);
+    bool ReadFloatData(const XJString& name, XJFloatArray* array);
+    bool ReadVector(const XJString& name, XJVectorArray* array);
+    bool ReadVector(const XJString& name, XJVectorDArray* array);
+    bool ReadData(const XJString& name, XJUbyteArray* array);
+    bool ReadDataString(const XJString& name, XJString* text);
+    bool ReadXmlFile(const XJString& name, XJXmlDocument* document);
+    bool ReadImage(const XJString& name, XJRGBImage* image);
+
+    bool WriteDataRaw(const XJString& name, const void* data, int size, bool overwrite);
+    bool WriteDataInt(const XJString& name, XJIntArray* array);
+    bool WriteDataFloat(const XJString& name, XJFloatArray* array);
+    bool WriteDataVector(const XJString& name, XJVectorArray* array);
+    bool WriteDataVectorD(const XJString& name, XJVectorDArray* array);
+    bool WriteData(const XJString& name, XJUbyteArray* array);
+    bool WriteDataString(const XJString& name, const XJString& text);
+    bool WriteXmlFile(const XJString& name, XJXmlDocument* document, bool overwrite);
+    bool WriteImage(const XJString& name, XJRGBImage* image);
+    bool WriteFile(const XJString& name, const XJString& path);
+    bool WriteMemFile(XJZipMemFile* memFile, const XJString& name);
+    bool ExtractFile(int index, XJZipMemFile* memFile);
+    bool Delete(const XJString& name);
+    bool Rename(const XJString& name, const XJString& newName);
+
+  private:
+    bool RaiseLayerFailure(const char* method, int code);
+    bool CheckWritable(const char* method, const XJString& name);
+    int FindEntry(const XJString& name, bool* failed);
+    bool ReadRaw(const XJString& name, uint8_t** data, unsigned int* size);
+    bool ReadEntryBytes(const XJString& name, const void* destination, const char* method,
+                        const char* nullText, uint8_t** data, unsigned int* size);
+    template <class Item, class Array>
+    bool ReadItems(const XJString& name, Array* array, int itemSize, int numberSize,
+                   const char* method, const char* nullText);
+    bool AddEntry(const char* method, const XJString& name, const void* data, size_t length,
+                  int level, int replaceIndex, const XJString& refusal);
+    bool WriteTyped(const XJString& name, const void* data, int count, int itemSize, int numberSize,
+                    const char* method, const char* failText, const char* copyText);
+
+    XJString m_sFileName;
+    XJZipMemFile* m_pMemFile;
+    bool m_bReadOnly;
+    XJZipLayer* m_pLayer;
+    int m_iCompressionLevel;
+    int m_iSmartLevel;
+    int m_iBufferSize;
+    XJIntArray m_nameHashes;
+    XJIntArray m_hashedEntries;
+    unsigned int m_maxEntrySize;
+};
+
+#endif

@@ -1,0 +1,122 @@
+// The engine's one layer over the ZIP library: archives on disk or in a
+// memory buffer, entries read into memory, added, replaced, removed and
+// renamed, AES-256 with a password. Everything that touches ZIP archives goes
+// through here; the library's own headers stay in the source file.
+#ifndef XJOZIPLAYER_H
+#define XJOZIPLAYER_H
+
+#include "XJOString.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// A growable byte buffer with a position: the content of an archive held in
+// memory. Lent buffers (Attach) are never freed and cannot grow.
+class XJZipLayerMemory
+{
+  public:
+    explicit XJZipLayerMemory(size_t growStep = 1024);
+    ~XJZipLayerMemory();
+    XJZipLayerMemory(const XJZipLayerMemory&) = delete;
+    XJZipLayerMemory& operator=(const XJZipLayerMemory&) = delete;
+
+    // Writes at the position, growing as needed; false when it cannot grow.
+    bool Write(const void* data, size_t length);
+    void Seek(size_t position) { m_position = position <= m_length ? position : m_length; }
+    // Drops the content (freeing an own buffer) and borrows the caller's.
+    void Attach(uint8_t* buffer, size_t length);
+    // Drops the content and takes a buffer from malloc as its own, fixed size.
+    void TakeMalloc(uint8_t* buffer, size_t length);
+    // Replaces the content by a malloc buffer of its own that may grow.
+    void Replace(uint8_t* buffer, size_t length, size_t capacity);
+    void Clear();
+
+    const uint8_t* GetData() const { return m_pData; }
+    size_t GetLength() const { return m_length; }
+    size_t GetPosition() const { return m_position; }
+    bool CanGrow() const { return m_bOwned && m_growStep > 0; }
+
+  private:
+    uint8_t* m_pData;
+    size_t m_length;
+    size_t m_capacity;
+    size_t m_position;
+    size_t m_growStep;
+    bool m_bOwned;
+};
+
+// Outcome of a layer call. A refusal leaves the archive open and as it was;
+// a failure has discarded it (nothing more written) and left it closed.
+enum XJZipLayerResult
+{
+    XJ_ZIP_OK = 0,
+    XJ_ZIP_REFUSED = 1,
+    XJ_ZIP_FAILED = 2
+};
+
+struct XJZipLayerImpl;
+
+class XJZipLayer
+{
+  public:
+    // 0 update an existing archive, 1 read-only, 2 create (truncating).
+    enum
+    {
+        kModeUpdate = 0,
+        kModeReadOnly = 1,
+        kModeCreate = 2
+    };
+
+    XJZipLayer();
+    ~XJZipLayer();
+    XJZipLayer(const XJZipLayer&) = delete;
+    XJZipLayer& operator=(const XJZipLayer&) = delete;
+
+    XJZipLayerResult OpenFile(const char* path, int mode);
+    XJZipLayerResult OpenMemory(XJZipLayerMemory* memory, int mode);
+    bool IsOpen() const;
+    // Writes the changes; a failure discards them.
+    XJZipLayerResult Close();
+    // Closes without writing anything.
+    void Discard();
+
+    // Description of the last refusal or failure.
+    const XJString& GetErrorText() const { return m_sError; }
+
+    // Entries: indices run to the count; removed ones have no name until Close.
+    int64_t GetNumEntries() const;
+    bool GetEntryName(int64_t index, XJString& name) const;
+    int64_t Locate(const char* name) const;
+    bool IsEncrypted(int64_t index) const;
+
+    // The entry's bytes in a buffer from malloc (null for an empty entry).
+    // A declared size above maxSize is refused before anything is allocated;
+    // data longer or shorter than declared, a CRC mismatch or a wrong
+    // password are failures.
+    XJZipLayerResult ReadEntry(int64_t index, uint64_t maxSize, uint8_t** data, size_t* length);
+
+    // Adds an entry with a copy of the bytes (the library compresses at
+    // Close), or replaces entry replaceIndex in one step. Backslashes of the
+    // name are stored as "/". level -1 the default, 0 stored, 1..9 deflate.
+    XJZipLayerResult AddEntry(const char* name, const void* data, size_t length, int level,
+                              int64_t replaceIndex = -1);
+    XJZipLayerResult DeleteEntry(int64_t index);
+    XJZipLayerResult RenameEntry(int64_t index, const char* newName);
+
+    // Entries added from now on are encrypted with AES-256 under the
+    // password, which also opens encrypted entries when they are read.
+    XJZipLayerResult SetPassword(const char* password);
+    static bool IsAES256Supported();
+
+  private:
+    XJZipLayerResult Fail(const char* description);
+    XJZipLayerResult Refuse(const char* description);
+
+    XJZipLayerImpl* m_pImpl;
+    XJString m_sError;
+};
+
+// "/" for every backslash.
+XJString XJZipSlashName(const XJString& name);
+
+#endif

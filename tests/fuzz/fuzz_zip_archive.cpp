@@ -1,0 +1,100 @@
+// Opens one input as a read-only ZIP archive held in memory and reads every
+// entry through each typed read, the folder listings and the hash look-up.
+// A read that fails closes the archive; it is opened again for the next.
+#include "XJONumericArrays.h"
+#include "XJORGBImage.h"
+#include "XJOStringArray.h"
+#include "XJOVectorArrays.h"
+#include "XJOXmlDocument.h"
+#include "XJOZipArchive.h"
+#include "fuzz_jpeg_guard.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace FuzzZipArchive
+{
+bool EnsureOpen(XJZipArchive& archive)
+{
+    if (!archive.IsClosed())
+        return true;
+    archive.ClearError();
+    return archive.Reopen();
+}
+
+void ReadEntry(XJZipArchive& archive, const XJString& name, int index)
+{
+    XJIntArray ints;
+    XJFloatArray floats;
+    XJVectorArray vectors;
+    XJVectorDArray vectorsD;
+    XJUbyteArray bytes;
+    XJString text;
+    if (EnsureOpen(archive))
+        archive.ReadIntData(name, &ints);
+    if (EnsureOpen(archive))
+        archive.ReadFloatData(name, &floats);
+    if (EnsureOpen(archive))
+        archive.ReadVector(name, &vectors);
+    if (EnsureOpen(archive))
+        archive.ReadVector(name, &vectorsD);
+    if (EnsureOpen(archive))
+        archive.ReadData(name, &bytes);
+    if (EnsureOpen(archive))
+        archive.ReadDataString(name, &text);
+    if (EnsureOpen(archive))
+    {
+        XJXmlDocument document(false);
+        archive.ReadXmlFile(name, &document);
+    }
+    if (EnsureOpen(archive))
+    {
+        unsigned int size = 0;
+        uint8_t* raw = archive.ReadDataRaw(name, &size);
+        // Pictures that declare billions of pixels have the JPEG target.
+        const bool huge = raw && corvex_fuzz::DeclaresHugeJpeg(raw, size);
+        std::free(raw);
+        if (!huge && EnsureOpen(archive))
+        {
+            XJRGBImage image;
+            archive.ReadImage(name, &image);
+            archive.ReadImage(name + ".raw", &image);
+        }
+    }
+    if (EnsureOpen(archive))
+    {
+        XJZipMemFile* mem = new XJZipMemFile;
+        XJRefCountClass::Retain(mem);
+        archive.ExtractFile(index, mem);
+        XJRefCountClass::Release(mem);
+    }
+}
+} // namespace FuzzZipArchive
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    XJZipMemFile* mem = new XJZipMemFile;
+    XJRefCountClass::Retain(mem);
+    mem->Attach(const_cast<uint8_t*>(data), static_cast<unsigned int>(size));
+    {
+        XJZipArchive archive;
+        // Entries may inflate a thousandfold; the limit keeps a run in memory.
+        archive.SetMaxEntrySize(16u << 20);
+        if (archive.Open(mem, 1))
+        {
+            XJStringArray names;
+            archive.FindFiles("", true, &names);
+            XJStringArray folders;
+            archive.FindFolders("", true, &folders);
+            archive.GetNextFolderNumber("", "Database");
+            archive.HasEncryptedEntries();
+            archive.BuildHashTable();
+            for (int k = 0; k < names.GetNumItems() && k < 64; ++k)
+                FuzzZipArchive::ReadEntry(archive, names[k], archive.FindFile(names[k]));
+            archive.Close();
+        }
+    }
+    XJRefCountClass::Release(mem);
+    return 0;
+}
