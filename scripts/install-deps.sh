@@ -19,6 +19,8 @@ PACKAGES=(
   libjpeg62-turbo-dev
   # engine: X core fonts the bitmap fonts are rasterised from ("fixed", "lucida")
   xfonts-base xfonts-75dpi xfonts-100dpi
+  # engine Qt layer: Qt 5 widgets and its X11 connection
+  qtbase5-dev libqt5x11extras5-dev
 )
 
 missing=()
