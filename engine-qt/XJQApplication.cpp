@@ -8,7 +8,6 @@
 #include "XJOTimerControl.h"
 #include "XJOViewManager.h"
 
-#include <QAbstractEventDispatcher>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -21,6 +20,9 @@
 // Xlib names of event types clash with QEvent's; not used here.
 #undef KeyPress
 #undef KeyRelease
+
+// Qt's own count of posted events not yet delivered (exported by QtCore).
+Q_CORE_EXPORT uint qGlobalPostedEventsCount();
 
 int XJQApplication::s_modifierMask = 0;
 int XJQApplication::s_buttonMask = XJQApplication::LeftButton | XJQApplication::RightButton |
@@ -210,12 +212,14 @@ void XJQApplication::StartIdleTimer()
 void XJQApplication::slotIdleTimerReceived()
 {
     m_bIdleTimerPending = false;
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     for (int step = 0;; ++step)
     {
         if (!OnIdle(step))
             break;
-        if (dispatcher && dispatcher->hasPendingEvents())
+        // The count of posted events, not the dispatcher's answer: the glib
+        // dispatcher reports work pending while it dispatches this very
+        // slot, which would cut every idle run to one step.
+        if (qGlobalPostedEventsCount() > 0)
             break;
     }
 }
