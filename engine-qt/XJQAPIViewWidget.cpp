@@ -75,8 +75,8 @@ void XJQAPIViewWidget::FreeGLWindow()
     Display* display = xjq_view_widget_impl::WidgetDisplay();
     if (display && m_glWindow)
         XDestroyWindow(display, m_glWindow);
-    if (display && m_colormap)
-        XFreeColormap(display, m_colormap);
+    // The colormap is not freed: it may be the screen's shared standard
+    // map, which other views still use.
     if (m_pVisual)
         XFree(m_pVisual);
     m_glWindow = 0;
@@ -180,8 +180,6 @@ void* XJQAPIViewWidget::CreateGLWindow()
 
     if (oldWindow)
         XDestroyWindow(display, oldWindow);
-    if (m_colormap)
-        XFreeColormap(display, m_colormap);
     if (m_pVisual)
         XFree(m_pVisual);
     m_glWindow = window;
@@ -196,7 +194,10 @@ void XJQAPIViewWidget::ShowGLWindow(bool show)
     Display* display = xjq_view_widget_impl::WidgetDisplay();
     if (!display || !m_glWindow)
         return;
-    // Without a view the placeholder Qt paints must be seen.
+    // Without a view the placeholder Qt paints must be seen. With one, Qt
+    // keeps no backing store for the widget: its flush would cover what
+    // the view drew.
+    setAttribute(Qt::WA_PaintOnScreen, show);
     if (show)
         XMapWindow(display, m_glWindow);
     else
@@ -382,6 +383,30 @@ void XJQAPIViewWidget::paintEvent(QPaintEvent*)
         painter.drawText(QRect(0, 0, width() - 1, height() - 1), Qt::AlignHCenter | Qt::AlignVCenter,
                          QString::fromLocal8Bit(~m_placeholder));
     }
+}
+
+bool XJQAPIViewWidget::event(QEvent* event)
+{
+    // Qt may replace the widget's own window (our GL window goes with it):
+    // the GL window and the context are made again and the view moves over.
+    if (event->type() == QEvent::WinIdChange && m_pRenderContext)
+    {
+        XJView* view = m_pView;
+        SetView(nullptr);
+        xjq_view_widget_impl::Unregister(this);
+        m_pRenderContext->Destroy();
+        delete m_pRenderContext;
+        m_pRenderContext = nullptr;
+        m_glWindow = 0; // gone with its parent
+        if (CreateRenderContext(m_bDoubleBuffer, 0, m_bStereo) && view)
+            SetView(view);
+    }
+    return QWidget::event(event);
+}
+
+QPaintEngine* XJQAPIViewWidget::paintEngine() const
+{
+    return m_pView ? nullptr : QWidget::paintEngine();
 }
 
 void XJQAPIViewWidget::resizeEvent(QResizeEvent*)

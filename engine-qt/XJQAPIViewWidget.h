@@ -71,6 +71,8 @@ class XJQAPIViewWidget : public QWidget
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    QPaintEngine* paintEngine() const override;
+    bool event(QEvent* event) override;
 
     bool m_bMouseNavigation;
 

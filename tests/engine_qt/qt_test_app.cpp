@@ -116,6 +116,7 @@ extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libqoffscreen.so\n"
            "leak:libqxcb.so\n"
+           "leak:libdbus-1.so\n"
            "leak:libQt5XcbQpa.so\n"
            "leak:QScreen::QScreen\n"
            "leak:QPlatformScreen::QPlatformScreen\n"
