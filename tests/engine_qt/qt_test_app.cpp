@@ -117,6 +117,9 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libqoffscreen.so\n"
            "leak:libqxcb.so\n"
            "leak:libdbus-1.so\n"
+           // what the dbus connection above holds, allocated through the
+           // sanitizer's own dlsym bookkeeping
+           "leak:libasan.so\n"
            "leak:libQt5XcbQpa.so\n"
            "leak:QScreen::QScreen\n"
            "leak:QPlatformScreen::QPlatformScreen\n"
