@@ -78,6 +78,18 @@ XJString HeldError(XJImageExporter& exporter, bool location)
     return XJString("\n") + error.GetDescription(location, 0);
 }
 
+// The size goes to the exporter before the view: a view without a window
+// of its own (viewport 0 x 0) could not be attached at its own size first.
+// A size the exporter refuses leaves the view's own.
+bool AttachAtSize(XJImageExporter& exporter, XJView* view, const int* size)
+{
+    if (!view)
+        return false;
+    if (size && !exporter.SetImageSize(size[0], size[1]))
+        exporter.ClearError();
+    return exporter.AttachView(view);
+}
+
 void SetText(XJString* out, const XJString& text)
 {
     if (out)
@@ -213,14 +225,12 @@ bool XJQSaveViewImage(const XJString& fileName, const XJString& format, XJView* 
     XJString upper = format;
     const int code = CompleteFileName(name, upper);
     XJImageExporter exporter;
-    if (!view || !exporter.AttachView(view))
+    if (!AttachAtSize(exporter, view, size))
     {
         SetText(errorText, XJString("Error creating off-screen render context.") +
                                HeldError(exporter, false));
         return false;
     }
-    if (size)
-        exporter.SetImageSize(size[0], size[1]);
     if (code != 0)
     {
         if (!exporter.ExportToFile(code, name, true, nullptr))
@@ -250,14 +260,12 @@ bool XJQRenderViewImage(XJRGBImage* image, XJView* view, const int* size, XJStri
     using namespace xjq_image_save_impl;
     XJImageExporter exporter;
     exporter.SetOffscreenFlag(offscreenFlag);
-    if (!view || !exporter.AttachView(view))
+    if (!AttachAtSize(exporter, view, size))
     {
         SetText(errorText, XJString("Error creating off-screen render context.") +
                                HeldError(exporter, false));
         return false;
     }
-    if (size)
-        exporter.SetImageSize(size[0], size[1]);
     if (!image || !exporter.Render(image))
     {
         SetText(errorText, XJString("Couldn't render the image.") + HeldError(exporter, false));
@@ -275,14 +283,12 @@ char* XJQSaveViewImageToMemory(const XJString& format, XJView* view, int* byteCo
         return nullptr;
     const XJString upper = format.ToUpper();
     XJImageExporter exporter;
-    if (!exporter.AttachView(view))
+    if (!AttachAtSize(exporter, view, size))
     {
         SetText(errorText, XJString("Error creating off-screen render context.") +
                                HeldError(exporter, false));
         return nullptr;
     }
-    if (size)
-        exporter.SetImageSize(size[0], size[1]);
     XJQRGBImage image;
     if (!exporter.Render(&image))
     {

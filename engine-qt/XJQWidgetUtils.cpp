@@ -214,7 +214,11 @@ void XJQSetSplitterRatio(QSplitter* splitter, float first, float second)
     QList<int> sizes = splitter->sizes();
     if (sizes.size() < 2)
         return;
-    const int total = sizes[0] + sizes[1];
+    // A splitter not laid out yet has no sizes: zeros would collapse both
+    // panes, while sizes in proportion are scaled to the space it gets.
+    int total = sizes[0] + sizes[1];
+    if (total <= 0)
+        total = 1000;
     sizes[0] = int(float(total) * share);
     sizes[1] = total - sizes[0];
     splitter->setSizes(sizes);
