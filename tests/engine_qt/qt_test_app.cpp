@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QImage>
 #include <QThread>
 
 #include <cstring>
@@ -91,6 +92,22 @@ EngineScope::~EngineScope()
 {
     if (App())
         App()->CloseAPI();
+}
+
+::testing::AssertionResult IsPlaceholder(const QImage& picture)
+{
+    const int w = picture.width();
+    const int h = picture.height();
+    const QRgb grey = qRgb(128, 128, 128);
+    if (w < 20 || h < 20 || picture.pixel(1, 1) != grey || picture.pixel(w - 2, h - 2) != grey)
+        return ::testing::AssertionFailure() << "corners are not grey";
+    int white = 0;
+    for (int y = h / 2 - 10; y < h / 2 + 10; ++y)
+        for (int x = w / 2 - 30; x < w / 2 + 30; ++x)
+            white += qGray(picture.pixel(x, y)) > 200;
+    if (white <= 5)
+        return ::testing::AssertionFailure() << "no text in the middle";
+    return ::testing::AssertionSuccess();
 }
 
 bool WaitForImpl(bool (*done)(void*), void* data, int milliseconds)

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 class QEvent;
+class QImage;
 
 namespace qt_test_app
 {
@@ -62,6 +63,9 @@ class EngineScope
   private:
     bool m_ok;
 };
+
+// The view widget's placeholder: grey corners, white text in the middle.
+::testing::AssertionResult IsPlaceholder(const QImage& picture);
 
 // Runs the event loop until the condition holds or the time is up.
 template <class Condition> bool WaitFor(Condition done, int milliseconds = 3000);

@@ -34,13 +34,7 @@ TEST(QtViewWidgetNoDisplay, ReportsAndPaintsThePlaceholder)
     widget.resize(160, 80);
     const QImage picture = widget.grab().toImage();
     ASSERT_EQ(picture.size(), QSize(160, 80));
-    EXPECT_EQ(picture.pixel(1, 1), qRgb(128, 128, 128));
-    EXPECT_EQ(picture.pixel(158, 78), qRgb(128, 128, 128));
-    int white = 0;
-    for (int y = 30; y < 50; ++y)
-        for (int x = 50; x < 110; ++x)
-            white += qGray(picture.pixel(x, y)) > 200;
-    EXPECT_GT(white, 5);
+    EXPECT_TRUE(qt_test_app::IsPlaceholder(picture));
 
     // A blank placeholder leaves only grey.
     widget.SetPlaceholderText(XJString(""));

@@ -279,13 +279,7 @@ TEST_F(QxViewWidget, NoViewPaintsTheGreyPlaceholder)
     auto* widget = Show(new XJQAPIViewWidget(true), 120, 60);
     const QImage picture = widget->grab().toImage();
     ASSERT_EQ(picture.width(), 120);
-    EXPECT_EQ(picture.pixel(2, 2), qRgb(128, 128, 128));
-    EXPECT_EQ(picture.pixel(117, 57), qRgb(128, 128, 128));
-    int white = 0;
-    for (int y = 20; y < 40; ++y)
-        for (int x = 40; x < 80; ++x)
-            white += qGray(picture.pixel(x, y)) > 200;
-    EXPECT_GT(white, 5) << "the text \"No view\" in the middle";
+    EXPECT_TRUE(qt_test_app::IsPlaceholder(picture));
     // A view is refused without a context.
     auto* bare = Show(new XJQAPIViewWidget(false), 20, 20);
     XJView view(7);
