@@ -76,8 +76,7 @@ bool XJQ3DMouseX11DriverLink::Register(unsigned long window)
     unsigned long after = 0;
     unsigned char* property = nullptr;
     if (XGetWindowProperty(display, DefaultRootWindow(display), m_commandAtom, 0, 1, False,
-                           AnyPropertyType, &type, &format, &count, &after,
-                           &property) == Success &&
+                           AnyPropertyType, &type, &format, &count, &after, &property) == Success &&
         property && count >= 1 && format == 32)
     {
         const Window driver = Window(*reinterpret_cast<unsigned long*>(property));
@@ -108,8 +107,8 @@ bool XJQ3DMouseX11DriverLink::Register(unsigned long window)
 }
 
 int XJQ3DMouseX11DriverLink::Decode(int kind, const short words[10], double translationScale,
-                                    double rotationScale, double translation[3],
-                                    double rotation[3], int* value)
+                                    double rotationScale, double translation[3], double rotation[3],
+                                    int* value)
 {
     if (kind == kMotion)
     {
@@ -151,7 +150,8 @@ int XJQ3DMouseX11DriverLink::Translate(const void* xcbEvent, double translationS
 // -- events ----------------------------------------------------------------------
 
 XJQ3DConnexion3DMouseMotionEvent::XJQ3DConnexion3DMouseMotionEvent()
-    : QEvent(QEvent::Type(kType)), m_rotationAngle(DBL_MAX), m_rotationAxis{DBL_MAX, DBL_MAX, DBL_MAX},
+    : QEvent(QEvent::Type(kType)),
+      m_rotationAngle(DBL_MAX), m_rotationAxis{DBL_MAX, DBL_MAX, DBL_MAX},
       m_translationLength(DBL_MAX), m_translationDirection{DBL_MAX, DBL_MAX, DBL_MAX},
       m_scale(DBL_MAX)
 {
@@ -166,9 +166,8 @@ XJQ3DConnexion3DMouseButtonEvent::XJQ3DConnexion3DMouseButtonEvent(int button)
 
 XJQ3DConnexion3DMouseHandler::XJQ3DConnexion3DMouseHandler(QObject* parent, const XJString& name,
                                                            XJQ3DMouseDriverLink* link)
-    : QObject(parent), m_pLink(link), m_rotationSensitivity(1.0f),
-      m_translationSensitivity(1.0f), m_name(name), m_bAvailable(false), m_bEnabled(false),
-      m_bDropping(false)
+    : QObject(parent), m_pLink(link), m_rotationSensitivity(1.0f), m_translationSensitivity(1.0f),
+      m_name(name), m_bAvailable(false), m_bEnabled(false), m_bDropping(false)
 {
     if (!m_pLink)
     {

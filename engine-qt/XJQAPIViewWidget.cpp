@@ -44,9 +44,9 @@ Display* WidgetDisplay()
 
 XJQAPIViewWidget::XJQAPIViewWidget(bool createContext, QWidget* parent, const char* name,
                                    Qt::WindowFlags flags)
-    : QWidget(parent, flags), m_bMouseNavigation(true), m_pRenderContext(nullptr),
-      m_pView(nullptr), m_placeholder("No view"), m_iPaintSuppression(0), m_glWindow(0),
-      m_colormap(0), m_pVisual(nullptr), m_bDoubleBuffer(true), m_bStereo(false)
+    : QWidget(parent, flags), m_bMouseNavigation(true), m_pRenderContext(nullptr), m_pView(nullptr),
+      m_placeholder("No view"), m_iPaintSuppression(0), m_glWindow(0), m_colormap(0),
+      m_pVisual(nullptr), m_bDoubleBuffer(true), m_bStereo(false)
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
@@ -151,10 +151,10 @@ void* XJQAPIViewWidget::CreateGLWindow()
     // Exposes come to us; the mouse and keys are not selected and so reach
     // Qt's window underneath.
     attributes.event_mask = ExposureMask;
-    const Window window = XCreateWindow(
-        display, parentWindow, 0, 0, unsigned(width() > 0 ? width() : 1),
-        unsigned(height() > 0 ? height() : 1), 0, visual->depth, InputOutput, visual->visual,
-        CWBorderPixel | CWColormap | CWEventMask, &attributes);
+    const Window window =
+        XCreateWindow(display, parentWindow, 0, 0, unsigned(width() > 0 ? width() : 1),
+                      unsigned(height() > 0 ? height() : 1), 0, visual->depth, InputOutput,
+                      visual->visual, CWBorderPixel | CWColormap | CWEventMask, &attributes);
 
     // The window manager installs our colormap while the pointer is in the
     // view.
@@ -380,7 +380,8 @@ void XJQAPIViewWidget::paintEvent(QPaintEvent*)
     if (!m_placeholder.IsBlank())
     {
         painter.setPen(Qt::white);
-        painter.drawText(QRect(0, 0, width() - 1, height() - 1), Qt::AlignHCenter | Qt::AlignVCenter,
+        painter.drawText(QRect(0, 0, width() - 1, height() - 1),
+                         Qt::AlignHCenter | Qt::AlignVCenter,
                          QString::fromLocal8Bit(~m_placeholder));
     }
 }

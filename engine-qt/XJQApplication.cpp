@@ -25,8 +25,8 @@
 Q_CORE_EXPORT uint qGlobalPostedEventsCount();
 
 int XJQApplication::s_modifierMask = 0;
-int XJQApplication::s_buttonMask = XJQApplication::LeftButton | XJQApplication::RightButton |
-                                   XJQApplication::MidButton;
+int XJQApplication::s_buttonMask =
+    XJQApplication::LeftButton | XJQApplication::RightButton | XJQApplication::MidButton;
 int XJQApplication::s_modifiers = 0;
 int XJQApplication::s_buttons = 0;
 int XJQApplication::s_previousButtons = 0;
@@ -165,8 +165,7 @@ bool XJQApplication::x11EventFilter(void* xcbEvent)
     const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
     if (event && (event->response_type & 0x7f) == XCB_EXPOSE)
     {
-        XJQAPIViewWidget::HandleExpose(
-            reinterpret_cast<const xcb_expose_event_t*>(event)->window);
+        XJQAPIViewWidget::HandleExpose(reinterpret_cast<const xcb_expose_event_t*>(event)->window);
         return false;
     }
     if (!event || (event->response_type & 0x7f) != XCB_CLIENT_MESSAGE || !m_bAPIReady ||

@@ -116,8 +116,7 @@ void AddMissing(XJStringArray& list, const char* words)
 
 XJStringArray XJQImageFormatList()
 {
-    XJStringArray list =
-        xjq_image_save_impl::UpperNames(QImageWriter::supportedImageFormats());
+    XJStringArray list = xjq_image_save_impl::UpperNames(QImageWriter::supportedImageFormats());
     xjq_image_save_impl::AddMissing(list, "TIF JPEG GIF EPS PPM RGB");
     list.Sort(false);
     return list;
@@ -125,8 +124,7 @@ XJStringArray XJQImageFormatList()
 
 XJStringArray XJQImageReadFormatList()
 {
-    XJStringArray list =
-        xjq_image_save_impl::UpperNames(QImageReader::supportedImageFormats());
+    XJStringArray list = xjq_image_save_impl::UpperNames(QImageReader::supportedImageFormats());
     xjq_image_save_impl::AddMissing(list, "BMP RGB");
     return list;
 }
@@ -167,9 +165,8 @@ XJString XJQImageFileFilter()
     return filter;
 }
 
-bool XJQGetImageSaveFileName(XJString& fileName, XJString& format,
-                             const XJString& preferredFormat, const XJString& startWith,
-                             QWidget* parent)
+bool XJQGetImageSaveFileName(XJString& fileName, XJString& format, const XJString& preferredFormat,
+                             const XJString& startWith, QWidget* parent)
 {
     QString selected;
     const QString name = QFileDialog::getSaveFileName(
@@ -192,15 +189,15 @@ bool XJQSaveImage(XJQRGBImage* image, const XJString& fileName, const XJString& 
     XJQRGBImage copy(*image);
     if (!copy.FlipVertical())
     {
-        xjq_image_save_impl::SetText(
-            errorText, XJString::Format("Error saving image to file %s.", ~fileName));
+        xjq_image_save_impl::SetText(errorText,
+                                     XJString::Format("Error saving image to file %s.", ~fileName));
         return false;
     }
     XJString name = fileName;
     XJString upper = format;
     const int code = xjq_image_save_impl::CompleteFileName(name, upper);
-    const bool ok = code != 0 ? copy.Save(code, name)
-                              : xjq_image_save_impl::WriteThroughQt(copy, name, upper);
+    const bool ok =
+        code != 0 ? copy.Save(code, name) : xjq_image_save_impl::WriteThroughQt(copy, name, upper);
     if (!ok)
         xjq_image_save_impl::SetText(errorText,
                                      XJString::Format("Error saving image to file %s.", ~name));
@@ -227,8 +224,8 @@ bool XJQSaveViewImage(const XJString& fileName, const XJString& format, XJView* 
     XJImageExporter exporter;
     if (!AttachAtSize(exporter, view, size))
     {
-        SetText(errorText, XJString("Error creating off-screen render context.") +
-                               HeldError(exporter, false));
+        SetText(errorText,
+                XJString("Error creating off-screen render context.") + HeldError(exporter, false));
         return false;
     }
     if (code != 0)
@@ -262,8 +259,8 @@ bool XJQRenderViewImage(XJRGBImage* image, XJView* view, const int* size, XJStri
     exporter.SetOffscreenFlag(offscreenFlag);
     if (!AttachAtSize(exporter, view, size))
     {
-        SetText(errorText, XJString("Error creating off-screen render context.") +
-                               HeldError(exporter, false));
+        SetText(errorText,
+                XJString("Error creating off-screen render context.") + HeldError(exporter, false));
         return false;
     }
     if (!image || !exporter.Render(image))
@@ -285,8 +282,8 @@ char* XJQSaveViewImageToMemory(const XJString& format, XJView* view, int* byteCo
     XJImageExporter exporter;
     if (!AttachAtSize(exporter, view, size))
     {
-        SetText(errorText, XJString("Error creating off-screen render context.") +
-                               HeldError(exporter, false));
+        SetText(errorText,
+                XJString("Error creating off-screen render context.") + HeldError(exporter, false));
         return nullptr;
     }
     XJQRGBImage image;

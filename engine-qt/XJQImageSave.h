@@ -17,9 +17,8 @@ XJStringArray XJQImageFormatList();
 XJStringArray XJQImageReadFormatList();
 XJString XJQImageSaveFilter(const XJString& preferredFormat);
 XJString XJQImageFileFilter();
-bool XJQGetImageSaveFileName(XJString& fileName, XJString& format,
-                             const XJString& preferredFormat, const XJString& startWith,
-                             QWidget* parent);
+bool XJQGetImageSaveFileName(XJString& fileName, XJString& format, const XJString& preferredFormat,
+                             const XJString& startWith, QWidget* parent);
 // The image is expected top row first, as XJQRenderViewImage gives it; it
 // is left as it was.
 bool XJQSaveImage(XJQRGBImage* image, const XJString& fileName, const XJString& format,

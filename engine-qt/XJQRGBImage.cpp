@@ -153,8 +153,7 @@ bool XJQRGBImage::Save(int format, const XJString& fileName)
     return true;
 }
 
-bool XJQLoadImageFromMemory(const void* data, unsigned size, XJRGBImage* image,
-                            XJString* errorText)
+bool XJQLoadImageFromMemory(const void* data, unsigned size, XJRGBImage* image, XJString* errorText)
 {
     // Null data with a size would be read from address zero: refused with
     // the same message as a missing image.

@@ -162,9 +162,9 @@ void XJQVPWidgetContainer::childEvent(QChildEvent* event)
 // -- viewports -------------------------------------------------------------
 
 XJQViewports::XJQViewports(QWidget* parent, const char* name)
-    : QFrame(parent), m_bUseContainers(true), m_iLayoutID(0), m_pViewWidgets{},
-      m_pContainers{}, m_pSplitterMain(nullptr), m_pSplitterSub1(nullptr),
-      m_pSplitterSub2(nullptr), m_pLayout(nullptr)
+    : QFrame(parent), m_bUseContainers(true), m_iLayoutID(0), m_pViewWidgets{}, m_pContainers{},
+      m_pSplitterMain(nullptr), m_pSplitterSub1(nullptr), m_pSplitterSub2(nullptr),
+      m_pLayout(nullptr)
 {
     if (name)
         setObjectName(QString::fromLatin1(name));

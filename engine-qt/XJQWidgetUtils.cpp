@@ -196,9 +196,9 @@ bool XJQGetPassword(const XJString& caption, const XJString& label, XJString* pa
     if (!password)
         return false;
     bool ok = false;
-    const QString text = QInputDialog::getText(parent, QString::fromLocal8Bit(~caption),
-                                               QString::fromLocal8Bit(~label), QLineEdit::Password,
-                                               QString(), &ok);
+    const QString text =
+        QInputDialog::getText(parent, QString::fromLocal8Bit(~caption),
+                              QString::fromLocal8Bit(~label), QLineEdit::Password, QString(), &ok);
     if (!ok)
         return false;
     *password = XJString(text.toLocal8Bit().constData());

@@ -71,8 +71,8 @@ xcb_client_message_event_t Motion(short tx, short ty, short tz, short rx, short 
     return message;
 }
 
-XJQ3DConnexion3DMouseMotionEvent MotionEvent(double tx, double ty, double tz, double rx,
-                                             double ry, double rz)
+XJQ3DConnexion3DMouseMotionEvent MotionEvent(double tx, double ty, double tz, double rx, double ry,
+                                             double rz)
 {
     XJQ3DConnexion3DMouseMotionEvent event;
     const double t[3] = {tx, ty, tz};
@@ -95,8 +95,8 @@ class Qt3DMouse : public ::testing::Test
     {
         QT_TEST_REQUIRE_APP();
         m_link = new FakeLink(true);
-        m_handler.reset(new XJQ3DConnexion3DMouseHandler(&m_receiver, XJString("Corvex Pelta"),
-                                                         m_link));
+        m_handler.reset(
+            new XJQ3DConnexion3DMouseHandler(&m_receiver, XJString("Corvex Pelta"), m_link));
         m_handler->setParent(nullptr);
         m_receiver.handler = m_handler.get();
         m_handler->SetEnabled(true);
@@ -117,8 +117,8 @@ struct MotionCase
     double t[3];
     double r[3];
     bool allowZoom;
-    float zoom;      // expected, from 2
-    float sinAngle;  // expected m[1] of the matrix
+    float zoom;     // expected, from 2
+    float sinAngle; // expected m[1] of the matrix
 };
 
 TEST_F(Qt3DMouse, MotionMovesZoomsAndRotates)

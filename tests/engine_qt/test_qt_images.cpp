@@ -35,8 +35,7 @@ bool Exists(const std::string& path)
 // 2 x 3 pixels, bottom row first: red green / blue white / black yellow.
 void FillFourColours(XJQRGBImage& image)
 {
-    const uint8_t pixels[] = {255, 0, 0, 0,   255, 0,   0, 0, 255,
-                              255, 255, 255, 0, 0,   0, 255, 255, 0};
+    const uint8_t pixels[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 255, 255, 0};
     ASSERT_TRUE(image.SetFromRGBData(pixels, 2, 3));
 }
 

@@ -35,8 +35,8 @@ class QxViewWidget : public qx_fixture::QxTest
     void SendMouse(QWidget* widget, QEvent::Type type, int x, int y, Qt::MouseButton button,
                    Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QMouseEvent event(type, QPointF(x, y), widget->mapToGlobal(QPoint(x, y)), button,
-                          buttons, modifiers);
+        QMouseEvent event(type, QPointF(x, y), widget->mapToGlobal(QPoint(x, y)), button, buttons,
+                          modifiers);
         QCoreApplication::sendEvent(widget, &event);
     }
 
@@ -130,8 +130,7 @@ TEST_F(QxViewWidget, ButtonsChooseTheNavigationMode)
     for (const ButtonCase& c : cases)
     {
         navigation->SetAllowWalk(c.allowWalk);
-        SendMouse(widget, QEvent::MouseButtonPress, 20, 20, Qt::LeftButton, c.buttons,
-                  c.modifiers);
+        SendMouse(widget, QEvent::MouseButtonPress, 20, 20, Qt::LeftButton, c.buttons, c.modifiers);
         EXPECT_TRUE(navigation->IsNavigating());
         EXPECT_EQ(navigation->GetNavigationMode(), c.mode)
             << "buttons " << int(c.buttons) << " modifiers " << int(c.modifiers);
@@ -174,12 +173,12 @@ TEST_F(QxViewWidget, RubberBandIsClampedAndEscapeCancels)
 {
     XJQAPIViewWidget* widget = ViewWidget(100, 50);
     const QPoint far(150, -20);
-    QCoreApplication::postEvent(
-        widget, new QMouseEvent(QEvent::MouseMove, QPointF(far), widget->mapToGlobal(far),
-                                Qt::NoButton, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(
-        widget, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(far), widget->mapToGlobal(far),
-                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseMove, QPointF(far),
+                                                        widget->mapToGlobal(far), Qt::NoButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(far),
+                                                        widget->mapToGlobal(far), Qt::LeftButton,
+                                                        Qt::NoButton, Qt::NoModifier));
     XJQAPIViewRubberBand band;
     EXPECT_TRUE(band.RunRectangle(widget, 5, 5));
     int x = -1, y = -1;
@@ -197,15 +196,15 @@ TEST_F(QxViewWidget, RubberBandIsClampedAndEscapeCancels)
     EXPECT_EQ(y2, 0);
     EXPECT_FALSE(band.IsRunning());
 
-    QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape,
-                                                      Qt::NoModifier));
+    QCoreApplication::postEvent(widget,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     EXPECT_FALSE(band.RunLine(widget, 10, 10));
     EXPECT_TRUE(band.IsCancelled());
 
     const QPoint p(30, 20);
-    QCoreApplication::postEvent(
-        widget, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(p), widget->mapToGlobal(p),
-                                Qt::RightButton, Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(p),
+                                                        widget->mapToGlobal(p), Qt::RightButton,
+                                                        Qt::NoButton, Qt::NoModifier));
     EXPECT_FALSE(band.RunRectangle(widget, 10, 10));
 }
 
@@ -223,15 +222,21 @@ TEST_F(QxViewWidget, WindowShowsWhatTheViewExports)
     // A picture drawn before the window is mapped is lost: wait for it.
     Display* display = QX11Info::display();
     XWindowAttributes attributes = {};
-    ASSERT_TRUE(qt_test_app::WaitFor([&] {
-        return XGetWindowAttributes(display, widget->GetGLWindow(), &attributes) &&
-               attributes.map_state == IsViewable;
-    })) << "child " << attributes.map_state << " " << attributes.width << "x" << attributes.height
-         << " top " << [&] {
-                XWindowAttributes top = {};
-                XGetWindowAttributes(display, widget->winId(), &top);
-                return top.map_state;
-            }() << " visible " << widget->isVisible();
+    ASSERT_TRUE(qt_test_app::WaitFor(
+        [&]
+        {
+            return XGetWindowAttributes(display, widget->GetGLWindow(), &attributes) &&
+                   attributes.map_state == IsViewable;
+        }))
+        << "child " << attributes.map_state << " " << attributes.width << "x" << attributes.height
+        << " top " <<
+        [&]
+    {
+        XWindowAttributes top = {};
+        XGetWindowAttributes(display, widget->winId(), &top);
+        return top.map_state;
+    }() << " visible "
+        << widget->isVisible();
     ASSERT_EQ(attributes.width, w);
     ASSERT_EQ(attributes.height, h);
     const int draws = view->GetDrawCount();
@@ -239,12 +244,14 @@ TEST_F(QxViewWidget, WindowShowsWhatTheViewExports)
     ASSERT_TRUE(qt_test_app::WaitFor([&] { return view->GetDrawCount() > draws; }));
     // The swap reaches the window a little later than the draw returns.
     XImage* shot = nullptr;
-    qt_test_app::WaitFor([&] {
-        if (shot)
-            XDestroyImage(shot);
-        shot = XGetImage(display, widget->GetGLWindow(), 0, 0, w, h, AllPlanes, ZPixmap);
-        return shot && XGetPixel(shot, 0, 0) != 0;
-    });
+    qt_test_app::WaitFor(
+        [&]
+        {
+            if (shot)
+                XDestroyImage(shot);
+            shot = XGetImage(display, widget->GetGLWindow(), 0, 0, w, h, AllPlanes, ZPixmap);
+            return shot && XGetPixel(shot, 0, 0) != 0;
+        });
     ASSERT_NE(shot, nullptr);
 
     XJQRGBImage exported;
@@ -259,13 +266,12 @@ TEST_F(QxViewWidget, WindowShowsWhatTheViewExports)
         {
             const unsigned long p = XGetPixel(shot, x, y);
             const XJColor c = exported.GetPixel(x, y); // top row first
-            if (int((p >> 16) & 0xff) != c.r || int((p >> 8) & 0xff) != c.g ||
-                int(p & 0xff) != c.b)
+            if (int((p >> 16) & 0xff) != c.r || int((p >> 8) & 0xff) != c.g || int(p & 0xff) != c.b)
             {
                 if (differing++ == 0)
-                    ADD_FAILURE() << "first at (" << x << ", " << y << "): window " << std::hex
-                                  << p << std::dec << ", export " << int(c.r) << " " << int(c.g)
-                                  << " " << int(c.b);
+                    ADD_FAILURE() << "first at (" << x << ", " << y << "): window " << std::hex << p
+                                  << std::dec << ", export " << int(c.r) << " " << int(c.g) << " "
+                                  << int(c.b);
             }
         }
     XDestroyImage(shot);

@@ -64,24 +64,28 @@ TEST_F(QxViewports, LayoutsPlaceTheirPanes)
         for (int cell = 0; cell < 4; ++cell)
         {
             XJQAPIViewWidget* widget = viewports->GetViewWidgetAt(cell / 2, cell % 2);
-            XJQAPIViewWidget* expected = c.at[cell] < 0 ? nullptr : viewports->GetViewWidget(c.at[cell]);
+            XJQAPIViewWidget* expected =
+                c.at[cell] < 0 ? nullptr : viewports->GetViewWidget(c.at[cell]);
             EXPECT_EQ(widget, expected) << "layout " << c.id << " cell " << cell;
         }
     }
     // Layout 7 on screen: widget 2 under widget 0 on the left, 1 alone on
     // the right.
     viewports->SetLayoutByID(7, nullptr, false);
-    ASSERT_TRUE(qt_test_app::WaitFor([&] {
-        return viewports->GetViewWidget(1)->isVisible() && viewports->GetViewWidget(2)->height() > 20;
-    })) << viewports->isVisible() << " " << viewports->GetViewWidget(1)->isVisible() << " "
+    ASSERT_TRUE(qt_test_app::WaitFor(
+        [&] {
+            return viewports->GetViewWidget(1)->isVisible() &&
+                   viewports->GetViewWidget(2)->height() > 20;
+        }))
+        << viewports->isVisible() << " " << viewports->GetViewWidget(1)->isVisible() << " "
         << viewports->GetViewWidget(2)->height() << " " << viewports->height();
-    auto origin = [&](int i) {
-        return viewports->GetViewWidget(i)->mapTo(viewports, QPoint(0, 0));
-    };
+    auto origin = [&](int i)
+    { return viewports->GetViewWidget(i)->mapTo(viewports, QPoint(0, 0)); };
     EXPECT_EQ(origin(2).x(), origin(0).x());
     EXPECT_GT(origin(2).y(), origin(0).y());
     EXPECT_GT(origin(1).x(), origin(0).x());
-    EXPECT_GE(viewports->GetViewWidget(1)->height(), viewports->GetViewWidget(0)->height() * 2 - 10);
+    EXPECT_GE(viewports->GetViewWidget(1)->height(),
+              viewports->GetViewWidget(0)->height() * 2 - 10);
 
     // 10 changes nothing; 0 rebuilds the current layout.
     XJQAPIViewWidget* before = viewports->GetViewWidget(0);
@@ -228,8 +232,8 @@ TEST_F(QxViewports, FourPlateViewsInLayoutEightOneSavedAsPng)
     EXPECT_EQ(viewports->GetView(2)->GetViewportSize()[0], viewports->GetViewWidget(2)->width());
 
     int bytes = 0;
-    char* block = XJQSaveViewImageToMemory(XJString("png"), viewports->GetView(1), &bytes, size,
-                                           &error);
+    char* block =
+        XJQSaveViewImageToMemory(XJString("png"), viewports->GetView(1), &bytes, size, &error);
     ASSERT_NE(block, nullptr);
     EXPECT_TRUE(QImage::fromData(reinterpret_cast<const uchar*>(block), bytes).size() ==
                 QSize(160, 120));
