@@ -3,7 +3,11 @@
 
 #include "XJQWidgetUtils.h"
 
+#include <QApplication>
+#include <QInputDialog>
+#include <QDesktopWidget>
 #include <QLabel>
+#include <QTimer>
 #include <QLineEdit>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -101,6 +105,62 @@ TEST(QtWidgetUtils, SelectedRows)
     XJIntArray rows(7);
     EXPECT_TRUE(XJQListViewGetSelected(rows, &list));
     EXPECT_EQ(rows, XJIntArray(1, 3));
+}
+
+TEST(QtWidgetUtils, PlaceWidgetBesideItsReference)
+{
+    QT_TEST_REQUIRE_APP();
+    QWidget reference;
+    reference.setGeometry(100, 300, 200, 100);
+    reference.show();
+    QWidget widget;
+    widget.resize(200, 100);
+    widget.show();
+    ASSERT_TRUE(qt_test_app::WaitFor([&] { return widget.isVisible() && reference.isVisible(); }));
+    const QRect screen = QApplication::desktop()->geometry();
+    // Left edge on the reference's right edge; bottom edge on its top edge.
+    XJQPlaceWidget(&widget, 0x20 | 0x40, &reference, 0x10 | 0x80);
+    EXPECT_EQ(widget.frameGeometry().left(), reference.frameGeometry().right());
+    EXPECT_EQ(widget.frameGeometry().bottom(), reference.frameGeometry().top());
+    // Pushed past the screen's right edge: moved back inside.
+    reference.move(screen.right() - 150, 300);
+    XJQPlaceWidget(&widget, 0x20, &reference, 0x10);
+    EXPECT_EQ(widget.frameGeometry().right(), screen.right());
+    EXPECT_EQ(widget.frameGeometry().top(), 0);
+}
+
+// Answers the next modal input dialog with the text, or cancels it.
+void AnswerDialog(const QString& text, bool ok)
+{
+    QTimer::singleShot(0,
+                       [text, ok]
+                       {
+                           auto* dialog =
+                               qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+                           ASSERT_NE(dialog, nullptr);
+                           EXPECT_EQ(dialog->textEchoMode(), QLineEdit::Password);
+                           dialog->setTextValue(text);
+                           if (ok)
+                               dialog->accept();
+                           else
+                               dialog->reject();
+                       });
+}
+
+TEST(QtWidgetUtils, PasswordPrompt)
+{
+    QT_TEST_REQUIRE_APP();
+    XJString password("old");
+    EXPECT_FALSE(XJQGetPassword(XJString("Open"), XJString("Password:"), nullptr, nullptr));
+    AnswerDialog(QStringLiteral("secret"), true);
+    EXPECT_TRUE(XJQGetPassword(XJString("Open"), XJString("Password:"), &password, nullptr));
+    EXPECT_STREQ(~password, "secret");
+    AnswerDialog(QStringLiteral("other"), false);
+    EXPECT_FALSE(XJQGetPassword(XJString("Open"), XJString("Password:"), &password, nullptr));
+    EXPECT_STREQ(~password, "secret");
+    AnswerDialog(QString(), true);
+    EXPECT_TRUE(XJQGetPassword(XJString("Open"), XJString("Password:"), &password, nullptr));
+    EXPECT_STREQ(~password, "");
 }
 
 } // namespace test_qt_widget_utils
