@@ -208,6 +208,44 @@ TEST_F(QxViewWidget, RubberBandIsClampedAndEscapeCancels)
     EXPECT_FALSE(band.RunRectangle(widget, 10, 10));
 }
 
+TEST_F(QxViewWidget, PlainBandErasesWhatItDrew)
+{
+    auto* widget = Show(new QWidget, 100, 50);
+    widget->setAutoFillBackground(true);
+    widget->setPalette(QPalette(QColor(20, 90, 160)));
+    widget->update();
+    Display* display = QX11Info::display();
+    auto grab = [&]
+    {
+        XSync(display, False);
+        XImage* image = XGetImage(display, widget->winId(), 0, 0, 100, 50, AllPlanes, ZPixmap);
+        std::vector<unsigned long> pixels;
+        for (int y = 0; image && y < 50; ++y)
+            for (int x = 0; x < 100; ++x)
+                pixels.push_back(XGetPixel(image, x, y));
+        if (image)
+            XDestroyImage(image);
+        return pixels;
+    };
+    ASSERT_TRUE(qt_test_app::WaitFor(
+        [&]
+        {
+            const std::vector<unsigned long> p = grab();
+            return !p.empty() && p[0] != 0;
+        }));
+    const std::vector<unsigned long> before = grab();
+
+    XJQRubberBand band;
+    band.Start(widget, 10, 10);
+    band.Move(60, 40);
+    EXPECT_NE(grab(), before);
+    band.Stop(true);
+    EXPECT_EQ(grab(), before);
+    // The move draws over the start point (four times the same pixel, so
+    // nothing shows) and then the band; the stop draws the band again.
+    EXPECT_EQ(band.GetDrawCount(), 3);
+}
+
 TEST_F(QxViewWidget, WindowShowsWhatTheViewExports)
 {
     const int w = 120;
