@@ -347,3 +347,67 @@ int vdm_AttributeStreamCheck(const void* buffer, int64_t nbytes)
         return 0;
     return (int64_t)n + 20 + size <= nbytes;
 }
+
+namespace vdm_attributeimpl
+{
+/* True when the attribute holds the type; otherwise the refusal is
+   reported under the operation's name. The error code is the one field a
+   getter changes, as in every kit object. */
+bool typed(const vdm_Attribute* p, int type, const char* name, const char* text)
+{
+    if (p->type == type)
+        return true;
+    vdm_Attribute* q = const_cast<vdm_Attribute*>(p);
+    q->ierr = SYS_ERROR_OPERATION;
+    vut_reportError(name, SYS_ERROR_OPERATION, text);
+    return false;
+}
+} // namespace vdm_attributeimpl
+
+void vdm_AttributeSetValueiv(vdm_Attribute* p, const int* value)
+{
+    if (vdm_attributeimpl::typed(p, 1, "vdm_AttributeSetValueiv", "Attribute not integer"))
+        vdm_AttributeSetValue(p, value);
+}
+
+void vdm_AttributeSetValuefv(vdm_Attribute* p, const float* value)
+{
+    if (vdm_attributeimpl::typed(p, 2, "vdm_AttributeSetValuefv", "Attribute not float"))
+        vdm_AttributeSetValue(p, value);
+}
+
+void vdm_AttributeSetValuedv(vdm_Attribute* p, const double* value)
+{
+    if (vdm_attributeimpl::typed(p, 4, "vdm_AttributeSetValuedv", "Attribute not double"))
+        vdm_AttributeSetValue(p, value);
+}
+
+void vdm_AttributeSetValuec(vdm_Attribute* p, const char* value)
+{
+    if (vdm_attributeimpl::typed(p, 3, "vdm_AttributeSetValuec", "Attribute not char"))
+        vdm_AttributeSetValue(p, value);
+}
+
+void vdm_AttributeInteger(const vdm_Attribute* p, int* value)
+{
+    if (vdm_attributeimpl::typed(p, 1, "vdm_AttributeInteger", "Attribute not integer"))
+        vdm_AttributeValue(p, value);
+}
+
+void vdm_AttributeFloat(const vdm_Attribute* p, float* value)
+{
+    if (vdm_attributeimpl::typed(p, 2, "vdm_AttributeFloat", "Attribute not float"))
+        vdm_AttributeValue(p, value);
+}
+
+void vdm_AttributeDouble(const vdm_Attribute* p, double* value)
+{
+    if (vdm_attributeimpl::typed(p, 4, "vdm_AttributeDouble", "Attribute not double"))
+        vdm_AttributeValue(p, value);
+}
+
+void vdm_AttributeString(const vdm_Attribute* p, char* value)
+{
+    if (vdm_attributeimpl::typed(p, 3, "vdm_AttributeString", "Attribute not string"))
+        vdm_AttributeValue(p, value);
+}

@@ -31,6 +31,16 @@ void vdm_AttributeInq(const vdm_Attribute* p, char* name, int* length, int* type
 void vdm_AttributeSetValue(vdm_Attribute* p, const void* value);
 /* Texts come out terminated; wide texts widened to four-byte characters. */
 void vdm_AttributeValue(const vdm_Attribute* p, void* value);
+/* Typed forms: an attribute of another type is refused (SYS_ERROR_OPERATION)
+   and nothing is copied. */
+void vdm_AttributeSetValueiv(vdm_Attribute* p, const int* value);
+void vdm_AttributeSetValuefv(vdm_Attribute* p, const float* value);
+void vdm_AttributeSetValuedv(vdm_Attribute* p, const double* value);
+void vdm_AttributeSetValuec(vdm_Attribute* p, const char* value);
+void vdm_AttributeInteger(const vdm_Attribute* p, int* value);
+void vdm_AttributeFloat(const vdm_Attribute* p, float* value);
+void vdm_AttributeDouble(const vdm_Attribute* p, double* value);
+void vdm_AttributeString(const vdm_Attribute* p, char* value);
 void vdm_AttributeCopy(vdm_Attribute* p, const vdm_Attribute* from);
 void vdm_AttributePrint(const vdm_Attribute* p);
 
