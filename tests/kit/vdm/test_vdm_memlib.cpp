@@ -382,4 +382,78 @@ TEST(VdmMemLibStream, OperationRefusals)
     vdm_DataFunNumDataset(m.df, &n);
     EXPECT_EQ(n, 1);
 }
+/* A stream of n integer datasets "Dk.T" whose single value is base + k. */
+std::vector<unsigned char> numbered(int n, int base)
+{
+    Mem m;
+    vdm_DataFunSetStatus(m.df, 2);
+    vdm_DataFunOpen(m.df, 0, nullptr, VDM_MEMLIB_TYPE);
+    for (int k = 0; k < n; k++)
+    {
+        int idst = -1;
+        std::string name = "D" + std::to_string(k) + ".T";
+        vdm_DataFunDefDataset(m.df, name.c_str(), 1, 1, 1, SYS_INTEGER, &idst);
+        int v = base + k;
+        vdm_DataFunWriteDataset(m.df, idst, &v);
+    }
+    std::vector<unsigned char> s = m.save();
+    return s;
+}
+
+TEST(VdmMemLibAppend, AppendedStreamsFollowTheOwnDatasets)
+{
+    ReportCapture cap;
+    const std::vector<unsigned char> own = numbered(10, 0);
+    const std::vector<unsigned char> four = numbered(4, 100);
+    const std::vector<unsigned char> six = numbered(6, 200);
+    Mem m;
+    m.openStream(own);
+    ASSERT_EQ(vdm_DataFunError(m.df), 0);
+    vdm_MemLibSetStreamLength(m.mem, (int64_t)four.size());
+    vdm_DataFunAppend(m.df, (const char*)four.data(), VDM_MEMLIB_TYPE);
+    vdm_MemLibSetStreamLength(m.mem, (int64_t)six.size());
+    vdm_DataFunAppend(m.df, (const char*)six.data(), VDM_MEMLIB_TYPE);
+    ASSERT_EQ(vdm_DataFunError(m.df), 0);
+    int n = 0;
+    vdm_DataFunNumDataset(m.df, &n);
+    ASSERT_EQ(n, 20);
+    const int want[20] = {0,   1,   2,   3,   4,   5,   6,   7,   8,   9,
+                          100, 101, 102, 103, 200, 201, 202, 203, 204, 205};
+    for (int i = 0; i < 20; i++)
+    {
+        int v = -1;
+        vdm_DataFunReadDataset(m.df, i, &v);
+        EXPECT_EQ(v, want[i]) << i;
+    }
+    char name[VDM_NAME_MAX];
+    int64_t lrec;
+    int nrow, ncol, type;
+    vdm_DataFunInqDataset(m.df, 15, name, &lrec, &nrow, &ncol, &type);
+    EXPECT_STREQ(name, "D1.T");
+    EXPECT_TRUE(cap.reports().empty());
+
+    // no reader for type 2, and a damaged stream: refused, nothing added
+    vdm_DataFunAppend(m.df, "other.file", 2);
+    EXPECT_EQ(vdm_DataFunError(m.df), SYS_ERROR_ENUM);
+    std::vector<unsigned char> bad = four;
+    bad[0] ^= 1;
+    vdm_MemLibSetStreamLength(m.mem, (int64_t)bad.size());
+    vdm_DataFunAppend(m.df, (const char*)bad.data(), VDM_MEMLIB_TYPE);
+    EXPECT_EQ(vdm_DataFunError(m.df), SYS_ERROR_OPERATION);
+    vdm_DataFunNumDataset(m.df, &n);
+    EXPECT_EQ(n, 20);
+    int v = -1;
+    vdm_DataFunReadDataset(m.df, 19, &v);
+    EXPECT_EQ(v, 205);
+    ASSERT_EQ(cap.reports().size(), 3u);
+    EXPECT_EQ(cap.reports()[0].name, "vdm_MemLibAppend");
+    EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_ENUM);
+    EXPECT_EQ(cap.reports()[0].text, "filename= other.file");
+    EXPECT_EQ(cap.reports()[1].text, "Data not from MemLibStreamSave");
+    EXPECT_EQ(cap.reports()[2].name, "vdm_MemLibAppend");
+
+    vdm_DataFunClose(m.df);
+    vdm_DataFunAppend(m.df, "x", VDM_MEMLIB_TYPE);
+    EXPECT_EQ(cap.reports().back().text, "Library not open");
+}
 } // namespace test_vdm_memlib

@@ -19,6 +19,7 @@ struct Entry
     int end; /* one past the last dataset number */
     vdm_DataFun* df;
     void* reader;
+    int readertype; /* the type the reader object was made for */
 };
 
 /* Closes the entry's file, ends its reader and frees the entry. */
@@ -29,7 +30,7 @@ void closeEntry(Entry* e)
         vdm_DataFunClose(e->df);
         vdm_DataFunError(e->df);
     }
-    if (e->reader && e->type == VDM_MEMLIB_TYPE)
+    if (e->reader && e->readertype == VDM_MEMLIB_TYPE)
         vdm_MemLibEnd((vdm_MemLib*)e->reader);
     vdm_DataFunEnd(e->df);
     vut_freeMem(e);
@@ -48,6 +49,7 @@ bool makeReader(vdm_Plex* p, Entry* e, vis_Connect* connect, int libtype)
         vdm_DataFunSetConnect(e->df, connect);
         vdm_MemLibSetStreamLength(m, p->streamlen);
         e->reader = m;
+        e->readertype = libtype;
         return true;
     }
     return false;
@@ -166,8 +168,8 @@ void vdm_PlexAppend(vdm_Plex* p, vis_Connect* connect, vdm_Library* library, con
     e->df = vdm_DataFunBegin();
     if (!e->df || !vdm_pleximpl::makeReader(p, e, connect, libtype))
     {
-        vdm_pleximpl::closeEntry(e);
         p->ierr = e->df ? SYS_ERROR_ENUM : SYS_ERROR_MEMORY;
+        vdm_pleximpl::closeEntry(e);
         return;
     }
     e->type = libtype;
