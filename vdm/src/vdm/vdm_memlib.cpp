@@ -320,7 +320,10 @@ Walk sizeBlock(vdm_MemLib* p, vdm_Library* lib, int64_t* num)
     {
         vdm_Dataset* d = dataset(lib, i);
         if (!d)
+        {
+            *num += 8 + 29 + 8; /* saved as an unnamed dataset without values */
             continue;
+        }
         int s = 0;
         vdm_DatasetStreamSize(d, &s);
         *num += 8 + s;
