@@ -3,6 +3,7 @@
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vdm_memlib.h"
+#include "vdm_plex.h"
 #include "vut_err.h"
 
 #include <gtest/gtest.h>
@@ -455,5 +456,38 @@ TEST(VdmMemLibAppend, AppendedStreamsFollowTheOwnDatasets)
     vdm_DataFunClose(m.df);
     vdm_DataFunAppend(m.df, "x", VDM_MEMLIB_TYPE);
     EXPECT_EQ(cap.reports().back().text, "Library not open");
+}
+TEST(VdmPlex, SettersAndReadsOutsideEveryRange)
+{
+    ReportCapture cap;
+    const std::vector<unsigned char> two = numbered(2, 40);
+    vdm_Library* lib = vdm_LibraryBegin();
+    vdm_LibraryDef(lib, "owner", 1);
+    vdm_Plex* plex = vdm_PlexBegin();
+    vdm_PlexSetIdOffset(plex, 3);
+    vdm_PlexSetMode(plex, 1, 1);
+    vdm_PlexSetMode(plex, 4, 0); // ignored
+    vdm_PlexSetParami(plex, 2, 1);
+    EXPECT_EQ(vdm_PlexError(plex), SYS_ERROR_ENUM);
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].name, "vdm_PlexSetParami");
+    EXPECT_EQ(cap.reports()[0].text, "type= 2");
+    vdm_PlexSetStreamLength(plex, (int64_t)two.size());
+    vdm_PlexAppend(plex, nullptr, lib, (const char*)two.data(), VDM_MEMLIB_TYPE);
+    EXPECT_EQ(vdm_PlexError(plex), 0);
+    int n = 0;
+    vdm_LibraryNumDataset(lib, &n);
+    EXPECT_EQ(n, 2); // copies of the appended datasets
+    int v = -7;
+    vdm_PlexReadDataset(plex, 4, &v);
+    EXPECT_EQ(v, 41);
+    v = -7;
+    vdm_PlexReadDataset(plex, 2, &v);
+    vdm_PlexReadDataset(plex, 5, &v);
+    EXPECT_EQ(v, -7);
+    EXPECT_EQ(plex->count, 1);
+    EXPECT_EQ(plex->setmode, 1);
+    vdm_PlexEnd(plex);
+    vdm_LibraryEnd(lib);
 }
 } // namespace test_vdm_memlib
