@@ -103,4 +103,121 @@ TEST(VdmAttribute, Printouts)
                           "                 Wide = AB\n");
     vdm_LibraryEnd(lib);
 }
+TEST(VdmAttribute, TypedAccessorsRefuseOtherTypes)
+{
+    ReportCapture cap;
+    vdm_Attribute* i = vdm_AttributeBegin();
+    vdm_Attribute* f = vdm_AttributeBegin();
+    vdm_Attribute* d = vdm_AttributeBegin();
+    vdm_Attribute* c = vdm_AttributeBegin();
+    vdm_AttributeDef(i, "I", 2, 1);
+    vdm_AttributeDef(f, "F", 1, 2);
+    vdm_AttributeDef(d, "D", 1, 4);
+    vdm_AttributeDef(c, "C", 3, 3);
+    const int iv[2] = {5, -6};
+    const float fv = 1.5f;
+    const double dv = -2.25;
+    vdm_AttributeSetValueiv(i, iv);
+    vdm_AttributeSetValuefv(f, &fv);
+    vdm_AttributeSetValuedv(d, &dv);
+    vdm_AttributeSetValuec(c, "abcdef");
+    int io[2] = {};
+    float fo = 0;
+    double dout = 0;
+    char co[8] = "#######";
+    vdm_AttributeInteger(i, io);
+    vdm_AttributeFloat(f, &fo);
+    vdm_AttributeDouble(d, &dout);
+    vdm_AttributeString(c, co);
+    EXPECT_EQ(io[1], -6);
+    EXPECT_EQ(fo, 1.5f);
+    EXPECT_EQ(dout, -2.25);
+    EXPECT_STREQ(co, "abc");
+    EXPECT_TRUE(cap.reports().empty());
+
+    // each accessor on a wrong type: refused, nothing copied either way
+    vdm_AttributeSetValueiv(c, iv);
+    vdm_AttributeSetValuefv(i, &fv);
+    vdm_AttributeSetValuedv(f, &dv);
+    vdm_AttributeSetValuec(d, "zz");
+    vdm_AttributeInteger(f, io);
+    vdm_AttributeFloat(d, &fo);
+    vdm_AttributeDouble(c, &dout);
+    vdm_AttributeString(i, co);
+    const char* want[][2] = {
+        {"vdm_AttributeSetValueiv", "Attribute not integer"},
+        {"vdm_AttributeSetValuefv", "Attribute not float"},
+        {"vdm_AttributeSetValuedv", "Attribute not double"},
+        {"vdm_AttributeSetValuec", "Attribute not char"},
+        {"vdm_AttributeInteger", "Attribute not integer"},
+        {"vdm_AttributeFloat", "Attribute not float"},
+        {"vdm_AttributeDouble", "Attribute not double"},
+        {"vdm_AttributeString", "Attribute not string"},
+    };
+    ASSERT_EQ(cap.reports().size(), 8u);
+    for (size_t k = 0; k < 8; k++)
+    {
+        EXPECT_EQ(cap.reports()[k].name, want[k][0]) << k;
+        EXPECT_EQ(cap.reports()[k].text, want[k][1]) << k;
+        EXPECT_EQ(cap.reports()[k].code, SYS_ERROR_OPERATION) << k;
+    }
+    EXPECT_EQ(vdm_AttributeError(i), SYS_ERROR_OPERATION);
+    EXPECT_EQ(io[1], -6);
+    EXPECT_EQ(fo, 1.5f);
+    EXPECT_EQ(dout, -2.25);
+    EXPECT_STREQ(co, "abc");
+    vdm_AttributeString(c, co);
+    EXPECT_STREQ(co, "abc");
+    vdm_AttributeDouble(d, &dout);
+    EXPECT_EQ(dout, -2.25);
+    for (vdm_Attribute* a : {i, f, d, c})
+        vdm_AttributeEnd(a);
+}
+
+TEST(VdmAttribute, StreamRecordRoundTrips)
+{
+    struct Case
+    {
+        const char* name;
+        int length, type;
+        std::vector<unsigned char> value;
+    };
+    const double dv[2] = {1.0 / 3, -7e-300};
+    std::vector<unsigned char> dbytes((const unsigned char*)dv, (const unsigned char*)dv + 16);
+    const Case cases[] = {
+        {"Contents", 4, 3, {'a', 'b', 'c', 'd'}},
+        {"Two", 2, 4, dbytes},
+        {"W", 3, 13, {'A', 0, 'B', 0, 0, 0}},
+        {"", 1, 1, {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        vdm_Attribute* a = vdm_AttributeBegin();
+        vdm_AttributeDef(a, c.name, c.length, c.type);
+        vdm_AttributeSetValue(a, c.value.data());
+        int num = 0;
+        vdm_AttributeStreamNum(a, &num);
+        EXPECT_EQ(num, (int)strlen(c.name) + (int)c.value.size() + 21);
+        std::vector<unsigned char> rec((size_t)num + 8, 0xEE);
+        vdm_AttributeStreamSave(a, rec.data());
+        EXPECT_EQ(rec[(size_t)num], 0xEE); // nothing past the record
+        EXPECT_EQ(vdm_AttributeStreamCheck(rec.data(), num), 1);
+        EXPECT_EQ(vdm_AttributeStreamCheck(rec.data(), num - 1), 0);
+        int version = 12345; // any version word loads
+        std::memcpy(rec.data(), &version, 4);
+        vdm_Attribute* b = vdm_AttributeBegin();
+        vdm_AttributeStreamLoad(b, rec.data());
+        char name[300];
+        int length = 0, type = 0;
+        vdm_AttributeInq(b, name, &length, &type);
+        EXPECT_STREQ(name, c.name);
+        EXPECT_EQ(length, c.length);
+        EXPECT_EQ(type, c.type);
+        ASSERT_NE(b->value, nullptr);
+        EXPECT_EQ(std::memcmp(b->value, c.value.data(), c.value.size()), 0);
+        vdm_AttributeEnd(b);
+        vdm_AttributeEnd(a);
+    }
+}
 } // namespace test_vdm_attribute

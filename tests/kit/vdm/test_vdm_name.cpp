@@ -404,4 +404,73 @@ TEST(VdmName, DescriptionAttributes)
     EXPECT_EQ(rt, 1);
     vdm_DatasetEnd(d);
 }
+TEST(VdmName, NamingExamplesAndLookups)
+{
+    // parsed alike, and the builder writes the short form for both
+    for (const char* n : {"D.N", "D.N:0"})
+    {
+        Parsed p = parse(n);
+        EXPECT_EQ(p.prefix, 1) << n;
+        EXPECT_EQ(p.enttype, 1) << n;
+        EXPECT_EQ(p.id1, 0) << n;
+    }
+    char name[VDM_NAME_MAX];
+    vdm_DatasetMakeName(0, 1, 0, nullptr, nullptr, 0, 1, 0, 0, 0, 0, name);
+    EXPECT_STREQ(name, "D.N");
+
+    Parsed p = parse("X.NOD");
+    EXPECT_EQ(p.enttype, 0);
+    EXPECT_EQ(p.subtype, 0);
+    p = parse("S.[Phase=2,VONMISES,SECTION1].E");
+    EXPECT_EQ(p.qual, (std::vector<int>{10}));
+    EXPECT_EQ(p.other, "Phase=2,SECTION1");
+    // "SEC." as the last component but one: no location, no numbers
+    p = parse("S.SEC.TOP:3");
+    EXPECT_EQ(p.section, -2);
+    EXPECT_EQ(p.enttype, 0);
+    EXPECT_EQ(p.id1, 0);
+    // a ':' before the last '.' stays in its component
+    p = parse("A:1.N:2");
+    EXPECT_EQ(p.prefixtext, "A:1");
+    EXPECT_EQ(p.id1, 2);
+
+    // the table's name carries a trailing blank: written with it, parsed back
+    vdm_DatasetMakeName(0, 155, 0, nullptr, nullptr, 0, 1, 0, 0, 0, 0, name);
+    EXPECT_STREQ(name, "REACTION_PROGRESS .N");
+    EXPECT_EQ(parse(name).prefix, 155);
+    int code = 0;
+    vdm_DatasetPrefixCode(" ", &code);
+    EXPECT_EQ(code, 96);
+    vdm_DatasetPrefixCode("NOSUCH", &code);
+    EXPECT_EQ(code, -1);
+
+    // over-long numbers and an unclosed list: bounded, no overrun
+    p = parse("X.N:123456789012345678901234567890:7");
+    EXPECT_GE(p.id1, 0);
+    std::string open = "X.[" + std::string(240, 'Q');
+    p = parse(open.c_str());
+    EXPECT_EQ(p.prefix, 0);
+    EXPECT_LT(p.other.size(), (size_t)VDM_NAME_MAX);
+
+    char text[VDM_NAME_MAX];
+    int kind = -1;
+    vdm_DatasetKeyName(2, text, &kind);
+    EXPECT_STREQ(text, "RotorSpeed");
+    EXPECT_EQ(kind, 2);
+    vdm_DatasetKeyName(12, text, &kind);
+    EXPECT_STREQ(text, "Step");
+    EXPECT_EQ(kind, 1);
+    int quals[2] = {26, 103};
+    vdm_DatasetDescription(30, 2, quals, nullptr, text);
+    EXPECT_STREQ(text, "Maximum, Principal Strain");
+    int n = 0;
+    vdm_DatasetPrefixNumComp(35, &n); // S: Tensor
+    EXPECT_EQ(n, 6);
+    vdm_DatasetPrefixNumComp(1, &n); // D: Vector
+    EXPECT_EQ(n, 3);
+    vdm_DataTypeCompName(9, 4, text);
+    EXPECT_STREQ(text, "rx");
+    vdm_DataTypeCompName(30, 3, text);
+    EXPECT_STREQ(text, "s3");
+}
 } // namespace test_vdm_name

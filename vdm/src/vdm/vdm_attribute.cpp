@@ -267,3 +267,147 @@ void vdm_AttributePrint(const vdm_Attribute* p)
     }
     printf("\n");
 }
+
+namespace vdm_attributeimpl
+{
+void putWord(unsigned char* b, int v)
+{
+    memcpy(b, &v, 4);
+}
+
+int getWord(const unsigned char* b)
+{
+    int v;
+    memcpy(&v, b, 4);
+    return v;
+}
+} // namespace vdm_attributeimpl
+
+void vdm_AttributeStreamNum(const vdm_Attribute* p, int* num)
+{
+    *num = (int)(p->name ? strlen(p->name) : 0) + p->size + 21;
+}
+
+void vdm_AttributeStreamSave(const vdm_Attribute* p, void* buffer)
+{
+    unsigned char* b = (unsigned char*)buffer;
+    int n = (int)(p->name ? strlen(p->name) : 0) + 1;
+    vdm_attributeimpl::putWord(b, 447);
+    vdm_attributeimpl::putWord(b + 4, n);
+    if (p->name)
+        memcpy(b + 8, p->name, (size_t)n);
+    else
+        b[8] = '\0';
+    vdm_attributeimpl::putWord(b + 8 + n, p->type);
+    vdm_attributeimpl::putWord(b + 12 + n, p->length);
+    int size = p->value ? p->size : 0;
+    vdm_attributeimpl::putWord(b + 16 + n, size);
+    if (size > 0)
+        memcpy(b + 20 + n, p->value, (size_t)size);
+}
+
+void vdm_AttributeStreamLoad(vdm_Attribute* p, const void* buffer)
+{
+    const unsigned char* b = (const unsigned char*)buffer;
+    int n = vdm_attributeimpl::getWord(b + 4);
+    if (n < 1)
+        n = 1;
+    char name[257];
+    int keep = n < 256 ? n : 256;
+    memcpy(name, b + 8, (size_t)keep);
+    name[keep - 1] = '\0';
+    int type = vdm_attributeimpl::getWord(b + 8 + n);
+    int length = vdm_attributeimpl::getWord(b + 12 + n);
+    int size = vdm_attributeimpl::getWord(b + 16 + n);
+    vdm_AttributeDef(p, name, length, type);
+    if (p->ierr != SYS_ERROR_NONE || !p->value)
+        return;
+    /* a short value block leaves zeros behind it, never bytes past it */
+    char value[258];
+    memset(value, 0, sizeof(value));
+    if (size > 256)
+        size = 256;
+    if (size > 0)
+        memcpy(value, b + 20 + n, (size_t)size);
+    vdm_AttributeSetValue(p, value);
+}
+
+int vdm_AttributeStreamCheck(const void* buffer, int64_t nbytes)
+{
+    const unsigned char* b = (const unsigned char*)buffer;
+    if (nbytes < 21)
+        return 0;
+    int n = vdm_attributeimpl::getWord(b + 4);
+    if (n < 1 || n > 256 || (int64_t)n + 20 > nbytes || b[8 + n - 1] != '\0')
+        return 0;
+    int type = vdm_attributeimpl::getWord(b + 8 + n);
+    int length = vdm_attributeimpl::getWord(b + 12 + n);
+    int size = vdm_attributeimpl::getWord(b + 16 + n);
+    if (vdm_attributeimpl::elementSize(type) == 0 || length <= 0 || size < 0 || size > 256)
+        return 0;
+    return (int64_t)n + 20 + size <= nbytes;
+}
+
+namespace vdm_attributeimpl
+{
+/* True when the attribute holds the type; otherwise the refusal is
+   reported under the operation's name. The error code is the one field a
+   getter changes, as in every kit object. */
+bool typed(const vdm_Attribute* p, int type, const char* name, const char* text)
+{
+    if (p->type == type)
+        return true;
+    vdm_Attribute* q = const_cast<vdm_Attribute*>(p);
+    q->ierr = SYS_ERROR_OPERATION;
+    vut_reportError(name, SYS_ERROR_OPERATION, text);
+    return false;
+}
+} // namespace vdm_attributeimpl
+
+void vdm_AttributeSetValueiv(vdm_Attribute* p, const int* value)
+{
+    if (vdm_attributeimpl::typed(p, 1, "vdm_AttributeSetValueiv", "Attribute not integer"))
+        vdm_AttributeSetValue(p, value);
+}
+
+void vdm_AttributeSetValuefv(vdm_Attribute* p, const float* value)
+{
+    if (vdm_attributeimpl::typed(p, 2, "vdm_AttributeSetValuefv", "Attribute not float"))
+        vdm_AttributeSetValue(p, value);
+}
+
+void vdm_AttributeSetValuedv(vdm_Attribute* p, const double* value)
+{
+    if (vdm_attributeimpl::typed(p, 4, "vdm_AttributeSetValuedv", "Attribute not double"))
+        vdm_AttributeSetValue(p, value);
+}
+
+void vdm_AttributeSetValuec(vdm_Attribute* p, const char* value)
+{
+    if (vdm_attributeimpl::typed(p, 3, "vdm_AttributeSetValuec", "Attribute not char"))
+        vdm_AttributeSetValue(p, value);
+}
+
+void vdm_AttributeInteger(const vdm_Attribute* p, int* value)
+{
+    if (vdm_attributeimpl::typed(p, 1, "vdm_AttributeInteger", "Attribute not integer"))
+        vdm_AttributeValue(p, value);
+}
+
+void vdm_AttributeFloat(const vdm_Attribute* p, float* value)
+{
+    if (vdm_attributeimpl::typed(p, 2, "vdm_AttributeFloat", "Attribute not float"))
+        vdm_AttributeValue(p, value);
+}
+
+void vdm_AttributeDouble(const vdm_Attribute* p, double* value)
+{
+    if (vdm_attributeimpl::typed(p, 4, "vdm_AttributeDouble", "Attribute not double"))
+        vdm_AttributeValue(p, value);
+}
+
+void vdm_AttributeString(const vdm_Attribute* p, char* value)
+{
+    if (vdm_attributeimpl::typed(p, 3, "vdm_AttributeString", "Attribute not string"))
+        vdm_AttributeValue(p, value);
+}

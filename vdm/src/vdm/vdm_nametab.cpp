@@ -644,3 +644,33 @@ void vdm_DatasetContentsText(int prefix, int nqual, const int qual[], const char
         t.add(" ");
     t.add(desc);
 }
+
+void vdm_DatasetDescription(int prefix, int nqual, const int qual[], const char* otherqual,
+                            char* text)
+{
+    vdm_DatasetContentsText(prefix, nqual, qual, otherqual, text);
+}
+
+void vdm_DatasetKeyName(int i, char* text, int* kind)
+{
+    if (i < 0 || i >= VDM_NUMKEYQUAL)
+    {
+        text[0] = '\0';
+        *kind = 0;
+        return;
+    }
+    strcpy(text, vdm_nameimpl::keyNames[i]);
+    *kind = i == 2 ? 2 : 1; /* only RotorSpeed is real */
+}
+
+void vdm_DatasetPrefixNumComp(int code, int* num)
+{
+    int type = 0;
+    vdm_DatasetPrefixType(code, &type);
+    *num = vdm_DataTypeNumValues(type);
+}
+
+void vdm_DataTypeCompName(int type, int j, char* text)
+{
+    vdm_DataTypeCompLabel(type, j, text);
+}

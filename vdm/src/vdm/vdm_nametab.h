@@ -91,5 +91,15 @@ void vdm_DatasetMakeName(int hist, int prefix, int nqual, const int qual[],
 /* Qualifier descriptions, the other text, then the prefix description. */
 void vdm_DatasetContentsText(int prefix, int nqual, const int qual[], const char* otherqual,
                              char* text);
+/* The same readable description of a name's parts. */
+void vdm_DatasetDescription(int prefix, int nqual, const int qual[], const char* otherqual,
+                            char* text);
+/* Key of keyed qualifier i (0..12) and the kind of its value: 1 integer,
+   2 real. Other indices give an empty key and kind 0. */
+void vdm_DatasetKeyName(int i, char* text, int* kind);
+/* Components of the natural DataType of a prefix row. */
+void vdm_DatasetPrefixNumComp(int code, int* num);
+/* Name of component j (from 1) of a DataType. */
+void vdm_DataTypeCompName(int type, int j, char* text);
 
 #endif

@@ -1,0 +1,226 @@
+#include "vdm_plex.h"
+
+#include "vdm_datafun.h"
+#include "vdm_dataset.h"
+#include "vdm_library.h"
+#include "vdm_memlib.h"
+#include "vsy_list.h"
+#include "vut_err.h"
+#include "vut_mem.h"
+
+#include <string.h>
+
+namespace vdm_pleximpl
+{
+struct Entry
+{
+    int type; /* 0 until a reader is made */
+    int first;
+    int end; /* one past the last dataset number */
+    vdm_DataFun* df;
+    void* reader;
+    int readertype; /* the type the reader object was made for */
+};
+
+/* Closes the entry's file, ends its reader and frees the entry. */
+void closeEntry(Entry* e)
+{
+    if (e->type != 0)
+    {
+        vdm_DataFunClose(e->df);
+        vdm_DataFunError(e->df);
+    }
+    if (e->reader && e->readertype == VDM_MEMLIB_TYPE)
+        vdm_MemLibEnd((vdm_MemLib*)e->reader);
+    vdm_DataFunEnd(e->df);
+    vut_freeMem(e);
+}
+
+/* Makes the reader of libtype into the entry; false for a type without a
+   reader here. */
+bool makeReader(vdm_Plex* p, Entry* e, vis_Connect* connect, int libtype)
+{
+    if (libtype == VDM_MEMLIB_TYPE)
+    {
+        vdm_MemLib* m = vdm_MemLibBegin();
+        if (!m)
+            return false;
+        vdm_MemLibDataFun(m, e->df);
+        vdm_DataFunSetConnect(e->df, connect);
+        vdm_MemLibSetStreamLength(m, p->streamlen);
+        e->reader = m;
+        e->readertype = libtype;
+        return true;
+    }
+    return false;
+}
+
+Entry* holding(vdm_Plex* p, int idst)
+{
+    for (int i = 0; i < p->count; i++)
+    {
+        void* ptr = NULL;
+        vsy_ListLookup(p->entries, i, &ptr);
+        Entry* e = (Entry*)ptr;
+        if (e && idst >= e->first && idst < e->end)
+            return e;
+    }
+    return NULL;
+}
+} // namespace vdm_pleximpl
+
+vdm_Plex* vdm_PlexBegin(void)
+{
+    vdm_Plex* p = (vdm_Plex*)vut_mallocMem(sizeof(vdm_Plex));
+    if (!p)
+        return NULL;
+    memset(p, 0, sizeof(*p));
+    p->entries = vsy_ListBegin();
+    if (!p->entries)
+    {
+        vut_freeMem(p);
+        return NULL;
+    }
+    return p;
+}
+
+void vdm_PlexEnd(vdm_Plex* p)
+{
+    if (!p)
+        return;
+    for (int i = 0; i < p->count; i++)
+    {
+        void* ptr = NULL;
+        vsy_ListLookup(p->entries, i, &ptr);
+        if (ptr)
+            vdm_pleximpl::closeEntry((vdm_pleximpl::Entry*)ptr);
+    }
+    vsy_ListEnd(p->entries);
+    vut_freeMem(p);
+}
+
+int vdm_PlexError(vdm_Plex* p)
+{
+    int e = p->ierr;
+    p->ierr = SYS_ERROR_NONE;
+    return e;
+}
+
+void vdm_PlexSetIdOffset(vdm_Plex* p, int n)
+{
+    p->idoffset = n;
+}
+
+void vdm_PlexSetMode(vdm_Plex* p, int mode, int value)
+{
+    if (mode == 1)
+        p->setmode = value;
+}
+
+void vdm_PlexSetConvention(vdm_Plex* p, int mask)
+{
+    p->convention = mask;
+}
+
+void vdm_PlexSetParams(vdm_Plex* p, int a, int b, int c, int d)
+{
+    p->params[0] = a;
+    p->params[1] = b;
+    p->params[2] = c;
+    p->params[3] = d;
+}
+
+void vdm_PlexSetParami(vdm_Plex* p, int type, int value)
+{
+    if (type == 1)
+    {
+        p->oneopen = value;
+        return;
+    }
+    char text[64];
+    snprintf(text, sizeof(text), "type= %d", type);
+    p->ierr = SYS_ERROR_ENUM;
+    vut_reportError("vdm_PlexSetParami", SYS_ERROR_ENUM, text);
+}
+
+void vdm_PlexSetPrimary(vdm_Plex* p, int type, void* object)
+{
+    p->primarytype = type;
+    p->primary = object;
+}
+
+void vdm_PlexSetStreamLength(vdm_Plex* p, int64_t nbytes)
+{
+    p->streamlen = nbytes;
+}
+
+void vdm_PlexAppend(vdm_Plex* p, vis_Connect* connect, vdm_Library* library, const char* path,
+                    int libtype)
+{
+    using vdm_pleximpl::Entry;
+    Entry* e = (Entry*)vut_mallocMem(sizeof(Entry));
+    if (!e)
+    {
+        p->ierr = SYS_ERROR_MEMORY;
+        return;
+    }
+    memset(e, 0, sizeof(*e));
+    e->df = vdm_DataFunBegin();
+    if (!e->df || !vdm_pleximpl::makeReader(p, e, connect, libtype))
+    {
+        p->ierr = e->df ? SYS_ERROR_ENUM : SYS_ERROR_MEMORY;
+        vdm_pleximpl::closeEntry(e);
+        return;
+    }
+    e->type = libtype;
+    vdm_DataFunSetMode(e->df, 1, p->setmode);
+    vdm_DataFunSetConvention(e->df, p->convention);
+    vdm_DataFunSetIdOffset(e->df, p->params[0], p->params[1], p->params[2], p->params[3]);
+    vdm_DataFunOpen(e->df, -(p->count + 2), path, libtype);
+    int err = vdm_DataFunError(e->df);
+    if (err)
+    {
+        e->type = 0; /* never opened: nothing to close */
+        vdm_pleximpl::closeEntry(e);
+        p->ierr = err;
+        return;
+    }
+    vdm_Library* lib = NULL;
+    vdm_DataFunGetLibrary(e->df, &lib);
+    int n = 0;
+    if (lib)
+        vdm_LibraryNumDataset(lib, &n);
+    e->first = p->idoffset;
+    e->end = p->idoffset + n;
+    for (int i = 0; i < n; i++)
+    {
+        vdm_Dataset* from = NULL;
+        vdm_LibraryGetDataset(lib, i, &from);
+        vdm_Dataset* d = vdm_DatasetBegin();
+        if (!d)
+            continue;
+        if (from)
+            vdm_DatasetCopy(d, from);
+        vdm_LibraryAppendDataset(library, d);
+    }
+    vsy_ListInsert(p->entries, p->count, e);
+    p->idoffset += n;
+    p->count++;
+}
+
+void vdm_PlexReadDataset(vdm_Plex* p, int idst, void* values)
+{
+    vdm_pleximpl::Entry* e = vdm_pleximpl::holding(p, idst);
+    if (!e)
+        return;
+    vdm_DataFunReadDataset(e->df, idst - e->first, values);
+    p->lastread = e;
+}
+
+void vdm_PlexReadDatasetCols(vdm_Plex* p, int idst, int count, const int* list, void* values,
+                             int64_t* position)
+{
+    vdm_pleximpl::Entry* e = vdm_pleximpl::holding(p, idst);
+    if (e)
+        vdm_DataFunReadDatasetCols(e->df, idst - e->first, count, list, values, position);
+}
