@@ -257,12 +257,6 @@ inline void EdgePlanePoint(const float* from, const float* to, const float* onPl
     out[2] = from[2] - t * m[2];
 }
 
-} // namespace XJOTriangleTestsDetail
-
-using namespace XJOTriangleTestsDetail;
-
-namespace XJOTriangleTestsDetail
-{
 // The answer of the steps both 3D tests share, or -1 when the pair crosses
 // both planes and the caller's closing steps decide. *coplanar, when given,
 // is raised on the coplanar route.
@@ -281,7 +275,10 @@ int SharedSteps(const float* p1, const float* q1, const float* r1, const float* 
     }
     return -1;
 }
+
 } // namespace XJOTriangleTestsDetail
+
+using namespace XJOTriangleTestsDetail;
 
 // ---------------------------------------------------------------------------
 
