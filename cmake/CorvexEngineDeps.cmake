@@ -24,4 +24,9 @@ set(CORVEX_ENGINE_LIBS Threads::Threads TBB::tbb BZip2::BZip2 ZLIB::ZLIB JPEG::J
 # compile alone too: their two hundred entry-point types are for them only.
 set(CORVEX_ENGINE_UNITY_EXCLUDE XJORenderContextUnix.cpp XJOGLExtensionTable.cpp
     XJOGlyphRasterizer.cpp XJOImageExport.cpp XJOXErrorTrap.cpp XJOGLExtensions.cpp
-    XJOTimerControl.cpp)
+    XJOTimerControl.cpp XJOTriangleTests.cpp)
+
+# Sources whose answers depend on every float operation being rounded on its
+# own (exact sign tests against 0): no contraction into fused multiply-adds.
+# They compile alone (listed above) so the option reaches no other file.
+set(CORVEX_ENGINE_EXACT_FLOAT_SOURCES XJOTriangleTests.cpp)
