@@ -1,6 +1,7 @@
 // What the GL tests share: the X connection of the test run and a window
-// with a current render context on it. Without DISPLAY a test skips; with
-// one, any failure to make a context fails the test.
+// with a current render context on it. Without DISPLAY a test skips, or
+// fails when CI is set (CI must not pass by skipping every drawing test);
+// with one, any failure to make a context fails the test.
 #pragma once
 
 // GoogleTest before Xlib: Xlib defines None as a macro.
@@ -10,6 +11,7 @@
 #include "XJORenderContextUnix.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace gl_test_util
@@ -21,11 +23,22 @@ inline bool HaveDisplay()
     return name && *name;
 }
 
+// CI as the usual services set it: any value but empty, "false" or "0".
+inline bool InCI()
+{
+    const char* ci = std::getenv("CI");
+    return ci && *ci && std::strcmp(ci, "false") != 0 && std::strcmp(ci, "0") != 0;
+}
+
 #define GL_TEST_REQUIRE_DISPLAY()                                                                  \
     do                                                                                             \
     {                                                                                              \
         if (!gl_test_util::HaveDisplay())                                                          \
+        {                                                                                          \
+            if (gl_test_util::InCI())                                                              \
+                FAIL() << "CI is set and DISPLAY is not: no X server to draw on";                  \
             GTEST_SKIP() << "DISPLAY is not set: no X server to draw on";                          \
+        }                                                                                          \
     } while (0)
 
 // One connection for the whole program; closing it would drop every
