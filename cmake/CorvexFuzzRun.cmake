@@ -21,9 +21,26 @@ endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
+# Some engine paths order things by address, so what an input covers, and
+# with it which inputs follow, changes with where the heap lands. Without
+# address randomisation the same seed reaches the same inputs each time
+# (engine targets also run their parallel loops on one thread:
+# support/one_thread.cpp).
+set(fixed_addresses "")
+find_program(SETARCH setarch)
+if(SETARCH)
+  execute_process(COMMAND "${SETARCH}" -R true RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+  if(rc EQUAL 0)
+    set(fixed_addresses "${SETARCH}" -R)
+  endif()
+endif()
+if(NOT fixed_addresses)
+  message("setarch -R is not available: addresses are randomised, runs may differ between machines")
+endif()
+
 message("${FUZZER}: ${nseeds} corpus inputs, ${runs} runs, seed ${SEED}")
 execute_process(
-  COMMAND "${FUZZER}" -runs=${runs} -seed=${SEED} -rss_limit_mb=${RSS_MB} -timeout=30
+  COMMAND ${fixed_addresses} "${FUZZER}" -runs=${runs} -seed=${SEED} -rss_limit_mb=${RSS_MB} -timeout=30
           -print_final_stats=1 "-artifact_prefix=${ARTIFACTS}" "${WORK}" "${CORPUS}"
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
