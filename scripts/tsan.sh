@@ -15,12 +15,22 @@ if [ "${1:-}" = "-j" ]; then JOBS="$2"; shift 2; fi
 FILTER="${1:-*}"
 PROGRAMS=(engine_tests engine_xjf_tests engine_gl_tests)
 
-FLAGS="-O1 -g1 -fno-omit-frame-pointer -fsanitize=thread"
+# An ifunc resolver (target_clones) runs while the program is being
+# relocated, before the runtime has set up its thread state, and its
+# instrumented entry crashes; this build makes such functions plain.
+mkdir -p "$BUILD_DIR"
+PRELUDE="$(cd "$BUILD_DIR" && pwd)/plain-clones.h"
+echo '#define target_clones(...) used' > "$PRELUDE"
+FLAGS="-O1 -g1 -fno-omit-frame-pointer -fsanitize=thread -include $PRELUDE"
+# The engine's tests replace operator new and pass on to the next
+# definition; the runtime's own copies are linked in whole, so the first
+# definition is let win.
+LINK="-fsanitize=thread -Wl,--allow-multiple-definition"
 cmake -S . -B "$BUILD_DIR" -G Ninja \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DCMAKE_BUILD_TYPE= -DCORVEX_SANITIZE=OFF -DCORVEX_BUILD_TESTS=ON -DCORVEX_BUILD_FUZZ=OFF \
+  -DCMAKE_BUILD_TYPE=Release -DCORVEX_SANITIZE=OFF -DCORVEX_BUILD_TESTS=ON -DCORVEX_BUILD_FUZZ=OFF \
   "-DCMAKE_C_FLAGS=$FLAGS" "-DCMAKE_CXX_FLAGS=$FLAGS" \
-  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" >/dev/null
+  "-DCMAKE_EXE_LINKER_FLAGS=$LINK" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS" --target "${PROGRAMS[@]}"
 
 LOG="$BUILD_DIR/tsan.log"
