@@ -38,9 +38,13 @@ if(NOT fixed_addresses)
   message("setarch -R is not available: addresses are randomised, runs may differ between machines")
 endif()
 
+# Values the code compares (which libFuzzer would splice into later inputs)
+# include addresses and process ids, which differ from run to run even
+# without randomisation: -use_cmp=0 leaves them out.
+
 message("${FUZZER}: ${nseeds} corpus inputs, ${runs} runs, seed ${SEED}")
 execute_process(
-  COMMAND ${fixed_addresses} "${FUZZER}" -runs=${runs} -seed=${SEED} -rss_limit_mb=${RSS_MB} -timeout=30
+  COMMAND ${fixed_addresses} "${FUZZER}" -runs=${runs} -seed=${SEED} -use_cmp=0 -rss_limit_mb=${RSS_MB} -timeout=30
           -print_final_stats=1 "-artifact_prefix=${ARTIFACTS}" "${WORK}" "${CORPUS}"
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
