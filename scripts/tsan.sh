@@ -3,7 +3,7 @@
 # reading kit runs none) with ThreadSanitizer and runs them, oneTBB's
 # internals suppressed (scripts/tsan.supp). A tool for developers, not part
 # of CI: the build is a third configuration, and the run takes minutes.
-#   scripts/tsan.sh [-j jobs] [gtest filter]       (default filter: all tests)
+#   scripts/tsan.sh [-j jobs] [gtest filter]   (default: all but the allocation counters)
 # Prints each distinct report's summary line and how often it came, and
 # exits non-zero when there was any.
 set -euo pipefail
@@ -12,7 +12,9 @@ cd "$(dirname "$0")/.."
 BUILD_DIR="${CORVEX_TSAN_BUILD_DIR:-build-tsan}"
 JOBS=3
 if [ "${1:-}" = "-j" ]; then JOBS="$2"; shift 2; fi
-FILTER="${1:-*}"
+# Tests that count allocations through their own operator new are left
+# out: the runtime's operator new wins in this build, so they count nothing.
+FILTER="${1:-*-ErrorAllocation.*:StringAllocation.*:XjfOpenOutOfMemory.*}"
 PROGRAMS=(engine_tests engine_xjf_tests engine_gl_tests)
 
 # An ifunc resolver (target_clones) runs while the program is being
