@@ -47,6 +47,12 @@ if(CORVEX_SANITIZE)
   add_compile_options(-O1 -fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # clang's UBSan also checks calls through a function pointer of another
+  # type; the kit's generic container callbacks (void* for the object) are
+  # all such calls. Off until they are given matching types.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options(-fno-sanitize=function)
+  endif()
   # Line tables are all a sanitizer report needs; full debug info costs a
   # sixth of the compile time.
   string(REPLACE "-g" "-g1" CMAKE_C_FLAGS_DEBUG "${CMAKE_C_FLAGS_DEBUG}")

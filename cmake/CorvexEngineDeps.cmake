@@ -1,5 +1,4 @@
-# The libraries the engine links, found once here for both the engine's own
-# build and the clang build of the fuzz targets, so the two never disagree.
+# The libraries the engine links and the engine's unity settings.
 find_package(Threads REQUIRED)
 find_package(TBB REQUIRED)
 find_package(BZip2 REQUIRED)

@@ -38,7 +38,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
     string(APPEND content
       "add_test([=[${name}]=] [=[${TEST_EXECUTABLE}]=])\n"
       "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY [=[${TEST_WORKING_DIR}]=]"
-      " ENVIRONMENT [=[${env}]=] LABELS [=[${TEST_LABELS}]=])\n")
+      " ENVIRONMENT [=[${env}]=] LABELS [=[${TEST_LABELS}]=] COST ${TEST_COST})\n")
   endforeach()
   file(WRITE "${CTEST_FILE}" "${content}")
   return()
@@ -47,8 +47,20 @@ endif()
 set(_CORVEX_GTEST_SHARDS_SCRIPT "${CMAKE_CURRENT_LIST_FILE}")
 set(CORVEX_TESTS_PER_SHARD 64 CACHE STRING "GoogleTest tests per CTest shard")
 
+# corvex_gtest_shards(<target> [LABELS <labels>] [PER_SHARD <n>] [COST <c>]
+#                     [ENVIRONMENT <var=value>...])
+# COST: ctest starts tests of higher cost first (on a fresh build it has
+# no times of its own yet), so long shards do not trail at the end.
 function(corvex_gtest_shards target)
-  cmake_parse_arguments(ARG "" "LABELS" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABELS;PER_SHARD;COST" "ENVIRONMENT" ${ARGN})
+  set(per_shard ${CORVEX_TESTS_PER_SHARD})
+  if(ARG_PER_SHARD)
+    set(per_shard ${ARG_PER_SHARD})
+  endif()
+  set(cost 0)
+  if(ARG_COST)
+    set(cost ${ARG_COST})
+  endif()
   set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_shards.cmake")
   string(REPLACE ";" "|" env "${ARG_ENVIRONMENT}")
   add_custom_command(TARGET ${target} POST_BUILD
@@ -57,7 +69,8 @@ function(corvex_gtest_shards target)
             -D "TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}"
             -D "TEST_ENVIRONMENT=${env}"
             -D "TEST_LABELS=${ARG_LABELS}"
-            -D "TESTS_PER_SHARD=${CORVEX_TESTS_PER_SHARD}"
+            -D "TESTS_PER_SHARD=${per_shard}"
+            -D "TEST_COST=${cost}"
             -D "CTEST_FILE=${ctest_file}"
             -P "${_CORVEX_GTEST_SHARDS_SCRIPT}"
     VERBATIM)

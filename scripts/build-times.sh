@@ -1,15 +1,61 @@
 #!/usr/bin/env bash
-# Prints where the time of a build went: the step times scripts/test.sh
-# recorded, the ccache hit rate, and the ten slowest compile units.
+# Prints where the time of a build and test run went, so that growth shows
+# in every CI log: the step times scripts/test.sh recorded (wall and CPU),
+# compile seconds per 100k lines, the shares of the tests and of fuzzing,
+# the slowest tests, the ccache hit rate and the ten slowest compile units.
 #   scripts/build-times.sh [build-dir]      (default: build-test)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${1:-build-test}"
 
 echo "== build times ($BUILD_DIR, $(nproc) cores)"
+declare -A WALL CPU
 if [ -s "$BUILD_DIR/step-times.txt" ]; then
-  while read -r name secs; do printf '  %-10s %8.1f s\n' "$name" "$secs"; done \
-    < "$BUILD_DIR/step-times.txt"
+  printf '  %-10s %8s %8s\n' step "wall s" "CPU s"
+  while read -r name secs cpu; do
+    WALL[$name]=$secs; CPU[$name]=${cpu:-}
+    printf '  %-10s %8.1f %8s\n' "$name" "$secs" "${cpu:--}"
+  done < "$BUILD_DIR/step-times.txt"
+fi
+
+# Lines of C and C++ the test build compiles: the libraries and the tests
+# (their fixtures under tests/data excepted).
+LINES=$( (git ls-files -- CorvexAPI vdm tests 2>/dev/null || find CorvexAPI vdm tests -type f) \
+  | grep -E '\.(cpp|c|h)$' | grep -v '^tests/data/' | tr '\n' '\0' | xargs -0 cat | wc -l)
+echo "== cost per size ($LINES lines of C/C++)"
+if [ -n "${WALL[compile]:-}" ] && [ "$LINES" -gt 0 ]; then
+  awk -v w="${WALL[compile]}" -v c="${CPU[compile]:-0}" -v l="$LINES" -v n="$(nproc)" 'BEGIN {
+    printf "  compile: %.0f s wall per 100k lines on %d cores", w * 100000 / l, n
+    if (c > 0) printf ", %.0f CPU-s per 100k lines", c * 100000 / l
+    printf "\n" }'
+fi
+
+# Each test's own time from ctest's log: GoogleTest shards against fuzz
+# targets. ctest runs them side by side, so the shares of the test step's
+# wall time follow the shares of the summed test time.
+LOG="$BUILD_DIR/Testing/Temporary/LastTest.log"
+if [ -f "$LOG" ]; then
+  TESTS=$(mktemp)
+  awk '/^[0-9]+\/[0-9]+ Test: / { name = $3 }
+       /^Test time = / && name != "" { print $4, name; name = "" }' "$LOG" > "$TESTS"
+  total_wall=0
+  for s in configure compile test; do
+    total_wall=$(awk -v a="$total_wall" -v b="${WALL[$s]:-0}" 'BEGIN { print a + b }')
+  done
+  echo "== tests"
+  awk -v tw="${WALL[test]:-0}" -v all="$total_wall" '
+    { if ($2 ~ /^fuzz_/) { f += $1; nf++ } else { g += $1; ng++ } }
+    END {
+      t = f + g; if (t == 0) exit
+      printf "  %d test processes, %d fuzz targets: %.0f s of test time, fuzz %.0f s (%.0f%%)\n",
+             ng, nf, t, f, 100 * f / t
+      if (all > 0)
+        printf "  share of the run: tests %.0f%%, of which fuzz %.0f%% of the run\n",
+               100 * tw / all, 100 * tw * f / t / all
+    }' "$TESTS"
+  echo "  slowest (s):"
+  sort -rn "$TESTS" | head -5 | awk '{ printf "%9.1f  %s\n", $1, $2 }'
+  rm -f "$TESTS"
 fi
 
 if command -v ccache >/dev/null; then

@@ -17,20 +17,41 @@ TIMES="$BUILD_DIR/step-times.txt"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 if command -v ccache >/dev/null; then ccache -z >/dev/null; fi
 
+# CPU-seconds (user + system) of every process the shell has waited for:
+# less sensitive than wall time to other work on a shared machine. `times`
+# must run in this shell, not in a command substitution's.
+CPU_FILE=$(mktemp)
+cpu_so_far() {
+  times > "$CPU_FILE"
+  CPU=$(sed -n 2p "$CPU_FILE" | awk '{ s = 0
+    for (i = 1; i <= NF; i++) { split($i, p, "m"); sub("s", "", p[2]); s += p[1] * 60 + p[2] }
+    printf "%.1f", s }')
+}
+
 step() {
   local name="$1"; shift
-  local start end
+  local start end cpu0
+  cpu_so_far; cpu0=$CPU
   start=$(date +%s%N)
   "$@"
   end=$(date +%s%N)
+  cpu_so_far
   local ms=$(( (end - start) / 1000000 ))
-  printf '%s %d.%d\n' "$name" $(( ms / 1000 )) $(( ms % 1000 / 100 )) >> "$TIMES"
+  printf '%s %d.%d %s\n' "$name" $(( ms / 1000 )) $(( ms % 1000 / 100 )) \
+    "$(awk -v a="$cpu0" -v b="$CPU" 'BEGIN { printf "%.1f", b - a }')" >> "$TIMES"
 }
 
-report() { bash scripts/build-times.sh "$BUILD_DIR" || true; }
+report() { rm -f "$CPU_FILE"; bash scripts/build-times.sh "$BUILD_DIR" || true; }
 trap report EXIT
 
-step configure cmake -S . -B "$BUILD_DIR" -G Ninja \
+# One clang build serves the test programs and the libFuzzer targets (they
+# link the same objects). The program's own Release build stays with the
+# system compiler.
+COMPILERS=()
+if command -v clang++-14 >/dev/null && command -v clang-14 >/dev/null; then
+  COMPILERS=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
+fi
+step configure cmake -S . -B "$BUILD_DIR" -G Ninja "${COMPILERS[@]}" \
   -DCMAKE_BUILD_TYPE=Debug \
   -DCORVEX_SANITIZE=ON \
   -DCORVEX_BUILD_TESTS=ON

@@ -1,6 +1,7 @@
 // What the GL tests share: the X connection of the test run and a window
-// with a current render context on it. Without DISPLAY a test skips (fails
-// when CI is set); with one, any failure to make a context fails the test.
+// with a current render context on it. Without DISPLAY a test skips, or
+// fails when CI is set (CI must not pass by skipping every drawing test);
+// with one, any failure to make a context fails the test.
 #pragma once
 
 // GoogleTest before Xlib: Xlib defines None as a macro.
@@ -10,6 +11,7 @@
 #include "XJORenderContextUnix.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace gl_test_util
@@ -21,14 +23,20 @@ inline bool HaveDisplay()
     return name && *name;
 }
 
-// Under CI a missing display is a failure, never a skip.
+// CI as the usual services set it: any value but empty, "false" or "0".
+inline bool InCI()
+{
+    const char* ci = std::getenv("CI");
+    return ci && *ci && std::strcmp(ci, "false") != 0 && std::strcmp(ci, "0") != 0;
+}
+
 #define GL_TEST_REQUIRE_DISPLAY()                                                                  \
     do                                                                                             \
     {                                                                                              \
         if (!gl_test_util::HaveDisplay())                                                          \
         {                                                                                          \
-            if (std::getenv("CI"))                                                                 \
-                FAIL() << "DISPLAY is not set under CI: no X server to draw on";                   \
+            if (gl_test_util::InCI())                                                              \
+                FAIL() << "CI is set and DISPLAY is not: no X server to draw on";                  \
             GTEST_SKIP() << "DISPLAY is not set: no X server to draw on";                          \
         }                                                                                          \
     } while (0)
@@ -93,7 +101,6 @@ class GLWindow
 
     XJRenderContextUnix* Context() { return m_context.get(); }
     XVisualInfo* Visual() { return m_visual; }
-    Window XWindow() const { return m_window; }
     XJOGLExtensions* Extensions() { return m_context->GetGLExtensions(); }
     int Width() const { return m_width; }
     int Height() const { return m_height; }

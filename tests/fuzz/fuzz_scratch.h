@@ -14,11 +14,15 @@
 namespace corvex_fuzz
 {
 // name_<pid><extension>; the extension matters to readers that detect by it.
+// The process id is padded to a fixed width: a name whose length changed
+// with it would take readers down other paths, and the same seed would not
+// reach the same inputs in every run.
 inline std::string MakeScratchPath(const char* name, const char* extension)
 {
     const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/" + name + "_" + std::to_string(getpid()) +
-           extension;
+    char pid[16];
+    std::snprintf(pid, sizeof pid, "%010ld", static_cast<long>(getpid()));
+    return std::string(dir && *dir ? dir : "/tmp") + "/" + name + "_" + pid + extension;
 }
 
 inline bool WriteScratch(const std::string& path, const uint8_t* data, size_t size)

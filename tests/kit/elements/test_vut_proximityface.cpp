@@ -164,7 +164,7 @@ TEST(KitProximityFace, SegmentFaceStatuses)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        float nat[2] = {S, S}, k[3], v[3], dist = S;
+        float nat[2] = {float(S), float(S)}, k[3], v[3], dist = S;
         int status = 9;
         vut_segFaceDistf(4, quad, c.seg, nat, k, v, &dist, &status);
         EXPECT_EQ(status, c.status);

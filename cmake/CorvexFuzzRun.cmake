@@ -1,0 +1,52 @@
+# Runs one fuzz target as a test: its whole corpus, then mutations of it, a
+# fixed number of inputs from a fixed seed, so that every machine runs the
+# same inputs. Fails on a crash, a leak, a hang or running out of memory.
+#   cmake -D FUZZER=<exe> -D CORPUS=<seed dir> -D WORK=<scratch dir>
+#         -D ARTIFACTS=<prefix> -D SHARE=<runs> -D MIN_MUTATIONS=<runs>
+#         -D SEED=<n> -D RSS_MB=<mb> -P CorvexFuzzRun.cmake
+#
+# The target's share of the common budget, but never less than its corpus
+# plus MIN_MUTATIONS: the corpus inputs count as runs too.
+file(GLOB seeds LIST_DIRECTORIES false "${CORPUS}/*")
+list(LENGTH seeds nseeds)
+math(EXPR floor "${nseeds} + ${MIN_MUTATIONS}")
+set(runs ${SHARE})
+if(runs LESS floor)
+  set(runs ${floor})
+endif()
+
+# libFuzzer writes what it finds into the first corpus folder. It starts
+# empty each time: inputs left by an earlier run would change what this one
+# runs.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+
+# Some engine paths order things by address, so what an input covers, and
+# with it which inputs follow, changes with where the heap lands. Without
+# address randomisation the same seed reaches the same inputs each time
+# (engine targets also run their parallel loops on one thread:
+# support/one_thread.cpp).
+set(fixed_addresses "")
+find_program(SETARCH setarch)
+if(SETARCH)
+  execute_process(COMMAND "${SETARCH}" -R true RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+  if(rc EQUAL 0)
+    set(fixed_addresses "${SETARCH}" -R)
+  endif()
+endif()
+if(NOT fixed_addresses)
+  message("setarch -R is not available: addresses are randomised, runs may differ between machines")
+endif()
+
+# Values the code compares (which libFuzzer would splice into later inputs)
+# include addresses and process ids, which differ from run to run even
+# without randomisation: -use_cmp=0 leaves them out.
+
+message("${FUZZER}: ${nseeds} corpus inputs, ${runs} runs, seed ${SEED}")
+execute_process(
+  COMMAND ${fixed_addresses} "${FUZZER}" -runs=${runs} -seed=${SEED} -use_cmp=0 -rss_limit_mb=${RSS_MB} -timeout=30
+          -print_final_stats=1 "-artifact_prefix=${ARTIFACTS}" "${WORK}" "${CORPUS}"
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${FUZZER} failed (${rc}); the input is saved under ${ARTIFACTS}*")
+endif()
