@@ -30,6 +30,13 @@ if(CMAKE_SCRIPT_MODE_FILE)
   endif()
   get_filename_component(exe_name "${TEST_EXECUTABLE}" NAME)
   set(content "")
+  # Tests that draw share the one X server of the run: windows of shards
+  # running side by side would overlap, and a window read back where another
+  # covers it is undefined. They take turns; the rest still run beside them.
+  set(lock "")
+  if("gl" IN_LIST TEST_LABELS)
+    set(lock " RESOURCE_LOCK x-display")
+  endif()
   math(EXPR last "${shards} - 1")
   foreach(i RANGE ${last})
     math(EXPR n "${i} + 1")
@@ -38,7 +45,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
     string(APPEND content
       "add_test([=[${name}]=] [=[${TEST_EXECUTABLE}]=])\n"
       "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY [=[${TEST_WORKING_DIR}]=]"
-      " ENVIRONMENT [=[${env}]=] LABELS [=[${TEST_LABELS}]=] COST ${TEST_COST})\n")
+      " ENVIRONMENT [=[${env}]=] LABELS [=[${TEST_LABELS}]=] COST ${TEST_COST}${lock})\n")
   endforeach()
   file(WRITE "${CTEST_FILE}" "${content}")
   return()
