@@ -197,7 +197,9 @@ TEST(QtCommandWindow, PasteAndExecuteRunsEachNonBlankLine)
     for (QAction* a : menu->actions())
     {
         if (a->objectName().startsWith(QLatin1String("paste")))
+        {
             EXPECT_TRUE(a->isEnabled());
+        }
     }
     delete menu;
 
