@@ -26,52 +26,47 @@ Cache& CursorCache()
     return cache;
 }
 
-QImage PixmapStrip(const XJQXPMStrip& strip)
+// Looks the strip up, converting and storing it on first use.
+QImage Cached(Cache& cache, const XJQXPMStrip& strip, void (*convert)(QImage&, const XJQXPMStrip&))
 {
-    Cache& cache = PixmapCache();
     auto found = cache.find(strip.xpm);
     if (found != cache.end())
         return found->second;
     QImage image = strip.xpm ? QImage(strip.xpm) : QImage();
     if (!image.isNull())
-    {
-        image = image.convertToFormat(QImage::Format_ARGB32);
-        const QRgb clear = qRgb(strip.transparentRed, strip.transparentGreen, strip.transparentBlue);
-        for (int y = 0; y < image.height(); ++y)
-        {
-            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                if (qAlpha(row[x]) == 255 && (row[x] & 0xffffff) == (clear & 0xffffff))
-                    row[x] = clear & 0xffffff;
-        }
-    }
+        convert(image, strip);
     cache[strip.xpm] = image;
     return image;
 }
 
-QImage CursorStrip(const XJQXPMStrip& strip)
+void ClearPixels(QImage& image, const XJQXPMStrip& strip)
 {
-    Cache& cache = CursorCache();
-    auto found = cache.find(strip.xpm);
-    if (found != cache.end())
-        return found->second;
-    QImage image = strip.xpm ? QImage(strip.xpm) : QImage();
-    if (!image.isNull() && image.colorCount() > 0)
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb clear = qRgb(strip.transparentRed, strip.transparentGreen, strip.transparentBlue);
+    for (int y = 0; y < image.height(); ++y)
     {
-        // The colour table carries the transparency: every entry opaque,
-        // then the transparent colour clear.
-        QVector<QRgb> table = image.colorTable();
-        for (QRgb& entry : table)
-        {
-            entry |= 0xff000000u;
-            if (qRed(entry) == strip.transparentRed && qGreen(entry) == strip.transparentGreen &&
-                qBlue(entry) == strip.transparentBlue)
-                entry &= 0x00ffffffu;
-        }
-        image.setColorTable(table);
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) == 255 && (row[x] & 0xffffff) == (clear & 0xffffff))
+                row[x] = clear & 0xffffff;
     }
-    cache[strip.xpm] = image;
-    return image;
+}
+
+// The colour table carries the transparency: every entry opaque, then the
+// transparent colour clear.
+void ClearTableEntries(QImage& image, const XJQXPMStrip& strip)
+{
+    if (image.colorCount() == 0)
+        return;
+    QVector<QRgb> table = image.colorTable();
+    for (QRgb& entry : table)
+    {
+        entry |= 0xff000000u;
+        if (qRed(entry) == strip.transparentRed && qGreen(entry) == strip.transparentGreen &&
+            qBlue(entry) == strip.transparentBlue)
+            entry &= 0x00ffffffu;
+    }
+    image.setColorTable(table);
 }
 
 QImage Cut(const QImage& strip, const XJQXPMStrip& layout, int index, int maxHeight)
@@ -88,7 +83,8 @@ QPixmap XJQPixmapFromXPM(const XJQIconRef& icon, int maxHeight)
 {
     if (!icon.strip)
         return QPixmap();
-    const QImage strip = xjq_icon_maps::PixmapStrip(*icon.strip);
+    const QImage strip = xjq_icon_maps::Cached(xjq_icon_maps::PixmapCache(), *icon.strip,
+                                                 xjq_icon_maps::ClearPixels);
     return QPixmap::fromImage(xjq_icon_maps::Cut(strip, *icon.strip, icon.index, maxHeight));
 }
 
@@ -109,7 +105,8 @@ QCursor XJQCursorFromXPM(const XJQCursorRef& cursor)
 {
     if (!cursor.strip)
         return QCursor();
-    const QImage strip = xjq_icon_maps::CursorStrip(*cursor.strip);
+    const QImage strip = xjq_icon_maps::Cached(xjq_icon_maps::CursorCache(), *cursor.strip,
+                                                 xjq_icon_maps::ClearTableEntries);
     const QImage cut = xjq_icon_maps::Cut(strip, *cursor.strip, cursor.index, -1);
     if (cut.isNull())
         return QCursor();

@@ -270,4 +270,16 @@ TEST(QtCommandWindow, MessagesReplaceTheInputLine)
     EXPECT_EQ(Lines(w), Strings({"careful", "broken", "say", "said", "kept", "> "}));
 }
 
+TEST(QtCommandWindow, ALogPastTheLineLimitStartsAfresh)
+{
+    QT_TEST_REQUIRE_APP();
+    Handler handler;
+    XJQCommandWindow w(&handler);
+    for (int i = 0; i < 1000; ++i)
+        w.PrintInfo("line");
+    EXPECT_EQ(w.document()->blockCount(), 1001);
+    w.PrintInfo("last");
+    EXPECT_EQ(Lines(w), Strings({"last", "> "}));
+}
+
 } // namespace test_qt_command_window

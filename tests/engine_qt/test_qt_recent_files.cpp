@@ -214,6 +214,16 @@ TEST(QtRecentFiles, OpenDialogCancelledOrBlankChangesNothing)
     EXPECT_EQ(std::string(~name), path);
     EXPECT_EQ(id, 0);
     std::remove(path.c_str());
+
+    // Backslashes come back as forward slashes.
+    const std::string odd = "/tmp/xjq_recent\\odd.txt";
+    f = std::fopen(odd.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    dialog.selectFile(QString::fromStdString(odd));
+    EXPECT_TRUE(dialog.TakeSelection(&name, &id));
+    EXPECT_STREQ(~name, "/tmp/xjq_recent/odd.txt");
+    std::remove(odd.c_str());
 }
 
 } // namespace test_qt_recent_files
