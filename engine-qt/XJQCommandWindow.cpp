@@ -26,8 +26,7 @@ QString ToQ(const XJString& text)
 }
 } // namespace xjq_command_window
 
-XJQCommandWindow::XJQCommandWindow(XJCommandHandlerBase* handler, QWidget* parent,
-                                   const char* name)
+XJQCommandWindow::XJQCommandWindow(XJCommandHandlerBase* handler, QWidget* parent, const char* name)
     : QTextEdit(parent), m_prompt("> "), m_pHandler(handler)
 {
     if (name)
@@ -83,7 +82,8 @@ void XJQCommandWindow::CreateActions()
     if (m_pCopy)
         return;
     auto make = [this](const char* name, const char* menuText, const QKeySequence& key,
-                       void (XJQCommandWindow::*slot)()) {
+                       void (XJQCommandWindow::*slot)())
+    {
         auto* action = new QAction(QString::fromLatin1(menuText), this);
         action->setObjectName(QLatin1String(name));
         action->setShortcut(key);
@@ -171,8 +171,8 @@ void XJQCommandWindow::RemoveLastLine()
 void XJQCommandWindow::WritePrompt(bool lineBreakFirst)
 {
     const QString prompt = xjq_command_window::ToQ(m_prompt);
-    AppendText(lineBreakFirst ? QLatin1String("\n") + prompt : prompt,
-               &xjq_command_window::kTyping, false);
+    AppendText(lineBreakFirst ? QLatin1String("\n") + prompt : prompt, &xjq_command_window::kTyping,
+               false);
     MoveCursorToEnd();
 }
 

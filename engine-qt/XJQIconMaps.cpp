@@ -84,7 +84,7 @@ QPixmap XJQPixmapFromXPM(const XJQIconRef& icon, int maxHeight)
     if (!icon.strip)
         return QPixmap();
     const QImage strip = xjq_icon_maps::Cached(xjq_icon_maps::PixmapCache(), *icon.strip,
-                                                 xjq_icon_maps::ClearPixels);
+                                               xjq_icon_maps::ClearPixels);
     return QPixmap::fromImage(xjq_icon_maps::Cut(strip, *icon.strip, icon.index, maxHeight));
 }
 
@@ -106,7 +106,7 @@ QCursor XJQCursorFromXPM(const XJQCursorRef& cursor)
     if (!cursor.strip)
         return QCursor();
     const QImage strip = xjq_icon_maps::Cached(xjq_icon_maps::CursorCache(), *cursor.strip,
-                                                 xjq_icon_maps::ClearTableEntries);
+                                               xjq_icon_maps::ClearTableEntries);
     const QImage cut = xjq_icon_maps::Cut(strip, *cursor.strip, cursor.index, -1);
     if (cut.isNull())
         return QCursor();

@@ -238,7 +238,8 @@ void XJQMainWindow::RestoreGeometry(const XJString& prefix, bool showMaximized)
     using xjq_main_window::Key;
     QSettings settings;
     const bool maximized = settings.value(Key(prefix, "MainWindowMaximized"), false).toBool();
-    auto readInt = [&](const char* name) {
+    auto readInt = [&](const char* name)
+    {
         bool ok = false;
         const int v = settings.value(Key(prefix, name), INT_MAX).toInt(&ok);
         return ok ? v : INT_MAX;

@@ -159,8 +159,8 @@ bool XJQInterfaceFileDialog::GetOpenFileName(XJString* fileName, int* interfaceI
                                              const XJString& filter, const XJString& directory,
                                              const XJString& caption, QWidget* parent)
 {
-    XJQInterfaceFileDialog dialog(xjq_recent_files::ToQ(directory),
-                                  xjq_recent_files::ToQ(filter), parent, nullptr, false);
+    XJQInterfaceFileDialog dialog(xjq_recent_files::ToQ(directory), xjq_recent_files::ToQ(filter),
+                                  parent, nullptr, false);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setWindowTitle(xjq_recent_files::ToQ(caption));
     if (dialog.exec() != QDialog::Accepted)
@@ -259,7 +259,8 @@ void XJQRecentFileList::UpdateMenu(QMenu* menu, QObject* receiver, const char* m
         if (index >= 0)
             slot = receiver->metaObject()->method(index);
     }
-    auto insert = [&](const QString& text, int index) {
+    auto insert = [&](const QString& text, int index)
+    {
         QAction* before = index < menu->actions().size() ? menu->actions()[index] : nullptr;
         auto* action = new QAction(text, menu);
         const int id = xjq_recent_files::g_nextMenuId++;

@@ -31,7 +31,8 @@ class Handler : public XJCommandHandlerBase
         {
             int id;
             const char* token;
-        } specs[] = {{1, "view new"}, {2, "view delete"}, {3, "a"}, {4, "b"}, {5, "say"}, {6, "plot xy"}, {7, "plotter"}};
+        } specs[] = {{1, "view new"}, {2, "view delete"}, {3, "a"},      {4, "b"},
+                     {5, "say"},      {6, "plot xy"},     {7, "plotter"}};
         XJCommandItemArray items;
         for (const auto& s : specs)
             items.SetAt(items.GetNumItems(), new XJCommandItem(s.id, s.token, 1));
@@ -159,8 +160,8 @@ TEST(QtCommandWindow, HistoryKeepsTheLastHundredAndNeverWraps)
     {
         int key;
         const char* shown;
-    } steps[] = {{Qt::Key_Up, "> three"}, {Qt::Key_Up, "> two"},  {Qt::Key_Up, "> two"},
-                 {Qt::Key_Up, "> one"},   {Qt::Key_Up, "> one"},  {Qt::Key_Down, "> two"},
+    } steps[] = {{Qt::Key_Up, "> three"}, {Qt::Key_Up, "> two"},     {Qt::Key_Up, "> two"},
+                 {Qt::Key_Up, "> one"},   {Qt::Key_Up, "> one"},     {Qt::Key_Down, "> two"},
                  {Qt::Key_Down, "> two"}, {Qt::Key_Down, "> three"}, {Qt::Key_Down, "> "},
                  {Qt::Key_Down, "> "}};
     for (const auto& s : steps)

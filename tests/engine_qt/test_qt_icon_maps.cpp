@@ -124,8 +124,8 @@ TEST(QtIconMaps, EditNumbers)
         const char* text;
         int asInt;
         double asDouble;
-    } cases[] = {{"12", 12, 12.0},   {"12abc", -1, -1.0}, {"0x10", -1, -1.0},
-                 {"", -1, -1.0},     {" 7 ", 7, 7.0},     {"2.5", -1, 2.5}};
+    } cases[] = {{"12", 12, 12.0}, {"12abc", -1, -1.0}, {"0x10", -1, -1.0},
+                 {"", -1, -1.0},   {" 7 ", 7, 7.0},     {"2.5", -1, 2.5}};
     for (const auto& c : cases)
     {
         edit.setText(QString::fromLatin1(c.text));

@@ -75,7 +75,8 @@ TEST(QtMainWindow, MenuRefreshesItsOwnActionsBeforeShowing)
     inMenu->addTo(&menu);
     elsewhere->addTo(&other);
     // The refresh slot decides the state the menu then shows.
-    QObject::connect(inMenu, &XJQAction::signalRefreshState, [inMenu] { inMenu->setEnabled(false); });
+    QObject::connect(inMenu, &XJQAction::signalRefreshState,
+                     [inMenu] { inMenu->setEnabled(false); });
     Counter outSpy(elsewhere, &XJQAction::signalRefreshState);
     bool enabledWhenShown = true;
     QObject::connect(&menu, &QMenu::aboutToShow, [&] { enabledWhenShown = inMenu->isEnabled(); });

@@ -120,8 +120,8 @@ TEST(QtRecentFiles, MenuItemsAreNumberedInPlace)
     for (int i = 12; i >= 1; --i)
         list.AddFile(XJString::Format("f%d", i));
     list.UpdateMenu(&menu, &receiver, SLOT(setValue(int)));
-    const Strings expected = {"Open", "&1 f1", "&2 f2", "&3 f3", "&4 f4", "&5 f5", "&6 f6",
-                              "&7 f7", "&8 f8", "&9 f9", "1&0 f10", "f11", "f12", "Exit"};
+    const Strings expected = {"Open",  "&1 f1", "&2 f2", "&3 f3",   "&4 f4", "&5 f5", "&6 f6",
+                              "&7 f7", "&8 f8", "&9 f9", "1&0 f10", "f11",   "f12",   "Exit"};
     EXPECT_EQ(Texts(menu), expected);
 
     menu.actions()[3]->trigger();
@@ -183,12 +183,14 @@ TEST(QtRecentFiles, OpenDialogCancelledOrBlankChangesNothing)
     QT_TEST_REQUIRE_APP();
     XJString name("kept");
     int id = 77;
-    QTimer::singleShot(0, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->reject();
-    });
+    QTimer::singleShot(0,
+                       []
+                       {
+                           if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                               d->reject();
+                       });
     EXPECT_FALSE(XJQInterfaceFileDialog::GetOpenFileName(&name, &id, "All Files (*.*)", "/tmp",
-                                                          "Open Analysis File", nullptr));
+                                                         "Open Analysis File", nullptr));
     EXPECT_STREQ(~name, "kept");
     EXPECT_EQ(id, 77);
 
@@ -202,15 +204,18 @@ TEST(QtRecentFiles, OpenDialogCancelledOrBlankChangesNothing)
     std::FILE* f = std::fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
-    QTimer::singleShot(0, [&path] {
-        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
-        {
-            d->selectFile(QString::fromStdString(path));
-            static_cast<QDialog*>(d)->accept();
-        }
-    });
+    QTimer::singleShot(0,
+                       [&path]
+                       {
+                           if (auto* d =
+                                   qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                           {
+                               d->selectFile(QString::fromStdString(path));
+                               static_cast<QDialog*>(d)->accept();
+                           }
+                       });
     EXPECT_TRUE(XJQInterfaceFileDialog::GetOpenFileName(&name, &id, "All Files (*.*)", "/tmp",
-                                                         "Open Analysis File", nullptr));
+                                                        "Open Analysis File", nullptr));
     EXPECT_EQ(std::string(~name), path);
     EXPECT_EQ(id, 0);
     std::remove(path.c_str());

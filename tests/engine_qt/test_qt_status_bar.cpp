@@ -99,10 +99,10 @@ TEST(QtStatusBar, InputIsSwallowedDuringReportsWhileTimersRun)
     MainWindow m;
     auto* edit = new QLineEdit(&m.window);
     m.window.setCentralWidget(edit);
-    auto postKey = [edit] {
-        QCoreApplication::postEvent(edit,
-                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier,
-                                                  QStringLiteral("x")));
+    auto postKey = [edit]
+    {
+        QCoreApplication::postEvent(
+            edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
     };
     {
         XJQBusyOperation busy;
