@@ -271,6 +271,30 @@ TEST(QtCommandWindow, MessagesReplaceTheInputLine)
     EXPECT_EQ(Lines(w), Strings({"careful", "broken", "say", "said", "kept", "> "}));
 }
 
+std::string g_status;
+void RecordStatus(const char* text)
+{
+    g_status = text;
+}
+
+TEST(QtCommandWindow, StatusTextIsClearedAfterACommand)
+{
+    QT_TEST_REQUIRE_APP();
+    Handler handler;
+    XJQCommandWindow w(&handler);
+    w.SetStatusTextCallback(RecordStatus);
+    w.ShowStatusText("view new: a new view");
+    EXPECT_EQ(g_status, "view new: a new view");
+    XJString line("a");
+    w.ExecuteLine(line);
+    EXPECT_EQ(g_status, "");
+
+    XJQCommandWindow idle(nullptr);
+    idle.SetStatusTextCallback(RecordStatus);
+    idle.ShowStatusText("never");
+    EXPECT_EQ(g_status, "");
+}
+
 TEST(QtCommandWindow, ALogPastTheLineLimitStartsAfresh)
 {
     QT_TEST_REQUIRE_APP();
