@@ -1,0 +1,75 @@
+// Icons and cursors cut out of compiled-in XPM strips, one colour of a strip
+// standing for transparency; each strip is converted once per cache. Also
+// a scope that blocks widget signals and the number helpers of line edits.
+#pragma once
+
+#include <QCursor>
+#include <QIcon>
+#include <QList>
+#include <QPixmap>
+
+class QLineEdit;
+class QObject;
+
+struct XJQXPMStrip
+{
+    const char* const* xpm;
+    int iconWidth;
+    int iconHeight;
+    int spacing;
+    int transparentRed;
+    int transparentGreen;
+    int transparentBlue;
+};
+
+struct XJQIconRef
+{
+    const XJQXPMStrip* strip;
+    int index;
+};
+
+struct XJQIconSetRef
+{
+    const XJQXPMStrip* strip;
+    int index;
+    int disabledIndex; // -1: Qt derives the disabled look
+};
+
+struct XJQCursorRef
+{
+    const XJQXPMStrip* strip;
+    int index;
+    int hotX;
+    int hotY;
+};
+
+// maxHeight in 1 .. icon height - 1 keeps that many top rows; anything else
+// gives the whole icon. An unreadable XPM gives an empty pixmap.
+QPixmap XJQPixmapFromXPM(const XJQIconRef& icon, int maxHeight = -1);
+QIcon XJQMakeIconSet(const XJQIconSetRef& icon, int maxHeight = -1);
+QCursor XJQCursorFromXPM(const XJQCursorRef& cursor);
+
+// Blocks the signals of objects not blocked yet, and unblocks exactly those
+// again when it goes.
+class XJQSignalBlocker
+{
+  public:
+    explicit XJQSignalBlocker(QObject* object);
+    explicit XJQSignalBlocker(const QList<QObject*>* objects);
+    ~XJQSignalBlocker();
+    XJQSignalBlocker(const XJQSignalBlocker&) = delete;
+    XJQSignalBlocker& operator=(const XJQSignalBlocker&) = delete;
+
+    void Remove(QObject* object);
+
+  private:
+    void Block(QObject* object);
+    QList<QObject*> m_blocked;
+};
+
+// The default when the text is empty or not a number.
+int XJQEditGetInt(QLineEdit* edit, int defaultValue);
+float XJQEditGetFloat(QLineEdit* edit, float defaultValue);
+double XJQEditGetDouble(QLineEdit* edit, double defaultValue);
+void XJQEditSetFloat(QLineEdit* edit, const char* format, float value);
+void XJQEditSetText(QLineEdit* edit, const char* format, ...) __attribute__((format(printf, 2, 3)));
