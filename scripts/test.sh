@@ -30,6 +30,7 @@ step() {
 report() { bash scripts/build-times.sh "$BUILD_DIR" || true; }
 trap report EXIT
 
+step include-cycles bash scripts/check-include-cycles.sh
 step configure cmake -S . -B "$BUILD_DIR" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
   -DCORVEX_SANITIZE=ON \

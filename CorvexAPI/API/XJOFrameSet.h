@@ -13,6 +13,7 @@
 #include "XJOError.h"
 #include "XJOFrameSetAttributes.h"
 #include "XJOObject.h"
+#include "XJOPartAttributesOwner.h"
 #include "XJOString.h"
 #include "XJOTemplateArray.h"
 #include "XJOValueTypes.h"
@@ -93,7 +94,7 @@ struct XJFrameSetDrawRecord
 typedef bool (*XJFrameSetDrawCallback)(const XJFrameSetDrawRecord* record, int argument,
                                        intptr_t userWord);
 
-class XJFrameSet : public XJRefCountClass, public XJErrorBase
+class XJFrameSet : public XJRefCountClass, public XJErrorBase, public XJPartAttributesOwner
 {
   public:
     XJFrameSet();
@@ -137,7 +138,7 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
     void SetOwner(XJFrameSetManager* owner) { m_pOwner = owner; }
     // Through owner, display manager and engine instance; where that chain
     // ends early, the manager given to SetDataManager, if any.
-    XJDataManager* GetDataManager() const;
+    XJDataManager* GetDataManager() const override;
     void SetDataManager(XJDataManager* manager) { m_pDataManager = manager; }
     XJViewManager* GetViewManager() const;
     XJInfoHandler* GetInfoHandler() const;
@@ -206,7 +207,7 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
     void IncrementDrawRevision() { ++m_iDrawRevision; }
     int GetDrawRevision() const { return m_iDrawRevision; }
     bool GetVisibilityChangedFlag() const { return m_bVisibilityChanged; }
-    void PartAttributesChanged(int propertyID);
+    void PartAttributesChanged(int propertyID) override;
     // While recording is on (off by default, so a long session does not
     // grow the list), every property ID reported to PartAttributesChanged,
     // in order, until cleared; lets the attribute code be checked without
