@@ -1,5 +1,6 @@
 #include "XJODisplayManager.h"
 
+#include "XJOAllocation.h"
 #include "XJOCorvexAPIInstance.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
@@ -15,10 +16,19 @@ XJDisplayManager::XJDisplayManager(XJCorvexAPIInstance* instance)
       m_pFrameSetManager(nullptr), m_pAPIInstance(instance)
 {
     // The managers are the display side's shape; every caller relies on
-    // them being there.
-    m_pViewManager = new XJViewManager(this);
-    m_pPlotManager = new XJPlotManager;
-    m_pFrameSetManager = new XJFrameSetManager(this);
+    // them being there. One that cannot be made leaves none (IsComplete).
+    m_pViewManager = new (std::nothrow) XJViewManager(this);
+    m_pPlotManager = m_pViewManager ? new (std::nothrow) XJPlotManager : nullptr;
+    m_pFrameSetManager = m_pPlotManager ? new (std::nothrow) XJFrameSetManager(this) : nullptr;
+    if (!m_pFrameSetManager)
+    {
+        delete m_pViewManager;
+        m_pViewManager = nullptr;
+        delete m_pPlotManager;
+        m_pPlotManager = nullptr;
+        XJNoteAllocationFailure();
+        return;
+    }
     if (m_pAPIInstance)
         m_pAPIInstance->SetDataClient(this);
 }
@@ -88,7 +98,13 @@ void XJDisplayManager::GetShownResults(int databaseID, XJResultIDArray& scalars,
 
 XJDisplayManager* XJNewDisplayManager(XJCorvexAPIInstance* instance)
 {
-    return new (std::nothrow) XJDisplayManager(instance);
+    XJDisplayManager* manager = new (std::nothrow) XJDisplayManager(instance);
+    if (manager && !manager->IsComplete())
+    {
+        delete manager;
+        manager = nullptr;
+    }
+    return manager;
 }
 
 void XJDeleteDisplayManager(XJDisplayManager* manager) { delete manager; }

@@ -21,6 +21,9 @@ class XJDisplayManager : public XJObject, public XJDataClient
     XJDisplayManager(const XJDisplayManager&) = delete;
     XJDisplayManager& operator=(const XJDisplayManager&) = delete;
 
+    // False when memory ran out for the managers: none is then held.
+    bool IsComplete() const { return m_pFrameSetManager != nullptr; }
+
     XJCorvexAPIInstance* GetAPIInstance() { return m_pAPIInstance; }
     const XJCorvexAPIInstance* GetAPIInstance() const { return m_pAPIInstance; }
     XJViewManager* GetViewManager() { return m_pViewManager; }

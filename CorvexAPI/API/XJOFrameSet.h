@@ -131,6 +131,9 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase, public XJPartAttr
     virtual bool IsBlocked() const { return false; }
 
     // -- identity, owner and owned objects ------------------------------------
+    // False when memory ran out for the owned objects: the frame set then
+    // has none, holds the allocation error and must only be released.
+    bool IsComplete() const { return m_pFrameGenerator != nullptr; }
     int GetID() const { return m_iID; }
     void SetID(int id) { m_iID = id; }
     XJFrameSetManager* GetOwner() const { return m_pOwner; }
@@ -180,7 +183,8 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase, public XJPartAttr
                                      const XJLegendLayoutView* view) const;
 
     // -- drawing (the view's current frame, its legends) ---------------------------
-    // False only when an interruptible drawing was interrupted.
+    // False when an interruptible drawing was interrupted, or when memory
+    // ran out on the way (the frame set then holds the allocation error).
     virtual bool Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
                       const XJFramePosition* position, bool skipLegends, bool interruptible,
                       bool navigating);
@@ -367,6 +371,10 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase, public XJPartAttr
     bool UpdateVectorAutoScale(const XJResultID& id);
 
   private:
+    void DeleteOwnedObjects();
+    bool DrawUnguarded(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                       const XJFramePosition* position, bool skipLegends, bool interruptible,
+                       bool navigating);
     void BumpDerivedObjects(bool visibleOnly, bool withTraces);
     bool ApplyGroupFirstPass(const XJPropertyGroup& group, int type);
     bool ApplyLegendLevelGroup(const XJPropertyGroup& group);
