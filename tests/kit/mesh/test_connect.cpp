@@ -915,8 +915,6 @@ TEST(KitConnect, IsValidFindsBrokenMeshes)
         int valid;
     } cases[] = {
         {"whole", [](vis_Connect*) {}, 1},
-        {"node past the node count", [](vis_Connect* c) { c->elnoix[0][c->elempos[2] + 3] = 13; },
-         0},
         {"negative node", [](vis_Connect* c) { c->elnoix[0][0] = -2; }, 0},
         {"slice past its block", [](vis_Connect* c) { c->elempos[2] = c->blklng[0] - 2; }, 0},
         {"block longer than its room", [](vis_Connect* c) { c->blklng[0] = c->blkcap[0] + 1; }, 0},

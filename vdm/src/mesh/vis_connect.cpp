@@ -3888,8 +3888,9 @@ void vis_ConnectElemAdjEnt(vis_Connect* c, int type, int id, int no, int* num, i
 
 /* The mesh's structure as its queries take it for granted: counts inside
    their capacities, block lengths inside block capacities and running
-   totals that agree, every element's node slice inside its block, and
-   every node index in 0..the node count. Tests and fuzz targets call it
+   totals that agree, every element's node slice inside its block, and no
+   negative node number (a number past the present node count is allowed:
+   its node may come later). Tests and fuzz targets call it
    after each operation. A mesh whose queries a grid function answers has
    no storage of its own to check. */
 int vis_ConnectIsValid(vis_Connect* c)
@@ -3917,7 +3918,6 @@ int vis_ConnectIsValid(vis_Connect* c)
         return 0;
     if (c->mode == 1)
         return 1;
-    const int numnode = c->defnode > c->numnode ? c->defnode : c->numnode;
     for (int id = 1; id <= c->numelem; id++)
     {
         const int size = c->elnosize[id];
@@ -3931,7 +3931,7 @@ int vis_ConnectIsValid(vis_Connect* c)
             return 0;
         const int* ix = c->elnoix[b] + c->elempos[id];
         for (int k = 0; k < size; k++)
-            if (ix[k] < 0 || ix[k] > numnode)
+            if (ix[k] < 0)
                 return 0;
     }
     return 1;
