@@ -51,6 +51,7 @@ COMPILERS=()
 if command -v clang++-14 >/dev/null && command -v clang-14 >/dev/null; then
   COMPILERS=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
 fi
+step include-cycles bash scripts/check-include-cycles.sh
 step configure cmake -S . -B "$BUILD_DIR" -G Ninja "${COMPILERS[@]}" \
   -DCMAKE_BUILD_TYPE=Debug \
   -DCORVEX_SANITIZE=ON \

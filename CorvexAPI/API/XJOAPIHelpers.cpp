@@ -123,6 +123,11 @@ bool XJAPIOpenFile(const XJString& fileName, XJCorvexAPIInstance* instance, XJFr
     if (!frameSet)
     {
         created = new (std::nothrow) XJFrameSet;
+        if (created && !created->IsComplete())
+        {
+            delete created;
+            created = nullptr;
+        }
         if (!created)
             return XJAllocationError("XJAPIOpenFile", "XJOAPIHelpers", 122);
         XJRefCountClass::Retain(created);

@@ -1,8 +1,11 @@
 #include "XJOAnimatedGIF.h"
 
+#include "XJOAllocation.h"
+
 #include "XJOInfoHandler.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace XJAnimatedGIFImpl
@@ -260,15 +263,25 @@ int MergeFrame(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, bool f
 
 int XJGifMergeImage(FILE* output, const XJString& frameFileName, bool first)
 {
-    std::vector<uint8_t> frame;
-    if (!output || !XJAnimatedGIFImpl::ReadFrame(frameFileName, frame))
-        return 1104;
-    std::vector<uint8_t> out;
-    const int result = XJAnimatedGIFImpl::MergeFrame(frame, out, first);
-    // What was built goes out even on failure: the file is left as far as it got.
-    if (!out.empty() && std::fwrite(out.data(), 1, out.size(), output) != out.size())
-        return 1106;
-    return result;
+    // The frame's buffers are the only growth here: running out of memory
+    // for them is the allocation error, with nothing of the frame written.
+    try
+    {
+        std::vector<uint8_t> frame;
+        if (!output || !XJAnimatedGIFImpl::ReadFrame(frameFileName, frame))
+            return 1104;
+        std::vector<uint8_t> out;
+        const int result = XJAnimatedGIFImpl::MergeFrame(frame, out, first);
+        // What was built goes out even on failure: the file is left as far as it got.
+        if (!out.empty() && std::fwrite(out.data(), 1, out.size(), output) != out.size())
+            return 1106;
+        return result;
+    }
+    catch (const std::bad_alloc&)
+    {
+        XJNoteAllocationFailure();
+        return 1002;
+    }
 }
 
 int XJSaveAnimatedGIF(const XJString& pattern, int count, bool loopForever, int loopCount,

@@ -13,9 +13,9 @@ class XJProgress;
 // pattern: the frame file names, with exactly one integer conversion for the
 // frame number (from 0) and "%%" for a percent sign; anything else is 1004.
 // delay in hundredths of a second. 0 on success, else the engine error code:
-// 1004 bad pattern, 1102 output not created, 1104 frame not opened, 1105 frame
-// without image or with a broken code stream, 1106 output not written, 2001
-// cancelled.
+// 1002 out of memory, 1004 bad pattern, 1102 output not created, 1104 frame
+// not opened, 1105 frame without image or with a broken code stream, 1106
+// output not written, 2001 cancelled.
 int XJSaveAnimatedGIF(const XJString& pattern, int count, bool loopForever, int loopCount,
                       bool transparent, int transparentIndex, int delay,
                       const XJString& outputFileName, XJProgress* progress);

@@ -1,7 +1,5 @@
 #include "XJOCorvexAPIInstance.h"
 
-#include "XJODataManager.h"
-#include "XJODisplayManager.h"
 #include "XJOInfoHandler.h"
 #include "XJOTimerControl.h"
 #include "XJOViewManager.h"
@@ -18,7 +16,7 @@ extern XJCorvexAPIInstance* g_pInstance;
 XJCorvexAPIInstance::XJCorvexAPIInstance(int instanceID)
     : XJObject("XJCorvexAPIInstance"), m_bInitialised(false), m_iInstanceID(instanceID),
       m_pDataManager(nullptr), m_pDisplayManager(nullptr), m_pInfoHandler(nullptr),
-      m_sAppName("CorvexAPI"), m_pXConnection(nullptr), m_timerWindow(0)
+      m_pDataClient(nullptr), m_sAppName("CorvexAPI"), m_pXConnection(nullptr), m_timerWindow(0)
 {
     if (XJAPIGetGlobalMode())
         XJGlobalsImpl::g_pInstance = this;
@@ -28,9 +26,9 @@ XJCorvexAPIInstance::~XJCorvexAPIInstance()
 {
     XJGlobalsImpl::g_pInstance = nullptr;
     m_bInitialised = false;
-    delete m_pDataManager;
+    XJDeleteDataManager(m_pDataManager);
     m_pDataManager = nullptr;
-    delete m_pDisplayManager;
+    XJDeleteDisplayManager(m_pDisplayManager);
     m_pDisplayManager = nullptr;
     delete m_pInfoHandler;
     m_pInfoHandler = nullptr;
@@ -45,20 +43,20 @@ bool XJCorvexAPIInstance::Init(_XDisplay* xConnection)
                             "Invalid (NULL) default X connection in API init.");
 
     // A second Init must not leak the managers of the first.
-    delete m_pDataManager;
-    delete m_pDisplayManager;
+    XJDeleteDataManager(m_pDataManager);
+    XJDeleteDisplayManager(m_pDisplayManager);
     delete m_pInfoHandler;
 
     m_pXConnection = xConnection;
     m_bInitialised = true;
-    m_pDataManager = new (std::nothrow) XJDataManager(this);
-    m_pDisplayManager = m_pDataManager ? new (std::nothrow) XJDisplayManager(this) : nullptr;
+    m_pDataManager = XJNewDataManager(this);
+    m_pDisplayManager = m_pDataManager ? XJNewDisplayManager(this) : nullptr;
     m_pInfoHandler = m_pDisplayManager ? new (std::nothrow) XJInfoHandler : nullptr;
     if (!m_pDataManager || !m_pDisplayManager || !m_pInfoHandler)
     {
         m_bInitialised = false;
-        delete m_pDataManager;
-        delete m_pDisplayManager;
+        XJDeleteDataManager(m_pDataManager);
+        XJDeleteDisplayManager(m_pDisplayManager);
         delete m_pInfoHandler;
         m_pDataManager = nullptr;
         m_pDisplayManager = nullptr;
@@ -72,7 +70,7 @@ void XJCorvexAPIInstance::SetDataManager(XJDataManager* dataManager)
 {
     if (dataManager == m_pDataManager)
         return;
-    delete m_pDataManager;
+    XJDeleteDataManager(m_pDataManager);
     m_pDataManager = dataManager;
 }
 
@@ -80,7 +78,7 @@ void XJCorvexAPIInstance::SetDisplayManager(XJDisplayManager* displayManager)
 {
     if (displayManager == m_pDisplayManager)
         return;
-    delete m_pDisplayManager;
+    XJDeleteDisplayManager(m_pDisplayManager);
     m_pDisplayManager = displayManager;
 }
 

@@ -13,9 +13,18 @@
 struct _XDisplay;
 typedef unsigned long XJXWindow;
 
+class XJCorvexAPIInstance;
+class XJDataClient;
 class XJDataManager;
 class XJDisplayManager;
 class XJInfoHandler;
+
+// Each manager is made and deleted by its own file, so that the instance
+// ties neither the data model nor the display to the other.
+XJDataManager* XJNewDataManager(XJCorvexAPIInstance* instance);
+void XJDeleteDataManager(XJDataManager* manager);
+XJDisplayManager* XJNewDisplayManager(XJCorvexAPIInstance* instance);
+void XJDeleteDisplayManager(XJDisplayManager* manager);
 
 class XJCorvexAPIInstance : public XJObject
 {
@@ -45,6 +54,11 @@ class XJCorvexAPIInstance : public XJObject
     // Null installs a new plain handler.
     void SetInfoHandler(XJInfoHandler* infoHandler);
 
+    // The display side's answer to what the data model may not free; the
+    // display manager registers itself and withdraws when it goes. Not owned.
+    void SetDataClient(XJDataClient* client) { m_pDataClient = client; }
+    XJDataClient* GetDataClient() const { return m_pDataClient; }
+
     int GetInstanceID() const { return m_iInstanceID; }
     void SetAppName(const XJString& name) { m_sAppName = name; }
     XJString GetAppName() const { return m_sAppName; }
@@ -60,6 +74,7 @@ class XJCorvexAPIInstance : public XJObject
     XJDataManager* m_pDataManager;
     XJDisplayManager* m_pDisplayManager;
     XJInfoHandler* m_pInfoHandler;
+    XJDataClient* m_pDataClient;
     XJString m_sAppName;
     _XDisplay* m_pXConnection; // not owned
     XJXWindow m_timerWindow;

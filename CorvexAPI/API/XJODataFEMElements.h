@@ -216,6 +216,12 @@ class XJDataFEMElements : public XJRefCountClass
     }
     // The slice is valid and every node index lies in 0..numNodes-1.
     bool AreElementNodesValid(int i, int numNodes) const;
+    // The list's structure as its readers take it for granted: per-element
+    // arrays with room for every element, every slice inside the
+    // connectivity with a table type, neighbour records that fit, and with
+    // numNodes >= 0 every node index below it. Tests and fuzz targets call
+    // it after each operation.
+    bool IsValid(int numNodes = -1) const;
     // First place of node among element i's nodes; -1 when absent or when
     // the slice is not valid. i must name an element.
     int FindLocalNode(int i, int node) const;

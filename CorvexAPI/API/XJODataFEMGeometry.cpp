@@ -20,15 +20,6 @@ namespace XJDataFEMGeometryImpl
 {
 const char* const kSourceFile = "XJODataFEMGeometry";
 
-template <class T> inline void Replace(T*& member, T* value)
-{
-    if (member == value)
-        return;
-    XJRefCountClass::Release(member);
-    member = value;
-    XJRefCountClass::Retain(member);
-}
-
 inline int NumPolygons(const XJPartIFS* ifs)
 {
     return ifs && ifs->GetIFS() ? ifs->GetNumPolygons() : 0;
@@ -170,15 +161,11 @@ XJDataFEMPartLOD::XJDataFEMPartLOD()
 {
 }
 
-XJDataFEMPartLOD::~XJDataFEMPartLOD()
-{
-    XJRefCountClass::Release(m_pNodes);
-    XJRefCountClass::Release(m_pIFS);
-}
+XJDataFEMPartLOD::~XJDataFEMPartLOD() = default;
 
 void XJDataFEMPartLOD::SetNodes(XJNodes* nodes)
 {
-    XJGeo::Replace(m_pNodes, nodes);
+    m_pNodes.Reset(nodes);
 }
 
 int XJDataFEMPartLOD::GetNumNodes() const
@@ -188,12 +175,12 @@ int XJDataFEMPartLOD::GetNumNodes() const
 
 void XJDataFEMPartLOD::SetIFS(XJPartIFS* ifs)
 {
-    XJGeo::Replace(m_pIFS, ifs);
+    m_pIFS.Reset(ifs);
 }
 
 int XJDataFEMPartLOD::GetNumPolygons() const
 {
-    return XJGeo::NumPolygons(m_pIFS);
+    return XJGeo::NumPolygons(m_pIFS.Get());
 }
 
 // ---------------------------------------------------------------------------
@@ -213,9 +200,9 @@ XJDataFEMPart::~XJDataFEMPart()
 {
     // The tree reads elements and nodes; it goes first.
     delete m_pSearchTree;
-    XJRefCountClass::Release(m_pElements);
-    XJRefCountClass::Release(m_pNodes);
-    XJRefCountClass::Release(m_pIFS);
+    m_pElements.Reset();
+    m_pNodes.Reset();
+    m_pIFS.Reset();
     m_apLODs.RemoveFrom(0);
     delete m_pTransformation;
 }
@@ -238,7 +225,7 @@ int XJDataFEMPart::GetIndexInGeometry() const
 
 void XJDataFEMPart::SetElements(XJDataFEMElements* elements)
 {
-    XJGeo::Replace(m_pElements, elements);
+    m_pElements.Reset(elements);
     ++m_iElementChangeCount;
 }
 
@@ -249,7 +236,7 @@ int XJDataFEMPart::GetNumElements() const
 
 void XJDataFEMPart::SetNodes(XJNodes* nodes)
 {
-    XJGeo::Replace(m_pNodes, nodes);
+    m_pNodes.Reset(nodes);
     ++m_iNodeChangeCount;
 }
 
@@ -260,13 +247,13 @@ int XJDataFEMPart::GetNumNodes() const
 
 void XJDataFEMPart::SetIFS(XJPartIFS* ifs)
 {
-    XJGeo::Replace(m_pIFS, ifs);
+    m_pIFS.Reset(ifs);
     ++m_iIFSChangeCount;
 }
 
 int XJDataFEMPart::GetNumPolygons() const
 {
-    return XJGeo::NumPolygons(m_pIFS);
+    return XJGeo::NumPolygons(m_pIFS.Get());
 }
 
 void XJDataFEMPart::GetBlockIDs(XJPartBlockIDs* ids) const
@@ -569,6 +556,7 @@ bool XJDataFEMGeometry::SetPart(int i, XJDataFEMPart* part)
     if (part && m_apParts.FindIndexByID(part->GetID()) >= 0)
         return false;
     XJDataFEMPart* old = m_apParts[i];
+    // The part list's slots hold their references by hand (owning list).
     XJRefCountClass::Retain(part);
     m_apParts[i] = part;
     if (part)
@@ -579,6 +567,7 @@ bool XJDataFEMGeometry::SetPart(int i, XJDataFEMPart* part)
         // pointer to a geometry that no longer lists it.
         if (old->m_pGeometry == this)
             old->m_pGeometry = nullptr;
+        // The slot's reference goes with it.
         XJRefCountClass::Release(old);
     }
     return true;
@@ -901,10 +890,9 @@ bool XJDataFEMGeometry::CreateParts(const XJDataFEMElements& source, const XJNod
         part->SetID(g.partID);
         part->SetElements(elements);
         part->SetNodes(partNodes);
-        XJRefCountClass::Retain(part);
+        const XJRef<XJDataFEMPart> held(part);
         if (AddPart(part) < 0)
             ok = XJAllocationError("XJDataFEMGeometry::CreateParts", XJGeo::kSourceFile, __LINE__);
-        XJRefCountClass::Release(part);
     }
     delete[] order;
     if (!ok)

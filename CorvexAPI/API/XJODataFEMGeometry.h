@@ -15,6 +15,7 @@
 
 #include "XJOArray.h"
 #include "XJOObject.h"
+#include "XJORef.h"
 #include "XJOTemplateArray.h"
 #include "XJOValueTypes.h"
 
@@ -104,20 +105,20 @@ class XJDataFEMPartLOD : public XJObject
     XJDataFEMPartLOD(const XJDataFEMPartLOD&) = delete;
     XJDataFEMPartLOD& operator=(const XJDataFEMPartLOD&) = delete;
 
-    XJNodes* GetNodes() { return m_pNodes; }
-    const XJNodes* GetNodes() const { return m_pNodes; }
+    XJNodes* GetNodes() { return m_pNodes.Get(); }
+    const XJNodes* GetNodes() const { return m_pNodes.Get(); }
     void SetNodes(XJNodes* nodes);
     int GetNumNodes() const;
-    XJPartIFS* GetIFS() { return m_pIFS; }
-    const XJPartIFS* GetIFS() const { return m_pIFS; }
+    XJPartIFS* GetIFS() { return m_pIFS.Get(); }
+    const XJPartIFS* GetIFS() const { return m_pIFS.Get(); }
     void SetIFS(XJPartIFS* ifs);
     int GetNumPolygons() const;
     float GetDistance() const { return m_fDistance; }
     void SetDistance(float distance) { m_fDistance = distance; }
 
   private:
-    XJNodes* m_pNodes;
-    XJPartIFS* m_pIFS;
+    XJRef<XJNodes> m_pNodes;
+    XJRef<XJPartIFS> m_pIFS;
     float m_fDistance;
 };
 
@@ -145,16 +146,16 @@ class XJDataFEMPart : public XJRefCountClass
     int GetIndexInGeometry() const;
 
     // -- members; every set counts a change, even of the same object --------
-    XJDataFEMElements* GetElements() { return m_pElements; }
-    const XJDataFEMElements* GetElements() const { return m_pElements; }
+    XJDataFEMElements* GetElements() { return m_pElements.Get(); }
+    const XJDataFEMElements* GetElements() const { return m_pElements.Get(); }
     void SetElements(XJDataFEMElements* elements);
     int GetNumElements() const;
-    XJNodes* GetNodes() { return m_pNodes; }
-    const XJNodes* GetNodes() const { return m_pNodes; }
+    XJNodes* GetNodes() { return m_pNodes.Get(); }
+    const XJNodes* GetNodes() const { return m_pNodes.Get(); }
     void SetNodes(XJNodes* nodes);
     int GetNumNodes() const;
-    XJPartIFS* GetIFS() { return m_pIFS; }
-    const XJPartIFS* GetIFS() const { return m_pIFS; }
+    XJPartIFS* GetIFS() { return m_pIFS.Get(); }
+    const XJPartIFS* GetIFS() const { return m_pIFS.Get(); }
     void SetIFS(XJPartIFS* ifs);
     int GetNumPolygons() const;
 
@@ -247,16 +248,16 @@ class XJDataFEMPart : public XJRefCountClass
     // present node and element objects.
     bool IsSearchTreeCurrent(const XJNodes* nodes) const
     {
-        return m_pSearchTree && nodes == m_pNodes && m_iTreeNodeChangeCount == m_iNodeChangeCount &&
+        return m_pSearchTree && nodes == m_pNodes.Get() && m_iTreeNodeChangeCount == m_iNodeChangeCount &&
                m_iTreeElementChangeCount == m_iElementChangeCount;
     }
 
     int m_iID;
     XJDataFEMGeometry* m_pGeometry;
     XJMatrix4* m_pTransformation;
-    XJDataFEMElements* m_pElements;
-    XJNodes* m_pNodes;
-    XJPartIFS* m_pIFS;
+    XJRef<XJDataFEMElements> m_pElements;
+    XJRef<XJNodes> m_pNodes;
+    XJRef<XJPartIFS> m_pIFS;
     int m_iElementBlockID;
     int m_iPolygonBlockID;
     int m_iNodeBlockID;

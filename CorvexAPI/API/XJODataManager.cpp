@@ -2,6 +2,7 @@
 
 #include "XJODataImageManager.h"
 #include "XJODataInterface.h"
+#include "XJOGlobals.h"
 
 #include <climits>
 #include <new>
@@ -204,4 +205,17 @@ void XJDataManager::RemoveAllDatabases()
     m_apDatabases.RemoveFrom(0);
     if (m_pImageManager)
         m_pImageManager->RemoveAllImages();
+}
+
+XJDataManager* XJNewDataManager(XJCorvexAPIInstance* instance)
+{
+    return new (std::nothrow) XJDataManager(instance);
+}
+
+void XJDeleteDataManager(XJDataManager* manager) { delete manager; }
+
+XJDataImageManager* XJAPIGetImageManager()
+{
+    XJDataManager* dataManager = XJAPIGetDataManager();
+    return dataManager ? dataManager->GetImageManager() : nullptr;
 }

@@ -85,21 +85,13 @@ XJFEMResultSpec::XJFEMResultSpec(const XJFEMResultSpec& other)
       m_iResultID(other.m_iResultID), m_iResultSectionID(other.m_iResultSectionID),
       m_iRemoteArgument(other.m_iRemoteArgument), m_pGeometry(other.m_pGeometry)
 {
-    XJRefCountClass::Retain(m_pGeometry);
 }
 
-XJFEMResultSpec::~XJFEMResultSpec()
-{
-    XJRefCountClass::Release(m_pGeometry);
-}
+XJFEMResultSpec::~XJFEMResultSpec() = default;
 
 void XJFEMResultSpec::SetGeometry(XJRefCountClass* geometry)
 {
-    if (geometry == m_pGeometry)
-        return;
-    XJRefCountClass::Release(m_pGeometry);
-    m_pGeometry = geometry;
-    XJRefCountClass::Retain(m_pGeometry);
+    m_pGeometry.Reset(geometry);
 }
 
 // ---------------------------------------------------------------------------
@@ -160,21 +152,14 @@ XJFEMQuerySpec::XJFEMQuerySpec(const XJFEMQuerySpec& other)
       m_iMapping(other.m_iMapping), m_iFEMModelID(other.m_iFEMModelID), m_pGeometry(nullptr)
 {
     other.GetItems(m_aItems);
-    SetGeometry(other.m_pGeometry);
+    SetGeometry(other.m_pGeometry.Get());
 }
 
-XJFEMQuerySpec::~XJFEMQuerySpec()
-{
-    XJRefCountClass::Release(m_pGeometry);
-}
+XJFEMQuerySpec::~XJFEMQuerySpec() = default;
 
 void XJFEMQuerySpec::SetGeometry(XJRefCountClass* geometry)
 {
-    if (geometry == m_pGeometry)
-        return;
-    XJRefCountClass::Release(m_pGeometry);
-    m_pGeometry = geometry;
-    XJRefCountClass::Retain(m_pGeometry);
+    m_pGeometry.Reset(geometry);
 }
 
 void XJFEMQuerySpec::SetItems(const XJFEMQueryItemArray& items)

@@ -13,6 +13,7 @@
 
 #include "XJOArray.h"
 #include "XJOObject.h"
+#include "XJORef.h"
 #include "XJOTemplateArray.h"
 #include "XJOValueTypes.h"
 
@@ -76,7 +77,7 @@ class XJFEMResultSpec
     void SetGeometry(XJRefCountClass* geometry);
     template <class G = XJDataFEMGeometry> G* GetGeometry() const
     {
-        return static_cast<G*>(m_pGeometry);
+        return static_cast<G*>(m_pGeometry.Get());
     }
 
     int m_iStateID;
@@ -86,7 +87,7 @@ class XJFEMResultSpec
     int m_iRemoteArgument;  // passed on to a remote server only
 
   private:
-    XJRefCountClass* m_pGeometry;
+    XJRef<XJRefCountClass> m_pGeometry;
 };
 
 class XJFEMSetSpec
@@ -162,7 +163,7 @@ class XJFEMQuerySpec
     void SetGeometry(XJRefCountClass* geometry);
     template <class G = XJDataFEMGeometry> G* GetGeometry() const
     {
-        return static_cast<G*>(m_pGeometry);
+        return static_cast<G*>(m_pGeometry.Get());
     }
 
     void SetItems(const XJFEMQueryItemArray& items);
@@ -184,7 +185,7 @@ class XJFEMQuerySpec
     int m_iFEMModelID;
 
   private:
-    XJRefCountClass* m_pGeometry;
+    XJRef<XJRefCountClass> m_pGeometry;
     XJFEMQueryItemArray m_aItems;
 };
 

@@ -12,10 +12,7 @@
 #include "XJODataQuery.h"
 #include "XJODataSets.h"
 #include "XJODisplayGeometry.h"
-#include "XJODisplayManager.h"
-#include "XJOFrameGenerator.h"
-#include "XJOFrameSet.h"
-#include "XJOFrameSetManager.h"
+#include "XJODataClient.h"
 #include "XJOGlobals.h"
 #include "XJOInfoHandler.h"
 #include "XJORef.h"
@@ -868,19 +865,9 @@ void XJDatabaseShownResults(const XJDatabase& database, XJResultIDArray& scalars
 {
     const XJDataManager* manager = database.GetDataManager();
     const XJCorvexAPIInstance* instance = manager ? manager->GetAPIInstance() : nullptr;
-    const XJDisplayManager* display = instance ? instance->GetDisplayManager() : nullptr;
-    const XJFrameSetManager* frameSets = display ? display->GetFrameSetManager() : nullptr;
-    for (int i = 0; frameSets && i < frameSets->m_apFrameSets.GetNumItems(); ++i)
-    {
-        const XJFrameSet* frameSet = frameSets->m_apFrameSets[i];
-        if (!frameSet || frameSet->GetFrameGenerator()->GetDatabaseID() != database.GetID())
-            continue;
-        XJResultIDArray ids;
-        frameSet->GetAllScalarResultIDs(ids);
-        scalars.AddUnique(ids);
-        frameSet->GetAllVectorResultIDs(ids);
-        vectors.AddUnique(ids);
-    }
+    const XJDataClient* client = instance ? instance->GetDataClient() : nullptr;
+    if (client)
+        client->GetShownResults(database.GetID(), scalars, vectors);
 }
 
 bool XJDatabase::FreeUnusedData()

@@ -4,6 +4,7 @@
 #ifndef XJODISPLAYMANAGER_H
 #define XJODISPLAYMANAGER_H
 
+#include "XJODataClient.h"
 #include "XJOObject.h"
 
 class XJCorvexAPIInstance;
@@ -11,7 +12,7 @@ class XJFrameSetManager;
 class XJPlotManager;
 class XJViewManager;
 
-class XJDisplayManager : public XJObject
+class XJDisplayManager : public XJObject, public XJDataClient
 {
   public:
     explicit XJDisplayManager(XJCorvexAPIInstance* instance);
@@ -19,6 +20,9 @@ class XJDisplayManager : public XJObject
 
     XJDisplayManager(const XJDisplayManager&) = delete;
     XJDisplayManager& operator=(const XJDisplayManager&) = delete;
+
+    // False when memory ran out for the managers: none is then held.
+    bool IsComplete() const { return m_pFrameSetManager != nullptr; }
 
     XJCorvexAPIInstance* GetAPIInstance() { return m_pAPIInstance; }
     const XJCorvexAPIInstance* GetAPIInstance() const { return m_pAPIInstance; }
@@ -37,6 +41,10 @@ class XJDisplayManager : public XJObject
     // Closing a project: views let go of their frame sets, the frame-set
     // manager releases all of its own, and the plots are released.
     void RemoveAll();
+
+    // The results the frame sets of a database show, for the data model.
+    void GetShownResults(int databaseID, XJResultIDArray& scalars,
+                         XJResultIDArray& vectors) const override;
 
   private:
     XJViewManager* m_pViewManager;

@@ -43,6 +43,21 @@ template <class T> void DeleteFrom(XJOArray<T*>& list, int from)
     }
 }
 
+// One owned object of the frame set, made without throwing; `made` turns
+// false for good once one cannot be made.
+template <class T> T* MakeOwned(bool& made)
+{
+    T* object = made ? new (std::nothrow) T : nullptr;
+    made = made && object;
+    return object;
+}
+
+template <class T> void DeleteOwned(T*& object)
+{
+    delete object;
+    object = nullptr;
+}
+
 bool IsUndefined(const XJResultID& id)
 {
     return id.resultID == -1 && id.secondID == -1;
@@ -82,19 +97,28 @@ XJFrameSet::XJFrameSet()
       m_bRecordChangedIDs(false), m_pDataManager(nullptr)
 {
     // The owned objects are part of the frame set's shape, which every
-    // caller relies on; without them the process cannot go on.
-    m_pCutPlaneManager = new XJCutPlaneManager;
-    m_pCutSurfaceManager = new XJCutSurfaceManager;
-    m_pIsoSurfaceManager = new XJIsoSurfaceManager;
-    m_pIsoVolumeManager = new XJIsoVolumeManager;
-    m_pParticleTraceManager = new XJParticleTraceManager;
-    m_pFrameGenerator = new XJFrameGenerator;
-    m_pSelectionManager = new XJSelectionManager;
-    m_pMirrorHandler = new XJMirrorHandler;
-    m_pColorLegendHandler = new XJColorLegendHandler;
-    m_pClipPlaneManager = new XJClipPlaneManager;
-    m_pAnnotationManager = new XJAnnotationManager;
-    m_pPrimitiveManager = new XJPrimitiveManager;
+    // caller relies on: a frame set that cannot have them all has none and
+    // holds the allocation error (IsComplete), for its maker to give up.
+    using XJFrameSetImpl::MakeOwned;
+    bool made = true;
+    m_pCutPlaneManager = MakeOwned<XJCutPlaneManager>(made);
+    m_pCutSurfaceManager = MakeOwned<XJCutSurfaceManager>(made);
+    m_pIsoSurfaceManager = MakeOwned<XJIsoSurfaceManager>(made);
+    m_pIsoVolumeManager = MakeOwned<XJIsoVolumeManager>(made);
+    m_pParticleTraceManager = MakeOwned<XJParticleTraceManager>(made);
+    m_pFrameGenerator = MakeOwned<XJFrameGenerator>(made);
+    m_pSelectionManager = MakeOwned<XJSelectionManager>(made);
+    m_pMirrorHandler = MakeOwned<XJMirrorHandler>(made);
+    m_pColorLegendHandler = MakeOwned<XJColorLegendHandler>(made);
+    m_pClipPlaneManager = MakeOwned<XJClipPlaneManager>(made);
+    m_pAnnotationManager = MakeOwned<XJAnnotationManager>(made);
+    m_pPrimitiveManager = MakeOwned<XJPrimitiveManager>(made);
+    if (!made)
+    {
+        DeleteOwnedObjects();
+        SetAllocError(XJ_ERROR_LOCATION("XJFrameSet::XJFrameSet"));
+        return;
+    }
     m_pFrameGenerator->SetFrameSet(this);
     m_pSelectionManager->SetFrameSet(this);
     m_pAnnotationManager->SetFrameSet(this);
@@ -114,18 +138,23 @@ XJFrameSet::~XJFrameSet()
     DeleteFrom(m_setAttributes, 0);
     DeleteFrom(m_scalarSettings, 0);
     DeleteFrom(m_vectorSettings, 0);
-    delete m_pCutPlaneManager;
-    delete m_pCutSurfaceManager;
-    delete m_pIsoSurfaceManager;
-    delete m_pIsoVolumeManager;
-    delete m_pParticleTraceManager;
-    delete m_pFrameGenerator;
-    delete m_pSelectionManager;
-    delete m_pMirrorHandler;
-    delete m_pColorLegendHandler;
-    delete m_pClipPlaneManager;
-    delete m_pAnnotationManager;
-    delete m_pPrimitiveManager;
+    DeleteOwnedObjects();
+}
+
+void XJFrameSet::DeleteOwnedObjects()
+{
+    XJFrameSetImpl::DeleteOwned(m_pCutPlaneManager);
+    XJFrameSetImpl::DeleteOwned(m_pCutSurfaceManager);
+    XJFrameSetImpl::DeleteOwned(m_pIsoSurfaceManager);
+    XJFrameSetImpl::DeleteOwned(m_pIsoVolumeManager);
+    XJFrameSetImpl::DeleteOwned(m_pParticleTraceManager);
+    XJFrameSetImpl::DeleteOwned(m_pFrameGenerator);
+    XJFrameSetImpl::DeleteOwned(m_pSelectionManager);
+    XJFrameSetImpl::DeleteOwned(m_pMirrorHandler);
+    XJFrameSetImpl::DeleteOwned(m_pColorLegendHandler);
+    XJFrameSetImpl::DeleteOwned(m_pClipPlaneManager);
+    XJFrameSetImpl::DeleteOwned(m_pAnnotationManager);
+    XJFrameSetImpl::DeleteOwned(m_pPrimitiveManager);
 }
 
 // ------------------------------------------------------------ virtual hooks

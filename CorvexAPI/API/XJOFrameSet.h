@@ -13,6 +13,7 @@
 #include "XJOError.h"
 #include "XJOFrameSetAttributes.h"
 #include "XJOObject.h"
+#include "XJOPartAttributesOwner.h"
 #include "XJOString.h"
 #include "XJOTemplateArray.h"
 #include "XJOValueTypes.h"
@@ -93,7 +94,7 @@ struct XJFrameSetDrawRecord
 typedef bool (*XJFrameSetDrawCallback)(const XJFrameSetDrawRecord* record, int argument,
                                        intptr_t userWord);
 
-class XJFrameSet : public XJRefCountClass, public XJErrorBase
+class XJFrameSet : public XJRefCountClass, public XJErrorBase, public XJPartAttributesOwner
 {
   public:
     XJFrameSet();
@@ -130,6 +131,9 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
     virtual bool IsBlocked() const { return false; }
 
     // -- identity, owner and owned objects ------------------------------------
+    // False when memory ran out for the owned objects: the frame set then
+    // has none, holds the allocation error and must only be released.
+    bool IsComplete() const { return m_pFrameGenerator != nullptr; }
     int GetID() const { return m_iID; }
     void SetID(int id) { m_iID = id; }
     XJFrameSetManager* GetOwner() const { return m_pOwner; }
@@ -137,7 +141,7 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
     void SetOwner(XJFrameSetManager* owner) { m_pOwner = owner; }
     // Through owner, display manager and engine instance; where that chain
     // ends early, the manager given to SetDataManager, if any.
-    XJDataManager* GetDataManager() const;
+    XJDataManager* GetDataManager() const override;
     void SetDataManager(XJDataManager* manager) { m_pDataManager = manager; }
     XJViewManager* GetViewManager() const;
     XJInfoHandler* GetInfoHandler() const;
@@ -179,7 +183,8 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
                                      const XJLegendLayoutView* view) const;
 
     // -- drawing (the view's current frame, its legends) ---------------------------
-    // False only when an interruptible drawing was interrupted.
+    // False when an interruptible drawing was interrupted, or when memory
+    // ran out on the way (the frame set then holds the allocation error).
     virtual bool Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
                       const XJFramePosition* position, bool skipLegends, bool interruptible,
                       bool navigating);
@@ -206,7 +211,7 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
     void IncrementDrawRevision() { ++m_iDrawRevision; }
     int GetDrawRevision() const { return m_iDrawRevision; }
     bool GetVisibilityChangedFlag() const { return m_bVisibilityChanged; }
-    void PartAttributesChanged(int propertyID);
+    void PartAttributesChanged(int propertyID) override;
     // While recording is on (off by default, so a long session does not
     // grow the list), every property ID reported to PartAttributesChanged,
     // in order, until cleared; lets the attribute code be checked without
@@ -369,6 +374,10 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase
     bool UpdateVectorAutoScale(const XJResultID& id);
 
   private:
+    void DeleteOwnedObjects();
+    bool DrawUnguarded(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                       const XJFramePosition* position, bool skipLegends, bool interruptible,
+                       bool navigating);
     void BumpDerivedObjects(bool visibleOnly, bool withTraces);
     bool ApplyGroupFirstPass(const XJPropertyGroup& group, int type);
     bool ApplyLegendLevelGroup(const XJPropertyGroup& group);

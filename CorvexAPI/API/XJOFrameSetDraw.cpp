@@ -2,6 +2,7 @@
 // buffer records in the draw context, the frame, and the legends over it.
 #include "XJOFrameSet.h"
 
+#include "XJOAllocation.h"
 #include "XJOColorLegend.h"
 #include "XJOColorLegendHandler.h"
 #include "XJODrawContext.h"
@@ -335,6 +336,28 @@ bool XJFrameSet::DrawOverlayHook(bool second, XJDrawContext* dc,
 bool XJFrameSet::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
                       const XJFramePosition* position, bool skipLegends, bool interruptible,
                       bool navigating)
+{
+    // The one place where running out of memory anywhere in a drawing turns
+    // into the allocation error: a container that throws, or growth that
+    // could only note its refusal and left the picture short.
+    const unsigned long refusedBefore = XJGetAllocationFailures();
+    bool drawn = false;
+    try
+    {
+        drawn = DrawUnguarded(dc, viewSettings, position, skipLegends, interruptible, navigating);
+    }
+    catch (const std::bad_alloc&)
+    {
+        XJNoteAllocationFailure();
+    }
+    if (XJGetAllocationFailures() != refusedBefore)
+        return SetAllocError(XJ_ERROR_LOCATION("XJFrameSet::Draw()"));
+    return drawn;
+}
+
+bool XJFrameSet::DrawUnguarded(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                               const XJFramePosition* position, bool skipLegends,
+                               bool interruptible, bool navigating)
 {
     using namespace XJFrameSetDrawImpl;
     if (!dc)

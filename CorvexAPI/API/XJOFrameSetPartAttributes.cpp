@@ -4,7 +4,7 @@
 #include "XJOConstants.h"
 #include "XJODataImageManager.h"
 #include "XJODataManager.h"
-#include "XJOFrameSet.h"
+#include "XJOPartAttributesOwner.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJOProperties.h"
 #include "XJOTolerance.h"

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-class XJFrameSet;
+class XJPartAttributesOwner;
 class XJFrameSetPartAttributes;
 class XJGLMaterial;
 class XJIntArray;
@@ -329,8 +329,9 @@ class XJFrameSetPartAttributes : public XJObject
 
     void GetPartIDs(int* partID, int* femModelID) const;
     void SetPartIDs(int partID, int femModelID);
-    void SetFrameSet(XJFrameSet* frameSet) { m_pFrameSet = frameSet; }
-    XJFrameSet* GetFrameSet() const { return m_pFrameSet; }
+    // The frame set that shows the record and hears of its changes.
+    void SetFrameSet(XJPartAttributesOwner* frameSet) { m_pFrameSet = frameSet; }
+    XJPartAttributesOwner* GetFrameSet() const { return m_pFrameSet; }
     bool SetTransformationMatrix(const XJMatrix4* matrix);
     bool GetTransformationMatrix(XJMatrix4& out) const;
     XJMatrix4* GetTransformationMatrixPtr() const { return m_pTransformationMatrix; }
@@ -354,7 +355,7 @@ class XJFrameSetPartAttributes : public XJObject
     int32_t m_iPartID;
     int32_t m_iFEMModelID;
     XJMatrix4* m_pTransformationMatrix;
-    XJFrameSet* m_pFrameSet;
+    XJPartAttributesOwner* m_pFrameSet; // not owned
 };
 
 #endif

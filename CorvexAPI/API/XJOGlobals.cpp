@@ -1,7 +1,5 @@
 #include "XJOGlobals.h"
 
-#include "XJODataManager.h"
-#include "XJODisplayManager.h"
 #include "XJOObject.h"
 
 #include <new>
@@ -21,40 +19,19 @@ XJCorvexAPIInstance* XJAPIGetInstance()
     return XJGlobalsImpl::g_pInstance;
 }
 
+// The data and display managers give their own accessors beyond these
+// (XJODataManager.cpp, XJODisplayManager.cpp), so that this file ties
+// neither side to the other.
 XJDataManager* XJAPIGetDataManager()
 {
     XJCorvexAPIInstance* instance = XJGlobalsImpl::g_pInstance;
     return instance ? instance->GetDataManager() : nullptr;
 }
 
-XJDataImageManager* XJAPIGetImageManager()
-{
-    XJDataManager* dataManager = XJAPIGetDataManager();
-    return dataManager ? dataManager->GetImageManager() : nullptr;
-}
-
 XJDisplayManager* XJAPIGetDisplayManager()
 {
     XJCorvexAPIInstance* instance = XJGlobalsImpl::g_pInstance;
     return instance ? instance->GetDisplayManager() : nullptr;
-}
-
-XJViewManager* XJAPIGetViewManager()
-{
-    XJDisplayManager* displayManager = XJAPIGetDisplayManager();
-    return displayManager ? displayManager->GetViewManager() : nullptr;
-}
-
-XJFrameSetManager* XJAPIGetFrameSetManager()
-{
-    XJDisplayManager* displayManager = XJAPIGetDisplayManager();
-    return displayManager ? displayManager->GetFrameSetManager() : nullptr;
-}
-
-XJPlotManager* XJAPIGetPlotManager()
-{
-    XJDisplayManager* displayManager = XJAPIGetDisplayManager();
-    return displayManager ? displayManager->GetPlotManager() : nullptr;
 }
 
 XJInfoHandler* XJAPIGetInfoHandler()

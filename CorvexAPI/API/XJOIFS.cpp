@@ -499,6 +499,47 @@ bool XJIFS::ComputePolygonNodeCounts()
     return true;
 }
 
+bool XJIFS::IsValid(int numNodes) const
+{
+    const int n = m_iNumPolygons;
+    if (n < 0)
+        return false;
+    // Without starts or counts every polygon has the uniform size.
+    if ((!m_pStartIndices || !m_pNodeCounts) && n > 0 && !IsUniform())
+        return false;
+    const auto shortOf = [n](const auto* array) { return array && array->GetNumItems() < n; };
+    if (shortOf(m_pStartIndices) || shortOf(m_pNodeCounts) || shortOf(m_pPolygonIDs) ||
+        shortOf(m_pFaceNumbers))
+        return false;
+    const int total = m_polygonNodeIndices.GetNumItems();
+    const int* nodes = m_polygonNodeIndices.GetData();
+    for (int i = 0; i < n; ++i)
+    {
+        const long start = GetPolygonStart(i);
+        const long count = GetPolygonNodeCount(i);
+        if (start < 0 || start + count > total)
+            return false;
+        for (long k = 0; numNodes >= 0 && k < count; ++k)
+            if (nodes[start + k] < 0 || nodes[start + k] >= numNodes)
+                return false;
+    }
+    if (!m_pTypeRangeStarts != !m_pTypeRangeCounts)
+        return false;
+    if (m_pTypeRangeStarts)
+    {
+        if (m_pTypeRangeStarts->GetNumItems() != m_pTypeRangeCounts->GetNumItems())
+            return false;
+        for (int k = 0; k < m_pTypeRangeStarts->GetNumItems(); ++k)
+        {
+            const long first = (*m_pTypeRangeStarts)[k];
+            const long count = (*m_pTypeRangeCounts)[k];
+            if (count < 0 || (count > 0 && (first < 0 || first + count > n)))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool XJIFS::GetPolygon(int i, XJPolygon& polygon) const
 {
     if (!polygon.Set(GetPolygonNodes(i), static_cast<unsigned char>(GetPolygonNodeCount(i))))

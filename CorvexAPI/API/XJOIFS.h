@@ -164,6 +164,12 @@ public:
     // Takes over the buffer (made with new[]).
     bool SetItemFlags(unsigned char* flags, int count);
 
+    // The face set's structure as its readers take it for granted: room in
+    // every per-polygon array, each polygon's nodes inside the node list,
+    // type ranges that fit, and with numNodes >= 0 every node index below
+    // it. Tests and fuzz targets call it after each operation.
+    bool IsValid(int numNodes = -1) const;
+
     bool GetPolygon(int i, XJPolygon& polygon) const;
     int FindPolygonOfPosition(int position) const;
     bool ComputeUsedNodesBoundingBox(const XJNodes& nodes, XJBoundingBox& box) const;

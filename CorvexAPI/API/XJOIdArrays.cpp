@@ -96,7 +96,11 @@ bool XJIdNameArray::Add(int id, const XJString& name)
 {
     if (!m_ids.Add(id))
         return false;
-    return m_names.SetGrow(m_names.GetNumItems(), name);
+    if (m_names.SetGrow(m_names.GetNumItems(), name))
+        return true;
+    // The lists are read side by side: a refused name takes its ID back.
+    m_ids.Remove(m_ids.GetNumItems() - 1, 1);
+    return false;
 }
 
 void XJIdNameArray::AddNoGrow(int id, const XJString& name)
@@ -478,8 +482,19 @@ void XJIdQuadArray::Free()
 
 bool XJIdQuadArray::Add(const XJIdQuad& key)
 {
-    return m_modelIds.Add(key.modelID) && m_stateIds.Add(key.stateID) &&
-           m_geometryIds.Add(key.geometryID) && m_partIds.Add(key.partID);
+    XJIntArray* const lists[4] = {&m_modelIds, &m_stateIds, &m_geometryIds, &m_partIds};
+    const int values[4] = {key.modelID, key.stateID, key.geometryID, key.partID};
+    for (int k = 0; k < 4; ++k)
+    {
+        if (lists[k]->Add(values[k]))
+            continue;
+        // The lists are read side by side: a refused quarter takes the
+        // others back.
+        for (int j = 0; j < k; ++j)
+            lists[j]->Remove(lists[j]->GetNumItems() - 1, 1);
+        return false;
+    }
+    return true;
 }
 
 int XJIdQuadArray::Find(const XJIdQuad& key, bool withModel, bool withState, bool wildcard) const

@@ -1,5 +1,6 @@
 #include "XJOLabelDrawer.h"
 
+#include "XJOAllocation.h"
 #include "XJOBitmapFont.h"
 #include "XJODrawContext.h"
 #include "XJODrawPrimitives.h"
@@ -51,9 +52,13 @@ XJLabelDrawer::~XJLabelDrawer()
 
 bool XJLabelDrawer::AddLabel(const XJLabel& label)
 {
+    // A label without room is lost; the drawing it belongs to learns of it.
     XJLabel* copy = new (std::nothrow) XJLabel(label);
     if (!copy)
-        return true;
+    {
+        XJNoteAllocationFailure();
+        return false;
+    }
     const XJMatrix4* model = m_pDrawContext ? m_pDrawContext->GetModelMatrix() : nullptr;
     if (model)
     {
@@ -69,7 +74,11 @@ bool XJLabelDrawer::AddLabel(const XJLabel& label)
         }
     }
     if (m_labels.Add(copy) < 0)
+    {
         delete copy;
+        XJNoteAllocationFailure();
+        return false;
+    }
     return true;
 }
 

@@ -6,33 +6,20 @@
 #include <new>
 
 XJPartDisplacements::XJPartDisplacements()
-    : XJRefCountClass("XJPartDisplacements"), m_iResultID(-1), m_pDisplayNodes(nullptr),
-      m_pData(nullptr)
+    : XJRefCountClass("XJPartDisplacements"), m_iResultID(-1)
 {
 }
 
-XJPartDisplacements::~XJPartDisplacements()
-{
-    XJRefCountClass::Release(m_pDisplayNodes);
-    XJRefCountClass::Release(m_pData);
-}
+XJPartDisplacements::~XJPartDisplacements() = default;
 
 void XJPartDisplacements::SetDisplayNodes(XJDisplayNodes* nodes)
 {
-    if (nodes == m_pDisplayNodes)
-        return;
-    XJRefCountClass::Release(m_pDisplayNodes);
-    m_pDisplayNodes = nodes;
-    XJRefCountClass::Retain(m_pDisplayNodes);
+    m_displayNodes.Reset(nodes);
 }
 
 void XJPartDisplacements::SetDataResult(XJDataPartDisplacements* data)
 {
-    if (data == m_pData)
-        return;
-    XJRefCountClass::Release(m_pData);
-    m_pData = data;
-    XJRefCountClass::Retain(m_pData);
+    m_data.Reset(data);
 }
 
 bool XJPartDisplacements::CreateInterpolatedDisplacements(const XJDisplayNodes* a,
@@ -45,12 +32,9 @@ bool XJPartDisplacements::CreateInterpolatedDisplacements(const XJDisplayNodes* 
     if (na && nb && na->GetNumNodes() != nb->GetNumNodes())
         return false;
     // a or b may be our own nodes, which are let go below.
-    XJRefCountClass::Retain(na);
-    XJRefCountClass::Retain(nb);
-    const bool ok = InterpolateNodes(na, nb, t, scale);
-    XJRefCountClass::Release(na);
-    XJRefCountClass::Release(nb);
-    return ok;
+    const XJRef<XJNodes> holdA(na);
+    const XJRef<XJNodes> holdB(nb);
+    return InterpolateNodes(na, nb, t, scale);
 }
 
 bool XJPartDisplacements::InterpolateNodes(const XJNodes* na, const XJNodes* nb, float t,
@@ -74,32 +58,28 @@ bool XJPartDisplacements::InterpolateNodes(const XJNodes* na, const XJNodes* nb,
         return true;
 
     // Nodes take their coordinate array from the throwing new; a refused
-    // one fails the interpolation like any other allocation here, so that
-    // the callers' references are let go.
-    XJNodes* interpolated = nullptr;
+    // one fails the interpolation like any other allocation here.
+    XJRef<XJNodes> interpolated;
     bool ok = false;
     try
     {
-        interpolated = new (std::nothrow) XJNodes;
+        interpolated.Reset(new (std::nothrow) XJNodes);
         if (!interpolated)
             return XJAllocationError("XJPartDisplacements::CreateInterpolatedDisplacements()",
                                      "XJOPartResults", __LINE__);
-        XJRefCountClass::Retain(interpolated);
         const XJNodes empty;
         ok = interpolated->CreateInterpolatedNodes(*na, nb ? *nb : empty, true, t);
     }
     catch (const std::bad_alloc&)
     {
-        XJRefCountClass::Release(interpolated);
         return XJAllocationError("XJPartDisplacements::CreateInterpolatedDisplacements()",
                                  "XJOPartResults", __LINE__);
     }
     if (ok)
     {
-        nodes->SetNodes(interpolated);
-        data->SetNodes(interpolated);
+        nodes->SetNodes(interpolated.Get());
+        data->SetNodes(interpolated.Get());
     }
-    XJRefCountClass::Release(interpolated);
     return ok;
 }
 
@@ -109,17 +89,13 @@ bool XJPartDisplacements::CreateInterpolatedFromPair(const XJPartDisplacements* 
     if (!a)
         return false;
     const int id = a->m_iResultID;
-    if (b && a->m_pDisplayNodes && b->m_pDisplayNodes)
+    if (b && a->m_displayNodes && b->m_displayNodes)
     {
-        const float scale = a->m_pData ? a->m_pData->GetScaleFactor() : 1.0f;
+        const float scale = a->m_data ? a->m_data->GetScaleFactor() : 1.0f;
         // Hold a's nodes: a may be this object, whose nodes are released first.
-        XJDisplayNodes* na = a->m_pDisplayNodes;
-        XJDisplayNodes* nb = b->m_pDisplayNodes;
-        XJRefCountClass::Retain(na);
-        XJRefCountClass::Retain(nb);
-        const bool ok = CreateInterpolatedDisplacements(na, nb, t, scale);
-        XJRefCountClass::Release(na);
-        XJRefCountClass::Release(nb);
+        const XJRef<XJDisplayNodes> na(a->m_displayNodes);
+        const XJRef<XJDisplayNodes> nb(b->m_displayNodes);
+        const bool ok = CreateInterpolatedDisplacements(na.Get(), nb.Get(), t, scale);
         if (ok)
             m_iResultID = id;
         return ok;

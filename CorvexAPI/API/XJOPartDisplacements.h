@@ -4,6 +4,7 @@
 #define XJOPARTDISPLACEMENTS_H
 
 #include "XJOObject.h"
+#include "XJORef.h"
 
 class XJDataPartDisplacements;
 class XJDisplayNodes;
@@ -20,9 +21,9 @@ public:
 
     int GetResultID() const { return m_iResultID; }
     void SetResultID(int id) { m_iResultID = id; }
-    XJDisplayNodes* GetDisplayNodes() const { return m_pDisplayNodes; }
+    XJDisplayNodes* GetDisplayNodes() const { return m_displayNodes.Get(); }
     void SetDisplayNodes(XJDisplayNodes* nodes);
-    XJDataPartDisplacements* GetDataResult() const { return m_pData; }
+    XJDataPartDisplacements* GetDataResult() const { return m_data.Get(); }
     void SetDataResult(XJDataPartDisplacements* data);
 
     // Node positions a + t (b - a). When both hold nodes in different
@@ -36,8 +37,8 @@ private:
     bool InterpolateNodes(const XJNodes* na, const XJNodes* nb, float t, float scale);
 
     int m_iResultID;
-    XJDisplayNodes* m_pDisplayNodes;
-    XJDataPartDisplacements* m_pData;
+    XJRef<XJDisplayNodes> m_displayNodes;
+    XJRef<XJDataPartDisplacements> m_data;
 };
 
 #endif

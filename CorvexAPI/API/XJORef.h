@@ -6,16 +6,18 @@
 
 #include "XJOObject.h"
 
+#include <type_traits>
+
 template <class T> class XJRef
 {
   public:
     XJRef() : m_pObject(nullptr) {}
     // Takes a reference: a new object (count 0) is then held once and goes
     // when the last holder lets go.
-    explicit XJRef(T* object) : m_pObject(object) { XJRefCountClass::Retain(m_pObject); }
-    XJRef(const XJRef& other) : m_pObject(other.m_pObject) { XJRefCountClass::Retain(m_pObject); }
+    explicit XJRef(T* object) : m_pObject(object) { XJRefCountClass::Retain(Counted()); }
+    XJRef(const XJRef& other) : m_pObject(other.m_pObject) { XJRefCountClass::Retain(Counted()); }
     XJRef(XJRef&& other) noexcept : m_pObject(other.m_pObject) { other.m_pObject = nullptr; }
-    ~XJRef() { XJRefCountClass::Release(m_pObject); }
+    ~XJRef() { XJRefCountClass::Release(Counted()); }
 
     // By value: a copy or a move is made first, so self-assignment and an
     // object that the old one keeps alive are both safe.
@@ -42,6 +44,10 @@ template <class T> class XJRef
     explicit operator bool() const { return m_pObject != nullptr; }
 
   private:
+    // The count is the holders' business, not the object's state: a
+    // reference to a const object counts like any other.
+    std::remove_const_t<T>* Counted() const { return const_cast<std::remove_const_t<T>*>(m_pObject); }
+
     T* m_pObject;
 };
 

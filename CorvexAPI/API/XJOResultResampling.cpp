@@ -249,7 +249,7 @@ bool XJDataFEMPart::ResampleResults(const XJNodes& targetNodes, const XJMatrix4*
 {
     if (!m_pElements)
         return false;
-    const XJNodes* nodes = locateIn ? locateIn : m_pNodes;
+    const XJNodes* nodes = locateIn ? locateIn : m_pNodes.Get();
     if (!nodes)
         return false;
     const int n = targetNodes.GetNumNodes();
@@ -338,7 +338,7 @@ bool XJDataFEMPart::ResampleScalarAtPoints(const XJVectorArray& points,
         values->FillRange(had, n - had, FLT_MAX);
     }
     XJIntArray located;
-    if (IsSearchTreeCurrent(m_pNodes))
+    if (IsSearchTreeCurrent(m_pNodes.Get()))
     {
         if (!located.SetSize(n, -1, true))
             return XJAllocationError("XJDataFEMPart::ResampleScalarAtPoints", XJRR::kSourceFile,

@@ -19,22 +19,10 @@
 
 namespace XJSTLExportImpl
 {
-int g_writesBeforeFailure = -1;
-
-bool InjectedFailure()
-{
-    if (g_writesBeforeFailure < 0)
-        return false;
-    if (g_writesBeforeFailure == 0)
-        return true;
-    --g_writesBeforeFailure;
-    return false;
-}
-
 bool Print(FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
 bool Print(FILE* file, const char* format, ...)
 {
-    if (!file || InjectedFailure())
+    if (!file)
         return false;
     va_list args;
     va_start(args, format);
@@ -116,11 +104,6 @@ bool WritePart(FILE* file, const XJPart& part, const XJString& name)
 }
 } // namespace XJSTLExportImpl
 
-void XJSTLSetWriteFailureAfter(int writes)
-{
-    XJSTLExportImpl::g_writesBeforeFailure = writes;
-}
-
 bool XJWriteSTLFacet(FILE* file, int a, int b, int c, const float* coordinates,
                      const XJVector& normal, const XJMatrix4* matrix)
 {
@@ -187,8 +170,6 @@ bool XJExportFrameSTL(XJDatabase* database, XJFrame* frame, const XJString& file
         ok = WritePart(file, *part, name);
     }
     if (ok && (fflush(file) != 0 || ferror(file)))
-        ok = false;
-    if (InjectedFailure())
         ok = false;
     if (fclose(file) != 0)
         ok = false;

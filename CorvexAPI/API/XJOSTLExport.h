@@ -26,8 +26,4 @@ bool XJWriteSTLPolygon(FILE* file, const int* nodes, int count, const float* coo
 bool XJExportFrameSTL(XJDatabase* database, XJFrame* frame, const XJString& fileName,
                       bool visiblePartsOnly);
 
-// For tests of the failure path: the write after the given number of
-// successful ones fails (the close counts as a write); -1 switches it off.
-void XJSTLSetWriteFailureAfter(int writes);
-
 #endif

@@ -22,7 +22,7 @@ namespace XJTraceImpl
 struct TraceState
 {
     std::mutex lock;
-    XJString fileName{"/tmp/APItrace.txt"};
+    XJString fileName{XJTraceDefaultFileName()};
     XJString logFileName{"CorvexAPI.txt"};
     bool firstWrite = true;
 };
@@ -214,6 +214,11 @@ void XJTraceMessage(const XJString& label, const XJString& text)
             std::fclose(f);
         }
     }
+}
+
+XJString XJTraceDefaultFileName()
+{
+    return XJString::Format("/tmp/APItrace.%ld.txt", static_cast<long>(getpid()));
 }
 
 void XJTraceSetFileName(const XJString& name)

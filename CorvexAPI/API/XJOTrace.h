@@ -24,6 +24,9 @@ void XJTraceStderrf(const char* format, ...) __attribute__((format(printf, 1, 2)
 void XJTracePrintStderr(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void XJTraceMessage(const XJString& label, const XJString& text);
 
+// The trace file of a process that names none: "/tmp/APItrace.<pid>.txt",
+// so that two running copies never write one file.
+XJString XJTraceDefaultFileName();
 void XJTraceSetFileName(const XJString& name);
 XJString XJTraceGetFileName();
 void XJTraceSetLogFileName(const XJString& name);

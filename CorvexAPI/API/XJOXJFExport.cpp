@@ -1,5 +1,6 @@
 #include "XJOXJFExport.h"
 
+#include "XJOAllocation.h"
 #include "XJOBeamExpansion.h"
 #include "XJOClock.h"
 #include "XJODataFEMElements.h"
@@ -36,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
+#include <new>
 #include <unistd.h>
 
 namespace XJOXJFExportImpl
@@ -199,16 +201,39 @@ bool XJFExport::WriteExportInfo()
 
 bool XJFExport::ExportDatabase(XJDatabase* database, XJProgress* progress)
 {
-    if (!CreateXJFFile())
-        return false;
-    bool ok = ExportData(database, progress) && WriteMetaBlocks();
-    if (!CloseOutputFile() && ok)
+    // Memory running out anywhere in the export ends it here as the
+    // allocation error, with the temporary file gone: a container that
+    // throws, or growth that could only note its refusal and would leave
+    // the file short.
+    const unsigned long refusedBefore = XJGetAllocationFailures();
+    bool ok = false;
+    try
     {
-        SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::ExportDatabase"), *parser, 1106);
+        if (CreateXJFFile())
+        {
+            ok = ExportData(database, progress) && WriteMetaBlocks();
+            if (!CloseOutputFile() && ok)
+            {
+                SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::ExportDatabase"), *parser, 1106);
+                ok = false;
+            }
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        XJNoteAllocationFailure();
         ok = false;
+    }
+    if (XJGetAllocationFailures() != refusedBefore)
+    {
+        ok = false;
+        if (GetErrorCode() != 1002)
+            PushError(XJ_ERROR_LOCATION("XJFExport::ExportDatabase"), 1002);
     }
     if (!ok)
     {
+        if (parser->IsOutputOpen())
+            parser->CloseOutputFile();
         DiscardTemporaryFile();
         return false;
     }
@@ -439,8 +464,9 @@ bool XJFExport::WriteGeometry(XJDatabase* database, XJProgress* progress)
         if (!geometry)
             continue;
         XJProgress::SetStep(progress, g, geometries.GetNumItems());
-        exportedGeometryIDs.Add(geometry->GetID());
-        firstItemIDs.Add(nextItemID);
+        // The two lists are read side by side: both grow or the export ends.
+        if (!exportedGeometryIDs.Add(geometry->GetID()) || !firstItemIDs.Add(nextItemID))
+            return SetError(XJ_ERROR_LOCATION("XJFExport::WriteGeometry"), 1002);
         for (int p = 0; p < geometry->GetNumParts(); ++p)
         {
             const XJDataFEMPart* part = geometry->GetPart(p);
@@ -790,7 +816,8 @@ XJFCorvexScalarBlock* XJFExport::FindScalarBlock(const XJResultID& key, bool cre
             return block.get();
     if (!create)
         return nullptr;
-    scalarBlocks.emplace_back(new XJFCorvexScalarBlock(parser.get(), blockID));
+    scalarBlocks.push_back(
+        std::unique_ptr<XJFCorvexScalarBlock>(new XJFCorvexScalarBlock(parser.get(), blockID)));
     scalarBlocks.back()->SetResultID(key.resultID);
     scalarBlocks.back()->SetSectionID(key.secondID);
     return scalarBlocks.back().get();
@@ -803,7 +830,8 @@ XJFCorvexVectorBlock* XJFExport::FindVectorBlock(const XJResultID& key, bool cre
             return block.get();
     if (!create)
         return nullptr;
-    vectorBlocks.emplace_back(new XJFCorvexVectorBlock(parser.get(), blockID));
+    vectorBlocks.push_back(
+        std::unique_ptr<XJFCorvexVectorBlock>(new XJFCorvexVectorBlock(parser.get(), blockID)));
     vectorBlocks.back()->SetResultID(key.resultID);
     vectorBlocks.back()->SetSectionID(key.secondID);
     return vectorBlocks.back().get();
@@ -817,7 +845,8 @@ XJFCorvexDisplacementBlock* XJFExport::FindResultBlock(XJDatabase* database, int
             return block.get();
     if (!create)
         return nullptr;
-    displacementBlocks.emplace_back(new XJFCorvexDisplacementBlock(parser.get(), blockID));
+    displacementBlocks.push_back(std::unique_ptr<XJFCorvexDisplacementBlock>(
+        new XJFCorvexDisplacementBlock(parser.get(), blockID)));
     XJFCorvexDisplacementBlock* block = displacementBlocks.back().get();
     block->SetResultID(resultID);
     // Only a binary header has room for the scale; and a scale of (nearly)
@@ -1392,7 +1421,8 @@ XJFCorvexTransformationBlock* XJFExport::FindTransformationBlock(int resultID, b
             return block.get();
     if (!create)
         return nullptr;
-    transformationBlocks.emplace_back(new XJFCorvexTransformationBlock(parser.get(), blockID));
+    transformationBlocks.push_back(std::unique_ptr<XJFCorvexTransformationBlock>(
+        new XJFCorvexTransformationBlock(parser.get(), blockID)));
     transformationBlocks.back()->SetResultID(resultID);
     return transformationBlocks.back().get();
 }

@@ -2,6 +2,7 @@
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJOElementTypes.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -406,8 +407,8 @@ TEST(DNodesNodes, DumpRanges)
 TEST(DNodesDisplayNodes, SharesNodesAndOwnsNormals)
 {
     XJNodes* nodes = MakeNodes(4, false, false);
-    XJDisplayNodes* display = new XJDisplayNodes();
-    XJRefCountClass::Retain(display);
+    const XJRef<XJDisplayNodes> displayRef(new XJDisplayNodes());
+    XJDisplayNodes* display = displayRef.Get();
     display->SetNodes(nodes);
     EXPECT_EQ(XJRefCountClass::GetRefCount(nodes), 1);
     display->SetNodes(nodes);
@@ -426,7 +427,6 @@ TEST(DNodesDisplayNodes, SharesNodesAndOwnsNormals)
     ASSERT_TRUE(display->SetConstantNormals(XJVector(0.0f, 0.0f, 1.0f), 0));
     EXPECT_EQ(display->GetNodeNormals(), nullptr);
     EXPECT_EQ(display->GetPolygonNormals(), nullptr);
-    XJRefCountClass::Release(display);
 }
 
 } // namespace test_display_nodes

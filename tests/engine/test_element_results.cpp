@@ -8,6 +8,7 @@
 
 #include "XJODataElementResults.h"
 #include "XJOGeometryMath.h"
+#include "XJORef.h"
 
 // Unity batches: this file's helpers stay in its own namespace.
 namespace test_element_results
@@ -314,14 +315,14 @@ TEST(ElemResPart, CopyIsDeepAndKeepsEmptySlots)
 // ---------------------------------------------------------------------------
 TEST(ElemResModel, PartResultsAreSharedByReference)
 {
-    XJDataElementResult* result = new XJDataElementResult();
-    XJRefCountClass::Retain(result);
+    const XJRef<XJDataElementResult> resultRef(new XJDataElementResult());
+    XJDataElementResult* result = resultRef.Get();
     EXPECT_EQ(result->GetResultID(), XJResultID(-1, -1));
     EXPECT_FALSE(result->GetValueRange().IsValid());
 
     XJDataPartElementResult* a = new XJDataPartElementResult();
-    XJDataPartElementResult* b = new XJDataPartElementResult();
-    XJRefCountClass::Retain(b);
+    const XJRef<XJDataPartElementResult> bRef(new XJDataPartElementResult());
+    XJDataPartElementResult* b = bRef.Get();
     ASSERT_TRUE(result->AddPartResult(a));
     ASSERT_TRUE(result->AddPartResult(nullptr));
     ASSERT_TRUE(result->SetPartResult(1, b));
@@ -334,8 +335,6 @@ TEST(ElemResModel, PartResultsAreSharedByReference)
     result->RemovePartResults(1);
     EXPECT_EQ(result->GetNumParts(), 1);
     EXPECT_EQ(XJRefCountClass::GetRefCount(b), 1);
-    XJRefCountClass::Release(b);
-    XJRefCountClass::Release(result);
 }
 } // namespace ElemResTest
 

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <climits>
+#include <string>
 #include <vector>
 
 #include "XJOArray.h"
@@ -40,7 +41,9 @@ bool Add(XJDataFEMElements& set, int type, std::vector<int> nodes, int id = -1,
 {
     XJElement e;
     e.Set(type, nodes.data(), int(nodes.size()), id, globalIndex);
-    return set.AddElement(e);
+    const bool added = set.AddElement(e);
+    EXPECT_TRUE(set.IsValid());
+    return added;
 }
 
 XJNodes* NewGridNodes(int nx, int ny, int nz)
@@ -81,6 +84,7 @@ void FillHexGrid(XJDataFEMElements& set, int nx, int ny, int nz)
                 set.SetStartIndex(e, 8 * e);
                 set.SetElementNodes(e, nodes);
             }
+    EXPECT_TRUE(set.IsValid((nx + 1) * (ny + 1) * (nz + 1)));
 }
 
 const int kCube[8] = {0, 1, 3, 2, 4, 5, 7, 6};
@@ -1026,6 +1030,40 @@ TEST(FemElemGeometry, PointLocation)
     EXPECT_TRUE(XJDataFEMElements::IsPointInElementNodes(
         XJVector(0.1f, 0.1f, 0.1f), nodes->GetCoordinates(), four, 4, XJET_Tetrahedron, &face));
     XJRefCountClass::Release(nodes);
+}
+
+// The structural check sees each way a list can be broken behind its
+// setters' backs.
+TEST(FemElemStorage, IsValidFindsBrokenLists)
+{
+    using namespace FemElemTest;
+    const struct
+    {
+        const char* name;
+        void (*breakIt)(XJDataFEMElements&);
+        int numNodes;
+    } cases[] = {
+        {"whole", [](XJDataFEMElements&) {}, 12},
+        {"node past the node count", [](XJDataFEMElements&) {}, 11},
+        {"negative node", [](XJDataFEMElements& s) { s.GetConnectivity()[3] = -5; }, 12},
+        {"slice past the connectivity",
+         [](XJDataFEMElements& s) { s.GetStartIndices()[1] = 1000; }, -1},
+        {"negative start", [](XJDataFEMElements& s) { s.GetStartIndices()[0] = -1; }, -1},
+        {"unknown type",
+         [](XJDataFEMElements& s) { s.GetElementTypes()[1] = 99; }, -1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // A second type gives the list its type buffer.
+        XJDataFEMElements set;
+        TwoHexes(set);
+        ASSERT_TRUE(Add(set, XJET_Tetrahedron, {0, 1, 3, 6}));
+        ASSERT_TRUE(set.IsValid(12));
+        ASSERT_NE(set.GetElementTypes(), nullptr);
+        c.breakIt(set);
+        EXPECT_EQ(set.IsValid(c.numNodes), c.name == std::string("whole"));
+    }
 }
 
 } // namespace test_fem_elements

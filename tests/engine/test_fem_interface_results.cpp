@@ -18,6 +18,7 @@
 #include "XJOFEMReader.h"
 #include "XJOIdArrays.h"
 #include "XJOVectorArrays.h"
+#include "XJORef.h"
 
 #include "FEMTestReader.h"
 
@@ -340,13 +341,12 @@ TEST(FEMInterfaceResults, ItemsOutsideTheirBlockAreUndefined)
 
     // The "2nd Principal" vector of T (component 11) at node 1, whose
     // tensor is diag(3, 2, 1): 2 along y.
-    XJDataVectorResult* p = new XJDataVectorResult();
-    XJRefCountClass::Retain(p);
+    const XJRef<XJDataVectorResult> pRef(new XJDataVectorResult());
+    XJDataVectorResult* p = pRef.Get();
     ASSERT_TRUE(c.fem->GetVector(c.Spec(18), p, nullptr));
     EXPECT_NEAR(p->GetPartResult(0)->GetVector(1).GetLength(), 2.0f, 1e-5f);
     EXPECT_NEAR(std::fabs(p->GetPartResult(0)->GetVector(1).y), 2.0f, 1e-5f);
     EXPECT_EQ(p->GetPartResult(0)->GetVector(3).x, FLT_MAX);
-    XJRefCountClass::Release(p);
 }
 
 TEST(FEMInterfaceResults, PlanarTensorsFillSixComponents)
@@ -359,8 +359,8 @@ TEST(FEMInterfaceResults, PlanarTensorsFillSixComponents)
     };
     c.Open([](XJFRMetaData* m) { AddResult(m, 1, "T", 4, 3, 2); });
     // Group 0; XX 1 .. 2nd principal 6, two vectors, tensor 9.
-    XJDataTensorResult* t = new XJDataTensorResult();
-    XJRefCountClass::Retain(t);
+    const XJRef<XJDataTensorResult> tRef(new XJDataTensorResult());
+    XJDataTensorResult* t = tRef.Get();
     ASSERT_TRUE(c.fem->GetTensor(c.Spec(9), t, nullptr));
     const XJDataPartTensorResult* part = t->GetPartResult(0);
     ASSERT_NE(part, nullptr);
@@ -369,7 +369,6 @@ TEST(FEMInterfaceResults, PlanarTensorsFillSixComponents)
     const float expected[12] = {1, 2, 0, 3, 0, 0, 4, 5, 0, 6, 0, 0};
     for (int k = 0; k < 12; ++k)
         EXPECT_EQ((*part->GetValues())[k], expected[k]);
-    XJRefCountClass::Release(t);
 }
 
 TEST(FEMInterfaceResults, SharedNodeBlockIsTransformedOncePerValue)
@@ -392,13 +391,12 @@ TEST(FEMInterfaceResults, SharedNodeBlockIsTransformedOncePerValue)
     for (int component = 0; component < 3; ++component)
     {
         SCOPED_TRACE(component);
-        XJDataScalarResult* r = new XJDataScalarResult();
-        XJRefCountClass::Retain(r);
+        const XJRef<XJDataScalarResult> rRef(new XJDataScalarResult());
+        XJDataScalarResult* r = rRef.Get();
         ASSERT_TRUE(c.fem->GetScalar(c.Spec(1 + component), r, nullptr));
         for (int part = 0; part < 3; ++part)
             for (int node = 0; node < 4; ++node)
                 EXPECT_NEAR(r->GetPartResult(part)->GetValue(node), once[component], 1e-6f);
-        XJRefCountClass::Release(r);
     }
 }
 
@@ -468,8 +466,8 @@ TEST(FEMInterfaceResults, ValueArrayThatCannotBeHadFailsTheGetter)
     static XJVector one;
     XJVectorArray* coordinates = new XJVectorArray();
     coordinates->AttachShared(&one, 400000000);
-    XJDataFEMGeometry* geometry = new XJDataFEMGeometry();
-    XJRefCountClass::Retain(geometry);
+    const XJRef<XJDataFEMGeometry> geometryRef(new XJDataFEMGeometry());
+    XJDataFEMGeometry* geometry = geometryRef.Get();
     XJDataFEMPart* part = new XJDataFEMPart();
     part->SetNodes(new XJNodes(coordinates, nullptr, nullptr));
     part->SetInterfaceNodeKey(0);
@@ -478,14 +476,12 @@ TEST(FEMInterfaceResults, ValueArrayThatCannotBeHadFailsTheGetter)
     XJFEMResultSpec spec;
     spec.m_iResultID = 14; // the tensor: the group, then 13 derived infos
     spec.SetGeometry(geometry);
-    XJDataTensorResult* tensor = new XJDataTensorResult();
-    XJRefCountClass::Retain(tensor);
+    const XJRef<XJDataTensorResult> tensorRef(new XJDataTensorResult());
+    XJDataTensorResult* tensor = tensorRef.Get();
     EXPECT_FALSE(fem->GetTensor(spec, tensor, nullptr));
     XJError error;
     fem->GetError(error, true);
     EXPECT_EQ(error.GetCode(), 1002);
-    XJRefCountClass::Release(tensor);
-    XJRefCountClass::Release(geometry);
 }
 
 TEST(FEMInterfaceResults, DisplacementsAndTransformations)
@@ -527,18 +523,17 @@ TEST(FEMInterfaceResults, DisplacementsAndTransformations)
     for (int k = 0; k < 3; ++k)
     {
         SCOPED_TRACE(k);
-        XJDataDisplacements* d = new XJDataDisplacements();
-        XJRefCountClass::Retain(d);
+        const XJRef<XJDataDisplacements> dRef(new XJDataDisplacements());
+        XJDataDisplacements* d = dRef.Get();
         ASSERT_TRUE(c.fem->GetDisplacement(c.Spec(1), d, nullptr));
         EXPECT_EQ(d->GetID(), 1);
         // Part node 3 is the reader's node 3, at x 3.
         const XJNodes* nodes = d->GetPartDisplacements(0)->GetNodes();
         ASSERT_NE(nodes, nullptr);
         EXPECT_EQ(nodes->GetCoordinates()[3].x, expectedX[k]);
-        XJRefCountClass::Release(d);
     }
-    XJDataTransformations* t = new XJDataTransformations();
-    XJRefCountClass::Retain(t);
+    const XJRef<XJDataTransformations> tRef(new XJDataTransformations());
+    XJDataTransformations* t = tRef.Get();
     ASSERT_TRUE(c.fem->GetTransformations(c.Spec(2), t, nullptr));
     ASSERT_EQ(t->GetNumMatrices(), 3);
     EXPECT_EQ(t->GetID(), 2);
@@ -546,7 +541,6 @@ TEST(FEMInterfaceResults, DisplacementsAndTransformations)
     identity.SetIdentity();
     EXPECT_FALSE(*t->GetMatrix(1) == identity);
     EXPECT_TRUE(*t->GetMatrix(2) == identity);
-    XJRefCountClass::Release(t);
 }
 
 // -- queries ---------------------------------------------------------------------

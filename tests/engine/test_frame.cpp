@@ -11,6 +11,7 @@
 #include "XJOIFS.h"
 #include "XJOMirrorHandler.h"
 #include "XJOPart.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -114,8 +115,8 @@ TEST(Frame, SetPartReplacesAndDetachKeeps)
 
 TEST(Frame, ModeShapeFrameIDsCountTheirPosition)
 {
-    XJFrameSet* frameSet = new XJFrameSet;
-    XJRefCountClass::Retain(frameSet);
+    const XJRef<XJFrameSet> frameSetRef(new XJFrameSet);
+    XJFrameSet* frameSet = frameSetRef.Get();
     ASSERT_TRUE(frameSet->SetNumFrames(5));
     std::vector<XJFrame*> frames;
     for (int i = 0; i < 5; ++i)
@@ -139,7 +140,6 @@ TEST(Frame, ModeShapeFrameIDsCountTheirPosition)
     loose.SetFrameType(XJFrame::kModeShapeFrame);
     loose.SetFrameID(10);
     EXPECT_EQ(loose.GetFrameID(), 10);
-    XJRefCountClass::Release(frameSet);
 }
 
 TEST(Frame, PartIdentitiesOfARange)
@@ -207,8 +207,8 @@ TEST(Frame, BoxIsTheUnionOfPartsAndIsCached)
 
 TEST(Frame, MirrorCopiesWidenTheBox)
 {
-    XJFrameSet* frameSet = new XJFrameSet;
-    XJRefCountClass::Retain(frameSet);
+    const XJRef<XJFrameSet> frameSetRef(new XJFrameSet);
+    XJFrameSet* frameSet = frameSetRef.Get();
     BoxPart shape(1.0f, 2.0f);
     XJFrame frame;
     frame.SetFrameSet(frameSet);
@@ -222,7 +222,6 @@ TEST(Frame, MirrorCopiesWidenTheBox)
     ASSERT_TRUE(frame.GetBoundingBox(box, 0, false, false, true));
     EXPECT_FLOAT_EQ(box.min.x, -2.0f);
     EXPECT_FLOAT_EQ(box.max.x, 2.0f);
-    XJRefCountClass::Release(frameSet);
 }
 
 TEST(Frame, CloneCopiesPartsAndStateButNoDerivedObjects)

@@ -14,6 +14,7 @@
 #include "XJOIFS.h"
 #include "XJOPart.h"
 #include "XJOPartScalarResult.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -225,10 +226,9 @@ TEST(FrameDerived, FrameSetForwardsToThePositionOrToEveryFrame)
     EXPECT_TRUE(s.fs->UpdateIsoVolumes(nullptr, true, nullptr));
     EXPECT_EQ(s.source->isoVolumeReads, 4);
 
-    XJFrameSet* empty = new XJFrameSet;
-    XJRefCountClass::Retain(empty);
+    const XJRef<XJFrameSet> emptyRef(new XJFrameSet);
+    XJFrameSet* empty = emptyRef.Get();
     EXPECT_FALSE(empty->UpdateCutPlanes(nullptr, true, nullptr));
-    XJRefCountClass::Release(empty);
 }
 
 TEST(FrameDerived, PreparingAFrameRecomputesWhatAVisibilityChangeBumped)
@@ -262,8 +262,8 @@ TEST(FrameDerived, PreparingAFrameRecomputesWhatAVisibilityChangeBumped)
 
 TEST(FrameDerived, ALegendChangeRecoloursTheDerivedPartsShowingTheResult)
 {
-    XJFrameSet* fs = new XJFrameSet;
-    XJRefCountClass::Retain(fs);
+    const XJRef<XJFrameSet> fsRef(new XJFrameSet);
+    XJFrameSet* fs = fsRef.Get();
     const XJResultID shown(5, -1);
     XJColorLegend* legend = new XJColorLegend;
     legend->SetLegendType(XJColorLegend::kResultLegend);
@@ -293,7 +293,6 @@ TEST(FrameDerived, ALegendChangeRecoloursTheDerivedPartsShowingTheResult)
     frame->UpdateFringesAndContours(shown, false);
     EXPECT_TRUE(results[0]->GetFlag());
     EXPECT_FALSE(results[1]->GetFlag());
-    XJRefCountClass::Release(fs);
 }
 
 } // namespace test_frame_derived

@@ -9,6 +9,7 @@
 #include "XJOFrameSet.h"
 #include "XJOFrameSetSettings.h"
 #include "XJOPropertyGroupAPI.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -149,8 +150,8 @@ TEST(FrameGenerator, GroupRoundTrip)
     g->SetModeShapeOnlyPositive(true);
     g->SetModeShapeScalarInterpolation(2);
 
-    XJPropertyGroupAPI* group = new XJPropertyGroupAPI;
-    XJRefCountClass::Retain(group);
+    const XJRef<XJPropertyGroupAPI> groupRef(new XJPropertyGroupAPI);
+    XJPropertyGroupAPI* group = groupRef.Get();
     ASSERT_TRUE(g->GetPropertyGroup(*group));
     EXPECT_EQ(group->GetGroupType(), 114);
     EXPECT_EQ(group->GetTargetID(0), 6);
@@ -184,8 +185,8 @@ TEST(FrameGenerator, GroupRoundTrip)
 
     // A group without state IDs leaves the list as it was; a set mode of 7
     // is ignored.
-    XJPropertyGroupAPI* partial = new XJPropertyGroupAPI;
-    XJRefCountClass::Retain(partial);
+    const XJRef<XJPropertyGroupAPI> partialRef(new XJPropertyGroupAPI);
+    XJPropertyGroupAPI* partial = partialRef.Get();
     partial->SetGroupType(114);
     partial->SetInt(XJ_PI_FG_SET_MODE, 7, false);
     partial->SetInt(XJ_PI_FG_DISPLACEMENT_RESULT_ID, 2, false);
@@ -193,8 +194,6 @@ TEST(FrameGenerator, GroupRoundTrip)
     EXPECT_EQ(Items(copy.GetStateIDs()), (std::vector<int>{3, 1, 2}));
     EXPECT_EQ(copy.GetSetMode(), 2);
     EXPECT_EQ(copy.GetDisplacementResultID(), 2);
-    XJRefCountClass::Release(partial);
-    XJRefCountClass::Release(group);
 }
 
 TEST(FrameGenerator, NewDatabaseResetsAndClearsTheFrameSet)

@@ -18,6 +18,7 @@
 #include "XJOFrameSetSettings.h"
 #include "XJOIFS.h"
 #include "XJOPart.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -28,35 +29,28 @@ namespace test_frame_set
 
 struct BoxPart
 {
-    XJPartIFS* ifs;
-    XJDisplayNodes* nodes;
+    XJRef<XJPartIFS> ifs;
+    XJRef<XJDisplayNodes> nodes;
 
     BoxPart(float x0, float x1, float z = 0.0f)
     {
-        ifs = new XJPartIFS;
-        XJRefCountClass::Retain(ifs);
+        ifs.Reset(new XJPartIFS);
         const int polygon[3] = {0, 1, 2};
         ifs->Allocate(1, 3, true, 0, true, false, false);
         ifs->AddPolygon(polygon, 3, 0);
         ifs->ComputeNumNodesPerPolygon();
-        nodes = new XJDisplayNodes;
-        XJRefCountClass::Retain(nodes);
+        nodes.Reset(new XJDisplayNodes);
         XJNodes* n = new XJNodes;
         n->AddNode(XJVector(x0, 0.0f, z));
         n->AddNode(XJVector(x1, 0.0f, z));
         n->AddNode(XJVector(x0, 1.0f, z));
         nodes->SetNodes(n);
     }
-    ~BoxPart()
-    {
-        XJRefCountClass::Release(ifs);
-        XJRefCountClass::Release(nodes);
-    }
     XJPart* Make(int partID, int modelID) const
     {
         XJPart* part = new XJPart(XJPart::kFEMPart);
-        part->SetPartIFS(ifs);
-        part->SetDisplayNodes(nodes);
+        part->SetPartIFS(ifs.Get());
+        part->SetDisplayNodes(nodes.Get());
         part->SetPartIdentity(XJIdQuad(modelID, -1, 1, partID));
         part->UpdateBoundingBoxes(true, true, false);
         return part;
@@ -66,9 +60,8 @@ struct BoxPart
 // A retained frame set released at the end of the test.
 struct Held
 {
-    XJFrameSet* fs;
-    Held() : fs(new XJFrameSet) { XJRefCountClass::Retain(fs); }
-    ~Held() { XJRefCountClass::Release(fs); }
+    XJRef<XJFrameSet> held{new XJFrameSet};
+    XJFrameSet* fs = held.Get();
     XJFrameSet* operator->() const { return fs; }
 };
 

@@ -9,6 +9,7 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetManager.h"
+#include "XJOIdArrays.h"
 #include "XJOPart.h"
 #include "XJOViewManager.h"
 
@@ -110,6 +111,44 @@ TEST(DisplayManager, EngineInstanceCreatesARealOne)
     // The frame set reaches the data manager and info handler through it.
     EXPECT_EQ(fs->GetDataManager(), instance.GetDataManager());
     EXPECT_EQ(fs->GetInfoHandler(), instance.GetInfoHandler());
+}
+
+// The data model asks the display what it shows through the one interface
+// the display manager registers; a replaced display manager hands it on.
+TEST(DisplayManager, TellsTheDataModelWhichResultsItsFrameSetsShow)
+{
+    XJCorvexAPIInstance instance(4);
+    static char connection;
+    ASSERT_TRUE(instance.Init(reinterpret_cast<_XDisplay*>(&connection)));
+    XJDisplayManager* display = instance.GetDisplayManager();
+    EXPECT_EQ(instance.GetDataClient(), display);
+
+    XJFrameSetManager* manager = display->GetFrameSetManager();
+    const struct
+    {
+        int database;
+        XJResultID contour;
+    } shown[] = {{1, XJResultID(3, -1)}, {2, XJResultID(5, -1)}, {1, XJResultID(7, -1)}};
+    for (const auto& s : shown)
+    {
+        XJFrameSet* fs = new XJFrameSet;
+        manager->m_apFrameSets.Add(fs);
+        fs->GetFrameGenerator()->SetDatabaseID(s.database);
+        fs->GetFrameGenerator()->SetContourResultID(s.contour);
+    }
+    XJResultIDArray scalars;
+    XJResultIDArray vectors;
+    instance.GetDataClient()->GetShownResults(1, scalars, vectors);
+    ASSERT_EQ(scalars.GetNumItems(), 2);
+    EXPECT_EQ(scalars.Get(0), XJResultID(3, -1));
+    EXPECT_EQ(scalars.Get(1), XJResultID(7, -1));
+    EXPECT_EQ(vectors.GetNumItems(), 0);
+
+    XJDisplayManager* replacement = new XJDisplayManager(&instance);
+    instance.SetDisplayManager(replacement);
+    EXPECT_EQ(instance.GetDataClient(), replacement);
+    instance.SetDisplayManager(nullptr);
+    EXPECT_EQ(instance.GetDataClient(), nullptr);
 }
 
 TEST(DisplayManager, RemoveAllEmptiesTheListAndKeepsFrameSetsHeldElsewhere)

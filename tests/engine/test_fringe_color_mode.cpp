@@ -5,6 +5,7 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,8 @@ TEST(FringeColorMode, TableOfFringeTypes)
     };
     for (const Case& c : cases)
     {
-        XJFrameSet* fs = new XJFrameSet;
-        XJRefCountClass::Retain(fs);
+        const XJRef<XJFrameSet> fsRef(new XJFrameSet);
+        XJFrameSet* fs = fsRef.Get();
         EXPECT_EQ(2, fs->GetFringeColorMode()); // no records
         XJFrameSetPartAttributes* a = new XJFrameSetPartAttributes;
         fs->AddPartAttributes(a);
@@ -44,14 +45,13 @@ TEST(FringeColorMode, TableOfFringeTypes)
         if (c.fringeResult)
             fs->GetFrameGenerator()->SetFringeResultID(XJResultID(1, 0));
         EXPECT_EQ(c.expected, fs->GetFringeColorMode()) << c.type << " " << c.drawFringes;
-        XJRefCountClass::Release(fs);
     }
 }
 
 TEST(FringeColorMode, ItemLegendWithItemColoursPartLegendWithoutFringes)
 {
-    XJFrameSet* fs = new XJFrameSet;
-    XJRefCountClass::Retain(fs);
+    const XJRef<XJFrameSet> fsRef(new XJFrameSet);
+    XJFrameSet* fs = fsRef.Get();
     XJFrameSetPartAttributes* a = new XJFrameSetPartAttributes;
     fs->AddPartAttributes(a);
     XJColorLegend* legends[2];
@@ -72,7 +72,6 @@ TEST(FringeColorMode, ItemLegendWithItemColoursPartLegendWithoutFringes)
     fs->GetLegendsToDraw(list);
     ASSERT_EQ(1, list.GetNumItems());
     EXPECT_EQ(legends[0], list[0]);
-    XJRefCountClass::Release(fs);
 }
 
 } // namespace test_fringe_color_mode

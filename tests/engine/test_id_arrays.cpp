@@ -355,4 +355,47 @@ TEST(IdArr, ResultIdAddRefusedHalfwayLeavesNoHalfPair)
     EXPECT_EQ(ids.Get(0).resultID, 3);
     EXPECT_EQ(ids.Get(0).secondID, 7);
 }
+
+// The paired lists are read side by side: whichever of them cannot grow,
+// an add leaves all of them as they were.
+TEST(IdArraysOutOfMemory, RefusedAddLeavesThePairedListsEven)
+{
+    for (long failAt = 1; failAt <= 4; ++failAt)
+    {
+        SCOPED_TRACE(failAt);
+        XJResultIDArray results;
+        XJIdNameArray names;
+        XJIdQuadArray quads;
+        bool addedResult = false;
+        bool addedName = false;
+        bool addedQuad = false;
+        {
+            corvex_test::AllocationProbe probe(failAt);
+            addedResult = results.Add(XJResultID(3, 4));
+        }
+        {
+            corvex_test::AllocationProbe probe(failAt);
+            addedName = names.Add(7, XJString("seven"));
+        }
+        {
+            corvex_test::AllocationProbe probe(failAt);
+            addedQuad = quads.Add(XJIdQuad(1, 2, 3, 4));
+        }
+        EXPECT_EQ(results.GetNumItems(), addedResult ? 1 : 0);
+        if (addedResult)
+        {
+            EXPECT_EQ(results.Get(0), XJResultID(3, 4));
+        }
+        EXPECT_EQ(names.GetIds().GetNumItems(), names.GetNames().GetNumItems());
+        EXPECT_EQ(names.GetNumItems(), addedName ? 1 : 0);
+        EXPECT_EQ(quads.GetNumItems(), addedQuad ? 1 : 0);
+        EXPECT_EQ(quads.Find(XJIdQuad(1, 2, 3, 4), true, true, false), addedQuad ? 0 : -1);
+        // Room again: the next add takes the first place.
+        ASSERT_TRUE(results.Add(XJResultID(5, 6)));
+        EXPECT_EQ(results.Get(results.GetNumItems() - 1), XJResultID(5, 6));
+        ASSERT_TRUE(quads.Add(XJIdQuad(5, 6, 7, 8)));
+        EXPECT_EQ(quads.Find(XJIdQuad(5, 6, 7, 8), true, true, false), quads.GetNumItems() - 1);
+    }
+}
+
 } // namespace test_id_arrays

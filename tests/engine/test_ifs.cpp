@@ -1,4 +1,5 @@
 #include "XJOIFS.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,13 @@ void Fill(XJIFS& ifs, const std::vector<std::vector<int>>& polygons, bool withID
                                        withIDs ? int(100 + p) : -1));
     }
     ifs.ComputeNumNodesPerPolygon();
+    EXPECT_TRUE(ifs.IsValid());
 }
 
+// Every read of a polygon first checks that the face set is whole.
 std::vector<int> PolygonOf(const XJIFS& ifs, int i)
 {
+    EXPECT_TRUE(ifs.IsValid());
     const int* p = ifs.GetPolygonNodes(i);
     return std::vector<int>(p, p + ifs.GetPolygonNodeCount(i));
 }
@@ -260,14 +264,13 @@ TEST(IfsPart, SerialNumbersStayUnique)
     const int before = b->GetSerialNumber();
     b->Touch();
     EXPECT_EQ(b->GetSerialNumber(), before + 1);
-    XJPartIFS* c = new XJPartIFS();
-    XJRefCountClass::Retain(c);
+    const XJRef<XJPartIFS> cRef(new XJPartIFS());
+    XJPartIFS* c = cRef.Get();
     EXPECT_GT(c->GetSerialNumber(), b->GetSerialNumber());
     a->Touch();
     EXPECT_NE(a->GetSerialNumber(), c->GetSerialNumber());
     XJRefCountClass::Release(a);
     XJRefCountClass::Release(b);
-    XJRefCountClass::Release(c);
 }
 
 TEST(IfsPart, CopySharesOrDuplicates)
@@ -277,8 +280,8 @@ TEST(IfsPart, CopySharesOrDuplicates)
     const int tri[3] = {0, 1, 2};
     a->AddGrowPolygon(tri, 3, -1);
     a->SetEdgeTypesOutOfDate(false);
-    XJPartIFS* shared = new XJPartIFS();
-    XJRefCountClass::Retain(shared);
+    const XJRef<XJPartIFS> sharedRef(new XJPartIFS());
+    XJPartIFS* shared = sharedRef.Get();
     ASSERT_TRUE(shared->Copy(*a, true));
     EXPECT_EQ(shared->GetIFS(), a->GetIFS());
     EXPECT_TRUE(shared->AreEdgeTypesOutOfDate());
@@ -288,7 +291,6 @@ TEST(IfsPart, CopySharesOrDuplicates)
     XJRefCountClass::Release(a);
     // The shared face set outlives the first holder.
     EXPECT_EQ(shared->GetNumPolygons(), 1);
-    XJRefCountClass::Release(shared);
 }
 
 TEST(IfsPart, EditingKeepsEdgeTypesInStep)
@@ -530,8 +532,8 @@ TEST(IfsMerge, AppendFaceSets)
 
 TEST(IfsMerge, RemoveUnusedNodes)
 {
-    XJNodes* in = new XJNodes(true, false);
-    XJRefCountClass::Retain(in);
+    const XJRef<XJNodes> inRef(new XJNodes(true, false));
+    XJNodes* in = inRef.Get();
     for (int i = 0; i < 10; ++i)
         in->AddNode(XJVector(float(i), 0.0f, 0.0f), 1000 + i);
     XJIFS ifs;
@@ -552,7 +554,41 @@ TEST(IfsMerge, RemoveUnusedNodes)
     EXPECT_EQ(in->GetID(0), 1003);
     EXPECT_EQ(in->GetID(1), 1009);
     EXPECT_EQ(PolygonOf(again, 0), (std::vector<int>{1, 0}));
-    XJRefCountClass::Release(in);
+}
+
+// The structural check sees each way a face set can be broken behind its
+// setters' backs.
+TEST(IfsBuild, IsValidFindsBrokenFaceSets)
+{
+    const struct
+    {
+        const char* name;
+        void (*breakIt)(XJIFS&);
+        int numNodes;
+        bool valid;
+    } cases[] = {
+        {"whole", [](XJIFS&) {}, 7, true},
+        {"node past the node count", [](XJIFS&) {}, 6, false},
+        {"negative node", [](XJIFS& f) { f.GetPolygonNodeIndices()[2] = -1; }, 7, false},
+        {"start past the node list", [](XJIFS& f) { (*f.GetPolygonStartIndices())[1] = 40; }, -1,
+         false},
+        {"more polygons than starts", [](XJIFS& f) { f.SetNumPolygons(3); }, -1, false},
+        {"mixed without starts",
+         [](XJIFS& f) {
+             f.SetPolygonStartIndices(nullptr);
+             f.SetNumPolygons(2);
+         },
+         -1, false},
+        {"short ID list", [](XJIFS& f) { f.GetPolygonIDArray()->Remove(1, 1); }, -1, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        XJIFS ifs;
+        Fill(ifs, {{0, 1, 2}, {3, 4, 5, 6}}, true);
+        c.breakIt(ifs);
+        EXPECT_EQ(ifs.IsValid(c.numNodes), c.valid);
+    }
 }
 
 } // namespace test_ifs

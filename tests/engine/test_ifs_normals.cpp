@@ -1,5 +1,6 @@
 #include "XJODataFEMElements.h"
 #include "XJOIFS.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -142,16 +143,16 @@ TEST(IfsNormals, DegeneratePolygonsGetTheDefaultNormal)
 
 TEST(IfsNormals, SplitElementFaceSharesOneNormal)
 {
-    XJDataFEMElements* elements = new XJDataFEMElements();
-    XJRefCountClass::Retain(elements);
+    const XJRef<XJDataFEMElements> elementsRef(new XJDataFEMElements());
+    XJDataFEMElements* elements = elementsRef.Get();
     XJElement quad;
     ASSERT_TRUE(quad.Set(XJET_Quad, XJIntArray(0, 1, 2, 3), 1, -1));
     ASSERT_TRUE(elements->AddElement(quad));
     ASSERT_TRUE(elements->ComputeNeighbourInformation());
     ASSERT_EQ(elements->GetNeighbourStartIndex(0), 0);
 
-    XJDisplayNodes* display = new XJDisplayNodes();
-    XJRefCountClass::Retain(display);
+    const XJRef<XJDisplayNodes> displayRef(new XJDisplayNodes());
+    XJDisplayNodes* display = displayRef.Get();
     XJNodes* nodes = new XJNodes();
     nodes->AddNode(XJVector(0, 0, 0));
     nodes->AddNode(XJVector(1, 0, 0));
@@ -180,8 +181,6 @@ TEST(IfsNormals, SplitElementFaceSharesOneNormal)
     XJVector expected(-0.5f, -0.5f, 2.0f);
     expected.Normalize();
     ExpectNear(a, expected.x, expected.y, expected.z);
-    XJRefCountClass::Release(display);
-    XJRefCountClass::Release(elements);
 }
 
 TEST(IfsNormals, MissingNodes)

@@ -1,5 +1,6 @@
 #include "XJOElementTypes.h"
 #include "XJOIFS.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -166,8 +167,8 @@ TEST(IfsPick, NothingToPick)
 TEST(IfsPick, HexahedralBlockEndToEnd)
 {
     const int n = 3, m = n + 1;
-    XJDisplayNodes* display = new XJDisplayNodes();
-    XJRefCountClass::Retain(display);
+    const XJRef<XJDisplayNodes> displayRef(new XJDisplayNodes());
+    XJDisplayNodes* display = displayRef.Get();
     XJNodes* nodes = new XJNodes();
     for (int k = 0; k < m; ++k)
         for (int j = 0; j < m; ++j)
@@ -175,8 +176,8 @@ TEST(IfsPick, HexahedralBlockEndToEnd)
                 nodes->AddNode(XJVector(float(i), float(j), float(k)));
     display->SetNodes(nodes);
 
-    XJPartIFS* part = new XJPartIFS();
-    XJRefCountClass::Retain(part);
+    const XJRef<XJPartIFS> partRef(new XJPartIFS());
+    XJPartIFS* part = partRef.Get();
     const XJElementTypeFace* faces = XJElementTypeFaces(XJET_Hexahedron);
     ASSERT_TRUE(part->Allocate(6 * n * n * n, 24 * n * n * n, true, 0, true, true, false));
     part->SetNumNodesPerPolygon(4);
@@ -222,8 +223,6 @@ TEST(IfsPick, HexahedralBlockEndToEnd)
     EXPECT_EQ(hits[0].elementIndex, (2 * n + 1) * n + 2);
     EXPECT_NEAR(hits[0].distance, 10.0f - float(n), 1e-4f);
     EXPECT_EQ(part->GetFaceNumber(hits[0].polygonIndex), 1);
-    XJRefCountClass::Release(part);
-    XJRefCountClass::Release(display);
 }
 
 } // namespace test_ifs_pick

@@ -10,6 +10,7 @@
 #include "XJOIFSReaderSwift.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJOValueTypes.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -99,8 +100,8 @@ TEST(IFSReaderPAT, ColourChangeStartsANewPartWithItsColourGroup)
     EXPECT_STREQ(~r.names[1], "Part 2 (P5)");
     EXPECT_EQ(r.faceSets[1]->GetNumPolygons(), 1);
 
-    XJPropertyGroupAPI* groups = new XJPropertyGroupAPI;
-    XJRefCountClass::Retain(groups);
+    const XJRef<XJPropertyGroupAPI> groupsRef(new XJPropertyGroupAPI);
+    XJPropertyGroupAPI* groups = groupsRef.Get();
     ASSERT_TRUE(face.GetProperties(groups));
     ASSERT_EQ(groups->GetNumSubGroups(), 2);
     const int expectedColour[2][3] = {{0, 0, 255}, {0, 255, 255}};
@@ -120,7 +121,6 @@ TEST(IFSReaderPAT, ColourChangeStartsANewPartWithItsColourGroup)
         EXPECT_EQ(colour.b, expectedColour[p][2]);
         EXPECT_EQ(g->GetColor(16025, XJColor(1, 1, 1)).b, expectedColour[p][2]);
     }
-    XJRefCountClass::Release(groups);
 }
 
 TEST(IFSReaderPAT, PatchOfThreeRowsOfFourGivesSixQuads)

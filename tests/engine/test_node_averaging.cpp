@@ -3,6 +3,7 @@
 #include "XJODisplayGeometry.h"
 #include "XJOElementTypes.h"
 #include "XJOIFS.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -113,8 +114,8 @@ TEST(NodeAvg, ScalarTableOverMappings)
     };
     for (const auto& c : cases)
     {
-        XJDataPartScalarResult* r = new XJDataPartScalarResult;
-        XJRefCountClass::Retain(r);
+        const XJRef<XJDataPartScalarResult> rRef(new XJDataPartScalarResult);
+        XJDataPartScalarResult* r = rRef.Get();
         r->SetMapping(c.mapping);
         r->AddValues(c.values.data(), static_cast<int>(c.values.size()));
         r->CopyNodeAverageResults(XJFloatArray()); // stale averages must go
@@ -130,15 +131,14 @@ TEST(NodeAvg, ScalarTableOverMappings)
         // The result keeps its own values and mapping.
         EXPECT_EQ(r->GetMapping(), c.mapping);
         EXPECT_EQ(r->GetNumResults(), static_cast<int>(c.values.size()));
-        XJRefCountClass::Release(r);
     }
 }
 
 TEST(NodeAvg, AveragesServeNodeQueriesAndRanges)
 {
     TestPart part(6, kTwoQuads, false);
-    XJDataPartScalarResult* r = new XJDataPartScalarResult;
-    XJRefCountClass::Retain(r);
+    const XJRef<XJDataPartScalarResult> rRef(new XJDataPartScalarResult);
+    XJDataPartScalarResult* r = rRef.Get();
     r->SetMapping(XJ_RM_PER_ELEMENT);
     const float values[] = {1, 3};
     r->AddValues(values, 2);
@@ -153,7 +153,6 @@ TEST(NodeAvg, AveragesServeNodeQueriesAndRanges)
     EXPECT_EQ(r->GetNodeAverageRange()->min, 1.0f);
     EXPECT_EQ(r->GetNodeAverageRange()->max, 3.0f);
     EXPECT_EQ(r->GetNodeAverageRange()->maxID, 2);
-    XJRefCountClass::Release(r);
 }
 
 TEST(NodeAvg, MissingTopologyLeavesNoAverages)
@@ -172,22 +171,20 @@ TEST(NodeAvg, MissingTopologyLeavesNoAverages)
     };
     for (const auto& c : cases)
     {
-        XJDataPartScalarResult* r = new XJDataPartScalarResult;
-        XJRefCountClass::Retain(r);
+        const XJRef<XJDataPartScalarResult> rRef(new XJDataPartScalarResult);
+        XJDataPartScalarResult* r = rRef.Get();
         r->SetMapping(c.mapping);
         r->AddValue(1.0f);
         EXPECT_TRUE(r->ComputeNodeAverage(c.part->Topology())) << c.what;
         EXPECT_EQ(r->GetNodeAverageValues(), nullptr) << c.what;
-        XJRefCountClass::Release(r);
     }
     // No nodes at all: nothing to average onto.
-    XJDataPartScalarResult* r = new XJDataPartScalarResult;
-    XJRefCountClass::Retain(r);
+    const XJRef<XJDataPartScalarResult> rRef(new XJDataPartScalarResult);
+    XJDataPartScalarResult* r = rRef.Get();
     r->SetMapping(XJ_RM_PER_ELEMENT);
     r->AddValue(1.0f);
     EXPECT_TRUE(r->ComputeNodeAverage(XJDataPartTopology()));
     EXPECT_EQ(r->GetNodeAverageValues(), nullptr);
-    XJRefCountClass::Release(r);
 }
 
 TEST(NodeAvg, FaceNodeValuesFollowTheValueCountOfEachType)
@@ -223,8 +220,8 @@ TEST(NodeAvg, HexahedronFaceNodesWalkTheFaceTable)
     // Every face-node value of face f is f + 1: a corner touches three
     // faces, so its average is the mean of those faces' numbers.
     TestPart part(8, {{XJET_Hexahedron, {0, 1, 2, 3, 4, 5, 6, 7}}}, false);
-    XJDataPartScalarResult* r = new XJDataPartScalarResult;
-    XJRefCountClass::Retain(r);
+    const XJRef<XJDataPartScalarResult> rRef(new XJDataPartScalarResult);
+    XJDataPartScalarResult* r = rRef.Get();
     r->SetMapping(XJ_RM_PER_ELEMENT_FACE_NODE);
     const XJElementTypeFace* faces = XJElementTypeFaces(XJET_Hexahedron);
     std::vector<float> expectedSum(8, 0.0f), expectedCount(8, 0.0f);
@@ -239,7 +236,6 @@ TEST(NodeAvg, HexahedronFaceNodesWalkTheFaceTable)
     ASSERT_TRUE(r->ComputeNodeAverage(part.Topology()));
     for (int n = 0; n < 8; ++n)
         EXPECT_FLOAT_EQ(r->GetNodeAverageValue(n), expectedSum[n] / expectedCount[n]) << n;
-    XJRefCountClass::Release(r);
 }
 
 TEST(NodeAvg, VectorAveragesSkipUndefinedVectors)
@@ -263,8 +259,8 @@ TEST(NodeAvg, VectorAveragesSkipUndefinedVectors)
     };
     for (const auto& c : cases)
     {
-        XJDataPartVectorResult* r = new XJDataPartVectorResult;
-        XJRefCountClass::Retain(r);
+        const XJRef<XJDataPartVectorResult> rRef(new XJDataPartVectorResult);
+        XJDataPartVectorResult* r = rRef.Get();
         r->SetMapping(c.mapping);
         for (const XJVector& v : c.vectors)
             r->AddVector(v);
@@ -274,29 +270,26 @@ TEST(NodeAvg, VectorAveragesSkipUndefinedVectors)
         EXPECT_EQ(avg[1], c.shared) << c.what;
         EXPECT_EQ(avg[0], c.onlyFirst) << c.what;
         EXPECT_EQ(avg[2], c.onlySecond) << c.what;
-        XJRefCountClass::Release(r);
     }
 
-    XJDataPartVectorResult* perNode = new XJDataPartVectorResult;
-    XJRefCountClass::Retain(perNode);
+    const XJRef<XJDataPartVectorResult> perNodeRef(new XJDataPartVectorResult);
+    XJDataPartVectorResult* perNode = perNodeRef.Get();
     perNode->AddVector(XJVector(1, 1, 1));
     EXPECT_TRUE(perNode->ComputeNodeAverage(part.Topology()));
     EXPECT_EQ(perNode->GetNodeAverageVectors(), nullptr);
-    XJRefCountClass::Release(perNode);
 }
 
 TEST(NodeAvg, ElementNodesOutsideThePartAreIgnored)
 {
     // The second quad names node 9 of a six-node part.
     TestPart part(6, {{XJET_Quad, {0, 1, 4, 3}}, {XJET_Quad, {1, 2, 9, 4}}}, false);
-    XJDataPartScalarResult* r = new XJDataPartScalarResult;
-    XJRefCountClass::Retain(r);
+    const XJRef<XJDataPartScalarResult> rRef(new XJDataPartScalarResult);
+    XJDataPartScalarResult* r = rRef.Get();
     r->SetMapping(XJ_RM_PER_ELEMENT);
     const float values[] = {1, 3};
     r->AddValues(values, 2);
     ASSERT_TRUE(r->ComputeNodeAverage(part.Topology()));
     EXPECT_EQ(Items(r->GetNodeAverageValues()), (std::vector<float>{1, 2, 3, 1, 2, U}));
-    XJRefCountClass::Release(r);
 }
 } // namespace NodeAveragingTest
 

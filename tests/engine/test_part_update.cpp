@@ -18,6 +18,7 @@
 #include "XJOPartDisplacements.h"
 #include "XJOPartItemColors.h"
 #include "XJOPartScalarResult.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -324,8 +325,8 @@ TEST(PartItemColors, UserPropertyValuesWithoutALevelAndPartsWithoutTheProperty)
     ASSERT_TRUE(legend.SetNumLevels(1, true));
     legend.GetLevel(0).levelID = 8;
 
-    XJPartItemColors* colors = new XJPartItemColors;
-    XJRefCountClass::Retain(colors);
+    const XJRef<XJPartItemColors> colorsRef(new XJPartItemColors);
+    XJPartItemColors* colors = colorsRef.Get();
     colors->SetSource(XJPartItemColors::kSourceUserProperty);
     colors->SetSourceID(0);
     ASSERT_TRUE(colors->ComputeItemColorIndices(&s.part, &legend, nullptr));
@@ -335,15 +336,13 @@ TEST(PartItemColors, UserPropertyValuesWithoutALevelAndPartsWithoutTheProperty)
     ASSERT_EQ(colors->GetNumPolygonColorIndices(), 2);
     EXPECT_EQ(colors->GetPolygonColorIndices()[1], 3);
 
-    XJPartItemColors* missing = new XJPartItemColors;
-    XJRefCountClass::Retain(missing);
+    const XJRef<XJPartItemColors> missingRef(new XJPartItemColors);
+    XJPartItemColors* missing = missingRef.Get();
     missing->SetSource(XJPartItemColors::kSourceUserProperty);
     missing->SetSourceID(3);
     EXPECT_TRUE(missing->ComputeItemColorIndices(&s.part, &legend, nullptr));
     EXPECT_EQ(missing->GetPolygonColorIndices(), nullptr);
     EXPECT_EQ(missing->GetNumElementColorIndices(), 0);
-    XJRefCountClass::Release(missing);
-    XJRefCountClass::Release(colors);
 }
 
 } // namespace test_part_update

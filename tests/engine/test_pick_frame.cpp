@@ -18,6 +18,7 @@
 #include "XJOPart.h"
 #include "XJOPick.h"
 #include "XJOSelection.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -348,8 +349,8 @@ TEST(PickFrame, ElementDataOfTheHit)
 {
     Scene s;
     XJPart* part = MakeQuad(-0.5f, 0.0f, true);
-    XJDataFEMPart* dataPart = new XJDataFEMPart;
-    XJRefCountClass::Retain(dataPart);
+    const XJRef<XJDataFEMPart> dataPartRef(new XJDataFEMPart);
+    XJDataFEMPart* dataPart = dataPartRef.Get();
     XJDataFEMElements* elements = new XJDataFEMElements;
     const int quad[4] = {0, 1, 2, 3};
     XJElement element;
@@ -366,7 +367,6 @@ TEST(PickFrame, ElementDataOfTheHit)
     EXPECT_EQ(3, item->m_node.first);
     EXPECT_EQ(14, item->m_node.second);
     EXPECT_EQ(3, item->m_nElementNode);
-    XJRefCountClass::Release(dataPart);
 }
 
 TEST(PickFrame, PickAndSelectMarksThePartAnEmptySlotPicksNothing)

@@ -3,6 +3,7 @@
 #include "XJOProperties.h"
 #include "XJOStringArray.h"
 #include "XJOValueTypes.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -184,8 +185,8 @@ TEST(PropValue, ShortValuesAreNotReadPast)
     EXPECT_STREQ(~empty.GetString(), "");
     EXPECT_EQ(empty.GetColor(), XJColor(0, 0, 0));
 
-    XJPropertyGroup* group = new XJPropertyGroup;
-    XJRefCountClass::Retain(group);
+    const XJRef<XJPropertyGroup> groupRef(new XJPropertyGroup);
+    XJPropertyGroup* group = groupRef.Get();
     XJPropertyValue* shortInt = group->AddValue(10, false);
     shortInt->SetRaw(noTerminator, 3, 1);
     EXPECT_EQ(group->GetInt(10, -9), -9);
@@ -193,7 +194,6 @@ TEST(PropValue, ShortValuesAreNotReadPast)
     EXPECT_EQ(group->GetVector(10, XJVector(1, 1, 1)), XJVector(1, 1, 1));
     EXPECT_EQ(group->GetResultID(10, XJResultID(3, 3)), XJResultID(3, 3));
     EXPECT_EQ(group->GetColor(10, XJColor(9, 9, 9)), XJColor(97, 98, 99));
-    XJRefCountClass::Release(group);
 }
 
 TEST(PropValue, StoresSizeTheBytesToTheValue)
@@ -298,8 +298,8 @@ TEST(PropValue, PointerReferences)
 
 TEST(PropGroup, ReuseAndArrays)
 {
-    XJPropertyGroup* group = new XJPropertyGroup(3, 119);
-    XJRefCountClass::Retain(group);
+    const XJRef<XJPropertyGroup> groupRef(new XJPropertyGroup(3, 119));
+    XJPropertyGroup* group = groupRef.Get();
     EXPECT_STREQ(group->GetClassName(), "XJPropertyGroup");
     EXPECT_EQ(group->GetId(), 3);
     EXPECT_EQ(group->GetType(), 119);
@@ -372,18 +372,17 @@ TEST(PropGroup, ReuseAndArrays)
     EXPECT_EQ(group->GetValue(-1), nullptr);
     group->RemoveAllValues();
     EXPECT_EQ(group->GetNumValues(), 0);
-    XJRefCountClass::Release(group);
 }
 
 TEST(PropGroup, SubGroups)
 {
-    XJPropertyGroup* root = new XJPropertyGroup(1, 100);
-    XJRefCountClass::Retain(root);
+    const XJRef<XJPropertyGroup> rootRef(new XJPropertyGroup(1, 100));
+    XJPropertyGroup* root = rootRef.Get();
     EXPECT_EQ(root->GetNextFreeSubGroupId(), 0);
     ASSERT_NE(root->AddCreateGroup(0, 119), nullptr);
     ASSERT_NE(root->AddCreateGroup(4, 121), nullptr);
-    XJPropertyGroup* shared = new XJPropertyGroup(2, 121);
-    XJRefCountClass::Retain(shared);
+    const XJRef<XJPropertyGroup> sharedRef(new XJPropertyGroup(2, 121));
+    XJPropertyGroup* shared = sharedRef.Get();
     EXPECT_TRUE(root->AddSubGroup(shared));
     EXPECT_FALSE(root->AddSubGroup(nullptr));
     EXPECT_EQ(XJRefCountClass::GetRefCount(shared), 2);
@@ -416,8 +415,6 @@ TEST(PropGroup, SubGroups)
     // Still alive in the collected array.
     EXPECT_EQ(collected[0]->GetType(), 119);
 
-    XJRefCountClass::Release(shared);
-    XJRefCountClass::Release(root);
 }
 
 TEST(PropGroup, DeepCopy)

@@ -78,6 +78,22 @@ TEST(Ref, DetachHandsTheReferenceOver)
     XJRefCountClass::Release(raw);
     EXPECT_EQ(deleted, 1);
 }
+// A holder of a const object counts like any other: the object lives while
+// either holder does.
+TEST(Ref, AConstObjectIsHeldAndLetGoLikeAnyOther)
+{
+    int deleted = 0;
+    XJRef<Counted> owner(new Counted(&deleted));
+    {
+        const XJRef<const Counted> reader(owner.Get());
+        EXPECT_EQ(XJRefCountClass::GetRefCount(owner.Get()), 2);
+        owner.Reset();
+        EXPECT_EQ(deleted, 0);
+        EXPECT_EQ(XJRefCountClass::GetRefCount(reader.Get()), 1);
+    }
+    EXPECT_EQ(deleted, 1);
+}
+
 } // namespace
 
 } // namespace test_ref

@@ -17,12 +17,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace test_stl_export
 {
@@ -289,28 +293,62 @@ TEST(STLExport, BadArgumentsFail)
     EXPECT_TRUE(FilesIn(folder.Dir()).empty());
 }
 
+// The process may write no more than a given number of bytes to a file while
+// it lives: a disk that fills at any point of the export.
+class FileSizeLimit
+{
+  public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_signal = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit m_saved{};
+    void (*m_signal)(int) = nullptr;
+};
+
 // A full disk must not turn into success, nor cost the file that was there.
 TEST(STLExport, WriteFailureKeepsTheOldFile)
 {
     corvex_test::TempFolder folder("stl");
     Scene scene;
     scene.Add({{0, 1, 2, 3, 4}}, 5, {}, 1);
+    const std::string whole = folder.Path("whole.stl");
+    ASSERT_TRUE(XJExportFrameSTL(nullptr, scene.frame, XJString(whole.c_str()), false));
+    const rlim_t size = ReadFile(whole).size();
+    ASSERT_GT(size, 100u);
+    unlink(whole.c_str());
+
     const std::string path = folder.Path("keep.stl");
     WriteFile(path, "old contents\n");
-    // Every write position, the close included, fails in turn.
-    for (int after : {0, 1, 5, 17, 22, 23})
+    // The disk fills at the start, in the middle and one byte short.
+    for (rlim_t room : {rlim_t(0), rlim_t(1), size / 2, size - 1})
     {
-        XJSTLSetWriteFailureAfter(after);
-        EXPECT_FALSE(XJExportFrameSTL(nullptr, scene.frame, XJString(path.c_str()), false))
-            << after;
-        XJSTLSetWriteFailureAfter(-1);
-        EXPECT_EQ(ReadFile(path), "old contents\n") << after;
-        EXPECT_EQ(FilesIn(folder.Dir()), std::vector<std::string>{"keep.stl"}) << after;
+        bool exported = true;
+        {
+            FileSizeLimit limit(room);
+            exported = XJExportFrameSTL(nullptr, scene.frame, XJString(path.c_str()), false);
+        }
+        EXPECT_FALSE(exported) << room;
+        EXPECT_EQ(ReadFile(path), "old contents\n") << room;
+        EXPECT_EQ(FilesIn(folder.Dir()), std::vector<std::string>{"keep.stl"}) << room;
     }
-    // 1 solid line, 3 facets of 7 lines, 1 endsolid line, then the close.
-    XJSTLSetWriteFailureAfter(24);
-    EXPECT_TRUE(XJExportFrameSTL(nullptr, scene.frame, XJString(path.c_str()), false));
-    XJSTLSetWriteFailureAfter(-1);
+    {
+        FileSizeLimit limit(size);
+        EXPECT_TRUE(XJExportFrameSTL(nullptr, scene.frame, XJString(path.c_str()), false));
+    }
     EXPECT_EQ(Count(ReadFile(path), "endfacet"), 3);
 }
 

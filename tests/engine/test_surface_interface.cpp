@@ -21,6 +21,7 @@
 #include "XJOIFS.h"
 #include "XJOIFSReader.h"
 #include "XJOPropertyGroupAPI.h"
+#include "XJORef.h"
 
 #include "common/corvex_test_env.h"
 
@@ -129,8 +130,8 @@ TEST(SurfaceInterface, OneNodeBlockIsSharedByEveryPart)
     Opened o(reader);
     ASSERT_TRUE(o.Open()) << ErrorText(o.face);
 
-    XJDataFEMGeometry* geometry = new XJDataFEMGeometry;
-    XJRefCountClass::Retain(geometry);
+    const XJRef<XJDataFEMGeometry> geometryRef(new XJDataFEMGeometry);
+    XJDataFEMGeometry* geometry = geometryRef.Get();
     ASSERT_TRUE(o.face.GetGeometry(GeometrySpec(), geometry, nullptr)) << ErrorText(o.face);
     EXPECT_EQ(geometry->GetID(), 1);
     ASSERT_EQ(geometry->GetNumParts(), 3);
@@ -143,7 +144,6 @@ TEST(SurfaceInterface, OneNodeBlockIsSharedByEveryPart)
     // Uniform sizes are worked out for the parts.
     EXPECT_EQ(geometry->GetPart(1)->GetIFS()->GetNumNodesPerPolygon(), 4);
     EXPECT_EQ(geometry->GetPart(0)->GetNumNodes(), 8);
-    XJRefCountClass::Release(geometry);
 }
 
 TEST(SurfaceInterface, NodeBlocksMustPairWithFaceSets)
@@ -168,13 +168,12 @@ TEST(SurfaceInterface, NodeBlocksMustPairWithFaceSets)
     paired->faceSets = {{3}, {3}};
     Opened p(paired);
     ASSERT_TRUE(p.Open());
-    XJDataFEMGeometry* two = new XJDataFEMGeometry;
-    XJRefCountClass::Retain(two);
+    const XJRef<XJDataFEMGeometry> twoRef(new XJDataFEMGeometry);
+    XJDataFEMGeometry* two = twoRef.Get();
     ASSERT_TRUE(p.face.GetGeometry(GeometrySpec(), two, nullptr));
     ASSERT_EQ(two->GetNumParts(), 2);
     EXPECT_NE(two->GetPart(0)->GetNodes(), two->GetPart(1)->GetNodes());
     EXPECT_FLOAT_EQ(two->GetPart(1)->GetNodes()->GetCoordinates()[0].y, 1.0f);
-    XJRefCountClass::Release(two);
 }
 
 TEST(SurfaceInterface, MetadataNamesPartsAndHoldsOneStateAndModel)
@@ -238,13 +237,12 @@ TEST(SurfaceInterface, ElementsOnRequest)
     Opened m(mixed);
     m.face.SetCreateElements(true);
     ASSERT_TRUE(m.Open());
-    XJDataFEMGeometry* none = new XJDataFEMGeometry;
-    XJRefCountClass::Retain(none);
+    const XJRef<XJDataFEMGeometry> noneRef(new XJDataFEMGeometry);
+    XJDataFEMGeometry* none = noneRef.Get();
     EXPECT_FALSE(m.face.GetGeometry(GeometrySpec(), none, nullptr));
     EXPECT_TRUE(Contains(ErrorText(m.face),
                          "Polygons whith more than 4 vertices cannot be returned as elements"));
     EXPECT_EQ(none->GetNumParts(), 0);
-    XJRefCountClass::Release(none);
 }
 
 TEST(SurfaceInterface, OpenFailureNamesTheKindAndKeepsTheReadersError)
@@ -289,8 +287,8 @@ TEST(SurfaceInterface, PartAttributeGroupsAreHandedOutUnderOneGroup)
     ScriptedReader* reader = new ScriptedReader;
     reader->withColourGroup = true;
     Opened o(reader);
-    XJPropertyGroupAPI* out = new XJPropertyGroupAPI;
-    XJRefCountClass::Retain(out);
+    const XJRef<XJPropertyGroupAPI> outRef(new XJPropertyGroupAPI);
+    XJPropertyGroupAPI* out = outRef.Get();
     // Nothing before the file is read.
     EXPECT_FALSE(o.face.GetProperties(out));
     ASSERT_TRUE(o.Open());
@@ -303,7 +301,6 @@ TEST(SurfaceInterface, PartAttributeGroupsAreHandedOutUnderOneGroup)
     EXPECT_EQ(sub->GetGroupType(), 119);
     EXPECT_EQ(sub->GetTargetID(2), 1);
     EXPECT_EQ(sub->GetTargetID(3), 7);
-    XJRefCountClass::Release(out);
 }
 
 TEST(SurfaceInterface, RegistrationAddsTheSixSurfaceKindsInOrder)

@@ -81,6 +81,24 @@ TEST_F(TraceFile, SecondProcessStartsTheFileAgain)
     std::remove(path.c_str());
 }
 
+// Two running copies never share the default trace file.
+TEST_F(TraceFile, DefaultNameCarriesTheProcessID)
+{
+    const std::string mine = ~XJTraceDefaultFileName();
+    EXPECT_EQ(mine, "/tmp/APItrace." + std::to_string(getpid()) + ".txt");
+    // The child runs this test again from the start; it learns the
+    // parent's name from the environment.
+    if (!std::getenv("CORVEX_TRACE_PARENT_NAME"))
+        setenv("CORVEX_TRACE_PARENT_NAME", mine.c_str(), 1);
+    EXPECT_EXIT(
+        {
+            const char* parent = std::getenv("CORVEX_TRACE_PARENT_NAME");
+            std::exit(parent && mine != parent ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    unsetenv("CORVEX_TRACE_PARENT_NAME");
+}
+
 TEST_F(TraceFile, SymbolicLinkAtTracePathIsNotFollowed)
 {
     const std::string target = TestPath("precious.txt");

@@ -21,6 +21,7 @@
 #include "XJOXJFParser.h"
 #include "XJOXJFResultBlock.h"
 #include "XJOXJFStepBlocks.h"
+#include "XJORef.h"
 
 #include "XJFTestFiles.h"
 
@@ -559,8 +560,8 @@ TEST(XjfIfResults, ScalarByIDAndFromVectorLengths)
         spec.m_iResultID = c.resultID;
         spec.m_iResultSectionID = -1;
         spec.SetGeometry(g.geometry);
-        XJDataScalarResult* result = new XJDataScalarResult;
-        XJRefCountClass::Retain(result);
+        const XJRef<XJDataScalarResult> resultRef(new XJDataScalarResult);
+        XJDataScalarResult* result = resultRef.Get();
         ASSERT_TRUE(g.xjf.GetScalar(spec, result, nullptr));
         // Only the element part has per-element values.
         EXPECT_EQ(result->GetPartResult(0), nullptr);
@@ -570,7 +571,6 @@ TEST(XjfIfResults, ScalarByIDAndFromVectorLengths)
         ASSERT_EQ(part->GetNumResults(), 2);
         EXPECT_FLOAT_EQ(part->GetValue(0), c.element0);
         EXPECT_FLOAT_EQ(part->GetValue(1), c.element1);
-        XJRefCountClass::Release(result);
     }
 }
 
@@ -582,8 +582,8 @@ TEST(XjfIfResults, ErrorsLeaveTheResultWithTheCaller)
     spec.m_iStateID = 3;
     spec.m_iResultSectionID = -1;
     spec.SetGeometry(g.geometry);
-    XJDataScalarResult* result = new XJDataScalarResult;
-    XJRefCountClass::Retain(result);
+    const XJRef<XJDataScalarResult> resultRef(new XJDataScalarResult);
+    XJDataScalarResult* result = resultRef.Get();
 
     spec.m_iResultID = 7;
     EXPECT_FALSE(g.xjf.GetScalar(spec, result, nullptr));
@@ -601,7 +601,6 @@ TEST(XjfIfResults, ErrorsLeaveTheResultWithTheCaller)
     EXPECT_EQ(g.xjf.GetErrorCode(true), 1210);
     // Still ours to use and release.
     EXPECT_GE(result->GetNumParts(), 0);
-    XJRefCountClass::Release(result);
 }
 
 TEST(XjfIfResults, StepInEffectAndStatesBeforeTheFirstStep)
@@ -621,8 +620,8 @@ TEST(XjfIfResults, StepInEffectAndStatesBeforeTheFirstStep)
         spec.m_iResultID = 8;
         spec.m_iResultSectionID = -1;
         spec.SetGeometry(g.geometry);
-        XJDataScalarResult* result = new XJDataScalarResult;
-        XJRefCountClass::Retain(result);
+        const XJRef<XJDataScalarResult> resultRef(new XJDataScalarResult);
+        XJDataScalarResult* result = resultRef.Get();
         ASSERT_TRUE(g.xjf.GetScalar(spec, result, nullptr));
         const XJDataPartScalarResult* part = result->GetPartResult(1);
         if (c.node0 == FLT_MAX)
@@ -632,7 +631,6 @@ TEST(XjfIfResults, StepInEffectAndStatesBeforeTheFirstStep)
             ASSERT_NE(part, nullptr);
             EXPECT_FLOAT_EQ(part->GetValue(0), c.node0);
         }
-        XJRefCountClass::Release(result);
     }
 }
 
@@ -655,8 +653,8 @@ TEST(XjfIfDisplacements, AbsoluteBlockAndVectorFallback)
         spec.m_iResultID = 9;
         spec.m_iResultSectionID = -1;
         spec.SetGeometry(g.geometry);
-        XJDataDisplacements* disp = new XJDataDisplacements;
-        XJRefCountClass::Retain(disp);
+        const XJRef<XJDataDisplacements> dispRef(new XJDataDisplacements);
+        XJDataDisplacements* disp = dispRef.Get();
         ASSERT_TRUE(g.xjf.GetDisplacement(spec, disp, nullptr)) << ErrorText(g.xjf);
         EXPECT_EQ(disp->GetID(), 9);
         ASSERT_EQ(disp->GetNumParts(), 2);
@@ -682,7 +680,6 @@ TEST(XjfIfDisplacements, AbsoluteBlockAndVectorFallback)
         // Node 500 has no vector and stays where it was.
         EXPECT_FLOAT_EQ(c[2].x, 500.0f);
         EXPECT_FLOAT_EQ(c[2].y, 0.0f);
-        XJRefCountClass::Release(disp);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "XJOXJFPropertiesBlock.h"
 #include "XJOXJFStepBlocks.h"
 #include "XJOXJFTextureBlock.h"
+#include "XJORef.h"
 
 #include "XJFTestFiles.h"
 
@@ -184,8 +185,8 @@ TEST(XjfIfTextures, TexturesReachTheImageManagerOnce)
     ASSERT_NE(instance.GetDataManager(), nullptr);
     XJDataImageManager* pImages = instance.GetDataManager()->GetImageManager();
     ASSERT_NE(pImages, nullptr);
-    XJRGBImage* pTaken = new XJRGBImage();
-    XJRefCountClass::Retain(pTaken);
+    const XJRef<XJRGBImage> pTakenRef(new XJRGBImage());
+    XJRGBImage* pTaken = pTakenRef.Get();
     ASSERT_TRUE(pTaken->Alloc(1, 1, true));
     pTaken->SetFileName("taken.png");
     ASSERT_GE(pImages->AddImage(pTaken), 0);
@@ -205,7 +206,6 @@ TEST(XjfIfTextures, TexturesReachTheImageManagerOnce)
     pImages->RemoveImage(pWood->GetID());
     ASSERT_TRUE(xjf.LoadTexturesIntoImageManager());
     EXPECT_EQ(pImages->FindImage("wood.png"), nullptr);
-    XJRefCountClass::Release(pTaken);
 }
 
 TEST(XjfIfProperties, GroupsBecomeSubGroups)
@@ -220,15 +220,14 @@ TEST(XjfIfProperties, GroupsBecomeSubGroups)
         view->SetInt(1, 42, false);
         XJFPropertiesBlock a(&w.parser, 1);
         ASSERT_TRUE(a.WritePropertiesBlock(view)) << Description(a);
-        XJPropertyGroupAPI* parts = new XJPropertyGroupAPI();
-        XJRefCountClass::Retain(parts);
+        const XJRef<XJPropertyGroupAPI> partsRef(new XJPropertyGroupAPI());
+        XJPropertyGroupAPI* parts = partsRef.Get();
         parts->SetGroupType(119);
         for (int i = 0; i < parts->GetNumTargetIDs(); ++i)
             parts->SetTargetID(i, 7);
         XJFPropertiesBlock b(&w.parser, 2);
         ASSERT_TRUE(b.WritePropertiesBlock(parts)) << Description(b);
         XJRefCountClass::Release(view);
-        XJRefCountClass::Release(parts);
     }
     ASSERT_TRUE(w.Close());
     XJDataXJFInterface xjf(nullptr);
@@ -256,11 +255,10 @@ TEST(XjfIfProperties, GroupsBecomeSubGroups)
     ASSERT_TRUE(plain.Close());
     XJDataXJFInterface other(nullptr);
     ASSERT_TRUE(other.Open(OneFile(plain.path), nullptr));
-    XJPropertyGroupAPI* h = new XJPropertyGroupAPI();
-    XJRefCountClass::Retain(h);
+    const XJRef<XJPropertyGroupAPI> hRef(new XJPropertyGroupAPI());
+    XJPropertyGroupAPI* h = hRef.Get();
     EXPECT_FALSE(other.GetProperties(h));
     EXPECT_FALSE(other.HasError());
-    XJRefCountClass::Release(h);
 }
 
 TEST(XjfIfQueries, BoxesFlagsAndNewResultIDs)

@@ -9,6 +9,7 @@
 #include "XJOXJFParser.h"
 #include "XJOXJFPropertiesBlock.h"
 #include "XJOXJFTextureBlock.h"
+#include "XJORef.h"
 
 #include "XJFTestFiles.h"
 #include "corvex_test_env.h"
@@ -262,14 +263,13 @@ TEST(XjfPayload, FileWithTheseBlocksOpensThroughTheDataManager)
         ok = ok && table.SetNumVariables(2) && table.AddRow() && table.WriteBlock();
         if (form != kText)
         {
-            XJPropertyGroupAPI* group = new XJPropertyGroupAPI();
-            XJRefCountClass::Retain(group);
+            const XJRef<XJPropertyGroupAPI> groupRef(new XJPropertyGroupAPI());
+            XJPropertyGroupAPI* group = groupRef.Get();
             group->SetGroupType(101);
             group->SetTargetID(0, 1);
             group->SetInt(1, 5, false);
             XJFPropertiesBlock properties(&w.parser, 1);
             ok = ok && properties.WritePropertiesBlock(group);
-            XJRefCountClass::Release(group);
         }
         ok = ok && w.Close();
         ASSERT_TRUE(ok) << Description(w.parser);

@@ -6,6 +6,7 @@
 #include "XJOClipPlanes.h"
 #include "XJODrawContext.h"
 #include "XJOFrameSet.h"
+#include "XJORef.h"
 
 #include "gl_draw_fixture.h"
 #include "gl_test_util.h"
@@ -113,8 +114,8 @@ Placement Place(XJDrawContext& dc, XJFrameSet& fs, int i, int n)
 TEST_F(GlClipLegend, LegendLayoutAlternatesWithOneMinimumRow)
 {
     ASSERT_TRUE(m_dc.SetViewport(0, 0, 500, 400, 1));
-    XJFrameSet* fs = new XJFrameSet;
-    XJRefCountClass::Retain(fs);
+    const XJRef<XJFrameSet> fsRef(new XJFrameSet);
+    XJFrameSet* fs = fsRef.Get();
     fs->GetAttributes().m_iMinNumLegendRows = 1;
     fs->GetAttributes().m_bLegendsLeftSideOnly = false;
     // available 400 - 35 - 80 = 285; m = 2: height (285 - 25) / 2 = 130.
@@ -138,14 +139,13 @@ TEST_F(GlClipLegend, LegendLayoutAlternatesWithOneMinimumRow)
     EXPECT_TRUE(q2.left);
     EXPECT_FLOAT_EQ((285.0f - 50.0f) / 3.0f, q2.h);
     EXPECT_FLOAT_EQ(80.0f, q2.y);
-    XJRefCountClass::Release(fs);
 }
 
 TEST_F(GlClipLegend, LegendLayoutFillsTheLeftColumnFirstWithFourRows)
 {
     ASSERT_TRUE(m_dc.SetViewport(0, 0, 500, 400, 1));
-    XJFrameSet* fs = new XJFrameSet;
-    XJRefCountClass::Retain(fs);
+    const XJRef<XJFrameSet> fsRef(new XJFrameSet);
+    XJFrameSet* fs = fsRef.Get();
     fs->GetAttributes().m_iMinNumLegendRows = 4;
     fs->GetAttributes().m_bLegendsLeftSideOnly = false;
     const float h = (285.0f - 75.0f) / 4.0f;
@@ -159,13 +159,12 @@ TEST_F(GlClipLegend, LegendLayoutFillsTheLeftColumnFirstWithFourRows)
         EXPECT_FLOAT_EQ(12.0f, p.w); // never narrower than 12
         EXPECT_FLOAT_EQ(h * float(3 - rows[i]) + 80.0f + 25.0f * float(3 - rows[i]), p.y) << i;
     }
-    XJRefCountClass::Release(fs);
 }
 
 TEST_F(GlClipLegend, LegendUnderTwentyPixelsIsRefused)
 {
-    XJFrameSet* fs = new XJFrameSet;
-    XJRefCountClass::Retain(fs);
+    const XJRef<XJFrameSet> fsRef(new XJFrameSet);
+    XJFrameSet* fs = fsRef.Get();
     fs->GetAttributes().m_iMinNumLegendRows = 1;
     fs->GetAttributes().m_bLegendsLeftSideOnly = true;
     ASSERT_TRUE(m_dc.SetViewport(0, 0, 100, 134, 1)); // 134 - 115 = 19
@@ -175,7 +174,6 @@ TEST_F(GlClipLegend, LegendUnderTwentyPixelsIsRefused)
     // A tall view: never wider than 25.
     ASSERT_TRUE(m_dc.SetViewport(0, 0, 100, 2000, 1));
     EXPECT_FLOAT_EQ(25.0f, Place(m_dc, *fs, 0, 1).w);
-    XJRefCountClass::Release(fs);
 }
 
 } // namespace test_gl_clip_legend

@@ -28,6 +28,7 @@
 #include "XJOTrace.h"
 #include "XJOVectorDrawer.h"
 #include "XJOViewSettings.h"
+#include "XJORef.h"
 
 #include "gl_draw_fixture.h"
 #include "gl_test_parts.h"
@@ -804,8 +805,8 @@ TEST_F(GlPartItems, PartsBehindAHighlightStepBack)
 TEST_F(GlPartItems, ImageTextureOnTheFaces)
 {
     // A 2 x 1 image: blue on the left, green on the right.
-    auto* image = new XJRGBImage;
-    XJRefCountClass::Retain(image);
+    const XJRef<XJRGBImage> imageRef(new XJRGBImage);
+    XJRGBImage* image = imageRef.Get();
     ASSERT_TRUE(image->Alloc(2, 1, true));
     uint8_t* px = image->GetData();
     px[2] = 255; // blue
@@ -866,7 +867,6 @@ TEST_F(GlPartItems, ImageTextureOnTheFaces)
             EXPECT_EQ(lists.GetListWord(0), image->GetChangeCount());
         }
     }
-    XJRefCountClass::Release(image);
 }
 
 } // namespace test_gl_part_items

@@ -71,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         vis_Connect* c = vis_ConnectBegin();
         vis_ConnectRead(c, code, arg.c_str());
+        if (!vis_ConnectIsValid(c))
+            __builtin_trap();
         int nn = 0, ne = 0;
         vis_ConnectNumber(c, SYS_NODE, &nn);
         vis_ConnectNumber(c, SYS_ELEM, &ne);
@@ -92,6 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         float ext[6] = {0, 0, 0, 0, 0, 0};
         vis_ConnectExtent(c, nullptr, ext);
+        if (!vis_ConnectIsValid(c))
+            __builtin_trap();
         vis_ConnectEnd(c);
     }
     for (const std::string& p : made)

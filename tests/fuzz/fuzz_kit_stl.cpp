@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vis_Connect* c = vis_ConnectBegin();
     int status = -1;
     vis_Connect_ReadBinarySTL(c, path.c_str(), &status);
-    if (status < 0 || status > 2)
+    if (status < 0 || status > 2 || !vis_ConnectIsValid(c))
         __builtin_trap();
     int nn = 0, ne = 0;
     vis_ConnectNumber(c, SYS_NODE, &nn);

@@ -3,11 +3,14 @@
 // path a user's file takes when it is opened and browsed. What opens is
 // then exported as text, binary and compressed binary, and each file must
 // open again as the same database.
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODatabase.h"
 #include "XJOError.h"
+#include "XJOIFS.h"
 #include "XJOIdArrays.h"
 #include "XJOStringArray.h"
 #include "XJOTrace.h"
@@ -64,6 +67,29 @@ template <class List> void AddIDs(const List& infos, XJIntArray& out)
             out.Add(infos[i]->m_iID);
 }
 
+// Every element list and face set the database holds keeps the structure
+// its readers take for granted, after every step of the load.
+void CheckStructure(const XJDatabase& db)
+{
+    XJDataFEMGeometryPArray geometries;
+    db.GetLoadedGeometries(geometries, nullptr, nullptr);
+    for (int g = 0; g < geometries.GetNumItems(); ++g)
+    {
+        const XJDataFEMGeometry* geometry = geometries[g];
+        for (int p = 0; geometry && p < geometry->GetNumParts(); ++p)
+        {
+            const XJDataFEMPart* part = geometry->GetPart(p);
+            if (!part)
+                continue;
+            if (part->GetElements() && !part->GetElements()->IsValid())
+                __builtin_trap();
+            const XJPartIFS* faces = part->GetIFS();
+            if (faces && faces->GetIFS() && !faces->GetIFS()->IsValid())
+                __builtin_trap();
+        }
+    }
+}
+
 void LoadEverything(XJDatabase& db)
 {
     const XJDatabaseMetaData* meta = db.GetMetaData();
@@ -104,8 +130,10 @@ void LoadEverything(XJDatabase& db)
     {
         db.AddState(states[i], request, false, nullptr);
         db.ClearError();
+        CheckStructure(db);
     }
     db.AddSets(sets);
+    CheckStructure(db);
 }
 
 // What is opened must come back from each written form as it was; a

@@ -41,6 +41,7 @@ void buildTwoHexes(vis_Connect* c)
     vis_ConnectSetElemAssoc(c, 3, 1, 7);
     vis_ConnectSetElemAssoc(c, 3, 2, 8);
     vis_ConnectSetPartName(c, 7, "lower");
+    EXPECT_EQ(vis_ConnectIsValid(c), 1);
 }
 
 /* Everything a consumer asks of the two hexahedra, answered through the
@@ -61,6 +62,7 @@ struct Answers
 
 Answers askMesh(vis_Connect* c)
 {
+    EXPECT_EQ(vis_ConnectIsValid(c), 1);
     Answers a;
     vis_ConnectNumber(c, SYS_NODE, &a.numnode);
     vis_ConnectNumber(c, SYS_ELEM, &a.numelem);
@@ -996,4 +998,38 @@ TEST(KitConnect, AttachedMeshAnswersEntityQueriesOfLargeElements)
     vis_GridFunEnd(gf);
     vis_ConnectEnd(a);
 }
+// The structural check sees each way a mesh can be broken behind its
+// setters' backs.
+TEST(KitConnect, IsValidFindsBrokenMeshes)
+{
+    const struct
+    {
+        const char* name;
+        void (*breakIt)(vis_Connect*);
+        int valid;
+    } cases[] = {
+        {"whole", [](vis_Connect*) {}, 1},
+        {"negative node", [](vis_Connect* c) { c->elnoix[0][0] = -2; }, 0},
+        {"slice past its block", [](vis_Connect* c) { c->elempos[2] = c->blklng[0] - 2; }, 0},
+        {"block longer than its room", [](vis_Connect* c) { c->blklng[0] = c->blkcap[0] + 1; }, 0},
+        {"totals that disagree", [](vis_Connect* c) { c->totlng += 1; }, 0},
+        {"more elements than room", [](vis_Connect* c) { c->numelem = c->elemcap + 1; }, 0},
+    };
+    EXPECT_EQ(vis_ConnectIsValid(nullptr), 0);
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        vis_Connect* c = vis_ConnectBegin();
+        buildTwoHexes(c);
+        vis_Connect saved = *c;
+        k.breakIt(c);
+        EXPECT_EQ(vis_ConnectIsValid(c), k.valid);
+        // Put the counts back so that End frees what the mesh holds.
+        c->numelem = saved.numelem;
+        c->totlng = saved.totlng;
+        c->blklng[0] = saved.blklng[0];
+        vis_ConnectEnd(c);
+    }
+}
+
 } // namespace test_connect

@@ -1,4 +1,5 @@
 #include "kit/kit_test_util.h"
+#include "kit/kit_writer_recorder.h"
 #include "vis_asurf.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
@@ -428,6 +429,7 @@ TEST(Model, CheckSPropCoversEveryLoadCase)
 TEST(Model, WriteDispatch)
 {
     ReportCapture rc;
+    kit_writer_recorder::WriterRecorder writer;
     vis_Model* m = vis_ModelBegin();
     vis_ModelWrite(m, 10, "/tmp/x");
     EXPECT_EQ(rc.reports().back().text, "type= 10");
@@ -435,25 +437,32 @@ TEST(Model, WriteDispatch)
     rc.clear();
     vis_ModelWrite(m, 18, "bulk.dat");
     EXPECT_TRUE(rc.reports().empty());
-    int type = 0;
-    vis_Model* got = NULL;
-    char path[1024];
-    vis_ModelWriterStandInLast(&type, &got, path);
-    EXPECT_EQ(type, 18);
-    EXPECT_EQ(got, m);
-    EXPECT_STREQ(path, "bulk.dat");
-    vis_ModelWriterStandInSetError(SYS_ERROR_FILE);
+    EXPECT_EQ(writer.last().libtype, 18);
+    EXPECT_EQ(writer.last().model, m);
+    EXPECT_EQ(writer.last().path, "bulk.dat");
+    writer.FailNext(SYS_ERROR_FILE);
     vis_ModelWrite(m, 25, "/no/such/dir/x.k");
-    vis_ModelWriterStandInSetError(0);
     ASSERT_EQ(rc.reports().size(), 1u);
     EXPECT_EQ(rc.reports()[0].code, SYS_ERROR_FILE);
     EXPECT_EQ(rc.reports()[0].text, "path= /no/such/dir/x.k");
     EXPECT_EQ(vis_ModelError(m), SYS_ERROR_FILE);
-    vis_ModelWriterStandInSetBeginFails(1);
+    writer.RefuseNext();
     vis_ModelWrite(m, 13, "a.inp");
-    vis_ModelWriterStandInSetBeginFails(0);
     EXPECT_EQ(vis_ModelError(m), SYS_ERROR_MEMORY);
     EXPECT_EQ(rc.reports().size(), 1u);
+    vis_ModelEnd(m);
+}
+
+// With no writer behind it a write must not pass for one that wrote.
+TEST(Model, WriteWithoutWritersFails)
+{
+    ReportCapture rc;
+    ASSERT_EQ(vis_ModelWriterGetFun(), nullptr);
+    vis_Model* m = vis_ModelBegin();
+    vis_ModelWrite(m, 18, "bulk.dat");
+    EXPECT_EQ(vis_ModelError(m), SYS_ERROR_OPERATION);
+    ASSERT_EQ(rc.reports().size(), 1u);
+    EXPECT_EQ(rc.reports()[0].text, "path= bulk.dat");
     vis_ModelEnd(m);
 }
 

@@ -1,4 +1,5 @@
 #include "kit/kit_test_util.h"
+#include "kit/kit_writer_recorder.h"
 #include "vis_connect.h"
 #include "vis_elemdat.h"
 #include "vis_gridfun.h"
@@ -61,33 +62,29 @@ TEST(KitElemDatWrite, UniversalFileTakesTheRecordsInIdOrder)
     vis_ElemDatSetData(ed.p, 1, 0, &a);
     vis_ElemDatSetData(ed.p, 3, 0, &c);
     vis_RProp* rp = vis_RPropBegin();
-    const int before = vis_SDRCLwtWriteCount();
+    kit_writer_recorder::WriterRecorder writer;
     vis_ElemDatWrite(ed.p, rp, 14, "elem.unv");
     EXPECT_EQ(vis_ElemDatError(ed.p), 0);
     EXPECT_TRUE(cap.reports().empty());
-    ASSERT_EQ(vis_SDRCLwtWriteCount(), before + 1);
-    EXPECT_EQ(vis_SDRCLwtLastRProp(), rp);
-    int n, parent, child, datatype;
-    vis_SDRCLwtLastDef(&n, &parent, &child, &datatype);
-    EXPECT_EQ(n, 3);
-    EXPECT_EQ(parent, SYS_ELEM);
-    EXPECT_EQ(datatype, SYS_SCALAR);
+    ASSERT_EQ(writer.last().stateWrites, 1);
+    EXPECT_EQ(writer.last().rprop, rp);
+    EXPECT_EQ(writer.last().nument, 3);
+    EXPECT_EQ(writer.last().parenttype, SYS_ELEM);
+    EXPECT_EQ(writer.last().datatype, SYS_SCALAR);
     const double want[3] = {4.5, 0, -1};
     for (int id = 1; id <= 3; id++)
     {
-        int count = 0;
-        double v = 99;
-        vis_SDRCLwtLastValues(id, &count, &v);
-        ASSERT_EQ(count, 1) << id;
-        EXPECT_EQ(v, want[id - 1]) << id;
+        const std::vector<double> v = writer.last().Values(id);
+        ASSERT_EQ(v.size(), 1u) << id;
+        EXPECT_EQ(v[0], want[id - 1]) << id;
     }
 
-    vis_SDRCLwtFailNext(1);
+    writer.FailNext(1);
     vis_ElemDatWrite(ed.p, rp, 14, "elem.unv");
     EXPECT_EQ(vis_ElemDatError(ed.p), SYS_ERROR_FILE);
     EXPECT_EQ(cap.reports().back().name, "vis_ElemDatWrite");
     EXPECT_EQ(cap.reports().back().text, "pathname= elem.unv");
-    vis_SDRCLwtFailNext(SYS_ERROR_FILE);
+    writer.FailNext(SYS_ERROR_FILE);
     vis_ElemDatWrite(ed.p, rp, 14, "elem.unv");
     EXPECT_EQ(vis_ElemDatError(ed.p), 0);
     vis_RPropEnd(rp);
@@ -98,11 +95,11 @@ TEST(KitElemDatWrite, OtherTypesAreRefusedAndWriteNothing)
     ReportCapture cap;
     ElemDat ed;
     vis_ElemDatDef(ed.p, 1, SYS_ELEM, 0, SYS_SCALAR);
-    const int before = vis_SDRCLwtWriteCount();
+    kit_writer_recorder::WriterRecorder writer;
     vis_ElemDatWrite(ed.p, nullptr, 15, "elem.unv");
     EXPECT_EQ(vis_ElemDatError(ed.p), SYS_ERROR_ENUM);
     ASSERT_EQ(cap.reports().size(), 1u);
     EXPECT_EQ(cap.reports()[0].text, "type= 15");
-    EXPECT_EQ(vis_SDRCLwtWriteCount(), before);
+    EXPECT_EQ(writer.last().stateWrites, 0);
 }
 } // namespace test_elemdatwrite

@@ -1,5 +1,6 @@
 #include "corvex_test_env.h"
 #include "kit/kit_test_util.h"
+#include "kit/kit_writer_recorder.h"
 #include "vis_connect.h"
 #include "vis_gridfun.h"
 #include "vis_rprop.h"
@@ -299,29 +300,23 @@ TEST(KitStateFile, TypesFilesAndEmptyStates)
 TEST(KitStateFile, UniversalFileGoesThroughTheWriter)
 {
     ReportCapture cap;
+    kit_writer_recorder::WriterRecorder writer;
     State st;
     FillScalar(st.s);
     vis_RProp* rp = vis_RPropBegin();
-    const int before = vis_SDRCLwtWriteCount();
     vis_StateWrite(st.s, rp, 14, "out.unv");
     EXPECT_EQ(vis_StateError(st.s), 0);
-    EXPECT_EQ(vis_SDRCLwtWriteCount(), before + 1);
-    EXPECT_EQ(vis_SDRCLwtLastRProp(), rp);
-    char path[1024];
-    vis_SDRCLwtLastPath(path);
-    EXPECT_STREQ(path, "out.unv");
-    int n = 0;
-    double v[4];
-    vis_SDRCLwtLastValues(3, &n, v);
-    ASSERT_EQ(n, 1);
-    EXPECT_EQ(v[0], 3.0);
+    EXPECT_EQ(writer.last().stateWrites, 1);
+    EXPECT_EQ(writer.last().rprop, rp);
+    EXPECT_EQ(writer.last().path, "out.unv");
+    EXPECT_EQ(writer.last().Values(3), std::vector<double>{3.0});
 
-    vis_SDRCLwtFailNext(1);
+    writer.FailNext(1);
     vis_StateWrite(st.s, rp, 14, "out.unv");
     EXPECT_EQ(vis_StateError(st.s), SYS_ERROR_FILE);
     EXPECT_EQ(cap.reports().back().text, "pathname= out.unv");
     cap.clear();
-    vis_SDRCLwtFailNext(SYS_ERROR_FILE);
+    writer.FailNext(SYS_ERROR_FILE);
     vis_StateWrite(st.s, rp, 14, "out.unv");
     EXPECT_EQ(vis_StateError(st.s), 0);
     EXPECT_TRUE(cap.reports().empty());

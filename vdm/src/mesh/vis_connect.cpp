@@ -3916,3 +3916,54 @@ void vis_ConnectElemAdjEnt(vis_Connect* c, int type, int id, int no, int* num, i
         }
     }
 }
+
+/* The mesh's structure as its queries take it for granted: counts inside
+   their capacities, block lengths inside block capacities and running
+   totals that agree, every element's node slice inside its block, and no
+   negative node number (a number past the present node count is allowed:
+   its node may come later). Tests and fuzz targets call it
+   after each operation. A mesh whose queries a grid function answers has
+   no storage of its own to check. */
+int vis_ConnectIsValid(vis_Connect* c)
+{
+    using vis_connectimpl::BLOCKSHIFT;
+    if (!c)
+        return 0;
+    if (vis_connectimpl::slot(c, 1))
+        return 1;
+    if (c->numnode < 0 || c->numelem < 0 || c->numpart < 0 || c->numpart > c->partcap)
+        return 0;
+    if (!c->elnosize)
+        return 1;
+    if (c->numelem > c->elemcap || !c->elempos || !c->blklng || !c->blkcap || !c->blkstart ||
+        !c->elnoix || c->numblk < 0)
+        return 0;
+    int64_t total = 0;
+    for (int b = 0; b < c->numblk; b++)
+    {
+        if (c->blklng[b] < 0 || c->blklng[b] > c->blkcap[b] || c->blkstart[b] != total)
+            return 0;
+        total += c->blklng[b];
+    }
+    if (total != c->totlng || c->blkstart[c->numblk] != total)
+        return 0;
+    if (c->mode == 1)
+        return 1;
+    for (int id = 1; id <= c->numelem; id++)
+    {
+        const int size = c->elnosize[id];
+        if (size < 0)
+            return 0;
+        if (size == 0)
+            continue;
+        const int b = (id - 1) >> BLOCKSHIFT;
+        if (b >= c->numblk || !c->elnoix[b] || c->elempos[id] < 0 ||
+            (int64_t)c->elempos[id] + size > c->blklng[b])
+            return 0;
+        const int* ix = c->elnoix[b] + c->elempos[id];
+        for (int k = 0; k < size; k++)
+            if (ix[k] < 0)
+                return 0;
+    }
+    return 1;
+}

@@ -397,4 +397,7 @@ void vis_ConnectGridFun(vis_Connect* c, struct vis_GridFun* gf);
 #include "vis_connectext.h"
 #include "vis_connectmesh.h"
 
+/* 1 when the mesh's storage is whole (see vis_connect.cpp), else 0 */
+int vis_ConnectIsValid(vis_Connect* c);
+
 #endif

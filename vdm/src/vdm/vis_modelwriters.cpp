@@ -1,29 +1,32 @@
-/* Stand-ins for the model writers: they keep the calling side testable
- * until the writers land behind the same entry points.
+/* The model writers' objects and entry points; the writing itself is the
+ * installed writer table's (vis_modelwriters.h).
  */
 #include "vis_modelwriters.h"
 
+#include "vut_err.h"
 #include "vut_mem.h"
+
+#include <atomic>
 
 #include <string.h>
 
 namespace vis_modelwritersimpl
 {
-int nextError = 0;
-int beginFails = 0;
-int lastType = 0;
-vis_Model* lastModel = NULL;
-char lastPath[1024] = "";
+std::atomic<const vis_ModelWriterFun*> table{NULL};
 
 vis_ModelWriter* begin(int libtype)
 {
-    if (beginFails)
-        return NULL;
     vis_ModelWriter* w = (vis_ModelWriter*)vut_mallocMem(sizeof(vis_ModelWriter));
     if (!w)
         return NULL;
     memset(w, 0, sizeof(*w));
     w->libtype = libtype;
+    const vis_ModelWriterFun* fun = table.load();
+    if (fun && fun->begin && fun->begin(w))
+    {
+        vut_freeMem(w);
+        return NULL;
+    }
     return w;
 }
 
@@ -32,10 +35,11 @@ void write(vis_ModelWriter* w, vis_Model* model, const char* path)
     w->model = model;
     strncpy(w->path, path ? path : "", sizeof(w->path) - 1);
     w->path[sizeof(w->path) - 1] = 0;
-    lastType = w->libtype;
-    lastModel = model;
-    memcpy(lastPath, w->path, sizeof(lastPath));
-    w->ierr = nextError;
+    const vis_ModelWriterFun* fun = table.load();
+    if (fun && fun->writeModel)
+        fun->writeModel(w, model, path);
+    else
+        w->ierr = SYS_ERROR_OPERATION;
 }
 } // namespace vis_modelwritersimpl
 
@@ -72,19 +76,12 @@ VIS_MODELWRITER_DEF(OBJFwt, 41)
 
 #undef VIS_MODELWRITER_DEF
 
-void vis_ModelWriterStandInSetError(int code)
+const vis_ModelWriterFun* vis_ModelWriterSetFun(const vis_ModelWriterFun* fun)
 {
-    vis_modelwritersimpl::nextError = code;
+    return vis_modelwritersimpl::table.exchange(fun);
 }
 
-void vis_ModelWriterStandInSetBeginFails(int flag)
+const vis_ModelWriterFun* vis_ModelWriterGetFun(void)
 {
-    vis_modelwritersimpl::beginFails = flag;
-}
-
-void vis_ModelWriterStandInLast(int* libtype, struct vis_Model** model, char* path)
-{
-    *libtype = vis_modelwritersimpl::lastType;
-    *model = vis_modelwritersimpl::lastModel;
-    memcpy(path, vis_modelwritersimpl::lastPath, sizeof(vis_modelwritersimpl::lastPath));
+    return vis_modelwritersimpl::table.load();
 }

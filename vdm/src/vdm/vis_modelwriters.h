@@ -1,10 +1,10 @@
 /* vis_modelwriters.h - the kit's model writers as reached from
  * vis_ModelWrite and vis_ConnectWrite.
  *
- * Until the writers themselves are built each one is a stand-in: Begin
- * makes the object, WriteModel records the model and path it was given and
- * leaves the error code that vis_ModelWriterStandInSetError selected (0 by
- * default), writing nothing.
+ * The kit has no file writers of its own for these formats: Begin makes the
+ * writer object, and a write goes to the writer table a program installs
+ * with vis_ModelWriterSetFun. Without one a write writes nothing and leaves
+ * SYS_ERROR_OPERATION in the writer.
  */
 #ifndef VIS_MODELWRITERS_H
 #define VIS_MODELWRITERS_H
@@ -47,11 +47,22 @@ VIS_MODELWRITER_DECL(OBJFwt)
 
 #undef VIS_MODELWRITER_DECL
 
-/* stand-in control: the code the next WriteModel leaves, and whether the
-   next Begin fails */
-void vis_ModelWriterStandInSetError(int code);
-void vis_ModelWriterStandInSetBeginFails(int flag);
-/* what the last WriteModel of any writer was given; path holds 1024 */
-void vis_ModelWriterStandInLast(int* libtype, struct vis_Model** model, char* path);
+struct vis_State;
+struct vis_RProp;
+
+/* What stands behind every writer. begin may refuse a new writer (non-zero:
+   Begin then gives NULL); the writes leave their error code in the writer's
+   ierr. Any member may be NULL. */
+typedef struct vis_ModelWriterFun
+{
+    int (*begin)(vis_ModelWriter* w);
+    void (*writeModel)(vis_ModelWriter* w, struct vis_Model* model, const char* path);
+    void (*writeState)(vis_ModelWriter* w, struct vis_State* state, struct vis_RProp* rprop,
+                       const char* path);
+} vis_ModelWriterFun;
+
+/* Installs the table (not copied, NULL for none); returns the one it replaces. */
+const vis_ModelWriterFun* vis_ModelWriterSetFun(const vis_ModelWriterFun* fun);
+const vis_ModelWriterFun* vis_ModelWriterGetFun(void);
 
 #endif
