@@ -1,6 +1,7 @@
 // Bounding-box trees over leaves, and the element trees of FEM parts.
 #include "XJOBBTree.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cmath>
@@ -111,17 +112,6 @@ void XJAABBBox::Add(const XJAABBBox& other)
         halfSize[a] = (hi - lo) * 0.5f;
         center[a] = lo + halfSize[a];
     }
-}
-
-bool XJAABBBox::Contains(const XJVector& p) const
-{
-    const float v[3] = {p.x, p.y, p.z};
-    for (int a = 0; a < 3; ++a)
-    {
-        if (center[a] - halfSize[a] > v[a] || v[a] > center[a] + halfSize[a])
-            return false;
-    }
-    return true;
 }
 
 bool XJAABBBox::Overlaps(const XJAABBBox& other) const
@@ -390,19 +380,29 @@ XJAABBTreeNode* XJAABBTree::CreateLeafGroup(int first, int last)
     if (!group)
         return nullptr;
     GetLeavesBoundingBox(group->m_box, first, last);
-    if (!group->m_aiIndices.SetSize(last - first + 1, -1, false))
+    const int n = last - first + 1;
+    group->m_pBoxes = new (std::nothrow) XJAABBBox[size_t(n)];
+    if (!group->m_pBoxes || !group->m_aiIndices.SetSize(n, -1, false))
     {
         delete group;
         return nullptr;
     }
+    // Ascending indices, each box going along with its index: the leaves
+    // arrive in partition order, so sort them by index first.
+    std::sort(m_ppLeaves + first, m_ppLeaves + last + 1,
+              [](const XJAABBTreeNode* a, const XJAABBTreeNode* b)
+              {
+                  return static_cast<const XJAABBTreeNodeLeaf*>(a)->m_iIndex <
+                         static_cast<const XJAABBTreeNodeLeaf*>(b)->m_iIndex;
+              });
     for (int i = first; i <= last; ++i)
     {
         const auto* leaf = static_cast<const XJAABBTreeNodeLeaf*>(m_ppLeaves[i]);
+        group->m_pBoxes[i - first] = leaf->m_box;
         group->m_aiIndices.Add(leaf->m_iIndex);
         delete m_ppLeaves[i];
         m_ppLeaves[i] = nullptr;
     }
-    group->m_aiIndices.Sort(true);
     return group;
 }
 
@@ -823,11 +823,12 @@ bool XJAABBFEMPartElementsTree::FindElement(const XJVector& point, int* element)
                 return test(static_cast<const XJAABBTreeNodeLeaf*>(node)->m_iIndex);
             if (node->m_iKind == XJAABBTreeNode::kLeafGroup)
             {
-                const XJIntArray& indices =
-                    static_cast<const XJAABBTreeNodeLeafGroup*>(node)->m_aiIndices;
+                const auto* group = static_cast<const XJAABBTreeNodeLeafGroup*>(node);
+                const XJIntArray& indices = group->m_aiIndices;
                 for (int k = 0; k < indices.GetNumItems(); ++k)
                 {
-                    if (test(indices[k]))
+                    if ((!group->m_pBoxes || group->m_pBoxes[k].Contains(point)) &&
+                        test(indices[k]))
                         return true;
                 }
             }

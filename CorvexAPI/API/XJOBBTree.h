@@ -12,11 +12,11 @@
 #include "XJOObject.h"
 #include "XJOString.h"
 #include "XJOTemplateArray.h"
+#include "XJOGeometryMath.h"
 
 class XJBoundingBox;
 class XJDataFEMPart;
 class XJMatrix4;
-class XJVector;
 class XJVectorArray;
 
 // Centre and half size per axis, in float. A negative half size x marks the
@@ -39,7 +39,13 @@ class XJAABBBox
     // Minimum and maximum only; the box's flag byte stays as it was.
     void GetBoundingBox(XJBoundingBox& box) const;
     void Add(const XJAABBBox& other);
-    bool Contains(const XJVector& p) const;
+    // Points on a face count as inside; the empty box contains nothing.
+    bool Contains(const XJVector& p) const
+    {
+        return !(center[0] - halfSize[0] > p.x || p.x > center[0] + halfSize[0] ||
+                 center[1] - halfSize[1] > p.y || p.y > center[1] + halfSize[1] ||
+                 center[2] - halfSize[2] > p.z || p.z > center[2] + halfSize[2]);
+    }
     bool Overlaps(const XJAABBBox& other) const;
     // other lives in another frame; m maps that frame into this box's frame.
     // Only the six face axes are tested, so boxes separated only along an
@@ -89,9 +95,14 @@ class XJAABBTreeNodeInternal : public XJAABBTreeNode
 class XJAABBTreeNodeLeafGroup : public XJAABBTreeNode
 {
   public:
-    XJAABBTreeNodeLeafGroup() : XJAABBTreeNode(kLeafGroup) {}
+    XJAABBTreeNodeLeafGroup() : XJAABBTreeNode(kLeafGroup), m_pBoxes(nullptr) {}
+    ~XJAABBTreeNodeLeafGroup() override { delete[] m_pBoxes; }
     // Indices of the leaves it replaces, ascending.
     XJIntArray m_aiIndices;
+    // The boxes of those leaves, in the same order. A query tests these side
+    // by side in memory before it reads an item's own data, which for a big
+    // model lies scattered and costs a cache miss per node.
+    XJAABBBox* m_pBoxes;
 };
 
 class XJAABBFEMElementLeaf : public XJAABBTreeNodeLeaf
