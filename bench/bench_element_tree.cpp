@@ -259,8 +259,14 @@ BENCHMARK(BM_TreeBuildParallel)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 BENCHMARK(BM_TreeQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_BruteForceSample)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 #ifdef CORVEX_BENCH_WITH_VTK
-BENCHMARK(BM_VtkStaticCellLocatorBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_VtkStaticCellLocatorQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_VtkStaticCellLocatorBuild)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(BM_VtkStaticCellLocatorQuery)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 BENCHMARK(BM_VtkCellLocatorBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_VtkCellLocatorQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 #endif

@@ -92,28 +92,6 @@ void XJAABBBox::GetBoundingBox(XJBoundingBox& box) const
     box.max.z = center[2] + halfSize[2];
 }
 
-void XJAABBBox::Add(const XJAABBBox& other)
-{
-    if (other.IsEmpty())
-        return;
-    if (IsEmpty())
-    {
-        *this = other;
-        return;
-    }
-    for (int a = 0; a < 3; ++a)
-    {
-        const float lo1 = center[a] - halfSize[a];
-        const float lo2 = other.center[a] - other.halfSize[a];
-        const float hi1 = center[a] + halfSize[a];
-        const float hi2 = other.center[a] + other.halfSize[a];
-        const float lo = lo1 < lo2 ? lo1 : lo2;
-        const float hi = hi1 > hi2 ? hi1 : hi2;
-        halfSize[a] = (hi - lo) * 0.5f;
-        center[a] = lo + halfSize[a];
-    }
-}
-
 bool XJAABBBox::Overlaps(const XJAABBBox& other) const
 {
     for (int a = 0; a < 3; ++a)
@@ -355,7 +333,8 @@ int XJAABBTree::GetNodeSize(const XJAABBTreeNode* node) const
     case XJAABBTreeNode::kInternal:
         return 56;
     case XJAABBTreeNode::kLeafGroup:
-        return 72 + 4 * static_cast<const XJAABBTreeNodeLeafGroup*>(node)->m_aiIndices.GetNumItems();
+        return 72 +
+               4 * static_cast<const XJAABBTreeNodeLeafGroup*>(node)->m_aiIndices.GetNumItems();
     default:
         return 0;
     }
@@ -726,9 +705,9 @@ class XJTBBCreatePartBBLeaves
     }
     void operator()(const tbb::blocked_range<int>& r) const
     {
-        XJBBTreeImpl::CreateElementLeaves<XJAABBTreeNodeLeaf>(
-            m_ppLeaves, 0, r.begin(), r.end(), *m_pElements, m_pPart->GetNodes(), nullptr,
-            *m_pFailed);
+        XJBBTreeImpl::CreateElementLeaves<XJAABBTreeNodeLeaf>(m_ppLeaves, 0, r.begin(), r.end(),
+                                                              *m_pElements, m_pPart->GetNodes(),
+                                                              nullptr, *m_pFailed);
     }
 
   private:
@@ -791,8 +770,8 @@ bool XJAABBFEMPartElementsTree::CreateLeaves()
                           XJTBBCreatePartBBLeaves(n, m_ppLeaves, elements, m_pPart, &failed),
                           tbb::auto_partitioner());
     else
-        XJBBTreeImpl::CreateElementLeaves<XJAABBTreeNodeLeaf>(
-            m_ppLeaves, 0, 0, n, *elements, m_pPart->GetNodes(), nullptr, failed);
+        XJBBTreeImpl::CreateElementLeaves<XJAABBTreeNodeLeaf>(m_ppLeaves, 0, 0, n, *elements,
+                                                              m_pPart->GetNodes(), nullptr, failed);
     // A missing leaf would leave a null entry for the build to trip over.
     if (failed.load())
         return SetAllocError(XJ_ERROR_LOCATION("XJAABBFEMPartElementsTree::CreateLeaves"));
@@ -918,23 +897,23 @@ bool XJAABBFEMElementsTree::FindElement(const XJVector& point, int* element,
                                         XJDataFEMPart** part) const
 {
     const XJAABBFEMElementLeaf* found = nullptr;
-    VisitNodesContaining(point,
-                         [&](const XJAABBTreeNode* node)
-                         {
-                             if (node->m_iKind != XJAABBTreeNode::kLeaf)
-                                 return false;
-                             const auto* leaf = static_cast<const XJAABBFEMElementLeaf*>(node);
-                             const XJDataFEMPart* p = leaf->m_pPart;
-                             const XJDataFEMElements* elements = p ? p->GetElements() : nullptr;
-                             const XJNodes* nodes = p ? p->GetNodes() : nullptr;
-                             if (!elements || !nodes || leaf->m_iIndex < 0 ||
-                                 leaf->m_iIndex >= elements->GetNumElements() ||
-                                 !elements->IsPointInElement(leaf->m_iIndex, point, *nodes,
-                                                             nullptr))
-                                 return false;
-                             found = leaf;
-                             return true;
-                         });
+    VisitNodesContaining(
+        point,
+        [&](const XJAABBTreeNode* node)
+        {
+            if (node->m_iKind != XJAABBTreeNode::kLeaf)
+                return false;
+            const auto* leaf = static_cast<const XJAABBFEMElementLeaf*>(node);
+            const XJDataFEMPart* p = leaf->m_pPart;
+            const XJDataFEMElements* elements = p ? p->GetElements() : nullptr;
+            const XJNodes* nodes = p ? p->GetNodes() : nullptr;
+            if (!elements || !nodes || leaf->m_iIndex < 0 ||
+                leaf->m_iIndex >= elements->GetNumElements() ||
+                !elements->IsPointInElement(leaf->m_iIndex, point, *nodes, nullptr))
+                return false;
+            found = leaf;
+            return true;
+        });
     if (!found)
         return false;
     if (element)

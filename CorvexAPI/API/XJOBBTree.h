@@ -38,7 +38,29 @@ class XJAABBBox
     void SetFromBoundingBox(const XJBoundingBox& box);
     // Minimum and maximum only; the box's flag byte stays as it was.
     void GetBoundingBox(XJBoundingBox& box) const;
-    void Add(const XJAABBBox& other);
+    // Union; an empty other box changes nothing. Inline: the build adds up
+    // every leaf box once per tree level.
+    void Add(const XJAABBBox& other)
+    {
+        if (other.IsEmpty())
+            return;
+        if (IsEmpty())
+        {
+            *this = other;
+            return;
+        }
+        for (int a = 0; a < 3; ++a)
+        {
+            const float lo1 = center[a] - halfSize[a];
+            const float lo2 = other.center[a] - other.halfSize[a];
+            const float hi1 = center[a] + halfSize[a];
+            const float hi2 = other.center[a] + other.halfSize[a];
+            const float lo = lo1 < lo2 ? lo1 : lo2;
+            const float hi = hi1 > hi2 ? hi1 : hi2;
+            halfSize[a] = (hi - lo) * 0.5f;
+            center[a] = lo + halfSize[a];
+        }
+    }
     // Points on a face count as inside; the empty box contains nothing.
     bool Contains(const XJVector& p) const
     {

@@ -27,10 +27,10 @@ namespace XJGridGeneratorImpl
 // corners, edge midpoints, face centres, centre. A linear part halves the
 // corner offsets.
 const signed char kCodeOffsets[27][3] = {
-    {0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 2}, {2, 0, 2}, {2, 2, 2}, {0, 2, 2},
-    {1, 0, 0}, {2, 1, 0}, {1, 2, 0}, {0, 1, 0}, {1, 0, 2}, {2, 1, 2}, {1, 2, 2}, {0, 1, 2},
-    {0, 0, 1}, {2, 0, 1}, {2, 2, 1}, {0, 2, 1}, {1, 1, 0}, {1, 1, 2}, {1, 0, 1}, {2, 1, 1},
-    {1, 2, 1}, {0, 1, 1}, {1, 1, 1}};
+    {0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 2}, {2, 0, 2}, {2, 2, 2},
+    {0, 2, 2}, {1, 0, 0}, {2, 1, 0}, {1, 2, 0}, {0, 1, 0}, {1, 0, 2}, {2, 1, 2},
+    {1, 2, 2}, {0, 1, 2}, {0, 0, 1}, {2, 0, 1}, {2, 2, 1}, {0, 2, 1}, {1, 1, 0},
+    {1, 1, 2}, {1, 0, 1}, {2, 1, 1}, {1, 2, 1}, {0, 1, 1}, {1, 1, 1}};
 
 struct TypePieces
 {
@@ -48,9 +48,7 @@ const TypePieces kTypes[21] = {
     {1, 4, {{0, 1, 2, 3}}},
     {1, 8, {{0, 1, 2, 3, 8, 9, 10, 11}}},
     {1, 9, {{0, 1, 2, 3, 8, 9, 10, 11, 20}}},
-    {6,
-     4,
-     {{0, 1, 2, 5}, {0, 2, 3, 5}, {0, 5, 3, 4}, {3, 4, 5, 6}, {2, 3, 5, 6}, {3, 4, 6, 7}}},
+    {6, 4, {{0, 1, 2, 5}, {0, 2, 3, 5}, {0, 5, 3, 4}, {3, 4, 5, 6}, {2, 3, 5, 6}, {3, 4, 6, 7}}},
     {6,
      10,
      {{0, 1, 2, 5, 8, 9, 20, 22, 17, 23},
@@ -103,9 +101,8 @@ XJGridGenerator::XJGridGenerator()
     : XJObject("XJGridGenerator"), XJErrorBase(false), m_iNumParts(10), m_iCellsX(10),
       m_iCellsY(10), m_iCellsZ(10), m_iElementType(XJET_Hexahedron),
       m_iHighestElementType(XJET_Pyramid13), m_bVaryElementType(true), m_bMixTypesInPart(false),
-      m_iNumResults(10), m_bVaryResultMapping(true), m_iResultMapping(99),
-      m_iUndefinedInterval(0), m_fValueScale(1.0f), m_iNumStates(10), m_iGeometryInterval(0),
-      m_sFileName("Grid.xjf")
+      m_iNumResults(10), m_bVaryResultMapping(true), m_iResultMapping(99), m_iUndefinedInterval(0),
+      m_fValueScale(1.0f), m_iNumStates(10), m_iGeometryInterval(0), m_sFileName("Grid.xjf")
 {
     m_box.Set(0, 0, 0, 100, 100, 100);
     m_pDatabase.reset(new (std::nothrow) XJDatabase());
@@ -272,8 +269,7 @@ void XJGridGenerator::GetNodeGridSize(bool quadratic, int elementsPerCell, int s
         sizes[a] = quadratic ? 2 * cells[a] + 1 : cells[a] + 1;
 }
 
-int XJGridGenerator::GetCellNodeIndex(int cell, int code, bool quadratic,
-                                      int elementsPerCell) const
+int XJGridGenerator::GetCellNodeIndex(int cell, int code, bool quadratic, int elementsPerCell) const
 {
     int cells[3], sizes[3];
     GetCellCounts(elementsPerCell, cells);

@@ -140,8 +140,8 @@ TEST(AABBBox, SplitAxisContainsAndUnion)
     {
         float hx, hy, hz;
         int axis;
-    } cases[] = {{3, 2, 1, 0}, {1, 3, 2, 1}, {1, 2, 3, 2}, {2, 2, 1, 0}, {2, 2, 2, 2},
-                 {2, 1, 2, 2}, {1, 2, 2, 2}, {2, 1, 1, 0}};
+    } cases[] = {{3, 2, 1, 0}, {1, 3, 2, 1}, {1, 2, 3, 2}, {2, 2, 1, 0},
+                 {2, 2, 2, 2}, {2, 1, 2, 2}, {1, 2, 2, 2}, {2, 1, 1, 0}};
     for (const auto& c : cases)
     {
         XJAABBBox b = Box(0, 0, 0, 2 * c.hx, 2 * c.hy, 2 * c.hz);
@@ -163,8 +163,8 @@ TEST(AABBBox, SplitAxisContainsAndUnion)
     {
         XJVector p;
         bool inside;
-    } points[] = {{XJVector(1, 1, 1), true},     {XJVector(0, 0, 0), true},
-                  {XJVector(0.5f, 2, 3), true},  {XJVector(1.0001f, 1, 1), false},
+    } points[] = {{XJVector(1, 1, 1), true},          {XJVector(0, 0, 0), true},
+                  {XJVector(0.5f, 2, 3), true},       {XJVector(1.0001f, 1, 1), false},
                   {XJVector(0.5f, -0.01f, 1), false}, {XJVector(0.5f, 1, 3.01f), false}};
     for (const auto& c : points)
         EXPECT_EQ(unit.Contains(c.p), c.inside) << c.p.x << " " << c.p.y << " " << c.p.z;
@@ -440,10 +440,14 @@ XJDataFEMPart* NewGridPart(int n, int type, float x0 = 0.0f)
     {
         const int c = int((long long)s * 7919 % cells);
         const int i = c % n, j = (c / n) % n, k = c / (n * n);
-        const int v[8] = {GridNode(n, i, j, k),         GridNode(n, i + 1, j, k),
-                          GridNode(n, i + 1, j + 1, k), GridNode(n, i, j + 1, k),
-                          GridNode(n, i, j, k + 1),     GridNode(n, i + 1, j, k + 1),
-                          GridNode(n, i + 1, j + 1, k + 1), GridNode(n, i, j + 1, k + 1)};
+        const int v[8] = {GridNode(n, i, j, k),
+                          GridNode(n, i + 1, j, k),
+                          GridNode(n, i + 1, j + 1, k),
+                          GridNode(n, i, j + 1, k),
+                          GridNode(n, i, j, k + 1),
+                          GridNode(n, i + 1, j, k + 1),
+                          GridNode(n, i + 1, j + 1, k + 1),
+                          GridNode(n, i, j + 1, k + 1)};
         XJElement element;
         element.Set(type, v, XJElementTypeNumNodes(type), -1, -1);
         e->AddElement(element);
@@ -633,8 +637,8 @@ XJDataFEMPart* NewRowPart(int count, float x0)
     const int w = count + 1;
     for (int i = 0; i < count; ++i)
     {
-        const int v[8] = {i, i + 1, w + i + 1, w + i, 2 * w + i, 2 * w + i + 1,
-                          3 * w + i + 1, 3 * w + i};
+        const int v[8] = {i,         i + 1,         w + i + 1,     w + i,
+                          2 * w + i, 2 * w + i + 1, 3 * w + i + 1, 3 * w + i};
         XJElement element;
         element.Set(XJET_Hexahedron, v, 8, -1, -1);
         e->AddElement(element);

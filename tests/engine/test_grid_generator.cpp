@@ -105,9 +105,7 @@ TEST_F(GridGenerator, DefaultPartsOnePerTypeReadBack)
             }
         }
     }
-    EXPECT_STREQ(~g.GetDatabase()->GetMetaData()->m_apFEMGeometryInfo[0]
-                      ->m_apPartInfo[9]
-                      ->m_sName,
+    EXPECT_STREQ(~g.GetDatabase()->GetMetaData()->m_apFEMGeometryInfo[0]->m_apPartInfo[9]->m_sName,
                  "10: Hexahedron (1000 e)");
     // Eight parts in a 3 x 3 x 3 layout of the 100-wide box: part 5 is at
     // column 2, row 1, layer 0.
@@ -125,8 +123,8 @@ TEST_F(GridGenerator, DefaultPartsOnePerTypeReadBack)
         EXPECT_STREQ(~g.GetDatabase()->GetMetaData()->m_apScalarInfo[i]->m_sName, names[i]);
     // Result 1 of state 1 on the hexahedron part: pattern 2, cos(i / 50)
     // times the count.
-    const XJDataScalarResult* r = db->GetState(1)->GetFEMModel(0)->GetScalarResultByID(
-        XJResultID(1, -1));
+    const XJDataScalarResult* r =
+        db->GetState(1)->GetFEMModel(0)->GetScalarResultByID(XJResultID(1, -1));
     ASSERT_NE(r, nullptr);
     const XJDataPartScalarResult* values = r->GetPartResult(9);
     ASSERT_NE(values, nullptr);
@@ -219,7 +217,8 @@ TEST_F(GridGenerator, GeometryIntervalSharesGeometries)
             distinct.insert(geo);
             if (c.interval == 2 && s > 0)
             {
-                const XJDataFEMGeometry* before = db->GetState(s - 1)->GetFEMModel(0)->GetGeometry();
+                const XJDataFEMGeometry* before =
+                    db->GetState(s - 1)->GetFEMModel(0)->GetGeometry();
                 EXPECT_EQ(geo == before, s % 2 == 1) << s;
             }
         }
