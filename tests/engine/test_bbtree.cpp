@@ -361,6 +361,33 @@ TEST(AABBTree, AnyFailedAllocationInTheBuildLeavesNoTree)
     EXPECT_TRUE(succeeded);
 }
 
+TEST(AABBTree, AFailureInsideTheParallelBuildLeavesNoTree)
+{
+    // Enough leaves for the parallel build, whose bodies then meet groups
+    // that cannot be made: the build answers false, whichever tasks failed.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> pos(0.0f, 100.0f);
+    for (int threads : {1, 8})
+    {
+        SCOPED_TRACE(threads);
+        tbb::global_control limit(tbb::global_control::max_allowed_parallelism, size_t(threads));
+        MultiThreading parallel(true);
+        NoGroupTree t;
+        t.SetUseLeafGroups(true);
+        for (int i = 0; i < 3000; ++i)
+        {
+            const float x = pos(rng), y = pos(rng), z = pos(rng);
+            t.boxes.push_back(Box(x, y, z, x + 1, y + 1, z + 1));
+        }
+        EXPECT_FALSE(t.BuildTree());
+        EXPECT_EQ(t.GetRoot(), nullptr);
+        EXPECT_EQ(t.GetErrorCode(), 1002);
+        XJOArray<XJAABBTreeNode*> found;
+        EXPECT_FALSE(t.FindNodesContaining(XJVector(50, 50, 50), found));
+        EXPECT_EQ(t.GetTreeSize(), 0);
+    }
+}
+
 class AABBTreeThreads : public ::testing::TestWithParam<int>
 {
 };
@@ -591,8 +618,14 @@ TEST(ElementTree, LeavesThatCannotBeAllocatedFailTheBuild)
     {
         SCOPED_TRACE(parallel);
         MultiThreading mt(parallel);
+        // The parallel loop allocates its own tasks, and a failure there
+        // is the scheduler's to handle: in parallel only the leaf array
+        // fails. The parallel bodies make their leaves with the serial
+        // loop's code.
         for (long n : {1L, 2L, 30L})
         {
+            if (parallel && n > 1)
+                continue;
             XJAABBFEMPartElementsTree tree;
             tree.SetPart(part.Get());
             bool built;

@@ -22,6 +22,7 @@
 #include "XJOElementTypes.h"
 #include "XJOGridGenerator.h"
 #include "XJORef.h"
+#include "XJOTrace.h"
 #include "XJOStringArray.h"
 
 #include "common/corvex_alloc_probe.h"
@@ -299,6 +300,9 @@ TEST_F(GridGenerator, FailuresReturnFalse)
     }
     // Allocations failing one after the other while the model is built:
     // false and 1002 from the generator every time, until past the last one.
+    // Serial, so that no parallel loop's own allocations are hit.
+    const bool wasParallel = XJAPIGetMultiThreading();
+    XJAPISetMultiThreading(false);
     bool finished = false;
     for (long n = 1; n < 400 && !finished; ++n)
     {
@@ -336,6 +340,7 @@ TEST_F(GridGenerator, FailuresReturnFalse)
         EXPECT_EQ(error.GetCode(), 1002) << n;
         EXPECT_STREQ(~error.GetFile(), "XJOGridGenerator") << n;
     }
+    XJAPISetMultiThreading(wasParallel);
     EXPECT_TRUE(finished);
 }
 
