@@ -9,7 +9,7 @@
 #include "XJODataFEMElements.h"
 #include "XJODataSets.h"
 #include "XJODisplayGeometry.h"
-#include "XJOElementLocator.h"
+#include "XJOBBTree.h"
 #include "XJOElementTypes.h"
 #include "XJOGeometryMath.h"
 #include "XJOIFS.h"

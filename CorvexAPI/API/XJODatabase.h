@@ -126,6 +126,9 @@ class XJDatabase : public XJObject, public XJErrorBase
     const XJDataState* GetState(int i) const { return m_apStates[i]; }
     XJDataState* GetStateByID(int stateID) const { return m_apStates.FindByID(stateID); }
     const XJDataStateIPArray& GetStates() const { return m_apStates; }
+    // A state built in memory, appended (and retained); false when the
+    // list cannot grow.
+    bool AppendState(XJDataState* state) { return m_apStates.Add(state) >= 0; }
 
     // -- loaded geometry and models -------------------------------------------------
     XJDataFEMGeometry* FindLoadedGeometry(int geometryID) const;

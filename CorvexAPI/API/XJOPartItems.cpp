@@ -9,7 +9,7 @@
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJODrawContext.h"
-#include "XJOElementLocator.h"
+#include "XJOBBTree.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIFS.h"
 #include "XJOPartDisplacements.h"

@@ -12,7 +12,7 @@
 #include "XJODataFEMGeometry.h"
 #include "XJODataPartResults.h"
 #include "XJODisplayGeometry.h"
-#include "XJOElementLocator.h"
+#include "XJOBBTree.h"
 #include "XJOElementTypes.h"
 #include "XJOGeometryMath.h"
 #include "XJONumericArrays.h"

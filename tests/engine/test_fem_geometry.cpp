@@ -15,7 +15,7 @@
 #include "XJODataPartResults.h"
 #include "XJODataSets.h"
 #include "XJODisplayGeometry.h"
-#include "XJOElementLocator.h"
+#include "XJOBBTree.h"
 #include "XJOGeometryMath.h"
 #include "XJOIFS.h"
 

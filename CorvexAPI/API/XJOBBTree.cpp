@@ -1,0 +1,924 @@
+// Bounding-box trees over leaves, and the element trees of FEM parts.
+#include "XJOBBTree.h"
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cmath>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_reduce.h>
+#include <tbb/partitioner.h>
+
+#include "XJOBoundingBox.h"
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
+#include "XJODisplayGeometry.h"
+#include "XJOGeometryMath.h"
+#include "XJOTrace.h"
+
+namespace XJBBTreeImpl
+{
+// Below these leaf counts the parallel paths cost more than they save.
+const int kParallelBoxLeaves = 500;
+const int kParallelBuildLeaves = 500;
+const int kGrain = 100;
+
+// A stack for tree walks: the first entries live on the caller's stack;
+// deeper trees (shapes are not bounded by the item count's logarithm)
+// spill into a growable array. Push is false only when memory runs out.
+template <class T> class WalkStack
+{
+  public:
+    WalkStack() : m_count(0) {}
+    bool Push(const T& v)
+    {
+        if (m_count < kInline)
+            m_inline[m_count] = v;
+        else if (!m_spill.SetAt(m_count - kInline, v))
+            return false;
+        ++m_count;
+        return true;
+    }
+    bool Pop(T& v)
+    {
+        if (m_count == 0)
+            return false;
+        --m_count;
+        v = m_count < kInline ? m_inline[m_count] : m_spill[m_count - kInline];
+        if (m_count >= kInline)
+            m_spill.SetSize(m_count - kInline);
+        return true;
+    }
+
+  private:
+    static const int kInline = 64;
+    T m_inline[kInline];
+    int m_count;
+    XJOArray<T> m_spill;
+};
+
+inline float CentreOn(const XJAABBTreeNode* leaf, int axis)
+{
+    return leaf->m_box.center[axis];
+}
+} // namespace XJBBTreeImpl
+
+// ---------------------------------------------------------------------------
+// XJAABBBox
+
+void XJAABBBox::SetFromBoundingBox(const XJBoundingBox& box)
+{
+    const float lo[3] = {box.min.x, box.min.y, box.min.z};
+    const float hi[3] = {box.max.x, box.max.y, box.max.z};
+    for (int a = 0; a < 3; ++a)
+    {
+        halfSize[a] = (hi[a] - lo[a]) * 0.5f;
+        center[a] = lo[a] + halfSize[a];
+    }
+}
+
+void XJAABBBox::GetBoundingBox(XJBoundingBox& box) const
+{
+    box.min.x = center[0] - halfSize[0];
+    box.min.y = center[1] - halfSize[1];
+    box.min.z = center[2] - halfSize[2];
+    box.max.x = center[0] + halfSize[0];
+    box.max.y = center[1] + halfSize[1];
+    box.max.z = center[2] + halfSize[2];
+}
+
+bool XJAABBBox::Overlaps(const XJAABBBox& other) const
+{
+    for (int a = 0; a < 3; ++a)
+    {
+        if (std::fabs(center[a] - other.center[a]) > halfSize[a] + other.halfSize[a])
+            return false;
+    }
+    return true;
+}
+
+bool XJAABBBox::OverlapsTransformed(const XJAABBBox& other, const XJMatrix4& m) const
+{
+    XJVector c(other.center[0], other.center[1], other.center[2]);
+    c.TransformPoint(m);
+    const float t[3] = {c.x - center[0], c.y - center[1], c.z - center[2]};
+    // r[j][i]: row i of column j, the other box's axis j in this frame.
+    float r[3][3];
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            r[j][i] = m.m[4 * j + i];
+    for (int i = 0; i < 3; ++i)
+    {
+        double reach = 0.0;
+        for (int j = 0; j < 3; ++j)
+            reach += std::fabs(r[j][i] * other.halfSize[j]);
+        if (std::fabs(double(t[i])) > std::fabs(double(halfSize[i])) + reach)
+            return false;
+    }
+    for (int j = 0; j < 3; ++j)
+    {
+        const float projected = r[j][0] * t[0] + r[j][1] * t[1] + r[j][2] * t[2];
+        double reach = 0.0;
+        for (int i = 0; i < 3; ++i)
+            reach += std::fabs(r[j][i] * halfSize[i]);
+        if (std::fabs(double(projected)) > reach + std::fabs(double(other.halfSize[j])))
+            return false;
+    }
+    return true;
+}
+
+float XJAABBBox::GetMaxHalfSize() const
+{
+    float h = halfSize[0];
+    if (halfSize[1] > h)
+        h = halfSize[1];
+    if (halfSize[2] > h)
+        h = halfSize[2];
+    return h;
+}
+
+int XJAABBBox::GetSplitAxis() const
+{
+    const float hx = halfSize[0], hy = halfSize[1], hz = halfSize[2];
+    if (hx > hy && hx > hz)
+        return 0;
+    if (hy > hx && hy > hz)
+        return 1;
+    if (hx > hz)
+        return 0;
+    return 2;
+}
+
+// ---------------------------------------------------------------------------
+// Parallel pieces
+
+class XJTBBGetLeavesBoundingBox
+{
+  public:
+    explicit XJTBBGetLeavesBoundingBox(XJAABBTreeNode* const* leaves) : m_ppLeaves(leaves) {}
+    XJTBBGetLeavesBoundingBox(XJTBBGetLeavesBoundingBox& other, tbb::split)
+        : m_ppLeaves(other.m_ppLeaves)
+    {
+    }
+    void operator()(const tbb::blocked_range<int>& r)
+    {
+        for (int i = r.begin(); i < r.end(); ++i)
+        {
+            if (m_ppLeaves[i])
+                m_box.Add(m_ppLeaves[i]->m_box);
+        }
+    }
+    void join(const XJTBBGetLeavesBoundingBox& other) { m_box.Add(other.m_box); }
+
+    XJAABBTreeNode* const* m_ppLeaves;
+    XJAABBBox m_box;
+};
+
+class XJTBBBuildAABBTreeRange
+{
+  public:
+    XJTBBBuildAABBTreeRange(XJAABBTree* tree, XJAABBTreeNode** leaves, XJAABBTreeNodeInternal* node,
+                            int first, int count, std::atomic<bool>* failed)
+        : m_pTree(tree), m_ppLeaves(leaves), m_pNode(node), m_iFirst(first), m_iCount(count),
+          m_pFailed(failed)
+    {
+    }
+    XJTBBBuildAABBTreeRange(const XJTBBBuildAABBTreeRange&) = default;
+
+    // This range keeps the left side, the new one takes the right side.
+    XJTBBBuildAABBTreeRange(XJTBBBuildAABBTreeRange& r, tbb::split)
+        : m_pTree(r.m_pTree), m_ppLeaves(r.m_ppLeaves), m_pNode(nullptr), m_iFirst(0), m_iCount(0),
+          m_pFailed(r.m_pFailed)
+    {
+        const int first = r.m_iFirst;
+        const int last = r.m_iFirst + r.m_iCount - 1;
+        const int m = r.m_pTree->SplitNode(r.m_pNode, first, last);
+        XJAABBTreeNodeInternal* parent = r.m_pNode;
+        r.m_pNode = Side(first, m, &parent->m_pLeft);
+        r.m_iCount = r.m_pNode ? m - first + 1 : 0;
+        m_pNode = Side(m + 1, last, &parent->m_pRight);
+        m_iFirst = m + 1;
+        m_iCount = m_pNode ? last - m : 0;
+    }
+
+    bool empty() const { return m_iCount <= 0; }
+    bool is_divisible() const { return m_iCount >= XJBBTreeImpl::kParallelBuildLeaves; }
+
+    XJAABBTree* m_pTree;
+    XJAABBTreeNode** m_ppLeaves;
+    XJAABBTreeNodeInternal* m_pNode;
+    int m_iFirst;
+    int m_iCount;
+    std::atomic<bool>* m_pFailed;
+
+  private:
+    // One leaf is attached directly (no range left to build); more get an
+    // internal node that the range goes on with.
+    XJAABBTreeNodeInternal* Side(int first, int last, XJAABBTreeNode** child)
+    {
+        if (first == last)
+        {
+            *child = m_ppLeaves[first];
+            return nullptr;
+        }
+        XJAABBTreeNodeInternal* node = new (std::nothrow) XJAABBTreeNodeInternal();
+        if (!node)
+        {
+            m_pFailed->store(true);
+            return nullptr;
+        }
+        m_pTree->GetLeavesBoundingBox(node->m_box, first, last);
+        *child = node;
+        return node;
+    }
+};
+
+class XJTBBBuildAABBTree
+{
+  public:
+    void operator()(const XJTBBBuildAABBTreeRange& r) const
+    {
+        if (r.m_iCount < 2 || !r.m_pNode)
+            return;
+        if (!r.m_pTree->BuildNode(r.m_pNode, r.m_iFirst, r.m_iFirst + r.m_iCount - 1))
+            r.m_pFailed->store(true);
+    }
+};
+
+// ---------------------------------------------------------------------------
+// XJAABBTree
+
+XJAABBTree::XJAABBTree()
+    : XJObject("XJAABBTree"), XJErrorBase(false), m_ppLeaves(nullptr), m_iNumLeaves(0),
+      m_pRoot(nullptr), m_bUseLeafGroups(false), m_iLeafGroupLimit(33), m_iNumLeafLeafTests(0),
+      m_iNumBoxBoxTests(0), m_iNumBoxLeafTests(0)
+{
+}
+
+XJAABBTree::~XJAABBTree()
+{
+    FreeNodes();
+}
+
+void XJAABBTree::Clear()
+{
+    FreeNodes();
+}
+
+void XJAABBTree::FreeNodes()
+{
+    // Rotations turn the tree into a right spine as it goes, so freeing
+    // needs no stack whatever the tree's height. Leaves belong to the leaf
+    // array and are freed with it.
+    XJAABBTreeNode* node = m_pRoot;
+    while (node)
+    {
+        if (node->m_iKind != XJAABBTreeNode::kInternal)
+        {
+            if (node->m_iKind != XJAABBTreeNode::kLeaf)
+                delete node;
+            break;
+        }
+        auto* internal = static_cast<XJAABBTreeNodeInternal*>(node);
+        XJAABBTreeNode* left = internal->m_pLeft;
+        if (!left)
+        {
+            node = internal->m_pRight;
+            delete internal;
+        }
+        else if (left->m_iKind == XJAABBTreeNode::kInternal)
+        {
+            auto* l = static_cast<XJAABBTreeNodeInternal*>(left);
+            internal->m_pLeft = l->m_pRight;
+            l->m_pRight = internal;
+            node = l;
+        }
+        else
+        {
+            if (left->m_iKind != XJAABBTreeNode::kLeaf)
+                delete left;
+            internal->m_pLeft = nullptr;
+        }
+    }
+    m_pRoot = nullptr;
+    if (m_ppLeaves)
+    {
+        for (int i = 0; i < m_iNumLeaves; ++i)
+            delete m_ppLeaves[i];
+        delete[] m_ppLeaves;
+        m_ppLeaves = nullptr;
+    }
+    m_iNumLeaves = 0;
+}
+
+bool XJAABBTree::AllocateLeafArray(int n)
+{
+    m_ppLeaves = new (std::nothrow) XJAABBTreeNode*[static_cast<size_t>(n)]();
+    return m_ppLeaves != nullptr;
+}
+
+int XJAABBTree::GetNodeSize(const XJAABBTreeNode* node) const
+{
+    if (!node)
+        return 0;
+    switch (node->m_iKind)
+    {
+    case XJAABBTreeNode::kLeaf:
+        return 40;
+    case XJAABBTreeNode::kInternal:
+        return 56;
+    case XJAABBTreeNode::kLeafGroup:
+        return 72 +
+               4 * static_cast<const XJAABBTreeNodeLeafGroup*>(node)->m_aiIndices.GetNumItems();
+    default:
+        return 0;
+    }
+}
+
+bool XJAABBTree::TestLeafLeaf(const XJAABBTreeNode*, const XJAABBTreeNode*, const XJMatrix4&,
+                              XJVectorArray*)
+{
+    return true;
+}
+
+bool XJAABBTree::TestBoxLeaf(const XJAABBBox& box, const XJAABBTreeNode* leaf,
+                             const XJMatrix4& leafToBox)
+{
+    ++m_iNumBoxBoxTests;
+    return box.OverlapsTransformed(leaf->m_box, leafToBox);
+}
+
+XJAABBTreeNode* XJAABBTree::CreateLeafGroup(int first, int last)
+{
+    XJAABBTreeNodeLeafGroup* group = new (std::nothrow) XJAABBTreeNodeLeafGroup();
+    if (!group)
+        return nullptr;
+    GetLeavesBoundingBox(group->m_box, first, last);
+    const int n = last - first + 1;
+    group->m_pBoxes = new (std::nothrow) XJAABBBox[size_t(n)];
+    if (!group->m_pBoxes || !group->m_aiIndices.SetSize(n, -1, false))
+    {
+        delete group;
+        return nullptr;
+    }
+    // Ascending indices, each box going along with its index: the leaves
+    // arrive in partition order, so sort them by index first.
+    std::sort(m_ppLeaves + first, m_ppLeaves + last + 1,
+              [](const XJAABBTreeNode* a, const XJAABBTreeNode* b)
+              {
+                  return static_cast<const XJAABBTreeNodeLeaf*>(a)->m_iIndex <
+                         static_cast<const XJAABBTreeNodeLeaf*>(b)->m_iIndex;
+              });
+    for (int i = first; i <= last; ++i)
+    {
+        const auto* leaf = static_cast<const XJAABBTreeNodeLeaf*>(m_ppLeaves[i]);
+        group->m_pBoxes[i - first] = leaf->m_box;
+        group->m_aiIndices.Add(leaf->m_iIndex);
+        delete m_ppLeaves[i];
+        m_ppLeaves[i] = nullptr;
+    }
+    return group;
+}
+
+void XJAABBTree::GetLeavesBoundingBox(XJAABBBox& box, int first, int last) const
+{
+    box.SetEmpty();
+    if (!m_ppLeaves || last < first)
+        return;
+    if (XJAPIGetMultiThreading() && last - first >= XJBBTreeImpl::kParallelBoxLeaves)
+    {
+        XJTBBGetLeavesBoundingBox body(m_ppLeaves);
+        tbb::parallel_reduce(tbb::blocked_range<int>(first, last + 1, XJBBTreeImpl::kGrain), body,
+                             tbb::auto_partitioner());
+        box = body.m_box;
+        return;
+    }
+    for (int i = first; i <= last; ++i)
+    {
+        if (m_ppLeaves[i])
+            box.Add(m_ppLeaves[i]->m_box);
+    }
+}
+
+bool XJAABBTree::GetBoundingBox(XJBoundingBox& box) const
+{
+    if (!m_pRoot)
+        return false;
+    m_pRoot->m_box.GetBoundingBox(box);
+    return true;
+}
+
+bool XJAABBTree::BuildTree()
+{
+    XJStepTimer timer("XJAABBTree::BuildTree()");
+    FreeNodes();
+    if (!CreateLeaves())
+    {
+        // Leaves made before the failure go now; nothing half-built stays.
+        FreeNodes();
+        return false;
+    }
+    timer.PrintLapMs("Create leaves", true);
+    const int n = m_iNumLeaves;
+    if (n <= 0)
+        return true;
+    XJAABBBox global;
+    GetLeavesBoundingBox(global, 0, n - 1);
+    timer.PrintLapMs("Compute global BB", true);
+    if (n == 1)
+    {
+        m_pRoot = m_ppLeaves[0];
+        return true;
+    }
+    XJAABBTreeNodeInternal* root = new (std::nothrow) XJAABBTreeNodeInternal();
+    if (!root)
+    {
+        FreeNodes();
+        return SetAllocError(XJ_ERROR_LOCATION("XJAABBTree::BuildTree"));
+    }
+    root->m_box = global;
+    m_pRoot = root;
+    const bool built =
+        XJAPIGetMultiThreading() ? BuildNodeParallel(root, 0, n - 1) : BuildNode(root, 0, n - 1);
+    if (!built)
+    {
+        // A node or group could not be made: a tree with a hole would miss
+        // items silently, so there is no tree at all.
+        FreeNodes();
+        return SetAllocError(XJ_ERROR_LOCATION("XJAABBTree::BuildTree"));
+    }
+    timer.PrintLapMs("BuildTree:", true);
+    timer.PrintMs("Total:");
+    if (XJStepTimer::IsTimingEnabled())
+        timer.Printf("Tree size: %g MB", double(float(GetTreeSize()) / 1e6f));
+    return true;
+}
+
+int XJAABBTree::SplitNode(XJAABBTreeNodeInternal* node, int first, int last)
+{
+    const int axis = node->m_box.GetSplitAxis();
+    const float s = node->m_box.center[axis];
+    int i = first;
+    int j = last;
+    while (i < j)
+    {
+        if (s > XJBBTreeImpl::CentreOn(m_ppLeaves[i], axis))
+            ++i;
+        else
+        {
+            std::swap(m_ppLeaves[i], m_ppLeaves[j]);
+            --j;
+        }
+    }
+    int m = j;
+    if (m == first || m == last)
+        m = (first + last) / 2;
+    return m;
+}
+
+bool XJAABBTree::BuildNode(XJAABBTreeNodeInternal* node, int first, int last)
+{
+    // Carries on with the larger side and recurses into the smaller, so the
+    // call depth stays logarithmic however lopsided the splits are. The
+    // tree is the same as building left then right.
+    while (node)
+    {
+        const int m = SplitNode(node, first, last);
+        XJAABBTreeNodeInternal* sides[2] = {nullptr, nullptr};
+        const int firsts[2] = {first, m + 1};
+        const int lasts[2] = {m, last};
+        XJAABBTreeNode** children[2] = {&node->m_pLeft, &node->m_pRight};
+        for (int k = 0; k < 2; ++k)
+        {
+            const int a = firsts[k], b = lasts[k];
+            if (a == b)
+                *children[k] = m_ppLeaves[a];
+            else if (m_bUseLeafGroups && b - a + 1 < m_iLeafGroupLimit)
+            {
+                XJAABBTreeNode* group = CreateLeafGroup(a, b);
+                if (!group)
+                    return false;
+                *children[k] = group;
+            }
+            else
+            {
+                XJAABBTreeNodeInternal* child = new (std::nothrow) XJAABBTreeNodeInternal();
+                if (!child)
+                    return false;
+                GetLeavesBoundingBox(child->m_box, a, b);
+                *children[k] = child;
+                sides[k] = child;
+            }
+        }
+        const int sizeLeft = m - first + 1;
+        const int sizeRight = last - m;
+        int big = sizeLeft >= sizeRight ? 0 : 1;
+        if (!sides[big])
+            big = 1 - big;
+        const int small = 1 - big;
+        if (sides[small] && !BuildNode(sides[small], firsts[small], lasts[small]))
+            return false;
+        node = sides[big];
+        first = firsts[big];
+        last = lasts[big];
+    }
+    return true;
+}
+
+bool XJAABBTree::BuildNodeParallel(XJAABBTreeNodeInternal* node, int first, int last)
+{
+    if (last - first + 1 < XJBBTreeImpl::kParallelBuildLeaves)
+        return BuildNode(node, first, last);
+    std::atomic<bool> failed(false);
+    XJTBBBuildAABBTreeRange range(this, m_ppLeaves, node, first, last - first + 1, &failed);
+    tbb::parallel_for(range, XJTBBBuildAABBTree(), tbb::auto_partitioner());
+    return !failed.load();
+}
+
+template <class Visit>
+bool XJAABBTree::VisitNodesContaining(const XJVector& point, Visit&& visit) const
+{
+    if (!m_pRoot || !m_pRoot->m_box.Contains(point))
+        return false;
+    XJBBTreeImpl::WalkStack<const XJAABBTreeNode*> pending;
+    const XJAABBTreeNode* node = m_pRoot;
+    for (;;)
+    {
+        while (node && node->m_iKind == XJAABBTreeNode::kInternal)
+        {
+            const auto* internal = static_cast<const XJAABBTreeNodeInternal*>(node);
+            const bool inLeft = internal->m_pLeft && internal->m_pLeft->m_box.Contains(point);
+            const bool inRight = internal->m_pRight && internal->m_pRight->m_box.Contains(point);
+            if (inLeft && inRight && !pending.Push(internal->m_pRight))
+                return false;
+            node = inLeft ? internal->m_pLeft : (inRight ? internal->m_pRight : nullptr);
+        }
+        if (node && visit(node))
+            return true;
+        if (!pending.Pop(node))
+            return false;
+    }
+}
+
+bool XJAABBTree::FindNodesContaining(const XJVector& point, XJOArray<XJAABBTreeNode*>& nodes) const
+{
+    VisitNodesContaining(point,
+                         [&nodes](const XJAABBTreeNode* node)
+                         {
+                             nodes.SetAt(nodes.GetNumItems(), const_cast<XJAABBTreeNode*>(node));
+                             return false;
+                         });
+    return nodes.GetNumItems() > 0;
+}
+
+int XJAABBTree::GetTreeSize() const
+{
+    return m_pRoot ? GetSubtreeSize(m_pRoot) : 0;
+}
+
+int XJAABBTree::GetSubtreeSize(const XJAABBTreeNode* node) const
+{
+    int size = 0;
+    XJBBTreeImpl::WalkStack<const XJAABBTreeNode*> pending;
+    while (node)
+    {
+        size += GetNodeSize(node);
+        if (node->m_iKind == XJAABBTreeNode::kInternal)
+        {
+            const auto* internal = static_cast<const XJAABBTreeNodeInternal*>(node);
+            if (internal->m_pRight)
+                pending.Push(internal->m_pRight);
+            if (internal->m_pLeft)
+                pending.Push(internal->m_pLeft);
+        }
+        if (!pending.Pop(node))
+            break;
+    }
+    return size;
+}
+
+int XJAABBTree::SumLeafDepths(const XJAABBTreeNode* node, int depth, int& minDepth,
+                              int& maxDepth) const
+{
+    int sum = 0;
+    XJBBTreeImpl::WalkStack<std::pair<const XJAABBTreeNode*, int>> pending;
+    std::pair<const XJAABBTreeNode*, int> item(node, depth);
+    while (item.first)
+    {
+        if (item.first->m_iKind == XJAABBTreeNode::kInternal)
+        {
+            const auto* internal = static_cast<const XJAABBTreeNodeInternal*>(item.first);
+            if (internal->m_pRight)
+                pending.Push(std::make_pair(internal->m_pRight, item.second + 1));
+            if (internal->m_pLeft)
+                pending.Push(std::make_pair(internal->m_pLeft, item.second + 1));
+        }
+        else
+        {
+            sum += item.second;
+            if (item.second < minDepth)
+                minDepth = item.second;
+            if (item.second > maxDepth)
+                maxDepth = item.second;
+        }
+        if (!pending.Pop(item))
+            break;
+    }
+    return sum;
+}
+
+XJString XJAABBTree::GetStatistics() const
+{
+    XJString text;
+    text += XJString::Format("Tree size: %d\n", GetTreeSize());
+    text += XJString::Format("Num leaves: %d\n", m_iNumLeaves);
+    // Without a root there are no depths to measure: all of them read 0.
+    int minDepth = 0, maxDepth = 0, sum = 0;
+    if (m_pRoot)
+    {
+        minDepth = INT_MAX;
+        maxDepth = -1;
+        sum = SumLeafDepths(m_pRoot, 1, minDepth, maxDepth);
+    }
+    const int average = m_iNumLeaves > 0 ? sum / m_iNumLeaves : 0;
+    const int ideal =
+        m_iNumLeaves > 0 ? int(std::ceil(std::log(double(m_iNumLeaves)) / std::log(2.0))) : 0;
+    text += XJString::Format("Tree height: Min: %d - Max: %d - Avg: %d - Ideal: %d\n", minDepth,
+                             maxDepth, average, ideal);
+    XJBoundingBox box;
+    if (m_pRoot)
+        m_pRoot->m_box.GetBoundingBox(box);
+    text += XJString::Format("Bounding box: %g %g %g -> %g %g %g", double(box.min.x),
+                             double(box.min.y), double(box.min.z), double(box.max.x),
+                             double(box.max.y), double(box.max.z));
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// Element leaves
+
+namespace XJBBTreeImpl
+{
+// Leaves begin..end-1 of one part's elements at entries offset + i. A leaf
+// that cannot be allocated leaves its entry null and raises the flag.
+template <class Leaf>
+void CreateElementLeaves(XJAABBTreeNode** leaves, int offset, int begin, int end,
+                         const XJDataFEMElements& elements, const XJNodes* nodes,
+                         XJDataFEMPart* part, std::atomic<bool>& failed)
+{
+    XJBoundingBox box;
+    for (int i = begin; i < end; ++i)
+    {
+        Leaf* leaf = new (std::nothrow) Leaf();
+        if (!leaf)
+        {
+            failed.store(true);
+            continue;
+        }
+        leaf->m_iIndex = i;
+        if constexpr (std::is_same<Leaf, XJAABBFEMElementLeaf>::value)
+            leaf->m_pPart = part;
+        box.Reset();
+        // An element whose nodes cannot be read keeps the empty box and is
+        // never found.
+        if (nodes && elements.GetElementBoundingBox(i, *nodes, box))
+            leaf->m_box.SetFromBoundingBox(box);
+        leaves[offset + i] = leaf;
+    }
+}
+} // namespace XJBBTreeImpl
+
+class XJTBBCreatePartBBLeaves
+{
+  public:
+    XJTBBCreatePartBBLeaves(int numElements, XJAABBTreeNode** leaves,
+                            const XJDataFEMElements* elements, const XJDataFEMPart* part,
+                            std::atomic<bool>* failed)
+        : m_iNumElements(numElements), m_ppLeaves(leaves), m_pElements(elements), m_pPart(part),
+          m_pFailed(failed)
+    {
+    }
+    void operator()(const tbb::blocked_range<int>& r) const
+    {
+        XJBBTreeImpl::CreateElementLeaves<XJAABBTreeNodeLeaf>(m_ppLeaves, 0, r.begin(), r.end(),
+                                                              *m_pElements, m_pPart->GetNodes(),
+                                                              nullptr, *m_pFailed);
+    }
+
+  private:
+    int m_iNumElements;
+    XJAABBTreeNode** m_ppLeaves;
+    const XJDataFEMElements* m_pElements;
+    const XJDataFEMPart* m_pPart;
+    std::atomic<bool>* m_pFailed;
+};
+
+class XJTBBCreateBBLeaves
+{
+  public:
+    XJTBBCreateBBLeaves(int offset, int numLeaves, XJAABBTreeNode** leaves,
+                        const XJDataFEMElements* elements, XJDataFEMPart* part,
+                        std::atomic<bool>* failed)
+        : m_iOffset(offset), m_iNumLeaves(numLeaves), m_ppLeaves(leaves), m_pElements(elements),
+          m_pPart(part), m_pFailed(failed)
+    {
+    }
+    void operator()(const tbb::blocked_range<int>& r) const
+    {
+        XJBBTreeImpl::CreateElementLeaves<XJAABBFEMElementLeaf>(
+            m_ppLeaves, m_iOffset, r.begin(), r.end(), *m_pElements, m_pPart->GetNodes(), m_pPart,
+            *m_pFailed);
+    }
+
+  private:
+    int m_iOffset;
+    int m_iNumLeaves;
+    XJAABBTreeNode** m_ppLeaves;
+    const XJDataFEMElements* m_pElements;
+    XJDataFEMPart* m_pPart;
+    std::atomic<bool>* m_pFailed;
+};
+
+// ---------------------------------------------------------------------------
+// XJAABBFEMPartElementsTree
+
+XJAABBFEMPartElementsTree::XJAABBFEMPartElementsTree() : m_pPart(nullptr)
+{
+    SetClassName("XJAABBFEMPartElementsTree");
+    m_bUseLeafGroups = true;
+}
+
+XJAABBFEMPartElementsTree::~XJAABBFEMPartElementsTree() {}
+
+bool XJAABBFEMPartElementsTree::CreateLeaves()
+{
+    const XJDataFEMElements* elements = m_pPart ? m_pPart->GetElements() : nullptr;
+    const int n = elements ? elements->GetNumElements() : 0;
+    if (n <= 0)
+        return true;
+    if (!AllocateLeafArray(n))
+        return SetAllocError(XJ_ERROR_LOCATION("XJAABBFEMPartElementsTree::CreateLeaves"));
+    m_iNumLeaves = n;
+    std::atomic<bool> failed(false);
+    if (XJAPIGetMultiThreading())
+        tbb::parallel_for(tbb::blocked_range<int>(0, n, XJBBTreeImpl::kGrain),
+                          XJTBBCreatePartBBLeaves(n, m_ppLeaves, elements, m_pPart, &failed),
+                          tbb::auto_partitioner());
+    else
+        XJBBTreeImpl::CreateElementLeaves<XJAABBTreeNodeLeaf>(m_ppLeaves, 0, 0, n, *elements,
+                                                              m_pPart->GetNodes(), nullptr, failed);
+    // A missing leaf would leave a null entry for the build to trip over.
+    if (failed.load())
+        return SetAllocError(XJ_ERROR_LOCATION("XJAABBFEMPartElementsTree::CreateLeaves"));
+    return true;
+}
+
+bool XJAABBFEMPartElementsTree::FindElement(const XJVector& point, int* element) const
+{
+    const XJDataFEMElements* elements = m_pPart ? m_pPart->GetElements() : nullptr;
+    const XJNodes* nodes = m_pPart ? m_pPart->GetNodes() : nullptr;
+    if (!elements || !nodes)
+        return false;
+    // The part may have lost elements since the build.
+    const int count = elements->GetNumElements();
+    int found = -1;
+    auto test = [&](int i)
+    {
+        if (i < 0 || i >= count || !elements->IsPointInElement(i, point, *nodes, nullptr))
+            return false;
+        found = i;
+        return true;
+    };
+    const bool hit = VisitNodesContaining(
+        point,
+        [&](const XJAABBTreeNode* node)
+        {
+            if (node->m_iKind == XJAABBTreeNode::kLeaf)
+                return test(static_cast<const XJAABBTreeNodeLeaf*>(node)->m_iIndex);
+            if (node->m_iKind == XJAABBTreeNode::kLeafGroup)
+            {
+                const auto* group = static_cast<const XJAABBTreeNodeLeafGroup*>(node);
+                const XJIntArray& indices = group->m_aiIndices;
+                for (int k = 0; k < indices.GetNumItems(); ++k)
+                {
+                    if ((!group->m_pBoxes || group->m_pBoxes[k].Contains(point)) &&
+                        test(indices[k]))
+                        return true;
+                }
+            }
+            return false;
+        });
+    if (hit && element)
+        *element = found;
+    return hit;
+}
+
+// ---------------------------------------------------------------------------
+// XJAABBFEMElementsTree
+
+XJAABBFEMElementsTree::XJAABBFEMElementsTree()
+{
+    SetClassName("XJAABBFEMElementsTree");
+}
+
+XJAABBFEMElementsTree::~XJAABBFEMElementsTree()
+{
+    FreeNodes();
+}
+
+void XJAABBFEMElementsTree::Clear()
+{
+    FreeNodes();
+    m_apParts.SetSize(0);
+}
+
+bool XJAABBFEMElementsTree::AddPart(XJDataFEMPart* part)
+{
+    return m_apParts.SetAt(m_apParts.GetNumItems(), part);
+}
+
+int XJAABBFEMElementsTree::GetNodeSize(const XJAABBTreeNode* node) const
+{
+    if (node && node->m_iKind == XJAABBTreeNode::kLeaf)
+        return 48;
+    return XJAABBTree::GetNodeSize(node);
+}
+
+bool XJAABBFEMElementsTree::CreateLeaves()
+{
+    // Groups keep indices only, and a query here needs each leaf's part.
+    m_bUseLeafGroups = false;
+    long long total = 0;
+    for (int p = 0; p < m_apParts.GetNumItems(); ++p)
+    {
+        const XJDataFEMElements* elements = m_apParts[p] ? m_apParts[p]->GetElements() : nullptr;
+        if (elements)
+            total += elements->GetNumElements();
+    }
+    if (total <= 0)
+        return true;
+    if (total > INT_MAX || !AllocateLeafArray(int(total)))
+        return SetAllocError(XJ_ERROR_LOCATION("XJAABBFEMElementsTree::CreateLeaves"));
+    m_iNumLeaves = int(total);
+    std::atomic<bool> failed(false);
+    int offset = 0;
+    for (int p = 0; p < m_apParts.GetNumItems(); ++p)
+    {
+        XJDataFEMPart* part = m_apParts[p];
+        const XJDataFEMElements* elements = part ? part->GetElements() : nullptr;
+        if (!elements)
+            continue;
+        const int c = elements->GetNumElements();
+        if (c <= 0)
+            continue;
+        if (XJAPIGetMultiThreading())
+            tbb::parallel_for(
+                tbb::blocked_range<int>(0, c, XJBBTreeImpl::kGrain),
+                XJTBBCreateBBLeaves(offset, m_iNumLeaves, m_ppLeaves, elements, part, &failed),
+                tbb::auto_partitioner());
+        else
+            XJBBTreeImpl::CreateElementLeaves<XJAABBFEMElementLeaf>(
+                m_ppLeaves, offset, 0, c, *elements, part->GetNodes(), part, failed);
+        if (failed.load())
+            break;
+        offset += c;
+    }
+    if (failed.load())
+        return SetAllocError(XJ_ERROR_LOCATION("XJAABBFEMElementsTree::CreateLeaves"));
+    return true;
+}
+
+bool XJAABBFEMElementsTree::FindElement(const XJVector& point, int* element,
+                                        XJDataFEMPart** part) const
+{
+    const XJAABBFEMElementLeaf* found = nullptr;
+    VisitNodesContaining(
+        point,
+        [&](const XJAABBTreeNode* node)
+        {
+            if (node->m_iKind != XJAABBTreeNode::kLeaf)
+                return false;
+            const auto* leaf = static_cast<const XJAABBFEMElementLeaf*>(node);
+            const XJDataFEMPart* p = leaf->m_pPart;
+            const XJDataFEMElements* elements = p ? p->GetElements() : nullptr;
+            const XJNodes* nodes = p ? p->GetNodes() : nullptr;
+            if (!elements || !nodes || leaf->m_iIndex < 0 ||
+                leaf->m_iIndex >= elements->GetNumElements() ||
+                !elements->IsPointInElement(leaf->m_iIndex, point, *nodes, nullptr))
+                return false;
+            found = leaf;
+            return true;
+        });
+    if (!found)
+        return false;
+    if (element)
+        *element = found->m_iIndex;
+    if (part)
+        *part = found->m_pPart;
+    return true;
+}

@@ -1,0 +1,251 @@
+// Axis-aligned bounding-box trees: a binary tree of boxes over leaves that
+// each stand for one item (an element, a polygon). The base builds the tree
+// over the leaves a subclass makes and answers point queries; the element
+// trees below locate points in the solid elements of FEM parts.
+#ifndef XJOBBTREE_H
+#define XJOBBTREE_H
+
+#include <cstdint>
+
+#include "XJOArray.h"
+#include "XJOError.h"
+#include "XJOObject.h"
+#include "XJOString.h"
+#include "XJOTemplateArray.h"
+#include "XJOGeometryMath.h"
+
+class XJBoundingBox;
+class XJDataFEMPart;
+class XJMatrix4;
+class XJVectorArray;
+
+// Centre and half size per axis, in float. A negative half size x marks the
+// empty box, which contains nothing and widens no union.
+class XJAABBBox
+{
+  public:
+    float center[3];
+    float halfSize[3];
+
+    XJAABBBox() { SetEmpty(); }
+    void SetEmpty()
+    {
+        center[0] = center[1] = center[2] = 0.0f;
+        halfSize[0] = halfSize[1] = halfSize[2] = -1e30f;
+    }
+    bool IsEmpty() const { return halfSize[0] < 0.0f; }
+
+    void SetFromBoundingBox(const XJBoundingBox& box);
+    // Minimum and maximum only; the box's flag byte stays as it was.
+    void GetBoundingBox(XJBoundingBox& box) const;
+    // Union; an empty other box changes nothing. Inline: the build adds up
+    // every leaf box once per tree level.
+    void Add(const XJAABBBox& other)
+    {
+        if (other.IsEmpty())
+            return;
+        if (IsEmpty())
+        {
+            *this = other;
+            return;
+        }
+        for (int a = 0; a < 3; ++a)
+        {
+            const float lo1 = center[a] - halfSize[a];
+            const float lo2 = other.center[a] - other.halfSize[a];
+            const float hi1 = center[a] + halfSize[a];
+            const float hi2 = other.center[a] + other.halfSize[a];
+            const float lo = lo1 < lo2 ? lo1 : lo2;
+            const float hi = hi1 > hi2 ? hi1 : hi2;
+            halfSize[a] = (hi - lo) * 0.5f;
+            center[a] = lo + halfSize[a];
+        }
+    }
+    // Points on a face count as inside; the empty box contains nothing.
+    bool Contains(const XJVector& p) const
+    {
+        return !(center[0] - halfSize[0] > p.x || p.x > center[0] + halfSize[0] ||
+                 center[1] - halfSize[1] > p.y || p.y > center[1] + halfSize[1] ||
+                 center[2] - halfSize[2] > p.z || p.z > center[2] + halfSize[2]);
+    }
+    bool Overlaps(const XJAABBBox& other) const;
+    // other lives in another frame; m maps that frame into this box's frame.
+    // Only the six face axes are tested, so boxes separated only along an
+    // edge-edge axis still count as overlapping.
+    bool OverlapsTransformed(const XJAABBBox& other, const XJMatrix4& m) const;
+    float GetMaxHalfSize() const;
+    // 0 x, 1 y, 2 z: the longest side; ties go to z except hx = hy > hz.
+    int GetSplitAxis() const;
+};
+
+class XJAABBTreeNode
+{
+  public:
+    enum Kind : uint8_t
+    {
+        kPlain = 0,
+        kLeaf = 1,
+        kInternal = 2,
+        kLeafGroup = 3
+    };
+    explicit XJAABBTreeNode(uint8_t kind = kPlain) : m_iKind(kind) {}
+    virtual ~XJAABBTreeNode() {}
+    XJAABBTreeNode(const XJAABBTreeNode&) = delete;
+    XJAABBTreeNode& operator=(const XJAABBTreeNode&) = delete;
+
+    uint8_t m_iKind;
+    XJAABBBox m_box;
+};
+
+class XJAABBTreeNodeLeaf : public XJAABBTreeNode
+{
+  public:
+    XJAABBTreeNodeLeaf() : XJAABBTreeNode(kLeaf), m_iIndex(-1) {}
+    // The item's index in its source.
+    int m_iIndex;
+};
+
+class XJAABBTreeNodeInternal : public XJAABBTreeNode
+{
+  public:
+    XJAABBTreeNodeInternal() : XJAABBTreeNode(kInternal), m_pLeft(nullptr), m_pRight(nullptr) {}
+    // Not owned here: the tree frees its nodes.
+    XJAABBTreeNode* m_pLeft;
+    XJAABBTreeNode* m_pRight;
+};
+
+class XJAABBTreeNodeLeafGroup : public XJAABBTreeNode
+{
+  public:
+    XJAABBTreeNodeLeafGroup() : XJAABBTreeNode(kLeafGroup), m_pBoxes(nullptr) {}
+    ~XJAABBTreeNodeLeafGroup() override { delete[] m_pBoxes; }
+    // Indices of the leaves it replaces, ascending.
+    XJIntArray m_aiIndices;
+    // The boxes of those leaves, in the same order. A query tests these side
+    // by side in memory before it reads an item's own data, which for a big
+    // model lies scattered and costs a cache miss per node.
+    XJAABBBox* m_pBoxes;
+};
+
+class XJAABBFEMElementLeaf : public XJAABBTreeNodeLeaf
+{
+  public:
+    XJAABBFEMElementLeaf() : m_pPart(nullptr) {}
+    XJDataFEMPart* m_pPart; // not owned
+};
+
+class XJAABBTree : public XJObject, public XJErrorBase
+{
+  public:
+    XJAABBTree();
+    ~XJAABBTree() override;
+    XJAABBTree(const XJAABBTree&) = delete;
+    XJAABBTree& operator=(const XJAABBTree&) = delete;
+
+    virtual void Clear();
+    // Allocates the leaf array, one leaf per item with its box and index,
+    // and sets the number of leaves; false after raising an error.
+    virtual bool CreateLeaves() = 0;
+    // Bytes a node accounts for in size reports.
+    virtual int GetNodeSize(const XJAABBTreeNode* node) const;
+    virtual bool TestLeafLeaf(const XJAABBTreeNode* leaf, const XJAABBTreeNode* other,
+                              const XJMatrix4& otherToThis, XJVectorArray* segments);
+    virtual bool TestBoxLeaf(const XJAABBBox& box, const XJAABBTreeNode* leaf,
+                             const XJMatrix4& leafToBox);
+    // Replaces leaves first..last by one group; null when it cannot.
+    virtual XJAABBTreeNode* CreateLeafGroup(int first, int last);
+
+    bool BuildTree();
+    int GetNumLeaves() const { return m_iNumLeaves; }
+    const XJAABBTreeNode* GetRoot() const { return m_pRoot; }
+    const XJAABBTreeNode* GetLeaf(int i) const { return m_ppLeaves ? m_ppLeaves[i] : nullptr; }
+    bool GetUseLeafGroups() const { return m_bUseLeafGroups; }
+    void SetUseLeafGroups(bool use) { m_bUseLeafGroups = use; }
+    int GetLeafGroupLimit() const { return m_iLeafGroupLimit; }
+    void SetLeafGroupLimit(int limit) { m_iLeafGroupLimit = limit; }
+
+    bool GetBoundingBox(XJBoundingBox& box) const;
+    void GetLeavesBoundingBox(XJAABBBox& box, int first, int last) const;
+    // Appends every leaf and group whose box holds the point, depth first,
+    // left before right; the list is not cleared. True when it has entries.
+    bool FindNodesContaining(const XJVector& point, XJOArray<XJAABBTreeNode*>& nodes) const;
+
+    int GetTreeSize() const;
+    int GetSubtreeSize(const XJAABBTreeNode* node) const;
+    XJString GetStatistics() const;
+
+    void ResetTestCounters() { m_iNumLeafLeafTests = m_iNumBoxBoxTests = m_iNumBoxLeafTests = 0; }
+    int GetNumLeafLeafTests() const { return m_iNumLeafLeafTests; }
+    int GetNumBoxBoxTests() const { return m_iNumBoxBoxTests; }
+    int GetNumBoxLeafTests() const { return m_iNumBoxLeafTests; }
+
+  protected:
+    friend class XJTBBBuildAABBTreeRange;
+    friend class XJTBBBuildAABBTree;
+
+    void FreeNodes();
+    // Partitions leaves first..last about the node box's centre on its split
+    // axis; returns the last index of the left side.
+    int SplitNode(XJAABBTreeNodeInternal* node, int first, int last);
+    bool BuildNode(XJAABBTreeNodeInternal* node, int first, int last);
+    bool BuildNodeParallel(XJAABBTreeNodeInternal* node, int first, int last);
+    int SumLeafDepths(const XJAABBTreeNode* node, int depth, int& minDepth, int& maxDepth) const;
+    // Calls visit(node) for every leaf and group holding the point, in
+    // FindNodesContaining's order, until visit returns true.
+    template <class Visit> bool VisitNodesContaining(const XJVector& point, Visit&& visit) const;
+    // Allocates m_ppLeaves with n null entries; false (nothing kept) when
+    // it cannot.
+    bool AllocateLeafArray(int n);
+
+    XJAABBTreeNode** m_ppLeaves;
+    int m_iNumLeaves;
+    XJAABBTreeNode* m_pRoot;
+    bool m_bUseLeafGroups;
+    int m_iLeafGroupLimit;
+    int m_iNumLeafLeafTests;
+    int m_iNumBoxBoxTests;
+    int m_iNumBoxLeafTests;
+};
+
+// The elements of one FEM part; leaf groups on.
+class XJAABBFEMPartElementsTree : public XJAABBTree
+{
+  public:
+    XJAABBFEMPartElementsTree();
+    ~XJAABBFEMPartElementsTree() override;
+
+    // Not owned; build afterwards.
+    void SetPart(const XJDataFEMPart* part) { m_pPart = part; }
+    const XJDataFEMPart* GetPart() const { return m_pPart; }
+
+    bool CreateLeaves() override;
+    // True when a solid element of the part contains the point; the index
+    // is written only then (when the pointer is not null). Of several, the
+    // first in traversal order, within a group the smallest index.
+    bool FindElement(const XJVector& point, int* element) const;
+
+  private:
+    const XJDataFEMPart* m_pPart;
+};
+
+// The elements of a list of FEM parts. Every leaf names its part, so this
+// tree is always built without groups.
+class XJAABBFEMElementsTree : public XJAABBTree
+{
+  public:
+    XJAABBFEMElementsTree();
+    ~XJAABBFEMElementsTree() override;
+
+    void Clear() override;
+    bool CreateLeaves() override;
+    int GetNodeSize(const XJAABBTreeNode* node) const override;
+
+    bool AddPart(XJDataFEMPart* part);
+    int GetNumParts() const { return m_apParts.GetNumItems(); }
+    bool FindElement(const XJVector& point, int* element, XJDataFEMPart** part) const;
+
+  private:
+    XJOArray<XJDataFEMPart*> m_apParts; // not owning
+};
+
+#endif

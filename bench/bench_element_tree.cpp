@@ -1,0 +1,302 @@
+// Point location in a part of one million hexahedra made by the grid
+// generator: building the part's element tree and one million random point
+// queries, against a brute-force scan of every element (1,000-point sample)
+// and, when VTK is installed, against vtkStaticCellLocator and
+// vtkCellLocator on the same mesh. Prints the ratios at the end.
+#include "XJOBBTree.h"
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
+#include "XJODataFEMModel.h"
+#include "XJODataState.h"
+#include "XJODisplayGeometry.h"
+#include "XJOGridGenerator.h"
+#include "XJORef.h"
+#include "XJOTrace.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#ifdef CORVEX_BENCH_WITH_VTK
+#include <vtkCellLocator.h>
+#include <vtkGenericCell.h>
+#include <vtkIdList.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkSmartPointer.h>
+#include <vtkStaticCellLocator.h>
+#include <vtkUnstructuredGrid.h>
+#endif
+
+namespace
+{
+const int kCells = 100;
+const int kQueries = 1000000;
+const int kBruteQueries = 1000;
+
+struct Model
+{
+    XJRef<XJDataState> state{new XJDataState()};
+    XJDataFEMPart* part = nullptr;
+    std::vector<XJVector> points;
+};
+
+Model& TheModel()
+{
+    static Model* model = nullptr;
+    if (!model)
+    {
+        model = new Model();
+        XJGridGenerator g;
+        g.m_iNumParts = 1;
+        g.m_bVaryElementType = false;
+        g.m_iElementType = XJET_Hexahedron;
+        g.m_iCellsX = g.m_iCellsY = g.m_iCellsZ = kCells;
+        XJRef<XJDataFEMModel> fem(new XJDataFEMModel());
+        model->state->AddFEMModel(fem.Get());
+        if (!g.CreateGeometry(model->state.Get(), 0))
+            std::abort();
+        model->part = fem->GetGeometry()->GetPart(0);
+        // Slightly beyond the box on every side, so that some points miss.
+        std::mt19937 rng(2024);
+        std::uniform_real_distribution<float> coord(-1.0f, 101.0f);
+        model->points.reserve(kQueries);
+        for (int i = 0; i < kQueries; ++i)
+            model->points.push_back(XJVector(coord(rng), coord(rng), coord(rng)));
+    }
+    return *model;
+}
+
+void TreeBuild(benchmark::State& state, bool parallel)
+{
+    Model& m = TheModel();
+    const bool was = XJAPIGetMultiThreading();
+    XJAPISetMultiThreading(parallel);
+    for (auto _ : state)
+    {
+        XJAABBFEMPartElementsTree tree;
+        tree.SetPart(m.part);
+        if (!tree.BuildTree())
+            state.SkipWithError("build failed");
+        benchmark::DoNotOptimize(tree.GetNumLeaves());
+    }
+    XJAPISetMultiThreading(was);
+}
+void BM_TreeBuildSerial(benchmark::State& state)
+{
+    TreeBuild(state, false);
+}
+void BM_TreeBuildParallel(benchmark::State& state)
+{
+    TreeBuild(state, true);
+}
+
+void BM_TreeQuery(benchmark::State& state)
+{
+    Model& m = TheModel();
+    XJAABBFEMPartElementsTree tree;
+    tree.SetPart(m.part);
+    tree.BuildTree();
+    if (std::getenv("CORVEX_BENCH_TREE_STATS"))
+        std::printf("%s\n", ~tree.GetStatistics());
+    int found = 0;
+    for (auto _ : state)
+    {
+        found = 0;
+        for (const XJVector& p : m.points)
+        {
+            int element = -1;
+            found += tree.FindElement(p, &element);
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = found;
+}
+
+void BM_BruteForceSample(benchmark::State& state)
+{
+    Model& m = TheModel();
+    const XJDataFEMElements* elements = m.part->GetElements();
+    const XJNodes* nodes = m.part->GetNodes();
+    const int n = elements->GetNumElements();
+    int found = 0;
+    for (auto _ : state)
+    {
+        found = 0;
+        for (int q = 0; q < kBruteQueries; ++q)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                if (elements->IsPointInElement(i, m.points[size_t(q)], *nodes, nullptr))
+                {
+                    ++found;
+                    break;
+                }
+            }
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = found;
+}
+
+#ifdef CORVEX_BENCH_WITH_VTK
+vtkUnstructuredGrid* VtkGrid()
+{
+    static vtkSmartPointer<vtkUnstructuredGrid> grid;
+    if (!grid)
+    {
+        Model& m = TheModel();
+        const XJNodes* nodes = m.part->GetNodes();
+        const XJDataFEMElements* elements = m.part->GetElements();
+        vtkNew<vtkPoints> points;
+        points->SetNumberOfPoints(nodes->GetNumNodes());
+        for (int i = 0; i < nodes->GetNumNodes(); ++i)
+        {
+            const XJVector& p = nodes->GetCoordinates()[i];
+            points->SetPoint(i, p.x, p.y, p.z);
+        }
+        grid = vtkSmartPointer<vtkUnstructuredGrid>::New();
+        grid->SetPoints(points);
+        grid->Allocate(elements->GetNumElements());
+        vtkIdType ids[8];
+        for (int e = 0; e < elements->GetNumElements(); ++e)
+        {
+            const int* v = elements->GetElementNodes(e);
+            for (int k = 0; k < 8; ++k)
+                ids[k] = v[k];
+            grid->InsertNextCell(VTK_HEXAHEDRON, 8, ids);
+        }
+    }
+    return grid;
+}
+
+template <class Locator> void VtkBuild(benchmark::State& state)
+{
+    vtkUnstructuredGrid* grid = VtkGrid();
+    for (auto _ : state)
+    {
+        vtkNew<Locator> locator;
+        locator->SetDataSet(grid);
+        locator->BuildLocator();
+        benchmark::DoNotOptimize(locator.GetPointer());
+    }
+}
+
+template <class Locator> void VtkQuery(benchmark::State& state)
+{
+    Model& m = TheModel();
+    vtkUnstructuredGrid* grid = VtkGrid();
+    vtkNew<Locator> locator;
+    locator->SetDataSet(grid);
+    locator->BuildLocator();
+    vtkNew<vtkGenericCell> cell;
+    double pcoords[3], weights[8];
+    int found = 0;
+    for (auto _ : state)
+    {
+        found = 0;
+        for (const XJVector& p : m.points)
+        {
+            double x[3] = {p.x, p.y, p.z};
+            found += locator->FindCell(x, 0.0, cell, pcoords, weights) >= 0;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = found;
+}
+void BM_VtkStaticCellLocatorBuild(benchmark::State& state)
+{
+    VtkBuild<vtkStaticCellLocator>(state);
+}
+void BM_VtkStaticCellLocatorQuery(benchmark::State& state)
+{
+    VtkQuery<vtkStaticCellLocator>(state);
+}
+void BM_VtkCellLocatorBuild(benchmark::State& state)
+{
+    VtkBuild<vtkCellLocator>(state);
+}
+void BM_VtkCellLocatorQuery(benchmark::State& state)
+{
+    VtkQuery<vtkCellLocator>(state);
+}
+#endif
+
+// Keeps the real time per iteration of every run for the closing ratios.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double Time(const std::string& name) const
+    {
+        auto it = m_times.find(name);
+        return it == m_times.end() ? 0.0 : it->second;
+    }
+
+  private:
+    std::map<std::string, double> m_times;
+};
+
+void PrintRatio(const char* what, double a, double b)
+{
+    if (a > 0.0 && b > 0.0)
+        std::printf("%-58s %8.2f\n", what, a / b);
+}
+} // namespace
+
+BENCHMARK(BM_TreeBuildSerial)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_TreeBuildParallel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_TreeQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_BruteForceSample)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+#ifdef CORVEX_BENCH_WITH_VTK
+BENCHMARK(BM_VtkStaticCellLocatorBuild)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(BM_VtkStaticCellLocatorQuery)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+BENCHMARK(BM_VtkCellLocatorBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_VtkCellLocatorQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+#endif
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter r;
+    benchmark::RunSpecifiedBenchmarks(&r);
+    const double buildSerial = r.Time("BM_TreeBuildSerial/iterations:3/real_time");
+    const double buildParallel = r.Time("BM_TreeBuildParallel/iterations:3/real_time");
+    const double query = r.Time("BM_TreeQuery/iterations:2/real_time");
+    const double brute = r.Time("BM_BruteForceSample/iterations:1/real_time");
+    std::printf("\nRatios (above 1: the element tree is faster)\n");
+    // Per point: the brute-force sample has 1,000 points, the queries 1,000,000.
+    PrintRatio("brute force / tree, per query", brute / kBruteQueries, query / kQueries);
+    PrintRatio("tree build serial / parallel", buildSerial, buildParallel);
+#ifdef CORVEX_BENCH_WITH_VTK
+    const double staticBuild = r.Time("BM_VtkStaticCellLocatorBuild/iterations:3/real_time");
+    const double staticQuery = r.Time("BM_VtkStaticCellLocatorQuery/iterations:2/real_time");
+    const double cellBuild = r.Time("BM_VtkCellLocatorBuild/iterations:3/real_time");
+    const double cellQuery = r.Time("BM_VtkCellLocatorQuery/iterations:2/real_time");
+    PrintRatio("vtkStaticCellLocator build / tree build (serial)", staticBuild, buildSerial);
+    PrintRatio("vtkStaticCellLocator build / tree build (parallel)", staticBuild, buildParallel);
+    PrintRatio("vtkStaticCellLocator 1M queries / tree 1M queries", staticQuery, query);
+    PrintRatio("vtkCellLocator build / tree build (serial)", cellBuild, buildSerial);
+    PrintRatio("vtkCellLocator build / tree build (parallel)", cellBuild, buildParallel);
+    PrintRatio("vtkCellLocator 1M queries / tree 1M queries", cellQuery, query);
+#else
+    std::printf("VTK not found: the locator comparison was not built\n");
+#endif
+    return 0;
+}
