@@ -98,9 +98,20 @@ int readTrailer(vdm_ANSLibio* io)
 /* Reads nw words into the integer scratch. */
 int readScratch(vdm_ANSLibio* io, int64_t nw)
 {
-    if (nw < 1 || !grow(&io->iscratch, &io->niscratch, nw))
+    if (nw < 1)
         return 0;
-    return vdm_ANSLibioReadWords(io, nw, io->iscratch) == nw;
+    /* the length comes from the file: grow only as far as data arrives */
+    int64_t done = 0;
+    while (done < nw)
+    {
+        int64_t step = nw - done < (1 << 20) ? nw - done : (1 << 20);
+        if (!grow(&io->iscratch, &io->niscratch, done + step))
+            return 0;
+        if (vdm_ANSLibioReadWords(io, step, io->iscratch + done) != step)
+            return 0;
+        done += step;
+    }
+    return 1;
 }
 
 /* Inflates the integer scratch (nw words) into out of outbytes bytes. */

@@ -118,6 +118,14 @@ int pageLayout(vdm_XDBio* io)
     }
     if (io->perpage < 0)
         io->perpage = 0;
+    /* no more records than the page has words for (one for a record that
+       runs on into the next page) */
+    int64_t room = io->pagesize - io->fill;
+    int64_t fit = io->reclen > 0 ? room / io->reclen : room;
+    if (fit < 1)
+        fit = 1;
+    if (io->perpage > fit)
+        io->perpage = fit;
     /* a record cannot hold more values than the file has words */
     if (io->reclen < 0 || io->reclen > io->filesize / wordBytes(io))
         return 0;
