@@ -354,7 +354,10 @@ int vdm_XDBioDataOpen(vdm_XDBio* io, int* keywidth)
     io->nvalues = 0;
     io->datasteps = 0;
     io->datapage = io->longheader ? io->entry[14] : io->entry[15];
-    *keywidth = io->type == 1 ? 1 : io->type == 2 ? 0 : (int)(io->entry[17] < 0 ? -io->entry[17] : io->entry[17]);
+    uint64_t w17 = (uint64_t)io->entry[17];
+    if (io->entry[17] < 0)
+        w17 = 0 - w17;
+    *keywidth = io->type == 1 ? 1 : io->type == 2 ? 0 : (int)(w17 > 1000000 ? 1000000 : w17);
     io->keywidth = *keywidth;
     if (!readPage(io, io->datapage) || !pageLayout(io))
     {
