@@ -4,6 +4,7 @@
 // CORVEX_BENCH_MB sets the size of each generated file (400 by default).
 #include "vdm_anslibio.h"
 #include "vdm_xdbio.h"
+#include "vut_err.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -210,6 +211,8 @@ BENCHMARK(BM_XdbRecords)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // the end of each file is reported as a failed read: keep it quiet
+    vut_setErrorHandler([](const char*, int, const char*) {});
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double plainA = reporter.Time("BM_PlainReadRecordFile/iterations:3/real_time");

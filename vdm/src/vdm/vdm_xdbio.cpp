@@ -386,7 +386,35 @@ void vdm_XDBioNext(vdm_XDBio* io, int* status)
         if (io->longheader && io->reclen != len && io->perpage > 0)
             continue;
     }
-    for (int64_t i = 0; i < io->reclen; i++)
+    int64_t i = 0;
+    if (io->fill + io->reclen <= io->pagesize)
+    {
+        /* the whole record lies in this page: copy it in one sweep */
+        const unsigned char* src = io->page + io->fill * wordBytes(io);
+        if (io->wide)
+            for (; i < io->reclen; i++)
+            {
+                uint64_t v;
+                memcpy(&v, src + 8 * i, 8);
+                io->record[i] = io->reverse ? __builtin_bswap64(v) : v;
+            }
+        else if (io->reverse)
+            for (; i < io->reclen; i++)
+            {
+                uint32_t v;
+                memcpy(&v, src + 4 * i, 4);
+                io->record[i] = __builtin_bswap32(v);
+            }
+        else
+            for (; i < io->reclen; i++)
+            {
+                uint32_t v;
+                memcpy(&v, src + 4 * i, 4);
+                io->record[i] = v;
+            }
+        io->fill += io->reclen;
+    }
+    for (; i < io->reclen; i++)
     {
         if (io->fill >= io->pagesize)
         {
@@ -420,8 +448,12 @@ void vdm_XDBioRecordLength(vdm_XDBio* io, int* n)
 
 void vdm_XDBioGetInt(vdm_XDBio* io, int pos, int n, int* out)
 {
+    int64_t first = (int64_t)pos - 1;
     for (int k = 0; k < n; k++)
-        out[k] = (int)(uint32_t)value(io, pos + k);
+    {
+        int64_t i = first + k;
+        out[k] = i >= 0 && i < io->nvalues ? (int)(uint32_t)io->record[i] : 0;
+    }
 }
 
 void vdm_XDBioGetInt2(vdm_XDBio* io, int pos, int n, int* out)
