@@ -1,0 +1,300 @@
+#include "kit/kit_test_util.h"
+#include "vdm_xdbio.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace vdmxdbio_test
+{
+// Test-side writer of the page layout (nothing else writes these files).
+struct Db
+{
+    int64_t pagesize;
+    bool wide, reverse;
+    std::vector<unsigned char> bytes;
+    Db(int64_t ps, bool w, bool r, int pages) : pagesize(ps), wide(w), reverse(r)
+    {
+        bytes.assign((size_t)(ps * pages * wb()), 0);
+    }
+    int wb() const { return wide ? 8 : 4; }
+    unsigned char* at(int page, int64_t word) { return &bytes[(size_t)(((page - 1) * pagesize + word) * wb())]; }
+    void put(int page, int64_t word, int64_t v)
+    {
+        if (wide)
+        {
+            uint64_t u = (uint64_t)v;
+            if (reverse)
+                u = __builtin_bswap64(u);
+            std::memcpy(at(page, word), &u, 8);
+        }
+        else
+        {
+            uint32_t u = (uint32_t)v;
+            if (reverse)
+                u = __builtin_bswap32(u);
+            std::memcpy(at(page, word), &u, 4);
+        }
+    }
+    void putReal(int page, int64_t word, double d)
+    {
+        if (wide)
+        {
+            int64_t v;
+            std::memcpy(&v, &d, 8);
+            put(page, word, v);
+        }
+        else
+        {
+            float f = (float)d;
+            int32_t v;
+            std::memcpy(&v, &f, 4);
+            put(page, word, v);
+        }
+    }
+    void putName(int page, int64_t word, const char* name)
+    {
+        if (wide)
+        {
+            std::memcpy(at(page, word), name, 4);
+            std::memcpy(at(page, word + 1), name + 4, 4);
+        }
+        else
+            std::memcpy(at(page, word), name, 8);
+    }
+    // entry k of a directory page
+    void entry(int page, int k, const char* name, int type, int first, int reclen, int w3 = 0)
+    {
+        int64_t e = 4 + 24 * k;
+        putName(page, e, name);
+        put(page, e + 3, w3);
+        put(page, e + 13, type);
+        put(page, e + 15, first);
+        put(page, e + 16, reclen);
+    }
+    std::string save()
+    {
+        char tmpl[] = "/tmp/kitxdbXXXXXX";
+        char* d = mkdtemp(tmpl);
+        std::string path = std::string(d ? d : "/tmp") + "/t.xdb";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        EXPECT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        return path;
+    }
+};
+
+// page 1 header, directory pages 2 -> 3 (3 empty), data pages 4..7
+Db sample(bool wide, bool reverse)
+{
+    Db db(4096, wide, reverse, 7);
+    db.put(1, 0, 4096);
+    if (!wide)
+        db.put(1, 1, 1);
+    db.put(1, 8, 2);
+    db.put(1, 13, 2024);
+    db.put(2, 1, 3);
+    db.put(2, 3, 3);
+    db.entry(2, 0, "DISPLACE", 1, 4, 3, 11);
+    db.entry(2, 1, "GEOMETRY", 2, 6, 0, 12);
+    db.entry(2, 2, "STRESSES", 1, 7, 2, 13);
+    db.put(3, 1, 0);
+    db.put(3, 3, 0);
+    // type 1 records of 3 values: two in page 4, two in page 5
+    db.put(4, 1, 5);
+    db.put(4, 3, 2);
+    const int recs[4][3] = {{1, 10, 11}, {2, 20, 21}, {0, 10, 0}, {25, 30, 31}};
+    for (int r = 0; r < 2; r++)
+        for (int k = 0; k < 3; k++)
+            db.put(4, 4 + 3 * r + k, recs[r][k]);
+    db.put(5, 1, 0);
+    db.put(5, 3, 2);
+    for (int r = 0; r < 2; r++)
+        for (int k = 0; k < 3; k++)
+            db.put(5, 4 + 3 * r + k, recs[2 + r][k]);
+    // type 2: one record of header word 3 values
+    db.put(6, 1, 0);
+    db.put(6, 3, 5);
+    for (int k = 0; k < 5; k++)
+        db.put(6, 4 + k, 7 + k);
+    // reals
+    db.put(7, 1, 0);
+    db.put(7, 3, 1);
+    db.putReal(7, 4, 1.5);
+    db.putReal(7, 5, -2.25);
+    return db;
+}
+} // namespace vdmxdbio_test
+
+using namespace vdmxdbio_test;
+
+TEST(VdmXDBio, FormsWalkAndRecords)
+{
+    for (int wide = 0; wide < 2; wide++)
+        for (int reverse = 0; reverse < 2; reverse++)
+        {
+            SCOPED_TRACE("wide " + std::to_string(wide) + " reverse " + std::to_string(reverse));
+            Db db = sample(wide, reverse);
+            std::string path = db.save();
+            vdm_XDBio* io = vdm_XDBioBegin();
+            char text[32] = "";
+            int err = -1;
+            vdm_XDBioOpen(io, path.c_str(), text, &err);
+            ASSERT_EQ(err, 0);
+            EXPECT_EQ(io->pagesize, 4096);
+            EXPECT_EQ(io->wide, wide);
+            EXPECT_EQ(io->reverse, reverse);
+            EXPECT_STREQ(text, "2024");
+
+            ASSERT_EQ(vdm_XDBioDirFirst(io), 0);
+            std::vector<std::string> names;
+            char name[9];
+            int status = 0;
+            for (;;)
+            {
+                vdm_XDBioDirNext(io, name, &status);
+                if (status != 1)
+                    break;
+                names.push_back(name);
+                int w3 = 0;
+                vdm_XDBioEntryWord3(io, &w3);
+                EXPECT_EQ(w3, 10 + (int)names.size());
+            }
+            EXPECT_EQ(status, 0); // the empty second directory page ends the walk
+            ASSERT_EQ(names, (std::vector<std::string>{"DISPLACE", "GEOMETRY", "STRESSES"}));
+
+            // type 1: records across two pages, keys with a divisor record
+            ASSERT_EQ(vdm_XDBioEntryAt(io, 4, 2, name), 0);
+            EXPECT_STREQ(name, "DISPLACE");
+            int kw = -1;
+            ASSERT_EQ(vdm_XDBioDataOpen(io, &kw), 0);
+            EXPECT_EQ(kw, 1);
+            vdm_XDBioNext(io, &status);
+            ASSERT_EQ(status, 1);
+            int key[2];
+            std::vector<std::pair<int, int>> keys;
+            while (vdm_XDBioNextKey(io, 2, key))
+                keys.push_back({key[0], key[1]});
+            EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {2, 5}}));
+
+            vdm_XDBioDataOpen(io, &kw);
+            vdm_XDBioSkip(io, 3, &status);
+            ASSERT_EQ(status, 1);
+            int v[4] = {9, 9, 9, 9};
+            vdm_XDBioGetInt(io, 2, 4, v);
+            EXPECT_EQ(v[0], 30);
+            EXPECT_EQ(v[1], 31);
+            EXPECT_EQ(v[2], 0); // beyond the record
+            EXPECT_EQ(v[3], 0);
+            vdm_XDBioNext(io, &status);
+            EXPECT_EQ(status, 0);
+
+            // type 2: exactly one record of header word 3 values
+            ASSERT_EQ(vdm_XDBioEntryAt(io, 28, 2, name), 0);
+            ASSERT_EQ(vdm_XDBioDataOpen(io, &kw), 0);
+            EXPECT_EQ(kw, 0);
+            vdm_XDBioNext(io, &status);
+            ASSERT_EQ(status, 1);
+            int n = 0;
+            vdm_XDBioRecordLength(io, &n);
+            EXPECT_EQ(n, 5);
+            int64_t l[5];
+            vdm_XDBioGetLong(io, 1, 5, l);
+            for (int k = 0; k < 5; k++)
+                EXPECT_EQ(l[k], 7 + k);
+            vdm_XDBioNext(io, &status);
+            EXPECT_EQ(status, 0);
+
+            // reals in the word size of the form
+            ASSERT_EQ(vdm_XDBioEntryAt(io, 52, 2, name), 0);
+            ASSERT_EQ(vdm_XDBioDataOpen(io, &kw), 0);
+            vdm_XDBioNext(io, &status);
+            ASSERT_EQ(status, 1);
+            double d[3];
+            float f[2];
+            vdm_XDBioGetDouble(io, 1, 3, d);
+            vdm_XDBioGetFloat(io, 1, 2, f);
+            EXPECT_EQ(d[0], 1.5);
+            EXPECT_EQ(d[1], -2.25);
+            EXPECT_EQ(d[2], 0.0);
+            EXPECT_EQ(f[1], -2.25f);
+            vdm_XDBioEnd(io);
+        }
+}
+
+TEST(VdmXDBio, FileGivenSizesAndLinksAreChecked)
+{
+    kittest::ReportCapture cap;
+    char text[32];
+    int err = 0, status = 0, kw = 0;
+    {
+        // page size larger than the file
+        Db db = sample(false, false);
+        db.put(1, 0, 100000);
+        vdm_XDBio* io = vdm_XDBioBegin();
+        vdm_XDBioOpen(io, db.save().c_str(), text, &err);
+        EXPECT_EQ(err, 1);
+        EXPECT_EQ(io->fp, nullptr);
+        vdm_XDBioOpen(io, "/nonexistent/t.xdb", text, &err);
+        EXPECT_EQ(err, 1);
+        vdm_XDBioEnd(io);
+    }
+    {
+        // both words above the limit in either order
+        Db db = sample(false, false);
+        db.put(1, 0, (int)0xC0C0C0C0u);
+        db.put(1, 1, (int)0xC1C1C1C1u);
+        vdm_XDBio* io = vdm_XDBioBegin();
+        vdm_XDBioOpen(io, db.save().c_str(), text, &err);
+        EXPECT_EQ(err, 1);
+        vdm_XDBioEnd(io);
+    }
+    {
+        // record length beyond the file
+        Db db = sample(false, false);
+        db.put(2, 4 + 16, 2000000000);
+        vdm_XDBio* io = vdm_XDBioBegin();
+        vdm_XDBioOpen(io, db.save().c_str(), text, &err);
+        ASSERT_EQ(err, 0);
+        char name[9];
+        ASSERT_EQ(vdm_XDBioEntryAt(io, 4, 2, name), 0);
+        EXPECT_EQ(vdm_XDBioDataOpen(io, &kw), 1);
+        vdm_XDBioEnd(io);
+    }
+    {
+        // a data chain and a directory chain that come back to a page
+        Db db = sample(false, false);
+        db.put(5, 1, 4);
+        db.put(3, 1, 2);
+        db.put(3, 3, 0);
+        vdm_XDBio* io = vdm_XDBioBegin();
+        vdm_XDBioOpen(io, db.save().c_str(), text, &err);
+        ASSERT_EQ(err, 0);
+        char name[9];
+        ASSERT_EQ(vdm_XDBioEntryAt(io, 4, 2, name), 0);
+        ASSERT_EQ(vdm_XDBioDataOpen(io, &kw), 0);
+        int records = 0;
+        do
+        {
+            vdm_XDBioNext(io, &status);
+            records += status == 1;
+        } while (status == 1 && records < 1000);
+        EXPECT_EQ(status, -1);
+        EXPECT_LT(records, 1000);
+        ASSERT_EQ(vdm_XDBioDirFirst(io), 0);
+        int entries = 0;
+        do
+        {
+            vdm_XDBioDirNext(io, name, &status);
+            entries += status == 1;
+        } while (status == 1 && entries < 1000);
+        EXPECT_EQ(status, -1);
+        EXPECT_LT(entries, 1000);
+        vdm_XDBioEnd(io);
+    }
+}

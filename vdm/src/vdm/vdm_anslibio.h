@@ -1,0 +1,88 @@
+/* vdm_anslibio.h - record-level access to ANSYS binary files.
+ *
+ * Records are: length word, flags word, data, trailing word. The first word
+ * of a file is 100 (lengths count data words) or 404 (lengths count bytes,
+ * flags word included), in either byte order. 64-bit word pointers may run
+ * past the main file into continuation files path02, path03, ... (99 files
+ * at most). Flags: bit 31 integers, bit 30 reduced width, bit 29 zlib data,
+ * bits 27/28 packed data (27 the bit-mask form, else the run form).
+ *
+ * Errors come back through err: 1 read, seek or continuation failure (also a
+ * record larger than the caller's array), 6 cannot open, 12 not an ANSYS
+ * binary file.
+ */
+#ifndef VDM_ANSLIBIO_H
+#define VDM_ANSLIBIO_H
+
+#include <stdint.h>
+#include <stdio.h>
+
+struct vsy_ZMem;
+
+#define VDM_ANSLIBIO_BUFWORDS 16384
+#define VDM_ANSLIBIO_MAXFILES 99
+
+typedef struct vdm_ANSLibio
+{
+    int ierr;
+    int fileindex;   /* 0 the main file */
+    FILE* fp;        /* current file */
+    int reverse;     /* words are in the other byte order */
+    int revheader;   /* release characters were stored reversed */
+    int newptr;      /* release above 5.45: pointers relative to the bases */
+    int lowfirst;    /* 1: low word of a pointer first */
+    int param;       /* word 25 of the header */
+    float release;
+    char path[1024];
+    int64_t wordsperfile; /* 0: never split */
+    FILE* files[VDM_ANSLIBIO_MAXFILES];
+    int baseA[2];
+    int baseB[2];
+    int status;      /* 1 read, 2 write */
+    float* fscratch;
+    int64_t nfscratch;
+    int* iscratch;
+    int64_t niscratch;
+    int* buf;            /* VDM_ANSLIBIO_BUFWORDS words */
+    int64_t bufstart;    /* byte offset of buf[0] */
+    int64_t bufend;      /* byte offset just past the buffered data */
+    int64_t bufpos;      /* read position (words) */
+    int64_t buflast;     /* index of the last valid word */
+    int64_t numseek;
+    int64_t numread;
+    struct vsy_ZMem* zmem;
+    int bytelengths;     /* 1: 404 files, lengths in bytes */
+    int conterr;         /* a continuation file could not be opened */
+} vdm_ANSLibio;
+
+vdm_ANSLibio* vdm_ANSLibioBegin(void);
+void vdm_ANSLibioEnd(vdm_ANSLibio* io);
+int vdm_ANSLibioError(vdm_ANSLibio* io);
+void vdm_ANSLibioSetStatus(vdm_ANSLibio* io, int status);
+void vdm_ANSLibioOpen(vdm_ANSLibio* io, const char* path, int* err);
+void vdm_ANSLibioClose(vdm_ANSLibio* io);
+void vdm_ANSLibioGetParami(vdm_ANSLibio* io, int type, int* value);
+void vdm_ANSLibioSetBase(vdm_ANSLibio* io, const int pair[2]);
+void vdm_ANSLibioSetBase2(vdm_ANSLibio* io, const int pairA[2], const int pairB[2]);
+void vdm_ANSLibioPtrDiff(vdm_ANSLibio* io, const int pair1[2], const int pair2[2], int64_t* diff);
+void vdm_ANSLibioSeek(vdm_ANSLibio* io, const int pointer[2], const int base[2], int* err);
+void vdm_ANSLibioSeek32(vdm_ANSLibio* io, int pointer, int base, int* err);
+/* One record into values, which holds capacity values; err 1 when the
+   record holds more. */
+void vdm_ANSLibioReadInt(vdm_ANSLibio* io, int capacity, int* count, int* values, int* err);
+void vdm_ANSLibioReadDouble(vdm_ANSLibio* io, int capacity, int* count, double* values,
+                            int* err);
+
+/* Buffer refill from a byte offset of the current file. */
+void vdm_ANSLibioFill(vdm_ANSLibio* io, int64_t offset);
+/* n words into out through the buffer and on into continuation files;
+   returns the words obtained. */
+int64_t vdm_ANSLibioReadWords(vdm_ANSLibio* io, int64_t n, int* out);
+/* Unpacks nwords packed words into out (outbytes bytes). Value size: 2 bytes
+   (integer, reduced), 4 (integer, or reduced real), 8 (real). *count gets
+   the words written (2-byte values: the values). Returns 0, or 1 for a
+   malformed record or one larger than out. */
+int vdm_ANSLibioUnpack(int intflag, int reduced, int bitmask, const int* packed, int64_t nwords,
+                       int64_t outbytes, void* out, int64_t* count);
+
+#endif

@@ -1,0 +1,534 @@
+/* vdm_xdbio.cpp - page-level access to XDB result databases. */
+#include "vdm_xdbio.h"
+
+#include "vut_array.h"
+#include "vut_err.h"
+#include "vut_mem.h"
+
+#include <string.h>
+
+namespace vdm_xdbio_detail
+{
+const int64_t WORD_LIMIT = 900000000;
+
+int wordBytes(const vdm_XDBio* io)
+{
+    return io->wide ? 8 : 4;
+}
+
+/* Raw value of word i of the page buffer, in machine order. */
+uint64_t rawWord(const vdm_XDBio* io, int64_t i)
+{
+    const unsigned char* p = io->page + i * wordBytes(io);
+    if (io->wide)
+    {
+        uint64_t v;
+        memcpy(&v, p, 8);
+        return io->reverse ? __builtin_bswap64(v) : v;
+    }
+    uint32_t v;
+    memcpy(&v, p, 4);
+    return io->reverse ? __builtin_bswap32(v) : v;
+}
+
+int64_t word(const vdm_XDBio* io, int64_t i)
+{
+    if (i < 0 || i >= io->pagesize)
+        return 0;
+    uint64_t v = rawWord(io, i);
+    return io->wide ? (int64_t)v : (int64_t)(int32_t)(uint32_t)v;
+}
+
+int readPage(vdm_XDBio* io, int64_t p)
+{
+    if (io->fp == NULL || p < 1 || p > io->numpages)
+        return 0;
+    if (p == io->curpage)
+        return 1;
+    int64_t bytes = io->pagesize * wordBytes(io);
+    if (vut_fseek(io->fp, (p - 1) * bytes, SEEK_SET) != 0 ||
+        (int64_t)fread(io->page, 1, (size_t)bytes, io->fp) != bytes)
+    {
+        io->curpage = 0;
+        return 0;
+    }
+    io->curpage = p;
+    return 1;
+}
+
+void entryName(vdm_XDBio* io, int64_t at, char* name)
+{
+    /* characters as stored, whatever the byte order of the numbers */
+    const unsigned char* p = io->page + at * wordBytes(io);
+    if (io->wide)
+    {
+        memcpy(name, p, 4);
+        memcpy(name + 4, p + 8, 4);
+    }
+    else
+        memcpy(name, p, 8);
+    name[8] = '\0';
+}
+
+int loadEntry(vdm_XDBio* io, int64_t at, char* name)
+{
+    if (at < 0 || at + 24 > io->pagesize)
+        return 0;
+    for (int k = 0; k < 24; k++)
+        io->entry[k] = word(io, at + k);
+    if (name)
+        entryName(io, at, name);
+    io->type = (int)io->entry[13];
+    io->longheader = io->entry[15] == 0;
+    io->datapage = io->longheader ? io->entry[14] : io->entry[15];
+    return 1;
+}
+
+/* Header words and record layout of the data page in the buffer. */
+int64_t headerWords(const vdm_XDBio* io)
+{
+    return io->longheader ? 7 : (io->type == 3 ? 5 : 4);
+}
+
+int pageLayout(vdm_XDBio* io)
+{
+    io->nextdata = word(io, 1);
+    io->fill = headerWords(io);
+    io->recread = 0;
+    int64_t w3 = word(io, 3), w4 = word(io, 4);
+    if (io->longheader)
+    {
+        io->reclen = w4;
+        io->perpage = w4 > 0 ? (w3 - 7) / w4 : 0;
+    }
+    else if (io->type == 2)
+    {
+        io->reclen = w3;
+        io->perpage = 1;
+    }
+    else if (io->type == 3)
+    {
+        io->reclen = io->entry[16];
+        io->perpage = w4 > 0 ? (w3 - 5) / w4 : 0;
+    }
+    else
+    {
+        io->reclen = io->entry[16];
+        io->perpage = w3;
+    }
+    if (io->perpage < 0)
+        io->perpage = 0;
+    /* no more records than the page has words for (one for a record that
+       runs on into the next page) */
+    int64_t room = io->pagesize - io->fill;
+    int64_t fit = io->reclen > 0 ? room / io->reclen : room;
+    if (fit < 1)
+        fit = 1;
+    if (io->perpage > fit)
+        io->perpage = fit;
+    /* a record cannot hold more values than the file has words */
+    if (io->reclen < 0 || io->reclen > io->filesize / wordBytes(io))
+        return 0;
+    if (io->reclen > io->reccap)
+    {
+        uint64_t* r = (uint64_t*)vut_reallocMem(io->record, (uint64_t)io->reclen * 8);
+        if (r == NULL)
+            return 0;
+        io->record = r;
+        io->reccap = io->reclen;
+    }
+    return 1;
+}
+
+/* Follows a page link; a chain longer than the file has pages revisits one. */
+int followData(vdm_XDBio* io)
+{
+    if (++io->datasteps > io->numpages)
+        return 0;
+    int64_t next = io->nextdata;
+    if (!readPage(io, next))
+        return 0;
+    io->datapage = next;
+    return 1;
+}
+
+uint64_t value(const vdm_XDBio* io, int pos)
+{
+    int64_t i = (int64_t)pos - 1;
+    if (i < 0 || i >= io->nvalues)
+        return 0;
+    return io->record[i];
+}
+
+double asDouble(const vdm_XDBio* io, uint64_t v)
+{
+    if (io->wide)
+    {
+        double d;
+        memcpy(&d, &v, 8);
+        return d;
+    }
+    uint32_t u = (uint32_t)v;
+    float f;
+    memcpy(&f, &u, 4);
+    return f;
+}
+
+int64_t asLong(const vdm_XDBio* io, uint64_t v)
+{
+    return io->wide ? (int64_t)v : (int64_t)(int32_t)(uint32_t)v;
+}
+} // namespace vdm_xdbio_detail
+
+using namespace vdm_xdbio_detail;
+
+vdm_XDBio* vdm_XDBioBegin(void)
+{
+    vdm_XDBio* io = (vdm_XDBio*)vut_mallocMem(sizeof(vdm_XDBio));
+    if (io)
+        memset(io, 0, sizeof *io);
+    return io;
+}
+
+void vdm_XDBioEnd(vdm_XDBio* io)
+{
+    if (io == NULL)
+        return;
+    vdm_XDBioClose(io);
+    vut_freeMem(io);
+}
+
+int vdm_XDBioError(vdm_XDBio* io)
+{
+    int e = io->ierr;
+    io->ierr = 0;
+    return e;
+}
+
+void vdm_XDBioClose(vdm_XDBio* io)
+{
+    if (io->fp)
+        fclose(io->fp);
+    if (io->page)
+        vut_freeMem(io->page);
+    if (io->record)
+        vut_freeMem(io->record);
+    int e = io->ierr;
+    memset(io, 0, sizeof *io);
+    io->ierr = e;
+}
+
+void vdm_XDBioOpen(vdm_XDBio* io, const char* path, char* text, int* err)
+{
+    const char* name = "vdm_XDBioOpen";
+    vdm_XDBioClose(io);
+    *err = SYS_ERROR_VALUE;
+    io->fp = path ? vut_fopen(path, "rb") : NULL;
+    if (io->fp == NULL)
+    {
+        io->ierr = SYS_ERROR_VALUE;
+        vut_reportError(name, SYS_ERROR_VALUE, "cannot open file");
+        return;
+    }
+    vut_fseek(io->fp, 0, SEEK_END);
+    io->filesize = vut_ftell(io->fp);
+    vut_fseek(io->fp, 0, SEEK_SET);
+    int32_t w[2];
+    int ok = fread(w, 4, 2, io->fp) == 2;
+    if (ok)
+    {
+        if (w[0] == 0 || w[1] == 0)
+        {
+            io->wide = 1;
+            int64_t ps;
+            memcpy(&ps, w, 8);
+            io->reverse = w[0] == 0;
+            io->pagesize = io->reverse ? (int64_t)__builtin_bswap64((uint64_t)ps) : ps;
+        }
+        else
+        {
+            /* A page size that cannot be (too big, or larger than the file)
+               is tried in the other byte order. */
+            int64_t words = io->filesize / 4;
+            if (w[0] > WORD_LIMIT || w[1] > WORD_LIMIT || w[0] > words)
+            {
+                w[0] = (int32_t)__builtin_bswap32((uint32_t)w[0]);
+                w[1] = (int32_t)__builtin_bswap32((uint32_t)w[1]);
+                io->reverse = 1;
+                if (w[0] > WORD_LIMIT || w[1] > WORD_LIMIT)
+                    ok = 0;
+            }
+            io->pagesize = w[0];
+        }
+    }
+    int wb = io->wide ? 8 : 4;
+    if (ok && (io->pagesize < 24 || io->pagesize > io->filesize / wb))
+        ok = 0;
+    if (ok)
+    {
+        io->numpages = io->filesize / (io->pagesize * wb);
+        io->page = (unsigned char*)vut_mallocMem((uint64_t)(io->pagesize * wb));
+        io->record = (uint64_t*)vut_mallocMem((uint64_t)io->pagesize * 8);
+        io->reccap = io->pagesize;
+        ok = io->page && io->record && readPage(io, 1);
+    }
+    if (!ok)
+    {
+        vdm_XDBioClose(io);
+        io->ierr = SYS_ERROR_VALUE;
+        vut_reportError(name, SYS_ERROR_VALUE, "not a readable XDB file");
+        return;
+    }
+    for (int k = 0; k < 24; k++)
+        io->header[k] = word(io, k);
+    if (text)
+        snprintf(text, 24, "%d", (int)io->header[13]);
+    *err = 0;
+}
+
+int vdm_XDBioDirFirst(vdm_XDBio* io)
+{
+    io->dirsteps = 0;
+    if (!readPage(io, io->header[8]))
+        return 1;
+    io->dirpage = io->header[8];
+    io->direntries = word(io, 3);
+    io->dirread = 0;
+    io->dirword = 4;
+    return 0;
+}
+
+void vdm_XDBioDirNext(vdm_XDBio* io, char* name, int* status)
+{
+    *status = -1;
+    if (io->dirpage < 1 || !readPage(io, io->dirpage))
+        return;
+    while (io->dirread >= io->direntries)
+    {
+        int64_t next = word(io, 1);
+        if (next == 0)
+        {
+            *status = 0;
+            return;
+        }
+        if (++io->dirsteps > io->numpages || !readPage(io, next))
+            return;
+        io->dirpage = next;
+        io->direntries = word(io, 3);
+        io->dirread = 0;
+        io->dirword = 4;
+    }
+    char tmp[9];
+    if (!loadEntry(io, io->dirword, name ? name : tmp))
+        return;
+    io->lastword = io->dirword;
+    io->lastpage = io->dirpage;
+    io->dirword += 24;
+    io->dirread++;
+    *status = 1;
+}
+
+void vdm_XDBioEntryWord3(vdm_XDBio* io, int* value) { *value = (int)io->entry[3]; }
+void vdm_XDBioEntryWord5(vdm_XDBio* io, int* value) { *value = (int)io->entry[5]; }
+void vdm_XDBioEntryWord6(vdm_XDBio* io, int* value) { *value = (int)io->entry[6]; }
+void vdm_XDBioEntryWord7(vdm_XDBio* io, int* value) { *value = (int)io->entry[7]; }
+void vdm_XDBioEntryWord16(vdm_XDBio* io, int* value) { *value = (int)io->entry[16]; }
+
+void vdm_XDBioDirPosition(vdm_XDBio* io, int64_t* word, int64_t* page)
+{
+    *word = io->lastword;
+    *page = io->lastpage;
+}
+
+int vdm_XDBioEntryAt(vdm_XDBio* io, int64_t at, int64_t page, char* name)
+{
+    if (!readPage(io, page) || !loadEntry(io, at, name))
+        return 1;
+    return 0;
+}
+
+int vdm_XDBioDataOpen(vdm_XDBio* io, int* keywidth)
+{
+    io->keydiv = 1;
+    io->keyflag = 0;
+    io->nvalues = 0;
+    io->datasteps = 0;
+    io->datapage = io->longheader ? io->entry[14] : io->entry[15];
+    uint64_t w17 = (uint64_t)io->entry[17];
+    if (io->entry[17] < 0)
+        w17 = 0 - w17;
+    *keywidth = io->type == 1 ? 1 : io->type == 2 ? 0 : (int)(w17 > 1000000 ? 1000000 : w17);
+    io->keywidth = *keywidth;
+    if (!readPage(io, io->datapage) || !pageLayout(io))
+    {
+        io->perpage = io->recread = 0;
+        io->nextdata = 0;
+        return 1;
+    }
+    return 0;
+}
+
+void vdm_XDBioNext(vdm_XDBio* io, int* status)
+{
+    *status = -1;
+    if (!readPage(io, io->datapage))
+        return;
+    while (io->recread >= io->perpage)
+    {
+        if (io->nextdata == 0 || io->type == 2)
+        {
+            *status = 0;
+            return;
+        }
+        int64_t len = io->reclen;
+        if (!followData(io) || !pageLayout(io))
+            return;
+        if (io->longheader && io->reclen != len && io->perpage > 0)
+            continue;
+    }
+    int64_t i = 0;
+    if (io->fill + io->reclen <= io->pagesize)
+    {
+        /* the whole record lies in this page: copy it in one sweep */
+        const unsigned char* src = io->page + io->fill * wordBytes(io);
+        if (io->wide)
+            for (; i < io->reclen; i++)
+            {
+                uint64_t v;
+                memcpy(&v, src + 8 * i, 8);
+                io->record[i] = io->reverse ? __builtin_bswap64(v) : v;
+            }
+        else if (io->reverse)
+            for (; i < io->reclen; i++)
+            {
+                uint32_t v;
+                memcpy(&v, src + 4 * i, 4);
+                io->record[i] = __builtin_bswap32(v);
+            }
+        else
+            for (; i < io->reclen; i++)
+            {
+                uint32_t v;
+                memcpy(&v, src + 4 * i, 4);
+                io->record[i] = v;
+            }
+        io->fill += io->reclen;
+    }
+    for (; i < io->reclen; i++)
+    {
+        if (io->fill >= io->pagesize)
+        {
+            /* the record goes on in the next data page, after its header */
+            if (io->nextdata == 0 || !followData(io))
+                return;
+            io->nextdata = word(io, 1);
+            io->fill = headerWords(io);
+        }
+        io->record[i] = rawWord(io, io->fill++);
+    }
+    io->nvalues = io->reclen;
+    io->keyused = 0;
+    io->recread++;
+    *status = 1;
+}
+
+void vdm_XDBioSkip(vdm_XDBio* io, int n, int* status)
+{
+    *status = 1;
+    for (int k = 0; k < n && *status == 1; k++)
+        vdm_XDBioNext(io, status);
+    if (*status == 1)
+        vdm_XDBioNext(io, status);
+}
+
+void vdm_XDBioRecordLength(vdm_XDBio* io, int* n)
+{
+    *n = (int)io->reclen;
+}
+
+void vdm_XDBioGetInt(vdm_XDBio* io, int pos, int n, int* out)
+{
+    int64_t first = (int64_t)pos - 1;
+    for (int k = 0; k < n; k++)
+    {
+        int64_t i = first + k;
+        out[k] = i >= 0 && i < io->nvalues ? (int)(uint32_t)io->record[i] : 0;
+    }
+}
+
+void vdm_XDBioGetInt2(vdm_XDBio* io, int pos, int n, int* out)
+{
+    vdm_XDBioGetInt(io, pos, n, out);
+}
+
+void vdm_XDBioGetFloat(vdm_XDBio* io, int pos, int n, float* out)
+{
+    for (int k = 0; k < n; k++)
+        out[k] = (float)asDouble(io, value(io, pos + k));
+}
+
+void vdm_XDBioGetLong(vdm_XDBio* io, int pos, int n, int64_t* out)
+{
+    for (int k = 0; k < n; k++)
+        out[k] = asLong(io, value(io, pos + k));
+}
+
+void vdm_XDBioGetDouble(vdm_XDBio* io, int pos, int n, double* out)
+{
+    for (int k = 0; k < n; k++)
+        out[k] = asDouble(io, value(io, pos + k));
+}
+
+void vdm_XDBioKeyFlag(vdm_XDBio* io, int flag)
+{
+    io->keyflag = flag;
+}
+
+int vdm_XDBioNextKey(vdm_XDBio* io, int capacity, int* key)
+{
+    int w = io->keywidth;
+    if (w <= 0 || capacity < 2)
+        return 0;
+    for (;;)
+    {
+        if (io->nvalues > 0 && !io->keyused)
+        {
+            if (w > 1)
+            {
+                int m = w < capacity ? w : capacity;
+                vdm_XDBioGetInt(io, 1, m, key);
+                if (key[0] > 0)
+                {
+                    io->keyused = 1;
+                    return 1;
+                }
+            }
+            else
+            {
+                int b = (int)(uint32_t)value(io, 1);
+                if (b > 0 || (b < 0 && io->keyflag))
+                {
+                    int64_t d = io->keydiv;
+                    if (d == 1 || d == 0)
+                    {
+                        key[0] = b;
+                        key[1] = 1;
+                    }
+                    else
+                    {
+                        key[0] = (int)((int64_t)b / d);
+                        key[1] = (int)((int64_t)b - ((int64_t)b / d) * d);
+                    }
+                    io->keyused = 1;
+                    return 1;
+                }
+                if (b == 0)
+                    io->keydiv = (int)(uint32_t)value(io, 2);
+            }
+        }
+        int status = 0;
+        vdm_XDBioNext(io, &status);
+        if (status != 1)
+            return 0;
+    }
+}
