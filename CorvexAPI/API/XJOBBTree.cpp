@@ -17,7 +17,6 @@
 #include "XJOBoundingBox.h"
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
-#include "XJODisplayGeometry.h"
 #include "XJOGeometryMath.h"
 #include "XJOTrace.h"
 
