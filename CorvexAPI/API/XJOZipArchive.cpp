@@ -122,7 +122,8 @@ bool XJZipMemFile::WriteArray(XJUbyteArray* array)
 {
     if (!array)
         return false;
-    m_pMemory->Seek(0);
+    // The array becomes the whole content: nothing of a longer old one stays.
+    m_pMemory->Replace(nullptr, 0, 0);
     return m_pMemory->Write(array->GetData(), static_cast<size_t>(array->GetNumItems()));
 }
 
