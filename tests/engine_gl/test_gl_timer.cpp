@@ -16,6 +16,7 @@
 #include <csignal>
 #include <sys/ipc.h>
 #include <sys/sem.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -118,10 +119,19 @@ TEST(GLTimer, ASemaphoreRemovedBehindItsBackIsReported)
         EXPECT_EQ(::testing::internal::GetCapturedStderr(),
                   "Error Posting to semaphore in XJTimerControl::SetTimer\n");
         // The child gives up waiting on a semaphore that is gone.
+        // It stays a zombie, unreaped, until the control's destructor.
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (kill(child, 0) == 0 && std::chrono::steady_clock::now() < end)
+        siginfo_t info{};
+        while (std::chrono::steady_clock::now() < end)
+        {
+            info = siginfo_t{};
+            if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) ==
+                    0 &&
+                info.si_pid == child)
+                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_EQ(kill(child, 0), -1);
+        }
+        EXPECT_EQ(info.si_pid, child);
         ::testing::internal::CaptureStderr();
     }
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error deleting semaphore.");
