@@ -158,6 +158,9 @@ bool XJTimerControl::SetTimer(bool)
         StartChild();
     struct sembuf post = {0, 1, 0};
     if (!m_bStarted || semop(m_semaphoreID, &post, 1) != 0)
+    {
         std::fprintf(stderr, "Error Posting to semaphore in XJTimerControl::SetTimer\n");
+        return false;
+    }
     return true;
 }

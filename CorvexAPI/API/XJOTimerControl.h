@@ -30,7 +30,7 @@ class XJTimerControl : public XJObject
     // Milliseconds; the child takes it when it is started.
     virtual bool SetInterval(unsigned int milliseconds);
     // Starts the child on first use, then lets it send one message after the
-    // interval.
+    // interval. False when the child cannot be told.
     virtual bool SetTimer(bool on);
     // A tick already armed still arrives; the caller simply does not re-arm.
     virtual bool StopTimer(bool) { return true; }

@@ -115,7 +115,7 @@ TEST(GLTimer, ASemaphoreRemovedBehindItsBackIsReported)
         ASSERT_GT(child, 0);
         ASSERT_EQ(semctl(timer.GetSemaphoreID(), 0, IPC_RMID), 0);
         ::testing::internal::CaptureStderr();
-        EXPECT_TRUE(timer.SetTimer(true));
+        EXPECT_FALSE(timer.SetTimer(true));
         EXPECT_EQ(::testing::internal::GetCapturedStderr(),
                   "Error Posting to semaphore in XJTimerControl::SetTimer\n");
         // The child gives up waiting on a semaphore that is gone.
