@@ -154,6 +154,10 @@ bool XJTimerControl::StartChild()
 
 bool XJTimerControl::SetTimer(bool)
 {
+    // One tick at a time: a restart while a tick is on its way would
+    // otherwise post a second one, and both would re-arm forever.
+    if (m_bArmed)
+        return true;
     if (!m_bStarted)
         StartChild();
     struct sembuf post = {0, 1, 0};
@@ -162,5 +166,6 @@ bool XJTimerControl::SetTimer(bool)
         std::fprintf(stderr, "Error Posting to semaphore in XJTimerControl::SetTimer\n");
         return false;
     }
+    m_bArmed = true;
     return true;
 }

@@ -468,6 +468,8 @@ void XJViewManager::UpdateAnimationState()
 
 bool XJViewManager::OnTimer()
 {
+    if (m_pTimerControl)
+        m_pTimerControl->TickArrived();
     const int n = m_views.GetNumItems();
     XJIntArray changed;
     if (n == 0)

@@ -1,5 +1,5 @@
 // The animation timer against a real X server: the window the engine
-// instance records receives one client message per SetTimer from a single
+// instance receives one client message per armed SetTimer from a single
 // forked child, and destroying the control removes child and semaphore.
 // GoogleTest before Xlib: Xlib defines None as a macro.
 #include <gtest/gtest.h>
@@ -80,11 +80,20 @@ TEST(GLTimer, OneMessagePerSetTimerFromOneChild)
         ASSERT_GE(semaphore, 0);
         EXPECT_EQ(CountMessages(display, window, atom, 1, 5000), 1);
 
+        // While a message is on its way, further SetTimers add none.
+        timer->TickArrived();
         for (int i = 0; i < 3; ++i)
             EXPECT_TRUE(timer->SetTimer(true));
         EXPECT_EQ(timer->GetChildPid(), child); // still the first child
-        EXPECT_EQ(CountMessages(display, window, atom, 3, 5000), 3);
+        EXPECT_EQ(CountMessages(display, window, atom, 3, 500), 1);
+        for (int i = 0; i < 3; ++i)
+        {
+            timer->TickArrived();
+            EXPECT_TRUE(timer->SetTimer(true));
+            EXPECT_EQ(CountMessages(display, window, atom, 1, 5000), 1);
+        }
         // Nothing more without another SetTimer.
+        timer->TickArrived();
         EXPECT_EQ(CountMessages(display, window, atom, 1, 200), 0);
         EXPECT_EQ(kill(child, 0), 0);
     }
@@ -114,6 +123,7 @@ TEST(GLTimer, ASemaphoreRemovedBehindItsBackIsReported)
         child = timer.GetChildPid();
         ASSERT_GT(child, 0);
         ASSERT_EQ(semctl(timer.GetSemaphoreID(), 0, IPC_RMID), 0);
+        timer.TickArrived();
         ::testing::internal::CaptureStderr();
         EXPECT_FALSE(timer.SetTimer(true));
         EXPECT_EQ(::testing::internal::GetCapturedStderr(),
@@ -137,6 +147,37 @@ TEST(GLTimer, ASemaphoreRemovedBehindItsBackIsReported)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error deleting semaphore.");
     XDestroyWindow(gl_test_util::TestDisplay(), window);
     XSync(gl_test_util::TestDisplay(), False);
+}
+
+TEST(GLTimer, AQuickStopAndStartKeepsOneTickInFlight)
+{
+    GL_TEST_REQUIRE_DISPLAY();
+    Display* display = gl_test_util::TestDisplay();
+    const Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 8, 8, 0, 0, 0);
+    {
+        XJCorvexAPIInstance instance(1);
+        ASSERT_TRUE(instance.Init(display));
+        XJAPISetTimerWindow(window);
+        XJViewManager* views = instance.GetDisplayManager()->GetViewManager();
+        XJTimerControl* timer = views->GetTimerControl();
+        ASSERT_NE(timer, nullptr);
+        const Atom atom = timer->GetMessageAtom();
+        timer->SetInterval(100);
+        EXPECT_TRUE(timer->SetTimer(true));
+        views->StopTimer();
+        EXPECT_TRUE(timer->SetTimer(true)); // restarted before the tick came
+        // Each tick handled by the view manager, then re-armed.
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(CountMessages(display, window, atom, 1, 5000), 1) << i;
+            views->OnTimer();
+            EXPECT_TRUE(timer->SetTimer(true));
+        }
+        EXPECT_EQ(CountMessages(display, window, atom, 5, 600), 1);
+    }
+    XDestroyWindow(display, window);
+    XSync(display, False);
 }
 
 TEST(GLTimer, TimerWindowZeroMakesNoTimer)
