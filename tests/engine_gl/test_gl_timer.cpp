@@ -187,6 +187,24 @@ TEST(GLTimer, TimerWindowZeroMakesNoTimer)
     ASSERT_TRUE(instance.Init(gl_test_util::TestDisplay()));
     instance.SetTimerWindow(0);
     EXPECT_EQ(instance.GetDisplayManager()->GetViewManager()->GetTimerControl(), nullptr);
+
+    // A running timer goes, child and all, when the window is taken away.
+    Display* display = gl_test_util::TestDisplay();
+    const Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 8, 8, 0, 0, 0);
+    instance.SetTimerWindow(window);
+    XJTimerControl* timer = instance.GetDisplayManager()->GetViewManager()->GetTimerControl();
+    ASSERT_NE(timer, nullptr);
+    ASSERT_TRUE(timer->SetTimer(true));
+    const pid_t child = timer->GetChildPid();
+    ASSERT_GT(child, 0);
+    instance.SetTimerWindow(0);
+    EXPECT_EQ(instance.GetDisplayManager()->GetViewManager()->GetTimerControl(), nullptr);
+    errno = 0;
+    EXPECT_EQ(kill(child, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
+    XDestroyWindow(display, window);
+    XSync(display, False);
 }
 
 TEST(GLTimer, LongIntervalsSplitIntoSecondsAndMicroseconds)
