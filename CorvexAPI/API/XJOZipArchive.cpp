@@ -209,6 +209,7 @@ bool XJZipArchive::Open(const XJString& fileName, int mode)
     if (!IsClosed())
         return SetError(XJ_ERROR_LOCATION(method), 1104,
                         "The archive is open, close it before opening.");
+    FreeHashTable();
     if (fileName.IsBlank())
         return SetError(XJ_ERROR_LOCATION(method), 1103);
     m_sFileName = fileName;
@@ -230,6 +231,7 @@ bool XJZipArchive::Open(XJZipMemFile* memFile, int mode)
     if (!IsClosed())
         return SetError(XJ_ERROR_LOCATION(method), 1104,
                         "The archive is open, close it before opening.");
+    FreeHashTable();
     if (!memFile)
         return SetError(XJ_ERROR_LOCATION(method), 1004, "XJZipMemFile pointer is NULL");
     m_sFileName = "";
@@ -245,6 +247,7 @@ bool XJZipArchive::Open(XJZipMemFile* memFile, int mode)
 
 bool XJZipArchive::Close()
 {
+    FreeHashTable();
     if (IsClosed())
         return true;
     // A directory that could not be written is a lost archive, not a success.
@@ -337,10 +340,15 @@ int XJZipArchive::FindFileHash(const XJString& name)
     return -1;
 }
 
-void XJZipArchive::BuildHashTable()
+void XJZipArchive::FreeHashTable()
 {
     m_nameHashes.Free();
     m_hashedEntries.Free();
+}
+
+void XJZipArchive::BuildHashTable()
+{
+    FreeHashTable();
     const int64_t n = m_pLayer->GetNumEntries();
     if (n <= 0 || n > INT_MAX)
         return;

@@ -1038,3 +1038,34 @@ TEST(ZipArchive, RewritingABorrowedBufferLeavesNoOldTail)
     XJRefCountClass::Release(attached);
     XJRefCountClass::Release(mem);
 }
+
+TEST(ZipArchive, AReopenedArchiveIsLookedUpInItsOwnNames)
+{
+    corvex_test::TempFolder temp("zip_rehash");
+    const std::string first = temp.Path("first.zip");
+    const std::string second = temp.Path("second.zip");
+    for (const auto& [path, names] :
+         {std::pair<std::string, std::vector<std::string>>{first, {"a.bin", "b.bin"}},
+          {second, {"b.bin", "c.bin", "d.bin"}}})
+    {
+        XJZipArchive archive;
+        ASSERT_TRUE(archive.Open(XJString(path.c_str()), 2));
+        for (const std::string& name : names)
+            ASSERT_TRUE(archive.WriteDataRaw(name.c_str(), "x", 1, false));
+        ASSERT_TRUE(archive.Close());
+    }
+    XJZipArchive archive;
+    ASSERT_TRUE(archive.Open(XJString(first.c_str()), 1));
+    archive.BuildHashTable();
+    EXPECT_EQ(archive.FindFile("b.bin"), 1);
+    ASSERT_TRUE(archive.Close());
+    ASSERT_TRUE(archive.Open(XJString(second.c_str()), 1));
+    EXPECT_EQ(archive.FindFile("b.bin"), 0);
+    EXPECT_EQ(archive.FindFile("d.bin"), 2);
+    EXPECT_EQ(archive.FindFile("a.bin"), -1);
+    ASSERT_TRUE(archive.Close());
+    // Closed, nothing is found from a table left behind.
+    corvex_test::ErrorCapture capture;
+    capture.Expect(1104);
+    EXPECT_EQ(archive.FindFile("c.bin"), -1);
+}
