@@ -257,13 +257,15 @@ int Find(const XJDataFEMElements& set, int* neighbours, const int* starts, int f
          });
     if (fallBack.load())
         return 0;
-    const int nodeCount = largest.load() + 1;
-    if (nodeCount <= 0)
+    // Counted wide: a node number of INT_MAX has no int count.
+    const int64_t wideCount = int64_t(largest.load()) + 1;
+    if (wideCount <= 0)
         return 1;
     // Lists per node cost memory per node: node numbers far beyond what the
     // faces can use (sparse or corrupt) go to the bucket search instead.
-    if (int64_t(nodeCount) > 4 * int64_t(faceCount) + 1024)
+    if (wideCount > 4 * int64_t(faceCount) + 1024)
         return 0;
+    const int nodeCount = int(wideCount);
 
     // Faces listed under their smallest node, in position order.
     Scratch<int> listStart = NewScratch<int>(size_t(nodeCount) + 1);

@@ -732,6 +732,25 @@ TEST(FemElemNeighbours, FarNodeNumbersStillMeet)
                                set.GetFaceNeighbourArray()->GetData() + 12));
 }
 
+TEST(FemElemNeighbours, TheLargestNodeNumberStillMeets)
+{
+    // The last node number an int holds: one past it has no int count.
+    const int top = INT_MAX;
+    const int b = top - 11;
+    XJDataFEMElements set;
+    ASSERT_TRUE(Add(set, XJET_Hexahedron, {b, b + 1, b + 4, b + 3, b + 6, b + 7, b + 10, b + 9}));
+    ASSERT_TRUE(
+        Add(set, XJET_Hexahedron, {b + 1, b + 2, b + 5, b + 4, b + 7, b + 8, top, b + 10}));
+    ASSERT_TRUE(set.ComputeNeighbourInformation());
+    int other = -5, otherFace = -5;
+    ASSERT_TRUE(set.GetFaceNeighbour(0, 3, &other, &otherFace));
+    EXPECT_EQ(other, 1);
+    EXPECT_EQ(otherFace, 5);
+    EXPECT_EQ(std::vector<int>(ReferenceNeighbours(set)),
+              std::vector<int>(set.GetFaceNeighbourArray()->GetData(),
+                               set.GetFaceNeighbourArray()->GetData() + 12));
+}
+
 TEST(FemElemNeighbours, SlicesOutsideTheConnectivityAreRefused)
 {
     XJDataFEMElements set;
