@@ -684,6 +684,16 @@ XJZipLayerResult XJZipLayer::AddEntry(const char* name, const void* data, size_t
         return Refuse(zip_strerror(archive));
     }
     const XJString stored = XJZipSlashName(XJString(name));
+    // An untouched entry from the file can be given back by the library if
+    // the replacement cannot be finished; a pending one's bytes are gone.
+    bool canUndo = false;
+    if (replaceIndex >= 0 && !m_pImpl->FindPending(replaceIndex))
+    {
+        const zip_uint64_t r = static_cast<zip_uint64_t>(replaceIndex);
+        const char* now = zip_get_name(archive, r, ZIP_FL_ENC_RAW);
+        const char* before = zip_get_name(archive, r, ZIP_FL_UNCHANGED | ZIP_FL_ENC_RAW);
+        canUndo = now && before && std::strcmp(now, before) == 0;
+    }
     zip_int64_t index = -1;
     if (replaceIndex >= 0)
     {
@@ -730,8 +740,15 @@ XJZipLayerResult XJZipLayer::AddEntry(const char* name, const void* data, size_t
         {
             zip_delete(archive, u);
             m_pImpl->DropPending(index);
+            return Refuse(~text);
         }
-        return Refuse(~text);
+        if (canUndo && zip_unchange(archive, u) == 0)
+        {
+            m_pImpl->DropPending(index);
+            return Refuse(~text);
+        }
+        // The old entry cannot be put back: a refusal would claim it was.
+        return Fail(~text);
     }
     return XJ_ZIP_OK;
 }
