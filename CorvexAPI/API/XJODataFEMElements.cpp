@@ -293,19 +293,9 @@ int Find(const XJDataFEMElements& set, int* neighbours, const int* starts, int f
     {
         if (rest[size_t(a)] != rest[size_t(b)])
             return false;
-        if (exact)
-            return true;
-        const XJElementTypeFace& fa =
-            XJElementTypeFaces(SafeType(set.GetElementType(ea)))[a - starts[ea]];
-        const XJElementTypeFace& fb =
-            XJElementTypeFaces(SafeType(set.GetElementType(eb)))[b - starts[eb]];
-        if (fa.numNodes != fb.numNodes)
-            return false;
-        int sa[kMaxFaceNodes];
-        int sb[kMaxFaceNodes];
-        SortedFace(set.GetElementNodes(ea), fa, sa);
-        SortedFace(set.GetElementNodes(eb), fb, sb);
-        return std::memcmp(sa, sb, sizeof(int) * fa.numNodes) == 0;
+        // Faces reaching here repeat no node, so equal node sets are equal
+        // sorted lists.
+        return exact || set.FacesMatch(ea, a - starts[ea], eb, b - starts[eb]);
     };
     // A bucket lists its faces latest first: so are they walked here. An
     // unmatched face (read once) meets every later unmatched face of another
