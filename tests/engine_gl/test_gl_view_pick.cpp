@@ -20,6 +20,8 @@
 #include "gl_test_parts.h"
 #include "gl_test_util.h"
 
+#include "common/corvex_two_quad_data.h"
+
 #include <cmath>
 #include <vector>
 
@@ -61,25 +63,8 @@ void OnPick(XJFrameSetPickRecord* record, int, intptr_t user, XJFrameSetPickReco
 // x 2..3, y 0..1, z 0.
 XJPart* MakeSelectablePart(XJDataFEMPart*& data)
 {
-    data = new XJDataFEMPart;
-    XJRefCountClass::Retain(data);
-    data->SetID(7);
-    XJNodes* nodes = new XJNodes;
-    for (float x : {0.0f, 1.0f, 2.0f, 3.0f})
-    {
-        nodes->AddNode(XJVector(x, 0.0f, 0.0f));
-        nodes->AddNode(XJVector(x, 1.0f, 0.0f));
-    }
-    data->SetNodes(nodes);
-    XJDataFEMElements* elements = new XJDataFEMElements;
-    const int first[4] = {0, 2, 3, 1};
-    const int second[4] = {4, 6, 7, 5};
-    XJElement element;
-    element.Set(XJET_Quad, first, 4, -1, -1);
-    elements->AddElement(element);
-    element.Set(XJET_Quad, second, 4, -1, -1);
-    elements->AddElement(element);
-    data->SetElements(elements);
+    data = corvex_test::MakeTwoQuadData(7);
+    const XJNodes* nodes = data->GetNodes();
 
     XJPart* part = new XJPart(XJPart::kFEMPart);
     part->SetDataFEMPart(data);
