@@ -94,12 +94,18 @@ void XJCorvexAPIInstance::SetTimerWindow(XJXWindow window)
 {
     m_timerWindow = window;
     XJViewManager* views = m_pDisplayManager ? m_pDisplayManager->GetViewManager() : nullptr;
-    if (window == 0 || !views)
+    if (!views)
         return;
+    if (window == 0)
+    {
+        // No window, no ticks: the old timer and its child go.
+        views->SetTimerControl(nullptr);
+        return;
+    }
     XJTimerControl* timer = new (std::nothrow) XJTimerControl(this);
     if (!timer)
     {
-        XJAllocationError("SetTimerWindow()", "XJOCorvexAPIInstance", 97);
+        XJAllocationError("SetTimerWindow()", "XJOCorvexAPIInstance", __LINE__);
         return;
     }
     timer->SetWindow(window);

@@ -257,13 +257,15 @@ int Find(const XJDataFEMElements& set, int* neighbours, const int* starts, int f
          });
     if (fallBack.load())
         return 0;
-    const int nodeCount = largest.load() + 1;
-    if (nodeCount <= 0)
+    // Counted wide: a node number of INT_MAX has no int count.
+    const int64_t wideCount = int64_t(largest.load()) + 1;
+    if (wideCount <= 0)
         return 1;
     // Lists per node cost memory per node: node numbers far beyond what the
     // faces can use (sparse or corrupt) go to the bucket search instead.
-    if (int64_t(nodeCount) > 4 * int64_t(faceCount) + 1024)
+    if (wideCount > 4 * int64_t(faceCount) + 1024)
         return 0;
+    const int nodeCount = int(wideCount);
 
     // Faces listed under their smallest node, in position order.
     Scratch<int> listStart = NewScratch<int>(size_t(nodeCount) + 1);
@@ -291,19 +293,9 @@ int Find(const XJDataFEMElements& set, int* neighbours, const int* starts, int f
     {
         if (rest[size_t(a)] != rest[size_t(b)])
             return false;
-        if (exact)
-            return true;
-        const XJElementTypeFace& fa =
-            XJElementTypeFaces(SafeType(set.GetElementType(ea)))[a - starts[ea]];
-        const XJElementTypeFace& fb =
-            XJElementTypeFaces(SafeType(set.GetElementType(eb)))[b - starts[eb]];
-        if (fa.numNodes != fb.numNodes)
-            return false;
-        int sa[kMaxFaceNodes];
-        int sb[kMaxFaceNodes];
-        SortedFace(set.GetElementNodes(ea), fa, sa);
-        SortedFace(set.GetElementNodes(eb), fb, sb);
-        return std::memcmp(sa, sb, sizeof(int) * fa.numNodes) == 0;
+        // Faces reaching here repeat no node, so equal node sets are equal
+        // sorted lists.
+        return exact || set.FacesMatch(ea, a - starts[ea], eb, b - starts[eb]);
     };
     // A bucket lists its faces latest first: so are they walked here. An
     // unmatched face (read once) meets every later unmatched face of another

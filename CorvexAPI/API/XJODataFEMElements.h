@@ -226,6 +226,9 @@ class XJDataFEMElements : public XJRefCountClass
     // the slice is not valid. i must name an element.
     int FindLocalNode(int i, int node) const;
 
+    // Whether two element faces have the same nodes, in any order.
+    bool FacesMatch(int elementA, int faceA, int elementB, int faceB) const;
+
   private:
     friend class XJTBBHashProcessBuckets;
 
@@ -234,7 +237,6 @@ class XJDataFEMElements : public XJRefCountClass
     bool CreateTypeBuffer(int fillType);
     bool CreateFilledArray(XJIntArray*& array, int fill);
     void ProcessNeighbourBucket(const XJHash& hash, int bucket);
-    bool FacesMatch(int elementA, int faceA, int elementB, int faceB) const;
 
     XJIntArray m_connectivity;
     XJIntArray m_startIndices;

@@ -17,73 +17,6 @@ namespace xjtimer_control
 {
 const char* const kAtomName = "XJ_TIMER_MESSAGE";
 
-// The children this process started; the SIGCHLD handler reaps only them
-// and hands every other child to whoever handled the signal before.
-const int kMaxChildren = 16;
-volatile pid_t g_children[kMaxChildren];
-struct sigaction g_previousAction;
-bool g_installed = false;
-
-void OnChildSignal(int signal, siginfo_t* info, void* context)
-{
-    if (signal != SIGCHLD)
-        return;
-    const int savedErrno = errno;
-    bool ours = false;
-    for (int i = 0; i < kMaxChildren; ++i)
-    {
-        const pid_t pid = g_children[i];
-        if (pid > 0 && info && info->si_pid == pid)
-        {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid)
-                g_children[i] = 0;
-            ours = true;
-        }
-    }
-    if (!ours)
-    {
-        if (g_previousAction.sa_flags & SA_SIGINFO)
-        {
-            if (g_previousAction.sa_sigaction)
-                g_previousAction.sa_sigaction(signal, info, context);
-        }
-        else if (g_previousAction.sa_handler != SIG_DFL && g_previousAction.sa_handler != SIG_IGN)
-            g_previousAction.sa_handler(signal);
-    }
-    errno = savedErrno;
-}
-
-void InstallChildHandler()
-{
-    if (g_installed)
-        return;
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_sigaction = OnChildSignal;
-    action.sa_flags = SA_RESTART | SA_SIGINFO | SA_NOCLDSTOP;
-    sigemptyset(&action.sa_mask);
-    if (sigaction(SIGCHLD, &action, &g_previousAction) == 0)
-        g_installed = true;
-}
-
-void RememberChild(pid_t pid)
-{
-    for (int i = 0; i < kMaxChildren; ++i)
-        if (g_children[i] == 0)
-        {
-            g_children[i] = pid;
-            return;
-        }
-}
-
-void ForgetChild(pid_t pid)
-{
-    for (int i = 0; i < kMaxChildren; ++i)
-        if (g_children[i] == pid)
-            g_children[i] = 0;
-}
-
 void OnAlarm(int, siginfo_t*, void*) {}
 
 // The child: one message per post to the semaphore, each after the
@@ -179,12 +112,12 @@ XJTimerControl::~XJTimerControl()
     if (m_childPid > 0)
     {
         kill(m_childPid, SIGKILL);
-        // Reaped here unless the signal handler was first.
+        // Nobody else reaps our child, so until this waitpid the pid stays
+        // ours (a zombie keeps it) and the kill cannot reach another process.
         int status = 0;
         while (waitpid(m_childPid, &status, 0) < 0 && errno == EINTR)
         {
         }
-        xjtimer_control::ForgetChild(m_childPid);
     }
     if (semctl(m_semaphoreID, 0, IPC_RMID) != 0)
         std::fprintf(stderr, "Error deleting semaphore.");
@@ -204,8 +137,6 @@ bool XJTimerControl::StartChild()
         std::fprintf(stderr, "Error creating semaphore");
         return false;
     }
-    // Installed before the fork, so a child that dies at once is reaped.
-    xjtimer_control::InstallChildHandler();
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid < 0)
@@ -215,7 +146,6 @@ bool XJTimerControl::StartChild()
     }
     if (pid == 0)
         xjtimer_control::XJTimerChildProcess(m_window, id, m_displayName, m_interval);
-    xjtimer_control::RememberChild(pid);
     m_semaphoreID = id;
     m_childPid = pid;
     m_bStarted = true;
@@ -224,10 +154,18 @@ bool XJTimerControl::StartChild()
 
 bool XJTimerControl::SetTimer(bool)
 {
+    // One tick at a time: a restart while a tick is on its way would
+    // otherwise post a second one, and both would re-arm forever.
+    if (m_bArmed)
+        return true;
     if (!m_bStarted)
         StartChild();
     struct sembuf post = {0, 1, 0};
     if (!m_bStarted || semop(m_semaphoreID, &post, 1) != 0)
+    {
         std::fprintf(stderr, "Error Posting to semaphore in XJTimerControl::SetTimer\n");
+        return false;
+    }
+    m_bArmed = true;
     return true;
 }

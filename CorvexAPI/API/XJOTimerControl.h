@@ -1,8 +1,8 @@
 // Animation ticks without threads: a forked child waits on a semaphore,
 // sleeps for the interval and posts one "XJ_TIMER_MESSAGE" client message to
-// a window, whose owner's event loop hands it to the view manager. Every
-// SetTimer allows exactly one message, so ticks never pile up while the
-// program is busy drawing.
+// a window, whose owner's event loop hands it to the view manager. At most
+// one message is on its way at a time (SetTimer arms, TickArrived disarms),
+// so ticks never pile up while the program is busy drawing.
 #ifndef XJOTIMERCONTROL_H
 #define XJOTIMERCONTROL_H
 
@@ -30,8 +30,12 @@ class XJTimerControl : public XJObject
     // Milliseconds; the child takes it when it is started.
     virtual bool SetInterval(unsigned int milliseconds);
     // Starts the child on first use, then lets it send one message after the
-    // interval.
+    // interval; does nothing while a message is still on its way. False
+    // when the child cannot be told.
     virtual bool SetTimer(bool on);
+    // The armed message has been received: the next SetTimer posts again.
+    void TickArrived() { m_bArmed = false; }
+    bool IsArmed() const { return m_bArmed; }
     // A tick already armed still arrives; the caller simply does not re-arm.
     virtual bool StopTimer(bool) { return true; }
     virtual XJXWindow GetWindow() const { return m_window; }
@@ -49,6 +53,7 @@ class XJTimerControl : public XJObject
     XJXWindow m_window;
     unsigned long m_atom;
     bool m_bStarted;
+    bool m_bArmed = false;
     int m_semaphoreID;
     pid_t m_childPid;
     const char* m_displayName; // not owned

@@ -8,7 +8,7 @@
 #include "XJOViewSettings.h"
 
 XJViewManager::XJViewManager(XJDisplayManager* owner)
-    : XJObject("XJViewManager"), m_iCurrentView(-1), m_pViewOwner(this), m_pDisplayManager(owner),
+    : XJObject("XJViewManager"), m_iCurrentView(-1), m_pDisplayManager(owner),
       m_pTimerControl(nullptr), m_bAnimating(false), m_iFallbackViewID(-1), m_bUseCurrentView(true),
       m_numberFormat("%g"), m_bMarkCurrentView(false), m_aBorderColor{0, 255, 0}, m_iBorderWidth(2),
       m_pfViewHook(nullptr)
@@ -33,7 +33,7 @@ int XJViewManager::AddView(XJView* view)
     const int n = m_views.GetNumItems();
     if (!m_views.SetSize(n + 1))
         return -1;
-    view->SetViewManager(m_pViewOwner);
+    view->SetViewManager(this);
     m_views[n] = view;
     if (m_iCurrentView < 0)
         SetCurrentView(0, false);
@@ -50,7 +50,7 @@ void XJViewManager::SetView(int index, XJView* view)
         delete m_views[index];
         m_views[index] = view;
         if (view)
-            view->SetViewManager(m_pViewOwner);
+            view->SetViewManager(this);
     }
     if (m_iCurrentView < 0)
         SetCurrentView(0, false);
@@ -117,17 +117,6 @@ int XJViewManager::FindViewIndexByID(int id) const
     for (int i = 0; i < m_views.GetNumItems(); ++i)
         if (m_views[i] && m_views[i]->GetID() == id)
             return i;
-    return -1;
-}
-
-int XJViewManager::FindViewIndexByID(int id, const XJIntArray& indices) const
-{
-    for (int k = 0; k < indices.GetNumItems(); ++k)
-    {
-        const XJView* view = GetView(indices[k]);
-        if (view && view->GetID() == id)
-            return indices[k];
-    }
     return -1;
 }
 
@@ -468,6 +457,8 @@ void XJViewManager::UpdateAnimationState()
 
 bool XJViewManager::OnTimer()
 {
+    if (m_pTimerControl)
+        m_pTimerControl->TickArrived();
     const int n = m_views.GetNumItems();
     XJIntArray changed;
     if (n == 0)

@@ -57,8 +57,6 @@ class XJViewManager : public XJObject
     XJView* GetView(int index) const;
     const XJView* GetViewConst(int index) const { return GetView(index); }
     int FindViewIndexByID(int id) const;
-    // Only among the listed indices.
-    int FindViewIndexByID(int id, const XJIntArray& indices) const;
     XJView* FindViewByID(int id) const;
     const XJView* FindViewByIDConst(int id) const { return FindViewByID(id); }
     // The smallest id not used by a view.
@@ -147,7 +145,6 @@ class XJViewManager : public XJObject
     XJIntArray m_viewHistory;
     int m_iCurrentView;
     XJOArray<XJView*> m_views;
-    XJViewManager* m_pViewOwner;
     XJDisplayManager* m_pDisplayManager; // not owned
     XJTimerControl* m_pTimerControl;     // owned
     bool m_bAnimating;

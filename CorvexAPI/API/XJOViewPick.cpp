@@ -15,6 +15,8 @@
 
 #include <GL/glu.h>
 
+#include <climits>
+
 namespace xjview_pick
 {
 // The projection matrix glFrustum or glOrtho would make, column-major.
@@ -99,17 +101,17 @@ bool XJView::ComputePickRay(const int point[2], XJRaySpecification& ray, bool ow
         return false;
     const int vx = m_aiViewport[0], vy = m_aiViewport[1];
     const int width = m_aiViewport[2], height = m_aiViewport[3];
-    const long long px = point[0], py = point[1];
-    if (px < vx || px >= static_cast<long long>(vx) + width || py < vy ||
-        py >= static_cast<long long>(vy) + height)
-        return false;
-    const double wx = point[0] + 0.5;
-    const double wy = double(height) - point[1] - 1 + 0.5;
-
-    double modelview[16];
-    double projection[16];
+    // GL window coordinates, y upward, as area selection takes them: a click
+    // and a drag over the same pixels see the same range.
+    const long long px = point[0], py = static_cast<long long>(height) - point[1] - 1;
+    XJVector nearPoint, farPoint;
     if (ownProjection)
     {
+        if (px < vx || px >= static_cast<long long>(vx) + width || py < vy ||
+            py >= static_cast<long long>(vy) + height)
+            return false;
+        double modelview[16];
+        double projection[16];
         // Built here rather than on the GL stack: no context needs to be
         // current and no GL state is left changed.
         const XJMatrix4& navigation = m_pNavigationHandler->GetNavigationMatrixConst();
@@ -119,26 +121,27 @@ bool XJView::ComputePickRay(const int point[2], XJRaySpecification& ray, bool ow
         xjview_pick::ProjectionMatrix(m_bPerspective, m_afFrustum[0] / z, m_afFrustum[2] / z,
                                       m_afFrustum[1] / z, m_afFrustum[3] / z, m_fNear, m_fFar,
                                       projection);
+        const GLint viewport[4] = {vx, vy, width, height};
+        const double wx = double(px) + 0.5, wy = double(py) + 0.5;
+        double nx = 0.0, ny = 0.0, nz = 0.0, fx = 0.0, fy = 0.0, fz = 0.0;
+        if (gluUnProject(wx, wy, 0.0, modelview, projection, viewport, &nx, &ny, &nz) != GL_TRUE ||
+            gluUnProject(wx, wy, 1.0, modelview, projection, viewport, &fx, &fy, &fz) != GL_TRUE)
+            return false;
+        nearPoint.Set(float(nx), float(ny), float(nz));
+        farPoint.Set(float(fx), float(fy), float(fz));
     }
     else
     {
-        for (int i = 0; i < 16; ++i)
-        {
-            modelview[i] = dc->GetModelviewMatrixD()[i];
-            projection[i] = dc->GetProjectionMatrixD()[i];
-        }
+        const int gl[2] = {point[0], static_cast<int>(py)};
+        if (py < INT_MIN || py > INT_MAX || !dc->UnProject(gl, nearPoint, 0.0) ||
+            !dc->UnProject(gl, farPoint, 1.0))
+            return false;
     }
-    const GLint viewport[4] = {vx, vy, width, height};
-    double nx = 0.0, ny = 0.0, nz = 0.0, fx = 0.0, fy = 0.0, fz = 0.0;
-    if (gluUnProject(wx, wy, 0.0, modelview, projection, viewport, &nx, &ny, &nz) != GL_TRUE ||
-        gluUnProject(wx, wy, 1.0, modelview, projection, viewport, &fx, &fy, &fz) != GL_TRUE)
+    XJVector direction = farPoint - nearPoint;
+    if (direction.IsZero(true) || !direction.Normalize())
         return false;
-    XJVectorD direction(fx - nx, fy - ny, fz - nz);
-    if (direction.IsZero() || !direction.Normalize())
-        return false;
-    ray.rayPoint.Set(float(nx), float(ny), float(nz));
-    ray.rayVect.Set(float(direction.x), float(direction.y), float(direction.z));
-    ray.rayVect.Normalize();
+    ray.rayPoint = nearPoint;
+    ray.rayVect = direction;
     if (zoom > 0.0f)
         ray.fRayRadius /= zoom;
     ray.pView = this;

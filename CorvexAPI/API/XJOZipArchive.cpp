@@ -122,7 +122,8 @@ bool XJZipMemFile::WriteArray(XJUbyteArray* array)
 {
     if (!array)
         return false;
-    m_pMemory->Seek(0);
+    // The array becomes the whole content: nothing of a longer old one stays.
+    m_pMemory->Replace(nullptr, 0, 0);
     return m_pMemory->Write(array->GetData(), static_cast<size_t>(array->GetNumItems()));
 }
 
@@ -208,6 +209,7 @@ bool XJZipArchive::Open(const XJString& fileName, int mode)
     if (!IsClosed())
         return SetError(XJ_ERROR_LOCATION(method), 1104,
                         "The archive is open, close it before opening.");
+    FreeHashTable();
     if (fileName.IsBlank())
         return SetError(XJ_ERROR_LOCATION(method), 1103);
     m_sFileName = fileName;
@@ -229,6 +231,7 @@ bool XJZipArchive::Open(XJZipMemFile* memFile, int mode)
     if (!IsClosed())
         return SetError(XJ_ERROR_LOCATION(method), 1104,
                         "The archive is open, close it before opening.");
+    FreeHashTable();
     if (!memFile)
         return SetError(XJ_ERROR_LOCATION(method), 1004, "XJZipMemFile pointer is NULL");
     m_sFileName = "";
@@ -244,6 +247,7 @@ bool XJZipArchive::Open(XJZipMemFile* memFile, int mode)
 
 bool XJZipArchive::Close()
 {
+    FreeHashTable();
     if (IsClosed())
         return true;
     // A directory that could not be written is a lost archive, not a success.
@@ -336,10 +340,15 @@ int XJZipArchive::FindFileHash(const XJString& name)
     return -1;
 }
 
-void XJZipArchive::BuildHashTable()
+void XJZipArchive::FreeHashTable()
 {
     m_nameHashes.Free();
     m_hashedEntries.Free();
+}
+
+void XJZipArchive::BuildHashTable()
+{
+    FreeHashTable();
     const int64_t n = m_pLayer->GetNumEntries();
     if (n <= 0 || n > INT_MAX)
         return;

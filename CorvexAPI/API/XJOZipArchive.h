@@ -107,6 +107,7 @@ class XJZipArchive : public XJObject, public XJErrorBase
     bool Rename(const XJString& name, const XJString& newName);
 
   private:
+    void FreeHashTable();
     bool RaiseLayerFailure(const char* method, int code);
     bool CheckWritable(const char* method, const XJString& name);
     int FindEntry(const XJString& name, bool* failed);
@@ -128,6 +129,7 @@ class XJZipArchive : public XJObject, public XJErrorBase
     int m_iCompressionLevel;
     int m_iSmartLevel;
     int m_iBufferSize;
+    // The names of the archive open now: dropped at every Open and Close.
     XJIntArray m_nameHashes;
     XJIntArray m_hashedEntries;
     unsigned int m_maxEntrySize;

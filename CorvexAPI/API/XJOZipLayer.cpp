@@ -62,6 +62,16 @@ bool XJZipLayerMemory::Write(const void* data, size_t length)
     return true;
 }
 
+bool XJZipLayerMemory::SetLength(size_t length)
+{
+    if (length > m_capacity)
+        return false;
+    m_length = length;
+    if (m_position > m_length)
+        m_position = m_length;
+    return true;
+}
+
 void XJZipLayerMemory::Attach(uint8_t* buffer, size_t length)
 {
     Clear();
@@ -223,8 +233,14 @@ zip_int64_t MemorySourceCall(void* user, void* data, zip_uint64_t length, zip_so
                 zip_error_set(&s->error, ZIP_ER_WRITE, ENOSPC);
                 return -1;
             }
+            // A shorter archive must not keep the old one's tail.
             s->memory->Seek(0);
-            s->memory->Write(s->staged, s->stagedLength);
+            if (!s->memory->Write(s->staged, s->stagedLength) ||
+                !s->memory->SetLength(s->stagedLength))
+            {
+                zip_error_set(&s->error, ZIP_ER_WRITE, 0);
+                return -1;
+            }
         }
         else
         {
@@ -249,6 +265,18 @@ zip_int64_t MemorySourceCall(void* user, void* data, zip_uint64_t length, zip_so
             if (!s->memory->Write(kEmptyArchive, sizeof(kEmptyArchive)))
             {
                 zip_error_set(&s->error, ZIP_ER_MEMORY, 0);
+                return -1;
+            }
+        }
+        else
+        {
+            // A lent buffer holds at least one entry's bytes, so the empty
+            // archive fits at its start.
+            s->memory->Seek(0);
+            if (!s->memory->Write(kEmptyArchive, sizeof(kEmptyArchive)) ||
+                !s->memory->SetLength(sizeof(kEmptyArchive)))
+            {
+                zip_error_set(&s->error, ZIP_ER_WRITE, ENOSPC);
                 return -1;
             }
         }
@@ -656,6 +684,16 @@ XJZipLayerResult XJZipLayer::AddEntry(const char* name, const void* data, size_t
         return Refuse(zip_strerror(archive));
     }
     const XJString stored = XJZipSlashName(XJString(name));
+    // An untouched entry from the file can be given back by the library if
+    // the replacement cannot be finished; a pending one's bytes are gone.
+    bool canUndo = false;
+    if (replaceIndex >= 0 && !m_pImpl->FindPending(replaceIndex))
+    {
+        const zip_uint64_t r = static_cast<zip_uint64_t>(replaceIndex);
+        const char* now = zip_get_name(archive, r, ZIP_FL_ENC_RAW);
+        const char* before = zip_get_name(archive, r, ZIP_FL_UNCHANGED | ZIP_FL_ENC_RAW);
+        canUndo = now && before && std::strcmp(now, before) == 0;
+    }
     zip_int64_t index = -1;
     if (replaceIndex >= 0)
     {
@@ -702,8 +740,15 @@ XJZipLayerResult XJZipLayer::AddEntry(const char* name, const void* data, size_t
         {
             zip_delete(archive, u);
             m_pImpl->DropPending(index);
+            return Refuse(~text);
         }
-        return Refuse(~text);
+        if (canUndo && zip_unchange(archive, u) == 0)
+        {
+            m_pImpl->DropPending(index);
+            return Refuse(~text);
+        }
+        // The old entry cannot be put back: a refusal would claim it was.
+        return Fail(~text);
     }
     return XJ_ZIP_OK;
 }

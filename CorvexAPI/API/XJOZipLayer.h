@@ -30,6 +30,8 @@ class XJZipLayerMemory
     // Replaces the content by a malloc buffer of its own that may grow.
     void Replace(uint8_t* buffer, size_t length, size_t capacity);
     void Clear();
+    // Cuts or extends the content within the buffer; false past its capacity.
+    bool SetLength(size_t length);
 
     const uint8_t* GetData() const { return m_pData; }
     size_t GetLength() const { return m_length; }

@@ -655,10 +655,14 @@ TEST(FemElemNeighbours, AgreeWithThePlainRuleOnShuffledMixedMeshes)
         seed = seed * 1103515245u + 12345u;
         std::swap(shuffled[k], shuffled[(seed >> 8) % (k + 1)]);
     }
-    // Node numbers from 2^21 up take the keys that are checked node by node.
+    // With the first node 0 the faces are listed per node: the quadratic
+    // solids' 8- and 6-node faces take hashed keys, checked node by node.
+    // From 2^21 up the numbers are too sparse for lists, and the search
+    // falls back to buckets.
     int offset = 0;
     auto node = [&](int i, int j, int k)
     { return offset + shuffled[size_t((k * (n + 1) + j) * (n + 1) + i)]; };
+    auto fresh = [&](int k) { return offset + int(shuffled.size()) + k; };
     for (bool collapsed : {false, true})
         for (bool threads : {false, true})
             for (int base : {0, 1 << 21})
@@ -695,6 +699,40 @@ TEST(FemElemNeighbours, AgreeWithThePlainRuleOnShuffledMixedMeshes)
                                  node(1, 0, n + 1), node(0, 1, n + 1)}));
                 ASSERT_TRUE(Add(set, XJET_Tetrahedron,
                                 {node(2, 2, n), node(3, 2, n), node(2, 3, n), node(2, 2, n + 1)}));
+                // Two 20-node hexahedra stacked on one 8-node face, one lying
+                // beside them on 7 of its nodes, and two 10-node tetrahedra
+                // on one 6-node face.
+                std::vector<int> lower(20), upper(20), near(20);
+                for (int k = 0; k < 20; ++k)
+                {
+                    lower[size_t(k)] = fresh(k);
+                    upper[size_t(k)] = fresh(20 + k);
+                }
+                for (int k : {0, 1, 2, 3})
+                    upper[size_t(k)] = lower[size_t(k + 4)];
+                for (int k : {8, 9, 10, 11})
+                    upper[size_t(k)] = lower[size_t(k + 4)];
+                near = lower;
+                near[12] = fresh(40);
+                const int lowerIndex = set.GetNumElements();
+                ASSERT_TRUE(Add(set, XJET_Hexahedron20, lower));
+                ASSERT_TRUE(Add(set, XJET_Hexahedron20, upper));
+                ASSERT_TRUE(Add(set, XJET_Hexahedron20, near));
+                std::vector<int> tetA(10), tetB(10);
+                for (int k = 0; k < 10; ++k)
+                {
+                    tetA[size_t(k)] = fresh(50 + k);
+                    tetB[size_t(k)] = fresh(60 + k);
+                }
+                // tetA's face {0 6 2 5 1 4} is tetB's face {0 4 1 8 3 7}.
+                tetB[0] = tetA[0];
+                tetB[4] = tetA[6];
+                tetB[1] = tetA[2];
+                tetB[8] = tetA[5];
+                tetB[3] = tetA[1];
+                tetB[7] = tetA[4];
+                ASSERT_TRUE(Add(set, XJET_Tetrahedron10, tetA));
+                ASSERT_TRUE(Add(set, XJET_Tetrahedron10, tetB));
                 if (collapsed)
                 {
                     ASSERT_TRUE(Add(set, XJET_Hexahedron,
@@ -714,6 +752,13 @@ TEST(FemElemNeighbours, AgreeWithThePlainRuleOnShuffledMixedMeshes)
                     matched += expected[k] >= 0;
                 }
                 EXPECT_GT(matched, 6 * n * n * n / 2);
+                int other = -5, otherFace = -5;
+                ASSERT_TRUE(set.GetFaceNeighbour(lowerIndex, 1, &other, &otherFace));
+                EXPECT_EQ(other, lowerIndex + 1);
+                EXPECT_EQ(otherFace, 0);
+                ASSERT_TRUE(set.GetFaceNeighbour(lowerIndex + 3, 0, &other, &otherFace));
+                EXPECT_EQ(other, lowerIndex + 4);
+                EXPECT_EQ(otherFace, 1);
             }
 }
 
@@ -726,6 +771,25 @@ TEST(FemElemNeighbours, FarNodeNumbersStillMeet)
                     {big, big + 1, big + 4, big + 3, big + 6, big + 7, big + 10, big + 9}));
     ASSERT_TRUE(Add(set, XJET_Hexahedron,
                     {big + 1, big + 2, big + 5, big + 4, big + 7, big + 8, big + 11, big + 10}));
+    ASSERT_TRUE(set.ComputeNeighbourInformation());
+    int other = -5, otherFace = -5;
+    ASSERT_TRUE(set.GetFaceNeighbour(0, 3, &other, &otherFace));
+    EXPECT_EQ(other, 1);
+    EXPECT_EQ(otherFace, 5);
+    EXPECT_EQ(std::vector<int>(ReferenceNeighbours(set)),
+              std::vector<int>(set.GetFaceNeighbourArray()->GetData(),
+                               set.GetFaceNeighbourArray()->GetData() + 12));
+}
+
+TEST(FemElemNeighbours, TheLargestNodeNumberStillMeets)
+{
+    // The last node number an int holds: one past it has no int count.
+    const int top = INT_MAX;
+    const int b = top - 11;
+    XJDataFEMElements set;
+    ASSERT_TRUE(Add(set, XJET_Hexahedron, {b, b + 1, b + 4, b + 3, b + 6, b + 7, b + 10, b + 9}));
+    ASSERT_TRUE(
+        Add(set, XJET_Hexahedron, {b + 1, b + 2, b + 5, b + 4, b + 7, b + 8, top, b + 10}));
     ASSERT_TRUE(set.ComputeNeighbourInformation());
     int other = -5, otherFace = -5;
     ASSERT_TRUE(set.GetFaceNeighbour(0, 3, &other, &otherFace));

@@ -15,6 +15,8 @@
 #include "XJOPart.h"
 #include "XJOPartitionerPlanes.h"
 
+#include "common/corvex_two_quad_data.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -71,30 +73,7 @@ struct Scene
         XJRefCountClass::Release(fs);
     }
 
-    static XJDataFEMPart* MakeDataPart(int id)
-    {
-        XJDataFEMPart* data = new XJDataFEMPart;
-        XJRefCountClass::Retain(data);
-        data->SetID(id);
-        XJNodes* nodes = new XJNodes;
-        const float xs[4] = {0.0f, 1.0f, 2.0f, 3.0f};
-        for (float x : xs)
-        {
-            nodes->AddNode(XJVector(x, 0.0f, 0.0f));
-            nodes->AddNode(XJVector(x, 1.0f, 0.0f));
-        }
-        data->SetNodes(nodes);
-        XJDataFEMElements* elements = new XJDataFEMElements;
-        const int first[4] = {0, 2, 3, 1};
-        const int second[4] = {4, 6, 7, 5};
-        XJElement element;
-        element.Set(XJET_Quad, first, 4, -1, -1);
-        elements->AddElement(element);
-        element.Set(XJET_Quad, second, 4, -1, -1);
-        elements->AddElement(element);
-        data->SetElements(elements);
-        return data;
-    }
+    static XJDataFEMPart* MakeDataPart(int id) { return corvex_test::MakeTwoQuadData(id); }
 
     static XJPart* MakePart(XJDataFEMPart* data)
     {

@@ -11,6 +11,8 @@
 #include "XJOTrace.h"
 #include "XJOView.h"
 
+#include "OneQuadFrameSet.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,31 +35,7 @@ struct Scene
     Scene() { view.SetViewport(0, 0, 200, 100); }
     explicit Scene(const std::vector<XJVector>& corners) : Scene()
     {
-        XJFrameSet* frameSet = new XJFrameSet;
-        frameSet->SetNumFrames(1);
-        XJFrame* frame = new XJFrame;
-        frame->SetFrameSet(frameSet);
-        frameSet->SetFrame(0, frame);
-        XJPartIFS* ifs = new XJPartIFS;
-        const int quad[4] = {0, 1, 2, 3};
-        ifs->AddGrowPolygon(quad, 4, 0);
-        ifs->ComputeNumNodesPerPolygon();
-        XJNodes* nodes = new XJNodes;
-        for (const XJVector& p : corners)
-            nodes->AddNode(p);
-        XJDisplayNodes* display = new XJDisplayNodes;
-        display->SetNodes(nodes);
-        XJPart* part = new XJPart(XJPart::kFEMPart);
-        part->SetPartIFS(ifs);
-        part->SetDisplayNodes(display);
-        frame->SetNumParts(1);
-        frame->SetPart(0, part);
-        part->SetID(0);
-        part->SetFrame(frame);
-        frameSet->SetNumPartAttributes(1);
-        part->UpdateBoundingBoxes(true, true, false);
-        frameSet->RefreshCachedBoundingBoxes(true);
-        view.AddFrameSet(frameSet);
+        view.AddFrameSet(one_quad_frame_set::MakeOneQuadFrameSet(corners));
     }
 
     // Where a world point lies in eye coordinates.

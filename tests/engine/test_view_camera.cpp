@@ -11,6 +11,8 @@
 #include "XJOValueTypes.h"
 #include "XJOView.h"
 
+#include "OneQuadFrameSet.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -28,31 +30,7 @@ struct BoxScene
 
     explicit BoxScene(const std::vector<XJVector>& corners)
     {
-        frameSet = new XJFrameSet;
-        frameSet->SetNumFrames(1);
-        XJFrame* frame = new XJFrame;
-        frame->SetFrameSet(frameSet);
-        frameSet->SetFrame(0, frame);
-        XJPartIFS* ifs = new XJPartIFS;
-        const int quad[4] = {0, 1, 2, 3};
-        ifs->AddGrowPolygon(quad, 4, 0);
-        ifs->ComputeNumNodesPerPolygon();
-        XJNodes* nodes = new XJNodes;
-        for (const XJVector& p : corners)
-            nodes->AddNode(p);
-        XJDisplayNodes* display = new XJDisplayNodes;
-        display->SetNodes(nodes);
-        XJPart* part = new XJPart(XJPart::kFEMPart);
-        part->SetPartIFS(ifs);
-        part->SetDisplayNodes(display);
-        frame->SetNumParts(1);
-        frame->SetPart(0, part);
-        part->SetID(0);
-        part->SetFrame(frame);
-        frameSet->SetNumPartAttributes(1);
-        // The boxes as generation leaves them.
-        part->UpdateBoundingBoxes(true, true, false);
-        frameSet->RefreshCachedBoundingBoxes(true);
+        frameSet = one_quad_frame_set::MakeOneQuadFrameSet(corners);
         view.AddFrameSet(frameSet);
     }
 

@@ -953,3 +953,119 @@ TEST(ZipArchive, Bzip2EntriesWrittenByTheLibraryRead)
     ASSERT_TRUE(archive.ReadDataString("dir\\bz.txt", &s)) << HeldText(archive);
     EXPECT_EQ(std::string(~s), text);
 }
+
+namespace test_zip_archive
+{
+// Entry names other readers find in the bytes.
+std::vector<std::string> NamesSeenByTheLibrary(const uint8_t* data, size_t length)
+{
+    std::vector<std::string> names;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* src = zip_source_buffer_create(data, length, 0, &error);
+    zip_t* z = src ? zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+    if (!z)
+    {
+        if (src)
+            zip_source_free(src);
+        zip_error_fini(&error);
+        names.push_back("<unreadable>");
+        return names;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
+        names.push_back(zip_get_name(z, static_cast<zip_uint64_t>(i), 0));
+    zip_discard(z);
+    zip_error_fini(&error);
+    return names;
+}
+} // namespace test_zip_archive
+
+TEST(ZipArchive, RewritingABorrowedBufferLeavesNoOldTail)
+{
+    const std::string big(5000, 'a');
+    XJZipMemFile* mem = new XJZipMemFile;
+    XJRefCountClass::Retain(mem);
+    {
+        XJZipArchive archive;
+        ASSERT_TRUE(archive.Open(mem, 2));
+        archive.SetCompression(0, 7, 65536);
+        ASSERT_TRUE(archive.WriteDataRaw("a.txt", big.data(), static_cast<unsigned>(big.size()),
+                                         false));
+        ASSERT_TRUE(archive.WriteDataRaw("b.txt", "bee", 3, false));
+        ASSERT_TRUE(archive.Close());
+    }
+    const std::vector<uint8_t> original(mem->GetData(), mem->GetData() + mem->GetLength());
+    ASSERT_GT(original.size(), 5000u);
+
+    // One entry of two deleted: the shorter archive is all that is read.
+    std::vector<uint8_t> borrowed(original);
+    XJZipMemFile* attached = new XJZipMemFile;
+    XJRefCountClass::Retain(attached);
+    attached->Attach(borrowed.data(), static_cast<unsigned int>(borrowed.size()));
+    {
+        XJZipArchive archive;
+        ASSERT_TRUE(archive.Open(attached, 0));
+        ASSERT_TRUE(archive.Delete("a.txt"));
+        ASSERT_TRUE(archive.Close());
+    }
+    EXPECT_LT(attached->GetLength(), 1000u);
+    EXPECT_EQ(NamesSeenByTheLibrary(attached->GetData(), attached->GetLength()),
+              std::vector<std::string>{"b.txt"});
+
+    // Both deleted: the buffer holds the empty archive.
+    std::vector<uint8_t> second(original);
+    attached->Attach(second.data(), static_cast<unsigned int>(second.size()));
+    {
+        XJZipArchive archive;
+        ASSERT_TRUE(archive.Open(attached, 0));
+        ASSERT_TRUE(archive.Delete("a.txt"));
+        ASSERT_TRUE(archive.Delete("b.txt"));
+        ASSERT_TRUE(archive.Close());
+    }
+    EXPECT_EQ(attached->GetLength(), 22u);
+    EXPECT_TRUE(NamesSeenByTheLibrary(attached->GetData(), attached->GetLength()).empty());
+
+    // A shorter array replaces a longer content whole.
+    XJUbyteArray shortBytes;
+    for (char c : std::string("PK"))
+        shortBytes.Add(static_cast<uint8_t>(c));
+    ASSERT_TRUE(mem->WriteArray(&shortBytes));
+    EXPECT_EQ(mem->GetLength(), 2u);
+    XJUbyteArray back;
+    ASSERT_TRUE(mem->ReadArray(&back));
+    EXPECT_EQ(back.GetNumItems(), 2);
+
+    XJRefCountClass::Release(attached);
+    XJRefCountClass::Release(mem);
+}
+
+TEST(ZipArchive, AReopenedArchiveIsLookedUpInItsOwnNames)
+{
+    corvex_test::TempFolder temp("zip_rehash");
+    const std::string first = temp.Path("first.zip");
+    const std::string second = temp.Path("second.zip");
+    for (const auto& [path, names] :
+         {std::pair<std::string, std::vector<std::string>>{first, {"a.bin", "b.bin"}},
+          {second, {"b.bin", "c.bin", "d.bin"}}})
+    {
+        XJZipArchive archive;
+        ASSERT_TRUE(archive.Open(XJString(path.c_str()), 2));
+        for (const std::string& name : names)
+            ASSERT_TRUE(archive.WriteDataRaw(name.c_str(), "x", 1, false));
+        ASSERT_TRUE(archive.Close());
+    }
+    XJZipArchive archive;
+    ASSERT_TRUE(archive.Open(XJString(first.c_str()), 1));
+    archive.BuildHashTable();
+    EXPECT_EQ(archive.FindFile("b.bin"), 1);
+    ASSERT_TRUE(archive.Close());
+    ASSERT_TRUE(archive.Open(XJString(second.c_str()), 1));
+    EXPECT_EQ(archive.FindFile("b.bin"), 0);
+    EXPECT_EQ(archive.FindFile("d.bin"), 2);
+    EXPECT_EQ(archive.FindFile("a.bin"), -1);
+    ASSERT_TRUE(archive.Close());
+    // Closed, nothing is found from a table left behind.
+    corvex_test::ErrorCapture capture;
+    capture.Expect(1104);
+    EXPECT_EQ(archive.FindFile("c.bin"), -1);
+}

@@ -1,5 +1,5 @@
 // The animation timer against a real X server: the window the engine
-// instance records receives one client message per SetTimer from a single
+// instance receives one client message per armed SetTimer from a single
 // forked child, and destroying the control removes child and semaphore.
 // GoogleTest before Xlib: Xlib defines None as a macro.
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <csignal>
 #include <sys/ipc.h>
 #include <sys/sem.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -79,11 +80,20 @@ TEST(GLTimer, OneMessagePerSetTimerFromOneChild)
         ASSERT_GE(semaphore, 0);
         EXPECT_EQ(CountMessages(display, window, atom, 1, 5000), 1);
 
+        // While a message is on its way, further SetTimers add none.
+        timer->TickArrived();
         for (int i = 0; i < 3; ++i)
             EXPECT_TRUE(timer->SetTimer(true));
         EXPECT_EQ(timer->GetChildPid(), child); // still the first child
-        EXPECT_EQ(CountMessages(display, window, atom, 3, 5000), 3);
+        EXPECT_EQ(CountMessages(display, window, atom, 3, 500), 1);
+        for (int i = 0; i < 3; ++i)
+        {
+            timer->TickArrived();
+            EXPECT_TRUE(timer->SetTimer(true));
+            EXPECT_EQ(CountMessages(display, window, atom, 1, 5000), 1);
+        }
         // Nothing more without another SetTimer.
+        timer->TickArrived();
         EXPECT_EQ(CountMessages(display, window, atom, 1, 200), 0);
         EXPECT_EQ(kill(child, 0), 0);
     }
@@ -113,20 +123,61 @@ TEST(GLTimer, ASemaphoreRemovedBehindItsBackIsReported)
         child = timer.GetChildPid();
         ASSERT_GT(child, 0);
         ASSERT_EQ(semctl(timer.GetSemaphoreID(), 0, IPC_RMID), 0);
+        timer.TickArrived();
         ::testing::internal::CaptureStderr();
-        EXPECT_TRUE(timer.SetTimer(true));
+        EXPECT_FALSE(timer.SetTimer(true));
         EXPECT_EQ(::testing::internal::GetCapturedStderr(),
                   "Error Posting to semaphore in XJTimerControl::SetTimer\n");
         // The child gives up waiting on a semaphore that is gone.
+        // It stays a zombie, unreaped, until the control's destructor.
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (kill(child, 0) == 0 && std::chrono::steady_clock::now() < end)
+        siginfo_t info{};
+        while (std::chrono::steady_clock::now() < end)
+        {
+            info = siginfo_t{};
+            if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) ==
+                    0 &&
+                info.si_pid == child)
+                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_EQ(kill(child, 0), -1);
+        }
+        EXPECT_EQ(info.si_pid, child);
         ::testing::internal::CaptureStderr();
     }
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error deleting semaphore.");
     XDestroyWindow(gl_test_util::TestDisplay(), window);
     XSync(gl_test_util::TestDisplay(), False);
+}
+
+TEST(GLTimer, AQuickStopAndStartKeepsOneTickInFlight)
+{
+    GL_TEST_REQUIRE_DISPLAY();
+    Display* display = gl_test_util::TestDisplay();
+    const Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 8, 8, 0, 0, 0);
+    {
+        XJCorvexAPIInstance instance(1);
+        ASSERT_TRUE(instance.Init(display));
+        XJAPISetTimerWindow(window);
+        XJViewManager* views = instance.GetDisplayManager()->GetViewManager();
+        XJTimerControl* timer = views->GetTimerControl();
+        ASSERT_NE(timer, nullptr);
+        const Atom atom = timer->GetMessageAtom();
+        timer->SetInterval(100);
+        EXPECT_TRUE(timer->SetTimer(true));
+        views->StopTimer();
+        EXPECT_TRUE(timer->SetTimer(true)); // restarted before the tick came
+        // Each tick handled by the view manager, then re-armed.
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(CountMessages(display, window, atom, 1, 5000), 1) << i;
+            views->OnTimer();
+            EXPECT_TRUE(timer->SetTimer(true));
+        }
+        EXPECT_EQ(CountMessages(display, window, atom, 5, 600), 1);
+    }
+    XDestroyWindow(display, window);
+    XSync(display, False);
 }
 
 TEST(GLTimer, TimerWindowZeroMakesNoTimer)
@@ -136,6 +187,24 @@ TEST(GLTimer, TimerWindowZeroMakesNoTimer)
     ASSERT_TRUE(instance.Init(gl_test_util::TestDisplay()));
     instance.SetTimerWindow(0);
     EXPECT_EQ(instance.GetDisplayManager()->GetViewManager()->GetTimerControl(), nullptr);
+
+    // A running timer goes, child and all, when the window is taken away.
+    Display* display = gl_test_util::TestDisplay();
+    const Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 8, 8, 0, 0, 0);
+    instance.SetTimerWindow(window);
+    XJTimerControl* timer = instance.GetDisplayManager()->GetViewManager()->GetTimerControl();
+    ASSERT_NE(timer, nullptr);
+    ASSERT_TRUE(timer->SetTimer(true));
+    const pid_t child = timer->GetChildPid();
+    ASSERT_GT(child, 0);
+    instance.SetTimerWindow(0);
+    EXPECT_EQ(instance.GetDisplayManager()->GetViewManager()->GetTimerControl(), nullptr);
+    errno = 0;
+    EXPECT_EQ(kill(child, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
+    XDestroyWindow(display, window);
+    XSync(display, False);
 }
 
 TEST(GLTimer, LongIntervalsSplitIntoSecondsAndMicroseconds)

@@ -20,6 +20,8 @@
 #include "gl_test_parts.h"
 #include "gl_test_util.h"
 
+#include "common/corvex_two_quad_data.h"
+
 #include <cmath>
 #include <vector>
 
@@ -61,25 +63,8 @@ void OnPick(XJFrameSetPickRecord* record, int, intptr_t user, XJFrameSetPickReco
 // x 2..3, y 0..1, z 0.
 XJPart* MakeSelectablePart(XJDataFEMPart*& data)
 {
-    data = new XJDataFEMPart;
-    XJRefCountClass::Retain(data);
-    data->SetID(7);
-    XJNodes* nodes = new XJNodes;
-    for (float x : {0.0f, 1.0f, 2.0f, 3.0f})
-    {
-        nodes->AddNode(XJVector(x, 0.0f, 0.0f));
-        nodes->AddNode(XJVector(x, 1.0f, 0.0f));
-    }
-    data->SetNodes(nodes);
-    XJDataFEMElements* elements = new XJDataFEMElements;
-    const int first[4] = {0, 2, 3, 1};
-    const int second[4] = {4, 6, 7, 5};
-    XJElement element;
-    element.Set(XJET_Quad, first, 4, -1, -1);
-    elements->AddElement(element);
-    element.Set(XJET_Quad, second, 4, -1, -1);
-    elements->AddElement(element);
-    data->SetElements(elements);
+    data = corvex_test::MakeTwoQuadData(7);
+    const XJNodes* nodes = data->GetNodes();
 
     XJPart* part = new XJPart(XJPart::kFEMPart);
     part->SetDataFEMPart(data);
@@ -419,4 +404,47 @@ TEST_F(GlViewPick, AStraddlingElementIsSelectedOnlyWithCrossing)
     EXPECT_EQ(empty.GetNumItems(), 0);
 }
 
+TEST_F(GlViewPick, AClickAndADragSeeTheSameRowsInALowerViewport)
+{
+    // The view takes the window's upper part only, starting 20 rows up.
+    const int offset = 20, height = kHeight - offset;
+    m_view.SetViewport(0, offset, kWidth, height);
+    ASSERT_NO_FATAL_FAILURE(Show(false));
+    for (int y : {0, 10, height - offset - 1, height - offset, height - 1, height, kHeight - 1})
+    {
+        SCOPED_TRACE("row " + std::to_string(y));
+        const int p[2] = {100, y};
+        XJRaySpecification ray;
+        XJPartitionerPlanes planes;
+        const bool clicked = m_view.ComputePickRay(p, ray, false);
+        EXPECT_EQ(clicked, m_view.GetAreaPlanes(p, p, 4, planes, false));
+        XJRaySpecification own;
+        EXPECT_EQ(clicked, m_view.ComputePickRay(p, own, true));
+        if (!clicked)
+            continue;
+        ExpectNear(own.rayPoint, ray.rayPoint, 1e-3f, "near point");
+        ExpectNear(own.rayVect, ray.rayVect, 1e-4f, "direction");
+        // The clicked pixel lies inside a small drag around it, and not in
+        // one beside it.
+        const int a[2] = {p[0] - 2, p[1] - 2}, b[2] = {p[0] + 2, p[1] + 2};
+        const int other = p[1] >= 2 ? p[1] - 2 : p[1] + 2;
+        const int c[2] = {p[0] + 20, p[1]}, d[2] = {p[0] + 24, other};
+        XJPartitionerPlanes around, beside;
+        const XJVector onSquare = ray.rayPoint + ray.rayVect * 9.0f;
+        if (m_view.GetAreaPlanes(a, b, 4, around, false))
+        {
+            EXPECT_TRUE(around.AcceptsPoint(onSquare));
+        }
+        ASSERT_TRUE(m_view.GetAreaPlanes(c, d, 4, beside, false));
+        EXPECT_FALSE(beside.AcceptsPoint(onSquare));
+    }
+    // Rows are flipped over the view's height, then lie at or above the
+    // offset: the last `offset` rows of that height are outside for both.
+    XJRaySpecification ray;
+    const int top[2] = {100, 0}, last[2] = {100, height - offset - 1},
+              below[2] = {100, height - offset};
+    EXPECT_TRUE(m_view.ComputePickRay(top, ray, false));
+    EXPECT_TRUE(m_view.ComputePickRay(last, ray, false));
+    EXPECT_FALSE(m_view.ComputePickRay(below, ray, false));
+}
 } // namespace test_gl_view_pick
