@@ -1,8 +1,6 @@
 #include "XJOCorvexAPIInstance.h"
 
 #include "XJOInfoHandler.h"
-#include "XJOTimerControl.h"
-#include "XJOViewManager.h"
 #include "XJOTrace.h"
 
 #include <new>
@@ -90,24 +88,3 @@ void XJCorvexAPIInstance::SetInfoHandler(XJInfoHandler* infoHandler)
     m_pInfoHandler = infoHandler ? infoHandler : new (std::nothrow) XJInfoHandler;
 }
 
-void XJCorvexAPIInstance::SetTimerWindow(XJXWindow window)
-{
-    m_timerWindow = window;
-    XJViewManager* views = m_pDisplayManager ? m_pDisplayManager->GetViewManager() : nullptr;
-    if (!views)
-        return;
-    if (window == 0)
-    {
-        // No window, no ticks: the old timer and its child go.
-        views->SetTimerControl(nullptr);
-        return;
-    }
-    XJTimerControl* timer = new (std::nothrow) XJTimerControl(this);
-    if (!timer)
-    {
-        XJAllocationError("SetTimerWindow()", "XJOCorvexAPIInstance", __LINE__);
-        return;
-    }
-    timer->SetWindow(window);
-    views->SetTimerControl(timer);
-}

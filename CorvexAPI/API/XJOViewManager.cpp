@@ -1,5 +1,7 @@
 #include "XJOViewManager.h"
 
+#include "XJOCorvexAPIInstance.h"
+#include "XJODisplayManager.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
 #include "XJONavigation.h"
@@ -508,4 +510,28 @@ bool XJViewManager::OnTimer()
 bool XJViewManager::CallViewHook(void* info)
 {
     return m_pfViewHook ? m_pfViewHook(info) : OnViewHook(info);
+}
+
+// The instance hands its timer to the view manager from here, so that the
+// instance itself stays free of the display classes.
+void XJCorvexAPIInstance::SetTimerWindow(XJXWindow window)
+{
+    m_timerWindow = window;
+    XJViewManager* views = m_pDisplayManager ? m_pDisplayManager->GetViewManager() : nullptr;
+    if (!views)
+        return;
+    if (window == 0)
+    {
+        // No window, no ticks: the old timer and its child go.
+        views->SetTimerControl(nullptr);
+        return;
+    }
+    XJTimerControl* timer = new (std::nothrow) XJTimerControl(this);
+    if (!timer)
+    {
+        XJAllocationError("SetTimerWindow()", "XJOCorvexAPIInstance", __LINE__);
+        return;
+    }
+    timer->SetWindow(window);
+    views->SetTimerControl(timer);
 }
