@@ -34,7 +34,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   # running side by side would overlap, and a window read back where another
   # covers it is undefined. They take turns; the rest still run beside them.
   set(lock "")
-  if("gl" IN_LIST TEST_LABELS)
+  if(";${TEST_LABELS};" MATCHES ";gl;")
     set(lock " RESOURCE_LOCK x-display")
   endif()
   math(EXPR last "${shards} - 1")

@@ -2,6 +2,7 @@
 // names that climb out of a folder, sizes that lie, cut files and wrong
 // checksums. Each gives a clear error, creates no file and allocates no more
 // than the archive really holds.
+#include "XJOStringArray.h"
 #include "XJOZipArchive.h"
 
 #include "corvex_alloc_probe.h"

@@ -104,6 +104,7 @@ class GLWindow
     XJOGLExtensions* Extensions() { return m_context->GetGLExtensions(); }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
+    Window XWindow() const { return m_window; }
 
   private:
     XVisualInfo* m_visual = nullptr;
