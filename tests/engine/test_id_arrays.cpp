@@ -341,19 +341,27 @@ TEST(IdArr, ResultIdAddRefusedHalfwayLeavesNoHalfPair)
         ASSERT_TRUE(counted.Add(XJResultID(2, 6)));
         allocations = count.Count();
     }
-    ASSERT_EQ(allocations, 2);
-    XJResultIDArray ids;
+    ASSERT_GE(allocations, 2);
+    // Whichever allocation is refused, the first list's among them, no half
+    // pair is left behind.
+    for (long failAt = 1; failAt <= allocations; ++failAt)
     {
-        corvex_test::AllocationProbe probe(2);
-        EXPECT_FALSE(ids.Add(XJResultID(2, 6)));
-        EXPECT_TRUE(probe.Failed());
+        SCOPED_TRACE(failAt);
+        XJResultIDArray ids;
+        bool added = false;
+        {
+            corvex_test::AllocationProbe probe(failAt);
+            added = ids.Add(XJResultID(2, 6));
+            EXPECT_TRUE(probe.Failed());
+        }
+        EXPECT_FALSE(added);
+        EXPECT_EQ(ids.GetNumItems(), 0);
+        EXPECT_EQ(ids.GetIds().GetNumItems(), ids.GetSecondIds().GetNumItems());
+        ASSERT_TRUE(ids.Add(XJResultID(3, 7)));
+        ASSERT_EQ(ids.GetNumItems(), 1);
+        EXPECT_EQ(ids.Get(0).resultID, 3);
+        EXPECT_EQ(ids.Get(0).secondID, 7);
     }
-    EXPECT_EQ(ids.GetNumItems(), 0);
-    EXPECT_EQ(ids.GetIds().GetNumItems(), ids.GetSecondIds().GetNumItems());
-    ASSERT_TRUE(ids.Add(XJResultID(3, 7)));
-    ASSERT_EQ(ids.GetNumItems(), 1);
-    EXPECT_EQ(ids.Get(0).resultID, 3);
-    EXPECT_EQ(ids.Get(0).secondID, 7);
 }
 
 // The paired lists are read side by side: whichever of them cannot grow,

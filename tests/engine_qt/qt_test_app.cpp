@@ -7,6 +7,8 @@
 #include <QThread>
 
 #include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 
 namespace qt_test_app
 {
@@ -16,6 +18,21 @@ TestApp* s_app = nullptr;
 int s_argc = 1;
 char s_name[] = "engine_qt_tests";
 char* s_argv[] = {s_name, nullptr};
+
+// Plugins and drivers unloaded at exit leave their allocations with no
+// module to name, so no suppression below could match them: every library
+// loaded by the end of the run stays mapped until the leak check.
+int PinLibrary(dl_phdr_info* info, size_t, void*)
+{
+    if (info->dlpi_name && *info->dlpi_name)
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+void PinLoadedLibraries()
+{
+    dl_iterate_phdr(PinLibrary, nullptr);
+}
 
 class AppEnvironment : public ::testing::Environment
 {
@@ -29,6 +46,7 @@ class AppEnvironment : public ::testing::Environment
     }
     void TearDown() override
     {
+        PinLoadedLibraries();
         delete s_app;
         s_app = nullptr;
     }
