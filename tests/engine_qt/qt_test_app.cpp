@@ -159,6 +159,5 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:QScreen::QScreen\n"
            "leak:QPlatformScreen::QPlatformScreen\n"
            "leak:QWindowSystemInterface::handleScreenAdded\n"
-           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n"
-           "leak:QObject::QObject\n";
+           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n";
 }
