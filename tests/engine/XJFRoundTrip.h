@@ -75,6 +75,43 @@ inline void AddResults(const XJDataResultInfoINPArray& infos, XJResultIDArray& o
     }
 }
 
+// Every leaf state with every scalar, vector and displacement result and
+// every transformation, then every set, stopping at the first that fails:
+// for tests whose model must load whole.
+inline bool LoadAllOrFail(XJDatabase& db)
+{
+    const XJDatabaseMetaData* meta = db.GetMetaData();
+    if (!meta)
+        return false;
+    XJIntArray states;
+    meta->GetStateIDs(&states);
+    XJResultIDArray scalars;
+    XJResultIDArray vectors;
+    meta->GetScalarResultKeys(scalars);
+    meta->GetVectorResultKeys(vectors);
+    XJIntArray displacements;
+    meta->GetDisplacementResultIDs(&displacements);
+    XJIntArray transformations;
+    meta->GetTransformationIDs(&transformations);
+    XJDataStateLoadSpec request;
+    request.m_pTransformationIDs = &transformations;
+    request.m_pScalarResultIDs = &scalars;
+    request.m_pVectorResultIDs = &vectors;
+    request.m_pDisplacementIDs = &displacements;
+    XJIntArray leaves;
+    for (int i = 0; i < states.GetNumItems(); ++i)
+    {
+        const XJDataStateInfo* info = meta->m_apStateInfo.FindByID(states[i]);
+        if (!info || !info->m_bGroup)
+            leaves.Add(states[i]);
+    }
+    if (!db.AddStates(leaves, request, false, nullptr))
+        return false;
+    XJIntArray sets;
+    meta->GetSetIDs(&sets);
+    return sets.GetNumItems() == 0 || db.AddSets(sets);
+}
+
 // Every state with every scalar, vector and displacement result and every
 // transformation, then every set; a state or set that fails says nothing
 // about the next one.

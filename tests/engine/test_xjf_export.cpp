@@ -1,5 +1,6 @@
 // A database written as an XJF file, in each form, opens again as the same
 // database: geometry, results, states and sets.
+#include "XJFRoundTrip.h"
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataFEMModel.h"
@@ -60,38 +61,9 @@ struct ExportForm
 const ExportForm kForms[] = {
     {"text", false, false}, {"binary", true, false}, {"compressed", true, true}};
 
-// Every state the metadata lists, with every scalar, vector and
-// displacement result, and every set.
 bool LoadEverything(XJDatabase* db)
 {
-    const XJDatabaseMetaData* meta = db->GetMetaData();
-    XJIntArray states;
-    meta->GetStateIDs(&states);
-    XJResultIDArray scalars;
-    XJResultIDArray vectors;
-    meta->GetScalarResultKeys(scalars);
-    meta->GetVectorResultKeys(vectors);
-    XJIntArray displacements;
-    meta->GetDisplacementResultIDs(&displacements);
-    XJIntArray transformations;
-    meta->GetTransformationIDs(&transformations);
-    XJDataStateLoadSpec request;
-    request.m_pTransformationIDs = &transformations;
-    request.m_pScalarResultIDs = &scalars;
-    request.m_pVectorResultIDs = &vectors;
-    request.m_pDisplacementIDs = &displacements;
-    XJIntArray leaves;
-    for (int i = 0; i < states.GetNumItems(); ++i)
-    {
-        const XJDataStateInfo* info = meta->m_apStateInfo.FindByID(states[i]);
-        if (!info || !info->m_bGroup)
-            leaves.Add(states[i]);
-    }
-    if (!db->AddStates(leaves, request, false, nullptr))
-        return false;
-    XJIntArray sets;
-    meta->GetSetIDs(&sets);
-    return sets.GetNumItems() == 0 || db->AddSets(sets);
+    return XJFRoundTrip::LoadAllOrFail(*db);
 }
 
 class XjfExport : public ::testing::Test

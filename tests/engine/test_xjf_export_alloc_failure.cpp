@@ -3,6 +3,7 @@
 // temporary file behind, never throws and leaks nothing (the sanitizer's
 // leak check at exit); an export that gets past a refusal writes the same
 // bytes as one with memory to spare.
+#include "XJFRoundTrip.h"
 #include "XJOAllocation.h"
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
 #include <cstdio>
 #include <dirent.h>
 #include <fstream>
@@ -43,31 +45,7 @@ XJDatabase* OpenLoadedPlate(XJDataManager& manager)
     XJDatabase* db = manager.OpenDatabase(0, names, nullptr);
     if (!db)
         return nullptr;
-    const XJDatabaseMetaData* meta = db->GetMetaData();
-    XJIntArray states;
-    meta->GetStateIDs(&states);
-    XJResultIDArray scalars;
-    XJResultIDArray vectors;
-    meta->GetScalarResultKeys(scalars);
-    meta->GetVectorResultKeys(vectors);
-    XJIntArray displacements;
-    meta->GetDisplacementResultIDs(&displacements);
-    XJDataStateLoadSpec request;
-    request.m_pScalarResultIDs = &scalars;
-    request.m_pVectorResultIDs = &vectors;
-    request.m_pDisplacementIDs = &displacements;
-    XJIntArray leaves;
-    for (int i = 0; i < states.GetNumItems(); ++i)
-    {
-        const XJDataStateInfo* info = meta->m_apStateInfo.FindByID(states[i]);
-        if (!info || !info->m_bGroup)
-            leaves.Add(states[i]);
-    }
-    if (!db->AddStates(leaves, request, false, nullptr))
-        return nullptr;
-    XJIntArray sets;
-    meta->GetSetIDs(&sets);
-    if (sets.GetNumItems() > 0 && !db->AddSets(sets))
+    if (!XJFRoundTrip::LoadAllOrFail(*db))
         return nullptr;
     return db;
 }
