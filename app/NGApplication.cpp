@@ -1,5 +1,6 @@
 #include "NGApplication.h"
 
+#include "NGCommandHandler.h"
 #include "NGCommandLineOptions.h"
 #include "NGCustomLegendsManager.h"
 #include "NGGlobals.h"
@@ -123,8 +124,8 @@ NGApplication::~NGApplication()
     m_pResultTranslator = nullptr;
 }
 
-// The data manager, the command handler, the view managers and the reader
-// registry join here as they are built; until then those steps are absent.
+// The data manager, the view managers and the reader registry join here as
+// they are built; until then those steps are absent.
 bool NGApplication::CreateManagers()
 {
     if (!InitAPI())
@@ -137,6 +138,12 @@ bool NGApplication::CreateManagers()
     if (!infoHandler)
         return XJAllocationError("NGApplication::CreateManagers", __FILE__, __LINE__);
     instance->SetInfoHandler(infoHandler);
+
+    m_pCommandHandler = new (std::nothrow) NGCommandHandler(instance);
+    if (!m_pCommandHandler)
+        return XJAllocationError("NGApplication::CreateManagers", __FILE__, __LINE__);
+    if (!m_pCommandHandler->Init())
+        return false;
 
     m_pCustomLegends->ReadFromFile();
 
@@ -154,7 +161,9 @@ bool NGApplication::CreateManagers()
 
 void NGApplication::Close()
 {
-    // The project and the command handler close here once they exist.
+    // The project closes here once it exists.
+    delete m_pCommandHandler;
+    m_pCommandHandler = nullptr;
     CloseAPI();
 }
 

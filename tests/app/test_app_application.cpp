@@ -61,6 +61,7 @@ TEST(AppApplication, ConstructionState)
     ASSERT_NE(app->Get3DMouseHandler(), nullptr);
     EXPECT_STREQ(~app->Get3DMouseHandler()->GetName(), "Corvex Pelta");
     EXPECT_EQ(app->GetReporterResponse(), 255);
+    // Until the report builder first opens.
     int w = 0, h = 0, x = 1, y = 1;
     app->GetSavedSize(w, h);
     app->GetSavedPosition(x, y);

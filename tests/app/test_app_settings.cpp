@@ -18,7 +18,8 @@ namespace test_app_settings
 // A store of its own per test, in the test settings folder.
 std::unique_ptr<NGSettings> MakeStore(const char* name)
 {
-    return std::make_unique<NGSettings>(XJString::Format("/CorvexTest/%s/10/", name));
+    auto store = std::make_unique<NGSettings>(XJString::Format("/CorvexTest/%s/10/", name));
+    return store;
 }
 
 TEST(AppSettings, TheApplicationStoreLivesUnderTheRootInTheTestFolder)
@@ -199,6 +200,7 @@ TEST(AppSettings, RemoveEntryNeedsAName)
 TEST(AppSettings, AFirstStartWritesEveryStartupDefault)
 {
     auto store = MakeStore("FirstStart");
+    store->clear();
     EXPECT_TRUE(store->WriteStartupDefaults(QRect(10, 20, 800, 600), XJString("Format1;;;x")));
 
     struct IntCase
@@ -294,6 +296,7 @@ TEST(AppSettings, AFirstStartWritesEveryStartupDefault)
 TEST(AppSettings, DefaultsKeepTheUsersValuesAndReplaceUnreadableOnes)
 {
     auto store = MakeStore("KeepUsers");
+    store->clear();
     store->WriteInt(XJString("Preferences/MaxFPS"), 60);
     store->WriteColor(XJString("Preferences/TextColor"), 1, 2, 3);
     store->setValue("Preferences/ViewDirection", QString("north"));

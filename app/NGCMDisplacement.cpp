@@ -1,0 +1,8 @@
+#include "NGCMDisplacement.h"
+
+NGCMDisplacement::NGCMDisplacement()
+{
+    SetClassName("NGCMDisplacement");
+}
+
+NGCMDisplacement::~NGCMDisplacement() = default;

@@ -1,0 +1,80 @@
+#include "NGCommandModule.h"
+
+#include "NGApplication.h"
+#include "NGCommandHandler.h"
+#include "NGGlobals.h"
+
+#include "XJOFrameSetManager.h"
+#include "XJOView.h"
+
+NGCommandModule::NGCommandModule() : m_pCommandHandler(nullptr), m_iObjectClassType(0)
+{
+    SetClassName("NGCommandModule");
+}
+
+NGCommandModule::~NGCommandModule() = default;
+
+void NGCommandModule::Init(XJCorvexAPIInstance* instance, NGCommandHandler* handler)
+{
+    XJCommandModuleBase::Init(instance, handler);
+    m_pCommandHandler = handler;
+}
+
+bool NGCommandModule::RequireProject()
+{
+    return m_pCommandHandler && m_pCommandHandler->RequireProject();
+}
+
+NGApplication* NGCommandModule::GetApplication() const
+{
+    return NGGetApplication();
+}
+
+NGUILink* NGCommandModule::GetUILink() const
+{
+    return NGGetUILink();
+}
+
+XJView* NGCommandModule::GetActiveView(bool report)
+{
+    XJView* view = NGGetActiveView();
+    if (!view && report)
+        ReportError("No view is currently active");
+    return view;
+}
+
+NGViewCase* NGCommandModule::GetActiveCase(bool report)
+{
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    if (viewCase || !report)
+        return viewCase;
+    XJFrameSetManager* frameSets = NGGetFrameSetManager();
+    if (!frameSets || frameSets->m_apFrameSets.GetNumItems() == 0)
+        ReportError("No active case, no cases exist");
+    else if (NGGetActiveView())
+        ReportError("No active case, active view has no case");
+    else
+        ReportError("No active case, no view is active");
+    return nullptr;
+}
+
+void NGCommandModule::RedrawActiveView(bool immediate)
+{
+    if (XJView* view = NGGetActiveView())
+        view->RequestRedraw(immediate);
+}
+
+NGCommandScope::NGCommandScope(NGCommandModule* module, int commandID)
+    : m_pHandler(module ? module->GetHandler() : nullptr)
+{
+    if (!m_pHandler)
+        return;
+    m_pHandler->BeginCommand();
+    m_pHandler->SetCurrentCommandID(commandID);
+}
+
+NGCommandScope::~NGCommandScope()
+{
+    if (m_pHandler)
+        m_pHandler->EndCommand();
+}
