@@ -2,6 +2,7 @@
 
 #include "NGCommandItem.h"
 #include "NGCommandTable.h"
+#include "NGCommandVariables.h"
 #include "NGGlobalOCManager.h"
 #include "NGGlobals.h"
 #include "NGUILink.h"
@@ -102,6 +103,10 @@ unsigned int NGCommandHandler::Execute(const XJString& line, XJCommandItem* base
             all = true;
         }
     }
+
+    const XJString expanded = NGExpandCommandVariables(parser, m_cArgumentSeparator);
+    if (!expanded.IsEmpty())
+        parser.SetParams(expanded);
 
     if (item->GetMinParams() > 0)
     {

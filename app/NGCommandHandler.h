@@ -1,5 +1,5 @@
 // The application's command handler: matches a command line (through the
-// engine base), prepares its parameters, expands nothing yet, checks the
+// engine base), prepares its parameters, expands its variables, checks the
 // first parameter, dispatches by command id to one of the 23 modules and
 // reports through the notification hub. It owns the log hooks and the
 // stop-on-error, suppress-error-dialog and exit-on-error switches.
