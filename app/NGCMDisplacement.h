@@ -1,6 +1,6 @@
-// The module of the displacement settings. Its operations join as the objects they
-// work on are built; until then the dispatch answers that the commands are
-// not available.
+// The module of the displacement group. No table command goes to it: the
+// displacement result is chosen by the result module, and displacement
+// objects take their commands through their object class.
 #ifndef NGCMDISPLACEMENT_H
 #define NGCMDISPLACEMENT_H
 
