@@ -115,8 +115,7 @@ class NGApplication : public XJQApplication
     void slotReporterCommandReceived(const XJString& command);
     void slotReporterResponseReceived(bool response);
     void slotReporterSituationReceived(const XJString& name, const XJUbyteArray& package);
-    void slotReporterSituationReceivedForUpdate(const XJString& name,
-                                                const XJUbyteArray& package);
+    void slotReporterSituationReceivedForUpdate(const XJString& name, const XJUbyteArray& package);
     void slotReporterLaunched();
     void slotReporterExited();
 

@@ -262,5 +262,7 @@ unsigned int NGCMGlobal::OdbAutoconvert(XJTristate on)
     if (NGSettings* settings = NGGetSettings())
         settings->WriteTriState(XJString("AbaqusODB/AutoConvert"), value);
     return PrintInfo("ODB: Setting preference of ODB automatic conversion to %s.",
-                     value == 1 ? "enabled" : value == 0 ? "disabled" : "user controlled");
+                     value == 1   ? "enabled"
+                     : value == 0 ? "disabled"
+                                  : "user controlled");
 }

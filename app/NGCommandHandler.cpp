@@ -42,12 +42,11 @@ NGCommandHandler::~NGCommandHandler() = default;
 
 bool NGCommandHandler::Init()
 {
-    NGCommandModule* modules[] = {&m_project,   &m_database,   &m_plot,      &m_curve,
-                                  &m_view,      &m_viewcase,   &m_result,    &m_scalar,
-                                  &m_vector,    &m_displacement, &m_part,    &m_cutplane,
-                                  &m_isosurface, &m_isovolume, &m_particleTrace, &m_set,
-                                  &m_annotation, &m_export,    &m_import,    &m_global,
-                                  &m_selection, &m_animation,  &m_internal};
+    NGCommandModule* modules[] = {
+        &m_project,    &m_database,  &m_plot,          &m_curve,        &m_view,       &m_viewcase,
+        &m_result,     &m_scalar,    &m_vector,        &m_displacement, &m_part,       &m_cutplane,
+        &m_isosurface, &m_isovolume, &m_particleTrace, &m_set,          &m_annotation, &m_export,
+        &m_import,     &m_global,    &m_selection,     &m_animation,    &m_internal};
     for (NGCommandModule* module : modules)
         module->Init(m_pAPIInstance, this);
 
@@ -233,8 +232,8 @@ unsigned int NGCommandHandler::ExecuteCommandFile(const XJString& fileName, int 
     // instead of running out of stack.
     if (m_iCommandFileDepth >= kMaxCommandFileDepth)
     {
-        ReportErrorFormatted("Command files nested more than %d deep: %s", int(kMaxCommandFileDepth),
-                             ~fileName);
+        ReportErrorFormatted("Command files nested more than %d deep: %s",
+                             int(kMaxCommandFileDepth), ~fileName);
         return kStatusError;
     }
     ++m_iCommandFileDepth;
@@ -309,10 +308,10 @@ void NGCommandHandler::FlushPendingNavigationLog()
     if (!m_pLogFile || !m_bNavigationPending || m_iNestingLevel != 1 || !NGGetActiveView())
         return;
     const float* n = m_navigation;
-    const XJString token =
-        m_pCommandTable ? m_pCommandTable->GetTokenByID(ng_command_handler::kViewLookat,
-                                                        XJString("view lookat"))
-                        : XJString("view lookat");
+    const XJString token = m_pCommandTable
+                               ? m_pCommandTable->GetTokenByID(ng_command_handler::kViewLookat,
+                                                               XJString("view lookat"))
+                               : XJString("view lookat");
     WriteLogText(token + " " +
                  XJString::Format("%f %f %f, %f %f %f, %f %f %f, %f\n", n[0], n[1], n[2], n[3],
                                   n[4], n[5], n[6], n[7], n[8], m_fPendingZoom));

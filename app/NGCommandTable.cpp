@@ -72,8 +72,7 @@ bool NGCommandTable::WriteCommandList(const XJString& fileName)
         const XJCommandItem* item = GetItem(i);
         if (!item)
             continue;
-        file.WriteLine(item->GetToken() + "\t" + item->GetSyntax() + "\t" +
-                       item->GetDescription());
+        file.WriteLine(item->GetToken() + "\t" + item->GetSyntax() + "\t" + item->GetDescription());
     }
     file.Close();
     return true;

@@ -34,8 +34,7 @@ XJString Value(unsigned int index, const NGCommandVariableContext& c)
         return c.hasFrame ? XJString::Format("%d", c.frameID) : XJString("");
     case 3:
         if (c.hasFrame && c.hasDatabase)
-            for (int i = 0; i < c.stateInfoIDs.GetNumItems() && i < c.stateNames.GetNumItems();
-                 ++i)
+            for (int i = 0; i < c.stateInfoIDs.GetNumItems() && i < c.stateNames.GetNumItems(); ++i)
                 if (c.stateInfoIDs[i] == c.frameID)
                     return c.stateNames[i];
         return XJString("");

@@ -17,9 +17,9 @@ struct NGCommandVariableContext
     bool hasFrame = false;
     int frameID = -1; // the current frame of the current view
     bool hasDatabase = false;
-    XJIntArray stateIDs;       // the database's state ids, group entries left out
-    XJIntArray stateInfoIDs;   // the database's state infos in order ...
-    XJStringArray stateNames;  // ... and their names
+    XJIntArray stateIDs;      // the database's state ids, group entries left out
+    XJIntArray stateInfoIDs;  // the database's state infos in order ...
+    XJStringArray stateNames; // ... and their names
     bool hasSelection = false;
     XJString lastSelectedItem; // text of the last selected item
     bool hasSelectedPart = false;

@@ -40,7 +40,7 @@ class NGGlobalOCManager : public XJObject
     int GetCommandItems(XJCommandItemArray& items, bool append);
 
   private:
-    XJViewManager* m_pViewManager;       // not owned
+    XJViewManager* m_pViewManager;         // not owned
     XJFrameSetManager* m_pFrameSetManager; // not owned
 };
 

@@ -247,7 +247,8 @@ void NGSettings::WriteColorRGB(const XJString& key, const QColor& colour)
 {
     const QRgb rgb = colour.rgb();
     WriteColor(key, static_cast<unsigned char>((rgb >> 16) & 0xff),
-               static_cast<unsigned char>((rgb >> 8) & 0xff), static_cast<unsigned char>(rgb & 0xff));
+               static_cast<unsigned char>((rgb >> 8) & 0xff),
+               static_cast<unsigned char>(rgb & 0xff));
 }
 
 bool NGSettings::ReadQColor(const XJString& key, QColor& colour)

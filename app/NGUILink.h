@@ -68,8 +68,8 @@ class NGUILink
     void ReportErrorTextDetails(const XJString& text, const XJString& details);
     // Takes the source's error out (clearing it there) and reports it.
     void ReportEngineError(XJErrorBase* source, const XJString& text);
-    void WriteToMessageWindow(const XJString& text, const XJString& details,
-                              const XJError* error, const XJCommandHandlerBase* context);
+    void WriteToMessageWindow(const XJString& text, const XJString& details, const XJError* error,
+                              const XJCommandHandlerBase* context);
     void ShowErrorBox(const XJString& text, const XJString& details, const XJError* error,
                       const XJCommandHandlerBase* context);
     // Boxes whatever the interactive flag says.

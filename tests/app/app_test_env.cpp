@@ -141,21 +141,24 @@ struct BoxWatcher::Impl
 BoxWatcher::BoxWatcher(int button) : m_pImpl(new Impl)
 {
     m_pImpl->timer.setInterval(5);
-    QObject::connect(&m_pImpl->timer, &QTimer::timeout, [this, button]() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        ++count;
-        title = box->windowTitle();
-        text = box->text();
-        icon = int(box->icon());
-        QAbstractButton* chosen = button ? box->button(QMessageBox::StandardButton(button))
-                                         : box->escapeButton();
-        if (chosen)
-            chosen->click();
-        else
-            box->done(0);
-    });
+    QObject::connect(&m_pImpl->timer, &QTimer::timeout,
+                     [this, button]()
+                     {
+                         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                         if (!box)
+                             return;
+                         ++count;
+                         title = box->windowTitle();
+                         text = box->text();
+                         icon = int(box->icon());
+                         QAbstractButton* chosen =
+                             button ? box->button(QMessageBox::StandardButton(button))
+                                    : box->escapeButton();
+                         if (chosen)
+                             chosen->click();
+                         else
+                             box->done(0);
+                     });
     m_pImpl->timer.start();
 }
 

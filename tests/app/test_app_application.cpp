@@ -96,7 +96,7 @@ TEST(AppApplication, WithoutTheEngineTheManagersAreNull)
 
 TEST(AppApplication, ReaderInterfaceIDs)
 {
-    const std::pair<int, bool> cases[] = {{999, false}, {1000, true}, {1001, true},
+    const std::pair<int, bool> cases[] = {{999, false}, {1000, true},  {1001, true},
                                           {1999, true}, {2000, false}, {101, false}};
     for (const auto& c : cases)
         EXPECT_EQ(NGApplication::IsReaderInterfaceID(c.first), c.second) << c.first;
@@ -211,9 +211,9 @@ TEST(AppApplication, ActivityEventsStartIdleWork)
 {
     APP_TEST_REQUIRE_APP();
     app_test_env::TestApp* app = app_test_env::App();
-    const std::pair<int, bool> cases[] = {{0, true},   {1, false},  {2, true},  {5, false},
-                                          {6, true},   {10, false}, {11, false}, {12, false},
-                                          {13, true},  {1000, true}};
+    const std::pair<int, bool> cases[] = {{0, true},  {1, false},  {2, true},   {5, false},
+                                          {6, true},  {10, false}, {11, false}, {12, false},
+                                          {13, true}, {1000, true}};
     for (const auto& c : cases)
     {
         QEvent event(QEvent::Type(c.first));

@@ -151,7 +151,7 @@ TEST(AppSettings, UnreadableEntriesAreNotFoundAndLeaveTheOutput)
         bool found;
         bool value;
     } bools[] = {{"true", true, true}, {"FALSE", true, false}, {"1", true, true},
-                 {"0", true, false},   {"yes", false, true}, {"2", false, true}};
+                 {"0", true, false},   {"yes", false, true},   {"2", false, true}};
     for (const BoolCase& c : bools)
     {
         SCOPED_TRACE(c.text);
@@ -207,15 +207,24 @@ TEST(AppSettings, AFirstStartWritesEveryStartupDefault)
     {
         const char* key;
         int value;
-    } ints[] = {{"Layout/MainWindowX", 10},         {"Layout/MainWindowY", 20},
-                {"Layout/MainWindowWidth", 800},    {"Layout/MainWindowHeight", 600},
-                {"Preferences/MaxFPS", 30},         {"Preferences/ViewDirection", 0},
-                {"Preferences/PartHighlightMode", 2}, {"Preferences/BoxLocatorPickRadius", 100},
-                {"Preferences/Projection", 1},      {"Preferences/LogoPosition", 2},
-                {"Preferences/LogoXOffset", 5},     {"Preferences/LogoYOffset", 5},
-                {"ExportXJF/PreviewImageWidth", 640}, {"ExportXJF/PreviewImageHeight", 480},
-                {"ExportXJF/Format", 2},            {"ExportXJFx/PreviewImageWidth", 640},
-                {"ExportXJFx/PreviewImageHeight", 480}, {"ExportXJFx/Format", 2},
+    } ints[] = {{"Layout/MainWindowX", 10},
+                {"Layout/MainWindowY", 20},
+                {"Layout/MainWindowWidth", 800},
+                {"Layout/MainWindowHeight", 600},
+                {"Preferences/MaxFPS", 30},
+                {"Preferences/ViewDirection", 0},
+                {"Preferences/PartHighlightMode", 2},
+                {"Preferences/BoxLocatorPickRadius", 100},
+                {"Preferences/Projection", 1},
+                {"Preferences/LogoPosition", 2},
+                {"Preferences/LogoXOffset", 5},
+                {"Preferences/LogoYOffset", 5},
+                {"ExportXJF/PreviewImageWidth", 640},
+                {"ExportXJF/PreviewImageHeight", 480},
+                {"ExportXJF/Format", 2},
+                {"ExportXJFx/PreviewImageWidth", 640},
+                {"ExportXJFx/PreviewImageHeight", 480},
+                {"ExportXJFx/Format", 2},
                 {"CaptureToReporter/Type", 1}};
     for (const IntCase& c : ints)
     {
@@ -265,7 +274,8 @@ TEST(AppSettings, AFirstStartWritesEveryStartupDefault)
     EXPECT_STREQ(~text, "PNG");
     EXPECT_TRUE(store->ReadString(XJString("Layout/WidgetConfig"), text));
     EXPECT_STREQ(~text, "Format1;;;x");
-    for (const char* key : {"Preferences/LogoFilename", "Common/LastOpenDir", "Common/LastExportDir"})
+    for (const char* key :
+         {"Preferences/LogoFilename", "Common/LastOpenDir", "Common/LastExportDir"})
     {
         text = "x";
         EXPECT_TRUE(store->ReadString(XJString(key), text)) << key;
@@ -314,10 +324,10 @@ TEST(AppSettings, DefaultsKeepTheUsersValuesAndReplaceUnreadableOnes)
     store->ReadInt(XJString("Preferences/ViewDirection"), value);
     EXPECT_EQ(value, 0);
     EXPECT_EQ(store->value("Preferences/BackgroundColor").toString(), QString("0 0 0"));
-    for (const auto& c : {std::make_pair("Layout/MainWindowX", 7),
-                          std::make_pair("Layout/MainWindowY", 8),
-                          std::make_pair("Layout/MainWindowWidth", 900),
-                          std::make_pair("Layout/MainWindowHeight", 700)})
+    for (const auto& c :
+         {std::make_pair("Layout/MainWindowX", 7), std::make_pair("Layout/MainWindowY", 8),
+          std::make_pair("Layout/MainWindowWidth", 900),
+          std::make_pair("Layout/MainWindowHeight", 700)})
     {
         EXPECT_TRUE(store->ReadInt(XJString(c.first), value));
         EXPECT_EQ(value, c.second) << c.first;

@@ -34,10 +34,7 @@ class DatabaseAddHandler : public XJCommandHandlerBase
   public:
     DatabaseAddHandler() : XJCommandHandlerBase(nullptr) {}
     XJString GetCurrentCommandWord() const override { return XJString("database add"); }
-    unsigned int Execute(const XJString&, XJCommandItem*, const XJString&) override
-    {
-        return 256;
-    }
+    unsigned int Execute(const XJString&, XJCommandItem*, const XJString&) override { return 256; }
 };
 
 // An engine error with one cause: "Error reading file" caused by a
@@ -133,7 +130,8 @@ TEST(AppUILink, EngineErrorIsTakenOutOfItsSource)
     link->ReportEngineError(&source, XJString("Out of memory"));
     EXPECT_FALSE(source.HasError());
     const QString text = window.Text();
-    EXPECT_TRUE(text.contains("Out of memory\nDetails:\n\tAllocation failed")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Out of memory\nDetails:\n\tAllocation failed"))
+        << text.toStdString();
 }
 
 TEST(AppUILink, MessageKindsAndBoxes)

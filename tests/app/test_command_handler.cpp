@@ -102,7 +102,8 @@ TEST(CommandHandler, ErrorSwitches)
     EXPECT_TRUE(f.handler.GetStopOnError());
     EXPECT_EQ(f.Run("commandfilestoponerror off"), 256u);
     EXPECT_FALSE(f.handler.GetStopOnError());
-    EXPECT_TRUE(f.window.Text().contains("Stopping command file execution on an error is disabled..."));
+    EXPECT_TRUE(
+        f.window.Text().contains("Stopping command file execution on an error is disabled..."));
     EXPECT_EQ(f.Run("suppresserrordialog ON"), 256u);
     EXPECT_TRUE(f.handler.GetSuppressErrorDialog());
     EXPECT_EQ(f.Run("exitonerror 1"), 256u);
@@ -122,7 +123,8 @@ TEST(CommandHandler, SuppressedErrorDialogShowsNoBox)
     EXPECT_EQ(f.Run("cd /no/such/corvex/dir"), 16u);
     EXPECT_EQ(boxes.count, 0);
     EXPECT_TRUE(link->IsInteractive());
-    EXPECT_TRUE(f.window.Text().contains("cd: Error setting working directory to: /no/such/corvex/dir"));
+    EXPECT_TRUE(
+        f.window.Text().contains("cd: Error setting working directory to: /no/such/corvex/dir"));
     f.Run("suppresserrordialog off");
     EXPECT_EQ(f.Run("cd /no/such/corvex/dir"), 16u);
     EXPECT_EQ(boxes.count, 1);
@@ -140,9 +142,8 @@ TEST(CommandHandler, CommandFileStopsOnErrorOrGoesOn)
     EXPECT_EQ(f.handler.ExecuteCommandFile(XJString(file.c_str()), 1), 16u);
     // Lines 3 to 5 were not read.
     EXPECT_FALSE(NGCMGlobal::UseLegacyMarcReader());
-    EXPECT_TRUE(f.window.Text().contains(
-        QString::fromStdString("Error executing command file: " + file +
-                               "\nCommand: >cd /no/such/corvex/dir")));
+    EXPECT_TRUE(f.window.Text().contains(QString::fromStdString(
+        "Error executing command file: " + file + "\nCommand: >cd /no/such/corvex/dir")));
 
     f.handler.SetStopOnError(false);
     EXPECT_EQ(f.handler.ExecuteCommandFile(XJString(file.c_str()), 1), 256u);
@@ -222,7 +223,8 @@ TEST(CommandHandler, ReaderPreferences)
     int stored = 0;
     EXPECT_TRUE(settings->ReadInt(XJString("AbaqusODB/AutoConvert"), stored));
     EXPECT_EQ(stored, 255);
-    EXPECT_TRUE(f.window.Text().contains("ODB: Setting preference of ODB automatic conversion to user controlled."));
+    EXPECT_TRUE(f.window.Text().contains(
+        "ODB: Setting preference of ODB automatic conversion to user controlled."));
     EXPECT_EQ(f.Run("odb autoconvert 1"), 256u);
     EXPECT_TRUE(settings->ReadTriState(XJString("AbaqusODB/AutoConvert"), tri));
     EXPECT_EQ(tri, 1);
@@ -234,14 +236,16 @@ TEST(CommandHandler, ReaderPreferences)
 
     SetLegacy(f, false);
     EXPECT_EQ(f.Run("marc elementsetparts on"), 16u);
-    EXPECT_TRUE(f.window.Text().contains("This command is available for the legacy MARC reader only."));
+    EXPECT_TRUE(
+        f.window.Text().contains("This command is available for the legacy MARC reader only."));
     EXPECT_FALSE(NGCMGlobal::MarcElementSetParts());
     EXPECT_EQ(f.Run("marc uselegacyreader *"), 256u);
     EXPECT_EQ(f.Run("marc uselegacyreader *"), 256u);
     EXPECT_FALSE(NGCMGlobal::UseLegacyMarcReader());
     SetLegacy(f, true);
     EXPECT_EQ(f.Run("marc prioritizefirstelementset on"), 256u);
-    EXPECT_TRUE(f.window.Text().contains("MARC: First element set referring to an element has priority."));
+    EXPECT_TRUE(
+        f.window.Text().contains("MARC: First element set referring to an element has priority."));
     EXPECT_EQ(f.Run("marc prioritizefirstelementset off"), 256u);
     SetLegacy(f, false);
 }
@@ -291,13 +295,15 @@ int ExitCodeOf(Fixture& f, std::initializer_list<const char*> lines)
     QTimer fallback;
     fallback.setSingleShot(true);
     QObject::connect(&fallback, &QTimer::timeout, []() { QCoreApplication::exit(-1); });
-    QTimer::singleShot(0, &fallback, [&]() {
-        for (const char* line : lines)
-            f.Run(line);
-        // A timer, not a posted event: those would run before the loop
-        // sees an exit asked for above and overwrite its code.
-        fallback.start(200);
-    });
+    QTimer::singleShot(0, &fallback,
+                       [&]()
+                       {
+                           for (const char* line : lines)
+                               f.Run(line);
+                           // A timer, not a posted event: those would run before the loop
+                           // sees an exit asked for above and overwrite its code.
+                           fallback.start(200);
+                       });
     return QCoreApplication::exec();
 }
 

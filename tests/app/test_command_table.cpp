@@ -36,7 +36,8 @@ TEST(CommandTable, RecordsGroupsAndIds)
     EXPECT_EQ(groups[1], 183);
     EXPECT_EQ(groups[2], 3);
     EXPECT_EQ(groups[8], 27);
-    for (const char* token : {"view stereo enable", "view sbs enable", "3DConnexion3DMouseSettings"})
+    for (const char* token :
+         {"view stereo enable", "view sbs enable", "3DConnexion3DMouseSettings"})
     {
         bool found = false;
         for (int i = 0; i < g_NGNumCommandRecords; ++i)
@@ -117,6 +118,9 @@ TEST(CommandTable, CommandListFile)
     EXPECT_EQ(lines[4], QString("Command Token\tParameters\tDescription"));
     EXPECT_TRUE(lines.contains("log\t<file name>\t"));
     EXPECT_TRUE(lines.contains("project new\tCreate a new empty project\t"));
+    EXPECT_TRUE(lines.contains("import image\t<file name>\tImport image from file."));
+    EXPECT_TRUE(lines.contains("view syncnav\t{on | off}\tEnable/disable synchronous navigation in "
+                               "all views."));
     EXPECT_EQ(lines[5], QString("3DConnexion3DMouseSettings\t[<rotation sensitivity>],  "
                                 "[<translation sensitivity>]\t"));
     EXPECT_EQ(lines[5 + 213], QString(""));

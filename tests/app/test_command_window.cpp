@@ -48,7 +48,7 @@ TEST(CommandWindow, QuestionMarkListsCommandsAndGroups)
     const QString text = window.toPlainText();
     EXPECT_TRUE(text.contains("Matching commands:"));
     EXPECT_TRUE(text.contains("view logo [Command Group]"));
-    EXPECT_TRUE(text.contains("\nview reset  --- "));
+    EXPECT_TRUE(text.contains("\nview reset  --- Set the default view\n"));
     EXPECT_FALSE(text.contains("view logo draw"));
     // The typed text is back, without the question mark.
     EXPECT_STREQ(~window.GetInputLine(false, false), "view");
@@ -79,7 +79,8 @@ TEST(CommandWindow, ATypedFailingCommandOpensNoBox)
         QApplication::processEvents();
         EXPECT_EQ(boxes.count, 0);
     }
-    EXPECT_TRUE(window.toPlainText().contains("Error setting working directory to: /no/such/corvex/dir"));
+    EXPECT_TRUE(
+        window.toPlainText().contains("Error setting working directory to: /no/such/corvex/dir"));
     EXPECT_TRUE(link->IsInteractive());
     // The same command from elsewhere (a menu) can.
     {

@@ -19,7 +19,8 @@ namespace FuzzCommandParse
 {
 NGCommandHandler* Handler()
 {
-    static NGCommandHandler* handler = []() {
+    static NGCommandHandler* handler = []()
+    {
         auto* h = new NGCommandHandler(nullptr);
         h->Init();
         return h;
