@@ -5,10 +5,14 @@
 
 #include "NGCMGlobal.h"
 #include "NGCommandHandler.h"
+#include "NGGlobals.h"
 #include "NGSettings.h"
 #include "NGUILink.h"
 
 #include "XJQ3DMouse.h"
+
+#include "XJOView.h"
+#include "XJOViewManager.h"
 
 #include <QElapsedTimer>
 #include <QCoreApplication>
@@ -316,6 +320,47 @@ TEST(CommandHandler, ExitOnErrorEndsWithAFailureCode)
     EXPECT_EQ(ExitCodeOf(f, {"exitonerror on", "no such command", "source"}), -1);
     EXPECT_EQ(ExitCodeOf(f, {"exitonerror off", "exit"}), 0);
     f.handler.SetExitOnError(false);
+}
+
+} // namespace test_command_handler
+
+namespace test_command_handler
+{
+
+TEST(CommandHandler, PendingNavigationBecomesOneViewLookatLine)
+{
+    APP_TEST_REQUIRE_APP();
+    app_test_env::ManagersScope managers;
+    APP_TEST_REQUIRE_MANAGERS(managers);
+    ASSERT_NE(NGGetCommandHandler(), nullptr);
+    EXPECT_TRUE(NGGetCommandHandler()->IsInitialised());
+    ASSERT_GE(NGGetViewManager()->AddView(new XJView(0)), 0);
+    ASSERT_NE(NGGetActiveView(), nullptr);
+    Fixture f;
+    app_test_env::EnvScope cwd("CORVEX_UNUSED");
+    ASSERT_EQ(chdir(::testing::TempDir().c_str()), 0);
+    const float first[9] = {0, 0, 10, 0, 0, 0, 0, 1, 0};
+    const float second[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+
+    f.Run("log nav.pxc");
+    // Moves in a row: only the last one is written, before the next command.
+    f.handler.SetPendingNavigationLog(first, 1.0f);
+    f.handler.SetPendingNavigationLog(second, 2.5f);
+    EXPECT_EQ(f.Run("pwd"), 257u);
+    EXPECT_FALSE(f.handler.IsNavigationPending());
+    // A "nolog" command writes a move still pending.
+    f.handler.SetPendingNavigationLog(first, 0.5f);
+    f.Run("nolog");
+    EXPECT_EQ(ReadFile(::testing::TempDir() + "nav.pxc"),
+              "view lookat 1.000000 2.000000 3.000000, 4.000000 5.000000 6.000000, 7.000000 "
+              "8.000000 9.000000, 2.500000\npwd \nview lookat 0.000000 0.000000 10.000000, "
+              "0.000000 0.000000 0.000000, 0.000000 1.000000 0.000000, 0.500000\n");
+
+    // Closed outside a command, the log does not get it.
+    f.Run("log nav2.pxc");
+    f.handler.SetPendingNavigationLog(second, 1.0f);
+    f.handler.CloseLogFile();
+    EXPECT_EQ(ReadFile(::testing::TempDir() + "nav2.pxc"), "");
 }
 
 } // namespace test_command_handler
