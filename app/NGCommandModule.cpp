@@ -4,6 +4,7 @@
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
 
+#include "XJOCorvexAPIInstance.h"
 #include "XJOFrameSetManager.h"
 #include "XJOView.h"
 
@@ -35,6 +36,21 @@ NGUILink* NGCommandModule::GetUILink() const
     return NGGetUILink();
 }
 
+XJDataManager* NGCommandModule::GetDataManager() const
+{
+    return m_pAPIInstance ? m_pAPIInstance->GetDataManager() : nullptr;
+}
+
+XJViewManager* NGCommandModule::GetViewManager() const
+{
+    return NGGetViewManager();
+}
+
+XJFrameSetManager* NGCommandModule::GetFrameSetManager() const
+{
+    return NGGetFrameSetManager();
+}
+
 XJView* NGCommandModule::GetActiveView(bool report)
 {
     XJView* view = NGGetActiveView();
@@ -62,6 +78,14 @@ void NGCommandModule::RedrawActiveView(bool immediate)
 {
     if (XJView* view = NGGetActiveView())
         view->RequestRedraw(immediate);
+}
+
+void NGCommandModule::RedrawViewsOfActiveCase(bool immediate)
+{
+    // The case's frame-set id names the views to redraw once view cases
+    // exist; the lookup reports the missing case meanwhile.
+    (void)immediate;
+    GetActiveCase(true);
 }
 
 NGCommandScope::NGCommandScope(NGCommandModule* module, int commandID)

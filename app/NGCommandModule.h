@@ -10,7 +10,10 @@ class NGApplication;
 class NGCommandHandler;
 class NGUILink;
 class NGViewCase;
+class XJDataManager;
+class XJFrameSetManager;
 class XJView;
+class XJViewManager;
 
 class NGCommandModule : public XJCommandModuleBase
 {
@@ -25,9 +28,14 @@ class NGCommandModule : public XJCommandModuleBase
     bool RequireProject();
     NGApplication* GetApplication() const;
     NGUILink* GetUILink() const;
+    XJDataManager* GetDataManager() const;
+    XJViewManager* GetViewManager() const;
+    XJFrameSetManager* GetFrameSetManager() const;
     XJView* GetActiveView(bool report);
     NGViewCase* GetActiveCase(bool report);
     void RedrawActiveView(bool immediate);
+    // The missing case is reported; nothing is redrawn then.
+    void RedrawViewsOfActiveCase(bool immediate);
 
     int GetObjectClassType() const { return m_iObjectClassType; }
 

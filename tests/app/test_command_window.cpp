@@ -5,6 +5,7 @@
 #include "NGCMDisplacement.h"
 #include "NGCommandHandler.h"
 #include "NGCommandTable.h"
+#include "NGCommandModule.h"
 #include "NGCommandWindow.h"
 #include "NGUILink.h"
 
@@ -105,6 +106,47 @@ TEST(CommandModules, DisplacementModuleNameAndKind)
     NGCMDisplacement module;
     EXPECT_STREQ(module.GetClassName(), "NGCMDisplacemen");
     EXPECT_EQ(module.GetObjectClassType(), 4);
+}
+
+} // namespace test_command_window
+
+namespace test_command_window
+{
+
+// A module of the test's own, to reach the base's lookups.
+class LookupModule : public NGCommandModule
+{
+};
+
+TEST(CommandModules, LookupsReportWhatIsMissing)
+{
+    APP_TEST_REQUIRE_APP();
+    app_test_env::MessageWindowScope window;
+    app_test_env::App()->GetUILink()->SetInteractive(false);
+    NGCommandHandler handler(nullptr);
+    ASSERT_TRUE(handler.Init());
+    LookupModule module;
+    module.Init(nullptr, &handler);
+    EXPECT_EQ(module.GetCommandHandler(), &handler);
+    EXPECT_EQ(module.GetApplication(), app_test_env::App());
+    EXPECT_EQ(module.GetActiveView(false), nullptr);
+    EXPECT_FALSE(window.Text().contains("No view is currently active"));
+    EXPECT_EQ(module.GetActiveView(true), nullptr);
+    EXPECT_TRUE(window.Text().contains("No view is currently active"));
+    EXPECT_EQ(module.GetActiveCase(true), nullptr);
+    EXPECT_TRUE(window.Text().contains("No active case, no cases exist"));
+    EXPECT_FALSE(module.RequireProject());
+    EXPECT_TRUE(window.Text().contains("Cannot execute command, no project loaded"));
+    // A scope at the top level names the command in its errors.
+    {
+        NGCommandScope scope(&module, 100207);
+        EXPECT_EQ(handler.GetNestingLevel(), 1);
+        EXPECT_EQ(handler.GetCurrentCommandID(), 100207);
+        module.ReportError("failed %d", 3);
+    }
+    EXPECT_TRUE(window.Text().contains("pwd: failed 3"));
+    EXPECT_EQ(handler.GetNestingLevel(), 0);
+    EXPECT_EQ(handler.GetCurrentCommandID(), -1);
 }
 
 } // namespace test_command_window
