@@ -1,0 +1,8 @@
+#include "NGCMAnimation.h"
+
+NGCMAnimation::NGCMAnimation()
+{
+    SetClassName("NGCMAnimation");
+}
+
+NGCMAnimation::~NGCMAnimation() = default;

@@ -1,0 +1,8 @@
+#include "NGCMAnnotation.h"
+
+NGCMAnnotation::NGCMAnnotation()
+{
+    SetClassName("NGCMAnnotation");
+}
+
+NGCMAnnotation::~NGCMAnnotation() = default;

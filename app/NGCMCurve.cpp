@@ -1,0 +1,8 @@
+#include "NGCMCurve.h"
+
+NGCMCurve::NGCMCurve()
+{
+    SetClassName("NGCMCurve");
+}
+
+NGCMCurve::~NGCMCurve() = default;

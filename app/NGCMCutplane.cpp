@@ -1,0 +1,8 @@
+#include "NGCMCutplane.h"
+
+NGCMCutplane::NGCMCutplane()
+{
+    SetClassName("NGCMCutplane");
+}
+
+NGCMCutplane::~NGCMCutplane() = default;

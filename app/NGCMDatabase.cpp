@@ -1,0 +1,8 @@
+#include "NGCMDatabase.h"
+
+NGCMDatabase::NGCMDatabase()
+{
+    SetClassName("NGCMDatabase");
+}
+
+NGCMDatabase::~NGCMDatabase() = default;

@@ -1,0 +1,8 @@
+#include "NGCMExport.h"
+
+NGCMExport::NGCMExport()
+{
+    SetClassName("NGCMExport");
+}
+
+NGCMExport::~NGCMExport() = default;

@@ -1,0 +1,268 @@
+#include "NGCMGlobal.h"
+
+#include "NGApplication.h"
+#include "NGCommandHandler.h"
+#include "NGGlobals.h"
+#include "NGSettings.h"
+
+#include "XJQ3DMouse.h"
+
+#include "XJOPath.h"
+#include "XJOStringArray.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStringList>
+
+bool NGCMGlobal::s_bUseLegacyMarcReader = false;
+bool NGCMGlobal::s_bMarcElementSetParts = false;
+bool NGCMGlobal::s_bMarcFirstElementSetPriority = false;
+
+namespace ng_cm_global
+{
+const char* const kDefaultLogName = "crxpelta.pxc";
+
+enum
+{
+    kLog = 100203,
+    kNolog = 100204,
+    kSource = 100205,
+    kCd = 100206,
+    kPwd = 100207,
+    kRun = 100208,
+    kMouse = 100209,
+    kExit = 100210,
+    kMarcElementSetParts = 100211,
+    kMarcPrioritize = 100212,
+    kMarcLegacy = 100213,
+    kMarcMentat = 100214,
+    kOdbAutoconvert = 100215,
+    kStopOnError = 100216,
+    kSuppressDialog = 100217,
+    kExitOnError = 100218
+};
+
+const char* EnabledWord(bool on)
+{
+    return on ? "enabled" : "disabled";
+}
+
+// "*" turns the switch over; on and off set it.
+bool Toggled(XJTristate value, bool current)
+{
+    return value == 255 ? !current : value != 0;
+}
+
+XJString AbsolutePath(const XJString& path)
+{
+    XJString absolute;
+    if (!XJFileMakeAbsolute(path, absolute))
+        absolute = path;
+    absolute.Trim();
+    absolute.ReplaceChar('\\', '/');
+    return absolute;
+}
+} // namespace ng_cm_global
+
+NGCMGlobal::NGCMGlobal()
+{
+    SetClassName("NGCMGlobal");
+}
+
+NGCMGlobal::~NGCMGlobal() = default;
+
+unsigned int NGCMGlobal::Log(const XJString& fileName)
+{
+    NGCommandScope scope(this, ng_cm_global::kLog);
+    const XJString name = fileName.IsBlank() ? XJString(ng_cm_global::kDefaultLogName) : fileName;
+    if (!m_pCommandHandler->OpenLogFile(name))
+    {
+        // A log that cannot be written is no log: nothing is kept open.
+        m_pCommandHandler->CloseLogFile();
+        PrintWarning("Unable to create the command log file %s", ~name);
+    }
+    return PrintInfo("Started logging of commands to file: %s", ~name);
+}
+
+unsigned int NGCMGlobal::Nolog()
+{
+    NGCommandScope scope(this, ng_cm_global::kNolog);
+    m_pCommandHandler->CloseLogFile();
+    return PrintInfo("Command file logging stopped.");
+}
+
+unsigned int NGCMGlobal::Source(const XJString& fileName)
+{
+    NGCommandScope scope(this, ng_cm_global::kSource);
+    const XJString name = fileName.IsBlank() ? XJString(ng_cm_global::kDefaultLogName) : fileName;
+    if (m_pCommandHandler->IsLogging() &&
+        ng_cm_global::AbsolutePath(name) ==
+            ng_cm_global::AbsolutePath(m_pCommandHandler->GetLogFileName()))
+        return ReportError("Cannot load the current log file.");
+    LogCommandQuoted(name);
+    PrintInfo("Executing command file %s...", ~name);
+    m_pCommandHandler->ExecuteCommandFile(name, 1);
+    return 256;
+}
+
+unsigned int NGCMGlobal::Commandfilestoponerror(XJTristate on)
+{
+    NGCommandScope scope(this, ng_cm_global::kStopOnError);
+    const bool value = on != 0;
+    m_pCommandHandler->SetStopOnError(value);
+    LogCommandOnOff(value);
+    return PrintInfo("Stopping command file execution on an error is %s...",
+                     ng_cm_global::EnabledWord(value));
+}
+
+unsigned int NGCMGlobal::Suppresserrordialog(XJTristate on)
+{
+    NGCommandScope scope(this, ng_cm_global::kSuppressDialog);
+    const bool value = on != 0;
+    m_pCommandHandler->SetSuppressErrorDialog(value);
+    LogCommandOnOff(value);
+    return PrintInfo("Suppression error dialog on command failure is %s...",
+                     ng_cm_global::EnabledWord(value));
+}
+
+unsigned int NGCMGlobal::Exitonerror(XJTristate on)
+{
+    NGCommandScope scope(this, ng_cm_global::kExitOnError);
+    const bool value = on != 0;
+    m_pCommandHandler->SetExitOnError(value);
+    LogCommand();
+    return PrintInfo("Exit application on command failure is %s...",
+                     ng_cm_global::EnabledWord(value));
+}
+
+unsigned int NGCMGlobal::Cd(const XJString& directory)
+{
+    NGCommandScope scope(this, ng_cm_global::kCd);
+    if (!XJFileChangeDirectory(directory))
+        return ReportError("Error setting working directory to: %s", ~directory);
+    PrintInfo("Working directory set to: %s", ~directory);
+    LogCommandQuoted(directory);
+    return 256;
+}
+
+unsigned int NGCMGlobal::Pwd()
+{
+    NGCommandScope scope(this, ng_cm_global::kPwd);
+    XJString directory;
+    if (!XJFileGetCurrentDirectory(directory))
+    {
+        ReportError("Unable to obtain current working directory");
+        return 17;
+    }
+    PrintInfo("Current directory: %s", ~directory);
+    LogCommand();
+    return 257;
+}
+
+unsigned int NGCMGlobal::Run(const XJString& program, const XJStringArray& arguments)
+{
+    NGCommandScope scope(this, ng_cm_global::kRun);
+    QStringList list;
+    XJString shown(program);
+    for (int i = 0; i < arguments.GetNumItems(); ++i)
+    {
+        list.append(QString::fromLocal8Bit(~arguments[i]));
+        shown += " ";
+        shown += arguments[i];
+    }
+    // No shell: the program and each argument reach the process as they are.
+    QProcess process;
+    process.setProgram(QString::fromLocal8Bit(~program));
+    process.setArguments(list);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.startDetached();
+    PrintInfo("Executing external tool: %s", ~shown);
+    LogCommand();
+    return 257;
+}
+
+unsigned int NGCMGlobal::Exit(int exitCode)
+{
+    NGCommandScope scope(this, ng_cm_global::kExit);
+    LogCommand();
+    if (m_pCommandHandler->IsLogging())
+        Nolog();
+    QCoreApplication::exit(exitCode);
+    return 257;
+}
+
+unsigned int NGCMGlobal::MouseSettings(float rotation, float translation)
+{
+    NGCommandScope scope(this, ng_cm_global::kMouse);
+    NGApplication* app = NGGetApplication();
+    XJQ3DConnexion3DMouseHandler* mouse = app ? app->Get3DMouseHandler() : nullptr;
+    if (!mouse)
+        return 16;
+    if (rotation <= 2.99e38f)
+        mouse->SetRotationSensitivity(rotation);
+    if (translation <= 2.99e38f)
+        mouse->SetTranslationSensitivity(translation);
+    const float r = mouse->GetRotationSensitivity();
+    const float t = mouse->GetTranslationSensitivity();
+    if (NGSettings* settings = app->GetSettings())
+    {
+        settings->WriteFloat(XJString("Preferences/3DConnexion3DMouseRotationSensitivity"), r);
+        settings->WriteFloat(XJString("Preferences/3DConnexion3DMouseTranslationSensitivity"), t);
+    }
+    PrintInfo("3DConnexion 3D Mouse settings: Rot.Sens: %f, Transl. sens: %f", r, t);
+    LogCommandFloat2(r, t);
+    return 256;
+}
+
+unsigned int NGCMGlobal::MarcElementsetparts(XJTristate on)
+{
+    NGCommandScope scope(this, ng_cm_global::kMarcElementSetParts);
+    if (!s_bUseLegacyMarcReader)
+        return ReportError("This command is available for the legacy MARC reader only.");
+    s_bMarcElementSetParts = ng_cm_global::Toggled(on, s_bMarcElementSetParts);
+    LogCommandOnOff(s_bMarcElementSetParts);
+    return PrintInfo("MARC: Grouping of elements as parts based on element sets %s.",
+                     ng_cm_global::EnabledWord(s_bMarcElementSetParts));
+}
+
+unsigned int NGCMGlobal::MarcPrioritizefirstelementset(XJTristate on)
+{
+    NGCommandScope scope(this, ng_cm_global::kMarcPrioritize);
+    if (!s_bUseLegacyMarcReader)
+        return ReportError("This command is available for the legacy MARC reader only.");
+    s_bMarcFirstElementSetPriority = ng_cm_global::Toggled(on, s_bMarcFirstElementSetPriority);
+    LogCommandOnOff(s_bMarcFirstElementSetPriority);
+    return PrintInfo("MARC: %s element set referring to an element has priority.",
+                     s_bMarcFirstElementSetPriority ? "First" : "Last");
+}
+
+unsigned int NGCMGlobal::MarcUselegacyreader(XJTristate on)
+{
+    NGCommandScope scope(this, ng_cm_global::kMarcLegacy);
+    s_bUseLegacyMarcReader = ng_cm_global::Toggled(on, s_bUseLegacyMarcReader);
+    LogCommandOnOff(s_bUseLegacyMarcReader);
+    return PrintInfo("MARC: Usage of legacy reader %s.",
+                     ng_cm_global::EnabledWord(s_bUseLegacyMarcReader));
+}
+
+unsigned int NGCMGlobal::MarcMentatlinearextrapolation(XJTristate on)
+{
+    NGCommandScope scope(this, ng_cm_global::kMarcMentat);
+    const bool value = on != 0;
+    if (NGSettings* settings = NGGetSettings())
+        settings->WriteBool(XJString("Marc/MentatLinearExpansion"), value);
+    LogCommandOnOff(value);
+    return PrintInfo("MARC: setting preference of Mentat linear extrapolation.");
+}
+
+unsigned int NGCMGlobal::OdbAutoconvert(XJTristate on)
+{
+    NGCommandScope scope(this, ng_cm_global::kOdbAutoconvert);
+    const XJTristate value = on == 0 || on == 1 ? on : 255;
+    if (NGSettings* settings = NGGetSettings())
+        settings->WriteTriState(XJString("AbaqusODB/AutoConvert"), value);
+    return PrintInfo("ODB: Setting preference of ODB automatic conversion to %s.",
+                     value == 1   ? "enabled"
+                     : value == 0 ? "disabled"
+                                  : "user controlled");
+}

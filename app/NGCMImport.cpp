@@ -1,0 +1,8 @@
+#include "NGCMImport.h"
+
+NGCMImport::NGCMImport()
+{
+    SetClassName("NGCMImport");
+}
+
+NGCMImport::~NGCMImport() = default;

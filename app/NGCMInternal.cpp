@@ -1,0 +1,8 @@
+#include "NGCMInternal.h"
+
+NGCMInternal::NGCMInternal()
+{
+    SetClassName("NGCMInternal");
+}
+
+NGCMInternal::~NGCMInternal() = default;

@@ -1,0 +1,16 @@
+// The module of the internal and developer commands. Its operations join as the objects they
+// work on are built; until then the dispatch answers that the commands are
+// not available.
+#ifndef NGCMINTERNAL_H
+#define NGCMINTERNAL_H
+
+#include "NGCommandModule.h"
+
+class NGCMInternal : public NGCommandModule
+{
+  public:
+    NGCMInternal();
+    ~NGCMInternal() override;
+};
+
+#endif

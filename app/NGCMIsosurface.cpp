@@ -1,0 +1,8 @@
+#include "NGCMIsosurface.h"
+
+NGCMIsosurface::NGCMIsosurface()
+{
+    SetClassName("NGCMIsosurface");
+}
+
+NGCMIsosurface::~NGCMIsosurface() = default;

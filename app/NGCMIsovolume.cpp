@@ -1,0 +1,8 @@
+#include "NGCMIsovolume.h"
+
+NGCMIsovolume::NGCMIsovolume()
+{
+    SetClassName("NGCMIsovolume");
+}
+
+NGCMIsovolume::~NGCMIsovolume() = default;

@@ -1,0 +1,8 @@
+#include "NGCMPart.h"
+
+NGCMPart::NGCMPart()
+{
+    SetClassName("NGCMPart");
+}
+
+NGCMPart::~NGCMPart() = default;

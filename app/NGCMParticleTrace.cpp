@@ -1,0 +1,8 @@
+#include "NGCMParticleTrace.h"
+
+NGCMParticleTrace::NGCMParticleTrace()
+{
+    SetClassName("NGCMParticleTrace");
+}
+
+NGCMParticleTrace::~NGCMParticleTrace() = default;

@@ -1,0 +1,8 @@
+#include "NGCMPlot.h"
+
+NGCMPlot::NGCMPlot()
+{
+    SetClassName("NGCMPlot");
+}
+
+NGCMPlot::~NGCMPlot() = default;

@@ -1,0 +1,8 @@
+#include "NGCMProject.h"
+
+NGCMProject::NGCMProject()
+{
+    SetClassName("NGCMProject");
+}
+
+NGCMProject::~NGCMProject() = default;

@@ -1,0 +1,8 @@
+#include "NGCMResult.h"
+
+NGCMResult::NGCMResult()
+{
+    SetClassName("NGCMResult");
+}
+
+NGCMResult::~NGCMResult() = default;

@@ -1,0 +1,8 @@
+#include "NGCMScalar.h"
+
+NGCMScalar::NGCMScalar()
+{
+    SetClassName("NGCMScalar");
+}
+
+NGCMScalar::~NGCMScalar() = default;

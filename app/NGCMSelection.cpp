@@ -1,0 +1,8 @@
+#include "NGCMSelection.h"
+
+NGCMSelection::NGCMSelection()
+{
+    SetClassName("NGCMSelection");
+}
+
+NGCMSelection::~NGCMSelection() = default;

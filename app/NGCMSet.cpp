@@ -1,0 +1,8 @@
+#include "NGCMSet.h"
+
+NGCMSet::NGCMSet()
+{
+    SetClassName("NGCMSet");
+}
+
+NGCMSet::~NGCMSet() = default;

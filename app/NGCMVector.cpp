@@ -1,0 +1,8 @@
+#include "NGCMVector.h"
+
+NGCMVector::NGCMVector()
+{
+    SetClassName("NGCMVector");
+}
+
+NGCMVector::~NGCMVector() = default;

@@ -1,0 +1,8 @@
+#include "NGCMView.h"
+
+NGCMView::NGCMView()
+{
+    SetClassName("NGCMView");
+}
+
+NGCMView::~NGCMView() = default;

@@ -1,0 +1,8 @@
+#include "NGCMViewcase.h"
+
+NGCMViewcase::NGCMViewcase()
+{
+    SetClassName("NGCMViewcase");
+}
+
+NGCMViewcase::~NGCMViewcase() = default;

@@ -1,0 +1,342 @@
+#include "NGCommandHandler.h"
+
+#include "NGCommandItem.h"
+#include "NGCommandTable.h"
+#include "NGCommandVariables.h"
+#include "NGGlobalOCManager.h"
+#include "NGGlobals.h"
+#include "NGUILink.h"
+
+#include "XJOFile.h"
+#include "XJOParamParser.h"
+#include "XJOStringArray.h"
+
+#include <cfloat>
+#include <new>
+
+namespace ng_command_handler
+{
+enum
+{
+    kViewLookat = 100036,
+    kTransvalor = 100201
+};
+
+// The exit code of a program that a failed command ends.
+const int kFailureExitCode = 1;
+} // namespace ng_command_handler
+
+NGCommandHandler::NGCommandHandler(XJCorvexAPIInstance* instance)
+    : XJCommandHandlerBase(instance), m_bInitialised(false),
+      m_bParseWithoutAvailabilityFilter(true), m_fPendingZoom(-1.0f), m_bNavigationPending(false),
+      m_bSuppressErrorDialog(false), m_bExitOnError(false), m_iCommandFileDepth(0)
+{
+    SetClassName("NGCommandHandler");
+    for (float& value : m_navigation)
+        value = 0.0f;
+    m_bStopOnError = true;
+    m_cArgumentSeparator = ',';
+}
+
+NGCommandHandler::~NGCommandHandler() = default;
+
+bool NGCommandHandler::Init()
+{
+    NGCommandModule* modules[] = {
+        &m_project,    &m_database,  &m_plot,          &m_curve,        &m_view,       &m_viewcase,
+        &m_result,     &m_scalar,    &m_vector,        &m_displacement, &m_part,       &m_cutplane,
+        &m_isosurface, &m_isovolume, &m_particleTrace, &m_set,          &m_annotation, &m_export,
+        &m_import,     &m_global,    &m_selection,     &m_animation,    &m_internal};
+    for (NGCommandModule* module : modules)
+        module->Init(m_pAPIInstance, this);
+
+    delete m_pCommandTable;
+    NGCommandTable* table = new (std::nothrow) NGCommandTable(0);
+    m_pCommandTable = table;
+    if (!table)
+        return XJAllocationError("NGCommandHandler::Init", __FILE__, __LINE__);
+    if (!table->Build())
+        return false;
+
+    // The object classes' own commands (select, rename, properties).
+    XJCommandItemArray items;
+    NGGlobalOCManager global;
+    global.CreateObjectClasses();
+    global.GetCommandItems(items, true);
+    if (items.GetNumItems() > 0 && !table->AddCommandItems(items))
+        return false;
+    if (!table->Finalize())
+        return false;
+    m_bInitialised = true;
+    return true;
+}
+
+NGCommandTable* NGCommandHandler::GetCommandTable() const
+{
+    return static_cast<NGCommandTable*>(m_pCommandTable);
+}
+
+unsigned int NGCommandHandler::Execute(const XJString& line, XJCommandItem* baseItem,
+                                       const XJString& argumentText)
+{
+    (void)line;
+    auto* item = static_cast<NGCommandItem*>(baseItem);
+    XJParamParser parser(argumentText);
+    parser.SetSeparator(m_cArgumentSeparator);
+    parser.SetAllowQuotes(true);
+    parser.SetRemoveQuotes(true);
+    parser.SetCommand(item);
+
+    // "| all" at the end applies an object-class command to every object.
+    bool all = false;
+    const int bar = parser.Find('|', 0, false);
+    if (bar >= 1)
+    {
+        XJString tail = parser.Mid(bar + 1);
+        tail.Trim();
+        if (tail.ToLower() == "all")
+        {
+            XJString head = parser.Left(bar);
+            head.Trim();
+            parser.SetParams(head);
+            all = true;
+        }
+    }
+
+    const XJString expanded = NGExpandCommandVariables(parser, m_cArgumentSeparator);
+    if (!expanded.IsEmpty())
+        parser.SetParams(expanded);
+
+    if (item->GetMinParams() > 0)
+    {
+        XJString first;
+        if (!parser.GetFirstParam(first, false) || first.IsBlank())
+        {
+            ReportErrorFormatted("%s - Not enough parameters: %s", ~item->GetToken(),
+                                 ~argumentText);
+            return kStatusError;
+        }
+    }
+
+    const unsigned int status = item->IsObjectClassCommand()
+                                    ? ExecuteObjectClassCommand(item, parser, all)
+                                    : ExecuteCommand(item, parser);
+    if (status & kStatusNotAvailable)
+    {
+        ReportErrorFormatted("%s - Command is not available.", ~item->GetToken());
+        return kStatusNotAvailable;
+    }
+    if (status < kStatusSuccess && m_bExitOnError)
+        m_global.Exit(ng_command_handler::kFailureExitCode);
+    return status;
+}
+
+unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser& parser)
+{
+    XJString text;
+    XJTristate on = 255;
+    switch (item->GetID())
+    {
+    case 100203: // log
+        parser.GetFirstParam(text, false);
+        return m_global.Log(text);
+    case 100204: // nolog
+        return m_global.Nolog();
+    case 100205: // source
+        parser.GetFirstParam(text, false);
+        return m_global.Source(text);
+    case 100216: // commandfilestoponerror
+        on = 1;
+        if (!parser.GetFirstParam(on, false) && parser.HasError())
+            return kStatusError;
+        return m_global.Commandfilestoponerror(on);
+    case 100217: // suppresserrordialog
+        on = 0;
+        if (!parser.GetFirstParam(on, false) && parser.HasError())
+            return kStatusError;
+        return m_global.Suppresserrordialog(on);
+    case 100218: // exitonerror
+        on = 0;
+        if (!parser.GetFirstParam(on, false) && parser.HasError())
+            return kStatusError;
+        return m_global.Exitonerror(on);
+    case 100206: // cd
+        parser.GetFirstParam(text, false);
+        return m_global.Cd(text);
+    case 100207: // pwd
+        return m_global.Pwd();
+    case 100208: // run
+    {
+        if (!parser.GetFirstParam(text, true))
+            return kStatusError;
+        XJStringArray arguments;
+        parser.GetRemainingParams(arguments);
+        return m_global.Run(text, arguments);
+    }
+    case 100209: // 3DConnexion3DMouseSettings
+    {
+        float rotation = FLT_MAX;
+        float translation = FLT_MAX;
+        parser.GetFirstParam(rotation);
+        parser.GetNextParam(translation);
+        if (parser.HasError())
+            return kStatusError;
+        return m_global.MouseSettings(rotation, translation);
+    }
+    case 100210: // exit
+        return m_global.Exit(0);
+    case 100211: // marc elementsetparts
+    case 100212: // marc prioritizefirstelementset
+    case 100213: // marc uselegacyreader
+    case 100214: // marc mentatlinearextrapolation
+    case 100215: // odb autoconvert
+    {
+        on = 255;
+        if (!parser.GetFirstParam(on, false) && parser.HasError())
+            return kStatusError;
+        switch (item->GetID())
+        {
+        case 100211:
+            return m_global.MarcElementsetparts(on);
+        case 100212:
+            return m_global.MarcPrioritizefirstelementset(on);
+        case 100213:
+            return m_global.MarcUselegacyreader(on);
+        case 100214:
+            return m_global.MarcMentatlinearextrapolation(on);
+        default:
+            return m_global.OdbAutoconvert(on);
+        }
+    }
+    case ng_command_handler::kTransvalor:
+        // Only a FORGE database in the active view takes these; there is
+        // no view case to hold one yet.
+        ReportErrorFormatted("No Transvalor file loaded in active view");
+        return kStatusError;
+    default:
+        return kStatusNotAvailable;
+    }
+}
+
+unsigned int NGCommandHandler::ExecuteObjectClassCommand(NGCommandItem*, XJParamParser&, bool)
+{
+    if (!RequireProject())
+        return 17;
+    // No object class exists to take the command.
+    return 17;
+}
+
+unsigned int NGCommandHandler::ExecuteCommandFile(const XJString& fileName, int passCount)
+{
+    // A file that starts itself, directly or through others, stops here
+    // instead of running out of stack.
+    if (m_iCommandFileDepth >= kMaxCommandFileDepth)
+    {
+        ReportErrorFormatted("Command files nested more than %d deep: %s",
+                             int(kMaxCommandFileDepth), ~fileName);
+        return kStatusError;
+    }
+    ++m_iCommandFileDepth;
+    const unsigned int status = XJCommandHandlerBase::ExecuteCommandFile(fileName, passCount);
+    --m_iCommandFileDepth;
+    return status;
+}
+
+int NGCommandHandler::ParseCommand(const XJString& text, XJString& commandWord,
+                                   XJString* argumentText)
+{
+    if (!m_pCommandTable)
+        return XJCommandHandlerBase::ParseCommand(text, commandWord, argumentText);
+    return m_pCommandTable->ParseCommand(text, commandWord, argumentText,
+                                         !m_bParseWithoutAvailabilityFilter);
+}
+
+bool NGCommandHandler::CloseLogFile()
+{
+    FlushPendingNavigationLog();
+    return XJCommandHandlerBase::CloseLogFile();
+}
+
+void NGCommandHandler::LogCommand(const XJString& argumentText)
+{
+    FlushPendingNavigationLog();
+    XJCommandHandlerBase::LogCommand(argumentText);
+}
+
+void NGCommandHandler::PostMessage(int type, const XJString& text)
+{
+    if (NGUILink* link = NGGetUILink())
+        link->ShowMessage(type, text, false);
+    else
+        XJCommandHandlerBase::PostMessage(type, text);
+}
+
+void NGCommandHandler::ReportCommandError(const XJString& text, const XJString& details,
+                                          const XJError* error)
+{
+    NGUILink* link = NGGetUILink();
+    if (!link)
+    {
+        XJCommandHandlerBase::ReportCommandError(text, details, error);
+        return;
+    }
+    const bool interactive = link->IsInteractive();
+    if (m_bSuppressErrorDialog)
+        link->SetInteractive(false);
+    link->ReportError(text, details, error, m_iCurrentCommandID >= 0 ? this : nullptr);
+    link->SetInteractive(interactive);
+}
+
+bool NGCommandHandler::RequireProject()
+{
+    if (NGGetProject())
+        return true;
+    ReportErrorFormatted("Cannot execute command, no project loaded");
+    return false;
+}
+
+void NGCommandHandler::SetPendingNavigationLog(const float navigation[9], float zoom)
+{
+    for (int i = 0; i < 9; ++i)
+        m_navigation[i] = navigation[i];
+    m_fPendingZoom = zoom;
+    m_bNavigationPending = true;
+}
+
+void NGCommandHandler::FlushPendingNavigationLog()
+{
+    if (!m_pLogFile || !m_bNavigationPending || m_iNestingLevel != 1 || !NGGetActiveView())
+        return;
+    const float* n = m_navigation;
+    const XJString token = m_pCommandTable
+                               ? m_pCommandTable->GetTokenByID(ng_command_handler::kViewLookat,
+                                                               XJString("view lookat"))
+                               : XJString("view lookat");
+    WriteLogText(token + " " +
+                 XJString::Format("%f %f %f, %f %f %f, %f %f %f, %f\n", n[0], n[1], n[2], n[3],
+                                  n[4], n[5], n[6], n[7], n[8], m_fPendingZoom));
+    m_bNavigationPending = false;
+}
+
+void NGCommandHandler::LogReporterCommand(const XJString& text)
+{
+    // Ended with a line feed (unless the text brings one), so that the
+    // next logged command starts a line of its own.
+    XJString line = XJString("reporter ") + text;
+    if (!line.Right(1).StartsWith(XJString("\n")))
+        line += "\n";
+    WriteLogText(line);
+}
+
+void NGCommandHandler::LogTransvalorCommand(const XJString& text)
+{
+    WriteLogText(XJString("transvalor ") + text + "\n");
+}
+
+void NGCommandHandler::WriteLogText(const XJString& text)
+{
+    if (!m_pLogFile)
+        return;
+    m_pLogFile->WriteString(text);
+    m_pLogFile->Flush();
+}

@@ -1,0 +1,128 @@
+// The application's command handler: matches a command line (through the
+// engine base), prepares its parameters, expands its variables, checks the
+// first parameter, dispatches by command id to one of the 23 modules and
+// reports through the notification hub. It owns the log hooks and the
+// stop-on-error, suppress-error-dialog and exit-on-error switches.
+#ifndef NGCOMMANDHANDLER_H
+#define NGCOMMANDHANDLER_H
+
+#include "NGCMAnimation.h"
+#include "NGCMAnnotation.h"
+#include "NGCMCurve.h"
+#include "NGCMCutplane.h"
+#include "NGCMDatabase.h"
+#include "NGCMDisplacement.h"
+#include "NGCMExport.h"
+#include "NGCMGlobal.h"
+#include "NGCMImport.h"
+#include "NGCMInternal.h"
+#include "NGCMIsosurface.h"
+#include "NGCMIsovolume.h"
+#include "NGCMPart.h"
+#include "NGCMParticleTrace.h"
+#include "NGCMPlot.h"
+#include "NGCMProject.h"
+#include "NGCMResult.h"
+#include "NGCMScalar.h"
+#include "NGCMSelection.h"
+#include "NGCMSet.h"
+#include "NGCMVector.h"
+#include "NGCMView.h"
+#include "NGCMViewcase.h"
+
+#include "XJOCommandHandlerBase.h"
+
+class NGCommandItem;
+class NGCommandTable;
+class XJParamParser;
+
+class NGCommandHandler : public XJCommandHandlerBase
+{
+  public:
+    // Command files started by command files: deeper than this is refused.
+    enum
+    {
+        kMaxCommandFileDepth = 32
+    };
+
+    explicit NGCommandHandler(XJCorvexAPIInstance* instance);
+    ~NGCommandHandler() override;
+
+    bool Init();
+    bool IsInitialised() const { return m_bInitialised; }
+
+    unsigned int Execute(const XJString& line, XJCommandItem* item,
+                         const XJString& argumentText) override;
+    unsigned int ExecuteCommand(NGCommandItem* item, XJParamParser& parser);
+    unsigned int ExecuteObjectClassCommand(NGCommandItem* item, XJParamParser& parser, bool all);
+    unsigned int ExecuteCommandFile(const XJString& fileName, int passCount) override;
+    int ParseCommand(const XJString& text, XJString& commandWord, XJString* argumentText) override;
+    bool CloseLogFile() override;
+    void LogCommand(const XJString& argumentText) override;
+    void PostMessage(int type, const XJString& text) override;
+    void ReportCommandError(const XJString& text, const XJString& details,
+                            const XJError* error) override;
+
+    NGCommandTable* GetCommandTable() const;
+    // False after "Cannot execute command, no project loaded".
+    bool RequireProject();
+
+    void SetSuppressErrorDialog(bool on) { m_bSuppressErrorDialog = on; }
+    bool GetSuppressErrorDialog() const { return m_bSuppressErrorDialog; }
+    void SetExitOnError(bool on) { m_bExitOnError = on; }
+    bool GetExitOnError() const { return m_bExitOnError; }
+
+    // Eye point, reference point and up vector, and the zoom.
+    void SetPendingNavigationLog(const float navigation[9], float zoom);
+    void FlushPendingNavigationLog();
+    bool IsNavigationPending() const { return m_bNavigationPending; }
+    void LogReporterCommand(const XJString& text);
+    void LogTransvalorCommand(const XJString& text);
+
+    void ShowMessage(int kind, const XJString& text) { PostMessage(kind, text); }
+    void ReportError(const XJString& text, const XJString& details, const XJError* error)
+    {
+        ReportCommandError(text, details, error);
+    }
+
+    NGCMGlobal& GetGlobalModule() { return m_global; }
+    int GetCommandFileDepth() const { return m_iCommandFileDepth; }
+
+  private:
+    void WriteLogText(const XJString& text);
+
+    NGCMProject m_project;
+    NGCMDatabase m_database;
+    NGCMPlot m_plot;
+    NGCMCurve m_curve;
+    NGCMView m_view;
+    NGCMViewcase m_viewcase;
+    NGCMResult m_result;
+    NGCMScalar m_scalar;
+    NGCMVector m_vector;
+    NGCMDisplacement m_displacement;
+    NGCMPart m_part;
+    NGCMCutplane m_cutplane;
+    NGCMIsosurface m_isosurface;
+    NGCMIsovolume m_isovolume;
+    NGCMParticleTrace m_particleTrace;
+    NGCMSet m_set;
+    NGCMAnnotation m_annotation;
+    NGCMExport m_export;
+    NGCMImport m_import;
+    NGCMGlobal m_global;
+    NGCMSelection m_selection;
+    NGCMAnimation m_animation;
+    NGCMInternal m_internal;
+
+    bool m_bInitialised;
+    bool m_bParseWithoutAvailabilityFilter;
+    float m_navigation[9];
+    float m_fPendingZoom;
+    bool m_bNavigationPending;
+    bool m_bSuppressErrorDialog;
+    bool m_bExitOnError;
+    int m_iCommandFileDepth;
+};
+
+#endif

@@ -1,0 +1,104 @@
+#include "NGCommandModule.h"
+
+#include "NGApplication.h"
+#include "NGCommandHandler.h"
+#include "NGGlobals.h"
+
+#include "XJOCorvexAPIInstance.h"
+#include "XJOFrameSetManager.h"
+#include "XJOView.h"
+
+NGCommandModule::NGCommandModule() : m_pCommandHandler(nullptr), m_iObjectClassType(0)
+{
+    SetClassName("NGCommandModule");
+}
+
+NGCommandModule::~NGCommandModule() = default;
+
+void NGCommandModule::Init(XJCorvexAPIInstance* instance, NGCommandHandler* handler)
+{
+    XJCommandModuleBase::Init(instance, handler);
+    m_pCommandHandler = handler;
+}
+
+bool NGCommandModule::RequireProject()
+{
+    return m_pCommandHandler && m_pCommandHandler->RequireProject();
+}
+
+NGApplication* NGCommandModule::GetApplication() const
+{
+    return NGGetApplication();
+}
+
+NGUILink* NGCommandModule::GetUILink() const
+{
+    return NGGetUILink();
+}
+
+XJDataManager* NGCommandModule::GetDataManager() const
+{
+    return m_pAPIInstance ? m_pAPIInstance->GetDataManager() : nullptr;
+}
+
+XJViewManager* NGCommandModule::GetViewManager() const
+{
+    return NGGetViewManager();
+}
+
+XJFrameSetManager* NGCommandModule::GetFrameSetManager() const
+{
+    return NGGetFrameSetManager();
+}
+
+XJView* NGCommandModule::GetActiveView(bool report)
+{
+    XJView* view = NGGetActiveView();
+    if (!view && report)
+        ReportError("No view is currently active");
+    return view;
+}
+
+NGViewCase* NGCommandModule::GetActiveCase(bool report)
+{
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    if (viewCase || !report)
+        return viewCase;
+    XJFrameSetManager* frameSets = NGGetFrameSetManager();
+    if (!frameSets || frameSets->m_apFrameSets.GetNumItems() == 0)
+        ReportError("No active case, no cases exist");
+    else if (NGGetActiveView())
+        ReportError("No active case, active view has no case");
+    else
+        ReportError("No active case, no view is active");
+    return nullptr;
+}
+
+void NGCommandModule::RedrawActiveView(bool immediate)
+{
+    if (XJView* view = NGGetActiveView())
+        view->RequestRedraw(immediate);
+}
+
+void NGCommandModule::RedrawViewsOfActiveCase(bool immediate)
+{
+    // The case's frame-set id names the views to redraw once view cases
+    // exist; the lookup reports the missing case meanwhile.
+    (void)immediate;
+    GetActiveCase(true);
+}
+
+NGCommandScope::NGCommandScope(NGCommandModule* module, int commandID)
+    : m_pHandler(module ? module->GetHandler() : nullptr)
+{
+    if (!m_pHandler)
+        return;
+    m_pHandler->BeginCommand();
+    m_pHandler->SetCurrentCommandID(commandID);
+}
+
+NGCommandScope::~NGCommandScope()
+{
+    if (m_pHandler)
+        m_pHandler->EndCommand();
+}

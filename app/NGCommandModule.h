@@ -1,0 +1,61 @@
+// Base of the command modules: the link to the handler and the lookups
+// most commands begin with (project, active view, active case), each with
+// its standard message when asked to report.
+#ifndef NGCOMMANDMODULE_H
+#define NGCOMMANDMODULE_H
+
+#include "XJOCommandModuleBase.h"
+
+class NGApplication;
+class NGCommandHandler;
+class NGUILink;
+class NGViewCase;
+class XJDataManager;
+class XJFrameSetManager;
+class XJView;
+class XJViewManager;
+
+class NGCommandModule : public XJCommandModuleBase
+{
+  public:
+    NGCommandModule();
+    ~NGCommandModule() override;
+
+    void Init(XJCorvexAPIInstance* instance, NGCommandHandler* handler);
+    NGCommandHandler* GetCommandHandler() const { return m_pCommandHandler; }
+
+    // False after "Cannot execute command, no project loaded".
+    bool RequireProject();
+    NGApplication* GetApplication() const;
+    NGUILink* GetUILink() const;
+    XJDataManager* GetDataManager() const;
+    XJViewManager* GetViewManager() const;
+    XJFrameSetManager* GetFrameSetManager() const;
+    XJView* GetActiveView(bool report);
+    NGViewCase* GetActiveCase(bool report);
+    void RedrawActiveView(bool immediate);
+    // The missing case is reported; nothing is redrawn then.
+    void RedrawViewsOfActiveCase(bool immediate);
+
+    int GetObjectClassType() const { return m_iObjectClassType; }
+
+  protected:
+    NGCommandHandler* m_pCommandHandler; // not owned
+    int m_iObjectClassType;
+};
+
+// The frame of every module operation: the nesting scope and the command
+// id, which counts only for the outermost command.
+class NGCommandScope
+{
+  public:
+    NGCommandScope(NGCommandModule* module, int commandID);
+    ~NGCommandScope();
+    NGCommandScope(const NGCommandScope&) = delete;
+    NGCommandScope& operator=(const NGCommandScope&) = delete;
+
+  private:
+    XJCommandHandlerBase* m_pHandler;
+};
+
+#endif

@@ -1,0 +1,85 @@
+#include "NGCommandWindow.h"
+
+#include "NGGlobals.h"
+#include "NGUILink.h"
+
+#include "XJOCommandHandlerBase.h"
+#include "XJOCommandTableBase.h"
+#include "XJOIdArrays.h"
+
+#include <QColor>
+#include <QKeyEvent>
+
+namespace ng_command_window
+{
+const QColor kListing(0, 0, 255);
+const QColor kGroups(0, 128, 128);
+const QColor kEnd(0, 0, 0);
+} // namespace ng_command_window
+
+NGCommandWindow::NGCommandWindow(XJCommandHandlerBase* handler, QWidget* parent, const char* name)
+    : XJQCommandWindow(handler, parent, name), m_pCommandHandler(handler)
+{
+    // Files dropped here would land as text in the input line.
+    setAcceptDrops(false);
+    viewport()->setAcceptDrops(false);
+}
+
+NGCommandWindow::~NGCommandWindow() = default;
+
+bool NGCommandWindow::ExecuteLine(XJString& line)
+{
+    // A typed command reports its errors here, never in a box.
+    NGUILink* link = NGGetUILink();
+    if (link)
+        link->SetInteractive(false);
+    const bool result = XJQCommandWindow::ExecuteLine(line);
+    if (link)
+        link->SetInteractive(true);
+    return result;
+}
+
+XJString NGCommandWindow::FormatCommandHelp(const XJCommandItem* item)
+{
+    if (!item)
+        return XJString("");
+    return item->GetToken() + " " + item->GetSyntax() + " --- " + item->GetDescription();
+}
+
+void NGCommandWindow::ListMatchingCommands()
+{
+    if (!m_pCommandHandler)
+        return;
+    const XJString typed = GetInputLine(false, false);
+    XJIdNameArray matches;
+    m_pCommandHandler->GetMatchingCommandIDs(typed, matches);
+    if (matches.GetNumItems() == 0)
+        return;
+    MoveCursorToEnd();
+    RemoveLastLine();
+    AppendLine(XJString("\nMatching commands:"), &ng_command_window::kListing);
+    for (int i = 0; i < matches.GetNumItems(); ++i)
+        if (matches.GetId(i) >= 0)
+            AppendLine(FormatCommandHelp(m_pCommandHandler->GetCommandItem(matches.GetId(i))),
+                       &ng_command_window::kListing);
+    for (int i = 0; i < matches.GetNumItems(); ++i)
+        if (matches.GetId(i) < 0)
+            AppendLine(*matches.GetName(i) + " [Command Group]", &ng_command_window::kGroups);
+    AppendLine(XJString(""), &ng_command_window::kEnd);
+    SetInputLine(typed);
+}
+
+void NGCommandWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Question)
+    {
+        ListMatchingCommands();
+        return;
+    }
+    if (event->key() == Qt::Key_Tab)
+    {
+        CompleteCommand();
+        return;
+    }
+    XJQCommandWindow::keyPressEvent(event);
+}

@@ -1,0 +1,10 @@
+#include "NGCustomLegendsManager.h"
+
+NGCustomLegendsManager::NGCustomLegendsManager() = default;
+
+NGCustomLegendsManager::~NGCustomLegendsManager() = default;
+
+bool NGCustomLegendsManager::ReadFromFile()
+{
+    return false;
+}

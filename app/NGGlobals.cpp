@@ -1,0 +1,92 @@
+#include "NGGlobals.h"
+
+#include "NGApplication.h"
+
+#include <QCoreApplication>
+
+NGApplication* NGGetApplication()
+{
+    return qobject_cast<NGApplication*>(QCoreApplication::instance());
+}
+
+NGProject* NGGetProject()
+{
+    NGApplication* app = NGGetApplication();
+    return app ? app->GetProject() : nullptr;
+}
+
+NGSettings* NGGetSettings()
+{
+    NGApplication* app = NGGetApplication();
+    return app ? app->GetSettings() : nullptr;
+}
+
+XJDataManager* NGGetDataManager()
+{
+    NGApplication* app = NGGetApplication();
+    return app ? app->GetDataManager() : nullptr;
+}
+
+XJDisplayManager* NGGetDisplayManager()
+{
+    NGApplication* app = NGGetApplication();
+    return app ? app->GetDisplayManager() : nullptr;
+}
+
+XJViewManager* NGGetViewManager()
+{
+    NGApplication* app = NGGetApplication();
+    return app ? app->GetViewManager() : nullptr;
+}
+
+XJFrameSetManager* NGGetFrameSetManager()
+{
+    NGApplication* app = NGGetApplication();
+    return app ? app->GetFrameSetManager() : nullptr;
+}
+
+NGCommandHandler* NGGetCommandHandler()
+{
+    NGApplication* app = NGGetApplication();
+    return app ? app->GetCommandHandler() : nullptr;
+}
+
+XJView* NGGetActiveView()
+{
+    NGApplication* app = NGGetApplication();
+    return app ? app->GetActiveView() : nullptr;
+}
+
+NGViewCase* NGGetActiveViewCase()
+{
+    NGApplication* app = NGGetApplication();
+    return app ? app->GetActiveViewCase() : nullptr;
+}
+
+// The project and the view cases, which hold the object-class managers,
+// are not built yet: there is no class to give.
+NGObjectClass* NGGetGlobalObjectClass(int)
+{
+    return nullptr;
+}
+
+NGObjectClass* NGGetViewCaseObjectClass(int)
+{
+    return nullptr;
+}
+
+NGUILink* NGGetUILink()
+{
+    NGApplication* app = NGGetApplication();
+    return app ? app->GetUILink() : nullptr;
+}
+
+NGMainWindow* NGGetMainWindow()
+{
+    return nullptr;
+}
+
+NGProjectWorkspace* NGGetProjectWorkspace()
+{
+    return nullptr;
+}

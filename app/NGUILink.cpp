@@ -1,0 +1,369 @@
+#include "NGUILink.h"
+
+#include "XJQApplication.h"
+#include "XJQCommandWindow.h"
+#include "XJQStatusBar.h"
+
+#include "XJOCommandHandlerBase.h"
+#include "XJOError.h"
+#include "XJOGlobals.h"
+#include "XJOTrace.h"
+#include "XJOViewManager.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+
+#include <cstdio>
+
+namespace ng_ui_link
+{
+const char* const kTitle = "Corvex Pelta";
+const int kErrorStyle = -1;
+
+QWidget* MainWindow()
+{
+    XJQApplication* app = XJQApplication::Instance();
+    return app ? app->mainWidget() : nullptr;
+}
+
+QString ToQ(const XJString& text)
+{
+    return QString::fromLatin1(~text);
+}
+
+XJString Prefixed(const XJString& text, const XJCommandHandlerBase* context)
+{
+    if (!context)
+        return text;
+    return XJString::Format("%s: %s", ~context->GetCurrentCommandWord(), ~text);
+}
+
+// A box never shows the wait cursor of the work that raised it.
+class ArrowCursor
+{
+  public:
+    ArrowCursor() { QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor)); }
+    ~ArrowCursor() { QApplication::restoreOverrideCursor(); }
+    ArrowCursor(const ArrowCursor&) = delete;
+    ArrowCursor& operator=(const ArrowCursor&) = delete;
+};
+} // namespace ng_ui_link
+
+NGUILink::NGUILink(bool trace, bool interactive)
+    : m_bTrace(trace), m_bInteractive(interactive), m_pMessageWindow(nullptr)
+{
+}
+
+void NGUILink::Trace(const char* name) const
+{
+    if (m_bTrace)
+        XJTracePrintf("NGUILink::%s()", name);
+}
+
+void NGUILink::RedrawViews() const
+{
+    if (XJViewManager* views = XJAPIGetViewManager())
+        views->RedrawAllViews(false);
+}
+
+// The workspace, property and selection panes and the view cases are not
+// built in this program yet: their refreshes are skipped, the traces and
+// the view redraws remain.
+
+void NGUILink::ProjectCreatedOpened()
+{
+    Trace("ProjectCreatedOpened");
+}
+
+void NGUILink::ProjectClosed()
+{
+    Trace("ProjectClosed");
+}
+
+void NGUILink::ActiveViewChanged()
+{
+    Trace("ActiveViewChanged");
+}
+
+void NGUILink::ActiveViewcaseChanged()
+{
+    Trace("ActiveViewcaseChanged");
+}
+
+void NGUILink::ActiveViewcaseChanged(XJView*)
+{
+    Trace("ActiveViewcaseChanged");
+}
+
+void NGUILink::ActivePlotChanged()
+{
+    Trace("ActivePlotChanged");
+}
+
+void NGUILink::DatabaseAdded(int)
+{
+    Trace("DatabaseAdded");
+}
+
+void NGUILink::DatabaseDeleted(int)
+{
+    Trace("DatabaseDeleted");
+}
+
+void NGUILink::DatabaseMetaDataChanged(int)
+{
+    Trace("DatabaseMetaDataChanged");
+    RedrawViews();
+}
+
+void NGUILink::ViewcaseAssigmentChanged()
+{
+    Trace("ViewcaseAssigmentChanged");
+}
+
+void NGUILink::ViewcaseDatabaseChanged()
+{
+    Trace("ViewcaseDatabaseChanged");
+}
+
+void NGUILink::ObjectAddedDeleted(int)
+{
+    Trace("ObjectAddedDeleted");
+}
+
+void NGUILink::ResultStateChanged()
+{
+    Trace("ResultStateChanged");
+}
+
+void NGUILink::ResultVariableChanged()
+{
+    Trace("ResultVariableChanged");
+}
+
+void NGUILink::ResultSectionChanged()
+{
+    Trace("ResultSectionChanged");
+}
+
+void NGUILink::SelectionManagerChanged(bool)
+{
+    Trace("SelectionManagerChanged");
+}
+
+void NGUILink::ObjectSelectionChanged(int flags)
+{
+    Trace("ObjectSelectionChanged");
+    if (flags & 8)
+        RedrawViews();
+}
+
+void NGUILink::ObjectPropertyChanged(int, int)
+{
+    Trace("ObjectPropertyChanged");
+}
+
+int NGUILink::GetWorkspaceTabForPage(int page)
+{
+    return page >= 2 && page <= 4 ? page - 1 : 0;
+}
+
+void NGUILink::ShowProjectWorkspacePage(int)
+{
+    Trace("ShowProjectWorkspacePage");
+}
+
+void NGUILink::ShowPropWidgetPage(int) {}
+
+void NGUILink::UpdateProjectWorkspace()
+{
+    Trace("UpdateProjectWorkspace");
+}
+
+void NGUILink::ShowUpdatePropWidgetPane()
+{
+    Trace("ShowUpdatePropWidgetPane");
+}
+
+void NGUILink::RefreshPropWidgetByID(int, int)
+{
+    Trace("RefreshPropWidgetByID");
+}
+
+bool NGUILink::IsShownInPropertyPane(const NGObjectClass*) const
+{
+    return false;
+}
+
+bool NGUILink::PropertyPaneShowsKind(int) const
+{
+    return false;
+}
+
+void NGUILink::SetPropertyWidgetToggle(int, bool) {}
+
+void NGUILink::WriteLine(int style, const XJString& text) const
+{
+    if (m_pMessageWindow)
+    {
+        switch (style)
+        {
+        case kInfo:
+            m_pMessageWindow->PrintInfo(~text);
+            break;
+        case kDebugInfo:
+            m_pMessageWindow->PrintDebugInfo(~text);
+            break;
+        case kWarning:
+            m_pMessageWindow->PrintWarning(~text);
+            break;
+        default:
+            m_pMessageWindow->PrintError(~text);
+            break;
+        }
+        return;
+    }
+    // No window yet (start-up, batch runs before the main window): the
+    // user still gets the line.
+    const char* prefix = style == kInfo        ? "INFO: "
+                         : style == kDebugInfo ? "INFO_D: "
+                         : style == kWarning   ? "WARNING: "
+                                               : "ERROR: ";
+    std::fprintf(stderr, "%s%s\n", prefix, ~text);
+}
+
+bool NGUILink::ShowMessage(int kind, const XJString& text, bool box)
+{
+    const bool written = kind == kInfo || kind == kDebugInfo || kind == kWarning;
+    if (written)
+        WriteLine(kind, text);
+    if (box && m_bInteractive)
+    {
+        XJString title(ng_ui_link::kTitle);
+        if (kind == kWarning)
+            title += " Warning";
+        ng_ui_link::ArrowCursor arrow;
+        QMessageBox::warning(ng_ui_link::MainWindow(), ng_ui_link::ToQ(title),
+                             ng_ui_link::ToQ(text));
+    }
+    return written;
+}
+
+bool NGUILink::ShowInfo(const XJString& text)
+{
+    return ShowMessage(kInfo, text, false);
+}
+
+bool NGUILink::ShowWarning(const XJString& text, bool box)
+{
+    return ShowMessage(kWarning, text, box);
+}
+
+void NGUILink::ReportError(const XJString& text, const XJString& details, const XJError* error,
+                           const XJCommandHandlerBase* context)
+{
+    WriteToMessageWindow(text, details, error, context);
+    if (m_bInteractive)
+        ShowErrorBox(text, details, error, context);
+}
+
+void NGUILink::ReportErrorText(const XJString& text)
+{
+    ReportError(text, XJString(""), nullptr, nullptr);
+}
+
+void NGUILink::ReportErrorTextDetails(const XJString& text, const XJString& details)
+{
+    ReportError(text, details, nullptr, nullptr);
+}
+
+void NGUILink::ReportEngineError(XJErrorBase* source, const XJString& text)
+{
+    XJError error;
+    if (source)
+        source->GetError(error, true);
+    ReportError(text, XJString(""), &error, nullptr);
+}
+
+void NGUILink::WriteToMessageWindow(const XJString& text, const XJString& details,
+                                    const XJError* error, const XJCommandHandlerBase* context)
+{
+    XJString line = ng_ui_link::Prefixed(text, context);
+    if (!details.IsBlank())
+    {
+        line += "\n";
+        line += details;
+    }
+    WriteLine(ng_ui_link::kErrorStyle, line);
+    if (!XJError::IsError(error))
+        return;
+    XJString causes("\t");
+    causes += error->GetDescription(false, -1);
+    causes.Replace(XJString("\n"), XJString("\n\t"));
+    WriteLine(kWarning, XJString("Details:"));
+    WriteLine(kWarning, causes);
+}
+
+void NGUILink::ShowErrorBox(const XJString& text, const XJString& details, const XJError* error,
+                            const XJCommandHandlerBase* context)
+{
+    XJString message = ng_ui_link::Prefixed(text, context);
+    if (XJError::IsError(error))
+    {
+        const XJString cause = error->GetRootDescription(false);
+        if (!cause.IsBlank())
+            message = cause + "\n\n" + message;
+    }
+    if (!details.IsBlank())
+    {
+        message += "\n";
+        message += details;
+    }
+    ng_ui_link::ArrowCursor arrow;
+    QMessageBox::critical(ng_ui_link::MainWindow(),
+                          ng_ui_link::ToQ(XJString(ng_ui_link::kTitle) + " Error"),
+                          ng_ui_link::ToQ(message));
+}
+
+bool NGUILink::AskContinue(const XJString& text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
+                    ng_ui_link::ToQ(XJString::Format("%s\nContinue anyway?", ~text)),
+                    QMessageBox::Yes | QMessageBox::No, ng_ui_link::MainWindow());
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool NGUILink::AskQuestion(const XJString& text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Question"), ng_ui_link::ToQ(text),
+                    QMessageBox::Yes | QMessageBox::No, ng_ui_link::MainWindow());
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void NGUILink::ShowStatusText(const XJString& text)
+{
+    if (XJQStatusBar* bar = XJQGetStatusBar())
+        bar->Message(text, 0);
+}
+
+void NGUILink::ShowProgress(int percent, const XJString& text)
+{
+    if (XJQStatusBar* bar = XJQGetStatusBar())
+    {
+        bar->Message(text, 0);
+        XJProgress::SetPercent(bar, percent);
+    }
+}
+
+void NGUILink::SetWaitCursor()
+{
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+void NGUILink::RestoreCursor()
+{
+    QApplication::restoreOverrideCursor();
+}

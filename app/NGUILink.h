@@ -1,0 +1,110 @@
+// The one hub between the program's work and its panes: commands, menus and
+// engine callbacks say what changed, and the hub refreshes what that change
+// concerns. It is also the one road by which the program tells the user
+// something: lines in the message window (the command window), error
+// reports with details, boxes while the run is interactive, questions,
+// status-bar texts and the wait cursor. A pane that does not exist (yet) is
+// simply skipped.
+#ifndef NGUILINK_H
+#define NGUILINK_H
+
+#include "XJOString.h"
+
+class NGObjectClass;
+class XJCommandHandlerBase;
+class XJError;
+class XJErrorBase;
+class XJQCommandWindow;
+class XJView;
+
+class NGUILink
+{
+  public:
+    enum MessageKind
+    {
+        kInfo = 0,
+        kDebugInfo = 1,
+        kWarning = 10
+    };
+
+    NGUILink(bool trace = false, bool interactive = true);
+
+    // Notifications.
+    void ProjectCreatedOpened();
+    void ProjectClosed();
+    void ActiveViewChanged();
+    void ActiveViewcaseChanged();
+    void ActiveViewcaseChanged(XJView* view);
+    void ActivePlotChanged();
+    void DatabaseAdded(int databaseID);
+    void DatabaseDeleted(int databaseID);
+    void DatabaseMetaDataChanged(int databaseID);
+    void ViewcaseAssigmentChanged();
+    void ViewcaseDatabaseChanged();
+    void ObjectAddedDeleted(int objectClassType);
+    void ResultStateChanged();
+    void ResultVariableChanged();
+    void ResultSectionChanged();
+    void SelectionManagerChanged(bool showLastSelected);
+    void ObjectSelectionChanged(int flags);
+    void ObjectPropertyChanged(int objectClassType, int propertyID);
+    void ShowProjectWorkspacePage(int page);
+    void ShowPropWidgetPage(int page);
+    void UpdateProjectWorkspace();
+    void ShowUpdatePropWidgetPane();
+    void RefreshPropWidgetByID(int propertyID, int value);
+
+    // The workspace tab that shows a page: 1, 2, 3 for the pages 2, 3, 4,
+    // the first tab for any other page.
+    static int GetWorkspaceTabForPage(int page);
+
+    // Reports. ShowMessage is true when a line was written.
+    bool ShowMessage(int kind, const XJString& text, bool box);
+    bool ShowInfo(const XJString& text);
+    bool ShowWarning(const XJString& text, bool box);
+    void ReportError(const XJString& text, const XJString& details, const XJError* error,
+                     const XJCommandHandlerBase* context);
+    void ReportErrorText(const XJString& text);
+    void ReportErrorTextDetails(const XJString& text, const XJString& details);
+    // Takes the source's error out (clearing it there) and reports it.
+    void ReportEngineError(XJErrorBase* source, const XJString& text);
+    void WriteToMessageWindow(const XJString& text, const XJString& details, const XJError* error,
+                              const XJCommandHandlerBase* context);
+    void ShowErrorBox(const XJString& text, const XJString& details, const XJError* error,
+                      const XJCommandHandlerBase* context);
+    // Boxes whatever the interactive flag says.
+    bool AskContinue(const XJString& text);
+    bool AskQuestion(const XJString& text);
+    void ShowStatusText(const XJString& text);
+    void ShowProgress(int percent, const XJString& text);
+    // Nest as Qt's override cursors do.
+    void SetWaitCursor();
+    void RestoreCursor();
+
+    void SetInteractive(bool on) { m_bInteractive = on; }
+    bool IsInteractive() const { return m_bInteractive; }
+    void SetTrace(bool on) { m_bTrace = on; }
+    bool IsTrace() const { return m_bTrace; }
+
+    // The property pane; without one, false and nothing.
+    bool IsShownInPropertyPane(const NGObjectClass* objectClass) const;
+    bool PropertyPaneShowsKind(int typeMask) const;
+    void SetPropertyWidgetToggle(int propertyID, bool on);
+
+    // The window the lines go to, set by whoever builds it; not owned.
+    // Without one the lines go to standard error.
+    void SetMessageWindow(XJQCommandWindow* window) { m_pMessageWindow = window; }
+    XJQCommandWindow* GetMessageWindow() const { return m_pMessageWindow; }
+
+  private:
+    void Trace(const char* name) const;
+    void RedrawViews() const;
+    // One line in a style: kInfo, kDebugInfo, kWarning or -1 for errors.
+    void WriteLine(int style, const XJString& text) const;
+
+    bool m_bTrace;
+    bool m_bInteractive;
+    XJQCommandWindow* m_pMessageWindow;
+};
+
+#endif

@@ -1,0 +1,207 @@
+#include "app_test_env.h"
+
+#include "NGUILink.h"
+
+#include "XJQCommandWindow.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+
+#include <dlfcn.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace app_test_env
+{
+namespace
+{
+TestApp* s_app = nullptr;
+int s_argc = 1;
+char s_name[] = "app_tests";
+char* s_argv[] = {s_name, nullptr};
+std::string s_settingsDir;
+
+// Libraries unloaded at exit leave their allocations with no module to
+// name: every library loaded by the end of the run stays mapped until the
+// leak check, so the suppressions below can name them.
+int PinLibrary(dl_phdr_info* info, size_t, void*)
+{
+    if (info->dlpi_name && *info->dlpi_name)
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+class AppEnvironment : public ::testing::Environment
+{
+  public:
+    void SetUp() override
+    {
+        // Qt's off-screen platform unless the run chose one.
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        s_settingsDir = ::testing::TempDir() + "app-settings";
+        mkdir(s_settingsDir.c_str(), 0700);
+        // Both ways Qt finds the user's settings folder point into ours.
+        setenv("XDG_CONFIG_HOME", s_settingsDir.c_str(), 1);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           QString::fromLocal8Bit(s_settingsDir.c_str()));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromLocal8Bit(s_settingsDir.c_str()));
+        s_app = new TestApp(s_argc, s_argv);
+    }
+    void TearDown() override
+    {
+        dl_iterate_phdr(PinLibrary, nullptr);
+        delete s_app;
+        s_app = nullptr;
+    }
+};
+
+const bool s_registered = (::testing::AddGlobalTestEnvironment(new AppEnvironment), true);
+} // namespace
+
+TestApp::TestApp(int& argc, char** argv) : NGApplication(argc, argv) {}
+
+bool TestApp::OnTimer()
+{
+    ++timerCalls;
+    return NGApplication::OnTimer();
+}
+
+TestApp* App()
+{
+    (void)s_registered;
+    return s_app;
+}
+
+std::string SettingsDir()
+{
+    return s_settingsDir;
+}
+
+ManagersScope::ManagersScope() : m_ok(App() && App()->CreateManagers()) {}
+
+ManagersScope::~ManagersScope()
+{
+    if (App())
+        App()->Close();
+}
+
+MessageWindowScope::MessageWindowScope()
+    : m_pWindow(new XJQCommandWindow(nullptr)), m_pPrevious(nullptr), m_bInteractive(true)
+{
+    NGUILink* link = App() ? App()->GetUILink() : nullptr;
+    if (link)
+    {
+        m_pPrevious = link->GetMessageWindow();
+        m_bInteractive = link->IsInteractive();
+        link->SetMessageWindow(m_pWindow);
+    }
+}
+
+MessageWindowScope::~MessageWindowScope()
+{
+    if (NGUILink* link = App() ? App()->GetUILink() : nullptr)
+    {
+        link->SetMessageWindow(m_pPrevious);
+        link->SetInteractive(m_bInteractive);
+    }
+    delete m_pWindow;
+}
+
+QString MessageWindowScope::Text() const
+{
+    return m_pWindow->toPlainText();
+}
+
+QColor MessageWindowScope::ColourOf(const QString& text) const
+{
+    for (QTextBlock block = m_pWindow->document()->begin(); block.isValid(); block = block.next())
+    {
+        const int at = block.text().indexOf(text);
+        if (at < 0)
+            continue;
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + at + 1);
+        return cursor.charFormat().foreground().color();
+    }
+    return QColor();
+}
+
+struct BoxWatcher::Impl
+{
+    QTimer timer;
+};
+
+BoxWatcher::BoxWatcher(int button) : m_pImpl(new Impl)
+{
+    m_pImpl->timer.setInterval(5);
+    QObject::connect(&m_pImpl->timer, &QTimer::timeout,
+                     [this, button]()
+                     {
+                         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                         if (!box)
+                             return;
+                         ++count;
+                         title = box->windowTitle();
+                         text = box->text();
+                         icon = int(box->icon());
+                         QAbstractButton* chosen =
+                             button ? box->button(QMessageBox::StandardButton(button))
+                                    : box->escapeButton();
+                         if (chosen)
+                             chosen->click();
+                         else
+                             box->done(0);
+                     });
+    m_pImpl->timer.start();
+}
+
+BoxWatcher::~BoxWatcher()
+{
+    delete m_pImpl;
+}
+
+EnvScope::EnvScope(const char* name) : m_name(name), m_bWasSet(false)
+{
+    if (const char* value = std::getenv(name))
+    {
+        m_bWasSet = true;
+        m_value = value;
+    }
+    char buffer[4096];
+    if (getcwd(buffer, sizeof buffer))
+        m_cwd = buffer;
+}
+
+EnvScope::~EnvScope()
+{
+    if (m_bWasSet)
+        setenv(m_name.c_str(), m_value.c_str(), 1);
+    else
+        unsetenv(m_name.c_str());
+    if (!m_cwd.empty() && chdir(m_cwd.c_str()) != 0)
+        ADD_FAILURE() << "cannot return to " << m_cwd;
+}
+
+} // namespace app_test_env
+
+// Qt's platform plugins keep their screens past the application's end;
+// those are Qt's, not ours. Read by LeakSanitizer at exit.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\n"
+           "leak:libqxcb.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libasan.so\n"
+           "leak:libQt5XcbQpa.so\n"
+           "leak:QScreen::QScreen\n"
+           "leak:QPlatformScreen::QPlatformScreen\n"
+           "leak:QWindowSystemInterface::handleScreenAdded\n"
+           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n";
+}

@@ -1,0 +1,366 @@
+// The command handler: matching and statuses, the first-parameter check,
+// command files with stop-on-error, repeats and nesting, the log, the
+// global commands and exit-on-error.
+#include "app_test_env.h"
+
+#include "NGCMGlobal.h"
+#include "NGCommandHandler.h"
+#include "NGGlobals.h"
+#include "NGSettings.h"
+#include "NGUILink.h"
+
+#include "XJQ3DMouse.h"
+
+#include "XJOView.h"
+#include "XJOViewManager.h"
+
+#include <QElapsedTimer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace test_command_handler
+{
+
+struct Fixture
+{
+    Fixture() : handler(nullptr)
+    {
+        EXPECT_TRUE(handler.Init());
+        if (NGUILink* link = app_test_env::App() ? app_test_env::App()->GetUILink() : nullptr)
+            link->SetInteractive(false);
+    }
+    unsigned int Run(const char* line)
+    {
+        XJString text(line);
+        return handler.ExecuteCommandLine(text);
+    }
+    app_test_env::MessageWindowScope window;
+    NGCommandHandler handler;
+};
+
+std::string WriteFile(const std::string& name, const std::string& text)
+{
+    const std::string path = ::testing::TempDir() + name;
+    FILE* file = std::fopen(path.c_str(), "w");
+    EXPECT_NE(file, nullptr);
+    if (file)
+    {
+        std::fputs(text.c_str(), file);
+        std::fclose(file);
+    }
+    return path;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll().toStdString();
+}
+
+// Sets the legacy MARC switch to a known state.
+void SetLegacy(Fixture& f, bool on)
+{
+    f.Run(on ? "marc uselegacyreader on" : "marc uselegacyreader off");
+    ASSERT_EQ(NGCMGlobal::UseLegacyMarcReader(), on);
+}
+
+TEST(CommandHandler, MatchingAndStatuses)
+{
+    APP_TEST_REQUIRE_APP();
+    Fixture f;
+    EXPECT_EQ(f.Run("   "), 256u);
+    EXPECT_EQ(f.Run("# x"), 256u);
+    EXPECT_EQ(f.Run("! y"), 256u);
+    // "view viewfrom" is found although "view viewfromactivecut" begins
+    // the same; its module is not built, so it is not available.
+    EXPECT_EQ(f.Run("view viewfrom 1 0 0"), 64u);
+    EXPECT_TRUE(f.window.Text().contains("view viewfrom - Command is not available."));
+    EXPECT_EQ(f.Run("view logo"), 32u);
+    EXPECT_TRUE(f.window.Text().contains("Ambiguous command: view logo"));
+    EXPECT_EQ(f.Run("View Reset"), 32u);
+    EXPECT_TRUE(f.window.Text().contains("Unrecognized command: View Reset"));
+    EXPECT_EQ(f.Run("internal vdmmeta cu"), 64u);
+    EXPECT_TRUE(f.window.Text().contains("internal vdmmeta current - Command is not available."));
+    EXPECT_EQ(f.Run("transvalor showfolds"), 16u);
+    EXPECT_TRUE(f.window.Text().contains("No Transvalor file loaded in active view"));
+    // Only the first parameter is required to be there.
+    EXPECT_EQ(f.Run("source"), 16u);
+    EXPECT_TRUE(f.window.Text().contains("source - Not enough parameters: "));
+    // A tristate the parser does not know fails the case.
+    EXPECT_EQ(f.Run("exitonerror yes"), 16u);
+    EXPECT_FALSE(f.handler.GetExitOnError());
+}
+
+TEST(CommandHandler, ErrorSwitches)
+{
+    APP_TEST_REQUIRE_APP();
+    Fixture f;
+    EXPECT_TRUE(f.handler.GetStopOnError());
+    EXPECT_EQ(f.Run("commandfilestoponerror off"), 256u);
+    EXPECT_FALSE(f.handler.GetStopOnError());
+    EXPECT_TRUE(
+        f.window.Text().contains("Stopping command file execution on an error is disabled..."));
+    EXPECT_EQ(f.Run("suppresserrordialog ON"), 256u);
+    EXPECT_TRUE(f.handler.GetSuppressErrorDialog());
+    EXPECT_EQ(f.Run("exitonerror 1"), 256u);
+    EXPECT_TRUE(f.handler.GetExitOnError());
+    EXPECT_TRUE(f.window.Text().contains("Exit application on command failure is enabled..."));
+    f.handler.SetExitOnError(false);
+}
+
+TEST(CommandHandler, SuppressedErrorDialogShowsNoBox)
+{
+    APP_TEST_REQUIRE_APP();
+    Fixture f;
+    NGUILink* link = app_test_env::App()->GetUILink();
+    f.Run("suppresserrordialog on");
+    link->SetInteractive(true);
+    app_test_env::BoxWatcher boxes;
+    EXPECT_EQ(f.Run("cd /no/such/corvex/dir"), 16u);
+    EXPECT_EQ(boxes.count, 0);
+    EXPECT_TRUE(link->IsInteractive());
+    EXPECT_TRUE(
+        f.window.Text().contains("cd: Error setting working directory to: /no/such/corvex/dir"));
+    f.Run("suppresserrordialog off");
+    EXPECT_EQ(f.Run("cd /no/such/corvex/dir"), 16u);
+    EXPECT_EQ(boxes.count, 1);
+    EXPECT_EQ(boxes.title, QString("Corvex Pelta Error"));
+}
+
+TEST(CommandHandler, CommandFileStopsOnErrorOrGoesOn)
+{
+    APP_TEST_REQUIRE_APP();
+    Fixture f;
+    const std::string file =
+        WriteFile("five.pxc", "# five lines\ncd /no/such/corvex/dir\nmarc uselegacyreader *\n"
+                              "marc uselegacyreader *\nmarc uselegacyreader *\n");
+    SetLegacy(f, false);
+    EXPECT_EQ(f.handler.ExecuteCommandFile(XJString(file.c_str()), 1), 16u);
+    // Lines 3 to 5 were not read.
+    EXPECT_FALSE(NGCMGlobal::UseLegacyMarcReader());
+    EXPECT_TRUE(f.window.Text().contains(QString::fromStdString(
+        "Error executing command file: " + file + "\nCommand: >cd /no/such/corvex/dir")));
+
+    f.handler.SetStopOnError(false);
+    EXPECT_EQ(f.handler.ExecuteCommandFile(XJString(file.c_str()), 1), 256u);
+    // Three toggles.
+    EXPECT_TRUE(NGCMGlobal::UseLegacyMarcReader());
+    SetLegacy(f, false);
+}
+
+TEST(CommandHandler, CommandFileRepeats)
+{
+    APP_TEST_REQUIRE_APP();
+    Fixture f;
+    const std::string file = WriteFile("toggle.pxc", "marc uselegacyreader *\n");
+    SetLegacy(f, false);
+    EXPECT_EQ(f.handler.ExecuteCommandFile(XJString(file.c_str()), 0), 256u);
+    EXPECT_FALSE(NGCMGlobal::UseLegacyMarcReader());
+    EXPECT_EQ(f.handler.ExecuteCommandFile(XJString(file.c_str()), 3), 256u);
+    EXPECT_TRUE(NGCMGlobal::UseLegacyMarcReader());
+    EXPECT_EQ(f.handler.ExecuteCommandFile(XJString(file.c_str()), 2), 256u);
+    EXPECT_TRUE(NGCMGlobal::UseLegacyMarcReader());
+    SetLegacy(f, false);
+    const std::string missing = ::testing::TempDir() + "missing.pxc";
+    EXPECT_EQ(f.handler.ExecuteCommandFile(XJString(missing.c_str()), 1), 16u);
+    EXPECT_TRUE(f.window.Text().contains(QString::fromStdString("Could not find file " + missing)));
+}
+
+TEST(CommandHandler, ASelfSourcingFileStopsAtTheBound)
+{
+    APP_TEST_REQUIRE_APP();
+    Fixture f;
+    const std::string file = ::testing::TempDir() + "self.pxc";
+    WriteFile("self.pxc", "source \"" + file + "\"\n");
+    const std::string line = "source \"" + file + "\"";
+    EXPECT_EQ(f.Run(line.c_str()), 256u);
+    EXPECT_EQ(f.handler.GetCommandFileDepth(), 0);
+    EXPECT_EQ(f.handler.GetNestingLevel(), 0);
+    const QString text = f.window.Text();
+    EXPECT_EQ(text.count("Command files nested more than 32 deep"), 1);
+    // The nested errors name the outermost command.
+    EXPECT_TRUE(text.contains("source: Command files nested more than 32 deep"));
+}
+
+TEST(CommandHandler, LogHoldsOnlyTheTopLevel)
+{
+    APP_TEST_REQUIRE_APP();
+    Fixture f;
+    app_test_env::EnvScope cwd("CORVEX_UNUSED");
+    ASSERT_EQ(chdir(::testing::TempDir().c_str()), 0);
+    WriteFile("inner.pxc", "pwd\nmarc mentatlinearextrapolation on\n");
+    EXPECT_EQ(f.Run("log run.pxc"), 256u);
+    EXPECT_TRUE(f.handler.IsLogging());
+    EXPECT_EQ(f.Run("# not logged"), 256u);
+    EXPECT_EQ(f.Run("pwd"), 257u);
+    EXPECT_EQ(f.Run("source inner.pxc"), 256u);
+    EXPECT_EQ(f.Run("odb autoconvert *"), 256u);
+    f.handler.LogReporterCommand(XJString("rep addimage a"));
+    EXPECT_EQ(f.Run("marc mentatlinearextrapolation off"), 256u);
+    // The open log cannot be run, by a relative name or an absolute one.
+    EXPECT_EQ(f.Run("source run.pxc"), 16u);
+    const std::string absolute = "source " + ::testing::TempDir() + "run.pxc";
+    EXPECT_EQ(f.Run(absolute.c_str()), 16u);
+    EXPECT_TRUE(f.window.Text().contains("Cannot load the current log file."));
+    EXPECT_EQ(f.Run("nolog"), 256u);
+    EXPECT_FALSE(f.handler.IsLogging());
+    EXPECT_EQ(ReadFile(::testing::TempDir() + "run.pxc"),
+              "pwd \nsource \"inner.pxc\"\nreporter rep addimage a\n"
+              "marc mentatlinearextrapolation off\n");
+}
+
+TEST(CommandHandler, ReaderPreferences)
+{
+    APP_TEST_REQUIRE_APP();
+    Fixture f;
+    NGSettings* settings = app_test_env::App()->GetSettings();
+    EXPECT_EQ(f.Run("odb autoconvert *"), 256u);
+    unsigned char tri = 0;
+    int stored = 0;
+    EXPECT_TRUE(settings->ReadInt(XJString("AbaqusODB/AutoConvert"), stored));
+    EXPECT_EQ(stored, 255);
+    EXPECT_TRUE(f.window.Text().contains(
+        "ODB: Setting preference of ODB automatic conversion to user controlled."));
+    EXPECT_EQ(f.Run("odb autoconvert 1"), 256u);
+    EXPECT_TRUE(settings->ReadTriState(XJString("AbaqusODB/AutoConvert"), tri));
+    EXPECT_EQ(tri, 1);
+    // "*" counts as on here.
+    EXPECT_EQ(f.Run("marc mentatlinearextrapolation *"), 256u);
+    bool on = false;
+    EXPECT_TRUE(settings->ReadBool(XJString("Marc/MentatLinearExpansion"), on));
+    EXPECT_TRUE(on);
+
+    SetLegacy(f, false);
+    EXPECT_EQ(f.Run("marc elementsetparts on"), 16u);
+    EXPECT_TRUE(
+        f.window.Text().contains("This command is available for the legacy MARC reader only."));
+    EXPECT_FALSE(NGCMGlobal::MarcElementSetParts());
+    EXPECT_EQ(f.Run("marc uselegacyreader *"), 256u);
+    EXPECT_EQ(f.Run("marc uselegacyreader *"), 256u);
+    EXPECT_FALSE(NGCMGlobal::UseLegacyMarcReader());
+    SetLegacy(f, true);
+    EXPECT_EQ(f.Run("marc prioritizefirstelementset on"), 256u);
+    EXPECT_TRUE(
+        f.window.Text().contains("MARC: First element set referring to an element has priority."));
+    EXPECT_EQ(f.Run("marc prioritizefirstelementset off"), 256u);
+    SetLegacy(f, false);
+}
+
+TEST(CommandHandler, MouseSettingsKeepAnAbsentValue)
+{
+    APP_TEST_REQUIRE_APP();
+    Fixture f;
+    XJQ3DConnexion3DMouseHandler* mouse = app_test_env::App()->Get3DMouseHandler();
+    mouse->SetRotationSensitivity(1.0f);
+    mouse->SetTranslationSensitivity(3.0f);
+    EXPECT_EQ(f.Run("3DConnexion3DMouseSettings 2.5"), 256u);
+    EXPECT_EQ(mouse->GetRotationSensitivity(), 2.5f);
+    EXPECT_EQ(mouse->GetTranslationSensitivity(), 3.0f);
+    float stored = 0.0f;
+    EXPECT_TRUE(app_test_env::App()->GetSettings()->ReadFloat(
+        XJString("Preferences/3DConnexion3DMouseTranslationSensitivity"), stored));
+    EXPECT_EQ(stored, 3.0f);
+    EXPECT_TRUE(f.window.Text().contains(
+        "3DConnexion 3D Mouse settings: Rot.Sens: 2.500000, Transl. sens: 3.000000"));
+    EXPECT_EQ(f.Run("3DConnexion3DMouseSettings 1, x"), 16u);
+}
+
+TEST(CommandHandler, RunStartsTheProgramWithoutAShell)
+{
+    APP_TEST_REQUIRE_APP();
+    Fixture f;
+    const std::string target = ::testing::TempDir() + "made by run; $HOME.txt";
+    const std::string line = "run /usr/bin/touch, \"" + target + "\"";
+    EXPECT_EQ(f.Run(line.c_str()), 257u);
+    EXPECT_TRUE(f.window.Text().contains(
+        QString::fromStdString("Executing external tool: /usr/bin/touch " + target)));
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(QString::fromStdString(target)) && clock.elapsed() < 10000)
+        usleep(10000);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(target)));
+    // A program that does not exist is still reported as started.
+    EXPECT_EQ(f.Run("run /no/such/corvex/tool"), 257u);
+}
+
+// Runs the lines inside the application's event loop; the loop's exit
+// code, or -1 when nothing ended it. QCoreApplication::exec, not a local
+// loop: an exit asked for marks the whole thread until exec returns.
+int ExitCodeOf(Fixture& f, std::initializer_list<const char*> lines)
+{
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout, []() { QCoreApplication::exit(-1); });
+    QTimer::singleShot(0, &fallback,
+                       [&]()
+                       {
+                           for (const char* line : lines)
+                               f.Run(line);
+                           // A timer, not a posted event: those would run before the loop
+                           // sees an exit asked for above and overwrite its code.
+                           fallback.start(200);
+                       });
+    return QCoreApplication::exec();
+}
+
+TEST(CommandHandler, ExitOnErrorEndsWithAFailureCode)
+{
+    APP_TEST_REQUIRE_APP();
+    Fixture f;
+    EXPECT_EQ(ExitCodeOf(f, {"exitonerror on", "cd /no/such/corvex/dir"}), 1);
+    // Unrecognised commands and missing parameters do not end the program.
+    EXPECT_EQ(ExitCodeOf(f, {"exitonerror on", "no such command", "source"}), -1);
+    EXPECT_EQ(ExitCodeOf(f, {"exitonerror off", "exit"}), 0);
+    f.handler.SetExitOnError(false);
+}
+
+} // namespace test_command_handler
+
+namespace test_command_handler
+{
+
+TEST(CommandHandler, PendingNavigationBecomesOneViewLookatLine)
+{
+    APP_TEST_REQUIRE_APP();
+    app_test_env::ManagersScope managers;
+    APP_TEST_REQUIRE_MANAGERS(managers);
+    ASSERT_NE(NGGetCommandHandler(), nullptr);
+    EXPECT_TRUE(NGGetCommandHandler()->IsInitialised());
+    ASSERT_GE(NGGetViewManager()->AddView(new XJView(0)), 0);
+    ASSERT_NE(NGGetActiveView(), nullptr);
+    Fixture f;
+    app_test_env::EnvScope cwd("CORVEX_UNUSED");
+    ASSERT_EQ(chdir(::testing::TempDir().c_str()), 0);
+    const float first[9] = {0, 0, 10, 0, 0, 0, 0, 1, 0};
+    const float second[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+
+    f.Run("log nav.pxc");
+    // Moves in a row: only the last one is written, before the next command.
+    f.handler.SetPendingNavigationLog(first, 1.0f);
+    f.handler.SetPendingNavigationLog(second, 2.5f);
+    EXPECT_EQ(f.Run("pwd"), 257u);
+    EXPECT_FALSE(f.handler.IsNavigationPending());
+    // A "nolog" command writes a move still pending.
+    f.handler.SetPendingNavigationLog(first, 0.5f);
+    f.Run("nolog");
+    EXPECT_EQ(ReadFile(::testing::TempDir() + "nav.pxc"),
+              "view lookat 1.000000 2.000000 3.000000, 4.000000 5.000000 6.000000, 7.000000 "
+              "8.000000 9.000000, 2.500000\npwd \nview lookat 0.000000 0.000000 10.000000, "
+              "0.000000 0.000000 0.000000, 0.000000 1.000000 0.000000, 0.500000\n");
+
+    // Closed outside a command, the log does not get it.
+    f.Run("log nav2.pxc");
+    f.handler.SetPendingNavigationLog(second, 1.0f);
+    f.handler.CloseLogFile();
+    EXPECT_EQ(ReadFile(::testing::TempDir() + "nav2.pxc"), "");
+}
+
+} // namespace test_command_handler

@@ -1,0 +1,133 @@
+// The command table: the records, the items made from them, matching typed
+// words, and the command list file.
+#include "app_test_env.h"
+
+#include "NGCommandHandler.h"
+#include "NGCommandItem.h"
+#include "NGCommandTable.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <set>
+#include <string>
+
+namespace test_command_table
+{
+
+TEST(CommandTable, RecordsGroupsAndIds)
+{
+    ASSERT_EQ(g_NGNumCommandRecords, 213);
+    int groups[9] = {};
+    std::set<int> ids;
+    std::set<std::string> tokens;
+    for (int i = 0; i < g_NGNumCommandRecords; ++i)
+    {
+        const NGCommandRecord& r = g_NGCommandRecords[i];
+        ASSERT_TRUE(r.group == 1 || r.group == 2 || r.group == 8) << r.token;
+        ++groups[r.group];
+        EXPECT_GE(r.id, 100001);
+        EXPECT_LE(r.id, 100265);
+        EXPECT_TRUE(ids.insert(r.id).second) << r.id;
+        EXPECT_TRUE(tokens.insert(r.token).second) << r.token;
+        // Internal commands, and only they, are group 8.
+        EXPECT_EQ(std::string(r.token).rfind("internal", 0) == 0, r.group == 8) << r.token;
+    }
+    EXPECT_EQ(groups[1], 183);
+    EXPECT_EQ(groups[2], 3);
+    EXPECT_EQ(groups[8], 27);
+    for (const char* token :
+         {"view stereo enable", "view sbs enable", "3DConnexion3DMouseSettings"})
+    {
+        bool found = false;
+        for (int i = 0; i < g_NGNumCommandRecords; ++i)
+            if (std::string(g_NGCommandRecords[i].token) == token)
+            {
+                found = true;
+                EXPECT_EQ(g_NGCommandRecords[i].group, 2) << token;
+            }
+        EXPECT_TRUE(found) << token;
+    }
+    // "transvalor" stands between "reporter" and "import image".
+    int reporter = -1, transvalor = -1, import = -1;
+    for (int i = 0; i < g_NGNumCommandRecords; ++i)
+    {
+        const std::string token = g_NGCommandRecords[i].token;
+        if (token == "reporter")
+            reporter = i;
+        else if (token == "transvalor")
+            transvalor = i;
+        else if (token == "import image")
+            import = i;
+    }
+    EXPECT_EQ(transvalor, reporter + 1);
+    EXPECT_EQ(import, transvalor + 1);
+}
+
+TEST(CommandTable, ItemsCarryTheirRecords)
+{
+    NGCommandHandler handler(nullptr);
+    ASSERT_TRUE(handler.Init());
+    EXPECT_TRUE(handler.IsInitialised());
+    NGCommandTable* table = handler.GetCommandTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_STREQ(table->GetClassName(), "NGCommandTable");
+    EXPECT_EQ(table->GetNumItems(), 213);
+    auto* source = static_cast<NGCommandItem*>(table->FindItemByID(100205));
+    ASSERT_NE(source, nullptr);
+    EXPECT_STREQ(~source->GetToken(), "source");
+    EXPECT_STREQ(~source->GetSyntax(), "<file name>");
+    EXPECT_EQ(source->GetMinParams(), 1);
+    EXPECT_EQ(source->GetFlags(), 1);
+    int type = 99;
+    EXPECT_FALSE(source->IsObjectClassCommand(&type));
+    EXPECT_EQ(type, 0);
+    auto* internal = static_cast<NGCommandItem*>(table->FindItemByID(100260));
+    ASSERT_NE(internal, nullptr);
+    EXPECT_STREQ(~internal->GetToken(), "internal vdmmeta current");
+    EXPECT_EQ(internal->GetFlags(), 8);
+    int reason = 0;
+    EXPECT_TRUE(internal->IsAvailable(&reason, true));
+    // Sorted by token.
+    for (int i = 1; i < table->GetNumItems(); ++i)
+        EXPECT_LT(std::string(~table->GetItemToken(i - 1)), std::string(~table->GetItemToken(i)));
+}
+
+NGCommandListTime March2011()
+{
+    return {2011, 3, 7, 9, 5};
+}
+
+TEST(CommandTable, CommandListFile)
+{
+    NGCommandHandler handler(nullptr);
+    ASSERT_TRUE(handler.Init());
+    const std::string name = ::testing::TempDir() + "commands.txt";
+    const NGCommandListClock previous = NGCommandTable::SetClock(March2011);
+    const bool written = handler.GetCommandTable()->WriteCommandList(XJString(name.c_str()));
+    NGCommandTable::SetClock(previous);
+    ASSERT_TRUE(written);
+    QFile file(QString::fromStdString(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split('\n');
+    ASSERT_GE(lines.size(), 6 + 213);
+    EXPECT_EQ(lines[0], QString("Corvex Pelta command list"));
+    EXPECT_EQ(lines[1], QString(""));
+    EXPECT_EQ(lines[2], QString("Updated: 2011- 3- 7  9: 5"));
+    EXPECT_EQ(lines[3], QString(""));
+    EXPECT_EQ(lines[4], QString("Command Token\tParameters\tDescription"));
+    EXPECT_TRUE(lines.contains("log\t<file name>\t"));
+    EXPECT_TRUE(lines.contains("project new\tCreate a new empty project\t"));
+    EXPECT_TRUE(lines.contains("import image\t<file name>\tImport image from file."));
+    EXPECT_TRUE(lines.contains("view syncnav\t{on | off}\tEnable/disable synchronous navigation in "
+                               "all views."));
+    EXPECT_EQ(lines[5], QString("3DConnexion3DMouseSettings\t[<rotation sensitivity>],  "
+                                "[<translation sensitivity>]\t"));
+    EXPECT_EQ(lines[5 + 213], QString(""));
+
+    const std::string missing = ::testing::TempDir() + "no/such/dir/commands.txt";
+    EXPECT_FALSE(handler.GetCommandTable()->WriteCommandList(XJString(missing.c_str())));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(missing)));
+}
+
+} // namespace test_command_table

@@ -1,0 +1,84 @@
+// Any line as a command line: matched against the command table (the
+// match, the completion and the candidate list), its argument text split
+// and read in every parameter form, and its variables expanded. Nothing is
+// executed: commands reach files, directories and other programs.
+#include "NGCommandHandler.h"
+#include "NGCommandTable.h"
+#include "NGCommandVariables.h"
+
+#include "XJOIdArrays.h"
+#include "XJOParamParser.h"
+#include "XJOStringArray.h"
+#include "XJOGeometryMath.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace FuzzCommandParse
+{
+NGCommandHandler* Handler()
+{
+    static NGCommandHandler* handler = []()
+    {
+        auto* h = new NGCommandHandler(nullptr);
+        h->Init();
+        return h;
+    }();
+    return handler;
+}
+
+void ReadEveryForm(const XJString& argumentText)
+{
+    XJParamParser parser(argumentText);
+    parser.SetSeparator(',');
+    parser.SetAllowQuotes(true);
+    parser.SetRemoveQuotes(true);
+    parser.SetReportErrors(false);
+    XJString text;
+    int number = -1;
+    float real = 0.0f;
+    double wide = 0.0;
+    XJTristate tristate = 255;
+    XJVector vector;
+    parser.GetFirstParam(text, false, XJParamParser::kReadNext);
+    parser.GetNextParam(number, XJParamParser::kTentative, 0, 100);
+    parser.GetNextParam(real);
+    parser.GetNextParam(wide, XJParamParser::kOptional, -1.0, 1.0);
+    parser.GetNextParam(tristate);
+    parser.GetNextParam(vector);
+    parser.GetNextParam(text, false, XJParamParser::kReadNextQuoted);
+    parser.GetNextParam(text, false, XJParamParser::kReadRest);
+    parser.ClearError();
+    XJStringArray all;
+    parser.GetAllParams(all);
+}
+} // namespace FuzzCommandParse
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace FuzzCommandParse;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const XJString line(bytes.c_str());
+    NGCommandTable* table = Handler()->GetCommandTable();
+    if (!table)
+        return 0;
+
+    XJString argumentText;
+    table->FindCommand(line, &argumentText);
+    XJString word;
+    XJString rest;
+    table->ParseCommand(line, word, &rest, false);
+    XJIdNameArray candidates;
+    table->GetMatchingCommandIDs(line, candidates, true);
+
+    NGCommandVariableContext context;
+    context.hasDatabaseFile = true;
+    context.databaseFile = "/data/run 1,a/\"model\".xjf";
+    context.hasSelectedPart = true;
+    context.selectedPartName = "Part, \"one\"";
+    const XJString expanded = NGExpandCommandVariablesWith(argumentText, context);
+    ReadEveryForm(expanded.IsEmpty() ? argumentText : expanded);
+    ReadEveryForm(line);
+    return 0;
+}
