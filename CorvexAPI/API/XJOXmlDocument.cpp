@@ -36,6 +36,17 @@ bool IsBlankText(const char* text)
     return !text || XJString(text).IsBlank();
 }
 
+// The attribute's text when it is there and not blank, else null; the
+// found flag (may be null) tells which.
+const char* ReadableText(const TiXmlElement* e, const XJString& name, bool* found)
+{
+    const char* text = AttributeText(e, name);
+    const bool readable = !IsBlankText(text);
+    if (found)
+        *found = readable;
+    return readable ? text : nullptr;
+}
+
 // Words split at blanks, tabs or commas, as the matrix rows are read.
 int SplitWords(const XJString& text, XJStringArray& words)
 {
@@ -188,14 +199,9 @@ void XJXmlElement::SetAttributeString(TiXmlElement* e, const XJString& name,
 bool XJXmlElement::GetAttributeBool(const TiXmlElement* e, const XJString& name,
                                     bool defaultValue, bool* found)
 {
-    using namespace XJXmlDocumentImpl;
-    if (found)
-        *found = false;
-    const char* text = AttributeText(e, name);
-    if (IsBlankText(text))
+    const char* text = XJXmlDocumentImpl::ReadableText(e, name, found);
+    if (!text)
         return defaultValue;
-    if (found)
-        *found = true;
     if (text[0] == '1')
         return true;
     if (text[0] == '0')
@@ -231,14 +237,9 @@ int XJXmlElement::GetID(const TiXmlElement* e)
 int64_t XJXmlElement::GetAttributeInt64(const TiXmlElement* e, const XJString& name,
                                         int64_t defaultValue, bool* found)
 {
-    using namespace XJXmlDocumentImpl;
-    if (found)
-        *found = false;
-    const char* text = AttributeText(e, name);
-    if (IsBlankText(text))
+    const char* text = XJXmlDocumentImpl::ReadableText(e, name, found);
+    if (!text)
         return defaultValue;
-    if (found)
-        *found = true;
     long long value = 0;
     return std::sscanf(text, " %lld ", &value) == 1 ? static_cast<int64_t>(value) : defaultValue;
 }
@@ -246,50 +247,35 @@ int64_t XJXmlElement::GetAttributeInt64(const TiXmlElement* e, const XJString& n
 float XJXmlElement::GetAttributeFloat(const TiXmlElement* e, const XJString& name,
                                       float defaultValue, bool* found)
 {
-    using namespace XJXmlDocumentImpl;
-    if (found)
-        *found = false;
-    const char* text = AttributeText(e, name);
-    if (IsBlankText(text))
+    const char* text = XJXmlDocumentImpl::ReadableText(e, name, found);
+    if (!text)
         return defaultValue;
-    if (found)
-        *found = true;
     if (std::strcmp(text, "Undefined") == 0)
         return FLT_MAX;
     char* end = nullptr;
     const float value = std::strtof(text, &end);
-    return end != text && OnlySpaceAfter(end) ? value : defaultValue;
+    return end != text && XJXmlDocumentImpl::OnlySpaceAfter(end) ? value : defaultValue;
 }
 
 double XJXmlElement::GetAttributeDouble(const TiXmlElement* e, const XJString& name,
                                         double defaultValue, bool* found)
 {
-    using namespace XJXmlDocumentImpl;
-    if (found)
-        *found = false;
-    const char* text = AttributeText(e, name);
-    if (IsBlankText(text))
+    const char* text = XJXmlDocumentImpl::ReadableText(e, name, found);
+    if (!text)
         return defaultValue;
-    if (found)
-        *found = true;
     if (std::strcmp(text, "Undefined") == 0)
         return DBL_MAX;
     char* end = nullptr;
     const double value = std::strtod(text, &end);
-    return end != text && OnlySpaceAfter(end) ? value : defaultValue;
+    return end != text && XJXmlDocumentImpl::OnlySpaceAfter(end) ? value : defaultValue;
 }
 
 void XJXmlElement::GetAttributeColor(const TiXmlElement* e, const XJString& name,
                                      unsigned char* colour, bool* found)
 {
-    using namespace XJXmlDocumentImpl;
-    if (found)
-        *found = false;
-    const char* text = AttributeText(e, name);
-    if (!colour || IsBlankText(text))
+    const char* text = XJXmlDocumentImpl::ReadableText(e, name, found);
+    if (!colour || !text)
         return;
-    if (found)
-        *found = true;
     std::vector<XJString> parts;
     for (const XJString& part : XJXmlDocumentImpl::Split(text, ' '))
         if (!part.IsEmpty())
@@ -307,14 +293,9 @@ void XJXmlElement::GetAttributeColor(const TiXmlElement* e, const XJString& name
 XJString XJXmlElement::GetAttributeString(const TiXmlElement* e, const XJString& name,
                                           const XJString& defaultValue, bool* found)
 {
-    using namespace XJXmlDocumentImpl;
-    if (found)
-        *found = false;
-    const char* text = AttributeText(e, name);
-    if (IsBlankText(text))
+    const char* text = XJXmlDocumentImpl::ReadableText(e, name, found);
+    if (!text)
         return defaultValue;
-    if (found)
-        *found = true;
     return XJString(text);
 }
 
