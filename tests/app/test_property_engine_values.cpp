@@ -17,6 +17,7 @@
 #include "XJODisplayNodes.h"
 #include "XJOGlobals.h"
 #include "XJOFrame.h"
+#include "XJOFrameSet.h"
 #include "XJOPart.h"
 
 #include <gtest/gtest.h>
@@ -412,4 +413,23 @@ TEST(PropertyResultID, NamesResolveInTheValuesDatabase)
     status = 77;
     EXPECT_FALSE(back->CopyFrom(typed.get(), &status));
     EXPECT_EQ(status, 77);
+}
+
+TEST(PropertyItemSpec, PicksNeedTheFrameSetsDatabase)
+{
+    HeldInfo<NGPropInfoItemSpec> held;
+    auto value = held.Make<NGPropValItemSpec>(false);
+    XJFrameSet* frameSet = new XJFrameSet;
+    XJRefCountClass::Retain(frameSet);
+    const XJPartItem picked(1, 1, 3, 10, 2);
+    EXPECT_FALSE(value->SetFromPartItem(frameSet, NGPropValItemSpec::kCoordinate, picked));
+    // Without a database the pick cannot be named, but its type is kept.
+    EXPECT_FALSE(value->SetFromPartItem(frameSet, NGPropValItemSpec::kNode, picked));
+    EXPECT_EQ(value->GetItemType(), NGPropValItemSpec::kNode);
+    EXPECT_FALSE(value->SetFromPartItem(nullptr, NGPropValItemSpec::kNode, picked));
+    XJRefCountClass::Release(frameSet);
+
+    value->SetItem(1, 4, false, XJPartItem());
+    EXPECT_EQ(value->GetText(), "node 2:#5");
+    EXPECT_EQ(value->GetCoordinate().x, 0.0f);
 }

@@ -297,3 +297,54 @@ TEST(PropertiesObject, SelectionFlags)
     EXPECT_FALSE(f.object->IsSelected());
     EXPECT_EQ(f.object->ClearSelection(nullptr), 0);
 }
+
+namespace test_property_object
+{
+// A plot whose curves form a class of their own.
+class PlotObject : public TestObject
+{
+  public:
+    PlotObject(StandInEngine* engine, NGObjectClass* curves)
+        : TestObject(engine, kPlot), m_pCurves(curves)
+    {
+    }
+    NGObjectClass* GetChildObjectClass() override { return m_pCurves; }
+
+  private:
+    NGObjectClass* m_pCurves;
+};
+} // namespace test_property_object
+
+TEST(PropertiesObject, ClearingAPlotClearsItsCurves)
+{
+    StandInEngine engine;
+    TestClass curves;
+    TestObject* curve = new TestObject(&engine, NGPropertiesObject::kCurve);
+    TestObject* other = new TestObject(&engine, NGPropertiesObject::kCurve);
+    curves.AddPropertiesObject(curve);
+    curves.AddPropertiesObject(other);
+    PlotObject plot(&engine, &curves);
+    plot.SetSelected(true);
+    curve->SetSelected(true);
+    EXPECT_EQ(plot.ClearSelection(nullptr),
+              NGPropertiesObject::kPlot | NGPropertiesObject::kCurve);
+    EXPECT_FALSE(plot.IsSelected());
+    EXPECT_FALSE(curve->IsSelected());
+    // The class to leave alone keeps its selection.
+    curve->SetSelected(true);
+    plot.SetSelected(true);
+    EXPECT_EQ(plot.ClearSelection(&curves), NGPropertiesObject::kPlot);
+    EXPECT_TRUE(curve->IsSelected());
+}
+
+TEST(PropertiesObject, RefreshValueReadsOneValueAgain)
+{
+    ObjectFixture f;
+    f.engine.values[kLevels] = "3";
+    f.object->RefreshValue(kLevels);
+    EXPECT_EQ(f.object->FindValue(kLevels)->GetInt(), 3);
+    EXPECT_EQ(f.object->m_iRuleRuns, 1);
+    EXPECT_TRUE(f.object->FindValue(kStep)->IsEnabled());
+    f.object->RefreshValue(99); // no such value: nothing happens
+    EXPECT_EQ(f.object->m_iRuleRuns, 1);
+}
