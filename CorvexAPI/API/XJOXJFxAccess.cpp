@@ -2,6 +2,7 @@
 
 #include "XJOClock.h"
 #include "XJOStringArray.h"
+#include "XJOXJFxProperties.h"
 #include "XJOXJFxXmlDocument.h"
 
 #include <cstdio>
@@ -594,4 +595,38 @@ XJString XJFxAccess::GetCustomConfigurationItem(const XJString& name)
     TiXmlElement* custom =
         XJXmlElement::FirstChildElement(document.GetRootElement("XJF"), "CustomConfiguration");
     return XJXmlElement::GetText(XJXmlElement::FirstChildElement(custom, name));
+}
+
+// ---------------------------------------------------------------------------
+
+bool XJFxAccess::ReadDataProperties(const XJString& entry, XJPropertyGroupAPI* group)
+{
+    const char* method = "XJFxAccess::ReadDataProperties";
+    if (!group)
+        return SetError(XJ_ERROR_LOCATION(method), 1006, "Destination property group is NULL");
+    if (entry.IsBlank())
+        return SetError(XJ_ERROR_LOCATION(method), 1103, "%s", "");
+    XJFxXmlDocument document(false);
+    if (!ReadXmlFile(entry, &document))
+        return PushError(XJ_ERROR_LOCATION(method), 1105, "Unable to read properties Xml.");
+    // The reader keeps its errors to itself.
+    XJXJFxProperties properties;
+    return properties.ParseXml(&document, group);
+}
+
+bool XJFxAccess::WriteDataProperties(const XJString& entry, XJPropertyGroupAPI* group,
+                                     bool overwrite)
+{
+    const char* method = "XJFxAccess::WriteDataProperties";
+    if (entry.IsBlank())
+        return SetError(XJ_ERROR_LOCATION(method), 1103, "%s", "");
+    XJFxXmlDocument document(true);
+    XJXJFxProperties properties;
+    if (!group || !properties.CreateXml(&document, group))
+        return SetError(XJ_ERROR_LOCATION(method), 1256,
+                        "Unable to create Xml for given properties");
+    if (!WriteXmlFile(entry, &document, overwrite))
+        return PushError(XJ_ERROR_LOCATION(method), 1106,
+                         "Unable to write properties Xml to archive");
+    return true;
 }

@@ -9,6 +9,7 @@
 
 class TiXmlElement;
 class XJFxXmlDocument;
+class XJPropertyGroupAPI;
 class XJStringArray;
 struct XJDateTime;
 struct XJFxCaseInfo;
@@ -46,6 +47,10 @@ class XJFxAccess : public XJZipArchive
     bool GetCase(int index, XJFxCaseInfo* info);
     bool GetCaseByID(int id, XJFxCaseInfo* info);
     static void GetCaseNames(XJFxAccess* access, XJStringArray* names);
+
+    // A properties document of the archive into the group, and back.
+    bool ReadDataProperties(const XJString& entry, XJPropertyGroupAPI* group);
+    bool WriteDataProperties(const XJString& entry, XJPropertyGroupAPI* group, bool overwrite);
 
     // VPCID 0 removes a stored configuration.
     bool SetViewportConfiguration(const XJFxViewportConfiguration& configuration);

@@ -3,7 +3,9 @@
 // through in-memory archives; recognising XJFx files on disk.
 #include "XJOClock.h"
 #include "XJOStringArray.h"
+#include "XJOPropertyGroupAPI.h"
 #include "XJOXJFxAccess.h"
+#include "XJOXJFxProperties.h"
 #include "XJOXJFxXmlDocument.h"
 
 #include "corvex_test_env.h"
@@ -352,4 +354,102 @@ TEST(XJFxAccess, RecognisesXJFxFilesOnDisk)
     EXPECT_EQ(reader.GetNumCases(), 0);
     EXPECT_EQ(reader.GetVendorID(), 1);
     EXPECT_TRUE(reader.Close());
+}
+
+TEST(XJFxProperties, ContextNamesAndNumbers)
+{
+    EXPECT_EQ(XJXJFxProperties::GetContextName(100), "XJ_CT_VIEW_CASE");
+    EXPECT_EQ(XJXJFxProperties::GetContextName(128), "XJ_CT_LIGHTING");
+    EXPECT_EQ(XJXJFxProperties::GetContextName(106), "106");
+    EXPECT_EQ(XJXJFxProperties::GetContextName(129), "129");
+    EXPECT_EQ(XJXJFxProperties::GetContextType("XJ_CT_CUTPLANE"), 115);
+    EXPECT_EQ(XJXJFxProperties::GetContextType(" 106 "), 106);
+    EXPECT_EQ(XJXJFxProperties::GetContextType("xj_ct_cutplane"), 0);
+    EXPECT_EQ(XJXJFxProperties::GetContextType("12x"), 0);
+    EXPECT_EQ(XJXJFxProperties::GetContextType(""), 0);
+}
+
+TEST(XJFxProperties, SubGroupsRoundTripThroughTheArchive)
+{
+    NewArchive a;
+    XJPropertyGroupAPI* group = new XJPropertyGroupAPI;
+    XJRefCountClass::Retain(group);
+    group->SetInt(15950, 5, false); // the top group's own values are not written
+    XJPropertyGroupAPI* cut = group->AddCreateGroup(3, 115);
+    ASSERT_NE(cut, nullptr);
+    XJIntArray targets;
+    targets.Add(4);
+    targets.Add(9);
+    cut->CopyTargetIDs(targets);
+    cut->SetInt(15951, 7, false);
+    XJPropertyGroupAPI* odd = group->AddCreateGroup(5, 106);
+    ASSERT_NE(odd, nullptr);
+    ASSERT_TRUE(a.access.WriteDataProperties("Case001\\Properties.xml", group, false));
+
+    XJFxXmlDocument written(false);
+    ASSERT_TRUE(a.access.ReadXmlFile("Case001\\Properties.xml", &written));
+    TiXmlElement* root = written.GetRootElement("XJPropertyGroupAPICollection");
+    ASSERT_NE(root, nullptr);
+    TiXmlElement* first = root->FirstChildElement("XJPropertyGroupAPI");
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->Attribute("XJClassType"), "XJ_CT_CUTPLANE");
+    EXPECT_EQ(XJXmlElement::GetText(first->FirstChildElement("Contextlist")
+                                        ->FirstChildElement("Value1")),
+              "9");
+    EXPECT_STREQ(first->NextSiblingElement()->Attribute("XJClassType"), "106");
+
+    XJPropertyGroupAPI* back = new XJPropertyGroupAPI;
+    XJRefCountClass::Retain(back);
+    back->SetInt(15952, 1, false);
+    ASSERT_TRUE(a.access.ReadDataProperties("Case001\\Properties.xml", back));
+    EXPECT_EQ(back->GetId(), 1);
+    EXPECT_EQ(back->GetGroupType(), 100);
+    EXPECT_EQ(back->GetNumValues(), 0);
+    ASSERT_EQ(back->GetNumSubGroups(), 2);
+    const XJPropertyGroupAPI* cutBack = static_cast<XJPropertyGroupAPI*>(back->GetSubGroup(0));
+    EXPECT_EQ(cutBack->GetId(), 3);
+    EXPECT_EQ(cutBack->GetGroupType(), 115);
+    ASSERT_EQ(cutBack->GetNumTargetIDs(), 2);
+    EXPECT_EQ(cutBack->GetTargetID(1), 9);
+    EXPECT_EQ(cutBack->GetInt(15951, -1), 7);
+    EXPECT_EQ(back->GetSubGroup(1)->GetType(), 106);
+
+    // An empty group writes the root alone and reads back empty.
+    XJPropertyGroupAPI* empty = new XJPropertyGroupAPI;
+    XJRefCountClass::Retain(empty);
+    ASSERT_TRUE(a.access.WriteDataProperties("Empty.xml", empty, false));
+    ASSERT_TRUE(a.access.ReadDataProperties("Empty.xml", back));
+    EXPECT_EQ(back->GetNumSubGroups(), 0);
+    EXPECT_FALSE(a.access.ReadDataProperties("", back));
+    EXPECT_EQ(Code(a.access), 1103);
+    EXPECT_FALSE(a.access.ReadDataProperties("Missing.xml", back));
+    EXPECT_EQ(Code(a.access), 1105);
+    XJRefCountClass::Release(empty);
+    XJRefCountClass::Release(back);
+    XJRefCountClass::Release(group);
+}
+
+TEST(XJFxProperties, ContextListsAndUnknownTypes)
+{
+    XJFxXmlDocument doc(false);
+    doc.Parse("<Any><XJPropertyGroupAPI ID=\"2\" XJClassType=\"nonsense\"><Contextlist/>"
+              "</XJPropertyGroupAPI><XJPropertyGroupAPI XJClassType=\"XJ_CT_CUTPLANE\">"
+              "<Contextlist><a>6</a><b>8</b></Contextlist></XJPropertyGroupAPI>"
+              "<Deeper><XJPropertyGroupAPI/></Deeper></Any>");
+    ASSERT_FALSE(doc.Error());
+    XJPropertyGroupAPI* group = new XJPropertyGroupAPI;
+    XJRefCountClass::Retain(group);
+    XJXJFxProperties properties;
+    ASSERT_TRUE(properties.ParseXml(&doc, group));
+    ASSERT_EQ(group->GetNumSubGroups(), 2);
+    const XJPropertyGroupAPI* unknown = static_cast<XJPropertyGroupAPI*>(group->GetSubGroup(0));
+    EXPECT_EQ(unknown->GetGroupType(), 0);
+    EXPECT_EQ(unknown->GetId(), 2);
+    const XJPropertyGroupAPI* cut = static_cast<XJPropertyGroupAPI*>(group->GetSubGroup(1));
+    EXPECT_EQ(cut->GetId(), -1);
+    ASSERT_EQ(cut->GetNumTargetIDs(), 2);
+    EXPECT_EQ(cut->GetTargetID(0), 6);
+    EXPECT_EQ(cut->GetTargetID(1), 8);
+    EXPECT_FALSE(properties.ParseXml(&doc, nullptr));
+    XJRefCountClass::Release(group);
 }

@@ -1,8 +1,9 @@
-// An in-memory XJFx archive whose main document "XJF.xml" and case
-// document are the input, queried through every getter of the access
+// An in-memory XJFx archive whose main document "XJF.xml", case document
+// and case properties are the input, queried through every getter of the access
 // object, and changed through its setters.
 #include "XJOClock.h"
 #include "XJOError.h"
+#include "XJOPropertyGroupAPI.h"
 #include "XJOStringArray.h"
 #include "XJOXJFxAccess.h"
 #include "XJOXJFxXmlDocument.h"
@@ -26,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         XJFxAccess access;
         if (access.Open(mem, 2) &&
             access.WriteDataRaw("XJF.xml", data, static_cast<int>(size), false) &&
-            access.WriteDataRaw("Case001\\Case.xml", data, static_cast<int>(size), false))
+            access.WriteDataRaw("Case001\\Case.xml", data, static_cast<int>(size), false) &&
+            access.WriteDataRaw("Case001\\Properties.xml", data, static_cast<int>(size), false))
         {
             XJString text;
             access.GetVendorName(&text);
@@ -64,6 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (access.ReadXmlFile("Case001\\Case.xml", &caseDocument))
                 access.AddCase(&caseDocument, true);
             access.GetNumCases();
+            XJPropertyGroupAPI* group = new XJPropertyGroupAPI;
+            XJRefCountClass::Retain(group);
+            if (access.ReadDataProperties("Case001\\Properties.xml", group))
+                access.WriteDataProperties("Case001\\Properties.xml", group, true);
+            XJRefCountClass::Release(group);
         }
         access.Close();
     }
