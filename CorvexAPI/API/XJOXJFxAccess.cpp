@@ -45,7 +45,7 @@ bool IsXmlName(const XJString& name)
 }
 } // namespace XJFxAccessImpl
 
-XJFxAccess::XJFxAccess()
+XJFxAccess::XJFxAccess() : m_bNewFileOpen(false)
 {
     SetClassName("XJFxAccess");
 }
@@ -628,5 +628,107 @@ bool XJFxAccess::WriteDataProperties(const XJString& entry, XJPropertyGroupAPI* 
     if (!WriteXmlFile(entry, &document, overwrite))
         return PushError(XJ_ERROR_LOCATION(method), 1106,
                          "Unable to write properties Xml to archive");
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+bool XJFxAccess::GetCaseSnapshot(int caseID, XJRGBImage* image)
+{
+    const char* method = "XJFxAccess::GetCaseSnapshot";
+    XJFxCaseInfo info;
+    if (!GetCaseByID(caseID, &info))
+        return PushError(XJ_ERROR_LOCATION(method), 1251, "%s", "");
+    XJFxXmlDocument document(false);
+    if (!ReadXmlFile(info.XmlFile, &document))
+        return PushError(XJ_ERROR_LOCATION(method), 1256, "Cannot read Case.xml (case ID %d)",
+                         caseID);
+    TiXmlElement* root = document.GetRootElement("Case");
+    if (!root)
+        return SetError(XJ_ERROR_LOCATION(method), 1256, "Invalid Case.xml file (case ID %d)",
+                        caseID);
+    const XJString snapshot =
+        XJXmlElement::GetText(XJXmlElement::FirstChildElement(root, "Snapshot"));
+    if (snapshot.IsBlank())
+        return false;
+    const XJString entry = info.Folder + GetPathSeparator() + snapshot;
+    if (FindFile(entry) < 0)
+        return PushError(XJ_ERROR_LOCATION(method), 1257, "Cannot find snapshot (case ID %d)",
+                         caseID);
+    if (!ReadImage(entry, image))
+        return PushError(XJ_ERROR_LOCATION(method), 1105, "Error reading snapshot (case ID %d)",
+                         caseID);
+    return true;
+}
+
+bool XJFxAccess::OpenNewFile(const XJString& entry)
+{
+    const char* method = "XJFxAccess::OpenNewFile";
+    if (IsClosed() || IsReadOnly())
+        return SetError(XJ_ERROR_LOCATION(method), 1106, "Cannot write '%s', archive is not "
+                        "open for writing.", ~entry);
+    if (entry.IsBlank())
+        return SetError(XJ_ERROR_LOCATION(method), 1103, "%s", "");
+    m_newFileName = entry;
+    m_newFileData.clear();
+    m_bNewFileOpen = true;
+    return true;
+}
+
+bool XJFxAccess::WriteNewFile(const XJString& data)
+{
+    if (!m_bNewFileOpen)
+        return SetError(XJ_ERROR_LOCATION("XJFxAccess::WriteNewFile"), 1106,
+                        "No file started in the archive");
+    m_newFileData.append(~data, static_cast<size_t>(data.GetLength()));
+    return true;
+}
+
+bool XJFxAccess::CloseNewFile()
+{
+    const char* method = "XJFxAccess::CloseNewFile";
+    if (!m_bNewFileOpen)
+        return SetError(XJ_ERROR_LOCATION(method), 1106, "No file started in the archive");
+    m_bNewFileOpen = false;
+    std::string data;
+    data.swap(m_newFileData);
+    if (data.size() > 0x7fffffffu)
+        return SetError(XJ_ERROR_LOCATION(method), 1106, "File '%s' too large", ~m_newFileName);
+    return WriteDataRaw(m_newFileName, data.data(), static_cast<int>(data.size()), false);
+}
+
+bool XJFxAccess::GetDigitalSignature(XJString* signature)
+{
+    const char* method = "XJFxAccess::GetDigitalSignature";
+    if (!signature)
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "Pointer to destination string is NULL");
+    XJFxXmlDocument document(false);
+    if (!LoadMain(document, method, ""))
+        return false;
+    TiXmlElement* element = XJXmlElement::FindElementByPath(document.GetRootElement("XJF"),
+                                                            "FileInfo/DigitalSignature");
+    *signature = element ? XJXmlElement::GetText(element) : XJString("");
+    return true;
+}
+
+bool XJFxAccess::StoreDigitalSignature(const XJString& signature)
+{
+    const char* method = "XJFxAccess::StoreDigitalSignature";
+    XJFxXmlDocument document(false);
+    if (!LoadMain(document, method, ""))
+        return false;
+    TiXmlElement* element = XJXmlElement::FindElementByPath(document.GetRootElement("XJF"),
+                                                            "FileInfo/DigitalSignature");
+    if (!element)
+        return SetError(XJ_ERROR_LOCATION(method), 1256,
+                        "<DigitalSignature> not found in main document.");
+    TiXmlNode* first = element->FirstChild();
+    if (first && first->ToText())
+        first->SetValue(~signature);
+    else
+        element->LinkEndChild(new TiXmlText(~signature));
+    if (!WriteMainDocument(&document))
+        return PushError(XJ_ERROR_LOCATION(method), 1106,
+                         "Could not write main document with new digital signature.");
     return true;
 }

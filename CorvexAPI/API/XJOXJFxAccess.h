@@ -7,9 +7,12 @@
 
 #include "XJOZipArchive.h"
 
+#include <string>
+
 class TiXmlElement;
 class XJFxXmlDocument;
 class XJPropertyGroupAPI;
+class XJRGBImage;
 class XJStringArray;
 struct XJDateTime;
 struct XJFxCaseInfo;
@@ -52,6 +55,19 @@ class XJFxAccess : public XJZipArchive
     bool ReadDataProperties(const XJString& entry, XJPropertyGroupAPI* group);
     bool WriteDataProperties(const XJString& entry, XJPropertyGroupAPI* group, bool overwrite);
 
+    // The case's "Snapshot" image; false without error when it has none.
+    bool GetCaseSnapshot(int caseID, XJRGBImage* image);
+
+    // An entry written in pieces: it is added when it is closed.
+    bool OpenNewFile(const XJString& entry);
+    bool WriteNewFile(const XJString& data);
+    bool CloseNewFile();
+
+    // The text of FileInfo/DigitalSignature; empty when the file is not
+    // signed.
+    bool GetDigitalSignature(XJString* signature);
+    bool StoreDigitalSignature(const XJString& signature);
+
     // VPCID 0 removes a stored configuration.
     bool SetViewportConfiguration(const XJFxViewportConfiguration& configuration);
     // False without error when the file has none.
@@ -69,6 +85,11 @@ class XJFxAccess : public XJZipArchive
                              bool chain);
     void FillInfo(const TiXmlElement* e, bool isCase, XJFxDatabaseInfo* database,
                   XJFxCaseInfo* caseInfo, bool withFullDatabase);
+
+    // The entry being written in pieces: its name and what it holds so far.
+    XJString m_newFileName;
+    std::string m_newFileData;
+    bool m_bNewFileOpen;
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include "XJOClock.h"
 #include "XJOStringArray.h"
 #include "XJOPropertyGroupAPI.h"
+#include "XJORGBImage.h"
 #include "XJOXJFxAccess.h"
 #include "XJOXJFxProperties.h"
 #include "XJOXJFxXmlDocument.h"
@@ -452,4 +453,55 @@ TEST(XJFxProperties, ContextListsAndUnknownTypes)
     EXPECT_EQ(cut->GetTargetID(1), 8);
     EXPECT_FALSE(properties.ParseXml(&doc, nullptr));
     XJRefCountClass::Release(group);
+}
+
+TEST(XJFxAccess, SignatureTextSnapshotsAndEntriesInPieces)
+{
+    NewArchive a;
+    XJString signature("old");
+    EXPECT_TRUE(a.access.GetDigitalSignature(&signature));
+    EXPECT_EQ(signature, "");
+    ASSERT_TRUE(a.access.StoreDigitalSignature("0123456789ABCDEF0123456789ABCDEF"));
+    ASSERT_TRUE(a.access.StoreDigitalSignature("FEDCBA9876543210FEDCBA9876543210"));
+    EXPECT_TRUE(a.access.GetDigitalSignature(&signature));
+    EXPECT_EQ(signature, "FEDCBA9876543210FEDCBA9876543210");
+    EXPECT_FALSE(a.access.GetDigitalSignature(nullptr));
+    EXPECT_EQ(Code(a.access), 1004);
+
+    // Entries written in pieces.
+    ASSERT_TRUE(a.access.OpenNewFile("Database002\\Nodes.txt"));
+    EXPECT_TRUE(a.access.WriteNewFile("1 2 3\n"));
+    EXPECT_TRUE(a.access.WriteNewFile("4 5 6\n"));
+    ASSERT_TRUE(a.access.CloseNewFile());
+    XJString text;
+    ASSERT_TRUE(a.access.ReadDataString("Database002\\Nodes.txt", &text));
+    EXPECT_EQ(text, "1 2 3\n4 5 6\n");
+    EXPECT_FALSE(a.access.WriteNewFile("x"));
+    EXPECT_FALSE(a.access.CloseNewFile());
+
+    // A case with a snapshot, and one without.
+    XJRGBImage photo;
+    photo.SetBytesPerPixel(3);
+    ASSERT_TRUE(photo.Alloc(8, 4, false));
+    photo.Fill(XJColor(200, 40, 90));
+    ASSERT_TRUE(a.access.WriteImage("Case001\\Snapshot.jpeg", &photo));
+    XJFxXmlDocument* withSnapshot = CaseDocument(1, nullptr);
+    XJXmlElement::AddTextElement(withSnapshot->RootElement(), "Snapshot", "Snapshot.jpeg");
+    ASSERT_TRUE(a.access.AddCase(withSnapshot, false));
+    delete withSnapshot;
+    XJFxXmlDocument* without = CaseDocument(2, nullptr);
+    ASSERT_TRUE(a.access.AddCase(without, false));
+    delete without;
+    XJRGBImage image;
+    ASSERT_TRUE(a.access.GetCaseSnapshot(1, &image));
+    EXPECT_EQ(image.GetWidth(), 8);
+    a.access.ClearError();
+    EXPECT_FALSE(a.access.GetCaseSnapshot(2, &image));
+    EXPECT_FALSE(a.access.HasError());
+    EXPECT_FALSE(a.access.GetCaseSnapshot(3, &image));
+    EXPECT_EQ(Code(a.access), 1251);
+
+    a.SetMain("<XJF><FileInfo/></XJF>");
+    EXPECT_FALSE(a.access.StoreDigitalSignature("X"));
+    EXPECT_EQ(Text(a.access), "<DigitalSignature> not found in main document.");
 }

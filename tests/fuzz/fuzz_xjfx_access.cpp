@@ -4,6 +4,7 @@
 #include "XJOClock.h"
 #include "XJOError.h"
 #include "XJOPropertyGroupAPI.h"
+#include "XJORGBImage.h"
 #include "XJOStringArray.h"
 #include "XJOXJFxAccess.h"
 #include "XJOXJFxXmlDocument.h"
@@ -49,7 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 XJFxCaseInfo info;
                 access.GetCase(i, &info);
                 access.GetCaseByID(info.ID, &info);
+                XJRGBImage image;
+                access.GetCaseSnapshot(info.ID, &image);
             }
+            XJString signature;
+            if (access.GetDigitalSignature(&signature))
+                access.StoreDigitalSignature(signature);
             XJStringArray names;
             XJFxAccess::GetCaseNames(&access, &names);
             XJFxViewportConfiguration configuration;
