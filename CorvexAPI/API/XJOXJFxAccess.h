@@ -58,7 +58,7 @@ class XJFxAccess : public XJZipArchive
     // The case's "Snapshot" image; false without error when it has none.
     bool GetCaseSnapshot(int caseID, XJRGBImage* image);
 
-    // An entry written in pieces: it is added when it is closed.
+    // An entry written in chunks: it is added when it is closed.
     bool OpenNewFile(const XJString& entry);
     bool WriteNewFile(const XJString& data);
     bool CloseNewFile();
@@ -86,7 +86,7 @@ class XJFxAccess : public XJZipArchive
     void FillInfo(const TiXmlElement* e, bool isCase, XJFxDatabaseInfo* database,
                   XJFxCaseInfo* caseInfo, bool withFullDatabase);
 
-    // The entry being written in pieces: its name and what it holds so far.
+    // The entry being written in chunks: its name and what it holds so far.
     XJString m_newFileName;
     std::string m_newFileData;
     bool m_bNewFileOpen;

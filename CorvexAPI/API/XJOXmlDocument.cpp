@@ -65,23 +65,23 @@ TiXmlElement* NewElement(const XJString& name)
     return new XJXmlElement(name);
 }
 
-// Every piece between the separators, empty ones too.
+// Every run between the separators, empty ones too.
 std::vector<XJString> Split(const XJString& text, char separator)
 {
-    std::vector<XJString> pieces;
+    std::vector<XJString> tokens;
     const std::string s(~text);
     size_t start = 0;
     for (;;)
     {
         const size_t at = s.find(separator, start);
-        pieces.emplace_back(s.substr(start, at == std::string::npos ? std::string::npos
+        tokens.emplace_back(s.substr(start, at == std::string::npos ? std::string::npos
                                                                     : at - start)
                                 .c_str());
         if (at == std::string::npos)
             break;
         start = at + 1;
     }
-    return pieces;
+    return tokens;
 }
 } // namespace XJXmlDocumentImpl
 
@@ -470,20 +470,20 @@ TiXmlElement* XJXmlElement::AddElementFromTag(TiXmlNode* node, const XJString& t
     TiXmlElement* e = XJXmlDocumentImpl::NewElement(parts[0]);
     for (int i = 1; i < parts.GetNumItems(); ++i)
     {
-        XJStringArray pieces;
-        for (const XJString& piece : XJXmlDocumentImpl::Split(parts[i], '='))
-            if (!piece.IsBlank())
-                pieces.Add(piece);
-        if (pieces.GetNumItems() == 0 || pieces.GetNumItems() % 2 != 0)
+        XJStringArray tokens;
+        for (const XJString& token : XJXmlDocumentImpl::Split(parts[i], '='))
+            if (!token.IsBlank())
+                tokens.Add(token);
+        if (tokens.GetNumItems() == 0 || tokens.GetNumItems() % 2 != 0)
         {
             delete e;
             return nullptr;
         }
-        for (int k = 0; k + 1 < pieces.GetNumItems(); k += 2)
+        for (int k = 0; k + 1 < tokens.GetNumItems(); k += 2)
         {
-            XJString value(pieces[k + 1]);
+            XJString value(tokens[k + 1]);
             value.RemoveChar('"');
-            SetAttributeString(e, pieces[k], value);
+            SetAttributeString(e, tokens[k], value);
         }
     }
     if (!text.IsEmpty())

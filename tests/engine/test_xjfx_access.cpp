@@ -455,7 +455,7 @@ TEST(XJFxProperties, ContextListsAndUnknownTypes)
     XJRefCountClass::Release(group);
 }
 
-TEST(XJFxAccess, SignatureTextSnapshotsAndEntriesInPieces)
+TEST(XJFxAccess, SignatureTextSnapshotsAndEntriesInChunks)
 {
     NewArchive a;
     XJString signature("old");
@@ -468,7 +468,7 @@ TEST(XJFxAccess, SignatureTextSnapshotsAndEntriesInPieces)
     EXPECT_FALSE(a.access.GetDigitalSignature(nullptr));
     EXPECT_EQ(Code(a.access), 1004);
 
-    // Entries written in pieces.
+    // Entries written in chunks.
     ASSERT_TRUE(a.access.OpenNewFile("Database002\\Nodes.txt"));
     EXPECT_TRUE(a.access.WriteNewFile("1 2 3\n"));
     EXPECT_TRUE(a.access.WriteNewFile("4 5 6\n"));
