@@ -1,7 +1,95 @@
 #include "XJOXmlDocument.h"
 
+#include "XJOAPIProperties.h"
+#include "XJOArray.h"
+#include "XJOGeometryMath.h"
+#include "XJONumericArrays.h"
+#include "XJOProperties.h"
+#include "XJOStringArray.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace XJXmlDocumentImpl
+{
+// Only white space may follow the number; the end pointer says where it
+// stopped.
+bool OnlySpaceAfter(const char* end)
+{
+    while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n')
+        ++end;
+    return *end == '\0';
+}
+
+const char* AttributeText(const TiXmlElement* e, const XJString& name)
+{
+    return e ? e->Attribute(~name) : nullptr;
+}
+
+bool IsBlankText(const char* text)
+{
+    return !text || XJString(text).IsBlank();
+}
+
+// The attribute's text when it is there and not blank, else null; the
+// found flag (may be null) tells which.
+const char* ReadableText(const TiXmlElement* e, const XJString& name, bool* found)
+{
+    const char* text = AttributeText(e, name);
+    const bool readable = !IsBlankText(text);
+    if (found)
+        *found = readable;
+    return readable ? text : nullptr;
+}
+
+// Words split at blanks, tabs or commas, as the matrix rows are read.
+int SplitWords(const XJString& text, XJStringArray& words)
+{
+    XJString copy(text);
+    XJString word = copy.GetFirstWord();
+    while (!word.IsEmpty())
+    {
+        words.Add(word);
+        word = copy.GetNextWord();
+    }
+    return words.GetNumItems();
+}
+
+TiXmlElement* NewElement(const XJString& name)
+{
+    return new XJXmlElement(name);
+}
+
+// Every run between the separators, empty ones too.
+std::vector<XJString> Split(const XJString& text, char separator)
+{
+    std::vector<XJString> tokens;
+    const std::string s(~text);
+    size_t start = 0;
+    for (;;)
+    {
+        const size_t at = s.find(separator, start);
+        tokens.emplace_back(s.substr(start, at == std::string::npos ? std::string::npos
+                                                                    : at - start)
+                                .c_str());
+        if (at == std::string::npos)
+            break;
+        start = at + 1;
+    }
+    return tokens;
+}
+} // namespace XJXmlDocumentImpl
+
+// ---------------------------------------------------------------------------
+
 XJXmlDocument::XJXmlDocument(bool withDeclaration)
 {
+    TiXmlBase::SetCondenseWhiteSpace(false);
     if (withDeclaration)
         SetDeclaration("1.0", "UTF-8", "yes");
 }
@@ -23,8 +111,584 @@ int XJXmlDocument::SetDeclaration(const XJString& version, const XJString& encod
 
 TiXmlElement* XJXmlDocument::GetRootElement(const XJString& name)
 {
-    TiXmlElement* root = FirstChildElement();
+    return XJXmlElement::GetRootElement(this, name);
+}
+
+bool XJXmlDocument::LoadFile(const XJString& fileName)
+{
+    FILE* file = std::fopen(~fileName, "rb");
+    if (!file)
+        return false;
+    const bool ok = TiXmlDocument::LoadFile(file, TIXML_DEFAULT_ENCODING);
+    std::fclose(file);
+    return ok;
+}
+
+bool XJXmlDocument::SaveFile(const XJString& fileName)
+{
+    FILE* file = std::fopen(~fileName, "w");
+    if (!file)
+        return false;
+    const bool ok = TiXmlDocument::SaveFile(file);
+    return std::fclose(file) == 0 && ok;
+}
+
+// ---------------------------------------------------------------------------
+
+XJXmlElement::XJXmlElement(const XJString& name) : TiXmlElement(~name) {}
+
+XJXmlElement::~XJXmlElement() {}
+
+void XJXmlElement::SetAttributeBool(TiXmlElement* e, const XJString& name, bool value)
+{
+    if (e)
+        e->SetAttribute(~name, value ? "true" : "false");
+}
+
+void XJXmlElement::SetAttributeInt(TiXmlElement* e, const XJString& name, int value)
+{
+    if (e)
+        e->SetAttribute(~name, value);
+}
+
+void XJXmlElement::SetID(TiXmlElement* e, int id)
+{
+    SetAttributeInt(e, "ID", id);
+}
+
+void XJXmlElement::SetAttributeInt64(TiXmlElement* e, const XJString& name, int64_t value)
+{
+    if (e)
+        e->SetAttribute(~name, ~XJString::Format("%lld", static_cast<long long>(value)));
+}
+
+void XJXmlElement::SetAttributeFloat(TiXmlElement* e, const XJString& name, float value)
+{
+    if (!e)
+        return;
+    if (value > 2.99e38f)
+        e->SetAttribute(~name, "Undefined");
+    else
+        e->SetAttribute(~name, ~XJString::Format("%f", static_cast<double>(value)));
+}
+
+void XJXmlElement::SetAttributeDouble(TiXmlElement* e, const XJString& name, double value)
+{
+    if (!e)
+        return;
+    if (value > 1e308)
+        e->SetAttribute(~name, "Undefined");
+    else
+        e->SetAttribute(~name, ~XJString::Format("%f", value));
+}
+
+void XJXmlElement::SetAttributeColor(TiXmlElement* e, const XJString& name, unsigned char red,
+                                     unsigned char green, unsigned char blue)
+{
+    if (e)
+        e->SetAttribute(~name, ~XJString::Format("%d %d %d", red, green, blue));
+}
+
+void XJXmlElement::SetAttributeString(TiXmlElement* e, const XJString& name,
+                                      const XJString& value)
+{
+    if (e)
+        e->SetAttribute(~name, ~value);
+}
+
+bool XJXmlElement::GetAttributeBool(const TiXmlElement* e, const XJString& name,
+                                    bool defaultValue, bool* found)
+{
+    const char* text = XJXmlDocumentImpl::ReadableText(e, name, found);
+    if (!text)
+        return defaultValue;
+    if (text[0] == '1')
+        return true;
+    if (text[0] == '0')
+        return false;
+    XJString word(text);
+    word.Trim();
+    word.MakeLower();
+    if (word == "yes" || word == "on" || word == "true")
+        return true;
+    if (word == "no" || word == "off" || word == "false")
+        return false;
+    return defaultValue;
+}
+
+int XJXmlElement::GetAttributeInt(const TiXmlElement* e, const XJString& name, int defaultValue,
+                                  bool* found)
+{
+    if (found)
+        *found = false;
+    int value = 0;
+    if (!e || e->QueryIntAttribute(~name, &value) != TIXML_SUCCESS)
+        return defaultValue;
+    if (found)
+        *found = true;
+    return value;
+}
+
+int XJXmlElement::GetID(const TiXmlElement* e)
+{
+    return GetAttributeInt(e, "ID", -1, nullptr);
+}
+
+int64_t XJXmlElement::GetAttributeInt64(const TiXmlElement* e, const XJString& name,
+                                        int64_t defaultValue, bool* found)
+{
+    const char* text = XJXmlDocumentImpl::ReadableText(e, name, found);
+    if (!text)
+        return defaultValue;
+    long long value = 0;
+    return std::sscanf(text, " %lld ", &value) == 1 ? static_cast<int64_t>(value) : defaultValue;
+}
+
+float XJXmlElement::GetAttributeFloat(const TiXmlElement* e, const XJString& name,
+                                      float defaultValue, bool* found)
+{
+    const char* text = XJXmlDocumentImpl::ReadableText(e, name, found);
+    if (!text)
+        return defaultValue;
+    if (std::strcmp(text, "Undefined") == 0)
+        return FLT_MAX;
+    char* end = nullptr;
+    const float value = std::strtof(text, &end);
+    return end != text && XJXmlDocumentImpl::OnlySpaceAfter(end) ? value : defaultValue;
+}
+
+double XJXmlElement::GetAttributeDouble(const TiXmlElement* e, const XJString& name,
+                                        double defaultValue, bool* found)
+{
+    const char* text = XJXmlDocumentImpl::ReadableText(e, name, found);
+    if (!text)
+        return defaultValue;
+    if (std::strcmp(text, "Undefined") == 0)
+        return DBL_MAX;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    return end != text && XJXmlDocumentImpl::OnlySpaceAfter(end) ? value : defaultValue;
+}
+
+void XJXmlElement::GetAttributeColor(const TiXmlElement* e, const XJString& name,
+                                     unsigned char* colour, bool* found)
+{
+    const char* text = XJXmlDocumentImpl::ReadableText(e, name, found);
+    if (!colour || !text)
+        return;
+    std::vector<XJString> parts;
+    for (const XJString& part : XJXmlDocumentImpl::Split(text, ' '))
+        if (!part.IsEmpty())
+            parts.push_back(part);
+    for (int i = 0; i < 3; ++i)
+    {
+        int v = 0;
+        if (i < static_cast<int>(parts.size()) && std::sscanf(~parts[i], "%d", &v) != 1)
+            v = 0;
+        // Bytes keep the low eight bits, as a byte store of an int does.
+        colour[i] = static_cast<unsigned char>(static_cast<unsigned int>(v) & 0xffu);
+    }
+}
+
+XJString XJXmlElement::GetAttributeString(const TiXmlElement* e, const XJString& name,
+                                          const XJString& defaultValue, bool* found)
+{
+    const char* text = XJXmlDocumentImpl::ReadableText(e, name, found);
+    if (!text)
+        return defaultValue;
+    return XJString(text);
+}
+
+// ---------------------------------------------------------------------------
+
+TiXmlElement* XJXmlElement::FirstChildElement(const TiXmlNode* node)
+{
+    return node ? const_cast<TiXmlNode*>(node)->FirstChildElement() : nullptr;
+}
+
+TiXmlElement* XJXmlElement::FirstChildElement(const TiXmlNode* node, const XJString& name)
+{
+    return node ? const_cast<TiXmlNode*>(node)->FirstChildElement(~name) : nullptr;
+}
+
+TiXmlElement* XJXmlElement::GetChildElement(const TiXmlNode* node)
+{
+    return FirstChildElement(node);
+}
+
+TiXmlElement* XJXmlElement::GetChildElement(const TiXmlNode* node, const XJString& name)
+{
+    return FirstChildElement(node, name);
+}
+
+TiXmlElement* XJXmlElement::NextSiblingElement(const TiXmlNode* node)
+{
+    return node ? const_cast<TiXmlNode*>(node)->NextSiblingElement() : nullptr;
+}
+
+TiXmlElement* XJXmlElement::NextSiblingElement(const TiXmlNode* node, const XJString& name)
+{
+    return node ? const_cast<TiXmlNode*>(node)->NextSiblingElement(~name) : nullptr;
+}
+
+TiXmlElement* XJXmlElement::GetChildElementAt(const TiXmlNode* node, int index)
+{
+    if (index < 0)
+        return nullptr;
+    TiXmlElement* e = FirstChildElement(node);
+    for (int i = 0; e && i < index; ++i)
+        e = e->NextSiblingElement();
+    return e;
+}
+
+TiXmlElement* XJXmlElement::FindElementByPath(TiXmlNode* node, const XJString& path)
+{
+    // An empty path or a leading "/" answers the node itself; the node is
+    // an element whenever the callers give a path.
+    TiXmlNode* current = node;
+    for (const XJString& part : XJXmlDocumentImpl::Split(path, '/'))
+    {
+        if (!current || part.IsBlank())
+            break;
+        current = FirstChildElement(current, part);
+    }
+    return current ? current->ToElement() : nullptr;
+}
+
+TiXmlElement* XJXmlElement::FindElementRecursive(const TiXmlNode* node, const TiXmlElement* refuse,
+                                                 const XJString& name)
+{
+    if (!node)
+        return nullptr;
+    TiXmlElement* r = FirstChildElement(node, name);
+    if (!r)
+    {
+        TiXmlElement* c = FirstChildElement(node);
+        if (c)
+        {
+            r = FindElementRecursive(c, refuse, name);
+            if (r)
+                return r == refuse ? nullptr : r;
+        }
+        TiXmlElement* s = NextSiblingElement(node);
+        if (s)
+            r = FindElementRecursive(s, refuse, name);
+    }
+    return r == refuse ? nullptr : r;
+}
+
+TiXmlElement* XJXmlElement::GetRootElement(const TiXmlNode* node, const XJString& name)
+{
+    TiXmlElement* root = FirstChildElement(node);
     if (!root || name.IsBlank())
         return root;
     return name == root->Value() ? root : nullptr;
+}
+
+XJString XJXmlElement::GetText(const TiXmlNode* node)
+{
+    if (!node)
+        return XJString("");
+    for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
+        if (child->ToText())
+            return XJString(child->Value());
+    return XJString("");
+}
+
+int XJXmlElement::SetText(TiXmlNode* node, const XJString& text)
+{
+    if (!node)
+        return 1;
+    for (TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
+        if (child->ToText())
+        {
+            child->SetValue(~text);
+            return 1;
+        }
+    node->LinkEndChild(new TiXmlText(~text));
+    return 1;
+}
+
+TiXmlElement* XJXmlElement::AddTextElement(TiXmlNode* node, const XJString& name,
+                                           const XJString& text)
+{
+    if (!node)
+        return nullptr;
+    TiXmlElement* e = XJXmlDocumentImpl::NewElement(name);
+    if (!text.IsEmpty())
+        e->LinkEndChild(new TiXmlText(~text));
+    TiXmlNode* added = node->LinkEndChild(e);
+    return added ? added->ToElement() : nullptr;
+}
+
+TiXmlElement* XJXmlElement::InsertTextElement(TiXmlNode* node, TiXmlNode* before,
+                                              const XJString& name, const XJString& text)
+{
+    if (!node || !before)
+        return nullptr;
+    XJXmlElement e(name);
+    if (!text.IsEmpty())
+        e.LinkEndChild(new TiXmlText(~text));
+    TiXmlNode* added = node->InsertBeforeChild(before, e);
+    return added ? added->ToElement() : nullptr;
+}
+
+TiXmlElement* XJXmlElement::AddChildElement(TiXmlNode* node, const XJString& name, int id,
+                                            const XJString& nameSpace)
+{
+    if (!node)
+        return nullptr;
+    TiXmlElement* e = XJXmlDocumentImpl::NewElement(name);
+    if (!nameSpace.IsBlank())
+        e->SetAttribute("xmlns", ~nameSpace);
+    if (id >= 0)
+        SetID(e, id);
+    TiXmlNode* added = node->LinkEndChild(e);
+    return added ? added->ToElement() : nullptr;
+}
+
+TiXmlElement* XJXmlElement::AddElementFromTag(TiXmlNode* node, const XJString& tag,
+                                              const XJString& text)
+{
+    if (!node)
+        return nullptr;
+    XJString t(tag);
+    t.ReplaceChar('\t', ' ');
+    t.Trim();
+    if (t.Find('<') < 0 || t.Find('>') < 0)
+        return nullptr;
+    // The first and last characters are the tag's brackets when it is
+    // well formed; whatever they are, they go.
+    t = t.GetLength() > 2 ? t.Mid(1, t.GetLength() - 2) : XJString("");
+    t.RemoveChar('/');
+    XJStringArray parts;
+    for (const XJString& part : XJXmlDocumentImpl::Split(t, ' '))
+        if (!part.IsBlank())
+            parts.Add(part);
+    if (parts.GetNumItems() == 0)
+        return nullptr;
+    TiXmlElement* e = XJXmlDocumentImpl::NewElement(parts[0]);
+    for (int i = 1; i < parts.GetNumItems(); ++i)
+    {
+        XJStringArray tokens;
+        for (const XJString& token : XJXmlDocumentImpl::Split(parts[i], '='))
+            if (!token.IsBlank())
+                tokens.Add(token);
+        if (tokens.GetNumItems() == 0 || tokens.GetNumItems() % 2 != 0)
+        {
+            delete e;
+            return nullptr;
+        }
+        for (int k = 0; k + 1 < tokens.GetNumItems(); k += 2)
+        {
+            XJString value(tokens[k + 1]);
+            value.RemoveChar('"');
+            SetAttributeString(e, tokens[k], value);
+        }
+    }
+    if (!text.IsEmpty())
+        e->LinkEndChild(new TiXmlText(~text));
+    TiXmlNode* added = node->LinkEndChild(e);
+    return added ? added->ToElement() : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace XJXmlDocumentImpl
+{
+template <class Text> bool AddArray(TiXmlNode* node, const XJString& name, int n, Text text)
+{
+    TiXmlElement* array = XJXmlElement::AddTextElement(node, name, "");
+    if (!array)
+        return false;
+    for (int i = 0; i < n; ++i)
+    {
+        TiXmlElement* item = XJXmlElement::AddChildElement(array, XJString::Format("Value%d", i),
+                                                           -1, "");
+        if (!item)
+            return false;
+        item->LinkEndChild(new TiXmlText(~text(i)));
+    }
+    return true;
+}
+
+template <class Add> bool ReadArray(const TiXmlNode* node, const XJString& name, Add add)
+{
+    TiXmlElement* array = XJXmlElement::FirstChildElement(node, name);
+    if (!array)
+        return false;
+    for (TiXmlElement* item = array->FirstChildElement(); item; item = item->NextSiblingElement())
+        if (!add(XJXmlElement::GetText(item)))
+            return false;
+    return true;
+}
+} // namespace XJXmlDocumentImpl
+
+bool XJXmlElement::AddIntArray(TiXmlNode* node, const XJString& name, const XJIntArray& values)
+{
+    return XJXmlDocumentImpl::AddArray(node, name, values.GetNumItems(), [&](int i) {
+        return XJString::Format("%d", values[i]);
+    });
+}
+
+bool XJXmlElement::AddFloatArray(TiXmlNode* node, const XJString& name,
+                                 const XJFloatArray& values)
+{
+    return XJXmlDocumentImpl::AddArray(node, name, values.GetNumItems(), [&](int i) {
+        return XJString::Format("%g", static_cast<double>(values[i]));
+    });
+}
+
+bool XJXmlElement::AddStringArray(TiXmlNode* node, const XJString& name,
+                                  const XJStringArray& values)
+{
+    return XJXmlDocumentImpl::AddArray(node, name, values.GetNumItems(),
+                                       [&](int i) { return values[i]; });
+}
+
+bool XJXmlElement::GetIntArray(const TiXmlNode* node, const XJString& name, XJIntArray* values)
+{
+    if (!values)
+        return false;
+    values->Resize(0);
+    return XJXmlDocumentImpl::ReadArray(node, name, [&](const XJString& text) {
+        int v = 0;
+        if (std::sscanf(~text, "%d", &v) != 1)
+            v = 0;
+        return values->Add(v);
+    });
+}
+
+bool XJXmlElement::GetFloatArray(const TiXmlNode* node, const XJString& name,
+                                 XJFloatArray* values)
+{
+    if (!values)
+        return false;
+    values->Resize(0);
+    return XJXmlDocumentImpl::ReadArray(node, name, [&](const XJString& text) {
+        char* end = nullptr;
+        float v = std::strtof(~text, &end);
+        if (end == ~text)
+            v = 0.0f;
+        return values->SetGrow(values->GetNumItems(), v);
+    });
+}
+
+bool XJXmlElement::GetStringArray(const TiXmlNode* node, const XJString& name,
+                                  XJStringArray* values)
+{
+    if (!values)
+        return false;
+    values->Resize(0);
+    return XJXmlDocumentImpl::ReadArray(node, name,
+                                        [&](const XJString& text) { return values->Add(text); });
+}
+
+bool XJXmlElement::AddMatrix(TiXmlNode* node, const XJMatrix4& matrix)
+{
+    for (int r = 0; r < 4; ++r)
+    {
+        TiXmlElement* row = AddTextElement(node, XJString::Format("Row%d", r + 1), "");
+        if (!row)
+            return false;
+        // Column by column in memory: row r is elements r, r+4, r+8, r+12.
+        SetText(row, XJString::Format("%f %f %f %f", static_cast<double>(matrix.m[r]),
+                                      static_cast<double>(matrix.m[r + 4]),
+                                      static_cast<double>(matrix.m[r + 8]),
+                                      static_cast<double>(matrix.m[r + 12])));
+    }
+    return true;
+}
+
+int XJXmlElement::GetMatrix(const TiXmlNode* node, XJMatrix4& matrix)
+{
+    for (int r = 0; r < 4; ++r)
+    {
+        TiXmlElement* row = FirstChildElement(node, XJString::Format("Row%d", r + 1));
+        if (!row)
+            continue;
+        XJStringArray words;
+        XJXmlDocumentImpl::SplitWords(GetText(row), words);
+        for (int c = 0; c < 4; ++c)
+        {
+            float v = FLT_MAX;
+            if (c < words.GetNumItems())
+            {
+                char* end = nullptr;
+                const float read = std::strtof(~words[c], &end);
+                if (end != ~words[c] && XJXmlDocumentImpl::OnlySpaceAfter(end))
+                    v = read;
+            }
+            matrix.m[r + 4 * c] = v;
+        }
+    }
+    return 1;
+}
+
+int XJXmlElement::AddPropertyGroup(TiXmlNode* node, const XJPropertyGroup& group)
+{
+    XJAPIProperties* table = XJGetAPIProperties();
+    for (int i = 0; i < group.GetNumValues(); ++i)
+    {
+        const XJPropertyValue* value = group.GetValue(i);
+        TiXmlElement* e = AddTextElement(node, "Property", "");
+        if (!e || !value)
+            continue;
+        const XJString key = table ? table->GetKey(value->GetId()) : XJString();
+        if (!key.IsEmpty())
+        {
+            SetAttributeString(e, "ID", key);
+            SetAttributeString(e, "Value", value->GetAsText());
+        }
+        else
+        {
+            SetAttributeString(e, "ID", XJString::Format("%d", value->GetId()));
+            SetAttributeString(e, "Value", XJString::Format("%d:%s", value->GetType(),
+                                                            ~value->GetAsText()));
+        }
+    }
+    return 1;
+}
+
+bool XJXmlElement::GetPropertyGroup(const TiXmlNode* node, XJPropertyGroup* group)
+{
+    if (!group)
+        return false;
+    XJAPIProperties* table = XJGetAPIProperties();
+    for (TiXmlElement* e = FirstChildElement(node, "Property"); e;
+         e = e->NextSiblingElement("Property"))
+    {
+        const XJString idText = GetAttributeString(e, "ID", "");
+        const XJString valueText = GetAttributeString(e, "Value", "");
+        const XJAPIPropertyRecord* record = table ? table->FindRecordForValue(idText) : nullptr;
+        if (record)
+        {
+            XJPropertyValue* value = group->AddValue(record->m_iId, false);
+            if (!value)
+                return false;
+            value->SetFromText(valueText, record->m_iType);
+            continue;
+        }
+        int id = 0;
+        if (std::sscanf(~idText, " %d", &id) != 1)
+            id = 0;
+        if (!XJIsApplicationPropertyID(id))
+            continue;
+        XJPropertyValue* value = group->AddValue(id, false);
+        if (!value)
+            return false;
+        XJString typeText(valueText);
+        XJString content;
+        const int colon = valueText.Find(':');
+        if (colon >= 0)
+        {
+            typeText = valueText.Left(colon);
+            content = valueText.Mid(colon + 1);
+        }
+        int type = 6;
+        if (std::sscanf(~typeText, " %d", &type) != 1)
+            type = 6;
+        value->SetFromText(content, type);
+    }
+    return true;
 }

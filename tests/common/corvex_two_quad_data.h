@@ -1,5 +1,6 @@
 // Two unit quads as a data part: element 0 over x 0..1, element 1 over
-// x 2..3, both y 0..1 at z 0. Returned retained; the caller releases it.
+// x 2..3, both y 0..1 at z 0, numbered from firstElementID when that is not
+// -1. Returned retained; the caller releases it.
 #pragma once
 
 #include "XJODataFEMElements.h"
@@ -8,7 +9,7 @@
 
 namespace corvex_test
 {
-inline XJDataFEMPart* MakeTwoQuadData(int id)
+inline XJDataFEMPart* MakeTwoQuadData(int id, int firstElementID = -1)
 {
     XJDataFEMPart* data = new XJDataFEMPart;
     XJRefCountClass::Retain(data);
@@ -24,9 +25,9 @@ inline XJDataFEMPart* MakeTwoQuadData(int id)
     const int first[4] = {0, 2, 3, 1};
     const int second[4] = {4, 6, 7, 5};
     XJElement element;
-    element.Set(XJET_Quad, first, 4, -1, -1);
+    element.Set(XJET_Quad, first, 4, firstElementID, -1);
     elements->AddElement(element);
-    element.Set(XJET_Quad, second, 4, -1, -1);
+    element.Set(XJET_Quad, second, 4, firstElementID < 0 ? -1 : firstElementID + 1, -1);
     elements->AddElement(element);
     data->SetElements(elements);
     return data;

@@ -1,0 +1,119 @@
+// The properties object of one engine object: its identity (engine id,
+// name, class type and subtype), whether it is selected, and one property
+// value per entry of its class's property-info table. The base creates,
+// finds, saves and loads the values; a subclass per object kind reads them
+// from its engine object and applies them back. No pointer to the engine
+// object is kept: every read and apply finds it anew by the id, so that a
+// deleted object is simply not found.
+#ifndef NGPROPERTIESOBJECT_H
+#define NGPROPERTIESOBJECT_H
+
+#include "NGPropVal.h"
+
+#include "XJOObject.h"
+#include "XJOString.h"
+
+class NGObjectClass;
+class NGPropInfo;
+class TiXmlElement;
+class XJError;
+class XJFrameSet;
+
+class NGPropertiesObject : public XJObject
+{
+  public:
+    // Class type bits.
+    enum
+    {
+        kScalar = 1,
+        kVector = 2,
+        kDisplacement = 4,
+        kPart = 8,
+        kSet = 16,
+        kCutplane = 32,
+        kIsosurface = 64,
+        kAnnotation = 128,
+        kView = 256,
+        kViewcase = 512,
+        kPlot = 1024,
+        kCurve = 2048,
+        kParticleTrace = 4096,
+        kIsovolume = 8192
+    };
+
+    explicit NGPropertiesObject(int classType);
+    ~NGPropertiesObject() override;
+    NGPropertiesObject(const NGPropertiesObject&) = delete;
+    NGPropertiesObject& operator=(const NGPropertiesObject&) = delete;
+
+    // The kind for a class type; null for types whose kind is not built.
+    static NGPropertiesObject* CreateForClassType(int classType);
+
+    // Hands value i to the engine object. status and updateFlags may be
+    // null.
+    virtual bool ApplyValue(int index, int* status, int* updateFlags) = 0;
+    // Sets value i from the engine object; false when it is not found.
+    virtual bool ReadValue(int index, int* status) = 0;
+    virtual void ReadValues();
+    virtual void ApplyValues();
+    // Enables or disables other values according to this one.
+    virtual void ApplyDependencies(NGPropVal* value);
+    virtual void UpdateEnabledStates();
+    virtual void ApplyName(int* updateFlags);
+    virtual NGObjectClass* GetChildObjectClass();
+
+    int GetID() const { return m_iID; }
+    void SetID(int id) { m_iID = id; }
+    bool HasID(int id) const { return m_iID == id; }
+    XJString GetName() const { return m_name; }
+    void SetName(const XJString& name) { m_name = name; }
+    int GetClassType() const { return m_iClassType; }
+    int GetClassSubType() const { return m_iClassSubType; }
+    void SetClassSubType(int subType) { m_iClassSubType = subType; }
+    bool IsSelected() const { return m_bSelected; }
+    // True when the flag changed.
+    bool SetSelected(bool selected);
+    int ClearSelection(NGObjectClass* leaveAlone);
+
+    void SetObjectClass(NGObjectClass* objectClass) { m_pObjectClass = objectClass; }
+    NGObjectClass* GetObjectClass() const { return m_pObjectClass; }
+    NGPropInfo* GetPropInfo(int index) const;
+    XJFrameSet* GetFrameSet() const;
+
+    int GetNumValues() const { return m_values.GetNumItems(); }
+    NGPropVal* GetValue(int index) const { return m_values.GetAt(index); }
+    NGPropVal* FindValue(int propertyID) const;
+    int FindValueIndex(int propertyID) const;
+
+    void CreateValues();
+    void SetValueEnabled(int propertyID, bool enabled, bool pushValue);
+    void RefreshValue(int propertyID);
+
+    // Writes the identity and one "Property" child per saved value into
+    // the element the caller made.
+    bool Save(TiXmlElement* element) const;
+    // Reads them back into the values; applies nothing.
+    bool Load(const TiXmlElement* element);
+
+    int ReportError(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    int ReportEngineError(const XJObject* source, const char* format, ...) const
+        __attribute__((format(printf, 3, 4)));
+
+    bool IsApplying() const { return m_bApplying; }
+
+  protected:
+    // Saved and applied: a value exists and its entry is neither display
+    // only nor a push button.
+    bool IsStoredValue(int index) const;
+
+    int m_iID;
+    XJString m_name;
+    NGObjectClass* m_pObjectClass;
+    NGPropValIDPtrArray m_values;
+    bool m_bSelected;
+    int m_iClassType;
+    int m_iClassSubType;
+    bool m_bApplying;
+};
+
+#endif

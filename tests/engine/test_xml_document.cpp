@@ -1,0 +1,377 @@
+// The XML layer: attribute text forms both ways, finders, arrays, matrices,
+// tags, property groups and files on disk.
+#include "XJOArray.h"
+#include "XJOGeometryMath.h"
+#include "XJONumericArrays.h"
+#include "XJOProperties.h"
+#include "XJOStringArray.h"
+#include "XJOXmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace test_xml_document
+{
+// An element under a document, so that TinyXML owns and frees it.
+struct Fixture
+{
+    XJXmlDocument doc{false};
+    TiXmlElement* root = XJXmlElement::AddChildElement(&doc, "Root", -1, "");
+};
+
+TiXmlElement* WithAttribute(Fixture& f, const char* name, const char* value)
+{
+    f.root->SetAttribute(name, value);
+    return f.root;
+}
+
+std::string Printed(const TiXmlNode& node)
+{
+    TiXmlPrinter printer;
+    printer.SetStreamPrinting();
+    node.Accept(&printer);
+    return printer.CStr();
+}
+} // namespace test_xml_document
+
+using namespace test_xml_document;
+
+TEST(XmlDocument, NewDocumentStartsWithTheDeclaration)
+{
+    XJXmlDocument doc(true);
+    ASSERT_NE(doc.FirstChild(), nullptr);
+    const TiXmlDeclaration* decl = doc.FirstChild()->ToDeclaration();
+    ASSERT_NE(decl, nullptr);
+    EXPECT_STREQ(decl->Version(), "1.0");
+    EXPECT_STREQ(decl->Encoding(), "UTF-8");
+    EXPECT_STREQ(decl->Standalone(), "yes");
+    EXPECT_EQ(doc.SetDeclaration("1.1", "ISO-8859-1", "no"), 1);
+    EXPECT_STREQ(doc.FirstChild()->ToDeclaration()->Version(), "1.1");
+    EXPECT_EQ(doc.FirstChild()->NextSibling(), nullptr);
+}
+
+TEST(XmlDocument, FloatAttributesWriteUndefinedAndSixDecimals)
+{
+    Fixture f;
+    XJXmlElement::SetAttributeFloat(f.root, "a", 3.0e38f);
+    XJXmlElement::SetAttributeFloat(f.root, "b", 2.5f);
+    XJXmlElement::SetAttributeFloat(f.root, "c", 1e-7f);
+    EXPECT_STREQ(f.root->Attribute("a"), "Undefined");
+    EXPECT_STREQ(f.root->Attribute("b"), "2.500000");
+    EXPECT_STREQ(f.root->Attribute("c"), "0.000000");
+    bool found = false;
+    EXPECT_EQ(XJXmlElement::GetAttributeFloat(f.root, "a", 0.0f, &found), FLT_MAX);
+    EXPECT_TRUE(found);
+    EXPECT_FLOAT_EQ(XJXmlElement::GetAttributeFloat(f.root, "b", 0.0f), 2.5f);
+    // Only white space may follow the number.
+    WithAttribute(f, "d", "2.5x");
+    EXPECT_EQ(XJXmlElement::GetAttributeFloat(f.root, "d", -1.0f, &found), -1.0f);
+    EXPECT_TRUE(found);
+    WithAttribute(f, "e", " 4.25  ");
+    EXPECT_EQ(XJXmlElement::GetAttributeFloat(f.root, "e", -1.0f), 4.25f);
+    EXPECT_EQ(XJXmlElement::GetAttributeFloat(f.root, "missing", 7.0f, &found), 7.0f);
+    EXPECT_FALSE(found);
+}
+
+TEST(XmlDocument, DoubleAndInt64Attributes)
+{
+    Fixture f;
+    XJXmlElement::SetAttributeDouble(f.root, "limit", 1e308);
+    XJXmlElement::SetAttributeDouble(f.root, "max", DBL_MAX);
+    EXPECT_NE(std::string(f.root->Attribute("limit")), "Undefined");
+    EXPECT_EQ(std::string(f.root->Attribute("limit")).substr(0, 4), "1000");
+    EXPECT_STREQ(f.root->Attribute("max"), "Undefined");
+    EXPECT_EQ(XJXmlElement::GetAttributeDouble(f.root, "max", 0.0), DBL_MAX);
+    EXPECT_DOUBLE_EQ(XJXmlElement::GetAttributeDouble(f.root, "limit", 0.0), 1e308);
+
+    XJXmlElement::SetAttributeInt64(f.root, "big", -5000000000LL);
+    EXPECT_STREQ(f.root->Attribute("big"), "-5000000000");
+    EXPECT_EQ(XJXmlElement::GetAttributeInt64(f.root, "big", 0), -5000000000LL);
+}
+
+TEST(XmlDocument, BoolAttributesReadTheDesignedWords)
+{
+    struct Case
+    {
+        const char* text;
+        bool expected;
+        bool found;
+    };
+    // Default false throughout: a true result shows the word was read.
+    const Case cases[] = {{"YES", true, true},     {" on ", true, true},  {"1abc", true, true},
+                          {"0.5", false, true},    {"TRUE", true, true},  {" off", false, true},
+                          {"maybe", false, true},  {"   ", false, false}};
+    for (const Case& c : cases)
+    {
+        Fixture f;
+        WithAttribute(f, "b", c.text);
+        bool found = !c.found;
+        EXPECT_EQ(XJXmlElement::GetAttributeBool(f.root, "b", false, &found), c.expected) << c.text;
+        EXPECT_EQ(found, c.found) << c.text;
+    }
+    // An unknown word gives the default, whatever it is.
+    Fixture f;
+    WithAttribute(f, "b", "maybe");
+    EXPECT_TRUE(XJXmlElement::GetAttributeBool(f.root, "b", true));
+    bool found = true;
+    EXPECT_TRUE(XJXmlElement::GetAttributeBool(f.root, "none", true, &found));
+    EXPECT_FALSE(found);
+    XJXmlElement::SetAttributeBool(f.root, "w", false);
+    EXPECT_STREQ(f.root->Attribute("w"), "false");
+}
+
+TEST(XmlDocument, IntStringAndColourAttributes)
+{
+    Fixture f;
+    bool found = false;
+    WithAttribute(f, "i", "42abc");
+    EXPECT_EQ(XJXmlElement::GetAttributeInt(f.root, "i", -1, &found), 42);
+    EXPECT_TRUE(found);
+    WithAttribute(f, "j", "abc");
+    EXPECT_EQ(XJXmlElement::GetAttributeInt(f.root, "j", -1, &found), -1);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(XJXmlElement::GetID(f.root), -1);
+    XJXmlElement::SetID(f.root, 12);
+    EXPECT_EQ(XJXmlElement::GetID(f.root), 12);
+
+    WithAttribute(f, "s", "   ");
+    EXPECT_EQ(XJXmlElement::GetAttributeString(f.root, "s", "dflt", &found), "dflt");
+    EXPECT_FALSE(found);
+    XJXmlElement::SetAttributeString(f.root, "t", "  two  blanks ");
+    EXPECT_EQ(XJXmlElement::GetAttributeString(f.root, "t", "", &found), "  two  blanks ");
+    EXPECT_TRUE(found);
+
+    unsigned char colour[3] = {9, 9, 9};
+    WithAttribute(f, "c", "255 128");
+    XJXmlElement::GetAttributeColor(f.root, "c", colour, &found);
+    EXPECT_EQ(colour[0], 255);
+    EXPECT_EQ(colour[1], 128);
+    EXPECT_EQ(colour[2], 0);
+    WithAttribute(f, "c", "300 1 2");
+    XJXmlElement::GetAttributeColor(f.root, "c", colour);
+    EXPECT_EQ(colour[0], 44);
+    unsigned char kept[3] = {1, 2, 3};
+    XJXmlElement::GetAttributeColor(f.root, "none", kept, &found);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(kept[2], 3);
+    XJXmlElement::SetAttributeColor(f.root, "w", 1, 2, 250);
+    EXPECT_STREQ(f.root->Attribute("w"), "1 2 250");
+}
+
+TEST(XmlDocument, ArraysReadChildrenWhateverTheirNames)
+{
+    Fixture f;
+    XJIntArray ints;
+    ints.Add(3);
+    ints.Add(-7);
+    ASSERT_TRUE(XJXmlElement::AddIntArray(f.root, "Ints", ints));
+    TiXmlElement* array = f.root->FirstChildElement("Ints");
+    ASSERT_NE(array, nullptr);
+    EXPECT_STREQ(array->FirstChildElement()->Value(), "Value0");
+    // A child of another name and one without text are read too.
+    XJXmlElement::AddTextElement(array, "Other", "");
+    XJIntArray back;
+    back.Add(99);
+    ASSERT_TRUE(XJXmlElement::GetIntArray(f.root, "Ints", &back));
+    ASSERT_EQ(back.GetNumItems(), 3);
+    EXPECT_EQ(back[0], 3);
+    EXPECT_EQ(back[1], -7);
+    EXPECT_EQ(back[2], 0);
+    EXPECT_FALSE(XJXmlElement::GetIntArray(f.root, "Missing", &back));
+    EXPECT_EQ(back.GetNumItems(), 0);
+
+    XJIntArray none;
+    ASSERT_TRUE(XJXmlElement::AddIntArray(f.root, "Empty", none));
+    back.Add(1);
+    EXPECT_TRUE(XJXmlElement::GetIntArray(f.root, "Empty", &back));
+    EXPECT_EQ(back.GetNumItems(), 0);
+
+    XJStringArray strings;
+    strings.Add("a  b");
+    strings.Add("");
+    ASSERT_TRUE(XJXmlElement::AddStringArray(f.root, "Strings", strings));
+    XJStringArray stringsBack;
+    ASSERT_TRUE(XJXmlElement::GetStringArray(f.root, "Strings", &stringsBack));
+    ASSERT_EQ(stringsBack.GetNumItems(), 2);
+    EXPECT_EQ(stringsBack[0], "a  b");
+    EXPECT_EQ(stringsBack[1], "");
+
+    XJFloatArray floats;
+    floats.SetGrow(0, 1.5f);
+    floats.SetGrow(1, -0.25f);
+    ASSERT_TRUE(XJXmlElement::AddFloatArray(f.root, "Floats", floats));
+    XJFloatArray floatsBack;
+    ASSERT_TRUE(XJXmlElement::GetFloatArray(f.root, "Floats", &floatsBack));
+    ASSERT_EQ(floatsBack.GetNumItems(), 2);
+    EXPECT_EQ(floatsBack[1], -0.25f);
+}
+
+TEST(XmlDocument, MatrixRowsHoldRowsOfTheColumnMajorMatrix)
+{
+    Fixture f;
+    XJMatrix4 m;
+    for (int i = 0; i < 16; ++i)
+        m.m[i] = static_cast<float>(i);
+    ASSERT_TRUE(XJXmlElement::AddMatrix(f.root, m));
+    // Row 1 holds element 0 of each column, the translation last.
+    EXPECT_EQ(XJXmlElement::GetText(f.root->FirstChildElement("Row1")),
+              "0.000000 4.000000 8.000000 12.000000");
+    XJMatrix4 back;
+    back.SetZero();
+    EXPECT_EQ(XJXmlElement::GetMatrix(f.root, back), 1);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(back.m[i], m.m[i]) << i;
+
+    // A short row leaves the undefined float in its missing place; a
+    // missing row keeps the matrix's own row.
+    Fixture g;
+    XJXmlElement::AddTextElement(g.root, "Row2", "1, 2 3");
+    XJMatrix4 partial;
+    partial.SetIdentity();
+    XJXmlElement::GetMatrix(g.root, partial);
+    EXPECT_EQ(partial.m[1], 1.0f);
+    EXPECT_EQ(partial.m[9], 3.0f);
+    EXPECT_EQ(partial.m[13], FLT_MAX);
+    EXPECT_EQ(partial.m[0], 1.0f);
+}
+
+TEST(XmlDocument, FindersWalkTheTree)
+{
+    XJXmlDocument doc(true);
+    TiXmlElement* a = XJXmlElement::AddChildElement(&doc, "A", -1, "");
+    TiXmlElement* b = XJXmlElement::AddChildElement(a, "B", 0, "urn:x");
+    TiXmlElement* c = XJXmlElement::AddChildElement(b, "C", -1, " ");
+    TiXmlElement* d = XJXmlElement::AddChildElement(a, "D", -1, "");
+    TiXmlElement* deep = XJXmlElement::AddChildElement(d, "E", -1, "");
+    EXPECT_EQ(c->FirstAttribute(), nullptr);
+    EXPECT_STREQ(b->Attribute("xmlns"), "urn:x");
+    EXPECT_STREQ(b->Attribute("ID"), "0");
+
+    EXPECT_EQ(doc.GetRootElement(""), a);
+    EXPECT_EQ(doc.GetRootElement("A"), a);
+    EXPECT_EQ(doc.GetRootElement("a"), nullptr);
+    EXPECT_EQ(XJXmlElement::FindElementByPath(a, "B/C"), c);
+    EXPECT_EQ(XJXmlElement::FindElementByPath(a, "B/"), b);
+    EXPECT_EQ(XJXmlElement::FindElementByPath(a, ""), a);
+    EXPECT_EQ(XJXmlElement::FindElementByPath(a, "/B"), a);
+    EXPECT_EQ(XJXmlElement::FindElementByPath(a, "B//C"), b);
+    EXPECT_EQ(XJXmlElement::FindElementByPath(a, "X/C"), nullptr);
+    EXPECT_EQ(XJXmlElement::GetChildElementAt(a, 1), d);
+    EXPECT_EQ(XJXmlElement::GetChildElementAt(a, 2), nullptr);
+    EXPECT_EQ(XJXmlElement::GetChildElementAt(nullptr, 0), nullptr);
+    EXPECT_EQ(XJXmlElement::FirstChildElement(nullptr, "A"), nullptr);
+    EXPECT_EQ(XJXmlElement::NextSiblingElement(b, "D"), d);
+
+    EXPECT_EQ(XJXmlElement::FindElementRecursive(a, nullptr, "E"), deep);
+    EXPECT_EQ(XJXmlElement::FindElementRecursive(a, nullptr, "C"), c);
+    EXPECT_EQ(XJXmlElement::FindElementRecursive(a, c, "C"), nullptr);
+    EXPECT_EQ(XJXmlElement::FindElementRecursive(a, nullptr, "Z"), nullptr);
+}
+
+TEST(XmlDocument, TextsKeepTheirWhiteSpace)
+{
+    Fixture f;
+    TiXmlElement* t = XJXmlElement::AddTextElement(f.root, "T", "  a   b  ");
+    EXPECT_EQ(XJXmlElement::GetText(t), "  a   b  ");
+    EXPECT_EQ(XJXmlElement::SetText(t, "c"), 1);
+    EXPECT_EQ(XJXmlElement::GetText(t), "c");
+    TiXmlElement* inserted = XJXmlElement::InsertTextElement(f.root, t, "Before", "x");
+    ASSERT_NE(inserted, nullptr);
+    EXPECT_EQ(f.root->FirstChildElement(), inserted);
+    EXPECT_EQ(XJXmlElement::InsertTextElement(f.root, nullptr, "N", "x"), nullptr);
+
+    // Parsed back, the runs of blanks are still there.
+    XJXmlDocument parsed(false);
+    parsed.Parse("<R><T>  a   b  </T></R>");
+    EXPECT_EQ(XJXmlElement::GetText(parsed.RootElement()->FirstChildElement("T")), "  a   b  ");
+}
+
+TEST(XmlDocument, ElementsFromTags)
+{
+    struct Case
+    {
+        const char* tag;
+        const char* printed; // null: refused
+    };
+    const Case cases[] = {
+        {"<Entry name=\"a\"  size=3/>", "<Entry name=\"a\" size=\"3\">t</Entry>"},
+        {"\t<Entry>\t", "<Entry>t</Entry>"},
+        {"Entry name=a", nullptr},
+        {"<>", nullptr},
+        {"<Entry name>", nullptr},
+        {"<Entry a=b=c>", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        Fixture f;
+        TiXmlElement* e = XJXmlElement::AddElementFromTag(f.root, c.tag, "t");
+        if (!c.printed)
+        {
+            EXPECT_EQ(e, nullptr) << c.tag;
+            EXPECT_EQ(f.root->FirstChild(), nullptr) << c.tag;
+            continue;
+        }
+        ASSERT_NE(e, nullptr) << c.tag;
+        EXPECT_EQ(Printed(*e), c.printed) << c.tag;
+    }
+}
+
+TEST(XmlDocument, PropertyGroupsByKeyAndByUserId)
+{
+    Fixture f;
+    TiXmlElement* byNumber = XJXmlElement::AddTextElement(f.root, "Property", "");
+    byNumber->SetAttribute("ID", "15950");
+    byNumber->SetAttribute("Value", "1:7");
+    TiXmlElement* notUser = XJXmlElement::AddTextElement(f.root, "Property", "");
+    notUser->SetAttribute("ID", "15000");
+    notUser->SetAttribute("Value", "1:8");
+    TiXmlElement* noColon = XJXmlElement::AddTextElement(f.root, "Property", "");
+    noColon->SetAttribute("ID", "50001");
+    noColon->SetAttribute("Value", "6");
+
+    XJPropertyGroup* group = new XJPropertyGroup;
+    XJRefCountClass::Retain(group);
+    EXPECT_TRUE(XJXmlElement::GetPropertyGroup(f.root, group));
+    ASSERT_EQ(group->GetNumValues(), 2);
+    EXPECT_EQ(group->GetValue(0)->GetId(), 15950);
+    EXPECT_EQ(group->GetValue(0)->GetType(), 1);
+    EXPECT_EQ(group->GetValue(0)->GetInt(), 7);
+    EXPECT_EQ(group->GetValue(1)->GetId(), 50001);
+    EXPECT_EQ(group->GetValue(1)->GetType(), 6);
+
+    // Written back, a user id carries its type code before the text.
+    Fixture out;
+    EXPECT_EQ(XJXmlElement::AddPropertyGroup(out.root, *group), 1);
+    TiXmlElement* first = out.root->FirstChildElement("Property");
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->Attribute("ID"), "15950");
+    EXPECT_STREQ(first->Attribute("Value"), "1:7");
+    XJRefCountClass::Release(group);
+}
+
+TEST(XmlDocument, FilesRoundTripAndMissingFilesFail)
+{
+    char path[] = "/tmp/corvex_xml_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    {
+        XJXmlDocument doc(true);
+        TiXmlElement* root = XJXmlElement::AddChildElement(&doc, "Project", 3, "");
+        XJXmlElement::SetAttributeString(root, "Name", "a  b");
+        ASSERT_TRUE(doc.SaveFile(XJString(path)));
+    }
+    XJXmlDocument back(false);
+    ASSERT_TRUE(back.LoadFile(XJString(path)));
+    TiXmlElement* root = back.GetRootElement("Project");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(XJXmlElement::GetID(root), 3);
+    EXPECT_EQ(XJXmlElement::GetAttributeString(root, "Name", ""), "a  b");
+    std::remove(path);
+    EXPECT_FALSE(back.LoadFile(XJString(path)));
+    EXPECT_FALSE(back.SaveFile(XJString("/nonexistent-dir/x.xml")));
+}
