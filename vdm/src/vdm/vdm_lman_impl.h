@@ -1,0 +1,58 @@
+/* vdm_lman_impl.h - private: what the library manager's operations share:
+ * error reporting, dataset lookup, attribute texts and whole-dataset reads
+ * in the dataset's own data type, bounded by the dataset's length.
+ */
+#ifndef VDM_LMAN_IMPL_H
+#define VDM_LMAN_IMPL_H
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+struct vdm_LMan;
+struct vdm_Library;
+struct vdm_Dataset;
+struct vdm_DataFun;
+struct vis_RProp;
+
+namespace vdm_lmanimpl
+{
+/* sets the manager's code and reports; printf-style text */
+void fail(vdm_LMan* p, const char* fn, int code, const char* fmt, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 4, 5)))
+#endif
+    ;
+vdm_Library* library(vdm_LMan* p);
+vdm_Dataset* dataset(vdm_Library* lib, int idst);
+/* the exact name, -1 when absent */
+int find(vdm_Library* lib, const char* name);
+/* index of the attribute, -1 when absent */
+int attIndex(vdm_Dataset* d, const char* name);
+bool hasAtt(vdm_Dataset* d, const char* name);
+/* text of a string attribute ("" and false when absent or not a text) */
+bool attText(vdm_Dataset* d, const char* name, std::string& text);
+/* bytes a value of a dataset data type takes (complex counted whole) */
+int typeWidth(int type);
+/* the whole dataset in its own type: lrec x width bytes; false when the
+   reader failed or the size is not sane */
+bool readRaw(vdm_DataFun* df, vdm_Library* lib, int idst, std::vector<unsigned char>& out);
+/* integer dataset (or any type through conversion) */
+bool readInts(vdm_DataFun* df, vdm_Library* lib, int idst, std::vector<int>& out);
+/* the dataset the request names, by index or exact name; reports
+   "Dataset not found= %s" */
+int requestDataset(vdm_LMan* p, const char* fn, vdm_Library* lib, vis_RProp* rprop);
+/* copies the request value types the dataset has as attributes; ints
+   false leaves integer value types alone */
+void copyRequestValues(vdm_Dataset* d, vis_RProp* rprop, bool ints);
+/* the request's values as attributes of a written dataset */
+void writeRequestValues(vdm_DataFun* df, int idst, vis_RProp* rprop);
+/* "Contents"/"Category" and "DataType" when the request has none */
+void writeDescription(vdm_DataFun* df, int idst, vis_RProp* rprop, int datatype);
+bool isNodata4(const void* v);
+bool isNodata8(const void* v);
+bool writableType(int libtype);
+} // namespace vdm_lmanimpl
+
+#endif
