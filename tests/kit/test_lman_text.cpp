@@ -127,6 +127,8 @@ TEST(LManText, ImportRefusesBadFiles)
         ASSERT_FALSE(cap.reports().empty());
         EXPECT_EQ(cap.reports().back().text, c.message);
         EXPECT_EQ(b.mem.ints("A.N:1"), std::vector<int>({4, 5}));
+        // the refused block defines nothing
+        EXPECT_LT(b.mem.find("B.N:1"), 0);
     }
     Lib b;
     kittest::ReportCapture cap;

@@ -246,6 +246,11 @@ void vdm_LManImport(vdm_LMan* p, const char* path)
         /* each attribute takes at least three lines of the file */
         if ((int64_t)natt * 6 > left())
             return bad(SYS_ERROR_FORMAT, "Attribute count");
+        /* the values must be in the file: at least their field widths;
+           types without value lines stay within the file's size too */
+        int minw = type == 1 ? 10 : type == 2 || type == 4 ? 16 : type == 3 ? 4 : 0;
+        if (typeWidth(type) == 0 || lrec > left() / (minw ? minw : 1))
+            return bad(SYS_ERROR_FORMAT, "Dataset length");
         int idst = -1;
         vdm_DataFunDefDataset(p->datafun, name.c_str(), lrec, nrow, ncol, type, &idst);
         if (idst < 0 || vdm_DataFunError(p->datafun))
@@ -316,9 +321,7 @@ void vdm_LManImport(vdm_LMan* p, const char* path)
             lrec2 != lrec)
             return bad(SYS_ERROR_FORMAT, "Dataset type");
         int w = typeWidth(type);
-        /* the values must be in the file: at least their field widths */
-        int minw = type == 1 ? 10 : type == 2 || type == 4 ? 16 : type == 3 ? 4 : 0;
-        if (w == 0 || (minw && lrec > left() / minw))
+        if (minw && lrec > left() / minw)
             return bad(SYS_ERROR_FORMAT, "Dataset length");
         if (buf.size() < (size_t)lrec * (size_t)w)
             buf.resize((size_t)lrec * (size_t)w);
