@@ -127,7 +127,7 @@ int typeWidth(int type)
     }
 }
 
-bool readRaw(vdm_DataFun* df, vdm_Library* lib, int idst, std::vector<unsigned char>& out)
+bool readRaw(vdm_DataFun* df, vdm_Library* lib, int idst, RawBuf& out)
 {
     out.clear();
     vdm_natio::Shape s;
@@ -137,16 +137,13 @@ bool readRaw(vdm_DataFun* df, vdm_Library* lib, int idst, std::vector<unsigned c
     /* a length no memory could hold is a corrupt dataset, not a request */
     if (w == 0 || s.lrec < 0 || (uint64_t)s.lrec > ((uint64_t)1 << 40) / (uint64_t)w)
         return false;
-    try
-    {
-        out.assign((size_t)s.lrec * (size_t)w + 16, 0);
-    }
-    catch (...)
-    {
+    if (!out.resize((size_t)s.lrec * (size_t)w + 16))
         return false;
-    }
     if (s.lrec == 0)
+    {
+        out.clear();
         return true;
+    }
     vdm_DataFunReadDataset(df, idst, out.data());
     if (vdm_DataFunError(df))
     {

@@ -6,7 +6,10 @@
 #define VDM_LMAN_IMPL_H
 
 #include <stdint.h>
+#include <string.h>
 
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,43 @@ struct vis_RProp;
 
 namespace vdm_lmanimpl
 {
+/* a byte buffer that is not cleared when it grows: whole datasets are
+   read into it, and clearing millions of values first costs as much as
+   the read */
+struct RawBuf
+{
+    std::unique_ptr<unsigned char[]> p;
+    size_t n = 0, cap = 0;
+    unsigned char* data() { return p.get(); }
+    size_t size() const { return n; }
+    bool empty() const { return n == 0; }
+    void clear() { n = 0; }
+    unsigned char& operator[](size_t i) { return p[i]; }
+    bool resize(size_t m)
+    {
+        if (m > cap || !p)
+        {
+            p.reset(new (std::nothrow) unsigned char[m ? m : 1]);
+            cap = p ? m : 0;
+            if (!p)
+            {
+                n = 0;
+                return false;
+            }
+        }
+        n = m;
+        return true;
+    }
+    bool assignZero(size_t m)
+    {
+        if (!resize(m))
+            return false;
+        if (m)
+            memset(p.get(), 0, m);
+        return true;
+    }
+};
+
 /* sets the manager's code and reports; printf-style text */
 void fail(vdm_LMan* p, const char* fn, int code, const char* fmt, ...)
 #if defined(__GNUC__)
@@ -37,7 +77,7 @@ bool attText(vdm_Dataset* d, const char* name, std::string& text);
 int typeWidth(int type);
 /* the whole dataset in its own type: lrec x width bytes; false when the
    reader failed or the size is not sane */
-bool readRaw(vdm_DataFun* df, vdm_Library* lib, int idst, std::vector<unsigned char>& out);
+bool readRaw(vdm_DataFun* df, vdm_Library* lib, int idst, RawBuf& out);
 /* integer dataset (or any type through conversion) */
 bool readInts(vdm_DataFun* df, vdm_Library* lib, int idst, std::vector<int>& out);
 /* the dataset the request names, by index or exact name; reports

@@ -48,9 +48,17 @@ struct Ctx
     std::vector<int> ent, no;
     std::vector<int64_t> count;
     bool twoRow = false;
+    bool sequential = false; /* entities 1..n in order */
+    /* entities 1..n without sections or locations all take `uniform`
+       values and keep no per-entity lists */
+    int64_t uniform = -1;
+    size_t nw = 0;
+    int entAt(size_t k) const { return ent.empty() ? (int)k + 1 : ent[k]; }
+    int noAt(size_t k) const { return no.empty() ? 0 : no[k]; }
+    int64_t countAt(size_t k) const { return uniform >= 0 ? uniform : count[k]; }
     std::vector<int> sect;   /* per entity number, empty without sections */
     std::vector<int> layers; /* concatenated layer words */
-    std::vector<unsigned char> raw;
+    RawBuf raw;
     int width = 4;
 };
 
@@ -177,10 +185,25 @@ bool layout(vdm_LMan* p, Ctx& x, const std::vector<int>& index, int irow)
 {
     size_t nw = index.empty() ? (size_t)x.n : (size_t)(index.size() / (size_t)irow);
     x.twoRow = irow == 2;
+    x.sequential = index.empty();
     if (!x.sect.empty() && x.sect.size() < (size_t)x.n)
     {
         fail(p, x.fn, SYS_ERROR_VALUE, "Link.Section length= %d", (int)x.sect.size());
         return false;
+    }
+    x.nw = nw;
+    x.ent.clear();
+    x.no.clear();
+    x.count.clear();
+    if (index.empty() && x.child == 0 && x.sect.empty())
+    {
+        x.uniform = (int64_t)x.c * x.s.nrow;
+        if (x.s.nrow < 0 || x.uniform * (int64_t)nw > x.s.lrec * x.c)
+        {
+            fail(p, x.fn, SYS_ERROR_VALUE, "Dataset too short= %s", x.d->name);
+            return false;
+        }
+        return true;
     }
     x.ent.resize(nw);
     x.no.assign(nw, 0);
@@ -265,7 +288,7 @@ void define(vdm_LMan* p, Ctx& x, vis_State* state, vis_IdTran* only)
         }
     }
     if (x.twoRow)
-        for (size_t k = 0; k < x.ent.size(); k++)
+        for (size_t k = 0; k < x.nw; k++)
             vis_StateSetDataEnt(state, x.ent[k], 1, &x.no[k]);
 }
 
@@ -273,7 +296,7 @@ void define(vdm_LMan* p, Ctx& x, vis_State* state, vis_IdTran* only)
 void store(Ctx& x, vis_State* state, size_t k, const unsigned char* block, int64_t cnt,
            std::vector<float>& f, std::vector<double>& dv)
 {
-    int e = x.ent[k];
+    int e = x.entAt(k);
     if (x.precision == 2)
     {
         const float* v = (const float*)block;
@@ -305,7 +328,7 @@ void store(Ctx& x, vis_State* state, size_t k, const unsigned char* block, int64
             v = f.data();
         }
         if (x.twoRow)
-            vis_StateSetDataElemEnt(state, e, x.no[k], v);
+            vis_StateSetDataElemEnt(state, e, x.noAt(k), v);
         else
             vis_StateSetData(state, e, v);
     }
@@ -339,7 +362,7 @@ void store(Ctx& x, vis_State* state, size_t k, const unsigned char* block, int64
             v = dv.data();
         }
         if (x.twoRow)
-            vis_StateSetDataElemEntdv(state, e, x.no[k], v);
+            vis_StateSetDataElemEntdv(state, e, x.noAt(k), v);
         else
             vis_StateSetDatadv(state, e, v);
     }
@@ -363,9 +386,23 @@ void walk(vdm_LMan* p, Ctx& x, vis_State* state, vis_IdTran* only, bool messages
     std::vector<double> dv;
     int64_t pos = 0;
     int p7 = p->iparam[7], p19 = p->iparam[19];
-    for (size_t k = 0; k < x.ent.size(); k++)
+    /* every entity in order with one block of single values each: the
+       state takes them in one call, with the same first-value rule */
+    if (!only && p7 && !p19 && x.sequential && x.child == 0 && x.sect.empty() && !x.twoRow &&
+        x.precision == 2 && (x.s.type == 2 || x.s.type == 6) && x.n > 0 &&
+        (int)x.nw == x.n)
     {
-        int64_t cnt = x.count[k];
+        int ndat = 0, nchild = 0, nsec = 0;
+        vis_StateDataNum(state, 1, &ndat, &nchild, &nsec);
+        if (ndat == x.countAt(0) && (int64_t)ndat * x.n <= (int64_t)(x.raw.size() / 4))
+        {
+            vis_StateSetDataArray(state, 0, NULL, (const float*)x.raw.data());
+            return;
+        }
+    }
+    for (size_t k = 0; k < x.nw; k++)
+    {
+        int64_t cnt = x.countAt(k);
         if (cnt == 0)
             continue;
         unsigned char* block = x.raw.data() + pos * x.width;
@@ -373,7 +410,7 @@ void walk(vdm_LMan* p, Ctx& x, vis_State* state, vis_IdTran* only, bool messages
         if (only)
         {
             int idx = 0;
-            vis_IdTranIndex(only, x.ent[k], &idx);
+            vis_IdTranIndex(only, x.entAt(k), &idx);
             if (!idx)
                 continue;
         }
@@ -381,8 +418,8 @@ void walk(vdm_LMan* p, Ctx& x, vis_State* state, vis_IdTran* only, bool messages
         if (p7 && (p19 || only))
         {
             bool anydata = false, seenMarker = false;
-            int m = x.child ? locations(x, x.ent[k], x.no[k]) : 1;
-            int s = sections(x, x.ent[k]);
+            int m = x.child ? locations(x, x.entAt(k), x.noAt(k)) : 1;
+            int s = sections(x, x.entAt(k));
             for (int64_t j = 0; j < cnt; j++)
             {
                 unsigned char* v = block + j * x.width;
@@ -391,13 +428,13 @@ void walk(vdm_LMan* p, Ctx& x, vis_State* state, vis_IdTran* only, bool messages
                     setZero(x, v);
                     seenMarker = true;
                     if (messages && anydata)
-                        printf("NODATA, ind= %d, j= %d, nix= %d, nsec= %d\n", x.ent[k], (int)j, m,
+                        printf("NODATA, ind= %d, j= %d, nix= %d, nsec= %d\n", x.entAt(k), (int)j, m,
                                s);
                 }
                 else
                 {
                     if (messages && !anydata && seenMarker)
-                        printf("NODATA, ind= %d, j= %d, nix= %d, nsec= %d\n", x.ent[k], (int)j,
+                        printf("NODATA, ind= %d, j= %d, nix= %d, nsec= %d\n", x.entAt(k), (int)j,
                                m, s);
                     anydata = true;
                 }
@@ -541,7 +578,11 @@ void vdm_LManLoadIdTranState(vdm_LMan* p, vis_IdTran* idtran, vis_State* state, 
         fail(p, x.fn, SYS_ERROR_VALUE, "Dataset too short= %s", x.d->name);
         return;
     }
-    x.raw.assign((size_t)nvals * (size_t)x.width + 16, 0);
+    if (!x.raw.assignZero((size_t)nvals * (size_t)x.width + 16))
+    {
+        fail(p, x.fn, SYS_ERROR_MEMORY, "%s", "values");
+        return;
+    }
     std::vector<int64_t> pos((size_t)nids + 1, -1);
     if (p->iparam[7])
         vdm_DataFunSetMode(p->datafun, 1, 1);
@@ -608,6 +649,7 @@ void vdm_LManLoadIdTranState(vdm_LMan* p, vis_IdTran* idtran, vis_State* state, 
     x.ent.clear();
     x.no.clear();
     x.count.clear();
+    x.uniform = -1;
     std::vector<int64_t> start;
     for (int i = 0; i < nids; i++)
     {
@@ -660,7 +702,8 @@ void vdm_LManLoadIdTranState(vdm_LMan* p, vis_IdTran* idtran, vis_State* state, 
     }
     std::vector<float> f;
     std::vector<double> dv;
-    for (size_t k = 0; k < x.ent.size(); k++)
+    x.nw = x.ent.size();
+    for (size_t k = 0; k < x.nw; k++)
     {
         int64_t cnt = x.count[k];
         if (cnt == 0)

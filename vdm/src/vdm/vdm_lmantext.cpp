@@ -139,7 +139,7 @@ void vdm_LManExport(vdm_LMan* p, const char* pattern, const char* path)
         return fail(p, fn, SYS_ERROR_FILE, "filename= %s", path ? path : "");
     fprintf(f, "%d %d %d\n", 7946, 0, VDM_KIT_VERSION);
     std::vector<int> found = vdm_natio::search(lib, pattern ? pattern : "*");
-    std::vector<unsigned char> buf;
+    RawBuf buf;
     for (int idst : found)
     {
         vdm_Dataset* d = dataset(lib, idst);
@@ -445,7 +445,7 @@ void vdm_LManList(vdm_LMan* p, const char* pattern)
     int es = find(lib, "ELEM.SIZE.E");
     if (es >= 0)
         readInts(p->datafun, lib, es, elemsize);
-    std::vector<unsigned char> buf;
+    RawBuf buf;
     for (int idst : vdm_natio::search(lib, pattern ? pattern : "*"))
     {
         vdm_Dataset* d = dataset(lib, idst);
