@@ -131,6 +131,29 @@ inline void endModel(vis_Model* m)
     vis_ModelEnd(m);
 }
 
+// a library holding the model, and that model loaded back with its grid
+// function
+struct World
+{
+    Lib l;
+    vis_Model* src = makeModel();
+    vis_Model* m = vis_ModelBegin();
+    vis_GridFun* gf = nullptr;
+    World()
+    {
+        vdm_LManSaveModel(l.lm, src);
+        vdm_LManLoadModel(l.lm, m);
+        vis_ModelGetObject(m, 2070, (void**)&gf);
+    }
+    ~World()
+    {
+        endModel(src);
+        endModel(m);
+    }
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+};
+
 // every dataset of a library as "NAME lrec nrow ncol type" and its bytes
 inline std::vector<std::string> contents(natlib::MemLib& m)
 {

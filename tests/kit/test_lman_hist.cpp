@@ -14,24 +14,7 @@ namespace test_lman_hist
 {
 using test_lman_fixture::Lib;
 
-struct World
-{
-    Lib l;
-    vis_Model* src = test_lman_fixture::makeModel();
-    vis_Model* m = vis_ModelBegin();
-    vis_GridFun* gf = nullptr;
-    World()
-    {
-        vdm_LManSaveModel(l.lm, src);
-        vdm_LManLoadModel(l.lm, m);
-        vis_ModelGetObject(m, 2070, (void**)&gf);
-    }
-    ~World()
-    {
-        test_lman_fixture::endModel(src);
-        test_lman_fixture::endModel(m);
-    }
-};
+using test_lman_fixture::World;
 
 vis_RProp* named(const char* name)
 {

@@ -14,41 +14,26 @@ namespace test_lman_state
 {
 using test_lman_fixture::Lib;
 
-// a library holding the two-element model, and that model loaded back
-struct World
+using test_lman_fixture::World;
+
+int put(World& w, const char* name, int nrow, int ncol, int type, const std::vector<float>& v,
+        const char* datatype = nullptr, int64_t lrec = -1)
 {
-    Lib l;
-    vis_Model* src = test_lman_fixture::makeModel();
-    vis_Model* m = vis_ModelBegin();
-    vis_GridFun* gf = nullptr;
-    World()
-    {
-        vdm_LManSaveModel(l.lm, src);
-        vdm_LManLoadModel(l.lm, m);
-        vis_ModelGetObject(m, 2070, (void**)&gf);
-    }
-    ~World()
-    {
-        test_lman_fixture::endModel(src);
-        test_lman_fixture::endModel(m);
-    }
-    int put(const char* name, int nrow, int ncol, int type, const std::vector<float>& v,
-            const char* datatype = nullptr, int64_t lrec = -1)
-    {
-        int idst = l.mem.put(name, nrow, ncol, type, v, lrec);
-        if (datatype)
-            vdm_DataFunAddAttribute(l.mem.df, idst, "DataType", 0, 3, datatype);
-        return idst;
-    }
-    int puti(const char* name, const std::vector<int>& v)
-    {
-        return l.mem.put(name, 1, (int)v.size(), 1, v);
-    }
-    void att(int idst, const char* name, const char* text)
-    {
-        vdm_DataFunAddAttribute(l.mem.df, idst, name, 0, 3, text);
-    }
-};
+    int idst = w.l.mem.put(name, nrow, ncol, type, v, lrec);
+    if (datatype)
+        vdm_DataFunAddAttribute(w.l.mem.df, idst, "DataType", 0, 3, datatype);
+    return idst;
+}
+
+int puti(World& w, const char* name, const std::vector<int>& v)
+{
+    return w.l.mem.put(name, 1, (int)v.size(), 1, v);
+}
+
+void att(World& w, int idst, const char* name, const char* text)
+{
+    vdm_DataFunAddAttribute(w.l.mem.df, idst, name, 0, 3, text);
+}
 
 int prefix(const char* text)
 {
@@ -168,7 +153,7 @@ TEST(LManState, ElementNodeOnMixedElements)
     std::vector<float> v(14);
     for (size_t i = 0; i < v.size(); i++)
         v[i] = (float)i;
-    w.put("S.EL:1", 1, 2, 2, v, "Scalar");
+    put(w, "S.EL:1", 1, 2, 2, v, "Scalar");
     vis_State* s = vis_StateBegin();
     vis_StateSetObject(s, 2070, w.gf);
     vis_RProp* r = request(4, 1, "S.EL:1");
@@ -192,9 +177,9 @@ TEST(LManState, SectionWordsAndShortDatasets)
     {
         SCOPED_TRACE(shortened);
         World w;
-        w.puti("ELEM.SECT.E:1", {0, 2});
-        int idst = w.put("S.E:1", 1, 2, 2, {5.f, 6.f}, "Scalar", shortened ? 1 : 2);
-        w.att(idst, "Link.Section", "ELEM.SECT.E:1");
+        puti(w, "ELEM.SECT.E:1", {0, 2});
+        int idst = put(w, "S.E:1", 1, 2, 2, {5.f, 6.f}, "Scalar", shortened ? 1 : 2);
+        att(w, idst, "Link.Section", "ELEM.SECT.E:1");
         vis_State* s = vis_StateBegin();
         vis_RProp* r = request(4, 0, "S.E:1");
         kittest::ReportCapture cap;
@@ -239,8 +224,8 @@ TEST(LManState, IntegerDatasetsSetTheIntegerFlag)
 TEST(LManState, Refusals)
 {
     World w;
-    w.put("D.N:1", 1, 14, 2, std::vector<float>(14, 1.f));
-    w.put("HIST.D.N:1", 1, 14, 2, std::vector<float>(14, 1.f), "Scalar");
+    put(w, "D.N:1", 1, 14, 2, std::vector<float>(14, 1.f));
+    put(w, "HIST.D.N:1", 1, 14, 2, std::vector<float>(14, 1.f), "Scalar");
     kittest::ReportCapture cap;
     vis_State* s = vis_StateBegin();
     vis_RProp* r = request(1, 0, "D.N:9");
@@ -316,7 +301,7 @@ TEST(LManState, NoDataMarkers)
     bits[5] = -1;
     std::vector<float> vec(42, 2.f);
     std::memcpy(vec.data(), bits.data(), 24);
-    w.put("D.N:2", 3, 14, 2, vec, "Vector");
+    put(w, "D.N:2", 3, 14, 2, vec, "Vector");
     vdm_LManSetParami(w.l.lm, 19, 1);
     vis_State* u = vis_StateBegin();
     vis_RProp* q2 = request(1, 0, "D.N:2");
@@ -366,7 +351,7 @@ TEST(LManState, IdTranStateWithAndWithoutColumnReads)
     std::vector<float> v(42);
     for (size_t i = 0; i < v.size(); i++)
         v[i] = (float)i;
-    w.put("D.N:1", 3, 14, 2, v, "Vector");
+    put(w, "D.N:1", 3, 14, 2, v, "Vector");
     vis_IdTran* ids = vis_IdTranBegin();
     vis_IdTranDef(ids, 3);
     vis_IdTranSetId(ids, 1, 9);

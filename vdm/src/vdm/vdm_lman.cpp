@@ -298,6 +298,61 @@ void writeDescription(vdm_DataFun* df, int idst, vis_RProp* rprop, int datatype)
     }
 }
 
+bool objectsOk(vdm_LMan* p, const char* fn, const void* obj, const char* objtext,
+               vis_RProp* rprop)
+{
+    if (!obj)
+        fail(p, fn, SYS_ERROR_NULLOBJECT, "%s", objtext);
+    else if (!rprop)
+        fail(p, fn, SYS_ERROR_NULLOBJECT, "RProp object");
+    else if (!p->datafun)
+        fail(p, fn, SYS_ERROR_NULLOBJECT, "DataFun object");
+    else
+        return true;
+    return false;
+}
+
+bool resultTypeOk(vdm_LMan* p, const char* fn, vis_RProp* rprop)
+{
+    int rt = -1;
+    vis_RPropGetType(rprop, &rt);
+    if (rt != -1)
+        return true;
+    fail(p, fn, SYS_ERROR_ENUM, "Result type= %d", rt);
+    return false;
+}
+
+int libraryType(vdm_LMan* p)
+{
+    vdm_Library* lib = library(p);
+    char path[VDM_LIBRARY_PATHMAX];
+    int type = 0;
+    if (lib)
+        vdm_LibraryInq(lib, path, &type);
+    return type;
+}
+
+bool writeOk(vdm_LMan* p, const char* fn, const void* obj, const char* objtext,
+             vis_RProp* rprop)
+{
+    if (!objectsOk(p, fn, obj, objtext, rprop) || !resultTypeOk(p, fn, rprop))
+        return false;
+    if (writableType(libraryType(p)))
+        return true;
+    fail(p, fn, SYS_ERROR_OPERATION, "Library type not writeable");
+    return false;
+}
+
+bool openCase(vdm_DataFun* df, vis_RProp* rprop)
+{
+    int id1 = 0, id2 = 0, id3 = 0;
+    vis_RPropGetIds(rprop, &id1, &id2, &id3);
+    char g[64];
+    snprintf(g, sizeof g, "Case %d", id1);
+    vdm_DataFunBeginGroup(df, g);
+    return true;
+}
+
 bool isNodata4(const void* v)
 {
     uint32_t u;
@@ -865,11 +920,7 @@ void vdm_LManSaveModel(vdm_LMan* p, vis_Model* model)
         fail(p, fn, SYS_ERROR_NULLOBJECT, "DataFun object");
         return;
     }
-    vdm_Library* lib = library(p);
-    char path[VDM_LIBRARY_PATHMAX];
-    int type = 0;
-    if (lib)
-        vdm_LibraryInq(lib, path, &type);
+    int type = libraryType(p);
     static const int whole[] = {8, 9, 10, 11, 12, 13, 14, 18, 20, 21, 22,
                                 23, 25, 26, 28, 30, 40, 41, 56, 57};
     if (writableType(type))

@@ -90,6 +90,19 @@ void copyRequestValues(vdm_Dataset* d, vis_RProp* rprop, bool ints);
 void writeRequestValues(vdm_DataFun* df, int idst, vis_RProp* rprop);
 /* "Contents"/"Category" and "DataType" when the request has none */
 void writeDescription(vdm_DataFun* df, int idst, vis_RProp* rprop, int datatype);
+/* null object (reported as objtext), request and function table;
+   false ends the call */
+bool objectsOk(vdm_LMan* p, const char* fn, const void* obj, const char* objtext,
+               vis_RProp* rprop);
+/* "Result type= %d" when the request has none */
+bool resultTypeOk(vdm_LMan* p, const char* fn, vis_RProp* rprop);
+/* the bound library's type code, 0 without one */
+int libraryType(vdm_LMan* p);
+/* objects, result type and a library of the kit's own types */
+bool writeOk(vdm_LMan* p, const char* fn, const void* obj, const char* objtext,
+             vis_RProp* rprop);
+/* "Case %d" with the request's first id; returns true when opened */
+bool openCase(vdm_DataFun* df, vis_RProp* rprop);
 bool isNodata4(const void* v);
 bool isNodata8(const void* v);
 bool writableType(int libtype);

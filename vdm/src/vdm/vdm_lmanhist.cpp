@@ -54,12 +54,8 @@ void vdm_LManLoadHistory(vdm_LMan* p, vis_History* history, vis_RProp* rprop)
 {
     using namespace vdm_lmanhist;
     static const char* fn = "vdm_LManLoadHistory";
-    if (!history)
-        return fail(p, fn, SYS_ERROR_NULLOBJECT, "History object");
-    if (!rprop)
-        return fail(p, fn, SYS_ERROR_NULLOBJECT, "RProp object");
-    if (!p->datafun)
-        return fail(p, fn, SYS_ERROR_NULLOBJECT, "DataFun object");
+    if (!objectsOk(p, fn, history, "History object", rprop))
+        return;
     int parent = 0, child = 0;
     vis_RPropInq(rprop, &parent, &child);
     if ((parent != 1 && parent != 4) || (child != 0 && child != 1))
@@ -69,8 +65,6 @@ void vdm_LManLoadHistory(vdm_LMan* p, vis_History* history, vis_RProp* rprop)
     vis_RPropGetDatasetIndex(rprop, &idx);
     if (idx < 0)
     {
-        int rt = -1;
-        vis_RPropGetType(rprop, &rt);
         char name[VDM_NAME_MAX] = "";
         vis_RPropDatasetName(rprop, name);
         int num = 0;
@@ -78,8 +72,8 @@ void vdm_LManLoadHistory(vdm_LMan* p, vis_History* history, vis_RProp* rprop)
             vdm_LibraryNumDataset(lib, &num);
         if ((num > 0 ? find(lib, name) : -1) < 0)
             return fail(p, fn, SYS_ERROR_VALUE, "Dataset not found= %s", name);
-        if (rt == -1)
-            return fail(p, fn, SYS_ERROR_ENUM, "Result type= %d", rt);
+        if (!resultTypeOk(p, fn, rprop))
+            return;
     }
     int idst = requestDataset(p, fn, lib, rprop);
     if (idst < 0)
@@ -264,24 +258,10 @@ void vdm_LManLoadHistory(vdm_LMan* p, vis_History* history, vis_RProp* rprop)
 void vdm_LManSaveHistory(vdm_LMan* p, vis_History* history, vis_RProp* rprop)
 {
     static const char* fn = "vdm_LManSaveHistory";
-    if (!history)
-        return fail(p, fn, SYS_ERROR_NULLOBJECT, "History object");
-    if (!rprop)
-        return fail(p, fn, SYS_ERROR_NULLOBJECT, "RProp object");
-    if (!p->datafun)
-        return fail(p, fn, SYS_ERROR_NULLOBJECT, "DataFun object");
-    int rt = -1;
-    vis_RPropGetType(rprop, &rt);
-    if (rt == -1)
-        return fail(p, fn, SYS_ERROR_ENUM, "Result type= %d", rt);
+    if (!writeOk(p, fn, history, "History object", rprop))
+        return;
     vdm_DataFun* df = p->datafun;
     vdm_Library* lib = library(p);
-    char path[VDM_LIBRARY_PATHMAX];
-    int libtype = 0;
-    if (lib)
-        vdm_LibraryInq(lib, path, &libtype);
-    if (!writableType(libtype))
-        return fail(p, fn, SYS_ERROR_OPERATION, "Library type not writeable");
     /* the shared lists start from what the library already holds */
     if (!p->idtrandict)
     {
@@ -343,16 +323,7 @@ void vdm_LManSaveHistory(vdm_LMan* p, vis_History* history, vis_RProp* rprop)
                 vis_HistoryDatadv(history, stepnums[(size_t)j], 1, &ids[(size_t)k], dv.data() + at);
             at += per[(size_t)k];
         }
-    bool caseOpen = false;
-    if (p->iparam[16])
-    {
-        int id1 = 0, id2 = 0, id3 = 0;
-        vis_RPropGetIds(rprop, &id1, &id2, &id3);
-        char g[64];
-        snprintf(g, sizeof g, "Case %d", id1);
-        vdm_DataFunBeginGroup(df, g);
-        caseOpen = true;
-    }
+    bool caseOpen = p->iparam[16] && openCase(df, rprop);
     char name[VIS_RPROP_TEXT] = "";
     vis_RPropDatasetName(rprop, name);
     int idst = -1;

@@ -45,12 +45,8 @@ bool link(vdm_LMan* p, const char* fn, vdm_Library* lib, vdm_Dataset* d, const c
 void vdm_LManLoadRedMat(vdm_LMan* p, vis_RedMat* redmat, vis_RProp* rprop)
 {
     static const char* fn = "vdm_LManLoadRedMat";
-    if (!redmat)
-        return fail(p, fn, SYS_ERROR_NULLOBJECT, "RedMat object");
-    if (!rprop)
-        return fail(p, fn, SYS_ERROR_NULLOBJECT, "RProp object");
-    if (!p->datafun)
-        return fail(p, fn, SYS_ERROR_NULLOBJECT, "DataFun object");
+    if (!objectsOk(p, fn, redmat, "RedMat object", rprop))
+        return;
     int parent = 0, child = 0;
     vis_RPropInq(rprop, &parent, &child);
     if (parent != 10 || child != 0)
@@ -157,24 +153,10 @@ void vdm_LManLoadRedMat(vdm_LMan* p, vis_RedMat* redmat, vis_RProp* rprop)
 void vdm_LManSaveRedMat(vdm_LMan* p, vis_RedMat* redmat, vis_RProp* rprop)
 {
     static const char* fn = "vdm_LManSaveRedMat";
-    if (!redmat)
-        return fail(p, fn, SYS_ERROR_NULLOBJECT, "RedMat object");
-    if (!rprop)
-        return fail(p, fn, SYS_ERROR_NULLOBJECT, "RProp object");
-    if (!p->datafun)
-        return fail(p, fn, SYS_ERROR_NULLOBJECT, "DataFun object");
-    int rt = -1;
-    vis_RPropGetType(rprop, &rt);
-    if (rt == -1)
-        return fail(p, fn, SYS_ERROR_ENUM, "Result type= %d", rt);
+    if (!writeOk(p, fn, redmat, "RedMat object", rprop))
+        return;
     vdm_DataFun* df = p->datafun;
     vdm_Library* lib = library(p);
-    char path[VDM_LIBRARY_PATHMAX];
-    int libtype = 0;
-    if (lib)
-        vdm_LibraryInq(lib, path, &libtype);
-    if (!writableType(libtype))
-        return fail(p, fn, SYS_ERROR_OPERATION, "Library type not writeable");
     vdm_DataFunBeginGroup(df, "Results");
     int n = 0, mtype = 0, per = 1, cmode = 0, cflag = 0;
     int64_t t = 0;

@@ -56,34 +56,11 @@ void vdm_LManSaveState(vdm_LMan* p, vis_State* state, vis_RProp* rprop)
 {
     using namespace vdm_lmansave;
     static const char* fn = "vdm_LManSaveState";
-    if (!state)
-    {
-        fail(p, fn, SYS_ERROR_NULLOBJECT, "State object");
+    if (!objectsOk(p, fn, state, "State object", rprop) || !resultTypeOk(p, fn, rprop))
         return;
-    }
-    if (!rprop)
-    {
-        fail(p, fn, SYS_ERROR_NULLOBJECT, "RProp object");
-        return;
-    }
-    if (!p->datafun)
-    {
-        fail(p, fn, SYS_ERROR_NULLOBJECT, "DataFun object");
-        return;
-    }
-    int rtype = -1;
-    vis_RPropGetType(rprop, &rtype);
-    if (rtype == -1)
-    {
-        fail(p, fn, SYS_ERROR_ENUM, "Result type= %d", rtype);
-        return;
-    }
     vdm_DataFun* df = p->datafun;
     vdm_Library* lib = library(p);
-    char path[VDM_LIBRARY_PATHMAX];
-    int libtype = 0;
-    if (lib)
-        vdm_LibraryInq(lib, path, &libtype);
+    int libtype = libraryType(p);
     static const int whole[] = {8, 9, 10, 14, 18, 21, 23, 26, 28};
     for (int t : whole)
         if (t == libtype)
@@ -181,13 +158,7 @@ void vdm_LManSaveState(vdm_LMan* p, vis_State* state, vis_RProp* rprop)
         vis_RPropDatasetName(rprop, name);
         int id1 = 0, id2 = 0, id3 = 0;
         vis_RPropGetIds(rprop, &id1, &id2, &id3);
-        if (p->iparam[16] > 0)
-        {
-            char g[64];
-            snprintf(g, sizeof g, "Case %d", id1);
-            vdm_DataFunBeginGroup(df, g);
-            caseOpen = true;
-        }
+        caseOpen = p->iparam[16] > 0 && openCase(df, rprop);
         int64_t lrec = complex ? total / 2 : total;
         int idst = -1;
         vdm_DataFunDefDataset(df, name, lrec, rows, (int)ents.size(), dtype, &idst);

@@ -510,18 +510,6 @@ void loadWhole(vdm_LMan* p, Ctx& x, vis_State* state, vis_IdTran* only, bool hav
     systems(x, state, only == NULL);
 }
 
-bool checkObjects(vdm_LMan* p, const char* fn, vis_State* state, vis_RProp* rprop)
-{
-    if (!state)
-        fail(p, fn, SYS_ERROR_NULLOBJECT, "State object");
-    else if (!rprop)
-        fail(p, fn, SYS_ERROR_NULLOBJECT, "RProp object");
-    else if (!p->datafun)
-        fail(p, fn, SYS_ERROR_NULLOBJECT, "DataFun object");
-    else
-        return true;
-    return false;
-}
 } // namespace vdm_lmanstate
 
 void vdm_LManLoadState(vdm_LMan* p, vis_State* state, vis_RProp* rprop)
@@ -529,9 +517,7 @@ void vdm_LManLoadState(vdm_LMan* p, vis_State* state, vis_RProp* rprop)
     using namespace vdm_lmanstate;
     Ctx x;
     x.fn = "vdm_LManLoadState";
-    if (!checkObjects(p, x.fn, state, rprop))
-        return;
-    if (!lookup(p, x, state, rprop))
+    if (!objectsOk(p, x.fn, state, "State object", rprop) || !lookup(p, x, state, rprop))
         return;
     loadWhole(p, x, state, NULL, false);
 }
@@ -546,7 +532,7 @@ void vdm_LManLoadIdTranState(vdm_LMan* p, vis_IdTran* idtran, vis_State* state, 
         fail(p, x.fn, SYS_ERROR_NULLOBJECT, "IdTran object");
         return;
     }
-    if (!checkObjects(p, x.fn, state, rprop))
+    if (!objectsOk(p, x.fn, state, "State object", rprop))
         return;
     vdm_SlotFunc cols = NULL;
     vdm_DataFunGet(p->datafun, 33, &cols);
