@@ -323,3 +323,28 @@ TEST(LManSaveModel, RefusesLibraryTypesItCannotWrite)
     test_lman_fixture::endModel(src);
 }
 } // namespace test_lman_model
+
+namespace test_lman_model
+{
+// a reader without a mesh of its own: parameter 8 changes nothing
+TEST(LManLoadModel, ReaderMeshAskedFirstFallsBackToTheDatasets)
+{
+    vis_Model* src = test_lman_fixture::makeModel();
+    Lib a;
+    vdm_LManSaveModel(a.lm, src);
+    vdm_LManSetParami(a.lm, 8, 1);
+    vdm_LManSetParami(a.lm, 18, 2);
+    vis_Model* m = loaded(a);
+    EXPECT_EQ(vdm_LManError(a.lm), 0);
+    vis_Connect* c = nullptr;
+    vis_ModelGetObject(m, 2080, (void**)&c);
+    ASSERT_NE(c, nullptr);
+    int nn = 0, pre = 0;
+    vis_ConnectNumber(c, 1, &nn);
+    vis_ConnectGetPre(c, &pre);
+    EXPECT_EQ(nn, 14);
+    EXPECT_EQ(pre, 2);
+    test_lman_fixture::endModel(src);
+    test_lman_fixture::endModel(m);
+}
+} // namespace test_lman_model

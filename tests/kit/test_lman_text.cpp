@@ -174,3 +174,28 @@ TEST(LManText, ListPrintsTheEntitiesInRange)
     EXPECT_EQ(cap.reports().back().text, "No datasets");
 }
 } // namespace test_lman_text
+
+namespace test_lman_text
+{
+TEST(LManText, TableOfContentsAndLibraryDatasets)
+{
+    Lib a;
+    a.mem.put("D.N:1", 1, 2, 2, std::vector<float>({1.f, 2.f}));
+    testing::internal::CaptureStdout();
+    vdm_LManTOC(a.lm, "*");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("Library Table of Contents\n", 0), 0u) << out;
+    EXPECT_NE(out.find("D.N:1"), std::string::npos);
+
+    kittest::ReportCapture cap;
+    int idst = -1;
+    vdm_LManMakeLibDataset(a.lm, "D.N:2", &idst);
+    EXPECT_EQ(vdm_LManError(a.lm), SYS_ERROR_OPERATION);
+    EXPECT_EQ(cap.reports().back().text, "Dataset not Library type");
+    EXPECT_LT(a.mem.find("D.N:2"), 0);
+    vdm_LManMakeLibDataset(a.lm, "SEMESH.L:1", &idst);
+    EXPECT_EQ(vdm_LManError(a.lm), 0);
+    EXPECT_EQ(idst, a.mem.find("SEMESH.L:1"));
+    EXPECT_EQ(natlib::shapes(a.lib()).back(), "SEMESH.L:1 0 0 0 0");
+}
+} // namespace test_lman_text
