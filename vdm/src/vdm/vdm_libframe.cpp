@@ -12,7 +12,7 @@
 
 namespace vdm_libframeimpl
 {
-void fail(vdm_LibFrame* f, const char* op, int code, const char* fmt, ...)
+void libframeFail(vdm_LibFrame* f, const char* op, int code, const char* fmt, ...)
 {
     char name[128], text[1024];
     snprintf(name, sizeof name, "%s%s", f->prefix ? f->prefix : "", op);
@@ -24,14 +24,14 @@ void fail(vdm_LibFrame* f, const char* op, int code, const char* fmt, ...)
     vut_reportError(name, code, text);
 }
 
-vdm_LibFrame* frame(void* obj)
+vdm_LibFrame* libframeOf(void* obj)
 {
     return (vdm_LibFrame*)obj;
 }
 } // namespace vdm_libframeimpl
 
-using vdm_libframeimpl::fail;
-using vdm_libframeimpl::frame;
+using vdm_libframeimpl::libframeFail;
+using vdm_libframeimpl::libframeOf;
 
 void vdm_LibFrameInit(vdm_LibFrame* f, const char* prefix, int statusvariant,
                       const unsigned keepbits[4], const char* connecttext)
@@ -59,14 +59,14 @@ int vdm_LibFrameOpenCheck(vdm_LibFrame* f, int domain)
 {
     if (domain > 0)
     {
-        fail(f, "Open", SYS_ERROR_OPERATION, "Multiple domains not supported");
+        libframeFail(f, "Open", SYS_ERROR_OPERATION, "Multiple domains not supported");
         return 0;
     }
     f->intanswer = 1;
     f->text[0] = '\0';
     if (f->open)
     {
-        fail(f, "Open", SYS_ERROR_OPERATION, "Library already open");
+        libframeFail(f, "Open", SYS_ERROR_OPERATION, "Library already open");
         return 0;
     }
     return 1;
@@ -77,7 +77,7 @@ int vdm_LibFrameReadSplit(vdm_LibFrame* f, const char* op, int idst, int count, 
 {
     if (idst < 0 || idst >= f->numdataset)
     {
-        fail(f, op, SYS_ERROR_VALUE, "idst= %d", idst);
+        libframeFail(f, op, SYS_ERROR_VALUE, "idst= %d", idst);
         return -1;
     }
     if (cols && position)
@@ -90,7 +90,7 @@ int vdm_LibFrameReadSplit(vdm_LibFrame* f, const char* op, int idst, int count, 
         vdm_PlexReadDataset(f->plex, idst, values);
     int e = vdm_PlexError(f->plex);
     if (e)
-        fail(f, op, e, "idst= %d", idst);
+        libframeFail(f, op, e, "idst= %d", idst);
     return 1;
 }
 
@@ -101,7 +101,7 @@ void vdm_LibFrameSetStreamLength(vdm_LibFrame* f, int64_t nbytes)
 
 int vdm_LibFrame_Error(void* obj)
 {
-    vdm_LibFrame* f = frame(obj);
+    vdm_LibFrame* f = libframeOf(obj);
     int e = f->ierr;
     f->ierr = 0;
     return e;
@@ -109,18 +109,18 @@ int vdm_LibFrame_Error(void* obj)
 
 void vdm_LibFrame_SetMode(void* obj, int mode, int value)
 {
-    vdm_LibFrame* f = frame(obj);
+    vdm_LibFrame* f = libframeOf(obj);
     if (mode == 1)
         f->mode1 = value;
     else if (mode == 2)
         f->mode2 = value;
     else
-        fail(f, "SetMode", SYS_ERROR_ENUM, "mode= %d", mode);
+        libframeFail(f, "SetMode", SYS_ERROR_ENUM, "mode= %d", mode);
 }
 
 void vdm_LibFrame_SetConvention(void* obj, int mask)
 {
-    vdm_LibFrame* f = frame(obj);
+    vdm_LibFrame* f = libframeOf(obj);
     f->convention = mask;
     for (int i = 0; i < 4; i++)
         f->kept[i] = (int)((unsigned)mask & f->keepbits[i]);
@@ -128,18 +128,18 @@ void vdm_LibFrame_SetConvention(void* obj, int mask)
 
 void vdm_LibFrame_SetStatus(void* obj, int status)
 {
-    vdm_LibFrame* f = frame(obj);
+    vdm_LibFrame* f = libframeOf(obj);
     if (f->open)
-        fail(f, "SetStatus", SYS_ERROR_OPERATION, "status= %d", status);
+        libframeFail(f, "SetStatus", SYS_ERROR_OPERATION, "status= %d", status);
     else if (f->statusvariant == VDM_LIBFRAME_STATUS_B && status != 1)
-        fail(f, "SetStatus", SYS_ERROR_VALUE, "status= %d", status);
+        libframeFail(f, "SetStatus", SYS_ERROR_VALUE, "status= %d", status);
     else
         f->status = status;
 }
 
 void vdm_LibFrame_SetParams(void* obj, int mode, int inc1, int inc2, int inc3)
 {
-    vdm_LibFrame* f = frame(obj);
+    vdm_LibFrame* f = libframeOf(obj);
     f->params[0] = mode;
     f->params[1] = inc1;
     f->params[2] = inc2;
@@ -148,10 +148,10 @@ void vdm_LibFrame_SetParams(void* obj, int mode, int inc1, int inc2, int inc3)
 
 void vdm_LibFrame_SetConnect(void* obj, vis_Connect* connect)
 {
-    vdm_LibFrame* f = frame(obj);
+    vdm_LibFrame* f = libframeOf(obj);
     if (f->open)
     {
-        fail(f, "SetConnect", SYS_ERROR_OPERATION, "%s", f->connecttext);
+        libframeFail(f, "SetConnect", SYS_ERROR_OPERATION, "%s", f->connecttext);
         return;
     }
     f->connect = connect;
@@ -159,39 +159,39 @@ void vdm_LibFrame_SetConnect(void* obj, vis_Connect* connect)
 
 void vdm_LibFrame_GetObject(void* obj, vis_Connect** connect)
 {
-    *connect = frame(obj)->inuse;
+    *connect = libframeOf(obj)->inuse;
 }
 
 void vdm_LibFrame_GetNumEntities(void* obj, int enttype, int* num)
 {
-    vdm_LibFrame* f = frame(obj);
+    vdm_LibFrame* f = libframeOf(obj);
     if (enttype == 1)
         *num = f->numnode;
     else if (enttype == 4)
         *num = f->numelem;
     else
-        fail(f, "GetNumEntities", SYS_ERROR_ENUM, "entitytype= %d", enttype);
+        libframeFail(f, "GetNumEntities", SYS_ERROR_ENUM, "entitytype= %d", enttype);
 }
 
 void vdm_LibFrame_GetLibrary(void* obj, vdm_Library** library)
 {
-    *library = frame(obj)->library;
+    *library = libframeOf(obj)->library;
 }
 
 void vdm_LibFrame_GetInteger(void* obj, int type, int* value)
 {
-    vdm_LibFrame* f = frame(obj);
+    vdm_LibFrame* f = libframeOf(obj);
     if (type != 1)
-        fail(f, "GetInteger", SYS_ERROR_ENUM, "type= %d", type);
+        libframeFail(f, "GetInteger", SYS_ERROR_ENUM, "type= %d", type);
     else
         *value = f->intanswer;
 }
 
 void vdm_LibFrame_GetString(void* obj, int type, char* value)
 {
-    vdm_LibFrame* f = frame(obj);
+    vdm_LibFrame* f = libframeOf(obj);
     if (type != 2)
-        fail(f, "GetString", SYS_ERROR_ENUM, "type= %d", type);
+        libframeFail(f, "GetString", SYS_ERROR_ENUM, "type= %d", type);
     else
         strcpy(value, f->text);
 }
@@ -214,14 +214,14 @@ void vdm_LibFrame_Nothing(void* obj, int oper, int idst)
 /* a stub has no dataset table: its queries answer nothing */
 void vdm_LibFrame_AttValue(void* obj, int idst, int iatt, void* value)
 {
-    vdm_LibFrame* f = frame(obj);
+    vdm_LibFrame* f = libframeOf(obj);
     if (f->library)
         vdm_LibraryAttValue(f->library, idst, iatt, value);
 }
 
 void vdm_LibFrame_NumDataset(void* obj, int* num)
 {
-    vdm_LibFrame* f = frame(obj);
+    vdm_LibFrame* f = libframeOf(obj);
     *num = 0;
     if (f->library)
         vdm_LibraryNumDataset(f->library, num);
@@ -229,7 +229,7 @@ void vdm_LibFrame_NumDataset(void* obj, int* num)
 
 void vdm_LibFrame_NumAttribute(void* obj, int idst, int* num)
 {
-    vdm_LibFrame* f = frame(obj);
+    vdm_LibFrame* f = libframeOf(obj);
     if (f->library)
         vdm_LibraryNumAttribute(f->library, idst, num);
 }
@@ -237,24 +237,24 @@ void vdm_LibFrame_NumAttribute(void* obj, int idst, int* num)
 void vdm_LibFrame_InqDataset(void* obj, int idst, char* name, int64_t* lrec, int* nrow, int* ncol,
                              int* type)
 {
-    vdm_LibFrame* f = frame(obj);
+    vdm_LibFrame* f = libframeOf(obj);
     if (f->library)
         vdm_LibraryInqDataset(f->library, idst, name, lrec, nrow, ncol, type);
 }
 
 void vdm_LibFrame_InqAttribute(void* obj, int idst, int iatt, char* name, int* len, int* type)
 {
-    vdm_LibFrame* f = frame(obj);
+    vdm_LibFrame* f = libframeOf(obj);
     if (f->library)
         vdm_LibraryInqAttribute(f->library, idst, iatt, name, len, type);
 }
 
 void vdm_LibFrame_Append(void* obj, const char* path, int libtype)
 {
-    vdm_LibFrame* f = frame(obj);
+    vdm_LibFrame* f = libframeOf(obj);
     if (!f->open)
     {
-        fail(f, "Append", SYS_ERROR_OPERATION, "Library not open");
+        libframeFail(f, "Append", SYS_ERROR_OPERATION, "Library not open");
         return;
     }
     if (!f->library)
@@ -276,7 +276,7 @@ void vdm_LibFrame_Append(void* obj, const char* path, int libtype)
     int e = vdm_PlexError(f->plex);
     if (e)
     {
-        fail(f, "Append", e, "filename= %s", path ? path : "");
+        libframeFail(f, "Append", e, "filename= %s", path ? path : "");
         return;
     }
     vdm_LibraryNumDataset(f->library, &f->numdataset);
@@ -284,10 +284,10 @@ void vdm_LibFrame_Append(void* obj, const char* path, int libtype)
 
 void vdm_LibFrame_Close(void* obj)
 {
-    vdm_LibFrame* f = frame(obj);
+    vdm_LibFrame* f = libframeOf(obj);
     if (!f->open)
     {
-        fail(f, "Close", SYS_ERROR_OPERATION, "Library not open");
+        libframeFail(f, "Close", SYS_ERROR_OPERATION, "Library not open");
         return;
     }
     vdm_LibFrameCloseChain(f);
@@ -298,7 +298,7 @@ void vdm_LibFrameSetFunction(vdm_LibFrame* f, int functype, vdm_LibFrameProgress
 {
     if (functype != 2)
     {
-        fail(f, "SetFunction", SYS_ERROR_ENUM, "functype= %d", functype);
+        libframeFail(f, "SetFunction", SYS_ERROR_ENUM, "functype= %d", functype);
         return;
     }
     f->progress = func;

@@ -48,7 +48,7 @@ const int vis_ElemSysSize[32] = {0, 0, 3, 0, 3, 0, 9, 9, 3, 0, 0, 0, 3, 3, 0, 6,
 
 namespace vdm_lmanimpl
 {
-void fail(vdm_LMan* p, const char* fn, int code, const char* fmt, ...)
+void lmanFail(vdm_LMan* p, const char* fn, int code, const char* fmt, ...)
 {
     char text[512];
     va_list ap;
@@ -60,7 +60,7 @@ void fail(vdm_LMan* p, const char* fn, int code, const char* fmt, ...)
     vut_reportError(fn, code, text);
 }
 
-vdm_Library* library(vdm_LMan* p)
+vdm_Library* lmanLibrary(vdm_LMan* p)
 {
     vdm_Library* lib = NULL;
     if (p->datafun)
@@ -68,12 +68,12 @@ vdm_Library* library(vdm_LMan* p)
     return lib;
 }
 
-vdm_Dataset* dataset(vdm_Library* lib, int idst)
+vdm_Dataset* lmanDataset(vdm_Library* lib, int idst)
 {
     return vdm_natio::dataset(lib, idst);
 }
 
-int find(vdm_Library* lib, const char* name)
+int lmanFind(vdm_Library* lib, const char* name)
 {
     return vdm_natio::find(lib, name);
 }
@@ -127,7 +127,7 @@ int typeWidth(int type)
     }
 }
 
-bool readRaw(vdm_DataFun* df, vdm_Library* lib, int idst, RawBuf& out)
+bool lmanReadRaw(vdm_DataFun* df, vdm_Library* lib, int idst, RawBuf& out)
 {
     out.clear();
     vdm_natio::Shape s;
@@ -154,7 +154,7 @@ bool readRaw(vdm_DataFun* df, vdm_Library* lib, int idst, RawBuf& out)
     return true;
 }
 
-bool readInts(vdm_DataFun* df, vdm_Library* lib, int idst, std::vector<int>& out)
+bool lmanReadInts(vdm_DataFun* df, vdm_Library* lib, int idst, std::vector<int>& out)
 {
     out.clear();
     vdm_natio::Shape s;
@@ -182,16 +182,16 @@ int requestDataset(vdm_LMan* p, const char* fn, vdm_Library* lib, vis_RProp* rpr
     {
         if (idst >= num)
         {
-            fail(p, fn, SYS_ERROR_VALUE, "Dataset index= %d", idst);
+            lmanFail(p, fn, SYS_ERROR_VALUE, "Dataset index= %d", idst);
             return -1;
         }
         return idst;
     }
     char name[VDM_NAME_MAX] = "";
     vis_RPropDatasetName(rprop, name);
-    idst = num > 0 ? find(lib, name) : -1;
+    idst = num > 0 ? lmanFind(lib, name) : -1;
     if (idst < 0)
-        fail(p, fn, SYS_ERROR_VALUE, "Dataset not found= %s", name);
+        lmanFail(p, fn, SYS_ERROR_VALUE, "Dataset not found= %s", name);
     return idst;
 }
 
@@ -302,11 +302,11 @@ bool objectsOk(vdm_LMan* p, const char* fn, const void* obj, const char* objtext
                vis_RProp* rprop)
 {
     if (!obj)
-        fail(p, fn, SYS_ERROR_NULLOBJECT, "%s", objtext);
+        lmanFail(p, fn, SYS_ERROR_NULLOBJECT, "%s", objtext);
     else if (!rprop)
-        fail(p, fn, SYS_ERROR_NULLOBJECT, "RProp object");
+        lmanFail(p, fn, SYS_ERROR_NULLOBJECT, "RProp object");
     else if (!p->datafun)
-        fail(p, fn, SYS_ERROR_NULLOBJECT, "DataFun object");
+        lmanFail(p, fn, SYS_ERROR_NULLOBJECT, "DataFun object");
     else
         return true;
     return false;
@@ -318,13 +318,13 @@ bool resultTypeOk(vdm_LMan* p, const char* fn, vis_RProp* rprop)
     vis_RPropGetType(rprop, &rt);
     if (rt != -1)
         return true;
-    fail(p, fn, SYS_ERROR_ENUM, "Result type= %d", rt);
+    lmanFail(p, fn, SYS_ERROR_ENUM, "Result type= %d", rt);
     return false;
 }
 
 int libraryType(vdm_LMan* p)
 {
-    vdm_Library* lib = library(p);
+    vdm_Library* lib = lmanLibrary(p);
     char path[VDM_LIBRARY_PATHMAX];
     int type = 0;
     if (lib)
@@ -339,7 +339,7 @@ bool writeOk(vdm_LMan* p, const char* fn, const void* obj, const char* objtext,
         return false;
     if (writableType(libraryType(p)))
         return true;
-    fail(p, fn, SYS_ERROR_OPERATION, "Library type not writeable");
+    lmanFail(p, fn, SYS_ERROR_OPERATION, "Library type not writeable");
     return false;
 }
 
@@ -453,7 +453,7 @@ void vdm_LManSetObject(vdm_LMan* p, int objecttype, void* object)
 {
     if (objecttype != VDM_DATAFUN)
     {
-        fail(p, "vdm_LManSetObject", SYS_ERROR_OBJECTTYPE, "objecttype= %d", objecttype);
+        lmanFail(p, "vdm_LManSetObject", SYS_ERROR_OBJECTTYPE, "objecttype= %d", objecttype);
         return;
     }
     p->datafun = (vdm_DataFun*)object;
@@ -463,7 +463,7 @@ void vdm_LManGetObject(vdm_LMan* p, int objecttype, void** object)
 {
     if (objecttype != VDM_DATAFUN)
     {
-        fail(p, "vdm_LManGetObject", SYS_ERROR_OBJECTTYPE, "objecttype= %d", objecttype);
+        lmanFail(p, "vdm_LManGetObject", SYS_ERROR_OBJECTTYPE, "objecttype= %d", objecttype);
         return;
     }
     *object = p->datafun;
@@ -473,12 +473,12 @@ void vdm_LManSetParami(vdm_LMan* p, int type, int value)
 {
     if (type < 0 || type >= VDM_LMAN_NUMPARAM || type == 4 || type == 10)
     {
-        fail(p, "vdm_LManSetParami", SYS_ERROR_ENUM, "type= %d", type);
+        lmanFail(p, "vdm_LManSetParami", SYS_ERROR_ENUM, "type= %d", type);
         return;
     }
     if ((type == 9 || type == 17) && value != 0 && value != 2 && value != 4)
     {
-        fail(p, "vdm_LManSetParami", SYS_ERROR_ENUM, "iparam= %d", value);
+        lmanFail(p, "vdm_LManSetParami", SYS_ERROR_ENUM, "iparam= %d", value);
         return;
     }
     p->iparam[type] = value;
@@ -488,7 +488,7 @@ void vdm_LManGetParami(vdm_LMan* p, int type, int* value)
 {
     if (type < 0 || type >= VDM_LMAN_NUMPARAM || type == 4 || type == 10)
     {
-        fail(p, "vdm_LManGetParami", SYS_ERROR_ENUM, "type= %d", type);
+        lmanFail(p, "vdm_LManGetParami", SYS_ERROR_ENUM, "type= %d", type);
         return;
     }
     *value = p->iparam[type];
@@ -529,7 +529,7 @@ int elemType(vis_Connect* c, int type, int id)
 void loadElemData(vdm_DataFun* df, vdm_Library* lib, vsy_HashTable* table, vis_Connect* connect,
                   vis_GridFun* gridfun, const char* name, int key, int elemtype)
 {
-    int idst = find(lib, name);
+    int idst = lmanFind(lib, name);
     if (idst < 0)
         return;
     int nelem = 0;
@@ -583,7 +583,7 @@ void loadElemVectors(vdm_DataFun* df, vdm_Library* lib, vsy_HashTable* table, vi
                      vis_GridFun* gridfun, int nelem, const char* name, int key, int child,
                      Accept accept)
 {
-    int idst = find(lib, name);
+    int idst = lmanFind(lib, name);
     if (idst < 0)
         return;
     vdm_natio::Shape s;
@@ -643,26 +643,26 @@ void vdm_LManLoadModel(vdm_LMan* p, vis_Model* model)
     static const char* fn = "vdm_LManLoadModel";
     if (!model)
     {
-        fail(p, fn, SYS_ERROR_NULLOBJECT, "Model object");
+        lmanFail(p, fn, SYS_ERROR_NULLOBJECT, "Model object");
         return;
     }
     vdm_DataFun* df = p->datafun;
     if (!df)
     {
-        fail(p, fn, SYS_ERROR_NULLOBJECT, "DataFun object");
+        lmanFail(p, fn, SYS_ERROR_NULLOBJECT, "DataFun object");
         return;
     }
-    vdm_Library* lib = library(p);
+    vdm_Library* lib = lmanLibrary(p);
     int numds = 0;
     if (lib)
         vdm_LibraryNumDataset(lib, &numds);
     if (numds <= 0)
     {
-        fail(p, fn, SYS_ERROR_OPERATION, "No datasets");
+        lmanFail(p, fn, SYS_ERROR_OPERATION, "No datasets");
         return;
     }
     /* model integer: word 13; a longer dataset is cut at 200 words */
-    if (find(lib, "PARAMETER.INT.T") >= 0)
+    if (lmanFind(lib, "PARAMETER.INT.T") >= 0)
     {
         int words[VDM_NUMPARAMETER];
         int found = 0;
@@ -698,7 +698,7 @@ void vdm_LManLoadModel(vdm_LMan* p, vis_Model* model)
     }
     if (!connect)
     {
-        fail(p, fn, SYS_ERROR_OPERATION, "No nodes");
+        lmanFail(p, fn, SYS_ERROR_OPERATION, "No nodes");
         return;
     }
     vis_ModelSetObject(model, 2080, connect);
@@ -714,7 +714,7 @@ void vdm_LManLoadModel(vdm_LMan* p, vis_Model* model)
         vdm_LibraryLoadGProp(df, lib, gprop, idst);
     }
 
-    if (find(lib, "UNITS.TYPE.T") >= 0)
+    if (lmanFind(lib, "UNITS.TYPE.T") >= 0)
     {
         vis_Units* units = vis_UnitsBegin();
         vis_ModelSetObject(model, 2640, units);
@@ -738,8 +738,8 @@ void vdm_LManLoadModel(vdm_LMan* p, vis_Model* model)
     }
     loadElemVectors(df, lib, elemdat, connect, gridfun, nelem, "NORMAL.E", 5, 0,
                     [&](int e) { return elemType(connect, 0, e) == 2; });
-    const char* ers = find(lib, "ERS.VEC.E") >= 0    ? "ERS.VEC.E"
-                      : find(lib, "ERS.VEC.EL") >= 0 ? "ERS.VEC.EL"
+    const char* ers = lmanFind(lib, "ERS.VEC.E") >= 0    ? "ERS.VEC.E"
+                      : lmanFind(lib, "ERS.VEC.EL") >= 0 ? "ERS.VEC.EL"
                                                       : NULL;
     if (ers)
         loadElemVectors(df, lib, elemdat, connect, gridfun, nelem, ers, 28,
@@ -761,8 +761,8 @@ void vdm_LManLoadModel(vdm_LMan* p, vis_Model* model)
     });
 
     /* systems need their types and ids: without both none is loaded */
-    int csys = find(lib, "CSYS.T");
-    if (csys >= 0 && find(lib, "CSYS.TYPE.T") >= 0 && find(lib, "CSYS.ID.T") >= 0)
+    int csys = lmanFind(lib, "CSYS.T");
+    if (csys >= 0 && lmanFind(lib, "CSYS.TYPE.T") >= 0 && lmanFind(lib, "CSYS.ID.T") >= 0)
     {
         vdm_natio::Shape s;
         vdm_natio::shape(lib, csys, &s);
@@ -912,12 +912,12 @@ void vdm_LManSaveModel(vdm_LMan* p, vis_Model* model)
     static const char* fn = "vdm_LManSaveModel";
     if (!model)
     {
-        fail(p, fn, SYS_ERROR_NULLOBJECT, "Model object");
+        lmanFail(p, fn, SYS_ERROR_NULLOBJECT, "Model object");
         return;
     }
     if (!p->datafun)
     {
-        fail(p, fn, SYS_ERROR_NULLOBJECT, "DataFun object");
+        lmanFail(p, fn, SYS_ERROR_NULLOBJECT, "DataFun object");
         return;
     }
     int type = libraryType(p);
@@ -935,7 +935,7 @@ void vdm_LManSaveModel(vdm_LMan* p, vis_Model* model)
             p->ierr = vdm_DataFunError(p->datafun);
             return;
         }
-    fail(p, fn, SYS_ERROR_OPERATION, "Library type not writeable");
+    lmanFail(p, fn, SYS_ERROR_OPERATION, "Library type not writeable");
 }
 
 void vdm_LManMakeLibDataset(vdm_LMan* p, const char* name, int* idst)
@@ -943,7 +943,7 @@ void vdm_LManMakeLibDataset(vdm_LMan* p, const char* name, int* idst)
     static const char* fn = "vdm_LManMakeLibDataset";
     if (!p->datafun)
     {
-        fail(p, fn, SYS_ERROR_NULLOBJECT, "DataFun object");
+        lmanFail(p, fn, SYS_ERROR_NULLOBJECT, "DataFun object");
         return;
     }
     vdm_Dataset* d = vdm_DatasetBegin();
@@ -959,7 +959,7 @@ void vdm_LManMakeLibDataset(vdm_LMan* p, const char* name, int* idst)
     vdm_DatasetEnd(d);
     if (enttype != 6002)
     {
-        fail(p, fn, SYS_ERROR_OPERATION, "Dataset not Library type");
+        lmanFail(p, fn, SYS_ERROR_OPERATION, "Dataset not Library type");
         return;
     }
     const char* group = strcmp(prefix, "SEMESH") == 0    ? "Superelement Mesh Library"

@@ -59,15 +59,15 @@ struct RawBuf
 };
 
 /* sets the manager's code and reports; printf-style text */
-void fail(vdm_LMan* p, const char* fn, int code, const char* fmt, ...)
+void lmanFail(vdm_LMan* p, const char* fn, int code, const char* fmt, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 4, 5)))
 #endif
     ;
-vdm_Library* library(vdm_LMan* p);
-vdm_Dataset* dataset(vdm_Library* lib, int idst);
+vdm_Library* lmanLibrary(vdm_LMan* p);
+vdm_Dataset* lmanDataset(vdm_Library* lib, int idst);
 /* the exact name, -1 when absent */
-int find(vdm_Library* lib, const char* name);
+int lmanFind(vdm_Library* lib, const char* name);
 /* index of the attribute, -1 when absent */
 int attIndex(vdm_Dataset* d, const char* name);
 bool hasAtt(vdm_Dataset* d, const char* name);
@@ -77,9 +77,9 @@ bool attText(vdm_Dataset* d, const char* name, std::string& text);
 int typeWidth(int type);
 /* the whole dataset in its own type: lrec x width bytes; false when the
    reader failed or the size is not sane */
-bool readRaw(vdm_DataFun* df, vdm_Library* lib, int idst, RawBuf& out);
+bool lmanReadRaw(vdm_DataFun* df, vdm_Library* lib, int idst, RawBuf& out);
 /* integer dataset (or any type through conversion) */
-bool readInts(vdm_DataFun* df, vdm_Library* lib, int idst, std::vector<int>& out);
+bool lmanReadInts(vdm_DataFun* df, vdm_Library* lib, int idst, std::vector<int>& out);
 /* the dataset the request names, by index or exact name; reports
    "Dataset not found= %s" */
 int requestDataset(vdm_LMan* p, const char* fn, vdm_Library* lib, vis_RProp* rprop);

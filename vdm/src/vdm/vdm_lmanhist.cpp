@@ -36,12 +36,12 @@ bool link(vdm_LMan* p, const char* fn, vdm_Library* lib, vdm_Dataset* d, const c
 {
     std::string name;
     attText(d, att, name);
-    int i = find(lib, name.c_str());
+    int i = lmanFind(lib, name.c_str());
     vdm_natio::Shape s;
-    if (i < 0 || !vdm_natio::shape(lib, i, &s) || !readInts(p->datafun, lib, i, v) || s.ncol < 0 ||
+    if (i < 0 || !vdm_natio::shape(lib, i, &s) || !lmanReadInts(p->datafun, lib, i, v) || s.ncol < 0 ||
         (size_t)s.ncol > v.size())
     {
-        fail(p, fn, SYS_ERROR_VALUE, "Dataset not found= %s", name.c_str());
+        lmanFail(p, fn, SYS_ERROR_VALUE, "Dataset not found= %s", name.c_str());
         return false;
     }
     if (ncol)
@@ -59,8 +59,8 @@ void vdm_LManLoadHistory(vdm_LMan* p, vis_History* history, vis_RProp* rprop)
     int parent = 0, child = 0;
     vis_RPropInq(rprop, &parent, &child);
     if ((parent != 1 && parent != 4) || (child != 0 && child != 1))
-        return fail(p, fn, SYS_ERROR_ENUM, "Improper entity types");
-    vdm_Library* lib = library(p);
+        return lmanFail(p, fn, SYS_ERROR_ENUM, "Improper entity types");
+    vdm_Library* lib = lmanLibrary(p);
     int idx = -1;
     vis_RPropGetDatasetIndex(rprop, &idx);
     if (idx < 0)
@@ -70,22 +70,22 @@ void vdm_LManLoadHistory(vdm_LMan* p, vis_History* history, vis_RProp* rprop)
         int num = 0;
         if (lib)
             vdm_LibraryNumDataset(lib, &num);
-        if ((num > 0 ? find(lib, name) : -1) < 0)
-            return fail(p, fn, SYS_ERROR_VALUE, "Dataset not found= %s", name);
+        if ((num > 0 ? lmanFind(lib, name) : -1) < 0)
+            return lmanFail(p, fn, SYS_ERROR_VALUE, "Dataset not found= %s", name);
         if (!resultTypeOk(p, fn, rprop))
             return;
     }
     int idst = requestDataset(p, fn, lib, rprop);
     if (idst < 0)
         return;
-    vdm_Dataset* d = dataset(lib, idst);
+    vdm_Dataset* d = lmanDataset(lib, idst);
     int pt = 0, ct = 0, hist = 0;
     vdm_DatasetEntType(d, &pt, &ct);
     if (pt != parent || ct != child)
-        return fail(p, fn, SYS_ERROR_OPERATION, "Non matching entity types");
+        return lmanFail(p, fn, SYS_ERROR_OPERATION, "Non matching entity types");
     vdm_DatasetHistFlag(d, &hist);
     if (!hist)
-        return fail(p, fn, SYS_ERROR_OPERATION, "Not History dataset");
+        return lmanFail(p, fn, SYS_ERROR_OPERATION, "Not History dataset");
     char dsname[VDM_NAME_MAX] = "";
     vdm_DatasetGetName(d, dsname);
     vis_RPropSetDatasetName(rprop, dsname);
@@ -103,13 +103,13 @@ void vdm_LManLoadHistory(vdm_LMan* p, vis_History* history, vis_RProp* rprop)
                         : hasAtt(d, "Link.LoadFactor") ? "LoadFactor"
                                                        : NULL;
     if (!hasAtt(d, "Link.Index"))
-        return fail(p, fn, SYS_ERROR_OPERATION, "Missing Link.Index");
+        return lmanFail(p, fn, SYS_ERROR_OPERATION, "Missing Link.Index");
     std::vector<int> index, steps, sect, layers, comp;
     int nent = 0, nstep = 0;
     if (!link(p, fn, lib, d, "Link.Index", index, &nent))
         return;
     if (!hasAtt(d, "Link.Step"))
-        return fail(p, fn, SYS_ERROR_OPERATION, "Missing Link.Step");
+        return lmanFail(p, fn, SYS_ERROR_OPERATION, "Missing Link.Step");
     if (!link(p, fn, lib, d, "Link.Step", steps, &nstep))
         return;
     if (hasAtt(d, "Link.Section") && !link(p, fn, lib, d, "Link.Section", sect, NULL))
@@ -128,7 +128,7 @@ void vdm_LManLoadHistory(vdm_LMan* p, vis_History* history, vis_RProp* rprop)
     vis_HistoryGetObject(history, 2070, &gfv);
     vis_GridFun* gf = (vis_GridFun*)gfv;
     if (!gf)
-        return fail(p, fn, SYS_ERROR_NULLOBJECT, "GridFun object");
+        return lmanFail(p, fn, SYS_ERROR_NULLOBJECT, "GridFun object");
 
     /* the walk's extent, checked before the history is defined */
     std::vector<int> nsec((size_t)nent, 1), nloc((size_t)nent, 1);
@@ -139,7 +139,7 @@ void vdm_LManLoadHistory(vdm_LMan* p, vis_History* history, vis_RProp* rprop)
         if (!sect.empty())
         {
             if (e < 1 || (size_t)e > sect.size())
-                return fail(p, fn, SYS_ERROR_VALUE, "index= %d", e);
+                return lmanFail(p, fn, SYS_ERROR_VALUE, "index= %d", e);
             int w = sect[(size_t)e - 1];
             if (w)
             {
@@ -156,10 +156,10 @@ void vdm_LManLoadHistory(vdm_LMan* p, vis_History* history, vis_RProp* rprop)
         total += (int64_t)s.nrow * c * nsec[(size_t)k] * nloc[(size_t)k] * nstep;
     }
     if (s.nrow < 0 || total > s.lrec * c || (!layers.empty() && (int64_t)layers.size() < laysneeded))
-        return fail(p, fn, SYS_ERROR_VALUE, "Dataset too short= %s", dsname);
+        return lmanFail(p, fn, SYS_ERROR_VALUE, "Dataset too short= %s", dsname);
     std::vector<double> values;
     if (!vdm_natio::readReals(p->datafun, lib, idst, values) || (int64_t)values.size() < total)
-        return fail(p, fn, SYS_ERROR_VALUE, "Dataset too short= %s", dsname);
+        return lmanFail(p, fn, SYS_ERROR_VALUE, "Dataset too short= %s", dsname);
     std::vector<int> comps;
     std::string compname;
     if (attText(d, "Link.Component", compname) && !link(p, fn, lib, d, "Link.Component", comp, NULL))
@@ -169,10 +169,10 @@ void vdm_LManLoadHistory(vdm_LMan* p, vis_History* history, vis_RProp* rprop)
     if (indep)
     {
         attText(d, (std::string("Link.") + indep).c_str(), indepname);
-        int ii = find(lib, indepname.c_str());
+        int ii = lmanFind(lib, indepname.c_str());
         if (ii < 0 || !vdm_natio::readReals(p->datafun, lib, ii, indepv) ||
             indepv.size() < (size_t)nstep)
-            return fail(p, fn, SYS_ERROR_VALUE, "Dataset not found= %s", indepname.c_str());
+            return lmanFail(p, fn, SYS_ERROR_VALUE, "Dataset not found= %s", indepname.c_str());
     }
 
     vis_HistoryPre(history, pre);
@@ -261,7 +261,7 @@ void vdm_LManSaveHistory(vdm_LMan* p, vis_History* history, vis_RProp* rprop)
     if (!writeOk(p, fn, history, "History object", rprop))
         return;
     vdm_DataFun* df = p->datafun;
-    vdm_Library* lib = library(p);
+    vdm_Library* lib = lmanLibrary(p);
     /* the shared lists start from what the library already holds */
     if (!p->idtrandict)
     {

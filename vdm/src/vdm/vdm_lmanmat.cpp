@@ -32,10 +32,10 @@ bool link(vdm_LMan* p, const char* fn, vdm_Library* lib, vdm_Dataset* d, const c
     std::string name;
     if (!attText(d, att, name))
         return true;
-    int i = find(lib, name.c_str());
-    if (i < 0 || !readInts(p->datafun, lib, i, v) || v.size() < need)
+    int i = lmanFind(lib, name.c_str());
+    if (i < 0 || !lmanReadInts(p->datafun, lib, i, v) || v.size() < need)
     {
-        fail(p, fn, SYS_ERROR_VALUE, "Dataset not found= %s", name.c_str());
+        lmanFail(p, fn, SYS_ERROR_VALUE, "Dataset not found= %s", name.c_str());
         return false;
     }
     return true;
@@ -50,16 +50,16 @@ void vdm_LManLoadRedMat(vdm_LMan* p, vis_RedMat* redmat, vis_RProp* rprop)
     int parent = 0, child = 0;
     vis_RPropInq(rprop, &parent, &child);
     if (parent != 10 || child != 0)
-        return fail(p, fn, SYS_ERROR_OPERATION, "Improper entity types");
-    vdm_Library* lib = library(p);
+        return lmanFail(p, fn, SYS_ERROR_OPERATION, "Improper entity types");
+    vdm_Library* lib = lmanLibrary(p);
     int idst = requestDataset(p, fn, lib, rprop);
     if (idst < 0)
         return;
-    vdm_Dataset* d = dataset(lib, idst);
+    vdm_Dataset* d = lmanDataset(lib, idst);
     int pt = 0, ct = 0;
     vdm_DatasetEntType(d, &pt, &ct);
     if (pt != parent || ct != child)
-        return fail(p, fn, SYS_ERROR_OPERATION, "Non matching entity types");
+        return lmanFail(p, fn, SYS_ERROR_OPERATION, "Non matching entity types");
     vdm_natio::Shape s;
     vdm_natio::shape(lib, idst, &s);
     char name[VDM_NAME_MAX] = "";
@@ -67,10 +67,10 @@ void vdm_LManLoadRedMat(vdm_LMan* p, vis_RedMat* redmat, vis_RProp* rprop)
     vis_RPropSetDatasetName(rprop, name);
     std::string dt;
     if (!attText(d, "DataType", dt))
-        return fail(p, fn, SYS_ERROR_OPERATION, "Missing DataType attribute");
+        return lmanFail(p, fn, SYS_ERROR_OPERATION, "Missing DataType attribute");
     int mtype = dt == "SymmetricMatrix" ? 7 : dt == "DiagonalMatrix" ? 6 : dt == "Vector" ? 1 : -1;
     if (mtype < 0)
-        return fail(p, fn, SYS_ERROR_OPERATION, "Improper DataType attribute");
+        return lmanFail(p, fn, SYS_ERROR_OPERATION, "Improper DataType attribute");
     int n = s.ncol > 0 ? s.ncol : 0;
     std::vector<int> entdof, size, dof;
     if (!vdm_lmanmat::link(p, fn, lib, d, "Link.EntDof", 2 * (size_t)n, entdof) ||
@@ -81,7 +81,7 @@ void vdm_LManLoadRedMat(vdm_LMan* p, vis_RedMat* redmat, vis_RProp* rprop)
         for (int j = 0; j < n; j++)
         {
             if (size[(size_t)j] < 0)
-                return fail(p, fn, SYS_ERROR_VALUE, "Link.Size= %d", size[(size_t)j]);
+                return lmanFail(p, fn, SYS_ERROR_VALUE, "Link.Size= %d", size[(size_t)j]);
             stored += size[(size_t)j];
         }
     else if (s.nrow <= 1)
@@ -98,7 +98,7 @@ void vdm_LManLoadRedMat(vdm_LMan* p, vis_RedMat* redmat, vis_RProp* rprop)
         /* every value the layout takes must be in the dataset */
         if (stored > s.lrec || !vdm_natio::readReals(p->datafun, lib, idst, values) ||
             (int64_t)values.size() < stored * (cplx ? 2 : 1))
-            return fail(p, fn, SYS_ERROR_VALUE, "Dataset too short= %s", name);
+            return lmanFail(p, fn, SYS_ERROR_VALUE, "Dataset too short= %s", name);
     }
     vis_RedMatPre(redmat, s.type == 2 || s.type == 6 ? 2 : 4);
     if (cplx)
@@ -156,7 +156,7 @@ void vdm_LManSaveRedMat(vdm_LMan* p, vis_RedMat* redmat, vis_RProp* rprop)
     if (!writeOk(p, fn, redmat, "RedMat object", rprop))
         return;
     vdm_DataFun* df = p->datafun;
-    vdm_Library* lib = library(p);
+    vdm_Library* lib = lmanLibrary(p);
     vdm_DataFunBeginGroup(df, "Results");
     int n = 0, mtype = 0, per = 1, cmode = 0, cflag = 0;
     int64_t t = 0;
@@ -195,7 +195,7 @@ void vdm_LManSaveRedMat(vdm_LMan* p, vis_RedMat* redmat, vis_RProp* rprop)
     {
         char ed[VIS_RPROP_STRING] = "";
         vis_RPropValueString(rprop, 28, ed);
-        if (ed[0] && find(lib, ed) < 0)
+        if (ed[0] && lmanFind(lib, ed) < 0)
         {
             std::vector<int> pairs(2 * (size_t)n);
             for (int j = 1; j <= n; j++)

@@ -42,7 +42,7 @@ void linkDataset(vdm_LMan* p, vdm_Library* lib, vis_RProp* rprop, int type,
         return;
     char name[VIS_RPROP_STRING] = "";
     vis_RPropValueString(rprop, type, name);
-    if (!name[0] || find(lib, name) >= 0)
+    if (!name[0] || lmanFind(lib, name) >= 0)
         return;
     int idst = -1;
     vdm_DataFunDefDataset(p->datafun, name, (int64_t)values.size(), 1, (int)values.size(), 1,
@@ -59,7 +59,7 @@ void vdm_LManSaveState(vdm_LMan* p, vis_State* state, vis_RProp* rprop)
     if (!objectsOk(p, fn, state, "State object", rprop) || !resultTypeOk(p, fn, rprop))
         return;
     vdm_DataFun* df = p->datafun;
-    vdm_Library* lib = library(p);
+    vdm_Library* lib = lmanLibrary(p);
     int libtype = libraryType(p);
     static const int whole[] = {8, 9, 10, 14, 18, 21, 23, 26, 28};
     for (int t : whole)
@@ -71,7 +71,7 @@ void vdm_LManSaveState(vdm_LMan* p, vis_State* state, vis_RProp* rprop)
         }
     if (!writableType(libtype))
     {
-        fail(p, fn, SYS_ERROR_OPERATION, "Library type not writeable");
+        lmanFail(p, fn, SYS_ERROR_OPERATION, "Library type not writeable");
         return;
     }
     int pre = 2, n = 0, parent = 0, child = 0, datatype = 0;
@@ -79,7 +79,7 @@ void vdm_LManSaveState(vdm_LMan* p, vis_State* state, vis_RProp* rprop)
     vis_StateInq(state, &n, &parent, &child, &datatype);
     if (parent != 1 && parent != 4 && parent != 13 && parent != 14)
     {
-        fail(p, fn, SYS_ERROR_OPERATION, "Improper state entity type= %d", parent);
+        lmanFail(p, fn, SYS_ERROR_OPERATION, "Improper state entity type= %d", parent);
         return;
     }
     int rows = typeRows(datatype);

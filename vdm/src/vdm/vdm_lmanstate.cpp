@@ -67,7 +67,7 @@ struct Ctx
 bool lookup(vdm_LMan* p, Ctx& x, vis_State* state, vis_RProp* rprop)
 {
     vdm_DataFun* df = p->datafun;
-    x.lib = library(p);
+    x.lib = lmanLibrary(p);
     vis_RPropInq(rprop, &x.parent, &x.child);
     if (x.parent >= 1 && x.parent <= 4)
         vdm_DataFunGetNumEntities(df, x.parent == 1 ? 1 : 4, &x.n);
@@ -77,7 +77,7 @@ bool lookup(vdm_LMan* p, Ctx& x, vis_State* state, vis_RProp* rprop)
         vis_StateGetObject(state, 2070, &gf);
         if (!gf)
         {
-            fail(p, x.fn, SYS_ERROR_NULLOBJECT, "GridFun object");
+            lmanFail(p, x.fn, SYS_ERROR_NULLOBJECT, "GridFun object");
             return false;
         }
         x.gf = (vis_GridFun*)gf;
@@ -85,12 +85,12 @@ bool lookup(vdm_LMan* p, Ctx& x, vis_State* state, vis_RProp* rprop)
     x.idst = requestDataset(p, x.fn, x.lib, rprop);
     if (x.idst < 0)
         return false;
-    x.d = dataset(x.lib, x.idst);
+    x.d = lmanDataset(x.lib, x.idst);
     int pt = 0, ct = 0;
     vdm_DatasetEntType(x.d, &pt, &ct);
     if (pt != x.parent || ct != x.child)
     {
-        fail(p, x.fn, SYS_ERROR_OPERATION, "Non matching entity types");
+        lmanFail(p, x.fn, SYS_ERROR_OPERATION, "Non matching entity types");
         return false;
     }
     vdm_natio::shape(x.lib, x.idst, &x.s);
@@ -101,7 +101,7 @@ bool lookup(vdm_LMan* p, Ctx& x, vis_State* state, vis_RProp* rprop)
     vdm_DatasetHistFlag(x.d, &hist);
     if (hist)
     {
-        fail(p, x.fn, SYS_ERROR_OPERATION, "History dataset");
+        lmanFail(p, x.fn, SYS_ERROR_OPERATION, "History dataset");
         return false;
     }
     char name[VDM_NAME_MAX] = "";
@@ -117,7 +117,7 @@ bool lookup(vdm_LMan* p, Ctx& x, vis_State* state, vis_RProp* rprop)
     copyRequestValues(x.d, rprop, true);
     if (x.s.type != 1 && x.s.type != 2 && x.s.type != 4 && x.s.type != 6 && x.s.type != 7)
     {
-        fail(p, x.fn, SYS_ERROR_VALUE, "Dataset type= %d", x.s.type);
+        lmanFail(p, x.fn, SYS_ERROR_VALUE, "Dataset type= %d", x.s.type);
         return false;
     }
     x.c = x.s.type == 6 || x.s.type == 7 ? 2 : 1;
@@ -139,11 +139,11 @@ bool readLink(vdm_LMan* p, Ctx& x, const char* att, std::vector<int>& v, int* nr
     std::string name;
     if (!attText(x.d, att, name))
         return true;
-    int i = find(x.lib, name.c_str());
+    int i = lmanFind(x.lib, name.c_str());
     vdm_natio::Shape s;
-    if (i < 0 || !vdm_natio::shape(x.lib, i, &s) || !readInts(p->datafun, x.lib, i, v))
+    if (i < 0 || !vdm_natio::shape(x.lib, i, &s) || !lmanReadInts(p->datafun, x.lib, i, v))
     {
-        fail(p, x.fn, SYS_ERROR_VALUE, "Dataset not found= %s", name.c_str());
+        lmanFail(p, x.fn, SYS_ERROR_VALUE, "Dataset not found= %s", name.c_str());
         return false;
     }
     if (nrow)
@@ -188,7 +188,7 @@ bool layout(vdm_LMan* p, Ctx& x, const std::vector<int>& index, int irow)
     x.sequential = index.empty();
     if (!x.sect.empty() && x.sect.size() < (size_t)x.n)
     {
-        fail(p, x.fn, SYS_ERROR_VALUE, "Link.Section length= %d", (int)x.sect.size());
+        lmanFail(p, x.fn, SYS_ERROR_VALUE, "Link.Section length= %d", (int)x.sect.size());
         return false;
     }
     x.nw = nw;
@@ -200,7 +200,7 @@ bool layout(vdm_LMan* p, Ctx& x, const std::vector<int>& index, int irow)
         x.uniform = (int64_t)x.c * x.s.nrow;
         if (x.s.nrow < 0 || x.uniform * (int64_t)nw > x.s.lrec * x.c)
         {
-            fail(p, x.fn, SYS_ERROR_VALUE, "Dataset too short= %s", x.d->name);
+            lmanFail(p, x.fn, SYS_ERROR_VALUE, "Dataset too short= %s", x.d->name);
             return false;
         }
         return true;
@@ -214,7 +214,7 @@ bool layout(vdm_LMan* p, Ctx& x, const std::vector<int>& index, int irow)
         int e = index.empty() ? (int)k + 1 : index[k * (size_t)irow];
         if (e < 1 || e > x.n)
         {
-            fail(p, x.fn, SYS_ERROR_VALUE, "index= %d", e);
+            lmanFail(p, x.fn, SYS_ERROR_VALUE, "index= %d", e);
             return false;
         }
         x.ent[k] = e;
@@ -228,12 +228,12 @@ bool layout(vdm_LMan* p, Ctx& x, const std::vector<int>& index, int irow)
     }
     if (total > x.s.lrec * x.c || x.s.nrow < 0)
     {
-        fail(p, x.fn, SYS_ERROR_VALUE, "Dataset too short= %s", x.d->name);
+        lmanFail(p, x.fn, SYS_ERROR_VALUE, "Dataset too short= %s", x.d->name);
         return false;
     }
     if (!x.layers.empty() && (int64_t)x.layers.size() < nsectotal)
     {
-        fail(p, x.fn, SYS_ERROR_VALUE, "Link.Layers length= %d", (int)x.layers.size());
+        lmanFail(p, x.fn, SYS_ERROR_VALUE, "Link.Layers length= %d", (int)x.layers.size());
         return false;
     }
     return true;
@@ -455,11 +455,11 @@ void systems(Ctx& x, vis_State* state, bool emtKind)
     if (attText(x.d, "Link.Cid", cid))
     {
         vis_StateSetSystem(state, emtKind && cid == "EMT.CID.E" ? 3 : 1);
-        int i = find(x.lib, cid.c_str());
+        int i = lmanFind(x.lib, cid.c_str());
         if (i >= 0)
         {
             int pt = 0, ct = 0;
-            vdm_DatasetEntType(dataset(x.lib, i), &pt, &ct);
+            vdm_DatasetEntType(lmanDataset(x.lib, i), &pt, &ct);
             if (pt != x.parent)
                 vis_StateSetSystemType(state, pt);
         }
@@ -482,7 +482,7 @@ void loadWhole(vdm_LMan* p, Ctx& x, vis_State* state, vis_IdTran* only, bool hav
     {
         if ((irow != 1 && irow != 2) || icol < 0 || (size_t)irow * (size_t)icol > index.size())
         {
-            fail(p, x.fn, SYS_ERROR_VALUE, "Link.Index rows= %d", irow);
+            lmanFail(p, x.fn, SYS_ERROR_VALUE, "Link.Index rows= %d", irow);
             return;
         }
         index.resize((size_t)irow * (size_t)icol);
@@ -496,12 +496,12 @@ void loadWhole(vdm_LMan* p, Ctx& x, vis_State* state, vis_IdTran* only, bool hav
     {
         if (p->iparam[7])
             vdm_DataFunSetMode(p->datafun, 1, 1);
-        bool ok = readRaw(p->datafun, x.lib, x.idst, x.raw);
+        bool ok = lmanReadRaw(p->datafun, x.lib, x.idst, x.raw);
         if (p->iparam[7])
             vdm_DataFunSetMode(p->datafun, 1, 0);
         if (!ok)
         {
-            fail(p, x.fn, SYS_ERROR_VALUE, "Dataset not read= %s", x.d->name);
+            lmanFail(p, x.fn, SYS_ERROR_VALUE, "Dataset not read= %s", x.d->name);
             return;
         }
     }
@@ -529,7 +529,7 @@ void vdm_LManLoadIdTranState(vdm_LMan* p, vis_IdTran* idtran, vis_State* state, 
     x.fn = "vdm_LManLoadIdTranState";
     if (!idtran)
     {
-        fail(p, x.fn, SYS_ERROR_NULLOBJECT, "IdTran object");
+        lmanFail(p, x.fn, SYS_ERROR_NULLOBJECT, "IdTran object");
         return;
     }
     if (!objectsOk(p, x.fn, state, "State object", rprop))
@@ -552,7 +552,7 @@ void vdm_LManLoadIdTranState(vdm_LMan* p, vis_IdTran* idtran, vis_State* state, 
     for (int i = 0; i < nids; i++)
         if (ids[i] < 1 || ids[i] > n)
         {
-            fail(p, x.fn, SYS_ERROR_VALUE, "index= %d", ids[i]);
+            lmanFail(p, x.fn, SYS_ERROR_VALUE, "index= %d", ids[i]);
             return;
         }
     if (!lookup(p, x, state, rprop))
@@ -561,12 +561,12 @@ void vdm_LManLoadIdTranState(vdm_LMan* p, vis_IdTran* idtran, vis_State* state, 
     int64_t nvals = x.s.lrec * x.c;
     if (x.s.lrec < 0 || (uint64_t)x.s.lrec > ((uint64_t)1 << 36))
     {
-        fail(p, x.fn, SYS_ERROR_VALUE, "Dataset too short= %s", x.d->name);
+        lmanFail(p, x.fn, SYS_ERROR_VALUE, "Dataset too short= %s", x.d->name);
         return;
     }
     if (!x.raw.assignZero((size_t)nvals * (size_t)x.width + 16))
     {
-        fail(p, x.fn, SYS_ERROR_MEMORY, "%s", "values");
+        lmanFail(p, x.fn, SYS_ERROR_MEMORY, "%s", "values");
         return;
     }
     std::vector<int64_t> pos((size_t)nids + 1, -1);
@@ -577,7 +577,7 @@ void vdm_LManLoadIdTranState(vdm_LMan* p, vis_IdTran* idtran, vis_State* state, 
         vdm_DataFunSetMode(p->datafun, 1, 0);
     if (vdm_DataFunError(p->datafun))
     {
-        fail(p, x.fn, SYS_ERROR_VALUE, "Dataset not read= %s", x.d->name);
+        lmanFail(p, x.fn, SYS_ERROR_VALUE, "Dataset not read= %s", x.d->name);
         return;
     }
     x.raw.resize((size_t)nvals * (size_t)x.width);
@@ -595,12 +595,12 @@ void vdm_LManLoadIdTranState(vdm_LMan* p, vis_IdTran* idtran, vis_State* state, 
         std::string name;
         if (!attText(x.d, att, name))
             continue;
-        int li = find(x.lib, name.c_str());
+        int li = lmanFind(x.lib, name.c_str());
         vdm_natio::Shape ls;
         if (li < 0 || !vdm_natio::shape(x.lib, li, &ls) || ls.type != 1 || ls.lrec < 0 ||
             (uint64_t)ls.lrec > ((uint64_t)1 << 32))
         {
-            fail(p, x.fn, SYS_ERROR_VALUE, "Dataset not found= %s", name.c_str());
+            lmanFail(p, x.fn, SYS_ERROR_VALUE, "Dataset not found= %s", name.c_str());
             return;
         }
         std::vector<int> buf((size_t)ls.lrec + 1, 0);
@@ -628,7 +628,7 @@ void vdm_LManLoadIdTranState(vdm_LMan* p, vis_IdTran* idtran, vis_State* state, 
     int64_t end = pos[(size_t)nids];
     if (end < 0 || end > nvals)
     {
-        fail(p, x.fn, SYS_ERROR_VALUE, "Dataset too short= %s", x.d->name);
+        lmanFail(p, x.fn, SYS_ERROR_VALUE, "Dataset too short= %s", x.d->name);
         return;
     }
     std::sort(sorted.begin(), sorted.end());
@@ -646,7 +646,7 @@ void vdm_LManLoadIdTranState(vdm_LMan* p, vis_IdTran* idtran, vis_State* state, 
         int64_t e0 = it == sorted.end() ? end : *it;
         if (s0 > e0 || e0 > nvals)
         {
-            fail(p, x.fn, SYS_ERROR_VALUE, "Dataset too short= %s", x.d->name);
+            lmanFail(p, x.fn, SYS_ERROR_VALUE, "Dataset too short= %s", x.d->name);
             return;
         }
         /* the state takes its own count from the block: it must fit */
@@ -655,7 +655,7 @@ void vdm_LManLoadIdTranState(vdm_LMan* p, vis_IdTran* idtran, vis_State* state, 
         int64_t need = (int64_t)x.c * x.s.nrow * locations(x, ids[i], 0) * ns;
         if (s0 + need > nvals)
         {
-            fail(p, x.fn, SYS_ERROR_VALUE, "Dataset too short= %s", x.d->name);
+            lmanFail(p, x.fn, SYS_ERROR_VALUE, "Dataset too short= %s", x.d->name);
             return;
         }
         x.ent.push_back(ids[i]);

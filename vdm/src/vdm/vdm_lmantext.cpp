@@ -127,22 +127,22 @@ void vdm_LManExport(vdm_LMan* p, const char* pattern, const char* path)
     using namespace vdm_lmantext;
     static const char* fn = "vdm_LManExport";
     if (!p->datafun)
-        return fail(p, fn, SYS_ERROR_NULLOBJECT, "DataFun object");
-    vdm_Library* lib = library(p);
+        return lmanFail(p, fn, SYS_ERROR_NULLOBJECT, "DataFun object");
+    vdm_Library* lib = lmanLibrary(p);
     int num = 0;
     if (lib)
         vdm_LibraryNumDataset(lib, &num);
     if (num <= 0)
-        return fail(p, fn, SYS_ERROR_OPERATION, "No datasets");
+        return lmanFail(p, fn, SYS_ERROR_OPERATION, "No datasets");
     FILE* f = path ? fopen(path, "wb") : NULL;
     if (!f)
-        return fail(p, fn, SYS_ERROR_FILE, "filename= %s", path ? path : "");
+        return lmanFail(p, fn, SYS_ERROR_FILE, "filename= %s", path ? path : "");
     fprintf(f, "%d %d %d\n", 7946, 0, VDM_KIT_VERSION);
     std::vector<int> found = vdm_natio::search(lib, pattern ? pattern : "*");
     RawBuf buf;
     for (int idst : found)
     {
-        vdm_Dataset* d = dataset(lib, idst);
+        vdm_Dataset* d = lmanDataset(lib, idst);
         vdm_natio::Shape s;
         vdm_natio::shape(lib, idst, &s);
         int w = typeWidth(s.type);
@@ -190,10 +190,10 @@ void vdm_LManExport(vdm_LMan* p, const char* pattern, const char* path)
             fputc('\n', f);
         }
         fprintf(f, "%10d%12lld\n", s.type, (long long)s.lrec);
-        if (!readRaw(p->datafun, lib, idst, buf))
+        if (!lmanReadRaw(p->datafun, lib, idst, buf))
         {
             fclose(f);
-            return fail(p, fn, SYS_ERROR_MEMORY, "%s", "");
+            return lmanFail(p, fn, SYS_ERROR_MEMORY, "%s", "");
         }
         writeValues(f, s.type, s.lrec, buf.data());
     }
@@ -205,17 +205,17 @@ void vdm_LManImport(vdm_LMan* p, const char* path)
     using namespace vdm_lmantext;
     static const char* fn = "vdm_LManImport";
     if (!p->datafun)
-        return fail(p, fn, SYS_ERROR_NULLOBJECT, "DataFun object");
+        return lmanFail(p, fn, SYS_ERROR_NULLOBJECT, "DataFun object");
     FILE* f = path ? fopen(path, "rb") : NULL;
     if (!f)
-        return fail(p, fn, SYS_ERROR_FILE, "filename= %s", path ? path : "");
+        return lmanFail(p, fn, SYS_ERROR_FILE, "filename= %s", path ? path : "");
     fseek(f, 0, SEEK_END);
     long fsize = ftell(f);
     fseek(f, 0, SEEK_SET);
     auto left = [&]() -> int64_t { return (int64_t)fsize - (int64_t)ftell(f); };
     auto bad = [&](int code, const char* text) {
         fclose(f);
-        fail(p, fn, code, "%s", text);
+        lmanFail(p, fn, code, "%s", text);
     };
     std::string line;
     bool toolong = false;
@@ -256,7 +256,7 @@ void vdm_LManImport(vdm_LMan* p, const char* path)
         if (idst < 0 || vdm_DataFunError(p->datafun))
         {
             fclose(f);
-            return fail(p, fn, SYS_ERROR_VALUE, "Dataset= %s", name.c_str());
+            return lmanFail(p, fn, SYS_ERROR_VALUE, "Dataset= %s", name.c_str());
         }
         for (int a = 0; a < natt; a++)
         {
@@ -433,22 +433,22 @@ void vdm_LManList(vdm_LMan* p, const char* pattern)
     using namespace vdm_lmantext;
     static const char* fn = "vdm_LManList";
     if (!p->datafun)
-        return fail(p, fn, SYS_ERROR_NULLOBJECT, "DataFun object");
-    vdm_Library* lib = library(p);
+        return lmanFail(p, fn, SYS_ERROR_NULLOBJECT, "DataFun object");
+    vdm_Library* lib = lmanLibrary(p);
     int num = 0;
     if (lib)
         vdm_LibraryNumDataset(lib, &num);
     if (num <= 0)
-        return fail(p, fn, SYS_ERROR_OPERATION, "No datasets");
+        return lmanFail(p, fn, SYS_ERROR_OPERATION, "No datasets");
     std::vector<int> elemsize, eips;
     bool eipsRead = false;
-    int es = find(lib, "ELEM.SIZE.E");
+    int es = lmanFind(lib, "ELEM.SIZE.E");
     if (es >= 0)
-        readInts(p->datafun, lib, es, elemsize);
+        lmanReadInts(p->datafun, lib, es, elemsize);
     RawBuf buf;
     for (int idst : vdm_natio::search(lib, pattern ? pattern : "*"))
     {
-        vdm_Dataset* d = dataset(lib, idst);
+        vdm_Dataset* d = lmanDataset(lib, idst);
         vdm_natio::Shape s;
         vdm_natio::shape(lib, idst, &s);
         printf("\n Dataset: %s\n", d->name);
@@ -460,9 +460,9 @@ void vdm_LManList(vdm_LMan* p, const char* pattern)
             std::string name;
             if (attText(d, att, name))
             {
-                int i = find(lib, name.c_str());
+                int i = lmanFind(lib, name.c_str());
                 if (i >= 0)
-                    readInts(p->datafun, lib, i, v);
+                    lmanReadInts(p->datafun, lib, i, v);
             }
         };
         std::vector<int> lsize, lindex, lsect;
@@ -479,11 +479,11 @@ void vdm_LManList(vdm_LMan* p, const char* pattern)
         if ((structure == 4) && !eipsRead)
         {
             eipsRead = true;
-            int ei = find(lib, "ELEM.EIPS.E");
+            int ei = lmanFind(lib, "ELEM.EIPS.E");
             if (ei >= 0)
-                readInts(p->datafun, lib, ei, eips);
+                lmanReadInts(p->datafun, lib, ei, eips);
         }
-        if (!readRaw(p->datafun, lib, idst, buf))
+        if (!lmanReadRaw(p->datafun, lib, idst, buf))
         {
             vdm_DataFunError(p->datafun);
             continue;
@@ -539,8 +539,8 @@ void vdm_LManList(vdm_LMan* p, const char* pattern)
 void vdm_LManTOC(vdm_LMan* p, const char* pattern)
 {
     if (!p->datafun)
-        return fail(p, "vdm_LManTOC", SYS_ERROR_NULLOBJECT, "DataFun object");
-    vdm_Library* lib = library(p);
+        return lmanFail(p, "vdm_LManTOC", SYS_ERROR_NULLOBJECT, "DataFun object");
+    vdm_Library* lib = lmanLibrary(p);
     if (lib)
         vdm_LibraryTOC(lib, pattern ? pattern : "*", p->iparam[3]);
 }
