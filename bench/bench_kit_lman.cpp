@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/mman.h>
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -75,6 +77,23 @@ void BM_Memcpy(benchmark::State& state)
     }
 }
 
+// the same copy into memory the system has just handed out, as a new
+// state's storage is: its pages are faulted in on first touch
+void BM_MemcpyFresh(benchmark::State& state)
+{
+    Source& s = TheSource();
+    const size_t bytes = s.values.size() * sizeof(float);
+    for (auto _ : state)
+    {
+        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            break;
+        std::memcpy(p, s.values.data(), bytes);
+        benchmark::DoNotOptimize(p);
+        munmap(p, bytes);
+    }
+}
+
 class RatioReporter : public benchmark::ConsoleReporter
 {
   public:
@@ -96,6 +115,7 @@ class RatioReporter : public benchmark::ConsoleReporter
 } // namespace
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MemcpyFresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadState)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
@@ -104,8 +124,11 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double copy = reporter.Time("BM_Memcpy/real_time");
+    const double fresh = reporter.Time("BM_MemcpyFresh/real_time");
     const double load = reporter.Time("BM_LoadState/real_time");
     if (copy > 0.0)
         std::printf("load state / memcpy: %.2f\n", load / copy);
+    if (fresh > 0.0)
+        std::printf("load state / memcpy into fresh pages: %.2f\n", load / fresh);
     return 0;
 }
