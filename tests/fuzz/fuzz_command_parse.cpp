@@ -28,6 +28,21 @@ NGCommandHandler* Handler()
     return handler;
 }
 
+// Separators outside double quotes: where the parser splits parameters.
+int CountSplits(const XJString& text)
+{
+    int splits = 0;
+    bool quoted = false;
+    for (const char* p = ~text; p && *p; ++p)
+    {
+        if (*p == '"')
+            quoted = !quoted;
+        else if (*p == ',' && !quoted)
+            ++splits;
+    }
+    return splits;
+}
+
 void ReadEveryForm(const XJString& argumentText)
 {
     XJParamParser parser(argumentText);
@@ -78,6 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     context.hasSelectedPart = true;
     context.selectedPartName = "Part, \"one\"";
     const XJString expanded = NGExpandCommandVariablesWith(argumentText, context);
+    // Expanded values, commas and quotes in them included, never change how
+    // the parameters split.
+    if (!expanded.IsEmpty() && CountSplits(expanded) != CountSplits(argumentText))
+        __builtin_trap();
     ReadEveryForm(expanded.IsEmpty() ? argumentText : expanded);
     ReadEveryForm(line);
     return 0;
