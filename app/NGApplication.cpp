@@ -392,9 +392,12 @@ void NGApplication::slotUpdateAnimation()
     OnTimer();
 }
 
-void NGApplication::slotReporterCommandReceived(const XJString&)
+void NGApplication::slotReporterCommandReceived(const XJString& command)
 {
-    // Runs through the command handler's reporter entry once it exists.
+    // Into the command log, so that running the log hands the text back to
+    // the report builder through the "reporter" command.
+    if (m_pCommandHandler)
+        m_pCommandHandler->LogReporterCommand(command);
 }
 
 void NGApplication::slotReporterResponseReceived(bool response)

@@ -88,8 +88,9 @@ unsigned int NGCommandHandler::Execute(const XJString& line, XJCommandItem* base
     parser.SetCommand(item);
 
     // "| all" at the end applies an object-class command to every object.
+    // The last bar counts, found from the end of the text.
     bool all = false;
-    const int bar = parser.Find('|', 0, false);
+    const int bar = parser.Find('|', -1, false);
     if (bar >= 1)
     {
         XJString tail = parser.Mid(bar + 1);

@@ -74,6 +74,18 @@ NGViewCase* NGCommandModule::GetActiveCase(bool report)
     return nullptr;
 }
 
+NGObjectClass* NGCommandModule::GetObjectClass() const
+{
+    return NGGetGlobalObjectClass(m_iObjectClassType);
+}
+
+NGObjectClass* NGCommandModule::GetCaseObjectClass(bool report)
+{
+    if (!GetActiveCase(report))
+        return nullptr;
+    return NGGetViewCaseObjectClass(m_iObjectClassType);
+}
+
 void NGCommandModule::RedrawActiveView(bool immediate)
 {
     if (XJView* view = NGGetActiveView())

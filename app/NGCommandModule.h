@@ -8,6 +8,7 @@
 
 class NGApplication;
 class NGCommandHandler;
+class NGObjectClass;
 class NGUILink;
 class NGViewCase;
 class XJDataManager;
@@ -38,6 +39,11 @@ class NGCommandModule : public XJCommandModuleBase
     void RedrawViewsOfActiveCase(bool immediate);
 
     int GetObjectClassType() const { return m_iObjectClassType; }
+    // The project's class of the module's object kind; null without one.
+    NGObjectClass* GetObjectClass() const;
+    // The active case's class of the module's object kind; a missing case
+    // is reported when asked to.
+    NGObjectClass* GetCaseObjectClass(bool report);
 
   protected:
     NGCommandHandler* m_pCommandHandler; // not owned

@@ -1,6 +1,11 @@
 #include "NGCommandVariables.h"
 
+#include "NGGlobals.h"
+
+#include "XJOFrame.h"
 #include "XJOPath.h"
+#include "XJOView.h"
+#include "XJOViewManager.h"
 
 namespace ng_command_variables
 {
@@ -21,6 +26,8 @@ const Variable kVariables[] = {
     {"$(TemporaryFolder)", "Temporary folder"},
 };
 const unsigned int kNumVariables = sizeof kVariables / sizeof kVariables[0];
+
+NGCommandVariableContextSource g_source = nullptr;
 
 XJString Value(unsigned int index, const NGCommandVariableContext& c)
 {
@@ -108,11 +115,32 @@ XJString NGCommandVariableDescription(unsigned int index)
                : XJString("");
 }
 
+NGCommandVariableContextSource
+NGSetCommandVariableContextSource(NGCommandVariableContextSource source)
+{
+    const NGCommandVariableContextSource previous = ng_command_variables::g_source;
+    ng_command_variables::g_source = source;
+    return previous;
+}
+
 NGCommandVariableContext NGGatherCommandVariableContext()
 {
-    // The active case, its database and its selections join with the
-    // application's view cases; until then only the fixed values exist.
-    return NGCommandVariableContext();
+    if (ng_command_variables::g_source)
+        return ng_command_variables::g_source();
+    NGCommandVariableContext context;
+    // The current frame of the engine's current view, whatever case it
+    // belongs to.
+    if (XJViewManager* views = NGGetViewManager())
+        if (XJView* view = views->GetCurrentView())
+            if (XJFrame* frame = view->GetCurrentFrame())
+            {
+                context.hasFrame = true;
+                context.frameID = frame->GetFrameID();
+            }
+    // The active case's database, its selection and its selected parts
+    // join with the application's view cases; until then their values are
+    // the fallbacks.
+    return context;
 }
 
 XJString NGExpandCommandVariables(const XJString& text, char separator)

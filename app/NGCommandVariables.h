@@ -38,5 +38,10 @@ XJString NGExpandCommandVariablesWith(const XJString& text, const NGCommandVaria
                                       char separator = ',');
 // The context of the program as it stands.
 NGCommandVariableContext NGGatherCommandVariableContext();
+// Tests put a context of their own in place; null restores the program's.
+// Returns the one replaced.
+typedef NGCommandVariableContext (*NGCommandVariableContextSource)();
+NGCommandVariableContextSource
+NGSetCommandVariableContextSource(NGCommandVariableContextSource source);
 
 #endif

@@ -5,18 +5,23 @@
 
 #include "NGCMGlobal.h"
 #include "NGCommandHandler.h"
+#include "NGCommandVariables.h"
 #include "NGGlobals.h"
 #include "NGSettings.h"
 #include "NGUILink.h"
 
 #include "XJQ3DMouse.h"
+#include "XJQReporterClientInterface.h"
 
+#include "XJOFrame.h"
+#include "XJOFrameSet.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
 
 #include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -63,6 +68,17 @@ std::string ReadFile(const std::string& path)
     if (!file.open(QIODevice::ReadOnly))
         return "<missing>";
     return file.readAll().toStdString();
+}
+
+// A started program makes the file in its own time; false when it never
+// does.
+bool AppearsWithin10s(const std::string& path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(QString::fromStdString(path)) && clock.elapsed() < 10000)
+        usleep(10000);
+    return QFileInfo::exists(QString::fromStdString(path));
 }
 
 // Sets the legacy MARC switch to a known state.
@@ -204,6 +220,8 @@ TEST(CommandHandler, LogHoldsOnlyTheTopLevel)
     EXPECT_EQ(f.Run("source inner.pxc"), 256u);
     EXPECT_EQ(f.Run("odb autoconvert *"), 256u);
     f.handler.LogReporterCommand(XJString("rep addimage a"));
+    // A text that brings its own line end gets no second one.
+    f.handler.LogReporterCommand(XJString("rep update3d s\n"));
     EXPECT_EQ(f.Run("marc mentatlinearextrapolation off"), 256u);
     // The open log cannot be run, by a relative name or an absolute one.
     EXPECT_EQ(f.Run("source run.pxc"), 16u);
@@ -213,7 +231,7 @@ TEST(CommandHandler, LogHoldsOnlyTheTopLevel)
     EXPECT_EQ(f.Run("nolog"), 256u);
     EXPECT_FALSE(f.handler.IsLogging());
     EXPECT_EQ(ReadFile(::testing::TempDir() + "run.pxc"),
-              "pwd \nsource \"inner.pxc\"\nreporter rep addimage a\n"
+              "pwd \nsource \"inner.pxc\"\nreporter rep addimage a\nreporter rep update3d s\n"
               "marc mentatlinearextrapolation off\n");
 }
 
@@ -282,13 +300,67 @@ TEST(CommandHandler, RunStartsTheProgramWithoutAShell)
     EXPECT_EQ(f.Run(line.c_str()), 257u);
     EXPECT_TRUE(f.window.Text().contains(
         QString::fromStdString("Executing external tool: /usr/bin/touch " + target)));
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFileInfo::exists(QString::fromStdString(target)) && clock.elapsed() < 10000)
-        usleep(10000);
-    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(target)));
+    EXPECT_TRUE(AppearsWithin10s(target));
     // A program that does not exist is still reported as started.
     EXPECT_EQ(f.Run("run /no/such/corvex/tool"), 257u);
+}
+
+TEST(CommandHandler, AllSuffixIsCutFromTableCommands)
+{
+    APP_TEST_REQUIRE_APP();
+    Fixture f;
+    app_test_env::EnvScope cwd("CORVEX_UNUSED");
+    const std::string directory = ::testing::TempDir();
+    // The last bar and "all" in any letter case, blanks around it.
+    const std::string line = "cd " + directory + " |  ALL ";
+    EXPECT_EQ(f.Run(line.c_str()), 256u);
+    EXPECT_TRUE(f.window.Text().contains(
+        QString::fromStdString("Working directory set to: " + directory + "\n")));
+    // Anything else after the bar stays in the text.
+    EXPECT_EQ(f.Run("cd /no/such/corvex | other"), 16u);
+    EXPECT_TRUE(
+        f.window.Text().contains("Error setting working directory to: /no/such/corvex | other"));
+    EXPECT_EQ(f.Run("cd /no/such | all | x"), 16u);
+    EXPECT_TRUE(f.window.Text().contains("Error setting working directory to: /no/such | all | x"));
+}
+
+TEST(CommandHandler, ALogThatCannotBeCreatedIsWarnedOfAndNotKept)
+{
+    APP_TEST_REQUIRE_APP();
+    Fixture f;
+    const std::string name = ::testing::TempDir() + "no/such/dir/run.pxc";
+    const std::string line = "log " + name;
+    EXPECT_EQ(f.Run(line.c_str()), 256u);
+    EXPECT_FALSE(f.handler.IsLogging());
+    EXPECT_TRUE(f.window.Text().contains(
+        QString::fromStdString("Unable to create the command log file " + name)));
+    EXPECT_TRUE(f.window.Text().contains(
+        QString::fromStdString("Started logging of commands to file: " + name)));
+}
+
+NGCommandVariableContext CommaFolder()
+{
+    NGCommandVariableContext context;
+    context.hasDatabaseFile = true;
+    context.databaseFile = XJString((::testing::TempDir() + "run 1, \"b\"/model.xjf").c_str());
+    return context;
+}
+
+// An expanded name with a comma and quotes stays one argument of "run".
+TEST(CommandHandler, ExpandedNamesStayOneParameter)
+{
+    APP_TEST_REQUIRE_APP();
+    Fixture f;
+    const std::string folder = ::testing::TempDir() + "run 1, b/";
+    QDir().mkpath(QString::fromStdString(folder));
+    QFile::remove(QString::fromStdString(folder + "made.txt"));
+    const NGCommandVariableContextSource previous = NGSetCommandVariableContextSource(CommaFolder);
+    const unsigned int status = f.Run("run /usr/bin/touch, $(DatabaseFolder)made.txt");
+    NGSetCommandVariableContextSource(previous);
+    EXPECT_EQ(status, 257u);
+    EXPECT_TRUE(f.window.Text().contains(
+        QString::fromStdString("Executing external tool: /usr/bin/touch " + folder + "made.txt")));
+    EXPECT_TRUE(AppearsWithin10s(folder + "made.txt"));
 }
 
 // Runs the lines inside the application's event loop; the loop's exit
@@ -361,6 +433,50 @@ TEST(CommandHandler, PendingNavigationBecomesOneViewLookatLine)
     f.handler.SetPendingNavigationLog(second, 1.0f);
     f.handler.CloseLogFile();
     EXPECT_EQ(ReadFile(::testing::TempDir() + "nav2.pxc"), "");
+}
+
+// The report builder's commands reach the log through the application.
+TEST(CommandHandler, ReporterCommandsReachTheLog)
+{
+    APP_TEST_REQUIRE_APP();
+    app_test_env::ManagersScope managers;
+    APP_TEST_REQUIRE_MANAGERS(managers);
+    NGCommandHandler* handler = NGGetCommandHandler();
+    ASSERT_NE(handler, nullptr);
+    app_test_env::MessageWindowScope window;
+    app_test_env::EnvScope cwd("CORVEX_UNUSED");
+    ASSERT_EQ(chdir(::testing::TempDir().c_str()), 0);
+    XJString log("log reporter.pxc");
+    EXPECT_EQ(handler->ExecuteCommandLine(log), 256u);
+    emit app_test_env::App()->GetReporterClient()->signalReporterCommandReceived(
+        XJString("rep addimage t"));
+    XJString pwd("pwd");
+    EXPECT_EQ(handler->ExecuteCommandLine(pwd), 257u);
+    XJString nolog("nolog");
+    handler->ExecuteCommandLine(nolog);
+    EXPECT_EQ(ReadFile(::testing::TempDir() + "reporter.pxc"), "reporter rep addimage t\npwd \n");
+}
+
+// "$(CurrentStateID)" is the id of the current frame of the current view.
+TEST(CommandHandler, CurrentStateIDIsTheCurrentFrame)
+{
+    APP_TEST_REQUIRE_APP();
+    app_test_env::ManagersScope managers;
+    APP_TEST_REQUIRE_MANAGERS(managers);
+    Fixture f;
+    XJString before = NGExpandCommandVariables(XJString("[$(CurrentStateID)]"));
+    EXPECT_STREQ(~before, "[]");
+    auto* view = new XJView(0);
+    ASSERT_GE(NGGetViewManager()->AddView(view), 0);
+    auto* frameSet = new XJFrameSet;
+    ASSERT_TRUE(frameSet->SetNumFrames(1));
+    auto* frame = new XJFrame;
+    frame->SetFrameID(7);
+    frameSet->SetFrame(0, frame);
+    ASSERT_GE(view->AddFrameSet(frameSet), 0);
+    ASSERT_TRUE(view->SetCurrentFrame(0, 0));
+    EXPECT_EQ(f.Run("cd /no/such/corvex/$(CurrentStateID)"), 16u);
+    EXPECT_TRUE(f.window.Text().contains("Error setting working directory to: /no/such/corvex/7"));
 }
 
 } // namespace test_command_handler

@@ -93,6 +93,77 @@ TEST(CommandTable, ItemsCarryTheirRecords)
         EXPECT_LT(std::string(~table->GetItemToken(i - 1)), std::string(~table->GetItemToken(i)));
 }
 
+// The texts of records of every module, as the help and the list show them.
+TEST(CommandTable, RecordTextsOfEveryModule)
+{
+    struct Case
+    {
+        int id;
+        int minParams;
+        const char* syntax;
+        const char* description;
+        bool furtherText;
+    };
+    const Case cases[] = {
+        {100001, 0, "Create a new empty project", "", false},
+        {100008, 1, "<name>", "", true},
+        {100010, 1,
+         "<num steps> [all results <on | off>] [overwrite <on | off>] [auto-load <on | "
+         "off>][output database name]",
+         "", false},
+        {100021, 1, "<filename>, <curves>, <xjf|txt>, <separator>, <header>",
+         "<curves>: blank for all, or curve names separated by |. <separator>: Either {space}, "
+         "{tab} or a separator",
+         false},
+        {100022, 2, "<width>, <height>", "", false},
+        {100026, 0, "[<name>], {history | cross | length | xjf>", "", false},
+        {100045, 0, "", "Set the default view", false},
+        {100085, 1, "{on | off}", "", false},
+        {100098, 2, "<axis x,y,z> <angle (deg)>", "", false},
+        {100107, 1, "{on | off}", "", false},
+        {100121, 1,
+         "<base filename>, [iNumX, iNumY, iNumZ, iPartIndex {to get bounding box from, 0 for "
+         "model}, iSizeX, iSizeY]",
+         "", false},
+        {100140, 1, "{basic | box}, [<name>]", "", false},
+        {100149, 0, "", "List all available sets", false},
+        {100168, 0, "<fromvalue>, <tovalue>",
+         "Remove elements from current fringes scalar region from selected sets", false},
+        {100173, 0, "<name>, <{note | distance | angle}>", "", true},
+        {100175, 1, "<{distance | angle}>", "", true},
+        {100223, 2, "<rayPoint>, <rayDir>", "", false},
+        {100231, 1,
+         "<num steps>, [<only positive({on | off})>], [<bounce({on | off})>], [<view list>], "
+         "[<interpolate scalars({on | off})>], ",
+         "", false},
+        {100237, 1, "{on | off}", "", false},
+        {100259, 0,
+         "<input filename>, <input filetype>, verbose {on | off}, export {on | off}, <sublibrary "
+         "dataset index> (default 0, -1 = all), <output filename> (optional)",
+         "", false},
+    };
+    NGCommandHandler handler(nullptr);
+    ASSERT_TRUE(handler.Init());
+    for (const Case& c : cases)
+    {
+        auto* item = static_cast<NGCommandItem*>(handler.GetCommandTable()->FindItemByID(c.id));
+        ASSERT_NE(item, nullptr) << c.id;
+        EXPECT_EQ(item->GetMinParams(), c.minParams) << c.id;
+        EXPECT_STREQ(~item->GetSyntax(), c.syntax) << c.id;
+        EXPECT_STREQ(~item->GetDescription(), c.description) << c.id;
+        // Five records keep their description in the further text only.
+        EXPECT_EQ(!item->GetFurtherText().IsBlank(), c.furtherText) << c.id;
+    }
+    int withFurtherText = 0;
+    for (int i = 0; i < g_NGNumCommandRecords; ++i)
+        if (*g_NGCommandRecords[i].furtherText)
+        {
+            ++withFurtherText;
+            EXPECT_STREQ(g_NGCommandRecords[i].description, "") << g_NGCommandRecords[i].token;
+        }
+    EXPECT_EQ(withFurtherText, 5);
+}
+
 NGCommandListTime March2011()
 {
     return {2011, 3, 7, 9, 5};
@@ -119,6 +190,8 @@ TEST(CommandTable, CommandListFile)
     EXPECT_TRUE(lines.contains("log\t<file name>\t"));
     EXPECT_TRUE(lines.contains("project new\tCreate a new empty project\t"));
     EXPECT_TRUE(lines.contains("import image\t<file name>\tImport image from file."));
+    // The further text is not written.
+    EXPECT_TRUE(lines.contains("database delete\t<name>\t"));
     EXPECT_TRUE(lines.contains("view syncnav\t{on | off}\tEnable/disable synchronous navigation in "
                                "all views."));
     EXPECT_EQ(lines[5], QString("3DConnexion3DMouseSettings\t[<rotation sensitivity>],  "

@@ -1,10 +1,13 @@
 // Any line as a command line: matched against the command table (the
 // match, the completion and the candidate list), its argument text split
-// and read in every parameter form, and its variables expanded. Nothing is
-// executed: commands reach files, directories and other programs.
+// and read in every parameter form, its variables expanded, and its
+// parameters resolved as the names of an object command ("part select
+// ..."). Nothing is executed: commands reach files, directories and other
+// programs.
 #include "NGCommandHandler.h"
 #include "NGCommandTable.h"
 #include "NGCommandVariables.h"
+#include "NGObjectNames.h"
 
 #include "XJOIdArrays.h"
 #include "XJOParamParser.h"
@@ -26,6 +29,21 @@ NGCommandHandler* Handler()
         return h;
     }();
     return handler;
+}
+
+// Separators outside double quotes: where the parser splits parameters.
+int CountSplits(const XJString& text)
+{
+    int splits = 0;
+    bool quoted = false;
+    for (const char* p = ~text; p && *p; ++p)
+    {
+        if (*p == '"')
+            quoted = !quoted;
+        else if (*p == ',' && !quoted)
+            ++splits;
+    }
+    return splits;
 }
 
 void ReadEveryForm(const XJString& argumentText)
@@ -53,6 +71,32 @@ void ReadEveryForm(const XJString& argumentText)
     XJStringArray all;
     parser.GetAllParams(all);
 }
+// The indices that come back name existing objects, ascending, each once,
+// and a unique name is no object's name.
+void ResolveAsObjectNames(const XJString& argumentText)
+{
+    XJStringArray objects;
+    for (const char* name : {"Wheel", "Front wheel", "wheels", "Hub", "Hub (2)", "", "##2", "all"})
+        objects.Add(XJString(name));
+    XJStringArray names;
+    names.AddQuotedTokens(argumentText, ',');
+    NGResolvedObjectNames r;
+    for (bool pattern : {true, false})
+        for (bool all : {true, false})
+        {
+            NGResolveObjectNames(objects, names, pattern, all, r);
+            for (int i = 0; i < r.indices.GetNumItems(); ++i)
+                if (r.indices[i] < 0 || r.indices[i] >= objects.GetNumItems() ||
+                    (i > 0 && r.indices[i] <= r.indices[i - 1]))
+                    __builtin_trap();
+            if (r.ambiguous.GetNumItems() != r.ambiguousCounts.GetNumItems())
+                __builtin_trap();
+        }
+    const XJString unique = NGUniqueObjectName(objects, argumentText);
+    for (int i = 0; i < objects.GetNumItems(); ++i)
+        if (objects[i] == unique)
+            __builtin_trap();
+}
 } // namespace FuzzCommandParse
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -78,7 +122,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     context.hasSelectedPart = true;
     context.selectedPartName = "Part, \"one\"";
     const XJString expanded = NGExpandCommandVariablesWith(argumentText, context);
+    // Expanded values, commas and quotes in them included, never change how
+    // the parameters split.
+    if (!expanded.IsEmpty() && CountSplits(expanded) != CountSplits(argumentText))
+        __builtin_trap();
     ReadEveryForm(expanded.IsEmpty() ? argumentText : expanded);
     ReadEveryForm(line);
+    ResolveAsObjectNames(argumentText);
     return 0;
 }
