@@ -106,6 +106,11 @@ XJQApplication::XJQApplication(int& argc, char** argv)
 XJQApplication::~XJQApplication()
 {
     removeNativeEventFilter(this);
+    if (xjq_application_impl::s_ownDisplay)
+    {
+        XCloseDisplay(xjq_application_impl::s_ownDisplay);
+        xjq_application_impl::s_ownDisplay = nullptr;
+    }
 }
 
 XJQApplication* XJQApplication::Instance()
@@ -139,11 +144,9 @@ void XJQApplication::CloseAPI()
     m_pAPIInstance = nullptr;
     m_bAPIReady = false;
     m_pMainWidget = nullptr;
-    if (xjq_application_impl::s_ownDisplay)
-    {
-        XCloseDisplay(xjq_application_impl::s_ownDisplay);
-        xjq_application_impl::s_ownDisplay = nullptr;
-    }
+    // The connection of our own stays open for the application's life: a
+    // later InitAPI reuses it, and an X server under load refuses new
+    // connections now and then.
 }
 
 void XJQApplication::setMainWidget(QWidget* widget)
