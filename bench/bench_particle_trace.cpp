@@ -143,7 +143,8 @@ Model& TheModel()
         trace->SetBackward(false);
         trace->SetMaxNumPoints(kMaxPoints);
         trace->SetMethodType(1, manager);
-        static_cast<XJElementStepParticle*>(trace->GetMethod())->SetStepsPerElement(kStepsPerElement);
+        static_cast<XJElementStepParticle*>(trace->GetMethod())
+            ->SetStepsPerElement(kStepsPerElement);
     }
     // Neighbours and the element tree are made once, outside the timing.
     frame->PrepareParticleTracing(true);

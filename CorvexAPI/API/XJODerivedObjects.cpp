@@ -3,6 +3,7 @@
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIdArrays.h"
 #include "XJOPart.h"
+#include "XJOPick.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJOTolerance.h"
 
@@ -1105,6 +1106,37 @@ void XJDisplayParticleTrace::Compact()
 bool XJDisplayParticleTrace::NeedsRebuild(const XJParticleTraceAttributes&, float) const
 {
     return false;
+}
+
+bool XJDisplayParticleTrace::Pick(const XJParticleTraceAttributes& attributes,
+                                  const XJRaySpecification& ray, XJPickResult& result,
+                                  float tolerance, float) const
+{
+    if (!attributes.m_bShowTrace && !attributes.m_bShowStartPosition)
+        return false;
+    XJVector direction = ray.rayVect;
+    if (!direction.Normalize())
+        return false;
+    bool hit = false;
+    for (size_t i = 0; i < m_points.size(); ++i)
+    {
+        if (!attributes.m_bShowTrace && i > 0)
+            break;
+        const XJVector toPoint = m_points[i] - ray.rayPoint;
+        const float along = toPoint.Dot(direction);
+        if (along < 0.0f)
+            continue;
+        // The ray widens with the distance as the pick cone does.
+        const float allowed = tolerance + ray.fRayRadius * along;
+        if ((toPoint - direction * along).GetLengthSquared() > allowed * allowed)
+            continue;
+        XJPickItem item;
+        item.m_node = XJIntPair(int(i), -1);
+        item.m_coordinate = m_points[i];
+        item.m_fDistance = along;
+        hit = result.AddNearest(item) || hit;
+    }
+    return hit;
 }
 
 XJDisplayDerivedObject::XJDisplayDerivedObject(const char* className) : XJObject(className) {}

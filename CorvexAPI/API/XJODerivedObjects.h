@@ -21,6 +21,8 @@ class XJParticleTraceManager;
 class XJPart;
 class XJPropertyGroup;
 class XJPropertyGroupAPI;
+class XJPickResult;
+class XJRaySpecification;
 class XJResultIDArray;
 
 // What every settings record carries. The modification count is what the
@@ -591,6 +593,10 @@ class XJDisplayParticleTrace : public XJDisplayDerivedObject
     // traces keep no drawn geometry here, so only an empty trace with
     // points to show asks for it.
     bool NeedsRebuild(const XJParticleTraceAttributes& attributes, float modelSize) const;
+    // The trace points within the tolerance of the ray, the nearest along
+    // it kept; false when the trace is not shown or nothing is that close.
+    bool Pick(const XJParticleTraceAttributes& attributes, const XJRaySpecification& ray,
+              XJPickResult& result, float tolerance, float modelSize) const;
 
   private:
     XJParticleTrace m_record;

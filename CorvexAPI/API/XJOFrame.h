@@ -242,6 +242,9 @@ class XJFrame : public XJObject
     // Face neighbours and (when asked) search trees of every part, made
     // before traces are computed in parallel.
     bool PrepareParticleTracing(bool searchTrees);
+    // The nearest hit of every display trace, keyed by (index, trace ID).
+    bool PickParticleTraces(const XJRaySpecification& ray, XJPickResult& result,
+                            float tolerance);
 
     // -- drawing --------------------------------------------------------------
     // False when the drawing was interrupted. navigating: the view is being

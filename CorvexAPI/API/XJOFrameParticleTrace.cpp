@@ -13,6 +13,7 @@
 #include "XJONumericArrays.h"
 #include "XJOPart.h"
 #include "XJOPartVectorResult.h"
+#include "XJOPick.h"
 #include "XJOParticleTrace.h"
 #include "XJOVectorArrays.h"
 
@@ -43,11 +44,13 @@ float ModelSize(const XJFrameSet* frameSet)
 bool UseSearchTree(const XJFrame& frame)
 {
     const XJFrameSet* frameSet = frame.GetFrameSet();
-    const XJParticleTraceManager* manager = frameSet ? frameSet->GetParticleTraceManager() : nullptr;
+    const XJParticleTraceManager* manager =
+        frameSet ? frameSet->GetParticleTraceManager() : nullptr;
     return manager && manager->GetUseElementSearchTree();
 }
 
-void TakeLegend(const XJFrame& frame, const XJParticleTrace& record, XJDisplayParticleTrace* display)
+void TakeLegend(const XJFrame& frame, const XJParticleTrace& record,
+                XJDisplayParticleTrace* display)
 {
     XJColorLegend* legend = nullptr;
     XJResultID id = record.GetMapScalarID();
@@ -178,9 +181,9 @@ bool XJFrame::PrepareParticleTracing(bool searchTrees)
     return ok;
 }
 
-bool XJFrame::FindPartContainingPoint(const XJVector& point, int* partSlot, int* element,
-                                      int* face, const XJIntArray* excludedPartIDs,
-                                      float tolerance, bool useSearchTree) const
+bool XJFrame::FindPartContainingPoint(const XJVector& point, int* partSlot, int* element, int* face,
+                                      const XJIntArray* excludedPartIDs, float tolerance,
+                                      bool useSearchTree) const
 {
     float best = 1e30f;
     int bestSlot = -1, bestElement = -1, bestFace = -1;
@@ -238,8 +241,8 @@ bool XJFrame::ComputeParticleTrace(XJParticleTrace* record,
     return true;
 }
 
-bool XJFrame::TraceParticle(XJParticleTrace* record, XJDisplayParticleTrace* display,
-                            int startPart, int startElement, int startFace, bool reverse)
+bool XJFrame::TraceParticle(XJParticleTrace* record, XJDisplayParticleTrace* display, int startPart,
+                            int startElement, int startFace, bool reverse)
 {
     using namespace XJFrameParticleTraceImpl;
     if (!record || !display || startPart < 0 || startPart >= m_parts.GetNumItems() ||
@@ -278,10 +281,10 @@ bool XJFrame::TraceParticle(XJParticleTrace* record, XJDisplayParticleTrace* dis
         XJPart* part = m_parts[state.partIndex];
         const XJParticleState entry = state;
         int exitElement = -1;
-        const int added = part->TraceParticle(method, allowed, reverse, entry, state, maxTime,
-                                              positions, &times, withScalars ? &scalars : nullptr,
-                                              withVectors ? &vectors : nullptr, &velocities,
-                                              &exitElement);
+        const int added =
+            part->TraceParticle(method, allowed, reverse, entry, state, maxTime, positions, &times,
+                                withScalars ? &scalars : nullptr, withVectors ? &vectors : nullptr,
+                                &velocities, &exitElement);
         if (added < 0)
             return false;
         if (withVectors)
@@ -293,9 +296,10 @@ bool XJFrame::TraceParticle(XJParticleTrace* record, XJDisplayParticleTrace* dis
         // Where does the particle go on? Another part at the exit point,
         // another part a little farther on, or this part again elsewhere.
         const XJVector exitPoint = state.position;
-        const XJVector step = iterations > 0 ? (exitPoint - entry.position) *
-                                                   (record->GetExtrapolateRatio() / float(iterations))
-                                             : XJVector(0.0f, 0.0f, 0.0f);
+        const XJVector step =
+            iterations > 0
+                ? (exitPoint - entry.position) * (record->GetExtrapolateRatio() / float(iterations))
+                : XJVector(0.0f, 0.0f, 0.0f);
         XJIntArray thisPart, otherParts;
         thisPart.SetGrow(0, part->GetID());
         for (int i = 0; i < m_parts.GetNumItems(); ++i)
@@ -303,13 +307,15 @@ bool XJFrame::TraceParticle(XJParticleTrace* record, XJDisplayParticleTrace* dis
                 otherParts.SetGrow(otherParts.GetNumItems(), m_parts[i]->GetID());
         const int leftElement = state.elementIndex;
         int slot = -1, element = -1, face = -1;
-        auto findIn = [&](const XJIntArray& excluded, const XJVector& p, float tol,
-                          bool sameElementCounts) {
+        auto findIn =
+            [&](const XJIntArray& excluded, const XJVector& p, float tol, bool sameElementCounts)
+        {
             if (!FindPartContainingPoint(p, &slot, &element, &face, &excluded, tol, useTree))
                 return false;
             return sameElementCounts || m_parts[slot] != part || element != leftElement;
         };
-        auto march = [&](const XJIntArray& excluded, bool sameElementCounts) {
+        auto march = [&](const XJIntArray& excluded, bool sameElementCounts)
+        {
             if (!extrapolate)
                 return false;
             XJVector p = exitPoint;
@@ -352,4 +358,34 @@ bool XJFrame::TraceParticle(XJParticleTrace* record, XJDisplayParticleTrace* dis
     }
     display->SetVectorScale(vectorScale);
     return true;
+}
+
+bool XJFrame::PickParticleTraces(const XJRaySpecification& ray, XJPickResult& result,
+                                 float tolerance)
+{
+    const XJParticleTraceManager* manager =
+        m_pFrameSet ? m_pFrameSet->GetParticleTraceManager() : nullptr;
+    if (!manager)
+        return false;
+    const float modelSize = XJFrameParticleTraceImpl::ModelSize(m_pFrameSet);
+    bool hit = false;
+    for (int i = 0; i < m_displayParticleTraces.GetNumItems(); ++i)
+    {
+        const XJDisplayParticleTrace* display = m_displayParticleTraces[i];
+        const XJParticleTraceAttributes* attributes = manager->GetAttributes(i);
+        if (!display || !attributes)
+            continue;
+        XJPickResult fresh;
+        if (!display->Pick(*attributes, ray, fresh, tolerance, modelSize))
+            continue;
+        for (int k = 0; k < fresh.GetNumItems(); ++k)
+        {
+            XJPickItem* item = fresh.GetItem(k);
+            item->m_partTypeItem = XJIntPair(i, display->GetID());
+            item->m_iPartItemVersion = display->GetParticleTrace().GetModificationCount();
+        }
+        result.KeepNearest(fresh);
+        hit = true;
+    }
+    return hit;
 }

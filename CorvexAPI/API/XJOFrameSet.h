@@ -367,6 +367,9 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase, public XJPartAttr
     // The element search trees of the data parts of every frame.
     bool CreateSearchTrees();
     void ReleaseSearchTrees();
+    // The traces of the frame under the ray; the result is emptied first.
+    bool PickParticleTraces(const XJRaySpecification& ray, int frameIndex, float tolerance,
+                            XJPickResult& result);
     // While the fringe result is filtered: the frames whose fringe
     // visibility is stale recompute it.
     void UpdateFringeFilter(const XJFramePosition* position);

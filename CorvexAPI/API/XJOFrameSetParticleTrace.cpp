@@ -8,6 +8,7 @@
 #include "XJODerivedObjects.h"
 #include "XJOFrame.h"
 #include "XJOPart.h"
+#include "XJOPick.h"
 #include "XJOTrace.h"
 
 #include <tbb/blocked_range.h>
@@ -83,8 +84,8 @@ bool XJFrameSet::ComputeParticleTraces(const XJFramePosition* position, bool for
             frame->SyncDisplayParticleTraces(nullptr);
             continue;
         }
-        const float nextTime = k + 1 < numFrames && GetFrame(k + 1) ? GetFrame(k + 1)->GetTime()
-                                                                     : kLargest;
+        const float nextTime =
+            k + 1 < numFrames && GetFrame(k + 1) ? GetFrame(k + 1)->GetTime() : kLargest;
         if (!frame->SyncDisplayParticleTraces(&manager->GetParticleTraceList()))
             continue;
         if (frame->ReadPrecomputedParticleTraces(&manager->GetParticleTraceList(),
@@ -98,8 +99,9 @@ bool XJFrameSet::ComputeParticleTraces(const XJFramePosition* position, bool for
         {
             XJParticleTrace* trace = manager->GetParticleTrace(i);
             const XJParticleTraceAttributes* attr = manager->GetAttributes(i);
-            XJDisplayParticleTrace* display =
-                i < frame->GetNumDisplayParticleTraces() ? frame->GetDisplayParticleTrace(i) : nullptr;
+            XJDisplayParticleTrace* display = i < frame->GetNumDisplayParticleTraces()
+                                                  ? frame->GetDisplayParticleTrace(i)
+                                                  : nullptr;
             if (!trace || !attr || !display)
                 continue;
             if (!trace->GetTransient() && selected != -1 && selected != k)
@@ -114,9 +116,9 @@ bool XJFrameSet::ComputeParticleTraces(const XJFramePosition* position, bool for
                     modelSize = std::fmax(d.x, std::fmax(d.y, d.z));
                 }
             }
-            const bool due = force || display->NeedsRebuild(*attr, modelSize) ||
-                             display->GetParticleTrace().GetModificationCount() !=
-                                 trace->GetModificationCount();
+            const bool due =
+                force || display->NeedsRebuild(*attr, modelSize) ||
+                display->GetParticleTrace().GetModificationCount() != trace->GetModificationCount();
             if (!due)
             {
                 // A transient trace kept from before still hands its end on.
@@ -214,4 +216,17 @@ void XJFrameSet::ReleaseSearchTrees()
                 dataPart->DeleteSearchTree();
         }
     }
+}
+
+bool XJFrameSet::PickParticleTraces(const XJRaySpecification& ray, int frameIndex, float tolerance,
+                                    XJPickResult& result)
+{
+    result.Clear();
+    XJFrame* frame =
+        frameIndex >= 0 && frameIndex < GetNumFrames() ? GetFrame(frameIndex) : nullptr;
+    if (!frame)
+        return false;
+    const bool hit = frame->PickParticleTraces(ray, result, tolerance);
+    result.SetFrameIndex(frameIndex);
+    return hit;
 }

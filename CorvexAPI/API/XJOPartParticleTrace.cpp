@@ -48,8 +48,7 @@ void Append(XJFloatArray& to, const std::vector<float>& values)
 int XJPart::TraceParticle(const XJParticleTraceMethod* method, int maxPoints, bool backward,
                           const XJParticleState& start, XJParticleState& end, float timeLimit,
                           XJVectorArray& positions, XJFloatArray* times, XJFloatArray* scalars,
-                          XJVectorArray* vectors, XJVectorArray* velocities,
-                          int* exitElement) const
+                          XJVectorArray* vectors, XJVectorArray* velocities, int* exitElement) const
 {
     using XJPartParticleTraceImpl::Collected;
     if (!method)
@@ -63,15 +62,16 @@ int XJPart::TraceParticle(const XJParticleTraceMethod* method, int maxPoints, bo
     out.positions.reserve(reserve);
 
     XJMatrix4 toModel, toLocal;
-    const bool transformed = GetEffectiveTransformationMatrix(toModel) &&
-                             HasInvertibleTransformation(toLocal);
+    const bool transformed =
+        GetEffectiveTransformationMatrix(toModel) && HasInvertibleTransformation(toLocal);
     std::vector<XJVector> localField;
     if (transformed)
     {
         state.position.TransformPoint(toLocal);
         const XJFrameSet* frameSet = GetFrameSet();
         XJResultID traceID = start.traceVectorID;
-        const XJVectorSettings* settings = frameSet ? frameSet->GetVectorSettings(traceID) : nullptr;
+        const XJVectorSettings* settings =
+            frameSet ? frameSet->GetVectorSettings(traceID) : nullptr;
         // Global vectors are turned into the part's frame for the passage.
         if ((!settings || !settings->GetLocalCoords()) && data.traceVectors)
         {

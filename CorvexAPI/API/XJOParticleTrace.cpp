@@ -132,7 +132,7 @@ float InterpolateScalar(const XJParticlePartData& data, const int* nodes, int n,
 }
 
 XJVector InterpolateVector(const XJParticlePartData& data, const int* nodes, int n,
-                          const XJVector* values, int norm, const XJVector& p)
+                           const XJVector* values, int norm, const XJVector& p)
 {
     XJVector out(0.0f, 0.0f, 0.0f);
     XJInterpolateInverseDistance(data.coordinates, nodes, n, nullptr, values, norm, &p, nullptr,
@@ -244,7 +244,8 @@ bool XJParticleTraceMethod::PreparePartData(const XJPart* part, const XJParticle
     {
         const XJDataPartVectorResult* mapped =
             frame->GetDataPartVectorResult(identity, start.mappedVectorID);
-        const XJVectorArray* values = mapped ? mapped->GetVectorsForMapping(XJ_RM_PER_NODE) : nullptr;
+        const XJVectorArray* values =
+            mapped ? mapped->GetVectorsForMapping(XJ_RM_PER_NODE) : nullptr;
         if (values && values->GetNumItems() >= data.numNodes)
             data.mappedVectors = values->GetData();
     }
@@ -333,8 +334,8 @@ bool XJBasicParticle::Step(const XJParticlePartData& data, bool backward,
     const int n = data.IsComplete() ? GetInterpolationNodes(data, current, nodes) : 0;
     if (n < 1 || n > kMaxInterpolationNodes)
         return false;
-    const XJVector v = InterpolateVector(data, nodes, n, data.traceVectors, m_iNorm,
-                                         current.position);
+    const XJVector v =
+        InterpolateVector(data, nodes, n, data.traceVectors, m_iNorm, current.position);
     if (v.x == 0.0f && v.y == 0.0f && v.z == 0.0f)
     {
         next.status = XJParticleState::kStopped;
@@ -354,8 +355,7 @@ bool XJBasicParticle::Step(const XJParticlePartData& data, bool backward,
     return true;
 }
 
-bool XJBasicParticle::MoveThroughElement(const XJParticlePartData& data,
-                                         const XJVector& direction,
+bool XJBasicParticle::MoveThroughElement(const XJParticlePartData& data, const XJVector& direction,
                                          const XJParticleState& current,
                                          XJParticleState& next) const
 {
@@ -448,8 +448,7 @@ bool XJBasicParticle::ApplyPropertyGroup(const XJPropertyGroup& group)
     return true;
 }
 
-bool XJBasicParticle::GetPropertyGroup(XJPropertyGroupAPI& group, int frameSetID,
-                                       int traceID) const
+bool XJBasicParticle::GetPropertyGroup(XJPropertyGroupAPI& group, int frameSetID, int traceID) const
 {
     return XJParticleTraceMethod::GetPropertyGroup(group, frameSetID, traceID) &&
            group.SetInt(15751, m_iNorm, false) && group.SetBool(15752, m_bSurfaceOnly, false);
@@ -487,8 +486,8 @@ bool XJBasicParticle::GetFaceNormal(const XJParticlePartData& data, int element,
 }
 
 bool XJBasicParticle::FindExitFace(const XJParticlePartData& data, int element, int entryFace,
-                                   const XJVector& origin, const XJVector& direction,
-                                   int* exitFace, XJVector* exitPoint)
+                                   const XJVector& origin, const XJVector& direction, int* exitFace,
+                                   XJVector* exitPoint)
 {
     using namespace XJParticleMethodImpl;
     *exitFace = -1;
@@ -636,8 +635,8 @@ void XJBasicParticle::ChooseElementAtFace(const XJParticlePartData& data,
         for (int k = 0; k < m; ++k)
         {
             const int a = ring[k], b = ring[(k + 1) % m];
-            const bool match = node >= 0 ? a == node
-                                         : (a == edgeA && b == edgeB) || (a == edgeB && b == edgeA);
+            const bool match =
+                node >= 0 ? a == node : (a == edgeA && b == edgeB) || (a == edgeB && b == edgeA);
             if (match)
             {
                 *element = winner;
@@ -753,8 +752,8 @@ bool XJElementStepParticle::GetPropertyGroup(XJPropertyGroupAPI& group, int fram
 // -------------------------------------------------------------------- mass
 
 XJMassParticle::XJMassParticle()
-    : XJBasicParticle(2, "XJMassParticle"), m_fTimeStep(0.01f), m_fDensity(1.0f),
-      m_fRadius(0.1f), m_fVolume(0.0f), m_fArea(0.0f), m_fMass(0.0f), m_gravity(0.0f, 0.0f, -9.81f)
+    : XJBasicParticle(2, "XJMassParticle"), m_fTimeStep(0.01f), m_fDensity(1.0f), m_fRadius(0.1f),
+      m_fVolume(0.0f), m_fArea(0.0f), m_fMass(0.0f), m_gravity(0.0f, 0.0f, -9.81f)
 {
     DeriveSizes();
 }
@@ -790,7 +789,8 @@ bool XJMassParticle::PreparePartData(const XJPart* part, const XJParticleState& 
         return false;
     const XJFrame* frame = part->GetFrame();
     const XJIdQuad& identity = part->GetPartIdentity();
-    const XJDataPartScalarResult* density = frame->GetDataPartScalarResult(identity, m_fluidDensityID);
+    const XJDataPartScalarResult* density =
+        frame->GetDataPartScalarResult(identity, m_fluidDensityID);
     const XJDataPartScalarResult* viscosity =
         frame->GetDataPartScalarResult(identity, m_fluidViscosityID);
     const XJFloatArray* d = density ? density->GetValuesForMapping(XJ_RM_PER_NODE) : nullptr;
@@ -874,9 +874,12 @@ bool XJMassParticle::StepWithForces(const XJParticlePartData& data, const XJPart
     const int n = GetInterpolationNodes(data, current, nodes);
     if (n < 1 || n > kMaxInterpolationNodes)
         return false;
-    const XJVector u = InterpolateVector(data, nodes, n, data.traceVectors, m_iNorm, current.position);
-    const float rho = InterpolateScalar(data, nodes, n, data.fluidDensity, m_iNorm, current.position);
-    const float mu = InterpolateScalar(data, nodes, n, data.fluidViscosity, m_iNorm, current.position);
+    const XJVector u =
+        InterpolateVector(data, nodes, n, data.traceVectors, m_iNorm, current.position);
+    const float rho =
+        InterpolateScalar(data, nodes, n, data.fluidDensity, m_iNorm, current.position);
+    const float mu =
+        InterpolateScalar(data, nodes, n, data.fluidViscosity, m_iNorm, current.position);
     // A fluid without density or viscosity has no drag to compute.
     if (!(rho > 0.0f) || !(mu > 0.0f))
         return false;
@@ -964,10 +967,10 @@ bool XJMassParticle::IsEqual(const XJParticleTraceMethod& other) const
 {
     const XJMassParticle* o = dynamic_cast<const XJMassParticle*>(&other);
     return o && XJBasicParticle::IsEqual(other) && m_fTimeStep == o->m_fTimeStep &&
-           m_fDensity == o->m_fDensity && m_fRadius == o->m_fRadius &&
-           m_fVolume == o->m_fVolume && m_fArea == o->m_fArea && m_fMass == o->m_fMass &&
-           m_fluidDensityID == o->m_fluidDensityID &&
-           m_fluidViscosityID == o->m_fluidViscosityID && m_gravity == o->m_gravity;
+           m_fDensity == o->m_fDensity && m_fRadius == o->m_fRadius && m_fVolume == o->m_fVolume &&
+           m_fArea == o->m_fArea && m_fMass == o->m_fMass &&
+           m_fluidDensityID == o->m_fluidDensityID && m_fluidViscosityID == o->m_fluidViscosityID &&
+           m_gravity == o->m_gravity;
 }
 
 bool XJMassParticle::ApplyPropertyGroup(const XJPropertyGroup& group)
@@ -980,21 +983,33 @@ bool XJMassParticle::ApplyPropertyGroup(const XJPropertyGroup& group)
             continue;
         switch (v->GetId())
         {
-        case 15754: m_fTimeStep = v->GetFloat(); break;
-        case 15755: m_fDensity = v->GetFloat(); break;
-        case 15756: m_fRadius = v->GetFloat(); break;
-        case 15757: m_fluidDensityID = v->GetResultID(); break;
-        case 15758: m_fluidViscosityID = v->GetResultID(); break;
-        case 15759: m_gravity = v->GetVector(); break;
-        default: break;
+        case 15754:
+            m_fTimeStep = v->GetFloat();
+            break;
+        case 15755:
+            m_fDensity = v->GetFloat();
+            break;
+        case 15756:
+            m_fRadius = v->GetFloat();
+            break;
+        case 15757:
+            m_fluidDensityID = v->GetResultID();
+            break;
+        case 15758:
+            m_fluidViscosityID = v->GetResultID();
+            break;
+        case 15759:
+            m_gravity = v->GetVector();
+            break;
+        default:
+            break;
         }
     }
     DeriveSizes();
     return true;
 }
 
-bool XJMassParticle::GetPropertyGroup(XJPropertyGroupAPI& group, int frameSetID,
-                                      int traceID) const
+bool XJMassParticle::GetPropertyGroup(XJPropertyGroupAPI& group, int frameSetID, int traceID) const
 {
     return XJBasicParticle::GetPropertyGroup(group, frameSetID, traceID) &&
            group.SetFloat(15754, m_fTimeStep, false) && group.SetFloat(15755, m_fDensity, false) &&

@@ -75,10 +75,7 @@ class XJParticlePartData
   public:
     XJParticlePartData() { Clear(); }
     void Clear();
-    bool IsComplete() const
-    {
-        return part && elements && nodes && coordinates && traceVectors;
-    }
+    bool IsComplete() const { return part && elements && nodes && coordinates && traceVectors; }
 
     const XJPart* part;
     const XJDataFEMElements* elements;
@@ -129,8 +126,7 @@ class XJParticleTraceMethod : public XJRefCountClass
     virtual void Reset(int) {}
 
     // The part passage begins: false when the method cannot trace in it.
-    bool BeginPart(const XJPart* part, const XJParticleState& start,
-                   XJParticlePartData& data) const
+    bool BeginPart(const XJPart* part, const XJParticleState& start, XJParticlePartData& data) const
     {
         return PreparePartData(part, start, data);
     }

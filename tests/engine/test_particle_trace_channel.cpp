@@ -2,6 +2,7 @@
 // field: the points and times of each method, a part's own placement,
 // transient traces chained over the frames, and serial against parallel.
 #include "XJODataFEMElements.h"
+#include "XJODataInterface.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataFEMModel.h"
 #include "XJODataManager.h"
@@ -22,6 +23,7 @@
 #include "XJONumericArrays.h"
 #include "XJOPart.h"
 #include "XJOParticleTrace.h"
+#include "XJOPick.h"
 #include "XJORef.h"
 #include "XJOTrace.h"
 #include "XJOVectorArrays.h"
@@ -77,7 +79,7 @@ struct Channel
         {
             XJRef<XJPartIFS> surface(new XJPartIFS());
             EXPECT_TRUE(dataPart->GetElements()->CreateIFS(surface.Get(), nullptr, 0, 0, nullptr,
-                                                            true, false));
+                                                           true, false));
             dataPart->SetIFS(surface.Get());
         }
         const XJVector* coordinates = dataPart->GetNodes()->GetCoordinates();
@@ -275,7 +277,8 @@ PartRun RunInPart(const XJPart* part, const XJParticleTraceMethod* method, const
     start.velocity.Set(0.0f, 0.0f, 0.0f);
     int face = -1;
     float distance = 0.0f;
-    EXPECT_TRUE(part->FindElementAtPoint(seed, &start.elementIndex, &face, &distance, false, 1e-6f));
+    EXPECT_TRUE(
+        part->FindElementAtPoint(seed, &start.elementIndex, &face, &distance, false, 1e-6f));
     start.faceIndex = face;
     run.count = part->TraceParticle(method, maxPoints, backward, start, run.end, 3.4028235e38f,
                                     run.positions, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -510,6 +513,88 @@ TEST(ParticleTraceChannel, SearchTreesAreMadeAndReleasedForEveryFrame)
     EXPECT_NE(c.dataPart->GetSearchTree(), nullptr);
     c.fs->ReleaseSearchTrees();
     EXPECT_EQ(c.dataPart->GetSearchTree(), nullptr);
+}
+
+// Delivers stored traces for the IDs it is told to, one point each.
+class StoredTraces : public XJDataInterface
+{
+  public:
+    StoredTraces() : XJDataInterface(91, nullptr) {}
+    XJDataInterfaceInfo GetInterfaceInfo() const override
+    {
+        return XJDataInterfaceInfo("Stored", "Stored traces", "*.stored");
+    }
+    bool IsKnownDatabaseType(const XJStringArray&) override { return false; }
+    XJDataInterface* CreateInstance(XJCorvexAPIInstance*) override { return nullptr; }
+    bool Open(const XJStringArray&, XJProgress*) override { return SetOpened(); }
+    bool GetMetaData(XJDatabaseMetaData*, int) override { return true; }
+    bool GetParticleTrace(XJFrame*, XJParticleTrace* settings, int,
+                          XJDisplayParticleTrace* trace) override
+    {
+        ++reads;
+        for (int id : stored)
+            if (settings && settings->GetID() == id)
+            {
+                trace->Configure(true, false, false, false, 1);
+                trace->AddPoint(XJVector(-1.0f, -1.0f, -1.0f));
+                return true;
+            }
+        return false;
+    }
+    std::vector<int> stored;
+    int reads = 0;
+};
+
+TEST(ParticleTraceChannel, APartialStoredReadComputesTheRest)
+{
+    const int values[] = {1, 2};
+    for (int precomputed : values)
+    {
+        Channel c(3, XJVector(2.0f, 0.0f, 0.0f));
+        StoredTraces* source = new StoredTraces;
+        source->stored = {0};
+        c.database->SetInterface(source);
+        c.database->GetMetaData()->m_bPreComputedFeatures = precomputed;
+        c.AddTrace(XJVector(0.5f, 0.5f, 0.5f));
+        c.AddTrace(XJVector(1.5f, 0.5f, 0.5f));
+        ASSERT_TRUE(c.fs->ComputeParticleTraces(nullptr, false, nullptr));
+        // Value 1: trace 0 comes from the file and trace 1 is computed;
+        // any other value: both are computed.
+        const XJDisplayParticleTrace* first = c.Display(0, 0);
+        ASSERT_GT(first->GetNumPoints(), 0);
+        EXPECT_EQ(first->GetPoint(0).x, precomputed == 1 ? -1.0f : 0.5f) << precomputed;
+        EXPECT_EQ(Xs(c.Display(0, 1)), (std::vector<float>{1.5f, 2.0f, 3.0f})) << precomputed;
+        EXPECT_EQ(source->reads, precomputed == 1 ? 2 : 0);
+        // Both are current now: neither is read nor computed again.
+        EXPECT_FALSE(c.fs->ComputeParticleTraces(nullptr, false, nullptr));
+        EXPECT_EQ(source->reads, precomputed == 1 ? 2 : 0);
+    }
+}
+
+TEST(ParticleTraceChannel, PickingFindsTheNearestTracePoint)
+{
+    Channel c(3, XJVector(2.0f, 0.0f, 0.0f));
+    c.AddTrace(XJVector(0.5f, 0.5f, 0.5f));
+    c.AddTrace(XJVector(0.5f, 0.2f, 0.2f));
+    ASSERT_TRUE(c.fs->ComputeParticleTraces(nullptr, false, nullptr));
+    XJRaySpecification ray;
+    ray.rayPoint.Set(2.0f, 0.5f, 10.0f);
+    ray.rayVect.Set(0.0f, 0.0f, -1.0f);
+    ray.fRayRadius = 0.0f;
+    XJPickResult result;
+    ASSERT_TRUE(c.fs->PickParticleTraces(ray, 0, 0.01f, result));
+    ASSERT_EQ(result.GetNumItems(), 1);
+    const XJPickItem* item = result.GetFirstItem();
+    EXPECT_EQ(item->m_partTypeItem.first, 0);
+    EXPECT_EQ(item->m_partTypeItem.second, c.traces()->GetParticleTraceID(0));
+    EXPECT_EQ(item->m_node.first, 2); // the point at x = 2
+    EXPECT_EQ(item->m_frame.first, 0);
+    EXPECT_NEAR(item->m_coordinate.x, 2.0f, 1e-5f);
+
+    ray.rayPoint.Set(2.5f, 0.5f, 10.0f);
+    EXPECT_FALSE(c.fs->PickParticleTraces(ray, 0, 0.01f, result));
+    EXPECT_EQ(result.GetNumItems(), 0);
+    EXPECT_FALSE(c.fs->PickParticleTraces(ray, 5, 0.01f, result));
 }
 
 } // namespace test_particle_trace_channel
