@@ -174,6 +174,31 @@ struct Channel
     }
 
     XJPart* Part(int frame = 0) const { return fs->GetFrame(frame)->GetPart(0); }
+
+    // A second part in frame 0: the same channel moved along x.
+    void AddShiftedCopy(float dx)
+    {
+        fs->SetNumPartAttributes(2);
+        fs->GetPartAttributes(1)->m_draw.m_bTransformations = true;
+        XJFrame* frame = fs->GetFrame(0);
+        XJPart* copy = new XJPart(XJPart::kFEMPart);
+        copy->SetDataFEMPart(dataPart);
+        XJDisplayNodes* display = new XJDisplayNodes;
+        display->SetNodes(dataPart->GetNodes());
+        copy->SetDisplayNodes(display);
+        copy->SetPartIFS(dataPart->GetIFS());
+        copy->SetPartIdentity(Part()->GetPartIdentity());
+        XJMatrix4 shift;
+        shift.SetIdentity();
+        shift.m[12] = dx;
+        copy->SetTransformationMatrix(&shift);
+        frame->SetNumParts(2);
+        frame->SetPart(1, copy);
+        copy->SetID(1);
+        copy->SetFrame(frame);
+        copy->UpdateBoundingBoxes(true, true, false);
+        fs->RefreshCachedBoundingBoxes(true);
+    }
 };
 
 std::vector<float> Xs(const XJDisplayParticleTrace* d)
@@ -595,6 +620,34 @@ TEST(ParticleTraceChannel, PickingFindsTheNearestTracePoint)
     EXPECT_FALSE(c.fs->PickParticleTraces(ray, 0, 0.01f, result));
     EXPECT_EQ(result.GetNumItems(), 0);
     EXPECT_FALSE(c.fs->PickParticleTraces(ray, 5, 0.01f, result));
+}
+
+TEST(ParticleTraceChannel, ALeavingParticleContinuesInTheNextPartOrLeavesTheModel)
+{
+    struct Case
+    {
+        float gap;
+        bool extrapolate;
+        std::vector<float> xs;
+    };
+    // The last passage through the first part is 1.5 long, so
+    // extrapolation (20 steps of a fifth of it in all) bridges 0.3.
+    const Case cases[] = {
+        {0.0f, false, {0.5f, 1.0f, 2.0f, 2.0f, 3.0f, 4.0f}},
+        {0.2f, false, {0.5f, 1.0f, 2.0f}},
+        {0.2f, true, {0.5f, 1.0f, 2.0f, 2.21f, 3.2f, 4.2f}},
+        {0.5f, true, {0.5f, 1.0f, 2.0f}},
+    };
+    for (const Case& k : cases)
+    {
+        Channel c(2, XJVector(1.0f, 0.0f, 0.0f));
+        c.AddShiftedCopy(2.0f + k.gap);
+        XJParticleTrace* trace = c.AddTrace(XJVector(0.5f, 0.5f, 0.5f));
+        trace->SetExtrapolate(k.extrapolate);
+        ASSERT_TRUE(c.fs->ComputeParticleTraces(nullptr, false, nullptr));
+        SCOPED_TRACE(testing::Message() << "gap " << k.gap << " extrapolate " << k.extrapolate);
+        ExpectNear(Xs(c.Display(0)), k.xs, 2e-3f);
+    }
 }
 
 } // namespace test_particle_trace_channel
