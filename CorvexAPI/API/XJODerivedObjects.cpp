@@ -1,11 +1,14 @@
 #include "XJODerivedObjects.h"
 
 #include "XJOFrameSetPartAttributes.h"
+#include "XJOColorLegend.h"
 #include "XJOIdArrays.h"
+#include "XJONumericArrays.h"
 #include "XJOPart.h"
 #include "XJOPick.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJOTolerance.h"
+#include "XJOVectorArrays.h"
 
 #include <algorithm>
 #include <climits>
@@ -953,12 +956,17 @@ int XJParticleTraceManager::GetScalarResultIDs(XJResultIDArray& ids, bool withMe
 }
 
 XJDisplayParticleTrace::XJDisplayParticleTrace()
-    : XJDisplayDerivedObject("XJDisplayParticl"), m_bTimes(false), m_bScalars(false),
-      m_bVectors(false), m_bVelocities(false), m_fVectorScale(1.0f), m_pColorLegend(nullptr)
+    : XJDisplayDerivedObject("XJDisplayParticl"), m_pGeometry(nullptr), m_bOrientations(false),
+      m_bTimes(false), m_bScalars(false), m_bVectors(false), m_bVelocities(false),
+      m_fVectorScale(1.0f), m_pColorLegend(nullptr)
 {
+    m_timeRange.SetUndefined();
 }
 
-XJDisplayParticleTrace::~XJDisplayParticleTrace() {}
+XJDisplayParticleTrace::~XJDisplayParticleTrace()
+{
+    delete m_pGeometry;
+}
 
 void XJDisplayParticleTrace::SetParticleTrace(const XJParticleTrace& record, bool computed)
 {
@@ -968,13 +976,14 @@ void XJDisplayParticleTrace::SetParticleTrace(const XJParticleTrace& record, boo
 }
 
 bool XJDisplayParticleTrace::Configure(bool withTimes, bool withScalars, bool withVectors,
-                                       bool withVelocities, int capacity)
+                                       bool withVelocities, int capacity, bool withOrientations)
 {
     Clear();
     m_bTimes = withTimes;
     m_bScalars = withScalars;
     m_bVectors = withVectors;
     m_bVelocities = withVelocities;
+    m_bOrientations = withOrientations;
     if (capacity <= 0)
         return true;
     try
@@ -988,11 +997,13 @@ bool XJDisplayParticleTrace::Configure(bool withTimes, bool withScalars, bool wi
             m_vectors.reserve(size_t(capacity));
         if (withVelocities)
             m_velocities.reserve(size_t(capacity));
+        if (withOrientations)
+            m_orientations.reserve(size_t(capacity));
     }
     catch (const std::bad_alloc&)
     {
         Clear();
-        return XJAllocationError("XJDisplayParticleTrace::Configure()", "XJODerivedObjects",
+        return XJAllocationError("XJDisplayParticleTrace::Configure()", "XJOParticleTrace",
                                  __LINE__);
     }
     return true;
@@ -1006,6 +1017,11 @@ void XJDisplayParticleTrace::Clear()
     m_scalars.clear();
     m_vectors.clear();
     m_velocities.clear();
+    m_orientations.clear();
+    m_colorIndices.clear();
+    m_timeRange.SetUndefined();
+    delete m_pGeometry;
+    m_pGeometry = nullptr;
     m_fVectorScale = 1.0f;
 }
 
@@ -1020,6 +1036,7 @@ int XJDisplayParticleTrace::AddPoint(const XJVector& p)
 {
     XJVector undefined;
     undefined.SetUndefined();
+    const size_t n = m_points.size();
     try
     {
         m_points.push_back(p);
@@ -1032,24 +1049,38 @@ int XJDisplayParticleTrace::AddPoint(const XJVector& p)
             m_vectors.push_back(undefined);
         if (m_bVelocities)
             m_velocities.push_back(undefined);
+        if (m_bOrientations)
+            m_orientations.push_back(undefined);
     }
     catch (const std::bad_alloc&)
     {
-        const size_t n = m_points.size() - 1;
-        m_points.resize(n);
+        m_points.resize(std::min(m_points.size(), n));
         m_times.resize(std::min(m_times.size(), n));
         m_scalars.resize(std::min(m_scalars.size(), n));
         m_vectors.resize(std::min(m_vectors.size(), n));
         m_velocities.resize(std::min(m_velocities.size(), n));
+        m_orientations.resize(std::min(m_orientations.size(), n));
+        XJAllocationError("XJDisplayParticleTrace::AddPoint()", "XJOParticleTrace", __LINE__);
         return -1;
     }
-    return int(m_points.size()) - 1;
+    return int(n);
 }
 
 void XJDisplayParticleTrace::SetPointTime(int i, float t)
 {
-    if (m_bTimes && i >= 0 && size_t(i) < m_times.size())
-        m_times[size_t(i)] = t;
+    if (!m_bTimes || i < 0 || size_t(i) >= m_times.size())
+        return;
+    m_times[size_t(i)] = t;
+    const bool holdsBound = !m_timeRange.IsUndefined() &&
+                            (i == m_timeRange.minID || i == m_timeRange.maxID);
+    if (!holdsBound)
+    {
+        m_timeRange.Add(t, i);
+        return;
+    }
+    m_timeRange.SetUndefined();
+    for (size_t k = 0; k < m_times.size(); ++k)
+        m_timeRange.Add(m_times[k], int(k));
 }
 
 void XJDisplayParticleTrace::SetPointVelocity(int i, const XJVector& v)
@@ -1068,6 +1099,53 @@ void XJDisplayParticleTrace::SetPointVector(int i, const XJVector& v)
 {
     if (m_bVectors && i >= 0 && size_t(i) < m_vectors.size())
         m_vectors[size_t(i)] = v;
+}
+
+void XJDisplayParticleTrace::SetOrientationVector(int i, const XJVector& v)
+{
+    if (m_bOrientations && i >= 0 && size_t(i) < m_orientations.size())
+        m_orientations[size_t(i)] = v;
+}
+
+bool XJDisplayParticleTrace::Set(const XJVectorArray& points, const XJFloatArray* times,
+                                 const XJFloatArray* scalars, const XJVectorArray* vectors)
+{
+    const int n = points.GetNumItems();
+    if ((scalars && scalars->GetNumItems() != n) || (vectors && vectors->GetNumItems() != n) ||
+        (times && times->GetNumItems() != n))
+        return false;
+    try
+    {
+        m_points.assign(points.GetData(), points.GetData() + n);
+        m_bTimes = times != nullptr;
+        m_times.clear();
+        if (times)
+            m_times.assign(times->GetData(), times->GetData() + n);
+        m_bScalars = scalars != nullptr;
+        m_scalars.clear();
+        m_colorIndices.clear();
+        if (scalars)
+            m_scalars.assign(scalars->GetData(), scalars->GetData() + n);
+        m_bVectors = vectors != nullptr;
+        m_vectors.clear();
+        if (vectors)
+            m_vectors.assign(vectors->GetData(), vectors->GetData() + n);
+        // The other per-point lists follow the new point count.
+        XJVector undefined;
+        undefined.SetUndefined();
+        if (m_bVelocities)
+            m_velocities.assign(size_t(n), undefined);
+        if (m_bOrientations)
+            m_orientations.assign(size_t(n), undefined);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return XJAllocationError("XJDisplayParticleTrace::Set()", "XJOParticleTrace", __LINE__);
+    }
+    m_timeRange.SetUndefined();
+    for (size_t k = 0; k < m_times.size(); ++k)
+        m_timeRange.Add(m_times[k], int(k));
+    return true;
 }
 
 float XJDisplayParticleTrace::GetPointTime(int i) const
@@ -1094,6 +1172,44 @@ XJVector XJDisplayParticleTrace::GetPointVector(int i) const
     return m_bVectors ? m_vectors[size_t(i)] : v;
 }
 
+XJVector XJDisplayParticleTrace::GetOrientationVector(int i) const
+{
+    XJVector v;
+    v.SetUndefined();
+    return m_bOrientations ? m_orientations[size_t(i)] : v;
+}
+
+float XJDisplayParticleTrace::GetEndTime() const
+{
+    return m_bTimes && !m_times.empty() ? m_times.back() : 0.0f;
+}
+
+int XJDisplayParticleTrace::GetTimeIndex(float t) const
+{
+    if (!m_bTimes || m_times.empty())
+        return -1;
+    const std::vector<float>& times = m_times;
+    const int n = int(times.size());
+    // Bisection over the increasing times for the first time above t.
+    int lo = 0, hi = n;
+    while (lo < hi)
+    {
+        const int mid = (lo + hi) / 2;
+        if (times[size_t(mid)] <= t)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    // A time equal within the tolerance counts as reached.
+    if (lo < n && XJFloatEqual(times[size_t(lo)], t))
+        return lo;
+    if (lo > 0 && XJFloatEqual(times[size_t(lo - 1)], t))
+        return lo - 1;
+    if (lo == 0 || lo == n)
+        return -1;
+    return lo - 1;
+}
+
 void XJDisplayParticleTrace::Compact()
 {
     m_points.shrink_to_fit();
@@ -1101,11 +1217,76 @@ void XJDisplayParticleTrace::Compact()
     m_scalars.shrink_to_fit();
     m_vectors.shrink_to_fit();
     m_velocities.shrink_to_fit();
+    m_orientations.shrink_to_fit();
 }
 
-bool XJDisplayParticleTrace::NeedsRebuild(const XJParticleTraceAttributes&, float) const
+bool XJDisplayParticleTrace::UpdateColorIndices(const XJColorLegend* legend)
 {
-    return false;
+    if (!m_bScalars || !legend)
+    {
+        m_colorIndices.clear();
+        return true;
+    }
+    try
+    {
+        m_colorIndices.resize(m_scalars.size());
+    }
+    catch (const std::bad_alloc&)
+    {
+        m_colorIndices.clear();
+        return false;
+    }
+    for (size_t i = 0; i < m_scalars.size(); ++i)
+        m_colorIndices[i] = legend->GetColorIndex(m_scalars[i]);
+    return true;
+}
+
+float XJDisplayParticleTrace::GetFeatureRadius(const XJParticleTraceAttributes& attributes,
+                                               float sceneSize)
+{
+    return attributes.m_bRelativeFeatureSize ? attributes.m_fFeatureSize * sceneSize * 0.006f
+                                             : attributes.m_fFeatureSize;
+}
+
+bool XJDisplayParticleTrace::NeedsGeometryUpdate(const XJParticleTraceAttributes& attributes,
+                                                 float sceneSize) const
+{
+    if (m_pGeometry)
+        return attributes.m_iDrawStyle == 2 || !attributes.m_bDraw3DPrimitives ||
+               attributes.m_iDrawStyle != m_pGeometry->m_iDrawStyle ||
+               !XJFloatEqual(GetFeatureRadius(attributes, sceneSize), m_pGeometry->m_fRadius);
+    return attributes.m_bDraw3DPrimitives && attributes.m_iDrawStyle != 2 &&
+           attributes.m_iDrawStyle != 4;
+}
+
+bool XJDisplayParticleTrace::ComputeTessellatedGeometry(const XJParticleTraceAttributes& attributes,
+                                                        const XJColorLegend* legend,
+                                                        const XJVector* referenceUp,
+                                                        float sceneSize)
+{
+    if (attributes.m_iDrawStyle == 2 || !attributes.m_bDraw3DPrimitives)
+    {
+        delete m_pGeometry;
+        m_pGeometry = nullptr;
+        return true;
+    }
+    if (!m_pGeometry)
+    {
+        m_pGeometry = new (std::nothrow) XJDisplayParticleTraceGeometry;
+        if (!m_pGeometry)
+            return XJAllocationError("XJDisplayParticleTrace::ComputeTessellatedGeometry()",
+                                     "XJOParticleTrace", __LINE__);
+    }
+    const bool colored = legend && m_colorIndices.size() == m_points.size();
+    if (!m_pGeometry->Create(attributes, m_points.data(), int(m_points.size()),
+                             m_bOrientations ? m_orientations.data() : nullptr, legend,
+                             colored ? m_colorIndices.data() : nullptr,
+                             GetFeatureRadius(attributes, sceneSize), referenceUp))
+    {
+        delete m_pGeometry;
+        m_pGeometry = nullptr;
+    }
+    return true;
 }
 
 bool XJDisplayParticleTrace::Pick(const XJParticleTraceAttributes& attributes,

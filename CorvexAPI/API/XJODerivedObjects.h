@@ -16,6 +16,8 @@
 #include <vector>
 
 class XJColorLegend;
+class XJFloatArray;
+class XJVectorArray;
 class XJFrameSetPartAttributes;
 class XJParticleTraceManager;
 class XJPart;
@@ -563,23 +565,40 @@ class XJDisplayParticleTrace : public XJDisplayDerivedObject
     // Empties the points and sets which values they carry; capacity is
     // reserved up front. False when it cannot be had.
     bool Configure(bool withTimes, bool withScalars, bool withVectors, bool withVelocities,
-                   int capacity);
+                   int capacity, bool withOrientations = false);
     void Clear() override;
     int GetNumPoints() const { return int(m_points.size()); }
     const XJVector& GetPoint(int i) const { return m_points[size_t(i)]; }
+    const XJVector* GetPoints() const { return m_points.data(); }
     // Undefined without points.
     XJVector GetLastPoint() const;
-    // Its index, -1 when it cannot be stored.
+    // Its index, -1 when it cannot be stored (nothing of it is kept then).
     int AddPoint(const XJVector& p);
+    // Keeps the time range: recomputed in full only when the point that
+    // held its minimum or maximum changes.
     void SetPointTime(int i, float t);
+    void SetTime(int i, float t) { SetPointTime(i, t); }
     void SetPointVelocity(int i, const XJVector& v);
     void SetPointScalar(int i, float s);
     void SetPointVector(int i, const XJVector& v);
+    void SetOrientationVector(int i, const XJVector& v);
+    // Points with times, mapped scalars and vectors at once; value arrays
+    // must have one entry per point (else false, nothing reported); a null
+    // array drops those values.
+    bool Set(const XJVectorArray& points, const XJFloatArray* times, const XJFloatArray* scalars,
+             const XJVectorArray* vectors);
     // The largest float for a value the trace does not carry.
     float GetPointTime(int i) const;
     float GetPointScalar(int i) const;
     XJVector GetPointVelocity(int i) const;
     XJVector GetPointVector(int i) const;
+    XJVector GetOrientationVector(int i) const;
+    // Time of the last point; 0 without times or points.
+    float GetEndTime() const;
+    const XJFloatRangeIds& GetTimeRange() const { return m_timeRange; }
+    // The last point whose time is at or before t; -1 before the first or
+    // after the last time.
+    int GetTimeIndex(float t) const;
     bool HasTimes() const { return m_bTimes; }
     bool HasScalars() const { return m_bScalars; }
     bool HasVectors() const { return m_bVectors; }
@@ -589,10 +608,24 @@ class XJDisplayParticleTrace : public XJDisplayDerivedObject
     void Compact();
     void SetColorLegend(XJColorLegend* legend) { m_pColorLegend = legend; }
     XJColorLegend* GetColorLegend() const { return m_pColorLegend; }
-    // Whether the drawn geometry must be made again for these attributes;
-    // traces keep no drawn geometry here, so only an empty trace with
-    // points to show asks for it.
-    bool NeedsRebuild(const XJParticleTraceAttributes& attributes, float modelSize) const;
+    // Colour-legend indices of the mapped scalars; dropped without them or
+    // without a legend.
+    bool UpdateColorIndices(const XJColorLegend* legend);
+    const std::vector<uint16_t>& GetColorIndices() const { return m_colorIndices; }
+
+    // -- tubes and ribbons ---------------------------------------------------
+    static float GetFeatureRadius(const XJParticleTraceAttributes& attributes, float sceneSize);
+    bool NeedsGeometryUpdate(const XJParticleTraceAttributes& attributes, float sceneSize) const;
+    bool NeedsRebuild(const XJParticleTraceAttributes& attributes, float sceneSize) const
+    {
+        return NeedsGeometryUpdate(attributes, sceneSize);
+    }
+    // Tubes or ribbons for 3D primitives of draw styles other than 2; no
+    // geometry otherwise. False only when the geometry cannot be made.
+    bool ComputeTessellatedGeometry(const XJParticleTraceAttributes& attributes,
+                                    const XJColorLegend* legend, const XJVector* referenceUp,
+                                    float sceneSize);
+    const XJDisplayParticleTraceGeometry* GetGeometry() const { return m_pGeometry; }
     // The trace points within the tolerance of the ray, the nearest along
     // it kept; false when the trace is not shown or nothing is that close.
     bool Pick(const XJParticleTraceAttributes& attributes, const XJRaySpecification& ray,
@@ -605,6 +638,11 @@ class XJDisplayParticleTrace : public XJDisplayDerivedObject
     std::vector<float> m_scalars;
     std::vector<XJVector> m_vectors;
     std::vector<XJVector> m_velocities;
+    std::vector<XJVector> m_orientations;
+    std::vector<uint16_t> m_colorIndices;
+    XJFloatRangeIds m_timeRange;
+    XJDisplayParticleTraceGeometry* m_pGeometry; // owned
+    bool m_bOrientations;
     bool m_bTimes;
     bool m_bScalars;
     bool m_bVectors;

@@ -57,6 +57,7 @@ void TakeLegend(const XJFrame& frame, const XJParticleTrace& record,
     if (id.resultID >= 0 && frame.GetFrameSet())
         legend = frame.GetFrameSet()->GetColorLegend(0, id);
     display->SetColorLegend(legend);
+    display->UpdateColorIndices(legend);
 }
 } // namespace XJFrameParticleTraceImpl
 
@@ -147,6 +148,9 @@ bool XJFrame::ReadPrecomputedParticleTraces(const XJOArray<XJParticleTrace*>* re
         if (source->GetParticleTrace(this, record, GetFrameID(), display))
         {
             TakeLegend(*this, *record, display);
+            if (attr)
+                display->ComputeTessellatedGeometry(*attr, display->GetColorLegend(), nullptr,
+                                                    modelSize);
             display->SetParticleTrace(*record);
             ++read;
         }

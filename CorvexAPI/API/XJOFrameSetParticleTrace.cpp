@@ -168,6 +168,10 @@ bool XJFrameSet::ComputeParticleTraces(const XJFramePosition* position, bool for
             delete copies[size_t(j)];
             const int i = indices[size_t(j)];
             XJDisplayParticleTrace* display = frame->GetDisplayParticleTrace(i);
+            // Tubes and ribbons are made here, on one thread: the frame
+            // set's box is not read inside the loop.
+            display->ComputeTessellatedGeometry(*attributes[size_t(j)], display->GetColorLegend(),
+                                                nullptr, modelSize);
             display->SetParticleTrace(*manager->GetParticleTrace(i));
             if (display->GetNumPoints() > 0)
                 lastPoints[size_t(i)] = display->GetLastPoint();

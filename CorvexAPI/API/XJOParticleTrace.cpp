@@ -1,6 +1,7 @@
 #include "XJOParticleTrace.h"
 
 #include "XJOBoundingBox.h"
+#include "XJOColorLegend.h"
 #include "XJOCurves.h"
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
@@ -1017,4 +1018,189 @@ bool XJMassParticle::GetPropertyGroup(XJPropertyGroupAPI& group, int frameSetID,
            group.SetResultID(15757, m_fluidDensityID, false) &&
            group.SetResultID(15758, m_fluidViscosityID, false) &&
            group.SetVector(15759, m_gravity, false);
+}
+
+// ---------------------------------------------------------------- geometry
+
+XJDisplayParticleTraceGeometry::XJDisplayParticleTraceGeometry()
+    : m_iRingSize(12), m_iQuadsPerSegment(12), m_iDrawStyle(1), m_fRadius(3.4028235e38f)
+{
+}
+
+void XJDisplayParticleTraceGeometry::Free()
+{
+    m_vertices.clear();
+    m_normals.clear();
+    m_lastIndex.clear();
+    m_firstVertex.clear();
+    m_texCoords.clear();
+    m_indices.clear();
+}
+
+XJVector XJDisplayParticleTraceGeometry::Bisector(const XJVector& previous,
+                                                  const XJVector& direction)
+{
+    XJVector b = previous.GetNormalized() + direction.GetNormalized();
+    if (!b.Normalize())
+        return XJVector(0.0f, 0.0f, 1.0f);
+    return b;
+}
+
+void XJDisplayParticleTraceGeometry::MakeTubeRing(const XJVector& point, const XJVector& previous,
+                                                  const XJVector& direction, const XJVector& upIn,
+                                                  float radius, int ringSize, XJVector* vertices,
+                                                  XJVector* normals)
+{
+    const XJVector b = Bisector(previous, direction);
+    XJVector up = upIn;
+    if (up.Cross(b).GetLengthSquared() < 1e-24f)
+        up = b == XJVector(1.0f, 0.0f, 0.0f) ? XJVector(0.0f, 1.0f, 0.0f)
+                                             : XJVector(1.0f, 0.0f, 0.0f);
+    up = up - b * up.Dot(b);
+    up.Normalize();
+    XJVector B = previous.Cross(direction);
+    if (!B.Normalize())
+        B = up;
+    const XJVector S = B.Cross(b);
+    const float cosTheta = previous.GetNormalized().Dot(direction.GetNormalized());
+    const float theta = std::acos(std::fmax(-1.0f, std::fmin(1.0f, cosTheta)));
+    const float c = theta > 1.0471976f ? 0.8660254f : std::cos(0.5f * theta);
+    // The ring starts at the vertex nearest the up direction.
+    float phi0 = std::acos(std::fmax(-1.0f, std::fmin(1.0f, up.Dot(S))));
+    const XJVector first = (B * std::sin(phi0) + S * std::cos(phi0)).GetNormalized();
+    if (std::acos(std::fmax(-1.0f, std::fmin(1.0f, first.Dot(up)))) > 0.1f)
+        phi0 = -phi0;
+    const float step = 2.0f * XJParticleMethodImpl::kPi / float(ringSize);
+    for (int k = 0; k < ringSize; ++k)
+    {
+        const float phi = phi0 + float(k) * step;
+        vertices[k] = point + B * (radius * std::sin(phi)) + S * (radius / c * std::cos(phi));
+        normals[k] =
+            (B * (radius / c * std::sin(phi)) + S * (radius * std::cos(phi))).GetNormalized();
+    }
+}
+
+bool XJDisplayParticleTraceGeometry::Create(const XJParticleTraceAttributes& attributes,
+                                            const XJVector* points, int numPoints,
+                                            const XJVector* orientations,
+                                            const XJColorLegend* legend,
+                                            const uint16_t* colorIndices, float radius,
+                                            const XJVector* referenceUp)
+{
+    Free();
+    m_iDrawStyle = attributes.m_iDrawStyle;
+    m_fRadius = radius;
+    if (numPoints < 2 || !points)
+        return true;
+    const bool ribbon = attributes.m_iDrawStyle == 3;
+    m_iRingSize = ribbon ? 8 : attributes.m_iNumTubeSides;
+    m_iQuadsPerSegment = ribbon ? 4 : attributes.m_iNumTubeSides;
+    if (m_iRingSize < 3)
+        return false;
+    const int N = m_iRingSize;
+    const bool textured = colorIndices && legend;
+    try
+    {
+        m_vertices.reserve(size_t(numPoints) * size_t(N));
+        m_normals.reserve(size_t(numPoints) * size_t(N));
+        m_indices.reserve(size_t(numPoints - 1) * size_t(m_iQuadsPerSegment) * 4);
+        m_lastIndex.reserve(size_t(numPoints));
+        m_firstVertex.reserve(size_t(numPoints));
+        if (textured)
+            m_texCoords.reserve(size_t(numPoints) * size_t(N) * 2);
+    }
+    catch (const std::bad_alloc&)
+    {
+        Free();
+        return XJAllocationError("XJDisplayParticleTraceGeometry::Create()", "XJOParticleTrace",
+                                 __LINE__);
+    }
+    XJVector up = referenceUp ? *referenceUp : XJVector(1.0f, 0.0f, 0.0f);
+    XJVector previous = points[1] - points[0];
+    int previousRing = -1;
+    std::vector<XJVector> ring(static_cast<size_t>(N)), ringNormals(static_cast<size_t>(N));
+    for (int i = 0; i < numPoints; ++i)
+    {
+        XJVector direction = i + 1 < numPoints ? points[i + 1] - points[i] : previous;
+        if (i == 0)
+            previous = direction;
+        m_firstVertex.push_back(int(m_vertices.size()));
+        const bool zero = std::fabs(direction.x) < 1e-30f && std::fabs(direction.y) < 1e-30f &&
+                          std::fabs(direction.z) < 1e-30f;
+        if (zero)
+        {
+            m_lastIndex.push_back(int(m_indices.size()) - 1);
+            continue;
+        }
+        const XJVector b = Bisector(previous, direction);
+        if (orientations && !orientations[i].IsUndefined())
+            up = orientations[i];
+        else
+        {
+            XJVector u = b.Cross(up).Cross(b);
+            if (!u.Normalize())
+            {
+                if (b.z != 0.0f)
+                    u.Set(1.0f, 0.0f, -b.x / b.z);
+                else if (b.y != 0.0f)
+                    u.Set(1.0f, -b.x / b.y, 0.0f);
+                else
+                    u.Set(0.0f, 1.0f, 0.0f);
+            }
+            up = u;
+        }
+        up.Normalize();
+        if (ribbon)
+        {
+            XJVector s = b.Cross(up);
+            s.Normalize();
+            const float w = radius * attributes.m_fRibbonRelativeWidth * 0.5f;
+            const float h = radius * attributes.m_fRibbonRelativeThickness * 0.5f;
+            const XJVector& p = points[i];
+            const XJVector v[8] = {p + up * w + s * h, p - up * w + s * h, p - up * w + s * h,
+                                   p - up * w - s * h, p - up * w - s * h, p + up * w - s * h,
+                                   p + up * w - s * h, p + up * w + s * h};
+            const XJVector n[8] = {s, s, -up, -up, -s, -s, up, up};
+            for (int k = 0; k < 8; ++k)
+            {
+                ring[size_t(k)] = v[k];
+                ringNormals[size_t(k)] = n[k];
+            }
+        }
+        else
+            MakeTubeRing(points[i], previous, direction, up, radius, N, ring.data(),
+                         ringNormals.data());
+        const int h = int(m_vertices.size());
+        for (int k = 0; k < N; ++k)
+        {
+            m_vertices.push_back(ring[size_t(k)]);
+            m_normals.push_back(ringNormals[size_t(k)]);
+            if (textured)
+            {
+                float st[2] = {0.0f, 0.0f};
+                legend->GetTexCoordOfIndex(colorIndices[i], &st[0], &st[1]);
+                m_texCoords.push_back(st[0]);
+                m_texCoords.push_back(st[1]);
+            }
+        }
+        if (previousRing >= 0)
+        {
+            const int g = previousRing;
+            const int last = ribbon ? N - 1 : N - 1;
+            for (int j = 0; j < last; j += ribbon ? 2 : 1)
+            {
+                const int quad[4] = {h + j, g + j, g + j + 1, h + j + 1};
+                m_indices.insert(m_indices.end(), quad, quad + 4);
+            }
+            if (!ribbon)
+            {
+                const int quad[4] = {h + N - 1, g + N - 1, g, h};
+                m_indices.insert(m_indices.end(), quad, quad + 4);
+            }
+        }
+        previousRing = h;
+        m_lastIndex.push_back(int(m_indices.size()) - 1);
+        previous = direction;
+    }
+    return true;
 }

@@ -11,6 +11,9 @@
 #include "XJOObject.h"
 #include "XJOValueTypes.h"
 
+#include <cstdint>
+#include <vector>
+
 class XJDataFEMElements;
 class XJNodes;
 class XJParticleTrace;
@@ -280,6 +283,43 @@ class XJMassParticle : public XJBasicParticle
     XJResultID m_fluidDensityID;
     XJResultID m_fluidViscosityID;
     XJVector m_gravity;
+};
+
+class XJColorLegend;
+class XJParticleTraceAttributes;
+
+// Tubes and ribbons of a trace: one ring of vertices per point, joined to
+// the previous ring by quads.
+class XJDisplayParticleTraceGeometry
+{
+  public:
+    XJDisplayParticleTraceGeometry();
+
+    // With fewer than two points the geometry stays empty and succeeds.
+    bool Create(const XJParticleTraceAttributes& attributes, const XJVector* points, int numPoints,
+                const XJVector* orientations, const XJColorLegend* legend,
+                const uint16_t* colorIndices, float radius, const XJVector* referenceUp);
+    void Free();
+    int GetNumRings() const { return m_iRingSize > 0 ? int(m_vertices.size()) / m_iRingSize : 0; }
+    int GetNumQuads() const { return int(m_indices.size()) / 4; }
+
+    // One tube ring around the point between two directions.
+    static void MakeTubeRing(const XJVector& point, const XJVector& previous,
+                             const XJVector& direction, const XJVector& up, float radius,
+                             int ringSize, XJVector* vertices, XJVector* normals);
+    // b = normalize(previous + direction), or (0, 0, 1) when they cancel.
+    static XJVector Bisector(const XJVector& previous, const XJVector& direction);
+
+    int m_iRingSize;
+    int m_iQuadsPerSegment;
+    std::vector<XJVector> m_vertices;
+    std::vector<XJVector> m_normals;
+    std::vector<int> m_lastIndex;
+    std::vector<int> m_firstVertex;
+    std::vector<float> m_texCoords;
+    std::vector<int> m_indices;
+    int m_iDrawStyle;
+    float m_fRadius;
 };
 
 #endif
