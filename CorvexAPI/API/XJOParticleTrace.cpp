@@ -1204,3 +1204,69 @@ bool XJDisplayParticleTraceGeometry::Create(const XJParticleTraceAttributes& att
     }
     return true;
 }
+
+// ------------------------------------------------------------ draw helpers
+
+void XJParticleTraceMakeArrowTexels(uint8_t* texels)
+{
+    const int size = 64;
+    std::memset(texels, 0, size_t(size * size));
+    const struct
+    {
+        uint8_t value;
+        int top;
+        int bottom;
+        int first;
+        int last;
+    } layers[] = {{255, 52, 11, 9, 54}, {208, 53, 10, 8, 55}, {160, 54, 9, 7, 56},
+                  {112, 55, 8, 6, 57},  {64, 56, 7, 5, 58},   {16, 57, 6, 4, 59}};
+    // Inner layers first; an outer one only fills what is still empty, so
+    // each adds a rim of its own value around the ones inside it.
+    for (const auto& layer : layers)
+    {
+        for (int row = layer.top; row >= layer.bottom; --row)
+        {
+            const int j = layer.top - row;
+            const int from = std::max(31 - j / 2, layer.first);
+            const int to = std::min(31 + j / 2, layer.last);
+            for (int column = from; column <= to; ++column)
+            {
+                uint8_t& texel = texels[row * size + column];
+                if (texel == 0)
+                    texel = layer.value;
+            }
+        }
+    }
+}
+
+int XJParticleTraceTimelineSamples(float tmin, float tmax, int n, int emitPeriod, int offset,
+                                   float stopTime, std::vector<float>& times)
+{
+    if (n < 2)
+        return 0;
+    const float delta = (tmax - tmin) / float(n - 1);
+    const int e = emitPeriod < 1 ? 1 : emitPeriod;
+    int drawn = 0;
+    for (int s = 0; s < n; ++s)
+    {
+        const float t = tmin + float(s) * delta;
+        if (t > stopTime)
+            break;
+        const int shifted = s - offset;
+        if (s == n - 1 || ((shifted % e) + e) % e == 0)
+        {
+            times.push_back(t);
+            ++drawn;
+        }
+    }
+    return drawn;
+}
+
+void XJParticleTraceCometTail(float headTime, float pointTime, float tailStart, float cometLength,
+                              float minWidth, float maxWidth, float* alpha, float* width)
+{
+    *alpha = cometLength > 0.0f ? 0.9f * (1.0f - (headTime - pointTime) / cometLength) : 0.0f;
+    const float span = headTime - tailStart;
+    const float fraction = span > 0.0f ? (pointTime - tailStart) / span : 1.0f;
+    *width = minWidth + maxWidth * (1.0f - fraction);
+}

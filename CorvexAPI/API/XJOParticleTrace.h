@@ -322,4 +322,19 @@ class XJDisplayParticleTraceGeometry
     float m_fRadius;
 };
 
+// -- pure pieces of trace drawing -------------------------------------------------
+// The 64 x 64 luminance texels of the direction arrow, row after row: six
+// nested triangles pointing along the rows, brightest inside.
+void XJParticleTraceMakeArrowTexels(uint8_t* texels);
+// The regular samples over [tmin, tmax] that a timeline draws: sample s
+// lies at tmin + s * (tmax - tmin) / (n - 1); sampling stops at the first
+// sample after stopTime; a sample is drawn when it is the last one or
+// (s - offset) is a multiple of the emit period. Appends the drawn times.
+int XJParticleTraceTimelineSamples(float tmin, float tmax, int n, int emitPeriod, int offset,
+                                   float stopTime, std::vector<float>& times);
+// Alpha and width factor of a comet-tail point at pointTime, for a head at
+// headTime and a tail that starts at tailStart.
+void XJParticleTraceCometTail(float headTime, float pointTime, float tailStart, float cometLength,
+                              float minWidth, float maxWidth, float* alpha, float* width);
+
 #endif

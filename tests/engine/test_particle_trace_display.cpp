@@ -214,3 +214,69 @@ TEST(DisplayParticleTrace, NeedsGeometryUpdate)
 }
 
 } // namespace test_particle_trace_display
+
+namespace test_particle_trace_display
+{
+
+TEST(ParticleTraceDrawing, ArrowTexels)
+{
+    std::vector<uint8_t> texels(64 * 64, 7);
+    XJParticleTraceMakeArrowTexels(texels.data());
+    const struct
+    {
+        int row;
+        int column;
+        int value;
+    } cases[] = {
+        // Each layer's row widens by a texel every second row down from
+        // its top; an outer layer shows only where inner ones left room.
+        {52, 31, 255}, {52, 32, 160}, {53, 31, 208}, {11, 31, 255}, {11, 11, 255},
+        {11, 10, 208}, {11, 9, 112},  {11, 8, 16},   {6, 6, 16},    {6, 5, 0},
+        {5, 31, 0},    {58, 31, 0},   {30, 60, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(int(texels[size_t(c.row * 64 + c.column)]), c.value) << c.row << " " << c.column;
+    // Symmetric about column 31.
+    for (int row = 0; row < 64; ++row)
+        for (int d = 1; d < 29; ++d)
+            EXPECT_EQ(texels[size_t(row * 64 + 31 - d)], texels[size_t(row * 64 + 31 + d)])
+                << row << " " << d;
+}
+
+TEST(ParticleTraceDrawing, TimelineSamples)
+{
+    std::vector<float> all;
+    EXPECT_EQ(XJParticleTraceTimelineSamples(0.0f, 9.9f, 100, 1, 0, 100.0f, all), 100);
+    for (size_t s = 1; s < all.size(); ++s)
+        EXPECT_NEAR(all[s] - all[s - 1], 0.1f, 1e-5f);
+    std::vector<float> tenth;
+    EXPECT_EQ(XJParticleTraceTimelineSamples(0.0f, 9.9f, 100, 10, 0, 100.0f, tenth), 11);
+    EXPECT_NEAR(tenth[1], 1.0f, 1e-5f);
+    EXPECT_NEAR(tenth.back(), 9.9f, 1e-5f);
+    std::vector<float> shifted;
+    XJParticleTraceTimelineSamples(0.0f, 9.9f, 100, 10, 3, 100.0f, shifted);
+    EXPECT_NEAR(shifted.front(), 0.3f, 1e-5f);
+    std::vector<float> early;
+    EXPECT_EQ(XJParticleTraceTimelineSamples(0.0f, 9.9f, 100, 10, 0, 2.05f, early), 3);
+    std::vector<float> none;
+    EXPECT_EQ(XJParticleTraceTimelineSamples(0.0f, 1.0f, 1, 1, 0, 5.0f, none), 0);
+}
+
+TEST(ParticleTraceDrawing, CometTailFadesAndNarrowsTowardTheHead)
+{
+    const struct
+    {
+        float pointTime;
+        float alpha;
+        float width;
+    } cases[] = {{5.0f, 0.9f, 1.0f}, {4.5f, 0.45f, 1.75f}, {4.0f, 0.0f, 2.5f}};
+    for (const auto& c : cases)
+    {
+        float alpha = -1.0f, width = -1.0f;
+        XJParticleTraceCometTail(5.0f, c.pointTime, 4.0f, 1.0f, 1.0f, 1.5f, &alpha, &width);
+        EXPECT_NEAR(alpha, c.alpha, 1e-6f) << c.pointTime;
+        EXPECT_NEAR(width, c.width, 1e-6f) << c.pointTime;
+    }
+}
+
+} // namespace test_particle_trace_display
