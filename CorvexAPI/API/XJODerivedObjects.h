@@ -8,13 +8,23 @@
 #define XJODERIVEDOBJECTS_H
 
 #include "XJOObject.h"
+#include "XJOParticleTrace.h"
+#include "XJOString.h"
 #include "XJOTemplateArray.h"
 #include "XJOValueTypes.h"
 
+#include <vector>
+
+class XJColorLegend;
+class XJFloatArray;
+class XJVectorArray;
 class XJFrameSetPartAttributes;
+class XJParticleTraceManager;
 class XJPart;
 class XJPropertyGroup;
 class XJPropertyGroupAPI;
+class XJPickResult;
+class XJRaySpecification;
 class XJResultIDArray;
 
 // What every settings record carries. The modification count is what the
@@ -72,34 +82,153 @@ class XJIsoVolume : public XJDerivedObjectSettings
     XJIsoVolume() : XJDerivedObjectSettings("XJIsoVolume") {}
 };
 
-class XJParticleTraceMethod : public XJObject
-{
-  public:
-    XJParticleTraceMethod() : XJObject("XJParticleTraceMe") {}
-    bool ApplyPropertyGroup(const XJPropertyGroup&) { return true; }
-    // Group type 124 with the frame-set and trace IDs.
-    bool GetPropertyGroup(XJPropertyGroupAPI& group, int frameSetID, int traceID) const;
-};
+// ---------------------------------------------------------- particle traces
 
+// What to compute for one particle trace. The method object is shared by
+// reference count with the working copies that frames trace with.
 class XJParticleTrace : public XJDerivedObjectSettings
 {
   public:
-    XJParticleTrace() : XJDerivedObjectSettings("XJParticleTrace") {}
-    XJParticleTraceMethod* GetMethod() { return &m_method; }
-    const XJParticleTraceMethod* GetMethod() const { return &m_method; }
-    bool ApplyPropertyGroup(const XJPropertyGroup& group);
+    XJParticleTrace();
+    ~XJParticleTrace() override;
+    XJParticleTrace(const XJParticleTrace&) = delete;
+    XJParticleTrace& operator=(const XJParticleTrace&) = delete;
+
+    // The values a new trace starts with; the method is the manager's
+    // type 0. False when the manager makes none.
+    bool Init(XJParticleTraceManager* manager);
+    // Everything but the maximum time; deepMethod gives this record its own
+    // clone of the other's method instead of sharing it.
+    void Copy(const XJParticleTrace& other, bool deepMethod);
+    // Null when it cannot be made.
+    XJParticleTrace* Clone(bool deepMethod) const;
+    bool operator==(const XJParticleTrace& other) const;
+    bool operator!=(const XJParticleTrace& other) const { return !(*this == other); }
+
+    // Every setter counts a modification only when the value changes.
+    void SetID(int id);
+    const XJString& GetDescription() const { return m_sDescription; }
+    void SetDescription(const XJString& text);
+    int GetSpareIndex() const { return m_iSpareIndex; }
+    const XJVector& GetStartPosition() const { return m_startPosition; }
+    void SetStartPosition(const XJVector& p);
+    const XJVector& GetStartVelocity() const { return m_startVelocity; }
+    void SetStartVelocity(const XJVector& v);
+    bool GetForward() const { return m_bForward; }
+    void SetForward(bool on);
+    bool GetBackward() const { return m_bBackward; }
+    void SetBackward(bool on);
+    int GetMaxNumPoints() const { return m_iMaxNumPoints; }
+    void SetMaxNumPoints(int n);
+    float GetMaxTime() const { return m_fMaxTime; }
+    void SetMaxTime(float t);
+    // The time a piece of a transient trace ends at: the maximum time.
+    void SetEndTime(float t) { SetMaxTime(t); }
+    float GetPointOnSurfaceThreshold() const { return m_fPointOnSurfaceThreshold; }
+    void SetPointOnSurfaceThreshold(float t);
+    bool GetExtrapolate() const { return m_bExtrapolate; }
+    void SetExtrapolate(bool on);
+    int GetExtrapolateNumIterations() const { return m_iExtrapolateNumIterations; }
+    void SetExtrapolateNumIterations(int n);
+    float GetExtrapolateRatio() const { return m_fExtrapolateRatio; }
+    void SetExtrapolateRatio(float r);
+    const XJResultID& GetTraceVectorID() const { return m_traceVectorID; }
+    void SetTraceVectorID(const XJResultID& id);
+    const XJResultID& GetMapScalarID() const { return GetMappedScalarResultID(); }
+    void SetMapScalarID(const XJResultID& id) { SetMappedScalarResultID(id); }
+    const XJResultID& GetMapVectorID() const { return GetMappedVectorResultID(); }
+    void SetMapVectorID(const XJResultID& id) { SetMappedVectorResultID(id); }
+    bool GetTransient() const { return m_bTransient; }
+    void SetTransient(bool on);
+
+    XJParticleTraceMethod* GetMethod() const { return m_pMethod; }
+    // Retains the new method and releases the old; no modification.
+    void SetMethod(XJParticleTraceMethod* method);
+    int GetMethodType() const;
+    // A method of the type from the manager; false, and the old method
+    // kept, when the manager knows no such type.
+    bool SetMethodType(int type, XJParticleTraceManager* manager);
+
+    bool ApplyPropertyGroup(const XJPropertyGroup& group, XJParticleTraceManager* manager);
     bool GetPropertyGroup(XJPropertyGroupAPI& group, int frameSetID) const;
 
   private:
-    XJParticleTraceMethod m_method;
+    XJString m_sDescription;
+    int m_iSpareIndex;
+    XJParticleTraceMethod* m_pMethod;
+    XJVector m_startPosition;
+    XJVector m_startVelocity;
+    bool m_bForward;
+    bool m_bBackward;
+    int m_iMaxNumPoints;
+    float m_fMaxTime;
+    float m_fPointOnSurfaceThreshold;
+    bool m_bExtrapolate;
+    int m_iExtrapolateNumIterations;
+    float m_fExtrapolateRatio;
+    XJResultID m_traceVectorID;
+    bool m_bTransient;
 };
 
+// How a particle trace is drawn.
 class XJParticleTraceAttributes : public XJObject
 {
   public:
-    XJParticleTraceAttributes() : XJObject("XJParticleTraceAt") {}
-    bool ApplyPropertyGroup(const XJPropertyGroup&) { return true; }
+    XJParticleTraceAttributes();
+    XJParticleTraceAttributes(const XJParticleTraceAttributes& other);
+    XJParticleTraceAttributes& operator=(const XJParticleTraceAttributes& other);
+
+    void SetDrawStyle(int v) { m_iDrawStyle = v; }
+    void SetTailDrawStyle(int v) { m_iTailDrawStyle = v; }
+    void SetTailTimeSpan(float v) { m_fTailTimeSpan = v; }
+    void SetEmitFactor(int v) { m_iEmitFactor = v; }
+    void SetFeatureSize(float v) { m_fFeatureSize = v; }
+    void SetHaloSize(float v) { m_fHaloSize = v; }
+    void SetSmoothFactor(float v) { m_fSmoothFactor = v; }
+
+    bool ApplyPropertyGroup(const XJPropertyGroup& group);
     bool GetPropertyGroup(XJPropertyGroupAPI& group, int frameSetID, int traceID) const;
+
+    bool m_bShowTrace;
+    int m_iDrawStyle;
+    bool m_bIncremental;
+    XJColor m_color;
+    int m_iLineWidth;
+    int m_iPointSize;
+    bool m_bFringes;
+    bool m_bVectors;
+    bool m_bShowTail;
+    int m_iTailDrawStyle;
+    float m_fTailTimeSpan;
+    XJColor m_tailColor;
+    int m_iTailLineWidth;
+    int m_iTailPointSize;
+    bool m_bTailFringes;
+    bool m_bTailVectors;
+    bool m_bVectorArrowHeads;
+    bool m_bColorVectorsByScalar;
+    float m_fVectorScaleFactor;
+    bool m_bShowStartPosition;
+    bool m_bSmoothLines;
+    float m_fFeatureSize;
+    bool m_bRelativeFeatureSize;
+    float m_fRibbonRelativeWidth;
+    float m_fRibbonRelativeThickness;
+    int m_iNumTubeSides;
+    bool m_bDraw3DPrimitives;
+    bool m_bRadiusMapping;
+    bool m_bShowDirectionTexture;
+    int m_iArrowRepeatFactor;
+    int m_iEmitFactor;
+    bool m_bShowHalo;
+    float m_fHaloSize;
+    float m_fSmoothFactor;
+    float m_fCometLength;
+    float m_fCometMinWidth;
+    float m_fCometMaxWidth;
+    bool m_bCometTailWithoutFringes;
+    bool m_bCometTailBeforeTimeZero;
+    bool m_bTransparentCometHeads;
 };
 
 // The list behind each of the four plane and surface managers: a settings
@@ -251,20 +380,82 @@ class XJParticleTraceManager : public XJObject
     XJParticleTraceManager(const XJParticleTraceManager&) = delete;
     XJParticleTraceManager& operator=(const XJParticleTraceManager&) = delete;
 
+    // The index of the new trace, -1 when the ID is taken (and not
+    // allowed), no ID is left or the lists cannot grow. ID -1 takes the
+    // first free one.
+    virtual int Add(int id, bool copyCurrent = false, bool allowExistingID = false);
+    // 0 basic, 1 element step, 2 mass; null for any other type.
+    virtual XJParticleTraceMethod* CreateMethod(int type);
+
     int GetNumParticleTraces() const { return m_traces.GetNumItems(); }
     XJParticleTrace* GetParticleTrace(int i) const;
     XJParticleTraceAttributes* GetAttributes(int i) const;
-    int GetParticleTraceIndex(int id) const;
-    // The new index, negative when the lists cannot grow.
-    int Add(int id);
-    void GetScalarResultIDs(XJResultIDArray& ids, bool withMethod) const;
-    void GetVectorResultIDs(XJResultIDArray& ids) const;
-    void RemoveAll();
-    void Bump();
+    XJOArray<XJParticleTrace*>& GetParticleTraceList() { return m_traces; }
+    const XJOArray<XJParticleTrace*>& GetParticleTraceList() const { return m_traces; }
+    XJOArray<XJParticleTraceAttributes*>& GetAttributesList() { return m_attributes; }
+    const XJOArray<XJParticleTraceAttributes*>& GetAttributesList() const { return m_attributes; }
+    int GetParticleTraceID(int i) const { return m_traces[i]->GetID(); }
+    void SetParticleTraceID(int i, int id) { m_traces[i]->SetID(id); }
+    const XJString& GetDescription(int i) const { return m_traces[i]->GetDescription(); }
+    void SetDescription(int i, const XJString& text) { m_traces[i]->SetDescription(text); }
+    const XJVector& GetStartPosition(int i) const { return m_traces[i]->GetStartPosition(); }
+    void SetStartPosition(int i, const XJVector& p) { m_traces[i]->SetStartPosition(p); }
+    const XJResultID& GetTraceVectorID(int i) const { return m_traces[i]->GetTraceVectorID(); }
+    const XJResultID& GetMapScalarID(int i) const { return m_traces[i]->GetMapScalarID(); }
+    const XJResultID& GetMapVectorID(int i) const { return m_traces[i]->GetMapVectorID(); }
+
+    int GetIndexOfID(int id) const;
+    int GetParticleTraceIndex(int id) const { return GetIndexOfID(id); }
+    int FindByTraceVectorID(const XJResultID& id) const;
+    int FindByMapScalarID(const XJResultID& id) const;
+    int FindByMapVectorID(const XJResultID& id) const;
+
+    int GetCurrentParticleTraceID() const { return m_iCurrentID; }
+    bool SetCurrentParticleTraceID(int id);
+    void SetCurrentIndex(int i);
+    int GetCurrentIndex() const;
+
+    // index -1: every trace. False for an index outside the list.
+    bool GetIndexRange(int index, int* first, int* last) const;
+    void ApplySettings(int index, const XJParticleTrace& record);
+    void SetTraceVectorID(int index, const XJResultID& id);
+    void SetMapScalarID(int index, const XJResultID& id);
+    void SetMapVectorID(int index, const XJResultID& id);
+    void Touch(int index);
+    void SetAttributes(int index, const XJParticleTraceAttributes& attributes);
+
+    const XJParticleTrace& GetDefaultParticleTrace() const { return m_defaultTrace; }
+    const XJParticleTraceAttributes& GetDefaultAttributes() const { return m_defaultAttributes; }
+    void SetDefaultParticleTrace(const XJParticleTrace& record) { m_defaultTrace.Copy(record, true); }
+    void SetDefaultAttributes(const XJParticleTraceAttributes& a) { m_defaultAttributes = a; }
+
+    bool GetUseElementSearchTree() const { return m_bUseElementSearchTree; }
+    void SetUseElementSearchTree(bool on) { m_bUseElementSearchTree = on; }
+    bool UseSearchTree() const { return m_bUseElementSearchTree; }
+    bool GetUseShaderCylinders() const { return m_bUseShaderCylinders; }
+    void SetUseShaderCylinders(bool on) { m_bUseShaderCylinders = on; }
+
+    void Remove(int index);
+    bool Delete(int id);
+    void DeleteAll() { Remove(-1); }
+    void RemoveAll() { Remove(-1); }
+    int GetFreeID(int start) const;
+
+    int GetVectorResultIDs(XJResultIDArray& ids) const;
+    int GetScalarResultIDs(XJResultIDArray& ids, bool withMethod) const;
+    // Every trace counts as changed.
+    void Bump() { Touch(-1); }
 
   private:
+    template <class Get> int FindBy(Get get, const XJResultID& id) const;
+
+    int m_iCurrentID;
     XJOArray<XJParticleTrace*> m_traces;
     XJOArray<XJParticleTraceAttributes*> m_attributes;
+    XJParticleTrace m_defaultTrace;
+    XJParticleTraceAttributes m_defaultAttributes;
+    bool m_bUseElementSearchTree;
+    bool m_bUseShaderCylinders;
 };
 
 // -------------------------------------------------------- display objects
@@ -356,15 +547,108 @@ class XJDisplayIsoVolume : public XJDisplayDerivedObject
     XJIsoVolume m_record;
 };
 
+// The points of one trace computed in one frame, with their times,
+// velocities and mapped values, and a copy of the settings they came from.
 class XJDisplayParticleTrace : public XJDisplayDerivedObject
 {
   public:
-    XJDisplayParticleTrace() : XJDisplayDerivedObject("XJDisplayParticl") {}
+    XJDisplayParticleTrace();
+    ~XJDisplayParticleTrace() override;
     XJDerivedObjectSettings& GetSettings() override { return m_record; }
     const XJDerivedObjectSettings& GetSettings() const override { return m_record; }
 
+    // A copy of the record; computed false marks it as not yet current
+    // (its modification count can match no record).
+    void SetParticleTrace(const XJParticleTrace& record, bool computed = true);
+    const XJParticleTrace& GetParticleTrace() const { return m_record; }
+
+    // Empties the points and sets which values they carry; capacity is
+    // reserved up front. False when it cannot be had.
+    bool Configure(bool withTimes, bool withScalars, bool withVectors, bool withVelocities,
+                   int capacity, bool withOrientations = false);
+    void Clear() override;
+    int GetNumPoints() const { return int(m_points.size()); }
+    const XJVector& GetPoint(int i) const { return m_points[size_t(i)]; }
+    const XJVector* GetPoints() const { return m_points.data(); }
+    // Undefined without points.
+    XJVector GetLastPoint() const;
+    // Its index, -1 when it cannot be stored (nothing of it is kept then).
+    int AddPoint(const XJVector& p);
+    // Keeps the time range: recomputed in full only when the point that
+    // held its minimum or maximum changes.
+    void SetPointTime(int i, float t);
+    void SetTime(int i, float t) { SetPointTime(i, t); }
+    void SetPointVelocity(int i, const XJVector& v);
+    void SetPointScalar(int i, float s);
+    void SetPointVector(int i, const XJVector& v);
+    void SetOrientationVector(int i, const XJVector& v);
+    // Points with times, mapped scalars and vectors at once; value arrays
+    // must have one entry per point (else false, nothing reported); a null
+    // array drops those values.
+    bool Set(const XJVectorArray& points, const XJFloatArray* times, const XJFloatArray* scalars,
+             const XJVectorArray* vectors);
+    // The largest float for a value the trace does not carry.
+    float GetPointTime(int i) const;
+    float GetPointScalar(int i) const;
+    XJVector GetPointVelocity(int i) const;
+    XJVector GetPointVector(int i) const;
+    XJVector GetOrientationVector(int i) const;
+    // Time of the last point; 0 without times or points.
+    float GetEndTime() const;
+    const XJFloatRangeIds& GetTimeRange() const { return m_timeRange; }
+    // The last point whose time is at or before t; -1 before the first or
+    // after the last time.
+    int GetTimeIndex(float t) const;
+    bool HasTimes() const { return m_bTimes; }
+    bool HasScalars() const { return m_bScalars; }
+    bool HasVectors() const { return m_bVectors; }
+    bool HasVelocities() const { return m_bVelocities; }
+    void SetVectorScale(float s) { m_fVectorScale = s; }
+    float GetVectorScale() const { return m_fVectorScale; }
+    void Compact();
+    void SetColorLegend(XJColorLegend* legend) { m_pColorLegend = legend; }
+    XJColorLegend* GetColorLegend() const { return m_pColorLegend; }
+    // Colour-legend indices of the mapped scalars; dropped without them or
+    // without a legend.
+    bool UpdateColorIndices(const XJColorLegend* legend);
+    const std::vector<uint16_t>& GetColorIndices() const { return m_colorIndices; }
+
+    // -- tubes and ribbons ---------------------------------------------------
+    static float GetFeatureRadius(const XJParticleTraceAttributes& attributes, float sceneSize);
+    bool NeedsGeometryUpdate(const XJParticleTraceAttributes& attributes, float sceneSize) const;
+    bool NeedsRebuild(const XJParticleTraceAttributes& attributes, float sceneSize) const
+    {
+        return NeedsGeometryUpdate(attributes, sceneSize);
+    }
+    // Tubes or ribbons for 3D primitives of draw styles other than 2; no
+    // geometry otherwise. False only when the geometry cannot be made.
+    bool ComputeTessellatedGeometry(const XJParticleTraceAttributes& attributes,
+                                    const XJColorLegend* legend, const XJVector* referenceUp,
+                                    float sceneSize);
+    const XJDisplayParticleTraceGeometry* GetGeometry() const { return m_pGeometry; }
+    // The trace points within the tolerance of the ray, the nearest along
+    // it kept; false when the trace is not shown or nothing is that close.
+    bool Pick(const XJParticleTraceAttributes& attributes, const XJRaySpecification& ray,
+              XJPickResult& result, float tolerance, float modelSize) const;
+
   private:
     XJParticleTrace m_record;
+    std::vector<XJVector> m_points;
+    std::vector<float> m_times;
+    std::vector<float> m_scalars;
+    std::vector<XJVector> m_vectors;
+    std::vector<XJVector> m_velocities;
+    std::vector<XJVector> m_orientations;
+    std::vector<uint16_t> m_colorIndices;
+    XJFloatRangeIds m_timeRange;
+    XJDisplayParticleTraceGeometry* m_pGeometry; // owned
+    bool m_bOrientations;
+    bool m_bTimes;
+    bool m_bScalars;
+    bool m_bVectors;
+    bool m_bVelocities;
+    float m_fVectorScale;
+    XJColorLegend* m_pColorLegend; // not owned
 };
 
 #endif

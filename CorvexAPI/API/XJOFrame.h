@@ -18,6 +18,8 @@ class XJDisplayCutSurface;
 class XJDisplayIsoSurface;
 class XJDisplayIsoVolume;
 class XJDisplayParticleTrace;
+class XJParticleTrace;
+class XJParticleTraceAttributes;
 class XJFloatRange;
 class XJDrawContext;
 class XJFrameSet;
@@ -219,6 +221,30 @@ class XJFrame : public XJObject
     {
         return m_displayParticleTraces;
     }
+
+    // -- particle traces (XJOFrameParticleTrace.cpp) -------------------------------
+    // Display traces matched to the records by ID (null: all deleted).
+    bool SyncDisplayParticleTraces(const XJOArray<XJParticleTrace*>* records);
+    // True when the database delivered every due trace (or none was due).
+    bool ReadPrecomputedParticleTraces(const XJOArray<XJParticleTrace*>* records,
+                                       const XJOArray<XJParticleTraceAttributes*>* attributes,
+                                       bool force, XJProgress* progress);
+    // False when the seed lies in no part or a part passage fails.
+    bool ComputeParticleTrace(XJParticleTrace* record, const XJParticleTraceAttributes* attributes,
+                              XJDisplayParticleTrace* display);
+    bool TraceParticle(XJParticleTrace* record, XJDisplayParticleTrace* display, int startPart,
+                       int startElement, int startFace, bool reverse);
+    // The part slot, element and face of the part holding the point; of
+    // several, the one whose element search reports the smallest distance.
+    bool FindPartContainingPoint(const XJVector& point, int* partSlot, int* element, int* face,
+                                 const XJIntArray* excludedPartIDs, float tolerance,
+                                 bool useSearchTree) const;
+    // Face neighbours and (when asked) search trees of every part, made
+    // before traces are computed in parallel.
+    bool PrepareParticleTracing(bool searchTrees);
+    // The nearest hit of every display trace, keyed by (index, trace ID).
+    bool PickParticleTraces(const XJRaySpecification& ray, XJPickResult& result,
+                            float tolerance);
 
     // -- drawing --------------------------------------------------------------
     // False when the drawing was interrupted. navigating: the view is being

@@ -359,6 +359,17 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase, public XJPartAttr
     bool UpdateCutSurfaces(const XJFramePosition* position, bool force, XJProgress* progress);
     bool UpdateIsoSurfaces(const XJFramePosition* position, bool force, XJProgress* progress);
     bool UpdateIsoVolumes(const XJFramePosition* position, bool force, XJProgress* progress);
+
+    // -- particle traces (XJOFrameSetParticleTrace.cpp) -----------------------------
+    // The traces of the position's frame (transient ones in every frame),
+    // or of every frame without a position; true when any was computed.
+    bool ComputeParticleTraces(const XJFramePosition* position, bool force, XJProgress* progress);
+    // The element search trees of the data parts of every frame.
+    bool CreateSearchTrees();
+    void ReleaseSearchTrees();
+    // The traces of the frame under the ray; the result is emptied first.
+    bool PickParticleTraces(const XJRaySpecification& ray, int frameIndex, float tolerance,
+                            XJPickResult& result);
     // While the fringe result is filtered: the frames whose fringe
     // visibility is stale recompute it.
     void UpdateFringeFilter(const XJFramePosition* position);

@@ -478,7 +478,7 @@ bool XJFrameSet::ApplyGroupFirstPass(const XJPropertyGroup& group, int type)
         XJParticleTrace* trace = m_pParticleTraceManager->GetParticleTrace(index);
         if (!trace)
             return false;
-        if (type == 117 && !trace->ApplyPropertyGroup(group))
+        if (type == 117 && !trace->ApplyPropertyGroup(group, m_pParticleTraceManager))
             return SetError(Location(2628), 1001, "Error applying particle trace settings");
         if (type == 118)
         {

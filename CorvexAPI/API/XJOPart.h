@@ -40,6 +40,8 @@ class XJVectorArray;
 class XJString;
 class XJDataSet;
 class XJPartitioner;
+class XJParticleState;
+class XJParticleTraceMethod;
 class XJPickResult;
 struct XJIFSPickRay;
 class XJRaySpecification;
@@ -370,6 +372,19 @@ public:
     // point lies on, localExtra the distance outside (0 from the tree).
     bool FindElementAtPoint(const XJVector& point, int* element, int* local, float* localExtra,
                             bool useSearchTree, float tolerance) const;
+
+    // -- particle tracing (XJOPartParticleTrace.cpp) ------------------------------
+    // Advances a particle through this part with the method until it leaves
+    // the part, stops or has maxPoints points (the start included). The
+    // trace runs in the part's own frame; positions come back in model
+    // coordinates. The number of points, or -1 when the method refuses the
+    // part or a step fails (then nothing is appended and end is untouched).
+    // exitElement receives the element of the last state stepped from.
+    int TraceParticle(const XJParticleTraceMethod* method, int maxPoints, bool backward,
+                      const XJParticleState& start, XJParticleState& end, float timeLimit,
+                      XJVectorArray& positions, XJFloatArray* times, XJFloatArray* scalars,
+                      XJVectorArray* vectors, XJVectorArray* velocities,
+                      int* exitElement) const;
     void GetNodeLabelText(int index, int labelType, XJString& text) const;
     void GetElementLabelText(int index, int face, int labelType, XJString& text) const;
     void AppendScalarValueText(int itemType, const XJPartItem& item, const char* valueFormat,

@@ -112,6 +112,8 @@ TEST(FrameSetNotification, EachPropertyTouchesWhatDependsOnIt)
         planes->GetCutPlane(0)->SetVisiblePartsOnly(true);
         const int base0 = planes->GetCutPlane(0)->GetModificationCount();
         ASSERT_EQ(fs->GetParticleTraceManager()->Add(5), 0);
+        const int baseTrace =
+            fs->GetParticleTraceManager()->GetParticleTrace(0)->GetModificationCount();
 
         const int revision = fs->GetDrawRevision();
         const int stamp = fs->GetModificationStamp();
@@ -124,7 +126,8 @@ TEST(FrameSetNotification, EachPropertyTouchesWhatDependsOnIt)
                   c.bumpedVisibleOnlyPlane)
             << c.id;
         EXPECT_EQ(planes->GetCutPlane(1)->GetModificationCount(), c.bumpedPlane) << c.id;
-        EXPECT_EQ(fs->GetParticleTraceManager()->GetParticleTrace(0)->GetModificationCount(),
+        EXPECT_EQ(fs->GetParticleTraceManager()->GetParticleTrace(0)->GetModificationCount() -
+                      baseTrace,
                   c.bumpedTrace)
             << c.id;
         EXPECT_EQ(fs->IsCachedBoxBStale(), c.boxBStale) << c.id;
