@@ -1,0 +1,341 @@
+// The surface walker on small crafted meshes: node, edge and face points,
+// snapping, arrival, each failure, and the record operations.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "XJODisplayGeometry.h"
+#include "XJODisplayNodes.h"
+#include "XJOIFS.h"
+#include "XJOPart.h"
+#include "XJORef.h"
+#include "XJOSurfacePath.h"
+
+namespace test_surface_path
+{
+
+// A display part over the given nodes and polygons.
+struct Mesh
+{
+    XJRef<XJPartIFS> ifs{new XJPartIFS()};
+    XJRef<XJDisplayNodes> display{new XJDisplayNodes()};
+    XJPart* part = new XJPart(XJPart::kFEMPart);
+
+    Mesh(const std::vector<XJVector>& nodes, const std::vector<std::vector<int>>& polygons)
+    {
+        XJRef<XJNodes> n(new XJNodes());
+        for (const XJVector& v : nodes)
+            n->AddNode(v);
+        display->SetNodes(n.Get());
+        for (const auto& p : polygons)
+            ifs->AddGrowPolygon(p.data(), (unsigned char)p.size(), -1);
+        part->SetPartIFS(ifs.Get());
+        part->SetDisplayNodes(display.Get());
+    }
+    ~Mesh() { delete part; }
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+};
+
+// A flat grid of size x size quads of unit size in z = 0; node i + j (size
+// + 1) at (i, j).
+Mesh* Grid(int size)
+{
+    std::vector<XJVector> nodes;
+    std::vector<std::vector<int>> quads;
+    const int w = size + 1;
+    for (int j = 0; j <= size; ++j)
+        for (int i = 0; i <= size; ++i)
+            nodes.push_back(XJVector(float(i), float(j), 0));
+    for (int j = 0; j < size; ++j)
+        for (int i = 0; i < size; ++i)
+            quads.push_back({i + j * w, i + 1 + j * w, i + 1 + (j + 1) * w, i + (j + 1) * w});
+    return new Mesh(nodes, quads);
+}
+
+// Steps until the walker arrives or fails, at most 100 steps; the number
+// of steps taken in steps.
+int Walk(XJIFSTraverser& t, int* steps = nullptr)
+{
+    for (int i = 1; i <= 100; ++i)
+    {
+        const int r = t.TraverseStep();
+        if (steps)
+            *steps = i;
+        if (r != XJIFSTraverser::kMoved)
+            return r;
+    }
+    return -1;
+}
+
+std::vector<int> Faces(const XJIFSTraverser& t, int point)
+{
+    std::vector<int> out;
+    for (int k = 0; k < t.m_faceCounts[point]; ++k)
+        out.push_back(t.m_faces[t.m_faceOffsets[point] + k]);
+    return out;
+}
+
+std::string Message(XJIFSTraverser& t)
+{
+    XJError e;
+    t.GetError(e);
+    return std::string(~e.GetDescription(false, 0));
+}
+
+TEST(SurfaceWalker, AlignedEdgesGiveNodePoints)
+{
+    std::unique_ptr<Mesh> m(Grid(4));
+    XJIFSTraverser t(m->part, 0, -1, XJVector(0, 0, 0), XJVector(3, 0, 0), false);
+    EXPECT_TRUE(t.IsAtNode());
+    EXPECT_EQ(Walk(t), XJIFSTraverser::kArrived);
+    ASSERT_EQ(t.GetNumPoints(), 4);
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_TRUE(t.IsNodePoint(i)) << i;
+        EXPECT_EQ(t.m_nodes[i], i);
+        EXPECT_EQ(t.m_points[i], XJVector(float(i), 0, 0));
+    }
+    // Node 1 lies in quads 0 and 1; node 0 in quad 0 alone.
+    EXPECT_EQ(Faces(t, 0), (std::vector<int>{0}));
+    EXPECT_EQ(Faces(t, 1), (std::vector<int>{0, 1}));
+    EXPECT_FLOAT_EQ(t.GetPathLength(), 3.0f);
+    EXPECT_FALSE(t.HasError());
+}
+
+TEST(SurfaceWalker, ADiagonalGivesEdgePoints)
+{
+    std::unique_ptr<Mesh> m(Grid(4));
+    // Node 8 is at (3, 1); the straight line crosses x = 1 and x = 2 inside
+    // edges.
+    XJIFSTraverser t(m->part, 0, -1, XJVector(0, 0, 0), XJVector(3, 1, 0), false);
+    EXPECT_EQ(Walk(t), XJIFSTraverser::kArrived);
+    ASSERT_GE(t.GetNumPoints(), 4);
+    EXPECT_TRUE(t.IsNodePoint(0));
+    EXPECT_TRUE(t.IsEdgePoint(1));
+    EXPECT_TRUE(t.IsEdgePoint(2));
+    EXPECT_NEAR(t.m_points[1].x, 1.0f, 1e-5f);
+    EXPECT_NEAR(t.m_points[1].y, 1.0f / 3.0f, 1e-5f);
+    EXPECT_NEAR(t.m_points[2].x, 2.0f, 1e-5f);
+    EXPECT_NEAR(t.m_points[2].y, 2.0f / 3.0f, 1e-5f);
+    // The edge x = 1 from (1, 0) to (1, 1) lies between quads 0 and 1.
+    std::vector<int> edge = {t.m_edges[2], t.m_edges[3]};
+    std::sort(edge.begin(), edge.end());
+    EXPECT_EQ(edge, (std::vector<int>{1, 6}));
+    std::vector<int> faces = Faces(t, 1);
+    std::sort(faces.begin(), faces.end());
+    EXPECT_EQ(faces, (std::vector<int>{0, 1}));
+    const int last = t.GetNumPoints() - 1;
+    EXPECT_TRUE(t.IsNodePoint(last));
+    EXPECT_EQ(t.m_nodes[last], 8);
+    EXPECT_NEAR(t.GetPathLength(), std::sqrt(10.0f), 1e-4f);
+}
+
+TEST(SurfaceWalker, AStartInsideAPolygonAndSnappingToANearNode)
+{
+    std::unique_ptr<Mesh> m(Grid(4));
+    struct Case
+    {
+        XJVector target;
+        bool snapped;
+        float y; // where the line leaves quad 0 through x = 1
+    };
+    // From (0.5, 0.5): the crossing 1 % of the edge from node 1 snaps to it,
+    // the one 5 % away does not.
+    const Case cases[] = {{XJVector(1.5f, -0.48f, 0), true, 0.01f},
+                          {XJVector(1.5f, -0.4f, 0), false, 0.05f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.snapped);
+        XJIFSTraverser t(m->part, 0, 0, XJVector(0.5f, 0.5f, 0), c.target, false);
+        EXPECT_FALSE(t.IsAtNode());
+        EXPECT_EQ(t.TraverseStep(), XJIFSTraverser::kMoved);
+        // The start was recorded as a face point of quad 0.
+        ASSERT_EQ(t.GetNumPoints(), 1);
+        EXPECT_FALSE(t.IsNodePoint(0));
+        EXPECT_FALSE(t.IsEdgePoint(0));
+        EXPECT_EQ(Faces(t, 0), (std::vector<int>{0}));
+        EXPECT_EQ(t.m_points[0], XJVector(0.5f, 0.5f, 0));
+        EXPECT_EQ(t.GetCurrentNode(), 1);
+        EXPECT_EQ(t.IsAtNode(), c.snapped);
+        if (c.snapped)
+            EXPECT_EQ(t.GetPosition(), XJVector(1, 0, 0));
+        else
+        {
+            EXPECT_NEAR(t.GetPosition().x, 1.0f, 1e-6f);
+            EXPECT_NEAR(t.GetPosition().y, c.y, 1e-5f);
+        }
+    }
+}
+
+TEST(SurfaceWalker, ATargetAtTheStartArrivesAtOnce)
+{
+    std::unique_ptr<Mesh> m(Grid(2));
+    XJIFSTraverser t(m->part, 4, -1, XJVector(1, 1, 0), XJVector(1.00005f, 1, 0), false);
+    EXPECT_EQ(t.GetDirection(), XJVector(0, 0, 0));
+    EXPECT_EQ(t.TraverseStep(), XJIFSTraverser::kArrived);
+    ASSERT_EQ(t.GetNumPoints(), 1);
+    EXPECT_TRUE(t.IsNodePoint(0));
+    EXPECT_EQ(t.m_nodes[0], 4);
+    EXPECT_EQ(Faces(t, 0).size(), 4u);
+}
+
+TEST(SurfaceWalker, ANodeInNoPolygonFails94000)
+{
+    Mesh m({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 0}}, {{0, 1, 2}});
+    XJIFSTraverser t(m.part, 3, -1, XJVector(5, 5, 0), XJVector(0, 0, 0), false);
+    EXPECT_EQ(t.TraverseStep(), XJIFSTraverser::kFailed);
+    EXPECT_EQ(t.GetErrorCode(), 94000);
+    EXPECT_NE(Message(t).find("No adjacent entities found for node 3 in part"), std::string::npos)
+        << Message(t);
+    EXPECT_EQ(t.GetNumPoints(), 0);
+}
+
+TEST(SurfaceWalker, PiercingWithoutLeavingTheNodeFails94001)
+{
+    // A fan of thin triangles around node 0 from 30 to 150 degrees; the
+    // line y = 0.1 crosses every spoke nearer the centre than its far end.
+    std::vector<XJVector> nodes = {{0, 0, 0}};
+    std::vector<std::vector<int>> triangles;
+    for (int k = 0; k <= 8; ++k)
+    {
+        const float a = float((30.0 + 15.0 * k) * M_PI / 180.0);
+        nodes.push_back(XJVector(std::cos(a), std::sin(a), 0));
+        if (k > 0)
+            triangles.push_back({0, k, k + 1});
+    }
+    Mesh m(nodes, triangles);
+    XJIFSTraverser t(m.part, 0, 0, XJVector(0.15f, 0.1f, 0), XJVector(-0.5f, 0.1f, 0), false);
+    int steps = 0;
+    EXPECT_EQ(Walk(t, &steps), XJIFSTraverser::kFailed);
+    EXPECT_EQ(t.GetErrorCode(), 94001);
+    EXPECT_EQ(steps, 6);
+    EXPECT_EQ(t.GetStallCount(), 5);
+    EXPECT_NE(Message(t).find("Caught next to node 0 in part"), std::string::npos) << Message(t);
+    // The face point and four edge points, recorded as each step left
+    // them; the fifth stalled step's crossing was never recorded. The
+    // stall's five points go, all of them.
+    ASSERT_EQ(t.GetNumPoints(), 5);
+    for (int i = 1; i < 5; ++i)
+    {
+        EXPECT_TRUE(t.IsEdgePoint(i));
+        EXPECT_NEAR(t.m_points[i].y, 0.1f, 1e-5f);
+    }
+    t.RemoveCycle();
+    EXPECT_EQ(t.GetNumPoints(), 0);
+    EXPECT_EQ(t.GetErrorCode(), 94001);
+}
+
+TEST(SurfaceWalker, GoingBackAndForthFails94002)
+{
+    // A line: from either end the other is the only way towards a target
+    // above its middle.
+    Mesh m({{0, 0, 0}, {1, 0, 0}}, {{0, 1}});
+    XJIFSTraverser t(m.part, 0, -1, XJVector(0, 0, 0), XJVector(0.5f, 5, 0), false);
+    int steps = 0;
+    EXPECT_EQ(Walk(t, &steps), XJIFSTraverser::kFailed);
+    EXPECT_EQ(t.GetErrorCode(), 94002);
+    EXPECT_EQ(steps, 6);
+    EXPECT_EQ(t.GetCycleCount(), 5);
+    EXPECT_NE(Message(t).find("Detected traversal cycle at node"), std::string::npos) << Message(t);
+    // Refused before moving: the point of the refused step stays recorded.
+    EXPECT_EQ(t.GetNumPoints(), 6);
+    t.RemoveCycle();
+    EXPECT_EQ(t.GetNumPoints(), 1);
+}
+
+TEST(SurfaceWalker, NoWayOnFails94003)
+{
+    Mesh m({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+    XJIFSTraverser t(m.part, 0, -1, XJVector(0, 0, 0), XJVector(-1, -1, 0), false);
+    EXPECT_EQ(t.TraverseStep(), XJIFSTraverser::kFailed);
+    EXPECT_EQ(t.GetErrorCode(), 94003);
+    EXPECT_NE(Message(t).find("No edge or node found for traversal near node 0 in part"),
+              std::string::npos)
+        << Message(t);
+    EXPECT_EQ(t.GetNumPoints(), 1);
+}
+
+TEST(SurfaceWalker, RecordOperations)
+{
+    std::unique_ptr<Mesh> m(Grid(4));
+    // Face, edge, edge, node.
+    XJIFSTraverser t(m->part, 0, 0, XJVector(0.5f, 0.5f, 0), XJVector(2.5f, 0.5f, 0), false);
+    t.TraverseStep();
+    t.TraverseStep();
+    ASSERT_EQ(t.GetNumPoints(), 2);
+    EXPECT_TRUE(t.IsEdgePoint(1));
+    const std::vector<int> faceFaces = Faces(t, 0), edgeFaces = Faces(t, 1);
+    const XJVector p0 = t.m_points[0], p1 = t.m_points[1];
+    EXPECT_TRUE(t.Reverse());
+    EXPECT_EQ(t.m_points[0], p1);
+    EXPECT_EQ(t.m_points[1], p0);
+    EXPECT_TRUE(t.IsEdgePoint(0));
+    EXPECT_EQ(Faces(t, 0), edgeFaces);
+    EXPECT_EQ(Faces(t, 1), faceFaces);
+
+    XJIFSTraverser u(m->part, 0, -1, XJVector(0, 0, 0), XJVector(2, 0, 0), false);
+    EXPECT_EQ(Walk(u), XJIFSTraverser::kArrived);
+    const int before = t.m_faces.GetNumItems();
+    EXPECT_TRUE(t.AppendRecord(u));
+    ASSERT_EQ(t.GetNumPoints(), 2 + u.GetNumPoints());
+    EXPECT_EQ(t.m_faceOffsets[2], before);
+    EXPECT_EQ(Faces(t, 3), Faces(u, 1));
+
+    u.PopPoint();
+    EXPECT_EQ(u.GetNumPoints(), 2);
+    u.PopPoint();
+    u.PopPoint();
+    EXPECT_EQ(u.GetNumPoints(), 0);
+    EXPECT_EQ(u.m_faces.GetNumItems(), 0);
+    EXPECT_EQ(u.m_elements.GetNumItems(), 0);
+    EXPECT_EQ(u.m_edges.GetNumItems(), 0);
+    EXPECT_TRUE(t.ReserveRecord(10));
+    EXPECT_EQ(t.GetNumPoints(), 0);
+    EXPECT_GE(t.m_points.GetNumAllocated(), 10);
+}
+
+TEST(SurfaceWalker, TransformedParts)
+{
+    std::unique_ptr<Mesh> m(Grid(4));
+    XJMatrix4 shift;
+    shift.SetIdentity();
+    shift.Translate(10, 0, 0);
+    m->part->SetTransformationMatrix(&shift);
+    XJIFSTraverser t(m->part, 0, -1, XJVector(10, 0, 0), XJVector(13, 1, 0), false);
+    EXPECT_TRUE(t.IsAtNode());
+    EXPECT_EQ(Walk(t), XJIFSTraverser::kArrived);
+    const int last = t.GetNumPoints() - 1;
+    EXPECT_EQ(t.m_nodes[last], 8);
+    EXPECT_NEAR(t.m_points[1].x, 11.0f, 1e-5f);
+}
+
+TEST(SurfaceGeometry, Helpers)
+{
+    EXPECT_FALSE(XJPointsNearlyEqual(XJVector(0, 1, 1), XJVector(1e-9f, 1, 1), 1e-6));
+    EXPECT_TRUE(XJPointsNearlyEqual(XJVector(2, 1, 1), XJVector(2.000001f, 1, 1), 1e-6));
+    EXPECT_TRUE(XJNearlyEqual(100.0f, 100.005f, 1e-4));
+    EXPECT_FALSE(XJNearlyEqual(100.0f, 100.02f, 1e-4));
+    float s = 7, t = 7;
+    // Parallel lines: no answer, outputs untouched.
+    EXPECT_FALSE(XJClosestLinePoints(XJVector(0, 0, 0), XJVector(1, 0, 0), XJVector(0, 1, 0),
+                                     XJVector(-1, 0, 0), &s, &t));
+    EXPECT_EQ(s, 7.0f);
+    // The x axis and the line x = 2 along z, one higher in y.
+    EXPECT_TRUE(XJClosestLinePoints(XJVector(0, 0, 0), XJVector(1, 0, 0), XJVector(2, 1, -3),
+                                    XJVector(0, 0, 1), &s, &t));
+    EXPECT_FLOAT_EQ(s, 2.0f);
+    EXPECT_FLOAT_EQ(t, 3.0f);
+    XJVector v(3, 0, 4);
+    EXPECT_TRUE(XJProjectOntoPlane(v, XJVector(0, 0, 1), 1e-6f));
+    EXPECT_EQ(v, XJVector(3, 0, 0));
+    XJVector normal(0, 0, 2);
+    EXPECT_FALSE(XJProjectOntoPlane(normal, XJVector(0, 0, 1), 1e-6f));
+    EXPECT_EQ(normal, XJVector(0, 0, 2));
+}
+
+} // namespace test_surface_path
