@@ -1,11 +1,17 @@
 // The surface walker and its geometric helpers.
 #include "XJOSurfacePath.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <new>
 
+#include "XJODerivedObjects.h"
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJOIFS.h"
+#include "XJOFrame.h"
+#include "XJOFrameSet.h"
 #include "XJOPart.h"
 
 namespace XJSurfacePathImpl
@@ -613,4 +619,612 @@ float XJIFSTraverser::GetPathLength() const
     for (int i = 1; i < m_points.GetNumItems(); ++i)
         length += XJVector::Distance(m_points[i - 1], m_points[i]);
     return length;
+}
+
+// ---------------------------------------------------------------------------
+// XJSurfacePath
+
+namespace XJSurfacePathImpl
+{
+const double kJoin = 1e-5;
+const float kGapFactor = 0.15f;
+const int kSampleLimit = 2049;
+// Both walkers together may take this many steps for one pair: a walk that
+// keeps moving without ever going back or stalling is not caught otherwise.
+const int kMaxPasses = 100000;
+
+const char* const kText97000 =
+    "A surface path could not be established:\n\nA not further specified error occured.";
+const char* const kText97001 = "An error occurred while constructing a surface path,\nplease "
+                               "contact the support if this happens frequently.";
+const char* const kText97002 =
+    "A surface path could not be established:\n\nAdd more way points to facilitate traversal "
+    "over complex surfaces\nor between points on opposite surfaces.";
+const char* const kText97003 =
+    "A surface path could not be established:\n\nAdd more way points to facilitate traversal "
+    "over\ndistorted surfaces and creases.";
+const char* const kText97004 = "A surface path could not be established:\n\nAt least two nodes "
+                               "or elements must be selected.";
+const char* const kText97005 = "A surface path could not be established:\n\nThe current set of "
+                               "selections is not suitable as input.";
+const char* const kText97007 =
+    "A gap between two path segments was too large.\n\nAdd more way points to facilitate "
+    "traversal along complex surfaces and surface holes\nIf you plot across parts, select at "
+    "least one item on each part contributing to the length plot path.";
+const char* const kTextUnresolved =
+    "A surface path could not be established:\n\nA way point does not lie on a part the path "
+    "can walk over.";
+
+// Where a walk of one end of a pair starts: node, polygon and point.
+struct WayEnd
+{
+    XJPart* part = nullptr;
+    int node = -1;
+    int polygon = -1;
+    XJVector point;
+};
+
+// Display coordinates of a node, placed by the part's matrix.
+bool NodePoint(const XJPart& part, int node, XJVector& point)
+{
+    const XJNodes* nodes = XJDisplayNodes::GetNodes(part.GetDisplayNodes(nullptr));
+    if (!nodes || !nodes->IsValidIndex(node))
+        return false;
+    point = nodes->GetCoordinates()[node];
+    const XJMatrix4* m = part.GetTransformationMatrix();
+    if (m)
+        point.TransformPoint(*m);
+    return true;
+}
+
+bool PolygonCentroid(const XJPart& part, int polygon, XJVector& point)
+{
+    const XJPartIFS* partIFS = part.GetPartIFS();
+    const XJIFS* faceSet = partIFS ? partIFS->GetIFS() : nullptr;
+    if (!faceSet || polygon < 0 || polygon >= faceSet->GetNumPolygons())
+        return false;
+    const int n = faceSet->GetPolygonNodeCount(polygon);
+    const int* nodes = faceSet->GetPolygonNodes(polygon);
+    double sum[3] = {0, 0, 0};
+    for (int k = 0; k < n; ++k)
+    {
+        XJVector p;
+        if (!NodePoint(part, nodes[k], p))
+            return false;
+        sum[0] += p.x;
+        sum[1] += p.y;
+        sum[2] += p.z;
+    }
+    if (n <= 0)
+        return false;
+    point = XJVector(float(sum[0] / n), float(sum[1] / n), float(sum[2] / n));
+    return true;
+}
+
+// The lowest polygon of the element, -1 when it has none.
+int FirstPolygonOfElement(const XJPart& part, int element)
+{
+    for (int p = 0; p < part.GetNumPolygons(); ++p)
+    {
+        if (part.GetPolygonElement(p) == element)
+            return p;
+    }
+    return -1;
+}
+
+// False when the way point cannot be walked from.
+bool GetWayEnd(const XJSelectItem& item, XJPart* part, int type, WayEnd& end)
+{
+    end.part = part;
+    if (!part)
+        return false;
+    switch (type)
+    {
+    case XJ_PICK_NODE:
+    case XJ_PICK_ELEMENT_NODE:
+        end.node = item.m_node.first;
+        end.polygon = -1;
+        return NodePoint(*part, end.node, end.point);
+    case XJ_PICK_POLYGON:
+        end.node = item.m_node.first;
+        end.polygon = item.m_iPolygonIndex;
+        return PolygonCentroid(*part, end.polygon, end.point);
+    case XJ_PICK_ELEMENT:
+    case XJ_PICK_3D_COORDINATE:
+    {
+        if (item.m_iPolygonIndex >= 0)
+        {
+            end.node = item.m_node.first;
+            end.polygon = item.m_iPolygonIndex;
+        }
+        else
+        {
+            end.polygon = FirstPolygonOfElement(*part, item.m_element.first);
+            const XJPartIFS* partIFS = part->GetPartIFS();
+            const XJIFS* faceSet = partIFS ? partIFS->GetIFS() : nullptr;
+            if (end.polygon < 0 || !faceSet || faceSet->GetPolygonNodeCount(end.polygon) < 1)
+                return false;
+            end.node = faceSet->GetPolygonNodes(end.polygon)[0];
+        }
+        if (type == XJ_PICK_3D_COORDINATE)
+        {
+            end.point = item.m_coordinate;
+            return true;
+        }
+        return PolygonCentroid(*part, end.polygon, end.point);
+    }
+    default:
+        return false;
+    }
+}
+
+// The path's code for the codes two failed walkers hold, and whether the
+// gap between them is checked.
+int MapWalkerErrors(int f, int g, bool& gapCheck)
+{
+    gapCheck = false;
+    if (f == g)
+    {
+        switch (f)
+        {
+        case 94002:
+            gapCheck = true;
+            return 97002;
+        case 94003:
+            gapCheck = true;
+            return 97003;
+        case 94001:
+            return 97003;
+        case 94000:
+            return 97001;
+        default:
+            return 97000;
+        }
+    }
+    return f == 94000 || g == 94000 ? 97001 : 97000;
+}
+
+const char* TextOf(int code)
+{
+    switch (code)
+    {
+    case 97001:
+        return kText97001;
+    case 97002:
+        return kText97002;
+    case 97003:
+        return kText97003;
+    default:
+        return kText97000;
+    }
+}
+
+bool SameEdge(const XJIntArray& e1, int i, const XJIntArray& e2, int j)
+{
+    return (e1[2 * i] == e2[2 * j] && e1[2 * i + 1] == e2[2 * j + 1]) ||
+           (e1[2 * i] == e2[2 * j + 1] && e1[2 * i + 1] == e2[2 * j]);
+}
+} // namespace XJSurfacePathImpl
+
+XJSurfacePath::XJSurfacePath()
+    : XJErrorBase(true), m_bUseIntersectionPoints(false), m_bSamplingEnabled(false),
+      m_iNumSamples(100), m_dSampleSpacing(-1.0), m_iSelectionType(0), m_pFrameSet(nullptr)
+{
+    Reset();
+}
+
+XJSurfacePath::~XJSurfacePath()
+{
+    Reset();
+}
+
+void XJSurfacePath::Reset()
+{
+    m_pFrameSet = nullptr;
+    m_iNumSamples = 100;
+    m_dSampleSpacing = -1.0;
+    m_bSamplingEnabled = false;
+    m_bUseIntersectionPoints = false;
+    m_iSelectionType = 0;
+    m_pathPoints.Free();
+    m_samplePoints.Free();
+    m_sampleTraversers.Free();
+    m_samplePointIndices.Free();
+    m_sampleParameters.Free();
+    m_wayPoints.SetSize(0);
+    DeleteTraversers();
+}
+
+void XJSurfacePath::DeleteTraversers()
+{
+    for (int i = 0; i < m_traversers.GetNumItems(); ++i)
+        delete m_traversers[i];
+    m_traversers.SetSize(0);
+}
+
+bool XJSurfacePath::AddTraverser(XJIFSTraverser*& traverser)
+{
+    if (traverser && traverser->GetNumPoints() > 0 &&
+        m_traversers.SetAt(m_traversers.GetNumItems(), traverser))
+        return true;
+    const bool kept = !traverser || traverser->GetNumPoints() == 0;
+    delete traverser;
+    traverser = nullptr;
+    return kept || SetAllocError(XJ_ERROR_LOCATION("XJSurfacePath::AddTraverser"));
+}
+
+void XJSurfacePath::ClearPath()
+{
+    DeleteTraversers();
+    m_samplePoints.Remove(0, m_samplePoints.GetNumItems());
+    m_sampleTraversers.Remove(0, m_sampleTraversers.GetNumItems());
+    m_samplePointIndices.Remove(0, m_samplePointIndices.GetNumItems());
+    m_sampleParameters.Remove(0, m_sampleParameters.GetNumItems());
+    m_pathPoints.Remove(0, m_pathPoints.GetNumItems());
+}
+
+XJPart* XJSurfacePath::ResolveSelectItemPart(const XJSelectItem& item, const XJFrameSet* frameSet)
+{
+    const XJFrame* frame = frameSet ? frameSet->GetFrame(item.m_frame.first) : nullptr;
+    if (!frame)
+        return nullptr;
+    const int part = item.m_part.first;
+    const int derived = item.m_partTypeItem.first;
+    const XJDisplayDerivedObject* object = nullptr;
+    switch (item.m_nPartType)
+    {
+    case XJ_PICK_PART_MODEL:
+        return part >= 0 && part < frame->GetNumParts() ? frame->GetPart(part) : nullptr;
+    case XJ_PICK_PART_CUT_PLANE:
+        if (derived >= 0 && derived < frame->GetNumDisplayCutPlanes())
+            object = frame->GetDisplayCutPlane(derived);
+        break;
+    case XJ_PICK_PART_ISO_SURFACE:
+        if (derived >= 0 && derived < frame->GetNumDisplayIsoSurfaces())
+            object = frame->GetDisplayIsoSurface(derived);
+        break;
+    default:
+        return nullptr;
+    }
+    return object && part >= 0 && part < object->GetNumParts() ? object->GetPart(part) : nullptr;
+}
+
+bool XJSurfacePath::SetupFromSelection(XJFrameSet* frameSet, int selectionType,
+                                       const XJOArray<XJSelectItem>& items, bool compute)
+{
+    m_pFrameSet = frameSet;
+    if (&items != &m_wayPoints)
+    {
+        if (!m_wayPoints.SetSize(items.GetNumItems()))
+        {
+            ClearPath();
+            return SetAllocError(XJ_ERROR_LOCATION("XJSurfacePath::SetupFromSelection"));
+        }
+        for (int i = 0; i < items.GetNumItems(); ++i)
+            m_wayPoints[i] = items[i];
+    }
+    if (m_wayPoints.GetNumItems() < 2)
+    {
+        m_iSelectionType = 0;
+        SetError(XJ_ERROR_LOCATION("XJSurfacePath::SetupFromSelection"), 97004, "%s",
+                 XJSurfacePathImpl::kText97004);
+    }
+    else if (selectionType == XJ_PICK_NODE || selectionType == XJ_PICK_POLYGON ||
+             selectionType == XJ_PICK_ELEMENT || selectionType == XJ_PICK_ELEMENT_NODE ||
+             selectionType == XJ_PICK_3D_COORDINATE)
+    {
+        m_iSelectionType = selectionType;
+        if (compute && ComputePath())
+            return true;
+    }
+    else
+    {
+        m_iSelectionType = 0;
+        SetError(XJ_ERROR_LOCATION("XJSurfacePath::SetupFromSelection"), 97005, "%s",
+                 XJSurfacePathImpl::kText97005);
+    }
+    ClearPath();
+    return false;
+}
+
+bool XJSurfacePath::ComputePair(int i)
+{
+    using namespace XJSurfacePathImpl;
+    const XJSelectItem& a = m_wayPoints[i];
+    const XJSelectItem& b = m_wayPoints[i + 1];
+    WayEnd start, end;
+    if (!GetWayEnd(a, ResolveSelectItemPart(a, m_pFrameSet), m_iSelectionType, start) ||
+        !GetWayEnd(b, ResolveSelectItemPart(b, m_pFrameSet), m_iSelectionType, end))
+        return SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), 1007, "%s",
+                        kTextUnresolved);
+    if (m_bUseIntersectionPoints && a.m_iPolygonIndex >= 0 && b.m_iPolygonIndex >= 0)
+    {
+        start.point = a.m_coordinate;
+        end.point = b.m_coordinate;
+        if (m_iSelectionType == XJ_PICK_NODE || m_iSelectionType == XJ_PICK_ELEMENT_NODE)
+        {
+            start.polygon = a.m_iPolygonIndex;
+            end.polygon = b.m_iPolygonIndex;
+        }
+    }
+    XJIFSTraverser* f = new (std::nothrow)
+        XJIFSTraverser(start.part, start.node, start.polygon, start.point, end.point, false);
+    XJIFSTraverser* g = new (std::nothrow)
+        XJIFSTraverser(end.part, end.node, end.polygon, end.point, start.point, true);
+    if (!f || !g)
+    {
+        delete f;
+        delete g;
+        return SetAllocError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"));
+    }
+    int rf = XJIFSTraverser::kMoved, rg = XJIFSTraverser::kMoved;
+    int passes = 0;
+    while ((rf == XJIFSTraverser::kMoved || rg == XJIFSTraverser::kMoved) && passes++ < kMaxPasses)
+    {
+        if (rf == XJIFSTraverser::kMoved)
+        {
+            f->SetTarget(g->GetPosition());
+            rf = f->TraverseStep();
+        }
+        if (rg == XJIFSTraverser::kMoved)
+        {
+            g->SetTarget(f->GetPosition());
+            rg = g->TraverseStep();
+        }
+    }
+    bool accepted = true;
+    if (rf == XJIFSTraverser::kMoved || rg == XJIFSTraverser::kMoved)
+    {
+        SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), 97000, "%s", kText97000);
+        accepted = false;
+    }
+    else if (rf == XJIFSTraverser::kFailed && rg == XJIFSTraverser::kFailed)
+    {
+        bool gapCheck;
+        const int code = MapWalkerErrors(f->GetErrorCode(false), g->GetErrorCode(false), gapCheck);
+        SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), code, "%s", TextOf(code));
+        accepted = gapCheck;
+        if (gapCheck)
+        {
+            f->RemoveCycle();
+            g->RemoveCycle();
+            const float lf = f->GetPathLength(), lg = g->GetPathLength();
+            const int nf = f->GetNumPoints(), ng = g->GetNumPoints();
+            if (nf == 0)
+                accepted = false;
+            else
+            {
+                const float gap =
+                    ng == 0 ? INFINITY
+                            : XJVector::Distance(f->m_points[nf - 1], g->m_points[ng - 1]);
+                if (!(gap <= kGapFactor * (lf + lg)))
+                {
+                    SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), 97007, "%s",
+                             kText97007);
+                    accepted = false;
+                }
+            }
+        }
+    }
+    if (!accepted)
+    {
+        delete f;
+        delete g;
+        return false;
+    }
+    const bool added = AddTraverser(f);
+    if (!added)
+    {
+        delete g;
+        return false;
+    }
+    return AddTraverser(g);
+}
+
+bool XJSurfacePath::ComputePath()
+{
+    using namespace XJSurfacePathImpl;
+    if (m_wayPoints.GetNumItems() < 2)
+        return false;
+    ClearPath();
+    for (int i = 0; i + 1 < m_wayPoints.GetNumItems(); ++i)
+    {
+        if (!ComputePair(i))
+        {
+            // No half path is left behind.
+            ClearPath();
+            return false;
+        }
+    }
+    for (int i = 0; i < m_traversers.GetNumItems(); ++i)
+    {
+        if (m_traversers[i]->m_bReverse)
+            m_traversers[i]->Reverse();
+    }
+    for (int i = 0; i < m_traversers.GetNumItems(); ++i)
+    {
+        XJIFSTraverser* t = m_traversers[i];
+        const XJIFSTraverser* u =
+            i + 1 < m_traversers.GetNumItems() ? m_traversers[i + 1] : nullptr;
+        const int last = t->GetNumPoints() - 1;
+        if (u && last >= 0 && u->GetNumPoints() > 0 && t->m_pPart && u->m_pPart &&
+            t->m_pPart->GetPartIdentity().partID == u->m_pPart->GetPartIdentity().partID &&
+            t->m_nodes[last] == u->m_nodes[0] && SameEdge(t->m_edges, last, u->m_edges, 0) &&
+            XJPointsNearlyEqual(t->m_points[last], u->m_points[0], kJoin))
+            t->PopPoint();
+        if (!m_pathPoints.AddGrow(t->m_points))
+        {
+            ClearPath();
+            return SetAllocError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"));
+        }
+    }
+    int kept = 0;
+    for (int i = 0; i < m_traversers.GetNumItems(); ++i)
+    {
+        if (m_traversers[i]->GetNumPoints() > 0)
+            m_traversers[kept++] = m_traversers[i];
+        else
+            delete m_traversers[i];
+    }
+    m_traversers.SetSize(kept);
+    UpdateSamples();
+    GetErrorCode(true);
+    return true;
+}
+
+bool XJSurfacePath::SetSamplingEnabled(bool enabled)
+{
+    if (enabled == m_bSamplingEnabled)
+        return false;
+    m_bSamplingEnabled = enabled;
+    UpdateSamples();
+    return true;
+}
+
+bool XJSurfacePath::SetNumSamples(int n)
+{
+    if (n == m_iNumSamples)
+        return false;
+    m_iNumSamples = n;
+    UpdateSamples();
+    return true;
+}
+
+bool XJSurfacePath::SetUseIntersectionPoints(bool use)
+{
+    if (use == m_bUseIntersectionPoints)
+        return false;
+    m_bUseIntersectionPoints = use;
+    if (!m_pFrameSet || m_wayPoints.GetNumItems() < 1 || m_iSelectionType == 0)
+        return false;
+    return SetupFromSelection(m_pFrameSet, m_iSelectionType, m_wayPoints, true);
+}
+
+void XJSurfacePath::UpdateSamples()
+{
+    if (m_bSamplingEnabled)
+    {
+        ResamplePath();
+        return;
+    }
+    m_samplePoints = m_pathPoints;
+    m_dSampleSpacing = -1.0;
+}
+
+bool XJSurfacePath::AddSample(const XJVector& point, int traverser, int pointIndex, float parameter)
+{
+    return m_samplePoints.SetGrow(m_samplePoints.GetNumItems(), point) &&
+           m_sampleTraversers.Add(traverser) && m_samplePointIndices.Add(pointIndex) &&
+           m_sampleParameters.SetGrow(m_sampleParameters.GetNumItems(), parameter);
+}
+
+void XJSurfacePath::ResamplePath()
+{
+    using namespace XJSurfacePathImpl;
+    m_samplePoints.Remove(0, m_samplePoints.GetNumItems());
+    m_sampleTraversers.Remove(0, m_sampleTraversers.GetNumItems());
+    m_samplePointIndices.Remove(0, m_samplePointIndices.GetNumItems());
+    m_sampleParameters.Remove(0, m_sampleParameters.GetNumItems());
+    const int numTraversers = m_traversers.GetNumItems();
+    if (numTraversers == 0)
+        return;
+    // The polyline's segments: from (traverser, point) to the next point.
+    struct Segment
+    {
+        int traverser, point;
+        XJVector from, to;
+    };
+    auto forEachSegment = [&](auto&& visit)
+    {
+        const XJIFSTraverser* previous = nullptr;
+        for (int i = 0; i < numTraversers; ++i)
+        {
+            const XJIFSTraverser* t = m_traversers[i];
+            if (previous && t->GetNumPoints() > 0)
+                visit(Segment{i - 1, previous->GetNumPoints() - 1,
+                              previous->m_points[previous->GetNumPoints() - 1], t->m_points[0]});
+            for (int j = 1; j < t->GetNumPoints(); ++j)
+                visit(Segment{i, j - 1, t->m_points[j - 1], t->m_points[j]});
+            previous = t;
+        }
+    };
+    double total = 0.0;
+    double shortest = DBL_MAX;
+    forEachSegment(
+        [&](const Segment& s)
+        {
+            const double b = XJVector::Distance(s.from, s.to);
+            total += b;
+            if (b > 0.0 && b < shortest)
+                shortest = b;
+        });
+    int n = m_iNumSamples;
+    if (n <= 2)
+        n = total > 0.0 ? int(std::floor(std::min(total / (0.5 * shortest), 1e9))) + 1 : 2;
+    if (n > kSampleLimit)
+        n = kSampleLimit;
+    // A path of no length, or a count below 2, would divide by zero: every
+    // sample then lies at the start.
+    if (n < 2)
+        n = 2;
+    m_dSampleSpacing = total > 0.0 ? total / double(n - 1) : 0.0;
+    m_samplePoints.SetSize(n);
+    m_sampleTraversers.SetSize(n);
+    m_samplePointIndices.SetSize(n);
+    m_sampleParameters.SetSize(n);
+    const XJVector first = m_traversers[0]->m_points[0];
+    bool ok = AddSample(first, 0, 0, 0.0f);
+    if (total > 0.0)
+    {
+        double carry = 0.0;
+        forEachSegment(
+            [&](const Segment& s)
+            {
+                const double b = XJVector::Distance(s.from, s.to);
+                const double d = b + carry;
+                const int k = int(std::floor(d / m_dSampleSpacing));
+                for (int l = 1; l <= k && ok; ++l)
+                {
+                    double t = b > 0.0 ? (l * m_dSampleSpacing - carry) / b : 0.0;
+                    t = t < 0.0 ? 0.0 : t > 1.0 ? 1.0 : t;
+                    const XJVector p(float(s.from.x + t * (s.to.x - s.from.x)),
+                                     float(s.from.y + t * (s.to.y - s.from.y)),
+                                     float(s.from.z + t * (s.to.z - s.from.z)));
+                    ok = AddSample(p, s.traverser, s.point, float(t));
+                }
+                carry = k > 0 ? std::max(0.0, d - k * m_dSampleSpacing) : d;
+            });
+    }
+    else
+    {
+        for (int l = 1; l < n - 1 && ok; ++l)
+            ok = AddSample(first, 0, 0, 0.0f);
+    }
+    // The final sample: the path's last point, on the segment ending there.
+    const XJIFSTraverser* z = m_traversers[numTraversers - 1];
+    int lastTraverser = numTraversers - 1;
+    int lastPoint = z->GetNumPoints() - 2;
+    if (z->GetNumPoints() < 2)
+    {
+        lastTraverser = numTraversers > 1 ? numTraversers - 2 : numTraversers - 1;
+        lastPoint = m_traversers[lastTraverser]->GetNumPoints() - 1;
+        if (lastTraverser == numTraversers - 1)
+            lastPoint = 0;
+    }
+    const XJVector last = z->m_points[z->GetNumPoints() - 1];
+    const int emitted = m_samplePoints.GetNumItems();
+    if (ok && emitted == n - 1)
+        ok = AddSample(last, lastTraverser, lastPoint, 1.0f);
+    else if (ok && emitted == n)
+    {
+        m_samplePoints[n - 1] = last;
+        m_sampleTraversers[n - 1] = lastTraverser;
+        m_samplePointIndices[n - 1] = lastPoint;
+        m_sampleParameters[n - 1] = 1.0f;
+    }
+    if (!ok)
+    {
+        m_samplePoints.Remove(0, m_samplePoints.GetNumItems());
+        SetAllocError(XJ_ERROR_LOCATION("XJSurfacePath::ResamplePath"));
+    }
 }

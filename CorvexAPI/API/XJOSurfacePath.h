@@ -11,8 +11,12 @@
 #include "XJOArray.h"
 #include "XJOError.h"
 #include "XJOGeometryMath.h"
+#include "XJONumericArrays.h"
+#include "XJOPick.h"
+#include "XJOTemplateArray.h"
 #include "XJOVectorArrays.h"
 
+class XJFrameSet;
 class XJPart;
 class XJPartIFS;
 
@@ -159,6 +163,71 @@ class XJIFSTraverser : public XJErrorBase
     int m_iCycleCount;
     int m_iStallCount;
     int m_iStepBudget;
+};
+
+// A path over the part surfaces of a frame through an ordered list of way
+// points (selected nodes, polygons, elements, element nodes or 3D points):
+// the walkers of each pair of consecutive way points joined into one
+// polyline, which can be resampled at equal distances.
+class XJSurfacePath : public XJErrorBase
+{
+  public:
+    XJSurfacePath();
+    ~XJSurfacePath() override;
+    XJSurfacePath(const XJSurfacePath&) = delete;
+    XJSurfacePath& operator=(const XJSurfacePath&) = delete;
+
+    void Reset();
+    // Stores the way points and, with compute, computes the path. On
+    // failure the error is held and no path is left.
+    bool SetupFromSelection(XJFrameSet* frameSet, int selectionType,
+                            const XJOArray<XJSelectItem>& items, bool compute);
+    bool ComputePath();
+    // False when unchanged; else stored and the samples recomputed.
+    bool SetSamplingEnabled(bool enabled);
+    bool SetNumSamples(int n);
+    // Sets the path up again from the stored way points when changed.
+    bool SetUseIntersectionPoints(bool use);
+    bool GetUseIntersectionPoints() const { return m_bUseIntersectionPoints; }
+    bool GetSamplingEnabled() const { return m_bSamplingEnabled; }
+    int GetNumSamples() const { return m_iNumSamples; }
+    int GetSelectionType() const { return m_iSelectionType; }
+    void UpdateSamples();
+    void ResamplePath();
+    void DeleteTraversers();
+    // Keeps the traverser when it recorded a point; else deletes it and
+    // nulls the pointer.
+    bool AddTraverser(XJIFSTraverser*& traverser);
+    static XJPart* ResolveSelectItemPart(const XJSelectItem& item, const XJFrameSet* frameSet);
+
+    const XJVectorArray& GetPathPoints() const { return m_pathPoints; }
+    const XJVectorArray& GetSamplePoints() const { return m_samplePoints; }
+    const XJIntArray& GetSampleTraversers() const { return m_sampleTraversers; }
+    const XJIntArray& GetSamplePointIndices() const { return m_samplePointIndices; }
+    const XJFloatArray& GetSampleParameters() const { return m_sampleParameters; }
+    double GetSampleSpacing() const { return m_dSampleSpacing; }
+    int GetNumTraversers() const { return m_traversers.GetNumItems(); }
+    const XJIFSTraverser* GetTraverser(int i) const { return m_traversers[i]; }
+
+  private:
+    // The walk of one pair of way points; false after raising the error.
+    bool ComputePair(int i);
+    void ClearPath();
+    bool AddSample(const XJVector& point, int traverser, int pointIndex, float parameter);
+
+    bool m_bUseIntersectionPoints;
+    bool m_bSamplingEnabled;
+    int m_iNumSamples;
+    double m_dSampleSpacing;
+    int m_iSelectionType;
+    XJOArray<XJSelectItem> m_wayPoints;
+    XJVectorArray m_pathPoints;
+    XJFrameSet* m_pFrameSet; // not owned
+    XJVectorArray m_samplePoints;
+    XJIntArray m_sampleTraversers;
+    XJIntArray m_samplePointIndices;
+    XJFloatArray m_sampleParameters;
+    XJOArray<XJIFSTraverser*> m_traversers; // owned
 };
 
 #endif

@@ -10,6 +10,8 @@
 
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
+#include "XJOFrame.h"
+#include "XJOFrameSet.h"
 #include "XJOIFS.h"
 #include "XJOPart.h"
 #include "XJORef.h"
@@ -19,42 +21,54 @@ namespace test_surface_path
 {
 
 // A display part over the given nodes and polygons.
-struct Mesh
+XJPart* MakePart(const std::vector<XJVector>& nodes, const std::vector<std::vector<int>>& polygons)
 {
-    XJRef<XJPartIFS> ifs{new XJPartIFS()};
-    XJRef<XJDisplayNodes> display{new XJDisplayNodes()};
+    XJRef<XJPartIFS> ifs(new XJPartIFS());
+    XJRef<XJDisplayNodes> display(new XJDisplayNodes());
+    XJRef<XJNodes> n(new XJNodes());
+    for (const XJVector& v : nodes)
+        n->AddNode(v);
+    display->SetNodes(n.Get());
+    for (const auto& p : polygons)
+        ifs->AddGrowPolygon(p.data(), (unsigned char)p.size(), -1);
     XJPart* part = new XJPart(XJPart::kFEMPart);
+    part->SetPartIFS(ifs.Get());
+    part->SetDisplayNodes(display.Get());
+    return part;
+}
 
-    Mesh(const std::vector<XJVector>& nodes, const std::vector<std::vector<int>>& polygons)
-    {
-        XJRef<XJNodes> n(new XJNodes());
-        for (const XJVector& v : nodes)
-            n->AddNode(v);
-        display->SetNodes(n.Get());
-        for (const auto& p : polygons)
-            ifs->AddGrowPolygon(p.data(), (unsigned char)p.size(), -1);
-        part->SetPartIFS(ifs.Get());
-        part->SetDisplayNodes(display.Get());
-    }
-    ~Mesh() { delete part; }
-    Mesh(const Mesh&) = delete;
-    Mesh& operator=(const Mesh&) = delete;
-};
-
-// A flat grid of size x size quads of unit size in z = 0; node i + j (size
-// + 1) at (i, j).
-Mesh* Grid(int size)
+// A flat grid of size x size quads of unit size in z = 0 from x = dx; node
+// i + j (size + 1) at (dx + i, j).
+XJPart* GridPart(int size, float dx = 0.0f)
 {
     std::vector<XJVector> nodes;
     std::vector<std::vector<int>> quads;
     const int w = size + 1;
     for (int j = 0; j <= size; ++j)
         for (int i = 0; i <= size; ++i)
-            nodes.push_back(XJVector(float(i), float(j), 0));
+            nodes.push_back(XJVector(dx + float(i), float(j), 0));
     for (int j = 0; j < size; ++j)
         for (int i = 0; i < size; ++i)
             quads.push_back({i + j * w, i + 1 + j * w, i + 1 + (j + 1) * w, i + (j + 1) * w});
-    return new Mesh(nodes, quads);
+    return MakePart(nodes, quads);
+}
+
+struct Mesh
+{
+    XJPart* part;
+    Mesh(const std::vector<XJVector>& nodes, const std::vector<std::vector<int>>& polygons)
+        : part(MakePart(nodes, polygons))
+    {
+    }
+    explicit Mesh(XJPart* p) : part(p) {}
+    ~Mesh() { delete part; }
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+};
+
+Mesh* Grid(int size)
+{
+    return new Mesh(GridPart(size));
 }
 
 // Steps until the walker arrives or fails, at most 100 steps; the number
@@ -336,6 +350,209 @@ TEST(SurfaceGeometry, Helpers)
     XJVector normal(0, 0, 2);
     EXPECT_FALSE(XJProjectOntoPlane(normal, XJVector(0, 0, 1), 1e-6f));
     EXPECT_EQ(normal, XJVector(0, 0, 2));
+}
+
+// A frame set of one frame holding the given parts, part i with part ID
+// 100 + i.
+XJRef<XJFrameSet> Frames(const std::vector<XJPart*>& parts)
+{
+    XJRef<XJFrameSet> frameSet(new XJFrameSet());
+    frameSet->SetNumFrames(1);
+    XJFrame* frame = new XJFrame();
+    frame->SetFrameSet(frameSet.Get());
+    frameSet->SetFrame(0, frame);
+    frame->SetNumParts(int(parts.size()));
+    for (size_t i = 0; i < parts.size(); ++i)
+    {
+        frame->SetPart(int(i), parts[i]);
+        XJIdQuad identity(0, 0, 0, 100 + int(i));
+        parts[i]->SetPartIdentity(identity);
+    }
+    frameSet->SetNumPartAttributes(int(parts.size()));
+    return frameSet;
+}
+
+XJSelectItem NodeItem(int part, int node)
+{
+    XJSelectItem item;
+    item.m_nPartType = XJ_PICK_PART_MODEL;
+    item.m_frame.first = 0;
+    item.m_part.first = part;
+    item.m_node.first = node;
+    item.m_iPolygonIndex = -1;
+    return item;
+}
+
+void SetItems(XJOArray<XJSelectItem>& items, const std::vector<XJSelectItem>& list)
+{
+    items.SetSize(int(list.size()));
+    for (size_t i = 0; i < list.size(); ++i)
+        items[int(i)] = list[i];
+}
+
+bool AllFinite(const XJVectorArray& a)
+{
+    for (int i = 0; i < a.GetNumItems(); ++i)
+    {
+        if (!std::isfinite(a[i].x) || !std::isfinite(a[i].y) || !std::isfinite(a[i].z))
+            return false;
+    }
+    return true;
+}
+
+TEST(SurfacePath, BadSelectionsLeaveNoPath)
+{
+    XJRef<XJFrameSet> frames = Frames({GridPart(4)});
+    XJSurfacePath path;
+    XJOArray<XJSelectItem> items;
+    SetItems(items, {NodeItem(0, 0)});
+    EXPECT_FALSE(path.SetupFromSelection(frames.Get(), XJ_PICK_NODE, items, true));
+    EXPECT_EQ(path.GetErrorCode(), 97004);
+    EXPECT_EQ(path.GetSelectionType(), 0);
+    SetItems(items, {NodeItem(0, 0), NodeItem(0, 3)});
+    for (int type : {XJ_PICK_POLYGON_EDGE, XJ_PICK_ELEMENT_FACE})
+    {
+        EXPECT_FALSE(path.SetupFromSelection(frames.Get(), type, items, true));
+        EXPECT_EQ(path.GetErrorCode(), 97005);
+        EXPECT_EQ(path.GetPathPoints().GetNumItems(), 0);
+        EXPECT_EQ(path.GetNumTraversers(), 0);
+    }
+    // A part the path cannot resolve.
+    SetItems(items, {NodeItem(0, 0), NodeItem(7, 3)});
+    EXPECT_FALSE(path.SetupFromSelection(frames.Get(), XJ_PICK_NODE, items, true));
+    EXPECT_EQ(path.GetErrorCode(), 1007);
+    EXPECT_EQ(path.GetPathPoints().GetNumItems(), 0);
+}
+
+TEST(SurfacePath, TwoNodesOnAPlateWithoutARepeatedPoint)
+{
+    XJRef<XJFrameSet> frames = Frames({GridPart(4)});
+    XJSurfacePath path;
+    XJOArray<XJSelectItem> items;
+    // Node 8 is at (3, 1).
+    SetItems(items, {NodeItem(0, 0), NodeItem(0, 8)});
+    ASSERT_TRUE(path.SetupFromSelection(frames.Get(), XJ_PICK_NODE, items, true));
+    EXPECT_FALSE(path.HasError());
+    const XJVectorArray& p = path.GetPathPoints();
+    ASSERT_GE(p.GetNumItems(), 4);
+    EXPECT_EQ(p[0], XJVector(0, 0, 0));
+    EXPECT_EQ(p[p.GetNumItems() - 1], XJVector(3, 1, 0));
+    for (int i = 1; i < p.GetNumItems(); ++i)
+    {
+        EXPECT_FALSE(XJPointsNearlyEqual(p[i - 1], p[i], 1e-5)) << i;
+        // Every point on the straight line between the nodes.
+        EXPECT_NEAR(p[i].y, p[i].x / 3.0f, 1e-5f) << i;
+        EXPECT_GT(p[i].x, p[i - 1].x) << i;
+    }
+    // Without sampling the samples are the path points.
+    EXPECT_EQ(path.GetSamplePoints().GetNumItems(), p.GetNumItems());
+    EXPECT_EQ(path.GetSampleSpacing(), -1.0);
+}
+
+TEST(SurfacePath, Resampling)
+{
+    XJRef<XJFrameSet> frames = Frames({GridPart(4)});
+    XJSurfacePath path;
+    XJOArray<XJSelectItem> items;
+    SetItems(items, {NodeItem(0, 0), NodeItem(0, 8), NodeItem(0, 24)});
+    ASSERT_TRUE(path.SetupFromSelection(frames.Get(), XJ_PICK_NODE, items, true));
+    EXPECT_FALSE(path.SetSamplingEnabled(false));
+    EXPECT_TRUE(path.SetSamplingEnabled(true));
+    const XJVectorArray& s = path.GetSamplePoints();
+    ASSERT_EQ(s.GetNumItems(), 100);
+    const double length = std::sqrt(10.0) + std::sqrt(10.0);
+    EXPECT_NEAR(path.GetSampleSpacing(), length / 99.0, 1e-5);
+    EXPECT_EQ(s[0], XJVector(0, 0, 0));
+    EXPECT_EQ(s[99], XJVector(4, 4, 0));
+    EXPECT_EQ(path.GetSampleParameters()[0], 0.0f);
+    EXPECT_EQ(path.GetSampleParameters()[99], 1.0f);
+    // Equal steps along the path: only the two samples around the corner
+    // at (3, 1) are nearer in a straight line.
+    int shorter = 0;
+    for (int i = 1; i < 100; ++i)
+    {
+        const double d = XJVector::Distance(s[i - 1], s[i]);
+        EXPECT_LE(d, path.GetSampleSpacing() + 1e-4) << i;
+        shorter += d < path.GetSampleSpacing() - 1e-4 ? 1 : 0;
+    }
+    EXPECT_LE(shorter, 1);
+
+    // The automatic count: from half the shortest segment, at most 2049.
+    double total = 0, shortest = 1e300;
+    const XJVectorArray& p = path.GetPathPoints();
+    for (int i = 1; i < p.GetNumItems(); ++i)
+    {
+        const double b = XJVector::Distance(p[i - 1], p[i]);
+        total += b;
+        if (b > 0 && b < shortest)
+            shortest = b;
+    }
+    EXPECT_TRUE(path.SetNumSamples(0));
+    const int expected = std::min(int(std::floor(2.0 * total / shortest)) + 1, 2049);
+    EXPECT_EQ(s.GetNumItems(), expected);
+    EXPECT_EQ(s[s.GetNumItems() - 1], XJVector(4, 4, 0));
+    EXPECT_TRUE(AllFinite(s));
+}
+
+TEST(SurfacePath, AZeroLengthPathGivesNoNaN)
+{
+    XJRef<XJFrameSet> frames = Frames({GridPart(2)});
+    XJSurfacePath path;
+    XJOArray<XJSelectItem> items;
+    SetItems(items, {NodeItem(0, 4), NodeItem(0, 4)});
+    ASSERT_TRUE(path.SetupFromSelection(frames.Get(), XJ_PICK_NODE, items, true));
+    for (int n : {0, 2, 10})
+    {
+        path.SetSamplingEnabled(false);
+        path.SetNumSamples(n);
+        path.SetSamplingEnabled(true);
+        const XJVectorArray& s = path.GetSamplePoints();
+        ASSERT_GE(s.GetNumItems(), 2) << n;
+        if (n > 2)
+            EXPECT_EQ(s.GetNumItems(), n);
+        EXPECT_EQ(path.GetSampleSpacing(), 0.0) << n;
+        for (int i = 0; i < s.GetNumItems(); ++i)
+        {
+            EXPECT_EQ(s[i], XJVector(1, 1, 0)) << n << " " << i;
+            EXPECT_TRUE(std::isfinite(path.GetSampleParameters()[i]));
+        }
+    }
+}
+
+TEST(SurfacePath, AcrossTwoPartsASmallGapIsAcceptedALargeOneIsNot)
+{
+    struct Case
+    {
+        float dx;
+        bool accepted;
+    };
+    for (const Case& c : {Case{4.1f, true}, Case{14.0f, false}})
+    {
+        SCOPED_TRACE(c.dx);
+        XJRef<XJFrameSet> frames = Frames({GridPart(4), GridPart(4, c.dx)});
+        XJSurfacePath path;
+        XJOArray<XJSelectItem> items;
+        // (0, 1) on the first part, (dx + 4, 1) on the second.
+        SetItems(items, {NodeItem(0, 5), NodeItem(1, 9)});
+        EXPECT_EQ(path.SetupFromSelection(frames.Get(), XJ_PICK_NODE, items, true), c.accepted);
+        if (c.accepted)
+        {
+            EXPECT_FALSE(path.HasError());
+            const XJVectorArray& p = path.GetPathPoints();
+            ASSERT_EQ(p.GetNumItems(), 10);
+            EXPECT_EQ(p[0], XJVector(0, 1, 0));
+            EXPECT_EQ(p[4], XJVector(4, 1, 0));
+            EXPECT_EQ(p[5], XJVector(c.dx, 1, 0));
+            EXPECT_EQ(p[9], XJVector(c.dx + 4, 1, 0));
+            EXPECT_EQ(path.GetNumTraversers(), 2);
+        }
+        else
+        {
+            EXPECT_EQ(path.GetErrorCode(), 97007);
+            EXPECT_EQ(path.GetPathPoints().GetNumItems(), 0);
+            EXPECT_EQ(path.GetNumTraversers(), 0);
+        }
+    }
 }
 
 } // namespace test_surface_path
