@@ -5,7 +5,17 @@
 #include <cfloat>
 #include <cmath>
 #include <new>
+#include <vector>
 
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
+#include "XJODataInterface.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODataPartResults.h"
+#include "XJODataQuery.h"
+#include "XJODataValues.h"
+#include "XJODatabase.h"
 #include "XJODerivedObjects.h"
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
@@ -13,6 +23,7 @@
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
 #include "XJOPart.h"
+#include "XJOPartScalarResult.h"
 
 namespace XJSurfacePathImpl
 {
@@ -1227,4 +1238,647 @@ void XJSurfacePath::ResamplePath()
         m_samplePoints.Remove(0, m_samplePoints.GetNumItems());
         SetAllocError(XJ_ERROR_LOCATION("XJSurfacePath::ResamplePath"));
     }
+}
+
+// ---------------------------------------------------------------------------
+// Values along the path
+
+namespace XJSurfacePathImpl
+{
+const float kAtStart = 1e-5f;
+const float kAtEnd = 0.99999f;
+const double kFaceWeightFloor = 1e-30;
+
+const char* const kText97006 =
+    "Scalars could not be gathered for a surface path:\n\nElement connectivity information is "
+    "not available locally.\nIf you are running a remote visualization session, restart it "
+    "using the \"Database\" mode.";
+const char* const kTextFaces = "Length plot of element surface results is not supported";
+const char* const kTextFaceNodes = "Length plot of element surface node results is not supported";
+const char* const kTextNoResult = "The result is not defined for the part";
+
+// Items with their weights, and how many each point has.
+struct ItemList
+{
+    XJItemIDRecordArray items;
+    XJFloatArray weights;
+    XJIntArray counts;
+    bool ok = true;
+
+    void Add(const XJItemIDRecord& r, float w)
+    {
+        ok = ok && items.SetAt(items.GetNumItems(), r) && weights.SetGrow(weights.GetNumItems(), w);
+    }
+    void Scale(int from, float factor)
+    {
+        for (int i = from; i < weights.GetNumItems(); ++i)
+            weights[i] *= factor;
+    }
+};
+
+int PartID(const XJPart& part)
+{
+    return part.GetPartIdentity().partID;
+}
+
+const XJNodes* PartNodes(const XJPart& part)
+{
+    return XJDisplayNodes::GetNodes(part.GetDisplayNodes(nullptr));
+}
+
+XJItemIDRecord NodeRecord(const XJPart& part, int node)
+{
+    XJItemIDRecord r;
+    r.part = XJIntPair(-1, PartID(part));
+    const XJNodes* nodes = PartNodes(part);
+    r.item = XJIntPair(node, nodes && nodes->IsValidIndex(node) ? nodes->GetID(node) : -1);
+    return r;
+}
+
+// The node's first position among the element's nodes; 255 when absent.
+uint8_t ElementNodePosition(const XJPart& part, int element, int node)
+{
+    const XJDataFEMPart* data = part.GetDataFEMPart();
+    const XJDataFEMElements* elements = data ? data->GetElements() : nullptr;
+    if (!elements || element < 0 || element >= elements->GetNumElements())
+        return 255;
+    const int* nodes = elements->GetElementNodes(element);
+    const int n = elements->GetNumElementNodes(element);
+    for (int k = 0; k < n && k < 255; ++k)
+    {
+        if (nodes[k] == node)
+            return uint8_t(k);
+    }
+    return 255;
+}
+
+XJItemIDRecord ElementRecord(const XJPart& part, int element, uint8_t subItem)
+{
+    XJItemIDRecord r;
+    r.part = XJIntPair(-1, PartID(part));
+    r.item = XJIntPair(element, part.GetElementID(element, false));
+    r.subItem = subItem;
+    return r;
+}
+
+int AddNodeItem(const XJPart& part, int node, ItemList& list)
+{
+    list.Add(NodeRecord(part, node), 1.0f);
+    return 1;
+}
+
+int AddElementItem(const XJPart& part, int polygon, ItemList& list)
+{
+    list.Add(ElementRecord(part, part.GetPolygonElement(polygon), 255), 1.0f);
+    return 1;
+}
+
+// Where the point lies between the edge's ends, 0 at a and 1 at b.
+float EdgeParameter(const XJPart& part, int a, int b, const XJVector& point)
+{
+    XJVector pa, pb;
+    if (!NodePoint(part, a, pa) || !NodePoint(part, b, pb))
+        return 0.0f;
+    const float length = XJVector::Distance(pb, pa);
+    return length > 0.0f ? XJVector::Distance(point, pa) / length : 0.0f;
+}
+
+int AddEdgeNodeItems(const XJPart& part, int a, int b, const XJVector& point, ItemList& list)
+{
+    const float t = EdgeParameter(part, a, b, point);
+    list.Add(NodeRecord(part, a), 1.0f - t);
+    list.Add(NodeRecord(part, b), t);
+    return 2;
+}
+
+int AddElementNodeItems(const XJPart& part, int node, const int* elements, int count,
+                        ItemList& list)
+{
+    for (int i = 0; i < count; ++i)
+        list.Add(ElementRecord(part, elements[i], ElementNodePosition(part, elements[i], node)),
+                 1.0f / float(count));
+    return count;
+}
+
+int AddEdgeElementNodeItems(const XJPart& part, int a, int b, const int* elements, int count,
+                            const XJVector& point, ItemList& list)
+{
+    const float t = EdgeParameter(part, a, b, point);
+    int first = list.weights.GetNumItems();
+    int n = AddElementNodeItems(part, a, elements, count, list);
+    list.Scale(first, 1.0f - t);
+    first = list.weights.GetNumItems();
+    n += AddElementNodeItems(part, b, elements, count, list);
+    list.Scale(first, t);
+    return n;
+}
+
+int AddFaceItems(const XJPart& part, int polygon, const XJVector& point, bool elementNodes,
+                 ItemList& list)
+{
+    XJFloatArray weights;
+    const XJPartIFS* partIFS = part.GetPartIFS();
+    const XJIFS* faceSet = partIFS ? partIFS->GetIFS() : nullptr;
+    if (!faceSet || !XJComputeFaceWeights(point, part, polygon, weights))
+        return 0;
+    const int* nodes = faceSet->GetPolygonNodes(polygon);
+    const int element = part.GetPolygonElement(polygon);
+    for (int k = 0; k < weights.GetNumItems(); ++k)
+        list.Add(elementNodes
+                     ? ElementRecord(part, element, ElementNodePosition(part, element, nodes[k]))
+                     : NodeRecord(part, nodes[k]),
+                 weights[k]);
+    return weights.GetNumItems();
+}
+
+// A recorded point of a traverser.
+struct PathPoint
+{
+    const XJIFSTraverser* t = nullptr;
+    int i = -1;
+
+    const XJPart& Part() const { return *t->m_pPart; }
+    bool IsNode() const { return t->IsNodePoint(i); }
+    bool IsEdge() const { return t->IsEdgePoint(i); }
+    int Node() const { return t->m_nodes[i]; }
+    int EdgeEnd(int k) const { return t->m_edges[2 * i + k]; }
+    int NumFaces() const { return t->m_faceCounts[i]; }
+    int Face(int k) const { return t->m_faces[t->m_faceOffsets[i] + k]; }
+    const int* Elements() const { return t->m_elements.GetData() + t->m_faceOffsets[i]; }
+    const XJVector& Position() const { return t->m_points[i]; }
+    bool HasFace(int polygon) const
+    {
+        for (int k = 0; k < NumFaces(); ++k)
+        {
+            if (Face(k) == polygon)
+                return true;
+        }
+        return false;
+    }
+};
+
+// The node builders by point kind: node, edge ends, or face corners.
+int NodeItems(const PathPoint& p, ItemList& list)
+{
+    if (p.IsNode())
+        return AddNodeItem(p.Part(), p.Node(), list);
+    if (p.IsEdge())
+        return AddEdgeNodeItems(p.Part(), p.EdgeEnd(0), p.EdgeEnd(1), p.Position(), list);
+    return p.NumFaces() > 0 ? AddFaceItems(p.Part(), p.Face(0), p.Position(), false, list) : 0;
+}
+
+int ElementNodeItems(const PathPoint& p, ItemList& list)
+{
+    if (p.IsNode())
+        return AddElementNodeItems(p.Part(), p.Node(), p.Elements(), p.NumFaces(), list);
+    if (p.IsEdge())
+        return AddEdgeElementNodeItems(p.Part(), p.EdgeEnd(0), p.EdgeEnd(1), p.Elements(),
+                                       p.NumFaces(), p.Position(), list);
+    return p.NumFaces() > 0 ? AddFaceItems(p.Part(), p.Face(0), p.Position(), true, list) : 0;
+}
+
+// One element item per distinct element of the listed polygons (the first
+// polygon of each), weighted equally.
+int ElementItemsOf(const XJPart& part, const XJIntArray& polygons, ItemList& list)
+{
+    XJIntArray seen;
+    const int first = list.weights.GetNumItems();
+    for (int k = 0; k < polygons.GetNumItems(); ++k)
+    {
+        const int element = part.GetPolygonElement(polygons[k]);
+        if (seen.Find(element) >= 0)
+            continue;
+        seen.Add(element);
+        AddElementItem(part, polygons[k], list);
+    }
+    const int n = list.weights.GetNumItems() - first;
+    if (n > 0)
+        list.Scale(first, 1.0f / float(n));
+    return n;
+}
+
+int ElementItems(const PathPoint& p, ItemList& list)
+{
+    XJIntArray polygons;
+    for (int k = 0; k < p.NumFaces(); ++k)
+        polygons.Add(p.Face(k));
+    return ElementItemsOf(p.Part(), polygons, list);
+}
+
+// The polygon a sample between two points lies in: the last polygon of a
+// that b also has (same part), else a's first.
+int CommonPolygon(const PathPoint& a, const PathPoint& b)
+{
+    if (PartID(a.Part()) == PartID(b.Part()))
+    {
+        for (int k = a.NumFaces() - 1; k >= 0; --k)
+        {
+            if (b.HasFace(a.Face(k)))
+                return a.Face(k);
+        }
+    }
+    return a.NumFaces() > 0 ? a.Face(0) : -1;
+}
+
+bool SameIdentity(const XJPart& a, const XJPart& b)
+{
+    const XJIdQuad& x = a.GetPartIdentity();
+    const XJIdQuad& y = b.GetPartIdentity();
+    return x.geometryID == y.geometryID && x.partID == y.partID && x.modelID == y.modelID &&
+           x.stateID == y.stateID;
+}
+
+void MakeSpec(const XJDatabase& database, const XJPart& part, const XJResultID& result, int stateID,
+              int mapping, XJFEMQuerySpec& spec)
+{
+    spec.m_aiResultIDs.Add(result.resultID);
+    spec.m_iResultSectionID = result.secondID;
+    spec.m_aiStateIDs.Add(stateID);
+    spec.m_iMapping = mapping;
+    spec.m_iDimension = 1;
+    const XJIdQuad& identity = part.GetPartIdentity();
+    spec.m_iFEMModelID = identity.modelID;
+    spec.SetGeometry(database.FindLoadedGeometry(identity.geometryID));
+}
+
+// The weighted sums, one per point.
+bool WeightedSums(const ItemList& list, const XJFloatArray& values, XJFloatArray& sums)
+{
+    int item = 0;
+    for (int p = 0; p < list.counts.GetNumItems(); ++p)
+    {
+        double sum = 0.0;
+        for (int k = 0; k < list.counts[p]; ++k, ++item)
+            sum += double(list.weights[item]) * values[item];
+        if (!sums.SetGrow(sums.GetNumItems(), float(sum)))
+            return false;
+    }
+    return true;
+}
+} // namespace XJSurfacePathImpl
+
+bool XJComputeFaceWeights(const XJVector& point, const XJPart& part, int polygon,
+                          XJFloatArray& weights)
+{
+    using namespace XJSurfacePathImpl;
+    weights.Remove(0, weights.GetNumItems());
+    const XJPartIFS* partIFS = part.GetPartIFS();
+    const XJIFS* faceSet = partIFS ? partIFS->GetIFS() : nullptr;
+    if (!faceSet || polygon < 0 || polygon >= faceSet->GetNumPolygons())
+        return false;
+    const int n = faceSet->GetPolygonNodeCount(polygon);
+    const int* nodes = faceSet->GetPolygonNodes(polygon);
+    std::vector<XJVector> v(size_t(n > 0 ? n : 0));
+    for (int i = 0; i < n; ++i)
+    {
+        if (!NodePoint(part, nodes[i], v[size_t(i)]))
+            return false;
+    }
+    // cot of the angle between a and b: (a . b) / |a x b|.
+    auto cot = [](const XJVector& a, const XJVector& b)
+    { return double(a.Dot(b)) / double(a.Cross(b).GetLength()); };
+    std::vector<double> w(size_t(n > 0 ? n : 0));
+    double total = 0.0;
+    for (int i = 0; i < n; ++i)
+    {
+        const XJVector& vi = v[size_t(i)];
+        const XJVector x = point - vi;
+        const XJVector prev = v[size_t((i + n - 1) % n)] - vi;
+        const XJVector next = v[size_t((i + 1) % n)] - vi;
+        const double d2 = double(x.GetLengthSquared());
+        w[size_t(i)] = (cot(x, prev) + cot(x, next)) / d2;
+        total += w[size_t(i)];
+    }
+    const bool usable = total > kFaceWeightFloor && std::isfinite(total);
+    for (int i = 0; i < n; ++i)
+    {
+        if (!weights.SetGrow(i, usable ? float(w[size_t(i)] / total) : 0.0f))
+            return false;
+    }
+    return true;
+}
+
+bool XJSurfacePath::QueryInterfaceValues(XJDataInterface* dataInterface,
+                                         const XJItemIDRecordArray& items, XJFEMQuerySpec& spec,
+                                         XJFloatArray& values)
+{
+    if (!dataInterface)
+        return false;
+    XJItemIDRecordArray distinct;
+    XJIntArray which;
+    for (int i = 0; i < items.GetNumItems(); ++i)
+    {
+        int d = 0;
+        while (d < distinct.GetNumItems() && !distinct[d].IsSameItem(items[i]))
+            ++d;
+        if (d == distinct.GetNumItems() && !distinct.SetAt(d, items[i]))
+            return false;
+        if (!which.Add(d))
+            return false;
+    }
+    XJFEMQueryItemArray queryItems;
+    if (!queryItems.SetSize(distinct.GetNumItems()))
+        return false;
+    for (int d = 0; d < distinct.GetNumItems(); ++d)
+    {
+        queryItems[d].m_part = distinct[d].part;
+        queryItems[d].m_item = distinct[d].item;
+        queryItems[d].m_iSubIndex = distinct[d].subItem;
+    }
+    spec.SetItems(queryItems);
+    XJDataValueCollection collection;
+    if (!dataInterface->Query(spec, &collection, nullptr) ||
+        collection.GetNumValues() != distinct.GetNumItems())
+        return false;
+    values.Remove(0, values.GetNumItems());
+    for (int i = 0; i < items.GetNumItems(); ++i)
+    {
+        const XJDataValue* v = collection.GetValue(which[i]);
+        if (!values.SetGrow(i, v ? v->GetScalar() : 3.4028235e38f))
+            return false;
+    }
+    return true;
+}
+
+bool XJSurfacePath::QueryScalarsHelper(const XJPart& part, const XJItemIDRecordArray& items,
+                                       XJFEMQuerySpec& spec, XJFloatArray& values)
+{
+    using namespace XJSurfacePathImpl;
+    values.Remove(0, values.GetNumItems());
+    const XJPartScalarResult* own = part.GetScalarResult();
+    const bool asked = own && spec.m_aiResultIDs.GetNumItems() > 0 &&
+                       own->GetResultID().resultID == spec.m_aiResultIDs[0] &&
+                       own->GetResultID().secondID == spec.m_iResultSectionID;
+    switch (spec.m_iMapping)
+    {
+    case 2:
+    {
+        XJDatabase* database = m_pFrameSet ? m_pFrameSet->GetDatabase() : nullptr;
+        return QueryInterfaceValues(database ? database->GetInterface() : nullptr, items, spec,
+                                    values);
+    }
+    case 1:
+    {
+        const XJDataPartScalarResult* data = asked ? own->GetDataPartResult() : nullptr;
+        if (!data)
+            return SetError(XJ_ERROR_LOCATION("XJSurfacePath::QueryScalarsHelper"), 1007, "%s",
+                            kTextNoResult);
+        for (int i = 0; i < items.GetNumItems(); ++i)
+        {
+            if (!values.SetGrow(i, data->GetNodeValue(items[i].item.first)))
+                return false;
+        }
+        return true;
+    }
+    default:
+        // Element-node values of a derived part are never gathered: an empty
+        // answer would leave the weighted sums reading nothing.
+        return false;
+    }
+}
+
+bool XJSurfacePath::GetScalarsOnPath(const XJResultID& result, int stateID, XJFloatArray& distances,
+                                     XJFloatArray& values)
+{
+    if (m_bSamplingEnabled)
+        return InterpolateScalarsOnSamples(result, stateID, distances, values);
+    return InterpolateScalarsOnPath(result, stateID, distances, values);
+}
+
+namespace XJSurfacePathImpl
+{
+// The database, its interface and the result's mapping; 0 when missing.
+int FindMapping(const XJFrameSet* frameSet, const XJResultID& result, XJDatabase*& database)
+{
+    database = frameSet ? frameSet->GetDatabase() : nullptr;
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    if (!meta || !database->GetInterface())
+        return 0;
+    for (int i = 0; i < meta->m_apScalarInfo.GetNumItems(); ++i)
+    {
+        const XJDataResultInfo* info = meta->m_apScalarInfo[i];
+        if (info && info->m_iID == result.resultID)
+            return info->m_mappingType;
+    }
+    return 0;
+}
+} // namespace XJSurfacePathImpl
+
+bool XJSurfacePath::InterpolateScalarsOnPath(const XJResultID& result, int stateID,
+                                             XJFloatArray& distances, XJFloatArray& values)
+{
+    using namespace XJSurfacePathImpl;
+    XJDatabase* database = nullptr;
+    const int mapping = FindMapping(m_pFrameSet, result, database);
+    if (mapping == 4 || mapping == 5)
+        return SetError(XJ_ERROR_LOCATION("XJSurfacePath::InterpolateScalarsOnPath"), 2002, "%s",
+                        mapping == 4 ? kTextFaces : kTextFaceNodes);
+    // Other mappings gather nothing for the points.
+    if (mapping < 1 || mapping > 3)
+        return false;
+    if (mapping == 3)
+    {
+        for (int t = 0; t < m_traversers.GetNumItems(); ++t)
+        {
+            const XJPart* part = m_traversers[t]->m_pPart;
+            const XJDataFEMPart* data = part ? part->GetDataFEMPart() : nullptr;
+            if (data && !data->GetElements())
+                return SetError(XJ_ERROR_LOCATION("XJSurfacePath::InterpolateScalarsOnPath"), 97006,
+                                "%s", kText97006);
+        }
+    }
+    XJFloatArray pointValues;
+    for (int t = 0; t < m_traversers.GetNumItems(); ++t)
+    {
+        const XJIFSTraverser* traverser = m_traversers[t];
+        if (!traverser->m_pPart || traverser->GetNumPoints() == 0)
+            continue;
+        const XJPart& part = *traverser->m_pPart;
+        const bool derived = part.GetPartKind() != XJPart::kFEMPart;
+        const int queryMapping = mapping == 3 && derived ? 1 : mapping;
+        ItemList list;
+        for (int i = 0; i < traverser->GetNumPoints(); ++i)
+        {
+            PathPoint p;
+            p.t = traverser;
+            p.i = i;
+            const int n = queryMapping == 1   ? NodeItems(p, list)
+                          : queryMapping == 2 ? ElementItems(p, list)
+                                              : ElementNodeItems(p, list);
+            list.ok = list.ok && list.counts.Add(n);
+        }
+        if (!list.ok)
+            return SetAllocError(XJ_ERROR_LOCATION("XJSurfacePath::InterpolateScalarsOnPath"));
+        XJFEMQuerySpec spec;
+        MakeSpec(*database, part, result, stateID, queryMapping, spec);
+        XJFloatArray itemValues;
+        const bool queried =
+            derived ? QueryScalarsHelper(part, list.items, spec, itemValues)
+                    : QueryInterfaceValues(database->GetInterface(), list.items, spec, itemValues);
+        if (!queried || itemValues.GetNumItems() != list.items.GetNumItems() ||
+            !WeightedSums(list, itemValues, pointValues))
+            return false;
+    }
+    // Distances along the points, the jumps between traversers included.
+    XJVector previous;
+    bool first = true;
+    double distance = 0.0;
+    int v = 0;
+    for (int t = 0; t < m_traversers.GetNumItems(); ++t)
+    {
+        const XJIFSTraverser* traverser = m_traversers[t];
+        if (!traverser->m_pPart)
+            continue;
+        for (int i = 0; i < traverser->GetNumPoints(); ++i, ++v)
+        {
+            const XJVector& p = traverser->m_points[i];
+            if (!first)
+                distance += XJVector::Distance(previous, p);
+            first = false;
+            previous = p;
+            if (!distances.SetGrow(distances.GetNumItems(), float(distance)) ||
+                !values.SetGrow(values.GetNumItems(), pointValues[v]))
+                return SetAllocError(XJ_ERROR_LOCATION("XJSurfacePath::InterpolateScalarsOnPath"));
+        }
+    }
+    return true;
+}
+
+bool XJSurfacePath::InterpolateScalarsOnSamples(const XJResultID& result, int stateID,
+                                                XJFloatArray& distances, XJFloatArray& values)
+{
+    using namespace XJSurfacePathImpl;
+    const int numSamples = m_sampleTraversers.GetNumItems();
+    if (numSamples == 0 || m_traversers.GetNumItems() == 0)
+        return false;
+    XJDatabase* database = nullptr;
+    const int mapping = FindMapping(m_pFrameSet, result, database);
+    if (mapping == 0)
+        return false;
+    // The unsampled path refuses these; so does this.
+    if (mapping == 4 || mapping == 5)
+        return SetError(XJ_ERROR_LOCATION("XJSurfacePath::InterpolateScalarsOnPath"), 2002, "%s",
+                        mapping == 4 ? kTextFaces : kTextFaceNodes);
+    if (mapping != 1 && mapping != 2 && mapping != 3)
+        return true;
+    if (mapping != 2)
+    {
+        for (int t = 0; t < m_traversers.GetNumItems(); ++t)
+        {
+            const XJPart* part = m_traversers[t]->m_pPart;
+            if (part && part->GetPartKind() != XJPart::kFEMPart)
+            {
+                distances.Remove(0, distances.GetNumItems());
+                values.Remove(0, values.GetNumItems());
+                return InterpolateScalarsOnPath(result, stateID, distances, values);
+            }
+        }
+    }
+    ItemList list;
+    for (int l = 0; l < numSamples; ++l)
+    {
+        PathPoint a, b;
+        a.t = m_traversers[m_sampleTraversers[l]];
+        a.i = m_samplePointIndices[l];
+        if (a.i + 1 < a.t->GetNumPoints())
+        {
+            b.t = a.t;
+            b.i = a.i + 1;
+        }
+        else if (m_sampleTraversers[l] + 1 < m_traversers.GetNumItems())
+        {
+            b.t = m_traversers[m_sampleTraversers[l] + 1];
+            b.i = 0;
+        }
+        else
+            b = a;
+        const float t = m_sampleParameters[l];
+        const XJVector& sample = m_samplePoints[l];
+        const int before = list.weights.GetNumItems();
+        if (mapping == 2)
+        {
+            if (t <= kAtStart)
+                ElementItems(a, list);
+            else if (t >= kAtEnd)
+                ElementItems(b, list);
+            else
+            {
+                XJIntArray polygons;
+                if (PartID(a.Part()) == PartID(b.Part()))
+                {
+                    for (int k = 0; k < a.NumFaces(); ++k)
+                    {
+                        if (b.HasFace(a.Face(k)))
+                            polygons.Add(a.Face(k));
+                    }
+                }
+                if (polygons.GetNumItems() == 0 && a.NumFaces() > 0)
+                    polygons.Add(a.Face(0));
+                for (int k = 0; k < polygons.GetNumItems(); ++k)
+                    AddElementItem(a.Part(), polygons[k], list);
+                if (polygons.GetNumItems() > 0)
+                    list.Scale(before, 1.0f / float(polygons.GetNumItems()));
+            }
+        }
+        else
+        {
+            auto pointItems = [&](const PathPoint& p)
+            { return mapping == 1 ? NodeItems(p, list) : ElementNodeItems(p, list); };
+            const bool nodeEdge = mapping == 1 && SameIdentity(a.Part(), b.Part()) &&
+                                  ((a.IsNode() && b.IsEdge() &&
+                                    (b.EdgeEnd(0) == a.Node() || b.EdgeEnd(1) == a.Node())) ||
+                                   (b.IsNode() && a.IsEdge() &&
+                                    (a.EdgeEnd(0) == b.Node() || a.EdgeEnd(1) == b.Node())));
+            if (t < kAtStart)
+                pointItems(a);
+            else if (t >= kAtEnd)
+                pointItems(b);
+            else if (a.IsNode() && b.IsNode())
+            {
+                pointItems(a);
+                list.Scale(before, 1.0f - t);
+                const int middle = list.weights.GetNumItems();
+                pointItems(b);
+                list.Scale(middle, t);
+            }
+            else if (nodeEdge)
+            {
+                const float span = XJVector::Distance(b.Position(), a.Position());
+                const float r =
+                    span > 0.0f ? XJVector::Distance(sample, a.Position()) / span : 0.0f;
+                pointItems(a);
+                list.Scale(before, 1.0f - r);
+                const int middle = list.weights.GetNumItems();
+                pointItems(b);
+                list.Scale(middle, r);
+            }
+            else
+            {
+                const int polygon = CommonPolygon(a, b);
+                if (polygon >= 0)
+                    AddFaceItems(a.Part(), polygon, sample, mapping == 3, list);
+            }
+        }
+        list.ok = list.ok && list.counts.Add(list.weights.GetNumItems() - before);
+    }
+    if (!list.ok)
+        return SetAllocError(XJ_ERROR_LOCATION("XJSurfacePath::InterpolateScalarsOnSamples"));
+    const XJPart* firstPart = m_traversers[0]->m_pPart;
+    if (!firstPart)
+        return false;
+    XJFEMQuerySpec spec;
+    MakeSpec(*database, *firstPart, result, stateID, mapping, spec);
+    XJFloatArray itemValues, sums;
+    if (!QueryInterfaceValues(database->GetInterface(), list.items, spec, itemValues) ||
+        itemValues.GetNumItems() != list.items.GetNumItems() ||
+        !WeightedSums(list, itemValues, sums))
+        return false;
+    distances.Remove(0, distances.GetNumItems());
+    values.Remove(0, values.GetNumItems());
+    for (int l = 0; l < numSamples; ++l)
+    {
+        if (!distances.SetGrow(l, float(l * m_dSampleSpacing)) || !values.SetGrow(l, sums[l]))
+            return SetAllocError(XJ_ERROR_LOCATION("XJSurfacePath::InterpolateScalarsOnSamples"));
+    }
+    return true;
 }

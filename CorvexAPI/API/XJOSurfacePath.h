@@ -16,6 +16,8 @@
 #include "XJOTemplateArray.h"
 #include "XJOVectorArrays.h"
 
+class XJDataInterface;
+class XJFEMQuerySpec;
 class XJFrameSet;
 class XJPart;
 class XJPartIFS;
@@ -165,6 +167,33 @@ class XJIFSTraverser : public XJErrorBase
     int m_iStepBudget;
 };
 
+// One node, element or element node of a part whose value is asked for.
+struct XJItemIDRecord
+{
+    XJIntPair part;  // (index, ID); built here with index -1
+    XJIntPair item;  // (index, ID)
+    uint8_t subItem; // node position in the element; 255 none
+
+    XJItemIDRecord() : subItem(255) {}
+    // The part index and the item ID are not compared.
+    bool IsSameItem(const XJItemIDRecord& other) const
+    {
+        return part.second == other.part.second && item.first == other.item.first &&
+               subItem == other.subItem;
+    }
+};
+
+// SetAt grows the array to the index first.
+class XJItemIDRecordArray : public XJOArray<XJItemIDRecord>
+{
+};
+
+// Wachspress weights of a point in a polygon of the part (corners placed by
+// the part's matrix), one per corner, summing to 1; all 0 when the sum of
+// the raw weights is not above 1e-30. False when the polygon cannot be read.
+bool XJComputeFaceWeights(const XJVector& point, const XJPart& part, int polygon,
+                          XJFloatArray& weights);
+
 // A path over the part surfaces of a frame through an ordered list of way
 // points (selected nodes, polygons, elements, element nodes or 3D points):
 // the walkers of each pair of consecutive way points joined into one
@@ -208,6 +237,26 @@ class XJSurfacePath : public XJErrorBase
     double GetSampleSpacing() const { return m_dSampleSpacing; }
     int GetNumTraversers() const { return m_traversers.GetNumItems(); }
     const XJIFSTraverser* GetTraverser(int i) const { return m_traversers[i]; }
+
+    // -- values along the path ---------------------------------------------------
+    // Distances from the path's start and the values of the scalar result
+    // at the samples (sampling on) or at the path points.
+    bool GetScalarsOnPath(const XJResultID& result, int stateID, XJFloatArray& distances,
+                          XJFloatArray& values);
+    // Appends to the two arrays.
+    bool InterpolateScalarsOnPath(const XJResultID& result, int stateID, XJFloatArray& distances,
+                                  XJFloatArray& values);
+    // Empties and fills the two arrays.
+    bool InterpolateScalarsOnSamples(const XJResultID& result, int stateID, XJFloatArray& distances,
+                                     XJFloatArray& values);
+    // Values of a derived part's items: node values of the part's own
+    // scalar result when it is the one asked for.
+    bool QueryScalarsHelper(const XJPart& part, const XJItemIDRecordArray& items,
+                            XJFEMQuerySpec& spec, XJFloatArray& values);
+    // One query of the distinct items; a value per given item.
+    static bool QueryInterfaceValues(XJDataInterface* dataInterface,
+                                     const XJItemIDRecordArray& items, XJFEMQuerySpec& spec,
+                                     XJFloatArray& values);
 
   private:
     // The walk of one pair of way points; false after raising the error.

@@ -4,16 +4,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "XJODataInterface.h"
+#include "XJODataManager.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODataPartResults.h"
+#include "XJODataQuery.h"
+#include "XJODataValues.h"
+#include "XJODatabase.h"
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOIFS.h"
 #include "XJOPart.h"
+#include "XJOPartScalarResult.h"
 #include "XJORef.h"
 #include "XJOSurfacePath.h"
 
@@ -21,7 +33,8 @@ namespace test_surface_path
 {
 
 // A display part over the given nodes and polygons.
-XJPart* MakePart(const std::vector<XJVector>& nodes, const std::vector<std::vector<int>>& polygons)
+XJPart* MakePart(const std::vector<XJVector>& nodes, const std::vector<std::vector<int>>& polygons,
+                 const std::vector<int>& elements = {})
 {
     XJRef<XJPartIFS> ifs(new XJPartIFS());
     XJRef<XJDisplayNodes> display(new XJDisplayNodes());
@@ -29,8 +42,12 @@ XJPart* MakePart(const std::vector<XJVector>& nodes, const std::vector<std::vect
     for (const XJVector& v : nodes)
         n->AddNode(v);
     display->SetNodes(n.Get());
-    for (const auto& p : polygons)
-        ifs->AddGrowPolygon(p.data(), (unsigned char)p.size(), -1);
+    // The polygons' elements, when given, as their IDs.
+    if (!elements.empty())
+        ifs->GetIFS()->SetPolygonIDArray(new XJIntArray());
+    for (size_t i = 0; i < polygons.size(); ++i)
+        ifs->AddGrowPolygon(polygons[i].data(), (unsigned char)polygons[i].size(),
+                            elements.empty() ? -1 : elements[i]);
     XJPart* part = new XJPart(XJPart::kFEMPart);
     part->SetPartIFS(ifs.Get());
     part->SetDisplayNodes(display.Get());
@@ -39,7 +56,7 @@ XJPart* MakePart(const std::vector<XJVector>& nodes, const std::vector<std::vect
 
 // A flat grid of size x size quads of unit size in z = 0 from x = dx; node
 // i + j (size + 1) at (dx + i, j).
-XJPart* GridPart(int size, float dx = 0.0f)
+XJPart* GridPart(int size, float dx = 0.0f, const std::vector<int>& elements = {})
 {
     std::vector<XJVector> nodes;
     std::vector<std::vector<int>> quads;
@@ -50,7 +67,7 @@ XJPart* GridPart(int size, float dx = 0.0f)
     for (int j = 0; j < size; ++j)
         for (int i = 0; i < size; ++i)
             quads.push_back({i + j * w, i + 1 + j * w, i + 1 + (j + 1) * w, i + (j + 1) * w});
-    return MakePart(nodes, quads);
+    return MakePart(nodes, quads, elements);
 }
 
 struct Mesh
@@ -354,9 +371,15 @@ TEST(SurfaceGeometry, Helpers)
 
 // A frame set of one frame holding the given parts, part i with part ID
 // 100 + i.
-XJRef<XJFrameSet> Frames(const std::vector<XJPart*>& parts)
+XJRef<XJFrameSet> Frames(const std::vector<XJPart*>& parts, XJDataManager* manager = nullptr,
+                         int databaseID = -1)
 {
     XJRef<XJFrameSet> frameSet(new XJFrameSet());
+    if (manager)
+    {
+        frameSet->SetDataManager(manager);
+        EXPECT_TRUE(frameSet->GetFrameGenerator()->SetDatabaseID(databaseID));
+    }
     frameSet->SetNumFrames(1);
     XJFrame* frame = new XJFrame();
     frame->SetFrameSet(frameSet.Get());
@@ -553,6 +576,301 @@ TEST(SurfacePath, AcrossTwoPartsASmallGapIsAcceptedALargeOneIsNot)
             EXPECT_EQ(path.GetNumTraversers(), 0);
         }
     }
+}
+
+// A data interface answering node, element and element-node queries from
+// functions of the item index, and counting the items it was asked.
+class FieldInterface : public XJDataInterface
+{
+  public:
+    FieldInterface() : XJDataInterface(91, nullptr) {}
+    XJDataInterfaceInfo GetInterfaceInfo() const override
+    {
+        return XJDataInterfaceInfo("Field", "Field", "*.field");
+    }
+    bool IsKnownDatabaseType(const XJStringArray&) override { return false; }
+    XJDataInterface* CreateInstance(XJCorvexAPIInstance*) override { return nullptr; }
+    bool Open(const XJStringArray&, XJProgress*) override { return SetOpened(); }
+    bool GetMetaData(XJDatabaseMetaData*, int) override { return true; }
+    bool Query(const XJFEMQuerySpec& spec, XJDataValueCollection* values, XJProgress*) override
+    {
+        ++queries;
+        lastMapping = spec.m_iMapping;
+        asked += spec.GetNumItems();
+        for (int i = 0; i < spec.GetNumItems(); ++i)
+        {
+            XJDataValue v;
+            v.AddValue(value(spec.GetItem(i).m_item.first));
+            values->AddValue(v);
+        }
+        return true;
+    }
+    std::function<float(int)> value = [](int) { return 0.0f; };
+    int queries = 0;
+    int asked = 0;
+    int lastMapping = 0;
+};
+
+const int kNodeResult = 1, kElementResult = 2, kFaceResult = 4, kFaceNodeResult = 5;
+
+// A frame set over a database with one scalar result per mapping (result ID
+// = mapping), answered by a FieldInterface.
+struct ValueScene
+{
+    XJDataManager manager{nullptr};
+    XJDatabase* database = new XJDatabase;
+    FieldInterface* field = new FieldInterface;
+    XJRef<XJFrameSet> frames;
+
+    explicit ValueScene(const std::vector<XJPart*>& parts)
+    {
+        database->SetID(2);
+        manager.GetDatabases().Add(database);
+        database->SetInterface(field);
+        frames = Frames(parts, &manager, 2);
+        for (int mapping : {1, 2, 3, 4, 5})
+        {
+            XJDataResultInfo* info = new XJDataResultInfo;
+            info->m_iID = mapping;
+            info->m_mappingType = mapping;
+            database->GetMetaData()->m_apScalarInfo.Add(info);
+        }
+    }
+    ~ValueScene() { frames->SetDataManager(nullptr); }
+};
+
+// Node n of a 4 x 4 grid is at (n % 5, n / 5).
+float Linear(int node)
+{
+    return 2.0f * float(node % 5) + 3.0f * float(node / 5) + 1.0f;
+}
+
+TEST(SurfacePathValues, ANodeFieldAlongTwoNodesIsTheAnalyticField)
+{
+    ValueScene scene({GridPart(4)});
+    scene.field->value = Linear;
+    XJSurfacePath path;
+    XJOArray<XJSelectItem> items;
+    SetItems(items, {NodeItem(0, 0), NodeItem(0, 8)});
+    ASSERT_TRUE(path.SetupFromSelection(scene.frames.Get(), XJ_PICK_NODE, items, true))
+        << path.GetErrorCode();
+    const auto f = [](const XJVector& p) { return 2.0f * p.x + 3.0f * p.y + 1.0f; };
+    for (bool sampled : {false, true})
+    {
+        SCOPED_TRACE(sampled);
+        path.SetSamplingEnabled(sampled);
+        XJFloatArray distances, values;
+        ASSERT_TRUE(path.GetScalarsOnPath(XJResultID(kNodeResult, -1), 0, distances, values));
+        const XJVectorArray& at = sampled ? path.GetSamplePoints() : path.GetPathPoints();
+        ASSERT_EQ(values.GetNumItems(), at.GetNumItems());
+        ASSERT_EQ(distances.GetNumItems(), at.GetNumItems());
+        for (int i = 0; i < at.GetNumItems(); ++i)
+        {
+            EXPECT_NEAR(values[i], f(at[i]), 1e-4f) << i;
+            EXPECT_NEAR(distances[i], XJVector::Distance(at[0], at[i]), 1e-4f) << i;
+        }
+        EXPECT_NEAR(distances[distances.GetNumItems() - 1], std::sqrt(10.0f), 1e-4f);
+        EXPECT_EQ(scene.field->lastMapping, 1);
+    }
+}
+
+TEST(SurfacePathValues, EdgeAndNodeWeights)
+{
+    ValueScene scene({GridPart(4)});
+    // Not linear, so that the weights show.
+    scene.field->value = [](int n) { return float(n * n); };
+    XJSurfacePath path;
+    XJOArray<XJSelectItem> items;
+    // Node 9 is at (4, 1): the line crosses x = 1 a quarter up the edge
+    // from node 1 to node 6.
+    SetItems(items, {NodeItem(0, 0), NodeItem(0, 9)});
+    ASSERT_TRUE(path.SetupFromSelection(scene.frames.Get(), XJ_PICK_NODE, items, true))
+        << path.GetErrorCode();
+    const XJVectorArray& p = path.GetPathPoints();
+    ASSERT_GE(p.GetNumItems(), 3);
+    ASSERT_NEAR(p[1].x, 1.0f, 1e-6f);
+    ASSERT_NEAR(p[1].y, 0.25f, 1e-6f);
+    XJFloatArray distances, values;
+    scene.field->asked = 0;
+    ASSERT_TRUE(path.GetScalarsOnPath(XJResultID(kNodeResult, -1), 0, distances, values));
+    EXPECT_FLOAT_EQ(values[0], 0.0f);
+    EXPECT_NEAR(values[1], 0.75f * 1.0f + 0.25f * 36.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(values[values.GetNumItems() - 1], 81.0f);
+    // Each node asked for once, however many points share it.
+    std::set<int> nodes;
+    for (int t = 0; t < path.GetNumTraversers(); ++t)
+    {
+        const XJIFSTraverser* w = path.GetTraverser(t);
+        std::set<int> own;
+        for (int i = 0; i < w->GetNumPoints(); ++i)
+        {
+            if (w->IsNodePoint(i))
+                own.insert(w->m_nodes[i]);
+            else if (w->IsEdgePoint(i))
+            {
+                own.insert(w->m_edges[2 * i]);
+                own.insert(w->m_edges[2 * i + 1]);
+            }
+        }
+        nodes.insert(own.begin(), own.end());
+        EXPECT_GT(own.size(), 0u);
+    }
+    EXPECT_LE(scene.field->asked, int(nodes.size()) + 2);
+}
+
+TEST(SurfacePathValues, ThreeSamplesOnOneEdge)
+{
+    ValueScene scene({GridPart(4)});
+    scene.field->value = [](int n) { return float(n * n) + 5.0f; };
+    XJSurfacePath path;
+    XJOArray<XJSelectItem> items;
+    SetItems(items, {NodeItem(0, 1), NodeItem(0, 2)});
+    ASSERT_TRUE(path.SetupFromSelection(scene.frames.Get(), XJ_PICK_NODE, items, true))
+        << path.GetErrorCode();
+    path.SetNumSamples(3);
+    path.SetSamplingEnabled(true);
+    XJFloatArray distances, values;
+    ASSERT_TRUE(path.GetScalarsOnPath(XJResultID(kNodeResult, -1), 0, distances, values));
+    ASSERT_EQ(values.GetNumItems(), 3);
+    EXPECT_FLOAT_EQ(distances[0], 0.0f);
+    EXPECT_FLOAT_EQ(distances[1], 0.5f);
+    EXPECT_FLOAT_EQ(distances[2], 1.0f);
+    EXPECT_FLOAT_EQ(values[0], 6.0f);
+    EXPECT_FLOAT_EQ(values[1], 7.5f);
+    EXPECT_FLOAT_EQ(values[2], 9.0f);
+}
+
+TEST(SurfacePathValues, FaceWeightsAreWachspressCoordinates)
+{
+    Mesh m(GridPart(4));
+    XJFloatArray w;
+    ASSERT_TRUE(XJComputeFaceWeights(XJVector(0.5f, 0.5f, 0), *m.part, 0, w));
+    ASSERT_EQ(w.GetNumItems(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(w[i], 0.25f, 1e-6f);
+    // Off centre they still sum to 1 and reproduce the point.
+    const XJVector x(0.2f, 0.7f, 0);
+    ASSERT_TRUE(XJComputeFaceWeights(x, *m.part, 0, w));
+    const XJVector corners[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    XJVector sum(0, 0, 0);
+    float total = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        sum += corners[i] * w[i];
+        total += w[i];
+    }
+    EXPECT_NEAR(total, 1.0f, 1e-5f);
+    EXPECT_NEAR(sum.x, x.x, 1e-5f);
+    EXPECT_NEAR(sum.y, x.y, 1e-5f);
+    // At a corner the raw weights blow up: nothing usable, all 0.
+    ASSERT_TRUE(XJComputeFaceWeights(XJVector(0, 0, 0), *m.part, 0, w));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w[i], 0.0f);
+}
+
+TEST(SurfacePathValues, ElementResultsAreTheMeanOverDistinctElements)
+{
+    // Quads 0 and 1 belong to element 0; the others are their own element.
+    std::vector<int> elements;
+    for (int q = 0; q < 16; ++q)
+        elements.push_back(q == 1 ? 0 : q);
+    ValueScene scene({GridPart(4, 0.0f, elements)});
+    scene.field->value = [](int e) { return 10.0f * float(e + 1); };
+    XJSurfacePath path;
+    XJOArray<XJSelectItem> items;
+    // Straight up x = 1 from node 1 through node 6 to node 11.
+    SetItems(items, {NodeItem(0, 1), NodeItem(0, 11)});
+    ASSERT_TRUE(path.SetupFromSelection(scene.frames.Get(), XJ_PICK_NODE, items, true))
+        << path.GetErrorCode();
+    ASSERT_EQ(path.GetPathPoints().GetNumItems(), 3);
+    XJFloatArray distances, values;
+    ASSERT_TRUE(path.GetScalarsOnPath(XJResultID(kElementResult, -1), 0, distances, values));
+    ASSERT_EQ(values.GetNumItems(), 3);
+    // Node 1: quads 0 and 1, one element.
+    EXPECT_FLOAT_EQ(values[0], 10.0f);
+    // Node 6: quads 0, 1, 4 and 5, elements 0, 4 and 5.
+    EXPECT_FLOAT_EQ(values[1], (10.0f + 50.0f + 60.0f) / 3.0f);
+    EXPECT_EQ(scene.field->lastMapping, 2);
+}
+
+TEST(SurfacePathValues, ElementFaceResultsAreRefusedInBothModes)
+{
+    ValueScene scene({GridPart(4)});
+    XJSurfacePath path;
+    XJOArray<XJSelectItem> items;
+    SetItems(items, {NodeItem(0, 0), NodeItem(0, 3)});
+    ASSERT_TRUE(path.SetupFromSelection(scene.frames.Get(), XJ_PICK_NODE, items, true))
+        << path.GetErrorCode();
+    for (bool sampled : {false, true})
+    {
+        path.SetSamplingEnabled(sampled);
+        for (int result : {kFaceResult, kFaceNodeResult})
+        {
+            SCOPED_TRACE(sampled);
+            XJFloatArray distances, values;
+            EXPECT_FALSE(path.GetScalarsOnPath(XJResultID(result, -1), 0, distances, values));
+            EXPECT_EQ(path.GetErrorCode(), 2002);
+            XJError e;
+            path.GetError(e);
+            EXPECT_NE(std::string(~e.GetDescription(false, 0))
+                          .find(result == kFaceResult ? "element surface results"
+                                                      : "element surface node results"),
+                      std::string::npos);
+            EXPECT_EQ(values.GetNumItems(), 0);
+        }
+    }
+    EXPECT_EQ(scene.field->queries, 0);
+    // An unknown result gives nothing either.
+    XJFloatArray distances, values;
+    EXPECT_FALSE(path.GetScalarsOnPath(XJResultID(77, -1), 0, distances, values));
+}
+
+TEST(SurfacePathValues, ADerivedPartReadsItsOwnResult)
+{
+    ValueScene scene({GridPart(2)});
+    XJPart cut(XJPart::kCutPlane);
+    XJSurfacePath path;
+    XJItemIDRecordArray items;
+    for (int n : {0, 4, 8})
+    {
+        XJItemIDRecord r;
+        r.item = XJIntPair(n, -1);
+        items.SetAt(items.GetNumItems(), r);
+    }
+    XJFEMQuerySpec spec;
+    spec.m_aiResultIDs.Add(kNodeResult);
+    spec.m_iResultSectionID = -1;
+    spec.m_iMapping = 1;
+    XJFloatArray values;
+    // No result on the part at all.
+    EXPECT_FALSE(path.QueryScalarsHelper(cut, items, spec, values));
+    EXPECT_EQ(path.GetErrorCode(), 1007);
+
+    XJRef<XJPartScalarResult> own(new XJPartScalarResult());
+    own->SetResultID(XJResultID(kNodeResult, -1));
+    XJRef<XJDataPartScalarResult> data(new XJDataPartScalarResult());
+    data->SetMapping(XJ_RM_PER_NODE);
+    XJFloatArray nodeValues;
+    for (int n = 0; n < 9; ++n)
+        nodeValues.SetGrow(n, float(100 + n));
+    data->SetValues(nodeValues);
+    own->SetDataPartResult(data.Get());
+    cut.SetScalarResult(own.Get());
+    ASSERT_TRUE(path.QueryScalarsHelper(cut, items, spec, values));
+    ASSERT_EQ(values.GetNumItems(), 3);
+    EXPECT_EQ(values[0], 100.0f);
+    EXPECT_EQ(values[1], 104.0f);
+    EXPECT_EQ(values[2], 108.0f);
+    // Another result is not the part's own.
+    spec.m_aiResultIDs[0] = kElementResult + 10;
+    EXPECT_FALSE(path.QueryScalarsHelper(cut, items, spec, values));
+    EXPECT_EQ(path.GetErrorCode(), 1007);
+    // Element-node values of a derived part are refused, not an empty
+    // success.
+    spec.m_aiResultIDs[0] = kNodeResult;
+    spec.m_iMapping = 3;
+    EXPECT_FALSE(path.QueryScalarsHelper(cut, items, spec, values));
+    cut.SetScalarResult(nullptr);
 }
 
 } // namespace test_surface_path
