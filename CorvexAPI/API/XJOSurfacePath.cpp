@@ -1882,3 +1882,49 @@ bool XJSurfacePath::InterpolateScalarsOnSamples(const XJResultID& result, int st
     }
     return true;
 }
+
+namespace XJSurfacePathImpl
+{
+template <class Object, class Count, class Get>
+Object* FindOwner(const XJPart& part, int* index, Count count, Get get)
+{
+    XJFrame* frame = part.GetFrame();
+    if (!frame)
+        return nullptr;
+    for (int i = 0; i < (frame->*count)(); ++i)
+    {
+        Object* object = (frame->*get)(i);
+        for (int k = 0; object && k < object->GetNumParts(); ++k)
+        {
+            if (object->GetPart(k) == &part)
+            {
+                if (index)
+                    *index = k;
+                return object;
+            }
+        }
+    }
+    return nullptr;
+}
+} // namespace XJSurfacePathImpl
+
+XJDisplayCutPlane* XJSurfacePath::FindOwnerCutPlane(const XJPart& part, int* index)
+{
+    return XJSurfacePathImpl::FindOwner<XJDisplayCutPlane>(
+        part, index, &XJFrame::GetNumDisplayCutPlanes,
+        static_cast<XJDisplayCutPlane* (XJFrame::*)(int)>(&XJFrame::GetDisplayCutPlane));
+}
+
+XJDisplayIsoSurface* XJSurfacePath::FindOwnerIsoSurface(const XJPart& part, int* index)
+{
+    return XJSurfacePathImpl::FindOwner<XJDisplayIsoSurface>(
+        part, index, &XJFrame::GetNumDisplayIsoSurfaces,
+        static_cast<XJDisplayIsoSurface* (XJFrame::*)(int)>(&XJFrame::GetDisplayIsoSurface));
+}
+
+XJDisplayCutSurface* XJSurfacePath::FindOwnerCutSurface(const XJPart& part, int* index)
+{
+    return XJSurfacePathImpl::FindOwner<XJDisplayCutSurface>(
+        part, index, &XJFrame::GetNumDisplayCutSurfaces,
+        static_cast<XJDisplayCutSurface* (XJFrame::*)(int)>(&XJFrame::GetDisplayCutSurface));
+}

@@ -17,6 +17,9 @@
 #include "XJOVectorArrays.h"
 
 class XJDataInterface;
+class XJDisplayCutPlane;
+class XJDisplayCutSurface;
+class XJDisplayIsoSurface;
 class XJFEMQuerySpec;
 class XJFrameSet;
 class XJPart;
@@ -257,6 +260,13 @@ class XJSurfacePath : public XJErrorBase
     static bool QueryInterfaceValues(XJDataInterface* dataInterface,
                                      const XJItemIDRecordArray& items, XJFEMQuerySpec& spec,
                                      XJFloatArray& values);
+
+    // The derived object of the part's frame whose part list holds the
+    // part, in the frame's order, and the part's index there; null when
+    // none.
+    static XJDisplayCutPlane* FindOwnerCutPlane(const XJPart& part, int* index);
+    static XJDisplayIsoSurface* FindOwnerIsoSurface(const XJPart& part, int* index);
+    static XJDisplayCutSurface* FindOwnerCutSurface(const XJPart& part, int* index);
 
   private:
     // The walk of one pair of way points; false after raising the error.

@@ -18,6 +18,7 @@
 #include "XJODataQuery.h"
 #include "XJODataValues.h"
 #include "XJODatabase.h"
+#include "XJODerivedObjects.h"
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJOFrame.h"
@@ -871,6 +872,33 @@ TEST(SurfacePathValues, ADerivedPartReadsItsOwnResult)
     spec.m_iMapping = 3;
     EXPECT_FALSE(path.QueryScalarsHelper(cut, items, spec, values));
     cut.SetScalarResult(nullptr);
+}
+
+TEST(SurfacePathValues, TheOwnerOfADerivedPart)
+{
+    XJFrame frame;
+    XJDerivedObjectList planes(115, 2);
+    for (int id : {1, 2})
+    {
+        XJCutPlane* plane = new XJCutPlane;
+        plane->SetID(id);
+        planes.Add(plane);
+    }
+    ASSERT_TRUE(frame.UpdateCutPlanes(planes, false, nullptr));
+    XJDisplayCutPlane* second = frame.GetDisplayCutPlane(1);
+    XJPart* other = new XJPart(XJPart::kCutPlane);
+    XJPart* part = new XJPart(XJPart::kCutPlane);
+    second->AddPart(other);
+    second->AddPart(part);
+    part->SetFrame(&frame);
+    int index = -1;
+    EXPECT_EQ(XJSurfacePath::FindOwnerCutPlane(*part, &index), second);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(XJSurfacePath::FindOwnerIsoSurface(*part, &index), nullptr);
+    EXPECT_EQ(XJSurfacePath::FindOwnerCutSurface(*part, &index), nullptr);
+    // A part of no frame has no owner.
+    XJPart loose(XJPart::kCutPlane);
+    EXPECT_EQ(XJSurfacePath::FindOwnerCutPlane(loose, &index), nullptr);
 }
 
 } // namespace test_surface_path
