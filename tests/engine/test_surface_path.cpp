@@ -473,6 +473,32 @@ TEST(SurfacePath, TwoNodesOnAPlateWithoutARepeatedPoint)
     EXPECT_EQ(path.GetSampleSpacing(), -1.0);
 }
 
+TEST(SurfacePath, WalkerFailuresBecomePathErrors)
+{
+    // Nodes 3 and 4 lie in no polygon (94000); from node 0 of the triangle
+    // nothing leads towards a point below and left of it (94003).
+    const std::vector<XJVector> nodes = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-5, -5, 0}, {-6, -6, 0}};
+    struct Case
+    {
+        int from, to, code;
+    };
+    for (const Case& c : {Case{3, 4, 97001}, Case{0, 3, 97001}})
+    {
+        SCOPED_TRACE(c.from);
+        XJRef<XJFrameSet> frames = Frames({MakePart(nodes, {{0, 1, 2}})});
+        XJSurfacePath path;
+        XJOArray<XJSelectItem> items;
+        SetItems(items, {NodeItem(0, c.from), NodeItem(0, c.to)});
+        EXPECT_FALSE(path.SetupFromSelection(frames.Get(), XJ_PICK_NODE, items, true));
+        EXPECT_EQ(path.GetErrorCode(), c.code);
+        XJError e;
+        path.GetError(e);
+        EXPECT_NE(std::string(~e.GetDescription(false, 0)).find("surface path"), std::string::npos);
+        EXPECT_EQ(path.GetPathPoints().GetNumItems(), 0);
+        EXPECT_EQ(path.GetNumTraversers(), 0);
+    }
+}
+
 TEST(SurfacePath, Resampling)
 {
     XJRef<XJFrameSet> frames = Frames({GridPart(4)});
@@ -739,6 +765,36 @@ TEST(SurfacePathValues, ThreeSamplesOnOneEdge)
     EXPECT_FLOAT_EQ(values[0], 6.0f);
     EXPECT_FLOAT_EQ(values[1], 7.5f);
     EXPECT_FLOAT_EQ(values[2], 9.0f);
+}
+
+TEST(SurfacePathValues, AtTheCentreOfASquareTheMeanOfItsCorners)
+{
+    ValueScene scene({GridPart(4)});
+    scene.field->value = [](int n) { return float(n * n); };
+    XJSurfacePath path;
+    XJOArray<XJSelectItem> items;
+    // Picked points at the centres of quads 5 and 7, (1.5, 1.5) and
+    // (3.5, 1.5).
+    std::vector<XJSelectItem> picked;
+    for (int quad : {5, 7})
+    {
+        XJSelectItem item = NodeItem(0, quad == 5 ? 6 : 8);
+        item.m_iPolygonIndex = quad;
+        item.m_coordinate = XJVector(float(quad % 4) + 0.5f, 1.5f, 0);
+        picked.push_back(item);
+    }
+    SetItems(items, picked);
+    ASSERT_TRUE(path.SetupFromSelection(scene.frames.Get(), XJ_PICK_3D_COORDINATE, items, true))
+        << path.GetErrorCode();
+    const XJVectorArray& p = path.GetPathPoints();
+    ASSERT_GE(p.GetNumItems(), 2);
+    EXPECT_EQ(p[0], XJVector(1.5f, 1.5f, 0));
+    XJFloatArray distances, values;
+    ASSERT_TRUE(path.GetScalarsOnPath(XJResultID(kNodeResult, -1), 0, distances, values));
+    // Quad 5 has the nodes 6, 7, 12 and 11.
+    EXPECT_NEAR(values[0], (36.0f + 49.0f + 144.0f + 121.0f) / 4.0f, 1e-3f);
+    // Quad 7: nodes 8, 9, 14 and 13.
+    EXPECT_NEAR(values[values.GetNumItems() - 1], (64.0f + 81.0f + 196.0f + 169.0f) / 4.0f, 1e-3f);
 }
 
 TEST(SurfacePathValues, FaceWeightsAreWachspressCoordinates)
