@@ -499,6 +499,37 @@ TEST(SurfacePath, WalkerFailuresBecomePathErrors)
     }
 }
 
+TEST(SurfacePath, IntersectionPointsWalkBetweenThePickedPositions)
+{
+    XJRef<XJFrameSet> frames = Frames({GridPart(4)});
+    XJSurfacePath path;
+    XJOArray<XJSelectItem> items;
+    // Nodes 6 and 8 picked inside quads 5 and 7.
+    XJSelectItem a = NodeItem(0, 6), b = NodeItem(0, 8);
+    a.m_iPolygonIndex = 5;
+    a.m_coordinate = XJVector(1.4f, 1.5f, 0);
+    b.m_iPolygonIndex = 7;
+    b.m_coordinate = XJVector(3.6f, 1.5f, 0);
+    SetItems(items, {a, b});
+    ASSERT_TRUE(path.SetupFromSelection(frames.Get(), XJ_PICK_NODE, items, true));
+    EXPECT_EQ(path.GetPathPoints()[0], XJVector(1, 1, 0));
+    // Unchanged: nothing to do.
+    EXPECT_FALSE(path.SetUseIntersectionPoints(false));
+    ASSERT_TRUE(path.SetUseIntersectionPoints(true));
+    EXPECT_TRUE(path.GetUseIntersectionPoints());
+    const XJVectorArray& p = path.GetPathPoints();
+    ASSERT_GE(p.GetNumItems(), 2);
+    EXPECT_EQ(p[0], a.m_coordinate);
+    EXPECT_EQ(p[p.GetNumItems() - 1], b.m_coordinate);
+    for (int i = 0; i < p.GetNumItems(); ++i)
+        EXPECT_NEAR(p[i].y, 1.5f, 1e-5f) << i;
+    // The first point lies in the picked polygon.
+    const XJIFSTraverser* first = path.GetTraverser(0);
+    EXPECT_FALSE(first->IsNodePoint(0));
+    EXPECT_FALSE(first->IsEdgePoint(0));
+    EXPECT_EQ(first->m_faces[first->m_faceOffsets[0]], 5);
+}
+
 TEST(SurfacePath, Resampling)
 {
     XJRef<XJFrameSet> frames = Frames({GridPart(4)});
