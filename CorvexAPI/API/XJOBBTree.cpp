@@ -27,40 +27,6 @@ const int kParallelBoxLeaves = 500;
 const int kParallelBuildLeaves = 500;
 const int kGrain = 100;
 
-// A stack for tree walks: the first entries live on the caller's stack;
-// deeper trees (shapes are not bounded by the item count's logarithm)
-// spill into a growable array. Push is false only when memory runs out.
-template <class T> class WalkStack
-{
-  public:
-    WalkStack() : m_count(0) {}
-    bool Push(const T& v)
-    {
-        if (m_count < kInline)
-            m_inline[m_count] = v;
-        else if (!m_spill.SetAt(m_count - kInline, v))
-            return false;
-        ++m_count;
-        return true;
-    }
-    bool Pop(T& v)
-    {
-        if (m_count == 0)
-            return false;
-        --m_count;
-        v = m_count < kInline ? m_inline[m_count] : m_spill[m_count - kInline];
-        if (m_count >= kInline)
-            m_spill.SetSize(m_count - kInline);
-        return true;
-    }
-
-  private:
-    static const int kInline = 64;
-    T m_inline[kInline];
-    int m_count;
-    XJOArray<T> m_spill;
-};
-
 inline float CentreOn(const XJAABBTreeNode* leaf, int axis)
 {
     return leaf->m_box.center[axis];
@@ -254,8 +220,8 @@ class XJTBBBuildAABBTree
 
 XJAABBTree::XJAABBTree()
     : XJObject("XJAABBTree"), XJErrorBase(false), m_ppLeaves(nullptr), m_iNumLeaves(0),
-      m_pRoot(nullptr), m_bUseLeafGroups(false), m_iLeafGroupLimit(33), m_iNumLeafLeafTests(0),
-      m_iNumBoxBoxTests(0), m_iNumBoxLeafTests(0)
+      m_pRoot(nullptr), m_bUseLeafGroups(false), m_bHasLeafGroups(false), m_iLeafGroupLimit(33),
+      m_iNumLeafLeafTests(0), m_iNumBoxBoxTests(0), m_iNumBoxLeafTests(0)
 {
 }
 
@@ -313,6 +279,7 @@ void XJAABBTree::FreeNodes()
         m_ppLeaves = nullptr;
     }
     m_iNumLeaves = 0;
+    m_bHasLeafGroups = false;
 }
 
 bool XJAABBTree::AllocateLeafArray(int n)
@@ -451,6 +418,9 @@ bool XJAABBTree::BuildTree()
         FreeNodes();
         return SetAllocError(XJ_ERROR_LOCATION("XJAABBTree::BuildTree"));
     }
+    // A group takes the place of its leaves in the leaf array.
+    if (m_bUseLeafGroups)
+        m_bHasLeafGroups = std::find(m_ppLeaves, m_ppLeaves + n, nullptr) != m_ppLeaves + n;
     timer.PrintLapMs("BuildTree:", true);
     timer.PrintMs("Total:");
     if (XJStepTimer::IsTimingEnabled())
@@ -695,11 +665,10 @@ void CreateElementLeaves(XJAABBTreeNode** leaves, int offset, int begin, int end
 class XJTBBCreatePartBBLeaves
 {
   public:
-    XJTBBCreatePartBBLeaves(int numElements, XJAABBTreeNode** leaves,
+    XJTBBCreatePartBBLeaves(int /*numElements*/, XJAABBTreeNode** leaves,
                             const XJDataFEMElements* elements, const XJDataFEMPart* part,
                             std::atomic<bool>* failed)
-        : m_iNumElements(numElements), m_ppLeaves(leaves), m_pElements(elements), m_pPart(part),
-          m_pFailed(failed)
+        : m_ppLeaves(leaves), m_pElements(elements), m_pPart(part), m_pFailed(failed)
     {
     }
     void operator()(const tbb::blocked_range<int>& r) const
@@ -710,7 +679,6 @@ class XJTBBCreatePartBBLeaves
     }
 
   private:
-    int m_iNumElements;
     XJAABBTreeNode** m_ppLeaves;
     const XJDataFEMElements* m_pElements;
     const XJDataFEMPart* m_pPart;
@@ -720,11 +688,11 @@ class XJTBBCreatePartBBLeaves
 class XJTBBCreateBBLeaves
 {
   public:
-    XJTBBCreateBBLeaves(int offset, int numLeaves, XJAABBTreeNode** leaves,
+    XJTBBCreateBBLeaves(int offset, int /*numLeaves*/, XJAABBTreeNode** leaves,
                         const XJDataFEMElements* elements, XJDataFEMPart* part,
                         std::atomic<bool>* failed)
-        : m_iOffset(offset), m_iNumLeaves(numLeaves), m_ppLeaves(leaves), m_pElements(elements),
-          m_pPart(part), m_pFailed(failed)
+        : m_iOffset(offset), m_ppLeaves(leaves), m_pElements(elements), m_pPart(part),
+          m_pFailed(failed)
     {
     }
     void operator()(const tbb::blocked_range<int>& r) const
@@ -736,7 +704,6 @@ class XJTBBCreateBBLeaves
 
   private:
     int m_iOffset;
-    int m_iNumLeaves;
     XJAABBTreeNode** m_ppLeaves;
     const XJDataFEMElements* m_pElements;
     XJDataFEMPart* m_pPart;

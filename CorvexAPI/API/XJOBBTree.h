@@ -19,6 +19,43 @@ class XJDataFEMPart;
 class XJMatrix4;
 class XJVectorArray;
 
+namespace XJBBTreeImpl
+{
+// A stack for tree walks: the first entries live on the caller's stack;
+// deeper trees (shapes are not bounded by the item count's logarithm)
+// spill into a growable array. Push is false only when memory runs out.
+template <class T> class WalkStack
+{
+  public:
+    WalkStack() : m_count(0) {}
+    bool Push(const T& v)
+    {
+        if (m_count < kInline)
+            m_inline[m_count] = v;
+        else if (!m_spill.SetAt(m_count - kInline, v))
+            return false;
+        ++m_count;
+        return true;
+    }
+    bool Pop(T& v)
+    {
+        if (m_count == 0)
+            return false;
+        --m_count;
+        v = m_count < kInline ? m_inline[m_count] : m_spill[m_count - kInline];
+        if (m_count >= kInline)
+            m_spill.SetSize(m_count - kInline);
+        return true;
+    }
+
+  private:
+    static const int kInline = 64;
+    T m_inline[kInline];
+    int m_count;
+    XJOArray<T> m_spill;
+};
+} // namespace XJBBTreeImpl
+
 // Centre and half size per axis, in float. A negative half size x marks the
 // empty box, which contains nothing and widens no union.
 class XJAABBBox
@@ -134,6 +171,10 @@ class XJAABBFEMElementLeaf : public XJAABBTreeNodeLeaf
     XJDataFEMPart* m_pPart; // not owned
 };
 
+// Leaf-pair lists of the tree-against-tree operations: entry i of one list
+// and entry i of the other form a pair. Not owning.
+typedef XJOArray<const XJAABBTreeNode*> XJAABBLeafList;
+
 class XJAABBTree : public XJObject, public XJErrorBase
 {
   public:
@@ -179,7 +220,53 @@ class XJAABBTree : public XJObject, public XJErrorBase
     int GetNumBoxBoxTests() const { return m_iNumBoxBoxTests; }
     int GetNumBoxLeafTests() const { return m_iNumBoxLeafTests; }
 
+    // -- Tree against tree (defined in XJOAABBPartTree.cpp) ------------------
+    // This tree is A, other is B; each matrix places its tree's coordinates
+    // in the world. The tests are A's virtual ones and read the leaves of
+    // both trees, and only leaves and internal nodes are walked, so B must be
+    // a tree A accepts (CanTraverseWith): otherwise, and with a singular
+    // matrix, every operation is false and gives nothing. Tree A's counters
+    // count the tests. The lists of IntersectLeaves and
+    // ComputeIntersectionSegments must come from such a pair of trees.
+    //
+    // Accepted: a tree of the same class, neither built with leaf groups.
+    virtual bool CanTraverseWith(const XJAABBTree& other) const;
+    // True when any leaf pair passes; stops at the first.
+    bool Intersects(const XJAABBTree& other, const XJMatrix4& matrix, const XJMatrix4& otherMatrix);
+    // Appends every passing pair, in traversal order; true when any passed.
+    bool FindIntersectingLeaves(const XJAABBTree& other, const XJMatrix4& matrix,
+                                const XJMatrix4& otherMatrix, XJAABBLeafList& leaves,
+                                XJAABBLeafList& otherLeaves);
+    // The same by testing every leaf of A against every leaf of B, without
+    // box tests; true when leaves has entries afterwards.
+    bool FindIntersectingLeavesBruteForce(const XJAABBTree& other, const XJMatrix4& matrix,
+                                          const XJMatrix4& otherMatrix, XJAABBLeafList& leaves,
+                                          XJAABBLeafList& otherLeaves);
+    // Appends the pair's segment ends (start, end) in world coordinates;
+    // true when it did.
+    bool IntersectLeaves(const XJAABBTreeNode* leaf, const XJAABBTreeNode* otherLeaf,
+                         const XJMatrix4& matrix, const XJMatrix4& otherMatrix,
+                         XJVectorArray& segments);
+    // The segments of every listed pair; false without appending when the
+    // lists differ in length. True when segments has points afterwards.
+    bool ComputeIntersectionSegments(const XJAABBLeafList& leaves,
+                                     const XJAABBLeafList& otherLeaves, const XJMatrix4& matrix,
+                                     const XJMatrix4& otherMatrix, XJVectorArray& segments);
+    // Whether the last build made any leaf group.
+    bool HasLeafGroups() const { return m_bHasLeafGroups; }
+
   protected:
+    // a of this tree, b of the other; bToA maps b's frame into a's, aToB
+    // the reverse.
+    bool IntersectsNodes(const XJAABBTreeNode* a, const XJAABBTreeNode* b, const XJMatrix4& bToA,
+                         const XJMatrix4& aToB);
+    bool CollectIntersectingNodes(const XJAABBTreeNode* a, const XJAABBTreeNode* b,
+                                  const XJMatrix4& bToA, const XJMatrix4& aToB,
+                                  XJAABBLeafList& leaves, XJAABBLeafList& otherLeaves);
+    // Both of the above: without lists it stops at the first passing pair.
+    bool WalkNodes(const XJAABBTreeNode* a, const XJAABBTreeNode* b, const XJMatrix4& bToA,
+                   const XJMatrix4& aToB, XJAABBLeafList* leaves, XJAABBLeafList* otherLeaves);
+
     friend class XJTBBBuildAABBTreeRange;
     friend class XJTBBBuildAABBTree;
 
@@ -201,6 +288,7 @@ class XJAABBTree : public XJObject, public XJErrorBase
     int m_iNumLeaves;
     XJAABBTreeNode* m_pRoot;
     bool m_bUseLeafGroups;
+    bool m_bHasLeafGroups;
     int m_iLeafGroupLimit;
     int m_iNumLeafLeafTests;
     int m_iNumBoxBoxTests;

@@ -24,6 +24,8 @@
 
 #include "common/corvex_alloc_probe.h"
 
+#include "AABBBoxTree.h"
+
 namespace test_bbtree
 {
 
@@ -36,29 +38,7 @@ XJAABBBox Box(float x0, float y0, float z0, float x1, float y1, float z1)
     return a;
 }
 
-// A tree over given boxes, each leaf's index its position in the list.
-class BoxTree : public XJAABBTree
-{
-  public:
-    std::vector<XJAABBBox> boxes;
-    bool CreateLeaves() override
-    {
-        const int n = int(boxes.size());
-        if (n == 0)
-            return true;
-        if (!AllocateLeafArray(n))
-            return SetAllocError(XJ_ERROR_LOCATION("BoxTree::CreateLeaves"));
-        m_iNumLeaves = n;
-        for (int i = 0; i < n; ++i)
-        {
-            auto* leaf = new XJAABBTreeNodeLeaf();
-            leaf->m_box = boxes[size_t(i)];
-            leaf->m_iIndex = i;
-            m_ppLeaves[i] = leaf;
-        }
-        return true;
-    }
-};
+using aabb_box_tree::BoxTree;
 
 // A tree whose groups cannot be made.
 class NoGroupTree : public BoxTree

@@ -1,0 +1,292 @@
+// Walking over the polygon surface of a display part: XJIFSTraverser steps
+// from a start point towards a target, node to node along polygon edges or
+// straight across polygons from edge to edge, and records every point it
+// passes with the node, edge, polygons and elements there. Two walkers, one
+// from each end, meeting in the middle make one stretch of a surface path.
+//
+// The free functions are the small geometric tests the walk relies on.
+#ifndef XJOSURFACEPATH_H
+#define XJOSURFACEPATH_H
+
+#include "XJOArray.h"
+#include "XJOError.h"
+#include "XJOGeometryMath.h"
+#include "XJONumericArrays.h"
+#include "XJOPick.h"
+#include "XJOTemplateArray.h"
+#include "XJOVectorArrays.h"
+
+class XJDataInterface;
+class XJDisplayCutPlane;
+class XJDisplayCutSurface;
+class XJDisplayIsoSurface;
+class XJFEMQuerySpec;
+class XJFrameSet;
+class XJPart;
+class XJPartIFS;
+
+// True when every coordinate of b is within tolerance times |that
+// coordinate of a| of a's (in double): relative to a, so a zero coordinate
+// of a must be matched exactly.
+bool XJPointsNearlyEqual(const XJVector& a, const XJVector& b, double tolerance);
+bool XJNearlyEqual(float a, float b, double tolerance);
+// Closest points of the lines p + s d and q + t e (unit directions): false
+// when they are parallel (1 - (d.e)^2 below 1e-6). Either output may be null.
+bool XJClosestLinePoints(const XJVector& p, const XJVector& d, const XJVector& q, const XJVector& e,
+                         float* s, float* t);
+// v becomes its projection onto the plane of normal n, keeping its length
+// along the projected direction; false (v unchanged) when v is within
+// tolerance of the normal's direction.
+bool XJProjectOntoPlane(XJVector& v, const XJVector& n, float tolerance);
+
+// Where the straight direction leaves a polygon through one of its edges.
+struct XJEdgeCrossing
+{
+    int node1;
+    int node2;
+    float point[3];
+    float score;
+
+    XJEdgeCrossing() { Reset(); }
+    void Reset()
+    {
+        node1 = node2 = -1;
+        point[0] = point[1] = point[2] = 1e8f;
+        score = -3.4028235e38f;
+    }
+};
+
+class XJIFSTraverser : public XJErrorBase
+{
+  public:
+    // Step results.
+    enum
+    {
+        kArrived = 0,
+        kMoved = 1,
+        kFailed = 2
+    };
+
+    // startPolygon: the polygon the start point lies in, -1 when it lies at
+    // the start node or on an edge. Positions are in the part's transformed
+    // space.
+    XJIFSTraverser(XJPart* part, int startNode, int startPolygon, const XJVector& start,
+                   const XJVector& target, bool reverse);
+    ~XJIFSTraverser() override;
+    XJIFSTraverser(const XJIFSTraverser&) = delete;
+    XJIFSTraverser& operator=(const XJIFSTraverser&) = delete;
+
+    // kMoved, kArrived (the final point recorded) or kFailed (error held).
+    int TraverseStep();
+    int AcceptAlignedEdge(int neighbour);
+    int AcceptEdgePiercing(const XJEdgeCrossing& crossing);
+    void UpdateDirection();
+    void SetTarget(const XJVector& target);
+    bool RecordPoint();
+    bool CollectAdjacency();
+    // Index into the neighbours, or -1.
+    int FindAlignedEdge();
+    XJEdgeCrossing FindPiercedEdge();
+    // The first edge of the polygon (corners k, k + 1) that the in-plane
+    // direction leaves through from position, other than the excluded edge
+    // (node indices, either order); its crossing point and corners.
+    bool FindPolygonExit(const XJVector& position, const XJVector& direction, const int* nodes,
+                         int count, const int excluded[2], XJVector& point, int& corner1,
+                         int& corner2) const;
+    // Strips the points of a detected cycle or stall; the error stays.
+    void RemoveCycle();
+
+    // -- the record ------------------------------------------------------------
+    int GetNumPoints() const { return m_points.GetNumItems(); }
+    bool IsNodePoint(int i) const;
+    bool IsEdgePoint(int i) const;
+    void PopPoint();
+    void ClearRecord();
+    bool Reverse();
+    bool AppendRecord(const XJIFSTraverser& other);
+    bool ReserveRecord(int n);
+    float GetPathLength() const;
+    // p itself when the part is not transformed, else scratch set to p
+    // transformed.
+    const XJVector& TransformPoint(const XJVector& p, XJVector& scratch) const;
+
+    // Read by the path and the value gathering.
+    XJVectorArray m_points;
+    XJIntArray m_edges; // two per point
+    XJIntArray m_nodes;
+    XJIntArray m_faceCounts;
+    XJIntArray m_faces;
+    XJIntArray m_elements; // per entry of m_faces
+    XJIntArray m_faceOffsets;
+    XJPart* m_pPart; // not owned
+    bool m_bReverse;
+
+    // -- state, for the path and tests -------------------------------------------
+    const XJVector& GetPosition() const { return m_position; }
+    const XJVector& GetTarget() const { return m_target; }
+    const XJVector& GetDirection() const { return m_direction; }
+    int GetCurrentNode() const { return m_iCurrentNode; }
+    int GetPreviousNode() const { return m_iPreviousNode; }
+    bool IsAtNode() const { return m_bAtNode; }
+    int GetCycleCount() const { return m_iCycleCount; }
+    int GetStallCount() const { return m_iStallCount; }
+    const XJIntArray& GetNeighbours() const { return m_neighbours; }
+    const XJIntArray& GetNodeFaces() const { return m_nodeFaces; }
+
+  private:
+    int GetPartID() const;
+    // Node position as stored, and transformed.
+    const XJVector& Stored(int node) const { return m_pCoordinates[node]; }
+    XJVector Placed(int node) const;
+    bool IsValidNode(int node) const { return node >= 0 && node < m_iNumNodes; }
+    // The polygon's nodes and count; 0 when it has an invalid node.
+    int PolygonNodes(int polygon, const int*& nodes) const;
+    XJVector PolygonNormal(int polygon) const;
+    // Appends the polygons of the current edge to m_faces; their count.
+    int AddEdgeFaces(bool record, XJIntArray* faces) const;
+    bool AppendFace(int polygon);
+    // The cycle check of a step to node; false after raising 94002.
+    bool CheckCycle(int node, const XJEdgeCrossing* crossing);
+
+    const XJPartIFS* m_pFaceSet;
+    const XJVector* m_pCoordinates;
+    int m_iNumNodes;
+    bool m_bTransformed;
+    XJMatrix4 m_transformation;
+    XJVector m_start;
+    XJVector m_target;
+    XJVector m_direction;
+    XJIntArray m_neighbours;
+    XJIntArray m_nodeFaces;
+    XJIntArray m_neighbourFaces;
+    XJVector m_position;
+    int m_iCurrentNode;
+    int m_iPreviousNode;
+    int m_aiCurrentEdge[2];
+    int m_iCurrentFace;
+    bool m_bAtNode;
+    int m_iCycleCount;
+    int m_iStallCount;
+    int m_iStepBudget;
+};
+
+// One node, element or element node of a part whose value is asked for.
+struct XJItemIDRecord
+{
+    XJIntPair part;  // (index, ID); built here with index -1
+    XJIntPair item;  // (index, ID)
+    uint8_t subItem; // node position in the element; 255 none
+
+    XJItemIDRecord() : subItem(255) {}
+    // The part index and the item ID are not compared.
+    bool IsSameItem(const XJItemIDRecord& other) const
+    {
+        return part.second == other.part.second && item.first == other.item.first &&
+               subItem == other.subItem;
+    }
+};
+
+// SetAt grows the array to the index first.
+class XJItemIDRecordArray : public XJOArray<XJItemIDRecord>
+{
+};
+
+// Wachspress weights of a point in a polygon of the part (corners placed by
+// the part's matrix), one per corner, summing to 1; all 0 when the sum of
+// the raw weights is not above 1e-30. False when the polygon cannot be read.
+bool XJComputeFaceWeights(const XJVector& point, const XJPart& part, int polygon,
+                          XJFloatArray& weights);
+
+// A path over the part surfaces of a frame through an ordered list of way
+// points (selected nodes, polygons, elements, element nodes or 3D points):
+// the walkers of each pair of consecutive way points joined into one
+// polyline, which can be resampled at equal distances.
+class XJSurfacePath : public XJErrorBase
+{
+  public:
+    XJSurfacePath();
+    ~XJSurfacePath() override;
+    XJSurfacePath(const XJSurfacePath&) = delete;
+    XJSurfacePath& operator=(const XJSurfacePath&) = delete;
+
+    void Reset();
+    // Stores the way points and, with compute, computes the path. On
+    // failure the error is held and no path is left.
+    bool SetupFromSelection(XJFrameSet* frameSet, int selectionType,
+                            const XJOArray<XJSelectItem>& items, bool compute);
+    bool ComputePath();
+    // False when unchanged; else stored and the samples recomputed.
+    bool SetSamplingEnabled(bool enabled);
+    bool SetNumSamples(int n);
+    // Sets the path up again from the stored way points when changed.
+    bool SetUseIntersectionPoints(bool use);
+    bool GetUseIntersectionPoints() const { return m_bUseIntersectionPoints; }
+    bool GetSamplingEnabled() const { return m_bSamplingEnabled; }
+    int GetNumSamples() const { return m_iNumSamples; }
+    int GetSelectionType() const { return m_iSelectionType; }
+    void UpdateSamples();
+    void ResamplePath();
+    void DeleteTraversers();
+    // Keeps the traverser when it recorded a point; else deletes it and
+    // nulls the pointer.
+    bool AddTraverser(XJIFSTraverser*& traverser);
+    static XJPart* ResolveSelectItemPart(const XJSelectItem& item, const XJFrameSet* frameSet);
+
+    const XJVectorArray& GetPathPoints() const { return m_pathPoints; }
+    const XJVectorArray& GetSamplePoints() const { return m_samplePoints; }
+    const XJIntArray& GetSampleTraversers() const { return m_sampleTraversers; }
+    const XJIntArray& GetSamplePointIndices() const { return m_samplePointIndices; }
+    const XJFloatArray& GetSampleParameters() const { return m_sampleParameters; }
+    double GetSampleSpacing() const { return m_dSampleSpacing; }
+    int GetNumTraversers() const { return m_traversers.GetNumItems(); }
+    const XJIFSTraverser* GetTraverser(int i) const { return m_traversers[i]; }
+
+    // -- values along the path ---------------------------------------------------
+    // Distances from the path's start and the values of the scalar result
+    // at the samples (sampling on) or at the path points.
+    bool GetScalarsOnPath(const XJResultID& result, int stateID, XJFloatArray& distances,
+                          XJFloatArray& values);
+    // Appends to the two arrays.
+    bool InterpolateScalarsOnPath(const XJResultID& result, int stateID, XJFloatArray& distances,
+                                  XJFloatArray& values);
+    // Empties and fills the two arrays.
+    bool InterpolateScalarsOnSamples(const XJResultID& result, int stateID, XJFloatArray& distances,
+                                     XJFloatArray& values);
+    // Values of a derived part's items: node values of the part's own
+    // scalar result when it is the one asked for.
+    bool QueryScalarsHelper(const XJPart& part, const XJItemIDRecordArray& items,
+                            XJFEMQuerySpec& spec, XJFloatArray& values);
+    // One query of the distinct items; a value per given item.
+    static bool QueryInterfaceValues(XJDataInterface* dataInterface,
+                                     const XJItemIDRecordArray& items, XJFEMQuerySpec& spec,
+                                     XJFloatArray& values);
+
+    // The derived object of the part's frame whose part list holds the
+    // part, in the frame's order, and the part's index there; null when
+    // none.
+    static XJDisplayCutPlane* FindOwnerCutPlane(const XJPart& part, int* index);
+    static XJDisplayIsoSurface* FindOwnerIsoSurface(const XJPart& part, int* index);
+    static XJDisplayCutSurface* FindOwnerCutSurface(const XJPart& part, int* index);
+
+  private:
+    // The walk of one pair of way points; false after raising the error.
+    bool ComputePair(int i);
+    void ClearPath();
+    bool AddSample(const XJVector& point, int traverser, int pointIndex, float parameter);
+
+    bool m_bUseIntersectionPoints;
+    bool m_bSamplingEnabled;
+    int m_iNumSamples;
+    double m_dSampleSpacing;
+    int m_iSelectionType;
+    XJOArray<XJSelectItem> m_wayPoints;
+    XJVectorArray m_pathPoints;
+    XJFrameSet* m_pFrameSet; // not owned
+    XJVectorArray m_samplePoints;
+    XJIntArray m_sampleTraversers;
+    XJIntArray m_samplePointIndices;
+    XJFloatArray m_sampleParameters;
+    XJOArray<XJIFSTraverser*> m_traversers; // owned
+};
+
+#endif
