@@ -1,4 +1,5 @@
 #include "XJODerivedObjects.h"
+#include "XJOParticleTrace.h"
 
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOColorLegend.h"

@@ -7,8 +7,8 @@
 #ifndef XJODERIVEDOBJECTS_H
 #define XJODERIVEDOBJECTS_H
 
+#include "XJOGeometryMath.h"
 #include "XJOObject.h"
-#include "XJOParticleTrace.h"
 #include "XJOString.h"
 #include "XJOTemplateArray.h"
 #include "XJOValueTypes.h"
@@ -20,6 +20,8 @@ class XJFloatArray;
 class XJVectorArray;
 class XJFrameSetPartAttributes;
 class XJParticleTraceManager;
+class XJParticleTraceMethod;
+class XJDisplayParticleTraceGeometry;
 class XJPart;
 class XJPropertyGroup;
 class XJPropertyGroupAPI;

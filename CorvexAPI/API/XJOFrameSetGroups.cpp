@@ -9,6 +9,7 @@
 #include "XJOColorLegend.h"
 #include "XJOColorLegendHandler.h"
 #include "XJODerivedObjects.h"
+#include "XJOParticleTrace.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOFrameSetSettings.h"

@@ -6,6 +6,7 @@
 #include "XJOClock.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODerivedObjects.h"
+#include "XJOParticleTrace.h"
 #include "XJOFrame.h"
 #include "XJOPart.h"
 #include "XJOPick.h"
