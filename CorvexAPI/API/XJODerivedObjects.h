@@ -9,6 +9,7 @@
 
 #include "XJOObject.h"
 #include "XJOTemplateArray.h"
+#include "XJOGeometryMath.h"
 #include "XJOValueTypes.h"
 
 class XJFrameSetPartAttributes;
@@ -48,10 +49,50 @@ class XJDerivedObjectSettings : public XJObject
     XJResultID m_mappedVectorResultID;
 };
 
+// What the intersection code reads of each kind: the surface, the contour
+// scalar and the element filter ((flags & mask) == value).
 class XJCutPlane : public XJDerivedObjectSettings
 {
   public:
     XJCutPlane() : XJDerivedObjectSettings("XJCutPlane") {}
+    using XJDerivedObjectSettings::CopyFrom;
+    void CopyFrom(const XJCutPlane& other)
+    {
+        XJDerivedObjectSettings::CopyFrom(other);
+        m_position = other.m_position;
+        m_normal = other.m_normal;
+        m_contourResultID = other.m_contourResultID;
+        m_bPerNodeScalar = other.m_bPerNodeScalar;
+        m_bVectorsAsDisplacement = other.m_bVectorsAsDisplacement;
+        m_elementFlagMask = other.m_elementFlagMask;
+        m_elementFlagValue = other.m_elementFlagValue;
+    }
+    const XJVector& GetPosition() const { return m_position; }
+    void SetPosition(const XJVector& p) { m_position = p; }
+    const XJVector& GetNormal() const { return m_normal; }
+    void SetNormal(const XJVector& n) { m_normal = n; }
+    const XJResultID& GetContourResultID() const { return m_contourResultID; }
+    void SetContourResultID(const XJResultID& id) { m_contourResultID = id; }
+    bool GetPerNodeScalar() const { return m_bPerNodeScalar; }
+    void SetPerNodeScalar(bool on) { m_bPerNodeScalar = on; }
+    bool GetVectorsAsDisplacement() const { return m_bVectorsAsDisplacement; }
+    void SetVectorsAsDisplacement(bool on) { m_bVectorsAsDisplacement = on; }
+    unsigned char GetElementFlagMask() const { return m_elementFlagMask; }
+    unsigned char GetElementFlagValue() const { return m_elementFlagValue; }
+    void SetElementFilter(unsigned char mask, unsigned char value)
+    {
+        m_elementFlagMask = mask;
+        m_elementFlagValue = value;
+    }
+
+  private:
+    XJVector m_position{0.0f, 0.0f, 0.0f};
+    XJVector m_normal{1.0f, 0.0f, 0.0f};
+    XJResultID m_contourResultID;
+    bool m_bPerNodeScalar = false;
+    bool m_bVectorsAsDisplacement = false;
+    unsigned char m_elementFlagMask = 0;
+    unsigned char m_elementFlagValue = 0;
 };
 
 class XJCutSurface : public XJDerivedObjectSettings
@@ -64,12 +105,81 @@ class XJIsoSurface : public XJDerivedObjectSettings
 {
   public:
     XJIsoSurface() : XJDerivedObjectSettings("XJIsoSurface") {}
+    using XJDerivedObjectSettings::CopyFrom;
+    void CopyFrom(const XJIsoSurface& other)
+    {
+        XJDerivedObjectSettings::CopyFrom(other);
+        m_isoValue = other.m_isoValue;
+        m_isoResultID = other.m_isoResultID;
+        m_contourResultID = other.m_contourResultID;
+        m_elementFlagMask = other.m_elementFlagMask;
+        m_elementFlagValue = other.m_elementFlagValue;
+    }
+    float GetIsoValue() const { return m_isoValue; }
+    void SetIsoValue(float v) { m_isoValue = v; }
+    const XJResultID& GetIsoResultID() const { return m_isoResultID; }
+    void SetIsoResultID(const XJResultID& id) { m_isoResultID = id; }
+    const XJResultID& GetContourResultID() const { return m_contourResultID; }
+    void SetContourResultID(const XJResultID& id) { m_contourResultID = id; }
+    unsigned char GetElementFlagMask() const { return m_elementFlagMask; }
+    unsigned char GetElementFlagValue() const { return m_elementFlagValue; }
+    void SetElementFilter(unsigned char mask, unsigned char value)
+    {
+        m_elementFlagMask = mask;
+        m_elementFlagValue = value;
+    }
+
+  private:
+    float m_isoValue = 0.0f;
+    XJResultID m_isoResultID;
+    XJResultID m_contourResultID;
+    unsigned char m_elementFlagMask = 0;
+    unsigned char m_elementFlagValue = 0;
 };
 
 class XJIsoVolume : public XJDerivedObjectSettings
 {
   public:
     XJIsoVolume() : XJDerivedObjectSettings("XJIsoVolume") {}
+    using XJDerivedObjectSettings::CopyFrom;
+    void CopyFrom(const XJIsoVolume& other)
+    {
+        XJDerivedObjectSettings::CopyFrom(other);
+        m_lower = other.m_lower;
+        m_upper = other.m_upper;
+        m_mode = other.m_mode;
+        m_isoResultID = other.m_isoResultID;
+        m_elementFlagMask = other.m_elementFlagMask;
+        m_elementFlagValue = other.m_elementFlagValue;
+    }
+    float GetLowerLimit() const { return m_lower; }
+    float GetUpperLimit() const { return m_upper; }
+    void SetLimits(float lower, float upper)
+    {
+        m_lower = lower;
+        m_upper = upper;
+    }
+    // 1: iso-surfaces at the limits and clipped outer faces; 2: whole faces.
+    int GetMode() const { return m_mode; }
+    void SetMode(int mode) { m_mode = mode; }
+    // The range scalar.
+    const XJResultID& GetIsoResultID() const { return m_isoResultID; }
+    void SetIsoResultID(const XJResultID& id) { m_isoResultID = id; }
+    unsigned char GetElementFlagMask() const { return m_elementFlagMask; }
+    unsigned char GetElementFlagValue() const { return m_elementFlagValue; }
+    void SetElementFilter(unsigned char mask, unsigned char value)
+    {
+        m_elementFlagMask = mask;
+        m_elementFlagValue = value;
+    }
+
+  private:
+    float m_lower = 0.0f;
+    float m_upper = 0.0f;
+    int m_mode = 1;
+    XJResultID m_isoResultID;
+    unsigned char m_elementFlagMask = 0;
+    unsigned char m_elementFlagValue = 0;
 };
 
 class XJParticleTraceMethod : public XJObject
