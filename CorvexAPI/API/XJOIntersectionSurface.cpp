@@ -62,6 +62,19 @@ struct Outputs
     int mapping = 1;
 };
 
+// The face set's constructor makes its face set with a throwing new.
+XJPartIFS* NewPartIFS()
+{
+    try
+    {
+        return new (std::nothrow) XJPartIFS;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
 // Newell's normal: sound for any ring, also the six-point cuts of a hexahedron.
 XJVector PolygonNormal(const XJVector* p, int n)
 {
@@ -440,24 +453,34 @@ bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& jo
 
     if (XJAPIGetMultiThreading())
     {
-        std::vector<std::unique_ptr<XJIsectSurfChunk>> buffers;
-        for (int i = 0; i < kNumChunkBuffers; ++i)
+        // The scheduler and the buffer list allocate by throwing.
+        try
         {
-            buffers.emplace_back(new (std::nothrow) XJIsectSurfChunk);
-            if (!buffers.back())
-                return false;
+            std::vector<std::unique_ptr<XJIsectSurfChunk>> buffers;
+            buffers.reserve(kNumChunkBuffers);
+            for (int i = 0; i < kNumChunkBuffers; ++i)
+            {
+                buffers.emplace_back(new (std::nothrow) XJIsectSurfChunk);
+                if (!buffers.back())
+                    return false;
+            }
+            std::atomic<bool> failed(false);
+            XJTBBIsectSurfInputFilter input(buffers, *job.intersector, count, failed);
+            XJTBBIsectSurfWorkFilter work(job);
+            XJTBBIsectSurfOutputFilter output(out, failed);
+            tbb::parallel_pipeline(
+                kNumChunkBuffers,
+                tbb::make_filter<void, XJIsectSurfChunk*>(tbb::filter_mode::serial_in_order, input) &
+                    tbb::make_filter<XJIsectSurfChunk*, XJIsectSurfChunk*>(
+                        tbb::filter_mode::parallel, work) &
+                    tbb::make_filter<XJIsectSurfChunk*, void>(tbb::filter_mode::serial_in_order,
+                                                              output));
+            return !failed.load();
         }
-        std::atomic<bool> failed(false);
-        XJTBBIsectSurfInputFilter input(buffers, *job.intersector, count, failed);
-        XJTBBIsectSurfWorkFilter work(job);
-        XJTBBIsectSurfOutputFilter output(out, failed);
-        tbb::parallel_pipeline(
-            kNumChunkBuffers,
-            tbb::make_filter<void, XJIsectSurfChunk*>(tbb::filter_mode::serial_in_order, input) &
-                tbb::make_filter<XJIsectSurfChunk*, XJIsectSurfChunk*>(tbb::filter_mode::parallel,
-                                                                       work) &
-                tbb::make_filter<XJIsectSurfChunk*, void>(tbb::filter_mode::serial_in_order, output));
-        return !failed.load();
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
     }
 
     XJIsectSurfChunk chunk;
@@ -551,7 +574,7 @@ bool XJDataFEMPart::ComputeIntersectionSurface(XJPart* target, const XJSurfaceIn
     if (numPolygons == 0)
         return false;
 
-    XJRef<XJPartIFS> ifs(new (std::nothrow) XJPartIFS);
+    XJRef<XJPartIFS> ifs(NewPartIFS());
     XJVectorArray* coordinates = new (std::nothrow) XJVectorArray;
     if (!coordinates)
         return Fail(function, __LINE__);
@@ -1057,7 +1080,7 @@ XJPart* XJDataFEMPart::ComputeIsoVolume(const XJIsoVolume& settings, int mode, i
         return nullptr;
 
     std::unique_ptr<XJPart> part(new (std::nothrow) XJPart(4));
-    XJRef<XJPartIFS> ifs(new (std::nothrow) XJPartIFS);
+    XJRef<XJPartIFS> ifs(NewPartIFS());
     XJVectorArray* coordinates = new (std::nothrow) XJVectorArray;
     XJRef<XJNodes> partNodes(coordinates ? new (std::nothrow) XJNodes(coordinates, nullptr, nullptr)
                                          : nullptr);
