@@ -49,9 +49,27 @@ class XJDerivedObjectSettings : public XJObject
     XJResultID m_mappedVectorResultID;
 };
 
+// The elements a cut plane, iso-surface or iso-volume takes: those whose
+// flag byte passes (flags & mask) == value.
+class XJElementFlagFilter
+{
+  public:
+    unsigned char GetElementFlagMask() const { return m_elementFlagMask; }
+    unsigned char GetElementFlagValue() const { return m_elementFlagValue; }
+    void SetElementFilter(unsigned char mask, unsigned char value)
+    {
+        m_elementFlagMask = mask;
+        m_elementFlagValue = value;
+    }
+
+  private:
+    unsigned char m_elementFlagMask = 0;
+    unsigned char m_elementFlagValue = 0;
+};
+
 // What the intersection code reads of each kind: the surface, the contour
-// scalar and the element filter ((flags & mask) == value).
-class XJCutPlane : public XJDerivedObjectSettings
+// scalar and the element filter.
+class XJCutPlane : public XJDerivedObjectSettings, public XJElementFlagFilter
 {
   public:
     XJCutPlane() : XJDerivedObjectSettings("XJCutPlane") {}
@@ -64,8 +82,7 @@ class XJCutPlane : public XJDerivedObjectSettings
         m_contourResultID = other.m_contourResultID;
         m_bPerNodeScalar = other.m_bPerNodeScalar;
         m_bVectorsAsDisplacement = other.m_bVectorsAsDisplacement;
-        m_elementFlagMask = other.m_elementFlagMask;
-        m_elementFlagValue = other.m_elementFlagValue;
+        XJElementFlagFilter::operator=(other);
     }
     const XJVector& GetPosition() const { return m_position; }
     void SetPosition(const XJVector& p) { m_position = p; }
@@ -77,13 +94,6 @@ class XJCutPlane : public XJDerivedObjectSettings
     void SetPerNodeScalar(bool on) { m_bPerNodeScalar = on; }
     bool GetVectorsAsDisplacement() const { return m_bVectorsAsDisplacement; }
     void SetVectorsAsDisplacement(bool on) { m_bVectorsAsDisplacement = on; }
-    unsigned char GetElementFlagMask() const { return m_elementFlagMask; }
-    unsigned char GetElementFlagValue() const { return m_elementFlagValue; }
-    void SetElementFilter(unsigned char mask, unsigned char value)
-    {
-        m_elementFlagMask = mask;
-        m_elementFlagValue = value;
-    }
 
   private:
     XJVector m_position{0.0f, 0.0f, 0.0f};
@@ -91,8 +101,6 @@ class XJCutPlane : public XJDerivedObjectSettings
     XJResultID m_contourResultID;
     bool m_bPerNodeScalar = false;
     bool m_bVectorsAsDisplacement = false;
-    unsigned char m_elementFlagMask = 0;
-    unsigned char m_elementFlagValue = 0;
 };
 
 class XJCutSurface : public XJDerivedObjectSettings
@@ -101,7 +109,7 @@ class XJCutSurface : public XJDerivedObjectSettings
     XJCutSurface() : XJDerivedObjectSettings("XJCutSurface") {}
 };
 
-class XJIsoSurface : public XJDerivedObjectSettings
+class XJIsoSurface : public XJDerivedObjectSettings, public XJElementFlagFilter
 {
   public:
     XJIsoSurface() : XJDerivedObjectSettings("XJIsoSurface") {}
@@ -112,8 +120,7 @@ class XJIsoSurface : public XJDerivedObjectSettings
         m_isoValue = other.m_isoValue;
         m_isoResultID = other.m_isoResultID;
         m_contourResultID = other.m_contourResultID;
-        m_elementFlagMask = other.m_elementFlagMask;
-        m_elementFlagValue = other.m_elementFlagValue;
+        XJElementFlagFilter::operator=(other);
     }
     float GetIsoValue() const { return m_isoValue; }
     void SetIsoValue(float v) { m_isoValue = v; }
@@ -121,23 +128,14 @@ class XJIsoSurface : public XJDerivedObjectSettings
     void SetIsoResultID(const XJResultID& id) { m_isoResultID = id; }
     const XJResultID& GetContourResultID() const { return m_contourResultID; }
     void SetContourResultID(const XJResultID& id) { m_contourResultID = id; }
-    unsigned char GetElementFlagMask() const { return m_elementFlagMask; }
-    unsigned char GetElementFlagValue() const { return m_elementFlagValue; }
-    void SetElementFilter(unsigned char mask, unsigned char value)
-    {
-        m_elementFlagMask = mask;
-        m_elementFlagValue = value;
-    }
 
   private:
     float m_isoValue = 0.0f;
     XJResultID m_isoResultID;
     XJResultID m_contourResultID;
-    unsigned char m_elementFlagMask = 0;
-    unsigned char m_elementFlagValue = 0;
 };
 
-class XJIsoVolume : public XJDerivedObjectSettings
+class XJIsoVolume : public XJDerivedObjectSettings, public XJElementFlagFilter
 {
   public:
     XJIsoVolume() : XJDerivedObjectSettings("XJIsoVolume") {}
@@ -149,8 +147,7 @@ class XJIsoVolume : public XJDerivedObjectSettings
         m_upper = other.m_upper;
         m_mode = other.m_mode;
         m_isoResultID = other.m_isoResultID;
-        m_elementFlagMask = other.m_elementFlagMask;
-        m_elementFlagValue = other.m_elementFlagValue;
+        XJElementFlagFilter::operator=(other);
     }
     float GetLowerLimit() const { return m_lower; }
     float GetUpperLimit() const { return m_upper; }
@@ -165,21 +162,12 @@ class XJIsoVolume : public XJDerivedObjectSettings
     // The range scalar.
     const XJResultID& GetIsoResultID() const { return m_isoResultID; }
     void SetIsoResultID(const XJResultID& id) { m_isoResultID = id; }
-    unsigned char GetElementFlagMask() const { return m_elementFlagMask; }
-    unsigned char GetElementFlagValue() const { return m_elementFlagValue; }
-    void SetElementFilter(unsigned char mask, unsigned char value)
-    {
-        m_elementFlagMask = mask;
-        m_elementFlagValue = value;
-    }
 
   private:
     float m_lower = 0.0f;
     float m_upper = 0.0f;
     int m_mode = 1;
     XJResultID m_isoResultID;
-    unsigned char m_elementFlagMask = 0;
-    unsigned char m_elementFlagValue = 0;
 };
 
 class XJParticleTraceMethod : public XJObject
