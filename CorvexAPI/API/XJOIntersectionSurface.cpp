@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -56,7 +57,7 @@ struct Outputs
     std::unique_ptr<XJVectorArray> vectors;
     // Merge hash: the newest point of each node's bucket, and per point the
     // next older point in its bucket.
-    XJIntArray heads;
+    std::unique_ptr<int[]> heads;
     XJIntArray chain;
     double tolerance = 0.0;
     int mapping = 1;
@@ -284,12 +285,33 @@ bool CutChunk(const CutJob& job, XJIsectSurfChunk& chunk)
     return true;
 }
 
+// Capacity for needed items, at least doubling, so that the outputs grow
+// in amortised constant time.
+template <class A> bool EnsureRoom(A& a, int needed)
+{
+    if (a.GetNumAllocated() >= needed)
+        return true;
+    const int doubled = a.GetNumAllocated() > INT_MAX / 2 ? INT_MAX : 2 * a.GetNumAllocated();
+    return a.Resize(std::max(needed, doubled), -1, false);
+}
+
 // Appends the chunk to the outputs, merging its points with those already
 // there through the bucket of the node nearer to each.
 bool MergeChunk(const XJIsectSurfChunk& chunk, Outputs& out)
 {
     if (chunk.sizes.GetNumItems() == 0)
         return true;
+    const int numRefs = chunk.refs.GetNumItems();
+    const int maxPoints = out.points.GetNumItems() + numRefs;
+    const int numPolygons = out.sizes.GetNumItems() + chunk.sizes.GetNumItems();
+    const int maxValues = out.values ? out.values->GetNumItems() + numRefs : 0;
+    if (!EnsureRoom(out.points, maxPoints) || !EnsureRoom(out.chain, maxPoints) ||
+        !EnsureRoom(out.refs, out.refs.GetNumItems() + numRefs) ||
+        !EnsureRoom(out.sizes, numPolygons) || !EnsureRoom(out.elements, numPolygons) ||
+        (out.values && !EnsureRoom(*out.values, maxValues)) ||
+        (out.second && !EnsureRoom(*out.second, maxPoints)) ||
+        (out.vectors && !EnsureRoom(*out.vectors, maxPoints)))
+        return false;
     for (int r = 0; r < chunk.refs.GetNumItems(); ++r)
     {
         const int c = chunk.refs[r];
@@ -425,7 +447,7 @@ namespace XJIntersectionSurfaceImpl
 {
 template <class A> bool ReserveOutput(A& a, int n)
 {
-    return a.SetSize(n, n, false);
+    return a.SetSize(n, -1, false);
 }
 
 bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& job, Outputs& out)
@@ -433,8 +455,10 @@ bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& jo
     const int count = elements ? elements->GetNumElements() : 0;
     if (count < 1)
         return true;
-    const int f = count > 99 ? count / 10 : 10;
-    const int e = count > 99 ? 4 * f : 40;
+    // A first guess that grows by doubling: reserving for a tenth of the
+    // elements up front cleared megabytes a cut of a large part never uses.
+    const int f = std::min(count > 99 ? count / 10 : 10, kChunkElements);
+    const int e = 4 * f;
     if (!ReserveOutput(out.points, e) || !ReserveOutput(out.refs, e) ||
         !ReserveOutput(out.chain, e) || (out.values && !ReserveOutput(*out.values, e)) ||
         (out.vectors && !ReserveOutput(*out.vectors, e)) ||
@@ -445,11 +469,12 @@ bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& jo
     job.intersector->GetBoundingBox(box);
     const double side = box.IsValid() ? double(box.GetMaxExtent()) * 1e-30 : 0.0;
     out.tolerance = side * side;
+    // One bucket per node, filled once (the engine arrays clear theirs first).
     const int numNodes = job.intersector->GetNumNodes();
-    if (numNodes > 0 && !out.heads.SetSize(numNodes, -1, true))
+    out.heads.reset(new (std::nothrow) int[size_t(numNodes > 0 ? numNodes : 1)]);
+    if (!out.heads)
         return false;
-    if (numNodes > 0)
-        out.heads.Fill(-1);
+    std::fill(out.heads.get(), out.heads.get() + numNodes, -1);
 
     if (XJAPIGetMultiThreading())
     {

@@ -54,34 +54,37 @@ int XJSurfaceIntersector::ValueIndex(int mapping, const XJDataFEMElements& eleme
     }
 }
 
-int XJSurfaceIntersector::ClassifyElement(const XJDataFEMElements& elements, int element,
-                                          int* mask) const
+namespace XJSurfaceIntersectorImpl
+{
+// The shared classification; above(k, node) tells whether corner k lies
+// above the surface. The kinds pass their own inline test, so the corner
+// loop makes no virtual call.
+template <class Above>
+int ClassifyWith(const XJDataFEMElements& elements, int element, int* mask, Above above)
 {
     const int type = elements.GetElementType(element);
-    const int corners = XJElementTypeIsValid(type) ? XJElementTypeNumCornerNodes(type) : 0;
-    const int numEdges = XJElementTypeIsValid(type) ? XJElementTypeNumEdges(type) : 0;
-    const XJElementTypeEdge* edges = XJElementTypeIsValid(type) ? XJElementTypeEdges(type) : nullptr;
     if (mask)
         *mask = 0;
-    if (corners == 0)
+    if (!XJElementTypeIsValid(type))
+        return 0;
+    const XJElementTypeInfo& info = XJElementTypeGetInfo(type);
+    const int corners = info.numCornerNodes;
+    if (corners == 0 || corners > 8)
         return 0;
     const int* nodes = elements.GetElementNodes(element);
-    bool above[8] = {};
+    bool up[8];
     int balance = 0;
-    for (int k = 0; k < corners && k < 8; ++k)
+    for (int k = 0; k < corners; ++k)
     {
-        float value;
-        const int node = nodes[k];
-        above[k] = ClassifyNode(node, ValueIndex(m_mappedMapping, elements, element, k, node),
-                                ValueIndex(m_contourMapping, elements, element, k, node), &value);
-        balance += above[k] ? 1 : -1;
+        up[k] = above(k, nodes[k]);
+        balance += up[k] ? 1 : -1;
     }
-    if (std::abs(balance) == corners || !edges)
+    if (balance == corners || balance == -corners || !info.edges)
         return 0;
     int count = 0, bits = 0;
-    for (int j = 0; j < numEdges; ++j)
+    for (int j = 0; j < info.numEdges; ++j)
     {
-        if (above[edges[j].nodes[0]] != above[edges[j].nodes[1]])
+        if (up[info.edges[j].nodes[0]] != up[info.edges[j].nodes[1]])
         {
             ++count;
             bits |= 1 << j;
@@ -90,6 +93,17 @@ int XJSurfaceIntersector::ClassifyElement(const XJDataFEMElements& elements, int
     if (mask)
         *mask = bits;
     return count;
+}
+} // namespace XJSurfaceIntersectorImpl
+
+int XJSurfaceIntersector::ClassifyElement(const XJDataFEMElements& elements, int element,
+                                          int* mask) const
+{
+    return XJSurfaceIntersectorImpl::ClassifyWith(elements, element, mask, [&](int k, int node) {
+        float value;
+        return ClassifyNode(node, ValueIndex(m_mappedMapping, elements, element, k, node),
+                            ValueIndex(m_contourMapping, elements, element, k, node), &value);
+    });
 }
 
 bool XJSurfaceIntersector::IsValidIndex(int node, int valueIndex1, int valueIndex2) const
@@ -176,6 +190,16 @@ bool XJPlaneIntersector::ClassifyNode(int node, int, int, float* value) const
     return v > m_d;
 }
 
+int XJPlaneIntersector::ClassifyElement(const XJDataFEMElements& elements, int element,
+                                        int* mask) const
+{
+    const XJVector* x = m_pCoordinates ? m_pCoordinates->GetData() : nullptr;
+    const int n = m_pCoordinates ? m_pCoordinates->GetNumItems() : 0;
+    return XJSurfaceIntersectorImpl::ClassifyWith(elements, element, mask, [&](int, int node) {
+        return node >= 0 && node < n && m_normal.Dot(x[node]) > m_d;
+    });
+}
+
 void XJPlaneIntersector::ComputeEdgeIntersection(int node1, int node2, int valueIndex1a,
                                                  int valueIndex1b, int valueIndex2a,
                                                  int valueIndex2b, XJVector* point, float* value,
@@ -224,6 +248,17 @@ bool XJIsoSurfaceIntersector::ClassifyNode(int, int valueIndex1, int, float* val
     if (value)
         *value = v;
     return v > m_isoValue;
+}
+
+int XJIsoSurfaceIntersector::ClassifyElement(const XJDataFEMElements& elements, int element,
+                                             int* mask) const
+{
+    const float* s = m_pIso ? m_pIso->GetData() : nullptr;
+    const int n = m_pIso ? m_pIso->GetNumItems() : 0;
+    return XJSurfaceIntersectorImpl::ClassifyWith(elements, element, mask, [&](int k, int node) {
+        const int i = ValueIndex(m_mappedMapping, elements, element, k, node);
+        return i >= 0 && i < n && s[i] > m_isoValue;
+    });
 }
 
 void XJIsoSurfaceIntersector::ComputeEdgeIntersection(int node1, int node2, int valueIndex1a,

@@ -104,6 +104,8 @@ class XJPlaneIntersector : public XJSurfaceIntersector
     bool OrientPolygons() const override { return true; }
     int GetType() const override { return 2; }
     bool ClassifyNode(int node, int valueIndex1, int valueIndex2, float* value) const override;
+    // As the base's, with the node test inline.
+    int ClassifyElement(const XJDataFEMElements& elements, int element, int* mask) const override;
     void ComputeEdgeIntersection(int node1, int node2, int valueIndex1a, int valueIndex1b,
                                  int valueIndex2a, int valueIndex2b, XJVector* point, float* value,
                                  XJVector* vector, float* contourValue, XJVector* direction,
@@ -130,6 +132,7 @@ class XJIsoSurfaceIntersector : public XJSurfaceIntersector
     bool OrientPolygons() const override { return true; }
     int GetType() const override { return 1; }
     bool ClassifyNode(int node, int valueIndex1, int valueIndex2, float* value) const override;
+    int ClassifyElement(const XJDataFEMElements& elements, int element, int* mask) const override;
     void ComputeEdgeIntersection(int node1, int node2, int valueIndex1a, int valueIndex1b,
                                  int valueIndex2a, int valueIndex2b, XJVector* point, float* value,
                                  XJVector* vector, float* contourValue, XJVector* direction,
