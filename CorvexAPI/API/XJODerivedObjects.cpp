@@ -28,6 +28,45 @@ XJDerivedObjectSettings::XJDerivedObjectSettings(const char* className)
 
 XJDerivedObjectSettings::~XJDerivedObjectSettings() {}
 
+void XJCutPlane::CopyFrom(const XJCutPlane& other)
+{
+    XJDerivedObjectSettings::CopyFrom(other);
+    m_name = other.m_name;
+    m_position = other.m_position;
+    m_normal = other.m_normal;
+    m_bUsePerNodeScalar = other.m_bUsePerNodeScalar;
+    m_contourLinesResultID = other.m_contourLinesResultID;
+    m_bShowResultantVector = other.m_bShowResultantVector;
+    m_iAssociatedClipPlaneID = other.m_iAssociatedClipPlaneID;
+    m_bComputeGrid = other.m_bComputeGrid;
+    m_fGridSpacing = other.m_fGridSpacing;
+    m_bGridSpacingRelative = other.m_bGridSpacingRelative;
+    m_fGridOffsetI = other.m_fGridOffsetI;
+    m_fGridOffsetJ = other.m_fGridOffsetJ;
+    m_fGridRotation = other.m_fGridRotation;
+    m_bVectorAsDisplacement = other.m_bVectorAsDisplacement;
+    m_iAttachToPartIndex = other.m_iAttachToPartIndex;
+}
+
+void XJCutPlane::SetName(const char* name)
+{
+    // A name without storage differs from every name with storage.
+    const bool same = name ? (!m_name.IsNull() && m_name == name) : m_name.IsNull();
+    if (same)
+        return;
+    m_name = name ? XJString(name) : XJString();
+    IncrementModificationCount();
+}
+
+void XJCutPlane::SetGridSpacing(float spacing, bool relative)
+{
+    if (m_fGridSpacing == spacing && m_bGridSpacingRelative == relative)
+        return;
+    m_fGridSpacing = spacing;
+    m_bGridSpacingRelative = relative;
+    IncrementModificationCount();
+}
+
 void XJDerivedObjectSettings::SetVisiblePartsOnly(bool on)
 {
     if (on != m_bVisiblePartsOnly)
@@ -55,8 +94,20 @@ void XJDerivedObjectSettings::SetMappedVectorResultID(const XJResultID& id)
     }
 }
 
+void XJDerivedObjectSettings::SetElementFilter(unsigned char mask, unsigned char value)
+{
+    if (mask != m_elementFlagMask || value != m_elementFlagValue)
+    {
+        m_elementFlagMask = mask;
+        m_elementFlagValue = value;
+        ++m_iModificationCount;
+    }
+}
+
 void XJDerivedObjectSettings::CopyFrom(const XJDerivedObjectSettings& other)
 {
+    m_elementFlagMask = other.m_elementFlagMask;
+    m_elementFlagValue = other.m_elementFlagValue;
     m_iID = other.m_iID;
     m_iModificationCount = other.m_iModificationCount;
     m_bVisiblePartsOnly = other.m_bVisiblePartsOnly;

@@ -10,6 +10,7 @@
 #include "XJOObject.h"
 #include "XJOTemplateArray.h"
 #include "XJOGeometryMath.h"
+#include "XJOString.h"
 #include "XJOValueTypes.h"
 
 class XJFrameSetPartAttributes;
@@ -37,9 +38,27 @@ class XJDerivedObjectSettings : public XJObject
     void SetMappedScalarResultID(const XJResultID& id);
     const XJResultID& GetMappedVectorResultID() const { return m_mappedVectorResultID; }
     void SetMappedVectorResultID(const XJResultID& id);
+    // The elements the object takes: those whose flag byte passes
+    // (flags & mask) == value; 0 and 0 take every element.
+    unsigned char GetElementFlagMask() const { return m_elementFlagMask; }
+    unsigned char GetElementFlagValue() const { return m_elementFlagValue; }
+    // Mask and value count as one change.
+    void SetElementFilter(unsigned char mask, unsigned char value);
     // Everything the record holds, modification count included: a display
     // object's copy is current while the two counts agree.
     void CopyFrom(const XJDerivedObjectSettings& other);
+
+  protected:
+    // Every setter's rule: a different value (a NaN always is one) is
+    // stored and raises the modification count once. True when it did.
+    template <class T> bool Change(T& field, const T& value)
+    {
+        if (field == value)
+            return false;
+        field = value;
+        ++m_iModificationCount;
+        return true;
+    }
 
   private:
     int m_iID;
@@ -47,60 +66,68 @@ class XJDerivedObjectSettings : public XJObject
     bool m_bVisiblePartsOnly;
     XJResultID m_mappedScalarResultID;
     XJResultID m_mappedVectorResultID;
-};
-
-// The elements a cut plane, iso-surface or iso-volume takes: those whose
-// flag byte passes (flags & mask) == value.
-class XJElementFlagFilter
-{
-  public:
-    unsigned char GetElementFlagMask() const { return m_elementFlagMask; }
-    unsigned char GetElementFlagValue() const { return m_elementFlagValue; }
-    void SetElementFilter(unsigned char mask, unsigned char value)
-    {
-        m_elementFlagMask = mask;
-        m_elementFlagValue = value;
-    }
-
-  private:
     unsigned char m_elementFlagMask = 0;
     unsigned char m_elementFlagValue = 0;
 };
 
-// What the intersection code reads of each kind: the surface, the contour
-// scalar and the element filter.
-class XJCutPlane : public XJDerivedObjectSettings, public XJElementFlagFilter
+// A cut plane: the plane n . x = n . p slicing every element part, what
+// the slice shows, and its regular grid.
+class XJCutPlane : public XJDerivedObjectSettings
 {
   public:
     XJCutPlane() : XJDerivedObjectSettings("XJCutPlane") {}
     using XJDerivedObjectSettings::CopyFrom;
-    void CopyFrom(const XJCutPlane& other)
-    {
-        XJDerivedObjectSettings::CopyFrom(other);
-        m_position = other.m_position;
-        m_normal = other.m_normal;
-        m_contourResultID = other.m_contourResultID;
-        m_bPerNodeScalar = other.m_bPerNodeScalar;
-        m_bVectorsAsDisplacement = other.m_bVectorsAsDisplacement;
-        XJElementFlagFilter::operator=(other);
-    }
+    // Every field, the modification count included.
+    void CopyFrom(const XJCutPlane& other);
+
+    const XJString& GetName() const { return m_name; }
+    void SetName(const char* name);
     const XJVector& GetPosition() const { return m_position; }
-    void SetPosition(const XJVector& p) { m_position = p; }
+    // True when the value changed.
+    bool SetPosition(const XJVector& p) { return Change(m_position, p); }
     const XJVector& GetNormal() const { return m_normal; }
-    void SetNormal(const XJVector& n) { m_normal = n; }
-    const XJResultID& GetContourResultID() const { return m_contourResultID; }
-    void SetContourResultID(const XJResultID& id) { m_contourResultID = id; }
-    bool GetPerNodeScalar() const { return m_bPerNodeScalar; }
-    void SetPerNodeScalar(bool on) { m_bPerNodeScalar = on; }
-    bool GetVectorsAsDisplacement() const { return m_bVectorsAsDisplacement; }
-    void SetVectorsAsDisplacement(bool on) { m_bVectorsAsDisplacement = on; }
+    bool SetNormal(const XJVector& n) { return Change(m_normal, n); }
+    bool GetUsePerNodeScalarResult() const { return m_bUsePerNodeScalar; }
+    void SetUsePerNodeScalarResult(bool on) { Change(m_bUsePerNodeScalar, on); }
+    const XJResultID& GetContourLinesResultID() const { return m_contourLinesResultID; }
+    void SetContourLinesResultID(const XJResultID& id) { Change(m_contourLinesResultID, id); }
+    bool GetShowResultantVector() const { return m_bShowResultantVector; }
+    void SetShowResultantVector(bool on) { Change(m_bShowResultantVector, on); }
+    int GetAssociatedClipPlaneID() const { return m_iAssociatedClipPlaneID; }
+    void SetAssociatedClipPlaneID(int id) { Change(m_iAssociatedClipPlaneID, id); }
+    bool GetComputeGrid() const { return m_bComputeGrid; }
+    void SetComputeGrid(bool on) { Change(m_bComputeGrid, on); }
+    float GetGridSpacing() const { return m_fGridSpacing; }
+    bool GetGridSpacingIsRelative() const { return m_bGridSpacingRelative; }
+    // Spacing and relative flag count as one change.
+    void SetGridSpacing(float spacing, bool relative);
+    float GetGridOffsetI() const { return m_fGridOffsetI; }
+    void SetGridOffsetI(float offset) { Change(m_fGridOffsetI, offset); }
+    float GetGridOffsetJ() const { return m_fGridOffsetJ; }
+    void SetGridOffsetJ(float offset) { Change(m_fGridOffsetJ, offset); }
+    float GetGridRotation() const { return m_fGridRotation; }
+    void SetGridRotation(float radians) { Change(m_fGridRotation, radians); }
+    bool GetVectorResultAsDisplacement() const { return m_bVectorAsDisplacement; }
+    void SetVectorResultAsDisplacement(bool on) { Change(m_bVectorAsDisplacement, on); }
+    int GetAttachToPartIndex() const { return m_iAttachToPartIndex; }
+    void SetAttachToPartIndex(int index) { Change(m_iAttachToPartIndex, index); }
 
   private:
+    XJString m_name;
     XJVector m_position{0.0f, 0.0f, 0.0f};
-    XJVector m_normal{1.0f, 0.0f, 0.0f};
-    XJResultID m_contourResultID;
-    bool m_bPerNodeScalar = false;
-    bool m_bVectorsAsDisplacement = false;
+    XJVector m_normal{0.0f, 0.0f, 1.0f};
+    bool m_bUsePerNodeScalar = true;
+    XJResultID m_contourLinesResultID;
+    bool m_bShowResultantVector = false;
+    int m_iAssociatedClipPlaneID = -1;
+    bool m_bComputeGrid = false;
+    float m_fGridSpacing = 0.1f;
+    bool m_bGridSpacingRelative = true;
+    float m_fGridOffsetI = 0.5f;
+    float m_fGridOffsetJ = 0.5f;
+    float m_fGridRotation = 0.0f;
+    bool m_bVectorAsDisplacement = false;
+    int m_iAttachToPartIndex = -1;
 };
 
 class XJCutSurface : public XJDerivedObjectSettings
@@ -109,7 +136,7 @@ class XJCutSurface : public XJDerivedObjectSettings
     XJCutSurface() : XJDerivedObjectSettings("XJCutSurface") {}
 };
 
-class XJIsoSurface : public XJDerivedObjectSettings, public XJElementFlagFilter
+class XJIsoSurface : public XJDerivedObjectSettings
 {
   public:
     XJIsoSurface() : XJDerivedObjectSettings("XJIsoSurface") {}
@@ -120,14 +147,13 @@ class XJIsoSurface : public XJDerivedObjectSettings, public XJElementFlagFilter
         m_isoValue = other.m_isoValue;
         m_isoResultID = other.m_isoResultID;
         m_contourResultID = other.m_contourResultID;
-        XJElementFlagFilter::operator=(other);
     }
     float GetIsoValue() const { return m_isoValue; }
-    void SetIsoValue(float v) { m_isoValue = v; }
+    void SetIsoValue(float v) { Change(m_isoValue, v); }
     const XJResultID& GetIsoResultID() const { return m_isoResultID; }
-    void SetIsoResultID(const XJResultID& id) { m_isoResultID = id; }
-    const XJResultID& GetContourResultID() const { return m_contourResultID; }
-    void SetContourResultID(const XJResultID& id) { m_contourResultID = id; }
+    void SetIsoResultID(const XJResultID& id) { Change(m_isoResultID, id); }
+    const XJResultID& GetContourLinesResultID() const { return m_contourResultID; }
+    void SetContourLinesResultID(const XJResultID& id) { Change(m_contourResultID, id); }
 
   private:
     float m_isoValue = 0.0f;
@@ -135,7 +161,7 @@ class XJIsoSurface : public XJDerivedObjectSettings, public XJElementFlagFilter
     XJResultID m_contourResultID;
 };
 
-class XJIsoVolume : public XJDerivedObjectSettings, public XJElementFlagFilter
+class XJIsoVolume : public XJDerivedObjectSettings
 {
   public:
     XJIsoVolume() : XJDerivedObjectSettings("XJIsoVolume") {}
@@ -147,21 +173,25 @@ class XJIsoVolume : public XJDerivedObjectSettings, public XJElementFlagFilter
         m_upper = other.m_upper;
         m_mode = other.m_mode;
         m_isoResultID = other.m_isoResultID;
-        XJElementFlagFilter::operator=(other);
     }
     float GetLowerLimit() const { return m_lower; }
     float GetUpperLimit() const { return m_upper; }
     void SetLimits(float lower, float upper)
     {
-        m_lower = lower;
-        m_upper = upper;
+        // Both limits count as one change.
+        if (!(m_lower == lower) || !(m_upper == upper))
+        {
+            m_lower = lower;
+            m_upper = upper;
+            IncrementModificationCount();
+        }
     }
     // 1: iso-surfaces at the limits and clipped outer faces; 2: whole faces.
     int GetMode() const { return m_mode; }
-    void SetMode(int mode) { m_mode = mode; }
+    void SetMode(int mode) { Change(m_mode, mode); }
     // The range scalar.
     const XJResultID& GetIsoResultID() const { return m_isoResultID; }
-    void SetIsoResultID(const XJResultID& id) { m_isoResultID = id; }
+    void SetIsoResultID(const XJResultID& id) { Change(m_isoResultID, id); }
 
   private:
     float m_lower = 0.0f;

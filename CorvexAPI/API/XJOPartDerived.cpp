@@ -66,11 +66,11 @@ XJPart* XJPart::CreateCutPlanePart(const XJCutPlane& cutPlane)
     if (fringe)
     {
         values = {fringe->GetMapping(), fringe->GetValues()};
-        if (!values.values || values.values->GetNumItems() == 0 || cutPlane.GetPerNodeScalar())
+        if (!values.values || values.values->GetNumItems() == 0 || cutPlane.GetUsePerNodeScalarResult())
             values = {XJ_RM_PER_NODE, fringe->GetValuesForMapping(XJ_RM_PER_NODE)};
     }
     const Scalar contour = ContourValues(
-        frame ? frame->GetDataPartScalarResult(m_partIdentity, cutPlane.GetContourResultID())
+        frame ? frame->GetDataPartScalarResult(m_partIdentity, cutPlane.GetContourLinesResultID())
               : nullptr);
     const XJVectorArray* vectors = NodeVectors(
         frame ? frame->GetDataPartVectorResult(m_partIdentity, cutPlane.GetMappedVectorResultID())
@@ -103,7 +103,7 @@ XJPart* XJPart::CreateCutPlanePart(const XJCutPlane& cutPlane)
     if (transformed)
         part->SetTransformationMatrix(&matrix);
 
-    if (cutPlane.GetVectorsAsDisplacement() && part->GetNumVectorResults() > 0)
+    if (cutPlane.GetVectorResultAsDisplacement() && part->GetNumVectorResults() > 0)
     {
         // A carpet plot: each slice node moves along the plane normal by its
         // vector's component along it.
@@ -161,7 +161,7 @@ XJPart* XJPart::CreateIsoSurfacePart(const XJIsoSurface& isoSurface)
         frame->GetDataPartScalarResult(m_partIdentity, isoSurface.GetMappedScalarResultID());
     const XJFloatArray* mapped = mappedData ? mappedData->GetValuesForMapping(mapping) : nullptr;
     const Scalar contour =
-        ContourValues(frame->GetDataPartScalarResult(m_partIdentity, isoSurface.GetContourResultID()));
+        ContourValues(frame->GetDataPartScalarResult(m_partIdentity, isoSurface.GetContourLinesResultID()));
     const XJVectorArray* vectors = NodeVectors(
         frame->GetDataPartVectorResult(m_partIdentity, isoSurface.GetMappedVectorResultID()));
     int numFlags = 0;

@@ -176,7 +176,7 @@ XJPlaneIntersector::XJPlaneIntersector(const XJCutPlane& plane, const XJFloatArr
       m_d(plane.GetNormal().Dot(plane.GetPosition()))
 {
     m_mappedID = plane.GetMappedScalarResultID();
-    m_contourID = plane.GetContourResultID();
+    m_contourID = plane.GetContourLinesResultID();
     m_vectorID = plane.GetMappedVectorResultID();
 }
 
@@ -236,7 +236,7 @@ XJIsoSurfaceIntersector::XJIsoSurfaceIntersector(
 {
     m_mappedID = mappedValues == isoValues ? settings.GetIsoResultID()
                                            : settings.GetMappedScalarResultID();
-    m_contourID = settings.GetContourResultID();
+    m_contourID = settings.GetContourLinesResultID();
     m_vectorID = settings.GetMappedVectorResultID();
 }
 

@@ -7,6 +7,7 @@
 #include "XJODerivedObjects.h"
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
+#include "XJOElementTypes.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
 #include "XJOGridGenerator.h"
