@@ -5,7 +5,9 @@
 #include "XJOPart.h"
 #include "XJOPropertyGroupAPI.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 namespace XJDerivedObjectsImpl
 {
@@ -242,6 +244,88 @@ void XJDerivedObjectList::RemoveAll()
         delete m_attributes[i];
     m_records.SetSize(0);
     m_attributes.SetSize(0);
+    m_iCurrentID = -1;
+}
+
+int XJDerivedObjectList::GetFreeID(int start) const
+{
+    std::vector<int> ids;
+    ids.reserve(size_t(m_records.GetNumItems()));
+    for (int i = 0; i < m_records.GetNumItems(); ++i)
+        if (m_records[i])
+            ids.push_back(m_records[i]->GetID());
+    std::sort(ids.begin(), ids.end());
+    int free = start;
+    for (int id : ids)
+    {
+        if (id == free)
+            ++free;
+        else if (id > free)
+            break;
+    }
+    return free;
+}
+
+bool XJDerivedObjectList::GetIndexRange(int index, int& first, int& last) const
+{
+    const int n = m_records.GetNumItems();
+    if (index < -1 || index >= n)
+        return false;
+    first = index == -1 ? 0 : index;
+    last = index == -1 ? n - 1 : index;
+    return true;
+}
+
+void XJDerivedObjectList::RemoveIndex(int index)
+{
+    const int n = m_records.GetNumItems();
+    if (index == -1)
+    {
+        RemoveAll();
+        return;
+    }
+    if (index < 0 || index >= n)
+        return;
+    const bool wasCurrent = m_records[index] && m_records[index]->GetID() == m_iCurrentID;
+    delete m_records[index];
+    delete m_attributes[index];
+    for (int k = index; k + 1 < n; ++k)
+    {
+        m_records[k] = m_records[k + 1];
+        m_attributes[k] = m_attributes[k + 1];
+    }
+    m_records.SetSize(n - 1);
+    m_attributes.SetSize(n - 1);
+    if (wasCurrent)
+        m_iCurrentID = n - 1 == 0 ? -1 : GetID(index < n - 1 ? index : n - 2);
+}
+
+bool XJDerivedObjectList::Remove(int id)
+{
+    const int index = GetIndex(id);
+    if (index < 0)
+        return false;
+    RemoveIndex(index);
+    return true;
+}
+
+bool XJDerivedObjectList::SetCurrent(int id)
+{
+    if (id != -1 && GetIndex(id) < 0)
+        return false;
+    m_iCurrentID = id;
+    return true;
+}
+
+void XJDerivedObjectList::SetCurrentByIndex(int index)
+{
+    if (index >= 0 && index < m_records.GetNumItems())
+        m_iCurrentID = GetID(index);
+}
+
+int XJDerivedObjectList::GetCurrentIndex() const
+{
+    return m_iCurrentID < 0 ? -1 : GetIndex(m_iCurrentID);
 }
 
 void XJDerivedObjectList::Bump(bool visibleOnly)
@@ -255,13 +339,22 @@ void XJDerivedObjectList::Bump(bool visibleOnly)
 
 namespace XJDerivedObjectsImpl
 {
+// id -1 takes the smallest free ID; a taken one gives -1 and changes
+// nothing. The new object becomes the current one.
 template <class Record> int AddRecord(XJDerivedObjectList& list, int id)
 {
+    if (id == -1)
+        id = list.GetFreeID(0);
+    else if (list.GetIndex(id) >= 0)
+        return -1;
     Record* record = new (std::nothrow) Record;
     if (!record)
         return -1;
     record->SetID(id);
-    return list.Add(record);
+    const int index = list.Add(record);
+    if (index >= 0)
+        list.SetCurrent(id);
+    return index;
 }
 } // namespace XJDerivedObjectsImpl
 

@@ -255,14 +255,35 @@ class XJDerivedObjectList
     bool GetGroup(int i, XJPropertyGroupAPI& group, int frameSetID) const;
     void GetScalarResultIDs(XJResultIDArray& ids) const;
     void GetVectorResultIDs(XJResultIDArray& ids) const;
+    // Deletes every object; none is current then.
     void RemoveAll();
     // Adds one to every record's modification count; visibleOnly limits it
     // to the records restricted to visible parts.
     void Bump(bool visibleOnly);
 
+    // -- IDs, removal and the current object --------------------------------
+    // The smallest value at or above start that no object has as its ID.
+    int GetFreeID(int start) const;
+    // -1: all (first 0, last count - 1); an index below the count: that
+    // one; false below -1 or at or above the count.
+    bool GetIndexRange(int index, int& first, int& last) const;
+    // The object at the index, or all for -1; a removed current object
+    // passes to the one that followed it, or to the new last one.
+    void RemoveIndex(int index);
+    // False when no object has the ID.
+    bool Remove(int id);
+    int GetCurrentID() const { return m_iCurrentID; }
+    // -1 clears the current object; another ID must be an object's, else
+    // false and the current object stays.
+    bool SetCurrent(int id);
+    void SetCurrentByIndex(int index);
+    // -1 when there is no current object.
+    int GetCurrentIndex() const;
+
   private:
     int m_iGroupType;
     int m_iOwnerKind;
+    int m_iCurrentID = -1;
     XJOArray<XJDerivedObjectSettings*> m_records;
     XJOArray<XJFrameSetPartAttributes*> m_attributes;
 };
@@ -276,7 +297,20 @@ class XJCutPlaneManager : public XJObject
     XJFrameSetPartAttributes* GetPartAttributes(int i) const { return m_list.GetPartAttributes(i); }
     int GetCutPlaneID(int i) const { return m_list.GetID(i); }
     int GetCutPlaneIndex(int id) const { return m_list.GetIndex(id); }
+    // id -1 takes the smallest free ID; a taken ID gives -1. The new cut
+    // plane becomes the current one.
     int Add(int id, bool copy = false);
+    bool Remove(int id) { return m_list.Remove(id); }
+    void RemoveIndex(int index) { m_list.RemoveIndex(index); }
+    int GetFreeID(int start) const { return m_list.GetFreeID(start); }
+    bool GetIndexRange(int index, int& first, int& last) const
+    {
+        return m_list.GetIndexRange(index, first, last);
+    }
+    int GetCurrentCutPlaneID() const { return m_list.GetCurrentID(); }
+    bool SetCurrentCutPlane(int id) { return m_list.SetCurrent(id); }
+    void SetCurrentCutPlaneByIndex(int index) { m_list.SetCurrentByIndex(index); }
+    int GetCurrentCutPlaneIndex() const { return m_list.GetCurrentIndex(); }
     bool ApplyPropertyGroup(int i, const XJPropertyGroup& g) { return m_list.Apply(i, g); }
     bool GetPropertyGroup(int i, XJPropertyGroupAPI& g, int fs) const
     {

@@ -1,0 +1,103 @@
+// The four plane and surface managers: IDs, removal and the current object.
+#include "XJODerivedObjects.h"
+
+#include <gtest/gtest.h>
+
+namespace test_derived_managers
+{
+template <class Manager> class DerivedManagers : public testing::Test
+{
+  protected:
+    Manager manager;
+    XJDerivedObjectList& List() { return manager.GetList(); }
+    int Add(int id) { return manager.Add(id); }
+};
+
+using Managers =
+    testing::Types<XJCutPlaneManager, XJCutSurfaceManager, XJIsoSurfaceManager, XJIsoVolumeManager>;
+TYPED_TEST_SUITE(DerivedManagers, Managers);
+
+TYPED_TEST(DerivedManagers, FreeIDsAreReusedAtTheEnd)
+{
+    EXPECT_EQ(this->List().GetCurrentID(), -1);
+    EXPECT_EQ(this->List().GetCurrentIndex(), -1);
+    EXPECT_EQ(this->Add(-1), 0);
+    EXPECT_EQ(this->Add(-1), 1);
+    EXPECT_EQ(this->Add(-1), 2);
+    EXPECT_EQ(this->List().GetID(2), 2);
+    EXPECT_EQ(this->List().GetCurrentID(), 2);
+    ASSERT_TRUE(this->List().Remove(1));
+    EXPECT_FALSE(this->List().Remove(1));
+    EXPECT_EQ(this->Add(-1), 2);
+    EXPECT_EQ(this->List().GetID(2), 1);
+    // A taken ID adds nothing.
+    EXPECT_EQ(this->Add(2), -1);
+    EXPECT_EQ(this->List().GetCount(), 3);
+    EXPECT_EQ(this->List().GetFreeID(0), 3);
+    EXPECT_EQ(this->List().GetFreeID(7), 7);
+}
+
+TYPED_TEST(DerivedManagers, CurrentObjectAfterRemovals)
+{
+    for (int id : {10, 11, 12, 13})
+        this->Add(id);
+    // Removing the current last one passes to the new last one.
+    EXPECT_EQ(this->List().GetCurrentID(), 13);
+    this->List().RemoveIndex(3);
+    EXPECT_EQ(this->List().GetCurrentID(), 12);
+    // A middle one passes to the one that followed it.
+    ASSERT_TRUE(this->List().SetCurrent(11));
+    this->List().RemoveIndex(1);
+    EXPECT_EQ(this->List().GetCurrentID(), 12);
+    EXPECT_EQ(this->List().GetCurrentIndex(), 1);
+    // The first one likewise.
+    this->List().SetCurrentByIndex(0);
+    this->List().RemoveIndex(0);
+    EXPECT_EQ(this->List().GetCurrentID(), 12);
+    // Removing another than the current keeps it; unknown IDs keep it too.
+    EXPECT_FALSE(this->List().SetCurrent(99));
+    EXPECT_EQ(this->List().GetCurrentID(), 12);
+    // The only one: none is current.
+    ASSERT_EQ(this->List().GetCount(), 1);
+    this->List().RemoveIndex(0);
+    EXPECT_EQ(this->List().GetCurrentID(), -1);
+    EXPECT_TRUE(this->List().SetCurrent(-1));
+}
+
+TYPED_TEST(DerivedManagers, IndexRanges)
+{
+    int first = 9, last = 9;
+    ASSERT_TRUE(this->List().GetIndexRange(-1, first, last));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, -1);
+    this->Add(-1);
+    this->Add(-1);
+    ASSERT_TRUE(this->List().GetIndexRange(1, first, last));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 1);
+    EXPECT_FALSE(this->List().GetIndexRange(2, first, last));
+    EXPECT_FALSE(this->List().GetIndexRange(-2, first, last));
+    // Out-of-range indices remove nothing; -1 removes all.
+    this->List().RemoveIndex(5);
+    this->List().RemoveIndex(-2);
+    EXPECT_EQ(this->List().GetCount(), 2);
+    this->List().RemoveIndex(-1);
+    EXPECT_EQ(this->List().GetCount(), 0);
+    EXPECT_EQ(this->List().GetCurrentID(), -1);
+}
+
+TEST(CutPlaneManager, ForwardsTheCurrentCutPlane)
+{
+    XJCutPlaneManager manager;
+    manager.Add(4);
+    manager.Add(-1);
+    EXPECT_EQ(manager.GetCurrentCutPlaneID(), 0);
+    EXPECT_EQ(manager.GetCurrentCutPlaneIndex(), 1);
+    EXPECT_TRUE(manager.SetCurrentCutPlane(4));
+    EXPECT_EQ(manager.GetCurrentCutPlaneIndex(), 0);
+    manager.SetCurrentCutPlaneByIndex(1);
+    EXPECT_EQ(manager.GetCurrentCutPlaneID(), 0);
+    EXPECT_TRUE(manager.Remove(0));
+    EXPECT_EQ(manager.GetCurrentCutPlaneID(), 4);
+}
+} // namespace test_derived_managers
