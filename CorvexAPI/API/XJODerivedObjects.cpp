@@ -197,6 +197,11 @@ int XJDerivedObjectList::Add(XJDerivedObjectSettings* record)
         delete attributes;
         return -1;
     }
+    // Each new object starts shown, lit, with fringes and vectors, in the
+    // palette colour of its index.
+    attributes->SetDefaults(n % 16);
+    attributes->m_fringes.SetDrawFringeColors(true);
+    attributes->m_vectors.SetDrawVectors(true);
     m_records[n] = record;
     m_attributes[n] = attributes;
     return n;

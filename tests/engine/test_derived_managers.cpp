@@ -1,5 +1,6 @@
 // The four plane and surface managers: IDs, removal and the current object.
 #include "XJODerivedObjects.h"
+#include "XJOFrameSetPartAttributes.h"
 
 #include <gtest/gtest.h>
 
@@ -99,5 +100,24 @@ TEST(CutPlaneManager, ForwardsTheCurrentCutPlane)
     EXPECT_EQ(manager.GetCurrentCutPlaneID(), 0);
     EXPECT_TRUE(manager.Remove(0));
     EXPECT_EQ(manager.GetCurrentCutPlaneID(), 4);
+}
+} // namespace test_derived_managers
+
+namespace test_derived_managers
+{
+TYPED_TEST(DerivedManagers, PaletteColourWrapsEverySixteen)
+{
+    for (int i = 0; i < 18; ++i)
+        ASSERT_EQ(this->Add(-1), i);
+    const XJColorF first = this->List().GetPartAttributes(0)->m_material.m_aDiffuse[0];
+    const XJColorF second = this->List().GetPartAttributes(1)->m_material.m_aDiffuse[0];
+    const XJColorF seventeenth = this->List().GetPartAttributes(16)->m_material.m_aDiffuse[0];
+    const XJColorF eighteenth = this->List().GetPartAttributes(17)->m_material.m_aDiffuse[0];
+    auto same = [](const XJColorF& a, const XJColorF& b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+    EXPECT_TRUE(same(first, seventeenth));
+    EXPECT_TRUE(same(second, eighteenth));
+    EXPECT_FALSE(same(first, second));
+    EXPECT_TRUE(this->List().GetPartAttributes(3)->m_fringes.m_bDrawFringeColors);
+    EXPECT_TRUE(this->List().GetPartAttributes(3)->m_vectors.m_bDrawVectors);
 }
 } // namespace test_derived_managers
