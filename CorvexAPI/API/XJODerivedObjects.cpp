@@ -6,6 +6,7 @@
 #include "XJOPropertyGroupAPI.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <vector>
 
@@ -362,6 +363,71 @@ template <class Record> int AddRecord(XJDerivedObjectList& list, int id)
     return index;
 }
 } // namespace XJDerivedObjectsImpl
+
+namespace XJDerivedObjectsImpl
+{
+// The scalar results every record of the list uses, in record order.
+template <class Record, class IdsOf>
+void AddScalarIDs(const XJDerivedObjectList& list, XJResultIDArray& ids, IdsOf idsOf)
+{
+    ids.Free();
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (const Record* r = static_cast<const Record*>(list.GetRecord(i)))
+            for (const XJResultID* id : idsOf(*r))
+                AddDefined(ids, *id);
+}
+
+template <class Record, class Role>
+int FindByRole(const XJDerivedObjectList& list, const XJResultID& id, Role role)
+{
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (const Record* r = static_cast<const Record*>(list.GetRecord(i)))
+            if (role(*r) == id)
+                return i;
+    return -1;
+}
+} // namespace XJDerivedObjectsImpl
+
+void XJCutPlaneManager::GetScalarResultIDs(XJResultIDArray& ids) const
+{
+    XJDerivedObjectsImpl::AddScalarIDs<XJCutPlane>(m_list, ids, [](const XJCutPlane& r) {
+        return std::array<const XJResultID*, 2>{&r.GetMappedScalarResultID(),
+                                                &r.GetContourLinesResultID()};
+    });
+}
+
+int XJCutPlaneManager::FindByMapScalarResultID(const XJResultID& id) const
+{
+    return XJDerivedObjectsImpl::FindByRole<XJCutPlane>(
+        m_list, id, [](const XJCutPlane& r) { return r.GetMappedScalarResultID(); });
+}
+
+int XJCutPlaneManager::FindByContourLinesResultID(const XJResultID& id) const
+{
+    return XJDerivedObjectsImpl::FindByRole<XJCutPlane>(
+        m_list, id, [](const XJCutPlane& r) { return r.GetContourLinesResultID(); });
+}
+
+int XJCutPlaneManager::FindByMapVectorResultID(const XJResultID& id) const
+{
+    return XJDerivedObjectsImpl::FindByRole<XJCutPlane>(
+        m_list, id, [](const XJCutPlane& r) { return r.GetMappedVectorResultID(); });
+}
+
+void XJIsoSurfaceManager::GetScalarResultIDs(XJResultIDArray& ids) const
+{
+    XJDerivedObjectsImpl::AddScalarIDs<XJIsoSurface>(m_list, ids, [](const XJIsoSurface& r) {
+        return std::array<const XJResultID*, 3>{&r.GetIsoResultID(), &r.GetMappedScalarResultID(),
+                                                &r.GetContourLinesResultID()};
+    });
+}
+
+void XJIsoVolumeManager::GetScalarResultIDs(XJResultIDArray& ids) const
+{
+    XJDerivedObjectsImpl::AddScalarIDs<XJIsoVolume>(m_list, ids, [](const XJIsoVolume& r) {
+        return std::array<const XJResultID*, 2>{&r.GetIsoResultID(), &r.GetMappedScalarResultID()};
+    });
+}
 
 int XJCutPlaneManager::Add(int id, bool)
 {

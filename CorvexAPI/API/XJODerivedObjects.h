@@ -316,8 +316,15 @@ class XJCutPlaneManager : public XJObject
     {
         return m_list.GetGroup(i, g, fs);
     }
-    void GetScalarResultIDs(XJResultIDArray& ids) const { m_list.GetScalarResultIDs(ids); }
+    // Each cut plane's mapped scalar, then its contour-lines result, each
+    // once and only when defined.
+    void GetScalarResultIDs(XJResultIDArray& ids) const;
     void GetVectorResultIDs(XJResultIDArray& ids) const { m_list.GetVectorResultIDs(ids); }
+    // The index of the first cut plane using the result in that role, -1
+    // if none.
+    int FindByMapScalarResultID(const XJResultID& id) const;
+    int FindByContourLinesResultID(const XJResultID& id) const;
+    int FindByMapVectorResultID(const XJResultID& id) const;
     void RemoveAll() { m_list.RemoveAll(); }
     XJDerivedObjectList& GetList() { return m_list; }
 
@@ -369,7 +376,8 @@ class XJIsoSurfaceManager : public XJObject
     {
         return m_list.GetGroup(i, g, fs);
     }
-    void GetScalarResultIDs(XJResultIDArray& ids) const { m_list.GetScalarResultIDs(ids); }
+    // Each iso-surface's iso scalar, mapped scalar and contour-lines result.
+    void GetScalarResultIDs(XJResultIDArray& ids) const;
     void GetVectorResultIDs(XJResultIDArray& ids) const { m_list.GetVectorResultIDs(ids); }
     void RemoveAll() { m_list.RemoveAll(); }
     XJDerivedObjectList& GetList() { return m_list; }
@@ -396,7 +404,8 @@ class XJIsoVolumeManager : public XJObject
     {
         return m_list.GetGroup(i, g, fs);
     }
-    void GetScalarResultIDs(XJResultIDArray& ids) const { m_list.GetScalarResultIDs(ids); }
+    // Each iso-volume's range scalar and mapped scalar.
+    void GetScalarResultIDs(XJResultIDArray& ids) const;
     void RemoveAll() { m_list.RemoveAll(); }
     XJDerivedObjectList& GetList() { return m_list; }
 

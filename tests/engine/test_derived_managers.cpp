@@ -1,6 +1,7 @@
 // The four plane and surface managers: IDs, removal and the current object.
 #include "XJODerivedObjects.h"
 #include "XJOFrameSetPartAttributes.h"
+#include "XJOIdArrays.h"
 
 #include <gtest/gtest.h>
 
@@ -119,5 +120,49 @@ TYPED_TEST(DerivedManagers, PaletteColourWrapsEverySixteen)
     EXPECT_FALSE(same(first, second));
     EXPECT_TRUE(this->List().GetPartAttributes(3)->m_fringes.m_bDrawFringeColors);
     EXPECT_TRUE(this->List().GetPartAttributes(3)->m_vectors.m_bDrawVectors);
+}
+} // namespace test_derived_managers
+
+namespace test_derived_managers
+{
+TEST(CutPlaneManager, FindersAndUsedScalarResults)
+{
+    XJCutPlaneManager manager;
+    for (int i = 0; i < 3; ++i)
+        manager.Add(-1);
+    manager.GetCutPlane(0)->SetMappedScalarResultID(XJResultID(4, 0));
+    manager.GetCutPlane(1)->SetContourLinesResultID(XJResultID(4, 0));
+    manager.GetCutPlane(1)->SetMappedScalarResultID(XJResultID(7, 1));
+    manager.GetCutPlane(2)->SetMappedScalarResultID(XJResultID(7, 1));
+    manager.GetCutPlane(2)->SetMappedVectorResultID(XJResultID(9, -1));
+    EXPECT_EQ(manager.FindByMapScalarResultID(XJResultID(7, 1)), 1);
+    EXPECT_EQ(manager.FindByContourLinesResultID(XJResultID(4, 0)), 1);
+    EXPECT_EQ(manager.FindByMapVectorResultID(XJResultID(9, -1)), 2);
+    EXPECT_EQ(manager.FindByMapVectorResultID(XJResultID(4, 0)), -1);
+    XJResultIDArray ids;
+    manager.GetScalarResultIDs(ids);
+    // Mapped then contour per cut plane, each once, none undefined.
+    ASSERT_EQ(ids.GetNumItems(), 2);
+    EXPECT_EQ(ids.Get(0), XJResultID(4, 0));
+    EXPECT_EQ(ids.Get(1), XJResultID(7, 1));
+}
+
+TEST(IsoManagers, TheIsoScalarIsAmongTheScalarsToLoad)
+{
+    XJIsoSurfaceManager surfaces;
+    surfaces.Add(-1);
+    surfaces.GetIsoSurface(0)->SetIsoResultID(XJResultID(2, -1));
+    surfaces.GetIsoSurface(0)->SetContourLinesResultID(XJResultID(5, -1));
+    XJResultIDArray ids;
+    surfaces.GetScalarResultIDs(ids);
+    ASSERT_EQ(ids.GetNumItems(), 2);
+    EXPECT_EQ(ids.Get(0), XJResultID(2, -1));
+    EXPECT_EQ(ids.Get(1), XJResultID(5, -1));
+    XJIsoVolumeManager volumes;
+    volumes.Add(-1);
+    volumes.GetIsoVolume(0)->SetIsoResultID(XJResultID(3, -1));
+    volumes.GetScalarResultIDs(ids);
+    ASSERT_EQ(ids.GetNumItems(), 1);
+    EXPECT_EQ(ids.Get(0), XJResultID(3, -1));
 }
 } // namespace test_derived_managers
