@@ -3,6 +3,7 @@
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIdArrays.h"
 #include "XJOPart.h"
+#include "XJOProperties.h"
 #include "XJOPropertyGroupAPI.h"
 
 #include <algorithm>
@@ -427,6 +428,103 @@ void XJIsoVolumeManager::GetScalarResultIDs(XJResultIDArray& ids) const
     XJDerivedObjectsImpl::AddScalarIDs<XJIsoVolume>(m_list, ids, [](const XJIsoVolume& r) {
         return std::array<const XJResultID*, 2>{&r.GetIsoResultID(), &r.GetMappedScalarResultID()};
     });
+}
+
+bool XJCutPlaneManager::ApplyPropertyGroup(int i, const XJPropertyGroup& group)
+{
+    XJCutPlane* plane = GetCutPlane(i);
+    if (!plane)
+        return false;
+    plane->SetName("");
+    for (int k = 0; k < group.GetNumValues(); ++k)
+    {
+        const XJPropertyValue* v = group.GetValue(k);
+        if (!v)
+            continue;
+        switch (v->GetId())
+        {
+        case 13001:
+            plane->SetName(~v->GetString());
+            break;
+        case 13002:
+            plane->SetPosition(v->GetVector());
+            break;
+        case 13003:
+            plane->SetNormal(v->GetVector());
+            break;
+        case 13004:
+            plane->SetMappedScalarResultID(v->GetResultID());
+            break;
+        case 13033:
+            plane->SetContourLinesResultID(v->GetResultID());
+            break;
+        case 13005:
+            plane->SetMappedVectorResultID(v->GetResultID());
+            break;
+        case 13006:
+            plane->SetComputeGrid(v->GetBool() != 0);
+            break;
+        case 13012:
+            plane->SetVisiblePartsOnly(v->GetBool() != 0);
+            break;
+        case 13035:
+            plane->SetUsePerNodeScalarResult(v->GetBool() != 0);
+            break;
+        case 13036:
+            plane->SetVectorResultAsDisplacement(v->GetBool() != 0);
+            break;
+        case 13007:
+            plane->SetGridSpacing(v->GetFloat(), plane->GetGridSpacingIsRelative());
+            break;
+        case 13008:
+            plane->SetGridSpacing(plane->GetGridSpacing(), v->GetBool() != 0);
+            break;
+        case 13009:
+            plane->SetGridOffsetI(v->GetFloat());
+            break;
+        case 13010:
+            plane->SetGridOffsetJ(v->GetFloat());
+            break;
+        case 13011:
+            plane->SetGridRotation(v->GetFloat());
+            break;
+        case 13034:
+            plane->SetAssociatedClipPlaneID(v->GetInt());
+            break;
+        case 13037:
+            plane->SetAttachToPartIndex(v->GetInt());
+            break;
+        default:
+            break;
+        }
+    }
+    if (plane->GetName().IsBlank())
+        plane->SetName(~XJString::Format("Cutplane %d", plane->GetID()));
+    return true;
+}
+
+bool XJCutPlaneManager::GetPropertyGroup(int i, XJPropertyGroupAPI& group, int frameSetID) const
+{
+    const XJCutPlane* plane = GetCutPlane(i);
+    if (!plane || !m_list.GetGroup(i, group, frameSetID))
+        return false;
+    return group.SetString(13001, plane->GetName(), true) &&
+           group.SetVector(13002, plane->GetPosition(), true) &&
+           group.SetVector(13003, plane->GetNormal(), true) &&
+           group.SetResultID(13004, plane->GetMappedScalarResultID(), true) &&
+           group.SetBool(13035, plane->GetUsePerNodeScalarResult(), true) &&
+           group.SetResultID(13033, plane->GetContourLinesResultID(), true) &&
+           group.SetResultID(13005, plane->GetMappedVectorResultID(), true) &&
+           group.SetInt(13034, plane->GetAssociatedClipPlaneID(), true) &&
+           group.SetBool(13006, plane->GetComputeGrid(), true) &&
+           group.SetFloat(13007, plane->GetGridSpacing(), true) &&
+           group.SetBool(13008, plane->GetGridSpacingIsRelative(), true) &&
+           group.SetFloat(13009, plane->GetGridOffsetI(), true) &&
+           group.SetFloat(13010, plane->GetGridOffsetJ(), true) &&
+           group.SetFloat(13011, plane->GetGridRotation(), true) &&
+           group.SetBool(13012, plane->GetVisiblePartsOnly(), true) &&
+           group.SetBool(13036, plane->GetVectorResultAsDisplacement(), true) &&
+           group.SetInt(13037, plane->GetAttachToPartIndex(), true);
 }
 
 int XJCutPlaneManager::Add(int id, bool)

@@ -311,11 +311,11 @@ class XJCutPlaneManager : public XJObject
     bool SetCurrentCutPlane(int id) { return m_list.SetCurrent(id); }
     void SetCurrentCutPlaneByIndex(int index) { m_list.SetCurrentByIndex(index); }
     int GetCurrentCutPlaneIndex() const { return m_list.GetCurrentIndex(); }
-    bool ApplyPropertyGroup(int i, const XJPropertyGroup& g) { return m_list.Apply(i, g); }
-    bool GetPropertyGroup(int i, XJPropertyGroupAPI& g, int fs) const
-    {
-        return m_list.GetGroup(i, g, fs);
-    }
+    // The group's values by property id, each with the setter rule; a
+    // blank name then becomes "Cutplane %d" with the ID.
+    bool ApplyPropertyGroup(int i, const XJPropertyGroup& g);
+    // Group type 115 with the frame-set and cut-plane IDs and every field.
+    bool GetPropertyGroup(int i, XJPropertyGroupAPI& g, int fs) const;
     // Each cut plane's mapped scalar, then its contour-lines result, each
     // once and only when defined.
     void GetScalarResultIDs(XJResultIDArray& ids) const;

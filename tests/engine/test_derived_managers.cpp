@@ -2,6 +2,7 @@
 #include "XJODerivedObjects.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIdArrays.h"
+#include "XJOPropertyGroupAPI.h"
 
 #include <gtest/gtest.h>
 
@@ -164,5 +165,65 @@ TEST(IsoManagers, TheIsoScalarIsAmongTheScalarsToLoad)
     volumes.GetScalarResultIDs(ids);
     ASSERT_EQ(ids.GetNumItems(), 1);
     EXPECT_EQ(ids.Get(0), XJResultID(3, -1));
+}
+} // namespace test_derived_managers
+
+namespace test_derived_managers
+{
+TEST(CutPlaneManager, PropertyGroupRoundTripAndBlankNames)
+{
+    XJCutPlaneManager from;
+    ASSERT_EQ(from.Add(4), 0);
+    XJCutPlane& a = *from.GetCutPlane(0);
+    a.SetName("slice");
+    a.SetPosition(XJVector(1, 2, 3));
+    a.SetNormal(XJVector(0, 1, 0));
+    a.SetMappedScalarResultID(XJResultID(2, 1));
+    a.SetContourLinesResultID(XJResultID(3, -1));
+    a.SetUsePerNodeScalarResult(false);
+    a.SetGridSpacing(0.25f, false);
+    a.SetGridOffsetJ(0.0f);
+    a.SetGridRotation(1.5f);
+    a.SetAssociatedClipPlaneID(8);
+    a.SetAttachToPartIndex(2);
+    a.SetVectorResultAsDisplacement(true);
+    XJPropertyGroupAPI group;
+    ASSERT_TRUE(from.GetPropertyGroup(0, group, 11));
+    EXPECT_EQ(group.GetGroupType(), 115);
+    EXPECT_EQ(group.GetTargetID(0), 11);
+    EXPECT_EQ(group.GetTargetID(1), 4);
+
+    XJCutPlaneManager to;
+    ASSERT_EQ(to.Add(4), 0);
+    ASSERT_TRUE(to.ApplyPropertyGroup(0, group));
+    const XJCutPlane& b = *to.GetCutPlane(0);
+    EXPECT_TRUE(b.GetName() == "slice");
+    EXPECT_EQ(b.GetPosition(), XJVector(1, 2, 3));
+    EXPECT_EQ(b.GetNormal(), XJVector(0, 1, 0));
+    EXPECT_EQ(b.GetMappedScalarResultID(), XJResultID(2, 1));
+    EXPECT_EQ(b.GetContourLinesResultID(), XJResultID(3, -1));
+    EXPECT_FALSE(b.GetUsePerNodeScalarResult());
+    EXPECT_EQ(b.GetGridSpacing(), 0.25f);
+    EXPECT_FALSE(b.GetGridSpacingIsRelative());
+    EXPECT_EQ(b.GetGridOffsetJ(), 0.0f);
+    EXPECT_EQ(b.GetGridRotation(), 1.5f);
+    EXPECT_EQ(b.GetAssociatedClipPlaneID(), 8);
+    EXPECT_EQ(b.GetAttachToPartIndex(), 2);
+    EXPECT_TRUE(b.GetVectorResultAsDisplacement());
+
+    for (const char* name : {static_cast<const char*>(nullptr), "  "})
+    {
+        XJPropertyGroupAPI plain;
+        plain.SetGroupType(115);
+        if (name)
+            plain.SetString(13001, XJString(name), true);
+        plain.SetFloat(13009, 0.25f, true);
+        ASSERT_TRUE(to.ApplyPropertyGroup(0, plain));
+        EXPECT_TRUE(b.GetName() == "Cutplane 4") << (name ? "blanks" : "no name");
+        EXPECT_EQ(b.GetGridOffsetI(), 0.25f);
+        // Fields the group does not carry keep their values.
+        EXPECT_EQ(b.GetGridRotation(), 1.5f);
+    }
+    EXPECT_FALSE(to.ApplyPropertyGroup(3, group));
 }
 } // namespace test_derived_managers
