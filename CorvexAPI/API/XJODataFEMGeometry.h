@@ -22,6 +22,14 @@
 #include <cstdint>
 
 class XJAABBFEMPartElementsTree;
+class XJCutPlane;
+class XJFloatArray;
+class XJIntArray;
+class XJIsoSurface;
+class XJIsoVolume;
+class XJPart;
+class XJSurfaceIntersector;
+class XJUbyteArray;
 class XJBoundingBox;
 class XJDataFEMElements;
 class XJDataFEMGeometry;
@@ -240,6 +248,34 @@ class XJDataFEMPart : public XJRefCountClass
     // their entries alone. values must hold as many entries as points.
     bool ResampleScalarAtPoints(const XJVectorArray& points, const XJDataPartScalarResult& scalar,
                                 XJFloatArray* values) const;
+
+    // -- cut planes, iso-surfaces, iso-volumes (XJOIntersectionSurface.cpp) ---
+    // Element flags (one byte per element, may be null) filter by
+    // (flags & mask) == value. nodes: the drawn positions the elements index.
+    // False without a polygon (no report) or on allocation failure.
+    bool ComputeIntersectionSurface(XJPart* target, const XJSurfaceIntersector& intersector,
+                                    const unsigned char* elementFlags, int numElementFlags, unsigned char mask,
+                                    unsigned char value);
+    XJPart* ComputeCutPlane(const XJCutPlane& plane, int mapping, const XJNodes* nodes,
+                            const unsigned char* elementFlags, int numElementFlags, const XJFloatArray* values,
+                            const XJVectorArray* vectors, int secondMapping,
+                            const XJFloatArray* secondValues);
+    XJPart* ComputeIsoSurface(const XJIsoSurface& settings, int mapping, const XJNodes* nodes,
+                              const XJFloatArray* isoValues, const unsigned char* elementFlags, int numElementFlags,
+                              const XJFloatArray* mappedValues, const XJVectorArray* vectors,
+                              int secondMapping, const XJFloatArray* secondValues);
+    // mode 1: iso-surfaces at both limits and the clipped outer faces; mode
+    // 2: whole element faces. mapping (1 node, 2 element) of both scalars.
+    XJPart* ComputeIsoVolume(const XJIsoVolume& settings, int mode, int mapping,
+                             const XJNodes* nodes, const XJFloatArray* rangeValues,
+                             const unsigned char* elementFlags, int numElementFlags, const XJFloatArray* mappedValues,
+                             const XJVectorArray* vectors);
+    // Independent triangles on the element faces; true when any was made.
+    bool ComputeIsoVolumeBoundary(const XJNodes& nodes, int mode, int mapping,
+                                  const XJFloatArray& range, const XJFloatArray* mapped,
+                                  float lower, float upper, const XJVectorArray* vectors,
+                                  XJVectorArray& points, XJFloatArray* values,
+                                  XJVectorArray* outVectors, XJIntArray& elementIndices);
 
   private:
     friend class XJDataFEMGeometry;

@@ -7,13 +7,16 @@
 #include "XJONumericArrays.h"
 #include "XJOPart.h"
 #include "XJOPick.h"
+#include "XJOProperties.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJOTolerance.h"
 #include "XJOVectorArrays.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <new>
+#include <vector>
 
 namespace XJDerivedObjectsImpl
 {
@@ -35,6 +38,45 @@ XJDerivedObjectSettings::XJDerivedObjectSettings(const char* className)
 }
 
 XJDerivedObjectSettings::~XJDerivedObjectSettings() {}
+
+void XJCutPlane::CopyFrom(const XJCutPlane& other)
+{
+    XJDerivedObjectSettings::CopyFrom(other);
+    m_name = other.m_name;
+    m_position = other.m_position;
+    m_normal = other.m_normal;
+    m_bUsePerNodeScalar = other.m_bUsePerNodeScalar;
+    m_contourLinesResultID = other.m_contourLinesResultID;
+    m_bShowResultantVector = other.m_bShowResultantVector;
+    m_iAssociatedClipPlaneID = other.m_iAssociatedClipPlaneID;
+    m_bComputeGrid = other.m_bComputeGrid;
+    m_fGridSpacing = other.m_fGridSpacing;
+    m_bGridSpacingRelative = other.m_bGridSpacingRelative;
+    m_fGridOffsetI = other.m_fGridOffsetI;
+    m_fGridOffsetJ = other.m_fGridOffsetJ;
+    m_fGridRotation = other.m_fGridRotation;
+    m_bVectorAsDisplacement = other.m_bVectorAsDisplacement;
+    m_iAttachToPartIndex = other.m_iAttachToPartIndex;
+}
+
+void XJCutPlane::SetName(const char* name)
+{
+    // A name without storage differs from every name with storage.
+    const bool same = name ? (!m_name.IsNull() && m_name == name) : m_name.IsNull();
+    if (same)
+        return;
+    m_name = name ? XJString(name) : XJString();
+    IncrementModificationCount();
+}
+
+void XJCutPlane::SetGridSpacing(float spacing, bool relative)
+{
+    if (m_fGridSpacing == spacing && m_bGridSpacingRelative == relative)
+        return;
+    m_fGridSpacing = spacing;
+    m_bGridSpacingRelative = relative;
+    IncrementModificationCount();
+}
 
 void XJDerivedObjectSettings::SetVisiblePartsOnly(bool on)
 {
@@ -63,8 +105,20 @@ void XJDerivedObjectSettings::SetMappedVectorResultID(const XJResultID& id)
     }
 }
 
+void XJDerivedObjectSettings::SetElementFilter(unsigned char mask, unsigned char value)
+{
+    if (mask != m_elementFlagMask || value != m_elementFlagValue)
+    {
+        m_elementFlagMask = mask;
+        m_elementFlagValue = value;
+        ++m_iModificationCount;
+    }
+}
+
 void XJDerivedObjectSettings::CopyFrom(const XJDerivedObjectSettings& other)
 {
+    m_elementFlagMask = other.m_elementFlagMask;
+    m_elementFlagValue = other.m_elementFlagValue;
     m_iID = other.m_iID;
     m_iModificationCount = other.m_iModificationCount;
     m_bVisiblePartsOnly = other.m_bVisiblePartsOnly;
@@ -121,6 +175,11 @@ int XJDerivedObjectList::Add(XJDerivedObjectSettings* record)
         delete attributes;
         return -1;
     }
+    // Each new object starts shown, lit, with fringes and vectors, in the
+    // palette colour of its index.
+    attributes->SetDefaults(n % 16);
+    attributes->m_fringes.SetDrawFringeColors(true);
+    attributes->m_vectors.SetDrawVectors(true);
     m_records[n] = record;
     m_attributes[n] = attributes;
     return n;
@@ -168,6 +227,88 @@ void XJDerivedObjectList::RemoveAll()
         delete m_attributes[i];
     m_records.SetSize(0);
     m_attributes.SetSize(0);
+    m_iCurrentID = -1;
+}
+
+int XJDerivedObjectList::GetFreeID(int start) const
+{
+    std::vector<int> ids;
+    ids.reserve(size_t(m_records.GetNumItems()));
+    for (int i = 0; i < m_records.GetNumItems(); ++i)
+        if (m_records[i])
+            ids.push_back(m_records[i]->GetID());
+    std::sort(ids.begin(), ids.end());
+    int free = start;
+    for (int id : ids)
+    {
+        if (id == free)
+            ++free;
+        else if (id > free)
+            break;
+    }
+    return free;
+}
+
+bool XJDerivedObjectList::GetIndexRange(int index, int& first, int& last) const
+{
+    const int n = m_records.GetNumItems();
+    if (index < -1 || index >= n)
+        return false;
+    first = index == -1 ? 0 : index;
+    last = index == -1 ? n - 1 : index;
+    return true;
+}
+
+void XJDerivedObjectList::RemoveIndex(int index)
+{
+    const int n = m_records.GetNumItems();
+    if (index == -1)
+    {
+        RemoveAll();
+        return;
+    }
+    if (index < 0 || index >= n)
+        return;
+    const bool wasCurrent = m_records[index] && m_records[index]->GetID() == m_iCurrentID;
+    delete m_records[index];
+    delete m_attributes[index];
+    for (int k = index; k + 1 < n; ++k)
+    {
+        m_records[k] = m_records[k + 1];
+        m_attributes[k] = m_attributes[k + 1];
+    }
+    m_records.SetSize(n - 1);
+    m_attributes.SetSize(n - 1);
+    if (wasCurrent)
+        m_iCurrentID = n - 1 == 0 ? -1 : GetID(index < n - 1 ? index : n - 2);
+}
+
+bool XJDerivedObjectList::Remove(int id)
+{
+    const int index = GetIndex(id);
+    if (index < 0)
+        return false;
+    RemoveIndex(index);
+    return true;
+}
+
+bool XJDerivedObjectList::SetCurrent(int id)
+{
+    if (id != -1 && GetIndex(id) < 0)
+        return false;
+    m_iCurrentID = id;
+    return true;
+}
+
+void XJDerivedObjectList::SetCurrentByIndex(int index)
+{
+    if (index >= 0 && index < m_records.GetNumItems())
+        m_iCurrentID = GetID(index);
+}
+
+int XJDerivedObjectList::GetCurrentIndex() const
+{
+    return m_iCurrentID < 0 ? -1 : GetIndex(m_iCurrentID);
 }
 
 void XJDerivedObjectList::Bump(bool visibleOnly)
@@ -181,15 +322,186 @@ void XJDerivedObjectList::Bump(bool visibleOnly)
 
 namespace XJDerivedObjectsImpl
 {
+// id -1 takes the smallest free ID; a taken one gives -1 and changes
+// nothing. The new object becomes the current one.
 template <class Record> int AddRecord(XJDerivedObjectList& list, int id)
 {
+    if (id == -1)
+        id = list.GetFreeID(0);
+    else if (list.GetIndex(id) >= 0)
+        return -1;
     Record* record = new (std::nothrow) Record;
     if (!record)
         return -1;
     record->SetID(id);
-    return list.Add(record);
+    const int index = list.Add(record);
+    if (index >= 0)
+        list.SetCurrent(id);
+    return index;
 }
 } // namespace XJDerivedObjectsImpl
+
+namespace XJDerivedObjectsImpl
+{
+// The scalar results every record of the list uses, in record order.
+template <class Record, class IdsOf>
+void AddScalarIDs(const XJDerivedObjectList& list, XJResultIDArray& ids, IdsOf idsOf)
+{
+    ids.Free();
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (const Record* r = static_cast<const Record*>(list.GetRecord(i)))
+            for (const XJResultID* id : idsOf(*r))
+                AddDefined(ids, *id);
+}
+
+template <class Record, class Role>
+int FindByRole(const XJDerivedObjectList& list, const XJResultID& id, Role role)
+{
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (const Record* r = static_cast<const Record*>(list.GetRecord(i)))
+            if (role(*r) == id)
+                return i;
+    return -1;
+}
+} // namespace XJDerivedObjectsImpl
+
+void XJCutPlaneManager::GetScalarResultIDs(XJResultIDArray& ids) const
+{
+    XJDerivedObjectsImpl::AddScalarIDs<XJCutPlane>(m_list, ids, [](const XJCutPlane& r) {
+        return std::array<const XJResultID*, 2>{&r.GetMappedScalarResultID(),
+                                                &r.GetContourLinesResultID()};
+    });
+}
+
+int XJCutPlaneManager::FindByMapScalarResultID(const XJResultID& id) const
+{
+    return XJDerivedObjectsImpl::FindByRole<XJCutPlane>(
+        m_list, id, [](const XJCutPlane& r) { return r.GetMappedScalarResultID(); });
+}
+
+int XJCutPlaneManager::FindByContourLinesResultID(const XJResultID& id) const
+{
+    return XJDerivedObjectsImpl::FindByRole<XJCutPlane>(
+        m_list, id, [](const XJCutPlane& r) { return r.GetContourLinesResultID(); });
+}
+
+int XJCutPlaneManager::FindByMapVectorResultID(const XJResultID& id) const
+{
+    return XJDerivedObjectsImpl::FindByRole<XJCutPlane>(
+        m_list, id, [](const XJCutPlane& r) { return r.GetMappedVectorResultID(); });
+}
+
+void XJIsoSurfaceManager::GetScalarResultIDs(XJResultIDArray& ids) const
+{
+    XJDerivedObjectsImpl::AddScalarIDs<XJIsoSurface>(m_list, ids, [](const XJIsoSurface& r) {
+        return std::array<const XJResultID*, 3>{&r.GetIsoResultID(), &r.GetMappedScalarResultID(),
+                                                &r.GetContourLinesResultID()};
+    });
+}
+
+void XJIsoVolumeManager::GetScalarResultIDs(XJResultIDArray& ids) const
+{
+    XJDerivedObjectsImpl::AddScalarIDs<XJIsoVolume>(m_list, ids, [](const XJIsoVolume& r) {
+        return std::array<const XJResultID*, 2>{&r.GetIsoResultID(), &r.GetMappedScalarResultID()};
+    });
+}
+
+bool XJCutPlaneManager::ApplyPropertyGroup(int i, const XJPropertyGroup& group)
+{
+    XJCutPlane* plane = GetCutPlane(i);
+    if (!plane)
+        return false;
+    plane->SetName("");
+    for (int k = 0; k < group.GetNumValues(); ++k)
+    {
+        const XJPropertyValue* v = group.GetValue(k);
+        if (!v)
+            continue;
+        switch (v->GetId())
+        {
+        case 13001:
+            plane->SetName(~v->GetString());
+            break;
+        case 13002:
+            plane->SetPosition(v->GetVector());
+            break;
+        case 13003:
+            plane->SetNormal(v->GetVector());
+            break;
+        case 13004:
+            plane->SetMappedScalarResultID(v->GetResultID());
+            break;
+        case 13033:
+            plane->SetContourLinesResultID(v->GetResultID());
+            break;
+        case 13005:
+            plane->SetMappedVectorResultID(v->GetResultID());
+            break;
+        case 13006:
+            plane->SetComputeGrid(v->GetBool() != 0);
+            break;
+        case 13012:
+            plane->SetVisiblePartsOnly(v->GetBool() != 0);
+            break;
+        case 13035:
+            plane->SetUsePerNodeScalarResult(v->GetBool() != 0);
+            break;
+        case 13036:
+            plane->SetVectorResultAsDisplacement(v->GetBool() != 0);
+            break;
+        case 13007:
+            plane->SetGridSpacing(v->GetFloat(), plane->GetGridSpacingIsRelative());
+            break;
+        case 13008:
+            plane->SetGridSpacing(plane->GetGridSpacing(), v->GetBool() != 0);
+            break;
+        case 13009:
+            plane->SetGridOffsetI(v->GetFloat());
+            break;
+        case 13010:
+            plane->SetGridOffsetJ(v->GetFloat());
+            break;
+        case 13011:
+            plane->SetGridRotation(v->GetFloat());
+            break;
+        case 13034:
+            plane->SetAssociatedClipPlaneID(v->GetInt());
+            break;
+        case 13037:
+            plane->SetAttachToPartIndex(v->GetInt());
+            break;
+        default:
+            break;
+        }
+    }
+    if (plane->GetName().IsBlank())
+        plane->SetName(~XJString::Format("Cutplane %d", plane->GetID()));
+    return true;
+}
+
+bool XJCutPlaneManager::GetPropertyGroup(int i, XJPropertyGroupAPI& group, int frameSetID) const
+{
+    const XJCutPlane* plane = GetCutPlane(i);
+    if (!plane || !m_list.GetGroup(i, group, frameSetID))
+        return false;
+    return group.SetString(13001, plane->GetName(), true) &&
+           group.SetVector(13002, plane->GetPosition(), true) &&
+           group.SetVector(13003, plane->GetNormal(), true) &&
+           group.SetResultID(13004, plane->GetMappedScalarResultID(), true) &&
+           group.SetBool(13035, plane->GetUsePerNodeScalarResult(), true) &&
+           group.SetResultID(13033, plane->GetContourLinesResultID(), true) &&
+           group.SetResultID(13005, plane->GetMappedVectorResultID(), true) &&
+           group.SetInt(13034, plane->GetAssociatedClipPlaneID(), true) &&
+           group.SetBool(13006, plane->GetComputeGrid(), true) &&
+           group.SetFloat(13007, plane->GetGridSpacing(), true) &&
+           group.SetBool(13008, plane->GetGridSpacingIsRelative(), true) &&
+           group.SetFloat(13009, plane->GetGridOffsetI(), true) &&
+           group.SetFloat(13010, plane->GetGridOffsetJ(), true) &&
+           group.SetFloat(13011, plane->GetGridRotation(), true) &&
+           group.SetBool(13012, plane->GetVisiblePartsOnly(), true) &&
+           group.SetBool(13036, plane->GetVectorResultAsDisplacement(), true) &&
+           group.SetInt(13037, plane->GetAttachToPartIndex(), true);
+}
 
 int XJCutPlaneManager::Add(int id, bool)
 {

@@ -11,6 +11,8 @@
 #include "XJOObject.h"
 #include "XJOString.h"
 #include "XJOTemplateArray.h"
+#include "XJOGeometryMath.h"
+#include "XJOString.h"
 #include "XJOValueTypes.h"
 
 #include <vector>
@@ -48,9 +50,27 @@ class XJDerivedObjectSettings : public XJObject
     void SetMappedScalarResultID(const XJResultID& id);
     const XJResultID& GetMappedVectorResultID() const { return m_mappedVectorResultID; }
     void SetMappedVectorResultID(const XJResultID& id);
+    // The elements the object takes: those whose flag byte passes
+    // (flags & mask) == value; 0 and 0 take every element.
+    unsigned char GetElementFlagMask() const { return m_elementFlagMask; }
+    unsigned char GetElementFlagValue() const { return m_elementFlagValue; }
+    // Mask and value count as one change.
+    void SetElementFilter(unsigned char mask, unsigned char value);
     // Everything the record holds, modification count included: a display
     // object's copy is current while the two counts agree.
     void CopyFrom(const XJDerivedObjectSettings& other);
+
+  protected:
+    // Every setter's rule: a different value (a NaN always is one) is
+    // stored and raises the modification count once. True when it did.
+    template <class T> bool Change(T& field, const T& value)
+    {
+        if (field == value)
+            return false;
+        field = value;
+        ++m_iModificationCount;
+        return true;
+    }
 
   private:
     int m_iID;
@@ -58,12 +78,68 @@ class XJDerivedObjectSettings : public XJObject
     bool m_bVisiblePartsOnly;
     XJResultID m_mappedScalarResultID;
     XJResultID m_mappedVectorResultID;
+    unsigned char m_elementFlagMask = 0;
+    unsigned char m_elementFlagValue = 0;
 };
 
+// A cut plane: the plane n . x = n . p slicing every element part, what
+// the slice shows, and its regular grid.
 class XJCutPlane : public XJDerivedObjectSettings
 {
   public:
     XJCutPlane() : XJDerivedObjectSettings("XJCutPlane") {}
+    using XJDerivedObjectSettings::CopyFrom;
+    // Every field, the modification count included.
+    void CopyFrom(const XJCutPlane& other);
+
+    const XJString& GetName() const { return m_name; }
+    void SetName(const char* name);
+    const XJVector& GetPosition() const { return m_position; }
+    // True when the value changed.
+    bool SetPosition(const XJVector& p) { return Change(m_position, p); }
+    const XJVector& GetNormal() const { return m_normal; }
+    bool SetNormal(const XJVector& n) { return Change(m_normal, n); }
+    bool GetUsePerNodeScalarResult() const { return m_bUsePerNodeScalar; }
+    void SetUsePerNodeScalarResult(bool on) { Change(m_bUsePerNodeScalar, on); }
+    const XJResultID& GetContourLinesResultID() const { return m_contourLinesResultID; }
+    void SetContourLinesResultID(const XJResultID& id) { Change(m_contourLinesResultID, id); }
+    bool GetShowResultantVector() const { return m_bShowResultantVector; }
+    void SetShowResultantVector(bool on) { Change(m_bShowResultantVector, on); }
+    int GetAssociatedClipPlaneID() const { return m_iAssociatedClipPlaneID; }
+    void SetAssociatedClipPlaneID(int id) { Change(m_iAssociatedClipPlaneID, id); }
+    bool GetComputeGrid() const { return m_bComputeGrid; }
+    void SetComputeGrid(bool on) { Change(m_bComputeGrid, on); }
+    float GetGridSpacing() const { return m_fGridSpacing; }
+    bool GetGridSpacingIsRelative() const { return m_bGridSpacingRelative; }
+    // Spacing and relative flag count as one change.
+    void SetGridSpacing(float spacing, bool relative);
+    float GetGridOffsetI() const { return m_fGridOffsetI; }
+    void SetGridOffsetI(float offset) { Change(m_fGridOffsetI, offset); }
+    float GetGridOffsetJ() const { return m_fGridOffsetJ; }
+    void SetGridOffsetJ(float offset) { Change(m_fGridOffsetJ, offset); }
+    float GetGridRotation() const { return m_fGridRotation; }
+    void SetGridRotation(float radians) { Change(m_fGridRotation, radians); }
+    bool GetVectorResultAsDisplacement() const { return m_bVectorAsDisplacement; }
+    void SetVectorResultAsDisplacement(bool on) { Change(m_bVectorAsDisplacement, on); }
+    int GetAttachToPartIndex() const { return m_iAttachToPartIndex; }
+    void SetAttachToPartIndex(int index) { Change(m_iAttachToPartIndex, index); }
+
+  private:
+    XJString m_name;
+    XJVector m_position{0.0f, 0.0f, 0.0f};
+    XJVector m_normal{0.0f, 0.0f, 1.0f};
+    bool m_bUsePerNodeScalar = true;
+    XJResultID m_contourLinesResultID;
+    bool m_bShowResultantVector = false;
+    int m_iAssociatedClipPlaneID = -1;
+    bool m_bComputeGrid = false;
+    float m_fGridSpacing = 0.1f;
+    bool m_bGridSpacingRelative = true;
+    float m_fGridOffsetI = 0.5f;
+    float m_fGridOffsetJ = 0.5f;
+    float m_fGridRotation = 0.0f;
+    bool m_bVectorAsDisplacement = false;
+    int m_iAttachToPartIndex = -1;
 };
 
 class XJCutSurface : public XJDerivedObjectSettings
@@ -76,12 +152,64 @@ class XJIsoSurface : public XJDerivedObjectSettings
 {
   public:
     XJIsoSurface() : XJDerivedObjectSettings("XJIsoSurface") {}
+    using XJDerivedObjectSettings::CopyFrom;
+    void CopyFrom(const XJIsoSurface& other)
+    {
+        XJDerivedObjectSettings::CopyFrom(other);
+        m_isoValue = other.m_isoValue;
+        m_isoResultID = other.m_isoResultID;
+        m_contourResultID = other.m_contourResultID;
+    }
+    float GetIsoValue() const { return m_isoValue; }
+    void SetIsoValue(float v) { Change(m_isoValue, v); }
+    const XJResultID& GetIsoResultID() const { return m_isoResultID; }
+    void SetIsoResultID(const XJResultID& id) { Change(m_isoResultID, id); }
+    const XJResultID& GetContourLinesResultID() const { return m_contourResultID; }
+    void SetContourLinesResultID(const XJResultID& id) { Change(m_contourResultID, id); }
+
+  private:
+    float m_isoValue = 0.0f;
+    XJResultID m_isoResultID;
+    XJResultID m_contourResultID;
 };
 
 class XJIsoVolume : public XJDerivedObjectSettings
 {
   public:
     XJIsoVolume() : XJDerivedObjectSettings("XJIsoVolume") {}
+    using XJDerivedObjectSettings::CopyFrom;
+    void CopyFrom(const XJIsoVolume& other)
+    {
+        XJDerivedObjectSettings::CopyFrom(other);
+        m_lower = other.m_lower;
+        m_upper = other.m_upper;
+        m_mode = other.m_mode;
+        m_isoResultID = other.m_isoResultID;
+    }
+    float GetLowerLimit() const { return m_lower; }
+    float GetUpperLimit() const { return m_upper; }
+    void SetLimits(float lower, float upper)
+    {
+        // Both limits count as one change.
+        if (!(m_lower == lower) || !(m_upper == upper))
+        {
+            m_lower = lower;
+            m_upper = upper;
+            IncrementModificationCount();
+        }
+    }
+    // 1: iso-surfaces at the limits and clipped outer faces; 2: whole faces.
+    int GetMode() const { return m_mode; }
+    void SetMode(int mode) { Change(m_mode, mode); }
+    // The range scalar.
+    const XJResultID& GetIsoResultID() const { return m_isoResultID; }
+    void SetIsoResultID(const XJResultID& id) { Change(m_isoResultID, id); }
+
+  private:
+    float m_lower = 0.0f;
+    float m_upper = 0.0f;
+    int m_mode = 1;
+    XJResultID m_isoResultID;
 };
 
 // ---------------------------------------------------------- particle traces
@@ -258,14 +386,35 @@ class XJDerivedObjectList
     bool GetGroup(int i, XJPropertyGroupAPI& group, int frameSetID) const;
     void GetScalarResultIDs(XJResultIDArray& ids) const;
     void GetVectorResultIDs(XJResultIDArray& ids) const;
+    // Deletes every object; none is current then.
     void RemoveAll();
     // Adds one to every record's modification count; visibleOnly limits it
     // to the records restricted to visible parts.
     void Bump(bool visibleOnly);
 
+    // -- IDs, removal and the current object --------------------------------
+    // The smallest value at or above start that no object has as its ID.
+    int GetFreeID(int start) const;
+    // -1: all (first 0, last count - 1); an index below the count: that
+    // one; false below -1 or at or above the count.
+    bool GetIndexRange(int index, int& first, int& last) const;
+    // The object at the index, or all for -1; a removed current object
+    // passes to the one that followed it, or to the new last one.
+    void RemoveIndex(int index);
+    // False when no object has the ID.
+    bool Remove(int id);
+    int GetCurrentID() const { return m_iCurrentID; }
+    // -1 clears the current object; another ID must be an object's, else
+    // false and the current object stays.
+    bool SetCurrent(int id);
+    void SetCurrentByIndex(int index);
+    // -1 when there is no current object.
+    int GetCurrentIndex() const;
+
   private:
     int m_iGroupType;
     int m_iOwnerKind;
+    int m_iCurrentID = -1;
     XJOArray<XJDerivedObjectSettings*> m_records;
     XJOArray<XJFrameSetPartAttributes*> m_attributes;
 };
@@ -279,14 +428,34 @@ class XJCutPlaneManager : public XJObject
     XJFrameSetPartAttributes* GetPartAttributes(int i) const { return m_list.GetPartAttributes(i); }
     int GetCutPlaneID(int i) const { return m_list.GetID(i); }
     int GetCutPlaneIndex(int id) const { return m_list.GetIndex(id); }
+    // id -1 takes the smallest free ID; a taken ID gives -1. The new cut
+    // plane becomes the current one.
     int Add(int id, bool copy = false);
-    bool ApplyPropertyGroup(int i, const XJPropertyGroup& g) { return m_list.Apply(i, g); }
-    bool GetPropertyGroup(int i, XJPropertyGroupAPI& g, int fs) const
+    bool Remove(int id) { return m_list.Remove(id); }
+    void RemoveIndex(int index) { m_list.RemoveIndex(index); }
+    int GetFreeID(int start) const { return m_list.GetFreeID(start); }
+    bool GetIndexRange(int index, int& first, int& last) const
     {
-        return m_list.GetGroup(i, g, fs);
+        return m_list.GetIndexRange(index, first, last);
     }
-    void GetScalarResultIDs(XJResultIDArray& ids) const { m_list.GetScalarResultIDs(ids); }
+    int GetCurrentCutPlaneID() const { return m_list.GetCurrentID(); }
+    bool SetCurrentCutPlane(int id) { return m_list.SetCurrent(id); }
+    void SetCurrentCutPlaneByIndex(int index) { m_list.SetCurrentByIndex(index); }
+    int GetCurrentCutPlaneIndex() const { return m_list.GetCurrentIndex(); }
+    // The group's values by property id, each with the setter rule; a
+    // blank name then becomes "Cutplane %d" with the ID.
+    bool ApplyPropertyGroup(int i, const XJPropertyGroup& g);
+    // Group type 115 with the frame-set and cut-plane IDs and every field.
+    bool GetPropertyGroup(int i, XJPropertyGroupAPI& g, int fs) const;
+    // Each cut plane's mapped scalar, then its contour-lines result, each
+    // once and only when defined.
+    void GetScalarResultIDs(XJResultIDArray& ids) const;
     void GetVectorResultIDs(XJResultIDArray& ids) const { m_list.GetVectorResultIDs(ids); }
+    // The index of the first cut plane using the result in that role, -1
+    // if none.
+    int FindByMapScalarResultID(const XJResultID& id) const;
+    int FindByContourLinesResultID(const XJResultID& id) const;
+    int FindByMapVectorResultID(const XJResultID& id) const;
     void RemoveAll() { m_list.RemoveAll(); }
     XJDerivedObjectList& GetList() { return m_list; }
 
@@ -338,7 +507,8 @@ class XJIsoSurfaceManager : public XJObject
     {
         return m_list.GetGroup(i, g, fs);
     }
-    void GetScalarResultIDs(XJResultIDArray& ids) const { m_list.GetScalarResultIDs(ids); }
+    // Each iso-surface's iso scalar, mapped scalar and contour-lines result.
+    void GetScalarResultIDs(XJResultIDArray& ids) const;
     void GetVectorResultIDs(XJResultIDArray& ids) const { m_list.GetVectorResultIDs(ids); }
     void RemoveAll() { m_list.RemoveAll(); }
     XJDerivedObjectList& GetList() { return m_list; }
@@ -365,7 +535,8 @@ class XJIsoVolumeManager : public XJObject
     {
         return m_list.GetGroup(i, g, fs);
     }
-    void GetScalarResultIDs(XJResultIDArray& ids) const { m_list.GetScalarResultIDs(ids); }
+    // Each iso-volume's range scalar and mapped scalar.
+    void GetScalarResultIDs(XJResultIDArray& ids) const;
     void RemoveAll() { m_list.RemoveAll(); }
     XJDerivedObjectList& GetList() { return m_list; }
 

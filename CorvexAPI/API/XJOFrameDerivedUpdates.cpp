@@ -125,12 +125,47 @@ XJDataInterface* PreComputedInterface(const XJFrameSet* frameSet)
     return meta->m_bPreComputedFeatures == 1 || meta->m_bPreComputedFeatures == 2 ? source
                                                                                   : nullptr;
 }
+
+// The derived parts of every part of the frame, made in parallel (each
+// part only reads its own data) and handed to the display object in part
+// order; they carry the object's index as their ID.
+template <class Make>
+void MakeDerivedParts(XJFrame& frame, XJDisplayDerivedObject& display, int index, Make make)
+{
+    const int n = frame.GetNumParts();
+    std::vector<XJPart*> made(size_t(n > 0 ? n : 0), nullptr);
+    auto body = [&](const tbb::blocked_range<int>& range)
+    {
+        for (int j = range.begin(); j != range.end(); ++j)
+        {
+            XJPart* part = frame.GetPart(j);
+            // Derived parts of derived parts are not asked for.
+            if (part && part->GetPartKind() == 0)
+                made[size_t(j)] = make(*part);
+        }
+    };
+    if (XJAPIGetMultiThreading() && n > 1)
+        tbb::parallel_for(tbb::blocked_range<int>(0, n, 1), body, tbb::auto_partitioner());
+    else
+        body(tbb::blocked_range<int>(0, n > 0 ? n : 0, 1));
+    for (XJPart* part : made)
+    {
+        if (!part)
+            continue;
+        part->SetFrame(&frame);
+        part->SetID(index);
+        display.AddPart(part);
+    }
+}
+
 // What every kind's computation shares: the object starts empty with its
 // new settings copy (the caller gives it), a database that stores the
-// objects fills it, and the frame reports which of the two happened.
-template <class ReadStored>
-bool Compute(const XJFrame& frame, XJDisplayDerivedObject& display, int index,
-             const char* storedMessage, const char* computedFormat, ReadStored readStored)
+// objects fills it, otherwise the parts are cut here, and the frame reports
+// which of the two happened.
+template <class ReadStored, class Make>
+bool Compute(XJFrame& frame, XJDisplayDerivedObject& display, int index,
+             const char* storedMessage, const char* computedFormat, ReadStored readStored,
+             Make make)
 {
     XJClockTimer timer;
     // The settings copy stays: clearing drops only what was computed.
@@ -141,6 +176,7 @@ bool Compute(const XJFrame& frame, XJDisplayDerivedObject& display, int index,
         frame.PostInfo("%s", storedMessage);
         return true;
     }
+    MakeDerivedParts(frame, display, index, make);
     frame.PostInfo(computedFormat, index + 1, ~timer.FormatElapsedSeconds());
     return true;
 }
@@ -178,10 +214,6 @@ bool XJFrame::UpdateIsoVolumes(const XJDerivedObjectList& records, bool force, X
         [&](XJIsoVolume& r, int i, XJDisplayIsoVolume* d) { ComputeIsoVolume(r, i, d, progress); });
 }
 
-// The geometry of the derived parts comes with the intersection code; until
-// it exists a display object computed here keeps its settings copy and no
-// parts, and a database that stores the objects computed fills them.
-
 bool XJFrame::ComputeCutPlane(XJCutPlane& record, int index, XJDisplayCutPlane* display,
                               XJProgress*)
 {
@@ -192,7 +224,8 @@ bool XJFrame::ComputeCutPlane(XJCutPlane& record, int index, XJDisplayCutPlane* 
         *this, *display, index, "Pre-computed cutplane read from interface.",
         "Cut plane (%d) computed. Time: %s",
         [&](XJDataInterface& source)
-        { return source.GetCutPlane(this, &record, GetFrameID(), index, display); });
+        { return source.GetCutPlane(this, &record, GetFrameID(), index, display); },
+        [&](XJPart& part) { return part.CreateCutPlanePart(display->GetCutPlane()); });
 }
 
 bool XJFrame::ComputeCutSurface(XJCutSurface& record, int index, XJDisplayCutSurface* display,
@@ -205,7 +238,9 @@ bool XJFrame::ComputeCutSurface(XJCutSurface& record, int index, XJDisplayCutSur
         *this, *display, index, "Pre-computed cut surface read from interface.",
         "cut surface (%d) computed. Time: %s",
         [&](XJDataInterface& source)
-        { return source.GetCutSurface(this, &record, GetFrameID(), index, display); });
+        { return source.GetCutSurface(this, &record, GetFrameID(), index, display); },
+        // Cut surfaces are resampled, not cut: they come with their own code.
+        [](XJPart&) -> XJPart* { return nullptr; });
 }
 
 bool XJFrame::ComputeIsoSurface(XJIsoSurface& record, int index, XJDisplayIsoSurface* display,
@@ -218,7 +253,8 @@ bool XJFrame::ComputeIsoSurface(XJIsoSurface& record, int index, XJDisplayIsoSur
         *this, *display, index, "Pre-computed iso surface read from interface.",
         "Iso surface (%d) computed. Time: %s",
         [&](XJDataInterface& source)
-        { return source.GetIsoSurface(this, &record, GetFrameID(), index, display); });
+        { return source.GetIsoSurface(this, &record, GetFrameID(), index, display); },
+        [&](XJPart& part) { return part.CreateIsoSurfacePart(display->GetIsoSurface()); });
 }
 
 bool XJFrame::ComputeIsoVolume(XJIsoVolume& record, int index, XJDisplayIsoVolume* display,
@@ -231,7 +267,8 @@ bool XJFrame::ComputeIsoVolume(XJIsoVolume& record, int index, XJDisplayIsoVolum
         *this, *display, index, "Pre-computed iso volume read from interface.",
         "Iso Volume (%d) computed. Time: %s",
         [&](XJDataInterface& source)
-        { return source.GetIsoVolume(this, &record, GetFrameID(), index, display); });
+        { return source.GetIsoVolume(this, &record, GetFrameID(), index, display); },
+        [&](XJPart& part) { return part.CreateIsoVolumePart(display->GetIsoVolume()); });
 }
 
 void XJFrame::UpdateFringeVisibility(bool force)

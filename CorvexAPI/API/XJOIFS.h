@@ -85,6 +85,10 @@ public:
                            unsigned char count, int id, unsigned char faceNumber);
     bool AddCleanPolygon(bool removeRepeated, bool keepCollapsed, const int* nodes,
                          unsigned char count, int id);
+    // Repeated ring neighbours (last and first included) dropped; refused
+    // when one node is left, or two of more. kept (count bytes, may be
+    // null) gets 1 for each position that stays.
+    bool AddPolygonCompact(const int* nodes, unsigned char count, int id, unsigned char* kept);
     // Grows every array as needed.
     bool AddGrowPolygon(const int* nodes, unsigned char count, int id);
     bool AddPolygons(const XJPolygon* polygons, int count);

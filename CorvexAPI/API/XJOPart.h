@@ -15,6 +15,9 @@
 #include <cstdint>
 
 class XJColorLegend;
+class XJCutPlane;
+class XJIsoSurface;
+class XJIsoVolume;
 class XJDataFEMModel;
 class XJFloatArray;
 class XJDrawContext;
@@ -443,6 +446,13 @@ public:
     // the generator's set mode shows. False without a data part.
     bool SelectItems(const XJPartitioner& partitioner, XJDataSet* set, bool useSetFilter);
     bool IntersectsPartitioner(const XJPartitioner& partitioner) const;
+    // -- cut planes, iso-surfaces, iso-volumes (XJOPartDerived.cpp) -------------
+    // A new derived part (owned by the caller) cut from this part's data
+    // part with the frame's results and the drawn nodes, placed where this
+    // part is drawn; null when the part gives none.
+    XJPart* CreateCutPlanePart(const XJCutPlane& cutPlane);
+    XJPart* CreateIsoSurfacePart(const XJIsoSurface& isoSurface);
+    XJPart* CreateIsoVolumePart(const XJIsoVolume& isoVolume);
     // -- picking (XJOPartPick.cpp) ---------------------------------------------------
     // The nearest hits of the ray on the part's visible polygons, positions
     // in model coordinates; the result is cleared first.

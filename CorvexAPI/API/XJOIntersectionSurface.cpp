@@ -1,0 +1,1180 @@
+// Cut planes, iso-surfaces and iso-volumes of an element part: the elements
+// are cut in chunks through a three-stage pipeline (serial input, parallel
+// work, serial in-order output), the points two elements share are merged,
+// and the result becomes a display part with its results.
+#include "XJODataFEMGeometry.h"
+
+#include "XJODataFEMElements.h"
+#include "XJODataPartResults.h"
+#include "XJODerivedObjects.h"
+#include "XJODisplayGeometry.h"
+#include "XJODisplayNodes.h"
+#include "XJODuplicateNodes.h"
+#include "XJOElementTypes.h"
+#include "XJOIFS.h"
+#include "XJONumericArrays.h"
+#include "XJOPart.h"
+#include "XJOPartContourLines.h"
+#include "XJOPartScalarResult.h"
+#include "XJOPartVectorResult.h"
+#include "XJORef.h"
+#include "XJOSurfaceIntersector.h"
+#include "XJOTrace.h"
+#include "XJOVectorArrays.h"
+
+#include <tbb/parallel_pipeline.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cfloat>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace XJIntersectionSurfaceImpl
+{
+const char* const kSourceFile = "XJOIntersectionSurface.cpp";
+const int kNumChunkBuffers = 10;
+const int kChunkElements = 10000;
+const int kMaxCutPoints = 12;
+
+bool Fail(const char* function, int line)
+{
+    return XJAllocationError(function, kSourceFile, line);
+}
+
+// The merged output of one computation.
+struct Outputs
+{
+    XJVectorArray points;
+    XJIntArray refs;
+    XJUbyteArray sizes;
+    XJIntArray elements;
+    std::unique_ptr<XJFloatArray> values;
+    std::unique_ptr<XJFloatArray> second;
+    std::unique_ptr<XJVectorArray> vectors;
+    // Merge hash: the newest point of each node's bucket, and per point the
+    // next older point in its bucket.
+    std::unique_ptr<int[]> heads;
+    XJIntArray chain;
+    double tolerance = 0.0;
+    int mapping = 1;
+};
+
+// The face set's constructor makes its face set with a throwing new.
+XJPartIFS* NewPartIFS()
+{
+    try
+    {
+        return new (std::nothrow) XJPartIFS;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
+// Newell's normal: sound for any ring, also the six-point cuts of a hexahedron.
+XJVector PolygonNormal(const XJVector* p, int n)
+{
+    XJVector normal(0.0f, 0.0f, 0.0f);
+    for (int k = 0; k < n; ++k)
+    {
+        const XJVector& a = p[k];
+        const XJVector& b = p[(k + 1) % n];
+        normal.x += (a.y - b.y) * (a.z + b.z);
+        normal.y += (a.z - b.z) * (a.x + b.x);
+        normal.z += (a.x - b.x) * (a.y + b.y);
+    }
+    return normal;
+}
+} // namespace XJIntersectionSurfaceImpl
+
+// One unit of pipeline work: the cut polygons of an element range, with
+// chunk-local point indices. Buffers keep their capacity between chunks.
+class XJIsectSurfChunk
+{
+  public:
+    int first = -1;
+    int last = -1;
+    bool ok = true;
+    XJVectorArray points;
+    XJIntArray nearer;
+    XJIntArray refs;
+    XJUbyteArray sizes;
+    XJIntArray elements;
+    std::unique_ptr<XJFloatArray> values;
+    std::unique_ptr<XJVectorArray> vectors;
+    std::unique_ptr<XJFloatArray> second;
+
+    // Optional lists as the intersector needs them, and room for a chunk.
+    bool Prepare(const XJSurfaceIntersector& intersector, int numPoints, int numPolygons)
+    {
+        if (intersector.GetMappedValues() && !values)
+            values.reset(new (std::nothrow) XJFloatArray);
+        if (intersector.GetVectors() && !vectors)
+            vectors.reset(new (std::nothrow) XJVectorArray);
+        if (intersector.GetContourValues() && !second)
+            second.reset(new (std::nothrow) XJFloatArray);
+        if ((intersector.GetMappedValues() && !values) || (intersector.GetVectors() && !vectors) ||
+            (intersector.GetContourValues() && !second))
+            return false;
+        return Reserve(points, numPoints) && Reserve(nearer, numPoints) &&
+               Reserve(refs, numPoints) && Reserve(sizes, numPolygons) &&
+               Reserve(elements, numPolygons) && (!values || Reserve(*values, numPoints)) &&
+               (!vectors || Reserve(*vectors, numPoints)) && (!second || Reserve(*second, numPoints));
+    }
+    void Clear()
+    {
+        ok = true;
+        Empty(points);
+        Empty(nearer);
+        Empty(refs);
+        Empty(sizes);
+        Empty(elements);
+        if (values)
+            Empty(*values);
+        if (vectors)
+            Empty(*vectors);
+        if (second)
+            Empty(*second);
+    }
+
+  private:
+    // Capacity only grows.
+    template <class A> static bool Reserve(A& a, int n)
+    {
+        return a.GetNumAllocated() >= n || a.Resize(n, -1, false);
+    }
+    template <class A> static void Empty(A& a)
+    {
+        if (a.GetNumItems() > 0)
+            a.Remove(0, a.GetNumItems());
+    }
+};
+
+namespace XJIntersectionSurfaceImpl
+{
+struct CutJob
+{
+    const XJSurfaceIntersector* intersector;
+    const XJDataFEMElements* elements;
+    const unsigned char* flags;
+    int numFlags;
+    unsigned char mask;
+    unsigned char value;
+};
+
+// The element's cut polygon into the chunk; the number of points, 0 for an
+// element whose nodes or values lie outside the arrays, -1 on a failed append.
+int AddElementPolygon(const CutJob& job, int element, int mask, int n, XJIsectSurfChunk& chunk)
+{
+    const XJSurfaceIntersector& is = *job.intersector;
+    const XJDataFEMElements& elems = *job.elements;
+    const int type = elems.GetElementType(element);
+    const XJElementTypeEdge* edges = XJElementTypeEdges(type);
+    const int* nodes = elems.GetElementNodes(element);
+    const int mapping = is.GetMappedMapping();
+    const int contourMapping = is.GetContourMapping();
+    const bool wantValue = is.GetMappedValues() != nullptr;
+    const bool wantVector = is.GetVectors() != nullptr;
+    const bool wantSecond = is.GetContourValues() != nullptr;
+
+    XJVector pts[kMaxCutPoints], vecs[kMaxCutPoints];
+    float vals[kMaxCutPoints], secs[kMaxCutPoints];
+    int near[kMaxCutPoints];
+    XJVector dirSum(0.0f, 0.0f, 0.0f);
+    if (n > kMaxCutPoints)
+        n = kMaxCutPoints;
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const int e = XJCutEdgeOrder(mask, i);
+        if (e < 0)
+            break;
+        const int la = edges[e].nodes[0], lb = edges[e].nodes[1];
+        int a = nodes[la], b = nodes[lb];
+        int va = XJSurfaceIntersector::ValueIndex(mapping, elems, element, la, a);
+        int vb = XJSurfaceIntersector::ValueIndex(mapping, elems, element, lb, b);
+        int sa = XJSurfaceIntersector::ValueIndex(contourMapping, elems, element, la, a);
+        int sb = XJSurfaceIntersector::ValueIndex(contourMapping, elems, element, lb, b);
+        // An edge shared by several elements is always cut from its lower
+        // node, so that they all get bit-identical points.
+        if (b < a)
+        {
+            std::swap(a, b);
+            std::swap(va, vb);
+            std::swap(sa, sb);
+        }
+        if (!is.IsValidIndex(a, va, sa) || !is.IsValidIndex(b, vb, sb))
+            return 0;
+        XJVector direction;
+        float t = 0.0f;
+        is.ComputeEdgeIntersection(a, b, va, vb, sa, sb, &pts[count], wantValue ? &vals[count] : nullptr,
+                                   wantVector ? &vecs[count] : nullptr,
+                                   wantSecond ? &secs[count] : nullptr, &direction, &t);
+        near[count] = t < 0.5f ? a : b;
+        dirSum += direction;
+        ++count;
+    }
+    if (count < 2)
+        return 0;
+
+    int order[kMaxCutPoints];
+    for (int k = 0; k < count; ++k)
+        order[k] = k;
+    if (type == XJET_Pyramid || type == XJET_Pyramid13)
+    {
+        // The walk around a pyramid's cut is not trusted: points after the
+        // first go by their angle seen from the first.
+        float angle[kMaxCutPoints];
+        const XJVector ref = pts[1] - pts[0];
+        angle[0] = 0.0f;
+        for (int k = 1; k < count; ++k)
+            angle[k] = k == 1 ? 0.0f : ref.GetAngle(pts[k] - pts[0]);
+        std::stable_sort(order + 1, order + count, [&](int x, int y) { return angle[x] < angle[y]; });
+    }
+    if (is.OrientPolygons() && count > 2)
+    {
+        XJVector ring[kMaxCutPoints];
+        for (int k = 0; k < count; ++k)
+            ring[k] = pts[order[k]];
+        if (PolygonNormal(ring, count).Dot(dirSum) < 0.0f)
+            std::reverse(order, order + count);
+    }
+
+    const int base = chunk.points.GetNumItems();
+    for (int k = 0; k < count; ++k)
+    {
+        const int j = order[k];
+        if (!chunk.points.SetGrow(base + k, pts[j]) || !chunk.nearer.Add(near[j]) ||
+            !chunk.refs.Add(base + k) || (wantValue && !chunk.values->SetGrow(base + k, vals[j])) ||
+            (wantVector && !chunk.vectors->SetGrow(base + k, vecs[j])) ||
+            (wantSecond && !chunk.second->SetGrow(base + k, secs[j])))
+            return -1;
+    }
+    return count;
+}
+
+// The chunk worker: elements first..last, both inside the element range.
+bool CutChunk(const CutJob& job, XJIsectSurfChunk& chunk)
+{
+    const int count = job.elements->GetNumElements();
+    if (chunk.first < 0 || chunk.last >= count || chunk.first > chunk.last)
+        return false;
+    for (int e = chunk.first; e <= chunk.last; ++e)
+    {
+        if (job.flags)
+        {
+            const unsigned char flag = e < job.numFlags ? job.flags[e] : 0;
+            if ((flag & job.mask) != job.value)
+                continue;
+        }
+        int mask = 0;
+        const int n = job.intersector->ClassifyElement(*job.elements, e, &mask);
+        if (n < 2)
+            continue;
+        const int added = AddElementPolygon(job, e, mask, n, chunk);
+        if (added < 0)
+            return false;
+        if (added > 1 && (!chunk.sizes.Add(static_cast<uint8_t>(added)) || !chunk.elements.Add(e)))
+            return false;
+    }
+    return true;
+}
+
+// Capacity for needed items, at least doubling, so that the outputs grow
+// in amortised constant time.
+template <class A> bool EnsureRoom(A& a, int needed)
+{
+    if (a.GetNumAllocated() >= needed)
+        return true;
+    const int doubled = a.GetNumAllocated() > INT_MAX / 2 ? INT_MAX : 2 * a.GetNumAllocated();
+    return a.Resize(std::max(needed, doubled), -1, false);
+}
+
+// Appends the chunk to the outputs, merging its points with those already
+// there through the bucket of the node nearer to each.
+bool MergeChunk(const XJIsectSurfChunk& chunk, Outputs& out)
+{
+    if (chunk.sizes.GetNumItems() == 0)
+        return true;
+    const int numRefs = chunk.refs.GetNumItems();
+    const int maxPoints = out.points.GetNumItems() + numRefs;
+    const int numPolygons = out.sizes.GetNumItems() + chunk.sizes.GetNumItems();
+    const int maxValues = out.values ? out.values->GetNumItems() + numRefs : 0;
+    if (!EnsureRoom(out.points, maxPoints) || !EnsureRoom(out.chain, maxPoints) ||
+        !EnsureRoom(out.refs, out.refs.GetNumItems() + numRefs) ||
+        !EnsureRoom(out.sizes, numPolygons) || !EnsureRoom(out.elements, numPolygons) ||
+        (out.values && !EnsureRoom(*out.values, maxValues)) ||
+        (out.second && !EnsureRoom(*out.second, maxPoints)) ||
+        (out.vectors && !EnsureRoom(*out.vectors, maxPoints)))
+        return false;
+    for (int r = 0; r < chunk.refs.GetNumItems(); ++r)
+    {
+        const int c = chunk.refs[r];
+        const XJVector& p = chunk.points[c];
+        const int node = chunk.nearer[c];
+        int found = -1;
+        for (int g = out.heads[node]; g >= 0; g = out.chain[g])
+        {
+            const XJVector& q = out.points[g];
+            const double dx = double(q.x) - p.x, dy = double(q.y) - p.y, dz = double(q.z) - p.z;
+            if (dx * dx + dy * dy + dz * dz <= out.tolerance)
+            {
+                found = g;
+                break;
+            }
+        }
+        if (found < 0)
+        {
+            found = out.points.GetNumItems();
+            if ((out.values && out.mapping != 2 && out.mapping != 3 &&
+                 !out.values->SetGrow(found, (*chunk.values)[c])) ||
+                (out.second && !out.second->SetGrow(found, (*chunk.second)[c])) ||
+                (out.vectors && !out.vectors->SetGrow(found, (*chunk.vectors)[c])) ||
+                !out.points.SetGrow(found, p) || !out.chain.SetGrow(found, out.heads[node]))
+                return false;
+            out.heads[node] = found;
+        }
+        if (!out.refs.Add(found))
+            return false;
+    }
+    if (out.values && (out.mapping == 2 || out.mapping == 3))
+    {
+        int r = 0;
+        for (int j = 0; j < chunk.sizes.GetNumItems(); ++j)
+        {
+            const int size = chunk.sizes[j];
+            if (out.mapping == 2 && !out.values->SetGrow(out.values->GetNumItems(), (*chunk.values)[chunk.refs[r]]))
+                return false;
+            for (int k = 0; out.mapping == 3 && k < size; ++k)
+                if (!out.values->SetGrow(out.values->GetNumItems(), (*chunk.values)[chunk.refs[r + k]]))
+                    return false;
+            r += size;
+        }
+    }
+    for (int j = 0; j < chunk.sizes.GetNumItems(); ++j)
+        if (!out.sizes.Add(chunk.sizes[j]) || !out.elements.Add(chunk.elements[j]))
+            return false;
+    return true;
+}
+} // namespace XJIntersectionSurfaceImpl
+
+// Serial, in order: hands out the chunk buffers in turn.
+class XJTBBIsectSurfInputFilter
+{
+  public:
+    XJTBBIsectSurfInputFilter(std::vector<std::unique_ptr<XJIsectSurfChunk>>& buffers,
+                              const XJSurfaceIntersector& intersector, int numElements,
+                              std::atomic<bool>& failed)
+        : m_buffers(buffers), m_iNextBuffer(0), m_iChunkSize(XJIntersectionSurfaceImpl::kChunkElements),
+          m_iNextElement(0), m_iNumElements(numElements), m_intersector(intersector), m_failed(failed)
+    {
+    }
+    XJIsectSurfChunk* operator()(tbb::flow_control& fc) const
+    {
+        if (m_failed.load() || m_iNextElement >= m_iNumElements)
+        {
+            fc.stop();
+            return nullptr;
+        }
+        XJIsectSurfChunk* chunk = m_buffers[size_t(m_iNextBuffer)].get();
+        m_iNextBuffer = (m_iNextBuffer + 1) % int(m_buffers.size());
+        chunk->first = m_iNextElement;
+        chunk->last = std::min(m_iNextElement + m_iChunkSize - 1, m_iNumElements - 1);
+        m_iNextElement = chunk->last + 1;
+        chunk->ok = chunk->Prepare(m_intersector, m_iChunkSize, m_iChunkSize / 4);
+        return chunk;
+    }
+
+  private:
+    std::vector<std::unique_ptr<XJIsectSurfChunk>>& m_buffers;
+    mutable int m_iNextBuffer;
+    int m_iChunkSize;
+    mutable int m_iNextElement;
+    int m_iNumElements;
+    const XJSurfaceIntersector& m_intersector;
+    std::atomic<bool>& m_failed;
+};
+
+// Parallel: cuts the chunk's elements into its own buffer.
+class XJTBBIsectSurfWorkFilter
+{
+  public:
+    explicit XJTBBIsectSurfWorkFilter(const XJIntersectionSurfaceImpl::CutJob& job) : m_job(job) {}
+    XJIsectSurfChunk* operator()(XJIsectSurfChunk* chunk) const
+    {
+        if (chunk->ok)
+        {
+            const int first = chunk->first, last = chunk->last;
+            chunk->Clear();
+            chunk->first = first;
+            chunk->last = last;
+            chunk->ok = XJIntersectionSurfaceImpl::CutChunk(m_job, *chunk);
+        }
+        return chunk;
+    }
+
+  private:
+    XJIntersectionSurfaceImpl::CutJob m_job;
+};
+
+// Serial, in order: merges each chunk, so the result equals a serial run.
+class XJTBBIsectSurfOutputFilter
+{
+  public:
+    XJTBBIsectSurfOutputFilter(XJIntersectionSurfaceImpl::Outputs& out, std::atomic<bool>& failed)
+        : m_out(out), m_failed(failed)
+    {
+    }
+    void operator()(XJIsectSurfChunk* chunk) const
+    {
+        // A failed chunk fails the whole surface, as the serial path does,
+        // instead of merging its partial lists.
+        if (m_failed.load() || !chunk->ok || !XJIntersectionSurfaceImpl::MergeChunk(*chunk, m_out))
+            m_failed.store(true);
+    }
+
+  private:
+    XJIntersectionSurfaceImpl::Outputs& m_out;
+    std::atomic<bool>& m_failed;
+};
+
+namespace XJIntersectionSurfaceImpl
+{
+template <class A> bool ReserveOutput(A& a, int n)
+{
+    return a.SetSize(n, -1, false);
+}
+
+bool ComputeIntersectionMesh(const XJDataFEMElements* elements, const CutJob& job, Outputs& out)
+{
+    const int count = elements ? elements->GetNumElements() : 0;
+    if (count < 1)
+        return true;
+    // A first guess that grows by doubling: reserving for a tenth of the
+    // elements up front cleared megabytes a cut of a large part never uses.
+    const int f = std::min(count > 99 ? count / 10 : 10, kChunkElements);
+    const int e = 4 * f;
+    if (!ReserveOutput(out.points, e) || !ReserveOutput(out.refs, e) ||
+        !ReserveOutput(out.chain, e) || (out.values && !ReserveOutput(*out.values, e)) ||
+        (out.vectors && !ReserveOutput(*out.vectors, e)) ||
+        (out.second && !ReserveOutput(*out.second, e)) || !ReserveOutput(out.sizes, f) ||
+        !ReserveOutput(out.elements, f))
+        return false;
+    XJBoundingBox box;
+    job.intersector->GetBoundingBox(box);
+    const double side = box.IsValid() ? double(box.GetMaxExtent()) * 1e-30 : 0.0;
+    out.tolerance = side * side;
+    // One bucket per node, filled once (the engine arrays clear theirs first).
+    const int numNodes = job.intersector->GetNumNodes();
+    out.heads.reset(new (std::nothrow) int[size_t(numNodes > 0 ? numNodes : 1)]);
+    if (!out.heads)
+        return false;
+    std::fill(out.heads.get(), out.heads.get() + numNodes, -1);
+
+    if (XJAPIGetMultiThreading())
+    {
+        // The scheduler and the buffer list allocate by throwing.
+        try
+        {
+            std::vector<std::unique_ptr<XJIsectSurfChunk>> buffers;
+            buffers.reserve(kNumChunkBuffers);
+            for (int i = 0; i < kNumChunkBuffers; ++i)
+            {
+                buffers.emplace_back(new (std::nothrow) XJIsectSurfChunk);
+                if (!buffers.back())
+                    return false;
+            }
+            std::atomic<bool> failed(false);
+            XJTBBIsectSurfInputFilter input(buffers, *job.intersector, count, failed);
+            XJTBBIsectSurfWorkFilter work(job);
+            XJTBBIsectSurfOutputFilter output(out, failed);
+            tbb::parallel_pipeline(
+                kNumChunkBuffers,
+                tbb::make_filter<void, XJIsectSurfChunk*>(tbb::filter_mode::serial_in_order, input) &
+                    tbb::make_filter<XJIsectSurfChunk*, XJIsectSurfChunk*>(
+                        tbb::filter_mode::parallel, work) &
+                    tbb::make_filter<XJIsectSurfChunk*, void>(tbb::filter_mode::serial_in_order,
+                                                              output));
+            return !failed.load();
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+    }
+
+    XJIsectSurfChunk chunk;
+    const int o = std::min(count, 1000);
+    if (!chunk.Prepare(*job.intersector, 2 * o, std::max(o / 2, 1)))
+        return false;
+    for (int t = 0; t < count;)
+    {
+        chunk.Clear();
+        chunk.first = t;
+        chunk.last = std::min(count - 1, t + o);
+        if (!CutChunk(job, chunk) || !MergeChunk(chunk, out))
+            return false;
+        t = chunk.last + 1;
+    }
+    return true;
+}
+
+// Keeps of values only the entries whose flag is set.
+bool KeepFlagged(XJFloatArray& values, int start, const unsigned char* kept, int count)
+{
+    int w = start;
+    for (int k = 0; k < count; ++k)
+        if (kept[k])
+            values[w++] = values[start + k];
+    if (w < start + count)
+        values.Remove(w, start + count - w);
+    return true;
+}
+} // namespace XJIntersectionSurfaceImpl
+
+bool XJIFS::AddPolygonCompact(const int* nodes, unsigned char count, int id, unsigned char* kept)
+{
+    // The positions XJCompactPolygonIndices keeps: the last of each run of
+    // equal neighbours, and the closing one when it differs from the first.
+    int cleaned[256];
+    unsigned char keep[256];
+    int written = 0, first = 0;
+    for (int i = 0; i < count; ++i)
+        keep[i] = 0;
+    for (int i = 0; i + 1 < count; ++i)
+    {
+        if (nodes[i] != nodes[i + 1])
+        {
+            if (written == 0)
+                first = nodes[i];
+            keep[i] = 1;
+            cleaned[written++] = nodes[i];
+        }
+    }
+    if (written > 0 && nodes[count - 1] != first)
+    {
+        keep[count - 1] = 1;
+        cleaned[written++] = nodes[count - 1];
+    }
+    if (kept)
+        for (int i = 0; i < count; ++i)
+            kept[i] = keep[i];
+    if (written <= 1 || (written == 2 && count > 2))
+        return false;
+    return AddPolygon(cleaned, static_cast<unsigned char>(written), id);
+}
+
+bool XJDataFEMPart::ComputeIntersectionSurface(XJPart* target, const XJSurfaceIntersector& intersector,
+                                               const unsigned char* elementFlags, int numElementFlags, unsigned char mask,
+                                               unsigned char value)
+{
+    using namespace XJIntersectionSurfaceImpl;
+    const char* const function = "XJDataFEMPart::ComputeIntersectionSurface()";
+    if (!target)
+        return false;
+    XJStepTimer timer(function);
+    timer.PrintSeconds("starting");
+
+    Outputs out;
+    out.mapping = intersector.GetMappedMapping();
+    if (intersector.GetMappedValues() && !(out.values.reset(new (std::nothrow) XJFloatArray), out.values))
+        return Fail(function, __LINE__);
+    if (intersector.GetContourValues() &&
+        !(out.second.reset(new (std::nothrow) XJFloatArray), out.second))
+        return Fail(function, __LINE__);
+    if (intersector.GetVectors() && !(out.vectors.reset(new (std::nothrow) XJVectorArray), out.vectors))
+        return Fail(function, __LINE__);
+
+    const CutJob job{&intersector, GetElements(), elementFlags, numElementFlags, mask, value};
+    if (!ComputeIntersectionMesh(GetElements(), job, out))
+        return Fail(function, __LINE__);
+    timer.PrintLapSeconds("find intersects and generate surface", true);
+
+    const int numPolygons = out.sizes.GetNumItems();
+    if (numPolygons == 0)
+        return false;
+
+    XJRef<XJPartIFS> ifs(NewPartIFS());
+    XJVectorArray* coordinates = new (std::nothrow) XJVectorArray;
+    if (!coordinates)
+        return Fail(function, __LINE__);
+    XJRef<XJNodes> nodes(new (std::nothrow) XJNodes(coordinates, nullptr, nullptr));
+    if (!nodes)
+    {
+        delete coordinates;
+        return Fail(function, __LINE__);
+    }
+    if (!ifs || !coordinates->SetData(out.points, out.points.GetNumItems()) ||
+        !ifs->Allocate(numPolygons, out.refs.GetNumItems(), true, 0, false, false, false))
+        return Fail(function, __LINE__);
+
+    XJIFS* faceSet = ifs->GetIFS();
+    unsigned char kept[256];
+    int r = 0;
+    for (int j = 0; j < numPolygons; ++j)
+    {
+        const int size = out.sizes[j];
+        const int added = faceSet->GetNumPolygons();
+        const int addedRefs = faceSet->GetNumPolygonNodes();
+        const bool ok = faceSet->AddPolygonCompact(out.refs.GetData() + r, static_cast<unsigned char>(size),
+                                                   out.elements[j], kept);
+        if (out.values && out.mapping == 2 && !ok)
+            out.values->Remove(added, 1);
+        else if (out.values && out.mapping == 3)
+        {
+            // The values of the references compaction dropped go with them;
+            // a refused polygon drops them all.
+            if (!ok)
+                out.values->Remove(addedRefs, size);
+            else
+                KeepFlagged(*out.values, addedRefs, kept, size);
+        }
+        r += size;
+    }
+    if (faceSet->GetNumPolygons() == 0)
+        return false;
+    timer.PrintLapSeconds("copy nodes and build IFS", true);
+
+    XJRef<XJDisplayNodes> display(new (std::nothrow) XJDisplayNodes);
+    if (!display)
+        return Fail(function, __LINE__);
+    display->SetNodes(nodes.Get());
+    target->SetDisplayNodes(display.Get());
+    target->SetPartIFS(ifs.Get());
+
+    if (target->GetPartKind() == 2)
+    {
+        XJVector normal = intersector.GetNormal();
+        normal.Normalize();
+        if (!display->SetConstantNormals(normal, faceSet->GetNumPolygons()))
+            return Fail(function, __LINE__);
+    }
+    else if (!ifs->ComputeNormals(display.Get(), false, nullptr, float(M_PI)))
+        return Fail(function, __LINE__);
+
+    if (out.values)
+    {
+        XJRef<XJDataPartScalarResult> data(new (std::nothrow) XJDataPartScalarResult);
+        XJRef<XJPartScalarResult> result(new (std::nothrow) XJPartScalarResult);
+        if (!data || !result)
+            return Fail(function, __LINE__);
+        data->SetValueArray(out.values.release());
+        data->SetMapping(out.mapping == 2 ? XJ_RM_PER_POLYGON
+                                          : out.mapping == 3 ? XJ_RM_PER_POLYGON_NODE : XJ_RM_PER_NODE);
+        data->ComputeRanges();
+        result->SetResultID(intersector.GetMappedResultID());
+        result->SetDataPartResult(data.Get());
+        target->SetScalarResult(result.Get());
+    }
+    if (out.second)
+    {
+        XJRef<XJDataPartScalarResult> data(new (std::nothrow) XJDataPartScalarResult);
+        XJRef<XJPartContourLines> lines(new (std::nothrow) XJPartContourLines);
+        if (!data || !lines)
+            return Fail(function, __LINE__);
+        data->SetValueArray(out.second.release());
+        data->SetMapping(XJ_RM_PER_NODE);
+        data->ComputeRanges();
+        lines->SetResultID(intersector.GetContourResultID());
+        lines->SetDataPartResult(data.Get());
+        target->SetContourLines(lines.Get());
+    }
+    if (out.vectors)
+    {
+        XJRef<XJDataPartVectorResult> data(new (std::nothrow) XJDataPartVectorResult);
+        XJRef<XJPartVectorResult> result(new (std::nothrow) XJPartVectorResult);
+        if (!data || !result)
+            return Fail(function, __LINE__);
+        data->SetVectorArray(out.vectors.release());
+        data->SetMapping(XJ_RM_PER_NODE);
+        result->SetResultID(intersector.GetVectorResultID());
+        result->SetDataPartResult(data.Get());
+        if (target->AddVectorResult(result.Get()) < 0)
+            return Fail(function, __LINE__);
+    }
+    timer.PrintSeconds("total");
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Entry points
+
+namespace XJIntersectionSurfaceImpl
+{
+const XJVectorArray* Positions(const XJDataFEMPart& part, const XJNodes* nodes)
+{
+    if (part.GetNumNodes() < 1 || !nodes || nodes->GetNumNodes() < 1)
+        return nullptr;
+    return nodes->GetCoordinateArray();
+}
+
+bool NodeBox(const XJVectorArray& points, XJBoundingBox& box)
+{
+    box.Reset();
+    for (int i = 0; i < points.GetNumItems(); ++i)
+    {
+        const XJVector& p = points[i];
+        box.min.Set(std::fmin(box.min.x, p.x), std::fmin(box.min.y, p.y), std::fmin(box.min.z, p.z));
+        box.max.Set(std::fmax(box.max.x, p.x), std::fmax(box.max.y, p.y), std::fmax(box.max.z, p.z));
+    }
+    return box.IsValid();
+}
+
+// Runs the intersection into a new part of the kind; null when it made no
+// polygon or failed.
+XJPart* RunIntersection(XJDataFEMPart& part, const XJSurfaceIntersector& intersector, int kind,
+                        const unsigned char* flags, int numFlags, unsigned char mask, unsigned char value)
+{
+    XJPart* target = new (std::nothrow) XJPart(static_cast<unsigned char>(kind));
+    if (!target)
+    {
+        Fail("XJDataFEMPart::ComputeIntersectionSurface()", __LINE__);
+        return nullptr;
+    }
+    if (!part.ComputeIntersectionSurface(target, intersector, flags, numFlags, mask, value))
+    {
+        delete target;
+        return nullptr;
+    }
+    return target;
+}
+} // namespace XJIntersectionSurfaceImpl
+
+XJPart* XJDataFEMPart::ComputeCutPlane(const XJCutPlane& plane, int mapping, const XJNodes* nodes,
+                                       const unsigned char* elementFlags, int numElementFlags, const XJFloatArray* values,
+                                       const XJVectorArray* vectors, int secondMapping,
+                                       const XJFloatArray* secondValues)
+{
+    using namespace XJIntersectionSurfaceImpl;
+    const XJVectorArray* positions = Positions(*this, nodes);
+    if (!positions)
+        return nullptr;
+    XJBoundingBox box;
+    NodeBox(*positions, box);
+    std::unique_ptr<XJSurfaceIntersector> intersector(new (std::nothrow) XJPlaneIntersector(
+        plane, values, mapping, vectors, secondValues, secondMapping, positions, &box));
+    if (!intersector)
+    {
+        Fail("XJDataFEMPart::ComputeCutPlane()", __LINE__);
+        return nullptr;
+    }
+    return RunIntersection(*this, *intersector, 2, elementFlags, numElementFlags, plane.GetElementFlagMask(),
+                           plane.GetElementFlagValue());
+}
+
+XJPart* XJDataFEMPart::ComputeIsoSurface(const XJIsoSurface& settings, int mapping,
+                                         const XJNodes* nodes, const XJFloatArray* isoValues,
+                                         const unsigned char* elementFlags, int numElementFlags,
+                                         const XJFloatArray* mappedValues,
+                                         const XJVectorArray* vectors, int secondMapping,
+                                         const XJFloatArray* secondValues)
+{
+    using namespace XJIntersectionSurfaceImpl;
+    const XJVectorArray* positions = Positions(*this, nodes);
+    if (!positions || !isoValues)
+        return nullptr;
+    XJBoundingBox box;
+    NodeBox(*positions, box);
+    std::unique_ptr<XJSurfaceIntersector> intersector(new (std::nothrow) XJIsoSurfaceIntersector(
+        settings, isoValues, mappedValues ? mappedValues : isoValues, mapping, vectors, secondValues,
+        secondMapping, positions, &box));
+    if (!intersector)
+    {
+        Fail("XJDataFEMPart::ComputeIsoSurface()", __LINE__);
+        return nullptr;
+    }
+    return RunIntersection(*this, *intersector, 1, elementFlags, numElementFlags, settings.GetElementFlagMask(),
+                           settings.GetElementFlagValue());
+}
+
+// ---------------------------------------------------------------------------
+// Iso-volumes
+
+namespace XJIntersectionSurfaceImpl
+{
+// A corner of a boundary triangle, with what is interpolated along with it.
+struct VolumeVertex
+{
+    XJVector point;
+    float range;
+    float mapped;
+    XJVector vector;
+};
+
+struct VolumeOutput
+{
+    XJVectorArray* points;
+    XJFloatArray* values;
+    XJVectorArray* vectors;
+    XJIntArray* elements;
+    bool perTriangleValue;
+    float elementValue;
+    bool ok = true;
+
+    void Triangle(const VolumeVertex& a, const VolumeVertex& b, const VolumeVertex& c, int element)
+    {
+        const VolumeVertex* v[3] = {&a, &b, &c};
+        for (const VolumeVertex* p : v)
+        {
+            ok = ok && points->SetGrow(points->GetNumItems(), p->point);
+            if (vectors)
+                ok = ok && vectors->SetGrow(vectors->GetNumItems(), p->vector);
+            if (values && !perTriangleValue)
+                ok = ok && values->SetGrow(values->GetNumItems(), p->mapped);
+        }
+        if (values && perTriangleValue)
+            ok = ok && values->SetGrow(values->GetNumItems(), elementValue);
+        ok = ok && elements->Add(element);
+    }
+};
+
+// The point on the edge where the range scalar passes the limit, taken from
+// the end with the smaller value.
+VolumeVertex CutAt(const VolumeVertex& u, const VolumeVertex& w, float limit)
+{
+    const VolumeVertex& lo = u.range <= w.range ? u : w;
+    const VolumeVertex& hi = u.range <= w.range ? w : u;
+    const float span = hi.range - lo.range;
+    const float t = span == 0.0f ? 1.0f : (limit - lo.range) / span;
+    VolumeVertex r;
+    r.point = lo.point + (hi.point - lo.point) * t;
+    r.range = limit;
+    r.mapped = lo.mapped + (hi.mapped - lo.mapped) * t;
+    r.vector = lo.vector + (hi.vector - lo.vector) * t;
+    return r;
+}
+
+// One fan triangle clipped to lower <= range <= upper. Corners keep their
+// ring order so the pieces face the way the face does.
+void ClipTriangle(const VolumeVertex* v, float lower, float upper, int element, VolumeOutput& out)
+{
+    // 0 in range, 1 above, -1 below.
+    int cls[3];
+    int numIn = 0;
+    for (int k = 0; k < 3; ++k)
+    {
+        cls[k] = v[k].range < lower ? -1 : (v[k].range > upper ? 1 : 0);
+        numIn += cls[k] == 0;
+    }
+    auto limitOf = [&](int k) { return cls[k] < 0 ? lower : upper; };
+    if (numIn == 3)
+    {
+        out.Triangle(v[0], v[1], v[2], element);
+        return;
+    }
+    if (numIn == 2)
+    {
+        // Rotate so the outside corner is the last.
+        int o = cls[0] != 0 ? 0 : (cls[1] != 0 ? 1 : 2);
+        const VolumeVertex& in0 = v[(o + 1) % 3];
+        const VolumeVertex& in1 = v[(o + 2) % 3];
+        const VolumeVertex cut0 = CutAt(v[o], in0, limitOf(o));
+        const VolumeVertex cut1 = CutAt(in1, v[o], limitOf(o));
+        out.Triangle(in0, in1, cut1, element);
+        out.Triangle(in0, cut1, cut0, element);
+        return;
+    }
+    if (numIn == 1)
+    {
+        const int i = cls[0] == 0 ? 0 : (cls[1] == 0 ? 1 : 2);
+        const VolumeVertex& in = v[i];
+        const int a = (i + 1) % 3, b = (i + 2) % 3;
+        if (cls[a] == cls[b])
+        {
+            out.Triangle(in, CutAt(in, v[a], limitOf(a)), CutAt(in, v[b], limitOf(b)), element);
+            return;
+        }
+        // One above, one below: the band between them is cut at both limits.
+        const VolumeVertex ia = CutAt(in, v[a], limitOf(a));
+        const VolumeVertex ib = CutAt(in, v[b], limitOf(b));
+        const VolumeVertex abA = CutAt(v[a], v[b], limitOf(a));
+        const VolumeVertex abB = CutAt(v[a], v[b], limitOf(b));
+        out.Triangle(in, ia, abA, element);
+        out.Triangle(in, abA, abB, element);
+        out.Triangle(in, abB, ib, element);
+        return;
+    }
+    // None in range: a band only when the corners lie on both sides.
+    int s = -1;
+    for (int k = 0; k < 3 && s < 0; ++k)
+        if (cls[k] != cls[(k + 1) % 3] && cls[k] != cls[(k + 2) % 3])
+            s = k;
+    if (s < 0)
+        return;
+    const int u = (s + 1) % 3, w = (s + 2) % 3;
+    const float nearS = cls[s] < 0 ? lower : upper;
+    const float farS = cls[s] < 0 ? upper : lower;
+    const VolumeVertex su0 = CutAt(v[s], v[u], nearS), su1 = CutAt(v[s], v[u], farS);
+    const VolumeVertex sw0 = CutAt(v[s], v[w], nearS), sw1 = CutAt(v[s], v[w], farS);
+    out.Triangle(su0, su1, sw1, element);
+    out.Triangle(su0, sw1, sw0, element);
+}
+} // namespace XJIntersectionSurfaceImpl
+
+bool XJDataFEMPart::ComputeIsoVolumeBoundary(const XJNodes& nodes, int mode, int mapping,
+                                             const XJFloatArray& range, const XJFloatArray* mapped,
+                                             float lower, float upper, const XJVectorArray* vectors,
+                                             XJVectorArray& points, XJFloatArray* values,
+                                             XJVectorArray* outVectors, XJIntArray& elementIndices)
+{
+    using namespace XJIntersectionSurfaceImpl;
+    const char* const function = "XJDataFEMPart::ComputeIsoVolumeBoundary()";
+    XJDataFEMElements* elements = GetElements();
+    const XJVectorArray* positions = nodes.GetCoordinateArray();
+    if (!elements || !positions)
+        return false;
+    const int connectivity = elements->GetConnectivity().GetNumItems();
+    if (connectivity < 3)
+        return false;
+    if (!points.SetSize(connectivity, -1, false) || !elementIndices.SetSize(std::max(connectivity / 3, 1), -1, false) ||
+        (values && !values->SetSize(connectivity, -1, false)) ||
+        (outVectors && !outVectors->SetSize(connectivity, -1, false)))
+        return Fail(function, __LINE__);
+    if (!elements->ComputeNeighbourInformation())
+        return false;
+
+    const int numNodes = positions->GetNumItems();
+    auto inRange = [&](float v) { return lower <= v && v <= upper; };
+    auto rangeAt = [&](const XJFloatArray* a, int i) { return a && i >= 0 && i < a->GetNumItems() ? (*a)[i] : FLT_MAX; };
+    VolumeOutput out{&points, values, outVectors, &elementIndices, mapping == 2, 0.0f};
+    XJIntArray face;
+    VolumeVertex ring[8];
+    for (int e = 0; e < elements->GetNumElements(); ++e)
+    {
+        const int type = elements->GetElementType(e);
+        if (!XJElementTypeIsValid(type) || XJElementTypeNumFaces(type) < 2)
+            continue;
+        const float elementRange = rangeAt(&range, e);
+        out.elementValue = rangeAt(mapped, e);
+        for (int f = 0; f < XJElementTypeNumFaces(type); ++f)
+        {
+            int neighbour = -1;
+            elements->GetFaceNeighbour(e, f, &neighbour, nullptr);
+            if (mode == 2)
+            {
+                if (!inRange(elementRange) ||
+                    (neighbour >= 0 && inRange(rangeAt(&range, neighbour))))
+                    continue;
+            }
+            else if (neighbour >= 0)
+                continue;
+            if (!elements->GetElementSurface(e, f, face) || face.GetNumItems() < 3)
+                continue;
+            const int n = std::min(face.GetNumItems(), 8);
+            bool valid = true;
+            bool allIn = true;
+            for (int k = 0; k < n; ++k)
+            {
+                const int node = face[k];
+                if (node < 0 || node >= numNodes)
+                {
+                    valid = false;
+                    break;
+                }
+                ring[k].point = (*positions)[node];
+                ring[k].range = mode == 2 ? elementRange : rangeAt(&range, mapping == 2 ? e : node);
+                ring[k].mapped = rangeAt(mapped, mapping == 2 ? e : node);
+                ring[k].vector = vectors && node < vectors->GetNumItems() ? (*vectors)[node]
+                                                                         : XJVector(0.0f, 0.0f, 0.0f);
+                allIn = allIn && inRange(ring[k].range);
+            }
+            if (!valid)
+                continue;
+            for (int j = 0; j + 2 < n; ++j)
+            {
+                const VolumeVertex tri[3] = {ring[0], ring[j + 1], ring[j + 2]};
+                if (mode == 2 || allIn)
+                    out.Triangle(tri[0], tri[1], tri[2], e);
+                else
+                    ClipTriangle(tri, lower, upper, e, out);
+            }
+            if (!out.ok)
+                return Fail(function, __LINE__);
+        }
+    }
+    return points.GetNumItems() > 0;
+}
+
+XJPart* XJDataFEMPart::ComputeIsoVolume(const XJIsoVolume& settings, int mode, int mapping,
+                                        const XJNodes* nodes, const XJFloatArray* rangeValues,
+                                        const unsigned char* elementFlags, int numElementFlags,
+                                        const XJFloatArray* mappedValues,
+                                        const XJVectorArray* vectors)
+{
+    using namespace XJIntersectionSurfaceImpl;
+    const char* const function = "XJDataFEMPart::ComputeIsoVolume()";
+    const XJVectorArray* positions = Positions(*this, nodes);
+    if (!positions || !rangeValues)
+        return nullptr;
+    const bool withValues = settings.GetMappedScalarResultID().resultID >= 0 ||
+                            settings.GetIsoResultID().resultID >= 0;
+    const bool withVectors = settings.GetMappedVectorResultID().resultID >= 0 && vectors;
+    const XJFloatArray* mapped = mappedValues ? mappedValues : rangeValues;
+
+    XJIntArray refs, starts, elementIDs;
+    XJVectorArray points, allVectors;
+    XJFloatArray values;
+    bool ok = true;
+    auto appendSurface = [&](XJPart* surface)
+    {
+        std::unique_ptr<XJPart> owned(surface);
+        XJDisplayNodes* dn = surface ? surface->GetDisplayNodes() : nullptr;
+        XJPartIFS* ifs = surface ? surface->GetPartIFS() : nullptr;
+        if (!dn || !dn->GetCoordinateArray() || !ifs)
+            return;
+        const XJIFS* faceSet = ifs->GetIFS();
+        const int pointOffset = points.GetNumItems();
+        for (int j = 0; j < faceSet->GetNumPolygons(); ++j)
+        {
+            ok = ok && starts.Add(refs.GetNumItems()) && elementIDs.Add(faceSet->GetPolygonID(j));
+            const int* p = faceSet->GetPolygonNodes(j);
+            for (int k = 0; k < faceSet->GetPolygonNodeCount(j); ++k)
+                ok = ok && refs.Add(p[k] + pointOffset);
+        }
+        const XJVectorArray& coords = *dn->GetCoordinateArray();
+        ok = ok && points.AddGrow(coords);
+        const XJPartScalarResult* scalar = surface->GetScalarResult();
+        const XJDataPartScalarResult* data = scalar ? scalar->GetDataPartResult() : nullptr;
+        if (withValues && data && data->GetValues())
+            ok = ok && values.AddGrow(*data->GetValues());
+        if (withVectors && surface->GetNumVectorResults() > 0)
+        {
+            const XJPartVectorResult* vr = surface->GetVectorResult(0);
+            const XJDataPartVectorResult* vd = vr ? vr->GetDataPartResult() : nullptr;
+            if (vd && vd->GetVectors())
+                ok = ok && allVectors.AddGrow(*vd->GetVectors());
+        }
+    };
+
+    if (mode == 1)
+    {
+        XJIsoSurface iso;
+        iso.SetIsoResultID(settings.GetIsoResultID());
+        iso.SetMappedScalarResultID(settings.GetMappedScalarResultID());
+        iso.SetMappedVectorResultID(settings.GetMappedVectorResultID());
+        iso.SetElementFilter(settings.GetElementFlagMask(), settings.GetElementFlagValue());
+        for (float limit : {settings.GetLowerLimit(), settings.GetUpperLimit()})
+        {
+            iso.SetIsoValue(limit);
+            appendSurface(ComputeIsoSurface(iso, mapping, nodes, rangeValues, elementFlags,
+                                            numElementFlags, mapped,
+                                            withVectors ? vectors : nullptr, 1, nullptr));
+        }
+    }
+
+    XJVectorArray triPoints, triVectors;
+    XJFloatArray triValues;
+    XJIntArray triElements;
+    if (ComputeIsoVolumeBoundary(*nodes, mode, mapping, *rangeValues, mapped,
+                                 settings.GetLowerLimit(), settings.GetUpperLimit(),
+                                 withVectors ? vectors : nullptr, triPoints,
+                                 withValues ? &triValues : nullptr,
+                                 withVectors ? &triVectors : nullptr, triElements))
+    {
+        const int numTriPoints = triPoints.GetNumItems();
+        XJIntArray triRefs;
+        ok = ok && triRefs.SetSize(numTriPoints, -1, true);
+        for (int i = 0; ok && i < numTriPoints; ++i)
+            triRefs[i] = i;
+        ok = ok && XJRemoveDuplicatedNodes(triRefs.GetData(), numTriPoints, triPoints.GetData(),
+                                           numTriPoints);
+        const int pointOffset = points.GetNumItems();
+        for (int k = 0; ok && k < triElements.GetNumItems(); ++k)
+        {
+            ok = starts.Add(refs.GetNumItems()) && elementIDs.Add(triElements[k]);
+            for (int c = 0; ok && c < 3; ++c)
+                ok = refs.Add(triRefs[3 * k + c] + pointOffset);
+        }
+        ok = ok && points.AddGrow(triPoints);
+        if (withValues)
+            ok = ok && values.AddGrow(triValues);
+        if (withVectors)
+            ok = ok && allVectors.AddGrow(triVectors);
+    }
+    if (!ok)
+    {
+        Fail(function, __LINE__);
+        return nullptr;
+    }
+    if (refs.GetNumItems() == 0)
+        return nullptr;
+
+    std::unique_ptr<XJPart> part(new (std::nothrow) XJPart(4));
+    XJRef<XJPartIFS> ifs(NewPartIFS());
+    XJVectorArray* coordinates = new (std::nothrow) XJVectorArray;
+    XJRef<XJNodes> partNodes(coordinates ? new (std::nothrow) XJNodes(coordinates, nullptr, nullptr)
+                                         : nullptr);
+    XJRef<XJDisplayNodes> display(new (std::nothrow) XJDisplayNodes);
+    XJIntArray* startArray = new (std::nothrow) XJIntArray;
+    XJIntArray* idArray = new (std::nothrow) XJIntArray;
+    if (!partNodes)
+        delete coordinates;
+    std::unique_ptr<XJIntArray> ownStarts(startArray), ownIDs(idArray);
+    if (!part || !ifs || !partNodes || !display || !startArray || !idArray ||
+        !coordinates->SetData(points, points.GetNumItems()) ||
+        !startArray->SetData(starts, starts.GetNumItems()) ||
+        !idArray->SetData(elementIDs, elementIDs.GetNumItems()) ||
+        !ifs->GetIFS()->SetPolygonNodeIndices(refs))
+    {
+        Fail(function, __LINE__);
+        return nullptr;
+    }
+    ifs->GetIFS()->SetPolygonStartIndices(ownStarts.release());
+    ifs->GetIFS()->SetPolygonIDArray(ownIDs.release());
+    if (!ifs->GetIFS()->ComputePolygonNodeCounts())
+    {
+        Fail(function, __LINE__);
+        return nullptr;
+    }
+    display->SetNodes(partNodes.Get());
+    part->SetDisplayNodes(display.Get());
+    part->SetPartIFS(ifs.Get());
+    if (!ifs->ComputeNormals(display.Get(), false, nullptr, float(M_PI)))
+    {
+        Fail(function, __LINE__);
+        return nullptr;
+    }
+    const XJResultID mappedID = settings.GetMappedScalarResultID().resultID >= 0
+                                    ? settings.GetMappedScalarResultID()
+                                    : settings.GetIsoResultID();
+    if (withValues && values.GetNumItems() > 0)
+    {
+        XJRef<XJDataPartScalarResult> data(new (std::nothrow) XJDataPartScalarResult);
+        XJRef<XJPartScalarResult> result(new (std::nothrow) XJPartScalarResult);
+        if (!data || !result || !data->SetValues(values))
+        {
+            Fail(function, __LINE__);
+            return nullptr;
+        }
+        // Per element the values go one per polygon, whole or cut.
+        data->SetMapping(mapping == 2 ? XJ_RM_PER_POLYGON : XJ_RM_PER_NODE);
+        data->ComputeRanges();
+        result->SetResultID(mappedID);
+        result->SetDataPartResult(data.Get());
+        part->SetScalarResult(result.Get());
+    }
+    if (withVectors && allVectors.GetNumItems() > 0)
+    {
+        XJRef<XJDataPartVectorResult> data(new (std::nothrow) XJDataPartVectorResult);
+        XJRef<XJPartVectorResult> result(new (std::nothrow) XJPartVectorResult);
+        if (!data || !result || !data->CopyVectors(allVectors))
+        {
+            Fail(function, __LINE__);
+            return nullptr;
+        }
+        data->SetMapping(XJ_RM_PER_NODE);
+        result->SetResultID(settings.GetMappedVectorResultID());
+        result->SetDataPartResult(data.Get());
+        if (part->AddVectorResult(result.Get()) < 0)
+        {
+            Fail(function, __LINE__);
+            return nullptr;
+        }
+    }
+    return part.release();
+}

@@ -1,0 +1,475 @@
+// Cut planes, iso-surfaces and iso-volumes of element parts: the polygons,
+// the merged points, the values that go with them, and the same result
+// with and without threads.
+#include "IntersectionMeshes.h"
+
+#include "XJODataPartResults.h"
+#include "XJODerivedObjects.h"
+#include "XJODisplayNodes.h"
+#include "XJOIFS.h"
+#include "XJONumericArrays.h"
+#include "XJOPart.h"
+#include "XJOPartContourLines.h"
+#include "XJOPartScalarResult.h"
+#include "XJOPartVectorResult.h"
+#include "XJOSurfaceIntersector.h"
+#include "XJOTrace.h"
+
+#include "corvex_alloc_probe.h"
+
+#include <gtest/gtest.h>
+#include <tbb/global_control.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace test_intersection_surface
+{
+using namespace intersection_meshes;
+
+class Threads
+{
+  public:
+    explicit Threads(bool on) : m_was(XJAPIGetMultiThreading()) { XJAPISetMultiThreading(on); }
+    ~Threads() { XJAPISetMultiThreading(m_was); }
+
+  private:
+    bool m_was;
+};
+
+XJCutPlane Plane(XJVector position, XJVector normal)
+{
+    XJCutPlane plane;
+    plane.SetPosition(position);
+    plane.SetNormal(normal);
+    plane.SetMappedScalarResultID(XJResultID(3, 0));
+    return plane;
+}
+
+const XJIFS& FaceSet(const XJPart& part)
+{
+    return *part.GetPartIFS()->GetIFS();
+}
+
+const XJVectorArray& Points(const XJPart& part)
+{
+    return *part.GetDisplayNodes()->GetCoordinateArray();
+}
+
+const XJFloatArray* Values(const XJPart& part)
+{
+    const XJPartScalarResult* r = part.GetScalarResult();
+    return r && r->GetDataPartResult() ? r->GetDataPartResult()->GetValues() : nullptr;
+}
+
+XJFloatArray NodeValues(const XJNodes& nodes, float (*f)(const XJVector&))
+{
+    XJFloatArray values;
+    values.SetSize(nodes.GetNumNodes(), -1, true);
+    for (int i = 0; i < nodes.GetNumNodes(); ++i)
+        values[i] = f(nodes.GetCoordinates()[i]);
+    return values;
+}
+
+TEST(IntersectionSurface, HexGridCutGivesOneQuadPerCutElementAndSharedPointsOnce)
+{
+    for (bool threads : {false, true})
+    {
+        Threads mode(threads);
+        Mesh mesh = HexGrid(4, 3, 5);
+        XJFloatArray values = NodeValues(*mesh.nodes, [](const XJVector& p) { return p.x + 10 * p.y; });
+        std::unique_ptr<XJPart> part(mesh.part->ComputeCutPlane(
+            Plane({0, 0, 2.5f}, {0, 0, 1}), 1, mesh.nodes.Get(), nullptr, 0, &values, nullptr, 1,
+            nullptr));
+        ASSERT_TRUE(part);
+        EXPECT_EQ(part->GetPartKind(), XJPart::kCutPlane);
+        const XJIFS& ifs = FaceSet(*part);
+        ASSERT_EQ(ifs.GetNumPolygons(), 12);
+        for (int j = 0; j < 12; ++j)
+        {
+            EXPECT_EQ(ifs.GetPolygonNodeCount(j), 4);
+            // One polygon per element of the cut layer, in element order.
+            EXPECT_EQ(ifs.GetPolygonID(j), 2 * 12 + j);
+        }
+        ASSERT_EQ(Points(*part).GetNumItems(), 5 * 4);
+        for (int i = 0; i < Points(*part).GetNumItems(); ++i)
+        {
+            EXPECT_FLOAT_EQ(Points(*part)[i].z, 2.5f);
+            EXPECT_FLOAT_EQ((*Values(*part))[i], Points(*part)[i].x + 10 * Points(*part)[i].y);
+        }
+        // Polygons face along the plane normal, and so do the normals.
+        const XJVector* p = Points(*part).GetData();
+        const int* q = ifs.GetPolygonNodes(0);
+        const XJVector n = (p[q[1]] - p[q[0]]).Cross(p[q[2]] - p[q[1]]);
+        EXPECT_GT(n.z, 0.0f);
+        EXPECT_EQ(part->GetScalarResult()->GetResultID(), XJResultID(3, 0));
+        EXPECT_EQ(part->GetScalarResult()->GetDataPartResult()->GetMapping(), XJ_RM_PER_NODE);
+    }
+}
+
+TEST(IntersectionSurface, PlaneThatTouchesNothingOrPartWithoutNodesGivesNoPart)
+{
+    Mesh mesh = HexGrid(2, 2, 2);
+    EXPECT_EQ(mesh.part->ComputeCutPlane(Plane({0, 0, 7}, {0, 0, 1}), 99, mesh.nodes.Get(), nullptr,
+                                         0, nullptr, nullptr, 1, nullptr),
+              nullptr);
+    XJPart target(XJPart::kCutPlane);
+    XJPlaneIntersector far(Plane({0, 0, 7}, {0, 0, 1}), nullptr, 99, nullptr, nullptr, 1,
+                           mesh.nodes->GetCoordinateArray(), nullptr);
+    EXPECT_FALSE(mesh.part->ComputeIntersectionSurface(&target, far, nullptr, 0, 0, 0));
+    EXPECT_EQ(target.GetPartIFS(), nullptr);
+    XJRef<XJNodes> empty(new XJNodes);
+    EXPECT_EQ(mesh.part->ComputeCutPlane(Plane({0, 0, 1.5f}, {0, 0, 1}), 99, empty.Get(), nullptr,
+                                         0, nullptr, nullptr, 1, nullptr),
+              nullptr);
+}
+
+TEST(IntersectionSurface, ElementFlagsFilterTheElements)
+{
+    Mesh mesh = HexGrid(3, 1, 1);
+    // Only elements whose flag has bit 2 clear are cut; flags end after two.
+    const unsigned char flags[2] = {2, 0};
+    XJCutPlane plane = Plane({0, 0, 0.5f}, {0, 0, 1});
+    plane.SetElementFilter(2, 0);
+    std::unique_ptr<XJPart> part(mesh.part->ComputeCutPlane(plane, 99,
+                                                            mesh.nodes.Get(), flags, 2, nullptr,
+                                                            nullptr, 1, nullptr));
+    ASSERT_TRUE(part);
+    ASSERT_EQ(FaceSet(*part).GetNumPolygons(), 2);
+    EXPECT_EQ(FaceSet(*part).GetPolygonID(0), 1);
+    EXPECT_EQ(FaceSet(*part).GetPolygonID(1), 2);
+}
+
+std::vector<unsigned char> Bytes(const XJPart& part)
+{
+    std::vector<unsigned char> out;
+    auto add = [&](const void* p, size_t n)
+    {
+        const unsigned char* b = static_cast<const unsigned char*>(p);
+        out.insert(out.end(), b, b + n);
+    };
+    const XJIFS& ifs = FaceSet(part);
+    add(Points(part).GetData(), sizeof(XJVector) * size_t(Points(part).GetNumItems()));
+    add(ifs.GetPolygonNodeIndices().GetData(), sizeof(int) * size_t(ifs.GetNumPolygonNodes()));
+    add(ifs.GetPolygonIDArray()->GetData(), sizeof(int) * size_t(ifs.GetNumPolygons()));
+    add(Values(part)->GetData(), sizeof(float) * size_t(Values(part)->GetNumItems()));
+    const XJDataPartVectorResult* v = part.GetVectorResult(0)->GetDataPartResult();
+    add(v->GetVectors()->GetData(), sizeof(XJVector) * size_t(v->GetNumVectors()));
+    return out;
+}
+
+TEST(IntersectionSurface, OutputIsByteIdenticalWithOneAndEightThreadsAndSerial)
+{
+    // More than two chunks of elements, cut obliquely through all of them.
+    Mesh mesh = HexGrid(30, 30, 25);
+    XJFloatArray values = NodeValues(*mesh.nodes, [](const XJVector& p) { return p.x * p.y - p.z; });
+    XJVectorArray vectors;
+    vectors.SetSize(mesh.nodes->GetNumNodes(), -1, true);
+    for (int i = 0; i < vectors.GetNumItems(); ++i)
+        vectors[i] = mesh.nodes->GetCoordinates()[i] * 0.5f;
+    auto cut = [&]()
+    {
+        std::unique_ptr<XJPart> part(mesh.part->ComputeCutPlane(
+            Plane({15.2f, 14.9f, 12.3f}, {0.3f, -0.7f, 0.65f}), 1, mesh.nodes.Get(), nullptr, 0,
+            &values, &vectors, 1, nullptr));
+        EXPECT_TRUE(part);
+        return part ? Bytes(*part) : std::vector<unsigned char>();
+    };
+    std::vector<unsigned char> serial, one, eight;
+    {
+        Threads off(false);
+        serial = cut();
+    }
+    {
+        Threads on(true);
+        tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+        one = cut();
+    }
+    {
+        Threads on(true);
+        tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 8);
+        eight = cut();
+    }
+    ASSERT_FALSE(serial.empty());
+    EXPECT_TRUE(one == serial);
+    EXPECT_TRUE(eight == serial);
+}
+
+// A failing chunk must fail the surface: no part from a partial merge.
+TEST(IntersectionSurface, FailedAllocationInThePipelineGivesNoPartialSurface)
+{
+    Threads on(true);
+    Mesh mesh = HexGrid(21, 21, 50);
+    const XJCutPlane plane = Plane({10.5f, 0, 0}, {1, 0, 0});
+    int full = 0;
+    long allocations = 0;
+    {
+        corvex_test::AllocationProbe probe;
+        XJPart part(XJPart::kCutPlane);
+        XJPlaneIntersector is(plane, nullptr, 99, nullptr, nullptr, 1,
+                              mesh.nodes->GetCoordinateArray(), nullptr);
+        ASSERT_TRUE(mesh.part->ComputeIntersectionSurface(&part, is, nullptr, 0, 0, 0));
+        full = FaceSet(part).GetNumPolygons();
+        allocations = probe.Count();
+    }
+    ASSERT_EQ(full, 21 * 50);
+    XJPlaneIntersector is(plane, nullptr, 99, nullptr, nullptr, 1, mesh.nodes->GetCoordinateArray(),
+                          nullptr);
+    int failures = 0;
+    for (long failAt = 1; failAt <= allocations; ++failAt)
+    {
+        XJPart part(XJPart::kCutPlane);
+        bool ok;
+        bool failed;
+        {
+            corvex_test::AllocationProbe probe(failAt);
+            ok = mesh.part->ComputeIntersectionSurface(&part, is, nullptr, 0, 0, 0);
+            failed = probe.Failed();
+        }
+        failures += failed;
+        if (ok)
+            EXPECT_EQ(FaceSet(part).GetNumPolygons(), full) << "allocation " << failAt;
+        else
+            EXPECT_TRUE(failed);
+    }
+    EXPECT_GT(failures, 0);
+}
+
+TEST(IntersectionSurface, CutThroughNodesKeepsOneValuePerReference)
+{
+    // x + y + z = 1 runs through three corners of the first cube: its six
+    // cut points merge to a triangle, and the second cube touches the
+    // plane in one corner only, which leaves no polygon.
+    std::vector<XJVector> points = UnitCube();
+    for (int k = 0; k < 8; ++k)
+        if (points[size_t(k)].x == 1.0f)
+            points.emplace_back(2.0f, points[size_t(k)].y, points[size_t(k)].z);
+    // Corners 1, 2, 5, 6 of the first cube are the second's 0, 3, 4, 7.
+    Mesh mesh = MakeMesh(points, {{XJET_Hexahedron, {0, 1, 2, 3, 4, 5, 6, 7}},
+                                  {XJET_Hexahedron, {1, 8, 9, 2, 5, 10, 11, 6}},
+                                  {XJET_Hexahedron, {0, 1, 2, 3, 4, 5, 6, 7}}});
+    // Per element node: each entry is 100 x element + the node's own index.
+    XJFloatArray values;
+    values.SetSize(24, -1, true);
+    for (int e = 0; e < 3; ++e)
+        for (int k = 0; k < 8; ++k)
+            values[8 * e + k] = float(100 * e + mesh.part->GetElements()->GetElementNodes(e)[k]);
+    for (bool threads : {false, true})
+    {
+        Threads mode(threads);
+        std::unique_ptr<XJPart> part(mesh.part->ComputeCutPlane(Plane({1, 0, 0}, {1, 1, 1}), 3,
+                                                                mesh.nodes.Get(), nullptr, 0,
+                                                                &values, nullptr, 1, nullptr));
+        ASSERT_TRUE(part);
+        const XJIFS& ifs = FaceSet(*part);
+        ASSERT_EQ(ifs.GetNumPolygons(), 2);
+        EXPECT_EQ(ifs.GetPolygonNodeCount(0), 3);
+        EXPECT_EQ(ifs.GetPolygonNodeCount(1), 3);
+        EXPECT_EQ(ifs.GetPolygonID(1), 2);
+        ASSERT_EQ(Values(*part)->GetNumItems(), ifs.GetNumPolygonNodes());
+        EXPECT_EQ(part->GetScalarResult()->GetDataPartResult()->GetMapping(), XJ_RM_PER_POLYGON_NODE);
+        // Each reference keeps the value of its own node in its own element.
+        for (int j = 0; j < 2; ++j)
+            for (int k = 0; k < 3; ++k)
+            {
+                const int ref = ifs.GetPolygonStart(j) + k;
+                const XJVector& p = Points(*part)[ifs.GetPolygonNodeIndices()[ref]];
+                int node = -1;
+                for (int i : {1, 3, 4})
+                    if (points[size_t(i)] == p)
+                        node = i;
+                ASSERT_GE(node, 0);
+                EXPECT_EQ((*Values(*part))[ref], float(100 * ifs.GetPolygonID(j) + node));
+            }
+    }
+}
+
+TEST(IntersectionSurface, PerElementValuesGiveOneValuePerPolygon)
+{
+    Mesh mesh = HexGrid(3, 1, 1);
+    XJFloatArray values;
+    values.SetSize(3, -1, true);
+    values[0] = 5;
+    values[1] = 6;
+    values[2] = 7;
+    std::unique_ptr<XJPart> part(mesh.part->ComputeCutPlane(Plane({0, 0, 0.5f}, {0, 0, 1}), 2,
+                                                            mesh.nodes.Get(), nullptr, 0, &values,
+                                                            nullptr, 1, nullptr));
+    ASSERT_TRUE(part);
+    ASSERT_EQ(Values(*part)->GetNumItems(), 3);
+    EXPECT_EQ((*Values(*part))[2], 7.0f);
+    EXPECT_EQ(part->GetScalarResult()->GetDataPartResult()->GetMapping(), XJ_RM_PER_POLYGON);
+}
+
+TEST(IntersectionSurface, PyramidCutComesOutInAngularOrder)
+{
+    // A skewed base so that no table order happens to be right by luck.
+    Mesh mesh = MakeMesh({{0, 0, 0}, {3, 0, 0}, {3.5f, 2, 0}, {-0.5f, 2.5f, 0}, {1, 1, 2}},
+                         {{XJET_Pyramid, {0, 1, 2, 3, 4}}});
+    for (float height : {1.9f, 1.0f, 0.2f})
+    {
+        std::unique_ptr<XJPart> part(mesh.part->ComputeCutPlane(
+            Plane({0, 0, height}, {0, 0, 1}), 99, mesh.nodes.Get(), nullptr, 0, nullptr, nullptr, 1,
+            nullptr));
+        ASSERT_TRUE(part);
+        const XJIFS& ifs = FaceSet(*part);
+        ASSERT_EQ(ifs.GetNumPolygonNodes(), 4);
+        const int* q = ifs.GetPolygonNodes(0);
+        const XJVector* p = Points(*part).GetData();
+        // A convex ring turns the same way at every corner.
+        for (int k = 0; k < 4; ++k)
+        {
+            const XJVector a = p[q[(k + 1) % 4]] - p[q[k]];
+            const XJVector b = p[q[(k + 2) % 4]] - p[q[(k + 1) % 4]];
+            EXPECT_GT(a.Cross(b).z, 0.0f) << "height " << height << " corner " << k;
+        }
+    }
+}
+
+XJIsoSurface IsoSettings(float value)
+{
+    XJIsoSurface iso;
+    iso.SetIsoValue(value);
+    iso.SetIsoResultID(XJResultID(1, 0));
+    return iso;
+}
+
+TEST(IntersectionSurface, IsoSurfaceFacesTowardRisingValuesAndCarriesTheIsoValue)
+{
+    Mesh mesh = HexGrid(2, 2, 2);
+    XJFloatArray values = NodeValues(*mesh.nodes, [](const XJVector& p) { return 2 * p.x; });
+    std::unique_ptr<XJPart> part(mesh.part->ComputeIsoSurface(IsoSettings(1.0f), 1, mesh.nodes.Get(),
+                                                              &values, nullptr, 0, nullptr, nullptr,
+                                                              1, &values));
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->GetPartKind(), XJPart::kIsoSurface);
+    const XJIFS& ifs = FaceSet(*part);
+    ASSERT_EQ(ifs.GetNumPolygons(), 4);
+    for (int i = 0; i < Points(*part).GetNumItems(); ++i)
+    {
+        EXPECT_FLOAT_EQ(Points(*part)[i].x, 0.5f);
+        EXPECT_EQ((*Values(*part))[i], 1.0f);
+    }
+    const XJVector* p = Points(*part).GetData();
+    for (int j = 0; j < 4; ++j)
+    {
+        const int* q = ifs.GetPolygonNodes(j);
+        EXPECT_GT((p[q[1]] - p[q[0]]).Cross(p[q[2]] - p[q[1]]).x, 0.0f);
+    }
+    EXPECT_EQ(part->GetScalarResult()->GetResultID(), XJResultID(1, 0));
+    ASSERT_NE(part->GetContourLines(), nullptr);
+    EXPECT_EQ(part->GetContourLines()->GetDataPartResult()->GetValues()->GetNumItems(),
+              Points(*part).GetNumItems());
+    EXPECT_EQ(mesh.part->ComputeIsoSurface(IsoSettings(1.0f), 1, mesh.nodes.Get(), nullptr, nullptr,
+                                           0, nullptr, nullptr, 1, nullptr),
+              nullptr);
+}
+
+XJIsoVolume VolumeSettings(float lower, float upper, int mode)
+{
+    XJIsoVolume v;
+    v.SetLimits(lower, upper);
+    v.SetMode(mode);
+    v.SetIsoResultID(XJResultID(1, 0));
+    return v;
+}
+
+TEST(IntersectionSurface, IsoVolumeOfElementValuesGivesWholeFacesTowardOutOfRangeNeighbours)
+{
+    Mesh mesh = HexGrid(3, 1, 1);
+    XJFloatArray values;
+    values.SetSize(3, -1, true);
+    values[0] = 0;
+    values[1] = 5;
+    values[2] = 10;
+    std::unique_ptr<XJPart> part(mesh.part->ComputeIsoVolume(VolumeSettings(4, 6, 2), 2, 2,
+                                                             mesh.nodes.Get(), &values, nullptr, 0,
+                                                             nullptr, nullptr));
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->GetPartKind(), XJPart::kIsoVolume);
+    const XJIFS& ifs = FaceSet(*part);
+    // The middle element's six faces, each fanned into two triangles.
+    ASSERT_EQ(ifs.GetNumPolygons(), 12);
+    for (int j = 0; j < 12; ++j)
+    {
+        EXPECT_EQ(ifs.GetPolygonNodeCount(j), 3);
+        EXPECT_EQ(ifs.GetPolygonID(j), 1);
+    }
+    ASSERT_EQ(Values(*part)->GetNumItems(), 12);
+    EXPECT_EQ((*Values(*part))[0], 5.0f);
+    // Coinciding triangle corners are merged.
+    const XJIntArray& refs = ifs.GetPolygonNodeIndices();
+    std::vector<int> used(refs.GetData(), refs.GetData() + refs.GetNumItems());
+    std::sort(used.begin(), used.end());
+    EXPECT_EQ(std::unique(used.begin(), used.end()) - used.begin(), 8);
+    EXPECT_EQ(mesh.part->ComputeIsoVolume(VolumeSettings(40, 60, 2), 2, 2, mesh.nodes.Get(), &values,
+                                          nullptr, 0, nullptr, nullptr),
+              nullptr);
+    EXPECT_EQ(mesh.part->ComputeIsoVolume(VolumeSettings(4, 6, 2), 2, 2, mesh.nodes.Get(), nullptr,
+                                          nullptr, 0, nullptr, nullptr),
+              nullptr);
+}
+
+TEST(IntersectionSurface, IsoVolumeOfNodeValuesClipsTheOuterSurfaceAndAddsTheIsoSurfaces)
+{
+    Mesh mesh = HexGrid(2, 1, 1);
+    XJFloatArray values = NodeValues(*mesh.nodes, [](const XJVector& p) { return p.x; });
+    // All values in range: the outer surface, ten faces in twenty triangles.
+    std::unique_ptr<XJPart> all(mesh.part->ComputeIsoVolume(VolumeSettings(-1, 3, 1), 1, 1,
+                                                            mesh.nodes.Get(), &values, nullptr, 0,
+                                                            nullptr, nullptr));
+    ASSERT_TRUE(all);
+    EXPECT_EQ(FaceSet(*all).GetNumPolygons(), 20);
+    // 0.5 <= x <= 1.5: the iso-surfaces at both limits close the clipped
+    // outer surface, and every point lies within the limits.
+    std::unique_ptr<XJPart> band(mesh.part->ComputeIsoVolume(VolumeSettings(0.5f, 1.5f, 1), 1, 1,
+                                                             mesh.nodes.Get(), &values, nullptr, 0,
+                                                             nullptr, nullptr));
+    ASSERT_TRUE(band);
+    const XJIFS& ifs = FaceSet(*band);
+    int quads = 0;
+    double area = 0;
+    const XJVector* p = Points(*band).GetData();
+    for (int j = 0; j < ifs.GetNumPolygons(); ++j)
+    {
+        const int* q = ifs.GetPolygonNodes(j);
+        const int n = ifs.GetPolygonNodeCount(j);
+        quads += n == 4;
+        for (int k = 1; k + 1 < n; ++k)
+            area += 0.5 * (p[q[k]] - p[q[0]]).Cross(p[q[k + 1]] - p[q[0]]).GetLength();
+        for (int k = 0; k < n; ++k)
+        {
+            EXPECT_GE(p[q[k]].x, 0.5f - 1e-6f);
+            EXPECT_LE(p[q[k]].x, 1.5f + 1e-6f);
+        }
+    }
+    // Two iso quads of the one cut element column each; the box 1 x 1 x 1
+    // has a surface of 6.
+    EXPECT_EQ(quads, 2);
+    EXPECT_NEAR(area, 6.0, 1e-4);
+    ASSERT_NE(Values(*band), nullptr);
+    EXPECT_EQ(Values(*band)->GetNumItems(), Points(*band).GetNumItems());
+}
+
+TEST(IntersectionSurface, CompactingDropsRepeatedRingNeighbours)
+{
+    XJIFS ifs;
+    ASSERT_TRUE(ifs.Allocate(4, 16, true, 0, false, false, false));
+    unsigned char kept[6];
+    const int a[6] = {3, 3, 4, 5, 5, 3};
+    ASSERT_TRUE(ifs.AddPolygonCompact(a, 6, 7, kept));
+    const unsigned char expectKept[6] = {0, 1, 1, 0, 1, 0};
+    EXPECT_EQ(std::memcmp(kept, expectKept, 6), 0);
+    ASSERT_EQ(ifs.GetNumPolygons(), 1);
+    EXPECT_EQ(ifs.GetPolygonNodeCount(0), 3);
+    // Two nodes left of three, or one: refused.
+    const int b[3] = {1, 2, 2};
+    EXPECT_FALSE(ifs.AddPolygonCompact(b, 3, 8, kept));
+    const int c[2] = {4, 4};
+    EXPECT_FALSE(ifs.AddPolygonCompact(c, 2, 9, nullptr));
+    const int d[2] = {4, 6};
+    EXPECT_TRUE(ifs.AddPolygonCompact(d, 2, 9, nullptr));
+    EXPECT_EQ(ifs.GetNumPolygons(), 2);
+}
+} // namespace test_intersection_surface
