@@ -44,9 +44,14 @@ endif()
 # hash of the name, or the order they were made), which differs between
 # clones; a list of the seeds sorted by name is the same in every clone
 # (-seed_inputs takes it comma-separated: seed names hold no commas).
-set(seed_list "${WORK}-seeds.txt")
-string(REPLACE ";" "," seed_line "${seeds}")
-file(WRITE "${seed_list}" "${seed_line}")
+# A target without seeds starts from an empty input.
+set(seed_arg "")
+if(nseeds GREATER 0)
+  set(seed_list "${WORK}-seeds.txt")
+  string(REPLACE ";" "," seed_line "${seeds}")
+  file(WRITE "${seed_list}" "${seed_line}")
+  set(seed_arg "-seed_inputs=@${seed_list}")
+endif()
 
 # Values the code compares (which libFuzzer would splice into later inputs)
 # include addresses and process ids, which differ from run to run even
@@ -55,7 +60,7 @@ file(WRITE "${seed_list}" "${seed_line}")
 message("${FUZZER}: ${nseeds} corpus inputs, ${runs} runs, seed ${SEED}")
 execute_process(
   COMMAND ${fixed_addresses} "${FUZZER}" -runs=${runs} -seed=${SEED} -use_cmp=0 -rss_limit_mb=${RSS_MB} -timeout=30
-          -print_final_stats=1 "-artifact_prefix=${ARTIFACTS}" "-seed_inputs=@${seed_list}" "${WORK}"
+          -print_final_stats=1 "-artifact_prefix=${ARTIFACTS}" ${seed_arg} "${WORK}"
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${FUZZER} failed (${rc}); the input is saved under ${ARTIFACTS}*")
