@@ -8,6 +8,7 @@
 # The target's share of the common budget, but never less than its corpus
 # plus MIN_MUTATIONS: the corpus inputs count as runs too.
 file(GLOB seeds LIST_DIRECTORIES false "${CORPUS}/*")
+list(SORT seeds)
 list(LENGTH seeds nseeds)
 math(EXPR floor "${nseeds} + ${MIN_MUTATIONS}")
 set(runs ${SHARE})
@@ -38,6 +39,20 @@ if(NOT fixed_addresses)
   message("setarch -R is not available: addresses are randomised, runs may differ between machines")
 endif()
 
+# libFuzzer orders its seeds by size only, and those of one size as it
+# listed them. A folder lists them in an order of its file system's own (a
+# hash of the name, or the order they were made), which differs between
+# clones; a list of the seeds sorted by name is the same in every clone
+# (-seed_inputs takes it comma-separated: seed names hold no commas).
+# A target without seeds starts from an empty input.
+set(seed_arg "")
+if(nseeds GREATER 0)
+  set(seed_list "${WORK}-seeds.txt")
+  string(REPLACE ";" "," seed_line "${seeds}")
+  file(WRITE "${seed_list}" "${seed_line}")
+  set(seed_arg "-seed_inputs=@${seed_list}")
+endif()
+
 # Values the code compares (which libFuzzer would splice into later inputs)
 # include addresses and process ids, which differ from run to run even
 # without randomisation: -use_cmp=0 leaves them out.
@@ -45,7 +60,7 @@ endif()
 message("${FUZZER}: ${nseeds} corpus inputs, ${runs} runs, seed ${SEED}")
 execute_process(
   COMMAND ${fixed_addresses} "${FUZZER}" -runs=${runs} -seed=${SEED} -use_cmp=0 -rss_limit_mb=${RSS_MB} -timeout=30
-          -print_final_stats=1 "-artifact_prefix=${ARTIFACTS}" "${WORK}" "${CORPUS}"
+          -print_final_stats=1 "-artifact_prefix=${ARTIFACTS}" ${seed_arg} "${WORK}"
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${FUZZER} failed (${rc}); the input is saved under ${ARTIFACTS}*")

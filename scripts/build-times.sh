@@ -20,14 +20,17 @@ fi
 
 # Lines of C and C++ the test build compiles: the libraries and the tests
 # (their fixtures under tests/data excepted).
-LINES=$( (git ls-files -- CorvexAPI vdm tests 2>/dev/null || find CorvexAPI vdm tests -type f) \
+SRC_DIRS=(CorvexAPI vdm engine-qt app tests)
+LINES=$( (git ls-files -- "${SRC_DIRS[@]}" 2>/dev/null || find "${SRC_DIRS[@]}" -type f) \
   | grep -E '\.(cpp|c|h)$' | grep -v '^tests/data/' | tr '\n' '\0' | xargs -0 cat | wc -l)
 echo "== cost per size ($LINES lines of C/C++)"
 if [ -n "${WALL[compile]:-}" ] && [ "$LINES" -gt 0 ]; then
   awk -v w="${WALL[compile]}" -v c="${CPU[compile]:-0}" -v l="$LINES" -v n="$(nproc)" 'BEGIN {
     printf "  compile: %.0f s wall per 100k lines on %d cores", w * 100000 / l, n
     if (c > 0) printf ", %.0f CPU-s per 100k lines", c * 100000 / l
-    printf "\n" }'
+    printf "\n"
+    if (c > 0) printf "  at a million lines: about %.0f CPU-s of compile, %.0f min on %d idle cores\n",
+                      c * 1000000 / l, c * 1000000 / l / n / 60, n }'
 fi
 
 # Each test's own time from ctest's log: GoogleTest shards against fuzz

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Fuzzes for a time, by hand (CI runs a fixed number of inputs instead; see
-# tests/fuzz/CMakeLists.txt). Builds the targets in the test build, then
-# runs each named target (all by default) for the given seconds from a
-# random seed. What a target finds stays in build-test/tests/fuzz/found/<name>
-# for the next run; a crash, leak or hang is saved as a crash-, leak- or
-# timeout- file under build-test/tests/fuzz/artifacts/, which the target
+# tests/fuzz/CMakeLists.txt). Builds the targets in a build of their own,
+# build-fuzz, the test build's configuration with libFuzzer's comparison
+# hooks on (CORVEX_FUZZ_TRACE_CMP), then runs each named target (all by
+# default) for the given seconds from a random seed. What a target finds
+# stays in build-fuzz/tests/fuzz/found/<name> for the next run; a crash, leak
+# or hang is saved as a crash-, leak- or timeout- file under
+# build-fuzz/tests/fuzz/artifacts/, which the target
 # replays when given as its only argument. Once the fault is mended, copy
 # the input into tests/fuzz/corpus/<name>/ so CI runs it every time.
 #   scripts/fuzz.sh [-j jobs] [-t seconds] [target ...]     (target: xjf_open, kit_stl, ...)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-BUILD_DIR="${CORVEX_TEST_BUILD_DIR:-build-test}"
+BUILD_DIR="${CORVEX_FUZZ_BUILD_DIR:-build-fuzz}"
 SECONDS_EACH=300
 JOBS=1
 while getopts "t:j:" opt; do
@@ -25,7 +27,8 @@ shift $((OPTIND - 1))
 
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DCMAKE_BUILD_TYPE=Debug -DCORVEX_SANITIZE=ON -DCORVEX_BUILD_TESTS=ON
+    -DCMAKE_BUILD_TYPE=Debug -DCORVEX_SANITIZE=ON -DCORVEX_BUILD_TESTS=ON \
+    -DCORVEX_FUZZ_TRACE_CMP=ON
 fi
 
 targets=("$@")

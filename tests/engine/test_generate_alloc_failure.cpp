@@ -25,6 +25,7 @@
 #include <iterator>
 #include <new>
 #include <string>
+#include <tuple>
 
 namespace test_generate_alloc_failure
 {
@@ -182,38 +183,53 @@ Outcome Generate(const std::string& path, const Settings& s, long failAt)
 }
 } // namespace
 
-TEST(GenerateOutOfMemory, EveryRefusedAllocationFailsTheGenerationWith1002)
+// Every allocation is refused in one run of its own. The runs of one setting
+// are dealt out to kParts tests by allocation number modulo kParts, so that
+// the test shards share them; together the parts refuse every allocation,
+// however many a generation makes.
+const int kParts = 8;
+
+const Settings kSettings[] = {
+    {"four states, interstate frames, set colours", {1, 2, 3, 4}, 1, 0,
+     XJPartItemColors::kSourceSets, false, false},
+    {"mode shapes of one state, fringe filter, outside the visible set", {2}, 0, 3,
+     XJPartItemColors::kSourceNone, true, true},
+};
+
+class GenerateOutOfMemory : public ::testing::TestWithParam<std::tuple<int, int>>
 {
-    const Settings table[] = {
-        {"four states, interstate frames, set colours", {1, 2, 3, 4}, 1, 0,
-         XJPartItemColors::kSourceSets, false, false},
-        {"mode shapes of one state, fringe filter, outside the visible set", {2}, 0, 3,
-         XJPartItemColors::kSourceNone, true, true},
-    };
+};
+
+TEST_P(GenerateOutOfMemory, EveryRefusedAllocationFailsTheGenerationWith1002)
+{
+    const Settings& s = kSettings[std::get<0>(GetParam())];
+    const int part = std::get<1>(GetParam());
+    SCOPED_TRACE(s.name);
     corvex_test::TempFolder folder("generate_oom");
     const std::string path = WritePlateWithVectors(folder);
-    for (const Settings& s : table)
+    const Outcome whole = Generate(path, s, 0);
+    ASSERT_TRUE(whole.generated) << whole.code << " " << whole.top;
+    ASSERT_GT(whole.allocations, 100);
+    EXPECT_NE(whole.fingerprint.find(" vectors 1"), std::string::npos) << whole.fingerprint;
+    std::printf("%s: allocations %d, %d + %d, ... of %ld refused one by one\n", s.name, part + 1,
+                part + 1, kParts, whole.allocations);
+    for (long n = part + 1; n <= whole.allocations; n += kParts)
     {
-        SCOPED_TRACE(s.name);
-        const Outcome whole = Generate(path, s, 0);
-        ASSERT_TRUE(whole.generated) << whole.code << " " << whole.top;
-        ASSERT_GT(whole.allocations, 100);
-        EXPECT_NE(whole.fingerprint.find(" vectors 1"), std::string::npos) << whole.fingerprint;
-        std::printf("%s: %ld allocations refused one by one\n", s.name, whole.allocations);
-        for (long n = 1; n <= whole.allocations; ++n)
-        {
-            SCOPED_TRACE("allocation " + std::to_string(n));
-            const Outcome o = Generate(path, s, n);
-            ASSERT_TRUE(o.refusedOne);
-            EXPECT_FALSE(o.threw);
-            EXPECT_FALSE(o.generated);
-            EXPECT_EQ(o.code, 1002);
-            EXPECT_EQ(o.top, "Error creating display model");
-            // Nothing of the failed run stands in the way of the next.
-            EXPECT_EQ(o.fingerprint, whole.fingerprint);
-            if (::testing::Test::HasFailure())
-                return;
-        }
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        const Outcome o = Generate(path, s, n);
+        ASSERT_TRUE(o.refusedOne);
+        EXPECT_FALSE(o.threw);
+        EXPECT_FALSE(o.generated);
+        EXPECT_EQ(o.code, 1002);
+        EXPECT_EQ(o.top, "Error creating display model");
+        // Nothing of the failed run stands in the way of the next.
+        EXPECT_EQ(o.fingerprint, whole.fingerprint);
+        if (::testing::Test::HasFailure())
+            return;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SettingAndPart, GenerateOutOfMemory,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kSettings))),
+                                            ::testing::Range(0, kParts)));
 } // namespace test_generate_alloc_failure

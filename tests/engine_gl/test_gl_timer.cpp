@@ -14,24 +14,33 @@
 
 #include <cerrno>
 #include <csignal>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/sem.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 
 namespace test_gl_timer
 {
 
+// Milliseconds left until `end`, at least 0.
+int MsLeft(std::chrono::steady_clock::time_point end)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
 // Timer messages for the window that arrive within the wait; stops early
-// once `until` have come.
+// once `until` have come. Between events it blocks on the X connection.
 int CountMessages(Display* display, Window window, Atom atom, int until, int waitMs)
 {
     int count = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    while (std::chrono::steady_clock::now() < end && count < until)
+    for (;;)
     {
         while (XPending(display) > 0)
         {
@@ -41,10 +50,12 @@ int CountMessages(Display* display, Window window, Atom atom, int until, int wai
                 event.xclient.message_type == atom && event.xclient.format == 8)
                 ++count;
         }
-        if (count < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const int left = MsLeft(end);
+        if (count >= until || left == 0)
+            return count;
+        pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, left);
     }
-    return count;
 }
 
 TEST(GLTimer, OneMessagePerSetTimerFromOneChild)
@@ -130,17 +141,14 @@ TEST(GLTimer, ASemaphoreRemovedBehindItsBackIsReported)
                   "Error Posting to semaphore in XJTimerControl::SetTimer\n");
         // The child gives up waiting on a semaphore that is gone.
         // It stays a zombie, unreaped, until the control's destructor.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // Its process descriptor turns readable when it exits.
+        const int exited = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+        ASSERT_GE(exited, 0);
+        pollfd watch = {exited, POLLIN, 0};
+        EXPECT_EQ(poll(&watch, 1, 10000), 1);
+        close(exited);
         siginfo_t info{};
-        while (std::chrono::steady_clock::now() < end)
-        {
-            info = siginfo_t{};
-            if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) ==
-                    0 &&
-                info.si_pid == child)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        EXPECT_EQ(waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT), 0);
         EXPECT_EQ(info.si_pid, child);
         ::testing::internal::CaptureStderr();
     }

@@ -20,9 +20,12 @@ namespace FuzzKitUProp
 {
 void Quiet(const char*, int, const char*) {}
 
-// The largest stream a round trip allocates; larger declared values are
-// only loaded and queried.
-const int64_t kMaxRoundTrip = 1 << 22;
+// The largest stream a round trip allocates, and the longest value a query
+// reads back. An input of a few kilobytes carries at most a few thousand
+// elements; a longer stream is values declared without their data, whose
+// zeros cost the fuzzer its runs and reach no other code. Larger declared
+// values are only loaded, queried for their sizes and freed.
+const int64_t kMaxRoundTrip = 1 << 16;
 
 struct Streams
 {
@@ -91,7 +94,7 @@ void Query(vis_UProp* u)
             vis_UPropValueFlag(u, type, &flag);
             vis_UPropValueParams(u, type, &length, &datatype);
             vis_UPropValueName(u, type, name);
-            if (length < 0 || length > (1 << 20))
+            if (length < 0 || length > kMaxRoundTrip)
                 continue;
             std::vector<double> out((size_t)length + 1);
             int kind = part == 3 || (part == 5 && datatype == 3) ? 3 : 4;

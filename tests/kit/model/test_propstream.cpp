@@ -2,6 +2,7 @@
 #include "vis_eprop.h"
 #include "vis_mprop.h"
 #include "vis_sprop.h"
+#include "vis_uprop.h"
 #include "vut_err.h"
 
 #include <gtest/gtest.h>
@@ -349,5 +350,29 @@ TEST(KitPropStream, MergeResizesCountsInTheTarget)
     EXPECT_STREQ(text, "Q8");
     vis_EPropEnd(b);
     vis_EPropEnd(a);
+}
+
+// The counts of user values the element and solution properties store size
+// their user values; a damaged count beyond what can be addressed is
+// refused, not allocated.
+TEST(KitPropStream, DamagedUserCountsAreRefused)
+{
+    ReportCapture cap;
+    vis_EProp* e = vis_EPropBegin();
+    vis_EPropDef(e, 2);
+    vis_EPropSetValuei(e, 134, 1886467389);
+    EXPECT_EQ(vis_EPropError(e), SYS_ERROR_VALUE);
+    EXPECT_EQ(e->uprop->num, 0);
+    vis_EPropSetValuei(e, 134, 3);
+    EXPECT_EQ(vis_EPropError(e), 0);
+    EXPECT_EQ(e->uprop->num, 3);
+    vis_EPropEnd(e);
+
+    vis_SProp* s = vis_SPropBegin();
+    vis_SPropDef(s, 1);
+    vis_SPropSetValuei(s, 59, 1886467389);
+    EXPECT_EQ(vis_SPropError(s), SYS_ERROR_VALUE);
+    EXPECT_EQ(s->uprop->num, 0);
+    vis_SPropEnd(s);
 }
 } // namespace test_propstream

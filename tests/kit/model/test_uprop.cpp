@@ -436,6 +436,35 @@ TEST(KitUProp, StreamLengthBeyondAnInt)
     EXPECT_EQ(u->entries[0].data, nullptr);
     vis_UPropEnd(u);
 }
+
+// A count of user values comes from stored data; one beyond what a type can
+// address is damage, refused before the entries of billions of values are
+// allocated and cleared.
+TEST(KitUProp, CountsBeyondTheAddressableAreRefused)
+{
+    ReportCapture cap;
+    vis_UProp* u = vis_UPropBegin();
+    vis_UPropSetNum(u, 2, "test");
+    for (int num : {1000001, 2000000000})
+    {
+        SCOPED_TRACE(num);
+        vis_UPropSetNum(u, num, "vis_EPropSetValuei");
+        EXPECT_EQ(vis_UPropError(u), SYS_ERROR_VALUE);
+        ASSERT_FALSE(cap.reports().empty());
+        EXPECT_EQ(cap.reports().back().name, "vis_EPropSetValuei");
+        EXPECT_EQ(cap.reports().back().text, "num= " + std::to_string(num));
+        EXPECT_EQ(u->num, 2);
+    }
+    // the last addressable value still has its entry
+    vis_UPropSetNum(u, 1000000, "test");
+    EXPECT_EQ(vis_UPropError(u), 0);
+    EXPECT_EQ(u->num, 1000000);
+    int flag = -1;
+    vis_UPropValueFlag(u, 999999 - 5000000, &flag); // data of the last value
+    EXPECT_EQ(vis_UPropError(u), 0);
+    EXPECT_EQ(flag, 0);
+    vis_UPropEnd(u);
+}
 } // namespace test_uprop
 
 } // namespace test_uprop

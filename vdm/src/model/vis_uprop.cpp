@@ -424,6 +424,13 @@ void vis_UPropSetNum(vis_UProp* u, int num, const char* caller)
     }
     if (num == 0 || num == u->num)
         return;
+    /* types address no more; a larger count comes from a damaged value and
+       would have the entries of billions of values allocated and cleared */
+    if (num > vis_upropimpl::MAXUSER)
+    {
+        vis_upropimpl::fail(u, caller, SYS_ERROR_VALUE, "num= %d", num);
+        return;
+    }
     vis_UPropEntry* e =
         (vis_UPropEntry*)vut_reallocMem(u->entries, (uint64_t)num * sizeof(vis_UPropEntry));
     if (!e)
@@ -898,12 +905,8 @@ void vis_UPropStreamLoad(vis_UProp* u, int stype, int count, int offset, const v
     for (int p = 0; p + 1 < count; p++)
         if (ia[p] == -1)
         {
-            /* more could not be addressed; a stored number beyond it is damage */
-            if (ia[p + 1] > MAXUSER)
-            {
-                fail(u, fn, SYS_ERROR_VALUE, "num= %d", ia[p + 1]);
-                return;
-            }
+            /* more could not be addressed: SetNum refuses a stored number
+               beyond it as damage */
             vis_UPropSetNum(u, ia[p + 1], fn);
             return;
         }
