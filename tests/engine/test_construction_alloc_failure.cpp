@@ -4,8 +4,10 @@
 // throws and nothing leaks (the sanitizer's leak check at exit).
 #include "XJOCorvexAPIInstance.h"
 #include "XJODisplayManager.h"
+#include "XJODrawContext.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetManager.h"
+#include "XJOView.h"
 #include "XJOViewManager.h"
 
 #include "common/corvex_alloc_probe.h"
@@ -60,6 +62,102 @@ TEST(ConstructionOutOfMemory, FrameSetIsWholeOrHoldsTheAllocationError)
             EXPECT_EQ(frameSet->GetErrorCode(), 1002);
         }
         delete frameSet;
+    }
+}
+
+// A view and its draw context, made with each allocation refused in turn:
+// the maker sees a throw only when the object's own storage is refused;
+// any later refusal leaves an object without helpers, never half of them.
+TEST(ConstructionOutOfMemory, ViewIsWholeOrHoldsTheAllocationError)
+{
+    long total = 0;
+    {
+        corvex_test::AllocationProbe probe;
+        XJView whole(3);
+        total = probe.Count();
+        EXPECT_TRUE(whole.IsComplete());
+        ASSERT_NE(whole.GetDrawContext(), nullptr);
+        EXPECT_TRUE(whole.GetDrawContext()->IsComplete());
+        EXPECT_NE(whole.GetLightConfig(), nullptr);
+    }
+    ASSERT_GT(total, 10);
+    for (long n = 1; n <= total; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+        corvex_test::ErrorCapture capture;
+        capture.Allow(1002);
+        bool threw = false;
+        XJView* view = nullptr;
+        {
+            corvex_test::AllocationProbe probe(n);
+            try
+            {
+                view = new XJView(3);
+            }
+            catch (const std::bad_alloc&)
+            {
+                threw = true;
+            }
+            ASSERT_TRUE(probe.Failed());
+        }
+        EXPECT_EQ(threw, n == 1);
+        if (!view)
+            continue;
+        if (!view->IsComplete())
+        {
+            EXPECT_EQ(view->GetDrawContext(), nullptr);
+            EXPECT_EQ(view->GetLightConfig(), nullptr);
+            EXPECT_EQ(view->GetErrorCode(), 1002);
+        }
+        else
+        {
+            // Only the light configuration may be missing: the view
+            // draws with its default lights then.
+            ASSERT_NE(view->GetDrawContext(), nullptr);
+            EXPECT_TRUE(view->GetDrawContext()->IsComplete());
+        }
+        delete view;
+    }
+}
+
+TEST(ConstructionOutOfMemory, DrawContextIsWholeOrHasNoHelpers)
+{
+    long total = 0;
+    {
+        corvex_test::AllocationProbe probe;
+        XJDrawContext whole;
+        total = probe.Count();
+        EXPECT_TRUE(whole.IsComplete());
+    }
+    ASSERT_GT(total, 10);
+    for (long n = 2; n <= total; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+        corvex_test::ErrorCapture capture;
+        capture.Allow(1002);
+        bool threw = false;
+        XJDrawContext* dc = nullptr;
+        {
+            corvex_test::AllocationProbe probe(n);
+            try
+            {
+                dc = new XJDrawContext;
+            }
+            catch (const std::bad_alloc&)
+            {
+                threw = true;
+            }
+            ASSERT_TRUE(probe.Failed());
+        }
+        EXPECT_FALSE(threw);
+        ASSERT_NE(dc, nullptr);
+        if (!dc->IsComplete())
+        {
+            EXPECT_EQ(dc->GetLabelDrawer(), nullptr);
+            EXPECT_EQ(dc->GetShaderPrograms(), nullptr);
+            EXPECT_EQ(dc->GetFlipbookAnimation(), nullptr);
+        }
+        delete dc;
     }
 }
 
