@@ -582,7 +582,7 @@ bool XJDataFEMModel::CreateDisplacements(const XJResultID& vectorKey, bool keepS
         if (!partVectors || !XJDataFEMModelImpl::PartNodes(part))
             continue;
         XJDataPartDisplacements* partDisplacements = new (std::nothrow) XJDataPartDisplacements();
-        XJNodes* nodes = new (std::nothrow) XJNodes(false, false);
+        XJNodes* nodes = XJNodes::Create(false, false);
         const int numNodes = XJDataFEMModelImpl::PartNodes(part)->GetNumNodes();
         if (!partDisplacements || !nodes || !nodes->Resize(numNodes))
         {

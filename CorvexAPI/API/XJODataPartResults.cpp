@@ -1130,7 +1130,7 @@ bool XJDataPartDisplacements::Copy(const XJDataPartDisplacements& other)
     SetNodes(nullptr);
     if (!other.m_pNodes)
         return true;
-    XJNodes* nodes = new (std::nothrow) XJNodes;
+    XJNodes* nodes = XJNodes::Create(false, false);
     if (!nodes)
         return XJAllocationError("XJDataPartDisplacements::Copy()",
                                  XJDataPartResultsImpl::kSourceFile, __LINE__);

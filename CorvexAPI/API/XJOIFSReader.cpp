@@ -104,7 +104,7 @@ bool XJIFSReader::GetNodes(XJNodesPArray& nodes)
         const XJNodes* block = m_apNodes[i];
         if (!block)
             return false;
-        XJNodes* copy = new (std::nothrow) XJNodes(false, false);
+        XJNodes* copy = XJNodes::Create(false, false);
         if (!copy)
             return false;
         if (nodes.Add(copy) < 0)

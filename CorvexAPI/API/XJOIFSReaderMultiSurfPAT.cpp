@@ -163,7 +163,7 @@ bool XJIFSReaderMultiSurfPAT::AddPart(const XJVectorArray& points, const XJIntAr
     int highest = -1;
     if (length > 0 && !ifs->GetPolygonNodeIndices().CompactIndices(-1, map, &highest))
         return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
-    XJNodes* nodes = new (std::nothrow) XJNodes(true, false);
+    XJNodes* nodes = XJNodes::Create(true, false);
     std::unique_ptr<XJNodes> nodesOwner(nodes);
     if (!nodes || !nodes->Resize(highest + 1))
         return SetError(XJ_ERROR_LOCATION(kLoc), 1002);

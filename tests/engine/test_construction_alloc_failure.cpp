@@ -3,10 +3,12 @@
 // none of its helpers, its maker gives up with the allocation error, nothing
 // throws and nothing leaks (the sanitizer's leak check at exit).
 #include "XJOCorvexAPIInstance.h"
+#include "XJODisplayGeometry.h"
 #include "XJODisplayManager.h"
 #include "XJODrawContext.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetManager.h"
+#include "XJORef.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
 
@@ -159,6 +161,63 @@ TEST(ConstructionOutOfMemory, DrawContextIsWholeOrHasNoHelpers)
         }
         delete dc;
     }
+}
+
+// Nodes made with each allocation refused in turn: whole nodes with every
+// array asked for, or none and the allocation error; the adopting form
+// leaves its arrays with the maker when it cannot be made.
+TEST(ConstructionOutOfMemory, NodesAreWholeOrNone)
+{
+    long total = 0;
+    {
+        corvex_test::AllocationProbe probe;
+        XJRef<XJNodes> whole(XJNodes::Create(true, true));
+        total = probe.Count();
+        ASSERT_TRUE(whole);
+        EXPECT_TRUE(whole->HasIDs());
+        EXPECT_TRUE(whole->HasSourceIndices());
+    }
+    ASSERT_GE(total, 4);
+    for (long n = 1; n <= total; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+        corvex_test::ErrorCapture capture;
+        capture.Allow(1002);
+        bool threw = false;
+        XJRef<XJNodes> nodes;
+        {
+            corvex_test::AllocationProbe probe(n);
+            try
+            {
+                nodes.Reset(XJNodes::Create(true, true));
+            }
+            catch (const std::bad_alloc&)
+            {
+                threw = true;
+            }
+            ASSERT_TRUE(probe.Failed());
+        }
+        EXPECT_FALSE(threw);
+        EXPECT_FALSE(nodes);
+    }
+
+    // The adopting form without coordinates makes its own array.
+    XJIntArray* ids = new XJIntArray;
+    ASSERT_TRUE(ids->Add(7));
+    {
+        corvex_test::ErrorCapture capture;
+        capture.Allow(1002);
+        XJNodes* nodes = nullptr;
+        {
+            corvex_test::AllocationProbe probe(2);
+            nodes = XJNodes::Create(nullptr, ids, nullptr);
+            ASSERT_TRUE(probe.Failed());
+        }
+        EXPECT_EQ(nodes, nullptr);
+    }
+    XJRef<XJNodes> adopted(XJNodes::Create(nullptr, ids, nullptr));
+    ASSERT_TRUE(adopted);
+    EXPECT_EQ(adopted->GetIDArray(), ids);
 }
 
 TEST(ConstructionOutOfMemory, EngineInstanceInitFailsWithNothingLeft)
