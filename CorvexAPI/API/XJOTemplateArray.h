@@ -46,6 +46,14 @@ template <class T, class ARG = const T&> class XJOArray
     XJOArray& operator=(const XJOArray&) = delete;
 
     bool SetSize(int newCount, int growBy = -1);
+    // Trades contents with another array of the same kind; allocates nothing.
+    void SwapItems(XJOArray& other) noexcept
+    {
+        std::swap(m_pData, other.m_pData);
+        std::swap(m_nSize, other.m_nSize);
+        std::swap(m_nMaxSize, other.m_nMaxSize);
+        std::swap(m_nGrowBy, other.m_nGrowBy);
+    }
     bool SetAt(int i, ARG element);
     bool InsertAt(int i, ARG element);
 
