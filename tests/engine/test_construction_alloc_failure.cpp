@@ -8,7 +8,9 @@
 #include "XJODrawContext.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetManager.h"
+#include "XJOProperties.h"
 #include "XJORef.h"
+#include "XJORenderContextUnix.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
 
@@ -218,6 +220,60 @@ TEST(ConstructionOutOfMemory, NodesAreWholeOrNone)
     XJRef<XJNodes> adopted(XJNodes::Create(nullptr, ids, nullptr));
     ASSERT_TRUE(adopted);
     EXPECT_EQ(adopted->GetIDArray(), ids);
+}
+
+// Objects whose parts are held in place: only the object's own storage can
+// be refused, and its maker sees that as a throw or a null; a refusal never
+// escapes from inside a constructor once the storage is there.
+template <class T, class Make> void OnlyTheStorageCanBeRefused(Make make)
+{
+    long total = 0;
+    {
+        corvex_test::AllocationProbe probe;
+        delete make();
+        total = probe.Count();
+    }
+    ASSERT_GE(total, 1);
+    for (long n = 1; n <= total; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+        bool threw = false;
+        T* made = nullptr;
+        {
+            corvex_test::AllocationProbe probe(n);
+            try
+            {
+                made = make();
+            }
+            catch (const std::bad_alloc&)
+            {
+                threw = true;
+            }
+            ASSERT_TRUE(probe.Failed());
+        }
+        EXPECT_FALSE(threw && n > 1);
+        delete made;
+    }
+}
+
+TEST(ConstructionOutOfMemory, RenderContextHasItsExtensionRecordInPlace)
+{
+    OnlyTheStorageCanBeRefused<XJRenderContextUnix>([] {
+        XJRenderContextUnix* rc = new XJRenderContextUnix;
+        EXPECT_NE(rc->GetGLExtensions(), nullptr);
+        EXPECT_NE(rc->GetGLExtensions()->GetEntryPoints(), nullptr);
+        return rc;
+    });
+}
+
+TEST(ConstructionOutOfMemory, PropertyGroupHasItsSubGroupsInPlace)
+{
+    OnlyTheStorageCanBeRefused<XJPropertyGroup>([] {
+        XJPropertyGroup* group = new (std::nothrow) XJPropertyGroup(4, 7);
+        if (group)
+            EXPECT_EQ(group->GetNumSubGroups(), 0);
+        return group;
+    });
 }
 
 TEST(ConstructionOutOfMemory, EngineInstanceInitFailsWithNothingLeft)
