@@ -23,7 +23,7 @@ bool IsBlankName(const XJString& name)
 } // namespace XJIFSReaderImpl
 
 XJIFSReader::XJIFSReader()
-    : XJObject("XJIFSReader"), XJErrorBase(false), m_pProperties(nullptr), m_bGeometryRead(false)
+    : XJObject("XJIFSReader"), XJErrorBase(false), m_bGeometryRead(false)
 {
 }
 
@@ -50,8 +50,7 @@ void XJIFSReader::Clear()
     m_apNodes.RemoveFrom(0);
     m_apIFS.RemoveFrom(0);
     m_asPartNames.Remove(0, -1);
-    XJRefCountClass::Release(m_pProperties);
-    m_pProperties = nullptr;
+    m_properties.Reset();
     m_bGeometryRead = false;
 }
 
@@ -61,9 +60,9 @@ bool XJIFSReader::AddNodes(XJNodes* nodes)
         return false;
     if (m_apNodes.Add(nodes) >= 0)
         return true;
-    // Nobody else holds a block handed over unowned: it goes here.
-    XJRefCountClass::Retain(nodes);
-    XJRefCountClass::Release(nodes);
+    // Nobody else holds a block handed over unowned: the one reference
+    // taken and given back frees it.
+    (void)XJRef<XJNodes>(nodes);
     return false;
 }
 
@@ -73,8 +72,7 @@ bool XJIFSReader::AddIFS(XJPartIFS* ifs, const XJString& name)
         return false;
     if (m_apIFS.Add(ifs) < 0)
     {
-        XJRefCountClass::Retain(ifs);
-        XJRefCountClass::Release(ifs);
+        (void)XJRef<XJPartIFS>(ifs);
         return false;
     }
     if (XJIFSReaderImpl::IsBlankName(name))
@@ -84,14 +82,13 @@ bool XJIFSReader::AddIFS(XJPartIFS* ifs, const XJString& name)
 
 bool XJIFSReader::AddPropertyGroup(XJPropertyGroupAPI* group)
 {
-    if (!m_pProperties)
+    if (!m_properties)
     {
-        m_pProperties = new (std::nothrow) XJPropertyGroupAPI;
-        if (!m_pProperties)
+        m_properties.Reset(new (std::nothrow) XJPropertyGroupAPI);
+        if (!m_properties)
             return false;
-        XJRefCountClass::Retain(m_pProperties);
     }
-    return m_pProperties->AddGroup(group);
+    return m_properties->AddGroup(group);
 }
 
 bool XJIFSReader::GetNodes(XJNodesPArray& nodes)
@@ -154,7 +151,7 @@ bool XJIFSReader::GetPartNames(XJStringArray& names)
 
 XJPropertyGroupAPI* XJIFSReader::GetProperties()
 {
-    return m_bGeometryRead ? m_pProperties : nullptr;
+    return m_bGeometryRead ? m_properties.Get() : nullptr;
 }
 
 bool XJIFSReader::RemoveDuplicatedNodes()
