@@ -5,46 +5,44 @@
 #include <new>
 
 XJPartVectorResult::XJPartVectorResult()
-    : XJRefCountClass("XJPartVectorResult"), m_fScaleFactor(1.0f), m_pData(nullptr)
+    : XJRefCountClass("XJPartVectorResult"), m_fScaleFactor(1.0f)
 {
 }
 
 XJPartVectorResult::~XJPartVectorResult()
 {
-    XJRefCountClass::Release(m_pData);
+    m_data.Reset();
 }
 
 XJResultMapping XJPartVectorResult::GetMapping() const
 {
-    return m_pData ? m_pData->GetMapping() : XJ_RM_UNSET;
+    return m_data ? m_data->GetMapping() : XJ_RM_UNSET;
 }
 
 void XJPartVectorResult::SetDataPartResult(XJDataPartVectorResult* data)
 {
-    if (data == m_pData)
+    if (data == m_data.Get())
         return;
-    XJRefCountClass::Release(m_pData);
-    m_pData = data;
-    XJRefCountClass::Retain(m_pData);
+    m_data.Reset(data);
 }
 
 const XJVectorArray* XJPartVectorResult::GetOwnVectors() const
 {
-    return m_pData ? m_pData->GetVectors() : nullptr;
+    return m_data ? m_data->GetVectors() : nullptr;
 }
 
 const XJVectorArray* XJPartVectorResult::GetNodeAverageVectors() const
 {
-    return m_pData ? m_pData->GetNodeAverageVectors() : nullptr;
+    return m_data ? m_data->GetNodeAverageVectors() : nullptr;
 }
 
 const XJVectorArray* XJPartVectorResult::GetVectors(XJResultMapping mapping) const
 {
-    if (!m_pData)
+    if (!m_data)
         return nullptr;
-    if (mapping == m_pData->GetMapping())
-        return m_pData->GetVectors();
-    return mapping == XJ_RM_PER_NODE ? m_pData->GetNodeAverageVectors() : nullptr;
+    if (mapping == m_data->GetMapping())
+        return m_data->GetVectors();
+    return mapping == XJ_RM_PER_NODE ? m_data->GetNodeAverageVectors() : nullptr;
 }
 
 bool XJPartVectorResult::CreateInterpolatedResult(const XJPartVectorResult* a,
@@ -52,8 +50,8 @@ bool XJPartVectorResult::CreateInterpolatedResult(const XJPartVectorResult* a,
 {
     if (!a)
         return false;
-    const XJDataPartVectorResult* da = a->m_pData;
-    const XJDataPartVectorResult* db = b ? b->m_pData : nullptr;
+    const XJDataPartVectorResult* da = a->m_data.Get();
+    const XJDataPartVectorResult* db = b ? b->m_data.Get() : nullptr;
     // Arrays of another length belong to another mesh: refuse them.
     if (da && db && da->GetNumVectors() != db->GetNumVectors())
         return false;
