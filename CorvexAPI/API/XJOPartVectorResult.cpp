@@ -58,23 +58,18 @@ bool XJPartVectorResult::CreateInterpolatedResult(const XJPartVectorResult* a,
 
     const XJResultID id = a->m_resultID;
     const float scale = a->m_fScaleFactor;
-    XJDataPartVectorResult* interpolated = nullptr;
+    XJRef<XJDataPartVectorResult> interpolated;
     if (da && db)
     {
-        interpolated = new (std::nothrow) XJDataPartVectorResult;
+        interpolated.Reset(new (std::nothrow) XJDataPartVectorResult);
         if (!interpolated)
             return XJAllocationError("XJPartVectorResult::CreateInterpolatedResult()",
                                      "XJOPartResults", __LINE__);
-        XJRefCountClass::Retain(interpolated);
         interpolated->SetMapping(da->GetMapping());
         if (!interpolated->CreateInterpolatedResult(*da, *db, t))
-        {
-            XJRefCountClass::Release(interpolated);
             return false;
-        }
     }
-    SetDataPartResult(interpolated);
-    XJRefCountClass::Release(interpolated);
+    SetDataPartResult(interpolated.Get());
     m_resultID = id;
     m_fScaleFactor = scale;
     return true;
