@@ -98,12 +98,7 @@ template <class T, class K> T* GetByKey(const XJDataFEMModelList<T>& list, const
 
 template <class T> void Set(XJDataFEMModelList<T>& list, int i, T* entry)
 {
-    T* old = list[i];
-    if (old == entry)
-        return;
-    XJRefCountClass::Retain(entry);
-    list[i] = entry;
-    XJRefCountClass::Release(old);
+    list.Replace(i, entry);
 }
 
 template <class T> int Remove(XJDataFEMModelList<T>& list, int i)

@@ -311,6 +311,19 @@ template <class T, class Ref, class ParentT, class Parent> class XJAEX : public 
     // The new index, or -1 when the array cannot grow; then the item is
     // neither stored nor touched.
     int Add(T item);
+    // Puts item in the existing slot i under the array's reference policy
+    // (no parent is set): the new reference is taken before the old one
+    // goes, which may be the last other reference to the new item.
+    void Replace(int i, T item)
+    {
+        T old = this->m_pData[i];
+        if (old == item)
+            return;
+        Ref::Retain(item);
+        this->m_pData[i] = item;
+        if (old)
+            Ref::Release(old);
+    }
     void RemoveAt(int start, int n = 1, bool release = true);
     bool RemoveFrom(int start, int growBy = -1);
 
