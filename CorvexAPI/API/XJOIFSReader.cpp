@@ -1,5 +1,6 @@
 #include "XJOIFSReader.h"
 
+#include "XJOAllocation.h"
 #include "XJODisplayGeometry.h"
 #include "XJODuplicateNodes.h"
 #include "XJOIFS.h"
@@ -34,11 +35,30 @@ XJIFSReader::~XJIFSReader()
 
 bool XJIFSReader::Init(const XJString& fileName)
 {
+    // Memory running out anywhere in a read ends it here as the allocation
+    // error: the readers' containers throw, and growth that could only note
+    // its refusal (the file name too) would leave parts short.
+    const unsigned long refusedBefore = XJGetAllocationFailures();
     Clear();
     // Each read reports its own failure, not one left by detection.
     ClearError();
     m_sFileName = fileName;
-    m_bGeometryRead = ReadGeometry();
+    bool read = false;
+    bool threw = false;
+    try
+    {
+        read = ReadGeometry();
+    }
+    catch (const std::bad_alloc&)
+    {
+        threw = true;
+    }
+    if (threw || XJGetAllocationFailures() != refusedBefore)
+    {
+        Clear();
+        return SetAllocError(XJ_ERROR_LOCATION("XJIFSReader::Init"));
+    }
+    m_bGeometryRead = read;
     if (!m_bGeometryRead)
         return PushError(XJ_ERROR_LOCATION("XJIFSReader::Init"), 1401,
                          "Error reading geometry from file: %s", ~fileName);
