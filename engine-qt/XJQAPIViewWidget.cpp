@@ -7,6 +7,7 @@
 #include <QX11Info>
 
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include "XJOCorvexAPIInstance.h"
@@ -231,7 +232,14 @@ bool XJQAPIViewWidget::CreateView(int id)
     XJViewManager* views = GetViewManager();
     if (!views)
         return false;
-    auto* view = new XJView(-1);
+    auto* view = new (std::nothrow) XJView(-1);
+    if (view && !view->IsComplete())
+    {
+        delete view;
+        view = nullptr;
+    }
+    if (!view)
+        return XJAllocationError("XJQAPIViewWidget::CreateView", "XJQAPIViewWidget", __LINE__);
     if (id == -1)
         id = views->GetFreeViewID();
     view->SetID(id);

@@ -20,6 +20,7 @@
 #include "XJOPart.h"
 #include "XJOPick.h"
 #include "XJOPropertyGroupAPI.h"
+#include "XJORef.h"
 #include "XJOStringArray.h"
 #include "XJOValueTypes.h"
 #include "XJOView.h"
@@ -119,25 +120,20 @@ bool XJAPIOpenFile(const XJString& fileName, XJCorvexAPIInstance* instance, XJFr
 
     // A frame set made here lives on in the manager and the view; the local
     // reference only covers the way there.
-    XJFrameSet* created = nullptr;
+    XJRef<XJFrameSet> created;
     if (!frameSet)
     {
-        created = new (std::nothrow) XJFrameSet;
-        if (created && !created->IsComplete())
+        XJFrameSet* made = new (std::nothrow) XJFrameSet;
+        if (made && !made->IsComplete())
         {
-            delete created;
-            created = nullptr;
+            delete made;
+            made = nullptr;
         }
-        if (!created)
+        if (!made)
             return XJAllocationError("XJAPIOpenFile", "XJOAPIHelpers", 122);
-        XJRefCountClass::Retain(created);
-        frameSet = created;
+        created.Reset(made);
+        frameSet = made;
     }
-    struct LocalReference
-    {
-        XJFrameSet* p;
-        ~LocalReference() { XJRefCountClass::Release(p); }
-    } local{created};
 
     if (frameSet->GetID() < 0)
         frameSet->SetID(FreeFrameSetID(*frameSets));

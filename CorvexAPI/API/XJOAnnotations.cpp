@@ -2,6 +2,7 @@
 
 #include "XJOFrameSet.h"
 #include "XJOPropertyGroupAPI.h"
+#include "XJORef.h"
 
 #include <new>
 
@@ -51,17 +52,14 @@ bool XJAnnotationManager::GetAllPropertyGroups(XJPropertyGroupAPI& parent, int f
 {
     for (int i = 0; i < m_annotations.GetNumItems(); ++i)
     {
-        XJPropertyGroupAPI* group = new (std::nothrow) XJPropertyGroupAPI;
+        const XJRef<XJPropertyGroupAPI> group(new (std::nothrow) XJPropertyGroupAPI);
         if (!group)
             return false;
-        XJRefCountClass::Retain(group);
         group->SetGroupType(123);
         group->SetTargetID(0, frameSetID);
         group->SetTargetID(1, m_annotations[i]->GetID());
         group->SetTargetID(2, m_annotations[i]->GetKind());
-        const bool added = parent.AddGroup(group);
-        XJRefCountClass::Release(group);
-        if (!added)
+        if (!parent.AddGroup(group.Get()))
             return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 #include <cstdlib>
+#include <new>
 
 // ---------------------------------------------------------------------------
 // Glyph table.
@@ -37,7 +38,13 @@ XJBitmapFontGlyph* XJBitmapFontGlyphTable::Slot(int code, bool create)
     {
         if (!create)
             return nullptr;
-        XJBitmapFontGlyphBlock* b = new XJBitmapFontGlyphBlock;
+        XJBitmapFontGlyphBlock* b = new (std::nothrow) XJBitmapFontGlyphBlock;
+        if (!b)
+        {
+            // The draw that wanted the glyph fails with the allocation error.
+            XJAllocationError("XJBitmapFontGlyphTable::Slot", "XJOBitmapFont", __LINE__);
+            return nullptr;
+        }
         for (XJBitmapFontGlyph& g : b->glyphs)
             g = m_default;
         m_blocks[block] = b;
@@ -273,7 +280,14 @@ bool XJBitmapFont::Build()
     }
     XJXFontGetBounds(m_pXFont, &m_ascent, &m_descent, &m_maxWidth);
     m_lineGap = 0;
-    m_pGlyphs = new XJBitmapFontGlyphTable(this);
+    m_pGlyphs = new (std::nothrow) XJBitmapFontGlyphTable(this);
+    if (!m_pGlyphs)
+    {
+        FreeXFont();
+        m_ascent = m_descent = m_maxWidth = 0;
+        m_bNeedsRebuild = true;
+        return XJAllocationError("XJBitmapFont::Build", "XJOBitmapFont", __LINE__);
+    }
     m_bNeedsRebuild = false;
     return true;
 }

@@ -3,8 +3,9 @@
 #include "XJOAllocation.h"
 #include "XJOArray.h"
 #include "XJODataImageManager.h"
-#include "XJOPropertyGroupAPI.h"
 #include "XJOProperties.h"
+#include "XJOPropertyGroupAPI.h"
+#include "XJORef.h"
 #include "XJOTolerance.h"
 
 #include <cmath>
@@ -1489,25 +1490,19 @@ bool XJColorLegend::ApplyPropertyGroup(const XJPropertyGroup& group)
 
 bool XJColorLegend::GetAllPropertyGroups(XJPropertyGroupAPI& parent, int frameSetID) const
 {
-    XJPropertyGroupAPI* group = new (std::nothrow) XJPropertyGroupAPI;
+    const XJRef<XJPropertyGroupAPI> group(new (std::nothrow) XJPropertyGroupAPI);
     if (!group)
         return false;
-    XJRefCountClass::Retain(group);
     GetPropertyGroup(*group, frameSetID);
-    const bool added = parent.AddGroup(group);
-    XJRefCountClass::Release(group);
-    if (!added)
+    if (!parent.AddGroup(group.Get()))
         return false;
     for (int i = 0; i < m_levels.GetNumItems(); ++i)
     {
-        XJPropertyGroupAPI* levelGroup = new (std::nothrow) XJPropertyGroupAPI;
+        const XJRef<XJPropertyGroupAPI> levelGroup(new (std::nothrow) XJPropertyGroupAPI);
         if (!levelGroup)
             return false;
-        XJRefCountClass::Retain(levelGroup);
         m_levels[i].GetPropertyGroup(*levelGroup, frameSetID, m_iLegendType, m_resultID, i);
-        const bool ok = parent.AddGroup(levelGroup);
-        XJRefCountClass::Release(levelGroup);
-        if (!ok)
+        if (!parent.AddGroup(levelGroup.Get()))
             return false;
     }
     return true;

@@ -371,12 +371,7 @@ bool XJDataElementResult::SetPartResult(int i, XJDataPartElementResult* result)
 {
     if (i < 0 || !XJER::GrowSlots(m_apPartResults, i + 1))
         return false;
-    XJDataPartElementResult* old = m_apPartResults[i];
-    if (old == result)
-        return true;
-    XJRefCountClass::Retain(result);
-    m_apPartResults[i] = result;
-    XJRefCountClass::Release(old);
+    m_apPartResults.Replace(i, result);
     return true;
 }
 

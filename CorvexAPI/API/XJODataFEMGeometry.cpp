@@ -111,7 +111,7 @@ XJNodes* ExtractPartNodes(XJDataFEMPart* part, const XJNodes& shared, int* map, 
     for (int k = 0; k < count; ++k)
         indices[k] = map[indices[k]];
 
-    XJNodes* nodes = new (std::nothrow) XJNodes(shared.HasIDs(), true);
+    XJNodes* nodes = XJNodes::Create(shared.HasIDs(), true);
     if (!nodes || !nodes->Resize(used))
     {
         delete nodes;
@@ -846,7 +846,7 @@ bool XJDataFEMGeometry::CreateParts(const XJDataFEMElements& source, const XJNod
         const XJGeo::PartGroup& g = groups[gi];
         XJDataFEMPart* part = new (std::nothrow) XJDataFEMPart();
         XJDataFEMElements* elements = new (std::nothrow) XJDataFEMElements();
-        XJNodes* partNodes = new (std::nothrow) XJNodes(false, false);
+        XJNodes* partNodes = XJNodes::Create(false, false);
         if (!part || !elements || !partNodes ||
             !elements->Allocate(g.count, g.connectivityLength, g.commonType < 0,
                                 sourceIDs != nullptr, true, numProperties, true))

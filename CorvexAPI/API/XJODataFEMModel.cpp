@@ -98,12 +98,7 @@ template <class T, class K> T* GetByKey(const XJDataFEMModelList<T>& list, const
 
 template <class T> void Set(XJDataFEMModelList<T>& list, int i, T* entry)
 {
-    T* old = list[i];
-    if (old == entry)
-        return;
-    XJRefCountClass::Retain(entry);
-    list[i] = entry;
-    XJRefCountClass::Release(old);
+    list.Replace(i, entry);
 }
 
 template <class T> int Remove(XJDataFEMModelList<T>& list, int i)
@@ -220,7 +215,7 @@ inline bool IsDefined(float value)
 // Construction and geometry.
 
 XJDataFEMModel::XJDataFEMModel()
-    : XJRefCountClass("XJDataFEMModel"), m_iID(-1), m_pGeometry(nullptr)
+    : XJRefCountClass("XJDataFEMModel"), m_iID(-1)
 {
 }
 
@@ -232,14 +227,14 @@ XJDataFEMModel::~XJDataFEMModel()
     m_apVisibilityResults.RemoveFrom(0);
     m_apElementResults.RemoveFrom(0);
     m_apTransformations.RemoveFrom(0);
-    XJRefCountClass::Release(m_pGeometry);
+    m_geometry.Reset();
 }
 
 void XJDataFEMModel::Dump()
 {
     XJTracePrint(">>XJDataFEMModel");
     XJTracePrint("  m_iID:                  %d", m_iID);
-    XJTracePrint("  m_pGeometry:            %d", m_pGeometry ? m_pGeometry->GetID() : -1);
+    XJTracePrint("  m_pGeometry:            %d", m_geometry ? m_geometry->GetID() : -1);
     XJTracePrint("  m_apDisplacements:      %d", m_apDisplacements.GetNumItems());
     XJTracePrint("  m_apScalarResults:      %d", m_apScalarResults.GetNumItems());
     XJTracePrint("  m_apVectorResults:      %d", m_apVectorResults.GetNumItems());
@@ -250,17 +245,14 @@ void XJDataFEMModel::Dump()
 
 void XJDataFEMModel::SetGeometry(XJDataFEMGeometry* geometry)
 {
-    if (geometry == m_pGeometry)
+    if (geometry == m_geometry.Get())
         return;
-    XJRefCountClass::Retain(geometry);
-    XJDataFEMGeometry* old = m_pGeometry;
-    m_pGeometry = geometry;
-    XJRefCountClass::Release(old);
+    m_geometry.Reset(geometry);
 }
 
 int XJDataFEMModel::FindPartIndex(int partID) const
 {
-    return m_pGeometry ? m_pGeometry->GetPartIndex(partID) : -1;
+    return m_geometry ? m_geometry->GetPartIndex(partID) : -1;
 }
 
 // ---------------------------------------------------------------------------
@@ -425,12 +417,12 @@ void XJDataFEMModel::ScaleDisplacements(int displacementID, const XJResultID& ve
                                         float factor)
 {
     XJDataDisplacements* displacements = GetDisplacementsByID(displacementID);
-    if (!m_pGeometry || !displacements)
+    if (!m_geometry || !displacements)
         return;
     const XJDataVectorResult* vectors =
         vectorKey.resultID >= 0 ? GetVectorResultByID(vectorKey) : nullptr;
     std::vector<XJDataPartTopology> parts;
-    if (!XJDataFEMModelImpl::GetTopology(m_pGeometry, parts))
+    if (!XJDataFEMModelImpl::GetTopology(m_geometry.Get(), parts))
         return;
     displacements->SetScaleFactor(parts.data(), static_cast<int>(parts.size()), vectors, factor);
 }
@@ -441,13 +433,14 @@ void XJDataFEMModel::ScaleDisplacements(int displacementID, const XJResultID& ve
 bool XJDataFEMModel::GetPartBoundingBox(XJBoundingBox& box, int partIndex, int displacementID,
                                         int transformationID) const
 {
-    if (!m_pGeometry)
+    if (!m_geometry)
         return false;
     const XJNodes* nodes = nullptr;
     if (const XJDataDisplacements* displacements = GetDisplacementsByID(displacementID))
         nodes = XJDataPartDisplacements::GetNodes(displacements->GetPartDisplacements(partIndex));
     else
-        nodes = XJDataFEMModelImpl::PartNodes(XJDataFEMModelImpl::Part(m_pGeometry, partIndex));
+        nodes =
+            XJDataFEMModelImpl::PartNodes(XJDataFEMModelImpl::Part(m_geometry.Get(), partIndex));
     if (!XJDataFEMModelImpl::GetNodesBox(nodes, box))
         return false;
     if (const XJDataTransformations* transformations = GetTransformationsByID(transformationID))
@@ -461,11 +454,11 @@ bool XJDataFEMModel::GetPartBoundingBox(XJBoundingBox& box, int partIndex, int d
 bool XJDataFEMModel::GetBoundingBox(XJBoundingBox& box, int displacementID,
                                     int transformationID) const
 {
-    if (!m_pGeometry)
+    if (!m_geometry)
         return false;
     box.Reset();
     bool any = false;
-    const int n = XJDataFEMModelImpl::NumParts(m_pGeometry);
+    const int n = XJDataFEMModelImpl::NumParts(m_geometry.Get());
     for (int i = 0; i < n; ++i)
     {
         // A part without nodes has no box; it must not pull in the origin.
@@ -484,7 +477,7 @@ bool XJDataFEMModel::GetBoundingBox(XJBoundingBox& box, int displacementID,
 bool XJDataFEMModel::CreateVectorResult(int displacementID, bool keepSource, bool replace)
 {
     XJDataDisplacements* displacements = GetDisplacementsByID(displacementID);
-    if (!displacements || !m_pGeometry)
+    if (!displacements || !m_geometry)
         return false;
     const XJResultID key(displacementID, -1);
     XJDataVectorResult* vectors = GetVectorResultByID(key);
@@ -503,13 +496,13 @@ bool XJDataFEMModel::CreateVectorResult(int displacementID, bool keepSource, boo
     vectors->SetResultID(key);
 
     bool ok = true;
-    const int numParts = XJDataFEMModelImpl::NumParts(m_pGeometry);
+    const int numParts = XJDataFEMModelImpl::NumParts(m_geometry.Get());
     for (int i = 0; i < numParts && ok; ++i)
     {
         const XJNodes* displaced =
             XJDataPartDisplacements::GetNodes(displacements->GetPartDisplacements(i));
         const XJNodes* undisplaced =
-            XJDataFEMModelImpl::PartNodes(XJDataFEMModelImpl::Part(m_pGeometry, i));
+            XJDataFEMModelImpl::PartNodes(XJDataFEMModelImpl::Part(m_geometry.Get(), i));
         XJDataPartVectorResult* part = nullptr;
         if (displaced && undisplaced)
         {
@@ -557,7 +550,7 @@ bool XJDataFEMModel::CreateVectorResult(int displacementID, bool keepSource, boo
 bool XJDataFEMModel::CreateDisplacements(const XJResultID& vectorKey, bool keepSource, bool replace)
 {
     XJDataVectorResult* vectors = GetVectorResultByID(vectorKey);
-    if (!vectors || !m_pGeometry)
+    if (!vectors || !m_geometry)
         return false;
     XJDataDisplacements* displacements = GetDisplacementsByID(vectorKey.resultID);
     if (displacements && !replace)
@@ -572,17 +565,17 @@ bool XJDataFEMModel::CreateDisplacements(const XJResultID& vectorKey, bool keepS
                                      XJDataFEMModelImpl::kSourceFile, __LINE__);
     }
     displacements->SetID(vectorKey.resultID);
-    const int numParts = XJDataFEMModelImpl::NumParts(m_pGeometry);
+    const int numParts = XJDataFEMModelImpl::NumParts(m_geometry.Get());
     bool ok = displacements->SetNumParts(numParts);
     for (int i = 0; i < numParts && ok; ++i)
     {
         const XJDataPartVectorResult* partVectors = vectors->GetPartResult(i);
-        const XJDataFEMPart* part = XJDataFEMModelImpl::Part(m_pGeometry, i);
+        const XJDataFEMPart* part = XJDataFEMModelImpl::Part(m_geometry.Get(), i);
         // A vector result for a part the geometry lacks has nothing to move.
         if (!partVectors || !XJDataFEMModelImpl::PartNodes(part))
             continue;
         XJDataPartDisplacements* partDisplacements = new (std::nothrow) XJDataPartDisplacements();
-        XJNodes* nodes = new (std::nothrow) XJNodes(false, false);
+        XJNodes* nodes = XJNodes::Create(false, false);
         const int numNodes = XJDataFEMModelImpl::PartNodes(part)->GetNumNodes();
         if (!partDisplacements || !nodes || !nodes->Resize(numNodes))
         {
@@ -615,7 +608,7 @@ bool XJDataFEMModel::CreateDisplacements(const XJResultID& vectorKey, bool keepS
         return false;
     }
     std::vector<XJDataPartTopology> parts;
-    if (XJDataFEMModelImpl::GetTopology(m_pGeometry, parts))
+    if (XJDataFEMModelImpl::GetTopology(m_geometry.Get(), parts))
         displacements->ComputeRange(parts.data(), static_cast<int>(parts.size()), true);
     if (created && AddDisplacements(displacements) < 0)
     {
@@ -635,12 +628,12 @@ bool XJDataFEMModel::AddSetItemsInScalarRange(XJDataSet* set, const XJResultID& 
 {
     using XJDataFEMModelImpl::IsDefined;
     const XJDataScalarResult* scalars = GetScalarResultByID(key);
-    if (!set || !scalars || !m_pGeometry)
+    if (!set || !scalars || !m_geometry)
         return false;
-    const int numParts = XJDataFEMModelImpl::NumParts(m_pGeometry);
+    const int numParts = XJDataFEMModelImpl::NumParts(m_geometry.Get());
     for (int i = 0; i < numParts; ++i)
     {
-        const XJDataFEMPart* part = XJDataFEMModelImpl::Part(m_pGeometry, i);
+        const XJDataFEMPart* part = XJDataFEMModelImpl::Part(m_geometry.Get(), i);
         const XJDataPartScalarResult* values = scalars->GetPartResult(i);
         if (!part || !values || (partID != -1 && part->GetID() != partID))
             continue;
@@ -673,12 +666,12 @@ bool XJDataFEMModel::AddSetItemsInScalarRange(XJDataSet* set, const XJResultID& 
 bool XJDataFEMModel::AddSetElementsWithPropertyValues(XJDataSet* set, int propertyIndex, int partID,
                                                       const XJIntArray& values) const
 {
-    if (!set || set->GetType() != XJDataSet::kElementSet || !m_pGeometry)
+    if (!set || set->GetType() != XJDataSet::kElementSet || !m_geometry)
         return false;
-    const int numParts = XJDataFEMModelImpl::NumParts(m_pGeometry);
+    const int numParts = XJDataFEMModelImpl::NumParts(m_geometry.Get());
     for (int i = 0; i < numParts; ++i)
     {
-        const XJDataFEMPart* part = XJDataFEMModelImpl::Part(m_pGeometry, i);
+        const XJDataFEMPart* part = XJDataFEMModelImpl::Part(m_geometry.Get(), i);
         const XJDataFEMElements* elements = XJDataFEMModelImpl::PartElements(part);
         if (!elements || (partID != -1 && part->GetID() != partID))
             continue;

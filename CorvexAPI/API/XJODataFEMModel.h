@@ -10,6 +10,7 @@
 #define XJODATAFEMMODEL_H
 
 #include "XJOObject.h"
+#include "XJORef.h"
 #include "XJOTemplateArray.h"
 #include "XJOValueTypes.h"
 
@@ -43,8 +44,8 @@ class XJDataFEMModel : public XJRefCountClass
     int GetID() const { return m_iID; }
     void SetID(int id) { m_iID = id; }
 
-    XJDataFEMGeometry* GetGeometry() { return m_pGeometry; }
-    const XJDataFEMGeometry* GetGeometry() const { return m_pGeometry; }
+    XJDataFEMGeometry* GetGeometry() { return m_geometry.Get(); }
+    const XJDataFEMGeometry* GetGeometry() const { return m_geometry.Get(); }
     // Releases the old geometry and retains the new one (null allowed).
     void SetGeometry(XJDataFEMGeometry* geometry);
     // Index of the part with that ID in the geometry; -1 without geometry.
@@ -178,7 +179,7 @@ class XJDataFEMModel : public XJRefCountClass
 
   private:
     int32_t m_iID;
-    XJDataFEMGeometry* m_pGeometry;
+    XJRef<XJDataFEMGeometry> m_geometry;
     XJDataFEMModelList<XJDataDisplacements> m_apDisplacements;
     XJDataFEMModelList<XJDataScalarResult> m_apScalarResults;
     XJDataFEMModelList<XJDataVectorResult> m_apVectorResults;

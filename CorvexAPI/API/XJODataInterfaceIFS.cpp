@@ -10,6 +10,7 @@
 #include "XJOIFS.h"
 #include "XJOIFSReader.h"
 #include "XJOPropertyGroupAPI.h"
+#include "XJORef.h"
 
 #include <new>
 
@@ -209,14 +210,12 @@ bool XJDataIFSInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
     {
         XJPartIFS* ifs = faceSets[i];
         XJNodes* nodes = numNodeBlocks == numIFS ? nodeBlocks[i] : nodeBlocks[0];
-        XJDataFEMPart* part = new (std::nothrow) XJDataFEMPart();
+        const XJRef<XJDataFEMPart> part(new (std::nothrow) XJDataFEMPart());
         if (!part || !ifs || !nodes)
         {
-            delete part;
             ok = false;
             break;
         }
-        XJRefCountClass::Retain(part);
         if (ifs->GetNumNodesPerPolygon() == 0)
             ifs->ComputeNumNodesPerPolygon();
         part->SetNodes(nodes);
@@ -234,9 +233,8 @@ bool XJDataIFSInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
         }
         else
             part->SetIFS(ifs);
-        if (ok && geometry->AddPart(part) < 0)
+        if (ok && geometry->AddPart(part.Get()) < 0)
             ok = false;
-        XJRefCountClass::Release(part);
     }
     if (!ok)
         return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Error creating geometry.");
@@ -306,12 +304,10 @@ bool XJDataIFSInterface::GetProperties(XJPropertyGroupAPI* properties)
                 dynamic_cast<const XJPropertyGroupAPI*>(source->GetSubGroup(i));
             if (!sub)
                 continue;
-            XJPropertyGroupAPI* copy = new (std::nothrow) XJPropertyGroupAPI;
+            const XJRef<XJPropertyGroupAPI> copy(new (std::nothrow) XJPropertyGroupAPI);
             if (!copy)
                 return false;
-            XJRefCountClass::Retain(copy);
-            const bool added = copy->CopyWithTargetIDs(*sub) && properties->AddGroup(copy);
-            XJRefCountClass::Release(copy);
+            const bool added = copy->CopyWithTargetIDs(*sub) && properties->AddGroup(copy.Get());
             if (!added)
                 return false;
         }

@@ -481,7 +481,7 @@ bool XJDataDisplacements::CreateParts(const XJNodes& global, const XJDataPartTop
         if (count >= 1)
         {
             entry = new (std::nothrow) XJDataPartDisplacements;
-            XJNodes* displaced = entry ? new (std::nothrow) XJNodes(false, false) : nullptr;
+            XJNodes* displaced = entry ? XJNodes::Create(false, false) : nullptr;
             if (!displaced)
             {
                 delete entry;

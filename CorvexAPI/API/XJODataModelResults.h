@@ -36,12 +36,7 @@ public:
             return false;
         if (i >= m_entries.GetNumItems() && !m_entries.SetSize(i + 1))
             return false;
-        T* old = m_entries[i];
-        if (old == entry)
-            return true;
-        XJRefCountClass::Retain(entry);
-        m_entries[i] = entry;
-        XJRefCountClass::Release(old);
+        m_entries.Replace(i, entry);
         return true;
     }
     // The new index, or -1 when the list cannot grow.

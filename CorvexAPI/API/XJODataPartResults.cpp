@@ -1049,29 +1049,27 @@ void XJDataPartVisibilityResult::SetVisibilityArray(XJUbyteArray* visibility)
 
 // ---------------------------------------------------------------------------
 XJDataPartDisplacements::XJDataPartDisplacements()
-    : XJRefCountClass("XJDataPartDisplacements"), m_fScaleFactor(1.0f), m_pNodes(nullptr)
+    : XJRefCountClass("XJDataPartDisplacements"), m_fScaleFactor(1.0f)
 {
 }
 
-XJDataPartDisplacements::~XJDataPartDisplacements() { XJRefCountClass::Release(m_pNodes); }
+XJDataPartDisplacements::~XJDataPartDisplacements() = default;
 
 void XJDataPartDisplacements::SetNodes(XJNodes* nodes)
 {
-    if (nodes == m_pNodes)
+    if (nodes == m_nodes.Get())
         return;
-    XJRefCountClass::Retain(nodes);
-    XJRefCountClass::Release(m_pNodes);
-    m_pNodes = nodes;
+    m_nodes.Reset(nodes);
 }
 
 void XJDataPartDisplacements::ComputeRange(const XJNodes* undisplaced)
 {
-    if (!undisplaced || !m_pNodes)
+    if (!undisplaced || !m_nodes)
         return;
     m_range.SetUndefined();
-    const int n = m_pNodes->GetNumNodes() < undisplaced->GetNumNodes() ? m_pNodes->GetNumNodes()
+    const int n = m_nodes->GetNumNodes() < undisplaced->GetNumNodes() ? m_nodes->GetNumNodes()
                                                                        : undisplaced->GetNumNodes();
-    const XJVector* moved = m_pNodes->GetCoordinates();
+    const XJVector* moved = m_nodes->GetCoordinates();
     const XJVector* rest = undisplaced->GetCoordinates();
     for (int i = 0; i < n; ++i)
         m_range.Add(XJVector::DistanceSquared(moved[i], rest[i]), i);
@@ -1090,11 +1088,11 @@ void XJDataPartDisplacements::ComputeRange(const XJNodes* undisplaced)
 void XJDataPartDisplacements::ApplyScaleFactor(const XJNodes* undisplaced,
                                                const XJDataPartVectorResult* vectors, float factor)
 {
-    if (!undisplaced || !m_pNodes)
+    if (!undisplaced || !m_nodes)
         return;
-    int n = m_pNodes->GetNumNodes() < undisplaced->GetNumNodes() ? m_pNodes->GetNumNodes()
+    int n = m_nodes->GetNumNodes() < undisplaced->GetNumNodes() ? m_nodes->GetNumNodes()
                                                                  : undisplaced->GetNumNodes();
-    XJVector* moved = m_pNodes->GetCoordinates();
+    XJVector* moved = m_nodes->GetCoordinates();
     const XJVector* rest = undisplaced->GetCoordinates();
     if (vectors)
     {
@@ -1118,7 +1116,7 @@ void XJDataPartDisplacements::ApplyScaleFactor(const XJNodes* undisplaced,
             moved[i] = rest[i] + (moved[i] - rest[i]) * scale;
     }
     m_fScaleFactor = factor;
-    m_pNodes->ComputeBoundingBox();
+    m_nodes->ComputeBoundingBox();
 }
 
 bool XJDataPartDisplacements::Copy(const XJDataPartDisplacements& other)
@@ -1128,14 +1126,14 @@ bool XJDataPartDisplacements::Copy(const XJDataPartDisplacements& other)
     m_fScaleFactor = other.m_fScaleFactor;
     m_range = other.m_range;
     SetNodes(nullptr);
-    if (!other.m_pNodes)
+    if (!other.m_nodes)
         return true;
-    XJNodes* nodes = new (std::nothrow) XJNodes;
+    XJNodes* nodes = XJNodes::Create(false, false);
     if (!nodes)
         return XJAllocationError("XJDataPartDisplacements::Copy()",
                                  XJDataPartResultsImpl::kSourceFile, __LINE__);
     SetNodes(nodes);
-    return nodes->Copy(*other.m_pNodes);
+    return nodes->Copy(*other.m_nodes);
 }
 
 // ---------------------------------------------------------------------------

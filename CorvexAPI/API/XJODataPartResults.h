@@ -20,6 +20,7 @@
 
 #include "XJONumericArrays.h"
 #include "XJOObject.h"
+#include "XJORef.h"
 #include "XJOValueTypes.h"
 #include "XJOVectorArrays.h"
 
@@ -345,13 +346,13 @@ public:
     XJDataPartDisplacements();
     ~XJDataPartDisplacements() override;
 
-    static XJNodes* GetNodes(XJDataPartDisplacements* p) { return p ? p->m_pNodes : nullptr; }
+    static XJNodes* GetNodes(XJDataPartDisplacements* p) { return p ? p->m_nodes.Get() : nullptr; }
     static const XJNodes* GetNodes(const XJDataPartDisplacements* p)
     {
-        return p ? p->m_pNodes : nullptr;
+        return p ? p->m_nodes.Get() : nullptr;
     }
-    XJNodes* GetNodes() { return m_pNodes; }
-    const XJNodes* GetNodes() const { return m_pNodes; }
+    XJNodes* GetNodes() { return m_nodes.Get(); }
+    const XJNodes* GetNodes() const { return m_nodes.Get(); }
     void SetNodes(XJNodes* nodes);
 
     float GetScaleFactor() const { return m_fScaleFactor; }
@@ -369,7 +370,7 @@ public:
 
 private:
     float m_fScaleFactor;
-    XJNodes* m_pNodes;
+    XJRef<XJNodes> m_nodes;
     XJFloatRangeIds m_range;
 };
 

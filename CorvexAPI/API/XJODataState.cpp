@@ -70,12 +70,7 @@ const XJDataFEMModel* XJDataState::GetFEMModelByID(int modelID) const
 
 void XJDataState::SetFEMModel(int i, XJDataFEMModel* model)
 {
-    XJDataFEMModel* old = m_apFEMModels[i];
-    if (old == model)
-        return;
-    XJRefCountClass::Retain(model);
-    m_apFEMModels[i] = model;
-    XJRefCountClass::Release(old);
+    m_apFEMModels.Replace(i, model);
 }
 
 int XJDataState::AddFEMModel(XJDataFEMModel* model)

@@ -346,33 +346,89 @@ bool XJElement::ConvertIDsToIndices(const XJNodes& nodes)
 // XJNodes
 
 XJNodes::XJNodes(bool withIDs, bool withSourceIndices)
-    : XJRefCountClass("XJNodes"), m_pCoordinates(new XJVectorArray()),
-      m_pIDs(withIDs ? new XJIntArray() : nullptr),
-      m_pSourceIndices(withSourceIndices ? new XJIntArray() : nullptr)
+    : XJRefCountClass("XJNodes"), m_pCoordinates(new (std::nothrow) XJVectorArray()),
+      m_pIDs(withIDs && m_pCoordinates ? new (std::nothrow) XJIntArray() : nullptr),
+      m_pSourceIndices(withSourceIndices && m_pCoordinates ? new (std::nothrow) XJIntArray()
+                                                           : nullptr)
 {
+    if (!m_pCoordinates || (withIDs && !m_pIDs) || (withSourceIndices && !m_pSourceIndices))
+    {
+        DropArrays();
+        XJAllocationError("XJNodes::XJNodes()", XJDG::kSourceFile, __LINE__);
+    }
 }
 
 XJNodes::XJNodes(XJVectorArray* coordinates, XJIntArray* ids, XJIntArray* sourceIndices)
-    : XJRefCountClass("XJNodes"), m_pCoordinates(coordinates ? coordinates : new XJVectorArray()),
-      m_pIDs(ids), m_pSourceIndices(sourceIndices)
+    : XJRefCountClass("XJNodes"),
+      m_pCoordinates(coordinates ? coordinates : new (std::nothrow) XJVectorArray()),
+      m_pIDs(m_pCoordinates ? ids : nullptr), m_pSourceIndices(m_pCoordinates ? sourceIndices : nullptr)
 {
+    // Incomplete, it adopts nothing: the maker still holds its arrays.
+    if (!m_pCoordinates)
+        XJAllocationError("XJNodes::XJNodes()", XJDG::kSourceFile, __LINE__);
 }
 
 XJNodes::XJNodes(XJVector* coordinates, int count, int* ids, int* sourceIndices)
-    : XJRefCountClass("XJNodes"), m_pCoordinates(new XJVectorArray()), m_pIDs(nullptr),
+    : XJRefCountClass("XJNodes"), m_pCoordinates(new (std::nothrow) XJVectorArray()), m_pIDs(nullptr),
       m_pSourceIndices(nullptr)
 {
+    m_pIDs = ids && m_pCoordinates ? new (std::nothrow) XJIntArray() : nullptr;
+    m_pSourceIndices = sourceIndices && m_pCoordinates ? new (std::nothrow) XJIntArray() : nullptr;
+    if (!m_pCoordinates || (ids && !m_pIDs) || (sourceIndices && !m_pSourceIndices))
+    {
+        // The buffers were handed over either way.
+        DropArrays();
+        delete[] coordinates;
+        delete[] ids;
+        delete[] sourceIndices;
+        XJAllocationError("XJNodes::XJNodes()", XJDG::kSourceFile, __LINE__);
+        return;
+    }
     m_pCoordinates->Attach(coordinates, count);
     if (ids)
-    {
-        m_pIDs = new XJIntArray();
         m_pIDs->Attach(ids, count);
-    }
     if (sourceIndices)
-    {
-        m_pSourceIndices = new XJIntArray();
         m_pSourceIndices->Attach(sourceIndices, count);
+}
+
+void XJNodes::DropArrays()
+{
+    delete m_pCoordinates;
+    m_pCoordinates = nullptr;
+    delete m_pIDs;
+    m_pIDs = nullptr;
+    delete m_pSourceIndices;
+    m_pSourceIndices = nullptr;
+}
+
+XJNodes* XJNodes::Create(bool withIDs, bool withSourceIndices)
+{
+    return Completed(new (std::nothrow) XJNodes(withIDs, withSourceIndices));
+}
+
+XJNodes* XJNodes::Create(XJVectorArray* coordinates, XJIntArray* ids, XJIntArray* sourceIndices)
+{
+    return Completed(new (std::nothrow) XJNodes(coordinates, ids, sourceIndices));
+}
+
+// Nodes made when memory ran out have no coordinate array: every change
+// fails with the allocation error, so the task that made them fails whole.
+bool XJNodes::HaveCoordinates(const char* function)
+{
+    return m_pCoordinates || XJAllocationError(function, XJDG::kSourceFile, __LINE__);
+}
+
+XJNodes* XJNodes::Completed(XJNodes* nodes)
+{
+    // An incomplete one noted the allocation error itself.
+    if (!nodes)
+        XJAllocationError("XJNodes::Create()", XJDG::kSourceFile, __LINE__);
+    else if (!nodes->IsComplete())
+    {
+        delete nodes;
+        nodes = nullptr;
     }
+    return nodes;
 }
 
 XJNodes::~XJNodes()
@@ -390,6 +446,8 @@ bool XJNodes::Copy(const XJNodes& other)
     m_pIDs = nullptr;
     delete m_pSourceIndices;
     m_pSourceIndices = nullptr;
+    if (!HaveCoordinates("XJNodes::Copy()"))
+        return false;
     m_pCoordinates->Free();
     m_box = other.m_box;
     if (other.m_pCoordinates && !XJDG::CopyArray(*m_pCoordinates, *other.m_pCoordinates))
@@ -411,6 +469,8 @@ bool XJNodes::Copy(const XJNodes& other)
 
 bool XJNodes::Resize(int n)
 {
+    if (!HaveCoordinates("XJNodes::Resize()"))
+        return false;
     if (n <= 0)
     {
         m_pCoordinates->Free();
@@ -431,6 +491,8 @@ bool XJNodes::Resize(int n)
 
 int XJNodes::AddNode(const XJVector& position, int id, int sourceIndex)
 {
+    if (!HaveCoordinates("XJNodes::AddNode()"))
+        return -1;
     const int index = m_pCoordinates->GetNumItems();
     if (!m_pCoordinates->SetGrow(index, position))
         return -1;
@@ -454,7 +516,7 @@ bool XJNodes::AddNodes(const XJNode* records, int count)
 
 bool XJNodes::InsertNode(int index, const XJVector& position, int id, int sourceIndex)
 {
-    if (index < 0 || index > GetNumNodes())
+    if (index < 0 || index > GetNumNodes() || !HaveCoordinates("XJNodes::InsertNode()"))
         return false;
     if (!m_pCoordinates->Insert(index, position))
         return false;
@@ -475,7 +537,8 @@ void XJNodes::RemoveNode(int index) { RemoveNodes(index, 1); }
 
 void XJNodes::RemoveNodes(int first, int count)
 {
-    m_pCoordinates->Remove(first, count);
+    if (m_pCoordinates)
+        m_pCoordinates->Remove(first, count);
     if (m_pIDs)
         m_pIDs->Remove(first, count);
     if (m_pSourceIndices)
@@ -505,6 +568,12 @@ void XJNodes::SetNode(int index, const XJNode& node)
 
 bool XJNodes::SetCoordinates(XJVector* buffer, int count)
 {
+    if (!HaveCoordinates("XJNodes::SetCoordinates()"))
+    {
+        // The buffer was handed over either way.
+        delete[] buffer;
+        return false;
+    }
     m_pCoordinates->Attach(buffer, count);
     m_box.dirty = 1;
     return true;
@@ -512,6 +581,8 @@ bool XJNodes::SetCoordinates(XJVector* buffer, int count)
 
 bool XJNodes::SetCoordinatesShared(XJVector* buffer, int count)
 {
+    if (!HaveCoordinates("XJNodes::SetCoordinatesShared()"))
+        return false;
     m_pCoordinates->AttachShared(buffer, count);
     return true;
 }
@@ -535,6 +606,8 @@ bool XJNodes::CopyCoordinates(const XJVectorArray& coordinates)
     m_box.dirty = 1;
     if (&coordinates == m_pCoordinates)
         return true;
+    if (!HaveCoordinates("XJNodes::CopyCoordinates()"))
+        return false;
     if (coordinates.GetNumItems() > 0 &&
         !m_pCoordinates->SetData(coordinates.GetData(), coordinates.GetNumItems(), 0))
         return XJAllocationError("XJNodes::CopyCoordinates()", XJDG::kSourceFile, __LINE__);
@@ -677,19 +750,22 @@ void XJNodes::SetBoundingBox(const XJBoundingBox& box)
 
 void XJNodes::Translate(const XJVector& d)
 {
-    m_pCoordinates->AddToAll(d.x, d.y, d.z);
+    if (m_pCoordinates)
+        m_pCoordinates->AddToAll(d.x, d.y, d.z);
     m_box.dirty = 1;
 }
 
 void XJNodes::Scale(float s)
 {
-    m_pCoordinates->Scale(s);
+    if (m_pCoordinates)
+        m_pCoordinates->Scale(s);
     m_box.dirty = 1;
 }
 
 void XJNodes::Scale(float sx, float sy, float sz)
 {
-    m_pCoordinates->ScaleComponents(sx, sy, sz);
+    if (m_pCoordinates)
+        m_pCoordinates->ScaleComponents(sx, sy, sz);
     m_box.dirty = 1;
 }
 

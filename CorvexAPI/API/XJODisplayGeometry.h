@@ -214,6 +214,13 @@ public:
     // null).
     XJNodes(XJVector* coordinates, int count, int* ids, int* sourceIndices);
     ~XJNodes() override;
+    // Nodes with all the arrays asked for, or null (an allocation error)
+    // when memory runs out; the adopting form then adopts nothing.
+    static XJNodes* Create(bool withIDs, bool withSourceIndices);
+    static XJNodes* Create(XJVectorArray* coordinates, XJIntArray* ids, XJIntArray* sourceIndices);
+    // False when memory ran out for its arrays: it then has none, reads as
+    // empty and refuses every change with the allocation error.
+    bool IsComplete() const { return m_pCoordinates != nullptr; }
 
     void Dump() override { Dump(0, -1); }
     virtual bool Resize(int n);
@@ -279,6 +286,10 @@ public:
     void Dump(int start, int count) const;
 
 private:
+    void DropArrays();
+    bool HaveCoordinates(const char* function);
+    static XJNodes* Completed(XJNodes* nodes);
+
     XJVectorArray* m_pCoordinates;
     XJIntArray* m_pIDs;
     XJIntArray* m_pSourceIndices;

@@ -19,24 +19,22 @@ bool AllocateNormals(XJNormals*& normals, int n, const char* function)
 } // namespace XJDisplayNodesImpl
 
 XJDisplayNodes::XJDisplayNodes()
-    : XJRefCountClass("XJDisplayNodes"), m_pNodes(nullptr), m_pNodeNormals(nullptr),
+    : XJRefCountClass("XJDisplayNodes"), m_pNodeNormals(nullptr),
       m_pPolygonNormals(nullptr)
 {
 }
 
 XJDisplayNodes::~XJDisplayNodes()
 {
-    XJRefCountClass::Release(m_pNodes);
+    m_nodes.Reset();
     DeleteNormals();
 }
 
 void XJDisplayNodes::SetNodes(XJNodes* nodes)
 {
-    if (nodes == m_pNodes)
+    if (nodes == m_nodes.Get())
         return;
-    XJRefCountClass::Retain(nodes);
-    XJRefCountClass::Release(m_pNodes);
-    m_pNodes = nodes;
+    m_nodes.Reset(nodes);
 }
 
 bool XJDisplayNodes::AllocateNodeNormals(int n)
@@ -75,7 +73,7 @@ void XJDisplayNodes::DeleteNormals()
 
 bool XJDisplayNodes::SetConstantNormals(const XJVector& normal, int numPolygons)
 {
-    if (!m_pNodes || numPolygons <= 0)
+    if (!m_nodes || numPolygons <= 0)
     {
         DeleteNormals();
         return true;

@@ -6,6 +6,7 @@
 #define XJODISPLAYNODES_H
 
 #include "XJODisplayGeometry.h"
+#include "XJORef.h"
 
 class XJDisplayNodes : public XJRefCountClass
 {
@@ -15,26 +16,32 @@ public:
 
     // Retains the new nodes and releases the old ones.
     void SetNodes(XJNodes* nodes);
-    XJNodes* GetNodes() { return m_pNodes; }
-    const XJNodes* GetNodes() const { return m_pNodes; }
+    XJNodes* GetNodes() { return m_nodes.Get(); }
+    const XJNodes* GetNodes() const { return m_nodes.Get(); }
     // For callers holding a possibly null pointer: null then.
-    static XJNodes* GetNodes(XJDisplayNodes* p) { return p ? p->m_pNodes : nullptr; }
-    static const XJNodes* GetNodes(const XJDisplayNodes* p) { return p ? p->m_pNodes : nullptr; }
-    int GetNumNodes() const { return m_pNodes ? m_pNodes->GetNumNodes() : 0; }
-    XJVectorArray* GetCoordinateArray() { return m_pNodes ? m_pNodes->GetCoordinateArray() : nullptr; }
+    static XJNodes* GetNodes(XJDisplayNodes* p) { return p ? p->m_nodes.Get() : nullptr; }
+    static const XJNodes* GetNodes(const XJDisplayNodes* p)
+    {
+        return p ? p->m_nodes.Get() : nullptr;
+    }
+    int GetNumNodes() const { return m_nodes ? m_nodes->GetNumNodes() : 0; }
+    XJVectorArray* GetCoordinateArray()
+    {
+        return m_nodes ? m_nodes->GetCoordinateArray() : nullptr;
+    }
     const XJVectorArray* GetCoordinateArray() const
     {
-        return m_pNodes ? m_pNodes->GetCoordinateArray() : nullptr;
+        return m_nodes ? m_nodes->GetCoordinateArray() : nullptr;
     }
     // Three floats per node, or null.
     float* GetCoordinates()
     {
-        XJVector* v = m_pNodes ? m_pNodes->GetCoordinates() : nullptr;
+        XJVector* v = m_nodes ? m_nodes->GetCoordinates() : nullptr;
         return v ? &v->x : nullptr;
     }
     const float* GetCoordinates() const
     {
-        const XJVector* v = m_pNodes ? m_pNodes->GetCoordinates() : nullptr;
+        const XJVector* v = m_nodes ? m_nodes->GetCoordinates() : nullptr;
         return v ? &v->x : nullptr;
     }
 
@@ -57,7 +64,7 @@ public:
     bool SetConstantNormals(const XJVector& normal, int numPolygons);
 
 private:
-    XJNodes* m_pNodes;
+    XJRef<XJNodes> m_nodes;
     XJNormals* m_pNodeNormals;
     XJNormals* m_pPolygonNormals;
 };

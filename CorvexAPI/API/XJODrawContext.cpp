@@ -57,19 +57,49 @@ XJDrawContext::XJDrawContext()
       m_bDrawFlag(false), m_fontIndex(0), m_pLabelDrawer(nullptr), m_currentFrameSetLists(0),
       m_pShaderPrograms(nullptr), m_pFlipbook(nullptr), m_pSideBySide(nullptr)
 {
+    // The helpers are part of the draw context's shape, which every caller
+    // relies on: a context that cannot have them all has none
+    // (IsComplete), for its maker to give up with the allocation error.
+    bool made = true;
     for (int i = 0; i < kNumFonts; ++i)
     {
-        m_pFonts[i] = new XJBitmapFont;
-        m_pFonts[i]->SetSize(XJDrawContextImpl::kFontSetups[i].size);
-        m_pFonts[i]->SetStyle(XJDrawContextImpl::kFontSetups[i].style);
+        m_pFonts[i] = made ? new (std::nothrow) XJBitmapFont : nullptr;
+        made = made && m_pFonts[i];
+        if (m_pFonts[i])
+        {
+            m_pFonts[i]->SetSize(XJDrawContextImpl::kFontSetups[i].size);
+            m_pFonts[i]->SetStyle(XJDrawContextImpl::kFontSetups[i].style);
+        }
     }
-    m_pLabelDrawer = new XJLabelDrawer(this);
+    m_pLabelDrawer = made ? new (std::nothrow) XJLabelDrawer(this) : nullptr;
+    m_pShaderPrograms = m_pLabelDrawer ? new (std::nothrow) XJShaderProgramINPArray : nullptr;
+    m_pFlipbook = m_pShaderPrograms ? new (std::nothrow) XJFlipbookAnimation : nullptr;
+    m_pSideBySide = m_pFlipbook ? new (std::nothrow) XJSideBySideStereo : nullptr;
     m_sceneMatrix.SetIdentity();
     m_modelMatrix.SetIdentity();
     ResetCaches();
-    m_pShaderPrograms = new XJShaderProgramINPArray;
-    m_pFlipbook = new XJFlipbookAnimation;
-    m_pSideBySide = new XJSideBySideStereo;
+    if (!m_pSideBySide)
+    {
+        DeleteHelpers();
+        XJAllocationError("XJDrawContext::XJDrawContext", "XJODrawContext", __LINE__);
+    }
+}
+
+void XJDrawContext::DeleteHelpers()
+{
+    for (XJBitmapFont*& font : m_pFonts)
+    {
+        delete font;
+        font = nullptr;
+    }
+    delete m_pLabelDrawer;
+    m_pLabelDrawer = nullptr;
+    delete m_pShaderPrograms;
+    m_pShaderPrograms = nullptr;
+    delete m_pFlipbook;
+    m_pFlipbook = nullptr;
+    delete m_pSideBySide;
+    m_pSideBySide = nullptr;
 }
 
 XJDrawContext::~XJDrawContext()
@@ -79,15 +109,7 @@ XJDrawContext::~XJDrawContext()
     XJRenderContext* rc = DetachRenderContext();
     if (rc && rc->GetFlag())
         delete rc;
-    for (XJBitmapFont*& font : m_pFonts)
-    {
-        delete font;
-        font = nullptr;
-    }
-    delete m_pLabelDrawer;
-    delete m_pShaderPrograms;
-    delete m_pFlipbook;
-    delete m_pSideBySide;
+    DeleteHelpers();
 }
 
 // ---------------------------------------------------------------------------
@@ -96,7 +118,7 @@ XJDrawContext::~XJDrawContext()
 void XJDrawContext::SetRenderContext(XJRenderContext* renderContext)
 {
     DetachRenderContext();
-    if (!renderContext)
+    if (!renderContext || !IsComplete())
         return;
     for (XJBitmapFont* font : m_pFonts)
         font->SetRenderContext(renderContext);

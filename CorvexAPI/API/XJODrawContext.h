@@ -53,6 +53,9 @@ class XJDrawContext : public XJObject
 
     XJDrawContext();
     ~XJDrawContext() override;
+    // False when memory ran out for its helpers: it then has none and takes
+    // no render context.
+    bool IsComplete() const { return m_pSideBySide != nullptr; }
 
     XJDrawContext(const XJDrawContext&) = delete;
     XJDrawContext& operator=(const XJDrawContext&) = delete;
@@ -386,6 +389,8 @@ class XJDrawContext : public XJObject
     float m_sceneSize;
     XJString m_numberFormat;
     bool m_bDrawFlag;
+
+    void DeleteHelpers();
 
     XJBitmapFont* m_pFonts[kNumFonts];
     int m_fontIndex;

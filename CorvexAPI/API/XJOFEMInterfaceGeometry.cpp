@@ -398,7 +398,7 @@ XJDataFEMPart* XJDataFEMInterface::CreatePart(const XJFRNodes& nodes, const XJFR
     {
         XJDataFEMPart* part = new (std::nothrow) XJDataFEMPart();
         XJDataFEMElements* none = new (std::nothrow) XJDataFEMElements();
-        XJNodes* noNodes = new (std::nothrow) XJNodes(false, false);
+        XJNodes* noNodes = XJNodes::Create(false, false);
         if (!part || !none || !noNodes)
         {
             delete part;
@@ -451,7 +451,7 @@ XJDataFEMPart* XJDataFEMInterface::CreatePart(const XJFRNodes& nodes, const XJFR
         }
         local[k] = usedNodes[x];
     }
-    XJNodes* partNodes = new (std::nothrow) XJNodes(coordinates.get(), ids.get(), sources.get());
+    XJNodes* partNodes = XJNodes::Create(coordinates.get(), ids.get(), sources.get());
     XJDataFEMPart* part = partNodes ? new (std::nothrow) XJDataFEMPart() : nullptr;
     if (!part)
     {

@@ -356,7 +356,7 @@ XJNodes* XJDataFEMInterface::CreateDisplacedNodes(const XJDataFEMPart* part,
     if (!coordinates || (count > 0 && (!coordinates->SetSize(count, -1, true) ||
                                        coordinates->GetNumItems() != count)))
         return nullptr;
-    XJNodes* moved = new (std::nothrow) XJNodes(coordinates.get(), nullptr, nullptr);
+    XJNodes* moved = XJNodes::Create(coordinates.get(), nullptr, nullptr);
     if (!moved)
         return nullptr;
     coordinates.release();

@@ -313,7 +313,7 @@ int XJDataFEMPartEditor::AppendNodes(const XJNode* records, int count)
     XJNodes* nodes = m_pPart->GetNodes();
     if (!nodes)
     {
-        nodes = new (std::nothrow) XJNodes(records[0].id >= 0, records[0].sourceIndex >= 0);
+        nodes = XJNodes::Create(records[0].id >= 0, records[0].sourceIndex >= 0);
         if (!nodes)
         {
             XJAllocationError("XJDataFEMPartEditor::AppendNodes", XJPE::kSourceFile, __LINE__);

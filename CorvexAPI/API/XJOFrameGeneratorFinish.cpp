@@ -28,6 +28,7 @@
 #include "XJOPartItemColors.h"
 #include "XJOPartScalarResult.h"
 #include "XJOPartVectorResult.h"
+#include "XJORef.h"
 
 #include <climits>
 #include <cmath>
@@ -51,18 +52,7 @@ bool Maps(const XJDerivedObjectList& list, const XJResultID& id)
 }
 
 // Holds one reference to an object while a part may still refuse it.
-template <class T> class Holding
-{
-  public:
-    explicit Holding(T* p) : m_p(p) { XJRefCountClass::Retain(m_p); }
-    ~Holding() { XJRefCountClass::Release(m_p); }
-    Holding(const Holding&) = delete;
-    Holding& operator=(const Holding&) = delete;
-    T* Get() const { return m_p; }
-
-  private:
-    T* m_p;
-};
+template <class T> using Holding = XJRef<T>;
 
 // A new object, held until a part takes it; null when it cannot be had.
 template <class T> class Made : public Holding<T>

@@ -23,6 +23,7 @@
 #include "XJOPartElementResult.h"
 #include "XJOPartScalarResult.h"
 #include "XJOPartVectorResult.h"
+#include "XJORef.h"
 
 #include <memory>
 #include <new>
@@ -32,17 +33,10 @@ namespace XJFrameGeneratorPartsImpl
 const char* const kSource = "XJOFrameGenerator";
 
 // Holds a new reference-counted object until a part takes it.
-template <class T> class Fresh
+template <class T> class Fresh : public XJRef<T>
 {
   public:
-    Fresh() : m_p(new (std::nothrow) T) { XJRefCountClass::Retain(m_p); }
-    ~Fresh() { XJRefCountClass::Release(m_p); }
-    Fresh(const Fresh&) = delete;
-    Fresh& operator=(const Fresh&) = delete;
-    T* Get() const { return m_p; }
-
-  private:
-    T* m_p;
+    Fresh() : XJRef<T>(new (std::nothrow) T) {}
 };
 } // namespace XJFrameGeneratorPartsImpl
 

@@ -15,6 +15,7 @@
 #include "XJOFrameSetSettings.h"
 #include "XJOMirrorHandler.h"
 #include "XJOPropertyGroupAPI.h"
+#include "XJORef.h"
 #include "XJOSelection.h"
 
 #include <new>
@@ -48,13 +49,8 @@ XJString Location(int line)
 // added.
 template <class Fill> bool AddFilled(XJPropertyGroupAPI& parent, Fill fill)
 {
-    XJPropertyGroupAPI* group = new (std::nothrow) XJPropertyGroupAPI;
-    if (!group)
-        return false;
-    XJRefCountClass::Retain(group);
-    const bool ok = fill(*group) && parent.AddGroup(group);
-    XJRefCountClass::Release(group);
-    return ok;
+    const XJRef<XJPropertyGroupAPI> group(new (std::nothrow) XJPropertyGroupAPI);
+    return group && fill(*group) && parent.AddGroup(group.Get());
 }
 } // namespace XJFrameSetGroupsImpl
 

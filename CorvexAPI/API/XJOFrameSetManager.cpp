@@ -6,6 +6,7 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOPart.h"
+#include "XJORef.h"
 #include "XJOTrace.h"
 #include "XJOViewManager.h"
 
@@ -148,15 +149,15 @@ bool XJFrameSetManager::GenerateOne(XJFrameSet* frameSet)
 
 bool XJFrameSetManager::GenerateDisplayModels(const XJIntArray& frameSetIDs)
 {
-    std::vector<XJFrameSet*> collected;
+    // Each held for the run: a task's frame set must outlive its removal.
+    std::vector<XJRef<XJFrameSet>> collected;
     XJIntArray databaseIDs;
     for (int i = 0; i < frameSetIDs.GetNumItems(); ++i)
     {
         XJFrameSet* frameSet = FindFrameSet(frameSetIDs[i]);
         if (!frameSet)
             continue;
-        XJRefCountClass::Retain(frameSet);
-        collected.push_back(frameSet);
+        collected.emplace_back(frameSet);
         const XJDatabase* database = frameSet->GetFrameGenerator()->GetDatabase();
         if (database)
             databaseIDs.AddUnique(database->GetID());
@@ -172,7 +173,7 @@ bool XJFrameSetManager::GenerateDisplayModels(const XJIntArray& frameSetIDs)
         {
             auto body = [this, &collected](const tbb::blocked_range<int>& range) {
                 for (int k = range.begin(); k != range.end(); ++k)
-                    GenerateOne(collected[static_cast<size_t>(k)]);
+                    GenerateOne(collected[static_cast<size_t>(k)].Get());
             };
             if (XJAPIGetMultiThreading())
             {
@@ -191,7 +192,5 @@ bool XJFrameSetManager::GenerateDisplayModels(const XJIntArray& frameSetIDs)
                 views->ValidateCurrentFrames(frameSetIDs[i]);
         answer = true;
     }
-    for (XJFrameSet* frameSet : collected)
-        XJRefCountClass::Release(frameSet);
     return answer;
 }

@@ -90,8 +90,8 @@ class XJOGLExtensions
     void InitFromStrings(const XJString& versionText, const XJString& extensionText);
     bool IsInitialized() const { return m_bInitialized; }
 
-    XJGLEntryPoints* GetEntryPoints() { return m_pEntryPoints; }
-    const XJGLEntryPoints* GetEntryPoints() const { return m_pEntryPoints; }
+    XJGLEntryPoints* GetEntryPoints() { return &m_entryPoints; }
+    const XJGLEntryPoints* GetEntryPoints() const { return &m_entryPoints; }
 
     // Capability queries; false for a null record.
     static bool HasOpenGL12(const XJOGLExtensions* e) { return e && e->m_bOpenGL12; }
@@ -357,7 +357,8 @@ class XJOGLExtensions
     bool m_bReserved2;
     bool m_bFramebufferObject;
     bool m_bInitialized;
-    XJGLEntryPoints* m_pEntryPoints;
+    // Held in place: a record that has its table cannot fail to be made.
+    XJGLEntryPoints m_entryPoints;
 };
 
 // The version in a GL_VERSION text: one digit each side of the first

@@ -373,7 +373,7 @@ bool XJGridGenerator::CreatePart(XJDataFEMPart* part, XJDataFEMPartInfo* info, i
     if (numNodes > INT_MAX)
         return XJ_GRID_ALLOC_FAILED("CreatePart");
     // The node object first, so that the position buffer always has an owner.
-    XJRef<XJNodes> nodes(new (std::nothrow) XJNodes(false, false));
+    XJRef<XJNodes> nodes(XJNodes::Create(false, false));
     XJVector* positions = nodes.Get() ? new (std::nothrow) XJVector[size_t(numNodes)] : nullptr;
     if (!positions)
         return XJ_GRID_ALLOC_FAILED("CreatePart");

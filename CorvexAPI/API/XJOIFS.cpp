@@ -1247,7 +1247,7 @@ bool XJIFS::RemoveUnusedNodes(const XJNodes& in, XJNodes& out)
     XJNodes* target = &out;
     if (&in == &out)
     {
-        temporary.reset(new (std::nothrow) XJNodes(in.HasIDs(), in.HasSourceIndices()));
+        temporary.reset(XJNodes::Create(in.HasIDs(), in.HasSourceIndices()));
         if (!temporary)
             return XJAllocationError(function, XJIFSI::kSourceFile, __LINE__);
         target = temporary.get();

@@ -1,5 +1,6 @@
 #include "XJOIFSReader.h"
 
+#include "XJOAllocation.h"
 #include "XJODisplayGeometry.h"
 #include "XJODuplicateNodes.h"
 #include "XJOIFS.h"
@@ -23,7 +24,7 @@ bool IsBlankName(const XJString& name)
 } // namespace XJIFSReaderImpl
 
 XJIFSReader::XJIFSReader()
-    : XJObject("XJIFSReader"), XJErrorBase(false), m_pProperties(nullptr), m_bGeometryRead(false)
+    : XJObject("XJIFSReader"), XJErrorBase(false), m_bGeometryRead(false)
 {
 }
 
@@ -34,11 +35,30 @@ XJIFSReader::~XJIFSReader()
 
 bool XJIFSReader::Init(const XJString& fileName)
 {
+    // Memory running out anywhere in a read ends it here as the allocation
+    // error: the readers' containers throw, and growth that could only note
+    // its refusal (the file name too) would leave parts short.
+    const unsigned long refusedBefore = XJGetAllocationFailures();
     Clear();
     // Each read reports its own failure, not one left by detection.
     ClearError();
     m_sFileName = fileName;
-    m_bGeometryRead = ReadGeometry();
+    bool read = false;
+    bool threw = false;
+    try
+    {
+        read = ReadGeometry();
+    }
+    catch (const std::bad_alloc&)
+    {
+        threw = true;
+    }
+    if (threw || XJGetAllocationFailures() != refusedBefore)
+    {
+        Clear();
+        return SetAllocError(XJ_ERROR_LOCATION("XJIFSReader::Init"));
+    }
+    m_bGeometryRead = read;
     if (!m_bGeometryRead)
         return PushError(XJ_ERROR_LOCATION("XJIFSReader::Init"), 1401,
                          "Error reading geometry from file: %s", ~fileName);
@@ -50,8 +70,7 @@ void XJIFSReader::Clear()
     m_apNodes.RemoveFrom(0);
     m_apIFS.RemoveFrom(0);
     m_asPartNames.Remove(0, -1);
-    XJRefCountClass::Release(m_pProperties);
-    m_pProperties = nullptr;
+    m_properties.Reset();
     m_bGeometryRead = false;
 }
 
@@ -61,9 +80,9 @@ bool XJIFSReader::AddNodes(XJNodes* nodes)
         return false;
     if (m_apNodes.Add(nodes) >= 0)
         return true;
-    // Nobody else holds a block handed over unowned: it goes here.
-    XJRefCountClass::Retain(nodes);
-    XJRefCountClass::Release(nodes);
+    // Nobody else holds a block handed over unowned: the one reference
+    // taken and given back frees it.
+    (void)XJRef<XJNodes>(nodes);
     return false;
 }
 
@@ -73,8 +92,7 @@ bool XJIFSReader::AddIFS(XJPartIFS* ifs, const XJString& name)
         return false;
     if (m_apIFS.Add(ifs) < 0)
     {
-        XJRefCountClass::Retain(ifs);
-        XJRefCountClass::Release(ifs);
+        (void)XJRef<XJPartIFS>(ifs);
         return false;
     }
     if (XJIFSReaderImpl::IsBlankName(name))
@@ -84,14 +102,13 @@ bool XJIFSReader::AddIFS(XJPartIFS* ifs, const XJString& name)
 
 bool XJIFSReader::AddPropertyGroup(XJPropertyGroupAPI* group)
 {
-    if (!m_pProperties)
+    if (!m_properties)
     {
-        m_pProperties = new (std::nothrow) XJPropertyGroupAPI;
-        if (!m_pProperties)
+        m_properties.Reset(new (std::nothrow) XJPropertyGroupAPI);
+        if (!m_properties)
             return false;
-        XJRefCountClass::Retain(m_pProperties);
     }
-    return m_pProperties->AddGroup(group);
+    return m_properties->AddGroup(group);
 }
 
 bool XJIFSReader::GetNodes(XJNodesPArray& nodes)
@@ -104,7 +121,7 @@ bool XJIFSReader::GetNodes(XJNodesPArray& nodes)
         const XJNodes* block = m_apNodes[i];
         if (!block)
             return false;
-        XJNodes* copy = new (std::nothrow) XJNodes(false, false);
+        XJNodes* copy = XJNodes::Create(false, false);
         if (!copy)
             return false;
         if (nodes.Add(copy) < 0)
@@ -154,7 +171,7 @@ bool XJIFSReader::GetPartNames(XJStringArray& names)
 
 XJPropertyGroupAPI* XJIFSReader::GetProperties()
 {
-    return m_bGeometryRead ? m_pProperties : nullptr;
+    return m_bGeometryRead ? m_properties.Get() : nullptr;
 }
 
 bool XJIFSReader::RemoveDuplicatedNodes()

@@ -13,6 +13,7 @@
 
 #include "XJOError.h"
 #include "XJOObject.h"
+#include "XJORef.h"
 #include "XJOString.h"
 #include "XJOStringArray.h"
 #include "XJOTemplateArray.h"
@@ -81,7 +82,7 @@ class XJIFSReader : public XJObject, public XJErrorBase
     XJNodesPArray m_apNodes;
     XJPartIFSPArray m_apIFS;
     XJStringArray m_asPartNames;
-    XJPropertyGroupAPI* m_pProperties;
+    XJRef<XJPropertyGroupAPI> m_properties;
     bool m_bGeometryRead;
 };
 

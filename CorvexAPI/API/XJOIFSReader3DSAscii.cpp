@@ -154,7 +154,7 @@ bool XJIFSReader3DSAscii::ReadPart(const XJString& name)
         return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Error reading faces");
 
     XJPartIFS* ifs = new (std::nothrow) XJPartIFS;
-    XJNodes* nodes = new (std::nothrow) XJNodes(false, false);
+    XJNodes* nodes = XJNodes::Create(false, false);
     std::unique_ptr<XJPartIFS> ifsOwner(ifs);
     std::unique_ptr<XJNodes> nodesOwner(nodes);
     if (!ifs || !nodes)

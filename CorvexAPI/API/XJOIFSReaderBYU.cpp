@@ -287,7 +287,9 @@ bool XJIFSReaderBYU::ReadGeometry()
             length += polygons[next + i].count;
         XJPartIFS* ifs = new (std::nothrow) XJPartIFS;
         std::unique_ptr<XJPartIFS> owner(ifs);
-        if (!ifs || !ifs->Allocate(static_cast<int>(count), length, false, 0, false, false, false))
+        if (!ifs)
+            return XJAllocationError("XJIFSReaderBYU::ReadGeometry", "XJOIFSReaderBYU", __LINE__);
+        if (!ifs->Allocate(static_cast<int>(count), length, false, 0, false, false, false))
             return false;
         for (int64_t i = 0; i < count; ++i, ++next)
         {

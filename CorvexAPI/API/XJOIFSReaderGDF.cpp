@@ -76,7 +76,7 @@ bool XJIFSReaderGDF::ReadGeometry()
 {
     const char* const kLoc = "XJIFSReaderGDF::ReadGeometry";
     XJPartIFS* ifs = new (std::nothrow) XJPartIFS;
-    XJNodes* nodes = new (std::nothrow) XJNodes(false, false);
+    XJNodes* nodes = XJNodes::Create(false, false);
     std::unique_ptr<XJPartIFS> ifsOwner(ifs);
     std::unique_ptr<XJNodes> nodesOwner(nodes);
     if (!ifs || !nodes)

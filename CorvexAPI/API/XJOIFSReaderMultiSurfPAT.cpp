@@ -6,6 +6,7 @@
 #include "XJOFile.h"
 #include "XJOIFS.h"
 #include "XJOPropertyGroupAPI.h"
+#include "XJORef.h"
 #include "XJOValueTypes.h"
 #include "XJOVectorArrays.h"
 
@@ -163,7 +164,7 @@ bool XJIFSReaderMultiSurfPAT::AddPart(const XJVectorArray& points, const XJIntAr
     int highest = -1;
     if (length > 0 && !ifs->GetPolygonNodeIndices().CompactIndices(-1, map, &highest))
         return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
-    XJNodes* nodes = new (std::nothrow) XJNodes(true, false);
+    XJNodes* nodes = XJNodes::Create(true, false);
     std::unique_ptr<XJNodes> nodesOwner(nodes);
     if (!nodes || !nodes->Resize(highest + 1))
         return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
@@ -188,10 +189,9 @@ bool XJIFSReaderMultiSurfPAT::AddPart(const XJVectorArray& points, const XJIntAr
 bool XJIFSReaderMultiSurfPAT::AddPartColor(int partNumber, int colour)
 {
     using namespace XJIFSReaderPATImpl;
-    XJPropertyGroupAPI* group = new (std::nothrow) XJPropertyGroupAPI;
+    const XJRef<XJPropertyGroupAPI> group(new (std::nothrow) XJPropertyGroupAPI);
     if (!group)
         return false;
-    XJRefCountClass::Retain(group);
     bool ok = group->SetGroupType(kPartAttributesGroupType);
     if (ok)
     {
@@ -201,9 +201,8 @@ bool XJIFSReaderMultiSurfPAT::AddPartColor(int partNumber, int colour)
         group->SetTargetID(3, partNumber);
         const XJColor color = PaletteColor(colour);
         ok = group->SetColor(kAmbientFront, color, true) &&
-             group->SetColor(kDiffuseFront, color, true) && AddPropertyGroup(group);
+             group->SetColor(kDiffuseFront, color, true) && AddPropertyGroup(group.Get());
     }
-    XJRefCountClass::Release(group);
     return ok;
 }
 

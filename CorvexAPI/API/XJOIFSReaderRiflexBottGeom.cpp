@@ -189,7 +189,7 @@ XJNodes* XJIFSReaderRiflexBottGeom::CreateNodesFromRegGridElevations(int iNGX, i
     if (iNGX <= 0 || iNGY <= 0 || count > INT_MAX || elevations.GetNumItems() < count)
         return nullptr;
     // The grid points carry no node IDs: the file numbers nothing.
-    XJNodes* nodes = new (std::nothrow) XJNodes(false, false);
+    XJNodes* nodes = XJNodes::Create(false, false);
     if (!nodes || !nodes->Resize(static_cast<int>(count)))
     {
         delete nodes;

@@ -167,7 +167,7 @@ bool XJIFSReaderSTL::ReadBinaryGeometry()
     file.SetSwapBytes(swap);
 
     XJPartIFS* ifs = new (std::nothrow) XJPartIFS;
-    XJNodes* nodes = new (std::nothrow) XJNodes(false, false);
+    XJNodes* nodes = XJNodes::Create(false, false);
     std::unique_ptr<XJPartIFS> ifsOwner(ifs);
     std::unique_ptr<XJNodes> nodesOwner(nodes);
     if (!ifs || !nodes || !ifs->Allocate(n, 3 * n, false, 0, false, true, false) ||

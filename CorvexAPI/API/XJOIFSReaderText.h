@@ -219,7 +219,7 @@ class Scanner
 // null when it cannot be allocated.
 inline XJNodes* MakeNodes(const std::vector<XJVector>& points, bool withIDs)
 {
-    XJNodes* nodes = new (std::nothrow) XJNodes(withIDs, false);
+    XJNodes* nodes = XJNodes::Create(withIDs, false);
     if (!nodes)
         return nullptr;
     if (points.size() > 0x7fffffffu || !nodes->Resize(static_cast<int>(points.size())))

@@ -57,27 +57,25 @@ bool CutTriangle(const XJVector* p[3], const float v[3], const Level& level,
 } // namespace XJPartContourLinesImpl
 
 XJPartContourLines::XJPartContourLines()
-    : XJRefCountClass("XJPartContourLines"), m_pData(nullptr), m_iFaceSetSerial(-1)
+    : XJRefCountClass("XJPartContourLines"), m_iFaceSetSerial(-1)
 {
 }
 
 XJPartContourLines::~XJPartContourLines()
 {
-    XJRefCountClass::Release(m_pData);
+    m_data.Reset();
 }
 
 XJResultMapping XJPartContourLines::GetMapping() const
 {
-    return m_pData ? m_pData->GetMapping() : XJ_RM_UNSET;
+    return m_data ? m_data->GetMapping() : XJ_RM_UNSET;
 }
 
 void XJPartContourLines::SetDataPartResult(XJDataPartScalarResult* data)
 {
-    if (data == m_pData)
+    if (data == m_data.Get())
         return;
-    XJRefCountClass::Release(m_pData);
-    m_pData = data;
-    XJRefCountClass::Retain(m_pData);
+    m_data.Reset(data);
 }
 
 XJPartContourLines* XJPartContourLines::Clone() const
@@ -93,7 +91,7 @@ XJPartContourLines* XJPartContourLines::Clone() const
     copy->m_nodeLineValues = m_nodeLineValues;
     copy->m_elementNodeLineVertices = m_elementNodeLineVertices;
     copy->m_elementNodeLineValues = m_elementNodeLineValues;
-    copy->SetDataPartResult(m_pData);
+    copy->SetDataPartResult(m_data.Get());
     return copy;
 }
 
@@ -107,7 +105,7 @@ bool XJPartContourLines::ComputeContourLines(const XJScalarSettings& settings,
     if (!ifs || !ifs->GetIFS() || ifs->GetNumPolygons() < 1)
         return true;
     const int total = ifs->GetNumPolygonNodes();
-    if (total < 1 || !m_pData || !coordinates)
+    if (total < 1 || !m_data || !coordinates)
         return false;
     XJFloatArray values;
     if (!values.SetSize(total, -1, true))
@@ -116,7 +114,7 @@ bool XJPartContourLines::ComputeContourLines(const XJScalarSettings& settings,
     const int* indices = ifs->GetPolygonNodeIndices().GetData();
 
     bool ok = true;
-    if (const XJFloatArray* nodeValues = m_pData->GetValuesForMapping(XJ_RM_PER_NODE))
+    if (const XJFloatArray* nodeValues = m_data->GetValuesForMapping(XJ_RM_PER_NODE))
     {
         const int n = nodeValues->GetNumItems();
         for (int k = 0; k < total; ++k)
@@ -128,7 +126,7 @@ bool XJPartContourLines::ComputeContourLines(const XJScalarSettings& settings,
                           m_nodeLineValues, polygonFlags, partFlags);
     }
 
-    const XJFloatArray* elementNodeValues = m_pData->GetValuesForMapping(XJ_RM_PER_ELEMENT_NODE);
+    const XJFloatArray* elementNodeValues = m_data->GetValuesForMapping(XJ_RM_PER_ELEMENT_NODE);
     if (!elementNodeValues || !elements)
         return ok;
     values.Fill(FLT_MAX);

@@ -7,6 +7,7 @@
 #include "XJODataPartResults.h"
 #include "XJONumericArrays.h"
 #include "XJOObject.h"
+#include "XJORef.h"
 #include "XJOValueTypes.h"
 #include "XJOVectorArrays.h"
 
@@ -33,11 +34,11 @@ public:
     XJResultMapping GetMapping() const;
 
     void SetDataPartResult(XJDataPartScalarResult* data);
-    XJDataPartScalarResult* GetDataPartResult() { return m_pData; }
-    const XJDataPartScalarResult* GetDataPartResult() const { return m_pData; }
+    XJDataPartScalarResult* GetDataPartResult() { return m_data.Get(); }
+    const XJDataPartScalarResult* GetDataPartResult() const { return m_data.Get(); }
     static XJDataPartScalarResult* GetDataPartResult(XJPartContourLines* p)
     {
-        return p ? p->m_pData : nullptr;
+        return p ? p->m_data.Get() : nullptr;
     }
 
     int GetNumNodeLineSegments() const { return m_nodeLineVertices.GetNumItems() / 2; }
@@ -71,7 +72,7 @@ private:
     XJFloatArray m_nodeLineValues;
     XJVectorArray m_elementNodeLineVertices;
     XJFloatArray m_elementNodeLineValues;
-    XJDataPartScalarResult* m_pData;
+    XJRef<XJDataPartScalarResult> m_data;
     int m_iFaceSetSerial;
 };
 

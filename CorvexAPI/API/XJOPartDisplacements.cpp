@@ -57,24 +57,12 @@ bool XJPartDisplacements::InterpolateNodes(const XJNodes* na, const XJNodes* nb,
     if (!na)
         return true;
 
-    // Nodes take their coordinate array from the throwing new; a refused
-    // one fails the interpolation like any other allocation here.
-    XJRef<XJNodes> interpolated;
-    bool ok = false;
-    try
-    {
-        interpolated.Reset(new (std::nothrow) XJNodes);
-        if (!interpolated)
-            return XJAllocationError("XJPartDisplacements::CreateInterpolatedDisplacements()",
-                                     "XJOPartResults", __LINE__);
-        const XJNodes empty;
-        ok = interpolated->CreateInterpolatedNodes(*na, nb ? *nb : empty, true, t);
-    }
-    catch (const std::bad_alloc&)
-    {
+    const XJRef<XJNodes> interpolated(XJNodes::Create(false, false));
+    const XJNodes empty;
+    if (!interpolated || !empty.IsComplete())
         return XJAllocationError("XJPartDisplacements::CreateInterpolatedDisplacements()",
                                  "XJOPartResults", __LINE__);
-    }
+    const bool ok = interpolated->CreateInterpolatedNodes(*na, nb ? *nb : empty, true, t);
     if (ok)
     {
         nodes->SetNodes(interpolated.Get());

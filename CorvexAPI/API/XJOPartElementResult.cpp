@@ -3,36 +3,34 @@
 #include "XJODataElementResults.h"
 
 XJPartElementResult::XJPartElementResult()
-    : XJRefCountClass("XJPartElementResult"), m_fScaleFactor(1.0f), m_pData(nullptr)
+    : XJRefCountClass("XJPartElementResult"), m_fScaleFactor(1.0f)
 {
 }
 
 XJPartElementResult::~XJPartElementResult()
 {
-    XJRefCountClass::Release(m_pData);
+    m_data.Reset();
 }
 
 void XJPartElementResult::SetDataPartResult(XJDataPartElementResult* data)
 {
-    if (data == m_pData)
+    if (data == m_data.Get())
         return;
-    XJRefCountClass::Release(m_pData);
-    m_pData = data;
-    XJRefCountClass::Retain(m_pData);
+    m_data.Reset(data);
 }
 
 bool XJPartElementResult::GetValueRange(XJFloatRange& range) const
 {
-    if (!m_pData)
+    if (!m_data)
         return false;
-    m_pData->GetValueRange(range);
+    m_data->GetValueRange(range);
     return true;
 }
 
 bool XJPartElementResult::GetMagnitudeRange(XJFloatRange& range) const
 {
-    if (!m_pData)
+    if (!m_data)
         return false;
-    m_pData->GetVectorLengthRange(range);
+    m_data->GetVectorLengthRange(range);
     return true;
 }

@@ -4,6 +4,7 @@
 #define XJOPARTELEMENTRESULT_H
 
 #include "XJOObject.h"
+#include "XJORef.h"
 #include "XJOValueTypes.h"
 
 class XJDataPartElementResult;
@@ -24,11 +25,11 @@ public:
     void SetScaleFactor(float f) { m_fScaleFactor = f; }
 
     void SetDataPartResult(XJDataPartElementResult* data);
-    XJDataPartElementResult* GetDataPartResult() { return m_pData; }
-    const XJDataPartElementResult* GetDataPartResult() const { return m_pData; }
+    XJDataPartElementResult* GetDataPartResult() { return m_data.Get(); }
+    const XJDataPartElementResult* GetDataPartResult() const { return m_data.Get(); }
     static XJDataPartElementResult* GetDataPartResult(XJPartElementResult* p)
     {
-        return p ? p->m_pData : nullptr;
+        return p ? p->m_data.Get() : nullptr;
     }
 
     // Widen the range; false without data.
@@ -38,7 +39,7 @@ public:
 private:
     XJResultID m_resultID;
     float m_fScaleFactor;
-    XJDataPartElementResult* m_pData;
+    XJRef<XJDataPartElementResult> m_data;
 };
 
 #endif

@@ -26,7 +26,7 @@ uint16_t MapOne(const XJColorLegend& legend, const XJFloatArray& values, int ind
 XJPartScalarResult::XJPartScalarResult()
     : XJRefCountClass("XJPartScalarResult"), m_iNumResultColorIndices(0),
       m_pResultColorIndices(nullptr), m_iNumNodeAverageColorIndices(0),
-      m_pNodeAverageColorIndices(nullptr), m_pData(nullptr), m_iFaceSetSerial(-1)
+      m_pNodeAverageColorIndices(nullptr), m_iFaceSetSerial(-1)
 {
 }
 
@@ -34,21 +34,19 @@ XJPartScalarResult::~XJPartScalarResult()
 {
     FreeResultColorIndices();
     FreeNodeAverageColorIndices();
-    XJRefCountClass::Release(m_pData);
+    m_data.Reset();
 }
 
 XJResultMapping XJPartScalarResult::GetMapping() const
 {
-    return m_pData ? m_pData->GetMapping() : XJ_RM_UNSET;
+    return m_data ? m_data->GetMapping() : XJ_RM_UNSET;
 }
 
 void XJPartScalarResult::SetDataPartResult(XJDataPartScalarResult* data)
 {
-    if (data == m_pData)
+    if (data == m_data.Get())
         return;
-    XJRefCountClass::Release(m_pData);
-    m_pData = data;
-    XJRefCountClass::Retain(m_pData);
+    m_data.Reset(data);
 }
 
 const uint16_t* XJPartScalarResult::GetNodeColorIndices(const XJPartScalarResult* p)
@@ -133,7 +131,7 @@ bool XJPartScalarResult::SetNumNodeAverageResultColorIndices(int n, bool clear)
 
 bool XJPartScalarResult::UpdateFringeColors(const XJColorLegend& legend, const XJPart& part)
 {
-    if (!m_pData || !m_pData->GetValues())
+    if (!m_data || !m_data->GetValues())
     {
         FreeResultColorIndices();
         return false;
@@ -143,7 +141,7 @@ bool XJPartScalarResult::UpdateFringeColors(const XJColorLegend& legend, const X
         return false;
     const XJDataFEMPart* dataPart = part.GetDataFEMPart();
     const XJDataFEMElements* elements = dataPart ? dataPart->GetElements() : nullptr;
-    switch (m_pData->GetMapping())
+    switch (m_data->GetMapping())
     {
     case XJ_RM_PER_NODE:
         return UpdateNodeFringeColors(legend, part.GetNumNodes());
@@ -166,7 +164,7 @@ bool XJPartScalarResult::UpdateFringeColors(const XJColorLegend& legend, const X
 
 bool XJPartScalarResult::UpdateNodeAverageResultColors(const XJColorLegend& legend, int n)
 {
-    const XJFloatArray* averages = m_pData ? m_pData->GetNodeAverageValues() : nullptr;
+    const XJFloatArray* averages = m_data ? m_data->GetNodeAverageValues() : nullptr;
     if (!averages)
     {
         FreeNodeAverageColorIndices();
@@ -184,9 +182,9 @@ bool XJPartScalarResult::UpdateNodeFringeColors(const XJColorLegend& legend, int
 {
     if (!SizeResultColorIndices(numNodes, "XJPartScalarResult::UpdateNodeFringeColors()"))
         return false;
-    if (m_pResultColorIndices && m_pData)
+    if (m_pResultColorIndices && m_data.Get())
     {
-        const XJFloatArray* values = m_pData->GetValues();
+        const XJFloatArray* values = m_data->GetValues();
         legend.MapValuesToColorIndices(values->GetData(), values->GetNumItems(), nullptr,
                                        m_iNumResultColorIndices, m_pResultColorIndices);
     }
@@ -204,9 +202,9 @@ bool XJPartScalarResult::UpdateElementFringeColors(const XJColorLegend& legend,
     if (!SizeResultColorIndices(polygonIDs->GetNumItems(),
                                 "XJPartScalarResult::UpdateElementFringeColors()"))
         return false;
-    if (m_pResultColorIndices && m_pData)
+    if (m_pResultColorIndices && m_data.Get())
     {
-        const XJFloatArray* values = m_pData->GetValues();
+        const XJFloatArray* values = m_data->GetValues();
         legend.MapValuesToColorIndices(values->GetData(), values->GetNumItems(),
                                        polygonIDs->GetData(), m_iNumResultColorIndices,
                                        m_pResultColorIndices);
@@ -219,7 +217,7 @@ bool XJPartScalarResult::UpdateElementNodeFringeColors(const XJColorLegend& lege
                                                        const XJPartIFS& ifs)
 {
     using namespace XJPartScalarResultImpl;
-    if (!ifs.GetPolygonIDArray() || !elements || !m_pData)
+    if (!ifs.GetPolygonIDArray() || !elements || !m_data)
     {
         FreeResultColorIndices();
         return false;
@@ -229,7 +227,7 @@ bool XJPartScalarResult::UpdateElementNodeFringeColors(const XJColorLegend& lege
         return false;
     if (!m_pResultColorIndices)
         return true;
-    const XJFloatArray& values = *m_pData->GetValues();
+    const XJFloatArray& values = *m_data->GetValues();
     const int numElements = elements->GetNumElements();
     const int numPolygons = ifs.GetNumPolygons();
     for (int i = 0; i < numPolygons; ++i)
@@ -260,7 +258,7 @@ bool XJPartScalarResult::UpdateElementSurfaceFringeColors(const XJColorLegend& l
                                                           const XJPartIFS& ifs)
 {
     using namespace XJPartScalarResultImpl;
-    if (!ifs.GetPolygonIDArray() || !elements || !m_pData)
+    if (!ifs.GetPolygonIDArray() || !elements || !m_data)
     {
         FreeResultColorIndices();
         return false;
@@ -274,7 +272,7 @@ bool XJPartScalarResult::UpdateElementSurfaceFringeColors(const XJColorLegend& l
     if (!XJDataResultLayout::GetElementItemStarts(XJ_RM_PER_ELEMENT_FACE, *elements, faceStarts))
         return XJAllocationError("XJPartScalarResult::UpdateElementSurfaceFringeColors()",
                                  kSourceFile, __LINE__);
-    const XJFloatArray& values = *m_pData->GetValues();
+    const XJFloatArray& values = *m_data->GetValues();
     const int numElements = elements->GetNumElements();
     for (int i = 0; i < m_iNumResultColorIndices; ++i)
     {
@@ -294,7 +292,7 @@ bool XJPartScalarResult::UpdateElementSurfaceNodeFringeColors(const XJColorLegen
                                                               const XJPartIFS& ifs)
 {
     using namespace XJPartScalarResultImpl;
-    if (!ifs.GetPolygonIDArray() || !elements || !m_pData)
+    if (!ifs.GetPolygonIDArray() || !elements || !m_data)
     {
         FreeResultColorIndices();
         return false;
@@ -309,7 +307,7 @@ bool XJPartScalarResult::UpdateElementSurfaceNodeFringeColors(const XJColorLegen
     if (!elements->ComputeElementSurfaceNodeStartArray(faceNodeStarts) ||
         !XJDataResultLayout::GetElementItemStarts(XJ_RM_PER_ELEMENT_FACE, *elements, faceStarts))
         return XJAllocationError(function, kSourceFile, __LINE__);
-    const XJFloatArray& values = *m_pData->GetValues();
+    const XJFloatArray& values = *m_data->GetValues();
     const int numElements = elements->GetNumElements();
     const int numPolygons = ifs.GetNumPolygons();
     for (int i = 0; i < numPolygons; ++i)
@@ -356,9 +354,9 @@ bool XJPartScalarResult::UpdatePolygonFringeColors(const XJColorLegend& legend, 
 {
     if (!SizeResultColorIndices(numPolygons, "XJPartScalarResult::UpdatePolygonFringeColors()"))
         return false;
-    if (m_pResultColorIndices && m_pData)
+    if (m_pResultColorIndices && m_data.Get())
     {
-        const XJFloatArray* values = m_pData->GetValues();
+        const XJFloatArray* values = m_data->GetValues();
         legend.MapValuesToColorIndices(values->GetData(), values->GetNumItems(), nullptr,
                                        m_iNumResultColorIndices, m_pResultColorIndices);
     }
@@ -371,9 +369,9 @@ bool XJPartScalarResult::UpdatePolygonNodeFringeColors(const XJColorLegend& lege
     if (!SizeResultColorIndices(numPolygonNodes,
                                 "XJPartScalarResult::UpdatePolygonNodeFringeColors()"))
         return false;
-    if (m_pResultColorIndices && m_pData)
+    if (m_pResultColorIndices && m_data.Get())
     {
-        const XJFloatArray* values = m_pData->GetValues();
+        const XJFloatArray* values = m_data->GetValues();
         legend.MapValuesToColorIndices(values->GetData(), values->GetNumItems(), nullptr,
                                        m_iNumResultColorIndices, m_pResultColorIndices);
     }
@@ -385,8 +383,8 @@ bool XJPartScalarResult::CreateInterpolatedResult(const XJPartScalarResult* a,
 {
     if (!a)
         return false;
-    const XJDataPartScalarResult* da = a->m_pData;
-    const XJDataPartScalarResult* db = b ? b->m_pData : nullptr;
+    const XJDataPartScalarResult* da = a->m_data.Get();
+    const XJDataPartScalarResult* db = b ? b->m_data.Get() : nullptr;
     // A remeshed state carries arrays of another length: pairing its items
     // with ours would mix unrelated values or read past the shorter array.
     if (da && db &&
@@ -397,22 +395,17 @@ bool XJPartScalarResult::CreateInterpolatedResult(const XJPartScalarResult* a,
 
     // a may be this object: take what we need from it before letting go.
     const XJResultID id = a->m_resultID;
-    XJDataPartScalarResult* interpolated = nullptr;
+    XJRef<XJDataPartScalarResult> interpolated;
     if (da && db)
     {
-        interpolated = new (std::nothrow) XJDataPartScalarResult;
+        interpolated.Reset(new (std::nothrow) XJDataPartScalarResult);
         if (!interpolated)
             return XJAllocationError("XJPartScalarResult::CreateInterpolatedResult()",
                                      XJPartScalarResultImpl::kSourceFile, __LINE__);
-        XJRefCountClass::Retain(interpolated);
         if (!interpolated->CreateInterpolatedResult(*da, *db, t))
-        {
-            XJRefCountClass::Release(interpolated);
             return false;
-        }
     }
-    SetDataPartResult(interpolated);
-    XJRefCountClass::Release(interpolated);
+    SetDataPartResult(interpolated.Get());
     FreeResultColorIndices();
     FreeNodeAverageColorIndices();
     m_resultID = id;
@@ -421,9 +414,9 @@ bool XJPartScalarResult::CreateInterpolatedResult(const XJPartScalarResult* a,
 
 bool XJPartScalarResult::CreateScaledResult(const XJPartScalarResult* source, float f)
 {
-    if (!source || !source->m_pData)
+    if (!source || !source->m_data.Get())
         return false;
-    const XJDataPartScalarResult& data = *source->m_pData;
+    const XJDataPartScalarResult& data = *source->m_data.Get();
     XJPartScalarResult zero;
     XJDataPartScalarResult* zeroData = new (std::nothrow) XJDataPartScalarResult;
     if (!zeroData)

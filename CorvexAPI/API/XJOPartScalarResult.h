@@ -6,6 +6,7 @@
 
 #include "XJODataPartResults.h"
 #include "XJOObject.h"
+#include "XJORef.h"
 #include "XJOValueTypes.h"
 
 #include <cstdint>
@@ -33,11 +34,11 @@ public:
 
     XJResultMapping GetMapping() const;
     void SetDataPartResult(XJDataPartScalarResult* data);
-    XJDataPartScalarResult* GetDataPartResult() { return m_pData; }
-    const XJDataPartScalarResult* GetDataPartResult() const { return m_pData; }
+    XJDataPartScalarResult* GetDataPartResult() { return m_data.Get(); }
+    const XJDataPartScalarResult* GetDataPartResult() const { return m_data.Get(); }
     static XJDataPartScalarResult* GetDataPartResult(XJPartScalarResult* p)
     {
-        return p ? p->m_pData : nullptr;
+        return p ? p->m_data.Get() : nullptr;
     }
 
     int GetNumResultColorIndices() const { return m_iNumResultColorIndices; }
@@ -96,7 +97,7 @@ private:
     uint16_t* m_pResultColorIndices;
     int m_iNumNodeAverageColorIndices;
     uint16_t* m_pNodeAverageColorIndices;
-    XJDataPartScalarResult* m_pData;
+    XJRef<XJDataPartScalarResult> m_data;
     int m_iFaceSetSerial;
 };
 

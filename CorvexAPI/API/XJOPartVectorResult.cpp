@@ -5,46 +5,44 @@
 #include <new>
 
 XJPartVectorResult::XJPartVectorResult()
-    : XJRefCountClass("XJPartVectorResult"), m_fScaleFactor(1.0f), m_pData(nullptr)
+    : XJRefCountClass("XJPartVectorResult"), m_fScaleFactor(1.0f)
 {
 }
 
 XJPartVectorResult::~XJPartVectorResult()
 {
-    XJRefCountClass::Release(m_pData);
+    m_data.Reset();
 }
 
 XJResultMapping XJPartVectorResult::GetMapping() const
 {
-    return m_pData ? m_pData->GetMapping() : XJ_RM_UNSET;
+    return m_data ? m_data->GetMapping() : XJ_RM_UNSET;
 }
 
 void XJPartVectorResult::SetDataPartResult(XJDataPartVectorResult* data)
 {
-    if (data == m_pData)
+    if (data == m_data.Get())
         return;
-    XJRefCountClass::Release(m_pData);
-    m_pData = data;
-    XJRefCountClass::Retain(m_pData);
+    m_data.Reset(data);
 }
 
 const XJVectorArray* XJPartVectorResult::GetOwnVectors() const
 {
-    return m_pData ? m_pData->GetVectors() : nullptr;
+    return m_data ? m_data->GetVectors() : nullptr;
 }
 
 const XJVectorArray* XJPartVectorResult::GetNodeAverageVectors() const
 {
-    return m_pData ? m_pData->GetNodeAverageVectors() : nullptr;
+    return m_data ? m_data->GetNodeAverageVectors() : nullptr;
 }
 
 const XJVectorArray* XJPartVectorResult::GetVectors(XJResultMapping mapping) const
 {
-    if (!m_pData)
+    if (!m_data)
         return nullptr;
-    if (mapping == m_pData->GetMapping())
-        return m_pData->GetVectors();
-    return mapping == XJ_RM_PER_NODE ? m_pData->GetNodeAverageVectors() : nullptr;
+    if (mapping == m_data->GetMapping())
+        return m_data->GetVectors();
+    return mapping == XJ_RM_PER_NODE ? m_data->GetNodeAverageVectors() : nullptr;
 }
 
 bool XJPartVectorResult::CreateInterpolatedResult(const XJPartVectorResult* a,
@@ -52,31 +50,26 @@ bool XJPartVectorResult::CreateInterpolatedResult(const XJPartVectorResult* a,
 {
     if (!a)
         return false;
-    const XJDataPartVectorResult* da = a->m_pData;
-    const XJDataPartVectorResult* db = b ? b->m_pData : nullptr;
+    const XJDataPartVectorResult* da = a->m_data.Get();
+    const XJDataPartVectorResult* db = b ? b->m_data.Get() : nullptr;
     // Arrays of another length belong to another mesh: refuse them.
     if (da && db && da->GetNumVectors() != db->GetNumVectors())
         return false;
 
     const XJResultID id = a->m_resultID;
     const float scale = a->m_fScaleFactor;
-    XJDataPartVectorResult* interpolated = nullptr;
+    XJRef<XJDataPartVectorResult> interpolated;
     if (da && db)
     {
-        interpolated = new (std::nothrow) XJDataPartVectorResult;
+        interpolated.Reset(new (std::nothrow) XJDataPartVectorResult);
         if (!interpolated)
             return XJAllocationError("XJPartVectorResult::CreateInterpolatedResult()",
                                      "XJOPartResults", __LINE__);
-        XJRefCountClass::Retain(interpolated);
         interpolated->SetMapping(da->GetMapping());
         if (!interpolated->CreateInterpolatedResult(*da, *db, t))
-        {
-            XJRefCountClass::Release(interpolated);
             return false;
-        }
     }
-    SetDataPartResult(interpolated);
-    XJRefCountClass::Release(interpolated);
+    SetDataPartResult(interpolated.Get());
     m_resultID = id;
     m_fScaleFactor = scale;
     return true;

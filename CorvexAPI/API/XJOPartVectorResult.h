@@ -4,6 +4,7 @@
 
 #include "XJODataPartResults.h"
 #include "XJOObject.h"
+#include "XJORef.h"
 #include "XJOValueTypes.h"
 
 class XJVectorArray;
@@ -25,11 +26,11 @@ public:
     void SetScaleFactor(float f) { m_fScaleFactor = f; }
 
     void SetDataPartResult(XJDataPartVectorResult* data);
-    XJDataPartVectorResult* GetDataPartResult() { return m_pData; }
-    const XJDataPartVectorResult* GetDataPartResult() const { return m_pData; }
+    XJDataPartVectorResult* GetDataPartResult() { return m_data.Get(); }
+    const XJDataPartVectorResult* GetDataPartResult() const { return m_data.Get(); }
     static XJDataPartVectorResult* GetDataPartResult(XJPartVectorResult* p)
     {
-        return p ? p->m_pData : nullptr;
+        return p ? p->m_data.Get() : nullptr;
     }
 
     const XJVectorArray* GetOwnVectors() const;
@@ -44,7 +45,7 @@ public:
 private:
     XJResultID m_resultID;
     float m_fScaleFactor;
-    XJDataPartVectorResult* m_pData;
+    XJRef<XJDataPartVectorResult> m_data;
 };
 
 #endif

@@ -456,12 +456,11 @@ bool XJPropertyValue::SetFromText(const XJString& text, int kind)
 // XJPropertyGroup
 
 XJPropertyGroup::XJPropertyGroup(int id, int type)
-    : XJRefCountClass("XJPropertyGroup"), m_iType(type), m_iId(id),
-      m_pSubGroups(new XJPropertyGroupIPArray)
+    : XJRefCountClass("XJPropertyGroup"), m_iType(type), m_iId(id)
 {
 }
 
-XJPropertyGroup::~XJPropertyGroup() { delete m_pSubGroups; }
+XJPropertyGroup::~XJPropertyGroup() = default;
 
 XJPropertyValue* XJPropertyGroup::FindValue(int id) const
 {
@@ -741,10 +740,10 @@ bool XJPropertyGroup::GetResultIDArray(int id, XJResultIDArray& values) const
 
 int XJPropertyGroup::FindSubGroupIndex(int id, int type, int start) const
 {
-    const int n = m_pSubGroups->GetNumItems();
+    const int n = m_subGroups.GetNumItems();
     for (int i = start < 0 ? 0 : start; i < n; ++i)
     {
-        const XJPropertyGroup* group = (*m_pSubGroups)[i];
+        const XJPropertyGroup* group = m_subGroups[i];
         if (group && (id == -1 || group->m_iId == id) && (type == -1 || group->m_iType == type))
             return i;
     }
@@ -754,16 +753,16 @@ int XJPropertyGroup::FindSubGroupIndex(int id, int type, int start) const
 XJPropertyGroup* XJPropertyGroup::FindSubGroup(int id, int type) const
 {
     const int i = FindSubGroupIndex(id, type, 0);
-    return i >= 0 ? (*m_pSubGroups)[i] : nullptr;
+    return i >= 0 ? m_subGroups[i] : nullptr;
 }
 
 int XJPropertyGroup::GetNextFreeSubGroupId() const
 {
     int highest = -1;
-    const int n = m_pSubGroups->GetNumItems();
+    const int n = m_subGroups.GetNumItems();
     for (int i = 0; i < n; ++i)
     {
-        const XJPropertyGroup* group = (*m_pSubGroups)[i];
+        const XJPropertyGroup* group = m_subGroups[i];
         if (group && group->m_iId > highest)
             highest = group->m_iId;
     }
@@ -772,7 +771,7 @@ int XJPropertyGroup::GetNextFreeSubGroupId() const
 
 bool XJPropertyGroup::AddSubGroup(XJPropertyGroup* group)
 {
-    return group && m_pSubGroups->Add(group) >= 0;
+    return group && m_subGroups.Add(group) >= 0;
 }
 
 XJPropertyGroup* XJPropertyGroup::AddCreateGroup(int id, int type)
@@ -783,7 +782,7 @@ XJPropertyGroup* XJPropertyGroup::AddCreateGroup(int id, int type)
         XJAllocationError("XJPropertyGroup::AddCreateGroup()", "XJOProperties", __LINE__);
         return nullptr;
     }
-    if (m_pSubGroups->Add(group) < 0)
+    if (m_subGroups.Add(group) < 0)
     {
         delete group;
         return nullptr;
@@ -791,27 +790,27 @@ XJPropertyGroup* XJPropertyGroup::AddCreateGroup(int id, int type)
     return group;
 }
 
-void XJPropertyGroup::RemoveSubGroupAt(int index) { m_pSubGroups->RemoveAt(index, 1, true); }
+void XJPropertyGroup::RemoveSubGroupAt(int index) { m_subGroups.RemoveAt(index, 1, true); }
 
 bool XJPropertyGroup::RemoveSubGroups(int id, int type)
 {
     bool removed = false;
     for (int i = FindSubGroupIndex(id, type, 0); i >= 0; i = FindSubGroupIndex(id, type, i))
     {
-        m_pSubGroups->RemoveAt(i, 1, true);
+        m_subGroups.RemoveAt(i, 1, true);
         removed = true;
     }
     return removed;
 }
 
-void XJPropertyGroup::RemoveAllSubGroups() { m_pSubGroups->RemoveFrom(0); }
+void XJPropertyGroup::RemoveAllSubGroups() { m_subGroups.RemoveFrom(0); }
 
 bool XJPropertyGroup::CollectSubGroups(int type, XJPropertyGroupIPArray& groups) const
 {
     groups.RemoveFrom(0);
     for (int i = FindSubGroupIndex(-1, type, 0); i >= 0; i = FindSubGroupIndex(-1, type, i + 1))
     {
-        if (groups.Add((*m_pSubGroups)[i]) < 0)
+        if (groups.Add(m_subGroups[i]) < 0)
             return false;
     }
     return true;
@@ -825,16 +824,14 @@ bool XJPropertyGroup::CopyFrom(const XJPropertyGroup& source)
     // this group's own sub-groups, which the emptying would release.
     const int sourceId = source.m_iId;
     const int sourceType = source.m_iType;
-    XJPropertyGroupIPArray* subGroups = new (std::nothrow) XJPropertyGroupIPArray;
-    if (!subGroups)
-        return XJAllocationError("XJPropertyGroup::CopyFrom()", "XJOProperties", __LINE__);
+    XJPropertyGroupIPArray subGroups;
     XJPropertyValueIPArray values;
     bool ok = true;
 
-    const int numGroups = source.m_pSubGroups->GetNumItems();
+    const int numGroups = source.m_subGroups.GetNumItems();
     for (int i = 0; i < numGroups && ok; ++i)
     {
-        const XJPropertyGroup* from = (*source.m_pSubGroups)[i];
+        const XJPropertyGroup* from = source.m_subGroups[i];
         if (!from)
             continue;
         XJPropertyGroup* copy = new (std::nothrow) XJPropertyGroup(-1, -1);
@@ -843,7 +840,7 @@ bool XJPropertyGroup::CopyFrom(const XJPropertyGroup& source)
             ok = XJAllocationError("XJPropertyGroup::CopyFrom()", "XJOProperties", __LINE__);
             break;
         }
-        if (subGroups->Add(copy) < 0)
+        if (subGroups.Add(copy) < 0)
         {
             delete copy;
             ok = false;
@@ -871,8 +868,8 @@ bool XJPropertyGroup::CopyFrom(const XJPropertyGroup& source)
         }
     }
 
-    delete m_pSubGroups;
-    m_pSubGroups = subGroups;
+    // The old sub-groups go with the local array at the end.
+    m_subGroups.SwapItems(subGroups);
     m_values.RemoveFrom(0);
     // Pointers move over; whatever cannot stays with the local array, which
     // deletes it.

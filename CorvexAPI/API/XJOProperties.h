@@ -179,10 +179,10 @@ class XJPropertyGroup : public XJRefCountClass
     bool GetResultIDArray(int id, XJResultIDArray& values) const;
 
     // Sub-groups; -1 as id or type matches any.
-    int GetNumSubGroups() const { return m_pSubGroups->GetNumItems(); }
+    int GetNumSubGroups() const { return m_subGroups.GetNumItems(); }
     XJPropertyGroup* GetSubGroup(int index) const
     {
-        return index >= 0 && index < m_pSubGroups->GetNumItems() ? (*m_pSubGroups)[index]
+        return index >= 0 && index < m_subGroups.GetNumItems() ? m_subGroups[index]
                                                                    : nullptr;
     }
     int FindSubGroupIndex(int id, int type, int start = 0) const;
@@ -205,7 +205,7 @@ class XJPropertyGroup : public XJRefCountClass
     int m_iType;
     int m_iId;
     XJPropertyValueIPArray m_values;
-    XJPropertyGroupIPArray* m_pSubGroups;
+    XJPropertyGroupIPArray m_subGroups;
 };
 
 #endif

@@ -5,14 +5,11 @@
 
 XJRenderContext::XJRenderContext()
     : XJObject("XJRenderContext"), m_bFlag(true), m_bDoubleBuffered(false), m_bOffscreen(false),
-      m_bStereo(false), m_iGLMajor(1), m_iGLMinor(0), m_pExtensions(new XJOGLExtensions)
+      m_bStereo(false), m_iGLMajor(1), m_iGLMinor(0)
 {
 }
 
-XJRenderContext::~XJRenderContext()
-{
-    delete m_pExtensions;
-}
+XJRenderContext::~XJRenderContext() = default;
 
 bool XJRenderContext::IsGLVersionAtLeast(int major, int minor) const
 {
@@ -55,7 +52,7 @@ void XJRenderContext::InitGLInfo()
     if (!MakeCurrent())
         return;
     XJParseGLVersion(GetGLVersion(), &m_iGLMajor, &m_iGLMinor);
-    if (!m_pExtensions->IsInitialized())
-        m_pExtensions->Init();
+    if (!m_extensions.IsInitialized())
+        m_extensions.Init();
     XJReleaseCurrentRenderContext();
 }

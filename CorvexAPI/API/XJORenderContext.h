@@ -8,11 +8,11 @@
 #define XJORENDERCONTEXT_H
 
 #include "XJOError.h"
+#include "XJOGLExtensions.h"
 #include "XJOObject.h"
 #include "XJOString.h"
 
 struct _XDisplay;
-class XJOGLExtensions;
 class XJStringArray;
 
 class XJRenderContext : public XJObject, public XJErrorBase
@@ -42,7 +42,7 @@ class XJRenderContext : public XJObject, public XJErrorBase
     virtual unsigned long GetDrawable() = 0;
     virtual bool HasContext() = 0;
 
-    XJOGLExtensions* GetGLExtensions() { return m_pExtensions; }
+    XJOGLExtensions* GetGLExtensions() { return &m_extensions; }
     bool IsGLVersionAtLeast(int major, int minor) const;
 
     // The context must be current for these.
@@ -62,7 +62,8 @@ class XJRenderContext : public XJObject, public XJErrorBase
     bool m_bStereo;
     int m_iGLMajor;
     int m_iGLMinor;
-    XJOGLExtensions* m_pExtensions;
+    // Held in place, so that a context never lacks its extension record.
+    XJOGLExtensions m_extensions;
 };
 
 // The current render context, or null.

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <new>
 
 namespace XJRenderTextureImpl
 {
@@ -242,7 +243,9 @@ bool XJFlipbookAnimation::Init(XJRenderContext* renderContext, const int count, 
 
     Clear(renderContext);
 
-    m_pFrameBuffer = new XJFrameBufferObject;
+    m_pFrameBuffer = new (std::nothrow) XJFrameBufferObject;
+    if (!m_pFrameBuffer)
+        return XJAllocationError("XJFlipbookAnimation::Init", "XJORenderTexture", __LINE__);
     if (!m_pFrameBuffer->Create(renderContext))
     {
         Clear(renderContext);
@@ -257,7 +260,12 @@ bool XJFlipbookAnimation::Init(XJRenderContext* renderContext, const int count, 
     parameters.m_internalFormat = GL_RGB8;
     for (int i = 0; i < count; ++i)
     {
-        XJFlipbookAnimTexture* texture = new XJFlipbookAnimTexture;
+        XJFlipbookAnimTexture* texture = new (std::nothrow) XJFlipbookAnimTexture;
+        if (!texture)
+        {
+            Clear(renderContext);
+            return XJAllocationError("XJFlipbookAnimation::Init", "XJORenderTexture", __LINE__);
+        }
         if (!texture->Create(width, height, parameters) || m_frames.Add(texture) < 0)
         {
             texture->Delete();
@@ -267,7 +275,12 @@ bool XJFlipbookAnimation::Init(XJRenderContext* renderContext, const int count, 
         }
     }
 
-    m_pDepthBuffer = new XJRenderBufferObject;
+    m_pDepthBuffer = new (std::nothrow) XJRenderBufferObject;
+    if (!m_pDepthBuffer)
+    {
+        Clear(renderContext);
+        return XJAllocationError("XJFlipbookAnimation::Init", "XJORenderTexture", __LINE__);
+    }
     bool depthOk = m_pFrameBuffer->Bind(renderContext);
     depthOk = depthOk && m_pDepthBuffer->Create(renderContext, width, height);
     depthOk = depthOk && m_pFrameBuffer->AttachDepthBuffer(renderContext, m_pDepthBuffer);

@@ -9,6 +9,7 @@
 #include <GL/glu.h>
 
 #include <cstdarg>
+#include <new>
 #include <vector>
 
 namespace XJShaderProgramImpl
@@ -203,17 +204,12 @@ bool XJShaderSource::MakeSourceConstant(const XJString& path, XJString& output)
 // ------------------------------------------------------------- program
 
 XJShaderProgram::XJShaderProgram(int id, const XJString& name)
-    : m_id(id), m_name(name), m_pVertexSource(nullptr), m_pFragmentSource(nullptr),
-      m_vertexShader(0), m_fragmentShader(0), m_program(0), m_pAssembledOn(nullptr),
-      m_pInUseOn(nullptr), m_lastMessage("")
+    : m_id(id), m_name(name), m_vertexShader(0), m_fragmentShader(0), m_program(0),
+      m_pAssembledOn(nullptr), m_pInUseOn(nullptr), m_lastMessage("")
 {
 }
 
-XJShaderProgram::~XJShaderProgram()
-{
-    XJRefCountClass::Release(m_pVertexSource);
-    XJRefCountClass::Release(m_pFragmentSource);
-}
+XJShaderProgram::~XJShaderProgram() = default;
 
 int XJShaderProgram::GetClassValue()
 {
@@ -231,26 +227,24 @@ bool XJShaderProgram::Report(const char* format, ...)
     return false;
 }
 
-bool XJShaderProgram::SetSource(XJShaderSource*& slot, XJShaderSource* source, int type,
+bool XJShaderProgram::SetSource(XJRef<XJShaderSource>& slot, XJShaderSource* source, int type,
                                 const char* refusal)
 {
     if (source && source->GetType() != type)
         return Report("%s", refusal);
-    XJRefCountClass::Retain(source);
-    XJRefCountClass::Release(slot);
-    slot = source;
+    slot.Reset(source);
     return true;
 }
 
 bool XJShaderProgram::SetVertexShader(XJShaderSource* source)
 {
-    return SetSource(m_pVertexSource, source, XJShaderSource::kVertex,
+    return SetSource(m_vertexSource, source, XJShaderSource::kVertex,
                      XJShaderProgramImpl::kVertexRefusal);
 }
 
 bool XJShaderProgram::SetFragmentShader(XJShaderSource* source)
 {
-    return SetSource(m_pFragmentSource, source, XJShaderSource::kFragment,
+    return SetSource(m_fragmentSource, source, XJShaderSource::kFragment,
                      XJShaderProgramImpl::kFragmentRefusal);
 }
 
@@ -258,7 +252,9 @@ bool XJShaderProgram::SetVertexShader(const XJShaderSource& source)
 {
     if (source.GetType() != XJShaderSource::kVertex)
         return Report("%s", XJShaderProgramImpl::kVertexRefusal);
-    XJShaderSource* copy = new XJShaderSource(XJShaderSource::kVertex, XJString(""));
+    XJShaderSource* copy = new (std::nothrow) XJShaderSource(XJShaderSource::kVertex, XJString(""));
+    if (!copy)
+        return XJAllocationError("XJShaderProgram::SetVertexShader", "XJOShaderProgram", __LINE__);
     copy->CopyFrom(source);
     return SetVertexShader(copy);
 }
@@ -267,7 +263,11 @@ bool XJShaderProgram::SetFragmentShader(const XJShaderSource& source)
 {
     if (source.GetType() != XJShaderSource::kFragment)
         return Report("%s", XJShaderProgramImpl::kFragmentRefusal);
-    XJShaderSource* copy = new XJShaderSource(XJShaderSource::kFragment, XJString(""));
+    XJShaderSource* copy =
+        new (std::nothrow) XJShaderSource(XJShaderSource::kFragment, XJString(""));
+    if (!copy)
+        return XJAllocationError("XJShaderProgram::SetFragmentShader", "XJOShaderProgram",
+                                 __LINE__);
     copy->CopyFrom(source);
     return SetFragmentShader(copy);
 }
@@ -363,10 +363,10 @@ int XJShaderProgram::Assemble(XJRenderContext* renderContext)
     if (!m_program)
         return Report("Error creating program object handle for program '%s'.", ~m_name);
 
-    if (m_pVertexSource)
+    if (m_vertexSource)
     {
         XJString message;
-        m_vertexShader = m_pVertexSource->CompileShader(renderContext, &message);
+        m_vertexShader = m_vertexSource->CompileShader(renderContext, &message);
         if (!m_vertexShader)
         {
             ext->glDeleteProgram(m_program);
@@ -374,10 +374,10 @@ int XJShaderProgram::Assemble(XJRenderContext* renderContext)
             return Report("Error compiling vertex shader for program '%s'\n%s", ~m_name, ~message);
         }
     }
-    if (m_pFragmentSource)
+    if (m_fragmentSource)
     {
         XJString message;
-        m_fragmentShader = m_pFragmentSource->CompileShader(renderContext, &message);
+        m_fragmentShader = m_fragmentSource->CompileShader(renderContext, &message);
         if (!m_fragmentShader)
         {
             ext->glDeleteProgram(m_program);

@@ -7,6 +7,7 @@
 #define XJOSHADERPROGRAM_H
 
 #include "XJOObject.h"
+#include "XJORef.h"
 #include "XJOString.h"
 #include "XJOStringArray.h"
 #include "XJOTemplateArray.h"
@@ -104,13 +105,14 @@ class XJShaderProgram
     static void DumpImplementationLimits();
 
   private:
-    bool SetSource(XJShaderSource*& slot, XJShaderSource* source, int type, const char* refusal);
+    bool SetSource(XJRef<XJShaderSource>& slot, XJShaderSource* source, int type,
+                   const char* refusal);
     bool Report(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     int m_id;
     XJString m_name;
-    XJShaderSource* m_pVertexSource;
-    XJShaderSource* m_pFragmentSource;
+    XJRef<XJShaderSource> m_vertexSource;
+    XJRef<XJShaderSource> m_fragmentSource;
     unsigned int m_vertexShader;
     unsigned int m_fragmentShader;
     unsigned int m_program;

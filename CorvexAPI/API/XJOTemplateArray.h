@@ -46,6 +46,14 @@ template <class T, class ARG = const T&> class XJOArray
     XJOArray& operator=(const XJOArray&) = delete;
 
     bool SetSize(int newCount, int growBy = -1);
+    // Trades contents with another array of the same kind; allocates nothing.
+    void SwapItems(XJOArray& other) noexcept
+    {
+        std::swap(m_pData, other.m_pData);
+        std::swap(m_nSize, other.m_nSize);
+        std::swap(m_nMaxSize, other.m_nMaxSize);
+        std::swap(m_nGrowBy, other.m_nGrowBy);
+    }
     bool SetAt(int i, ARG element);
     bool InsertAt(int i, ARG element);
 
@@ -303,6 +311,19 @@ template <class T, class Ref, class ParentT, class Parent> class XJAEX : public 
     // The new index, or -1 when the array cannot grow; then the item is
     // neither stored nor touched.
     int Add(T item);
+    // Puts item in the existing slot i under the array's reference policy
+    // (no parent is set): the new reference is taken before the old one
+    // goes, which may be the last other reference to the new item.
+    void Replace(int i, T item)
+    {
+        T old = this->m_pData[i];
+        if (old == item)
+            return;
+        Ref::Retain(item);
+        this->m_pData[i] = item;
+        if (old)
+            Ref::Release(old);
+    }
     void RemoveAt(int start, int n = 1, bool release = true);
     bool RemoveFrom(int start, int growBy = -1);
 

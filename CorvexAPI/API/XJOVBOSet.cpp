@@ -4,6 +4,7 @@
 #include "XJORenderContext.h"
 
 #include <cstdint>
+#include <new>
 
 namespace XJVBOSetImpl
 {
@@ -189,9 +190,11 @@ bool XJVBOSet::SetLayout(XJRenderContext* rc, bool interleaved, bool normals, bo
     if (!interleaved)
     {
         if (normals && !m_pNormals)
-            m_pNormals = new XJBufferObject(true);
+            m_pNormals = new (std::nothrow) XJBufferObject(true);
         if (texCoords && !m_pTexCoords)
-            m_pTexCoords = new XJBufferObject(true);
+            m_pTexCoords = new (std::nothrow) XJBufferObject(true);
+        if ((normals && !m_pNormals) || (texCoords && !m_pTexCoords))
+            return XJAllocationError("XJVBOSet::SetLayout", "XJOVBOSet", __LINE__);
     }
     return true;
 }

@@ -14,13 +14,14 @@
 
 #include <climits>
 #include <memory>
+#include <new>
 
 XJView::XJView(int id)
     : XJObject("XJView"), m_iID(id), m_pViewManager(nullptr), m_bRedrawEnabled(true),
       m_iChangeStamp(0), m_bPerspective(true), m_fNear(0.01f), m_fFar(8.0f), m_bAutoClipping(false),
       m_fFarNearRatio(10000.0f), m_bProjectionDirty(true), m_bViewportDirty(true),
       m_fSceneSize(FLT_MAX), m_pNavigationHandler(nullptr), m_pRedrawHandler(nullptr),
-      m_pDrawContext(nullptr), m_pLighting(nullptr), m_pLightConfig(nullptr),
+      m_pDrawContext(nullptr), m_pLighting(nullptr),
       m_bSuspendDrawing(false), m_bSynchroniseTime(true), m_bDrawEmptyFrameSet(true),
       m_bFlipbookWanted(false), m_bDebugInfo(false), m_bDrawn(true), m_iDrawDepth(0),
       m_iDrawCount(0), m_iLastDrawStart(0), m_iLastDrawTime(0), m_iLastSceneTime(0),
@@ -43,18 +44,28 @@ XJView::XJView(int id)
     m_afFrustum[1] = -e;
     m_afFrustum[2] = e;
     m_afFrustum[3] = e;
-    // Owned members are held until all are made, so a throw leaves none.
-    std::unique_ptr<XJDrawContext> drawContext(new XJDrawContext);
-    std::unique_ptr<XJOpenGLLighting> lighting(new XJOpenGLLighting);
-    std::unique_ptr<XJNavigationHandler> navigation(new XJNavigationHandler(this));
+    // The owned helpers are part of the view's shape: a view that cannot
+    // have them all has none (IsComplete), for its maker to give up with
+    // the allocation error.
+    std::unique_ptr<XJDrawContext> drawContext(new (std::nothrow) XJDrawContext);
+    if (drawContext && !drawContext->IsComplete())
+        drawContext.reset();
+    std::unique_ptr<XJOpenGLLighting> lighting(drawContext ? new (std::nothrow) XJOpenGLLighting
+                                                           : nullptr);
+    std::unique_ptr<XJNavigationHandler> navigation(
+        lighting ? new (std::nothrow) XJNavigationHandler(this) : nullptr);
+    if (!navigation)
+    {
+        SetAllocError(XJ_ERROR_LOCATION("XJView::XJView"));
+        return;
+    }
     XJLightConfigBase* config = XJLightConfigBase::CreateLightConfig(XJLightConfigBase::kBasicHeadlight);
     m_pDrawContext = drawContext.release();
     m_pLighting = lighting.release();
     m_pNavigationHandler = navigation.release();
     if (config)
     {
-        XJRefCountClass::Retain(config);
-        m_pLightConfig = config;
+        m_lightConfig.Reset(config);
         config->AttachLighting(m_pLighting);
     }
     UpdateChangeStamp();
@@ -62,7 +73,7 @@ XJView::XJView(int id)
 
 XJView::~XJView()
 {
-    XJRefCountClass::Release(m_pLightConfig);
+    m_lightConfig.Reset();
     delete m_pLighting;
     delete m_pNavigationHandler;
     delete m_pDrawContext;
@@ -110,11 +121,9 @@ bool XJView::HasRenderContext() const
 
 void XJView::SetLightConfig(XJLightConfigBase* config)
 {
-    if (config == m_pLightConfig)
+    if (config == m_lightConfig.Get())
         return;
-    XJRefCountClass::Retain(config);
-    XJRefCountClass::Release(m_pLightConfig);
-    m_pLightConfig = config;
+    m_lightConfig.Reset(config);
     if (config)
         config->AttachLighting(m_pLighting);
 }
@@ -179,12 +188,7 @@ bool XJView::AddSynchronisedFrameSet(XJFrameSet* frameSet)
 {
     if (!frameSet)
         return false;
-    const int n = m_syncFrameSets.GetNumItems();
-    if (!m_syncFrameSets.SetSize(n + 1))
-        return false;
-    XJRefCountClass::Retain(frameSet);
-    m_syncFrameSets[n] = frameSet;
-    return true;
+    return m_syncFrameSets.Add(frameSet) >= 0;
 }
 
 bool XJView::RemoveSynchronisedFrameSet(int id)
@@ -195,10 +199,7 @@ bool XJView::RemoveSynchronisedFrameSet(int id)
         XJFrameSet* frameSet = m_syncFrameSets[i];
         if (!frameSet || frameSet->GetID() != id)
             continue;
-        for (int k = i; k + 1 < n; ++k)
-            m_syncFrameSets[k] = m_syncFrameSets[k + 1];
-        m_syncFrameSets.SetSize(n - 1);
-        XJRefCountClass::Release(frameSet);
+        m_syncFrameSets.RemoveAt(i);
         return true;
     }
     return false;
@@ -206,22 +207,14 @@ bool XJView::RemoveSynchronisedFrameSet(int id)
 
 void XJView::RemoveAllSynchronisedFrameSets()
 {
-    for (int i = 0; i < m_syncFrameSets.GetNumItems(); ++i)
-    {
-        XJFrameSet* frameSet = m_syncFrameSets[i];
-        m_syncFrameSets[i] = nullptr;
-        XJRefCountClass::Release(frameSet);
-    }
-    m_syncFrameSets.SetSize(0);
+    m_syncFrameSets.RemoveFrom(0);
 }
 
 int XJView::AddFrameSet(XJFrameSet* frameSet)
 {
-    const int n = m_frameSets.GetNumItems();
-    if (!m_frameSets.SetSize(n + 1))
+    const int n = m_frameSets.Add(frameSet);
+    if (n < 0)
         return -1;
-    XJRefCountClass::Retain(frameSet);
-    m_frameSets[n] = frameSet;
     ValidateCurrentFrame();
     return n;
 }
@@ -233,13 +226,7 @@ bool XJView::SetNumFrameSets(int n)
         return true;
     if (n < 0)
         return false;
-    for (int i = n; i < count; ++i)
-    {
-        XJFrameSet* frameSet = m_frameSets[i];
-        m_frameSets[i] = nullptr;
-        XJRefCountClass::Release(frameSet);
-    }
-    if (!m_frameSets.SetSize(n))
+    if (n < count ? !m_frameSets.RemoveFrom(n) : !m_frameSets.SetSize(n))
         return false;
     for (int i = count; i < n; ++i)
         m_frameSets[i] = nullptr;
@@ -252,11 +239,7 @@ void XJView::RemoveFrameSetAt(int i)
     const int n = m_frameSets.GetNumItems();
     if (i < 0 || i >= n)
         return;
-    XJFrameSet* frameSet = m_frameSets[i];
-    for (int k = i; k + 1 < n; ++k)
-        m_frameSets[k] = m_frameSets[k + 1];
-    m_frameSets.SetSize(n - 1);
-    XJRefCountClass::Release(frameSet);
+    m_frameSets.RemoveAt(i);
     if (m_currentFrame.frameSetIndex >= i)
         ValidateCurrentFrame();
 }

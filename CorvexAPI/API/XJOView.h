@@ -8,6 +8,7 @@
 #include "XJOAnimation.h"
 #include "XJOError.h"
 #include "XJOObject.h"
+#include "XJORef.h"
 #include "XJOString.h"
 #include "XJOTemplateArray.h"
 #include "XJOViewSettings.h"
@@ -48,11 +49,16 @@ class XJViewRedrawHandler
     virtual void Redraw(bool immediate) = 0;
 };
 
+typedef XJAEX<XJFrameSet*, XJARC<XJFrameSet*>, XJADP, XJANP<XJFrameSet*, XJADP>> XJViewFrameSetArray;
+
 class XJView : public XJObject, public XJErrorBase
 {
   public:
     explicit XJView(int id);
     ~XJView() override;
+    // False when memory ran out for its helpers: it then has none, holds
+    // the allocation error and is only fit to be deleted.
+    bool IsComplete() const { return m_pNavigationHandler != nullptr; }
 
     XJView(const XJView&) = delete;
     XJView& operator=(const XJView&) = delete;
@@ -155,7 +161,7 @@ class XJView : public XJObject, public XJErrorBase
     void SetFlipbookEnabled(bool on) { m_bFlipbookWanted = on; }
     bool GetFlipbookEnabled() const { return m_bFlipbookWanted; }
     XJOpenGLLighting* GetLighting() { return m_pLighting; }
-    XJLightConfigBase* GetLightConfig() { return m_pLightConfig; }
+    XJLightConfigBase* GetLightConfig() { return m_lightConfig.Get(); }
     // Retained; attached to the lighting when not null.
     void SetLightConfig(XJLightConfigBase* config);
     bool SwapBuffers(bool finish);
@@ -298,12 +304,13 @@ class XJView : public XJObject, public XJErrorBase
     bool m_bViewportDirty;
     float m_fSceneSize;
     XJNavigationHandler* m_pNavigationHandler;
-    XJOArray<XJFrameSet*> m_frameSets;
-    XJOArray<XJFrameSet*> m_syncFrameSets;
+    // Each slot holds a reference to its frame set.
+    XJViewFrameSetArray m_frameSets;
+    XJViewFrameSetArray m_syncFrameSets;
     XJViewRedrawHandler* m_pRedrawHandler; // not owned
     XJDrawContext* m_pDrawContext;
     XJOpenGLLighting* m_pLighting;
-    XJLightConfigBase* m_pLightConfig; // retained
+    XJRef<XJLightConfigBase> m_lightConfig;
     float m_afModelScale[3];
     bool m_bSuspendDrawing;
     bool m_bSynchroniseTime;

@@ -183,8 +183,8 @@ bool XJView::GetBoundingBox(XJBoundingBox* box, bool frameSetFlag, bool applyMod
     if (!box || m_frameSets.GetNumItems() == 0)
         return false;
     bool found = false;
-    const XJOArray<XJFrameSet*>* lists[2] = {&m_frameSets, &m_syncFrameSets};
-    for (const XJOArray<XJFrameSet*>* list : lists)
+    const XJViewFrameSetArray* lists[2] = {&m_frameSets, &m_syncFrameSets};
+    for (const XJViewFrameSetArray* list : lists)
         for (int i = 0; i < list->GetNumItems(); ++i)
         {
             const XJFrameSet* frameSet = (*list)[i];

@@ -331,15 +331,13 @@ bool XJView::ApplyAllPropertyGroups(const XJPropertyGroup& parent)
         {
             if (!group->FindValue(XJ_PI_LT_LIGHT_CONFIG_TYPE))
                 continue;
-            XJLightConfigBase* config =
-                XJLightConfigBase::CreateLightConfig(group->GetInt(XJ_PI_LT_LIGHT_CONFIG_TYPE, -1));
+            const XJRef<XJLightConfigBase> config(
+                XJLightConfigBase::CreateLightConfig(group->GetInt(XJ_PI_LT_LIGHT_CONFIG_TYPE, -1)));
             if (!config)
                 continue;
-            XJRefCountClass::Retain(config);
             const bool ok = config->ApplyPropertyGroup(*group);
             if (ok)
-                SetLightConfig(config);
-            XJRefCountClass::Release(config);
+                SetLightConfig(config.Get());
             if (!ok)
                 return SetError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"), 1300,
                                 "Error applying light config settings");
@@ -368,11 +366,11 @@ bool XJView::GetAllPropertyGroups(XJPropertyGroupAPI& parent)
         parent.AddCreateGroup(parent.GetNextFreeSubGroupId(), kNavigationGroupType);
     if (!navigation || !m_pNavigationHandler->GetPropertyGroup(*navigation))
         return false;
-    if (m_pLightConfig)
+    if (m_lightConfig)
     {
         XJPropertyGroupAPI* light =
             parent.AddCreateGroup(parent.GetNextFreeSubGroupId(), XJLightConfigBase::kGroupType);
-        if (!light || !m_pLightConfig->GetPropertyGroup(*light, m_iID))
+        if (!light || !m_lightConfig->GetPropertyGroup(*light, m_iID))
             return false;
     }
     return true;

@@ -75,7 +75,7 @@ XJFExportSettings::XJFExportSettings()
 XJFExport::XJFExport()
     : XJObject("XJFExport"), nextPropertiesBlockID(1), nextItemID(1), nextResultBlockID(1),
       nextStepNumber(1), nextInternalStringID(100000), nextCrossSectionsID(1), nextDirectionsID(1),
-      nextElementPropertiesID(1), nextTextureID(1), parser(new XJFParser(nullptr, XJString()))
+      nextElementPropertiesID(1), nextTextureID(1), parser(nullptr, XJString())
 {
     Reset();
 }
@@ -89,7 +89,7 @@ XJFExport::~XJFExport()
 
 void XJFExport::Reset()
 {
-    parser->Reset();
+    parser.Reset();
     geometryBlock.reset();
     stateInfoBlock.reset();
     scalarBlocks.clear();
@@ -110,8 +110,8 @@ void XJFExport::Reset()
 
 bool XJFExport::CloseOutputFile()
 {
-    if (parser->IsOutputOpen())
-        return parser->CloseOutputFile();
+    if (parser.IsOutputOpen())
+        return parser.CloseOutputFile();
     return true;
 }
 
@@ -148,11 +148,11 @@ bool XJFExport::CreateXJFFile()
     // system; the process id keeps concurrent exporters apart.
     temporaryFileName =
         XJString::Format("%s.%d.part", ~settings.fileName, static_cast<int>(getpid()));
-    parser->SetOutputFileName(temporaryFileName);
-    if (!parser->CreateOutputFile(settings.binary, settings.compress))
+    parser.SetOutputFileName(temporaryFileName);
+    if (!parser.CreateOutputFile(settings.binary, settings.compress))
     {
         // The parser names the file it tried; the caller knows only the target.
-        parser->ClearError();
+        parser.ClearError();
         SetError(XJ_ERROR_LOCATION("XJFExport::CreateXJFFile"), 1102,
                  "Error creating XJF file: %s (mode: %s)", ~settings.fileName,
                  settings.binary ? "wb" : "w");
@@ -192,7 +192,7 @@ bool XJFExport::WriteExportInfo()
     text += XJString::Format("\n EXPORT_DATE: %d-%02d-%02d %02d:%02d:%02d", now.m_year, now.m_month,
                              now.m_day, now.m_hour, now.m_minute, now.m_second);
 
-    XJFInternalStringBlock block(parser.get(), 40001);
+    XJFInternalStringBlock block(&parser, 40001);
     block.SetText(text);
     if (!block.WriteBlock())
         return SetError(XJ_ERROR_LOCATION("XJFExport::WriteExportInfo"), 1209);
@@ -214,7 +214,7 @@ bool XJFExport::ExportDatabase(XJDatabase* database, XJProgress* progress)
             ok = ExportData(database, progress) && WriteMetaBlocks();
             if (!CloseOutputFile() && ok)
             {
-                SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::ExportDatabase"), *parser, 1106);
+                SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::ExportDatabase"), parser, 1106);
                 ok = false;
             }
         }
@@ -232,8 +232,8 @@ bool XJFExport::ExportDatabase(XJDatabase* database, XJProgress* progress)
     }
     if (!ok)
     {
-        if (parser->IsOutputOpen())
-            parser->CloseOutputFile();
+        if (parser.IsOutputOpen())
+            parser.CloseOutputFile();
         DiscardTemporaryFile();
         return false;
     }
@@ -501,7 +501,9 @@ bool XJFExport::WriteGeometry(XJDatabase* database, XJProgress* progress)
     if (!meta)
         return false;
     if (!geometryBlock)
-        geometryBlock.reset(new XJFCorvexGeometryBlock(parser.get(), 1));
+        geometryBlock.reset(new (std::nothrow) XJFCorvexGeometryBlock(&parser, 1));
+    if (!geometryBlock)
+        return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteGeometry"));
     geometryBlock->SetName(meta->m_sAnalysisTitle);
 
     // A step applies from the state its number names: numbered by state,
@@ -528,7 +530,9 @@ bool XJFExport::WriteGeometry(XJDatabase* database, XJProgress* progress)
         first = false;
         previous = list;
 
-        std::unique_ptr<XJFGeometryStep> step(new XJFGeometryStep);
+        std::unique_ptr<XJFGeometryStep> step(new (std::nothrow) XJFGeometryStep);
+        if (!step)
+            return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteGeometry"));
         step->m_iStepNumber = nextStepNumber + k;
         step->m_iState = state->GetID();
         if (const XJDataStateInfo* info = XJOXJFExportImpl::FindStateInfo(meta, state->GetID()))
@@ -565,7 +569,7 @@ bool XJFExport::WriteGeometry(XJDatabase* database, XJProgress* progress)
 bool XJFExport::WriteNodes(const XJNodes* nodes, int blockID, const XJIntArray* subset,
                            const float* transformation)
 {
-    XJFNodeBlock block(parser.get(), blockID);
+    XJFNodeBlock block(&parser, blockID);
     if (nodes && nodes->GetNumNodes() > 0)
     {
         const XJVector* xyz = nodes->GetCoordinates();
@@ -618,7 +622,7 @@ bool XJFExport::WriteNodes(const XJNodes* nodes, int blockID, const XJIntArray* 
 bool XJFExport::WriteElements(const XJDataFEMPart* part, int blockID,
                               const XJDataFEMPartInfo* partInfo)
 {
-    XJFElementBlock block(parser.get(), blockID);
+    XJFElementBlock block(&parser, blockID);
     if (partInfo)
         block.SetName(partInfo->GetName());
     block.SetNodeBlockID(blockID);
@@ -645,7 +649,9 @@ bool XJFExport::WriteElements(const XJDataFEMPart* part, int blockID,
         if (type != XJET_Unknown && type != XJET_NULL)
         {
             const int count = end - e;
-            std::unique_ptr<XJFElementGroup> group(new XJFElementGroup);
+            std::unique_ptr<XJFElementGroup> group(new (std::nothrow) XJFElementGroup);
+            if (!group)
+                return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteElements"));
             group->m_iType = type;
             group->m_iNumElements = count;
             const int refs = count * XJElementTypeNumNodes(type);
@@ -700,7 +706,7 @@ bool XJFExport::WriteElementProperties(const XJDataFEMPart* part, int elementBlo
             for (int i = 0; i < kept.GetNumItems(); ++i)
                 if (kept[i] < values->GetNumItems() && !written.Add((*values)[kept[i]]))
                     return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteElementProperties"));
-        XJFElementPropertiesBlock block(parser.get(), nextElementPropertiesID++);
+        XJFElementPropertiesBlock block(&parser, nextElementPropertiesID++);
         block.SetElementBlockID(elementBlockID);
         if (!block.SetPropertyIDs(written))
             return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteElementProperties"));
@@ -717,7 +723,7 @@ bool XJFExport::WriteIndexedFaceSet(const XJPartIFS* faceSet, int partID, int bl
     if (!faceSet || !faceSet->GetIFS())
         return true;
     const XJIFS* ifs = faceSet->GetIFS();
-    XJFIndexedFaceSetBlock block(parser.get(), blockID);
+    XJFIndexedFaceSetBlock block(&parser, blockID);
     if (partInfo)
         block.SetName(partInfo->GetName());
     block.SetNodeBlockID(blockID);
@@ -816,8 +822,11 @@ XJFCorvexScalarBlock* XJFExport::FindScalarBlock(const XJResultID& key, bool cre
             return block.get();
     if (!create)
         return nullptr;
-    scalarBlocks.push_back(
-        std::unique_ptr<XJFCorvexScalarBlock>(new XJFCorvexScalarBlock(parser.get(), blockID)));
+    std::unique_ptr<XJFCorvexScalarBlock> block(new (std::nothrow)
+                                                    XJFCorvexScalarBlock(&parser, blockID));
+    if (!block)
+        return nullptr;
+    scalarBlocks.push_back(std::move(block));
     scalarBlocks.back()->SetResultID(key.resultID);
     scalarBlocks.back()->SetSectionID(key.secondID);
     return scalarBlocks.back().get();
@@ -830,8 +839,11 @@ XJFCorvexVectorBlock* XJFExport::FindVectorBlock(const XJResultID& key, bool cre
             return block.get();
     if (!create)
         return nullptr;
-    vectorBlocks.push_back(
-        std::unique_ptr<XJFCorvexVectorBlock>(new XJFCorvexVectorBlock(parser.get(), blockID)));
+    std::unique_ptr<XJFCorvexVectorBlock> block(new (std::nothrow)
+                                                    XJFCorvexVectorBlock(&parser, blockID));
+    if (!block)
+        return nullptr;
+    vectorBlocks.push_back(std::move(block));
     vectorBlocks.back()->SetResultID(key.resultID);
     vectorBlocks.back()->SetSectionID(key.secondID);
     return vectorBlocks.back().get();
@@ -845,13 +857,16 @@ XJFCorvexDisplacementBlock* XJFExport::FindResultBlock(XJDatabase* database, int
             return block.get();
     if (!create)
         return nullptr;
-    displacementBlocks.push_back(std::unique_ptr<XJFCorvexDisplacementBlock>(
-        new XJFCorvexDisplacementBlock(parser.get(), blockID)));
+    std::unique_ptr<XJFCorvexDisplacementBlock> made(
+        new (std::nothrow) XJFCorvexDisplacementBlock(&parser, blockID));
+    if (!made)
+        return nullptr;
+    displacementBlocks.push_back(std::move(made));
     XJFCorvexDisplacementBlock* block = displacementBlocks.back().get();
     block->SetResultID(resultID);
     // Only a binary header has room for the scale; and a scale of (nearly)
     // 0 cannot be undone, so those positions go out as shown, at scale 1.
-    if (database && parser->IsBinary())
+    if (database && parser.IsBinary())
     {
         const float factor = database->GetDisplacementScaleFactor(resultID);
         if (factor < 2.99e38f && std::fabs(factor) >= 1e-30f)
@@ -878,7 +893,7 @@ bool XJFExport::Write1DResults(const XJDataPartScalarResult& result, int blockID
     if (code < 0)
         return SetError(XJ_ERROR_LOCATION("XJFExport::Write1DResults"), 1004,
                         "Result mapping %d cannot be written to an XJF file", mapping);
-    XJFResultBlock block(parser.get(), blockID);
+    XJFResultBlock block(&parser, blockID);
     block.SetDimension(1);
     block.SetMapping(code);
     block.SetMapToBlockID(mapToID);
@@ -919,7 +934,7 @@ bool XJFExport::Write3DResults(const XJDataPartVectorResult& result, int blockID
     if (code < 0)
         return SetError(XJ_ERROR_LOCATION("XJFExport::Write3DResults"), 1004,
                         "Result mapping %d cannot be written to an XJF file", mapping);
-    XJFResultBlock block(parser.get(), blockID);
+    XJFResultBlock block(&parser, blockID);
     block.SetDimension(3);
     block.SetMapping(code);
     block.SetMapToBlockID(mapToID);
@@ -968,7 +983,7 @@ bool XJFExport::WriteDisplacementResults(const XJDataPartDisplacements& result, 
                                     base[i].z + (p.z - base[i].z) / factor);
         }
     }
-    XJFResultBlock block(parser.get(), blockID);
+    XJFResultBlock block(&parser, blockID);
     block.SetDimension(3);
     block.SetMapping(0);
     block.SetMapToBlockID(mapToID);
@@ -1110,7 +1125,9 @@ template <class Kind> bool XJFExport::WriteStepResults(XJDatabase* database)
         for (int s = 0; s < GetNumExportStates(database); ++s)
         {
             XJDataState* state = GetExportState(database, s);
-            std::unique_ptr<XJFResultStep> entry(new XJFResultStep);
+            std::unique_ptr<XJFResultStep> entry(new (std::nothrow) XJFResultStep);
+            if (!entry)
+                return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteStepResults"));
             XJOXJFExportImpl::FillStep(*entry, meta, state, nextStepNumber + s);
             // A state that has the result, values or not, gets its step: a
             // missing step would show the previous state's values instead.
@@ -1196,7 +1213,9 @@ bool XJFExport::WriteDisplacementResults(XJDatabase* database)
         for (int s = 0; s < GetNumExportStates(database); ++s)
         {
             XJDataState* state = GetExportState(database, s);
-            std::unique_ptr<XJFResultStep> entry(new XJFResultStep);
+            std::unique_ptr<XJFResultStep> entry(new (std::nothrow) XJFResultStep);
+            if (!entry)
+                return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteDisplacementResults"));
             XJOXJFExportImpl::FillStep(*entry, meta, state, nextStepNumber + s);
             // A state that has the result, values or not, gets its step: a
             // missing step would show the previous state's values instead.
@@ -1247,7 +1266,9 @@ bool XJFExport::WriteDisplacementResults(XJDatabase* database)
 bool XJFExport::WriteStateInfo(XJDatabase* database)
 {
     if (!stateInfoBlock)
-        stateInfoBlock.reset(new XJFCorvexStateInfoBlock(parser.get(), 1));
+        stateInfoBlock.reset(new (std::nothrow) XJFCorvexStateInfoBlock(&parser, 1));
+    if (!stateInfoBlock)
+        return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteStateInfo"));
     const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
     XJIntArray ids;
     XJIntArray steps;
@@ -1274,7 +1295,9 @@ bool XJFExport::WriteStateInfo(XJDatabase* database)
     }
     for (int k = 0; k < ids.GetNumItems(); ++k)
     {
-        std::unique_ptr<XJFStateInfoItem> record(new XJFStateInfoItem);
+        std::unique_ptr<XJFStateInfoItem> record(new (std::nothrow) XJFStateInfoItem);
+        if (!record)
+            return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteStateInfo"));
         record->m_iStateID = ids[k];
         record->m_iStep = steps[k];
         if (const XJDataStateInfo* info = XJOXJFExportImpl::FindStateInfo(meta, ids[k]))
@@ -1318,7 +1341,9 @@ bool XJFExport::WriteSets(XJDatabase* database, XJProgress* progress)
             set = manager->GetSetByID(info->GetID());
             if (!set)
             {
-                loaded.reset(new XJDataSet);
+                loaded.reset(new (std::nothrow) XJDataSet);
+                if (!loaded)
+                    return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteSets"));
                 loaded->SetID(info->GetID());
                 XJFEMSetSpec spec;
                 spec.m_iSetID = info->GetID();
@@ -1347,7 +1372,7 @@ bool XJFExport::WriteSets(XJDatabase* database, XJProgress* progress)
             continue;
         XJProgress::SetStep(progress, i, n);
 
-        XJFSetBlock block(parser.get(), i + 1);
+        XJFSetBlock block(&parser, i + 1);
         block.SetSetID(set->GetID());
         block.SetGeometryID(geometryID);
         block.SetItemType(XJFSetBlock::kElementSet);
@@ -1421,8 +1446,11 @@ XJFCorvexTransformationBlock* XJFExport::FindTransformationBlock(int resultID, b
             return block.get();
     if (!create)
         return nullptr;
-    transformationBlocks.push_back(std::unique_ptr<XJFCorvexTransformationBlock>(
-        new XJFCorvexTransformationBlock(parser.get(), blockID)));
+    std::unique_ptr<XJFCorvexTransformationBlock> block(
+        new (std::nothrow) XJFCorvexTransformationBlock(&parser, blockID));
+    if (!block)
+        return nullptr;
+    transformationBlocks.push_back(std::move(block));
     transformationBlocks.back()->SetResultID(resultID);
     return transformationBlocks.back().get();
 }
@@ -1430,7 +1458,7 @@ XJFCorvexTransformationBlock* XJFExport::FindTransformationBlock(int resultID, b
 bool XJFExport::WriteTransformationResult(const float* matrix, int blockID, int elementBlockID,
                                           int faceSetBlockID)
 {
-    XJFTransformationResultBlock block(parser.get(), blockID);
+    XJFTransformationResultBlock block(&parser, blockID);
     if (!block.SetMatrix(matrix))
         return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteTransformationResult"));
     block.SetElementBlockID(elementBlockID);
@@ -1468,7 +1496,9 @@ bool XJFExport::WriteTransformations(XJDatabase* database)
         for (int s = 0; s < GetNumExportStates(database); ++s)
         {
             XJDataState* state = GetExportState(database, s);
-            std::unique_ptr<XJFResultStep> entry(new XJFResultStep);
+            std::unique_ptr<XJFResultStep> entry(new (std::nothrow) XJFResultStep);
+            if (!entry)
+                return SetAllocError(XJ_ERROR_LOCATION("XJFExport::WriteTransformations"));
             XJOXJFExportImpl::FillStep(*entry, meta, state, nextStepNumber + s);
             for (int m = 0; m < state->GetNumFEMModels(); ++m)
             {
@@ -1509,22 +1539,22 @@ bool XJFExport::WriteTransformations(XJDatabase* database)
 
 bool XJFExport::WriteUndefinedInt()
 {
-    return parser->WriteUndefinedInt();
+    return parser.WriteUndefinedInt();
 }
 
 bool XJFExport::WriteInt(int value)
 {
-    return parser->WriteInt(value);
+    return parser.WriteInt(value);
 }
 
 bool XJFExport::WriteFloat(float value)
 {
-    return parser->WriteFloat(value);
+    return parser.WriteFloat(value);
 }
 
 bool XJFExport::WriteData(const void* data, int count)
 {
-    return parser->WriteBytes(data, count);
+    return parser.WriteBytes(data, count);
 }
 
 namespace XJOXJFExportImpl
@@ -1585,13 +1615,13 @@ bool XJFExport::Write3DGridScalars(int count, int nx, int ny, int nz)
         WriteInt(d + 1);
         WriteInt(104);
         WriteInt(100);
-        parser->WriteC80(name);
+        parser.WriteC80(name);
         WriteInt(1);
         WriteInt(-1);
         WriteInt(-1);
         WriteInt(1);
         WriteInt(1);
-        parser->WriteC80(XJString());
+        parser.WriteC80(XJString());
         WriteFloat(0.0f);
         WriteInt(1);
         WriteInt(-1);
@@ -1629,13 +1659,13 @@ bool XJFExport::Write3DGridVectors(int count, int nx, int ny, int nz)
         WriteInt(d + 1);
         WriteInt(104);
         WriteInt(100);
-        parser->WriteC80(XJString::Format("Vector %d", d + 1));
+        parser.WriteC80(XJString::Format("Vector %d", d + 1));
         WriteInt(1);
         WriteInt(-1);
         WriteInt(-1);
         WriteInt(1);
         WriteInt(1);
-        parser->WriteC80(XJString());
+        parser.WriteC80(XJString());
         WriteFloat(0.0f);
         WriteInt(1);
         WriteInt(-1);
@@ -1654,7 +1684,7 @@ bool XJFExport::Write3DGridVectors(int count, int nx, int ny, int nz)
         for (int k = 0; k <= nz; ++k)
             for (int j = 0; j <= ny; ++j)
                 for (int i = 0; i <= nx; ++i)
-                    parser->WriteVector(XJOXJFExportImpl::GridVector(d, i, j, k));
+                    parser.WriteVector(XJOXJFExportImpl::GridVector(d, i, j, k));
         WriteInt(XJOXJFExportImpl::kBlockEnd);
     }
     return true;
@@ -1732,12 +1762,12 @@ bool XJFExport::Export3DGrid(int nx, int ny, int nz, int numScalarResults, int n
     WriteInt(1);
     WriteInt(100);
     WriteInt(116);
-    parser->WriteC80("3D Grid Geometry");
+    parser.WriteC80("3D Grid Geometry");
     WriteInt(1);
     WriteInt(1);
     WriteInt(1);
     WriteInt(1);
-    parser->WriteC80(XJString());
+    parser.WriteC80(XJString());
     WriteFloat(0.0f);
     WriteInt(1);
     WriteInt(0);
@@ -1754,12 +1784,12 @@ bool XJFExport::Export3DGrid(int nx, int ny, int nz, int numScalarResults, int n
         Write3DGridVectors(numVectorResults, nx, ny, nz);
 
     // A word that did not reach the disk leaves its error on the parser.
-    bool ok = !parser->HasError();
+    bool ok = !parser.HasError();
     if (!CloseOutputFile())
         ok = false;
     if (!ok)
     {
-        SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::Export3DGrid"), *parser, 1106);
+        SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::Export3DGrid"), parser, 1106);
         DiscardTemporaryFile();
         return false;
     }

@@ -10,6 +10,7 @@
 #include "XJOIdArrays.h"
 #include "XJOObject.h"
 #include "XJOString.h"
+#include "XJOXJFParser.h"
 
 #include <memory>
 #include <vector>
@@ -160,7 +161,7 @@ class XJFExport : public XJObject, public XJErrorBase
     static bool GetWrittenElementIndices(const XJDataFEMPart* part, XJIntArray& kept,
                                          bool* allKept);
 
-    XJFParser* GetParser() const { return parser.get(); }
+    XJFParser* GetParser() { return &parser; }
 
     XJFExportSettings settings;
     XJString appInfo;
@@ -186,7 +187,8 @@ class XJFExport : public XJObject, public XJErrorBase
     bool CommitTemporaryFile();
 
   private:
-    std::unique_ptr<XJFParser> parser;
+    // Held in place: an exporter always has its parser.
+    XJFParser parser;
     std::unique_ptr<XJFCorvexGeometryBlock> geometryBlock;
     std::unique_ptr<XJFCorvexStateInfoBlock> stateInfoBlock;
     std::vector<std::unique_ptr<XJFCorvexScalarBlock>> scalarBlocks;

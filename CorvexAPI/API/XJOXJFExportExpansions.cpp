@@ -45,8 +45,8 @@ bool XJFExport::WriteElementExpansions(const XJElementExpansionManager* expansio
     if (!expansions || !group || !expansions->GetExpansion(first))
         return true;
     const int count = group->m_iNumElements;
-    XJFCrossections sections(parser.get(), nextCrossSectionsID++);
-    XJFDirections directions(parser.get(), nextDirectionsID++);
+    XJFCrossections sections(&parser, nextCrossSectionsID++);
+    XJFDirections directions(&parser, nextDirectionsID++);
     if (!sections.SetNumCrossSections(count) || !directions.SetNumDirections(count))
         return SetAllocError(XJ_ERROR_LOCATION(kLoc));
     for (int i = 0; i < count; ++i)

@@ -1,4 +1,5 @@
 #include "XJOXJFInterface.h"
+#include "XJORef.h"
 
 #include "XJOAllocation.h"
 #include "XJOBeamExpansion.h"
@@ -168,13 +169,13 @@ XJNodes* BuildCompactNodes(const XJFNodeBlock& nodeBlock, const XJIntArray& newI
 {
     const int numNodes = nodeBlock.GetNodes().GetNumItems();
     const bool withIDs = nodeBlock.HasIDs();
-    XJNodes* nodes = new (std::nothrow) XJNodes(withIDs, true);
+    XJNodes* nodes = XJNodes::Create(withIDs, true);
     if (!nodes)
         return nullptr;
     if (!nodes->Resize(numUsed))
     {
-        XJRefCountClass::Retain(nodes);
-        XJRefCountClass::Release(nodes);
+        // No holder yet: the one reference taken and given back frees it.
+        (void)XJRef<XJNodes>(nodes);
         return nullptr;
     }
     XJVector* coords = nodes->GetCoordinates();
@@ -211,10 +212,11 @@ XJNodes* BuildCompactNodes(const XJFNodeBlock& nodeBlock, const XJIntArray& newI
     return nodes;
 }
 
+// Frees a fresh object no holder took: the one reference taken and given
+// back goes with it.
 template <class T> void DeleteUnowned(T* object)
 {
-    XJRefCountClass::Retain(object);
-    XJRefCountClass::Release(object);
+    (void)XJRef<T>(object);
 }
 
 // States derived from the steps are made for every step number up to the
@@ -1379,7 +1381,7 @@ XJDataFEMPart* XJDataXJFInterface::CreateFEMPart(XJFElementBlock* block, int par
     if (nodeBlock->GetNodes().GetNumItems() == 0)
     {
         XJFInterfaceImpl::DeleteUnowned(elements);
-        XJNodes* empty = new (std::nothrow) XJNodes(false, false);
+        XJNodes* empty = XJNodes::Create(false, false);
         part->SetNodes(empty);
         return part;
     }
@@ -2025,7 +2027,7 @@ bool XJDataXJFInterface::ApplyDisplacementResultBlock(XJDataFEMGeometry* geometr
                 return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
             }
         }
-        XJNodes* moved = new (std::nothrow) XJNodes(false, false);
+        XJNodes* moved = XJNodes::Create(false, false);
         if (!moved || !moved->CopyCoordinates(*partNodes->GetCoordinateArray()))
         {
             XJFInterfaceImpl::DeleteUnowned(moved);
@@ -2068,21 +2070,14 @@ bool XJDataXJFInterface::CreateDisplacementFromVector(const XJFEMResultSpec& spe
         vectorSpec.m_iResultID = source->GetResultID();
         vectorSpec.m_iResultSectionID = source->GetSectionID();
     }
-    XJDataVectorResult* vectors = new (std::nothrow) XJDataVectorResult();
+    const XJRef<XJDataVectorResult> vectors(new (std::nothrow) XJDataVectorResult());
     if (!vectors)
         return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
-    XJRefCountClass::Retain(vectors);
-    if (!GetVector(vectorSpec, vectors, progress))
-    {
-        XJRefCountClass::Release(vectors);
+    if (!GetVector(vectorSpec, vectors.Get(), progress))
         return false;
-    }
     const int numParts = vectors->GetNumParts();
     if (!displacements->SetNumParts(numParts))
-    {
-        XJRefCountClass::Release(vectors);
         return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
-    }
     displacements->SetID(spec.m_iResultID);
     XJProgress::MessageText(progress, "Getting Displacement Result...");
     bool ok = true;
@@ -2101,7 +2096,7 @@ bool XJDataXJFInterface::CreateDisplacementFromVector(const XJFEMResultSpec& spe
         const XJNodes* partNodes = part ? part->GetNodes() : nullptr;
         if (!partVectors || !partNodes)
             continue;
-        XJNodes* moved = new (std::nothrow) XJNodes(false, false);
+        XJNodes* moved = XJNodes::Create(false, false);
         if (!moved || !moved->CopyCoordinates(*partNodes->GetCoordinateArray()))
         {
             XJFInterfaceImpl::DeleteUnowned(moved);
@@ -2119,7 +2114,6 @@ bool XJDataXJFInterface::CreateDisplacementFromVector(const XJFEMResultSpec& spe
                 out[j] = XJVector(out[j].x + v[j].x, out[j].y + v[j].y, out[j].z + v[j].z);
         partDisp->SetNodes(moved);
     }
-    XJRefCountClass::Release(vectors);
     if (ok)
         XJProgress::SetPercent(progress, 100);
     return ok;

@@ -3,6 +3,7 @@
 #include "XJODisplayGeometry.h"
 #include "XJOIFS.h"
 #include "XJOPropertyGroupAPI.h"
+#include "XJORef.h"
 #include "XJOVectorArrays.h"
 #include "XJOXJFFaceSetBlock.h"
 #include "XJOXJFInterface.h"
@@ -71,30 +72,23 @@ bool XJDataXJFInterface::GetProperties(XJPropertyGroupAPI* properties)
             if (!pNodes->ReadBlock())
                 return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *pNodes, 1105);
             XJVectorArray* pCoordinates = new (std::nothrow) XJVectorArray(pNodes->GetNodes());
-            XJNodes* pNodeObject =
-                pCoordinates ? new (std::nothrow) XJNodes(pCoordinates, nullptr, nullptr) : nullptr;
-            if (!pNodeObject)
+            const XJRef<XJNodes> nodeObject(
+                pCoordinates ? XJNodes::Create(pCoordinates, nullptr, nullptr) : nullptr);
+            if (!nodeObject)
             {
                 delete pCoordinates;
                 return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
             }
-            XJRefCountClass::Retain(pNodeObject);
-            XJPartIFS* pPartIFS = pIFS->GetIFS();
-            if (!pPartIFS)
-            {
-                XJRefCountClass::Release(pNodeObject);
+            const XJRef<XJPartIFS> partIFS(pIFS->GetIFS());
+            if (!partIFS)
                 return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *pIFS, pIFS->GetErrorCode(),
                                          "Error creating IFS for cut surface");
-            }
-            XJRefCountClass::Retain(pPartIFS);
             XJPropertyValue* pValue = q->FindValue(kCutSurfaceIFS);
             if (pValue)
-                pValue->SetPointer(pPartIFS);
+                pValue->SetPointer(partIFS.Get());
             pValue = q->FindValue(kCutSurfaceNodes);
             if (pValue)
-                pValue->SetPointer(pNodeObject);
-            XJRefCountClass::Release(pPartIFS);
-            XJRefCountClass::Release(pNodeObject);
+                pValue->SetPointer(nodeObject.Get());
         }
         properties->AddGroup(q);
     }

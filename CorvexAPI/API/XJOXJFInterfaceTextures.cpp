@@ -3,6 +3,7 @@
 #include "XJODataImageManager.h"
 #include "XJODataManager.h"
 #include "XJORGBImage.h"
+#include "XJORef.h"
 #include "XJOXJFInterface.h"
 #include "XJOXJFParser.h"
 #include "XJOXJFTextureBlock.h"
@@ -26,17 +27,15 @@ bool XJDataXJFInterface::LoadTexturesIntoImageManager()
             dynamic_cast<XJFTextureBlock*>(m_pParser->GetBlock(XJF_BLOCK_TEXTURES, i));
         if (!pBlock || pBlock->GetCategory() != 0 || !pBlock->ReadBlock() || !pBlock->GetPixels())
             continue;
-        XJRGBImage* pImage = new (std::nothrow) XJRGBImage();
-        if (!pImage)
+        const XJRef<XJRGBImage> image(new (std::nothrow) XJRGBImage());
+        if (!image)
             return SetError(XJ_ERROR_LOCATION("XJDataXJFInterface::LoadTexturesIntoImageManager()"),
                             1002, "Allocation failed");
-        XJRefCountClass::Retain(pImage);
-        if (pImage->SetFromRGBData(pBlock->GetPixels(), pBlock->GetWidth(), pBlock->GetHeight()))
-            pImage->SetFileName(pBlock->GetName());
+        if (image->SetFromRGBData(pBlock->GetPixels(), pBlock->GetWidth(), pBlock->GetHeight()))
+            image->SetFileName(pBlock->GetName());
         // The manager takes its own reference; a refused image goes here.
         if (!pImages->FindImage(pBlock->GetName()))
-            pImages->AddImage(pImage);
-        XJRefCountClass::Release(pImage);
+            pImages->AddImage(image.Get());
     }
     m_bTexturesLoaded = true;
     return true;

@@ -109,32 +109,25 @@ bool XJFCreatePropertiesBlock(XJFParser* pParser, int typeIndex, int id, XJFBloc
 }
 
 XJFPropertiesBlock::XJFPropertiesBlock(XJFParser* pParser, int id)
-    : XJFBlock(pParser, id), m_iNumProperties(0), m_pGroup(nullptr)
+    : XJFBlock(pParser, id), m_iNumProperties(0)
 {
     SetClassName("XJFPropertiesBlock");
     m_iType = XJF_BLOCK_PROPERTIES;
-    m_pGroup = new (std::nothrow) XJPropertyGroupAPI();
-    if (m_pGroup)
-        XJRefCountClass::Retain(m_pGroup);
-    else
+    m_group.Reset(new (std::nothrow) XJPropertyGroupAPI());
+    if (!m_group)
         SetAllocError(XJ_ERROR_LOCATION("XJFPropertiesBlock::XJFPropertiesBlock"));
 }
 
-XJFPropertiesBlock::~XJFPropertiesBlock()
-{
-    XJRefCountClass::Release(m_pGroup);
-}
+XJFPropertiesBlock::~XJFPropertiesBlock() = default;
 
 void XJFPropertiesBlock::FreeBlock()
 {
-    const int classType = m_pGroup ? m_pGroup->GetGroupType() : -1;
-    XJRefCountClass::Release(m_pGroup);
-    m_pGroup = new (std::nothrow) XJPropertyGroupAPI();
-    if (m_pGroup)
+    const int classType = m_group ? m_group->GetGroupType() : -1;
+    m_group.Reset(new (std::nothrow) XJPropertyGroupAPI());
+    if (m_group)
     {
-        XJRefCountClass::Retain(m_pGroup);
         if (m_bParsed)
-            m_pGroup->SetGroupType(classType);
+            m_group->SetGroupType(classType);
     }
     m_bRead = false;
 }
@@ -144,22 +137,22 @@ XJString XJFPropertiesBlock::GetInfoText()
     XJString text = XJFBlock::GetInfoText();
     text += XJString::Format("\nID: %d", m_iID);
     text += XJString::Format("\nNum properties: %d", m_iNumProperties);
-    if (!m_pGroup)
+    if (!m_group)
         return text;
-    const int classType = m_pGroup->GetGroupType();
+    const int classType = m_group->GetGroupType();
     text += XJString::Format("\nClass Type: %s (ID: %d)", ~XJAPIPropertyClassName(classType),
                              classType);
     if (!m_bRead)
         return text;
-    if (m_pGroup->GetNumTargetIDs() > 0)
+    if (m_group->GetNumTargetIDs() > 0)
     {
         text += "\nContext: ";
-        for (int i = 0; i < m_pGroup->GetNumTargetIDs(); ++i)
-            text += XJString::Format("[%d]:%d  ", i, m_pGroup->GetTargetID(i));
+        for (int i = 0; i < m_group->GetNumTargetIDs(); ++i)
+            text += XJString::Format("[%d]:%d  ", i, m_group->GetTargetID(i));
     }
-    for (int i = 0; i < m_pGroup->GetNumValues(); ++i)
+    for (int i = 0; i < m_group->GetNumValues(); ++i)
     {
-        const XJPropertyValue* pValue = m_pGroup->GetValue(i);
+        const XJPropertyValue* pValue = m_group->GetValue(i);
         text += XJString::Format("\n%s (%d) = %s", ~XJAPIPropertyKeyName(pValue->GetId()),
                                  pValue->GetId(), ~pValue->GetAsText());
     }
@@ -173,7 +166,7 @@ bool XJFPropertiesBlock::ParseBlock()
         return false;
     if (!m_pParser->IsBinary())
         return SetError(XJ_ERROR_LOCATION(kMethod), 1200, XJFPropertiesImpl::kAsciiText);
-    if (!m_pGroup)
+    if (!m_group)
         return SetAllocError(XJ_ERROR_LOCATION(kMethod));
     int sizes[2] = {0, 0};
     if (!m_pParser->ReadWords(sizes, 2))
@@ -185,7 +178,7 @@ bool XJFPropertiesBlock::ParseBlock()
         !m_pParser->SkipBytes(sizes[0] - XJFPropertiesImpl::kHeaderSize))
         return FileError("Error reading block header", kMethod);
     const int classType = fields[0];
-    m_pGroup->SetGroupType(classType);
+    m_group->SetGroupType(classType);
     m_iNumProperties = fields[1];
     const int targets = XJPropertyGroupAPI::GetTypeTargetCount(classType);
     if (targets != -1 && fields[2] != 4 * targets + 4)
@@ -206,9 +199,9 @@ bool XJFPropertiesBlock::ReadBlock()
         return SetError(XJ_ERROR_LOCATION(kMethod), 1200, XJFPropertiesImpl::kAsciiText);
     if (m_bRead)
         return true;
-    if (!m_bParsed || !m_pGroup || !RestorePosition() || !SkipHeader())
+    if (!m_bParsed || !m_group || !RestorePosition() || !SkipHeader())
         return false;
-    if (XJPropertyGroupAPI::GetTypeTargetCount(m_pGroup->GetGroupType()) == -1)
+    if (XJPropertyGroupAPI::GetTypeTargetCount(m_group->GetGroupType()) == -1)
     {
         if (!m_pParser->SkipBytes(m_iDataSize))
             return FileError("End of block marker not found at expected position.", kMethod);
@@ -219,7 +212,7 @@ bool XJFPropertiesBlock::ReadBlock()
     if (!XJFBlockIO::StartSection(*this, m_iDataSize, &remaining, kMethod))
         return false;
     const bool ok = [&]() -> bool {
-        const int n = m_pGroup->GetNumTargetIDs();
+        const int n = m_group->GetNumTargetIDs();
         // The declared records must fit the section before any is read.
         if (remaining < 4 + 4 * static_cast<int64_t>(n > 0 ? n : 0) +
                             XJFPropertiesImpl::kValueHeaderSize *
@@ -240,9 +233,9 @@ bool XJFPropertiesBlock::ReadBlock()
                 return FileError("Error reading block data", kMethod);
             ids.Add(id);
         }
-        m_pGroup->RemoveAllValues();
-        m_pGroup->SetId(m_iID);
-        m_pGroup->CopyTargetIDs(ids);
+        m_group->RemoveAllValues();
+        m_group->SetId(m_iID);
+        m_group->CopyTargetIDs(ids);
         for (int k = 0; k < m_iNumProperties; ++k)
         {
             int head[4] = {0, 0, 0, 0};
@@ -268,30 +261,30 @@ bool XJFPropertiesBlock::ReadBlock()
                 int v = 0;
                 read = m_pParser->ReadWords(&v, 1);
                 if (code == 1)
-                    m_pGroup->SetInt(id, v, false);
+                    m_group->SetInt(id, v, false);
                 else
-                    m_pGroup->SetBool(id, v != 0 ? 1 : 0, false);
+                    m_group->SetBool(id, v != 0 ? 1 : 0, false);
                 break;
             }
             case 2:
             {
                 float v = 0.0f;
                 read = m_pParser->ReadWords(&v, 1);
-                m_pGroup->SetFloat(id, v, false);
+                m_group->SetFloat(id, v, false);
                 break;
             }
             case 4:
             {
                 float v[3] = {0, 0, 0};
                 read = m_pParser->ReadWords(v, 3);
-                m_pGroup->SetVector(id, XJVector(v[0], v[1], v[2]), false);
+                m_group->SetVector(id, XJVector(v[0], v[1], v[2]), false);
                 break;
             }
             case 5:
             {
                 XJMatrix4 m;
                 read = m_pParser->ReadWords(m.m, 16);
-                m_pGroup->SetMatrix(id, m, false);
+                m_group->SetMatrix(id, m, false);
                 break;
             }
             case 6:
@@ -305,14 +298,14 @@ bool XJFPropertiesBlock::ReadBlock()
                     return SetAllocError(XJ_ERROR_LOCATION(kMethod));
                 read = valueSize == 0 || m_pParser->ReadBytes(bytes.get(), valueSize);
                 bytes[valueSize] = '\0';
-                m_pGroup->SetString(id, XJString(bytes.get()), false);
+                m_group->SetString(id, XJString(bytes.get()), false);
                 break;
             }
             case 7:
             {
                 int v[3] = {0, 0, 0};
                 read = m_pParser->ReadWords(v, 3);
-                m_pGroup->SetColor(id,
+                m_group->SetColor(id,
                                    XJColor(static_cast<uint8_t>(v[0] & 0xff),
                                            static_cast<uint8_t>(v[1] & 0xff),
                                            static_cast<uint8_t>(v[2] & 0xff)),
@@ -323,14 +316,14 @@ bool XJFPropertiesBlock::ReadBlock()
             {
                 int v[2] = {-1, -1};
                 read = m_pParser->ReadWords(v, 2);
-                m_pGroup->SetResultID(id, XJResultID(v[0], v[1]), false);
+                m_group->SetResultID(id, XJResultID(v[0], v[1]), false);
                 break;
             }
             case 10:
             {
                 float v[4] = {0, 0, 0, 0};
                 read = m_pParser->ReadWords(v, 4);
-                m_pGroup->SetColorRGBA(id, XJColorRGBA(v[0], v[1], v[2], v[3]), false);
+                m_group->SetColorRGBA(id, XJColorRGBA(v[0], v[1], v[2], v[3]), false);
                 break;
             }
             case 11:
@@ -345,7 +338,7 @@ bool XJFPropertiesBlock::ReadBlock()
                 item.partID = v[3];
                 item.itemIndex = v[4];
                 item.itemSubIndex = static_cast<uint8_t>(v[5] & 0xff);
-                m_pGroup->SetPartItem(id, item, false);
+                m_group->SetPartItem(id, item, false);
                 break;
             }
             default:
@@ -365,7 +358,7 @@ bool XJFPropertiesBlock::ReadBlock()
 
 bool XJFPropertiesBlock::WriteBlock()
 {
-    return WritePropertiesBlock(m_pGroup);
+    return WritePropertiesBlock(m_group.Get());
 }
 
 bool XJFPropertiesBlock::WritePropertiesBlock(XJPropertyGroupAPI* pGroup)

@@ -4,6 +4,7 @@
 #ifndef XJOXJFPROPERTIESBLOCK_H
 #define XJOXJFPROPERTIESBLOCK_H
 
+#include "XJORef.h"
 #include "XJOXJFBlocks.h"
 
 class XJPropertyGroupAPI;
@@ -27,11 +28,11 @@ class XJFPropertiesBlock : public XJFBlock
     void FreeBlock();
     // Writes that group as one block with this block's ID.
     bool WritePropertiesBlock(XJPropertyGroupAPI* pGroup);
-    XJPropertyGroupAPI* GetPropertyGroup() const { return m_pGroup; }
+    XJPropertyGroupAPI* GetPropertyGroup() const { return m_group.Get(); }
 
   private:
     int m_iNumProperties;
-    XJPropertyGroupAPI* m_pGroup;
+    XJRef<XJPropertyGroupAPI> m_group;
 };
 
 #endif

@@ -3,9 +3,15 @@
 // none of its helpers, its maker gives up with the allocation error, nothing
 // throws and nothing leaks (the sanitizer's leak check at exit).
 #include "XJOCorvexAPIInstance.h"
+#include "XJODisplayGeometry.h"
 #include "XJODisplayManager.h"
+#include "XJODrawContext.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetManager.h"
+#include "XJOProperties.h"
+#include "XJORef.h"
+#include "XJORenderContextUnix.h"
+#include "XJOView.h"
 #include "XJOViewManager.h"
 
 #include "common/corvex_alloc_probe.h"
@@ -19,48 +25,177 @@
 namespace test_construction_alloc_failure
 {
 
-TEST(ConstructionOutOfMemory, FrameSetIsWholeOrHoldsTheAllocationError)
+// Makes an object with no allocation refused, then with each one refused in
+// turn. The object's own storage (the first allocation) is the one refusal
+// its maker sees as a throw, when make uses the throwing form; after any
+// other, check gets what was made (perhaps null) and the object is deleted.
+// Returns the allocations counted.
+template <class T, class Make, class Check>
+long RefuseEachInTurn(bool storageThrows, Make make, Check check)
 {
     long total = 0;
     {
         corvex_test::AllocationProbe probe;
-        XJFrameSet whole;
+        T* whole = make();
         total = probe.Count();
-        EXPECT_TRUE(whole.IsComplete());
+        EXPECT_NE(whole, nullptr);
+        delete whole;
     }
-    ASSERT_GT(total, 10);
+    EXPECT_GE(total, 1);
     for (long n = 1; n <= total; ++n)
     {
         SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
         corvex_test::ErrorCapture capture;
         capture.Allow(1002);
         bool threw = false;
-        XJFrameSet* frameSet = nullptr;
+        T* made = nullptr;
         {
             corvex_test::AllocationProbe probe(n);
             try
             {
-                frameSet = new XJFrameSet;
+                made = make();
             }
             catch (const std::bad_alloc&)
             {
                 threw = true;
             }
-            ASSERT_TRUE(probe.Failed());
+            EXPECT_TRUE(probe.Failed());
         }
-        // The frame set's own storage is the one allocation whose refusal
-        // the maker sees as a throw; any later one leaves it incomplete.
-        EXPECT_EQ(threw, n == 1);
-        if (!frameSet)
-            continue;
-        if (!frameSet->IsComplete())
+        EXPECT_EQ(threw, storageThrows && n == 1);
+        if (!threw)
+            check(made);
+        delete made;
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    return total;
+}
+
+TEST(ConstructionOutOfMemory, FrameSetIsWholeOrHoldsTheAllocationError)
+{
+    const long total = RefuseEachInTurn<XJFrameSet>(
+        true, [] { return new XJFrameSet; },
+        [](XJFrameSet* frameSet)
         {
+            if (frameSet->IsComplete())
+                return;
             EXPECT_EQ(frameSet->GetFrameGenerator(), nullptr);
             EXPECT_EQ(frameSet->GetSelectionManager(), nullptr);
             EXPECT_EQ(frameSet->GetErrorCode(), 1002);
-        }
-        delete frameSet;
+        });
+    EXPECT_GT(total, 10);
+}
+
+// A view and its draw context: a refusal after their own storage leaves an
+// object without helpers, never half of them.
+TEST(ConstructionOutOfMemory, ViewIsWholeOrHoldsTheAllocationError)
+{
+    {
+        XJView whole(3);
+        ASSERT_TRUE(whole.IsComplete());
+        ASSERT_NE(whole.GetDrawContext(), nullptr);
+        EXPECT_TRUE(whole.GetDrawContext()->IsComplete());
+        EXPECT_NE(whole.GetLightConfig(), nullptr);
     }
+    const long total = RefuseEachInTurn<XJView>(
+        true, [] { return new XJView(3); },
+        [](XJView* view)
+        {
+            if (!view->IsComplete())
+            {
+                EXPECT_EQ(view->GetDrawContext(), nullptr);
+                EXPECT_EQ(view->GetLightConfig(), nullptr);
+                EXPECT_EQ(view->GetErrorCode(), 1002);
+                return;
+            }
+            // Only the light configuration may be missing: the view draws
+            // with its default lights then.
+            ASSERT_NE(view->GetDrawContext(), nullptr);
+            EXPECT_TRUE(view->GetDrawContext()->IsComplete());
+        });
+    EXPECT_GT(total, 10);
+}
+
+TEST(ConstructionOutOfMemory, DrawContextIsWholeOrHasNoHelpers)
+{
+    {
+        XJDrawContext whole;
+        EXPECT_TRUE(whole.IsComplete());
+    }
+    const long total = RefuseEachInTurn<XJDrawContext>(
+        true, [] { return new XJDrawContext; },
+        [](XJDrawContext* dc)
+        {
+            ASSERT_NE(dc, nullptr);
+            if (dc->IsComplete())
+                return;
+            EXPECT_EQ(dc->GetLabelDrawer(), nullptr);
+            EXPECT_EQ(dc->GetShaderPrograms(), nullptr);
+            EXPECT_EQ(dc->GetFlipbookAnimation(), nullptr);
+        });
+    EXPECT_GT(total, 10);
+}
+
+// Nodes: whole nodes with every array asked for, or none and the
+// allocation error; the adopting form leaves its arrays with the maker when
+// it cannot be made.
+TEST(ConstructionOutOfMemory, NodesAreWholeOrNone)
+{
+    {
+        const XJRef<XJNodes> whole(XJNodes::Create(true, true));
+        ASSERT_TRUE(whole);
+        EXPECT_TRUE(whole->HasIDs());
+        EXPECT_TRUE(whole->HasSourceIndices());
+    }
+    // Only a whole one is handed out; a refusal gives null.
+    long refused = 0;
+    const long total = RefuseEachInTurn<XJNodes>(
+        false, [] { return XJNodes::Create(true, true); },
+        [&](XJNodes* nodes) { refused += nodes == nullptr; });
+    EXPECT_GE(total, 4);
+    EXPECT_EQ(refused, total);
+
+    // The adopting form without coordinates makes its own array.
+    XJIntArray* ids = new XJIntArray;
+    ASSERT_TRUE(ids->Add(7));
+    {
+        corvex_test::ErrorCapture capture;
+        capture.Allow(1002);
+        XJNodes* nodes = nullptr;
+        {
+            corvex_test::AllocationProbe probe(2);
+            nodes = XJNodes::Create(nullptr, ids, nullptr);
+            ASSERT_TRUE(probe.Failed());
+        }
+        EXPECT_EQ(nodes, nullptr);
+    }
+    const XJRef<XJNodes> adopted(XJNodes::Create(nullptr, ids, nullptr));
+    ASSERT_TRUE(adopted);
+    EXPECT_EQ(adopted->GetIDArray(), ids);
+}
+
+// Objects whose parts are held in place: only their own storage can be
+// refused.
+TEST(ConstructionOutOfMemory, RenderContextHasItsExtensionRecordInPlace)
+{
+    RefuseEachInTurn<XJRenderContextUnix>(
+        true, [] { return new XJRenderContextUnix; },
+        [](XJRenderContextUnix* rc)
+        {
+            ASSERT_NE(rc, nullptr);
+            EXPECT_NE(rc->GetGLExtensions()->GetEntryPoints(), nullptr);
+        });
+}
+
+TEST(ConstructionOutOfMemory, PropertyGroupHasItsSubGroupsInPlace)
+{
+    RefuseEachInTurn<XJPropertyGroup>(
+        false, [] { return new (std::nothrow) XJPropertyGroup(4, 7); },
+        [](XJPropertyGroup* group)
+        {
+            if (group)
+                EXPECT_EQ(group->GetNumSubGroups(), 0);
+        });
 }
 
 TEST(ConstructionOutOfMemory, EngineInstanceInitFailsWithNothingLeft)

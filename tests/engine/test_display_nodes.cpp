@@ -128,8 +128,7 @@ TEST(DNodesPolygon, ConvertIDsToIndices)
 {
     // The failures are reported as debug errors, which this test reads.
     corvex_test::ErrorLogOn log;
-    XJNodes* nodes = MakeNodes(5, true, false);
-    XJRefCountClass::Retain(nodes);
+    const XJRef<XJNodes> nodes(MakeNodes(5, true, false));
     XJPolygon p;
     p.Set(104, 100, 102);
     ASSERT_TRUE(p.ConvertIDsToIndices(*nodes));
@@ -145,17 +144,14 @@ TEST(DNodesPolygon, ConvertIDsToIndices)
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("ID not found: 555."), std::string::npos) << err;
     EXPECT_EQ((*q.GetNodeList())[0], 101);
-    XJRefCountClass::Release(nodes);
 
     // A node set without IDs finds nothing.
-    XJNodes* plain = MakeNodes(3, false, false);
-    XJRefCountClass::Retain(plain);
+    const XJRef<XJNodes> plain(MakeNodes(3, false, false));
     XJPolygon r;
     r.Set(1, 2, 0);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(r.ConvertIDsToIndices(*plain));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("ID not found: 1."), std::string::npos);
-    XJRefCountClass::Release(plain);
 
     XJPolygon empty;
     XJNodes none(true, false);
@@ -210,8 +206,7 @@ TEST(DNodesElement, ConvertIDsToIndices)
 {
     // The failures are reported as debug errors, which this test reads.
     corvex_test::ErrorLogOn log;
-    XJNodes* nodes = MakeNodes(4, true, false);
-    XJRefCountClass::Retain(nodes);
+    const XJRef<XJNodes> nodes(MakeNodes(4, true, false));
     XJElement e;
     XJIntArray ids(103, 102, 101, 100);
     ASSERT_TRUE(e.Set(XJET_Quad, ids, 1, -1));
@@ -222,7 +217,6 @@ TEST(DNodesElement, ConvertIDsToIndices)
     EXPECT_FALSE(none.ConvertIDsToIndices(*nodes));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Element does not have connectivities."),
               std::string::npos);
-    XJRefCountClass::Release(nodes);
 }
 
 // ---------------------------------------------------------------------------
@@ -230,8 +224,7 @@ TEST(DNodesElement, ConvertIDsToIndices)
 
 TEST(DNodesNodes, RemoveNodesKeepsAllArraysInStep)
 {
-    XJNodes* nodes = MakeNodes(6, true, true);
-    XJRefCountClass::Retain(nodes);
+    const XJRef<XJNodes> nodes(MakeNodes(6, true, true));
     nodes->RemoveNodes(2, 3);
     ASSERT_EQ(nodes->GetNumNodes(), 3);
     const int expected[3] = {0, 1, 5};
@@ -245,13 +238,11 @@ TEST(DNodesNodes, RemoveNodesKeepsAllArraysInStep)
     }
     EXPECT_EQ(nodes->FindNodeIndex(105), 2);
     EXPECT_EQ(nodes->FindNodeIndex(102), -1);
-    XJRefCountClass::Release(nodes);
 }
 
 TEST(DNodesNodes, SetNodeAndInsertNode)
 {
-    XJNodes* nodes = MakeNodes(3, true, false);
-    XJRefCountClass::Retain(nodes);
+    const XJRef<XJNodes> nodes(MakeNodes(3, true, false));
     nodes->SetNode(1, XJNode(-1, 7.0f, 8.0f, 9.0f, 55));
     XJNode n;
     nodes->GetNode(1, &n);
@@ -263,7 +254,6 @@ TEST(DNodesNodes, SetNodeAndInsertNode)
     EXPECT_EQ(nodes->FindNodeIndex(200), 0);
     EXPECT_EQ(nodes->FindNodeIndex(101), 2);
     EXPECT_FALSE(nodes->InsertNode(9, XJVector(0, 0, 0)));
-    XJRefCountClass::Release(nodes);
 }
 
 TEST(DNodesNodes, BoundingBoxFollowsChanges)
@@ -271,8 +261,7 @@ TEST(DNodesNodes, BoundingBoxFollowsChanges)
     XJNodes empty;
     EXPECT_EQ(empty.GetBoundingBox(nullptr), nullptr);
 
-    XJNodes* nodes = MakeNodes(3, false, false);
-    XJRefCountClass::Retain(nodes);
+    const XJRef<XJNodes> nodes(MakeNodes(3, false, false));
     XJBoundingBox box;
     ASSERT_NE(nodes->GetBoundingBox(&box), nullptr);
     EXPECT_FLOAT_EQ(box.max.y, 4.0f);
@@ -292,7 +281,6 @@ TEST(DNodesNodes, BoundingBoxFollowsChanges)
     got = nodes->GetBoundingBox(nullptr);
     EXPECT_FLOAT_EQ(got->min.x, 1.0f);
     EXPECT_FLOAT_EQ(got->max.x, 3.0f);
-    XJRefCountClass::Release(nodes);
 }
 
 TEST(DNodesNodes, TranslateAndScaleLeaveUndefinedCoordinates)
@@ -315,8 +303,7 @@ TEST(DNodesNodes, TranslateAndScaleLeaveUndefinedCoordinates)
 
 TEST(DNodesNodes, CopyCoordinatesKeepsLongerTail)
 {
-    XJNodes* nodes = MakeNodes(4, false, false);
-    XJRefCountClass::Retain(nodes);
+    const XJRef<XJNodes> nodes(MakeNodes(4, false, false));
     XJVectorArray two;
     two.SetGrow(0, XJVector(9, 9, 9));
     two.SetGrow(1, XJVector(8, 8, 8));
@@ -329,15 +316,12 @@ TEST(DNodesNodes, CopyCoordinatesKeepsLongerTail)
     ASSERT_TRUE(copy.Copy(*nodes));
     EXPECT_FALSE(copy.HasIDs());
     EXPECT_EQ(copy.GetNumNodes(), 4);
-    XJRefCountClass::Release(nodes);
 }
 
 TEST(DNodesNodes, CreateInterpolatedNodes)
 {
-    XJNodes* a = MakeNodes(3, true, true);
-    XJNodes* b = MakeNodes(3, false, false);
-    XJRefCountClass::Retain(a);
-    XJRefCountClass::Retain(b);
+    const XJRef<XJNodes> a(MakeNodes(3, true, true));
+    const XJRef<XJNodes> b(MakeNodes(3, false, false));
     b->Translate(XJVector(10.0f, 0.0f, 0.0f));
     XJVector undefined;
     undefined.SetUndefined();
@@ -360,20 +344,15 @@ TEST(DNodesNodes, CreateInterpolatedNodes)
     EXPECT_FLOAT_EQ(noIDs.GetCoordinates()[0].x, 10.0f);
 
     // A shorter b: its missing partners leave a's positions.
-    XJNodes* shortB = MakeNodes(1, false, false);
-    XJRefCountClass::Retain(shortB);
+    const XJRef<XJNodes> shortB(MakeNodes(1, false, false));
     XJNodes partial;
     ASSERT_TRUE(partial.CreateInterpolatedNodes(*a, *shortB, false, 0.5f));
     EXPECT_FLOAT_EQ(partial.GetCoordinates()[2].x, 2.0f);
-    XJRefCountClass::Release(shortB);
-    XJRefCountClass::Release(a);
-    XJRefCountClass::Release(b);
 }
 
 TEST(DNodesNodes, DumpRanges)
 {
-    XJNodes* nodes = MakeNodes(3, true, false);
-    XJRefCountClass::Retain(nodes);
+    const XJRef<XJNodes> nodes(MakeNodes(3, true, false));
     testing::internal::CaptureStderr();
     nodes->Dump();
     std::string text = testing::internal::GetCapturedStderr();
@@ -398,7 +377,6 @@ TEST(DNodesNodes, DumpRanges)
     nodes->GetCoordinates()[0] = undefined;
     text = CaptureDump(*nodes, 0, 1);
     EXPECT_NE(text.find("coord=UNDEF  UNDEF  UNDEF  "), std::string::npos) << text;
-    XJRefCountClass::Release(nodes);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "XJOPart.h"
 #include "XJOPartScalarResult.h"
 #include "XJOPartVectorResult.h"
+#include "XJORef.h"
 #include "XJOViewSettings.h"
 
 #include <gtest/gtest.h>
@@ -27,14 +28,13 @@ namespace test_display_part
 // nodes on the x axis.
 struct Shape
 {
-    XJPartIFS* ifs;
-    XJDisplayNodes* nodes;
+    XJRef<XJPartIFS> ifs;
+    XJRef<XJDisplayNodes> nodes;
 
     Shape(const std::vector<std::vector<int>>& polygons, int numNodes,
           const std::vector<int>& ids = {})
     {
-        ifs = new XJPartIFS;
-        XJRefCountClass::Retain(ifs);
+        ifs.Reset(new XJPartIFS);
         int total = 0;
         for (const auto& p : polygons)
             total += int(p.size());
@@ -43,41 +43,33 @@ struct Shape
             ifs->AddPolygon(polygons[i].data(), static_cast<unsigned char>(polygons[i].size()),
                             ids.empty() ? int(i) : ids[i]);
         ifs->ComputeNumNodesPerPolygon();
-        nodes = new XJDisplayNodes;
-        XJRefCountClass::Retain(nodes);
+        nodes.Reset(new XJDisplayNodes);
         XJNodes* n = new XJNodes;
         for (int i = 0; i < numNodes; ++i)
             n->AddNode(XJVector(float(i), float(i % 2), 0.0f));
         nodes->SetNodes(n);
     }
-    ~Shape()
-    {
-        XJRefCountClass::Release(ifs);
-        XJRefCountClass::Release(nodes);
-    }
     void Attach(XJPart& part) const
     {
-        part.SetPartIFS(ifs);
-        part.SetDisplayNodes(nodes);
+        part.SetPartIFS(ifs.Get());
+        part.SetDisplayNodes(nodes.Get());
     }
 };
 
 // A frame set with one attribute record at index 0 and a frame in it.
 struct Scene
 {
-    XJFrameSet* frameSet;
+    XJRef<XJFrameSet> frameSet;
     XJFrame frame;
     XJFrameSetPartAttributes* attributes;
 
     Scene()
     {
-        frameSet = new XJFrameSet;
-        XJRefCountClass::Retain(frameSet);
+        frameSet.Reset(new XJFrameSet);
         attributes = new XJFrameSetPartAttributes;
         frameSet->AddPartAttributes(attributes);
-        frame.SetFrameSet(frameSet);
+        frame.SetFrameSet(frameSet.Get());
     }
-    ~Scene() { XJRefCountClass::Release(frameSet); }
     void Place(XJPart& part)
     {
         part.SetFrame(&frame);
@@ -123,10 +115,10 @@ TEST(DisplayPartCopy, CloneSharesDataAndOutlivesTheSource)
     source->AddLevelOfDetail(new XJPartLOD);
     ASSERT_TRUE(source->HasHighlightItems());
 
-    const int before = XJRefCountClass::GetRefCount(shape.ifs);
+    const int before = XJRefCountClass::GetRefCount(shape.ifs.Get());
     std::unique_ptr<XJPart> clone(source->Clone());
     ASSERT_TRUE(clone);
-    EXPECT_EQ(XJRefCountClass::GetRefCount(shape.ifs), before + 1);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(shape.ifs.Get()), before + 1);
     EXPECT_EQ(clone->GetPartKind(), XJPart::kCutSurface);
     EXPECT_FALSE(clone->HasHighlightItems());
     EXPECT_EQ(clone->GetHighlightItems(), nullptr);
@@ -144,9 +136,9 @@ TEST(DisplayPartCopy, CloneSharesDataAndOutlivesTheSource)
     EXPECT_EQ(clone->GetTransformationMatrix()->m[12], 3.0f);
 
     delete source;
-    EXPECT_EQ(XJRefCountClass::GetRefCount(shape.ifs), before);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(shape.ifs.Get()), before);
     EXPECT_EQ(XJRefCountClass::GetRefCount(vectors), 1);
-    ASSERT_EQ(clone->GetPartIFS(), shape.ifs);
+    ASSERT_EQ(clone->GetPartIFS(), shape.ifs.Get());
     EXPECT_EQ(clone->GetNumPolygons(), 2);
     EXPECT_EQ(clone->GetNumNodes(), 4);
 }
@@ -162,11 +154,11 @@ TEST(DisplayPartCopy, SetPartIFSResetsFlagsOnlyForAnotherFaceSet)
     part.GetPolygonFlags()[0] = XJPart::kFlagHighlighted;
     part.SetPolygonFlagsInUse(XJPart::kFlagHighlighted, true);
 
-    part.SetPartIFS(shape.ifs);
+    part.SetPartIFS(shape.ifs.Get());
     EXPECT_EQ(part.GetPolygonFlags()[0], XJPart::kFlagHighlighted);
     EXPECT_EQ(part.GetPolygonFlagsInUse(), XJPart::kFlagHighlighted);
 
-    part.SetPartIFS(empty.ifs);
+    part.SetPartIFS(empty.ifs.Get());
     EXPECT_EQ(part.GetPolygonFlags().GetNumItems(), 0);
     EXPECT_EQ(part.GetPolygonFlags().GetData(), nullptr);
     EXPECT_EQ(part.GetPolygonFlagsInUse(), 0);
@@ -333,12 +325,11 @@ TEST(DisplayPartLists, ResultsKeepOrderAndReferences)
 // triangle on 3, 4, 5.
 struct ElementModel
 {
-    XJDataFEMPart* dataPart;
+    XJRef<XJDataFEMPart> dataPart;
 
     explicit ElementModel(bool withIDs)
     {
-        dataPart = new XJDataFEMPart;
-        XJRefCountClass::Retain(dataPart);
+        dataPart.Reset(new XJDataFEMPart);
         auto* elements = new XJDataFEMElements;
         const int quad[4] = {0, 1, 2, 3};
         const int tri[3] = {3, 4, 5};
@@ -349,7 +340,6 @@ struct ElementModel
         elements->AddElement(b);
         dataPart->SetElements(elements);
     }
-    ~ElementModel() { XJRefCountClass::Release(dataPart); }
 };
 
 TEST(DisplayPartLookups, ElementsAndPolygons)
@@ -360,7 +350,7 @@ TEST(DisplayPartLookups, ElementsAndPolygons)
     Shape shape({{0, 1, 2, 3}, {4, 5, 0}, {3, 4, 5}}, 6, {0, 1, 1});
     XJPart part(XJPart::kFEMPart);
     shape.Attach(part);
-    part.SetDataFEMPart(model.dataPart);
+    part.SetDataFEMPart(model.dataPart.Get());
 
     EXPECT_EQ(part.GetNumElements(), 2);
     EXPECT_EQ(part.GetElementID(1, true), 2);
@@ -375,7 +365,7 @@ TEST(DisplayPartLookups, ElementsAndPolygons)
     EXPECT_EQ(ToVector(polygons), (std::vector<int>{1, 2}));
 
     ElementModel named(true);
-    part.SetDataFEMPart(named.dataPart);
+    part.SetDataFEMPart(named.dataPart.Get());
     EXPECT_EQ(part.FindElementIndex(200), 1);
     EXPECT_EQ(part.GetElementID(0, true), 100);
 }
@@ -386,7 +376,7 @@ TEST(DisplayPartLookups, DataModelLinksGoThroughTheFrame)
     model.dataPart->SetID(31);
     XJPart part(XJPart::kFEMPart);
     EXPECT_EQ(part.GetDataPartID(), -1);
-    part.SetDataFEMPart(model.dataPart);
+    part.SetDataFEMPart(model.dataPart.Get());
     EXPECT_EQ(part.GetDataPartID(), 31);
 
     XJIdQuad identity;
@@ -434,7 +424,7 @@ TEST(DisplayPartMappings, HiddenPolygonsAreLeftOutUnlessIncluded)
     shape.Attach(part);
     part.GetPolygonFlags()[0] = XJPart::kFlagFringeFiltered;
     // Every edge of two separate polygons is an outline edge.
-    ASSERT_TRUE(shape.ifs->UpdateEdgeTypes(shape.nodes, nullptr, 0, 1.0f));
+    ASSERT_TRUE(shape.ifs->UpdateEdgeTypes(shape.nodes.Get(), nullptr, 0, 1.0f));
     for (int k = 0; k < shape.ifs->GetNumEdgeTypes(); ++k)
         ASSERT_TRUE(shape.ifs->GetEdgeTypes()[k] & 2) << k;
 
@@ -458,7 +448,7 @@ TEST(DisplayPartMappings, OutlineOnlySkipsInnerEdges)
         xyz[i] = XJVector(float(i % 3), float(i / 3), 0.0f);
     XJPart part(XJPart::kFEMPart);
     shape.Attach(part);
-    ASSERT_TRUE(shape.ifs->UpdateEdgeTypes(shape.nodes, nullptr, 0, 1.0f));
+    ASSERT_TRUE(shape.ifs->UpdateEdgeTypes(shape.nodes.Get(), nullptr, 0, 1.0f));
     XJIntArray used;
     ASSERT_TRUE(part.GetUsedNodes(used, true, false));
     EXPECT_EQ(ToVector(used), (std::vector<int>{1, 1, 1, 1, -1, 1, 1, 1, 1}));
@@ -473,7 +463,7 @@ TEST(DisplayPartMappings, SortedBySizeListsOthersThenTrianglesThenQuads)
     Shape shape({{3, 4, 5}, {0, 1}, {0, 1, 2, 3}}, 6, {1, 0, 0});
     XJPart part(XJPart::kFEMPart);
     shape.Attach(part);
-    part.SetDataFEMPart(model.dataPart);
+    part.SetDataFEMPart(model.dataPart.Get());
 
     XJIntArray elements;
     ASSERT_TRUE(part.GetPolygonToElementMapping(elements, true, false));
@@ -509,7 +499,7 @@ TEST(DisplayPartMappings, ElementFacesAndPartsWithoutElements)
     ASSERT_TRUE(part.GetPolygonToElementSurfaceMapping(faces, false));
     EXPECT_EQ(ToVector(faces), (std::vector<int>{42})) << "derived part: nothing done";
 
-    part.SetDataFEMPart(model.dataPart);
+    part.SetDataFEMPart(model.dataPart.Get());
     faces.Free();
     ASSERT_TRUE(part.GetPolygonToElementSurfaceMapping(faces, false));
     EXPECT_EQ(ToVector(faces), (std::vector<int>{0, -1}));

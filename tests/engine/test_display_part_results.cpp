@@ -15,6 +15,7 @@
 #include "XJOPartElementResult.h"
 #include "XJOPartScalarResult.h"
 #include "XJOPartVectorResult.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -41,14 +42,13 @@ float V(int i)
 struct HexQuadPart
 {
     XJPart part;
-    XJDataFEMPart* dataPart;
-    XJPartIFS* ifs;
+    XJRef<XJDataFEMPart> dataPart;
+    XJRef<XJPartIFS> ifs;
     XJColorLegend legend;
 
     explicit HexQuadPart(bool withIDs) : part(XJPart::kFEMPart)
     {
-        dataPart = new XJDataFEMPart;
-        XJRefCountClass::Retain(dataPart);
+        dataPart.Reset(new XJDataFEMPart);
         auto* elements = new XJDataFEMElements;
         const int hex[8] = {0, 1, 2, 3, 4, 5, 6, 7};
         const int quad[4] = {8, 9, 10, 11};
@@ -58,10 +58,9 @@ struct HexQuadPart
         elements->AddElement(a);
         elements->AddElement(b);
         dataPart->SetElements(elements);
-        part.SetDataFEMPart(dataPart);
+        part.SetDataFEMPart(dataPart.Get());
 
-        ifs = new XJPartIFS;
-        XJRefCountClass::Retain(ifs);
+        ifs.Reset(new XJPartIFS);
         ifs->Allocate(5, 18, withIDs, 0, true, false, false);
         const unsigned char face0[4] = {0, 3, 2, 1};
         const unsigned char face2[4] = {0, 1, 5, 4};
@@ -76,7 +75,7 @@ struct HexQuadPart
         if (unsigned char* faces = ifs->GetIFS()->GetFaceNumbers())
             faces[4] = 0;
         ifs->ComputeNumNodesPerPolygon();
-        part.SetPartIFS(ifs);
+        part.SetPartIFS(ifs.Get());
 
         auto* nodes = new XJDisplayNodes;
         auto* n = new XJNodes;
@@ -88,12 +87,6 @@ struct HexQuadPart
         legend.SetRange(XJFloatRange(0.0f, 30.0f), false);
         legend.UpdateColorTables();
     }
-    ~HexQuadPart()
-    {
-        XJRefCountClass::Release(dataPart);
-        XJRefCountClass::Release(ifs);
-    }
-
     // Expected colour index of value i; -1 stands for "no value" (0).
     std::vector<uint16_t> Expect(const std::vector<int>& items) const
     {
@@ -343,12 +336,10 @@ XJDisplayNodes* MakeNodes(const std::vector<XJVector>& points)
 
 TEST(DisplayPartDisplacements, InterpolatedNodes)
 {
-    XJDisplayNodes* a = MakeNodes({XJVector(0, 0, 0), XJVector(1, 1, 1)});
-    XJDisplayNodes* b = MakeNodes({XJVector(2, 2, 2), XJVector(1, 3, 1)});
-    XJRefCountClass::Retain(a);
-    XJRefCountClass::Retain(b);
+    const XJRef<XJDisplayNodes> a(MakeNodes({XJVector(0, 0, 0), XJVector(1, 1, 1)}));
+    const XJRef<XJDisplayNodes> b(MakeNodes({XJVector(2, 2, 2), XJVector(1, 3, 1)}));
     XJPartDisplacements d;
-    ASSERT_TRUE(d.CreateInterpolatedDisplacements(a, b, 0.5f, 4.0f));
+    ASSERT_TRUE(d.CreateInterpolatedDisplacements(a.Get(), b.Get(), 0.5f, 4.0f));
     ASSERT_NE(d.GetDisplayNodes(), nullptr);
     const XJNodes* n = d.GetDisplayNodes()->GetNodes();
     ASSERT_NE(n, nullptr);
@@ -359,19 +350,14 @@ TEST(DisplayPartDisplacements, InterpolatedNodes)
     EXPECT_EQ(d.GetDataResult()->GetNodes(), n);
 
     // Another mesh: refused, the present nodes stay.
-    XJDisplayNodes* other = MakeNodes({XJVector(5, 5, 5)});
-    XJRefCountClass::Retain(other);
+    const XJRef<XJDisplayNodes> other(MakeNodes({XJVector(5, 5, 5)}));
     XJDisplayNodes* kept = d.GetDisplayNodes();
-    EXPECT_FALSE(d.CreateInterpolatedDisplacements(a, other, 0.5f, 1.0f));
+    EXPECT_FALSE(d.CreateInterpolatedDisplacements(a.Get(), other.Get(), 0.5f, 1.0f));
     EXPECT_EQ(d.GetDisplayNodes(), kept);
 
     // Interpolating from the object's own nodes must not free them first.
-    ASSERT_TRUE(d.CreateInterpolatedDisplacements(d.GetDisplayNodes(), b, 1.0f, 1.0f));
+    ASSERT_TRUE(d.CreateInterpolatedDisplacements(d.GetDisplayNodes(), b.Get(), 1.0f, 1.0f));
     EXPECT_EQ(d.GetDisplayNodes()->GetNodes()->GetCoordinates()[1], XJVector(1, 3, 1));
-
-    XJRefCountClass::Release(a);
-    XJRefCountClass::Release(b);
-    XJRefCountClass::Release(other);
 }
 
 TEST(DisplayPartDisplacements, PairWithoutNodesEndsEmpty)
@@ -396,7 +382,7 @@ TEST(DisplayPartDisplacements, PairWithoutNodesEndsEmpty)
 // Polygons over given points, with one value per node.
 struct ContourScene
 {
-    XJPartIFS* ifs;
+    XJRef<XJPartIFS> ifs;
     XJVectorArray coordinates;
     XJPartContourLines lines;
     XJScalarSettings settings;
@@ -405,8 +391,7 @@ struct ContourScene
     ContourScene(const std::vector<std::vector<int>>& polygons, const std::vector<XJVector>& points,
                  const std::vector<float>& nodeValues)
     {
-        ifs = new XJPartIFS;
-        XJRefCountClass::Retain(ifs);
+        ifs.Reset(new XJPartIFS);
         int total = 0;
         for (const auto& p : polygons)
             total += int(p.size());
@@ -420,12 +405,11 @@ struct ContourScene
         lines.SetDataPartResult(MakeScalarData(XJ_RM_PER_NODE, nodeValues));
         legend.SetRange(XJFloatRange(0.0f, 17.0f), false);
     }
-    ~ContourScene() { XJRefCountClass::Release(ifs); }
 
     bool Compute(const XJUbyteArray* flags = nullptr, unsigned char partFlags = 0,
                  const XJDataFEMElements* elements = nullptr)
     {
-        return lines.ComputeContourLines(settings, legend, ifs, &coordinates, elements, flags,
+        return lines.ComputeContourLines(settings, legend, ifs.Get(), &coordinates, elements, flags,
                                          partFlags);
     }
 };
@@ -508,13 +492,11 @@ TEST(DisplayPartContours, ElementNodeValuesAndTheClone)
     ASSERT_EQ(scene.lines.GetNumElementNodeLineSegments(), 2);
     EXPECT_EQ(scene.lines.GetElementNodeLineVertices()[0], XJVector(0.5f, 0, 0));
 
-    XJPartContourLines* copy = scene.lines.Clone();
-    ASSERT_NE(copy, nullptr);
-    XJRefCountClass::Retain(copy);
+    const XJRef<XJPartContourLines> copy(scene.lines.Clone());
+    ASSERT_TRUE(copy);
     EXPECT_EQ(copy->GetResultID(), XJResultID(8, 0));
     EXPECT_EQ(copy->GetDataPartResult(), scene.lines.GetDataPartResult());
     EXPECT_EQ(copy->GetNumElementNodeLineSegments(), 2);
-    XJRefCountClass::Release(copy);
 
     // Without elements the element-node lines stay as they were.
     EXPECT_TRUE(scene.Compute());

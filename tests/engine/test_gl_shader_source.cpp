@@ -1,9 +1,12 @@
 #include "XJOShaderProgram.h"
 
+#include "common/corvex_alloc_probe.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 
@@ -100,6 +103,43 @@ TEST(GlShaderProgramNoContext, SourcesOfTheWrongKindAreRefused)
     EXPECT_EQ(1, XJRefCountClass::GetRefCount(vertex));
     XJRefCountClass::Release(vertex);
     XJRefCountClass::Release(fragment);
+}
+
+// The program keeps its own copy of a source given by reference: with each
+// allocation of that copy refused in turn, nothing throws and the refusal
+// is an answer of false; with memory back the same copy is taken.
+TEST(GlShaderProgramNoContext, ACopyThatCannotBeMadeIsRefused)
+{
+    XJShaderProgram program(3, XJString("halo"));
+    const XJShaderSource vertex(XJShaderSource::kVertex, XJString("void main() {}"));
+    long total = 0;
+    {
+        corvex_test::AllocationProbe probe;
+        ASSERT_TRUE(program.SetVertexShader(vertex));
+        total = probe.Count();
+    }
+    ASSERT_GE(total, 1);
+    for (long n = 1; n <= total; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+        bool threw = false;
+        bool set = false;
+        {
+            corvex_test::AllocationProbe probe(n);
+            try
+            {
+                set = program.SetVertexShader(vertex);
+            }
+            catch (const std::bad_alloc&)
+            {
+                threw = true;
+            }
+            ASSERT_TRUE(probe.Failed());
+        }
+        EXPECT_FALSE(threw);
+        EXPECT_FALSE(set && n == 1);
+        EXPECT_TRUE(program.SetVertexShader(vertex));
+    }
 }
 
 TEST(GlShaderProgramNoContext, EveryGLOperationNeedsAContext)

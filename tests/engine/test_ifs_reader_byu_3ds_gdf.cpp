@@ -8,8 +8,13 @@
 #include "XJOIFSReaderBYU.h"
 #include "XJOIFSReaderGDF.h"
 
+#include "common/corvex_alloc_probe.h"
+#include "common/corvex_error_capture.h"
+
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -74,6 +79,77 @@ TEST(IFSReaderBYU, TextQuadGivesOnePart)
     ASSERT_EQ(r.nodes.GetNumItems(), 1);
     EXPECT_EQ(r.nodes[0]->GetNumNodes(), 4);
     EXPECT_FLOAT_EQ(r.nodes[0]->GetCoordinates()[2].y, 1.0f);
+}
+
+// A read when memory runs out at any single allocation: nothing throws, the
+// read fails with the allocation error and holds no parts, or it reads the
+// whole quad; the next read with memory to spare reads it whole.
+TEST(IFSReaderBYU, EveryRefusedAllocationFailsTheReadCleanly)
+{
+    const std::string text =
+        WriteFile("oom_quad.geo", std::string("1 4 1 4\n1 1\n") + kQuadNodes + "1 2 3 -4\n");
+    const std::string binary = WriteFile("oom_quad.byu", BinaryBYU(false, false));
+    for (const std::string& path : {text, binary})
+    {
+        SCOPED_TRACE(path);
+        const auto whole = [&path](XJIFSReaderBYU& reader) {
+            ASSERT_TRUE(reader.Init(path.c_str())) << ErrorText(reader);
+            Read r(reader);
+            ASSERT_EQ(r.faceSets.GetNumItems(), 1);
+            EXPECT_EQ(r.Polygon(0, 0), (std::vector<int>{0, 1, 2, 3}));
+            ASSERT_EQ(r.nodes.GetNumItems(), 1);
+            EXPECT_EQ(r.nodes[0]->GetNumNodes(), 4);
+        };
+        long total = 0;
+        {
+            XJIFSReaderBYU reader;
+            const XJString name(path.c_str());
+            corvex_test::AllocationProbe probe;
+            ASSERT_TRUE(reader.Init(name)) << ErrorText(reader);
+            total = probe.Count();
+        }
+        ASSERT_GT(total, 3);
+        std::cout << "[ BYU     ] " << total << " allocations, each refused in turn" << std::endl;
+        for (long n = 1; n <= total; ++n)
+        {
+            SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+            // What the steps raise on the way is theirs to choose (a file
+            // name cut short is an empty one); the read ends with 1002.
+            corvex_test::ErrorCapture capture;
+            for (int code = 1000; code < 3000; ++code)
+                capture.Allow(code);
+            XJIFSReaderBYU reader;
+            // The name is made before memory runs short: only the read's own
+            // allocations are refused.
+            const XJString name(path.c_str());
+            bool threw = false;
+            bool read = false;
+            {
+                corvex_test::AllocationProbe probe(n);
+                try
+                {
+                    read = reader.Init(name);
+                }
+                catch (const std::bad_alloc&)
+                {
+                    threw = true;
+                }
+                ASSERT_TRUE(probe.Failed());
+            }
+            EXPECT_FALSE(threw);
+            if (read)
+                whole(reader);
+            else
+            {
+                EXPECT_EQ(reader.GetErrorCode(), 1002) << ErrorText(reader);
+                XJPartIFSPArray faceSets;
+                EXPECT_FALSE(reader.GetIFS(faceSets, nullptr));
+            }
+            whole(reader);
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
 }
 
 TEST(IFSReaderBYU, TextPartsShareTheNodesAndZeroBeforeTheTableIsRead)

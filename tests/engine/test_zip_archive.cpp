@@ -3,6 +3,7 @@
 // ZIP reader sees it, and the hash look-up.
 #include "XJONumericArrays.h"
 #include "XJORGBImage.h"
+#include "XJORef.h"
 #include "XJOStringArray.h"
 #include "XJOUtils.h"
 #include "XJOVectorArrays.h"
@@ -50,23 +51,20 @@ struct Target
 {
     bool memory;
     std::string path;
-    XJZipMemFile* memFile = nullptr;
+    XJRef<XJZipMemFile> memFile;
 
     Target(bool inMemory, const std::string& diskPath) : memory(inMemory), path(diskPath)
     {
         if (memory)
-        {
-            memFile = new XJZipMemFile;
-            XJRefCountClass::Retain(memFile);
-        }
+            memFile.Reset(new XJZipMemFile);
     }
-    ~Target() { XJRefCountClass::Release(memFile); }
     Target(const Target&) = delete;
     Target& operator=(const Target&) = delete;
 
     bool Open(XJZipArchive& archive, int mode) const
     {
-        return memory ? archive.Open(memFile, mode) : archive.Open(XJString(path.c_str()), mode);
+        return memory ? archive.Open(memFile.Get(), mode)
+                      : archive.Open(XJString(path.c_str()), mode);
     }
 };
 
@@ -232,8 +230,8 @@ TEST(ZipArchive, EveryTypedEntryRoundTripsOnDiskAndInMemoryWithAndWithoutPasswor
 TEST(ZipArchive, TypedReadsTakeWholeItemsKeepTrailingItemsAndWholeStrings)
 {
     corvex_test::TempFolder temp("zip_typed");
-    XJZipMemFile* mem = new XJZipMemFile;
-    XJRefCountClass::Retain(mem);
+    const XJRef<XJZipMemFile> memHeld(new XJZipMemFile);
+    XJZipMemFile* mem = memHeld.Get();
     {
         XJZipArchive archive;
         ASSERT_TRUE(archive.Open(mem, 2));
@@ -301,7 +299,6 @@ TEST(ZipArchive, TypedReadsTakeWholeItemsKeepTrailingItemsAndWholeStrings)
     EXPECT_EQ(archive.FindFile("abc.txt"), -1);
     EXPECT_GE(archive.FindFile("abc0.txt"), 0);
     archive.Close();
-    XJRefCountClass::Release(mem);
 }
 
 TEST(ZipArchive, EdgeCasesGiveTheirErrors)
@@ -524,8 +521,8 @@ TEST(ZipArchive, ReplacingAndRenamingKeepEntriesWhenTheLibraryRefuses)
 
 TEST(ZipArchive, AnOverwriteThatFailsKeepsTheOldEntry)
 {
-    XJZipMemFile* mem = new XJZipMemFile;
-    XJRefCountClass::Retain(mem);
+    const XJRef<XJZipMemFile> memHeld(new XJZipMemFile);
+    XJZipMemFile* mem = memHeld.Get();
     XJZipArchive archive;
     ASSERT_TRUE(archive.Open(mem, 2));
     ASSERT_TRUE(archive.WriteDataRaw("a.txt", "old", 3, false));
@@ -563,7 +560,6 @@ TEST(ZipArchive, AnOverwriteThatFailsKeepsTheOldEntry)
     archive.FindFiles("", true, &names);
     EXPECT_EQ(names.GetNumItems(), 1);
     archive.Close();
-    XJRefCountClass::Release(mem);
 }
 
 TEST(ZipArchive, CloseThatCannotWriteTheArchiveFailsWithAWriteError)
@@ -722,8 +718,8 @@ TEST(ZipArchive, HashLookUpComparesTheStoredName)
 
 TEST(ZipArchive, RawImageHeadersMustDescribePixelsTheEntryHolds)
 {
-    XJZipMemFile* mem = new XJZipMemFile;
-    XJRefCountClass::Retain(mem);
+    const XJRef<XJZipMemFile> memHeld(new XJZipMemFile);
+    XJZipMemFile* mem = memHeld.Get();
     struct Case
     {
         const char* name;
@@ -776,13 +772,12 @@ TEST(ZipArchive, RawImageHeadersMustDescribePixelsTheEntryHolds)
         EXPECT_FALSE(archive.IsClosed());
     }
     archive.Close();
-    XJRefCountClass::Release(mem);
 }
 
 TEST(ZipArchive, XmlEntriesParseWhateverTheirLastByteAndReportParseErrors)
 {
-    XJZipMemFile* mem = new XJZipMemFile;
-    XJRefCountClass::Retain(mem);
+    const XJRef<XJZipMemFile> memHeld(new XJZipMemFile);
+    XJZipMemFile* mem = memHeld.Get();
     {
         XJZipArchive archive;
         ASSERT_TRUE(archive.Open(mem, 2));
@@ -821,13 +816,12 @@ TEST(ZipArchive, XmlEntriesParseWhateverTheirLastByteAndReportParseErrors)
     EXPECT_NE(HeldText(archive).find("nested deeper"), std::string::npos);
     EXPECT_FALSE(archive.IsClosed());
     archive.Close();
-    XJRefCountClass::Release(mem);
 }
 
 TEST(ZipArchive, WrittenXmlIsPrintedWithTabsAndReplacedOnOverwrite)
 {
-    XJZipMemFile* mem = new XJZipMemFile;
-    XJRefCountClass::Retain(mem);
+    const XJRef<XJZipMemFile> memHeld(new XJZipMemFile);
+    XJZipMemFile* mem = memHeld.Get();
     XJZipArchive archive;
     ASSERT_TRUE(archive.Open(mem, 2));
     XJXmlDocument* doc = MakeDocument();
@@ -847,14 +841,13 @@ TEST(ZipArchive, WrittenXmlIsPrintedWithTabsAndReplacedOnOverwrite)
                        "\t<Child>text &lt;1&gt;</Child>\n"
                        "</Root>\n");
     archive.Close();
-    XJRefCountClass::Release(mem);
 }
 
 TEST(ZipArchive, MemoryFilesCarryArchivesBetweenArraysFilesAndEntries)
 {
     corvex_test::TempFolder temp("zip_mem");
-    XJZipMemFile* mem = new XJZipMemFile;
-    XJRefCountClass::Retain(mem);
+    const XJRef<XJZipMemFile> memHeld(new XJZipMemFile);
+    XJZipMemFile* mem = memHeld.Get();
     {
         XJZipArchive archive;
         ASSERT_TRUE(archive.Open(mem, 2));
@@ -865,20 +858,20 @@ TEST(ZipArchive, MemoryFilesCarryArchivesBetweenArraysFilesAndEntries)
     XJUbyteArray bytes;
     ASSERT_TRUE(mem->ReadArray(&bytes));
     ASSERT_EQ(static_cast<size_t>(bytes.GetNumItems()), mem->GetLength());
-    XJZipMemFile* copy = new XJZipMemFile;
-    XJRefCountClass::Retain(copy);
+    const XJRef<XJZipMemFile> copyHeld(new XJZipMemFile);
+    XJZipMemFile* copy = copyHeld.Get();
     ASSERT_TRUE(copy->WriteArray(&bytes));
     const std::string path = temp.Path("copy.zip");
     ASSERT_TRUE(copy->WriteToFile(path.c_str()));
-    XJZipMemFile* loaded = new XJZipMemFile;
-    XJRefCountClass::Retain(loaded);
+    const XJRef<XJZipMemFile> loadedHeld(new XJZipMemFile);
+    XJZipMemFile* loaded = loadedHeld.Get();
     ASSERT_TRUE(loaded->ReadFromFile(path.c_str()));
     EXPECT_EQ(loaded->GetLength(), mem->GetLength());
 
     XJZipArchive archive;
     ASSERT_TRUE(archive.Open(loaded, 1));
-    XJZipMemFile* out = new XJZipMemFile;
-    XJRefCountClass::Retain(out);
+    const XJRef<XJZipMemFile> outHeld(new XJZipMemFile);
+    XJZipMemFile* out = outHeld.Get();
     XJUbyteArray prefix;
     for (char c : std::string("head:"))
         prefix.Add(static_cast<uint8_t>(c));
@@ -890,8 +883,8 @@ TEST(ZipArchive, MemoryFilesCarryArchivesBetweenArraysFilesAndEntries)
 
     // A borrowed buffer opens read-only, and the disk file added as an entry.
     std::vector<uint8_t> borrowed(mem->GetData(), mem->GetData() + mem->GetLength());
-    XJZipMemFile* attached = new XJZipMemFile;
-    XJRefCountClass::Retain(attached);
+    const XJRef<XJZipMemFile> attachedHeld(new XJZipMemFile);
+    XJZipMemFile* attached = attachedHeld.Get();
     attached->Attach(borrowed.data(), static_cast<unsigned int>(borrowed.size()));
     ASSERT_TRUE(archive.Open(attached, 1));
     XJString s;
@@ -915,8 +908,8 @@ TEST(ZipArchive, MemoryFilesCarryArchivesBetweenArraysFilesAndEntries)
     archive.Close();
 
     // A new archive left without entries is still an archive.
-    XJZipMemFile* empty = new XJZipMemFile;
-    XJRefCountClass::Retain(empty);
+    const XJRef<XJZipMemFile> emptyHeld(new XJZipMemFile);
+    XJZipMemFile* empty = emptyHeld.Get();
     ASSERT_TRUE(archive.Open(empty, 2));
     ASSERT_TRUE(archive.Close());
     EXPECT_EQ(empty->GetLength(), 22u);
@@ -928,8 +921,6 @@ TEST(ZipArchive, MemoryFilesCarryArchivesBetweenArraysFilesAndEntries)
     ASSERT_TRUE(archive.Open(empty, 1));
     archive.Close();
 
-    for (XJZipMemFile* m : {mem, copy, loaded, out, attached, empty})
-        XJRefCountClass::Release(m);
 }
 
 TEST(ZipArchive, Bzip2EntriesWrittenByTheLibraryRead)
@@ -983,8 +974,8 @@ std::vector<std::string> NamesSeenByTheLibrary(const uint8_t* data, size_t lengt
 TEST(ZipArchive, RewritingABorrowedBufferLeavesNoOldTail)
 {
     const std::string big(5000, 'a');
-    XJZipMemFile* mem = new XJZipMemFile;
-    XJRefCountClass::Retain(mem);
+    const XJRef<XJZipMemFile> memHeld(new XJZipMemFile);
+    XJZipMemFile* mem = memHeld.Get();
     {
         XJZipArchive archive;
         ASSERT_TRUE(archive.Open(mem, 2));
@@ -999,8 +990,8 @@ TEST(ZipArchive, RewritingABorrowedBufferLeavesNoOldTail)
 
     // One entry of two deleted: the shorter archive is all that is read.
     std::vector<uint8_t> borrowed(original);
-    XJZipMemFile* attached = new XJZipMemFile;
-    XJRefCountClass::Retain(attached);
+    const XJRef<XJZipMemFile> attachedHeld(new XJZipMemFile);
+    XJZipMemFile* attached = attachedHeld.Get();
     attached->Attach(borrowed.data(), static_cast<unsigned int>(borrowed.size()));
     {
         XJZipArchive archive;
@@ -1034,9 +1025,6 @@ TEST(ZipArchive, RewritingABorrowedBufferLeavesNoOldTail)
     XJUbyteArray back;
     ASSERT_TRUE(mem->ReadArray(&back));
     EXPECT_EQ(back.GetNumItems(), 2);
-
-    XJRefCountClass::Release(attached);
-    XJRefCountClass::Release(mem);
 }
 
 TEST(ZipArchive, AReopenedArchiveIsLookedUpInItsOwnNames)

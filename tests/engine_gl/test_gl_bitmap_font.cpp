@@ -6,8 +6,15 @@
 #include "XJOGlyphRasterizer.h"
 #include "XJOStringArray.h"
 
+#include "XJOAllocation.h"
+#include "XJORenderContext.h"
+
+#include "common/corvex_alloc_probe.h"
 #include "gl_test_util.h"
 
+#include <iostream>
+#include <new>
+#include <string>
 #include <vector>
 
 namespace test_gl_bitmap_font
@@ -356,6 +363,66 @@ TEST_F(GlBitmapFont, VerticalTextRunsUpward)
     EXPECT_GE(lowest, 5);
     EXPECT_GT(highest - lowest, right - left); // taller than wide
     EXPECT_LE(right, 30 + m_font.GetDescent());
+}
+
+// A font built and drawn when memory runs out at any single allocation:
+// nothing throws, a refusal is noted as an allocation failure (which fails
+// the frame draw around it) unless the text still shows whole, and with
+// memory back the same text draws the same pixels.
+TEST_F(GlBitmapFont, EveryRefusedAllocationFailsTheTextCleanly)
+{
+    m_font.SetSize(14);
+    const auto draw = [this]() {
+        // A font given its context again is built anew at the next draw.
+        m_font.ReleaseRenderContext();
+        m_font.SetRenderContext(m_rc);
+        EXPECT_TRUE(m_rc->MakeCurrent());
+        ClearTo(0.0f);
+        glColor3f(1.0f, 1.0f, 1.0f);
+        return m_font.DrawText("HAL 9", 1, 4, -1, nullptr, 10.0f, 10.0f, false, false);
+    };
+    // The driver compiles what it needs for the first draws; only the
+    // engine's own allocations are counted after that.
+    ASSERT_TRUE(draw());
+    ASSERT_TRUE(draw());
+    long total = 0;
+    {
+        corvex_test::AllocationProbe probe;
+        ASSERT_TRUE(draw());
+        total = probe.Count();
+    }
+    const std::vector<unsigned char> whole = Grab();
+    ASSERT_GT(Count(whole, 255), 20);
+    ASSERT_GT(total, 1);
+    std::cout << "[ font    ] " << total << " allocations, each refused in turn" << std::endl;
+    for (long n = 1; n <= total; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+        const unsigned long refusedBefore = XJGetAllocationFailures();
+        bool threw = false;
+        bool drawn = false;
+        {
+            corvex_test::AllocationProbe probe(n);
+            try
+            {
+                drawn = draw();
+            }
+            catch (const std::bad_alloc&)
+            {
+                threw = true;
+            }
+            ASSERT_TRUE(probe.Failed());
+        }
+        EXPECT_FALSE(threw);
+        if (drawn && XJGetAllocationFailures() == refusedBefore)
+            EXPECT_EQ(Grab(), whole);
+        else
+            EXPECT_NE(XJGetAllocationFailures(), refusedBefore);
+        EXPECT_TRUE(draw());
+        EXPECT_EQ(Grab(), whole);
+        if (::testing::Test::HasFailure())
+            break;
+    }
 }
 
 TEST_F(GlBitmapFont, DrawContextDrawsWithItsCurrentFont)

@@ -5,8 +5,12 @@
 #include "XJOGLExtensions.h"
 #include "XJORenderTexture.h"
 
+#include "common/corvex_alloc_probe.h"
 #include "gl_test_util.h"
 
+#include <iostream>
+#include <new>
+#include <string>
 #include <vector>
 
 // Unity batches: this file's helpers stay in its own namespace.
@@ -105,6 +109,56 @@ TEST_F(GlFlipbook, FramesReplayTheirOwnPictures)
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+}
+
+// Setting the flipbook up when memory runs out at any single allocation:
+// nothing throws, a refusal leaves no frames, and a second set-up with
+// memory to spare gives frames that capture and replay.
+TEST_F(GlFlipbook, EveryRefusedAllocationFailsTheSetUpCleanly)
+{
+    // The driver settles its own allocations in the first set-ups.
+    ASSERT_TRUE(m_flipbook.Init(m_rc, 3, kWidth, kHeight));
+    m_flipbook.Clear(m_rc);
+    ASSERT_TRUE(m_flipbook.Init(m_rc, 3, kWidth, kHeight));
+    m_flipbook.Clear(m_rc);
+    long total = 0;
+    {
+        corvex_test::AllocationProbe probe;
+        ASSERT_TRUE(m_flipbook.Init(m_rc, 3, kWidth, kHeight));
+        total = probe.Count();
+    }
+    m_flipbook.Clear(m_rc);
+    ASSERT_GE(total, 5);
+    std::cout << "[ flipbook ] " << total << " allocations, each refused in turn" << std::endl;
+    for (long n = 1; n <= total; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+        bool threw = false;
+        bool made = false;
+        {
+            corvex_test::AllocationProbe probe(n);
+            try
+            {
+                made = m_flipbook.Init(m_rc, 3, kWidth, kHeight);
+            }
+            catch (const std::bad_alloc&)
+            {
+                threw = true;
+            }
+            ASSERT_TRUE(probe.Failed());
+        }
+        EXPECT_FALSE(threw);
+        if (!made)
+            EXPECT_EQ(m_flipbook.GetNumFrames(), 0);
+        m_flipbook.Clear(m_rc);
+        ASSERT_TRUE(m_flipbook.Init(m_rc, 3, kWidth, kHeight));
+        Capture(2, 1, 0.0f, 0.0f, 1.0f);
+        EXPECT_TRUE(m_flipbook.DrawFrame(m_rc, 2, false));
+        EXPECT_TRUE(NearColour(ReadPixel(kWidth / 2, kHeight / 2), 0, 0, 255));
+        m_flipbook.Clear(m_rc);
+        if (::testing::Test::HasFailure())
+            break;
+    }
 }
 
 TEST_F(GlFlipbook, IndicatorSitsAtItsCornerAndBlinks)
