@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "XJODataFEMGeometry.h"
+#include "XJODataFEMModel.h"
 #include "XJODataInterface.h"
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODataPartResults.h"
 #include "XJODataQuery.h"
+#include "XJODataState.h"
 #include "XJODataValues.h"
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
@@ -24,6 +27,8 @@
 #include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
+#include "XJOGridGenerator.h"
+#include "XJOElementTypes.h"
 #include "XJOIFS.h"
 #include "XJOPart.h"
 #include "XJOPartScalarResult.h"
@@ -986,6 +991,210 @@ TEST(SurfacePathValues, TheOwnerOfADerivedPart)
     // A part of no frame has no owner.
     XJPart loose(XJPart::kCutPlane);
     EXPECT_EQ(XJSurfacePath::FindOwnerCutPlane(loose, &index), nullptr);
+}
+
+// A 4 x 4 x 4 hexahedron block on 0..4 with results 0 (per node), 1 (per
+// element) and 2 (per element node) in its frame's state; the frame set's
+// database reads through the given interface, or holds everything already
+// when there is none.
+struct DerivedScene
+{
+    XJDataManager manager{nullptr};
+    XJRef<XJDataState> state{new XJDataState};
+    XJRef<XJFrameSet> frameSet{new XJFrameSet};
+    XJFrame* frame = new XJFrame;
+    XJPart* source = new XJPart(XJPart::kFEMPart);
+
+    explicit DerivedScene(XJDataInterface* reader = nullptr)
+    {
+        XJGridGenerator g;
+        g.m_iNumParts = 1;
+        g.m_iCellsX = g.m_iCellsY = g.m_iCellsZ = 4;
+        g.m_bVaryElementType = false;
+        g.m_iElementType = XJET_Hexahedron;
+        g.m_iNumResults = 3;
+        g.m_box.Set(0, 0, 0, 4, 4, 4);
+        XJRef<XJDataFEMModel> model(new XJDataFEMModel);
+        state->AddFEMModel(model.Get());
+        EXPECT_TRUE(g.CreateGeometry(state.Get(), 0));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(g.CreateScalarResult(state.Get(), i, 0));
+        XJDatabase* database = new XJDatabase;
+        database->SetID(3);
+        if (reader)
+            database->SetInterface(reader);
+        manager.GetDatabases().Add(database);
+        frameSet->SetDataManager(&manager);
+        EXPECT_TRUE(frameSet->GetFrameGenerator()->SetDatabaseID(3));
+        EXPECT_TRUE(frameSet->GetFrameGenerator()->SetStateID(0));
+        EXPECT_TRUE(frameSet->SetNumFrames(1));
+        frame->SetFrameSet(frameSet.Get());
+        frameSet->SetFrame(0, frame);
+        frameSet->SetNumPartAttributes(1);
+        frame->SetDataState(state.Get());
+        XJDataFEMPart* data = model->GetGeometry()->GetPart(0);
+        source->SetDataFEMPart(data);
+        source->SetPartIdentity(state->GetPartIdentity(0, nullptr));
+        XJRef<XJDisplayNodes> display(new XJDisplayNodes);
+        display->SetNodes(data->GetNodes());
+        source->SetDisplayNodes(display.Get());
+        EXPECT_TRUE(frame->SetNumParts(1));
+        frame->SetPart(0, source);
+        source->SetFrame(frame);
+    }
+    ~DerivedScene() { frameSet->SetDataManager(nullptr); }
+
+    // The frame's one derived part of the given kind, mapping result 0; it
+    // carries the identity of the part it was cut from.
+    XJPart* Derived(int kind, XJCutPlane& plane, XJIsoSurface& iso)
+    {
+        XJDerivedObjectList list(115, 2);
+        XJDerivedObjectSettings* record = nullptr;
+        if (kind == XJPart::kCutPlane)
+        {
+            XJCutPlane* p = new XJCutPlane;
+            p->CopyFrom(plane);
+            record = p;
+        }
+        else
+        {
+            XJIsoSurface* i = new XJIsoSurface;
+            i->CopyFrom(iso);
+            record = i;
+        }
+        record->SetID(1);
+        list.Add(record);
+        if (kind == XJPart::kCutPlane)
+            frame->UpdateCutPlanes(list, true, nullptr);
+        else
+            frame->UpdateIsoSurfaces(list, true, nullptr);
+        XJDisplayDerivedObject* owner = kind == XJPart::kCutPlane
+                                            ? static_cast<XJDisplayDerivedObject*>(
+                                                  frame->GetDisplayCutPlane(0))
+                                            : frame->GetDisplayIsoSurface(0);
+        if (!owner || owner->GetNumParts() != 1)
+            return nullptr;
+        XJPart* part = owner->GetPart(0);
+        part->SetPartIdentity(source->GetPartIdentity());
+        return part;
+    }
+};
+
+// Every node of the part as an item, and a node query for the result.
+void NodeQuery(const XJPart& part, int result, XJItemIDRecordArray& items, XJFEMQuerySpec& spec)
+{
+    const int n = part.GetDisplayNodes()->GetCoordinateArray()->GetNumItems();
+    for (int i = 0; i < n; ++i)
+    {
+        XJItemIDRecord r;
+        r.item = XJIntPair(i, -1);
+        items.SetAt(i, r);
+    }
+    spec.m_aiResultIDs.Add(result);
+    spec.m_iResultSectionID = -1;
+    spec.m_iMapping = 1;
+}
+
+TEST(SurfacePathValues, ADerivedPartAskedForAnotherResultCutsATemporaryPart)
+{
+    for (int kind : {int(XJPart::kCutPlane), int(XJPart::kIsoSurface)})
+    {
+        SCOPED_TRACE(kind);
+        DerivedScene scene;
+        XJCutPlane plane;
+        plane.SetPosition(XJVector(1.5f, 0, 0));
+        plane.SetNormal(XJVector(1, 0, 0));
+        plane.SetMappedScalarResultID(XJResultID(0, -1));
+        XJIsoSurface iso;
+        iso.SetIsoResultID(XJResultID(0, -1));
+        const XJFloatArray* field =
+            scene.state->GetPartScalarResult(scene.source->GetPartIdentity(), XJResultID(0, -1))
+                ->GetValuesForMapping(XJ_RM_PER_NODE);
+        ASSERT_NE(field, nullptr);
+        const float* b = field->GetData();
+        const auto mm = std::minmax_element(b, b + field->GetNumItems());
+        iso.SetIsoValue(0.5f * (*mm.first + *mm.second));
+        iso.SetMappedScalarResultID(XJResultID(0, -1));
+        XJPart* derived = scene.Derived(kind, plane, iso);
+        ASSERT_NE(derived, nullptr);
+        ASSERT_EQ(derived->GetPartKind(), kind);
+
+        // What the owner's settings give with result 1 mapped instead.
+        std::unique_ptr<XJPart> expected;
+        if (kind == XJPart::kCutPlane)
+        {
+            plane.SetMappedScalarResultID(XJResultID(1, -1));
+            expected.reset(scene.source->CreateCutPlanePart(plane));
+        }
+        else
+        {
+            iso.SetMappedScalarResultID(XJResultID(1, -1));
+            expected.reset(scene.source->CreateIsoSurfacePart(iso));
+        }
+        ASSERT_TRUE(expected);
+        const XJDataPartScalarResult* other = expected->GetScalarResult()->GetDataPartResult();
+        const XJDataPartScalarResult* own = derived->GetScalarResult()->GetDataPartResult();
+
+        XJSurfacePath path;
+        XJItemIDRecordArray items;
+        XJFEMQuerySpec spec;
+        NodeQuery(*derived, 1, items, spec);
+        ASSERT_GT(items.GetNumItems(), 0);
+        XJFloatArray values;
+        ASSERT_TRUE(path.QueryScalarsHelper(*derived, items, spec, values)) << path.GetErrorCode();
+        ASSERT_EQ(values.GetNumItems(), items.GetNumItems());
+        bool differs = false;
+        for (int i = 0; i < values.GetNumItems(); ++i)
+        {
+            EXPECT_FLOAT_EQ(values[i], other->GetNodeValue(i)) << i;
+            differs = differs || values[i] != own->GetNodeValue(i);
+        }
+        // Else the part's own result would have passed as well.
+        EXPECT_TRUE(differs);
+        // The temporary part is gone: the frame and the owner keep what
+        // they had, and the derived part still maps its own result.
+        EXPECT_EQ(scene.frame->GetNumParts(), 1);
+        const XJDisplayDerivedObject* owner =
+            kind == XJPart::kCutPlane
+                ? static_cast<const XJDisplayDerivedObject*>(scene.frame->GetDisplayCutPlane(0))
+                : scene.frame->GetDisplayIsoSurface(0);
+        EXPECT_EQ(owner->GetNumParts(), 1);
+        EXPECT_EQ(owner->GetPart(0), derived);
+        EXPECT_EQ(derived->GetScalarResult()->GetResultID().resultID, 0);
+
+        // A result the frame does not have gives no temporary values.
+        XJFEMQuerySpec missing;
+        XJItemIDRecordArray again;
+        NodeQuery(*derived, 9, again, missing);
+        EXPECT_FALSE(path.QueryScalarsHelper(*derived, again, missing, values));
+        EXPECT_EQ(path.GetErrorCode(), 1007);
+        // Nor does a derived part whose source is not in the frame.
+        derived->SetPartIdentity(XJIdQuad(7, 7, 7, 7));
+        EXPECT_FALSE(path.QueryScalarsHelper(*derived, items, spec, values));
+        EXPECT_EQ(path.GetErrorCode(), 1007);
+    }
+}
+
+TEST(SurfacePathValues, AFailedLoadOfTheAskedResultMakesNoTemporaryPart)
+{
+    // The reader knows no states, so loading the generator's first state
+    // fails.
+    DerivedScene scene(new FieldInterface);
+    XJCutPlane plane;
+    plane.SetPosition(XJVector(1.5f, 0, 0));
+    plane.SetNormal(XJVector(1, 0, 0));
+    plane.SetMappedScalarResultID(XJResultID(0, -1));
+    XJIsoSurface iso;
+    XJPart* derived = scene.Derived(XJPart::kCutPlane, plane, iso);
+    ASSERT_NE(derived, nullptr);
+    XJSurfacePath path;
+    XJItemIDRecordArray items;
+    XJFEMQuerySpec spec;
+    NodeQuery(*derived, 1, items, spec);
+    XJFloatArray values;
+    EXPECT_FALSE(path.QueryScalarsHelper(*derived, items, spec, values));
+    EXPECT_EQ(path.GetErrorCode(), 1007);
+    EXPECT_EQ(values.GetNumItems(), 0);
 }
 
 } // namespace test_surface_path
