@@ -1732,6 +1732,20 @@ int FindMapping(const XJFrameSet* frameSet, const XJResultID& result, XJDatabase
 }
 } // namespace XJSurfacePathImpl
 
+bool XJSurfacePath::RequireConnectivity()
+{
+    using namespace XJSurfacePathImpl;
+    for (int t = 0; t < m_traversers.GetNumItems(); ++t)
+    {
+        const XJPart* part = m_traversers[t]->m_pPart;
+        const XJDataFEMPart* data = part ? part->GetDataFEMPart() : nullptr;
+        if (data && !data->GetElements())
+            return SetError(XJ_ERROR_LOCATION("XJSurfacePath::InterpolateScalarsOnPath"), 97006,
+                            "%s", kText97006);
+    }
+    return true;
+}
+
 bool XJSurfacePath::InterpolateScalarsOnPath(const XJResultID& result, int stateID,
                                              XJFloatArray& distances, XJFloatArray& values)
 {
@@ -1744,17 +1758,8 @@ bool XJSurfacePath::InterpolateScalarsOnPath(const XJResultID& result, int state
     // Other mappings gather nothing for the points.
     if (mapping < 1 || mapping > 3)
         return false;
-    if (mapping == 3)
-    {
-        for (int t = 0; t < m_traversers.GetNumItems(); ++t)
-        {
-            const XJPart* part = m_traversers[t]->m_pPart;
-            const XJDataFEMPart* data = part ? part->GetDataFEMPart() : nullptr;
-            if (data && !data->GetElements())
-                return SetError(XJ_ERROR_LOCATION("XJSurfacePath::InterpolateScalarsOnPath"), 97006,
-                                "%s", kText97006);
-        }
-    }
+    if (mapping == 3 && !RequireConnectivity())
+        return false;
     XJFloatArray pointValues;
     for (int t = 0; t < m_traversers.GetNumItems(); ++t)
     {
@@ -1829,6 +1834,10 @@ bool XJSurfacePath::InterpolateScalarsOnSamples(const XJResultID& result, int st
                         mapping == 4 ? kTextFaces : kTextFaceNodes);
     if (mapping != 1 && mapping != 2 && mapping != 3)
         return true;
+    // Element-node items of a part without elements would be asked with no
+    // node position: refused here as on the unsampled path.
+    if (mapping == 3 && !RequireConnectivity())
+        return false;
     if (mapping != 2)
     {
         for (int t = 0; t < m_traversers.GetNumItems(); ++t)

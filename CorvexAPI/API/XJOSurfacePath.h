@@ -273,6 +273,9 @@ class XJSurfacePath : public XJErrorBase
     // A new part (owned by the caller) like the derived part but mapping
     // the asked result, on the part's frame; null when none can be made.
     static XJPart* MakeTemporaryPart(const XJPart& part, const XJResultID& result);
+    // False after raising 97006 when a walked part has a data part without
+    // elements.
+    bool RequireConnectivity();
     // The walk of one pair of way points; false after raising the error.
     bool ComputePair(int i);
     void ClearPath();

@@ -641,6 +641,73 @@ TEST(SurfacePath, AcrossTwoPartsASmallGapIsAcceptedALargeOneIsNot)
     }
 }
 
+TEST(SurfacePath, ErrorsNameTheSourceAndKeepTheirTexts)
+{
+    struct Case
+    {
+        int type;
+        std::vector<int> parts, nodes;
+        int code;
+        const char* function;
+        const char* text;
+    };
+    const Case cases[] = {
+        {XJ_PICK_NODE, {0}, {0}, 97004, "XJSurfacePath::SetupFromSelection",
+         "A surface path could not be established:\n\nAt least two nodes or elements must be "
+         "selected."},
+        {XJ_PICK_ELEMENT_FACE, {0, 0}, {0, 3}, 97005, "XJSurfacePath::SetupFromSelection",
+         "A surface path could not be established:\n\nThe current set of selections is not "
+         "suitable as input."},
+        {XJ_PICK_NODE, {0, 1}, {5, 9}, 97007, "XJSurfacePath::ComputePath",
+         "A gap between two path segments was too large.\n\nAdd more way points to facilitate "
+         "traversal along complex surfaces and surface holes\nIf you plot across parts, select "
+         "at least one item on each part contributing to the length plot path."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        XJRef<XJFrameSet> frames = Frames({GridPart(4), GridPart(4, 14.0f)});
+        XJSurfacePath path;
+        XJOArray<XJSelectItem> items;
+        std::vector<XJSelectItem> picked;
+        for (size_t i = 0; i < c.nodes.size(); ++i)
+            picked.push_back(NodeItem(c.parts[i], c.nodes[i]));
+        SetItems(items, picked);
+        EXPECT_FALSE(path.SetupFromSelection(frames.Get(), c.type, items, true));
+        XJError e;
+        path.GetError(e);
+        EXPECT_EQ(e.GetCode(), c.code);
+        EXPECT_STREQ(~e.GetFile(), "XJOSurfacePath");
+        EXPECT_STREQ(~e.GetFunction(), c.function);
+        EXPECT_STREQ(~e.GetText(), c.text);
+    }
+}
+
+TEST(SurfacePath, TheAutomaticSampleCountStopsAt2049)
+{
+    // A unit square and a sliver 1e-4 wide beside it: the walk along the
+    // bottom edge has a segment of 1 and one of 1e-4, so the count would
+    // be floor(2 * 1.0001 / 1e-4) + 1 = 20003 without the limit.
+    const std::vector<XJVector> nodes = {{0, 0, 0}, {1, 0, 0},       {1, 1, 0},
+                                         {0, 1, 0}, {1.0001f, 0, 0}, {1.0001f, 1, 0}};
+    XJRef<XJFrameSet> frames = Frames({MakePart(nodes, {{0, 1, 2, 3}, {1, 4, 5, 2}})});
+    XJSurfacePath path;
+    XJOArray<XJSelectItem> items;
+    SetItems(items, {NodeItem(0, 0), NodeItem(0, 4)});
+    ASSERT_TRUE(path.SetupFromSelection(frames.Get(), XJ_PICK_NODE, items, true))
+        << path.GetErrorCode();
+    ASSERT_EQ(path.GetPathPoints().GetNumItems(), 3);
+    ASSERT_TRUE(path.SetNumSamples(0));
+    path.SetSamplingEnabled(true);
+    const XJVectorArray& s = path.GetSamplePoints();
+    ASSERT_EQ(s.GetNumItems(), 2049);
+    EXPECT_NEAR(path.GetSampleSpacing(), 1.0001 / 2048.0, 1e-7);
+    EXPECT_EQ(s[0], XJVector(0, 0, 0));
+    EXPECT_EQ(s[2048], XJVector(1.0001f, 0, 0));
+    EXPECT_EQ(path.GetSampleParameters()[2048], 1.0f);
+    EXPECT_TRUE(AllFinite(s));
+}
+
 // A data interface answering node, element and element-node queries from
 // functions of the item index, and counting the items it was asked.
 class FieldInterface : public XJDataInterface
@@ -916,6 +983,39 @@ TEST(SurfacePathValues, ElementFaceResultsAreRefusedInBothModes)
     // An unknown result gives nothing either.
     XJFloatArray distances, values;
     EXPECT_FALSE(path.GetScalarsOnPath(XJResultID(77, -1), 0, distances, values));
+}
+
+TEST(SurfacePathValues, ElementNodeResultsNeedTheElementsOfTheDataPart)
+{
+    XJPart* part = GridPart(4);
+    XJRef<XJDataFEMPart> data(new XJDataFEMPart);
+    part->SetDataFEMPart(data.Get());
+    ValueScene scene({part});
+    XJSurfacePath path;
+    XJOArray<XJSelectItem> items;
+    SetItems(items, {NodeItem(0, 0), NodeItem(0, 3)});
+    ASSERT_TRUE(path.SetupFromSelection(scene.frames.Get(), XJ_PICK_NODE, items, true))
+        << path.GetErrorCode();
+    const int kElementNodeResult = 3;
+    for (bool sampled : {false, true})
+    {
+        SCOPED_TRACE(sampled);
+        path.SetSamplingEnabled(sampled);
+        XJFloatArray distances, values;
+        EXPECT_FALSE(
+            path.GetScalarsOnPath(XJResultID(kElementNodeResult, -1), 0, distances, values));
+        XJError e;
+        path.GetError(e);
+        EXPECT_EQ(e.GetCode(), 97006);
+        EXPECT_STREQ(~e.GetFile(), "XJOSurfacePath");
+        EXPECT_STREQ(~e.GetText(),
+                     "Scalars could not be gathered for a surface path:\n\nElement connectivity "
+                     "information is not available locally.\nIf you are running a remote "
+                     "visualization session, restart it using the \"Database\" mode.");
+        EXPECT_EQ(values.GetNumItems(), 0);
+        EXPECT_EQ(distances.GetNumItems(), 0);
+    }
+    EXPECT_EQ(scene.field->queries, 0);
 }
 
 TEST(SurfacePathValues, ADerivedPartReadsItsOwnResult)
