@@ -662,11 +662,20 @@ TEST(SurfacePath, ErrorsNameTheSourceAndKeepTheirTexts)
          "A gap between two path segments was too large.\n\nAdd more way points to facilitate "
          "traversal along complex surfaces and surface holes\nIf you plot across parts, select "
          "at least one item on each part contributing to the length plot path."},
+        {XJ_PICK_NODE, {0, 1}, {0, 0}, 97000, "XJSurfacePath::ComputePath",
+         "A surface path could not be established:\n\nA not further specified error occured."},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.code);
         XJRef<XJFrameSet> frames = Frames({GridPart(4), GridPart(4, 14.0f)});
+        if (c.code == 97000)
+        {
+            // One walker goes back and forth on a line below the other's
+            // triangle (94002), the other finds no way down (94003).
+            frames = Frames({MakePart({{0, 0, 0}, {1, 0, 0}}, {{0, 1}}),
+                             MakePart({{0.5f, 5, 0}, {1.5f, 5, 0}, {0.5f, 6, 0}}, {{0, 1, 2}})});
+        }
         XJSurfacePath path;
         XJOArray<XJSelectItem> items;
         std::vector<XJSelectItem> picked;
