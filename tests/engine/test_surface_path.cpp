@@ -1284,6 +1284,81 @@ TEST(SurfacePathValues, ADerivedPartAskedForAnotherResultCutsATemporaryPart)
     }
 }
 
+TEST(SurfacePathValues, APathOverACutPlaneGivesTheValuesOfAnotherResult)
+{
+    // The reader knows results 0 and 1 per node and state 0, which holds
+    // nothing more to read: the frame's state has both already.
+    FieldInterface* reader = new FieldInterface;
+    DerivedScene scene(reader);
+    XJDatabaseMetaData* meta = scene.manager.GetDatabases()[0]->GetMetaData();
+    for (int id : {0, 1})
+    {
+        XJDataResultInfo* info = new XJDataResultInfo;
+        info->m_iID = id;
+        info->m_mappingType = 1;
+        meta->m_apScalarInfo.Add(info);
+    }
+    XJDataStateInfo* stateInfo = new XJDataStateInfo;
+    stateInfo->m_iID = 0;
+    meta->m_apStateInfo.Add(stateInfo);
+    XJCutPlane plane;
+    plane.SetPosition(XJVector(1.5f, 0, 0));
+    plane.SetNormal(XJVector(1, 0, 0));
+    plane.SetMappedScalarResultID(XJResultID(0, -1));
+    XJIsoSurface iso;
+    XJPart* derived = scene.Derived(XJPart::kCutPlane, plane, iso);
+    ASSERT_NE(derived, nullptr);
+    plane.SetMappedScalarResultID(XJResultID(1, -1));
+    std::unique_ptr<XJPart> expected(scene.source->CreateCutPlanePart(plane));
+    ASSERT_TRUE(expected);
+    const XJDataPartScalarResult* other = expected->GetScalarResult()->GetDataPartResult();
+    const int last = derived->GetDisplayNodes()->GetCoordinateArray()->GetNumItems() - 1;
+
+    XJSurfacePath path;
+    XJOArray<XJSelectItem> items;
+    std::vector<XJSelectItem> picked;
+    for (int node : {0, last})
+    {
+        XJSelectItem item = NodeItem(0, node);
+        item.m_nPartType = XJ_PICK_PART_CUT_PLANE;
+        item.m_partTypeItem.first = 0;
+        picked.push_back(item);
+    }
+    SetItems(items, picked);
+    ASSERT_TRUE(path.SetupFromSelection(scene.frameSet.Get(), XJ_PICK_NODE, items, true))
+        << path.GetErrorCode();
+    for (bool sampled : {false, true})
+    {
+        SCOPED_TRACE(sampled);
+        path.SetSamplingEnabled(sampled);
+        XJFloatArray distances, values;
+        ASSERT_TRUE(path.GetScalarsOnPath(XJResultID(1, -1), 0, distances, values))
+            << path.GetErrorCode();
+        // A derived part is always read at the path's own points.
+        ASSERT_EQ(values.GetNumItems(), path.GetPathPoints().GetNumItems());
+        int k = 0, nodePoints = 0;
+        for (int t = 0; t < path.GetNumTraversers(); ++t)
+        {
+            const XJIFSTraverser* w = path.GetTraverser(t);
+            for (int i = 0; i < w->GetNumPoints(); ++i, ++k)
+            {
+                if (!w->IsNodePoint(i))
+                    continue;
+                ++nodePoints;
+                EXPECT_FLOAT_EQ(values[k], other->GetNodeValue(w->m_nodes[i])) << k;
+            }
+        }
+        EXPECT_GE(nodePoints, 2);
+        EXPECT_FLOAT_EQ(values[0], other->GetNodeValue(0));
+        EXPECT_FLOAT_EQ(values[values.GetNumItems() - 1], other->GetNodeValue(last));
+    }
+    // Node values of the cut come from the temporary part, not the reader,
+    // and the temporary part is gone.
+    EXPECT_EQ(reader->queries, 0);
+    EXPECT_EQ(scene.frame->GetDisplayCutPlane(0)->GetNumParts(), 1);
+    EXPECT_EQ(derived->GetScalarResult()->GetResultID().resultID, 0);
+}
+
 TEST(SurfacePathValues, AFailedLoadOfTheAskedResultMakesNoTemporaryPart)
 {
     // The reader knows no states, so loading the generator's first state
