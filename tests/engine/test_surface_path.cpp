@@ -1189,6 +1189,14 @@ struct DerivedScene
     }
 };
 
+// The plane x = 1.5 through the block, mapping result 0.
+void PlaneAtX(XJCutPlane& plane)
+{
+    plane.SetPosition(XJVector(1.5f, 0, 0));
+    plane.SetNormal(XJVector(1, 0, 0));
+    plane.SetMappedScalarResultID(XJResultID(0, -1));
+}
+
 // Every node of the part as an item, and a node query for the result.
 void NodeQuery(const XJPart& part, int result, XJItemIDRecordArray& items, XJFEMQuerySpec& spec)
 {
@@ -1211,9 +1219,7 @@ TEST(SurfacePathValues, ADerivedPartAskedForAnotherResultCutsATemporaryPart)
         SCOPED_TRACE(kind);
         DerivedScene scene;
         XJCutPlane plane;
-        plane.SetPosition(XJVector(1.5f, 0, 0));
-        plane.SetNormal(XJVector(1, 0, 0));
-        plane.SetMappedScalarResultID(XJResultID(0, -1));
+        PlaneAtX(plane);
         XJIsoSurface iso;
         iso.SetIsoResultID(XJResultID(0, -1));
         const XJFloatArray* field =
@@ -1302,9 +1308,7 @@ TEST(SurfacePathValues, APathOverACutPlaneGivesTheValuesOfAnotherResult)
     stateInfo->m_iID = 0;
     meta->m_apStateInfo.Add(stateInfo);
     XJCutPlane plane;
-    plane.SetPosition(XJVector(1.5f, 0, 0));
-    plane.SetNormal(XJVector(1, 0, 0));
-    plane.SetMappedScalarResultID(XJResultID(0, -1));
+    PlaneAtX(plane);
     XJIsoSurface iso;
     XJPart* derived = scene.Derived(XJPart::kCutPlane, plane, iso);
     ASSERT_NE(derived, nullptr);
@@ -1365,9 +1369,7 @@ TEST(SurfacePathValues, AFailedLoadOfTheAskedResultMakesNoTemporaryPart)
     // fails.
     DerivedScene scene(new FieldInterface);
     XJCutPlane plane;
-    plane.SetPosition(XJVector(1.5f, 0, 0));
-    plane.SetNormal(XJVector(1, 0, 0));
-    plane.SetMappedScalarResultID(XJResultID(0, -1));
+    PlaneAtX(plane);
     XJIsoSurface iso;
     XJPart* derived = scene.Derived(XJPart::kCutPlane, plane, iso);
     ASSERT_NE(derived, nullptr);
