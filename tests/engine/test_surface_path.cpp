@@ -981,10 +981,11 @@ TEST(SurfacePathValues, ElementFaceResultsAreRefusedInBothModes)
             EXPECT_EQ(path.GetErrorCode(), 2002);
             XJError e;
             path.GetError(e);
-            EXPECT_NE(std::string(~e.GetDescription(false, 0))
-                          .find(result == kFaceResult ? "element surface results"
-                                                      : "element surface node results"),
-                      std::string::npos);
+            EXPECT_STREQ(~e.GetText(),
+                         result == kFaceResult
+                             ? "Length plot of element surface results is not supported"
+                             : "Length plot of element surface node results is not supported");
+            EXPECT_STREQ(~e.GetFile(), "XJOSurfacePath");
             EXPECT_EQ(values.GetNumItems(), 0);
         }
     }
@@ -1046,7 +1047,11 @@ TEST(SurfacePathValues, ADerivedPartReadsItsOwnResult)
     XJFloatArray values;
     // No result on the part at all.
     EXPECT_FALSE(path.QueryScalarsHelper(cut, items, spec, values));
-    EXPECT_EQ(path.GetErrorCode(), 1007);
+    XJError e;
+    path.GetError(e);
+    EXPECT_EQ(e.GetCode(), 1007);
+    EXPECT_STREQ(~e.GetText(), "The result is not defined for the part");
+    EXPECT_STREQ(~e.GetFunction(), "XJSurfacePath::QueryScalarsHelper");
 
     XJRef<XJPartScalarResult> own(new XJPartScalarResult());
     own->SetResultID(XJResultID(kNodeResult, -1));
