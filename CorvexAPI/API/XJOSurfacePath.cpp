@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -20,7 +21,9 @@
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJOIFS.h"
+#include "XJOIdArrays.h"
 #include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOPart.h"
 #include "XJOPartScalarResult.h"
@@ -1600,15 +1603,60 @@ bool XJSurfacePath::QueryInterfaceValues(XJDataInterface* dataInterface,
     return true;
 }
 
+XJPart* XJSurfacePath::MakeTemporaryPart(const XJPart& part, const XJResultID& result)
+{
+    XJFrame* frame = part.GetFrame();
+    XJFrameSet* frameSet = frame ? frame->GetFrameSet() : nullptr;
+    XJFrameGenerator* generator = frameSet ? frameSet->GetFrameGenerator() : nullptr;
+    XJDatabase* database = frameSet ? frameSet->GetDatabase() : nullptr;
+    XJPart* source = frame ? frame->FindPart(part.GetPartIdentity()) : nullptr;
+    if (!generator || !database || !source || source == &part ||
+        generator->GetStateIDs().GetNumItems() == 0)
+        return nullptr;
+    const XJDisplayCutPlane* plane =
+        part.GetPartKind() == XJPart::kCutPlane ? FindOwnerCutPlane(part, nullptr) : nullptr;
+    const XJDisplayIsoSurface* iso =
+        part.GetPartKind() == XJPart::kIsoSurface ? FindOwnerIsoSurface(part, nullptr) : nullptr;
+    // Cut surfaces are resampled by their own code, which no part offers:
+    // their other results cannot be made here.
+    if (!plane && !iso)
+        return nullptr;
+
+    // The asked result of the generator's first state, for its models.
+    XJResultIDArray scalars;
+    if (!scalars.Add(result))
+        return nullptr;
+    XJDataStateLoadSpec request;
+    request.m_pModelIDs = &generator->GetFEMModelIDs();
+    request.m_pScalarResultIDs = &scalars;
+    if (!database->AddState(generator->GetStateIDs()[0], request, false, nullptr))
+        return nullptr;
+
+    XJPart* made = nullptr;
+    if (plane)
+    {
+        XJCutPlane settings;
+        settings.CopyFrom(plane->GetCutPlane());
+        settings.SetMappedScalarResultID(result);
+        made = source->CreateCutPlanePart(settings);
+    }
+    else
+    {
+        XJIsoSurface settings;
+        settings.CopyFrom(iso->GetIsoSurface());
+        settings.SetMappedScalarResultID(result);
+        made = source->CreateIsoSurfacePart(settings);
+    }
+    if (made)
+        made->SetFrame(frame);
+    return made;
+}
+
 bool XJSurfacePath::QueryScalarsHelper(const XJPart& part, const XJItemIDRecordArray& items,
                                        XJFEMQuerySpec& spec, XJFloatArray& values)
 {
     using namespace XJSurfacePathImpl;
     values.Remove(0, values.GetNumItems());
-    const XJPartScalarResult* own = part.GetScalarResult();
-    const bool asked = own && spec.m_aiResultIDs.GetNumItems() > 0 &&
-                       own->GetResultID().resultID == spec.m_aiResultIDs[0] &&
-                       own->GetResultID().secondID == spec.m_iResultSectionID;
     switch (spec.m_iMapping)
     {
     case 2:
@@ -1619,7 +1667,27 @@ bool XJSurfacePath::QueryScalarsHelper(const XJPart& part, const XJItemIDRecordA
     }
     case 1:
     {
-        const XJDataPartScalarResult* data = asked ? own->GetDataPartResult() : nullptr;
+        if (spec.m_aiResultIDs.GetNumItems() == 0)
+            return SetError(XJ_ERROR_LOCATION("XJSurfacePath::QueryScalarsHelper"), 1007, "%s",
+                            kTextNoResult);
+        const XJResultID asked(spec.m_aiResultIDs[0], spec.m_iResultSectionID);
+        const auto maps = [&](const XJPart* p)
+        {
+            const XJPartScalarResult* r = p ? p->GetScalarResult() : nullptr;
+            return r && r->GetResultID().resultID == asked.resultID &&
+                           r->GetResultID().secondID == asked.secondID
+                       ? r
+                       : nullptr;
+        };
+        const XJPartScalarResult* result = maps(&part);
+        // Only node values read the part itself, so only they need another
+        // part made for another result; it lives for this call. An
+        // iso-surface without the mapped values maps its iso result: that
+        // is not the one asked for.
+        std::unique_ptr<XJPart> temporary(result ? nullptr : MakeTemporaryPart(part, asked));
+        if (temporary)
+            result = maps(temporary.get());
+        const XJDataPartScalarResult* data = result ? result->GetDataPartResult() : nullptr;
         if (!data)
             return SetError(XJ_ERROR_LOCATION("XJSurfacePath::QueryScalarsHelper"), 1007, "%s",
                             kTextNoResult);
@@ -1664,6 +1732,20 @@ int FindMapping(const XJFrameSet* frameSet, const XJResultID& result, XJDatabase
 }
 } // namespace XJSurfacePathImpl
 
+bool XJSurfacePath::RequireConnectivity()
+{
+    using namespace XJSurfacePathImpl;
+    for (int t = 0; t < m_traversers.GetNumItems(); ++t)
+    {
+        const XJPart* part = m_traversers[t]->m_pPart;
+        const XJDataFEMPart* data = part ? part->GetDataFEMPart() : nullptr;
+        if (data && !data->GetElements())
+            return SetError(XJ_ERROR_LOCATION("XJSurfacePath::InterpolateScalarsOnPath"), 97006,
+                            "%s", kText97006);
+    }
+    return true;
+}
+
 bool XJSurfacePath::InterpolateScalarsOnPath(const XJResultID& result, int stateID,
                                              XJFloatArray& distances, XJFloatArray& values)
 {
@@ -1676,17 +1758,8 @@ bool XJSurfacePath::InterpolateScalarsOnPath(const XJResultID& result, int state
     // Other mappings gather nothing for the points.
     if (mapping < 1 || mapping > 3)
         return false;
-    if (mapping == 3)
-    {
-        for (int t = 0; t < m_traversers.GetNumItems(); ++t)
-        {
-            const XJPart* part = m_traversers[t]->m_pPart;
-            const XJDataFEMPart* data = part ? part->GetDataFEMPart() : nullptr;
-            if (data && !data->GetElements())
-                return SetError(XJ_ERROR_LOCATION("XJSurfacePath::InterpolateScalarsOnPath"), 97006,
-                                "%s", kText97006);
-        }
-    }
+    if (mapping == 3 && !RequireConnectivity())
+        return false;
     XJFloatArray pointValues;
     for (int t = 0; t < m_traversers.GetNumItems(); ++t)
     {
@@ -1761,6 +1834,10 @@ bool XJSurfacePath::InterpolateScalarsOnSamples(const XJResultID& result, int st
                         mapping == 4 ? kTextFaces : kTextFaceNodes);
     if (mapping != 1 && mapping != 2 && mapping != 3)
         return true;
+    // Element-node items of a part without elements would be asked with no
+    // node position: refused here as on the unsampled path.
+    if (mapping == 3 && !RequireConnectivity())
+        return false;
     if (mapping != 2)
     {
         for (int t = 0; t < m_traversers.GetNumItems(); ++t)

@@ -253,7 +253,8 @@ class XJSurfacePath : public XJErrorBase
     bool InterpolateScalarsOnSamples(const XJResultID& result, int stateID, XJFloatArray& distances,
                                      XJFloatArray& values);
     // Values of a derived part's items: node values of the part's own
-    // scalar result when it is the one asked for.
+    // scalar result when it is the one asked for, else of a temporary part
+    // made again by the part's owner with the asked result mapped.
     bool QueryScalarsHelper(const XJPart& part, const XJItemIDRecordArray& items,
                             XJFEMQuerySpec& spec, XJFloatArray& values);
     // One query of the distinct items; a value per given item.
@@ -269,6 +270,12 @@ class XJSurfacePath : public XJErrorBase
     static XJDisplayCutSurface* FindOwnerCutSurface(const XJPart& part, int* index);
 
   private:
+    // A new part (owned by the caller) like the derived part but mapping
+    // the asked result, on the part's frame; null when none can be made.
+    static XJPart* MakeTemporaryPart(const XJPart& part, const XJResultID& result);
+    // False after raising 97006 when a walked part has a data part without
+    // elements.
+    bool RequireConnectivity();
     // The walk of one pair of way points; false after raising the error.
     bool ComputePair(int i);
     void ClearPath();

@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "XJODataFEMGeometry.h"
+#include "XJODataFEMModel.h"
 #include "XJODataInterface.h"
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODataPartResults.h"
 #include "XJODataQuery.h"
+#include "XJODataState.h"
 #include "XJODataValues.h"
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
@@ -24,6 +27,8 @@
 #include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
+#include "XJOGridGenerator.h"
+#include "XJOElementTypes.h"
 #include "XJOIFS.h"
 #include "XJOPart.h"
 #include "XJOPartScalarResult.h"
@@ -636,6 +641,82 @@ TEST(SurfacePath, AcrossTwoPartsASmallGapIsAcceptedALargeOneIsNot)
     }
 }
 
+TEST(SurfacePath, ErrorsNameTheSourceAndKeepTheirTexts)
+{
+    struct Case
+    {
+        int type;
+        std::vector<int> parts, nodes;
+        int code;
+        const char* function;
+        const char* text;
+    };
+    const Case cases[] = {
+        {XJ_PICK_NODE, {0}, {0}, 97004, "XJSurfacePath::SetupFromSelection",
+         "A surface path could not be established:\n\nAt least two nodes or elements must be "
+         "selected."},
+        {XJ_PICK_ELEMENT_FACE, {0, 0}, {0, 3}, 97005, "XJSurfacePath::SetupFromSelection",
+         "A surface path could not be established:\n\nThe current set of selections is not "
+         "suitable as input."},
+        {XJ_PICK_NODE, {0, 1}, {5, 9}, 97007, "XJSurfacePath::ComputePath",
+         "A gap between two path segments was too large.\n\nAdd more way points to facilitate "
+         "traversal along complex surfaces and surface holes\nIf you plot across parts, select "
+         "at least one item on each part contributing to the length plot path."},
+        {XJ_PICK_NODE, {0, 1}, {0, 0}, 97000, "XJSurfacePath::ComputePath",
+         "A surface path could not be established:\n\nA not further specified error occured."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        XJRef<XJFrameSet> frames = Frames({GridPart(4), GridPart(4, 14.0f)});
+        if (c.code == 97000)
+        {
+            // One walker goes back and forth on a line below the other's
+            // triangle (94002), the other finds no way down (94003).
+            frames = Frames({MakePart({{0, 0, 0}, {1, 0, 0}}, {{0, 1}}),
+                             MakePart({{0.5f, 5, 0}, {1.5f, 5, 0}, {0.5f, 6, 0}}, {{0, 1, 2}})});
+        }
+        XJSurfacePath path;
+        XJOArray<XJSelectItem> items;
+        std::vector<XJSelectItem> picked;
+        for (size_t i = 0; i < c.nodes.size(); ++i)
+            picked.push_back(NodeItem(c.parts[i], c.nodes[i]));
+        SetItems(items, picked);
+        EXPECT_FALSE(path.SetupFromSelection(frames.Get(), c.type, items, true));
+        XJError e;
+        path.GetError(e);
+        EXPECT_EQ(e.GetCode(), c.code);
+        EXPECT_STREQ(~e.GetFile(), "XJOSurfacePath");
+        EXPECT_STREQ(~e.GetFunction(), c.function);
+        EXPECT_STREQ(~e.GetText(), c.text);
+    }
+}
+
+TEST(SurfacePath, TheAutomaticSampleCountStopsAt2049)
+{
+    // A unit square and a sliver 1e-4 wide beside it: the walk along the
+    // bottom edge has a segment of 1 and one of 1e-4, so the count would
+    // be floor(2 * 1.0001 / 1e-4) + 1 = 20003 without the limit.
+    const std::vector<XJVector> nodes = {{0, 0, 0}, {1, 0, 0},       {1, 1, 0},
+                                         {0, 1, 0}, {1.0001f, 0, 0}, {1.0001f, 1, 0}};
+    XJRef<XJFrameSet> frames = Frames({MakePart(nodes, {{0, 1, 2, 3}, {1, 4, 5, 2}})});
+    XJSurfacePath path;
+    XJOArray<XJSelectItem> items;
+    SetItems(items, {NodeItem(0, 0), NodeItem(0, 4)});
+    ASSERT_TRUE(path.SetupFromSelection(frames.Get(), XJ_PICK_NODE, items, true))
+        << path.GetErrorCode();
+    ASSERT_EQ(path.GetPathPoints().GetNumItems(), 3);
+    ASSERT_TRUE(path.SetNumSamples(0));
+    path.SetSamplingEnabled(true);
+    const XJVectorArray& s = path.GetSamplePoints();
+    ASSERT_EQ(s.GetNumItems(), 2049);
+    EXPECT_NEAR(path.GetSampleSpacing(), 1.0001 / 2048.0, 1e-7);
+    EXPECT_EQ(s[0], XJVector(0, 0, 0));
+    EXPECT_EQ(s[2048], XJVector(1.0001f, 0, 0));
+    EXPECT_EQ(path.GetSampleParameters()[2048], 1.0f);
+    EXPECT_TRUE(AllFinite(s));
+}
+
 // A data interface answering node, element and element-node queries from
 // functions of the item index, and counting the items it was asked.
 class FieldInterface : public XJDataInterface
@@ -900,10 +981,11 @@ TEST(SurfacePathValues, ElementFaceResultsAreRefusedInBothModes)
             EXPECT_EQ(path.GetErrorCode(), 2002);
             XJError e;
             path.GetError(e);
-            EXPECT_NE(std::string(~e.GetDescription(false, 0))
-                          .find(result == kFaceResult ? "element surface results"
-                                                      : "element surface node results"),
-                      std::string::npos);
+            EXPECT_STREQ(~e.GetText(),
+                         result == kFaceResult
+                             ? "Length plot of element surface results is not supported"
+                             : "Length plot of element surface node results is not supported");
+            EXPECT_STREQ(~e.GetFile(), "XJOSurfacePath");
             EXPECT_EQ(values.GetNumItems(), 0);
         }
     }
@@ -911,6 +993,39 @@ TEST(SurfacePathValues, ElementFaceResultsAreRefusedInBothModes)
     // An unknown result gives nothing either.
     XJFloatArray distances, values;
     EXPECT_FALSE(path.GetScalarsOnPath(XJResultID(77, -1), 0, distances, values));
+}
+
+TEST(SurfacePathValues, ElementNodeResultsNeedTheElementsOfTheDataPart)
+{
+    XJPart* part = GridPart(4);
+    XJRef<XJDataFEMPart> data(new XJDataFEMPart);
+    part->SetDataFEMPart(data.Get());
+    ValueScene scene({part});
+    XJSurfacePath path;
+    XJOArray<XJSelectItem> items;
+    SetItems(items, {NodeItem(0, 0), NodeItem(0, 3)});
+    ASSERT_TRUE(path.SetupFromSelection(scene.frames.Get(), XJ_PICK_NODE, items, true))
+        << path.GetErrorCode();
+    const int kElementNodeResult = 3;
+    for (bool sampled : {false, true})
+    {
+        SCOPED_TRACE(sampled);
+        path.SetSamplingEnabled(sampled);
+        XJFloatArray distances, values;
+        EXPECT_FALSE(
+            path.GetScalarsOnPath(XJResultID(kElementNodeResult, -1), 0, distances, values));
+        XJError e;
+        path.GetError(e);
+        EXPECT_EQ(e.GetCode(), 97006);
+        EXPECT_STREQ(~e.GetFile(), "XJOSurfacePath");
+        EXPECT_STREQ(~e.GetText(),
+                     "Scalars could not be gathered for a surface path:\n\nElement connectivity "
+                     "information is not available locally.\nIf you are running a remote "
+                     "visualization session, restart it using the \"Database\" mode.");
+        EXPECT_EQ(values.GetNumItems(), 0);
+        EXPECT_EQ(distances.GetNumItems(), 0);
+    }
+    EXPECT_EQ(scene.field->queries, 0);
 }
 
 TEST(SurfacePathValues, ADerivedPartReadsItsOwnResult)
@@ -932,7 +1047,11 @@ TEST(SurfacePathValues, ADerivedPartReadsItsOwnResult)
     XJFloatArray values;
     // No result on the part at all.
     EXPECT_FALSE(path.QueryScalarsHelper(cut, items, spec, values));
-    EXPECT_EQ(path.GetErrorCode(), 1007);
+    XJError e;
+    path.GetError(e);
+    EXPECT_EQ(e.GetCode(), 1007);
+    EXPECT_STREQ(~e.GetText(), "The result is not defined for the part");
+    EXPECT_STREQ(~e.GetFunction(), "XJSurfacePath::QueryScalarsHelper");
 
     XJRef<XJPartScalarResult> own(new XJPartScalarResult());
     own->SetResultID(XJResultID(kNodeResult, -1));
@@ -986,6 +1105,287 @@ TEST(SurfacePathValues, TheOwnerOfADerivedPart)
     // A part of no frame has no owner.
     XJPart loose(XJPart::kCutPlane);
     EXPECT_EQ(XJSurfacePath::FindOwnerCutPlane(loose, &index), nullptr);
+}
+
+// A 4 x 4 x 4 hexahedron block on 0..4 with results 0 (per node), 1 (per
+// element) and 2 (per element node) in its frame's state; the frame set's
+// database reads through the given interface, or holds everything already
+// when there is none.
+struct DerivedScene
+{
+    XJDataManager manager{nullptr};
+    XJRef<XJDataState> state{new XJDataState};
+    XJRef<XJFrameSet> frameSet{new XJFrameSet};
+    XJFrame* frame = new XJFrame;
+    XJPart* source = new XJPart(XJPart::kFEMPart);
+
+    explicit DerivedScene(XJDataInterface* reader = nullptr)
+    {
+        XJGridGenerator g;
+        g.m_iNumParts = 1;
+        g.m_iCellsX = g.m_iCellsY = g.m_iCellsZ = 4;
+        g.m_bVaryElementType = false;
+        g.m_iElementType = XJET_Hexahedron;
+        g.m_iNumResults = 3;
+        g.m_box.Set(0, 0, 0, 4, 4, 4);
+        XJRef<XJDataFEMModel> model(new XJDataFEMModel);
+        state->AddFEMModel(model.Get());
+        EXPECT_TRUE(g.CreateGeometry(state.Get(), 0));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(g.CreateScalarResult(state.Get(), i, 0));
+        XJDatabase* database = new XJDatabase;
+        database->SetID(3);
+        if (reader)
+            database->SetInterface(reader);
+        manager.GetDatabases().Add(database);
+        frameSet->SetDataManager(&manager);
+        EXPECT_TRUE(frameSet->GetFrameGenerator()->SetDatabaseID(3));
+        EXPECT_TRUE(frameSet->GetFrameGenerator()->SetStateID(0));
+        EXPECT_TRUE(frameSet->SetNumFrames(1));
+        frame->SetFrameSet(frameSet.Get());
+        frameSet->SetFrame(0, frame);
+        frameSet->SetNumPartAttributes(1);
+        frame->SetDataState(state.Get());
+        XJDataFEMPart* data = model->GetGeometry()->GetPart(0);
+        source->SetDataFEMPart(data);
+        source->SetPartIdentity(state->GetPartIdentity(0, nullptr));
+        XJRef<XJDisplayNodes> display(new XJDisplayNodes);
+        display->SetNodes(data->GetNodes());
+        source->SetDisplayNodes(display.Get());
+        EXPECT_TRUE(frame->SetNumParts(1));
+        frame->SetPart(0, source);
+        source->SetFrame(frame);
+    }
+    ~DerivedScene() { frameSet->SetDataManager(nullptr); }
+
+    // The frame's one derived part of the given kind, mapping result 0; it
+    // carries the identity of the part it was cut from.
+    XJPart* Derived(int kind, XJCutPlane& plane, XJIsoSurface& iso)
+    {
+        XJDerivedObjectList list(115, 2);
+        XJDerivedObjectSettings* record = nullptr;
+        if (kind == XJPart::kCutPlane)
+        {
+            XJCutPlane* p = new XJCutPlane;
+            p->CopyFrom(plane);
+            record = p;
+        }
+        else
+        {
+            XJIsoSurface* i = new XJIsoSurface;
+            i->CopyFrom(iso);
+            record = i;
+        }
+        record->SetID(1);
+        list.Add(record);
+        if (kind == XJPart::kCutPlane)
+            frame->UpdateCutPlanes(list, true, nullptr);
+        else
+            frame->UpdateIsoSurfaces(list, true, nullptr);
+        XJDisplayDerivedObject* owner = kind == XJPart::kCutPlane
+                                            ? static_cast<XJDisplayDerivedObject*>(
+                                                  frame->GetDisplayCutPlane(0))
+                                            : frame->GetDisplayIsoSurface(0);
+        if (!owner || owner->GetNumParts() != 1)
+            return nullptr;
+        XJPart* part = owner->GetPart(0);
+        part->SetPartIdentity(source->GetPartIdentity());
+        return part;
+    }
+};
+
+// The plane x = 1.5 through the block, mapping result 0.
+void PlaneAtX(XJCutPlane& plane)
+{
+    plane.SetPosition(XJVector(1.5f, 0, 0));
+    plane.SetNormal(XJVector(1, 0, 0));
+    plane.SetMappedScalarResultID(XJResultID(0, -1));
+}
+
+// Every node of the part as an item, and a node query for the result.
+void NodeQuery(const XJPart& part, int result, XJItemIDRecordArray& items, XJFEMQuerySpec& spec)
+{
+    const int n = part.GetDisplayNodes()->GetCoordinateArray()->GetNumItems();
+    for (int i = 0; i < n; ++i)
+    {
+        XJItemIDRecord r;
+        r.item = XJIntPair(i, -1);
+        items.SetAt(i, r);
+    }
+    spec.m_aiResultIDs.Add(result);
+    spec.m_iResultSectionID = -1;
+    spec.m_iMapping = 1;
+}
+
+TEST(SurfacePathValues, ADerivedPartAskedForAnotherResultCutsATemporaryPart)
+{
+    for (int kind : {int(XJPart::kCutPlane), int(XJPart::kIsoSurface)})
+    {
+        SCOPED_TRACE(kind);
+        DerivedScene scene;
+        XJCutPlane plane;
+        PlaneAtX(plane);
+        XJIsoSurface iso;
+        iso.SetIsoResultID(XJResultID(0, -1));
+        const XJFloatArray* field =
+            scene.state->GetPartScalarResult(scene.source->GetPartIdentity(), XJResultID(0, -1))
+                ->GetValuesForMapping(XJ_RM_PER_NODE);
+        ASSERT_NE(field, nullptr);
+        const float* b = field->GetData();
+        const auto mm = std::minmax_element(b, b + field->GetNumItems());
+        iso.SetIsoValue(0.5f * (*mm.first + *mm.second));
+        iso.SetMappedScalarResultID(XJResultID(0, -1));
+        XJPart* derived = scene.Derived(kind, plane, iso);
+        ASSERT_NE(derived, nullptr);
+        ASSERT_EQ(derived->GetPartKind(), kind);
+
+        // What the owner's settings give with result 1 mapped instead.
+        std::unique_ptr<XJPart> expected;
+        if (kind == XJPart::kCutPlane)
+        {
+            plane.SetMappedScalarResultID(XJResultID(1, -1));
+            expected.reset(scene.source->CreateCutPlanePart(plane));
+        }
+        else
+        {
+            iso.SetMappedScalarResultID(XJResultID(1, -1));
+            expected.reset(scene.source->CreateIsoSurfacePart(iso));
+        }
+        ASSERT_TRUE(expected);
+        const XJDataPartScalarResult* other = expected->GetScalarResult()->GetDataPartResult();
+        const XJDataPartScalarResult* own = derived->GetScalarResult()->GetDataPartResult();
+
+        XJSurfacePath path;
+        XJItemIDRecordArray items;
+        XJFEMQuerySpec spec;
+        NodeQuery(*derived, 1, items, spec);
+        ASSERT_GT(items.GetNumItems(), 0);
+        XJFloatArray values;
+        ASSERT_TRUE(path.QueryScalarsHelper(*derived, items, spec, values)) << path.GetErrorCode();
+        ASSERT_EQ(values.GetNumItems(), items.GetNumItems());
+        bool differs = false;
+        for (int i = 0; i < values.GetNumItems(); ++i)
+        {
+            EXPECT_FLOAT_EQ(values[i], other->GetNodeValue(i)) << i;
+            differs = differs || values[i] != own->GetNodeValue(i);
+        }
+        // Else the part's own result would have passed as well.
+        EXPECT_TRUE(differs);
+        // The temporary part is gone: the frame and the owner keep what
+        // they had, and the derived part still maps its own result.
+        EXPECT_EQ(scene.frame->GetNumParts(), 1);
+        const XJDisplayDerivedObject* owner =
+            kind == XJPart::kCutPlane
+                ? static_cast<const XJDisplayDerivedObject*>(scene.frame->GetDisplayCutPlane(0))
+                : scene.frame->GetDisplayIsoSurface(0);
+        EXPECT_EQ(owner->GetNumParts(), 1);
+        EXPECT_EQ(owner->GetPart(0), derived);
+        EXPECT_EQ(derived->GetScalarResult()->GetResultID().resultID, 0);
+
+        // A result the frame does not have gives no temporary values.
+        XJFEMQuerySpec missing;
+        XJItemIDRecordArray again;
+        NodeQuery(*derived, 9, again, missing);
+        EXPECT_FALSE(path.QueryScalarsHelper(*derived, again, missing, values));
+        EXPECT_EQ(path.GetErrorCode(), 1007);
+        // Nor does a derived part whose source is not in the frame.
+        derived->SetPartIdentity(XJIdQuad(7, 7, 7, 7));
+        EXPECT_FALSE(path.QueryScalarsHelper(*derived, items, spec, values));
+        EXPECT_EQ(path.GetErrorCode(), 1007);
+    }
+}
+
+TEST(SurfacePathValues, APathOverACutPlaneGivesTheValuesOfAnotherResult)
+{
+    // The reader knows results 0 and 1 per node and state 0, which holds
+    // nothing more to read: the frame's state has both already.
+    FieldInterface* reader = new FieldInterface;
+    DerivedScene scene(reader);
+    XJDatabaseMetaData* meta = scene.manager.GetDatabases()[0]->GetMetaData();
+    for (int id : {0, 1})
+    {
+        XJDataResultInfo* info = new XJDataResultInfo;
+        info->m_iID = id;
+        info->m_mappingType = 1;
+        meta->m_apScalarInfo.Add(info);
+    }
+    XJDataStateInfo* stateInfo = new XJDataStateInfo;
+    stateInfo->m_iID = 0;
+    meta->m_apStateInfo.Add(stateInfo);
+    XJCutPlane plane;
+    PlaneAtX(plane);
+    XJIsoSurface iso;
+    XJPart* derived = scene.Derived(XJPart::kCutPlane, plane, iso);
+    ASSERT_NE(derived, nullptr);
+    plane.SetMappedScalarResultID(XJResultID(1, -1));
+    std::unique_ptr<XJPart> expected(scene.source->CreateCutPlanePart(plane));
+    ASSERT_TRUE(expected);
+    const XJDataPartScalarResult* other = expected->GetScalarResult()->GetDataPartResult();
+    const int last = derived->GetDisplayNodes()->GetCoordinateArray()->GetNumItems() - 1;
+
+    XJSurfacePath path;
+    XJOArray<XJSelectItem> items;
+    std::vector<XJSelectItem> picked;
+    for (int node : {0, last})
+    {
+        XJSelectItem item = NodeItem(0, node);
+        item.m_nPartType = XJ_PICK_PART_CUT_PLANE;
+        item.m_partTypeItem.first = 0;
+        picked.push_back(item);
+    }
+    SetItems(items, picked);
+    ASSERT_TRUE(path.SetupFromSelection(scene.frameSet.Get(), XJ_PICK_NODE, items, true))
+        << path.GetErrorCode();
+    for (bool sampled : {false, true})
+    {
+        SCOPED_TRACE(sampled);
+        path.SetSamplingEnabled(sampled);
+        XJFloatArray distances, values;
+        ASSERT_TRUE(path.GetScalarsOnPath(XJResultID(1, -1), 0, distances, values))
+            << path.GetErrorCode();
+        // A derived part is always read at the path's own points.
+        ASSERT_EQ(values.GetNumItems(), path.GetPathPoints().GetNumItems());
+        int k = 0, nodePoints = 0;
+        for (int t = 0; t < path.GetNumTraversers(); ++t)
+        {
+            const XJIFSTraverser* w = path.GetTraverser(t);
+            for (int i = 0; i < w->GetNumPoints(); ++i, ++k)
+            {
+                if (!w->IsNodePoint(i))
+                    continue;
+                ++nodePoints;
+                EXPECT_FLOAT_EQ(values[k], other->GetNodeValue(w->m_nodes[i])) << k;
+            }
+        }
+        EXPECT_GE(nodePoints, 2);
+        EXPECT_FLOAT_EQ(values[0], other->GetNodeValue(0));
+        EXPECT_FLOAT_EQ(values[values.GetNumItems() - 1], other->GetNodeValue(last));
+    }
+    // Node values of the cut come from the temporary part, not the reader,
+    // and the temporary part is gone.
+    EXPECT_EQ(reader->queries, 0);
+    EXPECT_EQ(scene.frame->GetDisplayCutPlane(0)->GetNumParts(), 1);
+    EXPECT_EQ(derived->GetScalarResult()->GetResultID().resultID, 0);
+}
+
+TEST(SurfacePathValues, AFailedLoadOfTheAskedResultMakesNoTemporaryPart)
+{
+    // The reader knows no states, so loading the generator's first state
+    // fails.
+    DerivedScene scene(new FieldInterface);
+    XJCutPlane plane;
+    PlaneAtX(plane);
+    XJIsoSurface iso;
+    XJPart* derived = scene.Derived(XJPart::kCutPlane, plane, iso);
+    ASSERT_NE(derived, nullptr);
+    XJSurfacePath path;
+    XJItemIDRecordArray items;
+    XJFEMQuerySpec spec;
+    NodeQuery(*derived, 1, items, spec);
+    XJFloatArray values;
+    EXPECT_FALSE(path.QueryScalarsHelper(*derived, items, spec, values));
+    EXPECT_EQ(path.GetErrorCode(), 1007);
+    EXPECT_EQ(values.GetNumItems(), 0);
 }
 
 } // namespace test_surface_path
