@@ -9,13 +9,15 @@ find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
 # libzip stands under the engine's one ZIP layer; TinyXML 2.6 has no CMake or
 # pkg-config file of its own on every system, so it is looked up by name.
 find_package(PkgConfig REQUIRED)
+# libcrypto gives the MD5 digest of archive signatures.
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 find_path(TINYXML_INCLUDE_DIR tinyxml.h REQUIRED)
 find_library(TINYXML_LIBRARY tinyxml REQUIRED)
 
 set(CORVEX_ENGINE_LIBS Threads::Threads TBB::tbb BZip2::BZip2 ZLIB::ZLIB JPEG::JPEG
     X11::X11 X11::Xext X11::Xmu OpenGL::OpenGL OpenGL::GLX OpenGL::GLU
-    PkgConfig::LIBZIP ${TINYXML_LIBRARY})
+    PkgConfig::LIBZIP OpenSSL::Crypto ${TINYXML_LIBRARY})
 
 # Xlib's headers define plain words (None, Bool, Status, Success ...) as
 # macros; the few sources that include them compile on their own so that the

@@ -21,6 +21,8 @@ PACKAGES=(
   xfonts-base xfonts-75dpi xfonts-100dpi
   # engine: ZIP archives (deflate, bzip2, AES) and XML documents (TinyXML 2.6)
   libzip-dev libtinyxml-dev
+  # engine: MD5 digests of archive signatures (libcrypto)
+  libssl-dev
   # engine Qt layer: Qt 5 widgets and its X11 connection
   qtbase5-dev libqt5x11extras5-dev
 )

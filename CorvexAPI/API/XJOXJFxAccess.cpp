@@ -1,6 +1,7 @@
 #include "XJOXJFxAccess.h"
 
 #include "XJOClock.h"
+#include "XJODigitalSignature.h"
 #include "XJOStringArray.h"
 #include "XJOXJFxProperties.h"
 #include "XJOXJFxXmlDocument.h"
@@ -45,7 +46,8 @@ bool IsXmlName(const XJString& name)
 }
 } // namespace XJFxAccessImpl
 
-XJFxAccess::XJFxAccess() : m_bNewFileOpen(false)
+XJFxAccess::XJFxAccess()
+    : m_bNewFileOpen(false), m_bCreateSignature(false), m_sSignatureText(GetDefaultSignatureText())
 {
     SetClassName("XJFxAccess");
 }
@@ -55,10 +57,37 @@ XJFxAccess::~XJFxAccess()
     Close();
 }
 
+XJString XJFxAccess::GetDefaultSignatureText()
+{
+    return XJString("Corvex Pelta integrity text for XJFx contents 1");
+}
+
 bool XJFxAccess::Close()
 {
-    // Without a signature to store, finishing the archive is all there is
-    // to do, for read-only and written archives alike.
+    const char* method = "XJFxAccess::Close";
+    if (IsClosed() || IsReadOnly() || !m_bCreateSignature)
+        return XJZipArchive::Close();
+    // The library drops the password with the archive; entries written
+    // under it must be read back for the digest.
+    const XJString password = GetPassword();
+    if (!XJZipArchive::Close())
+        return false;
+    if (!Reopen())
+        return PushError(XJ_ERROR_LOCATION(method), 1105, "Could not reopen the archive to sign it");
+    if (!password.IsEmpty() && !SetPassword(password))
+    {
+        XJZipArchive::Close();
+        return false;
+    }
+    XJString signature;
+    if (!CreateDigitalSignature(&signature) || !StoreDigitalSignature(signature))
+    {
+        // Nothing was changed since the reopen: closing writes nothing and
+        // the file keeps its earlier signature text.
+        if (!IsClosed())
+            XJZipArchive::Close();
+        return false;
+    }
     return XJZipArchive::Close();
 }
 
@@ -730,5 +759,106 @@ bool XJFxAccess::StoreDigitalSignature(const XJString& signature)
     if (!WriteMainDocument(&document))
         return PushError(XJ_ERROR_LOCATION(method), 1106,
                          "Could not write main document with new digital signature.");
+    return true;
+}
+
+bool XJFxAccess::CreateDigitalSignature(XJString* signature)
+{
+    const char* method = "XJFxAccess::CreateDigitalSignature";
+    if (!signature)
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+    if (IsClosed())
+        return SetError(XJ_ERROR_LOCATION(method), 1104, "Archive is not open.");
+    XJODigitalSignature digest(m_sSignatureText);
+    const int n = GetNumEntries();
+    for (int i = 0; i < n; ++i)
+    {
+        XJString folder;
+        if (!GetEntryFolder(i, folder))
+            continue;
+        const XJString upper = folder.ToUpper();
+        if (!upper.StartsWith("DATABASE") && !upper.StartsWith("CASE"))
+            continue;
+        XJZipMemFile* memory = new XJZipMemFile;
+        XJRefCountClass::Retain(memory);
+        const bool extracted = ExtractFile(i, memory);
+        if (extracted)
+        {
+            // Fed in pieces an int can count.
+            const uint8_t* data = memory->GetData();
+            size_t left = memory->GetLength();
+            while (left > 0)
+            {
+                const int piece = left > 0x40000000u ? 0x40000000 : static_cast<int>(left);
+                digest.Update(data, piece);
+                data += piece;
+                left -= static_cast<size_t>(piece);
+            }
+        }
+        XJRefCountClass::Release(memory);
+        if (!extracted)
+        {
+            // A library failure (a wrong or missing password among them) has
+            // closed the archive; anything else left it as it was.
+            if (IsClosed())
+            {
+                const XJError* e = GetErrorRecord();
+                return SetErrorText(XJ_ERROR_LOCATION(method), 1105,
+                                    e ? e->GetText() : XJString(""));
+            }
+            return PushError(XJ_ERROR_LOCATION(method), 1253, "%s", "");
+        }
+    }
+    *signature = digest.GetSignature();
+    return true;
+}
+
+bool XJFxAccess::VerifyDigitalSignature()
+{
+    XJString computed;
+    XJString stored;
+    if (!CreateDigitalSignature(&computed) || !GetDigitalSignature(&stored))
+        return false;
+    return computed == stored;
+}
+
+bool XJFxAccess::GetFileDetails(bool* compressed, bool* isSigned, bool* encrypted, bool* binary)
+{
+    const char* method = "XJFxAccess::GetFileDetails";
+    if (IsClosed())
+        return SetError(XJ_ERROR_LOCATION(method), 1104, "Archive is not open.");
+    bool anyCompressed = false;
+    bool anyBinary = false;
+    const int n = GetNumEntries();
+    for (int i = 0; i < n && !(anyCompressed && anyBinary); ++i)
+    {
+        XJString name;
+        if (!GetEntryName(i, name))
+            continue;
+        uint64_t packed = 0;
+        uint64_t size = 0;
+        if (!anyCompressed && GetEntrySizes(i, &packed, &size))
+            anyCompressed = size == 0 ||
+                            static_cast<float>(packed) / static_cast<float>(size) * 100.0f < 100.0f;
+        const int slash = name.Find('/', -1, false);
+        const XJString file = slash >= 0 ? name.Mid(slash + 1) : name;
+        const int dot = file.Find('.', -1, false);
+        if (dot >= 0 && file.Mid(dot).ToUpper() == ".DAT")
+            anyBinary = true;
+    }
+    if (compressed)
+        *compressed = anyCompressed;
+    if (binary)
+        *binary = anyBinary;
+    // Whether the file holds encrypted entries, not whether a password has
+    // been set on this object. Asked before the main document is read: a
+    // read without the password closes the archive.
+    if (encrypted)
+        *encrypted = HasEncryptedEntries();
+    if (isSigned)
+    {
+        XJString stored;
+        *isSigned = GetDigitalSignature(&stored) && !stored.IsBlank();
+    }
     return true;
 }

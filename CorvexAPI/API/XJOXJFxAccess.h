@@ -25,7 +25,16 @@ class XJFxAccess : public XJZipArchive
     XJFxAccess();
     ~XJFxAccess() override;
 
+    // A file opened for writing is completed, then signed when asked.
     bool Close() override;
+
+    // When set, Close signs a file that was opened for writing.
+    void SetCreateDigitalSignature(bool create) { m_bCreateSignature = create; }
+    // The text mixed into every signature after the contents; a file signed
+    // under one text verifies only under the same text.
+    void SetSignatureText(const XJString& text) { m_sSignatureText = text; }
+    const XJString& GetSignatureText() const { return m_sSignatureText; }
+    static XJString GetDefaultSignatureText();
 
     // The file exists, opens as a ZIP archive and holds "XJF.xml".
     static bool IsXJFxFile(const XJString& path);
@@ -39,6 +48,9 @@ class XJFxAccess : public XJZipArchive
     int GetVendorID();
     bool SetVendorID(int id);
     bool GetExportDate(XJDateTime* dateTime);
+    // Facts about the whole archive; each pointer may be null. Encrypted
+    // tells whether any entry is encrypted, whatever password is set.
+    bool GetFileDetails(bool* compressed, bool* isSigned, bool* encrypted, bool* binary);
 
     bool AddDatabase(XJFxXmlDocument* document, bool overwrite);
     bool AddCase(XJFxXmlDocument* document, bool overwrite);
@@ -66,6 +78,11 @@ class XJFxAccess : public XJZipArchive
     // The text of FileInfo/DigitalSignature; empty when the file is not
     // signed.
     bool GetDigitalSignature(XJString* signature);
+    // The signature of every entry in a database or case folder, in
+    // directory order, as the archive holds them now.
+    bool CreateDigitalSignature(XJString* signature);
+    // The computed signature equals the stored one.
+    bool VerifyDigitalSignature();
     bool StoreDigitalSignature(const XJString& signature);
 
     // VPCID 0 removes a stored configuration.
@@ -90,6 +107,8 @@ class XJFxAccess : public XJZipArchive
     XJString m_newFileName;
     std::string m_newFileData;
     bool m_bNewFileOpen;
+    bool m_bCreateSignature;
+    XJString m_sSignatureText;
 };
 
 #endif

@@ -294,6 +294,30 @@ bool XJZipArchive::HasEncryptedEntries()
     return false;
 }
 
+XJString XJZipArchive::GetPassword() const
+{
+    return m_pLayer->GetPassword();
+}
+
+int XJZipArchive::GetNumEntries() const
+{
+    if (IsClosed())
+        return -1;
+    const int64_t n = m_pLayer->GetNumEntries();
+    return n < 0 ? -1 : n > INT_MAX ? INT_MAX : static_cast<int>(n);
+}
+
+bool XJZipArchive::GetEntryName(int index, XJString& name) const
+{
+    return !IsClosed() && m_pLayer->GetEntryName(index, name);
+}
+
+bool XJZipArchive::GetEntrySizes(int index, uint64_t* compressed, uint64_t* uncompressed) const
+{
+    return compressed && uncompressed && !IsClosed() &&
+           m_pLayer->GetEntrySizes(index, compressed, uncompressed);
+}
+
 // ---------------------------------------------------------------- look-up
 
 int XJZipArchive::FindFile(const XJString& name)

@@ -66,6 +66,8 @@ class XJZipArchive : public XJObject, public XJErrorBase
     bool SetPassword(const XJString& password);
     void SetCompression(int level, int smartLevel, int bufferSize);
     bool HasEncryptedEntries();
+    // The password set on the open archive; empty when none.
+    XJString GetPassword() const;
     char GetPathSeparator() const { return '\\'; }
 
     // Declared entry sizes above this are refused before anything is read.
@@ -76,6 +78,10 @@ class XJZipArchive : public XJObject, public XJErrorBase
     int FindFileHash(const XJString& name);
     void BuildHashTable();
     bool GetEntryFolder(int index, XJString& folder);
+    // Entries by index in directory order; -1 when the archive is closed.
+    int GetNumEntries() const;
+    bool GetEntryName(int index, XJString& name) const;
+    bool GetEntrySizes(int index, uint64_t* compressed, uint64_t* uncompressed) const;
     bool FindFiles(const XJString& folder, bool recursive, XJStringArray* names);
     bool FindFolders(const XJString& folder, bool recursive, XJStringArray* folders);
     int GetNextFolderNumber(const XJString& folder, const XJString& prefix);

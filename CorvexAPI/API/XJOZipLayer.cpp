@@ -523,6 +523,25 @@ int64_t XJZipLayer::Locate(const char* name) const
     return zip_name_locate(m_pImpl->archive, name, 0);
 }
 
+bool XJZipLayer::GetEntrySizes(int64_t index, uint64_t* compressed,
+                               uint64_t* uncompressed) const
+{
+    if (const XJZipLayerImpl::Pending* pending = m_pImpl->FindPending(index))
+    {
+        *compressed = *uncompressed = pending->length;
+        return true;
+    }
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (!m_pImpl->archive || index < 0 ||
+        zip_stat_index(m_pImpl->archive, static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
+        !(st.valid & ZIP_STAT_SIZE))
+        return false;
+    *uncompressed = st.size;
+    *compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : st.size;
+    return true;
+}
+
 bool XJZipLayer::IsEncrypted(int64_t index) const
 {
     zip_stat_t st;
@@ -779,6 +798,11 @@ XJZipLayerResult XJZipLayer::RenameEntry(int64_t index, const char* newName)
 bool XJZipLayer::IsAES256Supported()
 {
     return zip_encryption_method_supported(ZIP_EM_AES_256, 1) != 0;
+}
+
+XJString XJZipLayer::GetPassword() const
+{
+    return m_pImpl->password;
 }
 
 XJZipLayerResult XJZipLayer::SetPassword(const char* password)

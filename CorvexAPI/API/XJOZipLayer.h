@@ -90,6 +90,9 @@ class XJZipLayer
     bool GetEntryName(int64_t index, XJString& name) const;
     int64_t Locate(const char* name) const;
     bool IsEncrypted(int64_t index) const;
+    // Sizes as the directory records them; an entry added since the archive
+    // was opened is not compressed yet and reports its length for both.
+    bool GetEntrySizes(int64_t index, uint64_t* compressed, uint64_t* uncompressed) const;
 
     // The entry's bytes in a buffer from malloc (null for an empty entry).
     // A declared size above maxSize is refused before anything is allocated;
@@ -109,6 +112,8 @@ class XJZipLayer
     // password, which also opens encrypted entries when they are read.
     XJZipLayerResult SetPassword(const char* password);
     static bool IsAES256Supported();
+    // The password set on the open archive; empty when none (or closed).
+    XJString GetPassword() const;
 
   private:
     XJZipLayerResult Fail(const char* description);

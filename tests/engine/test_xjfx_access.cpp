@@ -505,3 +505,379 @@ TEST(XJFxAccess, SignatureTextSnapshotsAndEntriesInChunks)
     EXPECT_FALSE(a.access.StoreDigitalSignature("X"));
     EXPECT_EQ(Text(a.access), "<DigitalSignature> not found in main document.");
 }
+
+#include "XJODigitalSignature.h"
+
+#include <vector>
+
+namespace test_xjfx_access
+{
+struct Entry
+{
+    const char* name;
+    std::string data;
+};
+
+struct WriteOptions
+{
+    const char* password = nullptr;
+    int level = -1;
+    bool sign = true;
+    const char* text = nullptr; // null: the default signature text
+};
+
+// An XJFx archive in memory: the main document, then the entries in the
+// order given; closed, and so signed when asked. The caller releases it.
+XJZipMemFile* Written(const std::vector<Entry>& entries, const WriteOptions& options)
+{
+    XJZipMemFile* mem = new XJZipMemFile;
+    XJRefCountClass::Retain(mem);
+    XJFxAccess access;
+    EXPECT_TRUE(access.Open(mem, 2));
+    access.SetCreateDigitalSignature(options.sign);
+    if (options.text)
+        access.SetSignatureText(options.text);
+    if (options.password)
+        EXPECT_TRUE(access.SetPassword(options.password));
+    access.SetCompression(options.level, 7, 65536);
+    XJFxXmlDocument main(true);
+    XJDateTime when;
+    EXPECT_TRUE(main.CreateMainDocument("Corvex Pelta", "Brannic", 12, &when));
+    EXPECT_TRUE(access.WriteXmlFile("XJF.xml", &main, false));
+    for (const Entry& e : entries)
+        EXPECT_TRUE(access.WriteDataRaw(e.name, e.data.data(), static_cast<int>(e.data.size()),
+                                        false))
+            << e.name;
+    EXPECT_TRUE(access.Close()) << Text(access);
+    return mem;
+}
+
+// The signature the archive stores, read with the password (if any).
+std::string Stored(XJZipMemFile* mem, const char* password = nullptr)
+{
+    XJFxAccess access;
+    EXPECT_TRUE(access.Open(mem, 1));
+    if (password)
+        EXPECT_TRUE(access.SetPassword(password));
+    XJString signature("unread");
+    EXPECT_TRUE(access.GetDigitalSignature(&signature)) << Text(access);
+    return ~signature;
+}
+
+bool IsUpperHex32(const std::string& s)
+{
+    if (s.size() != 32)
+        return false;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
+            return false;
+    return true;
+}
+
+const std::vector<Entry> kDigested = {{"Database001\\Nodes.dat", "node bytes"},
+                                      {"Case001\\Case.txt", "case bytes"}};
+} // namespace test_xjfx_access
+
+TEST(XJODigitalSignature, MD5VectorsWithAnEmptyText)
+{
+    const struct
+    {
+        const char* input;
+        const char* digest;
+    } vectors[] = {
+        {"", "D41D8CD98F00B204E9800998ECF8427E"},
+        {"a", "0CC175B9C0F1B6A831C399E269772661"},
+        {"abc", "900150983CD24FB0D6963F7D28E17F72"},
+        {"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
+        {"abcdefghijklmnopqrstuvwxyz", "C3FCD3D76192E4007DFB496CCA67E13B"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57EDF4A22BE3C955AC49DA2E2107B67A"},
+    };
+    for (const auto& v : vectors)
+    {
+        XJODigitalSignature whole("");
+        EXPECT_EQ(whole.ComputeSignature(v.input), v.digest) << v.input;
+        // The same bytes fed in two pieces.
+        const std::string in = v.input;
+        XJODigitalSignature pieces("");
+        pieces.Update(in.data(), static_cast<int>(in.size() / 2));
+        pieces.Update(XJString(in.substr(in.size() / 2).c_str()));
+        EXPECT_EQ(pieces.GetSignature(), v.digest) << v.input;
+    }
+    // A spent digest starts afresh instead of feeding a finished state.
+    XJODigitalSignature again("");
+    again.Update(XJString("abc"));
+    EXPECT_EQ(again.GetSignature(), "900150983CD24FB0D6963F7D28E17F72");
+    again.Update(XJString("abc"));
+    EXPECT_EQ(again.GetSignature(), "900150983CD24FB0D6963F7D28E17F72");
+    // The trailing text goes in last: "ab" then "c" is MD5("abc").
+    XJODigitalSignature trailing("c");
+    EXPECT_EQ(trailing.ComputeSignature("ab"), "900150983CD24FB0D6963F7D28E17F72");
+    // The default text makes it the program's own digest, still 32 digits.
+    ASSERT_EQ(XJFxAccess::GetDefaultSignatureText().GetLength(), 47);
+    XJODigitalSignature own(XJFxAccess::GetDefaultSignatureText());
+    const std::string mixed = ~own.ComputeSignature("abc");
+    EXPECT_TRUE(IsUpperHex32(mixed)) << mixed;
+    EXPECT_NE(mixed, "900150983CD24FB0D6963F7D28E17F72");
+}
+
+TEST(XJFxAccess, SignatureCoversDatabaseAndCaseFoldersOnly)
+{
+    // Only the main document: the digest of the text alone.
+    WriteOptions abc;
+    abc.text = "abc";
+    XJZipMemFile* alone = Written({}, abc);
+    EXPECT_EQ(Stored(alone), "900150983CD24FB0D6963F7D28E17F72");
+    XJRefCountClass::Release(alone);
+    XJZipMemFile* aloneDefault = Written({}, WriteOptions());
+    EXPECT_EQ(Stored(aloneDefault),
+              ~XJODigitalSignature(XJFxAccess::GetDefaultSignatureText()).ComputeSignature(""));
+    XJRefCountClass::Release(aloneDefault);
+
+    // With an empty text the signature is MD5 of the digested bytes in
+    // directory order: "a" then "bc". A top-level entry and folder Data
+    // would change it.
+    WriteOptions plain;
+    plain.text = "";
+    XJZipMemFile* mixed = Written({{"Database-TOC.xml", "zzz"},
+                                   {"database002\\Blocks\\x.bin", "a"},
+                                   {"Data\\z.bin", "q"},
+                                   {"Cases\\y.txt", "bc"}},
+                                  plain);
+    EXPECT_EQ(Stored(mixed), "900150983CD24FB0D6963F7D28E17F72");
+    XJRefCountClass::Release(mixed);
+
+    // Decrypted, uncompressed bytes are digested: password and level do not
+    // matter.
+    const struct
+    {
+        const char* password;
+        int level;
+    } variants[] = {{nullptr, -1}, {nullptr, 0}, {"one", 9}, {"two", 1}};
+    std::string first;
+    for (const auto& v : variants)
+    {
+        WriteOptions options;
+        options.password = v.password;
+        options.level = v.level;
+        XJZipMemFile* mem = Written(kDigested, options);
+        const std::string stored = Stored(mem, v.password);
+        EXPECT_TRUE(IsUpperHex32(stored)) << stored;
+        if (first.empty())
+            first = stored;
+        EXPECT_EQ(stored, first) << (v.password ? v.password : "") << " " << v.level;
+        XJRefCountClass::Release(mem);
+    }
+
+    // The same digested entries stored in the other order.
+    XJZipMemFile* swapped = Written({kDigested[1], kDigested[0]}, WriteOptions());
+    EXPECT_NE(Stored(swapped), first);
+    XJRefCountClass::Release(swapped);
+
+    // Written without the flag: no signature.
+    WriteOptions unsigned_;
+    unsigned_.sign = false;
+    XJZipMemFile* bare = Written(kDigested, unsigned_);
+    EXPECT_EQ(Stored(bare), "");
+    XJRefCountClass::Release(bare);
+}
+
+TEST(XJFxAccess, VerifyingAfterChanges)
+{
+    XJZipMemFile* mem = Written(kDigested, WriteOptions());
+    {
+        XJFxAccess access;
+        ASSERT_TRUE(access.Open(mem, 0));
+        EXPECT_TRUE(access.VerifyDigitalSignature()) << Text(access);
+        // The main document is not digested.
+        ASSERT_TRUE(access.SetVendorID(99));
+        EXPECT_TRUE(access.VerifyDigitalSignature());
+        // One byte of a database file.
+        ASSERT_TRUE(access.WriteDataRaw("Database001\\Nodes.dat", "node bytez", 10, true));
+        EXPECT_FALSE(access.VerifyDigitalSignature());
+        // Read-only or not, Close without the flag never signs.
+        EXPECT_TRUE(access.Close());
+    }
+    EXPECT_FALSE(Stored(mem).empty());
+    {
+        XJFxAccess access;
+        ASSERT_TRUE(access.Open(mem, 1));
+        EXPECT_FALSE(access.VerifyDigitalSignature());
+        // A read-only archive is only closed, even with the flag.
+        access.SetCreateDigitalSignature(true);
+        EXPECT_TRUE(access.Close());
+    }
+    {
+        XJFxAccess access;
+        ASSERT_TRUE(access.Open(mem, 1));
+        EXPECT_FALSE(access.VerifyDigitalSignature());
+    }
+    XJRefCountClass::Release(mem);
+
+    // Signed under one text, checked under another.
+    XJZipMemFile* signedFile = Written(kDigested, WriteOptions());
+    XJFxAccess other;
+    other.SetSignatureText("another text entirely");
+    ASSERT_TRUE(other.Open(signedFile, 1));
+    EXPECT_FALSE(other.VerifyDigitalSignature());
+    other.SetSignatureText(XJFxAccess::GetDefaultSignatureText());
+    EXPECT_TRUE(other.VerifyDigitalSignature());
+    other.Close();
+    XJRefCountClass::Release(signedFile);
+
+    // Appending with the flag signs again.
+    WriteOptions unsignedOptions;
+    unsignedOptions.sign = false;
+    XJZipMemFile* appended = Written(kDigested, unsignedOptions);
+    {
+        XJFxAccess access;
+        ASSERT_TRUE(access.Open(appended, 0));
+        access.SetCreateDigitalSignature(true);
+        ASSERT_TRUE(access.WriteDataRaw("Case002\\More.txt", "more", 4, false));
+        EXPECT_TRUE(access.Close()) << Text(access);
+    }
+    {
+        XJFxAccess access;
+        ASSERT_TRUE(access.Open(appended, 1));
+        EXPECT_TRUE(access.VerifyDigitalSignature());
+        XJString stored;
+        EXPECT_TRUE(access.GetDigitalSignature(&stored));
+        EXPECT_TRUE(IsUpperHex32(~stored));
+    }
+    XJRefCountClass::Release(appended);
+}
+
+TEST(XJFxAccess, SigningFailures)
+{
+    // An entry the archive refuses to extract: 1253, the archive stays open.
+    XJZipMemFile* mem = Written(kDigested, WriteOptions());
+    {
+        XJFxAccess access;
+        ASSERT_TRUE(access.Open(mem, 1));
+        access.SetMaxEntrySize(4);
+        XJString signature("kept");
+        EXPECT_FALSE(access.CreateDigitalSignature(&signature));
+        EXPECT_EQ(Code(access), 1253);
+        EXPECT_EQ(signature, "kept");
+        EXPECT_FALSE(access.IsClosed());
+        EXPECT_FALSE(access.CreateDigitalSignature(nullptr));
+        EXPECT_EQ(Code(access), 1004);
+    }
+    // Close fails to sign: 0, closed, and the file keeps its old signature.
+    const std::string before = Stored(mem);
+    {
+        XJFxAccess access;
+        ASSERT_TRUE(access.Open(mem, 0));
+        access.SetCreateDigitalSignature(true);
+        ASSERT_TRUE(access.WriteDataRaw("Case001\\Extra.txt", "0123456789", 10, false));
+        access.SetMaxEntrySize(4);
+        EXPECT_FALSE(access.Close());
+        EXPECT_EQ(Code(access), 1253);
+        EXPECT_TRUE(access.IsClosed());
+    }
+    EXPECT_EQ(Stored(mem), before);
+    XJFxAccess check;
+    ASSERT_TRUE(check.Open(mem, 1));
+    EXPECT_GE(check.FindFile("Case001\\Extra.txt"), 0);
+    EXPECT_FALSE(check.VerifyDigitalSignature());
+    check.Close();
+    XJRefCountClass::Release(mem);
+
+    // Encrypted entries without or with a wrong password: 1105, closed.
+    WriteOptions secret;
+    secret.password = "right";
+    XJZipMemFile* encrypted = Written(kDigested, secret);
+    for (const char* password : {static_cast<const char*>(nullptr), "wrong"})
+    {
+        XJFxAccess access;
+        ASSERT_TRUE(access.Open(encrypted, 1));
+        if (password)
+            ASSERT_TRUE(access.SetPassword(password));
+        XJString signature;
+        EXPECT_FALSE(access.CreateDigitalSignature(&signature));
+        EXPECT_EQ(Code(access), 1105) << (password ? password : "none");
+        EXPECT_EQ(Text(access).rfind("Error returned from file access library : ", 0), 0u)
+            << Text(access);
+        EXPECT_TRUE(access.IsClosed());
+        EXPECT_FALSE(access.VerifyDigitalSignature());
+    }
+    XJRefCountClass::Release(encrypted);
+}
+
+TEST(XJFxAccess, FileDetails)
+{
+    const struct
+    {
+        std::vector<Entry> entries;
+        const char* password;
+        int level;
+        bool sign;
+        bool compressed, isSigned, encrypted, binary;
+    } cases[] = {
+        // Stored entries, one of them a ".DaT" file.
+        {{{"Database001\\Nodes0001.DaT", "123456"}}, nullptr, 0, false, false, false, false, true},
+        // An empty entry counts as compressed.
+        {{{"Database001\\Nodes0001.DaT", "123456"}, {"Case001\\Empty.txt", ""}},
+         nullptr,
+         0,
+         true,
+         true,
+         true,
+         false,
+         true},
+        // Deflated text; ".dat" only as the last extension counts.
+        {{{"Database001\\Nodes.dat.txt", std::string(4000, 'x')}}, nullptr, 9, false, true, false,
+         false, false},
+        // Encrypted entries.
+        {{{"Case001\\Case.txt", "case"}}, "pw", 0, true, false, true, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        WriteOptions options;
+        options.password = c.password;
+        options.level = c.level;
+        options.sign = c.sign;
+        XJZipMemFile* mem = Written(c.entries, options);
+        XJFxAccess access;
+        ASSERT_TRUE(access.Open(mem, 1));
+        if (c.password)
+            ASSERT_TRUE(access.SetPassword(c.password));
+        bool compressed = !c.compressed, isSigned = !c.isSigned, encrypted = !c.encrypted,
+             binary = !c.binary;
+        ASSERT_TRUE(access.GetFileDetails(&compressed, &isSigned, &encrypted, &binary))
+            << Text(access);
+        EXPECT_EQ(compressed, c.compressed) << c.entries[0].name;
+        EXPECT_EQ(isSigned, c.isSigned) << c.entries[0].name;
+        EXPECT_EQ(encrypted, c.encrypted) << c.entries[0].name;
+        EXPECT_EQ(binary, c.binary) << c.entries[0].name;
+        EXPECT_TRUE(access.GetFileDetails(nullptr, nullptr, nullptr, nullptr));
+        access.Close();
+        XJRefCountClass::Release(mem);
+    }
+
+    // A password set on a file without encrypted entries does not make it
+    // encrypted; an encrypted file read without one is.
+    XJZipMemFile* clear = Written(kDigested, WriteOptions());
+    XJFxAccess withPassword;
+    ASSERT_TRUE(withPassword.Open(clear, 1));
+    ASSERT_TRUE(withPassword.SetPassword("pw"));
+    bool encrypted = true;
+    ASSERT_TRUE(withPassword.GetFileDetails(nullptr, nullptr, &encrypted, nullptr));
+    EXPECT_FALSE(encrypted);
+    withPassword.Close();
+    XJRefCountClass::Release(clear);
+
+    WriteOptions secret;
+    secret.password = "pw";
+    XJZipMemFile* hidden = Written(kDigested, secret);
+    XJFxAccess without;
+    ASSERT_TRUE(without.Open(hidden, 1));
+    encrypted = false;
+    ASSERT_TRUE(without.GetFileDetails(nullptr, nullptr, &encrypted, nullptr));
+    EXPECT_TRUE(encrypted);
+    without.Close();
+    XJRefCountClass::Release(hidden);
+
+    XJFxAccess closed;
+    EXPECT_FALSE(closed.GetFileDetails(nullptr, nullptr, nullptr, nullptr));
+}

@@ -26,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     XJRefCountClass::Retain(mem);
     {
         XJFxAccess access;
+        // Closing signs the archive, so the digest runs over the fuzz bytes.
+        access.SetCreateDigitalSignature(true);
         if (access.Open(mem, 2) &&
             access.WriteDataRaw("XJF.xml", data, static_cast<int>(size), false) &&
             access.WriteDataRaw("Case001\\Case.xml", data, static_cast<int>(size), false) &&
@@ -56,6 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             XJString signature;
             if (access.GetDigitalSignature(&signature))
                 access.StoreDigitalSignature(signature);
+            bool facts[4];
+            access.GetFileDetails(&facts[0], &facts[1], &facts[2], &facts[3]);
+            access.VerifyDigitalSignature();
             XJStringArray names;
             XJFxAccess::GetCaseNames(&access, &names);
             XJFxViewportConfiguration configuration;
