@@ -122,6 +122,7 @@ void writeSample(const std::string& path)
 
 void checkSample(const std::string& path)
 {
+    ReportCapture cap;
     Lib l;
     ASSERT_EQ(l.open(path, 1), 0);
     ASSERT_EQ(l.num(), 3);
@@ -153,6 +154,8 @@ void checkSample(const std::string& path)
     EXPECT_EQ(nodes, 2);
     vdm_DataFunClose(l.df);
     EXPECT_EQ(vdm_DataFunError(l.df), 0);
+    // a clean read and close reports nothing, not even from freeing
+    EXPECT_TRUE(cap.reports().empty());
 }
 
 TEST(VdmNatLib, NewFileLayoutAndRoundTrip)

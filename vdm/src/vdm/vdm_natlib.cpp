@@ -94,6 +94,13 @@ int attWord(int type)
     }
 }
 
+/* The kit's free refuses NULL loudly; most of these arrays may not exist. */
+void dropMem(void* mem)
+{
+    if (mem)
+        vut_freeMem(mem);
+}
+
 void reverseWords(void* v, int64_t bytes, int word)
 {
     unsigned char* b = (unsigned char*)v;
@@ -287,6 +294,11 @@ bool readRecord(vdm_NatLib* p, int i, int64_t filebytes)
     int nl = p->w1 < VDM_NAME_MAX ? p->w1 : VDM_NAME_MAX;
     memcpy(name, rec.data() + 3 * ws, (size_t)nl);
     name[nl - 1] = '\0';
+    if (name[0] == '\0')
+    {
+        fail(p, op, SYS_ERROR_FORMAT, "Read dataset");
+        return false;
+    }
     vdm_Dataset* d = vdm_DatasetBegin();
     vdm_DataLoc* loc = vdm_DataLocBegin();
     if (!d || !loc)
@@ -322,7 +334,7 @@ bool readRecord(vdm_NatLib* p, int i, int64_t filebytes)
         int word = attWord((int)atype);
         if (p->format < 5 && atype == 3)
             alen += 1;
-        if (word == 0 || alen < 0 || alen > p->w3 / word + (atype == 3 ? 1 : 0))
+        if (word == 0 || alen < 1 || alen > p->w3 / word + (atype == 3 ? 1 : 0))
         {
             vdm_DatasetEnd(d);
             vdm_DataLocEnd(loc);
@@ -487,9 +499,9 @@ void countEntities(vdm_NatLib* p)
 
 void release(vdm_NatLib* p)
 {
-    vut_freeMem(p->offsets);
-    vut_freeMem(p->sizes);
-    vut_freeMem(p->dirty);
+    dropMem(p->offsets);
+    dropMem(p->sizes);
+    dropMem(p->dirty);
     p->offsets = p->sizes = NULL;
     p->dirty = NULL;
     p->tablecap = 0;
@@ -607,9 +619,9 @@ void vdm_NatLibTerm(vdm_NatLib* p)
         p->io = NULL;
         release(p);
     }
-    vut_freeMem(p->stack);
+    dropMem(p->stack);
     p->stack = NULL;
-    vut_freeMem(p->connsizes);
+    dropMem(p->connsizes);
     p->connsizes = NULL;
     vdm_NatLibioEnd(p->io);
     p->io = NULL;
@@ -1148,7 +1160,7 @@ void vdm_NatLibInqNumDataset(vdm_NatLib* p, int* num)
 
 void vdm_NatLibSetConnSizes(vdm_NatLib* p, int count, const int* sizes)
 {
-    vut_freeMem(p->connsizes);
+    dropMem(p->connsizes);
     p->connsizes = NULL;
     p->nconnsizes = 0;
     if (count <= 0 || !sizes)
