@@ -306,6 +306,97 @@ TEST(VdmNatLib, UpdatedBigEndianFileStaysBigEndian)
     std::remove(path.c_str());
 }
 
+TEST(VdmNatLib, AppendedNativeFileFollowsOwnDatasets)
+{
+    const std::string first = tempPath("own");
+    const std::string second = tempPath("appended");
+    writeSample(first);
+    {
+        Lib l;
+        ASSERT_EQ(l.open(second, 2), 0);
+        const float f[2] = {2.5f, -1.0f};
+        l.def("T.N", 2, 1, 2, SYS_SINGLE, f);
+        vdm_DataFunClose(l.df);
+    }
+    Lib l;
+    ASSERT_EQ(l.open(first, 1), 0);
+    vdm_DataFunAppend(l.df, second.c_str(), VDM_NATIVE);
+    ASSERT_EQ(vdm_DataFunError(l.df), 0);
+    ASSERT_EQ(l.num(), 4);
+    EXPECT_EQ(l.name(3), "T.N");
+    float f[2] = {};
+    vdm_DataFunReadDataset(l.df, 3, f);
+    EXPECT_EQ(vdm_DataFunError(l.df), 0);
+    EXPECT_EQ(f[0], 2.5f);
+    EXPECT_EQ(f[1], -1.0f);
+    int ints[6] = {};
+    vdm_DataFunReadDataset(l.df, 0, ints);
+    EXPECT_EQ(ints[3], 400000);
+    vdm_DataFunClose(l.df);
+    EXPECT_EQ(vdm_DataFunError(l.df), 0);
+    std::remove(first.c_str());
+    std::remove(second.c_str());
+}
+
+/* The oldest layout: int32 fields, 256-byte records, format 1 widths. */
+std::vector<unsigned char> recordFile()
+{
+    auto put32 = [](std::vector<unsigned char>& b, size_t at, int32_t v) {
+        std::memcpy(b.data() + at, &v, 4);
+    };
+    const int32_t table = 4096 * 4 + 8, tableRecs = (table - 1) / 256 + 1;
+    const int32_t offRec = 2, sizRec = offRec + tableRecs, recRec = sizRec + tableRecs;
+    const int32_t dataRec = recRec + 1, recBytes = 32 + 32 + (16 + 32 + 8) + 8;
+    std::vector<unsigned char> b((size_t)dataRec * 256 + 12 + 8, 0);
+    put32(b, 0, 31601);
+    put32(b, 12, dataRec + 1);
+    const int32_t base[7] = {1, 1, 1, offRec, table, sizRec, table};
+    for (int k = 0; k < 7; k++)
+        put32(b, 256 + 4 * (size_t)k, base[k]);
+    put32(b, (size_t)offRec * 256, recRec);
+    put32(b, (size_t)sizRec * 256, recBytes);
+    size_t r = (size_t)recRec * 256;
+    put32(b, r, 12);
+    put32(b, r + 4, dataRec);
+    put32(b, r + 8, 20);
+    std::memcpy(&b[r + 12], "P.N:1", 5);
+    const int32_t tail[5] = {3, 1, 3, SYS_INTEGER, 1};
+    for (int k = 0; k < 5; k++)
+        put32(b, r + 44 + 4 * (size_t)k, tail[k]);
+    std::memcpy(&b[r + 64], "Title", 5);
+    put32(b, r + 80, 2);
+    put32(b, r + 84, SYS_TEXT);
+    std::memcpy(&b[r + 88], "Hi", 2);
+    for (int k = 0; k < 3; k++)
+        put32(b, (size_t)dataRec * 256 + 4 * (size_t)k, 10 * (k + 1));
+    return b;
+}
+
+TEST(VdmNatLib, OldRecordFileReadsAndRefusesWrites)
+{
+    const std::string path = tempPath("records");
+    spill(path, recordFile());
+    ReportCapture cap;
+    Lib l;
+    ASSERT_EQ(l.open(path, 1), 0);
+    ASSERT_EQ(l.num(), 1);
+    EXPECT_EQ(l.name(0), "P.N:1");
+    int v[3] = {};
+    vdm_DataFunReadDataset(l.df, 0, v);
+    ASSERT_EQ(vdm_DataFunError(l.df), 0);
+    EXPECT_EQ(v[0], 10);
+    EXPECT_EQ(v[2], 30);
+    char text[300] = "";
+    vdm_DataFunAttValue(l.df, 0, 0, text);
+    EXPECT_STREQ(text, "Hi");
+    vdm_DataFunWriteDataset(l.df, 0, v);
+    EXPECT_EQ(vdm_DataFunError(l.df), SYS_ERROR_OPERATION);
+    EXPECT_EQ(cap.reports().back().text, "Write operation not permitted");
+    vdm_DataFunClose(l.df);
+    EXPECT_EQ(vdm_DataFunError(l.df), 0);
+    std::remove(path.c_str());
+}
+
 TEST(VdmNatLib, TablesGrowPast4096)
 {
     const std::string path = tempPath("grow");

@@ -507,7 +507,18 @@ void release(vdm_NatLib* p)
     p->tablecap = 0;
     if (p->own)
     {
-        vdm_LibraryFreeObjects(p->own, freeLoc);
+        /* appended datasets carry their own readers' objects, not locators */
+        int nown = 0;
+        vdm_LibraryNumDataset(p->own, &nown);
+        if (p->frame.plex && p->frame.firstappended < nown)
+            nown = p->frame.firstappended;
+        vdm_LibFrameCloseChain(&p->frame);
+        for (int i = 0; i < nown; i++)
+        {
+            vdm_Dataset* d = datasetAt(p->own, i);
+            if (d)
+                vdm_DatasetFreeObject(d, freeLoc);
+        }
         vdm_LibraryEnd(p->own);
     }
     p->own = NULL;
