@@ -397,6 +397,33 @@ TEST(VdmNatLib, OldRecordFileReadsAndRefusesWrites)
     std::remove(path.c_str());
 }
 
+void abortWhileReading(void* obj, void* data)
+{
+    vdm_NatLib* nat = (vdm_NatLib*)obj;
+    int state = 0;
+    vdm_NatLibGetInteger(nat, 1, &state);
+    ((std::vector<int>*)data)->push_back(state);
+    if (state == 1)
+        vdm_NatLibAbort(nat);
+}
+
+TEST(VdmNatLib, CallbackAbortEndsTheDatasetReading)
+{
+    const std::string path = tempPath("abort");
+    writeSample(path);
+    Lib l;
+    std::vector<int> states;
+    vdm_NatLibSetFunction(l.nat, 2, abortWhileReading, &states);
+    ASSERT_EQ(l.open(path, 1), 0);
+    EXPECT_EQ(l.num(), 1);
+    EXPECT_EQ(l.name(0), "X.N");
+    EXPECT_EQ(states, (std::vector<int>{1, 2}));
+    int state = 0;
+    vdm_DataFunGetInteger(l.df, 1, &state);
+    EXPECT_EQ(state, 3);
+    std::remove(path.c_str());
+}
+
 TEST(VdmNatLib, TablesGrowPast4096)
 {
     const std::string path = tempPath("grow");
