@@ -547,6 +547,13 @@ TEST(VdmNatLib, Refusals)
     vdm_DataFunDefDataset(l.df, "A.N", 0, 1, 1, SYS_INTEGER, &idst);
     EXPECT_EQ(vdm_DataFunError(l.df), SYS_ERROR_VALUE);
     EXPECT_EQ(cap.reports().back().text, "Zero Dataset length");
+    vdm_DataFunDefDataset(l.df, "PART.L", 0, 0, 0, 0, &idst);
+    EXPECT_EQ(vdm_DataFunError(l.df), SYS_ERROR_OPERATION);
+    EXPECT_EQ(cap.reports().back().text, "Library datasets not supported in VDM_NATIVE");
+    // a dataset without values only takes a block for its link
+    vdm_DataFunDefDataset(l.df, "NONE.T", 0, 0, 0, 0, &idst);
+    EXPECT_EQ(vdm_DataFunError(l.df), 0);
+    EXPECT_EQ(idst, 0);
     int v[2] = {};
     vdm_DataFunReadDataset(l.df, 5, v);
     EXPECT_EQ(vdm_DataFunError(l.df), SYS_ERROR_VALUE);
