@@ -677,3 +677,42 @@ TEST(VdmNatLibio, FreeListReuse)
     std::remove(path.c_str());
 }
 } // namespace test_vdm_natlib
+
+namespace test_vdm_natlib
+{
+TEST(VdmNatLibio, OpenKindsOnAMissingFile)
+{
+    struct Case
+    {
+        int kind;
+        int error;
+        int exist;
+    } cases[] = {{0, 0, 0}, {1, SYS_ERROR_FILE, 0}, {2, 0, 0}, {3, SYS_ERROR_FILE, 0},
+                 {4, SYS_ERROR_FILE, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        const std::string path = tempPath("kinds");
+        std::remove(path.c_str());
+        vdm_NatLibio* io = vdm_NatLibioBegin();
+        int exist = -1;
+        vdm_NatLibioOpen(io, path.c_str(), c.kind, &exist);
+        EXPECT_EQ(vdm_NatLibioError(io), c.error);
+        EXPECT_EQ(exist, c.exist);
+        if (!c.error)
+        {
+            vdm_NatLibioClose(io);
+            // a new file gets its header at once
+            std::vector<unsigned char> b = slurp(path);
+            ASSERT_EQ(b.size(), 28u);
+            EXPECT_EQ(word64(b, 20), 28);
+            vdm_NatLibioOpen(io, path.c_str(), 0, &exist);
+            EXPECT_EQ(vdm_NatLibioError(io), 0);
+            EXPECT_EQ(exist, 1);
+            vdm_NatLibioClose(io);
+        }
+        vdm_NatLibioEnd(io);
+        std::remove(path.c_str());
+    }
+}
+} // namespace test_vdm_natlib
