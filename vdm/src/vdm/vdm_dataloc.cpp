@@ -26,7 +26,9 @@ void vdm_DataLocEnd(vdm_DataLoc* p)
 {
     if (!p)
         return;
-    vut_freeMem(p->path);
+    /* most locators never get a path, and the kit's free reports NULL */
+    if (p->path)
+        vut_freeMem(p->path);
     if (p->library)
     {
         vdm_LibraryFreeObjects(p->library, vdm_datalocimpl::endObject);

@@ -11,7 +11,7 @@
 #include "vdm_loaddef.h"
 #include "vdm_meshdef.h"
 #include "vdm_modelparam.h"
-#include "vdm_natlibcol.h"
+#include "vdm_natlib.h"
 #include "vdm_natio.h"
 #include "vdm_propdef.h"
 #include "vdm_setload.h"

@@ -4,6 +4,7 @@
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vdm_memlib.h"
+#include "vdm_natlib.h"
 #include "vsy_list.h"
 #include "vut_err.h"
 #include "vut_mem.h"
@@ -32,6 +33,8 @@ void closeEntry(Entry* e)
     }
     if (e->reader && e->readertype == VDM_MEMLIB_TYPE)
         vdm_MemLibEnd((vdm_MemLib*)e->reader);
+    if (e->reader && e->readertype == VDM_NATIVE)
+        vdm_NatLibEnd((vdm_NatLib*)e->reader);
     vdm_DataFunEnd(e->df);
     vut_freeMem(e);
 }
@@ -49,6 +52,18 @@ bool makeReader(vdm_Plex* p, Entry* e, vis_Connect* connect, int libtype)
         vdm_DataFunSetConnect(e->df, connect);
         vdm_MemLibSetStreamLength(m, p->streamlen);
         e->reader = m;
+        e->readertype = libtype;
+        return true;
+    }
+    if (libtype == VDM_NATIVE)
+    {
+        /* appended native files are read only: the default status */
+        vdm_NatLib* n = vdm_NatLibBegin();
+        if (!n)
+            return false;
+        vdm_NatLibDataFun(n, e->df);
+        vdm_DataFunSetConnect(e->df, connect);
+        e->reader = n;
         e->readertype = libtype;
         return true;
     }
