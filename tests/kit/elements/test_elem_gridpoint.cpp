@@ -171,7 +171,7 @@ TEST(KitElemGridPoint, CenterValues)
         int n = (int)nat.size();
         std::vector<float> x = affineCoords(nat);
         std::vector<double> xd(x.begin(), x.end());
-        double c[3];
+        double c[3] = {0, 0, 0}; // a line or a face sets only its own coordinates
         vis_ShapeCenterNat(g.shape, c);
         float want[3];
         affine(c, want);
