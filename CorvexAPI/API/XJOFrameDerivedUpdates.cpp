@@ -141,7 +141,13 @@ void MakeDerivedParts(XJFrame& frame, XJDisplayDerivedObject& display, int index
             XJPart* part = frame.GetPart(j);
             // Derived parts of derived parts are not asked for.
             if (part && part->GetPartKind() == 0)
+            {
                 made[size_t(j)] = make(*part);
+                // The derived part answers for the part it was cut from:
+                // picks name that part, and a path over it finds its source.
+                if (made[size_t(j)])
+                    made[size_t(j)]->SetPartIdentity(part->GetPartIdentity());
+            }
         }
     };
     if (XJAPIGetMultiThreading() && n > 1)

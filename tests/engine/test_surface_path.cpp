@@ -1189,7 +1189,10 @@ struct DerivedScene
         if (!owner || owner->GetNumParts() != 1)
             return nullptr;
         XJPart* part = owner->GetPart(0);
-        part->SetPartIdentity(source->GetPartIdentity());
+        // The frame gives a derived part the identity of the part it was
+        // cut from; without it the path cannot find the source.
+        if (!(part->GetPartIdentity() == source->GetPartIdentity()))
+            return nullptr;
         return part;
     }
 };
