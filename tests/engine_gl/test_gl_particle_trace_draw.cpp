@@ -6,6 +6,8 @@
 
 #include "XJOColorLegend.h"
 #include "XJODerivedObjects.h"
+#include "XJOFrame.h"
+#include "XJOFrameSet.h"
 #include "XJOParticleTrace.h"
 #include "XJOParticleTraceDraw.h"
 #include "XJOPick.h"
@@ -223,6 +225,47 @@ TEST_F(GlParticleTraceDraw, PickFindsTheSegmentAndTheHitPoint)
     ray.rayPoint = XJVector(0.4f, 0.5f, 5.0f);
     XJPickResult away;
     EXPECT_FALSE(XJParticleTraceDrawer::Pick(m_trace, Attributes(1, false), ray, away, 2.0f, 2.0f));
+}
+
+TEST_F(GlParticleTraceDraw, FrameSetDrawsTheShownTracesOfTheFrame)
+{
+    // One frame holding one computed trace, as frame generation leaves it.
+    XJFrameSet* fs = new XJFrameSet;
+    fs->SetNumFrames(1);
+    XJFrame* frame = new XJFrame;
+    frame->SetFrameSet(fs);
+    frame->SetFrameID(0);
+    fs->SetFrame(0, frame);
+    XJParticleTraceManager* manager = fs->GetParticleTraceManager();
+    const int index = manager->Add(-1);
+    ASSERT_EQ(index, 0);
+    *manager->GetAttributes(0) = Attributes(1, false);
+    ASSERT_TRUE(frame->SyncDisplayParticleTraces(&manager->GetParticleTraceList()));
+    ASSERT_EQ(frame->GetNumDisplayParticleTraces(), 1);
+    XJDisplayParticleTrace* display = frame->GetDisplayParticleTrace(0);
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(display->Configure(true, false, false, false, 3));
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_EQ(display->AddPoint(m_trace.GetPoint(i)), i);
+        display->SetTime(i, float(i));
+    }
+
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    fs->DrawParticleTraces(&m_dc, 0, 2.0f);
+    glFinish();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_TRUE(gl_test_util::NearColour(ReadPixel(kSize / 2, kSize / 2), 255, 0, 0, 8));
+
+    // A trace shown in no way is not drawn.
+    XJParticleTraceAttributes* a = manager->GetAttributes(0);
+    a->m_bShowTrace = false;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    fs->DrawParticleTraces(&m_dc, 0, 2.0f);
+    glFinish();
+    EXPECT_TRUE(gl_test_util::NearColour(ReadPixel(kSize / 2, kSize / 2), 0, 0, 0, 0));
+    delete fs;
 }
 
 } // namespace test_gl_particle_trace_draw
