@@ -526,11 +526,13 @@ bool XJParticleTraceDrawer::PrepareShaderProgram(XJDrawContext* dc,
 
 // -- fixed-pipeline pieces ----------------------------------------------------------
 
-void XJParticleTraceDrawer::DrawLines(const XJDisplayParticleTrace& trace, int first, int last,
-                                      bool fringe, const XJColorLegend* legend)
+namespace XJParticleTraceDrawImpl
 {
-    using namespace XJParticleTraceDrawImpl;
-    glBegin(GL_LINE_STRIP);
+// Points first..last as one primitive, coloured per point with fringes.
+void DrawVertices(const XJDisplayParticleTrace& trace, GLenum mode, int first, int last,
+                  bool fringe, const XJColorLegend* legend)
+{
+    glBegin(mode);
     for (int i = first; i <= last; ++i)
     {
         if (fringe && legend)
@@ -540,20 +542,18 @@ void XJParticleTraceDrawer::DrawLines(const XJDisplayParticleTrace& trace, int f
     }
     glEnd();
 }
+} // namespace XJParticleTraceDrawImpl
+
+void XJParticleTraceDrawer::DrawLines(const XJDisplayParticleTrace& trace, int first, int last,
+                                      bool fringe, const XJColorLegend* legend)
+{
+    XJParticleTraceDrawImpl::DrawVertices(trace, GL_LINE_STRIP, first, last, fringe, legend);
+}
 
 void XJParticleTraceDrawer::DrawPoints(const XJDisplayParticleTrace& trace, int first, int last,
                                        bool fringe, const XJColorLegend* legend)
 {
-    using namespace XJParticleTraceDrawImpl;
-    glBegin(GL_POINTS);
-    for (int i = first; i <= last; ++i)
-    {
-        if (fringe && legend)
-            PointColor(trace, i, legend);
-        const XJVector& p = trace.GetPoint(i);
-        glVertex3f(p.x, p.y, p.z);
-    }
-    glEnd();
+    XJParticleTraceDrawImpl::DrawVertices(trace, GL_POINTS, first, last, fringe, legend);
 }
 
 void XJParticleTraceDrawer::DrawVectors(XJDrawContext* dc, const XJDisplayParticleTrace& trace,
