@@ -370,6 +370,10 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase, public XJPartAttr
     // The traces of the frame under the ray; the result is emptied first.
     bool PickParticleTraces(const XJRaySpecification& ray, int frameIndex, float tolerance,
                             XJPickResult& result);
+    // Draws the traces shown in the frame at the particle time (transient
+    // traces from every frame, the others from that frame), then ends the
+    // trace programs (XJOFrameSetParticleTraceDraw.cpp).
+    void DrawParticleTraces(XJDrawContext* dc, int frameIndex, float currentTime);
     // While the fringe result is filtered: the frames whose fringe
     // visibility is stale recompute it.
     void UpdateFringeFilter(const XJFramePosition* position);

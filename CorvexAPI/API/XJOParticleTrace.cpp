@@ -1070,13 +1070,30 @@ void XJDisplayParticleTraceGeometry::MakeTubeRing(const XJVector& point, const X
     const XJVector first = (B * std::sin(phi0) + S * std::cos(phi0)).GetNormalized();
     if (std::acos(std::fmax(-1.0f, std::fmin(1.0f, first.Dot(up)))) > 0.1f)
         phi0 = -phi0;
-    const float step = 2.0f * XJParticleMethodImpl::kPi / float(ringSize);
+    // The angles k * 2 pi / N are the same for every ring of a trace: their
+    // sines and cosines are kept, and phi0 is added by the angle-sum rule.
+    thread_local int cachedSize = 0;
+    thread_local std::vector<float> cosK, sinK;
+    if (cachedSize != ringSize)
+    {
+        const double step = 2.0 * double(XJParticleMethodImpl::kPi) / double(ringSize);
+        cosK.resize(size_t(ringSize));
+        sinK.resize(size_t(ringSize));
+        for (int k = 0; k < ringSize; ++k)
+        {
+            cosK[size_t(k)] = float(std::cos(double(k) * step));
+            sinK[size_t(k)] = float(std::sin(double(k) * step));
+        }
+        cachedSize = ringSize;
+    }
+    const float s0 = std::sin(phi0), c0 = std::cos(phi0);
+    const float rc = radius / c;
     for (int k = 0; k < ringSize; ++k)
     {
-        const float phi = phi0 + float(k) * step;
-        vertices[k] = point + B * (radius * std::sin(phi)) + S * (radius / c * std::cos(phi));
-        normals[k] =
-            (B * (radius / c * std::sin(phi)) + S * (radius * std::cos(phi))).GetNormalized();
+        const float sinPhi = s0 * cosK[size_t(k)] + c0 * sinK[size_t(k)];
+        const float cosPhi = c0 * cosK[size_t(k)] - s0 * sinK[size_t(k)];
+        vertices[k] = point + B * (radius * sinPhi) + S * (rc * cosPhi);
+        normals[k] = (B * (rc * sinPhi) + S * (radius * cosPhi)).GetNormalized();
     }
 }
 
@@ -1190,12 +1207,18 @@ bool XJDisplayParticleTraceGeometry::Create(const XJParticleTraceAttributes& att
             for (int j = 0; j < last; j += ribbon ? 2 : 1)
             {
                 const int quad[4] = {h + j, g + j, g + j + 1, h + j + 1};
-                m_indices.insert(m_indices.end(), quad, quad + 4);
+                // Four single appends: a ranged insert of four ints costs a
+                // library copy call per quad.
+                for (int q : quad)
+                    m_indices.push_back(q);
             }
             if (!ribbon)
             {
                 const int quad[4] = {h + N - 1, g + N - 1, g, h};
-                m_indices.insert(m_indices.end(), quad, quad + 4);
+                // Four single appends: a ranged insert of four ints costs a
+                // library copy call per quad.
+                for (int q : quad)
+                    m_indices.push_back(q);
             }
         }
         previousRing = h;

@@ -286,6 +286,7 @@ class XJMassParticle : public XJBasicParticle
 };
 
 class XJColorLegend;
+class XJDrawContext;
 class XJParticleTraceAttributes;
 
 // Tubes and ribbons of a trace: one ring of vertices per point, joined to
@@ -300,6 +301,11 @@ class XJDisplayParticleTraceGeometry
                 const XJVector* orientations, const XJColorLegend* legend,
                 const uint16_t* colorIndices, float radius, const XJVector* referenceUp);
     void Free();
+    // Lit quads of the rings of points first..last, then their end caps;
+    // nothing for fewer than two points.
+    void Draw(XJDrawContext* dc, int first, int last, const XJColor& color, bool fringe,
+              const XJColorLegend* legend) const;
+    void DrawEndCaps(int first, int last, bool textured) const;
     int GetNumRings() const { return m_iRingSize > 0 ? int(m_vertices.size()) / m_iRingSize : 0; }
     int GetNumQuads() const { return int(m_indices.size()) / 4; }
 

@@ -1,0 +1,82 @@
+// The frame set's particle traces on screen: which frames' traces are
+// drawn, with the legend and vector settings of their mapped results.
+#include "XJOFrameSet.h"
+
+#include "XJOColorLegend.h"
+#include "XJOColorLegendHandler.h"
+#include "XJODerivedObjects.h"
+#include "XJODrawContext.h"
+#include "XJOFrame.h"
+#include "XJOParticleTraceDraw.h"
+
+#include <algorithm>
+
+namespace XJFrameSetParticleTraceDrawImpl
+{
+bool IsSet(const XJResultID& id)
+{
+    return id.resultID != -1 || id.secondID != -1;
+}
+} // namespace XJFrameSetParticleTraceDrawImpl
+
+void XJFrameSet::DrawParticleTraces(XJDrawContext* dc, int frameIndex, float currentTime)
+{
+    using XJFrameSetParticleTraceDrawImpl::IsSet;
+    XJParticleTraceManager* manager = m_pParticleTraceManager;
+    const int numFrames = GetNumFrames();
+    if (!dc || !manager || frameIndex < 0 || frameIndex >= numFrames)
+        return;
+    const int n = manager->GetNumParticleTraces();
+    if (n == 0)
+        return;
+
+    // The time range of every trace of the frame, for timelines and comets.
+    XJParticleTraceDrawInfo base;
+    base.m_fCurrentTime = currentTime;
+    base.m_bUseShaderCylinders = manager->GetUseShaderCylinders();
+    bool anyTime = false;
+    const XJFrame* current = GetFrame(frameIndex);
+    for (int i = 0; i < current->GetNumDisplayParticleTraces(); ++i)
+    {
+        const XJDisplayParticleTrace* d = current->GetDisplayParticleTrace(i);
+        if (!d || !d->HasTimes() || d->GetNumPoints() == 0)
+            continue;
+        const XJFloatRangeIds& r = d->GetTimeRange();
+        base.m_fTimeMin = anyTime ? std::min(base.m_fTimeMin, r.min) : r.min;
+        base.m_fTimeMax = anyTime ? std::max(base.m_fTimeMax, r.max) : r.max;
+        anyTime = true;
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        const XJParticleTraceAttributes* a = manager->GetAttributes(i);
+        const XJParticleTrace* record = manager->GetParticleTrace(i);
+        if (!a || !record || !(a->m_bShowTrace || a->m_bShowStartPosition || a->m_bShowTail))
+            continue;
+        XJParticleTraceDrawInfo info = base;
+        XJResultID scalarID = record->GetMapScalarID();
+        if (IsSet(scalarID))
+        {
+            info.m_pColorLegend = GetColorLegend(XJColorLegend::kResultLegend, scalarID);
+            for (int k = 0; info.m_pColorLegend && k < m_pColorLegendHandler->GetNumLegends(); ++k)
+                if (m_pColorLegendHandler->GetLegend(k) == info.m_pColorLegend)
+                    info.m_iLegendTextureList = k;
+        }
+        if (IsSet(record->GetMapVectorID()))
+            info.m_pVectorSettings = GetVectorSettings(record->GetMapVectorID());
+        const bool transient = record->GetTransient();
+        const int first = transient ? 0 : frameIndex;
+        const int last = transient ? numFrames - 1 : frameIndex;
+        for (int f = first; f <= last; ++f)
+        {
+            const XJFrame* frame = GetFrame(f);
+            const XJDisplayParticleTrace* d =
+                i < frame->GetNumDisplayParticleTraces() ? frame->GetDisplayParticleTrace(i) : nullptr;
+            if (!d)
+                continue;
+            info.m_bCurrentFrame = f == frameIndex;
+            XJParticleTraceDrawer::Draw(dc, *d, *a, info);
+        }
+    }
+    XJParticleTraceDrawer::EndShaderPrograms(dc);
+}
