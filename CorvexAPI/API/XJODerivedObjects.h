@@ -32,6 +32,7 @@ class XJRaySpecification;
 class XJResultIDArray;
 class XJPartIFS;
 class XJNodes;
+class XJBoundingBox;
 
 // What every settings record carries. The modification count is what the
 // frames compare against their copy to know a recomputation is due.
@@ -772,17 +773,58 @@ class XJDisplayDerivedObject : public XJObject
     XJOArray<XJPart*> m_parts;
 };
 
+// The regular grid of sample points on a cut plane: I x J world
+// positions, point (i, j) at index j * I + i, each valid once a slice
+// polygon covers it.
+class XJCutPlaneGrid : public XJObject
+{
+  public:
+    XJCutPlaneGrid(int numI, int numJ, bool withScalars, bool withVectors);
+    ~XJCutPlaneGrid() override;
+    XJCutPlaneGrid(const XJCutPlaneGrid&) = delete;
+    XJCutPlaneGrid& operator=(const XJCutPlaneGrid&) = delete;
+    // False when an array could not be allocated.
+    bool IsComplete() const;
+
+    int m_iNumI;
+    int m_iNumJ;
+    XJVector* m_pPoints;
+    bool* m_pValid;
+    float* m_pScalars;
+    XJVector* m_pVectors;
+
+  private:
+    bool m_bScalarsAsked = false;
+    bool m_bVectorsAsked = false;
+};
+
 class XJDisplayCutPlane : public XJDisplayDerivedObject
 {
   public:
     XJDisplayCutPlane() : XJDisplayDerivedObject("XJDisplayCutPlan") {}
+    ~XJDisplayCutPlane() override;
+    // Deletes the parts and the grid.
+    void Clear() override;
     void SetCutPlane(const XJCutPlane& record) { m_record.CopyFrom(record); }
     const XJCutPlane& GetCutPlane() const { return m_record; }
     XJDerivedObjectSettings& GetSettings() override { return m_record; }
     const XJDerivedObjectSettings& GetSettings() const override { return m_record; }
 
+    const XJCutPlaneGrid* GetGrid() const { return m_pGrid; }
+    // Takes the grid over; the one held before goes.
+    void SetGrid(XJCutPlaneGrid* grid);
+    // A new grid over the slice of the model box, its axes turned by the
+    // rotation about the normal; the spacing is a fraction of the slice's
+    // larger extent when relative. False, with the old grid kept, when the
+    // plane misses the box or the spacing is not positive; false without
+    // a grid when it cannot be allocated. An axis shorter than the spacing
+    // gets a single point at its middle.
+    bool ComputeGrid(bool relative, const XJBoundingBox& box, float spacing, float offsetI,
+                     float offsetJ, float rotation);
+
   private:
     XJCutPlane m_record;
+    XJCutPlaneGrid* m_pGrid = nullptr;
 };
 
 class XJDisplayCutSurface : public XJDisplayDerivedObject
