@@ -2,6 +2,7 @@
 #include "XJOParticleTrace.h"
 
 #include "XJOFrameSetPartAttributes.h"
+#include "XJOCutPlanePartAttributes.h"
 #include "XJODisplayGeometry.h"
 #include "XJOIFS.h"
 #include "XJOColorLegend.h"
@@ -169,10 +170,11 @@ int XJDerivedObjectList::GetIndex(int id) const
     return -1;
 }
 
-int XJDerivedObjectList::Add(XJDerivedObjectSettings* record)
+int XJDerivedObjectList::Add(XJDerivedObjectSettings* record, XJFrameSetPartAttributes* attributes)
 {
     using namespace XJDerivedObjectsImpl;
-    XJFrameSetPartAttributes* attributes = new (std::nothrow) XJFrameSetPartAttributes;
+    if (!attributes && record)
+        attributes = new (std::nothrow) XJFrameSetPartAttributes;
     const int n = m_records.GetNumItems();
     if (!record || !attributes || !GrowBy1(m_records) || !GrowBy1(m_attributes))
     {
@@ -331,17 +333,23 @@ namespace XJDerivedObjectsImpl
 {
 // id -1 takes the smallest free ID; a taken one gives -1 and changes
 // nothing. The new object becomes the current one.
-template <class Record> int AddRecord(XJDerivedObjectList& list, int id)
+template <class Record, class Attributes = XJFrameSetPartAttributes>
+int AddRecord(XJDerivedObjectList& list, int id)
 {
     if (id == -1)
         id = list.GetFreeID(0);
     else if (list.GetIndex(id) >= 0)
         return -1;
     Record* record = new (std::nothrow) Record;
-    if (!record)
+    Attributes* attributes = new (std::nothrow) Attributes;
+    if (!record || !attributes)
+    {
+        delete record;
+        delete attributes;
         return -1;
+    }
     record->SetID(id);
-    const int index = list.Add(record);
+    const int index = list.Add(record, attributes);
     if (index >= 0)
         list.SetCurrent(id);
     return index;
@@ -526,7 +534,7 @@ bool XJCutPlaneManager::GetPropertyGroup(int i, XJPropertyGroupAPI& group, int f
 
 int XJCutPlaneManager::Add(int id, bool)
 {
-    return XJDerivedObjectsImpl::AddRecord<XJCutPlane>(m_list, id);
+    return XJDerivedObjectsImpl::AddRecord<XJCutPlane, XJCutPlanePartAttributes>(m_list, id);
 }
 
 int XJCutSurfaceManager::Add(int id)
@@ -1979,4 +1987,10 @@ void XJDisplayCutSurface::SetPart(XJPart* part)
     Clear();
     if (part)
         AddPart(part);
+}
+
+XJCutPlanePartAttributes* XJCutPlaneManager::GetCutPlanePartAttributes(int i) const
+{
+    // Every cut plane's attributes are made as these by Add.
+    return static_cast<XJCutPlanePartAttributes*>(m_list.GetPartAttributes(i));
 }

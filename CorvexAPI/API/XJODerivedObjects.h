@@ -33,6 +33,7 @@ class XJResultIDArray;
 class XJPartIFS;
 class XJNodes;
 class XJBoundingBox;
+class XJCutPlanePartAttributes;
 
 // What every settings record carries. The modification count is what the
 // frames compare against their copy to know a recomputation is due.
@@ -423,9 +424,10 @@ class XJDerivedObjectList
     XJFrameSetPartAttributes* GetPartAttributes(int i) const;
     int GetID(int i) const;
     int GetIndex(int id) const;
-    // Takes the record; the new index, negative when the lists cannot grow
-    // (the record is deleted then).
-    int Add(XJDerivedObjectSettings* record);
+    // Takes the record and its attributes (plain ones made when null); the
+    // new index, negative when the lists cannot grow (both are deleted
+    // then).
+    int Add(XJDerivedObjectSettings* record, XJFrameSetPartAttributes* attributes = nullptr);
     bool Apply(int i, const XJPropertyGroup& group);
     bool GetGroup(int i, XJPropertyGroupAPI& group, int frameSetID) const;
     void GetScalarResultIDs(XJResultIDArray& ids) const;
@@ -470,6 +472,8 @@ class XJCutPlaneManager : public XJObject
     int GetNumCutPlanes() const { return m_list.GetCount(); }
     XJCutPlane* GetCutPlane(int i) const { return static_cast<XJCutPlane*>(m_list.GetRecord(i)); }
     XJFrameSetPartAttributes* GetPartAttributes(int i) const { return m_list.GetPartAttributes(i); }
+    // The same attributes with the grid flags.
+    XJCutPlanePartAttributes* GetCutPlanePartAttributes(int i) const;
     int GetCutPlaneID(int i) const { return m_list.GetID(i); }
     int GetCutPlaneIndex(int id) const { return m_list.GetIndex(id); }
     // id -1 takes the smallest free ID; a taken ID gives -1. The new cut

@@ -1,5 +1,6 @@
 // The regular grid a display cut plane lays over its slice of the model.
 #include "XJOBoundingBox.h"
+#include "XJOCutPlanePartAttributes.h"
 #include "XJODerivedObjects.h"
 
 #include <gtest/gtest.h>
@@ -122,5 +123,32 @@ TEST(CutPlaneGrid, PointsLieInTheTurnedPlane)
         EXPECT_GE(step, 0.5f - 1e-4f);
         EXPECT_LT(step, 1.0f);
     }
+}
+
+TEST(CutPlanePartAttributes, GridFlagsStartAndCopy)
+{
+    XJCutPlaneManager manager;
+    ASSERT_EQ(manager.Add(-1), 0);
+    ASSERT_EQ(manager.Add(-1), 1);
+    XJCutPlanePartAttributes& a = *manager.GetCutPlanePartAttributes(0);
+    EXPECT_FALSE(a.m_bShowGridLines);
+    EXPECT_TRUE(a.m_bShowGridVectors);
+    EXPECT_FALSE(a.m_bShowGridLabels);
+    a.m_bShowGridLines = true;
+    a.m_bShowGridVectors = false;
+    a.m_bShowGridLabels = true;
+    a.m_draw.SetVisible(false);
+    XJCutPlanePartAttributes& b = *manager.GetCutPlanePartAttributes(1);
+    b.CopyFrom(a);
+    EXPECT_TRUE(b.m_bShowGridLines);
+    EXPECT_FALSE(b.m_bShowGridVectors);
+    EXPECT_TRUE(b.m_bShowGridLabels);
+    EXPECT_FALSE(b.m_draw.m_bVisible);
+    // Through the base slot the grid flags stay; defaults bring them back.
+    b.SetDefaults(3);
+    EXPECT_FALSE(b.m_bShowGridLines);
+    EXPECT_TRUE(b.m_bShowGridVectors);
+    EXPECT_EQ(manager.GetCutPlane(0)->GetModificationCount(),
+              manager.GetCutPlane(1)->GetModificationCount());
 }
 } // namespace test_cut_plane_grid
