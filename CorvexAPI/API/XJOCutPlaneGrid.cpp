@@ -17,11 +17,22 @@ XJCutPlaneGrid::XJCutPlaneGrid(int numI, int numJ, bool withScalars, bool withVe
     m_pPoints = new (std::nothrow) XJVector[n];
     m_pValid = new (std::nothrow) bool[n]();
     if (withScalars)
-        m_pScalars = new (std::nothrow) float[n]();
+        m_pScalars = new (std::nothrow) float[n];
     if (withVectors)
         m_pVectors = new (std::nothrow) XJVector[n];
     m_bScalarsAsked = withScalars;
     m_bVectorsAsked = withVectors;
+    // Points, scalars and vectors start undefined until set.
+    const float undefined = 3.4028235e38f;
+    for (size_t k = 0; k < n; ++k)
+    {
+        if (m_pPoints)
+            m_pPoints[k] = XJVector(undefined, undefined, undefined);
+        if (m_pScalars)
+            m_pScalars[k] = undefined;
+        if (m_pVectors)
+            m_pVectors[k] = XJVector(undefined, undefined, undefined);
+    }
 }
 
 XJCutPlaneGrid::~XJCutPlaneGrid()
