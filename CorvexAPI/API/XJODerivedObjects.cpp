@@ -2,6 +2,9 @@
 #include "XJOParticleTrace.h"
 
 #include "XJOFrameSetPartAttributes.h"
+#include "XJOCutPlanePartAttributes.h"
+#include "XJODisplayGeometry.h"
+#include "XJOIFS.h"
 #include "XJOColorLegend.h"
 #include "XJOIdArrays.h"
 #include "XJONumericArrays.h"
@@ -61,12 +64,17 @@ void XJCutPlane::CopyFrom(const XJCutPlane& other)
 
 void XJCutPlane::SetName(const char* name)
 {
-    // A name without storage differs from every name with storage.
-    const bool same = name ? (!m_name.IsNull() && m_name == name) : m_name.IsNull();
+    ChangeName(m_name, name);
+}
+
+bool XJDerivedObjectSettings::ChangeName(XJString& field, const char* name)
+{
+    const bool same = name ? (!field.IsNull() && field == name) : field.IsNull();
     if (same)
-        return;
-    m_name = name ? XJString(name) : XJString();
+        return false;
+    field = name ? XJString(name) : XJString();
     IncrementModificationCount();
+    return true;
 }
 
 void XJCutPlane::SetGridSpacing(float spacing, bool relative)
@@ -162,10 +170,11 @@ int XJDerivedObjectList::GetIndex(int id) const
     return -1;
 }
 
-int XJDerivedObjectList::Add(XJDerivedObjectSettings* record)
+int XJDerivedObjectList::Add(XJDerivedObjectSettings* record, XJFrameSetPartAttributes* attributes)
 {
     using namespace XJDerivedObjectsImpl;
-    XJFrameSetPartAttributes* attributes = new (std::nothrow) XJFrameSetPartAttributes;
+    if (!attributes && record)
+        attributes = new (std::nothrow) XJFrameSetPartAttributes;
     const int n = m_records.GetNumItems();
     if (!record || !attributes || !GrowBy1(m_records) || !GrowBy1(m_attributes))
     {
@@ -324,17 +333,23 @@ namespace XJDerivedObjectsImpl
 {
 // id -1 takes the smallest free ID; a taken one gives -1 and changes
 // nothing. The new object becomes the current one.
-template <class Record> int AddRecord(XJDerivedObjectList& list, int id)
+template <class Record, class Attributes = XJFrameSetPartAttributes>
+int AddRecord(XJDerivedObjectList& list, int id)
 {
     if (id == -1)
         id = list.GetFreeID(0);
     else if (list.GetIndex(id) >= 0)
         return -1;
     Record* record = new (std::nothrow) Record;
-    if (!record)
+    Attributes* attributes = new (std::nothrow) Attributes;
+    if (!record || !attributes)
+    {
+        delete record;
+        delete attributes;
         return -1;
+    }
     record->SetID(id);
-    const int index = list.Add(record);
+    const int index = list.Add(record, attributes);
     if (index >= 0)
         list.SetCurrent(id);
     return index;
@@ -406,17 +421,34 @@ void XJIsoVolumeManager::GetScalarResultIDs(XJResultIDArray& ids) const
     });
 }
 
+namespace XJDerivedObjectsImpl
+{
+// The name is cleared first so that a group without one names the object
+// afresh; each value then goes to its field, and a blank name becomes the
+// kind's default with the ID.
+template <class Record, class ApplyOne>
+bool ApplyGroup(Record* record, const XJPropertyGroup& group, const char* blankFormat,
+                ApplyOne applyOne)
+{
+    if (!record)
+        return false;
+    record->SetName("");
+    for (int k = 0; k < group.GetNumValues(); ++k)
+        if (const XJPropertyValue* v = group.GetValue(k))
+            applyOne(*record, *v);
+    if (record->GetName().IsBlank())
+        record->SetName(~XJString::Format(blankFormat, record->GetID()));
+    return true;
+}
+} // namespace XJDerivedObjectsImpl
+
 bool XJCutPlaneManager::ApplyPropertyGroup(int i, const XJPropertyGroup& group)
 {
-    XJCutPlane* plane = GetCutPlane(i);
-    if (!plane)
-        return false;
-    plane->SetName("");
-    for (int k = 0; k < group.GetNumValues(); ++k)
-    {
-        const XJPropertyValue* v = group.GetValue(k);
-        if (!v)
-            continue;
+    return XJDerivedObjectsImpl::ApplyGroup(
+        GetCutPlane(i), group, "Cutplane %d", [](XJCutPlane& r, const XJPropertyValue& value)
+        {
+        XJCutPlane* plane = &r;
+        const XJPropertyValue* v = &value;
         switch (v->GetId())
         {
         case 13001:
@@ -473,10 +505,7 @@ bool XJCutPlaneManager::ApplyPropertyGroup(int i, const XJPropertyGroup& group)
         default:
             break;
         }
-    }
-    if (plane->GetName().IsBlank())
-        plane->SetName(~XJString::Format("Cutplane %d", plane->GetID()));
-    return true;
+        });
 }
 
 bool XJCutPlaneManager::GetPropertyGroup(int i, XJPropertyGroupAPI& group, int frameSetID) const
@@ -505,7 +534,7 @@ bool XJCutPlaneManager::GetPropertyGroup(int i, XJPropertyGroupAPI& group, int f
 
 int XJCutPlaneManager::Add(int id, bool)
 {
-    return XJDerivedObjectsImpl::AddRecord<XJCutPlane>(m_list, id);
+    return XJDerivedObjectsImpl::AddRecord<XJCutPlane, XJCutPlanePartAttributes>(m_list, id);
 }
 
 int XJCutSurfaceManager::Add(int id)
@@ -521,6 +550,286 @@ int XJIsoSurfaceManager::Add(int id)
 int XJIsoVolumeManager::Add(int id)
 {
     return XJDerivedObjectsImpl::AddRecord<XJIsoVolume>(m_list, id);
+}
+
+// ------------------------------------------- cut surfaces, iso objects
+
+XJCutSurface::XJCutSurface() : XJDerivedObjectSettings("XJCutSurface")
+{
+    m_matrix.SetIdentity();
+}
+
+XJCutSurface::~XJCutSurface()
+{
+    XJRefCountClass::Release(m_pPartIFS);
+    XJRefCountClass::Release(m_pNodes);
+}
+
+void XJCutSurface::CopyFrom(const XJCutSurface& other)
+{
+    if (&other == this)
+        return;
+    XJDerivedObjectSettings::CopyFrom(other);
+    m_name = other.m_name;
+    // New references first: the old objects may hold the last other ones.
+    XJRefCountClass::Retain(other.m_pPartIFS);
+    XJRefCountClass::Retain(other.m_pNodes);
+    XJRefCountClass::Release(m_pPartIFS);
+    XJRefCountClass::Release(m_pNodes);
+    m_pPartIFS = other.m_pPartIFS;
+    m_pNodes = other.m_pNodes;
+    m_matrix = other.m_matrix;
+    m_contourLinesResultID = other.m_contourLinesResultID;
+}
+
+void XJCutSurface::SetPartIFS(XJPartIFS* faceSet)
+{
+    if (faceSet == m_pPartIFS)
+        return;
+    XJRefCountClass::Retain(faceSet);
+    XJRefCountClass::Release(m_pPartIFS);
+    m_pPartIFS = faceSet;
+    IncrementModificationCount();
+}
+
+void XJCutSurface::SetNodes(XJNodes* nodes)
+{
+    if (nodes == m_pNodes)
+        return;
+    XJRefCountClass::Retain(nodes);
+    XJRefCountClass::Release(m_pNodes);
+    m_pNodes = nodes;
+    IncrementModificationCount();
+}
+
+void XJCutSurface::SetTransformationMatrix(const XJMatrix4& matrix)
+{
+    bool same = true;
+    for (int k = 0; k < 16; ++k)
+        same = same && m_matrix.m[k] == matrix.m[k];
+    if (same)
+        return;
+    m_matrix = matrix;
+    IncrementModificationCount();
+}
+
+bool XJCutSurfaceManager::ApplyPropertyGroup(int i, const XJPropertyGroup& group)
+{
+    return XJDerivedObjectsImpl::ApplyGroup(
+        GetCutSurface(i), group, "Cut Surface %d",
+        [](XJCutSurface& r, const XJPropertyValue& v)
+        {
+            switch (v.GetId())
+            {
+            case 18001:
+                r.SetName(~v.GetString());
+                break;
+            case 18002:
+                r.SetMappedScalarResultID(v.GetResultID());
+                break;
+            case 18003:
+                r.SetMappedVectorResultID(v.GetResultID());
+                break;
+            case 18004:
+                r.SetContourLinesResultID(v.GetResultID());
+                break;
+            case 18005:
+                r.SetTransformationMatrix(v.GetMatrix());
+                break;
+            case 18006:
+                r.SetVisiblePartsOnly(v.GetBool() != 0);
+                break;
+            // Only a value that holds an object of the right kind; any other
+            // kind or object is ignored.
+            case 18007:
+                if (XJPartIFS* faceSet = dynamic_cast<XJPartIFS*>(v.GetPointer()))
+                    r.SetPartIFS(faceSet);
+                break;
+            case 18008:
+                if (XJNodes* nodes = dynamic_cast<XJNodes*>(v.GetPointer()))
+                    r.SetNodes(nodes);
+                break;
+            default:
+                break;
+            }
+        });
+}
+
+bool XJCutSurfaceManager::GetPropertyGroup(int i, XJPropertyGroupAPI& group, int frameSetID) const
+{
+    const XJCutSurface* r = GetCutSurface(i);
+    if (!r || !m_list.GetGroup(i, group, frameSetID))
+        return false;
+    return group.SetString(18001, r->GetName(), true) &&
+           group.SetResultID(18002, r->GetMappedScalarResultID(), true) &&
+           group.SetResultID(18003, r->GetMappedVectorResultID(), true) &&
+           group.SetResultID(18004, r->GetContourLinesResultID(), true) &&
+           group.SetMatrix(18005, r->GetTransformationMatrix(), true) &&
+           group.SetBool(18006, r->GetVisiblePartsOnly(), true) &&
+           group.SetPointer(18007, r->GetPartIFS(), true) &&
+           group.SetPointer(18008, r->GetNodes(), true);
+}
+
+void XJCutSurfaceManager::GetScalarResultIDs(XJResultIDArray& ids) const
+{
+    XJDerivedObjectsImpl::AddScalarIDs<XJCutSurface>(m_list, ids, [](const XJCutSurface& r) {
+        return std::array<const XJResultID*, 2>{&r.GetMappedScalarResultID(),
+                                                &r.GetContourLinesResultID()};
+    });
+}
+
+int XJCutSurfaceManager::FindByMapScalarResultID(const XJResultID& id) const
+{
+    return XJDerivedObjectsImpl::FindByRole<XJCutSurface>(
+        m_list, id, [](const XJCutSurface& r) { return r.GetMappedScalarResultID(); });
+}
+
+int XJCutSurfaceManager::FindByContourLinesResultID(const XJResultID& id) const
+{
+    return XJDerivedObjectsImpl::FindByRole<XJCutSurface>(
+        m_list, id, [](const XJCutSurface& r) { return r.GetContourLinesResultID(); });
+}
+
+int XJCutSurfaceManager::FindByMapVectorResultID(const XJResultID& id) const
+{
+    return XJDerivedObjectsImpl::FindByRole<XJCutSurface>(
+        m_list, id, [](const XJCutSurface& r) { return r.GetMappedVectorResultID(); });
+}
+
+bool XJIsoSurfaceManager::ApplyPropertyGroup(int i, const XJPropertyGroup& group)
+{
+    return XJDerivedObjectsImpl::ApplyGroup(
+        GetIsoSurface(i), group, "Iso Surface %d",
+        [](XJIsoSurface& r, const XJPropertyValue& v)
+        {
+            switch (v.GetId())
+            {
+            case 14001:
+                r.SetName(~v.GetString());
+                break;
+            case 14002:
+                r.SetIsoValue(v.GetFloat());
+                break;
+            case 14003:
+                r.SetIsoResultID(v.GetResultID());
+                break;
+            case 14004:
+                r.SetMappedScalarResultID(v.GetResultID());
+                break;
+            case 14005:
+                r.SetMappedVectorResultID(v.GetResultID());
+                break;
+            case 14006:
+                r.SetVisiblePartsOnly(v.GetBool() != 0);
+                break;
+            default:
+                break;
+            }
+        });
+}
+
+bool XJIsoSurfaceManager::GetPropertyGroup(int i, XJPropertyGroupAPI& group, int frameSetID) const
+{
+    const XJIsoSurface* r = GetIsoSurface(i);
+    if (!r || !m_list.GetGroup(i, group, frameSetID))
+        return false;
+    return group.SetString(14001, r->GetName(), true) &&
+           group.SetFloat(14002, r->GetIsoValue(), true) &&
+           group.SetResultID(14003, r->GetIsoResultID(), true) &&
+           group.SetResultID(14004, r->GetMappedScalarResultID(), true) &&
+           group.SetResultID(14005, r->GetMappedVectorResultID(), true) &&
+           group.SetBool(14006, r->GetVisiblePartsOnly(), true);
+}
+
+int XJIsoSurfaceManager::FindByIsoScalarResultID(const XJResultID& id) const
+{
+    return XJDerivedObjectsImpl::FindByRole<XJIsoSurface>(
+        m_list, id, [](const XJIsoSurface& r) { return r.GetIsoResultID(); });
+}
+
+int XJIsoSurfaceManager::FindByMapScalarResultID(const XJResultID& id) const
+{
+    return XJDerivedObjectsImpl::FindByRole<XJIsoSurface>(
+        m_list, id, [](const XJIsoSurface& r) { return r.GetMappedScalarResultID(); });
+}
+
+int XJIsoSurfaceManager::FindByContourLinesResultID(const XJResultID& id) const
+{
+    return XJDerivedObjectsImpl::FindByRole<XJIsoSurface>(
+        m_list, id, [](const XJIsoSurface& r) { return r.GetContourLinesResultID(); });
+}
+
+int XJIsoSurfaceManager::FindByMapVectorResultID(const XJResultID& id) const
+{
+    return XJDerivedObjectsImpl::FindByRole<XJIsoSurface>(
+        m_list, id, [](const XJIsoSurface& r) { return r.GetMappedVectorResultID(); });
+}
+
+bool XJIsoVolumeManager::ApplyPropertyGroup(int i, const XJPropertyGroup& group)
+{
+    return XJDerivedObjectsImpl::ApplyGroup(
+        GetIsoVolume(i), group, "Iso Volume %d",
+        [](XJIsoVolume& r, const XJPropertyValue& v)
+        {
+            switch (v.GetId())
+            {
+            case 24001:
+                r.SetName(~v.GetString());
+                break;
+            case 24002:
+                r.SetLimits(v.GetFloat(), r.GetUpperLimit());
+                break;
+            case 24003:
+                r.SetLimits(r.GetLowerLimit(), v.GetFloat());
+                break;
+            case 24004:
+                r.SetIsoResultID(v.GetResultID());
+                break;
+            case 24005:
+                r.SetMappedScalarResultID(v.GetResultID());
+                break;
+            case 24006:
+                r.SetMappedVectorResultID(v.GetResultID());
+                break;
+            case 24007:
+                r.SetVisiblePartsOnly(v.GetBool() != 0);
+                break;
+            default:
+                break;
+            }
+        });
+}
+
+bool XJIsoVolumeManager::GetPropertyGroup(int i, XJPropertyGroupAPI& group, int frameSetID) const
+{
+    const XJIsoVolume* r = GetIsoVolume(i);
+    if (!r || !m_list.GetGroup(i, group, frameSetID))
+        return false;
+    return group.SetString(24001, r->GetName(), true) &&
+           group.SetFloat(24002, r->GetLowerLimit(), true) &&
+           group.SetFloat(24003, r->GetUpperLimit(), true) &&
+           group.SetResultID(24004, r->GetIsoResultID(), true) &&
+           group.SetResultID(24005, r->GetMappedScalarResultID(), true) &&
+           group.SetResultID(24006, r->GetMappedVectorResultID(), true) &&
+           group.SetBool(24007, r->GetVisiblePartsOnly(), true);
+}
+
+int XJIsoVolumeManager::FindByIsoScalarResultID(const XJResultID& id) const
+{
+    return XJDerivedObjectsImpl::FindByRole<XJIsoVolume>(
+        m_list, id, [](const XJIsoVolume& r) { return r.GetIsoResultID(); });
+}
+
+int XJIsoVolumeManager::FindByMapScalarResultID(const XJResultID& id) const
+{
+    return XJDerivedObjectsImpl::FindByRole<XJIsoVolume>(
+        m_list, id, [](const XJIsoVolume& r) { return r.GetMappedScalarResultID(); });
+}
+
+int XJIsoVolumeManager::FindByMapVectorResultID(const XJResultID& id) const
+{
+    return XJDerivedObjectsImpl::FindByRole<XJIsoVolume>(
+        m_list, id, [](const XJIsoVolume& r) { return r.GetMappedVectorResultID(); });
 }
 
 // -------------------------------------------------------- particle traces
@@ -1678,4 +1987,10 @@ void XJDisplayCutSurface::SetPart(XJPart* part)
     Clear();
     if (part)
         AddPart(part);
+}
+
+XJCutPlanePartAttributes* XJCutPlaneManager::GetCutPlanePartAttributes(int i) const
+{
+    // Every cut plane's attributes are made as these by Add.
+    return static_cast<XJCutPlanePartAttributes*>(m_list.GetPartAttributes(i));
 }

@@ -30,6 +30,10 @@ class XJPropertyGroupAPI;
 class XJPickResult;
 class XJRaySpecification;
 class XJResultIDArray;
+class XJPartIFS;
+class XJNodes;
+class XJBoundingBox;
+class XJCutPlanePartAttributes;
 
 // What every settings record carries. The modification count is what the
 // frames compare against their copy to know a recomputation is due.
@@ -71,6 +75,10 @@ class XJDerivedObjectSettings : public XJObject
         ++m_iModificationCount;
         return true;
     }
+
+    // Names compare as text; a name without storage differs from every
+    // name with storage.
+    bool ChangeName(XJString& field, const char* name);
 
   private:
     int m_iID;
@@ -142,10 +150,39 @@ class XJCutPlane : public XJDerivedObjectSettings
     int m_iAttachToPartIndex = -1;
 };
 
+// A cut surface: a face set with its own nodes, optionally moved by a
+// matrix, onto which the element parts' results are resampled. The face
+// set and nodes are shared; the record holds a reference on each.
 class XJCutSurface : public XJDerivedObjectSettings
 {
   public:
-    XJCutSurface() : XJDerivedObjectSettings("XJCutSurface") {}
+    XJCutSurface();
+    ~XJCutSurface() override;
+    using XJDerivedObjectSettings::CopyFrom;
+    // Every field, the modification count included; the surface objects
+    // are shared with the source, each with a reference of its own.
+    void CopyFrom(const XJCutSurface& other);
+
+    const XJString& GetName() const { return m_name; }
+    void SetName(const char* name) { ChangeName(m_name, name); }
+    XJPartIFS* GetPartIFS() const { return m_pPartIFS; }
+    // The same object changes nothing; otherwise the old one is released
+    // and the new one (null allowed) held.
+    void SetPartIFS(XJPartIFS* faceSet);
+    XJNodes* GetNodes() const { return m_pNodes; }
+    void SetNodes(XJNodes* nodes);
+    const XJMatrix4& GetTransformationMatrix() const { return m_matrix; }
+    // Compared exactly, element by element.
+    void SetTransformationMatrix(const XJMatrix4& matrix);
+    const XJResultID& GetContourLinesResultID() const { return m_contourLinesResultID; }
+    void SetContourLinesResultID(const XJResultID& id) { Change(m_contourLinesResultID, id); }
+
+  private:
+    XJString m_name;
+    XJPartIFS* m_pPartIFS = nullptr;
+    XJNodes* m_pNodes = nullptr;
+    XJMatrix4 m_matrix;
+    XJResultID m_contourLinesResultID;
 };
 
 class XJIsoSurface : public XJDerivedObjectSettings
@@ -156,10 +193,13 @@ class XJIsoSurface : public XJDerivedObjectSettings
     void CopyFrom(const XJIsoSurface& other)
     {
         XJDerivedObjectSettings::CopyFrom(other);
+        m_name = other.m_name;
         m_isoValue = other.m_isoValue;
         m_isoResultID = other.m_isoResultID;
         m_contourResultID = other.m_contourResultID;
     }
+    const XJString& GetName() const { return m_name; }
+    void SetName(const char* name) { ChangeName(m_name, name); }
     float GetIsoValue() const { return m_isoValue; }
     void SetIsoValue(float v) { Change(m_isoValue, v); }
     const XJResultID& GetIsoResultID() const { return m_isoResultID; }
@@ -168,6 +208,7 @@ class XJIsoSurface : public XJDerivedObjectSettings
     void SetContourLinesResultID(const XJResultID& id) { Change(m_contourResultID, id); }
 
   private:
+    XJString m_name;
     float m_isoValue = 0.0f;
     XJResultID m_isoResultID;
     XJResultID m_contourResultID;
@@ -181,11 +222,14 @@ class XJIsoVolume : public XJDerivedObjectSettings
     void CopyFrom(const XJIsoVolume& other)
     {
         XJDerivedObjectSettings::CopyFrom(other);
+        m_name = other.m_name;
         m_lower = other.m_lower;
         m_upper = other.m_upper;
         m_mode = other.m_mode;
         m_isoResultID = other.m_isoResultID;
     }
+    const XJString& GetName() const { return m_name; }
+    void SetName(const char* name) { ChangeName(m_name, name); }
     float GetLowerLimit() const { return m_lower; }
     float GetUpperLimit() const { return m_upper; }
     void SetLimits(float lower, float upper)
@@ -206,6 +250,7 @@ class XJIsoVolume : public XJDerivedObjectSettings
     void SetIsoResultID(const XJResultID& id) { Change(m_isoResultID, id); }
 
   private:
+    XJString m_name;
     float m_lower = 0.0f;
     float m_upper = 0.0f;
     int m_mode = 1;
@@ -379,9 +424,10 @@ class XJDerivedObjectList
     XJFrameSetPartAttributes* GetPartAttributes(int i) const;
     int GetID(int i) const;
     int GetIndex(int id) const;
-    // Takes the record; the new index, negative when the lists cannot grow
-    // (the record is deleted then).
-    int Add(XJDerivedObjectSettings* record);
+    // Takes the record and its attributes (plain ones made when null); the
+    // new index, negative when the lists cannot grow (both are deleted
+    // then).
+    int Add(XJDerivedObjectSettings* record, XJFrameSetPartAttributes* attributes = nullptr);
     bool Apply(int i, const XJPropertyGroup& group);
     bool GetGroup(int i, XJPropertyGroupAPI& group, int frameSetID) const;
     void GetScalarResultIDs(XJResultIDArray& ids) const;
@@ -426,6 +472,8 @@ class XJCutPlaneManager : public XJObject
     int GetNumCutPlanes() const { return m_list.GetCount(); }
     XJCutPlane* GetCutPlane(int i) const { return static_cast<XJCutPlane*>(m_list.GetRecord(i)); }
     XJFrameSetPartAttributes* GetPartAttributes(int i) const { return m_list.GetPartAttributes(i); }
+    // The same attributes with the grid flags.
+    XJCutPlanePartAttributes* GetCutPlanePartAttributes(int i) const;
     int GetCutPlaneID(int i) const { return m_list.GetID(i); }
     int GetCutPlaneIndex(int id) const { return m_list.GetIndex(id); }
     // id -1 takes the smallest free ID; a taken ID gives -1. The new cut
@@ -475,13 +523,36 @@ class XJCutSurfaceManager : public XJObject
     XJFrameSetPartAttributes* GetPartAttributes(int i) const { return m_list.GetPartAttributes(i); }
     int GetCutSurfaceID(int i) const { return m_list.GetID(i); }
     int GetCutSurfaceIndex(int id) const { return m_list.GetIndex(id); }
+    int GetIndexByID(int id) const { return m_list.GetIndex(id); }
+    // id -1 takes the smallest free ID; a taken ID gives -1. The new object
+    // becomes the current one.
     int Add(int id);
-    bool ApplyPropertyGroup(int i, const XJPropertyGroup& g) { return m_list.Apply(i, g); }
-    bool GetPropertyGroup(int i, XJPropertyGroupAPI& g, int fs) const
+    bool Remove(int id) { return m_list.Remove(id); }
+    void RemoveIndex(int index) { m_list.RemoveIndex(index); }
+    int GetFreeID(int start) const { return m_list.GetFreeID(start); }
+    bool GetIndexRange(int index, int& first, int& last) const
     {
-        return m_list.GetGroup(i, g, fs);
+        return m_list.GetIndexRange(index, first, last);
     }
-    void GetScalarResultIDs(XJResultIDArray& ids) const { m_list.GetScalarResultIDs(ids); }
+    int GetCurrentCutSurfaceID() const { return m_list.GetCurrentID(); }
+    bool SetCurrentCutSurface(int id) { return m_list.SetCurrent(id); }
+    void SetCurrentCutSurfaceByIndex(int index) { m_list.SetCurrentByIndex(index); }
+    int GetCurrentCutSurfaceIndex() const { return m_list.GetCurrentIndex(); }
+    const XJString& GetCutSurfaceName(int i) const { return GetCutSurface(i)->GetName(); }
+    void SetCutSurfaceName(int i, const char* name) { GetCutSurface(i)->SetName(name); }
+    // The name is cleared, the group's values applied by property id, and
+    // a blank name becomes "Cut Surface %d" with the ID. The face set and
+    // nodes are taken only from values that hold such an object: a file or
+    // packet can put any number under those ids.
+    bool ApplyPropertyGroup(int i, const XJPropertyGroup& g);
+    // Group type 121 with the frame-set and cut-surface IDs and the fields.
+    bool GetPropertyGroup(int i, XJPropertyGroupAPI& g, int fs) const;
+    // Each cut surface's mapped scalar, then its contour-lines result.
+    void GetScalarResultIDs(XJResultIDArray& ids) const;
+    void GetVectorResultIDs(XJResultIDArray& ids) const { m_list.GetVectorResultIDs(ids); }
+    int FindByMapScalarResultID(const XJResultID& id) const;
+    int FindByContourLinesResultID(const XJResultID& id) const;
+    int FindByMapVectorResultID(const XJResultID& id) const;
     void RemoveAll() { m_list.RemoveAll(); }
     XJDerivedObjectList& GetList() { return m_list; }
 
@@ -501,12 +572,32 @@ class XJIsoSurfaceManager : public XJObject
     XJFrameSetPartAttributes* GetPartAttributes(int i) const { return m_list.GetPartAttributes(i); }
     int GetIsoSurfaceID(int i) const { return m_list.GetID(i); }
     int GetIsoSurfaceIndex(int id) const { return m_list.GetIndex(id); }
+    int GetIndexByID(int id) const { return m_list.GetIndex(id); }
+    // id -1 takes the smallest free ID; a taken ID gives -1. The new object
+    // becomes the current one.
     int Add(int id);
-    bool ApplyPropertyGroup(int i, const XJPropertyGroup& g) { return m_list.Apply(i, g); }
-    bool GetPropertyGroup(int i, XJPropertyGroupAPI& g, int fs) const
+    bool Remove(int id) { return m_list.Remove(id); }
+    void RemoveIndex(int index) { m_list.RemoveIndex(index); }
+    int GetFreeID(int start) const { return m_list.GetFreeID(start); }
+    bool GetIndexRange(int index, int& first, int& last) const
     {
-        return m_list.GetGroup(i, g, fs);
+        return m_list.GetIndexRange(index, first, last);
     }
+    int GetCurrentIsoSurfaceID() const { return m_list.GetCurrentID(); }
+    bool SetCurrentIsoSurface(int id) { return m_list.SetCurrent(id); }
+    void SetCurrentIsoSurfaceByIndex(int index) { m_list.SetCurrentByIndex(index); }
+    int GetCurrentIsoSurfaceIndex() const { return m_list.GetCurrentIndex(); }
+    const XJString& GetIsoSurfaceName(int i) const { return GetIsoSurface(i)->GetName(); }
+    void SetIsoSurfaceName(int i, const char* name) { GetIsoSurface(i)->SetName(name); }
+    // The name is cleared, the group's values applied by property id, and
+    // a blank name becomes "Iso Surface %d" with the ID.
+    bool ApplyPropertyGroup(int i, const XJPropertyGroup& g);
+    // Group type 116 with the frame-set and iso-surface IDs and the fields.
+    bool GetPropertyGroup(int i, XJPropertyGroupAPI& g, int fs) const;
+    int FindByIsoScalarResultID(const XJResultID& id) const;
+    int FindByMapScalarResultID(const XJResultID& id) const;
+    int FindByContourLinesResultID(const XJResultID& id) const;
+    int FindByMapVectorResultID(const XJResultID& id) const;
     // Each iso-surface's iso scalar, mapped scalar and contour-lines result.
     void GetScalarResultIDs(XJResultIDArray& ids) const;
     void GetVectorResultIDs(XJResultIDArray& ids) const { m_list.GetVectorResultIDs(ids); }
@@ -529,14 +620,34 @@ class XJIsoVolumeManager : public XJObject
     XJFrameSetPartAttributes* GetPartAttributes(int i) const { return m_list.GetPartAttributes(i); }
     int GetIsoVolumeID(int i) const { return m_list.GetID(i); }
     int GetIsoVolumeIndex(int id) const { return m_list.GetIndex(id); }
+    int GetIndexByID(int id) const { return m_list.GetIndex(id); }
+    // id -1 takes the smallest free ID; a taken ID gives -1. The new object
+    // becomes the current one.
     int Add(int id);
-    bool ApplyPropertyGroup(int i, const XJPropertyGroup& g) { return m_list.Apply(i, g); }
-    bool GetPropertyGroup(int i, XJPropertyGroupAPI& g, int fs) const
+    bool Remove(int id) { return m_list.Remove(id); }
+    void RemoveIndex(int index) { m_list.RemoveIndex(index); }
+    int GetFreeID(int start) const { return m_list.GetFreeID(start); }
+    bool GetIndexRange(int index, int& first, int& last) const
     {
-        return m_list.GetGroup(i, g, fs);
+        return m_list.GetIndexRange(index, first, last);
     }
+    int GetCurrentIsoVolumeID() const { return m_list.GetCurrentID(); }
+    bool SetCurrentIsoVolume(int id) { return m_list.SetCurrent(id); }
+    void SetCurrentIsoVolumeByIndex(int index) { m_list.SetCurrentByIndex(index); }
+    int GetCurrentIsoVolumeIndex() const { return m_list.GetCurrentIndex(); }
+    const XJString& GetIsoVolumeName(int i) const { return GetIsoVolume(i)->GetName(); }
+    void SetIsoVolumeName(int i, const char* name) { GetIsoVolume(i)->SetName(name); }
+    // The name is cleared, the group's values applied by property id, and
+    // a blank name becomes "Iso Volume %d" with the ID.
+    bool ApplyPropertyGroup(int i, const XJPropertyGroup& g);
+    // Group type 129 with the frame-set and iso-volume IDs and the fields.
+    bool GetPropertyGroup(int i, XJPropertyGroupAPI& g, int fs) const;
+    int FindByIsoScalarResultID(const XJResultID& id) const;
+    int FindByMapScalarResultID(const XJResultID& id) const;
+    int FindByMapVectorResultID(const XJResultID& id) const;
     // Each iso-volume's range scalar and mapped scalar.
     void GetScalarResultIDs(XJResultIDArray& ids) const;
+    void GetVectorResultIDs(XJResultIDArray& ids) const { m_list.GetVectorResultIDs(ids); }
     void RemoveAll() { m_list.RemoveAll(); }
     XJDerivedObjectList& GetList() { return m_list; }
 
@@ -666,17 +777,58 @@ class XJDisplayDerivedObject : public XJObject
     XJOArray<XJPart*> m_parts;
 };
 
+// The regular grid of sample points on a cut plane: I x J world
+// positions, point (i, j) at index j * I + i, each valid once a slice
+// polygon covers it.
+class XJCutPlaneGrid : public XJObject
+{
+  public:
+    XJCutPlaneGrid(int numI, int numJ, bool withScalars, bool withVectors);
+    ~XJCutPlaneGrid() override;
+    XJCutPlaneGrid(const XJCutPlaneGrid&) = delete;
+    XJCutPlaneGrid& operator=(const XJCutPlaneGrid&) = delete;
+    // False when an array could not be allocated.
+    bool IsComplete() const;
+
+    int m_iNumI;
+    int m_iNumJ;
+    XJVector* m_pPoints;
+    bool* m_pValid;
+    float* m_pScalars;
+    XJVector* m_pVectors;
+
+  private:
+    bool m_bScalarsAsked = false;
+    bool m_bVectorsAsked = false;
+};
+
 class XJDisplayCutPlane : public XJDisplayDerivedObject
 {
   public:
     XJDisplayCutPlane() : XJDisplayDerivedObject("XJDisplayCutPlan") {}
+    ~XJDisplayCutPlane() override;
+    // Deletes the parts and the grid.
+    void Clear() override;
     void SetCutPlane(const XJCutPlane& record) { m_record.CopyFrom(record); }
     const XJCutPlane& GetCutPlane() const { return m_record; }
     XJDerivedObjectSettings& GetSettings() override { return m_record; }
     const XJDerivedObjectSettings& GetSettings() const override { return m_record; }
 
+    const XJCutPlaneGrid* GetGrid() const { return m_pGrid; }
+    // Takes the grid over; the one held before goes.
+    void SetGrid(XJCutPlaneGrid* grid);
+    // A new grid over the slice of the model box, its axes turned by the
+    // rotation about the normal; the spacing is a fraction of the slice's
+    // larger extent when relative. False, with the old grid kept, when the
+    // plane misses the box or the spacing is not positive; false without
+    // a grid when it cannot be allocated. An axis shorter than the spacing
+    // gets a single point at its middle.
+    bool ComputeGrid(bool relative, const XJBoundingBox& box, float spacing, float offsetI,
+                     float offsetJ, float rotation);
+
   private:
     XJCutPlane m_record;
+    XJCutPlaneGrid* m_pGrid = nullptr;
 };
 
 class XJDisplayCutSurface : public XJDisplayDerivedObject
