@@ -2,6 +2,9 @@
 
 #include "NGCommandItem.h"
 #include "NGGlobals.h"
+#include "NGOCPlot.h"
+#include "NGOCView.h"
+#include "NGOCViewcase.h"
 #include "NGObjectClassManager.h"
 #include "NGObjectKinds.h"
 #include "NGObjectNames.h"
@@ -16,7 +19,7 @@ NGObjectClass::NGObjectClass(int typeID)
     : m_iTypeID(typeID), m_bInitialised(false), m_pManager(nullptr), m_pFrameSet(nullptr),
       m_pParentObject(nullptr), m_noun("UNKNOWN_OBJ_NAME"), m_classKeyword("UNKNOWN"),
       m_bSingleSelection(false), m_iSelectCommandID(-1), m_iAddSelectCommandID(-1),
-      m_iUnselectCommandID(-1), m_iRenameCommandID(-1)
+      m_iUnselectCommandID(-1), m_iRenameCommandID(-1), m_className("NGObjectClass")
 {
     // Every kind's fixed texts and ids come from the one kinds table.
     if (const NGObjectKindInfo* info = NGFindObjectKind(typeID))
@@ -28,6 +31,7 @@ NGObjectClass::NGObjectClass(int typeID)
         m_iAddSelectCommandID = info->addselectID;
         m_iUnselectCommandID = info->unselectID;
         m_iRenameCommandID = info->renameID;
+        m_className = info->className;
     }
 }
 
@@ -305,8 +309,9 @@ int NGObjectClass::SetSelection(int index, bool select, bool add, bool verbose)
             ShowClassMessage(kInfo, XJString::Format("Added %s \"%s\" to selection", ~m_noun,
                                                      ~object->GetName()));
         else if (verbose)
-            ShowClassMessage(kInfo, XJString::Format("%s %s \"%s\"", select ? "Selected" : "Unselected",
-                                                     ~m_noun, ~object->GetName()));
+            ShowClassMessage(kInfo,
+                             XJString::Format("%s %s \"%s\"", select ? "Selected" : "Unselected",
+                                              ~m_noun, ~object->GetName()));
     }
     if (changed)
         mask |= m_iTypeID;
@@ -339,7 +344,8 @@ int NGObjectClass::SelectObjects(const XJIntArray& indices, bool select, bool ad
         const XJString firstName = first ? first->GetName() : XJString();
         const char* done = select ? "Selected" : "Unselected";
         if (add && n == 1)
-            ShowClassMessage(kInfo, XJString::Format("Added %s \"%s\" to selection", ~m_noun, ~firstName));
+            ShowClassMessage(kInfo,
+                             XJString::Format("Added %s \"%s\" to selection", ~m_noun, ~firstName));
         else if (add)
             ShowClassMessage(kInfo, XJString::Format("Added %d %ss to selection", n, ~m_noun));
         else if (n == 1)
@@ -388,8 +394,8 @@ int NGObjectClass::SelectByNames(const XJStringArray& names, bool select, bool a
     {
         if (names.GetNumItems() == 1)
         {
-            ShowClassMessage(kError, XJString::Format("No match found for name \"%s\"",
-                                                      ~resolved.notFound[0]));
+            ShowClassMessage(
+                kError, XJString::Format("No match found for name \"%s\"", ~resolved.notFound[0]));
             return 17;
         }
         XJString text("No match found for name(s):");
@@ -401,8 +407,8 @@ int NGObjectClass::SelectByNames(const XJStringArray& names, bool select, bool a
     {
         XJString text("Ambigous name(s) specified:");
         for (int i = 0; i < resolved.ambiguous.GetNumItems(); ++i)
-            text += XJString::Format("\n  \"%s\" has multiple (%d) matches",
-                                     ~resolved.ambiguous[i], resolved.ambiguousCounts[i]);
+            text += XJString::Format("\n  \"%s\" has multiple (%d) matches", ~resolved.ambiguous[i],
+                                     resolved.ambiguousCounts[i]);
         if (single)
         {
             text += XJString("\nChoosing first match");
@@ -415,7 +421,7 @@ int NGObjectClass::SelectByNames(const XJStringArray& names, bool select, bool a
     if (resolved.indices.GetNumItems() > 0)
         return ng_object_class::SelectionResult(
             SelectObjects(resolved.indices, select, add && !m_bSingleSelection, true));
-    const char* format = !select ? "No %ss unselected"
+    const char* format = !select                        ? "No %ss unselected"
                          : (add && !m_bSingleSelection) ? "No %ss added to selection"
                                                         : "No %ss selected";
     ShowClassMessage(kError, XJString::Format(format, ~m_noun));
@@ -510,7 +516,20 @@ NGObjectClass* NGCreateObjectClass(int kind, NGObjectClassManager* manager,
     // The classes of the kinds join here as their tables are built; until
     // then a kind gives null like a value that is no kind.
     NGObjectClass* made = nullptr;
-    (void)kind;
+    switch (kind)
+    {
+    case 256:
+        made = new (std::nothrow) NGOCView;
+        break;
+    case 512:
+        made = new (std::nothrow) NGOCViewcase;
+        break;
+    case 1024:
+        made = new (std::nothrow) NGOCPlot;
+        break;
+    default:
+        break;
+    }
     if (!made)
         return nullptr;
     made->SetParentObject(parent);
@@ -520,4 +539,9 @@ NGObjectClass* NGCreateObjectClass(int kind, NGObjectClassManager* manager,
         return nullptr;
     }
     return made;
+}
+
+void NGObjectClass::RemoveAllPropertiesObjects()
+{
+    m_objects.clear();
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 class NGObjectClassManager;
+struct NGPropRow;
 class NGPropertiesObject;
 class XJFrameSet;
 
@@ -65,7 +66,7 @@ class NGObjectClass
     // The smallest id from 0 up that no object has.
     int GetNextFreeObjectID() const;
     void RemovePropertiesObject(int index);
-    void RemoveAllPropertiesObjects() { m_objects.clear(); }
+    void RemoveAllPropertiesObjects();
 
     // One object per id, in the order of the ids: the objects of ids kept
     // keep their name, selection and values; new ones read theirs from
@@ -108,6 +109,18 @@ class NGObjectClass
     // rename; the number added. Without append the array is emptied.
     int CreateCommandItems(XJCommandItemArray& items, bool append);
 
+    // The tabs of the table, in order.
+    struct Tab
+    {
+        int id;
+        XJString title;
+    };
+    int GetNumTabs() const { return static_cast<int>(m_tabs.size()); }
+    const Tab* GetTab(int index) const;
+    // Qt's translation in the class's own context.
+    XJString Translate(const char* text, const char* comment = nullptr) const;
+    const char* GetClassName() const { return m_className; }
+
     // Messages go to the message window; 0 kinds: info, 1 warning, 2 error.
     enum
     {
@@ -121,6 +134,10 @@ class NGObjectClass
     virtual NGPropertiesObject* CreatePropertiesObject();
     virtual void ShowClassMessage(int kind, const XJString& text);
     void SetClassKeyword(const XJString& keyword) { m_classKeyword = keyword; }
+    void AddTab(int id, const char* title);
+    // Appends one entry per row (separators included); false when an entry
+    // could not be made.
+    bool AppendRows(const NGPropRow* rows, int count);
     int SelectByNames(const XJStringArray& names, bool select, bool add, bool matchByPattern);
 
     int m_iTypeID;
@@ -137,6 +154,8 @@ class NGObjectClass
     int m_iAddSelectCommandID;
     int m_iUnselectCommandID;
     int m_iRenameCommandID;
+    const char* m_className;
+    std::vector<Tab> m_tabs;
 };
 
 // A class of the kind, initialised with the manager (and for a curve class

@@ -8,6 +8,11 @@ NGObjectClassManager::NGObjectClassManager(bool searchSubClasses)
 {
 }
 
+NGObjectClassManager::NGObjectClassManager(const char* objectName, bool searchSubClasses)
+    : XJObject(objectName), m_bSearchSubClasses(searchSubClasses)
+{
+}
+
 NGObjectClassManager::~NGObjectClassManager() = default;
 
 bool NGObjectClassManager::AddObjectClass(int kind)

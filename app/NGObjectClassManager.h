@@ -44,6 +44,10 @@ class NGObjectClassManager : public XJObject
     void RemoveAllObjects();
     bool HasSubClassSearch() const { return m_bSearchSubClasses; }
 
+  protected:
+    // For a derived manager with an engine object name of its own.
+    NGObjectClassManager(const char* objectName, bool searchSubClasses);
+
   private:
     bool m_bSearchSubClasses;
     std::vector<std::unique_ptr<NGObjectClass>> m_classes;

@@ -212,12 +212,8 @@ TEST(ObjectClass, IndexNames)
         const char* name;
         int result;
         std::vector<std::string> selected;
-    } cases[] = {{"##2", 256, {"B"}},
-                 {"##1", 256, {"A"}},
-                 {"##0", 17, {}},
-                 {"##x", 17, {}},
-                 {"##99", 17, {}},
-                 {"## 3 rest", 256, {"C"}}};
+    } cases[] = {{"##2", 256, {"B"}}, {"##1", 256, {"A"}}, {"##0", 17, {}},
+                 {"##x", 17, {}},     {"##99", 17, {}},    {"## 3 rest", 256, {"C"}}};
     for (const auto& row : cases)
     {
         Class c(8);

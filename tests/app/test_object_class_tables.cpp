@@ -1,0 +1,140 @@
+// The tables of the view, view-case and plot classes: their entries, the
+// limits their values keep, and the commands they give.
+#include <gtest/gtest.h>
+
+#include "NGCommandItem.h"
+#include "NGObjectClass.h"
+#include "NGPropVal.h"
+
+#include <memory>
+#include <set>
+#include <string>
+
+namespace test_object_class_tables
+{
+
+std::unique_ptr<NGObjectClass> Make(int kind)
+{
+    return std::unique_ptr<NGObjectClass>(NGCreateObjectClass(kind, nullptr, nullptr));
+}
+
+std::set<std::string> Commands(NGObjectClass& c)
+{
+    XJCommandItemArray items;
+    c.CreateCommandItems(items, false);
+    std::set<std::string> words;
+    for (int i = 0; i < items.GetNumItems(); ++i)
+    {
+        words.insert(~items[i]->GetToken());
+        delete items[i];
+    }
+    return words;
+}
+
+int Separators(const NGObjectClass& c)
+{
+    int n = 0;
+    for (int i = 0; i < c.GetNumPropInfos(); ++i)
+        n += c.GetPropInfo(i)->GetKind() == NGPropInfo::kSeparator ? 1 : 0;
+    return n;
+}
+
+} // namespace test_object_class_tables
+
+using namespace test_object_class_tables;
+
+TEST(ObjectClassTables, ShapeOfEachTable)
+{
+    const struct
+    {
+        int kind;
+        const char* keyword;
+        int entries;
+        int separators;
+        std::vector<int> tabs;
+    } cases[] = {{256, "view", 53, 9, {0, 1, 2, 3, 99}},
+                 {512, "case", 23, 4, {0, 1, 99}},
+                 {1024, "plot", 17, 2, {0, 1, 2}}};
+    for (const auto& row : cases)
+    {
+        auto c = Make(row.kind);
+        ASSERT_TRUE(c) << row.kind;
+        EXPECT_TRUE(c->IsInitialised());
+        EXPECT_STREQ(~c->GetClassKeyword(), row.keyword);
+        EXPECT_EQ(c->GetNumPropInfos() - Separators(*c), row.entries) << row.kind;
+        EXPECT_EQ(Separators(*c), row.separators) << row.kind;
+        ASSERT_EQ(c->GetNumTabs(), static_cast<int>(row.tabs.size()));
+        for (int t = 0; t < c->GetNumTabs(); ++t)
+            EXPECT_EQ(c->GetTab(t)->id, row.tabs[static_cast<size_t>(t)]);
+        // Every id once.
+        std::set<int> ids;
+        for (int i = 0; i < c->GetNumPropInfos(); ++i)
+            if (c->GetPropInfo(i)->GetKind() != NGPropInfo::kSeparator)
+                EXPECT_TRUE(ids.insert(c->GetPropInfo(i)->GetPropertyID()).second);
+    }
+}
+
+TEST(ObjectClassTables, ValueLimits)
+{
+    const struct
+    {
+        int kind;
+        int id;
+        const char* text;
+        bool accepted;
+    } cases[] = {
+        {256, 625, "4", false},    {256, 625, "176", false},   {256, 625, "5", true},
+        {256, 625, "175", true},   {256, 603, "0", false},     {256, 603, "0.5", true},
+        {256, 645, "-180", true},  {256, 645, "180", true},    {256, 645, "181", false},
+        {256, 626, "rotpoint", true}, {256, 626, "fixeddist", true}, {256, 626, "1", false},
+        {512, 553, "0", true},     {512, 553, "90", true},     {512, 553, "90.5", false},
+        {512, 553, "-1", false},   {512, 1601, "100", true},   {512, 1601, "101", false},
+        {512, 1615, "xaxis", true}, {512, 1615, "0", false},
+        {1024, 267, "full", true}, {1024, 267, "huge", false},
+    };
+    for (const auto& row : cases)
+    {
+        auto c = Make(row.kind);
+        ASSERT_TRUE(c);
+        NGPropInfo* info = c->FindPropInfo(row.id);
+        ASSERT_NE(info, nullptr) << row.id;
+        std::unique_ptr<NGPropVal> value(info->CreateValue(true));
+        ASSERT_TRUE(value);
+        int status = 0;
+        EXPECT_EQ(value->SetFromText(row.text, &status), row.accepted)
+            << row.kind << " " << row.id << " " << row.text;
+    }
+}
+
+TEST(ObjectClassTables, CommandWords)
+{
+    auto cases = Make(512);
+    ASSERT_TRUE(cases);
+    const std::set<std::string> caseWords = Commands(*cases);
+    EXPECT_EQ(caseWords.count("case mirror type:"), 1u);
+    EXPECT_EQ(caseWords.count("case mirror type"), 0u);
+    EXPECT_EQ(caseWords.count("case select"), 1u);
+    EXPECT_EQ(caseWords.count("case addselect"), 0u);
+    EXPECT_EQ(caseWords.count("case rename"), 0u);
+    // The information page gives no command.
+    for (const std::string& word : caseWords)
+        EXPECT_NE(word, "case ");
+
+    auto views = Make(256);
+    ASSERT_TRUE(views);
+    const std::set<std::string> viewWords = Commands(*views);
+    EXPECT_EQ(viewWords.count("view lighbhsync"), 1u);
+    EXPECT_EQ(viewWords.count("view lightbhdiff"), 1u);
+    EXPECT_EQ(viewWords.count("view lightbhsync"), 0u);
+    EXPECT_EQ(viewWords.size(), 52u + 2u);
+
+    auto plots = Make(1024);
+    ASSERT_TRUE(plots);
+    const std::set<std::string> plotWords = Commands(*plots);
+    EXPECT_EQ(plotWords.count("plot 3Dviewbgrcolor"), 1u);
+    EXPECT_EQ(plotWords.count("plot addselect"), 0u);
+    EXPECT_EQ(plots->FindPropInfo(256), nullptr);
+    EXPECT_EQ(plots->FindPropInfo(259), nullptr);
+    EXPECT_STREQ(~plots->FindPropInfo(260)->m_label, "Logarithmic scale");
+    EXPECT_TRUE(plots->IsSingleSelection());
+}
