@@ -545,3 +545,11 @@ void NGObjectClass::RemoveAllPropertiesObjects()
 {
     m_objects.clear();
 }
+
+int NGObjectClass::FindPropInfoIndex(int propertyID) const
+{
+    for (int i = 0; i < GetNumPropInfos(); ++i)
+        if (GetPropInfo(i)->GetPropertyID() == propertyID)
+            return i;
+    return -1;
+}

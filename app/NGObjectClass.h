@@ -7,6 +7,7 @@
 #define NGOBJECTCLASS_H
 
 #include "NGPropInfo.h"
+#include "NGPropVal.h"
 #include "XJOArray.h"
 #include "XJOCommandTableBase.h"
 #include "XJOString.h"
@@ -40,6 +41,7 @@ class NGObjectClass
     int GetNumPropInfos() const { return m_propInfos.GetNumItems(); }
     NGPropInfo* GetPropInfo(int index) const { return m_propInfos.GetAt(index); }
     NGPropInfo* FindPropInfo(int propertyID) const { return m_propInfos.FindByID(propertyID); }
+    int FindPropInfoIndex(int propertyID) const;
     XJFrameSet* GetFrameSet() const { return m_pFrameSet; }
     NGObjectClassManager* GetManager() const { return m_pManager; }
 
@@ -121,6 +123,15 @@ class NGObjectClass
     XJString Translate(const char* text, const char* comment = nullptr) const;
     const char* GetClassName() const { return m_className; }
 
+    // Sets the value on the selected objects (flags bit 0: on all) and
+    // applies it to their engine objects: 256 changed, 257 nothing to do,
+    // 16 failed after a change or in the engine, 17 failed unchanged.
+    int SetPropertyValueAt(int entryIndex, const NGPropVal* value, int flags);
+    int SetPropertyValue(int propertyID, const NGPropVal* value, int flags, int entryIndex = -1);
+    // Parses the text as the entry's value first; a text that does not
+    // parse is reported and gives 16.
+    int SetPropertyFromText(int propertyID, const XJString& text, int flags, int entryIndex = -1);
+
     // Messages go to the message window; 0 kinds: info, 1 warning, 2 error.
     enum
     {
@@ -133,6 +144,12 @@ class NGObjectClass
     // A new properties object of the class's kind.
     virtual NGPropertiesObject* CreatePropertiesObject();
     virtual void ShowClassMessage(int kind, const XJString& text);
+    // Runs the command of the id at the handler (begin, current id); the
+    // log line when the handler is logging; the end.
+    virtual void BeginClassCommand(int commandID);
+    virtual void LogClassCommand(const XJString& text);
+    virtual void EndClassCommand();
+    void ReportSetValueError(const NGPropInfo* info, int status, const XJString& text);
     void SetClassKeyword(const XJString& keyword) { m_classKeyword = keyword; }
     void AddTab(int id, const char* title);
     // Appends one entry per row (separators included); false when an entry

@@ -8,6 +8,7 @@
 #include "NGObjectClassManager.h"
 #include "NGPropertiesObject.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,13 +24,27 @@ struct Message
 class Object : public NGPropertiesObject
 {
   public:
-    explicit Object(int kind, int* reads) : NGPropertiesObject(kind), m_pReads(reads) {}
-    bool ApplyValue(int, int*, int*) override { return true; }
-    bool ReadValue(int, int*) override { return true; }
+    Object(int kind, int* reads, bool* failApply)
+        : NGPropertiesObject(kind), m_pReads(reads), m_pFailApply(failApply)
+    {
+    }
+    bool ApplyValue(int index, int*, int*) override
+    {
+        if (*m_pFailApply)
+            return false;
+        engineScale = GetValue(index)->GetFloat();
+        return true;
+    }
+    bool ReadValue(int index, int* status) override
+    {
+        return GetValue(index)->SetFloat(engineScale, status);
+    }
     void ReadValues() override { ++*m_pReads; }
+    float engineScale = 0.0f;
 
   private:
     int* m_pReads;
+    bool* m_pFailApply;
 };
 
 class Class : public NGObjectClass
@@ -41,6 +56,7 @@ class Class : public NGObjectClass
         NGPropInfoFloat* scale = new NGPropInfoFloat;
         scale->m_iPropertyID = 500;
         scale->m_keyword = "scale";
+        scale->m_fMinimum = 0.0f;
         AppendPropInfo(scale);
         GetPropInfoTable().AddSeparator(0, -1);
         NGPropInfoBool* on = new NGPropInfoBool;
@@ -68,19 +84,24 @@ class Class : public NGObjectClass
         return out;
     }
     std::vector<Message> messages;
+    std::vector<std::string> logged;
     int reads = 0;
     int made = 0;
+    bool failApply = false;
 
   protected:
     NGPropertiesObject* CreatePropertiesObject() override
     {
         ++made;
-        return new Object(GetTypeID(), &reads);
+        return new Object(GetTypeID(), &reads, &failApply);
     }
     void ShowClassMessage(int kind, const XJString& text) override
     {
         messages.push_back({kind, ~text});
     }
+    void BeginClassCommand(int) override {}
+    void EndClassCommand() override {}
+    void LogClassCommand(const XJString& text) override { logged.push_back(~text); }
 };
 
 XJStringArray Names(const std::vector<std::string>& names)
@@ -353,4 +374,44 @@ TEST(ObjectClass, CommandItemsCarryTheKind)
     EXPECT_EQ(items.GetNumItems(), 2 * n);
     for (int i = 0; i < items.GetNumItems(); ++i)
         delete items[i];
+}
+
+TEST(ObjectClass, SetValueCodesAndLog)
+{
+    Class c(4);
+    ASSERT_EQ(c.Init(nullptr, nullptr), 1);
+    c.Fill({"d1", "d2"});
+    c.SelectObjectsByNames(Names({"d1"}), false, true);
+
+    EXPECT_EQ(c.SetPropertyFromText(500, "2", 0), 256);
+    EXPECT_FLOAT_EQ(c.GetPropertiesObject(0)->GetValue(0)->GetFloat(), 2.0f);
+    EXPECT_FLOAT_EQ(c.GetPropertiesObject(1)->GetValue(0)->GetFloat(), 0.0f);
+    EXPECT_EQ(c.messages.back().text, "displacement scale - Set to 2 for the selected object(s)");
+    // The same value again: nothing changes but the command is logged.
+    EXPECT_EQ(c.SetPropertyFromText(500, "2", 0), 257);
+    EXPECT_EQ(c.logged, (std::vector<std::string>{"2", "2"}));
+    // On all objects.
+    EXPECT_EQ(c.SetPropertyFromText(500, "3", 1), 256);
+    EXPECT_EQ(c.logged.back(), "3 | all");
+    EXPECT_FLOAT_EQ(c.GetPropertiesObject(1)->GetValue(0)->GetFloat(), 3.0f);
+
+    // The engine refuses: the object shows the engine's value again.
+    c.failApply = true;
+    EXPECT_EQ(c.SetPropertyFromText(500, "7", 0), 16);
+    EXPECT_FLOAT_EQ(c.GetPropertiesObject(0)->GetValue(0)->GetFloat(), 3.0f);
+    EXPECT_EQ(c.messages.back().text, "displacement scale - Error applying the command");
+    c.failApply = false;
+
+    // A text that is no value.
+    EXPECT_EQ(c.SetPropertyFromText(500, "abc", 0), 16);
+    EXPECT_EQ(c.messages.back().kind, Class::kError);
+    EXPECT_EQ(c.messages.back().text.rfind("displacement scale - ", 0), 0u);
+    // Below the entry's minimum.
+    EXPECT_EQ(c.SetPropertyFromText(500, "-1", 0), 16);
+    EXPECT_EQ(c.messages.back().text, "displacement scale - Parameter value is out of range: -1");
+    EXPECT_FLOAT_EQ(c.GetPropertiesObject(0)->GetValue(0)->GetFloat(), 3.0f);
+    // A separator and an unknown id.
+    EXPECT_EQ(c.SetPropertyValueAt(1, c.GetPropertiesObject(0)->GetValue(0), 0), 257);
+    EXPECT_EQ(c.SetPropertyFromText(999, "1", 0), 17);
+    EXPECT_EQ(c.messages.back().text, "Unknown error during command execution");
 }
