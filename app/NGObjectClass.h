@@ -132,6 +132,11 @@ class NGObjectClass
     // parse is reported and gives 16.
     int SetPropertyFromText(int propertyID, const XJString& text, int flags, int entryIndex = -1);
 
+    // Runs one of the class's commands with its parameter text: select,
+    // addselect and unselect take names, rename the whole text, a property
+    // command its value (on all objects with all).
+    int ExecuteClassCommand(int commandID, const XJString& parameters, bool all);
+
     // Messages go to the message window; 0 kinds: info, 1 warning, 2 error.
     enum
     {

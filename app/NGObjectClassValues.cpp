@@ -5,6 +5,7 @@
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
 #include "NGUILink.h"
+#include "XJOParamParser.h"
 
 #include <memory>
 
@@ -158,4 +159,31 @@ int NGObjectClass::SetPropertyFromText(int propertyID, const XJString& text, int
         return 16;
     }
     return SetPropertyValueAt(entryIndex, value.get(), flags);
+}
+
+int NGObjectClass::ExecuteClassCommand(int commandID, const XJString& parameters, bool all)
+{
+    bool select = false;
+    bool add = false;
+    if (IsSelectionCommand(commandID, &select, &add))
+    {
+        XJParamParser parser(parameters);
+        XJStringArray names;
+        XJString name;
+        while (parser.GetNextParam(name) && !name.IsEmpty())
+            names.Add(name);
+        if (names.GetNumItems() == 0)
+        {
+            ShowClassMessage(kError, XJString("Not enough parameters."));
+            return 17;
+        }
+        return select ? SelectObjectsByNames(names, add, true) : UnselectObjectsByNames(names, true);
+    }
+    if (IsRenameCommand(commandID))
+    {
+        XJString newName(parameters);
+        newName.Trim();
+        return RenameObjects(newName);
+    }
+    return SetPropertyFromText(commandID, parameters, all ? 1 : 0);
 }

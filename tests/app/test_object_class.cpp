@@ -415,3 +415,23 @@ TEST(ObjectClass, SetValueCodesAndLog)
     EXPECT_EQ(c.SetPropertyFromText(999, "1", 0), 17);
     EXPECT_EQ(c.messages.back().text, "Unknown error during command execution");
 }
+
+TEST(ObjectClass, ClassCommandsByID)
+{
+    Class c(8);
+    ASSERT_EQ(c.Init(nullptr, nullptr), 1);
+    c.Fill({"Hub", "Rim", "Spoke"});
+    EXPECT_EQ(c.ExecuteClassCommand(100087, "", false), 17);
+    EXPECT_EQ(c.messages.back().text, "Not enough parameters.");
+    EXPECT_EQ(c.ExecuteClassCommand(100087, "Hub \"Rim\"", false), 256);
+    EXPECT_EQ(c.Selected(), (std::vector<std::string>{"Hub", "Rim"}));
+    EXPECT_EQ(c.ExecuteClassCommand(100089, "Rim", false), 256);
+    EXPECT_EQ(c.ExecuteClassCommand(100088, "Spoke", false), 256);
+    EXPECT_EQ(c.Selected(), (std::vector<std::string>{"Hub", "Spoke"}));
+    EXPECT_EQ(c.ExecuteClassCommand(100090, "  Front hub ", false), 256);
+    EXPECT_STREQ(~c.GetPropertiesObject(0)->GetName(), "Front hub");
+    EXPECT_STREQ(~c.GetPropertiesObject(2)->GetName(), "Front hub (2)");
+    EXPECT_EQ(c.ExecuteClassCommand(500, "4", true), 256);
+    EXPECT_FLOAT_EQ(c.GetPropertiesObject(1)->GetValue(0)->GetFloat(), 4.0f);
+    EXPECT_EQ(c.logged.back(), "4 | all");
+}
