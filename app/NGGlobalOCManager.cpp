@@ -9,7 +9,8 @@
 #include <set>
 
 NGGlobalOCManager::NGGlobalOCManager()
-    : NGObjectClassManager("NGGlobalOCManager", true), m_pViewManager(nullptr), m_pFrameSetManager(nullptr)
+    : NGObjectClassManager("NGGlobalOCManager", true), m_pViewManager(nullptr),
+      m_pFrameSetManager(nullptr)
 {
 }
 

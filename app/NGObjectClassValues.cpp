@@ -114,8 +114,8 @@ int NGObjectClass::SetPropertyValueAt(int entryIndex, const NGPropVal* value, in
     }
     if (failed)
     {
-        ShowClassMessage(kError, XJString::Format("%s %s - Error applying the command", ~m_classKeyword,
-                                                  ~info->m_keyword));
+        ShowClassMessage(kError, XJString::Format("%s %s - Error applying the command",
+                                                  ~m_classKeyword, ~info->m_keyword));
         return 16;
     }
     ShowClassMessage(kInfo, XJString::Format("%s %s - Set to %s for the selected object(s)",
@@ -129,14 +129,16 @@ int NGObjectClass::SetPropertyValueAt(int entryIndex, const NGPropVal* value, in
     return 257;
 }
 
-int NGObjectClass::SetPropertyValue(int propertyID, const NGPropVal* value, int flags, int entryIndex)
+int NGObjectClass::SetPropertyValue(int propertyID, const NGPropVal* value, int flags,
+                                    int entryIndex)
 {
     if (entryIndex < 0)
         entryIndex = FindPropInfoIndex(propertyID);
     return SetPropertyValueAt(entryIndex, value, flags);
 }
 
-int NGObjectClass::SetPropertyFromText(int propertyID, const XJString& text, int flags, int entryIndex)
+int NGObjectClass::SetPropertyFromText(int propertyID, const XJString& text, int flags,
+                                       int entryIndex)
 {
     if (entryIndex < 0)
         entryIndex = FindPropInfoIndex(propertyID);
@@ -177,7 +179,8 @@ int NGObjectClass::ExecuteClassCommand(int commandID, const XJString& parameters
             ShowClassMessage(kError, XJString("Not enough parameters."));
             return 17;
         }
-        return select ? SelectObjectsByNames(names, add, true) : UnselectObjectsByNames(names, true);
+        return select ? SelectObjectsByNames(names, add, true)
+                      : UnselectObjectsByNames(names, true);
     }
     if (IsRenameCommand(commandID))
     {

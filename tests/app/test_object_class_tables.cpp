@@ -83,14 +83,14 @@ TEST(ObjectClassTables, ValueLimits)
         const char* text;
         bool accepted;
     } cases[] = {
-        {256, 625, "4", false},    {256, 625, "176", false},   {256, 625, "5", true},
-        {256, 625, "175", true},   {256, 603, "0", false},     {256, 603, "0.5", true},
-        {256, 645, "-180", true},  {256, 645, "180", true},    {256, 645, "181", false},
+        {256, 625, "4", false},       {256, 625, "176", false},      {256, 625, "5", true},
+        {256, 625, "175", true},      {256, 603, "0", false},        {256, 603, "0.5", true},
+        {256, 645, "-180", true},     {256, 645, "180", true},       {256, 645, "181", false},
         {256, 626, "rotpoint", true}, {256, 626, "fixeddist", true}, {256, 626, "1", false},
-        {512, 553, "0", true},     {512, 553, "90", true},     {512, 553, "90.5", false},
-        {512, 553, "-1", false},   {512, 1601, "100", true},   {512, 1601, "101", false},
-        {512, 1615, "xaxis", true}, {512, 1615, "0", false},
-        {1024, 267, "full", true}, {1024, 267, "huge", false},
+        {512, 553, "0", true},        {512, 553, "90", true},        {512, 553, "90.5", false},
+        {512, 553, "-1", false},      {512, 1601, "100", true},      {512, 1601, "101", false},
+        {512, 1615, "xaxis", true},   {512, 1615, "0", false},       {1024, 267, "full", true},
+        {1024, 267, "huge", false},
     };
     for (const auto& row : cases)
     {
