@@ -1,6 +1,7 @@
 #include "NGGlobalOCManager.h"
 
 #include "NGObjectClass.h"
+#include "NGObjectKinds.h"
 #include "NGPropertiesObject.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
@@ -59,14 +60,10 @@ int NGGlobalOCManager::GetCommandItems(XJCommandItemArray& items, bool append)
     for (int i = 0; i < curveItems.GetNumItems(); ++i)
     {
         XJCommandItem* item = curveItems[i];
-        const int n = items.GetNumItems();
-        if (!ids.insert(item->GetID()).second || !items.SetSize(n + 1))
-        {
+        if (!ids.insert(item->GetID()).second)
             delete item;
-            continue;
-        }
-        items[n] = item;
-        ++added;
+        else if (NGAppendCommandItem(items, item))
+            ++added;
     }
     return added;
 }

@@ -498,13 +498,8 @@ int NGObjectClass::CreateCommandItems(XJCommandItemArray& items, bool append)
         item->SetDescription(made->GetDescription());
         item->SetMinParams(info->GetCommandMinParams());
         item->SetObjectClassType(m_iTypeID);
-        const int n = items.GetNumItems();
-        if (!items.SetSize(n + 1))
-        {
-            delete item;
+        if (!NGAppendCommandItem(items, item))
             return added;
-        }
-        items[n] = item;
         ++added;
     }
     return added + NGCreateObjectKindCommandItems(m_iTypeID, items);
