@@ -12,7 +12,7 @@
 #include "NGUILink.h"
 
 #include <climits>
-#include <map>
+#include <unordered_map>
 #include <new>
 
 NGObjectClass::NGObjectClass(int typeID)
@@ -183,24 +183,34 @@ void NGObjectClass::RemovePropertiesObject(int index)
 
 bool NGObjectClass::SyncWithObjectIDArray(const XJIntArray& ids)
 {
-    // The current objects by id, so that a large class syncs in n log n.
-    std::multimap<int, std::unique_ptr<NGPropertiesObject>> old;
-    for (auto& object : m_objects)
-    {
-        const int id = object->GetID();
-        old.emplace(id, std::move(object));
-    }
+    // The current objects by id (a chain per id for repeated ids), so that
+    // a class of many parts syncs in linear time.
+    std::vector<std::unique_ptr<NGPropertiesObject>> old = std::move(m_objects);
     m_objects.clear();
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    std::unordered_map<int, size_t> first;
+    first.reserve(old.size());
+    std::vector<size_t> next(old.size(), kNone);
+    for (size_t i = old.size(); i-- > 0;)
+    {
+        auto inserted = first.emplace(old[i]->GetID(), i);
+        if (!inserted.second)
+        {
+            next[i] = inserted.first->second;
+            inserted.first->second = i;
+        }
+    }
     std::vector<std::unique_ptr<NGPropertiesObject>> synced;
     synced.reserve(static_cast<size_t>(ids.GetNumItems()));
     bool ok = true;
-    for (int i = 0; i < ids.GetNumItems() && ok; ++i)
+    for (int i = 0; i < ids.GetNumItems(); ++i)
     {
-        auto found = old.find(ids[i]);
-        if (found != old.end())
+        auto found = first.find(ids[i]);
+        if (found != first.end() && found->second != kNone)
         {
-            synced.push_back(std::move(found->second));
-            old.erase(found);
+            const size_t index = found->second;
+            found->second = next[index];
+            synced.push_back(std::move(old[index]));
             continue;
         }
         NGPropertiesObject* object = CreatePropertiesObject();
@@ -217,7 +227,7 @@ bool NGObjectClass::SyncWithObjectIDArray(const XJIntArray& ids)
         object->ReadValues();
         synced.emplace_back(object);
     }
-    // Objects whose engine objects are gone die with the map.
+    // Objects whose engine objects are gone die with the old array.
     m_objects = std::move(synced);
     return ok;
 }
