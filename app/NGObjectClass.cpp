@@ -2,6 +2,7 @@
 
 #include "NGCommandItem.h"
 #include "NGGlobals.h"
+#include "NGOCCurve.h"
 #include "NGOCPlot.h"
 #include "NGOCView.h"
 #include "NGOCViewcase.h"
@@ -531,6 +532,9 @@ NGObjectClass* NGCreateObjectClass(int kind, NGObjectClassManager* manager,
         break;
     case 1024:
         made = new (std::nothrow) NGOCPlot;
+        break;
+    case 2048:
+        made = new (std::nothrow) NGOCCurve;
         break;
     default:
         break;

@@ -117,6 +117,10 @@ class NGObjectClass
         int id;
         XJString title;
     };
+    // The sub-types the kind splits into (bit and translated name).
+    using SubType = Tab;
+    int GetNumSubTypes() const { return static_cast<int>(m_subTypes.size()); }
+    const SubType* GetSubType(int index) const;
     int GetNumTabs() const { return static_cast<int>(m_tabs.size()); }
     const Tab* GetTab(int index) const;
     // Qt's translation in the class's own context.
@@ -157,6 +161,7 @@ class NGObjectClass
     void ReportSetValueError(const NGPropInfo* info, int status, const XJString& text);
     void SetClassKeyword(const XJString& keyword) { m_classKeyword = keyword; }
     void AddTab(int id, const char* title);
+    void AddSubType(int bit, const char* name);
     // Appends one entry per row (separators included); false when an entry
     // could not be made.
     bool AppendRows(const NGPropRow* rows, int count);
@@ -178,6 +183,7 @@ class NGObjectClass
     int m_iRenameCommandID;
     const char* m_className;
     std::vector<Tab> m_tabs;
+    std::vector<SubType> m_subTypes;
 };
 
 // A class of the kind, initialised with the manager (and for a curve class

@@ -79,7 +79,7 @@ bool NGObjectClass::AppendRows(const NGPropRow* rows, int count)
         const NGPropRow& row = rows[r];
         if (row.kind == NGPropInfo::kSeparator)
         {
-            if (!GetPropInfoTable().AddSeparator(row.tab, -1))
+            if (!GetPropInfoTable().AddSeparator(row.tab, row.mask))
                 return false;
             continue;
         }
@@ -89,6 +89,7 @@ bool NGObjectClass::AppendRows(const NGPropRow* rows, int count)
         info->m_iPropertyID = row.id;
         info->m_iWidgetKind = row.widget;
         info->m_iTabID = row.tab;
+        info->m_iSubtypeMask = row.mask;
         info->m_keyword = XJString(row.keyword ? row.keyword : "");
         info->m_label =
             (row.flags & NGPropRow::kKeepLabel) ? XJString(row.label) : Translate(row.label);
@@ -119,6 +120,13 @@ bool NGObjectClass::AppendRows(const NGPropRow* rows, int count)
         }
         else if (NGPropInfoVector* v = dynamic_cast<NGPropInfoVector*>(info))
             v->m_bWithFlipButton = (row.flags & NGPropRow::kFlip) != 0;
+        else if (NGPropInfoItemSpec* spec = dynamic_cast<NGPropInfoItemSpec*>(info))
+            spec->m_bCoordinateAllowed = (row.flags & NGPropRow::kNoCoordinate) == 0;
+        else if (NGPropInfoResultID* result = dynamic_cast<NGPropInfoResultID*>(info))
+        {
+            result->m_iResultKind = 0;
+            result->m_bWithSection = (row.flags & NGPropRow::kWithSection) != 0;
+        }
         else if (NGPropInfoEnum* e = dynamic_cast<NGPropInfoEnum*>(info); e && row.items)
         {
             // "value:keyword:Label|..."
@@ -142,4 +150,16 @@ bool NGObjectClass::AppendRows(const NGPropRow* rows, int count)
         AppendPropInfo(info);
     }
     return true;
+}
+
+void NGObjectClass::AddSubType(int bit, const char* name)
+{
+    m_subTypes.push_back({bit, Translate(name)});
+}
+
+const NGObjectClass::SubType* NGObjectClass::GetSubType(int index) const
+{
+    if (index < 0 || index >= GetNumSubTypes())
+        return nullptr;
+    return &m_subTypes[static_cast<size_t>(index)];
 }

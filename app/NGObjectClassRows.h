@@ -16,7 +16,9 @@ struct NGPropRow
         kAuto = 8,
         kKeepLabel = 16, // the label is stored untranslated
         kPositive = 32,
-        kFlip = 64 // a vector edit with a flip button
+        kFlip = 64,          // a vector edit with a flip button
+        kNoCoordinate = 128, // an item spec without 3D coordinates
+        kWithSection = 256   // a result chooser with the section chooser
     };
     int kind; // the NGPropInfo kind; kSeparator makes a separator on the tab
     int id;
@@ -32,6 +34,7 @@ struct NGPropRow
     // Enum items "value:keyword:Label|value:keyword:Label".
     const char* items;
     const char* help;
+    int mask = -1; // the sub-types the entry concerns
 };
 
 #define NG_NO_LIMIT static_cast<double>(FLT_MAX)

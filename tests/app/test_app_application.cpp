@@ -336,9 +336,14 @@ TEST(AppGlobalOCManager, HoldsItsManagersAndMakesItsThreeClasses)
     EXPECT_EQ(ids.count(100028), 1u); // view select
     EXPECT_EQ(ids.count(100061), 1u); // case select
     EXPECT_EQ(ids.count(100013), 1u); // plot unselect
-    // Appending keeps what was there.
-    EXPECT_EQ(manager.GetCommandItems(items, true), n);
-    EXPECT_EQ(items.GetNumItems(), 2 * n);
+    // The curve commands come from a class made for the purpose, once.
+    EXPECT_EQ(ids.count(100024), 1u); // curve select
+    EXPECT_EQ(ids.count(373), 1u);    // curve numsamples
+    EXPECT_EQ(manager.FindByType(2048), nullptr);
+    // Appending keeps what was there; curve ids already in the array are
+    // not added again.
+    EXPECT_EQ(manager.GetCommandItems(items, true), n - 25);
+    EXPECT_EQ(items.GetNumItems(), 2 * n - 25);
     EXPECT_EQ(manager.GetCommandItems(items, false), n);
     EXPECT_EQ(items.GetNumItems(), n);
     for (int i = 0; i < items.GetNumItems(); ++i)

@@ -54,7 +54,8 @@ TEST(ObjectClassTables, ShapeOfEachTable)
         std::vector<int> tabs;
     } cases[] = {{256, "view", 53, 9, {0, 1, 2, 3, 99}},
                  {512, "case", 23, 4, {0, 1, 99}},
-                 {1024, "plot", 17, 2, {0, 1, 2}}};
+                 {1024, "plot", 17, 2, {0, 1, 2}},
+                 {2048, "curve", 23, 8, {0, 1}}};
     for (const auto& row : cases)
     {
         auto c = Make(row.kind);
@@ -137,4 +138,37 @@ TEST(ObjectClassTables, CommandWords)
     EXPECT_EQ(plots->FindPropInfo(259), nullptr);
     EXPECT_STREQ(~plots->FindPropInfo(260)->m_label, "Logarithmic scale");
     EXPECT_TRUE(plots->IsSingleSelection());
+}
+
+TEST(ObjectClassTables, CurveClass)
+{
+    auto curves = Make(2048);
+    ASSERT_TRUE(curves);
+    const std::set<std::string> words = Commands(*curves);
+    EXPECT_EQ(words.count("curve select"), 1u);
+    EXPECT_EQ(words.count("curve unselect"), 1u);
+    EXPECT_EQ(words.count("curve addselect"), 0u);
+    EXPECT_EQ(words.count("curve rename"), 0u);
+    ASSERT_EQ(curves->GetNumSubTypes(), 6);
+    EXPECT_EQ(curves->GetSubType(0)->id, 2);
+    EXPECT_EQ(curves->GetSubType(1)->id, 64);
+    EXPECT_STREQ(~curves->GetSubType(3)->title, "Length Plot Curve");
+    EXPECT_EQ(curves->FindPropInfo(350)->m_iSubtypeMask, 70);
+    EXPECT_EQ(curves->FindPropInfo(355)->m_iSubtypeMask, 78);
+    // "curve line spline" is item 5, "curve cutplaneaxis steps" item 1.
+    for (const auto& row :
+         {std::make_pair(363, std::string("spline")), std::make_pair(376, std::string("steps"))})
+    {
+        std::unique_ptr<NGPropVal> value(curves->FindPropInfo(row.first)->CreateValue(true));
+        int status = 0;
+        ASSERT_TRUE(value->SetFromText(row.second.c_str(), &status));
+        EXPECT_EQ(value->GetInt(), row.first == 363 ? 5 : 1);
+    }
+    // Every marker keyword once.
+    auto* marker = dynamic_cast<NGPropInfoEnum*>(curves->FindPropInfo(361));
+    ASSERT_NE(marker, nullptr);
+    std::set<std::string> keywords;
+    for (int i = 0; i < marker->GetNumItems(); ++i)
+        EXPECT_TRUE(keywords.insert(~marker->m_itemKeywords[i]).second);
+    EXPECT_EQ(keywords.size(), 11u);
 }

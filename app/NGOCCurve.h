@@ -1,0 +1,24 @@
+// The object class of kind 2048: the curves of one plot. Every plot holds
+// its own, with the plot's properties object as parent.
+#ifndef NGOCCURVE_H
+#define NGOCCURVE_H
+
+#include "NGObjectClass.h"
+
+class NGOCCurve : public NGObjectClass
+{
+  public:
+    NGOCCurve();
+    ~NGOCCurve() override;
+    int BuildPropInfoTable() override;
+
+    int GetNumCurves() const { return GetNumPropertiesObjects(); }
+    // Null outside the curves.
+    NGPropertiesObject* GetCurve(int index) const { return GetPropertiesObject(index); }
+    // The first curve the name matches (exact names preferred); null when none.
+    NGPropertiesObject* FindCurveByName(const XJString& name) const;
+    // The curve of the engine object id; null when none.
+    NGPropertiesObject* FindCurve(int objectID) const { return FindPropertiesObject(objectID); }
+};
+
+#endif
