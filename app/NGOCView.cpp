@@ -3,7 +3,15 @@
 #include "NGObjectClassRows.h"
 #include "NGPropertiesObject.h"
 
+#include "XJODisplayGeometry.h"
+#include "XJODisplayNodes.h"
+#include "XJOFrame.h"
+#include "XJOFrameSet.h"
+#include "XJOPart.h"
+#include "XJOPick.h"
+
 #include <iterator>
+#include <memory>
 
 namespace ng_oc_view
 {
@@ -162,4 +170,32 @@ int NGOCView::BuildPropInfoTable()
     AddTab(99, "Info");
     SetClassKeyword("view");
     return AppendRows(ng_oc_view::kRows, static_cast<int>(std::size(ng_oc_view::kRows))) ? 1 : 0;
+}
+
+int NGOCView::OnPick(int propertyID, int, const XJPickResult* pick, XJFrameSet* frameSet)
+{
+    const XJPickItem* item = pick ? pick->GetFirstItem() : nullptr;
+    // Only the sun light direction is picked.
+    if (!item || propertyID != 637 || !frameSet)
+        return 0;
+    const int frameIndex = item->m_frame.first;
+    if (frameIndex < 0 || frameIndex >= frameSet->GetNumFrames())
+        return 0;
+    const XJFrame* frame = frameSet->GetFrame(frameIndex);
+    const int partIndex = item->m_part.first;
+    if (!frame || partIndex < 0 || partIndex >= frame->GetNumParts() || !frame->GetPart(partIndex))
+        return 0;
+    XJVector normal(0.0f, 0.0f, 1.0f);
+    const XJDisplayNodes* nodes = frame->GetPart(partIndex)->GetDisplayNodes();
+    const XJNormals* normals = nodes ? nodes->GetPolygonNormals() : nullptr;
+    if (normals && item->m_iPolygonIndex >= 0 && item->m_iPolygonIndex < normals->GetNumNormals())
+        normals->Get(item->m_iPolygonIndex, &normal);
+    NGPropInfo* info = FindPropInfo(propertyID);
+    std::unique_ptr<NGPropVal> value(info ? info->CreateValue(true) : nullptr);
+    if (!value)
+        return 0;
+    // The sun shines onto the picked face.
+    value->SetVector(XJVector(-normal.x, -normal.y, -normal.z), nullptr);
+    SetPropertyValue(propertyID, value.get(), 0);
+    return 1;
 }

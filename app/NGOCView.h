@@ -10,6 +10,10 @@ class NGOCView : public NGObjectClass
     NGOCView();
     ~NGOCView() override;
     int BuildPropInfoTable() override;
+    // A pick for the sun light direction points the sun onto the picked
+    // face; 0 when the pick hits nothing usable.
+    int OnPick(int propertyID, int itemType, const XJPickResult* pick,
+               XJFrameSet* frameSet) override;
 };
 
 #endif

@@ -562,3 +562,8 @@ int NGObjectClass::FindPropInfoIndex(int propertyID) const
             return i;
     return -1;
 }
+
+int NGObjectClass::OnPick(int, int, const XJPickResult*, XJFrameSet*)
+{
+    return 1;
+}

@@ -20,6 +20,7 @@ class NGObjectClassManager;
 struct NGPropRow;
 class NGPropertiesObject;
 class XJFrameSet;
+class XJPickResult;
 
 class NGObjectClass
 {
@@ -135,6 +136,11 @@ class NGObjectClass
     // Parses the text as the entry's value first; a text that does not
     // parse is reported and gives 16.
     int SetPropertyFromText(int propertyID, const XJString& text, int flags, int entryIndex = -1);
+
+    // Fills a property of the selected objects from a pick in a view; the
+    // base uses none (1).
+    virtual int OnPick(int propertyID, int itemType, const XJPickResult* pick,
+                       XJFrameSet* frameSet);
 
     // Runs one of the class's commands with its parameter text: select,
     // addselect and unselect take names, rename the whole text, a property

@@ -5,6 +5,15 @@
 #include "NGCommandItem.h"
 #include "NGObjectClass.h"
 #include "NGPropVal.h"
+#include "NGOCView.h"
+#include "NGPropertiesObject.h"
+#include "XJODisplayGeometry.h"
+#include "XJODisplayNodes.h"
+#include "XJOFrame.h"
+#include "XJOFrameSet.h"
+#include "XJOPart.h"
+#include "XJOPick.h"
+#include "XJORef.h"
 
 #include <memory>
 #include <set>
@@ -37,6 +46,50 @@ int Separators(const NGObjectClass& c)
     for (int i = 0; i < c.GetNumPropInfos(); ++i)
         n += c.GetPropInfo(i)->GetKind() == NGPropInfo::kSeparator ? 1 : 0;
     return n;
+}
+
+// A view whose objects keep their values to themselves.
+class ViewObject : public NGPropertiesObject
+{
+  public:
+    ViewObject() : NGPropertiesObject(256) {}
+    bool ApplyValue(int, int*, int*) override { return true; }
+    bool ReadValue(int, int*) override { return true; }
+};
+
+class Views : public NGOCView
+{
+  protected:
+    NGPropertiesObject* CreatePropertiesObject() override { return new ViewObject; }
+    void ShowClassMessage(int, const XJString&) override {}
+    void BeginClassCommand(int) override {}
+    void LogClassCommand(const XJString&) override {}
+    void EndClassCommand() override {}
+};
+
+// One frame of one part whose polygon 0 has the given normal (none: the
+// part keeps no polygon normals).
+XJRef<XJFrameSet> OnePartFrames(const XJVector* normal)
+{
+    XJRef<XJFrameSet> frameSet(new XJFrameSet());
+    frameSet->SetNumFrames(1);
+    XJFrame* frame = new XJFrame();
+    frame->SetFrameSet(frameSet.Get());
+    frameSet->SetFrame(0, frame);
+    frame->SetNumParts(1);
+    XJPart* part = new XJPart(XJPart::kFEMPart);
+    XJRef<XJDisplayNodes> display(new XJDisplayNodes());
+    if (normal)
+    {
+        // The display nodes own their normals.
+        XJNormals* normals = new XJNormals();
+        normals->SetNumNormals(1);
+        normals->Set(0, *normal);
+        display->SetPolygonNormals(normals);
+    }
+    part->SetDisplayNodes(display.Get());
+    frame->SetPart(0, part);
+    return frameSet;
 }
 
 } // namespace test_object_class_tables
@@ -171,4 +224,64 @@ TEST(ObjectClassTables, CurveClass)
     for (int i = 0; i < marker->GetNumItems(); ++i)
         EXPECT_TRUE(keywords.insert(~marker->m_itemKeywords[i]).second);
     EXPECT_EQ(keywords.size(), 11u);
+}
+
+TEST(ObjectClassTables, ViewPickWithoutAHitChangesNothing)
+{
+    auto views = Make(256);
+    ASSERT_TRUE(views);
+    XJPickResult empty;
+    EXPECT_EQ(views->OnPick(637, 0, &empty, nullptr), 0);
+    EXPECT_EQ(views->OnPick(637, 0, nullptr, nullptr), 0);
+    XJPickResult hit;
+    XJPickItem item;
+    item.m_frame = XJIntPair(3, 3);
+    item.m_part = XJIntPair(0, 0);
+    ASSERT_TRUE(hit.Add(item));
+    // No frame set, so the frame index lies outside it.
+    EXPECT_EQ(views->OnPick(637, 0, &hit, nullptr), 0);
+    // Another property of the view is never picked.
+    EXPECT_EQ(views->OnPick(601, 0, &hit, nullptr), 0);
+    // The classes without a pick of their own take none.
+    auto plots = Make(1024);
+    EXPECT_EQ(plots->OnPick(251, 0, &hit, nullptr), 1);
+}
+
+TEST(ObjectClassTables, ViewPickPointsTheSunOntoTheFace)
+{
+    const XJVector up(0.0f, 0.0f, 1.0f);
+    const XJVector side(1.0f, 0.0f, 0.0f);
+    const struct
+    {
+        const XJVector* normal;
+        XJVector sun;
+    } cases[] = {{&up, XJVector(0.0f, 0.0f, -1.0f)},
+                 {&side, XJVector(-1.0f, 0.0f, 0.0f)},
+                 {nullptr, XJVector(0.0f, 0.0f, -1.0f)}};
+    for (const auto& row : cases)
+    {
+        Views views;
+        ASSERT_EQ(views.Init(nullptr, nullptr), 1);
+        XJIntArray ids;
+        ids.Add(0);
+        ASSERT_TRUE(views.SyncWithObjectIDArray(ids));
+        views.SetSelection(0, true, false, false);
+        XJRef<XJFrameSet> frames = OnePartFrames(row.normal);
+        XJPickResult hit;
+        XJPickItem item;
+        item.m_frame = XJIntPair(0, 0);
+        item.m_part = XJIntPair(0, 0);
+        item.m_iPolygonIndex = 0;
+        ASSERT_TRUE(hit.Add(item));
+        EXPECT_EQ(views.OnPick(637, 0, &hit, frames.Get()), 1);
+        const XJVector sun = views.GetPropertiesObject(0)->FindValue(637)->GetVector();
+        EXPECT_NEAR(sun.x, row.sun.x, 0.01f);
+        EXPECT_NEAR(sun.y, row.sun.y, 0.01f);
+        EXPECT_NEAR(sun.z, row.sun.z, 0.01f);
+        // A part index past the frame's parts is no hit.
+        XJPickResult outside;
+        item.m_part = XJIntPair(1, 1);
+        ASSERT_TRUE(outside.Add(item));
+        EXPECT_EQ(views.OnPick(637, 0, &outside, frames.Get()), 0);
+    }
 }
