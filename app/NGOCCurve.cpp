@@ -2,9 +2,12 @@
 
 #include "NGObjectClassRows.h"
 #include "NGObjectNames.h"
-#include "NGPropertiesObject.h"
+#include "NGPOCurve.h"
+#include "XJOValueTypes.h"
 
+#include <algorithm>
 #include <iterator>
+#include <new>
 
 namespace ng_oc_curve
 {
@@ -117,4 +120,56 @@ NGPropertiesObject* NGOCCurve::FindCurveByName(const XJString& name) const
     GetObjectNames(names);
     XJIntArray matches;
     return GetPropertiesObject(NGMatchObjectNames(names, name, true, matches));
+}
+
+NGPropertiesObject* NGOCCurve::CreatePropertiesObject()
+{
+    NGPOCurve* curve = new (std::nothrow) NGPOCurve;
+    if (curve)
+        curve->SetPlot(GetParentObject());
+    return curve;
+}
+
+namespace ng_oc_curve
+{
+// Adds the smallest and the largest defined value, when there are any.
+void AddDefinedRange(const XJFloatArray& values, XJFloatRangeIds* range)
+{
+    if (!range)
+        return;
+    bool any = false;
+    float lo = 0.0f, hi = 0.0f;
+    for (int i = 0; i < values.GetNumItems(); ++i)
+    {
+        const float v = values[i];
+        if (v > 2.99e38f || v != v)
+            continue;
+        lo = any ? std::min(lo, v) : v;
+        hi = any ? std::max(hi, v) : v;
+        any = true;
+    }
+    if (any)
+    {
+        range->Add(lo, -1);
+        range->Add(hi, -1);
+    }
+}
+} // namespace ng_oc_curve
+
+void NGOCCurve::GetDataRange(XJFloatRangeIds* xRange, XJFloatRangeIds* yRange) const
+{
+    if (!xRange && !yRange)
+        return;
+    if (xRange)
+        xRange->SetUndefined();
+    if (yRange)
+        yRange->SetUndefined();
+    for (int i = 0; i < GetNumPropertiesObjects(); ++i)
+    {
+        const NGPOCurve* curve = dynamic_cast<const NGPOCurve*>(GetPropertiesObject(i));
+        if (!curve)
+            continue;
+        ng_oc_curve::AddDefinedRange(curve->GetXValues(), xRange);
+        ng_oc_curve::AddDefinedRange(curve->GetYValues(), yRange);
+    }
 }

@@ -5,6 +5,8 @@
 
 #include "NGObjectClass.h"
 
+class XJFloatRangeIds;
+
 class NGOCCurve : public NGObjectClass
 {
   public:
@@ -19,6 +21,12 @@ class NGOCCurve : public NGObjectClass
     NGPropertiesObject* FindCurveByName(const XJString& name) const;
     // The curve of the engine object id; null when none.
     NGPropertiesObject* FindCurve(int objectID) const { return FindPropertiesObject(objectID); }
+    // The ranges of the curves' defined X and Y values, ids -1; either may
+    // be null. Without such values a range stays undefined.
+    void GetDataRange(XJFloatRangeIds* xRange, XJFloatRangeIds* yRange) const;
+
+  protected:
+    NGPropertiesObject* CreatePropertiesObject() override;
 };
 
 #endif

@@ -5,7 +5,10 @@
 #include "NGCommandItem.h"
 #include "NGObjectClass.h"
 #include "NGPropVal.h"
+#include "NGOCCurve.h"
 #include "NGOCView.h"
+#include "NGPOCurve.h"
+#include "XJOValueTypes.h"
 #include "NGPropertiesObject.h"
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
@@ -284,4 +287,53 @@ TEST(ObjectClassTables, ViewPickPointsTheSunOntoTheFace)
         ASSERT_TRUE(outside.Add(item));
         EXPECT_EQ(views.OnPick(637, 0, &outside, frames.Get()), 0);
     }
+}
+
+TEST(ObjectClassTables, CurveDataRangeAndLookups)
+{
+    std::unique_ptr<NGObjectClass> made(NGCreateObjectClass(2048, nullptr, nullptr));
+    auto* curves = dynamic_cast<NGOCCurve*>(made.get());
+    ASSERT_NE(curves, nullptr);
+    XJFloatRangeIds x, y;
+    x.Add(7.0f, 3);
+    curves->GetDataRange(&x, &y);
+    // No curves: both undefined.
+    EXPECT_GT(x.min, x.max);
+    EXPECT_EQ(x.minID, -1);
+
+    XJIntArray ids;
+    ids.Add(10);
+    ids.Add(11);
+    ids.Add(12);
+    ASSERT_TRUE(curves->SyncWithObjectIDArray(ids));
+    const float undefined = 1e38f * 10.0f;
+    const std::vector<std::vector<float>> xs = {{0, 5, 2}, {-2, 3, undefined}, {undefined}};
+    const std::vector<std::vector<float>> ys = {{1, 1, 1}, {4, undefined}, {undefined}};
+    const char* names[] = {"Left", "Right wing", "Wing"};
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* curve = dynamic_cast<NGPOCurve*>(curves->GetCurve(i));
+        ASSERT_NE(curve, nullptr);
+        curve->SetName(names[i]);
+        for (float v : xs[static_cast<size_t>(i)])
+            ASSERT_TRUE(curve->GetXValues().Insert(curve->GetXValues().GetNumItems(), v));
+        for (float v : ys[static_cast<size_t>(i)])
+            ASSERT_TRUE(curve->GetYValues().Insert(curve->GetYValues().GetNumItems(), v));
+    }
+    curves->GetDataRange(&x, nullptr);
+    EXPECT_FLOAT_EQ(x.min, -2.0f);
+    EXPECT_FLOAT_EQ(x.max, 5.0f);
+    EXPECT_EQ(x.minID, -1);
+    EXPECT_EQ(x.maxID, -1);
+    curves->GetDataRange(nullptr, &y);
+    EXPECT_FLOAT_EQ(y.min, 1.0f);
+    EXPECT_FLOAT_EQ(y.max, 4.0f);
+
+    EXPECT_EQ(curves->GetNumCurves(), 3);
+    EXPECT_EQ(curves->GetCurve(3), nullptr);
+    EXPECT_EQ(curves->FindCurve(11), curves->GetCurve(1));
+    EXPECT_EQ(curves->FindCurve(99), nullptr);
+    EXPECT_EQ(curves->FindCurveByName("wing"), curves->GetCurve(2));
+    EXPECT_EQ(curves->FindCurveByName("left"), curves->GetCurve(0));
+    EXPECT_EQ(curves->FindCurveByName("tail"), nullptr);
 }
