@@ -5,6 +5,9 @@
 #include "NGCommandVariables.h"
 #include "NGGlobalOCManager.h"
 #include "NGGlobals.h"
+#include "NGObjectClass.h"
+#include "NGObjectKinds.h"
+#include "NGGlobals.h"
 #include "NGUILink.h"
 
 #include "XJOFile.h"
@@ -219,12 +222,20 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
     }
 }
 
-unsigned int NGCommandHandler::ExecuteObjectClassCommand(NGCommandItem*, XJParamParser&, bool)
+unsigned int NGCommandHandler::ExecuteObjectClassCommand(NGCommandItem* item, XJParamParser& parser,
+                                                         bool all)
 {
     if (!RequireProject())
         return 17;
-    // No object class exists to take the command.
-    return 17;
+    // Project-wide kinds live in the global manager, the others in the
+    // active view case's.
+    const int kind = item->GetObjectClassType();
+    NGObjectClass* objectClass = (kind & kNGProjectObjectKinds) ? NGGetGlobalObjectClass(kind)
+                                                                : NGGetViewCaseObjectClass(kind);
+    if (!objectClass)
+        return 17;
+    return static_cast<unsigned int>(
+        objectClass->ExecuteClassCommand(item->GetID(), XJString(parser), all));
 }
 
 unsigned int NGCommandHandler::ExecuteCommandFile(const XJString& fileName, int passCount)

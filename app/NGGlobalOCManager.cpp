@@ -1,7 +1,17 @@
 #include "NGGlobalOCManager.h"
 
+#include "NGObjectClass.h"
+#include "NGObjectKinds.h"
+#include "NGPropertiesObject.h"
+#include "XJOView.h"
+#include "XJOViewManager.h"
+
+#include <memory>
+#include <set>
+
 NGGlobalOCManager::NGGlobalOCManager()
-    : XJObject("NGGlobalOCManager"), m_pViewManager(nullptr), m_pFrameSetManager(nullptr)
+    : NGObjectClassManager("NGGlobalOCManager", true), m_pViewManager(nullptr),
+      m_pFrameSetManager(nullptr)
 {
 }
 
@@ -15,20 +25,45 @@ void NGGlobalOCManager::SetManagers(XJViewManager* views, XJFrameSetManager* fra
 
 bool NGGlobalOCManager::CreateObjectClasses()
 {
-    // No class of the three can be made yet.
-    return false;
+    bool ok = true;
+    for (int kind : {kViewClass, kViewCaseClass, kPlotClass})
+        if (!FindByType(kind))
+            ok = AddObjectClass(kind) && ok;
+    return ok;
 }
 
 bool NGGlobalOCManager::SyncViewsAndViewCases(bool update)
 {
-    // With update, the view class would have to keep one object per view;
-    // there is no such class.
-    return !update;
+    if (!update)
+        return true;
+    NGObjectClass* views = FindByType(kViewClass);
+    if (!m_pViewManager || !m_pFrameSetManager || !views)
+        return false;
+    XJIntArray ids;
+    for (int i = 0; i < m_pViewManager->GetNumViews(); ++i)
+        if (const XJView* view = m_pViewManager->GetView(i))
+            ids.Add(view->GetID());
+    return views->SyncWithObjectIDArray(ids);
 }
 
 int NGGlobalOCManager::GetCommandItems(XJCommandItemArray& items, bool append)
 {
-    if (!append)
-        items.SetSize(0);
-    return 0;
+    int added = NGObjectClassManager::GetCommandItems(items, append);
+    std::unique_ptr<NGObjectClass> curves(NGCreateObjectClass(kCurveClass, nullptr, nullptr));
+    if (!curves)
+        return added;
+    std::set<int> ids;
+    for (int i = 0; i < items.GetNumItems(); ++i)
+        ids.insert(items[i]->GetID());
+    XJCommandItemArray curveItems;
+    curves->CreateCommandItems(curveItems, false);
+    for (int i = 0; i < curveItems.GetNumItems(); ++i)
+    {
+        XJCommandItem* item = curveItems[i];
+        if (!ids.insert(item->GetID()).second)
+            delete item;
+        else if (NGAppendCommandItem(items, item))
+            ++added;
+    }
+    return added;
 }

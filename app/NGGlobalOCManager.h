@@ -1,18 +1,16 @@
 // The project's object classes whose objects belong to no single view case:
 // views (256), view cases (512) and plots (1024), kept in step with the
-// engine's views and frame sets. The object classes themselves are not
-// built yet, so this manager holds none: creating them and syncing fail,
-// and it offers no object commands.
+// engine's views and frame sets. Its command items include those of the
+// curve class, whose classes live in the plots.
 #ifndef NGGLOBALOCMANAGER_H
 #define NGGLOBALOCMANAGER_H
 
-#include "XJOCommandTableBase.h"
-#include "XJOObject.h"
+#include "NGObjectClassManager.h"
 
 class XJFrameSetManager;
 class XJViewManager;
 
-class NGGlobalOCManager : public XJObject
+class NGGlobalOCManager : public NGObjectClassManager
 {
   public:
     enum
@@ -33,11 +31,13 @@ class NGGlobalOCManager : public XJObject
 
     // True when the view, view-case and plot classes were all added.
     bool CreateObjectClasses();
-    int GetNumObjectClasses() const { return 0; }
-    // Without update nothing is done (true).
+    // Without update nothing is done (true). With update the view class
+    // follows the view manager's views; false without managers or when an
+    // object could not be made.
     bool SyncViewsAndViewCases(bool update);
-    // The number of items; the array is emptied first unless appending.
-    int GetCommandItems(XJCommandItemArray& items, bool append);
+    // The classes' items, then the curve class's items whose ids are not
+    // among them yet.
+    int GetCommandItems(XJCommandItemArray& items, bool append) override;
 
   private:
     XJViewManager* m_pViewManager;         // not owned

@@ -1,18 +1,26 @@
 // The base of the object classes: one per kind of object the user handles,
 // with the property-info table that decides the values of its objects and
-// the properties objects of its engine objects. Only what the properties
-// objects rely on is here so far.
+// the properties objects of its engine objects, kept in step with the
+// engine's ids; the selection, the names and the object commands of those
+// objects.
 #ifndef NGOBJECTCLASS_H
 #define NGOBJECTCLASS_H
 
 #include "NGPropInfo.h"
+#include "NGPropVal.h"
+#include "XJOArray.h"
+#include "XJOCommandTableBase.h"
+#include "XJOString.h"
+#include "XJOStringArray.h"
 
 #include <memory>
 #include <vector>
 
 class NGObjectClassManager;
+struct NGPropRow;
 class NGPropertiesObject;
 class XJFrameSet;
+class XJPickResult;
 
 class NGObjectClass
 {
@@ -34,6 +42,7 @@ class NGObjectClass
     int GetNumPropInfos() const { return m_propInfos.GetNumItems(); }
     NGPropInfo* GetPropInfo(int index) const { return m_propInfos.GetAt(index); }
     NGPropInfo* FindPropInfo(int propertyID) const { return m_propInfos.FindByID(propertyID); }
+    int FindPropInfoIndex(int propertyID) const;
     XJFrameSet* GetFrameSet() const { return m_pFrameSet; }
     NGObjectClassManager* GetManager() const { return m_pManager; }
 
@@ -47,13 +56,146 @@ class NGObjectClass
     // one. leaveAlone: a class whose objects keep theirs.
     int ClearObjectSelection(NGObjectClass* leaveAlone);
 
+    // The first selected object from start on, -1 when none.
+    int FindNextSelectedObject(int start) const;
+    int GetNumSelectedObjects() const;
+    // exactlyOne (when given) tells whether just one object is selected.
+    bool HasSelectedObjects(bool* exactlyOne = nullptr) const;
+    bool IsObjectSelected(int index) const;
+    // Ids in array order (the array is emptied first); the count.
+    int GetObjectIDs(XJIntArray& ids) const;
+    int GetSelectedObjectIDs(XJIntArray& ids) const;
+    void GetObjectNames(XJStringArray& names) const;
+    // The smallest id from 0 up that no object has.
+    int GetNextFreeObjectID() const;
+    void RemovePropertiesObject(int index);
+    void RemoveAllPropertiesObjects();
+
+    // One object per id, in the order of the ids: the objects of ids kept
+    // keep their name, selection and values; new ones read theirs from
+    // the engine; the rest are deleted. False when an object could not be
+    // made (the objects already placed stay).
+    bool SyncWithObjectIDArray(const XJIntArray& ids);
+
+    // The kind's fixed texts and command ids.
+    const XJString& GetClassKeyword() const { return m_classKeyword; }
+    const XJString& GetMessageNoun() const { return m_noun; }
+    bool IsSingleSelection() const { return m_bSingleSelection; }
+    bool CanRename() const { return m_iRenameCommandID >= 0; }
+    int GetSelectCommandID() const { return m_iSelectCommandID; }
+    int GetAddSelectCommandID() const { return m_iAddSelectCommandID; }
+    int GetUnselectCommandID() const { return m_iUnselectCommandID; }
+    int GetRenameCommandID() const { return m_iRenameCommandID; }
+    // A curve class belongs to its plot's properties object.
+    void SetParentObject(NGPropertiesObject* parent) { m_pParentObject = parent; }
+    NGPropertiesObject* GetParentObject() const { return m_pParentObject; }
+    // The own manager, else the one of the parent object's class.
+    NGObjectClassManager* GetManagerOrParents() const;
+    bool IsSelectionCommand(int commandID, bool* select, bool* add) const;
+    bool IsRenameCommand(int commandID) const;
+
+    // Selection. The masks are the kinds whose selection changed.
+    int ClearOtherSelections();
+    int SetSelection(int index, bool select, bool add, bool verbose);
+    int SelectObjects(const XJIntArray& indices, bool select, bool add, bool verbose);
+    // 256 changed, 257 nothing to do, 17 failed.
+    int SelectObjectsByNames(const XJStringArray& names, bool add, bool matchByPattern);
+    int UnselectObjectsByNames(const XJStringArray& names, bool matchByPattern);
+
+    // Names.
+    XJString GetUniqueObjectName(const XJString& baseName) const;
+    int FindObjectIndexByName(const XJString& name, int start = 0) const;
+    // Renames the selected objects; 256.
+    int RenameObjects(const XJString& newName);
+
+    // The table entries' commands, then select, unselect, addselect and
+    // rename; the number added. Without append the array is emptied.
+    int CreateCommandItems(XJCommandItemArray& items, bool append);
+
+    // The tabs of the table, in order.
+    struct Tab
+    {
+        int id;
+        XJString title;
+    };
+    // The sub-types the kind splits into (bit and translated name).
+    using SubType = Tab;
+    int GetNumSubTypes() const { return static_cast<int>(m_subTypes.size()); }
+    const SubType* GetSubType(int index) const;
+    int GetNumTabs() const { return static_cast<int>(m_tabs.size()); }
+    const Tab* GetTab(int index) const;
+    // Qt's translation in the class's own context.
+    XJString Translate(const char* text, const char* comment = nullptr) const;
+    const char* GetClassName() const { return m_className; }
+
+    // Sets the value on the selected objects (flags bit 0: on all) and
+    // applies it to their engine objects: 256 changed, 257 nothing to do,
+    // 16 failed after a change or in the engine, 17 failed unchanged.
+    int SetPropertyValueAt(int entryIndex, const NGPropVal* value, int flags);
+    int SetPropertyValue(int propertyID, const NGPropVal* value, int flags, int entryIndex = -1);
+    // Parses the text as the entry's value first; a text that does not
+    // parse is reported and gives 16.
+    int SetPropertyFromText(int propertyID, const XJString& text, int flags, int entryIndex = -1);
+
+    // Fills a property of the selected objects from a pick in a view; the
+    // base uses none (1).
+    virtual int OnPick(int propertyID, int itemType, const XJPickResult* pick,
+                       XJFrameSet* frameSet);
+
+    // Runs one of the class's commands with its parameter text: select,
+    // addselect and unselect take names, rename the whole text, a property
+    // command its value (on all objects with all).
+    int ExecuteClassCommand(int commandID, const XJString& parameters, bool all);
+
+    // Messages go to the message window; 0 kinds: info, 1 warning, 2 error.
+    enum
+    {
+        kInfo = 0,
+        kWarning = 1,
+        kError = 2
+    };
+
   protected:
+    // A new properties object of the class's kind.
+    virtual NGPropertiesObject* CreatePropertiesObject();
+    virtual void ShowClassMessage(int kind, const XJString& text);
+    // Runs the command of the id at the handler (begin, current id); the
+    // log line when the handler is logging; the end.
+    virtual void BeginClassCommand(int commandID);
+    virtual void LogClassCommand(const XJString& text);
+    virtual void EndClassCommand();
+    void ReportSetValueError(const NGPropInfo* info, int status, const XJString& text);
+    void SetClassKeyword(const XJString& keyword) { m_classKeyword = keyword; }
+    void AddTab(int id, const char* title);
+    void AddSubType(int bit, const char* name);
+    // Appends one entry per row (separators included); false when an entry
+    // could not be made.
+    bool AppendRows(const NGPropRow* rows, int count);
+    int SelectByNames(const XJStringArray& names, bool select, bool add, bool matchByPattern);
+
     int m_iTypeID;
     bool m_bInitialised;
     NGObjectClassManager* m_pManager;
     XJFrameSet* m_pFrameSet;
     NGPropInfoIDPtrArray m_propInfos;
     std::vector<std::unique_ptr<NGPropertiesObject>> m_objects;
+    NGPropertiesObject* m_pParentObject;
+    XJString m_noun;
+    XJString m_classKeyword;
+    bool m_bSingleSelection;
+    int m_iSelectCommandID;
+    int m_iAddSelectCommandID;
+    int m_iUnselectCommandID;
+    int m_iRenameCommandID;
+    const char* m_className;
+    std::vector<Tab> m_tabs;
+    std::vector<SubType> m_subTypes;
 };
+
+// A class of the kind, initialised with the manager (and for a curve class
+// its plot's properties object); null for a value that is no kind or a
+// kind whose class cannot be made.
+NGObjectClass* NGCreateObjectClass(int kind, NGObjectClassManager* manager,
+                                   NGPropertiesObject* parent);
 
 #endif

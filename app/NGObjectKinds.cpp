@@ -118,14 +118,21 @@ int NGCreateObjectKindCommandItems(int kind, XJCommandItemArray& items)
         item->SetDescription(XJString(command.description));
         item->SetMinParams(1);
         item->SetObjectClassType(kind);
-        const int n = items.GetNumItems();
-        if (!items.SetSize(n + 1))
-        {
-            delete item;
+        if (!NGAppendCommandItem(items, item))
             return added;
-        }
-        items[n] = item;
         ++added;
     }
     return added;
+}
+
+bool NGAppendCommandItem(XJCommandItemArray& items, XJCommandItem* item)
+{
+    const int n = items.GetNumItems();
+    if (!items.SetSize(n + 1))
+    {
+        delete item;
+        return false;
+    }
+    items[n] = item;
+    return true;
 }

@@ -50,5 +50,8 @@ XJString NGObjectKindPrefix(int kind);
 // order and only those it has; returns the number appended (fewer when an
 // item cannot be made).
 int NGCreateObjectKindCommandItems(int kind, XJCommandItemArray& items);
+// Appends the item (the array owns it then); false when the array cannot
+// grow, and the item is deleted.
+bool NGAppendCommandItem(XJCommandItemArray& items, XJCommandItem* item);
 
 #endif

@@ -6,6 +6,9 @@
 #include "NGCommandLineOptions.h"
 #include "NGCustomLegendsManager.h"
 #include "NGGlobalOCManager.h"
+#include "NGObjectClass.h"
+
+#include <set>
 #include "NGGlobals.h"
 #include "NGInfoHandler.h"
 #include "NGSettings.h"
@@ -300,26 +303,51 @@ TEST(AppApplication, CreateManagersInstallsTheInfoHandlerAndClosesCleanly)
     EXPECT_FALSE(app->IsAPIReady());
 }
 
-TEST(AppGlobalOCManager, HoldsItsManagersAndNoClassesYet)
+TEST(AppGlobalOCManager, HoldsItsManagersAndMakesItsThreeClasses)
 {
     NGGlobalOCManager manager;
     EXPECT_STREQ(manager.GetClassName(), "NGGlobalOCManag");
     EXPECT_EQ(manager.GetViewManager(), nullptr);
+    // Without managers there is nothing to follow.
+    EXPECT_TRUE(manager.SyncViewsAndViewCases(false));
+    EXPECT_FALSE(manager.SyncViewsAndViewCases(true));
     auto* views = reinterpret_cast<XJViewManager*>(0x10);
     auto* frameSets = reinterpret_cast<XJFrameSetManager*>(0x20);
     manager.SetManagers(views, frameSets);
     EXPECT_EQ(manager.GetViewManager(), views);
     EXPECT_EQ(manager.GetFrameSetManager(), frameSets);
-    EXPECT_FALSE(manager.CreateObjectClasses());
-    EXPECT_EQ(manager.GetNumObjectClasses(), 0);
-    EXPECT_TRUE(manager.SyncViewsAndViewCases(false));
-    EXPECT_FALSE(manager.SyncViewsAndViewCases(true));
+    manager.SetManagers(nullptr, nullptr);
+    EXPECT_TRUE(manager.CreateObjectClasses());
+    ASSERT_EQ(manager.GetNumObjectClasses(), 3);
+    EXPECT_EQ(manager.GetObjectClass(0)->GetTypeID(), 256);
+    EXPECT_EQ(manager.GetObjectClass(1)->GetTypeID(), 512);
+    EXPECT_EQ(manager.GetObjectClass(2)->GetTypeID(), 1024);
+    EXPECT_EQ(manager.FindByType(2048), nullptr);
+    // A second call adds no class twice.
+    EXPECT_TRUE(manager.CreateObjectClasses());
+    EXPECT_EQ(manager.GetNumObjectClasses(), 3);
+
     XJCommandItemArray items;
-    items.SetSize(2);
-    EXPECT_EQ(manager.GetCommandItems(items, true), 0);
-    EXPECT_EQ(items.GetNumItems(), 2);
-    EXPECT_EQ(manager.GetCommandItems(items, false), 0);
-    EXPECT_EQ(items.GetNumItems(), 0);
+    const int n = manager.GetCommandItems(items, true);
+    EXPECT_EQ(n, items.GetNumItems());
+    std::set<int> ids;
+    for (int i = 0; i < items.GetNumItems(); ++i)
+        EXPECT_TRUE(ids.insert(items[i]->GetID()).second) << items[i]->GetID();
+    EXPECT_EQ(ids.count(100028), 1u); // view select
+    EXPECT_EQ(ids.count(100061), 1u); // case select
+    EXPECT_EQ(ids.count(100013), 1u); // plot unselect
+    // The curve commands come from a class made for the purpose, once.
+    EXPECT_EQ(ids.count(100024), 1u); // curve select
+    EXPECT_EQ(ids.count(373), 1u);    // curve numsamples
+    EXPECT_EQ(manager.FindByType(2048), nullptr);
+    // Appending keeps what was there; curve ids already in the array are
+    // not added again.
+    EXPECT_EQ(manager.GetCommandItems(items, true), n - 25);
+    EXPECT_EQ(items.GetNumItems(), 2 * n - 25);
+    EXPECT_EQ(manager.GetCommandItems(items, false), n);
+    EXPECT_EQ(items.GetNumItems(), n);
+    for (int i = 0; i < items.GetNumItems(); ++i)
+        delete items[i];
 }
 
 } // namespace test_app_application

@@ -72,7 +72,18 @@ TEST(CommandTable, ItemsCarryTheirRecords)
     NGCommandTable* table = handler.GetCommandTable();
     ASSERT_NE(table, nullptr);
     EXPECT_STREQ(table->GetClassName(), "NGCommandTable");
-    EXPECT_EQ(table->GetNumItems(), 213);
+    // 213 static rows, then the view (54), case (24), plot (19) and curve
+    // (25) classes'.
+    EXPECT_EQ(table->GetNumItems(), 213 + 97 + 25);
+    auto* line = static_cast<NGCommandItem*>(table->FindItemByID(363));
+    ASSERT_NE(line, nullptr);
+    EXPECT_STREQ(~line->GetToken(), "curve line");
+    EXPECT_EQ(line->GetObjectClassType(), 2048);
+    auto* mirror = static_cast<NGCommandItem*>(table->FindItemByID(1615));
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_STREQ(~mirror->GetToken(), "case mirror type:");
+    EXPECT_EQ(mirror->GetObjectClassType(), 512);
+    EXPECT_EQ(mirror->GetMinParams(), 1);
     auto* source = static_cast<NGCommandItem*>(table->FindItemByID(100205));
     ASSERT_NE(source, nullptr);
     EXPECT_STREQ(~source->GetToken(), "source");
@@ -181,7 +192,7 @@ TEST(CommandTable, CommandListFile)
     QFile file(QString::fromStdString(name));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromLatin1(file.readAll()).split('\n');
-    ASSERT_GE(lines.size(), 6 + 213);
+    ASSERT_GE(lines.size(), 6 + 336);
     EXPECT_EQ(lines[0], QString("Corvex Pelta command list"));
     EXPECT_EQ(lines[1], QString(""));
     EXPECT_EQ(lines[2], QString("Updated: 2011- 3- 7  9: 5"));
@@ -196,7 +207,10 @@ TEST(CommandTable, CommandListFile)
                                "all views."));
     EXPECT_EQ(lines[5], QString("3DConnexion3DMouseSettings\t[<rotation sensitivity>],  "
                                 "[<translation sensitivity>]\t"));
-    EXPECT_EQ(lines[5 + 213], QString(""));
+    EXPECT_TRUE(lines.contains("case select\t<name>\tSelect object. Give either object name or ##index "
+                               "to select by index (e.g. ##2)"));
+    // The stereo separation's description runs over two lines.
+    EXPECT_EQ(lines[5 + 336], QString(""));
 
     const std::string missing = ::testing::TempDir() + "no/such/dir/commands.txt";
     EXPECT_FALSE(handler.GetCommandTable()->WriteCommandList(XJString(missing.c_str())));

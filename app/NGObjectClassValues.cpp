@@ -1,0 +1,192 @@
+// Setting a property value on the selected objects of a class, with the
+// command it stands for and its messages.
+#include "NGCommandHandler.h"
+#include "NGGlobals.h"
+#include "NGObjectClass.h"
+#include "NGPropertiesObject.h"
+#include "NGUILink.h"
+#include "XJOParamParser.h"
+
+#include <memory>
+
+void NGObjectClass::BeginClassCommand(int commandID)
+{
+    if (NGCommandHandler* handler = NGGetCommandHandler())
+    {
+        handler->BeginCommand();
+        handler->SetCurrentCommandID(commandID);
+    }
+}
+
+void NGObjectClass::LogClassCommand(const XJString& text)
+{
+    NGCommandHandler* handler = NGGetCommandHandler();
+    if (handler && handler->IsLogging())
+        handler->LogCommand(text);
+}
+
+void NGObjectClass::EndClassCommand()
+{
+    if (NGCommandHandler* handler = NGGetCommandHandler())
+    {
+        handler->EndCommand();
+        handler->SetCurrentCommandID(-1);
+    }
+}
+
+void NGObjectClass::ReportSetValueError(const NGPropInfo* info, int status, const XJString& text)
+{
+    if (!info)
+    {
+        ShowClassMessage(kError, XJString("Unknown error during command execution"));
+        return;
+    }
+    XJString message = m_classKeyword + " " + info->m_keyword + " - ";
+    XJString known;
+    if (NGPropVal::GetStatusText(status, &known))
+    {
+        message += known;
+        if (!text.IsBlank())
+            message += XJString::Format(": %s", ~text);
+    }
+    else if (text.IsBlank())
+        message += "Error setting value";
+    else
+        message += XJString::Format("Error setting value to: %s", ~text);
+    ShowClassMessage(kError, message);
+}
+
+namespace ng_object_class_values
+{
+// Ends the class's command on every return.
+class Scope
+{
+  public:
+    Scope(NGObjectClass* owner, void (NGObjectClass::*end)()) : m_owner(owner), m_end(end) {}
+    ~Scope() { (m_owner->*m_end)(); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+  private:
+    NGObjectClass* m_owner;
+    void (NGObjectClass::*m_end)();
+};
+} // namespace ng_object_class_values
+
+int NGObjectClass::SetPropertyValueAt(int entryIndex, const NGPropVal* value, int flags)
+{
+    NGPropInfo* info = GetPropInfo(entryIndex);
+    if (!info || !value || info->GetKind() == NGPropInfo::kSeparator)
+        return 257;
+    BeginClassCommand(info->GetPropertyID());
+    ng_object_class_values::Scope scope(this, &NGObjectClass::EndClassCommand);
+    const bool all = (flags & 1) != 0;
+    // Logged even when nothing changes, so that a replayed log does the same.
+    LogClassCommand(all ? value->GetText() + " | all" : value->GetText());
+
+    bool changed = false;
+    bool failed = false;
+    for (int i = 0; i < GetNumPropertiesObjects() && !failed; ++i)
+    {
+        NGPropertiesObject* object = GetPropertiesObject(i);
+        if (!all && !object->IsSelected())
+            continue;
+        NGPropVal* current = object->GetValue(entryIndex);
+        if (!current || current->IsEqual(value))
+            continue;
+        int status = 0;
+        if (!current->CopyFrom(value, &status))
+        {
+            ReportSetValueError(info, status, XJString());
+            return changed ? 16 : 17;
+        }
+        if (status & NGPropVal::kUnchanged)
+            continue;
+        int updateFlags = 0;
+        if (object->ApplyValue(entryIndex, &status, &updateFlags))
+        {
+            changed = true;
+            continue;
+        }
+        // The engine kept its own value: show that one again.
+        object->ReadValue(entryIndex, &status);
+        failed = true;
+    }
+    if (failed)
+    {
+        ShowClassMessage(kError, XJString::Format("%s %s - Error applying the command",
+                                                  ~m_classKeyword, ~info->m_keyword));
+        return 16;
+    }
+    ShowClassMessage(kInfo, XJString::Format("%s %s - Set to %s for the selected object(s)",
+                                             ~m_classKeyword, ~info->m_keyword, ~value->GetText()));
+    if (changed)
+    {
+        if (NGUILink* link = NGGetUILink())
+            link->UpdateProjectWorkspace();
+        return 256;
+    }
+    return 257;
+}
+
+int NGObjectClass::SetPropertyValue(int propertyID, const NGPropVal* value, int flags,
+                                    int entryIndex)
+{
+    if (entryIndex < 0)
+        entryIndex = FindPropInfoIndex(propertyID);
+    return SetPropertyValueAt(entryIndex, value, flags);
+}
+
+int NGObjectClass::SetPropertyFromText(int propertyID, const XJString& text, int flags,
+                                       int entryIndex)
+{
+    if (entryIndex < 0)
+        entryIndex = FindPropInfoIndex(propertyID);
+    NGPropInfo* info = GetPropInfo(entryIndex);
+    if (!info)
+    {
+        ReportSetValueError(nullptr, 0, text);
+        return 17;
+    }
+    std::unique_ptr<NGPropVal> value(info->CreateValue(true));
+    if (!value)
+    {
+        ReportSetValueError(info, NGPropVal::kGeneralError, text);
+        return 17;
+    }
+    int status = 0;
+    if (!value->SetFromText(text, &status))
+    {
+        ReportSetValueError(info, status, text);
+        return 16;
+    }
+    return SetPropertyValueAt(entryIndex, value.get(), flags);
+}
+
+int NGObjectClass::ExecuteClassCommand(int commandID, const XJString& parameters, bool all)
+{
+    bool select = false;
+    bool add = false;
+    if (IsSelectionCommand(commandID, &select, &add))
+    {
+        XJParamParser parser(parameters);
+        XJStringArray names;
+        XJString name;
+        while (parser.GetNextParam(name) && !name.IsEmpty())
+            names.Add(name);
+        if (names.GetNumItems() == 0)
+        {
+            ShowClassMessage(kError, XJString("Not enough parameters."));
+            return 17;
+        }
+        return select ? SelectObjectsByNames(names, add, true)
+                      : UnselectObjectsByNames(names, true);
+    }
+    if (IsRenameCommand(commandID))
+    {
+        XJString newName(parameters);
+        newName.Trim();
+        return RenameObjects(newName);
+    }
+    return SetPropertyFromText(commandID, parameters, all ? 1 : 0);
+}

@@ -1,0 +1,437 @@
+// The object-class base over a small class of part kind: syncing with the
+// engine's ids, selection by names, renaming, the manager and the object
+// commands.
+#include <gtest/gtest.h>
+
+#include "NGCommandItem.h"
+#include "NGObjectClass.h"
+#include "NGObjectClassManager.h"
+#include "NGPropertiesObject.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace test_object_class
+{
+
+struct Message
+{
+    int kind;
+    std::string text;
+};
+
+class Object : public NGPropertiesObject
+{
+  public:
+    Object(int kind, int* reads, bool* failApply)
+        : NGPropertiesObject(kind), m_pReads(reads), m_pFailApply(failApply)
+    {
+    }
+    bool ApplyValue(int index, int*, int*) override
+    {
+        if (*m_pFailApply)
+            return false;
+        engineScale = GetValue(index)->GetFloat();
+        return true;
+    }
+    bool ReadValue(int index, int* status) override
+    {
+        return GetValue(index)->SetFloat(engineScale, status);
+    }
+    void ReadValues() override { ++*m_pReads; }
+    float engineScale = 0.0f;
+
+  private:
+    int* m_pReads;
+    bool* m_pFailApply;
+};
+
+class Class : public NGObjectClass
+{
+  public:
+    explicit Class(int kind) : NGObjectClass(kind) {}
+    int BuildPropInfoTable() override
+    {
+        NGPropInfoFloat* scale = new NGPropInfoFloat;
+        scale->m_iPropertyID = 500;
+        scale->m_keyword = "scale";
+        scale->m_fMinimum = 0.0f;
+        AppendPropInfo(scale);
+        GetPropInfoTable().AddSeparator(0, -1);
+        NGPropInfoBool* on = new NGPropInfoBool;
+        on->m_iPropertyID = 501;
+        on->m_keyword = "visible";
+        AppendPropInfo(on);
+        return 1;
+    }
+    // Objects named "<noun> <id>" as the engine would name them.
+    void Fill(const std::vector<std::string>& names)
+    {
+        XJIntArray ids;
+        for (size_t i = 0; i < names.size(); ++i)
+            ids.Add(static_cast<int>(i));
+        SyncWithObjectIDArray(ids);
+        for (size_t i = 0; i < names.size(); ++i)
+            GetPropertiesObject(static_cast<int>(i))->SetName(XJString(names[i].c_str()));
+    }
+    std::vector<std::string> Selected() const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < GetNumPropertiesObjects(); ++i)
+            if (IsObjectSelected(i))
+                out.push_back(~GetPropertiesObject(i)->GetName());
+        return out;
+    }
+    std::vector<Message> messages;
+    std::vector<std::string> logged;
+    int reads = 0;
+    int made = 0;
+    bool failApply = false;
+
+  protected:
+    NGPropertiesObject* CreatePropertiesObject() override
+    {
+        ++made;
+        return new Object(GetTypeID(), &reads, &failApply);
+    }
+    void ShowClassMessage(int kind, const XJString& text) override
+    {
+        messages.push_back({kind, ~text});
+    }
+    void BeginClassCommand(int) override {}
+    void EndClassCommand() override {}
+    void LogClassCommand(const XJString& text) override { logged.push_back(~text); }
+};
+
+XJStringArray Names(const std::vector<std::string>& names)
+{
+    XJStringArray out;
+    for (const std::string& name : names)
+        out.Add(XJString(name.c_str()));
+    return out;
+}
+
+std::vector<int> Ids(const NGObjectClass& c)
+{
+    XJIntArray ids;
+    c.GetObjectIDs(ids);
+    std::vector<int> out;
+    for (int i = 0; i < ids.GetNumItems(); ++i)
+        out.push_back(ids[i]);
+    return out;
+}
+
+} // namespace test_object_class
+
+using namespace test_object_class;
+
+TEST(ObjectClass, KindGivesTheFixedTextsAndIds)
+{
+    Class view(256);
+    EXPECT_STREQ(~view.GetClassKeyword(), "view");
+    EXPECT_TRUE(view.IsSingleSelection());
+    EXPECT_FALSE(view.CanRename());
+    EXPECT_EQ(view.GetSelectCommandID(), 100028);
+    EXPECT_EQ(view.GetAddSelectCommandID(), -1);
+    Class iso(64);
+    EXPECT_STREQ(~iso.GetClassKeyword(), "isosurface");
+    EXPECT_STREQ(~iso.GetMessageNoun(), "iso");
+    EXPECT_TRUE(iso.CanRename());
+    bool select = false, add = false;
+    EXPECT_TRUE(iso.IsSelectionCommand(100125, &select, &add));
+    EXPECT_TRUE(select);
+    EXPECT_TRUE(add);
+    EXPECT_TRUE(iso.IsSelectionCommand(100126, &select, &add));
+    EXPECT_FALSE(select);
+    EXPECT_FALSE(iso.IsSelectionCommand(100127, &select, &add));
+    EXPECT_TRUE(iso.IsRenameCommand(100127));
+    EXPECT_FALSE(view.IsRenameCommand(-1));
+    Class none(3);
+    EXPECT_STREQ(~none.GetClassKeyword(), "UNKNOWN");
+    EXPECT_EQ(none.GetSelectCommandID(), -1);
+}
+
+TEST(ObjectClass, SyncKeepsObjectsOfKeptIdsAndDeletesTheRest)
+{
+    Class c(8);
+    ASSERT_EQ(c.Init(nullptr, nullptr), 1);
+    c.Fill({"Two", "Seven"});
+    XJIntArray two;
+    two.Add(2);
+    two.Add(7);
+    ASSERT_TRUE(c.SyncWithObjectIDArray(two));
+    c.GetPropertiesObject(0)->SetName("Two");
+    c.GetPropertiesObject(0)->SetSelected(true);
+    NGPropertiesObject* kept = c.GetPropertiesObject(0);
+    const int readsBefore = c.reads;
+
+    XJIntArray ids;
+    ids.Add(5);
+    ids.Add(2);
+    ASSERT_TRUE(c.SyncWithObjectIDArray(ids));
+    EXPECT_EQ(Ids(c), (std::vector<int>{5, 2}));
+    EXPECT_EQ(c.GetPropertiesObject(1), kept);
+    EXPECT_STREQ(~c.GetPropertiesObject(1)->GetName(), "Two");
+    EXPECT_TRUE(c.IsObjectSelected(1));
+    EXPECT_FALSE(c.IsObjectSelected(0));
+    // Only the new object read its values from the engine.
+    EXPECT_EQ(c.reads, readsBefore + 1);
+    EXPECT_EQ(c.GetPropertiesObject(0)->GetNumValues(), c.GetNumPropInfos());
+
+    ASSERT_TRUE(c.SyncWithObjectIDArray(XJIntArray()));
+    EXPECT_EQ(c.GetNumPropertiesObjects(), 0);
+}
+
+TEST(ObjectClass, NextFreeObjectID)
+{
+    const struct
+    {
+        std::vector<int> ids;
+        int next;
+    } cases[] = {{{0, 1, 3}, 2}, {{0, 1, 2}, 3}, {{}, 0}, {{5, 9}, 0}, {{2, 0, 1, -1}, 3}};
+    for (const auto& row : cases)
+    {
+        Class c(8);
+        XJIntArray ids;
+        for (int id : row.ids)
+            ids.Add(id);
+        ASSERT_TRUE(c.SyncWithObjectIDArray(ids));
+        EXPECT_EQ(c.GetNextFreeObjectID(), row.next) << row.ids.size();
+    }
+}
+
+TEST(ObjectClass, ExactNameFirstKeepsLongerNamesOut)
+{
+    Class c(8);
+    c.Fill({"Wheel", "Front wheel", "wheels"});
+    EXPECT_EQ(c.SelectObjectsByNames(Names({"wheel"}), false, true), 256);
+    EXPECT_EQ(c.Selected(), (std::vector<std::string>{"Wheel"}));
+    EXPECT_TRUE(c.messages.empty() || c.messages.back().kind == Class::kInfo);
+}
+
+TEST(ObjectClass, LongerNameFirstIsAmbiguousAndBothAreSelected)
+{
+    Class c(8);
+    c.Fill({"wheels", "Wheel"});
+    EXPECT_EQ(c.SelectObjectsByNames(Names({"wheel"}), false, true), 256);
+    EXPECT_EQ(c.Selected(), (std::vector<std::string>{"wheels", "Wheel"}));
+    bool warned = false;
+    for (const Message& m : c.messages)
+        if (m.kind == Class::kWarning)
+        {
+            warned = true;
+            EXPECT_EQ(m.text, "Ambigous name(s) specified:\n  \"wheel\" has multiple (2) matches");
+        }
+    EXPECT_TRUE(warned);
+}
+
+TEST(ObjectClass, IndexNames)
+{
+    const struct
+    {
+        const char* name;
+        int result;
+        std::vector<std::string> selected;
+    } cases[] = {{"##2", 256, {"B"}}, {"##1", 256, {"A"}}, {"##0", 17, {}},
+                 {"##x", 17, {}},     {"##99", 17, {}},    {"## 3 rest", 256, {"C"}}};
+    for (const auto& row : cases)
+    {
+        Class c(8);
+        c.Fill({"A", "B", "C"});
+        EXPECT_EQ(c.SelectObjectsByNames(Names({row.name}), false, true), row.result) << row.name;
+        EXPECT_EQ(c.Selected(), row.selected) << row.name;
+        if (row.result == 17)
+        {
+            ASSERT_FALSE(c.messages.empty());
+            EXPECT_EQ(c.messages.back().kind, Class::kError);
+            EXPECT_EQ(c.messages.back().text,
+                      std::string("No match found for name \"") + row.name + "\"");
+        }
+    }
+}
+
+TEST(ObjectClass, SingleSelectionChoosesTheFirstMatch)
+{
+    Class views(256);
+    views.Fill({"a1", "a2", "b"});
+    EXPECT_EQ(views.SelectObjectsByNames(Names({"a", "b"}), false, true), 256);
+    EXPECT_EQ(views.Selected(), (std::vector<std::string>{"a1"}));
+    ASSERT_FALSE(views.messages.empty());
+    const std::string suffix = "\nChoosing first match";
+    bool found = false;
+    for (const Message& m : views.messages)
+        if (m.kind == Class::kWarning)
+        {
+            found = true;
+            ASSERT_GE(m.text.size(), suffix.size());
+            EXPECT_EQ(m.text.substr(m.text.size() - suffix.size()), suffix);
+        }
+    EXPECT_TRUE(found);
+    // "all" is a name in a single-selection class.
+    EXPECT_EQ(views.SelectObjectsByNames(Names({"all"}), false, true), 17);
+}
+
+TEST(ObjectClass, AllUnknownNamesAndUnselect)
+{
+    Class c(8);
+    c.Fill({"x", "y", "z"});
+    EXPECT_EQ(c.SelectObjectsByNames(Names({"all"}), false, true), 256);
+    EXPECT_EQ(c.messages.back().text, "All parts selected");
+    EXPECT_EQ(c.Selected().size(), 3u);
+    // Again: nothing changes.
+    EXPECT_EQ(c.SelectObjectsByNames(Names({"ALL"}), false, true), 257);
+    EXPECT_EQ(c.UnselectObjectsByNames(Names({"x", "q"}), true), 256);
+    EXPECT_EQ(c.Selected(), (std::vector<std::string>{"y", "z"}));
+    bool warned = false;
+    for (const Message& m : c.messages)
+        warned |= m.kind == Class::kWarning && m.text == "No match found for name(s):\n  \"q\"";
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(c.UnselectObjectsByNames(Names({"x"}), true), 257);
+    EXPECT_EQ(c.UnselectObjectsByNames(Names({"q", "r"}), true), 17);
+    EXPECT_EQ(c.messages.back().text, "No parts unselected");
+}
+
+TEST(ObjectClass, RenameGivesUniqueNames)
+{
+    Class c(8);
+    c.Fill({"Hub", "Rim", "Spoke"});
+    c.SelectObjectsByNames(Names({"Hub", "Rim"}), false, false);
+    EXPECT_EQ(c.RenameObjects("Hub"), 256);
+    EXPECT_STREQ(~c.GetPropertiesObject(0)->GetName(), "Hub");
+    EXPECT_STREQ(~c.GetPropertiesObject(1)->GetName(), "Hub (2)");
+    EXPECT_EQ(c.messages.back().text, "Renamed part to \"Hub (2)\"");
+
+    Class cuts(32);
+    cuts.Fill({"Cut", "Cut (2)"});
+    EXPECT_STREQ(~cuts.GetUniqueObjectName("Cut"), "Cut (3)");
+    EXPECT_STREQ(~cuts.GetUniqueObjectName("cut"), "cut");
+    EXPECT_EQ(cuts.RenameObjects("X"), 256);
+    EXPECT_EQ(cuts.messages.back().text, "No cutplanes were renamed");
+}
+
+TEST(ObjectClass, SelectingClearsTheOtherClassesOfTheManager)
+{
+    NGObjectClassManager manager(true);
+    Class* parts = new Class(8);
+    Class* cuts = new Class(32);
+    ASSERT_EQ(parts->Init(&manager, nullptr), 1);
+    ASSERT_EQ(cuts->Init(&manager, nullptr), 1);
+    ASSERT_TRUE(manager.AdoptObjectClass(parts));
+    ASSERT_TRUE(manager.AdoptObjectClass(cuts));
+    parts->Fill({"Hub", "Rim"});
+    cuts->Fill({"Cut"});
+    EXPECT_EQ(manager.GetClassWithSelection(), nullptr);
+    parts->SelectObjectsByNames(Names({"all"}), false, true);
+    EXPECT_EQ(manager.GetClassWithSelection(), parts);
+    XJIntArray first;
+    first.Add(0);
+    EXPECT_EQ(cuts->SelectObjects(first, true, false, false), 8 | 32);
+    EXPECT_TRUE(parts->Selected().empty());
+    EXPECT_EQ(manager.GetClassWithSelection(), cuts);
+    EXPECT_EQ(manager.FindByType(32), cuts);
+    EXPECT_EQ(manager.FindByType(2048), nullptr);
+    EXPECT_EQ(manager.GetObjectClass(2), nullptr);
+    manager.RemoveAllObjects();
+    EXPECT_EQ(parts->GetNumPropertiesObjects(), 0);
+}
+
+TEST(ObjectClass, FactoryRefusesValuesThatAreNoKind)
+{
+    NGObjectClassManager manager(false);
+    for (int kind : {0, 3, -1, 16384})
+    {
+        EXPECT_EQ(NGCreateObjectClass(kind, &manager, nullptr), nullptr) << kind;
+        EXPECT_FALSE(manager.AddObjectClass(kind)) << kind;
+    }
+    EXPECT_EQ(manager.GetNumObjectClasses(), 0);
+}
+
+TEST(ObjectClass, CommandItemsCarryTheKind)
+{
+    Class iso(64);
+    ASSERT_EQ(iso.Init(nullptr, nullptr), 1);
+    XJCommandItemArray items;
+    ASSERT_TRUE(items.SetSize(1));
+    items[0] = new NGCommandItem;
+    // Without append the old item goes.
+    const int n = iso.CreateCommandItems(items, false);
+    ASSERT_EQ(n, items.GetNumItems());
+    std::vector<std::string> words;
+    for (int i = 0; i < items.GetNumItems(); ++i)
+    {
+        words.push_back(~items[i]->GetToken());
+        NGCommandItem* item = dynamic_cast<NGCommandItem*>(items[i]);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetObjectClassType(), 64);
+    }
+    EXPECT_EQ(words, (std::vector<std::string>{"isosurface scale", "isosurface visible",
+                                               "isosurface select", "isosurface unselect",
+                                               "isosurface addselect", "isosurface rename"}));
+    EXPECT_EQ(dynamic_cast<NGCommandItem*>(items[1])->GetMinParams(), 1);
+    // With append they stay.
+    EXPECT_EQ(iso.CreateCommandItems(items, true), n);
+    EXPECT_EQ(items.GetNumItems(), 2 * n);
+    for (int i = 0; i < items.GetNumItems(); ++i)
+        delete items[i];
+}
+
+TEST(ObjectClass, SetValueCodesAndLog)
+{
+    Class c(4);
+    ASSERT_EQ(c.Init(nullptr, nullptr), 1);
+    c.Fill({"d1", "d2"});
+    c.SelectObjectsByNames(Names({"d1"}), false, true);
+
+    EXPECT_EQ(c.SetPropertyFromText(500, "2", 0), 256);
+    EXPECT_FLOAT_EQ(c.GetPropertiesObject(0)->GetValue(0)->GetFloat(), 2.0f);
+    EXPECT_FLOAT_EQ(c.GetPropertiesObject(1)->GetValue(0)->GetFloat(), 0.0f);
+    EXPECT_EQ(c.messages.back().text, "displacement scale - Set to 2 for the selected object(s)");
+    // The same value again: nothing changes but the command is logged.
+    EXPECT_EQ(c.SetPropertyFromText(500, "2", 0), 257);
+    EXPECT_EQ(c.logged, (std::vector<std::string>{"2", "2"}));
+    // On all objects.
+    EXPECT_EQ(c.SetPropertyFromText(500, "3", 1), 256);
+    EXPECT_EQ(c.logged.back(), "3 | all");
+    EXPECT_FLOAT_EQ(c.GetPropertiesObject(1)->GetValue(0)->GetFloat(), 3.0f);
+
+    // The engine refuses: the object shows the engine's value again.
+    c.failApply = true;
+    EXPECT_EQ(c.SetPropertyFromText(500, "7", 0), 16);
+    EXPECT_FLOAT_EQ(c.GetPropertiesObject(0)->GetValue(0)->GetFloat(), 3.0f);
+    EXPECT_EQ(c.messages.back().text, "displacement scale - Error applying the command");
+    c.failApply = false;
+
+    // A text that is no value.
+    EXPECT_EQ(c.SetPropertyFromText(500, "abc", 0), 16);
+    EXPECT_EQ(c.messages.back().kind, Class::kError);
+    EXPECT_EQ(c.messages.back().text.rfind("displacement scale - ", 0), 0u);
+    // Below the entry's minimum.
+    EXPECT_EQ(c.SetPropertyFromText(500, "-1", 0), 16);
+    EXPECT_EQ(c.messages.back().text, "displacement scale - Parameter value is out of range: -1");
+    EXPECT_FLOAT_EQ(c.GetPropertiesObject(0)->GetValue(0)->GetFloat(), 3.0f);
+    // A separator and an unknown id.
+    EXPECT_EQ(c.SetPropertyValueAt(1, c.GetPropertiesObject(0)->GetValue(0), 0), 257);
+    EXPECT_EQ(c.SetPropertyFromText(999, "1", 0), 17);
+    EXPECT_EQ(c.messages.back().text, "Unknown error during command execution");
+}
+
+TEST(ObjectClass, ClassCommandsByID)
+{
+    Class c(8);
+    ASSERT_EQ(c.Init(nullptr, nullptr), 1);
+    c.Fill({"Hub", "Rim", "Spoke"});
+    EXPECT_EQ(c.ExecuteClassCommand(100087, "", false), 17);
+    EXPECT_EQ(c.messages.back().text, "Not enough parameters.");
+    EXPECT_EQ(c.ExecuteClassCommand(100087, "Hub \"Rim\"", false), 256);
+    EXPECT_EQ(c.Selected(), (std::vector<std::string>{"Hub", "Rim"}));
+    EXPECT_EQ(c.ExecuteClassCommand(100089, "Rim", false), 256);
+    EXPECT_EQ(c.ExecuteClassCommand(100088, "Spoke", false), 256);
+    EXPECT_EQ(c.Selected(), (std::vector<std::string>{"Hub", "Spoke"}));
+    EXPECT_EQ(c.ExecuteClassCommand(100090, "  Front hub ", false), 256);
+    EXPECT_STREQ(~c.GetPropertiesObject(0)->GetName(), "Front hub");
+    EXPECT_STREQ(~c.GetPropertiesObject(2)->GetName(), "Front hub (2)");
+    EXPECT_EQ(c.ExecuteClassCommand(500, "4", true), 256);
+    EXPECT_FLOAT_EQ(c.GetPropertiesObject(1)->GetValue(0)->GetFloat(), 4.0f);
+    EXPECT_EQ(c.logged.back(), "4 | all");
+}
