@@ -97,6 +97,26 @@ int getInt(const unsigned char* b)
 }
 } // namespace vdm_datasetimpl
 
+int vdm_DataTypeSize(int type)
+{
+    switch (type)
+    {
+    case SYS_NODATATYPE:
+        return 0;
+    case SYS_INTEGER:
+    case SYS_SINGLE:
+    case SYS_TEXT:
+        return 4;
+    case SYS_DOUBLE:
+    case SYS_COMPLEX:
+        return 8;
+    case SYS_DOUBLECOMPLEX:
+        return 16;
+    default:
+        return -1;
+    }
+}
+
 vdm_Dataset* vdm_DatasetBegin(void)
 {
     vdm_Dataset* p = (vdm_Dataset*)vut_mallocMem(sizeof(vdm_Dataset));

@@ -31,6 +31,12 @@
 #define SYS_DOUBLECOMPLEX 7
 #endif
 
+/* Bytes one value of a dataset data type occupies: 4 for SYS_INTEGER,
+   SYS_SINGLE and SYS_TEXT (four characters a value), 8 for SYS_DOUBLE and
+   SYS_COMPLEX (two singles), 16 for SYS_DOUBLECOMPLEX, 0 for
+   SYS_NODATATYPE, which carries no values, and -1 for any other code. */
+int vdm_DataTypeSize(int type);
+
 /* first word of a dataset stream record */
 #define VDM_KIT_VERSION 447
 

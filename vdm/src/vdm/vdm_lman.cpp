@@ -109,22 +109,11 @@ bool attText(vdm_Dataset* d, const char* name, std::string& text)
     return true;
 }
 
+/* 0 for a type without values, known or not: callers refuse both alike */
 int typeWidth(int type)
 {
-    switch (type)
-    {
-    case 1:
-    case 2:
-    case 3:
-        return 4;
-    case 4:
-    case 6:
-        return 8;
-    case 7:
-        return 16;
-    default:
-        return 0;
-    }
+    int size = vdm_DataTypeSize(type);
+    return size > 0 ? size : 0;
 }
 
 bool lmanReadRaw(vdm_DataFun* df, vdm_Library* lib, int idst, RawBuf& out)

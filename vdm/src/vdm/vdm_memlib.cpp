@@ -27,20 +27,9 @@ void fail(vdm_MemLib* p, const char* name, int code, const char* fmt, int value)
 /* Bytes of one value as the memory library keeps it; 0 carries no values. */
 int valueSize(int type)
 {
-    switch (type)
-    {
-    case 1:
-    case 2:
-    case 3:
-        return 4;
-    case 4:
-    case 6:
-        return 8;
-    case 7:
-        return 16;
-    default:
-        return 0;
-    }
+    int size = vdm_DataTypeSize(type);
+    /* an unknown type holds no values here either, so lengths stay zero */
+    return size > 0 ? size : 0;
 }
 
 vdm_Dataset* dataset(vdm_Library* lib, int idst)

@@ -129,27 +129,11 @@ bool readReals(vdm_DataFun* df, vdm_Library* lib, int idst, std::vector<double>&
     Shape s;
     if (!shape(lib, idst, &s))
         return false;
-    int width = 0, parts = 1;
-    switch (s.type)
-    {
-    case SYS_INTEGER:
-    case SYS_SINGLE:
-        width = 4;
-        break;
-    case SYS_DOUBLE:
-        width = 8;
-        break;
-    case SYS_COMPLEX:
-        width = 8;
-        parts = 2;
-        break;
-    case SYS_DOUBLECOMPLEX:
-        width = 16;
-        parts = 2;
-        break;
-    default:
+    /* characters are no numbers to convert */
+    int width = s.type == SYS_TEXT ? 0 : vdm_DataTypeSize(s.type);
+    if (width <= 0)
         return false;
-    }
+    int parts = s.type == SYS_COMPLEX || s.type == SYS_DOUBLECOMPLEX ? 2 : 1;
     std::vector<unsigned char> raw;
     if (!readRaw(Source{df, NULL, NULL}, lib, idst, width, &s, raw))
         return false;

@@ -47,26 +47,6 @@ bool ioOk(vdm_NatLib* p, const char* op, const char* text)
     return false;
 }
 
-int typeSize(int type)
-{
-    switch (type)
-    {
-    case 0:
-        return 0;
-    case 1:
-    case 2:
-    case 3:
-        return 4;
-    case 4:
-    case 6:
-        return 8;
-    case 7:
-        return 16;
-    default:
-        return -1;
-    }
-}
-
 /* Word a value of the data type is byte-reversed in; 1 leaves it. */
 int swapWord(int type)
 {
@@ -275,7 +255,7 @@ bool readRecord(vdm_NatLib* p, int i, int64_t filebytes)
     }
     int64_t length = w[0], lrec = w[3], natt = w[7];
     int64_t nrow = w[4], ncol = w[5], type = w[6];
-    int size = typeSize((int)type);
+    int size = vdm_DataTypeSize((int)type);
     if (type < 0 || type > 100 || size < 0 || lrec < 0 || nrow < 0 || nrow > INT32_MAX ||
         ncol < 0 || ncol > INT32_MAX || natt < 0 || natt > filebytes / attBytes(p) ||
         (size > 0 && lrec > filebytes / size) || length < 0 || length > filebytes)
@@ -817,7 +797,7 @@ void vdm_NatLibDefDataset(vdm_NatLib* p, const char* name, int64_t lrec, int nro
         fail(p, "DefDataset", SYS_ERROR_OPERATION, "Library datasets not supported in VDM_NATIVE");
         return;
     }
-    int size = typeSize(type);
+    int size = vdm_DataTypeSize(type);
     if (size < 0 || lrec < 0 || (size > 0 && lrec > INT64_MAX / 2 / size))
     {
         fail(p, "DefDataset", SYS_ERROR_VALUE, "Dataset allocation");

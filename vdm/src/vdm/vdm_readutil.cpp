@@ -340,14 +340,8 @@ void vdm_DofDigits(int code, int flags[6])
 
 void vdm_DataTypeFill(void* buffer, int count, int type, int flag)
 {
-    int width = 0;
-    if (type >= 1 && type <= 3)
-        width = 4;
-    else if (type == 4 || type == 6)
-        width = 8;
-    else if (type == 7)
-        width = 16;
-    if (!width || count <= 0 || !buffer)
+    int width = vdm_DataTypeSize(type);
+    if (width <= 0 || count <= 0 || !buffer)
         return;
     memset(buffer, flag ? 0xff : 0, (size_t)count * (size_t)width);
 }
