@@ -49,7 +49,7 @@ void SetObjectFlag(XJRefCountClass* object, bool flag)
 
 XJFrame::XJFrame()
     : XJObject("XJFrame"), m_iFrameID(-1), m_iFrameType(kStateFrame), m_pFrameSet(nullptr),
-      m_pDataState(nullptr), m_bFringeVisibilityDirty(false)
+      m_bFringeVisibilityDirty(false)
 {
     m_boundingBox.SetZero();
     m_boundingBox.SetDirty(1);
@@ -58,8 +58,7 @@ XJFrame::XJFrame()
 XJFrame::~XJFrame()
 {
     XJFrameImpl::DeleteAll(m_parts);
-    XJRefCountClass::Release(m_pDataState);
-    m_pDataState = nullptr;
+    m_pDataState.Reset();
     ClearDisplayCutPlanes();
     ClearDisplayCutSurfaces();
     ClearDisplayIsoSurfaces();
@@ -89,7 +88,7 @@ bool XJFrame::CopyMembers(const XJFrame& source)
     m_iFrameType = source.m_iFrameType;
     m_boundingBox = source.m_boundingBox;
     m_pFrameSet = source.m_pFrameSet;
-    SetDataState(source.m_pDataState);
+    SetDataState(source.m_pDataState.Get());
     const int n = source.m_parts.GetNumItems();
     if (n == 0)
         return true;
@@ -128,14 +127,7 @@ int XJFrame::GetIndexInFrameSet() const
     return -1;
 }
 
-void XJFrame::SetDataState(XJDataState* state)
-{
-    if (state == m_pDataState)
-        return;
-    XJRefCountClass::Retain(state);
-    XJRefCountClass::Release(m_pDataState);
-    m_pDataState = state;
-}
+void XJFrame::SetDataState(XJDataState* state) { m_pDataState.Reset(state); }
 
 float XJFrame::GetTime() const
 {

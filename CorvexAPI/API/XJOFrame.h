@@ -8,6 +8,7 @@
 
 #include "XJOBoundingBox.h"
 #include "XJOObject.h"
+#include "XJORef.h"
 #include "XJOTemplateArray.h"
 
 class XJDataPartScalarResult;
@@ -101,8 +102,8 @@ class XJFrame : public XJObject
     int GetFrameType() const { return m_iFrameType; }
     int GetIndexInFrameSet() const;
     void SetDataState(XJDataState* state);
-    XJDataState* GetDataState() { return m_pDataState; }
-    XJDataState* GetDataState() const { return m_pDataState; }
+    XJDataState* GetDataState() { return m_pDataState.Get(); }
+    XJDataState* GetDataState() const { return m_pDataState.Get(); }
     // The reference value of a time state; 3.4028235e38 otherwise.
     float GetTime() const;
 
@@ -326,7 +327,7 @@ class XJFrame : public XJObject
     XJOArray<XJPart*> m_parts;
     XJBoundingBox m_boundingBox;
     XJFrameSet* m_pFrameSet; // not owned
-    XJDataState* m_pDataState;
+    XJRef<XJDataState> m_pDataState;
     XJOArray<XJDisplayCutPlane*> m_displayCutPlanes;
     XJOArray<XJDisplayCutSurface*> m_displayCutSurfaces;
     XJOArray<XJDisplayIsoSurface*> m_displayIsoSurfaces;

@@ -32,11 +32,16 @@ namespace XJFrameGeneratorPartsImpl
 {
 const char* const kSource = "XJOFrameGenerator";
 
+template <class T> T* NewObject() { return new (std::nothrow) T; }
+// A face set is only whole with its inner set, which its constructor
+// cannot promise.
+template <> XJPartIFS* NewObject<XJPartIFS>() { return XJPartIFS::Create(); }
+
 // Holds a new reference-counted object until a part takes it.
 template <class T> class Fresh : public XJRef<T>
 {
   public:
-    Fresh() : XJRef<T>(new (std::nothrow) T) {}
+    Fresh() : XJRef<T>(NewObject<T>()) {}
 };
 } // namespace XJFrameGeneratorPartsImpl
 

@@ -1284,27 +1284,45 @@ std::atomic<int> XJPartIFS::s_serialCounter(0);
 
 int XJPartIFS::NextSerialNumber() { return s_serialCounter.fetch_add(1); }
 
+XJPartIFS* XJPartIFS::Create()
+{
+    XJPartIFS* ifs = new (std::nothrow) XJPartIFS();
+    if (!ifs || !ifs->m_pIFS)
+    {
+        delete ifs;
+        XJAllocationError("XJPartIFS::Create()", XJIFSI::kSourceFile, __LINE__);
+        return nullptr;
+    }
+    return ifs;
+}
+
+XJPartIFS* XJPartIFS::Create(const XJPartIFS& other)
+{
+    XJPartIFS* ifs = Create();
+    if (ifs && !ifs->Copy(other, false))
+    {
+        delete ifs;
+        return nullptr;
+    }
+    return ifs;
+}
+
 XJPartIFS::XJPartIFS()
-    : XJRefCountClass("XJPartIFS"), m_pIFS(new XJIFS()), m_pNodeTypes(nullptr),
+    : XJRefCountClass("XJPartIFS"), m_pIFS(new (std::nothrow) XJIFS()), m_pNodeTypes(nullptr),
       m_pEdgeTypes(nullptr), m_iSerialNumber(NextSerialNumber())
 {
-    XJRefCountClass::Retain(m_pIFS);
     SetEdgeTypesOutOfDate(true);
 }
 
 XJPartIFS::XJPartIFS(const XJPartIFS& other)
-    : XJRefCountClass("XJPartIFS"), m_pIFS(new XJIFS()), m_pNodeTypes(nullptr),
+    : XJRefCountClass("XJPartIFS"), m_pIFS(new (std::nothrow) XJIFS()), m_pNodeTypes(nullptr),
       m_pEdgeTypes(nullptr), m_iSerialNumber(NextSerialNumber())
 {
-    XJRefCountClass::Retain(m_pIFS);
-    Copy(other, false);
+    if (m_pIFS)
+        Copy(other, false);
 }
 
-XJPartIFS::~XJPartIFS()
-{
-    XJRefCountClass::Release(m_pIFS);
-    DeleteTypes();
-}
+XJPartIFS::~XJPartIFS() { DeleteTypes(); }
 
 void XJPartIFS::DeleteTypes()
 {
@@ -1312,21 +1330,14 @@ void XJPartIFS::DeleteTypes()
     XJIFSI::Delete(m_pEdgeTypes);
 }
 
-void XJPartIFS::SetIFS(XJIFS* ifs)
-{
-    if (ifs == m_pIFS)
-        return;
-    XJRefCountClass::Retain(ifs);
-    XJRefCountClass::Release(m_pIFS);
-    m_pIFS = ifs;
-}
+void XJPartIFS::SetIFS(XJIFS* ifs) { m_pIFS.Reset(ifs); }
 
 bool XJPartIFS::Copy(const XJPartIFS& other, bool share)
 {
     bool ok = true;
     if (share)
-        SetIFS(other.m_pIFS);
-    else if (other.m_pIFS != m_pIFS)
+        SetIFS(other.m_pIFS.Get());
+    else if (other.m_pIFS.Get() != m_pIFS.Get())
         ok = m_pIFS->Copy(*other.m_pIFS);
     DeleteTypes();
     SetEdgeTypesOutOfDate(true);

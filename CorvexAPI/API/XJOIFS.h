@@ -14,6 +14,7 @@
 #define XJOIFS_H
 
 #include "XJODisplayNodes.h"
+#include "XJORef.h"
 #include "XJOTemplateArray.h"
 
 #include <atomic>
@@ -258,6 +259,13 @@ private:
 class XJPartIFS : public XJRefCountClass
 {
 public:
+    // Null, with the allocation failure noted, when memory runs short. Engine code makes
+    // its face sets here: the constructors cannot answer a failure, and
+    // leave GetIFS() null instead.
+    static XJPartIFS* Create();
+    // A copy with a face set of its own, or null as above.
+    static XJPartIFS* Create(const XJPartIFS& other);
+
     XJPartIFS();
     // Copies the other's face set into one of its own.
     XJPartIFS(const XJPartIFS& other);
@@ -270,8 +278,8 @@ public:
             m_pIFS->VirtualHook();
     }
 
-    XJIFS* GetIFS() { return m_pIFS; }
-    const XJIFS* GetIFS() const { return m_pIFS; }
+    XJIFS* GetIFS() { return m_pIFS.Get(); }
+    const XJIFS* GetIFS() const { return m_pIFS.Get(); }
     void SetIFS(XJIFS* ifs);
     bool Copy(const XJPartIFS& other, bool share);
     bool Allocate(int numPolygons, int numPolygonNodes, bool withIDs, int numItems,
@@ -411,7 +419,7 @@ private:
     void DeleteTypes();
     static int NextSerialNumber();
 
-    XJIFS* m_pIFS;
+    XJRef<XJIFS> m_pIFS;
     XJUbyteArray* m_pNodeTypes;
     XJUbyteArray* m_pEdgeTypes;
     int m_iSerialNumber;

@@ -147,7 +147,7 @@ bool XJIFSReader::GetIFS(XJPartIFSPArray& faceSets, XJStringArray* names)
         const XJPartIFS* ifs = m_apIFS[i];
         if (!ifs)
             return false;
-        XJPartIFS* copy = new (std::nothrow) XJPartIFS;
+        XJPartIFS* copy = XJPartIFS::Create();
         if (!copy)
             return false;
         if (faceSets.Add(copy) < 0)

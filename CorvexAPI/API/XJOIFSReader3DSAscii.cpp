@@ -153,7 +153,7 @@ bool XJIFSReader3DSAscii::ReadPart(const XJString& name)
     if (ReadFaceList(numFaces, indices) != numFaces || numFaces > 0x7fffffff / 3)
         return SetError(XJ_ERROR_LOCATION(kLoc), 1401, "Error reading faces");
 
-    XJPartIFS* ifs = new (std::nothrow) XJPartIFS;
+    XJPartIFS* ifs = XJPartIFS::Create();
     XJNodes* nodes = XJNodes::Create(false, false);
     std::unique_ptr<XJPartIFS> ifsOwner(ifs);
     std::unique_ptr<XJNodes> nodesOwner(nodes);

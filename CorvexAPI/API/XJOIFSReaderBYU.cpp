@@ -285,7 +285,7 @@ bool XJIFSReaderBYU::ReadGeometry()
         int length = 0;
         for (int64_t i = 0; i < count; ++i)
             length += polygons[next + i].count;
-        XJPartIFS* ifs = new (std::nothrow) XJPartIFS;
+        XJPartIFS* ifs = XJPartIFS::Create();
         std::unique_ptr<XJPartIFS> owner(ifs);
         if (!ifs)
             return XJAllocationError("XJIFSReaderBYU::ReadGeometry", "XJOIFSReaderBYU", __LINE__);

@@ -75,7 +75,7 @@ bool XJIFSReaderGDF::IsInterfaceFile(const XJString& fileName)
 bool XJIFSReaderGDF::ReadGeometry()
 {
     const char* const kLoc = "XJIFSReaderGDF::ReadGeometry";
-    XJPartIFS* ifs = new (std::nothrow) XJPartIFS;
+    XJPartIFS* ifs = XJPartIFS::Create();
     XJNodes* nodes = XJNodes::Create(false, false);
     std::unique_ptr<XJPartIFS> ifsOwner(ifs);
     std::unique_ptr<XJNodes> nodesOwner(nodes);

@@ -150,7 +150,7 @@ bool XJIFSReaderMultiSurfPAT::AddPart(const XJVectorArray& points, const XJIntAr
 {
     const char* const kLoc = "XJIFSReaderMultiSurfPAT::AddPart";
     const int length = quads.GetNumItems();
-    XJPartIFS* ifs = new (std::nothrow) XJPartIFS;
+    XJPartIFS* ifs = XJPartIFS::Create();
     std::unique_ptr<XJPartIFS> ifsOwner(ifs);
     if (!ifs || !ifs->Allocate(length / 4, length, false, 0, false, true, false))
         return SetError(XJ_ERROR_LOCATION(kLoc), 1002);

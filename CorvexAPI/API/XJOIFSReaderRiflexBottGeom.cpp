@@ -217,7 +217,7 @@ XJPartIFS* XJIFSReaderRiflexBottGeom::CreateIFSFromRegGrid(int iNGX, int iNGY)
     const int64_t quads = (int64_t(iNGX) - 1) * (int64_t(iNGY) - 1);
     if (iNGX <= 1 || iNGY <= 1 || 4 * quads > INT_MAX)
         return nullptr;
-    XJPartIFS* ifs = new (std::nothrow) XJPartIFS;
+    XJPartIFS* ifs = XJPartIFS::Create();
     if (!ifs || !ifs->Allocate(static_cast<int>(quads), static_cast<int>(4 * quads), false, 0,
                                false, true, false))
     {

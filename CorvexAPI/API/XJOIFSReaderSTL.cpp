@@ -166,7 +166,7 @@ bool XJIFSReaderSTL::ReadBinaryGeometry()
         return SetError(XJ_ERROR_LOCATION(kLoc), 1401);
     file.SetSwapBytes(swap);
 
-    XJPartIFS* ifs = new (std::nothrow) XJPartIFS;
+    XJPartIFS* ifs = XJPartIFS::Create();
     XJNodes* nodes = XJNodes::Create(false, false);
     std::unique_ptr<XJPartIFS> ifsOwner(ifs);
     std::unique_ptr<XJNodes> nodesOwner(nodes);
@@ -214,7 +214,7 @@ bool XJIFSReaderSTL::ReadASCIIGeometry()
         bool ok = true;
         if (numTriangles > 0)
         {
-            XJPartIFS* ifs = new (std::nothrow) XJPartIFS;
+            XJPartIFS* ifs = XJPartIFS::Create();
             std::unique_ptr<XJPartIFS> ifsOwner(ifs);
             XJNodes* nodes = XJIFSText::MakeNodes(state.points, false);
             std::unique_ptr<XJNodes> nodesOwner(nodes);

@@ -111,7 +111,7 @@ bool XJIFSReaderSwift::GetNodalCoords(FILE* file, int count)
 bool XJIFSReaderSwift::GetPOLYConnectivities(FILE* file, int count, int numNodes)
 {
     const char* const kLoc = "XJIFSReaderSwift::GetPOLYConnectivities";
-    XJPartIFS* ifs = new (std::nothrow) XJPartIFS;
+    XJPartIFS* ifs = XJPartIFS::Create();
     std::unique_ptr<XJPartIFS> owner(ifs);
     if (!ifs)
         return SetError(XJ_ERROR_LOCATION(kLoc), 1002);
@@ -155,7 +155,7 @@ bool XJIFSReaderSwift::GetTRIConnectivities(FILE* file, int count, int numNodes)
                             ~m_sFileName);
         corners.insert(corners.end(), {a, b, c});
     }
-    XJPartIFS* ifs = new (std::nothrow) XJPartIFS;
+    XJPartIFS* ifs = XJPartIFS::Create();
     std::unique_ptr<XJPartIFS> owner(ifs);
     if (!ifs || count > 0x7fffffff / 3 ||
         !ifs->Allocate(count, 3 * count, false, 0, false, true, false))

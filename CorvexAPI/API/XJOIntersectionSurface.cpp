@@ -63,19 +63,6 @@ struct Outputs
     int mapping = 1;
 };
 
-// The face set's constructor makes its face set with a throwing new.
-XJPartIFS* NewPartIFS()
-{
-    try
-    {
-        return new (std::nothrow) XJPartIFS;
-    }
-    catch (const std::bad_alloc&)
-    {
-        return nullptr;
-    }
-}
-
 // Newell's normal: sound for any ring, also the six-point cuts of a hexahedron.
 XJVector PolygonNormal(const XJVector* p, int n)
 {
@@ -599,7 +586,7 @@ bool XJDataFEMPart::ComputeIntersectionSurface(XJPart* target, const XJSurfaceIn
     if (numPolygons == 0)
         return false;
 
-    XJRef<XJPartIFS> ifs(NewPartIFS());
+    XJRef<XJPartIFS> ifs(XJPartIFS::Create());
     XJVectorArray* coordinates = new (std::nothrow) XJVectorArray;
     if (!coordinates)
         return Fail(function, __LINE__);
@@ -1105,7 +1092,7 @@ XJPart* XJDataFEMPart::ComputeIsoVolume(const XJIsoVolume& settings, int mode, i
         return nullptr;
 
     std::unique_ptr<XJPart> part(new (std::nothrow) XJPart(4));
-    XJRef<XJPartIFS> ifs(NewPartIFS());
+    XJRef<XJPartIFS> ifs(XJPartIFS::Create());
     XJVectorArray* coordinates = new (std::nothrow) XJVectorArray;
     XJRef<XJNodes> partNodes(coordinates ? new (std::nothrow) XJNodes(coordinates, nullptr, nullptr)
                                          : nullptr);

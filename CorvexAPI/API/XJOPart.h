@@ -8,6 +8,7 @@
 #include "XJOArray.h"
 #include "XJOBoundingBox.h"
 #include "XJOObject.h"
+#include "XJORef.h"
 #include "XJOTemplateArray.h"
 #include "XJOValueTypes.h"
 #include "XJOVectorArrays.h"
@@ -62,15 +63,15 @@ public:
     XJPartLOD& operator=(const XJPartLOD&) = delete;
 
     void SetPartIFS(XJPartIFS* ifs);
-    XJPartIFS* GetPartIFS() const { return m_pPartIFS; }
+    XJPartIFS* GetPartIFS() const { return m_pPartIFS.Get(); }
     void SetDisplayNodes(XJDisplayNodes* nodes);
-    XJDisplayNodes* GetDisplayNodes() const { return m_pDisplayNodes; }
+    XJDisplayNodes* GetDisplayNodes() const { return m_pDisplayNodes.Get(); }
     void SetSwitchDistance(float d) { m_fSwitchDistance = d; }
     float GetSwitchDistance() const { return m_fSwitchDistance; }
 
 private:
-    XJPartIFS* m_pPartIFS;
-    XJDisplayNodes* m_pDisplayNodes;
+    XJRef<XJPartIFS> m_pPartIFS;
+    XJRef<XJDisplayNodes> m_pDisplayNodes;
     float m_fSwitchDistance;
 };
 

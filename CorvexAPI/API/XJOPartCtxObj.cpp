@@ -2,6 +2,8 @@
 
 #include "XJORenderContext.h"
 
+#include <new>
+
 XJPartCtxObj::XJPartCtxObj() : m_mode(kRebuild) {}
 XJPartCtxObj::~XJPartCtxObj() = default;
 
@@ -64,8 +66,8 @@ bool XJFrameSetCtxObj::SetNumParts(XJRenderContext* rc, int n)
     }
     while (m_parts.GetNumItems() < n)
     {
-        XJPartCtxObj* part = new XJPartCtxObj;
-        if (m_parts.Add(part) < 0)
+        XJPartCtxObj* part = new (std::nothrow) XJPartCtxObj;
+        if (!part || m_parts.Add(part) < 0)
         {
             delete part;
             return false;

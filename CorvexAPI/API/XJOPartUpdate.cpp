@@ -33,35 +33,13 @@ void SetFlagOf(XJRefCountClass* object, bool flag)
 
 // ------------------------------------------------------------ levels of detail
 
-XJPartLOD::XJPartLOD()
-    : XJObject("XJPartLOD"), m_pPartIFS(nullptr), m_pDisplayNodes(nullptr),
-      m_fSwitchDistance(3.4028235e38f)
-{
-}
+XJPartLOD::XJPartLOD() : XJObject("XJPartLOD"), m_fSwitchDistance(3.4028235e38f) {}
 
-XJPartLOD::~XJPartLOD()
-{
-    XJRefCountClass::Release(m_pPartIFS);
-    XJRefCountClass::Release(m_pDisplayNodes);
-}
+XJPartLOD::~XJPartLOD() = default;
 
-void XJPartLOD::SetPartIFS(XJPartIFS* ifs)
-{
-    if (ifs == m_pPartIFS)
-        return;
-    XJRefCountClass::Retain(ifs);
-    XJRefCountClass::Release(m_pPartIFS);
-    m_pPartIFS = ifs;
-}
+void XJPartLOD::SetPartIFS(XJPartIFS* ifs) { m_pPartIFS.Reset(ifs); }
 
-void XJPartLOD::SetDisplayNodes(XJDisplayNodes* nodes)
-{
-    if (nodes == m_pDisplayNodes)
-        return;
-    XJRefCountClass::Retain(nodes);
-    XJRefCountClass::Release(m_pDisplayNodes);
-    m_pDisplayNodes = nodes;
-}
+void XJPartLOD::SetDisplayNodes(XJDisplayNodes* nodes) { m_pDisplayNodes.Reset(nodes); }
 
 void XJPart::DeleteLODs()
 {

@@ -21,6 +21,7 @@
 
 #include <GL/gl.h>
 
+#include <new>
 #include <vector>
 
 namespace XJPartVectorsImpl
@@ -133,8 +134,8 @@ void XJPart::DrawVectorResults(XJDrawContext* dc, XJColorLegend* legend)
             static_cast<XJVectorDrawer*>(dc->FindContextObject(id, XJVectorDrawer::kTypeId));
         if (!drawer)
         {
-            drawer = new XJVectorDrawer(id, XJString::Format("VD_NORM_%d", id));
-            if (!dc->AddContextObject(drawer))
+            drawer = new (std::nothrow) XJVectorDrawer(id, XJString::Format("VD_NORM_%d", id));
+            if (!drawer || !dc->AddContextObject(drawer))
             {
                 delete drawer;
                 continue;

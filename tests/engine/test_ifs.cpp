@@ -1,8 +1,11 @@
 #include "XJOIFS.h"
 #include "XJORef.h"
+#include "corvex_alloc_probe.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 // Unity batches: this file's helpers stay in its own namespace.
@@ -291,6 +294,68 @@ TEST(IfsPart, CopySharesOrDuplicates)
     XJRefCountClass::Release(a);
     // The shared face set outlives the first holder.
     EXPECT_EQ(shared->GetNumPolygons(), 1);
+}
+
+// Each allocation refused in turn: the face set, or its copy, is made whole
+// or not at all, with the failure noted and nothing thrown.
+TEST(IfsPart, CreateAnswersARefusedAllocationWithNull)
+{
+    XJPartIFS source;
+    const int quad[4] = {0, 1, 2, 3};
+    const int tri[3] = {3, 2, 4};
+    ASSERT_TRUE(source.AddGrowPolygon(quad, 4, -1));
+    ASSERT_TRUE(source.AddGrowPolygon(tri, 3, -1));
+    source.ComputeNumNodesPerPolygon();
+    long total = 0;
+    {
+        corvex_test::AllocationProbe probe;
+        std::unique_ptr<XJPartIFS> copy(XJPartIFS::Create(source));
+        ASSERT_TRUE(copy);
+        total = probe.Count();
+    }
+    ASSERT_GE(total, 2);
+    int refused = 0;
+    for (long n = 1; n <= total; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        XJClearAllocationFailed();
+        std::unique_ptr<XJPartIFS> copy;
+        bool threw = false;
+        {
+            corvex_test::AllocationProbe probe(n);
+            try
+            {
+                copy.reset(XJPartIFS::Create(source));
+            }
+            catch (const std::bad_alloc&)
+            {
+                threw = true;
+            }
+            ASSERT_TRUE(probe.Failed());
+        }
+        EXPECT_FALSE(threw);
+        if (!copy)
+        {
+            ++refused;
+            EXPECT_TRUE(XJCheckAllocationFailed(true));
+            continue;
+        }
+        ASSERT_NE(copy->GetIFS(), nullptr);
+        EXPECT_NE(copy->GetIFS(), source.GetIFS());
+        EXPECT_EQ(copy->GetNumPolygons(), 2);
+        EXPECT_EQ(copy->GetNumPolygonNodes(), 7);
+    }
+    EXPECT_GT(refused, 0);
+    // The empty form alone: its object and its face set.
+    for (long n = 1; n <= 2; ++n)
+    {
+        XJClearAllocationFailed();
+        {
+            corvex_test::AllocationProbe probe(n);
+            EXPECT_EQ(XJPartIFS::Create(), nullptr) << "allocation " << n;
+        }
+        EXPECT_TRUE(XJCheckAllocationFailed(true));
+    }
 }
 
 TEST(IfsPart, EditingKeepsEdgeTypesInStep)

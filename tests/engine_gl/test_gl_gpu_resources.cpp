@@ -1,12 +1,16 @@
 // GoogleTest before Xlib: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
+#include <new>
+#include <string>
+
 #include "XJOContextObject.h"
 #include "XJODrawContext.h"
 #include "XJOGLExtensions.h"
 #include "XJOPartCtxObj.h"
 #include "XJOVBOSet.h"
 
+#include "corvex_alloc_probe.h"
 #include "gl_test_util.h"
 
 namespace test_gl_gpu_resources
@@ -151,6 +155,48 @@ TEST_F(GlGpuResources, BadCountsAndNoExtension)
     EXPECT_FALSE(XJUnbindAllBuffers(m_rc));
     const float tri[9] = {0};
     EXPECT_FALSE(set.SetData(m_rc, 3, 1, GL_STATIC_DRAW_ARB, tri, nullptr, nullptr));
+}
+
+// A refused allocation while the parts grow fails the call; the parts made
+// so far stay usable and the next call completes them.
+TEST_F(GlGpuResources, RefusedAllocationWhileGrowingFailsCleanly)
+{
+    long total = 0;
+    {
+        XJFrameSetCtxObj fs(2);
+        corvex_test::AllocationProbe probe;
+        ASSERT_TRUE(fs.SetNumParts(m_rc, 3));
+        total = probe.Count();
+    }
+    ASSERT_GE(total, 3);
+    int refusals = 0;
+    for (long n = 1; n <= total; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        XJFrameSetCtxObj fs(2);
+        bool grown = false;
+        bool threw = false;
+        {
+            corvex_test::AllocationProbe probe(n);
+            try
+            {
+                grown = fs.SetNumParts(m_rc, 3);
+            }
+            catch (const std::bad_alloc&)
+            {
+                threw = true;
+            }
+            ASSERT_TRUE(probe.Failed());
+        }
+        EXPECT_FALSE(threw);
+        refusals += !grown;
+        EXPECT_LE(fs.GetNumParts(), 3);
+        for (int i = 0; i < fs.GetNumParts(); ++i)
+            EXPECT_NE(fs.GetPart(i), nullptr);
+        ASSERT_TRUE(fs.SetNumParts(m_rc, 3));
+        EXPECT_EQ(fs.GetNumParts(), 3);
+    }
+    EXPECT_GT(refusals, 0);
 }
 
 TEST_F(GlGpuResources, PartCountFollowsTheFrameSet)
