@@ -15,6 +15,11 @@
 
 namespace FuzzZipArchive
 {
+// Entries may inflate a thousandfold; the limit keeps a run in memory. Real
+// data from an input of a few kilobytes stays far below it, while a small
+// compressed bomb still reaches it, so the refusal path runs.
+constexpr unsigned int kMaxEntrySize = 1u << 20;
+
 bool EnsureOpen(XJZipArchive& archive)
 {
     if (!archive.IsClosed())
@@ -53,6 +58,9 @@ void ReadEntry(XJZipArchive& archive, const XJString& name, int index)
         unsigned int size = 0;
         uint8_t* raw = archive.ReadDataRaw(name, &size);
         // Pictures that declare billions of pixels have the JPEG target.
+        // A read the limit should have refused is a fault of the reader.
+        if (raw && size > kMaxEntrySize)
+            std::abort();
         const bool huge = raw && corvex_fuzz::DeclaresHugeJpeg(raw, size);
         std::free(raw);
         if (!huge && EnsureOpen(archive))
@@ -79,8 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     mem->Attach(const_cast<uint8_t*>(data), static_cast<unsigned int>(size));
     {
         XJZipArchive archive;
-        // Entries may inflate a thousandfold; the limit keeps a run in memory.
-        archive.SetMaxEntrySize(16u << 20);
+        archive.SetMaxEntrySize(FuzzZipArchive::kMaxEntrySize);
         if (archive.Open(mem, 1))
         {
             XJStringArray names;
