@@ -53,6 +53,10 @@ class AppEnvironment : public ::testing::Environment
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QString::fromLocal8Bit(s_settingsDir.c_str()));
         s_app = new TestApp(s_argc, s_argv);
+        // A message box nobody closes would hang the run: tests that want
+        // boxes switch them on next to a BoxWatcher.
+        if (NGUILink* link = s_app->GetUILink())
+            link->SetInteractive(false);
     }
     void TearDown() override
     {
