@@ -4,6 +4,7 @@
 #include "XJOColorLegend.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_ratio.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -82,25 +83,6 @@ void BM_FloatCopy(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kNumValues);
 }
 
-// Keeps the real time per iteration of every run for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const
-    {
-        auto it = m_times.find(name);
-        return it == m_times.end() ? 0.0 : it->second;
-    }
-
-  private:
-    std::map<std::string, double> m_times;
-};
 } // namespace
 
 BENCHMARK(BM_FloatCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -110,7 +92,7 @@ BENCHMARK(BM_MapValuesLogarithmic)->Unit(benchmark::kMillisecond)->UseRealTime()
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatio::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double copy = reporter.Time("BM_FloatCopy/real_time");
     const double linear = reporter.Time("BM_MapValuesToColorIndices/real_time");

@@ -14,6 +14,7 @@
 #include "XJOTrace.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_ratio.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -227,31 +228,6 @@ void BM_VtkCellLocatorQuery(benchmark::State& state)
 }
 #endif
 
-// Keeps the real time per iteration of every run for the closing ratios.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const
-    {
-        auto it = m_times.find(name);
-        return it == m_times.end() ? 0.0 : it->second;
-    }
-
-  private:
-    std::map<std::string, double> m_times;
-};
-
-void PrintRatio(const char* what, double a, double b)
-{
-    if (a > 0.0 && b > 0.0)
-        std::printf("%-58s %8.2f\n", what, a / b);
-}
 } // namespace
 
 BENCHMARK(BM_TreeBuildSerial)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -274,7 +250,8 @@ BENCHMARK(BM_VtkCellLocatorQuery)->Unit(benchmark::kMillisecond)->UseRealTime()-
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter r;
+    using BenchRatio::PrintRatio;
+    BenchRatio::RatioReporter r;
     benchmark::RunSpecifiedBenchmarks(&r);
     const double buildSerial = r.Time("BM_TreeBuildSerial/iterations:3/real_time");
     const double buildParallel = r.Time("BM_TreeBuildParallel/iterations:3/real_time");

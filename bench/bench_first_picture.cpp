@@ -48,6 +48,7 @@
 #include "XJOXJFExport.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_ratio.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -633,29 +634,8 @@ void BM_VTKRedraw(benchmark::State& state)
 }
 #endif
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            m_times[run.run_name.function_name +
-                    (run.run_name.args.empty() ? std::string() : "/" + run.run_name.args)] =
-                run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const
-    {
-        auto it = m_times.find(name);
-        return it == m_times.end() ? 0.0 : it->second;
-    }
-
-  private:
-    std::map<std::string, double> m_times;
-};
-
-void PrintRatio(const RatioReporter& r, const char* label, double engine, const char* baseline,
-                double other)
+void PrintRatio(const BenchRatio::RatioReporter& r, const char* label, double engine,
+                const char* baseline, double other)
 {
     if (engine > 0.0 && other > 0.0)
         std::printf("%-42s %8.1f ms / %-8s %8.1f ms = %6.2f\n", label, engine, baseline, other,
@@ -699,7 +679,7 @@ BENCHMARK(BM_VTKRedraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter r;
+    BenchRatio::RatioReporter r(BenchRatio::Options(BenchRatio::FunctionAndArgs));
     benchmark::RunSpecifiedBenchmarks(&r);
     const double open = r.Time("BM_EngineOpen"), generate = r.Time("BM_EngineGenerate/0");
     const double generateParallel = r.Time("BM_EngineGenerate/1");

@@ -22,6 +22,8 @@
 #include "XJOTrace.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_ratio.h"
+
 #include <tbb/global_control.h>
 
 #include <cstdio>
@@ -216,24 +218,6 @@ void BM_TwentyStatesParallel(benchmark::State& state)
     Generate(state, kStates, true);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const
-    {
-        auto it = m_times.find(name);
-        return it == m_times.end() ? 0.0 : it->second;
-    }
-
-  private:
-    std::map<std::string, double> m_times;
-};
 } // namespace
 
 BENCHMARK(BM_FirstStateSerial)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -245,7 +229,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     // Two cores, as the machines the program is sized for.
     tbb::global_control cores(tbb::global_control::max_allowed_parallelism, 2);
-    RatioReporter reporter;
+    BenchRatio::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double serial = reporter.Time("BM_FirstStateSerial/iterations:3/real_time");
     const double first = reporter.Time("BM_FirstStateParallel/iterations:3/real_time");

@@ -20,6 +20,8 @@
 #include "XJOTrace.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_ratio.h"
+
 #include <tbb/global_control.h>
 
 #include <algorithm>
@@ -242,39 +244,6 @@ void BM_VtkCutter(benchmark::State& state)
 }
 #endif
 
-// Keeps the fastest real time of the repetitions of every benchmark.
-class MinReporter : public benchmark::ConsoleReporter
-{
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            if (run.run_type != Run::RT_Iteration)
-                continue;
-            const std::string name = run.run_name.function_name;
-            const double t = run.GetAdjustedRealTime();
-            auto it = m_times.find(name);
-            if (it == m_times.end() || t < it->second)
-                m_times[name] = t;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const
-    {
-        auto it = m_times.find(name);
-        return it == m_times.end() ? 0.0 : it->second;
-    }
-
-  private:
-    std::map<std::string, double> m_times;
-};
-
-void PrintRatio(const char* what, double a, double b)
-{
-    if (a > 0.0 && b > 0.0)
-        std::printf("%-52s %8.2f\n", what, a / b);
-}
 } // namespace
 
 BENCHMARK(BM_IsoSurfaceOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
@@ -290,7 +259,13 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     TheModel();
-    MinReporter r;
+    BenchRatio::Options options(BenchRatio::FunctionName, BenchRatio::RealTime,
+                                BenchRatio::Runs::Iterations);
+    options.keepFastest = true;
+    BenchRatio::RatioReporter r(options);
+    auto PrintRatio = [](const char* what, double a, double b) {
+        BenchRatio::PrintRatio(what, a, b, 52);
+    };
     benchmark::RunSpecifiedBenchmarks(&r);
     const double isoOne = r.Time("BM_IsoSurfaceOneThread");
     const double isoAll = r.Time("BM_IsoSurfaceAllCores");

@@ -7,6 +7,8 @@
 #include "vut_err.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_ratio.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -183,24 +185,6 @@ void BM_XdbRecords(benchmark::State& state)
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const
-    {
-        auto it = m_times.find(name);
-        return it == m_times.end() ? 0.0 : it->second;
-    }
-
-  private:
-    std::map<std::string, double> m_times;
-};
 } // namespace
 
 BENCHMARK(BM_PlainReadRecordFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -213,7 +197,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     // the end of each file is reported as a failed read: keep it quiet
     vut_setErrorHandler([](const char*, int, const char*) {});
-    RatioReporter reporter;
+    BenchRatio::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double plainA = reporter.Time("BM_PlainReadRecordFile/iterations:3/real_time");
     const double ans = reporter.Time("BM_RecordReaderDoubles/iterations:3/real_time");

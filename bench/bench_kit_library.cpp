@@ -5,6 +5,7 @@
 #include "vdm_library.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_ratio.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -96,29 +97,15 @@ void BM_StdMapFind(benchmark::State& state)
 BENCHMARK(BM_LibrarySearchExact)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StdMapFind)->Unit(benchmark::kMillisecond);
 
-// Keeps the times of the runs so that main can print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatio::RatioReporter reporter({BenchRatio::BenchmarkName, BenchRatio::CpuTime});
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto a = reporter.times.find("BM_LibrarySearchExact");
-    auto b = reporter.times.find("BM_StdMapFind");
-    if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
-        std::printf("BM_LibrarySearchExact / BM_StdMapFind = %.2f\n", a->second / b->second);
+    if (auto ratio = reporter.Ratio("BM_LibrarySearchExact", "BM_StdMapFind"))
+        std::printf("BM_LibrarySearchExact / BM_StdMapFind = %.2f\n", *ratio);
     benchmark::Shutdown();
     return 0;
 }

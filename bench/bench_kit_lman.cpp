@@ -9,6 +9,7 @@
 #include "vis_state.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_ratio.h"
 
 #include <sys/mman.h>
 
@@ -94,24 +95,6 @@ void BM_MemcpyFresh(benchmark::State& state)
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const
-    {
-        auto it = m_times.find(name);
-        return it == m_times.end() ? 0.0 : it->second;
-    }
-
-  private:
-    std::map<std::string, double> m_times;
-};
 } // namespace
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -121,7 +104,7 @@ BENCHMARK(BM_LoadState)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatio::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double copy = reporter.Time("BM_Memcpy/real_time");
     const double fresh = reporter.Time("BM_MemcpyFresh/real_time");

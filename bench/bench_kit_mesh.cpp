@@ -25,6 +25,7 @@
 #include "vis_stateops.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_ratio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -919,19 +920,6 @@ void BM_Vtk_FileRoundTrip(benchmark::State& state)
 }
 #endif
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-  public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                times[r.run_name.str()] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 const char* const kSteps[] = {"Build",         "Adjacency",      "Skin",
                               "CornerJacobian", "MinJacobianRatio", "SkinNormals",
                               "FillResults",   "Extents",        "MemoryRoundTrip",
@@ -970,14 +958,14 @@ int main(int argc, char** argv)
 #ifdef CORVEX_BENCH_WITH_VTK
     vtkSMPTools::Initialize(1); // one thread, as the kit
 #endif
-    RatioReporter reporter;
+    BenchRatio::RatioReporter reporter(
+        {BenchRatio::RunName, BenchRatio::CpuTime, BenchRatio::Runs::IterationsAndMedian});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n%-18s %10s %10s\n", "step", "kit/VTK", "kit/plain");
     for (const char* step : kSteps)
     {
         auto t = [&](const char* who) {
-            auto it = reporter.times.find(std::string("BM_") + who + "_" + step);
-            return it == reporter.times.end() ? 0.0 : it->second;
+            return reporter.Time(std::string("BM_") + who + "_" + step);
         };
         const double kit = t("Kit"), vtk = t("Vtk"), plain = t("Plain");
         if (kit <= 0)

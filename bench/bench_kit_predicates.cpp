@@ -3,6 +3,7 @@
 #include "vsy_pred.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_ratio.h"
 
 #include <cstdio>
 #include <map>
@@ -154,29 +155,16 @@ BENCHMARK(BM_Orient3dExact);
 BENCHMARK(BM_InSpherePlain);
 BENCHMARK(BM_InSphereExact);
 
-// Keeps the times of the runs so that main can print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatio::RatioReporter reporter({BenchRatio::BenchmarkName, BenchRatio::CpuTime});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* exact, const char* plain) {
-        auto e = reporter.times.find(exact), p = reporter.times.find(plain);
-        if (e != reporter.times.end() && p != reporter.times.end() && p->second > 0)
-            std::printf("%s / %s = %.2f\n", exact, plain, e->second / p->second);
+        if (auto r = reporter.Ratio(exact, plain))
+            std::printf("%s / %s = %.2f\n", exact, plain, *r);
     };
     ratio("BM_Orient3dExact", "BM_Orient3dPlain");
     ratio("BM_Orient3dExact", "BM_Orient3dPlainCall");

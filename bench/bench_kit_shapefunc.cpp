@@ -5,6 +5,7 @@
 #include "vis_shapefunc.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_ratio.h"
 
 #include <cmath>
 #include <cstdio>
@@ -189,20 +190,6 @@ void BM_Hex27Naive(benchmark::State& state)
     RunNaive(state, 3, Naive27);
 }
 
-// Keeps each run's time per iteration (the median when repeated) to print
-// the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-  public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                times[r.run_name.str()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 } // namespace
 
 BENCHMARK(BM_Hex20Kit)->Unit(benchmark::kMillisecond);
@@ -213,15 +200,15 @@ BENCHMARK(BM_Hex27Naive)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatio::RatioReporter reporter(
+        {BenchRatio::RunName, BenchRatio::RealTime, BenchRatio::Runs::IterationsAndMedian});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* form : {"Hex20", "Hex27"})
     {
         std::string kit = std::string("BM_") + form + "Kit",
                     naive = std::string("BM_") + form + "Naive";
-        if (reporter.times.count(kit) && reporter.times.count(naive) && reporter.times[kit] > 0)
-            std::printf("%s: naive / kit = %.2f\n", form,
-                        reporter.times[naive] / reporter.times[kit]);
+        if (auto ratio = reporter.Ratio(naive, kit))
+            std::printf("%s: naive / kit = %.2f\n", form, *ratio);
     }
     benchmark::Shutdown();
     return 0;

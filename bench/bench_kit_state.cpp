@@ -4,6 +4,7 @@
 #include "vis_state.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_ratio.h"
 
 #include <cmath>
 #include <cstdio>
@@ -98,18 +99,6 @@ void BM_PlainMises(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kNumTensors);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-  public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                times[r.run_name.str()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 } // namespace
 
 BENCHMARK(BM_StateMises)->Unit(benchmark::kMillisecond);
@@ -118,12 +107,11 @@ BENCHMARK(BM_PlainMises)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatio::RatioReporter reporter(
+        {BenchRatio::RunName, BenchRatio::RealTime, BenchRatio::Runs::IterationsAndMedian});
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.times.count("BM_StateMises") && reporter.times.count("BM_PlainMises") &&
-        reporter.times["BM_PlainMises"] > 0)
-        std::printf("state / plain = %.2f\n",
-                    reporter.times["BM_StateMises"] / reporter.times["BM_PlainMises"]);
+    if (auto ratio = reporter.Ratio("BM_StateMises", "BM_PlainMises"))
+        std::printf("state / plain = %.2f\n", *ratio);
     benchmark::Shutdown();
     return 0;
 }

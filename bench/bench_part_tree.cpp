@@ -20,6 +20,7 @@
 #include "XJOVectorArrays.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_ratio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -301,42 +302,6 @@ void BM_VtkCollisionDetection(benchmark::State& state)
 }
 #endif
 
-// Keeps the real time per iteration of every run for the closing ratios.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            auto it = run.counters.find("pairs");
-            if (it != run.counters.end())
-                m_pairs[run.benchmark_name()] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const
-    {
-        auto it = m_times.find(name);
-        return it == m_times.end() ? 0.0 : it->second;
-    }
-    double Pairs(const std::string& name) const
-    {
-        auto it = m_pairs.find(name);
-        return it == m_pairs.end() ? 0.0 : it->second;
-    }
-
-  private:
-    std::map<std::string, double> m_times;
-    std::map<std::string, double> m_pairs;
-};
-
-void PrintRatio(const char* what, double a, double b)
-{
-    if (a > 0.0 && b > 0.0)
-        std::printf("%-60s %10.2f\n", what, a / b);
-}
 } // namespace
 
 BENCHMARK(BM_Build)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -351,15 +316,20 @@ BENCHMARK(BM_VtkCollisionDetection)->Unit(benchmark::kMillisecond)->UseRealTime(
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter r;
+    BenchRatio::Options options;
+    options.counter = "pairs";
+    BenchRatio::RatioReporter r(options);
+    auto PrintRatio = [](const char* what, double a, double b) {
+        BenchRatio::PrintRatio(what, a, b, 60, 10);
+    };
     benchmark::RunSpecifiedBenchmarks(&r);
     const std::string cut = "BM_FindCut/iterations:20/real_time";
     const std::string brute = "BM_BruteForceCut/iterations:2/real_time";
     const double tCut = r.Time(cut), tBrute = r.Time(brute);
     // Times are in milliseconds.
     std::printf("\nPairs per second on the %d-triangle cut: tree %.0f, brute force %.0f\n", kCut,
-                tCut > 0 ? r.Pairs(cut) * 1e3 / tCut : 0.0,
-                tBrute > 0 ? r.Pairs(brute) * 1e3 / tBrute : 0.0);
+                tCut > 0 ? r.Counter(cut) * 1e3 / tCut : 0.0,
+                tBrute > 0 ? r.Counter(brute) * 1e3 / tBrute : 0.0);
     std::printf("Ratios (above 1: the part tree is faster)\n");
     PrintRatio("brute force / tree, 2k cut", tBrute, tCut);
 #ifdef CORVEX_BENCH_WITH_VTK

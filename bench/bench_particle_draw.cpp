@@ -10,6 +10,7 @@
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
+#include "bench_ratio.h"
 
 #include <cmath>
 #include <cstdio>
@@ -187,24 +188,6 @@ void BM_DrawCylinderImpostors(benchmark::State& state)
     DrawAll(state, true);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const
-    {
-        auto it = m_times.find(name);
-        return it == m_times.end() ? 0.0 : it->second;
-    }
-
-  private:
-    std::map<std::string, double> m_times;
-};
 } // namespace
 
 BENCHMARK(BM_PlainVertexLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -215,7 +198,7 @@ BENCHMARK(BM_DrawCylinderImpostors)->Unit(benchmark::kMillisecond)->UseRealTime(
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatio::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double plain = reporter.Time("BM_PlainVertexLoop/iterations:3/real_time");
     const double tessellate = reporter.Time("BM_Tessellate/iterations:3/real_time");

@@ -23,6 +23,7 @@
 #include "XJOTrace.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_ratio.h"
 
 #include <cmath>
 #include <cstdio>
@@ -239,30 +240,6 @@ void BM_VtkStreamTracer(benchmark::State& state)
 }
 #endif
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const
-    {
-        auto it = m_times.find(name);
-        return it == m_times.end() ? 0.0 : it->second;
-    }
-
-  private:
-    std::map<std::string, double> m_times;
-};
-
-void PrintRatio(const char* what, double a, double b)
-{
-    if (a > 0.0 && b > 0.0)
-        std::printf("%-58s %8.2f\n", what, a / b);
-}
 } // namespace
 
 BENCHMARK(BM_TracesOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -274,7 +251,8 @@ BENCHMARK(BM_VtkStreamTracer)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter r;
+    using BenchRatio::PrintRatio;
+    BenchRatio::RatioReporter r;
     benchmark::RunSpecifiedBenchmarks(&r);
     Model& m = TheModel();
     const double one = r.Time("BM_TracesOneThread/iterations:3/real_time");

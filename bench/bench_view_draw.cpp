@@ -30,6 +30,7 @@
 #include "XJOView.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_ratio.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -311,24 +312,6 @@ void BM_MinimalGL(benchmark::State& state)
     glDeleteBuffers(2, names);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const
-    {
-        auto it = m_times.find(name);
-        return it == m_times.end() ? 0.0 : it->second;
-    }
-
-  private:
-    std::map<std::string, double> m_times;
-};
 } // namespace
 
 BENCHMARK(BM_MinimalGL)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
@@ -338,7 +321,7 @@ BENCHMARK(BM_ViewDrawBuffers)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatio::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double minimal = reporter.Time("BM_MinimalGL/iterations:10/real_time");
     const double view = reporter.Time("BM_ViewDraw/iterations:10/real_time");

@@ -30,6 +30,7 @@
 #include "XJOXJFStepBlocks.h"
 
 #include <benchmark/benchmark.h>
+#include "bench_ratio.h"
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -42,6 +43,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -435,80 +437,59 @@ void BinaryBaseline(benchmark::State& state, bool warm)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
 }
 
-// Keeps the mean wall time and the memory counter of every run for the
-// ratio table printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
+// The mean wall time (the median of repetitions) and the memory counter of
+// every run, for the ratio table printed at the end.
+BenchRatio::Options ReadOptions()
 {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            if (run.error_occurred || run.iterations == 0)
-                continue;
-            // Aggregates of repetitions: the median alone.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-                continue;
-            std::string name = run.run_name.str();
-            const size_t suffix = name.find("/real_time");
-            if (suffix != std::string::npos)
-                name.erase(suffix);
-            m_seconds[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
-            const auto counter = run.counters.find("bytes_per_item");
-            if (counter != run.counters.end())
-                m_bytesPerItem[name] = counter->second.value;
-        }
-    }
+    BenchRatio::Options options(BenchRatio::RunNameBeforeRealTime, BenchRatio::RealSeconds,
+                                BenchRatio::Runs::IterationsAndMedian);
+    options.skipFailed = true;
+    options.counter = "bytes_per_item";
+    return options;
+}
 
-    void PrintRatios() const
+void PrintRead(const BenchRatio::RatioReporter& r, const char* label, const std::string& engine,
+               const std::string& baseline, double target)
+{
+    const std::optional<double> a = r.Find(engine);
+    const std::optional<double> b = r.Find(baseline);
+    const std::optional<double> ratio = r.Ratio(engine, baseline);
+    if (!ratio)
+        return;
+    if (target > 0.0)
+        std::printf("%s %7.3f s / %7.3f s = %5.2fx (target %.0fx: %s)\n", label, *a, *b, *ratio,
+                    target, *ratio <= target ? "met" : "missed");
+    else
+        std::printf("%s %7.3f s / %7.3f s = %5.2fx\n", label, *a, *b, *ratio);
+}
+
+void PrintRatios(const BenchRatio::RatioReporter& r)
+{
+    std::printf("\nRatios (engine / baseline, wall time)\n");
+    for (const int side : {50, 100})
     {
-        std::printf("\nRatios (engine / baseline, wall time)\n");
-        for (const int side : {50, 100})
-        {
-            const std::string arg = "/" + std::to_string(side);
-            const Model m = MakeModel(side);
-            std::printf("model %d^3: %lld nodes, %lld hexahedra\n", side,
-                        static_cast<long long>(m.numNodes), static_cast<long long>(m.numElements));
-            Print("  text vs from_chars parse ", "BM_EngineText" + arg, "BM_TextFromChars" + arg,
+        const std::string arg = "/" + std::to_string(side);
+        const Model m = MakeModel(side);
+        std::printf("model %d^3: %lld nodes, %lld hexahedra\n", side,
+                    static_cast<long long>(m.numNodes), static_cast<long long>(m.numElements));
+        PrintRead(r, "  text vs from_chars parse ", "BM_EngineText" + arg, "BM_TextFromChars" + arg,
                   2.0);
-            Print("  text vs warm from_chars  ", "BM_EngineText" + arg,
+        PrintRead(r, "  text vs warm from_chars  ", "BM_EngineText" + arg,
                   "BM_TextFromCharsWarm" + arg, 0.0);
-            Print("  binary vs read()         ", "BM_EngineBinary" + arg, "BM_BinaryRead" + arg,
-                  3.0);
-            Print("  binary vs warm read()    ", "BM_EngineBinary" + arg, "BM_BinaryReadWarm" + arg,
-                  0.0);
-            Print("  compressed vs read()     ", "BM_EngineCompressed" + arg, "BM_BinaryRead" + arg,
-                  0.0);
-            for (const char* engine : {"BM_EngineText", "BM_EngineBinary", "BM_EngineCompressed"})
-            {
-                const auto held = m_bytesPerItem.find(engine + arg);
-                if (held != m_bytesPerItem.end())
-                    std::printf("  heap held after load, %-20s %.1f bytes per node+element\n",
-                                engine, held->second);
-            }
+        PrintRead(r, "  binary vs read()         ", "BM_EngineBinary" + arg,
+                  "BM_BinaryRead" + arg, 3.0);
+        PrintRead(r, "  binary vs warm read()    ", "BM_EngineBinary" + arg,
+                  "BM_BinaryReadWarm" + arg, 0.0);
+        PrintRead(r, "  compressed vs read()     ", "BM_EngineCompressed" + arg,
+                  "BM_BinaryRead" + arg, 0.0);
+        for (const char* engine : {"BM_EngineText", "BM_EngineBinary", "BM_EngineCompressed"})
+        {
+            if (const std::optional<double> held = r.FindCounter(engine + arg))
+                std::printf("  heap held after load, %-20s %.1f bytes per node+element\n", engine,
+                            *held);
         }
     }
-
-  private:
-    void Print(const char* label, const std::string& engine, const std::string& baseline,
-               double target) const
-    {
-        const auto a = m_seconds.find(engine);
-        const auto b = m_seconds.find(baseline);
-        if (a == m_seconds.end() || b == m_seconds.end() || b->second <= 0.0)
-            return;
-        const double ratio = a->second / b->second;
-        if (target > 0.0)
-            std::printf("%s %7.3f s / %7.3f s = %5.2fx (target %.0fx: %s)\n", label, a->second,
-                        b->second, ratio, target, ratio <= target ? "met" : "missed");
-        else
-            std::printf("%s %7.3f s / %7.3f s = %5.2fx\n", label, a->second, b->second, ratio);
-    }
-
-    std::map<std::string, double> m_seconds;
-    std::map<std::string, double> m_bytesPerItem;
-};
+}
 
 void RemoveFolder()
 {
@@ -565,9 +546,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    BenchXjfRead::RatioReporter reporter;
+    BenchRatio::RatioReporter reporter(BenchXjfRead::ReadOptions());
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    BenchXjfRead::PrintRatios(reporter);
     benchmark::Shutdown();
     BenchXjfRead::RemoveFolder();
     return 0;
