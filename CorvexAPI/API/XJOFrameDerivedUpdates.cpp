@@ -8,6 +8,7 @@
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
 #include "XJOFrameSet.h"
+#include "XJOFrameSyncByID.h"
 #include "XJOPart.h"
 #include "XJOTrace.h"
 
@@ -38,59 +39,12 @@ class XJTBBUpdateFringeVisPart
 
 namespace XJFrameDerivedImpl
 {
-// Slot i ends up holding the display object made from record i: the first
-// not yet claimed object with the record's ID, else a new one whose copy
-// can never be current. Objects left unclaimed are deleted. False, and the
-// list untouched, when the new list cannot be had.
-template <class Display> bool SyncByID(XJOArray<Display*>& list, const XJDerivedObjectList& records)
-{
-    const int count = records.GetCount();
-    const int old = list.GetNumItems();
-    XJOArray<Display*> synced;
-    // Room first, so that a failed allocation leaves the list as it was.
-    if (!synced.SetSize(count) || (count > old && !list.SetSize(count)))
-    {
-        list.SetSize(old);
-        return false;
-    }
-    std::vector<bool> claimed(size_t(old), false);
-    for (int i = 0; i < count; ++i)
-    {
-        const int id = records.GetID(i);
-        Display* found = nullptr;
-        for (int k = 0; k < old && !found; ++k)
-        {
-            if (!claimed[size_t(k)] && list[k] && list[k]->GetID() == id)
-            {
-                claimed[size_t(k)] = true;
-                found = list[k];
-            }
-        }
-        if (!found)
-        {
-            found = new (std::nothrow) Display;
-            if (found)
-            {
-                found->SetID(id);
-                found->GetSettings().SetModificationCount(-1);
-            }
-        }
-        synced[i] = found;
-    }
-    for (int k = 0; k < old; ++k)
-        if (!claimed[size_t(k)])
-            delete list[k];
-    for (int i = 0; i < count; ++i)
-        list[i] = synced[i];
-    list.SetSize(count);
-    return true;
-}
-
 template <class Display, class Record, class Compute>
 bool UpdateKind(XJOArray<Display*>& list, const XJDerivedObjectList& records, bool force,
                 Compute compute)
 {
-    if (!SyncByID(list, records))
+    if (!XJFrameSyncImpl::SyncByID(list, records.GetCount(),
+                                   [&](int i) { return records.GetID(i); }))
         return false;
     bool recomputed = false;
     for (int i = 0; i < list.GetNumItems(); ++i)

@@ -10,6 +10,7 @@
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
 #include "XJOFrameSet.h"
+#include "XJOFrameSyncByID.h"
 #include "XJONumericArrays.h"
 #include "XJOPart.h"
 #include "XJOPartVectorResult.h"
@@ -68,50 +69,10 @@ bool XJFrame::SyncDisplayParticleTraces(const XJOArray<XJParticleTrace*>* record
         ClearDisplayParticleTraces();
         return true;
     }
-    XJOArray<XJDisplayParticleTrace*>& list = m_displayParticleTraces;
-    const int count = records->GetNumItems();
-    const int old = list.GetNumItems();
-    XJOArray<XJDisplayParticleTrace*> synced;
-    if (!synced.SetSize(count))
-        return false;
-    std::vector<bool> claimed(size_t(old), false);
-    for (int i = 0; i < count; ++i)
-    {
-        const int id = (*records)[i] ? (*records)[i]->GetID() : -1;
-        XJDisplayParticleTrace* found = nullptr;
-        for (int k = 0; k < old && !found; ++k)
-        {
-            if (!claimed[size_t(k)] && list[k] && list[k]->GetID() == id)
-            {
-                claimed[size_t(k)] = true;
-                found = list[k];
-            }
-        }
-        if (!found)
-        {
-            found = new (std::nothrow) XJDisplayParticleTrace;
-            if (found)
-            {
-                found->SetID(id);
-                // A count no record has: the new trace is computed.
-                found->GetSettings().SetModificationCount(-1);
-            }
-        }
-        synced[i] = found;
-    }
-    for (int k = 0; k < old; ++k)
-        if (!claimed[size_t(k)])
-            delete list[k];
-    list.SetSize(0);
-    if (!list.SetSize(count))
-    {
-        for (int i = 0; i < count; ++i)
-            delete synced[i];
-        return false;
-    }
-    for (int i = 0; i < count; ++i)
-        list[i] = synced[i];
-    return true;
+    // A new trace gets a count no record has, so it is computed.
+    return XJFrameSyncImpl::SyncByID(m_displayParticleTraces, records->GetNumItems(),
+                                     [records](int i)
+                                     { return (*records)[i] ? (*records)[i]->GetID() : -1; });
 }
 
 bool XJFrame::ReadPrecomputedParticleTraces(const XJOArray<XJParticleTrace*>* records,
