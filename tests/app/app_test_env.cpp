@@ -2,6 +2,8 @@
 
 #include "NGUILink.h"
 
+#include "qt_leak_support.h"
+
 #include "XJQCommandWindow.h"
 
 #include <QApplication>
@@ -12,8 +14,6 @@
 #include <QTextCursor>
 #include <QTimer>
 
-#include <dlfcn.h>
-#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,16 +26,6 @@ int s_argc = 1;
 char s_name[] = "app_tests";
 char* s_argv[] = {s_name, nullptr};
 std::string s_settingsDir;
-
-// Libraries unloaded at exit leave their allocations with no module to
-// name: every library loaded by the end of the run stays mapped until the
-// leak check, so the suppressions below can name them.
-int PinLibrary(dl_phdr_info* info, size_t, void*)
-{
-    if (info->dlpi_name && *info->dlpi_name)
-        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    return 0;
-}
 
 class AppEnvironment : public ::testing::Environment
 {
@@ -60,7 +50,7 @@ class AppEnvironment : public ::testing::Environment
     }
     void TearDown() override
     {
-        dl_iterate_phdr(PinLibrary, nullptr);
+        qt_leak_support::PinLoadedLibraries();
         delete s_app;
         s_app = nullptr;
     }
@@ -194,18 +184,3 @@ EnvScope::~EnvScope()
 }
 
 } // namespace app_test_env
-
-// Qt's platform plugins keep their screens past the application's end;
-// those are Qt's, not ours. Read by LeakSanitizer at exit.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\n"
-           "leak:libqxcb.so\n"
-           "leak:libdbus-1.so\n"
-           "leak:libasan.so\n"
-           "leak:libQt5XcbQpa.so\n"
-           "leak:QScreen::QScreen\n"
-           "leak:QPlatformScreen::QPlatformScreen\n"
-           "leak:QWindowSystemInterface::handleScreenAdded\n"
-           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n";
-}

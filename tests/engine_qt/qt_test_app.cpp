@@ -1,5 +1,7 @@
 #include "qt_test_app.h"
 
+#include "qt_leak_support.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -7,8 +9,6 @@
 #include <QThread>
 
 #include <cstring>
-#include <dlfcn.h>
-#include <link.h>
 
 namespace qt_test_app
 {
@@ -18,21 +18,6 @@ TestApp* s_app = nullptr;
 int s_argc = 1;
 char s_name[] = "engine_qt_tests";
 char* s_argv[] = {s_name, nullptr};
-
-// Plugins and drivers unloaded at exit leave their allocations with no
-// module to name, so no suppression below could match them: every library
-// loaded by the end of the run stays mapped until the leak check.
-int PinLibrary(dl_phdr_info* info, size_t, void*)
-{
-    if (info->dlpi_name && *info->dlpi_name)
-        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    return 0;
-}
-
-void PinLoadedLibraries()
-{
-    dl_iterate_phdr(PinLibrary, nullptr);
-}
 
 class AppEnvironment : public ::testing::Environment
 {
@@ -46,7 +31,7 @@ class AppEnvironment : public ::testing::Environment
     }
     void TearDown() override
     {
-        PinLoadedLibraries();
+        qt_leak_support::PinLoadedLibraries();
         delete s_app;
         s_app = nullptr;
     }
@@ -143,21 +128,3 @@ bool WaitForImpl(bool (*done)(void*), void* data, int milliseconds)
 }
 
 } // namespace qt_test_app
-
-// Qt's platform plugins keep their screens past the application's end (the
-// plugin is unloaded with the pointers still in it); those are Qt's, not
-// ours. Read by LeakSanitizer at exit.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libqoffscreen.so\n"
-           "leak:libqxcb.so\n"
-           "leak:libdbus-1.so\n"
-           // what the dbus connection above holds, allocated through the
-           // sanitizer's own dlsym bookkeeping
-           "leak:libasan.so\n"
-           "leak:libQt5XcbQpa.so\n"
-           "leak:QScreen::QScreen\n"
-           "leak:QPlatformScreen::QPlatformScreen\n"
-           "leak:QWindowSystemInterface::handleScreenAdded\n"
-           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n";
-}
