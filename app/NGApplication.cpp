@@ -9,6 +9,7 @@
 #include "NGSettings.h"
 #include "NGUILink.h"
 #include "NGUpdateAnimationTimerControl.h"
+#include "NGViewCaseManager.h"
 
 #include "XJQ3DMouse.h"
 #include "XJQRecentFiles.h"
@@ -146,6 +147,18 @@ bool NGApplication::CreateManagers()
         return false;
 
     m_pCustomLegends->ReadFromFile();
+
+    // The view cases: our frame-set manager replaces the engine's, so the
+    // engine reaches every case through it.
+    {
+        XJDisplayManager* display = instance->GetDisplayManager();
+        if (!display)
+            return false;
+        NGViewCaseManager* viewCases = new (std::nothrow) NGViewCaseManager(display);
+        if (!viewCases)
+            return XJAllocationError("NGApplication::CreateManagers", __FILE__, __LINE__);
+        display->SetFrameSetManager(viewCases);
+    }
 
     // From here on the engine's allocation and debug errors are not traced.
     XJSetErrorLogEnabled(false);
