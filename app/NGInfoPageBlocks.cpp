@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cstring>
+
 namespace ng_info_page_blocks
 {
 
@@ -147,6 +149,9 @@ XJString NGViewCase::MakeItemLink(const XJString& kind, const XJString& itemText
 
 XJString NGViewCase::MakeElementImage(int elementType, int width) const
 {
+    // The type table has no row for a code outside it.
+    if (elementType < 0 || elementType >= XJET_NumRecords)
+        return XJString();
     const XJString name = XJElementTypeName(elementType);
     if (name.IsBlank() || !QFile::exists(QStringLiteral(":/") + QString::fromUtf8(~name)))
         return XJString();

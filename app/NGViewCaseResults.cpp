@@ -538,6 +538,9 @@ bool NGViewCase::CopySelectionFromCase(int frameSetID)
     const XJFrameSet* other = manager ? manager->FindFrameSet(frameSetID) : nullptr;
     if (!other || !other->GetSelectionManager())
         return false;
+    // Copying a selection onto itself would clear it before reading it.
+    if (other->GetSelectionManager() == GetSelectionManager())
+        return true;
     if (CopySelection(*other->GetSelectionManager()))
         return true;
     if (GetSelectionManager())
