@@ -6,19 +6,23 @@
 #include "NGSettings.h"
 #include "NGViewCaseOCManager.h"
 
+#include "XJOClipPlanes.h"
 #include "XJOColorLegend.h"
 #include "XJOColorLegendHandler.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
+#include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOFrameSetSettings.h"
 #include "XJOIdArrays.h"
+#include "XJOPick.h"
 #include "XJOSelection.h"
 #include "XJOTrace.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace ng_view_case
@@ -412,6 +416,7 @@ bool NGViewCase::UpdatePartLegend()
 bool NGViewCase::PrepareFrame(const XJFramePosition* position)
 {
     const bool result = XJFrameSet::PrepareFrame(position);
+    RemoveStaleSelections();
     NGObjectClass* parts = m_pObjectClassManager ? m_pObjectClassManager->FindByType(8) : nullptr;
     if (parts)
     {
@@ -421,7 +426,88 @@ bool NGViewCase::PrepareFrame(const XJFramePosition* position)
             if (XJFrameSetPartAttributes* attributes = GetPartAttributes(i))
                 attributes->m_draw.SetHighlight(parts->IsObjectSelected(i));
     }
+    UpdateCutPlaneClipPlanes(position);
     return result;
+}
+
+void NGViewCase::RemoveStaleSelections()
+{
+    XJSelectionManager* selection = GetSelectionManager();
+    if (!selection)
+        return;
+    for (int i = selection->GetNumItems() - 1; i >= 0; --i)
+    {
+        const XJSelectItem* item = selection->GetItem(i);
+        if (!item)
+            continue;
+        const int index = item->m_partTypeItem.first;
+        const int id = item->m_partTypeItem.second;
+        int count = -1;
+        const XJDerivedObjectSettings* record = nullptr;
+        switch (item->m_nPartType)
+        {
+        case 2:
+            count = GetCutPlaneManager() ? GetCutPlaneManager()->GetNumCutPlanes() : 0;
+            if (index >= 0 && index < count)
+                record = GetCutPlaneManager()->GetCutPlane(index);
+            break;
+        case 1:
+            count = GetIsoSurfaceManager() ? GetIsoSurfaceManager()->GetNumIsoSurfaces() : 0;
+            if (index >= 0 && index < count)
+                record = GetIsoSurfaceManager()->GetIsoSurface(index);
+            break;
+        case 4:
+            count = GetIsoVolumeManager() ? GetIsoVolumeManager()->GetNumIsoVolumes() : 0;
+            if (index >= 0 && index < count)
+                record = GetIsoVolumeManager()->GetIsoVolume(index);
+            break;
+        default:
+            continue;
+        }
+        if (!record || record->GetID() != id ||
+            record->GetModificationCount() != item->m_iPartItemVersion)
+            selection->Remove(i);
+    }
+}
+
+void NGViewCase::UpdateCutPlaneClipPlanes(const XJFramePosition* position)
+{
+    XJCutPlaneManager* cutPlanes = GetCutPlaneManager();
+    XJClipPlaneManager* clipPlanes = GetClipPlaneManager();
+    const XJFrame* frame = position ? GetFrame(position->frameIndex) : nullptr;
+    if (!cutPlanes || !clipPlanes || !frame)
+        return;
+    NGObjectClass* objects = m_pObjectClassManager ? m_pObjectClassManager->FindByType(32) : nullptr;
+    XJBoundingBox box;
+    const float extent =
+        GetBoundingBox(box, 0, false, true, false) && box.IsValid() ? box.GetMaxExtent() : 0.0f;
+    for (int i = 0; i < cutPlanes->GetNumCutPlanes(); ++i)
+    {
+        const XJCutPlane* cutPlane = cutPlanes->GetCutPlane(i);
+        if (!cutPlane || frame->FindDisplayCutPlane(cutPlane->GetID()) < 0)
+            continue;
+        XJClipPlane* clip = clipPlanes->FindClipPlane(cutPlane->GetAssociatedClipPlaneID());
+        if (!clip)
+            continue;
+        // A cut plane without its properties object has no offset.
+        float offset = 0.0f;
+        NGPropertiesObject* object =
+            objects && i < objects->GetNumPropertiesObjects() ? objects->GetPropertiesObject(i)
+                                                               : nullptr;
+        if (const NGPropVal* value = object ? object->FindValue(226) : nullptr)
+            offset = value->GetFloat();
+        const XJVector normal = cutPlane->GetNormal();
+        const float length =
+            std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+        XJVector point = cutPlane->GetPosition();
+        if (length > 0.0f)
+        {
+            const float s = extent * std::fabs(offset) / length;
+            point = XJVector(point.x - normal.x * s, point.y - normal.y * s, point.z - normal.z * s);
+        }
+        clip->SetPlane(normal.x, normal.y, normal.z,
+                       -(normal.x * point.x + normal.y * point.y + normal.z * point.z));
+    }
 }
 
 bool NGViewCase::ApplyAllPropertyGroups(const XJPropertyGroup& parent)

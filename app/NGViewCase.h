@@ -180,6 +180,10 @@ class NGViewCase : public XJFrameSet
     static int IndexOfID(const XJIntArray& ids, int id);
 
   private:
+    // Selected items on cut planes and iso objects that changed or went.
+    void RemoveStaleSelections();
+    // Clip planes linked to cut planes follow them, moved by the offset.
+    void UpdateCutPlaneClipPlanes(const XJFramePosition* position);
     const XJDatabaseMetaData* GetMetaData() const;
     const XJDataResultInfoINPArray* GetResultList(int kind) const;
 

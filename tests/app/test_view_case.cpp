@@ -17,6 +17,7 @@
 
 #include "XJOColorLegend.h"
 #include "XJOColorLegendHandler.h"
+#include "XJOClipPlanes.h"
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
@@ -911,6 +912,71 @@ TEST(ViewCaseBlocks, LinksAndHeaders)
     EXPECT_STREQ(~c->MakeTableStart(), "<table border=0 cellpadding=0 cellspacing=0>");
     EXPECT_STREQ(~c->MakeElementImage(-1, 50), "");
     EXPECT_STREQ(~c->MakeElementImage(1 << 20, 50), "");
+}
+
+} // namespace test_view_case
+
+namespace test_view_case
+{
+
+TEST(ViewCase, SelectionsOnChangedCutPlanesAreDropped)
+{
+    APP_TEST_REQUIRE_APP();
+    CaseRef c;
+    XJCutPlaneManager* cutPlanes = c->GetCutPlaneManager();
+    ASSERT_GE(cutPlanes->Add(-1), 0);
+    ASSERT_GE(cutPlanes->Add(-1), 0);
+    XJCutPlane* second = cutPlanes->GetCutPlane(1);
+    XJSelectItem onPlane;
+    onPlane.SetItemIndex(0, 1);
+    onPlane.m_nPartType = 2;
+    onPlane.m_partTypeItem = XJIntPair(1, second->GetID());
+    onPlane.m_iPartItemVersion = second->GetModificationCount();
+    XJSelectItem onModel;
+    onModel.SetItemIndex(1, 1);
+    onModel.m_nPartType = 0;
+    XJSelectionManager* selection = c->GetSelectionManager();
+    selection->SetMultiSelect(true);
+    ASSERT_TRUE(selection->Add(onPlane));
+    ASSERT_TRUE(selection->Add(onModel));
+    const XJFramePosition position = {0, -1};
+    c->PrepareFrame(&position);
+    EXPECT_EQ(selection->GetNumItems(), 2);
+
+    second->SetPosition(XJVector(1.0f, 2.0f, 3.0f));
+    c->PrepareFrame(&position);
+    ASSERT_EQ(selection->GetNumItems(), 1);
+    EXPECT_EQ(selection->GetItem(0)->m_nPartType, 0);
+}
+
+TEST_F(ViewCaseWithData, LinkedClipPlaneFollowsItsCutPlane)
+{
+    XJDatabase* database = OpenPlate();
+    ASSERT_NE(database, nullptr);
+    NGViewCase* c = AddCase(1);
+    c->SetDatabase(database->GetID());
+    ASSERT_TRUE(Generate(c));
+    XJClipPlaneManager* clips = c->GetClipPlaneManager();
+    const int clipIndex = clips->CreateClipPlane(-1);
+    ASSERT_GE(clipIndex, 0);
+    XJClipPlane* clip = clips->GetClipPlane(clipIndex);
+    XJCutPlaneManager* cutPlanes = c->GetCutPlaneManager();
+    const int index = cutPlanes->Add(-1);
+    ASSERT_GE(index, 0);
+    XJCutPlane* cutPlane = cutPlanes->GetCutPlane(index);
+    cutPlane->SetPosition(XJVector(50.0f, 50.0f, 0.0f));
+    cutPlane->SetNormal(XJVector(1.0f, 0.0f, 0.0f));
+    cutPlane->SetAssociatedClipPlaneID(clip->GetID());
+    c->UpdateCutPlanes(nullptr, true, nullptr);
+    ASSERT_GE(c->GetFrame(0)->FindDisplayCutPlane(cutPlane->GetID()), 0);
+    // The cut plane has no properties object: no offset, and no crash.
+    const XJFramePosition position = {0, 0};
+    c->PrepareFrame(&position);
+    const float* plane = clip->GetPlane();
+    EXPECT_FLOAT_EQ(plane[0], 1.0f);
+    EXPECT_FLOAT_EQ(plane[1], 0.0f);
+    EXPECT_FLOAT_EQ(plane[2], 0.0f);
+    EXPECT_FLOAT_EQ(plane[3], -50.0f);
 }
 
 } // namespace test_view_case
