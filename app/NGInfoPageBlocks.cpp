@@ -28,8 +28,7 @@ XJString NGViewCase::Translate(const char* text, const char* comment) const
 {
     if (!text)
         return XJString();
-    return XJString(
-        QCoreApplication::translate(~m_sTrContext, text, comment).toUtf8().constData());
+    return XJString(QCoreApplication::translate(~m_sTrContext, text, comment).toUtf8().constData());
 }
 
 XJString NGViewCase::FormatNumber(float x) const
@@ -75,9 +74,10 @@ XJString NGViewCase::MakeDetailsHeader(const XJString& title, bool show) const
     const char* link =
         show ? "<a href=\"#details\">Show details</a>" : "<a href=\"#nodetails\">Hide details</a>";
     return XJString(ng_info_page_blocks::kTitleTable) +
-           XJString::Format("<tr bgcolor=#E5E5E5> <td valign=center nowrap><font color=#004faf "
-                            "size=5><b>%s</b></font></td> <td ALIGN=\"right\">%s</td> </tr></table>",
-                            ~title, link);
+           XJString::Format(
+               "<tr bgcolor=#E5E5E5> <td valign=center nowrap><font color=#004faf "
+               "size=5><b>%s</b></font></td> <td ALIGN=\"right\">%s</td> </tr></table>",
+               ~title, link);
 }
 
 XJString NGViewCase::MakeSectionHeader(const XJString& title) const
@@ -107,8 +107,7 @@ XJString NGViewCase::MakeLabelCells(const XJString& label, const XJString& value
         ~link, ~value);
 }
 
-XJString NGViewCase::MakeLabelIntCells(const XJString& label, int value,
-                                       const XJString& link) const
+XJString NGViewCase::MakeLabelIntCells(const XJString& label, int value, const XJString& link) const
 {
     return MakeLabelCells(label, XJString::Format("%d", value), link, 0);
 }

@@ -64,12 +64,12 @@ bool UsesResult(const XJResultIDArray& ids, int resultID)
 } // namespace ng_view_case
 
 NGViewCase::NGViewCase()
-    : m_iSectionID(-1), m_iFringeResultID(-1), m_iContourResultID(-1),
-      m_iDisplacementResultID(-1), m_bShowScalarMinMax(false),
-      m_bShowScalarMinMaxFromVisibleItems(false), m_bShowLabelResults(true),
-      m_bShowNodeAvgResults(false), m_bShowSetColors(false), m_bShowOutOfRangeResultsAsGray(true),
-      m_bShowSensors(true), m_bColorContoursByScalar(true), m_bAnnotateContourLines(false),
-      m_bAutoApplyResults(true), m_sTrContext("NGViewCase"), m_iFrozenNodeIndex(-1)
+    : m_iSectionID(-1), m_iFringeResultID(-1), m_iContourResultID(-1), m_iDisplacementResultID(-1),
+      m_bShowScalarMinMax(false), m_bShowScalarMinMaxFromVisibleItems(false),
+      m_bShowLabelResults(true), m_bShowNodeAvgResults(false), m_bShowSetColors(false),
+      m_bShowOutOfRangeResultsAsGray(true), m_bShowSensors(true), m_bColorContoursByScalar(true),
+      m_bAnnotateContourLines(false), m_bAutoApplyResults(true), m_sTrContext("NGViewCase"),
+      m_iFrozenNodeIndex(-1)
 {
     SetClassName("NGViewCase");
     m_pObjectClassManager.reset(new NGViewCaseOCManager);
@@ -89,8 +89,8 @@ NGViewCase::NGViewCase()
     }
 
     m_distanceLabelStyle.flags[0] = false;
-    m_distanceLabelStyle.flags[1] = m_distanceLabelStyle.flags[2] =
-        m_distanceLabelStyle.flags[3] = true;
+    m_distanceLabelStyle.flags[1] = m_distanceLabelStyle.flags[2] = m_distanceLabelStyle.flags[3] =
+        true;
     m_distanceLabelStyle.prefix = "Dist: ";
     m_angleLabelStyle.flags[0] = false;
     for (int i = 1; i < 6; ++i)
@@ -157,7 +157,8 @@ XJString NGViewCase::GetObjectName(int kind, int objectID) const
 {
     NGObjectClass* objectClass =
         m_pObjectClassManager ? m_pObjectClassManager->FindByType(kind) : nullptr;
-    NGPropertiesObject* object = objectClass ? objectClass->FindPropertiesObject(objectID) : nullptr;
+    NGPropertiesObject* object =
+        objectClass ? objectClass->FindPropertiesObject(objectID) : nullptr;
     if (!object)
         return XJString("Object not found");
     return object->GetName();
@@ -477,7 +478,8 @@ void NGViewCase::UpdateCutPlaneClipPlanes(const XJFramePosition* position)
     const XJFrame* frame = position ? GetFrame(position->frameIndex) : nullptr;
     if (!cutPlanes || !clipPlanes || !frame)
         return;
-    NGObjectClass* objects = m_pObjectClassManager ? m_pObjectClassManager->FindByType(32) : nullptr;
+    NGObjectClass* objects =
+        m_pObjectClassManager ? m_pObjectClassManager->FindByType(32) : nullptr;
     XJBoundingBox box;
     const float extent =
         GetBoundingBox(box, 0, false, true, false) && box.IsValid() ? box.GetMaxExtent() : 0.0f;
@@ -491,9 +493,9 @@ void NGViewCase::UpdateCutPlaneClipPlanes(const XJFramePosition* position)
             continue;
         // A cut plane without its properties object has no offset.
         float offset = 0.0f;
-        NGPropertiesObject* object =
-            objects && i < objects->GetNumPropertiesObjects() ? objects->GetPropertiesObject(i)
-                                                               : nullptr;
+        NGPropertiesObject* object = objects && i < objects->GetNumPropertiesObjects()
+                                         ? objects->GetPropertiesObject(i)
+                                         : nullptr;
         if (const NGPropVal* value = object ? object->FindValue(226) : nullptr)
             offset = value->GetFloat();
         const XJVector normal = cutPlane->GetNormal();
@@ -503,7 +505,8 @@ void NGViewCase::UpdateCutPlaneClipPlanes(const XJFramePosition* position)
         if (length > 0.0f)
         {
             const float s = extent * std::fabs(offset) / length;
-            point = XJVector(point.x - normal.x * s, point.y - normal.y * s, point.z - normal.z * s);
+            point =
+                XJVector(point.x - normal.x * s, point.y - normal.y * s, point.z - normal.z * s);
         }
         clip->SetPlane(normal.x, normal.y, normal.z,
                        -(normal.x * point.x + normal.y * point.y + normal.z * point.z));
@@ -567,7 +570,8 @@ void NGViewCase::UpdateLegendDescription(XJColorLegend* legend)
         text += XJString::Format("Unit: %s", ~info->m_sUnit);
     }
     XJString usage;
-    auto addUsage = [&usage](const char* word) {
+    auto addUsage = [&usage](const char* word)
+    {
         if (!usage.IsEmpty())
             usage += ", ";
         usage += word;

@@ -58,6 +58,9 @@ class NGViewCase : public XJFrameSet
     bool UpdatePartLegend() override;
     bool PrepareFrame(const XJFramePosition* position) override;
     bool ApplyAllPropertyGroups(const XJPropertyGroup& parent) override;
+    // The overlay before the frame belongs to the case's reader.
+    bool OnPreDraw(XJDrawContext* dc, const XJViewSettings* viewSettings, int frameIndex,
+                   bool interruptible) override;
 
     // -- identity --------------------------------------------------------------
     const XJString& GetName() const { return m_sName; }
@@ -143,14 +146,16 @@ class NGViewCase : public XJFrameSet
 
     // -- picking and measuring -----------------------------------------------------
     void SetSelectItemType(int itemType);
+    // "Hitting part ..." for a node of a named part, with its scalar and
+    // vector where defined.
+    bool GetHitText(const XJSelectItem& item, XJString* text) const;
     bool FreezeNode(const XJIdQuad& identity, int nodeIndex);
     bool GetFrozenNode(XJIdQuad* identity, int* nodeIndex) const;
     bool HasFrozenNode() const;
     bool IsFrozenNode(const XJIdQuad& identity, int nodeIndex) const;
     void UnfreezeNode();
-    void ComputeCutPlaneStatistics(const XJDisplayCutPlane& cutPlane, float* resultant,
-                                   float* area, float* average, int* numPolygons,
-                                   int* numNodes) const;
+    void ComputeCutPlaneStatistics(const XJDisplayCutPlane& cutPlane, float* resultant, float* area,
+                                   float* average, int* numPolygons, int* numNodes) const;
     int GetSelectedIsoSurfaceIndex() const;
     int GetSelectedIsoVolumeIndex() const;
     // No reader of this program draws into views or listens for

@@ -38,8 +38,9 @@ const XJDataResultInfoINPArray* ResultList(const XJDatabaseMetaData* meta, int k
 {
     if (!meta)
         return nullptr;
-    return kind == 0 ? &meta->m_apScalarInfo
-                     : kind == 1 ? &meta->m_apVectorInfo : &meta->m_apDisplacementInfo;
+    return kind == 0   ? &meta->m_apScalarInfo
+           : kind == 1 ? &meta->m_apVectorInfo
+                       : &meta->m_apDisplacementInfo;
 }
 
 const XJDatabaseMetaData* MetaDataOf(const NGViewCase* viewCase)
@@ -128,9 +129,8 @@ bool NGViewCaseOCManager::SyncResultClass(int kind, const XJIntArray& ids, int r
         return true;
     if (!objectClass->SyncWithObjectIDArray(ids))
         return false;
-    const XJDataResultInfoINPArray* list =
-        ng_view_case_oc_manager::ResultList(ng_view_case_oc_manager::MetaDataOf(m_pViewCase),
-                                            resultKind);
+    const XJDataResultInfoINPArray* list = ng_view_case_oc_manager::ResultList(
+        ng_view_case_oc_manager::MetaDataOf(m_pViewCase), resultKind);
     const char* fallback = resultKind == 0 ? "Scalar result %d" : "Vector result %d";
     for (int i = 0; i < objectClass->GetNumPropertiesObjects() && i < ids.GetNumItems(); ++i)
     {
@@ -205,8 +205,8 @@ bool NGViewCaseOCManager::SyncParts(bool rebuild)
     if (!SyncByIDs(8, ids))
         return false;
     if (NGObjectClass* objectClass = FindByType(8))
-        ng_view_case_oc_manager::NameBlankObjects(
-            objectClass, [this](int i) { return m_pViewCase->GetPartName(i); });
+        ng_view_case_oc_manager::NameBlankObjects(objectClass, [this](int i)
+                                                  { return m_pViewCase->GetPartName(i); });
     return true;
 }
 
@@ -223,10 +223,13 @@ bool NGViewCaseOCManager::SyncSets(bool rebuild)
     if (!SyncByIDs(16, ids))
         return false;
     if (NGObjectClass* objectClass = FindByType(16))
-        ng_view_case_oc_manager::NameBlankObjects(objectClass, [meta](int i) {
-            const XJDataSetInfo* info = meta->m_apSetInfo[i];
-            return info ? info->m_sName : XJString();
-        });
+        ng_view_case_oc_manager::NameBlankObjects(objectClass,
+                                                  [meta](int i)
+                                                  {
+                                                      const XJDataSetInfo* info =
+                                                          meta->m_apSetInfo[i];
+                                                      return info ? info->m_sName : XJString();
+                                                  });
     return true;
 }
 
@@ -252,8 +255,8 @@ bool NGViewCaseOCManager::SyncIsoSurfaces(bool rebuild)
     if (!SyncByIDs(64, ids))
         return false;
     if (objectClass)
-        ng_view_case_oc_manager::NameBlankObjects(
-            objectClass, [manager](int i) { return manager->GetIsoSurfaceName(i); });
+        ng_view_case_oc_manager::NameBlankObjects(objectClass, [manager](int i)
+                                                  { return manager->GetIsoSurfaceName(i); });
     return true;
 }
 
@@ -279,8 +282,8 @@ bool NGViewCaseOCManager::SyncIsoVolumes(bool rebuild)
     if (!SyncByIDs(8192, ids))
         return false;
     if (objectClass)
-        ng_view_case_oc_manager::NameBlankObjects(
-            objectClass, [manager](int i) { return manager->GetIsoVolumeName(i); });
+        ng_view_case_oc_manager::NameBlankObjects(objectClass, [manager](int i)
+                                                  { return manager->GetIsoVolumeName(i); });
     return true;
 }
 
@@ -309,10 +312,13 @@ bool NGViewCaseOCManager::SyncCutPlanes(bool rebuild)
     if (!SyncByIDs(32, ids))
         return false;
     if (objectClass)
-        ng_view_case_oc_manager::NameBlankObjects(objectClass, [manager](int i) {
-            const XJCutPlane* cutPlane = manager->GetCutPlane(i);
-            return cutPlane ? cutPlane->GetName() : XJString();
-        });
+        ng_view_case_oc_manager::NameBlankObjects(
+            objectClass,
+            [manager](int i)
+            {
+                const XJCutPlane* cutPlane = manager->GetCutPlane(i);
+                return cutPlane ? cutPlane->GetName() : XJString();
+            });
     return true;
 }
 
@@ -346,9 +352,11 @@ bool NGViewCaseOCManager::SyncParticleTraces(bool rebuild)
     if (!SyncByIDs(4096, ids))
         return false;
     if (objectClass)
-        ng_view_case_oc_manager::NameBlankObjects(objectClass, [&traces](int i) {
-            return size_t(i) < traces.size() ? traces[size_t(i)]->GetDescription() : XJString();
-        });
+        ng_view_case_oc_manager::NameBlankObjects(
+            objectClass,
+            [&traces](int i) {
+                return size_t(i) < traces.size() ? traces[size_t(i)]->GetDescription() : XJString();
+            });
     return true;
 }
 
@@ -404,20 +412,20 @@ void NGViewCaseOCManager::SyncSelectionToEngine(int mask)
     if (mask & 0x20)
     {
         if (XJCutPlaneManager* manager = m_pViewCase->GetCutPlaneManager())
-            ng_view_case_oc_manager::OutlineSelected(
-                FindByType(32), manager->GetNumCutPlanes(),
-                [manager](int i) { return manager->GetPartAttributes(i); });
+            ng_view_case_oc_manager::OutlineSelected(FindByType(32), manager->GetNumCutPlanes(),
+                                                     [manager](int i)
+                                                     { return manager->GetPartAttributes(i); });
         if (XJViewManager* views = m_pViewCase->GetViewManager())
             views->RedrawViewsShowingFrameSet(m_pViewCase->GetID(), false);
     }
     if (mask & 0x40)
         if (XJIsoSurfaceManager* manager = m_pViewCase->GetIsoSurfaceManager())
-            ng_view_case_oc_manager::OutlineSelected(
-                FindByType(64), manager->GetNumIsoSurfaces(),
-                [manager](int i) { return manager->GetPartAttributes(i); });
+            ng_view_case_oc_manager::OutlineSelected(FindByType(64), manager->GetNumIsoSurfaces(),
+                                                     [manager](int i)
+                                                     { return manager->GetPartAttributes(i); });
     if (mask & 0x2000)
         if (XJIsoVolumeManager* manager = m_pViewCase->GetIsoVolumeManager())
-            ng_view_case_oc_manager::OutlineSelected(
-                FindByType(8192), manager->GetNumIsoVolumes(),
-                [manager](int i) { return manager->GetPartAttributes(i); });
+            ng_view_case_oc_manager::OutlineSelected(FindByType(8192), manager->GetNumIsoVolumes(),
+                                                     [manager](int i)
+                                                     { return manager->GetPartAttributes(i); });
 }

@@ -6,6 +6,9 @@
 #include "NGObjectClass.h"
 #include "NGViewCaseOCManager.h"
 
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODatabase.h"
 #include "XJODerivedObjects.h"
 #include "XJODataPartResults.h"
 #include "XJODisplayGeometry.h"
@@ -16,6 +19,8 @@
 #include "XJOPart.h"
 #include "XJOPartDisplacements.h"
 #include "XJOPartScalarResult.h"
+#include "XJOPartVectorResult.h"
+#include "XJOPick.h"
 #include "XJOSelection.h"
 
 #include <cmath>
@@ -37,8 +42,8 @@ bool IsDefinedIdentity(const XJIdQuad& identity)
 }
 
 // One display part's share of the statistics.
-void AddPartStatistics(const XJPart& part, float& resultant, float& area, double& sum,
-                       int& count, int& polygons, int& nodes)
+void AddPartStatistics(const XJPart& part, float& resultant, float& area, double& sum, int& count,
+                       int& polygons, int& nodes)
 {
     polygons += part.GetNumPolygons();
     nodes += part.GetNumNodes();
@@ -147,6 +152,52 @@ void NGViewCase::SetSelectItemType(int itemType)
         selection->SetItemType(itemType);
 }
 
+bool NGViewCase::GetHitText(const XJSelectItem& item, XJString* text) const
+{
+    const int nodeIndex = item.GetItemIndex(1);
+    if (!text || nodeIndex < 0)
+        return false;
+    const XJFrame* frame = GetFrame(item.m_frame.first);
+    const int partIndex = item.m_part.first;
+    const XJPart* part = frame && partIndex >= 0 && partIndex < frame->GetNumParts()
+                             ? frame->GetPart(partIndex)
+                             : nullptr;
+    const XJDatabase* database = GetDatabase();
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    if (!part || !meta || !part->GetDataFEMPart() || part->GetNumElements() <= 0)
+        return false;
+    const XJDataFEMPartInfo* info =
+        meta->FindPartInfo(XJPartKey(part->GetDataPartGeometryID(), part->GetDataPartID()));
+    if (!info || info->m_sName.IsEmpty())
+        return false;
+
+    XJString scalarText;
+    const XJPartScalarResult* scalar = part->GetScalarResult();
+    const XJDataPartScalarResult* scalarData = scalar ? scalar->GetDataPartResult() : nullptr;
+    if (scalarData)
+    {
+        bool averaged = false;
+        const float value = scalarData->GetNodeValue(nodeIndex, &averaged);
+        if (value <= ng_view_case_pick::kUndefinedLimit)
+            scalarText = XJString(" - Scl: ") + FormatResultValue(averaged, value);
+    }
+    XJString vectorText;
+    const XJPartVectorResult* vector =
+        part->GetNumVectorResults() > 0 ? part->GetVectorResult(0) : nullptr;
+    const XJDataPartVectorResult* vectorData = vector ? vector->GetDataPartResult() : nullptr;
+    const XJVectorArray* vectors =
+        vectorData ? vectorData->GetVectorsForMapping(XJ_RM_PER_NODE) : nullptr;
+    if (vectors && nodeIndex < vectors->GetNumItems())
+    {
+        const XJVector v = (*vectors)[nodeIndex];
+        if (v.x <= ng_view_case_pick::kUndefinedLimit &&
+            v.y <= ng_view_case_pick::kUndefinedLimit && v.z <= ng_view_case_pick::kUndefinedLimit)
+            vectorText = XJString(" - Vec: ") + FormatVector(v.x, v.y, v.z);
+    }
+    *text = XJString::Format("Hitting part \"%s\"%s%s", ~info->m_sName, ~scalarText, ~vectorText);
+    return true;
+}
+
 bool NGViewCase::FreezeNode(const XJIdQuad& identity, int nodeIndex)
 {
     if (!ng_view_case_pick::IsDefinedIdentity(identity) || nodeIndex < 0)
@@ -233,8 +284,8 @@ void NGViewCase::ComputeCutPlaneStatistics(const XJDisplayCutPlane& cutPlane, fl
     int nodes = 0;
     for (int i = 0; i < cutPlane.GetNumParts(); ++i)
         if (const XJPart* part = cutPlane.GetPart(i))
-            ng_view_case_pick::AddPartStatistics(*part, sumResultant, sumArea, sum, count,
-                                                 polygons, nodes);
+            ng_view_case_pick::AddPartStatistics(*part, sumResultant, sumArea, sum, count, polygons,
+                                                 nodes);
     // Only defined values are counted: an undefined one adds nothing to
     // the sum and must not lower the average either.
     const float mean = count > 0 ? float(sum / count) : 0.0f;
@@ -253,8 +304,8 @@ void NGViewCase::ComputeCutPlaneStatistics(const XJDisplayCutPlane& cutPlane, fl
 namespace ng_view_case_pick
 {
 
-int SelectedIndex(const NGViewCaseOCManager* manager, int kind, int (*indexOf)(const XJFrameSet&, int),
-                  const XJFrameSet& frameSet)
+int SelectedIndex(const NGViewCaseOCManager* manager, int kind,
+                  int (*indexOf)(const XJFrameSet&, int), const XJFrameSet& frameSet)
 {
     const NGObjectClass* objectClass = manager ? manager->FindByType(kind) : nullptr;
     if (!objectClass || objectClass->GetNumSelectedObjects() != 1)
@@ -266,8 +317,7 @@ int SelectedIndex(const NGViewCaseOCManager* manager, int kind, int (*indexOf)(c
 
 int IsoSurfaceIndex(const XJFrameSet& frameSet, int id)
 {
-    return frameSet.GetIsoSurfaceManager() ? frameSet.GetIsoSurfaceManager()->GetIndexByID(id)
-                                           : -1;
+    return frameSet.GetIsoSurfaceManager() ? frameSet.GetIsoSurfaceManager()->GetIndexByID(id) : -1;
 }
 
 int IsoVolumeIndex(const XJFrameSet& frameSet, int id)
@@ -289,6 +339,11 @@ int NGViewCase::GetSelectedIsoVolumeIndex() const
                                             ng_view_case_pick::IsoVolumeIndex, *this);
 }
 
+bool NGViewCase::OnPreDraw(XJDrawContext*, const XJViewSettings*, int, bool)
+{
+    return CallReaderDrawHook(false);
+}
+
 bool NGViewCase::CallReaderDrawHook(bool)
 {
     // The hooks belong to the application's own readers, which report
@@ -296,6 +351,4 @@ bool NGViewCase::CallReaderDrawHook(bool)
     return true;
 }
 
-void NGViewCase::NotifyReaderRegenerated()
-{
-}
+void NGViewCase::NotifyReaderRegenerated() {}

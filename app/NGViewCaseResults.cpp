@@ -195,7 +195,8 @@ bool NGViewCase::ValidateResultSelection()
         if (const XJIntArray* vectors = state->m_paiVectorResultIDs)
         {
             for (int i = m_aiVectorResultIDs.GetNumItems() - 1; i >= 0; --i)
-                if (m_aiVectorResultIDs[i] != -1 && NGViewCase::IndexOfID(*vectors, m_aiVectorResultIDs[i]) < 0)
+                if (m_aiVectorResultIDs[i] != -1 &&
+                    NGViewCase::IndexOfID(*vectors, m_aiVectorResultIDs[i]) < 0)
                     m_aiVectorResultIDs.Remove(i, 1);
         }
         ng_view_case_results::RemoveIfAbsent(m_iDisplacementResultID,
@@ -351,7 +352,8 @@ bool NGViewCase::SetResultSection(int sectionID, XJString& message)
 
     // Fits the id when it is set; the line goes to the message when the
     // result lacks the section.
-    auto fit = [this, &message](XJResultID& id, int kind, const char* line) {
+    auto fit = [this, &message](XJResultID& id, int kind, const char* line)
+    {
         if (id.resultID >= 0 && !FitResultIDToSection(id, kind))
             message += line;
     };
@@ -460,7 +462,8 @@ XJString NGViewCase::GetLoadedResultNames() const
     if (!meta)
         return Translate("N/A");
     XJString text;
-    auto add = [&text](const XJDataResultInfoINPArray& list, int id) {
+    auto add = [&text](const XJDataResultInfoINPArray& list, int id)
+    {
         const XJDataResultInfo* info = list.FindByID(id);
         if (!info)
             return;

@@ -37,6 +37,7 @@
 #include "XJOPartScalarResult.h"
 #include "XJOSelection.h"
 #include "XJOPick.h"
+#include "XJOProperties.h"
 #include "XJOStringArray.h"
 
 #include "corvex_test_env.h"
@@ -48,10 +49,9 @@
 namespace test_view_case
 {
 
-const char* const kPreferenceKeys[] = {"Preferences/NodalAveragingScalar",
-                                       "Preferences/ShowOutOfRangeAsUndefined",
-                                       "Preferences/PartHighlightMode",
-                                       "Preferences/SmoothShading"};
+const char* const kPreferenceKeys[] = {
+    "Preferences/NodalAveragingScalar", "Preferences/ShowOutOfRangeAsUndefined",
+    "Preferences/PartHighlightMode", "Preferences/SmoothShading"};
 
 // The preferences a case reads, absent for one test and restored after.
 class NoPreferences
@@ -180,7 +180,8 @@ class ViewCaseWithData : public ::testing::Test
         m_managers.reset(new app_test_env::ManagersScope);
         APP_TEST_REQUIRE_MANAGERS(*m_managers);
         m_cases = dynamic_cast<NGViewCaseManager*>(NGGetFrameSetManager());
-        ASSERT_NE(m_cases, nullptr) << "the application's frame-set manager is no view-case manager";
+        ASSERT_NE(m_cases, nullptr)
+            << "the application's frame-set manager is no view-case manager";
     }
     void TearDown() override { m_managers.reset(); }
 
@@ -267,7 +268,7 @@ TEST(ViewCase, PromptFollowsTheItemType)
     {
         int type;
         const char* prompt;
-    } cases[] = {{2, "Polygon: "}, {3, ""},  {4, "Element: "}, {5, "Element Node: "},
+    } cases[] = {{2, "Polygon: "},       {3, ""},  {4, "Element: "}, {5, "Element Node: "},
                  {11, "3D Coordinate:"}, {99, ""}, {1, "Node: "}};
     for (const auto& row : cases)
     {
@@ -612,8 +613,7 @@ TEST_F(ViewCaseWithData, LegendNamesAreCutAfter35Characters)
     {
         std::string name;
         std::string shown;
-    } cases[] = {{name35, name35},
-                 {name35 + "9", "abcdefghijklmnopqrstuvwxyz012345..."}};
+    } cases[] = {{name35, name35}, {name35 + "9", "abcdefghijklmnopqrstuvwxyz012345..."}};
     for (const auto& row : cases)
     {
         info->m_sName = row.name.c_str();
@@ -977,6 +977,168 @@ TEST_F(ViewCaseWithData, LinkedClipPlaneFollowsItsCutPlane)
     EXPECT_FLOAT_EQ(plane[1], 0.0f);
     EXPECT_FLOAT_EQ(plane[2], 0.0f);
     EXPECT_FLOAT_EQ(plane[3], -50.0f);
+}
+
+} // namespace test_view_case
+
+namespace test_view_case
+{
+
+TEST(ViewCase, FringeModesFollowTheFlags)
+{
+    APP_TEST_REQUIRE_APP();
+    CaseRef c;
+    XJFrameSetPartAttributes* fringes = new XJFrameSetPartAttributes;
+    XJFrameSetPartAttributes* plain = new XJFrameSetPartAttributes;
+    ASSERT_GE(c->AddPartAttributes(fringes), 0);
+    ASSERT_GE(c->AddPartAttributes(plain), 0);
+    fringes->m_fringes.SetDrawFringeColors(true);
+    plain->m_fringes.SetDrawFringeColors(false);
+    XJCutPlaneManager* cutPlanes = c->GetCutPlaneManager();
+    ASSERT_GE(cutPlanes->Add(-1), 0);
+    const struct
+    {
+        bool nodeAverage, setColours;
+        int fringeType, plainType, mapping;
+    } cases[] = {{false, false, 0, 0, 3},
+                 {true, false, 1, 1, 0},
+                 {true, true, 1, 2, 0},
+                 {false, true, 0, 2, 3}};
+    for (const auto& row : cases)
+    {
+        c->SetShowNodeAvgResults(row.nodeAverage);
+        c->SetShowSetColors(row.setColours);
+        EXPECT_EQ(fringes->m_fringes.m_iFringesType, row.fringeType);
+        EXPECT_EQ(plain->m_fringes.m_iFringesType, row.plainType);
+        EXPECT_EQ(plain->m_fringes.m_iContourMappingType, row.mapping);
+        EXPECT_EQ(cutPlanes->GetCutPlane(0)->GetUsePerNodeScalarResult(), row.nodeAverage);
+    }
+    c->SetColorContoursByScalar(false);
+    EXPECT_FALSE(plain->m_fringes.m_bContourColorByScalar);
+    EXPECT_FALSE(cutPlanes->GetPartAttributes(0)->m_fringes.m_bContourColorByScalar);
+    c->SetAnnotateContourLines(true);
+    EXPECT_TRUE(fringes->m_fringes.m_bContourLabels);
+    EXPECT_TRUE(cutPlanes->GetPartAttributes(0)->m_fringes.m_bContourLabels);
+
+    EXPECT_FALSE(c->SetAutoApplyResults(true));
+    EXPECT_TRUE(c->SetAutoApplyResults(false));
+    EXPECT_FALSE(c->GetAutoApplyResults());
+}
+
+TEST(ViewCase, ContourLegendAloneIsLettered)
+{
+    APP_TEST_REQUIRE_APP();
+    CaseRef c;
+    XJColorLegend* contour = new XJColorLegend;
+    contour->SetLegendType(0);
+    contour->SetResultID(XJResultID(3, -1));
+    XJColorLegend* fringe = new XJColorLegend;
+    fringe->SetLegendType(0);
+    fringe->SetResultID(XJResultID(4, -1));
+    ASSERT_GE(c->GetColorLegendHandler()->AddLegend(contour), 0);
+    ASSERT_GE(c->GetColorLegendHandler()->AddLegend(fringe), 0);
+    c->GetFrameGenerator()->SetContourResultID(XJResultID(3, -1));
+    c->UpdateColorLegends();
+    EXPECT_FALSE(contour->GetLetteredLabels());
+    c->SetAnnotateContourLines(true);
+    c->UpdateColorLegends();
+    EXPECT_TRUE(contour->GetLetteredLabels());
+    EXPECT_FALSE(fringe->GetLetteredLabels());
+}
+
+TEST(ViewCase, LegendColoursSetByGroupsTurnTheFlagOff)
+{
+    APP_TEST_REQUIRE_APP();
+    CaseRef c;
+    XJColorLegend* legend = new XJColorLegend;
+    legend->SetLegendType(0);
+    ASSERT_GE(c->GetColorLegendHandler()->AddLegend(legend), 0);
+    c->OnLegendCreated(legend);
+    XJPropertyGroup none;
+    EXPECT_TRUE(c->ApplyAllPropertyGroups(none));
+    EXPECT_TRUE(c->GetShowOutOfRangeResultsAsGray());
+
+    legend->SetBelowColor(XJColor(1, 2, 3), 255);
+    EXPECT_TRUE(c->ApplyAllPropertyGroups(none));
+    EXPECT_FALSE(c->GetShowOutOfRangeResultsAsGray());
+    EXPECT_EQ(legend->GetBelowColor().r, legend->GetLevel(0).bottomColor.r);
+    EXPECT_EQ(legend->GetBelowColor().b, legend->GetLevel(0).bottomColor.b);
+}
+
+TEST(ViewCaseClasses, OneSelectedIsoSurfaceGivesItsIndex)
+{
+    APP_TEST_REQUIRE_APP();
+    CaseRef c;
+    XJIsoSurfaceManager* isoSurfaces = c->GetIsoSurfaceManager();
+    ASSERT_GE(isoSurfaces->Add(-1), 0);
+    ASSERT_GE(isoSurfaces->Add(-1), 0);
+    NGObjectClass* objects = ClassOfKind(c.viewCase, 64);
+    ASSERT_TRUE(c->GetOCManager()->SyncIsoSurfaces(true));
+    ASSERT_EQ(objects->GetNumPropertiesObjects(), 2);
+    EXPECT_EQ(c->GetSelectedIsoSurfaceIndex(), -1);
+    objects->SetSelection(1, true, false, false);
+    EXPECT_EQ(c->GetSelectedIsoSurfaceIndex(), 1);
+    objects->SetSelection(0, true, true, false);
+    if (objects->GetNumSelectedObjects() == 2)
+        EXPECT_EQ(c->GetSelectedIsoSurfaceIndex(), -1);
+    EXPECT_EQ(c->GetSelectedIsoVolumeIndex(), -1);
+}
+
+TEST_F(ViewCaseWithData, HitTextNamesThePartAndItsValue)
+{
+    XJDatabase* database = OpenPlate();
+    ASSERT_NE(database, nullptr);
+    NGViewCase* c = AddCase(1);
+    c->SetDatabase(database->GetID());
+    ASSERT_TRUE(Generate(c));
+    XJSelectItem item;
+    item.m_frame = XJIntPair(0, -1);
+    item.m_part = XJIntPair(0, -1);
+    item.SetItemIndex(7, 1);
+    XJString text;
+    EXPECT_FALSE(c->GetHitText(item, nullptr));
+    ASSERT_TRUE(c->GetHitText(item, &text));
+    // No fringe result chosen: the name alone.
+    EXPECT_STREQ(~text, "Hitting part \"Plate\"");
+
+    XJResultIDArray keys;
+    database->GetMetaData()->GetScalarResultKeys(keys);
+    c->GetFrameGenerator()->SetFringeResultID(keys.Get(0));
+    ASSERT_TRUE(Generate(c));
+    ASSERT_TRUE(c->GetHitText(item, &text));
+    EXPECT_EQ(std::string(~text).rfind("Hitting part \"Plate\" - Scl: ", 0), 0u) << ~text;
+
+    XJSelectItem away;
+    away.m_frame = XJIntPair(5, -1);
+    away.m_part = XJIntPair(0, -1);
+    away.SetItemIndex(7, 1);
+    EXPECT_FALSE(c->GetHitText(away, &text));
+}
+
+TEST_F(ViewCaseWithData, VectorsOutsideTheSectionReachTheGeneratorUndefined)
+{
+    XJDatabase* database = OpenPlate();
+    ASSERT_NE(database, nullptr);
+    XJDatabaseMetaData* meta = database->GetMetaData();
+    XJDataResultSectionInfo* section = new XJDataResultSectionInfo;
+    section->m_iID = 4;
+    section->m_sName = "Top";
+    meta->m_apResultSectionInfo.Add(section);
+    XJDataResultInfo* layered = new XJDataResultInfo;
+    layered->m_iID = 60;
+    layered->m_aiResultSectionIDs.Add(9);
+    meta->m_apVectorInfo.Add(layered);
+    NGViewCase* c = AddCase(1);
+    c->SetDatabase(database->GetID());
+    ASSERT_EQ(c->GetSectionID(), 4);
+    EXPECT_EQ(c->GetFirstVectorResultID(), XJResultID());
+    c->SetVectorResultID(60);
+    c->SyncResultSelection(true);
+    ASSERT_EQ(c->GetFrameGenerator()->GetVectorResultIDs().GetNumItems(), 1);
+    EXPECT_EQ(c->GetFrameGenerator()->GetVectorResultIDs().Get(0), XJResultID());
+    // Storing the generator's choice keeps the section.
+    c->SyncResultSelection(false);
+    EXPECT_EQ(c->GetSectionID(), 4);
 }
 
 } // namespace test_view_case
