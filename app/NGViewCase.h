@@ -181,6 +181,9 @@ class NGViewCase : public XJFrameSet
     XJString MakeItemLink(const XJString& kind, const XJString& itemText, int partNumber) const;
     XJString MakeElementImage(int elementType, int width) const;
 
+    // The metadata's result list of the kind (0 scalar, 1 vector, 2
+    // displacement); null without metadata or for another kind.
+    const XJDataResultInfoINPArray* GetResultList(int kind) const;
     // The position of the id in the list, -1 when absent.
     static int IndexOfID(const XJIntArray& ids, int id);
 
@@ -190,7 +193,6 @@ class NGViewCase : public XJFrameSet
     // Clip planes linked to cut planes follow them, moved by the offset.
     void UpdateCutPlaneClipPlanes(const XJFramePosition* position);
     const XJDatabaseMetaData* GetMetaData() const;
-    const XJDataResultInfoINPArray* GetResultList(int kind) const;
 
     XJString m_sName;
     std::unique_ptr<NGViewCaseOCManager> m_pObjectClassManager;

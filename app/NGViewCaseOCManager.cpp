@@ -34,15 +34,6 @@ void UniqueResultIDs(const XJResultIDArray& in, XJIntArray& out)
     }
 }
 
-const XJDataResultInfoINPArray* ResultList(const XJDatabaseMetaData* meta, int kind)
-{
-    if (!meta)
-        return nullptr;
-    return kind == 0   ? &meta->m_apScalarInfo
-           : kind == 1 ? &meta->m_apVectorInfo
-                       : &meta->m_apDisplacementInfo;
-}
-
 const XJDatabaseMetaData* MetaDataOf(const NGViewCase* viewCase)
 {
     const XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
@@ -58,6 +49,35 @@ template <class NameOf> void NameBlankObjects(NGObjectClass* objectClass, NameOf
         if (object && object->GetName().IsBlank())
             object->SetName(objectClass->GetUniqueObjectName(nameOf(i)));
     }
+}
+
+// Rebuild: the objects follow the engine's ids and blank names take the
+// engine's; otherwise the engine's objects are made again, one per object
+// with its id, and each object applies all its values to its own.
+template <class IDOf, class NameOf, class RemoveAll, class Add>
+bool SyncDerived(NGObjectClass* objectClass, bool rebuild, int count, IDOf idOf, NameOf nameOf,
+                 RemoveAll removeAll, Add add)
+{
+    if (!rebuild)
+    {
+        removeAll();
+        for (int i = 0; objectClass && i < objectClass->GetNumPropertiesObjects(); ++i)
+        {
+            NGPropertiesObject* object = objectClass->GetPropertiesObject(i);
+            add(object->GetID());
+            object->ApplyValues();
+        }
+        return true;
+    }
+    if (!objectClass)
+        return true;
+    XJIntArray ids;
+    for (int i = 0; i < count; ++i)
+        ids.Add(idOf(i));
+    if (!objectClass->SyncWithObjectIDArray(ids))
+        return false;
+    NameBlankObjects(objectClass, nameOf);
+    return true;
 }
 
 // Outline meshes for the selected objects of a class, matched by position:
@@ -129,8 +149,8 @@ bool NGViewCaseOCManager::SyncResultClass(int kind, const XJIntArray& ids, int r
         return true;
     if (!objectClass->SyncWithObjectIDArray(ids))
         return false;
-    const XJDataResultInfoINPArray* list = ng_view_case_oc_manager::ResultList(
-        ng_view_case_oc_manager::MetaDataOf(m_pViewCase), resultKind);
+    const XJDataResultInfoINPArray* list =
+        m_pViewCase ? m_pViewCase->GetResultList(resultKind) : nullptr;
     const char* fallback = resultKind == 0 ? "Scalar result %d" : "Vector result %d";
     for (int i = 0; i < objectClass->GetNumPropertiesObjects() && i < ids.GetNumItems(); ++i)
     {
@@ -238,26 +258,11 @@ bool NGViewCaseOCManager::SyncIsoSurfaces(bool rebuild)
     XJIsoSurfaceManager* manager = m_pViewCase ? m_pViewCase->GetIsoSurfaceManager() : nullptr;
     if (!manager)
         return true;
-    NGObjectClass* objectClass = FindByType(64);
-    if (!rebuild)
-    {
-        manager->RemoveAll();
-        for (int i = 0; objectClass && i < objectClass->GetNumPropertiesObjects(); ++i)
-        {
-            manager->Add(objectClass->GetPropertiesObject(i)->GetID());
-            objectClass->GetPropertiesObject(i)->ApplyValues();
-        }
-        return true;
-    }
-    XJIntArray ids;
-    for (int i = 0; i < manager->GetNumIsoSurfaces(); ++i)
-        ids.Add(manager->GetIsoSurfaceID(i));
-    if (!SyncByIDs(64, ids))
-        return false;
-    if (objectClass)
-        ng_view_case_oc_manager::NameBlankObjects(objectClass, [manager](int i)
-                                                  { return manager->GetIsoSurfaceName(i); });
-    return true;
+    return ng_view_case_oc_manager::SyncDerived(
+        FindByType(64), rebuild, manager->GetNumIsoSurfaces(),
+        [manager](int i) { return manager->GetIsoSurfaceID(i); },
+        [manager](int i) { return manager->GetIsoSurfaceName(i); },
+        [manager]() { manager->RemoveAll(); }, [manager](int id) { manager->Add(id); });
 }
 
 bool NGViewCaseOCManager::SyncIsoVolumes(bool rebuild)
@@ -265,26 +270,11 @@ bool NGViewCaseOCManager::SyncIsoVolumes(bool rebuild)
     XJIsoVolumeManager* manager = m_pViewCase ? m_pViewCase->GetIsoVolumeManager() : nullptr;
     if (!manager)
         return true;
-    NGObjectClass* objectClass = FindByType(8192);
-    if (!rebuild)
-    {
-        manager->RemoveAll();
-        for (int i = 0; objectClass && i < objectClass->GetNumPropertiesObjects(); ++i)
-        {
-            manager->Add(objectClass->GetPropertiesObject(i)->GetID());
-            objectClass->GetPropertiesObject(i)->ApplyValues();
-        }
-        return true;
-    }
-    XJIntArray ids;
-    for (int i = 0; i < manager->GetNumIsoVolumes(); ++i)
-        ids.Add(manager->GetIsoVolumeID(i));
-    if (!SyncByIDs(8192, ids))
-        return false;
-    if (objectClass)
-        ng_view_case_oc_manager::NameBlankObjects(objectClass, [manager](int i)
-                                                  { return manager->GetIsoVolumeName(i); });
-    return true;
+    return ng_view_case_oc_manager::SyncDerived(
+        FindByType(8192), rebuild, manager->GetNumIsoVolumes(),
+        [manager](int i) { return manager->GetIsoVolumeID(i); },
+        [manager](int i) { return manager->GetIsoVolumeName(i); },
+        [manager]() { manager->RemoveAll(); }, [manager](int id) { manager->Add(id); });
 }
 
 bool NGViewCaseOCManager::SyncCutPlanes(bool rebuild)
@@ -292,34 +282,26 @@ bool NGViewCaseOCManager::SyncCutPlanes(bool rebuild)
     XJCutPlaneManager* manager = m_pViewCase ? m_pViewCase->GetCutPlaneManager() : nullptr;
     if (!manager)
         return true;
-    NGObjectClass* objectClass = FindByType(32);
-    if (!rebuild)
-    {
-        for (int i = manager->GetNumCutPlanes() - 1; i >= 0; --i)
-            manager->RemoveIndex(i);
-        for (int i = 0; objectClass && i < objectClass->GetNumPropertiesObjects(); ++i)
+    const bool nodeAverage = m_pViewCase->GetShowNodeAvgResults();
+    return ng_view_case_oc_manager::SyncDerived(
+        FindByType(32), rebuild, manager->GetNumCutPlanes(),
+        [manager](int i) { return manager->GetCutPlaneID(i); },
+        [manager](int i)
         {
-            const int index = manager->Add(objectClass->GetPropertiesObject(i)->GetID());
+            const XJCutPlane* cutPlane = manager->GetCutPlane(i);
+            return cutPlane ? cutPlane->GetName() : XJString();
+        },
+        [manager]()
+        {
+            for (int i = manager->GetNumCutPlanes() - 1; i >= 0; --i)
+                manager->RemoveIndex(i);
+        },
+        [manager, nodeAverage](int id)
+        {
+            const int index = manager->Add(id);
             if (XJCutPlane* cutPlane = index >= 0 ? manager->GetCutPlane(index) : nullptr)
-                cutPlane->SetUsePerNodeScalarResult(m_pViewCase->GetShowNodeAvgResults());
-            objectClass->GetPropertiesObject(i)->ApplyValues();
-        }
-        return true;
-    }
-    XJIntArray ids;
-    for (int i = 0; i < manager->GetNumCutPlanes(); ++i)
-        ids.Add(manager->GetCutPlaneID(i));
-    if (!SyncByIDs(32, ids))
-        return false;
-    if (objectClass)
-        ng_view_case_oc_manager::NameBlankObjects(
-            objectClass,
-            [manager](int i)
-            {
-                const XJCutPlane* cutPlane = manager->GetCutPlane(i);
-                return cutPlane ? cutPlane->GetName() : XJString();
-            });
-    return true;
+                cutPlane->SetUsePerNodeScalarResult(nodeAverage);
+        });
 }
 
 bool NGViewCaseOCManager::SyncParticleTraces(bool rebuild)

@@ -1142,3 +1142,38 @@ TEST_F(ViewCaseWithData, VectorsOutsideTheSectionReachTheGeneratorUndefined)
 }
 
 } // namespace test_view_case
+
+namespace test_view_case
+{
+
+TEST(ViewCaseClasses, LoadedObjectsMakeTheEngineObjectsAgain)
+{
+    APP_TEST_REQUIRE_APP();
+    CaseRef c;
+    XJCutPlaneManager* cutPlanes = c->GetCutPlaneManager();
+    ASSERT_GE(cutPlanes->Add(4), 0);
+    ASSERT_GE(cutPlanes->Add(9), 0);
+    NGObjectClass* objects = ClassOfKind(c.viewCase, 32);
+    ASSERT_TRUE(c->GetOCManager()->SyncCutPlanes(true));
+    ASSERT_EQ(objects->GetNumPropertiesObjects(), 2);
+
+    cutPlanes->RemoveIndex(1);
+    ASSERT_GE(cutPlanes->Add(12), 0);
+    c->SetShowNodeAvgResults(true);
+    ASSERT_TRUE(c->GetOCManager()->SyncCutPlanes(false));
+    ASSERT_EQ(cutPlanes->GetNumCutPlanes(), 2);
+    EXPECT_EQ(cutPlanes->GetCutPlaneID(0), 4);
+    EXPECT_EQ(cutPlanes->GetCutPlaneID(1), 9);
+    EXPECT_TRUE(cutPlanes->GetCutPlane(1)->GetUsePerNodeScalarResult());
+
+    // Results applied back need one object per result in use.
+    NGObjectClass* scalars = ClassOfKind(c.viewCase, 1);
+    c->GetFrameGenerator()->SetFringeResultID(XJResultID(3, -1));
+    ASSERT_TRUE(c->GetOCManager()->SyncScalars(true));
+    EXPECT_TRUE(c->GetOCManager()->SyncScalars(false));
+    c->GetFrameGenerator()->SetContourResultID(XJResultID(5, -1));
+    EXPECT_FALSE(c->GetOCManager()->SyncScalars(false));
+    EXPECT_EQ(scalars->GetNumPropertiesObjects(), 1);
+}
+
+} // namespace test_view_case
