@@ -143,12 +143,17 @@ class NGViewCase : public XJFrameSet
     void GetOtherCasesWithSelection(XJIntArray& ids) const;
     bool CopySelection(const XJSelectionManager& source);
     bool CopySelectionFromCase(int frameSetID);
+    XJString GetSelectedPartPlotFile() const;
 
     // -- picking and measuring -----------------------------------------------------
     void SetSelectItemType(int itemType);
     // "Hitting part ..." for a node of a named part, with its scalar and
     // vector where defined.
     bool GetHitText(const XJSelectItem& item, XJString* text) const;
+    // A point of the selected distance (mode 7 the start, else the end) or
+    // angle (modes 9 to 11) annotations from the first picked item.
+    bool SetDistancePointFromPick(const XJPickResult& result, int mode);
+    bool SetAnglePointFromPick(const XJPickResult& result, int mode);
     bool FreezeNode(const XJIdQuad& identity, int nodeIndex);
     bool GetFrozenNode(XJIdQuad* identity, int* nodeIndex) const;
     bool HasFrozenNode() const;
@@ -188,6 +193,7 @@ class NGViewCase : public XJFrameSet
     static int IndexOfID(const XJIntArray& ids, int id);
 
   private:
+    bool SetPointFromPick(const XJPickResult& result, int propertyID);
     // Selected items on cut planes and iso objects that changed or went.
     void RemoveStaleSelections();
     // Clip planes linked to cut planes follow them, moved by the offset.

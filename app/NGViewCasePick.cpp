@@ -4,6 +4,7 @@
 #include "NGViewCase.h"
 
 #include "NGObjectClass.h"
+#include "NGPropVal.h"
 #include "NGViewCaseOCManager.h"
 
 #include "XJODataMetaData.h"
@@ -196,6 +197,46 @@ bool NGViewCase::GetHitText(const XJSelectItem& item, XJString* text) const
     }
     *text = XJString::Format("Hitting part \"%s\"%s%s", ~info->m_sName, ~scalarText, ~vectorText);
     return true;
+}
+
+bool NGViewCase::SetPointFromPick(const XJPickResult& result, int propertyID)
+{
+    const XJPickItem* item = result.GetFirstItem();
+    if (!item)
+        return true;
+    NGObjectClass* annotations =
+        m_pObjectClassManager ? m_pObjectClassManager->FindByType(128) : nullptr;
+    NGPropInfo* info = annotations ? annotations->FindPropInfo(propertyID) : nullptr;
+    if (!info)
+        return false;
+    NGPropValItemSpec value(info, true);
+    if (item->m_nPartType != 0)
+    {
+        value.SetItemType(NGPropValItemSpec::kCoordinate);
+        value.SetCoordinate(item->m_coordinate);
+    }
+    else
+    {
+        value.SetItemType(NGPropValItemSpec::kNode);
+        const int id = item->GetItemID(1);
+        XJPartItem partItem;
+        item->GetItemIDByType(partItem, value.GetItemType());
+        value.SetItem(item->m_part.first, id >= 0 ? id : item->GetItemIndex(1), id >= 0, partItem);
+    }
+    const int status = annotations->SetPropertyValue(propertyID, &value, 0, -1);
+    return status == 256 || status == 257;
+}
+
+bool NGViewCase::SetDistancePointFromPick(const XJPickResult& result, int mode)
+{
+    return SetPointFromPick(result, mode == 7 ? 307 : 308);
+}
+
+bool NGViewCase::SetAnglePointFromPick(const XJPickResult& result, int mode)
+{
+    if (mode < 9 || mode > 11)
+        return false;
+    return SetPointFromPick(result, 318 + (mode - 9));
 }
 
 bool NGViewCase::FreezeNode(const XJIdQuad& identity, int nodeIndex)

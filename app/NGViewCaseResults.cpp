@@ -550,3 +550,10 @@ bool NGViewCase::CopySelectionFromCase(int frameSetID)
         GetSelectionManager()->Clear();
     return false;
 }
+
+XJString NGViewCase::GetSelectedPartPlotFile() const
+{
+    // Only the plot reader's cases (interface 1009) have part plot files,
+    // and that reader does not exist yet: no case has one.
+    return XJString();
+}

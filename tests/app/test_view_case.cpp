@@ -1177,3 +1177,24 @@ TEST(ViewCaseClasses, LoadedObjectsMakeTheEngineObjectsAgain)
 }
 
 } // namespace test_view_case
+
+namespace test_view_case
+{
+
+TEST(ViewCase, MeasuringPointsFromPicks)
+{
+    APP_TEST_REQUIRE_APP();
+    CaseRef c;
+    XJPickResult empty;
+    // Nothing picked changes nothing.
+    EXPECT_TRUE(c->SetDistancePointFromPick(empty, 7));
+    EXPECT_TRUE(c->SetAnglePointFromPick(empty, 9));
+    XJPickResult picked;
+    XJPickItem item;
+    item.SetItemIndex(3, 1);
+    ASSERT_TRUE(picked.Add(item));
+    EXPECT_FALSE(c->SetAnglePointFromPick(picked, 8));
+    EXPECT_FALSE(c->SetAnglePointFromPick(picked, 12));
+}
+
+} // namespace test_view_case
