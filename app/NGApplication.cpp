@@ -160,6 +160,12 @@ bool NGApplication::CreateManagers()
         display->SetFrameSetManager(viewCases);
     }
 
+    // The readers, in the order files are offered to them, and the file
+    // dialogs' filter text built from them.
+    if (!RegisterInterfaces())
+        return false;
+    UpdateFileFilters();
+
     // From here on the engine's allocation and debug errors are not traced.
     XJSetErrorLogEnabled(false);
 
