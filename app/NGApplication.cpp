@@ -3,6 +3,7 @@
 #include "NGCommandHandler.h"
 #include "NGCommandLineOptions.h"
 #include "NGCustomLegendsManager.h"
+#include "NGDataManager.h"
 #include "NGGlobals.h"
 #include "NGInfoHandler.h"
 #include "NGMessageProxy.h"
@@ -160,8 +161,15 @@ bool NGApplication::CreateManagers()
         display->SetFrameSetManager(viewCases);
     }
 
-    // The readers, in the order files are offered to them, and the file
-    // dialogs' filter text built from them.
+    // Our data manager makes application databases; the readers, in the
+    // order files are offered to them, and the file dialogs' filter text
+    // built from them.
+    {
+        NGDataManager* data = new (std::nothrow) NGDataManager(instance);
+        if (!data)
+            return XJAllocationError("NGApplication::CreateManagers", __FILE__, __LINE__);
+        instance->SetDataManager(data);
+    }
     if (!RegisterInterfaces())
         return false;
     UpdateFileFilters();

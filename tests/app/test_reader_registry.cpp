@@ -5,11 +5,15 @@
 #include "app_test_env.h"
 
 #include "NGApplication.h"
+#include "NGDataManager.h"
+#include "NGDatabase.h"
 #include "NGGlobals.h"
 #include "NGReaderRegistry.h"
 
 #include "XJODataInterface.h"
 #include "XJODataManager.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
 #include "XJOStringArray.h"
 #include "XJOXJFInterface.h"
 
@@ -82,7 +86,18 @@ TEST(ReaderRegistry, FilesGoToTheirReaders)
     }
     XJStringArray stl;
     stl.Add(corvex_test::ExamplePath("two_solids.stl").c_str());
-    EXPECT_NE(NGGetDataManager()->OpenDatabase(0, stl, nullptr), nullptr);
+    XJDatabase* solids = NGGetDataManager()->OpenDatabase(0, stl, nullptr);
+    ASSERT_NE(solids, nullptr);
+    EXPECT_NE(dynamic_cast<NGDatabase*>(solids), nullptr);
+    EXPECT_NE(dynamic_cast<NGDataManager*>(NGGetDataManager()), nullptr);
+
+    // A list of one result keeps its name and writes no source name.
+    XJStringArray plate;
+    plate.Add(corvex_test::ExamplePath("plate.xjf").c_str());
+    XJDatabase* database = NGGetDataManager()->OpenDatabase(0, plate, nullptr);
+    ASSERT_NE(database, nullptr);
+    ASSERT_EQ(database->GetMetaData()->m_apScalarInfo.GetNumItems(), 1);
+    EXPECT_TRUE(database->GetMetaData()->m_apScalarInfo[0]->m_sOrigName.IsEmpty());
 
     // Bulk data is offered "*.dat" files before the mesh reader.
     const auto bulk = std::find(kOrder.begin(), kOrder.end(), 1006);

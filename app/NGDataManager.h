@@ -1,0 +1,17 @@
+// The application's data manager: the engine's, with every database it
+// opens an application database.
+#ifndef NGDATAMANAGER_H
+#define NGDATAMANAGER_H
+
+#include "XJODataManager.h"
+
+class NGDataManager : public XJDataManager
+{
+  public:
+    explicit NGDataManager(XJCorvexAPIInstance* instance);
+    ~NGDataManager() override;
+
+    XJDatabase* CreateNewDatabase() override;
+};
+
+#endif
