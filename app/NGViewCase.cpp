@@ -2,6 +2,7 @@
 
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
+#include "NGPropVal.h"
 #include "NGPropertiesObject.h"
 #include "NGSettings.h"
 #include "NGViewCaseOCManager.h"
@@ -178,20 +179,7 @@ const XJDatabaseMetaData* NGViewCase::GetMetaData() const
 
 const XJDataResultInfoINPArray* NGViewCase::GetResultList(int kind) const
 {
-    const XJDatabaseMetaData* meta = GetMetaData();
-    if (!meta)
-        return nullptr;
-    switch (kind)
-    {
-    case 0:
-        return &meta->m_apScalarInfo;
-    case 1:
-        return &meta->m_apVectorInfo;
-    case 2:
-        return &meta->m_apDisplacementInfo;
-    default:
-        return nullptr;
-    }
+    return NGGetResultInfoList(GetMetaData(), kind);
 }
 
 // -- display flags ------------------------------------------------------------------
