@@ -12,6 +12,11 @@ class NGDataManager : public XJDataManager
     ~NGDataManager() override;
 
     XJDatabase* CreateNewDatabase() override;
+
+    // Whether any database's interface offers 2D plots; whether any
+    // database lists more than one state. The workspace pages follow them.
+    bool HasPlots();
+    bool HasMultipleStates() const;
 };
 
 #endif

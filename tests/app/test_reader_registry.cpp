@@ -84,6 +84,10 @@ TEST(ReaderRegistry, FilesGoToTheirReaders)
         names.Add(row.path.c_str());
         EXPECT_EQ(directory->FindInterfaceType(names), row.kind) << row.path;
     }
+    NGDataManager* data = dynamic_cast<NGDataManager*>(NGGetDataManager());
+    ASSERT_NE(data, nullptr);
+    EXPECT_FALSE(data->HasMultipleStates());
+    EXPECT_FALSE(data->HasPlots());
     XJStringArray stl;
     stl.Add(corvex_test::ExamplePath("two_solids.stl").c_str());
     XJDatabase* solids = NGGetDataManager()->OpenDatabase(0, stl, nullptr);
@@ -98,6 +102,9 @@ TEST(ReaderRegistry, FilesGoToTheirReaders)
     ASSERT_NE(database, nullptr);
     ASSERT_EQ(database->GetMetaData()->m_apScalarInfo.GetNumItems(), 1);
     EXPECT_TRUE(database->GetMetaData()->m_apScalarInfo[0]->m_sOrigName.IsEmpty());
+    // The plate has four load steps, the solids one state.
+    EXPECT_TRUE(data->HasMultipleStates());
+    EXPECT_FALSE(data->HasPlots());
 
     // Bulk data is offered "*.dat" files before the mesh reader.
     const auto bulk = std::find(kOrder.begin(), kOrder.end(), 1006);
