@@ -3,12 +3,14 @@
 #include "NGCommandHandler.h"
 #include "NGCommandLineOptions.h"
 #include "NGCustomLegendsManager.h"
+#include "NGDataManager.h"
 #include "NGGlobals.h"
 #include "NGInfoHandler.h"
 #include "NGMessageProxy.h"
 #include "NGSettings.h"
 #include "NGUILink.h"
 #include "NGUpdateAnimationTimerControl.h"
+#include "NGViewCaseManager.h"
 
 #include "XJQ3DMouse.h"
 #include "XJQRecentFiles.h"
@@ -146,6 +148,31 @@ bool NGApplication::CreateManagers()
         return false;
 
     m_pCustomLegends->ReadFromFile();
+
+    // The view cases: our frame-set manager replaces the engine's, so the
+    // engine reaches every case through it.
+    {
+        XJDisplayManager* display = instance->GetDisplayManager();
+        if (!display)
+            return false;
+        NGViewCaseManager* viewCases = new (std::nothrow) NGViewCaseManager(display);
+        if (!viewCases)
+            return XJAllocationError("NGApplication::CreateManagers", __FILE__, __LINE__);
+        display->SetFrameSetManager(viewCases);
+    }
+
+    // Our data manager makes application databases; the readers, in the
+    // order files are offered to them, and the file dialogs' filter text
+    // built from them.
+    {
+        NGDataManager* data = new (std::nothrow) NGDataManager(instance);
+        if (!data)
+            return XJAllocationError("NGApplication::CreateManagers", __FILE__, __LINE__);
+        instance->SetDataManager(data);
+    }
+    if (!RegisterInterfaces())
+        return false;
+    UpdateFileFilters();
 
     // From here on the engine's allocation and debug errors are not traced.
     XJSetErrorLogEnabled(false);

@@ -56,6 +56,11 @@ class NGApplication : public XJQApplication
     NGSettings* GetSettings() const { return m_pSettings; }
     NGCustomLegendsManager* GetCustomLegendsManager() const { return m_pCustomLegends; }
     XJString GetFileFilters() const { return m_sFileFilters; }
+    // The data interfaces in their order (NGReaderRegistry.cpp): false when
+    // one of the XJF or solver interfaces could not be registered.
+    bool RegisterInterfaces();
+    // Rebuilds the file dialogs' filter text; always true.
+    bool UpdateFileFilters();
     XJString GetLanguage() const { return m_sLanguage; }
     void SetLanguage(const XJString& language) { m_sLanguage = language; }
     XJQ3DConnexion3DMouseHandler* Get3DMouseHandler() const { return m_p3DMouseHandler; }

@@ -1,6 +1,8 @@
 #include "NGGlobals.h"
 
 #include "NGApplication.h"
+#include "NGViewCase.h"
+#include "NGViewCaseOCManager.h"
 
 #include <QCoreApplication>
 
@@ -63,16 +65,19 @@ NGViewCase* NGGetActiveViewCase()
     return app ? app->GetActiveViewCase() : nullptr;
 }
 
-// The project and the view cases, which hold the object-class managers,
-// are not built yet: there is no class to give.
+// The project, which holds the global object-class manager, is not built
+// yet: there is no class to give.
 NGObjectClass* NGGetGlobalObjectClass(int)
 {
     return nullptr;
 }
 
-NGObjectClass* NGGetViewCaseObjectClass(int)
+// The class of the kind in the active case's own manager.
+NGObjectClass* NGGetViewCaseObjectClass(int type)
 {
-    return nullptr;
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    NGViewCaseOCManager* manager = viewCase ? viewCase->GetOCManager() : nullptr;
+    return manager ? manager->FindByType(type) : nullptr;
 }
 
 NGUILink* NGGetUILink()

@@ -327,6 +327,12 @@ class NGPropValItemSpec : public NGPropVal
     XJVector m_coordinate;
 };
 
+class XJDataResultInfoINPArray;
+class XJDatabaseMetaData;
+// The metadata's result list of a kind: 0 scalar, 1 vector, 2 displacement;
+// null without metadata or for another kind.
+const XJDataResultInfoINPArray* NGGetResultInfoList(const XJDatabaseMetaData* meta, int kind);
+
 class NGPropValResultID : public NGPropVal
 {
   public:

@@ -10,6 +10,25 @@
 
 #include <climits>
 
+// The metadata's result list of a kind, for the values, the cases and the
+// command language alike.
+const XJDataResultInfoINPArray* NGGetResultInfoList(const XJDatabaseMetaData* meta, int kind)
+{
+    if (!meta)
+        return nullptr;
+    switch (kind)
+    {
+    case 0:
+        return &meta->m_apScalarInfo;
+    case 1:
+        return &meta->m_apVectorInfo;
+    case 2:
+        return &meta->m_apDisplacementInfo;
+    default:
+        return nullptr;
+    }
+}
+
 NGPropValResultID::NGPropValResultID(NGPropInfo* info, bool temporary)
     : NGPropVal(NGPropInfo::kResultID, info, temporary)
 {
@@ -36,23 +55,6 @@ XJDatabase* FindDatabase(int id)
         if (databases[i] && databases[i]->GetID() == id)
             return databases[i];
     return nullptr;
-}
-
-const XJDataResultInfoINPArray* ResultList(const XJDatabaseMetaData* meta, int kind)
-{
-    if (!meta)
-        return nullptr;
-    switch (kind)
-    {
-    case 0:
-        return &meta->m_apScalarInfo;
-    case 1:
-        return &meta->m_apVectorInfo;
-    case 2:
-        return &meta->m_apDisplacementInfo;
-    default:
-        return nullptr;
-    }
 }
 
 // Matching by position: the earliest occurrence of the text in a name,
@@ -95,7 +97,7 @@ const XJDataResultInfo* FindResult(const XJDatabaseMetaData* meta, int kind, con
                                    int* count)
 {
     *count = 0;
-    const XJDataResultInfoINPArray* list = ResultList(meta, kind);
+    const XJDataResultInfoINPArray* list = NGGetResultInfoList(meta, kind);
     if (!list)
         return nullptr;
     std::vector<const XJDataResultInfo*> candidates;
@@ -169,7 +171,8 @@ XJString NGPropValResultID::GetText() const
     if (m_resultID.resultID != -1)
     {
         name = "ERROR!";
-        const XJDataResultInfoINPArray* list = ResultList(meta, info ? info->m_iResultKind : -1);
+        const XJDataResultInfoINPArray* list =
+            NGGetResultInfoList(meta, info ? info->m_iResultKind : -1);
         for (int i = 0; list && i < list->GetNumItems(); ++i)
             if ((*list)[i] && (*list)[i]->GetID() == m_resultID.resultID)
             {

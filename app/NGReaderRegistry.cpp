@@ -1,0 +1,135 @@
+#include "NGReaderRegistry.h"
+
+#include "NGApplication.h"
+
+#include "XJOAPIHelpers.h"
+#include "XJOCorvexAPIInstance.h"
+#include "XJODataManager.h"
+#include "XJOError.h"
+#include "XJOFEMInterface.h"
+#include "XJOIFSReader.h"
+#include "XJOXJFInterface.h"
+
+#include <new>
+
+namespace ng_reader_registry
+{
+
+// Id 1 is the engine's XJF interface; every other row until the surface
+// readers is a stand-in.
+const NGReaderEntry kEntries[] = {
+    {1, "XJF", "XJF File", "*.xjf"},
+    {2, "XJFx", "XJFx (XJF 2.x) File", "*.xjfx"},
+    {1001, "NASTRAN", "NASTRAN OUTPUT2", "*.op2"},
+    {1002, "ABAQUS FIL", "ABAQUS Binary Result File", "*.fil"},
+    {1012, "ABAQUS ODB", "ABAQUS ODB File", "*.odb"},
+    {1013, "CGNS", "CGNS File", "*.cgns"},
+    {1003, "ANSYS", "ANSYS Binary Result File", "*.rst;*.rth;*.rfl"},
+    {1019, "Femap", "Femap File", "*.neu"},
+    {1004, "IDEAS", "IDEAS Universal File", "*.unv;*.univ"},
+    {1006, "NASTRAN Bulk", "NASTRAN Bulk Data File", "*.dat;*.bdf"},
+    {1011, "FLUENT Mesh", "FLUENT Mesh File", "*.cas;*.dat"},
+    {1014, "ABAQUS Input", "ABAQUS Input File", "*.inp"},
+    {1015, "ANSYS CDB", "ANSYS CDB File", "*.cdb"},
+    {1017, "PAM-CRASH", "ESI/PAM-CRASH DAISY Result File", "*.dsy"},
+    {1007, "LS-DYNA", "LS-DYNA state database", "d3plot; *.ptf"},
+    {1016, "MARC", "MARC Post File", "*.t16;*.t19"},
+    {1008, "Radioss", "Radioss ModAnim File", "*.*"},
+    {1009, "Transvalor", "Transvalor File", "*.fg3;*.fg2;*.fr3;*.may;*.in3;*.th3;*.don"},
+};
+
+const int kSurfaceReaderIDs[] = {XJ_IFS_READER_3DS_ASCII, XJ_IFS_READER_BYU, XJ_IFS_READER_STL,
+                                 XJ_IFS_READER_GDF};
+
+} // namespace ng_reader_registry
+
+NGPlaceholderReader::NGPlaceholderReader(const char* name, const char* description,
+                                         const char* masks)
+    : m_sName(name), m_sDescription(description), m_sMasks(masks)
+{
+}
+
+NGPlaceholderReader::~NGPlaceholderReader() = default;
+
+XJFEMReader* NGPlaceholderReader::CreateInstance()
+{
+    return new (std::nothrow) NGPlaceholderReader(~m_sName, ~m_sDescription, ~m_sMasks);
+}
+
+bool NGPlaceholderReader::IsKnownDatabaseType(const XJStringArray&)
+{
+    return false;
+}
+
+bool NGPlaceholderReader::GetReaderInfo(XJFEMReaderInfo* info)
+{
+    if (!info)
+        return false;
+    info->m_sName = m_sName;
+    info->m_sShortName = m_sName;
+    info->m_sDescription = m_sDescription;
+    info->m_sFileFilter = m_sMasks;
+    return true;
+}
+
+const NGReaderEntry* NGGetReaderEntries(int* count)
+{
+    if (count)
+        *count =
+            int(sizeof(ng_reader_registry::kEntries) / sizeof(ng_reader_registry::kEntries[0]));
+    return ng_reader_registry::kEntries;
+}
+
+bool NGApplication::RegisterInterfaces()
+{
+    XJCorvexAPIInstance* instance = GetAPIInstance();
+    XJDataManager* manager = instance ? instance->GetDataManager() : nullptr;
+    XJDataInterfaceDirectory* directory = manager ? manager->GetInterfaceDirectory() : nullptr;
+    if (!directory)
+        return false;
+    directory->RemoveAllInterfaces();
+
+    for (const NGReaderEntry& entry : ng_reader_registry::kEntries)
+    {
+        XJDataInterface* prototype = nullptr;
+        if (entry.id == 1)
+            prototype = new (std::nothrow) XJDataXJFInterface(instance);
+        else
+        {
+            NGPlaceholderReader* reader =
+                new (std::nothrow) NGPlaceholderReader(entry.name, entry.description, entry.masks);
+            if (!reader)
+                return XJAllocationError("NGApplication::RegisterInterfaces", "NGApplication",
+                                         __LINE__);
+            // The interface owns the reader from here on.
+            prototype = new (std::nothrow) XJDataFEMInterface(reader, entry.id, instance);
+            if (!prototype)
+                delete reader;
+        }
+        if (!prototype)
+            return XJAllocationError("NGApplication::RegisterInterfaces", "NGApplication",
+                                     __LINE__);
+        if (!directory->AddInterface(prototype))
+        {
+            delete prototype;
+            return XJAllocationError("NGApplication::RegisterInterfaces", "NGApplication",
+                                     __LINE__);
+        }
+    }
+
+    // A surface reader that cannot be registered is left out.
+    for (int id : ng_reader_registry::kSurfaceReaderIDs)
+        XJRegisterIFSInterface(id, instance);
+    return true;
+}
+
+bool NGApplication::UpdateFileFilters()
+{
+    XJCorvexAPIInstance* instance = GetAPIInstance();
+    XJDataManager* manager = instance ? instance->GetDataManager() : nullptr;
+    XJString allSupported = Tr("All Supported Files");
+    XJString allFiles = Tr("All Files");
+    XJAPIGetFileFilterList(m_sFileFilters, manager ? manager->GetInterfaceDirectory() : nullptr,
+                           allSupported, allFiles);
+    return true;
+}

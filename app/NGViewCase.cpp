@@ -1,0 +1,606 @@
+#include "NGViewCase.h"
+
+#include "NGGlobals.h"
+#include "NGObjectClass.h"
+#include "NGPropVal.h"
+#include "NGPropertiesObject.h"
+#include "NGSettings.h"
+#include "NGViewCaseOCManager.h"
+
+#include "XJOClipPlanes.h"
+#include "XJOColorLegend.h"
+#include "XJOColorLegendHandler.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODatabase.h"
+#include "XJODerivedObjects.h"
+#include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOFrameSetSettings.h"
+#include "XJOIdArrays.h"
+#include "XJOPick.h"
+#include "XJOSelection.h"
+#include "XJOTrace.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace ng_view_case
+{
+
+// Result legends are type 0, the part legend 2.
+const int kResultLegendType = 0;
+const int kPartLegendType = 2;
+
+// A legend text longer than 35 characters is cut to 32 and marked.
+XJString ShortenLegendName(const XJString& name)
+{
+    if (name.GetLength() <= 35)
+        return name;
+    XJString out;
+    out.Set(~name, 32);
+    out += "...";
+    return out;
+}
+
+bool ContainsText(const char* text, const char* part)
+{
+    return text && std::strstr(text, part) != nullptr;
+}
+
+bool SameColour(const XJColor& a, const XJColor& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+bool UsesResult(const XJResultIDArray& ids, int resultID)
+{
+    for (int i = 0; i < ids.GetNumItems(); ++i)
+        if (ids.Get(i).resultID == resultID)
+            return true;
+    return false;
+}
+
+} // namespace ng_view_case
+
+NGViewCase::NGViewCase()
+    : m_iSectionID(-1), m_iFringeResultID(-1), m_iContourResultID(-1), m_iDisplacementResultID(-1),
+      m_bShowScalarMinMax(false), m_bShowScalarMinMaxFromVisibleItems(false),
+      m_bShowLabelResults(true), m_bShowNodeAvgResults(false), m_bShowSetColors(false),
+      m_bShowOutOfRangeResultsAsGray(true), m_bShowSensors(true), m_bColorContoursByScalar(true),
+      m_bAnnotateContourLines(false), m_bAutoApplyResults(true), m_sTrContext("NGViewCase"),
+      m_iFrozenNodeIndex(-1)
+{
+    SetClassName("NGViewCase");
+    m_pObjectClassManager.reset(new NGViewCaseOCManager);
+    m_pObjectClassManager->SetViewCase(this);
+    m_pObjectClassManager->CreateObjectClasses();
+    ResetResultSelection();
+
+    XJFrameSetAttributes& attributes = GetAttributes();
+    attributes.m_iMaxNumLabelsToDraw = 601;
+    attributes.m_iMaxNumLabelsToSort = 2000;
+    attributes.m_bItemIdentificationInLabels = true;
+
+    if (GetSelectionManager())
+    {
+        SetSelectItemType(1);
+        SetShowLabelResults(true);
+    }
+
+    m_distanceLabelStyle.flags[0] = false;
+    m_distanceLabelStyle.flags[1] = m_distanceLabelStyle.flags[2] = m_distanceLabelStyle.flags[3] =
+        true;
+    m_distanceLabelStyle.prefix = "Dist: ";
+    m_angleLabelStyle.flags[0] = false;
+    for (int i = 1; i < 6; ++i)
+        m_angleLabelStyle.flags[i] = true;
+    m_angleLabelStyle.prefix = "Angle: ";
+
+    if (XJParticleTraceManager* traces = GetParticleTraceManager())
+        traces->SetUseElementSearchTree(true);
+
+    attributes.m_iPartHighlightMode = 0;
+    if (NGSettings* settings = NGGetSettings())
+    {
+        settings->ReadBool("Preferences/NodalAveragingScalar", m_bShowNodeAvgResults);
+        settings->ReadBool("Preferences/ShowOutOfRangeAsUndefined", m_bShowOutOfRangeResultsAsGray);
+        int mode = 0;
+        if (settings->ReadInt("Preferences/PartHighlightMode", mode))
+            attributes.m_iPartHighlightMode = mode;
+    }
+}
+
+int NGViewCase::IndexOfID(const XJIntArray& ids, int id)
+{
+    for (int i = 0; i < ids.GetNumItems(); ++i)
+        if (ids[i] == id)
+            return i;
+    return -1;
+}
+
+NGViewCase::~NGViewCase()
+{
+    m_pObjectClassManager.reset();
+}
+
+void NGViewCase::Dump()
+{
+    XJFrameSet::Dump();
+    XJTracePrint(">>>>NGViewCase");
+    XJTracePrint("  m_sName:              %s", ~m_sName);
+}
+
+void NGViewCase::Clear()
+{
+    XJFrameSet::Clear();
+    if (m_pObjectClassManager)
+        m_pObjectClassManager->RemoveAllObjects();
+    ResetResultSelection();
+}
+
+// -- identity -------------------------------------------------------------------
+
+XJString NGViewCase::GetTitle() const
+{
+    const XJDatabase* database = GetDatabase();
+    return XJString::Format("%s  [%s]", ~m_sName, database ? ~database->GetName() : "");
+}
+
+int NGViewCase::GetDatabaseID() const
+{
+    const XJFrameGenerator* generator = GetFrameGenerator();
+    return generator ? generator->GetDatabaseID() : -1;
+}
+
+XJString NGViewCase::GetObjectName(int kind, int objectID) const
+{
+    NGObjectClass* objectClass =
+        m_pObjectClassManager ? m_pObjectClassManager->FindByType(kind) : nullptr;
+    NGPropertiesObject* object =
+        objectClass ? objectClass->FindPropertiesObject(objectID) : nullptr;
+    if (!object)
+        return XJString("Object not found");
+    return object->GetName();
+}
+
+int NGViewCase::GetSelectItemType() const
+{
+    const XJSelectionManager* selection = GetSelectionManager();
+    return selection ? selection->GetItemType() : 0;
+}
+
+const XJDatabaseMetaData* NGViewCase::GetMetaData() const
+{
+    const XJDatabase* database = GetDatabase();
+    return database ? database->GetMetaData() : nullptr;
+}
+
+const XJDataResultInfoINPArray* NGViewCase::GetResultList(int kind) const
+{
+    return NGGetResultInfoList(GetMetaData(), kind);
+}
+
+// -- display flags ------------------------------------------------------------------
+
+void NGViewCase::SetShowScalarMinMax(bool on)
+{
+    m_bShowScalarMinMax = on;
+    for (int i = 0; i < GetNumScalarSettings(); ++i)
+        GetScalarSettingsAt(i)->SetShowMinMax(on);
+}
+
+void NGViewCase::SetShowScalarMinMaxFromVisibleItems(bool on)
+{
+    m_bShowScalarMinMaxFromVisibleItems = on;
+    for (int i = 0; i < GetNumScalarSettings(); ++i)
+    {
+        GetScalarSettingsAt(i)->SetDisplayedValues(on);
+        GetScalarSettingsAt(i)->SetComputeMinMaxVisItems(on);
+    }
+}
+
+void NGViewCase::SetShowLabelResults(bool on)
+{
+    m_bShowLabelResults = on;
+    if (XJSelectionManager* selection = GetSelectionManager())
+        selection->SetLabelMode(on ? 4 : 1);
+}
+
+void NGViewCase::SetShowNodeAvgResults(bool on)
+{
+    m_bShowNodeAvgResults = on;
+    ApplyFringeModes();
+}
+
+void NGViewCase::SetShowSetColors(bool on)
+{
+    m_bShowSetColors = on;
+    ApplyFringeModes();
+}
+
+void NGViewCase::ApplyFringeModes()
+{
+    const int resultType = m_bShowNodeAvgResults ? 1 : 0;
+    for (int i = 0; i < GetNumPartAttributes(); ++i)
+    {
+        XJFrameSetPartAttributes* attributes = GetPartAttributes(i);
+        if (!attributes)
+            continue;
+        if (attributes->m_fringes.m_bDrawFringeColors)
+            attributes->m_fringes.SetFringesType(resultType);
+        else
+            attributes->m_fringes.SetFringesType(m_bShowSetColors ? 2 : resultType);
+        attributes->m_fringes.SetContourMappingType(m_bShowNodeAvgResults ? 0 : 3);
+    }
+    if (XJCutPlaneManager* cutPlanes = GetCutPlaneManager())
+        for (int i = 0; i < cutPlanes->GetNumCutPlanes(); ++i)
+            if (XJCutPlane* cutPlane = cutPlanes->GetCutPlane(i))
+                cutPlane->SetUsePerNodeScalarResult(m_bShowNodeAvgResults);
+    // The frame set has no single call that refreshes the fringes of every
+    // scalar; the part data flags and the contour lines do the same job.
+    SetPartDataFlags(true);
+    UpdateContourLines();
+}
+
+void NGViewCase::SetShowOutOfRangeResultsAsGray(bool on)
+{
+    m_bShowOutOfRangeResultsAsGray = on;
+    XJColorLegendHandler* handler = GetColorLegendHandler();
+    if (!handler)
+        return;
+    for (int i = 0; i < handler->GetNumLegends(); ++i)
+    {
+        XJColorLegend* legend = handler->GetLegend(i);
+        if (!legend || legend->GetLegendType() != ng_view_case::kResultLegendType)
+            continue;
+        if (on)
+        {
+            legend->SetAboveColor(legend->GetUndefinedColor(), 255);
+            legend->SetBelowColor(legend->GetUndefinedColor(), 255);
+        }
+        else if (legend->GetNumLevels() > 0)
+        {
+            legend->SetBelowColor(legend->GetLevel(0).bottomColor, 255);
+            legend->SetAboveColor(legend->GetLevel(legend->GetNumLevels() - 1).topColor, 255);
+        }
+    }
+}
+
+void NGViewCase::SetColorContoursByScalar(bool on)
+{
+    m_bColorContoursByScalar = on;
+    for (int i = 0; i < GetNumPartAttributes(); ++i)
+        if (XJFrameSetPartAttributes* attributes = GetPartAttributes(i))
+            attributes->m_fringes.SetContourColorByScalar(on);
+    if (XJCutPlaneManager* cutPlanes = GetCutPlaneManager())
+        for (int i = 0; i < cutPlanes->GetNumCutPlanes(); ++i)
+            if (XJFrameSetPartAttributes* attributes = cutPlanes->GetPartAttributes(i))
+                attributes->m_fringes.SetContourColorByScalar(on);
+}
+
+void NGViewCase::SetAnnotateContourLines(bool on)
+{
+    m_bAnnotateContourLines = on;
+    for (int i = 0; i < GetNumPartAttributes(); ++i)
+        if (XJFrameSetPartAttributes* attributes = GetPartAttributes(i))
+            attributes->m_fringes.m_bContourLabels = on;
+    if (XJCutPlaneManager* cutPlanes = GetCutPlaneManager())
+        for (int i = 0; i < cutPlanes->GetNumCutPlanes(); ++i)
+            if (XJFrameSetPartAttributes* attributes = cutPlanes->GetPartAttributes(i))
+                attributes->m_fringes.m_bContourLabels = on;
+    if (XJIsoSurfaceManager* isoSurfaces = GetIsoSurfaceManager())
+        for (int i = 0; i < isoSurfaces->GetNumIsoSurfaces(); ++i)
+            if (XJFrameSetPartAttributes* attributes = isoSurfaces->GetPartAttributes(i))
+                attributes->m_fringes.m_bContourLabels = on;
+}
+
+bool NGViewCase::SetAutoApplyResults(bool on)
+{
+    if (m_bAutoApplyResults == on)
+        return false;
+    m_bAutoApplyResults = on;
+    return true;
+}
+
+// -- creation hooks ---------------------------------------------------------------------
+
+void NGViewCase::OnLegendCreated(XJColorLegend* legend)
+{
+    XJFrameSet::OnLegendCreated(legend);
+    if (!legend || legend->GetLegendType() != ng_view_case::kResultLegendType)
+        return;
+    legend->SetLegendMode(0);
+    legend->SetNumLevels(10, true);
+    if (m_bShowOutOfRangeResultsAsGray)
+    {
+        legend->SetAboveColor(legend->GetUndefinedColor(), 255);
+        legend->SetBelowColor(legend->GetUndefinedColor(), 255);
+    }
+    legend->SetDrawAboveBelowMode(0);
+    legend->AssignLevelColors(false, true);
+    if (m_bAnnotateContourLines)
+        legend->SetLetteredLabels(true);
+    UpdateLegendDescription(legend);
+}
+
+bool NGViewCase::OnScalarSettingsCreated(XJScalarSettings* settings)
+{
+    if (!settings)
+        return false;
+    XJFrameSet::OnScalarSettingsCreated(settings);
+    settings->SetNumContourLevels(-1);
+    settings->SetShowMinMax(m_bShowScalarMinMax);
+    settings->SetDisplayedValues(m_bShowScalarMinMaxFromVisibleItems);
+    settings->SetNodeAverage(true);
+    return true;
+}
+
+void NGViewCase::OnVectorSettingsCreated(XJVectorSettings* settings)
+{
+    if (!settings)
+        return;
+    XJFrameSet::OnVectorSettingsCreated(settings);
+    int position = -1;
+    if (const XJFrameGenerator* generator = GetFrameGenerator())
+    {
+        XJResultIDArray inUse;
+        generator->GetAllVectorResultIDs(inUse, true, true);
+        XJIntArray ids;
+        for (int i = 0; i < inUse.GetNumItems(); ++i)
+        {
+            const int id = inUse.Get(i).resultID;
+            if (id >= 0 && NGViewCase::IndexOfID(ids, id) < 0)
+                ids.Add(id);
+        }
+        position = NGViewCase::IndexOfID(ids, settings->GetResultID().resultID);
+    }
+    if (position == 0)
+        settings->SetColor(XJColor(255, 255, 255));
+    else
+        settings->SetColor(XJFrameSetPartAttributes::GetDefaultColor((position + 2) % 16));
+    settings->SetDrawMode(1);
+}
+
+void NGViewCase::OnPartAttributesCreated(XJFrameSetPartAttributes* attributes)
+{
+    XJFrameSet::OnPartAttributesCreated(attributes);
+    if (!attributes)
+        return;
+    attributes->m_draw.SetDisplacements(true);
+    bool smooth = false;
+    if (NGSettings* settings = NGGetSettings())
+        if (settings->ReadBool("Preferences/SmoothShading", smooth))
+            attributes->m_draw.SetSmooth(smooth);
+    attributes->m_fringes.SetFringesType(m_bShowNodeAvgResults ? 1 : 3);
+    attributes->m_fringes.SetContourColorByScalar(m_bColorContoursByScalar);
+    attributes->m_fringes.m_bContourLabels = m_bAnnotateContourLines;
+}
+
+bool NGViewCase::OnDisplayModelGenerated()
+{
+    if (!XJFrameSet::OnDisplayModelGenerated())
+        return false;
+    // Refitting the views that show the case belongs to the application's
+    // views; the reader hook, the pending selection and the classes follow.
+    NotifyReaderRegenerated();
+    SyncResultSelection(false);
+    return m_pObjectClassManager && m_pObjectClassManager->SyncObjectClasses(true, true, true);
+}
+
+bool NGViewCase::UpdatePartLegend()
+{
+    XJFrameSet::UpdatePartLegend();
+    XJColorLegendHandler* handler = GetColorLegendHandler();
+    XJColorLegend* legend =
+        handler ? handler->FindLegend(ng_view_case::kPartLegendType, XJResultID()) : nullptr;
+    if (legend)
+        for (int i = legend->GetNumLevels() - 1; i >= 0; --i)
+            if (ng_view_case::ContainsText(~legend->GetLevel(i).name, "Marking Grid"))
+                legend->RemoveLevel(i);
+    return true;
+}
+
+bool NGViewCase::PrepareFrame(const XJFramePosition* position)
+{
+    const bool result = XJFrameSet::PrepareFrame(position);
+    RemoveStaleSelections();
+    NGObjectClass* parts = m_pObjectClassManager ? m_pObjectClassManager->FindByType(8) : nullptr;
+    if (parts)
+    {
+        // A properties object without part attributes (or the other way
+        // round) counts as not highlighted.
+        for (int i = 0; i < parts->GetNumPropertiesObjects(); ++i)
+            if (XJFrameSetPartAttributes* attributes = GetPartAttributes(i))
+                attributes->m_draw.SetHighlight(parts->IsObjectSelected(i));
+    }
+    UpdateCutPlaneClipPlanes(position);
+    return result;
+}
+
+void NGViewCase::RemoveStaleSelections()
+{
+    XJSelectionManager* selection = GetSelectionManager();
+    if (!selection)
+        return;
+    for (int i = selection->GetNumItems() - 1; i >= 0; --i)
+    {
+        const XJSelectItem* item = selection->GetItem(i);
+        if (!item)
+            continue;
+        const int index = item->m_partTypeItem.first;
+        const int id = item->m_partTypeItem.second;
+        int count = -1;
+        const XJDerivedObjectSettings* record = nullptr;
+        switch (item->m_nPartType)
+        {
+        case 2:
+            count = GetCutPlaneManager() ? GetCutPlaneManager()->GetNumCutPlanes() : 0;
+            if (index >= 0 && index < count)
+                record = GetCutPlaneManager()->GetCutPlane(index);
+            break;
+        case 1:
+            count = GetIsoSurfaceManager() ? GetIsoSurfaceManager()->GetNumIsoSurfaces() : 0;
+            if (index >= 0 && index < count)
+                record = GetIsoSurfaceManager()->GetIsoSurface(index);
+            break;
+        case 4:
+            count = GetIsoVolumeManager() ? GetIsoVolumeManager()->GetNumIsoVolumes() : 0;
+            if (index >= 0 && index < count)
+                record = GetIsoVolumeManager()->GetIsoVolume(index);
+            break;
+        default:
+            continue;
+        }
+        if (!record || record->GetID() != id ||
+            record->GetModificationCount() != item->m_iPartItemVersion)
+            selection->Remove(i);
+    }
+}
+
+void NGViewCase::UpdateCutPlaneClipPlanes(const XJFramePosition* position)
+{
+    XJCutPlaneManager* cutPlanes = GetCutPlaneManager();
+    XJClipPlaneManager* clipPlanes = GetClipPlaneManager();
+    const XJFrame* frame = position ? GetFrame(position->frameIndex) : nullptr;
+    if (!cutPlanes || !clipPlanes || !frame)
+        return;
+    NGObjectClass* objects =
+        m_pObjectClassManager ? m_pObjectClassManager->FindByType(32) : nullptr;
+    XJBoundingBox box;
+    const float extent =
+        GetBoundingBox(box, 0, false, true, false) && box.IsValid() ? box.GetMaxExtent() : 0.0f;
+    for (int i = 0; i < cutPlanes->GetNumCutPlanes(); ++i)
+    {
+        const XJCutPlane* cutPlane = cutPlanes->GetCutPlane(i);
+        if (!cutPlane || frame->FindDisplayCutPlane(cutPlane->GetID()) < 0)
+            continue;
+        XJClipPlane* clip = clipPlanes->FindClipPlane(cutPlane->GetAssociatedClipPlaneID());
+        if (!clip)
+            continue;
+        // A cut plane without its properties object has no offset.
+        float offset = 0.0f;
+        NGPropertiesObject* object = objects && i < objects->GetNumPropertiesObjects()
+                                         ? objects->GetPropertiesObject(i)
+                                         : nullptr;
+        if (const NGPropVal* value = object ? object->FindValue(226) : nullptr)
+            offset = value->GetFloat();
+        const XJVector normal = cutPlane->GetNormal();
+        const float length =
+            std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+        XJVector point = cutPlane->GetPosition();
+        if (length > 0.0f)
+        {
+            const float s = extent * std::fabs(offset) / length;
+            point =
+                XJVector(point.x - normal.x * s, point.y - normal.y * s, point.z - normal.z * s);
+        }
+        clip->SetPlane(normal.x, normal.y, normal.z,
+                       -(normal.x * point.x + normal.y * point.y + normal.z * point.z));
+    }
+}
+
+bool NGViewCase::ApplyAllPropertyGroups(const XJPropertyGroup& parent)
+{
+    if (!XJFrameSet::ApplyAllPropertyGroups(parent))
+        return false;
+    XJColorLegendHandler* handler = GetColorLegendHandler();
+    if (!handler)
+        return true;
+    for (int i = 0; i < handler->GetNumLegends(); ++i)
+    {
+        const XJColorLegend* legend = handler->GetLegend(i);
+        if (!legend || legend->GetLegendType() != ng_view_case::kResultLegendType)
+            continue;
+        if (!ng_view_case::SameColour(legend->GetAboveColor(), legend->GetUndefinedColor()) ||
+            !ng_view_case::SameColour(legend->GetBelowColor(), legend->GetUndefinedColor()))
+        {
+            SetShowOutOfRangeResultsAsGray(false);
+            break;
+        }
+    }
+    return true;
+}
+
+void NGViewCase::ApplyColorLegends()
+{
+    XJColorLegendHandler* handler = GetColorLegendHandler();
+    if (!handler)
+        return;
+    for (int i = 0; i < handler->GetNumLegends(); ++i)
+        UpdateLegendDescription(handler->GetLegend(i));
+}
+
+void NGViewCase::UpdateLegendDescription(XJColorLegend* legend)
+{
+    if (!legend || legend->GetLegendType() != ng_view_case::kResultLegendType)
+        return;
+    const XJDatabaseMetaData* meta = GetMetaData();
+    if (!meta)
+        return;
+    const XJResultID id = legend->GetResultID();
+    const XJDataResultInfo* info = meta->m_apScalarInfo.FindByID(id.resultID);
+    XJString text;
+    if (info)
+        text = ng_view_case::ShortenLegendName(info->m_sName);
+    if (const XJDataResultSectionInfo* section = meta->m_apResultSectionInfo.FindByID(id.secondID))
+    {
+        if (!text.IsBlank())
+            text += "\n";
+        text += "Sec: ";
+        text += ng_view_case::ShortenLegendName(section->m_sName);
+    }
+    if (info && !info->m_sUnit.IsBlank())
+    {
+        if (!text.IsBlank())
+            text += "\n";
+        text += XJString::Format("Unit: %s", ~info->m_sUnit);
+    }
+    XJString usage;
+    auto addUsage = [&usage](const char* word)
+    {
+        if (!usage.IsEmpty())
+            usage += ", ";
+        usage += word;
+    };
+    if (const XJFrameGenerator* generator = GetFrameGenerator())
+    {
+        if (generator->GetFringeResultID().resultID == id.resultID)
+            addUsage("Frin");
+        if (generator->GetContourResultID().resultID == id.resultID)
+            addUsage("Cont");
+    }
+    XJResultIDArray ids;
+    if (GetCutPlaneManager())
+    {
+        GetCutPlaneManager()->GetScalarResultIDs(ids);
+        if (ng_view_case::UsesResult(ids, id.resultID))
+            addUsage("Cut");
+    }
+    if (GetIsoSurfaceManager())
+    {
+        GetIsoSurfaceManager()->GetScalarResultIDs(ids);
+        if (ng_view_case::UsesResult(ids, id.resultID))
+            addUsage("Iso");
+    }
+    if (GetIsoVolumeManager())
+    {
+        GetIsoVolumeManager()->GetScalarResultIDs(ids);
+        if (ng_view_case::UsesResult(ids, id.resultID))
+            addUsage("IsoVol");
+    }
+    if (GetParticleTraceManager())
+    {
+        GetParticleTraceManager()->GetScalarResultIDs(ids, false);
+        if (ng_view_case::UsesResult(ids, id.resultID))
+            addUsage("Trace");
+    }
+    if (!usage.IsBlank())
+    {
+        text += "\n";
+        text += usage;
+    }
+    legend->SetAutoDescription(false);
+    legend->SetDescription(text);
+}

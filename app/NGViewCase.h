@@ -1,0 +1,234 @@
+// One case of the project: a frame set that shows one database with the
+// program's defaults, the case's own object classes, a pending result
+// selection that commands edit before it reaches the frame generator, the
+// display flags of the case, and the small HTML blocks the case's pages are
+// made of. Main thread only.
+#ifndef NGVIEWCASE_H
+#define NGVIEWCASE_H
+
+#include "XJOArray.h"
+#include "XJOFrameSet.h"
+#include "XJOString.h"
+#include "XJOStringArray.h"
+#include "XJOValueTypes.h"
+
+#include <memory>
+
+class NGViewCaseOCManager;
+class XJDataResultInfo;
+class XJDataResultInfoINPArray;
+class XJDatabaseMetaData;
+class XJDisplayCutPlane;
+class XJPart;
+class XJSelectionManager;
+class XJSelectItem;
+
+// Styles of the distance and angle labels between selected items.
+struct NGMeasureLabelStyle
+{
+    bool flags[6] = {false, false, false, false, false, false};
+    XJString prefix;
+};
+
+// The overlay data a case keeps for its solver-specific overlays; only
+// made and dropped here.
+struct NGForgeTensorOverlay
+{
+    bool m_bShow = false;
+};
+struct NGForgeSensorList
+{
+    XJStringArray m_asGroups;
+};
+
+class NGViewCase : public XJFrameSet
+{
+  public:
+    NGViewCase();
+    ~NGViewCase() override;
+
+    // -- engine hooks ----------------------------------------------------------
+    void Dump() override;
+    void Clear() override;
+    void OnLegendCreated(XJColorLegend* legend) override;
+    bool OnScalarSettingsCreated(XJScalarSettings* settings) override;
+    void OnVectorSettingsCreated(XJVectorSettings* settings) override;
+    void OnPartAttributesCreated(XJFrameSetPartAttributes* attributes) override;
+    bool OnDisplayModelGenerated() override;
+    bool UpdatePartLegend() override;
+    bool PrepareFrame(const XJFramePosition* position) override;
+    bool ApplyAllPropertyGroups(const XJPropertyGroup& parent) override;
+    // The overlay before the frame belongs to the case's reader.
+    bool OnPreDraw(XJDrawContext* dc, const XJViewSettings* viewSettings, int frameIndex,
+                   bool interruptible) override;
+
+    // -- identity --------------------------------------------------------------
+    const XJString& GetName() const { return m_sName; }
+    void SetName(const XJString& name) { m_sName = name; }
+    // "name  [database name]"; empty brackets without a database.
+    XJString GetTitle() const;
+    int GetDatabaseID() const;
+    XJDatabase* GetCurrentDatabase() const { return GetDatabase(); }
+    NGViewCaseOCManager* GetObjectClassManager() const { return m_pObjectClassManager.get(); }
+    NGViewCaseOCManager* GetOCManager() const { return m_pObjectClassManager.get(); }
+    // The name of the object with the id in the case's class of the kind.
+    XJString GetObjectName(int kind, int objectID) const;
+    XJString GetSituationName() const { return m_sSituationName; }
+    void SetSituationName(const XJString& name) { m_sSituationName = name; }
+    int GetSelectItemType() const;
+    const XJString& GetPromptText() const { return m_sPromptText; }
+
+    // -- display flags -----------------------------------------------------------
+    bool GetShowScalarMinMax() const { return m_bShowScalarMinMax; }
+    void SetShowScalarMinMax(bool on);
+    bool GetShowScalarMinMaxFromVisibleItems() const { return m_bShowScalarMinMaxFromVisibleItems; }
+    void SetShowScalarMinMaxFromVisibleItems(bool on);
+    bool GetShowLabelResults() const { return m_bShowLabelResults; }
+    void SetShowLabelResults(bool on);
+    bool GetShowNodeAvgResults() const { return m_bShowNodeAvgResults; }
+    void SetShowNodeAvgResults(bool on);
+    bool GetShowSetColors() const { return m_bShowSetColors; }
+    void SetShowSetColors(bool on);
+    bool GetShowOutOfRangeResultsAsGray() const { return m_bShowOutOfRangeResultsAsGray; }
+    void SetShowOutOfRangeResultsAsGray(bool on);
+    bool GetShowSensors() const { return m_bShowSensors; }
+    void SetShowSensors(bool on) { m_bShowSensors = on; }
+    bool GetColorContoursByScalar() const { return m_bColorContoursByScalar; }
+    void SetColorContoursByScalar(bool on);
+    bool GetAnnotateContourLines() const { return m_bAnnotateContourLines; }
+    void SetAnnotateContourLines(bool on);
+    bool GetAutoApplyResults() const { return m_bAutoApplyResults; }
+    // True when the value changed.
+    bool SetAutoApplyResults(bool on);
+    void ApplyFringeModes();
+    void ApplyColorLegends();
+    void UpdateLegendDescription(XJColorLegend* legend);
+
+    const NGMeasureLabelStyle& GetDistanceLabelStyle() const { return m_distanceLabelStyle; }
+    const NGMeasureLabelStyle& GetAngleLabelStyle() const { return m_angleLabelStyle; }
+
+    // -- pending result selection ---------------------------------------------------
+    void ResetResultSelection();
+    bool SetPendingStateIDs(const XJIntArray* ids);
+    bool SetPendingState(int stateID);
+    const XJIntArray& GetPendingStateIDs(XJIntArray* out = nullptr) const;
+    bool SetFringeResultID(int id);
+    bool SetContourResultID(int id);
+    bool SetDisplacementResultID(int id);
+    int GetFringeResultID() const { return m_iFringeResultID; }
+    int GetContourResultID() const { return m_iContourResultID; }
+    int GetDisplacementResultID() const { return m_iDisplacementResultID; }
+    int GetSectionID() const { return m_iSectionID; }
+    bool SetVectorResultIDs(const XJIntArray* ids);
+    bool SetVectorResultID(int id);
+    const XJIntArray& GetVectorResultIDs(XJIntArray* out = nullptr) const;
+    int GetCurrentStateGroup() const;
+    void GetStateIDs(XJIntArray& ids, bool sameGroup) const;
+    XJResultID GetFirstVectorResultID() const;
+    bool ValidateResultSelection();
+    bool SyncResultSelection(bool apply);
+    void SetDatabase(int databaseID);
+
+    // -- result sections and result texts ----------------------------------------------
+    XJString GetSectionName() const;
+    // kind: 0 scalar, 1 vector, 2 displacement.
+    bool FitResultIDToSection(XJResultID& id, int kind) const;
+    bool FitResultIDToSectionIfSet(XJResultID& id, int kind) const;
+    bool SetResultSection(int sectionID, XJString& message);
+    XJString GetResultSectionNames(int resultID, int kind) const;
+    XJString GetLoadedResultNames() const;
+    void UpdateColorLegends();
+    void SetAnimItems(const XJStringArray& items) { m_asAnimItems = items; }
+    const XJStringArray& GetAnimItems() const { return m_asAnimItems; }
+    void GetOtherCasesWithSelection(XJIntArray& ids) const;
+    bool CopySelection(const XJSelectionManager& source);
+    bool CopySelectionFromCase(int frameSetID);
+    XJString GetSelectedPartPlotFile() const;
+
+    // -- picking and measuring -----------------------------------------------------
+    void SetSelectItemType(int itemType);
+    // "Hitting part ..." for a node of a named part, with its scalar and
+    // vector where defined.
+    bool GetHitText(const XJSelectItem& item, XJString* text) const;
+    // A point of the selected distance (mode 7 the start, else the end) or
+    // angle (modes 9 to 11) annotations from the first picked item.
+    bool SetDistancePointFromPick(const XJPickResult& result, int mode);
+    bool SetAnglePointFromPick(const XJPickResult& result, int mode);
+    bool FreezeNode(const XJIdQuad& identity, int nodeIndex);
+    bool GetFrozenNode(XJIdQuad* identity, int* nodeIndex) const;
+    bool HasFrozenNode() const;
+    bool IsFrozenNode(const XJIdQuad& identity, int nodeIndex) const;
+    void UnfreezeNode();
+    void ComputeCutPlaneStatistics(const XJDisplayCutPlane& cutPlane, float* resultant, float* area,
+                                   float* average, int* numPolygons, int* numNodes) const;
+    int GetSelectedIsoSurfaceIndex() const;
+    int GetSelectedIsoVolumeIndex() const;
+    // No reader of this program draws into views or listens for
+    // regeneration yet: both only check what they would need.
+    bool CallReaderDrawHook(bool second);
+    void NotifyReaderRegenerated();
+
+    // -- info-page blocks (NGInfoPageBlocks.cpp) ------------------------------------------
+    XJString Translate(const char* text, const char* comment = nullptr) const;
+    XJString FormatNumber(float x) const;
+    XJString FormatResultValue(bool interpolated, float x) const;
+    XJString FormatVector(float x, float y, float z) const;
+    XJString MakePageHeader(const XJString& title, const XJString& anchor) const;
+    XJString MakeDetailsHeader(const XJString& title, bool show) const;
+    XJString MakeSectionHeader(const XJString& title) const;
+    XJString MakeTableStart() const;
+    XJString MakeLabelCells(const XJString& label, const XJString& value, const XJString& link,
+                            int colspan) const;
+    XJString MakeLabelIntCells(const XJString& label, int value, const XJString& link) const;
+    XJString MakeLabelNumberCells(const XJString& label, float value) const;
+    XJString MakeLabelVectorCells(const XJString& label, float x, float y, float z) const;
+    XJString MakeLabelCountCells(const XJString& label, int a, int b) const;
+    XJString MakeItemLink(const XJString& kind, const XJString& itemText, int partNumber) const;
+    XJString MakeElementImage(int elementType, int width) const;
+
+    // The metadata's result list of the kind (0 scalar, 1 vector, 2
+    // displacement); null without metadata or for another kind.
+    const XJDataResultInfoINPArray* GetResultList(int kind) const;
+    // The position of the id in the list, -1 when absent.
+    static int IndexOfID(const XJIntArray& ids, int id);
+
+  private:
+    bool SetPointFromPick(const XJPickResult& result, int propertyID);
+    // Selected items on cut planes and iso objects that changed or went.
+    void RemoveStaleSelections();
+    // Clip planes linked to cut planes follow them, moved by the offset.
+    void UpdateCutPlaneClipPlanes(const XJFramePosition* position);
+    const XJDatabaseMetaData* GetMetaData() const;
+
+    XJString m_sName;
+    std::unique_ptr<NGViewCaseOCManager> m_pObjectClassManager;
+    XJIntArray m_aiStateIDs;
+    int m_iSectionID;
+    int m_iFringeResultID;
+    int m_iContourResultID;
+    int m_iDisplacementResultID;
+    XJIntArray m_aiVectorResultIDs;
+    bool m_bShowScalarMinMax;
+    bool m_bShowScalarMinMaxFromVisibleItems;
+    bool m_bShowLabelResults;
+    bool m_bShowNodeAvgResults;
+    bool m_bShowSetColors;
+    bool m_bShowOutOfRangeResultsAsGray;
+    bool m_bShowSensors;
+    bool m_bColorContoursByScalar;
+    bool m_bAnnotateContourLines;
+    bool m_bAutoApplyResults;
+    XJString m_sTrContext;
+    NGForgeTensorOverlay m_tensorSettings;
+    NGForgeSensorList m_sensorList;
+    XJStringArray m_asAnimItems;
+    XJIdQuad m_frozenNodePart;
+    int m_iFrozenNodeIndex;
+    NGMeasureLabelStyle m_distanceLabelStyle;
+    NGMeasureLabelStyle m_angleLabelStyle;
+    XJString m_sSituationName;
+    // The selection manager keeps no prompt: the case does.
+    XJString m_sPromptText;
+};
+
+#endif

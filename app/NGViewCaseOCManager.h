@@ -1,0 +1,52 @@
+// The object classes of one view case: its scalars, vectors, displacement,
+// parts, sets, cut planes, iso-surfaces, iso-volumes, particle traces and
+// annotations, kept in step with the case's engine objects in either
+// direction, and the selection of cut planes and iso objects pushed to the
+// engine as outline meshes.
+#ifndef NGVIEWCASEOCMANAGER_H
+#define NGVIEWCASEOCMANAGER_H
+
+#include "NGObjectClassManager.h"
+
+class NGViewCase;
+class XJIntArray;
+
+class NGViewCaseOCManager : public NGObjectClassManager
+{
+  public:
+    NGViewCaseOCManager();
+    ~NGViewCaseOCManager() override;
+
+    void SetViewCase(NGViewCase* viewCase) { m_pViewCase = viewCase; }
+    NGViewCase* GetViewCase() const { return m_pViewCase; }
+    XJFrameSet* GetFrameSet() const override;
+
+    // The ten kinds in their order; true only when every one was added
+    // (each is tried).
+    bool CreateObjectClasses();
+
+    // rebuild: the engine is the source; else the objects are.
+    bool SyncScalars(bool rebuild);
+    bool SyncVectors(bool rebuild);
+    bool SyncDisplacement(bool rebuild);
+    bool SyncParts(bool rebuild);
+    bool SyncSets(bool rebuild);
+    bool SyncIsoSurfaces(bool rebuild);
+    bool SyncIsoVolumes(bool rebuild);
+    bool SyncCutPlanes(bool rebuild);
+    bool SyncParticleTraces(bool rebuild);
+    bool SyncAnnotations(bool rebuild);
+    bool SyncObjectClasses(bool rebuild, bool results, bool objects);
+
+    void SyncSelectionToEngine(int mask) override;
+
+  private:
+    // A kind whose class does not exist has nothing to keep in step.
+    bool SyncResultClass(int kind, const XJIntArray& ids, int resultKind, bool rebuild);
+    bool SyncByIDs(int kind, const XJIntArray& ids);
+    bool ApplyAll(int kind, int expectedCount);
+
+    NGViewCase* m_pViewCase; // not owned
+};
+
+#endif

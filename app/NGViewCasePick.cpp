@@ -1,0 +1,395 @@
+// The view case's picking and measuring services: what is picked and its
+// prompt, the frozen node, cut-plane statistics, the one selected iso
+// object, and the reader hooks.
+#include "NGViewCase.h"
+
+#include "NGObjectClass.h"
+#include "NGPropVal.h"
+#include "NGViewCaseOCManager.h"
+
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODatabase.h"
+#include "XJODerivedObjects.h"
+#include "XJODataPartResults.h"
+#include "XJODisplayGeometry.h"
+#include "XJODisplayNodes.h"
+#include "XJOFrame.h"
+#include "XJOGeometryMath.h"
+#include "XJOIFS.h"
+#include "XJOPart.h"
+#include "XJOPartDisplacements.h"
+#include "XJOPartScalarResult.h"
+#include "XJOPartVectorResult.h"
+#include "XJOPick.h"
+#include "XJOSelection.h"
+
+#include <cmath>
+
+namespace ng_view_case_pick
+{
+
+const float kUndefinedLimit = 2.99e38f;
+const float kUndefinedValue = 3.4028235e38f;
+
+float PackedToFloat(signed char c)
+{
+    return c < 0 ? float(c) / 128.0f : float(c) / 127.0f;
+}
+
+bool IsDefinedIdentity(const XJIdQuad& identity)
+{
+    return identity.geometryID >= 0 && identity.partID >= 0;
+}
+
+// One display part's share of the statistics.
+void AddPartStatistics(const XJPart& part, float& resultant, float& area, double& sum, int& count,
+                       int& polygons, int& nodes)
+{
+    polygons += part.GetNumPolygons();
+    nodes += part.GetNumNodes();
+    const XJPartScalarResult* result = part.GetScalarResult();
+    const XJDataPartScalarResult* data = result ? result->GetDataPartResult() : nullptr;
+    const XJFloatArray* values = data ? data->GetValues() : nullptr;
+    if (values)
+    {
+        for (int i = 0; i < values->GetNumItems(); ++i)
+            if ((*values)[i] <= kUndefinedLimit)
+            {
+                sum += (*values)[i];
+                ++count;
+            }
+    }
+
+    const XJDisplayNodes* displayNodes = part.GetDisplayNodes();
+    const XJPartIFS* partIFS = part.GetPartIFS();
+    const XJIFS* ifs = partIFS ? partIFS->GetIFS() : nullptr;
+    const float* xyz = displayNodes ? displayNodes->GetCoordinates() : nullptr;
+    if (!xyz || !ifs)
+        return;
+    const int numNodes = displayNodes->GetNumNodes();
+    const XJNormals* normals = displayNodes->GetPolygonNormals();
+    for (int p = 0; p < ifs->GetNumPolygons(); ++p)
+    {
+        const int n = ifs->GetPolygonNodeCount(p);
+        if (n <= 2)
+            continue;
+        const int* poly = ifs->GetPolygonNodes(p);
+        float normal[3] = {0.0f, 0.0f, 1.0f};
+        if (normals && normals->GetNormals() && p < normals->GetNumNormals())
+        {
+            const signed char* packed = normals->GetNormals() + 3 * p;
+            for (int k = 0; k < 3; ++k)
+                normal[k] = PackedToFloat(packed[k]);
+        }
+        double cross[3] = {0.0, 0.0, 0.0};
+        bool inside = true;
+        for (int k = 0; k < n; ++k)
+        {
+            const int a = poly[k];
+            const int b = poly[(k + 1) % n];
+            if (a < 0 || b < 0 || a >= numNodes || b >= numNodes)
+            {
+                inside = false;
+                break;
+            }
+            const float* pa = xyz + 3 * a;
+            const float* pb = xyz + 3 * b;
+            cross[0] += double(pa[1]) * pb[2] - double(pa[2]) * pb[1];
+            cross[1] += double(pa[2]) * pb[0] - double(pa[0]) * pb[2];
+            cross[2] += double(pa[0]) * pb[1] - double(pa[1]) * pb[0];
+        }
+        if (!inside)
+            continue;
+        const float polygonArea = float(
+            std::fabs(normal[0] * cross[0] + normal[1] * cross[1] + normal[2] * cross[2]) / 2.0);
+        area += polygonArea;
+        if (!values)
+            continue;
+        double u = 0.0;
+        bool defined = true;
+        for (int k = 0; k < n && defined; ++k)
+        {
+            const float v = data->GetValue(poly[k]);
+            if (v > kUndefinedLimit)
+                defined = false;
+            else
+                u += v;
+        }
+        if (!defined)
+            resultant = kUndefinedValue;
+        else if (resultant <= kUndefinedLimit)
+            resultant += float(polygonArea * (u / n));
+    }
+}
+
+} // namespace ng_view_case_pick
+
+void NGViewCase::SetSelectItemType(int itemType)
+{
+    const char* prompt = "";
+    switch (itemType)
+    {
+    case 1:
+        prompt = "Node: ";
+        break;
+    case 2:
+        prompt = "Polygon: ";
+        break;
+    case 4:
+        prompt = "Element: ";
+        break;
+    case 5:
+        prompt = "Element Node: ";
+        break;
+    case 11:
+        prompt = "3D Coordinate:";
+        break;
+    default:
+        break;
+    }
+    m_sPromptText = *prompt ? Translate(prompt) : XJString("");
+    if (XJSelectionManager* selection = GetSelectionManager())
+        selection->SetItemType(itemType);
+}
+
+bool NGViewCase::GetHitText(const XJSelectItem& item, XJString* text) const
+{
+    const int nodeIndex = item.GetItemIndex(1);
+    if (!text || nodeIndex < 0)
+        return false;
+    const XJFrame* frame = GetFrame(item.m_frame.first);
+    const int partIndex = item.m_part.first;
+    const XJPart* part = frame && partIndex >= 0 && partIndex < frame->GetNumParts()
+                             ? frame->GetPart(partIndex)
+                             : nullptr;
+    const XJDatabase* database = GetDatabase();
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    if (!part || !meta || !part->GetDataFEMPart() || part->GetNumElements() <= 0)
+        return false;
+    const XJDataFEMPartInfo* info =
+        meta->FindPartInfo(XJPartKey(part->GetDataPartGeometryID(), part->GetDataPartID()));
+    if (!info || info->m_sName.IsEmpty())
+        return false;
+
+    XJString scalarText;
+    const XJPartScalarResult* scalar = part->GetScalarResult();
+    const XJDataPartScalarResult* scalarData = scalar ? scalar->GetDataPartResult() : nullptr;
+    if (scalarData)
+    {
+        bool averaged = false;
+        const float value = scalarData->GetNodeValue(nodeIndex, &averaged);
+        if (value <= ng_view_case_pick::kUndefinedLimit)
+            scalarText = XJString(" - Scl: ") + FormatResultValue(averaged, value);
+    }
+    XJString vectorText;
+    const XJPartVectorResult* vector =
+        part->GetNumVectorResults() > 0 ? part->GetVectorResult(0) : nullptr;
+    const XJDataPartVectorResult* vectorData = vector ? vector->GetDataPartResult() : nullptr;
+    const XJVectorArray* vectors =
+        vectorData ? vectorData->GetVectorsForMapping(XJ_RM_PER_NODE) : nullptr;
+    if (vectors && nodeIndex < vectors->GetNumItems())
+    {
+        const XJVector v = (*vectors)[nodeIndex];
+        if (v.x <= ng_view_case_pick::kUndefinedLimit &&
+            v.y <= ng_view_case_pick::kUndefinedLimit && v.z <= ng_view_case_pick::kUndefinedLimit)
+            vectorText = XJString(" - Vec: ") + FormatVector(v.x, v.y, v.z);
+    }
+    *text = XJString::Format("Hitting part \"%s\"%s%s", ~info->m_sName, ~scalarText, ~vectorText);
+    return true;
+}
+
+bool NGViewCase::SetPointFromPick(const XJPickResult& result, int propertyID)
+{
+    const XJPickItem* item = result.GetFirstItem();
+    if (!item)
+        return true;
+    NGObjectClass* annotations =
+        m_pObjectClassManager ? m_pObjectClassManager->FindByType(128) : nullptr;
+    NGPropInfo* info = annotations ? annotations->FindPropInfo(propertyID) : nullptr;
+    if (!info)
+        return false;
+    NGPropValItemSpec value(info, true);
+    if (item->m_nPartType != 0)
+    {
+        value.SetItemType(NGPropValItemSpec::kCoordinate);
+        value.SetCoordinate(item->m_coordinate);
+    }
+    else
+    {
+        value.SetItemType(NGPropValItemSpec::kNode);
+        const int id = item->GetItemID(1);
+        XJPartItem partItem;
+        item->GetItemIDByType(partItem, value.GetItemType());
+        value.SetItem(item->m_part.first, id >= 0 ? id : item->GetItemIndex(1), id >= 0, partItem);
+    }
+    const int status = annotations->SetPropertyValue(propertyID, &value, 0, -1);
+    return status == 256 || status == 257;
+}
+
+bool NGViewCase::SetDistancePointFromPick(const XJPickResult& result, int mode)
+{
+    return SetPointFromPick(result, mode == 7 ? 307 : 308);
+}
+
+bool NGViewCase::SetAnglePointFromPick(const XJPickResult& result, int mode)
+{
+    if (mode < 9 || mode > 11)
+        return false;
+    return SetPointFromPick(result, 318 + (mode - 9));
+}
+
+bool NGViewCase::FreezeNode(const XJIdQuad& identity, int nodeIndex)
+{
+    if (!ng_view_case_pick::IsDefinedIdentity(identity) || nodeIndex < 0)
+    {
+        m_frozenNodePart.SetUndefined();
+        m_iFrozenNodeIndex = -1;
+        return false;
+    }
+    m_frozenNodePart = identity;
+    m_iFrozenNodeIndex = nodeIndex;
+    for (int f = 0; f < GetNumFrames(); ++f)
+    {
+        XJFrame* frame = GetFrame(f);
+        XJPart* part = frame ? frame->FindPart(identity) : nullptr;
+        if (!part)
+            continue;
+        const XJPartDisplacements* displacements = part->GetDisplacements();
+        const XJDisplayNodes* own = part->GetDisplayNodes();
+        const XJDisplayNodes* moved = displacements ? displacements->GetDisplayNodes() : nullptr;
+        if (!own || !moved || !own->GetCoordinates() || !moved->GetCoordinates() ||
+            nodeIndex >= own->GetNumNodes() || nodeIndex >= moved->GetNumNodes())
+            continue;
+        const float* a = own->GetCoordinates() + 3 * nodeIndex;
+        const float* b = moved->GetCoordinates() + 3 * nodeIndex;
+        XJMatrix4 translation;
+        translation.SetIdentity();
+        // Column-major: the translation sits in the last column.
+        translation.m[12] = -(b[0] - a[0]);
+        translation.m[13] = -(b[1] - a[1]);
+        translation.m[14] = -(b[2] - a[2]);
+        for (int p = 0; p < frame->GetNumParts(); ++p)
+            if (XJPart* each = frame->GetPart(p))
+                each->SetTransformationMatrix(&translation);
+    }
+    return true;
+}
+
+bool NGViewCase::GetFrozenNode(XJIdQuad* identity, int* nodeIndex) const
+{
+    if (!identity || !nodeIndex)
+        return false;
+    *identity = m_frozenNodePart;
+    *nodeIndex = m_iFrozenNodeIndex;
+    return true;
+}
+
+bool NGViewCase::HasFrozenNode() const
+{
+    return ng_view_case_pick::IsDefinedIdentity(m_frozenNodePart) && m_iFrozenNodeIndex >= 0;
+}
+
+bool NGViewCase::IsFrozenNode(const XJIdQuad& identity, int nodeIndex) const
+{
+    return HasFrozenNode() && identity.geometryID == m_frozenNodePart.geometryID &&
+           identity.partID == m_frozenNodePart.partID &&
+           identity.modelID == m_frozenNodePart.modelID &&
+           identity.stateID == m_frozenNodePart.stateID && nodeIndex == m_iFrozenNodeIndex;
+}
+
+void NGViewCase::UnfreezeNode()
+{
+    if (!HasFrozenNode())
+        return;
+    XJMatrix4 identity;
+    identity.SetIdentity();
+    for (int f = 0; f < GetNumFrames(); ++f)
+        if (XJFrame* frame = GetFrame(f))
+            for (int p = 0; p < frame->GetNumParts(); ++p)
+                if (XJPart* part = frame->GetPart(p))
+                    part->SetTransformationMatrix(&identity);
+    m_frozenNodePart.SetUndefined();
+    m_iFrozenNodeIndex = -1;
+}
+
+void NGViewCase::ComputeCutPlaneStatistics(const XJDisplayCutPlane& cutPlane, float* resultant,
+                                           float* area, float* average, int* numPolygons,
+                                           int* numNodes) const
+{
+    float sumResultant = 0.0f;
+    float sumArea = 0.0f;
+    double sum = 0.0;
+    int count = 0;
+    int polygons = 0;
+    int nodes = 0;
+    for (int i = 0; i < cutPlane.GetNumParts(); ++i)
+        if (const XJPart* part = cutPlane.GetPart(i))
+            ng_view_case_pick::AddPartStatistics(*part, sumResultant, sumArea, sum, count, polygons,
+                                                 nodes);
+    // Only defined values are counted: an undefined one adds nothing to
+    // the sum and must not lower the average either.
+    const float mean = count > 0 ? float(sum / count) : 0.0f;
+    if (resultant)
+        *resultant = sumResultant;
+    if (area)
+        *area = sumArea;
+    if (average)
+        *average = mean;
+    if (numPolygons)
+        *numPolygons = polygons;
+    if (numNodes)
+        *numNodes = nodes;
+}
+
+namespace ng_view_case_pick
+{
+
+int SelectedIndex(const NGViewCaseOCManager* manager, int kind,
+                  int (*indexOf)(const XJFrameSet&, int), const XJFrameSet& frameSet)
+{
+    const NGObjectClass* objectClass = manager ? manager->FindByType(kind) : nullptr;
+    if (!objectClass || objectClass->GetNumSelectedObjects() != 1)
+        return -1;
+    XJIntArray ids;
+    objectClass->GetSelectedObjectIDs(ids);
+    return ids.GetNumItems() == 1 ? indexOf(frameSet, ids[0]) : -1;
+}
+
+int IsoSurfaceIndex(const XJFrameSet& frameSet, int id)
+{
+    return frameSet.GetIsoSurfaceManager() ? frameSet.GetIsoSurfaceManager()->GetIndexByID(id) : -1;
+}
+
+int IsoVolumeIndex(const XJFrameSet& frameSet, int id)
+{
+    return frameSet.GetIsoVolumeManager() ? frameSet.GetIsoVolumeManager()->GetIndexByID(id) : -1;
+}
+
+} // namespace ng_view_case_pick
+
+int NGViewCase::GetSelectedIsoSurfaceIndex() const
+{
+    return ng_view_case_pick::SelectedIndex(m_pObjectClassManager.get(), 64,
+                                            ng_view_case_pick::IsoSurfaceIndex, *this);
+}
+
+int NGViewCase::GetSelectedIsoVolumeIndex() const
+{
+    return ng_view_case_pick::SelectedIndex(m_pObjectClassManager.get(), 8192,
+                                            ng_view_case_pick::IsoVolumeIndex, *this);
+}
+
+bool NGViewCase::OnPreDraw(XJDrawContext*, const XJViewSettings*, int, bool)
+{
+    return CallReaderDrawHook(false);
+}
+
+bool NGViewCase::CallReaderDrawHook(bool)
+{
+    // The hooks belong to the application's own readers, which report
+    // reader kind 10; none exists yet, so no reader qualifies.
+    return true;
+}
+
+void NGViewCase::NotifyReaderRegenerated() {}
