@@ -231,13 +231,13 @@ void NGOCPart::ReloadTextureImages()
             continue;
         const XJString fileName = ng_oc_part::TextureFileName(value);
         FillTextureImageItems(value, images);
-        // Only the image of exactly that name: a name no image has selects
-        // nothing, and the value keeps its text.
-        for (int item = 0; item < value->GetNumItems(); ++item)
+        // Only the image of exactly that name. A name no image has selects
+        // nothing and keeps its text; the old id is dropped, since an image
+        // loaded later may take it.
+        int selected = -1;
+        for (int item = 0; item < value->GetNumItems() && selected < 0; ++item)
             if (value->GetNames()[item] == fileName)
-            {
-                value->SetCurrentIDAndText(value->GetIDs()[item], fileName);
-                break;
-            }
+                selected = value->GetIDs()[item];
+        value->SetCurrentIDAndText(selected, fileName);
     }
 }

@@ -126,6 +126,13 @@ class NGObjectClass
     using SubType = Tab;
     int GetNumSubTypes() const { return static_cast<int>(m_subTypes.size()); }
     const SubType* GetSubType(int index) const;
+    // The or of the selected objects' sub-type bits, and the name of every
+    // bit (names may be null). False, with the bits 1, when nothing is
+    // selected.
+    bool GetSelectedSubTypes(int* bits, XJStringArray* names) const;
+    // Whether the editor shows the entry for the selection: only while
+    // every selected sub-type is in its mask.
+    bool IsEntryShown(int entryIndex) const;
     int GetNumTabs() const { return static_cast<int>(m_tabs.size()); }
     const Tab* GetTab(int index) const;
     // Qt's translation in the class's own context.

@@ -1,5 +1,6 @@
 #include "NGObjectClass.h"
 #include "NGObjectClassRows.h"
+#include "NGPropertiesObject.h"
 
 #include <QCoreApplication>
 
@@ -171,4 +172,35 @@ const NGObjectClass::SubType* NGObjectClass::GetSubType(int index) const
     if (index < 0 || index >= GetNumSubTypes())
         return nullptr;
     return &m_subTypes[static_cast<size_t>(index)];
+}
+
+bool NGObjectClass::GetSelectedSubTypes(int* bits, XJStringArray* names) const
+{
+    int all = 0;
+    bool any = false;
+    for (const auto& object : m_objects)
+    {
+        if (!object->IsSelected())
+            continue;
+        any = true;
+        const int bit = object->GetClassSubType();
+        if (names && (bit & ~all) != 0)
+            for (const SubType& subType : m_subTypes)
+                if (subType.id == bit)
+                    names->Add(subType.title);
+        all |= bit;
+    }
+    if (bits)
+        *bits = any ? all : 1;
+    return any;
+}
+
+bool NGObjectClass::IsEntryShown(int entryIndex) const
+{
+    const NGPropInfo* info = GetPropInfo(entryIndex);
+    if (!info)
+        return false;
+    int bits = 1;
+    GetSelectedSubTypes(&bits, nullptr);
+    return (info->m_iSubtypeMask & bits) == bits;
 }
