@@ -149,12 +149,6 @@ const NGPropRow kRows[] = {
     NGPlainRow(I::kHtml, 87, nullptr, "Information", 22, 99, R::kDisplayOnly, nullptr),
 };
 
-// The texture image a part's value names: its item's name, else the text
-// it keeps, else "UNKNOWN".
-XJString TextureFileName(const NGPropVal* value)
-{
-    return value->GetText();
-}
 } // namespace ng_oc_part
 
 NGOCPart::NGOCPart() : NGObjectClass(8) {}
@@ -208,7 +202,8 @@ void NGOCPart::ReloadTextureImages()
         const NGPropVal* value = GetPropertiesObject(i)->FindValue(kTextureImage);
         if (!value)
             continue;
-        const XJString fileName = ng_oc_part::TextureFileName(value);
+        // The name of its image, else the text it keeps, else "UNKNOWN".
+        const XJString fileName = value->GetText();
         if (fileName == "None" || images->FindImage(fileName))
             continue;
         auto* image = new (std::nothrow) XJQRGBImage();
@@ -229,7 +224,7 @@ void NGOCPart::ReloadTextureImages()
             dynamic_cast<NGPropValDynamicEnum*>(GetPropertiesObject(i)->FindValue(kTextureImage));
         if (!value)
             continue;
-        const XJString fileName = ng_oc_part::TextureFileName(value);
+        const XJString fileName = value->GetText();
         FillTextureImageItems(value, images);
         // Only the image of exactly that name. A name no image has selects
         // nothing and keeps its text; the old id is dropped, since an image
