@@ -1,6 +1,7 @@
 #include "NGPropertiesObject.h"
 
 #include "NGObjectClass.h"
+#include "NGPODisplacement.h"
 #include "NGPOSet.h"
 #include "NGPropInfo.h"
 
@@ -27,6 +28,8 @@ NGPropertiesObject* NGPropertiesObject::CreateForClassType(int classType)
     // none.
     switch (classType)
     {
+    case kDisplacement:
+        return new (std::nothrow) NGPODisplacement;
     case kSet:
         return new (std::nothrow) NGPOSet;
     default:
