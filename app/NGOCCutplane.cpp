@@ -14,7 +14,8 @@ using R = NGPropRow;
 const char* const kDrawStyles =
     "0:surface:Surface|1:lines:Lines|2:points:Points|3:outline:Outline|4:hiddenline:Hidden lines";
 const NGPropRow kRows[] = {
-    NGEnumRow(231, "coordtype", "Type:", 3, 0, R::kDrives, "1:normal:Normal|0:cylindrical:Cylindrical",
+    NGEnumRow(231, "coordtype", "Type:", 3, 0, R::kDrives,
+              "1:normal:Normal|0:cylindrical:Cylindrical",
               "Select how you want to specify the cutplane."),
     NGPlainRow(I::kVector, 200, "point", "Point:", 19, 0, R::kAtOnce,
                "Type in or select a point that should be included in the cutplane."),
@@ -125,8 +126,8 @@ int NGOCCutplane::OnPick(int propertyID, int, const XJPickResult* pick, XJFrameS
     std::unique_ptr<NGPropVal> value(info ? info->CreateValue(true) : nullptr);
     if (!value)
     {
-        ShowClassMessage(kError,
-                         XJString::Format("Memory allocation failed in %s", "NGOCCutplane::OnPick()"));
+        ShowClassMessage(
+            kError, XJString::Format("Memory allocation failed in %s", "NGOCCutplane::OnPick()"));
         return 0;
     }
     XJVector vector = item->m_coordinate;

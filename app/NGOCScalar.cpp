@@ -13,8 +13,8 @@ const NGPropRow kRows[] = {
                "Toggle color legend auto range on or off for selected scalar result."),
     NGPlainRow(I::kFloatRange, 451, "range", "Range:", 14, 0, 0,
                "Specify Min and Max values for color legend if scalar auto range is off."),
-    NGPlainRow(I::kBool, 467, "setrangevisibleitems", "Compute min/max from visible elements", 2,
-               0, 0,
+    NGPlainRow(I::kBool, 467, "setrangevisibleitems", "Compute min/max from visible elements", 2, 0,
+               0,
                "When enabled the min/max for \"Auto fringe range\" will be computed from the "
                "visible elements only."),
     NGPlainRow(I::kFloat, 453, "datum", "Datum:", 9, 0, R::kAuto,
@@ -73,5 +73,5 @@ int NGOCScalar::BuildPropInfoTable()
     AddTab(99, "Info");
     SetClassKeyword("scalar");
     return AppendRows(ng_oc_scalar::kRows, static_cast<int>(std::size(ng_oc_scalar::kRows))) ? 1
-                                                                                              : 0;
+                                                                                             : 0;
 }

@@ -9,7 +9,8 @@ namespace ng_oc_vector
 using I = NGPropInfo;
 using R = NGPropRow;
 const NGPropRow kRows[] = {
-    NGEnumRow(0, "mode", "Scaling mode:", 3, 0, R::kDrives, "1:relative:Relative|0:absolute:Absolute",
+    NGEnumRow(0, "mode", "Scaling mode:", 3, 0, R::kDrives,
+              "1:relative:Relative|0:absolute:Absolute",
               "Select if Relative or Absolute scaling should be used for selected vector field."),
     NGPlainRow(I::kFloat, 1, "scalerelative", "Relative scaling:", 8, 0, 0,
                "Set scaling factor if relative scaling is being used for selected vector field."),
@@ -26,8 +27,8 @@ const NGPropRow kRows[] = {
     NGPlainRow(I::kColor, 4, "color", "Vector color:", 15, 0, 0,
                "Type or select color for selected vector filed if single color is being used."),
     NGSeparatorRow(0),
-    NGEnumRow(5, "linewidth", "Line width:", 5, 0, R::kKeepItemLabels, "1:1:1|2:2:2|3:3:3|4:4:4|5:5:5",
-              "Select line width for selected vector field."),
+    NGEnumRow(5, "linewidth", "Line width:", 5, 0, R::kKeepItemLabels,
+              "1:1:1|2:2:2|3:3:3|4:4:4|5:5:5", "Select line width for selected vector field."),
     NGEnumRow(6, "arrowtype", "Vector type:", 5, 0, 0,
               "1:normal:Normal|4:normaloutline:Normal outline|3:double:Double|2:reverse:Reverse|"
               "101:symmetric:Symmetric|102:symmetricreverse:Symmetric reverse|103:"
@@ -76,5 +77,5 @@ int NGOCVector::BuildPropInfoTable()
     AddTab(99, "Info");
     SetClassKeyword("vector");
     return AppendRows(ng_oc_vector::kRows, static_cast<int>(std::size(ng_oc_vector::kRows))) ? 1
-                                                                                              : 0;
+                                                                                             : 0;
 }

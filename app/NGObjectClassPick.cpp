@@ -42,8 +42,8 @@ int NGObjectClass::OnPick(int propertyID, int itemType, const XJPickResult* pick
     auto* value = dynamic_cast<NGPropValItemSpec*>(made.get());
     if (!value)
     {
-        ShowClassMessage(kError, XJString::Format("Memory allocation failed in %s",
-                                                  "NGObjectClass::OnPick()"));
+        ShowClassMessage(
+            kError, XJString::Format("Memory allocation failed in %s", "NGObjectClass::OnPick()"));
         return 0;
     }
     // A derived surface has no items of the model: only its point counts.
@@ -59,8 +59,7 @@ int NGObjectClass::OnPick(int propertyID, int itemType, const XJPickResult* pick
     }
     else
     {
-        const XJIntPair& picked =
-            type == NGPropValItemSpec::kNode ? item->m_node : item->m_element;
+        const XJIntPair& picked = type == NGPropValItemSpec::kNode ? item->m_node : item->m_element;
         const bool byID = picked.second >= 0;
         XJPartItem partItem;
         item->GetItemIDByType(partItem, type);

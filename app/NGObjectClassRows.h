@@ -21,8 +21,8 @@ struct NGPropRow
         kWithSection = 256,  // a result chooser with the section chooser
         // minimum and maximum are the slider's range, not allowed limits
         kSliderRange = 512,
-        kVectorResult = 1024, // a result chooser of vector results
-        kFreeEdit = 2048,     // a float edit slider's field takes any value
+        kVectorResult = 1024,     // a result chooser of vector results
+        kFreeEdit = 2048,         // a float edit slider's field takes any value
         kNodeOrCoordinate = 4096, // an item spec of nodes and coordinates only
         kKeepItemLabels = 8192    // enum item labels (numbers) stored untranslated
     };
@@ -52,24 +52,24 @@ constexpr NGPropRow NGSeparatorRow(int tab, int mask = -1)
     return {0, 0, nullptr, nullptr, 1, tab, 0, NG_NO_LIMIT, NG_NO_LIMIT, 0, nullptr, nullptr, mask};
 }
 // An entry without limits or items.
-constexpr NGPropRow NGPlainRow(int kind, int id, const char* keyword, const char* label,
-                               int widget, int tab, int flags, const char* help, int mask = -1)
+constexpr NGPropRow NGPlainRow(int kind, int id, const char* keyword, const char* label, int widget,
+                               int tab, int flags, const char* help, int mask = -1)
 {
-    return {kind,        id, keyword, label, widget, tab, flags, NG_NO_LIMIT,
-            NG_NO_LIMIT, 0,  nullptr, help,  mask};
+    return {kind,        id,          keyword, label,   widget, tab, flags,
+            NG_NO_LIMIT, NG_NO_LIMIT, 0,       nullptr, help,   mask};
 }
 constexpr NGPropRow NGEnumRow(int id, const char* keyword, const char* label, int widget, int tab,
                               int flags, const char* items, const char* help, int mask = -1)
 {
-    return {6, id, keyword, label, widget, tab, flags, NG_NO_LIMIT, NG_NO_LIMIT, 0, items, help,
-            mask};
+    return {6,           id,          keyword, label, widget, tab, flags,
+            NG_NO_LIMIT, NG_NO_LIMIT, 0,       items, help,   mask};
 }
-constexpr NGPropRow NGLimitRow(int kind, int id, const char* keyword, const char* label,
-                               int widget, int tab, int flags, double minimum, double maximum,
-                               double step, const char* help, int mask = -1)
+constexpr NGPropRow NGLimitRow(int kind, int id, const char* keyword, const char* label, int widget,
+                               int tab, int flags, double minimum, double maximum, double step,
+                               const char* help, int mask = -1)
 {
-    return {kind, id, keyword, label, widget, tab, flags, minimum, maximum, step, nullptr, help,
-            mask};
+    return {kind,    id,      keyword, label,   widget, tab, flags,
+            minimum, maximum, step,    nullptr, help,   mask};
 }
 
 #endif

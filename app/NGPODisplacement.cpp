@@ -32,8 +32,8 @@ bool IsUndefined(float value)
 XJResultID LinkedResult(const XJDatabaseMetaData* meta, int displacementID)
 {
     XJResultID linked;
-    const XJDataResultInfo* displacement = meta ? meta->m_apDisplacementInfo.FindByID(displacementID)
-                                                : nullptr;
+    const XJDataResultInfo* displacement =
+        meta ? meta->m_apDisplacementInfo.FindByID(displacementID) : nullptr;
     if (!displacement)
         return linked;
     for (int i = 0; i < meta->m_apVectorInfo.GetNumItems(); ++i)
@@ -123,8 +123,8 @@ bool NGPODisplacement::ApplyValue(int index, int* status, int* updateFlags)
     {
     case kMode:
         m_iMode = value->GetInt();
-        applied = ApplyScale(m_iMode == kRelativeMode ? AbsoluteScale(m_fRelativeFactor)
-                                                      : StoredScale());
+        applied =
+            ApplyScale(m_iMode == kRelativeMode ? AbsoluteScale(m_fRelativeFactor) : StoredScale());
         // Read after the apply, so that the absolute factor shows the new
         // scale rather than the one it replaced.
         RefreshValue(kAbsolute);

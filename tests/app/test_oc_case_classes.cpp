@@ -180,8 +180,8 @@ std::string TempPath(const char* name)
 // The saved form of a texture-image value naming the file under the id.
 XJString SavedTexture(const std::string& file, int id)
 {
-    return XJString::Format("%d 3 99999992:\"None\" %d:\"%s\" 99999991:\"Load image...\"",
-                            id, id, file.c_str());
+    return XJString::Format("%d 3 99999992:\"None\" %d:\"%s\" 99999991:\"Load image...\"", id, id,
+                            file.c_str());
 }
 
 // The tests stay in the namespace: the unity build shows this file the
@@ -198,31 +198,52 @@ TEST(CaseObjectClasses, TablesInOrder)
         std::vector<int> tabs;
         std::vector<int> ids;
     } cases[] = {
-        {1, "scalar", "scalar", 5, {0, 1, 99},
+        {1,
+         "scalar",
+         "scalar",
+         5,
+         {0, 1, 99},
          {450, 451, 467, 453, 454, 455, 456, 463, 464, 466, 468, 469, 470, 458, 459, 462, 465}},
-        {2, "vector", "vector", 4, {0, 1, 2, 99},
+        {2,
+         "vector",
+         "vector",
+         4,
+         {0, 1, 2, 99},
          {0, 1, 2, 19, 3, 4, 5, 6, 7, 18, 17, 15, 14, 13, 8, 9, 10, 11, 16}},
         {4, "displacement", "displacement", 0, {0}, {500, 501, 502}},
-        {8, "part", "part", 9, {0, 1, 2, 99},
-         {50, 99, 68, 64, 62, 51, 58, 59, 75, 76, 52, 53, 55, 57, 54, 86,
-          56, 60, 63, 61, 69, 70, 71, 72, 73, 74, 65, 66, 80, 88, 89, 84,
-          85, 81, 82, 83, 91, 90, 92, 93, 94, 95, 96, 97, 98, 87}},
+        {8, "part", "part", 9, {0, 1, 2, 99}, {50, 99, 68, 64, 62, 51, 58, 59, 75, 76, 52, 53,
+                                               55, 57, 54, 86, 56, 60, 63, 61, 69, 70, 71, 72,
+                                               73, 74, 65, 66, 80, 88, 89, 84, 85, 81, 82, 83,
+                                               91, 90, 92, 93, 94, 95, 96, 97, 98, 87}},
         {16, "set", "set", 1, {0, 99}, {100, 101, 102}},
-        {32, "cutplane", "cutplane", 10, {0, 1, 2, 99},
-         {231, 200, 201, 202, 232, 233, 214, 229, 216, 238, 225, 226, 236, 237, 205, 204,
-          203, 208, 209, 210, 211, 212, 206, 217, 222, 219, 207, 220, 218, 224, 234, 230}},
-        {64, "isosurface", "iso", 4 + 3, {0, 1, 99},
+        {32, "cutplane", "cutplane", 10, {0, 1, 2, 99}, {231, 200, 201, 202, 232, 233, 214, 229,
+                                                         216, 238, 225, 226, 236, 237, 205, 204,
+                                                         203, 208, 209, 210, 211, 212, 206, 217,
+                                                         222, 219, 207, 220, 218, 224, 234, 230}},
+        {64,
+         "isosurface",
+         "iso",
+         4 + 3,
+         {0, 1, 99},
          {150, 152, 154, 164, 156, 165, 151, 162, 158, 159, 161, 157, 163, 166}},
-        {8192, "isovolume", "isovol", 3 + 3, {0, 1, 99},
+        {8192,
+         "isovolume",
+         "isovol",
+         3 + 3,
+         {0, 1, 99},
          {175, 176, 178, 179, 180, 188, 177, 186, 182, 183, 185, 181, 187, 189}},
-        {4096, "particletrace", "particletrace", 11, {0, 1, 2, 3, 99},
+        {4096,
+         "particletrace",
+         "particletrace",
+         11,
+         {0, 1, 2, 3, 99},
          {1700, 1704, 1705, 1706, 1707, 1708, 1709, 1713, 1714, 1715, 1710, 1711, 1712, 1701,
           1702, 1703, 1730, 1731, 1737, 1732, 1733, 1734, 1735, 1736, 1751, 1764, 1752, 1754,
           1755, 1756, 1753, 1762, 1757, 1758, 1760, 1761, 1786, 1766, 1765, 1792, 1793, 1791,
           1794, 1796, 1795, 1771, 1773, 1772, 1774, 1775, 1776, 1777, 1778, 1790}},
-        {128, "annotation", "annotation", 7, {0, 1},
-         {302, 303, 304, 305, 307, 308, 318, 319, 320, 306, 309, 310, 311,
-          312, 313, 322, 327, 314, 323, 324, 325, 326, 315, 316, 317}},
+        {128, "annotation", "annotation", 7, {0, 1}, {302, 303, 304, 305, 307, 308, 318, 319, 320,
+                                                      306, 309, 310, 311, 312, 313, 322, 327, 314,
+                                                      323, 324, 325, 326, 315, 316, 317}},
     };
     for (const auto& row : cases)
     {
@@ -298,9 +319,8 @@ TEST(CaseObjectClasses, EntriesTheTablesLeaveOut)
     EXPECT_EQ(std::count(noteWords.begin(), noteWords.end(), "annotation note anchor"), 1);
     const std::vector<std::string> moves = CommandWords(*Make(4));
     EXPECT_EQ(moves, (std::vector<std::string>{"displacement mode", "displacement scale relative",
-                                               "displacement scale absolute",
-                                               "displacement select", "displacement unselect",
-                                               "displacement addselect"}));
+                                               "displacement scale absolute", "displacement select",
+                                               "displacement unselect", "displacement addselect"}));
 }
 
 TEST(CaseObjectClasses, KeywordsGiveTheirItems)
@@ -312,14 +332,30 @@ TEST(CaseObjectClasses, KeywordsGiveTheirItems)
         const char* text;
         int expected;
     } cases[] = {
-        {8, 99, "matcolorwhite", 99},  {8, 99, "matcolor", 0},      {8, 64, "hiddenoutline", 6},
-        {8, 64, "hiddenline", 4},      {8, 84, "clamptoedge", 33071}, {8, 84, "clamp", 10496},
-        {8, 89, "repeat", 0},          {8, 89, "clamp", 1},         {8, 89, "nearest", 4},
-        {8, 89, "auto", 3},            {8, 66, "20", 20},           {4096, 1752, "comets", 4},
-        {4096, 1752, "lines", 1},      {1, 464, "blurtored", 4},    {1, 464, "redtoyellow", 10},
-        {32, 231, "cylindrical", 0},   {32, 231, "normal", 1},      {128, 303, "scalar", 3},
-        {128, 309, "radians", 0},      {128, 310, "4", 4},          {2, 6, "symmetric", 101},
-        {2, 6, "normal", 1},           {2, 0, "relative", 1},       {4, 500, "absolute", 1},
+        {8, 99, "matcolorwhite", 99},
+        {8, 99, "matcolor", 0},
+        {8, 64, "hiddenoutline", 6},
+        {8, 64, "hiddenline", 4},
+        {8, 84, "clamptoedge", 33071},
+        {8, 84, "clamp", 10496},
+        {8, 89, "repeat", 0},
+        {8, 89, "clamp", 1},
+        {8, 89, "nearest", 4},
+        {8, 89, "auto", 3},
+        {8, 66, "20", 20},
+        {4096, 1752, "comets", 4},
+        {4096, 1752, "lines", 1},
+        {1, 464, "blurtored", 4},
+        {1, 464, "redtoyellow", 10},
+        {32, 231, "cylindrical", 0},
+        {32, 231, "normal", 1},
+        {128, 303, "scalar", 3},
+        {128, 309, "radians", 0},
+        {128, 310, "4", 4},
+        {2, 6, "symmetric", 101},
+        {2, 6, "normal", 1},
+        {2, 0, "relative", 1},
+        {4, 500, "absolute", 1},
     };
     for (const auto& row : cases)
     {
@@ -356,17 +392,17 @@ TEST(CaseObjectClasses, ValuesTheLimitsRefuse)
         const char* text;
         bool accepted;
     } cases[] = {
-        {8, 76, "256", false},       {8, 76, "255", true},        {8, 76, "-1", false},
-        {8, 74, "129", false},       {8, 74, "128", true},        {8, 65, "20", false},
-        {8, 64, "5", false},         {4096, 1710, "1001", false}, {4096, 1710, "1000", true},
-        {4096, 1710, "0", false},    {4096, 1713, "0", false},    {4096, 1713, "0.5", true},
-        {4096, 1734, "-1", false},   {4096, 1734, "0", true},     {4096, 1765, "101", false},
-        {4096, 1765, "100", true},   {4096, 1765, "0", true},     {4096, 1732, "-5", true},
-        {2, 15, "-1", false},        {2, 15, "100001", false},    {2, 15, "100000", true},
-        {1, 456, "0", false},        {1, 455, "0", false},        {1, 453, "auto", true},
-        {1, 455, "auto", false},     {32, 226, "-0.1", false},    {32, 233, "400", true},
-        {32, 237, "-1", false},      {8192, 175, "250", true},    {64, 150, "-3", true},
-        {128, 303, "2", false},      {128, 310, "6", false},
+        {8, 76, "256", false},     {8, 76, "255", true},        {8, 76, "-1", false},
+        {8, 74, "129", false},     {8, 74, "128", true},        {8, 65, "20", false},
+        {8, 64, "5", false},       {4096, 1710, "1001", false}, {4096, 1710, "1000", true},
+        {4096, 1710, "0", false},  {4096, 1713, "0", false},    {4096, 1713, "0.5", true},
+        {4096, 1734, "-1", false}, {4096, 1734, "0", true},     {4096, 1765, "101", false},
+        {4096, 1765, "100", true}, {4096, 1765, "0", true},     {4096, 1732, "-5", true},
+        {2, 15, "-1", false},      {2, 15, "100001", false},    {2, 15, "100000", true},
+        {1, 456, "0", false},      {1, 455, "0", false},        {1, 453, "auto", true},
+        {1, 455, "auto", false},   {32, 226, "-0.1", false},    {32, 233, "400", true},
+        {32, 237, "-1", false},    {8192, 175, "250", true},    {64, 150, "-3", true},
+        {128, 303, "2", false},    {128, 310, "6", false},
     };
     for (const auto& row : cases)
     {
@@ -388,9 +424,9 @@ TEST(CaseObjectClasses, EntrySettings)
         int kind;
         int id;
         int resultKind;
-    } results[] = {{64, 152, 0}, {64, 154, 0}, {64, 164, 0}, {64, 156, 1},   {8192, 178, 0},
-                   {8192, 180, 1}, {32, 214, 0}, {32, 216, 1}, {4096, 1701, 1}, {4096, 1702, 0},
-                   {4096, 1703, 1}};
+    } results[] = {{64, 152, 0},    {64, 154, 0},    {64, 164, 0},   {64, 156, 1},
+                   {8192, 178, 0},  {8192, 180, 1},  {32, 214, 0},   {32, 216, 1},
+                   {4096, 1701, 1}, {4096, 1702, 0}, {4096, 1703, 1}};
     for (const auto& row : results)
     {
         auto c = Make(row.kind);
@@ -585,7 +621,8 @@ TEST(CaseObjectClasses, ParticleTraceEntriesFollowTheSelectedSeeds)
         bool second;
         bool showsSingle;
         bool showsBox;
-    } cases[] = {{true, false, true, false}, {false, true, false, true}, {true, true, false, false}};
+    } cases[] = {
+        {true, false, true, false}, {false, true, false, true}, {true, true, false, false}};
     for (const auto& row : cases)
     {
         traces.GetPropertiesObject(0)->SetSelected(row.first);
@@ -725,7 +762,8 @@ TEST(CaseObjectClasses, TextureChoicesLeaveOutTheProgramsOwnImages)
         ASSERT_GE(images.AddImage(image), 0);
     }
     auto parts = Make(8);
-    std::unique_ptr<NGPropVal> value(parts->FindPropInfo(NGOCPart::kTextureImage)->CreateValue(false));
+    std::unique_ptr<NGPropVal> value(
+        parts->FindPropInfo(NGOCPart::kTextureImage)->CreateValue(false));
     auto* choices = dynamic_cast<NGPropValDynamicEnum*>(value.get());
     ASSERT_NE(choices, nullptr);
     NGOCPart::FillTextureImageItems(choices, &images);
