@@ -3,6 +3,7 @@
 #include "NGObjectClass.h"
 #include "NGPODisplacement.h"
 #include "NGPOSet.h"
+#include "NGPOVector.h"
 #include "NGPropInfo.h"
 
 #include "XJOXmlDocument.h"
@@ -28,6 +29,8 @@ NGPropertiesObject* NGPropertiesObject::CreateForClassType(int classType)
     // none.
     switch (classType)
     {
+    case kVector:
+        return new (std::nothrow) NGPOVector;
     case kDisplacement:
         return new (std::nothrow) NGPODisplacement;
     case kSet:
