@@ -2,6 +2,7 @@
 
 #include "NGObjectClass.h"
 #include "NGPODisplacement.h"
+#include "NGPOScalar.h"
 #include "NGPOSet.h"
 #include "NGPOVector.h"
 #include "NGPropInfo.h"
@@ -29,6 +30,8 @@ NGPropertiesObject* NGPropertiesObject::CreateForClassType(int classType)
     // none.
     switch (classType)
     {
+    case kScalar:
+        return new (std::nothrow) NGPOScalar;
     case kVector:
         return new (std::nothrow) NGPOVector;
     case kDisplacement:
