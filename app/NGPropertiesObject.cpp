@@ -2,6 +2,7 @@
 
 #include "NGObjectClass.h"
 #include "NGPODisplacement.h"
+#include "NGPOPart.h"
 #include "NGPOScalar.h"
 #include "NGPOSet.h"
 #include "NGPOVector.h"
@@ -36,6 +37,8 @@ NGPropertiesObject* NGPropertiesObject::CreateForClassType(int classType)
         return new (std::nothrow) NGPOVector;
     case kDisplacement:
         return new (std::nothrow) NGPODisplacement;
+    case kPart:
+        return new (std::nothrow) NGPOPart;
     case kSet:
         return new (std::nothrow) NGPOSet;
     default:
