@@ -10,18 +10,11 @@
 #include "XJOFrameSet.h"
 #include "XJOFrameSetManager.h"
 #include "XJOTolerance.h"
-#include "XJOViewManager.h"
 
 #include <cfloat>
 
 namespace ng_po_displacement
 {
-void SetStatus(int* status, int value)
-{
-    if (status)
-        *status = value;
-}
-
 bool IsUndefined(float value)
 {
     return value > 2.99e38f;
@@ -56,14 +49,6 @@ NGPODisplacement::NGPODisplacement()
 }
 
 NGPODisplacement::~NGPODisplacement() = default;
-
-void NGPODisplacement::RedrawCase()
-{
-    XJViewManager* views = NGGetViewManager();
-    XJFrameSet* frameSet = GetFrameSet();
-    if (views && frameSet)
-        views->RedrawViewsShowingFrameSet(frameSet->GetID(), false);
-}
 
 float NGPODisplacement::AbsoluteScale(float relative) const
 {
@@ -109,7 +94,7 @@ bool NGPODisplacement::ApplyScale(float factor)
 
 bool NGPODisplacement::ApplyValue(int index, int* status, int* updateFlags)
 {
-    ng_po_displacement::SetStatus(status, 0);
+    SetStatusWord(status, 0);
     if (updateFlags)
         *updateFlags = 0;
     XJFrameSet* frameSet = GetFrameSet();
@@ -149,10 +134,7 @@ bool NGPODisplacement::ApplyValue(int index, int* status, int* updateFlags)
     // database, which kept its factor.
     if (!applied)
         return false;
-    if (value->GetInfo() && value->GetInfo()->m_bDrives)
-        ApplyDependencies(value);
-    RedrawCase();
-    return true;
+    return FinishApply(value, true, 0, status, updateFlags);
 }
 
 bool NGPODisplacement::ReadValue(int index, int* status)
@@ -160,13 +142,13 @@ bool NGPODisplacement::ReadValue(int index, int* status)
     NGPropVal* value = GetValue(index);
     if (!value)
     {
-        ng_po_displacement::SetStatus(status, NGPropVal::kUnchanged);
+        SetStatusWord(status, NGPropVal::kUnchanged);
         return true;
     }
     XJFrameSet* frameSet = GetFrameSet();
     if (!frameSet || !frameSet->GetDatabase())
         return false;
-    ng_po_displacement::SetStatus(status, 0);
+    SetStatusWord(status, 0);
     int set = 0;
     switch (value->GetPropertyID())
     {
@@ -183,7 +165,7 @@ bool NGPODisplacement::ReadValue(int index, int* status)
         break;
     }
     if (set & NGPropVal::kUnchanged)
-        ng_po_displacement::SetStatus(status, NGPropVal::kUnchanged);
+        SetStatusWord(status, NGPropVal::kUnchanged);
     else if (value->GetInfo() && value->GetInfo()->m_bDrives)
         ApplyDependencies(value);
     return true;

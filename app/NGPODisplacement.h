@@ -27,10 +27,6 @@ class NGPODisplacement : public NGPropertiesObject
     // Only the factor of the mode in use is editable.
     void ApplyDependencies(NGPropVal* value) override;
 
-  protected:
-    // Every view showing the case draws again.
-    virtual void RedrawCase();
-
   private:
     // The absolute factor of a relative one: r times the model's largest
     // extent over its largest displacement; undefined (above 2.99e38) when

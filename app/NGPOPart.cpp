@@ -1,6 +1,5 @@
 #include "NGPOPart.h"
 
-#include "NGGlobals.h"
 #include "NGOCPart.h"
 #include "NGPropInfo.h"
 
@@ -15,7 +14,6 @@
 #include "XJOGlobals.h"
 #include "XJOPart.h"
 #include "XJORGBImage.h"
-#include "XJOViewManager.h"
 #include "XJQImageSave.h"
 #include "XJQRGBImage.h"
 
@@ -26,12 +24,6 @@
 
 namespace ng_po_part
 {
-void SetStatus(int* status, int value)
-{
-    if (status)
-        *status = value;
-}
-
 XJColor ToBytes(const XJColorF& c)
 {
     XJColor bytes;
@@ -66,14 +58,6 @@ NGPOPart::NGPOPart() : NGPropertiesObject(8)
 
 NGPOPart::~NGPOPart() = default;
 
-void NGPOPart::RedrawCase()
-{
-    XJViewManager* views = NGGetViewManager();
-    XJFrameSet* frameSet = GetFrameSet();
-    if (views && frameSet)
-        views->RedrawViewsShowingFrameSet(frameSet->GetID(), false);
-}
-
 XJDataImageManager* NGPOPart::GetImageManager()
 {
     return XJAPIGetImageManager();
@@ -99,11 +83,11 @@ XJFrameSetPartAttributes* NGPOPart::FindAttributes() const
 
 bool NGPOPart::ReadValue(int index, int* status)
 {
-    ng_po_part::SetStatus(status, 0);
+    SetStatusWord(status, 0);
     NGPropVal* value = GetValue(index);
     if (!value)
     {
-        ng_po_part::SetStatus(status, NGPropVal::kUnchanged);
+        SetStatusWord(status, NGPropVal::kUnchanged);
         return true;
     }
     const XJFrameSetPartAttributes* attributes = FindAttributes();
@@ -271,7 +255,7 @@ bool NGPOPart::ReadFromAttributes(NGPropVal* value, const XJFrameSetPartAttribut
         break;
     }
     if (set & NGPropVal::kUnchanged)
-        ng_po_part::SetStatus(status, NGPropVal::kUnchanged);
+        SetStatusWord(status, NGPropVal::kUnchanged);
     else if (value->GetInfo() && value->GetInfo()->m_bDrives)
         ApplyDependencies(value);
     return true;
@@ -309,7 +293,7 @@ int NGPOPart::LoadTextureImage(NGPropValDynamicEnum* value)
 
 bool NGPOPart::ApplyValue(int index, int* status, int* updateFlags)
 {
-    ng_po_part::SetStatus(status, 0);
+    SetStatusWord(status, 0);
     if (updateFlags)
         *updateFlags = 0;
     NGPropVal* value = GetValue(index);
@@ -524,22 +508,7 @@ bool NGPOPart::ApplyValue(int index, int* status, int* updateFlags)
         ReportError("Internal error applying properties.");
         return false;
     }
-    if (!changed)
-    {
-        ng_po_part::SetStatus(status, NGPropVal::kUnchanged);
-        return true;
-    }
-    if (updateFlags)
-        *updateFlags |= flags;
-    if (value->GetInfo() && value->GetInfo()->m_bDrives)
-        ApplyDependencies(value);
-    RedrawCase();
-    return true;
-}
-
-void NGPOPart::RunRule(int propertyID)
-{
-    ApplyDependencies(FindValue(propertyID));
+    return FinishApply(value, changed, flags, status, updateFlags);
 }
 
 void NGPOPart::ApplyDependencies(NGPropVal* value)

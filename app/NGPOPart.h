@@ -26,8 +26,6 @@ class NGPOPart : public NGPropertiesObject
     int LoadTextureImage(NGPropValDynamicEnum* value);
 
   protected:
-    // Every view showing the case draws again.
-    virtual void RedrawCase();
     // The chosen image file; empty when cancelled.
     virtual XJString AskTextureFileName();
     virtual XJDataImageManager* GetImageManager();
@@ -36,7 +34,6 @@ class NGPOPart : public NGPropertiesObject
     XJFrameSetPartAttributes* FindAttributes() const;
     bool ReadFromAttributes(NGPropVal* value, const XJFrameSetPartAttributes* attributes,
                             int* status);
-    void RunRule(int propertyID);
 };
 
 #endif

@@ -1,24 +1,16 @@
 #include "NGPOScalar.h"
 
-#include "NGGlobals.h"
 #include "NGPropInfo.h"
 
 #include "XJOColorLegend.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetSettings.h"
-#include "XJOViewManager.h"
 
 #include <cmath>
 
 namespace ng_po_scalar
 {
 constexpr float kNoDatum = 1.0e30f;
-
-void SetStatus(int* status, int value)
-{
-    if (status)
-        *status = value;
-}
 
 bool SameRange(const XJFloatRange& a, const XJFloatRange& b)
 {
@@ -34,14 +26,6 @@ NGPOScalar::NGPOScalar()
 }
 
 NGPOScalar::~NGPOScalar() = default;
-
-void NGPOScalar::RedrawCase()
-{
-    XJViewManager* views = NGGetViewManager();
-    XJFrameSet* frameSet = GetFrameSet();
-    if (views && frameSet)
-        views->RedrawViewsShowingFrameSet(frameSet->GetID(), false);
-}
 
 bool NGPOScalar::Lookup(XJColorLegend** legend, XJScalarSettings** settings) const
 {
@@ -67,7 +51,7 @@ void NGPOScalar::LayOutAroundDatum(XJColorLegend* legend) const
 
 bool NGPOScalar::ReadValue(int index, int* status)
 {
-    ng_po_scalar::SetStatus(status, NGPropVal::kUnchanged);
+    SetStatusWord(status, NGPropVal::kUnchanged);
     NGPropVal* value = GetValue(index);
     if (!value)
         return true;
@@ -75,7 +59,7 @@ bool NGPOScalar::ReadValue(int index, int* status)
     XJScalarSettings* settings = nullptr;
     if (!Lookup(&legend, &settings))
         return false;
-    ng_po_scalar::SetStatus(status, 0);
+    SetStatusWord(status, 0);
     if (legend->GetNumLevels() < 1)
         legend->SetNumLevels(1, true);
     int set = 0;
@@ -143,7 +127,7 @@ bool NGPOScalar::ReadValue(int index, int* status)
         break;
     }
     if (set & NGPropVal::kUnchanged)
-        ng_po_scalar::SetStatus(status, NGPropVal::kUnchanged);
+        SetStatusWord(status, NGPropVal::kUnchanged);
     else if (value->GetInfo() && value->GetInfo()->m_bDrives)
         ApplyDependencies(value);
     return true;
@@ -151,7 +135,7 @@ bool NGPOScalar::ReadValue(int index, int* status)
 
 bool NGPOScalar::ApplyValue(int index, int* status, int* updateFlags)
 {
-    ng_po_scalar::SetStatus(status, 0);
+    SetStatusWord(status, 0);
     if (updateFlags)
         *updateFlags = 0;
     NGPropVal* value = GetValue(index);
@@ -179,7 +163,7 @@ bool NGPOScalar::ApplyValue(int index, int* status, int* updateFlags)
         const XJFloatRange range = value->GetRange();
         if (range.min > 2.99e38f || range.max > 2.99e38f || range.min > range.max)
         {
-            ng_po_scalar::SetStatus(status, NGPropVal::kIllegal);
+            SetStatusWord(status, NGPropVal::kIllegal);
             return false;
         }
         changed = legend->SetRange(range, true);
@@ -224,7 +208,7 @@ bool NGPOScalar::ApplyValue(int index, int* status, int* updateFlags)
         const float length = legend->GetRange().GetLength();
         if (!(step > 0.0f) || static_cast<int>(length / step) > kMaxSteps || !(step < length))
         {
-            ng_po_scalar::SetStatus(status, NGPropVal::kIllegal);
+            SetStatusWord(status, NGPropVal::kIllegal);
             return false;
         }
         legend->SetLevelsFromAnchor(m_bDatumInUse ? m_fDatum : legend->GetRange().min, step);
@@ -237,7 +221,7 @@ bool NGPOScalar::ApplyValue(int index, int* status, int* updateFlags)
             return false;
         if (levels > kMaxSteps)
         {
-            ng_po_scalar::SetStatus(status, NGPropVal::kIllegal);
+            SetStatusWord(status, NGPropVal::kIllegal);
             return false;
         }
         const int before = legend->GetNumLevels();
@@ -265,7 +249,7 @@ bool NGPOScalar::ApplyValue(int index, int* status, int* updateFlags)
         if (!(range.max > range.min))
         {
             ReportError("Illegal range. Min must be less than max.");
-            ng_po_scalar::SetStatus(status, NGPropVal::kIllegal);
+            SetStatusWord(status, NGPropVal::kIllegal);
             return false;
         }
         changed = settings->SetVisibleRange(range.min, range.max);
@@ -328,22 +312,7 @@ bool NGPOScalar::ApplyValue(int index, int* status, int* updateFlags)
         ReportError("Internal error applying properties.");
         return false;
     }
-    if (!changed)
-    {
-        ng_po_scalar::SetStatus(status, NGPropVal::kUnchanged);
-        return true;
-    }
-    if (updateFlags)
-        *updateFlags |= flags;
-    if (value->GetInfo() && value->GetInfo()->m_bDrives)
-        ApplyDependencies(value);
-    RedrawCase();
-    return true;
-}
-
-void NGPOScalar::RunRule(int propertyID)
-{
-    ApplyDependencies(FindValue(propertyID));
+    return FinishApply(value, changed, flags, status, updateFlags);
 }
 
 void NGPOScalar::ApplyDependencies(NGPropVal* value)

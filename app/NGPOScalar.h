@@ -43,17 +43,12 @@ class NGPOScalar : public NGPropertiesObject
     bool ReadValue(int index, int* status) override;
     void ApplyDependencies(NGPropVal* value) override;
 
-  protected:
-    // Every view showing the case draws again.
-    virtual void RedrawCase();
-
   private:
     // The legend and settings of the object's result; false when the case
     // lacks either.
     bool Lookup(XJColorLegend** legend, XJScalarSettings** settings) const;
     // The levels laid out again around the datum, by count or by step.
     void LayOutAroundDatum(XJColorLegend* legend) const;
-    void RunRule(int propertyID);
 
     int m_iLegendMode;
     float m_fDatum;

@@ -30,12 +30,6 @@ int FindSetInfo(const XJDatabaseMetaData* meta, int id)
     return -1;
 }
 
-void SetStatus(int* status, int value)
-{
-    if (status)
-        *status = value;
-}
-
 // The update flags: rebuild the display model, derived objects changed,
 // refresh the workspace tree and the property pane.
 enum
@@ -54,21 +48,13 @@ NGPOSet::NGPOSet() : NGPropertiesObject(16)
 
 NGPOSet::~NGPOSet() = default;
 
-void NGPOSet::RedrawCase()
-{
-    XJViewManager* views = NGGetViewManager();
-    XJFrameSet* frameSet = GetFrameSet();
-    if (views && frameSet)
-        views->RedrawViewsShowingFrameSet(frameSet->GetID(), false);
-}
-
 bool NGPOSet::ReadValue(int index, int* status)
 {
-    ng_po_set::SetStatus(status, NGPropVal::kUnchanged);
+    SetStatusWord(status, NGPropVal::kUnchanged);
     NGPropVal* value = GetValue(index);
     if (!value)
         return true;
-    ng_po_set::SetStatus(status, 0);
+    SetStatusWord(status, 0);
     XJFrameSet* frameSet = GetFrameSet();
     int set = 0;
     switch (value->GetPropertyID())
@@ -96,13 +82,13 @@ bool NGPOSet::ReadValue(int index, int* status)
         break;
     }
     if (set & NGPropVal::kUnchanged)
-        ng_po_set::SetStatus(status, NGPropVal::kUnchanged);
+        SetStatusWord(status, NGPropVal::kUnchanged);
     return true;
 }
 
 bool NGPOSet::ApplyValue(int index, int* status, int* updateFlags)
 {
-    ng_po_set::SetStatus(status, 0);
+    SetStatusWord(status, 0);
     if (updateFlags)
         *updateFlags = 0;
     NGPropVal* value = GetValue(index);
@@ -110,7 +96,7 @@ bool NGPOSet::ApplyValue(int index, int* status, int* updateFlags)
     const int id = value ? value->GetPropertyID() : -1;
     if (id == kInformation)
     {
-        ng_po_set::SetStatus(status, NGPropVal::kUnchanged);
+        SetStatusWord(status, NGPropVal::kUnchanged);
         return true;
     }
     if (id != kVisible && id != kColor)
@@ -136,15 +122,8 @@ bool NGPOSet::ApplyValue(int index, int* status, int* updateFlags)
         changed = true;
         flags = ng_po_set::kRebuild;
     }
-    if (!changed)
-    {
-        ng_po_set::SetStatus(status, NGPropVal::kUnchanged);
-        return true;
-    }
-    if (updateFlags)
-        *updateFlags |= flags;
-    RedrawCase();
-    return true;
+    // Sets have no rules between their values.
+    return FinishApply(value, changed, flags, status, updateFlags);
 }
 
 void NGPOSet::ApplyName(int* updateFlags)

@@ -38,10 +38,6 @@ class NGPOSet : public NGPropertiesObject
     void DeleteDataSet();
     // Empties the set; it stays known and shown.
     void ClearDataSet();
-
-  protected:
-    // Every view showing the case draws again.
-    virtual void RedrawCase();
 };
 
 #endif

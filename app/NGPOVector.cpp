@@ -1,22 +1,14 @@
 #include "NGPOVector.h"
 
-#include "NGGlobals.h"
 #include "NGPropInfo.h"
 
 #include "XJOFrameSet.h"
 #include "XJOFrameSetSettings.h"
-#include "XJOViewManager.h"
 
 #include <cmath>
 
 namespace ng_po_vector
 {
-void SetStatus(int* status, int value)
-{
-    if (status)
-        *status = value;
-}
-
 // Fills a range of zeros with the result's own range over the frames.
 void FillEmptyRange(XJFrameSet* frameSet, const XJResultID& id, XJFloatRange* range)
 {
@@ -35,14 +27,6 @@ NGPOVector::NGPOVector() : NGPropertiesObject(2)
 
 NGPOVector::~NGPOVector() = default;
 
-void NGPOVector::RedrawCase()
-{
-    XJViewManager* views = NGGetViewManager();
-    XJFrameSet* frameSet = GetFrameSet();
-    if (views && frameSet)
-        views->RedrawViewsShowingFrameSet(frameSet->GetID(), false);
-}
-
 XJVectorSettings* NGPOVector::FindSettings() const
 {
     XJFrameSet* frameSet = GetFrameSet();
@@ -53,14 +37,14 @@ XJVectorSettings* NGPOVector::FindSettings() const
 
 bool NGPOVector::ReadValue(int index, int* status)
 {
-    ng_po_vector::SetStatus(status, NGPropVal::kUnchanged);
+    SetStatusWord(status, NGPropVal::kUnchanged);
     NGPropVal* value = GetValue(index);
     if (!value)
         return true;
     const XJVectorSettings* settings = FindSettings();
     if (!settings)
         return false;
-    ng_po_vector::SetStatus(status, 0);
+    SetStatusWord(status, 0);
     int set = 0;
     switch (value->GetPropertyID())
     {
@@ -134,7 +118,7 @@ bool NGPOVector::ReadValue(int index, int* status)
         break;
     }
     if (set & NGPropVal::kUnchanged)
-        ng_po_vector::SetStatus(status, NGPropVal::kUnchanged);
+        SetStatusWord(status, NGPropVal::kUnchanged);
     else if (value->GetInfo() && value->GetInfo()->m_bDrives)
         ApplyDependencies(value);
     return true;
@@ -142,7 +126,7 @@ bool NGPOVector::ReadValue(int index, int* status)
 
 bool NGPOVector::ApplyValue(int index, int* status, int* updateFlags)
 {
-    ng_po_vector::SetStatus(status, 0);
+    SetStatusWord(status, 0);
     if (updateFlags)
         *updateFlags = 0;
     NGPropVal* value = GetValue(index);
@@ -172,7 +156,7 @@ bool NGPOVector::ApplyValue(int index, int* status, int* updateFlags)
         // A negative ratio is refused, not passed over as if it were set.
         if (value->GetFloat() < 0.0f)
         {
-            ng_po_vector::SetStatus(status, NGPropVal::kIllegal);
+            SetStatusWord(status, NGPropVal::kIllegal);
             return false;
         }
         changed = settings->SetMaxVectorModelExtentRatio(value->GetFloat());
@@ -239,7 +223,7 @@ bool NGPOVector::ApplyValue(int index, int* status, int* updateFlags)
         if (filter ? !(range.max > range.min) : range.max < range.min)
         {
             ReportError("Illegal range. Min must be less than max.");
-            ng_po_vector::SetStatus(status, NGPropVal::kIllegal);
+            SetStatusWord(status, NGPropVal::kIllegal);
             return false;
         }
         changed = filter ? settings->SetVisibleRange(range.min, range.max)
@@ -256,15 +240,7 @@ bool NGPOVector::ApplyValue(int index, int* status, int* updateFlags)
         ReportError("Internal error applying properties.");
         return false;
     }
-    if (!changed)
-    {
-        ng_po_vector::SetStatus(status, NGPropVal::kUnchanged);
-        return true;
-    }
-    if (value->GetInfo() && value->GetInfo()->m_bDrives)
-        ApplyDependencies(value);
-    RedrawCase();
-    return true;
+    return FinishApply(value, changed, 0, status, updateFlags);
 }
 
 void NGPOVector::ApplyDependencies(NGPropVal* value)

@@ -40,10 +40,6 @@ class NGPOVector : public NGPropertiesObject
     bool ReadValue(int index, int* status) override;
     void ApplyDependencies(NGPropVal* value) override;
 
-  protected:
-    // Every view showing the case draws again.
-    virtual void RedrawCase();
-
   private:
     // The settings of the object's result; null when the case has none.
     XJVectorSettings* FindSettings() const;

@@ -1,0 +1,31 @@
+#include "NGPropertiesObject.h"
+
+#include "NGGlobals.h"
+#include "NGPropInfo.h"
+
+#include "XJOFrameSet.h"
+#include "XJOViewManager.h"
+
+void NGPropertiesObject::RedrawCase()
+{
+    XJViewManager* views = NGGetViewManager();
+    XJFrameSet* frameSet = GetFrameSet();
+    if (views && frameSet)
+        views->RedrawViewsShowingFrameSet(frameSet->GetID(), false);
+}
+
+bool NGPropertiesObject::FinishApply(NGPropVal* value, bool changed, int flags, int* status,
+                                     int* updateFlags)
+{
+    if (!changed)
+    {
+        SetStatusWord(status, NGPropVal::kUnchanged);
+        return true;
+    }
+    if (updateFlags)
+        *updateFlags |= flags;
+    if (value && value->GetInfo() && value->GetInfo()->m_bDrives)
+        ApplyDependencies(value);
+    RedrawCase();
+    return true;
+}
