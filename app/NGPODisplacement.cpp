@@ -164,11 +164,7 @@ bool NGPODisplacement::ReadValue(int index, int* status)
     default:
         break;
     }
-    if (set & NGPropVal::kUnchanged)
-        SetStatusWord(status, NGPropVal::kUnchanged);
-    else if (value->GetInfo() && value->GetInfo()->m_bDrives)
-        ApplyDependencies(value);
-    return true;
+    return FinishRead(value, set, status);
 }
 
 void NGPODisplacement::ApplyDependencies(NGPropVal* value)

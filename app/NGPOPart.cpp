@@ -254,11 +254,7 @@ bool NGPOPart::ReadFromAttributes(NGPropVal* value, const XJFrameSetPartAttribut
         // The information page comes with the case's pages.
         break;
     }
-    if (set & NGPropVal::kUnchanged)
-        SetStatusWord(status, NGPropVal::kUnchanged);
-    else if (value->GetInfo() && value->GetInfo()->m_bDrives)
-        ApplyDependencies(value);
-    return true;
+    return FinishRead(value, set, status);
 }
 
 int NGPOPart::LoadTextureImage(NGPropValDynamicEnum* value)

@@ -126,11 +126,7 @@ bool NGPOScalar::ReadValue(int index, int* status)
         // page comes with the case's pages.
         break;
     }
-    if (set & NGPropVal::kUnchanged)
-        SetStatusWord(status, NGPropVal::kUnchanged);
-    else if (value->GetInfo() && value->GetInfo()->m_bDrives)
-        ApplyDependencies(value);
-    return true;
+    return FinishRead(value, set, status);
 }
 
 bool NGPOScalar::ApplyValue(int index, int* status, int* updateFlags)

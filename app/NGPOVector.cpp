@@ -117,11 +117,7 @@ bool NGPOVector::ReadValue(int index, int* status)
         // The information page comes with the case's pages.
         break;
     }
-    if (set & NGPropVal::kUnchanged)
-        SetStatusWord(status, NGPropVal::kUnchanged);
-    else if (value->GetInfo() && value->GetInfo()->m_bDrives)
-        ApplyDependencies(value);
-    return true;
+    return FinishRead(value, set, status);
 }
 
 bool NGPOVector::ApplyValue(int index, int* status, int* updateFlags)

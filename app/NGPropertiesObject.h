@@ -117,6 +117,9 @@ class NGPropertiesObject : public XJObject
     // The end of an apply: an unchanged value only says so; a changed one
     // adds its update flags, runs its rules and redraws. True.
     bool FinishApply(NGPropVal* value, bool changed, int flags, int* status, int* updateFlags);
+    // The end of a read: the setter's unchanged flag, or the rules of a
+    // changed value. True.
+    bool FinishRead(NGPropVal* value, int setterStatus, int* status);
     // The rules of the value of the id, as it stands.
     void RunRule(int propertyID) { ApplyDependencies(FindValue(propertyID)); }
 

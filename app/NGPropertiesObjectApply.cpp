@@ -29,3 +29,12 @@ bool NGPropertiesObject::FinishApply(NGPropVal* value, bool changed, int flags, 
     RedrawCase();
     return true;
 }
+
+bool NGPropertiesObject::FinishRead(NGPropVal* value, int setterStatus, int* status)
+{
+    if (setterStatus & NGPropVal::kUnchanged)
+        SetStatusWord(status, NGPropVal::kUnchanged);
+    else if (value && value->GetInfo() && value->GetInfo()->m_bDrives)
+        ApplyDependencies(value);
+    return true;
+}
