@@ -6,6 +6,7 @@
 #include "NGGlobalOCManager.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
+#include "NGObjectClassManager.h"
 #include "NGObjectKinds.h"
 #include "NGGlobals.h"
 #include "NGUILink.h"
@@ -66,6 +67,11 @@ bool NGCommandHandler::Init()
     NGGlobalOCManager global;
     global.CreateObjectClasses();
     global.GetCommandItems(items, true);
+    // Then the classes every view case holds, in the order a case makes them.
+    NGObjectClassManager inCase(true);
+    for (int kind : {1, 2, 4, 8, 16, 32, 64, 8192, 4096, 128})
+        inCase.AddObjectClass(kind);
+    inCase.GetCommandItems(items, true);
     if (items.GetNumItems() > 0 && !table->AddCommandItems(items))
         return false;
     if (!table->Finalize())

@@ -3,11 +3,6 @@
 #include "NGObjectClassRows.h"
 #include "NGPropertiesObject.h"
 
-#include "XJODisplayGeometry.h"
-#include "XJODisplayNodes.h"
-#include "XJOFrame.h"
-#include "XJOFrameSet.h"
-#include "XJOPart.h"
 #include "XJOPick.h"
 
 #include <iterator>
@@ -178,18 +173,9 @@ int NGOCView::OnPick(int propertyID, int, const XJPickResult* pick, XJFrameSet* 
     // Only the sun light direction is picked.
     if (!item || propertyID != 637 || !frameSet)
         return 0;
-    const int frameIndex = item->m_frame.first;
-    if (frameIndex < 0 || frameIndex >= frameSet->GetNumFrames())
+    XJVector normal;
+    if (!GetPickedNormal(frameSet, *item, &normal))
         return 0;
-    const XJFrame* frame = frameSet->GetFrame(frameIndex);
-    const int partIndex = item->m_part.first;
-    if (!frame || partIndex < 0 || partIndex >= frame->GetNumParts() || !frame->GetPart(partIndex))
-        return 0;
-    XJVector normal(0.0f, 0.0f, 1.0f);
-    const XJDisplayNodes* nodes = frame->GetPart(partIndex)->GetDisplayNodes();
-    const XJNormals* normals = nodes ? nodes->GetPolygonNormals() : nullptr;
-    if (normals && item->m_iPolygonIndex >= 0 && item->m_iPolygonIndex < normals->GetNumNormals())
-        normals->Get(item->m_iPolygonIndex, &normal);
     NGPropInfo* info = FindPropInfo(propertyID);
     std::unique_ptr<NGPropVal> value(info ? info->CreateValue(true) : nullptr);
     if (!value)

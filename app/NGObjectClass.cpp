@@ -2,8 +2,18 @@
 
 #include "NGCommandItem.h"
 #include "NGGlobals.h"
+#include "NGOCAnnotation.h"
 #include "NGOCCurve.h"
+#include "NGOCCutplane.h"
+#include "NGOCDisplacement.h"
+#include "NGOCIsosurface.h"
+#include "NGOCIsovolume.h"
+#include "NGOCPart.h"
+#include "NGOCParticleTrace.h"
 #include "NGOCPlot.h"
+#include "NGOCScalar.h"
+#include "NGOCSet.h"
+#include "NGOCVector.h"
 #include "NGOCView.h"
 #include "NGOCViewcase.h"
 #include "NGObjectClassManager.h"
@@ -519,11 +529,39 @@ int NGObjectClass::CreateCommandItems(XJCommandItemArray& items, bool append)
 NGObjectClass* NGCreateObjectClass(int kind, NGObjectClassManager* manager,
                                    NGPropertiesObject* parent)
 {
-    // The classes of the kinds join here as their tables are built; until
-    // then a kind gives null like a value that is no kind.
     NGObjectClass* made = nullptr;
     switch (kind)
     {
+    case 1:
+        made = new (std::nothrow) NGOCScalar;
+        break;
+    case 2:
+        made = new (std::nothrow) NGOCVector;
+        break;
+    case 4:
+        made = new (std::nothrow) NGOCDisplacement;
+        break;
+    case 8:
+        made = new (std::nothrow) NGOCPart;
+        break;
+    case 16:
+        made = new (std::nothrow) NGOCSet;
+        break;
+    case 32:
+        made = new (std::nothrow) NGOCCutplane;
+        break;
+    case 64:
+        made = new (std::nothrow) NGOCIsosurface;
+        break;
+    case 128:
+        made = new (std::nothrow) NGOCAnnotation;
+        break;
+    case 4096:
+        made = new (std::nothrow) NGOCParticleTrace;
+        break;
+    case 8192:
+        made = new (std::nothrow) NGOCIsovolume;
+        break;
     case 256:
         made = new (std::nothrow) NGOCView;
         break;

@@ -20,7 +20,9 @@ class NGObjectClassManager;
 struct NGPropRow;
 class NGPropertiesObject;
 class XJFrameSet;
+class XJPickItem;
 class XJPickResult;
+class XJVector;
 
 class NGObjectClass
 {
@@ -75,11 +77,13 @@ class NGObjectClass
     // keep their name, selection and values; new ones read theirs from
     // the engine; the rest are deleted. False when an object could not be
     // made (the objects already placed stay).
-    bool SyncWithObjectIDArray(const XJIntArray& ids);
+    virtual bool SyncWithObjectIDArray(const XJIntArray& ids);
 
     // The kind's fixed texts and command ids.
     const XJString& GetClassKeyword() const { return m_classKeyword; }
     const XJString& GetMessageNoun() const { return m_noun; }
+    // The help generator prints it below the class's title.
+    const XJString& GetDescription() const { return m_description; }
     bool IsSingleSelection() const { return m_bSingleSelection; }
     bool CanRename() const { return m_iRenameCommandID >= 0; }
     int GetSelectCommandID() const { return m_iSelectCommandID; }
@@ -122,6 +126,13 @@ class NGObjectClass
     using SubType = Tab;
     int GetNumSubTypes() const { return static_cast<int>(m_subTypes.size()); }
     const SubType* GetSubType(int index) const;
+    // The or of the selected objects' sub-type bits, and the name of every
+    // bit (names may be null). False, with the bits 1, when nothing is
+    // selected.
+    bool GetSelectedSubTypes(int* bits, XJStringArray* names) const;
+    // Whether the editor shows the entry for the selection: only while
+    // every selected sub-type is in its mask.
+    bool IsEntryShown(int entryIndex) const;
     int GetNumTabs() const { return static_cast<int>(m_tabs.size()); }
     const Tab* GetTab(int index) const;
     // Qt's translation in the class's own context.
@@ -141,6 +152,14 @@ class NGObjectClass
     // base uses none (1).
     virtual int OnPick(int propertyID, int itemType, const XJPickResult* pick,
                        XJFrameSet* frameSet);
+    // For the classes whose picks give items: puts the pick's first item
+    // into the item-spec property of the selected objects. 0 for an empty
+    // pick or an item the entry does not take.
+    int OnPick(int propertyID, int itemType, const XJPickResult* pick);
+    // The normal of the picked polygon; (0, 0, 1) for a part that keeps no
+    // normals. False when the pick lies on no part of the frame set.
+    static bool GetPickedNormal(const XJFrameSet* frameSet, const XJPickItem& item,
+                                XJVector* normal);
 
     // Runs one of the class's commands with its parameter text: select,
     // addselect and unselect take names, rename the whole text, a property
@@ -166,7 +185,8 @@ class NGObjectClass
     virtual void EndClassCommand();
     void ReportSetValueError(const NGPropInfo* info, int status, const XJString& text);
     void SetClassKeyword(const XJString& keyword) { m_classKeyword = keyword; }
-    void AddTab(int id, const char* title);
+    void SetDescription(const XJString& description) { m_description = description; }
+    void AddTab(int id, const char* title, const char* comment = nullptr);
     void AddSubType(int bit, const char* name);
     // Appends one entry per row (separators included); false when an entry
     // could not be made.
@@ -182,6 +202,7 @@ class NGObjectClass
     NGPropertiesObject* m_pParentObject;
     XJString m_noun;
     XJString m_classKeyword;
+    XJString m_description;
     bool m_bSingleSelection;
     int m_iSelectCommandID;
     int m_iAddSelectCommandID;

@@ -1,5 +1,6 @@
 #include "NGObjectClass.h"
 #include "NGObjectClassRows.h"
+#include "NGPropertiesObject.h"
 
 #include <QCoreApplication>
 
@@ -14,9 +15,9 @@ const NGObjectClass::Tab* NGObjectClass::GetTab(int index) const
     return &m_tabs[static_cast<size_t>(index)];
 }
 
-void NGObjectClass::AddTab(int id, const char* title)
+void NGObjectClass::AddTab(int id, const char* title, const char* comment)
 {
-    m_tabs.push_back({id, Translate(title)});
+    m_tabs.push_back({id, Translate(title, comment)});
 }
 
 XJString NGObjectClass::Translate(const char* text, const char* comment) const
@@ -99,10 +100,13 @@ bool NGObjectClass::AppendRows(const NGPropRow* rows, int count)
         info->m_bDrives = (row.flags & NGPropRow::kDrives) != 0;
         if (NGPropInfoFloat* f = dynamic_cast<NGPropInfoFloat*>(info))
         {
+            const bool slider = (row.flags & NGPropRow::kSliderRange) != 0;
             if (rows_ns::IsLimit(row.minimum))
-                f->m_fMinimum = static_cast<float>(row.minimum);
+                (slider ? f->m_fSliderMinimum : f->m_fMinimum) = static_cast<float>(row.minimum);
             if (rows_ns::IsLimit(row.maximum))
-                f->m_fMaximum = static_cast<float>(row.maximum);
+                (slider ? f->m_fSliderMaximum : f->m_fMaximum) = static_cast<float>(row.maximum);
+            if (row.flags & NGPropRow::kFreeEdit)
+                f->m_bEditBounded = false;
             if (row.step > 0)
                 f->m_fSliderStep = static_cast<float>(row.step);
             f->m_bAutoAllowed = (row.flags & NGPropRow::kAuto) != 0;
@@ -121,10 +125,14 @@ bool NGObjectClass::AppendRows(const NGPropRow* rows, int count)
         else if (NGPropInfoVector* v = dynamic_cast<NGPropInfoVector*>(info))
             v->m_bWithFlipButton = (row.flags & NGPropRow::kFlip) != 0;
         else if (NGPropInfoItemSpec* spec = dynamic_cast<NGPropInfoItemSpec*>(info))
+        {
             spec->m_bCoordinateAllowed = (row.flags & NGPropRow::kNoCoordinate) == 0;
+            const bool nodesOnly = (row.flags & NGPropRow::kNodeOrCoordinate) != 0;
+            spec->m_bElementAllowed = spec->m_bElementNodeAllowed = !nodesOnly;
+        }
         else if (NGPropInfoResultID* result = dynamic_cast<NGPropInfoResultID*>(info))
         {
-            result->m_iResultKind = 0;
+            result->m_iResultKind = (row.flags & NGPropRow::kVectorResult) ? 1 : 0;
             result->m_bWithSection = (row.flags & NGPropRow::kWithSection) != 0;
         }
         else if (NGPropInfoEnum* e = dynamic_cast<NGPropInfoEnum*>(info); e && row.items)
@@ -141,7 +149,9 @@ bool NGObjectClass::AppendRows(const NGPropRow* rows, int count)
                 const size_t a = item.find(':');
                 const size_t b = item.find(':', a + 1);
                 if (a != std::string::npos && b != std::string::npos)
-                    e->AddItem(Translate(item.substr(b + 1).c_str()),
+                    e->AddItem((row.flags & NGPropRow::kKeepItemLabels)
+                                   ? XJString(item.substr(b + 1).c_str())
+                                   : Translate(item.substr(b + 1).c_str()),
                                XJString(item.substr(a + 1, b - a - 1).c_str()),
                                std::stoi(item.substr(0, a)));
                 start = end + 1;
@@ -162,4 +172,35 @@ const NGObjectClass::SubType* NGObjectClass::GetSubType(int index) const
     if (index < 0 || index >= GetNumSubTypes())
         return nullptr;
     return &m_subTypes[static_cast<size_t>(index)];
+}
+
+bool NGObjectClass::GetSelectedSubTypes(int* bits, XJStringArray* names) const
+{
+    int all = 0;
+    bool any = false;
+    for (const auto& object : m_objects)
+    {
+        if (!object->IsSelected())
+            continue;
+        any = true;
+        const int bit = object->GetClassSubType();
+        if (names && (bit & ~all) != 0)
+            for (const SubType& subType : m_subTypes)
+                if (subType.id == bit)
+                    names->Add(subType.title);
+        all |= bit;
+    }
+    if (bits)
+        *bits = any ? all : 1;
+    return any;
+}
+
+bool NGObjectClass::IsEntryShown(int entryIndex) const
+{
+    const NGPropInfo* info = GetPropInfo(entryIndex);
+    if (!info)
+        return false;
+    int bits = 1;
+    GetSelectedSubTypes(&bits, nullptr);
+    return (info->m_iSubtypeMask & bits) == bits;
 }

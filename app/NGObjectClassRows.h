@@ -18,7 +18,13 @@ struct NGPropRow
         kPositive = 32,
         kFlip = 64,          // a vector edit with a flip button
         kNoCoordinate = 128, // an item spec without 3D coordinates
-        kWithSection = 256   // a result chooser with the section chooser
+        kWithSection = 256,  // a result chooser with the section chooser
+        // minimum and maximum are the slider's range, not allowed limits
+        kSliderRange = 512,
+        kVectorResult = 1024,     // a result chooser of vector results
+        kFreeEdit = 2048,         // a float edit slider's field takes any value
+        kNodeOrCoordinate = 4096, // an item spec of nodes and coordinates only
+        kKeepItemLabels = 8192    // enum item labels (numbers) stored untranslated
     };
     int kind; // the NGPropInfo kind; kSeparator makes a separator on the tab
     int id;
@@ -38,5 +44,32 @@ struct NGPropRow
 };
 
 #define NG_NO_LIMIT static_cast<double>(FLT_MAX)
+
+// Short forms of the common rows, so that a table reads like the list of
+// its entries.
+constexpr NGPropRow NGSeparatorRow(int tab, int mask = -1)
+{
+    return {0, 0, nullptr, nullptr, 1, tab, 0, NG_NO_LIMIT, NG_NO_LIMIT, 0, nullptr, nullptr, mask};
+}
+// An entry without limits or items.
+constexpr NGPropRow NGPlainRow(int kind, int id, const char* keyword, const char* label, int widget,
+                               int tab, int flags, const char* help, int mask = -1)
+{
+    return {kind,        id,          keyword, label,   widget, tab, flags,
+            NG_NO_LIMIT, NG_NO_LIMIT, 0,       nullptr, help,   mask};
+}
+constexpr NGPropRow NGEnumRow(int id, const char* keyword, const char* label, int widget, int tab,
+                              int flags, const char* items, const char* help, int mask = -1)
+{
+    return {6,           id,          keyword, label, widget, tab, flags,
+            NG_NO_LIMIT, NG_NO_LIMIT, 0,       items, help,   mask};
+}
+constexpr NGPropRow NGLimitRow(int kind, int id, const char* keyword, const char* label, int widget,
+                               int tab, int flags, double minimum, double maximum, double step,
+                               const char* help, int mask = -1)
+{
+    return {kind,    id,      keyword, label,   widget, tab, flags,
+            minimum, maximum, step,    nullptr, help,   mask};
+}
 
 #endif

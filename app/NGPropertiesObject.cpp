@@ -1,11 +1,17 @@
 #include "NGPropertiesObject.h"
 
 #include "NGObjectClass.h"
+#include "NGPODisplacement.h"
+#include "NGPOPart.h"
+#include "NGPOScalar.h"
+#include "NGPOSet.h"
+#include "NGPOVector.h"
 #include "NGPropInfo.h"
 
 #include "XJOXmlDocument.h"
 
 #include <cstdarg>
+#include <new>
 
 NGPropertiesObject::NGPropertiesObject(int classType)
     : XJObject("NGPropertiesObject"), m_iID(-1), m_name(""), m_pObjectClass(nullptr),
@@ -19,11 +25,25 @@ NGPropertiesObject::~NGPropertiesObject()
     m_pObjectClass = nullptr;
 }
 
-NGPropertiesObject* NGPropertiesObject::CreateForClassType(int)
+NGPropertiesObject* NGPropertiesObject::CreateForClassType(int classType)
 {
-    // The kinds join here as they are built; until then no class type has
-    // one.
-    return nullptr;
+    // The kinds join here as they are built; until then a class type has
+    // none.
+    switch (classType)
+    {
+    case kScalar:
+        return new (std::nothrow) NGPOScalar;
+    case kVector:
+        return new (std::nothrow) NGPOVector;
+    case kDisplacement:
+        return new (std::nothrow) NGPODisplacement;
+    case kPart:
+        return new (std::nothrow) NGPOPart;
+    case kSet:
+        return new (std::nothrow) NGPOSet;
+    default:
+        return nullptr;
+    }
 }
 
 void NGPropertiesObject::ApplyDependencies(NGPropVal*) {}

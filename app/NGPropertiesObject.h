@@ -106,6 +106,23 @@ class NGPropertiesObject : public XJObject
     // only nor a push button.
     bool IsStoredValue(int index) const;
 
+    // What the kinds share when they apply a value.
+    static void SetStatusWord(int* status, int value)
+    {
+        if (status)
+            *status = value;
+    }
+    // Every view showing the object's case draws again.
+    virtual void RedrawCase();
+    // The end of an apply: an unchanged value only says so; a changed one
+    // adds its update flags, runs its rules and redraws. True.
+    bool FinishApply(NGPropVal* value, bool changed, int flags, int* status, int* updateFlags);
+    // The end of a read: the setter's unchanged flag, or the rules of a
+    // changed value. True.
+    bool FinishRead(NGPropVal* value, int setterStatus, int* status);
+    // The rules of the value of the id, as it stands.
+    void RunRule(int propertyID) { ApplyDependencies(FindValue(propertyID)); }
+
     int m_iID;
     XJString m_name;
     NGObjectClass* m_pObjectClass;

@@ -73,8 +73,17 @@ TEST(CommandTable, ItemsCarryTheirRecords)
     ASSERT_NE(table, nullptr);
     EXPECT_STREQ(table->GetClassName(), "NGCommandTable");
     // 213 static rows, then the view (54), case (24), plot (19) and curve
-    // (25) classes'.
-    EXPECT_EQ(table->GetNumItems(), 213 + 97 + 25);
+    // (25) classes', then the ten classes of a view case: scalar 19,
+    // vector 21, displacement 6, part 49, set 6, cut plane 34, iso-surface
+    // 17, iso-volume 17, particle trace 57, annotation 29.
+    EXPECT_EQ(table->GetNumItems(), 213 + 97 + 25 + 255);
+    auto* seed = static_cast<NGCommandItem*>(table->FindItemByID(1700));
+    ASSERT_NE(seed, nullptr);
+    EXPECT_STREQ(~seed->GetToken(), "particletrace singlepos");
+    EXPECT_EQ(seed->GetObjectClassType(), 4096);
+    auto* rename = static_cast<NGCommandItem*>(table->FindItemByID(100118));
+    ASSERT_NE(rename, nullptr);
+    EXPECT_STREQ(~rename->GetToken(), "cutplane rename");
     auto* line = static_cast<NGCommandItem*>(table->FindItemByID(363));
     ASSERT_NE(line, nullptr);
     EXPECT_STREQ(~line->GetToken(), "curve line");
@@ -192,7 +201,7 @@ TEST(CommandTable, CommandListFile)
     QFile file(QString::fromStdString(name));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromLatin1(file.readAll()).split('\n');
-    ASSERT_GE(lines.size(), 6 + 336);
+    ASSERT_GE(lines.size(), 6 + 591);
     EXPECT_EQ(lines[0], QString("Corvex Pelta command list"));
     EXPECT_EQ(lines[1], QString(""));
     EXPECT_EQ(lines[2], QString("Updated: 2011- 3- 7  9: 5"));
@@ -209,8 +218,10 @@ TEST(CommandTable, CommandListFile)
                                 "[<translation sensitivity>]\t"));
     EXPECT_TRUE(lines.contains("case select\t<name>\tSelect object. Give either object name or ##index "
                                "to select by index (e.g. ##2)"));
+    EXPECT_TRUE(lines.contains("annotation angel pos1\t\tType or select start position for "
+                               "angle annotation."));
     // The stereo separation's description runs over two lines.
-    EXPECT_EQ(lines[5 + 336], QString(""));
+    EXPECT_EQ(lines[5 + 591], QString(""));
 
     const std::string missing = ::testing::TempDir() + "no/such/dir/commands.txt";
     EXPECT_FALSE(handler.GetCommandTable()->WriteCommandList(XJString(missing.c_str())));

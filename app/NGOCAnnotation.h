@@ -1,0 +1,19 @@
+// The object class of kind 128: the annotations of a view case, notes,
+// distance and angle measurements, whose positions come from picks.
+#ifndef NGOCANNOTATION_H
+#define NGOCANNOTATION_H
+
+#include "NGObjectClass.h"
+
+class NGOCAnnotation : public NGObjectClass
+{
+  public:
+    NGOCAnnotation();
+    ~NGOCAnnotation() override;
+    int BuildPropInfoTable() override;
+    // A position of the selected annotations from the pick's first item.
+    int OnPick(int propertyID, int itemType, const XJPickResult* pick,
+               XJFrameSet* frameSet) override;
+};
+
+#endif

@@ -1,0 +1,58 @@
+// The properties object of one scalar result of a view case: its values
+// live in the result's scalar settings, its colour legend, and the legend
+// mode and datum this object keeps.
+#ifndef NGPOSCALAR_H
+#define NGPOSCALAR_H
+
+#include "NGPropertiesObject.h"
+
+class XJColorLegend;
+class XJScalarSettings;
+
+class NGPOScalar : public NGPropertiesObject
+{
+  public:
+    enum
+    {
+        kAutoRange = 450,
+        kRange = 451,
+        kDatum = 453,
+        kMode = 454,
+        kStepSize = 455,
+        kLevels = 456,
+        kFiltering = 458,
+        kFilterRange = 459,
+        kFilterPartNoResult = 462,
+        kLogScaling = 463,
+        kLegendColoring = 464,
+        kInformation = 465,
+        kContinuous = 466,
+        kVisibleItemsRange = 467,
+        kCustomLegend = 468,
+        kCustomLegendDialog = 469,
+        kUserScaling = 470,
+        kStepsMode = 0,
+        kLevelsMode = 1,
+        kMaxSteps = 100
+    };
+
+    NGPOScalar();
+    ~NGPOScalar() override;
+
+    bool ApplyValue(int index, int* status, int* updateFlags) override;
+    bool ReadValue(int index, int* status) override;
+    void ApplyDependencies(NGPropVal* value) override;
+
+  private:
+    // The legend and settings of the object's result; false when the case
+    // lacks either.
+    bool Lookup(XJColorLegend** legend, XJScalarSettings** settings) const;
+    // The levels laid out again around the datum, by count or by step.
+    void LayOutAroundDatum(XJColorLegend* legend) const;
+
+    int m_iLegendMode;
+    float m_fDatum;
+    bool m_bDatumInUse;
+};
+
+#endif

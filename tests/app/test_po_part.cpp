@@ -1,0 +1,225 @@
+// The properties object of a part over the plate example generated
+// without a view: draw attributes, material colours, texture images, the
+// rules between the texture values and the name in the metadata.
+#include <gtest/gtest.h>
+
+#include "corvex_test_env.h"
+
+#include "NGOCPart.h"
+#include "NGPOPart.h"
+#include "NGPropVal.h"
+
+#include "XJODataImageManager.h"
+#include "XJODataManager.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODatabase.h"
+#include "XJOFrameGenerator.h"
+#include "XJOFrameSet.h"
+#include "XJOFrame.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOPart.h"
+#include "XJORGBImage.h"
+#include "XJORef.h"
+#include "XJOStringArray.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <memory>
+#include <string>
+
+namespace test_po_part
+{
+
+struct Shared
+{
+    int redraws = 0;
+    std::string chosenFile;
+    XJDataImageManager images;
+};
+
+class TestPart : public NGPOPart
+{
+  public:
+    explicit TestPart(Shared* shared) : m_pShared(shared) {}
+
+  protected:
+    void RedrawCase() override { ++m_pShared->redraws; }
+    XJString AskTextureFileName() override { return XJString(m_pShared->chosenFile.c_str()); }
+    XJDataImageManager* GetImageManager() override { return &m_pShared->images; }
+
+  private:
+    Shared* m_pShared;
+};
+
+class Parts : public NGOCPart
+{
+  public:
+    Shared shared;
+
+  protected:
+    NGPropertiesObject* CreatePropertiesObject() override { return new TestPart(&shared); }
+    void ShowClassMessage(int, const XJString&) override {}
+    void BeginClassCommand(int) override {}
+    void LogClassCommand(const XJString&) override {}
+    void EndClassCommand() override {}
+};
+
+// The plate generated at its first state; one object per part.
+class PartCase : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        m_data.reset(new XJDataManager(nullptr));
+        XJStringArray names;
+        names.Add(corvex_test::ExamplePath("plate.xjf").c_str());
+        m_database = m_data->OpenDatabase(0, names, nullptr);
+        ASSERT_NE(m_database, nullptr);
+        const XJDatabaseMetaData* meta = m_database->GetMetaData();
+        m_frames = XJRef<XJFrameSet>(new XJFrameSet());
+        m_frames->SetDataManager(m_data.get());
+        XJFrameGenerator* generator = m_frames->GetFrameGenerator();
+        generator->SetDatabaseID(m_database->GetID());
+        XJIntArray models;
+        meta->GetFEMModelIDs(&models);
+        ASSERT_TRUE(generator->SetFEMModelIDs(models));
+        const int state = meta->m_apStateInfo[0]->GetID();
+        ASSERT_TRUE(generator->SetStateID(state));
+        ASSERT_TRUE(generator->GenerateDisplayModel(nullptr, state, true, false));
+        ASSERT_GE(m_frames->GetNumPartAttributes(), 1);
+        XJIntArray ids;
+        for (int i = 0; i < m_frames->GetNumPartAttributes(); ++i)
+        {
+            int partID = -1;
+            int modelID = -1;
+            m_frames->GetPartAttributes(i)->GetPartIDs(&partID, &modelID);
+            ids.Add(partID);
+        }
+        ASSERT_EQ(m_parts.Init(nullptr, m_frames.Get()), 1);
+        ASSERT_TRUE(m_parts.SyncWithObjectIDArray(ids));
+        m_parts.GetPropertiesObject(0)->SetSelected(true);
+        m_attributes = m_frames->GetPartAttributes(0);
+    }
+    void TearDown() override
+    {
+        m_parts.RemoveAllPropertiesObjects();
+        m_frames = XJRef<XJFrameSet>();
+        m_data.reset();
+    }
+
+    int Set(int id, const char* text) { return m_parts.SetPropertyFromText(id, text, 0); }
+    NGPropVal* Value(int id) { return m_parts.GetPropertiesObject(0)->FindValue(id); }
+
+    std::unique_ptr<XJDataManager> m_data;
+    XJDatabase* m_database = nullptr;
+    XJRef<XJFrameSet> m_frames;
+    XJFrameSetPartAttributes* m_attributes = nullptr; // the frame set's
+    Parts m_parts;
+    corvex_test::TempFolder m_folder{"po_part"};
+};
+
+TEST_F(PartCase, DrawAttributesFollowTheValues)
+{
+    EXPECT_EQ(Set(64, "hiddenoutline"), 256);
+    EXPECT_EQ(m_attributes->m_draw.m_iDrawStyle, 6);
+    EXPECT_EQ(Value(64)->GetInt(), 6);
+    // "Show all nodes" is the inverse of the engine's flag.
+    const bool allNodes = !m_attributes->m_draw.m_bShowReferencedNodesOnly;
+    EXPECT_EQ(Value(60)->GetBool(), allNodes);
+    EXPECT_EQ(Set(60, allNodes ? "off" : "on"), 256);
+    EXPECT_EQ(m_attributes->m_draw.m_bShowReferencedNodesOnly, allNodes);
+    EXPECT_EQ(Set(66, "20"), 256);
+    EXPECT_EQ(m_attributes->m_draw.m_iPointSize, 20);
+}
+
+TEST_F(PartCase, AnUnchangedVisibilityDrawsNothing)
+{
+    ASSERT_TRUE(m_attributes->m_draw.m_bVisible);
+    EXPECT_EQ(Set(50, "on"), 257);
+    EXPECT_EQ(m_parts.shared.redraws, 0);
+    EXPECT_EQ(Set(50, "off"), 256);
+    EXPECT_FALSE(m_attributes->m_draw.m_bVisible);
+    EXPECT_EQ(m_parts.shared.redraws, 1);
+    EXPECT_EQ(Set(50, "off"), 257);
+    EXPECT_EQ(m_parts.shared.redraws, 1);
+}
+
+TEST_F(PartCase, ColoursReachTheMaterial)
+{
+    EXPECT_EQ(Set(68, "255 0 51"), 256);
+    EXPECT_FLOAT_EQ(m_attributes->m_material.m_aDiffuse[0].r, 1.0f);
+    EXPECT_FLOAT_EQ(m_attributes->m_material.m_aAmbient[0].b, 0.2f);
+    EXPECT_EQ(Value(70)->GetColor(), XJColor(255, 0, 51));
+    EXPECT_EQ(Set(68, "255 0 51"), 257);
+    EXPECT_EQ(Set(74, "128"), 256);
+    EXPECT_EQ(m_attributes->m_material.m_aShininess[1], 128);
+    EXPECT_EQ(Set(74, "129"), 16);
+    EXPECT_EQ(m_attributes->m_material.m_aShininess[0], 128);
+    // Standard white, whatever the colour was.
+    EXPECT_EQ(Set(99, "matcolorwhite"), 256);
+    EXPECT_EQ(Value(68)->GetColor(), XJColor(255, 255, 255));
+}
+
+TEST_F(PartCase, TextureRulesFollowTheSwitches)
+{
+    EXPECT_EQ(Set(80, "on"), 256);
+    EXPECT_EQ(Set(84, "clamp"), 256);
+    EXPECT_EQ(m_attributes->m_texture.GetWrapMode(), 10496);
+    EXPECT_FALSE(Value(85)->IsEnabled());
+    EXPECT_EQ(Set(84, "repeat"), 256);
+    EXPECT_TRUE(Value(85)->IsEnabled());
+    EXPECT_EQ(Set(91, "off"), 256);
+    EXPECT_TRUE(Value(92)->IsEnabled());
+    EXPECT_EQ(Set(80, "off"), 256);
+    for (int id : {81, 82, 83, 84, 85, 88, 89, 91, 92, 93, 94, 95, 96, 97, 98})
+        EXPECT_FALSE(Value(id)->IsEnabled()) << id;
+    EXPECT_EQ(Set(89, "auto"), 256);
+    EXPECT_EQ(m_attributes->m_texture.GetTexturePlane(), 3);
+}
+
+TEST_F(PartCase, ATextureFileLoadsOnce)
+{
+    const std::string file = m_folder.Path("wood.png");
+    QImage picture(3, 3, QImage::Format_RGB32);
+    picture.fill(QColor(120, 80, 40));
+    ASSERT_TRUE(picture.save(QString::fromStdString(file), "PNG"));
+    m_parts.shared.chosenFile = file;
+
+    EXPECT_EQ(Set(88, "Load image..."), 256);
+    ASSERT_EQ(m_parts.shared.images.GetNumImages(), 1);
+    const XJRGBImage* image = m_parts.shared.images.GetImage(0);
+    EXPECT_EQ(m_attributes->m_texture.GetImage(), image);
+    EXPECT_EQ(Value(88)->GetInt(), image->GetID());
+    EXPECT_STREQ(~Value(88)->GetText(), file.c_str());
+
+    // The same file again: refused, and the part shows no image.
+    EXPECT_EQ(Set(88, "Load image..."), 256);
+    EXPECT_EQ(m_parts.shared.images.GetNumImages(), 1);
+    EXPECT_EQ(m_attributes->m_texture.GetImage(), nullptr);
+    EXPECT_EQ(Value(88)->GetInt(), NGOCPart::kNoTextureImage);
+    // An image of the list is chosen by its name.
+    EXPECT_EQ(Set(88, file.c_str()), 256);
+    EXPECT_EQ(m_attributes->m_texture.GetImage(), image);
+
+    // Cancelled: nothing.
+    m_parts.shared.chosenFile.clear();
+    EXPECT_EQ(Set(88, "Load image..."), 256);
+    EXPECT_EQ(m_attributes->m_texture.GetImage(), nullptr);
+}
+
+TEST_F(PartCase, RenameReachesTheMetadata)
+{
+    EXPECT_EQ(m_parts.RenameObjects("Lid"), 256);
+    ASSERT_GE(m_frames->GetNumFrames(), 1);
+    const XJPart* part = m_frames->GetFrame(0)->GetPart(0);
+    ASSERT_NE(part, nullptr);
+    const XJIdQuad& key = part->GetPartIdentity();
+    const XJDataFEMPartInfo* info =
+        m_database->GetMetaData()->FindPartInfo(XJPartKey(key.geometryID, key.partID));
+    ASSERT_NE(info, nullptr);
+    EXPECT_STREQ(~info->m_sName, "Lid");
+}
+
+} // namespace test_po_part
