@@ -25,6 +25,25 @@ NGPropertiesObject::~NGPropertiesObject()
     m_pObjectClass = nullptr;
 }
 
+namespace
+{
+// Objects of a case kind whose engine link is not written yet: they carry
+// their id, name and selection so the case's lists and selections work,
+// read nothing and refuse every apply.
+class NGPOUnlinked : public NGPropertiesObject
+{
+  public:
+    explicit NGPOUnlinked(int classType) : NGPropertiesObject(classType) {}
+    bool ApplyValue(int, int* status, int*) override
+    {
+        if (status)
+            *status = 17;
+        return false;
+    }
+    bool ReadValue(int, int*) override { return true; }
+};
+} // namespace
+
 NGPropertiesObject* NGPropertiesObject::CreateForClassType(int classType)
 {
     // The kinds join here as they are built; until then a class type has
@@ -41,6 +60,11 @@ NGPropertiesObject* NGPropertiesObject::CreateForClassType(int classType)
         return new (std::nothrow) NGPOPart;
     case kSet:
         return new (std::nothrow) NGPOSet;
+    case kCutplane:
+    case kIsosurface:
+    case kIsovolume:
+    case kAnnotation:
+        return new (std::nothrow) NGPOUnlinked(classType);
     default:
         return nullptr;
     }

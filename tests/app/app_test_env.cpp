@@ -56,7 +56,22 @@ class AppEnvironment : public ::testing::Environment
     }
 };
 
-const bool s_registered = (::testing::AddGlobalTestEnvironment(new AppEnvironment), true);
+// Every test starts with boxes off, whatever the one before it left: a
+// test that switches them on and fails before switching them off must not
+// hang the rest of its shard on a box nobody closes.
+class NonInteractiveStart : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        if (NGUILink* link = s_app ? s_app->GetUILink() : nullptr)
+            link->SetInteractive(false);
+    }
+};
+
+const bool s_registered = (::testing::AddGlobalTestEnvironment(new AppEnvironment),
+                           ::testing::UnitTest::GetInstance()->listeners().Append(
+                               new NonInteractiveStart),
+                           true);
 } // namespace
 
 TestApp::TestApp(int& argc, char** argv) : NGApplication(argc, argv) {}

@@ -1,6 +1,7 @@
 // The properties object over a small test class: values made from the
 // table, reading and applying through a stand-in engine object, the
 // dependency rules, and saving to and loading from an XML element.
+#include <memory>
 #include "NGObjectClass.h"
 #include "NGPropInfo.h"
 #include "NGPropVal.h"
@@ -166,7 +167,14 @@ TEST(PropertiesObject, ValuesFollowTheTableWithNullAtTheSeparator)
     EXPECT_EQ(f.object->GetPropInfo(3)->m_iPropertyID, kMode);
     EXPECT_EQ(f.object->GetObjectClass(), f.objectClass);
     EXPECT_EQ(f.objectClass->FindPropertiesObject(0), f.object);
-    EXPECT_EQ(NGPropertiesObject::CreateForClassType(32), nullptr);
+    // A case kind without its engine link yet still makes objects, which
+    // refuse every apply; a value that is no kind makes none.
+    std::unique_ptr<NGPropertiesObject> unlinked(NGPropertiesObject::CreateForClassType(32));
+    ASSERT_NE(unlinked, nullptr);
+    EXPECT_EQ(unlinked->GetClassType(), 32);
+    int status = 0;
+    EXPECT_FALSE(unlinked->ApplyValue(0, &status, nullptr));
+    EXPECT_EQ(status, 17);
     EXPECT_EQ(NGPropertiesObject::CreateForClassType(3), nullptr);
 }
 
