@@ -9,6 +9,7 @@
 #include "NGSettings.h"
 #include "NGUILink.h"
 #include "NGUpdateAnimationTimerControl.h"
+#include "NGViewManager.h"
 
 #include "XJQ3DMouse.h"
 #include "XJQRecentFiles.h"
@@ -138,6 +139,15 @@ bool NGApplication::CreateManagers()
     if (!infoHandler)
         return XJAllocationError("NGApplication::CreateManagers", __FILE__, __LINE__);
     instance->SetInfoHandler(infoHandler);
+
+    // The application's views: its view manager replaces the engine's.
+    {
+        XJDisplayManager* display = instance->GetDisplayManager();
+        NGViewManager* views = display ? new (std::nothrow) NGViewManager(display) : nullptr;
+        if (!views)
+            return XJAllocationError("NGApplication::CreateManagers", __FILE__, __LINE__);
+        display->SetViewManager(views);
+    }
 
     m_pCommandHandler = new (std::nothrow) NGCommandHandler(instance);
     if (!m_pCommandHandler)
