@@ -25,6 +25,7 @@
 #include <QImage>
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 
 namespace ng_view
@@ -601,23 +602,42 @@ bool NGView::ComputeScaledRealTimeDelays()
         return false;
     const int n = GetAnimationControl()->GetNumAnimationFrames();
     XJFloatArray values;
-    if (!values.SetSize(n, -1, true) || !m_frameDelays.SetSize(n, -1, true))
+    if (!values.SetSize(n, -1, true))
         return false;
     for (int i = 0; i < n; ++i)
         if (!GetAnimationFrameRefValue(i, &values[i]))
             values[i] = 0.0f;
+    return ScaledDelays(values.GetData(), n, m_iFrameDelay, m_frameDelays);
+}
+
+bool NGView::ScaledDelays(const float* values, int n, int frameDelay, XJIntArray& delays)
+{
+    if (n < 0 || !delays.SetSize(n, -1, true))
+        return false;
     float smallest = FLT_MAX;
-    for (int i = 0; i + 1 < n; ++i)
+    bool defined = true;
+    for (int i = 0; i < n; ++i)
+        defined = defined && values[i] <= 2.99e38f;
+    for (int i = 0; defined && i + 1 < n; ++i)
     {
         const float step = values[i + 1] - values[i];
         if (step > 0.0f && step < smallest)
             smallest = step;
     }
+    // Without times that rise somewhere there is nothing to scale by, and a
+    // step back in time waits no time at all rather than a negative one.
+    if (!defined || smallest == FLT_MAX)
+    {
+        delays.Fill(frameDelay);
+        return true;
+    }
     for (int i = 0; i + 1 < n; ++i)
-        m_frameDelays[i] =
-            int((values[i + 1] - values[i]) / smallest * float(m_iFrameDelay) + 0.5f);
+    {
+        const double ms = double(values[i + 1] - values[i]) / smallest * frameDelay;
+        delays[i] = ms <= 0.0 ? 0 : (ms >= 2e9 ? 2000000000 : int(std::lround(ms)));
+    }
     if (n >= 2)
-        m_frameDelays[n - 1] = m_frameDelays[n - 2];
+        delays[n - 1] = delays[n - 2];
     return true;
 }
 

@@ -164,6 +164,10 @@ class NGView : public XJView
     int GetAnimationTotalTime() const;
     bool GetAnimationFrameRefValue(int i, float* value) const;
     bool ComputeScaledRealTimeDelays();
+    // Delays of frames showing these reference values: each step over the
+    // smallest positive step, times the frame delay; the last frame repeats
+    // the one before.
+    static bool ScaledDelays(const float* values, int n, int frameDelay, XJIntArray& delays);
 
     // -- the cut plane that clips the view ----------------------------------------
     NGObjectClass* GetCutplaneClass() const;

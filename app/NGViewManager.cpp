@@ -271,16 +271,18 @@ void NGViewManager::ClearPickMode()
     m_pPickTarget = nullptr;
     m_iPickPropertyID = -1;
     m_iPickItemType = 0;
+    m_sPrompt = XJString("");
     if (link)
-        link->ShowStatusText(XJString(""));
+        link->ShowStatusText(m_sPrompt);
 }
 
 void NGViewManager::SetPickMode(int mode)
 {
     ClearPickMode();
     m_iPickMode = mode;
+    m_sPrompt = GetPickModePrompt(mode);
     if (NGUILink* link = NGGetUILink())
-        link->ShowStatusText(GetPickModePrompt(mode));
+        link->ShowStatusText(m_sPrompt);
 }
 
 void NGViewManager::SetObjectPickMode(int propertyID, const XJString& label, int itemType,
@@ -291,9 +293,9 @@ void NGViewManager::SetObjectPickMode(int propertyID, const XJString& label, int
     m_pPickTarget = target;
     m_iPickPropertyID = propertyID;
     m_iPickItemType = itemType;
+    m_sPrompt = XJString::Format("Pick %s to specify %s", ~XJPickItemTypeName(itemType), ~label);
     if (NGUILink* link = NGGetUILink())
-        link->ShowStatusText(XJString::Format("Pick %s to specify %s",
-                                              ~XJPickItemTypeName(itemType), ~label));
+        link->ShowStatusText(m_sPrompt);
 }
 
 // -- linked navigation -----------------------------------------------------------------
@@ -371,9 +373,15 @@ void NGViewManager::ApplyFastSingleFrame()
 bool NGViewManager::MapStatesToCase(const XJFrameSet* reference, const XJFrameSet* other,
                                     const XJIntArray& stateIDs, XJIntArray& out)
 {
+    return MapStates(ng_view_manager::MetaOf(reference), ng_view_manager::MetaOf(other),
+                     stateIDs, out);
+}
+
+bool NGViewManager::MapStates(const XJDatabaseMetaData* refMeta,
+                              const XJDatabaseMetaData* otherMeta, const XJIntArray& stateIDs,
+                              XJIntArray& out)
+{
     using namespace ng_view_manager;
-    const XJDatabaseMetaData* refMeta = MetaOf(reference);
-    const XJDatabaseMetaData* otherMeta = MetaOf(other);
     if (!refMeta || !otherMeta)
         return false;
     out.SetSize(0, -1, true);

@@ -10,6 +10,7 @@
 
 class NGObjectClass;
 class NGView;
+class XJDatabaseMetaData;
 class XJDrawContext;
 class XJFrameSet;
 
@@ -65,6 +66,8 @@ class NGViewManager : public XJViewManager
     int GetPickItemType() const { return m_iPickItemType; }
     // The status-bar prompt of a pick mode; empty for modes without one.
     static XJString GetPickModePrompt(int mode);
+    // The text the last pick mode put in the status bar.
+    XJString GetStatusPrompt() const { return m_sPrompt; }
 
     // -- linked navigation --------------------------------------------------------------
     void SetViewLinking(bool on) { m_bViewLinking = on; }
@@ -87,6 +90,8 @@ class NGViewManager : public XJViewManager
                              const XJIntArray& viewIDs);
     static bool MapStatesToCase(const XJFrameSet* reference, const XJFrameSet* other,
                                 const XJIntArray& stateIDs, XJIntArray& out);
+    static bool MapStates(const XJDatabaseMetaData* reference, const XJDatabaseMetaData* other,
+                          const XJIntArray& stateIDs, XJIntArray& out);
     bool SetupModeShapeAnimation(int steps, bool onlyPositive, bool bounce,
                                  bool interpolateScalars, const XJIntArray& viewIDs);
     bool SetupParticleTraceAnimation(int steps, const XJIntArray& viewIDs);
@@ -110,6 +115,7 @@ class NGViewManager : public XJViewManager
     int m_iPickItemType;
     bool m_bViewLinking;
     unsigned char m_nFastSingleFrame;
+    XJString m_sPrompt;
 };
 
 NGViewManager* NGGetAppViewManager();
