@@ -7,6 +7,10 @@
 #include "app_test_env.h"
 
 #include "NGGlobals.h"
+#include "NGObjectClass.h"
+#include "NGPropInfo.h"
+#include "NGPropVal.h"
+#include "NGPropertiesObject.h"
 #include "NGSettings.h"
 #include "NGView.h"
 #include "NGViewManager.h"
@@ -336,6 +340,94 @@ TEST(ViewCopy, FilterKeepsOnlyTheChosenGroups)
     // The title never travels.
     EXPECT_EQ(all.GetSubGroup(0)->FindValue(1001), nullptr);
     EXPECT_NE(all.GetSubGroup(0)->FindValue(1002), nullptr);
+}
+
+// -- the cut plane that clips the view ----------------------------------------------------
+
+// A cut plane whose applied values are recorded.
+class CutObject : public NGPropertiesObject
+{
+  public:
+    CutObject() : NGPropertiesObject(32) {}
+    bool ApplyValue(int index, int*, int*) override
+    {
+        applied.push_back(GetValue(index)->GetPropertyID());
+        return true;
+    }
+    bool ReadValue(int, int*) override { return true; }
+    std::vector<int> applied;
+};
+
+class CutClass : public NGObjectClass
+{
+  public:
+    CutClass() : NGObjectClass(32) {}
+    int BuildPropInfoTable() override
+    {
+        auto* clipView = new NGPropInfoInt;
+        clipView->m_iPropertyID = 236;
+        AppendPropInfo(clipView);
+        for (int id : {200, 201})
+        {
+            auto* vector = new NGPropInfoVector;
+            vector->m_iPropertyID = id;
+            vector->m_keyword = id == 200 ? "point" : "normal";
+            AppendPropInfo(vector);
+        }
+        auto* distance = new NGPropInfoFloat;
+        distance->m_iPropertyID = 237;
+        distance->m_keyword = "clipviewdistance";
+        AppendPropInfo(distance);
+        return 1;
+    }
+
+  protected:
+    NGPropertiesObject* CreatePropertiesObject() override { return new CutObject; }
+};
+
+CutClass* s_cutplanes = nullptr;
+NGObjectClass* CutplanesOf(XJFrameSet*, int kind)
+{
+    return kind == 32 ? s_cutplanes : nullptr;
+}
+
+TEST(ViewClipCutplane, OnlyThePlaneOfThisViewFollowsTheCamera)
+{
+    APP_TEST_REQUIRE_APP();
+    HooksScope hooks;
+    CutClass cutplanes;
+    ASSERT_EQ(cutplanes.Init(nullptr, nullptr), 1);
+    ASSERT_TRUE(cutplanes.SyncWithObjectIDArray(XJIntArray(0, 1)));
+    auto* user = dynamic_cast<CutObject*>(cutplanes.GetPropertiesObject(0));
+    auto* clip = dynamic_cast<CutObject*>(cutplanes.GetPropertiesObject(1));
+    ASSERT_TRUE(user && clip);
+    int status = 0;
+    ASSERT_TRUE(user->FindValue(236)->SetInt(-1, &status));
+    ASSERT_TRUE(user->FindValue(201)->SetVector(XJVector(1.0f, 0.0f, 0.0f), &status));
+    ASSERT_TRUE(clip->FindValue(236)->SetInt(4, &status));
+    ASSERT_TRUE(clip->FindValue(237)->SetFloat(2.0f, &status));
+    s_cutplanes = &cutplanes;
+    NGGetViewCaseHooks().caseObjectClass = CutplanesOf;
+
+    NGView view;
+    view.SetID(4);
+    EXPECT_FALSE(view.HasClipViewCutplane());
+    XJRef<XJFrameSet> viewCase(new XJFrameSet);
+    ASSERT_TRUE(view.SetViewCase(viewCase.Get()));
+    EXPECT_EQ(view.FindClipViewCutplane(), 1);
+    ASSERT_TRUE(view.GetNavigationHandler()->SetEyeVrpUp(
+        XJVector(0.0f, 0.0f, 10.0f), XJVector(0.0f, 0.0f, 0.0f), XJVector(0.0f, 1.0f, 0.0f)));
+    // Moving the camera touched the view already; each touch sets the plane.
+    EXPECT_EQ(clip->applied.size(), 2u);
+    clip->applied.clear();
+    view.Touch();
+    ExpectVector(clip->FindValue(201)->GetVector(), 0.0f, 0.0f, -1.0f);
+    ExpectVector(clip->FindValue(200)->GetVector(), 0.0f, 0.0f, 8.0f);
+    EXPECT_EQ(clip->applied, (std::vector<int>{201, 200}));
+    // The user's own plane keeps its normal and hears of nothing.
+    ExpectVector(user->FindValue(201)->GetVector(), 1.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(user->applied.empty());
+    s_cutplanes = nullptr;
 }
 
 // -- state matching ---------------------------------------------------------------------
