@@ -17,7 +17,10 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetManager.h"
+#include "XJODrawContext.h"
 #include "XJONavigation.h"
+#include "XJOOpenGLLighting.h"
+#include "XJORenderContext.h"
 #include "XJONumericArrays.h"
 #include "XJOProperties.h"
 #include "XJOPropertyGroupAPI.h"
@@ -319,6 +322,28 @@ void NGView::SetRenderFastSingleFrame(bool chosenHere, bool on)
         m_bRenderFastSingleFrame = on;
         GetViewSettings().NotifyChanged();
     }
+}
+
+void NGView::SetTwoSidedLighting(bool on)
+{
+    if (XJOpenGLLighting* lighting = GetLighting())
+        lighting->SetTwoSided(on);
+    Touch();
+}
+
+bool NGView::IsTwoSidedLighting() const
+{
+    const XJOpenGLLighting* lighting = const_cast<NGView*>(this)->GetLighting();
+    return lighting && lighting->GetTwoSided();
+}
+
+bool NGView::IsStereoEnabled() const
+{
+    // Stereo drawing is on for every view; only a stereo context shows it.
+    const XJDrawContext* context = GetDrawContextConst();
+    XJRenderContext* render =
+        context ? const_cast<XJDrawContext*>(context)->GetRenderContext() : nullptr;
+    return render && render->IsStereo();
 }
 
 void NGView::SetUseCustomTitle(bool on)

@@ -95,6 +95,9 @@ class NGView : public XJView
     bool IsScaledRealTime() const { return m_bScaledRealTime; }
     void SetCutplaneAnimation(bool on) { m_bCutplaneAnimation = on; }
     bool IsCutplaneAnimation() const { return m_bCutplaneAnimation; }
+    void SetTwoSidedLighting(bool on);
+    bool IsTwoSidedLighting() const;
+    bool IsStereoEnabled() const;
     void SetUseCustomTitle(bool on);
     bool IsUseCustomTitle() const { return m_bUseCustomTitle; }
     void SetCustomTitle(const XJString& text) { m_sCustomTitle = text; }

@@ -25,7 +25,10 @@
 #include "XJOProperties.h"
 #include "XJOPropertyGroupAPI.h"
 
+#include <QImage>
+
 #include <cfloat>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -239,6 +242,38 @@ TEST(ViewPreferences, OnlyProjectionOneIsPerspective)
         EXPECT_EQ(NGView().IsPerspectiveProjection(), value == 1) << value;
     }
     EXPECT_EQ(NGView().IsPerspectiveProjection(), standard);
+}
+
+TEST(ViewPreferences, AnUnreadableLogoLeavesNoImage)
+{
+    APP_TEST_REQUIRE_APP();
+    const std::string dir = ::testing::TempDir();
+    const std::string good = dir + "view-logo.png";
+    const std::string bad = dir + "view-logo-bad.png";
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromLocal8Bit(good.c_str()), "PNG"));
+    FILE* f = std::fopen(bad.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not a picture", f);
+    std::fclose(f);
+
+    NGView view;
+    NGSettings* settings = NGGetSettings();
+    const XJString key("Preferences/LogoFilename");
+    settings->WriteString(key, XJString(good.c_str()));
+    EXPECT_TRUE(view.LoadLogoSettings());
+    EXPECT_TRUE(view.HasLogoImage());
+    EXPECT_STREQ(~view.GetLogoFileName(), good.c_str());
+    settings->WriteString(key, XJString(bad.c_str()));
+    EXPECT_FALSE(view.LoadLogoSettings());
+    EXPECT_FALSE(view.HasLogoImage());
+    settings->WriteString(key, XJString(""));
+    EXPECT_TRUE(view.LoadLogoSettings());
+    EXPECT_FALSE(view.HasLogoImage());
+    settings->RemoveEntry(key);
+    std::remove(good.c_str());
+    std::remove(bad.c_str());
 }
 
 TEST(ViewTitles, CustomTitleFollowsTheDescriptionSwitch)
@@ -562,6 +597,27 @@ TEST(ViewManager, TwoViewsOfOneCaseGenerateOnceAndBothAnimate)
     look.Normalize();
     ExpectVector(look, 0.0f, 0.0f, -1.0f);
     ExpectVector(up, 0.0f, 1.0f, 0.0f);
+
+    // A chosen direction wins over the automatic one; out of range does not.
+    struct Direction
+    {
+        int preference;
+        XJVector look, up;
+    } directions[] = {{1, XJVector(-1.0f, 0.0f, 0.0f), XJVector(0.0f, 0.0f, 1.0f)},
+                      {4, XJVector(0.0f, 1.0f, 0.0f), XJVector(0.0f, 0.0f, 1.0f)},
+                      {6, XJVector(0.0f, 0.0f, 1.0f), XJVector(0.0f, 1.0f, 0.0f)},
+                      {7, XJVector(0.0f, 0.0f, -1.0f), XJVector(0.0f, 1.0f, 0.0f)}};
+    for (const Direction& d : directions)
+    {
+        PreferenceScope direction("Preferences/ViewDirection", d.preference);
+        ASSERT_TRUE(second->ResetNavigation(false));
+        ASSERT_TRUE(second->GetNavigationHandler()->GetEyeVrpUp(&eye, &vrp, &up));
+        look = vrp - eye;
+        look.Normalize();
+        SCOPED_TRACE(d.preference);
+        ExpectVector(look, d.look.x, d.look.y, d.look.z);
+        ExpectVector(up, d.up.x, d.up.y, d.up.z);
+    }
 
     XJIntArray one(1);
     XJIntArray both(0, 1);
