@@ -583,7 +583,7 @@ bool NGViewManager::SetupParticleTraceAnimation(int /*steps*/, const XJIntArray&
     return true;
 }
 
-bool NGViewManager::StopAnimation(bool toFirst)
+bool NGViewManager::StopAndMove(int move)
 {
     bool changed = false;
     for (int i = 0; i < GetNumViews(); ++i)
@@ -591,8 +591,14 @@ bool NGViewManager::StopAnimation(bool toFirst)
         XJView* view = XJViewManager::GetView(i);
         XJAnimationControl* control = view->GetAnimationControl();
         changed |= control->SetAnimationRunning(false);
-        if (toFirst && control->GetNumImages() > 1 && control->GetCurrentImage() != 0 &&
-            control->SetCurrentImage(0))
+        if (move == kStayPut || control->GetNumImages() < 2)
+            continue;
+        bool moved;
+        if (move == kToFirst)
+            moved = control->GetCurrentImage() != 0 && control->SetCurrentImage(0);
+        else
+            moved = move == kOneForward ? control->StepForward() : control->StepBackward();
+        if (moved)
         {
             control->ApplyCurrentFrameToView();
             view->RequestRedraw(false);
@@ -603,24 +609,14 @@ bool NGViewManager::StopAnimation(bool toFirst)
     return changed;
 }
 
+bool NGViewManager::StopAnimation(bool toFirst)
+{
+    return StopAndMove(toFirst ? kToFirst : kStayPut);
+}
+
 bool NGViewManager::StepAnimation(bool forward)
 {
-    bool changed = false;
-    for (int i = 0; i < GetNumViews(); ++i)
-    {
-        XJView* view = XJViewManager::GetView(i);
-        XJAnimationControl* control = view->GetAnimationControl();
-        changed |= control->SetAnimationRunning(false);
-        if (control->GetNumImages() > 1 &&
-            (forward ? control->StepForward() : control->StepBackward()))
-        {
-            control->ApplyCurrentFrameToView();
-            view->RequestRedraw(false);
-            changed = true;
-        }
-    }
-    UpdateAnimationState();
-    return changed;
+    return StopAndMove(forward ? kOneForward : kOneBack);
 }
 
 bool NGViewManager::SetCurrentAnimationImage(int index)

@@ -106,6 +106,15 @@ class NGViewManager : public XJViewManager
     void GetParticleTraceViews(const NGView* view, XJIntArray& ids) const;
 
   private:
+    enum Move
+    {
+        kStayPut,
+        kToFirst,
+        kOneForward,
+        kOneBack
+    };
+    // Stops every view's animation and moves each with more than one image.
+    bool StopAndMove(int move);
     bool GenerateForAnimation(NGView* view, XJFrameSet* viewCase);
 
     bool m_bObjectSelection;
