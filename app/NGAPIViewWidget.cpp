@@ -481,7 +481,9 @@ void NGAPIViewWidget::wheelEvent(QWheelEvent* event)
     if (m_bMouseWheelZoomToCursor)
     {
         XJPickResult result;
-        if (view->Pick(point, &result, true, false, 2) > 0 && result.GetFirstItem() &&
+        XJRaySpecification ray;
+        if (view->ComputePickRay(point, ray, true) &&
+            view->PickWithRay(ray, &result, true, false, 2) > 0 && result.GetFirstItem() &&
             result.GetFirstItem()->IsCoordinateDefined())
         {
             target = result.GetFirstItem()->m_coordinate;
@@ -623,6 +625,14 @@ void NGAPIViewWidget::paintEvent(QPaintEvent* event)
         XJQAPIViewWidget::paintEvent(event);
         return;
     }
+    if (!view->HasContent() && m_bGLShown)
+    {
+        // This paint was set up to draw on screen; the next one paints the
+        // hint through Qt once the GL window is out of the way.
+        ShowGL(false);
+        update();
+        return;
+    }
     if (view->HasContent())
     {
         ShowGL(true);
@@ -634,7 +644,6 @@ void NGAPIViewWidget::paintEvent(QPaintEvent* event)
         }
         return;
     }
-    ShowGL(false);
     QPainter painter(this);
     painter.fillRect(rect(), QColor(128, 128, 128));
     m_paintedHint.clear();

@@ -15,8 +15,10 @@
 #include "XJQApplication.h"
 
 #include "XJOAPIHelpers.h"
+#include "XJOBoundingBox.h"
 #include "XJOFrameSet.h"
 #include "XJONavigation.h"
+#include "XJOPick.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -376,6 +378,167 @@ TEST_F(ViewWidgetTest, AViewWithoutACasePaintsTheHintOnGrey)
                              "File->\" to assign a database to Case 1,\nor select \"Assign "
                              "Case->\" to show another case in this view."));
     view->SetViewCase(nullptr);
+}
+
+// A view of the plate drawn once in the first widget of a single viewport.
+class PlateWidgetTest : public ViewWidgetTest
+{
+  protected:
+    void SetUp() override
+    {
+        ViewWidgetTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_view = AddView(0);
+        Viewports(1);
+        m_widget = Widget(0);
+        ASSERT_NE(m_widget, nullptr);
+        ASSERT_TRUE(OpenPlate(m_view));
+        ASSERT_TRUE(WaitFor([&] { return m_widget->isVisible() && m_widget->width() > 100; }));
+        m_view->SetViewport(0, 0, m_widget->width(), m_widget->height());
+        m_view->ResetNavigation(false);
+        m_widget->repaint();
+        ASSERT_TRUE(WaitFor([&] { return m_view->IsDrawn(); }));
+    }
+
+    void Wheel(int x, int y, int delta)
+    {
+        QWheelEvent event(QPointF(x, y), m_widget->mapToGlobal(QPoint(x, y)), QPoint(0, 0),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(m_widget, &event);
+    }
+
+    void PostMouse(QEvent::Type type, int x, int y, Qt::MouseButton button,
+                   Qt::MouseButtons buttons)
+    {
+        QCoreApplication::postEvent(m_widget,
+                                    new QMouseEvent(type, QPointF(x, y),
+                                                    m_widget->mapToGlobal(QPoint(x, y)), button,
+                                                    buttons, Qt::NoModifier));
+    }
+
+    NGView* m_view = nullptr;
+    NGAPIViewWidget* m_widget = nullptr;
+};
+
+TEST_F(PlateWidgetTest, TakingAViewSettlesFastSingleFrameDrawing)
+{
+    // The context offers vertex buffers and OpenGL 2.0.
+    EXPECT_TRUE(m_views->IsFastSingleFrameDecided());
+    EXPECT_TRUE(m_views->GetFastSingleFrame());
+    EXPECT_TRUE(m_view->IsRenderFastSingleFrame());
+    EXPECT_FALSE(m_view->IsRenderFastSingleFrameSet());
+
+    // A view with a choice of its own keeps it when the decision spreads.
+    NGView* own = AddView(1);
+    own->SetRenderFastSingleFrame(true, false);
+    m_views->SetFastSingleFrame(true);
+    m_views->ApplyFastSingleFrame();
+    EXPECT_FALSE(own->IsRenderFastSingleFrame());
+    EXPECT_TRUE(NGViewManager::FastSingleFrameFor(true, false, true));
+    EXPECT_FALSE(NGViewManager::FastSingleFrameFor(true, false, false));
+    EXPECT_FALSE(NGViewManager::FastSingleFrameFor(false, true, true));
+}
+
+TEST_F(PlateWidgetTest, WheelTowardTheCursorKeepsThePointUnderItBackwardOnlyZooms)
+{
+    m_widget->SetMouseWheelZoomToCursor(true);
+    XJNavigationHandler* navigation = m_view->GetNavigationHandler();
+    XJVector eye, vrp, up;
+    ASSERT_TRUE(navigation->GetEyeVrpUp(&eye, &vrp, &up));
+    const float zoom = navigation->GetZoomFactor();
+    Wheel(60, 60, -120);
+    XJVector eye2, vrp2, up2;
+    ASSERT_TRUE(navigation->GetEyeVrpUp(&eye2, &vrp2, &up2));
+    EXPECT_LT(navigation->GetZoomFactor(), zoom);
+    EXPECT_NEAR((vrp2 - vrp).GetLength(), 0.0f, 1e-3f * (1.0f + vrp.GetLength()));
+
+    // Forward over the plate: the view reference point moves toward the
+    // picked point, off the line it was on.
+    const int centre[2] = {m_widget->width() / 2, m_widget->height() / 2};
+    XJPickResult hit;
+    XJRaySpecification ray;
+    const int at[2] = {centre[0] + 12, centre[1] + 9};
+    ASSERT_TRUE(m_view->ComputePickRay(at, ray, true));
+    ASSERT_GT(m_view->PickWithRay(ray, &hit, true, false, 2), 0) << "the plate lies there";
+    ASSERT_NE(hit.GetFirstItem(), nullptr);
+    const XJVector target = hit.GetFirstItem()->m_coordinate;
+    // How far the picked point lies from the ray through the cursor.
+    auto offRay = [&]
+    {
+        XJRaySpecification r;
+        EXPECT_TRUE(m_view->ComputePickRay(at, r, true));
+        XJVector d = r.rayVect;
+        d.Normalize();
+        const XJVector rel = target - r.rayPoint;
+        return (rel - d * rel.Dot(d)).GetLength();
+    };
+    XJBoundingBox box;
+    ASSERT_TRUE(m_view->GetBoundingBox(box));
+    const float size = box.GetMaxExtent();
+    EXPECT_LT(offRay(), 1e-3f * size);
+    Wheel(at[0], at[1], 120);
+    XJVector eye3, vrp3, up3;
+    ASSERT_TRUE(navigation->GetEyeVrpUp(&eye3, &vrp3, &up3));
+    EXPECT_GT((vrp3 - vrp2).GetLength(), 1e-4f);
+    EXPECT_LT(offRay(), 1e-3f * size) << "the point under the cursor drifted";
+
+    // Forward over empty background: zoom only.
+    const float before = navigation->GetZoomFactor();
+    Wheel(2, 2, 120);
+    XJVector eye4, vrp4, up4;
+    ASSERT_TRUE(navigation->GetEyeVrpUp(&eye4, &vrp4, &up4));
+    EXPECT_GT(navigation->GetZoomFactor(), before);
+    EXPECT_NEAR((vrp4 - vrp3).GetLength(), 0.0f, 1e-3f * (1.0f + vrp3.GetLength()));
+}
+
+TEST_F(PlateWidgetTest, ARubberBandZoomsAndEndsThePickModeCancelledOrNot)
+{
+    XJNavigationHandler* navigation = m_view->GetNavigationHandler();
+    m_views->SetPickMode(NGViewManager::kPickZoomBand);
+    const float zoom = navigation->GetZoomFactor();
+    PostMouse(QEvent::MouseMove, 90, 70, Qt::NoButton, Qt::LeftButton);
+    PostMouse(QEvent::MouseButtonRelease, 90, 70, Qt::LeftButton, Qt::NoButton);
+    Mouse(m_widget, QEvent::MouseButtonPress, 40, 30, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_GT(navigation->GetZoomFactor(), zoom);
+    EXPECT_EQ(m_views->GetPickMode(), 0);
+    EXPECT_FALSE(m_widget->IsPressRecorded());
+
+    m_views->SetPickMode(NGViewManager::kPickZoomBand);
+    const float zoomed = navigation->GetZoomFactor();
+    QCoreApplication::postEvent(m_widget,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    Mouse(m_widget, QEvent::MouseButtonPress, 40, 30, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(navigation->GetZoomFactor(), zoomed);
+    EXPECT_EQ(m_views->GetPickMode(), 0);
+}
+
+TEST_F(PlateWidgetTest, ArrowKeysStepTheAnimationAndSpinKeepsTurning)
+{
+    ASSERT_TRUE(m_views->StartStateAnimation(XJIntArray(1, 2, 3), false, XJIntArray(0)));
+    m_views->StopAnimation(true);
+    XJAnimationControl* control = m_view->GetAnimationControl();
+    ASSERT_EQ(control->GetNumImages(), 3);
+    Key(m_widget, QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    EXPECT_EQ(control->GetCurrentImage(), 1);
+    Key(m_widget, QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    Key(m_widget, QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    EXPECT_EQ(control->GetCurrentImage(), 2);
+
+    // A rotation, then spin: the rotation repeats until spin is off.
+    Mouse(m_widget, QEvent::MouseButtonPress, 60, 60, Qt::RightButton, Qt::RightButton);
+    Mouse(m_widget, QEvent::MouseMove, 70, 60, Qt::NoButton, Qt::RightButton);
+    Mouse(m_widget, QEvent::MouseButtonRelease, 70, 60, Qt::RightButton, Qt::NoButton);
+    XJNavigationHandler* navigation = m_view->GetNavigationHandler();
+    const XJNavigationState before = navigation->GetNavigationState();
+    m_view->SetSpin(true);
+    EXPECT_TRUE(WaitFor([&] { return navigation->GetNavigationState() != before; }));
+    m_view->SetSpin(false);
+    QCoreApplication::processEvents();
+    const XJNavigationState stopped = navigation->GetNavigationState();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(navigation->GetNavigationState() == stopped);
 }
 
 } // namespace test_view_widget
