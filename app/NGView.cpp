@@ -8,6 +8,7 @@
 #include "NGPropertiesObject.h"
 #include "NGSettings.h"
 
+#include "XJOBitmapFont.h"
 #include "XJOBoundingBox.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
@@ -27,6 +28,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -109,7 +111,6 @@ NGView::NGView()
     settings.SetShowDescription(true);
     settings.SetStateInfoType(XJViewSettings::kStateInfoAuto);
     settings.SetViewFrustumCulling(true);
-    XJView::SetDescription(XJString("<VIEW DESCRIPTION>"));
     GetRenderSettings().SetPolygonOffset(true);
     GetDrawSettings().SetMeshFactor(0.0f);
     ReadPreferences();
@@ -291,6 +292,93 @@ bool NGView::GetAllPropertyGroups(XJPropertyGroupAPI& group)
         }
     }
     return ok;
+}
+
+bool NGView::Draw(bool noSwap, bool interruptible)
+{
+    XJView::SetDescription(GetDescription());
+    return XJView::Draw(noSwap, interruptible);
+}
+
+int NGView::HitTestOverlay(int x, int y, void** item)
+{
+    if (item)
+        *item = nullptr;
+    const XJFrame* frame = GetCurrentFrame();
+    XJDrawContext* context = GetDrawContext();
+    if (!frame || !context)
+        return kOverlayNone;
+    const int H = GetViewportSize()[1];
+    const int yUp = H - y - 1;
+    const XJViewSettings& settings = GetViewSettings();
+
+    // Title and description hang from the top left, as the view draws them.
+    const XJString title = GetTitle();
+    const XJString description = GetDescription();
+    const bool showTitle = settings.GetShowTitle() && !title.IsBlank();
+    const bool showDescription = settings.GetShowDescription() && !description.IsBlank();
+    if ((showTitle || showDescription) && context->SetFontIndex(5) && context->GetCurrentFont())
+    {
+        XJBitmapFont* font = context->GetCurrentFont();
+        int w = 0, g = 0;
+        for (const XJString* text : {showTitle ? &title : nullptr,
+                                     showDescription ? &description : nullptr})
+            if (text)
+            {
+                w = std::max(w, font->GetTextWidth(*text));
+                g += font->GetTextHeight(XJString(" "));
+            }
+        if (x >= 15 && x < w + 15 && yUp >= H - g - 10 && yUp < H - 10)
+            return kOverlayDescription;
+    }
+
+    if (!context->SetFontIndex(2) || !context->GetCurrentFont())
+        return kOverlayNone;
+    XJBitmapFont* font = context->GetCurrentFont();
+    const int a = font->GetTextHeight(XJString("A"));
+    const int x0 = 15;
+    int h = 0;
+    if (settings.GetShowStateInfo())
+    {
+        const XJDataState* state = frame->GetDataState();
+        const XJDataStateInfo* info = state ? state->GetStateInfo() : nullptr;
+        int w = 0;
+        if (info)
+        {
+            const int t = settings.GetStateInfoType();
+            bool named = false;
+            if ((t == 1 || t == 3 || t == 4) && !info->m_sName.IsBlank())
+            {
+                w = font->GetTextWidth(info->m_sName);
+                h = a;
+                named = true;
+            }
+            if ((t == 2 || t == 4 || (t == 1 && !named)) && !(info->m_fReferenceValue > 2.99e38f))
+            {
+                const XJString line = XJString::Format(
+                    "%s: %g  ", ~info->GetReferenceTypeName(), double(info->m_fReferenceValue));
+                w = std::max(w, font->GetTextWidth(line));
+                h += h > 0 ? a + 2 : a;
+            }
+        }
+        if (x >= x0 && x < x0 + w && yUp >= 10 && yUp < h + 10)
+            return kOverlayStateInfo;
+    }
+    const XJAnimationControl* control = GetAnimationControl();
+    const int n = control->GetNumAnimationFrames();
+    const int i = control->GetCurrentAnimationFrameIndex();
+    if (settings.GetShowFrameNumber() && n > 1 && i >= 0)
+    {
+        int digits = 1;
+        for (int k = n; k >= 10; k /= 10)
+            ++digits;
+        const int width = font->GetTextWidth(XJString::Format("Frame: %d/%d", i + 1, n)) +
+                          digits * font->GetTextWidth(XJString("0"));
+        const int y0 = settings.GetShowStateInfo() ? a + 2 + 10 : 10;
+        if (x >= x0 && x < x0 + width && yUp >= y0 && yUp < y0 + a)
+            return kOverlayFrameNumber;
+    }
+    return kOverlayNone;
 }
 
 bool NGView::SetZoomNavigate(bool on)

@@ -80,6 +80,23 @@ class NGView : public XJView
     int Touch() override;
     bool ResetNavigation(bool redraw) override;
     bool GetAllPropertyGroups(XJPropertyGroupAPI& group) override;
+    // The engine draws the description it holds: it gets the view's first.
+    bool Draw(bool noSwap, bool interruptible) override;
+
+    enum OverlayItem
+    {
+        kOverlayNone = 0,
+        kOverlayInfoBox = 1,
+        kOverlayAxisCross = 2,
+        kOverlayDescription = 3,
+        kOverlayStateInfo = 4,
+        kOverlayFrameNumber = 5,
+        kOverlayLegend = 6
+    };
+    // Which overlay lies under a window position (y from the top); 0 for
+    // none. The info box, the axis cross and the legends have no overlay
+    // the engine draws yet, so only the texts are found.
+    int HitTestOverlay(int x, int y, void** item);
 
     bool SetZoomNavigate(bool on);
     bool IsZoomNavigate() const { return m_bZoomNavigate; }

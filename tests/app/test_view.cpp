@@ -290,6 +290,10 @@ TEST(ViewTitles, CustomTitleFollowsTheDescriptionSwitch)
     EXPECT_TRUE(view.IsUseCustomTitle());
     EXPECT_FALSE(view.GetViewSettings().GetShowTitle());
     EXPECT_STREQ(~view.GetDescription(), "Run 2");
+    // The engine draws the text it holds: drawing hands it the view's.
+    EXPECT_STREQ(~view.XJView::GetDescription(), "");
+    view.Draw(true, false);
+    EXPECT_STREQ(~view.XJView::GetDescription(), "Run 2");
     view.GetViewSettings().SetShowDescription(false);
     EXPECT_STREQ(~view.GetDescription(), "");
 }

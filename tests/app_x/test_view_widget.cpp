@@ -541,4 +541,40 @@ TEST_F(PlateWidgetTest, ArrowKeysStepTheAnimationAndSpinKeepsTurning)
     EXPECT_TRUE(navigation->GetNavigationState() == stopped);
 }
 
+TEST_F(PlateWidgetTest, HitTestsFindTheTextsTheViewDraws)
+{
+    void* item = &item;
+    const int H = m_view->GetViewportSize()[1];
+    const int W = m_view->GetViewportSize()[0];
+    m_view->GetViewSettings().SetShowStateInfo(true);
+    m_view->GetViewSettings().SetShowFrameNumber(true);
+    // The title hangs from the top left.
+    EXPECT_EQ(m_view->HitTestOverlay(18, 14, &item), NGView::kOverlayDescription);
+    EXPECT_EQ(item, nullptr);
+    EXPECT_EQ(m_view->HitTestOverlay(10, 14, &item), NGView::kOverlayNone);
+    EXPECT_EQ(m_view->HitTestOverlay(W / 2, H / 2, &item), NGView::kOverlayNone);
+    // The state's name sits at the bottom left.
+    EXPECT_EQ(m_view->HitTestOverlay(18, H - 1 - 12, &item), NGView::kOverlayStateInfo);
+    // One frame: no frame number.
+    for (int y = H - 1; y > H - 80; --y)
+        EXPECT_NE(m_view->HitTestOverlay(18, y, &item), NGView::kOverlayFrameNumber) << y;
+
+    ASSERT_TRUE(m_views->StartStateAnimation(XJIntArray(1, 2, 3), false, XJIntArray(0)));
+    m_views->StopAnimation(true);
+    int frameRow = -1;
+    for (int y = H - 1; y > H - 80 && frameRow < 0; --y)
+        if (m_view->HitTestOverlay(18, y, &item) == NGView::kOverlayFrameNumber)
+            frameRow = y;
+    ASSERT_GT(frameRow, 0) << "no frame number found";
+    // Above the state info, and the state info still below it.
+    EXPECT_LT(frameRow, H - 1 - 12);
+    EXPECT_EQ(m_view->HitTestOverlay(18, H - 1 - 12, &item), NGView::kOverlayStateInfo);
+
+    // Hidden texts are not found.
+    m_view->GetViewSettings().SetShowTitle(false);
+    m_view->GetViewSettings().SetShowStateInfo(false);
+    EXPECT_EQ(m_view->HitTestOverlay(18, 14, &item), NGView::kOverlayNone);
+    EXPECT_EQ(m_view->HitTestOverlay(18, H - 1 - 12, &item), NGView::kOverlayFrameNumber);
+}
+
 } // namespace test_view_widget
