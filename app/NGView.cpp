@@ -1,6 +1,8 @@
 #include "NGView.h"
 
 #include "NGAPIViewWidget.h"
+#include "NGApplication.h"
+#include "NGCommandLineOptions.h"
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
@@ -105,6 +107,9 @@ NGView::NGView()
     SetClassName("NGView");
     if (!IsComplete())
         return;
+    NGApplication* app = NGGetApplication();
+    const NGCommandLineOptions* options = app ? app->GetCommandLineOptions() : nullptr;
+    SetDebugInfo(options && options->m_bDebug);
     SetZoomNavigate(true);
     XJViewSettings& settings = GetViewSettings();
     settings.SetShowTitle(true);

@@ -6,6 +6,7 @@
 
 #include "app_test_env.h"
 
+#include "NGCommandLineOptions.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGPropInfo.h"
@@ -230,6 +231,19 @@ TEST(ViewPreferences, MaxFPSSetsTheFrameDelayOnlyWhenPositive)
         PreferenceScope fps("Preferences/MaxFPS", 0);
         EXPECT_EQ(NGView().GetFrameDelay(), standard);
     }
+}
+
+TEST(ViewPreferences, DebugOptionShowsTheDebugOverlay)
+{
+    APP_TEST_REQUIRE_APP();
+    NGCommandLineOptions* options = app_test_env::App()->GetCommandLineOptions();
+    ASSERT_NE(options, nullptr);
+    const bool saved = options->m_bDebug;
+    options->m_bDebug = true;
+    EXPECT_TRUE(NGView().IsDebugInfo());
+    options->m_bDebug = false;
+    EXPECT_FALSE(NGView().IsDebugInfo());
+    options->m_bDebug = saved;
 }
 
 TEST(ViewPreferences, OnlyProjectionOneIsPerspective)
