@@ -15,6 +15,7 @@
 #include "NGSettings.h"
 #include "NGView.h"
 #include "NGViewManager.h"
+#include "NGViewports.h"
 
 #include "XJOAPIHelpers.h"
 #include "XJODataMetaData.h"
@@ -539,6 +540,23 @@ TEST(ViewManagerStates, MissingValuesMatchByPosition)
     // Cases without a database match nothing.
     XJIntArray out(7);
     EXPECT_FALSE(NGViewManager::MapStatesToCase(nullptr, nullptr, XJIntArray(1, 2), out));
+}
+
+TEST(Viewports, AWidgetWithoutARenderContextIsDropped)
+{
+    APP_TEST_REQUIRE_APP();
+    app_test_env::ManagersScope managers;
+    APP_TEST_REQUIRE_MANAGERS(managers);
+    // Qt draws on no X display here: no widget gets a GL context.
+    NGViewports viewports(nullptr, "viewports");
+    EXPECT_EQ(viewports.GetLayoutID(), 1);
+    EXPECT_EQ(viewports.GetViewWidget(0), nullptr);
+    EXPECT_FALSE(viewports.HasStereoContext());
+    auto* view = new NGView;
+    view->SetID(0);
+    ASSERT_GE(NGGetAppViewManager()->AddView(view), 0);
+    EXPECT_FALSE(viewports.ShowView(view, NGGetAppViewManager()));
+    EXPECT_EQ(view->GetWidget(), nullptr);
 }
 
 // -- the view manager of the application ----------------------------------------------------
