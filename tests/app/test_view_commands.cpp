@@ -7,6 +7,7 @@
 #include "NGCMView.h"
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
+#include "NGUILink.h"
 #include "NGView.h"
 #include "NGViewManager.h"
 
@@ -51,6 +52,9 @@ class ViewCommands : public ::testing::Test
         m_views = NGGetAppViewManager();
         ASSERT_NE(m_views, nullptr);
         m_window.reset(new app_test_env::MessageWindowScope);
+        // Errors go to the window, never to a box nobody closes.
+        if (NGUILink* link = NGGetUILink())
+            link->SetInteractive(false);
     }
     void TearDown() override
     {
