@@ -685,6 +685,18 @@ TEST(ViewManager, TwoViewsOfOneCaseGenerateOnceAndBothAnimate)
     EXPECT_TRUE(views->SetCurrentAnimationImage(9));
     EXPECT_EQ(first->GetAnimationControl()->GetCurrentImage(), 0);
 
+    EXPECT_TRUE(views->SetAnimationDirection(XJAnimationControl::kBackward));
+    EXPECT_FALSE(views->SetAnimationDirection(XJAnimationControl::kBackward));
+    EXPECT_EQ(second->GetAnimationControl()->GetAnimationDirection(), 1);
+    EXPECT_TRUE(views->SetAnimationCycle(true));
+    EXPECT_FALSE(views->SetAnimationCycle(true));
+    EXPECT_TRUE(second->GetAnimationControl()->IsCycle());
+    // Views without a visible widget do not run.
+    first->GetAnimationControl()->SetAnimationRunning(true);
+    EXPECT_TRUE(views->RunAnimationInVisibleViews());
+    EXPECT_FALSE(first->GetAnimationControl()->IsAnimationRunning());
+    EXPECT_FALSE(views->RunAnimationInVisibleViews());
+
     XJIntArray shown;
     EXPECT_EQ(views->GetShownViewCaseIDs(shown, false), 1);
     EXPECT_EQ(shown[0], viewCase->GetID());
