@@ -164,6 +164,10 @@ TEST(ViewSeedBox, NoCountOrNoAxisGivesNoPoints)
     view.SetSeedBoxCounts(2, 0, 1);
     EXPECT_FALSE(view.ComputeSeedPoints());
     EXPECT_EQ(view.GetSeedPoints().GetNumItems(), 0);
+    // More points than an array can hold are refused, not wrapped around.
+    view.SetSeedBoxCounts(100000, 100000, 100000);
+    EXPECT_FALSE(view.ComputeSeedPoints());
+    EXPECT_EQ(view.GetSeedPoints().GetNumItems(), 0);
     view.SetSeedBoxCounts(1, 1, 1);
     view.SetSeedBoxAxisY(XJVector(0.0f, 0.0f, 0.0f));
     EXPECT_FALSE(view.ComputeSeedPoints());
@@ -654,6 +658,21 @@ TEST(ViewManager, TwoViewsOfOneCaseGenerateOnceAndBothAnimate)
         ExpectVector(look, d.look.x, d.look.y, d.look.z);
         ExpectVector(up, d.up.x, d.up.y, d.up.z);
     }
+
+    {
+        // A 2D forming model is seen from -Y whatever the preference says.
+        HooksScope hooks;
+        NGGetViewCaseHooks().isTwoDimensionalModel = [](const XJFrameSet*) { return true; };
+        PreferenceScope direction("Preferences/ViewDirection", 5);
+        ASSERT_TRUE(second->ResetNavigation(false));
+        ASSERT_TRUE(second->GetNavigationHandler()->GetEyeVrpUp(&eye, &vrp, &up));
+        look = vrp - eye;
+        look.Normalize();
+        ExpectVector(look, 0.0f, 1.0f, 0.0f);
+        ExpectVector(up, 0.0f, 0.0f, 1.0f);
+    }
+    // The plate is read from an XJF file, not a 2D forming file.
+    EXPECT_FALSE(NGGetViewCaseHooks().isTwoDimensionalModel(viewCase.Get()));
 
     XJIntArray one(1);
     XJIntArray both(0, 1);
