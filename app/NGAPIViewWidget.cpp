@@ -296,6 +296,8 @@ bool NGAPIViewWidget::PickForProperty(int, int, XJPickResult*)
 
 void NGAPIViewWidget::ContinuousPick(int, int) {}
 
+void NGAPIViewWidget::ComputeAutomaticRotationPoint(int, int) {}
+
 // -- mouse ---------------------------------------------------------------------------
 
 void NGAPIViewWidget::mousePressEvent(QMouseEvent* event)
@@ -332,8 +334,11 @@ void NGAPIViewWidget::mousePressEvent(QMouseEvent* event)
     if (navMode != XJNavigationHandler::kNone)
     {
         XJNavigationHandler* navigation = view->GetNavigationHandler();
-        // The automatic rotation point comes with the pick layer; a rotation
-        // right after a rotation keeps the point it had.
+        // A rotation right after a rotation keeps the point it had.
+        if (view->IsAutomaticRotPoint() &&
+            !(navMode == XJNavigationHandler::kRotate &&
+              navigation->GetLastNavigationMode() == XJNavigationHandler::kRotate))
+            ComputeAutomaticRotationPoint(event->x(), event->y());
         navigation->StartNavigation(navMode, event->x(), event->y());
     }
     UpdateCursor(nullptr);

@@ -80,6 +80,7 @@ class NGAPIViewWidget : public XJQAPIViewWidget
     virtual bool PickObjectAt(int x, int y, Qt::KeyboardModifiers modifiers);
     virtual bool PickForProperty(int x, int y, XJPickResult* result);
     virtual void ContinuousPick(int x, int y);
+    virtual void ComputeAutomaticRotationPoint(int x, int y);
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -264,6 +264,49 @@ TEST_F(ViewWidgetTest, TwoViewsOfThePlateFollowDragsAndTheWheelAcrossALayoutChan
     EXPECT_EQ(b->GetWidget(), viewports->GetViewWidget(1));
 }
 
+// A widget that counts the automatic rotation points it is asked for.
+class RotationPointWidget : public NGAPIViewWidget
+{
+  public:
+    RotationPointWidget() : NGAPIViewWidget(nullptr, "rotation") {}
+    int asked = 0;
+
+  protected:
+    void ComputeAutomaticRotationPoint(int, int) override { ++asked; }
+};
+
+TEST_F(ViewWidgetTest, AutomaticRotationPointExceptForARotationAfterARotation)
+{
+    NGView* view = AddView(0);
+    RotationPointWidget widget;
+    ASSERT_TRUE(widget.CreateRenderContext(true, 0, false));
+    widget.resize(120, 90);
+    widget.show();
+    ASSERT_TRUE(WaitFor([&] { return widget.isVisible(); }));
+    ASSERT_TRUE(widget.SetView(view));
+    ASSERT_TRUE(view->IsAutomaticRotPoint());
+    auto drag = [&](Qt::MouseButton button)
+    {
+        Mouse(&widget, QEvent::MouseButtonPress, 30, 30, button, button);
+        Mouse(&widget, QEvent::MouseMove, 40, 35, Qt::NoButton, button);
+        Mouse(&widget, QEvent::MouseButtonRelease, 40, 35, button, Qt::NoButton);
+    };
+    drag(Qt::RightButton);
+    EXPECT_EQ(widget.asked, 1);
+    drag(Qt::RightButton);
+    EXPECT_EQ(widget.asked, 1) << "a second rotation keeps the point";
+    drag(Qt::LeftButton);
+    EXPECT_EQ(widget.asked, 2);
+    drag(Qt::RightButton);
+    EXPECT_EQ(widget.asked, 3);
+    EXPECT_TRUE(view->SetAutomaticRotPoint(false));
+    EXPECT_FALSE(view->SetAutomaticRotPoint(false));
+    drag(Qt::LeftButton);
+    EXPECT_EQ(widget.asked, 3);
+    widget.SetView(nullptr);
+    EXPECT_EQ(view->GetWidget(), nullptr);
+}
+
 TEST_F(ViewWidgetTest, AReleaseTwoPixelsAwayClicksThreeDoesNot)
 {
     AddView(0);
