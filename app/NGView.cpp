@@ -843,6 +843,40 @@ bool KeepsGroupType(int type, const NGCopyViewItems& items)
 }
 } // namespace ng_view
 
+namespace ng_view
+{
+// The items in their stored order with their keys.
+template <class Items, class F> void ForEachCopyItem(Items& items, F f)
+{
+    f("CopyViewItems/ViewSettings", items.viewSettings);
+    f("CopyViewItems/Navigation", items.navigation);
+    f("CopyViewItems/Animation", items.animation);
+    f("CopyViewItems/CaseSettings", items.caseSettings);
+    f("CopyViewItems/ResultSelection", items.resultSelection);
+    f("CopyViewItems/ResultSettings", items.resultSettings);
+    f("CopyViewItems/SetAttributes", items.setAttributes);
+    f("CopyViewItems/PartAttributes", items.partAttributes);
+    f("CopyViewItems/CutplaneSpecification", items.cutplaneSpecification);
+    f("CopyViewItems/CutplaneSettings", items.cutplaneSettings);
+    f("CopyViewItems/IsoSurfaces", items.isoSurfaces);
+    f("CopyViewItems/IsoVolumes", items.isoVolumes);
+    f("CopyViewItems/ParticleTraces", items.particleTraces);
+    f("CopyViewItems/Annotations", items.annotations);
+}
+} // namespace ng_view
+
+void NGCopyViewItems::Read(NGSettings& settings)
+{
+    ng_view::ForEachCopyItem(*this, [&](const char* key, bool& value)
+                             { settings.ReadBool(XJString(key), value); });
+}
+
+void NGCopyViewItems::Write(NGSettings& settings) const
+{
+    ng_view::ForEachCopyItem(*this, [&](const char* key, const bool& value)
+                             { settings.WriteBool(XJString(key), value); });
+}
+
 void NGFilterCopiedSettings(XJPropertyGroup& root, const NGCopyViewItems& items)
 {
     for (int i = 0; i < root.GetNumSubGroups(); ++i)

@@ -14,6 +14,7 @@
 
 class NGAPIViewWidget;
 class NGObjectClass;
+class NGSettings;
 class XJPropertyGroup;
 class XJPropertyGroupAPI;
 
@@ -47,6 +48,11 @@ struct NGCopyViewItems
     bool viewSettings, navigation, animation, caseSettings, resultSelection, resultSettings,
         setAttributes, partAttributes, cutplaneSpecification, cutplaneSettings, isoSurfaces,
         isoVolumes, particleTraces, annotations;
+
+    // Each item under "CopyViewItems/" and its name; a missing key leaves
+    // the item as it is.
+    void Read(NGSettings& settings);
+    void Write(NGSettings& settings) const;
 };
 
 // Removes from a root group of copied settings what the items leave out.

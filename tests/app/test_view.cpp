@@ -400,6 +400,38 @@ TEST(ViewCopy, FilterKeepsOnlyTheChosenGroups)
     EXPECT_NE(all.GetSubGroup(0)->FindValue(1002), nullptr);
 }
 
+TEST(ViewCopy, ItemsKeepTheirKeysInTheSettings)
+{
+    APP_TEST_REQUIRE_APP();
+    NGSettings* settings = NGGetSettings();
+    NGCopyViewItems items(true);
+    items.navigation = false;
+    items.annotations = false;
+    items.Write(*settings);
+    bool stored = true;
+    EXPECT_TRUE(settings->ReadBool(XJString("CopyViewItems/Navigation"), stored));
+    EXPECT_FALSE(stored);
+    EXPECT_TRUE(settings->ReadBool(XJString("CopyViewItems/CutplaneSpecification"), stored));
+    EXPECT_TRUE(stored);
+    NGCopyViewItems read(true);
+    read.Read(*settings);
+    EXPECT_FALSE(read.navigation);
+    EXPECT_FALSE(read.annotations);
+    EXPECT_TRUE(read.isoVolumes);
+    // A missing key leaves the item alone.
+    settings->RemoveEntry(XJString("CopyViewItems/Annotations"));
+    NGCopyViewItems none(false);
+    none.annotations = true;
+    none.Read(*settings);
+    EXPECT_TRUE(none.annotations);
+    EXPECT_TRUE(none.viewSettings);
+    for (const char* key : {"ViewSettings", "Navigation", "Animation", "CaseSettings",
+                            "ResultSelection", "ResultSettings", "SetAttributes",
+                            "PartAttributes", "CutplaneSpecification", "CutplaneSettings",
+                            "IsoSurfaces", "IsoVolumes", "ParticleTraces"})
+        settings->RemoveEntry(XJString((std::string("CopyViewItems/") + key).c_str()));
+}
+
 // -- the cut plane that clips the view ----------------------------------------------------
 
 // A cut plane whose applied values are recorded.
