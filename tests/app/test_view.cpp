@@ -400,6 +400,28 @@ TEST(ViewCopy, FilterKeepsOnlyTheChosenGroups)
     EXPECT_NE(all.GetSubGroup(0)->FindValue(1002), nullptr);
 }
 
+TEST(ViewCopy, CopiesTheChosenSettingsBetweenViewsWithCases)
+{
+    APP_TEST_REQUIRE_APP();
+    NGView source, target;
+    source.SetTitle(XJString("Source"));
+    target.SetTitle(XJString("Target"));
+    source.GetBackground().SetColor(XJColor(200, 10, 20));
+    EXPECT_FALSE(target.CopySettingsFrom(&source, NGCopyViewItems(true)));
+    XJRef<XJFrameSet> a(new XJFrameSet), b(new XJFrameSet);
+    ASSERT_TRUE(source.SetViewCase(a.Get()));
+    EXPECT_FALSE(target.CopySettingsFrom(&source, NGCopyViewItems(true)));
+    ASSERT_TRUE(target.SetViewCase(b.Get()));
+    EXPECT_FALSE(target.CopySettingsFrom(nullptr, NGCopyViewItems(true)));
+
+    EXPECT_TRUE(target.CopySettingsFrom(&source, NGCopyViewItems(false)));
+    EXPECT_FALSE(target.GetBackground().GetCenterColor() == source.GetBackground().GetCenterColor());
+    EXPECT_TRUE(target.CopySettingsFrom(&source, NGCopyViewItems(true)));
+    EXPECT_TRUE(target.GetBackground().GetCenterColor() == source.GetBackground().GetCenterColor());
+    // The title stays the view's own.
+    EXPECT_STREQ(~target.GetTitle(), "Target");
+}
+
 TEST(ViewCopy, ItemsKeepTheirKeysInTheSettings)
 {
     APP_TEST_REQUIRE_APP();
