@@ -10,7 +10,9 @@
 #include "NGSettings.h"
 #include "NGUILink.h"
 #include "NGUpdateAnimationTimerControl.h"
+#include "NGViewCase.h"
 #include "NGViewCaseManager.h"
+#include "NGViewManager.h"
 
 #include "XJQ3DMouse.h"
 #include "XJQRecentFiles.h"
@@ -141,6 +143,15 @@ bool NGApplication::CreateManagers()
         return XJAllocationError("NGApplication::CreateManagers", __FILE__, __LINE__);
     instance->SetInfoHandler(infoHandler);
 
+    // The application's views: its view manager replaces the engine's.
+    {
+        XJDisplayManager* display = instance->GetDisplayManager();
+        NGViewManager* views = display ? new (std::nothrow) NGViewManager(display) : nullptr;
+        if (!views)
+            return XJAllocationError("NGApplication::CreateManagers", __FILE__, __LINE__);
+        display->SetViewManager(views);
+    }
+
     m_pCommandHandler = new (std::nothrow) NGCommandHandler(instance);
     if (!m_pCommandHandler)
         return XJAllocationError("NGApplication::CreateManagers", __FILE__, __LINE__);
@@ -239,7 +250,8 @@ XJView* NGApplication::GetActiveView()
 
 NGViewCase* NGApplication::GetActiveViewCase()
 {
-    return nullptr;
+    NGViewManager* views = dynamic_cast<NGViewManager*>(GetViewManager());
+    return views ? dynamic_cast<NGViewCase*>(views->GetActiveViewCase()) : nullptr;
 }
 
 void NGApplication::GetSavedSize(int& width, int& height) const

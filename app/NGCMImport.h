@@ -1,6 +1,5 @@
-// The module of the import commands. Its operations join as the objects they
-// work on are built; until then the dispatch answers that the commands are
-// not available.
+// The module of the import command: an image file into the engine's image
+// registry, where logos and textures find it by its file name.
 #ifndef NGCMIMPORT_H
 #define NGCMIMPORT_H
 
@@ -11,6 +10,8 @@ class NGCMImport : public NGCommandModule
   public:
     NGCMImport();
     ~NGCMImport() override;
+
+    unsigned int Image(const XJString& fileName);
 };
 
 #endif

@@ -218,6 +218,32 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
             return m_global.OdbAutoconvert(on);
         }
     }
+    // The view commands that need no project.
+    case 100035: // view syncnav
+    case 100050: // view objsel
+    case 100051: // view continouspicking
+    case 100041: // view spin
+        on = 255;
+        if (!parser.GetFirstParam(on, false) && parser.HasError())
+            return kStatusError;
+        switch (item->GetID())
+        {
+        case 100035:
+            return m_view.Syncnav(on);
+        case 100050:
+            return m_view.Objsel(on);
+        case 100051:
+            return m_view.Continouspicking(on);
+        default:
+            return m_view.Spin(on);
+        }
+    case 100049: // view viewportcfg
+        if (!parser.GetFirstParam(text, true))
+            return kStatusError;
+        return m_view.Viewportcfg(text);
+    case 100202: // import image
+        parser.GetFirstParam(text, false, XJParamParser::kReadRest);
+        return m_import.Image(text);
     case ng_command_handler::kTransvalor:
         // Only a FORGE database in the active view takes these; there is
         // no view case to hold one yet.

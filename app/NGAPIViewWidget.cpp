@@ -1,0 +1,676 @@
+#include "NGAPIViewWidget.h"
+
+#include "NGGlobals.h"
+#include "NGObjectClass.h"
+#include "NGSettings.h"
+#include "NGUILink.h"
+#include "NGView.h"
+#include "NGViewManager.h"
+
+#include "XJQApplication.h"
+#include "XJQRubberBand.h"
+
+#include "XJOFrameSet.h"
+#include "XJONavigation.h"
+#include "XJOPick.h"
+#include "XJOValueTypes.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QX11Info>
+
+// Only these three are needed; Xlib's header would bring macros that clash
+// with Qt's names into the batch.
+extern "C"
+{
+    int XMapWindow(struct _XDisplay*, unsigned long);
+    int XUnmapWindow(struct _XDisplay*, unsigned long);
+    int XFlush(struct _XDisplay*);
+}
+
+namespace ng_api_view_widget
+{
+// The image of the strip each cursor uses and its hot spot (-1: centre).
+struct CursorSpec
+{
+    int image;
+    int hotX, hotY;
+};
+const CursorSpec kCursorSpecs[NGAPIViewWidget::kNumCursors] = {
+    {6, -1, -1}, {3, -1, -1}, {5, -1, -1}, {4, -1, -1}, {0, 9, 9},   {2, 9, 9},
+    {7, 10, 10}, {8, 10, 10}, {1, 9, 9},   {9, 10, 10}, {10, 10, 10}, {7, 10, 10},
+    {9, 10, 10}, {10, 10, 10}};
+
+// One 32 by 32 image of the cursor strip: an arrow or a cross hair with a
+// mark that tells the images apart; grey (192, 192, 192) is transparent.
+QPixmap CursorImage(int image)
+{
+    QImage picture(32, 32, QImage::Format_RGB32);
+    picture.fill(QColor(192, 192, 192));
+    QPainter p(&picture);
+    p.setPen(Qt::black);
+    if (image <= 2)
+    {
+        const QPoint arrow[] = {QPoint(9, 9), QPoint(9, 25), QPoint(13, 21), QPoint(18, 28),
+                                QPoint(20, 27), QPoint(16, 20), QPoint(22, 20)};
+        p.setBrush(Qt::white);
+        p.drawPolygon(arrow, 7);
+        if (image == 1)
+            p.drawRect(20, 2, 10, 8);
+        if (image == 2)
+        {
+            p.drawLine(22, 6, 30, 6);
+            p.drawLine(26, 2, 26, 10);
+        }
+    }
+    else
+    {
+        p.drawLine(10, 2, 10, 18);
+        p.drawLine(2, 10, 18, 10);
+        p.drawEllipse(QPoint(22, 22), 2 + image % 4, 2 + image % 4);
+        for (int i = 0; i < image - 2; ++i)
+            p.drawPoint(20 + 2 * (i % 5), 4 + 2 * (i / 5));
+    }
+    p.end();
+    QPixmap pixmap = QPixmap::fromImage(picture);
+    pixmap.setMask(pixmap.createMaskFromColor(QColor(192, 192, 192)));
+    return pixmap;
+}
+
+bool HoldsCtrlAndShift(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ControlModifier) && (m & Qt::ShiftModifier);
+}
+
+// The application's modifiers as Qt flags.
+Qt::KeyboardModifiers AppModifiers()
+{
+    const int bits = XJQApplication::GetKeyboardModifiers();
+    Qt::KeyboardModifiers m;
+    if (bits & XJQApplication::ShiftButton)
+        m |= Qt::ShiftModifier;
+    if (bits & XJQApplication::ControlButton)
+        m |= Qt::ControlModifier;
+    if (bits & XJQApplication::AltButton)
+        m |= Qt::AltModifier;
+    if (bits & XJQApplication::MetaButton)
+        m |= Qt::MetaModifier;
+    return m;
+}
+
+} // namespace ng_api_view_widget
+
+// The nesting count of running busy operations, kept by the status bar.
+namespace xjq_status_bar
+{
+extern int g_nesting;
+}
+
+NGAPIViewWidget::NGAPIViewWidget(QWidget* parent, const char* name)
+    : XJQAPIViewWidget(false, parent, name), m_bPressRecorded(false), m_pressPos{0, 0},
+      m_bInvalidatePending(false), m_bTemporaryPickMode(false), m_pMenuLegend(nullptr),
+      m_bMouseWheelZoomToCursor(true), m_iCursorKind(-1), m_bGLShown(true), m_iClicks(0)
+{
+    if (NGSettings* settings = NGGetSettings())
+        settings->ReadBool(XJString("Preferences/MouseWheelZoomToCursor"),
+                           m_bMouseWheelZoomToCursor);
+    for (int i = 0; i < kNumCursors; ++i)
+    {
+        const ng_api_view_widget::CursorSpec& spec = ng_api_view_widget::kCursorSpecs[i];
+        m_cursors[i] = QCursor(ng_api_view_widget::CursorImage(spec.image), spec.hotX, spec.hotY);
+    }
+    if (XJQApplication* app = XJQApplication::Instance())
+        connect(app, SIGNAL(signalKeyboardModifiersChanged()), this,
+                SLOT(slotKeyboardModifiersChanged()));
+    setAcceptDrops(false);
+    setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true);
+}
+
+NGAPIViewWidget::~NGAPIViewWidget()
+{
+    SetView(nullptr);
+}
+
+NGView* NGAPIViewWidget::GetNGView() const
+{
+    return dynamic_cast<NGView*>(GetView());
+}
+
+XJFrameSet* NGAPIViewWidget::GetViewCase() const
+{
+    NGView* view = GetNGView();
+    return view ? view->GetViewCase() : nullptr;
+}
+
+NGViewManager* NGAPIViewWidget::AppViewManager()
+{
+    return dynamic_cast<NGViewManager*>(GetViewManager());
+}
+
+bool NGAPIViewWidget::SetView(XJView* view)
+{
+    if (NGView* old = GetNGView())
+        old->SetWidget(nullptr);
+    m_bGLShown = true;
+    const bool ok = XJQAPIViewWidget::SetView(view);
+    NGView* ngView = dynamic_cast<NGView*>(view);
+    if (ok && ngView)
+    {
+        ngView->SetWidget(this);
+        if (NGViewManager* manager = AppViewManager())
+        {
+            if (!manager->IsFastSingleFrameDecided())
+                manager->DecideFastSingleFrame(ngView->GetDrawContext());
+            if (!ngView->IsRenderFastSingleFrameSet())
+                ngView->SetRenderFastSingleFrame(false, manager->GetFastSingleFrame());
+            manager->ApplyFastSingleFrame();
+        }
+    }
+    return ok;
+}
+
+void NGAPIViewWidget::ViewDeleted(NGView* view)
+{
+    if (GetView() == view)
+        XJQAPIViewWidget::SetView(nullptr);
+}
+
+void NGAPIViewWidget::ShowGL(bool show)
+{
+    if (show == m_bGLShown || !GetGLWindow() || !QX11Info::isPlatformX11())
+        return;
+    m_bGLShown = show;
+    setAttribute(Qt::WA_PaintOnScreen, show);
+    if (show)
+        XMapWindow(QX11Info::display(), GetGLWindow());
+    else
+        XUnmapWindow(QX11Info::display(), GetGLWindow());
+    XFlush(QX11Info::display());
+}
+
+QPaintEngine* NGAPIViewWidget::paintEngine() const
+{
+    // Qt paints only while the GL window is hidden.
+    return GetView() && m_bGLShown ? nullptr : QWidget::paintEngine();
+}
+
+void NGAPIViewWidget::StartSpinTimer()
+{
+    QTimer::singleShot(0, this, SLOT(slotSpinTimer()));
+}
+
+int NGAPIViewWidget::NavigationModeForButtons(Qt::MouseButtons buttons) const
+{
+    const NGView* view = GetNGView();
+    if (!view)
+        return XJNavigationHandler::kNone;
+    const bool left = buttons & Qt::LeftButton;
+    const bool right = buttons & Qt::RightButton;
+    if ((buttons & Qt::MiddleButton) || (left && right))
+        return view->IsZoomNavigate() ? XJNavigationHandler::kZoom : XJNavigationHandler::kWalk;
+    if (right)
+        return XJNavigationHandler::kRotate;
+    if (left)
+        return XJNavigationHandler::kPan;
+    return XJNavigationHandler::kNone;
+}
+
+void NGAPIViewWidget::SetCursorKind(int kind)
+{
+    if (kind < 0 || kind >= kNumCursors)
+        return;
+    m_iCursorKind = kind;
+    setCursor(m_cursors[kind]);
+}
+
+void NGAPIViewWidget::UpdateCursor(const Qt::KeyboardModifiers* modifiers)
+{
+    NGView* view = GetNGView();
+    NGViewManager* manager = AppViewManager();
+    if (!view || !manager)
+        return;
+    XJNavigationHandler* navigation = view->GetNavigationHandler();
+    if (navigation->IsNavigating())
+    {
+        switch (navigation->GetNavigationMode())
+        {
+        case XJNavigationHandler::kPan: SetCursorKind(kCursorPan); break;
+        case XJNavigationHandler::kRotate: SetCursorKind(kCursorRotate); break;
+        case XJNavigationHandler::kZoom: SetCursorKind(kCursorZoom); break;
+        case XJNavigationHandler::kWalk: SetCursorKind(kCursorWalk); break;
+        default: break;
+        }
+        return;
+    }
+    switch (manager->GetPickMode())
+    {
+    case NGViewManager::kPickRotationPoint: SetCursorKind(kCursorRotationPoint); return;
+    case NGViewManager::kPickZoomBand:
+    case NGViewManager::kPickAddBand:
+    case NGViewManager::kPickRemoveBand:
+    case NGViewManager::kPickPartBand: SetCursorKind(kCursorRubberBand); return;
+    case NGViewManager::kPickProperty: SetCursorKind(kCursorPick); return;
+    case NGViewManager::kPickDistanceStart: SetCursorKind(kCursorDistanceStart); return;
+    case NGViewManager::kPickDistanceEnd: SetCursorKind(kCursorDistanceEnd); return;
+    case NGViewManager::kPickAngle1: SetCursorKind(kCursorAngle1); return;
+    case NGViewManager::kPickAngle2: SetCursorKind(kCursorAngle2); return;
+    case NGViewManager::kPickAngle3: SetCursorKind(kCursorAngle3); return;
+    default: break;
+    }
+    if (!manager->IsObjectSelection())
+        SetCursorKind(kCursorPick);
+    else if (modifiers && *modifiers == Qt::ShiftModifier)
+        SetCursorKind(kCursorObjectSelectAdd);
+    else
+        SetCursorKind(kCursorObjectSelect);
+}
+
+// -- the pick layer's seams ----------------------------------------------------------
+
+bool NGAPIViewWidget::PickRotationPoint(int, int)
+{
+    return false;
+}
+
+bool NGAPIViewWidget::PickItemAt(int, int, Qt::KeyboardModifiers)
+{
+    return false;
+}
+
+bool NGAPIViewWidget::PickObjectAt(int, int, Qt::KeyboardModifiers)
+{
+    return false;
+}
+
+bool NGAPIViewWidget::PickForProperty(int, int, XJPickResult*)
+{
+    return false;
+}
+
+void NGAPIViewWidget::ContinuousPick(int, int) {}
+
+void NGAPIViewWidget::ComputeAutomaticRotationPoint(int, int) {}
+
+// -- mouse ---------------------------------------------------------------------------
+
+void NGAPIViewWidget::mousePressEvent(QMouseEvent* event)
+{
+    NGView* view = GetNGView();
+    NGViewManager* manager = AppViewManager();
+    if (!view || !manager)
+        return;
+    if (manager->GetCurrentView() != view)
+        ActivateView();
+    ContinuousPick(event->x(), event->y());
+    m_bPressRecorded = false;
+    const Qt::MouseButton button = event->button();
+    const int mode = manager->GetPickMode();
+    if (button == Qt::LeftButton && mode >= NGViewManager::kPickZoomBand &&
+        mode <= NGViewManager::kPickPartBand)
+    {
+        RunRubberBand(mode, event->x(), event->y());
+        return;
+    }
+    if (ng_api_view_widget::HoldsCtrlAndShift(event->modifiers()))
+    {
+        // The locators' drag comes with the pick layer.
+        UpdateCursor(nullptr);
+        return;
+    }
+    if (button == Qt::LeftButton || button == Qt::RightButton)
+    {
+        m_bPressRecorded = true;
+        m_pressPos[0] = event->x();
+        m_pressPos[1] = event->y();
+    }
+    const int navMode = NavigationModeForButtons(event->buttons());
+    if (navMode != XJNavigationHandler::kNone)
+    {
+        XJNavigationHandler* navigation = view->GetNavigationHandler();
+        // A rotation right after a rotation keeps the point it had.
+        if (view->IsAutomaticRotPoint() &&
+            !(navMode == XJNavigationHandler::kRotate &&
+              navigation->GetLastNavigationMode() == XJNavigationHandler::kRotate))
+            ComputeAutomaticRotationPoint(event->x(), event->y());
+        navigation->StartNavigation(navMode, event->x(), event->y());
+    }
+    UpdateCursor(nullptr);
+}
+
+void NGAPIViewWidget::RunRubberBand(int mode, int x, int y)
+{
+    NGView* view = GetNGView();
+    NGViewManager* manager = AppViewManager();
+    SetCursorKind(kCursorRubberBand);
+    XJQAPIViewRubberBand band;
+    const bool done = band.RunRectangle(this, x, y) && !band.IsCancelled();
+    if (done && view)
+    {
+        int x1, y1, x2, y2;
+        band.GetRect(x1, y1, x2, y2);
+        if (mode == NGViewManager::kPickZoomBand)
+        {
+            XJRectF rect;
+            rect.x1 = float(x1);
+            rect.y1 = float(y1);
+            rect.x2 = float(x2);
+            rect.y2 = float(y2);
+            view->ZoomToRectangle(rect);
+            update();
+        }
+        // Adding to and removing from sets and selecting parts by band come
+        // with the set and part commands.
+    }
+    manager->ClearPickMode();
+    if (mode == NGViewManager::kPickZoomBand && view)
+        manager->SyncLinkedViews(view);
+    UpdateCursor(nullptr);
+}
+
+void NGAPIViewWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    NGView* view = GetNGView();
+    NGViewManager* manager = AppViewManager();
+    if (!view || !manager)
+        return;
+    if (ng_api_view_widget::HoldsCtrlAndShift(event->modifiers()))
+        return; // the locators are dragged (pick layer)
+    view->GetNavigationHandler()->OnMouseMove(event->x(), event->y(), true);
+    manager->SyncLinkedViews(view);
+    ContinuousPick(event->x(), event->y());
+}
+
+void NGAPIViewWidget::OrdinaryClick(int x, int y, Qt::KeyboardModifiers modifiers)
+{
+    NGViewManager* manager = AppViewManager();
+    manager->ClearPickMode();
+    ++m_iClicks;
+    if (manager->IsObjectSelection())
+        PickObjectAt(x, y, modifiers);
+    else
+        PickItemAt(x, y, modifiers);
+    UpdateCursor(nullptr);
+}
+
+void NGAPIViewWidget::HandleLeftClick(int x, int y, Qt::KeyboardModifiers modifiers)
+{
+    NGViewManager* manager = AppViewManager();
+    const int mode = manager->GetPickMode();
+    if (mode == NGViewManager::kPickRotationPoint)
+    {
+        SetCursorKind(kCursorRotationPoint);
+        if (PickRotationPoint(x, y))
+        {
+            manager->ClearPickMode();
+            UpdateCursor(nullptr);
+            update();
+        }
+        else
+            QApplication::beep();
+        return;
+    }
+    if (mode == NGViewManager::kPickProperty)
+    {
+        SetCursorKind(kCursorPick);
+        XJPickResult result;
+        NGObjectClass* target = manager->GetPickTarget();
+        if (PickForProperty(x, y, &result))
+        {
+            if (target && target->OnPick(manager->GetPickPropertyID(), manager->GetPickItemType(),
+                                         &result, GetViewCase()))
+            {
+                manager->ClearPickMode();
+                UpdateCursor(nullptr);
+                update();
+            }
+            return;
+        }
+    }
+    // Annotation points need the view case's pick operations; until they
+    // come a click there falls back like a miss.
+    OrdinaryClick(x, y, modifiers);
+}
+
+void NGAPIViewWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    NGView* view = GetNGView();
+    NGViewManager* manager = AppViewManager();
+    if (!view || !manager)
+        return; // the menu of a widget without a view comes with the menus
+    XJNavigationHandler* navigation = view->GetNavigationHandler();
+    const int navMode = NavigationModeForButtons(event->buttons());
+    if (navMode == XJNavigationHandler::kNone)
+    {
+        navigation->EndNavigation(true);
+        manager->SyncLinkedViews(view);
+    }
+    else
+        navigation->StartNavigation(navMode, event->x(), event->y());
+
+    const Qt::MouseButton button = event->button();
+    const bool far = std::abs(event->x() - m_pressPos[0]) >= 3 ||
+                     std::abs(event->y() - m_pressPos[1]) >= 3;
+    if (m_bPressRecorded && button == Qt::LeftButton)
+    {
+        if (!far)
+        {
+            HandleLeftClick(event->x(), event->y(), event->modifiers());
+            return;
+        }
+    }
+    // A Ctrl right release hides the part under it and a click opens the
+    // context menu: both come with the pick and menu layers.
+    ContinuousPick(event->x(), event->y());
+    UpdateCursor(nullptr);
+    m_bPressRecorded = false;
+    m_pMenuLegend = nullptr;
+}
+
+void NGAPIViewWidget::wheelEvent(QWheelEvent* event)
+{
+    NGView* view = GetNGView();
+    NGViewManager* manager = AppViewManager();
+    if (!view || !manager)
+        return;
+    const QPoint pos = event->position().toPoint();
+    const int point[2] = {pos.x(), pos.y()};
+    XJVector target;
+    bool hasTarget = false;
+    if (m_bMouseWheelZoomToCursor)
+    {
+        XJPickResult result;
+        XJRaySpecification ray;
+        if (view->ComputePickRay(point, ray, true) &&
+            view->PickWithRay(ray, &result, true, false, 2) > 0 && result.GetFirstItem() &&
+            result.GetFirstItem()->IsCoordinateDefined())
+        {
+            target = result.GetFirstItem()->m_coordinate;
+            hasTarget = true;
+        }
+    }
+    int step = view->GetViewportSize()[1] / 5;
+    if (event->angleDelta().y() < 0)
+        step = -step;
+    if (ng_api_view_widget::HoldsCtrlAndShift(event->modifiers()))
+    {
+        // Moving the locators by wheel comes with the pick layer.
+        view->RequestRedraw(false);
+        event->accept();
+        return;
+    }
+    XJNavigationHandler* navigation = view->GetNavigationHandler();
+    navigation->StartNavigation(view->IsZoomNavigate() ? XJNavigationHandler::kZoom
+                                                       : XJNavigationHandler::kWalk,
+                                pos.x(), pos.y());
+    navigation->OnMouseMove(pos.x(), pos.y() - step, !m_bMouseWheelZoomToCursor);
+    navigation->EndNavigation(true);
+    if (m_bMouseWheelZoomToCursor)
+    {
+        XJRaySpecification ray;
+        XJNavigationState state;
+        if (hasTarget && step > 0 && view->ComputePickRay(point, ray, true) &&
+            navigation->QueryNavigationState(state))
+        {
+            // Move the reference point sideways so the picked point stays
+            // under the cursor as the view closes in.
+            const XJVector O = ray.rayPoint;
+            XJVector D = ray.rayVect;
+            D.Normalize();
+            const XJVector rel = target - O;
+            const float d = (rel - D * rel.Dot(D)).GetLength();
+            const XJVector E = state.GetEyePoint();
+            XJVector n = state.GetReferencePoint() - E;
+            n.Normalize();
+            XJVector t = rel - n * rel.Dot(n);
+            t.Normalize();
+            t = t * d;
+            const XJVector vrp = E + n * (target - E).GetLength() + t;
+            navigation->SetNavigationState(XJNavigationState(E, vrp, state.GetUpVector()));
+        }
+        view->RequestRedraw(true);
+    }
+    manager->SyncLinkedViews(view);
+    ContinuousPick(pos.x(), pos.y());
+    event->accept();
+}
+
+// -- keys ----------------------------------------------------------------------------
+
+void NGAPIViewWidget::keyPressEvent(QKeyEvent* event)
+{
+    NGViewManager* manager = AppViewManager();
+    if (!manager)
+        return;
+    switch (event->key())
+    {
+    case Qt::Key_Escape:
+        manager->ClearPickMode();
+        UpdateCursor(nullptr);
+        if (QWidget* top = window())
+            if (top->isFullScreen())
+                QCoreApplication::postEvent(qApp, new QEvent(QEvent::Type(QEvent::User + 1001)));
+        break;
+    case Qt::Key_Left: manager->StepAnimation(false); break;
+    case Qt::Key_Right: manager->StepAnimation(true); break;
+    default: break;
+    }
+}
+
+void NGAPIViewWidget::slotKeyboardModifiersChanged()
+{
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+        QApplication::widgetAt(QCursor::pos()) != this)
+        return;
+    NGViewManager* manager = AppViewManager();
+    if (!manager)
+        return;
+    const Qt::KeyboardModifiers m = ng_api_view_widget::AppModifiers();
+    if (m == Qt::ControlModifier && manager->IsObjectSelection())
+    {
+        manager->SetObjectSelection(false);
+        m_bTemporaryPickMode = true;
+    }
+    else if (m != Qt::ControlModifier && m_bTemporaryPickMode)
+    {
+        manager->SetObjectSelection(true);
+        m_bTemporaryPickMode = false;
+    }
+    const QPoint local = mapFromGlobal(QCursor::pos());
+    ContinuousPick(local.x(), local.y());
+    UpdateCursor(&m);
+}
+
+void NGAPIViewWidget::enterEvent(QEvent*)
+{
+    const Qt::KeyboardModifiers m = ng_api_view_widget::AppModifiers();
+    UpdateCursor(&m);
+}
+
+void NGAPIViewWidget::slotSpinTimer()
+{
+    NGView* view = GetNGView();
+    if (!view)
+        return;
+    view->GetNavigationHandler()->RepeatLastRotation(true);
+    if (view->IsSpinning())
+        StartSpinTimer();
+}
+
+// -- painting ------------------------------------------------------------------------
+
+QString NGAPIViewWidget::HintText(const NGView* view, const XJString& caseName)
+{
+    if (!view || view->HasContent())
+        return QString();
+    if (!view->GetViewCase())
+        return QStringLiteral(
+            "No case selected. Select \"Assign Case->\" to show a case in this view.");
+    const QString name = QString::fromLocal8Bit(~caseName);
+    return QStringLiteral("No database in %1.\nRight click and select \"Assign Analysis "
+                          "File->\" to assign a database to %2,\nor select \"Assign Case->\" "
+                          "to show another case in this view.")
+        .arg(name, name);
+}
+
+void NGAPIViewWidget::paintEvent(QPaintEvent* event)
+{
+    if (!IsPaintingEnabled())
+        return;
+    NGView* view = GetNGView();
+    if (!view)
+    {
+        m_paintedHint.clear();
+        XJQAPIViewWidget::paintEvent(event);
+        return;
+    }
+    if (!view->HasContent() && m_bGLShown)
+    {
+        // This paint was set up to draw on screen; the next one paints the
+        // hint through Qt once the GL window is out of the way.
+        ShowGL(false);
+        update();
+        return;
+    }
+    if (view->HasContent())
+    {
+        ShowGL(true);
+        m_paintedHint.clear();
+        if (!view->Draw(false, false) && !m_bInvalidatePending)
+        {
+            m_bInvalidatePending = true;
+            QTimer::singleShot(0, this, SLOT(slotInvalidateTimerReceived()));
+        }
+        return;
+    }
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(128, 128, 128));
+    m_paintedHint.clear();
+    if (xjq_status_bar::g_nesting > 0)
+        return;
+    const XJFrameSet* viewCase = view->GetViewCase();
+    m_paintedHint =
+        HintText(view, viewCase ? NGGetViewCaseHooks().caseName(viewCase) : XJString(""));
+    painter.setPen(Qt::white);
+    painter.drawText(rect(), Qt::AlignHCenter | Qt::AlignVCenter, m_paintedHint);
+}
+
+void NGAPIViewWidget::slotInvalidateTimerReceived()
+{
+    update();
+    m_bInvalidatePending = false;
+}
+
+void NGAPIViewWidget::setGeometry(int x, int y, int w, int h)
+{
+    SuspendPainting();
+    XJQAPIViewWidget::setGeometry(x, y, w, h);
+    update();
+    ResumePainting();
+}

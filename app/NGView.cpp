@@ -1,0 +1,956 @@
+#include "NGView.h"
+
+#include "NGViewCase.h"
+#include "NGViewCaseOCManager.h"
+
+#include "NGAPIViewWidget.h"
+#include "NGApplication.h"
+#include "NGCommandLineOptions.h"
+#include "NGCommandHandler.h"
+#include "NGGlobals.h"
+#include "NGObjectClass.h"
+#include "NGPropVal.h"
+#include "NGPropertiesObject.h"
+#include "NGSettings.h"
+#include "NGViewCase.h"
+#include "NGViewCaseOCManager.h"
+
+#include "XJOBitmapFont.h"
+#include "XJOBoundingBox.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODataState.h"
+#include "XJODatabase.h"
+#include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetManager.h"
+#include "XJODrawContext.h"
+#include "XJONavigation.h"
+#include "XJOOpenGLLighting.h"
+#include "XJORenderContext.h"
+#include "XJONumericArrays.h"
+#include "XJOProperties.h"
+#include "XJOPropertyGroupAPI.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+namespace ng_view
+{
+// Value ids of the groups the view and the copy filter touch.
+const int kNavigationGroup = 105;
+const int kAllowWalk = 4005;
+const int kViewGroup = 101;
+const int kViewTitle = 1001;
+const int kViewDescription = 1018;
+const int kCutplaneGroup = 115;
+const int kCutplanePosition = 13002;
+const int kCutplaneNormal = 13003;
+// Cut-plane properties: the view it clips, its point, normal and distance.
+const int kCutplaneClass = 32;
+const int kPropClipViewID = 236;
+const int kPropPoint = 200;
+const int kPropNormal = 201;
+const int kPropClipViewDistance = 237;
+
+XJString CaseName(const XJFrameSet* frameSet)
+{
+    const NGViewCase* viewCase = dynamic_cast<const NGViewCase*>(frameSet);
+    return viewCase ? viewCase->GetName() : XJString("");
+}
+XJString CaseTitle(const XJFrameSet* frameSet)
+{
+    const NGViewCase* viewCase = dynamic_cast<const NGViewCase*>(frameSet);
+    return viewCase ? viewCase->GetTitle() : XJString("");
+}
+NGObjectClass* CaseObjectClass(XJFrameSet* frameSet, int kind)
+{
+    NGViewCase* viewCase = dynamic_cast<NGViewCase*>(frameSet);
+    NGViewCaseOCManager* manager = viewCase ? viewCase->GetOCManager() : nullptr;
+    return manager ? manager->FindByType(kind) : nullptr;
+}
+// Without the case's reader at hand, the first file's extension tells.
+bool ForgeFileName(const XJFrameSet* frameSet)
+{
+    const XJDatabase* db = frameSet ? frameSet->GetDatabase() : nullptr;
+    if (!db || db->GetFileNames().GetNumItems() < 1)
+        return false;
+    const char* name = ~db->GetFileNames()[0];
+    const size_t n = name ? std::strlen(name) : 0;
+    return n >= 4 && strcasecmp(name + n - 4, ".fg2") == 0;
+}
+
+NGViewCaseHooks s_hooks = {CaseName, CaseTitle, CaseObjectClass, ForgeFileName};
+
+bool ReadSetting(const char* key, int& value)
+{
+    NGSettings* settings = NGGetSettings();
+    return settings && settings->ReadInt(XJString(key), value);
+}
+} // namespace ng_view
+
+NGViewCaseHooks& NGGetViewCaseHooks()
+{
+    return ng_view::s_hooks;
+}
+
+bool NGParticleTraceBoxParams::IsEqual(const NGParticleTraceBoxParams& o) const
+{
+    return XJFloatEqual(sizeX, o.sizeX) && XJFloatEqual(sizeY, o.sizeY) &&
+           XJFloatEqual(sizeZ, o.sizeZ) && countX == o.countX && countY == o.countY &&
+           countZ == o.countZ && axisX.IsEqual(o.axisX) && axisY.IsEqual(o.axisY) &&
+           axisZ.IsEqual(o.axisZ) && center.IsEqual(o.center) && realTime == o.realTime &&
+           particlesOnEdge == o.particlesOnEdge;
+}
+
+NGView::NGView()
+    : XJView(-1), m_bZoomNavigate(false), m_bAutomaticRotPoint(true), m_pWidget(nullptr),
+      m_bRenderFastSingleFrameSet(false), m_bRenderFastSingleFrame(false),
+      m_bScaledRealTime(false), m_bCutplaneAnimation(false), m_bShowPlaneLocator(false),
+      m_bShowBoxLocator(false), m_bSeedPointsDirty(false), m_bShowDimensions(false),
+      m_bUseCustomTitle(false), m_bSpin(false), m_bContinousPicking(false), m_iFrameDelay(100),
+      m_iStartStopDelay(100), m_bLogoImage(false), m_aiLogoPlacement{0, 0, 0},
+      m_afLogoScale{1.0f, 1.0f}, m_bFlipbookPreferred(false)
+{
+    SetClassName("NGView");
+    if (!IsComplete())
+        return;
+    NGApplication* app = NGGetApplication();
+    const NGCommandLineOptions* options = app ? app->GetCommandLineOptions() : nullptr;
+    SetDebugInfo(options && options->m_bDebug);
+    SetZoomNavigate(true);
+    XJViewSettings& settings = GetViewSettings();
+    settings.SetShowTitle(true);
+    settings.SetShowDescription(true);
+    settings.SetStateInfoType(XJViewSettings::kStateInfoAuto);
+    settings.SetViewFrustumCulling(true);
+    GetRenderSettings().SetPolygonOffset(true);
+    GetDrawSettings().SetMeshFactor(0.0f);
+    ReadPreferences();
+}
+
+NGView::~NGView()
+{
+    if (m_pWidget)
+        m_pWidget->ViewDeleted(this);
+}
+
+void NGView::ReadPreferences()
+{
+    NGSettings* settings = NGGetSettings();
+    if (!settings)
+        return;
+    unsigned char r, g, b;
+    if (settings->ReadColor(XJString("Preferences/BackgroundColor"), r, g, b))
+        GetBackground().SetColor(XJColor(r, g, b));
+    if (settings->ReadColor(XJString("Preferences/TextColor"), r, g, b))
+        GetDrawSettings().SetTextColor(XJColor(r, g, b));
+    if (settings->ReadColor(XJString("Preferences/MeshColor"), r, g, b))
+        GetDrawSettings().SetMeshColor(XJColor(r, g, b));
+    bool autoRot = false;
+    if (settings->ReadBool(XJString("Preferences/AutoRotationPoint"), autoRot))
+        m_bAutomaticRotPoint = autoRot;
+    int fps = -1;
+    if (settings->ReadInt(XJString("Preferences/MaxFPS"), fps) && fps > 0)
+    {
+        m_iFrameDelay = 1000 / fps;
+        m_iStartStopDelay = m_iFrameDelay;
+    }
+    int projection = 0;
+    if (settings->ReadInt(XJString("Preferences/Projection"), projection))
+        SetPerspectiveProjection(projection == 1, false);
+    bool flipbook = false;
+    settings->ReadBool(XJString("Preferences/FlipbookAnimation"), flipbook);
+    m_bFlipbookPreferred = flipbook;
+    SetFlipbookEnabled(flipbook);
+}
+
+void NGView::SetDescription(const XJString& text)
+{
+    m_sCustomTitle = text;
+    if (!text.IsBlank())
+        SetUseCustomTitle(true);
+}
+
+XJString NGView::GetDescription() const
+{
+    if (!GetViewSettings().GetShowDescription())
+        return XJString("");
+    if (m_bUseCustomTitle)
+        return m_sCustomTitle;
+    const XJFrameSet* viewCase = GetViewCaseConst();
+    if (!viewCase)
+        return XJString("Empty");
+    XJString text = ng_view::s_hooks.caseTitle(viewCase);
+    if (GetNumFrameSets() > 1)
+    {
+        text += " - Superimposed: ";
+        bool first = true;
+        const XJFrameSetManager* manager = viewCase->GetOwner();
+        for (int i = 1; i < GetNumFrameSets(); ++i)
+        {
+            const XJFrameSet* shown = GetFrameSet(i);
+            const XJFrameSet* held =
+                manager && shown ? manager->FindFrameSet(shown->GetID()) : nullptr;
+            if (!held)
+                continue;
+            if (!first)
+                text += ", ";
+            text += ng_view::s_hooks.caseTitle(held);
+            first = false;
+        }
+    }
+    return text;
+}
+
+int NGView::Touch()
+{
+    const int stamp = XJView::Touch();
+    UpdateClipViewCutplane();
+    NGCommandHandler* handler = NGGetCommandHandler();
+    if (handler && handler->IsLogging())
+    {
+        XJVector eye, vrp, up;
+        if (GetNavigationHandler()->GetEyeVrpUp(&eye, &vrp, &up))
+        {
+            const float nav[9] = {eye.x, eye.y, eye.z, vrp.x, vrp.y, vrp.z, up.x, up.y, up.z};
+            handler->SetPendingNavigationLog(nav, GetNavigationHandler()->GetZoomFactor());
+        }
+    }
+    return stamp;
+}
+
+int NGView::AutomaticViewDirection(const XJVector& e)
+{
+    if (e.x < e.y && e.x < e.z)
+        return 1;
+    if (e.z <= (e.x < e.y ? e.x : e.y))
+        return 5;
+    return 3;
+}
+
+int NGView::ChooseViewDirection(int preference, bool twoDimensionalModel, const XJVector& extent)
+{
+    int d = preference < 0 || preference > 6 ? 0 : preference;
+    if (twoDimensionalModel)
+        d = 4;
+    if (d == 0)
+        d = AutomaticViewDirection(extent);
+    return d;
+}
+
+int NGView::GetAutomaticViewDirection(int fallback) const
+{
+    XJBoundingBox box;
+    if (GetNumFrameSets() == 0 || !GetBoundingBox(&box, true, true, false) || !box.IsValid())
+        return fallback;
+    return AutomaticViewDirection(box.GetExtent());
+}
+
+bool NGView::ResetNavigation(bool redraw)
+{
+    XJBoundingBox box;
+    bool fitted = false;
+    if (GetNumFrameSets() != 0 && GetBoundingBox(&box, true, true, true) && box.IsValid())
+    {
+        const float r = box.GetMaxExtent();
+        const XJVector c = box.GetCenter();
+        int preference = 0;
+        if (!ng_view::ReadSetting("Preferences/ViewDirection", preference))
+            preference = 0;
+        int d = preference < 0 || preference > 6 ? 0 : preference;
+        if (ng_view::s_hooks.isTwoDimensionalModel(GetViewCaseConst()))
+            d = 4;
+        if (d == 0)
+            d = GetAutomaticViewDirection(1);
+        XJVector eye = c + XJVector(2.0f * r, 0.0f, 0.0f);
+        XJVector up(0.0f, 0.0f, 1.0f);
+        switch (d)
+        {
+        case 2: eye = c - XJVector(2.0f * r, 0.0f, 0.0f); break;
+        case 3: eye = c + XJVector(0.0f, 2.0f * r, 0.0f); break;
+        case 4: eye = c - XJVector(0.0f, 2.0f * r, 0.0f); break;
+        case 5:
+            eye = c + XJVector(0.0f, 0.0f, 2.0f * r);
+            up.Set(0.0f, 1.0f, 0.0f);
+            break;
+        case 6:
+            eye = c - XJVector(0.0f, 0.0f, 2.0f * r);
+            up.Set(0.0f, 1.0f, 0.0f);
+            break;
+        default: break;
+        }
+        XJNavigationHandler* navigation = GetNavigationHandler();
+        navigation->SetEyeVrpUp(eye, c, up);
+        navigation->SetRotationPoint(c, 0);
+        navigation->SetZoomFactor(1.0f);
+        fitted = FitToBoundingBox(false, true);
+    }
+    if (redraw)
+        RequestRedraw(false);
+    return fitted;
+}
+
+bool NGView::GetAllPropertyGroups(XJPropertyGroupAPI& group)
+{
+    const bool ok = XJView::GetAllPropertyGroups(group);
+    if (ok && m_bZoomNavigate)
+    {
+        // Zoom navigation and walking exclude each other.
+        for (int i = 0; i < group.GetNumSubGroups(); ++i)
+        {
+            XJPropertyGroup* sub = group.GetSubGroup(i);
+            if (sub && sub->GetType() == ng_view::kNavigationGroup)
+                sub->SetBool(ng_view::kAllowWalk, 0, true);
+        }
+    }
+    return ok;
+}
+
+bool NGView::Draw(bool noSwap, bool interruptible)
+{
+    XJView::SetDescription(GetDescription());
+    return XJView::Draw(noSwap, interruptible);
+}
+
+int NGView::HitTestOverlay(int x, int y, void** item)
+{
+    if (item)
+        *item = nullptr;
+    const XJFrame* frame = GetCurrentFrame();
+    XJDrawContext* context = GetDrawContext();
+    if (!frame || !context)
+        return kOverlayNone;
+    const int H = GetViewportSize()[1];
+    const int yUp = H - y - 1;
+    const XJViewSettings& settings = GetViewSettings();
+
+    // Title and description hang from the top left, as the view draws them.
+    const XJString title = GetTitle();
+    const XJString description = GetDescription();
+    const bool showTitle = settings.GetShowTitle() && !title.IsBlank();
+    const bool showDescription = settings.GetShowDescription() && !description.IsBlank();
+    if ((showTitle || showDescription) && context->SetFontIndex(5) && context->GetCurrentFont())
+    {
+        XJBitmapFont* font = context->GetCurrentFont();
+        int w = 0, g = 0;
+        for (const XJString* text : {showTitle ? &title : nullptr,
+                                     showDescription ? &description : nullptr})
+            if (text)
+            {
+                w = std::max(w, font->GetTextWidth(*text));
+                g += font->GetTextHeight(XJString(" "));
+            }
+        if (x >= 15 && x < w + 15 && yUp >= H - g - 10 && yUp < H - 10)
+            return kOverlayDescription;
+    }
+
+    if (!context->SetFontIndex(2) || !context->GetCurrentFont())
+        return kOverlayNone;
+    XJBitmapFont* font = context->GetCurrentFont();
+    const int a = font->GetTextHeight(XJString("A"));
+    const int x0 = 15;
+    int h = 0;
+    if (settings.GetShowStateInfo())
+    {
+        const XJDataState* state = frame->GetDataState();
+        const XJDataStateInfo* info = state ? state->GetStateInfo() : nullptr;
+        int w = 0;
+        if (info)
+        {
+            const int t = settings.GetStateInfoType();
+            bool named = false;
+            if ((t == 1 || t == 3 || t == 4) && !info->m_sName.IsBlank())
+            {
+                w = font->GetTextWidth(info->m_sName);
+                h = a;
+                named = true;
+            }
+            if ((t == 2 || t == 4 || (t == 1 && !named)) && !(info->m_fReferenceValue > 2.99e38f))
+            {
+                const XJString line = XJString::Format(
+                    "%s: %g  ", ~info->GetReferenceTypeName(), double(info->m_fReferenceValue));
+                w = std::max(w, font->GetTextWidth(line));
+                h += h > 0 ? a + 2 : a;
+            }
+        }
+        if (x >= x0 && x < x0 + w && yUp >= 10 && yUp < h + 10)
+            return kOverlayStateInfo;
+    }
+    const XJAnimationControl* control = GetAnimationControl();
+    const int n = control->GetNumAnimationFrames();
+    const int i = control->GetCurrentAnimationFrameIndex();
+    if (settings.GetShowFrameNumber() && n > 1 && i >= 0)
+    {
+        int digits = 1;
+        for (int k = n; k >= 10; k /= 10)
+            ++digits;
+        const int width = font->GetTextWidth(XJString::Format("Frame: %d/%d", i + 1, n)) +
+                          digits * font->GetTextWidth(XJString("0"));
+        const int y0 = settings.GetShowStateInfo() ? a + 2 + 10 : 10;
+        if (x >= x0 && x < x0 + width && yUp >= y0 && yUp < y0 + a)
+            return kOverlayFrameNumber;
+    }
+    return kOverlayNone;
+}
+
+bool NGView::SetZoomNavigate(bool on)
+{
+    m_bZoomNavigate = on;
+    GetNavigationHandler()->SetAllowZoom(on);
+    GetNavigationHandler()->SetAllowWalk(!on);
+    return true;
+}
+
+bool NGView::SetAutomaticRotPoint(bool on)
+{
+    if (m_bAutomaticRotPoint == on)
+        return false;
+    m_bAutomaticRotPoint = on;
+    return true;
+}
+
+bool NGView::IsWidgetVisible() const
+{
+    return m_pWidget && m_pWidget->isVisible();
+}
+
+void NGView::SetRenderFastSingleFrame(bool chosenHere, bool on)
+{
+    m_bRenderFastSingleFrameSet = chosenHere;
+    if (m_bRenderFastSingleFrame != on)
+    {
+        m_bRenderFastSingleFrame = on;
+        GetViewSettings().NotifyChanged();
+    }
+}
+
+void NGView::SetTwoSidedLighting(bool on)
+{
+    if (XJOpenGLLighting* lighting = GetLighting())
+        lighting->SetTwoSided(on);
+    Touch();
+}
+
+bool NGView::IsTwoSidedLighting() const
+{
+    const XJOpenGLLighting* lighting = const_cast<NGView*>(this)->GetLighting();
+    return lighting && lighting->GetTwoSided();
+}
+
+bool NGView::IsStereoEnabled() const
+{
+    // Stereo drawing is on for every view; only a stereo context shows it.
+    const XJDrawContext* context = GetDrawContextConst();
+    XJRenderContext* render =
+        context ? const_cast<XJDrawContext*>(context)->GetRenderContext() : nullptr;
+    return render && render->IsStereo();
+}
+
+void NGView::SetUseCustomTitle(bool on)
+{
+    XJViewSettings& settings = GetViewSettings();
+    settings.SetShowTitle(on ? false : settings.GetShowDescription());
+    m_bUseCustomTitle = on;
+}
+
+void NGView::SetSpin(bool on)
+{
+    m_bSpin = on;
+    if (on && m_pWidget)
+        m_pWidget->StartSpinTimer();
+}
+
+bool NGView::SetViewCase(XJFrameSet* viewCase)
+{
+    RemoveFrameSets(0);
+    if (!viewCase)
+        return true;
+    return AddFrameSet(viewCase) >= 0;
+}
+
+XJFrameSet* NGView::GetViewCase() const
+{
+    return GetNumFrameSets() > 0 ? GetFrameSet(0) : nullptr;
+}
+
+int NGView::GetViewCaseID() const
+{
+    const XJFrameSet* viewCase = GetViewCase();
+    return viewCase ? viewCase->GetID() : -1;
+}
+
+bool NGView::ViewCaseHasFrames() const
+{
+    const XJFrameSet* viewCase = GetViewCase();
+    return viewCase && viewCase->GetNumFrames() > 0;
+}
+
+bool NGView::HasContent() const
+{
+    // Embedded plots join with the plot views.
+    return ViewCaseHasFrames();
+}
+
+XJString NGView::GetTitleText(bool withDatabase) const
+{
+    XJString casePart;
+    if (const XJFrameSet* viewCase = GetViewCaseConst())
+    {
+        casePart = ng_view::s_hooks.caseName(viewCase);
+        if (withDatabase)
+        {
+            const XJDatabase* db = viewCase->GetDatabase();
+            casePart += XJString::Format(" <%s>", db ? ~db->GetName() : "none");
+        }
+    }
+    return XJString::Format("%s  [%s]", ~GetTitle(), ~casePart);
+}
+
+// -- seed box -------------------------------------------------------------------
+
+void NGView::SeedBoxChanged()
+{
+    m_bSeedPointsDirty = true;
+    if (m_bShowBoxLocator)
+        RequestRedraw(false);
+}
+
+void NGView::SetPlaneLocatorShown(bool on)
+{
+    if (m_bShowPlaneLocator == on)
+        return;
+    m_bShowPlaneLocator = on;
+    RequestRedraw(false);
+}
+
+void NGView::SetBoxLocatorShown(bool on)
+{
+    if (m_bShowBoxLocator == on)
+        return;
+    m_bShowBoxLocator = on;
+    RequestRedraw(false);
+}
+
+void NGView::SetSeedBoxSizes(float x, float y, float z)
+{
+    m_boxParams.sizeX = x;
+    m_boxParams.sizeY = y;
+    m_boxParams.sizeZ = z;
+    SeedBoxChanged();
+}
+
+void NGView::SetSeedBoxCounts(int x, int y, int z)
+{
+    m_boxParams.countX = x;
+    m_boxParams.countY = y;
+    m_boxParams.countZ = z;
+    m_bSeedPointsDirty = true;
+}
+
+void NGView::SetSeedBoxAxes(const XJVector& x, const XJVector& y, const XJVector& z)
+{
+    m_boxParams.axisX = x;
+    m_boxParams.axisY = y;
+    m_boxParams.axisZ = z;
+    SeedBoxChanged();
+}
+
+bool NGView::GetSeedBoxSizes(float* x, float* y, float* z) const
+{
+    if (!x || !y || !z)
+        return false;
+    *x = m_boxParams.sizeX;
+    *y = m_boxParams.sizeY;
+    *z = m_boxParams.sizeZ;
+    return true;
+}
+
+bool NGView::GetSeedBoxCounts(int* x, int* y, int* z) const
+{
+    if (!x || !y || !z)
+        return false;
+    *x = m_boxParams.countX;
+    *y = m_boxParams.countY;
+    *z = m_boxParams.countZ;
+    return true;
+}
+
+void NGView::SetSeedBoxParams(const NGParticleTraceBoxParams& params, bool force)
+{
+    if (!force && params.IsEqual(m_boxParams))
+        return;
+    m_boxParams = params;
+    m_bSeedPointsDirty = true;
+    RequestRedraw(false);
+}
+
+const XJVectorArray& NGView::GetSeedPoints()
+{
+    if (m_bSeedPointsDirty)
+        ComputeSeedPoints();
+    return m_seedPoints;
+}
+
+namespace ng_view
+{
+// Offset of point i of n along an edge vector.
+XJVector SeedOffset(const XJVector& edge, int n, int i, bool onEdge)
+{
+    if (n == 1)
+        return edge * 0.5f;
+    const XJVector step = onEdge ? edge / float(n - 1) : edge / float(n);
+    return step * (float(i) + (onEdge ? 0.0f : 0.5f));
+}
+} // namespace ng_view
+
+bool NGView::ComputeSeedPoints()
+{
+    const NGParticleTraceBoxParams& p = m_boxParams;
+    XJVector X = p.axisX, Y = p.axisY, Z = p.axisZ;
+    // A box with a missing axis or a negative edge is no box.
+    const bool valid = X.Normalize() && Y.Normalize() && Z.Normalize() && p.sizeX >= 0.0f &&
+                       p.sizeY >= 0.0f && p.sizeZ >= 0.0f;
+    if (p.countX <= 0 || p.countY <= 0 || p.countZ <= 0 || !valid)
+    {
+        m_seedPoints.SetSize(0, -1, true);
+        return false;
+    }
+    const XJVector c0 = p.center - X * (p.sizeX / 2) - Y * (p.sizeY / 2) + Z * (p.sizeZ / 2);
+    const XJVector ex = X * p.sizeX, ey = Y * p.sizeY, ez = Z * -p.sizeZ;
+    const long long total = (long long)p.countX * p.countY * p.countZ;
+    if (total > 0x7fffffff / (int)sizeof(XJVector))
+    {
+        m_seedPoints.SetSize(0, -1, true);
+        return false;
+    }
+    const int n = int(total);
+    if (m_seedPoints.GetNumItems() != n && !m_seedPoints.SetSize(n, -1, true))
+        return false;
+    for (int i = 0; i < p.countX; ++i)
+        for (int j = 0; j < p.countY; ++j)
+            for (int k = 0; k < p.countZ; ++k)
+                m_seedPoints[(i * p.countY + j) * p.countZ + k] =
+                    c0 + ng_view::SeedOffset(ex, p.countX, i, p.particlesOnEdge) +
+                    ng_view::SeedOffset(ey, p.countY, j, p.particlesOnEdge) +
+                    ng_view::SeedOffset(ez, p.countZ, k, p.particlesOnEdge);
+    m_bSeedPointsDirty = false;
+    return true;
+}
+
+// -- logo -----------------------------------------------------------------------
+
+bool NGView::LoadLogoSettings()
+{
+    NGSettings* settings = NGGetSettings();
+    XJString file = m_bLogoImage ? m_logoFile : XJString("");
+    if (settings)
+    {
+        settings->ReadString(XJString("Preferences/LogoFilename"), file);
+        settings->ReadInt(XJString("Preferences/LogoPosition"), m_aiLogoPlacement[0]);
+        settings->ReadFloat(XJString("Preferences/LogoXScale"), m_afLogoScale[0]);
+        settings->ReadFloat(XJString("Preferences/LogoYScale"), m_afLogoScale[1]);
+        settings->ReadInt(XJString("Preferences/LogoXOffset"), m_aiLogoPlacement[1]);
+        settings->ReadInt(XJString("Preferences/LogoYOffset"), m_aiLogoPlacement[2]);
+    }
+    if (file.IsBlank())
+    {
+        m_logoFile = XJString("");
+        m_bLogoImage = false;
+        return true;
+    }
+    QImage image;
+    if (!image.load(QString::fromLocal8Bit(~file)))
+    {
+        m_logoFile = XJString("");
+        m_bLogoImage = false;
+        return false;
+    }
+    m_logoFile = file;
+    m_bLogoImage = true;
+    return true;
+}
+
+// -- animation delays -----------------------------------------------------------
+
+void NGView::SetAnimationFrameDelays(int delay)
+{
+    const int n = GetAnimationControl()->GetNumAnimationFrames();
+    if (m_frameDelays.SetSize(n, -1, true))
+        m_frameDelays.Fill(delay);
+}
+
+int NGView::GetAnimationFrameDelay(int i) const
+{
+    if (i < 0 || i >= m_frameDelays.GetNumItems() ||
+        m_frameDelays.GetNumItems() != GetAnimationControl()->GetNumAnimationFrames())
+        return m_iFrameDelay;
+    return m_frameDelays[i] < 0 ? m_iFrameDelay : m_frameDelays[i];
+}
+
+int NGView::GetAnimationTotalTime() const
+{
+    int total = 0;
+    for (int i = 0; i < GetAnimationControl()->GetNumAnimationFrames(); ++i)
+        total += GetAnimationFrameDelay(i);
+    return total;
+}
+
+bool NGView::GetAnimationFrameRefValue(int i, float* value) const
+{
+    const XJAnimationControl* control = GetAnimationControl();
+    const XJFrameSet* frameSet = GetCurrentFrameSet();
+    if (!value || i < 0 || i >= control->GetNumAnimationFrames() || !frameSet)
+        return false;
+    const XJAnimationFrame& frame = control->GetAnimationFrame(i);
+    const XJFrame* shown = GetFrame(frame.GetFrameSetIndex(), frame.GetFrameIndex());
+    const XJDatabase* db = frameSet->GetDatabase();
+    const XJDatabaseMetaData* meta = db ? db->GetMetaData() : nullptr;
+    *value = FLT_MAX;
+    if (!shown || !meta)
+        return true;
+    const int stateID = XJDataState::GetID(shown->GetDataState());
+    for (int s = 0; s < meta->m_apStateInfo.GetNumItems(); ++s)
+    {
+        const XJDataStateInfo* info = meta->m_apStateInfo[s];
+        if (info && info->m_iID == stateID)
+        {
+            *value = info->m_fReferenceValue;
+            break;
+        }
+    }
+    return true;
+}
+
+bool NGView::ComputeScaledRealTimeDelays()
+{
+    if (!GetCurrentFrameSet())
+        return false;
+    const int n = GetAnimationControl()->GetNumAnimationFrames();
+    XJFloatArray values;
+    if (!values.SetSize(n, -1, true))
+        return false;
+    for (int i = 0; i < n; ++i)
+        if (!GetAnimationFrameRefValue(i, &values[i]))
+            values[i] = 0.0f;
+    return ScaledDelays(values.GetData(), n, m_iFrameDelay, m_frameDelays);
+}
+
+bool NGView::ScaledDelays(const float* values, int n, int frameDelay, XJIntArray& delays)
+{
+    if (n < 0 || !delays.SetSize(n, -1, true))
+        return false;
+    float smallest = FLT_MAX;
+    bool defined = true;
+    for (int i = 0; i < n; ++i)
+        defined = defined && values[i] <= 2.99e38f;
+    for (int i = 0; defined && i + 1 < n; ++i)
+    {
+        const float step = values[i + 1] - values[i];
+        if (step > 0.0f && step < smallest)
+            smallest = step;
+    }
+    // Without times that rise somewhere there is nothing to scale by, and a
+    // step back in time waits no time at all rather than a negative one.
+    if (!defined || smallest == FLT_MAX)
+    {
+        delays.Fill(frameDelay);
+        return true;
+    }
+    for (int i = 0; i + 1 < n; ++i)
+    {
+        const double ms = double(values[i + 1] - values[i]) / smallest * frameDelay;
+        delays[i] = ms <= 0.0 ? 0 : (ms >= 2e9 ? 2000000000 : int(std::lround(ms)));
+    }
+    if (n >= 2)
+        delays[n - 1] = delays[n - 2];
+    return true;
+}
+
+// -- cut plane that clips the view ----------------------------------------------
+
+NGObjectClass* NGView::GetCutplaneClass() const
+{
+    XJFrameSet* viewCase = GetViewCase();
+    return viewCase ? ng_view::s_hooks.caseObjectClass(viewCase, ng_view::kCutplaneClass)
+                    : nullptr;
+}
+
+int NGView::FindClipViewCutplane() const
+{
+    NGObjectClass* cutplanes = GetCutplaneClass();
+    if (!cutplanes)
+        return -1;
+    for (int i = 0; i < cutplanes->GetNumPropertiesObjects(); ++i)
+    {
+        const NGPropertiesObject* object = cutplanes->GetPropertiesObject(i);
+        const NGPropVal* value = object ? object->FindValue(ng_view::kPropClipViewID) : nullptr;
+        if (value && value->GetInt() == GetID())
+            return i;
+    }
+    return -1;
+}
+
+bool NGView::UpdateClipViewCutplane()
+{
+    const int index = FindClipViewCutplane();
+    if (index < 0)
+        return false;
+    NGPropertiesObject* object = GetCutplaneClass()->GetPropertiesObject(index);
+    XJVector eye, vrp, up;
+    if (!GetNavigationHandler()->GetEyeVrpUp(&eye, &vrp, &up))
+        return false;
+    XJVector d = vrp - eye;
+    if (!d.Normalize())
+        return false;
+    NGPropVal* distance = object->FindValue(ng_view::kPropClipViewDistance);
+    const float offset = distance ? distance->GetFloat() : 0.0f;
+    // Only the plane that clips this view follows the camera; the other cut
+    // planes of the case are the user's and stay where they are.
+    bool ok = true;
+    const struct
+    {
+        int id;
+        XJVector value;
+    } updates[] = {{ng_view::kPropNormal, d}, {ng_view::kPropPoint, eye + d * offset}};
+    for (const auto& u : updates)
+    {
+        const int i = object->FindValueIndex(u.id);
+        NGPropVal* value = i >= 0 ? object->GetValue(i) : nullptr;
+        int status = 0, flags = 0;
+        if (!value || !value->SetVector(u.value, &status) || !object->ApplyValue(i, &status, &flags))
+            ok = false;
+    }
+    return ok;
+}
+
+// -- copying settings -----------------------------------------------------------
+
+namespace ng_view
+{
+// Whether the items keep a sub-group of this type.
+bool KeepsGroupType(int type, const NGCopyViewItems& items)
+{
+    switch (type)
+    {
+    case 103: case 104: return items.animation;
+    case 105: return items.navigation;
+    case 106: case 121: case 125: case 126: return true;
+    case 107: return items.caseSettings;
+    case 108: case 109: case 110: case 111: return items.resultSettings;
+    case 113: return items.setAttributes;
+    case 114: return items.resultSelection;
+    case 115: return items.cutplaneSpecification || items.cutplaneSettings;
+    case 116: return items.isoSurfaces;
+    case 117: case 118: case 124: return items.particleTraces;
+    case 119: return items.partAttributes;
+    case 123: return items.annotations;
+    case 129: return items.isoVolumes;
+    default: return items.viewSettings;
+    }
+}
+} // namespace ng_view
+
+namespace ng_view
+{
+// The items in their stored order with their keys.
+template <class Items, class F> void ForEachCopyItem(Items& items, F f)
+{
+    f("CopyViewItems/ViewSettings", items.viewSettings);
+    f("CopyViewItems/Navigation", items.navigation);
+    f("CopyViewItems/Animation", items.animation);
+    f("CopyViewItems/CaseSettings", items.caseSettings);
+    f("CopyViewItems/ResultSelection", items.resultSelection);
+    f("CopyViewItems/ResultSettings", items.resultSettings);
+    f("CopyViewItems/SetAttributes", items.setAttributes);
+    f("CopyViewItems/PartAttributes", items.partAttributes);
+    f("CopyViewItems/CutplaneSpecification", items.cutplaneSpecification);
+    f("CopyViewItems/CutplaneSettings", items.cutplaneSettings);
+    f("CopyViewItems/IsoSurfaces", items.isoSurfaces);
+    f("CopyViewItems/IsoVolumes", items.isoVolumes);
+    f("CopyViewItems/ParticleTraces", items.particleTraces);
+    f("CopyViewItems/Annotations", items.annotations);
+}
+} // namespace ng_view
+
+void NGCopyViewItems::Read(NGSettings& settings)
+{
+    ng_view::ForEachCopyItem(*this, [&](const char* key, bool& value)
+                             { settings.ReadBool(XJString(key), value); });
+}
+
+void NGCopyViewItems::Write(NGSettings& settings) const
+{
+    ng_view::ForEachCopyItem(*this, [&](const char* key, const bool& value)
+                             { settings.WriteBool(XJString(key), value); });
+}
+
+void NGFilterCopiedSettings(XJPropertyGroup& root, const NGCopyViewItems& items)
+{
+    for (int i = 0; i < root.GetNumSubGroups(); ++i)
+    {
+        XJPropertyGroup* sub = root.GetSubGroup(i);
+        if (sub && sub->GetType() == ng_view::kViewGroup)
+        {
+            sub->RemoveValues(ng_view::kViewTitle);
+            sub->RemoveValues(ng_view::kViewDescription);
+        }
+    }
+    for (int i = root.GetNumSubGroups() - 1; i >= 0; --i)
+    {
+        XJPropertyGroup* sub = root.GetSubGroup(i);
+        if (!sub)
+            continue;
+        const int type = sub->GetType();
+        if (!ng_view::KeepsGroupType(type, items))
+        {
+            root.RemoveSubGroupAt(i);
+            continue;
+        }
+        if (type == ng_view::kCutplaneGroup &&
+            items.cutplaneSpecification != items.cutplaneSettings)
+        {
+            for (int v = sub->GetNumValues() - 1; v >= 0; --v)
+            {
+                const int id = sub->GetValue(v)->GetId();
+                const bool placement =
+                    id == ng_view::kCutplanePosition || id == ng_view::kCutplaneNormal;
+                if (placement != items.cutplaneSpecification)
+                    sub->RemoveValueAt(v);
+            }
+        }
+        if (type == 110 || type == 111)
+        {
+            const auto* api = dynamic_cast<const XJPropertyGroupAPI*>(sub);
+            if (api && api->GetNumTargetIDs() > 1 && api->GetTargetID(1) == 2)
+                root.RemoveSubGroupAt(i);
+        }
+    }
+}
+
+bool NGView::CopySettingsFrom(NGView* source, const NGCopyViewItems& items)
+{
+    XJFrameSet* mine = GetViewCase();
+    XJFrameSet* theirs = source ? source->GetViewCase() : nullptr;
+    if (!mine || !theirs)
+        return false;
+    XJRef<XJPropertyGroupAPI> root(new XJPropertyGroupAPI);
+    root->SetGroupType(100);
+    source->GetAllPropertyGroups(*root);
+    theirs->GetAllPropertyGroups(*root);
+    NGFilterCopiedSettings(*root, items);
+    ApplyAllPropertyGroups(*root);
+    mine->ApplyAllPropertyGroups(*root);
+    if (XJFrameGenerator* generator = mine->GetFrameGenerator())
+    {
+        generator->ValidateIDs();
+        generator->GenerateDisplayModel(nullptr, -1, true, false);
+    }
+    RequestRedraw(false);
+    return true;
+}

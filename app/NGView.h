@@ -1,0 +1,245 @@
+// The application's 3D view: the engine view with what the user sets per
+// view (navigation and picking flags, custom title), the preference-driven
+// default camera, the particle seed box and its seed points, animation
+// delays scaled to real time, the cut plane that follows the camera, and
+// copying settings from another view.
+#ifndef NGVIEW_H
+#define NGVIEW_H
+
+#include "XJOGeometryMath.h"
+#include "XJOString.h"
+#include "XJOArray.h"
+#include "XJOVectorArrays.h"
+#include "XJOView.h"
+
+class NGAPIViewWidget;
+class NGObjectClass;
+class NGSettings;
+class XJPropertyGroup;
+class XJPropertyGroupAPI;
+
+// The particle seed box: a box given by centre, three axes and edge
+// lengths, with a grid of particles in it.
+struct NGParticleTraceBoxParams
+{
+    float sizeX = 1.0f, sizeY = 1.0f, sizeZ = 1.0f;
+    int countX = 1, countY = 1, countZ = 1;
+    XJVector axisX{1.0f, 0.0f, 0.0f};
+    XJVector axisY{0.0f, 1.0f, 0.0f};
+    XJVector axisZ{0.0f, 0.0f, 1.0f};
+    XJVector center{0.0f, 0.0f, 0.0f};
+    bool realTime = false;
+    bool particlesOnEdge = true;
+
+    bool IsEqual(const NGParticleTraceBoxParams& other) const;
+};
+
+// Which groups of settings "copy settings" takes over from another view.
+struct NGCopyViewItems
+{
+    NGCopyViewItems() : NGCopyViewItems(true) {}
+    explicit NGCopyViewItems(bool all)
+        : viewSettings(all), navigation(all), animation(all), caseSettings(all),
+          resultSelection(all), resultSettings(all), setAttributes(all), partAttributes(all),
+          cutplaneSpecification(all), cutplaneSettings(all), isoSurfaces(all), isoVolumes(all),
+          particleTraces(all), annotations(all)
+    {
+    }
+    bool viewSettings, navigation, animation, caseSettings, resultSelection, resultSettings,
+        setAttributes, partAttributes, cutplaneSpecification, cutplaneSettings, isoSurfaces,
+        isoVolumes, particleTraces, annotations;
+
+    // Each item under "CopyViewItems/" and its name; a missing key leaves
+    // the item as it is.
+    void Read(NGSettings& settings);
+    void Write(NGSettings& settings) const;
+};
+
+// Removes from a root group of copied settings what the items leave out.
+void NGFilterCopiedSettings(XJPropertyGroup& root, const NGCopyViewItems& items);
+
+// What the view needs from its view case beyond the engine's frame set. The
+// view case class fills these in; until then the defaults answer from the
+// engine alone (no name, no object classes).
+struct NGViewCaseHooks
+{
+    // The case's name.
+    XJString (*caseName)(const XJFrameSet* frameSet);
+    // The case's title: its name, two blanks and its database in brackets.
+    XJString (*caseTitle)(const XJFrameSet* frameSet);
+    // The case's in-case object class of a kind (32 cut planes, 8 parts).
+    NGObjectClass* (*caseObjectClass)(XJFrameSet* frameSet, int kind);
+    // The case's database was read as a 2D forming model (".fg2").
+    bool (*isTwoDimensionalModel)(const XJFrameSet* frameSet);
+};
+NGViewCaseHooks& NGGetViewCaseHooks();
+
+class NGView : public XJView
+{
+  public:
+    NGView();
+    ~NGView() override;
+
+    XJString GetTitle() const override { return XJView::GetTitle(); }
+    void SetDescription(const XJString& text) override;
+    XJString GetDescription() const override;
+    int Touch() override;
+    bool ResetNavigation(bool redraw) override;
+    bool GetAllPropertyGroups(XJPropertyGroupAPI& group) override;
+    // The engine draws the description it holds: it gets the view's first.
+    bool Draw(bool noSwap, bool interruptible) override;
+
+    enum OverlayItem
+    {
+        kOverlayNone = 0,
+        kOverlayInfoBox = 1,
+        kOverlayAxisCross = 2,
+        kOverlayDescription = 3,
+        kOverlayStateInfo = 4,
+        kOverlayFrameNumber = 5,
+        kOverlayLegend = 6
+    };
+    // Which overlay lies under a window position (y from the top); 0 for
+    // none. The info box, the axis cross and the legends have no overlay
+    // the engine draws yet, so only the texts are found.
+    int HitTestOverlay(int x, int y, void** item);
+
+    bool SetZoomNavigate(bool on);
+    bool IsZoomNavigate() const { return m_bZoomNavigate; }
+    bool SetAutomaticRotPoint(bool on);
+    bool IsAutomaticRotPoint() const { return m_bAutomaticRotPoint; }
+    void SetWidget(NGAPIViewWidget* widget) { m_pWidget = widget; }
+    NGAPIViewWidget* GetWidget() const { return m_pWidget; }
+    bool IsWidgetVisible() const;
+    void SetRenderFastSingleFrame(bool chosenHere, bool on);
+    bool IsRenderFastSingleFrameSet() const { return m_bRenderFastSingleFrameSet; }
+    bool IsRenderFastSingleFrame() const { return m_bRenderFastSingleFrame; }
+    void SetScaledRealTime(bool on) { m_bScaledRealTime = on; }
+    bool IsScaledRealTime() const { return m_bScaledRealTime; }
+    void SetCutplaneAnimation(bool on) { m_bCutplaneAnimation = on; }
+    bool IsCutplaneAnimation() const { return m_bCutplaneAnimation; }
+    void SetTwoSidedLighting(bool on);
+    bool IsTwoSidedLighting() const;
+    bool IsStereoEnabled() const;
+    void SetUseCustomTitle(bool on);
+    bool IsUseCustomTitle() const { return m_bUseCustomTitle; }
+    void SetCustomTitle(const XJString& text) { m_sCustomTitle = text; }
+    XJString GetCustomTitle() const { return m_sCustomTitle; }
+    void SetShowDimensions(bool on) { m_bShowDimensions = on; }
+    bool IsShowDimensions() const { return m_bShowDimensions; }
+    void SetContinousPicking(bool on) { m_bContinousPicking = on; }
+    bool IsContinousPicking() const { return m_bContinousPicking; }
+    void SetSpin(bool on);
+    bool IsSpinning() const { return m_bSpin; }
+
+    // Drops every frame set; adds the case when given.
+    bool SetViewCase(XJFrameSet* viewCase);
+    XJFrameSet* GetViewCase() const;
+    const XJFrameSet* GetViewCaseConst() const { return GetViewCase(); }
+    int GetViewCaseID() const;
+    bool ViewCaseHasFrames() const;
+    bool HasContent() const;
+    // "<view title>  [<case name> <database>]" for lists and menus.
+    XJString GetTitleText(bool withDatabase) const;
+
+    // -- locators --------------------------------------------------------------------
+    void SetPlaneLocatorShown(bool on);
+    bool IsPlaneLocatorShown() const { return m_bShowPlaneLocator; }
+
+    // -- the particle seed box --------------------------------------------------
+    void SetBoxLocatorShown(bool on);
+    bool IsBoxLocatorShown() const { return m_bShowBoxLocator; }
+    void SetSeedBoxSizeX(float v) { m_boxParams.sizeX = v; SeedBoxChanged(); }
+    void SetSeedBoxSizeY(float v) { m_boxParams.sizeY = v; SeedBoxChanged(); }
+    void SetSeedBoxSizeZ(float v) { m_boxParams.sizeZ = v; SeedBoxChanged(); }
+    void SetSeedBoxCountX(int v) { m_boxParams.countX = v; m_bSeedPointsDirty = true; }
+    void SetSeedBoxCountY(int v) { m_boxParams.countY = v; m_bSeedPointsDirty = true; }
+    void SetSeedBoxCountZ(int v) { m_boxParams.countZ = v; m_bSeedPointsDirty = true; }
+    void SetSeedBoxAxisX(const XJVector& v) { m_boxParams.axisX = v; SeedBoxChanged(); }
+    void SetSeedBoxAxisY(const XJVector& v) { m_boxParams.axisY = v; SeedBoxChanged(); }
+    void SetSeedBoxAxisZ(const XJVector& v) { m_boxParams.axisZ = v; SeedBoxChanged(); }
+    void SetSeedBoxCenter(const XJVector& v) { m_boxParams.center = v; SeedBoxChanged(); }
+    void SetParticlesOnEdge(bool on) { m_boxParams.particlesOnEdge = on; m_bSeedPointsDirty = true; }
+    void SetSeedBoxSizes(float x, float y, float z);
+    void SetSeedBoxCounts(int x, int y, int z);
+    void SetSeedBoxAxes(const XJVector& x, const XJVector& y, const XJVector& z);
+    void SetSeedBoxRealTime(bool on) { m_boxParams.realTime = on; }
+    bool IsSeedBoxRealTime() const { return m_boxParams.realTime; }
+    bool GetSeedBoxSizes(float* x, float* y, float* z) const;
+    bool GetSeedBoxCounts(int* x, int* y, int* z) const;
+    void SetSeedBoxParams(const NGParticleTraceBoxParams& params, bool force);
+    const NGParticleTraceBoxParams& GetSeedBoxParams() const { return m_boxParams; }
+    bool IsSeedPointsDirty() const { return m_bSeedPointsDirty; }
+    const XJVectorArray& GetSeedPoints();
+    bool ComputeSeedPoints();
+
+    // -- logo -------------------------------------------------------------------
+    bool LoadLogoSettings();
+    XJString GetLogoFileName() const { return m_logoFile; }
+    bool HasLogoImage() const { return m_bLogoImage; }
+
+    // -- animation delays --------------------------------------------------------
+    // The delay between frames in milliseconds, and each animation frame's
+    // own delay (-1: the frame delay). The engine's animation control steps
+    // by whole frames and keeps no times yet, so the view holds them.
+    int GetFrameDelay() const { return m_iFrameDelay; }
+    void SetFrameDelay(int ms) { m_iFrameDelay = ms; }
+    int GetStartStopDelay() const { return m_iStartStopDelay; }
+    void SetAnimationFrameDelays(int delay);
+    int GetAnimationFrameDelay(int i) const;
+    int GetAnimationTotalTime() const;
+    bool GetAnimationFrameRefValue(int i, float* value) const;
+    bool ComputeScaledRealTimeDelays();
+    // Delays of frames showing these reference values: each step over the
+    // smallest positive step, times the frame delay; the last frame repeats
+    // the one before.
+    static bool ScaledDelays(const float* values, int n, int frameDelay, XJIntArray& delays);
+
+    // -- the cut plane that clips the view ----------------------------------------
+    NGObjectClass* GetCutplaneClass() const;
+    int FindClipViewCutplane() const;
+    bool HasClipViewCutplane() const { return FindClipViewCutplane() >= 0; }
+    bool UpdateClipViewCutplane();
+
+    bool CopySettingsFrom(NGView* source, const NGCopyViewItems& items);
+
+    // The direction the default camera looks from (1 +X, 2 -X, 3 +Y, 4 -Y,
+    // 5 +Z, 6 -Z) for the preference value and the model's extents.
+    static int ChooseViewDirection(int preference, bool twoDimensionalModel,
+                                   const XJVector& extent);
+    // 1 (X), 3 (Y) or 5 (Z): the thinnest extent, ties going to Z, then Y.
+    static int AutomaticViewDirection(const XJVector& extent);
+    int GetAutomaticViewDirection(int fallback) const;
+
+  private:
+    void SeedBoxChanged();
+    void ReadPreferences();
+
+    bool m_bZoomNavigate;
+    bool m_bAutomaticRotPoint;
+    NGAPIViewWidget* m_pWidget; // not owned
+    bool m_bRenderFastSingleFrameSet;
+    bool m_bRenderFastSingleFrame;
+    bool m_bScaledRealTime;
+    bool m_bCutplaneAnimation;
+    bool m_bShowPlaneLocator;
+    bool m_bShowBoxLocator;
+    NGParticleTraceBoxParams m_boxParams;
+    XJVectorArray m_seedPoints;
+    bool m_bSeedPointsDirty;
+    bool m_bShowDimensions;
+    XJString m_sCustomTitle;
+    bool m_bUseCustomTitle;
+    bool m_bSpin;
+    bool m_bContinousPicking;
+    int m_iFrameDelay;
+    int m_iStartStopDelay;
+    XJIntArray m_frameDelays;
+    XJString m_logoFile;
+    bool m_bLogoImage;
+    int m_aiLogoPlacement[3];
+    float m_afLogoScale[2];
+    bool m_bFlipbookPreferred;
+};
+
+#endif

@@ -1,0 +1,623 @@
+// The application's view widgets on a real X server: viewports placing and
+// swapping views, two views of the plate example driven by mouse and wheel,
+// clicks against drags, keys, the temporary item picking under Ctrl, and
+// the hint a view without a case paints.
+#include <gtest/gtest.h>
+
+#include "app_test_env.h"
+
+#include "NGAPIViewWidget.h"
+#include "NGGlobals.h"
+#include "NGView.h"
+#include "NGViewManager.h"
+#include "NGViewports.h"
+
+#include "XJQApplication.h"
+
+#include "XJOAPIHelpers.h"
+#include "XJOBoundingBox.h"
+#include "XJOFrameSet.h"
+#include "XJONavigation.h"
+#include "XJOPick.h"
+
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace test_view_widget
+{
+
+bool WaitFor(const std::function<bool()>& done, int ms = 3000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done())
+    {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+class ViewWidgetTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        APP_TEST_REQUIRE_APP();
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+            << "these tests need QT_QPA_PLATFORM=xcb";
+        m_managers.reset(new app_test_env::ManagersScope);
+        ASSERT_TRUE(m_managers->Ok()) << "no engine instance";
+        m_views = NGGetAppViewManager();
+        ASSERT_NE(m_views, nullptr);
+    }
+    void TearDown() override
+    {
+        m_viewports.reset();
+        m_managers.reset();
+    }
+
+    NGView* AddView(int id)
+    {
+        auto* view = new NGView;
+        view->SetID(id);
+        view->SetTitle(XJString::Format("View %d", id));
+        EXPECT_GE(m_views->AddView(view), 0);
+        return view;
+    }
+
+    NGViewports* Viewports(int layout)
+    {
+        m_viewports.reset(new NGViewports(nullptr, "viewports"));
+        m_viewports->SetLayoutByID(layout, m_views, false);
+        m_viewports->resize(400, 300);
+        m_viewports->show();
+        EXPECT_TRUE(WaitFor([this] { return m_viewports->isVisible(); }));
+        QCoreApplication::processEvents();
+        return m_viewports.get();
+    }
+
+    NGAPIViewWidget* Widget(int index)
+    {
+        return dynamic_cast<NGAPIViewWidget*>(m_viewports->GetViewWidget(index));
+    }
+
+    bool OpenPlate(NGView* view)
+    {
+        const char* dir = std::getenv("CORVEX_EXAMPLES");
+        const std::string path = std::string(dir ? dir : "examples") + "/plate.xjf";
+        m_views->SetCurrentViewByID(view->GetID(), false);
+        return XJAPIOpenFile(XJString(path.c_str())) && view->GetViewCase() != nullptr;
+    }
+
+    static void Mouse(QWidget* widget, QEvent::Type type, int x, int y, Qt::MouseButton button,
+                      Qt::MouseButtons buttons,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QMouseEvent event(type, QPointF(x, y), widget->mapToGlobal(QPoint(x, y)), button,
+                          buttons, modifiers);
+        QCoreApplication::sendEvent(widget, &event);
+    }
+
+    static void Key(QWidget* widget, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers)
+    {
+        QKeyEvent event(type, key, modifiers);
+        QCoreApplication::sendEvent(widget, &event);
+    }
+
+    std::unique_ptr<app_test_env::ManagersScope> m_managers;
+    std::unique_ptr<NGViewports> m_viewports;
+    NGViewManager* m_views = nullptr;
+};
+
+TEST_F(ViewWidgetTest, WidgetsAreNamedAndShowingAViewElsewhereSwapsThem)
+{
+    NGView* a = AddView(0);
+    NGView* b = AddView(1);
+    NGViewports* viewports = Viewports(2);
+    ASSERT_EQ(viewports->GetNumViewWidgets(), 2);
+    NGAPIViewWidget* first = Widget(0);
+    NGAPIViewWidget* second = Widget(1);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->objectName(), QStringLiteral("pNGAPIViewWidget0"));
+    EXPECT_EQ(second->objectName(), QStringLiteral("pNGAPIViewWidget1"));
+    ASSERT_EQ(first->GetView(), a);
+    ASSERT_EQ(second->GetView(), b);
+    EXPECT_EQ(a->GetWidget(), first);
+
+    // Shown already: nothing moves.
+    EXPECT_TRUE(viewports->ShowView(b, m_views));
+    EXPECT_EQ(second->GetView(), b);
+
+    EXPECT_TRUE(viewports->ShowViewInWidget(b, first));
+    EXPECT_EQ(first->GetView(), b);
+    EXPECT_EQ(second->GetView(), a);
+    EXPECT_EQ(b->GetWidget(), first);
+    EXPECT_EQ(a->GetWidget(), second);
+
+    // A view no widget shows goes into the target widget alone.
+    NGView* c = AddView(2);
+    EXPECT_TRUE(viewports->ShowViewInWidget(c, second));
+    EXPECT_EQ(second->GetView(), c);
+    EXPECT_EQ(first->GetView(), b);
+    EXPECT_EQ(a->GetWidget(), nullptr);
+    EXPECT_FALSE(a->IsWidgetVisible());
+}
+
+TEST_F(ViewWidgetTest, ShowViewTakesAFreeWidgetElseTheChosenTarget)
+{
+    NGView* a = AddView(3);
+    NGViewports* viewports = Viewports(2);
+    ASSERT_EQ(Widget(0)->GetView(), a);
+    ASSERT_EQ(Widget(1)->GetView(), nullptr);
+    NGView* b = AddView(5);
+    EXPECT_TRUE(viewports->ShowView(b, m_views));
+    EXPECT_EQ(Widget(1)->GetView(), b);
+
+    // View 3 shows the plate with frames, view 5 nothing: 5 is the target.
+    ASSERT_TRUE(OpenPlate(a));
+    ASSERT_TRUE(a->ViewCaseHasFrames());
+    ASSERT_TRUE(WaitFor([&] { return a->IsWidgetVisible() && b->IsWidgetVisible(); }));
+    EXPECT_EQ(m_views->ChooseTargetView(), m_views->FindViewIndexByID(5));
+    NGView* c = AddView(7);
+    EXPECT_TRUE(viewports->ShowView(c, m_views));
+    EXPECT_EQ(Widget(1)->GetView(), c);
+    EXPECT_EQ(Widget(0)->GetView(), a);
+}
+
+TEST_F(ViewWidgetTest, TwoViewsOfThePlateFollowDragsAndTheWheelAcrossALayoutChange)
+{
+    NGView* a = AddView(0);
+    NGView* b = AddView(1);
+    NGViewports* viewports = Viewports(2);
+    ASSERT_TRUE(OpenPlate(a));
+    ASSERT_TRUE(b->SetViewCase(a->GetViewCase()));
+    b->ResetNavigation(false);
+    NGAPIViewWidget* widget = Widget(0);
+    ASSERT_EQ(widget->GetView(), a);
+    ASSERT_TRUE(WaitFor([&] { return widget->isVisible() && widget->width() > 50; }));
+    a->SetViewport(0, 0, widget->width(), widget->height());
+    a->ResetNavigation(false);
+    // Navigation steps scale with the eye of the last drawing.
+    widget->repaint();
+    ASSERT_TRUE(WaitFor([&] { return a->IsDrawn(); }));
+    EXPECT_EQ(widget->GetPaintedHint(), QString());
+    XJNavigationHandler* navigation = a->GetNavigationHandler();
+
+    struct Drag
+    {
+        Qt::MouseButton button;
+        bool zoomNavigate;
+        int mode;
+    } drags[] = {{Qt::LeftButton, true, XJNavigationHandler::kPan},
+                 {Qt::RightButton, true, XJNavigationHandler::kRotate},
+                 {Qt::MiddleButton, true, XJNavigationHandler::kZoom},
+                 {Qt::MiddleButton, false, XJNavigationHandler::kWalk}};
+    for (const Drag& d : drags)
+    {
+        a->SetZoomNavigate(d.zoomNavigate);
+        const XJNavigationState before = navigation->GetNavigationState();
+        const float zoom = navigation->GetZoomFactor();
+        Mouse(widget, QEvent::MouseButtonPress, 60, 60, d.button, d.button);
+        EXPECT_TRUE(navigation->IsNavigating());
+        EXPECT_EQ(navigation->GetNavigationMode(), d.mode) << int(d.button);
+        EXPECT_EQ(widget->GetCursorKind(), d.mode) << "navigation cursors follow the mode";
+        Mouse(widget, QEvent::MouseMove, 90, 80, Qt::NoButton, d.button);
+        Mouse(widget, QEvent::MouseButtonRelease, 90, 80, d.button, Qt::NoButton);
+        EXPECT_FALSE(navigation->IsNavigating());
+        EXPECT_TRUE(navigation->GetNavigationState() != before ||
+                    navigation->GetZoomFactor() != zoom)
+            << "drag with mode " << d.mode << " moved nothing";
+        EXPECT_FALSE(widget->IsPressRecorded());
+    }
+    a->SetZoomNavigate(true);
+
+    // Releasing one of two buttons continues with the other one's mode.
+    Mouse(widget, QEvent::MouseButtonPress, 50, 50, Qt::LeftButton, Qt::LeftButton);
+    Mouse(widget, QEvent::MouseButtonPress, 50, 50, Qt::RightButton,
+          Qt::LeftButton | Qt::RightButton);
+    EXPECT_EQ(navigation->GetNavigationMode(), XJNavigationHandler::kZoom);
+    Mouse(widget, QEvent::MouseButtonRelease, 50, 50, Qt::LeftButton, Qt::RightButton);
+    EXPECT_EQ(navigation->GetNavigationMode(), XJNavigationHandler::kRotate);
+    Mouse(widget, QEvent::MouseButtonRelease, 50, 50, Qt::RightButton, Qt::NoButton);
+    EXPECT_FALSE(navigation->IsNavigating());
+
+    // The wheel forward closes in, backward moves away.
+    widget->SetMouseWheelZoomToCursor(false);
+    const float zoom = navigation->GetZoomFactor();
+    QWheelEvent forward(QPointF(60, 60), widget->mapToGlobal(QPoint(60, 60)), QPoint(0, 0),
+                        QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(widget, &forward);
+    EXPECT_GT(navigation->GetZoomFactor(), zoom);
+    const float closer = navigation->GetZoomFactor();
+    QWheelEvent back(QPointF(60, 60), widget->mapToGlobal(QPoint(60, 60)), QPoint(0, 0),
+                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(widget, &back);
+    EXPECT_LT(navigation->GetZoomFactor(), closer);
+
+    // Linked navigation hands the camera to the other visible view.
+    m_views->SetViewLinking(true);
+    Mouse(widget, QEvent::MouseButtonPress, 60, 60, Qt::RightButton, Qt::RightButton);
+    Mouse(widget, QEvent::MouseMove, 100, 70, Qt::NoButton, Qt::RightButton);
+    Mouse(widget, QEvent::MouseButtonRelease, 100, 70, Qt::RightButton, Qt::NoButton);
+    EXPECT_TRUE(b->GetNavigationHandler()->GetNavigationMatrixConst() ==
+                navigation->GetNavigationMatrixConst());
+    m_views->SetViewLinking(false);
+
+    viewports->SetLayoutByID(8, m_views, true);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(viewports->GetNumViewWidgets(), 4);
+    EXPECT_EQ(viewports->GetView(0), a);
+    EXPECT_EQ(viewports->GetView(1), b);
+    EXPECT_EQ(a->GetWidget(), viewports->GetViewWidget(0));
+    EXPECT_EQ(b->GetWidget(), viewports->GetViewWidget(1));
+}
+
+// A widget that counts the automatic rotation points it is asked for.
+class RotationPointWidget : public NGAPIViewWidget
+{
+  public:
+    RotationPointWidget() : NGAPIViewWidget(nullptr, "rotation") {}
+    int asked = 0;
+
+  protected:
+    void ComputeAutomaticRotationPoint(int, int) override { ++asked; }
+};
+
+TEST_F(ViewWidgetTest, AutomaticRotationPointExceptForARotationAfterARotation)
+{
+    NGView* view = AddView(0);
+    RotationPointWidget widget;
+    ASSERT_TRUE(widget.CreateRenderContext(true, 0, false));
+    widget.resize(120, 90);
+    widget.show();
+    ASSERT_TRUE(WaitFor([&] { return widget.isVisible(); }));
+    ASSERT_TRUE(widget.SetView(view));
+    ASSERT_TRUE(view->IsAutomaticRotPoint());
+    auto drag = [&](Qt::MouseButton button)
+    {
+        Mouse(&widget, QEvent::MouseButtonPress, 30, 30, button, button);
+        Mouse(&widget, QEvent::MouseMove, 40, 35, Qt::NoButton, button);
+        Mouse(&widget, QEvent::MouseButtonRelease, 40, 35, button, Qt::NoButton);
+    };
+    drag(Qt::RightButton);
+    EXPECT_EQ(widget.asked, 1);
+    drag(Qt::RightButton);
+    EXPECT_EQ(widget.asked, 1) << "a second rotation keeps the point";
+    drag(Qt::LeftButton);
+    EXPECT_EQ(widget.asked, 2);
+    drag(Qt::RightButton);
+    EXPECT_EQ(widget.asked, 3);
+    EXPECT_TRUE(view->SetAutomaticRotPoint(false));
+    EXPECT_FALSE(view->SetAutomaticRotPoint(false));
+    drag(Qt::LeftButton);
+    EXPECT_EQ(widget.asked, 3);
+    widget.SetView(nullptr);
+    EXPECT_EQ(view->GetWidget(), nullptr);
+}
+
+TEST_F(ViewWidgetTest, AReleaseTwoPixelsAwayClicksThreeDoesNot)
+{
+    AddView(0);
+    Viewports(1);
+    NGAPIViewWidget* widget = Widget(0);
+    struct Case
+    {
+        int dx, dy;
+        bool click;
+    } cases[] = {{0, 0, true}, {2, 2, true}, {-2, 2, true}, {3, 0, false}, {0, -3, false}};
+    for (const Case& c : cases)
+    {
+        const int clicks = widget->GetClickCount();
+        Mouse(widget, QEvent::MouseButtonPress, 40, 40, Qt::LeftButton, Qt::LeftButton);
+        EXPECT_TRUE(widget->IsPressRecorded());
+        Mouse(widget, QEvent::MouseButtonRelease, 40 + c.dx, 40 + c.dy, Qt::LeftButton,
+              Qt::NoButton);
+        EXPECT_EQ(widget->GetClickCount(), clicks + (c.click ? 1 : 0)) << c.dx << " " << c.dy;
+    }
+}
+
+TEST_F(ViewWidgetTest, EscapeLeavesEveryPickModeAndCursorsFollowTheMode)
+{
+    AddView(0);
+    Viewports(1);
+    NGAPIViewWidget* widget = Widget(0);
+    const int expected[12] = {NGAPIViewWidget::kCursorObjectSelect,
+                              NGAPIViewWidget::kCursorRotationPoint,
+                              NGAPIViewWidget::kCursorRubberBand,
+                              NGAPIViewWidget::kCursorRubberBand,
+                              NGAPIViewWidget::kCursorRubberBand,
+                              NGAPIViewWidget::kCursorRubberBand,
+                              NGAPIViewWidget::kCursorPick,
+                              NGAPIViewWidget::kCursorDistanceStart,
+                              NGAPIViewWidget::kCursorDistanceEnd,
+                              NGAPIViewWidget::kCursorAngle1,
+                              NGAPIViewWidget::kCursorAngle2,
+                              NGAPIViewWidget::kCursorAngle3};
+    for (int mode = 1; mode <= 11; ++mode)
+    {
+        m_views->SetPickMode(mode);
+        widget->UpdateCursor(nullptr);
+        EXPECT_EQ(widget->GetCursorKind(), expected[mode]) << mode;
+        Key(widget, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        EXPECT_EQ(m_views->GetPickMode(), 0) << mode;
+        EXPECT_EQ(widget->GetCursorKind(), expected[0]) << mode;
+    }
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    widget->UpdateCursor(&shift);
+    EXPECT_EQ(widget->GetCursorKind(), NGAPIViewWidget::kCursorObjectSelectAdd);
+    m_views->SetObjectSelection(false);
+    widget->UpdateCursor(&shift);
+    EXPECT_EQ(widget->GetCursorKind(), NGAPIViewWidget::kCursorPick);
+    m_views->SetObjectSelection(true);
+}
+
+TEST_F(ViewWidgetTest, CtrlAloneSwitchesObjectPickingToItemPickingAndBack)
+{
+    AddView(0);
+    Viewports(1);
+    NGAPIViewWidget* widget = Widget(0);
+    const int mask = XJQApplication::GetKeyboardModifierMask();
+    XJQApplication::SetKeyboardModifierMask(XJQApplication::ShiftButton |
+                                            XJQApplication::ControlButton);
+    QCursor::setPos(widget->mapToGlobal(QPoint(30, 30)));
+    ASSERT_TRUE(WaitFor([&] { return QApplication::widgetAt(QCursor::pos()) == widget; }));
+    ASSERT_TRUE(m_views->IsObjectSelection());
+
+    Key(widget, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_FALSE(m_views->IsObjectSelection());
+    EXPECT_TRUE(widget->IsTemporaryPickMode());
+    EXPECT_EQ(widget->GetCursorKind(), NGAPIViewWidget::kCursorPick);
+    Key(widget, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    EXPECT_TRUE(m_views->IsObjectSelection());
+    EXPECT_FALSE(widget->IsTemporaryPickMode());
+
+    // Ctrl, then Shift as well: back to object picking.
+    Key(widget, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_FALSE(m_views->IsObjectSelection());
+    Key(widget, QEvent::KeyPress, Qt::Key_Shift, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(m_views->IsObjectSelection());
+    Key(widget, QEvent::KeyRelease, Qt::Key_Shift, Qt::ControlModifier);
+    Key(widget, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    XJQApplication::SetKeyboardModifierMask(mask);
+    m_views->SetObjectSelection(true);
+}
+
+TEST_F(ViewWidgetTest, AViewWithoutACasePaintsTheHintOnGrey)
+{
+    NGView* view = AddView(0);
+    Viewports(1);
+    NGAPIViewWidget* widget = Widget(0);
+    ASSERT_EQ(widget->GetView(), view);
+    const QImage image = widget->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(QColor(image.pixel(2, 2)), QColor(128, 128, 128));
+    EXPECT_EQ(widget->GetPaintedHint(),
+              QStringLiteral(
+                  "No case selected. Select \"Assign Case->\" to show a case in this view."));
+    // White text lies somewhere in the middle row band.
+    bool white = false;
+    for (int y = image.height() / 2 - 8; y < image.height() / 2 + 8 && !white; ++y)
+        for (int x = 0; x < image.width() && !white; ++x)
+            white = QColor(image.pixel(x, y)) == QColor(Qt::white);
+    EXPECT_TRUE(white);
+
+    // A case without a database names itself in the second hint.
+    XJRef<XJFrameSet> viewCase(new XJFrameSet);
+    ASSERT_TRUE(view->SetViewCase(viewCase.Get()));
+    EXPECT_EQ(NGAPIViewWidget::HintText(view, XJString("Case 1")),
+              QStringLiteral("No database in Case 1.\nRight click and select \"Assign Analysis "
+                             "File->\" to assign a database to Case 1,\nor select \"Assign "
+                             "Case->\" to show another case in this view."));
+    view->SetViewCase(nullptr);
+}
+
+// A view of the plate drawn once in the first widget of a single viewport.
+class PlateWidgetTest : public ViewWidgetTest
+{
+  protected:
+    void SetUp() override
+    {
+        ViewWidgetTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_view = AddView(0);
+        Viewports(1);
+        m_widget = Widget(0);
+        ASSERT_NE(m_widget, nullptr);
+        ASSERT_TRUE(OpenPlate(m_view));
+        ASSERT_TRUE(WaitFor([&] { return m_widget->isVisible() && m_widget->width() > 100; }));
+        m_view->SetViewport(0, 0, m_widget->width(), m_widget->height());
+        m_view->ResetNavigation(false);
+        m_widget->repaint();
+        ASSERT_TRUE(WaitFor([&] { return m_view->IsDrawn(); }));
+    }
+
+    void Wheel(int x, int y, int delta)
+    {
+        QWheelEvent event(QPointF(x, y), m_widget->mapToGlobal(QPoint(x, y)), QPoint(0, 0),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(m_widget, &event);
+    }
+
+    void PostMouse(QEvent::Type type, int x, int y, Qt::MouseButton button,
+                   Qt::MouseButtons buttons)
+    {
+        QCoreApplication::postEvent(m_widget,
+                                    new QMouseEvent(type, QPointF(x, y),
+                                                    m_widget->mapToGlobal(QPoint(x, y)), button,
+                                                    buttons, Qt::NoModifier));
+    }
+
+    NGView* m_view = nullptr;
+    NGAPIViewWidget* m_widget = nullptr;
+};
+
+TEST_F(PlateWidgetTest, TakingAViewSettlesFastSingleFrameDrawing)
+{
+    // The context offers vertex buffers and OpenGL 2.0.
+    EXPECT_TRUE(m_views->IsFastSingleFrameDecided());
+    EXPECT_TRUE(m_views->GetFastSingleFrame());
+    EXPECT_TRUE(m_view->IsRenderFastSingleFrame());
+    EXPECT_FALSE(m_view->IsRenderFastSingleFrameSet());
+
+    // A view with a choice of its own keeps it when the decision spreads.
+    NGView* own = AddView(1);
+    own->SetRenderFastSingleFrame(true, false);
+    m_views->SetFastSingleFrame(true);
+    m_views->ApplyFastSingleFrame();
+    EXPECT_FALSE(own->IsRenderFastSingleFrame());
+    EXPECT_TRUE(NGViewManager::FastSingleFrameFor(true, false, true));
+    EXPECT_FALSE(NGViewManager::FastSingleFrameFor(true, false, false));
+    EXPECT_FALSE(NGViewManager::FastSingleFrameFor(false, true, true));
+}
+
+TEST_F(PlateWidgetTest, WheelTowardTheCursorKeepsThePointUnderItBackwardOnlyZooms)
+{
+    m_widget->SetMouseWheelZoomToCursor(true);
+    XJNavigationHandler* navigation = m_view->GetNavigationHandler();
+    XJVector eye, vrp, up;
+    ASSERT_TRUE(navigation->GetEyeVrpUp(&eye, &vrp, &up));
+    const float zoom = navigation->GetZoomFactor();
+    Wheel(60, 60, -120);
+    XJVector eye2, vrp2, up2;
+    ASSERT_TRUE(navigation->GetEyeVrpUp(&eye2, &vrp2, &up2));
+    EXPECT_LT(navigation->GetZoomFactor(), zoom);
+    EXPECT_NEAR((vrp2 - vrp).GetLength(), 0.0f, 1e-3f * (1.0f + vrp.GetLength()));
+
+    // Forward over the plate: the view reference point moves toward the
+    // picked point, off the line it was on.
+    const int centre[2] = {m_widget->width() / 2, m_widget->height() / 2};
+    XJPickResult hit;
+    XJRaySpecification ray;
+    const int at[2] = {centre[0] + 12, centre[1] + 9};
+    ASSERT_TRUE(m_view->ComputePickRay(at, ray, true));
+    ASSERT_GT(m_view->PickWithRay(ray, &hit, true, false, 2), 0) << "the plate lies there";
+    ASSERT_NE(hit.GetFirstItem(), nullptr);
+    const XJVector target = hit.GetFirstItem()->m_coordinate;
+    // How far the picked point lies from the ray through the cursor.
+    auto offRay = [&]
+    {
+        XJRaySpecification r;
+        EXPECT_TRUE(m_view->ComputePickRay(at, r, true));
+        XJVector d = r.rayVect;
+        d.Normalize();
+        const XJVector rel = target - r.rayPoint;
+        return (rel - d * rel.Dot(d)).GetLength();
+    };
+    XJBoundingBox box;
+    ASSERT_TRUE(m_view->GetBoundingBox(box));
+    const float size = box.GetMaxExtent();
+    EXPECT_LT(offRay(), 1e-3f * size);
+    Wheel(at[0], at[1], 120);
+    XJVector eye3, vrp3, up3;
+    ASSERT_TRUE(navigation->GetEyeVrpUp(&eye3, &vrp3, &up3));
+    EXPECT_GT((vrp3 - vrp2).GetLength(), 1e-4f);
+    EXPECT_LT(offRay(), 1e-3f * size) << "the point under the cursor drifted";
+
+    // Forward over empty background: zoom only.
+    const float before = navigation->GetZoomFactor();
+    Wheel(2, 2, 120);
+    XJVector eye4, vrp4, up4;
+    ASSERT_TRUE(navigation->GetEyeVrpUp(&eye4, &vrp4, &up4));
+    EXPECT_GT(navigation->GetZoomFactor(), before);
+    EXPECT_NEAR((vrp4 - vrp3).GetLength(), 0.0f, 1e-3f * (1.0f + vrp3.GetLength()));
+}
+
+TEST_F(PlateWidgetTest, ARubberBandZoomsAndEndsThePickModeCancelledOrNot)
+{
+    XJNavigationHandler* navigation = m_view->GetNavigationHandler();
+    m_views->SetPickMode(NGViewManager::kPickZoomBand);
+    const float zoom = navigation->GetZoomFactor();
+    PostMouse(QEvent::MouseMove, 90, 70, Qt::NoButton, Qt::LeftButton);
+    PostMouse(QEvent::MouseButtonRelease, 90, 70, Qt::LeftButton, Qt::NoButton);
+    Mouse(m_widget, QEvent::MouseButtonPress, 40, 30, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_GT(navigation->GetZoomFactor(), zoom);
+    EXPECT_EQ(m_views->GetPickMode(), 0);
+    EXPECT_FALSE(m_widget->IsPressRecorded());
+
+    m_views->SetPickMode(NGViewManager::kPickZoomBand);
+    const float zoomed = navigation->GetZoomFactor();
+    QCoreApplication::postEvent(m_widget,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    Mouse(m_widget, QEvent::MouseButtonPress, 40, 30, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(navigation->GetZoomFactor(), zoomed);
+    EXPECT_EQ(m_views->GetPickMode(), 0);
+}
+
+TEST_F(PlateWidgetTest, ArrowKeysStepTheAnimationAndSpinKeepsTurning)
+{
+    ASSERT_TRUE(m_views->StartStateAnimation(XJIntArray(1, 2, 3), false, XJIntArray(0)));
+    m_views->StopAnimation(true);
+    XJAnimationControl* control = m_view->GetAnimationControl();
+    ASSERT_EQ(control->GetNumImages(), 3);
+    Key(m_widget, QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    EXPECT_EQ(control->GetCurrentImage(), 1);
+    Key(m_widget, QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    Key(m_widget, QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    EXPECT_EQ(control->GetCurrentImage(), 2);
+
+    // A rotation, then spin: the rotation repeats until spin is off.
+    Mouse(m_widget, QEvent::MouseButtonPress, 60, 60, Qt::RightButton, Qt::RightButton);
+    Mouse(m_widget, QEvent::MouseMove, 70, 60, Qt::NoButton, Qt::RightButton);
+    Mouse(m_widget, QEvent::MouseButtonRelease, 70, 60, Qt::RightButton, Qt::NoButton);
+    XJNavigationHandler* navigation = m_view->GetNavigationHandler();
+    const XJNavigationState before = navigation->GetNavigationState();
+    m_view->SetSpin(true);
+    EXPECT_TRUE(WaitFor([&] { return navigation->GetNavigationState() != before; }));
+    m_view->SetSpin(false);
+    QCoreApplication::processEvents();
+    const XJNavigationState stopped = navigation->GetNavigationState();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(navigation->GetNavigationState() == stopped);
+}
+
+TEST_F(PlateWidgetTest, HitTestsFindTheTextsTheViewDraws)
+{
+    void* item = &item;
+    const int H = m_view->GetViewportSize()[1];
+    const int W = m_view->GetViewportSize()[0];
+    m_view->GetViewSettings().SetShowStateInfo(true);
+    m_view->GetViewSettings().SetShowFrameNumber(true);
+    // The title hangs from the top left.
+    EXPECT_EQ(m_view->HitTestOverlay(18, 14, &item), NGView::kOverlayDescription);
+    EXPECT_EQ(item, nullptr);
+    EXPECT_EQ(m_view->HitTestOverlay(10, 14, &item), NGView::kOverlayNone);
+    EXPECT_EQ(m_view->HitTestOverlay(W / 2, H / 2, &item), NGView::kOverlayNone);
+    // The state's name sits at the bottom left.
+    EXPECT_EQ(m_view->HitTestOverlay(18, H - 1 - 12, &item), NGView::kOverlayStateInfo);
+    // One frame: no frame number.
+    for (int y = H - 1; y > H - 80; --y)
+        EXPECT_NE(m_view->HitTestOverlay(18, y, &item), NGView::kOverlayFrameNumber) << y;
+
+    ASSERT_TRUE(m_views->StartStateAnimation(XJIntArray(1, 2, 3), false, XJIntArray(0)));
+    m_views->StopAnimation(true);
+    int frameRow = -1;
+    for (int y = H - 1; y > H - 80 && frameRow < 0; --y)
+        if (m_view->HitTestOverlay(18, y, &item) == NGView::kOverlayFrameNumber)
+            frameRow = y;
+    ASSERT_GT(frameRow, 0) << "no frame number found";
+    // Above the state info, and the state info still below it.
+    EXPECT_LT(frameRow, H - 1 - 12);
+    EXPECT_EQ(m_view->HitTestOverlay(18, H - 1 - 12, &item), NGView::kOverlayStateInfo);
+
+    // Hidden texts are not found.
+    m_view->GetViewSettings().SetShowTitle(false);
+    m_view->GetViewSettings().SetShowStateInfo(false);
+    EXPECT_EQ(m_view->HitTestOverlay(18, 14, &item), NGView::kOverlayNone);
+    EXPECT_EQ(m_view->HitTestOverlay(18, H - 1 - 12, &item), NGView::kOverlayFrameNumber);
+}
+
+} // namespace test_view_widget
