@@ -1,0 +1,126 @@
+// The base of every block of an XJFx database: a typed record stored as
+// one XML description entry in the database folder plus the data files of
+// its arrays. Also the block type table, the factory that makes a block
+// object from a type code, and the names under which result types,
+// mappings and components travel in block descriptions.
+#ifndef XJOXJFXBLOCKS_H
+#define XJOXJFXBLOCKS_H
+
+#include "XJOError.h"
+#include "XJOObject.h"
+#include "XJOString.h"
+
+class TiXmlElement;
+class XJFxDatabase;
+class XJFxXmlDocument;
+
+// The 19 block types; the code is the row of the table.
+enum XJFxBlockTypeCode
+{
+    XJFX_BLOCK_NODES = 0,
+    XJFX_BLOCK_INDEXED_FACE_SET = 1,
+    XJFX_BLOCK_ELEMENTS = 2,
+    XJFX_BLOCK_GEOMETRY = 3,
+    XJFX_BLOCK_RESULT_VALUES = 4,
+    XJFX_BLOCK_RESULTS = 5,
+    XJFX_BLOCK_TEXTURE = 6,
+    XJFX_BLOCK_USER = 7,
+    XJFX_BLOCK_CROSS_SECTIONS = 8,
+    XJFX_BLOCK_DIRECTIONS = 9,
+    XJFX_BLOCK_STATE_INFO = 10,
+    XJFX_BLOCK_SET = 11,
+    XJFX_BLOCK_PLOT2D = 12,
+    XJFX_BLOCK_PER_ELEMENT_PROPERTIES = 13,
+    XJFX_BLOCK_TRANSFORMATION_RESULT_VALUES = 14,
+    XJFX_BLOCK_TRANSFORMATION_RESULTS = 15,
+    XJFX_BLOCK_PRECOMPUTED_ITEM = 16,
+    XJFX_BLOCK_POSITION_RESULT_VALUES = 17,
+    XJFX_BLOCK_GEOMETRY_INFO = 18,
+    XJFX_NUM_BLOCK_TYPES = 19,
+    XJFX_BLOCK_NO_TYPE = 999999
+};
+
+// "INVALID_BLOCK" outside 0..18.
+const char* XJFxBlockTypeName(int type);
+// Exact, case-sensitive; 999999 for a null or unknown name.
+int XJFxBlockTypeFromName(const char* name);
+
+class XJFxBlock : public XJRefCountClass, public XJErrorBase
+{
+  public:
+    XJFxBlock(XJFxDatabase* database, int id);
+    ~XJFxBlock() override;
+
+    // Reads the description and the data files; true at once while loaded.
+    virtual bool ReadBlock() = 0;
+    // Writes the data files and the description, and lists the block in
+    // the database's table of contents.
+    virtual bool WriteBlock() = 0;
+    // Drops what ReadBlock filled and clears the loaded flag.
+    virtual void FreeData() = 0;
+    // Reads only what the block must know before loading; the base reads
+    // nothing.
+    virtual bool ReadMetaData();
+
+    int GetID() const { return m_iID; }
+    int GetBlockID() const { return m_iID; }
+    int GetBlockType() const { return m_iType; }
+    const char* GetTypeName() const { return XJFxBlockTypeName(m_iType); }
+    XJFxDatabase* GetDatabase() const { return m_pDatabase; }
+    bool IsDataLoaded() const { return m_bDataLoaded; }
+    bool IsMetaDataRead() const { return m_bMetaDataRead; }
+
+    // The name of the XML entry inside the database folder.
+    void SetFileName(const XJString& name) { m_sFileName = name; }
+    void SetXmlFileName(const XJString& name) { m_sFileName = name; }
+    const XJString& GetFileName() const { return m_sFileName; }
+
+    // Type folder, separator, type name and the ID in at least four digits:
+    // "Nodes\Nodes0007". Data files add suffixes and an extension to it.
+    XJString GetDataFileBaseName() const;
+    XJString GetFileBaseName() const { return GetDataFileBaseName(); }
+
+    // Reads the description into the document and checks the root's name
+    // and ID; null with the error set.
+    TiXmlElement* GetRootElement(XJFxXmlDocument* document);
+    // The root named by the type, with "xmlns" and "ID".
+    TiXmlElement* CreateRootElement(XJFxXmlDocument* document);
+    // Stores the finished description and lists the block.
+    bool WriteBlockXml(XJFxXmlDocument* document);
+    // One WriteBlock into another database; the block's own comes back after.
+    bool WriteBlockToDatabase(XJFxDatabase* database);
+
+  protected:
+    void SetBlockType(int type) { m_iType = type; }
+    void SetDataLoaded(bool loaded) { m_bDataLoaded = loaded; }
+    void SetMetaDataRead(bool read) { m_bMetaDataRead = read; }
+
+    int m_iID;
+    int m_iType;
+    XJFxDatabase* m_pDatabase;
+    XJString m_sFileName;
+    bool m_bDataLoaded;
+    bool m_bMetaDataRead;
+};
+
+// A new block of the class of the type, with no reference taken; null for
+// a type without a class (6, 7, 9, 13, outside 0..18) or when memory runs
+// out.
+XJFxBlock* XJFxCreateBlock(int type, XJFxDatabase* database, int id);
+
+// Block classes make their objects through this table, so that the table
+// of contents can create them by code. A null maker removes the entry.
+// False for the types that never have a class.
+typedef XJFxBlock* (*XJFxBlockMaker)(XJFxDatabase* database, int id);
+bool XJFxRegisterBlockMaker(int type, XJFxBlockMaker maker);
+
+// Names of result types, mappings and components in block descriptions.
+// Reading upper-cases the text and compares it with each keyword.
+int XJFxParseResultType(const XJString& text);         // no match: 0
+int XJFxParseResultMapping(const XJString& text);      // no match: 99
+int XJFxParseResultComponent(const XJString& text);    // no match: 99
+XJString XJFxResultTypeText(int type);                 // else "Unknown"
+XJString XJFxResultMappingText(int mapping);
+XJString XJFxResultComponentText(int component);
+
+#endif
