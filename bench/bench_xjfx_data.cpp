@@ -99,7 +99,9 @@ void BM_RawEntry(benchmark::State& state, const char* entry)
     }
 }
 
-BENCHMARK_CAPTURE(BM_ReadFloats, binary, "values.dat")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ReadFloats, binary, "values.dat")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_RawEntry, binary, "Database001\\values.dat")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -9,12 +9,25 @@
 
 namespace XJFxBlocksImpl
 {
-const char* const kTypeNames[XJFX_NUM_BLOCK_TYPES] = {
-    "Nodes",      "IndexedFaceSet", "Elements",  "Geometry",
-    "ResultValues", "Results",      "Texture",   "User",
-    "CrossSections", "Directions",  "StateInfo", "Set",
-    "Plot2D",     "PerElementProperties", "TransformationResultValues",
-    "TransformationResults", "PrecomputedItem", "PositionResultValues", "GeometryInfo"};
+const char* const kTypeNames[XJFX_NUM_BLOCK_TYPES] = {"Nodes",
+                                                      "IndexedFaceSet",
+                                                      "Elements",
+                                                      "Geometry",
+                                                      "ResultValues",
+                                                      "Results",
+                                                      "Texture",
+                                                      "User",
+                                                      "CrossSections",
+                                                      "Directions",
+                                                      "StateInfo",
+                                                      "Set",
+                                                      "Plot2D",
+                                                      "PerElementProperties",
+                                                      "TransformationResultValues",
+                                                      "TransformationResults",
+                                                      "PrecomputedItem",
+                                                      "PositionResultValues",
+                                                      "GeometryInfo"};
 
 // The makers the block classes register; the types without a class stay
 // empty for good.
@@ -22,8 +35,8 @@ XJFxBlockMaker g_makers[XJFX_NUM_BLOCK_TYPES] = {};
 
 bool HasNoClass(int type)
 {
-    return type == XJFX_BLOCK_TEXTURE || type == XJFX_BLOCK_USER ||
-           type == XJFX_BLOCK_DIRECTIONS || type == XJFX_BLOCK_PER_ELEMENT_PROPERTIES;
+    return type == XJFX_BLOCK_TEXTURE || type == XJFX_BLOCK_USER || type == XJFX_BLOCK_DIRECTIONS ||
+           type == XJFX_BLOCK_PER_ELEMENT_PROPERTIES;
 }
 
 struct NameRow
@@ -33,10 +46,9 @@ struct NameRow
     const char* written;
 };
 
-const NameRow kResultTypes[] = {{0, "SCALAR", "Scalar"},       {1, "VECTOR", "Vector"},
-                                {2, "DISPLACEMENT", "Displacement"},
-                                {3, "VISIBILITY", "Visibility"}, {4, "TENSOR", "Tensor"},
-                                {5, "ELEMENT", "Element"}};
+const NameRow kResultTypes[] = {
+    {0, "SCALAR", "Scalar"},         {1, "VECTOR", "Vector"}, {2, "DISPLACEMENT", "Displacement"},
+    {3, "VISIBILITY", "Visibility"}, {4, "TENSOR", "Tensor"}, {5, "ELEMENT", "Element"}};
 
 const NameRow kMappings[] = {{1, "NODE", "Node"},
                              {2, "ELEMENT", "Element"},
@@ -150,8 +162,8 @@ XJString XJFxResultComponentText(int component)
 // ---------------------------------------------------------------------------
 
 XJFxBlock::XJFxBlock(XJFxDatabase* database, int id)
-    : XJRefCountClass("XJFxBlock"), m_iID(id), m_iType(XJFX_BLOCK_NO_TYPE),
-      m_pDatabase(database), m_bDataLoaded(false), m_bMetaDataRead(false)
+    : XJRefCountClass("XJFxBlock"), m_iID(id), m_iType(XJFX_BLOCK_NO_TYPE), m_pDatabase(database),
+      m_bDataLoaded(false), m_bMetaDataRead(false)
 {
 }
 

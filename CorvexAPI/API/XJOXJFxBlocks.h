@@ -116,10 +116,10 @@ bool XJFxRegisterBlockMaker(int type, XJFxBlockMaker maker);
 
 // Names of result types, mappings and components in block descriptions.
 // Reading upper-cases the text and compares it with each keyword.
-int XJFxParseResultType(const XJString& text);         // no match: 0
-int XJFxParseResultMapping(const XJString& text);      // no match: 99
-int XJFxParseResultComponent(const XJString& text);    // no match: 99
-XJString XJFxResultTypeText(int type);                 // else "Unknown"
+int XJFxParseResultType(const XJString& text);      // no match: 0
+int XJFxParseResultMapping(const XJString& text);   // no match: 99
+int XJFxParseResultComponent(const XJString& text); // no match: 99
+XJString XJFxResultTypeText(int type);              // else "Unknown"
 XJString XJFxResultMappingText(int mapping);
 XJString XJFxResultComponentText(int component);
 

@@ -206,8 +206,8 @@ XJString WithBackslashes(const XJString& name)
 } // namespace XJFxDatabaseImpl
 
 XJFxDatabase::XJFxDatabase(XJFxAccess* access)
-    : XJObject("XJFxDatabase"), m_iID(-1), m_pAccess(access), m_pBlockDB(nullptr),
-      m_pTOC(nullptr), m_iWriteASCII(0)
+    : XJObject("XJFxDatabase"), m_iID(-1), m_pAccess(access), m_pBlockDB(nullptr), m_pTOC(nullptr),
+      m_iWriteASCII(0)
 {
 }
 
@@ -245,16 +245,15 @@ bool XJFxDatabase::Create(const XJString& name, int id, const XJString& sourceNa
         return SetError(XJ_ERROR_LOCATION(method), 1004, "No archive");
     XJFxDatabaseInfo existing;
     if (m_pAccess->GetDatabaseByID(id, &existing))
-        return SetError(XJ_ERROR_LOCATION(method), 1007, "Database with ID=%d already exists",
-                        id);
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "Database with ID=%d already exists", id);
     m_sName = name;
     m_sSourceName = sourceName;
     m_iID = id;
     m_sFolder = XJString::Format("Database%.3d", id);
 
     XJFxXmlDocument document(true);
-    TiXmlElement* root = XJXmlElement::AddChildElement(&document, "Database", id,
-                                                       XJ_XJFX_NAMESPACE);
+    TiXmlElement* root =
+        XJXmlElement::AddChildElement(&document, "Database", id, XJ_XJFX_NAMESPACE);
     if (!root)
         return SetAllocError(XJ_ERROR_LOCATION(method));
     XJXmlElement::SetAttributeString(root, "Name", m_sName);
@@ -272,8 +271,8 @@ bool XJFxDatabase::CreateTOC()
     m_pTOC = new (std::nothrow) XJFxXmlDocument(true);
     if (!m_pTOC)
         return SetAllocError(XJ_ERROR_LOCATION(method));
-    TiXmlElement* root = XJXmlElement::AddChildElement(m_pTOC, "DatabaseTOC", -1,
-                                                       XJ_XJFX_NAMESPACE);
+    TiXmlElement* root =
+        XJXmlElement::AddChildElement(m_pTOC, "DatabaseTOC", -1, XJ_XJFX_NAMESPACE);
     if (!root)
         return SetAllocError(XJ_ERROR_LOCATION(method));
     XJXmlElement::SetAttributeInt(root, "DatabaseID", m_iID);
@@ -317,8 +316,7 @@ bool XJFxDatabase::WriteBlock(const XJString& typeName, int id, const XJString& 
         if (!m_pAccess)
             return SetError(XJ_ERROR_LOCATION(method), 1004, "No archive");
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess,
-                                  "Error writing block xml file (type '%s' ID %d)", ~typeName,
-                                  id);
+                                  "Error writing block xml file (type '%s' ID %d)", ~typeName, id);
     }
     return ListInTOC(typeName, id, fileName, method);
 }
@@ -331,11 +329,34 @@ bool XJFxDatabase::WriteTOC()
     if (!WriteXml(XJFxDatabaseImpl::kTOCXml, m_pTOC, true))
     {
         if (!m_pAccess)
-            return SetError(XJ_ERROR_LOCATION(method), 1106, "Cannot write Database TOC to archive");
+            return SetError(XJ_ERROR_LOCATION(method), 1106,
+                            "Cannot write Database TOC to archive");
         return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1106,
                                  "Cannot write Database TOC to archive");
     }
     return true;
+}
+
+bool XJFxDatabase::MakeBlockDB(const char* method)
+{
+    delete m_pBlockDB;
+    m_pBlockDB = new (std::nothrow) XJFxBlockDB;
+    return m_pBlockDB || SetAllocError(XJ_ERROR_LOCATION(method));
+}
+
+TiXmlElement* XJFxDatabase::ReadRoot(const XJString& entry, XJFxXmlDocument* document,
+                                     const char* rootName, const char* method,
+                                     const char* unreadableText, const char* illegalText)
+{
+    if (!m_pAccess->ReadXmlFile(entry, document))
+    {
+        SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", unreadableText);
+        return nullptr;
+    }
+    TiXmlElement* root = document->GetRootElement(rootName);
+    if (!root)
+        SetError(XJ_ERROR_LOCATION(method), 1250, "%s", illegalText);
+    return root;
 }
 
 bool XJFxDatabase::Parse(const XJString& databaseXml, XJProgress* progress)
@@ -345,28 +366,21 @@ bool XJFxDatabase::Parse(const XJString& databaseXml, XJProgress* progress)
         return SetError(XJ_ERROR_LOCATION(method), 1004, "No archive");
     XJProgress::Message(progress, "Parsing XJFx file...");
     XJFxXmlDocument document(false);
-    if (!m_pAccess->ReadXmlFile(databaseXml, &document))
-        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess,
-                                  "Database Xml file not found");
-    TiXmlElement* root = document.GetRootElement("Database");
+    TiXmlElement* root =
+        ReadRoot(databaseXml, &document, "Database", method, "Database Xml file not found",
+                 "Illegal root element in database.xml file");
     if (!root)
-        return SetError(XJ_ERROR_LOCATION(method), 1250,
-                        "Illegal root element in database.xml file");
+        return false;
     m_iID = XJXmlElement::GetAttributeInt(root, "ID", -1);
     m_sName = XJXmlElement::GetAttributeString(root, "Name", "");
     m_sFolder = XJXmlElement::GetAttributeString(root, "Folder", "");
     m_sSourceName = XJXmlElement::GetAttributeString(root, "SourceName", "");
     if (m_iID < 0)
-        return SetError(XJ_ERROR_LOCATION(method), 1251, "Invalid Database ID %d specified",
-                        m_iID);
+        return SetError(XJ_ERROR_LOCATION(method), 1251, "Invalid Database ID %d specified", m_iID);
     if (m_sFolder.IsBlank())
         return SetError(XJ_ERROR_LOCATION(method), 1251, "Invalid Database Folder, is blank");
 
-    delete m_pBlockDB;
-    m_pBlockDB = new (std::nothrow) XJFxBlockDB;
-    if (!m_pBlockDB)
-        return SetAllocError(XJ_ERROR_LOCATION(method));
-    if (!CreateTOC())
+    if (!MakeBlockDB(method) || !CreateTOC())
         return false;
     const XJString toc = EntryName(XJFxDatabaseImpl::kTOCXml);
     if (m_pAccess->FindFile(toc) >= 0)
@@ -374,8 +388,7 @@ bool XJFxDatabase::Parse(const XJString& databaseXml, XJProgress* progress)
     return ParseArchive();
 }
 
-bool XJFxDatabase::AddBlockMade(XJFxBlock* block, const char* typeName, int id,
-                                const char* method)
+bool XJFxDatabase::AddBlockMade(XJFxBlock* block, const char* typeName, int id, const char* method)
 {
     // The block DB takes its own reference; this one only keeps the block
     // alive until then.
@@ -424,20 +437,14 @@ bool XJFxDatabase::ParseTOC(const XJString& tocEntry)
     const char* method = "XJFxDatabase::ParseTOC()";
     if (!m_pAccess)
         return SetError(XJ_ERROR_LOCATION(method), 1004, "No archive");
-    if (!m_pBlockDB)
-    {
-        m_pBlockDB = new (std::nothrow) XJFxBlockDB;
-        if (!m_pBlockDB)
-            return SetAllocError(XJ_ERROR_LOCATION(method));
-    }
+    if (!m_pBlockDB && !MakeBlockDB(method))
+        return false;
     XJFxXmlDocument document(false);
-    if (!m_pAccess->ReadXmlFile(tocEntry, &document))
-        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess,
-                                  "Cannot find database TOC file");
-    TiXmlElement* root = document.GetRootElement("DatabaseTOC");
+    TiXmlElement* root =
+        ReadRoot(tocEntry, &document, "DatabaseTOC", method, "Cannot find database TOC file",
+                 "Illegal root element in database TOC file");
     if (!root)
-        return SetError(XJ_ERROR_LOCATION(method), 1250,
-                        "Illegal root element in database TOC file");
+        return false;
     if (XJXmlElement::GetAttributeInt(root, "DatabaseID", -1) != m_iID)
         return SetError(XJ_ERROR_LOCATION(method), 1250, "Illegal database ID in TOC file");
     for (TiXmlElement* child = root->FirstChildElement(); child;
@@ -452,12 +459,8 @@ bool XJFxDatabase::ParseArchive()
     const char* method = "XJFxDatabase::ParseArchive()";
     if (!m_pAccess)
         return SetError(XJ_ERROR_LOCATION(method), 1004, "No archive");
-    if (!m_pBlockDB)
-    {
-        m_pBlockDB = new (std::nothrow) XJFxBlockDB;
-        if (!m_pBlockDB)
-            return SetAllocError(XJ_ERROR_LOCATION(method));
-    }
+    if (!m_pBlockDB && !MakeBlockDB(method))
+        return false;
     XJStringArray names;
     if (!m_pAccess->FindFiles(m_sFolder, true, &names))
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
@@ -592,8 +595,8 @@ int FormatInts(const void* values, int index, int count, int perLine, char* line
     {
         int used = 0;
         for (int k = 0; k < perLine; ++k)
-            used += std::snprintf(line + used, static_cast<size_t>(size - used), "%d ",
-                                  v[index + k]);
+            used +=
+                std::snprintf(line + used, static_cast<size_t>(size - used), "%d ", v[index + k]);
         std::snprintf(line + used, static_cast<size_t>(size - used), "\n");
         return perLine;
     }
@@ -708,9 +711,7 @@ XJString XJFxDatabase::GetDataFileName(const XJString& baseName) const
 }
 
 bool XJFxDatabase::WriteText(const XJString& entry, const char* method, const char* openText,
-                             const char* writeText, int count,
-                             int (*format)(const void* values, int index, int count, int perLine,
-                                           char* line, int lineSize),
+                             const char* writeText, int count, TextFormat format,
                              const void* values, int perLine)
 {
     if (!m_pAccess->OpenNewFile(entry))
@@ -733,92 +734,77 @@ bool XJFxDatabase::WriteText(const XJString& entry, const char* method, const ch
     return true;
 }
 
+// The one skeleton of the five writers: the whole array to the archive's
+// typed writer in binary form, line by line in text form.
+template <class Array>
+bool XJFxDatabase::WriteDataFile(const XJString& baseName, Array* array, const char* method,
+                                 bool (XJZipArchive::*binaryWriter)(const XJString&, Array*),
+                                 const char* binaryFailText, const char* openText,
+                                 const char* writeText, int count, TextFormat format, int perLine)
+{
+    if (!m_pAccess || !array)
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+    const XJString entry = EntryName(GetDataFileName(baseName));
+    if (m_iWriteASCII)
+        return WriteText(entry, method, openText, writeText, count, format, array->GetData(),
+                         perLine);
+    if (!(m_pAccess->*binaryWriter)(entry, array))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", binaryFailText);
+    return true;
+}
+
 bool XJFxDatabase::WriteDataInt(const XJString& baseName, XJIntArray* array, int valuesPerLine)
 {
     const char* method = "XJFxDatabase::WriteDataInt()";
     if (static_cast<unsigned int>(valuesPerLine) > XJFxDataFilesImpl::kMaxIntsPerLine)
         return SetError(XJ_ERROR_LOCATION(method), 1004,
                         "Max number of items per line is 20, %d were requested", valuesPerLine);
-    if (!m_pAccess || !array)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
-    const XJString entry = EntryName(GetDataFileName(baseName));
-    if (m_iWriteASCII)
-        return WriteText(entry, method, "Could not open new file for ASCII int data.",
-                         "Could not write new file for ASCII int data.", array->GetNumItems(),
-                         XJFxDataFilesImpl::FormatInts, array->GetData(), valuesPerLine);
-    if (!m_pAccess->WriteDataInt(entry, array))
-        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess,
-                                  "Could not write new file for binary int data.");
-    return true;
+    return WriteDataFile(baseName, array, method, &XJZipArchive::WriteDataInt,
+                         "Could not write new file for binary int data.",
+                         "Could not open new file for ASCII int data.",
+                         "Could not write new file for ASCII int data.",
+                         array ? array->GetNumItems() : 0, XJFxDataFilesImpl::FormatInts,
+                         valuesPerLine);
 }
 
 bool XJFxDatabase::WriteDataFloat(const XJString& baseName, XJFloatArray* array)
 {
-    const char* method = "XJFxDatabase::WriteDataFloat()";
-    if (!m_pAccess || !array)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
-    const XJString entry = EntryName(GetDataFileName(baseName));
-    if (m_iWriteASCII)
-        return WriteText(entry, method, "Could not open new file for ASCII float data.",
-                         "Error writing ASCII float value", array->GetNumItems(),
-                         XJFxDataFilesImpl::FormatFloats, array->GetData(), 0);
-    if (!m_pAccess->WriteDataFloat(entry, array))
-        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess,
-                                  "Error writing binary float data");
-    return true;
+    return WriteDataFile(baseName, array, "XJFxDatabase::WriteDataFloat()",
+                         &XJZipArchive::WriteDataFloat, "Error writing binary float data",
+                         "Could not open new file for ASCII float data.",
+                         "Error writing ASCII float value", array ? array->GetNumItems() : 0,
+                         XJFxDataFilesImpl::FormatFloats, 0);
 }
 
 bool XJFxDatabase::WriteDataVector(const XJString& baseName, XJVectorArray* array)
 {
-    const char* method = "XJFxDatabase::WriteDataVector()";
-    if (!m_pAccess || !array)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
-    const XJString entry = EntryName(GetDataFileName(baseName));
-    if (m_iWriteASCII)
-        return WriteText(entry, method, "Could not open new file for ASCII vector data.",
-                         "Error writing ASCII vector value", array->GetNumItems(),
-                         XJFxDataFilesImpl::FormatGroups<3>, array->GetData(), 0);
-    if (!m_pAccess->WriteDataVector(entry, array))
-        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess,
-                                  "Error writing binary vector data");
-    return true;
+    return WriteDataFile(baseName, array, "XJFxDatabase::WriteDataVector()",
+                         &XJZipArchive::WriteDataVector, "Error writing binary vector data",
+                         "Could not open new file for ASCII vector data.",
+                         "Error writing ASCII vector value", array ? array->GetNumItems() : 0,
+                         XJFxDataFilesImpl::FormatGroups<3>, 0);
 }
 
 bool XJFxDatabase::WriteDataTensor(const XJString& baseName, XJFloatArray* array)
 {
     const char* method = "XJFxDatabase::WriteDataTensor()";
-    if (!m_pAccess || !array)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
     // A partial tensor would be written in one form and lost in the other.
-    if (array->GetNumItems() % 6 != 0)
+    if (array && array->GetNumItems() % 6 != 0)
         return SetError(XJ_ERROR_LOCATION(method), 1004,
-                        "Tensor data of %d floats is not a multiple of six",
-                        array->GetNumItems());
-    const XJString entry = EntryName(GetDataFileName(baseName));
-    if (m_iWriteASCII)
-        return WriteText(entry, method, "Could not open new file for ASCII tensor data.",
-                         "Error writing ASCII tensor value", array->GetNumItems() / 6,
-                         XJFxDataFilesImpl::FormatGroups<6>, array->GetData(), 0);
-    if (!m_pAccess->WriteDataFloat(entry, array))
-        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess,
-                                  "Error writing binary tensor data");
-    return true;
+                        "Tensor data of %d floats is not a multiple of six", array->GetNumItems());
+    return WriteDataFile(
+        baseName, array, method, &XJZipArchive::WriteDataFloat, "Error writing binary tensor data",
+        "Could not open new file for ASCII tensor data.", "Error writing ASCII tensor value",
+        array ? array->GetNumItems() / 6 : 0, XJFxDataFilesImpl::FormatGroups<6>, 0);
 }
 
 bool XJFxDatabase::WriteData(const XJString& baseName, XJUbyteArray* array)
 {
-    const char* method = "XJFxDatabase::WriteData()";
-    if (!m_pAccess || !array)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
-    const XJString entry = EntryName(GetDataFileName(baseName));
-    if (m_iWriteASCII)
-        return WriteText(entry, method, "Could not open new file for ASCII unsigned byte data.",
-                         "Error writing ASCII unsigned byte value", array->GetNumItems(),
-                         XJFxDataFilesImpl::FormatBytes, array->GetData(), 0);
-    if (!m_pAccess->WriteData(entry, array))
-        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess,
-                                  "Error writing binary unsigned byte data");
-    return true;
+    return WriteDataFile(baseName, array, "XJFxDatabase::WriteData()", &XJZipArchive::WriteData,
+                         "Error writing binary unsigned byte data",
+                         "Could not open new file for ASCII unsigned byte data.",
+                         "Error writing ASCII unsigned byte value",
+                         array ? array->GetNumItems() : 0, XJFxDataFilesImpl::FormatBytes, 0);
 }
 
 bool XJFxDatabase::CheckExpected(const XJString& entry, const char* method, int expected)
@@ -914,213 +900,161 @@ template <class Array> bool Reserve(Array* array, int n)
 }
 } // namespace XJFxDataFilesImpl
 
-bool XJFxDatabase::ReadDataInt(const XJString& fileName, XJIntArray* array, int expected)
+// The one skeleton of the five readers: the form by the extension; binary
+// through the archive's typed reader after the count is checked against
+// the entry's size; text line by line through the kind's parser, which
+// appends to the array or raises its error and answers false. perItem is
+// the number of array items that make one item of the file (six for
+// tensors).
+template <class Array, class ParseLine>
+bool XJFxDatabase::ReadDataFile(const XJString& fileName, Array* array, int expected,
+                                const char* method, int itemSize, int perItem,
+                                bool (XJZipArchive::*binaryReader)(const XJString&, Array*),
+                                const char* binaryFailText, const char* textFailText,
+                                ParseLine parseLine)
 {
-    const char* method = "XJFxDatabase::ReadDataInt()";
     if (!m_pAccess || !array)
         return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
     const XJString entry = EntryName(fileName);
     if (!XJFxDataFilesImpl::IsText(entry))
     {
-        if (!CheckBinaryCount(entry, method, expected, 4))
+        if (!CheckBinaryCount(entry, method, expected, itemSize))
             return false;
-        if (!m_pAccess->ReadIntData(entry, array))
-            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess,
-                                      "Could not read binary int data");
-        return CheckCount(entry, method, expected, array->GetNumItems());
+        if (!(m_pAccess->*binaryReader)(entry, array))
+            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", binaryFailText);
+        const int items = array->GetNumItems() / perItem;
+        // Numbers past the last whole item are no item.
+        if (array->GetNumItems() != items * perItem && !array->Resize(items * perItem, -1, true))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        return CheckCount(entry, method, expected, items);
     }
     XJFxDataFilesImpl::RawBuffer raw;
     unsigned int size = 0;
-    if (!ReadText(entry, method, "Could not read ASCII int data", expected, &raw.data, &size))
+    if (!ReadText(entry, method, textFailText, expected, &raw.data, &size))
         return false;
-    if (!XJFxDataFilesImpl::Reserve(array, expected))
+    if (!XJFxDataFilesImpl::Reserve(array, expected * perItem))
         return SetAllocError(XJ_ERROR_LOCATION(method));
     XJFxDataFilesImpl::Lines lines(raw.data, size);
     std::string line;
     while (lines.Next(line))
-    {
-        const char* p = line.c_str();
-        int read = 0;
-        int value = 0;
-        while (read < XJFxDataFilesImpl::kMaxIntsPerLine &&
-               XJFxDataFilesImpl::ReadIntToken(p, &value))
+        if (!parseLine(line, entry))
+            return false;
+    return CheckCount(entry, method, expected, array->GetNumItems() / perItem);
+}
+
+bool XJFxDatabase::ReadDataInt(const XJString& fileName, XJIntArray* array, int expected)
+{
+    const char* method = "XJFxDatabase::ReadDataInt()";
+    return ReadDataFile(fileName, array, expected, method, 4, 1, &XJZipArchive::ReadIntData,
+                        "Could not read binary int data", "Could not read ASCII int data",
+                        [&](const std::string& line, const XJString& entry)
+                        {
+                            const char* p = line.c_str();
+                            int read = 0;
+                            int value = 0;
+                            while (read < XJFxDataFilesImpl::kMaxIntsPerLine &&
+                                   XJFxDataFilesImpl::ReadIntToken(p, &value))
+                            {
+                                if (!array->Add(value))
+                                    return SetAllocError(XJ_ERROR_LOCATION(method));
+                                ++read;
+                            }
+                            if (read == 0)
+                                return SetError(
+                                    XJ_ERROR_LOCATION(method), 1007,
+                                    "Could not read integer values '%s' from file '%s'",
+                                    ~XJFxDataFilesImpl::Quoted(line.c_str(), line.size()), ~entry);
+                            return true;
+                        });
+}
+
+// Float, vector and tensor lines: "U" first is an undefined item, else n
+// floats from the start of the line; perItem array items make one item.
+template <class Array, class Store>
+bool XJFxDatabase::ReadFloatLines(const XJString& fileName, Array* array, int expected,
+                                  const char* method, int itemSize, int perItem, int n,
+                                  bool (XJZipArchive::*binaryReader)(const XJString&, Array*),
+                                  const char* binaryFailText, const char* textFailText,
+                                  const char* lineFailText, Store store)
+{
+    return ReadDataFile(
+        fileName, array, expected, method, itemSize, perItem, binaryReader, binaryFailText,
+        textFailText,
+        [&](const std::string& line, const XJString& entry)
         {
-            if (!array->Add(value))
-                return SetAllocError(XJ_ERROR_LOCATION(method));
-            ++read;
-        }
-        if (read == 0)
-            return SetError(XJ_ERROR_LOCATION(method), 1007,
-                            "Could not read integer values '%s' from file '%s'",
-                            ~XJFxDataFilesImpl::Quoted(line.c_str(), line.size()), ~entry);
-    }
-    return CheckCount(entry, method, expected, array->GetNumItems());
+            float v[6];
+            for (float& f : v)
+                f = XJFxDataFilesImpl::kUndefined;
+            if (line[0] != 'U' && !XJFxDataFilesImpl::ReadFloats(line.c_str(), v, n))
+                return SetError(XJ_ERROR_LOCATION(method), 1007, lineFailText, ~entry,
+                                ~XJFxDataFilesImpl::Quoted(line.c_str(), line.size()));
+            return store(v) || SetAllocError(XJ_ERROR_LOCATION(method));
+        });
 }
 
 bool XJFxDatabase::ReadDataFloat(const XJString& fileName, XJFloatArray* array, int expected)
 {
-    const char* method = "XJFxDatabase::ReadDataFloat()";
-    if (!m_pAccess || !array)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
-    const XJString entry = EntryName(fileName);
-    if (!XJFxDataFilesImpl::IsText(entry))
-    {
-        if (!CheckBinaryCount(entry, method, expected, 4))
-            return false;
-        if (!m_pAccess->ReadFloatData(entry, array))
-            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess,
-                                      "Could not read binary float data");
-        return CheckCount(entry, method, expected, array->GetNumItems());
-    }
-    XJFxDataFilesImpl::RawBuffer raw;
-    unsigned int size = 0;
-    if (!ReadText(entry, method, "Could not read ASCII float data", expected, &raw.data, &size))
-        return false;
-    if (!XJFxDataFilesImpl::Reserve(array, expected))
-        return SetAllocError(XJ_ERROR_LOCATION(method));
-    XJFxDataFilesImpl::Lines lines(raw.data, size);
-    std::string line;
-    while (lines.Next(line))
-    {
-        float value = XJFxDataFilesImpl::kUndefined;
-        if (line[0] != 'U' && !XJFxDataFilesImpl::ReadFloats(line.c_str(), &value, 1))
-            return SetError(XJ_ERROR_LOCATION(method), 1007,
-                            "Could not read one float value in file '%s' (text: %s ...)",
-                            ~entry, ~XJFxDataFilesImpl::Quoted(line.c_str(), line.size()));
-        if (!array->SetGrow(array->GetNumItems(), value))
-            return SetAllocError(XJ_ERROR_LOCATION(method));
-    }
-    return CheckCount(entry, method, expected, array->GetNumItems());
+    return ReadFloatLines(fileName, array, expected, "XJFxDatabase::ReadDataFloat()", 4, 1, 1,
+                          &XJZipArchive::ReadFloatData, "Could not read binary float data",
+                          "Could not read ASCII float data",
+                          "Could not read one float value in file '%s' (text: %s ...)",
+                          [array](const float* v)
+                          { return array->SetGrow(array->GetNumItems(), v[0]); });
 }
 
 bool XJFxDatabase::ReadDataVector(const XJString& fileName, XJVectorArray* array, int expected)
 {
-    const char* method = "XJFxDatabase::ReadDataVector()";
-    if (!m_pAccess || !array)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
-    const XJString entry = EntryName(fileName);
-    if (!XJFxDataFilesImpl::IsText(entry))
-    {
-        if (!CheckBinaryCount(entry, method, expected, 12))
-            return false;
-        if (!m_pAccess->ReadVector(entry, array))
-            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess,
-                                      "Could not read binary vector data");
-        return CheckCount(entry, method, expected, array->GetNumItems());
-    }
-    XJFxDataFilesImpl::RawBuffer raw;
-    unsigned int size = 0;
-    if (!ReadText(entry, method, "Could not read ASCII vector data", expected, &raw.data, &size))
-        return false;
-    if (!XJFxDataFilesImpl::Reserve(array, expected))
-        return SetAllocError(XJ_ERROR_LOCATION(method));
-    XJFxDataFilesImpl::Lines lines(raw.data, size);
-    std::string line;
-    while (lines.Next(line))
-    {
-        float v[3] = {XJFxDataFilesImpl::kUndefined, XJFxDataFilesImpl::kUndefined,
-                      XJFxDataFilesImpl::kUndefined};
-        if (line[0] != 'U' && !XJFxDataFilesImpl::ReadFloats(line.c_str(), v, 3))
-            return SetError(XJ_ERROR_LOCATION(method), 1007,
-                            "Could not read three float values in file '%s' (text: %s ...)",
-                            ~entry, ~XJFxDataFilesImpl::Quoted(line.c_str(), line.size()));
-        if (!array->SetGrow(array->GetNumItems(), XJVector(v[0], v[1], v[2])))
-            return SetAllocError(XJ_ERROR_LOCATION(method));
-    }
-    return CheckCount(entry, method, expected, array->GetNumItems());
+    return ReadFloatLines(
+        fileName, array, expected, "XJFxDatabase::ReadDataVector()", 12, 1, 3,
+        &XJZipArchive::ReadVector, "Could not read binary vector data",
+        "Could not read ASCII vector data",
+        "Could not read three float values in file '%s' (text: %s ...)",
+        [array](const float* v)
+        { return array->SetGrow(array->GetNumItems(), XJVector(v[0], v[1], v[2])); });
 }
 
 bool XJFxDatabase::ReadDataTensor(const XJString& fileName, XJFloatArray* array, int expected)
 {
-    const char* method = "XJFxDatabase::ReadDataTensor()";
-    if (!m_pAccess || !array)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
-    const XJString entry = EntryName(fileName);
-    if (!XJFxDataFilesImpl::IsText(entry))
-    {
-        if (!CheckBinaryCount(entry, method, expected, 24))
-            return false;
-        if (!m_pAccess->ReadFloatData(entry, array))
-            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess,
-                                      "Could not read binary tensor data");
-        const int tensors = array->GetNumItems() / 6;
-        // Floats past the last whole tensor are no item.
-        if (array->GetNumItems() != tensors * 6 && !array->Resize(tensors * 6, -1, true))
-            return SetAllocError(XJ_ERROR_LOCATION(method));
-        return CheckCount(entry, method, expected, tensors);
-    }
-    XJFxDataFilesImpl::RawBuffer raw;
-    unsigned int size = 0;
-    if (!ReadText(entry, method, "", expected, &raw.data, &size))
-        return false;
-    if (!XJFxDataFilesImpl::Reserve(array, expected * 6))
-        return SetAllocError(XJ_ERROR_LOCATION(method));
-    XJFxDataFilesImpl::Lines lines(raw.data, size);
-    std::string line;
-    while (lines.Next(line))
-    {
-        float v[6];
-        for (float& f : v)
-            f = XJFxDataFilesImpl::kUndefined;
-        if (line[0] != 'U' && !XJFxDataFilesImpl::ReadFloats(line.c_str(), v, 6))
-            return SetError(XJ_ERROR_LOCATION(method), 1007,
-                            "Could not read six float values in file '%s' (text: %s ...)",
-                            ~entry, ~XJFxDataFilesImpl::Quoted(line.c_str(), line.size()));
-        for (float f : v)
-            if (!array->SetGrow(array->GetNumItems(), f))
-                return SetAllocError(XJ_ERROR_LOCATION(method));
-    }
-    return CheckCount(entry, method, expected, array->GetNumItems() / 6);
+    return ReadFloatLines(fileName, array, expected, "XJFxDatabase::ReadDataTensor()", 24, 6, 6,
+                          &XJZipArchive::ReadFloatData, "Could not read binary tensor data", "",
+                          "Could not read six float values in file '%s' (text: %s ...)",
+                          [array](const float* v)
+                          {
+                              for (int k = 0; k < 6; ++k)
+                                  if (!array->SetGrow(array->GetNumItems(), v[k]))
+                                      return false;
+                              return true;
+                          });
 }
 
 bool XJFxDatabase::ReadData(const XJString& fileName, XJUbyteArray* array, int expected)
 {
     const char* method = "XJFxDatabase::ReadData()";
-    if (!m_pAccess || !array)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
-    const XJString entry = EntryName(fileName);
-    if (!XJFxDataFilesImpl::IsText(entry))
-    {
-        if (!CheckBinaryCount(entry, method, expected, 1))
-            return false;
-        if (!m_pAccess->ReadData(entry, array))
-            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess,
-                                      "Could not read binary unsigned byte data");
-        return CheckCount(entry, method, expected, array->GetNumItems());
-    }
-    XJFxDataFilesImpl::RawBuffer raw;
-    unsigned int size = 0;
-    if (!ReadText(entry, method, "Could not read ASCII unsigned byte data", expected, &raw.data,
-                  &size))
-        return false;
-    if (!XJFxDataFilesImpl::Reserve(array, expected))
-        return SetAllocError(XJ_ERROR_LOCATION(method));
-    XJFxDataFilesImpl::Lines lines(raw.data, size);
-    std::string line;
-    while (lines.Next(line))
-    {
-        const char* p = line.c_str();
-        char* end = nullptr;
-        errno = 0;
-        long long value = std::strtoll(p, &end, 10);
-        if (end == p)
-            return SetError(XJ_ERROR_LOCATION(method), 1007,
-                            "Could not read unsigned byte value in file '%s' (text: %s ...)",
-                            ~entry, ~XJFxDataFilesImpl::Quoted(line.c_str(), line.size()));
-        if (value < 0 || value > 255)
+    return ReadDataFile(
+        fileName, array, expected, method, 1, 1, &XJZipArchive::ReadData,
+        "Could not read binary unsigned byte data", "Could not read ASCII unsigned byte data",
+        [&](const std::string& line, const XJString& entry)
         {
-            if (value < INT_MIN)
-                value = INT_MIN;
-            if (value > INT_MAX)
-                value = INT_MAX;
-            return SetError(XJ_ERROR_LOCATION(method), 1007,
-                            "Found value %d (index %d) outside unsigned byte range.",
-                            static_cast<int>(value), array->GetNumItems());
-        }
-        if (!array->Add(static_cast<uint8_t>(value)))
-            return SetAllocError(XJ_ERROR_LOCATION(method));
-    }
-    return CheckCount(entry, method, expected, array->GetNumItems());
+            const char* p = line.c_str();
+            char* end = nullptr;
+            long long value = std::strtoll(p, &end, 10);
+            if (end == p)
+                return SetError(XJ_ERROR_LOCATION(method), 1007,
+                                "Could not read unsigned byte value in file '%s' (text: %s ...)",
+                                ~entry, ~XJFxDataFilesImpl::Quoted(line.c_str(), line.size()));
+            if (value < 0 || value > 255)
+            {
+                if (value < INT_MIN)
+                    value = INT_MIN;
+                if (value > INT_MAX)
+                    value = INT_MAX;
+                return SetError(XJ_ERROR_LOCATION(method), 1007,
+                                "Found value %d (index %d) outside unsigned byte range.",
+                                static_cast<int>(value), array->GetNumItems());
+            }
+            return array->Add(static_cast<uint8_t>(value)) ||
+                   SetAllocError(XJ_ERROR_LOCATION(method));
+        });
 }
 
 bool XJFxDatabase::AddFileInfo(TiXmlElement* parent, const XJString& elementName,

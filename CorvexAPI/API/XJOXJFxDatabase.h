@@ -21,6 +21,7 @@ class XJIntArray;
 class XJProgress;
 class XJUbyteArray;
 class XJVectorArray;
+class XJZipArchive;
 
 // The blocks of one database: one array per type, ascending IDs, one block
 // per ID, one reference held on each.
@@ -130,12 +131,12 @@ class XJFxDatabase : public XJObject, public XJErrorBase
     // File references in block descriptions.
     bool AddFile(TiXmlElement* parent, const XJString& baseName, int count,
                  const XJString& idBaseName);
-    bool AddFileInfo(TiXmlElement* parent, const XJString& elementName,
-                     const XJString& baseName, int count);
+    bool AddFileInfo(TiXmlElement* parent, const XJString& elementName, const XJString& baseName,
+                     int count);
     bool GetFile(const TiXmlElement* parent, XJString* fileName, int* count = nullptr,
                  XJString* idFileName = nullptr);
-    bool GetFileInfo(const TiXmlElement* parent, const XJString& elementName,
-                     XJString* fileName, int* count = nullptr);
+    bool GetFileInfo(const TiXmlElement* parent, const XJString& elementName, XJString* fileName,
+                     int* count = nullptr);
     bool GetNamedFileInfo(const TiXmlElement* parent, const XJString& elementName,
                           XJString* fileName, int* count = nullptr)
     {
@@ -144,22 +145,41 @@ class XJFxDatabase : public XJObject, public XJErrorBase
 
   private:
     XJString EntryName(const XJString& fileName) const;
+    bool MakeBlockDB(const char* method);
+    // The entry's root of that name; null with the error set.
+    TiXmlElement* ReadRoot(const XJString& entry, XJFxXmlDocument* document, const char* rootName,
+                           const char* method, const char* unreadableText, const char* illegalText);
     bool ParseTOCElement(TiXmlElement* child, const char* method);
-    bool ListInTOC(const XJString& typeName, int id, const XJString& fileName,
-                   const char* method);
+    bool ListInTOC(const XJString& typeName, int id, const XJString& fileName, const char* method);
     bool AddBlockMade(XJFxBlock* block, const char* typeName, int id, const char* method);
     // Data-file helpers: the count checks made before anything is allocated, and the text writer.
     bool CheckExpected(const XJString& entry, const char* method, int expected);
     bool CheckCount(const XJString& entry, const char* method, int expected, int found);
-    bool CheckBinaryCount(const XJString& entry, const char* method, int expected,
-                          int itemSize);
-    bool ReadText(const XJString& entry, const char* method, const char* failText,
-                  int expected, uint8_t** data, unsigned int* size);
+    bool CheckBinaryCount(const XJString& entry, const char* method, int expected, int itemSize);
+    bool ReadText(const XJString& entry, const char* method, const char* failText, int expected,
+                  uint8_t** data, unsigned int* size);
+    template <class Array, class ParseLine>
+    bool ReadDataFile(const XJString& fileName, Array* array, int expected, const char* method,
+                      int itemSize, int perItem,
+                      bool (XJZipArchive::*binaryReader)(const XJString&, Array*),
+                      const char* binaryFailText, const char* textFailText, ParseLine parseLine);
+    template <class Array, class Store>
+    bool ReadFloatLines(const XJString& fileName, Array* array, int expected, const char* method,
+                        int itemSize, int perItem, int n,
+                        bool (XJZipArchive::*binaryReader)(const XJString&, Array*),
+                        const char* binaryFailText, const char* textFailText,
+                        const char* lineFailText, Store store);
+    // Formats the line of the items from index on; answers how many it took.
+    typedef int (*TextFormat)(const void* values, int index, int count, int perLine, char* line,
+                              int lineSize);
     bool WriteText(const XJString& entry, const char* method, const char* openText,
-                   const char* writeText, int count,
-                   int (*format)(const void* values, int index, int count, int perLine,
-                                 char* line, int lineSize),
-                   const void* values, int perLine);
+                   const char* writeText, int count, TextFormat format, const void* values,
+                   int perLine);
+    template <class Array>
+    bool WriteDataFile(const XJString& baseName, Array* array, const char* method,
+                       bool (XJZipArchive::*binaryWriter)(const XJString&, Array*),
+                       const char* binaryFailText, const char* openText, const char* writeText,
+                       int count, TextFormat format, int perLine);
 
     int m_iID;
     XJString m_sName;

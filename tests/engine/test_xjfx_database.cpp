@@ -100,8 +100,8 @@ template <int Type> XJFxBlock* MakeTestBlock(XJFxDatabase* database, int id)
     return new TestBlock(database, id, Type);
 }
 
-const int kTestTypes[] = {XJFX_BLOCK_NODES, XJFX_BLOCK_ELEMENTS, XJFX_BLOCK_RESULTS,
-                          XJFX_BLOCK_SET, XJFX_BLOCK_POSITION_RESULT_VALUES};
+const int kTestTypes[] = {XJFX_BLOCK_NODES, XJFX_BLOCK_ELEMENTS, XJFX_BLOCK_RESULTS, XJFX_BLOCK_SET,
+                          XJFX_BLOCK_POSITION_RESULT_VALUES};
 
 // Test blocks stand in for the block classes of the types the tests use.
 class XJFxDatabaseTest : public ::testing::Test
@@ -180,8 +180,7 @@ std::string Print(XJXmlDocument* document)
     return printer.CStr();
 }
 
-TestBlock* WriteTestBlock(XJFxDatabase& database, int type, int id,
-                          std::vector<int> values = {})
+TestBlock* WriteTestBlock(XJFxDatabase& database, int type, int id, std::vector<int> values = {})
 {
     TestBlock* block = new TestBlock(&database, id, type);
     XJRefCountClass::Retain(block);
@@ -201,11 +200,25 @@ void WriteAndDrop(XJFxDatabase& database, int type, int id, std::vector<int> val
 
 TEST(XJFxBlockNames, BlockTypesByCodeAndName)
 {
-    const char* names[] = {"Nodes", "IndexedFaceSet", "Elements", "Geometry", "ResultValues",
-                           "Results", "Texture", "User", "CrossSections", "Directions",
-                           "StateInfo", "Set", "Plot2D", "PerElementProperties",
-                           "TransformationResultValues", "TransformationResults",
-                           "PrecomputedItem", "PositionResultValues", "GeometryInfo"};
+    const char* names[] = {"Nodes",
+                           "IndexedFaceSet",
+                           "Elements",
+                           "Geometry",
+                           "ResultValues",
+                           "Results",
+                           "Texture",
+                           "User",
+                           "CrossSections",
+                           "Directions",
+                           "StateInfo",
+                           "Set",
+                           "Plot2D",
+                           "PerElementProperties",
+                           "TransformationResultValues",
+                           "TransformationResults",
+                           "PrecomputedItem",
+                           "PositionResultValues",
+                           "GeometryInfo"};
     for (int code = 0; code < 19; ++code)
     {
         EXPECT_STREQ(names[code], XJFxDatabase::BlockTypeName(code));
@@ -226,10 +239,17 @@ TEST(XJFxBlockNames, ResultNamesReadAndWritten)
         int type;
         int mapping;
         int component;
-    } rows[] = {{"vector", 1, 99, 99},   {"Unknown", 0, 99, 99},    {"", 0, 99, 99},
-                {"node", 0, 1, 99},      {"von mises", 0, 99, 11},  {"ELEMENT", 5, 2, 99},
-                {"elementNode", 0, 3, 99}, {"x component", 0, 99, 1}, {"none", 0, 99, 0},
-                {"Displacement", 2, 99, 99}, {"2nd principal vector", 0, 99, 16}};
+    } rows[] = {{"vector", 1, 99, 99},
+                {"Unknown", 0, 99, 99},
+                {"", 0, 99, 99},
+                {"node", 0, 1, 99},
+                {"von mises", 0, 99, 11},
+                {"ELEMENT", 5, 2, 99},
+                {"elementNode", 0, 3, 99},
+                {"x component", 0, 99, 1},
+                {"none", 0, 99, 0},
+                {"Displacement", 2, 99, 99},
+                {"2nd principal vector", 0, 99, 16}};
     for (const Row& row : rows)
     {
         EXPECT_EQ(row.type, XJFxParseResultType(row.text)) << row.text;
@@ -476,8 +496,8 @@ TEST_F(XJFxDatabaseTest, TableOfContentsErrors)
         EXPECT_FALSE(database.Parse("Database004\\Database.xml", nullptr)) << row.toc;
         EXPECT_EQ(row.code, Code(database)) << row.toc;
         EXPECT_EQ(row.text, Text(database)) << row.toc;
-        const int kept = database.GetNumBlocks(XJFX_BLOCK_NODES) +
-                         database.GetNumBlocks(XJFX_BLOCK_SET);
+        const int kept =
+            database.GetNumBlocks(XJFX_BLOCK_NODES) + database.GetNumBlocks(XJFX_BLOCK_SET);
         EXPECT_EQ(row.blocksKept, kept) << row.toc;
     }
 }
@@ -691,10 +711,12 @@ TEST_F(XJFxDatabaseTest, RootElementChecks)
     } rows[] = {
         {"<Elements ID=\"3\"/>", 3, 1251, "Illegal root element in Nodes block Xml 'b.xml'"},
         {"<!-- empty -->", 3, 1251, "Illegal root element in Nodes block Xml 'b.xml'"},
-        {"<Nodes ID=\"4\"/>", 3, 1251, "Nodes block ID 4 in 'b.xml' does not match ID 3 in "
-                                       "Database-TOC"},
-        {"<Nodes/>", 3, 1251, "Nodes block ID -1 in 'b.xml' does not match ID 3 in "
-                              "Database-TOC"},
+        {"<Nodes ID=\"4\"/>", 3, 1251,
+         "Nodes block ID 4 in 'b.xml' does not match ID 3 in "
+         "Database-TOC"},
+        {"<Nodes/>", 3, 1251,
+         "Nodes block ID -1 in 'b.xml' does not match ID 3 in "
+         "Database-TOC"},
         {"<Nodes/>", -1, 0, ""},
         {"<Nodes ID=\"3\"/>", 3, 0, ""},
     };
@@ -839,7 +861,8 @@ TEST_F(XJFxDatabaseTest, VectorsAndTensors)
         EXPECT_FALSE(files.database.ReadDataTensor(tname, &wrong, 3));
         EXPECT_EQ(1251, Code(files.database));
         EXPECT_EQ("Number of specified items (3) does not match number of items (2) in "
-                  "'Database001\\" + std::string(~tname) + "'",
+                  "'Database001\\" +
+                      std::string(~tname) + "'",
                   Text(files.database));
         // A partial tensor is refused rather than cut.
         XJFloatArray partial;
@@ -856,8 +879,11 @@ TEST_F(XJFxDatabaseTest, IntLinesAsAsked)
     {
         int perLine;
         const char* text;
-    } rows[] = {{2, "1 2 \n3 4 \n5\n"}, {1, "1\n2\n3\n4\n5\n"}, {0, "1\n2\n3\n4\n5\n"},
-                {5, "1 2 3 4 5 \n"},    {20, "1\n2\n3\n4\n5\n"}};
+    } rows[] = {{2, "1 2 \n3 4 \n5\n"},
+                {1, "1\n2\n3\n4\n5\n"},
+                {0, "1\n2\n3\n4\n5\n"},
+                {5, "1 2 3 4 5 \n"},
+                {20, "1\n2\n3\n4\n5\n"}};
     XJIntArray values(1, 2, 3, 4, 5);
     for (const Row& row : rows)
     {
@@ -874,12 +900,13 @@ TEST_F(XJFxDatabaseTest, IntLinesAsAsked)
             DataFiles files(ascii);
             EXPECT_FALSE(files.database.WriteDataInt("i", &values, perLine));
             EXPECT_EQ(1004, Code(files.database));
-            EXPECT_EQ(XJString::Format("Max number of items per line is 20, %d were requested",
-                                       perLine)
-                          .operator~(),
-                      Text(files.database));
-            EXPECT_LT(files.archive.access.FindFile(In(files.database.GetDataFileName("i")).c_str()),
-                      0);
+            EXPECT_EQ(
+                XJString::Format("Max number of items per line is 20, %d were requested", perLine)
+                    .
+                    operator~(),
+                Text(files.database));
+            EXPECT_LT(
+                files.archive.access.FindFile(In(files.database.GetDataFileName("i")).c_str()), 0);
         }
 }
 
@@ -900,38 +927,97 @@ TEST_F(XJFxDatabaseTest, TextDataFilesAsRead)
     } rows[] = {
         {"int", "7 8 x 9\n", 2, true, 0, "", {7, 8}},
         {"int", "7 8x 9\n", 1, true, 0, "", {7}},
-        {"int", "x\n", 0, false, 1007,
-         "Could not read integer values 'x' from file 'Database001\\d.txt'", {}},
-        {"int", "1\n\n2\n", 2, false, 1007,
-         "Could not read integer values '' from file 'Database001\\d.txt'", {}},
-        {"int", twentyFive + "\n", 20, true, 0, "",
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
+        {"int",
+         "x\n",
+         0,
+         false,
+         1007,
+         "Could not read integer values 'x' from file 'Database001\\d.txt'",
+         {}},
+        {"int",
+         "1\n\n2\n",
+         2,
+         false,
+         1007,
+         "Could not read integer values '' from file 'Database001\\d.txt'",
+         {}},
+        {"int", twentyFive + "\n", 20, true, 0, "", {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
+                                                     11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
         {"int", "-3\n4", 2, true, 0, "", {-3, 4}},
-        {"int", "99999999999\n", 0, false, 1007,
-         "Could not read integer values '99999999999' from file 'Database001\\d.txt'", {}},
-        {"int", "1\n2\n", 3, false, 1251,
+        {"int",
+         "99999999999\n",
+         0,
+         false,
+         1007,
+         "Could not read integer values '99999999999' from file 'Database001\\d.txt'",
+         {}},
+        {"int",
+         "1\n2\n",
+         3,
+         false,
+         1251,
          "Number of specified items (3) does not match number of items (2) in "
          "'Database001\\d.txt'",
          {}},
         {"int", "", 0, true, 0, "", {}},
         {"byte", "1\n255\n0\n", 3, true, 0, "", {1, 255, 0}},
-        {"byte", "256\n", 1, false, 1007, "Found value 256 (index 0) outside unsigned byte range.",
+        {"byte",
+         "256\n",
+         1,
+         false,
+         1007,
+         "Found value 256 (index 0) outside unsigned byte range.",
          {}},
-        {"byte", "1\n-1\n", 2, false, 1007,
-         "Found value -1 (index 1) outside unsigned byte range.", {}},
-        {"byte", "q\n", 1, false, 1007,
-         "Could not read unsigned byte value in file 'Database001\\d.txt' (text: q ...)", {}},
+        {"byte",
+         "1\n-1\n",
+         2,
+         false,
+         1007,
+         "Found value -1 (index 1) outside unsigned byte range.",
+         {}},
+        {"byte",
+         "q\n",
+         1,
+         false,
+         1007,
+         "Could not read unsigned byte value in file 'Database001\\d.txt' (text: q ...)",
+         {}},
         {"float", "1.25\nUNDEF\n  2 and more\n", 3, true, 0, "", {}},
-        {"float", "one\n", 1, false, 1007,
-         "Could not read one float value in file 'Database001\\d.txt' (text: one ...)", {}},
-        {"vector", "1 2\n", 1, false, 1007,
-         "Could not read three float values in file 'Database001\\d.txt' (text: 1 2 ...)", {}},
+        {"float",
+         "one\n",
+         1,
+         false,
+         1007,
+         "Could not read one float value in file 'Database001\\d.txt' (text: one ...)",
+         {}},
+        {"vector",
+         "1 2\n",
+         1,
+         false,
+         1007,
+         "Could not read three float values in file 'Database001\\d.txt' (text: 1 2 ...)",
+         {}},
         // Counts that cannot fit the entry are refused before reading.
-        {"int", "1\n", -1, false, 1251, "Invalid number of items (-1) specified for "
-                                        "'Database001\\d.txt'", {}},
-        {"int", "1\n", 3, false, 1251,
-         "Number of specified items (3) exceeds the 2 bytes of 'Database001\\d.txt'", {}},
-        {"float", "1\n", INT_MAX, false, 1251,
+        {"int",
+         "1\n",
+         -1,
+         false,
+         1251,
+         "Invalid number of items (-1) specified for "
+         "'Database001\\d.txt'",
+         {}},
+        {"int",
+         "1\n",
+         3,
+         false,
+         1251,
+         "Number of specified items (3) exceeds the 2 bytes of 'Database001\\d.txt'",
+         {}},
+        {"float",
+         "1\n",
+         INT_MAX,
+         false,
+         1251,
          "Number of specified items (2147483647) exceeds the 2 bytes of 'Database001\\d.txt'",
          {}},
     };
@@ -1003,7 +1089,8 @@ TEST_F(XJFxDatabaseTest, BinaryCountsAndTheFormByExtension)
         EXPECT_EQ(XJString::Format("Number of specified items (%d) does not match number of "
                                    "items (2) in 'Database001\\ten'",
                                    expected)
-                      .operator~(),
+                      .
+                      operator~(),
                   Text(again.database));
     }
     // Text by extension, in any case, even in a binary database.
@@ -1039,7 +1126,8 @@ TEST_F(XJFxDatabaseTest, EmptyArraysInBothForms)
         EXPECT_EQ("", files.archive.Get(In(XJString("i") + ext)));
         ints.Add(5);
         floats.SetGrow(0, 1.0f);
-        ASSERT_TRUE(files.database.ReadDataInt(XJString("i") + ext, &ints, 0)) << Text(files.database);
+        ASSERT_TRUE(files.database.ReadDataInt(XJString("i") + ext, &ints, 0))
+            << Text(files.database);
         ASSERT_TRUE(files.database.ReadDataFloat(XJString("f") + ext, &floats, 0));
         ASSERT_TRUE(files.database.ReadDataVector(XJString("v") + ext, &vectors, 0));
         ASSERT_TRUE(files.database.ReadDataTensor(XJString("t") + ext, &floats, 0));
@@ -1083,8 +1171,7 @@ TEST_F(XJFxDatabaseTest, FileReferences)
               printed.find("<File Filename=\"Nodes\\Nodes0001.dat\" NumItems=\"12\" />"));
     EXPECT_NE(std::string::npos, printed.find("<File Filename=\"second.txt\" NumItems=\"3\" "
                                               "IDs=\"second-IDs.txt\" />"));
-    EXPECT_NE(std::string::npos,
-              printed.find("<Positions Filename=\"pos.txt\" NumItems=\"4\" />"));
+    EXPECT_NE(std::string::npos, printed.find("<Positions Filename=\"pos.txt\" NumItems=\"4\" />"));
 
     XJString file = "untouched";
     int count = 99;

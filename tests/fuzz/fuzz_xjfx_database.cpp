@@ -43,27 +43,32 @@ class FuzzBlock : public XJFxBlock
         {
             switch (GetBlockType() % 5)
             {
-            case 0: {
+            case 0:
+            {
                 XJIntArray a;
                 db->ReadDataInt(file, &a, count);
                 break;
             }
-            case 1: {
+            case 1:
+            {
                 XJFloatArray a;
                 db->ReadDataFloat(file, &a, count);
                 break;
             }
-            case 2: {
+            case 2:
+            {
                 XJVectorArray a;
                 db->ReadDataVector(file, &a, count);
                 break;
             }
-            case 3: {
+            case 3:
+            {
                 XJFloatArray a;
                 db->ReadDataTensor(file, &a, count);
                 break;
             }
-            default: {
+            default:
+            {
                 XJUbyteArray a;
                 db->ReadData(file, &a, count);
                 break;
@@ -140,11 +145,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t first = input.find('\0');
-    const size_t second = first == std::string::npos ? std::string::npos : input.find('\0', first + 1);
+    const size_t second =
+        first == std::string::npos ? std::string::npos : input.find('\0', first + 1);
     const std::string description = input.substr(0, first);
     const std::string toc =
         first == std::string::npos ? std::string() : input.substr(first + 1, second - first - 1);
-    const std::string entry = second == std::string::npos ? std::string() : input.substr(second + 1);
+    const std::string entry =
+        second == std::string::npos ? std::string() : input.substr(second + 1);
 
     XJZipMemFile* mem = new XJZipMemFile;
     XJRefCountClass::Retain(mem);
