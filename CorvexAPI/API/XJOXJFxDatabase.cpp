@@ -916,6 +916,10 @@ bool XJFxDatabase::ReadDataFile(const XJString& fileName, Array* array, int expe
     if (!m_pAccess || !array)
         return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
     const XJString entry = EntryName(fileName);
+    // Six floats per tensor must still fit the array's int count.
+    if (expected > INT_MAX / perItem)
+        return SetError(XJ_ERROR_LOCATION(method), 1251,
+                        "Invalid number of items (%d) specified for '%s'", expected, ~entry);
     if (!XJFxDataFilesImpl::IsText(entry))
     {
         if (!CheckBinaryCount(entry, method, expected, itemSize))

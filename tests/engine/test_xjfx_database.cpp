@@ -864,6 +864,10 @@ TEST_F(XJFxDatabaseTest, VectorsAndTensors)
                   "'Database001\\" +
                       std::string(~tname) + "'",
                   Text(files.database));
+        files.database.ClearError();
+        EXPECT_FALSE(files.database.ReadDataTensor(tname, &wrong, 400000000));
+        EXPECT_EQ("Invalid number of items (400000000) specified for '" + In(tname) + "'",
+                  Text(files.database));
         // A partial tensor is refused rather than cut.
         XJFloatArray partial;
         partial.SetGrow(4, 1.0f);
