@@ -6,6 +6,8 @@
 #include "XJOXmlDocument.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace XJFxBlocksImpl
 {
@@ -29,9 +31,29 @@ const char* const kTypeNames[XJFX_NUM_BLOCK_TYPES] = {"Nodes",
                                                       "PositionResultValues",
                                                       "GeometryInfo"};
 
-// The makers the block classes register; the types without a class stay
-// empty for good.
-XJFxBlockMaker g_makers[XJFX_NUM_BLOCK_TYPES] = {};
+template <class Block> XJFxBlock* MakeBlock(XJFxDatabase* database, int id)
+{
+    return new (std::nothrow) Block(database, id);
+}
+
+// The classes built in; the types without a class stay empty for good.
+XJFxBlockMaker BuiltIn(int type)
+{
+    switch (type)
+    {
+    case XJFX_BLOCK_NODES:
+        return MakeBlock<XJFxNodeBlock>;
+    case XJFX_BLOCK_GEOMETRY:
+        return MakeBlock<XJFxGeometryBlock>;
+    default:
+        return nullptr;
+    }
+}
+
+// What the table of contents makes per type: the built-in class unless
+// another was registered.
+XJFxBlockMaker g_makers[XJFX_NUM_BLOCK_TYPES] = {MakeBlock<XJFxNodeBlock>, nullptr, nullptr,
+                                                 MakeBlock<XJFxGeometryBlock>};
 
 bool HasNoClass(int type)
 {
@@ -125,7 +147,7 @@ bool XJFxRegisterBlockMaker(int type, XJFxBlockMaker maker)
 {
     if (type < 0 || type >= XJFX_NUM_BLOCK_TYPES || XJFxBlocksImpl::HasNoClass(type))
         return false;
-    XJFxBlocksImpl::g_makers[type] = maker;
+    XJFxBlocksImpl::g_makers[type] = maker ? maker : XJFxBlocksImpl::BuiltIn(type);
     return true;
 }
 
@@ -243,4 +265,429 @@ bool XJFxBlock::WriteBlockToDatabase(XJFxDatabase* database)
     const bool ok = WriteBlock();
     m_pDatabase = own;
     return ok;
+}
+
+// ---------------------------------------------------------------------------
+// XJFxNodeBlock
+
+XJFxNodeBlock::XJFxNodeBlock(XJFxDatabase* database, int id)
+    : XJFxBlock(database, id), m_pIDs(nullptr), m_pIDLookup(nullptr)
+{
+    SetClassName("XJFxNodeBlock");
+    SetBlockType(XJFX_BLOCK_NODES);
+}
+
+XJFxNodeBlock::~XJFxNodeBlock()
+{
+    DropIDs();
+}
+
+void XJFxNodeBlock::DropIDs()
+{
+    delete m_pIDLookup;
+    m_pIDLookup = nullptr;
+    delete m_pIDs;
+    m_pIDs = nullptr;
+}
+
+void XJFxNodeBlock::FreeData()
+{
+    m_nodes.Free();
+    DropIDs();
+    SetDataLoaded(false);
+}
+
+bool XJFxNodeBlock::Allocate(int n, bool withIDs)
+{
+    const char* method = "XJFxNodeBlock::Allocate()";
+    if (n < 1)
+        return false;
+    if (!m_nodes.SetSize(n))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    if (!withIDs)
+    {
+        DropIDs();
+        return true;
+    }
+    delete m_pIDLookup;
+    m_pIDLookup = nullptr;
+    if (!m_pIDs)
+        m_pIDs = new (std::nothrow) XJIntArray;
+    if (!m_pIDs || !m_pIDs->SetSize(n))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    return true;
+}
+
+bool XJFxNodeBlock::SetNodes(const float* coordinates, int count, const int* ids)
+{
+    const char* method = "XJFxNodeBlock::SetNodes()";
+    if (count < 0 || (count > 0 && !coordinates))
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+    m_nodes.Free();
+    if (count > 0 && !m_nodes.AddGrow(reinterpret_cast<const XJVector*>(coordinates), count))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    DropIDs();
+    if (!ids)
+        return true;
+    m_pIDs = new (std::nothrow) XJIntArray;
+    if (!m_pIDs || (count > 0 && !m_pIDs->SetData(ids, count)))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    return true;
+}
+
+bool XJFxNodeBlock::SetNodes(const XJVectorArray& nodes, const XJIntArray* ids)
+{
+    if (ids && ids->GetNumItems() != nodes.GetNumItems())
+        return SetError(XJ_ERROR_LOCATION("XJFxNodeBlock::SetNodes()"), 1004,
+                        "%d node IDs for %d nodes", ids->GetNumItems(), nodes.GetNumItems());
+    return SetNodes(reinterpret_cast<const float*>(nodes.GetData()), nodes.GetNumItems(),
+                    ids ? ids->GetData() : nullptr);
+}
+
+bool XJFxNodeBlock::AddNode(const XJVector& node, int id)
+{
+    const int n = m_nodes.GetNumItems();
+    if (n >= m_nodes.GetNumAllocated())
+        return false;
+    if (id >= 0 && (!m_pIDs || m_pIDs->GetNumItems() >= m_pIDs->GetNumAllocated()))
+        return false;
+    m_nodes.SetGrow(n, node);
+    if (id >= 0)
+    {
+        m_pIDs->Add(id);
+        delete m_pIDLookup;
+        m_pIDLookup = nullptr;
+    }
+    return true;
+}
+
+void XJFxNodeBlock::TransformNodes(const XJMatrix4& matrix)
+{
+    m_nodes.TransformPoints(matrix);
+}
+
+int XJFxNodeBlock::GetNumNodes()
+{
+    if (IsDataLoaded() || m_nodes.GetNumItems() > 0)
+        return m_nodes.GetNumItems();
+    XJFxXmlDocument document(false);
+    if (!m_pDatabase || !m_pDatabase->ReadXml(m_sFileName, &document))
+        return 0;
+    const TiXmlElement* file =
+        XJXmlElement::FirstChildElement(document.GetRootElement(GetTypeName()), "File");
+    if (!file)
+        return 0;
+    return XJXmlElement::GetAttributeInt(file, "NumItems", -1);
+}
+
+int XJFxNodeBlock::GetNodeIndex(int id)
+{
+    if (!m_pIDs)
+        return id >= 0 && id < m_nodes.GetNumItems() ? id : -1;
+    if (!m_pIDLookup)
+    {
+        m_pIDLookup = new (std::nothrow) XJIntArrayLookup(*m_pIDs);
+        if (!m_pIDLookup || !m_pIDLookup->Build())
+        {
+            delete m_pIDLookup;
+            m_pIDLookup = nullptr;
+            SetAllocError(XJ_ERROR_LOCATION("XJFxNodeBlock::GetNodeIndex()"));
+            return -1;
+        }
+    }
+    return m_pIDLookup->FindIndex(id);
+}
+
+bool XJFxNodeBlock::ReadBlock()
+{
+    const char* method = "XJFxNodeBlock::ReadBlock()";
+    if (IsDataLoaded())
+        return true;
+    XJFxXmlDocument document(false);
+    TiXmlElement* root = GetRootElement(&document);
+    if (!root)
+        return PushError(XJ_ERROR_LOCATION(method), 1256, "%s", "");
+    const bool withIDs = XJXmlElement::GetAttributeBool(root, "WithID", false);
+    m_nodes.Free();
+    DropIDs();
+    XJString file;
+    XJString idFile;
+    int count = 0;
+    if (m_pDatabase->GetFile(root, &file, &count, &idFile))
+    {
+        if (!m_pDatabase->ReadDataVector(file, &m_nodes, count))
+            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase,
+                                      "Error reading node data");
+        if (withIDs)
+        {
+            m_pIDs = new (std::nothrow) XJIntArray;
+            if (!m_pIDs)
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            if (!m_pDatabase->ReadDataInt(idFile, m_pIDs, count))
+                return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase,
+                                          "Error reading node IDs");
+            // The index is built on the first look-up.
+        }
+    }
+    SetDataLoaded(true);
+    return true;
+}
+
+bool XJFxNodeBlock::WriteBlock()
+{
+    const char* method = "XJFxNodeBlock::WriteBlock()";
+    if (!m_pDatabase)
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+    XJFxXmlDocument document(true);
+    TiXmlElement* root = CreateRootElement(&document);
+    if (!root)
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    XJXmlElement::SetAttributeBool(root, "WithID", m_pIDs != nullptr);
+    const int n = m_nodes.GetNumItems();
+    if (n > 0)
+    {
+        const XJString base = GetDataFileBaseName();
+        const XJString idBase = m_pIDs ? base + "-IDs" : XJString("");
+        if (m_pIDs && m_pIDs->GetNumItems() != n)
+            return SetError(XJ_ERROR_LOCATION(method), 1007, "%d node IDs for %d nodes",
+                            m_pIDs->GetNumItems(), n);
+        if (!m_pDatabase->WriteDataVector(base, &m_nodes) ||
+            (m_pIDs && !m_pDatabase->WriteDataInt(idBase, m_pIDs, 1)) ||
+            !m_pDatabase->AddFile(root, base, n, idBase))
+            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase, "%s", "");
+    }
+    if (!WriteBlockXml(&document))
+        return PushError(XJ_ERROR_LOCATION(method), 1106, "%s", "");
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// XJFxGeometryBlock
+
+XJFxGeometryState::~XJFxGeometryState()
+{
+    for (int i = 0; i < Parts.GetNumItems(); ++i)
+        delete Parts[i];
+}
+
+bool XJFxGeometryState::AddPart(XJFxGeometryPart* part)
+{
+    return part && Parts.SetAt(Parts.GetNumItems(), part);
+}
+
+XJFxGeometryBlock::XJFxGeometryBlock(XJFxDatabase* database, int id) : XJFxBlock(database, id)
+{
+    SetClassName("XJFxGeometryBlock");
+    SetBlockType(XJFX_BLOCK_GEOMETRY);
+}
+
+XJFxGeometryBlock::~XJFxGeometryBlock()
+{
+    FreeData();
+}
+
+void XJFxGeometryBlock::FreeData()
+{
+    for (int i = 0; i < m_states.GetNumItems(); ++i)
+        delete m_states[i];
+    m_states.SetSize(0);
+    SetDataLoaded(false);
+}
+
+bool XJFxGeometryBlock::AddState(XJFxGeometryState* state)
+{
+    return state && m_states.SetAt(m_states.GetNumItems(), state);
+}
+
+bool XJFxGeometryBlock::SetNumStates(int n)
+{
+    const char* method = "XJFxGeometryBlock::SetNumStates()";
+    for (int i = 0; i < m_states.GetNumItems(); ++i)
+        delete m_states[i];
+    m_states.SetSize(0);
+    if (n < 0)
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+    if (n > 0 && !m_states.SetSize(n))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    for (int i = 0; i < n; ++i)
+    {
+        m_states[i] = new (std::nothrow) XJFxGeometryState;
+        if (!m_states[i])
+        {
+            m_states.SetSize(i);
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+    }
+    return true;
+}
+
+XJFxGeometryState* XJFxGeometryBlock::FindState(int stateID) const
+{
+    if (m_states.GetNumItems() == 1)
+        return m_states[0];
+    for (int i = 0; i < m_states.GetNumItems(); ++i)
+        if (m_states[i]->StateID == stateID)
+            return m_states[i];
+    return nullptr;
+}
+
+XJFxGeometryState* XJFxGeometryBlock::FindStateByGeometryIDs(const XJIntArray& ids) const
+{
+    for (int i = 0; i < m_states.GetNumItems(); ++i)
+        if (m_states[i]->APIGeometryIDs == ids)
+            return m_states[i];
+    return nullptr;
+}
+
+XJFxGeometryState* XJFxGeometryBlock::FindStateWithGeometryID(int id) const
+{
+    for (int i = 0; i < m_states.GetNumItems(); ++i)
+    {
+        const XJIntArray& ids = m_states[i]->APIGeometryIDs;
+        for (int k = 0; k < ids.GetNumItems(); ++k)
+            if (ids[k] == id)
+                return m_states[i];
+    }
+    return nullptr;
+}
+
+int XJFxGeometryBlock::FindGeometryIDOfBlock(int blockType, int blockID) const
+{
+    for (int i = 0; i < m_states.GetNumItems(); ++i)
+    {
+        const XJFxGeometryState* state = m_states[i];
+        for (int k = 0; k < state->Parts.GetNumItems(); ++k)
+            if (state->Parts[k]->BlockType == blockType && state->Parts[k]->BlockID == blockID)
+                return state->GeometryID;
+    }
+    return -1;
+}
+
+int XJFxGeometryBlock::FindPartBlock(int apiGeometryID, int partID, int* blockType) const
+{
+    for (int i = 0; i < m_states.GetNumItems(); ++i)
+    {
+        const XJFxGeometryState* state = m_states[i];
+        for (int k = 0; k < state->Parts.GetNumItems(); ++k)
+        {
+            const XJFxGeometryPart* part = state->Parts[k];
+            if (part->PartID == partID && part->APIGeometryID == apiGeometryID)
+            {
+                if (blockType)
+                    *blockType = part->BlockType;
+                return part->BlockID;
+            }
+        }
+    }
+    return -1;
+}
+
+int XJFxGeometryBlock::GetNextGeometryID() const
+{
+    if (m_states.GetNumItems() == 0)
+        return 1;
+    int highest = m_states[0]->GeometryID;
+    for (int i = 1; i < m_states.GetNumItems(); ++i)
+        if (m_states[i]->GeometryID > highest)
+            highest = m_states[i]->GeometryID;
+    return highest + 1;
+}
+
+bool XJFxGeometryBlock::WriteBlock()
+{
+    const char* method = "XJFxGeometryBlock::WriteBlock()";
+    if (!m_pDatabase)
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+    XJFxXmlDocument document(true);
+    TiXmlElement* root = CreateRootElement(&document);
+    if (!root)
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    XJXmlElement::SetAttributeString(root, "Name", m_sName);
+    for (int i = 0; i < m_states.GetNumItems(); ++i)
+    {
+        const XJFxGeometryState* state = m_states[i];
+        TiXmlElement* e = XJXmlElement::AddTextElement(root, "State", "");
+        if (!e)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        XJXmlElement::SetAttributeInt(e, "ID", state->StateID);
+        XJXmlElement::SetAttributeInt(e, "GeometryID", state->GeometryID);
+        if (state->APIGeometryIDs.GetNumItems() > 0 &&
+            !XJXmlElement::AddIntArray(e, "CorvexAPIGeometryIDs", state->APIGeometryIDs))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        for (int k = 0; k < state->Parts.GetNumItems(); ++k)
+        {
+            const XJFxGeometryPart* part = state->Parts[k];
+            TiXmlElement* p =
+                XJXmlElement::AddTextElement(e, XJFxBlockTypeName(part->BlockType), "");
+            if (!p)
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            XJXmlElement::SetAttributeInt(p, "BlockID", part->BlockID);
+            XJXmlElement::SetAttributeInt(p, "PartID", part->PartID);
+            XJXmlElement::SetAttributeString(p, "PartName", part->PartName);
+            XJXmlElement::SetAttributeInt(p, "APIGeometryID", part->APIGeometryID);
+        }
+    }
+    if (!WriteBlockXml(&document))
+        return PushError(XJ_ERROR_LOCATION(method), 1106, "%s", "");
+    return true;
+}
+
+bool XJFxGeometryBlock::ReadBlock()
+{
+    const char* method = "XJFxGeometryBlock::ReadBlock()";
+    if (IsDataLoaded())
+        return true;
+    XJFxXmlDocument document(false);
+    TiXmlElement* root = GetRootElement(&document);
+    if (!root)
+        return PushError(XJ_ERROR_LOCATION(method), 1256, "%s", "");
+    // The layout with geometries per state has a reader of its own, which
+    // this program does not have yet.
+    if (root->Attribute("GeometryCountPerState"))
+        return SetError(XJ_ERROR_LOCATION(method), 2002,
+                        "Geometry descriptions with GeometryCountPerState cannot be read");
+    // A retry after a failed read starts afresh instead of appending.
+    FreeData();
+    m_sName = XJXmlElement::GetAttributeString(root, "Name", "");
+    for (TiXmlElement* e = XJXmlElement::FirstChildElement(root, "State"); e;
+         e = XJXmlElement::NextSiblingElement(e, "State"))
+    {
+        XJFxGeometryState* state = new (std::nothrow) XJFxGeometryState;
+        if (!state)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        std::unique_ptr<XJFxGeometryState> holder(state);
+        state->StateID = XJXmlElement::GetAttributeInt(e, "ID", -1);
+        state->GeometryID = XJXmlElement::GetAttributeInt(e, "GeometryID", 1);
+        TiXmlElement* ids = XJXmlElement::FirstChildElement(e, "CorvexAPIGeometryIDs");
+        if (ids && !XJXmlElement::GetIntArray(e, "CorvexAPIGeometryIDs", &state->APIGeometryIDs))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        for (TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
+        {
+            if (c == ids)
+                continue;
+            const int type = XJFxBlockTypeFromName(c->Value());
+            if (type != XJFX_BLOCK_ELEMENTS && type != XJFX_BLOCK_INDEXED_FACE_SET)
+                return SetError(XJ_ERROR_LOCATION(method), 1251,
+                                "Only Elements and Indexed face sets are allowed in geometry "
+                                "spec");
+            XJFxGeometryPart* part = new (std::nothrow) XJFxGeometryPart;
+            if (!part)
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            part->BlockType = type;
+            part->BlockID = XJXmlElement::GetAttributeInt(c, "BlockID", -1);
+            part->PartID = XJXmlElement::GetAttributeInt(c, "PartID", -1);
+            part->PartName = XJXmlElement::GetAttributeString(c, "PartName", "");
+            part->APIGeometryID = XJXmlElement::GetAttributeInt(c, "APIGeometryID", -1);
+            if (!state->AddPart(part))
+            {
+                delete part;
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            }
+        }
+        if (!AddState(state))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        holder.release();
+    }
+    SetDataLoaded(true);
+    return true;
 }

@@ -6,13 +6,18 @@
 #ifndef XJOXJFXBLOCKS_H
 #define XJOXJFXBLOCKS_H
 
+#include "XJOArray.h"
 #include "XJOError.h"
 #include "XJOObject.h"
 #include "XJOString.h"
+#include "XJOTemplateArray.h"
+#include "XJOVectorArrays.h"
 
 class TiXmlElement;
 class XJFxDatabase;
 class XJFxXmlDocument;
+class XJIntArrayLookup;
+class XJMatrix4;
 
 // The 19 block types; the code is the row of the table.
 enum XJFxBlockTypeCode
@@ -109,7 +114,8 @@ class XJFxBlock : public XJRefCountClass, public XJErrorBase
 XJFxBlock* XJFxCreateBlock(int type, XJFxDatabase* database, int id);
 
 // Block classes make their objects through this table, so that the table
-// of contents can create them by code. A null maker removes the entry.
+// of contents can create them by code. A null maker restores the class
+// built in for the type, if any.
 // False for the types that never have a class.
 typedef XJFxBlock* (*XJFxBlockMaker)(XJFxDatabase* database, int id);
 bool XJFxRegisterBlockMaker(int type, XJFxBlockMaker maker);
@@ -122,5 +128,107 @@ int XJFxParseResultComponent(const XJString& text); // no match: 99
 XJString XJFxResultTypeText(int type);              // else "Unknown"
 XJString XJFxResultMappingText(int mapping);
 XJString XJFxResultComponentText(int component);
+
+// ---------------------------------------------------------------------------
+// Geometry blocks
+
+// Node coordinates of one part, with optional node IDs.
+class XJFxNodeBlock : public XJFxBlock
+{
+  public:
+    XJFxNodeBlock(XJFxDatabase* database, int id);
+    ~XJFxNodeBlock() override;
+
+    bool ReadBlock() override;
+    bool WriteBlock() override;
+    void FreeData() override;
+
+    // Room for n nodes (and n IDs with the flag), none counted; false
+    // without an error for n below 1. Without the flag the IDs go.
+    bool Allocate(int n, bool withIDs);
+    // count coordinate triples; ids (may be null) one per node.
+    bool SetNodes(const float* coordinates, int count, const int* ids);
+    bool SetNodes(const XJVectorArray& nodes, const XJIntArray* ids);
+    // Into the room Allocate made; the ID too when it is 0 or more.
+    bool AddNode(const XJVector& node, int id);
+    void TransformNodes(const XJMatrix4& matrix);
+
+    // Loaded: the count held; else the "NumItems" of the description, -1
+    // without it, 0 without a "File" or a readable description.
+    int GetNumNodes();
+    XJVectorArray* GetNodes() { return &m_nodes; }
+    XJVectorArray* GetCoordinates() { return &m_nodes; }
+    XJIntArray* GetIDs() const { return m_pIDs; }
+    XJIntArray* GetNodeIDs() const { return m_pIDs; }
+    bool HasIDs() const { return m_pIDs != nullptr; }
+    bool HasNodeIDs() const { return m_pIDs != nullptr; }
+    // With IDs the position of the ID, else the ID itself while it is a
+    // node index; -1 when there is none.
+    int GetNodeIndex(int id);
+
+  private:
+    void DropIDs();
+
+    XJVectorArray m_nodes;
+    XJIntArray* m_pIDs;
+    XJIntArrayLookup* m_pIDLookup;
+};
+
+struct XJFxGeometryPart
+{
+    int PartID = -1;
+    int BlockID = -1;
+    // XJFX_BLOCK_ELEMENTS or XJFX_BLOCK_INDEXED_FACE_SET.
+    int BlockType = XJFX_BLOCK_ELEMENTS;
+    XJString PartName;
+    int APIGeometryID = -1;
+};
+
+struct XJFxGeometryState
+{
+    int StateID = -1;
+    int GeometryID = -1;
+    XJIntArray APIGeometryIDs;
+    XJOArray<XJFxGeometryPart*> Parts;
+
+    XJFxGeometryState() = default;
+    ~XJFxGeometryState();
+    XJFxGeometryState(const XJFxGeometryState&) = delete;
+    XJFxGeometryState& operator=(const XJFxGeometryState&) = delete;
+    // Takes the part; false (the part not taken) when the list cannot grow.
+    bool AddPart(XJFxGeometryPart* part);
+};
+
+// Which parts each state of a database shows, by element and face-set
+// block.
+class XJFxGeometryBlock : public XJFxBlock
+{
+  public:
+    XJFxGeometryBlock(XJFxDatabase* database, int id);
+    ~XJFxGeometryBlock() override;
+
+    bool ReadBlock() override;
+    bool WriteBlock() override;
+    void FreeData() override;
+
+    void SetName(const XJString& name) { m_sName = name; }
+    const XJString& GetName() const { return m_sName; }
+    // Takes the state; false (the state not taken) when the list cannot grow.
+    bool AddState(XJFxGeometryState* state);
+    bool SetNumStates(int n);
+    int GetNumStates() const { return m_states.GetNumItems(); }
+    XJFxGeometryState* GetState(int i) const { return m_states[i]; }
+    // A block with one state answers it for any ID.
+    XJFxGeometryState* FindState(int stateID) const;
+    XJFxGeometryState* FindStateByGeometryIDs(const XJIntArray& ids) const;
+    XJFxGeometryState* FindStateWithGeometryID(int id) const;
+    int FindGeometryIDOfBlock(int blockType, int blockID) const;
+    int FindPartBlock(int apiGeometryID, int partID, int* blockType) const;
+    int GetNextGeometryID() const;
+
+  private:
+    XJString m_sName;
+    XJOArray<XJFxGeometryState*> m_states;
+};
 
 #endif

@@ -2,7 +2,8 @@
 // description, table of contents and one data entry are the input (three
 // parts split at NUL bytes; an empty second part leaves the table of
 // contents out, so that the folder is scanned). The database is parsed and
-// every block it made is read, its data files in all five kinds.
+// every block it made is read, its data files in all five kinds, and the
+// node and geometry blocks through their own classes.
 #include "XJOError.h"
 #include "XJONumericArrays.h"
 #include "XJOVectorArrays.h"
@@ -98,12 +99,12 @@ template <int Type> XJFxBlock* Make(XJFxDatabase* database, int id)
     return new FuzzBlock(database, id, Type);
 }
 
+// The types without a class of their own read as fuzz blocks; nodes and
+// geometries read through their real classes.
 void Register()
 {
-    XJFxRegisterBlockMaker(0, Make<0>);
     XJFxRegisterBlockMaker(1, Make<1>);
     XJFxRegisterBlockMaker(2, Make<2>);
-    XJFxRegisterBlockMaker(3, Make<3>);
     XJFxRegisterBlockMaker(4, Make<4>);
     XJFxRegisterBlockMaker(5, Make<5>);
     XJFxRegisterBlockMaker(8, Make<8>);
@@ -121,14 +122,16 @@ void Register()
 // both forms.
 const char* const kBlocks[][2] = {
     {"Database001\\Nodes\\Nodes0001.xml",
-     "<Nodes ID=\"1\"><File Filename=\"data.txt\" NumItems=\"3\" IDs=\"data.dat\"/></Nodes>"},
+     "<Nodes ID=\"1\" WithID=\"true\"><File Filename=\"data.txt\" NumItems=\"3\" "
+     "IDs=\"data.dat\"/></Nodes>"},
     {"Database001\\IndexedFaceSet\\IndexedFaceSet0002.xml",
      "<IndexedFaceSet ID=\"2\"><File Filename=\"data.txt\" NumItems=\"2\"/>"
      "<Positions Filename=\"data.dat\" NumItems=\"1\"/></IndexedFaceSet>"},
     {"Database001\\Elements\\Elements0003.xml",
      "<Elements ID=\"3\"><File Filename=\"data.txt\" NumItems=\"1\"/></Elements>"},
     {"Database001\\Geometry\\Geometry0004.xml",
-     "<Geometry ID=\"4\"><File Filename=\"data.txt\" NumItems=\"1\"/></Geometry>"},
+     "<Geometry ID=\"4\" Name=\"g\"><State ID=\"0\"><CorvexAPIGeometryIDs><Value0>7</Value0>"
+     "</CorvexAPIGeometryIDs><Elements BlockID=\"3\" PartID=\"1\"/></State></Geometry>"},
     {"Database001\\ResultValues\\ResultValues0005.xml",
      "<ResultValues ID=\"5\"><File Filename=\"data.dat\" NumItems=\"4\"/></ResultValues>"},
 };

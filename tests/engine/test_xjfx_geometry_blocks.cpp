@@ -1,0 +1,360 @@
+// XJFx node and geometry blocks through in-memory archives: written,
+// listed, parsed and read back in both data forms; crafted descriptions
+// refused with their codes; retries after a failed read start afresh.
+#include "XJOError.h"
+#include "XJOXJFxAccess.h"
+#include "XJOXJFxBlocks.h"
+#include "XJOXJFxDatabase.h"
+#include "XJOXJFxXmlDocument.h"
+#include "XJOXmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace test_xjfx_geometry_blocks
+{
+int Code(XJErrorBase& holder)
+{
+    const XJError* e = holder.GetErrorRecord();
+    return e ? e->GetCode() : 0;
+}
+
+std::string Text(XJErrorBase& holder)
+{
+    const XJError* e = holder.GetErrorRecord();
+    return e ? ~e->GetText() : "";
+}
+
+// An archive in memory holding database 1.
+struct Database
+{
+    XJZipMemFile* mem = new XJZipMemFile;
+    XJFxAccess access;
+    XJFxDatabase* database = nullptr;
+
+    explicit Database(int ascii = 0)
+    {
+        XJRefCountClass::Retain(mem);
+        EXPECT_TRUE(access.Open(mem, 2));
+        XJFxXmlDocument main(true);
+        EXPECT_TRUE(main.CreateMainDocument("Corvex Pelta", "Brannic", 12, nullptr));
+        EXPECT_TRUE(access.WriteXmlFile("XJF.xml", &main, false));
+        database = new XJFxDatabase(&access);
+        EXPECT_TRUE(database->Create("Model", 1, "model.inp"));
+        database->SetWriteASCII(ascii);
+    }
+    ~Database()
+    {
+        delete database;
+        access.Close();
+        XJRefCountClass::Release(mem);
+    }
+    void Put(const char* name, const std::string& text)
+    {
+        access.Delete(name);
+        ASSERT_TRUE(access.WriteDataRaw(name, text.data(), static_cast<int>(text.size()), false));
+    }
+    std::string Get(const char* name)
+    {
+        unsigned int size = 0;
+        uint8_t* data = access.ReadDataRaw(name, &size);
+        std::string text(reinterpret_cast<const char*>(data), size);
+        std::free(data);
+        return text;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Nodes
+
+TEST(XJFxNodeBlock, RoundTripWithIDsInBothForms)
+{
+    for (int ascii : {0, 1})
+    {
+        Database db(ascii);
+        const float xyz[9] = {0, 0, 0, 1, 0.5f, 0, -2, 3, 4.25f};
+        const int ids[3] = {10, 30, 20};
+        XJFxNodeBlock written(db.database, 4);
+        ASSERT_TRUE(written.SetNodes(xyz, 3, ids));
+        ASSERT_TRUE(written.WriteBlock()) << Text(written);
+        const std::string ext = ascii ? ".txt" : ".dat";
+        const std::string xml = db.Get("Database001\\Nodes\\Nodes0004.xml");
+        EXPECT_NE(std::string::npos, xml.find("<Nodes xmlns=\"" + std::string(XJ_XJFX_NAMESPACE) +
+                                              "\" ID=\"4\" WithID=\"true\">"))
+            << xml;
+        EXPECT_NE(std::string::npos,
+                  xml.find("<File Filename=\"Nodes\\Nodes0004" + ext +
+                           "\" NumItems=\"3\" IDs=\"Nodes\\Nodes0004-IDs" + ext + "\" />"))
+            << xml;
+        if (ascii)
+            EXPECT_EQ("10\n30\n20\n", db.Get("Database001\\Nodes\\Nodes0004-IDs.txt"));
+
+        XJFxNodeBlock read(db.database, 4);
+        read.SetFileName("Nodes\\Nodes0004.xml");
+        EXPECT_EQ(3, read.GetNumNodes());
+        ASSERT_TRUE(read.ReadBlock()) << Text(read);
+        ASSERT_EQ(3, read.GetNumNodes());
+        EXPECT_EQ(4.25f, (*read.GetNodes())[2].z);
+        EXPECT_EQ(0.5f, (*read.GetNodes())[1].y);
+        ASSERT_TRUE(read.HasIDs());
+        EXPECT_EQ(2, read.GetNodeIndex(20));
+        EXPECT_EQ(1, read.GetNodeIndex(30));
+        EXPECT_EQ(-1, read.GetNodeIndex(2));
+        read.FreeData();
+        EXPECT_FALSE(read.HasIDs());
+        EXPECT_FALSE(read.IsDataLoaded());
+    }
+}
+
+TEST(XJFxNodeBlock, IndicesWithoutIDs)
+{
+    Database db;
+    XJVectorArray nodes;
+    for (int i = 0; i < 5; ++i)
+        nodes.SetGrow(i, XJVector(static_cast<float>(i), 0, 0));
+    XJFxNodeBlock block(db.database, 1);
+    ASSERT_TRUE(block.SetNodes(nodes, nullptr));
+    EXPECT_EQ(-1, block.GetNodeIndex(5));
+    EXPECT_EQ(4, block.GetNodeIndex(4));
+    EXPECT_EQ(-1, block.GetNodeIndex(-1));
+    ASSERT_TRUE(block.WriteBlock());
+    const std::string xml = db.Get("Database001\\Nodes\\Nodes0001.xml");
+    EXPECT_NE(std::string::npos, xml.find("WithID=\"false\""));
+    EXPECT_EQ(std::string::npos, xml.find("IDs="));
+    // IDs of another count than the nodes are refused.
+    XJIntArray two(1, 2);
+    EXPECT_FALSE(block.SetNodes(nodes, &two));
+    EXPECT_EQ(1004, Code(block));
+}
+
+TEST(XJFxNodeBlock, AllocateAndAdd)
+{
+    XJFxNodeBlock block(nullptr, 1);
+    EXPECT_FALSE(block.Allocate(0, true));
+    EXPECT_EQ(0, Code(block));
+    EXPECT_FALSE(block.HasIDs());
+    ASSERT_TRUE(block.Allocate(2, true));
+    EXPECT_TRUE(block.AddNode(XJVector(1, 2, 3), 7));
+    EXPECT_TRUE(block.AddNode(XJVector(4, 5, 6), 9));
+    EXPECT_FALSE(block.AddNode(XJVector(7, 8, 9), 11));
+    EXPECT_EQ(2, block.GetNodes()->GetNumItems());
+    EXPECT_EQ(XJIntArray(7, 9), *block.GetIDs());
+    EXPECT_EQ(1, block.GetNodeIndex(9));
+    // Without the flag the IDs left from before go.
+    ASSERT_TRUE(block.Allocate(3, false));
+    EXPECT_FALSE(block.HasIDs());
+    EXPECT_FALSE(block.AddNode(XJVector(0, 0, 0), 4));
+    EXPECT_TRUE(block.AddNode(XJVector(0, 0, 0), -1));
+    block.FreeData();
+    const float xyz[3] = {1, 1, 1};
+    ASSERT_TRUE(block.SetNodes(xyz, 1, nullptr));
+    EXPECT_FALSE(block.HasIDs());
+}
+
+TEST(XJFxNodeBlock, EmptyBlocksAndCountsBeforeLoading)
+{
+    Database db;
+    XJFxNodeBlock empty(db.database, 2);
+    ASSERT_TRUE(empty.WriteBlock());
+    EXPECT_EQ(std::string::npos, db.Get("Database001\\Nodes\\Nodes0002.xml").find("<File"));
+    XJFxNodeBlock read(db.database, 2);
+    read.SetFileName("Nodes\\Nodes0002.xml");
+    EXPECT_EQ(0, read.GetNumNodes());
+    ASSERT_TRUE(read.ReadBlock());
+    EXPECT_EQ(0, read.GetNumNodes());
+
+    db.Put("Database001\\n.xml", "<Nodes ID=\"3\"><File Filename=\"x.dat\"/></Nodes>");
+    XJFxNodeBlock noCount(db.database, 3);
+    noCount.SetFileName("n.xml");
+    EXPECT_EQ(-1, noCount.GetNumNodes());
+    XJFxNodeBlock unreadable(db.database, 3);
+    unreadable.SetFileName("missing.xml");
+    EXPECT_EQ(0, unreadable.GetNumNodes());
+}
+
+TEST(XJFxNodeBlock, CraftedDescriptions)
+{
+    Database db;
+    const float xyz[9] = {0, 0, 0, 1, 1, 1, 2, 2, 2};
+    XJFxNodeBlock written(db.database, 5);
+    ASSERT_TRUE(written.SetNodes(xyz, 3, nullptr));
+    ASSERT_TRUE(written.WriteBlock());
+    const char* good = "<Nodes ID=\"5\" WithID=\"false\"><File Filename=\"Nodes\\Nodes0005.dat\" "
+                       "NumItems=\"3\"/></Nodes>";
+    db.Put("Database001\\c.xml", "<Nodes ID=\"5\"><File Filename=\"Nodes\\Nodes0005.dat\" "
+                                 "NumItems=\"4\"/></Nodes>");
+    XJFxNodeBlock block(db.database, 5);
+    block.SetFileName("c.xml");
+    EXPECT_FALSE(block.ReadBlock());
+    EXPECT_EQ(1251, Code(block));
+    EXPECT_EQ("Error reading node data", Text(block));
+    EXPECT_FALSE(block.IsDataLoaded());
+    // The next read, of a mended entry, holds the nodes once.
+    db.Put("Database001\\c.xml", good);
+    block.ClearError();
+    ASSERT_TRUE(block.ReadBlock()) << Text(block);
+    EXPECT_EQ(3, block.GetNumNodes());
+
+    db.Put("Database001\\d.xml", "<Elements ID=\"5\"/>");
+    XJFxNodeBlock wrongRoot(db.database, 5);
+    wrongRoot.SetFileName("d.xml");
+    EXPECT_FALSE(wrongRoot.ReadBlock());
+    EXPECT_EQ(1256, Code(wrongRoot));
+    ASSERT_NE(nullptr, wrongRoot.GetErrorRecord()->GetEarlier());
+    EXPECT_EQ(1251, wrongRoot.GetErrorRecord()->GetEarlier()->GetCode());
+}
+
+// ---------------------------------------------------------------------------
+// Geometry
+
+XJFxGeometryState* NewState(int id, int geometryID)
+{
+    XJFxGeometryState* state = new XJFxGeometryState;
+    state->StateID = id;
+    state->GeometryID = geometryID;
+    return state;
+}
+
+XJFxGeometryPart* NewPart(int type, int blockID, int partID, const char* name, int api)
+{
+    XJFxGeometryPart* part = new XJFxGeometryPart;
+    part->BlockType = type;
+    part->BlockID = blockID;
+    part->PartID = partID;
+    part->PartName = name;
+    part->APIGeometryID = api;
+    return part;
+}
+
+TEST(XJFxGeometryBlock, RoundTripAndFinders)
+{
+    Database db;
+    {
+        XJFxGeometryBlock geometry(db.database, 1);
+        geometry.SetName("Model geometry");
+        XJFxGeometryState* first = NewState(0, 1);
+        first->APIGeometryIDs.Add(7);
+        first->APIGeometryIDs.Add(9);
+        ASSERT_TRUE(first->AddPart(NewPart(XJFX_BLOCK_ELEMENTS, 3, 1, "Hull", 7)));
+        ASSERT_TRUE(first->AddPart(NewPart(XJFX_BLOCK_INDEXED_FACE_SET, 4, 2, "Skin", 9)));
+        ASSERT_TRUE(geometry.AddState(first));
+        ASSERT_TRUE(geometry.AddState(NewState(1, 1)));
+        ASSERT_TRUE(geometry.WriteBlock()) << Text(geometry);
+        ASSERT_TRUE(db.database->WriteTOC());
+    }
+    const std::string xml = db.Get("Database001\\Geometry\\Geometry0001.xml");
+    EXPECT_NE(
+        std::string::npos,
+        xml.find("<CorvexAPIGeometryIDs>\n\t\t\t<Value0>7</Value0>\n\t\t\t<Value1>9</Value1>"))
+        << xml;
+    EXPECT_NE(std::string::npos, xml.find("<IndexedFaceSet BlockID=\"4\" PartID=\"2\" "
+                                          "PartName=\"Skin\" APIGeometryID=\"9\" />"))
+        << xml;
+    EXPECT_NE(std::string::npos, xml.find("<State ID=\"1\" GeometryID=\"1\" />")) << xml;
+
+    // Parsed from the table of contents as the built-in class.
+    XJFxDatabase parsed(&db.access);
+    ASSERT_TRUE(parsed.Parse("Database001\\Database.xml", nullptr)) << Text(parsed);
+    XJFxGeometryBlock* geometry = dynamic_cast<XJFxGeometryBlock*>(parsed.GetGeometryBlock());
+    ASSERT_NE(nullptr, geometry);
+    ASSERT_TRUE(geometry->ReadBlock()) << Text(*geometry);
+    EXPECT_STREQ("Model geometry", ~geometry->GetName());
+    ASSERT_EQ(2, geometry->GetNumStates());
+    XJFxGeometryState* first = geometry->GetState(0);
+    EXPECT_EQ(XJIntArray(7, 9), first->APIGeometryIDs);
+    ASSERT_EQ(2, first->Parts.GetNumItems());
+    EXPECT_STREQ("Skin", ~first->Parts[1]->PartName);
+    EXPECT_EQ(XJFX_BLOCK_INDEXED_FACE_SET, first->Parts[1]->BlockType);
+    EXPECT_EQ(0, geometry->GetState(1)->APIGeometryIDs.GetNumItems());
+    EXPECT_EQ(geometry->GetState(1), geometry->FindState(1));
+    EXPECT_EQ(nullptr, geometry->FindState(5));
+    EXPECT_EQ(first, geometry->FindStateByGeometryIDs(XJIntArray(7, 9)));
+    EXPECT_EQ(nullptr, geometry->FindStateByGeometryIDs(XJIntArray(7)));
+    EXPECT_EQ(first, geometry->FindStateWithGeometryID(9));
+    EXPECT_EQ(1, geometry->FindGeometryIDOfBlock(XJFX_BLOCK_INDEXED_FACE_SET, 4));
+    EXPECT_EQ(-1, geometry->FindGeometryIDOfBlock(XJFX_BLOCK_ELEMENTS, 4));
+    int type = -1;
+    EXPECT_EQ(4, geometry->FindPartBlock(9, 2, &type));
+    EXPECT_EQ(XJFX_BLOCK_INDEXED_FACE_SET, type);
+    EXPECT_EQ(-1, geometry->FindPartBlock(7, 2, &type));
+    EXPECT_EQ(2, geometry->GetNextGeometryID());
+}
+
+TEST(XJFxGeometryBlock, NextGeometryIDAndStateCounts)
+{
+    XJFxGeometryBlock geometry(nullptr, 1);
+    EXPECT_EQ(1, geometry.GetNextGeometryID());
+    for (int id : {1, 1, 3})
+        ASSERT_TRUE(geometry.AddState(NewState(0, id)));
+    EXPECT_EQ(4, geometry.GetNextGeometryID());
+    // One state answers for any state ID.
+    ASSERT_TRUE(geometry.SetNumStates(1));
+    EXPECT_EQ(geometry.GetState(0), geometry.FindState(42));
+    ASSERT_TRUE(geometry.SetNumStates(3));
+    EXPECT_EQ(3, geometry.GetNumStates());
+    EXPECT_EQ(-1, geometry.GetState(2)->GeometryID);
+    ASSERT_TRUE(geometry.SetNumStates(0));
+    EXPECT_EQ(0, geometry.GetNumStates());
+}
+
+TEST(XJFxGeometryBlock, CraftedDescriptions)
+{
+    Database db;
+    struct Row
+    {
+        const char* xml;
+        int code;
+        const char* text;
+    } rows[] = {
+        {"<Geometry ID=\"1\"><State/></Geometry>", 0, ""},
+        {"<Geometry ID=\"1\"><State ID=\"2\"><Nodes BlockID=\"1\"/></State></Geometry>", 1251,
+         "Only Elements and Indexed face sets are allowed in geometry spec"},
+        {"<Geometry ID=\"1\" GeometryCountPerState=\"1\"/>", 2002,
+         "Geometry descriptions with GeometryCountPerState cannot be read"},
+        {"<Geometry ID=\"2\"/>", 1256, ""},
+    };
+    for (const Row& row : rows)
+    {
+        db.Put("Database001\\g.xml", row.xml);
+        XJFxGeometryBlock geometry(db.database, 1);
+        geometry.SetFileName("g.xml");
+        EXPECT_EQ(row.code == 0, geometry.ReadBlock()) << row.xml;
+        EXPECT_EQ(row.code, Code(geometry)) << row.xml;
+        EXPECT_EQ(row.text, Text(geometry)) << row.xml;
+        if (row.code == 0)
+        {
+            ASSERT_EQ(1, geometry.GetNumStates());
+            EXPECT_EQ(-1, geometry.GetState(0)->StateID);
+            EXPECT_EQ(1, geometry.GetState(0)->GeometryID);
+        }
+    }
+    // A failed read keeps the states before the bad one; a retry starts
+    // afresh instead of adding them again.
+    db.Put("Database001\\g.xml", "<Geometry ID=\"1\"><State ID=\"0\"/><State ID=\"1\"><User/>"
+                                 "</State></Geometry>");
+    XJFxGeometryBlock geometry(db.database, 1);
+    geometry.SetFileName("g.xml");
+    EXPECT_FALSE(geometry.ReadBlock());
+    EXPECT_EQ(1, geometry.GetNumStates());
+    db.Put("Database001\\g.xml",
+           "<Geometry ID=\"1\"><State ID=\"0\"/><State ID=\"1\"/></Geometry>");
+    ASSERT_TRUE(geometry.ReadBlock());
+    EXPECT_EQ(2, geometry.GetNumStates());
+}
+
+TEST(XJFxGeometryBlock, FactoryMakesTheBuiltInClasses)
+{
+    XJFxBlock* nodes = XJFxCreateBlock(XJFX_BLOCK_NODES, nullptr, 3);
+    XJFxBlock* geometry = XJFxCreateBlock(XJFX_BLOCK_GEOMETRY, nullptr, 1);
+    XJRefCountClass::Retain(nodes);
+    XJRefCountClass::Retain(geometry);
+    EXPECT_NE(nullptr, dynamic_cast<XJFxNodeBlock*>(nodes));
+    EXPECT_NE(nullptr, dynamic_cast<XJFxGeometryBlock*>(geometry));
+    EXPECT_EQ(3, nodes->GetID());
+    EXPECT_EQ(XJFX_BLOCK_GEOMETRY, geometry->GetBlockType());
+    XJRefCountClass::Release(nodes);
+    XJRefCountClass::Release(geometry);
+}
+} // namespace test_xjfx_geometry_blocks
