@@ -1,10 +1,12 @@
 #include "XJOXJFxBlocks.h"
 
+#include "XJOElementTypes.h"
 #include "XJOXJFxAccess.h"
 #include "XJOXJFxDatabase.h"
 #include "XJOXJFxXmlDocument.h"
 #include "XJOXmlDocument.h"
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -43,6 +45,8 @@ XJFxBlockMaker BuiltIn(int type)
     {
     case XJFX_BLOCK_NODES:
         return MakeBlock<XJFxNodeBlock>;
+    case XJFX_BLOCK_ELEMENTS:
+        return MakeBlock<XJFxElementBlock>;
     case XJFX_BLOCK_GEOMETRY:
         return MakeBlock<XJFxGeometryBlock>;
     default:
@@ -52,8 +56,8 @@ XJFxBlockMaker BuiltIn(int type)
 
 // What the table of contents makes per type: the built-in class unless
 // another was registered.
-XJFxBlockMaker g_makers[XJFX_NUM_BLOCK_TYPES] = {MakeBlock<XJFxNodeBlock>, nullptr, nullptr,
-                                                 MakeBlock<XJFxGeometryBlock>};
+XJFxBlockMaker g_makers[XJFX_NUM_BLOCK_TYPES] = {
+    MakeBlock<XJFxNodeBlock>, nullptr, MakeBlock<XJFxElementBlock>, MakeBlock<XJFxGeometryBlock>};
 
 bool HasNoClass(int type)
 {
@@ -687,6 +691,322 @@ bool XJFxGeometryBlock::ReadBlock()
         if (!AddState(state))
             return SetAllocError(XJ_ERROR_LOCATION(method));
         holder.release();
+    }
+    SetDataLoaded(true);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// XJFxElementBlock
+
+namespace XJFxBlocksImpl
+{
+int NodesPerElement(int type)
+{
+    return XJElementTypeIsValid(type) ? XJElementTypeNumNodes(type) : 0;
+}
+
+XJString GroupFileName(const XJString& base, int g, const char* suffix)
+{
+    return XJString::Format("%s-%.4d%s", ~base, g, suffix);
+}
+} // namespace XJFxBlocksImpl
+
+XJFxElementBlock::XJFxElementBlock(XJFxDatabase* database, int id)
+    : XJFxBlock(database, id), m_iNodeBlockID(-1), m_iCrossSectionsID(-1), m_iNumEccPerElement(-1),
+      m_bWithID(false), m_bMapToNodeIDs(false)
+{
+    SetClassName("XJFxElementBlock");
+    SetBlockType(XJFX_BLOCK_ELEMENTS);
+}
+
+XJFxElementBlock::~XJFxElementBlock()
+{
+    FreeData();
+}
+
+void XJFxElementBlock::FreeData()
+{
+    for (int i = 0; i < m_groups.GetNumItems(); ++i)
+        delete m_groups[i];
+    m_groups.SetSize(0);
+    for (int i = 0; i < m_properties.GetNumItems(); ++i)
+        delete m_properties[i];
+    m_properties.SetSize(0);
+    SetDataLoaded(false);
+}
+
+bool XJFxElementBlock::AddElementGroup(XJFxElementGroup* group)
+{
+    const char* method = "XJFxElementBlock::AddElementGroup()";
+    if (!group)
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+    const bool withIDs = group->IDs.GetNumItems() > 0;
+    if (m_groups.GetNumItems() > 0 && withIDs != m_bWithID)
+        return SetError(XJ_ERROR_LOCATION(method), 1001,
+                        "Either all element groups must have IDs or none. (Element block ID %d)",
+                        m_iID);
+    if (!m_groups.SetAt(m_groups.GetNumItems(), group))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    if (m_groups.GetNumItems() == 1)
+        m_bWithID = withIDs;
+    return true;
+}
+
+bool XJFxElementBlock::AddProperties(const XJIntArray& values)
+{
+    const char* method = "XJFxElementBlock::AddProperties()";
+    XJIntArray* copy = new (std::nothrow) XJIntArray;
+    if (!copy || (values.GetNumItems() > 0 && !copy->SetData(values)) ||
+        !m_properties.SetAt(m_properties.GetNumItems(), copy))
+    {
+        delete copy;
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    }
+    return true;
+}
+
+int XJFxElementBlock::GetNodeBlockID()
+{
+    if (IsDataLoaded() || m_iNodeBlockID >= 0 || !m_pDatabase || m_sFileName.IsEmpty())
+        return m_iNodeBlockID;
+    XJFxXmlDocument document(false);
+    if (!m_pDatabase->ReadXml(m_sFileName, &document))
+        return -1;
+    return XJXmlElement::GetAttributeInt(document.GetRootElement(GetTypeName()), "NodeBlock", -1);
+}
+
+int XJFxElementBlock::GetNumElements()
+{
+    int n = 0;
+    if (m_groups.GetNumItems() > 0 || IsDataLoaded())
+    {
+        for (int i = 0; i < m_groups.GetNumItems(); ++i)
+            n += m_groups[i]->NumElements;
+        return n;
+    }
+    XJFxXmlDocument document(false);
+    if (!m_pDatabase || !m_pDatabase->ReadXml(m_sFileName, &document))
+        return 0;
+    TiXmlElement* root = document.GetRootElement(GetTypeName());
+    if (!root)
+        return 0;
+    m_iNodeBlockID = XJXmlElement::GetAttributeInt(root, "NodeBlock", m_iNodeBlockID);
+    m_bMapToNodeIDs = XJXmlElement::GetAttributeBool(root, "MapToNodeIDs", m_bMapToNodeIDs);
+    m_bWithID = XJXmlElement::GetAttributeBool(root, "WithID", m_bWithID);
+    for (TiXmlElement* e = XJXmlElement::FirstChildElement(root, "ElementGroup"); e;
+         e = XJXmlElement::NextSiblingElement(e, "ElementGroup"))
+        n += XJXmlElement::GetAttributeInt(XJXmlElement::FirstChildElement(e, "File"), "NumItems",
+                                           0);
+    return n;
+}
+
+int XJFxElementBlock::GetNumNodeReferences() const
+{
+    int n = 0;
+    for (int i = 0; i < m_groups.GetNumItems(); ++i)
+        n += XJFxBlocksImpl::NodesPerElement(m_groups[i]->ElementType) * m_groups[i]->NumElements;
+    return n;
+}
+
+int XJFxElementBlock::FindElementIndex(int id) const
+{
+    int offset = 0;
+    for (int i = 0; i < m_groups.GetNumItems(); ++i)
+    {
+        const XJFxElementGroup* group = m_groups[i];
+        for (int k = 0; k < group->IDs.GetNumItems(); ++k)
+            if (group->IDs[k] == id)
+                return offset + k;
+        offset += group->NumElements;
+    }
+    return -1;
+}
+
+bool XJFxElementBlock::GetCombinedElementIDArray(XJIntArray* ids)
+{
+    const char* method = "XJFxElementBlock::GetCombinedElementIDArray()";
+    if (!ids)
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+    ids->Free();
+    for (int i = 0; i < m_groups.GetNumItems(); ++i)
+        if (m_groups[i]->IDs.GetNumItems() > 0 && !ids->AddGrow(m_groups[i]->IDs))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+    return true;
+}
+
+bool XJFxElementBlock::WriteGroup(TiXmlElement* root, int g, const XJString& base,
+                                  const char* method)
+{
+    XJFxElementGroup* group = m_groups[g - 1];
+    TiXmlElement* e = XJXmlElement::AddTextElement(root, "ElementGroup", "");
+    if (!e)
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    XJXmlElement::SetAttributeString(e, "Type", XJElementTypeName(group->ElementType));
+    const XJString file = XJFxBlocksImpl::GroupFileName(base, g, "");
+    const XJString idFile = XJFxBlocksImpl::GroupFileName(base, g, "-IDs");
+    if (m_bWithID && !m_pDatabase->WriteDataInt(idFile, &group->IDs, 1))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase, "%s", "");
+    // Stored one-based unless the entries are node IDs.
+    XJIntArray connectivity(group->Connectivity);
+    if (connectivity.GetNumItems() != group->Connectivity.GetNumItems())
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    if (!m_bMapToNodeIDs)
+        connectivity.AddToAll(1);
+    if (!m_pDatabase->WriteDataInt(file, &connectivity, 1))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase, "%s", "");
+    if (!m_pDatabase->AddFile(e, file, group->NumElements, m_bWithID ? idFile : XJString("")))
+        return SetError(XJ_ERROR_LOCATION(method), 1106, "Error adding '%s' to database.", ~file);
+    if (m_iCrossSectionsID < 0 || group->CrossSectionMapping.GetNumItems() == 0)
+        return true;
+    XJIntArray& mapping = group->CrossSectionMapping;
+    XJVectorArray& directions = group->Directions;
+    XJVectorArray& eccentricities = group->Eccentricities;
+    const XJString mappingFile = XJFxBlocksImpl::GroupFileName(base, g, "-ExpansionMapping");
+    const XJString directionFile = XJFxBlocksImpl::GroupFileName(base, g, "-Directions");
+    const XJString eccentricityFile = XJFxBlocksImpl::GroupFileName(base, g, "-Eccentricities");
+    if (!m_pDatabase->WriteDataInt(mappingFile, &mapping, 1) ||
+        !m_pDatabase->WriteDataVector(directionFile, &directions) ||
+        !m_pDatabase->WriteDataVector(eccentricityFile, &eccentricities))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase, "%s", "");
+    if (!m_pDatabase->AddFileInfo(e, "ElementToCrossSectionMapping", mappingFile,
+                                  mapping.GetNumItems()) ||
+        !m_pDatabase->AddFileInfo(e, "Directions", directionFile, directions.GetNumItems()) ||
+        !m_pDatabase->AddFileInfo(e, "Eccentricities", eccentricityFile,
+                                  eccentricities.GetNumItems()))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    return true;
+}
+
+bool XJFxElementBlock::WriteBlock()
+{
+    const char* method = "XJFxElementBlock::WriteBlock()";
+    if (!m_pDatabase)
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+    XJFxXmlDocument document(true);
+    TiXmlElement* root = CreateRootElement(&document);
+    if (!root)
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    XJXmlElement::SetAttributeInt(root, "NodeBlock", m_iNodeBlockID);
+    XJXmlElement::SetAttributeBool(root, "MapToNodeIDs", m_bMapToNodeIDs);
+    XJXmlElement::SetAttributeBool(root, "WithID", m_bWithID);
+    if (m_iCrossSectionsID >= 0)
+    {
+        XJXmlElement::SetAttributeInt(root, "CrossSectionsID", m_iCrossSectionsID);
+        XJXmlElement::SetAttributeInt(root, "NumEccPerElement", m_iNumEccPerElement);
+    }
+    const XJString base = GetDataFileBaseName();
+    for (int g = 1; g <= m_groups.GetNumItems(); ++g)
+        if (!WriteGroup(root, g, base, method))
+            return false;
+    for (int p = 1; p <= m_properties.GetNumItems(); ++p)
+    {
+        XJIntArray* values = m_properties[p - 1];
+        if (!values || values->GetNumItems() == 0)
+            continue;
+        TiXmlElement* e = XJXmlElement::AddTextElement(root, "Properties", "");
+        if (!e)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        const XJString file = XJFxBlocksImpl::GroupFileName(base, p, "-Properties");
+        if (!m_pDatabase->WriteDataInt(file, values, 1))
+            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase, "%s", "");
+        if (!m_pDatabase->AddFile(e, file, values->GetNumItems(), ""))
+            return SetError(XJ_ERROR_LOCATION(method), 1106, "Error adding '%s' to database.",
+                            ~file);
+    }
+    if (!WriteBlockXml(&document))
+        return PushError(XJ_ERROR_LOCATION(method), 1106, "%s", "");
+    return true;
+}
+
+bool XJFxElementBlock::ReadGroup(TiXmlElement* e, const char* method)
+{
+    std::unique_ptr<XJFxElementGroup> group(new (std::nothrow) XJFxElementGroup);
+    if (!group)
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    const char* typeName = e->Attribute("Type");
+    group->ElementType = XJElementTypeFromName(typeName ? XJString(typeName) : XJString());
+    XJString file;
+    XJString idFile;
+    int count = -1;
+    if (!m_pDatabase->GetFile(e, &file, &count, &idFile))
+        return SetError(XJ_ERROR_LOCATION(method), 1256,
+                        "Cannot get element info from Xml (Element block ID %d)", m_iID);
+    const long long references =
+        static_cast<long long>(count) * XJFxBlocksImpl::NodesPerElement(group->ElementType);
+    // The product of two outside numbers must still be an item count.
+    if (references > INT_MAX)
+        return SetError(XJ_ERROR_LOCATION(method), 1251, "Error reading element data");
+    if (references > 0 &&
+        !m_pDatabase->ReadDataInt(file, &group->Connectivity, static_cast<int>(references)))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase,
+                                  "Error reading element data");
+    group->NumElements = count;
+    if (m_bWithID && !idFile.IsBlank() && !m_pDatabase->ReadDataInt(idFile, &group->IDs, count))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase,
+                                  "Error reading element data");
+    XJString mappingFile;
+    int n = -1;
+    if (m_iCrossSectionsID >= 0 &&
+        m_pDatabase->GetFileInfo(e, "ElementToCrossSectionMapping", &mappingFile, &n))
+    {
+        XJString name;
+        if (!m_pDatabase->ReadDataInt(mappingFile, &group->CrossSectionMapping, n))
+            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase,
+                                      "Error reading element data");
+        // A mapping without its vectors is no valid block.
+        if (!m_pDatabase->GetFileInfo(e, "Directions", &name, &n) ||
+            !m_pDatabase->ReadDataVector(name, &group->Directions, n) ||
+            !m_pDatabase->GetFileInfo(e, "Eccentricities", &name, &n) ||
+            !m_pDatabase->ReadDataVector(name, &group->Eccentricities, n))
+        {
+            if (!m_pDatabase->HasError())
+                return SetError(XJ_ERROR_LOCATION(method), 1256, "Error reading element data");
+            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase,
+                                      "Error reading element data");
+        }
+    }
+    if (!m_bMapToNodeIDs)
+        group->Connectivity.AddToAll(-1);
+    if (!m_groups.SetAt(m_groups.GetNumItems(), group.get()))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    group.release();
+    return true;
+}
+
+bool XJFxElementBlock::ReadBlock()
+{
+    const char* method = "XJFxElementBlock::ReadBlock()";
+    if (IsDataLoaded())
+        return true;
+    XJFxXmlDocument document(false);
+    TiXmlElement* root = GetRootElement(&document);
+    if (!root)
+        return PushError(XJ_ERROR_LOCATION(method), 1256, "%s", "");
+    // A retry after a failed read starts afresh instead of appending.
+    FreeData();
+    m_iNodeBlockID = XJXmlElement::GetAttributeInt(root, "NodeBlock", -1);
+    m_bMapToNodeIDs = XJXmlElement::GetAttributeBool(root, "MapToNodeIDs", false);
+    m_bWithID = XJXmlElement::GetAttributeBool(root, "WithID", false);
+    m_iCrossSectionsID = XJXmlElement::GetAttributeInt(root, "CrossSectionsID", -1);
+    m_iNumEccPerElement = XJXmlElement::GetAttributeInt(root, "NumEccPerElement", -1);
+    for (TiXmlElement* e = XJXmlElement::FirstChildElement(root, "ElementGroup"); e;
+         e = XJXmlElement::NextSiblingElement(e, "ElementGroup"))
+        if (!ReadGroup(e, method))
+            return false;
+    for (TiXmlElement* e = XJXmlElement::FirstChildElement(root, "Properties"); e;
+         e = XJXmlElement::NextSiblingElement(e, "Properties"))
+    {
+        XJString file;
+        int count = -1;
+        if (!m_pDatabase->GetFile(e, &file, &count))
+            continue;
+        XJIntArray values;
+        if (!m_pDatabase->ReadDataInt(file, &values, count))
+            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase,
+                                      "Error reading element data");
+        if (!AddProperties(values))
+            return false;
     }
     SetDataLoaded(true);
     return true;

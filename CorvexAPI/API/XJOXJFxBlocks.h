@@ -231,4 +231,71 @@ class XJFxGeometryBlock : public XJFxBlock
     XJOArray<XJFxGeometryState*> m_states;
 };
 
+// One element type's elements of an element block.
+struct XJFxElementGroup
+{
+    // 22 is "NULL": no type, no nodes.
+    int ElementType = 22;
+    int NumElements = 0;
+    // Node references element after element: indices from 0, or node IDs.
+    XJIntArray Connectivity;
+    XJIntArray IDs;
+    XJIntArray CrossSectionMapping;
+    XJVectorArray Directions;
+    XJVectorArray Eccentricities;
+};
+
+// The elements of one part, in groups of one type each, referring to the
+// nodes of one node block.
+class XJFxElementBlock : public XJFxBlock
+{
+  public:
+    XJFxElementBlock(XJFxDatabase* database, int id);
+    ~XJFxElementBlock() override;
+
+    bool ReadBlock() override;
+    bool WriteBlock() override;
+    void FreeData() override;
+
+    // Takes the group; the first one decides whether groups carry IDs.
+    // False (the group not taken) with the error set.
+    bool AddElementGroup(XJFxElementGroup* group);
+    // Appends a copy.
+    bool AddProperties(const XJIntArray& values);
+
+    void SetNodeBlockID(int id) { m_iNodeBlockID = id; }
+    // Not loaded: "NodeBlock" of the description, -1 when unreadable.
+    int GetNodeBlockID();
+    void SetMapToNodeIDs(bool map) { m_bMapToNodeIDs = map; }
+    bool GetMapToNodeIDs() const { return m_bMapToNodeIDs; }
+    void SetCrossSectionsID(int id) { m_iCrossSectionsID = id; }
+    int GetCrossSectionsID() const { return m_iCrossSectionsID; }
+    void SetNumEccPerElement(int n) { m_iNumEccPerElement = n; }
+    int GetNumEccPerElement() const { return m_iNumEccPerElement; }
+    bool GetWithID() const { return m_bWithID; }
+    int GetNumElementGroups() const { return m_groups.GetNumItems(); }
+    XJFxElementGroup* GetElementGroup(int i) const { return m_groups[i]; }
+    int GetNumPropertyArrays() const { return m_properties.GetNumItems(); }
+    XJIntArray* GetPropertyArray(int i) const { return m_properties[i]; }
+    // Without groups and not loaded: the counts of the description.
+    int GetNumElements();
+    int GetNumNodeReferences() const;
+    int GetConnectivitySize() const { return GetNumNodeReferences(); }
+    // Position over all groups of the element with that ID; -1 when none.
+    int FindElementIndex(int id) const;
+    bool GetCombinedElementIDArray(XJIntArray* ids);
+
+  private:
+    bool ReadGroup(TiXmlElement* e, const char* method);
+    bool WriteGroup(TiXmlElement* root, int g, const XJString& base, const char* method);
+
+    int m_iNodeBlockID;
+    int m_iCrossSectionsID;
+    int m_iNumEccPerElement;
+    bool m_bWithID;
+    bool m_bMapToNodeIDs;
+    XJOArray<XJFxElementGroup*> m_groups;
+    XJOArray<XJIntArray*> m_properties;
+};
+
 #endif

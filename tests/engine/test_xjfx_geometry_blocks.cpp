@@ -1,6 +1,7 @@
 // XJFx node and geometry blocks through in-memory archives: written,
 // listed, parsed and read back in both data forms; crafted descriptions
 // refused with their codes; retries after a failed read start afresh.
+#include "XJOElementTypes.h"
 #include "XJOError.h"
 #include "XJOXJFxAccess.h"
 #include "XJOXJFxBlocks.h"
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace test_xjfx_geometry_blocks
 {
@@ -356,5 +358,214 @@ TEST(XJFxGeometryBlock, FactoryMakesTheBuiltInClasses)
     EXPECT_EQ(XJFX_BLOCK_GEOMETRY, geometry->GetBlockType());
     XJRefCountClass::Release(nodes);
     XJRefCountClass::Release(geometry);
+}
+
+// ---------------------------------------------------------------------------
+// Elements
+
+XJFxElementGroup* NewGroup(const char* type, int count, std::vector<int> connectivity,
+                           std::vector<int> ids = {})
+{
+    XJFxElementGroup* group = new XJFxElementGroup;
+    group->ElementType = XJElementTypeFromName(type);
+    group->NumElements = count;
+    for (int v : connectivity)
+        group->Connectivity.Add(v);
+    for (int v : ids)
+        group->IDs.Add(v);
+    return group;
+}
+
+std::vector<int> Values(const XJIntArray& a)
+{
+    return std::vector<int>(a.GetData(), a.GetData() + a.GetNumItems());
+}
+
+TEST(XJFxElementBlock, ConnectivityStoredFromOne)
+{
+    for (int ascii : {0, 1})
+        for (bool nodeIDs : {false, true})
+        {
+            Database db(ascii);
+            XJFxElementBlock written(db.database, 2);
+            written.SetNodeBlockID(5);
+            written.SetMapToNodeIDs(nodeIDs);
+            ASSERT_TRUE(written.AddElementGroup(NewGroup("Quad", 1, {0, 1, 2, 3}, {100})));
+            ASSERT_TRUE(written.AddElementGroup(NewGroup("Beam", 2, {3, 4, 4, 5}, {101, 102})));
+            ASSERT_TRUE(written.WriteBlock()) << Text(written);
+            const std::string xml = db.Get("Database001\\Elements\\Elements0002.xml");
+            EXPECT_NE(std::string::npos,
+                      xml.find("NodeBlock=\"5\" MapToNodeIDs=\"" +
+                               std::string(nodeIDs ? "true" : "false") + "\" WithID=\"true\">"))
+                << xml;
+            EXPECT_EQ(std::string::npos, xml.find("CrossSectionsID")) << xml;
+            EXPECT_NE(std::string::npos, xml.find("<ElementGroup Type=\"Beam\">")) << xml;
+            if (ascii)
+            {
+                EXPECT_EQ(nodeIDs ? "0\n1\n2\n3\n" : "1\n2\n3\n4\n",
+                          db.Get("Database001\\Elements\\Elements0002-0001.txt"));
+                EXPECT_EQ("101\n102\n", db.Get("Database001\\Elements\\Elements0002-0002-IDs.txt"));
+            }
+            XJFxElementBlock read(db.database, 2);
+            read.SetFileName("Elements\\Elements0002.xml");
+            EXPECT_EQ(5, read.GetNodeBlockID());
+            EXPECT_EQ(3, read.GetNumElements());
+            ASSERT_TRUE(read.ReadBlock()) << Text(read);
+            ASSERT_EQ(2, read.GetNumElementGroups());
+            EXPECT_EQ((std::vector<int>{0, 1, 2, 3}),
+                      Values(read.GetElementGroup(0)->Connectivity));
+            EXPECT_EQ((std::vector<int>{3, 4, 4, 5}),
+                      Values(read.GetElementGroup(1)->Connectivity));
+            EXPECT_EQ(nodeIDs, read.GetMapToNodeIDs());
+            EXPECT_TRUE(read.GetWithID());
+            EXPECT_EQ(8, read.GetNumNodeReferences());
+            EXPECT_EQ(2, read.FindElementIndex(102));
+            EXPECT_EQ(-1, read.FindElementIndex(7));
+            XJIntArray all;
+            ASSERT_TRUE(read.GetCombinedElementIDArray(&all));
+            EXPECT_EQ((std::vector<int>{100, 101, 102}), Values(all));
+        }
+}
+
+TEST(XJFxElementBlock, GroupsAllWithIDsOrNone)
+{
+    XJFxElementBlock block(nullptr, 6);
+    ASSERT_TRUE(block.AddElementGroup(NewGroup("Quad", 1, {0, 1, 2, 3}, {1})));
+    XJFxElementGroup* without = NewGroup("Quad", 1, {0, 1, 2, 3});
+    EXPECT_FALSE(block.AddElementGroup(without));
+    EXPECT_EQ(1001, Code(block));
+    EXPECT_EQ("Either all element groups must have IDs or none. (Element block ID 6)", Text(block));
+    EXPECT_EQ(1, block.GetNumElementGroups());
+    delete without;
+}
+
+TEST(XJFxElementBlock, CountsFromTheDescription)
+{
+    Database db;
+    XJIntArray eleven;
+    for (int i = 1; i <= 13; ++i)
+        eleven.Add(i);
+    XJFxDatabase* d = db.database;
+    for (int n : {11, 12, 13})
+    {
+        XJIntArray values;
+        values.SetData(eleven.GetData(), n);
+        ASSERT_TRUE(d->WriteDataInt(XJString::Format("c%d", n), &values, 1));
+    }
+    struct Row
+    {
+        std::string group;
+        int code;
+        const char* text;
+        int references;
+    } rows[] = {
+        {"<ElementGroup Type=\"Quad\"><File Filename=\"c12.dat\" NumItems=\"3\"/></ElementGroup>",
+         0, "", 12},
+        {"<ElementGroup Type=\"Quad\"><File Filename=\"c11.dat\" NumItems=\"3\"/></ElementGroup>",
+         1251, "Error reading element data", 0},
+        {"<ElementGroup Type=\"Quad\"><File Filename=\"c13.dat\" NumItems=\"3\"/></ElementGroup>",
+         1251, "Error reading element data", 0},
+        {"<ElementGroup Type=\"NULL\"><File Filename=\"c13.dat\" NumItems=\"3\"/></ElementGroup>",
+         0, "", 0},
+        {"<ElementGroup Type=\"Quadrilateral\"><File Filename=\"c13.dat\" NumItems=\"3\"/>"
+         "</ElementGroup>",
+         0, "", 0},
+        {"<ElementGroup Type=\"Quad\"><File Filename=\"c12.dat\"/></ElementGroup>", 0, "", 0},
+        {"<ElementGroup Type=\"Quad\"/>", 1256,
+         "Cannot get element info from Xml (Element block ID 2)", 0},
+        {"<ElementGroup Type=\"Quad\"><File Filename=\" \" NumItems=\"1\"/></ElementGroup>", 1256,
+         "Cannot get element info from Xml (Element block ID 2)", 0},
+        {"<ElementGroup Type=\"Hexahedron_20\"><File Filename=\"c12.dat\" NumItems=\"200000000\"/>"
+         "</ElementGroup>",
+         1251, "Error reading element data", 0},
+    };
+    for (const Row& row : rows)
+    {
+        db.Put("Database001\\e.xml", "<Elements ID=\"2\">" + row.group + "</Elements>");
+        XJFxElementBlock block(db.database, 2);
+        block.SetFileName("e.xml");
+        EXPECT_EQ(row.code == 0, block.ReadBlock()) << row.group;
+        EXPECT_EQ(row.code, Code(block)) << row.group;
+        EXPECT_EQ(row.text, Text(block)) << row.group;
+        if (row.code == 0)
+        {
+            ASSERT_EQ(1, block.GetNumElementGroups());
+            EXPECT_EQ(row.references, block.GetElementGroup(0)->Connectivity.GetNumItems());
+        }
+        db.database->ClearError();
+    }
+    // A group without "NumItems" has -1 elements; an unknown name is type 21.
+    db.Put("Database001\\e.xml", "<Elements ID=\"2\"><ElementGroup Type=\"Cube\"><File "
+                                 "Filename=\"c12.dat\"/></ElementGroup></Elements>");
+    XJFxElementBlock block(db.database, 2);
+    block.SetFileName("e.xml");
+    ASSERT_TRUE(block.ReadBlock());
+    EXPECT_EQ(-1, block.GetElementGroup(0)->NumElements);
+    EXPECT_EQ(21, block.GetElementGroup(0)->ElementType);
+}
+
+TEST(XJFxElementBlock, PropertiesAndCrossSections)
+{
+    Database db(1);
+    XJFxElementBlock written(db.database, 3);
+    written.SetCrossSectionsID(0);
+    written.SetNumEccPerElement(1);
+    XJFxElementGroup* beams = NewGroup("Beam", 2, {0, 1, 1, 2});
+    beams->CrossSectionMapping.Add(0);
+    beams->CrossSectionMapping.Add(1);
+    beams->Directions.SetGrow(0, XJVector(0, 0, 1));
+    beams->Directions.SetGrow(1, XJVector(0, 1, 0));
+    beams->Eccentricities.SetGrow(0, XJVector(0.5f, 0, 0));
+    beams->Eccentricities.SetGrow(1, XJVector(0, 0.5f, 0));
+    ASSERT_TRUE(written.AddElementGroup(beams));
+    ASSERT_TRUE(written.AddElementGroup(NewGroup("Point", 1, {2})));
+    ASSERT_TRUE(written.AddProperties(XJIntArray(7, 8)));
+    ASSERT_TRUE(written.AddProperties(XJIntArray()));
+    ASSERT_TRUE(written.AddProperties(XJIntArray(9, 10)));
+    ASSERT_TRUE(written.WriteBlock()) << Text(written);
+    const std::string xml = db.Get("Database001\\Elements\\Elements0003.xml");
+    EXPECT_NE(std::string::npos, xml.find("CrossSectionsID=\"0\" NumEccPerElement=\"1\"")) << xml;
+    EXPECT_NE(std::string::npos, xml.find("Elements\\Elements0003-0001-Properties.txt")) << xml;
+    EXPECT_NE(std::string::npos, xml.find("Elements\\Elements0003-0003-Properties.txt")) << xml;
+    EXPECT_EQ(std::string::npos, xml.find("0002-Properties")) << xml;
+    EXPECT_NE(std::string::npos, xml.find("<ElementToCrossSectionMapping Filename=\"Elements\\"
+                                          "Elements0003-0001-ExpansionMapping.txt\" "
+                                          "NumItems=\"2\" />"))
+        << xml;
+    // The group with an empty mapping has its "File" alone.
+    EXPECT_EQ(std::string::npos, xml.find("0002-Directions")) << xml;
+
+    XJFxElementBlock read(db.database, 3);
+    read.SetFileName("Elements\\Elements0003.xml");
+    ASSERT_TRUE(read.ReadBlock()) << Text(read);
+    ASSERT_EQ(2, read.GetNumPropertyArrays());
+    EXPECT_EQ((std::vector<int>{9, 10}), Values(*read.GetPropertyArray(1)));
+    const XJFxElementGroup* group = read.GetElementGroup(0);
+    EXPECT_EQ((std::vector<int>{0, 1}), Values(group->CrossSectionMapping));
+    ASSERT_EQ(2, group->Eccentricities.GetNumItems());
+    EXPECT_EQ(0.5f, group->Eccentricities[1].y);
+    EXPECT_EQ(1.0f, group->Directions[0].z);
+    EXPECT_EQ(0, read.GetElementGroup(1)->CrossSectionMapping.GetNumItems());
+    EXPECT_EQ(0, read.GetCrossSectionsID());
+}
+
+TEST(XJFxElementBlock, RetryAfterAFailedReadHoldsTheGroupsOnce)
+{
+    Database db;
+    XJFxElementBlock written(db.database, 4);
+    ASSERT_TRUE(written.AddElementGroup(NewGroup("Triangle", 1, {0, 1, 2})));
+    ASSERT_TRUE(written.AddElementGroup(NewGroup("Triangle", 1, {2, 1, 3})));
+    ASSERT_TRUE(written.WriteBlock());
+    const std::string good = db.Get("Database001\\Elements\\Elements0004.xml");
+    std::string bad = good;
+    bad.replace(bad.find("Elements0004-0002.dat"), 21, "missing.dat");
+    db.Put("Database001\\Elements\\Elements0004.xml", bad);
+    XJFxElementBlock block(db.database, 4);
+    block.SetFileName("Elements\\Elements0004.xml");
+    EXPECT_FALSE(block.ReadBlock());
+    EXPECT_EQ(1, block.GetNumElementGroups());
+    db.Put("Database001\\Elements\\Elements0004.xml", good);
+    ASSERT_TRUE(block.ReadBlock());
+    EXPECT_EQ(2, block.GetNumElementGroups());
 }
 } // namespace test_xjfx_geometry_blocks

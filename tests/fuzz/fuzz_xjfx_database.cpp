@@ -3,7 +3,7 @@
 // parts split at NUL bytes; an empty second part leaves the table of
 // contents out, so that the folder is scanned). The database is parsed and
 // every block it made is read, its data files in all five kinds, and the
-// node and geometry blocks through their own classes.
+// node, element and geometry blocks through their own classes.
 #include "XJOError.h"
 #include "XJONumericArrays.h"
 #include "XJOVectorArrays.h"
@@ -100,11 +100,10 @@ template <int Type> XJFxBlock* Make(XJFxDatabase* database, int id)
 }
 
 // The types without a class of their own read as fuzz blocks; nodes and
-// geometries read through their real classes.
+// elements and geometries read through their real classes.
 void Register()
 {
     XJFxRegisterBlockMaker(1, Make<1>);
-    XJFxRegisterBlockMaker(2, Make<2>);
     XJFxRegisterBlockMaker(4, Make<4>);
     XJFxRegisterBlockMaker(5, Make<5>);
     XJFxRegisterBlockMaker(8, Make<8>);
@@ -128,7 +127,12 @@ const char* const kBlocks[][2] = {
      "<IndexedFaceSet ID=\"2\"><File Filename=\"data.txt\" NumItems=\"2\"/>"
      "<Positions Filename=\"data.dat\" NumItems=\"1\"/></IndexedFaceSet>"},
     {"Database001\\Elements\\Elements0003.xml",
-     "<Elements ID=\"3\"><File Filename=\"data.txt\" NumItems=\"1\"/></Elements>"},
+     "<Elements ID=\"3\" WithID=\"true\" CrossSectionsID=\"0\"><ElementGroup Type=\"Triangle\">"
+     "<File Filename=\"data.txt\" NumItems=\"1\" IDs=\"data.txt\"/>"
+     "<ElementToCrossSectionMapping Filename=\"data.dat\" NumItems=\"1\"/>"
+     "<Directions Filename=\"data.dat\" NumItems=\"1\"/>"
+     "<Eccentricities Filename=\"data.txt\" NumItems=\"1\"/></ElementGroup>"
+     "<Properties><File Filename=\"data.txt\" NumItems=\"2\"/></Properties></Elements>"},
     {"Database001\\Geometry\\Geometry0004.xml",
      "<Geometry ID=\"4\" Name=\"g\"><State ID=\"0\"><CorvexAPIGeometryIDs><Value0>7</Value0>"
      "</CorvexAPIGeometryIDs><Elements BlockID=\"3\" PartID=\"1\"/></State></Geometry>"},
