@@ -45,6 +45,8 @@ XJFxBlockMaker BuiltIn(int type)
     {
     case XJFX_BLOCK_NODES:
         return MakeBlock<XJFxNodeBlock>;
+    case XJFX_BLOCK_INDEXED_FACE_SET:
+        return MakeBlock<XJFxIndexedFaceSetBlock>;
     case XJFX_BLOCK_ELEMENTS:
         return MakeBlock<XJFxElementBlock>;
     case XJFX_BLOCK_GEOMETRY:
@@ -57,7 +59,8 @@ XJFxBlockMaker BuiltIn(int type)
 // What the table of contents makes per type: the built-in class unless
 // another was registered.
 XJFxBlockMaker g_makers[XJFX_NUM_BLOCK_TYPES] = {
-    MakeBlock<XJFxNodeBlock>, nullptr, MakeBlock<XJFxElementBlock>, MakeBlock<XJFxGeometryBlock>};
+    MakeBlock<XJFxNodeBlock>, MakeBlock<XJFxIndexedFaceSetBlock>, MakeBlock<XJFxElementBlock>,
+    MakeBlock<XJFxGeometryBlock>};
 
 bool HasNoClass(int type)
 {
@@ -1007,6 +1010,220 @@ bool XJFxElementBlock::ReadBlock()
                                       "Error reading element data");
         if (!AddProperties(values))
             return false;
+    }
+    SetDataLoaded(true);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// XJFxIndexedFaceSetBlock
+
+XJFxIndexedFaceSetBlock::XJFxIndexedFaceSetBlock(XJFxDatabase* database, int id)
+    : XJFxBlock(database, id), m_iNodeBlockID(-1), m_bMapToNodeIDs(false), m_pIDs(nullptr)
+{
+    SetClassName("XJFxIndexedFaceSetBlock");
+    SetBlockType(XJFX_BLOCK_INDEXED_FACE_SET);
+}
+
+XJFxIndexedFaceSetBlock::~XJFxIndexedFaceSetBlock()
+{
+    FreeData();
+}
+
+void XJFxIndexedFaceSetBlock::FreeData()
+{
+    m_nodes.Free();
+    m_starts.Free();
+    delete m_pIDs;
+    m_pIDs = nullptr;
+    SetDataLoaded(false);
+}
+
+int XJFxIndexedFaceSetBlock::GetNodeBlockID()
+{
+    if (IsDataLoaded() || m_iNodeBlockID >= 0 || !m_pDatabase || m_sFileName.IsEmpty())
+        return m_iNodeBlockID;
+    XJFxXmlDocument document(false);
+    if (!m_pDatabase->ReadXml(m_sFileName, &document))
+        return -1;
+    return XJXmlElement::GetAttributeInt(document.GetRootElement(GetTypeName()), "NodeBlock", -1);
+}
+
+namespace XJFxBlocksImpl
+{
+bool CopyInts(XJIntArray& target, const int* values, int count)
+{
+    if (count < 0 || (count > 0 && !values))
+        return false;
+    target.Free();
+    return count == 0 || target.SetData(values, count);
+}
+} // namespace XJFxBlocksImpl
+
+bool XJFxIndexedFaceSetBlock::SetPolygonNodes(const int* nodes, int count)
+{
+    return XJFxBlocksImpl::CopyInts(m_nodes, nodes, count) ||
+           SetAllocError(XJ_ERROR_LOCATION("XJFxIndexedFaceSetBlock::SetPolygonNodes()"));
+}
+
+bool XJFxIndexedFaceSetBlock::SetPolygonNodes(const XJIntArray& nodes)
+{
+    return SetPolygonNodes(nodes.GetData(), nodes.GetNumItems());
+}
+
+bool XJFxIndexedFaceSetBlock::SetPolygonStarts(const int* starts, int count)
+{
+    return XJFxBlocksImpl::CopyInts(m_starts, starts, count) ||
+           SetAllocError(XJ_ERROR_LOCATION("XJFxIndexedFaceSetBlock::SetPolygonStarts()"));
+}
+
+bool XJFxIndexedFaceSetBlock::SetPolygonStarts(const XJIntArray& starts)
+{
+    return SetPolygonStarts(starts.GetData(), starts.GetNumItems());
+}
+
+bool XJFxIndexedFaceSetBlock::SetIDs(const XJIntArray& ids)
+{
+    if (!m_pIDs)
+        m_pIDs = new (std::nothrow) XJIntArray;
+    if (!m_pIDs || !XJFxBlocksImpl::CopyInts(*m_pIDs, ids.GetData(), ids.GetNumItems()))
+        return SetAllocError(XJ_ERROR_LOCATION("XJFxIndexedFaceSetBlock::SetIDs()"));
+    return true;
+}
+
+bool XJFxIndexedFaceSetBlock::Allocate(int numPolygons, int numEntries, bool withIDs)
+{
+    const char* method = "XJFxIndexedFaceSetBlock::Allocate()";
+    if (numPolygons < 1 || numEntries < 1)
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+    if (!m_starts.SetSize(numPolygons) || !m_nodes.SetSize(numEntries))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    if (!withIDs)
+        return true;
+    if (!m_pIDs)
+        m_pIDs = new (std::nothrow) XJIntArray;
+    if (!m_pIDs || !m_pIDs->SetSize(numPolygons))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    return true;
+}
+
+bool XJFxIndexedFaceSetBlock::AddPolygon(const int* nodes, int count, int id)
+{
+    if (!nodes || count < 1 || m_starts.GetNumItems() >= m_starts.GetNumAllocated() ||
+        count > m_nodes.GetNumAllocated() - m_nodes.GetNumItems())
+        return false;
+    if (id >= 0 ? (!m_pIDs || m_pIDs->GetNumItems() >= m_pIDs->GetNumAllocated())
+                : m_pIDs != nullptr)
+        return false;
+    m_starts.Add(m_nodes.GetNumItems());
+    m_nodes.AppendNoGrow(nodes, count);
+    if (id >= 0)
+        m_pIDs->Add(id);
+    return true;
+}
+
+bool XJFxIndexedFaceSetBlock::WriteBlock()
+{
+    const char* method = "XJFxIndexedFaceSetBlock::WriteBlock()";
+    if (!m_pDatabase)
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+    XJFxXmlDocument document(true);
+    TiXmlElement* root = CreateRootElement(&document);
+    if (!root)
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    XJXmlElement::SetAttributeInt(root, "NodeBlock", m_iNodeBlockID);
+    XJXmlElement::SetAttributeBool(root, "MapToNodeIDs", m_bMapToNodeIDs);
+    XJXmlElement::SetAttributeBool(root, "WithID", m_pIDs != nullptr);
+    XJXmlElement::SetAttributeInt(root, "NumPolygons", m_starts.GetNumItems());
+    const int n = m_nodes.GetNumItems();
+    if (n > 0)
+    {
+        // One-based, the last entry of every polygon negated.
+        XJIntArray stored(m_nodes);
+        if (stored.GetNumItems() != n)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        stored.AddToAll(1);
+        const int polygons = m_starts.GetNumItems();
+        for (int i = 0; i < polygons; ++i)
+        {
+            const int end = i + 1 < polygons ? m_starts[i + 1] : n;
+            if (end > m_starts[i] && end <= n)
+                stored[end - 1] = -stored[end - 1];
+        }
+        const XJString base = GetDataFileBaseName();
+        const XJString idBase = m_pIDs ? base + "-IDs" : XJString("");
+        if (!m_pDatabase->WriteDataInt(base, &stored, 1) ||
+            (m_pIDs && !m_pDatabase->WriteDataInt(idBase, m_pIDs, 1)))
+            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase, "%s", "");
+        if (!m_pDatabase->AddFile(root, base, n, idBase))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+    }
+    if (!WriteBlockXml(&document))
+        return PushError(XJ_ERROR_LOCATION(method), 1106, "%s", "");
+    return true;
+}
+
+bool XJFxIndexedFaceSetBlock::ReadBlock()
+{
+    const char* method = "XJFxIndexedFaceSetBlock::ReadBlock()";
+    if (IsDataLoaded())
+        return true;
+    XJFxXmlDocument document(false);
+    TiXmlElement* root = GetRootElement(&document);
+    if (!root)
+        return false;
+    FreeData();
+    m_iNodeBlockID = XJXmlElement::GetAttributeInt(root, "NodeBlock", -1);
+    m_bMapToNodeIDs = XJXmlElement::GetAttributeBool(root, "MapToNodeIDs", false);
+    const bool withIDs = XJXmlElement::GetAttributeBool(root, "WithID", false);
+    const int numPolygons = XJXmlElement::GetAttributeInt(root, "NumPolygons", 0);
+    // An empty face set is written without a "File".
+    if (!XJXmlElement::FirstChildElement(root, "File"))
+    {
+        SetDataLoaded(true);
+        return true;
+    }
+    XJString file;
+    XJString idFile;
+    int count = -1;
+    if (!m_pDatabase->GetFile(root, &file, &count, &idFile))
+        return SetError(XJ_ERROR_LOCATION(method), 1256,
+                        "Cannot get element info from Xml (IFS block ID %d)", m_iID);
+    if (!m_pDatabase->ReadDataInt(file, &m_nodes, count))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase,
+                                  "Error reading IFS connects (IFS block ID %d)", m_iID);
+    // The end markers make the starts, whatever "NumPolygons" says; more
+    // of them than it announces is no valid block.
+    // Room for the announced polygons, but no more than the entries can end.
+    const int room = numPolygons < m_nodes.GetNumItems() ? numPolygons : m_nodes.GetNumItems();
+    if (room > 0 && !m_starts.SetSize(room))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    int marker = 0;
+    for (int i = 0; i < m_nodes.GetNumItems(); ++i)
+    {
+        int v = m_nodes[i];
+        if (v < 0)
+        {
+            if (numPolygons > 0 && m_starts.GetNumItems() >= numPolygons)
+                return SetError(XJ_ERROR_LOCATION(method), 1251,
+                                "More polygons than the %d announced (IFS block ID %d)",
+                                numPolygons, m_iID);
+            if (!m_starts.Add(marker))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            marker = i + 1;
+            v = v == INT_MIN ? INT_MAX : -v;
+        }
+        m_nodes[i] = v - 1;
+    }
+    if (withIDs && !idFile.IsBlank())
+    {
+        m_pIDs = new (std::nothrow) XJIntArray;
+        if (!m_pIDs)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        // One ID per polygon.
+        if (!m_pDatabase->ReadDataInt(idFile, m_pIDs, m_starts.GetNumItems()))
+            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase,
+                                      "Error reading IFS IDs");
     }
     SetDataLoaded(true);
     return true;

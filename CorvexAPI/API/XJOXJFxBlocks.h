@@ -298,4 +298,47 @@ class XJFxElementBlock : public XJFxBlock
     XJOArray<XJIntArray*> m_properties;
 };
 
+// A surface part as polygons over the nodes of one node block.
+class XJFxIndexedFaceSetBlock : public XJFxBlock
+{
+  public:
+    XJFxIndexedFaceSetBlock(XJFxDatabase* database, int id);
+    ~XJFxIndexedFaceSetBlock() override;
+
+    bool ReadBlock() override;
+    bool WriteBlock() override;
+    void FreeData() override;
+
+    void SetNodeBlockID(int id) { m_iNodeBlockID = id; }
+    // Not loaded: "NodeBlock" of the description, -1 when unreadable.
+    int GetNodeBlockID();
+    void SetMapToNodeIDs(bool map) { m_bMapToNodeIDs = map; }
+    bool GetMapToNodeIDs() const { return m_bMapToNodeIDs; }
+    bool SetPolygonNodes(const int* nodes, int count);
+    bool SetPolygonNodes(const XJIntArray& nodes);
+    bool SetPolygonStarts(const int* starts, int count);
+    bool SetPolygonStarts(const XJIntArray& starts);
+    // One ID per polygon.
+    bool SetIDs(const XJIntArray& ids);
+    // Room for the polygons, their node entries and, with the flag, their
+    // IDs; nothing counted.
+    bool Allocate(int numPolygons, int numEntries, bool withIDs);
+    // Into the room Allocate made; an ID of 0 or more needs the ID array,
+    // and -1 is refused while there is one.
+    bool AddPolygon(const int* nodes, int count, int id);
+
+    const XJIntArray& GetPolygonNodes() const { return m_nodes; }
+    const XJIntArray& GetPolygonStarts() const { return m_starts; }
+    int GetNumPolygons() const { return m_starts.GetNumItems(); }
+    XJIntArray* GetIDs() const { return m_pIDs; }
+    bool HasIDs() const { return m_pIDs != nullptr; }
+
+  private:
+    int m_iNodeBlockID;
+    bool m_bMapToNodeIDs;
+    XJIntArray m_nodes;
+    XJIntArray m_starts;
+    XJIntArray* m_pIDs;
+};
+
 #endif

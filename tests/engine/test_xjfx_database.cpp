@@ -279,8 +279,8 @@ TEST_F(XJFxDatabaseTest, FactoryMakesRegisteredClassesOnly)
         EXPECT_FALSE(XJFxRegisterBlockMaker(type, MakeTestBlock<6>)) << type;
         EXPECT_EQ(nullptr, XJFxCreateBlock(type, nullptr, 1)) << type;
     }
-    // No class for the face sets yet.
-    EXPECT_EQ(nullptr, XJFxCreateBlock(XJFX_BLOCK_INDEXED_FACE_SET, nullptr, 1));
+    // No class for the result values yet.
+    EXPECT_EQ(nullptr, XJFxCreateBlock(XJFX_BLOCK_RESULT_VALUES, nullptr, 1));
     XJFxBlock* block = XJFxCreateBlock(17, nullptr, 42);
     ASSERT_NE(nullptr, block);
     XJRefCountClass::Retain(block);
@@ -477,8 +477,8 @@ TEST_F(XJFxDatabaseTest, TableOfContentsErrors)
         {std::string(head) + "<Nodes ID=\"1\" File=\"a.xml\"/><Texture ID=\"1\" File=\"t.xml\"/>"
                              "</DatabaseTOC>",
          1250, "Error create block (type 'Texture', ID 1)", 1},
-        {std::string(head) + "<IndexedFaceSet ID=\"2\" File=\"g.xml\"/></DatabaseTOC>", 1250,
-         "Error create block (type 'IndexedFaceSet', ID 2)", 0},
+        {std::string(head) + "<ResultValues ID=\"2\" File=\"g.xml\"/></DatabaseTOC>", 1250,
+         "Error create block (type 'ResultValues', ID 2)", 0},
         {std::string(head) + "<Set ID=\"1\" File=\"s.xml\"/><Set ID=\"666\" File=\"s.xml\"/>"
                              "</DatabaseTOC>",
          1251, "Error reading block meta data", 1},

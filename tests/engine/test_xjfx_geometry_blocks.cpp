@@ -568,4 +568,132 @@ TEST(XJFxElementBlock, RetryAfterAFailedReadHoldsTheGroupsOnce)
     ASSERT_TRUE(block.ReadBlock());
     EXPECT_EQ(2, block.GetNumElementGroups());
 }
+
+// ---------------------------------------------------------------------------
+// Indexed face sets
+
+TEST(XJFxIndexedFaceSetBlock, PolygonsStoredWithEndMarkers)
+{
+    struct Row
+    {
+        std::vector<int> nodes;
+        std::vector<int> starts;
+        const char* stored;
+    } rows[] = {
+        {{0, 1, 2}, {0}, "1\n2\n-3\n"},
+        {{0, 1, 2, 2, 3, 4, 5}, {0, 3}, "1\n2\n-3\n3\n4\n5\n-6\n"},
+        {{4, 5, 6, 7, 8}, {0, 3}, "5\n6\n-7\n8\n-9\n"},
+        {{6}, {0}, "-7\n"},
+    };
+    for (const Row& row : rows)
+        for (int ascii : {0, 1})
+        {
+            Database db(ascii);
+            XJFxIndexedFaceSetBlock written(db.database, 1);
+            written.SetNodeBlockID(1);
+            ASSERT_TRUE(
+                written.SetPolygonNodes(row.nodes.data(), static_cast<int>(row.nodes.size())));
+            ASSERT_TRUE(
+                written.SetPolygonStarts(row.starts.data(), static_cast<int>(row.starts.size())));
+            ASSERT_TRUE(written.WriteBlock()) << Text(written);
+            const std::string xml = db.Get("Database001\\IndexedFaceSet\\IndexedFaceSet0001.xml");
+            EXPECT_NE(std::string::npos,
+                      xml.find("NumPolygons=\"" + std::to_string(row.starts.size()) + "\""))
+                << xml;
+            EXPECT_NE(std::string::npos,
+                      xml.find("NumItems=\"" + std::to_string(row.nodes.size()) + "\""))
+                << xml;
+            if (ascii)
+                EXPECT_EQ(row.stored,
+                          db.Get("Database001\\IndexedFaceSet\\IndexedFaceSet0001.txt"));
+            XJFxIndexedFaceSetBlock read(db.database, 1);
+            read.SetFileName("IndexedFaceSet\\IndexedFaceSet0001.xml");
+            EXPECT_EQ(1, read.GetNodeBlockID());
+            ASSERT_TRUE(read.ReadBlock()) << Text(read);
+            EXPECT_EQ(row.nodes, Values(read.GetPolygonNodes())) << row.stored;
+            EXPECT_EQ(row.starts, Values(read.GetPolygonStarts())) << row.stored;
+        }
+}
+
+TEST(XJFxIndexedFaceSetBlock, CraftedDescriptions)
+{
+    Database db(1);
+    db.Put("Database001\\f.txt", "1\n2\n-3\n3\n-4\n-5\n");
+    db.Put("Database001\\ids.txt", "70\n80\n90\n");
+    struct Row
+    {
+        const char* root;
+        int code;
+        const char* text;
+        std::vector<int> nodes;
+        std::vector<int> starts;
+    } rows[] = {
+        {"NumPolygons=\"3\"", 0, "", {0, 1, 2, 2, 3, 4}, {0, 3, 5}},
+        // Without the count the entries still decode.
+        {"", 0, "", {0, 1, 2, 2, 3, 4}, {0, 3, 5}},
+        {"NumPolygons=\"2\"", 1251, "More polygons than the 2 announced (IFS block ID 1)", {}, {}},
+        {"NumPolygons=\"2000000000\"", 0, "", {0, 1, 2, 2, 3, 4}, {0, 3, 5}},
+    };
+    for (const Row& row : rows)
+    {
+        db.Put("Database001\\f.xml", std::string("<IndexedFaceSet ID=\"1\" WithID=\"true\" ") +
+                                         row.root +
+                                         "><File Filename=\"f.txt\" NumItems=\"6\" "
+                                         "IDs=\"ids.txt\"/></IndexedFaceSet>");
+        XJFxIndexedFaceSetBlock block(db.database, 1);
+        block.SetFileName("f.xml");
+        EXPECT_EQ(row.code == 0, block.ReadBlock()) << row.root;
+        EXPECT_EQ(row.code, Code(block)) << row.root;
+        EXPECT_EQ(row.text, Text(block)) << row.root;
+        if (row.code != 0)
+            continue;
+        EXPECT_EQ(row.nodes, Values(block.GetPolygonNodes())) << row.root;
+        EXPECT_EQ(row.starts, Values(block.GetPolygonStarts())) << row.root;
+        // One ID per polygon.
+        ASSERT_TRUE(block.HasIDs());
+        EXPECT_EQ((std::vector<int>{70, 80, 90}), Values(*block.GetIDs()));
+    }
+    db.Put("Database001\\f.xml", "<IndexedFaceSet ID=\"1\"><File Filename=\"\"/></IndexedFaceSet>");
+    XJFxIndexedFaceSetBlock blank(db.database, 1);
+    blank.SetFileName("f.xml");
+    EXPECT_FALSE(blank.ReadBlock());
+    EXPECT_EQ(1256, Code(blank));
+    EXPECT_EQ("Cannot get element info from Xml (IFS block ID 1)", Text(blank));
+}
+
+TEST(XJFxIndexedFaceSetBlock, EmptyFaceSetsReadBack)
+{
+    Database db;
+    XJFxIndexedFaceSetBlock written(db.database, 2);
+    ASSERT_TRUE(written.WriteBlock());
+    EXPECT_EQ(std::string::npos,
+              db.Get("Database001\\IndexedFaceSet\\IndexedFaceSet0002.xml").find("<File"));
+    XJFxIndexedFaceSetBlock read(db.database, 2);
+    read.SetFileName("IndexedFaceSet\\IndexedFaceSet0002.xml");
+    ASSERT_TRUE(read.ReadBlock()) << Text(read);
+    EXPECT_EQ(0, read.GetNumPolygons());
+    EXPECT_TRUE(read.IsDataLoaded());
+}
+
+TEST(XJFxIndexedFaceSetBlock, AllocateAndAddPolygons)
+{
+    Database db;
+    XJFxIndexedFaceSetBlock block(db.database, 3);
+    ASSERT_TRUE(block.Allocate(2, 7, true));
+    const int a[3] = {0, 1, 2};
+    const int b[4] = {2, 3, 4, 5};
+    EXPECT_FALSE(block.AddPolygon(a, 3, -1));
+    ASSERT_TRUE(block.AddPolygon(a, 3, 11));
+    ASSERT_TRUE(block.AddPolygon(b, 4, 12));
+    EXPECT_FALSE(block.AddPolygon(a, 1, 13));
+    EXPECT_EQ((std::vector<int>{0, 3}), Values(block.GetPolygonStarts()));
+    ASSERT_TRUE(block.WriteBlock()) << Text(block);
+    XJFxIndexedFaceSetBlock read(db.database, 3);
+    read.SetFileName("IndexedFaceSet\\IndexedFaceSet0003.xml");
+    ASSERT_TRUE(read.ReadBlock()) << Text(read);
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 2, 3, 4, 5}), Values(read.GetPolygonNodes()));
+    EXPECT_EQ((std::vector<int>{11, 12}), Values(*read.GetIDs()));
+    read.FreeData();
+    EXPECT_FALSE(read.HasIDs());
+}
 } // namespace test_xjfx_geometry_blocks

@@ -3,7 +3,7 @@
 // parts split at NUL bytes; an empty second part leaves the table of
 // contents out, so that the folder is scanned). The database is parsed and
 // every block it made is read, its data files in all five kinds, and the
-// node, element and geometry blocks through their own classes.
+// node, face-set, element and geometry blocks through their own classes.
 #include "XJOError.h"
 #include "XJONumericArrays.h"
 #include "XJOVectorArrays.h"
@@ -100,10 +100,9 @@ template <int Type> XJFxBlock* Make(XJFxDatabase* database, int id)
 }
 
 // The types without a class of their own read as fuzz blocks; nodes and
-// elements and geometries read through their real classes.
+// face sets, elements and geometries read through their real classes.
 void Register()
 {
-    XJFxRegisterBlockMaker(1, Make<1>);
     XJFxRegisterBlockMaker(4, Make<4>);
     XJFxRegisterBlockMaker(5, Make<5>);
     XJFxRegisterBlockMaker(8, Make<8>);
@@ -124,7 +123,8 @@ const char* const kBlocks[][2] = {
      "<Nodes ID=\"1\" WithID=\"true\"><File Filename=\"data.txt\" NumItems=\"3\" "
      "IDs=\"data.dat\"/></Nodes>"},
     {"Database001\\IndexedFaceSet\\IndexedFaceSet0002.xml",
-     "<IndexedFaceSet ID=\"2\"><File Filename=\"data.txt\" NumItems=\"2\"/>"
+     "<IndexedFaceSet ID=\"2\" NumPolygons=\"1\" WithID=\"true\"><File Filename=\"data.txt\" "
+     "NumItems=\"2\" IDs=\"data.dat\"/>"
      "<Positions Filename=\"data.dat\" NumItems=\"1\"/></IndexedFaceSet>"},
     {"Database001\\Elements\\Elements0003.xml",
      "<Elements ID=\"3\" WithID=\"true\" CrossSectionsID=\"0\"><ElementGroup Type=\"Triangle\">"
@@ -138,6 +138,10 @@ const char* const kBlocks[][2] = {
      "</CorvexAPIGeometryIDs><Elements BlockID=\"3\" PartID=\"1\"/></State></Geometry>"},
     {"Database001\\ResultValues\\ResultValues0005.xml",
      "<ResultValues ID=\"5\"><File Filename=\"data.dat\" NumItems=\"4\"/></ResultValues>"},
+    {"Database001\\Set\\Set0007.xml",
+     "<Set ID=\"7\"><File Filename=\"data.txt\" NumItems=\"2\"/></Set>"},
+    {"Database001\\CrossSections\\CrossSections0008.xml",
+     "<CrossSections ID=\"8\"><File Filename=\"data.dat\" NumItems=\"1\"/></CrossSections>"},
 };
 } // namespace fuzz_xjfx_database
 
