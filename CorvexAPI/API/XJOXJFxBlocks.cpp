@@ -7,6 +7,7 @@
 #include "XJOXmlDocument.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -51,6 +52,8 @@ XJFxBlockMaker BuiltIn(int type)
         return MakeBlock<XJFxElementBlock>;
     case XJFX_BLOCK_GEOMETRY:
         return MakeBlock<XJFxGeometryBlock>;
+    case XJFX_BLOCK_CROSS_SECTIONS:
+        return MakeBlock<XJFxCrossSectionsBlock>;
     default:
         return nullptr;
     }
@@ -58,9 +61,15 @@ XJFxBlockMaker BuiltIn(int type)
 
 // What the table of contents makes per type: the built-in class unless
 // another was registered.
-XJFxBlockMaker g_makers[XJFX_NUM_BLOCK_TYPES] = {
-    MakeBlock<XJFxNodeBlock>, MakeBlock<XJFxIndexedFaceSetBlock>, MakeBlock<XJFxElementBlock>,
-    MakeBlock<XJFxGeometryBlock>};
+XJFxBlockMaker g_makers[XJFX_NUM_BLOCK_TYPES] = {MakeBlock<XJFxNodeBlock>,
+                                                 MakeBlock<XJFxIndexedFaceSetBlock>,
+                                                 MakeBlock<XJFxElementBlock>,
+                                                 MakeBlock<XJFxGeometryBlock>,
+                                                 nullptr,
+                                                 nullptr,
+                                                 nullptr,
+                                                 nullptr,
+                                                 MakeBlock<XJFxCrossSectionsBlock>};
 
 bool HasNoClass(int type)
 {
@@ -1224,6 +1233,126 @@ bool XJFxIndexedFaceSetBlock::ReadBlock()
         if (!m_pDatabase->ReadDataInt(idFile, m_pIDs, m_starts.GetNumItems()))
             return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase,
                                       "Error reading IFS IDs");
+    }
+    SetDataLoaded(true);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// XJFxCrossSectionsBlock
+
+namespace XJFxBlocksImpl
+{
+const char* const kCrossSectionTypes[] = {"IORH",    "PIPE", "BOX",           "CYLINDER", "L",
+                                          "CHANNEL", "BAR",  "UNSYMMETRIC_I", "CONE"};
+const int kNumCrossSectionTypes = 9;
+} // namespace XJFxBlocksImpl
+
+XJString XJFxCrossSectionTypeName(int type)
+{
+    if (type < 0 || type >= XJFxBlocksImpl::kNumCrossSectionTypes)
+        return XJString("UNKNOWN");
+    return XJString(XJFxBlocksImpl::kCrossSectionTypes[type]);
+}
+
+int XJFxCrossSectionTypeFromName(const XJString& name)
+{
+    const XJString upper = name.Trimmed().ToUpper();
+    for (int i = 0; i < XJFxBlocksImpl::kNumCrossSectionTypes; ++i)
+        if (upper == XJFxBlocksImpl::kCrossSectionTypes[i])
+            return i;
+    return -999;
+}
+
+XJFxCrossSectionsBlock::XJFxCrossSectionsBlock(XJFxDatabase* database, int id)
+    : XJFxBlock(database, id)
+{
+    SetClassName("XJFxCrossSectionsBlock");
+    SetBlockType(XJFX_BLOCK_CROSS_SECTIONS);
+}
+
+XJFxCrossSectionsBlock::~XJFxCrossSectionsBlock()
+{
+    FreeData();
+}
+
+void XJFxCrossSectionsBlock::FreeData()
+{
+    for (int i = 0; i < m_sections.GetNumItems(); ++i)
+        delete m_sections[i];
+    m_sections.SetSize(0);
+    SetDataLoaded(false);
+}
+
+int XJFxCrossSectionsBlock::AddCrossSection(XJFxCrossSection* section)
+{
+    const int index = m_sections.GetNumItems();
+    return section && m_sections.SetAt(index, section) ? index : -1;
+}
+
+bool XJFxCrossSectionsBlock::WriteBlock()
+{
+    const char* method = "XJFxCrossSectionsBlock::WriteBlock()";
+    if (!m_pDatabase)
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+    XJFxXmlDocument document(true);
+    TiXmlElement* root = CreateRootElement(&document);
+    if (!root)
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    for (int i = 0; i < m_sections.GetNumItems(); ++i)
+    {
+        const XJFxCrossSection* section = m_sections[i];
+        TiXmlElement* e = XJXmlElement::AddTextElement(root, "CrossSection", "");
+        if (!e)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        XJXmlElement::SetAttributeString(e, "Type", XJFxCrossSectionTypeName(section->Type));
+        const int n = section->Names.GetNumItems() < section->Values.GetNumItems()
+                          ? section->Names.GetNumItems()
+                          : section->Values.GetNumItems();
+        for (int k = 0; k < n; ++k)
+            XJXmlElement::SetAttributeFloat(e, section->Names[k], section->Values[k]);
+    }
+    if (!WriteBlockXml(&document))
+        return PushError(XJ_ERROR_LOCATION(method), 1106, "%s", "");
+    return true;
+}
+
+bool XJFxCrossSectionsBlock::ReadBlock()
+{
+    const char* method = "XJFxCrossSectionsBlock::ReadBlock()";
+    if (IsDataLoaded())
+        return true;
+    XJFxXmlDocument document(false);
+    TiXmlElement* root = GetRootElement(&document);
+    if (!root)
+        return PushError(XJ_ERROR_LOCATION(method), 1256, "%s", "");
+    // A retry after a failed read starts afresh instead of appending.
+    FreeData();
+    for (TiXmlElement* e = XJXmlElement::FirstChildElement(root, "CrossSection"); e;
+         e = XJXmlElement::NextSiblingElement(e, "CrossSection"))
+    {
+        std::unique_ptr<XJFxCrossSection> section(new (std::nothrow) XJFxCrossSection);
+        if (!section)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        const char* type = e->Attribute("Type");
+        section->Type = XJFxCrossSectionTypeFromName(XJString(type ? type : ""));
+        // The writer puts "Type" first; the parameters follow in order.
+        const TiXmlAttribute* a = e->FirstAttribute();
+        for (a = a ? a->Next() : nullptr; a; a = a->Next())
+        {
+            char* end = nullptr;
+            float value = std::strtof(a->Value(), &end);
+            while (end && (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n'))
+                ++end;
+            if (end == a->Value() || !end || *end)
+                value = 3.4028235e38f;
+            if (!section->Names.Add(XJString(a->Name())) ||
+                !section->Values.SetGrow(section->Values.GetNumItems(), value))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+        if (AddCrossSection(section.get()) < 0)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        section.release();
     }
     SetDataLoaded(true);
     return true;

@@ -7,6 +7,8 @@
 #define XJOXJFXBLOCKS_H
 
 #include "XJOArray.h"
+#include "XJONumericArrays.h"
+#include "XJOStringArray.h"
 #include "XJOError.h"
 #include "XJOObject.h"
 #include "XJOString.h"
@@ -339,6 +341,41 @@ class XJFxIndexedFaceSetBlock : public XJFxBlock
     XJIntArray m_nodes;
     XJIntArray m_starts;
     XJIntArray* m_pIDs;
+};
+
+// One beam cross section: a shape code and its parameters by name.
+struct XJFxCrossSection
+{
+    // -999: an empty slot or an unknown shape.
+    int Type = 0;
+    XJFloatArray Values;
+    XJStringArray Names;
+};
+
+// "UNKNOWN" for codes outside 0..8.
+XJString XJFxCrossSectionTypeName(int type);
+// Trimmed and upper-cased first; -999 when nothing matches.
+int XJFxCrossSectionTypeFromName(const XJString& name);
+
+// The cross sections of one element block; an entry's position is the
+// index the elements refer to.
+class XJFxCrossSectionsBlock : public XJFxBlock
+{
+  public:
+    XJFxCrossSectionsBlock(XJFxDatabase* database, int id);
+    ~XJFxCrossSectionsBlock() override;
+
+    bool ReadBlock() override;
+    bool WriteBlock() override;
+    void FreeData() override;
+
+    // Takes the record; its index, or -1 (the record not taken).
+    int AddCrossSection(XJFxCrossSection* section);
+    int GetNumCrossSections() const { return m_sections.GetNumItems(); }
+    XJFxCrossSection* GetCrossSection(int i) const { return m_sections[i]; }
+
+  private:
+    XJOArray<XJFxCrossSection*> m_sections;
 };
 
 #endif

@@ -696,4 +696,88 @@ TEST(XJFxIndexedFaceSetBlock, AllocateAndAddPolygons)
     read.FreeData();
     EXPECT_FALSE(read.HasIDs());
 }
+
+// ---------------------------------------------------------------------------
+// Cross sections
+
+TEST(XJFxCrossSectionsBlock, SlotsAndParametersInOrder)
+{
+    Database db;
+    {
+        XJFxCrossSectionsBlock block(db.database, 3);
+        XJFxCrossSection* pipe = new XJFxCrossSection;
+        pipe->Type = 1;
+        const char* names[] = {"OffsetY", "OffsetZ", "OuterDiameter", "Thickness"};
+        const float values[] = {0.0f, 0.0f, 0.1f, 0.005f};
+        for (int k = 0; k < 4; ++k)
+        {
+            pipe->Names.Add(names[k]);
+            pipe->Values.SetGrow(k, values[k]);
+        }
+        EXPECT_EQ(0, block.AddCrossSection(pipe));
+        XJFxCrossSection* empty = new XJFxCrossSection;
+        empty->Type = -999;
+        EXPECT_EQ(1, block.AddCrossSection(empty));
+        XJFxCrossSection* cone = new XJFxCrossSection;
+        cone->Type = 8;
+        cone->Names.Add("OffsetY");
+        cone->Values.SetGrow(0, 3.4028235e38f);
+        // A name without a value is not written.
+        cone->Names.Add("OffsetZ");
+        EXPECT_EQ(2, block.AddCrossSection(cone));
+        ASSERT_TRUE(block.WriteBlock()) << Text(block);
+    }
+    const std::string xml = db.Get("Database001\\CrossSections\\CrossSections0003.xml");
+    EXPECT_NE(std::string::npos,
+              xml.find("<CrossSection Type=\"PIPE\" OffsetY=\"0.000000\" OffsetZ=\"0.000000\" "
+                       "OuterDiameter=\"0.100000\" Thickness=\"0.005000\" />"))
+        << xml;
+    EXPECT_NE(std::string::npos, xml.find("<CrossSection Type=\"UNKNOWN\" />")) << xml;
+    EXPECT_NE(std::string::npos, xml.find("<CrossSection Type=\"CONE\" OffsetY=\"Undefined\" />"))
+        << xml;
+
+    XJFxCrossSectionsBlock read(db.database, 3);
+    read.SetFileName("CrossSections\\CrossSections0003.xml");
+    ASSERT_TRUE(read.ReadBlock()) << Text(read);
+    ASSERT_EQ(3, read.GetNumCrossSections());
+    const XJFxCrossSection* pipe = read.GetCrossSection(0);
+    EXPECT_EQ(1, pipe->Type);
+    ASSERT_EQ(4, pipe->Values.GetNumItems());
+    EXPECT_STREQ("Thickness", ~pipe->Names[3]);
+    EXPECT_EQ(0.005f, pipe->Values[3]);
+    EXPECT_EQ(-999, read.GetCrossSection(1)->Type);
+    EXPECT_EQ(0, read.GetCrossSection(1)->Values.GetNumItems());
+    EXPECT_EQ(3.4028235e38f, read.GetCrossSection(2)->Values[0]);
+}
+
+TEST(XJFxCrossSectionsBlock, TypeNamesAndCraftedValues)
+{
+    EXPECT_EQ(1, XJFxCrossSectionTypeFromName(" pipe "));
+    EXPECT_EQ(-999, XJFxCrossSectionTypeFromName("TUBE"));
+    EXPECT_EQ(7, XJFxCrossSectionTypeFromName("unsymmetric_i"));
+    EXPECT_STREQ("UNKNOWN", ~XJFxCrossSectionTypeName(9));
+    EXPECT_STREQ("UNKNOWN", ~XJFxCrossSectionTypeName(-999));
+    Database db;
+    db.Put("Database001\\c.xml", "<CrossSections ID=\"1\"><CrossSection Type=\"TUBE\" A=\"2.5\" "
+                                 "B=\"x\" C=\"1 2\" D=\" 4 \"/><CrossSection/></CrossSections>");
+    XJFxCrossSectionsBlock block(db.database, 1);
+    block.SetFileName("c.xml");
+    ASSERT_TRUE(block.ReadBlock()) << Text(block);
+    ASSERT_EQ(2, block.GetNumCrossSections());
+    const XJFxCrossSection* tube = block.GetCrossSection(0);
+    EXPECT_EQ(-999, tube->Type);
+    ASSERT_EQ(4, tube->Values.GetNumItems());
+    EXPECT_EQ(2.5f, tube->Values[0]);
+    EXPECT_EQ(3.4028235e38f, tube->Values[1]);
+    EXPECT_EQ(3.4028235e38f, tube->Values[2]);
+    EXPECT_EQ(4.0f, tube->Values[3]);
+    EXPECT_EQ(-999, block.GetCrossSection(1)->Type);
+    // Read once; a failed read leaves nothing a retry would add twice.
+    db.Put("Database001\\c.xml", "<Elements ID=\"1\"/>");
+    EXPECT_TRUE(block.ReadBlock());
+    block.FreeData();
+    EXPECT_FALSE(block.ReadBlock());
+    EXPECT_EQ(1256, Code(block));
+    EXPECT_EQ(0, block.GetNumCrossSections());
+}
 } // namespace test_xjfx_geometry_blocks

@@ -3,7 +3,8 @@
 // parts split at NUL bytes; an empty second part leaves the table of
 // contents out, so that the folder is scanned). The database is parsed and
 // every block it made is read, its data files in all five kinds, and the
-// node, face-set, element and geometry blocks through their own classes.
+// node, face-set, element, cross-section and geometry blocks through their own
+// classes.
 #include "XJOError.h"
 #include "XJONumericArrays.h"
 #include "XJOVectorArrays.h"
@@ -100,12 +101,12 @@ template <int Type> XJFxBlock* Make(XJFxDatabase* database, int id)
 }
 
 // The types without a class of their own read as fuzz blocks; nodes and
-// face sets, elements and geometries read through their real classes.
+// face sets, elements, cross sections and geometries read through their
+// real classes.
 void Register()
 {
     XJFxRegisterBlockMaker(4, Make<4>);
     XJFxRegisterBlockMaker(5, Make<5>);
-    XJFxRegisterBlockMaker(8, Make<8>);
     XJFxRegisterBlockMaker(10, Make<10>);
     XJFxRegisterBlockMaker(11, Make<11>);
     XJFxRegisterBlockMaker(12, Make<12>);
@@ -141,7 +142,10 @@ const char* const kBlocks[][2] = {
     {"Database001\\Set\\Set0007.xml",
      "<Set ID=\"7\"><File Filename=\"data.txt\" NumItems=\"2\"/></Set>"},
     {"Database001\\CrossSections\\CrossSections0008.xml",
-     "<CrossSections ID=\"8\"><File Filename=\"data.dat\" NumItems=\"1\"/></CrossSections>"},
+     "<CrossSections ID=\"8\"><CrossSection Type=\" pipe \" OffsetY=\"0\" OffsetZ=\"x\" "
+     "OuterDiameter=\"Undefined\"/><CrossSection/></CrossSections>"},
+    {"Database001\\GeometryInfo\\GeometryInfo0018.xml",
+     "<GeometryInfo ID=\"18\"><File Filename=\"data.dat\" NumItems=\"1\"/></GeometryInfo>"},
 };
 } // namespace fuzz_xjfx_database
 
