@@ -1,5 +1,6 @@
 #include "XJOXJFxBlocks.h"
 
+#include "XJODataMetaInfo.h"
 #include "XJOElementTypes.h"
 #include "XJOXJFxAccess.h"
 #include "XJOXJFxDatabase.h"
@@ -54,22 +55,15 @@ XJFxBlockMaker BuiltIn(int type)
         return MakeBlock<XJFxGeometryBlock>;
     case XJFX_BLOCK_CROSS_SECTIONS:
         return MakeBlock<XJFxCrossSectionsBlock>;
+    case XJFX_BLOCK_GEOMETRY_INFO:
+        return MakeBlock<XJFxGeometryInfoBlock_XJFx3>;
     default:
         return nullptr;
     }
 }
 
-// What the table of contents makes per type: the built-in class unless
-// another was registered.
-XJFxBlockMaker g_makers[XJFX_NUM_BLOCK_TYPES] = {MakeBlock<XJFxNodeBlock>,
-                                                 MakeBlock<XJFxIndexedFaceSetBlock>,
-                                                 MakeBlock<XJFxElementBlock>,
-                                                 MakeBlock<XJFxGeometryBlock>,
-                                                 nullptr,
-                                                 nullptr,
-                                                 nullptr,
-                                                 nullptr,
-                                                 MakeBlock<XJFxCrossSectionsBlock>};
+// Classes registered in place of the built-in ones.
+XJFxBlockMaker g_makers[XJFX_NUM_BLOCK_TYPES] = {};
 
 bool HasNoClass(int type)
 {
@@ -156,6 +150,8 @@ XJFxBlock* XJFxCreateBlock(int type, XJFxDatabase* database, int id)
     if (type < 0 || type >= XJFX_NUM_BLOCK_TYPES || XJFxBlocksImpl::HasNoClass(type))
         return nullptr;
     XJFxBlockMaker maker = XJFxBlocksImpl::g_makers[type];
+    if (!maker)
+        maker = XJFxBlocksImpl::BuiltIn(type);
     return maker ? maker(database, id) : nullptr;
 }
 
@@ -163,7 +159,7 @@ bool XJFxRegisterBlockMaker(int type, XJFxBlockMaker maker)
 {
     if (type < 0 || type >= XJFX_NUM_BLOCK_TYPES || XJFxBlocksImpl::HasNoClass(type))
         return false;
-    XJFxBlocksImpl::g_makers[type] = maker ? maker : XJFxBlocksImpl::BuiltIn(type);
+    XJFxBlocksImpl::g_makers[type] = maker;
     return true;
 }
 
@@ -491,7 +487,8 @@ bool XJFxGeometryState::AddPart(XJFxGeometryPart* part)
     return part && Parts.SetAt(Parts.GetNumItems(), part);
 }
 
-XJFxGeometryBlock::XJFxGeometryBlock(XJFxDatabase* database, int id) : XJFxBlock(database, id)
+XJFxGeometryBlock::XJFxGeometryBlock(XJFxDatabase* database, int id)
+    : XJFxBlock(database, id), m_pXJFx3(nullptr)
 {
     SetClassName("XJFxGeometryBlock");
     SetBlockType(XJFX_BLOCK_GEOMETRY);
@@ -507,6 +504,8 @@ void XJFxGeometryBlock::FreeData()
     for (int i = 0; i < m_states.GetNumItems(); ++i)
         delete m_states[i];
     m_states.SetSize(0);
+    XJRefCountClass::Release(m_pXJFx3);
+    m_pXJFx3 = nullptr;
     SetDataLoaded(false);
 }
 
@@ -657,13 +656,21 @@ bool XJFxGeometryBlock::ReadBlock()
     TiXmlElement* root = GetRootElement(&document);
     if (!root)
         return PushError(XJ_ERROR_LOCATION(method), 1256, "%s", "");
-    // The layout with geometries per state has a reader of its own, which
-    // this program does not have yet.
-    if (root->Attribute("GeometryCountPerState"))
-        return SetError(XJ_ERROR_LOCATION(method), 2002,
-                        "Geometry descriptions with GeometryCountPerState cannot be read");
     // A retry after a failed read starts afresh instead of appending.
     FreeData();
+    // The layout with several geometries per state has a reader of its own;
+    // this block stays unloaded, so every call hands the reading on.
+    if (root->Attribute("GeometryCountPerState"))
+    {
+        m_pXJFx3 = new (std::nothrow) XJFxGeometryBlock_XJFx3(m_pDatabase, 1);
+        if (!m_pXJFx3)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        XJRefCountClass::Retain(m_pXJFx3);
+        m_pXJFx3->SetFileName(m_sFileName);
+        if (!m_pXJFx3->ReadBlock())
+            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pXJFx3, "%s", "");
+        return true;
+    }
     m_sName = XJXmlElement::GetAttributeString(root, "Name", "");
     for (TiXmlElement* e = XJXmlElement::FirstChildElement(root, "State"); e;
          e = XJXmlElement::NextSiblingElement(e, "State"))
@@ -1353,6 +1360,334 @@ bool XJFxCrossSectionsBlock::ReadBlock()
         if (AddCrossSection(section.get()) < 0)
             return SetAllocError(XJ_ERROR_LOCATION(method));
         section.release();
+    }
+    SetDataLoaded(true);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// XJFxGeometryBlock_XJFx3 and XJFxGeometryInfoBlock_XJFx3
+
+XJFxGeometryState_XJFx3::~XJFxGeometryState_XJFx3()
+{
+    for (int i = 0; i < m_lists.GetNumItems(); ++i)
+        delete m_lists[i];
+}
+
+const XJIntArray* XJFxGeometryState_XJFx3::FindList(int geometryIndex) const
+{
+    for (int i = 0; i < m_indices.GetNumItems(); ++i)
+        if (m_indices[i] == geometryIndex)
+            return m_lists[i];
+    return nullptr;
+}
+
+int XJFxGeometryState_XJFx3::GetNumParts(int geometryIndex) const
+{
+    const XJIntArray* list = FindList(geometryIndex);
+    return list ? list->GetNumItems() / 3 : 0;
+}
+
+XJFxGeometryPart_XJFx3 XJFxGeometryState_XJFx3::GetPart(int geometryIndex, int i) const
+{
+    XJFxGeometryPart_XJFx3 part;
+    const XJIntArray* list = FindList(geometryIndex);
+    if (list && i >= 0 && i < list->GetNumItems() / 3)
+    {
+        part.PartID = (*list)[3 * i];
+        part.BlockID = (*list)[3 * i + 1];
+        part.BlockType = (*list)[3 * i + 2];
+    }
+    return part;
+}
+
+XJIntArray* XJFxGeometryState_XJFx3::ResetList(int geometryIndex)
+{
+    for (int i = 0; i < m_indices.GetNumItems(); ++i)
+        if (m_indices[i] == geometryIndex)
+        {
+            m_lists[i]->Free();
+            return m_lists[i];
+        }
+    XJIntArray* list = new (std::nothrow) XJIntArray;
+    if (!list || !m_lists.SetAt(m_lists.GetNumItems(), list))
+    {
+        delete list;
+        return nullptr;
+    }
+    if (!m_indices.Add(geometryIndex))
+    {
+        m_lists.SetSize(m_lists.GetNumItems() - 1);
+        delete list;
+        return nullptr;
+    }
+    return list;
+}
+
+XJFxGeometryBlock_XJFx3::XJFxGeometryBlock_XJFx3(XJFxDatabase* database, int id)
+    : XJFxBlock(database, id), m_iGeometryCount(1)
+{
+    SetClassName("XJFxGeometryBlock_XJFx3");
+    SetBlockType(XJFX_BLOCK_GEOMETRY);
+}
+
+XJFxGeometryBlock_XJFx3::~XJFxGeometryBlock_XJFx3()
+{
+    FreeData();
+}
+
+void XJFxGeometryBlock_XJFx3::FreeData()
+{
+    for (int i = 0; i < m_states.GetNumItems(); ++i)
+        delete m_states[i];
+    m_states.SetSize(0);
+    for (int i = 0; i < m_distinct.GetNumItems(); ++i)
+        delete m_distinct[i];
+    m_distinct.SetSize(0);
+    SetDataLoaded(false);
+}
+
+XJFxGeometryState_XJFx3* XJFxGeometryBlock_XJFx3::FindState(int stateID) const
+{
+    if (m_states.GetNumItems() == 1)
+        return m_states[0];
+    for (int i = 0; i < m_states.GetNumItems(); ++i)
+        if (m_states[i]->GetStateID() == stateID)
+            return m_states[i];
+    return nullptr;
+}
+
+bool XJFxGeometryBlock_XJFx3::HasState(int stateID) const
+{
+    for (int i = 0; i < m_states.GetNumItems(); ++i)
+        if (m_states[i]->GetStateID() == stateID)
+            return true;
+    return false;
+}
+
+namespace XJFxBlocksImpl
+{
+// Appends the part children of e to the list; false at a child of another
+// block type.
+bool ReadPartTriples(TiXmlElement* e, XJIntArray* list, bool skipAPIIDs, bool* allocFailed)
+{
+    for (TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
+    {
+        if (skipAPIIDs && std::strcmp(c->Value(), "CorvexAPIGeometryIDs") == 0)
+            continue;
+        const int type = XJFxBlockTypeFromName(c->Value());
+        if (type != XJFX_BLOCK_ELEMENTS && type != XJFX_BLOCK_INDEXED_FACE_SET)
+            return false;
+        if (!list->Add(XJXmlElement::GetAttributeInt(c, "PartID", -1)) ||
+            !list->Add(XJXmlElement::GetAttributeInt(c, "BlockID", -1)) || !list->Add(type))
+        {
+            *allocFailed = true;
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace XJFxBlocksImpl
+
+bool XJFxGeometryBlock_XJFx3::ReadBlock()
+{
+    const char* method = "XJFxGeometryBlock_XJFx3::ReadBlock()";
+    if (IsDataLoaded())
+        return true;
+    XJFxXmlDocument document(false);
+    TiXmlElement* root = GetRootElement(&document);
+    if (!root)
+        return PushError(XJ_ERROR_LOCATION(method), 1256, "%s", "");
+    // A retry after a failed read starts afresh instead of appending.
+    FreeData();
+    bool present = false;
+    m_iGeometryCount = XJXmlElement::GetAttributeInt(root, "GeometryCountPerState", 1, &present);
+    const char* wrongType = "Only Elements and Indexed face sets are allowed in geometry spec";
+    for (TiXmlElement* e = XJXmlElement::FirstChildElement(root, "State"); e;
+         e = XJXmlElement::NextSiblingElement(e, "State"))
+    {
+        std::unique_ptr<XJFxGeometryState_XJFx3> state(
+            new (std::nothrow) XJFxGeometryState_XJFx3(XJXmlElement::GetAttributeInt(e, "ID", -1)));
+        if (!state)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        bool allocFailed = false;
+        if (present)
+        {
+            for (TiXmlElement* g = XJXmlElement::FirstChildElement(e, "Geometry"); g;
+                 g = XJXmlElement::NextSiblingElement(g, "Geometry"))
+            {
+                const int index = XJXmlElement::GetAttributeInt(g, "Index", -1);
+                if (index < 0 || index >= m_iGeometryCount)
+                    return SetError(
+                        XJ_ERROR_LOCATION(method), 1251,
+                        "Illegal Geometry Index specified in Geometry::State::Geometry block");
+                XJIntArray* list = state->ResetList(index);
+                if (!list)
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+                if (!XJFxBlocksImpl::ReadPartTriples(g, list, false, &allocFailed))
+                    return allocFailed ? SetAllocError(XJ_ERROR_LOCATION(method))
+                                       : SetError(XJ_ERROR_LOCATION(method), 1251, "%s", wrongType);
+            }
+        }
+        else
+        {
+            XJIntArray* list = state->ResetList(0);
+            if (!list)
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            if (!XJFxBlocksImpl::ReadPartTriples(e, list, true, &allocFailed))
+                return allocFailed ? SetAllocError(XJ_ERROR_LOCATION(method))
+                                   : SetError(XJ_ERROR_LOCATION(method), 1251, "%s", wrongType);
+        }
+        if (!m_states.SetAt(m_states.GetNumItems(), state.get()))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        state.release();
+    }
+    SetDataLoaded(true);
+    return true;
+}
+
+bool XJFxGeometryBlock_XJFx3::AssignGeometryIDs(XJDataFEMGeometryInfoINPArray* geometryInfos,
+                                                XJDataStateInfoINPArray* stateInfos)
+{
+    const char* method = "XJFxGeometryBlock_XJFx3::AssignGeometryIDs()";
+    const int count = m_iGeometryCount;
+    const int states = m_states.GetNumItems();
+    if (!stateInfos || !geometryInfos || states == 0 || count < 0 ||
+        (states > 1 && states < stateInfos->GetNumItems()) || count > geometryInfos->GetNumItems())
+        return SetError(XJ_ERROR_LOCATION(method), 1007,
+                        "%d states of %d geometries do not match %d state infos and %d "
+                        "geometry infos",
+                        states, count, stateInfos ? stateInfos->GetNumItems() : 0,
+                        geometryInfos ? geometryInfos->GetNumItems() : 0);
+    for (int k = 0; k < stateInfos->GetNumItems(); ++k)
+    {
+        const XJFxGeometryState_XJFx3* state = m_states[states < 2 ? 0 : k];
+        XJDataStateInfo* info = (*stateInfos)[k];
+        XJIntArray ids;
+        XJIntArray models;
+        for (int g = 0; g < count; ++g)
+        {
+            XJIntArray blocks;
+            for (int i = 0; i < state->GetNumParts(g); ++i)
+                if (!blocks.Add(state->GetPart(g, i).BlockID))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+            int u = -1;
+            for (int d = 0; d < m_distinct.GetNumItems() && u < 0; ++d)
+                if (*m_distinct[d] == blocks)
+                    u = d;
+            if (u < 0)
+            {
+                XJIntArray* kept = new (std::nothrow) XJIntArray(blocks);
+                u = m_distinct.GetNumItems();
+                if (!kept || kept->GetNumItems() != blocks.GetNumItems() ||
+                    !m_distinct.SetAt(u, kept))
+                {
+                    delete kept;
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+                }
+            }
+            XJIntArray& known = (*geometryInfos)[g]->m_aiIDs;
+            bool listed = false;
+            for (int i = 0; i < known.GetNumItems() && !listed; ++i)
+                listed = known[i] == u;
+            if ((!listed && !known.Add(u)) || !ids.Add(u) || !models.Add(g))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+        info->m_aiGeometryIDs = ids;
+        info->m_aiModelIDs = models;
+    }
+    return true;
+}
+
+XJFxGeometryInfoBlock_XJFx3::XJFxGeometryInfoBlock_XJFx3(XJFxDatabase* database, int id)
+    : XJFxBlock(database, id), m_iCount(0)
+{
+    SetClassName("XJFxGeometryInfoBlock_XJFx3");
+    SetBlockType(XJFX_BLOCK_GEOMETRY_INFO);
+}
+
+XJFxGeometryInfoBlock_XJFx3::~XJFxGeometryInfoBlock_XJFx3()
+{
+    FreeData();
+}
+
+void XJFxGeometryInfoBlock_XJFx3::FreeData()
+{
+    for (int i = 0; i < m_partIDs.GetNumItems(); ++i)
+        delete m_partIDs[i];
+    for (int i = 0; i < m_partNames.GetNumItems(); ++i)
+        delete m_partNames[i];
+    m_partIDs.SetSize(0);
+    m_partNames.SetSize(0);
+    m_indices.Free();
+    m_iCount = 0;
+    SetDataLoaded(false);
+}
+
+bool XJFxGeometryInfoBlock_XJFx3::GetGeometry(int i, XJIntArray* partIDs,
+                                              XJStringArray* partNames) const
+{
+    if (i < 0 || i >= m_iCount || !partIDs || !partNames)
+        return false;
+    partIDs->Free();
+    partNames->Free();
+    for (int k = 0; k < m_indices.GetNumItems(); ++k)
+        if (m_indices[k] == i)
+            return partIDs->AddGrow(*m_partIDs[k]) && partNames->AddGrow(*m_partNames[k]);
+    return true;
+}
+
+bool XJFxGeometryInfoBlock_XJFx3::ReadBlock()
+{
+    const char* method = "XJFxGeometryInfoBlock_XJFx3::ReadBlock()";
+    if (IsDataLoaded())
+        return true;
+    XJFxXmlDocument document(false);
+    TiXmlElement* root = GetRootElement(&document);
+    if (!root)
+        return PushError(XJ_ERROR_LOCATION(method), 1256, "%s", "");
+    FreeData();
+    const int count = XJXmlElement::GetAttributeInt(root, "GeometryCountPerState", -1);
+    if (count < 0)
+        return SetError(XJ_ERROR_LOCATION(method), 1256,
+                        "GeometryInfo::GeometryCountPerState invalid");
+    m_iCount = count;
+    for (TiXmlElement* g = XJXmlElement::FirstChildElement(root, "Geometry"); g;
+         g = XJXmlElement::NextSiblingElement(g, "Geometry"))
+    {
+        const int index = XJXmlElement::GetAttributeInt(g, "Index", -1);
+        if (index < 0 || index >= count)
+            return SetError(XJ_ERROR_LOCATION(method), 1256,
+                            "GeometryInfo::Geometry::Index invalid");
+        int slot = -1;
+        for (int k = 0; k < m_indices.GetNumItems() && slot < 0; ++k)
+            if (m_indices[k] == index)
+                slot = k;
+        if (slot < 0)
+        {
+            slot = m_indices.GetNumItems();
+            XJIntArray* ids = new (std::nothrow) XJIntArray;
+            XJStringArray* names = new (std::nothrow) XJStringArray;
+            if (!ids || !names || !m_partIDs.SetAt(slot, ids))
+            {
+                delete ids;
+                delete names;
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            }
+            if (!m_partNames.SetAt(slot, names) || !m_indices.Add(index))
+            {
+                delete names;
+                m_partIDs.SetSize(slot);
+                delete ids;
+                m_partNames.SetSize(slot);
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            }
+        }
+        for (TiXmlElement* p = XJXmlElement::FirstChildElement(g, "Part"); p;
+             p = XJXmlElement::NextSiblingElement(p, "Part"))
+            if (!m_partNames[slot]->Add(XJXmlElement::GetAttributeString(p, "PartName", "")) ||
+                !m_partIDs[slot]->Add(XJXmlElement::GetAttributeInt(p, "PartID", -1)))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
     }
     SetDataLoaded(true);
     return true;

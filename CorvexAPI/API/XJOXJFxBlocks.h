@@ -17,6 +17,7 @@
 
 class TiXmlElement;
 class XJFxDatabase;
+class XJFxGeometryBlock_XJFx3;
 class XJFxXmlDocument;
 class XJIntArrayLookup;
 class XJMatrix4;
@@ -227,9 +228,13 @@ class XJFxGeometryBlock : public XJFxBlock
     int FindGeometryIDOfBlock(int blockType, int blockID) const;
     int FindPartBlock(int apiGeometryID, int partID, int* blockType) const;
     int GetNextGeometryID() const;
+    // The reader of a description in the layout with several geometries
+    // per state; null until one was read.
+    XJFxGeometryBlock_XJFx3* GetXJFx3Block() const { return m_pXJFx3; }
 
   private:
     XJString m_sName;
+    XJFxGeometryBlock_XJFx3* m_pXJFx3;
     XJOArray<XJFxGeometryState*> m_states;
 };
 
@@ -376,6 +381,99 @@ class XJFxCrossSectionsBlock : public XJFxBlock
 
   private:
     XJOArray<XJFxCrossSection*> m_sections;
+};
+
+class XJDataFEMGeometryInfoINPArray;
+class XJDataStateInfoINPArray;
+
+struct XJFxGeometryPart_XJFx3
+{
+    int PartID = -1;
+    int BlockID = -1;
+    int BlockType = XJFX_BLOCK_ELEMENTS;
+};
+
+// One state of the layout with several geometries per state. Only the
+// geometry indices the file names hold lists: the count comes from the
+// file and is no measure of what to allocate.
+class XJFxGeometryState_XJFx3
+{
+  public:
+    explicit XJFxGeometryState_XJFx3(int stateID) : m_iStateID(stateID) {}
+    ~XJFxGeometryState_XJFx3();
+    XJFxGeometryState_XJFx3(const XJFxGeometryState_XJFx3&) = delete;
+    XJFxGeometryState_XJFx3& operator=(const XJFxGeometryState_XJFx3&) = delete;
+
+    int GetStateID() const { return m_iStateID; }
+    int GetNumParts(int geometryIndex) const;
+    // Part i of that geometry; the default part when there is none.
+    XJFxGeometryPart_XJFx3 GetPart(int geometryIndex, int i) const;
+    // The list of that index, made empty when it is new; null when memory
+    // runs out.
+    XJIntArray* ResetList(int geometryIndex);
+
+  private:
+    const XJIntArray* FindList(int geometryIndex) const;
+
+    int m_iStateID;
+    // Geometry index and its parts as (part ID, block ID, block type) triples.
+    XJIntArray m_indices;
+    XJOArray<XJIntArray*> m_lists;
+};
+
+class XJFxGeometryBlock_XJFx3 : public XJFxBlock
+{
+  public:
+    XJFxGeometryBlock_XJFx3(XJFxDatabase* database, int id);
+    ~XJFxGeometryBlock_XJFx3() override;
+
+    bool ReadBlock() override;
+    // Not written by this program.
+    bool WriteBlock() override { return false; }
+    void FreeData() override;
+
+    int GetGeometryCountPerState() const { return m_iGeometryCount; }
+    void SetGeometryCountPerState(int n) { m_iGeometryCount = n; }
+    int GetNumStates() const { return m_states.GetNumItems(); }
+    XJFxGeometryState_XJFx3* GetState(int i) const { return m_states[i]; }
+    // One state answers for any ID.
+    XJFxGeometryState_XJFx3* FindState(int stateID) const;
+    bool HasState(int stateID) const;
+    // Gives every state info the geometry IDs of its geometries: equal block
+    // lists share an ID, counted from 0 in order of first appearance, and
+    // each geometry info g learns the IDs of index g. False when the states
+    // or the geometry infos do not match the block.
+    bool AssignGeometryIDs(XJDataFEMGeometryInfoINPArray* geometryInfos,
+                           XJDataStateInfoINPArray* stateInfos);
+
+  private:
+    int m_iGeometryCount;
+    XJOArray<XJFxGeometryState_XJFx3*> m_states;
+    // The distinct block-ID lists; a list's position is its geometry ID.
+    XJOArray<XJIntArray*> m_distinct;
+};
+
+// The parts of each geometry index, for the metadata. Read, never written.
+class XJFxGeometryInfoBlock_XJFx3 : public XJFxBlock
+{
+  public:
+    XJFxGeometryInfoBlock_XJFx3(XJFxDatabase* database, int id);
+    ~XJFxGeometryInfoBlock_XJFx3() override;
+
+    bool ReadBlock() override;
+    bool WriteBlock() override { return false; }
+    void FreeData() override;
+
+    int GetNumGeometries() const { return m_iCount; }
+    // Copies of the part IDs and names of geometry i.
+    bool GetGeometry(int i, XJIntArray* partIDs, XJStringArray* partNames) const;
+
+  private:
+    int m_iCount;
+    // Only the indices the file names: index, part IDs and part names.
+    XJIntArray m_indices;
+    XJOArray<XJIntArray*> m_partIDs;
+    XJOArray<XJStringArray*> m_partNames;
 };
 
 #endif

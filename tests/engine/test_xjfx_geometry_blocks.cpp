@@ -1,6 +1,7 @@
 // XJFx node and geometry blocks through in-memory archives: written,
 // listed, parsed and read back in both data forms; crafted descriptions
 // refused with their codes; retries after a failed read start afresh.
+#include "XJODataMetaInfo.h"
 #include "XJOElementTypes.h"
 #include "XJOError.h"
 #include "XJOXJFxAccess.h"
@@ -313,8 +314,6 @@ TEST(XJFxGeometryBlock, CraftedDescriptions)
         {"<Geometry ID=\"1\"><State/></Geometry>", 0, ""},
         {"<Geometry ID=\"1\"><State ID=\"2\"><Nodes BlockID=\"1\"/></State></Geometry>", 1251,
          "Only Elements and Indexed face sets are allowed in geometry spec"},
-        {"<Geometry ID=\"1\" GeometryCountPerState=\"1\"/>", 2002,
-         "Geometry descriptions with GeometryCountPerState cannot be read"},
         {"<Geometry ID=\"2\"/>", 1256, ""},
     };
     for (const Row& row : rows)
@@ -358,6 +357,24 @@ TEST(XJFxGeometryBlock, FactoryMakesTheBuiltInClasses)
     EXPECT_EQ(XJFX_BLOCK_GEOMETRY, geometry->GetBlockType());
     XJRefCountClass::Release(nodes);
     XJRefCountClass::Release(geometry);
+    // Every type with a class here makes that class, with its own type.
+    for (int type : {XJFX_BLOCK_INDEXED_FACE_SET, XJFX_BLOCK_ELEMENTS, XJFX_BLOCK_CROSS_SECTIONS,
+                     XJFX_BLOCK_GEOMETRY_INFO})
+    {
+        XJFxBlock* block = XJFxCreateBlock(type, nullptr, 2);
+        ASSERT_NE(nullptr, block) << type;
+        XJRefCountClass::Retain(block);
+        EXPECT_EQ(type, block->GetBlockType());
+        const bool right = type == XJFX_BLOCK_INDEXED_FACE_SET
+                               ? dynamic_cast<XJFxIndexedFaceSetBlock*>(block) != nullptr
+                           : type == XJFX_BLOCK_ELEMENTS
+                               ? dynamic_cast<XJFxElementBlock*>(block) != nullptr
+                           : type == XJFX_BLOCK_CROSS_SECTIONS
+                               ? dynamic_cast<XJFxCrossSectionsBlock*>(block) != nullptr
+                               : dynamic_cast<XJFxGeometryInfoBlock_XJFx3*>(block) != nullptr;
+        EXPECT_TRUE(right) << type;
+        XJRefCountClass::Release(block);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -779,5 +796,173 @@ TEST(XJFxCrossSectionsBlock, TypeNamesAndCraftedValues)
     EXPECT_FALSE(block.ReadBlock());
     EXPECT_EQ(1256, Code(block));
     EXPECT_EQ(0, block.GetNumCrossSections());
+}
+
+// ---------------------------------------------------------------------------
+// Several geometries per state
+
+TEST(XJFxGeometryBlock, TheNewerLayoutIsHandedOn)
+{
+    Database db;
+    db.Put("Database001\\g.xml",
+           "<Geometry ID=\"1\" GeometryCountPerState=\"2\"><State ID=\"3\"><Geometry Index=\"1\">"
+           "<Elements BlockID=\"5\" PartID=\"1\"/><IndexedFaceSet BlockID=\"6\" PartID=\"2\"/>"
+           "</Geometry></State></Geometry>");
+    XJFxGeometryBlock geometry(db.database, 1);
+    geometry.SetFileName("g.xml");
+    ASSERT_TRUE(geometry.ReadBlock()) << Text(geometry);
+    EXPECT_FALSE(geometry.IsDataLoaded());
+    EXPECT_EQ(0, geometry.GetNumStates());
+    XJFxGeometryBlock_XJFx3* newer = geometry.GetXJFx3Block();
+    ASSERT_NE(nullptr, newer);
+    EXPECT_EQ(2, newer->GetGeometryCountPerState());
+    ASSERT_EQ(1, newer->GetNumStates());
+    XJFxGeometryState_XJFx3* state = newer->FindState(99);
+    ASSERT_NE(nullptr, state);
+    EXPECT_FALSE(newer->HasState(99));
+    EXPECT_TRUE(newer->HasState(3));
+    EXPECT_EQ(0, state->GetNumParts(0));
+    ASSERT_EQ(2, state->GetNumParts(1));
+    const XJFxGeometryPart_XJFx3 part = state->GetPart(1, 1);
+    EXPECT_EQ(2, part.PartID);
+    EXPECT_EQ(6, part.BlockID);
+    EXPECT_EQ(XJFX_BLOCK_INDEXED_FACE_SET, part.BlockType);
+    EXPECT_EQ(-1, state->GetPart(0, 0).BlockID);
+
+    struct Row
+    {
+        const char* xml;
+        int id;
+        const char* earlier;
+    } rows[] = {
+        {"<Geometry ID=\"1\" GeometryCountPerState=\"2\"><State><Geometry Index=\"2\"/></State>"
+         "</Geometry>",
+         1, "Illegal Geometry Index specified in Geometry::State::Geometry block"},
+        {"<Geometry ID=\"1\" GeometryCountPerState=\"2\"><State><Geometry Index=\"-1\"/></State>"
+         "</Geometry>",
+         1, "Illegal Geometry Index specified in Geometry::State::Geometry block"},
+        {"<Geometry ID=\"1\" GeometryCountPerState=\"1\"><State><Geometry Index=\"0\"><Nodes/>"
+         "</Geometry></State></Geometry>",
+         1, "Only Elements and Indexed face sets are allowed in geometry spec"},
+        // The newer layout reads only under block ID 1.
+        {"<Geometry ID=\"2\" GeometryCountPerState=\"1\"/>", 2, ""},
+    };
+    for (const Row& row : rows)
+    {
+        db.Put("Database001\\g.xml", row.xml);
+        XJFxGeometryBlock failing(db.database, row.id);
+        failing.SetFileName("g.xml");
+        EXPECT_FALSE(failing.ReadBlock()) << row.xml;
+        const XJError* earlier = failing.GetErrorRecord()->GetEarlier();
+        ASSERT_NE(nullptr, earlier) << row.xml;
+        if (row.id == 1)
+        {
+            EXPECT_EQ(1251, Code(failing)) << row.xml;
+            EXPECT_EQ(row.earlier, std::string(~earlier->GetText())) << row.xml;
+        }
+        else
+        {
+            EXPECT_EQ(1256, Code(failing)) << row.xml;
+        }
+    }
+}
+
+TEST(XJFxGeometryBlock, OlderLayoutThroughTheNewerReader)
+{
+    Database db;
+    db.Put("Database001\\g.xml", "<Geometry ID=\"1\"><State ID=\"4\"><CorvexAPIGeometryIDs>"
+                                 "<Value0>7</Value0></CorvexAPIGeometryIDs><Elements BlockID=\"8\" "
+                                 "PartID=\"1\"/><Elements BlockID=\"9\"/></State></Geometry>");
+    XJFxGeometryBlock_XJFx3 block(db.database, 1);
+    block.SetFileName("g.xml");
+    ASSERT_TRUE(block.ReadBlock()) << Text(block);
+    EXPECT_EQ(1, block.GetGeometryCountPerState());
+    ASSERT_EQ(2, block.GetState(0)->GetNumParts(0));
+    EXPECT_EQ(9, block.GetState(0)->GetPart(0, 1).BlockID);
+    EXPECT_EQ(-1, block.GetState(0)->GetPart(0, 1).PartID);
+}
+
+TEST(XJFxGeometryBlock, EqualBlockListsShareGeometryIDs)
+{
+    Database db;
+    db.Put("Database001\\g.xml",
+           "<Geometry ID=\"1\" GeometryCountPerState=\"1\">"
+           "<State ID=\"0\"><Geometry Index=\"0\"><Elements BlockID=\"5\"/><Elements "
+           "BlockID=\"6\"/></Geometry></State>"
+           "<State ID=\"1\"><Geometry Index=\"0\"><Elements BlockID=\"5\"/><Elements "
+           "BlockID=\"6\"/></Geometry></State>"
+           "<State ID=\"2\"><Geometry Index=\"0\"><Elements BlockID=\"5\"/><Elements "
+           "BlockID=\"7\"/></Geometry></State>"
+           "<State ID=\"3\"><Geometry Index=\"0\"><Elements BlockID=\"6\"/><Elements "
+           "BlockID=\"5\"/></Geometry></State></Geometry>");
+    XJFxGeometryBlock_XJFx3 block(db.database, 1);
+    block.SetFileName("g.xml");
+    ASSERT_TRUE(block.ReadBlock()) << Text(block);
+    XJDataStateInfoINPArray states;
+    for (int i = 0; i < 4; ++i)
+        states.Add(new XJDataStateInfo);
+    XJDataFEMGeometryInfoINPArray geometries;
+    geometries.Add(new XJDataFEMGeometryInfo);
+    ASSERT_TRUE(block.AssignGeometryIDs(&geometries, &states)) << Text(block);
+    std::vector<int> ids;
+    for (int i = 0; i < 4; ++i)
+    {
+        ASSERT_EQ(1, states[i]->m_aiGeometryIDs.GetNumItems());
+        ids.push_back(states[i]->m_aiGeometryIDs[0]);
+        EXPECT_EQ(XJIntArray(0), states[i]->m_aiModelIDs);
+    }
+    EXPECT_EQ((std::vector<int>{0, 0, 1, 2}), ids);
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), Values(geometries[0]->m_aiIDs));
+    // Too few geometry infos for the count is refused.
+    XJDataFEMGeometryInfoINPArray none;
+    EXPECT_FALSE(block.AssignGeometryIDs(&none, &states));
+    EXPECT_EQ(1007, Code(block));
+}
+
+TEST(XJFxGeometryInfoBlock, PartsPerGeometryIndex)
+{
+    Database db;
+    struct Row
+    {
+        const char* xml;
+        int code;
+        const char* text;
+        int geometries;
+    } rows[] = {
+        {"<GeometryInfo ID=\"1\" GeometryCountPerState=\"0\"/>", 0, "", 0},
+        {"<GeometryInfo ID=\"1\"/>", 1256, "GeometryInfo::GeometryCountPerState invalid", 0},
+        {"<GeometryInfo ID=\"1\" GeometryCountPerState=\"2\"><Geometry Index=\"2\"/>"
+         "</GeometryInfo>",
+         1256, "GeometryInfo::Geometry::Index invalid", 0},
+        {"<GeometryInfo ID=\"1\" GeometryCountPerState=\"2000000000\"/>", 0, "", 2000000000},
+    };
+    for (const Row& row : rows)
+    {
+        db.Put("Database001\\i.xml", row.xml);
+        XJFxGeometryInfoBlock_XJFx3 block(db.database, 1);
+        block.SetFileName("i.xml");
+        EXPECT_EQ(row.code == 0, block.ReadBlock()) << row.xml;
+        EXPECT_EQ(row.code, Code(block)) << row.xml;
+        EXPECT_EQ(row.text, Text(block)) << row.xml;
+        if (row.code == 0)
+            EXPECT_EQ(row.geometries, block.GetNumGeometries());
+    }
+    db.Put("Database001\\i.xml",
+           "<GeometryInfo ID=\"1\" GeometryCountPerState=\"3\"><Geometry Index=\"2\"><Part "
+           "PartName=\"Hull\" PartID=\"4\"/></Geometry><Geometry Index=\"2\"><Part/></Geometry>"
+           "</GeometryInfo>");
+    XJFxGeometryInfoBlock_XJFx3 block(db.database, 1);
+    block.SetFileName("i.xml");
+    ASSERT_TRUE(block.ReadBlock()) << Text(block);
+    XJIntArray ids;
+    XJStringArray names;
+    ASSERT_TRUE(block.GetGeometry(2, &ids, &names));
+    EXPECT_EQ(XJIntArray(4, -1), ids);
+    ASSERT_EQ(2, names.GetNumItems());
+    EXPECT_STREQ("Hull", ~names[0]);
+    ASSERT_TRUE(block.GetGeometry(0, &ids, &names));
+    EXPECT_EQ(0, ids.GetNumItems());
+    EXPECT_FALSE(block.GetGeometry(3, &ids, &names));
+    EXPECT_FALSE(block.WriteBlock());
 }
 } // namespace test_xjfx_geometry_blocks

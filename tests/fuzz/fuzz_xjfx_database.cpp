@@ -3,8 +3,8 @@
 // parts split at NUL bytes; an empty second part leaves the table of
 // contents out, so that the folder is scanned). The database is parsed and
 // every block it made is read, its data files in all five kinds, and the
-// node, face-set, element, cross-section and geometry blocks through their own
-// classes.
+// node, face-set, element, cross-section, geometry and geometry-info blocks
+// through their own classes.
 #include "XJOError.h"
 #include "XJONumericArrays.h"
 #include "XJOVectorArrays.h"
@@ -43,7 +43,7 @@ class FuzzBlock : public XJFxBlock
         int count = -1;
         if (db->GetFile(root, &file, &count, &ids))
         {
-            switch (GetBlockType() % 5)
+            switch (GetBlockType() == 17 ? 3 : GetBlockType() % 5)
             {
             case 0:
             {
@@ -101,8 +101,8 @@ template <int Type> XJFxBlock* Make(XJFxDatabase* database, int id)
 }
 
 // The types without a class of their own read as fuzz blocks; nodes and
-// face sets, elements, cross sections and geometries read through their
-// real classes.
+// face sets, elements, cross sections, geometries and geometry infos read
+// through their real classes.
 void Register()
 {
     XJFxRegisterBlockMaker(4, Make<4>);
@@ -114,7 +114,6 @@ void Register()
     XJFxRegisterBlockMaker(15, Make<15>);
     XJFxRegisterBlockMaker(16, Make<16>);
     XJFxRegisterBlockMaker(17, Make<17>);
-    XJFxRegisterBlockMaker(18, Make<18>);
 }
 
 // Fixed descriptions, one per read kind, naming the input's data entry in
@@ -145,7 +144,11 @@ const char* const kBlocks[][2] = {
      "<CrossSections ID=\"8\"><CrossSection Type=\" pipe \" OffsetY=\"0\" OffsetZ=\"x\" "
      "OuterDiameter=\"Undefined\"/><CrossSection/></CrossSections>"},
     {"Database001\\GeometryInfo\\GeometryInfo0018.xml",
-     "<GeometryInfo ID=\"18\"><File Filename=\"data.dat\" NumItems=\"1\"/></GeometryInfo>"},
+     "<GeometryInfo ID=\"18\" GeometryCountPerState=\"2\"><Geometry Index=\"1\"><Part "
+     "PartName=\"a\" PartID=\"3\"/></Geometry></GeometryInfo>"},
+    {"Database001\\PositionResultValues\\PositionResultValues0017.xml",
+     "<PositionResultValues ID=\"17\"><File Filename=\"data.dat\" NumItems=\"1\"/>"
+     "</PositionResultValues>"},
 };
 } // namespace fuzz_xjfx_database
 
