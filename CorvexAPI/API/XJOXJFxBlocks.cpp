@@ -270,6 +270,43 @@ bool XJFxBlock::WriteBlockXml(XJFxXmlDocument* document)
     return true;
 }
 
+TiXmlElement* XJFxBlock::BeginWrite(XJFxXmlDocument* document, const char* method)
+{
+    if (!m_pDatabase)
+    {
+        SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+        return nullptr;
+    }
+    TiXmlElement* root = CreateRootElement(document);
+    if (!root)
+        SetAllocError(XJ_ERROR_LOCATION(method));
+    return root;
+}
+
+bool XJFxBlock::FinishWrite(XJFxXmlDocument* document, const char* method)
+{
+    if (!WriteBlockXml(document))
+        return PushError(XJ_ERROR_LOCATION(method), 1106, "%s", "");
+    return true;
+}
+
+TiXmlElement* XJFxBlock::BeginRead(XJFxXmlDocument* document, const char* method)
+{
+    TiXmlElement* root = GetRootElement(document);
+    if (!root)
+        PushError(XJ_ERROR_LOCATION(method), 1256, "%s", "");
+    return root;
+}
+
+int XJFxBlock::ReadRootAttributeInt(const char* name, int defaultValue)
+{
+    XJFxXmlDocument document(false);
+    if (!m_pDatabase || m_sFileName.IsEmpty() || !m_pDatabase->ReadXml(m_sFileName, &document))
+        return defaultValue;
+    return XJXmlElement::GetAttributeInt(document.GetRootElement(GetTypeName()), name,
+                                         defaultValue);
+}
+
 bool XJFxBlock::WriteBlockToDatabase(XJFxDatabase* database)
 {
     XJFxDatabase* own = m_pDatabase;
@@ -416,9 +453,9 @@ bool XJFxNodeBlock::ReadBlock()
     if (IsDataLoaded())
         return true;
     XJFxXmlDocument document(false);
-    TiXmlElement* root = GetRootElement(&document);
+    TiXmlElement* root = BeginRead(&document, method);
     if (!root)
-        return PushError(XJ_ERROR_LOCATION(method), 1256, "%s", "");
+        return false;
     const bool withIDs = XJXmlElement::GetAttributeBool(root, "WithID", false);
     m_nodes.Free();
     DropIDs();
@@ -448,12 +485,10 @@ bool XJFxNodeBlock::ReadBlock()
 bool XJFxNodeBlock::WriteBlock()
 {
     const char* method = "XJFxNodeBlock::WriteBlock()";
-    if (!m_pDatabase)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
     XJFxXmlDocument document(true);
-    TiXmlElement* root = CreateRootElement(&document);
+    TiXmlElement* root = BeginWrite(&document, method);
     if (!root)
-        return SetAllocError(XJ_ERROR_LOCATION(method));
+        return false;
     XJXmlElement::SetAttributeBool(root, "WithID", m_pIDs != nullptr);
     const int n = m_nodes.GetNumItems();
     if (n > 0)
@@ -468,9 +503,7 @@ bool XJFxNodeBlock::WriteBlock()
             !m_pDatabase->AddFile(root, base, n, idBase))
             return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase, "%s", "");
     }
-    if (!WriteBlockXml(&document))
-        return PushError(XJ_ERROR_LOCATION(method), 1106, "%s", "");
-    return true;
+    return FinishWrite(&document, method);
 }
 
 // ---------------------------------------------------------------------------
@@ -611,12 +644,10 @@ int XJFxGeometryBlock::GetNextGeometryID() const
 bool XJFxGeometryBlock::WriteBlock()
 {
     const char* method = "XJFxGeometryBlock::WriteBlock()";
-    if (!m_pDatabase)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
     XJFxXmlDocument document(true);
-    TiXmlElement* root = CreateRootElement(&document);
+    TiXmlElement* root = BeginWrite(&document, method);
     if (!root)
-        return SetAllocError(XJ_ERROR_LOCATION(method));
+        return false;
     XJXmlElement::SetAttributeString(root, "Name", m_sName);
     for (int i = 0; i < m_states.GetNumItems(); ++i)
     {
@@ -642,9 +673,7 @@ bool XJFxGeometryBlock::WriteBlock()
             XJXmlElement::SetAttributeInt(p, "APIGeometryID", part->APIGeometryID);
         }
     }
-    if (!WriteBlockXml(&document))
-        return PushError(XJ_ERROR_LOCATION(method), 1106, "%s", "");
-    return true;
+    return FinishWrite(&document, method);
 }
 
 bool XJFxGeometryBlock::ReadBlock()
@@ -653,9 +682,9 @@ bool XJFxGeometryBlock::ReadBlock()
     if (IsDataLoaded())
         return true;
     XJFxXmlDocument document(false);
-    TiXmlElement* root = GetRootElement(&document);
+    TiXmlElement* root = BeginRead(&document, method);
     if (!root)
-        return PushError(XJ_ERROR_LOCATION(method), 1256, "%s", "");
+        return false;
     // A retry after a failed read starts afresh instead of appending.
     FreeData();
     // The layout with several geometries per state has a reader of its own;
@@ -787,12 +816,9 @@ bool XJFxElementBlock::AddProperties(const XJIntArray& values)
 
 int XJFxElementBlock::GetNodeBlockID()
 {
-    if (IsDataLoaded() || m_iNodeBlockID >= 0 || !m_pDatabase || m_sFileName.IsEmpty())
+    if (IsDataLoaded() || m_iNodeBlockID >= 0)
         return m_iNodeBlockID;
-    XJFxXmlDocument document(false);
-    if (!m_pDatabase->ReadXml(m_sFileName, &document))
-        return -1;
-    return XJXmlElement::GetAttributeInt(document.GetRootElement(GetTypeName()), "NodeBlock", -1);
+    return ReadRootAttributeInt("NodeBlock", -1);
 }
 
 int XJFxElementBlock::GetNumElements()
@@ -900,12 +926,10 @@ bool XJFxElementBlock::WriteGroup(TiXmlElement* root, int g, const XJString& bas
 bool XJFxElementBlock::WriteBlock()
 {
     const char* method = "XJFxElementBlock::WriteBlock()";
-    if (!m_pDatabase)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
     XJFxXmlDocument document(true);
-    TiXmlElement* root = CreateRootElement(&document);
+    TiXmlElement* root = BeginWrite(&document, method);
     if (!root)
-        return SetAllocError(XJ_ERROR_LOCATION(method));
+        return false;
     XJXmlElement::SetAttributeInt(root, "NodeBlock", m_iNodeBlockID);
     XJXmlElement::SetAttributeBool(root, "MapToNodeIDs", m_bMapToNodeIDs);
     XJXmlElement::SetAttributeBool(root, "WithID", m_bWithID);
@@ -933,9 +957,7 @@ bool XJFxElementBlock::WriteBlock()
             return SetError(XJ_ERROR_LOCATION(method), 1106, "Error adding '%s' to database.",
                             ~file);
     }
-    if (!WriteBlockXml(&document))
-        return PushError(XJ_ERROR_LOCATION(method), 1106, "%s", "");
-    return true;
+    return FinishWrite(&document, method);
 }
 
 bool XJFxElementBlock::ReadGroup(TiXmlElement* e, const char* method)
@@ -999,9 +1021,9 @@ bool XJFxElementBlock::ReadBlock()
     if (IsDataLoaded())
         return true;
     XJFxXmlDocument document(false);
-    TiXmlElement* root = GetRootElement(&document);
+    TiXmlElement* root = BeginRead(&document, method);
     if (!root)
-        return PushError(XJ_ERROR_LOCATION(method), 1256, "%s", "");
+        return false;
     // A retry after a failed read starts afresh instead of appending.
     FreeData();
     m_iNodeBlockID = XJXmlElement::GetAttributeInt(root, "NodeBlock", -1);
@@ -1057,12 +1079,9 @@ void XJFxIndexedFaceSetBlock::FreeData()
 
 int XJFxIndexedFaceSetBlock::GetNodeBlockID()
 {
-    if (IsDataLoaded() || m_iNodeBlockID >= 0 || !m_pDatabase || m_sFileName.IsEmpty())
+    if (IsDataLoaded() || m_iNodeBlockID >= 0)
         return m_iNodeBlockID;
-    XJFxXmlDocument document(false);
-    if (!m_pDatabase->ReadXml(m_sFileName, &document))
-        return -1;
-    return XJXmlElement::GetAttributeInt(document.GetRootElement(GetTypeName()), "NodeBlock", -1);
+    return ReadRootAttributeInt("NodeBlock", -1);
 }
 
 namespace XJFxBlocksImpl
@@ -1141,12 +1160,10 @@ bool XJFxIndexedFaceSetBlock::AddPolygon(const int* nodes, int count, int id)
 bool XJFxIndexedFaceSetBlock::WriteBlock()
 {
     const char* method = "XJFxIndexedFaceSetBlock::WriteBlock()";
-    if (!m_pDatabase)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
     XJFxXmlDocument document(true);
-    TiXmlElement* root = CreateRootElement(&document);
+    TiXmlElement* root = BeginWrite(&document, method);
     if (!root)
-        return SetAllocError(XJ_ERROR_LOCATION(method));
+        return false;
     XJXmlElement::SetAttributeInt(root, "NodeBlock", m_iNodeBlockID);
     XJXmlElement::SetAttributeBool(root, "MapToNodeIDs", m_bMapToNodeIDs);
     XJXmlElement::SetAttributeBool(root, "WithID", m_pIDs != nullptr);
@@ -1174,9 +1191,7 @@ bool XJFxIndexedFaceSetBlock::WriteBlock()
         if (!m_pDatabase->AddFile(root, base, n, idBase))
             return SetAllocError(XJ_ERROR_LOCATION(method));
     }
-    if (!WriteBlockXml(&document))
-        return PushError(XJ_ERROR_LOCATION(method), 1106, "%s", "");
-    return true;
+    return FinishWrite(&document, method);
 }
 
 bool XJFxIndexedFaceSetBlock::ReadBlock()
@@ -1300,12 +1315,10 @@ int XJFxCrossSectionsBlock::AddCrossSection(XJFxCrossSection* section)
 bool XJFxCrossSectionsBlock::WriteBlock()
 {
     const char* method = "XJFxCrossSectionsBlock::WriteBlock()";
-    if (!m_pDatabase)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
     XJFxXmlDocument document(true);
-    TiXmlElement* root = CreateRootElement(&document);
+    TiXmlElement* root = BeginWrite(&document, method);
     if (!root)
-        return SetAllocError(XJ_ERROR_LOCATION(method));
+        return false;
     for (int i = 0; i < m_sections.GetNumItems(); ++i)
     {
         const XJFxCrossSection* section = m_sections[i];
@@ -1319,9 +1332,7 @@ bool XJFxCrossSectionsBlock::WriteBlock()
         for (int k = 0; k < n; ++k)
             XJXmlElement::SetAttributeFloat(e, section->Names[k], section->Values[k]);
     }
-    if (!WriteBlockXml(&document))
-        return PushError(XJ_ERROR_LOCATION(method), 1106, "%s", "");
-    return true;
+    return FinishWrite(&document, method);
 }
 
 bool XJFxCrossSectionsBlock::ReadBlock()
@@ -1330,9 +1341,9 @@ bool XJFxCrossSectionsBlock::ReadBlock()
     if (IsDataLoaded())
         return true;
     XJFxXmlDocument document(false);
-    TiXmlElement* root = GetRootElement(&document);
+    TiXmlElement* root = BeginRead(&document, method);
     if (!root)
-        return PushError(XJ_ERROR_LOCATION(method), 1256, "%s", "");
+        return false;
     // A retry after a failed read starts afresh instead of appending.
     FreeData();
     for (TiXmlElement* e = XJXmlElement::FirstChildElement(root, "CrossSection"); e;
@@ -1495,9 +1506,9 @@ bool XJFxGeometryBlock_XJFx3::ReadBlock()
     if (IsDataLoaded())
         return true;
     XJFxXmlDocument document(false);
-    TiXmlElement* root = GetRootElement(&document);
+    TiXmlElement* root = BeginRead(&document, method);
     if (!root)
-        return PushError(XJ_ERROR_LOCATION(method), 1256, "%s", "");
+        return false;
     // A retry after a failed read starts afresh instead of appending.
     FreeData();
     bool present = false;
@@ -1643,9 +1654,9 @@ bool XJFxGeometryInfoBlock_XJFx3::ReadBlock()
     if (IsDataLoaded())
         return true;
     XJFxXmlDocument document(false);
-    TiXmlElement* root = GetRootElement(&document);
+    TiXmlElement* root = BeginRead(&document, method);
     if (!root)
-        return PushError(XJ_ERROR_LOCATION(method), 1256, "%s", "");
+        return false;
     FreeData();
     const int count = XJXmlElement::GetAttributeInt(root, "GeometryCountPerState", -1);
     if (count < 0)

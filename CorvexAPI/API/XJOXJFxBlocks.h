@@ -99,6 +99,15 @@ class XJFxBlock : public XJRefCountClass, public XJErrorBase
     bool WriteBlockToDatabase(XJFxDatabase* database);
 
   protected:
+    // The root of a new description; null with the error set.
+    TiXmlElement* BeginWrite(XJFxXmlDocument* document, const char* method);
+    // Stores it; 1106 over the error beneath on failure.
+    bool FinishWrite(XJFxXmlDocument* document, const char* method);
+    // The checked root of the description; null with 1256 over the error.
+    TiXmlElement* BeginRead(XJFxXmlDocument* document, const char* method);
+    // An attribute of the stored description's root, without loading.
+    int ReadRootAttributeInt(const char* name, int defaultValue);
+
     void SetBlockType(int type) { m_iType = type; }
     void SetDataLoaded(bool loaded) { m_bDataLoaded = loaded; }
     void SetMetaDataRead(bool read) { m_bMetaDataRead = read; }
