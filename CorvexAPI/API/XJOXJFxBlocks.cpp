@@ -1,5 +1,6 @@
 #include "XJOXJFxBlocks.h"
 
+#include "XJODataFEMElements.h"
 #include "XJODataMetaInfo.h"
 #include "XJOElementTypes.h"
 #include "XJOXJFxAccess.h"
@@ -878,6 +879,92 @@ bool XJFxElementBlock::GetCombinedElementIDArray(XJIntArray* ids)
         if (m_groups[i]->IDs.GetNumItems() > 0 && !ids->AddGrow(m_groups[i]->IDs))
             return SetAllocError(XJ_ERROR_LOCATION(method));
     return true;
+}
+
+XJDataFEMElements* XJFxElementBlock::GetFEMElements()
+{
+    const char* method = "XJFxElementBlock::GetFEMElements()";
+    // The groups come from a file: their counts must agree before anything
+    // is sized from them.
+    long long numElements = 0;
+    long long length = 0;
+    for (int i = 0; i < m_groups.GetNumItems(); ++i)
+    {
+        const XJFxElementGroup* group = m_groups[i];
+        const long long references = static_cast<long long>(group->NumElements) *
+                                     XJFxBlocksImpl::NodesPerElement(group->ElementType);
+        if (group->NumElements < 0 || group->Connectivity.GetNumItems() != references ||
+            (m_bWithID && group->IDs.GetNumItems() != group->NumElements))
+        {
+            SetError(XJ_ERROR_LOCATION(method), 1252,
+                     "Element group %d of element block %d does not hold its %d elements", i + 1,
+                     m_iID, group->NumElements);
+            return nullptr;
+        }
+        numElements += group->NumElements;
+        length += references;
+    }
+    if (numElements > INT_MAX || length > INT_MAX)
+    {
+        SetError(XJ_ERROR_LOCATION(method), 1252, "Element block %d is too large", m_iID);
+        return nullptr;
+    }
+    if (!m_bMapToNodeIDs)
+    {
+        XJFxNodeBlock* nodes = m_pDatabase ? dynamic_cast<XJFxNodeBlock*>(m_pDatabase->GetBlockByID(
+                                                 XJFX_BLOCK_NODES, m_iNodeBlockID))
+                                           : nullptr;
+        if (!nodes)
+        {
+            SetError(XJ_ERROR_LOCATION(method), 1252, "Node block %d of element block %d not found",
+                     m_iNodeBlockID, m_iID);
+            return nullptr;
+        }
+        const int count = nodes->GetNumNodes();
+        for (int i = 0; i < m_groups.GetNumItems(); ++i)
+        {
+            const XJIntArray& c = m_groups[i]->Connectivity;
+            for (int k = 0; k < c.GetNumItems(); ++k)
+                if (c[k] < 0 || c[k] >= count)
+                {
+                    SetError(XJ_ERROR_LOCATION(method), 1252,
+                             "Node index %d outside the %d nodes of node block %d (element "
+                             "block %d)",
+                             c[k], count, m_iNodeBlockID, m_iID);
+                    return nullptr;
+                }
+        }
+    }
+    XJDataFEMElements* elements = new (std::nothrow) XJDataFEMElements;
+    const bool several = m_groups.GetNumItems() > 1;
+    if (!elements || !elements->Allocate(static_cast<int>(numElements), static_cast<int>(length),
+                                         several, m_bWithID, false, 0, true))
+    {
+        delete elements;
+        SetAllocError(XJ_ERROR_LOCATION(method));
+        return nullptr;
+    }
+    if (m_groups.GetNumItems() == 1)
+        elements->SetCommonElementType(m_groups[0]->ElementType);
+    int e = 0;
+    int position = 0;
+    for (int i = 0; i < m_groups.GetNumItems(); ++i)
+    {
+        const XJFxElementGroup* group = m_groups[i];
+        const int perElement = XJFxBlocksImpl::NodesPerElement(group->ElementType);
+        for (int k = 0; k < group->NumElements; ++k, ++e)
+        {
+            elements->GetStartIndices()[e] = position;
+            if (several)
+                elements->GetElementTypes()[e] = group->ElementType;
+            if (m_bWithID)
+                (*elements->GetElementIDArray())[e] = group->IDs[k];
+            for (int n = 0; n < perElement; ++n)
+                elements->GetConnectivity()[position + n] = group->Connectivity[k * perElement + n];
+            position += perElement;
+        }
+    }
+    return elements;
 }
 
 bool XJFxElementBlock::WriteGroup(TiXmlElement* root, int g, const XJString& base,

@@ -19,6 +19,7 @@ class TiXmlElement;
 class XJFxDatabase;
 class XJFxGeometryBlock_XJFx3;
 class XJFxXmlDocument;
+class XJDataFEMElements;
 class XJIntArrayLookup;
 class XJMatrix4;
 
@@ -300,6 +301,10 @@ class XJFxElementBlock : public XJFxBlock
     // Position over all groups of the element with that ID; -1 when none.
     int FindElementIndex(int id) const;
     bool GetCombinedElementIDArray(XJIntArray* ids);
+    // New elements of the data model (no reference taken) from the loaded
+    // groups. Node indices must lie within the database's node block of
+    // NodeBlockID; node IDs pass as they are. Null with the error set.
+    XJDataFEMElements* GetFEMElements();
 
   private:
     bool ReadGroup(TiXmlElement* e, const char* method);

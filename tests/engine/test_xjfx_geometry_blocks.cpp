@@ -1,6 +1,7 @@
 // XJFx node and geometry blocks through in-memory archives: written,
 // listed, parsed and read back in both data forms; crafted descriptions
 // refused with their codes; retries after a failed read start afresh.
+#include "XJODataFEMElements.h"
 #include "XJODataMetaInfo.h"
 #include "XJOElementTypes.h"
 #include "XJOError.h"
@@ -964,5 +965,98 @@ TEST(XJFxGeometryInfoBlock, PartsPerGeometryIndex)
     EXPECT_EQ(0, ids.GetNumItems());
     EXPECT_FALSE(block.GetGeometry(3, &ids, &names));
     EXPECT_FALSE(block.WriteBlock());
+}
+
+// ---------------------------------------------------------------------------
+// Elements into the data model
+
+// Database 1 with a node block 1 of ten nodes and element block 1 of the
+// given groups, parsed back.
+struct ModelDatabase : Database
+{
+    XJFxDatabase* parsed = nullptr;
+
+    ModelDatabase(std::vector<XJFxElementGroup*> groups, bool nodeIDs)
+    {
+        XJFxNodeBlock nodes(database, 1);
+        XJVectorArray xyz;
+        for (int i = 0; i < 10; ++i)
+            xyz.SetGrow(i, XJVector(static_cast<float>(i), 0, 0));
+        EXPECT_TRUE(nodes.SetNodes(xyz, nullptr));
+        EXPECT_TRUE(nodes.WriteBlock());
+        XJFxElementBlock elements(database, 1);
+        elements.SetNodeBlockID(1);
+        elements.SetMapToNodeIDs(nodeIDs);
+        for (XJFxElementGroup* group : groups)
+            EXPECT_TRUE(elements.AddElementGroup(group));
+        EXPECT_TRUE(elements.WriteBlock()) << Text(elements);
+        EXPECT_TRUE(database->WriteTOC());
+        parsed = new XJFxDatabase(&access);
+        EXPECT_TRUE(parsed->Parse("Database001\\Database.xml", nullptr)) << Text(*parsed);
+    }
+    ~ModelDatabase() { delete parsed; }
+    XJFxElementBlock* Elements()
+    {
+        auto* block = dynamic_cast<XJFxElementBlock*>(parsed->GetBlockByID(XJFX_BLOCK_ELEMENTS, 1));
+        EXPECT_NE(nullptr, block);
+        if (block)
+            EXPECT_TRUE(block->ReadBlock()) << Text(*block);
+        return block;
+    }
+};
+
+TEST(XJFxElementBlock, ElementsForTheDataModel)
+{
+    {
+        ModelDatabase db({NewGroup("Quad", 2, {0, 1, 2, 3, 4, 5, 6, 7}, {10, 11})}, false);
+        XJFxElementBlock* block = db.Elements();
+        ASSERT_NE(nullptr, block);
+        XJDataFEMElements* elements = block->GetFEMElements();
+        ASSERT_NE(nullptr, elements) << Text(*block);
+        XJRefCountClass::Retain(elements);
+        EXPECT_EQ(2, elements->GetNumElements());
+        EXPECT_EQ(nullptr, elements->GetElementTypes());
+        EXPECT_EQ(XJElementTypeFromName("Quad"), elements->GetElementType(1));
+        EXPECT_EQ(4, elements->GetStartIndex(1));
+        EXPECT_EQ(11, elements->GetElementID(1));
+        EXPECT_EQ(7, elements->GetElementNodes(1)[3]);
+        XJRefCountClass::Release(elements);
+    }
+    {
+        ModelDatabase db({NewGroup("Beam", 1, {8, 9}), NewGroup("Triangle", 1, {1, 2, 3})}, false);
+        XJDataFEMElements* elements = db.Elements()->GetFEMElements();
+        ASSERT_NE(nullptr, elements);
+        XJRefCountClass::Retain(elements);
+        ASSERT_NE(nullptr, elements->GetElementTypes());
+        EXPECT_EQ(XJElementTypeFromName("Beam"), elements->GetElementType(0));
+        EXPECT_EQ(XJElementTypeFromName("Triangle"), elements->GetElementType(1));
+        EXPECT_EQ(2, elements->GetStartIndex(1));
+        EXPECT_EQ(3, elements->GetElementNodes(1)[2]);
+        EXPECT_EQ(nullptr, elements->GetElementIDArray());
+        XJRefCountClass::Release(elements);
+    }
+    {
+        // Index 10 on a block of ten nodes.
+        ModelDatabase db({NewGroup("Beam", 1, {9, 10})}, false);
+        XJFxElementBlock* block = db.Elements();
+        EXPECT_EQ(nullptr, block->GetFEMElements());
+        EXPECT_EQ(1252, Code(*block));
+        EXPECT_EQ("Node index 10 outside the 10 nodes of node block 1 (element block 1)",
+                  Text(*block));
+    }
+    {
+        // Node IDs pass as they are.
+        ModelDatabase db({NewGroup("Beam", 1, {100, 200})}, true);
+        XJDataFEMElements* elements = db.Elements()->GetFEMElements();
+        ASSERT_NE(nullptr, elements);
+        XJRefCountClass::Retain(elements);
+        EXPECT_EQ(200, elements->GetElementNodes(0)[1]);
+        XJRefCountClass::Release(elements);
+    }
+    // A group whose connectivity does not hold its elements is refused.
+    XJFxElementBlock loose(nullptr, 4);
+    ASSERT_TRUE(loose.AddElementGroup(NewGroup("Quad", 2, {0, 1, 2})));
+    EXPECT_EQ(nullptr, loose.GetFEMElements());
+    EXPECT_EQ(1252, Code(loose));
 }
 } // namespace test_xjfx_geometry_blocks
