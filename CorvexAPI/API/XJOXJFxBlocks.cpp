@@ -3,6 +3,7 @@
 #include "XJODataFEMElements.h"
 #include "XJODataMetaInfo.h"
 #include "XJOElementTypes.h"
+#include "XJOIFS.h"
 #include "XJOXJFxAccess.h"
 #include "XJOXJFxDatabase.h"
 #include "XJOXJFxXmlDocument.h"
@@ -297,6 +298,24 @@ TiXmlElement* XJFxBlock::BeginRead(XJFxXmlDocument* document, const char* method
     if (!root)
         PushError(XJ_ERROR_LOCATION(method), 1256, "%s", "");
     return root;
+}
+
+bool XJFxBlock::CheckNodeIndices(const XJIntArray& indices, int nodeBlockID, const char* method)
+{
+    XJFxNodeBlock* nodes =
+        m_pDatabase
+            ? dynamic_cast<XJFxNodeBlock*>(m_pDatabase->GetBlockByID(XJFX_BLOCK_NODES, nodeBlockID))
+            : nullptr;
+    if (!nodes)
+        return SetError(XJ_ERROR_LOCATION(method), 1252, "Node block %d of %s block %d not found",
+                        nodeBlockID, GetTypeName(), m_iID);
+    const int count = nodes->GetNumNodes();
+    for (int k = 0; k < indices.GetNumItems(); ++k)
+        if (indices[k] < 0 || indices[k] >= count)
+            return SetError(XJ_ERROR_LOCATION(method), 1252,
+                            "Node index %d outside the %d nodes of node block %d (%s block %d)",
+                            indices[k], count, nodeBlockID, GetTypeName(), m_iID);
+    return true;
 }
 
 int XJFxBlock::ReadRootAttributeInt(const char* name, int defaultValue)
@@ -909,32 +928,9 @@ XJDataFEMElements* XJFxElementBlock::GetFEMElements()
         SetError(XJ_ERROR_LOCATION(method), 1252, "Element block %d is too large", m_iID);
         return nullptr;
     }
-    if (!m_bMapToNodeIDs)
-    {
-        XJFxNodeBlock* nodes = m_pDatabase ? dynamic_cast<XJFxNodeBlock*>(m_pDatabase->GetBlockByID(
-                                                 XJFX_BLOCK_NODES, m_iNodeBlockID))
-                                           : nullptr;
-        if (!nodes)
-        {
-            SetError(XJ_ERROR_LOCATION(method), 1252, "Node block %d of element block %d not found",
-                     m_iNodeBlockID, m_iID);
+    for (int i = 0; i < m_groups.GetNumItems() && !m_bMapToNodeIDs; ++i)
+        if (!CheckNodeIndices(m_groups[i]->Connectivity, m_iNodeBlockID, method))
             return nullptr;
-        }
-        const int count = nodes->GetNumNodes();
-        for (int i = 0; i < m_groups.GetNumItems(); ++i)
-        {
-            const XJIntArray& c = m_groups[i]->Connectivity;
-            for (int k = 0; k < c.GetNumItems(); ++k)
-                if (c[k] < 0 || c[k] >= count)
-                {
-                    SetError(XJ_ERROR_LOCATION(method), 1252,
-                             "Node index %d outside the %d nodes of node block %d (element "
-                             "block %d)",
-                             c[k], count, m_iNodeBlockID, m_iID);
-                    return nullptr;
-                }
-        }
-    }
     XJDataFEMElements* elements = new (std::nothrow) XJDataFEMElements;
     const bool several = m_groups.GetNumItems() > 1;
     if (!elements || !elements->Allocate(static_cast<int>(numElements), static_cast<int>(length),
@@ -1789,4 +1785,45 @@ bool XJFxGeometryInfoBlock_XJFx3::ReadBlock()
     }
     SetDataLoaded(true);
     return true;
+}
+
+XJPartIFS* XJFxIndexedFaceSetBlock::GetIFS()
+{
+    const char* method = "XJFxIndexedFaceSetBlock::GetIFS()";
+    if (!ReadBlock())
+        return nullptr;
+    // The starts come from a file: they must run up through the node list,
+    // and the face set counts a polygon's nodes in a byte.
+    const int n = m_nodes.GetNumItems();
+    const int polygons = m_starts.GetNumItems();
+    for (int i = 0; i < polygons; ++i)
+    {
+        const int end = i + 1 < polygons ? m_starts[i + 1] : n;
+        if (m_starts[i] < 0 || end < m_starts[i] || end > n || end - m_starts[i] > 255)
+        {
+            SetError(XJ_ERROR_LOCATION(method), 1252, "Polygon %d of IFS block %d is malformed", i,
+                     m_iID);
+            return nullptr;
+        }
+    }
+    if (!m_bMapToNodeIDs && !CheckNodeIndices(m_nodes, m_iNodeBlockID, method))
+        return nullptr;
+    const bool withIDs = m_pIDs && m_pIDs->GetNumItems() == polygons;
+    XJPartIFS* part = XJPartIFS::Create();
+    XJIFS* ifs = part ? part->GetIFS() : nullptr;
+    bool ok = ifs && ifs->Allocate(polygons, n, withIDs, 0, false, false, false);
+    for (int i = 0; ok && i < polygons; ++i)
+    {
+        const int end = i + 1 < polygons ? m_starts[i + 1] : n;
+        ok = ifs->AddGrowPolygon(m_nodes.GetData() + m_starts[i],
+                                 static_cast<unsigned char>(end - m_starts[i]),
+                                 withIDs ? (*m_pIDs)[i] : -1);
+    }
+    if (!ok)
+    {
+        delete part;
+        SetAllocError(XJ_ERROR_LOCATION(method));
+        return nullptr;
+    }
+    return part;
 }

@@ -21,6 +21,7 @@ class XJFxGeometryBlock_XJFx3;
 class XJFxXmlDocument;
 class XJDataFEMElements;
 class XJIntArrayLookup;
+class XJPartIFS;
 class XJMatrix4;
 
 // The 19 block types; the code is the row of the table.
@@ -106,6 +107,9 @@ class XJFxBlock : public XJRefCountClass, public XJErrorBase
     bool FinishWrite(XJFxXmlDocument* document, const char* method);
     // The checked root of the description; null with 1256 over the error.
     TiXmlElement* BeginRead(XJFxXmlDocument* document, const char* method);
+    // Every entry within the nodes of the database's node block nodeBlockID;
+    // 1252 otherwise.
+    bool CheckNodeIndices(const XJIntArray& indices, int nodeBlockID, const char* method);
     // An attribute of the stored description's root, without loading.
     int ReadRootAttributeInt(const char* name, int defaultValue);
 
@@ -353,6 +357,10 @@ class XJFxIndexedFaceSetBlock : public XJFxBlock
     int GetNumPolygons() const { return m_starts.GetNumItems(); }
     XJIntArray* GetIDs() const { return m_pIDs; }
     bool HasIDs() const { return m_pIDs != nullptr; }
+    // Reads the block when needed and makes a new face set of the data
+    // model (no reference taken). Node indices must lie within the
+    // database's node block of NodeBlockID. Null with the error set.
+    XJPartIFS* GetIFS();
 
   private:
     int m_iNodeBlockID;

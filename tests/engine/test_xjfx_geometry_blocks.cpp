@@ -3,6 +3,7 @@
 // refused with their codes; retries after a failed read start afresh.
 #include "XJODataFEMElements.h"
 #include "XJODataMetaInfo.h"
+#include "XJOIFS.h"
 #include "XJOElementTypes.h"
 #include "XJOError.h"
 #include "XJOXJFxAccess.h"
@@ -1041,7 +1042,7 @@ TEST(XJFxElementBlock, ElementsForTheDataModel)
         XJFxElementBlock* block = db.Elements();
         EXPECT_EQ(nullptr, block->GetFEMElements());
         EXPECT_EQ(1252, Code(*block));
-        EXPECT_EQ("Node index 10 outside the 10 nodes of node block 1 (element block 1)",
+        EXPECT_EQ("Node index 10 outside the 10 nodes of node block 1 (Elements block 1)",
                   Text(*block));
     }
     {
@@ -1058,5 +1059,57 @@ TEST(XJFxElementBlock, ElementsForTheDataModel)
     ASSERT_TRUE(loose.AddElementGroup(NewGroup("Quad", 2, {0, 1, 2})));
     EXPECT_EQ(nullptr, loose.GetFEMElements());
     EXPECT_EQ(1252, Code(loose));
+}
+
+TEST(XJFxIndexedFaceSetBlock, FaceSetsForTheDataModel)
+{
+    struct Row
+    {
+        std::vector<int> nodes;
+        std::vector<int> starts;
+        bool ok;
+        const char* text;
+    } rows[] = {
+        {{0, 1, 2, 2, 3, 4, 9}, {0, 3}, true, ""},
+        {{0, 1, 10},
+         {0},
+         false,
+         "Node index 10 outside the 10 nodes of node block 1 "
+         "(IndexedFaceSet block 2)"},
+        // The face set counts a polygon's nodes in a byte.
+        {std::vector<int>(300, 1), {0}, false, "Polygon 0 of IFS block 2 is malformed"},
+    };
+    for (const Row& row : rows)
+    {
+        Database db;
+        XJFxNodeBlock nodes(db.database, 1);
+        XJVectorArray xyz;
+        for (int i = 0; i < 10; ++i)
+            xyz.SetGrow(i, XJVector(static_cast<float>(i), 1, 0));
+        ASSERT_TRUE(nodes.SetNodes(xyz, nullptr));
+        ASSERT_TRUE(nodes.WriteBlock());
+        XJFxIndexedFaceSetBlock written(db.database, 2);
+        written.SetNodeBlockID(1);
+        ASSERT_TRUE(written.SetPolygonNodes(row.nodes.data(), static_cast<int>(row.nodes.size())));
+        ASSERT_TRUE(
+            written.SetPolygonStarts(row.starts.data(), static_cast<int>(row.starts.size())));
+        ASSERT_TRUE(written.WriteBlock());
+        ASSERT_TRUE(db.database->WriteTOC());
+        XJFxDatabase parsed(&db.access);
+        ASSERT_TRUE(parsed.Parse("Database001\\Database.xml", nullptr));
+        auto* block = dynamic_cast<XJFxIndexedFaceSetBlock*>(
+            parsed.GetBlockByID(XJFX_BLOCK_INDEXED_FACE_SET, 2));
+        ASSERT_NE(nullptr, block);
+        XJPartIFS* ifs = block->GetIFS();
+        EXPECT_EQ(row.ok, ifs != nullptr) << Text(*block);
+        EXPECT_EQ(row.text, Text(*block));
+        if (!ifs)
+            continue;
+        XJRefCountClass::Retain(ifs);
+        EXPECT_EQ(2, ifs->GetNumPolygons());
+        EXPECT_EQ(4, ifs->GetIFS()->GetPolygonNodeCount(1));
+        EXPECT_EQ(9, ifs->GetIFS()->GetPolygonNodes(1)[3]);
+        XJRefCountClass::Release(ifs);
+    }
 }
 } // namespace test_xjfx_geometry_blocks

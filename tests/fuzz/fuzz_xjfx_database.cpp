@@ -5,7 +5,9 @@
 // every block it made is read, its data files in all five kinds, and the
 // node, face-set, element, cross-section, geometry and geometry-info blocks
 // through their own classes.
+#include "XJODataFEMElements.h"
 #include "XJOError.h"
+#include "XJOIFS.h"
 #include "XJONumericArrays.h"
 #include "XJOVectorArrays.h"
 #include "XJOXJFxAccess.h"
@@ -94,6 +96,19 @@ class FuzzBlock : public XJFxBlock
     bool WriteBlock() override { return false; }
     void FreeData() override { SetDataLoaded(false); }
 };
+
+// What the reader builds from element and face-set blocks, with their node
+// indices checked against the node block.
+void BuildModelObjects(XJFxBlock* block)
+{
+    XJRefCountClass* made = nullptr;
+    if (auto* elements = dynamic_cast<XJFxElementBlock*>(block))
+        made = elements->GetFEMElements();
+    else if (auto* faces = dynamic_cast<XJFxIndexedFaceSetBlock*>(block))
+        made = faces->GetIFS();
+    XJRefCountClass::Retain(made);
+    XJRefCountClass::Release(made);
+}
 
 template <int Type> XJFxBlock* Make(XJFxDatabase* database, int id)
 {
@@ -201,6 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 XJFxBlock* block = blocks->GetBlockAt(i);
                 block->ReadBlock();
                 block->ReadBlock();
+                fuzz_xjfx_database::BuildModelObjects(block);
                 block->FreeData();
             }
             database.GetNextBlockID(0);
