@@ -1518,6 +1518,58 @@ XJIntArray* XJFxGeometryState_XJFx3::ResetList(int geometryIndex)
     return list;
 }
 
+bool XJFxGeometryState_XJFx3::AddPart(int geometryIndex, const XJFxGeometryPart_XJFx3& part)
+{
+    XJIntArray* list = nullptr;
+    for (int i = 0; i < m_indices.GetNumItems() && !list; ++i)
+        if (m_indices[i] == geometryIndex)
+            list = m_lists[i];
+    if (!list)
+        list = ResetList(geometryIndex);
+    return list && list->Add(part.PartID) && list->Add(part.BlockID) && list->Add(part.BlockType);
+}
+
+bool XJFxGeometryBlock_XJFx3::AddState(XJFxGeometryState_XJFx3* state)
+{
+    return state && m_states.SetAt(m_states.GetNumItems(), state);
+}
+
+bool XJFxGeometryBlock_XJFx3::WriteBlock()
+{
+    const char* method = "XJFxGeometryBlock_XJFx3::WriteBlock()";
+    XJFxXmlDocument document(true);
+    TiXmlElement* root = BeginWrite(&document, method);
+    if (!root)
+        return false;
+    XJXmlElement::SetAttributeInt(root, "GeometryCountPerState", m_iGeometryCount);
+    for (int i = 0; i < m_states.GetNumItems(); ++i)
+    {
+        const XJFxGeometryState_XJFx3* state = m_states[i];
+        TiXmlElement* e = XJXmlElement::AddTextElement(root, "State", "");
+        if (!e)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        XJXmlElement::SetAttributeInt(e, "ID", state->GetStateID());
+        for (int g = 0; g < m_iGeometryCount; ++g)
+        {
+            TiXmlElement* geometry = XJXmlElement::AddTextElement(e, "Geometry", "");
+            if (!geometry)
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            XJXmlElement::SetAttributeInt(geometry, "Index", g);
+            for (int k = 0; k < state->GetNumParts(g); ++k)
+            {
+                const XJFxGeometryPart_XJFx3 part = state->GetPart(g, k);
+                TiXmlElement* c =
+                    XJXmlElement::AddTextElement(geometry, XJFxBlockTypeName(part.BlockType), "");
+                if (!c)
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+                XJXmlElement::SetAttributeInt(c, "BlockID", part.BlockID);
+                XJXmlElement::SetAttributeInt(c, "PartID", part.PartID);
+            }
+        }
+    }
+    return FinishWrite(&document, method);
+}
+
 XJFxGeometryBlock_XJFx3::XJFxGeometryBlock_XJFx3(XJFxDatabase* database, int id)
     : XJFxBlock(database, id), m_iGeometryCount(1)
 {

@@ -433,6 +433,7 @@ class XJFxGeometryState_XJFx3
     // The list of that index, made empty when it is new; null when memory
     // runs out.
     XJIntArray* ResetList(int geometryIndex);
+    bool AddPart(int geometryIndex, const XJFxGeometryPart_XJFx3& part);
 
   private:
     const XJIntArray* FindList(int geometryIndex) const;
@@ -450,10 +451,11 @@ class XJFxGeometryBlock_XJFx3 : public XJFxBlock
     ~XJFxGeometryBlock_XJFx3() override;
 
     bool ReadBlock() override;
-    // Not written by this program.
-    bool WriteBlock() override { return false; }
+    bool WriteBlock() override;
     void FreeData() override;
 
+    // Takes the state; false (the state not taken) when the list cannot grow.
+    bool AddState(XJFxGeometryState_XJFx3* state);
     int GetGeometryCountPerState() const { return m_iGeometryCount; }
     void SetGeometryCountPerState(int n) { m_iGeometryCount = n; }
     int GetNumStates() const { return m_states.GetNumItems(); }

@@ -1112,4 +1112,40 @@ TEST(XJFxIndexedFaceSetBlock, FaceSetsForTheDataModel)
         XJRefCountClass::Release(ifs);
     }
 }
+
+TEST(XJFxGeometryBlock, NewerLayoutWrittenAndReadBack)
+{
+    Database db;
+    {
+        XJFxGeometryBlock_XJFx3 block(db.database, 1);
+        block.SetGeometryCountPerState(2);
+        XJFxGeometryState_XJFx3* state = new XJFxGeometryState_XJFx3(4);
+        XJFxGeometryPart_XJFx3 part;
+        part.PartID = 1;
+        part.BlockID = 5;
+        ASSERT_TRUE(state->AddPart(1, part));
+        part.PartID = 2;
+        part.BlockID = 6;
+        part.BlockType = XJFX_BLOCK_INDEXED_FACE_SET;
+        ASSERT_TRUE(state->AddPart(1, part));
+        ASSERT_TRUE(block.AddState(state));
+        ASSERT_TRUE(block.WriteBlock()) << Text(block);
+    }
+    const std::string xml = db.Get("Database001\\Geometry\\Geometry0001.xml");
+    EXPECT_NE(std::string::npos, xml.find("GeometryCountPerState=\"2\"")) << xml;
+    // Every index is written, the empty one too.
+    EXPECT_NE(std::string::npos, xml.find("<Geometry Index=\"0\" />")) << xml;
+    EXPECT_NE(std::string::npos, xml.find("<IndexedFaceSet BlockID=\"6\" PartID=\"2\" />")) << xml;
+    XJFxGeometryBlock geometry(db.database, 1);
+    geometry.SetFileName("Geometry\\Geometry0001.xml");
+    ASSERT_TRUE(geometry.ReadBlock()) << Text(geometry);
+    XJFxGeometryBlock_XJFx3* read = geometry.GetXJFx3Block();
+    ASSERT_NE(nullptr, read);
+    ASSERT_EQ(1, read->GetNumStates());
+    EXPECT_EQ(4, read->GetState(0)->GetStateID());
+    EXPECT_EQ(0, read->GetState(0)->GetNumParts(0));
+    ASSERT_EQ(2, read->GetState(0)->GetNumParts(1));
+    EXPECT_EQ(5, read->GetState(0)->GetPart(1, 0).BlockID);
+    EXPECT_EQ(XJFX_BLOCK_INDEXED_FACE_SET, read->GetState(0)->GetPart(1, 1).BlockType);
+}
 } // namespace test_xjfx_geometry_blocks
