@@ -5,6 +5,7 @@
 #include "vdm_library.h"
 #include "vdm_memlib.h"
 #include "vdm_natlib.h"
+#include "vdm_plot3dlib.h"
 #include "vsy_list.h"
 #include "vut_err.h"
 #include "vut_mem.h"
@@ -35,6 +36,8 @@ void closeEntry(Entry* e)
         vdm_MemLibEnd((vdm_MemLib*)e->reader);
     if (e->reader && e->readertype == VDM_NATIVE)
         vdm_NatLibEnd((vdm_NatLib*)e->reader);
+    if (e->reader && (e->readertype == VDM_PLOT3D_GRID || e->readertype == VDM_PLOT3D_SOLUTION))
+        vdm_PLOT3DLibEnd((vdm_PLOT3DLib*)e->reader);
     vdm_DataFunEnd(e->df);
     vut_freeMem(e);
 }
@@ -64,6 +67,18 @@ bool makeReader(vdm_Plex* p, Entry* e, vis_Connect* connect, int libtype)
         vdm_NatLibDataFun(n, e->df);
         vdm_DataFunSetConnect(e->df, connect);
         e->reader = n;
+        e->readertype = libtype;
+        return true;
+    }
+    if (libtype == VDM_PLOT3D_GRID || libtype == VDM_PLOT3D_SOLUTION)
+    {
+        /* a solution file reads onto the mesh of the file it is appended to */
+        vdm_PLOT3DLib* r = vdm_PLOT3DLibBegin();
+        if (!r)
+            return false;
+        vdm_PLOT3DLibDataFun(r, e->df);
+        vdm_DataFunSetConnect(e->df, connect);
+        e->reader = r;
         e->readertype = libtype;
         return true;
     }
