@@ -505,6 +505,21 @@ TEST(VdmPLOT3D, TextFilesAndRepeatCounts)
     vdm_PLOT3DLibioReadInt(&io, 1, &n, &err);
     EXPECT_EQ(err, 1);
     std::fclose(f);
+
+    // repeated ints: whole numbers an int holds, else an error
+    path = save("tokint.txt", "2*7,2*1.75E80\n");
+    f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    vdm_PLOT3DLibioInit(&io, f);
+    io.s.kind = VDM_PLOT3D_TEXTLIST;
+    int iv[2] = {0, 0};
+    err = 0;
+    vdm_PLOT3DLibioReadInt(&io, 2, iv, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(iv[1], 7);
+    vdm_PLOT3DLibioReadInt(&io, 1, &n, &err);
+    EXPECT_EQ(err, 1);
+    std::fclose(f);
 }
 
 TEST(VdmPLOT3D, PlanesWithBlankingAfterEveryPlane)
@@ -580,6 +595,8 @@ TEST(VdmPLOT3D, BadFilesReportTheirFailure)
          "vdm_PLOT3DLib_OpenGrid", "Read coordinates"},
         {"sizes without coordinates", cube.substr(0, 12), SYS_ERROR_FORMAT,
          "vdm_PLOT3DLib_OpenGrid", "Read dimensions"},
+        {"no cells", grid(f, {{1, 3, 3}}, true), SYS_ERROR_FORMAT, "vdm_PLOT3DLib_OpenGrid",
+         "Read dimensions"},
         {"sizes beyond the file", huge, SYS_ERROR_FORMAT, "vdm_PLOT3DLib_OpenGrid",
          "Read dimensions"},
         {"byte order unknown", std::string("\xff\xff\xff\x7f\x01\x02", 6), SYS_ERROR_FORMAT,

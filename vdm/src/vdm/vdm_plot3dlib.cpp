@@ -452,6 +452,12 @@ void openGrid(vdm_PLOT3DLib* p)
             return;
         }
     }
+    /* a grid without cells has nothing the kit's mesh datasets can hold */
+    if (nodes == 0 || elems == 0)
+    {
+        fail(p, op, SYS_ERROR_FORMAT, "Read dimensions");
+        return;
+    }
     p->maxblock = (int)maxn;
     p->frame.numnode = (int)nodes;
     p->frame.numelem = (int)elems;
@@ -610,6 +616,8 @@ void openSolution(vdm_PLOT3DLib* p)
     {
         int64_t n = blockPoints(p, b);
         points += n;
+        if (points > p->frame.numnode)
+            break;
         maxn = n > maxn ? n : maxn;
         maxv = p->nvars[b] > maxv ? p->nvars[b] : maxv;
         values.push_back(func ? n * p->nvars[b] : 4 + 5 * n);

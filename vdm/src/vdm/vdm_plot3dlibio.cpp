@@ -299,7 +299,16 @@ void vdm_PLOT3DLibioReadInt(vdm_PLOT3DLibio* io, int n, int* out, int* err)
         }
         if (repeated)
         {
-            out[i] = (int)io->s.repvalue;
+            /* a repeated int must be a whole number an int holds */
+            double r = io->s.repvalue;
+            if (!(r >= -2147483647.0 && r <= 2147483647.0) || r != (double)(long long)r)
+            {
+                *err = 1;
+                return;
+            }
+            out[i] = (int)r;
+            if (bigValue(out[i]))
+                *err = 1;
             continue;
         }
         bool flag = false;
