@@ -1,10 +1,15 @@
 #include "kit/kit_test_util.h"
 #include "vdm_datafun.h"
+#include "vdm_lman.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vdm_plot3dlib.h"
 #include "vdm_plot3dlibio.h"
 #include "vis_connect.h"
+#include "vis_model.h"
+#include "vis_rprop.h"
+#include "vis_state.h"
+#include "vsy_hashtable.h"
 #include "vis_shape.h"
 
 #include <gtest/gtest.h>
@@ -719,5 +724,59 @@ TEST(VdmPLOT3D, AbortEndsTheOpenWithoutAnError)
     int v = 0;
     vdm_DataFunGetInteger(r.df, 1, &v);
     EXPECT_EQ(v, 1);
+}
+
+// The library manager loads the model of a grid with its Q file appended:
+// the mesh, the boundary sets and a density state.
+TEST(VdmPLOT3D, LibraryManagerLoadsGridAndAppendedSolution)
+{
+    const char* dir = std::getenv("CORVEX_TEST_DATA");
+    ASSERT_NE(dir, nullptr);
+    std::string base = std::string(dir) + "/plot3d/multi_be_double_iblank";
+    Expected e = loadExpected(base + ".expected");
+    Reader r;
+    ASSERT_EQ(r.open(base + ".xyz"), 0);
+    vdm_DataFunAppend(r.df, (base + ".q").c_str(), VDM_PLOT3D_SOLUTION);
+    ASSERT_EQ(vdm_DataFunError(r.df), 0);
+    vdm_LMan* lm = vdm_LManBegin();
+    vdm_LManSetObject(lm, VDM_DATAFUN, r.df);
+    vis_Model* m = vis_ModelBegin();
+    vdm_LManLoadModel(lm, m);
+    EXPECT_EQ(vdm_LManError(lm), 0);
+    vis_Connect* c = nullptr;
+    vis_ModelGetObject(m, 2080, (void**)&c);
+    ASSERT_NE(c, nullptr);
+    int nn = 0, ne = 0;
+    vis_ConnectNumber(c, 1, &nn);
+    vis_ConnectNumber(c, 4, &ne);
+    EXPECT_EQ(nn, e.points[0] + e.points[1]);
+    EXPECT_EQ(ne, e.cells[0] + e.cells[1]);
+    double x[3];
+    int node = nn;
+    vis_ConnectCoordsdv(c, 1, &node, (double(*)[3])x);
+    EXPECT_NEAR(x[0], e.xyz[e.xyz.size() - 3], 1e-5);
+    EXPECT_NEAR(x[2], e.xyz[e.xyz.size() - 1], 1e-5);
+    // two blocks of 3D cells: six face sets each
+    vsy_HashTable* faces = nullptr;
+    vis_ModelGetHashTable(m, 2116, &faces);
+    int nsets = 0;
+    if (faces)
+        vsy_HashTableCount(faces, &nsets);
+    EXPECT_EQ(nsets, 12);
+
+    vis_State* st = vis_StateBegin();
+    vis_RProp* rp = vis_RPropBegin();
+    vis_RPropDef(rp, 1, 0);
+    vis_RPropSetDatasetName(rp, "DENS.N:1");
+    vdm_LManLoadState(lm, st, rp);
+    EXPECT_EQ(vdm_LManError(lm), 0);
+    float d = 0;
+    vis_StateData(st, 1, &node, &d);
+    EXPECT_NEAR(d, e.density.back(), 1e-5);
+    vis_RPropEnd(rp);
+    vis_StateEnd(st);
+    vis_ModelFreeObjects(m);
+    vis_ModelEnd(m);
+    vdm_LManEnd(lm);
 }
 } // namespace test_vdm_plot3d
