@@ -36,7 +36,7 @@ void closeEntry(Entry* e)
         vdm_MemLibEnd((vdm_MemLib*)e->reader);
     if (e->reader && e->readertype == VDM_NATIVE)
         vdm_NatLibEnd((vdm_NatLib*)e->reader);
-    if (e->reader && (e->readertype == VDM_PLOT3D_GRID || e->readertype == VDM_PLOT3D_SOLUTION))
+    if (e->reader && e->readertype == VDM_PLOT3D_SOLUTION)
         vdm_PLOT3DLibEnd((vdm_PLOT3DLib*)e->reader);
     vdm_DataFunEnd(e->df);
     vut_freeMem(e);
@@ -70,7 +70,7 @@ bool makeReader(vdm_Plex* p, Entry* e, vis_Connect* connect, int libtype)
         e->readertype = libtype;
         return true;
     }
-    if (libtype == VDM_PLOT3D_GRID || libtype == VDM_PLOT3D_SOLUTION)
+    if (libtype == VDM_PLOT3D_SOLUTION)
     {
         /* a solution file reads onto the mesh of the file it is appended to */
         vdm_PLOT3DLib* r = vdm_PLOT3DLibBegin();
