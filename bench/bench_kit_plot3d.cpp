@@ -1,9 +1,13 @@
 // Opening a 1M-node PLOT3D grid (100 x 100 x 100, single precision, Fortran
 // records) and reading its coordinates, against a plain read() of the same
-// bytes, and against VTK's PLOT3D reader when it is installed.
+// bytes, and against VTK's PLOT3D reader when it is installed. Also reading
+// the same coordinates as the X.N dataset of a native library file, against
+// a plain read() of that file.
 #include "bench_ratio.h"
 #include "vdm_datafun.h"
+#include "vdm_dataset.h"
 #include "vdm_library.h"
+#include "vdm_natlib.h"
 #include "vdm_plot3dlib.h"
 
 #include <benchmark/benchmark.h>
@@ -84,9 +88,54 @@ void BM_Plot3DGridOpenAndCoordinates(benchmark::State& state)
     }
 }
 
-void BM_RawReadOfTheSameBytes(benchmark::State& state)
+const std::string& nativePath()
 {
-    const std::string& path = gridPath();
+    static std::string path;
+    if (!path.empty())
+        return path;
+    const char* dir = std::getenv("TMPDIR");
+    path = std::string(dir && *dir ? dir : "/tmp") + "/bench_kit_plot3d.vdm";
+    std::remove(path.c_str());
+    size_t n = (size_t)N * N * N;
+    std::vector<float> x(3 * n);
+    for (size_t i = 0; i < x.size(); i++)
+        x[i] = 0.001f * (float)i;
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_NatLib* p = vdm_NatLibBegin();
+    vdm_NatLibDataFun(p, df);
+    vdm_DataFunSetStatus(df, 2);
+    vdm_DataFunOpen(df, 0, path.c_str(), VDM_NATIVE);
+    int idst = -1;
+    vdm_DataFunDefDataset(df, "X.N", (int64_t)3 * n, 3, (int)n, SYS_SINGLE, &idst);
+    vdm_DataFunWriteDataset(df, idst, x.data());
+    vdm_DataFunClose(df);
+    vdm_NatLibEnd(p);
+    vdm_DataFunEnd(df);
+    return path;
+}
+
+void BM_NativeXNRead(benchmark::State& state)
+{
+    const std::string& path = nativePath();
+    std::vector<float> x((size_t)3 * N * N * N);
+    for (auto _ : state)
+    {
+        vdm_DataFun* df = vdm_DataFunBegin();
+        vdm_NatLib* p = vdm_NatLibBegin();
+        vdm_NatLibDataFun(p, df);
+        vdm_DataFunOpen(df, 0, path.c_str(), VDM_NATIVE);
+        if (vdm_DataFunError(df))
+            state.SkipWithError("open failed");
+        vdm_DataFunReadDataset(df, 0, x.data());
+        benchmark::DoNotOptimize(x.data());
+        vdm_DataFunClose(df);
+        vdm_NatLibEnd(p);
+        vdm_DataFunEnd(df);
+    }
+}
+
+void rawRead(benchmark::State& state, const std::string& path)
+{
     std::vector<char> buf((size_t)16 * N * N * N);
     for (auto _ : state)
     {
@@ -97,6 +146,16 @@ void BM_RawReadOfTheSameBytes(benchmark::State& state)
         close(fd);
         benchmark::DoNotOptimize(total);
     }
+}
+
+void BM_RawReadOfTheSameBytes(benchmark::State& state)
+{
+    rawRead(state, gridPath());
+}
+
+void BM_RawReadOfTheNativeFile(benchmark::State& state)
+{
+    rawRead(state, nativePath());
 }
 
 #ifdef CORVEX_BENCH_WITH_VTK
@@ -122,6 +181,8 @@ BENCHMARK(BM_VTKPlot3DReader)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_Plot3DGridOpenAndCoordinates)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawReadOfTheSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NativeXNRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawReadOfTheNativeFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv)
@@ -135,7 +196,11 @@ int main(int argc, char** argv)
     BenchRatio::PrintRatio("PLOT3D open + X.N / VTK's PLOT3D reader",
                            reporter.Time("BM_Plot3DGridOpenAndCoordinates"),
                            reporter.Time("BM_VTKPlot3DReader"));
+    BenchRatio::PrintRatio("native X.N read / raw read of the file",
+                           reporter.Time("BM_NativeXNRead"),
+                           reporter.Time("BM_RawReadOfTheNativeFile"));
     std::remove(gridPath().c_str());
+    std::remove(nativePath().c_str());
     benchmark::Shutdown();
     return 0;
 }
