@@ -254,3 +254,41 @@ void vdm_PlexReadDatasetCols(vdm_Plex* p, int idst, int count, const int* list, 
     if (e)
         vdm_DataFunReadDatasetCols(e->df, idst - e->first, count, list, values, position);
 }
+
+int vdm_PlexChainAppend(vdm_Plex** plex, int* first, vdm_Library* library, vis_Connect* connect,
+                        int mode1, int convention, const int params[4], void* primary,
+                        int64_t streamlen, const char* path, int libtype)
+{
+    if (!*plex)
+    {
+        vdm_LibraryNumDataset(library, first);
+        *plex = vdm_PlexBegin();
+        if (!*plex)
+            return SYS_ERROR_MEMORY;
+        vdm_PlexSetIdOffset(*plex, *first);
+        vdm_PlexSetMode(*plex, 1, mode1);
+        vdm_PlexSetConvention(*plex, convention);
+    }
+    if (params)
+        vdm_PlexSetParams(*plex, params[0], params[1], params[2], params[3]);
+    if (primary)
+        vdm_PlexSetPrimary(*plex, libtype, primary);
+    if (streamlen)
+        vdm_PlexSetStreamLength(*plex, streamlen);
+    vdm_PlexAppend(*plex, connect, library, path, libtype);
+    return vdm_PlexError(*plex);
+}
+
+int vdm_PlexChainRead(vdm_Plex* plex, int first, int idst, int count, const int* list,
+                      void* values, int64_t* position, int cols, int* err)
+{
+    *err = 0;
+    if (!plex || idst < first)
+        return 0;
+    if (cols)
+        vdm_PlexReadDatasetCols(plex, idst, count, list, values, position);
+    else
+        vdm_PlexReadDataset(plex, idst, values);
+    *err = vdm_PlexError(plex);
+    return 1;
+}
