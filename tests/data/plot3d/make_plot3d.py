@@ -92,7 +92,9 @@ def write_q(path, blocks, multi, order, marker, real):
     for b, dims in enumerate(blocks):
         n = prod(dims)
         w.record([w.reals([0.5, 2.0, 1.0e6, 0.25 * b])])
-        w.record([w.reals(a) for a in qvalues(n, b)])
+        # a 2D Q file holds density, two momentum components and energy
+        q = qvalues(n, b)
+        w.record([w.reals(a) for a in (q if len(dims) == 3 else [q[0], q[1], q[2], q[4]])])
     open(path, "wb").write(w.out)
 
 
@@ -163,7 +165,7 @@ def make(name, blocks, multi, order, marker, real, iblank, twod=False, q=True):
 
 make("block_rec4_le_single", [(4, 3, 2)], False, "<", 4, "f4", False)
 make("multi_be_double_iblank", [(3, 2, 2), (2, 2, 3)], True, ">", 0, "f8", True)
-make("plate2d_rec4_multi", [(4, 3), (3, 3)], True, "<", 4, "f4", False, twod=True, q=False)
+make("plate2d_rec4_multi", [(4, 3), (3, 3)], True, "<", 4, "f4", False, twod=True, q=True)
 write_text("cube_text.xyz", (3, 3, 3), False)
 open("cube_text.expected", "w").write(peer("cube_text.xyz", None, False, "<", 0, "f4", False, False, binary=False))
 write_text("cube_repeat.xyz", (3, 3, 3), True)

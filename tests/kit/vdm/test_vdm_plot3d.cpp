@@ -269,7 +269,7 @@ TEST(VdmPLOT3D, FilesReadAsThePeerReadsThem)
     };
     const Case cases[] = {{"block_rec4_le_single", true},
                           {"multi_be_double_iblank", true},
-                          {"plate2d_rec4_multi", false},
+                          {"plate2d_rec4_multi", true},
                           {"cube_text", false}};
     for (const Case& c : cases)
     {

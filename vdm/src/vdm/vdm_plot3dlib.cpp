@@ -600,13 +600,17 @@ void openSolution(vdm_PLOT3DLib* p)
         return;
     }
     bool func = p->resulttype == 2;
-    if (!allocSizes(p, nb) || !readSizes(p, 3, func))
+    /* a 2D file gives two sizes a block, and its Q arrays are density, two
+       momentum components and energy: read as 3D its values would be
+       wrong without a word */
+    int sdim = dim == 2 ? 2 : 3;
+    if (!allocSizes(p, nb) || !readSizes(p, sdim, func))
     {
         fail(p, op, SYS_ERROR_FORMAT, "Read dimensions");
         return;
     }
     p->openlayout = 1;
-    p->opendim = 3;
+    p->opendim = sdim;
     /* the values are written into the caller's node buffer: the blocks
        must cover the given mesh's nodes exactly */
     int64_t points = 0, maxn = 0;
@@ -620,7 +624,9 @@ void openSolution(vdm_PLOT3DLib* p)
             break;
         maxn = n > maxn ? n : maxn;
         maxv = p->nvars[b] > maxv ? p->nvars[b] : maxv;
-        values.push_back(func ? n * p->nvars[b] : 4 + 5 * n);
+        if (!func)
+            p->nvars[b] = sdim + 2;
+        values.push_back(func ? n * p->nvars[b] : 4 + p->nvars[b] * n);
     }
     if (points != p->frame.numnode)
     {
@@ -701,10 +707,12 @@ void readSolution(vdm_PLOT3DLib* p, int idst, float* values)
         int64_t n = blockPoints(p, b);
         if (!func)
             vdm_PLOT3DLibioReadFloat(io, 4, buf.data(), &err);
-        int arrays = func ? p->nvars[b] : 5;
+        int arrays = p->nvars[b];
+        int last = arrays - 1; /* energy */
         for (int v = 0; v < arrays && !err; v++)
         {
-            bool wanted = func ? v == 0 : (idst == 0 ? v == 0 : (idst == 1 ? v >= 1 && v <= 3 : v == 4));
+            bool wanted = func ? v == 0
+                               : (idst == 0 ? v == 0 : (idst == 1 ? v >= 1 && v < last : v == last));
             if (!wanted && io->s.kind == VDM_PLOT3D_BINARY)
             {
                 if (vut_fseek(io->file, n * width, SEEK_CUR) != 0)
@@ -717,7 +725,11 @@ void readSolution(vdm_PLOT3DLib* p, int idst, float* values)
             for (int64_t j = 0; j < n; j++)
             {
                 if (!func && idst == 1)
+                {
                     values[3 * (o + j) + (v - 1)] = (float)buf[(size_t)j];
+                    if (last == 3)
+                        values[3 * (o + j) + 2] = 0.0f; /* 2D: no z momentum */
+                }
                 else
                     values[o + j] = (float)buf[(size_t)j];
             }
