@@ -4,10 +4,13 @@
 #include "vdm_library.h"
 #include "vdm_libframe.h"
 #include "vdm_memlib.h"
+#include "vdm_natlib.h"
+#include "vdm_plot3dlib.h"
 #include "vdm_stublibs.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -189,5 +192,65 @@ TEST(VdmLibFrame, ReadsSplitOverAppendedFiles)
     EXPECT_EQ(f.open, 0);
     EXPECT_EQ(f.plex, nullptr);
     vdm_LibraryEnd(f.library);
+}
+
+// The slots each library fills (its own operation, a generic one, a no-op
+// or a null answer); every other slot stays null.
+TEST(VdmLibFrame, EveryLibraryFillsItsSlots)
+{
+    struct Lib
+    {
+        const char* name;
+        std::vector<int> filled;
+    };
+    const std::vector<int> frame = {1, 2, 3, 4, 6, 7, 9, 11, 13, 14, 17, 18, 19, 20,
+                                    23, 24, 25, 26, 28, 29, 30};
+    std::vector<int> native = frame, pam = frame;
+    native.insert(native.end(), {5, 8, 10, 21, 22, 27, 31, 32, 33});
+    pam.erase(std::find(pam.begin(), pam.end(), 18));
+    pam.insert(pam.end(), {15, 16, 33});
+    const Lib libs[] = {{"native", native}, {"PLOT3D", frame}, {"STAR-CCM", frame}, {"PAM", pam}};
+    for (const Lib& lib : libs)
+    {
+        SCOPED_TRACE(lib.name);
+        vdm_DataFun* df = vdm_DataFunBegin();
+        vdm_NatLib* nat = nullptr;
+        vdm_PLOT3DLib* p3d = nullptr;
+        vdm_STARCCMLib* star = nullptr;
+        vdm_PAMLib* pam = nullptr;
+        std::string which = lib.name;
+        if (which == "native")
+            vdm_NatLibDataFun(nat = vdm_NatLibBegin(), df);
+        else if (which == "PLOT3D")
+            vdm_PLOT3DLibDataFun(p3d = vdm_PLOT3DLibBegin(), df);
+        else if (which == "STAR-CCM")
+            vdm_STARCCMLibDataFun(star = vdm_STARCCMLibBegin(), df);
+        else
+            vdm_PAMLibDataFun(pam = vdm_PAMLibBegin(), df);
+        for (int slot = 1; slot <= 33; slot++)
+        {
+            vdm_SlotFunc f = nullptr;
+            vdm_DataFunGet(df, slot, &f);
+            bool want = std::find(lib.filled.begin(), lib.filled.end(), slot) != lib.filled.end();
+            EXPECT_EQ(f != nullptr, want) << "slot " << slot;
+        }
+        // the generic operations answer alike
+        ReportCapture cap;
+        vdm_DataFunSetMode(df, 3, 1);
+        EXPECT_EQ(vdm_DataFunError(df), SYS_ERROR_ENUM);
+        EXPECT_EQ(cap.reports().back().text, "mode= 3");
+        EXPECT_EQ(vdm_DataFunError(df), 0);
+        vdm_DataFunClose(df);
+        EXPECT_EQ(vdm_DataFunError(df), SYS_ERROR_OPERATION);
+        EXPECT_EQ(cap.reports().back().text, "Library not open");
+        int v = 0;
+        vdm_DataFunGetInteger(df, 2, &v);
+        EXPECT_EQ(vdm_DataFunError(df), SYS_ERROR_ENUM);
+        vdm_NatLibEnd(nat);
+        vdm_PLOT3DLibEnd(p3d);
+        vdm_STARCCMLibEnd(star);
+        vdm_PAMLibEnd(pam);
+        vdm_DataFunEnd(df);
+    }
 }
 } // namespace test_vdm_libframe

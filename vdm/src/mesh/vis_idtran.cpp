@@ -471,6 +471,10 @@ void vis_IdTranGetListType(const vis_IdTran* t, int* type)
 {
     *type = t->type;
 }
+void vis_IdTranSetType(vis_IdTran* t, int type)
+{
+    vis_IdTranSetListType(t, type);
+}
 void vis_IdTranSetSpec(vis_IdTran* t, int spec)
 {
     t->spec = spec;

@@ -81,6 +81,8 @@ void vis_IdTranSetMark(vis_IdTran* t, int mark);
 void vis_IdTranGetMark(const vis_IdTran* t, int* mark);
 void vis_IdTranSetListType(vis_IdTran* t, int type);
 void vis_IdTranGetListType(const vis_IdTran* t, int* type);
+/* the set's Type, declared as its dataset's "Type" attribute */
+void vis_IdTranSetType(vis_IdTran* t, int type);
 void vis_IdTranSetSpec(vis_IdTran* t, int spec);
 void vis_IdTranGetSpec(const vis_IdTran* t, int* spec);
 void vis_IdTranSetQualCode(vis_IdTran* t, int code);

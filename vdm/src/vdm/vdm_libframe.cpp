@@ -82,13 +82,10 @@ int vdm_LibFrameReadSplit(vdm_LibFrame* f, const char* op, int idst, int count, 
     }
     if (cols && position)
         position[0] = -2;
-    if (!f->plex || idst < f->firstappended)
+    int e = 0;
+    if (!vdm_PlexChainRead(f->plex, f->firstappended, idst, count, list, values, position, cols,
+                           &e))
         return 0;
-    if (cols)
-        vdm_PlexReadDatasetCols(f->plex, idst, count, list, values, position);
-    else
-        vdm_PlexReadDataset(f->plex, idst, values);
-    int e = vdm_PlexError(f->plex);
     if (e)
         libframeFail(f, op, e, "idst= %d", idst);
     return 1;
@@ -259,21 +256,8 @@ void vdm_LibFrame_Append(void* obj, const char* path, int libtype)
     }
     if (!f->library)
         return;
-    if (!f->plex)
-    {
-        vdm_LibraryNumDataset(f->library, &f->firstappended);
-        f->plex = vdm_PlexBegin();
-        if (!f->plex)
-            return;
-        vdm_PlexSetIdOffset(f->plex, f->firstappended);
-        vdm_PlexSetMode(f->plex, 1, f->mode1);
-        vdm_PlexSetConvention(f->plex, f->convention);
-    }
-    vdm_PlexSetParams(f->plex, f->params[0], f->params[1], f->params[2], f->params[3]);
-    if (f->streamlen)
-        vdm_PlexSetStreamLength(f->plex, f->streamlen);
-    vdm_PlexAppend(f->plex, f->inuse, f->library, path, libtype);
-    int e = vdm_PlexError(f->plex);
+    int e = vdm_PlexChainAppend(&f->plex, &f->firstappended, f->library, f->inuse, f->mode1,
+                                f->convention, f->params, NULL, f->streamlen, path, libtype);
     if (e)
     {
         libframeFail(f, "Append", e, "filename= %s", path ? path : "");

@@ -14,6 +14,7 @@ struct vdm_Dataset;
 struct vsy_List;
 struct vsy_IntDict;
 struct vsy_RegExp;
+struct vsy_HashTable;
 
 typedef struct vdm_Library
 {
@@ -57,6 +58,10 @@ void vdm_LibraryInqAttribute(vdm_Library* p, int idst, int iatt, char* name, int
                              int* type);
 void vdm_LibraryInqDataset(vdm_Library* p, int idst, char* name, int64_t* lrec, int* nrow,
                            int* ncol, int* type);
+
+/* "SET.ELEM.FACE.T" and "SET.ELEM.EDGE.T" datasets of a table of element
+   face and edge sets (vis_IdTran by set number) */
+void vdm_LibraryDefFaceSets(struct vsy_HashTable* sets, vdm_Library* lib);
 
 void vdm_LibraryLinkIndexOrder(vdm_Library* p);
 void vdm_LibraryMaxIds(vdm_Library* p, int* id1, int* id2, int* id3);

@@ -5,6 +5,7 @@
 #include "vdm_library.h"
 #include "vdm_memlib.h"
 #include "vdm_natlib.h"
+#include "vdm_plot3dlib.h"
 #include "vsy_list.h"
 #include "vut_err.h"
 #include "vut_mem.h"
@@ -35,6 +36,8 @@ void closeEntry(Entry* e)
         vdm_MemLibEnd((vdm_MemLib*)e->reader);
     if (e->reader && e->readertype == VDM_NATIVE)
         vdm_NatLibEnd((vdm_NatLib*)e->reader);
+    if (e->reader && e->readertype == VDM_PLOT3D_SOLUTION)
+        vdm_PLOT3DLibEnd((vdm_PLOT3DLib*)e->reader);
     vdm_DataFunEnd(e->df);
     vut_freeMem(e);
 }
@@ -64,6 +67,18 @@ bool makeReader(vdm_Plex* p, Entry* e, vis_Connect* connect, int libtype)
         vdm_NatLibDataFun(n, e->df);
         vdm_DataFunSetConnect(e->df, connect);
         e->reader = n;
+        e->readertype = libtype;
+        return true;
+    }
+    if (libtype == VDM_PLOT3D_SOLUTION)
+    {
+        /* a solution file reads onto the mesh of the file it is appended to */
+        vdm_PLOT3DLib* r = vdm_PLOT3DLibBegin();
+        if (!r)
+            return false;
+        vdm_PLOT3DLibDataFun(r, e->df);
+        vdm_DataFunSetConnect(e->df, connect);
+        e->reader = r;
         e->readertype = libtype;
         return true;
     }
@@ -238,4 +253,42 @@ void vdm_PlexReadDatasetCols(vdm_Plex* p, int idst, int count, const int* list, 
     vdm_pleximpl::Entry* e = vdm_pleximpl::holding(p, idst);
     if (e)
         vdm_DataFunReadDatasetCols(e->df, idst - e->first, count, list, values, position);
+}
+
+int vdm_PlexChainAppend(vdm_Plex** plex, int* first, vdm_Library* library, vis_Connect* connect,
+                        int mode1, int convention, const int params[4], void* primary,
+                        int64_t streamlen, const char* path, int libtype)
+{
+    if (!*plex)
+    {
+        vdm_LibraryNumDataset(library, first);
+        *plex = vdm_PlexBegin();
+        if (!*plex)
+            return SYS_ERROR_MEMORY;
+        vdm_PlexSetIdOffset(*plex, *first);
+        vdm_PlexSetMode(*plex, 1, mode1);
+        vdm_PlexSetConvention(*plex, convention);
+    }
+    if (params)
+        vdm_PlexSetParams(*plex, params[0], params[1], params[2], params[3]);
+    if (primary)
+        vdm_PlexSetPrimary(*plex, libtype, primary);
+    if (streamlen)
+        vdm_PlexSetStreamLength(*plex, streamlen);
+    vdm_PlexAppend(*plex, connect, library, path, libtype);
+    return vdm_PlexError(*plex);
+}
+
+int vdm_PlexChainRead(vdm_Plex* plex, int first, int idst, int count, const int* list,
+                      void* values, int64_t* position, int cols, int* err)
+{
+    *err = 0;
+    if (!plex || idst < first)
+        return 0;
+    if (cols)
+        vdm_PlexReadDatasetCols(plex, idst, count, list, values, position);
+    else
+        vdm_PlexReadDataset(plex, idst, values);
+    *err = vdm_PlexError(plex);
+    return 1;
 }

@@ -51,4 +51,19 @@ void vdm_PlexReadDataset(vdm_Plex* p, int idst, void* values);
 void vdm_PlexReadDatasetCols(vdm_Plex* p, int idst, int count, const int* list, void* values,
                              int64_t* position);
 
+/* The steps every reader library takes to append a file: the chain is made
+   on the first file, with the library's current dataset count as its first
+   number (kept in *first), the undefined-value mode and the convention;
+   then the four parameters (when params is given) and the primary reader
+   (when primary is given) are handed on and the file appended. Returns the
+   chain's error code; 0 when the file's datasets were added. */
+int vdm_PlexChainAppend(vdm_Plex** plex, int* first, struct vdm_Library* library,
+                        struct vis_Connect* connect, int mode1, int convention,
+                        const int params[4], void* primary, int64_t streamlen, const char* path,
+                        int libtype);
+/* Reads idst through the chain when it is one of the chain's datasets
+   (idst at or above first): answers 1 with *err the chain's code, else 0. */
+int vdm_PlexChainRead(vdm_Plex* plex, int first, int idst, int count, const int* list,
+                      void* values, int64_t* position, int cols, int* err);
+
 #endif

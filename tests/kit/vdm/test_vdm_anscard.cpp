@@ -1,0 +1,255 @@
+#include "vdm_anscard.h"
+#include "vsy_dictionary.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace test_vdm_anscard
+{
+struct Card
+{
+    vdm_ANSCard* c = vdm_ANSCardBegin();
+    explicit Card(const std::string& content, const char* name = "card.inp")
+    {
+        path = ::testing::TempDir() + "anscard_" + name;
+        std::ofstream(path, std::ios::binary) << content;
+        int err = -1;
+        vdm_ANSCardOpen(c, path.c_str(), &err);
+        EXPECT_EQ(err, 0);
+    }
+    ~Card()
+    {
+        vdm_ANSCardClose(c);
+        vdm_ANSCardEnd(c);
+    }
+    int read(int mode = VDM_ANSCARD_COMMAND)
+    {
+        vdm_ANSCardSetMode(c, mode);
+        int r = 0;
+        vdm_ANSCardRead(c, &r);
+        return r;
+    }
+    int num()
+    {
+        int n = 0;
+        vdm_ANSCardNumField(c, &n);
+        return n;
+    }
+    int type(int i)
+    {
+        int t = -1;
+        vdm_ANSCardFieldType(c, i, &t);
+        return t;
+    }
+    int integer(int i)
+    {
+        int v = -1;
+        vdm_ANSCardFieldInteger(c, i, &v);
+        return v;
+    }
+    double real(int i)
+    {
+        double v = -1;
+        vdm_ANSCardFieldDouble(c, i, &v);
+        return v;
+    }
+    std::string text(int i)
+    {
+        char t[VDM_ANSCARD_FIELDLEN + 1];
+        vdm_ANSCardFieldText(c, i, t);
+        return t;
+    }
+    std::string str(int i)
+    {
+        char t[VDM_ANSCARD_FIELDLEN + 1];
+        vdm_ANSCardFieldString(c, i, t);
+        return t;
+    }
+    int line()
+    {
+        int v = -1;
+        vdm_ANSCardGetInteger(c, 1, &v);
+        return v;
+    }
+    void nodeFormat()
+    {
+        ASSERT_EQ(read(VDM_ANSCARD_FORMAT), VDM_ANSCARD_FORMAT);
+        int n = 0, types[VDM_ANSCARD_FORMATS], widths[VDM_ANSCARD_FORMATS];
+        vdm_ANSCardGetFormat(c, &n, types, widths);
+        vdm_ANSCardSetFormat(c, n, types, widths);
+    }
+    std::string path;
+};
+
+TEST(VdmANSCard, CommandFieldsAndTheirTypes)
+{
+    Card k("n, 1, 2.5, , 3,\n");
+    ASSERT_EQ(k.read(), VDM_ANSCARD_COMMAND);
+    ASSERT_EQ(k.num(), 5);
+    const int types[5] = {3, 1, 4, 0, 1};
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(k.type(i), types[i]) << i;
+    EXPECT_EQ(k.text(0), "n");
+    EXPECT_EQ(k.str(0), "N");
+    EXPECT_EQ(k.integer(1), 1);
+    EXPECT_EQ(k.real(2), 2.5);
+    EXPECT_EQ(k.str(2), " 2.50000000000000E+00");
+    EXPECT_EQ(k.integer(4), 3);
+    // beyond the fields: nothing
+    EXPECT_EQ(k.type(5), 0);
+    EXPECT_EQ(k.text(5), "");
+    EXPECT_EQ(k.read(), VDM_ANSCARD_EOF);
+}
+
+TEST(VdmANSCard, CommandsCommentsAndQuotes)
+{
+    Card k("A,1$B,2 ! comment $C,3\n"
+           "C*** a comment card\n"
+           "   ! only a comment\n"
+           "TITLE,\"a, b\"x,it's\n"
+           "! end of nblock command\n");
+    ASSERT_EQ(k.read(), VDM_ANSCARD_COMMAND);
+    EXPECT_EQ(k.text(0), "A");
+    ASSERT_EQ(k.read(), VDM_ANSCARD_COMMAND);
+    EXPECT_EQ(k.text(0), "B");
+    EXPECT_EQ(k.num(), 2);
+    char image[VDM_ANSCARD_LINE + 1];
+    vdm_ANSCardImage(k.c, image);
+    EXPECT_STREQ(image, "B,2 ");
+    // a "$" after a "!" still separates
+    ASSERT_EQ(k.read(), VDM_ANSCARD_COMMAND);
+    EXPECT_EQ(k.text(0), "C");
+    EXPECT_EQ(k.line(), 1);
+    // comment cards skipped, each line counted
+    ASSERT_EQ(k.read(), VDM_ANSCARD_COMMAND);
+    EXPECT_EQ(k.line(), 4);
+    ASSERT_EQ(k.num(), 3);
+    EXPECT_EQ(k.text(1), "a, bx");
+    EXPECT_EQ(k.c->quoted[1], 1);
+    EXPECT_EQ(k.text(2), "its");
+    EXPECT_EQ(k.c->quoted[2], 0);
+    // the archive's end-of-block comment is the command that ends a block
+    ASSERT_EQ(k.read(), VDM_ANSCARD_COMMAND);
+    vdm_ANSCardImage(k.c, image);
+    EXPECT_STREQ(image, "N,R5.0,LOC,     -1,");
+    EXPECT_EQ(k.integer(3), -1);
+}
+
+TEST(VdmANSCard, NodeBlockRecordsAndTheCommandThatEndsThem)
+{
+    Card k("NBLOCK,6,SOLID\n"
+           "(3i9,6e21.13e3)\n"
+           "        1        0        0 1.0000000000000E+000\n"
+           "        2        0        0 2.0000000000000E+000 3.0000000000000E+000 4.5\n"
+           "N,R5.0,LOC,     -1,\n");
+    ASSERT_EQ(k.read(), VDM_ANSCARD_COMMAND);
+    EXPECT_EQ(k.text(0), "NBLOCK");
+    k.nodeFormat();
+    int n = 0, types[VDM_ANSCARD_FORMATS], widths[VDM_ANSCARD_FORMATS];
+    vdm_ANSCardGetFormat(k.c, &n, types, widths);
+    ASSERT_EQ(n, 9);
+    EXPECT_EQ(types[2], 1);
+    EXPECT_EQ(widths[2], 9);
+    EXPECT_EQ(types[3], 4);
+    EXPECT_EQ(widths[8], 21);
+    ASSERT_EQ(k.read(VDM_ANSCARD_DATA), VDM_ANSCARD_DATA);
+    ASSERT_EQ(k.num(), 9);
+    EXPECT_EQ(k.integer(0), 1);
+    EXPECT_EQ(k.real(3), 1.0);
+    // the fields past the line's end read 0
+    EXPECT_EQ(k.real(4), 0.0);
+    EXPECT_EQ(k.real(8), 0.0);
+    ASSERT_EQ(k.read(VDM_ANSCARD_DATA), VDM_ANSCARD_DATA);
+    EXPECT_EQ(k.real(4), 3.0);
+    // "4.5" completed with "0" characters to its width
+    EXPECT_DOUBLE_EQ(k.real(5), 4.5);
+    // the record that does not convert comes back as a command
+    ASSERT_EQ(k.read(VDM_ANSCARD_DATA), VDM_ANSCARD_COMMAND);
+    EXPECT_EQ(k.text(0), "N");
+    EXPECT_EQ(k.integer(3), -1);
+    EXPECT_EQ(k.read(VDM_ANSCARD_DATA), VDM_ANSCARD_EOF);
+}
+
+TEST(VdmANSCard, ParametersAndTables)
+{
+    Card k("X,2.0,7,P,Q,%TAB%x\n");
+    vsy_Dictionary* d = vsy_DictionaryBegin();
+    vdm_ANSCardParam four = {4, 4.25};
+    vsy_DictionaryInsert(d, "P", &four);
+    vdm_ANSCardSetDictionary(k.c, d);
+    ASSERT_EQ(k.read(), VDM_ANSCARD_COMMAND);
+    EXPECT_EQ(k.integer(1), 0);
+    EXPECT_EQ(k.integer(2), 7);
+    EXPECT_EQ(k.integer(3), 4);
+    EXPECT_EQ(k.real(3), 4.25);
+    EXPECT_EQ(k.integer(4), 0);
+    int flag = 0;
+    char name[VDM_ANSCARD_FIELDLEN + 1];
+    vdm_ANSCardFieldTable(k.c, 5, &flag, name);
+    EXPECT_EQ(flag, 1);
+    EXPECT_STREQ(name, "TAB");
+    vdm_ANSCardFieldTable(k.c, 2, &flag, name);
+    EXPECT_EQ(flag, 0);
+    vsy_DictionaryEnd(d);
+}
+
+// the buffers' limits: nothing is written past them
+TEST(VdmANSCard, LimitsAndRefusals)
+{
+    std::string many = "F";
+    for (int i = 0; i < 150; i++)
+        many += "," + std::to_string(i % 10);
+    std::string longField = "L," + std::string(300, 'x') + "\n";
+    std::string longLine;
+    for (int i = 0; i < 233; i++)
+        longLine += "ab,";
+    Card k(many + "\n" + longField + longLine + "\nnot a format\n(300i2)\n");
+    ASSERT_EQ(k.read(), VDM_ANSCARD_COMMAND);
+    EXPECT_EQ(k.num(), VDM_ANSCARD_FIELDS);
+    EXPECT_EQ(k.integer(127), 6);
+    EXPECT_EQ(k.read(), VDM_ANSCARD_ERROR);
+    // 699 characters read as a line of 640 and one of 59
+    ASSERT_EQ(k.read(), VDM_ANSCARD_COMMAND);
+    EXPECT_EQ(k.num(), VDM_ANSCARD_FIELDS);
+    EXPECT_EQ(k.line(), 3);
+    ASSERT_EQ(k.read(), VDM_ANSCARD_COMMAND);
+    EXPECT_EQ(k.text(0), "b");
+    EXPECT_EQ(k.num(), 20);
+    EXPECT_EQ(k.line(), 4);
+    EXPECT_EQ(k.read(VDM_ANSCARD_FORMAT), VDM_ANSCARD_ERROR);
+    ASSERT_EQ(k.read(VDM_ANSCARD_FORMAT), VDM_ANSCARD_FORMAT);
+    int n = 0, types[VDM_ANSCARD_FORMATS], widths[VDM_ANSCARD_FORMATS];
+    vdm_ANSCardGetFormat(k.c, &n, types, widths);
+    EXPECT_EQ(n, VDM_ANSCARD_FORMATS);
+    vdm_ANSCardSetFormat(k.c, n, types, widths);
+    EXPECT_EQ(k.c->numfixed, VDM_ANSCARD_FIXED);
+    int wide[3] = {600, 30, 30}, t3[3] = {1, 1, 1};
+    vdm_ANSCardSetFormat(k.c, 3, t3, wide);
+    EXPECT_EQ(k.c->numfixed, 2);
+
+    vdm_ANSCard* none = vdm_ANSCardBegin();
+    int r = 0;
+    vdm_ANSCardRead(none, &r);
+    EXPECT_EQ(r, VDM_ANSCARD_ERROR);
+    int err = 0;
+    vdm_ANSCardOpen(none, (::testing::TempDir() + "anscard_missing.inp").c_str(), &err);
+    EXPECT_EQ(err, 6);
+    vdm_ANSCardEnd(none);
+}
+
+TEST(VdmANSCard, BinaryFilesFailTheTextCheck)
+{
+    std::string path = ::testing::TempDir() + "anscard_binary.rst";
+    std::ofstream(path, std::ios::binary) << std::string("/PREP7\n\xc8\x01", 9);
+    vdm_ANSCard* c = vdm_ANSCardBegin();
+    int err = 0;
+    vdm_ANSCardOpen(c, path.c_str(), &err);
+    EXPECT_EQ(err, 12);
+    // the file stays open
+    EXPECT_NE(c->file, nullptr);
+    vdm_ANSCardClose(c);
+    vdm_ANSCardEnd(c);
+}
+} // namespace test_vdm_anscard

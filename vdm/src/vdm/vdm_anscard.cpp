@@ -1,0 +1,543 @@
+/* vdm_anscard.cpp - the ANSYS card reader. */
+#include "vdm_anscard.h"
+
+#include "vsy_dictionary.h"
+#include "vut_array.h"
+#include "vut_mem.h"
+#include "vut_number.h"
+
+#include <ctype.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace vdm_anscardimpl
+{
+void clearField(vdm_ANSCard* p, int i)
+{
+    p->text[i][0] = '\0';
+    p->type[i] = 0;
+    p->ival[i] = 0;
+    p->dval[i] = 0.0;
+    p->quoted[i] = 0;
+}
+
+/* 1 a line read, 0 end of file */
+int readLine(vdm_ANSCard* p)
+{
+    if (!fgets(p->line, VDM_ANSCARD_LINE + 1, p->file))
+        return 0;
+    /* archives end a node block with a comment the block reader must see as
+       the command that ends it */
+    if (strstr(p->line, "! end of nblock command"))
+        strcpy(p->line, "N,R5.0,LOC,     -1,");
+    size_t n = strlen(p->line);
+    if (n > 0 && (p->line[n - 1] == '\n' || p->line[n - 1] == '\r'))
+        p->line[--n] = '\0';
+    p->linelen = (int)n;
+    p->lineno++;
+    p->numcmd = 1;
+    p->nextcmd = 0;
+    p->cmds[0] = p->line;
+    p->unsplit = 1;
+    return 1;
+}
+
+void splitCommands(vdm_ANSCard* p)
+{
+    int n = 0;
+    p->cmds[0] = p->line;
+    for (int i = 0; i < VDM_ANSCARD_LINE && p->line[i]; i++)
+    {
+        char c = p->line[i];
+        if (c == '$')
+        {
+            p->line[i] = '\0';
+            p->cmds[++n] = p->line + i + 1;
+        }
+        else if (c == '\n' || c == '\r')
+        {
+            p->line[i] = '\0';
+            break;
+        }
+    }
+    p->numcmd = n + 1;
+    p->nextcmd = 0;
+    p->unsplit = 0;
+}
+
+/* the command's text: leading blanks gone, tabs as blanks, cut at a
+   comment or a line end */
+void commandText(const char* cmd, char* out)
+{
+    while (*cmd == ' ')
+        cmd++;
+    int n = 0;
+    for (; *cmd && *cmd != '!' && *cmd != '\n' && *cmd != '\r' && n < VDM_ANSCARD_LINE; cmd++)
+        out[n++] = *cmd == '\t' ? ' ' : *cmd;
+    out[n] = '\0';
+}
+
+bool isComment(const char* text)
+{
+    return !text[0] || ((text[0] == 'C' || text[0] == 'c') && strncmp(text + 1, "***", 3) == 0);
+}
+
+void convertField(vdm_ANSCard* p, int i)
+{
+    if (!p->quoted[i])
+    {
+        size_t n = strlen(p->text[i]);
+        while (n > 0 && p->text[i][n - 1] == ' ')
+            p->text[i][--n] = '\0';
+    }
+    int kind = 0, iv = 0;
+    double dv = 0.0;
+    vut_numScan(p->text[i], 0, &kind, &iv, &dv);
+    p->type[i] = kind;
+    p->ival[i] = kind == 1 ? iv : 0;
+    p->dval[i] = kind == 1 ? (double)iv : (kind == 4 ? dv : 0.0);
+}
+
+/* splits the command text into fields; false for an over-long field.
+   Fields past the reader's 128 are read and dropped. */
+bool splitFields(vdm_ANSCard* p, const char* cmd)
+{
+    int f = 0, len = 0;
+    bool started = false; /* leading blanks of the field are skipped */
+    char scratch[VDM_ANSCARD_FIELDLEN + 1];
+    auto dst = [&]() -> char* { return f < VDM_ANSCARD_FIELDS ? p->text[f] : scratch; };
+    clearField(p, 0);
+    for (const char* c = cmd;; c++)
+    {
+        if (*c == '\0' || *c == ',')
+        {
+            dst()[len] = '\0';
+            bool last = *c == '\0';
+            if (!last || len > 0)
+            {
+                if (f < VDM_ANSCARD_FIELDS)
+                    convertField(p, f);
+                f++;
+            }
+            if (last)
+                break;
+            if (f < VDM_ANSCARD_FIELDS)
+                clearField(p, f);
+            len = 0;
+            started = false;
+            continue;
+        }
+        if (!started && *c == ' ')
+            continue;
+        bool first = !started;
+        started = true;
+        if (*c == '"' || *c == '\'')
+        {
+            if (!first)
+                continue; /* a quote inside an unquoted field is dropped */
+            if (f < VDM_ANSCARD_FIELDS)
+                p->quoted[f] = 1;
+            for (c++; *c && *c != '"' && *c != '\''; c++)
+            {
+                if (len >= VDM_ANSCARD_FIELDLEN)
+                    return false;
+                dst()[len++] = *c;
+            }
+            if (!*c)
+                c--;
+            continue;
+        }
+        if (len >= VDM_ANSCARD_FIELDLEN)
+            return false;
+        dst()[len++] = *c;
+    }
+    p->numfield = f < VDM_ANSCARD_FIELDS ? f : VDM_ANSCARD_FIELDS;
+    return true;
+}
+
+int commandLine(vdm_ANSCard* p)
+{
+    if (p->unsplit)
+        splitCommands(p);
+    char text[VDM_ANSCARD_LINE + 1];
+    commandText(p->cmds[p->nextcmd++], text);
+    while (isComment(text))
+    {
+        if (!readLine(p))
+            return VDM_ANSCARD_EOF;
+        splitCommands(p);
+        commandText(p->cmds[p->nextcmd++], text);
+    }
+    strcpy(p->image, text);
+    if (!splitFields(p, text))
+        return VDM_ANSCARD_ERROR;
+    return VDM_ANSCARD_COMMAND;
+}
+
+int formatLine(vdm_ANSCard* p, const char* rec)
+{
+    while (*rec == ' ')
+        rec++;
+    if (*rec != '(')
+        return VDM_ANSCARD_ERROR;
+    rec++;
+    p->numformat = 0;
+    char item[VDM_ANSCARD_FIELDLEN + 1];
+    int len = 0;
+    for (const char* c = rec;; c++)
+    {
+        if (*c == ',' || *c == ')' || *c == '\0')
+        {
+            item[len] = '\0';
+            const char* s = item;
+            int repeat = 0;
+            bool digits = false;
+            while (isdigit((unsigned char)*s))
+            {
+                if (repeat < VDM_ANSCARD_FORMATS)
+                    repeat = repeat * 10 + (*s - '0');
+                digits = true;
+                s++;
+            }
+            if (!digits)
+                repeat = 1;
+            char letter = (char)toupper((unsigned char)*s);
+            int type = letter == 'I' ? 1 : (strchr("DEFG", letter) && letter ? 4 : 3);
+            if (*s)
+                s++;
+            int width = 0;
+            while (isdigit((unsigned char)*s) && width < 100000)
+                width = width * 10 + (*s++ - '0');
+            if (len > 0)
+                for (int k = 0; k < repeat && p->numformat < VDM_ANSCARD_FORMATS; k++)
+                {
+                    p->formattype[p->numformat] = type;
+                    p->formatwidth[p->numformat] = width;
+                    p->numformat++;
+                }
+            if (*c != ',')
+                break;
+            len = 0;
+            continue;
+        }
+        if (*c == ' ')
+            continue;
+        if (len >= VDM_ANSCARD_FIELDLEN)
+            return VDM_ANSCARD_ERROR;
+        item[len++] = *c;
+    }
+    return VDM_ANSCARD_FORMAT;
+}
+
+int dataRecord(vdm_ANSCard* p)
+{
+    int L = p->linelen;
+    while (L > 0 && (p->line[L - 1] == '\n' || p->line[L - 1] == '\r'))
+        L--;
+    int start = 0;
+    bool ok = true;
+    for (int i = 0; i < p->numfixed && ok; i++)
+    {
+        int w = p->fixedwidth[i];
+        clearField(p, i);
+        p->type[i] = p->fixedtype[i];
+        char field[VDM_ANSCARD_LINE + 1];
+        if (start < L)
+        {
+            int k = 0;
+            for (; k < w; k++)
+                field[k] = start + k < L ? p->line[start + k] : '0';
+            field[k] = '\0';
+            int copy = w < VDM_ANSCARD_FIELDLEN ? w : VDM_ANSCARD_FIELDLEN;
+            memcpy(p->text[i], field, (size_t)copy);
+            p->text[i][copy] = '\0';
+            bool blank = true;
+            for (int j = 0; j < w && blank; j++)
+                blank = field[j] == ' ';
+            if (!blank)
+            {
+                if (p->type[i] == 1)
+                {
+                    int v = 0;
+                    ok = sscanf(field, "%d", &v) == 1;
+                    p->ival[i] = v;
+                    p->dval[i] = v;
+                }
+                else if (p->type[i] == 4)
+                {
+                    double v = 0;
+                    ok = sscanf(field, "%le", &v) == 1;
+                    p->dval[i] = v;
+                }
+            }
+        }
+        start += w;
+    }
+    if (!ok)
+    {
+        /* not a data record: the command after the block */
+        p->line[L] = '\0';
+        p->linelen = L;
+        p->unsplit = 1;
+        return commandLine(p);
+    }
+    memcpy(p->image, p->line, (size_t)L);
+    p->image[L] = '\0';
+    p->numfield = p->numfixed;
+    p->numcmd = 1;
+    p->nextcmd = 1;
+    return VDM_ANSCARD_DATA;
+}
+
+/* the value a text field names in the parameter dictionary */
+const vdm_ANSCardParam* param(vdm_ANSCard* p, int index)
+{
+    if (!p->dict || p->type[index] != 3)
+        return NULL;
+    void* v = NULL;
+    vsy_DictionaryLookup(p->dict, p->text[index], &v);
+    return (const vdm_ANSCardParam*)v;
+}
+} // namespace vdm_anscardimpl
+
+using namespace vdm_anscardimpl;
+
+vdm_ANSCard* vdm_ANSCardBegin(void)
+{
+    vdm_ANSCard* p = (vdm_ANSCard*)vut_mallocMem(sizeof(vdm_ANSCard));
+    if (!p)
+        return NULL;
+    memset(p, 0, sizeof *p);
+    p->mode = VDM_ANSCARD_COMMAND;
+    p->cmds[0] = p->line;
+    return p;
+}
+
+void vdm_ANSCardEnd(vdm_ANSCard* p)
+{
+    if (p)
+        vut_freeMem(p);
+}
+
+void vdm_ANSCardOpen(vdm_ANSCard* p, const char* filename, int* ierr)
+{
+    *ierr = 0;
+    p->file = fopen(filename, "rb");
+    if (!p->file)
+    {
+        *ierr = 6; /* SYS_ERROR_FILE */
+        return;
+    }
+    snprintf(p->filename, sizeof p->filename, "%s", filename);
+    p->lineno = 0;
+    p->numcmd = p->nextcmd = 0;
+    unsigned char head[83];
+    size_t n = fread(head, 1, sizeof head, p->file);
+    rewind(p->file);
+    bool text = n > 0 && head[0] != 0;
+    for (size_t i = 0; i < n && text; i++)
+    {
+        unsigned char c = head[i];
+        text = c == 0 || c == '\t' || c == '\n' || c == '\r' || (c >= 32 && c <= 126);
+    }
+    if (!text)
+        *ierr = 12; /* SYS_ERROR_FORMAT */
+}
+
+void vdm_ANSCardClose(vdm_ANSCard* p)
+{
+    if (p->file)
+        fclose(p->file);
+    p->file = NULL;
+}
+
+void vdm_ANSCardRewind(vdm_ANSCard* p)
+{
+    if (p->file)
+        rewind(p->file);
+    p->lineno = 0;
+    p->numcmd = p->nextcmd = 0;
+}
+
+void vdm_ANSCardTell(vdm_ANSCard* p, int64_t* position)
+{
+    *position = p->file ? vut_ftell(p->file) : 0;
+}
+
+void vdm_ANSCardSeek(vdm_ANSCard* p, int64_t position)
+{
+    if (p->file)
+        vut_fseek(p->file, position, SEEK_SET);
+    p->numcmd = p->nextcmd = 0;
+}
+
+void vdm_ANSCardSetLine(vdm_ANSCard* p, int line)
+{
+    p->lineno = line;
+}
+
+void vdm_ANSCardSetDictionary(vdm_ANSCard* p, vsy_Dictionary* dict)
+{
+    p->dict = dict;
+}
+
+void vdm_ANSCardSetMode(vdm_ANSCard* p, int mode)
+{
+    p->mode = mode;
+}
+
+void vdm_ANSCardRead(vdm_ANSCard* p, int* result)
+{
+    if (!p->file)
+    {
+        *result = VDM_ANSCARD_ERROR;
+        return;
+    }
+    clearField(p, 0);
+    p->numfield = 0;
+    if (p->nextcmd >= p->numcmd && !readLine(p))
+    {
+        *result = VDM_ANSCARD_EOF;
+        return;
+    }
+    if (p->mode == VDM_ANSCARD_COMMAND)
+        *result = commandLine(p);
+    else if (p->mode == VDM_ANSCARD_DATA)
+    {
+        if (!p->unsplit)
+        {
+            /* a command left on a line read as commands: its text is the
+               record */
+            char rest[VDM_ANSCARD_LINE + 1];
+            snprintf(rest, sizeof rest, "%s", p->cmds[p->nextcmd]);
+            strcpy(p->line, rest);
+            p->linelen = (int)strlen(p->line);
+            p->numcmd = 1;
+            p->nextcmd = 0;
+            p->unsplit = 1;
+        }
+        *result = dataRecord(p);
+    }
+    else if (p->mode == VDM_ANSCARD_FORMAT)
+    {
+        const char* rec = p->unsplit ? p->line : p->cmds[p->nextcmd];
+        p->nextcmd = p->numcmd;
+        *result = formatLine(p, rec);
+    }
+    else
+        *result = 0;
+}
+
+void vdm_ANSCardGetFormat(vdm_ANSCard* p, int* count, int* types, int* widths)
+{
+    *count = p->numformat;
+    for (int i = 0; i < p->numformat; i++)
+    {
+        types[i] = p->formattype[i];
+        widths[i] = p->formatwidth[i];
+    }
+}
+
+void vdm_ANSCardSetFormat(vdm_ANSCard* p, int count, const int* types, const int* widths)
+{
+    /* the format in force fits the reader: 50 entries, 640 columns */
+    int n = 0, total = 0;
+    for (int i = 0; i < count && n < VDM_ANSCARD_FIXED; i++)
+    {
+        int w = widths[i] < 0 ? 0 : widths[i];
+        if (total + w > VDM_ANSCARD_LINE)
+            break;
+        p->fixedtype[n] = types[i];
+        p->fixedwidth[n] = w;
+        total += w;
+        n++;
+    }
+    p->numfixed = n;
+}
+
+void vdm_ANSCardNumField(vdm_ANSCard* p, int* count)
+{
+    *count = p->numfield;
+}
+
+void vdm_ANSCardFieldType(vdm_ANSCard* p, int index, int* type)
+{
+    *type = index >= 0 && index < p->numfield ? p->type[index] : 0;
+}
+
+void vdm_ANSCardFieldInteger(vdm_ANSCard* p, int index, int* value)
+{
+    *value = 0;
+    if (index < 0 || index >= p->numfield)
+        return;
+    const vdm_ANSCardParam* v = param(p, index);
+    *value = v ? v->ivalue : p->ival[index];
+}
+
+void vdm_ANSCardFieldDouble(vdm_ANSCard* p, int index, double* value)
+{
+    *value = 0.0;
+    if (index < 0 || index >= p->numfield)
+        return;
+    const vdm_ANSCardParam* v = param(p, index);
+    *value = v ? v->dvalue : p->dval[index];
+}
+
+void vdm_ANSCardFieldDouble3(vdm_ANSCard* p, int index, double values[3])
+{
+    for (int k = 0; k < 3; k++)
+        vdm_ANSCardFieldDouble(p, index + k, &values[k]);
+}
+
+void vdm_ANSCardFieldString(vdm_ANSCard* p, int index, char* text)
+{
+    text[0] = '\0';
+    if (index < 0 || index >= p->numfield)
+        return;
+    if (p->type[index] == 1)
+        snprintf(text, VDM_ANSCARD_FIELDLEN + 1, "%d", p->ival[index]);
+    else if (p->type[index] == 4)
+        snprintf(text, VDM_ANSCARD_FIELDLEN + 1, "%21.14e", p->dval[index]);
+    else
+        strcpy(text, p->text[index]);
+    for (char* c = text; *c; c++)
+        *c = (char)toupper((unsigned char)*c);
+}
+
+void vdm_ANSCardFieldText(vdm_ANSCard* p, int index, char* text)
+{
+    text[0] = '\0';
+    if (index >= 0 && index < p->numfield)
+        strcpy(text, p->text[index]);
+}
+
+void vdm_ANSCardFieldTable(vdm_ANSCard* p, int index, int* flag, char* name)
+{
+    *flag = 0;
+    name[0] = '\0';
+    if (index < 0 || index >= p->numfield || p->type[index] != 3 || p->text[index][0] != '%')
+        return;
+    const char* end = strchr(p->text[index] + 1, '%');
+    if (!end)
+        return;
+    size_t n = (size_t)(end - p->text[index] - 1);
+    memcpy(name, p->text[index] + 1, n);
+    name[n] = '\0';
+    *flag = 1;
+}
+
+void vdm_ANSCardImage(vdm_ANSCard* p, char* text)
+{
+    strcpy(text, p->image);
+}
+
+void vdm_ANSCardGetInteger(vdm_ANSCard* p, int kind, int* value)
+{
+    if (kind == 1)
+        *value = p->lineno;
+}
+
+void vdm_ANSCardGetFileName(vdm_ANSCard* p, char* name)
+{
+    strcpy(name, p->filename);
+}
