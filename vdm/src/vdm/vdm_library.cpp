@@ -2,7 +2,6 @@
 
 #include "vdm_attribute.h"
 #include "vdm_dataset.h"
-#include "vdm_setdef.h"
 #include "vsy_dictionary.h"
 #include "vsy_list.h"
 #include "vsy_regexp.h"
@@ -720,9 +719,4 @@ void vdm_LibraryGetObject(const vdm_Library* p, int idst, void** object)
 {
     vdm_Dataset* d = vdm_libraryimpl::at(p, idst);
     *object = d ? d->object : NULL;
-}
-
-void vdm_LibraryDefFaceSets(vsy_HashTable* sets, vdm_Library* lib)
-{
-    vdm_LibraryDefEntSets(sets, lib);
 }

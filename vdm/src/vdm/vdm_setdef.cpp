@@ -299,3 +299,9 @@ void vdm_IdTranCopyIds(vis_IdTran* idtran, int* ibuf)
     for (int i = 1; i <= n; i++)
         vis_IdTranGetId(idtran, i, &ibuf[i - 1]);
 }
+
+// The face-set name readers use for the same declarations.
+void vdm_LibraryDefFaceSets(vsy_HashTable* sets, vdm_Library* lib)
+{
+    vdm_LibraryDefEntSets(sets, lib);
+}
