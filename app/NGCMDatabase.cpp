@@ -24,27 +24,6 @@
 namespace ng_cm_database
 {
 
-// The wait cursor for one operation, restored on every way out.
-class WaitCursor
-{
-  public:
-    explicit WaitCursor(NGUILink* link) : m_pLink(link)
-    {
-        if (m_pLink)
-            m_pLink->SetWaitCursor();
-    }
-    ~WaitCursor()
-    {
-        if (m_pLink)
-            m_pLink->RestoreCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-  private:
-    NGUILink* m_pLink;
-};
-
 // A relative name against the working directory, each leading "../"
 // climbing one directory.
 XJString MakeAbsolute(const XJString& fileName)
@@ -189,7 +168,7 @@ unsigned int NGCMDatabase::Add(const XJString& fileName, const XJString& passwor
     NGCommandScope scope(this, 100006);
     if (!RequireProject())
         return 17;
-    ng_cm_database::WaitCursor cursor(GetUILink());
+    NGWaitCursorScope cursor(GetUILink());
     XJDataManager* manager = GetDataManager();
     if (!manager)
         return 17;
@@ -337,7 +316,7 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
     NGCommandScope scope(this, 100009);
     if (!RequireProject())
         return 17;
-    ng_cm_database::WaitCursor cursor(GetUILink());
+    NGWaitCursorScope cursor(GetUILink());
     XJDataManager* manager = GetDataManager();
     if (!manager || manager->GetDatabases().GetNumItems() == 0)
     {

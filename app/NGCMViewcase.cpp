@@ -27,27 +27,6 @@
 namespace ng_cm_viewcase
 {
 
-// The wait cursor for one operation, restored on every way out.
-class CursorScope
-{
-  public:
-    explicit CursorScope(NGUILink* link) : m_pLink(link)
-    {
-        if (m_pLink)
-            m_pLink->SetWaitCursor();
-    }
-    ~CursorScope()
-    {
-        if (m_pLink)
-            m_pLink->RestoreCursor();
-    }
-    CursorScope(const CursorScope&) = delete;
-    CursorScope& operator=(const CursorScope&) = delete;
-
-  private:
-    NGUILink* m_pLink;
-};
-
 NGViewCaseManager* Cases()
 {
     return dynamic_cast<NGViewCaseManager*>(NGGetFrameSetManager());
@@ -159,7 +138,7 @@ unsigned int NGCMViewcase::Database(const XJString& name, bool partial, int flag
     NGCommandScope scope(this, 100067);
     if (!RequireProject())
         return 17;
-    ng_cm_viewcase::CursorScope cursor(GetUILink());
+    NGWaitCursorScope cursor(GetUILink());
     XJDataManager* manager = GetDataManager();
     const std::vector<int> matches = NGMatchDatabaseNames(manager, name, partial);
     if (matches.empty())
