@@ -402,3 +402,26 @@ TEST(ProjectFileLists, BlanksSeparateAndQuotesJoin)
 }
 
 } // namespace test_project_commands
+
+namespace test_project_commands
+{
+
+TEST_F(ProjectCommands, ADatabaseWithoutStatesFailsForEveryCase)
+{
+    ASSERT_EQ(Run("project new"), 256u);
+    XJDatabase* database = AddPlateNamed("nostates");
+    ASSERT_NE(database, nullptr);
+    // Only groups left: no state a case could show.
+    XJDatabaseMetaData* meta = database->GetMetaData();
+    for (int i = 0; i < meta->m_apStateInfo.GetNumItems(); ++i)
+        meta->m_apStateInfo[i]->m_bGroup = true;
+    NGObjectClass* cases = CaseClass();
+    cases->SetSelection(-1, true, false, false);
+    EXPECT_EQ(Run("case database nostates"), 16u);
+    EXPECT_TRUE(Said("Couldn't find any states/occurrences in the given database \"nostates\""));
+    EXPECT_TRUE(Said("Setting database to \"nostates\" for selected cases failed")) << Messages();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Cases()->GetViewCase(i)->GetNumFrames(), 0) << i;
+}
+
+} // namespace test_project_commands
