@@ -40,7 +40,8 @@ XJString MakeAbsolute(const XJString& fileName)
     {
         name.erase(0, 3);
         const size_t slash = directory.rfind('/');
-        directory = slash == 0 || slash == std::string::npos ? std::string("") : directory.substr(0, slash);
+        directory =
+            slash == 0 || slash == std::string::npos ? std::string("") : directory.substr(0, slash);
     }
     return XJString((directory + "/" + name).c_str());
 }
@@ -103,7 +104,8 @@ XJStringArray NGSplitFileList(const XJString& text)
     const std::string all(~text);
     std::string item;
     bool quoted = false;
-    auto flush = [&]() {
+    auto flush = [&]()
+    {
         size_t first = item.find_first_not_of(" \t\r\n");
         size_t last = item.find_last_not_of(" \t\r\n");
         if (first != std::string::npos)
@@ -162,8 +164,8 @@ XJDatabase* NGCMDatabase::FindOne(const XJString& name, bool partial, bool refus
     return manager->GetDatabases()[matches[0]];
 }
 
-unsigned int NGCMDatabase::Add(const XJString& fileName, const XJString& password,
-                               int interfaceID, int databaseNumber)
+unsigned int NGCMDatabase::Add(const XJString& fileName, const XJString& password, int interfaceID,
+                               int databaseNumber)
 {
     NGCommandScope scope(this, 100006);
     if (!RequireProject())
@@ -291,7 +293,8 @@ unsigned int NGCMDatabase::Delete(const XJString& name, bool partial)
                 names += ", ";
             names += object ? object->GetName() : XJString::Format("%d", caseIDs[i]);
         }
-        ReportErrorArgs(XJString("Cannot delete database, database is used by case(s):\n  ") + names,
+        ReportErrorArgs(XJString("Cannot delete database, database is used by case(s):\n  ") +
+                            names,
                         XJString(""));
         return 17;
     }
@@ -340,10 +343,9 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
     XJErrorBase* failed = nullptr;
     if (!ng_cm_database::RegenerateCasesOf(database, failedCase, failed))
     {
-        ReportErrorArgs(
-            XJString::Format("Error generating display model after reload. Database: \"%s\"",
-                             ~name),
-            failed ? NGErrorText(*failed) : XJString(""));
+        ReportErrorArgs(XJString::Format(
+                            "Error generating display model after reload. Database: \"%s\"", ~name),
+                        failed ? NGErrorText(*failed) : XJString(""));
         return 17;
     }
     if (NGUILink* link = GetUILink())

@@ -10,6 +10,7 @@
 #include "NGViewCase.h"
 #include "NGViewCaseManager.h"
 
+#include "XJOCommandHandlerBase.h"
 #include "XJODataInterface.h"
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
@@ -71,8 +72,8 @@ unsigned int NGCMViewcase::New(const XJString& name, int id)
 
     XJString baseName = name;
     if (baseName.IsBlank())
-        baseName = XJString(
-            QCoreApplication::translate("NGApplication", "New Case").toUtf8().constData());
+        baseName =
+            XJString(QCoreApplication::translate("NGApplication", "New Case").toUtf8().constData());
     const XJString unique = caseClass->GetUniqueObjectName(baseName);
 
     NGViewCase* viewCase = new (std::nothrow) NGViewCase;
@@ -261,4 +262,66 @@ unsigned int NGCMViewcase::Showlabelresults(bool on)
     PrintInfo("Results are now %s in the labels when in use", on ? "shown" : "not shown");
     LogCommandOnOff(on);
     return 256;
+}
+
+unsigned int NGCMViewcase::Freezenode(const XJString& partName, int number, bool byNodeID)
+{
+    NGCommandScope scope(this, byNodeID ? 100070 : 100071);
+    if (!RequireProject())
+        return 17;
+    if (partName.IsBlank())
+        return 17;
+    if (number < 0)
+        return byNodeID ? ReportError("Node ID %d must be greater or equal to zero", number)
+                        : ReportError("Node index %d must be greater or equal to zero", number);
+    if (!GetActiveCase(true))
+        return PrintInfo("There is no active case.");
+    if (!GetActiveView(true))
+        return 17;
+    // The active view's current frame and its part come with the views.
+    return XJCommandHandlerBase::kStatusNotAvailable;
+}
+
+unsigned int NGCMViewcase::FreezenodeOff()
+{
+    NGCommandScope scope(this, 100072);
+    if (!RequireProject())
+        return 17;
+    NGViewCase* active = GetActiveCase(true);
+    if (!active)
+        return PrintInfo("There is no active case.");
+    LogCommand();
+    if (!active->HasFrozenNode())
+    {
+        PrintInfo("No node currently being freezed. Aborting!");
+        return 257;
+    }
+    active->UnfreezeNode();
+    return PrintInfo("Node unfreezed");
+}
+
+unsigned int NGCMViewcase::Copyselections(int caseID)
+{
+    NGCommandScope scope(this, 100073);
+    if (!RequireProject())
+        return 17;
+    NGViewCase* active = GetActiveCase(true);
+    if (!active)
+        return PrintInfo("There is no active view case.");
+    if (caseID == active->GetID())
+        return ReportError("The given view case ID is the ID of the active view case. A view "
+                           "case can't copy its own selections.");
+    NGViewCaseManager* cases = ng_cm_viewcase::Cases();
+    if (!cases || !cases->FindFrameSet(caseID))
+        return ReportError("There is no view case with ID %d.", caseID);
+    const bool copied = active->CopySelectionFromCase(caseID);
+    RedrawViewsOfActiveCase(true);
+    if (NGUILink* link = GetUILink())
+        link->ActiveViewcaseChanged();
+    if (!copied)
+        return ReportError("Unable to copy selections from view case with ID %d. The source view "
+                           "case and the active case should be topologically compatible.",
+                           caseID);
+    LogCommandInt(caseID);
+    return PrintInfo("Copied selections from view case with ID %d.", caseID);
 }

@@ -2,7 +2,8 @@
 // cases, selecting the active case and its per-case options. Commands that
 // act through views (activate, delete, freeze node, copy selections) and the
 // out-of-range option join
-// with the application's views.
+// with the application's views; freezing a node needs the active view's
+// frame, which the views bring.
 #ifndef NGCMVIEWCASE_H
 #define NGCMVIEWCASE_H
 
@@ -26,6 +27,10 @@ class NGCMViewcase : public NGCommandModule
     bool AssignDatabaseToCase(XJDatabase* database, NGViewCase* viewCase);
     unsigned int Activeselect();
     unsigned int Showlabelresults(bool on);
+    // byNodeID: the number is a node id, else a node index in the part.
+    unsigned int Freezenode(const XJString& partName, int number, bool byNodeID);
+    unsigned int FreezenodeOff();
+    unsigned int Copyselections(int caseID);
 };
 
 #endif

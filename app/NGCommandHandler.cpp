@@ -269,6 +269,24 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
         if (!parser.GetFirstParam(on, true) && parser.HasError())
             return kStatusError;
         return m_viewcase.Showlabelresults(on == 1);
+    case 100070: // case freezenode bynodeid
+    case 100071: // case freezenode bynodeindex
+    {
+        int number = 0;
+        if (!parser.GetFirstParam(text, true) ||
+            !parser.GetNextParam(number, XJParamParser::kRequired))
+            return kStatusError;
+        return m_viewcase.Freezenode(text, number, item->GetID() == 100070);
+    }
+    case 100072: // case freezenode off
+        return m_viewcase.FreezenodeOff();
+    case 100073: // case copyselections
+    {
+        int id = 0;
+        if (!parser.GetFirstParam(id, XJParamParser::kRequired))
+            return kStatusError;
+        return m_viewcase.Copyselections(id);
+    }
     case ng_command_handler::kTransvalor:
         // Only a FORGE database in the active view takes these; there is
         // no view case to hold one yet.

@@ -81,7 +81,8 @@ XJString NGPathFromProject(const XJString& projectPath, const XJString& stored)
     const std::string text(~stored);
     if (text.empty() || text[0] == '/')
         return stored;
-    const std::vector<std::string> parts = SplitPath(Directory(std::string(~projectPath)) + "/" + text);
+    const std::vector<std::string> parts =
+        SplitPath(Directory(std::string(~projectPath)) + "/" + text);
     std::string out;
     for (const std::string& part : parts)
         out += "/" + part;
@@ -160,8 +161,8 @@ bool NGDataManager::LoadDatabases(const XJString& projectPath, const TiXmlElemen
                                   CZipArchive& archive, XJProgress* progress)
 {
     using namespace ng_data_manager_project;
-    for (const TiXmlElement* element = XJXmlElement::FirstChildElement(parent, "Database");
-         element; element = XJXmlElement::NextSiblingElement(element, "Database"))
+    for (const TiXmlElement* element = XJXmlElement::FirstChildElement(parent, "Database"); element;
+         element = XJXmlElement::NextSiblingElement(element, "Database"))
     {
         bool found = false;
         const int id = XJXmlElement::GetAttributeInt(element, "ID", -1, &found);
@@ -215,11 +216,10 @@ bool NGDataManager::LoadDatabases(const XJString& projectPath, const TiXmlElemen
                 return SetError(XJ_ERROR_LOCATION(kLoad), 1007, "Set data not found in file");
             CZipMemFile memory;
             if (!archive.ExtractFile(index, memory))
-                return SetError(XJ_ERROR_LOCATION(kLoad), 1105,
-                                "Error returned from ZipArchive : %s",
-                                archive.GetErrorRecord()
-                                    ? ~archive.GetErrorRecord()->GetDescription(false, 0)
-                                    : "");
+                return SetError(
+                    XJ_ERROR_LOCATION(kLoad), 1105, "Error returned from ZipArchive : %s",
+                    archive.GetErrorRecord() ? ~archive.GetErrorRecord()->GetDescription(false, 0)
+                                             : "");
             NGSetEntry entry;
             XJString reason;
             const int code =

@@ -59,8 +59,8 @@ bool NGGlobalOCManager::SyncViewsAndViewCases(bool update)
         for (int i = 0; i < cases->GetNumPropertiesObjects(); ++i)
         {
             NGPropertiesObject* object = cases->GetPropertiesObject(i);
-            const auto* viewCase = dynamic_cast<const NGViewCase*>(
-                m_pFrameSetManager->FindFrameSet(object->GetID()));
+            const auto* viewCase =
+                dynamic_cast<const NGViewCase*>(m_pFrameSetManager->FindFrameSet(object->GetID()));
             if (viewCase)
                 object->SetName(viewCase->GetName());
         }

@@ -24,7 +24,10 @@ class CZipArchive : public XJZipArchive
         return WriteMemFile(&file, name);
     }
     // Appends the entry's bytes to the memory file.
-    bool ExtractFile(int index, CZipMemFile& file) { return XJZipArchive::ExtractFile(index, &file); }
+    bool ExtractFile(int index, CZipMemFile& file)
+    {
+        return XJZipArchive::ExtractFile(index, &file);
+    }
 };
 
 #endif

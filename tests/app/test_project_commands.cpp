@@ -261,15 +261,9 @@ TEST_F(ProjectCommands, DatabaseNamesMatchAtTheirEarliestPosition)
     };
     const Case cases[] = {
         // The whole-name match at 0 keeps model_v2 out; "old model" has it later.
-        {"model", true, {0, 3}},
-        {"MODEL", true, {0, 3}},
-        {"_v2", true, {1}},
-        {"old", true, {2}},
-        {"del", true, {0, 1, 3}},
-        {"nothing", true, {}},
-        {"model", false, {0}},
-        {"Model", false, {3}},
-        {"mod", false, {}},
+        {"model", true, {0, 3}}, {"MODEL", true, {0, 3}},  {"_v2", true, {1}},
+        {"old", true, {2}},      {"del", true, {0, 1, 3}}, {"nothing", true, {}},
+        {"model", false, {0}},   {"Model", false, {3}},    {"mod", false, {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NGMatchDatabaseNames(data, XJString(c.text), c.partial), c.expected) << c.text;
@@ -317,7 +311,8 @@ TEST_F(ProjectCommands, CaseDatabaseGivesTheSelectedCaseTheModel)
 
     // The database now serves a case and stays.
     EXPECT_EQ(Run("database delete plate"), 17u);
-    EXPECT_TRUE(Said("Cannot delete database, database is used by case(s):\n  Case 1")) << Messages();
+    EXPECT_TRUE(Said("Cannot delete database, database is used by case(s):\n  Case 1"))
+        << Messages();
     EXPECT_EQ(NGGetDataManager()->GetDatabases().GetNumItems(), 1);
 }
 
@@ -422,6 +417,40 @@ TEST_F(ProjectCommands, ADatabaseWithoutStatesFailsForEveryCase)
     EXPECT_TRUE(Said("Setting database to \"nostates\" for selected cases failed")) << Messages();
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Cases()->GetViewCase(i)->GetNumFrames(), 0) << i;
+}
+
+} // namespace test_project_commands
+
+namespace test_project_commands
+{
+
+// Without views no case is active: the per-case commands say so.
+TEST_F(ProjectCommands, ActiveCaseCommandsWithoutAnActiveCase)
+{
+    ASSERT_EQ(Run("project new"), 256u);
+    struct Case
+    {
+        const char* line;
+        unsigned int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"case freezenode bynodeindex Plate, -1", 16u,
+         "Node index -1 must be greater or equal to zero"},
+        {"case freezenode bynodeid Plate, -3", 16u, "Node ID -3 must be greater or equal to zero"},
+        {"case freezenode bynodeid Plate, 4", 256u, "There is no active case."},
+        {"case freezenode off", 256u, "There is no active case."},
+        {"case showlabelresults on", 256u, "There is no active case."},
+        {"case copyselections 2", 256u, "There is no active view case."},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Run(c.line), c.status) << c.line;
+        EXPECT_TRUE(Said(c.message)) << c.line << "\n" << Messages();
+    }
+    EXPECT_TRUE(Said("No active case, active view has no case") ||
+                Said("No active case, no view is active"))
+        << Messages();
 }
 
 } // namespace test_project_commands

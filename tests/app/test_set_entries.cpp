@@ -54,8 +54,7 @@ TEST(SetEntries, ThreeElementItemsMakeAn84ByteEntryThatReadsBack)
     const std::vector<uint8_t> bytes = NGWriteSetEntry(set);
     ASSERT_EQ(bytes.size(), 84u);
     // Little-endian integers: id, type, count, then the first item.
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 16),
-              Ints({12, 4, 3, 1}));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 16), Ints({12, 4, 3, 1}));
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 56, bytes.begin() + 60), Ints({3}));
     EXPECT_STREQ(~NGSetEntryName(1, 12), "1-12.set");
 
@@ -154,7 +153,8 @@ class SetEntriesWithData : public ::testing::Test
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "models");
         std::filesystem::create_directories(root / "projects");
-        std::filesystem::copy_file(corvex_test::ExamplePath("plate.xjf"), root / "models/plate.xjf");
+        std::filesystem::copy_file(corvex_test::ExamplePath("plate.xjf"),
+                                   root / "models/plate.xjf");
         project = (root / "projects/p.pxp").string();
     }
     void TearDown() override { m_managers.reset(); }
@@ -297,15 +297,15 @@ TEST_F(SetEntriesWithData, BadListsFailWithTheirReason)
          "<Set ID=\"6\" Filename=\"9-5.set\"/></Database>",
          1007, "Set ID in data does not match"},
         {"missing model",
-         "<Database ID=\"9\" Name=\"a\"><File Filename=\"../models/gone.xjf\"/></Database>", 0,
-         ""},
+         "<Database ID=\"9\" Name=\"a\"><File Filename=\"../models/gone.xjf\"/></Database>", 0, ""},
     };
     for (const Case& c : cases)
     {
         data->RemoveAllDatabases();
         data->ClearError();
         TiXmlDocument document;
-        document.Parse((std::string("<CorvexPeltaProject>") + c.xml + "</CorvexPeltaProject>").c_str());
+        document.Parse(
+            (std::string("<CorvexPeltaProject>") + c.xml + "</CorvexPeltaProject>").c_str());
         ASSERT_NE(document.RootElement(), nullptr) << c.what;
         EXPECT_FALSE(Load(*document.RootElement())) << c.what;
         const XJError* error = data->GetErrorRecord();
@@ -324,8 +324,11 @@ TEST_F(SetEntriesWithData, BadListsFailWithTheirReason)
     data->ClearError();
     TiXmlDocument document;
     document.Parse(("<CorvexPeltaProject><Database ID=\"9\" Name=\"a\" InterfaceType=\"-1\">"
-                    "<File Filename=\"" + file + "\"/><Set ID=\"5\" Name=\"S\" "
-                    "Filename=\"9-5.set\"/></Database></CorvexPeltaProject>").c_str());
+                    "<File Filename=\"" +
+                    file +
+                    "\"/><Set ID=\"5\" Name=\"S\" "
+                    "Filename=\"9-5.set\"/></Database></CorvexPeltaProject>")
+                       .c_str());
     ASSERT_TRUE(Load(*document.RootElement()));
     ASSERT_EQ(data->GetDatabases().GetNumItems(), 1);
     EXPECT_EQ(data->GetDatabases()[0]->GetInterface()->GetKindID(), 1);
