@@ -454,3 +454,33 @@ TEST_F(ProjectCommands, ActiveCaseCommandsWithoutAnActiveCase)
 }
 
 } // namespace test_project_commands
+
+namespace test_project_commands
+{
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The log replays what was done: "project new" without its argument, the
+// file and the names in double quotes.
+TEST_F(ProjectCommands, TheLogReplaysTheCommands)
+{
+    ASSERT_EQ(chdir(::testing::TempDir().c_str()), 0);
+    const std::string log = ::testing::TempDir() + "project_commands.pxc";
+    ASSERT_EQ(Run("log \"" + log + "\""), 256u);
+    ASSERT_EQ(Run("project new off"), 256u);
+    ASSERT_EQ(Run("case new"), 256u);
+    const std::string plate = corvex_test::ExamplePath("plate.xjf");
+    ASSERT_EQ(Run("database add " + plate), 256u);
+    NGObjectClass* cases = CaseClass();
+    cases->SetSelection(0, true, false, false);
+    ASSERT_EQ(Run("case database pla"), 256u);
+    Run("nolog");
+    EXPECT_EQ(ReadFile(log), "project new \ncase new \"\"\ndatabase add \"" + plate +
+                                 "\"\ncase database \"pla\"\n");
+}
+
+} // namespace test_project_commands
