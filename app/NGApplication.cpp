@@ -199,7 +199,7 @@ bool NGApplication::CreateManagers()
 
 void NGApplication::Close()
 {
-    // The project closes here once it exists.
+    CloseProject();
     delete m_pCommandHandler;
     m_pCommandHandler = nullptr;
     CloseAPI();

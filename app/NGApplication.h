@@ -48,6 +48,11 @@ class NGApplication : public XJQApplication
     bool InstallAnimationTimer();
 
     NGProject* GetProject() const { return m_pProject; }
+    // The one current project: closing deletes it (nothing is saved);
+    // creating makes a new one with NGProject::CreateNew, false (and no
+    // project) when that fails.
+    void CloseProject();
+    bool CreateNewProject(bool createDefaults);
     NGCommandHandler* GetCommandHandler() const { return m_pCommandHandler; }
     NGUILink* GetUILink() const { return m_pUILink; }
     NGCommandLineOptions* GetCommandLineOptions() const { return m_pCommandLineOptions; }

@@ -1,8 +1,356 @@
 #include "NGCMDatabase.h"
 
+#include "NGApplication.h"
+#include "NGDatabase.h"
+#include "NGGlobalOCManager.h"
+#include "NGGlobals.h"
+#include "NGObjectNames.h"
+#include "NGObjectClass.h"
+#include "NGPropertiesObject.h"
+#include "NGUILink.h"
+#include "NGViewCase.h"
+#include "NGViewCaseManager.h"
+
+#include "XJODataInterface.h"
+#include "XJODataManager.h"
+#include "XJODatabase.h"
+#include "XJOFrameGenerator.h"
+#include "XJOPath.h"
+
+#include <QFileInfo>
+
+#include <string>
+
+namespace ng_cm_database
+{
+
+// A relative name against the working directory, each leading "../"
+// climbing one directory.
+XJString MakeAbsolute(const XJString& fileName)
+{
+    std::string name(~fileName);
+    if (!name.empty() && name[0] == '/')
+        return fileName;
+    XJString cwdText;
+    XJFileGetCurrentDirectory(cwdText);
+    std::string directory(~cwdText);
+    while (directory.size() > 1 && directory.back() == '/')
+        directory.pop_back();
+    while (name.compare(0, 3, "../") == 0)
+    {
+        name.erase(0, 3);
+        const size_t slash = directory.rfind('/');
+        directory =
+            slash == 0 || slash == std::string::npos ? std::string("") : directory.substr(0, slash);
+    }
+    return XJString((directory + "/" + name).c_str());
+}
+
+// Each view case showing the database takes its models again and
+// regenerates; false at the first that fails, named in failedName.
+bool RegenerateCasesOf(XJDatabase* database, XJString& failedName, XJErrorBase*& failed)
+{
+    auto* cases = dynamic_cast<NGViewCaseManager*>(NGGetFrameSetManager());
+    if (!cases)
+        return true;
+    XJIntArray ids;
+    cases->FindViewCasesOfDatabase(database->GetID(), &ids);
+    for (int i = 0; i < ids.GetNumItems(); ++i)
+    {
+        auto* viewCase = dynamic_cast<NGViewCase*>(cases->FindFrameSet(ids[i]));
+        XJFrameGenerator* generator = viewCase ? viewCase->GetFrameGenerator() : nullptr;
+        if (!generator)
+            continue;
+        viewCase->SetDatabase(database->GetID());
+        if (!generator->GenerateDisplayModel(nullptr, -1, true, false))
+        {
+            failedName = viewCase->GetName();
+            failed = generator;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace ng_cm_database
+
+std::vector<int> NGMatchDatabaseNames(XJDataManager* manager, const XJString& text, bool partial)
+{
+    std::vector<int> found;
+    if (!manager)
+        return found;
+    const XJDatabaseINPArray& databases = manager->GetDatabases();
+    XJStringArray names;
+    for (int i = 0; i < databases.GetNumItems(); ++i)
+        names.Add(databases[i] ? databases[i]->GetName() : XJString(""));
+    if (!partial)
+    {
+        for (int i = 0; i < names.GetNumItems(); ++i)
+            if (databases[i] && names[i] == text)
+                found.push_back(i);
+        return found;
+    }
+    // Object names and database names follow one rule.
+    XJIntArray matches;
+    NGMatchObjectNames(names, text, true, matches, nullptr);
+    for (int i = 0; i < matches.GetNumItems(); ++i)
+        found.push_back(matches[i]);
+    return found;
+}
+
+XJStringArray NGSplitFileList(const XJString& text)
+{
+    XJStringArray files;
+    const std::string all(~text);
+    std::string item;
+    bool quoted = false;
+    auto flush = [&]()
+    {
+        size_t first = item.find_first_not_of(" \t\r\n");
+        size_t last = item.find_last_not_of(" \t\r\n");
+        if (first != std::string::npos)
+            files.Add(XJString(item.substr(first, last - first + 1).c_str()));
+        item.clear();
+    };
+    for (char c : all)
+    {
+        if (c == '"')
+            quoted = !quoted;
+        else if ((c == ' ' || c == '\t') && !quoted)
+            flush();
+        else
+            item += c;
+    }
+    flush();
+    return files;
+}
+
+XJString NGErrorText(XJErrorBase& holder)
+{
+    const XJError* error = holder.GetErrorRecord();
+    return error ? error->GetDescription(false, 0) : XJString("");
+}
+
 NGCMDatabase::NGCMDatabase()
 {
     SetClassName("NGCMDatabase");
 }
 
 NGCMDatabase::~NGCMDatabase() = default;
+
+XJDatabase* NGCMDatabase::FindOne(const XJString& name, bool partial, bool refuseAmbiguous,
+                                  unsigned int& status)
+{
+    XJDataManager* manager = GetDataManager();
+    const std::vector<int> matches = NGMatchDatabaseNames(manager, name, partial);
+    if (matches.empty())
+    {
+        ReportError("Couldn't find any databases matching \"%s\"", ~name);
+        status = 17;
+        return nullptr;
+    }
+    if (matches.size() > 1)
+    {
+        if (refuseAmbiguous)
+        {
+            ReportError("Database name ambiguous, \"%s\" has multiple (%d) matches", ~name,
+                        static_cast<int>(matches.size()));
+            status = 17;
+            return nullptr;
+        }
+        PrintWarning("\"%s\" has multiple matches (%d)\nChoosing first match", ~name,
+                     static_cast<int>(matches.size()));
+    }
+    return manager->GetDatabases()[matches[0]];
+}
+
+unsigned int NGCMDatabase::Add(const XJString& fileName, const XJString& password, int interfaceID,
+                               int databaseNumber)
+{
+    NGCommandScope scope(this, 100006);
+    if (!RequireProject())
+        return 17;
+    NGWaitCursorScope cursor(GetUILink());
+    XJDataManager* manager = GetDataManager();
+    if (!manager)
+        return 17;
+    const XJString path = ng_cm_database::MakeAbsolute(fileName);
+    XJDatabase* database = manager->AddCreateDatabase(path, databaseNumber, interfaceID);
+    if (!database)
+    {
+        // The manager keeps its first error; the next add starts clean.
+        const XJString text = NGErrorText(*manager);
+        manager->ClearError();
+        return ReportErrorArgs(text, XJString(""));
+    }
+    // Only the XJFx interface takes a password, and it opens no file yet.
+    (void)password;
+    if (!database->Open(nullptr))
+    {
+        const XJString text = NGErrorText(*database);
+        XJDatabaseINPArray& databases = manager->GetDatabases();
+        for (int i = 0; i < databases.GetNumItems(); ++i)
+            if (databases[i] == database)
+            {
+                databases.RemoveAt(i, 1, true);
+                break;
+            }
+        return ReportErrorArgs(text, XJString(""));
+    }
+    if (NGUILink* link = GetUILink())
+        link->DatabaseAdded(database->GetID());
+    if (database->GetFileNames().GetNumItems() > 0)
+    {
+        const XJString directory = XJFileGetDirectory(database->GetFileNames()[0], false);
+        XJFileChangeDirectory(directory);
+        if (NGApplication* application = GetApplication())
+            application->SetCurrentDirectory(database->GetFileNames()[0]);
+    }
+    LogCommandQuoted(fileName);
+    PrintInfo("Database \"%s\" added (%s)", ~database->GetName(), ~fileName);
+    return 256;
+}
+
+unsigned int NGCMDatabase::Opensecondary(const XJString& databaseName, const XJStringArray& files)
+{
+    NGCommandScope scope(this, 100007);
+    if (!RequireProject())
+        return 17;
+    if (databaseName.IsBlank())
+        return ReportError("Invalid database");
+    if (files.GetNumItems() == 0)
+        return ReportError("No files to be opened");
+    unsigned int status = 0;
+    XJDatabase* database = FindOne(databaseName, true, false, status);
+    if (!database)
+        return status;
+    for (int i = 0; i < files.GetNumItems(); ++i)
+        if (!QFileInfo::exists(QString::fromLocal8Bit(~files[i])))
+            return ReportError("File \"%s\" does not exist", ~files[i]);
+
+    auto* appDatabase = dynamic_cast<NGDatabase*>(database);
+    XJDataInterface* dataInterface = database->GetInterface();
+    // A refusal is an error of its own (the interface says why), not a
+    // success that merely reads "not opened".
+    if (!appDatabase || !dataInterface || !appDatabase->AddSecondaryFiles(files))
+    {
+        XJString text;
+        if (dataInterface)
+        {
+            text = NGErrorText(*dataInterface);
+            dataInterface->ClearError();
+        }
+        return ReportErrorArgs(XJString("Secondary file(s) not opened"), text);
+    }
+    database->UpdateMetaData(0);
+    XJString failedCase;
+    XJErrorBase* failed = nullptr;
+    if (!ng_cm_database::RegenerateCasesOf(database, failedCase, failed))
+    {
+        ReportErrorArgs(XJString::Format("Error generating display model after opening "
+                                         "secondary file(s). Database: \"%s\"",
+                                         ~database->GetName()),
+                        failed ? NGErrorText(*failed) : XJString(""));
+        return 17;
+    }
+    if (NGUILink* link = GetUILink())
+        link->DatabaseMetaDataChanged(database->GetID());
+    XJString logged = XJString::Format("\"%s\",", ~databaseName);
+    for (int i = 0; i < files.GetNumItems(); ++i)
+        logged += XJString::Format(" \"%s\"", ~files[i]);
+    LogCommandFormatted("%s", ~logged);
+    PrintInfo("Secondary file(s) %s", "opened");
+    return 256;
+}
+
+unsigned int NGCMDatabase::Delete(const XJString& name, bool partial)
+{
+    NGCommandScope scope(this, 100008);
+    if (!RequireProject())
+        return 17;
+    XJDataManager* manager = GetDataManager();
+    if (!manager || manager->GetDatabases().GetNumItems() == 0)
+    {
+        ReportError("Cannot delete database, no databases present");
+        return 17;
+    }
+    unsigned int status = 0;
+    XJDatabase* database = FindOne(name, partial, true, status);
+    if (!database)
+        return status;
+
+    auto* cases = dynamic_cast<NGViewCaseManager*>(GetFrameSetManager());
+    XJIntArray caseIDs;
+    if (cases && cases->FindViewCasesOfDatabase(database->GetID(), &caseIDs))
+    {
+        NGObjectClass* caseClass = NGGetGlobalObjectClass(NGGlobalOCManager::kViewCaseClass);
+        XJString names;
+        for (int i = 0; i < caseIDs.GetNumItems(); ++i)
+        {
+            NGPropertiesObject* object =
+                caseClass ? caseClass->FindPropertiesObject(caseIDs[i]) : nullptr;
+            if (i > 0)
+                names += ", ";
+            names += object ? object->GetName() : XJString::Format("%d", caseIDs[i]);
+        }
+        ReportErrorArgs(XJString("Cannot delete database, database is used by case(s):\n  ") +
+                            names,
+                        XJString(""));
+        return 17;
+    }
+    LogCommandQuoted(name);
+    const int number = database->GetID();
+    const XJString databaseName = database->GetName();
+    XJDatabaseINPArray& databases = manager->GetDatabases();
+    for (int i = 0; i < databases.GetNumItems(); ++i)
+        if (databases[i] == database)
+        {
+            databases.RemoveAt(i, 1, true);
+            break;
+        }
+    PrintInfo("Database \"%s\" deleted", ~databaseName);
+    if (NGUILink* link = GetUILink())
+        link->DatabaseDeleted(number);
+    return 256;
+}
+
+unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
+{
+    NGCommandScope scope(this, 100009);
+    if (!RequireProject())
+        return 17;
+    NGWaitCursorScope cursor(GetUILink());
+    XJDataManager* manager = GetDataManager();
+    if (!manager || manager->GetDatabases().GetNumItems() == 0)
+    {
+        ReportError("Cannot reload database, no databases present");
+        return 17;
+    }
+    unsigned int status = 0;
+    XJDatabase* database = FindOne(name, partial, true, status);
+    if (!database)
+        return status;
+    if (!database->Reload(nullptr))
+    {
+        ReportErrorArgs(XJString::Format("Error reloading database \"%s\"", ~name),
+                        NGErrorText(*database));
+        if (NGUILink* link = GetUILink())
+            link->ViewcaseDatabaseChanged();
+        Delete(database->GetName(), false);
+        return 17;
+    }
+    XJString failedCase;
+    XJErrorBase* failed = nullptr;
+    if (!ng_cm_database::RegenerateCasesOf(database, failedCase, failed))
+    {
+        ReportErrorArgs(XJString::Format(
+                            "Error generating display model after reload. Database: \"%s\"", ~name),
+                        failed ? NGErrorText(*failed) : XJString(""));
+        return 17;
+    }
+    if (NGUILink* link = GetUILink())
+        link->DatabaseMetaDataChanged(database->GetID());
+    PrintInfo("Database \"%s\" reloaded", ~database->GetName());
+    LogCommandQuoted(name);
+    return 256;
+}

@@ -1,16 +1,49 @@
-// The module of the database commands. Its operations join as the objects they
-// work on are built; until then the dispatch answers that the commands are
-// not available.
+// The module of the database commands: adding a result file to the
+// project, opening secondary files into a database, deleting and
+// reloading databases. Database names are matched exactly or partially by
+// NGMatchDatabaseNames, which the case commands share.
 #ifndef NGCMDATABASE_H
 #define NGCMDATABASE_H
 
 #include "NGCommandModule.h"
+
+#include "XJOString.h"
+#include "XJOStringArray.h"
+
+#include <vector>
+
+class XJDatabase;
+class XJErrorBase;
+
+// Indices of the data manager's databases whose names match the text.
+// Exact: equal names, with case. Partial: names holding the text without
+// regard to case, only those at the earliest position; a whole-name match
+// that starts the list at position 0 keeps out later names of another
+// length there.
+std::vector<int> NGMatchDatabaseNames(XJDataManager* manager, const XJString& text, bool partial);
+// A list of file names separated by blanks; double quotes keep a name
+// with blanks together and are removed; empty items are skipped.
+XJStringArray NGSplitFileList(const XJString& text);
+// The engine error an object holds, as one text for a report.
+XJString NGErrorText(XJErrorBase& holder);
 
 class NGCMDatabase : public NGCommandModule
 {
   public:
     NGCMDatabase();
     ~NGCMDatabase() override;
+
+    // Interface id 0 lets the data manager choose; number -1 gives the next.
+    unsigned int Add(const XJString& fileName, const XJString& password, int interfaceID,
+                     int databaseNumber);
+    unsigned int Opensecondary(const XJString& databaseName, const XJStringArray& files);
+    unsigned int Delete(const XJString& name, bool partial);
+    unsigned int Reload(const XJString& name, bool partial);
+
+  private:
+    // The matched database; null after the refusal for no match.
+    XJDatabase* FindOne(const XJString& name, bool partial, bool refuseAmbiguous,
+                        unsigned int& status);
 };
 
 #endif

@@ -1,5 +1,40 @@
 #include "NGCMViewcase.h"
 
+#include "NGCMDatabase.h"
+#include "NGGlobalOCManager.h"
+#include "NGGlobals.h"
+#include "NGObjectClass.h"
+#include "NGPropertiesObject.h"
+#include "NGProject.h"
+#include "NGUILink.h"
+#include "NGViewCase.h"
+#include "NGViewCaseManager.h"
+
+#include "XJOCommandHandlerBase.h"
+#include "XJODataInterface.h"
+#include "XJODataManager.h"
+#include "XJODataMetaData.h"
+#include "XJODatabase.h"
+#include "XJOFrameGenerator.h"
+#include "XJOPath.h"
+#include "XJOPropertyGroupAPI.h"
+#include "XJOViewManager.h"
+
+#include <QCoreApplication>
+
+#include <set>
+#include <vector>
+
+namespace ng_cm_viewcase
+{
+
+NGViewCaseManager* Cases()
+{
+    return dynamic_cast<NGViewCaseManager*>(NGGetFrameSetManager());
+}
+
+} // namespace ng_cm_viewcase
+
 NGCMViewcase::NGCMViewcase()
 {
     SetClassName("NGCMViewcase");
@@ -8,3 +43,285 @@ NGCMViewcase::NGCMViewcase()
 }
 
 NGCMViewcase::~NGCMViewcase() = default;
+
+unsigned int NGCMViewcase::New(const XJString& name, int id)
+{
+    NGCommandScope scope(this, 100065);
+    if (!RequireProject())
+        return 17;
+    NGViewCaseManager* cases = ng_cm_viewcase::Cases();
+    NGObjectClass* caseClass = GetObjectClass();
+    if (!cases || !caseClass)
+        return 17;
+    XJIntArray ids;
+    cases->GetViewCaseIDs(ids);
+    std::set<int> taken;
+    for (int i = 0; i < ids.GetNumItems(); ++i)
+        taken.insert(ids[i]);
+    if (id >= 0)
+    {
+        if (taken.count(id))
+            return ReportError("Case with ID: %d already in existing.", id);
+    }
+    else
+    {
+        id = 0;
+        while (taken.count(id))
+            ++id;
+    }
+
+    XJString baseName = name;
+    if (baseName.IsBlank())
+        baseName =
+            XJString(QCoreApplication::translate("NGApplication", "New Case").toUtf8().constData());
+    const XJString unique = caseClass->GetUniqueObjectName(baseName);
+
+    NGViewCase* viewCase = new (std::nothrow) NGViewCase;
+    if (!viewCase)
+        return ReportError("Allocation failed");
+    viewCase->SetID(id);
+    viewCase->SetName(unique);
+    if (cases->AddViewCase(viewCase) < 0)
+    {
+        delete viewCase;
+        return ReportError("Allocation failed");
+    }
+    if (NGProject* project = NGGetProject())
+        if (NGGlobalOCManager* global = project->GetGlobalOCManager())
+            global->SyncViewsAndViewCases(true);
+    if (NGUILink* link = GetUILink())
+        link->ObjectAddedDeleted(512);
+    const int index = caseClass->FindObjectIndexByName(unique);
+    if (index >= 0)
+        caseClass->SetSelection(index, true, false, false);
+    PrintInfo("Added new case %s", ~unique);
+    LogCommandQuoted(name);
+    return 256;
+}
+
+bool NGCMViewcase::AssignDatabaseToCase(XJDatabase* database, NGViewCase* viewCase)
+{
+    XJDatabaseMetaData* meta = database->GetMetaData();
+    if (!meta || meta->GetNumStates() == 0)
+    {
+        ReportError("Couldn't find any states/occurrences in the given database \"%s\"",
+                    ~database->GetName());
+        return false;
+    }
+    viewCase->SetDatabase(database->GetID());
+
+    XJPropertyGroupAPI properties;
+    XJDataInterface* dataInterface = database->GetInterface();
+    const bool read = dataInterface && dataInterface->GetProperties(&properties);
+    if (read)
+        viewCase->ApplyAllPropertyGroups(properties);
+    else if (dataInterface && dataInterface->HasError())
+    {
+        ReportErrorObject(dataInterface, "Error applying properties");
+        return false;
+    }
+    // Views join later: every case takes the path of a case no view shows
+    // as active.
+    XJFrameGenerator* generator = viewCase->GetFrameGenerator();
+    if (!generator || !generator->GenerateDisplayModel(nullptr, -1, true, false))
+    {
+        if (generator)
+            ReportErrorObject(generator, "Error generating display model");
+        else
+            ReportError("Error generating display model");
+        return false;
+    }
+    return true;
+}
+
+unsigned int NGCMViewcase::Database(const XJString& name, bool partial, int flags)
+{
+    NGCommandScope scope(this, 100067);
+    if (!RequireProject())
+        return 17;
+    NGWaitCursorScope cursor(GetUILink());
+    XJDataManager* manager = GetDataManager();
+    const std::vector<int> matches = NGMatchDatabaseNames(manager, name, partial);
+    if (matches.empty())
+    {
+        ReportError("Couldn't find any databases matching \"%s\"", ~name);
+        return 17;
+    }
+    if (matches.size() > 1)
+        PrintWarning("\"%s\" has multiple (%d) matches\nChoosing first match", ~name,
+                     static_cast<int>(matches.size()));
+    XJDatabase* database = manager->GetDatabases()[matches[0]];
+    if (!database->IsOpen())
+    {
+        if (!database->Open(nullptr))
+        {
+            const XJString text = NGErrorText(*database);
+            return ReportErrorArgs(text, XJString(""));
+        }
+        PrintInfo("Database \"%s\" successfully opened", ~database->GetName());
+    }
+
+    NGObjectClass* caseClass = GetObjectClass();
+    NGViewCaseManager* cases = ng_cm_viewcase::Cases();
+    XJIntArray targets;
+    if (caseClass)
+    {
+        if (flags & 1)
+            for (int i = 0; i < caseClass->GetNumPropertiesObjects(); ++i)
+                targets.Add(caseClass->GetPropertiesObject(i)->GetID());
+        else
+            caseClass->GetSelectedObjectIDs(targets);
+    }
+    bool tookActive = false;
+    if (targets.GetNumItems() == 0)
+    {
+        NGViewCase* active = GetActiveCase(false);
+        if (!active)
+            return ReportError("Unable to set database, no cases selected and no case active");
+        PrintWarning("No cases selected, database will be set for active case");
+        targets.Add(active->GetID());
+        tookActive = true;
+    }
+
+    XJStringArray failed;
+    XJString lastName;
+    for (int i = 0; i < targets.GetNumItems(); ++i)
+    {
+        auto* viewCase =
+            cases ? dynamic_cast<NGViewCase*>(cases->FindFrameSet(targets[i])) : nullptr;
+        if (!viewCase)
+            continue;
+        lastName = viewCase->GetName();
+        if (!AssignDatabaseToCase(database, viewCase))
+            failed.Add(viewCase->GetName());
+    }
+
+    if (NGUILink* link = GetUILink())
+        link->ViewcaseDatabaseChanged();
+    if (XJViewManager* views = GetViewManager())
+        views->RedrawAllViews(false);
+
+    const XJString databaseText = XJString::Format("\"%s\"", ~database->GetName());
+    XJString targetText = (flags & 1) ? XJString("all cases") : XJString("selected cases");
+    if (targets.GetNumItems() == 1)
+        targetText = XJString(tookActive ? "active case " : "selected case ") +
+                     XJString::Format("\"%s\"", ~lastName);
+    if (failed.GetNumItems() == targets.GetNumItems())
+        return ReportError("Setting database to %s for %s failed", ~databaseText, ~targetText);
+    if (failed.GetNumItems() == 0)
+        PrintInfo("Database set to %s for %s", ~databaseText, ~targetText);
+    else
+    {
+        XJString names;
+        for (int i = 0; i < failed.GetNumItems(); ++i)
+        {
+            if (i > 0)
+                names += ", ";
+            names += failed[i];
+        }
+        PrintWarning("Unable to set database to %s for case(s):\n  %s", ~databaseText, ~names);
+    }
+    if (database->GetFileNames().GetNumItems() > 0)
+        XJFileChangeDirectory(XJFileGetDirectory(database->GetFileNames()[0], false));
+    LogCommandQuoted(name);
+    return 256;
+}
+
+unsigned int NGCMViewcase::Activeselect()
+{
+    NGCommandScope scope(this, 100064);
+    if (!RequireProject())
+        return 17;
+    NGViewCase* active = GetActiveCase(false);
+    if (!active)
+    {
+        ReportError("No case is currently active");
+        return 17;
+    }
+    NGObjectClass* caseClass = GetObjectClass();
+    const int index = caseClass ? caseClass->FindPropertiesObjectIndex(active->GetID()) : -1;
+    if (index < 0)
+        return 17;
+    const int mask = caseClass->SetSelection(index, true, false, false);
+    if (NGUILink* link = GetUILink())
+        link->ObjectSelectionChanged(mask);
+    LogCommand();
+    return mask ? 256 : 257;
+}
+
+unsigned int NGCMViewcase::Showlabelresults(bool on)
+{
+    NGCommandScope scope(this, 100068);
+    if (!RequireProject())
+        return 17;
+    NGViewCase* active = GetActiveCase(true);
+    if (!active)
+        return PrintInfo("There is no active case.");
+    active->SetShowLabelResults(on);
+    RedrawViewsOfActiveCase(false);
+    PrintInfo("Results are now %s in the labels when in use", on ? "shown" : "not shown");
+    LogCommandOnOff(on);
+    return 256;
+}
+
+unsigned int NGCMViewcase::Freezenode(const XJString& partName, int number, bool byNodeID)
+{
+    NGCommandScope scope(this, byNodeID ? 100070 : 100071);
+    if (!RequireProject())
+        return 17;
+    if (partName.IsBlank())
+        return 17;
+    if (number < 0)
+        return byNodeID ? ReportError("Node ID %d must be greater or equal to zero", number)
+                        : ReportError("Node index %d must be greater or equal to zero", number);
+    if (!GetActiveCase(true))
+        return PrintInfo("There is no active case.");
+    if (!GetActiveView(true))
+        return 17;
+    // The active view's current frame and its part come with the views.
+    return XJCommandHandlerBase::kStatusNotAvailable;
+}
+
+unsigned int NGCMViewcase::FreezenodeOff()
+{
+    NGCommandScope scope(this, 100072);
+    if (!RequireProject())
+        return 17;
+    NGViewCase* active = GetActiveCase(true);
+    if (!active)
+        return PrintInfo("There is no active case.");
+    LogCommand();
+    if (!active->HasFrozenNode())
+    {
+        PrintInfo("No node currently being freezed. Aborting!");
+        return 257;
+    }
+    active->UnfreezeNode();
+    return PrintInfo("Node unfreezed");
+}
+
+unsigned int NGCMViewcase::Copyselections(int caseID)
+{
+    NGCommandScope scope(this, 100073);
+    if (!RequireProject())
+        return 17;
+    NGViewCase* active = GetActiveCase(true);
+    if (!active)
+        return PrintInfo("There is no active view case.");
+    if (caseID == active->GetID())
+        return ReportError("The given view case ID is the ID of the active view case. A view "
+                           "case can't copy its own selections.");
+    NGViewCaseManager* cases = ng_cm_viewcase::Cases();
+    if (!cases || !cases->FindFrameSet(caseID))
+        return ReportError("There is no view case with ID %d.", caseID);
+    const bool copied = active->CopySelectionFromCase(caseID);
+    RedrawViewsOfActiveCase(true);
+    if (NGUILink* link = GetUILink())
+        link->ActiveViewcaseChanged();
+    if (!copied)
+        return ReportError("Unable to copy selections from view case with ID %d. The source view "
+                           "case and the active case should be topologically compatible.",
+                           caseID);
+    LogCommandInt(caseID);
+    return PrintInfo("Copied selections from view case with ID %d.", caseID);
+}

@@ -244,6 +244,81 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
     case 100202: // import image
         parser.GetFirstParam(text, false, XJParamParser::kReadRest);
         return m_import.Image(text);
+    // Projects, databases and cases.
+    case 100001: // project new
+        on = 1;
+        if (!parser.GetFirstParam(on, false) && parser.HasError())
+            return kStatusError;
+        return m_project.New(on != 0);
+    case 100002: // project close
+        return m_project.Close();
+    case 100004: // project save
+        return m_project.Save();
+    case 100005: // project saveas
+        if (!parser.GetFirstParam(text, true))
+            return kStatusError;
+        return m_project.Saveas(text);
+    case 100006: // database add
+    {
+        if (!parser.GetFirstParam(text, true))
+            return kStatusError;
+        XJString password;
+        parser.GetNextParam(password, false);
+        return m_database.Add(text, password, 0, -1);
+    }
+    case 100007: // database opensecondary
+    {
+        XJString files;
+        if (!parser.GetFirstParam(text, true) || !parser.GetNextParam(files, true))
+            return kStatusError;
+        return m_database.Opensecondary(text, NGSplitFileList(files));
+    }
+    case 100008: // database delete
+        if (!parser.GetFirstParam(text, true))
+            return kStatusError;
+        return m_database.Delete(text, true);
+    case 100009: // database reload
+        if (!parser.GetFirstParam(text, true))
+            return kStatusError;
+        return m_database.Reload(text, true);
+    case 100064: // case activeselect
+        return m_viewcase.Activeselect();
+    case 100065: // case new
+        parser.GetFirstParam(text, false);
+        return m_viewcase.New(text, -1);
+    case 100067: // case database
+    {
+        // A quoted name is matched exactly.
+        XJString raw(parser);
+        raw.Trim();
+        const bool quoted = !raw.IsEmpty() && (~raw)[0] == '"';
+        if (!parser.GetFirstParam(text, true))
+            return kStatusError;
+        return m_viewcase.Database(text, !quoted, 0);
+    }
+    case 100068: // case showlabelresults
+        on = 0;
+        if (!parser.GetFirstParam(on, true) && parser.HasError())
+            return kStatusError;
+        return m_viewcase.Showlabelresults(on == 1);
+    case 100070: // case freezenode bynodeid
+    case 100071: // case freezenode bynodeindex
+    {
+        int number = 0;
+        if (!parser.GetFirstParam(text, true) ||
+            !parser.GetNextParam(number, XJParamParser::kRequired))
+            return kStatusError;
+        return m_viewcase.Freezenode(text, number, item->GetID() == 100070);
+    }
+    case 100072: // case freezenode off
+        return m_viewcase.FreezenodeOff();
+    case 100073: // case copyselections
+    {
+        int id = 0;
+        if (!parser.GetFirstParam(id, XJParamParser::kRequired))
+            return kStatusError;
+        return m_viewcase.Copyselections(id);
+    }
     case ng_command_handler::kTransvalor:
         // Only a FORGE database in the active view takes these; there is
         // no view case to hold one yet.

@@ -3,6 +3,7 @@
 #include "NGApplication.h"
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
+#include "NGUILink.h"
 
 #include "XJOCorvexAPIInstance.h"
 #include "XJOFrameSetManager.h"
@@ -113,4 +114,16 @@ NGCommandScope::~NGCommandScope()
 {
     if (m_pHandler)
         m_pHandler->EndCommand();
+}
+
+NGWaitCursorScope::NGWaitCursorScope(NGUILink* link) : m_pLink(link)
+{
+    if (m_pLink)
+        m_pLink->SetWaitCursor();
+}
+
+NGWaitCursorScope::~NGWaitCursorScope()
+{
+    if (m_pLink)
+        m_pLink->RestoreCursor();
 }

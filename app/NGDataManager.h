@@ -5,6 +5,10 @@
 
 #include "XJODataManager.h"
 
+class CZipArchive;
+class TiXmlElement;
+class XJProgress;
+
 class NGDataManager : public XJDataManager
 {
   public:
@@ -17,6 +21,22 @@ class NGDataManager : public XJDataManager
     // database lists more than one state. The workspace pages follow them.
     bool HasPlots();
     bool HasMultipleStates() const;
+
+    // The project file's database list: one "Database" element per
+    // database under the parent, with its files relative to the project
+    // file, and one "%d-%d.set" archive entry per set the user changed.
+    bool SaveDatabases(const XJString& projectPath, TiXmlElement* parent, CZipArchive& archive);
+    // Adds the databases the parent lists, opens them and restores their
+    // names, secondary files and saved sets; false at the first failure,
+    // the databases made before it staying.
+    bool LoadDatabases(const XJString& projectPath, const TiXmlElement* parent,
+                       CZipArchive& archive, XJProgress* progress);
 };
+
+// A path as the project file stores it: relative to the project file's
+// directory ("../" climbing) when both are absolute and share a leading
+// directory, else unchanged; and back.
+XJString NGPathRelativeToProject(const XJString& projectPath, const XJString& path);
+XJString NGPathFromProject(const XJString& projectPath, const XJString& stored);
 
 #endif

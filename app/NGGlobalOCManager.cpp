@@ -3,6 +3,8 @@
 #include "NGObjectClass.h"
 #include "NGObjectKinds.h"
 #include "NGPropertiesObject.h"
+#include "NGViewCase.h"
+#include "XJOFrameSetManager.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
 
@@ -43,7 +45,27 @@ bool NGGlobalOCManager::SyncViewsAndViewCases(bool update)
     for (int i = 0; i < m_pViewManager->GetNumViews(); ++i)
         if (const XJView* view = m_pViewManager->GetView(i))
             ids.Add(view->GetID());
-    return views->SyncWithObjectIDArray(ids);
+    bool ok = views->SyncWithObjectIDArray(ids);
+
+    // The case class follows the frame sets; each object carries its
+    // case's name, which the commands match.
+    if (NGObjectClass* cases = FindByType(kViewCaseClass))
+    {
+        XJIntArray caseIDs;
+        for (int i = 0; i < m_pFrameSetManager->m_apFrameSets.GetNumItems(); ++i)
+            if (const XJFrameSet* frameSet = m_pFrameSetManager->m_apFrameSets[i])
+                caseIDs.Add(frameSet->GetID());
+        ok = cases->SyncWithObjectIDArray(caseIDs) && ok;
+        for (int i = 0; i < cases->GetNumPropertiesObjects(); ++i)
+        {
+            NGPropertiesObject* object = cases->GetPropertiesObject(i);
+            const auto* viewCase =
+                dynamic_cast<const NGViewCase*>(m_pFrameSetManager->FindFrameSet(object->GetID()));
+            if (viewCase)
+                object->SetName(viewCase->GetName());
+        }
+    }
+    return ok;
 }
 
 int NGGlobalOCManager::GetCommandItems(XJCommandItemArray& items, bool append)

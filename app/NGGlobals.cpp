@@ -1,6 +1,8 @@
 #include "NGGlobals.h"
 
 #include "NGApplication.h"
+#include "NGGlobalOCManager.h"
+#include "NGProject.h"
 #include "NGViewCase.h"
 #include "NGViewCaseOCManager.h"
 
@@ -65,11 +67,12 @@ NGViewCase* NGGetActiveViewCase()
     return app ? app->GetActiveViewCase() : nullptr;
 }
 
-// The project, which holds the global object-class manager, is not built
-// yet: there is no class to give.
-NGObjectClass* NGGetGlobalObjectClass(int)
+// The project holds the global object-class manager.
+NGObjectClass* NGGetGlobalObjectClass(int type)
 {
-    return nullptr;
+    NGProject* project = NGGetProject();
+    NGGlobalOCManager* manager = project ? project->GetGlobalOCManager() : nullptr;
+    return manager ? manager->FindByType(type) : nullptr;
 }
 
 // The class of the kind in the active case's own manager.

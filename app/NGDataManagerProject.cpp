@@ -1,0 +1,234 @@
+// The data manager's part of the project file: the database list and the
+// saved user sets.
+#include "NGDataManager.h"
+
+#include "NGDatabase.h"
+#include "NGSetEntries.h"
+#include "NGZipKit.h"
+
+#include "XJODataInterface.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODataSets.h"
+#include "XJODatabase.h"
+#include "XJOXmlDocument.h"
+
+#include <string>
+#include <vector>
+
+namespace ng_data_manager_project
+{
+
+std::vector<std::string> SplitPath(const std::string& path)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        const size_t slash = path.find('/', start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part == "..")
+        {
+            if (!parts.empty())
+                parts.pop_back();
+        }
+        else if (!part.empty() && part != ".")
+            parts.push_back(part);
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return parts;
+}
+
+std::string Directory(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+const char* const kSave = "NGDataManager::SaveDatabases";
+const char* const kLoad = "NGDataManager::LoadDatabases";
+
+} // namespace ng_data_manager_project
+
+XJString NGPathRelativeToProject(const XJString& projectPath, const XJString& path)
+{
+    using namespace ng_data_manager_project;
+    const std::string project(~projectPath);
+    const std::string file(~path);
+    if (project.empty() || file.empty() || project[0] != '/' || file[0] != '/')
+        return path;
+    const std::vector<std::string> from = SplitPath(Directory(project));
+    const std::vector<std::string> to = SplitPath(file);
+    size_t common = 0;
+    while (common < from.size() && common + 1 < to.size() && from[common] == to[common])
+        ++common;
+    if (common == 0)
+        return path;
+    std::string out;
+    for (size_t i = common; i < from.size(); ++i)
+        out += "../";
+    for (size_t i = common; i < to.size(); ++i)
+        out += to[i] + (i + 1 < to.size() ? "/" : "");
+    return XJString(out.c_str());
+}
+
+XJString NGPathFromProject(const XJString& projectPath, const XJString& stored)
+{
+    using namespace ng_data_manager_project;
+    const std::string text(~stored);
+    if (text.empty() || text[0] == '/')
+        return stored;
+    const std::vector<std::string> parts =
+        SplitPath(Directory(std::string(~projectPath)) + "/" + text);
+    std::string out;
+    for (const std::string& part : parts)
+        out += "/" + part;
+    return XJString(out.c_str());
+}
+
+bool NGDataManager::SaveDatabases(const XJString& projectPath, TiXmlElement* parent,
+                                  CZipArchive& archive)
+{
+    using namespace ng_data_manager_project;
+    if (!parent)
+        return SetAllocError(XJ_ERROR_LOCATION(kSave));
+    XJDatabaseINPArray& databases = GetDatabases();
+    for (int d = 0; d < databases.GetNumItems(); ++d)
+    {
+        XJDatabase* database = databases[d];
+        if (!database)
+            continue;
+        auto* element = new TiXmlElement("Database");
+        parent->LinkEndChild(element);
+        XJXmlElement::SetAttributeInt(element, "ID", database->GetID());
+        XJXmlElement::SetAttributeString(element, "Name", database->GetName());
+        XJDataInterface* dataInterface = database->GetInterface();
+        XJXmlElement::SetAttributeInt(element, "InterfaceType",
+                                      dataInterface ? dataInterface->GetKindID() : -1);
+        const XJStringArray& files = database->GetFileNames();
+        for (int i = 0; i < files.GetNumItems(); ++i)
+        {
+            auto* file = new TiXmlElement("File");
+            element->LinkEndChild(file);
+            XJXmlElement::SetAttributeString(file, "Filename",
+                                             NGPathRelativeToProject(projectPath, files[i]));
+        }
+        if (auto* appDatabase = dynamic_cast<NGDatabase*>(database))
+        {
+            const XJStringArray& secondary = appDatabase->GetSecondaryFiles();
+            for (int i = 0; i < secondary.GetNumItems(); ++i)
+            {
+                auto* file = new TiXmlElement("SecondaryFile");
+                element->LinkEndChild(file);
+                XJXmlElement::SetAttributeString(
+                    file, "Filename", NGPathRelativeToProject(projectPath, secondary[i]));
+            }
+        }
+        XJDataSetManager* sets = database->GetSetManager();
+        for (int s = 0; sets && s < sets->GetNumSets(); ++s)
+        {
+            XJDataSet* set = sets->GetSet(s);
+            if (!set || !NGIsSetUserModified(*set) || set->GetNumItems() == 0)
+                continue;
+            std::vector<uint8_t> bytes = NGWriteSetEntry(*set);
+            const XJString entryName = NGSetEntryName(database->GetID(), set->GetID());
+            auto* setElement = new TiXmlElement("Set");
+            element->LinkEndChild(setElement);
+            XJXmlElement::SetAttributeInt(setElement, "ID", set->GetID());
+            const XJDatabaseMetaData* meta = database->GetMetaData();
+            const XJDataSetInfo* info = meta ? meta->m_apSetInfo.FindByID(set->GetID()) : nullptr;
+            if (info)
+                XJXmlElement::SetAttributeString(setElement, "Name", info->m_sName);
+            XJXmlElement::SetAttributeString(setElement, "Filename", entryName);
+            CZipMemFile memory;
+            memory.Attach(bytes.data(), static_cast<unsigned int>(bytes.size()));
+            if (!archive.AddNewFile(memory, entryName, -1, 7, 65536))
+            {
+                if (archive.HasError())
+                    return SetErrorWithCauseText(XJ_ERROR_LOCATION(kSave), archive, 1106,
+                                                 XJString("Could not add file to archive"));
+                return SetError(XJ_ERROR_LOCATION(kSave), 1106, "Could not add file to archive");
+            }
+        }
+    }
+    return true;
+}
+
+bool NGDataManager::LoadDatabases(const XJString& projectPath, const TiXmlElement* parent,
+                                  CZipArchive& archive, XJProgress* progress)
+{
+    using namespace ng_data_manager_project;
+    for (const TiXmlElement* element = XJXmlElement::FirstChildElement(parent, "Database"); element;
+         element = XJXmlElement::NextSiblingElement(element, "Database"))
+    {
+        bool found = false;
+        const int id = XJXmlElement::GetAttributeInt(element, "ID", -1, &found);
+        if (!found)
+            return SetError(XJ_ERROR_LOCATION(kLoad), 1007, "No database ID specified");
+        const XJString name = XJXmlElement::GetAttributeString(element, "Name", XJString(""));
+        if (name.IsBlank())
+            return SetError(XJ_ERROR_LOCATION(kLoad), 1007, "No database name specified");
+        int interfaceType = XJXmlElement::GetAttributeInt(element, "InterfaceType", -1);
+        if (interfaceType < 0)
+            interfaceType = 0;
+
+        XJStringArray files;
+        XJStringArray secondary;
+        for (const TiXmlElement* file = XJXmlElement::FirstChildElement(element, "File"); file;
+             file = XJXmlElement::NextSiblingElement(file, "File"))
+            files.Add(NGPathFromProject(
+                projectPath, XJXmlElement::GetAttributeString(file, "Filename", XJString(""))));
+        for (const TiXmlElement* file = XJXmlElement::FirstChildElement(element, "SecondaryFile");
+             file; file = XJXmlElement::NextSiblingElement(file, "SecondaryFile"))
+            secondary.Add(NGPathFromProject(
+                projectPath, XJXmlElement::GetAttributeString(file, "Filename", XJString(""))));
+
+        XJDatabase* database = AddCreateDatabase(files, id, interfaceType);
+        if (!database)
+            return HasError() ? false : SetAllocError(XJ_ERROR_LOCATION(kLoad));
+        if (!database->Open(progress))
+            return SetErrorFromObject(XJ_ERROR_LOCATION(kLoad), *database);
+        auto* appDatabase = dynamic_cast<NGDatabase*>(database);
+        if (database->GetInterface() && secondary.GetNumItems() > 0)
+        {
+            // A refused secondary file is recorded; the load goes on.
+            if (appDatabase && !appDatabase->AddSecondaryFiles(secondary))
+                SetErrorFromObject(XJ_ERROR_LOCATION(kLoad), *database->GetInterface());
+            if (!database->UpdateMetaData(0))
+                return SetErrorFromObject(XJ_ERROR_LOCATION(kLoad), *database->GetInterface());
+        }
+        database->SetName(name);
+
+        for (const TiXmlElement* setElement = XJXmlElement::FirstChildElement(element, "Set");
+             setElement; setElement = XJXmlElement::NextSiblingElement(setElement, "Set"))
+        {
+            const int setID = XJXmlElement::GetAttributeInt(setElement, "ID", -1);
+            const XJString setName =
+                XJXmlElement::GetAttributeString(setElement, "Name", XJString(""));
+            const XJString entryName =
+                XJXmlElement::GetAttributeString(setElement, "Filename", XJString(""));
+            const int index = entryName.IsBlank() ? -1 : archive.FindFile(entryName);
+            archive.ClearError();
+            if (index < 0)
+                return SetError(XJ_ERROR_LOCATION(kLoad), 1007, "Set data not found in file");
+            CZipMemFile memory;
+            if (!archive.ExtractFile(index, memory))
+                return SetError(
+                    XJ_ERROR_LOCATION(kLoad), 1105, "Error returned from ZipArchive : %s",
+                    archive.GetErrorRecord() ? ~archive.GetErrorRecord()->GetDescription(false, 0)
+                                             : "");
+            NGSetEntry entry;
+            XJString reason;
+            const int code =
+                NGReadSetEntry(memory.GetData(), memory.GetLength(), setID, entry, reason);
+            if (code != 0)
+                return SetErrorText(XJ_ERROR_LOCATION(kLoad), code, reason);
+            if (NGApplySetEntry(*database, entry, setName) != 0)
+                return SetAllocError(XJ_ERROR_LOCATION(kLoad));
+        }
+    }
+    return true;
+}

@@ -1,0 +1,89 @@
+#include "NGProject.h"
+
+#include "NGApplication.h"
+#include "NGGlobalOCManager.h"
+#include "NGPlotManager.h"
+#include "NGViewCase.h"
+#include "NGViewCaseManager.h"
+
+#include "XJODataManager.h"
+#include "XJODisplayManager.h"
+#include "XJOViewManager.h"
+
+#include <new>
+
+NGProject::NGProject(NGApplication* application) : m_pApplication(application)
+{
+    SetClassName("NGProject");
+}
+
+NGProject::~NGProject()
+{
+    Clear();
+}
+
+bool NGProject::Create()
+{
+    m_pPlotManager.reset(new (std::nothrow) NGPlotManager);
+    if (!m_pPlotManager)
+        return SetAllocError(XJ_ERROR_LOCATION("NGProject::Create"));
+    m_pGlobalOCManager.reset(new (std::nothrow) NGGlobalOCManager);
+    if (!m_pGlobalOCManager)
+        return SetAllocError(XJ_ERROR_LOCATION("NGProject::Create"));
+    m_pGlobalOCManager->SetManagers(m_pApplication ? m_pApplication->GetViewManager() : nullptr,
+                                    m_pApplication ? m_pApplication->GetFrameSetManager()
+                                                   : nullptr);
+    if (!m_pGlobalOCManager->CreateObjectClasses())
+        return SetAllocError(XJ_ERROR_LOCATION("NGProject::Create"));
+    return true;
+}
+
+// The default views join with the application's views; the four default
+// cases are made here already, so that a new project can show models.
+bool NGProject::CreateNew(bool createDefaults)
+{
+    if (!Create())
+    {
+        Clear();
+        return false;
+    }
+    if (createDefaults)
+    {
+        auto* cases = m_pApplication
+                          ? dynamic_cast<NGViewCaseManager*>(m_pApplication->GetFrameSetManager())
+                          : nullptr;
+        if (!cases)
+            return SetError(XJ_ERROR_LOCATION("NGProject::CreateNew"), 1007,
+                            "No view case manager");
+        for (int i = 1; i <= 4; ++i)
+        {
+            NGViewCase* viewCase = new (std::nothrow) NGViewCase;
+            if (!viewCase)
+                return SetAllocError(XJ_ERROR_LOCATION("NGProject::CreateNew"));
+            viewCase->SetID(i);
+            viewCase->SetName(XJString::Format("Case %d", i));
+            if (cases->AddViewCase(viewCase) < 0)
+            {
+                delete viewCase;
+                return SetAllocError(XJ_ERROR_LOCATION("NGProject::CreateNew"));
+            }
+        }
+    }
+    m_pGlobalOCManager->SyncViewsAndViewCases(true);
+    return true;
+}
+
+void NGProject::Clear()
+{
+    if (m_pApplication)
+    {
+        if (XJDataManager* data = m_pApplication->GetDataManager())
+            data->RemoveAllDatabases();
+        if (XJDisplayManager* display = m_pApplication->GetDisplayManager())
+            display->RemoveAll();
+        if (XJViewManager* views = m_pApplication->GetViewManager())
+            views->RemoveAllViews();
+    }
+    m_pGlobalOCManager.reset();
+    m_pPlotManager.reset();
+}

@@ -1,0 +1,47 @@
+// A user set saved with the project: one archive entry "%d-%d.set" of
+// little-endian 32-bit integers, the set id, its type, the item count n
+// and six integers per item (model, state, geometry, part, index,
+// sub-index). Reading checks every count against the bytes there are.
+#ifndef NGSETENTRIES_H
+#define NGSETENTRIES_H
+
+#include "XJOString.h"
+#include "XJOValueTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class XJDataSet;
+class XJDatabase;
+
+// The set tag bit that set editing raises: such sets are saved.
+enum
+{
+    kNGSetUserModified = 1
+};
+
+struct NGSetEntry
+{
+    int setID = -1;
+    int type = 0;
+    std::vector<XJPartItem> items;
+};
+
+XJString NGSetEntryName(int databaseID, int setID);
+bool NGIsSetUserModified(const XJDataSet& set);
+void NGMarkSetUserModified(XJDataSet& set);
+// 12 + 24 n bytes.
+std::vector<uint8_t> NGWriteSetEntry(const XJDataSet& set);
+// 0 when read; else 1007 with the reason in error: "Wrong number of bytes
+// in the set data file", "Set ID in data does not match", or a negative
+// item count.
+int NGReadSetEntry(const uint8_t* data, size_t length, int expectedID, NGSetEntry& entry,
+                   XJString& error);
+// The database's set of the entry's id (made when missing) takes the
+// entry's type and items (ordered, repeats dropped) and the name, through its set-info entry (made
+// when missing), and is marked modified by the user. 0, or 1002 when
+// something could not be allocated.
+int NGApplySetEntry(XJDatabase& database, const NGSetEntry& entry, const XJString& name);
+
+#endif
