@@ -8,6 +8,7 @@
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
 #include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
 #include "XJOFrameSyncByID.h"
 #include "XJOPart.h"
 #include "XJOTrace.h"
@@ -40,11 +41,10 @@ class XJTBBUpdateFringeVisPart
 namespace XJFrameDerivedImpl
 {
 template <class Display, class Record, class Compute>
-bool UpdateKind(XJOArray<Display*>& list, const XJDerivedObjectList& records, bool force,
-                Compute compute)
+bool UpdateKind(XJDisplayDerivedArray<Display>& list, const XJDerivedObjectList& records,
+                bool force, Compute compute)
 {
-    if (!XJFrameSyncImpl::SyncByID(list, records.GetCount(),
-                                   [&](int i) { return records.GetID(i); }))
+    if (!list.Synchronize(records))
         return false;
     bool recomputed = false;
     for (int i = 0; i < list.GetNumItems(); ++i)
@@ -88,13 +88,17 @@ void MakeDerivedParts(XJFrame& frame, XJDisplayDerivedObject& display, int index
 {
     const int n = frame.GetNumParts();
     std::vector<XJPart*> made(size_t(n > 0 ? n : 0), nullptr);
+    const bool visibleOnly = display.GetSettings().GetVisiblePartsOnly();
     auto body = [&](const tbb::blocked_range<int>& range)
     {
         for (int j = range.begin(); j != range.end(); ++j)
         {
             XJPart* part = frame.GetPart(j);
+            const XJFrameSetPartAttributes* attributes =
+                part && visibleOnly ? part->GetPartAttributes() : nullptr;
             // Derived parts of derived parts are not asked for.
-            if (part && part->GetPartKind() == 0)
+            if (part && part->GetPartKind() == 0 &&
+                (!attributes || attributes->m_draw.m_bVisible))
             {
                 made[size_t(j)] = make(*part);
                 // The derived part answers for the part it was cut from:
@@ -122,10 +126,10 @@ void MakeDerivedParts(XJFrame& frame, XJDisplayDerivedObject& display, int index
 // new settings copy (the caller gives it), a database that stores the
 // objects fills it, otherwise the parts are cut here, and the frame reports
 // which of the two happened.
-template <class ReadStored, class Make>
+template <class ReadStored, class Make, class Finish>
 bool Compute(XJFrame& frame, XJDisplayDerivedObject& display, int index,
              const char* storedMessage, const char* computedFormat, ReadStored readStored,
-             Make make)
+             Make make, Finish finish)
 {
     XJClockTimer timer;
     // The settings copy stays: clearing drops only what was computed.
@@ -137,6 +141,7 @@ bool Compute(XJFrame& frame, XJDisplayDerivedObject& display, int index,
         return true;
     }
     MakeDerivedParts(frame, display, index, make);
+    finish();
     frame.PostInfo(computedFormat, index + 1, ~timer.FormatElapsedSeconds());
     return true;
 }
@@ -180,12 +185,43 @@ bool XJFrame::ComputeCutPlane(XJCutPlane& record, int index, XJDisplayCutPlane* 
     if (!display)
         return false;
     display->SetCutPlane(record);
+    // A plane attached to a part moves with that part.
+    XJCutPlane cut;
+    cut.CopyFrom(record);
+    const int attach = record.GetAttachToPartIndex();
+    XJMatrix4 matrix;
+    if (attach >= 0 && attach < GetNumParts() && GetPart(attach) &&
+        GetPart(attach)->GetEffectiveTransformationMatrix(matrix))
+    {
+        XJVector position = cut.GetPosition(), normal = cut.GetNormal();
+        position.TransformPoint(matrix);
+        normal.TransformVector(matrix);
+        cut.SetPosition(position);
+        cut.SetNormal(normal);
+    }
     return XJFrameDerivedImpl::Compute(
         *this, *display, index, "Pre-computed cutplane read from interface.",
         "Cut plane (%d) computed. Time: %s",
         [&](XJDataInterface& source)
         { return source.GetCutPlane(this, &record, GetFrameID(), index, display); },
-        [&](XJPart& part) { return part.CreateCutPlanePart(display->GetCutPlane()); });
+        [&](XJPart& part) { return part.CreateCutPlanePart(cut); },
+        [&]
+        {
+            const XJCutPlane& settings = display->GetCutPlane();
+            XJBoundingBox box;
+            // From the parts' nodes: a cached box may not have been made yet.
+            if (settings.GetComputeGrid() && GetBoundingBox(box, 0, false, false, false) &&
+                box.IsValid())
+                display->ComputeGrid(settings.GetGridSpacingIsRelative(), box,
+                                     settings.GetGridSpacing(), settings.GetGridOffsetI(),
+                                     settings.GetGridOffsetJ(), settings.GetGridRotation());
+            if (settings.GetShowResultantVector() &&
+                settings.GetMappedVectorResultID().resultID >= 0)
+            {
+                display->ComputeCenter();
+                display->ComputeResultantVector(settings.GetMappedVectorResultID());
+            }
+        });
 }
 
 bool XJFrame::ComputeCutSurface(XJCutSurface& record, int index, XJDisplayCutSurface* display,
@@ -200,7 +236,7 @@ bool XJFrame::ComputeCutSurface(XJCutSurface& record, int index, XJDisplayCutSur
         [&](XJDataInterface& source)
         { return source.GetCutSurface(this, &record, GetFrameID(), index, display); },
         // Cut surfaces are resampled, not cut: they come with their own code.
-        [](XJPart&) -> XJPart* { return nullptr; });
+        [](XJPart&) -> XJPart* { return nullptr; }, [] {});
 }
 
 bool XJFrame::ComputeIsoSurface(XJIsoSurface& record, int index, XJDisplayIsoSurface* display,
@@ -214,7 +250,7 @@ bool XJFrame::ComputeIsoSurface(XJIsoSurface& record, int index, XJDisplayIsoSur
         "Iso surface (%d) computed. Time: %s",
         [&](XJDataInterface& source)
         { return source.GetIsoSurface(this, &record, GetFrameID(), index, display); },
-        [&](XJPart& part) { return part.CreateIsoSurfacePart(display->GetIsoSurface()); });
+        [&](XJPart& part) { return part.CreateIsoSurfacePart(display->GetIsoSurface()); }, [] {});
 }
 
 bool XJFrame::ComputeIsoVolume(XJIsoVolume& record, int index, XJDisplayIsoVolume* display,
@@ -228,7 +264,7 @@ bool XJFrame::ComputeIsoVolume(XJIsoVolume& record, int index, XJDisplayIsoVolum
         "Iso Volume (%d) computed. Time: %s",
         [&](XJDataInterface& source)
         { return source.GetIsoVolume(this, &record, GetFrameID(), index, display); },
-        [&](XJPart& part) { return part.CreateIsoVolumePart(display->GetIsoVolume()); });
+        [&](XJPart& part) { return part.CreateIsoVolumePart(display->GetIsoVolume()); }, [] {});
 }
 
 void XJFrame::UpdateFringeVisibility(bool force)

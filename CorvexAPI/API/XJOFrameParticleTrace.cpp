@@ -70,9 +70,9 @@ bool XJFrame::SyncDisplayParticleTraces(const XJOArray<XJParticleTrace*>* record
         return true;
     }
     // A new trace gets a count no record has, so it is computed.
-    return XJFrameSyncImpl::SyncByID(m_displayParticleTraces, records->GetNumItems(),
-                                     [records](int i)
-                                     { return (*records)[i] ? (*records)[i]->GetID() : -1; });
+    return m_displayParticleTraces.Synchronize(
+        records->GetNumItems(),
+        [records](int i) { return (*records)[i] ? (*records)[i]->GetID() : -1; });
 }
 
 bool XJFrame::ReadPrecomputedParticleTraces(const XJOArray<XJParticleTrace*>* records,
