@@ -35,6 +35,10 @@ class XJPartIFS;
 class XJNodes;
 class XJBoundingBox;
 class XJCutPlanePartAttributes;
+class XJDrawContext;
+class XJViewSettings;
+class XJVectorSettings;
+class XJScalarSettings;
 
 // What every settings record carries. The modification count is what the
 // frames compare against their copy to know a recomputation is due.
@@ -970,6 +974,23 @@ class XJCutPlaneGrid : public XJObject
     // False when an array could not be allocated.
     bool IsComplete() const;
 
+    // Lines, then vectors, then labels, each as the attributes' grid flags
+    // ask (XJOCutPlaneGridDraw.cpp). The settings and legend may be null.
+    void Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
+              const XJCutPlanePartAttributes& attributes, float vectorScale,
+              const XJVectorSettings* vectorSettings, const XJScalarSettings* scalarSettings,
+              const XJColorLegend* legend) const;
+    // Each valid point joined to its valid neighbours along i and j, in the
+    // view's mesh colour, lifted toward the eye.
+    void DrawLines(XJDrawContext* dc, const XJViewSettings* viewSettings, int lineWidth) const;
+    // The vector of each valid point through the grid's vector drawer.
+    void DrawVectors(XJDrawContext* dc, float scale, const XJVectorSettings& settings,
+                     const XJColorLegend* legend) const;
+    // The value of each valid point that passes the scalar filter.
+    void DrawLabels(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                    const XJScalarSettings* settings, const XJColorLegend* legend,
+                    bool fringeColors) const;
+
     int m_iNumI;
     int m_iNumJ;
     XJVector* m_pPoints;
@@ -1013,6 +1034,11 @@ class XJDisplayCutPlane : public XJDisplayDerivedObject
     void ComputeResultantVector(const XJResultID& vectorResult);
     const XJVector& GetCenter() const { return m_center; }
     const XJVector& GetResultantVector() const { return m_resultant; }
+    // The parts (with polygon offset under surfaces when grid lines or
+    // vectors lie on them), then the grid with the frame set's settings
+    // for the mapped results (XJOCutPlaneGridDraw.cpp).
+    void Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving,
+              const XJCutPlanePartAttributes* attributes);
 
   private:
     // Fills the new grid's values from the parts' polygons that cover
