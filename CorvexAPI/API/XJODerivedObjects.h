@@ -1197,4 +1197,11 @@ class XJDisplayParticleTrace : public XJDisplayDerivedObject
     XJColorLegend* m_pColorLegend; // not owned
 };
 
+// A frame's display objects of each kind, slot i for its manager's record i.
+using XJDisplayCutPlaneArray = XJDisplayDerivedArray<XJDisplayCutPlane>;
+using XJDisplayCutSurfaceArray = XJDisplayDerivedArray<XJDisplayCutSurface>;
+using XJDisplayIsoSurfaceArray = XJDisplayDerivedArray<XJDisplayIsoSurface>;
+using XJDisplayIsoVolumeArray = XJDisplayDerivedArray<XJDisplayIsoVolume>;
+using XJDisplayParticleTraceArray = XJDisplayDerivedArray<XJDisplayParticleTrace>;
+
 #endif

@@ -244,7 +244,9 @@ class XJFrame : public XJObject
     // Face neighbours and (when asked) search trees of every part, made
     // before traces are computed in parallel.
     bool PrepareParticleTracing(bool searchTrees);
-    // The nearest hit of every display trace, keyed by (index, trace ID).
+    // The nearest hit of every shown display trace, keyed by (index, trace
+    // ID): its first segment within the drawn radius, up to the frame's
+    // time for incremental traces.
     bool PickParticleTraces(const XJRaySpecification& ray, XJPickResult& result,
                             float tolerance);
 

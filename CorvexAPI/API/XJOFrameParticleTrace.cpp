@@ -16,6 +16,7 @@
 #include "XJOPartVectorResult.h"
 #include "XJOPick.h"
 #include "XJOParticleTrace.h"
+#include "XJOParticleTraceDraw.h"
 #include "XJOVectorArrays.h"
 
 #include <new>
@@ -325,8 +326,9 @@ bool XJFrame::TraceParticle(XJParticleTrace* record, XJDisplayParticleTrace* dis
     return true;
 }
 
-bool XJFrame::PickParticleTraces(const XJRaySpecification& ray, XJPickResult& result,
-                                 float tolerance)
+// The ray picks a trace where it passes within the trace's drawn radius,
+// so the tolerance is not needed here.
+bool XJFrame::PickParticleTraces(const XJRaySpecification& ray, XJPickResult& result, float)
 {
     const XJParticleTraceManager* manager =
         m_pFrameSet ? m_pFrameSet->GetParticleTraceManager() : nullptr;
@@ -338,10 +340,11 @@ bool XJFrame::PickParticleTraces(const XJRaySpecification& ray, XJPickResult& re
     {
         const XJDisplayParticleTrace* display = m_displayParticleTraces[i];
         const XJParticleTraceAttributes* attributes = manager->GetAttributes(i);
-        if (!display || !attributes)
+        // Hidden traces cannot be picked.
+        if (!display || !attributes || !attributes->m_bShowTrace)
             continue;
         XJPickResult fresh;
-        if (!display->Pick(*attributes, ray, fresh, tolerance, modelSize))
+        if (!XJParticleTraceDrawer::Pick(*display, *attributes, ray, fresh, GetTime(), modelSize))
             continue;
         for (int k = 0; k < fresh.GetNumItems(); ++k)
         {
