@@ -3,6 +3,13 @@
 #include "XJOFrame.h"
 
 #include "XJOClock.h"
+#include "XJODataFEMGeometry.h"
+#include "XJODataPartResults.h"
+#include "XJODisplayGeometry.h"
+#include "XJODisplayNodes.h"
+#include "XJOPartScalarResult.h"
+#include "XJOPartVectorResult.h"
+#include "XJOVectorArrays.h"
 #include "XJODataInterface.h"
 #include "XJODataMetaData.h"
 #include "XJODatabase.h"
@@ -145,6 +152,107 @@ bool Compute(XJFrame& frame, XJDisplayDerivedObject& display, int index,
     frame.PostInfo(computedFormat, index + 1, ~timer.FormatElapsedSeconds());
     return true;
 }
+// A cut surface's one part: its face set over its own nodes, with the
+// results of every element part of the frame resampled onto the nodes
+// where they lie inside that part's elements.
+void ResampleCutSurface(XJFrame& frame, XJDisplayCutSurface& display, int index)
+{
+    const XJCutSurface& record = display.GetCutSurface();
+    XJNodes* nodes = record.GetNodes();
+    if (!record.GetPartIFS() || !nodes || nodes->GetNumNodes() <= 0)
+        return;
+    XJRef<XJDisplayNodes> displayNodes(new (std::nothrow) XJDisplayNodes);
+    auto* part = new (std::nothrow) XJPart(XJPart::kCutSurface);
+    if (!displayNodes || !part)
+    {
+        delete part;
+        XJAllocationError("XJFrame::ComputeCutSurface()", "XJOFrameDerivedUpdates.cpp", __LINE__);
+        return;
+    }
+    displayNodes->SetNodes(nodes);
+    part->SetPartIFS(record.GetPartIFS());
+    part->SetDisplayNodes(displayNodes.Get());
+    part->SetFrame(&frame);
+    part->SetID(index);
+
+    const XJResultID& scalarID = record.GetMappedScalarResultID();
+    const XJResultID& vectorID = record.GetMappedVectorResultID();
+    XJRef<XJDataPartScalarResult> scalar;
+    XJRef<XJDataPartVectorResult> vectors;
+    if (scalarID.resultID >= 0)
+    {
+        scalar.Reset(new (std::nothrow) XJDataPartScalarResult);
+        XJRef<XJPartScalarResult> result(new (std::nothrow) XJPartScalarResult);
+        if (scalar && result)
+        {
+            scalar->SetMapping(XJ_RM_PER_NODE);
+            result->SetResultID(scalarID);
+            result->SetDataPartResult(scalar.Get());
+            part->SetScalarResult(result.Get());
+        }
+        else
+            scalar.Reset(nullptr);
+    }
+    if (vectorID.resultID >= 0)
+    {
+        vectors.Reset(new (std::nothrow) XJDataPartVectorResult);
+        XJRef<XJPartVectorResult> result(new (std::nothrow) XJPartVectorResult);
+        if (vectors && result && part->AddVectorResult(result.Get()) >= 0)
+        {
+            vectors->SetMapping(XJ_RM_PER_NODE);
+            result->SetResultID(vectorID);
+            result->SetDataPartResult(vectors.Get());
+        }
+        else
+            vectors.Reset(nullptr);
+    }
+
+    const XJMatrix4& placement = record.GetTransformationMatrix();
+    const bool placed = !placement.IsIdentity();
+    const bool visibleOnly = record.GetVisiblePartsOnly();
+    for (int j = 0; j < frame.GetNumParts(); ++j)
+    {
+        const XJPart* source = frame.GetPart(j);
+        const XJDataFEMPart* data = source ? source->GetDataFEMPart() : nullptr;
+        if (!data || source->GetPartKind() != XJPart::kFEMPart)
+            continue;
+        const XJFrameSetPartAttributes* attributes =
+            visibleOnly ? source->GetPartAttributes() : nullptr;
+        if (attributes && !attributes->m_draw.m_bVisible)
+            continue;
+        const XJIdQuad& identity = source->GetPartIdentity();
+        const XJDataPartScalarResult* values =
+            scalar ? frame.GetDataPartScalarResult(identity, scalarID) : nullptr;
+        const XJDataPartVectorResult* field =
+            vectors ? frame.GetDataPartVectorResult(identity, vectorID) : nullptr;
+        const XJVectorArray* nodeVectors =
+            field ? field->GetVectorsForMapping(XJ_RM_PER_NODE) : nullptr;
+        if (!values && !nodeVectors)
+            continue;
+        // The surface's nodes, placed by its matrix, into the source part's
+        // own coordinates.
+        XJMatrix4 toLocal, own, inverse;
+        toLocal.SetIdentity();
+        bool transformed = placed;
+        if (placed)
+            toLocal = placement;
+        if (source->GetEffectiveTransformationMatrix(own) && own.GetInverse(inverse))
+        {
+            inverse.Multiply(toLocal, toLocal);
+            transformed = true;
+        }
+        XJDisplayNodes* sourceNodes = source->GetDisplayNodes();
+        data->ResampleResults(*nodes, transformed ? &toLocal : nullptr, values, scalar.Get(),
+                              nullptr, nullptr, nodeVectors, vectors.Get(),
+                              XJDisplayNodes::GetNodes(sourceNodes));
+    }
+    if (scalar)
+        scalar->ComputeRanges();
+    if (placed)
+        part->SetTransformationMatrix(&placement);
+    part->UpdateScalarResult(true);
+    display.AddPart(part);
+}
 } // namespace XJFrameDerivedImpl
 
 bool XJFrame::UpdateCutPlanes(const XJDerivedObjectList& records, bool force, XJProgress* progress)
@@ -235,8 +343,9 @@ bool XJFrame::ComputeCutSurface(XJCutSurface& record, int index, XJDisplayCutSur
         "cut surface (%d) computed. Time: %s",
         [&](XJDataInterface& source)
         { return source.GetCutSurface(this, &record, GetFrameID(), index, display); },
-        // Cut surfaces are resampled, not cut: they come with their own code.
-        [](XJPart&) -> XJPart* { return nullptr; }, [] {});
+        // Cut surfaces are resampled, not cut: one part is made below.
+        [](XJPart&) -> XJPart* { return nullptr; },
+        [&] { XJFrameDerivedImpl::ResampleCutSurface(*this, *display, index); });
 }
 
 bool XJFrame::ComputeIsoSurface(XJIsoSurface& record, int index, XJDisplayIsoSurface* display,

@@ -284,4 +284,66 @@ TEST_F(PartDerived, AttachedPlanesMoveWithTheirPartAndHiddenPartsCanBeSkipped)
     frame->UpdateCutPlanes(manager.GetList(), false, nullptr);
     EXPECT_EQ(frame->GetDisplayCutPlane(0)->GetNumParts(), 1);
 }
+// A cut surface of three nodes: one on a node of the block, one inside
+// it, one far outside. The block's node result is resampled onto them: the
+// node on the block's node takes its value exactly, the inside one some
+// value, the outside one stays undefined. A matrix that moves the surface
+// into place is applied before resampling and kept on the part.
+TEST_F(PartDerived, CutSurfacesTakeTheResultsWhereTheirNodesLie)
+{
+    const XJVector* blockNodes = data->GetNodes()->GetCoordinates();
+    int onNode = -1;
+    for (int k = 0; k < data->GetNodes()->GetNumNodes() && onNode < 0; ++k)
+        if (blockNodes[k] == XJVector(1, 1, 2))
+            onNode = k;
+    ASSERT_GE(onNode, 0);
+    const XJDataPartScalarResult* result =
+        state->GetPartScalarResult(part->GetPartIdentity(), XJResultID(0, -1));
+    ASSERT_NE(result, nullptr);
+    const float expected = (*result->GetValuesForMapping(XJ_RM_PER_NODE))[onNode];
+
+    for (bool moved : {false, true})
+    {
+        const float dx = moved ? 1.0f : 0.0f;
+        XJRef<XJNodes> nodes(new XJNodes);
+        nodes->AddNode(XJVector(1 - dx, 1, 2));
+        nodes->AddNode(XJVector(2.5f - dx, 1.5f, 2.5f));
+        nodes->AddNode(XJVector(9 - dx, 9, 9));
+        XJRef<XJPartIFS> faces(new XJPartIFS);
+        const int triangle[3] = {0, 1, 2};
+        faces->Allocate(1, 3, true, 0, true, false, false);
+        faces->AddPolygon(triangle, 3, 0);
+        faces->ComputeNumNodesPerPolygon();
+
+        XJDerivedObjectList records(121, 3);
+        auto* record = new XJCutSurface;
+        record->SetID(6);
+        record->SetPartIFS(faces.Get());
+        record->SetNodes(nodes.Get());
+        record->SetMappedScalarResultID(XJResultID(0, -1));
+        if (moved)
+        {
+            XJMatrix4 shift;
+            shift.SetIdentity();
+            shift.Translate(1, 0, 0);
+            record->SetTransformationMatrix(shift);
+        }
+        records.Add(record);
+        ASSERT_TRUE(frame->UpdateCutSurfaces(records, false, nullptr));
+        ASSERT_EQ(frame->GetNumDisplayCutSurfaces(), 1);
+        const XJDisplayCutSurface* display = frame->GetDisplayCutSurface(0);
+        ASSERT_EQ(display->GetNumParts(), 1) << moved;
+        const XJPart* surface = display->GetPart(0);
+        EXPECT_EQ(surface->GetPartKind(), XJPart::kCutSurface);
+        EXPECT_EQ(surface->GetID(), 0);
+        EXPECT_EQ(surface->GetPartIFS(), faces.Get());
+        ASSERT_NE(surface->GetScalarResult(), nullptr);
+        const XJFloatArray* values = surface->GetScalarResult()->GetDataPartResult()->GetValues();
+        ASSERT_EQ(values->GetNumItems(), 3);
+        EXPECT_FLOAT_EQ((*values)[0], expected) << moved;
+        EXPECT_LT((*values)[1], 2.99e38f) << moved;
+        EXPECT_GT((*values)[2], 2.99e38f) << moved;
+        EXPECT_EQ(surface->GetTransformationMatrix() != nullptr, moved);
+    }
+}
 } // namespace test_part_derived
