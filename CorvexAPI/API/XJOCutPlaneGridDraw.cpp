@@ -208,9 +208,11 @@ void XJDisplayCutPlane::Draw(XJDrawContext* dc, const XJViewSettings* viewSettin
             scaleFound = true;
         }
     }
+    const XJResultID& vectorID = m_record.GetMappedVectorResultID();
+    if (m_record.GetShowResultantVector() && vectorID.resultID >= 0)
+        DrawResultant(dc);
     if (!m_pGrid || !attributes || m_pGrid->m_iNumI * m_pGrid->m_iNumJ <= 0)
         return;
-    const XJResultID& vectorID = m_record.GetMappedVectorResultID();
     const XJResultID& scalarID = m_record.GetMappedScalarResultID();
     const XJVectorSettings* vectors =
         frameSet && vectorID.resultID >= 0 ? frameSet->GetVectorSettings(vectorID) : nullptr;
@@ -224,4 +226,23 @@ void XJDisplayCutPlane::Draw(XJDrawContext* dc, const XJViewSettings* viewSettin
                                       ? legends->FindLegend(XJColorLegend::kResultLegend, scalarID)
                                       : nullptr;
     m_pGrid->Draw(dc, viewSettings, *attributes, scale, vectors, scalars, legend);
+}
+
+void XJDisplayCutPlane::DrawResultant(XJDrawContext* dc) const
+{
+    XJVector arrow = m_resultant;
+    if (m_center.x > 2.99e38f || arrow.x > 2.99e38f || !arrow.Normalize())
+        return;
+    const float length = 0.1f * dc->GetSceneSize();
+    arrow = arrow * length;
+    static const unsigned char magenta[3] = {255, 0, 255};
+    dc->SetColorMaterialMode(GL_AMBIENT_AND_DIFFUSE);
+    dc->DrawSolidAxis(m_center, arrow, magenta, nullptr, nullptr, length, 0.03f, 0.06f, 0.2f,
+                      false, 0, false, true);
+    const XJString position = XJString::Format("Position: [%.3f, %.3f, %.3f]", m_center.x,
+                                               m_center.y, m_center.z);
+    const XJString text =
+        XJString::Format("%.3f [%.3f, %.3f, %.3f]\n%s", m_resultant.GetLength(), m_resultant.x,
+                         m_resultant.y, m_resultant.z, ~position);
+    dc->AddText(text, m_center + arrow * 1.02f, magenta);
 }

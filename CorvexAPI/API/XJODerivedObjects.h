@@ -1045,6 +1045,9 @@ class XJDisplayCutPlane : public XJDisplayDerivedObject
     // its points (XJOCutPlaneGrid.cpp).
     struct GridFrame;
     void SampleGrid(XJCutPlaneGrid& grid, const GridFrame& frame);
+    // The resultant as a magenta arrow a tenth of the scene long from the
+    // centre, with its length, components and position as text.
+    void DrawResultant(XJDrawContext* dc) const;
 
     XJCutPlane m_record;
     XJCutPlaneGrid* m_pGrid = nullptr;

@@ -5,7 +5,15 @@
 
 #include "XJOCutPlanePartAttributes.h"
 #include "XJODerivedObjects.h"
+#include "XJODataPartResults.h"
+#include "XJODisplayGeometry.h"
+#include "XJODisplayNodes.h"
 #include "XJOFrameSetSettings.h"
+#include "XJOIFS.h"
+#include "XJOPart.h"
+#include "XJOPartVectorResult.h"
+#include "XJORef.h"
+#include "XJOVectorArrays.h"
 
 namespace test_gl_cut_plane_grid
 {
@@ -168,6 +176,75 @@ TEST_F(GlCutPlaneGrid, DisplayCutPlaneDrawsItsGridByItsAttributes)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_TRUE(AnyNear(Pixel(0.0f), Pixel(0.0f), 0, 0, 0));
     EXPECT_EQ(CountNot(0, Pixel(0.1f), kSize - 1, kSize - 1, 255, 255, 255), 0);
+}
+
+// A slice part over x, y in [-0.5, 0.5] at z = 0 whose four nodes carry the
+// vector (0, 1, 0) as result (3, -1).
+XJPart* SlicePart()
+{
+    XJRef<XJPartIFS> ifs(new XJPartIFS);
+    const int quad[4] = {0, 1, 2, 3};
+    ifs->Allocate(1, 4, true, 0, true, false, false);
+    ifs->AddPolygon(quad, 4, 0);
+    ifs->ComputeNumNodesPerPolygon();
+    XJRef<XJDisplayNodes> nodes(new XJDisplayNodes);
+    XJNodes* n = new XJNodes;
+    for (const XJVector& p : {XJVector(-0.5f, -0.5f, 0), XJVector(0.5f, -0.5f, 0),
+                              XJVector(0.5f, 0.5f, 0), XJVector(-0.5f, 0.5f, 0)})
+        n->AddNode(p);
+    nodes->SetNodes(n);
+    XJRef<XJDataPartVectorResult> data(new XJDataPartVectorResult);
+    data->SetMapping(XJ_RM_PER_NODE);
+    for (int k = 0; k < 4; ++k)
+        data->AddVector(XJVector(0, 1, 0));
+    XJRef<XJPartVectorResult> result(new XJPartVectorResult);
+    result->SetResultID(XJResultID(3, -1));
+    result->SetDataPartResult(data.Get());
+    XJPart* part = new XJPart(XJPart::kCutPlane);
+    part->SetPartIFS(ifs.Get());
+    part->SetDisplayNodes(nodes.Get());
+    part->AddVectorResult(result.Get());
+    return part;
+}
+
+// With the flag and a mapped vector the resultant shows as a magenta arrow
+// up from the slice's centre, a tenth of the scene long; without a mapped
+// vector nothing is drawn.
+TEST_F(GlCutPlaneGrid, ResultantArrowFromTheCentre)
+{
+    for (bool mapped : {false, true})
+    {
+        XJCutPlane record;
+        record.SetShowResultantVector(true);
+        if (mapped)
+            record.SetMappedVectorResultID(XJResultID(3, -1));
+        XJDisplayCutPlane display;
+        display.SetCutPlane(record);
+        display.AddPart(SlicePart());
+        display.ComputeCenter();
+        display.ComputeResultantVector(XJResultID(3, -1));
+        ASSERT_FLOAT_EQ(display.GetResultantVector().y, 4.0f);
+        m_dc.SetSceneSize(10.0f);
+        Clear(0.0f);
+        display.Draw(&m_dc, nullptr, false, nullptr);
+        glFinish();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        // The arrow runs from (0, 0) to (0, 1): magenta-ish pixels along it,
+        // none below the centre.
+        int magenta = 0;
+        for (int y = Pixel(0.1f); y < Pixel(0.7f); ++y)
+        {
+            const gl_test_util::RGB c = ReadPixel(Pixel(0.0f), y);
+            if (c.r > 40 && c.b > 40 && c.g < c.r / 2)
+                ++magenta;
+        }
+        if (mapped)
+            EXPECT_GT(magenta, 5);
+        else
+            EXPECT_EQ(magenta, 0);
+        EXPECT_EQ(CountNot(0, 0, kSize - 1, Pixel(-0.1f), 0, 0, 0), 0) << mapped;
+        m_dc.ClearLabels();
+    }
 }
 
 } // namespace test_gl_cut_plane_grid
