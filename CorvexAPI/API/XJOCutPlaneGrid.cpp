@@ -1,12 +1,20 @@
 // The regular grid of sample points a display cut plane lays over its
 // slice of the model box.
 #include "XJOBoundingBox.h"
+#include "XJODataPartResults.h"
 #include "XJODerivedObjects.h"
+#include "XJODisplayNodes.h"
+#include "XJOIFS.h"
 #include "XJOPart.h"
+#include "XJOPartScalarResult.h"
+#include "XJOPartVectorResult.h"
 #include "XJOTolerance.h"
+#include "XJOVectorArrays.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
 XJCutPlaneGrid::XJCutPlaneGrid(int numI, int numJ, bool withScalars, bool withVectors)
     : XJObject(), m_iNumI(numI), m_iNumJ(numJ), m_pPoints(nullptr), m_pValid(nullptr),
@@ -136,6 +144,193 @@ float AxisPosition(float minimum, float extent, int intervals, int k, float offs
 }
 } // namespace XJCutPlaneGridImpl
 
+struct XJDisplayCutPlane::GridFrame
+{
+    XJCutPlaneGridImpl::PlaneFrame plane;
+    float umin, vmin, ex, ey;
+    int kI, kJ;
+    float offsetI, offsetJ;
+
+    float U(int i) const { return XJCutPlaneGridImpl::AxisPosition(umin, ex, kI, i, offsetI); }
+    float V(int j) const { return XJCutPlaneGridImpl::AxisPosition(vmin, ey, kJ, j, offsetJ); }
+    // The grid columns a polygon spanning u0..u1 may cover: the point
+    // columns whose cells it touches, clamped to the grid.
+    void Columns(float u0, float u1, int& first, int& last) const
+    {
+        Span(u0, u1, umin, ex, kI, first, last);
+    }
+    void Rows(float v0, float v1, int& first, int& last) const
+    {
+        Span(v0, v1, vmin, ey, kJ, first, last);
+    }
+
+  private:
+    static void Span(float a0, float a1, float minimum, float extent, int intervals, int& first,
+                     int& last)
+    {
+        // A single middle point is the only candidate on a short axis.
+        if (intervals <= 0)
+        {
+            first = last = 0;
+            return;
+        }
+        const float g0 = (a0 - minimum) * float(intervals) / extent;
+        const float g1 = (a1 - minimum) * float(intervals) / extent;
+        first = std::max(0, int(std::floor(g0)));
+        last = std::min(intervals, int(std::ceil(g1)));
+    }
+};
+
+namespace XJCutPlaneGridImpl
+{
+// Even-odd crossing test of (u, v) against the polygon's corners.
+bool InsidePolygon(const float* pu, const float* pv, const int* nodes, int count, float u,
+                   float v)
+{
+    bool inside = false;
+    for (int a = 0, b = count - 1; a < count; b = a++)
+    {
+        const float ua = pu[nodes[a]], va = pv[nodes[a]];
+        const float ub = pu[nodes[b]], vb = pv[nodes[b]];
+        if ((va > v) != (vb > v) && u < ua + (v - va) * (ub - ua) / (vb - va))
+            inside = !inside;
+    }
+    return inside;
+}
+
+// Inverse-distance weights of the point against the polygon's first 16
+// corners; a corner on the point takes it alone.
+int CornerWeights(const XJVector& p, const XJVector* coords, const int* nodes, int count,
+                  float* weights)
+{
+    const int n = std::min(count, 16);
+    float sum = 0.0f;
+    for (int k = 0; k < n; ++k)
+    {
+        const XJVector& c = coords[nodes[k]];
+        float d2 = 0.0f;
+        for (float diff : {c.x - p.x, c.y - p.y, c.z - p.z})
+        {
+            const float sq = diff * diff;
+            d2 += sq < 1e-18f ? 0.0f : sq;
+        }
+        if (d2 < 1e-30f)
+        {
+            for (int m = 0; m < n; ++m)
+                weights[m] = m == k ? 1.0f : 0.0f;
+            return n;
+        }
+        weights[k] = 1.0f / d2;
+        sum += weights[k];
+    }
+    for (int k = 0; k < n; ++k)
+        weights[k] /= sum;
+    return n;
+}
+} // namespace XJCutPlaneGridImpl
+
+void XJDisplayCutPlane::SampleGrid(XJCutPlaneGrid& grid, const GridFrame& frame)
+{
+    using namespace XJCutPlaneGridImpl;
+    const int numI = grid.m_iNumI, numJ = grid.m_iNumJ;
+    std::vector<float> pu, pv;
+    for (int p = 0; p < GetNumParts(); ++p)
+    {
+        const XJPart* part = GetPart(p);
+        const XJDisplayNodes* dn = part ? part->GetDisplayNodes() : nullptr;
+        const XJVectorArray* coordArray = dn ? dn->GetCoordinateArray() : nullptr;
+        const XJPartIFS* ifs = part ? part->GetPartIFS() : nullptr;
+        if (!coordArray || coordArray->GetNumItems() == 0 || !ifs || !ifs->GetIFS() ||
+            ifs->GetNumPolygons() <= 0 || !ifs->GetPolygonStartIndices())
+            continue;
+        const int numNodes = coordArray->GetNumItems();
+        const XJVector* coords = coordArray->GetData();
+        const XJPartScalarResult* scalar = part->GetScalarResult();
+        const XJDataPartScalarResult* scalarData = scalar ? scalar->GetDataPartResult() : nullptr;
+        const XJFloatArray* scalars =
+            scalarData ? scalarData->GetValuesForMapping(XJ_RM_PER_NODE) : nullptr;
+        const XJPartVectorResult* vector =
+            part->GetNumVectorResults() > 0 ? part->GetVectorResult(0) : nullptr;
+        const XJDataPartVectorResult* vectorData = vector ? vector->GetDataPartResult() : nullptr;
+        const XJVectorArray* vectors =
+            vectorData ? vectorData->GetVectorsForMapping(XJ_RM_PER_NODE) : nullptr;
+        if (scalars && scalars->GetNumItems() < numNodes)
+            scalars = nullptr;
+        if (vectors && vectors->GetNumItems() < numNodes)
+            vectors = nullptr;
+        XJMatrix4 matrix, inverse;
+        const bool transformed =
+            part->GetEffectiveTransformationMatrix(matrix) && matrix.GetInverse(inverse);
+
+        pu.resize(size_t(numNodes));
+        pv.resize(size_t(numNodes));
+        for (int k = 0; k < numNodes; ++k)
+        {
+            XJVector w = coords[k];
+            if (transformed)
+                w.TransformPoint(matrix);
+            const XJVector q = frame.plane.ToPlane(w);
+            pu[size_t(k)] = q.x;
+            pv[size_t(k)] = q.y;
+        }
+
+        float weights[16];
+        for (int poly = 0; poly < ifs->GetNumPolygons(); ++poly)
+        {
+            const int count = ifs->GetPolygonNodeCount(poly);
+            const int* nodes = ifs->GetPolygonNodes(poly);
+            if (count <= 0 || !nodes)
+                continue;
+            bool inRange = true;
+            float u0 = 1e30f, u1 = -1e30f, v0 = 1e30f, v1 = -1e30f;
+            for (int k = 0; k < count && inRange; ++k)
+            {
+                inRange = nodes[k] >= 0 && nodes[k] < numNodes;
+                if (!inRange)
+                    break;
+                u0 = std::min(u0, pu[size_t(nodes[k])]);
+                u1 = std::max(u1, pu[size_t(nodes[k])]);
+                v0 = std::min(v0, pv[size_t(nodes[k])]);
+                v1 = std::max(v1, pv[size_t(nodes[k])]);
+            }
+            if (!inRange)
+                continue;
+            int i0, i1, j0, j1;
+            frame.Columns(u0, u1, i0, i1);
+            frame.Rows(v0, v1, j0, j1);
+            i1 = std::min(i1, numI - 1);
+            j1 = std::min(j1, numJ - 1);
+            for (int j = j0; j <= j1; ++j)
+                for (int i = i0; i <= i1; ++i)
+                {
+                    const int g = j * numI + i;
+                    if (grid.m_pValid[g] ||
+                        !InsidePolygon(pu.data(), pv.data(), nodes, count, frame.U(i), frame.V(j)))
+                        continue;
+                    XJVector local = grid.m_pPoints[g];
+                    if (transformed)
+                        local.TransformPoint(inverse);
+                    const int n = CornerWeights(local, coords, nodes, count, weights);
+                    if (grid.m_pScalars && scalars)
+                    {
+                        float value = 0.0f;
+                        for (int k = 0; k < n; ++k)
+                            value += weights[k] * (*scalars)[nodes[k]];
+                        grid.m_pScalars[g] = value;
+                    }
+                    if (grid.m_pVectors && vectors)
+                    {
+                        XJVector value(0.0f, 0.0f, 0.0f);
+                        for (int k = 0; k < n; ++k)
+                            value += (*vectors)[nodes[k]] * weights[k];
+                        grid.m_pVectors[g] = value;
+                    }
+                    grid.m_pValid[g] = true;
+                }
+        }
+    }
+}
+
 bool XJDisplayCutPlane::ComputeGrid(bool relative, const XJBoundingBox& box, float spacing,
                                     float offsetI, float offsetJ, float rotation)
 {
@@ -197,11 +392,11 @@ bool XJDisplayCutPlane::ComputeGrid(bool relative, const XJBoundingBox& box, flo
         return XJAllocationError("XJDisplayCutPlane::ComputeGrid()", "XJOCutPlaneGrid.cpp",
                                  __LINE__);
     }
+    const GridFrame gridFrame{frame, umin, vmin, ex, ey, kI, kJ, offsetI, offsetJ};
     for (int j = 0; j <= kJ; ++j)
         for (int i = 0; i <= kI; ++i)
-            grid->m_pPoints[j * (kI + 1) + i] =
-                frame.ToWorld(AxisPosition(umin, ex, kI, i, offsetI),
-                              AxisPosition(vmin, ey, kJ, j, offsetJ));
+            grid->m_pPoints[j * (kI + 1) + i] = frame.ToWorld(gridFrame.U(i), gridFrame.V(j));
+    SampleGrid(*grid, gridFrame);
     SetGrid(grid);
     return true;
 }

@@ -144,6 +144,7 @@ XJDerivedObjectList::XJDerivedObjectList(int groupType, int ownerKind)
 XJDerivedObjectList::~XJDerivedObjectList()
 {
     RemoveAll();
+    SetTemplates(nullptr, nullptr);
 }
 
 XJDerivedObjectSettings* XJDerivedObjectList::GetRecord(int i) const
@@ -164,18 +165,25 @@ int XJDerivedObjectList::GetID(int i) const
 
 int XJDerivedObjectList::GetIndex(int id) const
 {
-    for (int i = 0; i < m_records.GetNumItems(); ++i)
-        if (m_records[i] && m_records[i]->GetID() == id)
-            return i;
-    return -1;
+    return m_records.FindByID(id);
 }
 
 int XJDerivedObjectList::Add(XJDerivedObjectSettings* record, XJFrameSetPartAttributes* attributes)
 {
     using namespace XJDerivedObjectsImpl;
-    if (!attributes && record)
-        attributes = new (std::nothrow) XJFrameSetPartAttributes;
     const int n = m_records.GetNumItems();
+    if (!attributes && record)
+    {
+        // Plain attributes start shown, lit, with fringes and vectors, in
+        // the palette colour of their index.
+        attributes = new (std::nothrow) XJFrameSetPartAttributes;
+        if (attributes)
+        {
+            attributes->SetDefaults(n % 16);
+            attributes->m_fringes.SetDrawFringeColors(true);
+            attributes->m_vectors.SetDrawVectors(true);
+        }
+    }
     if (!record || !attributes || !GrowBy1(m_records) || !GrowBy1(m_attributes))
     {
         m_records.SetSize(n);
@@ -184,11 +192,6 @@ int XJDerivedObjectList::Add(XJDerivedObjectSettings* record, XJFrameSetPartAttr
         delete attributes;
         return -1;
     }
-    // Each new object starts shown, lit, with fringes and vectors, in the
-    // palette colour of its index.
-    attributes->SetDefaults(n % 16);
-    attributes->m_fringes.SetDrawFringeColors(true);
-    attributes->m_vectors.SetDrawVectors(true);
     m_records[n] = record;
     m_attributes[n] = attributes;
     return n;
@@ -329,32 +332,6 @@ void XJDerivedObjectList::Bump(bool visibleOnly)
 
 // --------------------------------------------------------------- managers
 
-namespace XJDerivedObjectsImpl
-{
-// id -1 takes the smallest free ID; a taken one gives -1 and changes
-// nothing. The new object becomes the current one.
-template <class Record, class Attributes = XJFrameSetPartAttributes>
-int AddRecord(XJDerivedObjectList& list, int id)
-{
-    if (id == -1)
-        id = list.GetFreeID(0);
-    else if (list.GetIndex(id) >= 0)
-        return -1;
-    Record* record = new (std::nothrow) Record;
-    Attributes* attributes = new (std::nothrow) Attributes;
-    if (!record || !attributes)
-    {
-        delete record;
-        delete attributes;
-        return -1;
-    }
-    record->SetID(id);
-    const int index = list.Add(record, attributes);
-    if (index >= 0)
-        list.SetCurrent(id);
-    return index;
-}
-} // namespace XJDerivedObjectsImpl
 
 namespace XJDerivedObjectsImpl
 {
@@ -444,8 +421,10 @@ bool ApplyGroup(Record* record, const XJPropertyGroup& group, const char* blankF
 
 bool XJCutPlaneManager::ApplyPropertyGroup(int i, const XJPropertyGroup& group)
 {
+    // The grid display flags live with the attributes and are plain fields.
+    XJCutPlanePartAttributes* grid = GetCutPlanePartAttributes(i);
     return XJDerivedObjectsImpl::ApplyGroup(
-        GetCutPlane(i), group, "Cutplane %d", [](XJCutPlane& r, const XJPropertyValue& value)
+        GetCutPlane(i), group, "Cutplane %d", [grid](XJCutPlane& r, const XJPropertyValue& value)
         {
         XJCutPlane* plane = &r;
         const XJPropertyValue* v = &value;
@@ -502,6 +481,18 @@ bool XJCutPlaneManager::ApplyPropertyGroup(int i, const XJPropertyGroup& group)
         case 13037:
             plane->SetAttachToPartIndex(v->GetInt());
             break;
+        case 13030:
+            if (grid)
+                grid->m_bShowGridLines = v->GetBool() != 0;
+            break;
+        case 13031:
+            if (grid)
+                grid->m_bShowGridVectors = v->GetBool() != 0;
+            break;
+        case 13032:
+            if (grid)
+                grid->m_bShowGridLabels = v->GetBool() != 0;
+            break;
         default:
             break;
         }
@@ -513,6 +504,8 @@ bool XJCutPlaneManager::GetPropertyGroup(int i, XJPropertyGroupAPI& group, int f
     const XJCutPlane* plane = GetCutPlane(i);
     if (!plane || !m_list.GetGroup(i, group, frameSetID))
         return false;
+    const XJCutPlanePartAttributes* grid = GetCutPlanePartAttributes(i);
+    const XJCutPlanePartAttributes gridDefaults;
     return group.SetString(13001, plane->GetName(), true) &&
            group.SetVector(13002, plane->GetPosition(), true) &&
            group.SetVector(13003, plane->GetNormal(), true) &&
@@ -528,28 +521,11 @@ bool XJCutPlaneManager::GetPropertyGroup(int i, XJPropertyGroupAPI& group, int f
            group.SetFloat(13010, plane->GetGridOffsetJ(), true) &&
            group.SetFloat(13011, plane->GetGridRotation(), true) &&
            group.SetBool(13012, plane->GetVisiblePartsOnly(), true) &&
+           group.SetBool(13030, (grid ? grid : &gridDefaults)->m_bShowGridLines, true) &&
+           group.SetBool(13031, (grid ? grid : &gridDefaults)->m_bShowGridVectors, true) &&
+           group.SetBool(13032, (grid ? grid : &gridDefaults)->m_bShowGridLabels, true) &&
            group.SetBool(13036, plane->GetVectorResultAsDisplacement(), true) &&
            group.SetInt(13037, plane->GetAttachToPartIndex(), true);
-}
-
-int XJCutPlaneManager::Add(int id, bool)
-{
-    return XJDerivedObjectsImpl::AddRecord<XJCutPlane, XJCutPlanePartAttributes>(m_list, id);
-}
-
-int XJCutSurfaceManager::Add(int id)
-{
-    return XJDerivedObjectsImpl::AddRecord<XJCutSurface>(m_list, id);
-}
-
-int XJIsoSurfaceManager::Add(int id)
-{
-    return XJDerivedObjectsImpl::AddRecord<XJIsoSurface>(m_list, id);
-}
-
-int XJIsoVolumeManager::Add(int id)
-{
-    return XJDerivedObjectsImpl::AddRecord<XJIsoVolume>(m_list, id);
 }
 
 // ------------------------------------------- cut surfaces, iso objects
@@ -1991,6 +1967,6 @@ void XJDisplayCutSurface::SetPart(XJPart* part)
 
 XJCutPlanePartAttributes* XJCutPlaneManager::GetCutPlanePartAttributes(int i) const
 {
-    // Every cut plane's attributes are made as these by Add.
-    return static_cast<XJCutPlanePartAttributes*>(m_list.GetPartAttributes(i));
+    // Add makes these; a list filled by other code may hold plain ones.
+    return dynamic_cast<XJCutPlanePartAttributes*>(m_list.GetPartAttributes(i));
 }

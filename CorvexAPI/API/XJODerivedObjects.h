@@ -7,6 +7,7 @@
 #ifndef XJODERIVEDOBJECTS_H
 #define XJODERIVEDOBJECTS_H
 
+#include "XJOFrameSyncByID.h"
 #include "XJOGeometryMath.h"
 #include "XJOObject.h"
 #include "XJOString.h"
@@ -34,6 +35,10 @@ class XJPartIFS;
 class XJNodes;
 class XJBoundingBox;
 class XJCutPlanePartAttributes;
+class XJDrawContext;
+class XJViewSettings;
+class XJVectorSettings;
+class XJScalarSettings;
 
 // What every settings record carries. The modification count is what the
 // frames compare against their copy to know a recomputation is due.
@@ -44,7 +49,7 @@ class XJDerivedObjectSettings : public XJObject
     ~XJDerivedObjectSettings() override;
 
     int GetID() const { return m_iID; }
-    void SetID(int id) { m_iID = id; }
+    void SetID(int id) { Change(m_iID, id); }
     int GetModificationCount() const { return m_iModificationCount; }
     void IncrementModificationCount() { ++m_iModificationCount; }
     void SetModificationCount(int count) { m_iModificationCount = count; }
@@ -437,6 +442,29 @@ class XJDerivedObjectList
     // Adds one to every record's modification count; visibleOnly limits it
     // to the records restricted to visible parts.
     void Bump(bool visibleOnly);
+    const XJIdentifiedArray<XJDerivedObjectSettings>& GetRecords() const { return m_records; }
+
+    // -- templates and operations over an index or all (-1) ------------------
+    // What every new object starts as; both owned (the old ones go).
+    void SetTemplates(XJDerivedObjectSettings* record, XJFrameSetPartAttributes* attributes);
+    XJDerivedObjectSettings* GetDefaultRecord() const { return m_pDefaultRecord; }
+    XJFrameSetPartAttributes* GetDefaultAttributes() const { return m_pDefaultAttributes; }
+    // Calls what(i) for each index of the range; nothing for a bad index.
+    template <class What> void ForRange(int index, What what) const
+    {
+        int first = 0, last = -1;
+        if (GetIndexRange(index, first, last))
+            for (int i = first; i <= last; ++i)
+                what(i);
+    }
+    // Raises the count so that every frame recomputes the object(s).
+    void Touch(int index);
+    // The element filter of every object, each by the setter rule.
+    void SetElementFilter(unsigned char mask, unsigned char value);
+    // The source's attributes copied into those of the object(s).
+    void SetPartAttributes(int index, const XJFrameSetPartAttributes& source);
+    void SetMappedScalarResultID(int index, const XJResultID& id);
+    void SetMappedVectorResultID(int index, const XJResultID& id);
 
     // -- IDs, removal and the current object --------------------------------
     // The smallest value at or above start that no object has as its ID.
@@ -461,15 +489,64 @@ class XJDerivedObjectList
     int m_iGroupType;
     int m_iOwnerKind;
     int m_iCurrentID = -1;
-    XJOArray<XJDerivedObjectSettings*> m_records;
+    XJIdentifiedArray<XJDerivedObjectSettings> m_records;
     XJOArray<XJFrameSetPartAttributes*> m_attributes;
+    XJDerivedObjectSettings* m_pDefaultRecord = nullptr;     // owned
+    XJFrameSetPartAttributes* m_pDefaultAttributes = nullptr; // owned
 };
 
 class XJCutPlaneManager : public XJObject
 {
   public:
-    XJCutPlaneManager() : XJObject("XJCutPlaneManager"), m_list(115, 2) {}
+    // The template plane is named "Cutting plane".
+    XJCutPlaneManager();
     int GetNumCutPlanes() const { return m_list.GetCount(); }
+    const XJIdentifiedArray<XJDerivedObjectSettings>& GetCutPlaneArray() const
+    {
+        return m_list.GetRecords();
+    }
+    void SetCutPlaneID(int i, int id) { GetCutPlane(i)->SetID(id); }
+    const XJString& GetCutPlaneName(int i) const { return GetCutPlane(i)->GetName(); }
+    void SetCutPlaneName(int i, const char* name) { GetCutPlane(i)->SetName(name); }
+    const XJVector& GetPosition(int i) const { return GetCutPlane(i)->GetPosition(); }
+    bool SetPosition(int i, const XJVector& p) { return GetCutPlane(i)->SetPosition(p); }
+    const XJVector& GetNormal(int i) const { return GetCutPlane(i)->GetNormal(); }
+    bool SetNormal(int i, const XJVector& n) { return GetCutPlane(i)->SetNormal(n); }
+    const XJResultID& GetMapScalarResultID(int i) const
+    {
+        return GetCutPlane(i)->GetMappedScalarResultID();
+    }
+    const XJResultID& GetContourLinesResultID(int i) const
+    {
+        return GetCutPlane(i)->GetContourLinesResultID();
+    }
+    const XJResultID& GetMapVectorResultID(int i) const
+    {
+        return GetCutPlane(i)->GetMappedVectorResultID();
+    }
+    // These take an index or -1 for every cut plane.
+    void SetMapScalarResultID(int index, const XJResultID& id)
+    {
+        m_list.SetMappedScalarResultID(index, id);
+    }
+    void SetContourLinesResultID(int index, const XJResultID& id);
+    void SetMapVectorResultID(int index, const XJResultID& id)
+    {
+        m_list.SetMappedVectorResultID(index, id);
+    }
+    void Touch(int index) { m_list.Touch(index); }
+    // The whole record, ID and modification count included.
+    void SetCutPlane(int index, const XJCutPlane& record);
+    // The base attributes and the grid flags.
+    void SetPartAttributes(int index, const XJCutPlanePartAttributes& source);
+    void SetElementFilter(unsigned char mask, unsigned char value)
+    {
+        m_list.SetElementFilter(mask, value);
+    }
+    const XJCutPlane& GetDefaultCutPlane() const
+    {
+        return *static_cast<const XJCutPlane*>(m_list.GetDefaultRecord());
+    }
     XJCutPlane* GetCutPlane(int i) const { return static_cast<XJCutPlane*>(m_list.GetRecord(i)); }
     XJFrameSetPartAttributes* GetPartAttributes(int i) const { return m_list.GetPartAttributes(i); }
     // The same attributes with the grid flags.
@@ -477,7 +554,8 @@ class XJCutPlaneManager : public XJObject
     int GetCutPlaneID(int i) const { return m_list.GetID(i); }
     int GetCutPlaneIndex(int id) const { return m_list.GetIndex(id); }
     // id -1 takes the smallest free ID; a taken ID gives -1. The new cut
-    // plane becomes the current one.
+    // plane starts as the template, or with copy as the current one, and
+    // becomes the current one.
     int Add(int id, bool copy = false);
     bool Remove(int id) { return m_list.Remove(id); }
     void RemoveIndex(int index) { m_list.RemoveIndex(index); }
@@ -514,7 +592,42 @@ class XJCutPlaneManager : public XJObject
 class XJCutSurfaceManager : public XJObject
 {
   public:
-    XJCutSurfaceManager() : XJObject("XJCutSurfaceMana"), m_list(121, 3) {}
+    XJCutSurfaceManager();
+    const XJIdentifiedArray<XJDerivedObjectSettings>& GetCutSurfaceArray() const
+    {
+        return m_list.GetRecords();
+    }
+    void SetCutSurfaceID(int i, int id) { GetCutSurface(i)->SetID(id); }
+    const XJResultID& GetMapScalarResultID(int i) const { return GetCutSurface(i)->GetMappedScalarResultID(); }
+    const XJResultID& GetMapVectorResultID(int i) const { return GetCutSurface(i)->GetMappedVectorResultID(); }
+    // These take an index or -1 for every object.
+    void SetCutSurface(int index, const XJCutSurface& record);
+    void SetMapScalarResultID(int index, const XJResultID& id)
+    {
+        m_list.SetMappedScalarResultID(index, id);
+    }
+    void SetMapVectorResultID(int index, const XJResultID& id)
+    {
+        m_list.SetMappedVectorResultID(index, id);
+    }
+    void Touch(int index) { m_list.Touch(index); }
+    void SetPartAttributes(int index, const XJFrameSetPartAttributes& source)
+    {
+        m_list.SetPartAttributes(index, source);
+    }
+    void SetElementFilter(unsigned char mask, unsigned char value)
+    {
+        m_list.SetElementFilter(mask, value);
+    }
+    const XJCutSurface& GetDefaultCutSurface() const
+    {
+        return *static_cast<const XJCutSurface*>(m_list.GetDefaultRecord());
+    }
+    const XJResultID& GetContourLinesResultID(int i) const
+    {
+        return GetCutSurface(i)->GetContourLinesResultID();
+    }
+    void SetContourLinesResultID(int index, const XJResultID& id);
     int GetNumCutSurfaces() const { return m_list.GetCount(); }
     XJCutSurface* GetCutSurface(int i) const
     {
@@ -526,7 +639,7 @@ class XJCutSurfaceManager : public XJObject
     int GetIndexByID(int id) const { return m_list.GetIndex(id); }
     // id -1 takes the smallest free ID; a taken ID gives -1. The new object
     // becomes the current one.
-    int Add(int id);
+    int Add(int id, bool copyCurrent = false);
     bool Remove(int id) { return m_list.Remove(id); }
     void RemoveIndex(int index) { m_list.RemoveIndex(index); }
     int GetFreeID(int start) const { return m_list.GetFreeID(start); }
@@ -563,7 +676,46 @@ class XJCutSurfaceManager : public XJObject
 class XJIsoSurfaceManager : public XJObject
 {
   public:
-    XJIsoSurfaceManager() : XJObject("XJIsoSurfaceMana"), m_list(116, 1) {}
+    XJIsoSurfaceManager();
+    const XJIdentifiedArray<XJDerivedObjectSettings>& GetIsoSurfaceArray() const
+    {
+        return m_list.GetRecords();
+    }
+    void SetIsoSurfaceID(int i, int id) { GetIsoSurface(i)->SetID(id); }
+    const XJResultID& GetMapScalarResultID(int i) const { return GetIsoSurface(i)->GetMappedScalarResultID(); }
+    const XJResultID& GetMapVectorResultID(int i) const { return GetIsoSurface(i)->GetMappedVectorResultID(); }
+    // These take an index or -1 for every object.
+    void SetIsoSurface(int index, const XJIsoSurface& record);
+    void SetMapScalarResultID(int index, const XJResultID& id)
+    {
+        m_list.SetMappedScalarResultID(index, id);
+    }
+    void SetMapVectorResultID(int index, const XJResultID& id)
+    {
+        m_list.SetMappedVectorResultID(index, id);
+    }
+    void Touch(int index) { m_list.Touch(index); }
+    void SetPartAttributes(int index, const XJFrameSetPartAttributes& source)
+    {
+        m_list.SetPartAttributes(index, source);
+    }
+    void SetElementFilter(unsigned char mask, unsigned char value)
+    {
+        m_list.SetElementFilter(mask, value);
+    }
+    const XJIsoSurface& GetDefaultIsoSurface() const
+    {
+        return *static_cast<const XJIsoSurface*>(m_list.GetDefaultRecord());
+    }
+    float GetIsoValue(int i) const { return GetIsoSurface(i)->GetIsoValue(); }
+    void SetIsoValue(int i, float value) { GetIsoSurface(i)->SetIsoValue(value); }
+    const XJResultID& GetIsoScalarResultID(int i) const { return GetIsoSurface(i)->GetIsoResultID(); }
+    const XJResultID& GetContourLinesResultID(int i) const
+    {
+        return GetIsoSurface(i)->GetContourLinesResultID();
+    }
+    void SetIsoScalarResultID(int index, const XJResultID& id);
+    void SetContourLinesResultID(int index, const XJResultID& id);
     int GetNumIsoSurfaces() const { return m_list.GetCount(); }
     XJIsoSurface* GetIsoSurface(int i) const
     {
@@ -575,7 +727,7 @@ class XJIsoSurfaceManager : public XJObject
     int GetIndexByID(int id) const { return m_list.GetIndex(id); }
     // id -1 takes the smallest free ID; a taken ID gives -1. The new object
     // becomes the current one.
-    int Add(int id);
+    int Add(int id, bool copyCurrent = false);
     bool Remove(int id) { return m_list.Remove(id); }
     void RemoveIndex(int index) { m_list.RemoveIndex(index); }
     int GetFreeID(int start) const { return m_list.GetFreeID(start); }
@@ -611,7 +763,39 @@ class XJIsoSurfaceManager : public XJObject
 class XJIsoVolumeManager : public XJObject
 {
   public:
-    XJIsoVolumeManager() : XJObject("XJIsoVolumeManag"), m_list(129, 4) {}
+    XJIsoVolumeManager();
+    const XJIdentifiedArray<XJDerivedObjectSettings>& GetIsoVolumeArray() const
+    {
+        return m_list.GetRecords();
+    }
+    void SetIsoVolumeID(int i, int id) { GetIsoVolume(i)->SetID(id); }
+    const XJResultID& GetMapScalarResultID(int i) const { return GetIsoVolume(i)->GetMappedScalarResultID(); }
+    const XJResultID& GetMapVectorResultID(int i) const { return GetIsoVolume(i)->GetMappedVectorResultID(); }
+    // These take an index or -1 for every object.
+    void SetIsoVolume(int index, const XJIsoVolume& record);
+    void SetMapScalarResultID(int index, const XJResultID& id)
+    {
+        m_list.SetMappedScalarResultID(index, id);
+    }
+    void SetMapVectorResultID(int index, const XJResultID& id)
+    {
+        m_list.SetMappedVectorResultID(index, id);
+    }
+    void Touch(int index) { m_list.Touch(index); }
+    void SetPartAttributes(int index, const XJFrameSetPartAttributes& source)
+    {
+        m_list.SetPartAttributes(index, source);
+    }
+    void SetElementFilter(unsigned char mask, unsigned char value)
+    {
+        m_list.SetElementFilter(mask, value);
+    }
+    const XJIsoVolume& GetDefaultIsoVolume() const
+    {
+        return *static_cast<const XJIsoVolume*>(m_list.GetDefaultRecord());
+    }
+    const XJResultID& GetIsoScalarResultID(int i) const { return GetIsoVolume(i)->GetIsoResultID(); }
+    void SetIsoScalarResultID(int index, const XJResultID& id);
     int GetNumIsoVolumes() const { return m_list.GetCount(); }
     XJIsoVolume* GetIsoVolume(int i) const
     {
@@ -623,7 +807,7 @@ class XJIsoVolumeManager : public XJObject
     int GetIndexByID(int id) const { return m_list.GetIndex(id); }
     // id -1 takes the smallest free ID; a taken ID gives -1. The new object
     // becomes the current one.
-    int Add(int id);
+    int Add(int id, bool copyCurrent = false);
     bool Remove(int id) { return m_list.Remove(id); }
     void RemoveIndex(int index) { m_list.RemoveIndex(index); }
     int GetFreeID(int start) const { return m_list.GetFreeID(start); }
@@ -790,6 +974,23 @@ class XJCutPlaneGrid : public XJObject
     // False when an array could not be allocated.
     bool IsComplete() const;
 
+    // Lines, then vectors, then labels, each as the attributes' grid flags
+    // ask (XJOCutPlaneGridDraw.cpp). The settings and legend may be null.
+    void Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
+              const XJCutPlanePartAttributes& attributes, float vectorScale,
+              const XJVectorSettings* vectorSettings, const XJScalarSettings* scalarSettings,
+              const XJColorLegend* legend) const;
+    // Each valid point joined to its valid neighbours along i and j, in the
+    // view's mesh colour, lifted toward the eye.
+    void DrawLines(XJDrawContext* dc, const XJViewSettings* viewSettings, int lineWidth) const;
+    // The vector of each valid point through the grid's vector drawer.
+    void DrawVectors(XJDrawContext* dc, float scale, const XJVectorSettings& settings,
+                     const XJColorLegend* legend) const;
+    // The value of each valid point that passes the scalar filter.
+    void DrawLabels(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                    const XJScalarSettings* settings, const XJColorLegend* legend,
+                    bool fringeColors) const;
+
     int m_iNumI;
     int m_iNumJ;
     XJVector* m_pPoints;
@@ -825,10 +1026,33 @@ class XJDisplayCutPlane : public XJDisplayDerivedObject
     // gets a single point at its middle.
     bool ComputeGrid(bool relative, const XJBoundingBox& box, float spacing, float offsetI,
                      float offsetJ, float rotation);
+    // The mean of the centres of the parts' boxes, each where its part is
+    // drawn; the undefined point without parts.
+    void ComputeCenter();
+    // The sum of every defined vector of the result over the parts that
+    // carry it; (0, 0, 0) when none does.
+    void ComputeResultantVector(const XJResultID& vectorResult);
+    const XJVector& GetCenter() const { return m_center; }
+    const XJVector& GetResultantVector() const { return m_resultant; }
+    // The parts (with polygon offset under surfaces when grid lines or
+    // vectors lie on them), then the grid with the frame set's settings
+    // for the mapped results (XJOCutPlaneGridDraw.cpp).
+    void Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving,
+              const XJCutPlanePartAttributes* attributes);
 
   private:
+    // Fills the new grid's values from the parts' polygons that cover
+    // its points (XJOCutPlaneGrid.cpp).
+    struct GridFrame;
+    void SampleGrid(XJCutPlaneGrid& grid, const GridFrame& frame);
+    // The resultant as a magenta arrow a tenth of the scene long from the
+    // centre, with its length, components and position as text.
+    void DrawResultant(XJDrawContext* dc) const;
+
     XJCutPlane m_record;
     XJCutPlaneGrid* m_pGrid = nullptr;
+    XJVector m_center{0.0f, 0.0f, 0.0f};
+    XJVector m_resultant{3.4028235e38f, 3.4028235e38f, 3.4028235e38f};
 };
 
 class XJDisplayCutSurface : public XJDisplayDerivedObject
@@ -975,5 +1199,12 @@ class XJDisplayParticleTrace : public XJDisplayDerivedObject
     float m_fVectorScale;
     XJColorLegend* m_pColorLegend; // not owned
 };
+
+// A frame's display objects of each kind, slot i for its manager's record i.
+using XJDisplayCutPlaneArray = XJDisplayDerivedArray<XJDisplayCutPlane>;
+using XJDisplayCutSurfaceArray = XJDisplayDerivedArray<XJDisplayCutSurface>;
+using XJDisplayIsoSurfaceArray = XJDisplayDerivedArray<XJDisplayIsoSurface>;
+using XJDisplayIsoVolumeArray = XJDisplayDerivedArray<XJDisplayIsoVolume>;
+using XJDisplayParticleTraceArray = XJDisplayDerivedArray<XJDisplayParticleTrace>;
 
 #endif

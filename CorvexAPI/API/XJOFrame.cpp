@@ -32,14 +32,6 @@ template <class T> void DeleteAll(XJOArray<T*>& list)
     list.SetSize(0);
 }
 
-template <class T> int FindByID(const XJOArray<T*>& list, int id)
-{
-    for (int i = 0; i < list.GetNumItems(); ++i)
-        if (list[i] && list[i]->GetID() == id)
-            return i;
-    return -1;
-}
-
 void SetObjectFlag(XJRefCountClass* object, bool flag)
 {
     if (object)
@@ -381,7 +373,7 @@ void XJFrame::ClearDisplayCutPlanes()
 
 int XJFrame::FindDisplayCutPlane(int id) const
 {
-    return XJFrameImpl::FindByID(m_displayCutPlanes, id);
+    return m_displayCutPlanes.FindByID(id);
 }
 
 void XJFrame::ClearDisplayCutSurfaces()
@@ -391,7 +383,7 @@ void XJFrame::ClearDisplayCutSurfaces()
 
 int XJFrame::FindDisplayCutSurface(int id) const
 {
-    return XJFrameImpl::FindByID(m_displayCutSurfaces, id);
+    return m_displayCutSurfaces.FindByID(id);
 }
 
 void XJFrame::ClearDisplayIsoSurfaces()
@@ -401,7 +393,7 @@ void XJFrame::ClearDisplayIsoSurfaces()
 
 int XJFrame::FindDisplayIsoSurface(int id) const
 {
-    return XJFrameImpl::FindByID(m_displayIsoSurfaces, id);
+    return m_displayIsoSurfaces.FindByID(id);
 }
 
 void XJFrame::ClearDisplayIsoVolumes()
@@ -411,7 +403,7 @@ void XJFrame::ClearDisplayIsoVolumes()
 
 int XJFrame::FindDisplayIsoVolume(int id) const
 {
-    return XJFrameImpl::FindByID(m_displayIsoVolumes, id);
+    return m_displayIsoVolumes.FindByID(id);
 }
 
 void XJFrame::ClearDisplayParticleTraces()
@@ -421,7 +413,7 @@ void XJFrame::ClearDisplayParticleTraces()
 
 int XJFrame::FindDisplayParticleTrace(int id) const
 {
-    return XJFrameImpl::FindByID(m_displayParticleTraces, id);
+    return m_displayParticleTraces.FindByID(id);
 }
 
 // ------------------------------------------------------------------ messages

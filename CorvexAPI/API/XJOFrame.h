@@ -7,6 +7,7 @@
 #define XJOFRAME_H
 
 #include "XJOBoundingBox.h"
+#include "XJOFrameSyncByID.h"
 #include "XJOObject.h"
 #include "XJORef.h"
 #include "XJOTemplateArray.h"
@@ -243,7 +244,9 @@ class XJFrame : public XJObject
     // Face neighbours and (when asked) search trees of every part, made
     // before traces are computed in parallel.
     bool PrepareParticleTracing(bool searchTrees);
-    // The nearest hit of every display trace, keyed by (index, trace ID).
+    // The nearest hit of every shown display trace, keyed by (index, trace
+    // ID): its first segment within the drawn radius, up to the frame's
+    // time for incremental traces.
     bool PickParticleTraces(const XJRaySpecification& ray, XJPickResult& result,
                             float tolerance);
 
@@ -328,11 +331,11 @@ class XJFrame : public XJObject
     XJBoundingBox m_boundingBox;
     XJFrameSet* m_pFrameSet; // not owned
     XJRef<XJDataState> m_pDataState;
-    XJOArray<XJDisplayCutPlane*> m_displayCutPlanes;
-    XJOArray<XJDisplayCutSurface*> m_displayCutSurfaces;
-    XJOArray<XJDisplayIsoSurface*> m_displayIsoSurfaces;
-    XJOArray<XJDisplayIsoVolume*> m_displayIsoVolumes;
-    XJOArray<XJDisplayParticleTrace*> m_displayParticleTraces;
+    XJDisplayDerivedArray<XJDisplayCutPlane> m_displayCutPlanes;
+    XJDisplayDerivedArray<XJDisplayCutSurface> m_displayCutSurfaces;
+    XJDisplayDerivedArray<XJDisplayIsoSurface> m_displayIsoSurfaces;
+    XJDisplayDerivedArray<XJDisplayIsoVolume> m_displayIsoVolumes;
+    XJDisplayDerivedArray<XJDisplayParticleTrace> m_displayParticleTraces;
     bool m_bFringeVisibilityDirty;
 };
 

@@ -3,11 +3,19 @@
 #include "XJOFrame.h"
 
 #include "XJOClock.h"
+#include "XJODataFEMGeometry.h"
+#include "XJODataPartResults.h"
+#include "XJODisplayGeometry.h"
+#include "XJODisplayNodes.h"
+#include "XJOPartScalarResult.h"
+#include "XJOPartVectorResult.h"
+#include "XJOVectorArrays.h"
 #include "XJODataInterface.h"
 #include "XJODataMetaData.h"
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
 #include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
 #include "XJOFrameSyncByID.h"
 #include "XJOPart.h"
 #include "XJOTrace.h"
@@ -40,11 +48,10 @@ class XJTBBUpdateFringeVisPart
 namespace XJFrameDerivedImpl
 {
 template <class Display, class Record, class Compute>
-bool UpdateKind(XJOArray<Display*>& list, const XJDerivedObjectList& records, bool force,
-                Compute compute)
+bool UpdateKind(XJDisplayDerivedArray<Display>& list, const XJDerivedObjectList& records,
+                bool force, Compute compute)
 {
-    if (!XJFrameSyncImpl::SyncByID(list, records.GetCount(),
-                                   [&](int i) { return records.GetID(i); }))
+    if (!list.Synchronize(records))
         return false;
     bool recomputed = false;
     for (int i = 0; i < list.GetNumItems(); ++i)
@@ -88,13 +95,17 @@ void MakeDerivedParts(XJFrame& frame, XJDisplayDerivedObject& display, int index
 {
     const int n = frame.GetNumParts();
     std::vector<XJPart*> made(size_t(n > 0 ? n : 0), nullptr);
+    const bool visibleOnly = display.GetSettings().GetVisiblePartsOnly();
     auto body = [&](const tbb::blocked_range<int>& range)
     {
         for (int j = range.begin(); j != range.end(); ++j)
         {
             XJPart* part = frame.GetPart(j);
+            const XJFrameSetPartAttributes* attributes =
+                part && visibleOnly ? part->GetPartAttributes() : nullptr;
             // Derived parts of derived parts are not asked for.
-            if (part && part->GetPartKind() == 0)
+            if (part && part->GetPartKind() == 0 &&
+                (!attributes || attributes->m_draw.m_bVisible))
             {
                 made[size_t(j)] = make(*part);
                 // The derived part answers for the part it was cut from:
@@ -122,10 +133,10 @@ void MakeDerivedParts(XJFrame& frame, XJDisplayDerivedObject& display, int index
 // new settings copy (the caller gives it), a database that stores the
 // objects fills it, otherwise the parts are cut here, and the frame reports
 // which of the two happened.
-template <class ReadStored, class Make>
+template <class ReadStored, class Make, class Finish>
 bool Compute(XJFrame& frame, XJDisplayDerivedObject& display, int index,
              const char* storedMessage, const char* computedFormat, ReadStored readStored,
-             Make make)
+             Make make, Finish finish)
 {
     XJClockTimer timer;
     // The settings copy stays: clearing drops only what was computed.
@@ -137,8 +148,110 @@ bool Compute(XJFrame& frame, XJDisplayDerivedObject& display, int index,
         return true;
     }
     MakeDerivedParts(frame, display, index, make);
+    finish();
     frame.PostInfo(computedFormat, index + 1, ~timer.FormatElapsedSeconds());
     return true;
+}
+// A cut surface's one part: its face set over its own nodes, with the
+// results of every element part of the frame resampled onto the nodes
+// where they lie inside that part's elements.
+void ResampleCutSurface(XJFrame& frame, XJDisplayCutSurface& display, int index)
+{
+    const XJCutSurface& record = display.GetCutSurface();
+    XJNodes* nodes = record.GetNodes();
+    if (!record.GetPartIFS() || !nodes || nodes->GetNumNodes() <= 0)
+        return;
+    XJRef<XJDisplayNodes> displayNodes(new (std::nothrow) XJDisplayNodes);
+    auto* part = new (std::nothrow) XJPart(XJPart::kCutSurface);
+    if (!displayNodes || !part)
+    {
+        delete part;
+        XJAllocationError("XJFrame::ComputeCutSurface()", "XJOFrameDerivedUpdates.cpp", __LINE__);
+        return;
+    }
+    displayNodes->SetNodes(nodes);
+    part->SetPartIFS(record.GetPartIFS());
+    part->SetDisplayNodes(displayNodes.Get());
+    part->SetFrame(&frame);
+    part->SetID(index);
+
+    const XJResultID& scalarID = record.GetMappedScalarResultID();
+    const XJResultID& vectorID = record.GetMappedVectorResultID();
+    XJRef<XJDataPartScalarResult> scalar;
+    XJRef<XJDataPartVectorResult> vectors;
+    if (scalarID.resultID >= 0)
+    {
+        scalar.Reset(new (std::nothrow) XJDataPartScalarResult);
+        XJRef<XJPartScalarResult> result(new (std::nothrow) XJPartScalarResult);
+        if (scalar && result)
+        {
+            scalar->SetMapping(XJ_RM_PER_NODE);
+            result->SetResultID(scalarID);
+            result->SetDataPartResult(scalar.Get());
+            part->SetScalarResult(result.Get());
+        }
+        else
+            scalar.Reset(nullptr);
+    }
+    if (vectorID.resultID >= 0)
+    {
+        vectors.Reset(new (std::nothrow) XJDataPartVectorResult);
+        XJRef<XJPartVectorResult> result(new (std::nothrow) XJPartVectorResult);
+        if (vectors && result && part->AddVectorResult(result.Get()) >= 0)
+        {
+            vectors->SetMapping(XJ_RM_PER_NODE);
+            result->SetResultID(vectorID);
+            result->SetDataPartResult(vectors.Get());
+        }
+        else
+            vectors.Reset(nullptr);
+    }
+
+    const XJMatrix4& placement = record.GetTransformationMatrix();
+    const bool placed = !placement.IsIdentity();
+    const bool visibleOnly = record.GetVisiblePartsOnly();
+    for (int j = 0; j < frame.GetNumParts(); ++j)
+    {
+        const XJPart* source = frame.GetPart(j);
+        const XJDataFEMPart* data = source ? source->GetDataFEMPart() : nullptr;
+        if (!data || source->GetPartKind() != XJPart::kFEMPart)
+            continue;
+        const XJFrameSetPartAttributes* attributes =
+            visibleOnly ? source->GetPartAttributes() : nullptr;
+        if (attributes && !attributes->m_draw.m_bVisible)
+            continue;
+        const XJIdQuad& identity = source->GetPartIdentity();
+        const XJDataPartScalarResult* values =
+            scalar ? frame.GetDataPartScalarResult(identity, scalarID) : nullptr;
+        const XJDataPartVectorResult* field =
+            vectors ? frame.GetDataPartVectorResult(identity, vectorID) : nullptr;
+        const XJVectorArray* nodeVectors =
+            field ? field->GetVectorsForMapping(XJ_RM_PER_NODE) : nullptr;
+        if (!values && !nodeVectors)
+            continue;
+        // The surface's nodes, placed by its matrix, into the source part's
+        // own coordinates.
+        XJMatrix4 toLocal, own, inverse;
+        toLocal.SetIdentity();
+        bool transformed = placed;
+        if (placed)
+            toLocal = placement;
+        if (source->GetEffectiveTransformationMatrix(own) && own.GetInverse(inverse))
+        {
+            inverse.Multiply(toLocal, toLocal);
+            transformed = true;
+        }
+        XJDisplayNodes* sourceNodes = source->GetDisplayNodes();
+        data->ResampleResults(*nodes, transformed ? &toLocal : nullptr, values, scalar.Get(),
+                              nullptr, nullptr, nodeVectors, vectors.Get(),
+                              XJDisplayNodes::GetNodes(sourceNodes));
+    }
+    if (scalar)
+        scalar->ComputeRanges();
+    if (placed)
+        part->SetTransformationMatrix(&placement);
+    part->UpdateScalarResult(true);
+    display.AddPart(part);
 }
 } // namespace XJFrameDerivedImpl
 
@@ -180,12 +293,43 @@ bool XJFrame::ComputeCutPlane(XJCutPlane& record, int index, XJDisplayCutPlane* 
     if (!display)
         return false;
     display->SetCutPlane(record);
+    // A plane attached to a part moves with that part.
+    XJCutPlane cut;
+    cut.CopyFrom(record);
+    const int attach = record.GetAttachToPartIndex();
+    XJMatrix4 matrix;
+    if (attach >= 0 && attach < GetNumParts() && GetPart(attach) &&
+        GetPart(attach)->GetEffectiveTransformationMatrix(matrix))
+    {
+        XJVector position = cut.GetPosition(), normal = cut.GetNormal();
+        position.TransformPoint(matrix);
+        normal.TransformVector(matrix);
+        cut.SetPosition(position);
+        cut.SetNormal(normal);
+    }
     return XJFrameDerivedImpl::Compute(
         *this, *display, index, "Pre-computed cutplane read from interface.",
         "Cut plane (%d) computed. Time: %s",
         [&](XJDataInterface& source)
         { return source.GetCutPlane(this, &record, GetFrameID(), index, display); },
-        [&](XJPart& part) { return part.CreateCutPlanePart(display->GetCutPlane()); });
+        [&](XJPart& part) { return part.CreateCutPlanePart(cut); },
+        [&]
+        {
+            const XJCutPlane& settings = display->GetCutPlane();
+            XJBoundingBox box;
+            // From the parts' nodes: a cached box may not have been made yet.
+            if (settings.GetComputeGrid() && GetBoundingBox(box, 0, false, false, false) &&
+                box.IsValid())
+                display->ComputeGrid(settings.GetGridSpacingIsRelative(), box,
+                                     settings.GetGridSpacing(), settings.GetGridOffsetI(),
+                                     settings.GetGridOffsetJ(), settings.GetGridRotation());
+            if (settings.GetShowResultantVector() &&
+                settings.GetMappedVectorResultID().resultID >= 0)
+            {
+                display->ComputeCenter();
+                display->ComputeResultantVector(settings.GetMappedVectorResultID());
+            }
+        });
 }
 
 bool XJFrame::ComputeCutSurface(XJCutSurface& record, int index, XJDisplayCutSurface* display,
@@ -199,8 +343,9 @@ bool XJFrame::ComputeCutSurface(XJCutSurface& record, int index, XJDisplayCutSur
         "cut surface (%d) computed. Time: %s",
         [&](XJDataInterface& source)
         { return source.GetCutSurface(this, &record, GetFrameID(), index, display); },
-        // Cut surfaces are resampled, not cut: they come with their own code.
-        [](XJPart&) -> XJPart* { return nullptr; });
+        // Cut surfaces are resampled, not cut: one part is made below.
+        [](XJPart&) -> XJPart* { return nullptr; },
+        [&] { XJFrameDerivedImpl::ResampleCutSurface(*this, *display, index); });
 }
 
 bool XJFrame::ComputeIsoSurface(XJIsoSurface& record, int index, XJDisplayIsoSurface* display,
@@ -214,7 +359,7 @@ bool XJFrame::ComputeIsoSurface(XJIsoSurface& record, int index, XJDisplayIsoSur
         "Iso surface (%d) computed. Time: %s",
         [&](XJDataInterface& source)
         { return source.GetIsoSurface(this, &record, GetFrameID(), index, display); },
-        [&](XJPart& part) { return part.CreateIsoSurfacePart(display->GetIsoSurface()); });
+        [&](XJPart& part) { return part.CreateIsoSurfacePart(display->GetIsoSurface()); }, [] {});
 }
 
 bool XJFrame::ComputeIsoVolume(XJIsoVolume& record, int index, XJDisplayIsoVolume* display,
@@ -228,7 +373,7 @@ bool XJFrame::ComputeIsoVolume(XJIsoVolume& record, int index, XJDisplayIsoVolum
         "Iso Volume (%d) computed. Time: %s",
         [&](XJDataInterface& source)
         { return source.GetIsoVolume(this, &record, GetFrameID(), index, display); },
-        [&](XJPart& part) { return part.CreateIsoVolumePart(display->GetIsoVolume()); });
+        [&](XJPart& part) { return part.CreateIsoVolumePart(display->GetIsoVolume()); }, [] {});
 }
 
 void XJFrame::UpdateFringeVisibility(bool force)

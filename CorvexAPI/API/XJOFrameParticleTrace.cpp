@@ -16,6 +16,7 @@
 #include "XJOPartVectorResult.h"
 #include "XJOPick.h"
 #include "XJOParticleTrace.h"
+#include "XJOParticleTraceDraw.h"
 #include "XJOVectorArrays.h"
 
 #include <new>
@@ -70,9 +71,9 @@ bool XJFrame::SyncDisplayParticleTraces(const XJOArray<XJParticleTrace*>* record
         return true;
     }
     // A new trace gets a count no record has, so it is computed.
-    return XJFrameSyncImpl::SyncByID(m_displayParticleTraces, records->GetNumItems(),
-                                     [records](int i)
-                                     { return (*records)[i] ? (*records)[i]->GetID() : -1; });
+    return m_displayParticleTraces.Synchronize(
+        records->GetNumItems(),
+        [records](int i) { return (*records)[i] ? (*records)[i]->GetID() : -1; });
 }
 
 bool XJFrame::ReadPrecomputedParticleTraces(const XJOArray<XJParticleTrace*>* records,
@@ -325,8 +326,9 @@ bool XJFrame::TraceParticle(XJParticleTrace* record, XJDisplayParticleTrace* dis
     return true;
 }
 
-bool XJFrame::PickParticleTraces(const XJRaySpecification& ray, XJPickResult& result,
-                                 float tolerance)
+// The ray picks a trace where it passes within the trace's drawn radius,
+// so the tolerance is not needed here.
+bool XJFrame::PickParticleTraces(const XJRaySpecification& ray, XJPickResult& result, float)
 {
     const XJParticleTraceManager* manager =
         m_pFrameSet ? m_pFrameSet->GetParticleTraceManager() : nullptr;
@@ -338,10 +340,11 @@ bool XJFrame::PickParticleTraces(const XJRaySpecification& ray, XJPickResult& re
     {
         const XJDisplayParticleTrace* display = m_displayParticleTraces[i];
         const XJParticleTraceAttributes* attributes = manager->GetAttributes(i);
-        if (!display || !attributes)
+        // Hidden traces cannot be picked.
+        if (!display || !attributes || !attributes->m_bShowTrace)
             continue;
         XJPickResult fresh;
-        if (!display->Pick(*attributes, ray, fresh, tolerance, modelSize))
+        if (!XJParticleTraceDrawer::Pick(*display, *attributes, ray, fresh, GetTime(), modelSize))
             continue;
         for (int k = 0; k < fresh.GetNumItems(); ++k)
         {

@@ -420,6 +420,16 @@ XJColor XJFrameSetPartAttributes::GetDefaultColor(int colorIndex)
     return XJColor(c[0], c[1], c[2]);
 }
 
+void XJFrameSetPartAttributes::SetDefaultColor(int colorIndex)
+{
+    const XJColorF color = XJPartAttributesImpl::ToColorF(GetDefaultColor(colorIndex));
+    for (bool front : {true, false})
+    {
+        m_material.SetAmbient(color, front);
+        m_material.SetDiffuse(color, front);
+    }
+}
+
 void XJFrameSetPartAttributes::GetDefaultMaterial(int colorIndex, XJGLMaterial& out)
 {
     const XJColor c = GetDefaultColor(colorIndex);

@@ -342,6 +342,9 @@ class XJFrameSetPartAttributes : public XJObject
     bool GetPropertyGroup(XJPropertyGroupAPI& group, int frameSetID, int ownerKind) const;
 
     static XJColor GetDefaultColor(int colorIndex);
+    // Front and back ambient and diffuse colour from palette entry index
+    // mod 16.
+    void SetDefaultColor(int colorIndex);
     static void GetDefaultMaterial(int colorIndex, XJGLMaterial& out);
 
     XJPartDrawAttributes m_draw;

@@ -3,7 +3,7 @@
 #ifndef XJOFRAMESYNCBYID_H
 #define XJOFRAMESYNCBYID_H
 
-#include "XJOArray.h"
+#include "XJOTemplateArray.h"
 
 #include <new>
 #include <vector>
@@ -58,5 +58,37 @@ bool SyncByID(XJOArray<Display*>& list, int count, IdOf idOf)
     return true;
 }
 } // namespace XJFrameSyncImpl
+
+// A pointer array of objects that answer GetID, searched by ID.
+template <class T> class XJIdentifiedArray : public XJOArray<T*>
+{
+  public:
+    // The first index at or after start holding an object with the ID; -1
+    // when none does or start is not below the count.
+    int FindByID(int id, int start = 0) const
+    {
+        for (int i = start < 0 ? 0 : start; i < this->GetNumItems(); ++i)
+            if ((*this)[i] && (*this)[i]->GetID() == id)
+                return i;
+        return -1;
+    }
+};
+
+// A frame's display objects of one kind, slot i for its manager's record i.
+template <class Display> class XJDisplayDerivedArray : public XJIdentifiedArray<Display>
+{
+  public:
+    // Brings the slots in line with count records whose IDs idOf(i) gives;
+    // objects keep their identity and what they computed when they move.
+    template <class IdOf> bool Synchronize(int count, IdOf idOf)
+    {
+        return XJFrameSyncImpl::SyncByID<Display>(*this, count, idOf);
+    }
+    // The same against a manager's record list.
+    template <class Records> bool Synchronize(const Records& records)
+    {
+        return Synchronize(records.GetCount(), [&records](int i) { return records.GetID(i); });
+    }
+};
 
 #endif

@@ -1,7 +1,17 @@
 // The regular grid a display cut plane lays over its slice of the model.
 #include "XJOBoundingBox.h"
 #include "XJOCutPlanePartAttributes.h"
+#include "XJODataPartResults.h"
 #include "XJODerivedObjects.h"
+#include "XJODisplayGeometry.h"
+#include "XJODisplayNodes.h"
+#include "XJOIFS.h"
+#include "XJONumericArrays.h"
+#include "XJOPart.h"
+#include "XJOPartScalarResult.h"
+#include "XJOPartVectorResult.h"
+#include "XJORef.h"
+#include "XJOVectorArrays.h"
 
 #include <gtest/gtest.h>
 
@@ -150,5 +160,143 @@ TEST(CutPlanePartAttributes, GridFlagsStartAndCopy)
     EXPECT_TRUE(b.m_bShowGridVectors);
     EXPECT_EQ(manager.GetCutPlane(0)->GetModificationCount(),
               manager.GetCutPlane(1)->GetModificationCount());
+}
+// A slice part: one quad from (x0, y0) to (x1, y1) at height z, every node
+// with the scalar value and the vector of result (3, -1).
+XJPart* SlicePart(float x0, float y0, float x1, float y1, float z, float value,
+                  const XJVector& vector)
+{
+    XJRef<XJPartIFS> ifs(new XJPartIFS);
+    const int quad[4] = {0, 1, 2, 3};
+    ifs->Allocate(1, 4, true, 0, true, false, false);
+    ifs->AddPolygon(quad, 4, 0);
+    ifs->ComputeNumNodesPerPolygon();
+    XJRef<XJDisplayNodes> nodes(new XJDisplayNodes);
+    XJNodes* n = new XJNodes;
+    n->AddNode(XJVector(x0, y0, z));
+    n->AddNode(XJVector(x1, y0, z));
+    n->AddNode(XJVector(x1, y1, z));
+    n->AddNode(XJVector(x0, y1, z));
+    nodes->SetNodes(n);
+
+    XJRef<XJDataPartScalarResult> scalarData(new XJDataPartScalarResult);
+    scalarData->SetMapping(XJ_RM_PER_NODE);
+    const float values[4] = {value, value, value, value};
+    scalarData->AddValues(values, 4);
+    XJRef<XJPartScalarResult> scalar(new XJPartScalarResult);
+    scalar->SetResultID(XJResultID(1, -1));
+    scalar->SetDataPartResult(scalarData.Get());
+
+    XJRef<XJDataPartVectorResult> vectorData(new XJDataPartVectorResult);
+    vectorData->SetMapping(XJ_RM_PER_NODE);
+    for (int k = 0; k < 4; ++k)
+        vectorData->AddVector(vector);
+    XJRef<XJPartVectorResult> vectorResult(new XJPartVectorResult);
+    vectorResult->SetResultID(XJResultID(3, -1));
+    vectorResult->SetDataPartResult(vectorData.Get());
+
+    XJPart* part = new XJPart(XJPart::kCutPlane);
+    part->SetPartIFS(ifs.Get());
+    part->SetDisplayNodes(nodes.Get());
+    part->SetScalarResult(scalar.Get());
+    part->AddVectorResult(vectorResult.Get());
+    return part;
+}
+
+// The 10.5 x 4.5 slice covered by two parts: the left 5 units valued 7,
+// the whole slice valued 9. Points covered by both take the first part's
+// values; the last row and column lie beyond every polygon.
+TEST(CutPlaneGrid, PointsTakeTheValuesOfTheFirstPolygonCoveringThem)
+{
+    std::unique_ptr<XJDisplayCutPlane> d(Plane(XJVector(0, 0, 1), XJVector(0, 0, 1)));
+    d->AddPart(SlicePart(0, 0, 5, 4.5f, 1, 7.0f, XJVector(1, 0, 0)));
+    d->AddPart(SlicePart(0, 0, 10.5f, 4.5f, 1, 9.0f, XJVector(0, 1, 0)));
+    const XJBoundingBox box = Box(XJVector(0, 0, 0), XJVector(10.5f, 4.5f, 2));
+    ASSERT_TRUE(d->ComputeGrid(false, box, 1.0f, 0.5f, 0.5f, 0.0f));
+    const XJCutPlaneGrid& g = *d->GetGrid();
+    ASSERT_EQ(g.m_iNumI, 11);
+    ASSERT_EQ(g.m_iNumJ, 5);
+    ASSERT_NE(g.m_pScalars, nullptr);
+    ASSERT_NE(g.m_pVectors, nullptr);
+    for (int j = 0; j < g.m_iNumJ; ++j)
+        for (int i = 0; i < g.m_iNumI; ++i)
+        {
+            const int k = j * g.m_iNumI + i;
+            if (i == 10 || j == 4)
+            {
+                EXPECT_FALSE(g.m_pValid[k]) << i << "," << j;
+                EXPECT_GT(g.m_pScalars[k], 2.99e38f);
+                continue;
+            }
+            ASSERT_TRUE(g.m_pValid[k]) << i << "," << j;
+            const bool left = Point(g, i, j).x < 5.0f;
+            EXPECT_FLOAT_EQ(g.m_pScalars[k], left ? 7.0f : 9.0f) << i << "," << j;
+            EXPECT_NEAR(g.m_pVectors[k].x, left ? 1.0f : 0.0f, 1e-6f);
+            EXPECT_NEAR(g.m_pVectors[k].y, left ? 0.0f : 1.0f, 1e-6f);
+        }
+}
+
+// Inside a polygon the values blend its corners by inverse squared
+// distance; a point on a corner takes that corner's value.
+TEST(CutPlaneGrid, ValuesBlendTheCornersByInverseSquaredDistance)
+{
+    std::unique_ptr<XJDisplayCutPlane> d(Plane(XJVector(0, 0, 0), XJVector(0, 0, 1)));
+    XJPart* part = SlicePart(0, 0, 2, 2, 0, 0.0f, XJVector(0, 0, 0));
+    // Corner values 0, 4, 8, 4 at (0,0), (2,0), (2,2), (0,2).
+    XJFloatArray* values = part->GetScalarResult()->GetDataPartResult()->GetValues();
+    (*values)[1] = 4.0f;
+    (*values)[2] = 8.0f;
+    (*values)[3] = 4.0f;
+    d->AddPart(part);
+    const XJBoundingBox box = Box(XJVector(0, 0, -1), XJVector(2, 2, 1));
+    // Spacing 1 with offsets 0: points on the corners, the edge middles
+    // and the centre.
+    ASSERT_TRUE(d->ComputeGrid(false, box, 1.0f, 0.0f, 0.0f, 0.0f));
+    const XJCutPlaneGrid& g = *d->GetGrid();
+    ASSERT_EQ(g.m_iNumI, 3);
+    // The centre is equally far from all four corners: their mean.
+    ASSERT_TRUE(g.m_pValid[4]);
+    EXPECT_NEAR(g.m_pScalars[4], 4.0f, 1e-5f);
+    // (1, 0.5) lies nearer the lower corners: d2 = 1.25 to (0,0) and
+    // (2,0), 3.25 to the upper two.
+    std::unique_ptr<XJDisplayCutPlane> e(Plane(XJVector(0, 0, 0), XJVector(0, 0, 1)));
+    e->AddPart(SlicePart(0, 0, 2, 2, 0, 0.0f, XJVector(0, 0, 0)));
+    XJFloatArray* v2 = e->GetPart(0)->GetScalarResult()->GetDataPartResult()->GetValues();
+    (*v2)[1] = 4.0f;
+    (*v2)[2] = 8.0f;
+    (*v2)[3] = 4.0f;
+    ASSERT_TRUE(e->ComputeGrid(false, box, 1.0f, 0.0f, 0.5f, 0.0f));
+    const float wNear = 1.0f / 1.25f, wFar = 1.0f / 3.25f;
+    const float expected = (wNear * 0.0f + wNear * 4.0f + wFar * 8.0f + wFar * 4.0f) /
+                           (2.0f * wNear + 2.0f * wFar);
+    EXPECT_NEAR(e->GetGrid()->m_pScalars[1], expected, 1e-4f);
+}
+
+TEST(DisplayCutPlane, CenterAndResultantOverTheParts)
+{
+    std::unique_ptr<XJDisplayCutPlane> d(Plane(XJVector(0, 0, 1), XJVector(0, 0, 1)));
+    // Nothing computed yet: the resultant is undefined, the centre 0.
+    EXPECT_GT(d->GetResultantVector().x, 2.99e38f);
+    EXPECT_EQ(d->GetCenter().x, 0.0f);
+    d->ComputeCenter();
+    EXPECT_GT(d->GetCenter().x, 2.99e38f);
+
+    d->AddPart(SlicePart(0, 0, 5, 4.5f, 1, 7.0f, XJVector(1, 0, 0)));
+    d->AddPart(SlicePart(0, 0, 10.5f, 4.5f, 1, 9.0f, XJVector(0, 2, 0)));
+    // An undefined vector is left out of the sum.
+    XJPartVectorResult* second = d->GetPart(1)->GetVectorResult(0);
+    second->GetDataPartResult()->AddVector(XJVector(3.4028235e38f, 0, 0));
+    d->ComputeCenter();
+    EXPECT_NEAR(d->GetCenter().x, (2.5f + 5.25f) / 2.0f, 1e-5f);
+    EXPECT_NEAR(d->GetCenter().y, 2.25f, 1e-5f);
+    EXPECT_NEAR(d->GetCenter().z, 1.0f, 1e-5f);
+    d->ComputeResultantVector(XJResultID(3, -1));
+    EXPECT_FLOAT_EQ(d->GetResultantVector().x, 4.0f);
+    EXPECT_FLOAT_EQ(d->GetResultantVector().y, 8.0f);
+    EXPECT_FLOAT_EQ(d->GetResultantVector().z, 0.0f);
+    // A result no part carries sums to nothing.
+    d->ComputeResultantVector(XJResultID(4, -1));
+    EXPECT_FLOAT_EQ(d->GetResultantVector().x, 0.0f);
+    EXPECT_FLOAT_EQ(d->GetResultantVector().y, 0.0f);
 }
 } // namespace test_cut_plane_grid

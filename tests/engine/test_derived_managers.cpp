@@ -1,10 +1,13 @@
 // The four plane and surface managers: IDs, removal and the current object.
+#include "XJOCutPlanePartAttributes.h"
 #include "XJODerivedObjects.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIdArrays.h"
 #include "XJOPropertyGroupAPI.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace test_derived_managers
 {
@@ -187,6 +190,10 @@ TEST(CutPlaneManager, PropertyGroupRoundTripAndBlankNames)
     a.SetAssociatedClipPlaneID(8);
     a.SetAttachToPartIndex(2);
     a.SetVectorResultAsDisplacement(true);
+    // The grid display flags travel in the same group, from the attributes.
+    from.GetCutPlanePartAttributes(0)->m_bShowGridLines = true;
+    from.GetCutPlanePartAttributes(0)->m_bShowGridVectors = false;
+    from.GetCutPlanePartAttributes(0)->m_bShowGridLabels = true;
     XJPropertyGroupAPI group;
     ASSERT_TRUE(from.GetPropertyGroup(0, group, 11));
     EXPECT_EQ(group.GetGroupType(), 115);
@@ -210,6 +217,20 @@ TEST(CutPlaneManager, PropertyGroupRoundTripAndBlankNames)
     EXPECT_EQ(b.GetAssociatedClipPlaneID(), 8);
     EXPECT_EQ(b.GetAttachToPartIndex(), 2);
     EXPECT_TRUE(b.GetVectorResultAsDisplacement());
+    const XJCutPlanePartAttributes& grid = *to.GetCutPlanePartAttributes(0);
+    EXPECT_TRUE(grid.m_bShowGridLines);
+    EXPECT_FALSE(grid.m_bShowGridVectors);
+    EXPECT_TRUE(grid.m_bShowGridLabels);
+    // They are display fields: the plane is not cut again for them.
+    const int count = b.GetModificationCount();
+    XJPropertyGroupAPI flags;
+    flags.SetGroupType(115);
+    flags.SetString(13001, XJString("slice"), true);
+    flags.SetBool(13030, false, true);
+    ASSERT_TRUE(to.ApplyPropertyGroup(0, flags));
+    EXPECT_FALSE(grid.m_bShowGridLines);
+    // Clearing and restoring the name counts twice, the flag not at all.
+    EXPECT_EQ(b.GetModificationCount(), count + 2);
 
     for (const char* name : {static_cast<const char*>(nullptr), "  "})
     {
@@ -225,5 +246,183 @@ TEST(CutPlaneManager, PropertyGroupRoundTripAndBlankNames)
         EXPECT_EQ(b.GetGridRotation(), 1.5f);
     }
     EXPECT_FALSE(to.ApplyPropertyGroup(3, group));
+}
+} // namespace test_derived_managers
+
+namespace test_derived_managers
+{
+// Per kind: the template's name, and the record's own setter for the
+// result it maps.
+template <class Manager> struct Kind;
+template <> struct Kind<XJCutPlaneManager>
+{
+    static const char* Name() { return "Cutting plane"; }
+    static const XJDerivedObjectSettings& Default(const XJCutPlaneManager& m)
+    {
+        return m.GetDefaultCutPlane();
+    }
+};
+template <> struct Kind<XJCutSurfaceManager>
+{
+    static const char* Name() { return "Cut surface"; }
+    static const XJDerivedObjectSettings& Default(const XJCutSurfaceManager& m)
+    {
+        return m.GetDefaultCutSurface();
+    }
+};
+template <> struct Kind<XJIsoSurfaceManager>
+{
+    static const char* Name() { return "Iso surface"; }
+    static const XJDerivedObjectSettings& Default(const XJIsoSurfaceManager& m)
+    {
+        return m.GetDefaultIsoSurface();
+    }
+};
+template <> struct Kind<XJIsoVolumeManager>
+{
+    static const char* Name() { return "Iso volume"; }
+    static const XJDerivedObjectSettings& Default(const XJIsoVolumeManager& m)
+    {
+        return m.GetDefaultIsoVolume();
+    }
+};
+
+template <class Record> const XJString& NameOf(const XJDerivedObjectSettings* r)
+{
+    return static_cast<const Record*>(r)->GetName();
+}
+
+const XJString& Name(const XJCutPlaneManager& m, int i) { return m.GetCutPlane(i)->GetName(); }
+const XJString& Name(const XJCutSurfaceManager& m, int i) { return m.GetCutSurface(i)->GetName(); }
+const XJString& Name(const XJIsoSurfaceManager& m, int i) { return m.GetIsoSurface(i)->GetName(); }
+const XJString& Name(const XJIsoVolumeManager& m, int i) { return m.GetIsoVolume(i)->GetName(); }
+
+TYPED_TEST(DerivedManagers, NewObjectsStartAsTheTemplateOrAsTheCurrentOne)
+{
+    EXPECT_TRUE(Kind<TypeParam>::Default(this->manager).GetModificationCount() > 0);
+    ASSERT_EQ(this->manager.Add(-1, false), 0);
+    EXPECT_TRUE(Name(this->manager, 0) == Kind<TypeParam>::Name());
+    // A new object's count differs from a new display object's 0.
+    EXPECT_GT(this->List().GetRecord(0)->GetModificationCount(), 0);
+
+    this->List().GetRecord(0)->SetVisiblePartsOnly(true);
+    this->List().GetPartAttributes(0)->m_draw.SetLighting(false);
+    ASSERT_EQ(this->manager.Add(-1, true), 1);
+    EXPECT_EQ(this->List().GetID(1), 1);
+    EXPECT_TRUE(this->List().GetRecord(1)->GetVisiblePartsOnly());
+    EXPECT_FALSE(this->List().GetPartAttributes(1)->m_draw.m_bLighting);
+    // The copy takes the palette colour of its own index.
+    const XJColorF a = this->List().GetPartAttributes(0)->m_material.m_aDiffuse[0];
+    const XJColorF b = this->List().GetPartAttributes(1)->m_material.m_aDiffuse[0];
+    EXPECT_FALSE(a.r == b.r && a.g == b.g && a.b == b.b);
+    // The back takes it too.
+    const XJColorF back = this->List().GetPartAttributes(1)->m_material.m_aDiffuse[1];
+    EXPECT_TRUE(back.r == b.r && back.g == b.g && back.b == b.b);
+
+    // Without a current object the copy flag gives the template.
+    ASSERT_TRUE(this->List().SetCurrent(-1));
+    ASSERT_EQ(this->manager.Add(-1, true), 2);
+    EXPECT_FALSE(this->List().GetRecord(2)->GetVisiblePartsOnly());
+    EXPECT_TRUE(this->List().GetPartAttributes(2)->m_draw.m_bLighting);
+    EXPECT_TRUE(this->List().GetPartAttributes(2)->m_draw.m_bVisible);
+}
+
+TYPED_TEST(DerivedManagers, OperationsOverAnIndexOrAll)
+{
+    // -1 on an empty manager does nothing (and does not fail).
+    this->manager.SetMapScalarResultID(-1, XJResultID(2, 0));
+    this->manager.Touch(-1);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(this->Add(-1), i);
+    std::vector<int> counts;
+    for (int i = 0; i < 3; ++i)
+        counts.push_back(this->List().GetRecord(i)->GetModificationCount());
+
+    this->manager.SetMapScalarResultID(-1, XJResultID(2, 0));
+    this->manager.SetMapVectorResultID(1, XJResultID(5, -1));
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(this->List().GetRecord(i)->GetMappedScalarResultID(), XJResultID(2, 0));
+        EXPECT_EQ(this->List().GetRecord(i)->GetModificationCount(),
+                  counts[size_t(i)] + (i == 1 ? 2 : 1));
+    }
+    // Bad indices change nothing.
+    this->manager.SetMapScalarResultID(3, XJResultID(9, 0));
+    this->manager.SetMapScalarResultID(-2, XJResultID(9, 0));
+    this->manager.Touch(3);
+    EXPECT_EQ(this->manager.FindByMapScalarResultID(XJResultID(9, 0)), -1);
+    EXPECT_EQ(this->List().GetRecord(2)->GetModificationCount(), counts[2] + 1);
+
+    this->manager.Touch(2);
+    EXPECT_EQ(this->List().GetRecord(2)->GetModificationCount(), counts[2] + 2);
+    this->manager.Touch(-1);
+    EXPECT_EQ(this->List().GetRecord(0)->GetModificationCount(), counts[0] + 2);
+
+    // The filter counts once per object, and not again for the same bytes.
+    this->manager.SetElementFilter(4, 4);
+    this->manager.SetElementFilter(4, 4);
+    EXPECT_EQ(this->List().GetRecord(0)->GetModificationCount(), counts[0] + 3);
+    EXPECT_EQ(this->List().GetRecord(1)->GetElementFlagMask(), 4);
+
+    // Attributes copied into one object only; their colour goes with them.
+    XJCutPlanePartAttributes source;
+    source.SetDefaults(5);
+    source.m_draw.SetVisible(false);
+    this->manager.SetPartAttributes(1, source);
+    EXPECT_TRUE(this->List().GetPartAttributes(0)->m_draw.m_bVisible);
+    EXPECT_FALSE(this->List().GetPartAttributes(1)->m_draw.m_bVisible);
+    EXPECT_TRUE(this->List().GetPartAttributes(2)->m_draw.m_bVisible);
+    this->manager.SetPartAttributes(-1, source);
+    EXPECT_FALSE(this->List().GetPartAttributes(0)->m_draw.m_bVisible);
+}
+
+TEST(CutPlaneManager, WholeRecordsAndGridFlagsAreCopiedIn)
+{
+    XJCutPlaneManager manager;
+    manager.Add(3);
+    manager.Add(4);
+    XJCutPlane record;
+    record.SetID(9);
+    record.SetGridRotation(0.5f);
+    record.SetModificationCount(41);
+    manager.SetCutPlane(1, record);
+    EXPECT_EQ(manager.GetCutPlaneID(1), 9);
+    EXPECT_EQ(manager.GetCutPlane(1)->GetModificationCount(), 41);
+    EXPECT_EQ(manager.GetCutPlane(1)->GetGridRotation(), 0.5f);
+    EXPECT_EQ(manager.GetCutPlaneID(0), 3);
+
+    XJCutPlanePartAttributes source;
+    source.SetDefaults(0);
+    source.m_bShowGridLabels = true;
+    source.m_bShowGridVectors = false;
+    manager.SetPartAttributes(-1, source);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_TRUE(manager.GetCutPlanePartAttributes(i)->m_bShowGridLabels);
+        EXPECT_FALSE(manager.GetCutPlanePartAttributes(i)->m_bShowGridVectors);
+    }
+
+    // Position and normal report whether they changed.
+    EXPECT_TRUE(manager.SetNormal(0, XJVector(1, 0, 0)));
+    EXPECT_FALSE(manager.SetNormal(0, XJVector(1, 0, 0)));
+    EXPECT_EQ(manager.GetNormal(0), XJVector(1, 0, 0));
+}
+
+TEST(DerivedArrays, FindByIDFromAStart)
+{
+    XJDerivedObjectList list(115, 2);
+    for (int id : {7, 8, 7})
+    {
+        XJCutPlane* plane = new XJCutPlane;
+        plane->SetID(id);
+        list.Add(plane);
+    }
+    const XJIdentifiedArray<XJDerivedObjectSettings>& records = list.GetRecords();
+    EXPECT_EQ(records.FindByID(7), 0);
+    EXPECT_EQ(records.FindByID(7, 1), 2);
+    EXPECT_EQ(records.FindByID(8, 2), -1);
+    EXPECT_EQ(records.FindByID(7, 3), -1);
+    EXPECT_EQ(records.FindByID(7, 30), -1);
+    EXPECT_EQ(records.FindByID(9), -1);
 }
 } // namespace test_derived_managers

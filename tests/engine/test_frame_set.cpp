@@ -111,6 +111,8 @@ TEST(FrameSetNotification, EachPropertyTouchesWhatDependsOnIt)
         ASSERT_EQ(planes->Add(2), 1);
         planes->GetCutPlane(0)->SetVisiblePartsOnly(true);
         const int base0 = planes->GetCutPlane(0)->GetModificationCount();
+        // A new plane's count already holds its naming and its ID.
+        const int base1 = planes->GetCutPlane(1)->GetModificationCount();
         ASSERT_EQ(fs->GetParticleTraceManager()->Add(5), 0);
         const int baseTrace =
             fs->GetParticleTraceManager()->GetParticleTrace(0)->GetModificationCount();
@@ -125,7 +127,7 @@ TEST(FrameSetNotification, EachPropertyTouchesWhatDependsOnIt)
         EXPECT_EQ(planes->GetCutPlane(0)->GetModificationCount() - base0,
                   c.bumpedVisibleOnlyPlane)
             << c.id;
-        EXPECT_EQ(planes->GetCutPlane(1)->GetModificationCount(), c.bumpedPlane) << c.id;
+        EXPECT_EQ(planes->GetCutPlane(1)->GetModificationCount() - base1, c.bumpedPlane) << c.id;
         EXPECT_EQ(fs->GetParticleTraceManager()->GetParticleTrace(0)->GetModificationCount() -
                       baseTrace,
                   c.bumpedTrace)
@@ -435,6 +437,7 @@ TEST(FrameSetDisplacements, RescaleRefreshesOnlyTheDisplacedBox)
     frame->UpdateBoundingBox(true);
     fs->RefreshCachedBoundingBoxes(true);
     fs->GetIsoVolumeManager()->Add(3);
+    const int count = fs->GetIsoVolumeManager()->GetIsoVolume(0)->GetModificationCount();
     const int revision = fs->GetDrawRevision();
 
     frame->SetPart(0, moved.Make(0, 1));
@@ -445,7 +448,7 @@ TEST(FrameSetDisplacements, RescaleRefreshesOnlyTheDisplacedBox)
     ASSERT_TRUE(fs->GetBoundingBox(box, 1, true, false, false));
     EXPECT_EQ(box.max.x, 2.0f);
     EXPECT_EQ(fs->GetDrawRevision(), revision + 1);
-    EXPECT_EQ(fs->GetIsoVolumeManager()->GetIsoVolume(0)->GetModificationCount(), 1);
+    EXPECT_EQ(fs->GetIsoVolumeManager()->GetIsoVolume(0)->GetModificationCount(), count + 1);
 
     fs->UpdateDisplacements(false);
     ASSERT_TRUE(fs->GetBoundingBox(box, 1, true, false, false));

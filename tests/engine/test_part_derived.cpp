@@ -10,6 +10,7 @@
 #include "XJOElementTypes.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
 #include "XJOGridGenerator.h"
 #include "XJOIFS.h"
 #include "XJONumericArrays.h"
@@ -176,5 +177,173 @@ TEST_F(PartDerived, FrameFillsItsDisplayCutPlaneWithTheCutParts)
     EXPECT_EQ(display->GetPart(0)->GetFrame(), frame);
     // The settings copy holds the plane it was cut with.
     EXPECT_EQ(display->GetCutPlane().GetPosition(), XJVector(0, 0, 2.5f));
+}
+
+// Two planes with grids through the 4 x 4 x 4 block: each slice is a 4 x 4
+// square, so spacing 1 with offsets 0.5 gives 5 x 5 points of which the
+// last row and column lie outside. A change to one plane recomputes that
+// plane only.
+TEST_F(PartDerived, FrameSamplesTheGridAndRecomputesOnlyTheChangedPlane)
+{
+    // The frame's box comes from its parts' face sets over their nodes.
+    XJRef<XJPartIFS> faces(new XJPartIFS);
+    const int triangle[3] = {0, 1, 2};
+    faces->Allocate(1, 3, true, 0, true, false, false);
+    faces->AddPolygon(triangle, 3, 0);
+    faces->ComputeNumNodesPerPolygon();
+    part->SetPartIFS(faces.Get());
+    XJBoundingBox box;
+    ASSERT_TRUE(frame->GetBoundingBox(box, 0, false, false, false));
+    EXPECT_EQ(box.GetMax().x, 4.0f);
+    XJCutPlaneManager manager;
+    ASSERT_EQ(manager.Add(-1), 0);
+    ASSERT_EQ(manager.Add(-1), 1);
+    for (int i = 0; i < 2; ++i)
+    {
+        XJCutPlane& r = *manager.GetCutPlane(i);
+        r.SetPosition(i == 0 ? XJVector(1.5f, 0, 0) : XJVector(0, 2.5f, 0));
+        r.SetNormal(i == 0 ? XJVector(1, 0, 0) : XJVector(0, 1, 0));
+        r.SetMappedScalarResultID(XJResultID(0, -1));
+        r.SetComputeGrid(true);
+        r.SetGridSpacing(1.0f, false);
+    }
+    ASSERT_TRUE(frame->UpdateCutPlanes(manager.GetList(), false, nullptr));
+    ASSERT_EQ(frame->GetNumDisplayCutPlanes(), 2);
+    const XJDisplayCutPlane* first = frame->GetDisplayCutPlane(0);
+    const XJCutPlaneGrid* grid = first->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->m_iNumI, 5);
+    ASSERT_EQ(grid->m_iNumJ, 5);
+    ASSERT_NE(grid->m_pScalars, nullptr);
+    // Blended values stay within those of the slice they come from.
+    const XJFloatArray* sliceValues = first->GetPart(0)
+                                          ->GetScalarResult()
+                                          ->GetDataPartResult()
+                                          ->GetValuesForMapping(XJ_RM_PER_NODE);
+    ASSERT_NE(sliceValues, nullptr);
+    const float* b = sliceValues->GetData();
+    const auto mm = std::minmax_element(b, b + sliceValues->GetNumItems());
+    int valid = 0;
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i)
+        {
+            const int k = j * 5 + i;
+            EXPECT_EQ(grid->m_pValid[k] != 0, i < 4 && j < 4) << i << "," << j;
+            if (!grid->m_pValid[k])
+                continue;
+            ++valid;
+            EXPECT_NEAR(grid->m_pPoints[k].x, 1.5f, 1e-5f);
+            EXPECT_GE(grid->m_pScalars[k], *mm.first - 1e-4f);
+            EXPECT_LE(grid->m_pScalars[k], *mm.second + 1e-4f);
+        }
+    EXPECT_EQ(valid, 16);
+
+    // Nothing changed: nothing is computed again.
+    EXPECT_FALSE(frame->UpdateCutPlanes(manager.GetList(), false, nullptr));
+    manager.GetCutPlane(1)->SetGridSpacing(0.5f, false);
+    EXPECT_TRUE(frame->UpdateCutPlanes(manager.GetList(), false, nullptr));
+    EXPECT_EQ(frame->GetDisplayCutPlane(0)->GetGrid(), grid);
+    ASSERT_NE(frame->GetDisplayCutPlane(1)->GetGrid(), nullptr);
+    EXPECT_EQ(frame->GetDisplayCutPlane(1)->GetGrid()->m_iNumI, 9);
+
+    // Without the flag no grid is made.
+    manager.GetCutPlane(0)->SetComputeGrid(false);
+    frame->UpdateCutPlanes(manager.GetList(), false, nullptr);
+    EXPECT_EQ(frame->GetDisplayCutPlane(0)->GetGrid(), nullptr);
+}
+
+// A plane attached to a part moves with that part's transformation; a
+// plane for visible parts only skips hidden ones.
+TEST_F(PartDerived, AttachedPlanesMoveWithTheirPartAndHiddenPartsCanBeSkipped)
+{
+    XJMatrix4 shift;
+    shift.SetIdentity();
+    shift.Translate(10, 0, 0);
+    ASSERT_TRUE(part->SetTransformationMatrix(&shift));
+    XJCutPlaneManager manager;
+    ASSERT_EQ(manager.Add(-1), 0);
+    XJCutPlane& r = *manager.GetCutPlane(0);
+    // x = 1.5 in the part's own frame once attached: x = 11.5 where drawn.
+    r.SetPosition(XJVector(1.5f, 0, 0));
+    r.SetNormal(XJVector(1, 0, 0));
+    frame->UpdateCutPlanes(manager.GetList(), false, nullptr);
+    EXPECT_EQ(frame->GetDisplayCutPlane(0)->GetNumParts(), 0);
+    r.SetAttachToPartIndex(0);
+    frame->UpdateCutPlanes(manager.GetList(), false, nullptr);
+    ASSERT_EQ(frame->GetDisplayCutPlane(0)->GetNumParts(), 1);
+    // The settings copy keeps the plane as the user gave it.
+    EXPECT_EQ(frame->GetDisplayCutPlane(0)->GetCutPlane().GetPosition(), XJVector(1.5f, 0, 0));
+
+    XJFrameSetPartAttributes* attributes = part->GetPartAttributes();
+    ASSERT_NE(attributes, nullptr);
+    attributes->m_draw.SetVisible(false);
+    r.SetVisiblePartsOnly(true);
+    frame->UpdateCutPlanes(manager.GetList(), false, nullptr);
+    EXPECT_EQ(frame->GetDisplayCutPlane(0)->GetNumParts(), 0);
+    r.SetVisiblePartsOnly(false);
+    frame->UpdateCutPlanes(manager.GetList(), false, nullptr);
+    EXPECT_EQ(frame->GetDisplayCutPlane(0)->GetNumParts(), 1);
+}
+// A cut surface of three nodes: one on a node of the block, one inside
+// it, one far outside. The block's node result is resampled onto them: the
+// node on the block's node takes its value exactly, the inside one some
+// value, the outside one stays undefined. A matrix that moves the surface
+// into place is applied before resampling and kept on the part.
+TEST_F(PartDerived, CutSurfacesTakeTheResultsWhereTheirNodesLie)
+{
+    const XJVector* blockNodes = data->GetNodes()->GetCoordinates();
+    int onNode = -1;
+    for (int k = 0; k < data->GetNodes()->GetNumNodes() && onNode < 0; ++k)
+        if (blockNodes[k] == XJVector(1, 1, 2))
+            onNode = k;
+    ASSERT_GE(onNode, 0);
+    const XJDataPartScalarResult* result =
+        state->GetPartScalarResult(part->GetPartIdentity(), XJResultID(0, -1));
+    ASSERT_NE(result, nullptr);
+    const float expected = (*result->GetValuesForMapping(XJ_RM_PER_NODE))[onNode];
+
+    for (bool moved : {false, true})
+    {
+        const float dx = moved ? 1.0f : 0.0f;
+        XJRef<XJNodes> nodes(new XJNodes);
+        nodes->AddNode(XJVector(1 - dx, 1, 2));
+        nodes->AddNode(XJVector(2.5f - dx, 1.5f, 2.5f));
+        nodes->AddNode(XJVector(9 - dx, 9, 9));
+        XJRef<XJPartIFS> faces(new XJPartIFS);
+        const int triangle[3] = {0, 1, 2};
+        faces->Allocate(1, 3, true, 0, true, false, false);
+        faces->AddPolygon(triangle, 3, 0);
+        faces->ComputeNumNodesPerPolygon();
+
+        XJDerivedObjectList records(121, 3);
+        auto* record = new XJCutSurface;
+        record->SetID(6);
+        record->SetPartIFS(faces.Get());
+        record->SetNodes(nodes.Get());
+        record->SetMappedScalarResultID(XJResultID(0, -1));
+        if (moved)
+        {
+            XJMatrix4 shift;
+            shift.SetIdentity();
+            shift.Translate(1, 0, 0);
+            record->SetTransformationMatrix(shift);
+        }
+        records.Add(record);
+        ASSERT_TRUE(frame->UpdateCutSurfaces(records, false, nullptr));
+        ASSERT_EQ(frame->GetNumDisplayCutSurfaces(), 1);
+        const XJDisplayCutSurface* display = frame->GetDisplayCutSurface(0);
+        ASSERT_EQ(display->GetNumParts(), 1) << moved;
+        const XJPart* surface = display->GetPart(0);
+        EXPECT_EQ(surface->GetPartKind(), XJPart::kCutSurface);
+        EXPECT_EQ(surface->GetID(), 0);
+        EXPECT_EQ(surface->GetPartIFS(), faces.Get());
+        ASSERT_NE(surface->GetScalarResult(), nullptr);
+        const XJFloatArray* values = surface->GetScalarResult()->GetDataPartResult()->GetValues();
+        ASSERT_EQ(values->GetNumItems(), 3);
+        EXPECT_FLOAT_EQ((*values)[0], expected) << moved;
+        EXPECT_LT((*values)[1], 2.99e38f) << moved;
+        EXPECT_GT((*values)[2], 2.99e38f) << moved;
+        EXPECT_EQ(surface->GetTransformationMatrix() != nullptr, moved);
+    }
 }
 } // namespace test_part_derived

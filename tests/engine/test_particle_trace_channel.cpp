@@ -607,19 +607,46 @@ TEST(ParticleTraceChannel, PickingFindsTheNearestTracePoint)
     ray.rayVect.Set(0.0f, 0.0f, -1.0f);
     ray.fRayRadius = 0.0f;
     XJPickResult result;
+    // Drawn incrementally, the traces show nothing past their start at the
+    // frame's time 0 yet, and nothing of them can be picked.
+    ASSERT_TRUE(c.traces()->GetAttributes(0)->m_bIncremental);
+    EXPECT_FALSE(c.fs->PickParticleTraces(ray, 0, 0.01f, result));
+    for (int i = 0; i < 2; ++i)
+        c.traces()->GetAttributes(i)->m_bIncremental = false;
     ASSERT_TRUE(c.fs->PickParticleTraces(ray, 0, 0.01f, result));
     ASSERT_EQ(result.GetNumItems(), 1);
     const XJPickItem* item = result.GetFirstItem();
+    EXPECT_EQ(item->m_nPartType, 99);
     EXPECT_EQ(item->m_partTypeItem.first, 0);
     EXPECT_EQ(item->m_partTypeItem.second, c.traces()->GetParticleTraceID(0));
-    EXPECT_EQ(item->m_node.first, 2); // the point at x = 2
+    // The first segment that reaches x = 2.
+    const XJDisplayParticleTrace* trace = c.Display(0, 0);
+    int segment = -1;
+    for (int j = 0; j + 1 < trace->GetNumPoints() && segment < 0; ++j)
+        if (trace->GetPoint(j + 1).x >= 2.0f - 1e-4f)
+            segment = j;
+    ASSERT_GE(segment, 0);
+    EXPECT_EQ(item->m_element.first, segment);
     EXPECT_EQ(item->m_frame.first, 0);
-    EXPECT_NEAR(item->m_coordinate.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(item->m_coordinate.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(item->m_coordinate.y, 0.5f, 1e-4f);
 
+    // Between two points the segment is hit as well.
     ray.rayPoint.Set(2.5f, 0.5f, 10.0f);
+    ASSERT_TRUE(c.fs->PickParticleTraces(ray, 0, 0.01f, result));
+    EXPECT_NEAR(result.GetFirstItem()->m_coordinate.x, 2.5f, 1e-4f);
+    // Beside the trace, beyond its end, or in a frame that does not exist:
+    // nothing.
+    ray.rayPoint.Set(2.5f, 0.9f, 10.0f);
     EXPECT_FALSE(c.fs->PickParticleTraces(ray, 0, 0.01f, result));
     EXPECT_EQ(result.GetNumItems(), 0);
+    ray.rayPoint.Set(3.5f, 0.5f, 10.0f);
+    EXPECT_FALSE(c.fs->PickParticleTraces(ray, 0, 0.01f, result));
+    ray.rayPoint.Set(2.0f, 0.5f, 10.0f);
     EXPECT_FALSE(c.fs->PickParticleTraces(ray, 5, 0.01f, result));
+    // A hidden trace is not picked.
+    c.traces()->GetAttributes(0)->m_bShowTrace = false;
+    EXPECT_FALSE(c.fs->PickParticleTraces(ray, 0, 0.01f, result));
 }
 
 TEST(ParticleTraceChannel, ALeavingParticleContinuesInTheNextPartOrLeavesTheModel)

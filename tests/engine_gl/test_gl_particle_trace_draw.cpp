@@ -13,6 +13,8 @@
 #include "XJOPick.h"
 #include "XJOShaderProgram.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace test_gl_particle_trace_draw
@@ -266,6 +268,111 @@ TEST_F(GlParticleTraceDraw, FrameSetDrawsTheShownTracesOfTheFrame)
     glFinish();
     EXPECT_TRUE(gl_test_util::NearColour(ReadPixel(kSize / 2, kSize / 2), 0, 0, 0, 0));
     delete fs;
+}
+
+namespace test_gl_particle_trace_draw_ref
+{
+float SmoothStep(float e0, float e1, float x)
+{
+    const float t = std::min(1.0f, std::max(0.0f, (x - e0) / (e1 - e0)));
+    return t * t * (3.0f - 2.0f * t);
+}
+} // namespace test_gl_particle_trace_draw_ref
+
+// The sphere at the middle point, 16 pixels in radius, read along the
+// column above its centre. A reference column drawn without halo and with
+// smooth factor 0 gives the lit colour at each disc coordinate r; the halo
+// mixes it toward white by smoothstep(1 - f, 1, r (1 + halo)) and the smooth
+// factor fades it over the black background by
+// 1 - smoothstep(1 - f, 1 + f, r^2). The sphere's centre lies 0.32 pixels
+// above the bottom of its pixel row (y = 0.01); where the colour changes
+// fast, a pixel may sample r up to half a pixel off its centre.
+TEST_F(GlParticleTraceDraw, HaloAndSmoothFactorMatchTheReferencePixels)
+{
+    using test_gl_particle_trace_draw_ref::SmoothStep;
+    const int radius = 16;
+    const float centre = (0.01f + 1.0f) * 0.5f * float(kSize) - float(kSize / 2);
+    auto column = [&](bool showHalo, float halo, float smooth)
+    {
+        XJParticleTraceAttributes a = Attributes(2, true);
+        a.m_fFeatureSize = float(radius) * 2.0f / float(kSize);
+        a.m_bShowHalo = showHalo;
+        a.m_fHaloSize = halo;
+        a.m_fSmoothFactor = smooth;
+        DrawOnce(a, nullptr);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        std::vector<gl_test_util::RGB> pixels;
+        for (int dy = 0; dy < radius + 4; ++dy)
+            pixels.push_back(ReadPixel(kSize / 2, kSize / 2 + dy));
+        return pixels;
+    };
+    const std::vector<gl_test_util::RGB> plain = column(false, 0.0f, 0.0f);
+    ASSERT_GT(plain[0].r, 200);
+    // The lit colour at a fractional row of the reference column.
+    auto lit = [&](float at, int channel)
+    {
+        at = std::min(std::max(at, 0.0f), float(radius - 1));
+        const int row = std::min(int(at), radius - 2);
+        const float w = at - float(row);
+        const gl_test_util::RGB& a = plain[size_t(row)];
+        const gl_test_util::RGB& b = plain[size_t(row + 1)];
+        const int va = channel == 0 ? a.r : a.g, vb = channel == 0 ? b.r : b.g;
+        return float(va) + w * float(vb - va);
+    };
+    struct Case
+    {
+        bool showHalo;
+        float halo;
+        float smooth;
+    };
+    const Case cases[] = {{false, 0.0f, 0.3f}, {false, 0.0f, 0.5f}, {true, 0.2f, 0.2f},
+                          {true, 0.4f, 0.1f}};
+    for (const Case& c : cases)
+    {
+        const std::vector<gl_test_util::RGB> got = column(c.showHalo, c.halo, c.smooth);
+        int changed = 0;
+        for (int dy = 0; dy < radius + 4; ++dy)
+        {
+            const gl_test_util::RGB& g = got[size_t(dy)];
+            if (float(dy) + 0.5f - centre >= float(radius) + 0.5f)
+            {
+                EXPECT_TRUE(gl_test_util::NearColour(g, 0, 0, 0, 0)) << dy;
+                continue;
+            }
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                float lo = 1e9f, hi = -1e9f;
+                for (float shift : {-0.5f, 0.0f, 0.5f})
+                {
+                    // Distance of the pixel's centre from the sphere's centre.
+                    const float at = float(dy) + 0.5f - centre + shift;
+                    const float r = std::min(at / float(radius), 1.0f);
+                    const float white =
+                        c.showHalo ? SmoothStep(1.0f - c.smooth, 1.0f, r * (1.0f + c.halo)) : 0.0f;
+                    const float alpha =
+                        r >= 1.0f ? 0.0f
+                                  : 1.0f - SmoothStep(1.0f - c.smooth, 1.0f + c.smooth, r * r);
+                    const float e = (lit(at - 0.5f + centre, channel) * (1.0f - white) +
+                                     255.0f * white) *
+                                    alpha;
+                    lo = std::min(lo, e);
+                    hi = std::max(hi, e);
+                }
+                const int v = channel == 0 ? g.r : g.g;
+                EXPECT_GE(v, int(lo) - 6) << "halo " << c.showHalo << " " << c.halo << " smooth "
+                                          << c.smooth << " row " << dy << " channel " << channel;
+                EXPECT_LE(v, int(hi) + 6) << "halo " << c.showHalo << " " << c.halo << " smooth "
+                                          << c.smooth << " row " << dy << " channel " << channel;
+            }
+            const gl_test_util::RGB& same = plain[size_t(dy)];
+            if (std::abs(g.r - same.r) + std::abs(g.g - same.g) > 6)
+                ++changed;
+        }
+        // Each setting visibly changes some of the rim, and the centre
+        // stays as the reference drew it.
+        EXPECT_GT(changed, 0) << c.showHalo << " " << c.halo << " " << c.smooth;
+        EXPECT_TRUE(gl_test_util::NearColour(got[0], plain[0].r, plain[0].g, plain[0].b, 2));
+    }
 }
 
 } // namespace test_gl_particle_trace_draw
