@@ -56,10 +56,16 @@ endif()
 # Values the code compares (which libFuzzer would splice into later inputs)
 # include addresses and process ids, which differ from run to run even
 # without randomisation: -use_cmp=0 leaves them out.
+#
+# libFuzzer rereads its output folder every second (-reload) for inputs other
+# processes put there, and runs again each file it finds that its corpus no
+# longer holds. Those extra runs fell on wall-clock seconds, so on a slower
+# machine they came at other points and every later input shifted. Nothing
+# else writes into this folder: -reload=0.
 
 message("${FUZZER}: ${nseeds} corpus inputs, ${runs} runs, seed ${SEED}")
 execute_process(
-  COMMAND ${fixed_addresses} "${FUZZER}" -runs=${runs} -seed=${SEED} -use_cmp=0 -rss_limit_mb=${RSS_MB} -timeout=30
+  COMMAND ${fixed_addresses} "${FUZZER}" -runs=${runs} -seed=${SEED} -use_cmp=0 -reload=0 -rss_limit_mb=${RSS_MB} -timeout=30
           -print_final_stats=1 "-artifact_prefix=${ARTIFACTS}" ${seed_arg} "${WORK}"
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
