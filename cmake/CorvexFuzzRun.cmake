@@ -61,11 +61,16 @@ endif()
 # processes put there, and runs again each file it finds that its corpus no
 # longer holds. Those extra runs fell on wall-clock seconds, so on a slower
 # machine they came at other points and every later input shifted. Nothing
-# else writes into this folder: -reload=0.
+# else writes into this folder: -reload=0. Once a second it also empties the
+# sanitizer's quarantine, which changes where later blocks land and so what
+# code that depends on addresses covers (the property stream target ran
+# other inputs with it): -purge_allocator_interval=-1. Memory stays well
+# under -rss_limit_mb without it.
 
 message("${FUZZER}: ${nseeds} corpus inputs, ${runs} runs, seed ${SEED}")
 execute_process(
-  COMMAND ${fixed_addresses} "${FUZZER}" -runs=${runs} -seed=${SEED} -use_cmp=0 -reload=0 -rss_limit_mb=${RSS_MB} -timeout=30
+  COMMAND ${fixed_addresses} "${FUZZER}" -runs=${runs} -seed=${SEED} -use_cmp=0 -reload=0
+          -purge_allocator_interval=-1 -rss_limit_mb=${RSS_MB} -timeout=30
           -print_final_stats=1 "-artifact_prefix=${ARTIFACTS}" ${seed_arg} "${WORK}"
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
