@@ -45,22 +45,60 @@ endif()
 # clones; a list of the seeds sorted by name is the same in every clone
 # (-seed_inputs takes it comma-separated: seed names hold no commas).
 # A target without seeds starts from an empty input.
+#
+# A clone's own path must not reach the process either: with fixed addresses
+# the stack starts below the program's arguments and environment, so their
+# length moved every stack frame, and libFuzzer counts how deep the stack
+# goes as coverage (one feature apart, and the runs went separate ways). The
+# target runs from its own folder with every path relative to it (the
+# corpus's is the same from every clone's build folder) and with only the
+# variables it needs.
+get_filename_component(run_dir "${FUZZER}" DIRECTORY)
+get_filename_component(exe "${FUZZER}" NAME)
+file(RELATIVE_PATH work_rel "${run_dir}" "${WORK}")
+file(RELATIVE_PATH artifacts_rel "${run_dir}" "${ARTIFACTS}")
 set(seed_arg "")
 if(nseeds GREATER 0)
-  set(seed_list "${WORK}-seeds.txt")
-  string(REPLACE ";" "," seed_line "${seeds}")
-  file(WRITE "${seed_list}" "${seed_line}")
-  set(seed_arg "-seed_inputs=@${seed_list}")
+  set(seed_line "")
+  foreach(seed IN LISTS seeds)
+    file(RELATIVE_PATH seed_rel "${run_dir}" "${seed}")
+    list(APPEND seed_line "${seed_rel}")
+  endforeach()
+  string(REPLACE ";" "," seed_line "${seed_line}")
+  file(WRITE "${WORK}-seeds.txt" "${seed_line}")
+  set(seed_arg "-seed_inputs=@${work_rel}-seeds.txt")
+endif()
+set(clean_env "")
+find_program(ENV_TOOL env)
+if(ENV_TOOL)
+  set(clean_env "${ENV_TOOL}" -i)
+  foreach(var PATH ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS ASAN_SYMBOLIZER_PATH)
+    if(DEFINED ENV{${var}})
+      list(APPEND clean_env "${var}=$ENV{${var}}")
+    endif()
+  endforeach()
 endif()
 
 # Values the code compares (which libFuzzer would splice into later inputs)
 # include addresses and process ids, which differ from run to run even
 # without randomisation: -use_cmp=0 leaves them out.
+#
+# libFuzzer rereads its output folder every second (-reload) for inputs other
+# processes put there, and runs again each file it finds that its corpus no
+# longer holds. Those extra runs fell on wall-clock seconds, so on a slower
+# machine they came at other points and every later input shifted. Nothing
+# else writes into this folder: -reload=0. Once a second it also empties the
+# sanitizer's quarantine, which changes where later blocks land and so what
+# code that depends on addresses covers (the property stream target ran
+# other inputs with it): -purge_allocator_interval=-1. Memory stays well
+# under -rss_limit_mb without it.
 
 message("${FUZZER}: ${nseeds} corpus inputs, ${runs} runs, seed ${SEED}")
 execute_process(
-  COMMAND ${fixed_addresses} "${FUZZER}" -runs=${runs} -seed=${SEED} -use_cmp=0 -rss_limit_mb=${RSS_MB} -timeout=30
-          -print_final_stats=1 "-artifact_prefix=${ARTIFACTS}" ${seed_arg} "${WORK}"
+  COMMAND ${clean_env} ${fixed_addresses} "./${exe}" -runs=${runs} -seed=${SEED} -use_cmp=0
+          -reload=0 -purge_allocator_interval=-1 -rss_limit_mb=${RSS_MB} -timeout=30
+          -print_final_stats=1 "-artifact_prefix=${artifacts_rel}" ${seed_arg} "${work_rel}"
+  WORKING_DIRECTORY "${run_dir}"
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${FUZZER} failed (${rc}); the input is saved under ${ARTIFACTS}*")
