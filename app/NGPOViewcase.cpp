@@ -401,11 +401,17 @@ void NGPOViewcase::ApplyDependencies(NGPropVal* value)
         break;
     }
     case kCaseFrameType:
-        SetValueEnabled(kCaseOrigin, t != 0, false);
-        SetValueEnabled(kCaseDirection, t != 0, false);
-        SetValueEnabled(kCaseXRotation, t == 0, false);
-        SetValueEnabled(kCaseYRotation, t == 0, false);
+    {
+        // The frame's values stay locked while the transform is off,
+        // whichever frame type is chosen meanwhile.
+        const NGPropVal* transform = FindValue(kCaseTransform);
+        const bool on = !transform || transform->GetBool();
+        SetValueEnabled(kCaseOrigin, on && t != 0, false);
+        SetValueEnabled(kCaseDirection, on && t != 0, false);
+        SetValueEnabled(kCaseXRotation, on && t == 0, false);
+        SetValueEnabled(kCaseYRotation, on && t == 0, false);
         break;
+    }
     case kCaseMirrorEnable:
         for (int id : {kCaseMirrorType, kCaseMasterPlane, kCasePlane1, kCasePlane2, kCaseMirrorRepeat, kCaseMirrorReflective})
             SetValueEnabled(id, t != 0, false);
