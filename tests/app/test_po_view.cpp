@@ -413,6 +413,34 @@ TEST_F(CaseProperties, PartWideSwitchesReachEveryPart)
         EXPECT_EQ(m_case->GetPartAttributes(i)->m_draw.m_iNodeLabelType, 0) << i;
 }
 
+TEST_F(CaseProperties, FilledContoursFollowTheCasesFringeChoice)
+{
+    GeneratePlate();
+    NGObjectClass* parts = m_case->GetOCManager()->FindByType(8);
+    ASSERT_TRUE(parts && parts->GetNumPropertiesObjects() >= 1);
+    parts->GetPropertiesObject(0)->SetSelected(true);
+    XJFrameSetPartAttributes* attributes = m_case->GetPartAttributes(0);
+    m_case->SetShowNodeAvgResults(true);
+    EXPECT_EQ(parts->SetPropertyFromText(52, "on", 0), 256);
+    EXPECT_TRUE(attributes->m_fringes.m_bDrawFringeColors);
+    EXPECT_EQ(attributes->m_fringes.m_iFringesType, 1);
+    m_case->SetShowSetColors(true);
+    EXPECT_EQ(parts->SetPropertyFromText(52, "off", 0), 256);
+    EXPECT_FALSE(attributes->m_fringes.m_bDrawFringeColors);
+    EXPECT_EQ(attributes->m_fringes.m_iFringesType, 2);
+    m_case->SetShowNodeAvgResults(false);
+    EXPECT_EQ(parts->SetPropertyFromText(52, "on", 0), 256);
+    EXPECT_EQ(attributes->m_fringes.m_iFringesType, 0);
+
+    // Reading all values at once sees what the engine holds now.
+    attributes->m_fringes.m_bDrawFringeColors = false;
+    attributes->m_draw.m_iDrawStyle = 6;
+    ASSERT_TRUE(parts->GetPropertiesObject(0)->FindValue(52)->GetBool());
+    parts->GetPropertiesObject(0)->ReadValues();
+    EXPECT_FALSE(parts->GetPropertiesObject(0)->FindValue(52)->GetBool());
+    EXPECT_EQ(parts->GetPropertiesObject(0)->FindValue(64)->GetInt(), 6);
+}
+
 // -- end to end ---------------------------------------------------------------
 
 TEST_F(CaseProperties, ThePlateInAViewIsEditedThroughItsClasses)
