@@ -441,6 +441,31 @@ TEST_F(CaseProperties, FilledContoursFollowTheCasesFringeChoice)
     EXPECT_EQ(parts->GetPropertiesObject(0)->FindValue(64)->GetInt(), 6);
 }
 
+TEST_F(CaseProperties, LegendColouringRecoloursAndKeepsGreyEndsWhenAsked)
+{
+    GeneratePlate();
+    NGObjectClass* scalars = m_case->GetOCManager()->FindByType(1);
+    ASSERT_TRUE(scalars && scalars->GetNumPropertiesObjects() >= 1);
+    scalars->GetPropertiesObject(0)->SetSelected(true);
+    XJColorLegend* legend = m_case->GetColorLegend(XJColorLegend::kResultLegend, m_fringe);
+    ASSERT_NE(legend, nullptr);
+    const XJColor grey(128, 128, 128);
+
+    // Out-of-range values shown as undefined: the scheme leaves the ends.
+    m_case->SetShowOutOfRangeResultsAsGray(true);
+    legend->SetAboveColor(grey, 255);
+    EXPECT_EQ(scalars->SetPropertyFromText(464, "blurtored", 0), 256);
+    EXPECT_EQ(legend->GetColorScheme(), 4);
+    EXPECT_TRUE(legend->GetAboveColor() == grey);
+    // The tables were made again at once.
+    EXPECT_FALSE(legend->GetNeedsUpdate());
+
+    m_case->SetShowOutOfRangeResultsAsGray(false);
+    EXPECT_EQ(scalars->SetPropertyFromText(464, "redtoblue", 0), 256);
+    EXPECT_FALSE(legend->GetAboveColor() == grey);
+    EXPECT_FALSE(legend->GetNeedsUpdate());
+}
+
 // -- end to end ---------------------------------------------------------------
 
 TEST_F(CaseProperties, ThePlateInAViewIsEditedThroughItsClasses)
