@@ -291,6 +291,21 @@ TEST_F(ViewProperties, ScaledRealTimeSwitchesFrameDurations)
     EXPECT_FALSE(m_view->IsScaledRealTime());
 }
 
+TEST_F(ViewProperties, ProjectionAndStereoDecideTheCameraValues)
+{
+    m_view->SetPerspectiveProjection(true, false);
+    ViewObject()->UpdateEnabledStates();
+    EXPECT_TRUE(ViewValue(625)->IsEnabled());
+    EXPECT_FALSE(ViewValue(611)->IsEnabled());
+    m_view->SetPerspectiveProjection(false, false);
+    ViewObject()->UpdateEnabledStates();
+    EXPECT_FALSE(ViewValue(625)->IsEnabled());
+    EXPECT_TRUE(ViewValue(611)->IsEnabled());
+    // No stereo context and no side-by-side stereo: no stereo values.
+    for (int id : {626, 627, 628})
+        EXPECT_FALSE(ViewValue(id)->IsEnabled()) << id;
+}
+
 TEST_F(ViewProperties, TheInformationPageIsNoApplyCase)
 {
     NGPropertiesObject* object = ViewObject();
