@@ -34,6 +34,7 @@
 #include "XJOPropertyGroupAPI.h"
 #include "XJOResultTransform.h"
 #include "XJOStringArray.h"
+#include "XJOXmlDocument.h"
 
 #include <memory>
 
@@ -304,6 +305,38 @@ TEST_F(ViewProperties, ProjectionAndStereoDecideTheCameraValues)
     // No stereo context and no side-by-side stereo: no stereo values.
     for (int id : {626, 627, 628})
         EXPECT_FALSE(ViewValue(id)->IsEnabled()) << id;
+}
+
+TEST_F(ViewProperties, AProjectFileBringsTheViewBack)
+{
+    ASSERT_EQ(View(601, "10 20 30"), 256);
+    ASSERT_EQ(View(632, "lcsunhead"), 256);
+    ASSERT_EQ(View(639, "0.45"), 256);
+    ASSERT_EQ(View(650, "on"), 256);
+    ASSERT_EQ(View(628, "50"), 256);
+    ASSERT_EQ(View(1502, "2"), 256);
+    XJXmlDocument doc(false);
+    TiXmlElement* element = XJXmlElement::AddChildElement(&doc, "Object", -1, "");
+    ASSERT_TRUE(ViewObject()->Save(element));
+
+    // The view loses its settings; a new object made from the file
+    // puts them back, the ones the engine does not keep included.
+    m_view->SetLightConfig(XJLightConfigBase::CreateLightConfig(0));
+    m_view->GetBackground().SetColor(XJColor(0, 0, 0));
+    std::unique_ptr<NGObjectClass> reloaded = MakeClass(256, 5);
+    ASSERT_TRUE(reloaded);
+    NGPropertiesObject* object = reloaded->GetPropertiesObject(0);
+    ASSERT_TRUE(object->Load(element));
+    object->ApplyValues();
+    EXPECT_EQ(m_view->GetBackground().GetCenterColor().g, 20);
+    auto* sun = dynamic_cast<XJLightConfigSunAndHeadlight*>(m_view->GetLightConfig());
+    ASSERT_NE(sun, nullptr);
+    EXPECT_FLOAT_EQ(sun->GetSunDiffuseIntensity(), 0.45f);
+    const NGPOView* view = dynamic_cast<NGPOView*>(object);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->GetHeld().dropShadow);
+    EXPECT_FLOAT_EQ(view->GetHeld().eyeSeparation, 1.0f);
+    EXPECT_EQ(view->GetHeld().firstFrameDelay, 2000);
 }
 
 TEST_F(ViewProperties, TheInformationPageIsNoApplyCase)
