@@ -2,6 +2,7 @@
 
 #include "NGOCPart.h"
 #include "NGPropInfo.h"
+#include "NGViewCase.h"
 
 #include "XJODataImageManager.h"
 #include "XJODataMetaData.h"
@@ -94,6 +95,24 @@ bool NGPOPart::ReadValue(int index, int* status)
     if (!attributes)
         return false;
     return ReadFromAttributes(value, attributes, status);
+}
+
+void NGPOPart::ReadValues()
+{
+    const XJFrameSetPartAttributes* attributes = FindAttributes();
+    if (!attributes)
+        return;
+    for (int i = 0; i < GetNumValues(); ++i)
+    {
+        NGPropVal* value = GetValue(i);
+        if (!value)
+            continue;
+        int status = 0;
+        ReadFromAttributes(value, attributes, &status);
+        // A changed driving value has had its rules run already.
+        if ((status & NGPropVal::kUnchanged) && value->GetInfo() && value->GetInfo()->m_bDrives)
+            ApplyDependencies(value);
+    }
 }
 
 bool NGPOPart::ReadFromAttributes(NGPropVal* value, const XJFrameSetPartAttributes* attributes,
@@ -392,8 +411,19 @@ bool NGPOPart::ApplyValue(int index, int* status, int* updateFlags)
         material.SetAlpha(static_cast<uint8_t>(value->GetInt()), false);
         break;
     case 52:
+    {
         changed = attributes->m_fringes.SetDrawFringeColors(on);
+        // Filled contours follow the case's choice of node-averaged
+        // results; without them the set colours may show instead.
+        const NGViewCase* viewCase = dynamic_cast<const NGViewCase*>(GetFrameSet());
+        int type = 0;
+        if (on && viewCase && viewCase->GetShowNodeAvgResults())
+            type = 1;
+        else if (!on && viewCase && viewCase->GetShowSetColors())
+            type = 2;
+        attributes->m_fringes.SetFringesType(type);
         break;
+    }
     case 53:
         changed = attributes->m_fringes.SetContourLines(on);
         break;

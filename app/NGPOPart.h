@@ -18,6 +18,8 @@ class NGPOPart : public NGPropertiesObject
 
     bool ApplyValue(int index, int* status, int* updateFlags) override;
     bool ReadValue(int index, int* status) override;
+    // Finds the part's attributes once for all values.
+    void ReadValues() override;
     void ApplyDependencies(NGPropVal* value) override;
     void ApplyName(int* updateFlags) override;
 

@@ -1,8 +1,11 @@
 #include "NGPOScalar.h"
 
 #include "NGPropInfo.h"
+#include "NGViewCase.h"
 
 #include "XJOColorLegend.h"
+#include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetSettings.h"
 
@@ -27,16 +30,45 @@ NGPOScalar::NGPOScalar()
 
 NGPOScalar::~NGPOScalar() = default;
 
+XJResultID NGPOScalar::ResultID() const
+{
+    // The case's current section, as far as the result has it; an
+    // undefined id stands for the case's fringe result.
+    const NGViewCase* viewCase = dynamic_cast<const NGViewCase*>(GetFrameSet());
+    XJResultID id(m_iID, viewCase ? viewCase->GetSectionID() : -1);
+    if (viewCase)
+        viewCase->FitResultIDToSection(id, 0);
+    else
+        id.secondID = -1;
+    return id;
+}
+
+void NGPOScalar::UpdateFringes(XJColorLegend* legend) const
+{
+    if (!legend->GetNeedsUpdate())
+        return;
+    legend->UpdateColorTables();
+    XJFrameSet* frameSet = GetFrameSet();
+    XJResultID id = ResultID();
+    if (id.resultID < 0)
+        id = frameSet->GetFrameGenerator()->GetFringeResultID();
+    // Parts keep colours made from the old tables: make them again.
+    for (int i = 0; i < frameSet->GetNumFrames(); ++i)
+        if (XJFrame* frame = frameSet->GetFrame(i))
+            frame->UpdateFringesAndContours(id, true);
+}
+
 bool NGPOScalar::Lookup(XJColorLegend** legend, XJScalarSettings** settings) const
 {
     XJFrameSet* frameSet = GetFrameSet();
     if (!frameSet)
         return false;
-    XJResultID id(m_iID, -1);
+    const XJResultID resolved = ResultID();
+    XJResultID id = resolved;
     *legend = frameSet->GetColorLegend(XJColorLegend::kResultLegend, id);
     if (!*legend || frameSet->GetNumScalarSettings() < 1)
         return false;
-    id = XJResultID(m_iID, -1);
+    id = resolved;
     *settings = frameSet->GetScalarSettings(id);
     return *settings != nullptr;
 }
@@ -268,9 +300,14 @@ bool NGPOScalar::ApplyValue(int index, int* status, int* updateFlags)
         RefreshValue(kRange);
         break;
     case kLegendColoring:
-        legend->SetColorScheme(value->GetInt(), true);
+    {
+        // Out-of-range results shown as undefined keep their own colours.
+        const NGViewCase* viewCase = dynamic_cast<const NGViewCase*>(frameSet);
+        legend->SetColorScheme(value->GetInt(),
+                               !(viewCase && viewCase->GetShowOutOfRangeResultsAsGray()));
         flags |= 1;
         break;
+    }
     case kContinuous:
         legend->SetTexturedFringes(true);
         if (value->GetBool())
@@ -308,6 +345,7 @@ bool NGPOScalar::ApplyValue(int index, int* status, int* updateFlags)
         ReportError("Internal error applying properties.");
         return false;
     }
+    UpdateFringes(legend);
     return FinishApply(value, changed, flags, status, updateFlags);
 }
 

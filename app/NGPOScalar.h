@@ -6,6 +6,8 @@
 
 #include "NGPropertiesObject.h"
 
+#include "XJOValueTypes.h"
+
 class XJColorLegend;
 class XJScalarSettings;
 
@@ -47,6 +49,10 @@ class NGPOScalar : public NGPropertiesObject
     // The legend and settings of the object's result; false when the case
     // lacks either.
     bool Lookup(XJColorLegend** legend, XJScalarSettings** settings) const;
+    // The object's result in the case's current section.
+    XJResultID ResultID() const;
+    // Recolours fringes and contour lines after a legend change.
+    void UpdateFringes(XJColorLegend* legend) const;
     // The levels laid out again around the datum, by count or by step.
     void LayOutAroundDatum(XJColorLegend* legend) const;
 

@@ -6,6 +6,8 @@
 #include "NGPOScalar.h"
 #include "NGPOSet.h"
 #include "NGPOVector.h"
+#include "NGPOView.h"
+#include "NGPOViewcase.h"
 #include "NGPropInfo.h"
 
 #include "XJOXmlDocument.h"
@@ -60,6 +62,10 @@ NGPropertiesObject* NGPropertiesObject::CreateForClassType(int classType)
         return new (std::nothrow) NGPOPart;
     case kSet:
         return new (std::nothrow) NGPOSet;
+    case kView:
+        return new (std::nothrow) NGPOView;
+    case kViewcase:
+        return new (std::nothrow) NGPOViewcase;
     case kCutplane:
     case kIsosurface:
     case kIsovolume:

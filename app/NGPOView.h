@@ -1,0 +1,64 @@
+// The properties object of one 3D view: background and mesh colours, the
+// overlays, model scale, camera, clipping, navigation locks, lights and
+// animation speed. The engine has no stereo settings, drop shadow, info
+// box, axis cross, logo or navigation cube yet, and its animation control
+// keeps no first and last frame times: the object holds those values
+// itself so that commands and project files keep them.
+#ifndef NGPOVIEW_H
+#define NGPOVIEW_H
+
+#include "NGPropertiesObject.h"
+
+#include "XJOValueTypes.h"
+
+class NGView;
+
+class NGPOView : public NGPropertiesObject
+{
+  public:
+    NGPOView();
+    ~NGPOView() override;
+
+    bool ApplyValue(int index, int* status, int* updateFlags) override;
+    bool ReadValue(int index, int* status) override;
+    void ApplyDependencies(NGPropVal* value) override;
+    // Projection and stereo decide which camera values are editable.
+    void UpdateEnabledStates() override;
+
+    // The view of the object's id; null when there is none.
+    NGView* GetView() const;
+
+    // The settings the engine does not keep yet.
+    struct Held
+    {
+        bool infoBox = true;
+        bool fixedAxis = false;
+        bool originAxis = false;
+        bool userLogo = false;
+        bool navigationCube = false;
+        bool dropShadow = false;
+        unsigned char shadowColor[3] = {64, 64, 64};
+        int stereoMode = 0;
+        float focalDistance = 1.0f;
+        float eyeSeparation = 0.1f;
+        int firstFrameDelay = 100;
+        int lastFrameDelay = 100;
+    };
+    const Held& GetHeld() const { return m_held; }
+
+  private:
+    bool ApplyClip(NGView* view, int id, float value);
+    bool ApplyLightConfig(NGView* view, int type);
+    void ApplyHeadIntensity(NGView* view, bool diffuse, float value);
+    void ApplySunIntensity(NGView* view, bool diffuse, float value);
+    bool ApplyFrameRate(NGView* view, float fps);
+    bool ApplyEndDelay(int* delay, float seconds);
+    void ApplyScaledRealTime(NGView* view, bool on);
+    bool ReadOne(NGView* view, NGPropVal* value, int* set);
+
+    bool m_bHeadlightSync;
+    bool m_bSunSync;
+    Held m_held;
+};
+
+#endif

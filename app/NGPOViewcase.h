@@ -1,0 +1,45 @@
+// The properties object of one view case: node numbers and normals of all
+// parts, outline crease angle, the undeformed model, the result transform
+// of the case's database and the mirror handler. The engine keeps no
+// particle-trace search-tree switch and no preview flags for the mirror
+// planes yet: the object holds those values itself.
+#ifndef NGPOVIEWCASE_H
+#define NGPOVIEWCASE_H
+
+#include "NGPropertiesObject.h"
+
+class XJMirrorHandler;
+class XJResultTransform;
+
+class NGPOViewcase : public NGPropertiesObject
+{
+  public:
+    NGPOViewcase();
+    ~NGPOViewcase() override;
+
+    bool ApplyValue(int index, int* status, int* updateFlags) override;
+    bool ReadValue(int index, int* status) override;
+    void ApplyDependencies(NGPropVal* value) override;
+
+    // The frame set of the object's id; null when there is none.
+    XJFrameSet* GetViewCase() const;
+
+    struct Held
+    {
+        bool useSearchTree = false;
+        bool showPlane1 = false;
+        bool showPlane2 = false;
+        bool showMasterPlane = false;
+    };
+    const Held& GetHeld() const { return m_held; }
+
+  private:
+    // The database's result transform; null when any link is missing.
+    static XJResultTransform* FindResultTransform(XJFrameSet* frameSet);
+    bool ApplyOne(XJFrameSet* frameSet, NGPropVal* value);
+    void RegenerateDisplayModel(XJFrameSet* frameSet);
+
+    Held m_held;
+};
+
+#endif
