@@ -92,20 +92,3 @@ int NGOCViewcase::BuildPropInfoTable()
                : 0;
 }
 
-namespace ng_oc_viewcase
-{
-// A case's properties object: its id and name. The case's own settings
-// keep their stored values until the case's property pages join.
-class CaseObject : public NGPropertiesObject
-{
-  public:
-    CaseObject() : NGPropertiesObject(512) {}
-    bool ApplyValue(int, int*, int*) override { return true; }
-    bool ReadValue(int, int*) override { return true; }
-};
-} // namespace ng_oc_viewcase
-
-NGPropertiesObject* NGOCViewcase::CreatePropertiesObject()
-{
-    return new (std::nothrow) ng_oc_viewcase::CaseObject;
-}

@@ -10,9 +10,6 @@ class NGOCViewcase : public NGObjectClass
     NGOCViewcase();
     ~NGOCViewcase() override;
     int BuildPropInfoTable() override;
-    // One plain properties object per case: its id and name are what the
-    // case commands use.
-    NGPropertiesObject* CreatePropertiesObject() override;
 };
 
 #endif
