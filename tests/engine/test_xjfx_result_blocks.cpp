@@ -578,6 +578,30 @@ TEST(XJFxPositionResultValuesBlock, EmptyElementIndicesRoundTrip)
     }
 }
 
+TEST(XJFxPositionResultValuesBlock, RetryAfterATruncatedEntryStartsAfresh)
+{
+    Database db(1);
+    XJFxPositionResultValuesBlock block(db.database, 2);
+    block.SetMapToBlockID(1);
+    ASSERT_TRUE(block.Allocate(2));
+    block.SetScalarValue(0, 5, 1.0f);
+    block.SetScalarValue(1, 6, 2.0f);
+    ASSERT_TRUE(block.WriteBlock()) << Text(block);
+    const char* scalars = "PositionResultValues\\PositionResultValues0002-ScalarResult.txt";
+    const std::string good = db.Get(scalars);
+    db.Put(scalars, "1\n");
+    XJFxPositionResultValuesBlock* read = Reader<XJFxPositionResultValuesBlock>(
+        db, 2, "PositionResultValues\\PositionResultValues0002.xml");
+    Held hold{read};
+    EXPECT_FALSE(read->ReadBlock());
+    EXPECT_EQ("Error reading position data", Text(*read));
+    db.Put(scalars, good);
+    ASSERT_TRUE(read->ReadBlock()) << Text(*read);
+    EXPECT_EQ((std::vector<int>{5, 6}), Ints(*read->GetElementIndices()));
+    EXPECT_EQ(2, read->GetPositions()->GetNumItems());
+    EXPECT_EQ((std::vector<float>{1.0f, 2.0f}), Floats(*read->GetScalarResults()));
+}
+
 TEST(XJFxArrowTypes, NamesBothWays)
 {
     EXPECT_EQ(101, XJFxArrowTypeFromName("SYMMERRIC_ARROW"));
