@@ -18,11 +18,8 @@ struct CodeName
     const char* name;
 };
 
-const CodeName kItemTypes[] = {{0, "Cutplane"},
-                               {1, "IsoSurface"},
-                               {2, "IsoVolume"},
-                               {3, "CutSurface"},
-                               {4, "ParticleTrace"}};
+const CodeName kItemTypes[] = {
+    {0, "Cutplane"}, {1, "IsoSurface"}, {2, "IsoVolume"}, {3, "CutSurface"}, {4, "ParticleTrace"}};
 
 const CodeName kRefTypes[] = {{0, "Time"}, {1, "Frequency"}, {2, "LoadCase"}, {3, "Other"}};
 
@@ -117,8 +114,6 @@ void SetIfDefined(TiXmlElement* e, const char* name, int value)
 }
 } // namespace XJFxResultBlocksImpl
 
-using namespace XJFxResultBlocksImpl;
-
 // The older XJF files carry the same arrow names.
 int XJFxArrowTypeFromName(const XJString& name)
 {
@@ -132,12 +127,13 @@ XJString XJFxArrowTypeName(int type)
 
 XJString XJFxPrecomputedItemTypeName(int type)
 {
-    return NameOf(kItemTypes, type, "Unknown");
+    return XJFxResultBlocksImpl::NameOf(XJFxResultBlocksImpl::kItemTypes, type, "Unknown");
 }
 
 int XJFxPrecomputedItemTypeFromName(const XJString& name)
 {
-    return CodeOf(kItemTypes, name, XJFX_PRECOMPUTED_UNKNOWN);
+    return XJFxResultBlocksImpl::CodeOf(XJFxResultBlocksImpl::kItemTypes, name,
+                                        XJFX_PRECOMPUTED_UNKNOWN);
 }
 
 // ---------------------------------------------------------------------------
@@ -170,9 +166,8 @@ XJFxTransformationResultsBlock* XJFxDatabase::FindTransformationResultsBlock(int
 // XJFxResultBlock
 
 XJFxResultBlock::XJFxResultBlock(XJFxDatabase* database, int id)
-    : XJFxBlock(database, id), m_iResultType(0), m_iResultMapping(99),
-      m_fDefaultScaleFactor(1.0f), m_bAddToNodePositions(false), m_iBaseResultID(-1),
-      m_iDeriveOperation(0), m_iBaseResultType(6)
+    : XJFxBlock(database, id), m_iResultType(0), m_iResultMapping(99), m_fDefaultScaleFactor(1.0f),
+      m_bAddToNodePositions(false), m_iBaseResultID(-1), m_iDeriveOperation(0), m_iBaseResultType(6)
 {
     SetClassName("XJFxResultBlock");
     SetBlockType(XJFX_BLOCK_RESULTS);
@@ -180,23 +175,23 @@ XJFxResultBlock::XJFxResultBlock(XJFxDatabase* database, int id)
 
 XJFxResultBlock::~XJFxResultBlock()
 {
-    DeleteAll(m_states);
+    XJFxResultBlocksImpl::DeleteAll(m_states);
 }
 
 void XJFxResultBlock::FreeData()
 {
-    DeleteAll(m_states);
+    XJFxResultBlocksImpl::DeleteAll(m_states);
     SetDataLoaded(false);
 }
 
 XJFxStateBlockIDs* XJFxResultBlock::FindState(int stateID) const
 {
-    return FindStateOrEvery(m_states, stateID, &XJFxStateBlockIDs::StateID);
+    return XJFxResultBlocksImpl::FindStateOrEvery(m_states, stateID, &XJFxStateBlockIDs::StateID);
 }
 
 bool XJFxResultBlock::AddState(XJFxStateBlockIDs* state)
 {
-    return Append(m_states, state);
+    return XJFxResultBlocksImpl::Append(m_states, state);
 }
 
 void XJFxResultBlock::ReadAttributes(const TiXmlElement* root)
@@ -240,8 +235,8 @@ bool XJFxResultBlock::ReadBlock()
         return false;
     ReadAttributes(root);
     // A retry after a failed read starts afresh instead of appending.
-    DeleteAll(m_states);
-    if (!ReadStates(root, m_states))
+    XJFxResultBlocksImpl::DeleteAll(m_states);
+    if (!XJFxResultBlocksImpl::ReadStates(root, m_states))
         return SetAllocError(XJ_ERROR_LOCATION(method));
     SetDataLoaded(true);
     return true;
@@ -266,7 +261,7 @@ bool XJFxResultBlock::WriteBlock()
     XJXmlElement::SetAttributeString(root, "BaseResultType", XJFxResultTypeText(m_iBaseResultType));
     XJXmlElement::SetAttributeString(root, "DeriveOperation",
                                      XJFxResultComponentText(m_iDeriveOperation));
-    if (!WriteStates(root, m_states))
+    if (!XJFxResultBlocksImpl::WriteStates(root, m_states))
         return SetAllocError(XJ_ERROR_LOCATION(method));
     return FinishWrite(&document, method);
 }
@@ -548,7 +543,7 @@ bool XJFxResultValuesBlock::ReadBlock()
     m_vectors.Free();
     DropIDs();
     m_iMapToBlockID = XJXmlElement::GetAttributeInt(root, "MapToBlockID", -1);
-    m_iMapToBlockType = BlockTypeOf(root, "MapToBlockType");
+    m_iMapToBlockType = XJFxResultBlocksImpl::BlockTypeOf(root, "MapToBlockType");
     m_iNumDimensions = XJXmlElement::GetAttributeInt(root, "NumDimensions", 1);
     const bool withIDs = XJXmlElement::GetAttributeBool(root, "WithID", false);
     if (m_iNumDimensions != 1 && m_iNumDimensions != 3 && m_iNumDimensions != 6)
@@ -669,8 +664,7 @@ bool XJFxPositionResultValuesBlock::WriteBlock()
     if (m_iMapToBlockID < 0)
         return PushError(XJ_ERROR_LOCATION(method), code,
                          "No map to block ID (element) specified.");
-    const int results =
-        m_iDimension == 1 ? m_scalars.GetNumItems() : m_vectors.GetNumItems();
+    const int results = m_iDimension == 1 ? m_scalars.GetNumItems() : m_vectors.GetNumItems();
     if (m_elementIndices.GetNumItems() > 0 && m_elementIndices.GetNumItems() != results)
         return PushError(XJ_ERROR_LOCATION(method), code, "Num IDs differs from num. results");
     XJFxXmlDocument document(true);
@@ -745,8 +739,8 @@ bool XJFxPositionResultValuesBlock::ReadBlock()
     };
     bool ok = read("ElementIndices", "No element indices specified for position result values",
                    &m_elementIndices, &XJFxDatabase::ReadDataInt) &&
-              read("Positions", "No positions specified for position result values",
-                   &m_positions, &XJFxDatabase::ReadDataVector);
+              read("Positions", "No positions specified for position result values", &m_positions,
+                   &XJFxDatabase::ReadDataVector);
     if (ok && m_iDimension == 1)
         ok = read("ScalarResult", "No scalar values specified for position result values",
                   &m_scalars, &XJFxDatabase::ReadDataFloat);
@@ -797,7 +791,7 @@ bool XJFxTransformationResultValuesBlock::ReadBlock()
     if (!root)
         return false;
     m_iMapToBlockID = XJXmlElement::GetAttributeInt(root, "MapToBlockID", -1);
-    m_iMapToBlockType = BlockTypeOf(root, "MapToBlockType");
+    m_iMapToBlockType = XJFxResultBlocksImpl::BlockTypeOf(root, "MapToBlockType");
     XJXmlElement::GetMatrix(root, m_matrix);
     SetDataLoaded(true);
     return true;
@@ -815,12 +809,12 @@ XJFxTransformationResultsBlock::XJFxTransformationResultsBlock(XJFxDatabase* dat
 
 XJFxTransformationResultsBlock::~XJFxTransformationResultsBlock()
 {
-    DeleteAll(m_states);
+    XJFxResultBlocksImpl::DeleteAll(m_states);
 }
 
 void XJFxTransformationResultsBlock::FreeData()
 {
-    DeleteAll(m_states);
+    XJFxResultBlocksImpl::DeleteAll(m_states);
     SetDataLoaded(false);
 }
 
@@ -834,7 +828,7 @@ XJFxStateBlockIDs* XJFxTransformationResultsBlock::FindState(int stateID) const
 
 bool XJFxTransformationResultsBlock::AddState(XJFxStateBlockIDs* state)
 {
-    return Append(m_states, state);
+    return XJFxResultBlocksImpl::Append(m_states, state);
 }
 
 bool XJFxTransformationResultsBlock::ReadMetaData()
@@ -862,8 +856,8 @@ bool XJFxTransformationResultsBlock::ReadBlock()
         return false;
     m_sName = XJXmlElement::GetAttributeString(root, "Name", "");
     m_iResultID = XJXmlElement::GetAttributeInt(root, "ResultID", -1);
-    DeleteAll(m_states);
-    if (!ReadStates(root, m_states))
+    XJFxResultBlocksImpl::DeleteAll(m_states);
+    if (!XJFxResultBlocksImpl::ReadStates(root, m_states))
         return SetAllocError(XJ_ERROR_LOCATION(method));
     SetDataLoaded(true);
     return true;
@@ -878,7 +872,7 @@ bool XJFxTransformationResultsBlock::WriteBlock()
         return false;
     XJXmlElement::SetAttributeString(root, "Name", m_sName);
     XJXmlElement::SetAttributeInt(root, "ResultID", m_iResultID);
-    if (!WriteStates(root, m_states))
+    if (!XJFxResultBlocksImpl::WriteStates(root, m_states))
         return SetAllocError(XJ_ERROR_LOCATION(method));
     return FinishWrite(&document, method);
 }
@@ -894,12 +888,12 @@ XJFxStateInfoBlock::XJFxStateInfoBlock(XJFxDatabase* database, int id) : XJFxBlo
 
 XJFxStateInfoBlock::~XJFxStateInfoBlock()
 {
-    DeleteAll(m_states);
+    XJFxResultBlocksImpl::DeleteAll(m_states);
 }
 
 void XJFxStateInfoBlock::FreeData()
 {
-    DeleteAll(m_states);
+    XJFxResultBlocksImpl::DeleteAll(m_states);
     SetDataLoaded(false);
 }
 
@@ -913,7 +907,7 @@ XJFxStateInfoEntry* XJFxStateInfoBlock::FindState(int stateID) const
 
 bool XJFxStateInfoBlock::AddState(XJFxStateInfoEntry* state)
 {
-    return Append(m_states, state);
+    return XJFxResultBlocksImpl::Append(m_states, state);
 }
 
 bool XJFxStateInfoBlock::WriteBlock()
@@ -932,7 +926,9 @@ bool XJFxStateInfoBlock::WriteBlock()
         XJXmlElement::SetAttributeInt(e, "ID", s->ID);
         XJXmlElement::SetAttributeString(e, "Name", s->Name);
         XJXmlElement::SetAttributeFloat(e, "RefValue", s->RefValue);
-        XJXmlElement::SetAttributeString(e, "RefType", NameOf(kRefTypes, s->RefType, "Unknown"));
+        XJXmlElement::SetAttributeString(
+            e, "RefType",
+            XJFxResultBlocksImpl::NameOf(XJFxResultBlocksImpl::kRefTypes, s->RefType, "Unknown"));
         XJXmlElement::SetAttributeInt(e, "ParentID", s->ParentID);
         XJXmlElement::SetAttributeBool(e, "Group", s->Group);
         TiXmlElement* info = XJXmlElement::AddTextElement(e, "XJFxExportInfo", "");
@@ -957,7 +953,7 @@ bool XJFxStateInfoBlock::ReadBlock()
     TiXmlElement* root = BeginRead(&document, method);
     if (!root)
         return false;
-    DeleteAll(m_states);
+    XJFxResultBlocksImpl::DeleteAll(m_states);
     for (TiXmlElement* e = XJXmlElement::FirstChildElement(root, "State"); e;
          e = XJXmlElement::NextSiblingElement(e, "State"))
     {
@@ -966,9 +962,12 @@ bool XJFxStateInfoBlock::ReadBlock()
             return SetAllocError(XJ_ERROR_LOCATION(method));
         s->ID = XJXmlElement::GetAttributeInt(e, "ID", -1);
         s->Name = XJXmlElement::GetAttributeString(e, "Name", "");
-        s->RefValue = XJXmlElement::GetAttributeFloat(e, "RefValue", kUndefinedFloat);
+        s->RefValue =
+            XJXmlElement::GetAttributeFloat(e, "RefValue", XJFxResultBlocksImpl::kUndefinedFloat);
         // "Other" and "Unknown" are no keywords: only the first three are.
-        s->RefType = CodeOf(kRefTypes, XJXmlElement::GetAttributeString(e, "RefType", ""), 3, 3);
+        s->RefType =
+            XJFxResultBlocksImpl::CodeOf(XJFxResultBlocksImpl::kRefTypes,
+                                         XJXmlElement::GetAttributeString(e, "RefType", ""), 3, 3);
         s->ParentID = XJXmlElement::GetAttributeInt(e, "ParentID", -1);
         s->Group = XJXmlElement::GetAttributeBool(e, "Group", false);
         if (TiXmlElement* info = XJXmlElement::FirstChildElement(e, "XJFxExportInfo"))
@@ -1004,12 +1003,12 @@ XJFxSetBlock::XJFxSetBlock(XJFxDatabase* database, int id)
 
 XJFxSetBlock::~XJFxSetBlock()
 {
-    DeleteAll(m_groups);
+    XJFxResultBlocksImpl::DeleteAll(m_groups);
 }
 
 void XJFxSetBlock::FreeData()
 {
-    DeleteAll(m_groups);
+    XJFxResultBlocksImpl::DeleteAll(m_groups);
     SetDataLoaded(false);
 }
 
@@ -1035,7 +1034,7 @@ int XJFxSetBlock::GetTotalNumItems() const
 
 bool XJFxSetBlock::AddItemGroup(XJFxSetItemGroup* group)
 {
-    return Append(m_groups, group);
+    return XJFxResultBlocksImpl::Append(m_groups, group);
 }
 
 bool XJFxSetBlock::AddItems(const int* values, int count, int blockID)
@@ -1059,8 +1058,8 @@ bool XJFxSetBlock::AddItems(const int* values, int count, int blockID)
         group = made.release();
     }
     const int n = group->Items.GetNumItems();
-    if (count > 0 && (!group->Items.SetData(values, count, n) ||
-                      !group->Items.Resize(n + count, -1, true)))
+    if (count > 0 &&
+        (!group->Items.SetData(values, count, n) || !group->Items.Resize(n + count, -1, true)))
         return SetAllocError(XJ_ERROR_LOCATION(method));
     return true;
 }
@@ -1098,7 +1097,7 @@ bool XJFxSetBlock::ReadBlock()
     TiXmlElement* root = BeginRead(&document, method);
     if (!root || !ReadAttributes(root, method))
         return false;
-    DeleteAll(m_groups);
+    XJFxResultBlocksImpl::DeleteAll(m_groups);
     for (TiXmlElement* e = XJXmlElement::FirstChildElement(root, "Items"); e;
          e = XJXmlElement::NextSiblingElement(e, "Items"))
     {
@@ -1106,7 +1105,7 @@ bool XJFxSetBlock::ReadBlock()
         if (!group)
             return SetAllocError(XJ_ERROR_LOCATION(method));
         group->BlockID = XJXmlElement::GetAttributeInt(e, "BlockID", -1);
-        group->BlockType = BlockTypeOf(e, "BlockType");
+        group->BlockType = XJFxResultBlocksImpl::BlockTypeOf(e, "BlockType");
         if (group->BlockType != XJFX_BLOCK_ELEMENTS)
             return SetError(XJ_ERROR_LOCATION(method), 1251, "Only element sets are supported");
         XJString file;
@@ -1159,8 +1158,7 @@ bool XJFxSetBlock::WriteBlock()
 // ---------------------------------------------------------------------------
 // XJFx2DPlotDataBlock
 
-XJFx2DPlotDataBlock::XJFx2DPlotDataBlock(XJFxDatabase* database, int id)
-    : XJFxBlock(database, id)
+XJFx2DPlotDataBlock::XJFx2DPlotDataBlock(XJFxDatabase* database, int id) : XJFxBlock(database, id)
 {
     SetClassName("XJFx2DPlotDataBlock");
     SetBlockType(XJFX_BLOCK_PLOT2D);
@@ -1168,12 +1166,12 @@ XJFx2DPlotDataBlock::XJFx2DPlotDataBlock(XJFxDatabase* database, int id)
 
 XJFx2DPlotDataBlock::~XJFx2DPlotDataBlock()
 {
-    DeleteAll(m_variables);
+    XJFxResultBlocksImpl::DeleteAll(m_variables);
 }
 
 void XJFx2DPlotDataBlock::DeleteVariables()
 {
-    DeleteAll(m_variables);
+    XJFxResultBlocksImpl::DeleteAll(m_variables);
 }
 
 void XJFx2DPlotDataBlock::FreeData()
@@ -1194,7 +1192,7 @@ const XJFx2DPlotVariable* XJFx2DPlotDataBlock::GetVariable(int i) const
 
 bool XJFx2DPlotDataBlock::AddVariable(XJFx2DPlotVariable* variable)
 {
-    return Append(m_variables, variable);
+    return XJFxResultBlocksImpl::Append(m_variables, variable);
 }
 
 bool XJFx2DPlotDataBlock::SetNumVariables(int count)
@@ -1280,17 +1278,16 @@ bool XJFx2DPlotDataBlock::ReadBlock()
 
 XJFxPrecomputedItemState::~XJFxPrecomputedItemState()
 {
-    DeleteAll(Parts);
+    XJFxResultBlocksImpl::DeleteAll(Parts);
 }
 
 bool XJFxPrecomputedItemState::AddPart(XJFxPrecomputedItemPart* part)
 {
-    return Append(Parts, part);
+    return XJFxResultBlocksImpl::Append(Parts, part);
 }
 
 XJFxPrecomputedItemBlock::XJFxPrecomputedItemBlock(XJFxDatabase* database, int id)
-    : XJFxBlock(database, id), m_iItemType(XJFX_PRECOMPUTED_UNKNOWN), m_iItemID(-1),
-      m_iCaseID(-1)
+    : XJFxBlock(database, id), m_iItemType(XJFX_PRECOMPUTED_UNKNOWN), m_iItemID(-1), m_iCaseID(-1)
 {
     SetClassName("XJFxPrecomputedItemBlock");
     SetBlockType(XJFX_BLOCK_PRECOMPUTED_ITEM);
@@ -1298,23 +1295,23 @@ XJFxPrecomputedItemBlock::XJFxPrecomputedItemBlock(XJFxDatabase* database, int i
 
 XJFxPrecomputedItemBlock::~XJFxPrecomputedItemBlock()
 {
-    DeleteAll(m_states);
+    XJFxResultBlocksImpl::DeleteAll(m_states);
 }
 
 void XJFxPrecomputedItemBlock::FreeData()
 {
-    DeleteAll(m_states);
+    XJFxResultBlocksImpl::DeleteAll(m_states);
     SetDataLoaded(false);
 }
 
 XJFxPrecomputedItemState* XJFxPrecomputedItemBlock::FindState(int stateID) const
 {
-    return FindStateOrEvery(m_states, stateID, &XJFxPrecomputedItemState::ID);
+    return XJFxResultBlocksImpl::FindStateOrEvery(m_states, stateID, &XJFxPrecomputedItemState::ID);
 }
 
 bool XJFxPrecomputedItemBlock::AddState(XJFxPrecomputedItemState* state)
 {
-    return Append(m_states, state);
+    return XJFxResultBlocksImpl::Append(m_states, state);
 }
 
 bool XJFxPrecomputedItemBlock::WriteBlock()
@@ -1339,10 +1336,12 @@ bool XJFxPrecomputedItemBlock::WriteBlock()
             TiXmlElement* t = XJXmlElement::AddTextElement(e, "ParticleTrace", "");
             if (!t)
                 return SetAllocError(XJ_ERROR_LOCATION(method));
-            SetIfDefined(t, "PositionNodeBlockID", s->PositionNodeBlockID);
-            SetIfDefined(t, "TimeResultBlockID", s->TimeResultBlockID);
-            SetIfDefined(t, "ScalarResultBlockID", s->TraceScalarResultBlockID);
-            SetIfDefined(t, "VectorResultBlockID", s->TraceVectorResultBlockID);
+            XJFxResultBlocksImpl::SetIfDefined(t, "PositionNodeBlockID", s->PositionNodeBlockID);
+            XJFxResultBlocksImpl::SetIfDefined(t, "TimeResultBlockID", s->TimeResultBlockID);
+            XJFxResultBlocksImpl::SetIfDefined(t, "ScalarResultBlockID",
+                                               s->TraceScalarResultBlockID);
+            XJFxResultBlocksImpl::SetIfDefined(t, "VectorResultBlockID",
+                                               s->TraceVectorResultBlockID);
         }
         for (int k = 0; k < s->Parts.GetNumItems(); ++k)
         {
@@ -1384,7 +1383,7 @@ bool XJFxPrecomputedItemBlock::ReadBlock()
     TiXmlElement* root = GetRootElement(&document);
     if (!root)
         return false;
-    DeleteAll(m_states);
+    XJFxResultBlocksImpl::DeleteAll(m_states);
     m_iItemType =
         XJFxPrecomputedItemTypeFromName(XJXmlElement::GetAttributeString(root, "ItemType", ""));
     m_iItemID = XJXmlElement::GetAttributeInt(root, "ItemID", -1);
@@ -1430,9 +1429,12 @@ bool XJFxPrecomputedItemBlock::ReadBlock()
             s->GridNodeBlockID = XJXmlElement::GetAttributeInt(g, "NodeBlockID", -1);
             s->NumI = XJXmlElement::GetAttributeInt(g, "NumI", -1);
             s->NumJ = XJXmlElement::GetAttributeInt(g, "NumJ", -1);
-            s->ComputedResultBlockID = XJXmlElement::GetAttributeInt(g, "ComputedResultBlockID", -1);
-            s->GridScalarResultBlockID = XJXmlElement::GetAttributeInt(g, "ScalarResultBlockID", -1);
-            s->GridVectorResultBlockID = XJXmlElement::GetAttributeInt(g, "VectorResultBlockID", -1);
+            s->ComputedResultBlockID =
+                XJXmlElement::GetAttributeInt(g, "ComputedResultBlockID", -1);
+            s->GridScalarResultBlockID =
+                XJXmlElement::GetAttributeInt(g, "ScalarResultBlockID", -1);
+            s->GridVectorResultBlockID =
+                XJXmlElement::GetAttributeInt(g, "VectorResultBlockID", -1);
         }
         if (!AddState(s.get()))
             return SetAllocError(XJ_ERROR_LOCATION(method));

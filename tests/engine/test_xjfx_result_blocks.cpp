@@ -69,7 +69,10 @@ struct Database
         std::free(data);
         return text;
     }
-    bool Has(const std::string& name) { return access.FindFile(("Database001\\" + name).c_str()) >= 0; }
+    bool Has(const std::string& name)
+    {
+        return access.FindFile(("Database001\\" + name).c_str()) >= 0;
+    }
 };
 
 bool Contains(const std::string& text, const std::string& part)
@@ -182,8 +185,8 @@ TEST(XJFxResultBlock, CraftedAttributesReadWithTheirDefaults)
     const Case cases[] = {
         {"BaseResultType=\"Unknown\" DefaultScaleFactor=\"Undefined\" ResultMapping=\"node\"", 0,
          3.4028235e38f, 1, 0, 0},
-        {"ResultMapping=\"Nodes\" ResultType=\"vector\" DeriveOperation=\"von mises\"", 0, 1.0f,
-         99, 1, 11},
+        {"ResultMapping=\"Nodes\" ResultType=\"vector\" DeriveOperation=\"von mises\"", 0, 1.0f, 99,
+         1, 11},
         {"BaseResultType=\"displacement\" ResultType=\"Unknown\" DeriveOperation=\"Sum\"", 2, 1.0f,
          99, 0, 99},
     };
@@ -529,11 +532,13 @@ TEST(XJFxPositionResultValuesBlock, ReadingNeedsEveryReferenceInOrder)
         {"Dimension=\"1\">" + indices + positions,
          "No scalar values specified for position result values"},
         {">" + indices + positions, "No vector values specified for position result values"},
-        {"Dimension=\"2\">" + indices + positions + "<VectorResult Filename=\"v.txt\" "
-                                                    "NumItems=\"2\"/>",
+        {"Dimension=\"2\">" + indices + positions +
+             "<VectorResult Filename=\"v.txt\" "
+             "NumItems=\"2\"/>",
          "No vector types specified for position result values"},
-        {"Dimension=\"1\">" + indices + positions + "<ScalarResult Filename=\"f.txt\" "
-                                                    "NumItems=\"3\"/>",
+        {"Dimension=\"1\">" + indices + positions +
+             "<ScalarResult Filename=\"f.txt\" "
+             "NumItems=\"3\"/>",
          "Error reading position data"},
     };
     const char* entry = "PositionResultValues\\PositionResultValues0001.xml";
