@@ -6,6 +6,7 @@
 #include "XJOIFS.h"
 #include "XJOXJFxAccess.h"
 #include "XJOXJFxDatabase.h"
+#include "XJOXJFxResultBlocks.h"
 #include "XJOXJFxXmlDocument.h"
 #include "XJOXmlDocument.h"
 
@@ -59,6 +60,24 @@ XJFxBlockMaker BuiltIn(int type)
         return MakeBlock<XJFxCrossSectionsBlock>;
     case XJFX_BLOCK_GEOMETRY_INFO:
         return MakeBlock<XJFxGeometryInfoBlock_XJFx3>;
+    case XJFX_BLOCK_RESULT_VALUES:
+        return MakeBlock<XJFxResultValuesBlock>;
+    case XJFX_BLOCK_RESULTS:
+        return MakeBlock<XJFxResultBlock>;
+    case XJFX_BLOCK_STATE_INFO:
+        return MakeBlock<XJFxStateInfoBlock>;
+    case XJFX_BLOCK_SET:
+        return MakeBlock<XJFxSetBlock>;
+    case XJFX_BLOCK_PLOT2D:
+        return MakeBlock<XJFx2DPlotDataBlock>;
+    case XJFX_BLOCK_TRANSFORMATION_RESULT_VALUES:
+        return MakeBlock<XJFxTransformationResultValuesBlock>;
+    case XJFX_BLOCK_TRANSFORMATION_RESULTS:
+        return MakeBlock<XJFxTransformationResultsBlock>;
+    case XJFX_BLOCK_PRECOMPUTED_ITEM:
+        return MakeBlock<XJFxPrecomputedItemBlock>;
+    case XJFX_BLOCK_POSITION_RESULT_VALUES:
+        return MakeBlock<XJFxPositionResultValuesBlock>;
     default:
         return nullptr;
     }

@@ -16,6 +16,9 @@
 class TiXmlElement;
 class XJFloatArray;
 class XJFxAccess;
+class XJFxResultBlock;
+class XJFxTransformationResultsBlock;
+class XJResultID;
 class XJFxXmlDocument;
 class XJIntArray;
 class XJProgress;
@@ -108,6 +111,10 @@ class XJFxDatabase : public XJObject, public XJErrorBase
     XJFxBlock* GetGeometryBlock() const;
     XJFxBlock* GetStateInfoBlock() const;
     XJFxBlock* GetGeometryInfoBlock(int* count) const;
+    // The first Results block of that type and result ID; null when none.
+    XJFxResultBlock* FindResultBlock(int resultType, const XJResultID& id) const;
+    // The first TransformationResults block of that result ID; null when none.
+    XJFxTransformationResultsBlock* FindTransformationResultsBlock(int resultID) const;
 
     static int BlockTypeFromName(const XJString& name);
     static const char* BlockTypeName(int type);

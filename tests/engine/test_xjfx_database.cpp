@@ -279,8 +279,12 @@ TEST_F(XJFxDatabaseTest, FactoryMakesRegisteredClassesOnly)
         EXPECT_FALSE(XJFxRegisterBlockMaker(type, MakeTestBlock<6>)) << type;
         EXPECT_EQ(nullptr, XJFxCreateBlock(type, nullptr, 1)) << type;
     }
-    // No class for the result values yet.
-    EXPECT_EQ(nullptr, XJFxCreateBlock(XJFX_BLOCK_RESULT_VALUES, nullptr, 1));
+    // Types without a registered maker get their built-in class.
+    XJFxBlock* values = XJFxCreateBlock(XJFX_BLOCK_RESULT_VALUES, nullptr, 1);
+    ASSERT_NE(nullptr, values);
+    XJRefCountClass::Retain(values);
+    EXPECT_EQ(XJFX_BLOCK_RESULT_VALUES, values->GetBlockType());
+    XJRefCountClass::Release(values);
     XJFxBlock* block = XJFxCreateBlock(17, nullptr, 42);
     ASSERT_NE(nullptr, block);
     XJRefCountClass::Retain(block);
@@ -477,8 +481,8 @@ TEST_F(XJFxDatabaseTest, TableOfContentsErrors)
         {std::string(head) + "<Nodes ID=\"1\" File=\"a.xml\"/><Texture ID=\"1\" File=\"t.xml\"/>"
                              "</DatabaseTOC>",
          1250, "Error create block (type 'Texture', ID 1)", 1},
-        {std::string(head) + "<ResultValues ID=\"2\" File=\"g.xml\"/></DatabaseTOC>", 1250,
-         "Error create block (type 'ResultValues', ID 2)", 0},
+        {std::string(head) + "<PerElementProperties ID=\"2\" File=\"g.xml\"/></DatabaseTOC>",
+         1250, "Error create block (type 'PerElementProperties', ID 2)", 0},
         {std::string(head) + "<Set ID=\"1\" File=\"s.xml\"/><Set ID=\"666\" File=\"s.xml\"/>"
                              "</DatabaseTOC>",
          1251, "Error reading block meta data", 1},

@@ -2,9 +2,8 @@
 // description, table of contents and one data entry are the input (three
 // parts split at NUL bytes; an empty second part leaves the table of
 // contents out, so that the folder is scanned). The database is parsed and
-// every block it made is read, its data files in all five kinds, and the
-// node, face-set, element, cross-section, geometry and geometry-info blocks
-// through their own classes.
+// every block it made is read through its own class; a generic block of the
+// same type and entry then reads the data files it names in all five kinds.
 #include "XJODataFEMElements.h"
 #include "XJOError.h"
 #include "XJOIFS.h"
@@ -13,6 +12,7 @@
 #include "XJOXJFxAccess.h"
 #include "XJOXJFxBlocks.h"
 #include "XJOXJFxDatabase.h"
+#include "XJOXJFxResultBlocks.h"
 #include "XJOXJFxXmlDocument.h"
 #include "XJOXmlDocument.h"
 
@@ -110,27 +110,6 @@ void BuildModelObjects(XJFxBlock* block)
     XJRefCountClass::Release(made);
 }
 
-template <int Type> XJFxBlock* Make(XJFxDatabase* database, int id)
-{
-    return new FuzzBlock(database, id, Type);
-}
-
-// The types without a class of their own read as fuzz blocks; nodes and
-// face sets, elements, cross sections, geometries and geometry infos read
-// through their real classes.
-void Register()
-{
-    XJFxRegisterBlockMaker(4, Make<4>);
-    XJFxRegisterBlockMaker(5, Make<5>);
-    XJFxRegisterBlockMaker(10, Make<10>);
-    XJFxRegisterBlockMaker(11, Make<11>);
-    XJFxRegisterBlockMaker(12, Make<12>);
-    XJFxRegisterBlockMaker(14, Make<14>);
-    XJFxRegisterBlockMaker(15, Make<15>);
-    XJFxRegisterBlockMaker(16, Make<16>);
-    XJFxRegisterBlockMaker(17, Make<17>);
-}
-
 // Fixed descriptions, one per read kind, naming the input's data entry in
 // both forms.
 const char* const kBlocks[][2] = {
@@ -154,7 +133,40 @@ const char* const kBlocks[][2] = {
     {"Database001\\ResultValues\\ResultValues0005.xml",
      "<ResultValues ID=\"5\"><File Filename=\"data.dat\" NumItems=\"4\"/></ResultValues>"},
     {"Database001\\Set\\Set0007.xml",
-     "<Set ID=\"7\"><File Filename=\"data.txt\" NumItems=\"2\"/></Set>"},
+     "<Set ID=\"7\" ItemType=\" ELEMENT \" TotalNumItems=\"x\"><File Filename=\"data.txt\" "
+     "NumItems=\"2\"/><Items BlockID=\"3\" BlockType=\"Elements\"><File Filename=\"data.txt\" "
+     "NumItems=\"2\"/></Items><Items BlockID=\"4\" BlockType=\"Elements\"/></Set>"},
+    {"Database001\\ResultValues\\ResultValues0006.xml",
+     "<ResultValues ID=\"6\" NumDimensions=\"6\" WithID=\"true\" MapToBlockType=\"Elements\">"
+     "<File Filename=\"data.txt\" NumItems=\"1\" IDs=\"data.dat\"/></ResultValues>"},
+    {"Database001\\ResultValues\\ResultValues0009.xml",
+     "<ResultValues ID=\"9\" NumDimensions=\"3\" WithID=\"yes\"><File Filename=\"data.dat\" "
+     "NumItems=\"2\" IDs=\"data.txt\"/></ResultValues>"},
+    {"Database001\\Results\\Results0001.xml",
+     "<Results ID=\"1\" ResultType=\"vector\" ResultMapping=\"Nodes\" SectionID=\"q\" "
+     "DefaultScaleFactor=\"Undefined\" DeriveOperation=\"von mises\"><State ID=\"-1\">"
+     "<ResultValues><Value0>5</Value0><x>9</x></ResultValues></State><State/></Results>"},
+    {"Database001\\StateInfo\\StateInfo0001.xml",
+     "<StateInfo ID=\"1\"><State ID=\"2\" RefValue=\"1e40\" RefType=\"loadcase\">"
+     "<XJFxExportInfo PolygonModel=\"off\"><VisibleSetIDs><Value0>1</Value0></VisibleSetIDs>"
+     "<PartFlags><V>3</V><V>z</V></PartFlags></XJFxExportInfo></State><State/></StateInfo>"},
+    {"Database001\\Plot2D\\Plot2D0012.xml",
+     "<Plot2D ID=\"12\" Name=\"p\"><Variable ID=\"1\" Name=\"X Values\"><File "
+     "Filename=\"data.txt\" NumItems=\"3\"/></Variable><Variable><File Filename=\"data.dat\" "
+     "NumItems=\"1\"/></Variable></Plot2D>"},
+    {"Database001\\TransformationResultValues\\TransformationResultValues0014.xml",
+     "<TransformationResultValues ID=\"14\" MapToBlockType=\"IndexedFaceSet\"><Row1>1 2 3 4"
+     "</Row1><Row3>x</Row3><Row4>1 2</Row4></TransformationResultValues>"},
+    {"Database001\\TransformationResults\\TransformationResults0015.xml",
+     "<TransformationResults ID=\"15\" ResultID=\"3\"><State ID=\"1\"><ResultValues>"
+     "<Value0>14</Value0></ResultValues></State></TransformationResults>"},
+    {"Database001\\PrecomputedItem\\PrecomputedItem0016.xml",
+     "<PrecomputedItem ID=\"16\" ItemType=\"cutplane\"><State ID=\"1\"><Part "
+     "FringesResultMapping=\"polygon\" IFSBlockID=\"2\"/><Grid NodeBlockID=\"1\" NumI=\"-5\"/>"
+     "<ParticleTrace TimeResultBlockID=\"3\"/></State></PrecomputedItem>"},
+    {"Database001\\PrecomputedItem\\PrecomputedItem0019.xml",
+     "<PrecomputedItem ID=\"19\" ItemType=\"ParticleTrace\"><State><ParticleTrace "
+     "PositionNodeBlockID=\"1\"/><Part/><Part/></State></PrecomputedItem>"},
     {"Database001\\CrossSections\\CrossSections0008.xml",
      "<CrossSections ID=\"8\"><CrossSection Type=\" pipe \" OffsetY=\"0\" OffsetZ=\"x\" "
      "OuterDiameter=\"Undefined\"/><CrossSection/></CrossSections>"},
@@ -162,15 +174,21 @@ const char* const kBlocks[][2] = {
      "<GeometryInfo ID=\"18\" GeometryCountPerState=\"2\"><Geometry Index=\"1\"><Part "
      "PartName=\"a\" PartID=\"3\"/></Geometry></GeometryInfo>"},
     {"Database001\\PositionResultValues\\PositionResultValues0017.xml",
-     "<PositionResultValues ID=\"17\"><File Filename=\"data.dat\" NumItems=\"1\"/>"
+     "<PositionResultValues ID=\"17\" Dimension=\"2\" VectorColor=\"300 -1\"><File "
+     "Filename=\"data.dat\" NumItems=\"1\"/><ElementIndices Filename=\"data.txt\" "
+     "NumItems=\"2\"/><Positions Filename=\"data.dat\" NumItems=\"2\"/><VectorResult "
+     "Filename=\"data.dat\" NumItems=\"2\"/><VectorTypes Filename=\"data.txt\" NumItems=\"2\"/>"
      "</PositionResultValues>"},
+    {"Database001\\PositionResultValues\\PositionResultValues0020.xml",
+     "<PositionResultValues ID=\"20\" Dimension=\"1\"><ElementIndices Filename=\"data.dat\" "
+     "NumItems=\"1\"/><Positions Filename=\"data.txt\" NumItems=\"1\"/><ScalarResult "
+     "Filename=\"data.txt\" NumItems=\"1\"/></PositionResultValues>"},
 };
 } // namespace fuzz_xjfx_database
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     XJSetErrorLogEnabled(false);
-    fuzz_xjfx_database::Register();
     return 0;
 }
 
@@ -218,8 +236,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 block->ReadBlock();
                 fuzz_xjfx_database::BuildModelObjects(block);
                 block->FreeData();
+                block->ReadBlock();
+                block->FreeData();
+                fuzz_xjfx_database::FuzzBlock generic(&database, block->GetID(),
+                                                      block->GetBlockType());
+                generic.SetFileName(block->GetFileName());
+                generic.ReadBlock();
             }
             database.GetNextBlockID(0);
+            database.FindResultBlock(1, XJResultID(-1, -1));
+            database.FindTransformationResultsBlock(3);
             database.WriteTOC();
         }
     }
