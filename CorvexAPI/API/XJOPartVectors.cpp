@@ -225,7 +225,8 @@ void XJPart::DrawVectorResults(XJDrawContext* dc, XJColorLegend* legend)
         int start = settings->GetDrawStartOffset();
         if (start < 0)
             start = 0;
-        const XJPartIFS* ifs = m_pPartIFS && m_pPartIFS->GetIFS() ? m_pPartIFS : nullptr;
+        const XJPartIFS* ifs =
+            m_pPartIFS.Get() && m_pPartIFS->GetIFS() ? m_pPartIFS.Get() : nullptr;
         for (int k = start; k < count; k += step)
         {
             if (settings->GetShowOnlyRefNodes())
