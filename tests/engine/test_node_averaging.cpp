@@ -193,26 +193,22 @@ TEST(NodeAvg, FaceNodeValuesFollowTheValueCountOfEachType)
     // triangles ({0 3 5} {3 1 4} {4 2 5} {3 4 5}); the quad's 4 start after
     // them.
     TestPart part(8, {{XJET_Triangle6, {0, 1, 2, 3, 4, 5}}, {XJET_Quad, {1, 6, 7, 2}}}, false);
-    XJDataPartScalarResult* r = new XJDataPartScalarResult;
-    XJRefCountClass::Retain(r);
+    XJRef<XJDataPartScalarResult> r(new XJDataPartScalarResult);
     r->SetMapping(XJ_RM_PER_ELEMENT_FACE_NODE);
     std::vector<float> values(12, 2.0f);
     values.insert(values.end(), {4, 4, 4, 4});
     r->AddValues(values.data(), static_cast<int>(values.size()));
     ASSERT_TRUE(r->ComputeNodeAverage(part.Topology()));
     EXPECT_EQ(Items(r->GetNodeAverageValues()), (std::vector<float>{2, 3, 3, 2, 2, 2, 4, 4}));
-    XJRefCountClass::Release(r);
 
     // Beams carry values per node of their line segments.
     TestPart beams(3, {{XJET_Beam3, {0, 1, 2}}}, false);
-    r = new XJDataPartScalarResult;
-    XJRefCountClass::Retain(r);
+    r.Reset(new XJDataPartScalarResult);
     r->SetMapping(XJ_RM_PER_ELEMENT_FACE_NODE);
     const float beamValues[] = {1, 3, 5, 7};
     r->AddValues(beamValues, 4);
     ASSERT_TRUE(r->ComputeNodeAverage(beams.Topology()));
     EXPECT_EQ(Items(r->GetNodeAverageValues()), (std::vector<float>{1, 4, 7}));
-    XJRefCountClass::Release(r);
 }
 
 TEST(NodeAvg, HexahedronFaceNodesWalkTheFaceTable)

@@ -464,15 +464,14 @@ TEST(XjfIfGeometry, DanglingNodeReferenceNamesTheNode)
     XJFEMGeometrySpec spec;
     spec.m_iStateID = 3;
     spec.m_iGeometryID = 1;
-    XJDataFEMGeometry* geometry = new XJDataFEMGeometry;
-    XJRefCountClass::Retain(geometry);
-    EXPECT_FALSE(xjf.GetGeometry(spec, geometry, nullptr));
+    XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+    EXPECT_FALSE(xjf.GetGeometry(spec, geometry.Get(), nullptr));
     EXPECT_EQ(xjf.GetErrorCode(), 1200);
     EXPECT_NE(ErrorText(xjf).find("Element block 2 with Node block 1 has a reference to node 1000 "
                                   "which does not exist."),
               std::string::npos)
         << ErrorText(xjf);
-    XJRefCountClass::Release(geometry);
+    geometry.Reset();
     std::remove(path.c_str());
 }
 
@@ -484,11 +483,10 @@ TEST(XjfIfGeometry, UnknownStateAndPartBlockLookup)
     ASSERT_TRUE(xjf.Open(OneFile(path), nullptr));
     XJFEMGeometrySpec spec;
     spec.m_iStateID = 42;
-    XJDataFEMGeometry* geometry = new XJDataFEMGeometry;
-    XJRefCountClass::Retain(geometry);
-    EXPECT_FALSE(xjf.GetGeometry(spec, geometry, nullptr));
+    XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+    EXPECT_FALSE(xjf.GetGeometry(spec, geometry.Get(), nullptr));
     EXPECT_EQ(ErrorText(xjf), "State 42 does not exist");
-    XJRefCountClass::Release(geometry);
+    geometry.Reset();
 
     EXPECT_EQ(xjf.GetPartBlockID(0, 0, 2), 1);
     EXPECT_EQ(xjf.GetPartBlockID(1, 0, 2), 2);

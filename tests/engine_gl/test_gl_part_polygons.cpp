@@ -18,6 +18,7 @@
 #include "XJODataPartResults.h"
 #include "XJOFrameSetSettings.h"
 #include "XJOPartContourLines.h"
+#include "XJORef.h"
 #include "XJOViewSettings.h"
 
 #include "gl_draw_fixture.h"
@@ -194,8 +195,7 @@ TEST_F(GlPartPolygons, ContourLinesColouredByValueTakeTheLegendTexture)
     const float values[kNumNodes] = {0.0f, 10.0f, 10.0f, 0.0f, 10.0f, 0.0f, 10.0f};
     for (int i = 0; i < kNumNodes; ++i)
         data->SetValue(i, values[i]);
-    XJPartContourLines* lines = new XJPartContourLines;
-    XJRefCountClass::Retain(lines);
+    XJRef<XJPartContourLines> lines(new XJPartContourLines);
     lines->SetResultID(id);
     lines->SetDataPartResult(data);
     XJColorLegend* legend = new XJColorLegend;
@@ -211,8 +211,7 @@ TEST_F(GlPartPolygons, ContourLinesColouredByValueTakeTheLegendTexture)
     ASSERT_TRUE(lines->ComputeContourLines(settings, *legend, m_part->GetPartIFS(),
                                            m_part->GetDisplayNodes()->GetCoordinateArray(),
                                            nullptr, nullptr, 0));
-    m_part->SetContourLines(lines);
-    XJRefCountClass::Release(lines);
+    m_part->SetContourLines(lines.Get());
     const XJVectorArray& vertices = lines->GetNodeLineVertices();
     const XJFloatArray& levels = lines->GetNodeLineValues();
     ASSERT_GE(vertices.GetNumItems(), 2);
