@@ -101,7 +101,9 @@ bool ReadMatches(const std::string& directory, const char* pattern,
         }
         catch (const std::bad_alloc&)
         {
+            // Some names but not all would pass for the whole listing.
             XJNoteAllocationFailure();
+            names.clear();
             closedir(dir);
             return false;
         }
@@ -543,8 +545,14 @@ bool XJFileListDirectory(XJString& firstName, XJFileListHandle& handle, const XJ
             }
             listing->names.swap(names);
             listing->next = 1;
+            // A name is never empty: an empty copy is a refused one.
+            firstName = listing->names[0].c_str();
+            if (firstName.IsEmpty())
+            {
+                delete listing;
+                return false;
+            }
             handle = listing;
-            firstName = handle->names[0].c_str();
             return true;
         });
 }
