@@ -408,8 +408,7 @@ bool XJDataFEMPart::FindElementsUsingNode(int node, XJIntArray* elements) const
 {
     if (!m_pElements || !elements)
         return false;
-    m_pElements->FindElementsUsingNode(node, *elements);
-    return true;
+    return m_pElements->FindElementsUsingNode(node, *elements);
 }
 
 bool XJDataFEMPart::FindElementsUsingNodeID(int nodeID, XJIntArray* elements) const

@@ -125,7 +125,9 @@ bool XJDataFEMPartEditor::UpdateResultsForItems(bool nodes, bool insert, const X
 
     const XJDataFEMElements* elements = m_pPart->GetElements();
     XJDataFEMModelPArray models;
-    database->GetLoadedModels(geometry->GetID(), models, nullptr, nullptr);
+    // A model left out would keep results that no longer fit the part.
+    if (!database->GetLoadedModels(geometry->GetID(), models, nullptr, nullptr))
+        return XJAllocationError(function, XJPE::kSourceFile, __LINE__);
     XJPE::Visited visited;
     for (int m = 0; m < models.GetNumItems(); ++m)
     {
@@ -277,7 +279,9 @@ bool XJDataFEMPartEditor::UpdateResultsForTypeChange(int element, int oldType, i
         return true;
 
     XJDataFEMModelPArray models;
-    database->GetLoadedModels(geometry->GetID(), models, nullptr, nullptr);
+    // A model left out would keep results that no longer fit the part.
+    if (!database->GetLoadedModels(geometry->GetID(), models, nullptr, nullptr))
+        return XJAllocationError(function, XJPE::kSourceFile, __LINE__);
     XJPE::Visited visited;
     for (int m = 0; m < models.GetNumItems(); ++m)
     {
@@ -439,9 +443,9 @@ bool XJDataFEMPartEditor::DeleteNode(int index, bool updateResults, XJDatabase* 
     if (XJDataFEMElements* elements = m_pPart->GetElements())
     {
         XJIntArray users;
-        elements->FindElementsUsingNode(index, users);
         XJIntArray sorted;
-        if (!XJPE::SortedUnique(users, sorted))
+        // A user left out would keep pointing at the deleted node.
+        if (!elements->FindElementsUsingNode(index, users) || !XJPE::SortedUnique(users, sorted))
             return XJAllocationError("XJDataFEMPartEditor::DeleteNode", XJPE::kSourceFile,
                                      __LINE__);
         // Elements left on a deleted node would point at its successor.
@@ -476,7 +480,9 @@ bool XJDataFEMPartEditor::DeleteNode(int index, bool updateResults, XJDatabase* 
     if (updateResults)
     {
         XJIntArray removed;
-        removed.Add(index);
+        if (!removed.Add(index))
+            return XJAllocationError("XJDataFEMPartEditor::DeleteNode", XJPE::kSourceFile,
+                                     __LINE__);
         if (!UpdateResultsForItems(true, false, &removed, 0, 0, database))
             return false;
     }
@@ -740,7 +746,8 @@ bool XJDataFEMPartEditor::DeleteElement(int index, bool updateResults, XJDatabas
     if (!m_pPart)
         return false;
     XJIntArray one;
-    one.Add(index);
+    if (!one.Add(index))
+        return XJAllocationError("XJDataFEMPartEditor::DeleteElement", XJPE::kSourceFile, __LINE__);
     bool resultsOK = true;
     return DeleteSortedElements(one, updateResults, database, &resultsOK) && resultsOK;
 }
