@@ -75,6 +75,22 @@ void DumpLog(const XJString& log, const char* title, const char* emptyLine)
     XJTracePrintf("\n");
 }
 
+// A driver log of length characters, read by read into a buffer; a log
+// that finds no room is left out, noted.
+template <class Read> XJString ReadLog(GLint length, Read read)
+{
+    if (length < 1)
+        return XJString("");
+    std::unique_ptr<GLchar[]> buffer(new (std::nothrow) GLchar[static_cast<size_t>(length) + 1]());
+    if (!buffer)
+    {
+        XJNoteAllocationFailure();
+        return XJString("");
+    }
+    read(buffer.get());
+    return XJString(buffer.get());
+}
+
 } // namespace XJShaderProgramImpl
 
 // ------------------------------------------------------------- source
@@ -318,17 +334,8 @@ XJString XJShaderProgram::GetShaderInfoLog(XJRenderContext* renderContext, unsig
                                 static_cast<int>(handle));
     GLint length = 0;
     ext->glGetShaderiv(handle, GL_INFO_LOG_LENGTH, &length);
-    if (length < 1)
-        return XJString("");
-    // A log that finds no room is left out, noted.
-    std::unique_ptr<GLchar[]> buffer(new (std::nothrow) GLchar[static_cast<size_t>(length) + 1]());
-    if (!buffer)
-    {
-        XJNoteAllocationFailure();
-        return XJString("");
-    }
-    ext->glGetShaderInfoLog(handle, length, nullptr, buffer.get());
-    return XJString(buffer.get());
+    return XJShaderProgramImpl::ReadLog(
+        length, [&](GLchar* buffer) { ext->glGetShaderInfoLog(handle, length, nullptr, buffer); });
 }
 
 XJString XJShaderProgram::GetProgramInfoLog(XJRenderContext* renderContext, unsigned int handle)
@@ -342,17 +349,8 @@ XJString XJShaderProgram::GetProgramInfoLog(XJRenderContext* renderContext, unsi
                                 static_cast<int>(handle));
     GLint length = 0;
     ext->glGetProgramiv(handle, GL_INFO_LOG_LENGTH, &length);
-    if (length < 1)
-        return XJString("");
-    // A log that finds no room is left out, noted.
-    std::unique_ptr<GLchar[]> buffer(new (std::nothrow) GLchar[static_cast<size_t>(length) + 1]());
-    if (!buffer)
-    {
-        XJNoteAllocationFailure();
-        return XJString("");
-    }
-    ext->glGetProgramInfoLog(handle, length, nullptr, buffer.get());
-    return XJString(buffer.get());
+    return XJShaderProgramImpl::ReadLog(
+        length, [&](GLchar* buffer) { ext->glGetProgramInfoLog(handle, length, nullptr, buffer); });
 }
 
 bool XJShaderProgram::IsAssembled() const
