@@ -30,8 +30,7 @@ class TestPart
 public:
     TestPart(int numNodes, const std::vector<ElementSpec>& specs, bool withPolygons)
     {
-        nodes = new XJNodes;
-        XJRefCountClass::Retain(nodes);
+        nodes.Reset(new XJNodes);
         for (int i = 0; i < numNodes; ++i)
             nodes->AddNode(XJVector(float(i), 0, 0));
         if (!specs.empty())
@@ -39,8 +38,7 @@ public:
             int length = 0;
             for (const auto& s : specs)
                 length += static_cast<int>(s.nodes.size());
-            elements = new XJDataFEMElements;
-            XJRefCountClass::Retain(elements);
+            elements.Reset(new XJDataFEMElements);
             const int n = static_cast<int>(specs.size());
             elements->Allocate(n, length, true, false, false, 0, true);
             int start = 0;
@@ -53,27 +51,23 @@ public:
             }
             if (withPolygons)
             {
-                ifs = new XJPartIFS;
-                XJRefCountClass::Retain(ifs);
+                ifs.Reset(new XJPartIFS);
                 for (const auto& s : specs)
                     ifs->AddGrowPolygon(s.nodes.data(), static_cast<unsigned char>(s.nodes.size()), -1);
             }
         }
     }
-    ~TestPart()
-    {
-        XJRefCountClass::Release(ifs);
-        XJRefCountClass::Release(elements);
-        XJRefCountClass::Release(nodes);
-    }
     TestPart(const TestPart&) = delete;
     TestPart& operator=(const TestPart&) = delete;
 
-    XJDataPartTopology Topology() const { return XJDataPartTopology(nodes, elements, ifs); }
+    XJDataPartTopology Topology() const
+    {
+        return XJDataPartTopology(nodes.Get(), elements.Get(), ifs.Get());
+    }
 
-    XJNodes* nodes = nullptr;
-    XJDataFEMElements* elements = nullptr;
-    XJPartIFS* ifs = nullptr;
+    XJRef<XJNodes> nodes;
+    XJRef<XJDataFEMElements> elements;
+    XJRef<XJPartIFS> ifs;
 };
 
 std::vector<float> Items(const XJFloatArray* a)

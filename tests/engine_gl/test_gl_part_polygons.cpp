@@ -55,8 +55,7 @@ class GlPartPolygons : public gl_test_util::GLDrawTest
     {
         GL_TEST_REQUIRE_DISPLAY();
         ASSERT_NO_FATAL_FAILURE(OpenScene(kSize));
-        m_fs = new XJFrameSet;
-        XJRefCountClass::Retain(m_fs);
+        m_fs.Reset(new XJFrameSet);
         XJFrame* frame = new XJFrame;
         m_fs->SetNumFrames(1);
         m_fs->SetFrame(0, frame);
@@ -72,8 +71,7 @@ class GlPartPolygons : public gl_test_util::GLDrawTest
     }
     void TearDown() override
     {
-        if (m_fs)
-            XJRefCountClass::Release(m_fs);
+        m_fs.Reset();
         GLDrawTest::TearDown();
     }
 
@@ -84,7 +82,7 @@ class GlPartPolygons : public gl_test_util::GLDrawTest
             EXPECT_TRUE(Contains(kPositions, v, kNear)) << v.x << " " << v.y << " " << v.z;
     }
 
-    XJFrameSet* m_fs = nullptr;
+    XJRef<XJFrameSet> m_fs;
     XJPart* m_part = nullptr;
     XJViewSettings m_view;
 };
