@@ -1129,8 +1129,13 @@ bool XJIntArrayLookup::Build()
         return false;
     const int n = m_pArray->GetNumItems();
     m_pIndex = new (std::nothrow) int[n > 0 ? n : 1];
+    // Noted: a lookup that cannot index finds nothing, which would else
+    // read as a value that is not there.
     if (!m_pIndex)
+    {
+        XJNoteAllocationFailure();
         return false;
+    }
     if (m_pArray->IsSorted())
     {
         for (int k = 0; k < n; ++k)

@@ -750,7 +750,7 @@ int XJDataFEMElements::FindElementByID(int id) const
     return m_pElementIDs ? m_pElementIDs->Find(id, 0, true) : -1;
 }
 
-void XJDataFEMElements::FindElementsUsingNode(int node, XJIntArray& out) const
+bool XJDataFEMElements::FindElementsUsingNode(int node, XJIntArray& out) const
 {
     const int n = GetNumElements();
     for (int i = 0; i < n; ++i)
@@ -761,13 +761,14 @@ void XJDataFEMElements::FindElementsUsingNode(int node, XJIntArray& out) const
         const int count = XJElementTypeNumNodes(GetElementType(i));
         for (int k = 0; k < count; ++k)
         {
-            if (nodes[k] == node)
-                out.Add(i);
+            if (nodes[k] == node && !out.Add(i))
+                return false;
         }
     }
+    return true;
 }
 
-void XJDataFEMElements::FindElementsUsingEdge(int nodeA, int nodeB, XJIntArray& out) const
+bool XJDataFEMElements::FindElementsUsingEdge(int nodeA, int nodeB, XJIntArray& out) const
 {
     const int n = GetNumElements();
     for (int i = 0; i < n; ++i)
@@ -787,9 +788,10 @@ void XJDataFEMElements::FindElementsUsingEdge(int nodeA, int nodeB, XJIntArray& 
                 found = (a == nodeA && b == nodeB) || (a == nodeB && b == nodeA);
             }
         }
-        if (found)
-            out.Add(i);
+        if (found && !out.Add(i))
+            return false;
     }
+    return true;
 }
 
 bool XJDataFEMElements::GetElement(int i, XJElement& out) const

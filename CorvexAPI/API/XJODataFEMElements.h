@@ -111,8 +111,9 @@ class XJDataFEMElements : public XJRefCountClass
     int GetElementFaceNodeOffset(int element, int face) const;
     bool HasElementType(int type) const;
     int FindElementByID(int id) const;
-    void FindElementsUsingNode(int node, XJIntArray& out) const;
-    void FindElementsUsingEdge(int nodeA, int nodeB, XJIntArray& out) const;
+    // Append the elements found to out; false when out cannot take them all.
+    bool FindElementsUsingNode(int node, XJIntArray& out) const;
+    bool FindElementsUsingEdge(int nodeA, int nodeB, XJIntArray& out) const;
 
     bool GetElement(int i, XJElement& out) const;
     bool AddElement(const XJElement* elements, int n);

@@ -408,8 +408,7 @@ bool XJDataFEMPart::FindElementsUsingNode(int node, XJIntArray* elements) const
 {
     if (!m_pElements || !elements)
         return false;
-    m_pElements->FindElementsUsingNode(node, *elements);
-    return true;
+    return m_pElements->FindElementsUsingNode(node, *elements);
 }
 
 bool XJDataFEMPart::FindElementsUsingNodeID(int nodeID, XJIntArray* elements) const
@@ -556,20 +555,13 @@ bool XJDataFEMGeometry::SetPart(int i, XJDataFEMPart* part)
     if (part && m_apParts.FindIndexByID(part->GetID()) >= 0)
         return false;
     XJDataFEMPart* old = m_apParts[i];
-    // The part list's slots hold their references by hand (owning list).
-    XJRefCountClass::Retain(part);
-    m_apParts[i] = part;
+    // A part released here may live on elsewhere; it must not keep a
+    // pointer to a geometry that no longer lists it.
+    if (old && old->m_pGeometry == this)
+        old->m_pGeometry = nullptr;
+    m_apParts.Replace(i, part);
     if (part)
         part->m_pGeometry = this;
-    if (old)
-    {
-        // A part released here may live on elsewhere; it must not keep a
-        // pointer to a geometry that no longer lists it.
-        if (old->m_pGeometry == this)
-            old->m_pGeometry = nullptr;
-        // The slot's reference goes with it.
-        XJRefCountClass::Release(old);
-    }
     return true;
 }
 

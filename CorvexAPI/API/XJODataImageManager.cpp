@@ -31,6 +31,8 @@ void XJDataImageManager::LetGo(XJRGBImage* image)
     if (!image)
         return;
     image->SetManagerIndex(-1);
+    // By hand: the slots' array holds no references, so that an image can
+    // forget its index before its reference goes.
     XJRefCountClass::Release(image);
 }
 
@@ -125,6 +127,7 @@ int XJDataImageManager::AddImage(XJRGBImage* image)
         return -1;
 
     const int index = m_apImages.Add(image);
+    // The slot's reference, given back in LetGo.
     if (index >= 0)
         XJRefCountClass::Retain(image);
     UpdateManagerIndices();
@@ -144,7 +147,8 @@ int XJDataImageManager::SetImage(int index, XJRGBImage* image)
         if (holder >= 0)
             return holder;
         XJRGBImage* old = m_apImages[index];
-        // Retain first: releasing the old image must not be what frees the new.
+        // The slot's reference, given back in LetGo. Retain first: releasing
+        // the old image must not be what frees the new.
         XJRefCountClass::Retain(image);
         m_apImages[index] = image;
         LetGo(old);

@@ -976,9 +976,10 @@ XJDataFEMGeometry* XJDatabase::FindLoadedGeometry(int geometryID) const
     return geometries.FindByID(geometryID);
 }
 
-void XJDatabase::GetLoadedModels(int geometryID, XJDataFEMModelPArray& out,
+bool XJDatabase::GetLoadedModels(int geometryID, XJDataFEMModelPArray& out,
                                  const XJIntArray* stateIDs, const XJIntArray* modelIDs) const
 {
+    bool complete = true;
     auto addModel = [&](XJDataFEMModel* model)
     {
         if (!model)
@@ -994,7 +995,8 @@ void XJDatabase::GetLoadedModels(int geometryID, XJDataFEMModelPArray& out,
             if (out[k] == model)
                 return;
         }
-        out.Add(model);
+        if (out.Add(model) < 0)
+            complete = false;
     };
     auto addState = [&](XJDataState* state)
     {
@@ -1013,10 +1015,11 @@ void XJDatabase::GetLoadedModels(int geometryID, XJDataFEMModelPArray& out,
     {
         for (int i = 0; i < m_apStates.GetNumItems(); ++i)
             addState(m_apStates[i]);
-        return;
+        return complete;
     }
     for (int i = 0; i < stateIDs->GetNumItems(); ++i)
         addState(m_apStates.FindByID((*stateIDs)[i]));
+    return complete;
 }
 
 XJDataFEMModel* XJDatabase::GetModel(int stateID, int modelID)

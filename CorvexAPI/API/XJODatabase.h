@@ -138,8 +138,9 @@ class XJDatabase : public XJObject, public XJErrorBase
                              const XJIntArray* modelIDs) const;
     // The listed states (null: all) and their listed models (null: all; an
     // empty list gives none); geometryID >= 0 keeps only models on a
-    // geometry with that ID. Each model once.
-    void GetLoadedModels(int geometryID, XJDataFEMModelPArray& out, const XJIntArray* stateIDs,
+    // geometry with that ID. Each model once. False when out could not take
+    // them all.
+    bool GetLoadedModels(int geometryID, XJDataFEMModelPArray& out, const XJIntArray* stateIDs,
                          const XJIntArray* modelIDs) const;
     XJDataFEMModel* GetModel(int stateID, int modelID);
     const XJDataFEMModel* GetModel(int stateID, int modelID) const;

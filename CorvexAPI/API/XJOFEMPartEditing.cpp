@@ -60,23 +60,30 @@ bool ConvertList(const XJIntArray& ids, XJIntArrayLookup& lookup, XJIntArray& in
 }
 
 // Remembers the per-part objects already changed: two results may share
-// one, and it must move once.
+// one, and it must move once. When it cannot remember an object it answers
+// "not first" and Failed() tells the caller to stop with 1002.
 class Visited
 {
   public:
     bool First(const void* p)
     {
-        for (const void* q : m_seen)
+        for (int i = 0; i < m_seen.GetNumItems(); ++i)
         {
-            if (q == p)
+            if (m_seen[i] == p)
                 return false;
         }
-        m_seen.push_back(p);
+        if (!m_seen.SetAt(m_seen.GetNumItems(), p))
+        {
+            m_bFailed = true;
+            return false;
+        }
         return true;
     }
+    bool Failed() const { return m_bFailed; }
 
   private:
-    std::vector<const void*> m_seen;
+    XJOArray<const void*> m_seen;
+    bool m_bFailed = false;
 };
 
 bool InsertUndefinedValues(XJFloatArray& values, int position, int count)
@@ -97,6 +104,7 @@ namespace XJPE = XJFEMPartEditingImpl;
 bool XJDataFEMPartEditor::UpdateResultsForItems(bool nodes, bool insert, const XJIntArray* items,
                                                 int position, int count, XJDatabase* database)
 {
+    const char* const function = "XJDataFEMPartEditor::UpdateResultsForItems";
     XJDataFEMGeometry* geometry = m_pPart ? m_pPart->GetGeometry() : nullptr;
     const int partIndex = m_pPart ? m_pPart->GetIndexInGeometry() : -1;
     if (!database || !geometry || partIndex < 0)
@@ -117,7 +125,9 @@ bool XJDataFEMPartEditor::UpdateResultsForItems(bool nodes, bool insert, const X
 
     const XJDataFEMElements* elements = m_pPart->GetElements();
     XJDataFEMModelPArray models;
-    database->GetLoadedModels(geometry->GetID(), models, nullptr, nullptr);
+    // A model left out would keep results that no longer fit the part.
+    if (!database->GetLoadedModels(geometry->GetID(), models, nullptr, nullptr))
+        return XJAllocationError(function, XJPE::kSourceFile, __LINE__);
     XJPE::Visited visited;
     for (int m = 0; m < models.GetNumItems(); ++m)
     {
@@ -131,7 +141,11 @@ bool XJDataFEMPartEditor::UpdateResultsForItems(bool nodes, bool insert, const X
             XJDataScalarResult* result = model->GetScalarResult(i);
             XJDataPartScalarResult* part = result ? result->GetPartResult(partIndex) : nullptr;
             if (!part || !visited.First(part))
+            {
+                if (visited.Failed())
+                    return XJAllocationError(function, XJPE::kSourceFile, __LINE__);
                 continue;
+            }
             const bool ok = insert ? part->InsertItems(nodes, position, count, elements)
                                    : part->RemoveItems(nodes, sorted, elements);
             if (!ok)
@@ -142,7 +156,11 @@ bool XJDataFEMPartEditor::UpdateResultsForItems(bool nodes, bool insert, const X
             XJDataVectorResult* result = model->GetVectorResult(i);
             XJDataPartVectorResult* part = result ? result->GetPartResult(partIndex) : nullptr;
             if (!part || !visited.First(part))
+            {
+                if (visited.Failed())
+                    return XJAllocationError(function, XJPE::kSourceFile, __LINE__);
                 continue;
+            }
             const bool ok = insert ? part->InsertItems(nodes, position, count)
                                    : part->RemoveItems(nodes, sorted);
             if (!ok)
@@ -158,7 +176,11 @@ bool XJDataFEMPartEditor::UpdateResultsForItems(bool nodes, bool insert, const X
                                                     ? result->GetPartResult(partIndex)
                                                     : nullptr;
                 if (!part || !visited.First(part))
+                {
+                    if (visited.Failed())
+                        return XJAllocationError(function, XJPE::kSourceFile, __LINE__);
                     continue;
+                }
                 const bool ok =
                     insert ? part->InsertItemSlots(position, count) : part->RemoveItems(sorted);
                 if (!ok)
@@ -172,7 +194,11 @@ bool XJDataFEMPartEditor::UpdateResultsForItems(bool nodes, bool insert, const X
                 XJUbyteArray* bytes = XJDataPartVisibilityResult::GetVisibility(
                     result ? result->GetPartResult(partIndex) : nullptr);
                 if (!bytes || !visited.First(bytes))
+                {
+                    if (visited.Failed())
+                        return XJAllocationError(function, XJPE::kSourceFile, __LINE__);
                     continue;
+                }
                 if (insert)
                 {
                     if (position < 0 || position > bytes->GetNumItems())
@@ -205,7 +231,11 @@ bool XJDataFEMPartEditor::UpdateResultsForItems(bool nodes, bool insert, const X
             XJNodes* displaced = XJDataPartDisplacements::GetNodes(
                 result ? result->GetPartDisplacements(partIndex) : nullptr);
             if (!displaced || !visited.First(displaced))
+            {
+                if (visited.Failed())
+                    return XJAllocationError(function, XJPE::kSourceFile, __LINE__);
                 continue;
+            }
             if (insert)
             {
                 const int held = displaced->GetNumNodes();
@@ -239,6 +269,7 @@ bool XJDataFEMPartEditor::UpdateResultsForItems(bool nodes, bool insert, const X
 bool XJDataFEMPartEditor::UpdateResultsForTypeChange(int element, int oldType, int newType,
                                                      XJDatabase* database)
 {
+    const char* const function = "XJDataFEMPartEditor::UpdateResultsForTypeChange";
     XJDataFEMGeometry* geometry = m_pPart ? m_pPart->GetGeometry() : nullptr;
     const int partIndex = m_pPart ? m_pPart->GetIndexInGeometry() : -1;
     const XJDataFEMElements* elements = m_pPart ? m_pPart->GetElements() : nullptr;
@@ -248,7 +279,9 @@ bool XJDataFEMPartEditor::UpdateResultsForTypeChange(int element, int oldType, i
         return true;
 
     XJDataFEMModelPArray models;
-    database->GetLoadedModels(geometry->GetID(), models, nullptr, nullptr);
+    // A model left out would keep results that no longer fit the part.
+    if (!database->GetLoadedModels(geometry->GetID(), models, nullptr, nullptr))
+        return XJAllocationError(function, XJPE::kSourceFile, __LINE__);
     XJPE::Visited visited;
     for (int m = 0; m < models.GetNumItems(); ++m)
     {
@@ -260,7 +293,11 @@ bool XJDataFEMPartEditor::UpdateResultsForTypeChange(int element, int oldType, i
             XJDataScalarResult* result = model->GetScalarResult(i);
             XJDataPartScalarResult* part = result ? result->GetPartResult(partIndex) : nullptr;
             if (!part || !visited.First(part))
+            {
+                if (visited.Failed())
+                    return XJAllocationError(function, XJPE::kSourceFile, __LINE__);
                 continue;
+            }
             const XJResultMapping mapping = part->GetMapping();
             int oldCount = 0;
             int newCount = 0;
@@ -406,9 +443,9 @@ bool XJDataFEMPartEditor::DeleteNode(int index, bool updateResults, XJDatabase* 
     if (XJDataFEMElements* elements = m_pPart->GetElements())
     {
         XJIntArray users;
-        elements->FindElementsUsingNode(index, users);
         XJIntArray sorted;
-        if (!XJPE::SortedUnique(users, sorted))
+        // A user left out would keep pointing at the deleted node.
+        if (!elements->FindElementsUsingNode(index, users) || !XJPE::SortedUnique(users, sorted))
             return XJAllocationError("XJDataFEMPartEditor::DeleteNode", XJPE::kSourceFile,
                                      __LINE__);
         // Elements left on a deleted node would point at its successor.
@@ -443,7 +480,9 @@ bool XJDataFEMPartEditor::DeleteNode(int index, bool updateResults, XJDatabase* 
     if (updateResults)
     {
         XJIntArray removed;
-        removed.Add(index);
+        if (!removed.Add(index))
+            return XJAllocationError("XJDataFEMPartEditor::DeleteNode", XJPE::kSourceFile,
+                                     __LINE__);
         if (!UpdateResultsForItems(true, false, &removed, 0, 0, database))
             return false;
     }
@@ -477,7 +516,11 @@ bool XJDataFEMPartEditor::RemoveUnusedNodes(bool updateResults, XJDatabase* data
 
     // A node either list names is in use: a part with elements and a face
     // set of its own must not lose the nodes of its polygons.
-    std::vector<int> newIndex(static_cast<size_t>(n), -1);
+    XJIntArray newIndex;
+    if (!newIndex.SetSize(n, -1, true))
+        return XJAllocationError("XJDataFEMPartEditor::RemoveUnusedNodes", XJPE::kSourceFile,
+                                 __LINE__);
+    newIndex.Fill(-1);
     for (XJIntArray* list : {connectivity, polygonNodes})
     {
         if (!list)
@@ -486,15 +529,15 @@ bool XJDataFEMPartEditor::RemoveUnusedNodes(bool updateResults, XJDatabase* data
         for (int k = 0; k < list->GetNumItems(); ++k)
         {
             if (data[k] >= 0 && data[k] < n)
-                newIndex[static_cast<size_t>(data[k])] = 0;
+                newIndex[data[k]] = 0;
         }
     }
     XJIntArray removed;
     int kept = 0;
     for (int i = 0; i < n; ++i)
     {
-        if (newIndex[static_cast<size_t>(i)] == 0)
-            newIndex[static_cast<size_t>(i)] = kept++;
+        if (newIndex[i] == 0)
+            newIndex[i] = kept++;
         else if (!removed.Add(i))
             return XJAllocationError("XJDataFEMPartEditor::RemoveUnusedNodes", XJPE::kSourceFile,
                                      __LINE__);
@@ -508,7 +551,7 @@ bool XJDataFEMPartEditor::RemoveUnusedNodes(bool updateResults, XJDatabase* data
         XJIntArray* sources = nodes->GetSourceIndexArray();
         for (int i = 0; i < n; ++i)
         {
-            const int target = newIndex[static_cast<size_t>(i)];
+            const int target = newIndex[i];
             if (target < 0 || target == i)
                 continue;
             coordinates[target] = coordinates[i];
@@ -527,7 +570,7 @@ bool XJDataFEMPartEditor::RemoveUnusedNodes(bool updateResults, XJDatabase* data
             for (int k = 0; k < list->GetNumItems(); ++k)
             {
                 if (data[k] >= 0 && data[k] < n)
-                    data[k] = newIndex[static_cast<size_t>(data[k])];
+                    data[k] = newIndex[data[k]];
             }
         }
         if (polygonNodes)
@@ -560,8 +603,16 @@ bool XJDataFEMPartEditor::AddElements(const XJElement* records, int count, bool 
     m_pPart->TouchElements();
 
     // Every record is checked and converted before anything changes.
+    // Room for every record is taken here, so the adds below never grow.
     std::vector<XJElement> batch;
-    batch.reserve(static_cast<size_t>(count));
+    try
+    {
+        batch.reserve(static_cast<size_t>(count));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return XJAllocationError(function, XJPE::kSourceFile, __LINE__);
+    }
     if (convertIDs)
     {
         const XJNodes* nodes = m_pPart->GetNodes();
@@ -695,7 +746,8 @@ bool XJDataFEMPartEditor::DeleteElement(int index, bool updateResults, XJDatabas
     if (!m_pPart)
         return false;
     XJIntArray one;
-    one.Add(index);
+    if (!one.Add(index))
+        return XJAllocationError("XJDataFEMPartEditor::DeleteElement", XJPE::kSourceFile, __LINE__);
     bool resultsOK = true;
     return DeleteSortedElements(one, updateResults, database, &resultsOK) && resultsOK;
 }
@@ -735,18 +787,23 @@ bool XJDataFEMPartEditor::AddPolygons(const XJPolygon* records, int count, bool 
     XJPartIFS* ifs = m_pPart->GetIFS();
     if (!ifs)
     {
-        ifs = new (std::nothrow) XJPartIFS;
-        if (!ifs || !ifs->GetIFS())
-        {
-            delete ifs;
-            return XJAllocationError(function, XJPE::kSourceFile, __LINE__);
-        }
+        ifs = XJPartIFS::Create();
+        if (!ifs)
+            return false;
         m_pPart->SetIFS(ifs);
     }
     m_pPart->TouchIFS();
 
+    // Room for every record is taken here, so the adds below never grow.
     std::vector<XJPolygon> batch;
-    batch.reserve(static_cast<size_t>(count));
+    try
+    {
+        batch.reserve(static_cast<size_t>(count));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return XJAllocationError(function, XJPE::kSourceFile, __LINE__);
+    }
     if (convertIDs)
     {
         const XJNodes* nodes = m_pPart->GetNodes();

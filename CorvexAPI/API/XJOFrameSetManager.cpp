@@ -24,6 +24,8 @@ int XJFrameSetIPArray::Add(XJFrameSet* frameSet)
         XJAllocationError("XJFrameSetIPArray::Add()", "XJOFrameSet", __LINE__);
         return -1;
     }
+    // By hand: the list links each frame set to its manager and must unlink
+    // it before its reference goes (RemoveAll).
     XJRefCountClass::Retain(frameSet);
     if (frameSet)
         frameSet->SetOwner(m_pParent);
@@ -42,6 +44,7 @@ void XJFrameSetIPArray::RemoveAll()
         // keep a link to a manager that may be gone.
         if (frameSet && frameSet->GetOwner() == m_pParent)
             frameSet->SetOwner(nullptr);
+        // The reference taken in Add.
         XJRefCountClass::Release(frameSet);
     }
     m_items.SetSize(0, 0);

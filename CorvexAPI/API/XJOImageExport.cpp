@@ -62,7 +62,7 @@ void ForgetPixmaps(void* owner, Display* display)
 XJImageExporter::XJImageExporter()
     : XJObject("XJImageExporter"), m_pView(nullptr), m_imageSize(0, 0), m_bFollowWindowSize(true),
       m_pOffscreenRC(nullptr), m_pViewRC(nullptr), m_viewViewportSize(0, 0),
-      m_bViewFlipbookActive(false), m_pBuffer(new XJOffscreenBuffer), m_iExportFormat(0)
+      m_bViewFlipbookActive(false), m_pBuffer(nullptr), m_iExportFormat(0)
 {
 }
 
@@ -194,8 +194,14 @@ bool XJImageExporter::ExportToFile(int format, const XJString& fileName, bool re
 bool XJImageExporter::CreateOffscreenRC()
 {
     using namespace xjimage_export;
-    if (m_pOffscreenRC || m_pBuffer->IsValid())
+    if (m_pOffscreenRC || (m_pBuffer && m_pBuffer->IsValid()))
         DestroyOffscreenRC();
+    // Made with the first context, so that an exporter never used for
+    // off-screen drawing costs nothing and a refusal answers 1002 here.
+    if (!m_pBuffer)
+        m_pBuffer = new (std::nothrow) XJOffscreenBuffer;
+    if (!m_pBuffer)
+        return SetAllocError(XJ_ERROR_LOCATION("XJImageExporter::CreateOffscreenRC"));
     // Refused before any X call: the server's answer would be an X error.
     if (!SideFits(m_imageSize.first) || !SideFits(m_imageSize.second))
         return SetError(XJ_ERROR_LOCATION("XJImageExporter::CreateOffscreenRC"), 1005);
@@ -276,6 +282,8 @@ bool XJImageExporter::DestroyOffscreenRC()
 
 void XJImageExporter::FreeOffscreenBuffer()
 {
+    if (!m_pBuffer)
+        return;
     XJOffscreenBuffer& buffer = *m_pBuffer;
     XJUnwatchDisplayClose(&buffer);
     if (buffer.display)

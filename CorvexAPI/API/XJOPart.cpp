@@ -21,18 +21,7 @@
 
 namespace XJPartImpl
 {
-// Replaces a reference-counted link: the new one is retained before the
-// old one is released, so that passing the present object is harmless.
-template <class T> void ReplaceLink(T*& link, T* object)
-{
-    if (link == object)
-        return;
-    XJRefCountClass::Retain(object);
-    XJRefCountClass::Release(link);
-    link = object;
-}
-
-template <class T> int FindResultIndex(const XJOArray<T*>& list, const XJResultID& id)
+template <class List> int FindResultIndex(const List& list, const XJResultID& id)
 {
     for (int i = 0; i < list.GetNumItems(); ++i)
     {
@@ -42,39 +31,12 @@ template <class T> int FindResultIndex(const XJOArray<T*>& list, const XJResultI
     return -1;
 }
 
-template <class T> int AppendResult(XJOArray<T*>& list, T* result, const char* function)
+template <class List, class T> int AppendResult(List& list, T* result, const char* function)
 {
-    const int n = list.GetNumItems();
-    if (!list.SetSize(n + 1))
-    {
+    const int index = list.Add(result);
+    if (index < 0)
         XJAllocationError(function, "XJOPart", __LINE__);
-        return -1;
-    }
-    list[n] = result;
-    XJRefCountClass::Retain(result);
-    return n;
-}
-
-template <class T> void RemoveResult(XJOArray<T*>& list, int i)
-{
-    const int n = list.GetNumItems();
-    if (i < 0 || i >= n)
-        return;
-    XJRefCountClass::Release(list[i]);
-    for (int k = i; k < n - 1; ++k)
-        list[k] = list[k + 1];
-    list[n - 1] = nullptr;
-    list.SetSize(n - 1);
-}
-
-template <class T> void ReleaseAll(XJOArray<T*>& list)
-{
-    for (int i = 0; i < list.GetNumItems(); ++i)
-    {
-        XJRefCountClass::Release(list[i]);
-        list[i] = nullptr;
-    }
-    list.SetSize(0);
+    return index;
 }
 } // namespace XJPartImpl
 
@@ -102,10 +64,7 @@ void XJPartHighlightItems::Clear()
 // ---------------------------------------------------------------------------
 XJPart::XJPart(unsigned char partKind)
     : XJObject("XJPart"), m_iID(-1), m_nPartKind(partKind), m_pMatrix(nullptr),
-      m_nPolygonFlagsInUse(0), m_pPartIFS(nullptr), m_pDisplayNodes(nullptr),
-      m_pDisplacements(nullptr), m_pScalarResult(nullptr), m_pContourLines(nullptr),
-      m_pItemColors(nullptr), m_pDataPart(nullptr), m_pFrame(nullptr), m_nHighlighted(0),
-      m_pHighlightItems(nullptr)
+      m_nPolygonFlagsInUse(0), m_pFrame(nullptr), m_nHighlighted(0), m_pHighlightItems(nullptr)
 {
     m_aiDataPartChangeCounts[0] = m_aiDataPartChangeCounts[1] = m_aiDataPartChangeCounts[2] = -1;
 }
@@ -114,20 +73,11 @@ XJPart::~XJPart()
 {
     delete m_pMatrix;
     delete m_pHighlightItems;
-    XJRefCountClass::Release(m_pPartIFS);
-    XJRefCountClass::Release(m_pDisplayNodes);
-    XJRefCountClass::Release(m_pDisplacements);
-    XJRefCountClass::Release(m_pScalarResult);
-    XJRefCountClass::Release(m_pContourLines);
-    XJRefCountClass::Release(m_pItemColors);
-    XJPartImpl::ReleaseAll(m_vectorResults);
-    XJPartImpl::ReleaseAll(m_elementResults);
     for (int i = 0; i < m_levelsOfDetail.GetNumItems(); ++i)
     {
         delete m_levelsOfDetail[i];
         m_levelsOfDetail[i] = nullptr;
     }
-    XJRefCountClass::Release(m_pDataPart);
 }
 
 // ---------------------------------------------------------------------------
@@ -138,7 +88,7 @@ XJFrameSet* XJPart::GetFrameSet() const
 
 void XJPart::SetDataFEMPart(XJDataFEMPart* part)
 {
-    XJPartImpl::ReplaceLink(m_pDataPart, part);
+    m_pDataPart.Reset(part);
 }
 
 int XJPart::GetDataPartID() const
@@ -159,36 +109,36 @@ XJDataFEMModel* XJPart::GetDataFEMModel() const
 
 void XJPart::SetDisplayNodes(XJDisplayNodes* nodes)
 {
-    XJPartImpl::ReplaceLink(m_pDisplayNodes, nodes);
+    m_pDisplayNodes.Reset(nodes);
 }
 
 void XJPart::SetPartIFS(XJPartIFS* ifs)
 {
-    if (ifs == m_pPartIFS)
+    if (ifs == m_pPartIFS.Get())
         return;
-    XJPartImpl::ReplaceLink(m_pPartIFS, ifs);
+    m_pPartIFS.Reset(ifs);
     // Flags are indexed by polygon: they mean nothing for another face set.
     ResetPolygonFlags();
 }
 
 void XJPart::SetDisplacements(XJPartDisplacements* displacements)
 {
-    XJPartImpl::ReplaceLink(m_pDisplacements, displacements);
+    m_pDisplacements.Reset(displacements);
 }
 
 void XJPart::SetScalarResult(XJPartScalarResult* result)
 {
-    XJPartImpl::ReplaceLink(m_pScalarResult, result);
+    m_pScalarResult.Reset(result);
 }
 
 void XJPart::SetContourLines(XJPartContourLines* lines)
 {
-    XJPartImpl::ReplaceLink(m_pContourLines, lines);
+    m_pContourLines.Reset(lines);
 }
 
 void XJPart::SetItemColors(XJPartItemColors* colors)
 {
-    XJPartImpl::ReplaceLink(m_pItemColors, colors);
+    m_pItemColors.Reset(colors);
 }
 
 // ---------------------------------------------------------------------------
@@ -327,7 +277,7 @@ void XJPart::SetVectorResult(int i, XJPartVectorResult* result)
 {
     if (i < 0 || i >= m_vectorResults.GetNumItems())
         return;
-    XJPartImpl::ReplaceLink(m_vectorResults[i], result);
+    m_vectorResults.Replace(i, result);
 }
 
 int XJPart::FindVectorResultIndex(const XJResultID& id) const
@@ -343,7 +293,7 @@ XJPartVectorResult* XJPart::FindVectorResult(const XJResultID& id) const
 
 void XJPart::RemoveVectorResult(int i)
 {
-    XJPartImpl::RemoveResult(m_vectorResults, i);
+    m_vectorResults.RemoveAt(i);
 }
 
 int XJPart::AddElementResult(XJPartElementResult* result)
@@ -364,7 +314,7 @@ XJPartElementResult* XJPart::FindElementResult(const XJResultID& id) const
 
 void XJPart::RemoveElementResult(int i)
 {
-    XJPartImpl::RemoveResult(m_elementResults, i);
+    m_elementResults.RemoveAt(i);
 }
 
 // ---------------------------------------------------------------------------
@@ -532,7 +482,7 @@ bool XJPart::GetBoundingBox(XJBoundingBox& box, int which, bool useCached) const
             box = m_nodeBox;
         return true;
     }
-    XJNodes* nodes = which == 2 ? displacedNodes : XJDisplayNodes::GetNodes(m_pDisplayNodes);
+    XJNodes* nodes = which == 2 ? displacedNodes : XJDisplayNodes::GetNodes(m_pDisplayNodes.Get());
     return nodes && nodes->GetBoundingBox(&box) != nullptr;
 }
 

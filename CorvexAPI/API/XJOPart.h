@@ -137,25 +137,25 @@ public:
     XJFrameSet* GetFrameSet() const;
 
     void SetDataFEMPart(XJDataFEMPart* part);
-    XJDataFEMPart* GetDataFEMPart() { return m_pDataPart; }
-    const XJDataFEMPart* GetDataFEMPart() const { return m_pDataPart; }
+    XJDataFEMPart* GetDataFEMPart() { return m_pDataPart.Get(); }
+    const XJDataFEMPart* GetDataFEMPart() const { return m_pDataPart.Get(); }
     int GetDataPartID() const;
     int GetDataPartGeometryID() const;
     XJDataFEMModel* GetDataFEMModel() const;
 
     void SetDisplayNodes(XJDisplayNodes* nodes);
     // The part's own (undisplaced) nodes.
-    XJDisplayNodes* GetDisplayNodes() const { return m_pDisplayNodes; }
+    XJDisplayNodes* GetDisplayNodes() const { return m_pDisplayNodes.Get(); }
     void SetPartIFS(XJPartIFS* ifs);
-    XJPartIFS* GetPartIFS() const { return m_pPartIFS; }
+    XJPartIFS* GetPartIFS() const { return m_pPartIFS.Get(); }
     void SetDisplacements(XJPartDisplacements* displacements);
-    XJPartDisplacements* GetDisplacements() const { return m_pDisplacements; }
+    XJPartDisplacements* GetDisplacements() const { return m_pDisplacements.Get(); }
     void SetScalarResult(XJPartScalarResult* result);
-    XJPartScalarResult* GetScalarResult() const { return m_pScalarResult; }
+    XJPartScalarResult* GetScalarResult() const { return m_pScalarResult.Get(); }
     void SetContourLines(XJPartContourLines* lines);
-    XJPartContourLines* GetContourLines() const { return m_pContourLines; }
+    XJPartContourLines* GetContourLines() const { return m_pContourLines.Get(); }
     void SetItemColors(XJPartItemColors* colors);
-    XJPartItemColors* GetItemColors() const { return m_pItemColors; }
+    XJPartItemColors* GetItemColors() const { return m_pItemColors.Get(); }
 
     void SetHighlighted(bool on) { m_nHighlighted = on ? 1 : 0; }
     bool IsHighlighted() const { return m_nHighlighted != 0; }
@@ -493,15 +493,19 @@ private:
     XJMatrix4* m_pMatrix;
     XJUbyteArray m_polygonFlags;
     unsigned char m_nPolygonFlagsInUse;
-    XJPartIFS* m_pPartIFS;
-    XJDisplayNodes* m_pDisplayNodes;
-    XJPartDisplacements* m_pDisplacements;
-    XJPartScalarResult* m_pScalarResult;
-    XJOArray<XJPartVectorResult*> m_vectorResults;
-    XJOArray<XJPartElementResult*> m_elementResults;
-    XJPartContourLines* m_pContourLines;
-    XJPartItemColors* m_pItemColors;
-    XJDataFEMPart* m_pDataPart;
+    // The part holds one reference to each of these; copies share them.
+    XJRef<XJPartIFS> m_pPartIFS;
+    XJRef<XJDisplayNodes> m_pDisplayNodes;
+    XJRef<XJPartDisplacements> m_pDisplacements;
+    XJRef<XJPartScalarResult> m_pScalarResult;
+    XJAEX<XJPartVectorResult*, XJARC<XJPartVectorResult*>, XJADP, XJANP<XJPartVectorResult*, XJADP>>
+        m_vectorResults;
+    XJAEX<XJPartElementResult*, XJARC<XJPartElementResult*>, XJADP,
+          XJANP<XJPartElementResult*, XJADP>>
+        m_elementResults;
+    XJRef<XJPartContourLines> m_pContourLines;
+    XJRef<XJPartItemColors> m_pItemColors;
+    XJRef<XJDataFEMPart> m_pDataPart;
     XJFrame* m_pFrame;
     unsigned char m_nHighlighted;
     XJPartHighlightItems* m_pHighlightItems;

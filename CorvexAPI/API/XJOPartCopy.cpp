@@ -17,21 +17,14 @@
 
 namespace XJPartCopyImpl
 {
-template <class T> T* Share(T* object)
+template <class List> bool ShareList(List& target, const List& source)
 {
-    XJRefCountClass::Retain(object);
-    return object;
-}
-
-template <class T> bool ShareList(XJOArray<T*>& target, const XJOArray<T*>& source)
-{
-    const int n = source.GetNumItems();
-    if (n == 0)
-        return true;
-    if (!target.SetSize(n))
-        return XJAllocationError("XJPart::CopyMembers()", "XJOPart", __LINE__);
-    for (int i = 0; i < n; ++i)
-        target[i] = Share(source[i]);
+    target.RemoveFrom(0);
+    for (int i = 0; i < source.GetNumItems(); ++i)
+    {
+        if (target.Add(source[i]) < 0)
+            return XJAllocationError("XJPart::CopyMembers()", "XJOPart", __LINE__);
+    }
     return true;
 }
 } // namespace XJPartCopyImpl
@@ -54,7 +47,6 @@ XJPart* XJPart::Clone() const
 
 bool XJPart::CopyMembers(const XJPart& source)
 {
-    using XJPartCopyImpl::Share;
     m_iID = source.m_iID;
     m_partIdentity = source.m_partIdentity;
     m_nPartKind = source.m_nPartKind;
@@ -71,19 +63,18 @@ bool XJPart::CopyMembers(const XJPart& source)
     m_polygonFlags = source.m_polygonFlags;
     m_nPolygonFlagsInUse = source.m_nPolygonFlagsInUse;
 
-    // The target is fresh: its links are all null, nothing to release.
-    m_pPartIFS = Share(source.m_pPartIFS);
-    m_pDisplayNodes = Share(source.m_pDisplayNodes);
-    m_pDisplacements = Share(source.m_pDisplacements);
-    m_pScalarResult = Share(source.m_pScalarResult);
-    m_pContourLines = Share(source.m_pContourLines);
-    m_pItemColors = Share(source.m_pItemColors);
+    m_pPartIFS = source.m_pPartIFS;
+    m_pDisplayNodes = source.m_pDisplayNodes;
+    m_pDisplacements = source.m_pDisplacements;
+    m_pScalarResult = source.m_pScalarResult;
+    m_pContourLines = source.m_pContourLines;
+    m_pItemColors = source.m_pItemColors;
 
     if (!XJPartCopyImpl::ShareList(m_vectorResults, source.m_vectorResults) ||
         !XJPartCopyImpl::ShareList(m_elementResults, source.m_elementResults))
         return false;
 
-    m_pDataPart = Share(source.m_pDataPart);
+    m_pDataPart = source.m_pDataPart;
     m_pFrame = source.m_pFrame;
     for (int i = 0; i < 3; ++i)
         m_aiDataPartChangeCounts[i] = source.m_aiDataPartChangeCounts[i];

@@ -56,7 +56,8 @@ bool HasPolygons(const XJPartIFS* ifs)
 XJPart* XJPart::CreateCutPlanePart(const XJCutPlane& cutPlane)
 {
     using namespace XJPartDerivedImpl;
-    if (!m_pDataPart || !HasPolygons(m_pPartIFS) || !m_pDisplayNodes || !m_pDisplayNodes->GetNodes())
+    if (!m_pDataPart || !HasPolygons(m_pPartIFS.Get()) || !m_pDisplayNodes ||
+        !m_pDisplayNodes->GetNodes())
         return nullptr;
     const XJFrame* frame = GetFrame();
     const XJDataPartScalarResult* fringe =
@@ -94,7 +95,7 @@ XJPart* XJPart::CreateCutPlanePart(const XJCutPlane& cutPlane)
         }
     }
     int numFlags = 0;
-    const unsigned char* flags = ElementFlags(m_pPartIFS, &numFlags);
+    const unsigned char* flags = ElementFlags(m_pPartIFS.Get(), &numFlags);
     XJPart* part = m_pDataPart->ComputeCutPlane(plane, values.mapping, m_pDisplayNodes->GetNodes(),
                                                 flags, numFlags, values.values, vectors,
                                                 contour.mapping, contour.values);
@@ -135,7 +136,8 @@ XJPart* XJPart::CreateCutPlanePart(const XJCutPlane& cutPlane)
 XJPart* XJPart::CreateIsoSurfacePart(const XJIsoSurface& isoSurface)
 {
     using namespace XJPartDerivedImpl;
-    if (!m_pDataPart || !HasPolygons(m_pPartIFS) || !m_pDisplayNodes || !m_pDisplayNodes->GetNodes())
+    if (!m_pDataPart || !HasPolygons(m_pPartIFS.Get()) || !m_pDisplayNodes ||
+        !m_pDisplayNodes->GetNodes())
         return nullptr;
     const XJFrame* frame = GetFrame();
     const XJDataPartScalarResult* iso =
@@ -165,7 +167,7 @@ XJPart* XJPart::CreateIsoSurfacePart(const XJIsoSurface& isoSurface)
     const XJVectorArray* vectors = NodeVectors(
         frame->GetDataPartVectorResult(m_partIdentity, isoSurface.GetMappedVectorResultID()));
     int numFlags = 0;
-    const unsigned char* flags = ElementFlags(m_pPartIFS, &numFlags);
+    const unsigned char* flags = ElementFlags(m_pPartIFS.Get(), &numFlags);
     XJPart* part = m_pDataPart->ComputeIsoSurface(isoSurface, mapping, m_pDisplayNodes->GetNodes(),
                                                   isoValues, flags, numFlags, mapped, vectors,
                                                   contour.mapping, contour.values);
@@ -178,7 +180,8 @@ XJPart* XJPart::CreateIsoSurfacePart(const XJIsoSurface& isoSurface)
 XJPart* XJPart::CreateIsoVolumePart(const XJIsoVolume& isoVolume)
 {
     using namespace XJPartDerivedImpl;
-    if (!m_pDataPart || !HasPolygons(m_pPartIFS) || !m_pDisplayNodes || !m_pDisplayNodes->GetNodes())
+    if (!m_pDataPart || !HasPolygons(m_pPartIFS.Get()) || !m_pDisplayNodes ||
+        !m_pDisplayNodes->GetNodes())
         return nullptr;
     const XJFrame* frame = GetFrame();
     const XJDataPartScalarResult* range =
@@ -195,7 +198,7 @@ XJPart* XJPart::CreateIsoVolumePart(const XJIsoVolume& isoVolume)
     const XJVectorArray* vectors = NodeVectors(
         frame->GetDataPartVectorResult(m_partIdentity, isoVolume.GetMappedVectorResultID()));
     int numFlags = 0;
-    const unsigned char* flags = ElementFlags(m_pPartIFS, &numFlags);
+    const unsigned char* flags = ElementFlags(m_pPartIFS.Get(), &numFlags);
     XJPart* part = m_pDataPart->ComputeIsoVolume(isoVolume, isoVolume.GetMode(), mapping,
                                                  m_pDisplayNodes->GetNodes(), rangeValues, flags,
                                                  numFlags, mapped, vectors);

@@ -566,7 +566,7 @@ void XJPart::DrawHighlights(XJDrawContext* dc, const XJViewSettings* viewSetting
     if (mode == 2)
     {
         // The ID of every node of each polygon and element.
-        const XJPartIFS* ifs = m_pPartIFS;
+        const XJPartIFS* ifs = m_pPartIFS.Get();
         const XJDataFEMElements* elements = m_pDataPart ? m_pDataPart->GetElements() : nullptr;
         auto labelNode = [&](int node)
         {

@@ -166,7 +166,7 @@ bool XJPart::GetItemValue(int itemType, const XJPartItem& item, float& value,
     if (!data)
         return false;
     const XJDataFEMElements* elements = ElementsOf(*this);
-    const XJNodes* nodes = XJDisplayNodes::GetNodes(m_pDisplayNodes);
+    const XJNodes* nodes = XJDisplayNodes::GetNodes(m_pDisplayNodes.Get());
     const int numNodes = nodes ? nodes->GetNumNodes() : 0;
     switch (itemType)
     {
@@ -203,7 +203,7 @@ bool XJPart::GetItemValue(int itemType, const XJPartItem& item, float& value,
 bool XJPart::GetNodePosition(XJVector& position, int index, bool asDrawn) const
 {
     using namespace XJPartItemsImpl;
-    if (!NodeAt(XJDisplayNodes::GetNodes(m_pDisplayNodes), index, position))
+    if (!NodeAt(XJDisplayNodes::GetNodes(m_pDisplayNodes.Get()), index, position))
         return false;
     bool displaced = false;
     const XJNodes* drawn = XJDisplayNodes::GetNodes(GetDisplayNodes(&displaced));
@@ -223,7 +223,7 @@ int XJPart::FindNodeIndex(int nodeID) const
 {
     using namespace XJPartItemsImpl;
     const XJNodes* drawn = XJDisplayNodes::GetNodes(GetDisplayNodes(nullptr));
-    const XJNodes* own = XJDisplayNodes::GetNodes(m_pDisplayNodes);
+    const XJNodes* own = XJDisplayNodes::GetNodes(m_pDisplayNodes.Get());
     int index = drawn ? drawn->FindNodeIndex(nodeID) : -1;
     if (index < 0 && own && own != drawn)
         index = own->FindNodeIndex(nodeID);
@@ -234,7 +234,7 @@ int XJPart::GetNodeID(int index, bool useIndexWhenNoIDs) const
 {
     using namespace XJPartItemsImpl;
     const XJNodes* drawn = XJDisplayNodes::GetNodes(GetDisplayNodes(nullptr));
-    const XJNodes* own = XJDisplayNodes::GetNodes(m_pDisplayNodes);
+    const XJNodes* own = XJDisplayNodes::GetNodes(m_pDisplayNodes.Get());
     const XJIntArray* ids = drawn && drawn->HasIDs() ? drawn->GetIDArray()
                             : own && own->HasIDs()   ? own->GetIDArray()
                                                      : nullptr;
@@ -263,7 +263,7 @@ bool XJPart::GetElementCenter(XJVector& center, int element, bool drawn) const
     center = UndefinedVector();
     const XJDataFEMElements* elements = ElementsOf(*this);
     const XJNodes* nodes =
-        XJDisplayNodes::GetNodes(drawn ? GetDisplayNodes(nullptr) : m_pDisplayNodes);
+        XJDisplayNodes::GetNodes(drawn ? GetDisplayNodes(nullptr) : m_pDisplayNodes.Get());
     if (!nodes || !ElementReachable(elements, element, nodes->GetNumNodes()))
         return false;
     if (drawn)
@@ -289,10 +289,10 @@ bool XJPart::GetPolygonCenter(XJVector& center, int polygon, bool drawn) const
     using namespace XJPartItemsImpl;
     center = UndefinedVector();
     const XJNodes* nodes =
-        XJDisplayNodes::GetNodes(drawn ? GetDisplayNodes(nullptr) : m_pDisplayNodes);
+        XJDisplayNodes::GetNodes(drawn ? GetDisplayNodes(nullptr) : m_pDisplayNodes.Get());
     int count = 0;
     const int* ids =
-        nodes ? PolygonNodesOf(m_pPartIFS, polygon, nodes->GetNumNodes(), &count) : nullptr;
+        nodes ? PolygonNodesOf(m_pPartIFS.Get(), polygon, nodes->GetNumNodes(), &count) : nullptr;
     if (!ids || !nodes->GetCoordinates())
         return false;
     XJVector sum(0.0f, 0.0f, 0.0f);
@@ -463,7 +463,7 @@ bool XJPart::GetNode(int index, XJNode& node, bool drawn) const
 {
     using namespace XJPartItemsImpl;
     const XJNodes* nodes =
-        XJDisplayNodes::GetNodes(drawn ? GetDisplayNodes(nullptr) : m_pDisplayNodes);
+        XJDisplayNodes::GetNodes(drawn ? GetDisplayNodes(nullptr) : m_pDisplayNodes.Get());
     XJVector p;
     if (!NodeAt(nodes, index, p))
         return false;

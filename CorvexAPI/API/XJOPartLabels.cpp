@@ -337,7 +337,7 @@ void XJPart::DrawNodeLabels(XJDrawContext* dc, bool referencedOnly, int labelTyp
     for (int p = 0; p < m_pPartIFS->GetNumPolygons(); ++p)
     {
         int count = 0;
-        const int* corners = CornersOf(m_pPartIFS, p, numNodes, &count);
+        const int* corners = CornersOf(m_pPartIFS.Get(), p, numNodes, &count);
         if (!corners)
             continue;
         for (int j = 0; j < count; ++j)
@@ -387,7 +387,7 @@ void XJPart::DrawElementLabels(XJDrawContext* dc, int labelType,
             element >= elements->GetNumElements() ||
             !elements->AreElementNodesValid(element, nodes->GetNumNodes()))
             continue;
-        const int face = FaceOf(m_pPartIFS, p);
+        const int face = FaceOf(m_pPartIFS.Get(), p);
         Candidate k;
         if (elements->GetElementFaceCenter(element, face, *nodes, k.position, shrinkFactor) == 0)
             continue;
@@ -540,7 +540,7 @@ void XJPart::DrawNumericValues(XJDrawContext* dc, XJColorLegend* legend, bool re
                 beamPolygons.push_back(p);
                 continue;
             }
-            const int face = FaceOf(m_pPartIFS, p);
+            const int face = FaceOf(m_pPartIFS.Get(), p);
             if (!claimed.insert(static_cast<long long>(e) * 256 + face).second)
                 continue;
             Candidate k;
@@ -615,13 +615,13 @@ void XJPart::DrawNumericValues(XJDrawContext* dc, XJColorLegend* legend, bool re
     {
         const int e = GetPolygonElement(p);
         int count = 0;
-        const int* corners = CornersOf(m_pPartIFS, p, numNodes, &count);
+        const int* corners = CornersOf(m_pPartIFS.Get(), p, numNodes, &count);
         if (!IsPolygonCounted(p, 0x0F, false))
             continue;
         const int ordinal = unflagged++;
         if (!elementOk(e) || !corners)
             continue;
-        const int face = FaceOf(m_pPartIFS, p);
+        const int face = FaceOf(m_pPartIFS.Get(), p);
         XJVector faceCentre;
         if (elements->GetElementFaceCenter(e, face, *nodes, faceCentre) == 0)
             continue;
@@ -751,7 +751,7 @@ bool XJPart::DrawElementResults(XJDrawContext* dc, const XJViewSettings* viewSet
             for (int i = 0; i < data->GetNum1DItems(); ++i)
             {
                 const XJDataElementResult1D* item = data->Get1DItem(i);
-                if (!item || (mapped && ElementLeftOut(m_pPartIFS, i)) ||
+                if (!item || (mapped && ElementLeftOut(m_pPartIFS.Get(), i)) ||
                     (!mapped && item->GetLocalPositions()))
                     continue;
                 for (int j = 0; j < item->GetNumEntries(); ++j)
@@ -819,7 +819,7 @@ bool XJPart::DrawElementResults(XJDrawContext* dc, const XJViewSettings* viewSet
         for (int i = 0; settings && i < data->GetNum3DItems(); ++i)
         {
             const XJDataElementResult3D* item = data->Get3DItem(i);
-            if (!item || (mapped && ElementLeftOut(m_pPartIFS, i)) ||
+            if (!item || (mapped && ElementLeftOut(m_pPartIFS.Get(), i)) ||
                 (!mapped && item->GetLocalPositions()))
                 continue;
             for (int j = 0; j < item->GetNumEntries(); ++j)

@@ -39,7 +39,7 @@ bool XJPart::IsPolygonCounted(int polygon, unsigned char mask, bool includeHidde
 bool XJPart::GetUsedNodes(XJIntArray& nodes, bool outlineOnly, bool includeHidden) const
 {
     using XJPartMappingsImpl::kOutlineBit;
-    const XJNodes* nodeSet = XJDisplayNodes::GetNodes(m_pDisplayNodes);
+    const XJNodes* nodeSet = XJDisplayNodes::GetNodes(m_pDisplayNodes.Get());
     if (!m_pPartIFS || !m_pPartIFS->GetIFS() || !nodeSet)
         return true;
     const int numNodes = nodeSet->GetNumNodes();

@@ -93,7 +93,7 @@ void XJPart::DrawContourLines(XJDrawContext* dc, const XJViewSettings* viewSetti
 void XJPart::DrawNormals(XJDrawContext* dc)
 {
     const XJFrameSetPartAttributes* attributes = GetPartAttributes();
-    const XJDisplayNodes* nodes = m_pDisplayNodes;
+    const XJDisplayNodes* nodes = m_pDisplayNodes.Get();
     if (attributes && attributes->m_draw.m_bDisplacements && m_pDisplacements &&
         m_pDisplacements->GetDisplayNodes() &&
         m_pDisplacements->GetDisplayNodes()->GetNumNodes() > 0)

@@ -69,7 +69,7 @@ bool XJPart::Pick(const XJRaySpecification& ray, XJPickResult& result) const
     result.Clear();
     const XJDisplayNodes* drawn = GetDisplayNodes(nullptr);
     const XJFrameSetPartAttributes* attributes = GetPartAttributes();
-    if (!drawn || !XJDisplayNodes::GetNodes(m_pDisplayNodes) || !m_pPartIFS ||
+    if (!drawn || !XJDisplayNodes::GetNodes(m_pDisplayNodes.Get()) || !m_pPartIFS ||
         !m_pPartIFS->GetIFS() || !attributes || !attributes->m_draw.m_bVisible)
         return false;
 

@@ -65,7 +65,7 @@ XJDisplayNodes* XJPart::GetDisplayNodes(bool* isDisplaced) const
     const bool use = displaced && attributes && attributes->m_draw.m_bDisplacements;
     if (isDisplaced)
         *isDisplaced = use;
-    return use ? displaced : m_pDisplayNodes;
+    return use ? displaced : m_pDisplayNodes.Get();
 }
 
 int XJPart::GetFringesType() const
@@ -241,8 +241,8 @@ const uint16_t* XJPart::GetFringeColorIndices(int* fringesType, int* drawMapping
     if (type == 2)
     {
         mapping = 1;
-        indices = alternate ? XJPartItemColors::GetElementColorIndices(m_pItemColors)
-                            : XJPartItemColors::GetPolygonColorIndices(m_pItemColors);
+        indices = alternate ? XJPartItemColors::GetElementColorIndices(m_pItemColors.Get())
+                            : XJPartItemColors::GetPolygonColorIndices(m_pItemColors.Get());
     }
     else if (type == 0 || type == 1)
     {
@@ -264,8 +264,8 @@ const uint16_t* XJPart::GetFringeColorIndices(int* fringesType, int* drawMapping
         default:
             break;
         }
-        indices = type == 0 ? XJPartScalarResult::GetResultColorIndices(m_pScalarResult)
-                            : XJPartScalarResult::GetNodeColorIndices(m_pScalarResult);
+        indices = type == 0 ? XJPartScalarResult::GetResultColorIndices(m_pScalarResult.Get())
+                            : XJPartScalarResult::GetNodeColorIndices(m_pScalarResult.Get());
     }
     if (drawMapping)
         *drawMapping = mapping;
@@ -339,7 +339,7 @@ bool XJPart::SetVectorScaleFactor(const XJResultID& resultID, float factor)
 bool XJPart::GetDisplacementRange(XJFloatRangeIds& range) const
 {
     range.SetUndefined();
-    const XJNodes* undeformed = XJDisplayNodes::GetNodes(m_pDisplayNodes);
+    const XJNodes* undeformed = XJDisplayNodes::GetNodes(m_pDisplayNodes.Get());
     const XJNodes* displaced =
         m_pDisplacements ? XJDisplayNodes::GetNodes(m_pDisplacements->GetDisplayNodes()) : nullptr;
     if (!undeformed || !displaced)
@@ -403,9 +403,9 @@ bool XJPart::UpdateContourLines()
     const XJDisplayNodes* nodes = GetDisplayNodes(nullptr);
     const XJVectorArray* coordinates = nodes ? nodes->GetCoordinateArray() : nullptr;
     const XJDataFEMElements* elements = m_pDataPart ? m_pDataPart->GetElements() : nullptr;
-    const bool ok = m_pContourLines->ComputeContourLines(*settings, *legend, m_pPartIFS,
-                                                         coordinates, elements, &m_polygonFlags,
-                                                         m_nPolygonFlagsInUse);
+    const bool ok =
+        m_pContourLines->ComputeContourLines(*settings, *legend, m_pPartIFS.Get(), coordinates,
+                                             elements, &m_polygonFlags, m_nPolygonFlagsInUse);
     m_pContourLines->SetFlag(true);
     return ok;
 }
@@ -467,7 +467,7 @@ bool XJPart::UpdateNormals(bool displacedOnly)
         }
         else if (m_pDisplayNodes)
         {
-            m_pPartIFS->ComputeNormals(m_pDisplayNodes, sameNormal, elements, threshold);
+            m_pPartIFS->ComputeNormals(m_pDisplayNodes.Get(), sameNormal, elements, threshold);
             m_pPartIFS->ComputeEdgeTypes(m_pDisplayNodes->GetPolygonNormals(),
                                          m_nPolygonFlagsInUse ? &m_polygonFlags : nullptr,
                                          m_nPolygonFlagsInUse ? GetHiddenPolygonMask() : 0,
@@ -481,11 +481,11 @@ bool XJPart::UpdateNormals(bool displacedOnly)
 void XJPart::SetResultsUpToDate(bool flag)
 {
     using XJPartUpdateImpl::SetFlagOf;
-    SetFlagOf(m_pPartIFS, flag);
-    SetFlagOf(m_pDisplayNodes, flag);
-    SetFlagOf(m_pDisplacements, flag);
-    SetFlagOf(m_pScalarResult, flag);
-    SetFlagOf(m_pContourLines, flag);
+    SetFlagOf(m_pPartIFS.Get(), flag);
+    SetFlagOf(m_pDisplayNodes.Get(), flag);
+    SetFlagOf(m_pDisplacements.Get(), flag);
+    SetFlagOf(m_pScalarResult.Get(), flag);
+    SetFlagOf(m_pContourLines.Get(), flag);
     for (int i = 0; i < m_vectorResults.GetNumItems(); ++i)
         SetFlagOf(m_vectorResults[i], flag);
     for (int i = 0; i < m_elementResults.GetNumItems(); ++i)

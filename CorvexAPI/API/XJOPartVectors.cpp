@@ -3,6 +3,7 @@
 // by the result's mapping and drawn by the draw context's vector drawer.
 #include "XJOPart.h"
 
+#include "XJOAllocation.h"
 #include "XJOColorLegend.h"
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
@@ -137,6 +138,10 @@ void XJPart::DrawVectorResults(XJDrawContext* dc, XJColorLegend* legend)
             drawer = new (std::nothrow) XJVectorDrawer(id, XJString::Format("VD_NORM_%d", id));
             if (!drawer || !dc->AddContextObject(drawer))
             {
+                // Noted, so that the draw fails instead of showing no
+                // vectors as if there were none.
+                if (!drawer)
+                    XJNoteAllocationFailure();
                 delete drawer;
                 continue;
             }
@@ -225,7 +230,8 @@ void XJPart::DrawVectorResults(XJDrawContext* dc, XJColorLegend* legend)
         int start = settings->GetDrawStartOffset();
         if (start < 0)
             start = 0;
-        const XJPartIFS* ifs = m_pPartIFS && m_pPartIFS->GetIFS() ? m_pPartIFS : nullptr;
+        const XJPartIFS* ifs =
+            m_pPartIFS.Get() && m_pPartIFS->GetIFS() ? m_pPartIFS.Get() : nullptr;
         for (int k = start; k < count; k += step)
         {
             if (settings->GetShowOnlyRefNodes())

@@ -1,6 +1,7 @@
 // Path texts and the file-system services behind them. Everything here
 // reports through its result; nothing raises an error.
 #include "XJOPath.h"
+#include "XJOAllocation.h"
 #include "XJOStringArray.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fnmatch.h>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,7 +95,18 @@ bool ReadMatches(const std::string& directory, const char* pattern,
             continue;
         if (pattern ? fnmatch(pattern, name, FNM_PERIOD) != 0 : name[0] == '.')
             continue;
-        names.emplace_back(name);
+        try
+        {
+            names.emplace_back(name);
+        }
+        catch (const std::bad_alloc&)
+        {
+            // Some names but not all would pass for the whole listing.
+            XJNoteAllocationFailure();
+            names.clear();
+            closedir(dir);
+            return false;
+        }
     }
     closedir(dir);
     return true;
@@ -121,6 +134,50 @@ void CollectListing(const std::string& pattern, std::vector<std::string>& names)
         ReadMatches(directory, name.c_str(), names);
     }
     SortNames(names);
+}
+
+// Deletes the file a name gives, or the files a pattern matches.
+void DeleteMatches(const char* text)
+{
+    const std::string pattern(text);
+    struct stat info;
+    // A name that exists is taken literally, so brackets or stars that are
+    // part of a real file name never widen the deletion.
+    if (lstat(pattern.c_str(), &info) == 0)
+    {
+        if (!S_ISDIR(info.st_mode))
+            unlink(pattern.c_str());
+        return;
+    }
+    std::string directory;
+    std::string name;
+    XJPathImpl::SplitPattern(pattern, directory, name);
+    if (!XJPathImpl::HasWildcards(name.c_str()))
+        return;
+    std::vector<std::string> names;
+    if (!XJPathImpl::ReadMatches(directory, name.c_str(), names))
+        return;
+    for (const std::string& entry : names)
+    {
+        const std::string full = directory == "/" ? "/" + entry : directory + "/" + entry;
+        if (lstat(full.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+            unlink(full.c_str());
+    }
+}
+
+// Runs a task built on std containers: a refused allocation is noted and
+// answers false, like any other failure here.
+template <class Task> bool Guarded(Task task)
+{
+    try
+    {
+        return task();
+    }
+    catch (const std::bad_alloc&)
+    {
+        XJNoteAllocationFailure();
+        return false;
+    }
 }
 } // namespace XJPathImpl
 
@@ -268,26 +325,32 @@ bool XJFileMakeAbsolute(const XJString& path, XJString& result)
         result = path;
         return true;
     }
-    std::string cwd;
-    if (!XJPathImpl::ReadWorkingDirectory(cwd))
-        return false;
-    if (!cwd.empty() && cwd.back() != '/')
-        cwd += '/';
-    cwd += ~path;
-    result = cwd.c_str();
-    return true;
+    return XJPathImpl::Guarded(
+        [&]
+        {
+            std::string cwd;
+            if (!XJPathImpl::ReadWorkingDirectory(cwd))
+                return false;
+            if (!cwd.empty() && cwd.back() != '/')
+                cwd += '/';
+            cwd += ~path;
+            result = cwd.c_str();
+            return true;
+        });
 }
 
 bool XJFileGetCurrentDirectory(XJString& result)
 {
-    std::string cwd;
-    if (!XJPathImpl::ReadWorkingDirectory(cwd))
-    {
-        result = "";
-        return false;
-    }
-    result = cwd.c_str();
-    return true;
+    result = "";
+    return XJPathImpl::Guarded(
+        [&]
+        {
+            std::string cwd;
+            if (!XJPathImpl::ReadWorkingDirectory(cwd))
+                return false;
+            result = cwd.c_str();
+            return true;
+        });
 }
 
 XJString XJFileGetAbsoluteDirectory(const XJString& path)
@@ -467,15 +530,31 @@ bool XJFileListDirectory(XJString& firstName, XJFileListHandle& handle, const XJ
 {
     handle = nullptr;
     firstName = "";
-    std::vector<std::string> names;
-    XJPathImpl::CollectListing(std::string(~pattern), names);
-    if (names.empty())
-        return false;
-    handle = new XJFileListing;
-    handle->names.swap(names);
-    handle->next = 1;
-    firstName = handle->names[0].c_str();
-    return true;
+    return XJPathImpl::Guarded(
+        [&]
+        {
+            std::vector<std::string> names;
+            XJPathImpl::CollectListing(std::string(~pattern), names);
+            if (names.empty())
+                return false;
+            XJFileListing* listing = new (std::nothrow) XJFileListing;
+            if (!listing)
+            {
+                XJNoteAllocationFailure();
+                return false;
+            }
+            listing->names.swap(names);
+            listing->next = 1;
+            // A name is never empty: an empty copy is a refused one.
+            firstName = listing->names[0].c_str();
+            if (firstName.IsEmpty())
+            {
+                delete listing;
+                return false;
+            }
+            handle = listing;
+            return true;
+        });
 }
 
 XJString XJFileListNext(XJFileListHandle handle)
@@ -505,28 +584,10 @@ void XJFileDelete(const XJString& pathOrPattern)
 {
     if (pathOrPattern.IsEmpty())
         return;
-    const std::string pattern(~pathOrPattern);
-    struct stat info;
-    // A name that exists is taken literally, so brackets or stars that are
-    // part of a real file name never widen the deletion.
-    if (lstat(pattern.c_str(), &info) == 0)
-    {
-        if (!S_ISDIR(info.st_mode))
-            unlink(pattern.c_str());
-        return;
-    }
-    std::string directory;
-    std::string name;
-    XJPathImpl::SplitPattern(pattern, directory, name);
-    if (!XJPathImpl::HasWildcards(name.c_str()))
-        return;
-    std::vector<std::string> names;
-    if (!XJPathImpl::ReadMatches(directory, name.c_str(), names))
-        return;
-    for (const std::string& entry : names)
-    {
-        const std::string full = directory == "/" ? "/" + entry : directory + "/" + entry;
-        if (lstat(full.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
-            unlink(full.c_str());
-    }
+    XJPathImpl::Guarded(
+        [&]
+        {
+            XJPathImpl::DeleteMatches(~pathOrPattern);
+            return true;
+        });
 }

@@ -154,13 +154,15 @@ bool XJPropertyValue::SetPointer(XJRefCountClass* object)
 {
     if (m_iType == kPointer && GetPointer() == object)
         return true;
-    // Taken before the old object is given up: that one may hold the last
-    // other reference to the new one.
+    // By hand: the reference lives in the value's byte buffer. Taken before
+    // the old object is given up: that one may hold the last other
+    // reference to the new one.
     XJRefCountClass::Retain(object);
     ReleaseIfPointer();
     m_bytes.Free();
     if (Store(&object, static_cast<int>(sizeof(object)), kPointer))
         return true;
+    // Not stored: the reference taken above goes back.
     XJRefCountClass::Release(object);
     return false;
 }
@@ -281,6 +283,7 @@ void XJPropertyValue::ReleasePointer()
     XJRefCountClass* object = GetPointer();
     m_bytes.Free();
     m_iType = kUndefined;
+    // The byte buffer's reference (see SetPointer).
     XJRefCountClass::Release(object);
 }
 

@@ -1,5 +1,6 @@
 #include "XJOShaderProgram.h"
 
+#include "XJOAllocation.h"
 #include "XJOFile.h"
 #include "XJOGLExtensions.h"
 #include "XJOPath.h"
@@ -9,8 +10,8 @@
 #include <GL/glu.h>
 
 #include <cstdarg>
+#include <memory>
 #include <new>
-#include <vector>
 
 namespace XJShaderProgramImpl
 {
@@ -72,6 +73,22 @@ void DumpLog(const XJString& log, const char* title, const char* emptyLine)
     XJTracePrintf("%s", kRule39);
     XJTracePrintf("%s", ~log);
     XJTracePrintf("\n");
+}
+
+// A driver log of length characters, read by read into a buffer; a log
+// that finds no room is left out, noted.
+template <class Read> XJString ReadLog(GLint length, Read read)
+{
+    if (length < 1)
+        return XJString("");
+    std::unique_ptr<GLchar[]> buffer(new (std::nothrow) GLchar[static_cast<size_t>(length) + 1]());
+    if (!buffer)
+    {
+        XJNoteAllocationFailure();
+        return XJString("");
+    }
+    read(buffer.get());
+    return XJString(buffer.get());
 }
 
 } // namespace XJShaderProgramImpl
@@ -154,12 +171,19 @@ unsigned int XJShaderSource::CompileShader(XJRenderContext* renderContext, XJStr
 
     // The define lines first, in the order they were added, then the text.
     const int numDefines = m_defines.GetNumItems();
-    std::vector<const GLchar*> strings;
-    strings.reserve(numDefines + 1);
+    std::unique_ptr<const GLchar*[]> strings(new (std::nothrow) const GLchar*[numDefines + 1]);
+    if (!strings)
+    {
+        XJAllocationError("XJShaderSource::CompileShader()", "XJOShaderProgram", __LINE__);
+        XJShaderProgramImpl::Emit(XJString::Format("Out of memory compiling %s shader.", word),
+                                  message);
+        ext->glDeleteShader(shader);
+        return 0;
+    }
     for (int i = 0; i < numDefines; ++i)
-        strings.push_back(~m_defines[i]);
-    strings.push_back(~m_source);
-    ext->glShaderSource(shader, static_cast<GLsizei>(strings.size()), strings.data(), nullptr);
+        strings[i] = ~m_defines[i];
+    strings[numDefines] = ~m_source;
+    ext->glShaderSource(shader, static_cast<GLsizei>(numDefines + 1), strings.get(), nullptr);
     ext->glCompileShader(shader);
     GLint status = 0;
     ext->glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
@@ -310,11 +334,8 @@ XJString XJShaderProgram::GetShaderInfoLog(XJRenderContext* renderContext, unsig
                                 static_cast<int>(handle));
     GLint length = 0;
     ext->glGetShaderiv(handle, GL_INFO_LOG_LENGTH, &length);
-    if (length < 1)
-        return XJString("");
-    std::vector<GLchar> buffer(static_cast<size_t>(length) + 1, 0);
-    ext->glGetShaderInfoLog(handle, length, nullptr, buffer.data());
-    return XJString(buffer.data());
+    return XJShaderProgramImpl::ReadLog(
+        length, [&](GLchar* buffer) { ext->glGetShaderInfoLog(handle, length, nullptr, buffer); });
 }
 
 XJString XJShaderProgram::GetProgramInfoLog(XJRenderContext* renderContext, unsigned int handle)
@@ -328,11 +349,8 @@ XJString XJShaderProgram::GetProgramInfoLog(XJRenderContext* renderContext, unsi
                                 static_cast<int>(handle));
     GLint length = 0;
     ext->glGetProgramiv(handle, GL_INFO_LOG_LENGTH, &length);
-    if (length < 1)
-        return XJString("");
-    std::vector<GLchar> buffer(static_cast<size_t>(length) + 1, 0);
-    ext->glGetProgramInfoLog(handle, length, nullptr, buffer.data());
-    return XJString(buffer.data());
+    return XJShaderProgramImpl::ReadLog(
+        length, [&](GLchar* buffer) { ext->glGetProgramInfoLog(handle, length, nullptr, buffer); });
 }
 
 bool XJShaderProgram::IsAssembled() const

@@ -263,6 +263,7 @@ template <class T> struct XJANRC
     static void Release(T item) { delete item; }
 };
 
+// The one place the shared arrays take and give back references.
 template <class T> struct XJARC
 {
     static void Retain(T item) { XJRefCountClass::Retain(item); }

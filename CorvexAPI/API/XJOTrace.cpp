@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,7 +30,9 @@ struct TraceState
 
 TraceState& State()
 {
-    static TraceState* pState = new TraceState;
+    // In static storage: tracing must work when the heap is short.
+    alignas(TraceState) static unsigned char storage[sizeof(TraceState)];
+    static TraceState* pState = new (storage) TraceState;
     return *pState;
 }
 
@@ -281,8 +284,9 @@ XJString Indented(int depth, const XJString& text)
 XJTraceFunction::XJTraceFunction(const XJString& functionName, bool timing)
     : m_name(functionName), m_pTimer(nullptr), m_depth(XJTraceImpl::g_traceDepth++)
 {
+    // Without room for a timer the scope is traced untimed.
     if (timing)
-        m_pTimer = new XJClockTimer(true);
+        m_pTimer = new (std::nothrow) XJClockTimer(true);
     XJTracePrintString(
         XJTraceImpl::Indented(m_depth, XJString::Format("Entering %s", ~m_name)));
 }
@@ -305,9 +309,11 @@ XJStepTimer::XJStepTimer(const char* name) : m_pTimer(nullptr), m_pName(nullptr)
 {
     if (!XJTraceImpl::g_stepTiming.load(std::memory_order_relaxed))
         return;
+    // Timing is a diagnostic: short of memory, it goes without name or
+    // timer rather than failing the step it watches.
     if (name)
-        m_pName = new XJString(name);
-    m_pTimer = new XJClockTimer(true);
+        m_pName = new (std::nothrow) XJString(name);
+    m_pTimer = new (std::nothrow) XJClockTimer(true);
 }
 
 XJStepTimer::~XJStepTimer()

@@ -670,10 +670,11 @@ XJPartIFS* XJFIndexedFaceSetBlock::GetIFS()
             return nullptr;
         }
     }
-    XJPartIFS* pIFS = new (std::nothrow) XJPartIFS();
-    if (!pIFS || !pIFS->GetIFS())
+    // The caller takes the first reference; until then the face set is
+    // ours to delete.
+    XJPartIFS* pIFS = XJPartIFS::Create();
+    if (!pIFS)
     {
-        delete pIFS;
         SetAllocError(XJ_ERROR_LOCATION(kMethod));
         return nullptr;
     }

@@ -2,11 +2,13 @@
 
 #include "XJOClock.h"
 #include "XJODigitalSignature.h"
+#include "XJORef.h"
 #include "XJOStringArray.h"
 #include "XJOXJFxProperties.h"
 #include "XJOXJFxXmlDocument.h"
 
 #include <cstdio>
+#include <new>
 #include <sys/stat.h>
 
 namespace XJFxAccessImpl
@@ -779,9 +781,10 @@ bool XJFxAccess::CreateDigitalSignature(XJString* signature)
         const XJString upper = folder.ToUpper();
         if (!upper.StartsWith("DATABASE") && !upper.StartsWith("CASE"))
             continue;
-        XJZipMemFile* memory = new XJZipMemFile;
-        XJRefCountClass::Retain(memory);
-        const bool extracted = ExtractFile(i, memory);
+        XJRef<XJZipMemFile> memory(new (std::nothrow) XJZipMemFile);
+        if (!memory)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        const bool extracted = ExtractFile(i, memory.Get());
         if (extracted)
         {
             // Fed in pieces an int can count.
@@ -795,7 +798,7 @@ bool XJFxAccess::CreateDigitalSignature(XJString* signature)
                 left -= static_cast<size_t>(piece);
             }
         }
-        XJRefCountClass::Release(memory);
+        memory.Reset();
         if (!extracted)
         {
             // A library failure (a wrong or missing password among them) has

@@ -4,6 +4,7 @@
 #include "XJOXJFxXmlDocument.h"
 
 #include <cstdio>
+#include <new>
 
 namespace XJXJFxPropertiesImpl
 {
@@ -121,8 +122,8 @@ bool XJXJFxProperties::ParseXml(XJXmlDocument* document, XJPropertyGroupAPI* gro
     for (TiXmlElement* e = root->FirstChildElement("XJPropertyGroupAPI"); e;
          e = e->NextSiblingElement("XJPropertyGroupAPI"))
     {
-        XJPropertyGroupAPI* sub = new XJPropertyGroupAPI;
-        if (!group->AddGroup(sub))
+        XJPropertyGroupAPI* sub = new (std::nothrow) XJPropertyGroupAPI;
+        if (!sub || !group->AddGroup(sub))
         {
             delete sub;
             return SetAllocError(XJ_ERROR_LOCATION(method));

@@ -99,23 +99,17 @@ void WriteInt32LE(uint8_t* p, int32_t v)
 
 // ---------------------------------------------------------------- memory file
 
-XJZipMemFile::XJZipMemFile()
-    : XJRefCountClass("XJZipMemFile"), m_pMemory(new XJZipLayerMemory(1024))
-{
-}
+XJZipMemFile::XJZipMemFile() : XJRefCountClass("XJZipMemFile"), m_memory(1024) {}
 
-XJZipMemFile::~XJZipMemFile()
-{
-    delete m_pMemory;
-}
+XJZipMemFile::~XJZipMemFile() {}
 
 const uint8_t* XJZipMemFile::GetData() const
 {
-    return m_pMemory->GetData();
+    return m_memory.GetData();
 }
 size_t XJZipMemFile::GetLength() const
 {
-    return m_pMemory->GetLength();
+    return m_memory.GetLength();
 }
 
 bool XJZipMemFile::WriteArray(XJUbyteArray* array)
@@ -123,21 +117,21 @@ bool XJZipMemFile::WriteArray(XJUbyteArray* array)
     if (!array)
         return false;
     // The array becomes the whole content: nothing of a longer old one stays.
-    m_pMemory->Replace(nullptr, 0, 0);
-    return m_pMemory->Write(array->GetData(), static_cast<size_t>(array->GetNumItems()));
+    m_memory.Replace(nullptr, 0, 0);
+    return m_memory.Write(array->GetData(), static_cast<size_t>(array->GetNumItems()));
 }
 
 bool XJZipMemFile::ReadArray(XJUbyteArray* array)
 {
-    if (!array || m_pMemory->GetLength() > static_cast<size_t>(INT_MAX))
+    if (!array || m_memory.GetLength() > static_cast<size_t>(INT_MAX))
         return false;
     array->Free();
-    return array->SetData(m_pMemory->GetData(), static_cast<int>(m_pMemory->GetLength()), 0);
+    return array->SetData(m_memory.GetData(), static_cast<int>(m_memory.GetLength()), 0);
 }
 
 void XJZipMemFile::Attach(uint8_t* buffer, unsigned int size)
 {
-    m_pMemory->Attach(buffer, size);
+    m_memory.Attach(buffer, size);
 }
 
 bool XJZipMemFile::WriteToFile(const XJString& path)
@@ -145,8 +139,8 @@ bool XJZipMemFile::WriteToFile(const XJString& path)
     FILE* f = std::fopen(~path, "wb");
     if (!f)
         return false;
-    const size_t n = m_pMemory->GetLength();
-    const bool ok = n == 0 || std::fwrite(m_pMemory->GetData(), 1, n, f) == n;
+    const size_t n = m_memory.GetLength();
+    const bool ok = n == 0 || std::fwrite(m_memory.GetData(), 1, n, f) == n;
     return std::fclose(f) == 0 && ok;
 }
 
@@ -172,7 +166,7 @@ bool XJZipMemFile::ReadFromFile(const XJString& path)
         std::free(buffer);
         return false;
     }
-    m_pMemory->TakeMalloc(buffer, static_cast<size_t>(size));
+    m_memory.TakeMalloc(buffer, static_cast<size_t>(size));
     return true;
 }
 
@@ -180,8 +174,7 @@ bool XJZipMemFile::ReadFromFile(const XJString& path)
 
 XJZipArchive::XJZipArchive()
     : XJObject("XJZipArchive"), XJErrorBase(true), m_pMemFile(nullptr), m_bReadOnly(false),
-      m_pLayer(new XJZipLayer), m_iCompressionLevel(-1), m_iSmartLevel(7), m_iBufferSize(65536),
-      m_maxEntrySize(INT_MAX)
+      m_iCompressionLevel(-1), m_iSmartLevel(7), m_iBufferSize(65536), m_maxEntrySize(INT_MAX)
 {
     m_sFileName = "";
 }
@@ -189,18 +182,17 @@ XJZipArchive::XJZipArchive()
 XJZipArchive::~XJZipArchive()
 {
     Close();
-    delete m_pLayer;
 }
 
 bool XJZipArchive::IsClosed() const
 {
-    return !m_pLayer->IsOpen();
+    return !m_layer.IsOpen();
 }
 
 bool XJZipArchive::RaiseLayerFailure(const char* method, int code)
 {
     return SetErrorText(XJ_ERROR_LOCATION(method), code,
-                        XJString(XJZipArchiveInternal::kLibraryPrefix) + m_pLayer->GetErrorText());
+                        XJString(XJZipArchiveInternal::kLibraryPrefix) + m_layer.GetErrorText());
 }
 
 bool XJZipArchive::Open(const XJString& fileName, int mode)
@@ -217,7 +209,9 @@ bool XJZipArchive::Open(const XJString& fileName, int mode)
     const bool exists = XJZipArchiveInternal::PathExists(fileName);
     if ((mode == 0 || mode == 1) && !exists)
         return SetError(XJ_ERROR_LOCATION(method), 1101, "File name '%s'", ~fileName);
-    if (mode >= 0 && mode <= 2 && m_pLayer->OpenFile(~fileName, mode) != XJ_ZIP_OK)
+    if (!m_layer.HasState())
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    if (mode >= 0 && mode <= 2 && m_layer.OpenFile(~fileName, mode) != XJ_ZIP_OK)
         return RaiseLayerFailure(method, mode == 2 ? 1102 : 1105);
     if (IsClosed())
         return SetError(XJ_ERROR_LOCATION(method), 1104, "File still closed after opening it.");
@@ -236,8 +230,9 @@ bool XJZipArchive::Open(XJZipMemFile* memFile, int mode)
         return SetError(XJ_ERROR_LOCATION(method), 1004, "XJZipMemFile pointer is NULL");
     m_sFileName = "";
     m_pMemFile = memFile;
-    if (mode >= 0 && mode <= 2 &&
-        m_pLayer->OpenMemory(memFile->GetLayerMemory(), mode) != XJ_ZIP_OK)
+    if (!m_layer.HasState())
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    if (mode >= 0 && mode <= 2 && m_layer.OpenMemory(memFile->GetLayerMemory(), mode) != XJ_ZIP_OK)
         return RaiseLayerFailure(method, mode == 2 ? 1102 : 1105);
     if (IsClosed())
         return SetError(XJ_ERROR_LOCATION(method), 1104, "File still closed after opening it.");
@@ -251,7 +246,7 @@ bool XJZipArchive::Close()
     if (IsClosed())
         return true;
     // A directory that could not be written is a lost archive, not a success.
-    if (m_pLayer->Close() != XJ_ZIP_OK)
+    if (m_layer.Close() != XJ_ZIP_OK)
         return RaiseLayerFailure("XJZipArchive::Close", 1106);
     return true;
 }
@@ -271,7 +266,7 @@ bool XJZipArchive::SetPassword(const XJString& password)
         return SetError(XJ_ERROR_LOCATION(method), 1001, "File is closed");
     if (!XJZipLayer::IsAES256Supported())
         return SetError(XJ_ERROR_LOCATION(method), 1001, "Failed to set archive encryption method");
-    if (m_pLayer->SetPassword(~password) != XJ_ZIP_OK)
+    if (m_layer.SetPassword(~password) != XJ_ZIP_OK)
         return SetError(XJ_ERROR_LOCATION(method), 1001, "Failed to set password on file");
     return true;
 }
@@ -285,10 +280,10 @@ void XJZipArchive::SetCompression(int level, int smartLevel, int bufferSize)
 
 bool XJZipArchive::HasEncryptedEntries()
 {
-    const int64_t n = m_pLayer->GetNumEntries();
+    const int64_t n = m_layer.GetNumEntries();
     for (int64_t i = 0; i < n; ++i)
     {
-        if (m_pLayer->IsEncrypted(i))
+        if (m_layer.IsEncrypted(i))
             return true;
     }
     return false;
@@ -296,26 +291,26 @@ bool XJZipArchive::HasEncryptedEntries()
 
 XJString XJZipArchive::GetPassword() const
 {
-    return m_pLayer->GetPassword();
+    return m_layer.GetPassword();
 }
 
 int XJZipArchive::GetNumEntries() const
 {
     if (IsClosed())
         return -1;
-    const int64_t n = m_pLayer->GetNumEntries();
+    const int64_t n = m_layer.GetNumEntries();
     return n < 0 ? -1 : n > INT_MAX ? INT_MAX : static_cast<int>(n);
 }
 
 bool XJZipArchive::GetEntryName(int index, XJString& name) const
 {
-    return !IsClosed() && m_pLayer->GetEntryName(index, name);
+    return !IsClosed() && m_layer.GetEntryName(index, name);
 }
 
 bool XJZipArchive::GetEntrySizes(int index, uint64_t* compressed, uint64_t* uncompressed) const
 {
     return compressed && uncompressed && !IsClosed() &&
-           m_pLayer->GetEntrySizes(index, compressed, uncompressed);
+           m_layer.GetEntrySizes(index, compressed, uncompressed);
 }
 
 // ---------------------------------------------------------------- look-up
@@ -336,9 +331,9 @@ int XJZipArchive::FindFile(const XJString& name)
         SetError(XJ_ERROR_LOCATION(method), 1103, "No such file name: '%s'", ~name);
         return -1;
     }
-    if (m_pLayer->GetNumEntries() <= 0)
+    if (m_layer.GetNumEntries() <= 0)
         return -1;
-    const int64_t index = m_pLayer->Locate(~copy);
+    const int64_t index = m_layer.Locate(~copy);
     return index >= 0 && index <= INT_MAX ? static_cast<int>(index) : -1;
 }
 
@@ -356,7 +351,7 @@ int XJZipArchive::FindFileHash(const XJString& name)
         // Equal hashes do not make equal names: the stored name decides.
         const int index = m_hashedEntries[static_cast<int>(found - hashes)];
         XJString stored;
-        if (m_pLayer->GetEntryName(index, stored) && stored == copy)
+        if (m_layer.GetEntryName(index, stored) && stored == copy)
             return index;
     }
     SetError(XJ_ERROR_LOCATION("XJZipArchive::FindFileHash"), 1001,
@@ -373,7 +368,7 @@ void XJZipArchive::FreeHashTable()
 void XJZipArchive::BuildHashTable()
 {
     FreeHashTable();
-    const int64_t n = m_pLayer->GetNumEntries();
+    const int64_t n = m_layer.GetNumEntries();
     if (n <= 0 || n > INT_MAX)
         return;
     std::vector<std::pair<int, int>> scratch;
@@ -381,7 +376,7 @@ void XJZipArchive::BuildHashTable()
     for (int64_t i = 0; i < n; ++i)
     {
         XJString stored;
-        if (!m_pLayer->GetEntryName(i, stored))
+        if (!m_layer.GetEntryName(i, stored))
             continue;
         scratch.emplace_back(static_cast<int>(XJHashString(stored)), static_cast<int>(i));
     }
@@ -408,7 +403,7 @@ void XJZipArchive::BuildHashTable()
 bool XJZipArchive::GetEntryFolder(int index, XJString& folder)
 {
     XJString stored;
-    if (!m_pLayer->GetEntryName(index, stored))
+    if (!m_layer.GetEntryName(index, stored))
         return false;
     const int slash = stored.Find('/', -1, false);
     folder = slash > 0 ? stored.Left(slash) : XJString("");
@@ -423,7 +418,7 @@ bool XJZipArchive::FindFiles(const XJString& folder, bool recursive, XJStringArr
                         "Array with filenames is NULL");
     const int a = folder.CountChar('\\');
     const int length = folder.GetLength();
-    const int64_t n = m_pLayer->GetNumEntries();
+    const int64_t n = m_layer.GetNumEntries();
     for (int64_t i = 0; i < n; ++i)
     {
         XJString entryFolder;
@@ -436,7 +431,7 @@ bool XJZipArchive::FindFiles(const XJString& folder, bool recursive, XJStringArr
         else
             list = entryFolder.Compare(folder, length) == 0 && (a == b || recursive);
         XJString stored;
-        if (list && m_pLayer->GetEntryName(i, stored))
+        if (list && m_layer.GetEntryName(i, stored))
             names->Add(stored);
     }
     return true;
@@ -449,7 +444,7 @@ bool XJZipArchive::FindFolders(const XJString& folder, bool recursive, XJStringA
                         "Array of sub folder names is NULL");
     const int a = folder.CountChar('\\');
     const int length = folder.GetLength();
-    const int64_t n = m_pLayer->GetNumEntries();
+    const int64_t n = m_layer.GetNumEntries();
     for (int64_t i = 0; i < n; ++i)
     {
         XJString f;
@@ -503,12 +498,12 @@ bool XJZipArchive::ReadRaw(const XJString& name, uint8_t** data, unsigned int* s
         return PushError(XJ_ERROR_LOCATION(method), 1105,
                          "Unable to read raw data from '%s', file not found.", ~name);
     size_t length = 0;
-    const XJZipLayerResult r = m_pLayer->ReadEntry(index, m_maxEntrySize, data, &length);
+    const XJZipLayerResult r = m_layer.ReadEntry(index, m_maxEntrySize, data, &length);
     if (r == XJ_ZIP_FAILED)
         return RaiseLayerFailure(method, 1105);
     if (r == XJ_ZIP_REFUSED)
         return SetError(XJ_ERROR_LOCATION(method), 1105, "Entry '%s': %s", ~name,
-                        ~m_pLayer->GetErrorText());
+                        ~m_layer.GetErrorText());
     *size = static_cast<unsigned int>(length);
     return true;
 }
@@ -695,7 +690,7 @@ bool XJZipArchive::CheckWritable(const char* method, const XJString& name)
 bool XJZipArchive::AddEntry(const char* method, const XJString& name, const void* data,
                             size_t length, int level, int replaceIndex, const XJString& refusal)
 {
-    const XJZipLayerResult r = m_pLayer->AddEntry(~name, data, length, level, replaceIndex);
+    const XJZipLayerResult r = m_layer.AddEntry(~name, data, length, level, replaceIndex);
     if (r == XJ_ZIP_FAILED)
         return RaiseLayerFailure(method, 1105);
     if (r == XJ_ZIP_REFUSED)
@@ -905,11 +900,11 @@ bool XJZipArchive::ExtractFile(int index, XJZipMemFile* memFile)
         return SetError(XJ_ERROR_LOCATION(method), 1104, "Archive is not open.");
     uint8_t* data = nullptr;
     size_t length = 0;
-    const XJZipLayerResult r = m_pLayer->ReadEntry(index, m_maxEntrySize, &data, &length);
+    const XJZipLayerResult r = m_layer.ReadEntry(index, m_maxEntrySize, &data, &length);
     if (r == XJ_ZIP_FAILED)
         return RaiseLayerFailure(method, 1105);
     if (r == XJ_ZIP_REFUSED)
-        return SetErrorText(XJ_ERROR_LOCATION(method), 1105, m_pLayer->GetErrorText());
+        return SetErrorText(XJ_ERROR_LOCATION(method), 1105, m_layer.GetErrorText());
     XJZipLayerMemory* memory = memFile->GetLayerMemory();
     const size_t start = memory->GetPosition();
     const bool ok = memory->Write(data, length);
@@ -930,7 +925,7 @@ bool XJZipArchive::Delete(const XJString& name)
         return false;
     if (m_bReadOnly)
         return SetError(XJ_ERROR_LOCATION(method), 1254);
-    if (m_pLayer->DeleteEntry(index) != XJ_ZIP_OK)
+    if (m_layer.DeleteEntry(index) != XJ_ZIP_OK)
         return SetErrorText(XJ_ERROR_LOCATION(method), 1106,
                             XJString::Format("Unable to delete file '%s' in archive", ~name));
     return true;
@@ -952,7 +947,7 @@ bool XJZipArchive::Rename(const XJString& name, const XJString& newName)
         return SetError(XJ_ERROR_LOCATION(method), 1103);
     // The library keeps names unique: renaming onto another entry's name is
     // refused and the archive stays as it was.
-    if (m_pLayer->RenameEntry(index, ~newName) != XJ_ZIP_OK)
+    if (m_layer.RenameEntry(index, ~newName) != XJ_ZIP_OK)
         return SetErrorText(XJ_ERROR_LOCATION(method), 1106, text);
     return true;
 }

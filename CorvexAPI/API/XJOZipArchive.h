@@ -9,6 +9,7 @@
 #include "XJOError.h"
 #include "XJOObject.h"
 #include "XJOString.h"
+#include "XJOZipLayer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +20,6 @@ class XJStringArray;
 class XJVectorArray;
 class XJVectorDArray;
 class XJXmlDocument;
-class XJZipLayer;
-class XJZipLayerMemory;
 
 // An archive's bytes in memory. An archive opened on it keeps a plain
 // pointer: the memory file must outlive the archive's Close.
@@ -37,12 +36,12 @@ class XJZipMemFile : public XJRefCountClass
     bool WriteToFile(const XJString& path);
     bool ReadFromFile(const XJString& path);
 
-    XJZipLayerMemory* GetLayerMemory() { return m_pMemory; }
+    XJZipLayerMemory* GetLayerMemory() { return &m_memory; }
     const uint8_t* GetData() const;
     size_t GetLength() const;
 
   private:
-    XJZipLayerMemory* m_pMemory;
+    XJZipLayerMemory m_memory;
 };
 
 class XJZipArchive : public XJObject, public XJErrorBase
@@ -131,7 +130,7 @@ class XJZipArchive : public XJObject, public XJErrorBase
     XJString m_sFileName;
     XJZipMemFile* m_pMemFile;
     bool m_bReadOnly;
-    XJZipLayer* m_pLayer;
+    XJZipLayer m_layer;
     int m_iCompressionLevel;
     int m_iSmartLevel;
     int m_iBufferSize;

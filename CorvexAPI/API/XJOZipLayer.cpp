@@ -1,5 +1,7 @@
 #include "XJOZipLayer.h"
 
+#include "XJOAllocation.h"
+
 #include <zip.h>
 
 #include <cerrno>
@@ -360,7 +362,13 @@ struct XJZipLayerImpl
 
 // ---------------------------------------------------------------- layer
 
-XJZipLayer::XJZipLayer() : m_pImpl(new XJZipLayerImpl) {}
+// Without its state the layer never opens: every call finds no archive and
+// the opens answer "Out of memory".
+XJZipLayer::XJZipLayer() : m_pImpl(new (std::nothrow) XJZipLayerImpl)
+{
+    if (!m_pImpl)
+        XJNoteAllocationFailure();
+}
 
 XJZipLayer::~XJZipLayer()
 {
@@ -370,7 +378,7 @@ XJZipLayer::~XJZipLayer()
 
 bool XJZipLayer::IsOpen() const
 {
-    return m_pImpl->archive != nullptr;
+    return m_pImpl && m_pImpl->archive != nullptr;
 }
 
 XJZipLayerResult XJZipLayer::Fail(const char* description)
@@ -388,6 +396,8 @@ XJZipLayerResult XJZipLayer::Refuse(const char* description)
 
 void XJZipLayer::Discard()
 {
+    if (!m_pImpl)
+        return;
     if (m_pImpl->archive)
         zip_discard(m_pImpl->archive);
     m_pImpl->archive = nullptr;
@@ -417,6 +427,8 @@ XJZipLayerResult XJZipLayer::OpenFile(const char* path, int mode)
 {
     using namespace XJZipLayerInternal;
     Discard();
+    if (!m_pImpl)
+        return Refuse("Out of memory");
     if (!path || !*path)
         return Refuse("No file name");
     // A new archive exists from the start, as an empty one, not only once
@@ -437,6 +449,8 @@ XJZipLayerResult XJZipLayer::OpenMemory(XJZipLayerMemory* memory, int mode)
 {
     using namespace XJZipLayerInternal;
     Discard();
+    if (!m_pImpl)
+        return Refuse("Out of memory");
     if (!memory)
         return Refuse("No memory file");
     MemorySource* state = new (std::nothrow) MemorySource();
@@ -475,7 +489,7 @@ XJZipLayerResult XJZipLayer::OpenMemory(XJZipLayerMemory* memory, int mode)
 XJZipLayerResult XJZipLayer::Close()
 {
     using namespace XJZipLayerInternal;
-    zip_t* archive = m_pImpl->archive;
+    zip_t* archive = m_pImpl ? m_pImpl->archive : nullptr;
     if (!archive)
         return XJ_ZIP_OK;
     const bool fromFile = m_pImpl->memory == nullptr;
@@ -500,14 +514,14 @@ XJZipLayerResult XJZipLayer::Close()
 
 int64_t XJZipLayer::GetNumEntries() const
 {
-    if (!m_pImpl->archive)
+    if (!IsOpen())
         return 0;
     return zip_get_num_entries(m_pImpl->archive, 0);
 }
 
 bool XJZipLayer::GetEntryName(int64_t index, XJString& name) const
 {
-    if (!m_pImpl->archive || index < 0)
+    if (!IsOpen() || index < 0)
         return false;
     const char* stored = zip_get_name(m_pImpl->archive, static_cast<zip_uint64_t>(index), 0);
     if (!stored)
@@ -518,7 +532,7 @@ bool XJZipLayer::GetEntryName(int64_t index, XJString& name) const
 
 int64_t XJZipLayer::Locate(const char* name) const
 {
-    if (!m_pImpl->archive || !name)
+    if (!IsOpen() || !name)
         return -1;
     return zip_name_locate(m_pImpl->archive, name, 0);
 }
@@ -526,6 +540,8 @@ int64_t XJZipLayer::Locate(const char* name) const
 bool XJZipLayer::GetEntrySizes(int64_t index, uint64_t* compressed,
                                uint64_t* uncompressed) const
 {
+    if (!IsOpen())
+        return false;
     if (const XJZipLayerImpl::Pending* pending = m_pImpl->FindPending(index))
     {
         *compressed = *uncompressed = pending->length;
@@ -533,7 +549,7 @@ bool XJZipLayer::GetEntrySizes(int64_t index, uint64_t* compressed,
     }
     zip_stat_t st;
     zip_stat_init(&st);
-    if (!m_pImpl->archive || index < 0 ||
+    if (!IsOpen() || index < 0 ||
         zip_stat_index(m_pImpl->archive, static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
         !(st.valid & ZIP_STAT_SIZE))
         return false;
@@ -546,7 +562,7 @@ bool XJZipLayer::IsEncrypted(int64_t index) const
 {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (!m_pImpl->archive || index < 0 ||
+    if (!IsOpen() || index < 0 ||
         zip_stat_index(m_pImpl->archive, static_cast<zip_uint64_t>(index), 0, &st) != 0)
         return false;
     return (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
@@ -557,7 +573,7 @@ XJZipLayerResult XJZipLayer::ReadEntry(int64_t index, uint64_t maxSize, uint8_t*
 {
     *data = nullptr;
     *length = 0;
-    zip_t* archive = m_pImpl->archive;
+    zip_t* archive = m_pImpl ? m_pImpl->archive : nullptr;
     if (!archive)
         return Refuse("Archive is not open");
     if (const XJZipLayerImpl::Pending* pending = m_pImpl->FindPending(index))
@@ -663,7 +679,7 @@ XJZipLayerResult XJZipLayer::ReadEntry(int64_t index, uint64_t maxSize, uint8_t*
 XJZipLayerResult XJZipLayer::AddEntry(const char* name, const void* data, size_t length, int level,
                                       int64_t replaceIndex)
 {
-    zip_t* archive = m_pImpl->archive;
+    zip_t* archive = m_pImpl ? m_pImpl->archive : nullptr;
     if (!archive)
         return Refuse("Archive is not open");
     if (!name)
@@ -774,7 +790,7 @@ XJZipLayerResult XJZipLayer::AddEntry(const char* name, const void* data, size_t
 
 XJZipLayerResult XJZipLayer::DeleteEntry(int64_t index)
 {
-    zip_t* archive = m_pImpl->archive;
+    zip_t* archive = m_pImpl ? m_pImpl->archive : nullptr;
     if (!archive)
         return Refuse("Archive is not open");
     if (index < 0 || zip_delete(archive, static_cast<zip_uint64_t>(index)) != 0)
@@ -785,7 +801,7 @@ XJZipLayerResult XJZipLayer::DeleteEntry(int64_t index)
 
 XJZipLayerResult XJZipLayer::RenameEntry(int64_t index, const char* newName)
 {
-    zip_t* archive = m_pImpl->archive;
+    zip_t* archive = m_pImpl ? m_pImpl->archive : nullptr;
     if (!archive)
         return Refuse("Archive is not open");
     const XJString stored = XJZipSlashName(XJString(newName));
@@ -802,12 +818,12 @@ bool XJZipLayer::IsAES256Supported()
 
 XJString XJZipLayer::GetPassword() const
 {
-    return m_pImpl->password;
+    return m_pImpl ? m_pImpl->password : XJString("");
 }
 
 XJZipLayerResult XJZipLayer::SetPassword(const char* password)
 {
-    zip_t* archive = m_pImpl->archive;
+    zip_t* archive = m_pImpl ? m_pImpl->archive : nullptr;
     if (!archive)
         return Refuse("Archive is not open");
     if (!IsAES256Supported())

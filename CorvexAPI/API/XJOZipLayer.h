@@ -77,6 +77,8 @@ class XJZipLayer
     XJZipLayerResult OpenFile(const char* path, int mode);
     XJZipLayerResult OpenMemory(XJZipLayerMemory* memory, int mode);
     bool IsOpen() const;
+    // False when the layer could not get its state: it then never opens.
+    bool HasState() const { return m_pImpl != nullptr; }
     // Writes the changes; a failure discards them.
     XJZipLayerResult Close();
     // Closes without writing anything.

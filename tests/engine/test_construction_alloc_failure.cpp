@@ -13,6 +13,7 @@
 #include "XJORenderContextUnix.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
+#include "XJOZipArchive.h"
 
 #include "common/corvex_alloc_probe.h"
 #include "common/corvex_error_capture.h"
@@ -243,6 +244,25 @@ TEST(ConstructionOutOfMemory, EngineInstanceInitFailsWithNothingLeft)
         EXPECT_EQ(instance.GetDisplayManager(), nullptr);
         EXPECT_EQ(instance.GetDataClient(), nullptr);
     }
+}
+
+TEST(ConstructionOutOfMemory, ZipArchiveWithoutItsLayerStateAnswersOpenWith1002)
+{
+    XJRef<XJZipMemFile> memory(new XJZipMemFile);
+    RefuseEachInTurn<XJZipArchive>(
+        true, [] { return new XJZipArchive; },
+        [&memory](XJZipArchive* archive)
+        {
+            ASSERT_NE(archive, nullptr);
+            // A refusal the archive could do without leaves it able to open.
+            if (archive->Open(memory.Get(), 2))
+            {
+                EXPECT_TRUE(archive->Close());
+                return;
+            }
+            EXPECT_EQ(archive->GetErrorCode(false), 1002);
+            EXPECT_TRUE(archive->IsClosed());
+        });
 }
 
 } // namespace test_construction_alloc_failure

@@ -305,39 +305,35 @@ TEST(FEMInterfaceResults, ItemsOutsideTheirBlockAreUndefined)
             AddResult(m, 3, "H", 7, 1, 2);
         });
     // Groups 0 and 1; V: X 2 .. All 5, vector 6; T: XX 7 .. tensor 20; H: 21.
-    XJDataScalarResult* x = new XJDataScalarResult();
-    XJRefCountClass::Retain(x);
-    ASSERT_TRUE(c.fem->GetScalar(c.Spec(2), x, nullptr));
+    XJRef<XJDataScalarResult> x(new XJDataScalarResult());
+    ASSERT_TRUE(c.fem->GetScalar(c.Spec(2), x.Get(), nullptr));
     const XJDataPartScalarResult* values = x->GetPartResult(0);
     ASSERT_NE(values, nullptr);
     ASSERT_EQ(values->GetNumResults(), 4);
     EXPECT_EQ(values->GetValue(2), 3.0f);
     EXPECT_EQ(values->GetValue(3), FLT_MAX);
-    XJRefCountClass::Release(x);
+    x.Reset();
 
-    XJDataVectorResult* v = new XJDataVectorResult();
-    XJRefCountClass::Retain(v);
-    ASSERT_TRUE(c.fem->GetVector(c.Spec(6), v, nullptr));
+    XJRef<XJDataVectorResult> v(new XJDataVectorResult());
+    ASSERT_TRUE(c.fem->GetVector(c.Spec(6), v.Get(), nullptr));
     EXPECT_EQ(v->GetPartResult(0)->GetVector(1).x, 2.0f);
     EXPECT_EQ(v->GetPartResult(0)->GetVector(3).y, FLT_MAX);
-    XJRefCountClass::Release(v);
+    v.Reset();
 
-    XJDataTensorResult* t = new XJDataTensorResult();
-    XJRefCountClass::Retain(t);
-    ASSERT_TRUE(c.fem->GetTensor(c.Spec(20), t, nullptr));
+    XJRef<XJDataTensorResult> t(new XJDataTensorResult());
+    ASSERT_TRUE(c.fem->GetTensor(c.Spec(20), t.Get(), nullptr));
     const XJFloatArray* tensors = t->GetPartResult(0)->GetValues();
     ASSERT_EQ(tensors->GetNumItems(), 24);
     EXPECT_EQ((*tensors)[5], 6.0f);
     EXPECT_EQ((*tensors)[23], FLT_MAX);
-    XJRefCountClass::Release(t);
+    t.Reset();
 
-    XJDataVisibilityResult* h = new XJDataVisibilityResult();
-    XJRefCountClass::Retain(h);
-    ASSERT_TRUE(c.fem->GetVisibility(c.Spec(21), h, nullptr));
+    XJRef<XJDataVisibilityResult> h(new XJDataVisibilityResult());
+    ASSERT_TRUE(c.fem->GetVisibility(c.Spec(21), h.Get(), nullptr));
     EXPECT_EQ(h->GetID(), 21);
     EXPECT_FALSE(h->GetPartResult(0)->IsVisible(0));
     EXPECT_TRUE(h->GetPartResult(0)->IsVisible(1)); // beyond the block: visible
-    XJRefCountClass::Release(h);
+    h.Reset();
 
     // The "2nd Principal" vector of T (component 11) at node 1, whose
     // tensor is diag(3, 2, 1): 2 along y.

@@ -23,35 +23,28 @@ namespace test_frame
 // A part whose face set spans nodes (x0, 0, 0) .. (x1, 1, 0).
 struct BoxPart
 {
-    XJPartIFS* ifs;
-    XJDisplayNodes* nodes;
+    XJRef<XJPartIFS> ifs;
+    XJRef<XJDisplayNodes> nodes;
 
     BoxPart(float x0, float x1)
     {
-        ifs = new XJPartIFS;
-        XJRefCountClass::Retain(ifs);
+        ifs.Reset(new XJPartIFS);
         const int polygon[3] = {0, 1, 2};
         ifs->Allocate(1, 3, true, 0, true, false, false);
         ifs->AddPolygon(polygon, 3, 0);
         ifs->ComputeNumNodesPerPolygon();
-        nodes = new XJDisplayNodes;
-        XJRefCountClass::Retain(nodes);
+        nodes.Reset(new XJDisplayNodes);
         XJNodes* n = new XJNodes;
         n->AddNode(XJVector(x0, 0.0f, 0.0f));
         n->AddNode(XJVector(x1, 0.0f, 0.0f));
         n->AddNode(XJVector(x0, 1.0f, 0.0f));
         nodes->SetNodes(n);
     }
-    ~BoxPart()
-    {
-        XJRefCountClass::Release(ifs);
-        XJRefCountClass::Release(nodes);
-    }
     XJPart* Make(int geometryID, int partID, int modelID) const
     {
         XJPart* part = new XJPart(XJPart::kFEMPart);
-        part->SetPartIFS(ifs);
-        part->SetDisplayNodes(nodes);
+        part->SetPartIFS(ifs.Get());
+        part->SetDisplayNodes(nodes.Get());
         XJIdQuad identity(modelID, -1, geometryID, partID);
         part->SetPartIdentity(identity);
         part->UpdateBoundingBoxes(true, true, false);

@@ -489,8 +489,7 @@ TEST(FrameSetPartAttributes, PartNamesComeFromTheMetadata)
 // Frames by index: null outside the list, as the other accessors answer.
 TEST(FrameSetFrames, IndexOutsideTheListHasNoFrame)
 {
-    XJFrameSet* fs = new XJFrameSet;
-    XJRefCountClass::Retain(fs);
+    XJRef<XJFrameSet> fs(new XJFrameSet);
     ASSERT_TRUE(fs->SetNumFrames(2));
     XJFrame* last = new XJFrame;
     fs->SetFrame(1, last);
@@ -498,7 +497,6 @@ TEST(FrameSetFrames, IndexOutsideTheListHasNoFrame)
     EXPECT_EQ(fs->GetFrame(0), nullptr);
     for (int i : {-1, 2, 1000})
         EXPECT_EQ(fs->GetFrame(i), nullptr) << i;
-    XJRefCountClass::Release(fs);
 }
 
 } // namespace test_frame_set

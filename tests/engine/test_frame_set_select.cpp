@@ -14,6 +14,7 @@
 #include "XJOIFS.h"
 #include "XJOPart.h"
 #include "XJOPartitionerPlanes.h"
+#include "XJORef.h"
 
 #include "common/corvex_two_quad_data.h"
 
@@ -47,7 +48,7 @@ std::unique_ptr<XJPartitionerPlanes> RightOf(float x0)
 // part of frame 0; the part may be drawn moved along x.
 struct Scene
 {
-    XJFrameSet* fs;
+    XJRef<XJFrameSet> fs;
     XJFrame* frame;
     XJPart* part;
     XJDataFEMPart* fem;
@@ -55,8 +56,7 @@ struct Scene
 
     Scene()
     {
-        fs = new XJFrameSet;
-        XJRefCountClass::Retain(fs);
+        fs.Reset(new XJFrameSet);
         attributes = new XJFrameSetPartAttributes;
         attributes->m_draw.m_bTransformations = true;
         fs->AddPartAttributes(attributes);
@@ -67,11 +67,7 @@ struct Scene
         part = MakePart(fem);
         EXPECT_EQ(frame->AddPart(part), 0);
     }
-    ~Scene()
-    {
-        XJRefCountClass::Release(fem);
-        XJRefCountClass::Release(fs);
-    }
+    ~Scene() { XJRefCountClass::Release(fem); }
 
     static XJDataFEMPart* MakeDataPart(int id) { return corvex_test::MakeTwoQuadData(id); }
 

@@ -14,6 +14,7 @@
 #include "XJOIFS.h"
 #include "XJOPart.h"
 #include "XJOPartScalarResult.h"
+#include "XJORef.h"
 #include "XJOTrace.h"
 
 #include <gtest/gtest.h>
@@ -46,17 +47,16 @@ typedef std::pair<int, int> ElementFace;
 // that filters result (3, -1).
 struct Scene
 {
-    XJFrameSet* fs;
+    XJRef<XJFrameSet> fs;
     XJFrame* frame;
     XJPart* part;
-    XJDataFEMPart* fem;
+    XJRef<XJDataFEMPart> fem;
     XJFrameSetPartAttributes* attributes;
     XJScalarSettings* settings;
 
     Scene()
     {
-        fs = new XJFrameSet;
-        XJRefCountClass::Retain(fs);
+        fs.Reset(new XJFrameSet);
         fs->GetFrameGenerator()->SetFringeResultID(XJResultID(3, -1));
         settings = new XJScalarSettings;
         settings->SetResultID(XJResultID(3, -1));
@@ -69,8 +69,7 @@ struct Scene
         frame = new XJFrame;
         fs->SetFrame(0, frame);
 
-        fem = new XJDataFEMPart;
-        XJRefCountClass::Retain(fem);
+        fem.Reset(new XJDataFEMPart);
         XJDataFEMElements* elements = new XJDataFEMElements;
         for (int e = 0; e < 3; ++e)
         {
@@ -92,7 +91,7 @@ struct Scene
     XJPart* MakePart() const
     {
         XJPart* p = new XJPart(XJPart::kFEMPart);
-        p->SetDataFEMPart(fem);
+        p->SetDataFEMPart(fem.Get());
         XJDisplayNodes* display = new XJDisplayNodes;
         display->SetNodes(GridNodes());
         p->SetDisplayNodes(display);
@@ -100,11 +99,6 @@ struct Scene
         p->SetPartIFS(ifs);
         EXPECT_TRUE(fem->GetElements()->CreateIFS(ifs, nullptr, 0, 0, nullptr, false, false));
         return p;
-    }
-    ~Scene()
-    {
-        XJRefCountClass::Release(fem);
-        XJRefCountClass::Release(fs);
     }
 
     XJDataPartScalarResult* SetResult(XJResultMapping mapping, const std::vector<float>& values)

@@ -11,6 +11,7 @@
 #include "XJOFrameSetSettings.h"
 #include "XJOPart.h"
 #include "XJOPartItemColors.h"
+#include "XJORef.h"
 #include "XJOString.h"
 #include "XJOStringArray.h"
 
@@ -138,16 +139,14 @@ Outcome Generate(const std::string& path, const Settings& s, long failAt)
     XJDatabase* db = manager.OpenDatabase(0, names, nullptr);
     if (!db)
         return out;
-    XJFrameSet* loaded = new XJFrameSet;
-    XJRefCountClass::Retain(loaded);
+    XJRef<XJFrameSet> loaded(new XJFrameSet);
     loaded->SetDataManager(&manager);
-    Configure(loaded, db->GetID(), s);
+    Configure(loaded.Get(), db->GetID(), s);
     const bool preloaded = loaded->GetFrameGenerator()->GenerateDisplayModel(nullptr, -1, false,
                                                                               false);
-    XJFrameSet* fs = new XJFrameSet;
-    XJRefCountClass::Retain(fs);
+    XJRef<XJFrameSet> fs(new XJFrameSet);
     fs->SetDataManager(&manager);
-    Configure(fs, db->GetID(), s);
+    Configure(fs.Get(), db->GetID(), s);
     XJFrameGenerator* gen = fs->GetFrameGenerator();
     if (preloaded)
     {
@@ -176,9 +175,9 @@ Outcome Generate(const std::string& path, const Settings& s, long failAt)
     // A read error keeps the first state only, as designed: ask again.
     gen->SetStateIDs(Ints(s.states));
     if (gen->GenerateDisplayModel(nullptr, -1, false, false))
-        out.fingerprint = Fingerprint(fs);
-    XJRefCountClass::Release(fs);
-    XJRefCountClass::Release(loaded);
+        out.fingerprint = Fingerprint(fs.Get());
+    fs.Reset();
+    loaded.Reset();
     return out;
 }
 } // namespace

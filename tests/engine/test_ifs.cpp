@@ -278,8 +278,7 @@ TEST(IfsPart, SerialNumbersStayUnique)
 
 TEST(IfsPart, CopySharesOrDuplicates)
 {
-    XJPartIFS* a = new XJPartIFS();
-    XJRefCountClass::Retain(a);
+    XJRef<XJPartIFS> a(new XJPartIFS());
     const int tri[3] = {0, 1, 2};
     a->AddGrowPolygon(tri, 3, -1);
     a->SetEdgeTypesOutOfDate(false);
@@ -291,7 +290,7 @@ TEST(IfsPart, CopySharesOrDuplicates)
     XJPartIFS own(*a);
     EXPECT_NE(own.GetIFS(), a->GetIFS());
     EXPECT_EQ(own.GetNumPolygons(), 1);
-    XJRefCountClass::Release(a);
+    a.Reset();
     // The shared face set outlives the first holder.
     EXPECT_EQ(shared->GetNumPolygons(), 1);
 }

@@ -1,4 +1,5 @@
 #include "XJOIFS.h"
+#include "XJORef.h"
 #include "XJOTrace.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +40,7 @@ public:
     EdgeFixture(const std::vector<Polygon>& polygons, const std::vector<XJVector>& normals,
                 bool withIDs)
     {
-        m_part = new XJPartIFS();
-        XJRefCountClass::Retain(m_part);
+        m_part.Reset(new XJPartIFS());
         int entries = 0;
         for (const Polygon& p : polygons)
             entries += int(p.nodes.size());
@@ -58,8 +58,7 @@ public:
                 highest = std::max(highest, n);
         }
         m_part->ComputeNumNodesPerPolygon();
-        m_display = new XJDisplayNodes();
-        XJRefCountClass::Retain(m_display);
+        m_display.Reset(new XJDisplayNodes());
         XJNodes* nodes = new XJNodes();
         for (int i = 0; i <= highest + 1; ++i)
             nodes->AddNode(XJVector(float(i), 0.0f, 0.0f));
@@ -68,18 +67,13 @@ public:
         for (size_t p = 0; p < normals.size(); ++p)
             m_display->GetPolygonNormals()->Set(int(p), normals[p]);
     }
-    ~EdgeFixture()
-    {
-        XJRefCountClass::Release(m_part);
-        XJRefCountClass::Release(m_display);
-    }
 
     std::vector<int> Classify(bool parallel, const XJUbyteArray* flags = nullptr,
                               unsigned char mask = 0)
     {
         ThreadingScope threading(parallel);
         m_part->SetEdgeTypesOutOfDate(true);
-        EXPECT_TRUE(m_part->UpdateEdgeTypes(m_display, flags, mask, FLT_MAX));
+        EXPECT_TRUE(m_part->UpdateEdgeTypes(m_display.Get(), flags, mask, FLT_MAX));
         std::vector<int> out;
         const unsigned char* t = m_part->GetEdgeTypes();
         for (int k = 0; t && k < m_part->GetNumEdgeTypes(); ++k)
@@ -87,8 +81,8 @@ public:
         return out;
     }
 
-    XJPartIFS* m_part;
-    XJDisplayNodes* m_display;
+    XJRef<XJPartIFS> m_part;
+    XJRef<XJDisplayNodes> m_display;
 };
 
 XJVector Tilted(float degrees)
@@ -281,7 +275,7 @@ TEST(IfsEdges, QuadPassOnAFaceSetWithTrianglesUsesTheGeneralPass)
     // A quad-element part whose face set also holds triangles.
     EdgeFixture quads({{{0, 1, 2, 3}, 0, 255}, {{1, 4, 2}, 1, 255}}, {kUp, kUp}, false);
     ASSERT_EQ(quads.m_part->GetNumNodesPerPolygon(), 255);
-    ASSERT_TRUE(quads.m_part->UpdateEdgeTypesQuadElementsOnly(quads.m_display, FLT_MAX));
+    ASSERT_TRUE(quads.m_part->UpdateEdgeTypesQuadElementsOnly(quads.m_display.Get(), FLT_MAX));
     EXPECT_EQ(quads.m_part->GetNumNodesPerPolygon(), 255);
     ASSERT_EQ(quads.m_part->GetNumEdgeTypes(), 7);
     const unsigned char* t = quads.m_part->GetEdgeTypes();

@@ -4,6 +4,7 @@
 #include "XJODisplayGeometry.h"
 #include "XJOElementTypes.h"
 #include "XJOIFS.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,7 @@ public:
     TestPart(const std::vector<int>& nodeSources, const std::vector<ElementSpec>& specs,
              bool withPolygons = false, bool withNeighbours = false)
     {
-        nodes = new XJNodes(false, true);
-        XJRefCountClass::Retain(nodes);
+        nodes.Reset(new XJNodes(false, true));
         for (int s : nodeSources)
             nodes->AddNode(XJVector(float(s), 0, 0), -1, s);
         if (!specs.empty())
@@ -42,8 +42,7 @@ public:
             int length = 0;
             for (const auto& s : specs)
                 length += static_cast<int>(s.nodes.size());
-            elements = new XJDataFEMElements;
-            XJRefCountClass::Retain(elements);
+            elements.Reset(new XJDataFEMElements);
             const int n = static_cast<int>(specs.size());
             elements->Allocate(n, length, true, false, true, 0, true);
             int start = 0;
@@ -62,37 +61,25 @@ public:
         }
         if (withPolygons)
         {
-            ifs = new XJPartIFS;
-            XJRefCountClass::Retain(ifs);
+            ifs.Reset(new XJPartIFS);
             const int tri[3] = {0, 1, 2};
             ifs->AddGrowPolygon(tri, 3, -1);
         }
     }
-    ~TestPart()
-    {
-        XJRefCountClass::Release(ifs);
-        XJRefCountClass::Release(elements);
-        XJRefCountClass::Release(nodes);
-    }
     TestPart(const TestPart&) = delete;
     TestPart& operator=(const TestPart&) = delete;
 
-    XJDataPartTopology Topology() const { return XJDataPartTopology(nodes, elements, ifs); }
+    XJDataPartTopology Topology() const
+    {
+        return XJDataPartTopology(nodes.Get(), elements.Get(), ifs.Get());
+    }
 
-    XJNodes* nodes = nullptr;
-    XJDataFEMElements* elements = nullptr;
-    XJPartIFS* ifs = nullptr;
+    XJRef<XJNodes> nodes;
+    XJRef<XJDataFEMElements> elements;
+    XJRef<XJPartIFS> ifs;
 };
 
-template <class T> struct Held
-{
-    T* p;
-    explicit Held(T* object) : p(object) { XJRefCountClass::Retain(p); }
-    ~Held() { XJRefCountClass::Release(p); }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    T* operator->() const { return p; }
-};
+template <class T> using Held = XJRef<T>;
 
 XJFloatArray Floats(const std::vector<float>& values)
 {
@@ -183,7 +170,7 @@ TEST(ModelRes, FaceNodeRunsStayInStepAcrossParts)
     ASSERT_TRUE(r->CreateParts(XJ_RM_PER_ELEMENT_FACE_NODE, global, parts, 2));
     EXPECT_EQ(Items(r->GetPartValues(0)), Concat(Range(0, 12), Range(16, 4)));
     EXPECT_EQ(Items(r->GetPartValues(1)), Range(12, 4));
-    EXPECT_FLOAT_EQ(r->GetPartResult(0)->GetElementValue(1, a.elements), 17.5f);
+    EXPECT_FLOAT_EQ(r->GetPartResult(0)->GetElementValue(1, a.elements.Get()), 17.5f);
 
     // A part that takes no values still uses up its elements' runs.
     const XJDataPartTopology mixed[] = {a.Topology(), bWithoutNeighbours.Topology()};

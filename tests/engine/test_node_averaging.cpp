@@ -30,8 +30,7 @@ class TestPart
 public:
     TestPart(int numNodes, const std::vector<ElementSpec>& specs, bool withPolygons)
     {
-        nodes = new XJNodes;
-        XJRefCountClass::Retain(nodes);
+        nodes.Reset(new XJNodes);
         for (int i = 0; i < numNodes; ++i)
             nodes->AddNode(XJVector(float(i), 0, 0));
         if (!specs.empty())
@@ -39,8 +38,7 @@ public:
             int length = 0;
             for (const auto& s : specs)
                 length += static_cast<int>(s.nodes.size());
-            elements = new XJDataFEMElements;
-            XJRefCountClass::Retain(elements);
+            elements.Reset(new XJDataFEMElements);
             const int n = static_cast<int>(specs.size());
             elements->Allocate(n, length, true, false, false, 0, true);
             int start = 0;
@@ -53,27 +51,23 @@ public:
             }
             if (withPolygons)
             {
-                ifs = new XJPartIFS;
-                XJRefCountClass::Retain(ifs);
+                ifs.Reset(new XJPartIFS);
                 for (const auto& s : specs)
                     ifs->AddGrowPolygon(s.nodes.data(), static_cast<unsigned char>(s.nodes.size()), -1);
             }
         }
     }
-    ~TestPart()
-    {
-        XJRefCountClass::Release(ifs);
-        XJRefCountClass::Release(elements);
-        XJRefCountClass::Release(nodes);
-    }
     TestPart(const TestPart&) = delete;
     TestPart& operator=(const TestPart&) = delete;
 
-    XJDataPartTopology Topology() const { return XJDataPartTopology(nodes, elements, ifs); }
+    XJDataPartTopology Topology() const
+    {
+        return XJDataPartTopology(nodes.Get(), elements.Get(), ifs.Get());
+    }
 
-    XJNodes* nodes = nullptr;
-    XJDataFEMElements* elements = nullptr;
-    XJPartIFS* ifs = nullptr;
+    XJRef<XJNodes> nodes;
+    XJRef<XJDataFEMElements> elements;
+    XJRef<XJPartIFS> ifs;
 };
 
 std::vector<float> Items(const XJFloatArray* a)
@@ -193,26 +187,22 @@ TEST(NodeAvg, FaceNodeValuesFollowTheValueCountOfEachType)
     // triangles ({0 3 5} {3 1 4} {4 2 5} {3 4 5}); the quad's 4 start after
     // them.
     TestPart part(8, {{XJET_Triangle6, {0, 1, 2, 3, 4, 5}}, {XJET_Quad, {1, 6, 7, 2}}}, false);
-    XJDataPartScalarResult* r = new XJDataPartScalarResult;
-    XJRefCountClass::Retain(r);
+    XJRef<XJDataPartScalarResult> r(new XJDataPartScalarResult);
     r->SetMapping(XJ_RM_PER_ELEMENT_FACE_NODE);
     std::vector<float> values(12, 2.0f);
     values.insert(values.end(), {4, 4, 4, 4});
     r->AddValues(values.data(), static_cast<int>(values.size()));
     ASSERT_TRUE(r->ComputeNodeAverage(part.Topology()));
     EXPECT_EQ(Items(r->GetNodeAverageValues()), (std::vector<float>{2, 3, 3, 2, 2, 2, 4, 4}));
-    XJRefCountClass::Release(r);
 
     // Beams carry values per node of their line segments.
     TestPart beams(3, {{XJET_Beam3, {0, 1, 2}}}, false);
-    r = new XJDataPartScalarResult;
-    XJRefCountClass::Retain(r);
+    r.Reset(new XJDataPartScalarResult);
     r->SetMapping(XJ_RM_PER_ELEMENT_FACE_NODE);
     const float beamValues[] = {1, 3, 5, 7};
     r->AddValues(beamValues, 4);
     ASSERT_TRUE(r->ComputeNodeAverage(beams.Topology()));
     EXPECT_EQ(Items(r->GetNodeAverageValues()), (std::vector<float>{1, 4, 7}));
-    XJRefCountClass::Release(r);
 }
 
 TEST(NodeAvg, HexahedronFaceNodesWalkTheFaceTable)

@@ -10,11 +10,20 @@
 #include "XJODatabase.h"
 #include "XJODisplayGeometry.h"
 #include "XJOFEMPartEditing.h"
+#include "XJOAllocation.h"
 #include "XJOIFS.h"
+
+#include "common/corvex_alloc_probe.h"
+#include "common/corvex_error_capture.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <new>
+#include <string>
 #include <vector>
 
 // Unity batches: this file's helpers stay in its own namespace.
@@ -529,6 +538,146 @@ TEST(PartEditNoDatabase, PolygonEditing)
     EXPECT_FALSE(editor.DeletePolygons(IntArray({0, 5})));
     ASSERT_TRUE(editor.DeletePolygons(IntArray({1, 0})));
     EXPECT_EQ(part.GetNumPolygons(), 0);
+}
+
+namespace PartEditTest
+{
+struct EditRun
+{
+    bool opened = false;
+    bool threw = false;
+    bool edited = false;
+    long allocations = 0;
+    bool refused = false;
+    bool flagged = false;
+    std::vector<float> nodeValues;
+    std::vector<float> elementValues;
+    std::vector<int> connectivity;
+    int displaced = 0;
+};
+
+// Opens a fresh strip and makes one edit with its results in step while
+// the failAt-th allocation is refused (0: none).
+EditRun EditStrip(long failAt, const std::function<bool(XJDataFEMPartEditor&, XJDatabase&)>& change)
+{
+    EditRun run;
+    XJDatabase db;
+    db.SetInterface(new StripInterface);
+    XJResultIDArray scalars;
+    for (int id : {1, 2, 3})
+        scalars.Add(XJResultID(id, -1));
+    XJResultIDArray vectors;
+    vectors.Add(XJResultID(4, -1));
+    const XJIntArray displacements = IntArray({5});
+    XJDataStateLoadSpec request;
+    request.m_pScalarResultIDs = &scalars;
+    request.m_pVectorResultIDs = &vectors;
+    request.m_pDisplacementIDs = &displacements;
+    XJDataFEMModel* model = nullptr;
+    if (!db.Open(nullptr) || !db.AddState(1, request, false, nullptr) ||
+        !(model = db.GetModel(1, 1)))
+        return run;
+    run.opened = true;
+    XJDataFEMPart* part = model->GetGeometry()->GetPart(0);
+    XJDataFEMPartEditor editor(part);
+    XJClearAllocationFailed();
+    const unsigned long noted = XJGetAllocationFailures();
+    {
+        corvex_test::AllocationProbe probe(failAt);
+        try
+        {
+            run.edited = change(editor, db);
+        }
+        catch (const std::bad_alloc&)
+        {
+            run.threw = true;
+        }
+        run.allocations = probe.Count();
+        run.refused = probe.Failed();
+    }
+    // Either form of saying that memory ran short.
+    run.flagged = XJCheckAllocationFailed(true) || XJGetAllocationFailures() != noted;
+    run.nodeValues =
+        Values(model->GetScalarResultByID(XJResultID(1, -1))->GetPartResult(0)->GetValues());
+    run.elementValues =
+        Values(model->GetScalarResultByID(XJResultID(2, -1))->GetPartResult(0)->GetValues());
+    run.connectivity = Ints(part->GetElements()->GetConnectivity());
+    run.displaced =
+        model->GetDisplacementsByID(5)->GetPartDisplacements(0)->GetNodes()->GetNumNodes();
+    return run;
+}
+
+// Short of memory at any single allocation, the edit either fails with the
+// allocation error flagged or makes the whole change; it never throws and
+// raises no other error.
+void RefuseEachInTurn(const char* what, const EditRun& whole,
+                      const std::function<bool(XJDataFEMPartEditor&, XJDatabase&)>& change)
+{
+    for (long n = 1; n <= whole.allocations; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of " +
+                     std::to_string(whole.allocations));
+        EditRun run;
+        {
+            corvex_test::ErrorCapture capture;
+            capture.Allow(1002);
+            run = EditStrip(n, change);
+            ASSERT_TRUE(run.opened);
+            EXPECT_TRUE(run.refused);
+            EXPECT_FALSE(run.threw);
+            // A failed edit says why.
+            if (!run.edited)
+                EXPECT_TRUE(run.flagged);
+        }
+        if (run.edited)
+        {
+            EXPECT_EQ(run.nodeValues, whole.nodeValues);
+            EXPECT_EQ(run.elementValues, whole.elementValues);
+            EXPECT_EQ(run.connectivity, whole.connectivity);
+            EXPECT_EQ(run.displaced, whole.displaced);
+        }
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    std::cout << "[ " << what << " ] " << whole.allocations << " allocations, each refused in turn"
+              << std::endl;
+}
+
+} // namespace PartEditTest
+
+TEST(PartEditOutOfMemory, DeleteNodeWithResultsFailsCleanlyOrIsWhole)
+{
+    const auto change = [](XJDataFEMPartEditor& editor, XJDatabase& db)
+    { return editor.DeleteNode(1, true, &db); };
+    const EditRun whole = EditStrip(0, change);
+    ASSERT_TRUE(whole.opened);
+    ASSERT_TRUE(whole.edited);
+    ASSERT_EQ(whole.nodeValues, (std::vector<float>{0, 2, 3, 4, 5, 6, 7}));
+    ASSERT_EQ(whole.elementValues, (std::vector<float>{30}));
+    ASSERT_GT(whole.allocations, 0);
+    RefuseEachInTurn("delete  ", whole, change);
+}
+
+TEST(PartEditOutOfMemory, AddElementsWithResultsFailsCleanlyOrIsWhole)
+{
+    const auto change = [](XJDataFEMPartEditor& editor, XJDatabase& db)
+    {
+        XJElement records[2];
+        const int ids[3] = {101, 102, 106};
+        const XJNode corners[3] = {XJNode(300, 0, 0, 2, -1), XJNode(301, 1, 0, 2, -1),
+                                   XJNode(302, 0, 1, 2, -1)};
+        if (!records[0].Set(XJET_Triangle, ids, 3, 2000, -1) ||
+            !records[1].Set(XJET_Triangle, corners, 2001, -1))
+            return false;
+        return editor.AddElements(&records[0], 1, true, true, &db) &&
+               editor.AddElements(&records[1], 1, false, true, &db);
+    };
+    const EditRun whole = EditStrip(0, change);
+    ASSERT_TRUE(whole.opened);
+    ASSERT_TRUE(whole.edited);
+    ASSERT_EQ(whole.elementValues, (std::vector<float>{10, 20, 30, U, U}));
+    ASSERT_EQ(whole.nodeValues.size(), 11u);
+    RefuseEachInTurn("add     ", whole, change);
 }
 
 } // namespace test_part_editing

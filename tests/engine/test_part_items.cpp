@@ -13,6 +13,7 @@
 #include "XJOPart.h"
 #include "XJOPartDisplacements.h"
 #include "XJOPartScalarResult.h"
+#include "XJORef.h"
 #include "XJOString.h"
 
 #include <gtest/gtest.h>
@@ -30,22 +31,21 @@ const float kUndef = 3.4028235e38f;
 // polygon i shows element i. The frame set translates the part by +10 in x.
 struct Model
 {
-    XJFrameSet* frameSet = nullptr;
+    XJRef<XJFrameSet> frameSet;
     XJFrame* frame = nullptr;
     XJFrameSetPartAttributes* attributes = nullptr;
     XJPart* part = nullptr;
-    XJDataFEMPart* dataPart = nullptr;
+    XJRef<XJDataFEMPart> dataPart;
     XJNodes* nodes = nullptr;
 
     explicit Model(bool nodeIDs)
     {
-        frameSet = new XJFrameSet;
-        XJRefCountClass::Retain(frameSet);
+        frameSet.Reset(new XJFrameSet);
         attributes = new XJFrameSetPartAttributes;
         frameSet->AddPartAttributes(attributes);
         attributes->m_draw.m_bTransformations = true;
         frame = new XJFrame;
-        frame->SetFrameSet(frameSet);
+        frame->SetFrameSet(frameSet.Get());
 
         auto* elements = new XJDataFEMElements;
         const int a[4] = {0, 1, 4, 3};
@@ -55,8 +55,7 @@ struct Model
         eb.Set(XJET_Quad, b, 4, 200, -1);
         elements->AddElement(ea);
         elements->AddElement(eb);
-        dataPart = new XJDataFEMPart;
-        XJRefCountClass::Retain(dataPart);
+        dataPart.Reset(new XJDataFEMPart);
         dataPart->SetElements(elements);
 
         auto* ifs = new XJPartIFS;
@@ -74,7 +73,7 @@ struct Model
         part = new XJPart(XJPart::kFEMPart);
         part->SetPartIFS(ifs);
         part->SetDisplayNodes(display);
-        part->SetDataFEMPart(dataPart);
+        part->SetDataFEMPart(dataPart.Get());
         part->SetPartIdentity(XJIdQuad(3, 4, 1, 2));
         part->SetID(0);
         XJMatrix4 m;
@@ -86,12 +85,7 @@ struct Model
         frame->SetPart(0, part);
         part->SetFrame(frame);
     }
-    ~Model()
-    {
-        delete frame;
-        XJRefCountClass::Release(dataPart);
-        XJRefCountClass::Release(frameSet);
-    }
+    ~Model() { delete frame; }
 
     void SetScalar(XJResultMapping mapping, const std::vector<float>& values)
     {

@@ -2,6 +2,7 @@
 #include "XJODataPartResults.h"
 #include "XJODisplayGeometry.h"
 #include "XJOElementTypes.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,7 @@ namespace test_part_results
 
 namespace PartResultsTest
 {
-// Holds one reference for the test's lifetime.
-template <class T> struct Held
-{
-    T* p;
-    explicit Held(T* object) : p(object) { XJRefCountClass::Retain(p); }
-    ~Held() { XJRefCountClass::Release(p); }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    T* operator->() const { return p; }
-    T& operator*() const { return *p; }
-};
+template <class T> using Held = XJRef<T>;
 
 struct ElementSpec
 {
@@ -227,10 +218,11 @@ TEST(PartRes, ElementValueByMapping)
         s->SetMapping(c.mapping);
         s->AddValues(c.values.data(), static_cast<int>(c.values.size()));
         bool average = false;
-        EXPECT_FLOAT_EQ(s->GetElementValue(c.element, elements.p, &average), c.expected) << c.what;
+        EXPECT_FLOAT_EQ(s->GetElementValue(c.element, elements.Get(), &average), c.expected)
+            << c.what;
         EXPECT_EQ(average, c.mapping != 2) << c.what;
-        EXPECT_EQ(s->GetElementValue(2, elements.p), U) << c.what;
-        EXPECT_EQ(s->GetElementValue(-1, elements.p), U) << c.what;
+        EXPECT_EQ(s->GetElementValue(2, elements.Get()), U) << c.what;
+        EXPECT_EQ(s->GetElementValue(-1, elements.Get()), U) << c.what;
     }
 }
 
@@ -241,15 +233,15 @@ TEST(PartRes, ElementNodeValue)
     s->SetMapping(XJ_RM_PER_ELEMENT_NODE);
     s->SetValues(Floats({1, 2, 3, 4, 10, 20, 30, 40}));
     bool average = true;
-    EXPECT_EQ(s->GetElementNodeValue(1, 2, elements.p, &average), 30.0f);
+    EXPECT_EQ(s->GetElementNodeValue(1, 2, elements.Get(), &average), 30.0f);
     EXPECT_FALSE(average);
-    EXPECT_EQ(s->GetElementNodeValue(1, 4, elements.p), U);
+    EXPECT_EQ(s->GetElementNodeValue(1, 4, elements.Get()), U);
 
     s->SetMapping(XJ_RM_PER_ELEMENT);
     s->SetValues(Floats({1, 3}));
     s->CopyNodeAverageResults(Floats({0, 10, 20, 30, 40, 50}));
     // Local node 2 of the second quad is node 5.
-    EXPECT_EQ(s->GetElementNodeValue(1, 2, elements.p, &average), 50.0f);
+    EXPECT_EQ(s->GetElementNodeValue(1, 2, elements.Get(), &average), 50.0f);
     EXPECT_TRUE(average);
 }
 
@@ -297,7 +289,7 @@ TEST(PartRes, InsertingElementsKeepsRunsInStep)
     s->SetMapping(XJ_RM_PER_ELEMENT_NODE);
     s->SetValues(Floats({1, 2, 3, 4, 5, 6, 7, 8}));
     s->CopyNodeAverageResults(Floats({1}));
-    ASSERT_TRUE(s->InsertItems(false, 1, 2, hexes.p));
+    ASSERT_TRUE(s->InsertItems(false, 1, 2, hexes.Get()));
     ASSERT_EQ(s->GetNumResults(), 24);
     EXPECT_EQ(s->GetValue(7), 8.0f);
     for (int i = 8; i < 24; ++i)
@@ -310,14 +302,14 @@ TEST(PartRes, InsertingElementsKeepsRunsInStep)
     Held<XJDataPartScalarResult> f(new XJDataPartScalarResult);
     f->SetMapping(XJ_RM_PER_ELEMENT_FACE_NODE);
     f->SetValues(Floats({1, 2, 3, 4}));
-    ASSERT_TRUE(f->InsertItems(false, 0, 1, mixed.p));
+    ASSERT_TRUE(f->InsertItems(false, 0, 1, mixed.Get()));
     ASSERT_EQ(f->GetNumResults(), 16);
     EXPECT_EQ(f->GetValue(11), U);
     EXPECT_EQ(f->GetValue(12), 1.0f);
-    EXPECT_FLOAT_EQ(f->GetElementValue(1, mixed.p), 2.5f);
+    EXPECT_FLOAT_EQ(f->GetElementValue(1, mixed.Get()), 2.5f);
 
     // Inserted elements that the element object does not hold are refused.
-    EXPECT_FALSE(f->InsertItems(false, 1, 5, mixed.p));
+    EXPECT_FALSE(f->InsertItems(false, 1, 5, mixed.Get()));
     EXPECT_EQ(f->GetNumResults(), 16);
 }
 
@@ -331,14 +323,14 @@ TEST(PartRes, RemovingItems)
     XJIntArray nodes;
     nodes.Add(0);
     nodes.Add(5);
-    ASSERT_TRUE(perElement->RemoveItems(true, nodes, elements.p));
+    ASSERT_TRUE(perElement->RemoveItems(true, nodes, elements.Get()));
     EXPECT_EQ(Items(perElement->GetValues()), (std::vector<float>{1, 3}));
     EXPECT_EQ(perElement->GetNodeAverageValues(), nullptr);
 
     Held<XJDataPartScalarResult> perNode(new XJDataPartScalarResult);
     perNode->SetMapping(XJ_RM_PER_NODE);
     perNode->SetValues(Floats({0, 1, 2, 3, 4, 5}));
-    ASSERT_TRUE(perNode->RemoveItems(true, nodes, elements.p));
+    ASSERT_TRUE(perNode->RemoveItems(true, nodes, elements.Get()));
     EXPECT_EQ(Items(perNode->GetValues()), (std::vector<float>{1, 2, 3, 4}));
 
     Held<XJDataPartScalarResult> perElementNode(new XJDataPartScalarResult);
@@ -346,7 +338,7 @@ TEST(PartRes, RemovingItems)
     perElementNode->SetValues(Floats({1, 2, 3, 4, 10, 20, 30, 40}));
     XJIntArray first;
     first.Add(0);
-    ASSERT_TRUE(perElementNode->RemoveItems(false, first, elements.p));
+    ASSERT_TRUE(perElementNode->RemoveItems(false, first, elements.Get()));
     EXPECT_EQ(Items(perElementNode->GetValues()), (std::vector<float>{10, 20, 30, 40}));
 
     Held<XJDataFEMElements> mixed(
@@ -355,7 +347,7 @@ TEST(PartRes, RemovingItems)
     faceNodes->SetMapping(XJ_RM_PER_ELEMENT_FACE_NODE);
     faceNodes->SetNumResults(16, true);
     faceNodes->SetValue(12, 7.0f);
-    ASSERT_TRUE(faceNodes->RemoveItems(false, first, mixed.p));
+    ASSERT_TRUE(faceNodes->RemoveItems(false, first, mixed.Get()));
     ASSERT_EQ(faceNodes->GetNumResults(), 4);
     EXPECT_EQ(faceNodes->GetValue(0), 7.0f);
 }
@@ -407,8 +399,8 @@ TEST(PartRes, VectorSizing)
     EXPECT_FALSE(v->SetVectorByID(14, XJVector(1, 1, 1), &nodes));
 
     Held<XJDataFEMElements> elements(MakeElements(kTwoQuads));
-    EXPECT_EQ(v->GetVectorByElementID(100, elements.p), v->GetVector(0));
-    EXPECT_TRUE(v->GetVectorByElementID(102, elements.p).IsUndefined());
+    EXPECT_EQ(v->GetVectorByElementID(100, elements.Get()), v->GetVector(0));
+    EXPECT_TRUE(v->GetVectorByElementID(102, elements.Get()).IsUndefined());
 
     // Node insertion and removal keep vectors in step.
     v->SetVector(0, XJVector(1, 0, 0));
@@ -577,7 +569,7 @@ TEST_F(PartResDisplacements, FromVectorsAndCopy)
     Held<XJDataPartVectorResult> v(new XJDataPartVectorResult);
     v->AddVector(XJVector(0, 0, 1));
     v->AddVector(Undefined());
-    d->ApplyScaleFactor(rest, v.p, 3.0f);
+    d->ApplyScaleFactor(rest, v.Get(), 3.0f);
     EXPECT_EQ(At(0), XJVector(0, 0, 3));
     EXPECT_EQ(At(1), XJVector(1, 0, 0));
     EXPECT_EQ(d->GetScaleFactor(), 3.0f);

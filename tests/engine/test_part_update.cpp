@@ -31,29 +31,22 @@ namespace test_part_update
 // slot 0 without being owned by the frame.
 struct Scene
 {
-    XJFrameSet* frameSet;
+    XJRef<XJFrameSet> frameSet;
     XJFrame frame;
     XJFrameSetPartAttributes* attributes;
     XJPart part{XJPart::kFEMPart};
-    XJDataFEMPart* fem;
+    XJRef<XJDataFEMPart> fem;
 
     Scene()
     {
-        frameSet = new XJFrameSet;
-        XJRefCountClass::Retain(frameSet);
+        frameSet.Reset(new XJFrameSet);
         attributes = new XJFrameSetPartAttributes;
         frameSet->AddPartAttributes(attributes);
-        frame.SetFrameSet(frameSet);
+        frame.SetFrameSet(frameSet.Get());
         part.SetFrame(&frame);
         part.SetID(0);
-        fem = new XJDataFEMPart;
-        XJRefCountClass::Retain(fem);
-        part.SetDataFEMPart(fem);
-    }
-    ~Scene()
-    {
-        XJRefCountClass::Release(fem);
-        XJRefCountClass::Release(frameSet);
+        fem.Reset(new XJDataFEMPart);
+        part.SetDataFEMPart(fem.Get());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "XJOPath.h"
 
+#include "common/corvex_alloc_probe.h"
 #include "common/corvex_test_env.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -321,6 +323,63 @@ TEST_F(PathDir, ListingByPattern)
     EXPECT_TRUE(XJFileListNext(handle).IsEmpty());
     EXPECT_TRUE(XJFileListClose(&handle));
     XJFileListClose(handle);
+}
+
+// Short of memory at any single allocation, a listing gives every name or
+// none, and throws nothing.
+TEST_F(PathDir, ListingShortOfMemoryListsAllOrNothing)
+{
+    for (const char* name : {"a1.ppm", "a2.ppm", "a3.ppm"})
+        Touch(name);
+    const XJString pattern(Path("a*.ppm").c_str());
+    long total = 0;
+    {
+        XJFileListHandle handle;
+        XJFileListInit(handle);
+        XJString first;
+        corvex_test::AllocationProbe probe;
+        ASSERT_TRUE(XJFileListDirectory(first, handle, pattern));
+        total = probe.Count();
+        XJFileListClose(handle);
+    }
+    ASSERT_GT(total, 3);
+    for (long n = 1; n <= total; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+        XJFileListHandle handle;
+        XJFileListInit(handle);
+        XJString first;
+        bool listed = false;
+        bool threw = false;
+        {
+            corvex_test::AllocationProbe probe(n);
+            try
+            {
+                listed = XJFileListDirectory(first, handle, pattern);
+            }
+            catch (const std::bad_alloc&)
+            {
+                threw = true;
+            }
+            EXPECT_TRUE(probe.Failed());
+        }
+        EXPECT_FALSE(threw);
+        if (listed)
+        {
+            std::vector<std::string> names{~first};
+            for (XJString next = XJFileListNext(handle); !next.IsEmpty();
+                 next = XJFileListNext(handle))
+                names.push_back(~next);
+            EXPECT_EQ(names, (std::vector<std::string>{"a1.ppm", "a2.ppm", "a3.ppm"}));
+        }
+        else
+        {
+            EXPECT_EQ(handle, nullptr);
+        }
+        XJFileListClose(handle);
+        if (::testing::Test::HasFailure())
+            break;
+    }
 }
 
 TEST_F(PathDir, ListingRelativePattern)

@@ -244,43 +244,42 @@ TEST(PropValue, Equality)
 TEST(PropValue, PointerReferences)
 {
     int destroyed = 0;
-    Counted* object = new Counted(&destroyed);
-    XJRefCountClass::Retain(object);
+    XJRef<Counted> object(new Counted(&destroyed));
     {
         XJPropertyValue first(1);
-        EXPECT_TRUE(first.SetPointer(object));
+        EXPECT_TRUE(first.SetPointer(object.Get()));
         EXPECT_EQ(first.GetType(), 9);
-        EXPECT_EQ(first.GetPointer(), object);
-        EXPECT_EQ(XJRefCountClass::GetRefCount(object), 2);
-        EXPECT_TRUE(first.SetPointer(object));
-        EXPECT_EQ(XJRefCountClass::GetRefCount(object), 2);
+        EXPECT_EQ(first.GetPointer(), object.Get());
+        EXPECT_EQ(XJRefCountClass::GetRefCount(object.Get()), 2);
+        EXPECT_TRUE(first.SetPointer(object.Get()));
+        EXPECT_EQ(XJRefCountClass::GetRefCount(object.Get()), 2);
 
         XJPropertyValue second(2);
         second = first;
-        EXPECT_EQ(XJRefCountClass::GetRefCount(object), 3);
+        EXPECT_EQ(XJRefCountClass::GetRefCount(object.Get()), 3);
         XJPropertyValue third(first);
-        EXPECT_EQ(XJRefCountClass::GetRefCount(object), 4);
+        EXPECT_EQ(XJRefCountClass::GetRefCount(object.Get()), 4);
         third = second;
-        EXPECT_EQ(XJRefCountClass::GetRefCount(object), 4);
+        EXPECT_EQ(XJRefCountClass::GetRefCount(object.Get()), 4);
         third.SetInt(1);
-        EXPECT_EQ(XJRefCountClass::GetRefCount(object), 3);
+        EXPECT_EQ(XJRefCountClass::GetRefCount(object.Get()), 3);
 
         const unsigned addressText =
-            static_cast<unsigned>(reinterpret_cast<uintptr_t>(object) & 0xffffffffu);
+            static_cast<unsigned>(reinterpret_cast<uintptr_t>(object.Get()) & 0xffffffffu);
         EXPECT_EQ(std::string(~first.GetAsText()), std::string(~XJString::Format("%x", addressText)));
     }
     EXPECT_EQ(destroyed, 0);
-    EXPECT_EQ(XJRefCountClass::GetRefCount(object), 1);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(object.Get()), 1);
 
     // Released exactly once by an explicit release, never again after it.
     {
         XJPropertyValue held(3);
-        held.SetPointer(object);
+        held.SetPointer(object.Get());
         held.ReleasePointer();
         EXPECT_EQ(held.GetType(), 0);
-        EXPECT_EQ(XJRefCountClass::GetRefCount(object), 1);
+        EXPECT_EQ(XJRefCountClass::GetRefCount(object.Get()), 1);
     }
-    EXPECT_EQ(XJRefCountClass::GetRefCount(object), 1);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(object.Get()), 1);
 
     // A value switching objects gives up the old one.
     int otherDestroyed = 0;
@@ -288,11 +287,11 @@ TEST(PropValue, PointerReferences)
     {
         XJPropertyValue v(4);
         v.SetPointer(other);
-        v.SetPointer(object);
+        v.SetPointer(object.Get());
         EXPECT_EQ(otherDestroyed, 1);
-        EXPECT_EQ(XJRefCountClass::GetRefCount(object), 2);
+        EXPECT_EQ(XJRefCountClass::GetRefCount(object.Get()), 2);
     }
-    XJRefCountClass::Release(object);
+    object.Reset();
     EXPECT_EQ(destroyed, 1);
 }
 
@@ -420,33 +419,30 @@ TEST(PropGroup, SubGroups)
 TEST(PropGroup, DeepCopy)
 {
     int destroyed = 0;
-    Counted* object = new Counted(&destroyed);
-    XJRefCountClass::Retain(object);
+    XJRef<Counted> object(new Counted(&destroyed));
 
-    XJPropertyGroup* source = new XJPropertyGroup(1, 100);
-    XJRefCountClass::Retain(source);
+    XJRef<XJPropertyGroup> source(new XJPropertyGroup(1, 100));
     source->SetInt(1, 11, false);
-    source->SetPointer(2, object, false);
+    source->SetPointer(2, object.Get(), false);
     XJPropertyGroup* a = source->AddCreateGroup(0, 107);
     a->SetString(3, XJString("a"), false);
     XJPropertyGroup* inner = a->AddCreateGroup(7, 119);
     inner->SetFloat(4, 0.5f, false);
     source->AddCreateGroup(1, 112)->SetBool(5, 1, false);
 
-    XJPropertyGroup* copy = new XJPropertyGroup;
-    XJRefCountClass::Retain(copy);
+    XJRef<XJPropertyGroup> copy(new XJPropertyGroup);
     copy->SetInt(99, 1, false);
     copy->AddCreateGroup(9, 9);
     EXPECT_TRUE(copy->CopyFrom(*source));
-    EXPECT_EQ(XJRefCountClass::GetRefCount(object), 3);
-    XJRefCountClass::Release(source);
-    EXPECT_EQ(XJRefCountClass::GetRefCount(object), 2);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(object.Get()), 3);
+    source.Reset();
+    EXPECT_EQ(XJRefCountClass::GetRefCount(object.Get()), 2);
 
     EXPECT_EQ(copy->GetId(), 1);
     EXPECT_EQ(copy->GetType(), 100);
     ASSERT_EQ(copy->GetNumValues(), 2);
     EXPECT_EQ(copy->GetInt(1, 0), 11);
-    EXPECT_EQ(copy->FindValue(2)->GetPointer(), object);
+    EXPECT_EQ(copy->FindValue(2)->GetPointer(), object.Get());
     EXPECT_EQ(copy->FindValue(99), nullptr);
     ASSERT_EQ(copy->GetNumSubGroups(), 2);
     const XJPropertyGroup* copyA = copy->GetSubGroup(0);
@@ -464,11 +460,11 @@ TEST(PropGroup, DeepCopy)
     ASSERT_EQ(copy->GetNumSubGroups(), 1);
     EXPECT_EQ(copy->GetSubGroup(0)->GetType(), 119);
     EXPECT_STREQ(~copy->GetString(3, XJString()), "a");
-    EXPECT_EQ(XJRefCountClass::GetRefCount(object), 1);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(object.Get()), 1);
     EXPECT_TRUE(copy->CopyFrom(*copy));
 
-    XJRefCountClass::Release(copy);
-    XJRefCountClass::Release(object);
+    copy.Reset();
+    object.Reset();
     EXPECT_EQ(destroyed, 1);
 }
 } // namespace PropTest

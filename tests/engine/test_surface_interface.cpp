@@ -153,14 +153,13 @@ TEST(SurfaceInterface, NodeBlocksMustPairWithFaceSets)
     reader->faceSets = {{3}, {3}, {3}};
     Opened o(reader);
     ASSERT_TRUE(o.Open());
-    XJDataFEMGeometry* geometry = new XJDataFEMGeometry;
-    XJRefCountClass::Retain(geometry);
-    EXPECT_FALSE(o.face.GetGeometry(GeometrySpec(), geometry, nullptr));
+    XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+    EXPECT_FALSE(o.face.GetGeometry(GeometrySpec(), geometry.Get(), nullptr));
     EXPECT_EQ(ErrorCode(o.face), 1401);
     EXPECT_TRUE(Contains(ErrorText(o.face), "Inconsistent number of node and ifs blocks (2 vs. 3)"))
         << ErrorText(o.face);
     EXPECT_EQ(geometry->GetNumParts(), 0);
-    XJRefCountClass::Release(geometry);
+    geometry.Reset();
 
     // Paired blocks: each part has its own.
     ScriptedReader* paired = new ScriptedReader;
@@ -219,9 +218,8 @@ TEST(SurfaceInterface, ElementsOnRequest)
     Opened o(reader);
     o.face.SetCreateElements(true);
     ASSERT_TRUE(o.Open());
-    XJDataFEMGeometry* geometry = new XJDataFEMGeometry;
-    XJRefCountClass::Retain(geometry);
-    ASSERT_TRUE(o.face.GetGeometry(GeometrySpec(), geometry, nullptr)) << ErrorText(o.face);
+    XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+    ASSERT_TRUE(o.face.GetGeometry(GeometrySpec(), geometry.Get(), nullptr)) << ErrorText(o.face);
     const XJDataFEMElements* elements = geometry->GetPart(0)->GetElements();
     ASSERT_NE(elements, nullptr);
     EXPECT_EQ(geometry->GetPart(0)->GetIFS(), nullptr);
@@ -230,7 +228,7 @@ TEST(SurfaceInterface, ElementsOnRequest)
     EXPECT_EQ(elements->GetStartIndex(1), 4);
     EXPECT_EQ(elements->GetStartIndex(2), 8);
     EXPECT_EQ(elements->GetElementNodes(2)[3], 3);
-    XJRefCountClass::Release(geometry);
+    geometry.Reset();
 
     ScriptedReader* mixed = new ScriptedReader;
     mixed->faceSets = {{3, 4}};

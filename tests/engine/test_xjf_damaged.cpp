@@ -9,6 +9,7 @@
 #include "XJODataPartResults.h"
 #include "XJODataQuery.h"
 #include "XJODisplayGeometry.h"
+#include "XJORef.h"
 #include "XJOVectorArrays.h"
 #include "XJOXJFInterface.h"
 #include "XJOXJFNodeBlock.h"
@@ -258,9 +259,8 @@ TEST(XjfDamagedResults, VectorLengthsAreLookedUpInTheWholeBlock)
     ScatteredGeometry g;
     ASSERT_TRUE(g.loaded) << Description(g.f.xjf);
     ASSERT_EQ(g.geometry->GetNumParts(), 2);
-    XJDataScalarResult* result = new XJDataScalarResult;
-    XJRefCountClass::Retain(result);
-    ASSERT_TRUE(g.f.xjf.GetScalar(g.Spec(1), result, nullptr)) << Description(g.f.xjf);
+    XJRef<XJDataScalarResult> result(new XJDataScalarResult);
+    ASSERT_TRUE(g.f.xjf.GetScalar(g.Spec(1), result.Get(), nullptr)) << Description(g.f.xjf);
     const XJDataPartScalarResult* surface = result->GetPartResult(0);
     ASSERT_NE(surface, nullptr);
     const XJNodes* nodes = g.geometry->GetPart(0)->GetNodes();
@@ -272,27 +272,23 @@ TEST(XjfDamagedResults, VectorLengthsAreLookedUpInTheWholeBlock)
         EXPECT_FLOAT_EQ(surface->GetValue(j), source < 8 ? 5.0f * source : FLT_MAX)
             << "node " << source;
     }
-    XJRefCountClass::Release(result);
 
     // Per element by ID: element 100 is the third value of the block.
-    result = new XJDataScalarResult;
-    XJRefCountClass::Retain(result);
-    ASSERT_TRUE(g.f.xjf.GetScalar(g.Spec(2), result, nullptr)) << Description(g.f.xjf);
+    result.Reset(new XJDataScalarResult);
+    ASSERT_TRUE(g.f.xjf.GetScalar(g.Spec(2), result.Get(), nullptr)) << Description(g.f.xjf);
     const XJDataPartScalarResult* solid = result->GetPartResult(1);
     ASSERT_NE(solid, nullptr);
     ASSERT_EQ(solid->GetNumResults(), 2);
     EXPECT_FLOAT_EQ(solid->GetValue(0), 3.0f);
     EXPECT_FLOAT_EQ(solid->GetValue(1), 2.0f);
-    XJRefCountClass::Release(result);
 }
 
 TEST(XjfDamagedResults, VectorsFollowTheSameLookup)
 {
     ScatteredGeometry g;
     ASSERT_TRUE(g.loaded) << Description(g.f.xjf);
-    XJDataVectorResult* result = new XJDataVectorResult;
-    XJRefCountClass::Retain(result);
-    ASSERT_TRUE(g.f.xjf.GetVector(g.Spec(3), result, nullptr)) << Description(g.f.xjf);
+    XJRef<XJDataVectorResult> result(new XJDataVectorResult);
+    ASSERT_TRUE(g.f.xjf.GetVector(g.Spec(3), result.Get(), nullptr)) << Description(g.f.xjf);
     const XJDataPartVectorResult* surface = result->GetPartResult(0);
     ASSERT_NE(surface, nullptr);
     ASSERT_NE(surface->GetVectors(), nullptr);
@@ -305,18 +301,15 @@ TEST(XjfDamagedResults, VectorsFollowTheSameLookup)
         EXPECT_FLOAT_EQ(v.x, source < 8 ? 3.0f * source : FLT_MAX) << "node " << source;
         EXPECT_FLOAT_EQ(v.y, source < 8 ? 4.0f * source : FLT_MAX) << "node " << source;
     }
-    XJRefCountClass::Release(result);
 
-    result = new XJDataVectorResult;
-    XJRefCountClass::Retain(result);
-    ASSERT_TRUE(g.f.xjf.GetVector(g.Spec(4), result, nullptr)) << Description(g.f.xjf);
+    result.Reset(new XJDataVectorResult);
+    ASSERT_TRUE(g.f.xjf.GetVector(g.Spec(4), result.Get(), nullptr)) << Description(g.f.xjf);
     const XJDataPartVectorResult* solid = result->GetPartResult(1);
     ASSERT_NE(solid, nullptr);
     ASSERT_NE(solid->GetVectors(), nullptr);
     ASSERT_EQ(solid->GetVectors()->GetNumItems(), 2);
     EXPECT_FLOAT_EQ((*solid->GetVectors())[0].z, 3.0f);
     EXPECT_FLOAT_EQ((*solid->GetVectors())[1].y, 2.0f);
-    XJRefCountClass::Release(result);
 }
 } // namespace XjfDamagedTest
 

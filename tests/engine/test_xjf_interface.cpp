@@ -464,15 +464,14 @@ TEST(XjfIfGeometry, DanglingNodeReferenceNamesTheNode)
     XJFEMGeometrySpec spec;
     spec.m_iStateID = 3;
     spec.m_iGeometryID = 1;
-    XJDataFEMGeometry* geometry = new XJDataFEMGeometry;
-    XJRefCountClass::Retain(geometry);
-    EXPECT_FALSE(xjf.GetGeometry(spec, geometry, nullptr));
+    XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+    EXPECT_FALSE(xjf.GetGeometry(spec, geometry.Get(), nullptr));
     EXPECT_EQ(xjf.GetErrorCode(), 1200);
     EXPECT_NE(ErrorText(xjf).find("Element block 2 with Node block 1 has a reference to node 1000 "
                                   "which does not exist."),
               std::string::npos)
         << ErrorText(xjf);
-    XJRefCountClass::Release(geometry);
+    geometry.Reset();
     std::remove(path.c_str());
 }
 
@@ -484,11 +483,10 @@ TEST(XjfIfGeometry, UnknownStateAndPartBlockLookup)
     ASSERT_TRUE(xjf.Open(OneFile(path), nullptr));
     XJFEMGeometrySpec spec;
     spec.m_iStateID = 42;
-    XJDataFEMGeometry* geometry = new XJDataFEMGeometry;
-    XJRefCountClass::Retain(geometry);
-    EXPECT_FALSE(xjf.GetGeometry(spec, geometry, nullptr));
+    XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+    EXPECT_FALSE(xjf.GetGeometry(spec, geometry.Get(), nullptr));
     EXPECT_EQ(ErrorText(xjf), "State 42 does not exist");
-    XJRefCountClass::Release(geometry);
+    geometry.Reset();
 
     EXPECT_EQ(xjf.GetPartBlockID(0, 0, 2), 1);
     EXPECT_EQ(xjf.GetPartBlockID(1, 0, 2), 2);
@@ -520,24 +518,19 @@ struct LoadedGeometry
 {
     explicit LoadedGeometry(const ModelOptions& o) : path(XjfIfTempPath("r.xjf")), xjf(nullptr)
     {
-        geometry = new XJDataFEMGeometry;
-        XJRefCountClass::Retain(geometry);
+        geometry.Reset(new XJDataFEMGeometry);
         if (!WriteModel(path, o) || !xjf.Open(OneFile(path), nullptr))
             return;
         XJFEMGeometrySpec spec;
         spec.m_iStateID = 3;
         spec.m_iGeometryID = 1;
-        loaded = xjf.GetGeometry(spec, geometry, nullptr);
+        loaded = xjf.GetGeometry(spec, geometry.Get(), nullptr);
     }
-    ~LoadedGeometry()
-    {
-        XJRefCountClass::Release(geometry);
-        std::remove(path.c_str());
-    }
+    ~LoadedGeometry() { std::remove(path.c_str()); }
 
     std::string path;
     XJDataXJFInterface xjf;
-    XJDataFEMGeometry* geometry = nullptr;
+    XJRef<XJDataFEMGeometry> geometry;
     bool loaded = false;
 };
 } // namespace
@@ -559,7 +552,7 @@ TEST(XjfIfResults, ScalarByIDAndFromVectorLengths)
         spec.m_iStateID = 3;
         spec.m_iResultID = c.resultID;
         spec.m_iResultSectionID = -1;
-        spec.SetGeometry(g.geometry);
+        spec.SetGeometry(g.geometry.Get());
         const XJRef<XJDataScalarResult> resultRef(new XJDataScalarResult);
         XJDataScalarResult* result = resultRef.Get();
         ASSERT_TRUE(g.xjf.GetScalar(spec, result, nullptr));
@@ -581,7 +574,7 @@ TEST(XjfIfResults, ErrorsLeaveTheResultWithTheCaller)
     XJFEMResultSpec spec;
     spec.m_iStateID = 3;
     spec.m_iResultSectionID = -1;
-    spec.SetGeometry(g.geometry);
+    spec.SetGeometry(g.geometry.Get());
     const XJRef<XJDataScalarResult> resultRef(new XJDataScalarResult);
     XJDataScalarResult* result = resultRef.Get();
 
@@ -619,7 +612,7 @@ TEST(XjfIfResults, StepInEffectAndStatesBeforeTheFirstStep)
         spec.m_iStateID = c.state;
         spec.m_iResultID = 8;
         spec.m_iResultSectionID = -1;
-        spec.SetGeometry(g.geometry);
+        spec.SetGeometry(g.geometry.Get());
         const XJRef<XJDataScalarResult> resultRef(new XJDataScalarResult);
         XJDataScalarResult* result = resultRef.Get();
         ASSERT_TRUE(g.xjf.GetScalar(spec, result, nullptr));
@@ -652,7 +645,7 @@ TEST(XjfIfDisplacements, AbsoluteBlockAndVectorFallback)
         spec.m_iStateID = 3;
         spec.m_iResultID = 9;
         spec.m_iResultSectionID = -1;
-        spec.SetGeometry(g.geometry);
+        spec.SetGeometry(g.geometry.Get());
         const XJRef<XJDataDisplacements> dispRef(new XJDataDisplacements);
         XJDataDisplacements* disp = dispRef.Get();
         ASSERT_TRUE(g.xjf.GetDisplacement(spec, disp, nullptr)) << ErrorText(g.xjf);

@@ -19,6 +19,7 @@
 #include "XJODataState.h"
 #include "XJODatabase.h"
 #include "XJODisplayGeometry.h"
+#include "XJORef.h"
 #include "XJOVectorArrays.h"
 #include "XJOXJFElementBlock.h"
 #include "XJOXJFFaceSetBlock.h"
@@ -415,22 +416,17 @@ struct Opened
     explicit Opened(const Options& o, const std::string& extra = std::string())
         : path(TempPath("m.xjf")), xjf(nullptr)
     {
-        geometry = new XJDataFEMGeometry;
-        XJRefCountClass::Retain(geometry);
+        geometry.Reset(new XJDataFEMGeometry);
         written = WriteModel(path, o) && (extra.empty() || AppendText(path, extra));
         opened = written && xjf.Open(OneFile(path), nullptr);
     }
-    ~Opened()
-    {
-        XJRefCountClass::Release(geometry);
-        std::remove(path.c_str());
-    }
+    ~Opened() { std::remove(path.c_str()); }
     bool LoadGeometry(int stateID = 1)
     {
         XJFEMGeometrySpec spec;
         spec.m_iStateID = stateID;
         spec.m_iGeometryID = 1;
-        return xjf.GetGeometry(spec, geometry, nullptr);
+        return xjf.GetGeometry(spec, geometry.Get(), nullptr);
     }
     XJFEMResultSpec Spec(int stateID, int resultID) const
     {
@@ -438,13 +434,13 @@ struct Opened
         spec.m_iStateID = stateID;
         spec.m_iResultID = resultID;
         spec.m_iResultSectionID = -1;
-        spec.SetGeometry(geometry);
+        spec.SetGeometry(geometry.Get());
         return spec;
     }
 
     std::string path;
     XJDataXJFInterface xjf;
-    XJDataFEMGeometry* geometry;
+    XJRef<XJDataFEMGeometry> geometry;
     bool written = false;
     bool opened = false;
 };
@@ -798,7 +794,7 @@ TEST(XjfIfSets, ItemsByIDAndByIndexAndTheirErrors)
     ASSERT_TRUE(m.opened) << ErrorText(m.xjf);
     ASSERT_TRUE(m.LoadGeometry()) << ErrorText(m.xjf);
     XJFEMSetSpec spec;
-    spec.SetGeometries(OneGeometry{m.geometry});
+    spec.SetGeometries(OneGeometry{m.geometry.Get()});
     const struct
     {
         int setID;

@@ -213,13 +213,12 @@ TEST(XjfIfProperties, GroupsBecomeSubGroups)
     Writer w(kBinary);
     ASSERT_TRUE(WriteSmallModel(w.parser));
     {
-        XJPropertyGroupAPI* view = new XJPropertyGroupAPI();
-        XJRefCountClass::Retain(view);
+        XJRef<XJPropertyGroupAPI> view(new XJPropertyGroupAPI());
         view->SetGroupType(101);
         view->SetTargetID(0, 3);
         view->SetInt(1, 42, false);
         XJFPropertiesBlock a(&w.parser, 1);
-        ASSERT_TRUE(a.WritePropertiesBlock(view)) << Description(a);
+        ASSERT_TRUE(a.WritePropertiesBlock(view.Get())) << Description(a);
         const XJRef<XJPropertyGroupAPI> partsRef(new XJPropertyGroupAPI());
         XJPropertyGroupAPI* parts = partsRef.Get();
         parts->SetGroupType(119);
@@ -227,14 +226,12 @@ TEST(XjfIfProperties, GroupsBecomeSubGroups)
             parts->SetTargetID(i, 7);
         XJFPropertiesBlock b(&w.parser, 2);
         ASSERT_TRUE(b.WritePropertiesBlock(parts)) << Description(b);
-        XJRefCountClass::Release(view);
     }
     ASSERT_TRUE(w.Close());
     XJDataXJFInterface xjf(nullptr);
     ASSERT_TRUE(xjf.Open(OneFile(w.path), nullptr)) << Description(xjf);
-    XJPropertyGroupAPI* g = new XJPropertyGroupAPI();
-    XJRefCountClass::Retain(g);
-    ASSERT_TRUE(xjf.GetProperties(g)) << Description(xjf);
+    XJRef<XJPropertyGroupAPI> g(new XJPropertyGroupAPI());
+    ASSERT_TRUE(xjf.GetProperties(g.Get())) << Description(xjf);
     EXPECT_EQ(g->GetId(), 1);
     EXPECT_EQ(g->GetGroupType(), 100);
     ASSERT_EQ(g->GetNumSubGroups(), 2);
@@ -247,7 +244,7 @@ TEST(XjfIfProperties, GroupsBecomeSubGroups)
     EXPECT_EQ(second->GetGroupType(), 119);
     EXPECT_EQ(second->GetTargetID(2), 1);
     EXPECT_EQ(second->GetTargetID(0), 7);
-    XJRefCountClass::Release(g);
+    g.Reset();
 
     // A file without properties blocks answers 0 without an error.
     Writer plain(kBinary);

@@ -5,6 +5,7 @@
 #include "XJOStringArray.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJORGBImage.h"
+#include "XJORef.h"
 #include "XJOXJFxAccess.h"
 #include "XJOXJFxProperties.h"
 #include "XJOXJFxXmlDocument.h"
@@ -22,13 +23,12 @@ namespace test_xjfx_access
 // 08:03:09 by "Corvex Pelta" for vendor "Brannic" 12.
 struct NewArchive
 {
-    XJZipMemFile* mem = new XJZipMemFile;
+    XJRef<XJZipMemFile> mem{new XJZipMemFile};
     XJFxAccess access;
 
     NewArchive()
     {
-        XJRefCountClass::Retain(mem);
-        EXPECT_TRUE(access.Open(mem, 2));
+        EXPECT_TRUE(access.Open(mem.Get(), 2));
         XJFxXmlDocument main(true);
         XJDateTime when;
         when.m_year = 2024;
@@ -40,11 +40,7 @@ struct NewArchive
         EXPECT_TRUE(main.CreateMainDocument("Corvex Pelta", "Brannic", 12, &when));
         EXPECT_TRUE(access.WriteXmlFile("XJF.xml", &main, false));
     }
-    ~NewArchive()
-    {
-        access.Close();
-        XJRefCountClass::Release(mem);
-    }
+    ~NewArchive() { access.Close(); }
 
     // Replaces the main document by the given text.
     void SetMain(const char* text)
@@ -373,8 +369,7 @@ TEST(XJFxProperties, ContextNamesAndNumbers)
 TEST(XJFxProperties, SubGroupsRoundTripThroughTheArchive)
 {
     NewArchive a;
-    XJPropertyGroupAPI* group = new XJPropertyGroupAPI;
-    XJRefCountClass::Retain(group);
+    XJRef<XJPropertyGroupAPI> group(new XJPropertyGroupAPI);
     group->SetInt(15950, 5, false); // the top group's own values are not written
     XJPropertyGroupAPI* cut = group->AddCreateGroup(3, 115);
     ASSERT_NE(cut, nullptr);
@@ -385,7 +380,7 @@ TEST(XJFxProperties, SubGroupsRoundTripThroughTheArchive)
     cut->SetInt(15951, 7, false);
     XJPropertyGroupAPI* odd = group->AddCreateGroup(5, 106);
     ASSERT_NE(odd, nullptr);
-    ASSERT_TRUE(a.access.WriteDataProperties("Case001\\Properties.xml", group, false));
+    ASSERT_TRUE(a.access.WriteDataProperties("Case001\\Properties.xml", group.Get(), false));
 
     XJFxXmlDocument written(false);
     ASSERT_TRUE(a.access.ReadXmlFile("Case001\\Properties.xml", &written));
@@ -399,10 +394,9 @@ TEST(XJFxProperties, SubGroupsRoundTripThroughTheArchive)
               "9");
     EXPECT_STREQ(first->NextSiblingElement()->Attribute("XJClassType"), "106");
 
-    XJPropertyGroupAPI* back = new XJPropertyGroupAPI;
-    XJRefCountClass::Retain(back);
+    XJRef<XJPropertyGroupAPI> back(new XJPropertyGroupAPI);
     back->SetInt(15952, 1, false);
-    ASSERT_TRUE(a.access.ReadDataProperties("Case001\\Properties.xml", back));
+    ASSERT_TRUE(a.access.ReadDataProperties("Case001\\Properties.xml", back.Get()));
     EXPECT_EQ(back->GetId(), 1);
     EXPECT_EQ(back->GetGroupType(), 100);
     EXPECT_EQ(back->GetNumValues(), 0);
@@ -416,18 +410,14 @@ TEST(XJFxProperties, SubGroupsRoundTripThroughTheArchive)
     EXPECT_EQ(back->GetSubGroup(1)->GetType(), 106);
 
     // An empty group writes the root alone and reads back empty.
-    XJPropertyGroupAPI* empty = new XJPropertyGroupAPI;
-    XJRefCountClass::Retain(empty);
-    ASSERT_TRUE(a.access.WriteDataProperties("Empty.xml", empty, false));
-    ASSERT_TRUE(a.access.ReadDataProperties("Empty.xml", back));
+    XJRef<XJPropertyGroupAPI> empty(new XJPropertyGroupAPI);
+    ASSERT_TRUE(a.access.WriteDataProperties("Empty.xml", empty.Get(), false));
+    ASSERT_TRUE(a.access.ReadDataProperties("Empty.xml", back.Get()));
     EXPECT_EQ(back->GetNumSubGroups(), 0);
-    EXPECT_FALSE(a.access.ReadDataProperties("", back));
+    EXPECT_FALSE(a.access.ReadDataProperties("", back.Get()));
     EXPECT_EQ(Code(a.access), 1103);
-    EXPECT_FALSE(a.access.ReadDataProperties("Missing.xml", back));
+    EXPECT_FALSE(a.access.ReadDataProperties("Missing.xml", back.Get()));
     EXPECT_EQ(Code(a.access), 1105);
-    XJRefCountClass::Release(empty);
-    XJRefCountClass::Release(back);
-    XJRefCountClass::Release(group);
 }
 
 TEST(XJFxProperties, ContextListsAndUnknownTypes)
@@ -438,10 +428,9 @@ TEST(XJFxProperties, ContextListsAndUnknownTypes)
               "<Contextlist><a>6</a><b>8</b></Contextlist></XJPropertyGroupAPI>"
               "<Deeper><XJPropertyGroupAPI/></Deeper></Any>");
     ASSERT_FALSE(doc.Error());
-    XJPropertyGroupAPI* group = new XJPropertyGroupAPI;
-    XJRefCountClass::Retain(group);
+    XJRef<XJPropertyGroupAPI> group(new XJPropertyGroupAPI);
     XJXJFxProperties properties;
-    ASSERT_TRUE(properties.ParseXml(&doc, group));
+    ASSERT_TRUE(properties.ParseXml(&doc, group.Get()));
     ASSERT_EQ(group->GetNumSubGroups(), 2);
     const XJPropertyGroupAPI* unknown = static_cast<XJPropertyGroupAPI*>(group->GetSubGroup(0));
     EXPECT_EQ(unknown->GetGroupType(), 0);
@@ -452,7 +441,6 @@ TEST(XJFxProperties, ContextListsAndUnknownTypes)
     EXPECT_EQ(cut->GetTargetID(0), 6);
     EXPECT_EQ(cut->GetTargetID(1), 8);
     EXPECT_FALSE(properties.ParseXml(&doc, nullptr));
-    XJRefCountClass::Release(group);
 }
 
 TEST(XJFxAccess, SignatureTextSnapshotsAndEntriesInChunks)
@@ -527,13 +515,12 @@ struct WriteOptions
 };
 
 // An XJFx archive in memory: the main document, then the entries in the
-// order given; closed, and so signed when asked. The caller releases it.
-XJZipMemFile* Written(const std::vector<Entry>& entries, const WriteOptions& options)
+// order given; closed, and so signed when asked.
+XJRef<XJZipMemFile> Written(const std::vector<Entry>& entries, const WriteOptions& options)
 {
-    XJZipMemFile* mem = new XJZipMemFile;
-    XJRefCountClass::Retain(mem);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
     XJFxAccess access;
-    EXPECT_TRUE(access.Open(mem, 2));
+    EXPECT_TRUE(access.Open(mem.Get(), 2));
     access.SetCreateDigitalSignature(options.sign);
     if (options.text)
         access.SetSignatureText(options.text);
@@ -626,26 +613,26 @@ TEST(XJFxAccess, SignatureCoversDatabaseAndCaseFoldersOnly)
     // Only the main document: the digest of the text alone.
     WriteOptions abc;
     abc.text = "abc";
-    XJZipMemFile* alone = Written({}, abc);
-    EXPECT_EQ(Stored(alone), "900150983CD24FB0D6963F7D28E17F72");
-    XJRefCountClass::Release(alone);
-    XJZipMemFile* aloneDefault = Written({}, WriteOptions());
-    EXPECT_EQ(Stored(aloneDefault),
+    XJRef<XJZipMemFile> alone = Written({}, abc);
+    EXPECT_EQ(Stored(alone.Get()), "900150983CD24FB0D6963F7D28E17F72");
+    alone.Reset();
+    XJRef<XJZipMemFile> aloneDefault = Written({}, WriteOptions());
+    EXPECT_EQ(Stored(aloneDefault.Get()),
               ~XJODigitalSignature(XJFxAccess::GetDefaultSignatureText()).ComputeSignature(""));
-    XJRefCountClass::Release(aloneDefault);
+    aloneDefault.Reset();
 
     // With an empty text the signature is MD5 of the digested bytes in
     // directory order: "a" then "bc". A top-level entry and folder Data
     // would change it.
     WriteOptions plain;
     plain.text = "";
-    XJZipMemFile* mixed = Written({{"Database-TOC.xml", "zzz"},
-                                   {"database002\\Blocks\\x.bin", "a"},
-                                   {"Data\\z.bin", "q"},
-                                   {"Cases\\y.txt", "bc"}},
-                                  plain);
-    EXPECT_EQ(Stored(mixed), "900150983CD24FB0D6963F7D28E17F72");
-    XJRefCountClass::Release(mixed);
+    XJRef<XJZipMemFile> mixed = Written({{"Database-TOC.xml", "zzz"},
+                                         {"database002\\Blocks\\x.bin", "a"},
+                                         {"Data\\z.bin", "q"},
+                                         {"Cases\\y.txt", "bc"}},
+                                        plain);
+    EXPECT_EQ(Stored(mixed.Get()), "900150983CD24FB0D6963F7D28E17F72");
+    mixed.Reset();
 
     // Decrypted, uncompressed bytes are digested: password and level do not
     // matter.
@@ -660,34 +647,32 @@ TEST(XJFxAccess, SignatureCoversDatabaseAndCaseFoldersOnly)
         WriteOptions options;
         options.password = v.password;
         options.level = v.level;
-        XJZipMemFile* mem = Written(kDigested, options);
-        const std::string stored = Stored(mem, v.password);
+        XJRef<XJZipMemFile> mem = Written(kDigested, options);
+        const std::string stored = Stored(mem.Get(), v.password);
         EXPECT_TRUE(IsUpperHex32(stored)) << stored;
         if (first.empty())
             first = stored;
         EXPECT_EQ(stored, first) << (v.password ? v.password : "") << " " << v.level;
-        XJRefCountClass::Release(mem);
     }
 
     // The same digested entries stored in the other order.
-    XJZipMemFile* swapped = Written({kDigested[1], kDigested[0]}, WriteOptions());
-    EXPECT_NE(Stored(swapped), first);
-    XJRefCountClass::Release(swapped);
+    XJRef<XJZipMemFile> swapped = Written({kDigested[1], kDigested[0]}, WriteOptions());
+    EXPECT_NE(Stored(swapped.Get()), first);
+    swapped.Reset();
 
     // Written without the flag: no signature.
     WriteOptions unsigned_;
     unsigned_.sign = false;
-    XJZipMemFile* bare = Written(kDigested, unsigned_);
-    EXPECT_EQ(Stored(bare), "");
-    XJRefCountClass::Release(bare);
+    XJRef<XJZipMemFile> bare = Written(kDigested, unsigned_);
+    EXPECT_EQ(Stored(bare.Get()), "");
 }
 
 TEST(XJFxAccess, VerifyingAfterChanges)
 {
-    XJZipMemFile* mem = Written(kDigested, WriteOptions());
+    XJRef<XJZipMemFile> mem = Written(kDigested, WriteOptions());
     {
         XJFxAccess access;
-        ASSERT_TRUE(access.Open(mem, 0));
+        ASSERT_TRUE(access.Open(mem.Get(), 0));
         EXPECT_TRUE(access.VerifyDigitalSignature()) << Text(access);
         // The main document is not digested.
         ASSERT_TRUE(access.SetVendorID(99));
@@ -698,10 +683,10 @@ TEST(XJFxAccess, VerifyingAfterChanges)
         // Read-only or not, Close without the flag never signs.
         EXPECT_TRUE(access.Close());
     }
-    EXPECT_FALSE(Stored(mem).empty());
+    EXPECT_FALSE(Stored(mem.Get()).empty());
     {
         XJFxAccess access;
-        ASSERT_TRUE(access.Open(mem, 1));
+        ASSERT_TRUE(access.Open(mem.Get(), 1));
         EXPECT_FALSE(access.VerifyDigitalSignature());
         // A read-only archive is only closed, even with the flag.
         access.SetCreateDigitalSignature(true);
@@ -709,51 +694,50 @@ TEST(XJFxAccess, VerifyingAfterChanges)
     }
     {
         XJFxAccess access;
-        ASSERT_TRUE(access.Open(mem, 1));
+        ASSERT_TRUE(access.Open(mem.Get(), 1));
         EXPECT_FALSE(access.VerifyDigitalSignature());
     }
-    XJRefCountClass::Release(mem);
+    mem.Reset();
 
     // Signed under one text, checked under another.
-    XJZipMemFile* signedFile = Written(kDigested, WriteOptions());
+    XJRef<XJZipMemFile> signedFile = Written(kDigested, WriteOptions());
     XJFxAccess other;
     other.SetSignatureText("another text entirely");
-    ASSERT_TRUE(other.Open(signedFile, 1));
+    ASSERT_TRUE(other.Open(signedFile.Get(), 1));
     EXPECT_FALSE(other.VerifyDigitalSignature());
     other.SetSignatureText(XJFxAccess::GetDefaultSignatureText());
     EXPECT_TRUE(other.VerifyDigitalSignature());
     other.Close();
-    XJRefCountClass::Release(signedFile);
+    signedFile.Reset();
 
     // Appending with the flag signs again.
     WriteOptions unsignedOptions;
     unsignedOptions.sign = false;
-    XJZipMemFile* appended = Written(kDigested, unsignedOptions);
+    XJRef<XJZipMemFile> appended = Written(kDigested, unsignedOptions);
     {
         XJFxAccess access;
-        ASSERT_TRUE(access.Open(appended, 0));
+        ASSERT_TRUE(access.Open(appended.Get(), 0));
         access.SetCreateDigitalSignature(true);
         ASSERT_TRUE(access.WriteDataRaw("Case002\\More.txt", "more", 4, false));
         EXPECT_TRUE(access.Close()) << Text(access);
     }
     {
         XJFxAccess access;
-        ASSERT_TRUE(access.Open(appended, 1));
+        ASSERT_TRUE(access.Open(appended.Get(), 1));
         EXPECT_TRUE(access.VerifyDigitalSignature());
         XJString stored;
         EXPECT_TRUE(access.GetDigitalSignature(&stored));
         EXPECT_TRUE(IsUpperHex32(~stored));
     }
-    XJRefCountClass::Release(appended);
 }
 
 TEST(XJFxAccess, SigningFailures)
 {
     // An entry the archive refuses to extract: 1253, the archive stays open.
-    XJZipMemFile* mem = Written(kDigested, WriteOptions());
+    XJRef<XJZipMemFile> mem = Written(kDigested, WriteOptions());
     {
         XJFxAccess access;
-        ASSERT_TRUE(access.Open(mem, 1));
+        ASSERT_TRUE(access.Open(mem.Get(), 1));
         access.SetMaxEntrySize(4);
         XJString signature("kept");
         EXPECT_FALSE(access.CreateDigitalSignature(&signature));
@@ -764,10 +748,10 @@ TEST(XJFxAccess, SigningFailures)
         EXPECT_EQ(Code(access), 1004);
     }
     // Close fails to sign: 0, closed, and the file keeps its old signature.
-    const std::string before = Stored(mem);
+    const std::string before = Stored(mem.Get());
     {
         XJFxAccess access;
-        ASSERT_TRUE(access.Open(mem, 0));
+        ASSERT_TRUE(access.Open(mem.Get(), 0));
         access.SetCreateDigitalSignature(true);
         ASSERT_TRUE(access.WriteDataRaw("Case001\\Extra.txt", "0123456789", 10, false));
         access.SetMaxEntrySize(4);
@@ -775,22 +759,22 @@ TEST(XJFxAccess, SigningFailures)
         EXPECT_EQ(Code(access), 1253);
         EXPECT_TRUE(access.IsClosed());
     }
-    EXPECT_EQ(Stored(mem), before);
+    EXPECT_EQ(Stored(mem.Get()), before);
     XJFxAccess check;
-    ASSERT_TRUE(check.Open(mem, 1));
+    ASSERT_TRUE(check.Open(mem.Get(), 1));
     EXPECT_GE(check.FindFile("Case001\\Extra.txt"), 0);
     EXPECT_FALSE(check.VerifyDigitalSignature());
     check.Close();
-    XJRefCountClass::Release(mem);
+    mem.Reset();
 
     // Encrypted entries without or with a wrong password: 1105, closed.
     WriteOptions secret;
     secret.password = "right";
-    XJZipMemFile* encrypted = Written(kDigested, secret);
+    XJRef<XJZipMemFile> encrypted = Written(kDigested, secret);
     for (const char* password : {static_cast<const char*>(nullptr), "wrong"})
     {
         XJFxAccess access;
-        ASSERT_TRUE(access.Open(encrypted, 1));
+        ASSERT_TRUE(access.Open(encrypted.Get(), 1));
         if (password)
             ASSERT_TRUE(access.SetPassword(password));
         XJString signature;
@@ -801,7 +785,6 @@ TEST(XJFxAccess, SigningFailures)
         EXPECT_TRUE(access.IsClosed());
         EXPECT_FALSE(access.VerifyDigitalSignature());
     }
-    XJRefCountClass::Release(encrypted);
 }
 
 TEST(XJFxAccess, FileDetails)
@@ -837,9 +820,9 @@ TEST(XJFxAccess, FileDetails)
         options.password = c.password;
         options.level = c.level;
         options.sign = c.sign;
-        XJZipMemFile* mem = Written(c.entries, options);
+        XJRef<XJZipMemFile> mem = Written(c.entries, options);
         XJFxAccess access;
-        ASSERT_TRUE(access.Open(mem, 1));
+        ASSERT_TRUE(access.Open(mem.Get(), 1));
         if (c.password)
             ASSERT_TRUE(access.SetPassword(c.password));
         bool compressed = !c.compressed, isSigned = !c.isSigned, encrypted = !c.encrypted,
@@ -852,31 +835,30 @@ TEST(XJFxAccess, FileDetails)
         EXPECT_EQ(binary, c.binary) << c.entries[0].name;
         EXPECT_TRUE(access.GetFileDetails(nullptr, nullptr, nullptr, nullptr));
         access.Close();
-        XJRefCountClass::Release(mem);
     }
 
     // A password set on a file without encrypted entries does not make it
     // encrypted; an encrypted file read without one is.
-    XJZipMemFile* clear = Written(kDigested, WriteOptions());
+    XJRef<XJZipMemFile> clear = Written(kDigested, WriteOptions());
     XJFxAccess withPassword;
-    ASSERT_TRUE(withPassword.Open(clear, 1));
+    ASSERT_TRUE(withPassword.Open(clear.Get(), 1));
     ASSERT_TRUE(withPassword.SetPassword("pw"));
     bool encrypted = true;
     ASSERT_TRUE(withPassword.GetFileDetails(nullptr, nullptr, &encrypted, nullptr));
     EXPECT_FALSE(encrypted);
     withPassword.Close();
-    XJRefCountClass::Release(clear);
+    clear.Reset();
 
     WriteOptions secret;
     secret.password = "pw";
-    XJZipMemFile* hidden = Written(kDigested, secret);
+    XJRef<XJZipMemFile> hidden = Written(kDigested, secret);
     XJFxAccess without;
-    ASSERT_TRUE(without.Open(hidden, 1));
+    ASSERT_TRUE(without.Open(hidden.Get(), 1));
     encrypted = false;
     ASSERT_TRUE(without.GetFileDetails(nullptr, nullptr, &encrypted, nullptr));
     EXPECT_TRUE(encrypted);
     without.Close();
-    XJRefCountClass::Release(hidden);
+    hidden.Reset();
 
     XJFxAccess closed;
     EXPECT_FALSE(closed.GetFileDetails(nullptr, nullptr, nullptr, nullptr));

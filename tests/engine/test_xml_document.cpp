@@ -4,6 +4,7 @@
 #include "XJOGeometryMath.h"
 #include "XJONumericArrays.h"
 #include "XJOProperties.h"
+#include "XJORef.h"
 #include "XJOStringArray.h"
 #include "XJOXmlDocument.h"
 
@@ -333,9 +334,8 @@ TEST(XmlDocument, PropertyGroupsByKeyAndByUserId)
     noColon->SetAttribute("ID", "50001");
     noColon->SetAttribute("Value", "6");
 
-    XJPropertyGroup* group = new XJPropertyGroup;
-    XJRefCountClass::Retain(group);
-    EXPECT_TRUE(XJXmlElement::GetPropertyGroup(f.root, group));
+    XJRef<XJPropertyGroup> group(new XJPropertyGroup);
+    EXPECT_TRUE(XJXmlElement::GetPropertyGroup(f.root, group.Get()));
     ASSERT_EQ(group->GetNumValues(), 2);
     EXPECT_EQ(group->GetValue(0)->GetId(), 15950);
     EXPECT_EQ(group->GetValue(0)->GetType(), 1);
@@ -350,7 +350,6 @@ TEST(XmlDocument, PropertyGroupsByKeyAndByUserId)
     ASSERT_NE(first, nullptr);
     EXPECT_STREQ(first->Attribute("ID"), "15950");
     EXPECT_STREQ(first->Attribute("Value"), "1:7");
-    XJRefCountClass::Release(group);
 }
 
 TEST(XmlDocument, FilesRoundTripAndMissingFilesFail)

@@ -2,6 +2,7 @@
 // names that climb out of a folder, sizes that lie, cut files and wrong
 // checksums. Each gives a clear error, creates no file and allocates no more
 // than the archive really holds.
+#include "XJORef.h"
 #include "XJOStringArray.h"
 #include "XJOZipArchive.h"
 
@@ -185,11 +186,9 @@ TEST(ZipHostile, NamesThatClimbOutAreOnlyLookedUpInsideTheArchive)
         XJString s;
         ASSERT_TRUE(archive.ReadDataString(c.name, &s));
         EXPECT_EQ(std::string(~s), c.data);
-        XJZipMemFile* mem = new XJZipMemFile;
-        XJRefCountClass::Retain(mem);
-        EXPECT_TRUE(archive.ExtractFile(archive.FindFile(c.name), mem));
+        XJRef<XJZipMemFile> mem(new XJZipMemFile);
+        EXPECT_TRUE(archive.ExtractFile(archive.FindFile(c.name), mem.Get()));
         EXPECT_EQ(mem->GetLength(), std::strlen(c.data));
-        XJRefCountClass::Release(mem);
     }
     XJString folder;
     ASSERT_TRUE(archive.GetEntryFolder(archive.FindFile("/abs/x"), folder));
@@ -267,8 +266,7 @@ TEST(ZipHostile, LyingSizesCutFilesAndWrongChecksumsGiveReadErrors)
             c.edit(bytes);
             const std::string path = temp.Path("hostile.zip");
             WriteBytes(path, bytes);
-            XJZipMemFile* mem = new XJZipMemFile;
-            XJRefCountClass::Retain(mem);
+            XJRef<XJZipMemFile> mem(new XJZipMemFile);
             mem->Attach(bytes.data(), static_cast<unsigned int>(bytes.size()));
 
             corvex_test::ErrorCapture capture;
@@ -281,7 +279,8 @@ TEST(ZipHostile, LyingSizesCutFilesAndWrongChecksumsGiveReadErrors)
             bool read = false;
             {
                 LargestAllocation watch;
-                opened = inMemory ? archive.Open(mem, 1) : archive.Open(XJString(path.c_str()), 1);
+                opened =
+                    inMemory ? archive.Open(mem.Get(), 1) : archive.Open(XJString(path.c_str()), 1);
                 if (opened)
                     read = archive.ReadData("Data\\big.bin", &data);
                 largest = watch.Largest();
@@ -300,7 +299,6 @@ TEST(ZipHostile, LyingSizesCutFilesAndWrongChecksumsGiveReadErrors)
             // Nothing near the claimed sizes was asked for.
             EXPECT_LT(largest, size_t(1) << 20);
             archive.Close();
-            XJRefCountClass::Release(mem);
         }
     }
     EXPECT_FALSE(FileThere(temp.Path("big.bin")));

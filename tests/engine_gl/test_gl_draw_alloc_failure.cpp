@@ -2,16 +2,21 @@
 // fails with the allocation error held by the frame set, never throws and
 // leaks nothing (the sanitizer's leak check at exit); a draw that gets past
 // a refusal paints the same pixels, and the next draw with memory to spare
-// paints the whole picture again.
+// paints the whole picture again. The same holds with vectors drawn, the
+// vector drawers made anew for every draw.
 // GoogleTest before Xlib: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
+#include "XJODataPartResults.h"
 #include "XJODrawContext.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
+#include "XJOFrameSetSettings.h"
 #include "XJOPart.h"
+#include "XJOPartVectorResult.h"
 #include "XJORef.h"
+#include "XJOVectorDrawer.h"
 #include "XJOViewSettings.h"
 
 #include "common/corvex_alloc_probe.h"
@@ -83,9 +88,44 @@ class GlDrawOutOfMemory : public gl_test_util::GLDrawTest
         GLDrawTest::TearDown();
     }
 
+    // Vectors on the pair of quads: one per node, pointing up and right.
+    void AddVectors()
+    {
+        XJPart* part = m_frameSet->GetFrame(0)->GetPart(0);
+        XJRef<XJDataPartVectorResult> data(new XJDataPartVectorResult);
+        data->SetMapping(XJ_RM_PER_NODE);
+        XJVectorArray vectors;
+        for (int i = 0; i < 6; ++i)
+            ASSERT_TRUE(vectors.SetGrow(i, XJVector(0.2f, 0.3f, 0)));
+        ASSERT_TRUE(data->CopyVectors(vectors));
+        XJRef<XJPartVectorResult> result(new XJPartVectorResult);
+        result->SetResultID(XJResultID(3, 0));
+        result->SetDataPartResult(data.Get());
+        ASSERT_GE(part->AddVectorResult(result.Get()), 0);
+        auto* settings = new XJVectorSettings;
+        settings->SetResultID(XJResultID(3, 0));
+        settings->SetColor(XJColor(255, 255, 255));
+        settings->SetShowOnlyRefNodes(false);
+        settings->SetAutoScale(false);
+        settings->SetShowVectors(true);
+        settings->SetScaleFactor(1.0f);
+        ASSERT_TRUE(m_frameSet->AddVectorSettings(settings));
+        m_frameSet->GetPartAttributes(0)->m_vectors.m_bDrawVectors = true;
+        // In the plane of the quads they would hide behind them.
+        m_frameSet->GetAttributes().m_bVectorsOnTop = true;
+        // Vectors shorter than a share of the scene are drawn as nothing.
+        m_dc.SetSceneSize(2.0f);
+        m_bFreshDrawers = true;
+    }
+
     // Every draw builds the parts' buffers anew.
     bool Draw()
     {
+        for (int i = m_dc.GetNumContextObjects() - 1; m_bFreshDrawers && i >= 0; --i)
+        {
+            if (m_dc.GetContextObject(i)->GetTypeId() == XJVectorDrawer::kTypeId)
+                m_dc.RemoveContextObject(i, true);
+        }
         m_frameSet->Touch();
         const XJColor black(0, 0, 0);
         m_dc.Clear(&black);
@@ -102,8 +142,67 @@ class GlDrawOutOfMemory : public gl_test_util::GLDrawTest
         return pixels;
     }
 
+    bool HasVectorDrawer()
+    {
+        for (int i = 0; i < m_dc.GetNumContextObjects(); ++i)
+        {
+            if (m_dc.GetContextObject(i)->GetTypeId() == XJVectorDrawer::kTypeId)
+                return true;
+        }
+        return false;
+    }
+
+    // Refuses each allocation of one draw in turn.
+    void RefuseEachInTurn(const char* what)
+    {
+        const std::vector<unsigned char> whole = Pixels();
+        long total = 0;
+        {
+            corvex_test::AllocationProbe probe;
+            ASSERT_TRUE(Draw());
+            total = probe.Count();
+        }
+        ASSERT_EQ(Pixels(), whole);
+        std::cout << "[ " << what << " ] " << total << " allocations, each refused in turn"
+                  << std::endl;
+        for (long n = 1; n <= total; ++n)
+        {
+            SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+            bool threw = false;
+            bool drawn = false;
+            bool refused = false;
+            {
+                corvex_test::AllocationProbe probe(n);
+                try
+                {
+                    drawn = Draw();
+                }
+                catch (const std::bad_alloc&)
+                {
+                    threw = true;
+                }
+                refused = probe.Failed();
+            }
+            ASSERT_TRUE(refused);
+            EXPECT_FALSE(threw);
+            if (drawn)
+                EXPECT_EQ(Pixels(), whole);
+            // A draw that lost its vector drawer has not drawn the whole.
+            if (drawn && m_bFreshDrawers)
+                EXPECT_TRUE(HasVectorDrawer());
+            else
+                EXPECT_EQ(m_frameSet->GetErrorCode(true), 1002);
+            // Memory back: the whole picture again.
+            EXPECT_TRUE(Draw());
+            EXPECT_EQ(Pixels(), whole);
+            if (::testing::Test::HasFailure())
+                break;
+        }
+    }
+
     XJRef<XJFrameSet> m_frameSet;
     XJViewSettings m_view;
+    bool m_bFreshDrawers = false;
 };
 
 TEST_F(GlDrawOutOfMemory, EveryRefusedAllocationFailsTheDrawCleanly)
@@ -124,44 +223,17 @@ TEST_F(GlDrawOutOfMemory, EveryRefusedAllocationFailsTheDrawCleanly)
     ASSERT_GT(red, 300);
     ASSERT_GT(blue, 30);
     ASSERT_GT(label, 10);
-    long total = 0;
-    {
-        corvex_test::AllocationProbe probe;
-        ASSERT_TRUE(Draw());
-        total = probe.Count();
-    }
-    EXPECT_EQ(Pixels(), whole);
-    std::cout << "[ draw    ] " << total << " allocations, each refused in turn" << std::endl;
-    for (long n = 1; n <= total; ++n)
-    {
-        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
-        bool threw = false;
-        bool drawn = false;
-        bool refused = false;
-        {
-            corvex_test::AllocationProbe probe(n);
-            try
-            {
-                drawn = Draw();
-            }
-            catch (const std::bad_alloc&)
-            {
-                threw = true;
-            }
-            refused = probe.Failed();
-        }
-        ASSERT_TRUE(refused);
-        EXPECT_FALSE(threw);
-        if (drawn)
-            EXPECT_EQ(Pixels(), whole);
-        else
-            EXPECT_EQ(m_frameSet->GetErrorCode(true), 1002);
-        // Memory back: the whole picture again.
-        EXPECT_TRUE(Draw());
-        EXPECT_EQ(Pixels(), whole);
-        if (::testing::Test::HasFailure())
-            break;
-    }
+    RefuseEachInTurn("draw    ");
+}
+
+TEST_F(GlDrawOutOfMemory, EveryRefusedAllocationWhileDrawingVectorsFailsCleanly)
+{
+    ASSERT_NO_FATAL_FAILURE(AddVectors());
+    ASSERT_TRUE(Draw());
+    ASSERT_TRUE(Draw());
+    // The draw went through the vector path: it made the part's drawer.
+    ASSERT_TRUE(HasVectorDrawer());
+    RefuseEachInTurn("vectors ");
 }
 
 } // namespace test_gl_draw_alloc_failure

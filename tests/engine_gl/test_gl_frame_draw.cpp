@@ -27,6 +27,7 @@
 #include "XJOPart.h"
 #include "XJOPartScalarResult.h"
 #include "XJORGBImage.h"
+#include "XJORef.h"
 #include "XJOShaderProgram.h"
 #include "XJOTrace.h"
 #include "XJOViewSettings.h"
@@ -74,17 +75,15 @@ class GlFrameDraw : public gl_test_util::GLDrawTest
         ASSERT_NO_FATAL_FAILURE(OpenScene(kSize));
         const XJColor black(0, 0, 0);
         m_dc.Clear(&black);
-        m_frameSet = new XJFrameSet;
-        XJRefCountClass::Retain(m_frameSet);
-        m_frame.SetFrameSet(m_frameSet);
+        m_frameSet.Reset(new XJFrameSet);
+        m_frame.SetFrameSet(m_frameSet.Get());
         m_drawSettings().m_meshColor = XJColor(0, 255, 0);
         m_drawSettings().m_outlineMeshColor = XJColor(0, 0, 255);
     }
     void TearDown() override
     {
         m_frame.SetNumParts(0);
-        if (m_frameSet)
-            XJRefCountClass::Release(m_frameSet);
+        m_frameSet.Reset();
         GLDrawTest::TearDown();
     }
 
@@ -133,7 +132,7 @@ class GlFrameDraw : public gl_test_util::GLDrawTest
         return ok;
     }
 
-    XJFrameSet* m_frameSet = nullptr;
+    XJRef<XJFrameSet> m_frameSet;
     XJFrame m_frame;
     XJViewSettings m_view;
 };
@@ -297,7 +296,7 @@ TEST_F(GlFrameDraw, FringesTakeTheLegendColourOfTheirValue)
             XJPart* part = TwoQuads(0.0f);
             XJFrameSetPartAttributes* a = AddPart(part, 1.0f, 1.0f, 1.0f, 0);
             a->m_fringes.m_bDrawFringeColors = true;
-            Fringes f = AddFringes(m_frameSet, part, c.values, c.mapping, c.textured);
+            Fringes f = AddFringes(m_frameSet.Get(), part, c.values, c.mapping, c.textured);
             if (c.textured)
             {
                 ASSERT_TRUE(f.legend->HasColorTexture());
@@ -343,7 +342,7 @@ TEST_F(GlFrameDraw, NodeAveragedFringesTakeTheColourOfTheAverages)
             // The element values differ from the averages everywhere, so
             // only the averages can give the expected colour.
             Fringes f =
-                AddFringes(m_frameSet, part, {0.1f, undefined}, XJ_RM_PER_ELEMENT, textured);
+                AddFringes(m_frameSet.Get(), part, {0.1f, undefined}, XJ_RM_PER_ELEMENT, textured);
             const int average = f.legend->GetColorIndex(0.8f);
             ASSERT_TRUE(f.result->SetNumNodeAverageResultColorIndices(6, false));
             for (int i = 0; i < 6; ++i)
@@ -372,7 +371,7 @@ TEST_F(GlFrameDraw, ItemColourFringesTakeTheItemLegendOverTheResult)
     a->m_fringes.m_bDrawFringeColors = true;
     a->m_fringes.m_iFringesType = 2;
     a->m_fringes.m_allUndefinedColor = XJColor(10, 200, 30);
-    Fringes f = AddFringes(m_frameSet, part, {0.1f, 0.1f}, XJ_RM_PER_ELEMENT, false);
+    Fringes f = AddFringes(m_frameSet.Get(), part, {0.1f, 0.1f}, XJ_RM_PER_ELEMENT, false);
     XJColorLegend* items = new XJColorLegend;
     items->SetLegendType(XJColorLegend::kItemLegend);
     items->SetTexturedFringes(false);
@@ -461,7 +460,7 @@ TEST_F(GlFrameDraw, MirrorPassesAndMasterPlaneDrawEachPartSixTimes)
 {
     int draws = 0;
     CountingFrame frame;
-    frame.SetFrameSet(m_frameSet);
+    frame.SetFrameSet(m_frameSet.Get());
     frame.SetNumParts(1);
     CountingPart* part = new CountingPart(&draws);
     XJPart* shape = TwoQuads(0.0f);
@@ -559,7 +558,7 @@ TEST_F(GlFrameDraw, FrameSetKeepsBuffersUntilFrameRevisionOrStampChange)
     m_frameSet->SetNumFrames(1);
     XJFrame* frame = new XJFrame;
     m_frameSet->SetFrame(0, frame);
-    frame->SetFrameSet(m_frameSet);
+    frame->SetFrameSet(m_frameSet.Get());
     frame->SetNumParts(1);
     frame->SetPart(0, TwoQuads(0.0f));
     AddPartAttributesOnly(1.0f, 0.0f, 0.0f);
@@ -589,7 +588,7 @@ TEST_F(GlFrameDraw, FrameSetKeepsBuffersUntilFrameRevisionOrStampChange)
     {
         SCOPED_TRACE(c.name);
         context->GetPart(0)->SetMode(XJPartCtxObj::kFailed);
-        c.apply(m_frameSet);
+        c.apply(m_frameSet.Get());
         ASSERT_TRUE(m_frameSet->Draw(&m_dc, &m_view, &position, true, false, false));
         EXPECT_EQ(c.rebuilt ? XJPartCtxObj::kBuilt : XJPartCtxObj::kFailed,
                   context->GetPart(0)->GetMode());

@@ -13,6 +13,7 @@
 #include "XJOIFS.h"
 #include "XJOArray.h"
 #include "XJOPart.h"
+#include "XJORef.h"
 #include "XJORenderContext.h"
 #include "XJOViewSettings.h"
 
@@ -71,8 +72,7 @@ class GlFrameSetHooks : public gl_test_util::GLDrawTest
     {
         GL_TEST_REQUIRE_DISPLAY();
         ASSERT_NO_FATAL_FAILURE(OpenScene(32));
-        m_fs = new HookFrameSet;
-        XJRefCountClass::Retain(m_fs);
+        m_fs.Reset(new HookFrameSet);
         XJFrame* frame = new XJFrame;
         m_fs->SetNumFrames(1);
         m_fs->SetFrame(0, frame);
@@ -93,8 +93,7 @@ class GlFrameSetHooks : public gl_test_util::GLDrawTest
     }
     void TearDown() override
     {
-        if (m_fs)
-            XJRefCountClass::Release(m_fs);
+        m_fs.Reset();
         GLDrawTest::TearDown();
     }
 
@@ -108,7 +107,7 @@ class GlFrameSetHooks : public gl_test_util::GLDrawTest
         return ok;
     }
 
-    HookFrameSet* m_fs = nullptr;
+    XJRef<HookFrameSet> m_fs;
     XJViewSettings m_view;
 };
 
@@ -130,7 +129,7 @@ TEST_F(GlFrameSetHooks, PreDrawFalseStopsOnlyAnInterruptibleDrawing)
     EXPECT_EQ(1, seen.calls);
     EXPECT_EQ(0, seen.frameIndex);
     EXPECT_TRUE(seen.interruptible);
-    EXPECT_EQ(m_fs, seen.frameSet);
+    EXPECT_EQ(m_fs.Get(), seen.frameSet);
     EXPECT_EQ(7, seen.argument);
     GLint depth = 0;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);

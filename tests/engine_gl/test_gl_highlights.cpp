@@ -15,6 +15,7 @@
 #include "XJOLabelDrawer.h"
 #include "XJOPart.h"
 #include "XJOPick.h"
+#include "XJORef.h"
 #include "XJORenderContext.h"
 #include "XJOSelection.h"
 #include "XJOViewSettings.h"
@@ -43,8 +44,7 @@ class GlHighlights : public gl_test_util::GLDrawTest
         ASSERT_NO_FATAL_FAILURE(OpenScene(kSize));
         const XJColor black(0, 0, 0);
         m_dc.Clear(&black);
-        m_fs = new XJFrameSet;
-        XJRefCountClass::Retain(m_fs);
+        m_fs.Reset(new XJFrameSet);
         m_frame = new XJFrame;
         m_fs->SetNumFrames(1);
         m_fs->SetFrame(0, m_frame);
@@ -72,8 +72,7 @@ class GlHighlights : public gl_test_util::GLDrawTest
     }
     void TearDown() override
     {
-        if (m_fs)
-            XJRefCountClass::Release(m_fs);
+        m_fs.Reset();
         GLDrawTest::TearDown();
     }
 
@@ -90,7 +89,7 @@ class GlHighlights : public gl_test_util::GLDrawTest
         return out;
     }
 
-    XJFrameSet* m_fs = nullptr;
+    XJRef<XJFrameSet> m_fs;
     XJFrame* m_frame = nullptr;
     XJPart* m_part = nullptr;
     XJViewSettings m_view;

@@ -10,6 +10,7 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
+#include "XJORef.h"
 
 #include "gl_draw_fixture.h"
 #include "gl_test_util.h"
@@ -25,8 +26,7 @@ class GlLegendRect : public gl_test_util::GLDrawTest
         GL_TEST_REQUIRE_DISPLAY();
         ASSERT_NO_FATAL_FAILURE(AttachDrawContext(32, 32));
         ASSERT_TRUE(m_dc.SetViewport(0, 0, 500, 400, 1));
-        m_fs = new XJFrameSet;
-        XJRefCountClass::Retain(m_fs);
+        m_fs.Reset(new XJFrameSet);
         m_fs->GetAttributes().m_iMinNumLegendRows = 1;
         m_fs->GetAttributes().m_bLegendsLeftSideOnly = false;
         XJFrameSetPartAttributes* a = new XJFrameSetPartAttributes;
@@ -36,8 +36,7 @@ class GlLegendRect : public gl_test_util::GLDrawTest
     }
     void TearDown() override
     {
-        if (m_fs)
-            XJRefCountClass::Release(m_fs);
+        m_fs.Reset();
         GLDrawTest::TearDown();
     }
 
@@ -58,7 +57,7 @@ class GlLegendRect : public gl_test_util::GLDrawTest
                                    out + 2, left);
     }
 
-    XJFrameSet* m_fs = nullptr;
+    XJRef<XJFrameSet> m_fs;
 };
 
 TEST_F(GlLegendRect, AutomaticLegendsTakeTheirLayoutPlace)

@@ -18,6 +18,7 @@
 #include "XJOIFS.h"
 #include "XJONumericArrays.h"
 #include "XJOPart.h"
+#include "XJORef.h"
 #include "XJOTrace.h"
 #include "XJOViewSettings.h"
 
@@ -109,15 +110,13 @@ class GlPartBeams : public gl_test_util::GLDrawTest
         ASSERT_NO_FATAL_FAILURE(OpenScene(kSize));
         const XJColor black(0, 0, 0);
         m_dc.Clear(&black);
-        m_frameSet = new XJFrameSet;
-        XJRefCountClass::Retain(m_frameSet);
-        m_frame.SetFrameSet(m_frameSet);
+        m_frameSet.Reset(new XJFrameSet);
+        m_frame.SetFrameSet(m_frameSet.Get());
     }
     void TearDown() override
     {
         m_frame.SetNumParts(0);
-        if (m_frameSet)
-            XJRefCountClass::Release(m_frameSet);
+        m_frameSet.Reset();
         GLDrawTest::TearDown();
     }
 
@@ -150,7 +149,7 @@ class GlPartBeams : public gl_test_util::GLDrawTest
         glFinish();
     }
 
-    XJFrameSet* m_frameSet = nullptr;
+    XJRef<XJFrameSet> m_frameSet;
     XJFrame m_frame;
     XJViewSettings m_view;
 };

@@ -116,15 +116,13 @@ class GlPartItems : public gl_test_util::GLDrawTest
         m_dc.SetSceneSize(2.0f);
         m_dc.SetNumberFormat(XJString("%g"));
         Clear();
-        m_frameSet = new XJFrameSet;
-        XJRefCountClass::Retain(m_frameSet);
-        m_frame.SetFrameSet(m_frameSet);
+        m_frameSet.Reset(new XJFrameSet);
+        m_frame.SetFrameSet(m_frameSet.Get());
     }
     void TearDown() override
     {
         m_frame.SetNumParts(0);
-        if (m_frameSet)
-            XJRefCountClass::Release(m_frameSet);
+        m_frameSet.Reset();
         if (m_rc)
             m_dc.ClearLabels();
         GLDrawTest::TearDown();
@@ -165,7 +163,7 @@ class GlPartItems : public gl_test_util::GLDrawTest
     XJViewDrawSettings& m_drawSettings() { return m_view.GetDrawSettings(); }
     std::string LabelText(int i) { return std::string(~Labels()->GetLabel(i)->GetText()); }
 
-    XJFrameSet* m_frameSet = nullptr;
+    XJRef<XJFrameSet> m_frameSet;
     XJFrame m_frame;
     XJViewSettings m_view;
 };
@@ -213,7 +211,7 @@ TEST_F(GlPartItems, VectorArrowsByTheirSettings)
         Clear();
         m_frame.SetNumParts(0);
         m_frameSet->SetNumPartAttributes(0);
-        DropVectorSettings(m_frameSet, XJResultID(3, 0));
+        DropVectorSettings(m_frameSet.Get(), XJResultID(3, 0));
         XJPart* part = CornerQuadAndCentreNode();
         XJFrameSetPartAttributes* a = AddPart(part);
         a->m_vectors.m_bDrawVectors = true;
@@ -221,7 +219,7 @@ TEST_F(GlPartItems, VectorArrowsByTheirSettings)
         AddNodeVectors(part, XJResultID(3, 0),
                        {XJVector(0, 0, 0), XJVector(0, 0, 0), XJVector(0, 0, 0), XJVector(0, 0, 0),
                         XJVector(0.4f, 0, 0)});
-        XJVectorSettings* s = AddVectorSettings(m_frameSet, XJResultID(3, 0));
+        XJVectorSettings* s = AddVectorSettings(m_frameSet.Get(), XJResultID(3, 0));
         s->SetShowVectors(c.show);
         s->SetScaleFactor(c.scale);
         s->SetFilter(c.filter);
@@ -256,14 +254,14 @@ TEST_F(GlPartItems, ThreeDimensionalArrowsHaveBody)
         Clear();
         m_frame.SetNumParts(0);
         m_frameSet->SetNumPartAttributes(0);
-        DropVectorSettings(m_frameSet, XJResultID(3, 0));
+        DropVectorSettings(m_frameSet.Get(), XJResultID(3, 0));
         XJPart* part = CornerQuadAndCentreNode();
         XJFrameSetPartAttributes* a = AddPart(part);
         a->m_vectors.m_bDrawVectors = true;
         a->m_vectors.m_bDrawArrowHeads = false;
         const XJVector zero(0, 0, 0);
         AddNodeVectors(part, XJResultID(3, 0), {zero, zero, zero, zero, XJVector(0.8f, 0, 0)});
-        XJVectorSettings* s = AddVectorSettings(m_frameSet, XJResultID(3, 0));
+        XJVectorSettings* s = AddVectorSettings(m_frameSet.Get(), XJResultID(3, 0));
         s->SetDrawMode(mode);
         s->SetArrowSize(5.0f);
         part->DrawVectorResults(&m_dc, nullptr);
@@ -284,10 +282,10 @@ TEST_F(GlPartItems, SharedDrawerForgetsARefusedRange)
     const XJVector zero(0, 0, 0);
     AddNodeVectors(part, XJResultID(3, 0), {zero, zero, zero, zero, XJVector(0, 0.4f, 0)});
     AddNodeVectors(part, XJResultID(4, 0), {zero, zero, zero, zero, XJVector(0.4f, 0, 0)});
-    XJVectorSettings* first = AddVectorSettings(m_frameSet, XJResultID(3, 0));
+    XJVectorSettings* first = AddVectorSettings(m_frameSet.Get(), XJResultID(3, 0));
     first->SetFilter(true);
     first->SetVisibleRange(0.5f, 1.0f);
-    XJVectorSettings* second = AddVectorSettings(m_frameSet, XJResultID(4, 0));
+    XJVectorSettings* second = AddVectorSettings(m_frameSet.Get(), XJResultID(4, 0));
     second->SetFilter(true);
     second->SetVisibleRange(1.0f, 0.5f);
     part->DrawVectorResults(&m_dc, nullptr);
@@ -308,8 +306,8 @@ TEST_F(GlPartItems, SharedDrawerForgetsARefusedScale)
     const XJVector zero(0, 0, 0);
     AddNodeVectors(part, XJResultID(3, 0), {zero, zero, zero, zero, XJVector(0.4f, 0, 0)});
     AddNodeVectors(part, XJResultID(4, 0), {zero, zero, zero, zero, XJVector(0, 0.8f, 0)});
-    AddVectorSettings(m_frameSet, XJResultID(3, 0))->SetScaleFactor(0.25f);
-    AddVectorSettings(m_frameSet, XJResultID(4, 0))->SetScaleFactor(-1.0f);
+    AddVectorSettings(m_frameSet.Get(), XJResultID(3, 0))->SetScaleFactor(0.25f);
+    AddVectorSettings(m_frameSet.Get(), XJResultID(4, 0))->SetScaleFactor(-1.0f);
     part->DrawVectorResults(&m_dc, nullptr);
     glFinish();
     EXPECT_TRUE(AnyGreen(31, 32, 50, 50));
@@ -339,8 +337,8 @@ TEST_F(GlPartItems, OneDrawerServesPartsUpToKindsAddedOutsideGeneration)
         for (int r = 0; r < 3; ++r)
         {
             AddNodeVectors(part, XJResultID(20 + r, 0), {XJVector(0.1f, 0, 0)});
-            DropVectorSettings(m_frameSet, XJResultID(20 + r, 0));
-            AddVectorSettings(m_frameSet, XJResultID(20 + r, 0));
+            DropVectorSettings(m_frameSet.Get(), XJResultID(20 + r, 0));
+            AddVectorSettings(m_frameSet.Get(), XJResultID(20 + r, 0));
         }
         part->DrawVectorResults(&dc, nullptr);
         EXPECT_EQ(dc.GetNumContextObjects(), int(c.keys.size()));
@@ -370,7 +368,7 @@ TEST_F(GlPartItems, VectorSkipAndStartOffset)
     XJFrameSetPartAttributes* a = AddPart(part);
     a->m_vectors.m_bDrawVectors = true;
     AddNodeVectors(part, XJResultID(3, 0), vectors);
-    XJVectorSettings* s = AddVectorSettings(m_frameSet, XJResultID(3, 0));
+    XJVectorSettings* s = AddVectorSettings(m_frameSet.Get(), XJResultID(3, 0));
     for (int start : {1, -5})
     {
         SCOPED_TRACE(start);
@@ -405,14 +403,14 @@ TEST_F(GlPartItems, ElementResultArrowsByType)
         Clear();
         m_frame.SetNumParts(0);
         m_frameSet->SetNumPartAttributes(0);
-        DropVectorSettings(m_frameSet, XJResultID(5, 0));
+        DropVectorSettings(m_frameSet.Get(), XJResultID(5, 0));
         XJPart* part = MakePart({-0.8f, -0.8f, -1, -0.6f, -0.8f, -1, -0.6f, -0.6f, -1, -0.8f, -0.6f, -1},
                                 {{0, 1, 2, 3}});
         AddElements(part, XJET_Quad, {{0, 1, 2, 3}});
         XJFrameSetPartAttributes* a = AddPart(part);
         a->m_vectors.m_bDrawVectors = true;
         a->m_vectors.m_bDrawArrowHeads = true;
-        AddVectorSettings(m_frameSet, XJResultID(5, 0));
+        AddVectorSettings(m_frameSet.Get(), XJResultID(5, 0));
         auto* item = new XJDataElementResult3D;
         item->SetLocalPositions(false);
         // Placed absolutely (not relative to the element) at the origin.
@@ -699,7 +697,7 @@ TEST_F(GlPartItems, DrawRunsTheOverlaysUnlessSimplifiedOrInvisible)
         Clear();
         m_frame.SetNumParts(0);
         m_frameSet->SetNumPartAttributes(0);
-        DropVectorSettings(m_frameSet, XJResultID(3, 0));
+        DropVectorSettings(m_frameSet.Get(), XJResultID(3, 0));
         XJPart* part = CornerQuadAndCentreNode();
         XJFrameSetPartAttributes* a = AddPart(part);
         a->m_draw.m_bVisible = c.visible;
@@ -710,7 +708,7 @@ TEST_F(GlPartItems, DrawRunsTheOverlaysUnlessSimplifiedOrInvisible)
         AddNodeVectors(part, XJResultID(3, 0),
                        {XJVector(0, 0, 0), XJVector(0, 0, 0), XJVector(0, 0, 0), XJVector(0, 0, 0),
                         XJVector(0.4f, 0, 0)});
-        AddVectorSettings(m_frameSet, XJResultID(3, 0));
+        AddVectorSettings(m_frameSet.Get(), XJResultID(3, 0));
         m_drawSettings().m_iMoveAsMode = c.moveAs;
         part->Draw(&m_dc, &m_view, c.moving, true, 0);
         glFinish();

@@ -18,6 +18,7 @@
 #include "XJODataPartResults.h"
 #include "XJOFrameSetSettings.h"
 #include "XJOPartContourLines.h"
+#include "XJORef.h"
 #include "XJOViewSettings.h"
 
 #include "gl_draw_fixture.h"
@@ -54,8 +55,7 @@ class GlPartPolygons : public gl_test_util::GLDrawTest
     {
         GL_TEST_REQUIRE_DISPLAY();
         ASSERT_NO_FATAL_FAILURE(OpenScene(kSize));
-        m_fs = new XJFrameSet;
-        XJRefCountClass::Retain(m_fs);
+        m_fs.Reset(new XJFrameSet);
         XJFrame* frame = new XJFrame;
         m_fs->SetNumFrames(1);
         m_fs->SetFrame(0, frame);
@@ -71,8 +71,7 @@ class GlPartPolygons : public gl_test_util::GLDrawTest
     }
     void TearDown() override
     {
-        if (m_fs)
-            XJRefCountClass::Release(m_fs);
+        m_fs.Reset();
         GLDrawTest::TearDown();
     }
 
@@ -83,7 +82,7 @@ class GlPartPolygons : public gl_test_util::GLDrawTest
             EXPECT_TRUE(Contains(kPositions, v, kNear)) << v.x << " " << v.y << " " << v.z;
     }
 
-    XJFrameSet* m_fs = nullptr;
+    XJRef<XJFrameSet> m_fs;
     XJPart* m_part = nullptr;
     XJViewSettings m_view;
 };
@@ -194,8 +193,7 @@ TEST_F(GlPartPolygons, ContourLinesColouredByValueTakeTheLegendTexture)
     const float values[kNumNodes] = {0.0f, 10.0f, 10.0f, 0.0f, 10.0f, 0.0f, 10.0f};
     for (int i = 0; i < kNumNodes; ++i)
         data->SetValue(i, values[i]);
-    XJPartContourLines* lines = new XJPartContourLines;
-    XJRefCountClass::Retain(lines);
+    XJRef<XJPartContourLines> lines(new XJPartContourLines);
     lines->SetResultID(id);
     lines->SetDataPartResult(data);
     XJColorLegend* legend = new XJColorLegend;
@@ -211,8 +209,7 @@ TEST_F(GlPartPolygons, ContourLinesColouredByValueTakeTheLegendTexture)
     ASSERT_TRUE(lines->ComputeContourLines(settings, *legend, m_part->GetPartIFS(),
                                            m_part->GetDisplayNodes()->GetCoordinateArray(),
                                            nullptr, nullptr, 0));
-    m_part->SetContourLines(lines);
-    XJRefCountClass::Release(lines);
+    m_part->SetContourLines(lines.Get());
     const XJVectorArray& vertices = lines->GetNodeLineVertices();
     const XJFloatArray& levels = lines->GetNodeLineValues();
     ASSERT_GE(vertices.GetNumItems(), 2);

@@ -4,8 +4,10 @@
 #include "XJOGLExtensions.h"
 #include "XJOShaderProgram.h"
 
+#include "common/corvex_alloc_probe.h"
 #include "gl_test_util.h"
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,56 @@ TEST_F(GlShader, DefinesReachOpenGLInOrderBeforeTheText)
     m_ext->glGetShaderSource(shader, sizeof(text), nullptr, text);
     EXPECT_STREQ("#define A\n#define B 2\nvoid main() {}\n", text);
     m_ext->glDeleteShader(shader);
+}
+
+// Short of memory at any single allocation, compiling gives the whole
+// shader or none, and throws nothing.
+TEST_F(GlShader, CompilingShortOfMemoryGivesTheWholeShaderOrNone)
+{
+    XJShaderSource source(XJShaderSource::kFragment, XJString("void main() {}\n"));
+    source.AddDefine(XJString("A"));
+    source.AddDefine(XJString("B 2"));
+    const char* const whole = "#define A\n#define B 2\nvoid main() {}\n";
+    long total = 0;
+    {
+        XJString message;
+        corvex_test::AllocationProbe probe;
+        const GLuint shader = source.CompileShader(m_rc, &message);
+        total = probe.Count();
+        ASSERT_NE(0u, shader) << ~message;
+        m_ext->glDeleteShader(shader);
+    }
+    ASSERT_GT(total, 0);
+    for (long n = 1; n <= total; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+        XJString message;
+        GLuint shader = 0;
+        bool threw = false;
+        {
+            corvex_test::AllocationProbe probe(n);
+            try
+            {
+                shader = source.CompileShader(m_rc, &message);
+            }
+            catch (const std::bad_alloc&)
+            {
+                threw = true;
+            }
+            EXPECT_TRUE(probe.Failed());
+        }
+        EXPECT_FALSE(threw);
+        if (shader)
+        {
+            char text[256] = {};
+            m_ext->glGetShaderSource(shader, sizeof(text), nullptr, text);
+            EXPECT_STREQ(whole, text);
+            m_ext->glDeleteShader(shader);
+        }
+        EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+        if (::testing::Test::HasFailure())
+            break;
+    }
 }
 
 TEST_F(GlShader, BlankOrKindlessSourceIsNotCompiled)
