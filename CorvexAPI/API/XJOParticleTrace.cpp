@@ -585,10 +585,18 @@ void XJBasicParticle::ChooseElementAtFace(const XJParticlePartData& data,
             edgeB = b;
         }
     }
+    // A list cut short by memory would choose among the wrong neighbours:
+    // then no element is chosen and the particle stops here.
     if (node >= 0)
-        data.elements->FindElementsUsingNode(node, candidates);
+    {
+        if (!data.elements->FindElementsUsingNode(node, candidates))
+            return;
+    }
     else if (edgeA >= 0)
-        data.elements->FindElementsUsingEdge(edgeA, edgeB, candidates);
+    {
+        if (!data.elements->FindElementsUsingEdge(edgeA, edgeB, candidates))
+            return;
+    }
     else
     {
         XJVector normal;
