@@ -1,0 +1,741 @@
+/* vdm_anslib.cpp - reader of ANSYS binary results files. */
+#include "vdm_anslib.h"
+
+#include "vdm_datafun.h"
+#include "vdm_dataset.h"
+#include "vdm_library.h"
+#include "vut_err.h"
+#include "vut_mem.h"
+
+#include <ctype.h>
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vdm_anslib_detail
+{
+/* what a result dataset needs to be read */
+struct Desc
+{
+    int kind;      /* 0 model, -1 nodal solution */
+    int model;     /* model datasets: 1 X.N, 2 NID.N, 3 EID.E */
+    int64_t set;   /* the set's position */
+    int ptr[2];    /* the record, relative to the set */
+    int width;     /* values per node in the record */
+    int first;     /* the group's first value in a node's values */
+    int count;     /* values of the group */
+    int ncol;
+};
+
+struct Impl
+{
+    std::vector<int> nod;      /* node record: numbers in storage order */
+    std::vector<int> elm;      /* element numbers in element order */
+    std::vector<int> locnum;   /* node numbers in location order */
+    std::vector<double> xyz;   /* coordinates in location order */
+    std::unordered_map<int, int> locindex; /* number -> location index */
+    std::vector<Desc> desc;
+};
+
+/* degree-of-freedom codes 1..48: label, dataset prefix (none: not offered),
+   columns of the dataset the code starts (0: joins the code before) */
+struct Dof
+{
+    const char* label;
+    const char* prefix;
+    int ncol;
+};
+const Dof kDof[48] = {
+    {"UX", "D", 6},       {"UY", "D", 0},      {"UZ", "D", 0},      {"ROTX", "D", 0},
+    {"ROTY", "D", 0},     {"ROTZ", "D", 0},    {"AX", "MAG_POT", 3}, {"AY", "MAG_POT", 0},
+    {"AZ", "MAG_POT", 0}, {"VX", "V", 3},      {"VY", "V", 0},      {"VZ", "V", 0},
+    {" ", NULL, 1},       {" ", NULL, 1},      {" ", NULL, 1},      {"WARP", NULL, 1},
+    {" ", NULL, 1},       {" ", NULL, 1},      {"PRES", "PRES", 1}, {"TEMP", "TEMP", 1},
+    {"VOLT", "VOLT", 1},  {"MAG", "MAG_POT.SCALAR", 1}, {"ENKE", "TURB_KE", 1},
+    {"ENDS", "TURB_ED", 1}, {"DENS", "DENS", 1}, {"VISC", "VISC", 1}, {"COND", "COND", 1},
+    {"EVIS", "VISC.EFF", 1}, {"ECON", "COND.EFF", 1}, {"TTOT", "TEMP.TOT", 1},
+    {"STRM", "STREAM", 1}, {"PCOE", "PRES_COEF", 1}, {"MACH", "MACH", 1},
+    {"PTOT", "PRES.TOT", 1}, {"HFLU", "HEAT_FLUX", 1}, {"HFLM", "FILM_COEF", 1},
+    {"YPLU", "YPLUS", 1}, {"TAUW", "UTAU", 1},   {" ", NULL, 1},      {" ", NULL, 1},
+    {" ", NULL, 1},       {" ", NULL, 1},      {"CURR", "J", 1},    {"EMF", NULL, 1},
+    {" ", NULL, 1},       {" ", NULL, 1},      {" ", NULL, 1},      {" ", NULL, 1},
+};
+
+Impl* impl(vdm_ANSLib* p)
+{
+    return (Impl*)p->impl;
+}
+
+int64_t pair64(const int w[2])
+{
+    return (int64_t)(((uint64_t)(uint32_t)w[1] << 32) | (uint32_t)w[0]);
+}
+
+void fail(vdm_ANSLib* p, int code, const char* text)
+{
+    vdm_ReadFrameFail(&p->frame, "_OpenRST", code, "%s", text);
+}
+
+/* a count from the file is usable when the file could hold it */
+bool fits(const vdm_ANSLib* p, int64_t n)
+{
+    return n >= 0 && n <= p->limit;
+}
+
+/* text of words, reversed within each word when the file says so */
+void wordText(const vdm_ANSLib* p, const int* w, int nw, char* out)
+{
+    for (int i = 0; i < nw; i++)
+    {
+        char c[4];
+        memcpy(c, &w[i], 4);
+        for (int k = 0; k < 4; k++)
+            out[4 * i + k] = p->revstrings ? c[3 - k] : c[k];
+    }
+    out[4 * nw] = '\0';
+    for (int i = 0; i < 4 * nw; i++)
+        if (out[i] == '\0' || !isprint((unsigned char)out[i]))
+            out[i] = ' ';
+    for (int i = 4 * nw - 1; i >= 0 && out[i] == ' '; i--)
+        out[i] = '\0';
+}
+
+bool seek(vdm_ANSLib* p, const int ptr[2], int64_t base)
+{
+    int b[2] = {(int)(uint32_t)(uint64_t)base, (int)(uint32_t)((uint64_t)base >> 32)};
+    int err = 0;
+    vdm_ANSLibioSeek(p->io, ptr, b, &err);
+    return err == 0;
+}
+
+bool seek32(vdm_ANSLib* p, int ptr, int64_t base)
+{
+    int w[2] = {ptr, 0};
+    return seek(p, w, base);
+}
+
+/* one integer record of at most cap values */
+bool readInts(vdm_ANSLib* p, std::vector<int>& out, int64_t cap)
+{
+    if (!fits(p, cap) || cap > 0x7fffffff)
+        return false;
+    out.assign((size_t)(cap > 0 ? cap : 1), 0);
+    int n = 0, err = 0;
+    vdm_ANSLibioReadInt(p->io, (int)cap, &n, out.data(), &err);
+    if (err)
+        return false;
+    out.resize((size_t)n);
+    return true;
+}
+
+bool readReals(vdm_ANSLib* p, std::vector<double>& out, int64_t cap)
+{
+    if (!fits(p, cap) || cap > 0x7fffffff)
+        return false;
+    out.assign((size_t)(cap > 0 ? cap : 1), 0.0);
+    int n = 0, err = 0;
+    vdm_ANSLibioReadDouble(p->io, (int)cap, &n, out.data(), &err);
+    if (err)
+        return false;
+    out.resize((size_t)n);
+    return true;
+}
+
+int64_t fileWords(const char* path)
+{
+    struct stat st;
+    if (stat(path, &st) != 0)
+        return 0;
+    return (int64_t)st.st_size / 4;
+}
+
+/* the words of the file and of the pieces that follow it */
+int64_t totalWords(const char* path)
+{
+    int64_t total = fileWords(path);
+    for (int k = 2; k <= VDM_ANSLIBIO_MAXFILES; k++)
+    {
+        char name[1100];
+        snprintf(name, sizeof name, "%s%02d", path, k);
+        int64_t w = fileWords(name);
+        if (w <= 0)
+            break;
+        total += w;
+    }
+    return total;
+}
+
+void addDataset(vdm_ANSLib* p, const char* name, int nrow, int ncol, int type, const Desc& d)
+{
+    /* the library keeps no empty dataset: a model without nodes offers none */
+    if ((int64_t)nrow * ncol <= 0)
+        return;
+    vdm_Dataset* ds = vdm_DatasetBegin();
+    if (ds == NULL)
+        return;
+    vdm_DatasetDef(ds, name, (int64_t)nrow * ncol, nrow, ncol, type);
+    int before = 0, after = 0;
+    vdm_LibraryNumDataset(p->frame.library, &before);
+    vdm_LibraryAppendDataset(p->frame.library, ds);
+    vdm_LibraryNumDataset(p->frame.library, &after);
+    if (after != before + 1)
+    {
+        vdm_DatasetEnd(ds);
+        return;
+    }
+    impl(p)->desc.push_back(d);
+    p->frame.numdataset++;
+}
+
+bool progress(vdm_ANSLib* p, const char* text)
+{
+    return vdm_ReadFrameProgressStep(&p->frame, text) != 0;
+}
+
+/* the headers, the node and element tables and the node locations;
+   false when Open is to end */
+bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
+{
+    Impl* m = impl(p);
+    std::vector<int> head;
+    if (!readInts(p, head, 100) || head.size() < 60)
+    {
+        fail(p, SYS_ERROR_FORMAT, "Read file header");
+        return false;
+    }
+    wordText(p, &head[9], 1, p->vertext);
+    if (sscanf(p->vertext, "%f", &p->version) != 1)
+        p->version = 0;
+    p->iversion = (int)(p->version * 10 + 0.0001);
+    snprintf(p->time, sizeof p->time, "%d", head[2]);
+    snprintf(p->date, sizeof p->date, "%d", head[3]);
+    wordText(p, &head[40], 20, p->title);
+    const int kinds[5] = {0, 1, 2, 4, 5};
+    p->kind = kinds[p->suffix];
+
+    if (!readInts(p, res, 200) || res.size() < 40)
+    {
+        fail(p, SYS_ERROR_FORMAT, "Read results header");
+        return false;
+    }
+    p->anstype = res[7];
+    if (res[15] == 0)
+    {
+        fail(p, SYS_ERROR_OPERATION, "No nodes or elements defined");
+        return false;
+    }
+    std::vector<int> dof;
+    if (res[4] > 0 && readInts(p, dof, res[4]))
+    {
+        p->numdof = (int)(dof.size() < 32 ? dof.size() : 32);
+        memcpy(p->dofs, dof.data(), sizeof(int) * (size_t)p->numdof);
+    }
+
+    if (!progress(p, "recid NOD"))
+        return false;
+    if (!fits(p, res[2]) || !seek32(p, res[14], 0) || !readInts(p, m->nod, res[2]) ||
+        (int)m->nod.size() != res[2])
+    {
+        fail(p, SYS_ERROR_FORMAT, "Read node numbers");
+        return false;
+    }
+    if (!progress(p, "recid ELM"))
+        return false;
+    if (res[6] > 0 && (!fits(p, res[6]) || !seek32(p, res[13], 0) ||
+                       !readInts(p, m->elm, res[6]) || (int)m->elm.size() != res[6]))
+    {
+        fail(p, SYS_ERROR_FORMAT, "Read element numbers");
+        return false;
+    }
+
+    if (!progress(p, "recid DSI"))
+        return false;
+    int nsets = res[8];
+    int nentry = res[3];
+    if (nsets > 0)
+    {
+        std::vector<int> dsi;
+        int64_t words = p->iversion >= 55 ? 2 * (int64_t)nentry : nentry;
+        if (nsets > nentry || !fits(p, words) || !seek32(p, res[10], 0) ||
+            !readInts(p, dsi, words) || (int64_t)dsi.size() < words)
+        {
+            fail(p, SYS_ERROR_FORMAT, "Read set table");
+            return false;
+        }
+        for (int s = 0; s < nsets; s++)
+        {
+            int w[2] = {dsi[(size_t)s], p->iversion >= 55 ? dsi[(size_t)(nentry + s)] : 0};
+            sets.push_back(pair64(w));
+        }
+    }
+
+    if (!progress(p, "recid GEO"))
+        return false;
+    std::vector<int> geo;
+    if (!seek32(p, res[15], 0) || !readInts(p, geo, 200) || geo.size() < 20)
+    {
+        fail(p, SYS_ERROR_FORMAT, "Read geometry header");
+        return false;
+    }
+    if (p->iversion > 81 && geo.size() == 20)
+        p->iversion = 81;
+    int nnode = geo[3];
+    if (!fits(p, 7 * (int64_t)nnode))
+    {
+        fail(p, SYS_ERROR_FORMAT, "Read node locations");
+        return false;
+    }
+
+    if (!progress(p, "recid LOC"))
+        return false;
+    int locptr[2] = {0, 0};
+    int64_t locbase = 0;
+    if (p->iversion >= 86)
+    {
+        if (geo.size() < 30)
+        {
+            fail(p, SYS_ERROR_FORMAT, "Read geometry header");
+            return false;
+        }
+        int b[2] = {geo[26], geo[27]};
+        locbase = pair64(b);
+    }
+    else
+        locptr[0] = geo[8];
+    m->locnum.assign((size_t)nnode, 0);
+    m->xyz.assign(3 * (size_t)nnode, 0.0);
+    if (nnode > 0 && !seek(p, locptr, locbase))
+    {
+        fail(p, SYS_ERROR_FORMAT, "Read node locations");
+        return false;
+    }
+    std::vector<double> rec;
+    if (p->iversion < 86 && nnode > 0 &&
+        (!readReals(p, rec, 7 * (int64_t)nnode) || (int64_t)rec.size() < 7 * (int64_t)nnode))
+    {
+        fail(p, SYS_ERROR_FORMAT, "Read node locations");
+        return false;
+    }
+    for (int i = 0; i < nnode; i++)
+    {
+        const double* v;
+        if (p->iversion >= 86)
+        {
+            if (!readReals(p, rec, 7) || rec.size() < 4)
+            {
+                fail(p, SYS_ERROR_FORMAT, "Read node locations");
+                return false;
+            }
+            v = rec.data();
+        }
+        else
+            v = &rec[7 * (size_t)i];
+        /* a number beyond int range is the file's fault, not ours */
+        int num = fabs(v[0]) < 2147483647.0 ? (int)v[0] : 0;
+        m->locnum[(size_t)i] = num;
+        m->locindex[num] = i;
+        for (int c = 0; c < 3; c++)
+            m->xyz[3 * (size_t)i + c] = v[1 + c];
+    }
+    p->frame.numnp = nnode;
+    p->frame.numel = res[6] > 0 ? res[6] : 0;
+    return true;
+}
+
+void declareModel(vdm_ANSLib* p)
+{
+    Desc d = {};
+    d.model = 1;
+    int dbl = (p->frame.conv & 0x10) != 0;
+    addDataset(p, "X.N", p->frame.numnp, 3, dbl ? SYS_DOUBLE : SYS_SINGLE, d);
+    d.model = 2;
+    addDataset(p, "NID.N", p->frame.numnp, 1, SYS_INTEGER, d);
+    if (p->frame.numel > 0)
+    {
+        d.model = 3;
+        addDataset(p, "EID.E", p->frame.numel, 1, SYS_INTEGER, d);
+    }
+}
+
+int codeOfLabel(const char* label)
+{
+    for (int k = 0; k < 48; k++)
+        if (kDof[k].prefix && strcmp(kDof[k].label, label) == 0)
+            return k + 1;
+    return 0;
+}
+
+/* the nodal solution datasets of every set */
+void declareSets(vdm_ANSLib* p, const std::vector<int64_t>& sets)
+{
+    p->frame.stage = 3;
+    int prevstep = -1, substep = 0;
+    int prevlabels[2] = {0, 0};
+    std::vector<int> labels(p->dofs, p->dofs + p->numdof);
+    for (size_t s = 0; s < sets.size(); s++)
+    {
+        char text[256];
+        snprintf(text, sizeof text, "recid SOL set %d", (int)s + 1);
+        if (!progress(p, text))
+            return;
+        std::vector<int> sol;
+        int64_t setpos = sets[s];
+        bool ok = p->longptr ? seek32(p, 0, setpos) : seek32(p, (int)setpos, 0);
+        if (!ok || !readInts(p, sol, 200) || sol.size() < 100)
+        {
+            fail(p, SYS_ERROR_FORMAT, "Solution header");
+            return;
+        }
+        int step = sol[4];
+        substep = step == prevstep ? substep + 1 : 1;
+        prevstep = step;
+        int width = sol[19] + sol[97];
+        int nsl[2] = {0, 0};
+        int lab[2] = {0, 0};
+        if (p->iversion >= 86)
+        {
+            if (sol.size() < 134)
+                continue;
+            if (p->iversion >= 146 && sol.size() > 147 && sol[147] != 0)
+                continue;
+            lab[0] = sol[102];
+            lab[1] = sol[103];
+            nsl[0] = sol[104];
+            nsl[1] = sol[105];
+        }
+        else
+        {
+            nsl[0] = sol[10];
+            lab[0] = sol[99];
+        }
+        if ((lab[0] || lab[1]) && (lab[0] != prevlabels[0] || lab[1] != prevlabels[1]))
+        {
+            std::vector<int> rec;
+            if (seek(p, lab, p->longptr ? setpos : 0) && readInts(p, rec, 200) &&
+                rec.size() >= 64)
+            {
+                labels.clear();
+                for (int w = 32; w < 64; w++)
+                {
+                    char t[5];
+                    wordText(p, &rec[(size_t)w], 1, t);
+                    int code = codeOfLabel(t);
+                    if (t[0] == '\0')
+                        break;
+                    labels.push_back(code);
+                }
+            }
+            prevlabels[0] = lab[0];
+            prevlabels[1] = lab[1];
+        }
+        if (nsl[0] == 0 && nsl[1] == 0)
+            continue;
+        if (width <= 0 || width > 256)
+            width = (int)labels.size();
+        for (size_t i = 0; i < labels.size();)
+        {
+            int code = labels[i];
+            const Dof* e = code >= 1 && code <= 48 ? &kDof[code - 1] : NULL;
+            if (!e || !e->prefix || e->ncol == 0)
+            {
+                i++;
+                continue;
+            }
+            size_t j = i + 1;
+            while (j < labels.size() && labels[j] >= 1 && labels[j] <= 48 &&
+                   kDof[labels[j] - 1].ncol == 0 && kDof[labels[j] - 1].prefix &&
+                   strcmp(kDof[labels[j] - 1].prefix, e->prefix) == 0)
+                j++;
+            Desc d = {};
+            d.kind = -1;
+            d.set = setpos;
+            d.ptr[0] = nsl[0];
+            d.ptr[1] = nsl[1];
+            d.width = width;
+            d.first = (int)i;
+            d.count = (int)(j - i);
+            d.ncol = e->ncol;
+            if (d.first + d.count <= width)
+            {
+                char name[128];
+                snprintf(name, sizeof name, "%s.N:%d:%d", e->prefix, step, substep);
+                addDataset(p, name, p->frame.numnp, e->ncol, SYS_SINGLE, d);
+            }
+            i = j;
+        }
+    }
+}
+
+/* a nodal solution: rows of the nodes the record holds; the others keep
+   what the caller's buffer was filled with */
+void readNodal(vdm_ANSLib* p, const Desc& d, float* out)
+{
+    Impl* m = impl(p);
+    int64_t nnod = (int64_t)m->nod.size();
+    std::vector<double> v;
+    if (!seek(p, d.ptr, p->longptr ? d.set : 0) || !readReals(p, v, d.width * nnod))
+        return;
+    int64_t stored = (int64_t)v.size() / d.width;
+    std::vector<int> where;
+    if (stored < nnod)
+    {
+        /* a partial solution: the next record names the nodes it holds */
+        if (!readInts(p, where, stored) || (int64_t)where.size() < stored)
+            return;
+    }
+    for (int64_t k = 0; k < stored; k++)
+    {
+        int64_t pos = k;
+        if (!where.empty())
+        {
+            pos = (int64_t)where[(size_t)k] - 1;
+            if (pos < 0 || pos >= nnod)
+                continue;
+        }
+        auto it = m->locindex.find(m->nod[(size_t)pos]);
+        if (it == m->locindex.end())
+            continue;
+        float* row = out + (int64_t)it->second * d.ncol;
+        for (int c = 0; c < d.ncol; c++)
+            row[c] = c < d.count ? (float)v[(size_t)(k * d.width + d.first + c)] : 0.0f;
+    }
+}
+
+void readOwn(vdm_ANSLib* p, int idst, void* values)
+{
+    Impl* m = impl(p);
+    const Desc& d = m->desc[(size_t)idst];
+    if (d.kind == 0)
+    {
+        if (d.model == 1)
+        {
+            if (p->frame.conv & 0x10)
+                memcpy(values, m->xyz.data(), m->xyz.size() * sizeof(double));
+            else
+                for (size_t i = 0; i < m->xyz.size(); i++)
+                    ((float*)values)[i] = (float)m->xyz[i];
+        }
+        else if (d.model == 2)
+            memcpy(values, m->locnum.data(), m->locnum.size() * sizeof(int));
+        else
+            memcpy(values, m->elm.data(), m->elm.size() * sizeof(int));
+        return;
+    }
+    size_t n = (size_t)p->frame.numnp * (size_t)d.ncol;
+    unsigned fill = p->frame.undefmode ? 0xffffffffu : 0u;
+    for (size_t i = 0; i < n; i++)
+        memcpy((float*)values + i, &fill, 4);
+    readNodal(p, d, (float*)values);
+}
+} // namespace vdm_anslib_detail
+
+namespace anslibd = vdm_anslib_detail;
+
+vdm_ANSLib* vdm_ANSLibBegin(void)
+{
+    vdm_ANSLib* p = (vdm_ANSLib*)vut_mallocMem(sizeof(vdm_ANSLib));
+    if (p == NULL)
+    {
+        vut_reportError("ANSLib", SYS_ERROR_MEMORY, "Creation Failure");
+        return NULL;
+    }
+    vdm_ANSLibInit(p);
+    return p;
+}
+
+void vdm_ANSLibInit(vdm_ANSLib* p)
+{
+    if (p == NULL)
+    {
+        vut_reportError("ANSLib", SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
+    memset(p, 0, sizeof *p);
+    vdm_ReadFrameInit(&p->frame, "ANSLib", 0x10 | 0x2 | 0x100000, VDM_READFRAME_STATUS_ANY);
+    p->frame.library = vdm_LibraryBegin();
+    p->impl = new (std::nothrow) anslibd::Impl;
+}
+
+void vdm_ANSLibTerm(vdm_ANSLib* p)
+{
+    if (p->io)
+        vdm_ANSLibioEnd(p->io);
+    p->io = NULL;
+    if (p->frame.plex)
+        vdm_ReadFrameCloseFront(&p->frame);
+    if (p->frame.library)
+        vdm_LibraryEnd(p->frame.library);
+    p->frame.library = NULL;
+    delete anslibd::impl(p);
+    p->impl = NULL;
+}
+
+void vdm_ANSLibEnd(vdm_ANSLib* p)
+{
+    if (p == NULL)
+        return;
+    vdm_ANSLibTerm(p);
+    vut_freeMem(p);
+}
+
+int vdm_ANSLibError(vdm_ANSLib* p)
+{
+    return vdm_ReadFrame_Error(p);
+}
+
+void vdm_ANSLibDataFun(vdm_ANSLib* p, vdm_DataFun* df)
+{
+    vdm_ReadFrameDataFun(p, df);
+    vdm_DataFunSet(df, 3, (vdm_SlotFunc)vdm_ANSLibOpen);
+    vdm_DataFunSet(df, 4, (vdm_SlotFunc)vdm_ANSLibClose);
+    vdm_DataFunSet(df, 9, (vdm_SlotFunc)vdm_ANSLibReadDataset);
+    vdm_DataFunSet(df, 13, (vdm_SlotFunc)vdm_ANSLibAppend);
+    vdm_DataFunSet(df, 20, (vdm_SlotFunc)vdm_ReadFrame_LibDataset);
+    vdm_DataFunSet(df, 33, (vdm_SlotFunc)vdm_ANSLibReadDatasetCols);
+}
+
+void vdm_ANSLibOpen(vdm_ANSLib* p, int domain, const char* path, int libtype)
+{
+    vdm_ReadFrame* f = &p->frame;
+    if (domain > 0)
+    {
+        vdm_ReadFrameFail(f, "Open", SYS_ERROR_OPERATION, "Multiple domains not supported");
+        return;
+    }
+    f->stage = 1;
+    if (f->type)
+    {
+        vdm_ReadFrameFail(f, "Open", SYS_ERROR_OPERATION, "Library already open");
+        return;
+    }
+    if (path == NULL || anslibd::impl(p) == NULL || f->library == NULL)
+    {
+        vdm_ReadFrameFail(f, "Open", SYS_ERROR_FILE, "filename= %s", path ? path : "");
+        return;
+    }
+    vdm_LibraryDef(f->library, path, libtype);
+    if (p->io == NULL)
+        p->io = vdm_ANSLibioBegin();
+    int err = 0;
+    if (p->io == NULL)
+        err = SYS_ERROR_MEMORY;
+    else
+    {
+        vdm_ANSLibioSetStatus(p->io, 1);
+        vdm_ANSLibioOpen(p->io, path, &err);
+    }
+    if (err)
+    {
+        vdm_ReadFrameFail(f, "Open", err, "filename= %s", path);
+        return;
+    }
+    size_t len = strlen(path);
+    const char* suffixes[4] = {"rst", "rth", "rmg", "rfl"};
+    p->suffix = 0;
+    for (int k = 0; k < 4 && len >= 3 && !p->suffix; k++)
+        if (strncasecmp(path + len - 3, suffixes[k], 3) == 0)
+            p->suffix = k + 1;
+    if (!p->suffix)
+    {
+        vdm_ANSLibioClose(p->io);
+        vdm_ReadFrameFail(f, "Open", SYS_ERROR_FILE, "File suffix");
+        return;
+    }
+    if (libtype != VDM_ANSLIB_TYPE)
+    {
+        vdm_ANSLibioClose(p->io);
+        vdm_ReadFrameFail(f, "Open", SYS_ERROR_ENUM, "type= %d", libtype);
+        return;
+    }
+    f->type = VDM_ANSLIB_TYPE;
+    if (f->status != 1)
+        return;
+    vdm_ANSLibioGetParami(p->io, 2, &p->revstrings);
+    /* words of a file in the other order come back swapped: their text too */
+    if (p->io->reverse)
+        p->revstrings = 1;
+    vdm_ANSLibioGetParami(p->io, 3, &p->longptr);
+    p->limit = anslibd::totalWords(path);
+    anslibd::Impl* m = anslibd::impl(p);
+    *m = anslibd::Impl();
+    std::vector<int> res;
+    std::vector<int64_t> sets;
+    if (!anslibd::readModel(p, res, sets))
+    {
+        f->abortflag = 0;
+        return;
+    }
+    anslibd::declareModel(p);
+    f->stage = 2;
+    if (!anslibd::progress(p, f->progtext))
+        return;
+    anslibd::declareSets(p, sets);
+    f->abortflag = 0;
+}
+
+void vdm_ANSLibClose(vdm_ANSLib* p)
+{
+    if (!vdm_ReadFrameCloseFront(&p->frame))
+        return;
+    if (p->io)
+        vdm_ANSLibioClose(p->io);
+    /* the datasets go with the file; a new Open declares its own */
+    if (p->frame.library)
+        vdm_LibraryEnd(p->frame.library);
+    p->frame.library = vdm_LibraryBegin();
+    if (anslibd::impl(p))
+        anslibd::impl(p)->desc.clear();
+}
+
+void vdm_ANSLibAppend(vdm_ANSLib* p, const char* path, int libtype)
+{
+    vdm_ReadFrameAppend(&p->frame, path, libtype, 1, 0);
+    if (p->frame.ierr == 0 && p->frame.library)
+        vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+}
+
+void vdm_ANSLibReadDataset(vdm_ANSLib* p, int idst, void* values)
+{
+    if (vdm_ReadFrameReadFront(&p->frame, "ReadDataset", idst, 0, NULL, values, NULL, 0) != 0)
+        return;
+    if (anslibd::impl(p) == NULL || (size_t)idst >= anslibd::impl(p)->desc.size())
+        return;
+    anslibd::readOwn(p, idst, values);
+}
+
+void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, void* values,
+                               int64_t* position)
+{
+    if (vdm_ReadFrameReadFront(&p->frame, "ReadDatasetCols", idst, n, list, values, position,
+                               1) != 0)
+        return;
+    if (anslibd::impl(p) == NULL || (size_t)idst >= anslibd::impl(p)->desc.size() || n < 0)
+        return;
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    char name[256];
+    vdm_LibraryInqDataset(p->frame.library, idst, name, &lrec, &nrow, &ncol, &type);
+    size_t width = type == SYS_DOUBLE ? 8 : 4;
+    std::vector<unsigned char> all((size_t)lrec * width);
+    anslibd::readOwn(p, idst, all.data());
+    for (int k = 0; k < n; k++)
+        position[k] = -1;
+    int64_t at = 0;
+    for (int k = 0; k < n; k++)
+    {
+        int row = list[k] - 1;
+        if (row < 0 || row >= nrow)
+            continue;
+        position[k] = at;
+        memcpy((unsigned char*)values + (size_t)at * width,
+               all.data() + (size_t)row * (size_t)ncol * width, (size_t)ncol * width);
+        at += ncol;
+    }
+    position[n] = at;
+}
