@@ -120,8 +120,30 @@ struct Model
         int elm = record(kRecInt, {5, 7});
         int dsiAt = record(kRecInt, {0, 0}); // filled below
         Words geo(80, 0);
+        geo[1] = 1; // one element type
         geo[3] = 3;
         int geoAt = record(kRecInt, geo);
+        // element type 1: a two-node link; the table holds its position
+        Words ety(200, 0);
+        ety[0] = 1;
+        ety[1] = 180;
+        ety[60] = 2;
+        ety[93] = 2;
+        int etyTable = record(kRecInt, {0});
+        int etyAt = record(kRecInt, ety);
+        w[etyTable + 2] = etyAt;
+        // element records, their positions relative to the table's
+        int eidTable = record(kRecInt, {0, 0, 0, 0});
+        Words e1(12, 0), e2(12, 0);
+        e1[1] = e2[1] = 1;
+        e1[8] = 5;
+        e2[8] = 7;
+        e1[10] = 10;
+        e1[11] = 20;
+        e2[10] = 20;
+        e2[11] = 30;
+        w[eidTable + 2] = record(kRecInt, e1) - eidTable;
+        w[eidTable + 4] = record(kRecInt, e2) - eidTable;
         int loc = (int)w.size();
         record(0, dbl({30, 3.0, 3.5, 0, 0, 0, 0}), 1);
         record(0, dbl({10, 1.0, 1.5, 0, 0, 0, 0}), 1);
@@ -167,6 +189,9 @@ struct Model
         w[resAt + 2 + 15] = geoAt;
         w[dsiAt + 2] = set;
         w[geoAt + 2 + 26] = loc;
+        w[geoAt + 2 + 28] = eidTable;
+        w[geoAt + 2 + 20] = etyTable;
+        w[etyTable + 2] = etyAt - etyTable;
         w[solAt + 2 + 104] = nslAt - set;
     }
     std::string save(const std::string& name, bool reverse) const
@@ -472,8 +497,9 @@ TEST(VdmANSLib, RealResultFilesMatchTheExpectedValues)
         SCOPED_TRACE(std::string(c.file) + " " + c.dataset);
         vdm_ANSLib* lib = vdm_ANSLibBegin();
         vdm_ReadFrame_SetConvention(lib, 0x10);
+        ReportCapture cap;
         vdm_ANSLibOpen(lib, 0, dataPath(c.file).c_str(), 16);
-        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0) << (cap.reports().empty() ? "" : cap.reports().back().text);
         ASSERT_EQ(lib->frame.numnp, c.nodes);
         ASSERT_EQ(lib->frame.numel, c.elements);
         std::vector<double> x((size_t)c.nodes * 3);
@@ -561,5 +587,48 @@ TEST(VdmANSLib, PackedRecordsStayWithinTheirCountAndTheDestination)
             ASSERT_EQ(count, (int64_t)c.out.size());
             EXPECT_EQ(Words(out.begin(), out.begin() + (long)count), c.out);
         }
+    }
+}
+
+TEST(VdmANSLib, ElementStressOfSolidsAndLinks)
+{
+    struct Case
+    {
+        const char* file;
+        const char* dataset;
+        int64_t rows; // element nodes of all elements
+        std::vector<double> first; // the first element's first node
+        int second;   // row of the first element's second node
+        std::vector<double> secondValues;
+    };
+    // from the .expected.json files: element 1, its first node; a link
+    // carries its axial stress at both nodes
+    const Case cases[] = {
+        {"beam_static_bc.rst", "S.EL:1:1", 40 * 20,
+         {946.2576904, -217.9323883, 2100.4421387, -26.9149132, 1060.9842529, -870.8441772}, 0,
+         {}},
+        {"vm1.rst", "S.EL:1:1", 3 * 2, {-600.0, 0, 0, 0, 0, 0}, 1, {-600.0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, dataPath(c.file).c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        int idst = find(lib, c.dataset);
+        ASSERT_GE(idst, 0);
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        char name[256];
+        vdm_LibraryInqDataset(lib->frame.library, idst, name, &lrec, &nrow, &ncol, &type);
+        EXPECT_EQ(nrow, c.rows);
+        EXPECT_EQ(ncol, 6);
+        std::vector<float> v((size_t)lrec, -99.0f);
+        vdm_ANSLibReadDataset(lib, idst, v.data());
+        for (size_t k = 0; k < 6; k++)
+            EXPECT_NEAR(v[k], c.first[k], 1e-4 * (1 + std::fabs(c.first[k]))) << k;
+        for (size_t k = 0; k < c.secondValues.size(); k++)
+            EXPECT_NEAR(v[(size_t)c.second * 6 + k], c.secondValues[k], 1e-4) << k;
+        vdm_ANSLibEnd(lib);
     }
 }

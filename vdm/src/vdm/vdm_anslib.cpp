@@ -23,7 +23,7 @@ namespace vdm_anslib_detail
 /* what a result dataset needs to be read */
 struct Desc
 {
-    int kind;      /* 0 model, -1 nodal solution */
+    int kind;      /* 0 model, -1 nodal solution, -4 element result */
     int model;     /* model datasets: 1 X.N, 2 NID.N, 3 EID.E */
     int64_t set;   /* the set's position */
     int ptr[2];    /* the record, relative to the set */
@@ -41,7 +41,38 @@ struct Impl
     std::vector<double> xyz;   /* coordinates in location order */
     std::unordered_map<int, int> locindex; /* number -> location index */
     std::vector<Desc> desc;
+    /* element types by number: routine, nodes of the element record,
+       result nodes, KEYOPT(3) */
+    std::vector<int> etyRoutine, etyNodes, etyResultNodes, etyKeyopt3;
+    std::vector<int> elemType;        /* per element, its type number */
+    std::vector<int> elemNodes;       /* per element, nodes in its record */
+    std::vector<int64_t> elemStart;   /* per element, its first element node */
+    int64_t elemNodeTotal = 0;
+    bool stressElements = false;      /* solids or links whose stress is read */
 };
+
+/* routines of solid elements */
+bool isSolid(int r)
+{
+    static const int ranges[][2] = {
+        {2, 2},     {5, 5},     {13, 13},   {15, 15},   {25, 25},   {29, 30},   {35, 35},
+        {42, 42},   {45, 46},   {53, 53},   {55, 56},   {58, 58},   {62, 62},   {64, 65},
+        {67, 67},   {69, 70},   {72, 75},   {77, 84},   {86, 90},   {92, 92},   {95, 98},
+        {106, 109}, {117, 123}, {127, 128}, {141, 142}, {145, 148}, {158, 158}, {162, 162},
+        {164, 164}, {168, 168}, {182, 183}, {185, 187}, {190, 191}, {212, 213}, {215, 218},
+        {220, 221}, {223, 223}, {226, 227}, {230, 233}, {236, 240}, {272, 273}, {278, 279},
+        {285, 285}};
+    for (const auto& g : ranges)
+        if (r >= g[0] && r <= g[1])
+            return true;
+    return false;
+}
+
+/* layered solids keep their values per layer: not read here */
+bool isLayeredSolid(int r, int keyopt3)
+{
+    return r == 190 || r == 191 || r == 46 || ((r == 185 || r == 186) && keyopt3 == 1);
+}
 
 /* degree-of-freedom codes 1..48: label, dataset prefix (none: not offered),
    columns of the dataset the code starts (0: joins the code before) */
@@ -123,9 +154,10 @@ bool seek32(vdm_ANSLib* p, int ptr, int64_t base)
 /* one integer record of at most cap values */
 bool readInts(vdm_ANSLib* p, std::vector<int>& out, int64_t cap)
 {
-    if (!fits(p, cap) || cap > 0x7fffffff)
+    /* the caller has checked the counts it derives cap from */
+    if (cap < 0 || cap > 0x7fffffff)
         return false;
-    out.assign((size_t)(cap > 0 ? cap : 1), 0);
+    out.resize((size_t)(cap > 0 ? cap : 1));
     int n = 0, err = 0;
     vdm_ANSLibioReadInt(p->io, (int)cap, &n, out.data(), &err);
     if (err)
@@ -136,9 +168,10 @@ bool readInts(vdm_ANSLib* p, std::vector<int>& out, int64_t cap)
 
 bool readReals(vdm_ANSLib* p, std::vector<double>& out, int64_t cap)
 {
-    if (!fits(p, cap) || cap > 0x7fffffff)
+    /* the caller has checked the counts it derives cap from */
+    if (cap < 0 || cap > 0x7fffffff)
         return false;
-    out.assign((size_t)(cap > 0 ? cap : 1), 0.0);
+    out.resize((size_t)(cap > 0 ? cap : 1));
     int n = 0, err = 0;
     vdm_ANSLibioReadDouble(p->io, (int)cap, &n, out.data(), &err);
     if (err)
@@ -196,6 +229,119 @@ void addDataset(vdm_ANSLib* p, const char* name, int nrow, int ncol, int type, c
 bool progress(vdm_ANSLib* p, const char* text)
 {
     return vdm_ReadFrameProgressStep(&p->frame, text) != 0;
+}
+
+/* a 64-bit base from two words of the geometry header (version 8.6 on), or
+   a 32-bit pointer before */
+void geoPointer(const vdm_ANSLib* p, const std::vector<int>& geo, int oldword, int newword,
+                int ptr[2], int64_t* base)
+{
+    ptr[0] = ptr[1] = 0;
+    *base = 0;
+    if (p->iversion >= 86)
+    {
+        if ((size_t)newword + 1 < geo.size())
+        {
+            int b[2] = {geo[(size_t)newword], geo[(size_t)newword + 1]};
+            *base = pair64(b);
+        }
+    }
+    else if ((size_t)oldword < geo.size())
+        ptr[0] = geo[(size_t)oldword];
+}
+
+/* element types and element records: each element's type and node count */
+bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
+{
+    Impl* m = impl(p);
+    int nety = geo[1];
+    int numel = p->frame.numel;
+    if (!progress(p, "recid ETY"))
+        return false;
+    if (!fits(p, nety))
+    {
+        fail(p, SYS_ERROR_FORMAT, "Read element types");
+        return false;
+    }
+    m->etyRoutine.assign((size_t)nety + 1, 0);
+    m->etyNodes.assign((size_t)nety + 1, 0);
+    m->etyResultNodes.assign((size_t)nety + 1, 0);
+    m->etyKeyopt3.assign((size_t)nety + 1, 0);
+    int ptr[2];
+    int64_t base;
+    geoPointer(p, geo, 6, 20, ptr, &base);
+    std::vector<int> table, second, rec;
+    if (nety > 0 && (!seek(p, ptr, base) || !readInts(p, table, nety)))
+    {
+        fail(p, SYS_ERROR_FORMAT, "Read element types");
+        return false;
+    }
+    /* newer files put the list of type numbers first and the positions in
+       the record after it */
+    if (nety > 0 && !readInts(p, second, nety))
+        second.clear();
+    auto load = [&](const std::vector<int>& tab) {
+        for (size_t t = 0; t < tab.size(); t++)
+        {
+            if (tab[t] == 0)
+                continue;
+            if (!seek32(p, tab[t], base) || !readInts(p, rec, 1000) || rec.size() < 94)
+                return false;
+            m->etyRoutine[t + 1] = rec[1];
+            m->etyKeyopt3[t + 1] = rec[4];
+            m->etyNodes[t + 1] = rec[60];
+            m->etyResultNodes[t + 1] = rec[93];
+        }
+        return true;
+    };
+    if (!load(table) && (second.size() != table.size() || !load(second)))
+    {
+        fail(p, SYS_ERROR_FORMAT, "Read element types");
+        return false;
+    }
+    if (!progress(p, "recid EID"))
+        return false;
+    m->elemType.assign((size_t)numel, 0);
+    m->elemNodes.assign((size_t)numel, 0);
+    m->elemStart.assign((size_t)numel, 0);
+    geoPointer(p, geo, 10, 28, ptr, &base);
+    int64_t words = p->iversion >= 86 ? 2 * (int64_t)numel : numel;
+    if (numel > 0 && (!fits(p, words) || !seek(p, ptr, base) || !readInts(p, table, words) ||
+                      (int64_t)table.size() < words))
+    {
+        fail(p, SYS_ERROR_FORMAT, "Read element description");
+        return false;
+    }
+    int64_t total = 0;
+    for (int e = 0; e < numel; e++)
+    {
+        int at[2] = {p->iversion >= 86 ? table[2 * (size_t)e] : table[(size_t)e],
+                     p->iversion >= 86 ? table[2 * (size_t)e + 1] : 0};
+        if (!seek(p, at, base) || !readInts(p, rec, 4096) || rec.size() < 10)
+        {
+            fail(p, SYS_ERROR_FORMAT, "Read element description");
+            return false;
+        }
+        int t = rec[1];
+        int nodes = 0;
+        if (t >= 1 && t <= nety)
+        {
+            nodes = m->etyNodes[(size_t)t];
+            if (nodes < 0 || (size_t)nodes > rec.size() - 10)
+                nodes = (int)rec.size() - 10;
+            int r = m->etyRoutine[(size_t)t];
+            if (r == 180 || (isSolid(r) && !isLayeredSolid(r, m->etyKeyopt3[(size_t)t])))
+                m->stressElements = true;
+        }
+        else
+            t = 0;
+        m->elemType[(size_t)e] = t;
+        m->elemNodes[(size_t)e] = nodes;
+        m->elemStart[(size_t)e] = total;
+        total += nodes;
+    }
+    m->elemNodeTotal = total;
+    return true;
 }
 
 /* the headers, the node and element tables and the node locations;
@@ -345,7 +491,7 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
     }
     p->frame.numnp = nnode;
     p->frame.numel = res[6] > 0 ? res[6] : 0;
-    return true;
+    return readElements(p, geo);
 }
 
 void declareModel(vdm_ANSLib* p)
@@ -371,8 +517,11 @@ int codeOfLabel(const char* label)
     return 0;
 }
 
+void declareElementStress(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int>& sol,
+                          int64_t setpos, int step, int substep);
+
 /* the nodal solution datasets of every set */
-void declareSets(vdm_ANSLib* p, const std::vector<int64_t>& sets)
+void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int64_t>& sets)
 {
     p->frame.stage = 3;
     int prevstep = -1, substep = 0;
@@ -434,6 +583,7 @@ void declareSets(vdm_ANSLib* p, const std::vector<int64_t>& sets)
             prevlabels[0] = lab[0];
             prevlabels[1] = lab[1];
         }
+        declareElementStress(p, res, sol, setpos, step, substep);
         if (nsl[0] == 0 && nsl[1] == 0)
             continue;
         if (width <= 0 || width > 256)
@@ -469,6 +619,106 @@ void declareSets(vdm_ANSLib* p, const std::vector<int64_t>& sets)
             }
             i = j;
         }
+    }
+}
+
+/* values per result node of stress-like element records */
+int stressWidth(const vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int>& sol)
+{
+    int v = p->iversion;
+    bool six = res.size() > 39 && (res[39] & 0x4000000) != 0;
+    if (v < 54)
+        return 6;
+    if (v < 145)
+        return 11;
+    if (v >= 151 && sol.size() > 125 && sol[125] != 0)
+        return sol[125] == -1 ? 6 : 11;
+    return six ? 6 : 11;
+}
+
+/* S at the element nodes of solids and links, when the set has element
+   results */
+void declareElementStress(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int>& sol,
+                          int64_t setpos, int step, int substep)
+{
+    Impl* m = impl(p);
+    int ptr[2] = {0, 0};
+    if (p->iversion >= 86)
+    {
+        if (sol.size() < 120)
+            return;
+        ptr[0] = sol[118];
+        ptr[1] = sol[119];
+    }
+    else
+        ptr[0] = sol[11];
+    if ((ptr[0] == 0 && ptr[1] == 0) || !m->stressElements || m->elemNodeTotal <= 0 ||
+        m->elemNodeTotal > 0x7fffffff / 6)
+        return;
+    Desc d = {};
+    d.kind = -4;
+    d.set = setpos;
+    d.ptr[0] = ptr[0];
+    d.ptr[1] = ptr[1];
+    d.width = stressWidth(p, res, sol);
+    d.first = 0;
+    d.count = 6;
+    d.ncol = 6;
+    char name[128];
+    snprintf(name, sizeof name, "%s:%d:%d", sol[15] == 0 ? "S.EIP.EL" : "S.EL", step, substep);
+    addDataset(p, name, (int)m->elemNodeTotal, 6, SYS_SINGLE, d);
+}
+
+/* element stress: result node k of a solid takes values k x W to
+   k x W + 5; a link takes value 0 at both nodes. Elements without a record
+   keep what the buffer was filled with. */
+void readElementStress(vdm_ANSLib* p, const Desc& d, float* out)
+{
+    Impl* m = impl(p);
+    int numel = p->frame.numel;
+    int64_t words = p->iversion >= 86 ? 2 * (int64_t)numel : numel;
+    int64_t setbase = p->longptr ? d.set : 0;
+    std::vector<int> table, index;
+    if (!seek(p, d.ptr, setbase) || !readInts(p, table, words) || (int64_t)table.size() < words)
+        return;
+    std::vector<double> v;
+    for (int e = 0; e < numel; e++)
+    {
+        int pos[2] = {p->iversion >= 86 ? table[2 * (size_t)e] : table[(size_t)e],
+                      p->iversion >= 86 ? table[2 * (size_t)e + 1] : 0};
+        int t = m->elemType[(size_t)e];
+        if ((pos[0] == 0 && pos[1] == 0) || t == 0)
+            continue;
+        int r = m->etyRoutine[(size_t)t];
+        bool link = r == 180;
+        if (!link && (!isSolid(r) || isLayeredSolid(r, m->etyKeyopt3[(size_t)t])))
+            continue;
+        /* index records lie relative to the table, the element's records
+           relative to its index record */
+        int64_t tbase = p->longptr ? setbase + pair64(d.ptr) : 0;
+        if (!seek(p, pos, tbase) || !readInts(p, index, 200) || index.size() < 3 ||
+            index[2] <= 0)
+            continue;
+        int64_t ebase = p->longptr ? tbase + pair64(pos) : 0;
+        int n = m->etyResultNodes[(size_t)t];
+        int64_t cap = (int64_t)(n > 0 ? n : 1) * d.width * 8 + 64;
+        if (!seek32(p, index[2], ebase) || !readReals(p, v, cap))
+            continue;
+        int nodes = m->elemNodes[(size_t)e];
+        float* row = out + m->elemStart[(size_t)e] * 6;
+        if (link)
+        {
+            for (int k = 0; k < nodes && k < 2 && !v.empty(); k++)
+                row[(size_t)k * 6] = (float)v[0];
+            continue;
+        }
+        for (int k = 0; k < n && k < nodes; k++)
+            for (int c = 0; c < 6; c++)
+            {
+                size_t at = (size_t)k * (size_t)d.width + (size_t)c;
+                if (at < v.size())
+                    row[(size_t)k * 6 + c] = (float)v[at];
+            }
     }
 }
 
@@ -527,11 +777,15 @@ void readOwn(vdm_ANSLib* p, int idst, void* values)
             memcpy(values, m->elm.data(), m->elm.size() * sizeof(int));
         return;
     }
-    size_t n = (size_t)p->frame.numnp * (size_t)d.ncol;
+    size_t rows = d.kind == -4 ? (size_t)m->elemNodeTotal : (size_t)p->frame.numnp;
+    size_t n = rows * (size_t)d.ncol;
     unsigned fill = p->frame.undefmode ? 0xffffffffu : 0u;
     for (size_t i = 0; i < n; i++)
         memcpy((float*)values + i, &fill, 4);
-    readNodal(p, d, (float*)values);
+    if (d.kind == -4)
+        readElementStress(p, d, (float*)values);
+    else
+        readNodal(p, d, (float*)values);
 }
 } // namespace vdm_anslib_detail
 
@@ -675,7 +929,7 @@ void vdm_ANSLibOpen(vdm_ANSLib* p, int domain, const char* path, int libtype)
     f->stage = 2;
     if (!anslibd::progress(p, f->progtext))
         return;
-    anslibd::declareSets(p, sets);
+    anslibd::declareSets(p, res, sets);
     f->abortflag = 0;
 }
 
