@@ -632,3 +632,59 @@ TEST(VdmANSLib, ElementStressOfSolidsAndLinks)
         vdm_ANSLibEnd(lib);
     }
 }
+
+TEST(VdmANSLib, InterruptDuringTheNodesEndsTheOpenWithoutError)
+{
+    Model m;
+    m.build();
+    std::string path = m.save("i.rst", false);
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    std::vector<std::string> seen;
+    auto stop = [](void* reader, void* data) {
+        vdm_ANSLib* l = (vdm_ANSLib*)reader;
+        ((std::vector<std::string>*)data)->push_back(l->frame.progtext);
+        if (std::string(l->frame.progtext) == "recid NOD")
+            vdm_ReadFrame_Abort(reader);
+    };
+    vdm_ReadFrame_SetFunction(lib, 2, stop, &seen);
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    EXPECT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_EQ(seen, std::vector<std::string>({"recid NOD"}));
+    int n = -1;
+    vdm_ReadFrame_NumDataset(lib, &n);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(lib->frame.abortflag, 0);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, UndefinedModeMarksNodesWithoutValues)
+{
+    Model m;
+    m.build();
+    // a partial solution: only the second node of the node record
+    int solAt = 0;
+    for (size_t i = 0; i + 1 < m.w.size(); i++)
+        if (m.w[i] == 200 && m.w[i + 1] == kRecInt)
+            solAt = (int)i;
+    m.w.resize((size_t)(solAt + 203 + 5));
+    m.kind.resize(m.w.size());
+    int at = m.record(0, dbl({2.0, 3.0}), 1);
+    m.record(kRecInt, {2});
+    m.w[solAt + 2 + 104] = at - solAt;
+    std::string path = m.save("u.rst", false);
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ReadFrame_SetMode(lib, 1, 1);
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    std::vector<float> d = readFloats(lib, "D.N:1:1", 6);
+    ASSERT_EQ(d.size(), 18u);
+    // node 20 is the third location
+    EXPECT_EQ(std::vector<float>(d.begin() + 12, d.end()),
+              std::vector<float>({2.0f, 3.0f, 0, 0, 0, 0}));
+    unsigned bits;
+    std::memcpy(&bits, &d[0], 4);
+    EXPECT_EQ(bits, 0xffffffffu);
+    std::memcpy(&bits, &d[6], 4);
+    EXPECT_EQ(bits, 0xffffffffu);
+    vdm_ANSLibEnd(lib);
+}
