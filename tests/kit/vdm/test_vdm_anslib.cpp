@@ -194,6 +194,23 @@ struct Model
         w[etyTable + 2] = etyAt - etyTable;
         w[solAt + 2 + 104] = nslAt - set;
     }
+    // replaces the set's solution by one holding the values of one node of
+    // the node record (position from 1), followed by the list of its
+    // position
+    void partialSolution(const std::vector<double>& values, int position)
+    {
+        int solAt = 0;
+        for (size_t i = 0; i + 1 < w.size(); i++)
+            if (w[i] == 200 && w[i + 1] == kRecInt)
+                solAt = (int)i;
+        ASSERT_GT(solAt, 0);
+        // the solution header and the time record stay
+        w.resize((size_t)(solAt + 203 + 5));
+        kind.resize(w.size());
+        int at = record(0, dbl(values), 1);
+        record(kRecInt, {position});
+        w[solAt + 2 + 104] = at - solAt;
+    }
     std::string save(const std::string& name, bool reverse) const
     {
         std::vector<int> out = w;
@@ -404,17 +421,7 @@ TEST(VdmANSLib, PartialSolutionChangesOnlyTheNodesItNames)
     // by the list of its position
     Model m;
     m.build();
-    int solAt = 0;
-    for (size_t i = 0; i + 1 < m.w.size(); i++)
-        if (m.w[i] == 200 && m.w[i + 1] == kRecInt)
-            solAt = (int)i;
-    ASSERT_GT(solAt, 0);
-    int set = solAt;
-    m.w.resize((size_t)(solAt + 203 + 5));
-    m.kind.resize(m.w.size());
-    int at = m.record(0, dbl({4.0, -4.0}), 1);
-    m.record(kRecInt, {3});
-    m.w[solAt + 2 + 104] = at - set;
+    m.partialSolution({4.0, -4.0}, 3);
     std::string path = m.save("p.rst", false);
     vdm_ANSLib* lib = vdm_ANSLibBegin();
     vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
@@ -662,15 +669,7 @@ TEST(VdmANSLib, UndefinedModeMarksNodesWithoutValues)
     Model m;
     m.build();
     // a partial solution: only the second node of the node record
-    int solAt = 0;
-    for (size_t i = 0; i + 1 < m.w.size(); i++)
-        if (m.w[i] == 200 && m.w[i + 1] == kRecInt)
-            solAt = (int)i;
-    m.w.resize((size_t)(solAt + 203 + 5));
-    m.kind.resize(m.w.size());
-    int at = m.record(0, dbl({2.0, 3.0}), 1);
-    m.record(kRecInt, {2});
-    m.w[solAt + 2 + 104] = at - solAt;
+    m.partialSolution({2.0, 3.0}, 2);
     std::string path = m.save("u.rst", false);
     vdm_ANSLib* lib = vdm_ANSLibBegin();
     vdm_ReadFrame_SetMode(lib, 1, 1);
