@@ -1,4 +1,5 @@
 #include "../kit_test_util.h"
+#include "vdm_anselemtab.h"
 #include "vdm_anslib.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
@@ -686,4 +687,40 @@ TEST(VdmANSLib, UndefinedModeMarksNodesWithoutValues)
     std::memcpy(&bits, &d[6], 4);
     EXPECT_EQ(bits, 0xffffffffu);
     vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ElementTableRows)
+{
+    struct Case
+    {
+        int routine;
+        const char* name;
+        int shape, maxi, cls, nodes;
+    };
+    const Case cases[] = {
+        {185, "SOLID185", 7, 2, 1, 8},   {186, "SOLID186", 7, 3, 1, 20},
+        {187, "SOLID187", 4, 3, 1, 10},  {181, "SHELL181", 3, 2, 2, 4},
+        {180, "LINK180", 1, 2, 5, 2},    {188, "BEAM188", 1, 2, 4, 2},
+        {189, "BEAM189", 1, 3, 4, 3},    {170, "TARGE170", 0, 0, 14, 0},
+        {50, "MATRIX50", -1, 0, 15, 0},   {290, "ELBOW290", 1, 3, 4, 3},
+        {194, "INTER194", 7, 3, 14, 16}, {6, " ", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.routine);
+        const vdm_ANSElemEntry* e = vdm_ANSElemTable(c.routine);
+        ASSERT_NE(e, nullptr);
+        EXPECT_STREQ(e->name, c.name);
+        EXPECT_EQ(e->col[0], c.shape);
+        EXPECT_EQ(e->col[1], c.maxi);
+        EXPECT_EQ(e->col[4], c.cls);
+        EXPECT_EQ(e->col[6], c.nodes);
+    }
+    EXPECT_EQ(vdm_ANSElemTable(0), nullptr);
+    EXPECT_EQ(vdm_ANSElemTable(301), nullptr);
+    // only the two old contact elements carry column 16
+    int flagged = 0;
+    for (int r = 1; r <= VDM_ANSELEM_NUM; r++)
+        flagged += vdm_ANSElemTable(r)->col[16] ? r : 0;
+    EXPECT_EQ(flagged, 48 + 49);
 }

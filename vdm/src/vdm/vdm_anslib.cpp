@@ -1,6 +1,8 @@
 /* vdm_anslib.cpp - reader of ANSYS binary results files. */
 #include "vdm_anslib.h"
 
+#include "vdm_anselemtab.h"
+
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
@@ -51,21 +53,16 @@ struct Impl
     bool stressElements = false;      /* solids or links whose stress is read */
 };
 
-/* routines of solid elements */
+/* element class of a routine (1 solid, 5 link, ...); 0 when unknown */
+int elemClass(int r)
+{
+    const vdm_ANSElemEntry* e = vdm_ANSElemTable(r);
+    return e ? e->col[4] : 0;
+}
+
 bool isSolid(int r)
 {
-    static const int ranges[][2] = {
-        {2, 2},     {5, 5},     {13, 13},   {15, 15},   {25, 25},   {29, 30},   {35, 35},
-        {42, 42},   {45, 46},   {53, 53},   {55, 56},   {58, 58},   {62, 62},   {64, 65},
-        {67, 67},   {69, 70},   {72, 75},   {77, 84},   {86, 90},   {92, 92},   {95, 98},
-        {106, 109}, {117, 123}, {127, 128}, {141, 142}, {145, 148}, {158, 158}, {162, 162},
-        {164, 164}, {168, 168}, {182, 183}, {185, 187}, {190, 191}, {212, 213}, {215, 218},
-        {220, 221}, {223, 223}, {226, 227}, {230, 233}, {236, 240}, {272, 273}, {278, 279},
-        {285, 285}};
-    for (const auto& g : ranges)
-        if (r >= g[0] && r <= g[1])
-            return true;
-    return false;
+    return elemClass(r) == 1;
 }
 
 /* layered solids keep their values per layer: not read here */
