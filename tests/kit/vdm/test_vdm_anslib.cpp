@@ -4,6 +4,7 @@
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
+#include "vis_connect.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -723,4 +724,71 @@ TEST(VdmANSLib, ElementTableRows)
     for (int r = 1; r <= VDM_ANSELEM_NUM; r++)
         flagged += vdm_ANSElemTable(r)->col[16] ? r : 0;
     EXPECT_EQ(flagged, 48 + 49);
+}
+
+TEST(VdmANSLib, MeshOfTheElementRecords)
+{
+    // a real file: the first 20-node solid, its corners in record order
+    {
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, dataPath("beam_static_bc.rst").c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        vis_Connect* c = nullptr;
+        vdm_ReadFrame_GetConnect(lib, &c);
+        ASSERT_NE(c, nullptr);
+        int nn = 0, ne = 0;
+        vis_ConnectNumber(c, 1, &nn);
+        vis_ConnectNumber(c, 4, &ne);
+        EXPECT_EQ(nn, 321);
+        EXPECT_EQ(ne, 40);
+        int shape = -1, maxi = -1, maxj = -1, maxk = -1;
+        vis_ConnectTopology(c, 1, &shape, &maxi, &maxj, &maxk);
+        EXPECT_EQ(shape, 7);
+        EXPECT_EQ(maxi, 3);
+        int nix = 0, ix[32];
+        vis_ConnectElemNode(c, 1, &nix, ix);
+        ASSERT_EQ(nix, 20);
+        std::vector<int> ids(321);
+        vdm_ANSLibReadDataset(lib, find(lib, "NID.N"), ids.data());
+        std::vector<int> corners;
+        for (int k = 0; k < 8; k++)
+            corners.push_back(ids[(size_t)ix[k] - 1]);
+        EXPECT_EQ(corners, std::vector<int>({1, 4, 19, 15, 63, 91, 286, 240}));
+        vdm_ANSLibEnd(lib);
+    }
+    // the small model: links over nodes 10-20 and 20-30, located third...
+    {
+        Model m;
+        m.build();
+        std::string path = m.save("mesh.rst", false);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        vis_Connect* c = nullptr;
+        vdm_ReadFrame_GetConnect(lib, &c);
+        ASSERT_NE(c, nullptr);
+        int nix = 0, ix[8];
+        vis_ConnectElemNode(c, 2, &nix, ix);
+        ASSERT_EQ(nix, 2);
+        // nodes 20 and 30 are the third and first locations
+        EXPECT_EQ(ix[0], 3);
+        EXPECT_EQ(ix[1], 1);
+        vdm_ANSLibEnd(lib);
+    }
+    // ...and an element naming a node that has no location stops the open
+    {
+        ReportCapture cap;
+        Model m;
+        m.build();
+        for (size_t i = 0; i + 12 < m.w.size(); i++)
+            if (m.w[i] == 12 && m.w[i + 2 + 8] == 7 && m.w[i + 2 + 11] == 30)
+                m.w[i + 2 + 11] = 99;
+        std::string path = m.save("nolocation.rst", false);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+        EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_FORMAT);
+        ASSERT_FALSE(cap.reports().empty());
+        EXPECT_EQ(cap.reports().back().text, "Element 7 node 99 has no location");
+        vdm_ANSLibEnd(lib);
+    }
 }

@@ -6,6 +6,8 @@
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
+#include "vis_connect.h"
+#include "vis_shape.h"
 #include "vut_err.h"
 #include "vut_mem.h"
 
@@ -49,6 +51,7 @@ struct Impl
     std::vector<int> elemType;        /* per element, its type number */
     std::vector<int> elemNodes;       /* per element, nodes in its record */
     std::vector<int64_t> elemStart;   /* per element, its first element node */
+    std::vector<int> elemNodeNums;    /* node numbers of the element records */
     int64_t elemNodeTotal = 0;
     bool stressElements = false;      /* solids or links whose stress is read */
 };
@@ -301,6 +304,7 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
     m->elemType.assign((size_t)numel, 0);
     m->elemNodes.assign((size_t)numel, 0);
     m->elemStart.assign((size_t)numel, 0);
+    m->elemNodeNums.clear();
     geoPointer(p, geo, 10, 28, ptr, &base);
     int64_t words = p->iversion >= 86 ? 2 * (int64_t)numel : numel;
     if (numel > 0 && (!fits(p, words) || !seek(p, ptr, base) || !readInts(p, table, words) ||
@@ -334,10 +338,101 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
             t = 0;
         m->elemType[(size_t)e] = t;
         m->elemNodes[(size_t)e] = nodes;
+        m->elemNodeNums.insert(m->elemNodeNums.end(), rec.begin() + 10, rec.begin() + 10 + nodes);
         m->elemStart[(size_t)e] = total;
         total += nodes;
     }
     m->elemNodeTotal = total;
+    return true;
+}
+
+int cornerCount(int shape)
+{
+    switch (shape)
+    {
+    case SYS_SHAPE_LINE: return 2;
+    case SYS_SHAPE_TRIANGLE: return 3;
+    case SYS_SHAPE_QUADRILATERAL: return 4;
+    case SYS_SHAPE_TETRAHEDRON: return 4;
+    case SYS_SHAPE_HEXAHEDRON: return 8;
+    default: return 1;
+    }
+}
+
+/* the mesh: nodes in location order, elements in element order with the
+   shape of their routine and their nodes in record order */
+bool buildConnect(vdm_ANSLib* p)
+{
+    Impl* m = impl(p);
+    vis_Connect* c = vis_ConnectBegin();
+    if (c == NULL)
+        return false;
+    p->frame.connect = c;
+    if (p->frame.conv & 0x10)
+        vis_ConnectPre(c, SYS_DOUBLE);
+    vis_ConnectDef(c, p->frame.numnp, p->frame.numel);
+    for (int i = 0; i < p->frame.numnp; i++)
+    {
+        vis_ConnectSetCoordsdv(c, i + 1, &m->xyz[3 * (size_t)i]);
+        vis_ConnectSetNodeAssoc(c, 10, i + 1, m->locnum[(size_t)i]);
+    }
+    std::vector<int> ix;
+    for (int e = 0; e < p->frame.numel; e++)
+    {
+        int t = m->elemType[(size_t)e];
+        int r = t ? m->etyRoutine[(size_t)t] : 0;
+        const vdm_ANSElemEntry* row = vdm_ANSElemTable(r);
+        const int* nums = m->elemNodeNums.data() + m->elemStart[(size_t)e];
+        int have = m->elemNodes[(size_t)e];
+        int shape = row ? row->col[0] : SYS_SHAPE_POINT;
+        int maxi = row ? row->col[1] : 0, maxj = row ? row->col[2] : 0;
+        int maxk = row ? row->col[3] : 0, n = row ? row->col[6] : 0;
+        ix.clear();
+        if (shape <= SYS_SHAPE_POINT || n > have)
+        {
+            /* points (and what the table cannot place) keep their nonzero
+               nodes */
+            shape = SYS_SHAPE_POINT;
+            maxj = maxk = 0;
+            for (int k = 0; k < have; k++)
+                if (nums[k] != 0)
+                    ix.push_back(nums[k]);
+            maxi = (int)ix.size();
+        }
+        else
+        {
+            ix.assign(nums, nums + n);
+            int corners = cornerCount(shape);
+            bool midside = false;
+            for (int k = corners; k < n; k++)
+                midside = midside || nums[k] != 0;
+            /* a quadratic element without its mid-side nodes is linear */
+            if (maxi == 3 && n > corners && !midside)
+            {
+                ix.resize((size_t)corners);
+                maxi = 2;
+                maxj = maxk = 0;
+            }
+        }
+        for (int& id : ix)
+        {
+            auto it = m->locindex.find(id);
+            if (it == m->locindex.end())
+            {
+                char text[128];
+                snprintf(text, sizeof text, "Element %d node %d has no location",
+                         m->elm.empty() ? e + 1 : m->elm[(size_t)e], id);
+                fail(p, SYS_ERROR_FORMAT, text);
+                return false;
+            }
+            id = it->second + 1;
+        }
+        vis_ConnectSetTopology(c, e + 1, shape, maxi, maxj, maxk);
+        if (!ix.empty())
+            vis_ConnectSetElemNode(c, e + 1, ix.data());
+        if (!m->elm.empty())
+            vis_ConnectSetElemAssoc(c, 10, e + 1, m->elm[(size_t)e]);
+    }
     return true;
 }
 
@@ -488,7 +583,7 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
     }
     p->frame.numnp = nnode;
     p->frame.numel = res[6] > 0 ? res[6] : 0;
-    return readElements(p, geo);
+    return readElements(p, geo) && buildConnect(p);
 }
 
 void declareModel(vdm_ANSLib* p)
@@ -815,6 +910,9 @@ void vdm_ANSLibInit(vdm_ANSLib* p)
 
 void vdm_ANSLibTerm(vdm_ANSLib* p)
 {
+    if (p->frame.connect && !p->frame.connmode)
+        vis_ConnectEnd(p->frame.connect);
+    p->frame.connect = NULL;
     if (p->io)
         vdm_ANSLibioEnd(p->io);
     p->io = NULL;
@@ -915,6 +1013,10 @@ void vdm_ANSLibOpen(vdm_ANSLib* p, int domain, const char* path, int libtype)
     p->limit = anslibd::totalWords(path);
     anslibd::Impl* m = anslibd::impl(p);
     *m = anslibd::Impl();
+    /* a mesh of an earlier open goes unless the caller took it */
+    if (f->connect && !f->connmode)
+        vis_ConnectEnd(f->connect);
+    f->connect = NULL;
     std::vector<int> res;
     std::vector<int64_t> sets;
     if (!anslibd::readModel(p, res, sets))
