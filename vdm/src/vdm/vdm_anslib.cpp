@@ -547,6 +547,7 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
     else
         locptr[0] = geo[8];
     m->locnum.assign((size_t)nnode, 0);
+    m->locindex.reserve((size_t)nnode);
     m->xyz.assign(3 * (size_t)nnode, 0.0);
     if (nnode > 0 && !seek(p, locptr, locbase))
     {
