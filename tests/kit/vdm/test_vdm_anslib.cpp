@@ -792,3 +792,42 @@ TEST(VdmANSLib, MeshOfTheElementRecords)
         vdm_ANSLibEnd(lib);
     }
 }
+
+TEST(VdmANSLib, EverySetCarriesItsTime)
+{
+    struct Case
+    {
+        const char* file;
+        const char* name;
+        std::vector<float> times; // of the displacement datasets, in set order
+    };
+    // time values from the .expected.json files
+    const Case cases[] = {
+        {"shell181_4sets.rst", "Time", {1.0f, 2.0f, 3.0f, 4.0f}},
+        {"targe170_contact_4steps.rst", "Time", {0.2f, 0.4f, 0.7f, 1.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, dataPath(c.file).c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        int idx[16], n = 0;
+        vdm_LibrarySearchDataset(lib->frame.library, "D.N:*", 16, idx, &n);
+        ASSERT_EQ(n, (int)c.times.size());
+        for (int k = 0; k < n; k++)
+        {
+            int natt = 0;
+            vdm_LibraryNumAttribute(lib->frame.library, idx[k], &natt);
+            ASSERT_EQ(natt, 1) << k;
+            char name[256] = "";
+            int len = 0, type = 0;
+            vdm_LibraryInqAttribute(lib->frame.library, idx[k], 0, name, &len, &type);
+            EXPECT_STREQ(name, c.name);
+            float t = -1;
+            vdm_LibraryAttValue(lib->frame.library, idx[k], 0, &t);
+            EXPECT_FLOAT_EQ(t, c.times[(size_t)k]) << k;
+        }
+        vdm_ANSLibEnd(lib);
+    }
+}

@@ -2,6 +2,7 @@
 #include "vdm_anslib.h"
 
 #include "vdm_anselemtab.h"
+#include "vdm_attribute.h"
 
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
@@ -54,6 +55,9 @@ struct Impl
     std::vector<int> elemNodeNums;    /* node numbers of the element records */
     int64_t elemNodeTotal = 0;
     bool stressElements = false;      /* solids or links whose stress is read */
+    /* the time attribute every dataset of the set being declared gets */
+    const char* timeName = NULL;
+    float timeValue = 0;
 };
 
 /* element class of a routine (1 solid, 5 link, ...); 0 when unknown */
@@ -224,6 +228,16 @@ void addDataset(vdm_ANSLib* p, const char* name, int nrow, int ncol, int type, c
     }
     impl(p)->desc.push_back(d);
     p->frame.numdataset++;
+    if (d.kind != 0 && impl(p)->timeName)
+    {
+        vdm_Attribute* att = vdm_AttributeBegin();
+        if (att)
+        {
+            vdm_AttributeDef(att, impl(p)->timeName, 1, SYS_SINGLE);
+            vdm_AttributeSetValuefv(att, &impl(p)->timeValue);
+            vdm_DatasetAddAttribute(ds, att);
+        }
+    }
 }
 
 bool progress(vdm_ANSLib* p, const char* text)
@@ -634,6 +648,15 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
             fail(p, SYS_ERROR_FORMAT, "Solution header");
             return;
         }
+        /* the time value follows the solution header */
+        std::vector<double> tv;
+        Impl* m = impl(p);
+        m->timeValue = 0;
+        if (readReals(p, tv, 1000) && !tv.empty() && fabs(tv[0]) > 1e-37)
+            m->timeValue = (float)tv[0];
+        int at = p->anstype;
+        m->timeName = at == 1 ? "LoadFactor"
+                              : (at == 2 || at == 3 || at == 6 || at == 8 ? "Frequency" : "Time");
         int step = sol[4];
         substep = step == prevstep ? substep + 1 : 1;
         prevstep = step;
