@@ -161,7 +161,15 @@ bool readInts(vdm_ANSLib* p, std::vector<int>& out, int64_t cap)
     /* the caller has checked the counts it derives cap from */
     if (cap < 0 || cap > 0x7fffffff)
         return false;
-    out.resize((size_t)(cap > 0 ? cap : 1));
+    /* a record as large as the file allows may still not fit in memory */
+    try
+    {
+        out.resize((size_t)(cap > 0 ? cap : 1));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
     int n = 0, err = 0;
     vdm_ANSLibioReadInt(p->io, (int)cap, &n, out.data(), &err);
     if (err)
@@ -175,7 +183,14 @@ bool readReals(vdm_ANSLib* p, std::vector<double>& out, int64_t cap)
     /* the caller has checked the counts it derives cap from */
     if (cap < 0 || cap > 0x7fffffff)
         return false;
-    out.resize((size_t)(cap > 0 ? cap : 1));
+    try
+    {
+        out.resize((size_t)(cap > 0 ? cap : 1));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
     int n = 0, err = 0;
     vdm_ANSLibioReadDouble(p->io, (int)cap, &n, out.data(), &err);
     if (err)
@@ -1092,7 +1107,8 @@ void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, 
     if (vdm_ReadFrameReadFront(&p->frame, "ReadDatasetCols", idst, n, list, values, position,
                                1) != 0)
         return;
-    if (anslibd::impl(p) == NULL || (size_t)idst >= anslibd::impl(p)->desc.size() || n < 0)
+    if (anslibd::impl(p) == NULL || (size_t)idst >= anslibd::impl(p)->desc.size() || n < 0 ||
+        position == NULL || (n > 0 && list == NULL))
         return;
     int64_t lrec = 0;
     int nrow = 0, ncol = 0, type = 0;
