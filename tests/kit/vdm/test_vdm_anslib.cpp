@@ -831,3 +831,29 @@ TEST(VdmANSLib, EverySetCarriesItsTime)
         vdm_ANSLibEnd(lib);
     }
 }
+
+TEST(VdmANSLib, ClosedLibraryOpensAgainWithTheSameDatasets)
+{
+    Model m;
+    m.build();
+    std::string path = m.save("again.rst", false);
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    int first = 0;
+    vdm_ReadFrame_NumDataset(lib, &first);
+    EXPECT_EQ(first, 4); // X.N, NID.N, EID.E, D.N:1:1
+    vdm_ANSLibClose(lib);
+    int closed = -1;
+    vdm_ReadFrame_NumDataset(lib, &closed);
+    EXPECT_EQ(closed, 0);
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    int second = 0;
+    vdm_ReadFrame_NumDataset(lib, &second);
+    EXPECT_EQ(second, first);
+    std::vector<float> d = readFloats(lib, "D.N:1:1", 6);
+    ASSERT_EQ(d.size(), 18u);
+    EXPECT_EQ(d[6], 1.5f);
+    vdm_ANSLibEnd(lib);
+}
