@@ -254,8 +254,9 @@ TEST(VdmANSLibio, PackedAndCompressedRecordsUnpackAlike)
             }
         wr.record(kInt | kPackedMask, p);
     }
-    // run form: count, entries; (-start, -len, value) (idx, value) (-start, len, values)
-    wr.record(kInt | kPackedRun, {n, 4, -2, -4, 4, 7, 9, -8, 1, -3, 11, 11});
+    // run form, positions from 0: count, entries; (-start, -len, value) (idx, value)
+    // (-start, len, values)
+    wr.record(kInt | kPackedRun, {n, 4, -1, -4, 4, 6, 9, -7, 1, -3, 10, 11});
     wr.record(kInt | kZlib, zlibWords(ints.data(), ints.size() * 4));
     // reduced-width integers packed as 2-byte values
     {
@@ -289,11 +290,11 @@ TEST(VdmANSLibio, PackedAndCompressedRecordsUnpackAlike)
     }
     {
         Words p = {(int)dbls.size(), 3};
-        Words r1 = {-2, -3};
+        Words r1 = {-1, -3};
         Words d1 = doubleWords({1.25});
-        Words r2 = {6};
+        Words r2 = {5};
         Words d2 = doubleWords({-7.5});
-        Words r3 = {-8, 1};
+        Words r3 = {-7, 1};
         Words d3 = doubleWords({3.0});
         for (const Words* part : {&r1, &d1, &r2, &d2, &r3, &d3})
             p.insert(p.end(), part->begin(), part->end());

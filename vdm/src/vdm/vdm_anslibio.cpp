@@ -516,6 +516,8 @@ int vdm_ANSLibioUnpack(int intflag, int reduced, int bitmask, const int* packed,
         int entries = 0;
         if (!word(&entries) || entries < 0)
             return 1;
+        /* positions count from 0: k > 0 one value at k; k <= 0 a run from
+           -k of m copied values (m > 0) or of one value max(1, -m) times */
         for (int e = 0; e < entries; e++)
         {
             int idx = 0;
@@ -523,15 +525,15 @@ int vdm_ANSLibioUnpack(int intflag, int reduced, int bitmask, const int* packed,
                 return 1;
             if (idx > 0)
             {
-                if (idx > n || !value(idx - 1))
+                if (idx >= n || !value(idx))
                     return 1;
                 continue;
             }
             int len = 0;
-            if (idx == 0 || !word(&len) || len == 0)
+            if (!word(&len))
                 return 1;
-            int64_t start = -(int64_t)idx - 1;
-            int64_t span = len > 0 ? len : -(int64_t)len;
+            int64_t start = -(int64_t)idx;
+            int64_t span = len > 0 ? len : (len < 0 ? -(int64_t)len : 1);
             if (start + span > n)
                 return 1;
             if (len > 0)

@@ -8,6 +8,7 @@
 
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
+#include "vdm_describe.h"
 #include "vdm_library.h"
 #include "vdm_natio.h"
 #include "vdm_nametab.h"

@@ -1,0 +1,166 @@
+// Opening a generated ANSYS results file of many nodes (CORVEX_BENCH_NODES,
+// 1,000,000 by default) and reading its coordinates and displacements,
+// against a plain read() of the same file in the same run. Prints the ratio.
+#include "vdm_anslib.h"
+#include "vdm_library.h"
+#include "vut_err.h"
+
+#include <benchmark/benchmark.h>
+#include "bench_ratio.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+int nodeCount()
+{
+    const char* s = std::getenv("CORVEX_BENCH_NODES");
+    int n = s ? std::atoi(s) : 1000000;
+    return n > 0 ? n : 1000000;
+}
+
+// The record layout: length, flags, data, trailer; positions in words.
+struct Writer
+{
+    FILE* f;
+    int64_t at = 0;
+    int64_t record(int flags, const void* data, int words)
+    {
+        int64_t start = at;
+        int head[2] = {words, flags};
+        int tail = 0;
+        std::fwrite(head, 4, 2, f);
+        std::fwrite(data, 4, (size_t)words, f);
+        std::fwrite(&tail, 4, 1, f);
+        at += words + 3;
+        return start;
+    }
+};
+
+const std::string& rstPath()
+{
+    static std::string path = []
+    {
+        const char* dir = std::getenv("TMPDIR");
+        std::string p = std::string(dir && *dir ? dir : "/tmp") + "/bench_kit_ansrst" +
+                        std::to_string(getpid()) + ".rst";
+        const int n = nodeCount();
+        const int kInt = (int)0x80000000u;
+        Writer w{std::fopen(p.c_str(), "wb")};
+        std::vector<int> head(100, 0);
+        std::memcpy(&head[9], "19.2", 4);
+        w.record(kInt, head.data(), 100);
+        // the results header is written again at its place once the
+        // positions are known
+        std::vector<int> res(80, 0);
+        res[0] = 12;
+        res[2] = n;
+        res[3] = 1;
+        res[4] = 3;
+        res[8] = 1;
+        int64_t resAt = w.record(kInt, res.data(), 80);
+        int dof[3] = {1, 2, 3};
+        w.record(kInt, dof, 3);
+        std::vector<int> nod((size_t)n);
+        for (int i = 0; i < n; i++)
+            nod[(size_t)i] = i + 1;
+        res[14] = (int)w.record(kInt, nod.data(), n);
+        int dsi[2] = {0, 0};
+        res[10] = (int)w.record(kInt, dsi, 2);
+        std::vector<int> geo(80, 0);
+        geo[3] = n;
+        int64_t geoAt = w.record(kInt, geo.data(), 80);
+        res[15] = (int)geoAt;
+        geo[26] = (int)w.at;
+        for (int i = 0; i < n; i++)
+        {
+            double loc[7] = {(double)(i + 1), i * 0.5, i * 0.25, 1.0, 0, 0, 0};
+            w.record(0, loc, 14);
+        }
+        int64_t set = w.at;
+        dsi[0] = (int)set;
+        std::vector<int> sol(200, 0);
+        sol[4] = 1;
+        sol[19] = 3;
+        sol[104] = 200 + 3 + 5;
+        w.record(kInt, sol.data(), 200);
+        double t = 1.0;
+        w.record(0, &t, 2);
+        std::vector<double> d(3 * (size_t)n);
+        for (size_t i = 0; i < d.size(); i++)
+            d[i] = 1e-3 * (double)(i % 97 + 1);
+        w.record(0, d.data(), 6 * n);
+        // positions into the records written before
+        std::fseek(w.f, (long)(resAt + 2) * 4, SEEK_SET);
+        std::fwrite(res.data(), 4, 80, w.f);
+        std::fseek(w.f, (long)(res[10] + 2) * 4, SEEK_SET);
+        std::fwrite(dsi, 4, 2, w.f);
+        std::fseek(w.f, (long)(geoAt + 2) * 4, SEEK_SET);
+        std::fwrite(geo.data(), 4, 80, w.f);
+        std::fclose(w.f);
+        return p;
+    }();
+    return path;
+}
+
+void BM_PlainReadResultsFile(benchmark::State& state)
+{
+    std::vector<char> buf(1 << 20);
+    for (auto _ : state)
+    {
+        int fd = open(rstPath().c_str(), O_RDONLY);
+        int64_t total = 0;
+        ssize_t n;
+        while ((n = read(fd, buf.data(), buf.size())) > 0)
+            total += n;
+        close(fd);
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+void BM_OpenAndReadNodes(benchmark::State& state)
+{
+    const int n = nodeCount();
+    std::vector<float> x(3 * (size_t)n), d(6 * (size_t)n);
+    for (auto _ : state)
+    {
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, rstPath().c_str(), VDM_ANSLIB_TYPE);
+        int idx[2] = {-1, -1}, found = 0;
+        vdm_LibrarySearchDataset(lib->frame.library, "X.N", 1, &idx[0], &found);
+        vdm_LibrarySearchDataset(lib->frame.library, "D.N:1:1", 1, &idx[1], &found);
+        if (vdm_ANSLibError(lib) != 0 || found != 1)
+            state.SkipWithError("the generated file did not open");
+        else
+        {
+            vdm_ANSLibReadDataset(lib, idx[0], x.data());
+            vdm_ANSLibReadDataset(lib, idx[1], d.data());
+        }
+        vdm_ANSLibEnd(lib);
+        benchmark::DoNotOptimize(d[d.size() - 6]);
+    }
+}
+} // namespace
+
+BENCHMARK(BM_PlainReadResultsFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_OpenAndReadNodes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    BenchRatio::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double plain = reporter.Time("BM_PlainReadResultsFile/iterations:3/real_time");
+    const double ans = reporter.Time("BM_OpenAndReadNodes/iterations:3/real_time");
+    if (plain > 0.0)
+        std::printf("results open and read / plain read: %.2f\n", ans / plain);
+    std::remove(rstPath().c_str());
+    return 0;
+}

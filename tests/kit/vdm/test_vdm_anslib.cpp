@@ -1,0 +1,859 @@
+#include "../kit_test_util.h"
+#include "vdm_anselemtab.h"
+#include "vdm_anslib.h"
+#include "vdm_datafun.h"
+#include "vdm_dataset.h"
+#include "vdm_library.h"
+#include "vis_connect.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace test_vdm_anslib
+{
+using kittest::ReportCapture;
+using Words = std::vector<int>;
+
+const int kRecInt = (int)0x80000000u;
+const int kRecZlib = 1 << 29;
+const int kRecRun = 1 << 28;
+const int kRecMask = 1 << 27;
+
+Words dbl(const std::vector<double>& v)
+{
+    Words w(v.size() * 2);
+    std::memcpy(w.data(), v.data(), v.size() * 8);
+    return w;
+}
+
+// How the nodal solution record is stored.
+enum Form
+{
+    kPlain,
+    kBitMask,
+    kRunLength,
+    kCompressed
+};
+
+// Test-side writer of a small results file: nodes 10, 20, 30 (locations in
+// the order 30, 10, 20), elements 5 and 7, labels UX UY, one set of load
+// step 1 holding the nodal solution in the given form. Words remember
+// which of them are halves of doubles and which hold text, so the file can
+// be written in the other byte order too.
+struct Model
+{
+    Words w;
+    std::vector<char> kind; // 0 word, 1 first half of a double, 2 text
+    bool bytes = false;     // 404 file: lengths count bytes
+    Form form = kPlain;
+    bool reverse = false; // compressed data is written in the file's order
+    // UX, UY of nodes 10, 20, 30
+    std::vector<double> nsl = {1.5, 0.0, 0.0, 0.0, 7.25, 7.25};
+
+    int record(int flags, const Words& data, int k = 0)
+    {
+        int at = (int)w.size();
+        w.push_back(bytes ? (int)data.size() * 4 + 4 : (int)data.size());
+        w.push_back(flags);
+        kind.resize(w.size(), 0);
+        for (size_t i = 0; i < data.size(); i++)
+        {
+            w.push_back(data[i]);
+            kind.push_back(k == 1 ? (i % 2 == 0 ? 1 : 3) : (char)k);
+        }
+        w.push_back(0);
+        kind.push_back(0);
+        return at;
+    }
+    Words packedNsl() const
+    {
+        const int n = (int)nsl.size();
+        if (form == kBitMask)
+        {
+            Words p = {n, 0};
+            for (int i = 0; i < n; i++)
+                if (nsl[i] != 0.0)
+                {
+                    p[1] |= 1 << i;
+                    Words d = dbl({nsl[i]});
+                    p.insert(p.end(), d.begin(), d.end());
+                }
+            return p;
+        }
+        // run-length: one value at 0, a run of two equal values from 4
+        Words p = {n, 2, 0, 1};
+        Words a = dbl({nsl[0]});
+        p.insert(p.end(), a.begin(), a.end());
+        p.push_back(-4);
+        p.push_back(-2);
+        Words b = dbl({nsl[4]});
+        p.insert(p.end(), b.begin(), b.end());
+        return p;
+    }
+    void build()
+    {
+        Words head(100, 0);
+        std::memcpy(&head[9], "18.2", 4);
+        head[2] = 1234;
+        head[3] = 20260101;
+        std::memcpy(&head[40], "A small model   ", 16);
+        record(kRecInt, head);
+        for (int i = 9; i < 10; i++)
+            kind[2 + i] = 2;
+        for (int i = 40; i < 44; i++)
+            kind[2 + i] = 2;
+        Words res(80, 0);
+        res[0] = 12;
+        res[2] = 3;  // nodes in the node record
+        res[3] = 1;  // set table entries
+        res[4] = 2;  // labels
+        res[6] = 2;  // elements
+        res[8] = 1;  // sets
+        int resAt = record(kRecInt, res);
+        record(kRecInt, {1, 2});
+        int nod = record(kRecInt, {10, 20, 30});
+        int elm = record(kRecInt, {5, 7});
+        int dsiAt = record(kRecInt, {0, 0}); // filled below
+        Words geo(80, 0);
+        geo[1] = 1; // one element type
+        geo[3] = 3;
+        int geoAt = record(kRecInt, geo);
+        // element type 1: a two-node link; the table holds its position
+        Words ety(200, 0);
+        ety[0] = 1;
+        ety[1] = 180;
+        ety[60] = 2;
+        ety[93] = 2;
+        int etyTable = record(kRecInt, {0});
+        int etyAt = record(kRecInt, ety);
+        w[etyTable + 2] = etyAt;
+        // element records, their positions relative to the table's
+        int eidTable = record(kRecInt, {0, 0, 0, 0});
+        Words e1(12, 0), e2(12, 0);
+        e1[1] = e2[1] = 1;
+        e1[8] = 5;
+        e2[8] = 7;
+        e1[10] = 10;
+        e1[11] = 20;
+        e2[10] = 20;
+        e2[11] = 30;
+        w[eidTable + 2] = record(kRecInt, e1) - eidTable;
+        w[eidTable + 4] = record(kRecInt, e2) - eidTable;
+        int loc = (int)w.size();
+        record(0, dbl({30, 3.0, 3.5, 0, 0, 0, 0}), 1);
+        record(0, dbl({10, 1.0, 1.5, 0, 0, 0, 0}), 1);
+        record(0, dbl({20, 2.0, 2.5, -1, 0, 0, 0}), 1);
+        // the set: solution header, time, labels, solution
+        int set = (int)w.size();
+        Words sol(200, 0);
+        sol[4] = 1;
+        sol[19] = 2;
+        int solAt = record(kRecInt, sol);
+        record(0, dbl({1.0}), 1);
+        int nslAt = 0;
+        if (form == kPlain)
+            nslAt = record(0, dbl(nsl), 1);
+        else if (form == kCompressed)
+        {
+            std::vector<double> raw = nsl;
+            if (reverse)
+                for (double& v : raw)
+                {
+                    uint64_t b;
+                    std::memcpy(&b, &v, 8);
+                    b = __builtin_bswap64(b);
+                    std::memcpy(&v, &b, 8);
+                }
+            uLongf len = compressBound((uLong)(raw.size() * 8));
+            std::vector<unsigned char> z(len);
+            compress(z.data(), &len, (const Bytef*)raw.data(), (uLong)(raw.size() * 8));
+            Words zw((len + 3) / 4, 0);
+            std::memcpy(zw.data(), z.data(), len);
+            nslAt = record(kRecZlib, zw, 2); // a byte stream: never swapped
+        }
+        else
+        {
+            Words p = packedNsl();
+            // a packed record is a stream of words, the doubles in it too
+            nslAt = record(form == kBitMask ? kRecMask : kRecRun, p);
+        }
+        // pointers: positions of records (relative to the set for its own)
+        w[resAt + 2 + 14] = nod;
+        w[resAt + 2 + 13] = elm;
+        w[resAt + 2 + 10] = dsiAt;
+        w[resAt + 2 + 15] = geoAt;
+        w[dsiAt + 2] = set;
+        w[geoAt + 2 + 26] = loc;
+        w[geoAt + 2 + 28] = eidTable;
+        w[geoAt + 2 + 20] = etyTable;
+        w[etyTable + 2] = etyAt - etyTable;
+        w[solAt + 2 + 104] = nslAt - set;
+    }
+    // replaces the set's solution by one holding the values of one node of
+    // the node record (position from 1), followed by the list of its
+    // position
+    void partialSolution(const std::vector<double>& values, int position)
+    {
+        int solAt = 0;
+        for (size_t i = 0; i + 1 < w.size(); i++)
+            if (w[i] == 200 && w[i + 1] == kRecInt)
+                solAt = (int)i;
+        ASSERT_GT(solAt, 0);
+        // the solution header and the time record stay
+        w.resize((size_t)(solAt + 203 + 5));
+        kind.resize(w.size());
+        int at = record(0, dbl(values), 1);
+        record(kRecInt, {position});
+        w[solAt + 2 + 104] = at - solAt;
+    }
+    std::string save(const std::string& name, bool reverse) const
+    {
+        std::vector<int> out = w;
+        if (reverse)
+            for (size_t i = 0; i < out.size(); i++)
+            {
+                if (kind[i] == 2)
+                    continue;
+                if (kind[i] == 1)
+                {
+                    uint64_t d;
+                    std::memcpy(&d, &out[i], 8);
+                    d = __builtin_bswap64(d);
+                    std::memcpy(&out[i], &d, 8);
+                    i++;
+                    continue;
+                }
+                out[i] = (int)__builtin_bswap32((unsigned)out[i]);
+            }
+        char tmpl[] = "/tmp/kitanslibXXXXXX";
+        char* d = mkdtemp(tmpl);
+        std::string path = std::string(d ? d : "/tmp") + "/" + name;
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (f)
+        {
+            std::fwrite(out.data(), 4, out.size(), f);
+            std::fclose(f);
+        }
+        return path;
+    }
+};
+
+int find(vdm_ANSLib* lib, const char* name)
+{
+    int idx = -1, n = 0;
+    vdm_LibrarySearchDataset(lib->frame.library, name, 1, &idx, &n);
+    return n == 1 ? idx : -1;
+}
+
+std::vector<float> readFloats(vdm_ANSLib* lib, const char* name, int cols)
+{
+    int idst = find(lib, name);
+    EXPECT_GE(idst, 0) << name;
+    if (idst < 0)
+        return {};
+    std::vector<float> v((size_t)lib->frame.numnp * cols, -99.0f);
+    vdm_ANSLibReadDataset(lib, idst, v.data());
+    return v;
+}
+
+std::string dataPath(const char* file)
+{
+    const char* dir = std::getenv("CORVEX_TEST_DATA");
+    return std::string(dir ? dir : "tests/data") + "/ansys/" + file;
+}
+} // namespace test_vdm_anslib
+
+using namespace test_vdm_anslib;
+
+TEST(VdmANSLib, EveryRecordFormAndByteOrderGivesTheSameModel)
+{
+    const Form forms[] = {kPlain, kBitMask, kRunLength, kCompressed};
+    for (Form form : forms)
+        for (int bytes = 0; bytes < 2; bytes++)
+            for (int reverse = 0; reverse < 2; reverse++)
+            {
+                SCOPED_TRACE(std::to_string(form) + " " + std::to_string(bytes) + " " +
+                             std::to_string(reverse));
+                Model m;
+                m.form = form;
+                m.bytes = bytes != 0;
+                m.reverse = reverse != 0;
+                // the first word (100 or 404) tells how lengths count
+                m.build();
+                ASSERT_EQ(m.w[0], m.bytes ? 404 : 100);
+                std::string path = m.save("m.rst", reverse != 0);
+                vdm_ANSLib* lib = vdm_ANSLibBegin();
+                ReportCapture cap;
+                vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+                ASSERT_EQ(vdm_ANSLibError(lib), 0)
+                    << (cap.reports().empty() ? "" : cap.reports().back().name + " " + cap.reports().back().text);
+                EXPECT_STREQ(lib->vertext, "18.2");
+                EXPECT_EQ(lib->iversion, 182);
+                EXPECT_STREQ(lib->title, "A small model");
+                EXPECT_EQ(lib->frame.numnp, 3);
+                EXPECT_EQ(lib->frame.numel, 2);
+
+                std::vector<float> x = readFloats(lib, "X.N", 3);
+                EXPECT_EQ(x, std::vector<float>({3.0f, 3.5f, 0, 1.0f, 1.5f, 0, 2.0f, 2.5f, -1.0f}));
+                std::vector<int> ids(3);
+                vdm_ANSLibReadDataset(lib, find(lib, "NID.N"), ids.data());
+                EXPECT_EQ(ids, std::vector<int>({30, 10, 20}));
+                std::vector<int> eids(2);
+                vdm_ANSLibReadDataset(lib, find(lib, "EID.E"), eids.data());
+                EXPECT_EQ(eids, std::vector<int>({5, 7}));
+                // rows in location order: node 30, 10, 20; UZ and rotations 0
+                std::vector<float> d = readFloats(lib, "D.N:1:1", 6);
+                EXPECT_EQ(d, std::vector<float>({7.25f, 7.25f, 0, 0, 0, 0, 1.5f, 0, 0, 0, 0, 0,
+                                                 0, 0, 0, 0, 0, 0}));
+                vdm_ANSLibClose(lib);
+                EXPECT_EQ(vdm_ANSLibError(lib), 0);
+                vdm_ANSLibEnd(lib);
+            }
+}
+
+TEST(VdmANSLib, OpenRefusals)
+{
+    ReportCapture cap;
+    Model m;
+    m.build();
+    std::string path = m.save("m.RST", false);
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+
+    vdm_ANSLibOpen(lib, 1, path.c_str(), 16);
+    EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_OPERATION);
+    EXPECT_EQ(cap.reports().back().name, "vdm_ANSLibOpen");
+    EXPECT_EQ(cap.reports().back().text, "Multiple domains not supported");
+    EXPECT_EQ(lib->frame.type, 0);
+
+    std::string missing = path + ".none.rst";
+    vdm_ANSLibOpen(lib, 0, missing.c_str(), 16);
+    EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_FILE);
+    EXPECT_EQ(cap.reports().back().text, "filename= " + missing);
+
+    std::string other = m.save("m.dat", false);
+    vdm_ANSLibOpen(lib, 0, other.c_str(), 16);
+    EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_FILE);
+    EXPECT_EQ(cap.reports().back().text, "File suffix");
+
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 15);
+    EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_ENUM);
+    EXPECT_EQ(cap.reports().back().text, "type= 15");
+
+    // not a results file: first word neither 100 nor 404 in either order
+    Model bad;
+    bad.build();
+    bad.w[0] = 7;
+    std::string badPath = bad.save("b.rst", false);
+    vdm_ANSLibOpen(lib, 0, badPath.c_str(), 16);
+    EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_FORMAT);
+    EXPECT_EQ(cap.reports().back().text, "filename= " + badPath);
+
+    // capitals in the suffix are accepted
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    EXPECT_EQ(vdm_ANSLibError(lib), 0);
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    EXPECT_EQ(cap.reports().back().text, "Library already open");
+    vdm_ANSLibClose(lib);
+    vdm_ANSLibClose(lib);
+    EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_OPERATION);
+    EXPECT_EQ(cap.reports().back().name, "vdm_ANSLibClose");
+    EXPECT_EQ(cap.reports().back().text, "Library not open");
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, CountsAndPointersBeyondTheFileFailTheOpen)
+{
+    struct Case
+    {
+        const char* what;
+        int word; // of the results header
+        int value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"node count", 2, 0x7ffffff0, "Read node numbers"},
+        {"element count", 6, 0x40000000, "Read element numbers"},
+        {"set count", 8, 9, "Read set table"},
+        {"node pointer", 14, 0x7fffff00, "Read node numbers"},
+        {"no geometry", 15, 0, "No nodes or elements defined"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ReportCapture cap;
+        Model m;
+        m.build();
+        m.w[103 + 2 + c.word] = c.value;
+        std::string path = m.save("m.rst", false);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+        EXPECT_NE(vdm_ANSLibError(lib), 0);
+        ASSERT_FALSE(cap.reports().empty());
+        EXPECT_EQ(cap.reports().back().name, "vdm_ANSLib_OpenRST");
+        EXPECT_EQ(cap.reports().back().text, c.text);
+        int n = -1;
+        vdm_ReadFrame_NumDataset(lib, &n);
+        EXPECT_EQ(n, 0);
+        vdm_ANSLibEnd(lib);
+    }
+    // a node location count beyond the file
+    ReportCapture cap;
+    Model m;
+    m.build();
+    int geoAt = m.w[103 + 2 + 15];
+    m.w[geoAt + 2 + 3] = 0x20000000;
+    std::string path = m.save("m.rst", false);
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_FORMAT);
+    EXPECT_EQ(cap.reports().back().text, "Read node locations");
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, PartialSolutionChangesOnlyTheNodesItNames)
+{
+    // a solution record of one node (the third of the node record) followed
+    // by the list of its position
+    Model m;
+    m.build();
+    m.partialSolution({4.0, -4.0}, 3);
+    std::string path = m.save("p.rst", false);
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    std::vector<float> d = readFloats(lib, "D.N:1:1", 6);
+    ASSERT_EQ(d.size(), 18u);
+    EXPECT_EQ(std::vector<float>(d.begin(), d.begin() + 6),
+              std::vector<float>({4.0f, -4.0f, 0, 0, 0, 0}));
+    for (int i = 6; i < 18; i++)
+        EXPECT_EQ(d[i], 0.0f) << i;
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ColsGivesRowsOfTheListedNodes)
+{
+    Model m;
+    m.build();
+    std::string path = m.save("c.rst", false);
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_ANSLibDataFun(lib, df);
+    vdm_DataFunOpen(df, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_DataFunError(df), 0);
+    int idst = find(lib, "D.N:1:1");
+    ASSERT_GE(idst, 0);
+    const int list[3] = {3, 9, 1};
+    float v[18];
+    int64_t pos[4];
+    vdm_DataFunReadDatasetCols(df, idst, 3, list, v, pos);
+    EXPECT_EQ(vdm_DataFunError(df), 0);
+    EXPECT_EQ(pos[0], 0);
+    EXPECT_EQ(pos[1], -1);
+    EXPECT_EQ(pos[2], 6);
+    EXPECT_EQ(pos[3], 12);
+    EXPECT_EQ(v[0], 0.0f);
+    EXPECT_EQ(v[6], 7.25f);
+    ReportCapture cap;
+    vdm_DataFunReadDataset(df, 99, v);
+    EXPECT_NE(vdm_DataFunError(df), 0);
+    EXPECT_EQ(cap.reports().back().text, "idst= 99");
+    vdm_DataFunClose(df);
+    vdm_DataFunEnd(df);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, RealResultFilesMatchTheExpectedValues)
+{
+    struct Node
+    {
+        int number;
+        double xyz[3];
+    };
+    struct Case
+    {
+        const char* file;
+        int nodes, elements;
+        Node node;
+        const char* dataset;
+        int ncol;
+        int resultNode;
+        std::vector<double> values;
+        int firstElem, lastElem;
+    };
+    // from the .expected.json files next to each file
+    const Case cases[] = {
+        {"vm1.rst", 4, 3, {3, {0.0, 7.0, 0.0}}, "D.N:1:1", 6, 3, {0.0, -9e-05, 0.0}, 1, 3},
+        {"beam_static_bc.rst", 321, 40, {161, {1.0, 0.5, 4.0}}, "D.N:1:1", 6, 162,
+         {-0.0069998, 0.0060374, 0.000525}, 1, 40},
+        {"temp_v13.rst", 216, 125, {109, {0.4, 0.0, 1.0}}, "D.N:1:1", 6, 119,
+         {-9.58e-05, -0.0013976, -0.000291}, 0, 0},
+        {"shell181_4sets.rst", 4, 7, {3, {932.7880849, 479.9025103, 859.4998061}}, "D.N:1:1",
+         6, 3, {0.3045218, 4.6e-06, -0.0, 0.0, -0.0014832, -0.0097787}, 0, 0},
+        {"targe170_contact_4steps.rst", 209, 207, {1031, {-0.00762, 0.0, 0.0}}, "D.N:1:1", 6,
+         1031, {-0.0, 0.0, -1e-07, 0.0, 0.0, 0.0}, 0, 0},
+        {"targe170_contact_4steps.rst", 209, 207, {1, {0.0, 0.0, 0.01524}}, "TEMP.N:1:1", 1,
+         1031, {25.0}, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.file) + " " + c.dataset);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ReadFrame_SetConvention(lib, 0x10);
+        ReportCapture cap;
+        vdm_ANSLibOpen(lib, 0, dataPath(c.file).c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0) << (cap.reports().empty() ? "" : cap.reports().back().text);
+        ASSERT_EQ(lib->frame.numnp, c.nodes);
+        ASSERT_EQ(lib->frame.numel, c.elements);
+        std::vector<double> x((size_t)c.nodes * 3);
+        vdm_ANSLibReadDataset(lib, find(lib, "X.N"), x.data());
+        std::vector<int> ids((size_t)c.nodes);
+        vdm_ANSLibReadDataset(lib, find(lib, "NID.N"), ids.data());
+        int row = -1, rrow = -1;
+        for (int i = 0; i < c.nodes; i++)
+        {
+            if (ids[i] == c.node.number)
+                row = i;
+            if (ids[i] == c.resultNode)
+                rrow = i;
+        }
+        ASSERT_GE(row, 0);
+        ASSERT_GE(rrow, 0);
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(x[(size_t)row * 3 + k], c.node.xyz[k], 1e-6);
+        if (c.firstElem)
+        {
+            std::vector<int> e((size_t)c.elements);
+            vdm_ANSLibReadDataset(lib, find(lib, "EID.E"), e.data());
+            EXPECT_EQ(e.front(), c.firstElem);
+            EXPECT_EQ(e.back(), c.lastElem);
+        }
+        std::vector<float> v = readFloats(lib, c.dataset, c.ncol);
+        ASSERT_EQ(v.size(), (size_t)c.nodes * c.ncol);
+        for (size_t k = 0; k < c.values.size(); k++)
+            EXPECT_NEAR(v[(size_t)rrow * c.ncol + k], c.values[k],
+                        1e-6 + 1e-6 * std::fabs(c.values[k]))
+                << k;
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+TEST(VdmANSLib, SetsOfAFileWithSeveralAreNamedByStepAndSubstep)
+{
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, dataPath("shell181_4sets.rst").c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    int idx[16], n = 0;
+    vdm_LibrarySearchDataset(lib->frame.library, "D.N:*", 16, idx, &n);
+    EXPECT_EQ(n, 4);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, PackedRecordsStayWithinTheirCountAndTheDestination)
+{
+    struct Case
+    {
+        const char* what;
+        int bitmask;
+        Words packed;
+        int64_t room; // values the destination holds
+        int fails;
+        Words out;
+    };
+    const Case cases[] = {
+        {"mask [a,0,b,0,c]", 1, {5, 0x15, 4, 5, 6}, 8, 0, {4, 0, 5, 0, 6}},
+        {"runs from 0", 0, {6, 2, -1, -3, 7, 5, 9}, 8, 0, {0, 7, 7, 7, 0, 9}},
+        {"run from position 0, m 0 writes once", 0, {3, 1, 0, 0, 8}, 8, 0, {8, 0, 0}},
+        {"copied values", 0, {4, 1, -1, 2, 3, 4}, 8, 0, {0, 3, 4, 0}},
+        {"single value at n", 0, {6, 1, 6, 1}, 8, 1, {}},
+        {"run past n", 0, {6, 1, -4, -3, 1}, 8, 1, {}},
+        {"copied values past n", 0, {6, 1, -5, 2, 1, 1}, 8, 1, {}},
+        {"n beyond the destination", 0, {9, 1, 1, 1}, 8, 1, {}},
+        {"mask n beyond the destination", 1, {40, 1, 1}, 8, 1, {}},
+        {"values missing", 1, {5, 0x15, 4}, 8, 1, {}},
+        {"entries missing", 0, {6, 3, 1, 1}, 8, 1, {}},
+        {"negative count", 0, {-2, 0}, 8, 1, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<int> out(16, -5);
+        int64_t count = -1;
+        int r = vdm_ANSLibioUnpack(1, 0, c.bitmask, c.packed.data(), (int64_t)c.packed.size(),
+                                   c.room * 4, out.data(), &count);
+        EXPECT_EQ(r, c.fails);
+        // nothing is written past the destination
+        for (size_t i = (size_t)c.room; i < out.size(); i++)
+            EXPECT_EQ(out[i], -5) << i;
+        if (!c.fails)
+        {
+            ASSERT_EQ(count, (int64_t)c.out.size());
+            EXPECT_EQ(Words(out.begin(), out.begin() + (long)count), c.out);
+        }
+    }
+}
+
+TEST(VdmANSLib, ElementStressOfSolidsAndLinks)
+{
+    struct Case
+    {
+        const char* file;
+        const char* dataset;
+        int64_t rows; // element nodes of all elements
+        std::vector<double> first; // the first element's first node
+        int second;   // row of the first element's second node
+        std::vector<double> secondValues;
+    };
+    // from the .expected.json files: element 1, its first node; a link
+    // carries its axial stress at both nodes
+    const Case cases[] = {
+        {"beam_static_bc.rst", "S.EL:1:1", 40 * 20,
+         {946.2576904, -217.9323883, 2100.4421387, -26.9149132, 1060.9842529, -870.8441772}, 0,
+         {}},
+        {"vm1.rst", "S.EL:1:1", 3 * 2, {-600.0, 0, 0, 0, 0, 0}, 1, {-600.0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, dataPath(c.file).c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        int idst = find(lib, c.dataset);
+        ASSERT_GE(idst, 0);
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        char name[256];
+        vdm_LibraryInqDataset(lib->frame.library, idst, name, &lrec, &nrow, &ncol, &type);
+        EXPECT_EQ(nrow, c.rows);
+        EXPECT_EQ(ncol, 6);
+        std::vector<float> v((size_t)lrec, -99.0f);
+        vdm_ANSLibReadDataset(lib, idst, v.data());
+        for (size_t k = 0; k < 6; k++)
+            EXPECT_NEAR(v[k], c.first[k], 1e-4 * (1 + std::fabs(c.first[k]))) << k;
+        for (size_t k = 0; k < c.secondValues.size(); k++)
+            EXPECT_NEAR(v[(size_t)c.second * 6 + k], c.secondValues[k], 1e-4) << k;
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+TEST(VdmANSLib, InterruptDuringTheNodesEndsTheOpenWithoutError)
+{
+    Model m;
+    m.build();
+    std::string path = m.save("i.rst", false);
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    std::vector<std::string> seen;
+    auto stop = [](void* reader, void* data) {
+        vdm_ANSLib* l = (vdm_ANSLib*)reader;
+        ((std::vector<std::string>*)data)->push_back(l->frame.progtext);
+        if (std::string(l->frame.progtext) == "recid NOD")
+            vdm_ReadFrame_Abort(reader);
+    };
+    vdm_ReadFrame_SetFunction(lib, 2, stop, &seen);
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    EXPECT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_EQ(seen, std::vector<std::string>({"recid NOD"}));
+    int n = -1;
+    vdm_ReadFrame_NumDataset(lib, &n);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(lib->frame.abortflag, 0);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, UndefinedModeMarksNodesWithoutValues)
+{
+    Model m;
+    m.build();
+    // a partial solution: only the second node of the node record
+    m.partialSolution({2.0, 3.0}, 2);
+    std::string path = m.save("u.rst", false);
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ReadFrame_SetMode(lib, 1, 1);
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    std::vector<float> d = readFloats(lib, "D.N:1:1", 6);
+    ASSERT_EQ(d.size(), 18u);
+    // node 20 is the third location
+    EXPECT_EQ(std::vector<float>(d.begin() + 12, d.end()),
+              std::vector<float>({2.0f, 3.0f, 0, 0, 0, 0}));
+    unsigned bits;
+    std::memcpy(&bits, &d[0], 4);
+    EXPECT_EQ(bits, 0xffffffffu);
+    std::memcpy(&bits, &d[6], 4);
+    EXPECT_EQ(bits, 0xffffffffu);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ElementTableRows)
+{
+    struct Case
+    {
+        int routine;
+        const char* name;
+        int shape, maxi, cls, nodes;
+    };
+    const Case cases[] = {
+        {185, "SOLID185", 7, 2, 1, 8},   {186, "SOLID186", 7, 3, 1, 20},
+        {187, "SOLID187", 4, 3, 1, 10},  {181, "SHELL181", 3, 2, 2, 4},
+        {180, "LINK180", 1, 2, 5, 2},    {188, "BEAM188", 1, 2, 4, 2},
+        {189, "BEAM189", 1, 3, 4, 3},    {170, "TARGE170", 0, 0, 14, 0},
+        {50, "MATRIX50", -1, 0, 15, 0},   {290, "ELBOW290", 1, 3, 4, 3},
+        {194, "INTER194", 7, 3, 14, 16}, {6, " ", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.routine);
+        const vdm_ANSElemEntry* e = vdm_ANSElemTable(c.routine);
+        ASSERT_NE(e, nullptr);
+        EXPECT_STREQ(e->name, c.name);
+        EXPECT_EQ(e->col[0], c.shape);
+        EXPECT_EQ(e->col[1], c.maxi);
+        EXPECT_EQ(e->col[4], c.cls);
+        EXPECT_EQ(e->col[6], c.nodes);
+    }
+    EXPECT_EQ(vdm_ANSElemTable(0), nullptr);
+    EXPECT_EQ(vdm_ANSElemTable(301), nullptr);
+    // only the two old contact elements carry column 16
+    int flagged = 0;
+    for (int r = 1; r <= VDM_ANSELEM_NUM; r++)
+        flagged += vdm_ANSElemTable(r)->col[16] ? r : 0;
+    EXPECT_EQ(flagged, 48 + 49);
+}
+
+TEST(VdmANSLib, MeshOfTheElementRecords)
+{
+    // a real file: the first 20-node solid, its corners in record order
+    {
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, dataPath("beam_static_bc.rst").c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        vis_Connect* c = nullptr;
+        vdm_ReadFrame_GetConnect(lib, &c);
+        ASSERT_NE(c, nullptr);
+        int nn = 0, ne = 0;
+        vis_ConnectNumber(c, 1, &nn);
+        vis_ConnectNumber(c, 4, &ne);
+        EXPECT_EQ(nn, 321);
+        EXPECT_EQ(ne, 40);
+        int shape = -1, maxi = -1, maxj = -1, maxk = -1;
+        vis_ConnectTopology(c, 1, &shape, &maxi, &maxj, &maxk);
+        EXPECT_EQ(shape, 7);
+        EXPECT_EQ(maxi, 3);
+        int nix = 0, ix[32];
+        vis_ConnectElemNode(c, 1, &nix, ix);
+        ASSERT_EQ(nix, 20);
+        std::vector<int> ids(321);
+        vdm_ANSLibReadDataset(lib, find(lib, "NID.N"), ids.data());
+        std::vector<int> corners;
+        for (int k = 0; k < 8; k++)
+            corners.push_back(ids[(size_t)ix[k] - 1]);
+        EXPECT_EQ(corners, std::vector<int>({1, 4, 19, 15, 63, 91, 286, 240}));
+        vdm_ANSLibEnd(lib);
+    }
+    // the small model: links over nodes 10-20 and 20-30, located third...
+    {
+        Model m;
+        m.build();
+        std::string path = m.save("mesh.rst", false);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        vis_Connect* c = nullptr;
+        vdm_ReadFrame_GetConnect(lib, &c);
+        ASSERT_NE(c, nullptr);
+        int nix = 0, ix[8];
+        vis_ConnectElemNode(c, 2, &nix, ix);
+        ASSERT_EQ(nix, 2);
+        // nodes 20 and 30 are the third and first locations
+        EXPECT_EQ(ix[0], 3);
+        EXPECT_EQ(ix[1], 1);
+        vdm_ANSLibEnd(lib);
+    }
+    // ...and an element naming a node that has no location stops the open
+    {
+        ReportCapture cap;
+        Model m;
+        m.build();
+        for (size_t i = 0; i + 12 < m.w.size(); i++)
+            if (m.w[i] == 12 && m.w[i + 2 + 8] == 7 && m.w[i + 2 + 11] == 30)
+                m.w[i + 2 + 11] = 99;
+        std::string path = m.save("nolocation.rst", false);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+        EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_FORMAT);
+        ASSERT_FALSE(cap.reports().empty());
+        EXPECT_EQ(cap.reports().back().text, "Element 7 node 99 has no location");
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+TEST(VdmANSLib, EverySetCarriesItsTime)
+{
+    struct Case
+    {
+        const char* file;
+        const char* name;
+        std::vector<float> times; // of the displacement datasets, in set order
+    };
+    // time values from the .expected.json files
+    const Case cases[] = {
+        {"shell181_4sets.rst", "Time", {1.0f, 2.0f, 3.0f, 4.0f}},
+        {"targe170_contact_4steps.rst", "Time", {0.2f, 0.4f, 0.7f, 1.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, dataPath(c.file).c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        int idx[16], n = 0;
+        vdm_LibrarySearchDataset(lib->frame.library, "D.N:*", 16, idx, &n);
+        ASSERT_EQ(n, (int)c.times.size());
+        for (int k = 0; k < n; k++)
+        {
+            int natt = 0;
+            vdm_LibraryNumAttribute(lib->frame.library, idx[k], &natt);
+            ASSERT_EQ(natt, 1) << k;
+            char name[256] = "";
+            int len = 0, type = 0;
+            vdm_LibraryInqAttribute(lib->frame.library, idx[k], 0, name, &len, &type);
+            EXPECT_STREQ(name, c.name);
+            float t = -1;
+            vdm_LibraryAttValue(lib->frame.library, idx[k], 0, &t);
+            EXPECT_FLOAT_EQ(t, c.times[(size_t)k]) << k;
+        }
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+TEST(VdmANSLib, ClosedLibraryOpensAgainWithTheSameDatasets)
+{
+    Model m;
+    m.build();
+    std::string path = m.save("again.rst", false);
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    int first = 0;
+    vdm_ReadFrame_NumDataset(lib, &first);
+    EXPECT_EQ(first, 4); // X.N, NID.N, EID.E, D.N:1:1
+    vdm_ANSLibClose(lib);
+    int closed = -1;
+    vdm_ReadFrame_NumDataset(lib, &closed);
+    EXPECT_EQ(closed, 0);
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    int second = 0;
+    vdm_ReadFrame_NumDataset(lib, &second);
+    EXPECT_EQ(second, first);
+    std::vector<float> d = readFloats(lib, "D.N:1:1", 6);
+    ASSERT_EQ(d.size(), 18u);
+    EXPECT_EQ(d[6], 1.5f);
+    vdm_ANSLibEnd(lib);
+}

@@ -1,0 +1,56 @@
+/* vdm_anslib.h - reader of ANSYS binary results files (library type 16):
+ * structural "rst", thermal "rth", magnetic "rmg" and fluid "rfl" results.
+ * Open reads the headers, the node and element tables and the node
+ * locations, and declares the model datasets (X.N, NID.N, EID.E) and the
+ * nodal solution of every result set (D.N:step:substep and the like); the
+ * values of a result dataset are read only when asked for.
+ */
+#ifndef VDM_ANSLIB_H
+#define VDM_ANSLIB_H
+
+#include "vdm_anslibio.h"
+#include "vdm_readframe.h"
+
+#define VDM_ANSLIB_TYPE 16
+
+struct vdm_DataFun;
+
+typedef struct vdm_ANSLib
+{
+    vdm_ReadFrame frame; /* first: the frame's operations take the reader */
+    vdm_ANSLibio* io;
+    float version;
+    int iversion; /* version x 10 */
+    int revstrings;
+    int longptr;
+    int suffix;  /* 1 rst, 2 rth, 3 rmg, 4 rfl */
+    int kind;    /* 1 structural, 2 thermal, 4 magnetic, 5 fluid */
+    int anstype; /* the file's analysis type */
+    char vertext[5];
+    char date[17];
+    char time[17];
+    char title[81];
+    int numdof;
+    int dofs[32];
+    int64_t limit; /* words of the file and its pieces: no count exceeds it */
+    void* impl;    /* tables and read descriptors */
+} vdm_ANSLib;
+
+vdm_ANSLib* vdm_ANSLibBegin(void);
+void vdm_ANSLibInit(vdm_ANSLib* p);
+void vdm_ANSLibTerm(vdm_ANSLib* p);
+void vdm_ANSLibEnd(vdm_ANSLib* p);
+int vdm_ANSLibError(vdm_ANSLib* p);
+void vdm_ANSLibDataFun(vdm_ANSLib* p, struct vdm_DataFun* df);
+void vdm_ANSLibOpen(vdm_ANSLib* p, int domain, const char* path, int libtype);
+void vdm_ANSLibClose(vdm_ANSLib* p);
+void vdm_ANSLibAppend(vdm_ANSLib* p, const char* path, int libtype);
+/* values as 4-byte floats (coordinates as doubles with convention 0x10),
+   identifiers as 4-byte integers */
+void vdm_ANSLibReadDataset(vdm_ANSLib* p, int idst, void* values);
+/* rows of the listed entities (1-based) one after the other; position[k]
+   where entity k begins (-1 without values), position[n] the total */
+void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, void* values,
+                               int64_t* position);
+
+#endif
