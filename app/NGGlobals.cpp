@@ -1,6 +1,7 @@
 #include "NGGlobals.h"
 
 #include "NGApplication.h"
+#include "NGMainWindow.h"
 #include "NGViewCase.h"
 #include "NGViewCaseOCManager.h"
 
@@ -88,7 +89,8 @@ NGUILink* NGGetUILink()
 
 NGMainWindow* NGGetMainWindow()
 {
-    return nullptr;
+    NGApplication* app = NGGetApplication();
+    return app ? dynamic_cast<NGMainWindow*>(app->mainWidget()) : nullptr;
 }
 
 NGProjectWorkspace* NGGetProjectWorkspace()
