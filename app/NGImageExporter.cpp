@@ -210,6 +210,14 @@ bool NGImageExporter::RenderView(XJRGBImage* image, XJView* view, const XJIntPai
         }
         XJString text;
         ok = XJQRenderViewImage(image, view, size ? wanted : nullptr, &text, true);
+        // A size the off-screen buffer cannot take falls back to the view's
+        // own: a picture of another size is no picture of the one asked.
+        if (ok && size && (image->GetWidth() != size->first || image->GetHeight() != size->second))
+        {
+            ok = false;
+            text = XJString::Format("Couldn't render the image.\nThe size %d x %d cannot be drawn.",
+                                    size->first, size->second);
+        }
         if (!ok && error)
             *error = text;
     }
