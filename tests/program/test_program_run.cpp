@@ -390,13 +390,14 @@ TEST(ProgramRun, TheWindowShowsTheFileAsTheExportDrawsItAndClosesWithCodeZero)
     Window window = 0;
     ASSERT_TRUE(WaitFor([&] { return (window = x.FindTitled(kTitle)) != 0; }, 60000))
         << "no window titled " << kTitle;
-    const Window viewWindow = x.LargestChild(window);
-    ASSERT_NE(viewWindow, Window(0));
+    // The view's window is made once the layout settles: looked up anew.
+    Window viewWindow = 0;
     // Once idle the view holds the plate; a picture twice alike is settled.
     QImage shown;
-    ASSERT_TRUE(WaitFor(
+    const bool settled = WaitFor(
         [&]
         {
+            viewWindow = x.LargestChild(window);
             QImage first = x.Grab(viewWindow);
             QThread::msleep(300);
             shown = x.Grab(viewWindow);
@@ -406,8 +407,8 @@ TEST(ProgramRun, TheWindowShowsTheFileAsTheExportDrawsItAndClosesWithCodeZero)
             const QRgb centre = shown.pixel(shown.width() / 2, shown.height() / 2);
             return !shown.isNull() && first == shown && corner != centre;
         },
-        60000))
-        << "the view never showed the plate";
+        60000);
+    ASSERT_TRUE(settled) << "the view never showed the plate";
 
     x.SendDelete(window);
     const Outcome run = program.Wait(60000);
@@ -425,10 +426,6 @@ TEST(ProgramRun, TheWindowShowsTheFileAsTheExportDrawsItAndClosesWithCodeZero)
     ASSERT_EQ(exported.size(), shown.size());
     const double share = ShareDiffering(shown, exported.convertToFormat(QImage::Format_RGB32));
     EXPECT_LE(share, 0.005) << "share of differing pixels " << share;
-    if (share > 0.005)
-    {
-        shown.save(QString::fromStdString(folder.Path("shown.png")));
-    }
 }
 
 } // namespace test_program_run
