@@ -353,16 +353,8 @@ unsigned int NGCMExport::AnimGif(const XJString& fileName, bool, int width, int 
     NGCommandScope scope(this, kAnimGif);
     if (!RequireProjectOrCase())
         return kNotStarted;
-    // Negative numbers are refused like zero: no animation has a negative
-    // size, repetition or rate.
-    if (fileName.IsBlank())
-        return ReportError("No filename specified");
-    if (width <= 0)
-        return ReportError("Width (%d) to small", width);
-    if (height <= 0)
-        return ReportError("Height (%d) to small", height);
-    if (frameRepetition <= 0)
-        return ReportError("Frame repetition (%d) to small", frameRepetition);
+    if (const unsigned int refused = CheckAnimation(fileName, width, height, frameRepetition))
+        return refused;
     if (framesPerSecond <= 0)
         return ReportError("Frames per second (%d) to small", framesPerSecond);
     if (transparencyMode < 0 || transparencyMode > 3)
@@ -381,6 +373,19 @@ unsigned int NGCMExport::AnimMpeg(const XJString& fileName, bool, int width, int
     NGCommandScope scope(this, kAnimMpeg);
     if (!RequireProjectOrCase())
         return kNotStarted;
+    if (const unsigned int refused = CheckAnimation(fileName, width, height, frameRepetition))
+        return refused;
+    XJViewManager* views = GetViewManager();
+    if (!views || !views->GetActiveView())
+        return ReportError("No animation view");
+    return ReportError("Error exporting animation to file");
+}
+
+unsigned int NGCMExport::CheckAnimation(const XJString& fileName, int width, int height,
+                                        int frameRepetition)
+{
+    // Negative numbers are refused like zero: no animation has a negative
+    // size or repetition.
     if (fileName.IsBlank())
         return ReportError("No filename specified");
     if (width <= 0)
@@ -389,10 +394,7 @@ unsigned int NGCMExport::AnimMpeg(const XJString& fileName, bool, int width, int
         return ReportError("Height (%d) to small", height);
     if (frameRepetition <= 0)
         return ReportError("Frame repetition (%d) to small", frameRepetition);
-    XJViewManager* views = GetViewManager();
-    if (!views || !views->GetActiveView())
-        return ReportError("No animation view");
-    return ReportError("Error exporting animation to file");
+    return 0;
 }
 
 unsigned int NGCMExport::Stl(const XJString& fileName)

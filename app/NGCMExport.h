@@ -46,6 +46,10 @@ class NGCMExport : public NGCommandModule
   private:
     // The project, or until projects are built, an opened case.
     bool RequireProjectOrCase();
+    // The checks both animation formats share: 0 when they pass, else the
+    // status of the reported refusal.
+    unsigned int CheckAnimation(const XJString& fileName, int width, int height,
+                                int frameRepetition);
 };
 
 #endif

@@ -264,6 +264,17 @@ TEST_F(ExportCommands, AViewOnNoScreenExportsGreyAtTheAskedSize)
               std::string::npos);
 }
 
+TEST_F(ExportCommands, WithoutAMainWindowSaveallDrawsNoViewAndWritesNoFile)
+{
+    ASSERT_TRUE(OpenPlate()) << Messages();
+    const std::string path = m_folder.Path("all.png");
+    EXPECT_EQ(Run("export image saveall \"" + path + "\", png, 40, 30"), 256u) << Messages();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+    EXPECT_NE(Messages().find("0 view rendered to a png file: \"" + path + "\""),
+              std::string::npos)
+        << Messages();
+}
+
 TEST_F(ExportCommands, SizesBelowOneAreRefused)
 {
     ASSERT_TRUE(OpenPlate()) << Messages();

@@ -150,7 +150,9 @@ TEST(ProgramRun, BatchExportsTheOpenedFileAndExits)
 {
     PROGRAM_TEST_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("program");
-    WriteFile(folder.Path("batch.pxc"), "export image save \"out.png\", png, 320, 240\nexit\n");
+    WriteFile(folder.Path("batch.pxc"), "export image save \"out.png\", png, 320, 240\n"
+                                        "export image saveall \"all.png\", png, 320, 240\n"
+                                        "exit\n");
     const Outcome run = RunProgram(folder.Dir(), {Plate(), QStringLiteral("-c"),
                                               QString::fromStdString(folder.Path("batch.pxc"))});
     ASSERT_TRUE(run.finished) << run.output.toStdString();
@@ -182,6 +184,15 @@ TEST(ProgramRun, BatchExportsTheOpenedFileAndExits)
         ++bottom;
     EXPECT_GT(right - left, 100);
     EXPECT_NEAR(right - left, bottom - top, 6);
+
+    // One view in the layout: the whole layout is that view's picture.
+    EXPECT_TRUE(run.output.contains(QStringLiteral("1 view rendered to a png file: \"all.png\" (320 x 240)")))
+        << run.output.toStdString();
+    QImage all(QString::fromStdString(folder.Path("all.png")));
+    ASSERT_EQ(all.size(), image.size());
+    EXPECT_LE(ShareDiffering(all.convertToFormat(QImage::Format_RGB32),
+                             image.convertToFormat(QImage::Format_RGB32)),
+              0.005);
 }
 
 TEST(ProgramRun, AnExportIntoAMissingFolderEndsTheRunWithAnErrorAndNoFile)
