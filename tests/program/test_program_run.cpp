@@ -233,6 +233,27 @@ TEST(ProgramRun, ASizeThatCannotBeDrawnFailsAndWritesNothing)
         << run.output.toStdString();
 }
 
+TEST(ProgramRun, ALogStartedInACommandFileHoldsNoneOfItsLines)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    WriteFile(folder.Path("batch.pxc"), "log run.pxc\n"
+                                        "export image save \"out.png\", png, 32, 24\n"
+                                        "exit\n");
+    const Outcome run = RunProgram(folder.Dir(), {Plate(), QStringLiteral("-c"),
+                                                  QString::fromStdString(folder.Path("batch.pxc"))});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(Exists(folder.Path("out.png")));
+    QFile log(QString::fromStdString(folder.Path("run.pxc")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << run.output.toStdString();
+    const QByteArray text = log.readAll();
+    // Only commands typed at the top level are logged, not those a
+    // command file runs.
+    EXPECT_FALSE(text.contains("export image save")) << text.toStdString();
+    EXPECT_FALSE(text.contains("exit")) << text.toStdString();
+}
+
 TEST(ProgramRun, VersionOptionPrintsTheVersionAndStops)
 {
     corvex_test::TempFolder folder("program");
