@@ -6,6 +6,7 @@
 #include "NGDataManager.h"
 #include "NGGlobals.h"
 #include "NGInfoHandler.h"
+#include "NGMainWindow.h"
 #include "NGMessageProxy.h"
 #include "NGSettings.h"
 #include "NGUILink.h"
@@ -403,10 +404,10 @@ bool NGApplication::OnTimer()
     return XJQApplication::OnTimer();
 }
 
-bool NGApplication::OnIdle(int)
+bool NGApplication::OnIdle(int step)
 {
-    // The main window's idle handler runs here once it exists.
-    return false;
+    NGMainWindow* window = NGGetMainWindow();
+    return window && window->OnIdle(step);
 }
 
 bool NGApplication::IsIdleTriggerEvent(QEvent* event)

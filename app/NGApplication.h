@@ -24,6 +24,7 @@ class NGUILink;
 class NGViewCase;
 class QTranslator;
 class XJDataManager;
+class XJDatabase;
 class XJDisplayManager;
 class XJFrameSetManager;
 class XJQ3DConnexion3DMouseHandler;
@@ -113,6 +114,20 @@ class NGApplication : public XJQApplication
     // Waits in the event loop until the report builder answers or the user
     // stops the wait; 255 when there is no answer.
     unsigned char WaitForReporterResponse();
+
+    // -- file opening (NGApplicationOpenFile.cpp) ------------------------------
+    // Opens an analysis file into a new case shown in the active view (View
+    // 1 is made when no view exists). Modes other than 0 and 2 go straight
+    // to OpenAnalysisInNewProject.
+    bool OpenFile(const XJString& path, int mode);
+    bool OpenAnalysisInNewProject(const XJString& path, const XJString& password, int mode);
+    // The steps the opening is made of, one each for the project commands
+    // to share: the database (null after its error was reported), the
+    // case bound to a database, generated and shown in the active view
+    // (false after the error was reported), and the view it needs.
+    XJDatabase* OpenDatabaseOfFile(const XJString& path, const XJString& password, int mode);
+    bool ShowDatabaseInActiveCase(XJDatabase* database);
+    XJView* EnsureActiveView();
 
     // XJQApplication hooks.
     bool x11EventFilter(void* xcbEvent) override;

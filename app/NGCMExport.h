@@ -1,16 +1,55 @@
-// The module of the export and report-builder commands. Its operations join as the objects they
-// work on are built; until then the dispatch answers that the commands are
-// not available.
+// The module of the export commands: images of the active view or of the
+// whole layout, animations, STL and the VRML texture switch. The XJF and
+// report-builder exports join as their writers are built; until then the
+// dispatch answers that those commands are not available.
 #ifndef NGCMEXPORT_H
 #define NGCMEXPORT_H
 
 #include "NGCommandModule.h"
+
+class XJColor;
+class XJIntPair;
+class XJParamParser;
+class XJString;
 
 class NGCMExport : public NGCommandModule
 {
   public:
     NGCMExport();
     ~NGCMExport() override;
+
+    // Reads the parameters of the module's command with the id and runs
+    // it; 0 for an id of another module.
+    unsigned int Execute(int commandID, XJParamParser& parser);
+
+    unsigned int ImageSave(const XJString& fileName, const XJString& format,
+                           const XJIntPair* size, const XJColor* textColor,
+                           const XJColor* backgroundColor);
+    unsigned int ImageSaveall(const XJString& fileName, const XJString& format,
+                              const XJIntPair* size, const XJColor* textColor,
+                              const XJColor* backgroundColor);
+    unsigned int AnimAvi(const XJString& fileName, bool allViews, int width, int height,
+                         int frameRepetition, int framesPerSecond, int bitsPerPixel,
+                         const XJString& codec);
+    unsigned int AnimGif(const XJString& fileName, bool allViews, int width, int height,
+                         int frameRepetition, int numLoops, bool loopForever,
+                         int transparencyMode, int framesPerSecond);
+    unsigned int AnimMpeg(const XJString& fileName, bool allViews, int width, int height,
+                          int frameRepetition, int framesInGOP, int bitrate, int pFrameDistance);
+    unsigned int Stl(const XJString& fileName);
+    unsigned int VrmlUsetextures(bool on);
+    unsigned int ExportUNV(const XJString& fileName);
+
+    // The process-wide switch the VRML exporter copies into each export.
+    static bool GetVrmlUseTextures();
+
+  private:
+    // The project, or until projects are built, an opened case.
+    bool RequireProjectOrCase();
+    // The checks both animation formats share: 0 when they pass, else the
+    // status of the reported refusal.
+    unsigned int CheckAnimation(const XJString& fileName, int width, int height,
+                                int frameRepetition);
 };
 
 #endif

@@ -319,6 +319,15 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
             return kStatusError;
         return m_viewcase.Copyselections(id);
     }
+    // The export commands read their own parameters.
+    case 100176: // export image save
+    case 100177: // export image saveall
+    case 100178: // export anim avi
+    case 100179: // export anim gif
+    case 100180: // export anim mpeg
+    case 100181: // export stl
+    case 100191: // vrml usetextures
+        return m_export.Execute(item->GetID(), parser);
     case ng_command_handler::kTransvalor:
         // Only a FORGE database in the active view takes these; there is
         // no view case to hold one yet.

@@ -3,6 +3,7 @@
 #include "NGApplication.h"
 #include "NGGlobalOCManager.h"
 #include "NGProject.h"
+#include "NGMainWindow.h"
 #include "NGViewCase.h"
 #include "NGViewCaseOCManager.h"
 
@@ -91,7 +92,8 @@ NGUILink* NGGetUILink()
 
 NGMainWindow* NGGetMainWindow()
 {
-    return nullptr;
+    NGApplication* app = NGGetApplication();
+    return app ? dynamic_cast<NGMainWindow*>(app->mainWidget()) : nullptr;
 }
 
 NGProjectWorkspace* NGGetProjectWorkspace()

@@ -1,0 +1,53 @@
+// Pictures of what the user sees, drawn off screen: one view at any size
+// with its colours swapped for the time of the drawing, or every view of
+// the main window's layout joined into one image in the on-screen
+// arrangement; and the default sizes of both. Saving is the caller's.
+// All static; main thread only.
+#ifndef NGIMAGEEXPORTER_H
+#define NGIMAGEEXPORTER_H
+
+#include "XJOValueTypes.h"
+
+class XJColor;
+class XJRGBImage;
+class XJString;
+class XJView;
+
+class NGImageExporter
+{
+  public:
+    // Slots by position: top left, top right, bottom left, bottom right.
+    enum
+    {
+        kTL = 0,
+        kTR = 1,
+        kBL = 2,
+        kBR = 3
+    };
+
+    static bool GetImageSize(bool allViewports, XJIntPair& size);
+    // False without text when the view is missing, hidden or empty.
+    static bool RenderView(XJRGBImage* image, XJView* view, const XJIntPair* size,
+                           const XJColor* textColor, const XJColor* backgroundColor,
+                           XJString* error);
+    // The number of layout slots holding a view, 0 for none (the image
+    // untouched), -1 on failure.
+    static int RenderViewports(XJRGBImage* image, const XJIntPair* size, int gap,
+                               const XJColor* textColor, const XJColor* backgroundColor,
+                               XJString* error);
+    // slotSizes: the four slots' view sizes, 0 x 0 for an empty slot.
+    static bool ComputeTileSizes(const XJIntPair& size, const XJIntPair slotSizes[4],
+                                 XJIntPair tiles[4]);
+
+    // The layout's image size from its views' sizes in compact order;
+    // false for a code outside 1 to 9.
+    static bool ComputeLayoutSize(int layout, const XJIntPair viewSizes[4], XJIntPair& size);
+    // The slot of each compact-list position of the layout, -1 past its
+    // views; false for a code outside 1 to 9.
+    static bool GetLayoutSlots(int layout, int bySlot[4], int* numViews);
+    // The tiles of the slots joined by the layout's arrangement into the
+    // first tile that holds a view; false for an unknown code.
+    static bool JoinTiles(int layout, XJRGBImage* tiles[4], int gap, XJRGBImage& result);
+};
+
+#endif

@@ -1,0 +1,305 @@
+#include "NGMainWindow.h"
+
+#include "NGApplication.h"
+#include "NGCMGlobal.h"
+#include "NGCentralWidget.h"
+#include "NGCommandHandler.h"
+#include "NGCommandLineOptions.h"
+#include "NGCommandWindow.h"
+#include "NGGlobals.h"
+#include "NGMainWindowStartup.h"
+#include "NGView.h"
+#include "NGViewManager.h"
+#include "NGViewports.h"
+
+#include "XJQAPIViewWidget.h"
+#include "XJQStatusBar.h"
+
+#include "XJOPath.h"
+#include "XJOString.h"
+#include "XJOView.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
+
+namespace ng_main_window
+{
+NGCommandHandler* Handler()
+{
+    return NGGetCommandHandler();
+}
+
+XJString FromQString(const QString& text)
+{
+    return XJString(text.toLocal8Bit().constData());
+}
+} // namespace ng_main_window
+
+NGMainWindow::NGMainWindow(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : XJQMainWindow(parent, name, flags), m_pCentralWidget(nullptr), m_pCommandWindow(nullptr),
+      m_pStatusBar(nullptr), m_bFullScreen(false), m_bWasMaximized(false), m_bFirstIdle(true)
+{
+    m_pCentralWidget = new NGCentralWidget(this, "m_pCentralWidget");
+    setCentralWidget(m_pCentralWidget);
+
+    CreateMenus();
+
+    m_pStatusBar = new XJQStatusBar(this);
+    setStatusBar(m_pStatusBar);
+    m_pStatusBar->Message("Ready");
+
+    // The commands pane lives below the viewports.
+    if (NGCommandHandler* handler = ng_main_window::Handler())
+    {
+        auto* dock = new QDockWidget(tr("Commands"), m_pCentralWidget);
+        dock->setObjectName(QStringLiteral("m_pDockWnd_CommandWindow"));
+        dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+        m_pCommandWindow = new NGCommandWindow(handler, dock, "m_pCommandWindow");
+        dock->setWidget(m_pCommandWindow);
+        dock->setMinimumSize(300, 100);
+        m_pCentralWidget->AddToDockArea(dock);
+    }
+
+    setAcceptDrops(true);
+    if (NGApplication* app = NGGetApplication())
+        if (app->GetCommandLineOptions() && app->GetCommandLineOptions()->m_bSoftware)
+            GetViewports()->SetUseSoftwareRenderer(true);
+    resize(1024, 768);
+}
+
+NGMainWindow::~NGMainWindow() = default;
+
+void NGMainWindow::CreateMenus()
+{
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("m_pFileMenu"));
+    QAction* open = file->addAction(tr("&Open..."));
+    open->setObjectName(QStringLiteral("m_pActionFileOpenAnalysisFile"));
+    connect(open, &QAction::triggered, this, &NGMainWindow::slotFileOpenAnalysisFile);
+    file->addSeparator();
+    QAction* exit = file->addAction(tr("E&xit"));
+    exit->setObjectName(QStringLiteral("m_pActionFileExit"));
+    connect(exit, &QAction::triggered, this, &NGMainWindow::slotFileExit);
+}
+
+NGViewports* NGMainWindow::GetViewports() const
+{
+    return m_pCentralWidget ? m_pCentralWidget->GetViewports() : nullptr;
+}
+
+void NGMainWindow::ShowStatusText(const XJString& text)
+{
+    if (m_pStatusBar)
+        m_pStatusBar->Message(text);
+}
+
+void NGMainWindow::UpdateCaption()
+{
+    // The project's file name joins the caption once projects are saved.
+    setWindowTitle(QString::fromLocal8Bit(~NGGetApplicationNameAndVersion()));
+}
+
+void NGMainWindow::SetFullScreen(bool on, bool hideToolbars)
+{
+    if (on)
+    {
+        m_bWasMaximized = isMaximized();
+        auto hide = [this](QWidget* widget)
+        {
+            if (widget && widget->isVisible())
+            {
+                m_hiddenWidgets.append(widget);
+                widget->hide();
+            }
+        };
+        hide(menuBar());
+        hide(statusBar());
+        for (QDockWidget* dock : findChildren<QDockWidget*>())
+            hide(dock);
+        if (hideToolbars)
+            for (QToolBar* bar : findChildren<QToolBar*>())
+                hide(bar);
+        showFullScreen();
+    }
+    else
+    {
+        for (QWidget* widget : m_hiddenWidgets)
+            widget->show();
+        m_hiddenWidgets.clear();
+        showNormal();
+        if (m_bWasMaximized)
+            showMaximized();
+    }
+    m_bFullScreen = on;
+}
+
+void NGMainWindow::SetViewportLayout(int layout)
+{
+    NGViewports* viewports = GetViewports();
+    if (!viewports)
+        return;
+    viewports->SetLayoutByID(layout != 0 ? layout : viewports->GetLayoutID(),
+                             NGGetViewManager(), false);
+}
+
+int NGMainWindow::GetViewportViews(XJView* compact[4], XJView* bySlot[4]) const
+{
+    static const int kSlotOfWidget[9][4] = {
+        {0, -1, -1, -1}, {0, 2, -1, -1}, {0, 1, -1, -1}, {0, 2, 3, -1}, {0, 1, 2, -1},
+        {0, 1, 3, -1},   {0, 1, 2, -1},  {0, 1, 2, 3},   {0, 1, 2, 3},
+    };
+    NGViewports* viewports = GetViewports();
+    const int layout = viewports ? viewports->GetLayoutID() : 0;
+    if (layout < 1 || layout > 9)
+        return 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        if (compact)
+            compact[i] = nullptr;
+        if (bySlot)
+            bySlot[i] = nullptr;
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        const int slot = kSlotOfWidget[layout - 1][i];
+        if (slot < 0)
+            break;
+        XJView* view = viewports->GetView(i);
+        if (compact)
+            compact[i] = view;
+        if (bySlot)
+            bySlot[slot] = view;
+    }
+    return layout;
+}
+
+bool NGMainWindow::OnIdle(int step)
+{
+    if (step == 0)
+        RefreshToolBars();
+    if (m_bFirstIdle)
+    {
+        m_bFirstIdle = false;
+        RunStartupActions();
+    }
+    return false;
+}
+
+void NGMainWindow::RunStartupActions()
+{
+    NGApplication* app = NGGetApplication();
+    NGCommandLineOptions* options = app ? app->GetCommandLineOptions() : nullptr;
+    if (!options)
+        return;
+    if (!options->m_sDirectory.IsBlank())
+    {
+        app->SetCurrentDirectory(QString::fromLocal8Bit(~options->m_sDirectory));
+        XJFileChangeDirectory(options->m_sDirectory);
+    }
+    if (!options->m_sFileToOpen.IsBlank())
+        app->OpenFile(options->m_sFileToOpen, 0);
+    if (!options->m_sCommandFile.IsBlank())
+    {
+        XJString commandFile;
+        if (!XJFileMakeAbsolute(options->m_sCommandFile, commandFile))
+            commandFile = options->m_sCommandFile;
+        const XJString directory = XJFileGetDirectory(commandFile, false);
+        if (!directory.IsBlank())
+            XJFileChangeDirectory(directory);
+        if (NGCommandHandler* handler = ng_main_window::Handler())
+            handler->GetGlobalModule().Source(commandFile);
+    }
+}
+
+void NGMainWindow::slotFileOpenAnalysisFile()
+{
+    NGApplication* app = NGGetApplication();
+    if (!app)
+        return;
+    const QString name = QFileDialog::getOpenFileName(this, tr("Open"), app->GetCurrentDirectory());
+    if (name.isEmpty())
+        return;
+    const XJString path = ng_main_window::FromQString(name);
+    app->SetCurrentDirectory(path);
+    app->OpenFile(path, 0);
+}
+
+void NGMainWindow::slotFileExit()
+{
+    close();
+}
+
+void NGMainWindow::closeEvent(QCloseEvent* event)
+{
+    // Closing is the "exit" command: it ends the event loop, and start-up
+    // deletes the window afterwards.
+    event->ignore();
+    if (NGCommandHandler* handler = ng_main_window::Handler())
+        handler->GetGlobalModule().Exit(0);
+    else
+        QCoreApplication::exit(0);
+}
+
+bool NGMainWindow::AcceptDrag(const QMimeData* data)
+{
+    return data && data->hasFormat(QStringLiteral("text/uri-list"));
+}
+
+void NGMainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (AcceptDrag(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void NGMainWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (AcceptDrag(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void NGMainWindow::dropEvent(QDropEvent* event)
+{
+    if (HandleDrop(event))
+        event->acceptProposedAction();
+}
+
+bool NGMainWindow::HandleDrop(QDropEvent* event)
+{
+    NGApplication* app = NGGetApplication();
+    const QMimeData* data = event->mimeData();
+    if (!app || !data)
+        return false;
+    QStringList files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    if (files.isEmpty())
+        return false;
+    QString first = files.first();
+    first.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString extension = QFileInfo(first).suffix().toLower().trimmed();
+    if (extension == QStringLiteral("pxc"))
+    {
+        const XJString path = ng_main_window::FromQString(first);
+        app->SetCurrentDirectory(path);
+        NGCommandHandler* handler = ng_main_window::Handler();
+        return handler && handler->GetGlobalModule().Source(path) > 255;
+    }
+    // Adding a file to an open project joins with the project commands;
+    // until then every drop opens its first file.
+    const XJString path = ng_main_window::FromQString(files.first());
+    app->SetCurrentDirectory(path);
+    return app->OpenFile(path, 0);
+}

@@ -1,0 +1,463 @@
+// The program itself, started as a process on the X display: a batch file
+// exporting the opened plate, a batch stopping on an error, the version
+// option, and the window that opens a file, shows it like the export
+// does, and ends on the window manager's close.
+// GoogleTest before Xlib: Xlib defines None as a macro.
+#include <gtest/gtest.h>
+
+#include "corvex_test_env.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace test_program_run
+{
+
+const char* const kTitle = "Corvex Pelta 10.3";
+
+bool HaveDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display && display[0];
+}
+
+#define PROGRAM_TEST_REQUIRE_DISPLAY()                                                             \
+    do                                                                                             \
+    {                                                                                              \
+        if (!HaveDisplay())                                                                        \
+        {                                                                                          \
+            if (std::getenv("CI"))                                                                 \
+                FAIL() << "no X display under CI";                                                 \
+            GTEST_SKIP() << "no X display";                                                        \
+        }                                                                                          \
+    } while (0)
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path);
+    out << text;
+}
+
+bool Exists(const std::string& path)
+{
+    return QFile::exists(QString::fromStdString(path));
+}
+
+struct Outcome
+{
+    int exitCode = -1000;
+    bool finished = false;
+    QString output;
+};
+
+class Program
+{
+  public:
+    explicit Program(const std::string& folder)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // Memory errors end the program; its leaks are not looked at here:
+        // a whole GUI process reports what the system libraries and the
+        // unloaded Qt plugins keep. The in-process tests check ours.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        env.insert(QStringLiteral("CORVEXPELTA_HOME"), QString::fromStdString(folder));
+        // The settings of the run stay in its folder.
+        env.insert(QStringLiteral("HOME"), QString::fromStdString(folder));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(folder));
+        m_process.setProcessEnvironment(env);
+        m_process.setWorkingDirectory(QString::fromStdString(folder));
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+    }
+    ~Program()
+    {
+        if (m_process.state() != QProcess::NotRunning)
+        {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    bool Start(const QStringList& arguments)
+    {
+        m_process.start(QStringLiteral(CORVEX_PROGRAM_PATH), arguments);
+        return m_process.waitForStarted(10000);
+    }
+    Outcome Wait(int ms = 120000)
+    {
+        Outcome run;
+        run.finished = m_process.waitForFinished(ms);
+        run.output = QString::fromLocal8Bit(m_process.readAll());
+        if (run.finished && m_process.exitStatus() == QProcess::NormalExit)
+            run.exitCode = m_process.exitCode();
+        return run;
+    }
+    bool Running() const { return m_process.state() == QProcess::Running; }
+
+  private:
+    QProcess m_process;
+};
+
+Outcome RunProgram(const std::string& folder, const QStringList& arguments)
+{
+    Program program(folder);
+    if (!program.Start(arguments))
+        return Outcome();
+    return program.Wait();
+}
+
+QString Plate()
+{
+    return QString::fromStdString(corvex_test::ExamplePath("plate.xjf"));
+}
+
+// Pixels of two pictures of one size differing by more than 8 in a channel.
+double ShareDiffering(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1.0;
+    long differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+        {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8 ||
+                std::abs(qBlue(p) - qBlue(q)) > 8)
+                ++differing;
+        }
+    return double(differing) / double(a.width() * a.height());
+}
+
+TEST(ProgramRun, BatchExportsTheOpenedFileAndExits)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    WriteFile(folder.Path("batch.pxc"), "export image save \"out.png\", png, 320, 240\n"
+                                        "export image saveall \"all.png\", png, 320, 240\n"
+                                        "exit\n");
+    const Outcome run = RunProgram(folder.Dir(), {Plate(), QStringLiteral("-c"),
+                                              QString::fromStdString(folder.Path("batch.pxc"))});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("Active view rendered to a png file: \"out.png\" (320 x 240)")))
+        << run.output.toStdString();
+
+    // The file lands beside the command file, which is the working folder
+    // of its commands.
+    QImage image(QString::fromStdString(folder.Path("out.png")));
+    ASSERT_FALSE(image.isNull()) << run.output.toStdString();
+    EXPECT_EQ(image.width(), 320);
+    EXPECT_EQ(image.height(), 240);
+    // The plate in the middle, the background at the border.
+    const QRgb corner = image.pixel(319, 239);
+    const QRgb centre = image.pixel(160, 120);
+    EXPECT_NE(corner, centre);
+    EXPECT_EQ(image.pixel(319, 120), corner);
+    EXPECT_EQ(image.pixel(160, 239), corner);
+    // The plate is square: its width and height on the picture agree.
+    int left = 160, right = 160, top = 120, bottom = 120;
+    while (left > 0 && image.pixel(left - 1, 120) == centre)
+        --left;
+    while (right < 319 && image.pixel(right + 1, 120) == centre)
+        ++right;
+    while (top > 0 && image.pixel(160, top - 1) == centre)
+        --top;
+    while (bottom < 239 && image.pixel(160, bottom + 1) == centre)
+        ++bottom;
+    EXPECT_GT(right - left, 100);
+    EXPECT_NEAR(right - left, bottom - top, 6);
+
+    // One view in the layout: the whole layout is that view's picture.
+    EXPECT_TRUE(run.output.contains(QStringLiteral("1 view rendered to a png file: \"all.png\" (320 x 240)")))
+        << run.output.toStdString();
+    QImage all(QString::fromStdString(folder.Path("all.png")));
+    ASSERT_EQ(all.size(), image.size());
+    EXPECT_LE(ShareDiffering(all.convertToFormat(QImage::Format_RGB32),
+                             image.convertToFormat(QImage::Format_RGB32)),
+              0.005);
+}
+
+TEST(ProgramRun, AnExportIntoAMissingFolderEndsTheRunWithAnErrorAndNoFile)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    WriteFile(folder.Path("batch.pxc"), "suppresserrordialog on\nexitonerror on\n"
+                                        "export image save \"missing/out.png\", png, 320, 240\n"
+                                        "export image save \"after.png\", png, 32, 24\n"
+                                        "exit\n");
+    const Outcome run = RunProgram(folder.Dir(), {Plate(), QStringLiteral("-c"),
+                                              QString::fromStdString(folder.Path("batch.pxc"))});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_NE(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_FALSE(Exists(folder.Path("missing/out.png")));
+    EXPECT_FALSE(Exists(folder.Path("after.png")));
+    EXPECT_TRUE(run.output.contains(QStringLiteral("Error saving image to file")))
+        << run.output.toStdString();
+}
+
+TEST(ProgramRun, ASizeThatCannotBeDrawnFailsAndWritesNothing)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    // Wider than an off-screen buffer can be: the render fails, and the
+    // picture of another size must not be saved in its place.
+    WriteFile(folder.Path("batch.pxc"), "suppresserrordialog on\nexitonerror on\n"
+                                        "export image save \"wide.png\", png, 40000, 2\n"
+                                        "exit\n");
+    const Outcome run = RunProgram(folder.Dir(), {Plate(), QStringLiteral("-c"),
+                                              QString::fromStdString(folder.Path("batch.pxc"))});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_NE(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_FALSE(Exists(folder.Path("wide.png")));
+    EXPECT_TRUE(run.output.contains(QStringLiteral("Couldn't render the image.")))
+        << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("Active view rendered")))
+        << run.output.toStdString();
+}
+
+TEST(ProgramRun, ALogStartedInACommandFileHoldsNoneOfItsLines)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    WriteFile(folder.Path("batch.pxc"), "log run.pxc\n"
+                                        "export image save \"out.png\", png, 32, 24\n"
+                                        "exit\n");
+    const Outcome run = RunProgram(folder.Dir(), {Plate(), QStringLiteral("-c"),
+                                                  QString::fromStdString(folder.Path("batch.pxc"))});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(Exists(folder.Path("out.png")));
+    QFile log(QString::fromStdString(folder.Path("run.pxc")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << run.output.toStdString();
+    const QByteArray text = log.readAll();
+    // Only commands typed at the top level are logged, not those a
+    // command file runs.
+    EXPECT_FALSE(text.contains("export image save")) << text.toStdString();
+    EXPECT_FALSE(text.contains("exit")) << text.toStdString();
+}
+
+TEST(ProgramRun, VersionOptionPrintsTheVersionAndStops)
+{
+    corvex_test::TempFolder folder("program");
+    for (const char* option : {"-version", "-Version"})
+    {
+        const Outcome run = RunProgram(folder.Dir(), {Plate(), QString::fromLatin1(option)});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 255) << option;
+        EXPECT_EQ(run.output.trimmed(), QStringLiteral("Corvex Pelta version 10.3-1 for None"))
+            << option;
+    }
+}
+
+// -- the window -------------------------------------------------------------------
+
+class XDisplay
+{
+  public:
+    XDisplay() : m_display(XOpenDisplay(nullptr)) {}
+    ~XDisplay()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    Display* Get() const { return m_display; }
+
+    // The first viewable window below the root titled so; 0 when none.
+    Window FindTitled(const char* title) const
+    {
+        Window found = 0;
+        Search(DefaultRootWindow(m_display), title, found);
+        return found;
+    }
+
+    // The largest viewable window below the one: the view's GLX window.
+    Window LargestChild(Window parent) const
+    {
+        Window root = 0, up = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        Window best = 0;
+        long bestArea = 0;
+        if (!XQueryTree(m_display, parent, &root, &up, &children, &count))
+            return 0;
+        for (unsigned i = 0; i < count; ++i)
+        {
+            XWindowAttributes a;
+            if (!XGetWindowAttributes(m_display, children[i], &a) || a.map_state != IsViewable)
+                continue;
+            const Window inner = LargestChild(children[i]);
+            XWindowAttributes b;
+            if (inner && XGetWindowAttributes(m_display, inner, &b) &&
+                long(b.width) * b.height > long(a.width) * a.height / 2)
+            {
+                if (long(b.width) * b.height > bestArea)
+                {
+                    bestArea = long(b.width) * b.height;
+                    best = inner;
+                }
+            }
+            else if (long(a.width) * a.height > bestArea)
+            {
+                bestArea = long(a.width) * a.height;
+                best = children[i];
+            }
+        }
+        if (children)
+            XFree(children);
+        return best;
+    }
+
+    // What the screen shows where the window is: read from the root, which
+    // holds the GL window's pixels whatever its own visual.
+    QImage Grab(Window window) const
+    {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(m_display, window, &a) || a.width < 1 || a.height < 1)
+            return QImage();
+        Window root = DefaultRootWindow(m_display);
+        int left = 0, top = 0;
+        Window child = 0;
+        if (!XTranslateCoordinates(m_display, window, root, 0, 0, &left, &top, &child))
+            return QImage();
+        XImage* x = XGetImage(m_display, root, left, top, unsigned(a.width), unsigned(a.height),
+                              AllPlanes, ZPixmap);
+        if (!x)
+            return QImage();
+        QImage image(a.width, a.height, QImage::Format_RGB32);
+        for (int y = 0; y < a.height; ++y)
+            for (int px = 0; px < a.width; ++px)
+            {
+                const unsigned long p = XGetPixel(x, px, y);
+                image.setPixel(px, y,
+                               qRgb(int((p & x->red_mask) >> 16), int((p & x->green_mask) >> 8),
+                                    int(p & x->blue_mask)));
+            }
+        XDestroyImage(x);
+        return image;
+    }
+
+    void SendDelete(Window window) const
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, window, False, NoEventMask, &event);
+        XFlush(m_display);
+    }
+
+  private:
+    void Search(Window parent, const char* title, Window& found) const
+    {
+        Window root = 0, up = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (found || !XQueryTree(m_display, parent, &root, &up, &children, &count))
+            return;
+        for (unsigned i = 0; i < count && !found; ++i)
+        {
+            char* name = nullptr;
+            XWindowAttributes a;
+            if (XFetchName(m_display, children[i], &name) && name)
+            {
+                if (std::string(name) == title &&
+                    XGetWindowAttributes(m_display, children[i], &a) && a.map_state == IsViewable)
+                    found = children[i];
+                XFree(name);
+            }
+            if (!found)
+                Search(children[i], title, found);
+        }
+        if (children)
+            XFree(children);
+    }
+
+    Display* m_display;
+};
+
+bool WaitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done())
+    {
+        if (timer.elapsed() > ms)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+TEST(ProgramRun, TheWindowShowsTheFileAsTheExportDrawsItAndClosesWithCodeZero)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    XDisplay x;
+    ASSERT_NE(x.Get(), nullptr);
+    ASSERT_EQ(x.FindTitled(kTitle), Window(0)) << "another program window is open";
+
+    Program program(folder.Dir());
+    ASSERT_TRUE(program.Start({Plate()}));
+    Window window = 0;
+    ASSERT_TRUE(WaitFor([&] { return (window = x.FindTitled(kTitle)) != 0; }, 60000))
+        << "no window titled " << kTitle;
+    // The view's window is made once the layout settles: looked up anew.
+    Window viewWindow = 0;
+    // Once idle the view holds the plate; a picture twice alike is settled.
+    QImage shown;
+    const bool settled = WaitFor(
+        [&]
+        {
+            viewWindow = x.LargestChild(window);
+            QImage first = x.Grab(viewWindow);
+            QThread::msleep(300);
+            shown = x.Grab(viewWindow);
+            if (shown.isNull())
+                return false;
+            const QRgb corner = shown.pixel(shown.width() - 1, shown.height() - 1);
+            const QRgb centre = shown.pixel(shown.width() / 2, shown.height() / 2);
+            return !shown.isNull() && first == shown && corner != centre;
+        },
+        60000);
+    ASSERT_TRUE(settled) << "the view never showed the plate";
+
+    x.SendDelete(window);
+    const Outcome run = program.Wait(60000);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+
+    // The export at the view's size draws what the window showed.
+    WriteFile(folder.Path("batch.pxc"), "export image save \"same.png\", png, " +
+                                            std::to_string(shown.width()) + ", " +
+                                            std::to_string(shown.height()) + "\nexit\n");
+    const Outcome batch = RunProgram(folder.Dir(), {Plate(), QStringLiteral("-c"),
+                                                QString::fromStdString(folder.Path("batch.pxc"))});
+    ASSERT_EQ(batch.exitCode, 0) << batch.output.toStdString();
+    QImage exported(QString::fromStdString(folder.Path("same.png")));
+    ASSERT_EQ(exported.size(), shown.size());
+    const double share = ShareDiffering(shown, exported.convertToFormat(QImage::Format_RGB32));
+    EXPECT_LE(share, 0.005) << "share of differing pixels " << share;
+}
+
+} // namespace test_program_run

@@ -1,0 +1,153 @@
+// The main window in process on the X display: a layout of two views side
+// by side exported as one image, the view without content a grey tile,
+// each tile as wide as the layout's share of the asked width.
+#include <gtest/gtest.h>
+
+#include "app_test_env.h"
+
+#include "NGApplication.h"
+#include "NGCommandHandler.h"
+#include "NGGlobals.h"
+#include "NGImageExporter.h"
+#include "NGMainWindow.h"
+#include "NGView.h"
+#include "NGViewManager.h"
+
+#include "XJOViewManager.h"
+
+#include "XJOBackground.h"
+#include "XJODrawSettings.h"
+#include "XJOString.h"
+#include "XJOView.h"
+
+#include "corvex_test_env.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace test_program_window
+{
+
+bool WaitUntil(const std::function<bool()>& done, int ms = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done())
+    {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+class ProgramWindow : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        APP_TEST_REQUIRE_APP();
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+            << "these tests need QT_QPA_PLATFORM=xcb";
+        m_managers.reset(new app_test_env::ManagersScope);
+        APP_TEST_REQUIRE_MANAGERS(*m_managers);
+        m_window = new NGMainWindow(nullptr, "MainWindow", Qt::Window);
+        app_test_env::App()->setMainWidget(m_window);
+    }
+    void TearDown() override
+    {
+        if (app_test_env::App())
+            app_test_env::App()->setMainWidget(nullptr);
+        delete m_window;
+        m_window = nullptr;
+        m_managers.reset();
+    }
+
+    NGView* AddView(int id)
+    {
+        auto* view = new NGView;
+        view->SetID(id);
+        view->SetTitle(XJString::Format("View %d", id + 1));
+        EXPECT_GE(NGGetAppViewManager()->AddView(view), 0);
+        return view;
+    }
+
+    unsigned Run(const std::string& line)
+    {
+        XJString text(line.c_str());
+        return NGGetCommandHandler()->ExecuteCommandLine(text);
+    }
+
+    std::unique_ptr<app_test_env::ManagersScope> m_managers;
+    NGMainWindow* m_window = nullptr;
+    corvex_test::TempFolder m_folder{"window"};
+};
+
+TEST_F(ProgramWindow, TwoViewsSideBySideExportAsTilesWithTheEmptyOneGrey)
+{
+    NGView* left = AddView(0);
+    NGView* right = AddView(1);
+    m_window->SetViewportLayout(3);
+    m_window->resize(800, 600);
+    m_window->show();
+    ASSERT_TRUE(WaitUntil([&] { return left->IsWidgetVisible() && right->IsWidgetVisible(); }));
+    NGGetViewManager()->SetCurrentViewByID(0, false);
+    ASSERT_TRUE(app_test_env::App()->OpenFile(
+        XJString(corvex_test::ExamplePath("plate.xjf").c_str()), 0));
+    ASSERT_TRUE(left->HasContent());
+    ASSERT_FALSE(right->HasContent());
+    QCoreApplication::processEvents();
+
+    XJView* compact[4];
+    XJView* bySlot[4];
+    ASSERT_EQ(m_window->GetViewportViews(compact, bySlot), 3);
+    EXPECT_EQ(bySlot[0], left);
+    EXPECT_EQ(bySlot[1], right);
+    EXPECT_EQ(bySlot[2], nullptr);
+
+    // The tiles' widths follow the views' widths on screen.
+    const XJIntPair size(1000, 300);
+    XJIntPair slotSizes[4] = {XJIntPair(left->GetViewportSize()[0], left->GetViewportSize()[1]),
+                              XJIntPair(right->GetViewportSize()[0], right->GetViewportSize()[1]),
+                              XJIntPair(0, 0), XJIntPair(0, 0)};
+    ASSERT_GT(slotSizes[0].first, 50);
+    XJIntPair tiles[4];
+    ASSERT_TRUE(NGImageExporter::ComputeTileSizes(size, slotSizes, tiles));
+
+    // A two-colour gradient behind the plate, replaced for the export only.
+    left->GetBackground().SetType(XJBackground::kTopBottom, false);
+    left->GetBackground().SetTopColor(XJColor(10, 20, 30));
+    left->GetBackground().SetBottomColor(XJColor(200, 100, 0));
+    left->GetDrawSettings().SetTextColor(XJColor(1, 2, 3));
+
+    const std::string path = m_folder.Path("all.png");
+    ASSERT_EQ(Run("export image saveall \"" + path + "\", png, 1000, 300, 255 255 255, 0 90 0"),
+              256u);
+    // The view's own colours are back.
+    EXPECT_EQ(left->GetBackground().GetType(), int(XJBackground::kTopBottom));
+    EXPECT_EQ(left->GetBackground().GetTopLeftColor().r, 10);
+    EXPECT_EQ(left->GetBackground().GetBottomRightColor().r, 200);
+    EXPECT_EQ(left->GetDrawSettings().GetTextColor().b, 3);
+    QImage image(QString::fromStdString(path));
+    ASSERT_EQ(image.width(), 1000);
+    ASSERT_EQ(image.height(), 300);
+    const QRgb grey = qRgb(128, 128, 128);
+    const int split = tiles[0].first;
+    // The right tile is grey throughout; the left one shows the plate.
+    for (int x = split; x < 1000; x += 37)
+        for (int y = 0; y < tiles[1].second; y += 29)
+            ASSERT_EQ(image.pixel(x, y), grey) << x << ", " << y;
+    EXPECT_NE(image.pixel(split - 1, 150), grey);
+    EXPECT_NE(image.pixel(split / 2, 150), image.pixel(2, 298));
+    // The export's own background, one colour, at the left tile's corners.
+    EXPECT_EQ(image.pixel(1, 298), qRgb(0, 90, 0));
+    EXPECT_EQ(image.pixel(split - 2, 1), qRgb(0, 90, 0));
+}
+
+} // namespace test_program_window
