@@ -36,6 +36,10 @@ class XJFParser;
 class XJNodes;
 class XJPartIFS;
 class XJProgress;
+class XJFrame;
+class XJFrameSet;
+class XJPart;
+class XJView;
 
 class XJFExportSettings
 {
@@ -155,6 +159,36 @@ class XJFExport : public XJObject, public XJErrorBase
     bool WriteStateInfo(XJDatabase* database);
     bool WriteSets(XJDatabase* database, XJProgress* progress);
 
+    // Frames of a view as an export walks them: the frame sets in view
+    // order, all frames of each, or only the first of a mode-shape one.
+    static XJFrameSet* GetCurrentFrameSet(const XJView* view);
+    static int GetNumExportFrames(const XJView* view);
+    static XJFrame* GetExportFrame(const XJView* view, int k);
+    // -1 when the state info holds no record k.
+    int GetExportFrameStateID(int k) const;
+
+    // Derived objects of the view's current frame set, as computed in every
+    // export frame, each tied to its blocks by one text block
+    // (XJOXJFExportPrecomputed.cpp).
+    bool ExportPrecomputedItems(XJView* view, XJProgress* progress);
+    bool ExportCutplanes(XJView* view, XJProgress* progress);
+    bool ExportCutSurfaces(XJView* view, XJProgress* progress);
+    bool ExportIsoSurfaces(XJView* view, XJProgress* progress);
+    bool ExportParticleTraces(XJView* view, XJProgress* progress);
+    // The state info the view export fills, made on first use; null when it
+    // cannot be allocated.
+    XJFCorvexStateInfoBlock* GetStateInfoBlock();
+    // One part entry of a surface item: its geometry, then its scalar,
+    // contour and vector blocks; the text gets "item,scalar,contour,vector".
+    bool WritePrecomputedPart(const XJPart& part, bool transformed, int itemID, int& resultID,
+                              XJString& text, int* mapping);
+    // Values (dimension 1) or vectors (dimension 3), count of them, as one
+    // result block of the given mapping code.
+    bool WriteGridResult(int dimension, const float* values, const XJVector* vectors, int count,
+                         int blockID, int mapToID, int mapping);
+    // The text block of one item, under the next text block ID.
+    bool WriteItemText(const XJString& text, const char* location);
+
     // Which elements of a part its element block holds: Unknown elements
     // have no node list a file can carry, so values, sets and the block
     // itself all leave them out by this one rule. Empty when all are kept.
@@ -202,6 +236,15 @@ class XJFExport : public XJObject, public XJErrorBase
     // The file being written; renamed over settings.fileName only once the
     // export has succeeded, so a failure never costs the old file.
     XJString temporaryFileName;
+};
+
+// Exports what a view shows.
+class XJFExExporter : public XJFExport
+{
+  public:
+    // The view's surfaces as a polygon model with the derived objects
+    // computed for every frame.
+    bool ExportPolygonModel(XJView* view, XJProgress* progress, bool applyViewSettings);
 };
 
 #endif
