@@ -37,6 +37,7 @@ class XJNodes;
 class XJPartIFS;
 class XJProgress;
 class XJFrame;
+class XJFrameGenerator;
 class XJFrameSet;
 class XJPart;
 class XJView;
@@ -163,6 +164,9 @@ class XJFExport : public XJObject, public XJErrorBase
     // order, all frames of each, or only the first of a mode-shape one.
     static XJFrameSet* GetCurrentFrameSet(const XJView* view);
     static int GetNumExportFrames(const XJView* view);
+    // The generator's states, models and results as the export's filters;
+    // the scalar results include those of the frame set's derived objects.
+    bool ApplyFrameGeneratorSettings(const XJFrameGenerator* generator);
     static XJFrame* GetExportFrame(const XJView* view, int k);
     // -1 when the state info holds no record k.
     int GetExportFrameStateID(int k) const;

@@ -1,8 +1,9 @@
-// Derived objects in a polygon model: every cut plane, cut surface,
-// iso-surface and particle trace of the view's current frame set, as
-// computed in each export frame. Geometry goes to node and face-set
-// blocks, values to result blocks, and one text block per object names
-// them frame by frame so that a reader shows them without recomputing.
+// The polygon-model export of a view and the derived objects in it: every
+// cut plane, cut surface, iso-surface and particle trace of the view's
+// current frame set, as computed in each export frame. Geometry goes to
+// node and face-set blocks, values to result blocks, and one text block
+// per object names them frame by frame so that a reader shows them
+// without recomputing.
 #include "XJOXJFExport.h"
 
 #include "XJODataPartResults.h"
@@ -472,11 +473,33 @@ bool XJFExport::ExportParticleTraces(XJView* view, XJProgress* progress)
     return true;
 }
 
-bool XJFExExporter::ExportPolygonModel(XJView* view, XJProgress* progress, bool)
+bool XJFExport::ApplyFrameGeneratorSettings(const XJFrameGenerator* generator)
+{
+    if (!generator)
+        return true;
+    XJFExportSettings& s = settings;
+    s.displacementResultIDs.Remove(0, s.displacementResultIDs.GetNumItems());
+    s.visibilityResultIDs.Remove(0, s.visibilityResultIDs.GetNumItems());
+    bool ok = generator->GetStateIDs(s.stateIDs) && generator->GetFEMModelIDs(s.femModelIDs) &&
+              generator->GetVectorResultIDs(s.vectorResultIDs) &&
+              generator->GetElementResultIDs(s.elementResultIDs) &&
+              generator->GetTransformationResultIDs(s.transformationResultIDs);
+    generator->GetAllScalarResultIDs(s.scalarResultIDs, true, true, true);
+    if (generator->GetDisplacementResultID() != -1)
+        ok = s.displacementResultIDs.Add(generator->GetDisplacementResultID()) && ok;
+    if (generator->GetVisibilityResultID() != -1)
+        ok = s.visibilityResultIDs.Add(generator->GetVisibilityResultID()) && ok;
+    return ok || SetAllocError("XJFExport::ApplyFrameGeneratorSettings");
+}
+
+bool XJFExExporter::ExportPolygonModel(XJView* view, XJProgress* progress, bool applyViewSettings)
 {
     const char* const kLoc = "XJFExExporter::ExportPolygonModel";
-    if (!GetCurrentFrameSet(view))
+    XJFrameSet* frameSet = GetCurrentFrameSet(view);
+    if (!frameSet)
         return SetError(kLoc, 1004, "No Current FrameSet in View");
+    if (applyViewSettings && !ApplyFrameGeneratorSettings(frameSet->GetFrameGenerator()))
+        return false;
     bool ok = false;
     if (CreateXJFFile())
     {

@@ -411,4 +411,39 @@ TEST_F(XjfExportPrecomputed, AFailedGeometryWriteReturnsFalseAndAdvancesNothing)
     EXPECT_EQ(exporter.nextInternalStringID, 100000);
 }
 
+// The view's selection becomes the export's filters, the derived objects'
+// scalar results among them; -1 leaves a list empty.
+TEST_F(XjfExportPrecomputed, TheFrameGeneratorsSelectionBecomesTheFilters)
+{
+    Scene scene;
+    XJFrameGenerator* generator = scene.frameSet->GetFrameGenerator();
+    XJIntArray states;
+    states.Add(4);
+    states.Add(9);
+    ASSERT_TRUE(generator->SetStateIDs(states));
+    ASSERT_TRUE(generator->SetFEMModelID(2));
+    generator->SetFringeResultID(XJResultID(11, -1));
+    generator->SetContourResultID(XJResultID(11, -1));
+    ASSERT_TRUE(generator->SetVectorResultID(XJResultID(12, 3)));
+    generator->SetDisplacementResultID(13);
+    generator->SetVisibilityResultID(-1);
+    ASSERT_TRUE(generator->SetTransformationResultID(15));
+    scene.frameSet->GetCutPlaneManager()->SetMapScalarResultID(0, XJResultID(16, -1));
+
+    XJFExExporter exporter;
+    exporter.settings.visibilityResultIDs.Add(99);
+    ASSERT_TRUE(exporter.ApplyFrameGeneratorSettings(generator));
+    EXPECT_EQ(Items(exporter.settings.stateIDs), std::vector<int>({4, 9}));
+    EXPECT_EQ(Items(exporter.settings.femModelIDs), std::vector<int>({2}));
+    EXPECT_EQ(Items(exporter.settings.displacementResultIDs), std::vector<int>({13}));
+    EXPECT_EQ(exporter.settings.visibilityResultIDs.GetNumItems(), 0);
+    EXPECT_EQ(Items(exporter.settings.transformationResultIDs), std::vector<int>({15}));
+    ASSERT_EQ(exporter.settings.vectorResultIDs.GetNumItems(), 1);
+    EXPECT_EQ(exporter.settings.vectorResultIDs.Get(0).secondID, 3);
+    const XJResultIDArray& scalars = exporter.settings.scalarResultIDs;
+    ASSERT_EQ(scalars.GetNumItems(), 2);
+    EXPECT_GE(scalars.Find(XJResultID(11, -1)), 0);
+    EXPECT_GE(scalars.Find(XJResultID(16, -1)), 0);
+}
+
 } // namespace test_xjf_export_precomputed
