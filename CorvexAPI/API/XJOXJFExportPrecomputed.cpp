@@ -342,13 +342,12 @@ bool ExportSurfaces(XJFExport& exporter, XJView* view, XJProgress* progress, Sur
             if (object && partsShown)
                 for (int p = 0; p < object->GetNumParts(); ++p)
                 {
-                    if (kind == SurfaceKind::CutPlane)
-                        ++count;
+                    // The count says how many entries follow: an empty
+                    // slot writes none, so it is not counted either.
                     const XJPart* part = object->GetPart(p);
                     if (!part)
                         continue;
-                    if (kind != SurfaceKind::CutPlane)
-                        ++count;
+                    ++count;
                     int mapping = 1;
                     if (!exporter.WritePrecomputedPart(*part, kind != SurfaceKind::CutSurface,
                                                        itemID, resultID, partText, &mapping))
@@ -358,8 +357,6 @@ bool ExportSurfaces(XJFExport& exporter, XJView* view, XJProgress* progress, Sur
                     partText += " ";
                     ++itemID;
                 }
-            if (object && kind != SurfaceKind::CutPlane)
-                count = object->GetNumParts();
             text += XJString::Format("%d %d ", frame ? StateIDOf(exporter, *frame, k) : -1, count);
             text += partText;
             const XJCutPlaneGrid* grid = object && kind == SurfaceKind::CutPlane

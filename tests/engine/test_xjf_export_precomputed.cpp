@@ -446,4 +446,27 @@ TEST_F(XjfExportPrecomputed, TheFrameGeneratorsSelectionBecomesTheFilters)
     EXPECT_GE(scalars.Find(XJResultID(16, -1)), 0);
 }
 
+// An empty part slot writes no entry, so the count must leave it out too:
+// a reader takes as many entries as the count says.
+TEST_F(XjfExportPrecomputed, EmptyPartSlotsAreNotCounted)
+{
+    Scene scene;
+    for (int i = 0; i < 2; ++i)
+    {
+        XJFrame* frame = scene.frameSet->GetFrame(i);
+        frame->GetDisplayCutPlane(0)->AddPart(nullptr);
+        frame->GetDisplayIsoSurface(0)->AddPart(nullptr);
+    }
+    XJFExExporter exporter;
+    ASSERT_TRUE(ExportAndParse(exporter, scene.view, "slots.xjf"));
+    const std::vector<std::string> texts = ItemTexts();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0], "%CUTPLANE 5 2\n"
+                        "20 1 1,1,-1,2,1  GRID: 2,2,3,3,4,-1\n"
+                        "21 1 3,5,-1,6,1  GRID: 4,2,3,7,8,-1\n");
+    EXPECT_EQ(texts[2], "%ISOSURFACE 7 2\n"
+                        "20 2 7,11,-1,-1 8,12,-1,-1 \n"
+                        "21 2 9,13,-1,-1 10,14,-1,-1 \n");
+}
+
 } // namespace test_xjf_export_precomputed
