@@ -10,6 +10,7 @@
 #include "XJOIdArrays.h"
 #include "XJOObject.h"
 #include "XJOString.h"
+#include "XJOInfoHandler.h"
 #include "XJOXJFParser.h"
 
 #include <memory>
@@ -223,6 +224,16 @@ class XJFExport : public XJObject, public XJErrorBase
     // operation puts it in place on success and removes it on failure.
     void DiscardTemporaryFile();
     bool CommitTemporaryFile();
+    // Creates the file, runs the body and closes the file; a failure of
+    // any of them, or memory refused anywhere on the way, removes it.
+    template <class Body> bool RunExport(const char* location, Body body)
+    {
+        // Called through a plain pointer: wrapping the body must not
+        // allocate, or memory refused there would escape the guard.
+        return RunExportWith(
+            location, [](void* b) { return (*static_cast<Body*>(b))(); }, &body);
+    }
+    bool RunExportWith(const char* location, bool (*body)(void*), void* context);
 
   private:
     // Held in place: an exporter always has its parser.
@@ -249,6 +260,31 @@ class XJFExExporter : public XJFExport
     // The view's surfaces as a polygon model with the derived objects
     // computed for every frame.
     bool ExportPolygonModel(XJView* view, XJProgress* progress, bool applyViewSettings);
+
+  private:
+    // One state record per export frame, so that the item texts can name
+    // each frame's state.
+    bool AddFrameStates(const XJView* view);
 };
+
+namespace XJOXJFExportImpl
+{
+// A progress sub-range for one stage, given back however the stage ends.
+class ProgressRange
+{
+  public:
+    ProgressRange(XJProgress* progress, int from, int to)
+        : m_pProgress(progress), m_saved(XJProgress::PushRange(progress, from, to))
+    {
+    }
+    ~ProgressRange() { XJProgress::PopRange(m_pProgress, m_saved); }
+    ProgressRange(const ProgressRange&) = delete;
+    ProgressRange& operator=(const ProgressRange&) = delete;
+
+  private:
+    XJProgress* m_pProgress;
+    XJIntRange m_saved;
+};
+} // namespace XJOXJFExportImpl
 
 #endif

@@ -112,7 +112,7 @@ bool XJFExport::WriteItemText(const XJString& text, const char* location)
     XJFInternalStringBlock block(&parser, nextInternalStringID);
     block.SetText(text);
     if (!block.WriteBlock())
-        return SetErrorWithCause(location, block, 1106);
+        return SetErrorWithCause(XJ_ERROR_LOCATION(location), block, 1106);
     ++nextInternalStringID;
     return true;
 }
@@ -131,7 +131,7 @@ bool XJFExport::WritePrecomputedPart(const XJPart& part, bool transformed, int i
     text += XJString::Format("%d", itemID);
     // A writer that fails without a word of its own still fails the item:
     // the text must never name a block that is not in the file.
-    auto failed = [&]() { return PushError(kLoc, 1106); };
+    auto failed = [&]() { return PushError(XJ_ERROR_LOCATION(kLoc), 1106); };
 
     const XJPartScalarResult* scalar = part.GetScalarResult();
     const XJDataPartScalarResult* scalarData = scalar ? scalar->GetDataPartResult() : nullptr;
@@ -182,7 +182,7 @@ bool XJFExport::WriteGridResult(int dimension, const float* values, const XJVect
     block.SetMapping(mapping);
     block.SetMapToBlockID(mapToID);
     if (!block.Allocate(count, false, true))
-        return SetAllocError(kLoc);
+        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
     for (int i = 0; i < count; ++i)
     {
         if (dimension == 1)
@@ -191,7 +191,7 @@ bool XJFExport::WriteGridResult(int dimension, const float* values, const XJVect
             block.SetResult(i, vectors[i], -1);
     }
     if (!block.WriteBlock())
-        return SetErrorWithCause(kLoc, block, 1106);
+        return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), block, 1106);
     return true;
 }
 
@@ -272,9 +272,10 @@ bool WriteGrid(XJFExport& exporter, const XJCutPlaneGrid& grid, int itemID, int&
     XJFNodeBlock nodes(exporter.GetParser(), itemID);
     if (count > 0 &&
         !nodes.SetNodes(reinterpret_cast<const float*>(grid.m_pPoints), count, nullptr))
-        return exporter.SetAllocError("XJFExport::ExportCutplanes");
+        return exporter.SetAllocError(XJ_ERROR_LOCATION("XJFExport::ExportCutplanes"));
     if (!nodes.WriteBlock())
-        return exporter.SetErrorWithCause("XJFExport::ExportCutplanes", nodes, 1106);
+        return exporter.SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::ExportCutplanes"), nodes,
+                                          1106);
     text += XJString::Format(" GRID: %d,%d,%d", itemID, grid.m_iNumI, grid.m_iNumJ);
 
     std::vector<float> flags;
@@ -284,7 +285,7 @@ bool WriteGrid(XJFExport& exporter, const XJCutPlaneGrid& grid, int itemID, int&
     }
     catch (const std::bad_alloc&)
     {
-        return exporter.SetAllocError("XJFExport::ExportCutplanes");
+        return exporter.SetAllocError(XJ_ERROR_LOCATION("XJFExport::ExportCutplanes"));
     }
     for (int i = 0; i < count; ++i)
         flags[size_t(i)] = grid.m_pValid && grid.m_pValid[i] ? 1.0f : 0.0f;
@@ -435,7 +436,7 @@ bool XJFExport::ExportParticleTraces(XJView* view, XJProgress* progress)
             }
             catch (const std::bad_alloc&)
             {
-                return SetAllocError(kLoc);
+                return SetAllocError(XJ_ERROR_LOCATION(kLoc));
             }
             if (!WriteGridResult(3, nullptr, trace ? trace->GetPoints() : nullptr, count, resultID,
                                  1, 0))
@@ -486,7 +487,7 @@ bool XJFExport::ApplyFrameGeneratorSettings(const XJFrameGenerator* generator)
         ok = s.displacementResultIDs.Add(generator->GetDisplacementResultID()) && ok;
     if (generator->GetVisibilityResultID() != -1)
         ok = s.visibilityResultIDs.Add(generator->GetVisibilityResultID()) && ok;
-    return ok || SetAllocError("XJFExport::ApplyFrameGeneratorSettings");
+    return ok || SetAllocError(XJ_ERROR_LOCATION("XJFExport::ApplyFrameGeneratorSettings"));
 }
 
 bool XJFExExporter::ExportPolygonModel(XJView* view, XJProgress* progress, bool applyViewSettings)
@@ -494,59 +495,53 @@ bool XJFExExporter::ExportPolygonModel(XJView* view, XJProgress* progress, bool 
     const char* const kLoc = "XJFExExporter::ExportPolygonModel";
     XJFrameSet* frameSet = GetCurrentFrameSet(view);
     if (!frameSet)
-        return SetError(kLoc, 1004, "No Current FrameSet in View");
-    if (applyViewSettings && !ApplyFrameGeneratorSettings(frameSet->GetFrameGenerator()))
-        return false;
-    bool ok = false;
-    if (CreateXJFFile())
-    {
-        XJProgress::SetPercent(progress, 5);
-        // The view's frames as the state records that the item texts name.
-        XJFCorvexStateInfoBlock* states = GetStateInfoBlock();
-        ok = states != nullptr;
-        if (!ok)
-            SetAllocError(kLoc);
-        for (int k = 0; ok && k < GetNumExportFrames(view); ++k)
+        return SetError(XJ_ERROR_LOCATION(kLoc), 1004, "No Current FrameSet in View");
+    return RunExport(
+        kLoc,
+        [&]
         {
-            const XJFrame* frame = GetExportFrame(view, k);
-            std::unique_ptr<XJFStateInfoItem> item(new (std::nothrow) XJFStateInfoItem);
-            if (!item)
+            // Inside the guard: copying the lists may meet
+            // refused memory as well.
+            if (applyViewSettings && !ApplyFrameGeneratorSettings(frameSet->GetFrameGenerator()))
+                return false;
+            XJProgress::SetPercent(progress, 5);
+            if (!AddFrameStates(view))
+                return false;
+            bool ok = false;
             {
-                ok = SetAllocError(kLoc);
-                break;
+                XJOXJFExportImpl::ProgressRange range(progress, 60, 85);
+                ok = ExportPrecomputedItems(view, progress);
             }
-            item->m_iStateID = !frame                  ? -1
-                               : frame->GetDataState() ? frame->GetDataState()->GetID()
-                                                       : frame->GetFrameID();
-            // Two frames of one state (two frame sets) must stay apart.
-            if (item->m_iStateID < 0 || states->FindState(item->m_iStateID))
-                item->m_iStateID = states->GetFreeStateID();
-            item->m_iStep = k + 1;
-            if (!states->AddState(item.get()))
-                ok = SetAllocError(kLoc);
-            else
-                item.release();
-        }
-        if (ok)
-        {
-            const XJIntRange saved = XJProgress::PushRange(progress, 60, 85);
-            ok = ExportPrecomputedItems(view, progress);
-            XJProgress::PopRange(progress, saved);
             if (!ok)
-                PushError(kLoc, 1209,
-                          "Error exporting cutplanes, iso surfaces and particle traces");
-        }
-        XJProgress::SetPercent(progress, 85);
-        ok = ok && WriteMetaBlocks();
-        if (!CloseOutputFile() && ok)
-            ok = SetErrorWithCause(kLoc, *GetParser(), 1106);
-    }
-    if (!ok)
+                return PushError(XJ_ERROR_LOCATION(kLoc), 1209,
+                                 "Error exporting cutplanes, iso surfaces and particle traces");
+            XJProgress::SetPercent(progress, 85);
+            return WriteMetaBlocks();
+        });
+}
+
+bool XJFExExporter::AddFrameStates(const XJView* view)
+{
+    const char* const kLoc = "XJFExExporter::AddFrameStates";
+    XJFCorvexStateInfoBlock* states = GetStateInfoBlock();
+    if (!states)
+        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+    for (int k = 0; k < GetNumExportFrames(view); ++k)
     {
-        if (GetParser()->IsOutputOpen())
-            GetParser()->CloseOutputFile();
-        DiscardTemporaryFile();
-        return false;
+        const XJFrame* frame = GetExportFrame(view, k);
+        std::unique_ptr<XJFStateInfoItem> item(new (std::nothrow) XJFStateInfoItem);
+        if (!item)
+            return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+        item->m_iStateID = !frame                  ? -1
+                           : frame->GetDataState() ? frame->GetDataState()->GetID()
+                                                   : frame->GetFrameID();
+        // Two frames of one state (two frame sets) must stay apart.
+        if (item->m_iStateID < 0 || states->FindState(item->m_iStateID))
+            item->m_iStateID = states->GetFreeStateID();
+        item->m_iStep = k + 1;
+        if (!states->AddState(item.get()))
+            return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+        item.release();
     }
-    return CommitTemporaryFile();
+    return true;
 }

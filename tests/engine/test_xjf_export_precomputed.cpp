@@ -25,6 +25,8 @@
 #include "XJOXJFTextureBlock.h"
 
 #include "XJFTestFiles.h"
+#include "common/corvex_alloc_probe.h"
+#include "common/corvex_error_capture.h"
 #include "common/corvex_test_env.h"
 
 #include <gtest/gtest.h>
@@ -467,6 +469,63 @@ TEST_F(XjfExportPrecomputed, EmptyPartSlotsAreNotCounted)
     EXPECT_EQ(texts[2], "%ISOSURFACE 7 2\n"
                         "20 2 7,11,-1,-1 8,12,-1,-1 \n"
                         "21 2 9,13,-1,-1 10,14,-1,-1 \n");
+}
+
+// Memory refused at any one allocation of the export: no exception, and
+// either the whole file or the allocation error with no file left behind.
+TEST_F(XjfExportPrecomputed, EveryRefusedAllocationFailsTheExportCleanly)
+{
+    Scene scene;
+    const std::string path = scratch.Path("oom.xjf");
+    long total = 0;
+    {
+        XJFExExporter exporter;
+        exporter.settings.fileName = path.c_str();
+        corvex_test::AllocationProbe probe;
+        ASSERT_TRUE(exporter.ExportPolygonModel(&scene.view, nullptr, true))
+            << Description(exporter);
+        total = probe.Count();
+    }
+    ASSERT_GT(total, 10);
+    std::filesystem::remove(path);
+    for (long n = 1; n <= total; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+        XJFExExporter exporter;
+        exporter.settings.fileName = path.c_str();
+        bool exported = false, threw = false, refused = false;
+        {
+            corvex_test::ErrorCapture capture;
+            for (int code = 1000; code < 2000; ++code)
+                capture.Allow(code);
+            corvex_test::AllocationProbe probe(n);
+            try
+            {
+                exported = exporter.ExportPolygonModel(&scene.view, nullptr, true);
+            }
+            catch (const std::bad_alloc&)
+            {
+                threw = true;
+            }
+            refused = probe.Failed();
+        }
+        ASSERT_TRUE(refused);
+        EXPECT_FALSE(threw);
+        if (exported)
+        {
+            ASSERT_TRUE(Parse(path));
+            EXPECT_EQ(ItemTexts().size(), 4u);
+            parsed.reset();
+            std::filesystem::remove(path);
+        }
+        else
+        {
+            EXPECT_EQ(exporter.GetErrorCode(), 1002) << Description(exporter);
+            EXPECT_TRUE(std::filesystem::is_empty(scratch.Dir()));
+        }
+        if (::testing::Test::HasFailure())
+            break;
+    }
 }
 
 } // namespace test_xjf_export_precomputed
