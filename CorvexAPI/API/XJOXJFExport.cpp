@@ -201,6 +201,12 @@ bool XJFExport::WriteExportInfo()
 
 bool XJFExport::ExportDatabase(XJDatabase* database, XJProgress* progress)
 {
+    return RunExport("XJFExport::ExportDatabase",
+                     [&] { return ExportData(database, progress) && WriteMetaBlocks(); });
+}
+
+bool XJFExport::RunExportWith(const char* location, bool (*body)(void*), void* context)
+{
     // Memory running out anywhere in the export ends it here as the
     // allocation error, with the temporary file gone: a container that
     // throws, or growth that could only note its refusal and would leave
@@ -211,10 +217,10 @@ bool XJFExport::ExportDatabase(XJDatabase* database, XJProgress* progress)
     {
         if (CreateXJFFile())
         {
-            ok = ExportData(database, progress) && WriteMetaBlocks();
+            ok = body(context);
             if (!CloseOutputFile() && ok)
             {
-                SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::ExportDatabase"), parser, 1106);
+                SetErrorWithCause(XJ_ERROR_LOCATION(location), parser, 1106);
                 ok = false;
             }
         }
@@ -228,7 +234,7 @@ bool XJFExport::ExportDatabase(XJDatabase* database, XJProgress* progress)
     {
         ok = false;
         if (GetErrorCode() != 1002)
-            PushError(XJ_ERROR_LOCATION("XJFExport::ExportDatabase"), 1002);
+            PushError(XJ_ERROR_LOCATION(location), 1002);
     }
     if (!ok)
     {
@@ -239,26 +245,6 @@ bool XJFExport::ExportDatabase(XJDatabase* database, XJProgress* progress)
     }
     return CommitTemporaryFile();
 }
-
-namespace XJOXJFExportImpl
-{
-// A progress sub-range for one stage, given back however the stage ends.
-class ProgressRange
-{
-  public:
-    ProgressRange(XJProgress* progress, int from, int to)
-        : m_pProgress(progress), m_saved(XJProgress::PushRange(progress, from, to))
-    {
-    }
-    ~ProgressRange() { XJProgress::PopRange(m_pProgress, m_saved); }
-    ProgressRange(const ProgressRange&) = delete;
-    ProgressRange& operator=(const ProgressRange&) = delete;
-
-  private:
-    XJProgress* m_pProgress;
-    XJIntRange m_saved;
-};
-} // namespace XJOXJFExportImpl
 
 bool XJFExport::ExportData(XJDatabase* database, XJProgress* progress)
 {

@@ -10,6 +10,7 @@
 #include "XJOIdArrays.h"
 #include "XJOObject.h"
 #include "XJOString.h"
+#include "XJOInfoHandler.h"
 #include "XJOXJFParser.h"
 
 #include <memory>
@@ -36,6 +37,11 @@ class XJFParser;
 class XJNodes;
 class XJPartIFS;
 class XJProgress;
+class XJFrame;
+class XJFrameGenerator;
+class XJFrameSet;
+class XJPart;
+class XJView;
 
 class XJFExportSettings
 {
@@ -155,6 +161,39 @@ class XJFExport : public XJObject, public XJErrorBase
     bool WriteStateInfo(XJDatabase* database);
     bool WriteSets(XJDatabase* database, XJProgress* progress);
 
+    // Frames of a view as an export walks them: the frame sets in view
+    // order, all frames of each, or only the first of a mode-shape one.
+    static XJFrameSet* GetCurrentFrameSet(const XJView* view);
+    static int GetNumExportFrames(const XJView* view);
+    // The generator's states, models and results as the export's filters;
+    // the scalar results include those of the frame set's derived objects.
+    bool ApplyFrameGeneratorSettings(const XJFrameGenerator* generator);
+    static XJFrame* GetExportFrame(const XJView* view, int k);
+    // -1 when the state info holds no record k.
+    int GetExportFrameStateID(int k) const;
+
+    // Derived objects of the view's current frame set, as computed in every
+    // export frame, each tied to its blocks by one text block
+    // (XJOXJFExportPrecomputed.cpp).
+    bool ExportPrecomputedItems(XJView* view, XJProgress* progress);
+    bool ExportCutplanes(XJView* view, XJProgress* progress);
+    bool ExportCutSurfaces(XJView* view, XJProgress* progress);
+    bool ExportIsoSurfaces(XJView* view, XJProgress* progress);
+    bool ExportParticleTraces(XJView* view, XJProgress* progress);
+    // The state info the view export fills, made on first use; null when it
+    // cannot be allocated.
+    XJFCorvexStateInfoBlock* GetStateInfoBlock();
+    // One part entry of a surface item: its geometry, then its scalar,
+    // contour and vector blocks; the text gets "item,scalar,contour,vector".
+    bool WritePrecomputedPart(const XJPart& part, bool transformed, int itemID, int& resultID,
+                              XJString& text, int* mapping);
+    // Values (dimension 1) or vectors (dimension 3), count of them, as one
+    // result block of the given mapping code.
+    bool WriteGridResult(int dimension, const float* values, const XJVector* vectors, int count,
+                         int blockID, int mapToID, int mapping);
+    // The text block of one item, under the next text block ID.
+    bool WriteItemText(const XJString& text, const char* location);
+
     // Which elements of a part its element block holds: Unknown elements
     // have no node list a file can carry, so values, sets and the block
     // itself all leave them out by this one rule. Empty when all are kept.
@@ -185,6 +224,16 @@ class XJFExport : public XJObject, public XJErrorBase
     // operation puts it in place on success and removes it on failure.
     void DiscardTemporaryFile();
     bool CommitTemporaryFile();
+    // Creates the file, runs the body and closes the file; a failure of
+    // any of them, or memory refused anywhere on the way, removes it.
+    template <class Body> bool RunExport(const char* location, Body body)
+    {
+        // Called through a plain pointer: wrapping the body must not
+        // allocate, or memory refused there would escape the guard.
+        return RunExportWith(
+            location, [](void* b) { return (*static_cast<Body*>(b))(); }, &body);
+    }
+    bool RunExportWith(const char* location, bool (*body)(void*), void* context);
 
   private:
     // Held in place: an exporter always has its parser.
@@ -203,5 +252,39 @@ class XJFExport : public XJObject, public XJErrorBase
     // export has succeeded, so a failure never costs the old file.
     XJString temporaryFileName;
 };
+
+// Exports what a view shows.
+class XJFExExporter : public XJFExport
+{
+  public:
+    // The view's surfaces as a polygon model with the derived objects
+    // computed for every frame.
+    bool ExportPolygonModel(XJView* view, XJProgress* progress, bool applyViewSettings);
+
+  private:
+    // One state record per export frame, so that the item texts can name
+    // each frame's state.
+    bool AddFrameStates(const XJView* view);
+};
+
+namespace XJOXJFExportImpl
+{
+// A progress sub-range for one stage, given back however the stage ends.
+class ProgressRange
+{
+  public:
+    ProgressRange(XJProgress* progress, int from, int to)
+        : m_pProgress(progress), m_saved(XJProgress::PushRange(progress, from, to))
+    {
+    }
+    ~ProgressRange() { XJProgress::PopRange(m_pProgress, m_saved); }
+    ProgressRange(const ProgressRange&) = delete;
+    ProgressRange& operator=(const ProgressRange&) = delete;
+
+  private:
+    XJProgress* m_pProgress;
+    XJIntRange m_saved;
+};
+} // namespace XJOXJFExportImpl
 
 #endif
