@@ -319,6 +319,83 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
             return kStatusError;
         return m_viewcase.Copyselections(id);
     }
+    // Results and scalars of the active case.
+    case 100074: // result state
+    case 100077: // result fringes
+    case 100078: // result contourlines
+    case 100079: // result displacement
+    case 100080: // result vector
+    case 100081: // result addvector
+    case 100082: // result deletevector
+    case 100083: // result section
+        // Names take the rest of the line: blanks and commas need no quotes.
+        if (!parser.GetFirstParam(text, true, XJParamParser::kReadRest))
+            return kStatusError;
+        text.Trim();
+        switch (item->GetID())
+        {
+        case 100074:
+            return m_result.State(text);
+        case 100077:
+            return m_result.Fringes(text);
+        case 100078:
+            return m_result.Contourlines(text);
+        case 100079:
+            return m_result.Displacement(text);
+        case 100080:
+            return m_result.Vector(text);
+        case 100081:
+            return m_result.Addvector(text);
+        case 100082:
+            return m_result.Deletevector(text);
+        default:
+            return m_result.Section(text);
+        }
+    case 100075: // result firststate
+        return m_result.Firststate();
+    case 100076: // result laststate
+        return m_result.Laststate();
+    case 100084: // result apply
+        return m_result.Apply();
+    case 100085: // result autoapply
+        if (!parser.GetFirstParam(on, true))
+            return kStatusError;
+        return m_result.Autoapply(on);
+    case 100086: // result sample
+    {
+        int counts[3] = {10, 10, 10};
+        int part = 0;
+        if (!parser.GetFirstParam(text, true) || !parser.GetNextParam(counts[0]) ||
+            !parser.GetNextParam(counts[1]) || !parser.GetNextParam(counts[2]) ||
+            !parser.GetNextParam(part))
+            if (parser.HasError())
+                return kStatusError;
+        return m_result.Sample(text, counts[0], counts[1], counts[2], part - 1);
+    }
+    case 100103: // scalar nodeaverage
+    case 100104: // scalar showminmax
+    case 100105: // scalar showminmaxfromvisitems
+    case 100106: // scalar colorcontoursbyscalar
+    case 100107: // scalar annotatecontourlines
+    {
+        const bool required = item->GetID() == 100104 || item->GetID() == 100105;
+        on = 255;
+        if (!parser.GetFirstParam(on, required) && parser.HasError())
+            return kStatusError;
+        switch (item->GetID())
+        {
+        case 100103:
+            return m_scalar.Nodeaverage(on);
+        case 100104:
+            return m_scalar.Showminmax(on);
+        case 100105:
+            return m_scalar.Showminmaxfromvisitems(on);
+        case 100106:
+            return m_scalar.Colorcontoursbyscalar(on);
+        default:
+            return m_scalar.Annotatecontourlines(on);
+        }
+    }
     case ng_command_handler::kTransvalor:
         // Only a FORGE database in the active view takes these; there is
         // no view case to hold one yet.
