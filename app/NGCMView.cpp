@@ -46,6 +46,25 @@ const int kViewKind = 256;
 const int kCaseKind = 512;
 const char* const kLogoPositions[] = {"TL", "BL", "TR", "BR", "FS"};
 
+// One object per view in the view class, named after the view's title,
+// which is what the commands match.
+void SyncViewObjects()
+{
+    NGProject* project = NGGetProject();
+    NGGlobalOCManager* global = project ? project->GetGlobalOCManager() : nullptr;
+    if (!global)
+        return;
+    global->SyncViewsAndViewCases(true);
+    NGObjectClass* viewClass = NGGetGlobalObjectClass(kViewKind);
+    XJViewManager* views = NGGetAppViewManager();
+    for (int i = 0; viewClass && views && i < viewClass->GetNumPropertiesObjects(); ++i)
+    {
+        NGPropertiesObject* object = viewClass->GetPropertiesObject(i);
+        if (const XJView* view = views->FindViewByID(object->GetID()))
+            object->SetName(view->GetTitle());
+    }
+}
+
 // The first object of the class whose name matches, -1 when none; several
 // matches are counted into count.
 int MatchObject(const NGObjectClass* objectClass, const XJString& text, bool partial, int* count)
@@ -53,6 +72,8 @@ int MatchObject(const NGObjectClass* objectClass, const XJString& text, bool par
     *count = 0;
     if (!objectClass)
         return -1;
+    if (objectClass->GetTypeID() == kViewKind)
+        SyncViewObjects();
     XJStringArray names;
     for (int i = 0; i < objectClass->GetNumPropertiesObjects(); ++i)
         names.Add(objectClass->GetPropertiesObject(i)->GetName());
@@ -67,12 +88,6 @@ int MatchObject(const NGObjectClass* objectClass, const XJString& text, bool par
     return *count > 0 ? objectClass->GetPropertiesObject(matches[0])->GetID() : -1;
 }
 
-void SyncViewObjects()
-{
-    if (NGProject* project = NGGetProject())
-        if (NGGlobalOCManager* global = project->GetGlobalOCManager())
-            global->SyncViewsAndViewCases(true);
-}
 
 bool Toggled(XJTristate value, bool current)
 {
@@ -579,7 +594,7 @@ unsigned int NGCMView::Setrotpoint(const XJVector& point)
     if (!view)
         return XJCommandHandlerBase::kStatusError;
     view->GetNavigationHandler()->SetRotationPoint(point, 0);
-    LogCommandFloat3(point.x, point.y, point.z);
+    LogCommandFormatted("%f %f %f", double(point.x), double(point.y), double(point.z));
     return PrintInfo("Setting rotation point to <%f %f %f>", double(point.x), double(point.y),
                      double(point.z));
 }
@@ -656,7 +671,8 @@ unsigned int NGCMView::Viewfrom(const XJVector& direction)
     navigation->FitView(false, 1.0f);
     FollowLinkedViews(view);
     view->RequestRedraw(false);
-    LogCommandFloat3(direction.x, direction.y, direction.z);
+    LogCommandFormatted("%f %f %f", double(direction.x), double(direction.y),
+                        double(direction.z));
     return PrintInfo("View the model from the <%g %g %g> axis", double(direction.x),
                      double(direction.y), double(direction.z));
 }
