@@ -257,6 +257,11 @@ const XJDataResultInfo* NGCMResult::FindResult(int kind, const XJString& text, b
     return nullptr;
 }
 
+NGViewCase* NGCMResult::RequireActiveCase()
+{
+    return RequireProject() ? GetActiveCase(true) : nullptr;
+}
+
 unsigned int NGCMResult::Finish(bool changed, NotifyKind notify)
 {
     unsigned int status = changed ? ng_cm_result::kStatusChanged : ng_cm_result::kStatusUnchanged;
@@ -279,9 +284,7 @@ unsigned int NGCMResult::Finish(bool changed, NotifyKind notify)
 unsigned int NGCMResult::State(const XJString& text, bool partial)
 {
     NGCommandScope scope(this, ng_cm_result::kState);
-    if (!RequireProject())
-        return ng_cm_result::kStatusNotStarted;
-    NGViewCase* viewCase = GetActiveCase(true);
+    NGViewCase* viewCase = RequireActiveCase();
     if (!viewCase)
         return ng_cm_result::kStatusNotStarted;
     const XJDatabaseMetaData* meta = ng_cm_result::CaseMeta(viewCase);
@@ -339,34 +342,27 @@ unsigned int NGCMResult::State(const XJString& text, bool partial)
 unsigned int NGCMResult::Firststate()
 {
     NGCommandScope scope(this, ng_cm_result::kFirststate);
-    if (!RequireProject())
-        return ng_cm_result::kStatusNotStarted;
-    NGViewCase* viewCase = GetActiveCase(true);
-    if (!viewCase)
-        return ng_cm_result::kStatusNotStarted;
-    const XJDatabaseMetaData* meta = ng_cm_result::CaseMeta(viewCase);
-    if (!meta || meta->m_apStateInfo.GetNumItems() == 0 || !meta->m_apStateInfo[0])
-        return ReportError("No states found");
-    const XJDataStateInfo* state = meta->m_apStateInfo[0];
-    PrintInfo("Selected first state: \"%s\"", ~state->m_sName);
-    LogCommand();
-    return Finish(viewCase->SetPendingState(state->m_iID), kNotifyState);
+    return EndState(false);
 }
 
 unsigned int NGCMResult::Laststate()
 {
     NGCommandScope scope(this, ng_cm_result::kLaststate);
-    if (!RequireProject())
-        return ng_cm_result::kStatusNotStarted;
-    NGViewCase* viewCase = GetActiveCase(true);
+    return EndState(true);
+}
+
+unsigned int NGCMResult::EndState(bool last)
+{
+    NGViewCase* viewCase = RequireActiveCase();
     if (!viewCase)
         return ng_cm_result::kStatusNotStarted;
     const XJDatabaseMetaData* meta = ng_cm_result::CaseMeta(viewCase);
     const int n = meta ? meta->m_apStateInfo.GetNumItems() : 0;
-    if (n == 0 || !meta->m_apStateInfo[n - 1])
+    const XJDataStateInfo* state = n > 0 ? meta->m_apStateInfo[last ? n - 1 : 0] : nullptr;
+    if (!state)
         return ReportError("No states found");
-    const XJDataStateInfo* state = meta->m_apStateInfo[n - 1];
-    PrintInfo("Selected last state: \"%s\"", ~state->m_sName);
+    PrintInfo(last ? "Selected last state: \"%s\"" : "Selected first state: \"%s\"",
+              ~state->m_sName);
     LogCommand();
     return Finish(viewCase->SetPendingState(state->m_iID), kNotifyState);
 }
@@ -387,9 +383,7 @@ unsigned int NGCMResult::SelectResult(int which, const XJString& text, bool part
                                        "Selected no result for display as displacements",
                                        "Selected no vector for display as vectors"};
     NGCommandScope scope(this, ids[which]);
-    if (!RequireProject())
-        return ng_cm_result::kStatusNotStarted;
-    NGViewCase* viewCase = GetActiveCase(true);
+    NGViewCase* viewCase = RequireActiveCase();
     if (!viewCase)
         return ng_cm_result::kStatusNotStarted;
     int id = -1;
@@ -464,9 +458,7 @@ unsigned int NGCMResult::Vector(const XJString& text, bool partial)
 unsigned int NGCMResult::Addvector(const XJString& text, bool partial)
 {
     NGCommandScope scope(this, ng_cm_result::kAddvector);
-    if (!RequireProject())
-        return ng_cm_result::kStatusNotStarted;
-    NGViewCase* viewCase = GetActiveCase(true);
+    NGViewCase* viewCase = RequireActiveCase();
     if (!viewCase)
         return ng_cm_result::kStatusNotStarted;
     const XJDataResultInfo* info = FindResult(1, text, partial);
@@ -484,9 +476,7 @@ unsigned int NGCMResult::Addvector(const XJString& text, bool partial)
 unsigned int NGCMResult::Deletevector(const XJString& text, bool partial)
 {
     NGCommandScope scope(this, ng_cm_result::kDeletevector);
-    if (!RequireProject())
-        return ng_cm_result::kStatusNotStarted;
-    NGViewCase* viewCase = GetActiveCase(true);
+    NGViewCase* viewCase = RequireActiveCase();
     if (!viewCase)
         return ng_cm_result::kStatusNotStarted;
     XJIntArray ids;
@@ -522,9 +512,7 @@ unsigned int NGCMResult::Deletevector(const XJString& text, bool partial)
 unsigned int NGCMResult::Section(const XJString& text, bool partial)
 {
     NGCommandScope scope(this, ng_cm_result::kSection);
-    if (!RequireProject())
-        return ng_cm_result::kStatusNotStarted;
-    NGViewCase* viewCase = GetActiveCase(true);
+    NGViewCase* viewCase = RequireActiveCase();
     if (!viewCase)
         return ng_cm_result::kStatusNotStarted;
     const XJDatabaseMetaData* meta = ng_cm_result::CaseMeta(viewCase);
@@ -619,9 +607,7 @@ unsigned int NGCMResult::Apply()
 unsigned int NGCMResult::Autoapply(XJTristate on)
 {
     NGCommandScope scope(this, ng_cm_result::kAutoapply);
-    if (!RequireProject())
-        return ng_cm_result::kStatusNotStarted;
-    NGViewCase* viewCase = GetActiveCase(true);
+    NGViewCase* viewCase = RequireActiveCase();
     if (!viewCase)
         return ng_cm_result::kStatusNotStarted;
     const bool value = on != 0;

@@ -12,6 +12,7 @@
 
 class XJDatabaseMetaData;
 class XJDataResultInfo;
+class NGViewCase;
 
 class NGCMResult : public NGCommandModule
 {
@@ -53,6 +54,9 @@ class NGCMResult : public NGCommandModule
                              XJIntArray& winners);
 
   private:
+    // The active case after the project check; null after the report.
+    NGViewCase* RequireActiveCase();
+    unsigned int EndState(bool last);
     enum NotifyKind
     {
         kNotifyState,

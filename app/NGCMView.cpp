@@ -48,6 +48,14 @@ const char* const kLogoPositions[] = {"TL", "BL", "TR", "BR", "FS"};
 
 // One object per view in the view class, named after the view's title,
 // which is what the commands match.
+void SyncViewObjects();
+int MatchObject(const NGObjectClass* objectClass, const XJString& text, bool partial, int* count);
+
+int MatchView(const XJString& text, bool partial, int* count)
+{
+    return MatchObject(NGGetGlobalObjectClass(kViewKind), text, partial, count);
+}
+
 void SyncViewObjects()
 {
     NGProject* project = NGGetProject();
@@ -261,8 +269,7 @@ unsigned int NGCMView::Delete(const XJString& name, bool partial)
     if (!RequireProject())
         return 17;
     int count = 0;
-    const int id =
-        ng_cm_view::MatchObject(NGGetGlobalObjectClass(ng_cm_view::kViewKind), name, partial, &count);
+    const int id = ng_cm_view::MatchView(name, partial, &count);
     if (id < 0)
     {
         ReportError("Couldn't find any views matching \"%s\"", ~name);
@@ -298,8 +305,7 @@ unsigned int NGCMView::Activate(const XJString& name, bool partial)
     if (!RequireProject())
         return 17;
     int count = 0;
-    const int id =
-        ng_cm_view::MatchObject(NGGetGlobalObjectClass(ng_cm_view::kViewKind), name, partial, &count);
+    const int id = ng_cm_view::MatchView(name, partial, &count);
     if (id < 0)
         return ReportError("Couldn't find any views matching name \"%s\"", ~name);
     if (count > 1)
@@ -835,8 +841,7 @@ unsigned int NGCMView::Copysettings(const XJString& name, const NGCopyViewItems&
     if (!active)
         return XJCommandHandlerBase::kStatusError;
     int count = 0;
-    const int id =
-        ng_cm_view::MatchObject(NGGetGlobalObjectClass(ng_cm_view::kViewKind), name, true, &count);
+    const int id = ng_cm_view::MatchView(name, true, &count);
     if (id < 0)
         return ReportError("Couldn't find any views matching name \"%s\"", ~name);
     if (count > 1)
