@@ -1,6 +1,7 @@
 #include "NGCMResult.h"
 
 #include "NGGlobals.h"
+#include "NGObjectClass.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"
 #include "NGViewManager.h"
@@ -421,18 +422,39 @@ unsigned int NGCMResult::SelectResult(int which, const XJString& text, bool part
         changed = viewCase->SetVectorResultID(id);
         break;
     }
-    if (which != 0)
+    // What shows at once is also what the case's object pages select.
+    static const int selectedKinds[] = {1, 0, 4, 2};
+    if (which == 1)
         return Finish(changed, kNotifyVariable);
-    // Fringes tell the pages only once they show.
-    unsigned int status = changed ? ng_cm_result::kStatusChanged : ng_cm_result::kStatusUnchanged;
-    if (viewCase->GetAutoApplyResults())
+    unsigned int status;
+    if (which != 0)
+        status = Finish(changed, kNotifyVariable);
+    else
     {
-        status = ApplySelection(false, false);
-        if ((changed || status % 2 == 0))
-            if (NGUILink* link = GetUILink())
-                link->ResultVariableChanged();
+        // Fringes tell the pages only once they show.
+        status = changed ? ng_cm_result::kStatusChanged : ng_cm_result::kStatusUnchanged;
+        if (viewCase->GetAutoApplyResults())
+        {
+            status = ApplySelection(false, false);
+            if ((changed || status % 2 == 0))
+                if (NGUILink* link = GetUILink())
+                    link->ResultVariableChanged();
+        }
     }
+    if (viewCase->GetAutoApplyResults() && (which == 0 ? changed || status % 2 == 0 : true))
+        SelectInCaseClass(selectedKinds[which], id);
     return status;
+}
+
+void NGCMResult::SelectInCaseClass(int kind, int objectID)
+{
+    NGObjectClass* objectClass = NGGetViewCaseObjectClass(kind);
+    const int index = objectClass ? objectClass->FindPropertiesObjectIndex(objectID) : -1;
+    if (index < 0)
+        return;
+    const int mask = objectClass->SetSelection(index, true, false, false);
+    if (NGUILink* link = GetUILink())
+        link->ObjectSelectionChanged(mask);
 }
 
 unsigned int NGCMResult::Fringes(const XJString& text, bool partial)

@@ -57,6 +57,8 @@ class NGCMResult : public NGCommandModule
     // The active case after the project check; null after the report.
     NGViewCase* RequireActiveCase();
     unsigned int EndState(bool last);
+    // Selects the object in the active case's class of the kind.
+    void SelectInCaseClass(int kind, int objectID);
     enum NotifyKind
     {
         kNotifyState,

@@ -8,6 +8,7 @@
 #include "NGCMResult.h"
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
+#include "NGObjectClass.h"
 #include "NGUILink.h"
 #include "NGView.h"
 #include "NGViewCase.h"
@@ -289,6 +290,13 @@ TEST_F(ResultCommands, AutoApplyAppliesEachChangeAtOnce)
     EXPECT_EQ(viewCase->GetFrameGenerator()->GetFringeResultID().resultID, -1);
     EXPECT_EQ(Run("result fringes Von Mises stress"), 256u);
     EXPECT_EQ(viewCase->GetFrameGenerator()->GetFringeResultID().resultID, 1);
+    // The scalar pages select what is shown.
+    NGObjectClass* scalars = NGGetViewCaseObjectClass(1);
+    ASSERT_NE(scalars, nullptr);
+    XJIntArray selected;
+    scalars->GetSelectedObjectIDs(selected);
+    ASSERT_EQ(selected.GetNumItems(), 1);
+    EXPECT_EQ(selected[0], 1);
     // Nothing new to apply.
     EXPECT_EQ(Run("result fringes Von Mises stress"), 257u);
     EXPECT_EQ(Run("result autoapply off"), 256u);
