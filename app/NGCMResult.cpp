@@ -79,8 +79,8 @@ bool FirstNumber(const XJString& text, double& value)
     for (const char* p = s; *p; ++p)
     {
         const bool digit = std::isdigit(static_cast<unsigned char>(*p)) != 0;
-        const bool lead = (*p == '-' || *p == '+' || *p == '.') &&
-                          std::isdigit(static_cast<unsigned char>(p[1]));
+        const bool lead =
+            (*p == '-' || *p == '+' || *p == '.') && std::isdigit(static_cast<unsigned char>(p[1]));
         if (!digit && !lead)
             continue;
         char* end = nullptr;
@@ -152,10 +152,9 @@ float SampleValue(const XJPart& part, int element, const XJVector& point)
     case XJ_RM_PER_ELEMENT:
         return element < values->GetNumItems() ? (*values)[element] : 3.0e38f;
     case XJ_RM_PER_NODE:
-        return InterpolateFromNodes(point, elements->GetElementNodes(element),
-                                    elements->GetNumElementNodes(element), coordinates,
-                                    display->GetNumNodes(), values->GetData(),
-                                    values->GetNumItems());
+        return InterpolateFromNodes(
+            point, elements->GetElementNodes(element), elements->GetNumElementNodes(element),
+            coordinates, display->GetNumNodes(), values->GetData(), values->GetNumItems());
     default:
         return 3.0e38f;
     }
@@ -197,8 +196,7 @@ void NGCMResult::MatchByPosition(const XJStringArray& names, const XJString& tex
     }
 }
 
-void NGCMResult::MatchExactly(const XJStringArray& names, const XJString& text,
-                              XJIntArray& winners)
+void NGCMResult::MatchExactly(const XJStringArray& names, const XJString& text, XJIntArray& winners)
 {
     winners.Remove(0, winners.GetNumItems());
     for (int i = 0; i < names.GetNumItems(); ++i)
@@ -374,11 +372,10 @@ unsigned int NGCMResult::SelectResult(int which, const XJString& text, bool part
     static const int ids[] = {ng_cm_result::kFringes, ng_cm_result::kContourlines,
                               ng_cm_result::kDisplacement, ng_cm_result::kVector};
     static const int kinds[] = {0, 0, 2, 1};
-    static const char* const selected[] = {
-        "Selected scalar \"%s\" for display as fringes",
-        "Selected scalar \"%s\" for display as contour lines",
-        "Selected result \"%s\" for display as displacements",
-        "Selected vector \"%s\" for display as vectors"};
+    static const char* const selected[] = {"Selected scalar \"%s\" for display as fringes",
+                                           "Selected scalar \"%s\" for display as contour lines",
+                                           "Selected result \"%s\" for display as displacements",
+                                           "Selected vector \"%s\" for display as vectors"};
     static const char* const none[] = {"Selected no scalar for display as fringes",
                                        "Selected no scalar for display as contour lines",
                                        "Selected no result for display as displacements",

@@ -50,8 +50,7 @@ class NGCMResult : public NGCommandModule
     static void MatchByPosition(const XJStringArray& names, const XJString& text,
                                 XJIntArray& winners);
     // The indices of the names equal to the text (case-sensitive).
-    static void MatchExactly(const XJStringArray& names, const XJString& text,
-                             XJIntArray& winners);
+    static void MatchExactly(const XJStringArray& names, const XJString& text, XJIntArray& winners);
 
   private:
     // The active case after the project check; null after the report.

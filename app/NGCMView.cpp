@@ -96,7 +96,6 @@ int MatchObject(const NGObjectClass* objectClass, const XJString& text, bool par
     return *count > 0 ? objectClass->GetPropertiesObject(matches[0])->GetID() : -1;
 }
 
-
 bool Toggled(XJTristate value, bool current)
 {
     return value == 255 ? !current : value != 0;
@@ -549,8 +548,8 @@ unsigned int NGCMView::Lookat(const XJVector& eye, const XJVector& vrp, const XJ
         navigation->SetZoomFactor(zoom);
     view->RequestRedraw(false);
     LogCommandFormatted("%f %f %f, %f %f %f, %f %f %f, %f", double(eye.x), double(eye.y),
-                        double(eye.z), double(vrp.x), double(vrp.y), double(vrp.z),
-                        double(up.x), double(up.y), double(up.z), double(zoom));
+                        double(eye.z), double(vrp.x), double(vrp.y), double(vrp.z), double(up.x),
+                        double(up.y), double(up.z), double(zoom));
     return XJCommandHandlerBase::kStatusSuccess;
 }
 
@@ -667,8 +666,8 @@ unsigned int NGCMView::Viewfrom(const XJVector& direction)
     // unless the view runs along it.
     XJNavigationState state = navigation->GetNavigationState();
     const XJVector up = std::fabs(direction.z) > 0.999f * std::sqrt(direction.x * direction.x +
-                                                                   direction.y * direction.y +
-                                                                   direction.z * direction.z)
+                                                                    direction.y * direction.y +
+                                                                    direction.z * direction.z)
                             ? XJVector(0.0f, 1.0f, 0.0f)
                             : XJVector(0.0f, 0.0f, 1.0f);
     state.Set(state.GetReferencePoint() + direction, state.GetReferencePoint(), up);
@@ -677,8 +676,7 @@ unsigned int NGCMView::Viewfrom(const XJVector& direction)
     navigation->FitView(false, 1.0f);
     FollowLinkedViews(view);
     view->RequestRedraw(false);
-    LogCommandFormatted("%f %f %f", double(direction.x), double(direction.y),
-                        double(direction.z));
+    LogCommandFormatted("%f %f %f", double(direction.x), double(direction.y), double(direction.z));
     return PrintInfo("View the model from the <%g %g %g> axis", double(direction.x),
                      double(direction.y), double(direction.z));
 }
@@ -852,13 +850,12 @@ unsigned int NGCMView::Copysettings(const XJString& name, const NGCopyViewItems&
         return ReportError("Error copy view settings");
     if (NGUILink* link = GetUILink())
         link->ActiveViewcaseChanged(active);
-    const bool flags[] = {items.viewSettings,    items.navigation,
-                          items.animation,       items.caseSettings,
-                          items.resultSelection, items.resultSettings,
-                          items.setAttributes,   items.partAttributes,
-                          items.cutplaneSpecification, items.cutplaneSettings,
-                          items.isoSurfaces,     items.particleTraces,
-                          items.annotations};
+    const bool flags[] = {
+        items.viewSettings,     items.navigation,      items.animation,
+        items.caseSettings,     items.resultSelection, items.resultSettings,
+        items.setAttributes,    items.partAttributes,  items.cutplaneSpecification,
+        items.cutplaneSettings, items.isoSurfaces,     items.particleTraces,
+        items.annotations};
     XJString line = XJString::Format("\"%s\"", ~name);
     for (bool flag : flags)
         line += flag ? ", on" : ", off";

@@ -504,13 +504,12 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
     {
         parser.GetFirstParam(text, false);
         NGCopyViewItems items(true);
-        bool* flags[] = {&items.viewSettings,    &items.navigation,
-                         &items.animation,       &items.caseSettings,
-                         &items.resultSelection, &items.resultSettings,
-                         &items.setAttributes,   &items.partAttributes,
-                         &items.cutplaneSpecification, &items.cutplaneSettings,
-                         &items.isoSurfaces,     &items.particleTraces,
-                         &items.annotations};
+        bool* flags[] = {
+            &items.viewSettings,     &items.navigation,      &items.animation,
+            &items.caseSettings,     &items.resultSelection, &items.resultSettings,
+            &items.setAttributes,    &items.partAttributes,  &items.cutplaneSpecification,
+            &items.cutplaneSettings, &items.isoSurfaces,     &items.particleTraces,
+            &items.annotations};
         for (bool* flag : flags)
         {
             XJTristate value = 255;

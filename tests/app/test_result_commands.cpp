@@ -97,10 +97,8 @@ class ResultCommands : public ::testing::Test
             Run("database add \"" + corvex_test::ExamplePath("plate.xjf") + "\"") != 256 ||
             Run("case activeselect") >= 512 || Run("case database plate") != 256)
             return nullptr;
-        return dynamic_cast<NGViewCase*>(NGGetActiveView() ? static_cast<NGView*>(
-                                                                 NGGetActiveView())
-                                                                 ->GetViewCase()
-                                                           : nullptr);
+        return dynamic_cast<NGViewCase*>(
+            NGGetActiveView() ? static_cast<NGView*>(NGGetActiveView())->GetViewCase() : nullptr);
     }
     XJDatabaseMetaData* Meta()
     {
@@ -242,8 +240,7 @@ TEST_F(ResultCommands, UnknownResultsAndSectionsAreRefused)
         const char* message;
     } cases[] = {
         {"result fringes strain", 17u, "Couldn't find any scalar results matching \"strain\""},
-        {"result contourlines strain", 17u,
-         "Couldn't find any scalar results matching \"strain\""},
+        {"result contourlines strain", 17u, "Couldn't find any scalar results matching \"strain\""},
         {"result vector velocity", 17u, "Couldn't find any vector results matching \"velocity\""},
         {"result addvector velocity", 17u,
          "Couldn't find any vector results matching \"velocity\""},
@@ -321,8 +318,8 @@ TEST_F(ResultCommands, SamplingWritesOneLinePerGridPoint)
     EXPECT_EQ(Run("result sample \"" + one + "\", 1, 1, 1, 1"), 256u);
     const std::string line = ReadFile(one);
     char expected[128];
-    std::snprintf(expected, sizeof expected, "%g\t%g\t%g\t", double(box.min.x),
-                  double(box.min.y), double(box.min.z));
+    std::snprintf(expected, sizeof expected, "%g\t%g\t%g\t", double(box.min.x), double(box.min.y),
+                  double(box.min.z));
     EXPECT_EQ(line.rfind(expected, 0), 0u) << line;
     EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
     EXPECT_TRUE(Said("1 results sampled in"));
@@ -357,8 +354,7 @@ TEST_F(ResultCommands, SamplingWritesOneLinePerGridPoint)
     const std::string past = dir + "sample-past.txt";
     std::remove(past.c_str());
     const int numParts = frame->GetNumParts();
-    EXPECT_EQ(Run("result sample \"" + past + "\", 2, 2, 2, " + std::to_string(numParts + 1)),
-              16u);
+    EXPECT_EQ(Run("result sample \"" + past + "\", 2, 2, 2, " + std::to_string(numParts + 1)), 16u);
     EXPECT_EQ(ReadFile(past), "<missing>");
 
     EXPECT_EQ(Run("result sample \"" + dir + "no-such-dir/x.txt\", 2, 2, 2"), 16u);
