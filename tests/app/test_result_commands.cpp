@@ -273,6 +273,43 @@ TEST_F(ResultCommands, UnknownResultsAndSectionsAreRefused)
     EXPECT_EQ(viewCase->GetDisplacementResultID(), 2);
 }
 
+TEST_F(ResultCommands, SectionsMatchByPositionButNeverTakeAFirstOfSeveral)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr) << Messages();
+    XJDatabaseMetaData* meta = Meta();
+    const struct
+    {
+        int id;
+        const char* name;
+    } sections[] = {{10, "Top"}, {11, "Bottom"}};
+    for (const auto& section : sections)
+    {
+        auto* info = new XJDataResultSectionInfo;
+        info->m_iID = section.id;
+        info->m_sName = XJString(section.name);
+        ASSERT_GE(meta->m_apResultSectionInfo.Add(info), 0);
+    }
+    meta->m_apScalarInfo[0]->m_aiResultSectionIDs.Add(10);
+    ASSERT_EQ(Run("result autoapply off"), 256u);
+
+    EXPECT_EQ(Run("result section o"), 16u);
+    EXPECT_TRUE(Said("\"o\" has multiple (2) matches."));
+    EXPECT_EQ(viewCase->GetSectionID(), -1);
+    EXPECT_EQ(Run("result section middle"), 17u);
+    EXPECT_TRUE(Said("Couldn't find any result sections matching \"middle\""));
+
+    EXPECT_EQ(Run("result section TOP"), 256u);
+    EXPECT_TRUE(Said("Selected result section \"Top\""));
+    EXPECT_EQ(viewCase->GetSectionID(), 10);
+    EXPECT_EQ(Run("result fringes Von Mises stress"), 256u);
+    EXPECT_EQ(viewCase->GetFringeResultID(), 1);
+    EXPECT_EQ(Run("result section bot"), 256u);
+    EXPECT_EQ(viewCase->GetSectionID(), 11);
+    EXPECT_EQ(Run("result fringes Von Mises stress"), 16u);
+    EXPECT_TRUE(Said("Available sections:\nTop")) << Messages();
+}
+
 TEST_F(ResultCommands, AutoApplyAppliesEachChangeAtOnce)
 {
     NGViewCase* viewCase = OpenPlate();
