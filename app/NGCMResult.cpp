@@ -20,6 +20,7 @@
 #include "XJOFile.h"
 #include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
+#include "XJOFrameSetPartAttributes.h"
 #include "XJOPart.h"
 #include "XJOPartScalarResult.h"
 #include "XJOView.h"
@@ -608,8 +609,53 @@ unsigned int NGCMResult::ApplySelection(bool force, bool verbose)
     }
     if (verbose)
         PrintInfo("Selected results applied");
+    SyncPartDisplaySwitches(viewCase, verbose);
     RedrawViewsOfActiveCase(false);
     return ng_cm_result::kStatusChanged;
+}
+
+// Where every part draws alike, the parts follow the new choice: fringes
+// when a fringe result is chosen, contour lines with a contour result,
+// arrows with a vector. Parts set apart by the user keep their settings.
+void NGCMResult::SyncPartDisplaySwitches(NGViewCase* viewCase, bool verbose)
+{
+    NGObjectClass* parts = NGGetViewCaseObjectClass(8);
+    const int n = viewCase->GetNumPartAttributes();
+    if (!parts || n == 0)
+        return;
+    const struct
+    {
+        int property;
+        bool chosen;
+        const char* message;
+    } switches[] = {
+        {52, viewCase->GetFringeResultID() >= 0, "Display of scalars as fringes %s for all parts"},
+        {53, viewCase->GetContourResultID() >= 0, "Display of contour lines %s for all parts"},
+        {55, viewCase->GetVectorResultIDs().GetNumItems() > 0,
+         "Display of vectors %s for all parts"}};
+    for (const auto& item : switches)
+    {
+        bool same = true;
+        bool first = false;
+        for (int i = 0; i < n && same; ++i)
+        {
+            const XJFrameSetPartAttributes* attributes = viewCase->GetPartAttributes(i);
+            if (!attributes)
+                continue;
+            const bool value = item.property == 52   ? attributes->m_fringes.m_bDrawFringeColors
+                               : item.property == 53 ? attributes->m_fringes.m_bContourLines
+                                                     : attributes->m_vectors.m_bDrawVectors;
+            if (i == 0)
+                first = value;
+            else
+                same = value == first;
+        }
+        if (!same)
+            continue;
+        parts->SetPropertyFromText(item.property, XJString(item.chosen ? "on" : "off"), 1);
+        if (verbose)
+            PrintInfo(item.message, item.chosen ? "enabled" : "disabled");
+    }
 }
 
 unsigned int NGCMResult::Apply()

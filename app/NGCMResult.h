@@ -58,6 +58,7 @@ class NGCMResult : public NGCommandModule
     unsigned int EndState(bool last);
     // Selects the object in the active case's class of the kind.
     void SelectInCaseClass(int kind, int objectID);
+    void SyncPartDisplaySwitches(NGViewCase* viewCase, bool verbose);
     enum NotifyKind
     {
         kNotifyState,

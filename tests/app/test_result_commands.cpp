@@ -20,6 +20,7 @@
 #include "XJODatabase.h"
 #include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
+#include "XJOFrameSetPartAttributes.h"
 #include "XJOPart.h"
 #include "XJOBoundingBox.h"
 #include "XJOViewManager.h"
@@ -173,6 +174,11 @@ TEST_F(ResultCommands, FringesOfTheNamedResultReachTheFramesOfTheActiveCase)
     EXPECT_EQ(viewCase->GetFringeResultID(), -1);
     EXPECT_EQ(Run("result apply"), 256u);
     EXPECT_EQ(generator->GetFringeResultID().resultID, -1);
+    // Every part drew alike, so every part follows: no fringes now.
+    EXPECT_TRUE(Said("Display of scalars as fringes disabled for all parts")) << Messages();
+    ASSERT_GT(viewCase->GetNumPartAttributes(), 0);
+    for (int i = 0; i < viewCase->GetNumPartAttributes(); ++i)
+        EXPECT_FALSE(viewCase->GetPartAttributes(i)->m_fringes.m_bDrawFringeColors) << i;
     EXPECT_EQ(frame = viewCase->GetFrame(0), frame);
     EXPECT_EQ(viewCase->GetFrame(0)->GetPart(0)->GetScalarResult(), nullptr);
 }
