@@ -10,12 +10,14 @@
 #include "NGObjectKinds.h"
 #include "NGGlobals.h"
 #include "NGUILink.h"
+#include "NGView.h"
 
 #include "XJOFile.h"
 #include "XJOParamParser.h"
 #include "XJOStringArray.h"
 
 #include <cfloat>
+#include <cmath>
 #include <new>
 
 namespace ng_command_handler
@@ -328,6 +330,205 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
     case 100181: // export stl
     case 100191: // vrml usetextures
         return m_export.Execute(item->GetID(), parser);
+    // Results and scalars of the active case.
+    case 100074: // result state
+    case 100077: // result fringes
+    case 100078: // result contourlines
+    case 100079: // result displacement
+    case 100080: // result vector
+    case 100081: // result addvector
+    case 100082: // result deletevector
+    case 100083: // result section
+        // Names take the rest of the line: blanks and commas need no quotes.
+        if (!parser.GetFirstParam(text, true, XJParamParser::kReadRest))
+            return kStatusError;
+        text.Trim();
+        switch (item->GetID())
+        {
+        case 100074:
+            return m_result.State(text);
+        case 100077:
+            return m_result.Fringes(text);
+        case 100078:
+            return m_result.Contourlines(text);
+        case 100079:
+            return m_result.Displacement(text);
+        case 100080:
+            return m_result.Vector(text);
+        case 100081:
+            return m_result.Addvector(text);
+        case 100082:
+            return m_result.Deletevector(text);
+        default:
+            return m_result.Section(text);
+        }
+    case 100075: // result firststate
+        return m_result.Firststate();
+    case 100076: // result laststate
+        return m_result.Laststate();
+    case 100084: // result apply
+        return m_result.Apply();
+    case 100085: // result autoapply
+        if (!parser.GetFirstParam(on, true))
+            return kStatusError;
+        return m_result.Autoapply(on);
+    case 100086: // result sample
+    {
+        int counts[3] = {10, 10, 10};
+        int part = 0;
+        if (!parser.GetFirstParam(text, true) || !parser.GetNextParam(counts[0]) ||
+            !parser.GetNextParam(counts[1]) || !parser.GetNextParam(counts[2]) ||
+            !parser.GetNextParam(part))
+            if (parser.HasError())
+                return kStatusError;
+        return m_result.Sample(text, counts[0], counts[1], counts[2], part - 1);
+    }
+    case 100103: // scalar nodeaverage
+    case 100104: // scalar showminmax
+    case 100105: // scalar showminmaxfromvisitems
+    case 100106: // scalar colorcontoursbyscalar
+    case 100107: // scalar annotatecontourlines
+    {
+        const bool required = item->GetID() == 100104 || item->GetID() == 100105;
+        on = 255;
+        if (!parser.GetFirstParam(on, required) && parser.HasError())
+            return kStatusError;
+        switch (item->GetID())
+        {
+        case 100103:
+            return m_scalar.Nodeaverage(on);
+        case 100104:
+            return m_scalar.Showminmax(on);
+        case 100105:
+            return m_scalar.Showminmaxfromvisitems(on);
+        case 100106:
+            return m_scalar.Colorcontoursbyscalar(on);
+        default:
+            return m_scalar.Annotatecontourlines(on);
+        }
+    }
+    // Views: made, named, given cases, navigated.
+    case 100030: // view activate
+    case 100032: // view case
+    case 100034: // view delete
+    case 100052: // view addadditionalcase
+    case 100053: // view removeadditionalcase
+        if (!parser.GetFirstParam(text, true))
+            return kStatusError;
+        switch (item->GetID())
+        {
+        case 100030:
+            return m_view.Activate(text);
+        case 100032:
+            return m_view.Case(text);
+        case 100034:
+            return m_view.Delete(text);
+        case 100052:
+            return m_view.Addadditionalcase(text);
+        default:
+            return m_view.Removeadditionalcase(text);
+        }
+    case 100031: // view activeselect
+        return m_view.Activeselect();
+    case 100033: // view new
+        parser.GetFirstParam(text, false);
+        return m_view.New(text);
+    case 100038: // view walknavigation
+        return m_view.Walknavigation();
+    case 100039: // view zoomnavigation
+        return m_view.Zoomnavigation();
+    case 100045: // view reset
+        return m_view.Reset();
+    case 100046: // view frame
+        return m_view.Frame();
+    case 100048: // view viewfromactivecut
+        return m_view.Viewfromactivecut();
+    case 100057: // view logo remove
+        return m_view.LogoRemove();
+    case 100040: // view moveas
+        if (!parser.GetFirstParam(text, true))
+            return kStatusError;
+        return m_view.Moveas(NGCMView::MoveAsStyle(text));
+    case 100036: // view lookat
+    {
+        XJVector eye(0.0f, 0.0f, 0.0f), vrp(0.0f, 0.0f, 0.0f), up(0.0f, 0.0f, 0.0f);
+        float zoom = FLT_MAX;
+        if (parser.GetFirstParam(eye) && parser.GetNextParam(vrp) && parser.GetNextParam(up))
+            parser.GetNextParam(zoom);
+        if (parser.HasError())
+            return kStatusError;
+        return m_view.Lookat(eye, vrp, up, zoom);
+    }
+    case 100037: // view perspective
+        parser.GetFirstParam(text, false, XJParamParser::kReadRest);
+        text.Trim();
+        return m_view.Perspective(text);
+    case 100042: // view autorotpoint
+    case 100044: // view showrotpoint
+        on = 255;
+        if (!parser.GetFirstParam(on, false) && parser.HasError())
+            return kStatusError;
+        return item->GetID() == 100042 ? m_view.Autorotpoint(on) : m_view.Showrotpoint(on);
+    case 100043: // view setrotpoint
+    case 100047: // view viewfrom
+    {
+        XJVector vector(0.0f, 0.0f, 0.0f);
+        if (!parser.GetFirstParam(vector, true))
+            return kStatusError;
+        return item->GetID() == 100043 ? m_view.Setrotpoint(vector) : m_view.Viewfrom(vector);
+    }
+    case 100056: // view logo draw
+    {
+        if (!parser.GetFirstParam(text, true))
+            return kStatusError;
+        XJString where;
+        float scale[2] = {1.0f, 1.0f};
+        int offset[2] = {5, 5};
+        const bool placed = parser.GetNextParam(where, false);
+        const int position = NGCMView::LogoPosition(placed ? where : XJString(""));
+        if (position < 0)
+        {
+            ReportErrorFormatted("%s: Illegal parameter.", ~where);
+            return kStatusError;
+        }
+        if (placed && parser.GetNextParam(scale[0]) && parser.GetNextParam(scale[1]) &&
+            parser.GetNextParam(offset[0]))
+            parser.GetNextParam(offset[1]);
+        if (parser.HasError())
+            return kStatusError;
+        return m_view.LogoDraw(text, position, offset[0], offset[1], std::fabs(scale[0]),
+                               std::fabs(scale[1]));
+    }
+    case 100058: // view stereo enable
+    case 100059: // view sbs enable
+        on = 255;
+        parser.GetFirstParam(on, false);
+        if (on == 255)
+        {
+            ReportErrorFormatted("Illegal parameter");
+            return kStatusError;
+        }
+        return item->GetID() == 100058 ? m_view.StereoEnable(on != 0) : m_view.SbsEnable(on != 0);
+    case 100060: // view copysettings
+    {
+        parser.GetFirstParam(text, false);
+        NGCopyViewItems items(true);
+        bool* flags[] = {
+            &items.viewSettings,     &items.navigation,      &items.animation,
+            &items.caseSettings,     &items.resultSelection, &items.resultSettings,
+            &items.setAttributes,    &items.partAttributes,  &items.cutplaneSpecification,
+            &items.cutplaneSettings, &items.isoSurfaces,     &items.particleTraces,
+            &items.annotations};
+        for (bool* flag : flags)
+        {
+            XJTristate value = 255;
+            if (parser.GetNextParam(value, false) && value != 255)
+                *flag = value != 0;
+            else if (parser.HasError())
+                return kStatusError;
+        }
+        return m_view.Copysettings(text, items);
+    }
     case ng_command_handler::kTransvalor:
         // Only a FORGE database in the active view takes these; there is
         // no view case to hold one yet.

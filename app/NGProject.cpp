@@ -3,6 +3,7 @@
 #include "NGApplication.h"
 #include "NGGlobalOCManager.h"
 #include "NGPlotManager.h"
+#include "NGView.h"
 #include "NGViewCase.h"
 #include "NGViewCaseManager.h"
 
@@ -38,8 +39,8 @@ bool NGProject::Create()
     return true;
 }
 
-// The default views join with the application's views; the four default
-// cases are made here already, so that a new project can show models.
+// Four default cases and four views, view i showing case i; the first view
+// added becomes current, so commands find an active view and case at once.
 bool NGProject::CreateNew(bool createDefaults)
 {
     if (!Create())
@@ -67,6 +68,26 @@ bool NGProject::CreateNew(bool createDefaults)
                 delete viewCase;
                 return SetAllocError(XJ_ERROR_LOCATION("NGProject::CreateNew"));
             }
+        }
+        XJViewManager* views = m_pApplication->GetViewManager();
+        if (!views)
+            return SetError(XJ_ERROR_LOCATION("NGProject::CreateNew"), 1007, "No view manager");
+        for (int i = 1; i <= 4; ++i)
+        {
+            NGView* view = new (std::nothrow) NGView;
+            if (!view || !view->IsComplete())
+            {
+                delete view;
+                return SetAllocError(XJ_ERROR_LOCATION("NGProject::CreateNew"));
+            }
+            view->SetID(i);
+            view->SetTitle(XJString::Format("View %d", i));
+            if (views->AddView(view) < 0)
+            {
+                delete view;
+                return SetAllocError(XJ_ERROR_LOCATION("NGProject::CreateNew"));
+            }
+            view->SetViewCase(cases->m_apFrameSets[i - 1]);
         }
     }
     m_pGlobalOCManager->SyncViewsAndViewCases(true);

@@ -175,6 +175,27 @@ class NGView : public XJView
 
     // -- logo -------------------------------------------------------------------
     bool LoadLogoSettings();
+    // The logo a command places: position 0 top left, 1 bottom left, 2 top
+    // right, 3 bottom right, 4 full screen; offsets in pixels.
+    void SetLogo(const XJString& file, int position, float xScale, float yScale, int xOffset,
+                 int yOffset)
+    {
+        m_logoFile = file;
+        m_bLogoImage = !file.IsBlank();
+        m_aiLogoPlacement[0] = position;
+        m_aiLogoPlacement[1] = xOffset;
+        m_aiLogoPlacement[2] = yOffset;
+        m_afLogoScale[0] = xScale;
+        m_afLogoScale[1] = yScale;
+    }
+    void ClearLogo()
+    {
+        m_logoFile = XJString("");
+        m_bLogoImage = false;
+    }
+    int GetLogoPosition() const { return m_aiLogoPlacement[0]; }
+    int GetLogoOffset(int axis) const { return m_aiLogoPlacement[axis == 0 ? 1 : 2]; }
+    float GetLogoScale(int axis) const { return m_afLogoScale[axis == 0 ? 0 : 1]; }
     XJString GetLogoFileName() const { return m_logoFile; }
     bool HasLogoImage() const { return m_bLogoImage; }
 

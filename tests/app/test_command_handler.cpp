@@ -96,9 +96,11 @@ TEST(CommandHandler, MatchingAndStatuses)
     EXPECT_EQ(f.Run("# x"), 256u);
     EXPECT_EQ(f.Run("! y"), 256u);
     // "view viewfrom" is found although "view viewfromactivecut" begins
-    // the same; its module is not built, so it is not available.
-    EXPECT_EQ(f.Run("view viewfrom 1 0 0"), 64u);
-    EXPECT_TRUE(f.window.Text().contains("view viewfrom - Command is not available."));
+    // the same: it asks for its vector, which the other does not.
+    EXPECT_EQ(f.Run("view viewfrom"), 16u);
+    EXPECT_TRUE(f.window.Text().contains("view viewfrom - Not enough parameters"));
+    EXPECT_EQ(f.Run("view viewfrom 1 0 0"), 17u);
+    EXPECT_TRUE(f.window.Text().contains("Cannot execute command, no project loaded"));
     EXPECT_EQ(f.Run("view logo"), 32u);
     EXPECT_TRUE(f.window.Text().contains("Ambiguous command: view logo"));
     EXPECT_EQ(f.Run("View Reset"), 32u);

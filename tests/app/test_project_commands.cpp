@@ -18,6 +18,7 @@
 #include "NGViewCase.h"
 #include "NGViewCaseManager.h"
 #include "NGViewCaseOCManager.h"
+#include "NGViewManager.h"
 
 #include "XJODataManager.h"
 #include "XJODatabase.h"
@@ -277,6 +278,8 @@ TEST_F(ProjectCommands, DatabaseNamesMatchAtTheirEarliestPosition)
 TEST_F(ProjectCommands, CaseDatabaseGivesTheSelectedCaseTheModel)
 {
     ASSERT_EQ(Run("project new"), 256u);
+    // A new project shows its cases in views; without them nothing is active.
+    NGGetAppViewManager()->RemoveAllViews();
     ASSERT_EQ(Run("database add \"" + corvex_test::ExamplePath("plate.xjf") + "\""), 256u);
     // Without views there is no active case to select or to fall back on.
     EXPECT_EQ(Run("case activeselect"), 17u);
@@ -428,6 +431,7 @@ namespace test_project_commands
 TEST_F(ProjectCommands, ActiveCaseCommandsWithoutAnActiveCase)
 {
     ASSERT_EQ(Run("project new"), 256u);
+    NGGetAppViewManager()->RemoveAllViews();
     struct Case
     {
         const char* line;
