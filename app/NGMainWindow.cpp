@@ -150,6 +150,16 @@ void NGMainWindow::SetViewportLayout(int layout)
                              NGGetViewManager(), false);
 }
 
+void NGMainWindow::ReleaseViews()
+{
+    NGViewports* viewports = GetViewports();
+    if (!viewports)
+        return;
+    for (int i = 0; i < viewports->GetNumViewWidgets(); ++i)
+        if (XJQAPIViewWidget* widget = viewports->GetViewWidget(i))
+            widget->SetView(nullptr);
+}
+
 int NGMainWindow::GetViewportViews(XJView* compact[4], XJView* bySlot[4]) const
 {
     static const int kSlotOfWidget[9][4] = {

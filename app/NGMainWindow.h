@@ -42,6 +42,9 @@ class NGMainWindow : public XJQMainWindow
     // right, bottom left, bottom right); either may be null. Returns the
     // layout code, 0 when there are no viewports.
     int GetViewportViews(XJView* compact[4], XJView* bySlot[4]) const;
+    // The view manager is about to delete its views: no viewport may keep
+    // drawing one of them.
+    void ReleaseViews();
 
     // The application's idle step; the first call runs the command-line
     // actions (directory, file, command file).

@@ -2,6 +2,8 @@
 
 #include "NGApplication.h"
 #include "NGGlobalOCManager.h"
+#include "NGGlobals.h"
+#include "NGMainWindow.h"
 #include "NGPlotManager.h"
 #include "NGView.h"
 #include "NGViewCase.h"
@@ -91,6 +93,9 @@ bool NGProject::CreateNew(bool createDefaults)
         }
     }
     m_pGlobalOCManager->SyncViewsAndViewCases(true);
+    // The window's viewports show the new views.
+    if (NGMainWindow* window = NGGetMainWindow())
+        window->SetViewportLayout(0);
     return true;
 }
 
@@ -103,7 +108,11 @@ void NGProject::Clear()
         if (XJDisplayManager* display = m_pApplication->GetDisplayManager())
             display->RemoveAll();
         if (XJViewManager* views = m_pApplication->GetViewManager())
+        {
+            if (NGMainWindow* window = NGGetMainWindow())
+                window->ReleaseViews();
             views->RemoveAllViews();
+        }
     }
     m_pGlobalOCManager.reset();
     m_pPlotManager.reset();

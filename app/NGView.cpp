@@ -471,7 +471,12 @@ bool NGView::SetViewCase(XJFrameSet* viewCase)
     RemoveFrameSets(0);
     if (!viewCase)
         return true;
-    return AddFrameSet(viewCase) >= 0;
+    if (AddFrameSet(viewCase) < 0)
+        return false;
+    // The camera fits the case's model once it is generated.
+    if (XJNavigationHandler* navigation = GetNavigationHandler())
+        navigation->SetResetFlag(true);
+    return true;
 }
 
 XJFrameSet* NGView::GetViewCase() const

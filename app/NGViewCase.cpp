@@ -6,6 +6,8 @@
 #include "NGPropertiesObject.h"
 #include "NGSettings.h"
 #include "NGViewCaseOCManager.h"
+#include "NGView.h"
+#include "NGViewManager.h"
 
 #include "XJOClipPlanes.h"
 #include "XJOColorLegend.h"
@@ -19,9 +21,12 @@
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOFrameSetSettings.h"
 #include "XJOIdArrays.h"
+#include "XJONavigation.h"
 #include "XJOPick.h"
 #include "XJOSelection.h"
 #include "XJOTrace.h"
+
+#include <QCoreApplication>
 
 #include <cmath>
 #include <cstring>
@@ -382,11 +387,54 @@ bool NGViewCase::OnDisplayModelGenerated()
 {
     if (!XJFrameSet::OnDisplayModelGenerated())
         return false;
-    // Refitting the views that show the case belongs to the application's
-    // views; the reader hook, the pending selection and the classes follow.
+    RefitViewsShowingCase();
     NotifyReaderRegenerated();
     SyncResultSelection(false);
     return m_pObjectClassManager && m_pObjectClassManager->SyncObjectClasses(true, true, true);
+}
+
+void NGViewCase::RefitViewsShowingCase()
+{
+    NGViewManager* views = dynamic_cast<NGViewManager*>(NGGetViewManager());
+    XJIntArray ids;
+    if (!views || !views->FindViewsShowingCase(GetID(), false, &ids))
+        return;
+    for (int i = 0; i < ids.GetNumItems(); ++i)
+    {
+        NGView* view = dynamic_cast<NGView*>(views->GetViewByID(ids[i]));
+        XJNavigationHandler* navigation = view ? view->GetNavigationHandler() : nullptr;
+        if (!navigation)
+            continue;
+        XJBoundingBox box;
+        const bool boxValid = view->GetBoundingBox(&box, true, true, true) && box.IsValid();
+        // A view given the case (or never fitted) starts from the whole model.
+        if (navigation->GetResetFlag() || !boxValid)
+        {
+            view->ResetNavigation(true);
+            continue;
+        }
+        if (!view->IsZoomNavigate())
+            continue;
+        // A model grown past the eye in zoom navigation is framed again
+        // from where the eye looks.
+        XJVector eye, vrp, up;
+        if (!navigation->GetEyeVrpUp(&eye, &vrp, &up))
+            continue;
+        const float d = (eye - navigation->GetRotationPoint()).GetLength();
+        float e = box.GetMaxExtent();
+        if (!view->IsPerspectiveProjection())
+            e *= 0.5f;
+        if (e <= d)
+            continue;
+        navigation->FitView(false, 1.0f);
+        navigation->SetRotationPoint(box.GetCenter(), static_cast<signed char>(-1));
+        view->FitToBoundingBox(true, true);
+        PostInfo("%s", QCoreApplication::translate(
+                           "NGViewCase",
+                           "NB! New view specification set, as bounding box has changed.")
+                           .toUtf8()
+                           .constData());
+    }
 }
 
 bool NGViewCase::UpdatePartLegend()

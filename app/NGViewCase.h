@@ -55,6 +55,9 @@ class NGViewCase : public XJFrameSet
     void OnVectorSettingsCreated(XJVectorSettings* settings) override;
     void OnPartAttributesCreated(XJFrameSetPartAttributes* attributes) override;
     bool OnDisplayModelGenerated() override;
+    // The views showing the case after a generation: reset, or framed again
+    // when the model outgrew a zoom-navigation eye.
+    void RefitViewsShowingCase();
     bool UpdatePartLegend() override;
     bool PrepareFrame(const XJFramePosition* position) override;
     bool ApplyAllPropertyGroups(const XJPropertyGroup& parent) override;

@@ -195,6 +195,47 @@ TEST(ProgramRun, BatchExportsTheOpenedFileAndExits)
               0.005);
 }
 
+// The batch a user writes: a new project, the plate added and given to the
+// active case, its stress as fringes, the picture exported. The reference
+// picture was made by this run, looked at (plate framed, red to blue across
+// it, legend from 0 to 50) and checked in.
+TEST(ProgramRun, BatchWithProjectCommandsExportsTheFringesOfTheReference)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    const std::string out = folder.Path("fringes.png");
+    WriteFile(folder.Path("batch.pxc"),
+              "suppresserrordialog on\n"
+              "exitonerror on\n"
+              "project new\n"
+              "database add \"" + corvex_test::ExamplePath("plate.xjf") + "\"\n"
+              "case activeselect\n"
+              "case database plate\n"
+              "result fringes \"Von Mises stress\"\n"
+              "export image save \"" + out + "\", png, 320, 240\n"
+              "exit\n");
+    const Outcome run =
+        RunProgram(folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    QImage image(QString::fromStdString(out));
+    ASSERT_FALSE(image.isNull()) << run.output.toStdString();
+    QImage reference(QString::fromStdString(corvex_test::DataPath("program/plate_fringes.png")));
+    ASSERT_FALSE(reference.isNull());
+    ASSERT_EQ(image.size(), reference.size());
+    EXPECT_LE(ShareDiffering(image.convertToFormat(QImage::Format_RGB32),
+                             reference.convertToFormat(QImage::Format_RGB32)),
+              0.005);
+    // The stress falls across the plate: red at its left edge, blue at its
+    // right.
+    const QRgb left = image.pixel(85, 120);
+    const QRgb right = image.pixel(235, 120);
+    EXPECT_GT(qRed(left), 200);
+    EXPECT_LT(qBlue(left), 60);
+    EXPECT_GT(qBlue(right), 200);
+    EXPECT_LT(qRed(right), 60);
+}
+
 TEST(ProgramRun, AnExportIntoAMissingFolderEndsTheRunWithAnErrorAndNoFile)
 {
     PROGRAM_TEST_REQUIRE_DISPLAY();
