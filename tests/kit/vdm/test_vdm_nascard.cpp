@@ -182,12 +182,24 @@ TEST(NASCard, CommentInsideACard)
                        "+C1             456\n");
     ASSERT_EQ(a.size(), 1u);
     EXPECT_EQ(a[0].fields[9], "456");
-    // without one the comment ends the card, the blank-named line is its own
+    // without one the line after the comment decides: a blank name goes on
+    // (real decks put comments between a free-field line and its
+    // continuation), any other name starts the next card
     auto b = readCards("CBAR    1       2       3       4       1.0     0.0     0.0\n"
                        "$ a note\n"
-                       "                456\n");
+                       "                456\n"
+                       "$ another\n"
+                       "GRID,1,,0.,0.,0.\n");
     ASSERT_EQ(b.size(), 2u);
-    EXPECT_EQ(b[0].fields.size(), 8u);
+    EXPECT_EQ(b[0].fields.size(), 16u);
+    EXPECT_EQ(b[0].fields[9], "456");
+    EXPECT_EQ(b[1].name, "GRID");
+    // a large field line without a marker goes on with a line named '*'
+    auto l = readCards("CQUAD4* 115             24              152             147\n"
+                       "*       148             153\n");
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].fields[4], "148");
+    EXPECT_EQ(l[0].fields[5], "153");
 }
 
 TEST(NASCard, EndDataStopsButEndDatDoesNot)

@@ -717,15 +717,15 @@ void vdm_NASCardRead(vdm_NASCard* p)
         bool markerBlank = isBlankText(p->marker);
         if (p->comment)
         {
-            if (markerBlank)
-                break;
+            /* comments between a card and its continuation are passed
+               over: the line after them decides whether the card goes on */
             split = false;
             continue;
         }
         const char* a = p->name[0] ? p->name + 1 : p->name;
         const char* b = p->marker[0] ? p->marker + 1 : p->marker;
         bool nameBlank = p->name[0] == '\0';
-        if ((nameBlank && markerBlank) || (!nameBlank && !markerBlank && strcmp(a, b) == 0))
+        if ((nameBlank && markerBlank) || (!nameBlank && strcmp(a, b) == 0))
         {
             /* continuation lines never start replication or keep it */
             split = true;
