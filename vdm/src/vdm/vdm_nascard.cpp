@@ -651,6 +651,9 @@ void vdm_NASCardReadImage(vdm_NASCard* p)
     if (kind == 5)
     {
         int n = vdm_NASCardParseInt(num);
+        /* a replication count is cut like any over-long number */
+        if (n > VDM_NASCARD_MAXREPL)
+            n = VDM_NASCARD_MAXREPL;
         p->replactive = n > 0;
         p->replleft = n > 0 ? n : 0;
         if (n > 0)

@@ -13,6 +13,7 @@
 #define VDM_NASCARD_FIELDLEN 90
 #define VDM_NASCARD_ITEMLEN 25
 #define VDM_NASCARD_MAXFILES 64
+#define VDM_NASCARD_MAXREPL 100000
 
 typedef struct vdm_NASCardFile
 {

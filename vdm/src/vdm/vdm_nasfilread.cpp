@@ -42,6 +42,8 @@ struct vdm_NASFilStage
     std::vector<Elem> elems;
     std::vector<int> conn;
     std::vector<Unrec> unrec;
+    vdm_ConnOrder* order = nullptr;
+    ~vdm_NASFilStage() { vdm_ConnOrderEnd(order); }
 };
 
 vdm_NASFilStage* vdm_NASFilStageBegin(void)
@@ -181,6 +183,16 @@ void vdm_NASFilAddElement(vdm_NASFil* p, int row, int eid, int mid, int pid, int
         maxj = 0;
         nnode = 8;
     }
+    /* the grids in the kit's node order first, so that the midside flags
+       name the kit's edges */
+    if (!s->order)
+    {
+        s->order = vdm_ConnOrderBegin();
+        if (s->order)
+            vdm_ConnOrderDef(s->order, VDM_NASFIL_TYPE);
+    }
+    if (s->order && r.ordervariant && maxj == 0 && shape <= SYS_SHAPE_HEXAHEDRON)
+        vdm_ConnOrderApplyInPlace(s->order, nnode, shape, r.ordervariant, ids);
     if ((r.feature == 1 || r.feature == 2) && maxi == 3 && shape >= SYS_SHAPE_TRIANGLE)
         compactMidside(shape, &maxi, &maxj, maxk, ids, &nnode);
     vdm_NASFilStage::Elem e;
@@ -257,9 +269,9 @@ void spointCard(vdm_NASFil* p)
     if (strstr(vdm_NASCardText(c, 1), "THRU"))
     {
         long long a = vdm_NASCardInt(c, 0), b = vdm_NASCardInt(c, 2);
-        /* a range is bounded by what a deck can sensibly hold */
-        if (b - a > 100000000LL)
-            b = a + 100000000LL;
+        /* a range is cut like a replication count */
+        if (b - a >= VDM_NASCARD_MAXREPL)
+            b = a + VDM_NASCARD_MAXREPL - 1;
         for (long long id = a; id <= b; id++)
             vdm_NASFilStoreGrid(p, 2, (int)id, 0, zero, 0, 0, 0);
     }
@@ -358,9 +370,6 @@ bool buildMesh(vdm_NASFil* p)
         if (n.seid != 0)
             vis_ConnectSetNodeAssoc(m, 3, ix, n.seid);
     }
-    vdm_ConnOrder* order = vdm_ConnOrderBegin();
-    if (order)
-        vdm_ConnOrderDef(order, VDM_NASFIL_TYPE);
     int badElem = 0, badIndex = 0, badNode = 0;
     std::vector<int> ix;
     for (size_t i = 0; i < s->elems.size(); i++)
@@ -382,8 +391,6 @@ bool buildMesh(vdm_NASFil* p)
             }
             ix[(size_t)k] = it->second + 1;
         }
-        if (order && r.ordervariant && e.maxj == 0 && e.nnode <= VDM_CONNORDER_MAXNODE)
-            vdm_ConnOrderApplyInPlace(order, e.nnode, e.shape, r.ordervariant, ix.data());
         vis_ConnectSetTopology(m, index, e.shape, e.maxi, e.maxj, e.maxk);
         vis_ConnectSetElemAssoc(m, 10, index, e.eid);
         if (e.mid)
@@ -407,7 +414,6 @@ bool buildMesh(vdm_NASFil* p)
             vis_ConnectSetElemAssoc(m, kv.first, index, kv.second);
         vis_ConnectSetElemNode(m, index, ix.data());
     }
-    vdm_ConnOrderEnd(order);
     p->frame.inuse = m;
     if (badNode || badElem)
     {
