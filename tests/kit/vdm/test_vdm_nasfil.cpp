@@ -492,4 +492,21 @@ TEST(NASFil, ThreeConm2SharingIds)
     EXPECT_EQ(elemNodeIds(c, 2), std::vector<int>{1});
     EXPECT_EQ(elemNodeIds(c, 3), std::vector<int>{2});
 }
+
+TEST(NASFil, DoublePrecisionConventionKeepsCoordinatesExact)
+{
+    Reader r;
+    vdm_DataFunSetConvention(r.df, 0x10);
+    r.open(dataDir() + "d173_64bit/d173.bdf");
+    ASSERT_EQ(r.err, 0);
+    vis_Connect* c = r.mesh();
+    int ix = nodeIndexById(c, 87);
+    ASSERT_GT(ix, 0);
+    double x[1][3];
+    vis_ConnectCoordsdv(c, 1, &ix, x);
+    EXPECT_DOUBLE_EQ(x[0][1], 43.7284);
+    int pre = 0;
+    vis_ConnectInqPre(c, &pre);
+    EXPECT_EQ(pre, 4);
+}
 } // namespace test_vdm_nasfil

@@ -243,17 +243,9 @@ void splitFree(vdm_NASCard* p)
     char* dollar = strchr(img, '$');
     if (dollar)
         *dollar = '\0';
-    const char* pos = img;
     /* the name part ends at the first comma */
     const char* comma = strchr(img, ',');
-    const char* eqn = NULL;
-    if (!comma)
-    {
-        pos = img + strlen(img);
-        (void)eqn;
-    }
-    else
-        pos = comma + 1;
+    const char* pos = comma ? comma + 1 : img + strlen(img);
     char item[VDM_NASCARD_ITEMLEN];
     int count = 0;
     int start = p->numfields;
@@ -262,13 +254,8 @@ void splitFree(vdm_NASCard* p)
     memcpy(prev, p->prev, sizeof prev);
     for (int pp = 2; pp <= 10;)
     {
-        const char* before = pos;
         if (!nextItem(&pos, item, sizeof item))
-        {
-            /* a trailing comma still closes an empty item */
-            (void)before;
             break;
-        }
         if (pp == 10)
         {
             copyText(p->marker, item, sizeof p->marker);

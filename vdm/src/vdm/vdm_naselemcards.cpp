@@ -256,7 +256,7 @@ int vdm_NASFilElementCard(vdm_NASFil* p, const char* name)
         int cid = !strcmp(name, "CGAP") && vdm_NASCardIsInteger(c, 7) ? vdm_NASCardInt(c, 7) : 0;
         double x[3];
         vdm_NASCardReal3(c, 4, x);
-        orientation(p, g0, g0 ? x : x, cid);
+        orientation(p, g0, x, cid);
     }
     else if (!strcmp(name, "CFAST"))
     {

@@ -151,11 +151,6 @@ void compactMidside(int shape, int* maxi, int* maxj, int maxk, int* nodes, int* 
     }
     *nnode = n;
 }
-
-void transform(vdm_NASFil* p)
-{
-    (void)p;
-}
 } // namespace vdm_nasfilreadimpl
 
 using namespace vdm_nasfilreadimpl;
