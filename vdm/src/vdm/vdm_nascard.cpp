@@ -47,7 +47,7 @@ bool physicalLine(vdm_NASCard* p, char* out, int cap)
             return false;
         }
         vdm_NASCardFile* e = &p->stack[p->depth - 1];
-        int c = getc(e->file);
+        int c = getc_unlocked(e->file);
         if (c == EOF)
         {
             if (p->depth == 1)
@@ -65,7 +65,7 @@ bool physicalLine(vdm_NASCard* p, char* out, int cap)
         {
             if (n < cap - 1 && n < 254)
                 out[n++] = (char)c;
-            c = getc(e->file);
+            c = getc_unlocked(e->file);
         }
         out[n] = '\0';
         e->lines++;
