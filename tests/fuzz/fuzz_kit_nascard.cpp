@@ -1,0 +1,80 @@
+// Any bytes as a NASTRAN deck: opened whole through the reader object (both
+// passes, element cards, the mesh), then read card by card with every field
+// queried as text, integer and real.
+#include "fuzz_scratch.h"
+#include "vdm_nascard.h"
+#include "vdm_nasfil.h"
+#include "vis_connect.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace fuzz_kit_nascard
+{
+void cards(const std::string& path)
+{
+    vdm_NASCard* c = vdm_NASCardBegin();
+    int err = 0;
+    vdm_NASCardOpen(c, path.c_str(), &err);
+    if (!err)
+    {
+        vdm_NASCardReadImage(c);
+        for (int i = 0; i < 2000 && !vdm_NASCardAtEnd(c); i++)
+        {
+            if (c->comment)
+            {
+                vdm_NASCardReadImage(c);
+                continue;
+            }
+            vdm_NASCardClearFields(c);
+            vdm_NASCardRead(c);
+            int n = vdm_NASCardNumFields(c);
+            for (int k = 0; k <= n; k++)
+            {
+                (void)vdm_NASCardText(c, k);
+                (void)vdm_NASCardInt(c, k);
+                (void)vdm_NASCardReal(c, k);
+                (void)vdm_NASCardIsName(c, k);
+            }
+            if (c->include)
+                vdm_NASCardReadImage(c);
+        }
+        vdm_NASCardRewind(c);
+        for (int i = 0; i < 2000 && !vdm_NASCardAtEnd(c); i++)
+        {
+            vdm_NASCardReadControl(c);
+            char text[128];
+            int r = 0;
+            if (i % 3 == 0)
+                vdm_NASCardValueText(c, text, sizeof text);
+            else if (i % 3 == 1)
+                vdm_NASCardParenText(c, text, sizeof text);
+            else
+                (void)vdm_NASCardValueInt(c, &r);
+        }
+    }
+    vdm_NASCardCloseAll(c);
+    vdm_NASCardEnd(c);
+}
+} // namespace fuzz_kit_nascard
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string path = corvex_fuzz::MakeScratchPath("fuzz_kit_nascard", ".bdf");
+    if (size > 16384 || !corvex_fuzz::WriteScratch(path, data, size))
+        return 0;
+    vdm_NASFil* nas = vdm_NASFilBegin();
+    vdm_NASFilOpen(nas, 0, path.c_str(), 18);
+    vis_Connect* c = nullptr;
+    vdm_NASFilGetConnect(nas, &c);
+    int n = 0;
+    vdm_NASFilGetNumEntities(nas, 4, &n);
+    if (nas->frame.open)
+        vdm_NASFilClose(nas);
+    vdm_NASFilEnd(nas);
+    fuzz_kit_nascard::cards(path);
+    std::remove(path.c_str());
+    return 0;
+}

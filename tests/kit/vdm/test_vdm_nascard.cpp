@@ -1,0 +1,311 @@
+#include "vdm_nascard.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace test_vdm_nascard
+{
+std::string tempDir()
+{
+    static std::string dir;
+    if (dir.empty())
+    {
+        std::string t = testing::TempDir() + "nascardXXXXXX";
+        std::vector<char> buf(t.begin(), t.end());
+        buf.push_back('\0');
+        dir = mkdtemp(buf.data());
+    }
+    return dir + "/";
+}
+
+std::string writeFile(const std::string& name, const std::string& text)
+{
+    std::string path = tempDir() + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+struct Card
+{
+    std::string name;
+    std::vector<std::string> fields;
+};
+
+// Every card of a bulk data text, read whole.
+std::vector<Card> readCards(const std::string& text, const char* file = "deck.bdf")
+{
+    std::string path = writeFile(file, text);
+    vdm_NASCard* c = vdm_NASCardBegin();
+    int err = -1;
+    vdm_NASCardOpen(c, path.c_str(), &err);
+    EXPECT_EQ(err, 0);
+    std::vector<Card> out;
+    vdm_NASCardReadImage(c);
+    while (!vdm_NASCardAtEnd(c))
+    {
+        if (c->comment)
+        {
+            vdm_NASCardReadImage(c);
+            continue;
+        }
+        Card card;
+        card.name = c->name;
+        vdm_NASCardClearFields(c);
+        vdm_NASCardRead(c);
+        for (int i = 0; i < vdm_NASCardNumFields(c); i++)
+            card.fields.push_back(vdm_NASCardText(c, i));
+        out.push_back(card);
+        if (card.name == "INCLUDE")
+            vdm_NASCardReadImage(c);
+    }
+    vdm_NASCardCloseAll(c);
+    vdm_NASCardEnd(c);
+    return out;
+}
+
+TEST(NASCard, FieldFormatsGiveTheSameFields)
+{
+    struct Case
+    {
+        const char* what;
+        const char* text;
+        std::vector<std::string> first5;
+    } cases[] = {
+        {"small field, lower case", "grid    1       0       1.5-3   2.+4    1.0D2\n",
+         {"1", "0", "1.5-3", "2.+4", "1.0D2"}},
+        {"free field", "GRID,1,0,1.5-3,2.+4,1.0D2\n", {"1", "0", "1.5-3", "2.+4", "1.0D2"}},
+        {"free field with blanks", "GRID, 1, 0, 1.5-3 , 2.+4, 1.0D2\n",
+         {"1", "0", "1.5-3", "2.+4", "1.0D2"}},
+        {"large field",
+         "GRID*   1               0               1.5-3           2.+4            *G1\n"
+         "*G1     1.0D2\n",
+         {"1", "0", "1.5-3", "2.+4", "1.0D2"}},
+        {"tab", "GRID\t1\t0\t1.5-3\t2.+4\t1.0D2\n", {"1", "0", "1.5-3", "2.+4", "1.0D2"}},
+    };
+    for (const Case& k : cases)
+    {
+        auto cards = readCards(k.text);
+        ASSERT_EQ(cards.size(), 1u) << k.what;
+        EXPECT_EQ(cards[0].name, "GRID") << k.what;
+        ASSERT_GE(cards[0].fields.size(), 5u) << k.what;
+        for (size_t i = 0; i < 5; i++)
+            EXPECT_EQ(cards[0].fields[i], k.first5[i]) << k.what << " field " << i;
+    }
+}
+
+TEST(NASCard, LargeFieldGivesFourFieldsPerLine)
+{
+    auto cards = readCards("GRID*   1               0               1.0             2.0             +G1\n"
+                           "*G1     3.0             0\n");
+    ASSERT_EQ(cards.size(), 1u);
+    ASSERT_EQ(cards[0].fields.size(), 8u);
+    EXPECT_EQ(cards[0].fields[3], "2.0");
+    EXPECT_EQ(cards[0].fields[4], "3.0");
+    EXPECT_EQ(cards[0].fields[5], "0");
+}
+
+TEST(NASCard, RealForms)
+{
+    struct
+    {
+        const char* text;
+        double value;
+    } cases[] = {{"1.5-3", 1.5e-3}, {"2.+4", 2.0e4}, {"1.0D2", 100.0}, {"-7.", -7.0},
+                 {"", 0.0},         {" 3.5 ", 3.5},  {"1.E+2", 100.0}, {"-1.25+1", -12.5}};
+    for (auto& k : cases)
+        EXPECT_DOUBLE_EQ(vdm_NASCardParseReal(k.text), k.value) << k.text;
+    // a number longer than the converted width is cut, not overflowed
+    std::string lng(500, '9');
+    EXPECT_TRUE(std::isfinite(vdm_NASCardParseReal(lng.c_str())));
+    EXPECT_EQ(vdm_NASCardParseInt("1.0"), 1);
+    EXPECT_EQ(vdm_NASCardParseInt("  -12abc"), -12);
+    EXPECT_EQ(vdm_NASCardParseInt("99999999999999999999"), 2147483647);
+}
+
+TEST(NASCard, FreeFieldShorthandsAndReplication)
+{
+    auto cards = readCards("GRID,1,,0.,0.,0.\n"
+                           "GRID,2,,*(1.),=,=\n"
+                           "=(3)\n"
+                           "CQUAD4,7,1,1,2,3,4\n");
+    ASSERT_EQ(cards.size(), 6u);
+    EXPECT_EQ(cards[1].fields[0], "2");
+    EXPECT_EQ(cards[1].fields[1], "");
+    EXPECT_EQ(cards[1].fields[2], "1.000000");
+    EXPECT_EQ(cards[1].fields[3], "0.");
+    EXPECT_EQ(cards[1].fields[4], "0.");
+    for (int k = 0; k < 3; k++)
+    {
+        EXPECT_EQ(cards[2 + k].name, "GRID");
+        // the increment is applied again for each replication
+        EXPECT_DOUBLE_EQ(vdm_NASCardParseReal(cards[2 + k].fields[2].c_str()), 2.0 + k);
+    }
+    EXPECT_EQ(cards[5].name, "CQUAD4");
+    EXPECT_EQ(cards[5].fields.size() % 8, 0u);
+}
+
+TEST(NASCard, ContinuationByMarker)
+{
+    auto cards = readCards("CBAR    1       2       3       4       1.0     0.0     0.0             +C1\n"
+                           "+C1             456\n"
+                           "CBAR    5       2       3       4       1.0     0.0     0.0             +C1\n"
+                           "+C2             456\n");
+    ASSERT_EQ(cards.size(), 3u);
+    EXPECT_EQ(cards[0].name, "CBAR");
+    ASSERT_GE(cards[0].fields.size(), 16u);
+    EXPECT_EQ(cards[0].fields[9], "456");
+    EXPECT_EQ(cards[1].fields.size(), 8u);
+    EXPECT_EQ(cards[2].name, "+C2");
+}
+
+TEST(NASCard, StarContinuesPlusMarker)
+{
+    auto cards = readCards("CBAR    1       2       3       4       1.0     0.0     0.0             +C1\n"
+                           "*C1     0               456\n");
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].fields.size(), 12u);
+    EXPECT_EQ(cards[0].fields[9], "456");
+}
+
+TEST(NASCard, CommentInsideACard)
+{
+    // with a marker in field 10 the comment is skipped
+    auto a = readCards("CBAR    1       2       3       4       1.0     0.0     0.0             +C1\n"
+                       "$ a note\n"
+                       "+C1             456\n");
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].fields[9], "456");
+    // without one the line after the comment decides: a blank name goes on
+    // (real decks put comments between a free-field line and its
+    // continuation), any other name starts the next card
+    auto b = readCards("CBAR    1       2       3       4       1.0     0.0     0.0\n"
+                       "$ a note\n"
+                       "                456\n"
+                       "$ another\n"
+                       "GRID,1,,0.,0.,0.\n");
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[0].fields.size(), 16u);
+    EXPECT_EQ(b[0].fields[9], "456");
+    EXPECT_EQ(b[1].name, "GRID");
+    // a large field line without a marker goes on with a line named '*'
+    auto l = readCards("CQUAD4* 115             24              152             147\n"
+                       "*       148             153\n");
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].fields[4], "148");
+    EXPECT_EQ(l[0].fields[5], "153");
+}
+
+TEST(NASCard, EndDataStopsButEndDatDoesNot)
+{
+    auto a = readCards("GRID,1,,0.,0.,0.\nENDDATA\nGRID,2,,0.,0.,0.\n");
+    EXPECT_EQ(a.size(), 1u);
+    auto b = readCards("GRID,1,,0.,0.,0.\nENDDAT\nGRID,2,,0.,0.,0.\n");
+    EXPECT_EQ(b.size(), 3u);
+}
+
+TEST(NASCard, PreprocessorLinesAreCards)
+{
+    auto cards = readCards("$UGSPE,NODSRF,4,0\n$ plain comment\nGRID,1,,0.,0.,0.\n");
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0].name, "VUGSPE");
+    EXPECT_EQ(cards[0].fields[0], "NODSRF");
+    EXPECT_EQ(cards[0].fields[1], "4");
+}
+
+TEST(NASCard, QuotedTextKeepsCaseAndDollar)
+{
+    // fixed format: a quoted '$' stays, one outside quotes ends the image
+    auto cards = readCards("LABEL   'Mi$Ca' 2       $ 3\n");
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].fields[0], "'Mi$Ca'");
+    EXPECT_EQ(cards[0].fields[1], "2");
+    EXPECT_EQ(cards[0].fields[2], "");
+}
+
+TEST(NASCard, IncludeCardGivesItsFileName)
+{
+    auto cards = readCards("INCLUDE 'sub/a.bdf'\n");
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].name, "INCLUDE");
+    EXPECT_EQ(cards[0].fields[0], "'sub/a.bdf'");
+}
+
+TEST(NASCard, OverlongLinesAndItemsAreCut)
+{
+    std::string line = "GRID," + std::string(300, '7') + ",0," + std::string(200, '1') + "\n";
+    auto cards = readCards(line + std::string(1000, 'X') + "\nGRID,2,,0.,0.,0.\n");
+    ASSERT_GE(cards.size(), 2u);
+    EXPECT_LE(cards[0].fields[0].size(), 24u);
+    EXPECT_EQ(cards.back().fields[0], "2");
+}
+
+TEST(NASCard, ControlLineWordAndItems)
+{
+    std::string path = writeFile("ctl.dat", "DISPLACEMENT(SORT1,REAL) = ALL\nSET 5 = 1,2\n"
+                                            "TITLE = Keep Case\n");
+    vdm_NASCard* c = vdm_NASCardBegin();
+    int err = 0;
+    vdm_NASCardOpen(c, path.c_str(), &err);
+    ASSERT_EQ(err, 0);
+    vdm_NASCardReadControl(c);
+    EXPECT_STREQ(c->name, "DISPLACEMENT");
+    ASSERT_EQ(vdm_NASCardNumFields(c), 2);
+    EXPECT_STREQ(vdm_NASCardText(c, 0), "SORT1");
+    EXPECT_STREQ(vdm_NASCardText(c, 1), "REAL");
+    char text[100];
+    vdm_NASCardValueText(c, text, sizeof text);
+    EXPECT_STREQ(text, "ALL");
+    vdm_NASCardReadControl(c);
+    EXPECT_STREQ(c->name, "SET");
+    ASSERT_EQ(vdm_NASCardNumFields(c), 1);
+    EXPECT_STREQ(vdm_NASCardText(c, 0), "5");
+    vdm_NASCardReadControl(c);
+    vdm_NASCardValueText(c, text, sizeof text);
+    EXPECT_STREQ(text, "Keep Case");
+    vdm_NASCardCloseAll(c);
+    vdm_NASCardEnd(c);
+}
+
+TEST(NASCard, OpenRefusesMissingEmptyAndBinary)
+{
+    vdm_NASCard* c = vdm_NASCardBegin();
+    int err = 0;
+    vdm_NASCardOpen(c, (tempDir() + "nothere.bdf").c_str(), &err);
+    EXPECT_EQ(err, 6);
+    vdm_NASCardOpen(c, writeFile("empty.bdf", "").c_str(), &err);
+    EXPECT_EQ(err, 12);
+    vdm_NASCardOpen(c, writeFile("bin.bdf", std::string("GRID\x01\x02", 6)).c_str(), &err);
+    EXPECT_EQ(err, 12);
+    EXPECT_EQ(vdm_NASCardDepth(c), 0);
+    vdm_NASCardEnd(c);
+}
+
+TEST(NASCard, IncludedFileIsReadAndAFileOnTheStackIsRefused)
+{
+    std::string a = writeFile("inc_a.bdf", "GRID,5,,0.,0.,0.\n");
+    vdm_NASCard* c = vdm_NASCardBegin();
+    int err = 0;
+    std::string main = writeFile("inc_main.bdf", "GRID,1,,0.,0.,0.\nGRID,2,,0.,0.,0.\n");
+    vdm_NASCardOpen(c, main.c_str(), &err);
+    vdm_NASCardReadImage(c);
+    vdm_NASCardClearFields(c);
+    vdm_NASCardRead(c);
+    EXPECT_EQ(vdm_NASCardDepth(c), 1);
+    vdm_NASCardOpen(c, a.c_str(), &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(vdm_NASCardDepth(c), 2);
+    // the deck itself again: a cycle
+    vdm_NASCardOpen(c, main.c_str(), &err);
+    EXPECT_EQ(err, 12);
+    EXPECT_EQ(vdm_NASCardDepth(c), 2);
+    vdm_NASCardCloseAll(c);
+    vdm_NASCardEnd(c);
+}
+} // namespace test_vdm_nascard

@@ -1,0 +1,512 @@
+#include "kit/kit_test_util.h"
+#include "vdm_datafun.h"
+#include "vdm_library.h"
+#include "vdm_naselemtable.h"
+#include "vdm_nasfil.h"
+#include "vis_connect.h"
+#include "vis_idtran.h"
+#include "vis_shape.h"
+#include "vsy_hashtable.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace test_vdm_nasfil
+{
+using kittest::ReportCapture;
+
+std::string dataDir()
+{
+    const char* d = getenv("CORVEX_TEST_DATA");
+    return std::string(d ? d : "tests/data") + "/nastran/";
+}
+
+std::string tempDir()
+{
+    static std::string dir;
+    if (dir.empty())
+    {
+        std::string t = testing::TempDir() + "nasfilXXXXXX";
+        std::vector<char> buf(t.begin(), t.end());
+        buf.push_back('\0');
+        dir = mkdtemp(buf.data());
+    }
+    return dir + "/";
+}
+
+std::string writeFile(const std::string& name, const std::string& text)
+{
+    std::string path = tempDir() + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+// One open reader driven through its function table, as the library
+// manager drives it.
+struct Reader
+{
+    vdm_NASFil* nas = vdm_NASFilBegin();
+    vdm_DataFun* df = vdm_DataFunBegin();
+    int err = 0;
+    Reader() { vdm_NASFilDataFun(nas, df); }
+    ~Reader()
+    {
+        vdm_DataFunEnd(df);
+        vdm_NASFilEnd(nas);
+    }
+    void open(const std::string& path, int type = 18)
+    {
+        vdm_DataFunOpen(df, 0, path.c_str(), type);
+        err = vdm_DataFunError(df);
+    }
+    vis_Connect* mesh()
+    {
+        vis_Connect* c = nullptr;
+        vdm_DataFunGetConnect(df, &c);
+        return c;
+    }
+    int count(int type)
+    {
+        int n = -1;
+        vdm_DataFunGetNumEntities(df, type, &n);
+        return n;
+    }
+};
+
+int nodeId(vis_Connect* c, int ix)
+{
+    int id = 0;
+    vis_ConnectNodeAssoc(c, 10, 1, &ix, &id);
+    return id;
+}
+
+int elemAssoc(vis_Connect* c, int type, int ix)
+{
+    int v = 0;
+    vis_ConnectElemAssoc(c, type, 1, &ix, &v);
+    return v;
+}
+
+int elemIndexById(vis_Connect* c, int eid)
+{
+    int n = 0;
+    vis_ConnectNumber(c, 4, &n);
+    for (int i = 1; i <= n; i++)
+        if (elemAssoc(c, 10, i) == eid)
+            return i;
+    return 0;
+}
+
+int nodeIndexById(vis_Connect* c, int id)
+{
+    int n = 0;
+    vis_ConnectNumber(c, 1, &n);
+    for (int i = 1; i <= n; i++)
+        if (nodeId(c, i) == id)
+            return i;
+    return 0;
+}
+
+std::vector<int> elemNodeIds(vis_Connect* c, int ix)
+{
+    int nix = 0;
+    int nodes[64];
+    vis_ConnectElemNode(c, ix, &nix, nodes);
+    std::vector<int> ids;
+    for (int k = 0; k < nix; k++)
+        ids.push_back(nodeId(c, nodes[k]));
+    return ids;
+}
+
+std::map<std::string, int> countByCard(vis_Connect* c)
+{
+    std::map<std::string, int> m;
+    int n = 0;
+    vis_ConnectNumber(c, 4, &n);
+    for (int i = 1; i <= n; i++)
+        m[vdm_NASElemTable[elemAssoc(c, 8, i)].card]++;
+    return m;
+}
+
+// Values from expected.json beside each deck (an independent reader).
+struct RealDeck
+{
+    const char* path;
+    int nodes;
+    std::map<std::string, int> cards;
+    std::map<int, std::vector<double>> xyz;
+    int eid;
+    const char* type;
+    int pid;
+    std::vector<int> conn;
+};
+
+TEST(NASFil, RealDecksGiveTheMeshOfTheIndependentReader)
+{
+    const RealDeck decks[] = {
+        {"unit_pload4_chexa/chexa.bdf",
+         8,
+         {{"CHEXA", 1}},
+         {{21, {0, 0, 0}}, {25, {0, 0, 2}}, {28, {0, 1, 2}}},
+         9,
+         "CHEXA",
+         1,
+         {21, 22, 23, 24, 25, 26, 27, 28}},
+        {"unit_pload4_ctetra10/ctetra10.bdf",
+         10,
+         {{"CTETRA", 1}},
+         {{21, {0, 0, 0}}, {26, {0.5, 0.5, 0}}, {30, {0, 0.5, 0.5}}},
+         9,
+         "CTETRA",
+         1,
+         {21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
+        {"d173_64bit/d173.bdf",
+         172,
+         {{"CBAR", 4}, {"CONM2", 6}, {"CQUAD4", 100}, {"CROD", 360}, {"CSHEAR", 141},
+          {"CTRIA3", 16}},
+         {{1, {550.0, -86.22, 0}}, {87, {550.0, 43.7284, 0}}, {172, {2418.0, 4.31591, 1800.0}}},
+         1,
+         "CTRIA3",
+         1,
+         {8, 23, 6}},
+        {"sol_101_elements_transient_solid_shell_bar/transient_solid_shell_bar.bdf",
+         25,
+         {{"CBAR", 1}, {"CBEAM", 1}, {"CDAMP2", 1}, {"CELAS1", 1}, {"CELAS2", 1}, {"CHEXA", 1},
+          {"CONROD", 1}, {"CPENTA", 2}, {"CQUAD4", 4}, {"CROD", 2}, {"CSHEAR", 1}, {"CTETRA", 2},
+          {"CTRIA3", 8}},
+         {{1, {0, 0, 0}}, {13, {0.5, 0.5, 3.0}}, {25, {1.0, 0, -3.0}}},
+         1,
+         "CHEXA",
+         2,
+         {2, 3, 4, 1, 8, 5, 6, 7}},
+        // written by gmsh (no BEGIN BULK) and meshio
+        {"generated/gmsh-lbracket.bdf", 90, {{"CQUAD4", 18}, {"CHEXA", 36}}, {{1, {0, 0, 0}}}, 0,
+         nullptr, 0, {}},
+        {"generated/meshio-lbracket.bdf", 90, {{"CHEXA", 36}}, {}, 0, nullptr, 0, {}},
+        {"generated/gmsh-cylinder.bdf", 199, {{"CTRIA3", 330}, {"CTETRA", 621}},
+         {{1, {1.0, 0, 3.0}}}, 0, nullptr, 0, {}},
+        {"generated/meshio-cylinder.bdf", 199, {{"CTETRA", 621}}, {}, 0, nullptr, 0, {}},
+    };
+    for (const RealDeck& d : decks)
+    {
+        SCOPED_TRACE(d.path);
+        ReportCapture reports;
+        Reader r;
+        r.open(dataDir() + d.path);
+        ASSERT_EQ(r.err, 0) << (reports.reports().empty() ? "" : reports.reports()[0].text);
+        vis_Connect* c = r.mesh();
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(r.count(1), d.nodes);
+        EXPECT_EQ(countByCard(c), d.cards);
+        for (const auto& kv : d.xyz)
+        {
+            int ix = nodeIndexById(c, kv.first);
+            ASSERT_GT(ix, 0) << kv.first;
+            double x[1][3];
+            vis_ConnectCoordsdv(c, 1, &ix, x);
+            for (int k = 0; k < 3; k++)
+                // single precision coordinates unless asked for double
+                EXPECT_NEAR(x[0][k], kv.second[(size_t)k], 1e-6 * std::max(1.0, std::fabs(kv.second[(size_t)k])));
+        }
+        if (!d.type)
+            continue;
+        int e = elemIndexById(c, d.eid);
+        ASSERT_GT(e, 0);
+        EXPECT_STREQ(vdm_NASElemTable[elemAssoc(c, 8, e)].card, d.type);
+        EXPECT_EQ(elemAssoc(c, 2, e), d.pid);
+        EXPECT_EQ(elemNodeIds(c, e), d.conn);
+    }
+}
+
+// A deck from text, opened; the reports it gave.
+struct Deck
+{
+    Reader r;
+    ReportCapture reports;
+    explicit Deck(const std::string& text, const char* name = "deck.bdf")
+    {
+        r.open(writeFile(name, text));
+    }
+    std::string firstText() const
+    {
+        return reports.reports().empty() ? "" : reports.reports()[0].text;
+    }
+};
+
+const char* const kBulk = "SOL 101\nCEND\nBEGIN BULK\n";
+
+TEST(NASFil, PassesOverDecks)
+{
+    // bulk data only: no BEGIN BULK, the first line a GRID
+    {
+        Deck d("GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nCROD,5,1,1,2\n");
+        ASSERT_EQ(d.r.err, 0) << d.firstText();
+        EXPECT_EQ(d.r.count(1), 2);
+        EXPECT_EQ(d.r.count(4), 1);
+    }
+    // a second GRID with the same id: the first one's coordinates stand
+    {
+        Deck d(std::string(kBulk) + "GRID,1,,1.,2.,3.\nGRID,1,,9.,9.,9.\nGRID,2,,0.,0.,0.\n"
+                                    "CROD,5,1,1,2\n");
+        ASSERT_EQ(d.r.err, 0);
+        EXPECT_EQ(d.r.count(1), 2);
+        vis_Connect* c = d.r.mesh();
+        int ix = nodeIndexById(c, 1);
+        double x[1][3];
+        vis_ConnectCoordsdv(c, 1, &ix, x);
+        EXPECT_EQ(x[0][0], 1.0);
+        EXPECT_EQ(x[0][2], 3.0);
+    }
+    // GRDSET CP fills a blank CP; SPOINT THRU makes six scalar points; a
+    // spring on an undefined point makes it a scalar point
+    {
+        Deck d(std::string(kBulk) + "GRDSET,,5\nGRID,1,,0.,0.,0.\nGRID,2,7,0.,0.,0.\n"
+                                    "SPOINT,10,THRU,15\nCELAS2,20,1.,1,1,99\nCROD,5,1,1,2\n");
+        ASSERT_EQ(d.r.err, 0) << d.firstText();
+        vis_Connect* c = d.r.mesh();
+        EXPECT_EQ(d.r.count(1), 2 + 6 + 1);
+        int crefid = 0, ix = nodeIndexById(c, 1);
+        vis_ConnectNodeAssoc(c, 9, 1, &ix, &crefid);
+        EXPECT_EQ(crefid, 5);
+        ix = nodeIndexById(c, 2);
+        vis_ConnectNodeAssoc(c, 9, 1, &ix, &crefid);
+        EXPECT_EQ(crefid, 7);
+        for (int id : {10, 15, 99})
+        {
+            ix = nodeIndexById(c, id);
+            ASSERT_GT(ix, 0) << id;
+            int kind = 0;
+            vis_ConnectNodeAssoc(c, 0, 1, &ix, &kind);
+            EXPECT_EQ(kind, 2) << id;
+        }
+    }
+    // a BEGIN SUPER line inside the bulk data is passed over
+    {
+        Deck d(std::string(kBulk) + "GRID,1,,0.,0.,0.\nBEGIN SUPER=1\nGRID,2,,0.,0.,0.\n"
+                                    "CROD,5,1,1,2\n");
+        ASSERT_EQ(d.r.err, 0);
+        EXPECT_EQ(d.r.count(1), 2);
+    }
+}
+
+TEST(NASFil, IncludeMakesNodeAndElementSets)
+{
+    std::string left;
+    for (int i = 1; i <= 10; i++)
+        left += "GRID," + std::to_string(100 + i) + ",," + std::to_string(i) + ".,0.,0.\n";
+    for (int i = 1; i <= 4; i++)
+        left += "CQUAD4," + std::to_string(i) + ",1,101,102,103,104\n";
+    writeFile("left.bdf", left);
+    Deck d(std::string(kBulk) + "GRID,1,,0.,0.,0.\nINCLUDE 'left.bdf'\nGRID,2,,0.,0.,0.\n"
+                                "CROD,5,1,1,2\n");
+    ASSERT_EQ(d.r.err, 0) << d.firstText();
+    EXPECT_EQ(d.r.count(1), 12);
+    EXPECT_EQ(d.r.count(4), 5);
+    ASSERT_EQ(d.r.nas->numnodesets, 1);
+    ASSERT_EQ(d.r.nas->numelemsets, 1);
+    void* v = nullptr;
+    vsy_HashTableLookup(d.r.nas->nodesets, 1, &v);
+    ASSERT_NE(v, nullptr);
+    int n = 0;
+    vis_IdTranInq((vis_IdTran*)v, &n);
+    EXPECT_EQ(n, 10);
+    char name[256];
+    vis_IdTranGetName((vis_IdTran*)v, name);
+    EXPECT_STREQ(name, "'left.bdf'");
+    vsy_HashTableLookup(d.r.nas->elemsets, 1, &v);
+    ASSERT_NE(v, nullptr);
+    vis_IdTranInq((vis_IdTran*)v, &n);
+    EXPECT_EQ(n, 4);
+}
+
+TEST(NASFil, IncludeOfSubdirectoryRelativeToTheDeck)
+{
+    std::string sub = tempDir() + "sub";
+    mkdir(sub.c_str(), 0700);
+    writeFile("sub/a.bdf", "GRID,2,,0.,0.,0.\nCROD,5,1,1,2\n");
+    Deck d(std::string(kBulk) + "GRID,1,,0.,0.,0.\nINCLUDE 'sub/a.bdf'\n");
+    ASSERT_EQ(d.r.err, 0) << d.firstText();
+    EXPECT_EQ(d.r.count(4), 1);
+}
+
+TEST(NASFil, BadDecksGiveTheirErrors)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        int code;
+        std::string message;
+    } cases[] = {
+        {"no elements", std::string(kBulk) + "GRID,1,,0.,0.,0.\n", 8,
+         "No nodes or elements defined"},
+        {"no nodes", std::string(kBulk) + "PARAM,POST,-1\n", 8, "No nodes or elements defined"},
+        {"undefined grid", std::string(kBulk) + "GRID,1,,0.,0.,0.\nCROD,5,1,1,77\n", 8,
+         "Undefined element connection, element= 5, index= 1, node= 77"},
+        {"missing include", std::string(kBulk) + "GRID,1,,0.,0.,0.\nINCLUDE 'gone.bdf'\n", 6,
+         "INCLUDE filename= gone.bdf"},
+        {"unclosed include quote", "INCLUDE 'open.bdf\nCEND\n", 12, "INCLUDE file name"},
+        // a deck that includes itself would be read without end
+        {"self include", std::string(kBulk) + "GRID,1,,0.,0.,0.\nINCLUDE 'selfinc.bdf'\n", 12,
+         "INCLUDE filename= selfinc.bdf"},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        Deck d(k.text, "selfinc.bdf");
+        EXPECT_EQ(d.r.err, k.code);
+        EXPECT_EQ(d.firstText(), k.message);
+    }
+}
+
+TEST(NASFil, OpenRefusals)
+{
+    ReportCapture reports;
+    {
+        Reader r;
+        r.open(tempDir() + "missing.bdf");
+        EXPECT_EQ(r.err, 6);
+        EXPECT_EQ(reports.reports().back().text, "filename= " + tempDir() + "missing.bdf");
+    }
+    {
+        Reader r;
+        r.open(writeFile("binary.bdf", std::string("GRID\0\x01\x02", 7)));
+        EXPECT_EQ(r.err, 12);
+        r.open(writeFile("empty.bdf", ""));
+        EXPECT_EQ(r.err, 12);
+    }
+    std::string good = writeFile("good.bdf", "GRID,1,,0.,0.,0.\nGRID,2,,0.,0.,0.\nCROD,5,1,1,2\n");
+    {
+        Reader r;
+        r.open(good, 3);
+        EXPECT_EQ(r.err, 2);
+        EXPECT_EQ(reports.reports().back().text, "type= 3");
+    }
+    {
+        Reader r;
+        vdm_DataFunOpen(r.df, 1, good.c_str(), 18);
+        EXPECT_EQ(vdm_DataFunError(r.df), 8);
+        EXPECT_EQ(reports.reports().back().text, "Multiple domains not supported");
+        r.open(good);
+        EXPECT_EQ(r.err, 0);
+        r.open(good);
+        EXPECT_EQ(r.err, 8);
+        EXPECT_EQ(reports.reports().back().text, "Library already open");
+        // closed, the model still answers and a second open is allowed
+        vdm_DataFunClose(r.df);
+        EXPECT_EQ(r.count(1), 2);
+        r.open(good);
+        EXPECT_EQ(r.err, 0);
+        EXPECT_EQ(r.count(4), 1);
+    }
+}
+
+TEST(NASFil, InterruptOpensWithNothingReadAndNoError)
+{
+    Reader r;
+    vdm_NASFilSetFunction(
+        r.nas, 2, [](void* obj, void*) { vdm_NASFilInterrupt((vdm_NASFil*)obj); }, nullptr);
+    r.open(dataDir() + "unit_pload4_chexa/chexa.bdf");
+    EXPECT_EQ(r.err, 0);
+    EXPECT_EQ(r.count(1), 0);
+    int status = 0;
+    vdm_DataFunGetInteger(r.df, 1, &status);
+    EXPECT_EQ(status, 2);
+}
+
+TEST(NASFil, CardsToTopology)
+{
+    struct Case
+    {
+        const char* what;
+        const char* cards;
+        int eid;
+        int shape, maxi, maxj;
+        std::vector<int> nodes;
+        std::map<int, int> assoc; // element association type -> value
+    } cases[] = {
+        {"linear CHEXA", "CHEXA,1,1,1,2,3,4,5,6\n,7,8\n", 1, SYS_SHAPE_HEXAHEDRON, 2, 0,
+         {1, 2, 3, 4, 5, 6, 7, 8}, {{11, 4}, {2, 1}}},
+        {"quadratic CHEXA",
+         "CHEXA,1,1,1,2,3,4,5,6\n,7,8,9,10,11,12,13,14\n,15,16,17,18,19,20\n", 1,
+         SYS_SHAPE_HEXAHEDRON, 3, 0,
+         // the kit's order: bottom, top, then vertical edges
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 18, 19, 20, 13, 14, 15, 16}, {}},
+        {"CHEXA missing two midside grids",
+         "CHEXA,1,1,1,2,3,4,5,6\n,7,8,9,,11,12,13,14\n,15,16,17,18,19,\n", 1,
+         SYS_SHAPE_HEXAHEDRON, 3, (1 << 17) | (1 << 23),
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 17, 18, 19, 13, 14, 15, 16}, {}},
+        {"CQUAD4 with THETA", "CQUAD4,1,3,1,2,3,4,30.\n", 1, SYS_SHAPE_QUADRILATERAL, 2, 0,
+         {1, 2, 3, 4}, {{2, 3}, {4, -5}}},
+        {"CBAR PA=456", "CBAR,1,2,1,2,0.,1.,0.\n,456\n", 1, SYS_SHAPE_LINE, 2, 0, {1, 2},
+         {{41, 0x38}}},
+        {"CBAR blank PID", "CBAR,7,,1,2,0.,1.,0.\n", 7, SYS_SHAPE_LINE, 2, 0, {1, 2}, {{2, 7}}},
+        {"CBAR G0", "CBAR,1,2,1,2,3\n", 1, SYS_SHAPE_LINE, 2, 0, {1, 2}, {{4, -2}, {30, 3}}},
+        {"CBUSH blank orientation", "CBUSH,1,2,1,2\n", 1, SYS_SHAPE_LINE, 2, 0, {1, 2},
+         {{4, -4}}},
+        {"CBUSH G0", "CBUSH,1,2,1,2,3\n", 1, SYS_SHAPE_LINE, 2, 0, {1, 2}, {{4, -2}, {30, 3}}},
+        {"grounded CELAS2", "CELAS2,1,5.,1,1,0,0\n", 1, SYS_SHAPE_POINT, 1, 0, {1}, {}},
+        {"CMASS1 first grid 0", "CMASS1,1,1,0,0,2,1\n", 1, SYS_SHAPE_POINT, 1, 0, {2}, {}},
+        {"CONM2", "CONM2,1,3,,5.\n", 1, SYS_SHAPE_POINT, 1, 0, {3}, {}},
+        {"CROD", "CROD,1,4,1,2\n", 1, SYS_SHAPE_LINE, 2, 0, {1, 2}, {{11, 1}, {4, -1}}},
+    };
+    std::string grids;
+    for (int i = 1; i <= 20; i++)
+        grids += "GRID," + std::to_string(i) + ",,0.,0.,0.\n";
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        Deck d(std::string(kBulk) + grids + k.cards);
+        ASSERT_EQ(d.r.err, 0) << d.firstText();
+        vis_Connect* c = d.r.mesh();
+        int e = elemIndexById(c, k.eid);
+        ASSERT_GT(e, 0);
+        int shape = -1, maxi = -1, maxj = -1, maxk = -1;
+        vis_ConnectTopology(c, e, &shape, &maxi, &maxj, &maxk);
+        EXPECT_EQ(shape, k.shape);
+        EXPECT_EQ(maxi, k.maxi);
+        EXPECT_EQ(maxj, k.maxj);
+        EXPECT_EQ(elemNodeIds(c, e), k.nodes);
+        for (const auto& kv : k.assoc)
+            EXPECT_EQ(elemAssoc(c, kv.first, e), kv.second) << "association " << kv.first;
+    }
+}
+
+TEST(NASFil, ThreeConm2SharingIds)
+{
+    Deck d(std::string(kBulk) + "GRID,1,,0.,0.,0.\nGRID,2,,0.,0.,0.\n"
+                                "CONM2,1,1,,5.\nCONM2,2,1,,5.\nCONM2,3,2,,7.\n");
+    ASSERT_EQ(d.r.err, 0) << d.firstText();
+    vis_Connect* c = d.r.mesh();
+    EXPECT_EQ(d.r.count(4), 3);
+    EXPECT_EQ(elemNodeIds(c, 1), std::vector<int>{1});
+    EXPECT_EQ(elemNodeIds(c, 2), std::vector<int>{1});
+    EXPECT_EQ(elemNodeIds(c, 3), std::vector<int>{2});
+}
+
+TEST(NASFil, DoublePrecisionConventionKeepsCoordinatesExact)
+{
+    Reader r;
+    vdm_DataFunSetConvention(r.df, 0x10);
+    r.open(dataDir() + "d173_64bit/d173.bdf");
+    ASSERT_EQ(r.err, 0);
+    vis_Connect* c = r.mesh();
+    int ix = nodeIndexById(c, 87);
+    ASSERT_GT(ix, 0);
+    double x[1][3];
+    vis_ConnectCoordsdv(c, 1, &ix, x);
+    EXPECT_DOUBLE_EQ(x[0][1], 43.7284);
+    int pre = 0;
+    vis_ConnectInqPre(c, &pre);
+    EXPECT_EQ(pre, 4);
+}
+} // namespace test_vdm_nasfil

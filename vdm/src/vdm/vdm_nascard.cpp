@@ -1,0 +1,972 @@
+/* vdm_nascard.cpp - the NASTRAN deck card reader. */
+#include "vdm_nascard.h"
+
+#include "vut_mem.h"
+
+#include <ctype.h>
+#include <errno.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace vdm_nascardimpl
+{
+void copyText(char* dst, const char* src, size_t cap)
+{
+    size_t n = strlen(src);
+    if (n >= cap)
+        n = cap - 1;
+    memcpy(dst, src, n);
+    dst[n] = '\0';
+}
+
+void trimRight(char* s)
+{
+    size_t n = strlen(s);
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\r' || s[n - 1] == '\n' || s[n - 1] == '\t'))
+        s[--n] = '\0';
+}
+
+bool isBlankText(const char* s)
+{
+    for (; *s; s++)
+        if (*s != ' ' && *s != '\t')
+            return false;
+    return true;
+}
+
+/* one physical line of up to 254 characters; the rest of a longer line is
+   passed over. False at the end of the main deck. */
+bool physicalLine(vdm_NASCard* p, char* out, int cap)
+{
+    for (;;)
+    {
+        if (p->depth < 1)
+        {
+            p->end = 1;
+            return false;
+        }
+        vdm_NASCardFile* e = &p->stack[p->depth - 1];
+        int c = getc_unlocked(e->file);
+        if (c == EOF)
+        {
+            if (p->depth == 1)
+            {
+                p->end = 1;
+                return false;
+            }
+            fclose(e->file);
+            e->file = NULL;
+            p->depth--;
+            continue;
+        }
+        int n = 0;
+        while (c != EOF && c != '\n')
+        {
+            if (n < cap - 1 && n < 254)
+                out[n++] = (char)c;
+            c = getc_unlocked(e->file);
+        }
+        out[n] = '\0';
+        e->lines++;
+        p->end = 0;
+        return true;
+    }
+}
+
+/* tabs to blanks, upper case outside quotes, a '$' outside quotes ends the
+   line's text; a line beginning '$' keeps it */
+void expand(char* line, int cap)
+{
+    char out[256];
+    int n = 0;
+    bool dollar = line[0] == '$';
+    bool quoted = false;
+    for (int i = 0; line[i] && n < cap - 1 && n < 255; i++)
+    {
+        unsigned char c = (unsigned char)line[i];
+        if (c == '\t')
+        {
+            if (dollar)
+                out[n++] = ' ';
+            else
+                do
+                    out[n++] = ' ';
+                while (n % 8 != 0 && n < cap - 1 && n < 255);
+            continue;
+        }
+        if (c == '\'')
+            quoted = !quoted;
+        else if (!quoted && c == '$' && !(dollar && i == 0))
+            break;
+        else if (!quoted && c < 128)
+            c = (unsigned char)toupper(c);
+        out[n++] = (char)c;
+    }
+    out[n] = '\0';
+    memcpy(line, out, (size_t)n + 1);
+}
+
+bool startsNoCase(const char* s, const char* word)
+{
+    for (; *word; s++, word++)
+        if (toupper((unsigned char)*s) != *word)
+            return false;
+    return true;
+}
+
+bool growFields(vdm_NASCard* p)
+{
+    if (p->numfields + 1 < p->capfields)
+        return true;
+    int cap = p->capfields * 2;
+    void* mem = vut_reallocMem(p->fields, (size_t)cap * VDM_NASCARD_FIELDLEN);
+    if (!mem)
+        return false;
+    p->fields = (char(*)[VDM_NASCARD_FIELDLEN])mem;
+    p->capfields = cap;
+    return true;
+}
+
+void addField(vdm_NASCard* p, const char* text)
+{
+    if (!growFields(p))
+        return;
+    copyText(p->fields[p->numfields], text, VDM_NASCARD_FIELDLEN);
+    p->numfields++;
+}
+
+/* item kinds: 0 plain, 1 '=', 2 integer increment, 3 real increment,
+   4 '==', 5 replication; *num receives the number of 2, 3 and 5 */
+int itemKind(const char* item, char* num, int cap)
+{
+    num[0] = '\0';
+    int i = 0;
+    while (item[i] == ' ' && i < 8)
+        i++;
+    if (!item[i])
+        return 0;
+    const char* star = strchr(item + i, '*');
+    const char* eq = strchr(item + i, '=');
+    const char* first = star && (!eq || star < eq) ? star : eq;
+    if (!first)
+        return 0;
+    const char* rest = first + 1;
+    if (*first == '=' && *rest == '=')
+        return 4;
+    while (*rest == ' ')
+        rest++;
+    bool paren = *rest == '(';
+    if (paren)
+        rest++;
+    int n = 0;
+    while (*rest && *rest != ')' && n < cap - 1)
+        num[n++] = *rest++;
+    num[n] = '\0';
+    if (*first == '=')
+    {
+        if (!n && !paren)
+            return 1;
+        return 5;
+    }
+    for (int k = 0; num[k]; k++)
+        if (!isdigit((unsigned char)num[k]) && num[k] != ' ')
+            return 3;
+    return 2;
+}
+
+/* the next free-field item: it ends at a comma, at a blank, or at blanks
+   around one comma. False when the text is used up. */
+bool nextItem(const char** pos, char* item, int cap)
+{
+    const char* s = *pos;
+    while (*s == ' ')
+        s++;
+    if (!*s)
+        return false;
+    int n = 0;
+    while (*s && *s != ',' && *s != ' ')
+    {
+        if (n < cap - 1)
+            item[n++] = *s;
+        s++;
+    }
+    item[n] = '\0';
+    while (*s == ' ')
+        s++;
+    if (*s == ',')
+        s++;
+    *pos = s;
+    return true;
+}
+
+void rebuildReplica(vdm_NASCard* p)
+{
+    char img[256];
+    int n = snprintf(img, sizeof img, "%s", p->prevname);
+    for (int k = 0; k < p->numitems && n < (int)sizeof img; k++)
+        n += snprintf(img + n, sizeof img - (size_t)n, ",%s", p->raw[2 + k]);
+    copyText(p->line, img, sizeof p->line);
+    p->length = (int)strlen(p->line);
+    p->freefield = 1;
+    p->include = 0;
+    p->comment = 0;
+    if (--p->replleft <= 0)
+        p->replactive = 0;
+}
+
+void setNameWidth(vdm_NASCard* p, const char* src, int len)
+{
+    char name[9];
+    if (len > 8)
+        len = 8;
+    memcpy(name, src, (size_t)len);
+    name[len] = '\0';
+    bool star = false;
+    int n = len;
+    while (n > 1 && (name[n - 1] == ' ' || name[n - 1] == '*'))
+    {
+        if (name[n - 1] == '*')
+            star = true;
+        name[--n] = '\0';
+    }
+    if (n == 1 && name[0] == ' ')
+        name[0] = '\0';
+    copyText(p->name, name, sizeof p->name);
+    p->width = star || name[0] == '*' ? 16 : 8;
+}
+
+void splitFree(vdm_NASCard* p)
+{
+    char img[256];
+    copyText(img, p->line, sizeof img);
+    char* dollar = strchr(img, '$');
+    if (dollar)
+        *dollar = '\0';
+    /* the name part ends at the first comma */
+    const char* comma = strchr(img, ',');
+    const char* pos = comma ? comma + 1 : img + strlen(img);
+    char item[VDM_NASCARD_ITEMLEN];
+    int count = 0;
+    int start = p->numfields;
+    int prevcount = p->numitems;
+    char prev[10][VDM_NASCARD_ITEMLEN];
+    memcpy(prev, p->prev, sizeof prev);
+    for (int pp = 2; pp <= 10;)
+    {
+        if (!nextItem(&pos, item, sizeof item))
+            break;
+        if (pp == 10)
+        {
+            copyText(p->marker, item, sizeof p->marker);
+            break;
+        }
+        char num[VDM_NASCARD_ITEMLEN];
+        int kind = itemKind(item, num, sizeof num);
+        copyText(p->raw[pp], item, VDM_NASCARD_ITEMLEN);
+        count++;
+        if (kind == 4)
+        {
+            for (int q = pp; q < 2 + prevcount && q <= 9; q++)
+            {
+                addField(p, prev[q]);
+                copyText(p->prev[q], prev[q], VDM_NASCARD_ITEMLEN);
+                copyText(p->raw[q], prev[q], VDM_NASCARD_ITEMLEN);
+                pp = q + 1;
+                count = q - 1;
+            }
+            break;
+        }
+        char value[VDM_NASCARD_ITEMLEN];
+        if (kind == 1 || kind == 5)
+            copyText(value, prev[pp], sizeof value);
+        else if (kind == 2)
+        {
+            long long v = (long long)vdm_NASCardParseInt(prev[pp]) + vdm_NASCardParseInt(num);
+            if (v > INT_MAX)
+                v = INT_MAX;
+            if (v < INT_MIN)
+                v = INT_MIN;
+            snprintf(value, sizeof value, "%d", (int)v);
+        }
+        else if (kind == 3)
+            snprintf(value, sizeof value, "%f",
+                     vdm_NASCardParseReal(prev[pp]) + vdm_NASCardParseReal(num));
+        else
+            copyText(value, item, sizeof value);
+        addField(p, value);
+        copyText(p->prev[pp], value, VDM_NASCARD_ITEMLEN);
+        pp++;
+    }
+    p->numitems = count;
+    while ((p->numfields - start) % 8 != 0 || p->numfields == start)
+    {
+        int before = p->numfields;
+        addField(p, "");
+        if (p->numfields == before)
+            break;
+    }
+}
+
+void splitFixed(vdm_NASCard* p)
+{
+    char img[81];
+    memset(img, ' ', 80);
+    img[80] = '\0';
+    size_t n = strlen(p->line);
+    memcpy(img, p->line, n > 80 ? 80 : n);
+    /* a '$' outside quotes ends the image */
+    bool quoted = false;
+    int cut = 80;
+    for (int i = 0; i < 80; i++)
+    {
+        if (img[i] == '\'')
+            quoted = !quoted;
+        else if (img[i] == '$' && !quoted && i > 0)
+        {
+            cut = i;
+            break;
+        }
+    }
+    int w = p->width;
+    int pos = 2;
+    int count = 0;
+    for (int c = 8; c <= 71; c += w, pos++)
+    {
+        char f[17];
+        int len = 0;
+        for (int k = 0; k < w && c + k < cut; k++)
+            f[len++] = img[c + k];
+        f[len] = '\0';
+        trimRight(f);
+        addField(p, f);
+        if (pos <= 9)
+        {
+            copyText(p->prev[pos], f, VDM_NASCARD_ITEMLEN);
+            copyText(p->raw[pos], f, VDM_NASCARD_ITEMLEN);
+        }
+        count++;
+    }
+    p->numitems = count;
+    if (cut >= 80)
+    {
+        memcpy(p->marker, img + 72, 8);
+        p->marker[8] = '\0';
+    }
+}
+} // namespace vdm_nascardimpl
+
+using namespace vdm_nascardimpl;
+
+vdm_NASCard* vdm_NASCardBegin(void)
+{
+    vdm_NASCard* p = (vdm_NASCard*)vut_mallocMem(sizeof(vdm_NASCard));
+    if (!p)
+        return NULL;
+    memset(p, 0, sizeof *p);
+    p->capfields = 256;
+    p->fields = (char(*)[VDM_NASCARD_FIELDLEN])vut_mallocMem((size_t)p->capfields *
+                                                              VDM_NASCARD_FIELDLEN);
+    if (!p->fields)
+    {
+        vut_freeMem(p);
+        return NULL;
+    }
+    p->width = 8;
+    return p;
+}
+
+void vdm_NASCardEnd(vdm_NASCard* p)
+{
+    if (!p)
+        return;
+    vut_freeMem(p->fields);
+    vut_freeMem(p);
+}
+
+int vdm_NASCardOpen(vdm_NASCard* p, const char* path, int* ierr)
+{
+    *ierr = 0;
+    if (!path)
+        path = "";
+    char key[1100];
+    char* real = realpath(path, NULL);
+    copyText(key, real ? real : path, sizeof key);
+    free(real);
+    /* a file already being read would be read again without end */
+    for (int i = 0; i < p->depth; i++)
+        if (strcmp(p->stack[i].key, key) == 0)
+        {
+            *ierr = 12;
+            return p->depth;
+        }
+    if (p->depth >= VDM_NASCARD_MAXFILES)
+    {
+        *ierr = 12;
+        return p->depth;
+    }
+    FILE* f = fopen(path, "rb");
+    if (!f)
+    {
+        *ierr = 6;
+        return p->depth;
+    }
+    unsigned char head[83];
+    size_t got = fread(head, 1, sizeof head, f);
+    bool text = got > 0 && head[0] != 0;
+    for (size_t i = 0; text && i < got; i++)
+    {
+        unsigned char c = head[i];
+        text = (c >= 0x20 && c <= 0x7e) || c == '\t' || c == '\n' || c == '\r' || c == 0;
+    }
+    if (!text)
+    {
+        fclose(f);
+        *ierr = 12;
+        return p->depth;
+    }
+    rewind(f);
+    vdm_NASCardFile* e = &p->stack[p->depth];
+    e->file = f;
+    e->lines = 0;
+    e->depth = p->depth + 1;
+    copyText(e->key, key, sizeof e->key);
+    p->depth++;
+    p->end = 0;
+    return p->depth;
+}
+
+void vdm_NASCardCloseAll(vdm_NASCard* p)
+{
+    for (int i = 0; i < p->depth; i++)
+        if (p->stack[i].file)
+            fclose(p->stack[i].file);
+    p->depth = 0;
+}
+
+void vdm_NASCardRewind(vdm_NASCard* p)
+{
+    while (p->depth > 1)
+    {
+        fclose(p->stack[p->depth - 1].file);
+        p->stack[p->depth - 1].file = NULL;
+        p->depth--;
+    }
+    if (p->depth == 1)
+    {
+        rewind(p->stack[0].file);
+        p->stack[0].lines = 0;
+    }
+    p->end = 0;
+    p->replactive = 0;
+    p->replleft = 0;
+}
+
+int vdm_NASCardDepth(vdm_NASCard* p)
+{
+    return p->depth;
+}
+
+void vdm_NASCardReadControl(vdm_NASCard* p)
+{
+    char buf[256];
+    if (!physicalLine(p, buf, sizeof buf))
+        return;
+    p->cardline = p->stack[p->depth - 1].lines;
+    buf[90] = '\0';
+    char* s = buf;
+    while (*s == ' ' || *s == '\t')
+        s++;
+    char line[256];
+    copyText(line, s, sizeof line);
+    trimRight(line);
+    p->include = 0;
+    if (startsNoCase(line, "INCLUDE"))
+    {
+        memcpy(line, "INCLUDE", 7);
+        p->include = 1;
+    }
+    else if (strncmp(line, "SUBTITLE", 8) && strncmp(line, "TITLE", 5) &&
+             strncmp(line, "LABEL", 5))
+        expand(line, sizeof line);
+    copyText(p->line, line, sizeof p->line);
+    p->length = (int)strlen(p->line);
+    p->comment = p->line[0] == '\0' || p->line[0] == '$';
+    int n = 0;
+    const char* c = p->line;
+    while (c[n] && !strchr(" (),=", c[n]) && n < 24)
+        n++;
+    char word[VDM_NASCARD_ITEMLEN];
+    memcpy(word, c, (size_t)n);
+    word[n] = '\0';
+    while (c[n] && !strchr(" (),=", c[n]))
+        n++;
+    copyText(p->name, word, sizeof p->name);
+    copyText(p->prevname, word, sizeof p->prevname);
+    copyText(p->saved, p->line, sizeof p->saved);
+    vdm_NASCardClearFields(p);
+    const char* r = c + n;
+    if (*r == '(' || *r == ')' || *r == ',')
+        r++;
+    while (*r && *r != '=')
+    {
+        while (*r && strchr(" (),", *r))
+            r++;
+        if (!*r || *r == '=')
+            break;
+        char item[VDM_NASCARD_FIELDLEN];
+        int k = 0;
+        while (*r && !strchr(" (),=", *r))
+        {
+            if (k < VDM_NASCARD_FIELDLEN - 1)
+                item[k++] = *r;
+            r++;
+        }
+        item[k] = '\0';
+        addField(p, item);
+    }
+}
+
+void vdm_NASCardReadImage(vdm_NASCard* p)
+{
+    if (p->replactive && p->replleft > 0)
+    {
+        rebuildReplica(p);
+        return;
+    }
+    char buf[256];
+    if (!physicalLine(p, buf, sizeof buf))
+        return;
+    p->cardline = p->stack[p->depth - 1].lines;
+    char line[256];
+    copyText(line, buf, 81);
+    trimRight(line);
+    p->comment = 0;
+    p->include = 0;
+    for (int i = 0; i < 8 && line[i]; i++)
+    {
+        if (line[i] == ' ')
+            continue;
+        if (line[i] == '$')
+        {
+            line[0] = '$';
+            p->comment = 1;
+        }
+        break;
+    }
+    if (line[0] == '\0')
+        p->comment = 1;
+    if (!p->comment && startsNoCase(line, "INCLUDE"))
+    {
+        memcpy(line, "INCLUDE", 7);
+        p->include = 1;
+        const char* q = line + 7;
+        while (*q == ' ')
+            q++;
+        if (*q == '\'' && !strchr(q + 1, '\''))
+        {
+            char more[256];
+            if (physicalLine(p, more, sizeof more))
+            {
+                more[90] = '\0';
+                trimRight(more);
+                const char* m = more;
+                while (*m == ' ' || *m == '\t')
+                    m++;
+                size_t have = strlen(line);
+                copyText(line + have, m, sizeof line - have);
+            }
+        }
+    }
+    else if (!p->comment)
+        expand(line, 81);
+    if (strncmp(line + 1, "UGSPE", 5) == 0 || strncmp(line + 1, "HMNAME COMP", 11) == 0)
+    {
+        line[0] = 'V';
+        p->comment = 0;
+    }
+    if (!p->comment && strlen(line) > 6 &&
+        (strncmp(line, "ENDDATA", 7) == 0 || strncmp(line, " ENDDATA", 8) == 0))
+    {
+        p->end = 1;
+        return;
+    }
+    if (!p->include)
+    {
+        size_t n = strlen(line);
+        if (n < 80)
+        {
+            memset(line + n, ' ', 80 - n);
+            line[80] = '\0';
+        }
+    }
+    copyText(p->line, line, sizeof p->line);
+    p->length = (int)strlen(p->line);
+    p->freefield = 0;
+    if (p->comment)
+    {
+        copyText(p->name, "$", sizeof p->name);
+        p->width = 8;
+        return;
+    }
+    if (p->include)
+    {
+        copyText(p->name, "INCLUDE", sizeof p->name);
+        p->width = 8;
+        return;
+    }
+    for (int i = 0; i < 10 && p->line[i]; i++)
+        if (p->line[i] == ',' || p->line[i] == '=')
+            p->freefield = 1;
+    if (!p->freefield)
+    {
+        setNameWidth(p, p->line, 8);
+        return;
+    }
+    char* dollar = strchr(p->line, '$');
+    if (dollar)
+        *dollar = '\0';
+    p->length = (int)strlen(p->line);
+    const char* comma = strchr(p->line, ',');
+    int len = comma ? (int)(comma - p->line) : (int)strlen(p->line);
+    char part[VDM_NASCARD_ITEMLEN];
+    int cp = len < 24 ? len : 24;
+    memcpy(part, p->line, (size_t)cp);
+    part[cp] = '\0';
+    char num[VDM_NASCARD_ITEMLEN];
+    int kind = itemKind(part, num, sizeof num);
+    if (kind == 5)
+    {
+        int n = vdm_NASCardParseInt(num);
+        /* a replication count is cut like any over-long number */
+        if (n > VDM_NASCARD_MAXREPL)
+            n = VDM_NASCARD_MAXREPL;
+        p->replactive = n > 0;
+        p->replleft = n > 0 ? n : 0;
+        if (n > 0)
+            rebuildReplica(p);
+        return;
+    }
+    if (kind == 1)
+        return; /* the previous card's name stays */
+    char trimmed[VDM_NASCARD_ITEMLEN];
+    const char* s = part;
+    while (*s == ' ')
+        s++;
+    copyText(trimmed, s, sizeof trimmed);
+    trimRight(trimmed);
+    setNameWidth(p, trimmed, (int)strlen(trimmed));
+}
+
+void vdm_NASCardSplit(vdm_NASCard* p)
+{
+    p->marker[0] = '\0';
+    if (p->include)
+    {
+        const char* s = p->line + 7;
+        while (*s == ' ')
+            s++;
+        char word[VDM_NASCARD_FIELDLEN];
+        int k = 0;
+        while (s[k] && s[k] != ' ' && k < VDM_NASCARD_FIELDLEN - 1)
+        {
+            word[k] = s[k];
+            k++;
+        }
+        word[k] = '\0';
+        addField(p, word);
+        return;
+    }
+    if (p->freefield)
+        splitFree(p);
+    else
+        splitFixed(p);
+    trimRight(p->marker);
+}
+
+void vdm_NASCardRead(vdm_NASCard* p)
+{
+    copyText(p->prevname, p->name, sizeof p->prevname);
+    char saved[256];
+    copyText(saved, p->line, VDM_NASCARD_FIELDLEN + 1);
+    trimRight(saved);
+    copyText(p->saved, saved, sizeof p->saved);
+    int first = p->cardline;
+    bool split = true;
+    for (;;)
+    {
+        if (split && !p->comment)
+        {
+            vdm_NASCardSplit(p);
+            if (p->include)
+                break;
+        }
+        vdm_NASCardReadImage(p);
+        if (p->end)
+            break;
+        bool markerBlank = isBlankText(p->marker);
+        if (p->comment)
+        {
+            /* comments between a card and its continuation are passed
+               over: the line after them decides whether the card goes on */
+            split = false;
+            continue;
+        }
+        const char* a = p->name[0] ? p->name + 1 : p->name;
+        const char* b = p->marker[0] ? p->marker + 1 : p->marker;
+        bool nameBlank = p->name[0] == '\0';
+        if ((nameBlank && markerBlank) || (!nameBlank && strcmp(a, b) == 0))
+        {
+            /* continuation lines never start replication or keep it */
+            split = true;
+            continue;
+        }
+        break;
+    }
+    p->cardline = first;
+}
+
+int vdm_NASCardIsComment(vdm_NASCard* p)
+{
+    if (p->line[0] == '\0')
+        return 1;
+    if (p->line[0] != '$')
+        return isBlankText(p->line) ? 1 : 0;
+    return strncmp(p->line, "$UGSPE", 6) != 0 && strncmp(p->line, "$HMNAME COMP", 12) != 0;
+}
+
+int vdm_NASCardAtEnd(vdm_NASCard* p)
+{
+    return p->end;
+}
+
+void vdm_NASCardClearFields(vdm_NASCard* p)
+{
+    p->numfields = 0;
+}
+
+int vdm_NASCardNumFields(vdm_NASCard* p)
+{
+    return p->numfields;
+}
+
+const char* vdm_NASCardText(vdm_NASCard* p, int n)
+{
+    if (n < 0 || n >= p->numfields)
+        return "";
+    return p->fields[n];
+}
+
+int vdm_NASCardParseInt(const char* s)
+{
+    while (*s == ' ' || *s == '\t')
+        s++;
+    bool neg = false;
+    if (*s == '+' || *s == '-')
+        neg = *s++ == '-';
+    long long v = 0;
+    while (isdigit((unsigned char)*s))
+    {
+        v = v * 10 + (*s++ - '0');
+        if (v > (long long)INT_MAX + 1)
+            v = (long long)INT_MAX + 1;
+    }
+    if (neg)
+        v = -v;
+    if (v > INT_MAX)
+        v = INT_MAX;
+    if (v < INT_MIN)
+        v = INT_MIN;
+    return (int)v;
+}
+
+double vdm_NASCardParseReal(const char* s)
+{
+    while (*s == ' ')
+        s++;
+    char buf[48];
+    int n = 0;
+    for (int i = 0; s[i] && n < 39; i++)
+    {
+        char c = s[i];
+        if (c == ' ')
+            continue;
+        if (c == 'D' || c == 'd')
+            c = 'E';
+        if ((c == '+' || c == '-') && n > 0 && buf[n - 1] != 'E' && buf[n - 1] != 'e' && n < 38)
+            buf[n++] = 'E';
+        buf[n++] = c;
+    }
+    buf[n] = '\0';
+    return strtod(buf, NULL);
+}
+
+int vdm_NASCardInt(vdm_NASCard* p, int n)
+{
+    return vdm_NASCardParseInt(vdm_NASCardText(p, n));
+}
+
+void vdm_NASCardInt2(vdm_NASCard* p, int n, int* a, int* b)
+{
+    *a = vdm_NASCardInt(p, n);
+    *b = vdm_NASCardInt(p, n + 1);
+}
+
+double vdm_NASCardReal(vdm_NASCard* p, int n)
+{
+    return vdm_NASCardParseReal(vdm_NASCardText(p, n));
+}
+
+float vdm_NASCardFloat(vdm_NASCard* p, int n)
+{
+    return (float)vdm_NASCardReal(p, n);
+}
+
+void vdm_NASCardReal3(vdm_NASCard* p, int n, double v[3])
+{
+    for (int i = 0; i < 3; i++)
+        v[i] = vdm_NASCardReal(p, n + i);
+}
+
+void vdm_NASCardFloat3(vdm_NASCard* p, int n, float v[3])
+{
+    for (int i = 0; i < 3; i++)
+        v[i] = vdm_NASCardFloat(p, n + i);
+}
+
+void vdm_NASCardRealsAsInts(vdm_NASCard* p, int n, int count, int* out)
+{
+    for (int i = 0; i < count; i++)
+    {
+        double v = vdm_NASCardReal(p, n + i);
+        out[i] = v >= INT_MAX ? INT_MAX : v <= INT_MIN ? INT_MIN : (int)v;
+    }
+}
+
+int vdm_NASCardIsBlank(vdm_NASCard* p, int n)
+{
+    return isBlankText(vdm_NASCardText(p, n)) ? 1 : 0;
+}
+
+int vdm_NASCardIsName(vdm_NASCard* p, int n)
+{
+    if (n < 0 || n >= p->numfields)
+        return 0;
+    for (const char* s = p->fields[n]; *s; s++)
+        if (isdigit((unsigned char)*s))
+            return 0;
+    return 1;
+}
+
+int vdm_NASCardIsInteger(vdm_NASCard* p, int n)
+{
+    if (n < 0 || n >= p->numfields)
+        return 0;
+    for (const char* s = p->fields[n]; *s; s++)
+        if (!isdigit((unsigned char)*s) && *s != ' ' && *s != '+' && *s != '-')
+            return 0;
+    return 1;
+}
+
+int vdm_NASCardValueInt(vdm_NASCard* p, int* result)
+{
+    char* eq = strchr(p->line, '=');
+    if (eq)
+        *eq = ' ';
+    const char* b = strchr(p->line, ' ');
+    if (!b)
+    {
+        *result = 0;
+        return 0;
+    }
+    *result = 1;
+    return vdm_NASCardParseInt(b);
+}
+
+namespace vdm_nascardimpl
+{
+void afterBlanks(const char* line, char* text, int maxlen)
+{
+    const char* b = strchr(line, ' ');
+    if (!b)
+    {
+        if (maxlen > 0)
+            text[0] = '\0';
+        return;
+    }
+    while (*b == ' ')
+        b++;
+    if (maxlen > 0)
+        copyText(text, b, (size_t)maxlen);
+}
+} // namespace vdm_nascardimpl
+
+void vdm_NASCardValueText(vdm_NASCard* p, char* text, int maxlen)
+{
+    char* eq = strchr(p->line, '=');
+    if (eq)
+        *eq = ' ';
+    char* lf = strchr(p->line, '\n');
+    if (lf)
+        *lf = '\0';
+    trimRight(p->line);
+    afterBlanks(p->line, text, maxlen);
+}
+
+void vdm_NASCardParenText(vdm_NASCard* p, char* text, int maxlen)
+{
+    char* open = strchr(p->line, '(');
+    if (!open)
+    {
+        if (maxlen > 0)
+            text[0] = '\0';
+        return;
+    }
+    *open = ' ';
+    char* close = strchr(p->line, ')');
+    if (close)
+        *close = '\0';
+    trimRight(p->line);
+    afterBlanks(p->line, text, maxlen);
+}
+
+void vdm_NASCardGetImage(vdm_NASCard* p, char* text)
+{
+    strcpy(text, p->line);
+}
+
+void vdm_NASCardGetName(vdm_NASCard* p, char* text)
+{
+    strcpy(text, p->name);
+}
+
+void vdm_NASCardGetCardImage(vdm_NASCard* p, char* text)
+{
+    strcpy(text, p->saved);
+}
+
+void vdm_NASCardGetPrevName(vdm_NASCard* p, char* text)
+{
+    strcpy(text, p->prevname);
+}
+
+void vdm_NASCardGetInteger(vdm_NASCard* p, int kind, int* out)
+{
+    if (kind == 1)
+        *out = p->depth > 0 ? p->stack[p->depth - 1].lines : 0;
+    else if (kind == 2)
+        *out = p->cardline;
+    else if (kind == 3)
+        *out = p->numfields;
+}
+
+int vdm_NASCardError(vdm_NASCard* p)
+{
+    (void)p;
+    return 0;
+}
+
+const char* vdm_NASCardNamePtr(vdm_NASCard* p)
+{
+    return p->name;
+}

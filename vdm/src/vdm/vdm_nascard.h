@@ -1,0 +1,95 @@
+/* vdm_nascard.h - lines and cards of a NASTRAN input deck and the files it
+ * includes. Control lines (executive and case control) are read one at a
+ * time as a command word and items; bulk data cards are read whole, with
+ * every continuation, in small field, large field or free field format.
+ * Field 0 of the field table is the first data field of a card (its card
+ * field 2). Over-long lines, items and numbers are cut, never overflowed.
+ */
+#ifndef VDM_NASCARD_H
+#define VDM_NASCARD_H
+
+#include <stdio.h>
+
+#define VDM_NASCARD_FIELDLEN 90
+#define VDM_NASCARD_ITEMLEN 25
+#define VDM_NASCARD_MAXFILES 64
+#define VDM_NASCARD_MAXREPL 100000
+
+typedef struct vdm_NASCardFile
+{
+    FILE* file;
+    int lines;
+    int depth;
+    char key[1100]; /* the path the file was opened by, resolved when possible */
+} vdm_NASCardFile;
+
+typedef struct vdm_NASCard
+{
+    vdm_NASCardFile stack[VDM_NASCARD_MAXFILES];
+    int depth;
+    char line[256];
+    int length;
+    char raw[10][VDM_NASCARD_ITEMLEN];
+    char prev[10][VDM_NASCARD_ITEMLEN];
+    int numitems;
+    char prevname[VDM_NASCARD_ITEMLEN];
+    int cardline;
+    char saved[VDM_NASCARD_FIELDLEN + 1];
+    char name[VDM_NASCARD_ITEMLEN];
+    char marker[9];
+    char (*fields)[VDM_NASCARD_FIELDLEN];
+    int numfields;
+    int capfields;
+    int replactive;
+    int replleft;
+    int freefield;
+    int include;
+    int comment;
+    int width;
+    int end;
+} vdm_NASCard;
+
+vdm_NASCard* vdm_NASCardBegin(void);
+void vdm_NASCardEnd(vdm_NASCard* p);
+/* opens and pushes a file; *ierr 0, 6 (cannot open), 12 (not text) or 12
+   when the file is already open on the stack (an include cycle) */
+int vdm_NASCardOpen(vdm_NASCard* p, const char* path, int* ierr);
+void vdm_NASCardCloseAll(vdm_NASCard* p);
+void vdm_NASCardRewind(vdm_NASCard* p);
+int vdm_NASCardDepth(vdm_NASCard* p);
+void vdm_NASCardReadControl(vdm_NASCard* p);
+void vdm_NASCardReadImage(vdm_NASCard* p);
+void vdm_NASCardRead(vdm_NASCard* p);
+void vdm_NASCardSplit(vdm_NASCard* p);
+int vdm_NASCardIsComment(vdm_NASCard* p);
+int vdm_NASCardAtEnd(vdm_NASCard* p);
+void vdm_NASCardClearFields(vdm_NASCard* p);
+int vdm_NASCardNumFields(vdm_NASCard* p);
+const char* vdm_NASCardText(vdm_NASCard* p, int n);
+int vdm_NASCardInt(vdm_NASCard* p, int n);
+void vdm_NASCardInt2(vdm_NASCard* p, int n, int* a, int* b);
+double vdm_NASCardReal(vdm_NASCard* p, int n);
+float vdm_NASCardFloat(vdm_NASCard* p, int n);
+void vdm_NASCardReal3(vdm_NASCard* p, int n, double v[3]);
+void vdm_NASCardFloat3(vdm_NASCard* p, int n, float v[3]);
+void vdm_NASCardRealsAsInts(vdm_NASCard* p, int n, int count, int* out);
+int vdm_NASCardIsBlank(vdm_NASCard* p, int n);
+int vdm_NASCardIsName(vdm_NASCard* p, int n);
+int vdm_NASCardIsInteger(vdm_NASCard* p, int n);
+int vdm_NASCardValueInt(vdm_NASCard* p, int* result);
+void vdm_NASCardValueText(vdm_NASCard* p, char* text, int maxlen);
+void vdm_NASCardParenText(vdm_NASCard* p, char* text, int maxlen);
+void vdm_NASCardGetImage(vdm_NASCard* p, char* text);
+void vdm_NASCardGetName(vdm_NASCard* p, char* text);
+void vdm_NASCardGetCardImage(vdm_NASCard* p, char* text);
+void vdm_NASCardGetPrevName(vdm_NASCard* p, char* text);
+void vdm_NASCardGetInteger(vdm_NASCard* p, int kind, int* out);
+int vdm_NASCardError(vdm_NASCard* p);
+const char* vdm_NASCardNamePtr(vdm_NASCard* p);
+
+/* a NASTRAN real: 1.5-3, 2.+4, 1.0D2; at most 39 characters converted */
+double vdm_NASCardParseReal(const char* text);
+/* leading blanks, a sign and digits; the rest ignored, clamped to int */
+int vdm_NASCardParseInt(const char* text);
+
+#endif

@@ -1,0 +1,396 @@
+/* vdm_nasfil.cpp - the NASTRAN bulk data deck reader: the library object,
+ * its slots and the opening of a deck. */
+#include "vdm_nasfil.h"
+
+#include "vdm_datafun.h"
+#include "vdm_globdef.h"
+#include "vdm_library.h"
+#include "vdm_meshdef.h"
+#include "vdm_nascard.h"
+#include "vdm_nasfil_impl.h"
+#include "vdm_readutil.h"
+#include "vdm_setdef.h"
+#include "vis_connect.h"
+#include "vis_gprop.h"
+#include "vis_idtran.h"
+#include "vsy_hashtable.h"
+#include "vut_err.h"
+#include "vut_mem.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+
+namespace vdm_nasfilimpl
+{
+void endIdTran(void* t)
+{
+    vis_IdTranEnd((vis_IdTran*)t);
+}
+
+void clearSets(vsy_HashTable* t)
+{
+    if (!t)
+        return;
+    vsy_HashTableForEach(t, endIdTran);
+    vsy_HashTableClear(t);
+}
+} // namespace vdm_nasfilimpl
+
+using namespace vdm_nasfilimpl;
+
+void vdm_NASFilFail(vdm_NASFil* p, const char* name, int code, const char* fmt, ...)
+{
+    char text[1400];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(text, sizeof text, fmt, ap);
+    va_end(ap);
+    p->frame.ierr = code;
+    vut_reportError(name, code, text);
+}
+
+vdm_NASFil* vdm_NASFilBegin(void)
+{
+    vdm_NASFil* p = (vdm_NASFil*)vut_mallocMem(sizeof(vdm_NASFil));
+    if (!p)
+        return NULL;
+    vdm_NASFilInit(p);
+    return p;
+}
+
+void vdm_NASFilInit(vdm_NASFil* p)
+{
+    if (!p)
+    {
+        vut_reportError("NASFil", SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
+    memset(p, 0, sizeof *p);
+    vdm_LibFrameInit(&p->frame, "vdm_NASFil", VDM_LIBFRAME_STATUS_A, NULL, NULL);
+    p->mode4 = 1;
+    p->solution = 101;
+    p->physics = 1;
+    p->dof = 6;
+    p->dimension = 3;
+    p->card = vdm_NASCardBegin();
+    p->gprop = vis_GPropBegin();
+    p->nodesets = vsy_HashTableBegin();
+    p->elemsets = vsy_HashTableBegin();
+    p->stage = vdm_NASFilStageBegin();
+    if (!p->card || !p->gprop || !p->nodesets || !p->elemsets || !p->stage)
+        vdm_NASFilFail(p, "NASFil", SYS_ERROR_MEMORY, "Creation Failure");
+}
+
+void vdm_NASFilTerm(vdm_NASFil* p)
+{
+    if (!p)
+        return;
+    vdm_LibFrameCloseChain(&p->frame);
+    if (p->card)
+        vdm_NASCardCloseAll(p->card);
+    vdm_NASCardEnd(p->card);
+    p->card = NULL;
+    if (p->own && !p->frame.mode2)
+        vis_ConnectEnd(p->own);
+    p->own = NULL;
+    p->frame.inuse = NULL;
+    if (p->gprop)
+        vis_GPropEnd(p->gprop);
+    p->gprop = NULL;
+    clearSets(p->nodesets);
+    clearSets(p->elemsets);
+    if (p->nodesets)
+        vsy_HashTableEnd(p->nodesets);
+    if (p->elemsets)
+        vsy_HashTableEnd(p->elemsets);
+    p->nodesets = p->elemsets = NULL;
+    vdm_NASFilStageEnd(p->stage);
+    p->stage = NULL;
+    if (p->frame.library)
+        vdm_LibraryEnd(p->frame.library);
+    p->frame.library = NULL;
+}
+
+void vdm_NASFilEnd(vdm_NASFil* p)
+{
+    if (!p)
+        return;
+    vdm_NASFilTerm(p);
+    vut_freeMem(p);
+}
+
+int vdm_NASFilGetErr(vdm_NASFil* p)
+{
+    return vdm_LibFrame_Error(p);
+}
+
+void vdm_NASFilSetMode(vdm_NASFil* p, int mode, int value)
+{
+    if (mode == 4)
+        p->mode4 = value;
+    else
+        vdm_LibFrame_SetMode(p, mode, value);
+}
+
+void vdm_NASFilSetConvention(vdm_NASFil* p, int flags)
+{
+    vdm_LibFrame_SetConvention(p, flags);
+}
+
+void vdm_NASFilSetStatus(vdm_NASFil* p, int status)
+{
+    vdm_LibFrame_SetStatus(p, status);
+}
+
+void vdm_NASFilSetParami(vdm_NASFil* p, int mode, int a, int b, int c)
+{
+    vdm_LibFrame_SetParams(p, mode, a, b, c);
+}
+
+void vdm_NASFilGetNumEntities(vdm_NASFil* p, int enttype, int* num)
+{
+    vdm_LibFrame_GetNumEntities(p, enttype, num);
+}
+
+void vdm_NASFilLibrary(vdm_NASFil* p, vdm_Library** lib)
+{
+    *lib = p->frame.library;
+}
+
+void vdm_NASFilGetConnect(vdm_NASFil* p, vis_Connect** connect)
+{
+    *connect = p->own;
+}
+
+void vdm_NASFilGetInteger(vdm_NASFil* p, int type, int* values)
+{
+    if (type == 1)
+        *values = p->frame.intanswer;
+    else if (type == -1)
+        *values = vdm_NASFilStageNumUnrec(p->stage);
+    else if (type == -2 || type == -3)
+        vdm_NASFilStageUnrecInts(p->stage, type, values);
+    else
+        vdm_NASFilFail(p, "vdm_NASFilGetInteger", SYS_ERROR_ENUM, "type= %d", type);
+}
+
+void vdm_NASFilGetString(vdm_NASFil* p, int type, char* text)
+{
+    if (type == 2)
+        strcpy(text, p->frame.text);
+    else
+        vdm_NASFilFail(p, "vdm_NASFilGetString", SYS_ERROR_ENUM, "type= %d", type);
+}
+
+void vdm_NASFilSetFunction(vdm_NASFil* p, int functype, vdm_LibFrameProgress func, void* data)
+{
+    vdm_LibFrameSetFunction(&p->frame, functype, func, data);
+}
+
+void vdm_NASFilSetCallback(vdm_NASFil* p, vdm_LibFrameProgress func, void* data)
+{
+    p->frame.progress = func;
+    p->frame.progressdata = data;
+}
+
+void vdm_NASFilInterrupt(vdm_NASFil* p)
+{
+    p->frame.abort = 1;
+}
+
+void vdm_NASFilStub(vdm_NASFil* p, int a, int b, int* value)
+{
+    (void)p;
+    (void)a;
+    (void)b;
+    *value = 0;
+}
+
+void vdm_NASFilOpen(vdm_NASFil* p, int domain, const char* path, int libtype)
+{
+    const char* op = "vdm_NASFilOpen";
+    if (domain > 0)
+    {
+        vdm_NASFilFail(p, op, SYS_ERROR_OPERATION, "Multiple domains not supported");
+        return;
+    }
+    p->frame.intanswer = 1;
+    p->frame.text[0] = '\0';
+    if (p->frame.open)
+    {
+        vdm_NASFilFail(p, op, SYS_ERROR_OPERATION, "Library already open");
+        return;
+    }
+    if (!p->card || !p->stage)
+    {
+        vdm_NASFilFail(p, op, SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
+    if (!path)
+        path = "";
+    /* a second open starts from an empty model */
+    if (p->frame.library)
+        vdm_LibraryEnd(p->frame.library);
+    p->frame.library = vdm_LibraryBegin();
+    if (!p->frame.library)
+    {
+        vdm_NASFilFail(p, op, SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
+    vdm_LibraryDef(p->frame.library, path, libtype);
+    if (libtype == VDM_NASFIL_TYPE && p->frame.status == 2)
+    {
+        snprintf(p->writename, sizeof p->writename, "%s", path);
+        p->frame.open = VDM_NASFIL_TYPE;
+        return;
+    }
+    const char* slash = strrchr(path, '/');
+    size_t dirlen = slash ? (size_t)(slash - path) + 1 : 0;
+    if (dirlen >= sizeof p->deckdir)
+        dirlen = 0;
+    memcpy(p->deckdir, path, dirlen);
+    p->deckdir[dirlen] = '\0';
+    int err = 0;
+    vdm_NASCardCloseAll(p->card);
+    vdm_NASCardOpen(p->card, path, &err);
+    if (libtype != VDM_NASFIL_TYPE)
+    {
+        if (!err)
+        {
+            vdm_NASCardCloseAll(p->card);
+            vdm_NASFilFail(p, op, SYS_ERROR_ENUM, "type= %d", libtype);
+        }
+        else
+            vdm_NASFilFail(p, op, err, "filename= %s", path);
+        return;
+    }
+    if (err)
+    {
+        vdm_NASFilFail(p, op, err, "filename= %s", path);
+        return;
+    }
+    p->frame.open = VDM_NASFIL_TYPE;
+    int interrupted = 0;
+    if (!vdm_NASFil_ReadBULKDATA(p, &interrupted))
+        return;
+    vis_GPropSetValuec(p->gprop, 3, p->title);
+    vis_GPropSetValuec(p->gprop, 4, p->subtitle);
+    vis_GPropSetValuec(p->gprop, 5, "Nastran");
+    vis_GPropSetValuei(p->gprop, 2, VDM_NASFIL_TYPE);
+    vdm_Library* lib = p->frame.library;
+    int dbl = (p->frame.convention & 0x10) != 0;
+    if (p->own)
+    {
+        int nodeflags = 0x01 | (p->scalarpoints ? 0x02 : 0) | (dbl ? 0x10 : 0);
+        int elemflags = 0x01 | 0x10 | 0x400 | (p->orientgrid ? 0x1000 : 0) |
+                        (p->pinflag ? 0x40000 : 0);
+        vdm_LibraryDefConnect(p->own, lib, nodeflags, elemflags);
+        if (p->numelemsets)
+            vdm_LibraryDefSets(p->elemsets, lib, 1019);
+        if (p->numnodesets)
+            vdm_LibraryDefSets(p->nodesets, lib, 1021);
+    }
+    vdm_LibraryDefGProp(p->gprop, lib);
+    vdm_LibraryNumDataset(lib, &p->frame.numdataset);
+    p->loadsbuilt = 1;
+    p->frame.intanswer = 2;
+    if (p->frame.progress)
+        p->frame.progress(p, p->frame.progressdata);
+    if (p->frame.abort)
+        p->frame.abort = 0;
+    else
+        p->frame.intanswer = 3;
+}
+
+void vdm_NASFilClose(vdm_NASFil* p)
+{
+    if (!p->frame.open)
+    {
+        vdm_NASFilFail(p, "vdm_NASFilClose", SYS_ERROR_OPERATION, "Library not open");
+        return;
+    }
+    vdm_NASCardCloseAll(p->card);
+    vdm_LibFrameCloseChain(&p->frame);
+    p->frame.open = 0;
+}
+
+void vdm_NASFilAppend(vdm_NASFil* p, const char* path, int libtype)
+{
+    vdm_LibFrame_Append(p, path, libtype);
+}
+
+void vdm_NASFilReadDataset(vdm_NASFil* p, int idst, void* data)
+{
+    if (vdm_LibFrameReadSplit(&p->frame, "ReadDataset", idst, 0, NULL, data, NULL, 0) != 0)
+        return;
+    vdm_Dataset* d = NULL;
+    vdm_LibraryGetDataset(p->frame.library, idst, &d);
+    if (!d)
+        return;
+    int kind = 0, id1 = 0, id2 = 0, id3 = 0, filled = 0;
+    vdm_DatasetKind(d, &kind);
+    vdm_DatasetIds(d, &id1, &id2, &id3);
+    vdm_LibraryReadModelDataset(p->own, NULL, p->elemsets, p->nodesets, NULL, NULL, NULL, NULL,
+                                NULL, NULL, NULL, NULL, NULL, NULL, NULL, p->gprop, NULL, kind,
+                                id1, (p->frame.convention & 0x10) != 0, data, &filled);
+}
+
+void vdm_NASFilDataFun(vdm_NASFil* p, vdm_DataFun* df)
+{
+    vdm_LibFrameDataFun(p, df);
+    vdm_DataFunSet(df, 1, (vdm_SlotFunc)vdm_NASFilSetMode);
+    vdm_DataFunSet(df, 3, (vdm_SlotFunc)vdm_NASFilOpen);
+    vdm_DataFunSet(df, 4, (vdm_SlotFunc)vdm_NASFilClose);
+    vdm_DataFunSet(df, 7, (vdm_SlotFunc)vdm_NASFilLibrary);
+    vdm_DataFunSet(df, 9, (vdm_SlotFunc)vdm_NASFilReadDataset);
+    vdm_DataFunSet(df, 14, (vdm_SlotFunc)vdm_NASFilGetErr);
+    vdm_DataFunSet(df, 18, NULL);
+    vdm_DataFunSet(df, 19, (vdm_SlotFunc)vdm_NASFilGetConnect);
+    vdm_DataFunSet(df, 28, (vdm_SlotFunc)vdm_NASFilGetInteger);
+    vdm_DataFunSet(df, 29, (vdm_SlotFunc)vdm_NASFilGetString);
+    vdm_DataFunSet(df, 30, (vdm_SlotFunc)vdm_NASFilStub);
+}
+
+void vdm_NASFil_ssINCLUDE(vdm_NASFil* p, int section)
+{
+    const char* fn = "vdm_NASFil_ssINCLUDE";
+    char text[1024];
+    if (section < 2)
+        vdm_NASCardValueText(p->card, text, sizeof text);
+    else
+        snprintf(text, sizeof text, "%s", vdm_NASCardText(p->card, 0));
+    snprintf(p->includename, sizeof p->includename, "%s", text);
+    char name[1024];
+    const char* q = strchr(text, '\'');
+    if (q)
+    {
+        const char* e = strchr(q + 1, '\'');
+        if (!e)
+        {
+            vdm_NASFilFail(p, fn, SYS_ERROR_FORMAT, "INCLUDE file name");
+            return;
+        }
+        size_t n = (size_t)(e - q - 1);
+        memcpy(name, q + 1, n);
+        name[n] = '\0';
+    }
+    else
+        snprintf(name, sizeof name, "%s", text);
+    bool absolute = name[0] == '/' || (name[0] && ((name[0] >= 'A' && name[0] <= 'Z') ||
+                                                   (name[0] >= 'a' && name[0] <= 'z')) &&
+                                       name[1] == ':' && name[2] == '\\');
+    char path[2100];
+    if (absolute)
+        snprintf(path, sizeof path, "%s", name);
+    else
+        snprintf(path, sizeof path, "%s%s", p->deckdir, name);
+    int err = 0;
+    vdm_NASCardOpen(p->card, path, &err);
+    if (p->mode4)
+    {
+        p->frame.ierr = err;
+        if (err)
+            vdm_NASFilFail(p, fn, err, "INCLUDE filename= %s", name);
+    }
+}

@@ -1,0 +1,39 @@
+/* vdm_nasfil_impl.h - what the parts of the bulk data reader share: the
+ * staged grids and elements of the first pass and the storing routines. */
+#ifndef VDM_NASFIL_IMPL_H
+#define VDM_NASFIL_IMPL_H
+
+#include "vdm_nasfil.h"
+
+struct vdm_NASFilStage;
+
+vdm_NASFilStage* vdm_NASFilStageBegin(void);
+void vdm_NASFilStageEnd(vdm_NASFilStage* s);
+void vdm_NASFilStageClear(vdm_NASFilStage* s);
+int vdm_NASFilStageNumUnrec(vdm_NASFilStage* s);
+void vdm_NASFilStageUnrecInts(vdm_NASFilStage* s, int type, int* values);
+
+void vdm_NASFilFail(vdm_NASFil* p, const char* name, int code, const char* fmt, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 4, 5)))
+#endif
+    ;
+
+/* reads the whole deck; false ends the open (the error is reported);
+   *interrupted tells an interrupt at a progress point */
+int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted);
+
+/* a grid point (kind 1) or scalar point (kind 2) unless its id exists;
+   true when it was added */
+int vdm_NASFilStoreGrid(vdm_NASFil* p, int kind, int id, int cp, const double x[3], int cd,
+                        int ps, int seid);
+/* appends an element of element table row `row` with its node ids */
+void vdm_NASFilAddElement(vdm_NASFil* p, int row, int eid, int mid, int pid, int shape, int maxi,
+                          int maxj, int maxk, const int* nodes, int nnode);
+/* per-element extras of the element appended last */
+void vdm_NASFilLastElemAssoc(vdm_NASFil* p, int type, int value);
+/* the element card handlers of the first pass; false when the card is
+   not an element card */
+int vdm_NASFilElementCard(vdm_NASFil* p, const char* name);
+
+#endif

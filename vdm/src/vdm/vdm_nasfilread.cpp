@@ -1,0 +1,542 @@
+/* vdm_nasfilread.cpp - the passes over a bulk data deck and the storing of
+ * grids and elements. Grids and elements are gathered first and become the
+ * kit mesh once the first pass knows how many there are. */
+#include "vdm_connorder.h"
+#include "vdm_nascard.h"
+#include "vdm_naselemtable.h"
+#include "vdm_nasfil_impl.h"
+#include "vis_connect.h"
+#include "vis_idtran.h"
+#include "vis_shape.h"
+#include "vsy_hashtable.h"
+#include "vut_err.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct vdm_NASFilStage
+{
+    struct Node
+    {
+        int id, kind, cp, cd, ps, seid;
+        double x[3];
+    };
+    struct Elem
+    {
+        int row, eid, mid, pid, shape, maxi, maxj, maxk;
+        size_t first;
+        int nnode;
+        std::vector<std::pair<int, int>> assoc;
+    };
+    struct Unrec
+    {
+        int line;
+        std::string image, name;
+    };
+    std::vector<Node> nodes;
+    std::unordered_map<int, int> nodeIndex;
+    std::vector<Elem> elems;
+    std::vector<int> conn;
+    std::vector<Unrec> unrec;
+    vdm_ConnOrder* order = nullptr;
+    ~vdm_NASFilStage() { vdm_ConnOrderEnd(order); }
+};
+
+vdm_NASFilStage* vdm_NASFilStageBegin(void)
+{
+    return new (std::nothrow) vdm_NASFilStage();
+}
+
+void vdm_NASFilStageEnd(vdm_NASFilStage* s)
+{
+    delete s;
+}
+
+void vdm_NASFilStageClear(vdm_NASFilStage* s)
+{
+    s->nodes.clear();
+    s->nodeIndex.clear();
+    s->elems.clear();
+    s->conn.clear();
+}
+
+int vdm_NASFilStageNumUnrec(vdm_NASFilStage* s)
+{
+    return s ? (int)s->unrec.size() : 0;
+}
+
+void vdm_NASFilStageUnrecInts(vdm_NASFilStage* s, int type, int* values)
+{
+    for (size_t i = 0; s && i < s->unrec.size(); i++)
+        values[i] = type == -2 ? s->unrec[i].line : -5;
+}
+
+int vdm_NASFilStoreGrid(vdm_NASFil* p, int kind, int id, int cp, const double x[3], int cd,
+                        int ps, int seid)
+{
+    vdm_NASFilStage* s = p->stage;
+    if (s->nodeIndex.count(id))
+        return 0;
+    vdm_NASFilStage::Node n;
+    n.id = id;
+    n.kind = kind;
+    n.cp = cp;
+    n.cd = cd;
+    n.ps = ps;
+    n.seid = seid;
+    for (int i = 0; i < 3; i++)
+        n.x[i] = kind == 2 ? 0.0 : x[i];
+    s->nodeIndex[id] = (int)s->nodes.size();
+    s->nodes.push_back(n);
+    p->frame.numnode = (int)s->nodes.size();
+    return 1;
+}
+
+namespace vdm_nasfilreadimpl
+{
+/* a scalar element with a missing grid is a point on the other one */
+void groundedScalar(int row, int* shape, int* maxi, int* nodes, int nnode)
+{
+    const vdm_NASElemRow& r = vdm_NASElemTable[row];
+    bool scalar = (r.feature == 13 && r.spec == 0) ||
+                  (r.feature == 9 && (r.spec == 0 || r.spec == 1 || r.spec == 3 || r.spec == 4));
+    if (!scalar || *maxi == 1 || nnode < 2)
+        return;
+    if (nodes[0] <= 0)
+    {
+        nodes[0] = nodes[1];
+        *shape = SYS_SHAPE_POINT;
+        *maxi = 1;
+    }
+    else if (nodes[1] <= 0)
+    {
+        *shape = SYS_SHAPE_POINT;
+        *maxi = 1;
+    }
+}
+
+/* quadratic solids and shells keep the midside grids they have; each edge
+   without one is flagged in maxj from bit 16 on */
+void compactMidside(int shape, int* maxi, int* maxj, int maxk, int* nodes, int* nnode)
+{
+    int corners = 0, complete = 0;
+    vis_ShapeCornerNum(shape, 0, &corners);
+    vis_ElemNodeNum(shape, 3, *maxj & 0xffff, maxk, &complete);
+    if (complete > *nnode || complete <= corners)
+        return;
+    int missing = 0;
+    for (int k = corners; k < complete; k++)
+        if (nodes[k] <= 0)
+            missing++;
+    if (missing == 0)
+        return;
+    if (missing == complete - corners)
+    {
+        *maxi = 2;
+        *maxj = 0;
+        *nnode = corners;
+        return;
+    }
+    int n = corners;
+    for (int k = corners; k < complete; k++)
+    {
+        if (nodes[k] > 0)
+            nodes[n++] = nodes[k];
+        else
+            *maxj |= 1 << (16 + (k - corners));
+    }
+    *nnode = n;
+}
+} // namespace vdm_nasfilreadimpl
+
+using namespace vdm_nasfilreadimpl;
+
+void vdm_NASFilAddElement(vdm_NASFil* p, int row, int eid, int mid, int pid, int shape, int maxi,
+                          int maxj, int maxk, const int* nodes, int nnode)
+{
+    if (row < 0 || row >= VDM_NASELEM_NUMROW || nnode < 0 || nnode > 64)
+        return;
+    vdm_NASFilStage* s = p->stage;
+    int ids[64];
+    memcpy(ids, nodes, sizeof(int) * (size_t)nnode);
+    const vdm_NASElemRow& r = vdm_NASElemTable[row];
+    groundedScalar(row, &shape, &maxi, ids, nnode);
+    if (shape == SYS_SHAPE_POINT)
+        nnode = 1;
+    if (r.feature == 1 && maxi == 3 && maxj == 3 && nnode > 4 && ids[4] == 0)
+    {
+        /* a nine-node quadrilateral without its centre, in corner order */
+        static const int order[8] = {1, 3, 9, 7, 2, 6, 8, 4};
+        int old[9];
+        memcpy(old, ids, sizeof old);
+        for (int k = 0; k < 8; k++)
+            ids[k] = old[order[k] - 1];
+        maxj = 0;
+        nnode = 8;
+    }
+    /* the grids in the kit's node order first, so that the midside flags
+       name the kit's edges */
+    if (!s->order)
+    {
+        s->order = vdm_ConnOrderBegin();
+        if (s->order)
+            vdm_ConnOrderDef(s->order, VDM_NASFIL_TYPE);
+    }
+    if (s->order && r.ordervariant && maxj == 0 && shape <= SYS_SHAPE_HEXAHEDRON)
+        vdm_ConnOrderApplyInPlace(s->order, nnode, shape, r.ordervariant, ids);
+    if ((r.feature == 1 || r.feature == 2) && maxi == 3 && shape >= SYS_SHAPE_TRIANGLE)
+        compactMidside(shape, &maxi, &maxj, maxk, ids, &nnode);
+    vdm_NASFilStage::Elem e;
+    e.row = row;
+    e.eid = eid;
+    e.mid = mid;
+    e.pid = pid;
+    e.shape = shape;
+    e.maxi = maxi;
+    e.maxj = maxj;
+    e.maxk = maxk;
+    e.first = s->conn.size();
+    e.nnode = nnode;
+    s->conn.insert(s->conn.end(), ids, ids + nnode);
+    if (r.feature == 1 && shape == SYS_SHAPE_HEXAHEDRON && maxi == 2 && maxj == 0)
+        e.assoc.push_back({11, 4});
+    s->elems.push_back(e);
+    p->frame.numelem = (int)s->elems.size();
+}
+
+void vdm_NASFilLastElemAssoc(vdm_NASFil* p, int type, int value)
+{
+    vdm_NASFilStage* s = p->stage;
+    if (s->elems.empty())
+        return;
+    auto& a = s->elems.back().assoc;
+    for (auto& kv : a)
+        if (kv.first == type)
+        {
+            kv.second = value;
+            return;
+        }
+    a.push_back({type, value});
+}
+
+namespace vdm_nasfilreadimpl
+{
+bool progressPoint(vdm_NASFil* p, int pass, int line)
+{
+    if (line % 1000 != 0)
+        return true;
+    snprintf(p->frame.text, sizeof p->frame.text, "pass %d line number %d", pass, line + 1);
+    if (p->frame.progress)
+        p->frame.progress(p, p->frame.progressdata);
+    if (p->frame.abort)
+    {
+        p->frame.abort = 0;
+        return false;
+    }
+    return true;
+}
+
+bool begins(const char* s, const char* w)
+{
+    return strncmp(s, w, strlen(w)) == 0;
+}
+
+void gridCard(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    int id = vdm_NASCardInt(c, 0);
+    int cp = vdm_NASCardIsBlank(c, 1) && p->grdset ? p->grdcp : vdm_NASCardInt(c, 1);
+    int cd = vdm_NASCardIsBlank(c, 5) && p->grdset ? p->grdcd : vdm_NASCardInt(c, 5);
+    int ps = vdm_NASCardIsBlank(c, 6) && p->grdset ? p->grdps : vdm_NASCardInt(c, 6);
+    double x[3];
+    vdm_NASCardReal3(c, 2, x);
+    vdm_NASFilStoreGrid(p, 1, id, cp, x, cd, ps, vdm_NASCardInt(c, 7));
+}
+
+void spointCard(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    const double zero[3] = {0, 0, 0};
+    if (strstr(vdm_NASCardText(c, 1), "THRU"))
+    {
+        long long a = vdm_NASCardInt(c, 0), b = vdm_NASCardInt(c, 2);
+        /* a range is cut like a replication count */
+        if (b - a >= VDM_NASCARD_MAXREPL)
+            b = a + VDM_NASCARD_MAXREPL - 1;
+        for (long long id = a; id <= b; id++)
+            vdm_NASFilStoreGrid(p, 2, (int)id, 0, zero, 0, 0, 0);
+    }
+    else
+        for (int k = 0; k < 8 && !vdm_NASCardIsBlank(c, k); k++)
+            vdm_NASFilStoreGrid(p, 2, vdm_NASCardInt(c, k), 0, zero, 0, 0, 0);
+    p->scalarpoints = 1;
+}
+
+/* the include sets: the grids and elements added since the last INCLUDE */
+void includeSets(vdm_NASFil* p, int* lastdepth, int* notedN, int* notedE)
+{
+    int depth = vdm_NASCardDepth(p->card);
+    if (depth == *lastdepth)
+        return;
+    *lastdepth = depth;
+    int counts[2] = {p->frame.numnode, p->frame.numelem};
+    int noted[2] = {*notedN, *notedE};
+    vsy_HashTable* tables[2] = {p->nodesets, p->elemsets};
+    int* nums[2] = {&p->numnodesets, &p->numelemsets};
+    for (int k = 0; k < 2; k++)
+    {
+        if (noted[k] < 0 || noted[k] >= counts[k])
+            continue;
+        vis_IdTran* t = vis_IdTranBegin();
+        if (!t)
+            continue;
+        for (int i = noted[k] + 1; i <= counts[k]; i++)
+            vis_IdTranAddId(t, i);
+        vis_IdTranSetName(t, p->includename);
+        (*nums[k])++;
+        vsy_HashTableInsert(tables[k], *nums[k], t);
+    }
+    *notedN = *notedE = -1;
+}
+
+bool firstPassCard(vdm_NASFil* p, const char* name)
+{
+    vdm_NASCard* c = p->card;
+    if (!strcmp(name, "GRID"))
+        gridCard(p);
+    else if (!strcmp(name, "GRDSET"))
+    {
+        p->grdset = 1;
+        p->grdcp = vdm_NASCardInt(c, 1);
+        p->grdcd = vdm_NASCardInt(c, 5);
+        p->grdps = vdm_NASCardInt(c, 6);
+    }
+    else if (!strcmp(name, "SPOINT"))
+        spointCard(p);
+    else if (!strcmp(name, "CWELD"))
+        p->numcweld++;
+    else if (!strcmp(name, "CHBDYE"))
+        p->numchbdye++;
+    else
+        return vdm_NASFilElementCard(p, name) != 0;
+    return true;
+}
+
+/* the deck's grids and elements become the kit mesh; false on an element
+   naming a grid no GRID or SPOINT defines */
+bool buildMesh(vdm_NASFil* p)
+{
+    vdm_NASFilStage* s = p->stage;
+    const char* fn = "vdm_NASFil_ReadBULKDATA";
+    if (!p->own)
+        p->own = vis_ConnectBegin();
+    if (!p->own)
+    {
+        vdm_NASFilFail(p, fn, SYS_ERROR_MEMORY, "Creation Failure");
+        return false;
+    }
+    vis_Connect* m = p->own;
+    if (p->frame.convention & 0x10)
+        vis_ConnectPre(m, 4);
+    vis_ConnectDef(m, (int)s->nodes.size(), (int)s->elems.size());
+    if (vis_ConnectError(m))
+    {
+        vdm_NASFilFail(p, fn, SYS_ERROR_MEMORY, "Allocation");
+        return false;
+    }
+    for (size_t i = 0; i < s->nodes.size(); i++)
+    {
+        const vdm_NASFilStage::Node& n = s->nodes[i];
+        int ix = (int)i + 1;
+        vis_ConnectSetCoordsdv(m, ix, n.x);
+        vis_ConnectSetNodeAssoc(m, 0, ix, n.kind);
+        if (n.id > 0)
+            vis_ConnectSetNodeAssoc(m, 10, ix, n.id);
+        if (n.cp > 0)
+            vis_ConnectSetNodeAssoc(m, 9, ix, n.cp);
+        if (n.cd >= 0)
+            vis_ConnectSetNodeAssoc(m, 4, ix, n.cd);
+        if (n.ps > 0)
+            vis_ConnectSetNodeAssoc(m, 7, ix, n.ps);
+        if (n.seid != 0)
+            vis_ConnectSetNodeAssoc(m, 3, ix, n.seid);
+    }
+    int badElem = 0, badIndex = 0, badNode = 0;
+    std::vector<int> ix;
+    for (size_t i = 0; i < s->elems.size(); i++)
+    {
+        const vdm_NASFilStage::Elem& e = s->elems[i];
+        const vdm_NASElemRow& r = vdm_NASElemTable[e.row];
+        int index = (int)i + 1;
+        ix.assign((size_t)e.nnode, 0);
+        for (int k = 0; k < e.nnode; k++)
+        {
+            int id = s->conn[e.first + (size_t)k];
+            auto it = s->nodeIndex.find(id);
+            if (it == s->nodeIndex.end())
+            {
+                badElem = e.eid;
+                badIndex = index;
+                badNode = id;
+                continue;
+            }
+            ix[(size_t)k] = it->second + 1;
+        }
+        vis_ConnectSetTopology(m, index, e.shape, e.maxi, e.maxj, e.maxk);
+        vis_ConnectSetElemAssoc(m, 10, index, e.eid);
+        if (e.mid)
+            vis_ConnectSetElemAssoc(m, 1, index, e.mid);
+        if (e.pid)
+            vis_ConnectSetElemAssoc(m, 2, index, e.pid);
+        vis_ConnectSetElemAssoc(m, 8, index, e.row);
+        char nm[9] = {0};
+        strncpy(nm, r.card, 8);
+        int words[2];
+        memcpy(words, nm, 8);
+        vis_ConnectSetElemAssoc(m, 31, index, words[0]);
+        vis_ConnectSetElemAssoc(m, 32, index, words[1]);
+        vis_ConnectSetElemAssoc(m, 0, index, r.feature);
+        if (r.spec)
+            vis_ConnectSetElemAssoc(m, 12, index, r.spec);
+        if (r.syscode)
+            vis_ConnectSetElemAssoc(m, 4, index, r.syscode);
+        vis_ConnectSetElemAssoc(m, 3, index, e.pid);
+        for (const auto& kv : e.assoc)
+            vis_ConnectSetElemAssoc(m, kv.first, index, kv.second);
+        vis_ConnectSetElemNode(m, index, ix.data());
+    }
+    p->frame.inuse = m;
+    if (badNode || badElem)
+    {
+        vdm_NASFilFail(p, fn, SYS_ERROR_OPERATION,
+                       "Undefined element connection, element= %d, index= %d, node= %d", badElem,
+                       badIndex, badNode);
+        return false;
+    }
+    return true;
+}
+
+/* scalar elements may name points no GRID or SPOINT defines */
+void scalarPoints(vdm_NASFil* p)
+{
+    vdm_NASFilStage* s = p->stage;
+    const double zero[3] = {0, 0, 0};
+    for (const auto& e : s->elems)
+    {
+        const vdm_NASElemRow& r = vdm_NASElemTable[e.row];
+        if (!((r.feature == 13 && r.spec == 0) || (r.feature == 9 && (r.spec == 0 || r.spec == 4))))
+            continue;
+        for (int k = 0; k < e.nnode; k++)
+        {
+            int id = s->conn[e.first + (size_t)k];
+            if (id != 0 && vdm_NASFilStoreGrid(p, 2, id, 0, zero, 0, 0, 0))
+                p->scalarpoints = 1;
+        }
+    }
+}
+} // namespace vdm_nasfilreadimpl
+
+int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
+{
+    const char* fn = "vdm_NASFil_ReadBULKDATA";
+    vdm_NASCard* c = p->card;
+    vdm_NASFilStageClear(p->stage);
+    p->frame.numnode = p->frame.numelem = 0;
+    p->numcweld = p->numchbdye = p->numscalar = p->numrod = 0;
+    *interrupted = 0;
+    int section = 0;
+    int line = 0;
+    int lastdepth = vdm_NASCardDepth(c);
+    int notedN = -1, notedE = -1;
+    char name[VDM_NASCARD_ITEMLEN];
+    while (!vdm_NASCardAtEnd(c))
+    {
+        if (!progressPoint(p, 1, line))
+        {
+            *interrupted = 1;
+            return 1;
+        }
+        line++;
+        if (section < 2)
+        {
+            vdm_NASCardReadControl(c);
+            if (vdm_NASCardAtEnd(c))
+                break;
+            const char* img = c->line;
+            if (img[0] == '$' || img[0] == '\0')
+                continue;
+            if (begins(img, "INCLUDE"))
+            {
+                vdm_NASFil_ssINCLUDE(p, section);
+                lastdepth = vdm_NASCardDepth(c);
+                notedN = p->frame.numnode;
+                notedE = p->frame.numelem;
+            }
+            else if (begins(img, "CEND"))
+            {
+                if (section == 0)
+                    section = 1;
+            }
+            else if (begins(img, "BEGIN"))
+            {
+                vdm_NASCardReadImage(c);
+                section = 2;
+            }
+            else
+            {
+                if (section == 0 && begins(img, "ECHO"))
+                    section = 1;
+                if (begins(img, "GRID"))
+                {
+                    /* a deck of bulk data only */
+                    vdm_NASCardRewind(c);
+                    vdm_NASCardReadImage(c);
+                    section = 2;
+                }
+            }
+        }
+        else
+        {
+            if (c->comment)
+            {
+                vdm_NASCardReadImage(c);
+                continue;
+            }
+            vdm_NASCardClearFields(c);
+            snprintf(name, sizeof name, "%s", c->name);
+            bool beginLine = begins(c->line, "BEGIN");
+            vdm_NASCardRead(c);
+            if (!strcmp(name, "INCLUDE"))
+            {
+                vdm_NASFil_ssINCLUDE(p, 2);
+                lastdepth = vdm_NASCardDepth(c);
+                notedN = p->frame.numnode;
+                notedE = p->frame.numelem;
+                if (!p->frame.ierr)
+                    vdm_NASCardReadImage(c);
+            }
+            else if (!beginLine)
+                firstPassCard(p, name);
+            includeSets(p, &lastdepth, &notedN, &notedE);
+        }
+        if (p->frame.ierr)
+            break;
+    }
+    if (p->frame.ierr)
+        return 0;
+    if (p->frame.numnode == 0 || (p->frame.numelem == 0 && p->numcweld == 0 && p->numchbdye == 0))
+    {
+        vdm_NASFilFail(p, fn, SYS_ERROR_OPERATION, "No nodes or elements defined");
+        return 0;
+    }
+    if (p->numscalar)
+        scalarPoints(p);
+    if (!buildMesh(p))
+        return 0;
+    vdm_NASCardRewind(c);
+    return 1;
+}
