@@ -1,5 +1,6 @@
 #include "vdm_ansbinfile.h"
 #include "vdm_dataloc.h"
+#include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vdm_neutralfile.h"
 

@@ -2,6 +2,7 @@
  * data deck: each card becomes one element of its element table row. */
 #include "vdm_nascard.h"
 #include "vdm_naselemtable.h"
+#include "vdm_nasfil.h"
 #include "vdm_nasfil_impl.h"
 #include "vis_shape.h"
 #include "vut_array.h"

@@ -6,6 +6,7 @@
 #include "vdm_globdef.h"
 #include "vdm_library.h"
 #include "vdm_meshdef.h"
+#include "vdm_dataset.h"
 #include "vdm_nascard.h"
 #include "vdm_nasfil_impl.h"
 #include "vdm_readutil.h"

@@ -3,8 +3,7 @@
 #ifndef VDM_NASFIL_IMPL_H
 #define VDM_NASFIL_IMPL_H
 
-#include "vdm_nasfil.h"
-
+struct vdm_NASFil;
 struct vdm_NASFilStage;
 
 vdm_NASFilStage* vdm_NASFilStageBegin(void);

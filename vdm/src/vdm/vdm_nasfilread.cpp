@@ -4,6 +4,7 @@
 #include "vdm_connorder.h"
 #include "vdm_nascard.h"
 #include "vdm_naselemtable.h"
+#include "vdm_nasfil.h"
 #include "vdm_nasfil_impl.h"
 #include "vis_connect.h"
 #include "vis_idtran.h"
