@@ -254,6 +254,8 @@ int NGView::GetAutomaticViewDirection(int fallback) const
 
 bool NGView::ResetNavigation(bool redraw)
 {
+    // Reset now: the next generation leaves the camera where it is.
+    GetNavigationHandler()->SetResetFlag(false);
     XJBoundingBox box;
     bool fitted = false;
     if (GetNumFrameSets() != 0 && GetBoundingBox(&box, true, true, true) && box.IsValid())
