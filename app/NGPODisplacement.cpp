@@ -2,6 +2,7 @@
 
 #include "NGGlobals.h"
 #include "NGPropInfo.h"
+#include "NGViewCase.h"
 
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
@@ -10,8 +11,10 @@
 #include "XJOFrameSet.h"
 #include "XJOFrameSetManager.h"
 #include "XJOTolerance.h"
+#include "XJOValueTypes.h"
 
 #include <cfloat>
+#include <vector>
 
 namespace ng_po_displacement
 {
@@ -39,6 +42,26 @@ XJResultID LinkedResult(const XJDatabaseMetaData* meta, int displacementID)
         }
     }
     return linked;
+}
+
+struct Reference
+{
+    NGViewCase* viewCase;
+    XJIdQuad identity;
+    int index;
+};
+
+// Reads and clears the case's reference item, remembering it.
+void ReleaseReference(XJFrameSet* frameSet, std::vector<Reference>& references)
+{
+    NGViewCase* viewCase = dynamic_cast<NGViewCase*>(frameSet);
+    if (!viewCase || !viewCase->HasReferenceItem())
+        return;
+    Reference reference{viewCase, XJIdQuad(), -1};
+    if (!viewCase->GetReferenceItem(&reference.identity, &reference.index))
+        return;
+    viewCase->ClearReferenceItem();
+    references.push_back(reference);
 }
 } // namespace ng_po_displacement
 
@@ -84,11 +107,30 @@ bool NGPODisplacement::ApplyScale(float factor)
     const int resultID = frameSet->GetFrameGenerator()->GetDisplacementResultID();
     database->SetDisplacementScaleFactor(
         resultID, ng_po_displacement::LinkedResult(database->GetMetaData(), resultID), factor);
+    // A frozen node's translation was measured on the old displaced
+    // positions: every case moved here lets go of it and takes it again.
+    XJFrameSetManager* frameSets = NGGetFrameSetManager();
+    std::vector<ng_po_displacement::Reference> references;
+    if (frameSets)
+    {
+        for (int i = 0; i < frameSets->m_apFrameSets.GetNumItems(); ++i)
+        {
+            XJFrameSet* each = frameSets->m_apFrameSets[i];
+            if (each && each->GetFrameGenerator()->GetDisplacementResultID() == resultID)
+                ng_po_displacement::ReleaseReference(each, references);
+        }
+    }
+    else
+    {
+        ng_po_displacement::ReleaseReference(frameSet, references);
+    }
     // Every case showing this displacement moves its nodes again.
-    if (XJFrameSetManager* frameSets = NGGetFrameSetManager())
+    if (frameSets)
         frameSets->UpdateDisplacements(resultID);
     else
         frameSet->UpdateDisplacements(true);
+    for (const ng_po_displacement::Reference& reference : references)
+        reference.viewCase->SetReferenceItem(reference.identity, reference.index);
     return true;
 }
 

@@ -1,7 +1,9 @@
 #include "NGPOPart.h"
 
+#include "NGGlobals.h"
 #include "NGOCPart.h"
 #include "NGPropInfo.h"
+#include "NGUILink.h"
 #include "NGViewCase.h"
 
 #include "XJODataImageManager.h"
@@ -303,7 +305,14 @@ int NGPOPart::LoadTextureImage(NGPropValDynamicEnum* value)
     // The manager holds its own reference now.
     XJRefCountClass::Release(image);
     NGOCPart::FillTextureImageItems(value, images);
+    AnnounceTextureImages();
     return id;
+}
+
+void NGPOPart::AnnounceTextureImages()
+{
+    if (NGUILink* link = NGGetUILink())
+        link->ObjectPropertyChanged(8, 88);
 }
 
 bool NGPOPart::ApplyValue(int index, int* status, int* updateFlags)

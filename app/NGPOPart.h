@@ -31,6 +31,8 @@ class NGPOPart : public NGPropertiesObject
     // The chosen image file; empty when cancelled.
     virtual XJString AskTextureFileName();
     virtual XJDataImageManager* GetImageManager();
+    // Tells the panes that every part's list of texture images changed.
+    virtual void AnnounceTextureImages();
 
   private:
     XJFrameSetPartAttributes* FindAttributes() const;

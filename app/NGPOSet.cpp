@@ -1,6 +1,7 @@
 #include "NGPOSet.h"
 
 #include "NGGlobals.h"
+#include "NGSetEntries.h"
 
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
@@ -160,6 +161,8 @@ bool NGPOSet::CreateDataSet()
         return false;
     set->SetID(m_iID);
     set->SetType(XJDataSet::kElementSet);
+    // Made by the user, so saved with the project.
+    NGMarkSetUserModified(*set);
     // A set of this id already there stays as it is.
     if (sets->AddSet(set.get()) < 0)
         return false;
@@ -210,6 +213,8 @@ void NGPOSet::ClearDataSet()
         return;
     meta->m_apSetInfo[entry]->m_iNumItems = -1;
     set->Clear();
+    // An emptied set differs from the file's and is saved as it is now.
+    NGMarkSetUserModified(*set);
     frameSet->UpdateSetAttributes();
     if (XJViewManager* views = NGGetViewManager())
         views->RedrawAllViews(false);

@@ -189,6 +189,21 @@ class NGViewCase : public XJFrameSet
     XJString MakeItemLink(const XJString& kind, const XJString& itemText, int partNumber) const;
     XJString MakeElementImage(int elementType, int width) const;
 
+    // -- reference item ---------------------------------------------------------------------
+    // The frozen node under the names the properties objects use: whoever
+    // changes the displaced positions clears it first and sets it again
+    // afterwards, so that its translation is measured anew.
+    bool HasReferenceItem() const { return HasFrozenNode(); }
+    bool GetReferenceItem(XJIdQuad* identity, int* index) const
+    {
+        return GetFrozenNode(identity, index);
+    }
+    void ClearReferenceItem() { UnfreezeNode(); }
+    bool SetReferenceItem(const XJIdQuad& identity, int index)
+    {
+        return FreezeNode(identity, index);
+    }
+
     // The metadata's result list of the kind (0 scalar, 1 vector, 2
     // displacement); null without metadata or for another kind.
     const XJDataResultInfoINPArray* GetResultList(int kind) const;

@@ -3,20 +3,29 @@
 // the factors it refuses.
 #include <gtest/gtest.h>
 
+#include "app_test_env.h"
 #include "corvex_test_env.h"
 
 #include "NGOCDisplacement.h"
 #include "NGPODisplacement.h"
+#include "NGGlobals.h"
 #include "NGPropVal.h"
+#include "NGViewCase.h"
+#include "NGViewCaseManager.h"
 
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
 #include "XJODatabase.h"
+#include "XJODisplayNodes.h"
+#include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
+#include "XJOPart.h"
+#include "XJOPartDisplacements.h"
 #include "XJORef.h"
 #include "XJOStringArray.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +156,124 @@ TEST(DisplacementObject, WithoutADatabaseNothingApplies)
     int flags = 0;
     EXPECT_FALSE(lonely->ApplyValue(0, &status, &flags));
     EXPECT_FALSE(lonely->ReadValue(0, &status));
+}
+
+// A case of the application with a frozen node on the plate's last state:
+// scaling the displacement must keep that node where it was undeformed.
+class FrozenNodeCase : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        APP_TEST_REQUIRE_APP();
+        m_managers.reset(new app_test_env::ManagersScope);
+        APP_TEST_REQUIRE_MANAGERS(*m_managers);
+        NGViewCaseManager* manager = dynamic_cast<NGViewCaseManager*>(NGGetFrameSetManager());
+        ASSERT_NE(manager, nullptr);
+        XJStringArray names;
+        names.Add(corvex_test::ExamplePath("plate.xjf").c_str());
+        XJDatabase* database = NGGetDataManager()->OpenDatabase(0, names, nullptr);
+        ASSERT_NE(database, nullptr);
+        const XJDatabaseMetaData* meta = database->GetMetaData();
+        ASSERT_GE(meta->m_apDisplacementInfo.GetNumItems(), 1);
+        auto* viewCase = new NGViewCase;
+        viewCase->SetID(1);
+        if (manager->AddViewCase(viewCase) < 0)
+        {
+            delete viewCase;
+            FAIL() << "the manager refused the case";
+        }
+        m_case = viewCase;
+        m_case->SetDatabase(database->GetID());
+        m_case->GetFrameGenerator()->SetDisplacementResultID(meta->m_apDisplacementInfo[0]->m_iID);
+        m_case->GetFrameGenerator()->SetStateID(meta->m_apStateInfo[meta->GetNumStates() - 1]->m_iID);
+        XJIntArray ids;
+        ids.Add(m_case->GetID());
+        ASSERT_TRUE(manager->GenerateDisplayModels(ids));
+        ASSERT_NE(m_case->GetFrame(0), nullptr);
+        ASSERT_EQ(m_cases.Init(nullptr, m_case), 1);
+        XJIntArray results;
+        results.Add(meta->m_apDisplacementInfo[0]->m_iID);
+        ASSERT_TRUE(m_cases.SyncWithObjectIDArray(results));
+        ASSERT_EQ(m_cases.GetNumPropertiesObjects(), 1);
+        m_cases.GetPropertiesObject(0)->SetSelected(true);
+    }
+    void TearDown() override
+    {
+        m_cases.RemoveAllPropertiesObjects();
+        m_managers.reset();
+    }
+
+    // The node's displacement as drawn (moved minus own position).
+    static bool NodeShift(const XJPart* part, int node, float shift[3])
+    {
+        const XJPartDisplacements* displacements = part->GetDisplacements();
+        const XJDisplayNodes* own = part->GetDisplayNodes();
+        const XJDisplayNodes* moved = displacements ? displacements->GetDisplayNodes() : nullptr;
+        if (!own || !moved || !own->GetCoordinates() || !moved->GetCoordinates() ||
+            node >= own->GetNumNodes() || node >= moved->GetNumNodes())
+            return false;
+        for (int k = 0; k < 3; ++k)
+            shift[k] = moved->GetCoordinates()[3 * node + k] - own->GetCoordinates()[3 * node + k];
+        return true;
+    }
+
+    std::unique_ptr<app_test_env::ManagersScope> m_managers;
+    NGViewCase* m_case = nullptr;
+    Displacements m_cases;
+};
+
+TEST_F(FrozenNodeCase, ScalingKeepsTheFrozenNodeInPlace)
+{
+    XJPart* part = m_case->GetFrame(0)->GetPart(0);
+    ASSERT_NE(part, nullptr);
+    // The node that moves most, so that a stale translation shows.
+    int node = -1;
+    float largest = 0.0f;
+    float shift[3];
+    for (int i = 0; NodeShift(part, i, shift); ++i)
+    {
+        const float length = std::sqrt(shift[0] * shift[0] + shift[1] * shift[1] + shift[2] * shift[2]);
+        if (length > largest)
+        {
+            largest = length;
+            node = i;
+        }
+    }
+    ASSERT_GE(node, 0);
+    ASSERT_GT(largest, 0.1f);
+    const XJIdQuad identity = part->GetPartIdentity();
+    ASSERT_TRUE(m_case->SetReferenceItem(identity, node));
+
+    EXPECT_EQ(m_cases.SetPropertyFromText(NGPODisplacement::kAbsolute, "3", 0), 256);
+    ASSERT_TRUE(NodeShift(part, node, shift));
+    EXPECT_NEAR(std::sqrt(shift[0] * shift[0] + shift[1] * shift[1] + shift[2] * shift[2]),
+                3.0f * largest, 1e-3f * largest);
+    // The reference is still the same node, and every part is moved back
+    // by its new displacement.
+    ASSERT_TRUE(m_case->HasReferenceItem());
+    EXPECT_TRUE(m_case->IsFrozenNode(identity, node));
+    const XJFrame* frame = m_case->GetFrame(0);
+    for (int p = 0; p < frame->GetNumParts(); ++p)
+    {
+        const XJMatrix4* matrix = frame->GetPart(p)->GetTransformationMatrix();
+        ASSERT_NE(matrix, nullptr) << p;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(matrix->m[12 + k], -shift[k], 1e-4f) << p << " " << k;
+    }
+}
+
+TEST_F(FrozenNodeCase, WithoutAFrozenNodePartsStayUnmoved)
+{
+    EXPECT_EQ(m_cases.SetPropertyFromText(NGPODisplacement::kAbsolute, "3", 0), 256);
+    EXPECT_FALSE(m_case->HasReferenceItem());
+    const XJFrame* frame = m_case->GetFrame(0);
+    for (int p = 0; p < frame->GetNumParts(); ++p)
+    {
+        const XJMatrix4* matrix = frame->GetPart(p)->GetTransformationMatrix();
+        if (matrix)
+            EXPECT_TRUE(matrix->IsIdentity()) << p;
+    }
 }
 
 } // namespace test_po_displacement

@@ -26,6 +26,7 @@
 #include <QColor>
 #include <QImage>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,7 @@ namespace test_po_part
 struct Shared
 {
     int redraws = 0;
+    int announcements = 0;
     std::string chosenFile;
     XJDataImageManager images;
 };
@@ -48,6 +50,7 @@ class TestPart : public NGPOPart
     void RedrawCase() override { ++m_pShared->redraws; }
     XJString AskTextureFileName() override { return XJString(m_pShared->chosenFile.c_str()); }
     XJDataImageManager* GetImageManager() override { return &m_pShared->images; }
+    void AnnounceTextureImages() override { ++m_pShared->announcements; }
 
   private:
     Shared* m_pShared;
@@ -193,10 +196,13 @@ TEST_F(PartCase, ATextureFileLoadsOnce)
     EXPECT_EQ(m_attributes->m_texture.GetImage(), image);
     EXPECT_EQ(Value(88)->GetInt(), image->GetID());
     EXPECT_STREQ(~Value(88)->GetText(), file.c_str());
+    // The other parts' lists learn of the new image.
+    EXPECT_EQ(m_parts.shared.announcements, 1);
 
     // The same file again: refused, and the part shows no image.
     EXPECT_EQ(Set(88, "Load image..."), 256);
     EXPECT_EQ(m_parts.shared.images.GetNumImages(), 1);
+    EXPECT_EQ(m_parts.shared.announcements, 1);
     EXPECT_EQ(m_attributes->m_texture.GetImage(), nullptr);
     EXPECT_EQ(Value(88)->GetInt(), NGOCPart::kNoTextureImage);
     // An image of the list is chosen by its name.
@@ -207,6 +213,19 @@ TEST_F(PartCase, ATextureFileLoadsOnce)
     m_parts.shared.chosenFile.clear();
     EXPECT_EQ(Set(88, "Load image..."), 256);
     EXPECT_EQ(m_attributes->m_texture.GetImage(), nullptr);
+    EXPECT_EQ(m_parts.shared.announcements, 1);
+
+    // A file that is no image: refused, nothing registered or announced.
+    const std::string junk = m_folder.Path("junk.png");
+    {
+        std::ofstream out(junk, std::ios::binary);
+        out << "not a picture";
+    }
+    m_parts.shared.chosenFile = junk;
+    EXPECT_EQ(Set(88, "Load image..."), 256);
+    EXPECT_EQ(m_parts.shared.images.GetNumImages(), 1);
+    EXPECT_EQ(m_attributes->m_texture.GetImage(), nullptr);
+    EXPECT_EQ(m_parts.shared.announcements, 1);
 }
 
 TEST_F(PartCase, RenameReachesTheMetadata)

@@ -8,6 +8,7 @@
 #include "NGOCSet.h"
 #include "NGPOSet.h"
 #include "NGPropVal.h"
+#include "NGSetEntries.h"
 
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
@@ -165,6 +166,8 @@ TEST_F(SetCase, MadeClearedAndDeletedSets)
     EXPECT_EQ(meta->m_apSetInfo[2]->m_iNumItems, -1);
     ASSERT_NE(made->GetDataSet(), nullptr);
     EXPECT_EQ(made->GetDataSet()->GetNumItems(), 0);
+    // A set the user made is saved with the project.
+    EXPECT_TRUE(NGIsSetUserModified(*made->GetDataSet()));
     EXPECT_GE(Shown().Find(7), 0);
     EXPECT_NE(m_frames->FindSetAttributes(7), nullptr);
     // A set of that id exists now: a second one is refused and the
@@ -186,6 +189,25 @@ TEST_F(SetCase, MadeClearedAndDeletedSets)
     EXPECT_EQ(Shown().Find(7), -1);
     EXPECT_EQ(m_frames->FindSetAttributes(7), nullptr);
     EXPECT_NE(m_frames->FindSetAttributes(2), nullptr);
+}
+
+TEST_F(SetCase, ClearingAFileSetMarksItModified)
+{
+    XJDataSet* left = Set(0)->GetDataSet();
+    ASSERT_NE(left, nullptr);
+    ASSERT_EQ(left->Add(XJPartItem(0, 0, 0, 0, 3)), 1);
+    ASSERT_FALSE(NGIsSetUserModified(*left));
+    // The right set is left alone.
+    XJDataSet* right = Set(1)->GetDataSet();
+    ASSERT_NE(right, nullptr);
+    Set(0)->ClearDataSet();
+    EXPECT_EQ(left->GetNumItems(), 0);
+    EXPECT_TRUE(NGIsSetUserModified(*left));
+    EXPECT_FALSE(NGIsSetUserModified(*right));
+    // The tag's other bits survive the mark.
+    right->SetTag(4);
+    Set(1)->ClearDataSet();
+    EXPECT_EQ(right->GetTag(), 4 | kNGSetUserModified);
 }
 
 TEST(SetObject, WithoutACaseNothingIsMade)
