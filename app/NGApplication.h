@@ -116,18 +116,12 @@ class NGApplication : public XJQApplication
     unsigned char WaitForReporterResponse();
 
     // -- file opening (NGApplicationOpenFile.cpp) ------------------------------
-    // Opens an analysis file into a new case shown in the active view (View
-    // 1 is made when no view exists). Modes other than 0 and 2 go straight
-    // to OpenAnalysisInNewProject.
+    // Opens an analysis file into a new project with its default cases and
+    // views; the active case takes the file's database. Modes other than 0
+    // and 2 go straight to OpenAnalysisInNewProject. On failure the new
+    // project is closed again.
     bool OpenFile(const XJString& path, int mode);
     bool OpenAnalysisInNewProject(const XJString& path, const XJString& password, int mode);
-    // The steps the opening is made of, one each for the project commands
-    // to share: the database (null after its error was reported), the
-    // case bound to a database, generated and shown in the active view
-    // (false after the error was reported), and the view it needs.
-    XJDatabase* OpenDatabaseOfFile(const XJString& path, const XJString& password, int mode);
-    bool ShowDatabaseInActiveCase(XJDatabase* database);
-    XJView* EnsureActiveView();
 
     // XJQApplication hooks.
     bool x11EventFilter(void* xcbEvent) override;

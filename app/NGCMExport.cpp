@@ -6,7 +6,6 @@
 #include "NGUILink.h"
 #include "NGView.h"
 #include "NGViewCase.h"
-#include "NGViewCaseManager.h"
 
 #include "XJQRGBImage.h"
 #include "XJQImageSave.h"
@@ -146,18 +145,6 @@ bool NGCMExport::GetVrmlUseTextures()
     return ng_cm_export::s_bVrmlUseTextures;
 }
 
-bool NGCMExport::RequireProjectOrCase()
-{
-    if (NGGetProject())
-        return true;
-    // Files opened before the project commands exist make a case without a
-    // project: what it shows can be exported all the same.
-    NGViewCaseManager* cases = dynamic_cast<NGViewCaseManager*>(GetFrameSetManager());
-    if (cases && cases->GetNumViewCases() > 0)
-        return true;
-    return RequireProject();
-}
-
 unsigned int NGCMExport::Execute(int commandID, XJParamParser& parser)
 {
     using namespace ng_cm_export;
@@ -254,7 +241,7 @@ unsigned int NGCMExport::ImageSave(const XJString& fileName, const XJString& for
 {
     using namespace ng_cm_export;
     NGCommandScope scope(this, kImageSave);
-    if (!RequireProjectOrCase())
+    if (!RequireProject())
         return kNotStarted;
     XJIntPair imageSize;
     if (size)
@@ -306,7 +293,7 @@ unsigned int NGCMExport::ImageSaveall(const XJString& fileName, const XJString& 
 {
     using namespace ng_cm_export;
     NGCommandScope scope(this, kImageSaveall);
-    if (!RequireProjectOrCase())
+    if (!RequireProject())
         return kNotStarted;
     XJIntPair imageSize;
     if (size)
@@ -340,7 +327,7 @@ unsigned int NGCMExport::ImageSaveall(const XJString& fileName, const XJString& 
 unsigned int NGCMExport::AnimAvi(const XJString&, bool, int, int, int, int, int, const XJString&)
 {
     NGCommandScope scope(this, ng_cm_export::kAnimAvi);
-    if (!RequireProjectOrCase())
+    if (!RequireProject())
         return ng_cm_export::kNotStarted;
     return ReportError("Export to AVI is supported on Windows only!");
 }
@@ -351,7 +338,7 @@ unsigned int NGCMExport::AnimGif(const XJString& fileName, bool, int width, int 
 {
     using namespace ng_cm_export;
     NGCommandScope scope(this, kAnimGif);
-    if (!RequireProjectOrCase())
+    if (!RequireProject())
         return kNotStarted;
     if (const unsigned int refused = CheckAnimation(fileName, width, height, frameRepetition))
         return refused;
@@ -371,7 +358,7 @@ unsigned int NGCMExport::AnimMpeg(const XJString& fileName, bool, int width, int
 {
     using namespace ng_cm_export;
     NGCommandScope scope(this, kAnimMpeg);
-    if (!RequireProjectOrCase())
+    if (!RequireProject())
         return kNotStarted;
     if (const unsigned int refused = CheckAnimation(fileName, width, height, frameRepetition))
         return refused;
@@ -401,7 +388,7 @@ unsigned int NGCMExport::Stl(const XJString& fileName)
 {
     using namespace ng_cm_export;
     NGCommandScope scope(this, kStl);
-    if (!RequireProjectOrCase())
+    if (!RequireProject())
         return kNotStarted;
     XJView* view = GetActiveView(true);
     if (!view)
@@ -424,7 +411,7 @@ unsigned int NGCMExport::VrmlUsetextures(bool on)
 {
     using namespace ng_cm_export;
     NGCommandScope scope(this, kVrmlUsetextures);
-    if (!RequireProjectOrCase())
+    if (!RequireProject())
         return kNotStarted;
     s_bVrmlUseTextures = on;
     LogCommandFormatted("\"%s\"", on ? "on" : "off");
@@ -435,7 +422,7 @@ unsigned int NGCMExport::ExportUNV(const XJString&)
 {
     using namespace ng_cm_export;
     NGCommandScope scope(this, kExportUNV);
-    if (!RequireProjectOrCase())
+    if (!RequireProject())
         return kNotStarted;
     return PrintWarning("Command not implemented.");
 }

@@ -44,8 +44,6 @@ class NGCMExport : public NGCommandModule
     static bool GetVrmlUseTextures();
 
   private:
-    // The project, or until projects are built, an opened case.
-    bool RequireProjectOrCase();
     // The checks both animation formats share: 0 when they pass, else the
     // status of the reported refusal.
     unsigned int CheckAnimation(const XJString& fileName, int width, int height,

@@ -86,6 +86,10 @@ class NGCommandHandler : public XJCommandHandlerBase
     }
 
     NGCMGlobal& GetGlobalModule() { return m_global; }
+    // Opening a file runs these modules' commands directly.
+    NGCMProject& GetProjectModule() { return m_project; }
+    NGCMDatabase& GetDatabaseModule() { return m_database; }
+    NGCMViewcase& GetViewcaseModule() { return m_viewcase; }
     int GetCommandFileDepth() const { return m_iCommandFileDepth; }
 
   private:

@@ -8,6 +8,7 @@
 #include "NGCommandWindow.h"
 #include "NGGlobals.h"
 #include "NGMainWindowStartup.h"
+#include "NGProject.h"
 #include "NGView.h"
 #include "NGViewManager.h"
 #include "NGViewports.h"
@@ -103,8 +104,12 @@ void NGMainWindow::ShowStatusText(const XJString& text)
 
 void NGMainWindow::UpdateCaption()
 {
-    // The project's file name joins the caption once projects are saved.
-    setWindowTitle(QString::fromLocal8Bit(~NGGetApplicationNameAndVersion()));
+    // A saved project's file name comes first, so windows tell projects apart.
+    XJString caption = NGGetApplicationNameAndVersion();
+    if (NGProject* project = NGGetProject())
+        if (!project->GetFileName().IsBlank())
+            caption = XJString::Format("%s - %s", ~project->GetFileName(), ~caption);
+    setWindowTitle(QString::fromLocal8Bit(~caption));
 }
 
 void NGMainWindow::SetFullScreen(bool on, bool hideToolbars)

@@ -11,8 +11,13 @@
 #include "NGGlobals.h"
 #include "NGImageExporter.h"
 #include "NGMainWindowStartup.h"
+#include "NGViewCase.h"
 
 #include "XJQRGBImage.h"
+
+#include "XJODataManager.h"
+#include "XJODatabase.h"
+#include "XJOViewManager.h"
 
 #include "XJOString.h"
 
@@ -248,6 +253,44 @@ TEST_F(ExportCommands, WithoutAFileNothingStarts)
     EXPECT_EQ(Run("export image save \"" + path + "\", png, 32, 24"), 17u);
     EXPECT_NE(Messages().find("Cannot execute command, no project loaded"), std::string::npos);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}
+
+TEST_F(ExportCommands, AFileThatDoesNotOpenLeavesNoProjectToExport)
+{
+    // The project is made before the file is read; a file that does not
+    // open takes it away again.
+    const std::string noBlocks = m_folder.Path("noblocks.xjf");
+    FILE* file = fopen(noBlocks.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fputs("*XJF-1.00\n", file);
+    fclose(file);
+    for (const std::string& path : {m_folder.Path("missing.xjf"), noBlocks})
+    {
+        EXPECT_FALSE(app_test_env::App()->OpenFile(XJString(path.c_str()), 0)) << path;
+        EXPECT_EQ(NGGetProject(), nullptr) << path;
+        EXPECT_EQ(NGGetDataManager()->GetDatabases().GetNumItems(), 0) << path;
+    }
+    EXPECT_NE(Messages().find("No blocks found in XJF file\nProject closed"), std::string::npos)
+        << Messages();
+    const std::string out = m_folder.Path("none.png");
+    EXPECT_EQ(Run("export image save \"" + out + "\", png, 32, 24"), 17u);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
+}
+
+TEST_F(ExportCommands, AnOpenedFileLivesInANewProjectShownByTheActiveView)
+{
+    ASSERT_TRUE(OpenPlate()) << Messages();
+    ASSERT_NE(NGGetProject(), nullptr);
+    ASSERT_EQ(NGGetDataManager()->GetDatabases().GetNumItems(), 1);
+    EXPECT_EQ(NGGetViewManager()->GetNumViews(), 4);
+    NGViewCase* active = NGGetActiveViewCase();
+    ASSERT_NE(active, nullptr);
+    EXPECT_STREQ(~active->GetName(), "Case 1");
+    EXPECT_EQ(active->GetDatabase(), NGGetDataManager()->GetDatabases()[0]);
+    // A second file replaces the first project instead of adding to it.
+    ASSERT_TRUE(OpenPlate()) << Messages();
+    EXPECT_EQ(NGGetDataManager()->GetDatabases().GetNumItems(), 1);
+    EXPECT_EQ(NGGetViewManager()->GetNumViews(), 4);
 }
 
 TEST_F(ExportCommands, AViewOnNoScreenExportsGreyAtTheAskedSize)

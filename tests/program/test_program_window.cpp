@@ -1,5 +1,5 @@
-// The main window in process on the X display: a layout of two views side
-// by side exported as one image, the view without content a grey tile,
+// The main window in process on the X display: a file opened into a new
+// project, two of its views side by side exported as one image, the view without content a grey tile,
 // each tile as wide as the layout's share of the asked width.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include "NGGlobals.h"
 #include "NGImageExporter.h"
 #include "NGMainWindow.h"
+#include "NGMainWindowStartup.h"
+#include "NGProject.h"
 #include "NGView.h"
 #include "NGViewManager.h"
 
@@ -69,15 +71,6 @@ class ProgramWindow : public ::testing::Test
         m_managers.reset();
     }
 
-    NGView* AddView(int id)
-    {
-        auto* view = new NGView;
-        view->SetID(id);
-        view->SetTitle(XJString::Format("View %d", id + 1));
-        EXPECT_GE(NGGetAppViewManager()->AddView(view), 0);
-        return view;
-    }
-
     unsigned Run(const std::string& line)
     {
         XJString text(line.c_str());
@@ -91,15 +84,21 @@ class ProgramWindow : public ::testing::Test
 
 TEST_F(ProgramWindow, TwoViewsSideBySideExportAsTilesWithTheEmptyOneGrey)
 {
-    NGView* left = AddView(0);
-    NGView* right = AddView(1);
+    // The file opens into a new project: View 1 shows its case, View 2 the
+    // second case, which has no database.
+    ASSERT_TRUE(app_test_env::App()->OpenFile(
+        XJString(corvex_test::ExamplePath("plate.xjf").c_str()), 0));
+    ASSERT_NE(NGGetProject(), nullptr);
+    NGView* left = NGGetAppViewManager()->GetViewByID(1);
+    NGView* right = NGGetAppViewManager()->GetViewByID(2);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_STREQ(~left->GetTitle(), "View 1");
     m_window->SetViewportLayout(3);
     m_window->resize(800, 600);
     m_window->show();
     ASSERT_TRUE(WaitUntil([&] { return left->IsWidgetVisible() && right->IsWidgetVisible(); }));
-    NGGetViewManager()->SetCurrentViewByID(0, false);
-    ASSERT_TRUE(app_test_env::App()->OpenFile(
-        XJString(corvex_test::ExamplePath("plate.xjf").c_str()), 0));
+    EXPECT_EQ(NGGetViewManager()->GetCurrentView(), left);
     ASSERT_TRUE(left->HasContent());
     ASSERT_FALSE(right->HasContent());
     QCoreApplication::processEvents();
@@ -148,6 +147,23 @@ TEST_F(ProgramWindow, TwoViewsSideBySideExportAsTilesWithTheEmptyOneGrey)
     // The export's own background, one colour, at the left tile's corners.
     EXPECT_EQ(image.pixel(1, 298), qRgb(0, 90, 0));
     EXPECT_EQ(image.pixel(split - 2, 1), qRgb(0, 90, 0));
+}
+
+TEST_F(ProgramWindow, TheCaptionNamesASavedProjectsFileBeforeTheTitle)
+{
+    const QString title = QString::fromLocal8Bit(~NGGetApplicationNameAndVersion());
+    m_window->UpdateCaption();
+    EXPECT_EQ(m_window->windowTitle(), title);
+    ASSERT_EQ(Run("project new"), 256u);
+    NGGetProject()->SetFileName(XJString("  "));
+    m_window->UpdateCaption();
+    EXPECT_EQ(m_window->windowTitle(), title);
+    NGGetProject()->SetFileName(XJString("/tmp/plate study.pxp"));
+    m_window->UpdateCaption();
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("/tmp/plate study.pxp - ") + title);
+    ASSERT_EQ(Run("project close"), 256u);
+    m_window->UpdateCaption();
+    EXPECT_EQ(m_window->windowTitle(), title);
 }
 
 } // namespace test_program_window
