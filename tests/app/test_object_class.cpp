@@ -5,9 +5,13 @@
 
 #include "NGCommandItem.h"
 #include "NGObjectClass.h"
+#include "NGGlobalOCManager.h"
 #include "NGObjectClassManager.h"
 #include "NGPropertiesObject.h"
+#include "XJOFrameSetManager.h"
 #include "XJOTrace.h"
+#include "XJOView.h"
+#include "XJOViewManager.h"
 
 #include <cstdio>
 #include <fstream>
@@ -596,4 +600,40 @@ TEST(ObjectClass, DumpWritesKindAndCount)
                               "  #objects:      1\n"),
               std::string::npos)
         << text.str();
+}
+
+TEST(ObjectClass, GlobalManagerNamesViewObjectsAfterTheirViews)
+{
+    XJViewManager views(nullptr);
+    XJFrameSetManager frameSets(nullptr);
+    for (int id : {4, 1, 7})
+    {
+        auto* view = new XJView(id);
+        view->SetTitle(XJString::Format("Side %d", id));
+        ASSERT_GE(views.AddView(view), 0);
+    }
+    NGGlobalOCManager manager;
+    manager.SetManagers(&views, &frameSets);
+    ASSERT_TRUE(manager.CreateObjectClasses());
+    ASSERT_TRUE(manager.SyncViewsAndViewCases(true));
+    NGObjectClass* viewClass = manager.FindByType(NGGlobalOCManager::kViewClass);
+    ASSERT_NE(viewClass, nullptr);
+    XJStringArray names;
+    viewClass->GetObjectNames(names);
+    ASSERT_EQ(names.GetNumItems(), 3);
+    EXPECT_STREQ(~names[0], "Side 4");
+    EXPECT_STREQ(~names[1], "Side 1");
+    EXPECT_STREQ(~names[2], "Side 7");
+    // After a view is gone and another renamed, the names still follow.
+    ASSERT_TRUE(views.DeleteView(views.GetView(1)));
+    views.GetView(1)->SetTitle(XJString("Top"));
+    ASSERT_TRUE(manager.SyncViewsAndViewCases(true));
+    viewClass->GetObjectNames(names);
+    ASSERT_EQ(names.GetNumItems(), 2);
+    EXPECT_STREQ(~names[0], "Side 4");
+    EXPECT_STREQ(~names[1], "Top");
+    XJStringArray pick;
+    pick.Add(XJString("Top"));
+    EXPECT_EQ(viewClass->SelectObjectsByNames(pick, false, true), 256);
+    EXPECT_TRUE(viewClass->IsObjectSelected(1));
 }
