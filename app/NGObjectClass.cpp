@@ -464,6 +464,13 @@ int NGObjectClass::SelectByID(const XJIntArray* ids, bool select, bool add)
         if (indices.GetNumItems() == 0)
             return 257;
     }
+    // A single-selection class never holds more than the first.
+    if (select && m_bSingleSelection)
+    {
+        add = false;
+        if (indices.GetNumItems() > 1)
+            indices.Remove(1, indices.GetNumItems() - 1);
+    }
     const int commandID =
         !select ? m_iUnselectCommandID : (add ? m_iAddSelectCommandID : m_iSelectCommandID);
     BeginClassCommand(commandID);
@@ -478,12 +485,15 @@ int NGObjectClass::SelectByID(const XJIntArray* ids, bool select, bool add)
                 text += ", ";
             text += XJString::Format("\"%s\"", ~GetPropertiesObject(indices[i])->GetName());
         }
-        LogClassCommand(text);
+        // A class without the command has no word to log it under.
+        if (commandID >= 0)
+            LogClassCommand(text);
     }
     else
     {
         mask = SetSelection(-1, select, false, true);
-        LogClassCommand(XJString("all"));
+        if (commandID >= 0)
+            LogClassCommand(XJString("all"));
     }
     const int result = ng_object_class::SelectionResult(mask);
     EndClassCommand();
@@ -586,7 +596,8 @@ int NGObjectClass::RenameObjects(const XJString& newName)
         ++renamed;
     }
     UpdateView(updateMask);
-    LogClassCommand(newName);
+    if (m_iRenameCommandID >= 0)
+        LogClassCommand(newName);
     if (renamed == 0)
         ShowClassMessage(kWarning, XJString::Format("No %ss were renamed", ~m_noun));
     else if (renamed == 1)

@@ -509,6 +509,14 @@ TEST(ObjectClass, SetSelectedObjectIDsMakesExactlyThoseSelected)
     ids.Add(0);
     EXPECT_EQ(views.SetSelectedObjectIDs(ids), 256);
     EXPECT_EQ(views.Selected(), (std::vector<std::string>{"C"}));
+    EXPECT_EQ(views.logged, (std::vector<std::string>{"\"C\""}));
+    // Views have no addselect command: adding selects the first alone, as
+    // a select; they have no rename command to log a rename under.
+    views.SetSelection(-1, false, false, false);
+    EXPECT_EQ(views.SelectObjectsByID(&ids, true), 256);
+    EXPECT_EQ(views.Selected(), (std::vector<std::string>{"C"}));
+    EXPECT_EQ(views.RenameObjects("D"), 256);
+    EXPECT_EQ(views.logged, (std::vector<std::string>{"\"C\"", "\"C\""}));
 }
 
 TEST(ObjectClass, RenameUpdatesTheViewAndLogsTheName)
