@@ -46,6 +46,11 @@ bool NGGlobalOCManager::SyncViewsAndViewCases(bool update)
         if (const XJView* view = m_pViewManager->GetView(i))
             ids.Add(view->GetID());
     bool ok = views->SyncWithObjectIDArray(ids);
+    // View objects carry their view's title, which the view commands match.
+    for (int i = 0; i < m_pViewManager->GetNumViews(); ++i)
+        if (const XJView* view = m_pViewManager->GetView(i))
+            if (NGPropertiesObject* object = views->FindPropertiesObject(view->GetID()))
+                object->SetName(view->GetTitle());
 
     // The case class follows the frame sets; each object carries its
     // case's name, which the commands match.

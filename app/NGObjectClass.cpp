@@ -449,6 +449,116 @@ int NGObjectClass::SelectByNames(const XJStringArray& names, bool select, bool a
     return 17;
 }
 
+int NGObjectClass::SelectByID(const XJIntArray* ids, bool select, bool add)
+{
+    XJIntArray indices;
+    if (ids)
+    {
+        for (int i = 0; i < ids->GetNumItems(); ++i)
+        {
+            const int index = FindPropertiesObjectIndex((*ids)[i]);
+            if (index >= 0)
+                indices.Add(index);
+        }
+        // Ids of objects that are gone select nothing, and clear nothing.
+        if (indices.GetNumItems() == 0)
+            return 257;
+    }
+    // A single-selection class never holds more than the first.
+    if (select && m_bSingleSelection)
+    {
+        add = false;
+        if (indices.GetNumItems() > 1)
+            indices.Remove(1, indices.GetNumItems() - 1);
+    }
+    const int commandID =
+        !select ? m_iUnselectCommandID : (add ? m_iAddSelectCommandID : m_iSelectCommandID);
+    BeginClassCommand(commandID);
+    int mask = 0;
+    if (ids)
+    {
+        mask = SelectObjects(indices, select, add, true);
+        XJString text;
+        for (int i = 0; i < indices.GetNumItems(); ++i)
+        {
+            if (i > 0)
+                text += ", ";
+            text += XJString::Format("\"%s\"", ~GetPropertiesObject(indices[i])->GetName());
+        }
+        // A class without the command has no word to log it under.
+        if (commandID >= 0)
+            LogClassCommand(text);
+    }
+    else
+    {
+        mask = SetSelection(-1, select, false, true);
+        if (commandID >= 0)
+            LogClassCommand(XJString("all"));
+    }
+    const int result = ng_object_class::SelectionResult(mask);
+    EndClassCommand();
+    return result;
+}
+
+int NGObjectClass::SelectObjectsByID(const XJIntArray* ids, bool add)
+{
+    return SelectByID(ids, true, add);
+}
+
+int NGObjectClass::SelectObjectByID(int objectID, bool add)
+{
+    if (objectID < 0)
+        return SelectByID(nullptr, true, add);
+    XJIntArray ids;
+    ids.Add(objectID);
+    return SelectByID(&ids, true, add);
+}
+
+int NGObjectClass::UnselectObjectsByID(const XJIntArray* ids)
+{
+    return SelectByID(ids, false, false);
+}
+
+int NGObjectClass::SetSelectedObjectIDs(const XJIntArray& ids)
+{
+    XJIntArray current;
+    GetSelectedObjectIDs(current);
+    if (ids.GetNumItems() == 0)
+    {
+        if (current.GetNumItems() == 0)
+            return 257;
+        return UnselectObjectsByID(current.GetNumItems() == 1 ? &current : nullptr);
+    }
+    if (ids.GetNumItems() == 1 || m_bSingleSelection)
+    {
+        if (current.GetNumItems() == 1 && current[0] == ids[0])
+            return 257;
+        return SelectObjectByID(ids[0], false);
+    }
+    XJIntArray unselect;
+    XJIntArray select;
+    for (int i = 0; i < current.GetNumItems(); ++i)
+        if (ids.Find(current[i]) < 0)
+            unselect.Add(current[i]);
+    for (int i = 0; i < ids.GetNumItems(); ++i)
+        if (current.Find(ids[i]) < 0)
+            select.Add(ids[i]);
+    int result = 257;
+    if (unselect.GetNumItems() > 0 && UnselectObjectsByID(&unselect) == 256)
+        result = 256;
+    if (select.GetNumItems() > 0 && SelectObjectsByID(&select, current.GetNumItems() > 0) == 256)
+        result = 256;
+    return result;
+}
+
+int NGObjectClass::SetSelectionByObjectID(int objectID, bool select, bool add, bool verbose)
+{
+    const int index = FindPropertiesObjectIndex(objectID);
+    if (index < 0)
+        return 0;
+    return SetSelection(index, select, add, verbose);
+}
+
 XJString NGObjectClass::GetUniqueObjectName(const XJString& baseName) const
 {
     XJStringArray names;
@@ -466,6 +576,7 @@ int NGObjectClass::FindObjectIndexByName(const XJString& name, int start) const
 
 int NGObjectClass::RenameObjects(const XJString& newName)
 {
+    BeginClassCommand(m_iRenameCommandID);
     int renamed = 0;
     int updateMask = 0;
     XJString lastName;
@@ -484,13 +595,16 @@ int NGObjectClass::RenameObjects(const XJString& newName)
         updateMask |= flags;
         ++renamed;
     }
-    (void)updateMask;
+    UpdateView(updateMask);
+    if (m_iRenameCommandID >= 0)
+        LogClassCommand(newName);
     if (renamed == 0)
         ShowClassMessage(kWarning, XJString::Format("No %ss were renamed", ~m_noun));
     else if (renamed == 1)
         ShowClassMessage(kInfo, XJString::Format("Renamed %s to \"%s\"", ~m_noun, ~lastName));
     else
         ShowClassMessage(kInfo, XJString::Format("Renamed %d %ss", renamed, ~m_noun));
+    EndClassCommand();
     return 256;
 }
 

@@ -105,6 +105,16 @@ class NGObjectClass
     // 256 changed, 257 nothing to do, 17 failed.
     int SelectObjectsByNames(const XJStringArray& names, bool add, bool matchByPattern);
     int UnselectObjectsByNames(const XJStringArray& names, bool matchByPattern);
+    // By engine object ids, logged as the select, addselect or unselect
+    // command with the objects' quoted names; null ids: all objects ("all").
+    // Ids no object has are left out. 256 changed, 257 nothing to do.
+    int SelectObjectsByID(const XJIntArray* ids, bool add);
+    int SelectObjectByID(int objectID, bool add);
+    int UnselectObjectsByID(const XJIntArray* ids);
+    // Makes exactly these objects selected with the fewest commands.
+    int SetSelectedObjectIDs(const XJIntArray& ids);
+    // As SetSelection for the object of the id; 0 when no object has it.
+    int SetSelectionByObjectID(int objectID, bool select, bool add, bool verbose);
 
     // Names.
     XJString GetUniqueObjectName(const XJString& baseName) const;
@@ -115,6 +125,25 @@ class NGObjectClass
     // The table entries' commands, then select, unselect, addselect and
     // rename; the number added. Without append the array is emptied.
     int CreateCommandItems(XJCommandItemArray& items, bool append);
+
+    // Runs the update bits in a fixed order (0x02 legend, 0x01 display
+    // model, 0x10 re-read objects, 0x08 derived objects, 0x04 result
+    // variable, 0x20 workspace, 0x40 property pane); false at the first
+    // engine failure, which is reported.
+    virtual bool UpdateView(int updateMask);
+    // Every object reads all values again, then its enabled states.
+    void RefreshAllObjects();
+    // Three trace lines: the class, its kind and the number of objects.
+    virtual void Dump() const;
+    // The value the editor shows for the entry over the selected objects:
+    // the first one's, allEqual when all are alike, someDisabled when any is
+    // disabled; null without a selected object or outside the table.
+    const NGPropVal* GetCommonValue(int entryIndex, bool* allEqual, bool* someDisabled) const;
+    // The indices in display order: by name with sorted display, else as
+    // held. No objects leave order as it is.
+    bool GetDisplayOrder(XJIntArray& order) const;
+    void SetSortedDisplay(bool sorted) { m_bSortedDisplay = sorted; }
+    bool IsSortedDisplay() const { return m_bSortedDisplay; }
 
     // The tabs of the table, in order.
     struct Tab
@@ -192,6 +221,7 @@ class NGObjectClass
     // could not be made.
     bool AppendRows(const NGPropRow* rows, int count);
     int SelectByNames(const XJStringArray& names, bool select, bool add, bool matchByPattern);
+    int SelectByID(const XJIntArray* ids, bool select, bool add);
 
     int m_iTypeID;
     bool m_bInitialised;
@@ -211,6 +241,7 @@ class NGObjectClass
     const char* m_className;
     std::vector<Tab> m_tabs;
     std::vector<SubType> m_subTypes;
+    bool m_bSortedDisplay = false;
 };
 
 // A class of the kind, initialised with the manager (and for a curve class

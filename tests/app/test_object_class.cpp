@@ -5,8 +5,17 @@
 
 #include "NGCommandItem.h"
 #include "NGObjectClass.h"
+#include "NGGlobalOCManager.h"
 #include "NGObjectClassManager.h"
 #include "NGPropertiesObject.h"
+#include "XJOFrameSetManager.h"
+#include "XJOTrace.h"
+#include "XJOView.h"
+#include "XJOViewManager.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include <memory>
 #include <string>
@@ -40,6 +49,8 @@ class Object : public NGPropertiesObject
         return GetValue(index)->SetFloat(engineScale, status);
     }
     void ReadValues() override { ++*m_pReads; }
+    // A renamed object asks for its class's objects to be read again.
+    void ApplyName(int* updateFlags) override { *updateFlags |= 0x10; }
     float engineScale = 0.0f;
 
   private:
@@ -434,4 +445,203 @@ TEST(ObjectClass, ClassCommandsByID)
     EXPECT_EQ(c.ExecuteClassCommand(500, "4", true), 256);
     EXPECT_FLOAT_EQ(c.GetPropertiesObject(1)->GetValue(0)->GetFloat(), 4.0f);
     EXPECT_EQ(c.logged.back(), "4 | all");
+}
+
+TEST(ObjectClass, SelectionByEngineIDsIsLoggedWithTheNames)
+{
+    Class c(8);
+    ASSERT_EQ(c.Init(nullptr, nullptr), 1);
+    c.Fill({"Hub", "Rim", "Spoke"});
+    XJIntArray ids;
+    ids.Add(2);
+    ids.Add(0);
+    EXPECT_EQ(c.SelectObjectsByID(&ids, false), 256);
+    EXPECT_EQ(c.Selected(), (std::vector<std::string>{"Hub", "Spoke"}));
+    EXPECT_EQ(c.logged.back(), "\"Spoke\", \"Hub\"");
+    EXPECT_EQ(c.SelectObjectsByID(&ids, false), 257);
+    // An id no object has selects nothing and keeps the selection.
+    const size_t logs = c.logged.size();
+    EXPECT_EQ(c.SelectObjectByID(9, false), 257);
+    EXPECT_EQ(c.Selected(), (std::vector<std::string>{"Hub", "Spoke"}));
+    EXPECT_EQ(c.logged.size(), logs);
+    EXPECT_EQ(c.SetSelectionByObjectID(9, true, false, false), 0);
+    EXPECT_EQ(c.SetSelectionByObjectID(1, true, true, false), 8);
+    EXPECT_EQ(c.Selected(), (std::vector<std::string>{"Hub", "Rim", "Spoke"}));
+    EXPECT_EQ(c.UnselectObjectsByID(nullptr), 256);
+    EXPECT_TRUE(c.Selected().empty());
+    EXPECT_EQ(c.logged.back(), "all");
+    EXPECT_EQ(c.SelectObjectByID(-1, false), 256);
+    EXPECT_EQ(c.Selected().size(), 3u);
+}
+
+TEST(ObjectClass, SetSelectedObjectIDsMakesExactlyThoseSelected)
+{
+    Class c(8);
+    ASSERT_EQ(c.Init(nullptr, nullptr), 1);
+    c.Fill({"Hub", "Rim", "Spoke"});
+    const auto Set = [&c](std::vector<int> list)
+    {
+        XJIntArray ids;
+        for (int id : list)
+            ids.Add(id);
+        return c.SetSelectedObjectIDs(ids);
+    };
+    EXPECT_EQ(Set({}), 257);
+    EXPECT_EQ(Set({0, 2}), 256);
+    EXPECT_EQ(c.Selected(), (std::vector<std::string>{"Hub", "Spoke"}));
+    EXPECT_EQ(Set({2, 0}), 257);
+    EXPECT_EQ(Set({1, 2}), 256);
+    EXPECT_EQ(c.Selected(), (std::vector<std::string>{"Rim", "Spoke"}));
+    EXPECT_EQ(c.logged.back(), "\"Rim\"");
+    EXPECT_EQ(Set({1}), 256);
+    EXPECT_EQ(c.Selected(), (std::vector<std::string>{"Rim"}));
+    EXPECT_EQ(Set({1}), 257);
+    EXPECT_EQ(Set({}), 256);
+    EXPECT_TRUE(c.Selected().empty());
+    EXPECT_EQ(c.logged.back(), "\"Rim\"");
+
+    // A single-selection class takes only the first id.
+    Class views(256);
+    ASSERT_EQ(views.Init(nullptr, nullptr), 1);
+    views.Fill({"A", "B", "C"});
+    XJIntArray ids;
+    ids.Add(2);
+    ids.Add(0);
+    EXPECT_EQ(views.SetSelectedObjectIDs(ids), 256);
+    EXPECT_EQ(views.Selected(), (std::vector<std::string>{"C"}));
+    EXPECT_EQ(views.logged, (std::vector<std::string>{"\"C\""}));
+    // Views have no addselect command: adding selects the first alone, as
+    // a select; they have no rename command to log a rename under.
+    views.SetSelection(-1, false, false, false);
+    EXPECT_EQ(views.SelectObjectsByID(&ids, true), 256);
+    EXPECT_EQ(views.Selected(), (std::vector<std::string>{"C"}));
+    EXPECT_EQ(views.RenameObjects("D"), 256);
+    EXPECT_EQ(views.logged, (std::vector<std::string>{"\"C\"", "\"C\""}));
+}
+
+TEST(ObjectClass, RenameUpdatesTheViewAndLogsTheName)
+{
+    Class c(8);
+    ASSERT_EQ(c.Init(nullptr, nullptr), 1);
+    c.Fill({"Hub", "Rim", "Spoke"});
+    c.SelectObjectsByNames(Names({"Rim"}), false, false);
+    const int before = c.reads;
+    EXPECT_EQ(c.RenameObjects("Hub"), 256);
+    EXPECT_STREQ(~c.GetPropertiesObject(1)->GetName(), "Hub (2)");
+    // The renamed object asked for a re-read: every object reads again.
+    EXPECT_EQ(c.reads, before + 3);
+    EXPECT_EQ(c.logged.back(), "Hub");
+    // Nothing renamed: no re-read, still logged.
+    c.SetSelection(-1, false, false, false);
+    EXPECT_EQ(c.RenameObjects("X"), 256);
+    EXPECT_EQ(c.reads, before + 3);
+    EXPECT_EQ(c.logged.back(), "X");
+    EXPECT_TRUE(c.UpdateView(0));
+    EXPECT_EQ(c.reads, before + 3);
+    EXPECT_TRUE(c.UpdateView(0x10));
+    EXPECT_EQ(c.reads, before + 6);
+}
+
+TEST(ObjectClass, CommonValueOverTheSelection)
+{
+    Class c(8);
+    ASSERT_EQ(c.Init(nullptr, nullptr), 1);
+    c.Fill({"Hub", "Rim", "Spoke"});
+    int status = 0;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(c.GetPropertiesObject(i)->GetValue(0)->SetFloat(1.0f, &status));
+    bool allEqual = true;
+    bool someDisabled = true;
+    EXPECT_EQ(c.GetCommonValue(0, &allEqual, &someDisabled), nullptr);
+    EXPECT_FALSE(allEqual);
+    EXPECT_FALSE(someDisabled);
+    c.SelectObjectsByNames(Names({"Rim"}), false, false);
+    EXPECT_EQ(c.GetCommonValue(0, &allEqual, &someDisabled), c.GetPropertiesObject(1)->GetValue(0));
+    EXPECT_TRUE(allEqual);
+    EXPECT_FALSE(someDisabled);
+    c.SelectObjectsByNames(Names({"Spoke"}), true, false);
+    c.GetPropertiesObject(2)->GetValue(0)->SetEnabled(false);
+    c.GetCommonValue(0, &allEqual, &someDisabled);
+    EXPECT_TRUE(allEqual);
+    EXPECT_TRUE(someDisabled);
+    ASSERT_TRUE(c.GetPropertiesObject(2)->GetValue(0)->SetFloat(2.0f, &status));
+    EXPECT_EQ(c.GetCommonValue(0, &allEqual, &someDisabled), c.GetPropertiesObject(1)->GetValue(0));
+    EXPECT_FALSE(allEqual);
+    EXPECT_EQ(c.GetCommonValue(7, &allEqual, &someDisabled), nullptr);
+    EXPECT_EQ(c.GetCommonValue(-1, &allEqual, &someDisabled), nullptr);
+}
+
+TEST(ObjectClass, DisplayOrderByNameWhenSorted)
+{
+    Class c(8);
+    ASSERT_EQ(c.Init(nullptr, nullptr), 1);
+    XJIntArray order;
+    order.Add(42);
+    EXPECT_TRUE(c.GetDisplayOrder(order));
+    ASSERT_EQ(order.GetNumItems(), 1);
+    EXPECT_EQ(order[0], 42);
+    c.Fill({"Spoke", "Hub", "Rim"});
+    EXPECT_TRUE(c.GetDisplayOrder(order));
+    ASSERT_EQ(order.GetNumItems(), 3);
+    EXPECT_EQ((std::vector<int>{order[0], order[1], order[2]}), (std::vector<int>{0, 1, 2}));
+    c.SetSortedDisplay(true);
+    EXPECT_TRUE(c.GetDisplayOrder(order));
+    ASSERT_EQ(order.GetNumItems(), 3);
+    EXPECT_EQ((std::vector<int>{order[0], order[1], order[2]}), (std::vector<int>{1, 2, 0}));
+}
+
+TEST(ObjectClass, DumpWritesKindAndCount)
+{
+    Class c(4);
+    ASSERT_EQ(c.Init(nullptr, nullptr), 1);
+    c.Fill({"Displacement"});
+    const XJString previous = XJTraceGetFileName();
+    const std::string file = ::testing::TempDir() + "object_class_dump.txt";
+    std::remove(file.c_str());
+    XJTraceSetFileName(XJString(file.c_str()));
+    c.Dump();
+    XJTraceSetFileName(previous);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find(">>>>NGObjectClass\n  m_classTypeID: 4 (Current Displacement)\n"
+                              "  #objects:      1\n"),
+              std::string::npos)
+        << text.str();
+}
+
+TEST(ObjectClass, GlobalManagerNamesViewObjectsAfterTheirViews)
+{
+    XJViewManager views(nullptr);
+    XJFrameSetManager frameSets(nullptr);
+    for (int id : {4, 1, 7})
+    {
+        auto* view = new XJView(id);
+        view->SetTitle(XJString::Format("Side %d", id));
+        ASSERT_GE(views.AddView(view), 0);
+    }
+    NGGlobalOCManager manager;
+    manager.SetManagers(&views, &frameSets);
+    ASSERT_TRUE(manager.CreateObjectClasses());
+    ASSERT_TRUE(manager.SyncViewsAndViewCases(true));
+    NGObjectClass* viewClass = manager.FindByType(NGGlobalOCManager::kViewClass);
+    ASSERT_NE(viewClass, nullptr);
+    XJStringArray names;
+    viewClass->GetObjectNames(names);
+    ASSERT_EQ(names.GetNumItems(), 3);
+    EXPECT_STREQ(~names[0], "Side 4");
+    EXPECT_STREQ(~names[1], "Side 1");
+    EXPECT_STREQ(~names[2], "Side 7");
+    // After a view is gone and another renamed, the names still follow.
+    ASSERT_TRUE(views.DeleteView(views.GetView(1)));
+    views.GetView(1)->SetTitle(XJString("Top"));
+    ASSERT_TRUE(manager.SyncViewsAndViewCases(true));
+    viewClass->GetObjectNames(names);
+    ASSERT_EQ(names.GetNumItems(), 2);
+    EXPECT_STREQ(~names[0], "Side 4");
+    EXPECT_STREQ(~names[1], "Top");
+    XJStringArray pick;
+    pick.Add(XJString("Top"));
+    EXPECT_EQ(viewClass->SelectObjectsByNames(pick, false, true), 256);
+    EXPECT_TRUE(viewClass->IsObjectSelected(1));
 }
