@@ -396,34 +396,35 @@ unsigned int NGCMViewcase::Activeselect()
     return mask ? 256 : 257;
 }
 
-unsigned int NGCMViewcase::Showlabelresults(bool on)
+unsigned int NGCMViewcase::SetActiveCaseFlag(int commandID, bool on,
+                                             void (NGViewCase::*setter)(bool),
+                                             const XJString& message)
 {
-    NGCommandScope scope(this, 100068);
+    NGCommandScope scope(this, commandID);
     if (!RequireProject())
         return 17;
     NGViewCase* active = GetActiveCase(true);
     if (!active)
         return PrintInfo("There is no active case.");
-    active->SetShowLabelResults(on);
+    (active->*setter)(on);
     RedrawViewsOfActiveCase(false);
-    PrintInfo("Results are now %s in the labels when in use", on ? "shown" : "not shown");
+    PrintInfo("%s", ~message);
     LogCommandOnOff(on);
     return 256;
 }
 
+unsigned int NGCMViewcase::Showlabelresults(bool on)
+{
+    return SetActiveCaseFlag(100068, on, &NGViewCase::SetShowLabelResults,
+                             XJString::Format("Results are now %s in the labels when in use",
+                                              on ? "shown" : "not shown"));
+}
+
 unsigned int NGCMViewcase::Outofrangeundefined(bool on)
 {
-    NGCommandScope scope(this, 100069);
-    if (!RequireProject())
-        return 17;
-    NGViewCase* active = GetActiveCase(true);
-    if (!active)
-        return PrintInfo("There is no active case.");
-    active->SetOutOfRangeUndefined(on);
-    RedrawViewsOfActiveCase(false);
-    PrintInfo("%s showing out of range results as undefined", on ? "Enable" : "Disable");
-    LogCommandOnOff(on);
-    return 256;
+    return SetActiveCaseFlag(100069, on, &NGViewCase::SetOutOfRangeUndefined,
+                             XJString::Format("%s showing out of range results as undefined",
+                                              on ? "Enable" : "Disable"));
 }
 
 unsigned int NGCMViewcase::Freezenode(const XJString& partName, int number, bool byNodeID)

@@ -33,6 +33,11 @@ class NGCMViewcase : public NGCommandModule
     unsigned int Freezenode(const XJString& partName, int number, bool byNodeID);
     unsigned int FreezenodeOff();
     unsigned int Copyselections(int caseID);
+
+  private:
+    // The options of the active case: set, redraw, tell and log.
+    unsigned int SetActiveCaseFlag(int commandID, bool on, void (NGViewCase::*setter)(bool),
+                                   const XJString& message);
 };
 
 #endif
