@@ -223,4 +223,21 @@ TEST_F(CaseCommands, OutOfRangeUndefinedSwitchesTheActiveCase)
     EXPECT_TRUE(active->GetOutOfRangeUndefined());
 }
 
+TEST_F(CaseCommands, ShowLabelResultsSwitchesOnlyTheActiveCase)
+{
+    ASSERT_EQ(Run("case activate \"Case 4\""), 256u);
+    NGViewCase* active = dynamic_cast<NGViewCase*>(NGGetAppViewManager()->GetActiveViewCase());
+    ASSERT_NE(active, nullptr);
+    NGViewCase* other = Cases()->GetViewCase(0);
+    ASSERT_NE(other, active);
+    const bool otherBefore = other->GetShowLabelResults();
+    ASSERT_EQ(Run("case showlabelresults off"), 256u);
+    EXPECT_FALSE(active->GetShowLabelResults());
+    EXPECT_TRUE(Said("Results are now not shown in the labels when in use")) << Messages();
+    ASSERT_EQ(Run("case showlabelresults on"), 256u);
+    EXPECT_TRUE(active->GetShowLabelResults());
+    EXPECT_TRUE(Said("Results are now shown in the labels when in use")) << Messages();
+    EXPECT_EQ(other->GetShowLabelResults(), otherBefore);
+}
+
 } // namespace test_case_commands
