@@ -3,12 +3,17 @@
 #include "NGCMDatabase.h"
 #include "NGGlobalOCManager.h"
 #include "NGGlobals.h"
+#include "NGMainWindow.h"
+#include "NGObjectNames.h"
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
 #include "NGProject.h"
 #include "NGUILink.h"
+#include "NGView.h"
 #include "NGViewCase.h"
 #include "NGViewCaseManager.h"
+#include "NGViewManager.h"
+#include "NGViewports.h"
 
 #include "XJOCommandHandlerBase.h"
 #include "XJODataInterface.h"
@@ -31,6 +36,30 @@ namespace ng_cm_viewcase
 NGViewCaseManager* Cases()
 {
     return dynamic_cast<NGViewCaseManager*>(NGGetFrameSetManager());
+}
+
+// The indices of the case objects whose names match: equal names (letter
+// case counts) in exact mode, else the earliest-position rule.
+XJIntArray MatchCases(const NGObjectClass& caseClass, const XJString& text, bool partial)
+{
+    XJIntArray matches;
+    XJStringArray names;
+    for (int i = 0; i < caseClass.GetNumPropertiesObjects(); ++i)
+        names.Add(caseClass.GetPropertiesObject(i)->GetName());
+    if (partial)
+        NGMatchObjectNames(names, text, true, matches);
+    else
+        for (int i = 0; i < names.GetNumItems(); ++i)
+            if (names[i] == text)
+                matches.Add(i);
+    return matches;
+}
+
+void ChangeToDatabaseDirectory(const NGViewCase* viewCase)
+{
+    const XJDatabase* database = viewCase ? viewCase->GetCurrentDatabase() : nullptr;
+    if (database && database->GetFileNames().GetNumItems() > 0)
+        XJFileChangeDirectory(XJFileGetDirectory(database->GetFileNames()[0], false));
 }
 
 } // namespace ng_cm_viewcase
@@ -96,6 +125,124 @@ unsigned int NGCMViewcase::New(const XJString& name, int id)
         caseClass->SetSelection(index, true, false, false);
     PrintInfo("Added new case %s", ~unique);
     LogCommandQuoted(name);
+    return 256;
+}
+
+unsigned int NGCMViewcase::Activate(const XJString& name, bool partial)
+{
+    NGCommandScope scope(this, 100063);
+    if (!RequireProject())
+        return 17;
+    NGObjectClass* caseClass = GetObjectClass();
+    NGViewManager* views = NGGetAppViewManager();
+    if (!caseClass || !views)
+        return 17;
+    const XJIntArray matches = ng_cm_viewcase::MatchCases(*caseClass, name, partial);
+    if (matches.GetNumItems() == 0)
+        return ReportError("Couldn't find any cases matching name \"%s\"", ~name);
+    if (matches.GetNumItems() > 1)
+        PrintWarning("Multiple (%d) cases matching name, selecting first match",
+                     matches.GetNumItems());
+    const NGPropertiesObject* object = caseClass->GetPropertiesObject(matches[0]);
+    const int caseID = object->GetID();
+    const XJString caseName = object->GetName();
+
+    if (!views->IsActiveViewCase(caseID))
+    {
+        XJIntArray showing;
+        if (!views->FindViewsShowingCase(caseID, false, &showing))
+            return ReportError("Cannot activate case \"%s\", the case is not assigned to any view",
+                               ~caseName);
+        XJIntArray visible;
+        int viewID = showing[0];
+        if (views->FindViewsShowingCase(caseID, true, &visible))
+            viewID = visible[0];
+        else if (NGMainWindow* window = NGGetMainWindow())
+        {
+            // A view without a widget on screen must be placed first.
+            NGViewports* viewports = window->GetViewports();
+            if (!viewports || !viewports->ShowView(views->GetViewByID(viewID), views))
+                return ReportError(
+                    "Cannot activate case \"%s\", unable to map assigned view into a viewport",
+                    ~caseName);
+        }
+        // Without a window (commands run headless) no view has a widget,
+        // and the first view showing the case is taken as it is.
+        if (!views->SetCurrentViewByID(viewID, false))
+            return ReportError("Cannot activate case \"%s\", unable to map assigned view into a "
+                               "viewport",
+                               ~caseName);
+        if (NGUILink* link = GetUILink())
+            link->ActiveViewChanged();
+    }
+
+    const XJView* current = views->GetCurrentView();
+    PrintInfo("Case \"%s\" set active through view \"%s\"", ~caseName,
+              current ? ~current->GetTitle() : "");
+    ng_cm_viewcase::ChangeToDatabaseDirectory(
+        dynamic_cast<const NGViewCase*>(views->GetActiveViewCase()));
+    LogCommandQuoted(name);
+    return 256;
+}
+
+unsigned int NGCMViewcase::Delete(const XJString& name, bool partial)
+{
+    NGCommandScope scope(this, 100066);
+    if (!RequireProject())
+        return 17;
+    NGObjectClass* caseClass = GetObjectClass();
+    NGViewCaseManager* cases = ng_cm_viewcase::Cases();
+    if (!caseClass || !cases)
+        return 17;
+    const XJIntArray matches = ng_cm_viewcase::MatchCases(*caseClass, name, partial);
+    if (matches.GetNumItems() == 0)
+    {
+        ReportError("Couldn't find any cases matching \"%s\"", ~name);
+        return 17;
+    }
+    if (matches.GetNumItems() > 1)
+    {
+        ReportError("Case name ambiguous, \"%s\" has multiple (%d) matches", ~name,
+                    matches.GetNumItems());
+        return 17;
+    }
+    const NGPropertiesObject* object = caseClass->GetPropertiesObject(matches[0]);
+    const int caseID = object->GetID();
+    const XJString caseName = object->GetName();
+    NGViewManager* views = NGGetAppViewManager();
+    const bool wasActive = views && views->IsActiveViewCase(caseID);
+    LogCommandQuoted(name);
+
+    // Views let the case go first, so none keeps a case the project lost.
+    XJIntArray detached;
+    if (views)
+    {
+        views->SetViewCaseInViewsShowing(caseID, nullptr, &detached);
+        // A view may hold the case beside its own one.
+        for (int i = 0; i < views->GetNumViews(); ++i)
+        {
+            XJView* view = views->GetView(i);
+            int k = view ? view->FindFrameSetIndex(caseID) : -1;
+            if (k >= 0 && detached.Find(i) < 0)
+                detached.Add(i);
+            for (; k >= 0; k = view->FindFrameSetIndex(caseID))
+                view->RemoveFrameSetAt(k);
+        }
+    }
+    cases->RemoveViewCase(caseID);
+
+    PrintInfo("Deleted case \"%s\"", ~caseName);
+    if (NGProject* project = NGGetProject())
+        if (NGGlobalOCManager* global = project->GetGlobalOCManager())
+            global->SyncViewsAndViewCases(true);
+    if (NGUILink* link = GetUILink())
+    {
+        link->ObjectAddedDeleted(512);
+        if (wasActive)
+            link->ActiveViewcaseChanged();
+    }
+    if (views && detached.GetNumItems() > 0)
+        views->RedrawViews(&detached, false, false);
     return 256;
 }
 
@@ -249,19 +396,35 @@ unsigned int NGCMViewcase::Activeselect()
     return mask ? 256 : 257;
 }
 
-unsigned int NGCMViewcase::Showlabelresults(bool on)
+unsigned int NGCMViewcase::SetActiveCaseFlag(int commandID, bool on,
+                                             void (NGViewCase::*setter)(bool),
+                                             const XJString& message)
 {
-    NGCommandScope scope(this, 100068);
+    NGCommandScope scope(this, commandID);
     if (!RequireProject())
         return 17;
     NGViewCase* active = GetActiveCase(true);
     if (!active)
         return PrintInfo("There is no active case.");
-    active->SetShowLabelResults(on);
+    (active->*setter)(on);
     RedrawViewsOfActiveCase(false);
-    PrintInfo("Results are now %s in the labels when in use", on ? "shown" : "not shown");
+    PrintInfo("%s", ~message);
     LogCommandOnOff(on);
     return 256;
+}
+
+unsigned int NGCMViewcase::Showlabelresults(bool on)
+{
+    return SetActiveCaseFlag(100068, on, &NGViewCase::SetShowLabelResults,
+                             XJString::Format("Results are now %s in the labels when in use",
+                                              on ? "shown" : "not shown"));
+}
+
+unsigned int NGCMViewcase::Outofrangeundefined(bool on)
+{
+    return SetActiveCaseFlag(100069, on, &NGViewCase::SetOutOfRangeUndefined,
+                             XJString::Format("%s showing out of range results as undefined",
+                                              on ? "Enable" : "Disable"));
 }
 
 unsigned int NGCMViewcase::Freezenode(const XJString& partName, int number, bool byNodeID)

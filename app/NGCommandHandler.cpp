@@ -283,11 +283,19 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
         if (!parser.GetFirstParam(text, true))
             return kStatusError;
         return m_database.Reload(text, true);
+    case 100063: // case activate
+        if (!parser.GetFirstParam(text, true))
+            return kStatusError;
+        return m_viewcase.Activate(text, false);
     case 100064: // case activeselect
         return m_viewcase.Activeselect();
     case 100065: // case new
         parser.GetFirstParam(text, false);
         return m_viewcase.New(text, -1);
+    case 100066: // case delete
+        if (!parser.GetFirstParam(text, true))
+            return kStatusError;
+        return m_viewcase.Delete(text, true);
     case 100067: // case database
     {
         // A quoted name is matched exactly.
@@ -303,6 +311,11 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
         if (!parser.GetFirstParam(on, true) && parser.HasError())
             return kStatusError;
         return m_viewcase.Showlabelresults(on == 1);
+    case 100069: // case outofrangeundefined
+        on = 0;
+        if (!parser.GetFirstParam(on, true) && parser.HasError())
+            return kStatusError;
+        return m_viewcase.Outofrangeundefined(on == 1);
     case 100070: // case freezenode bynodeid
     case 100071: // case freezenode bynodeindex
     {

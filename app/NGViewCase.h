@@ -94,6 +94,9 @@ class NGViewCase : public XJFrameSet
     void SetShowSetColors(bool on);
     bool GetShowOutOfRangeResultsAsGray() const { return m_bShowOutOfRangeResultsAsGray; }
     void SetShowOutOfRangeResultsAsGray(bool on);
+    // "case outofrangeundefined": the same switch under the command's name.
+    bool GetOutOfRangeUndefined() const { return m_bShowOutOfRangeResultsAsGray; }
+    void SetOutOfRangeUndefined(bool on) { SetShowOutOfRangeResultsAsGray(on); }
     bool GetShowSensors() const { return m_bShowSensors; }
     void SetShowSensors(bool on) { m_bShowSensors = on; }
     bool GetColorContoursByScalar() const { return m_bColorContoursByScalar; }

@@ -19,6 +19,14 @@ int NGViewCaseManager::AddViewCase(NGViewCase* viewCase)
     return m_apFrameSets.Add(viewCase);
 }
 
+bool NGViewCaseManager::RemoveViewCase(int id)
+{
+    for (int i = 0; i < m_apFrameSets.GetNumItems(); ++i)
+        if (m_apFrameSets[i] && m_apFrameSets[i]->GetID() == id)
+            return m_apFrameSets.RemoveAt(i);
+    return false;
+}
+
 NGViewCase* NGViewCaseManager::GetViewCase(int index) const
 {
     if (index < 0 || index >= m_apFrameSets.GetNumItems())

@@ -18,6 +18,9 @@ class NGViewCaseManager : public XJFrameSetManager
     // The case's index; -1 when the list cannot grow, and then the case is
     // neither retained nor owned by this manager.
     int AddViewCase(NGViewCase* viewCase);
+    // Drops the first case with the id and releases this manager's
+    // reference; false when no case has it.
+    bool RemoveViewCase(int id);
     // Without ids: whether some case shows the database. With ids: they are
     // emptied, then get the ids of every such case in manager order.
     bool FindViewCasesOfDatabase(int databaseID, XJIntArray* ids) const;

@@ -50,6 +50,22 @@ void XJFrameSetIPArray::RemoveAll()
     m_items.SetSize(0, 0);
 }
 
+bool XJFrameSetIPArray::RemoveAt(int i)
+{
+    if (i < 0 || i >= m_items.GetNumItems())
+        return false;
+    XJFrameSet* frameSet = m_items[i];
+    const int n = m_items.GetNumItems();
+    for (int k = i + 1; k < n; ++k)
+        m_items[k - 1] = m_items[k];
+    m_items[n - 1] = nullptr;
+    m_items.SetSize(n - 1);
+    if (frameSet && frameSet->GetOwner() == m_pParent)
+        frameSet->SetOwner(nullptr);
+    XJRefCountClass::Release(frameSet);
+    return true;
+}
+
 XJFrameSetManager::XJFrameSetManager(XJDisplayManager* displayManager)
     : XJObject("XJFrameSetManager"), XJErrorBase(false), m_apFrameSets(this),
       m_pDisplayManager(displayManager), m_pfPick(nullptr), m_iPickArgument(0), m_pickUserWord(0)

@@ -36,6 +36,9 @@ class XJFrameSetIPArray
     int Add(XJFrameSet* frameSet);
     // Releases every frame set and frees the list.
     void RemoveAll();
+    // Releases the frame set at the index and closes the gap; false for an
+    // index outside the list.
+    bool RemoveAt(int i);
 
   private:
     XJFrameSetManager* m_pParent;
