@@ -14,8 +14,6 @@
 namespace test_gl_frame_cut_plane_draw
 {
 
-using gl_test_util::ReadPixel;
-
 const int kSize = 64;
 
 int Pixel(float c)
@@ -26,12 +24,7 @@ int Pixel(float c)
 // Pixels of the window that are not white.
 int CountDark(int x0, int y0, int x1, int y1)
 {
-    int n = 0;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (!gl_test_util::NearColour(ReadPixel(x, y), 255, 255, 255, 8))
-                ++n;
-    return n;
+    return gl_test_util::CountOtherPixels(x0, y0, x1, y1, 255, 255, 255);
 }
 
 class GlFrameCutPlaneDraw : public gl_test_util::GLDrawTest
