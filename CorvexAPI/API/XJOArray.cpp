@@ -814,6 +814,48 @@ bool XJIntArray::InsertSorted(const XJIntArray& values)
     return true;
 }
 
+int XJIntArray::GetFirstFreeValue(int start, bool sorted) const
+{
+    if (!sorted)
+    {
+        XJIntArray copy(*this);
+        if (copy.m_iNumItems == m_iNumItems)
+        {
+            copy.Sort(false);
+            return copy.GetFirstFreeValue(start, true);
+        }
+        // No room for a sorted copy: step through the values instead.
+        int candidate = start;
+        for (bool taken = true; taken;)
+        {
+            taken = Find(candidate) >= 0;
+            if (taken && candidate == INT_MAX)
+                return INT_MAX;
+            if (taken)
+                ++candidate;
+        }
+        return candidate;
+    }
+    int candidate = start;
+    int pos = 0;
+    const int found = FindSorted(candidate, 0, -1, &pos);
+    if (found >= 0)
+        pos = found;
+    // From the first value not below start, each equal value moves it on.
+    for (int k = pos; k < m_iNumItems; ++k)
+    {
+        const int v = m_pData[k];
+        if (v < candidate)
+            continue;
+        if (v > candidate)
+            break;
+        if (candidate == INT_MAX)
+            return INT_MAX;
+        ++candidate;
+    }
+    return candidate;
+}
+
 bool XJIntArray::AddSorted(int v, bool* added, int* pos)
 {
     if (added)

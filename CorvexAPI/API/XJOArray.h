@@ -194,6 +194,10 @@ public:
     bool RemoveDuplicates(bool alreadySorted);
     bool InsertSorted(int v);
     bool InsertSorted(const XJIntArray& values);
+    // Smallest value not below start that the array lacks; an unsorted
+    // array is searched through a sorted copy. INT_MAX when every value
+    // from start on is taken.
+    int GetFirstFreeValue(int start, bool sorted = true) const;
     bool AddSorted(int v, bool* added = nullptr, int* pos = nullptr);
     bool AddSorted(const XJIntArray& values, bool* added = nullptr);
     void GetSortedUnique(XJIntArray& dst) const;

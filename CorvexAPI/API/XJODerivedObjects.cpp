@@ -23,6 +23,32 @@
 
 namespace XJDerivedObjectsImpl
 {
+// The smallest ID not below start that none of the n objects holds. Without
+// room for the sorted IDs the objects are searched for each candidate, so a
+// shortage of memory never hands out a taken ID.
+template <class Has, class IDOf>
+int FirstFreeID(int n, int start, Has has, IDOf idOf)
+{
+    XJIntArray ids;
+    bool stored = true;
+    for (int i = 0; stored && i < n; ++i)
+        if (has(i))
+            stored = ids.InsertSorted(idOf(i));
+    if (stored)
+        return ids.GetFirstFreeValue(start);
+    for (int candidate = start;; ++candidate)
+    {
+        bool taken = false;
+        for (int i = 0; !taken && i < n; ++i)
+            taken = has(i) && idOf(i) == candidate;
+        if (!taken || candidate == INT_MAX)
+            return candidate;
+    }
+}
+} // namespace XJDerivedObjectsImpl
+
+namespace XJDerivedObjectsImpl
+{
 template <class T> bool GrowBy1(XJOArray<T*>& array)
 {
     return array.SetSize(array.GetNumItems() + 1);
@@ -244,21 +270,10 @@ void XJDerivedObjectList::RemoveAll()
 
 int XJDerivedObjectList::GetFreeID(int start) const
 {
-    std::vector<int> ids;
-    ids.reserve(size_t(m_records.GetNumItems()));
-    for (int i = 0; i < m_records.GetNumItems(); ++i)
-        if (m_records[i])
-            ids.push_back(m_records[i]->GetID());
-    std::sort(ids.begin(), ids.end());
-    int free = start;
-    for (int id : ids)
-    {
-        if (id == free)
-            ++free;
-        else if (id > free)
-            break;
-    }
-    return free;
+    const int n = m_records.GetNumItems();
+    return XJDerivedObjectsImpl::FirstFreeID(
+        n, start, [&](int i) { return m_records[i] != nullptr; },
+        [&](int i) { return m_records[i]->GetID(); });
 }
 
 bool XJDerivedObjectList::GetIndexRange(int index, int& first, int& last) const
@@ -1495,25 +1510,9 @@ bool XJParticleTraceManager::Delete(int id)
 int XJParticleTraceManager::GetFreeID(int start) const
 {
     const int n = m_traces.GetNumItems();
-    if (n == 0)
-        return start;
-    std::vector<int> ids;
-    ids.reserve(size_t(n));
-    for (int i = 0; i < n; ++i)
-        ids.push_back(m_traces[i]->GetID());
-    std::sort(ids.begin(), ids.end());
-    int candidate = start;
-    for (int id : ids)
-    {
-        if (id < candidate)
-            continue;
-        if (id > candidate)
-            break;
-        if (candidate == INT_MAX)
-            return INT_MAX;
-        ++candidate;
-    }
-    return candidate;
+    return XJDerivedObjectsImpl::FirstFreeID(
+        n, start, [&](int i) { return m_traces[i] != nullptr; },
+        [&](int i) { return m_traces[i]->GetID(); });
 }
 
 int XJParticleTraceManager::GetVectorResultIDs(XJResultIDArray& ids) const

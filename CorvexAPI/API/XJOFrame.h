@@ -309,6 +309,9 @@ class XJFrame : public XJObject
     bool UpdateCutSurfaces(const XJDerivedObjectList& records, bool force, XJProgress* progress);
     bool UpdateIsoSurfaces(const XJDerivedObjectList& records, bool force, XJProgress* progress);
     bool UpdateIsoVolumes(const XJDerivedObjectList& records, bool force, XJProgress* progress);
+    // Draws the display cut planes with the frame set's clip planes on, each
+    // with its own associated clip plane off (it would clip away the slice).
+    void DrawDisplayCutPlanes(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving);
     bool ComputeCutPlane(XJCutPlane& record, int index, XJDisplayCutPlane* display,
                          XJProgress* progress);
     bool ComputeCutSurface(XJCutSurface& record, int index, XJDisplayCutSurface* display,

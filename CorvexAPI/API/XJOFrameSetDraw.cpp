@@ -403,6 +403,7 @@ bool XJFrameSet::DrawUnguarded(XJDrawContext* dc, const XJViewSettings* viewSett
     {
         if (!frame->Draw(dc, viewSettings, position, interruptible, navigating) && interruptible)
             return false;
+        frame->DrawDisplayCutPlanes(dc, viewSettings, navigating);
         DrawParticleTraces(dc, frameIndex, frame->GetTime());
         if (record)
         {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -647,5 +648,43 @@ TEST(ArrUbyte, SetDataGrowsExactly)
     EXPECT_EQ(b.GetNumItems(), 9);
 }
 } // namespace
+
+TEST(IntArray, FirstFreeValueSkipsTheTakenRun)
+{
+    struct Case
+    {
+        std::vector<int> values;
+        int start;
+        bool sorted;
+        int expected;
+    };
+    const Case cases[] = {
+        {{}, 0, true, 0},
+        {{}, -4, true, -4},
+        {{0, 1, 2, 5}, 0, true, 3},
+        {{0, 1, 2, 5}, 3, true, 3},
+        {{0, 1, 2, 5}, 5, true, 6},
+        {{0, 1, 2, 5}, 1, true, 3},
+        // Duplicates count once; negative values never hinder a start of 0.
+        {{-3, -1, 0, 0, 1, 1, 1, 2}, 0, true, 3},
+        {{-3, -1, 0, 0, 1, 1, 1, 2}, -3, true, -2},
+        {{7, 8}, 0, true, 0},
+        // The same values unsorted, with the flag saying so.
+        {{5, 2, 0, 1}, 0, false, 3},
+        {{2, 1, 1, 0, 0, -1, -3}, -3, false, -2},
+        // Nothing free up to the largest int.
+        {{INT_MAX - 1, INT_MAX}, INT_MAX - 1, true, INT_MAX},
+    };
+    for (const Case& c : cases)
+    {
+        XJIntArray a;
+        for (int v : c.values)
+            ASSERT_TRUE(a.Add(v));
+        EXPECT_EQ(a.GetFirstFreeValue(c.start, c.sorted), c.expected)
+            << "start " << c.start << " over " << c.values.size() << " values";
+        // The array itself stays as it was.
+        EXPECT_EQ(Items(a), c.values);
+    }
+}
 
 } // namespace test_array

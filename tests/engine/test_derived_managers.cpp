@@ -43,6 +43,19 @@ TYPED_TEST(DerivedManagers, FreeIDsAreReusedAtTheEnd)
     EXPECT_EQ(this->List().GetFreeID(7), 7);
 }
 
+TYPED_TEST(DerivedManagers, FreeIDFillsTheFirstGapFromStart)
+{
+    for (int id : {4, 0, 2, 1})
+        this->Add(id);
+    ASSERT_EQ(this->List().GetCount(), 4);
+    EXPECT_EQ(this->List().GetFreeID(0), 3);
+    EXPECT_EQ(this->List().GetFreeID(1), 3);
+    EXPECT_EQ(this->List().GetFreeID(4), 5);
+    // A new object takes the first gap, the next one the end.
+    EXPECT_EQ(this->List().GetID(this->Add(-1)), 3);
+    EXPECT_EQ(this->List().GetID(this->Add(-1)), 5);
+}
+
 TYPED_TEST(DerivedManagers, CurrentObjectAfterRemovals)
 {
     for (int id : {10, 11, 12, 13})

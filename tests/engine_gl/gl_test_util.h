@@ -137,4 +137,17 @@ inline ::testing::AssertionResult NearColour(RGB got, int r, int g, int b, int t
                                          << "), expected (" << r << ", " << g << ", " << b << ")";
 }
 
+// Pixels of the rectangle x0..x1, y0..y1 (inclusive) farther than the
+// tolerance from the colour.
+inline int CountOtherPixels(int x0, int y0, int x1, int y1, int r, int g, int b,
+                            int tolerance = 8)
+{
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (!NearColour(ReadPixel(x, y), r, g, b, tolerance))
+                ++n;
+    return n;
+}
+
 } // namespace gl_test_util

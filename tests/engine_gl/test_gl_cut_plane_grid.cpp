@@ -40,12 +40,7 @@ bool AnyNear(int x, int y, int r, int g, int b)
 
 int CountNot(int x0, int y0, int x1, int y1, int r, int g, int b)
 {
-    int n = 0;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (!gl_test_util::NearColour(ReadPixel(x, y), r, g, b, 8))
-                ++n;
-    return n;
+    return gl_test_util::CountOtherPixels(x0, y0, x1, y1, r, g, b);
 }
 
 class GlCutPlaneGrid : public gl_test_util::GLDrawTest

@@ -1,0 +1,47 @@
+// The frame's display cut planes on screen, after its parts.
+#include "XJOFrame.h"
+
+#include "XJOClipPlanes.h"
+#include "XJOCutPlanePartAttributes.h"
+#include "XJODerivedObjects.h"
+#include "XJOFrameSet.h"
+
+void XJFrame::DrawDisplayCutPlanes(XJDrawContext* dc, const XJViewSettings* viewSettings,
+                                   bool moving)
+{
+    const int n = GetNumDisplayCutPlanes();
+    if (!dc || n == 0)
+        return;
+    XJCutPlaneManager* manager = m_pFrameSet ? m_pFrameSet->GetCutPlaneManager() : nullptr;
+    XJClipPlaneManager* clipPlanes = m_pFrameSet ? m_pFrameSet->GetClipPlaneManager() : nullptr;
+    if (clipPlanes)
+        clipPlanes->SetupClipPlanes(dc, true);
+    for (int i = 0; i < n; ++i)
+    {
+        XJDisplayCutPlane* display = GetDisplayCutPlane(i);
+        if (!display)
+            continue;
+        // The display array runs parallel to the manager's; the ID decides
+        // should the two ever be out of step.
+        int index = -1;
+        if (manager)
+        {
+            index = i < manager->GetNumCutPlanes() && manager->GetCutPlane(i) &&
+                            manager->GetCutPlane(i)->GetID() == display->GetID()
+                        ? i
+                        : manager->GetCutPlaneIndex(display->GetID());
+        }
+        const XJCutPlanePartAttributes* attributes =
+            index >= 0 ? manager->GetCutPlanePartAttributes(index) : nullptr;
+        if (attributes && !attributes->m_draw.m_bVisible)
+            continue;
+        const int clipID = display->GetCutPlane().GetAssociatedClipPlaneID();
+        if (clipPlanes && clipID >= 0)
+            clipPlanes->SetupClipPlane(dc, clipID, false);
+        display->Draw(dc, viewSettings, moving, attributes);
+        if (clipPlanes && clipID >= 0)
+            clipPlanes->SetupClipPlane(dc, clipID, true);
+    }
+    if (clipPlanes)
+        clipPlanes->SetupClipPlanes(dc, false);
+}
