@@ -18,6 +18,7 @@
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOFrameSyncByID.h"
 #include "XJOPart.h"
+#include "XJOPartContourLines.h"
 #include "XJOTrace.h"
 
 #include <tbb/blocked_range.h>
@@ -176,8 +177,10 @@ void ResampleCutSurface(XJFrame& frame, XJDisplayCutSurface& display, int index)
     part->SetID(index);
 
     const XJResultID& scalarID = record.GetMappedScalarResultID();
+    const XJResultID& contourID = record.GetContourLinesResultID();
     const XJResultID& vectorID = record.GetMappedVectorResultID();
     XJRef<XJDataPartScalarResult> scalar;
+    XJRef<XJDataPartScalarResult> contour;
     XJRef<XJDataPartVectorResult> vectors;
     if (scalarID.resultID >= 0)
     {
@@ -193,6 +196,28 @@ void ResampleCutSurface(XJFrame& frame, XJDisplayCutSurface& display, int index)
         else
             scalar.Reset(nullptr);
     }
+    // The contour lines' own values; the fringe's when both name one result.
+    if (contourID.resultID >= 0)
+    {
+        XJRef<XJPartContourLines> lines(new (std::nothrow) XJPartContourLines);
+        if (lines && scalar && contourID == scalarID)
+            contour = scalar;
+        else if (lines)
+        {
+            contour.Reset(new (std::nothrow) XJDataPartScalarResult);
+            if (contour)
+                contour->SetMapping(XJ_RM_PER_NODE);
+        }
+        if (lines && contour)
+        {
+            lines->SetResultID(contourID);
+            lines->SetDataPartResult(contour.Get());
+            part->SetContourLines(lines.Get());
+        }
+        else
+            contour.Reset(nullptr);
+    }
+    const bool ownContour = contour && contour.Get() != scalar.Get();
     if (vectorID.resultID >= 0)
     {
         vectors.Reset(new (std::nothrow) XJDataPartVectorResult);
@@ -223,11 +248,13 @@ void ResampleCutSurface(XJFrame& frame, XJDisplayCutSurface& display, int index)
         const XJIdQuad& identity = source->GetPartIdentity();
         const XJDataPartScalarResult* values =
             scalar ? frame.GetDataPartScalarResult(identity, scalarID) : nullptr;
+        const XJDataPartScalarResult* contourValues =
+            ownContour ? frame.GetDataPartScalarResult(identity, contourID) : nullptr;
         const XJDataPartVectorResult* field =
             vectors ? frame.GetDataPartVectorResult(identity, vectorID) : nullptr;
         const XJVectorArray* nodeVectors =
             field ? field->GetVectorsForMapping(XJ_RM_PER_NODE) : nullptr;
-        if (!values && !nodeVectors)
+        if (!values && !contourValues && !nodeVectors)
             continue;
         // The surface's nodes, placed by its matrix, into the source part's
         // own coordinates.
@@ -243,14 +270,18 @@ void ResampleCutSurface(XJFrame& frame, XJDisplayCutSurface& display, int index)
         }
         XJDisplayNodes* sourceNodes = source->GetDisplayNodes();
         data->ResampleResults(*nodes, transformed ? &toLocal : nullptr, values, scalar.Get(),
-                              nullptr, nullptr, nodeVectors, vectors.Get(),
-                              XJDisplayNodes::GetNodes(sourceNodes));
+                              contourValues, ownContour ? contour.Get() : nullptr, nodeVectors,
+                              vectors.Get(), XJDisplayNodes::GetNodes(sourceNodes));
     }
     if (scalar)
         scalar->ComputeRanges();
+    if (ownContour)
+        contour->ComputeRanges();
     if (placed)
         part->SetTransformationMatrix(&placement);
     part->UpdateScalarResult(true);
+    if (contour)
+        part->UpdateContourLines();
     display.AddPart(part);
 }
 } // namespace XJFrameDerivedImpl

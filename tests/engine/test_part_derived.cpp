@@ -15,6 +15,7 @@
 #include "XJOIFS.h"
 #include "XJONumericArrays.h"
 #include "XJOPart.h"
+#include "XJOPartContourLines.h"
 #include "XJOPartScalarResult.h"
 #include "XJORef.h"
 
@@ -344,6 +345,66 @@ TEST_F(PartDerived, CutSurfacesTakeTheResultsWhereTheirNodesLie)
         EXPECT_LT((*values)[1], 2.99e38f) << moved;
         EXPECT_GT((*values)[2], 2.99e38f) << moved;
         EXPECT_EQ(surface->GetTransformationMatrix() != nullptr, moved);
+    }
+}
+// The contour lines of a cut surface take their own result, resampled like
+// the fringe's; naming the fringe's result shares its values.
+TEST_F(PartDerived, CutSurfaceContourLinesTakeTheirResultWhereTheNodesLie)
+{
+    const XJVector* blockNodes = data->GetNodes()->GetCoordinates();
+    int onNode = -1;
+    for (int k = 0; k < data->GetNodes()->GetNumNodes() && onNode < 0; ++k)
+        if (blockNodes[k] == XJVector(1, 1, 2))
+            onNode = k;
+    ASSERT_GE(onNode, 0);
+    const XJDataPartScalarResult* result =
+        state->GetPartScalarResult(part->GetPartIdentity(), XJResultID(0, -1));
+    ASSERT_NE(result, nullptr);
+    const float expected = (*result->GetValuesForMapping(XJ_RM_PER_NODE))[onNode];
+
+    for (bool withFringe : {false, true})
+    {
+        XJRef<XJNodes> nodes(new XJNodes);
+        nodes->AddNode(XJVector(1, 1, 2));
+        nodes->AddNode(XJVector(2.5f, 1.5f, 2.5f));
+        nodes->AddNode(XJVector(9, 9, 9));
+        XJRef<XJPartIFS> faces(new XJPartIFS);
+        const int triangle[3] = {0, 1, 2};
+        faces->Allocate(1, 3, true, 0, true, false, false);
+        faces->AddPolygon(triangle, 3, 0);
+        faces->ComputeNumNodesPerPolygon();
+
+        XJDerivedObjectList records(121, 3);
+        auto* record = new XJCutSurface;
+        record->SetID(7);
+        record->SetPartIFS(faces.Get());
+        record->SetNodes(nodes.Get());
+        record->SetContourLinesResultID(XJResultID(0, -1));
+        if (withFringe)
+            record->SetMappedScalarResultID(XJResultID(0, -1));
+        records.Add(record);
+        ASSERT_TRUE(frame->UpdateCutSurfaces(records, false, nullptr));
+        ASSERT_EQ(frame->GetNumDisplayCutSurfaces(), 1);
+        const XJDisplayCutSurface* display = frame->GetDisplayCutSurface(0);
+        ASSERT_EQ(display->GetNumParts(), 1) << withFringe;
+        const XJPart* surface = display->GetPart(0);
+        const XJPartContourLines* lines = surface->GetContourLines();
+        ASSERT_NE(lines, nullptr) << withFringe;
+        EXPECT_EQ(lines->GetResultID(), XJResultID(0, -1));
+        const XJDataPartScalarResult* contour = lines->GetDataPartResult();
+        ASSERT_NE(contour, nullptr);
+        const XJFloatArray* values = contour->GetValues();
+        ASSERT_EQ(values->GetNumItems(), 3) << withFringe;
+        EXPECT_FLOAT_EQ((*values)[0], expected) << withFringe;
+        EXPECT_LT((*values)[1], 2.99e38f) << withFringe;
+        EXPECT_GT((*values)[2], 2.99e38f) << withFringe;
+        if (withFringe)
+        {
+            ASSERT_NE(surface->GetScalarResult(), nullptr);
+            EXPECT_EQ(surface->GetScalarResult()->GetDataPartResult(), contour);
+        }
+        else
+            EXPECT_EQ(surface->GetScalarResult(), nullptr);
     }
 }
 } // namespace test_part_derived
