@@ -95,6 +95,12 @@ class Program
         }
     }
 
+    void SetVariable(const QString& name, const QString& value)
+    {
+        QProcessEnvironment env = m_process.processEnvironment();
+        env.insert(name, value);
+        m_process.setProcessEnvironment(env);
+    }
     bool Start(const QStringList& arguments)
     {
         m_process.start(QStringLiteral(CORVEX_PROGRAM_PATH), arguments);
@@ -448,6 +454,44 @@ bool WaitFor(const std::function<bool()>& done, int ms)
         QThread::msleep(50);
     }
     return true;
+}
+
+// Qt draws off-screen but the engine's X connection cannot be made: the
+// managers are not created, the program says why and ends with -1 before
+// any window exists.
+TEST(ProgramRun, AnEngineThatCannotStartEndsTheProgramWithMinusOneAndNoWindow)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    XDisplay x;
+    ASSERT_NE(x.Get(), nullptr);
+    ASSERT_EQ(x.FindTitled(kTitle), Window(0)) << "another program window is open";
+    WriteFile(folder.Path("batch.pxc"), "export image save \"out.png\", png, 32, 24\nexit\n");
+
+    Program program(folder.Dir());
+    program.SetVariable(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // No X server listens on this display number.
+    program.SetVariable(QStringLiteral("DISPLAY"), QStringLiteral(":987"));
+    ASSERT_TRUE(program.Start({Plate(), QStringLiteral("-c"),
+                               QString::fromStdString(folder.Path("batch.pxc"))}));
+    // Looked for until the program has ended; a minute at most.
+    bool windowSeen = false;
+    Outcome run;
+    QString output;
+    for (int i = 0; i < 600 && !run.finished; ++i)
+    {
+        windowSeen = windowSeen || x.FindTitled(kTitle) != 0;
+        run = program.Wait(100);
+        output += run.output;
+    }
+    run.output = output;
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 255) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("Invalid (NULL) default X connection in API init.")))
+        << run.output.toStdString();
+    EXPECT_FALSE(windowSeen);
+    // The command file never ran.
+    EXPECT_FALSE(Exists(folder.Path("out.png")));
 }
 
 TEST(ProgramRun, TheWindowShowsTheFileAsTheExportDrawsItAndClosesWithCodeZero)
