@@ -5,7 +5,13 @@
 // GoogleTest before Xlib: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
+#include "app_test_env.h"
 #include "corvex_test_env.h"
+
+#include "NGCommandHandler.h"
+#include "NGGlobals.h"
+
+#include "XJOString.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -24,6 +30,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,6 +102,12 @@ class Program
         }
     }
 
+    void SetVariable(const QString& name, const QString& value)
+    {
+        QProcessEnvironment env = m_process.processEnvironment();
+        env.insert(name, value);
+        m_process.setProcessEnvironment(env);
+    }
     bool Start(const QStringList& arguments)
     {
         m_process.start(QStringLiteral(CORVEX_PROGRAM_PATH), arguments);
@@ -295,6 +308,69 @@ TEST(ProgramRun, ALogStartedInACommandFileHoldsNoneOfItsLines)
     EXPECT_FALSE(text.contains("exit")) << text.toStdString();
 }
 
+// Commands typed at the top level go to the log as they ran; the log,
+// played back by the program, leaves the views as the same commands
+// written by hand do.
+TEST(ProgramRun, ATopLevelLogPlayedBackDrawsWhatTheCommandsDrew)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    APP_TEST_REQUIRE_APP();
+    corvex_test::TempFolder folder("program");
+    // The plate is opened by file on both sides; the log starts after it.
+    const std::vector<std::string> commands = {
+        "result fringes \"Von Mises stress\"",
+    };
+    const std::string logPath = folder.Path("run.pxc");
+    {
+        app_test_env::ManagersScope managers;
+        APP_TEST_REQUIRE_MANAGERS(managers);
+        app_test_env::MessageWindowScope messages;
+        ASSERT_TRUE(app_test_env::App()->OpenFile(XJString(Plate().toLocal8Bit().constData()), 0))
+            << messages.Text().toStdString();
+        auto run = [](const std::string& line)
+        {
+            XJString text(line.c_str());
+            return NGGetCommandHandler()->ExecuteCommandLine(text);
+        };
+        ASSERT_EQ(run("log \"" + logPath + "\""), 256u) << messages.Text().toStdString();
+        for (const std::string& line : commands)
+            ASSERT_EQ(run(line), 256u) << line << "\n" << messages.Text().toStdString();
+        ASSERT_EQ(run("nolog"), 256u);
+    }
+    QFile log(QString::fromStdString(logPath));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray logged = log.readAll();
+    log.close();
+    EXPECT_TRUE(logged.contains("result fringes")) << logged.toStdString();
+
+    const std::string exportLine = ", png, 320, 240\nexit\n";
+    std::string byHand = "suppresserrordialog on\nexitonerror on\n";
+    for (const std::string& line : commands)
+        byHand += line + "\n";
+    WriteFile(folder.Path("hand.pxc"), byHand + "export image save \"" + folder.Path("hand.png") + "\"" + exportLine);
+    WriteFile(folder.Path("replay.pxc"), "suppresserrordialog on\nexitonerror on\nsource \"" + logPath +
+                                             "\"\nexport image save \"" + folder.Path("replay.png") + "\"" +
+                                             exportLine);
+    for (const char* batch : {"hand.pxc", "replay.pxc"})
+    {
+        const Outcome run = RunProgram(folder.Dir(), {Plate(), QStringLiteral("-c"),
+                                                      QString::fromStdString(folder.Path(batch))});
+        ASSERT_TRUE(run.finished) << batch;
+        EXPECT_FALSE(run.output.contains(QStringLiteral("ERROR"))) << batch << "\n" << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << batch << "\n" << run.output.toStdString();
+    }
+    QImage hand(QString::fromStdString(folder.Path("hand.png")));
+    QImage replay(QString::fromStdString(folder.Path("replay.png")));
+    ASSERT_FALSE(hand.isNull());
+    ASSERT_EQ(replay.size(), hand.size());
+    EXPECT_LE(ShareDiffering(replay.convertToFormat(QImage::Format_RGB32),
+                             hand.convertToFormat(QImage::Format_RGB32)),
+              0.005)
+        << logged.toStdString();
+    // The fringes are there, not an empty view: red on the plate's left.
+    EXPECT_GT(qRed(replay.pixel(85, 120)), 200);
+}
+
 TEST(ProgramRun, VersionOptionPrintsTheVersionAndStops)
 {
     corvex_test::TempFolder folder("program");
@@ -448,6 +524,44 @@ bool WaitFor(const std::function<bool()>& done, int ms)
         QThread::msleep(50);
     }
     return true;
+}
+
+// Qt draws off-screen but the engine's X connection cannot be made: the
+// managers are not created, the program says why and ends with -1 before
+// any window exists.
+TEST(ProgramRun, AnEngineThatCannotStartEndsTheProgramWithMinusOneAndNoWindow)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    XDisplay x;
+    ASSERT_NE(x.Get(), nullptr);
+    ASSERT_EQ(x.FindTitled(kTitle), Window(0)) << "another program window is open";
+    WriteFile(folder.Path("batch.pxc"), "export image save \"out.png\", png, 32, 24\nexit\n");
+
+    Program program(folder.Dir());
+    program.SetVariable(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // No X server listens on this display number.
+    program.SetVariable(QStringLiteral("DISPLAY"), QStringLiteral(":987"));
+    ASSERT_TRUE(program.Start({Plate(), QStringLiteral("-c"),
+                               QString::fromStdString(folder.Path("batch.pxc"))}));
+    // Looked for until the program has ended; a minute at most.
+    bool windowSeen = false;
+    Outcome run;
+    QString output;
+    for (int i = 0; i < 600 && !run.finished; ++i)
+    {
+        windowSeen = windowSeen || x.FindTitled(kTitle) != 0;
+        run = program.Wait(100);
+        output += run.output;
+    }
+    run.output = output;
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 255) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("Invalid (NULL) default X connection in API init.")))
+        << run.output.toStdString();
+    EXPECT_FALSE(windowSeen);
+    // The command file never ran.
+    EXPECT_FALSE(Exists(folder.Path("out.png")));
 }
 
 TEST(ProgramRun, TheWindowShowsTheFileAsTheExportDrawsItAndClosesWithCodeZero)
