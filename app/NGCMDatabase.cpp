@@ -298,7 +298,8 @@ unsigned int NGCMDatabase::Delete(const XJString& name, bool partial)
                         XJString(""));
         return 17;
     }
-    LogCommandQuoted(name);
+    // The whole name found: a replayed quoted name is matched exactly.
+    LogCommandQuoted(database->GetName());
     const int number = database->GetID();
     const XJString databaseName = database->GetName();
     XJDatabaseINPArray& databases = manager->GetDatabases();
@@ -351,6 +352,6 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
     if (NGUILink* link = GetUILink())
         link->DatabaseMetaDataChanged(database->GetID());
     PrintInfo("Database \"%s\" reloaded", ~database->GetName());
-    LogCommandQuoted(name);
+    LogCommandQuoted(database->GetName());
     return 256;
 }

@@ -211,7 +211,7 @@ unsigned int NGCMViewcase::Delete(const XJString& name, bool partial)
     const XJString caseName = object->GetName();
     NGViewManager* views = NGGetAppViewManager();
     const bool wasActive = views && views->IsActiveViewCase(caseID);
-    LogCommandQuoted(name);
+    LogCommandQuoted(caseName);
 
     // Views let the case go first, so none keeps a case the project lost.
     XJIntArray detached;
@@ -370,7 +370,9 @@ unsigned int NGCMViewcase::Database(const XJString& name, bool partial, int flag
     }
     if (database->GetFileNames().GetNumItems() > 0)
         XJFileChangeDirectory(XJFileGetDirectory(database->GetFileNames()[0], false));
-    LogCommandQuoted(name);
+    // The database found, whole: a quoted name is matched exactly when the
+    // log is run again, so the text typed (often part of it) would miss.
+    LogCommandQuoted(database->GetName());
     return 256;
 }
 

@@ -469,7 +469,8 @@ std::string ReadFile(const std::string& path)
 }
 
 // The log replays what was done: "project new" without its argument, the
-// file and the names in double quotes.
+// file and the names in double quotes; the database by the whole name it was
+// found under, since a quoted name is matched exactly when the log runs.
 TEST_F(ProjectCommands, TheLogReplaysTheCommands)
 {
     ASSERT_EQ(chdir(::testing::TempDir().c_str()), 0);
@@ -484,7 +485,10 @@ TEST_F(ProjectCommands, TheLogReplaysTheCommands)
     ASSERT_EQ(Run("case database pla"), 256u);
     Run("nolog");
     EXPECT_EQ(ReadFile(log), "project new \ncase new \"\"\ndatabase add \"" + plate +
-                                 "\"\ncase database \"pla\"\n");
+                                 "\"\ncase database \"plate.xjf\"\n");
+    // The logged line finds its database again; the typed part would not.
+    EXPECT_EQ(Run("case database \"plate.xjf\""), 256u);
+    EXPECT_EQ(Run("case database \"pla\""), 17u);
 }
 
 } // namespace test_project_commands

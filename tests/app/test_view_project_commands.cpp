@@ -310,10 +310,11 @@ TEST_F(ViewProjectCommands, ACommandFileIsLoggedAsTyped)
     EXPECT_EQ(Run("view moveas outline"), 256u);
     EXPECT_EQ(Run("nolog"), 256u);
     const std::string log = ReadFile(::testing::TempDir() + "replay-log.pxc");
-    // In order, each as typed (a camera the commands moved may come
-    // between them as "view lookat").
+    // In order, each as typed, the database by the whole name it was found
+    // under (a camera the commands moved may come between them as "view
+    // lookat").
     size_t at = 0;
-    for (const char* line : {"\ncase database \"plate\"\n", "\nresult state \"Time 0.5\"\n",
+    for (const char* line : {"\ncase database \"plate.xjf\"\n", "\nresult state \"Time 0.5\"\n",
                              "\nresult fringes \"Von Mises stress\"\n",
                              "\nview viewfrom 1.000000 0.000000 0.000000\n", "\nview frame"})
     {
