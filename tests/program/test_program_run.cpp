@@ -316,8 +316,13 @@ TEST(ProgramRun, ATopLevelLogPlayedBackDrawsWhatTheCommandsDrew)
     PROGRAM_TEST_REQUIRE_DISPLAY();
     APP_TEST_REQUIRE_APP();
     corvex_test::TempFolder folder("program");
-    // The plate is opened by file on both sides; the log starts after it.
+    // The whole set-up as a user types it: a part of the database's name
+    // among them, which the log must turn into a name that finds it again.
     const std::vector<std::string> commands = {
+        "project new",
+        "database add \"" + corvex_test::ExamplePath("plate.xjf") + "\"",
+        "case activeselect",
+        "case database plate",
         "result fringes \"Von Mises stress\"",
     };
     const std::string logPath = folder.Path("run.pxc");
@@ -325,8 +330,6 @@ TEST(ProgramRun, ATopLevelLogPlayedBackDrawsWhatTheCommandsDrew)
         app_test_env::ManagersScope managers;
         APP_TEST_REQUIRE_MANAGERS(managers);
         app_test_env::MessageWindowScope messages;
-        ASSERT_TRUE(app_test_env::App()->OpenFile(XJString(Plate().toLocal8Bit().constData()), 0))
-            << messages.Text().toStdString();
         auto run = [](const std::string& line)
         {
             XJString text(line.c_str());
@@ -341,6 +344,7 @@ TEST(ProgramRun, ATopLevelLogPlayedBackDrawsWhatTheCommandsDrew)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray logged = log.readAll();
     log.close();
+    EXPECT_TRUE(logged.contains("case database \"plate.xjf\"")) << logged.toStdString();
     EXPECT_TRUE(logged.contains("result fringes")) << logged.toStdString();
 
     const std::string exportLine = ", png, 320, 240\nexit\n";
@@ -353,8 +357,8 @@ TEST(ProgramRun, ATopLevelLogPlayedBackDrawsWhatTheCommandsDrew)
                                              exportLine);
     for (const char* batch : {"hand.pxc", "replay.pxc"})
     {
-        const Outcome run = RunProgram(folder.Dir(), {Plate(), QStringLiteral("-c"),
-                                                      QString::fromStdString(folder.Path(batch))});
+        const Outcome run =
+            RunProgram(folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path(batch))});
         ASSERT_TRUE(run.finished) << batch;
         EXPECT_FALSE(run.output.contains(QStringLiteral("ERROR"))) << batch << "\n" << run.output.toStdString();
         EXPECT_EQ(run.exitCode, 0) << batch << "\n" << run.output.toStdString();
