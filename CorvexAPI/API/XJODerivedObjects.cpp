@@ -550,11 +550,7 @@ XJCutSurface::XJCutSurface() : XJDerivedObjectSettings("XJCutSurface")
     m_matrix.SetIdentity();
 }
 
-XJCutSurface::~XJCutSurface()
-{
-    XJRefCountClass::Release(m_pPartIFS);
-    XJRefCountClass::Release(m_pNodes);
-}
+XJCutSurface::~XJCutSurface() = default;
 
 void XJCutSurface::CopyFrom(const XJCutSurface& other)
 {
@@ -562,11 +558,7 @@ void XJCutSurface::CopyFrom(const XJCutSurface& other)
         return;
     XJDerivedObjectSettings::CopyFrom(other);
     m_name = other.m_name;
-    // New references first: the old objects may hold the last other ones.
-    XJRefCountClass::Retain(other.m_pPartIFS);
-    XJRefCountClass::Retain(other.m_pNodes);
-    XJRefCountClass::Release(m_pPartIFS);
-    XJRefCountClass::Release(m_pNodes);
+    // The owned references take the new objects before letting the old go.
     m_pPartIFS = other.m_pPartIFS;
     m_pNodes = other.m_pNodes;
     m_matrix = other.m_matrix;
@@ -575,21 +567,17 @@ void XJCutSurface::CopyFrom(const XJCutSurface& other)
 
 void XJCutSurface::SetPartIFS(XJPartIFS* faceSet)
 {
-    if (faceSet == m_pPartIFS)
+    if (faceSet == m_pPartIFS.Get())
         return;
-    XJRefCountClass::Retain(faceSet);
-    XJRefCountClass::Release(m_pPartIFS);
-    m_pPartIFS = faceSet;
+    m_pPartIFS.Reset(faceSet);
     IncrementModificationCount();
 }
 
 void XJCutSurface::SetNodes(XJNodes* nodes)
 {
-    if (nodes == m_pNodes)
+    if (nodes == m_pNodes.Get())
         return;
-    XJRefCountClass::Retain(nodes);
-    XJRefCountClass::Release(m_pNodes);
-    m_pNodes = nodes;
+    m_pNodes.Reset(nodes);
     IncrementModificationCount();
 }
 

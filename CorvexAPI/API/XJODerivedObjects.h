@@ -10,6 +10,7 @@
 #include "XJOFrameSyncByID.h"
 #include "XJOGeometryMath.h"
 #include "XJOObject.h"
+#include "XJORef.h"
 #include "XJOString.h"
 #include "XJOTemplateArray.h"
 #include "XJOGeometryMath.h"
@@ -170,11 +171,11 @@ class XJCutSurface : public XJDerivedObjectSettings
 
     const XJString& GetName() const { return m_name; }
     void SetName(const char* name) { ChangeName(m_name, name); }
-    XJPartIFS* GetPartIFS() const { return m_pPartIFS; }
+    XJPartIFS* GetPartIFS() const { return m_pPartIFS.Get(); }
     // The same object changes nothing; otherwise the old one is released
     // and the new one (null allowed) held.
     void SetPartIFS(XJPartIFS* faceSet);
-    XJNodes* GetNodes() const { return m_pNodes; }
+    XJNodes* GetNodes() const { return m_pNodes.Get(); }
     void SetNodes(XJNodes* nodes);
     const XJMatrix4& GetTransformationMatrix() const { return m_matrix; }
     // Compared exactly, element by element.
@@ -184,8 +185,8 @@ class XJCutSurface : public XJDerivedObjectSettings
 
   private:
     XJString m_name;
-    XJPartIFS* m_pPartIFS = nullptr;
-    XJNodes* m_pNodes = nullptr;
+    XJRef<XJPartIFS> m_pPartIFS;
+    XJRef<XJNodes> m_pNodes;
     XJMatrix4 m_matrix;
     XJResultID m_contourLinesResultID;
 };
