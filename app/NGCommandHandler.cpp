@@ -10,6 +10,7 @@
 #include "NGObjectKinds.h"
 #include "NGGlobals.h"
 #include "NGUILink.h"
+#include "NGViewCaseOCManager.h"
 #include "NGView.h"
 
 #include "XJOFile.h"
@@ -70,9 +71,8 @@ bool NGCommandHandler::Init()
     global.CreateObjectClasses();
     global.GetCommandItems(items, true);
     // Then the classes every view case holds, in the order a case makes them.
-    NGObjectClassManager inCase(true);
-    for (int kind : {1, 2, 4, 8, 16, 32, 64, 8192, 4096, 128})
-        inCase.AddObjectClass(kind);
+    NGViewCaseOCManager inCase;
+    inCase.CreateObjectClasses();
     inCase.GetCommandItems(items, true);
     if (items.GetNumItems() > 0 && !table->AddCommandItems(items))
         return false;
