@@ -219,20 +219,31 @@ int vdm_PLOT3DLibioToken(vdm_PLOT3DLibio* io, char* tok)
     return 1;
 }
 
-void vdm_PLOT3DLibioReadRecord(vdm_PLOT3DLibio* io, int n, int size, void* out, int* err)
+namespace vdm_plot3dlibioimpl
 {
-    unsigned char* dst = (unsigned char*)out;
+/* n binary values of size bytes through the record markers, into dst or,
+   without one, stepped over; a step past the end of the file is an error */
+void recordValues(vdm_PLOT3DLibio* io, int64_t n, int size, unsigned char* dst, int* err)
+{
     if (n <= 0)
         return;
     if (io->s.kind == VDM_PLOT3D_BINARY)
     {
+        if (!dst)
+        {
+            int64_t at = vut_ftell(io->file);
+            if (at < 0 || n > (io->filesize - at) / size ||
+                vut_fseek(io->file, n * size, SEEK_CUR) != 0)
+                *err = 1;
+            return;
+        }
         if (fread(dst, (size_t)size, (size_t)n, io->file) != (size_t)n)
         {
             *err = 1;
             return;
         }
         if (io->s.swap)
-            swapValues(dst, (int64_t)n * size, size);
+            swapValues(dst, n * size, size);
         return;
     }
     int64_t left = n;
@@ -257,14 +268,27 @@ void vdm_PLOT3DLibioReadRecord(vdm_PLOT3DLibio* io, int n, int size, void* out, 
             return;
         }
         int64_t m = fit < left ? fit : left;
-        if (fread(dst, (size_t)size, (size_t)m, io->file) != (size_t)m)
+        if (dst)
         {
-            *err = 1;
-            return;
+            if (fread(dst, (size_t)size, (size_t)m, io->file) != (size_t)m)
+            {
+                *err = 1;
+                return;
+            }
+            if (io->s.swap)
+                swapValues(dst, m * size, size);
+            dst += m * size;
         }
-        if (io->s.swap)
-            swapValues(dst, m * size, size);
-        dst += m * size;
+        else
+        {
+            int64_t at = vut_ftell(io->file);
+            if (at < 0 || m * size > io->filesize - at ||
+                vut_fseek(io->file, m * size, SEEK_CUR) != 0)
+            {
+                *err = 1;
+                return;
+            }
+        }
         left -= m;
         io->s.recread += m * size;
         if (io->s.recread == io->s.reclen)
@@ -278,6 +302,22 @@ void vdm_PLOT3DLibioReadRecord(vdm_PLOT3DLibio* io, int n, int size, void* out, 
             io->s.recread = io->s.reclen = 0;
         }
     }
+}
+} // namespace vdm_plot3dlibioimpl
+
+void vdm_PLOT3DLibioReadRecord(vdm_PLOT3DLibio* io, int n, int size, void* out, int* err)
+{
+    recordValues(io, n, size, (unsigned char*)out, err);
+}
+
+void vdm_PLOT3DLibioSkip(vdm_PLOT3DLibio* io, int64_t n, int size, int* err)
+{
+    if (io->s.kind >= VDM_PLOT3D_TEXT)
+    {
+        *err = 1;
+        return;
+    }
+    recordValues(io, n, size, NULL, err);
 }
 
 void vdm_PLOT3DLibioReadInt(vdm_PLOT3DLibio* io, int n, int* out, int* err)

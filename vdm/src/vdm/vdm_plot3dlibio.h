@@ -53,6 +53,10 @@ void vdm_PLOT3DLibioReadInt(vdm_PLOT3DLibio* io, int n, int* out, int* err);
 void vdm_PLOT3DLibioReadFloat(vdm_PLOT3DLibio* io, int n, void* out, int* err);
 /* raw binary read of n values of size bytes, through the record markers */
 void vdm_PLOT3DLibioReadRecord(vdm_PLOT3DLibio* io, int n, int size, void* out, int* err);
+/* steps over n binary values of size bytes without reading them, through
+   the record markers; text files, and a step past the end of the file,
+   set the error flag */
+void vdm_PLOT3DLibioSkip(vdm_PLOT3DLibio* io, int64_t n, int size, int* err);
 /* next text token into tok (256 bytes); 0 at the end of the file */
 int vdm_PLOT3DLibioToken(vdm_PLOT3DLibio* io, char* tok);
 /* the length of the record the next read begins (record kinds at a record
