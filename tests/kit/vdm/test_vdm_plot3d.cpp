@@ -302,6 +302,78 @@ TEST(VdmPLOT3D, FilesReadAsThePeerReadsThem)
     }
 }
 
+// Grid and Q files that cgns_to_plot3d (Debian cgns-convert) wrote from CGNS
+// files made with libcgns, one per writer option, compared with what libcgns
+// reads from the CGNS files (make_cgns_plot3d.sh)
+TEST(VdmPLOT3D, FilesConvertedFromCGNSHoldTheCGNSValues)
+{
+    const char* dir = std::getenv("CORVEX_TEST_DATA");
+    ASSERT_NE(dir, nullptr);
+    struct Case
+    {
+        const char* name;
+        const char* expected;
+        int dime; // 4: planes, which the file cannot tell
+        int kind;
+        bool single;
+        bool q;
+    };
+    const Case cases[] = {
+        {"cg2_binary", "cg2", 0, VDM_PLOT3D_BINARY, true, true},
+        {"cg1_single", "cg1", 0, VDM_PLOT3D_BINARY, true, true},
+        // the writer's planar Q file is planar too, which a solution file
+        // is not read as: the grid only
+        {"cg2_planar", "cg2", 4, VDM_PLOT3D_BINARY, true, false},
+        {"cg2_text_noiblank", "cg2", 0, VDM_PLOT3D_TEXT, false, true},
+        {"cg2_fortran", "cg2", 0, VDM_PLOT3D_RECORD4, true, true},
+        {"cg2_double", "cg2", 0, VDM_PLOT3D_BINARY, false, true},
+        {"cg1_fortran_double", "cg1", 0, VDM_PLOT3D_RECORD4, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string base = std::string(dir) + "/plot3d/";
+        Expected e = loadExpected(base + c.expected + ".expected");
+        ASSERT_GT(e.blocks, 0);
+        Reader r;
+        if (c.dime)
+            vdm_PLOT3DLibSetGridType(r.lib, 0, c.dime, 0);
+        ASSERT_EQ(r.open(base + c.name + ".xyz"), 0);
+        EXPECT_EQ(r.lib->io.s.kind, c.kind);
+        if (c.kind != VDM_PLOT3D_TEXT)
+            EXPECT_EQ(r.lib->single, c.single ? 1 : 0);
+        EXPECT_EQ(r.lib->numblock, e.blocks);
+        int points = 0, cells = 0;
+        for (int b = 0; b < e.blocks; b++)
+        {
+            points += e.points[(size_t)b];
+            cells += e.cells[(size_t)b];
+        }
+        EXPECT_EQ(r.count(1), points);
+        EXPECT_EQ(r.count(4), cells);
+        EXPECT_EQ(r.find("IBLANK.N"), -1);
+        expectNear(r.read<float>("X.N"), e.xyz, "X.N");
+        // the mesh built later holds the same nodes
+        vis_Connect* m = r.mesh();
+        ASSERT_NE(m, nullptr);
+        for (int node = 1; node <= points; node++)
+        {
+            double x[3];
+            vis_ConnectCoordsdv(m, 1, &node, (double(*)[3])x);
+            for (int a = 0; a < 3; a++)
+                ASSERT_NEAR(x[a], e.xyz[(size_t)(3 * (node - 1) + a)], 1e-5 * (1 + std::fabs(x[a])))
+                    << "node " << node;
+        }
+        if (!c.q)
+            continue;
+        vdm_DataFunAppend(r.df, (base + c.name + ".q").c_str(), VDM_PLOT3D_SOLUTION);
+        ASSERT_EQ(vdm_DataFunError(r.df), 0);
+        expectNear(r.read<float>("DENS.N:1"), e.density, "DENS");
+        expectNear(r.read<float>("V.N:1"), e.momentum, "V");
+        expectNear(r.read<float>("ENERGY_DENSITY.N:1"), e.energy, "ENERGY_DENSITY");
+    }
+}
+
 // every byte order, record marker and precision gives the same 3x3x3 grid
 TEST(VdmPLOT3D, EveryBinaryVariantReadsTheSame)
 {
