@@ -405,6 +405,117 @@ TEST(VdmPLOT3D, EveryBinaryVariantReadsTheSame)
                 }
 }
 
+// Coordinates and blanking are read from the file into the caller's buffer
+// without building the mesh; the mesh, built when first asked for, holds
+// the same values
+TEST(VdmPLOT3D, CoordinatesAndBlankingWithoutTheMesh)
+{
+    struct Case
+    {
+        const char* what;
+        Fmt f;
+        std::vector<std::vector<int>> blocks;
+        bool multi, iblank, dblout;
+    };
+    const Case cases[] = {
+        // 45 nodes: four at a time and one left over
+        {"single", Fmt{false, 4, false}, {{5, 3, 3}}, false, false, false},
+        {"double into double", Fmt{true, 0, true}, {{5, 3, 3}}, false, false, true},
+        {"single into double", Fmt{false, 8, false}, {{5, 3, 3}}, false, false, true},
+        {"two blocks with blanking", Fmt{false, 4, false}, {{3, 3, 3}, {2, 3, 2}}, true, true,
+         false},
+        {"two dimensions", Fmt{false, 4, true}, {{4, 3}, {3, 2}}, true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Reader r;
+        if (c.dblout)
+            vdm_DataFunSetConvention(r.df, 0x10);
+        ASSERT_EQ(r.open(save("lazy.xyz", grid(c.f, c.blocks, c.multi, c.iblank))), 0);
+        int built = -1;
+        vis_ConnectNumber(r.lib->own, SYS_NODE, &built);
+        EXPECT_EQ(built, 0);
+        std::vector<double> want;
+        std::vector<int> wantBlank;
+        for (size_t b = 0; b < c.blocks.size(); b++)
+        {
+            std::vector<double> ax[3];
+            for (int a = 0; a < 3; a++)
+                ax[a] = a < (int)c.blocks[b].size() ? axis(c.blocks[b], a, (int)b)
+                                                     : std::vector<double>(axis(c.blocks[b], 0, 0).size());
+            for (size_t i = 0; i < ax[0].size(); i++)
+            {
+                for (int a = 0; a < 3; a++)
+                    want.push_back(ax[a][i]);
+                wantBlank.push_back(i % 3 == 0 ? 0 : 1);
+            }
+        }
+        std::vector<double> got;
+        if (c.dblout)
+            got = r.read<double>("X.N");
+        else
+            for (float v : r.read<float>("X.N"))
+                got.push_back(v);
+        EXPECT_EQ(got, want);
+        if (c.iblank)
+            EXPECT_EQ(r.read<int>("IBLANK.N"), wantBlank);
+        vis_ConnectNumber(r.lib->own, SYS_NODE, &built);
+        EXPECT_EQ(built, 0);
+        vis_Connect* m = r.mesh();
+        ASSERT_NE(m, nullptr);
+        int nn = 0;
+        vis_ConnectNumber(m, SYS_NODE, &nn);
+        ASSERT_EQ((size_t)nn * 3, want.size());
+        for (int node = 1; node <= nn; node++)
+        {
+            double x[3];
+            vis_ConnectCoordsdv(m, 1, &node, (double(*)[3])x);
+            for (int a = 0; a < 3; a++)
+                ASSERT_EQ(x[a], want[(size_t)(3 * (node - 1) + a)]) << "node " << node;
+            if (c.iblank)
+            {
+                int v = -9;
+                vis_ConnectNodeAssoc(m, 6, 1, &node, &v);
+                ASSERT_EQ(v, wantBlank[(size_t)node - 1]) << "node " << node;
+            }
+        }
+        // read again after the mesh is built: the same values
+        if (!c.dblout)
+        {
+            std::vector<float> again = r.read<float>("X.N");
+            ASSERT_EQ(again.size(), want.size());
+            EXPECT_EQ((double)again.back(), want.back());
+        }
+    }
+}
+
+// x, y and z each in a record of its own, the first record split over the
+// reads: the coordinates come out the same
+TEST(VdmPLOT3D, CoordinateArraysInRecordsOfTheirOwn)
+{
+    for (int marker : {4, 8})
+    {
+        SCOPED_TRACE(marker);
+        Writer w{Fmt{false, marker, false}, ""};
+        w.record(w.ints({5, 3, 3}));
+        for (int a = 0; a < 3; a++)
+            w.record(w.reals(axis({5, 3, 3}, a, 0)));
+        Reader r;
+        ASSERT_EQ(r.open(save("split.xyz", w.out)), 0);
+        EXPECT_EQ(r.count(1), 45);
+        std::vector<float> x = r.read<float>("X.N");
+        ASSERT_EQ(x.size(), 135u);
+        for (int node = 0; node < 45; node++)
+        {
+            int i = node % 5, j = node / 5 % 3, k = node / 15;
+            ASSERT_EQ(x[(size_t)3 * node], (float)i) << node;
+            ASSERT_EQ(x[(size_t)3 * node + 1], 2.0f * j) << node;
+            ASSERT_EQ(x[(size_t)3 * node + 2], 3.0f * k) << node;
+        }
+    }
+}
+
 // the length of a double-precision file decides its precision even when
 // its values read as harmless floats: whole numbers have zero low words
 TEST(VdmPLOT3D, DoubleGridOfWholeNumbersIsNotTakenForSingle)
@@ -656,6 +767,15 @@ TEST(VdmPLOT3D, BadFilesReportTheirFailure)
     // sizes claiming more values than the file holds
     Writer w{f, ""};
     std::string huge = w.ints({1000000, 1000000, 1000000}) + w.reals({0, 1, 2, 3});
+    Writer rec{Fmt{false, 4, false}, ""};
+    rec.record(rec.ints({3, 3, 3}));
+    std::vector<double> most;
+    for (int a = 0; a < 3; a++)
+        for (double v : axis({3, 3, 3}, a, 0))
+            most.push_back(v);
+    most.pop_back();
+    rec.record(rec.reals(most));
+    std::string shortRecord = rec.out;
     struct Case
     {
         const char* what;
@@ -678,6 +798,10 @@ TEST(VdmPLOT3D, BadFilesReportTheirFailure)
          "Read dimensions"},
         {"byte order unknown", std::string("\xff\xff\xff\x7f\x01\x02", 6), SYS_ERROR_FORMAT,
          "vdm_PLOT3DLib_OpenGrid", "Initial file check"},
+        // whole records, but the coordinate record one value short: Open
+        // checks that every value is there before it offers the grid
+        {"record one value short", shortRecord, SYS_ERROR_FORMAT, "vdm_PLOT3DLib_OpenGrid",
+         "Read coordinates"},
     };
     for (const Case& c : cases)
     {

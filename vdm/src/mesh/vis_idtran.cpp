@@ -613,24 +613,25 @@ void vis_IdTranSetIdEnts(vis_IdTran* t, int n, const int* ids, const int* nos)
         return;
     }
     /* the whole list at once: the arrays are filled in one pass instead of
-       entry by entry */
-    vis_IdTranClear(t);
-    t->nument = n;
+       entry by entry; a failed allocation keeps the list as it was */
     if (n == 0)
+    {
+        vis_IdTranClear(t);
+        t->nument = 0;
         return;
+    }
     uint64_t bytes = ((uint64_t)n + 1) * sizeof(int);
     int* p = (int*)vut_mallocMem(bytes);
-    int* e = nos ? (int*)vut_mallocMem(bytes) : NULL;
+    int* e = p && nos ? (int*)vut_mallocMem(bytes) : NULL;
     if (!p || (nos && !e))
     {
         if (p)
             vut_freeMem(p);
-        if (e)
-            vut_freeMem(e);
-        t->nument = 0;
         vis_idtranimpl::fail(t, fn, SYS_ERROR_MEMORY, "Malloc ids", 0);
         return;
     }
+    vis_IdTranClear(t);
+    t->nument = n;
     p[0] = 0;
     bool ascending = true;
     for (int i = 1; i <= n; i++)
