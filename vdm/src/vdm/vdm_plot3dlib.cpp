@@ -536,7 +536,7 @@ void takeCoords(vdm_PLOT3DLib* p, int64_t n, int dim, T* out, Slice& slice,
     vdm_PLOT3DLibioSave(io);
     vdm_PLOT3DLibioState end = io->saved;
     const int64_t most = 131072;
-    double* buf = slice.get(3 * most);
+    double* buf = slice.get(3 * most * width / 8);
     if (!buf)
     {
         *err = 1;
