@@ -547,13 +547,9 @@ void takeCoords(vdm_PLOT3DLib* p, int64_t n, int dim, T* out, Slice& slice,
         int m = (int)(n - done < most ? n - done : most);
         for (int d = 0; d < dim; d++)
         {
-            io->saved = cursor[d];
-            vdm_PLOT3DLibioRestore(io);
-            vdm_PLOT3DLibioReadRecord(io, m, width, (char*)buf + d * most * width, err);
+            vdm_PLOT3DLibioReadAt(io, &cursor[d], m, width, (char*)buf + d * most * width, err);
             if (*err)
                 return;
-            vdm_PLOT3DLibioSave(io);
-            cursor[d] = io->saved;
         }
         T* o = out + 3 * done;
         if (width == 4)

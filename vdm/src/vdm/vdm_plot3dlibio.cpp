@@ -4,6 +4,7 @@
 #include "vut_array.h"
 
 #include <ctype.h>
+#include <unistd.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -308,6 +309,43 @@ void recordValues(vdm_PLOT3DLibio* io, int64_t n, int size, unsigned char* dst, 
 void vdm_PLOT3DLibioReadRecord(vdm_PLOT3DLibio* io, int n, int size, void* out, int* err)
 {
     recordValues(io, n, size, (unsigned char*)out, err);
+}
+
+void vdm_PLOT3DLibioReadAt(vdm_PLOT3DLibio* io, vdm_PLOT3DLibioState* at, int n, int size,
+                           void* out, int* err)
+{
+    if (n <= 0)
+        return;
+    int64_t bytes = (int64_t)n * size;
+    bool inside = at->kind == VDM_PLOT3D_BINARY ||
+                  ((at->kind == VDM_PLOT3D_RECORD4 || at->kind == VDM_PLOT3D_RECORD8) &&
+                   at->recread < at->reclen && bytes < at->reclen - at->recread);
+    if (inside)
+    {
+        /* values within one record (or a file without records) are read where
+           they lie, without moving the stream: no seek, no buffer refill */
+        if (at->position < 0 || bytes > io->filesize - at->position ||
+            pread(fileno(io->file), out, (size_t)bytes, (off_t)at->position) != (ssize_t)bytes)
+        {
+            *err = 1;
+            return;
+        }
+        if (at->swap)
+            swapValues(out, bytes, size);
+        at->position += bytes;
+        if (at->kind != VDM_PLOT3D_BINARY)
+            at->recread += bytes;
+        return;
+    }
+    io->s = *at;
+    if (vut_fseek(io->file, at->position, SEEK_SET) != 0)
+    {
+        *err = 1;
+        return;
+    }
+    recordValues(io, n, size, (unsigned char*)out, err);
+    io->s.position = vut_ftell(io->file);
+    *at = io->s;
 }
 
 void vdm_PLOT3DLibioSkip(vdm_PLOT3DLibio* io, int64_t n, int size, int* err)

@@ -53,6 +53,10 @@ void vdm_PLOT3DLibioReadInt(vdm_PLOT3DLibio* io, int n, int* out, int* err);
 void vdm_PLOT3DLibioReadFloat(vdm_PLOT3DLibio* io, int n, void* out, int* err);
 /* raw binary read of n values of size bytes, through the record markers */
 void vdm_PLOT3DLibioReadRecord(vdm_PLOT3DLibio* io, int n, int size, void* out, int* err);
+/* n binary values read at the reading state `at` (binary kinds), which
+   advances past them; the stream's own position is left undefined */
+void vdm_PLOT3DLibioReadAt(vdm_PLOT3DLibio* io, vdm_PLOT3DLibioState* at, int n, int size,
+                           void* out, int* err);
 /* steps over n binary values of size bytes without reading them, through
    the record markers; text files, and a step past the end of the file,
    set the error flag */
