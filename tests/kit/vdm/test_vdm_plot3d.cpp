@@ -3,6 +3,7 @@
 #include "vdm_lman.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
+#include "vdm_meshdef.h"
 #include "vdm_plot3dlib.h"
 #include "vdm_plot3dlibio.h"
 #include "vis_connect.h"
@@ -487,6 +488,65 @@ TEST(VdmPLOT3D, CoordinatesAndBlankingWithoutTheMesh)
             ASSERT_EQ(again.size(), want.size());
             EXPECT_EQ((double)again.back(), want.back());
         }
+    }
+}
+
+// The mesh datasets are declared at open from the block sizes, before the
+// mesh exists: they are the ones the built mesh declares, in the same order
+TEST(VdmPLOT3D, DatasetsDeclaredFromSizesMatchTheBuiltMesh)
+{
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool dbl;
+    };
+    Writer u{Fmt{}, ""};
+    u.out += u.ints({2, 4, 4, 1, 3, 1, 0});
+    u.out += u.reals({0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    u.out += u.ints({1, 2, 3, 1, 2, 4, 2, 3, 4, 1, 3, 4, 7, 7, 8, 8, 1, 2, 3, 4});
+    u.out += u.reals({5, 6, 5, 0, 0, 1, 0, 0, 0});
+    u.out += u.ints({1, 2, 3, 9});
+    const Case cases[] = {
+        {"hexahedra, quadrilaterals and lines", grid(Fmt{false, 4, false}, {{3, 3, 3}, {4, 3, 1}, {5, 1, 1}}, true), false},
+        {"double coordinates", grid(Fmt{}, {{3, 2, 2}}, false), true},
+        {"triangles and tetrahedra", u.out, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Reader r;
+        if (c.dbl)
+            vdm_DataFunSetConvention(r.df, 0x10);
+        ASSERT_EQ(r.open(save("declared.xyz", c.bytes)), 0);
+        vdm_Library* opened = nullptr;
+        vdm_DataFunGetLibrary(r.df, &opened);
+        vdm_Library* built = vdm_LibraryBegin();
+        vdm_LibraryDef(built, "built", VDM_PLOT3D_GRID);
+        vdm_LibraryDefConnect(r.mesh(), built, c.dbl ? 16 : 0, 1040);
+        int nb = 0, no = 0;
+        vdm_LibraryNumDataset(built, &nb);
+        vdm_LibraryNumDataset(opened, &no);
+        ASSERT_GT(nb, 10);
+        ASSERT_GE(no, nb);
+        // the mesh's datasets come first
+        for (int i = 0; i < nb; i++)
+        {
+            char n1[256], n2[256];
+            int64_t l1 = -1, l2 = -2;
+            int r1, c1, t1, r2, c2, t2, a1 = -1, a2 = -2;
+            vdm_LibraryInqDataset(built, i, n1, &l1, &r1, &c1, &t1);
+            vdm_LibraryInqDataset(opened, i, n2, &l2, &r2, &c2, &t2);
+            vdm_LibraryNumAttribute(built, i, &a1);
+            vdm_LibraryNumAttribute(opened, i, &a2);
+            EXPECT_STREQ(n1, n2) << i;
+            EXPECT_EQ(l1, l2) << n1;
+            EXPECT_EQ(r1, r2) << n1;
+            EXPECT_EQ(c1, c2) << n1;
+            EXPECT_EQ(t1, t2) << n1;
+            EXPECT_EQ(a1, a2) << n1;
+        }
+        vdm_LibraryEnd(built);
     }
 }
 
