@@ -423,7 +423,11 @@ TEST(VdmPLOT3D, CoordinatesAndBlankingWithoutTheMesh)
         {"single", Fmt{false, 4, false}, {{5, 3, 3}}, false, false, false},
         {"double into double", Fmt{true, 0, true}, {{5, 3, 3}}, false, false, true},
         {"single into double", Fmt{false, 8, false}, {{5, 3, 3}}, false, false, true},
-        {"two blocks with blanking", Fmt{false, 4, false}, {{3, 3, 3}, {2, 3, 2}}, true, true,
+        {"two blocks with blanking",
+         Fmt{false, 4, false},
+         {{3, 3, 3}, {2, 3, 2}},
+         true,
+         true,
          false},
         {"two dimensions", Fmt{false, 4, true}, {{4, 3}, {3, 2}}, true, false, false},
     };
@@ -443,8 +447,9 @@ TEST(VdmPLOT3D, CoordinatesAndBlankingWithoutTheMesh)
         {
             std::vector<double> ax[3];
             for (int a = 0; a < 3; a++)
-                ax[a] = a < (int)c.blocks[b].size() ? axis(c.blocks[b], a, (int)b)
-                                                     : std::vector<double>(axis(c.blocks[b], 0, 0).size());
+                ax[a] = a < (int)c.blocks[b].size()
+                            ? axis(c.blocks[b], a, (int)b)
+                            : std::vector<double>(axis(c.blocks[b], 0, 0).size());
             for (size_t i = 0; i < ax[0].size(); i++)
             {
                 for (int a = 0; a < 3; a++)
@@ -508,7 +513,8 @@ TEST(VdmPLOT3D, DatasetsDeclaredFromSizesMatchTheBuiltMesh)
     u.out += u.reals({5, 6, 5, 0, 0, 1, 0, 0, 0});
     u.out += u.ints({1, 2, 3, 9});
     const Case cases[] = {
-        {"hexahedra, quadrilaterals and lines", grid(Fmt{false, 4, false}, {{3, 3, 3}, {4, 3, 1}, {5, 1, 1}}, true), false},
+        {"hexahedra, quadrilaterals and lines",
+         grid(Fmt{false, 4, false}, {{3, 3, 3}, {4, 3, 1}, {5, 1, 1}}, true), false},
         {"double coordinates", grid(Fmt{}, {{3, 2, 2}}, false), true},
         {"triangles and tetrahedra", u.out, false},
     };
@@ -848,8 +854,8 @@ TEST(VdmPLOT3D, BadFilesReportTheirFailure)
         {"empty", "", SYS_ERROR_FORMAT, "vdm_PLOT3DLib_OpenGrid", "Initial file check"},
         {"one dimension", oneD, SYS_ERROR_OPERATION, "vdm_PLOT3DLib_OpenGrid",
          "One dimensional format not supported"},
-        {"truncated", text.substr(0, text.size() - 6), SYS_ERROR_FORMAT,
-         "vdm_PLOT3DLib_OpenGrid", "Read coordinates"},
+        {"truncated", text.substr(0, text.size() - 6), SYS_ERROR_FORMAT, "vdm_PLOT3DLib_OpenGrid",
+         "Read coordinates"},
         {"sizes without coordinates", cube.substr(0, 12), SYS_ERROR_FORMAT,
          "vdm_PLOT3DLib_OpenGrid", "Read dimensions"},
         {"no cells", grid(f, {{1, 3, 3}}, true), SYS_ERROR_FORMAT, "vdm_PLOT3DLib_OpenGrid",

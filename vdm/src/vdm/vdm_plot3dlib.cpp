@@ -226,12 +226,9 @@ void faceSets(vdm_PLOT3DLib* p, int b, int e0, int* setnumber)
     {
         int64_t first, na, sa, nb, sb;
     };
-    const Side faces[6] = {{e1, ci, 1, cj, ci},
-                           {e1 + ci * cj * (ck - 1), ci, 1, cj, ci},
-                           {e1, ci, 1, ck, ci * cj},
-                           {e1 + ci * (cj - 1), ci, 1, ck, ci * cj},
-                           {e1, cj, ci, ck, ci * cj},
-                           {e1 + ci - 1, cj, ci, ck, ci * cj}};
+    const Side faces[6] = {{e1, ci, 1, cj, ci},       {e1 + ci * cj * (ck - 1), ci, 1, cj, ci},
+                           {e1, ci, 1, ck, ci * cj},  {e1 + ci * (cj - 1), ci, 1, ck, ci * cj},
+                           {e1, cj, ci, ck, ci * cj}, {e1 + ci - 1, cj, ci, ck, ci * cj}};
     const Side edges[4] = {{e1, ci, 1, 1, 0},
                            {e1 + ci - 1, cj, ci, 1, 0},
                            {e1 + ci * (cj - 1), ci, 1, 1, 0},
@@ -333,8 +330,7 @@ bool unstructuredElems(vdm_PLOT3DLib* p, int b, int n0, int e0, bool build)
             }
             int tag = v[(size_t)3 * ntri + t];
             if (build)
-                setElem(c, ++e, SYS_SHAPE_TRIANGLE, ix, tag, ntet > 0 ? 14 : 1,
-                        ntet > 0 ? 3 : 0);
+                setElem(c, ++e, SYS_SHAPE_TRIANGLE, ix, tag, ntet > 0 ? 14 : 1, ntet > 0 ? 3 : 0);
         }
     }
     if (ntet > 0)
@@ -404,8 +400,7 @@ template <class S> void putReals(const S* src, int64_t m, const RealSink& k, int
 /* n reals into the sink, a slice at a time so that the values pass through
    a small buffer the cache holds; binary values nobody keeps are stepped
    over */
-void takeReals(vdm_PLOT3DLib* p, int64_t n, const RealSink& k, Slice& slice,
-               int* err)
+void takeReals(vdm_PLOT3DLib* p, int64_t n, const RealSink& k, Slice& slice, int* err)
 {
     vdm_PLOT3DLibio* io = &p->io;
     bool binary = io->s.kind < VDM_PLOT3D_TEXT;
@@ -441,8 +436,7 @@ void takeReals(vdm_PLOT3DLib* p, int64_t n, const RealSink& k, Slice& slice,
 
 /* m values of dim arrays, each array `pitch` values after the one before,
    into o as x, y, z triples */
-template <class T, class S>
-void interleaveEach(T* o, const S* src, int64_t pitch, int m, int dim)
+template <class T, class S> void interleaveEach(T* o, const S* src, int64_t pitch, int m, int dim)
 {
     const S* x = src;
     const S* y = src + pitch;
@@ -506,8 +500,7 @@ template <> void interleave(float* o, const float* src, int64_t pitch, int m, in
    array, a slice of each in turn, so that every output value is written
    once and in order; text files array by array. */
 template <class T>
-void takeCoords(vdm_PLOT3DLib* p, int64_t n, int dim, T* out, Slice& slice,
-                int* err)
+void takeCoords(vdm_PLOT3DLib* p, int64_t n, int dim, T* out, Slice& slice, int* err)
 {
     vdm_PLOT3DLibio* io = &p->io;
     if (io->s.kind >= VDM_PLOT3D_TEXT || dim < 2)
@@ -587,11 +580,11 @@ void takeInts(vdm_PLOT3DLib* p, int64_t n, int* dst, std::vector<int>& slice, in
    and the blanking are read only when they are asked for. */
 struct GridPass
 {
-    bool build;   /* the own mesh */
-    bool report;  /* progress texts and the abort check, at Open */
-    float* xf;    /* X.N in the caller's buffer, 3 values a node */
+    bool build;  /* the own mesh */
+    bool report; /* progress texts and the abort check, at Open */
+    float* xf;   /* X.N in the caller's buffer, 3 values a node */
     double* xd;
-    int* blank;   /* IBLANK.N */
+    int* blank; /* IBLANK.N */
 };
 
 enum
@@ -647,7 +640,8 @@ int walkGrid(vdm_PLOT3DLib* p, const GridPass& g)
                 }
             if (blanked && !err)
             {
-                int* dst = g.build ? bl.data() + s * seg : (g.blank ? g.blank + n0 + s * seg : NULL);
+                int* dst =
+                    g.build ? bl.data() + s * seg : (g.blank ? g.blank + n0 + s * seg : NULL);
                 takeInts(p, seg, dst, islice, &err);
             }
         }
@@ -1010,8 +1004,8 @@ void readSolution(vdm_PLOT3DLib* p, int idst, float* values)
         int last = arrays - 1; /* energy */
         for (int v = 0; v < arrays && !err; v++)
         {
-            bool wanted = func ? v == 0
-                               : (idst == 0 ? v == 0 : (idst == 1 ? v >= 1 && v < last : v == last));
+            bool wanted =
+                func ? v == 0 : (idst == 0 ? v == 0 : (idst == 1 ? v >= 1 && v < last : v == last));
             if (!wanted && io->s.kind == VDM_PLOT3D_BINARY)
             {
                 if (vut_fseek(io->file, n * width, SEEK_CUR) != 0)
@@ -1216,8 +1210,8 @@ void vdm_PLOT3DLibReadDataset(vdm_PLOT3DLib* p, int idst, void* data)
     vut_zeroType(data, lrec, type);
     int id1 = 0, id2 = 0, id3 = 0, filled = 0;
     vdm_DatasetIds(d, &id1, &id2, &id3);
-    vdm_LibraryReadModelDataset(p->own, NULL, NULL, NULL, p->facesets, NULL, NULL, NULL, NULL,
-                                NULL, NULL, NULL, NULL, NULL, NULL, p->gprop, NULL, kind, id1,
+    vdm_LibraryReadModelDataset(p->own, NULL, NULL, NULL, p->facesets, NULL, NULL, NULL, NULL, NULL,
+                                NULL, NULL, NULL, NULL, NULL, p->gprop, NULL, kind, id1,
                                 (p->frame.convention & 0x10) != 0, data, &filled);
     if (kind == 1012)
     {
@@ -1271,8 +1265,7 @@ void vdm_PLOT3DLibSetResultType(vdm_PLOT3DLib* p, int type, int contents)
     p->contents = contents;
 }
 
-void vdm_PLOT3DLibSetFunction(vdm_PLOT3DLib* p, int functype, vdm_LibFrameProgress func,
-                              void* data)
+void vdm_PLOT3DLibSetFunction(vdm_PLOT3DLib* p, int functype, vdm_LibFrameProgress func, void* data)
 {
     vdm_LibFrameSetFunction(&p->frame, functype, func, data);
 }

@@ -27,7 +27,7 @@ typedef struct vdm_PLOT3DLib
     int iblank;    /* blanking values follow the coordinates */
     int iblankset; /* given by SetGridType, not detected */
     int single;
-    int opendim;    /* what the open file is */
+    int opendim; /* what the open file is */
     int openlayout;
     int numblock;
     int* idim;
@@ -40,8 +40,8 @@ typedef struct vdm_PLOT3DLib
     int contents;
     int64_t datastart;
     vdm_PLOT3DLibioState datastate; /* where the blocks' data begin */
-    int gridready; /* the grid's datasets are defined: its data were read */
-    int meshbuilt; /* the own mesh: 0 not built yet, 1 built, -1 failed */
+    int gridready;                  /* the grid's datasets are defined: its data were read */
+    int meshbuilt;                  /* the own mesh: 0 not built yet, 1 built, -1 failed */
     struct vis_Connect* own;
     struct vis_GProp* gprop;
     struct vsy_HashTable* facesets;

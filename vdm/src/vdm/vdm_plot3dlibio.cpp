@@ -557,8 +557,9 @@ void vdm_PLOT3DLibioDetect(vdm_PLOT3DLibio* io, int* gtype, int* layout, int* di
         for (int i = 0; i < 5; i++)
             vdm_PLOT3DLibioReadInt(io, 1, &a[i], &e[i]);
         vdm_PLOT3DLibioRewind(io);
-        bool several = (!e[0] && a[0] == 1) ||
-                       (!e[3] && ((a[3] >= 1 && !bigValue(a[3])) || (!e[4] && a[4] >= 1 && !bigValue(a[4]))));
+        bool several =
+            (!e[0] && a[0] == 1) ||
+            (!e[3] && ((a[3] >= 1 && !bigValue(a[3])) || (!e[4] && a[4] >= 1 && !bigValue(a[4]))));
         gt = several ? 2 : 1;
     }
     int dim = 0, lay = 0, nblock = 1;

@@ -26,7 +26,7 @@ typedef struct vdm_PLOT3DLibioState
     int kind;
     int swap;
     int single;
-    int repeat;      /* pending copies of the last repeated text value */
+    int repeat; /* pending copies of the last repeated text value */
     double repvalue;
     int64_t recread; /* bytes read of the current record */
     int64_t reclen;
