@@ -842,6 +842,10 @@ TEST(VdmPLOT3D, BadFilesReportTheirFailure)
     most.pop_back();
     rec.record(rec.reals(most));
     std::string shortRecord = rec.out;
+    Writer tri{f, ""};
+    std::string manyTriangles = tri.ints({2, 4, 1000000, 0, 4, 1, 0}) +
+                                tri.reals({0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}) +
+                                tri.ints({1, 2, 3, 1});
     struct Case
     {
         const char* what;
@@ -864,6 +868,10 @@ TEST(VdmPLOT3D, BadFilesReportTheirFailure)
          "Read dimensions"},
         {"byte order unknown", std::string("\xff\xff\xff\x7f\x01\x02", 6), SYS_ERROR_FORMAT,
          "vdm_PLOT3DLib_OpenGrid", "Initial file check"},
+        // a million triangles claimed for four nodes: refused before anything
+        // is allocated for them
+        {"elements beyond the file", manyTriangles, SYS_ERROR_FORMAT, "vdm_PLOT3DLib_OpenGrid",
+         "Read dimensions"},
         // whole records, but the coordinate record one value short: Open
         // checks that every value is there before it offers the grid
         {"record one value short", shortRecord, SYS_ERROR_FORMAT, "vdm_PLOT3DLib_OpenGrid",
