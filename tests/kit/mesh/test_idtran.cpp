@@ -572,6 +572,96 @@ TEST(KitIdTran, NegativeAndPartialLists)
     vis_IdTranEnd(u);
     vis_IdTranEnd(t);
 }
+// a whole list set at once reads, sorts, looks up and sums as the same
+// list set entry by entry
+TEST(KitIdTran, WholeListAtOnceMatchesEntryByEntry)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> ids, nos;
+    };
+    const std::vector<Case> cases = {
+        {"ascending", {3, 4, 7, 20}, {1, 2, 3, 4}},
+        {"unsorted with a repeat", {9, 2, 9, 5, 1}, {6, 5, 4, 3, 2}},
+        {"one", {42}, {3}},
+        {"without sub-entities", {8, 6, 7}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        vis_IdTran* each = vis_IdTranBegin();
+        vis_IdTran* whole = vis_IdTranBegin();
+        // what the list held before is replaced
+        for (int i = 1; i <= 7; i++)
+            vis_IdTranSetId(whole, i, 100 + i);
+        vis_IdTranSetEnt(whole, 2, 5);
+        int n = (int)c.ids.size();
+        vis_IdTranDef(each, n);
+        for (int i = 1; i <= n; i++)
+        {
+            vis_IdTranSetId(each, i, c.ids[(size_t)i - 1]);
+            if (!c.nos.empty())
+                vis_IdTranSetEnt(each, i, c.nos[(size_t)i - 1]);
+        }
+        vis_IdTranSetIdEnts(whole, n, c.ids.data(), c.nos.empty() ? nullptr : c.nos.data());
+        EXPECT_EQ(vis_IdTranError(whole), 0);
+        int nw = -1;
+        vis_IdTranInq(whole, &nw);
+        EXPECT_EQ(nw, n);
+        EXPECT_EQ(ids(whole), c.ids);
+        for (int i = 1; i <= n + 1; i++)
+        {
+            int a = -1, b = -1;
+            vis_IdTranGetEnt(each, i, &a);
+            vis_IdTranGetEnt(whole, i, &b);
+            EXPECT_EQ(a, b) << "entry " << i;
+        }
+        int s1 = -1, s2 = -2, eq = 0;
+        vis_IdTranCheckSum(each, &s1);
+        vis_IdTranCheckSum(whole, &s2);
+        EXPECT_EQ(s1, s2);
+        vis_IdTranEqual(each, whole, &eq);
+        EXPECT_EQ(eq, 1);
+        for (int id : c.ids)
+        {
+            int a = -1, b = -2;
+            vis_IdTranIndex(each, id, &a);
+            vis_IdTranIndex(whole, id, &b);
+            EXPECT_EQ(a, b) << "id " << id;
+        }
+        int a = -1, b = -2;
+        vis_IdTranIndex(whole, 100 + 3, &b);
+        vis_IdTranIndex(each, 100 + 3, &a);
+        EXPECT_EQ(a, b);
+        vis_IdTranEnd(each);
+        vis_IdTranEnd(whole);
+    }
+}
+
+TEST(KitIdTran, WholeListAtOnceRefusedOrFailedKeepsTheList)
+{
+    ReportCapture cap;
+    vis_IdTran* t = vis_IdTranBegin();
+    for (int i = 1; i <= 4; i++)
+        vis_IdTranAddId(t, i);
+    const int v[2] = {7, 8}, e[2] = {1, 2};
+    vis_IdTranSetIdEnts(t, -1, v, e);
+    EXPECT_EQ(vis_IdTranError(t), SYS_ERROR_VALUE);
+    vut_setMemFunctions(mallocHook, reallocHook, nullptr);
+    failAlloc = true;
+    vis_IdTranSetIdEnts(t, 2, v, e);
+    failAlloc = false;
+    vut_setMemFunctions(nullptr, nullptr, nullptr);
+    EXPECT_EQ(vis_IdTranError(t), SYS_ERROR_MEMORY);
+    EXPECT_EQ(cap.reports().back().text, "Malloc ids");
+    EXPECT_EQ(ids(t), (std::vector<int>{1, 2, 3, 4}));
+    vis_IdTranSetIdEnts(t, 0, v, e);
+    int n = -1;
+    vis_IdTranInq(t, &n);
+    EXPECT_EQ(n, 0);
+    vis_IdTranEnd(t);
+}
 } // namespace test_idtran
 
 } // namespace test_idtran

@@ -3,6 +3,7 @@
 #include "vdm_lman.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
+#include "vdm_meshdef.h"
 #include "vdm_plot3dlib.h"
 #include "vdm_plot3dlibio.h"
 #include "vis_connect.h"
@@ -302,6 +303,78 @@ TEST(VdmPLOT3D, FilesReadAsThePeerReadsThem)
     }
 }
 
+// Grid and Q files that cgns_to_plot3d (Debian cgns-convert) wrote from CGNS
+// files made with libcgns, one per writer option, compared with what libcgns
+// reads from the CGNS files (make_cgns_plot3d.sh)
+TEST(VdmPLOT3D, FilesConvertedFromCGNSHoldTheCGNSValues)
+{
+    const char* dir = std::getenv("CORVEX_TEST_DATA");
+    ASSERT_NE(dir, nullptr);
+    struct Case
+    {
+        const char* name;
+        const char* expected;
+        int dime; // 4: planes, which the file cannot tell
+        int kind;
+        bool single;
+        bool q;
+    };
+    const Case cases[] = {
+        {"cg2_binary", "cg2", 0, VDM_PLOT3D_BINARY, true, true},
+        {"cg1_single", "cg1", 0, VDM_PLOT3D_BINARY, true, true},
+        // the writer's planar Q file is planar too, which a solution file
+        // is not read as: the grid only
+        {"cg2_planar", "cg2", 4, VDM_PLOT3D_BINARY, true, false},
+        {"cg2_text_noiblank", "cg2", 0, VDM_PLOT3D_TEXT, false, true},
+        {"cg2_fortran", "cg2", 0, VDM_PLOT3D_RECORD4, true, true},
+        {"cg2_double", "cg2", 0, VDM_PLOT3D_BINARY, false, true},
+        {"cg1_fortran_double", "cg1", 0, VDM_PLOT3D_RECORD4, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string base = std::string(dir) + "/plot3d/";
+        Expected e = loadExpected(base + c.expected + ".expected");
+        ASSERT_GT(e.blocks, 0);
+        Reader r;
+        if (c.dime)
+            vdm_PLOT3DLibSetGridType(r.lib, 0, c.dime, 0);
+        ASSERT_EQ(r.open(base + c.name + ".xyz"), 0);
+        EXPECT_EQ(r.lib->io.s.kind, c.kind);
+        if (c.kind != VDM_PLOT3D_TEXT)
+            EXPECT_EQ(r.lib->single, c.single ? 1 : 0);
+        EXPECT_EQ(r.lib->numblock, e.blocks);
+        int points = 0, cells = 0;
+        for (int b = 0; b < e.blocks; b++)
+        {
+            points += e.points[(size_t)b];
+            cells += e.cells[(size_t)b];
+        }
+        EXPECT_EQ(r.count(1), points);
+        EXPECT_EQ(r.count(4), cells);
+        EXPECT_EQ(r.find("IBLANK.N"), -1);
+        expectNear(r.read<float>("X.N"), e.xyz, "X.N");
+        // the mesh built later holds the same nodes
+        vis_Connect* m = r.mesh();
+        ASSERT_NE(m, nullptr);
+        for (int node = 1; node <= points; node++)
+        {
+            double x[3];
+            vis_ConnectCoordsdv(m, 1, &node, (double(*)[3])x);
+            for (int a = 0; a < 3; a++)
+                ASSERT_NEAR(x[a], e.xyz[(size_t)(3 * (node - 1) + a)], 1e-5 * (1 + std::fabs(x[a])))
+                    << "node " << node;
+        }
+        if (!c.q)
+            continue;
+        vdm_DataFunAppend(r.df, (base + c.name + ".q").c_str(), VDM_PLOT3D_SOLUTION);
+        ASSERT_EQ(vdm_DataFunError(r.df), 0);
+        expectNear(r.read<float>("DENS.N:1"), e.density, "DENS");
+        expectNear(r.read<float>("V.N:1"), e.momentum, "V");
+        expectNear(r.read<float>("ENERGY_DENSITY.N:1"), e.energy, "ENERGY_DENSITY");
+    }
+}
+
 // every byte order, record marker and precision gives the same 3x3x3 grid
 TEST(VdmPLOT3D, EveryBinaryVariantReadsTheSame)
 {
@@ -331,6 +404,182 @@ TEST(VdmPLOT3D, EveryBinaryVariantReadsTheSame)
                     EXPECT_EQ(x[12], 1.0f);
                     EXPECT_EQ(x[13], 2.0f);
                 }
+}
+
+// Coordinates and blanking are read from the file into the caller's buffer
+// without building the mesh; the mesh, built when first asked for, holds
+// the same values
+TEST(VdmPLOT3D, CoordinatesAndBlankingWithoutTheMesh)
+{
+    struct Case
+    {
+        const char* what;
+        Fmt f;
+        std::vector<std::vector<int>> blocks;
+        bool multi, iblank, dblout;
+    };
+    const Case cases[] = {
+        // 45 nodes: four at a time and one left over
+        {"single", Fmt{false, 4, false}, {{5, 3, 3}}, false, false, false},
+        {"double into double", Fmt{true, 0, true}, {{5, 3, 3}}, false, false, true},
+        {"single into double", Fmt{false, 8, false}, {{5, 3, 3}}, false, false, true},
+        {"two blocks with blanking",
+         Fmt{false, 4, false},
+         {{3, 3, 3}, {2, 3, 2}},
+         true,
+         true,
+         false},
+        {"two dimensions", Fmt{false, 4, true}, {{4, 3}, {3, 2}}, true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Reader r;
+        if (c.dblout)
+            vdm_DataFunSetConvention(r.df, 0x10);
+        ASSERT_EQ(r.open(save("lazy.xyz", grid(c.f, c.blocks, c.multi, c.iblank))), 0);
+        int built = -1;
+        vis_ConnectNumber(r.lib->own, SYS_NODE, &built);
+        EXPECT_EQ(built, 0);
+        std::vector<double> want;
+        std::vector<int> wantBlank;
+        for (size_t b = 0; b < c.blocks.size(); b++)
+        {
+            std::vector<double> ax[3];
+            for (int a = 0; a < 3; a++)
+                ax[a] = a < (int)c.blocks[b].size()
+                            ? axis(c.blocks[b], a, (int)b)
+                            : std::vector<double>(axis(c.blocks[b], 0, 0).size());
+            for (size_t i = 0; i < ax[0].size(); i++)
+            {
+                for (int a = 0; a < 3; a++)
+                    want.push_back(ax[a][i]);
+                wantBlank.push_back(i % 3 == 0 ? 0 : 1);
+            }
+        }
+        std::vector<double> got;
+        if (c.dblout)
+            got = r.read<double>("X.N");
+        else
+            for (float v : r.read<float>("X.N"))
+                got.push_back(v);
+        EXPECT_EQ(got, want);
+        if (c.iblank)
+            EXPECT_EQ(r.read<int>("IBLANK.N"), wantBlank);
+        vis_ConnectNumber(r.lib->own, SYS_NODE, &built);
+        EXPECT_EQ(built, 0);
+        vis_Connect* m = r.mesh();
+        ASSERT_NE(m, nullptr);
+        int nn = 0;
+        vis_ConnectNumber(m, SYS_NODE, &nn);
+        ASSERT_EQ((size_t)nn * 3, want.size());
+        for (int node = 1; node <= nn; node++)
+        {
+            double x[3];
+            vis_ConnectCoordsdv(m, 1, &node, (double(*)[3])x);
+            for (int a = 0; a < 3; a++)
+                ASSERT_EQ(x[a], want[(size_t)(3 * (node - 1) + a)]) << "node " << node;
+            if (c.iblank)
+            {
+                int v = -9;
+                vis_ConnectNodeAssoc(m, 6, 1, &node, &v);
+                ASSERT_EQ(v, wantBlank[(size_t)node - 1]) << "node " << node;
+            }
+        }
+        // read again after the mesh is built: the same values
+        if (!c.dblout)
+        {
+            std::vector<float> again = r.read<float>("X.N");
+            ASSERT_EQ(again.size(), want.size());
+            EXPECT_EQ((double)again.back(), want.back());
+        }
+    }
+}
+
+// The mesh datasets are declared at open from the block sizes, before the
+// mesh exists: they are the ones the built mesh declares, in the same order
+TEST(VdmPLOT3D, DatasetsDeclaredFromSizesMatchTheBuiltMesh)
+{
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool dbl;
+    };
+    Writer u{Fmt{}, ""};
+    u.out += u.ints({2, 4, 4, 1, 3, 1, 0});
+    u.out += u.reals({0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    u.out += u.ints({1, 2, 3, 1, 2, 4, 2, 3, 4, 1, 3, 4, 7, 7, 8, 8, 1, 2, 3, 4});
+    u.out += u.reals({5, 6, 5, 0, 0, 1, 0, 0, 0});
+    u.out += u.ints({1, 2, 3, 9});
+    const Case cases[] = {
+        {"hexahedra, quadrilaterals and lines",
+         grid(Fmt{false, 4, false}, {{3, 3, 3}, {4, 3, 1}, {5, 1, 1}}, true), false},
+        {"double coordinates", grid(Fmt{}, {{3, 2, 2}}, false), true},
+        {"triangles and tetrahedra", u.out, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Reader r;
+        if (c.dbl)
+            vdm_DataFunSetConvention(r.df, 0x10);
+        ASSERT_EQ(r.open(save("declared.xyz", c.bytes)), 0);
+        vdm_Library* opened = nullptr;
+        vdm_DataFunGetLibrary(r.df, &opened);
+        vdm_Library* built = vdm_LibraryBegin();
+        vdm_LibraryDef(built, "built", VDM_PLOT3D_GRID);
+        vdm_LibraryDefConnect(r.mesh(), built, c.dbl ? 16 : 0, 1040);
+        int nb = 0, no = 0;
+        vdm_LibraryNumDataset(built, &nb);
+        vdm_LibraryNumDataset(opened, &no);
+        ASSERT_GT(nb, 10);
+        ASSERT_GE(no, nb);
+        // the mesh's datasets come first
+        for (int i = 0; i < nb; i++)
+        {
+            char n1[256], n2[256];
+            int64_t l1 = -1, l2 = -2;
+            int r1, c1, t1, r2, c2, t2, a1 = -1, a2 = -2;
+            vdm_LibraryInqDataset(built, i, n1, &l1, &r1, &c1, &t1);
+            vdm_LibraryInqDataset(opened, i, n2, &l2, &r2, &c2, &t2);
+            vdm_LibraryNumAttribute(built, i, &a1);
+            vdm_LibraryNumAttribute(opened, i, &a2);
+            EXPECT_STREQ(n1, n2) << i;
+            EXPECT_EQ(l1, l2) << n1;
+            EXPECT_EQ(r1, r2) << n1;
+            EXPECT_EQ(c1, c2) << n1;
+            EXPECT_EQ(t1, t2) << n1;
+            EXPECT_EQ(a1, a2) << n1;
+        }
+        vdm_LibraryEnd(built);
+    }
+}
+
+// x, y and z each in a record of its own, the first record split over the
+// reads: the coordinates come out the same
+TEST(VdmPLOT3D, CoordinateArraysInRecordsOfTheirOwn)
+{
+    for (int marker : {4, 8})
+    {
+        SCOPED_TRACE(marker);
+        Writer w{Fmt{false, marker, false}, ""};
+        w.record(w.ints({5, 3, 3}));
+        for (int a = 0; a < 3; a++)
+            w.record(w.reals(axis({5, 3, 3}, a, 0)));
+        Reader r;
+        ASSERT_EQ(r.open(save("split.xyz", w.out)), 0);
+        EXPECT_EQ(r.count(1), 45);
+        std::vector<float> x = r.read<float>("X.N");
+        ASSERT_EQ(x.size(), 135u);
+        for (int node = 0; node < 45; node++)
+        {
+            int i = node % 5, j = node / 5 % 3, k = node / 15;
+            ASSERT_EQ(x[(size_t)3 * node], (float)i) << node;
+            ASSERT_EQ(x[(size_t)3 * node + 1], 2.0f * j) << node;
+            ASSERT_EQ(x[(size_t)3 * node + 2], 3.0f * k) << node;
+        }
+    }
 }
 
 // the length of a double-precision file decides its precision even when
@@ -584,6 +833,19 @@ TEST(VdmPLOT3D, BadFilesReportTheirFailure)
     // sizes claiming more values than the file holds
     Writer w{f, ""};
     std::string huge = w.ints({1000000, 1000000, 1000000}) + w.reals({0, 1, 2, 3});
+    Writer rec{Fmt{false, 4, false}, ""};
+    rec.record(rec.ints({3, 3, 3}));
+    std::vector<double> most;
+    for (int a = 0; a < 3; a++)
+        for (double v : axis({3, 3, 3}, a, 0))
+            most.push_back(v);
+    most.pop_back();
+    rec.record(rec.reals(most));
+    std::string shortRecord = rec.out;
+    Writer tri{f, ""};
+    std::string manyTriangles = tri.ints({2, 4, 1000000, 0, 4, 1, 0}) +
+                                tri.reals({0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}) +
+                                tri.ints({1, 2, 3, 1});
     struct Case
     {
         const char* what;
@@ -596,8 +858,8 @@ TEST(VdmPLOT3D, BadFilesReportTheirFailure)
         {"empty", "", SYS_ERROR_FORMAT, "vdm_PLOT3DLib_OpenGrid", "Initial file check"},
         {"one dimension", oneD, SYS_ERROR_OPERATION, "vdm_PLOT3DLib_OpenGrid",
          "One dimensional format not supported"},
-        {"truncated", text.substr(0, text.size() - 6), SYS_ERROR_FORMAT,
-         "vdm_PLOT3DLib_OpenGrid", "Read coordinates"},
+        {"truncated", text.substr(0, text.size() - 6), SYS_ERROR_FORMAT, "vdm_PLOT3DLib_OpenGrid",
+         "Read coordinates"},
         {"sizes without coordinates", cube.substr(0, 12), SYS_ERROR_FORMAT,
          "vdm_PLOT3DLib_OpenGrid", "Read dimensions"},
         {"no cells", grid(f, {{1, 3, 3}}, true), SYS_ERROR_FORMAT, "vdm_PLOT3DLib_OpenGrid",
@@ -606,6 +868,14 @@ TEST(VdmPLOT3D, BadFilesReportTheirFailure)
          "Read dimensions"},
         {"byte order unknown", std::string("\xff\xff\xff\x7f\x01\x02", 6), SYS_ERROR_FORMAT,
          "vdm_PLOT3DLib_OpenGrid", "Initial file check"},
+        // a million triangles claimed for four nodes: refused before anything
+        // is allocated for them
+        {"elements beyond the file", manyTriangles, SYS_ERROR_FORMAT, "vdm_PLOT3DLib_OpenGrid",
+         "Read dimensions"},
+        // whole records, but the coordinate record one value short: Open
+        // checks that every value is there before it offers the grid
+        {"record one value short", shortRecord, SYS_ERROR_FORMAT, "vdm_PLOT3DLib_OpenGrid",
+         "Read coordinates"},
     };
     for (const Case& c : cases)
     {

@@ -604,6 +604,55 @@ void vis_IdTranSetId(vis_IdTran* t, int index, int id)
     }
 }
 
+void vis_IdTranSetIdEnts(vis_IdTran* t, int n, const int* ids, const int* nos)
+{
+    const char* fn = "vis_IdTranSetIdEnts";
+    if (n < 0)
+    {
+        vis_idtranimpl::fail(t, fn, SYS_ERROR_VALUE, "n= %d", n);
+        return;
+    }
+    /* the whole list at once: the arrays are filled in one pass instead of
+       entry by entry; a failed allocation keeps the list as it was */
+    if (n == 0)
+    {
+        vis_IdTranClear(t);
+        t->nument = 0;
+        return;
+    }
+    uint64_t bytes = ((uint64_t)n + 1) * sizeof(int);
+    int* p = (int*)vut_mallocMem(bytes);
+    int* e = p && nos ? (int*)vut_mallocMem(bytes) : NULL;
+    if (!p || (nos && !e))
+    {
+        if (p)
+            vut_freeMem(p);
+        vis_idtranimpl::fail(t, fn, SYS_ERROR_MEMORY, "Malloc ids", 0);
+        return;
+    }
+    vis_IdTranClear(t);
+    t->nument = n;
+    p[0] = 0;
+    bool ascending = true;
+    for (int i = 1; i <= n; i++)
+    {
+        p[i] = ids[i - 1];
+        if (i > 1 && p[i] < p[i - 1])
+            ascending = false;
+    }
+    if (e)
+    {
+        e[0] = 0;
+        memcpy(e + 1, nos, (size_t)n * sizeof(int));
+    }
+    t->ids = p;
+    t->entids = e;
+    t->maxent = n;
+    t->setent = n;
+    t->sorttype = ascending ? 2 : 3;
+    t->isort = 0;
+}
+
 void vis_IdTranAddId(vis_IdTran* t, int id)
 {
     vis_IdTranSetId(t, t->setent + 1, id);

@@ -96,6 +96,9 @@ void vis_IdTranEndUProp(vis_IdTran* t);
 
 void vis_IdTranSetId(vis_IdTran* t, int index, int id);
 void vis_IdTranAddId(vis_IdTran* t, int id);
+/* replaces the list by n entries: ids[k] is entry k + 1, and nos[k], unless
+   nos is NULL, its sub-entity number */
+void vis_IdTranSetIdEnts(vis_IdTran* t, int n, const int* ids, const int* nos);
 void vis_IdTranSetAllId(vis_IdTran* t, int id);
 void vis_IdTranGetId(const vis_IdTran* t, int index, int* id);
 void vis_IdTranGetIds(const vis_IdTran* t, int n, const int* indices, int* ids);

@@ -115,17 +115,20 @@ void declareAssoc(vdm_Library* lib, int enttype, int64_t n, int type, int kind)
     vdm_LibraryAppendDataset(lib, d);
 }
 
+/* a mesh declared by its sizes alone (c NULL) has no optional values */
 bool anyNode(vis_Connect* c, int type)
 {
     int f = 0;
-    vis_ConnectAnyNodeAssoc(c, type, &f);
+    if (c)
+        vis_ConnectAnyNodeAssoc(c, type, &f);
     return f != 0;
 }
 
 bool anyElem(vis_Connect* c, int type)
 {
     int f = 0;
-    vis_ConnectAnyElemAssoc(c, type, &f);
+    if (c)
+        vis_ConnectAnyElemAssoc(c, type, &f);
     return f != 0;
 }
 
@@ -133,7 +136,8 @@ bool anyElem(vis_Connect* c, int type)
 int64_t countEntAssoc(vis_Connect* c, int type, int sub, int numelem)
 {
     int any = 0;
-    vis_ConnectAnyElemEntAssoc(c, type, sub, &any);
+    if (c)
+        vis_ConnectAnyElemEntAssoc(c, type, sub, &any);
     if (!any)
         return 0;
     int64_t t = 0;
@@ -306,15 +310,13 @@ void vdm_LibraryDefCoordSys(vsy_HashTable* coordsys, vdm_Library* lib, int dbl)
                        "Coordinate System Identifier");
 }
 
-void vdm_LibraryDefConnect(vis_Connect* c, vdm_Library* lib, int nflag, int eflag)
+namespace vdm_meshdefimpl
 {
-    using namespace vdm_meshdefimpl;
-    if (!c || !lib)
-        return;
-    int N = 0, E = 0;
-    vis_ConnectInq(c, &N, &E);
-    int64_t L = 0;
-    vis_ConnectLngElemNode(c, &L);
+/* the declarations of vdm_LibraryDefConnect from the mesh's sizes; c, when
+   given, answers which optional values exist */
+void declareMesh(vis_Connect* c, vdm_Library* lib, int N, int E, int64_t L, int numpartijk,
+                 int nflag, int eflag)
+{
     auto F = [nflag](int bit) { return (nflag >> bit) & 1; };
     auto G = [eflag](int bit) { return (eflag >> bit) & 1; };
     auto node = [&](int type, int kind) { declareAssoc(lib, SYS_NODE, N, type, kind); };
@@ -437,9 +439,9 @@ void vdm_LibraryDefConnect(vis_Connect* c, vdm_Library* lib, int nflag, int efla
         if (!G(sub == 3 ? 19 : 20))
             continue;
         int total = 0, num = 0;
-        if (sub == 3)
+        if (c && sub == 3)
             vis_ConnectElemNormInfo(c, &total, &num);
-        else
+        else if (c)
             vis_ConnectElemTangInfo(c, &total, &num);
         if (total == 0)
             num = 0;
@@ -470,14 +472,36 @@ void vdm_LibraryDefConnect(vis_Connect* c, vdm_Library* lib, int nflag, int efla
         elem(11, 1039);
     if (anyElem(c, 42))
         elem(42, 1059);
-    vdm_LibraryDefPartName(c, lib);
-    int q = 0;
-    vis_ConnectNumPartIJK(c, &q);
+    if (c)
+        vdm_LibraryDefPartName(c, lib);
+    int q = numpartijk;
     if (q > 0)
     {
         mesh(lib, "PARTIJK.ID.T", q, 1, q, SYS_INTEGER, 1088, 2080, "Part IJK Identifier");
         mesh(lib, "PARTIJK.T", 3 * (int64_t)q, 3, q, SYS_INTEGER, 1089, 2080, "Part IJK Data");
     }
+}
+} // namespace vdm_meshdefimpl
+
+void vdm_LibraryDefConnect(vis_Connect* c, vdm_Library* lib, int nflag, int eflag)
+{
+    if (!c || !lib)
+        return;
+    int N = 0, E = 0, q = 0;
+    vis_ConnectInq(c, &N, &E);
+    int64_t L = 0;
+    vis_ConnectLngElemNode(c, &L);
+    vis_ConnectNumPartIJK(c, &q);
+    vdm_meshdefimpl::declareMesh(c, lib, N, E, L, q, nflag, eflag);
+}
+
+void vdm_LibraryDefConnectSized(vdm_Library* lib, int numnode, int numelem, int64_t lngelemnode,
+                                int numpartijk, int nodeflags, int elemflags)
+{
+    if (!lib)
+        return;
+    vdm_meshdefimpl::declareMesh(NULL, lib, numnode, numelem, lngelemnode, numpartijk, nodeflags,
+                                 elemflags);
 }
 
 void vdm_LibraryReadConnect(vis_Connect* c, int kind, int dbl, int* ibuf, float* fbuf, double* dbuf)

@@ -8,6 +8,8 @@
 #ifndef VDM_MESHDEF_H
 #define VDM_MESHDEF_H
 
+#include <stdint.h>
+
 struct vdm_Library;
 struct vis_Connect;
 struct vsy_HashTable;
@@ -18,6 +20,11 @@ void vdm_AssocDatasetName(int enttype, int type, char* name, char* description);
 
 void vdm_LibraryDefConnect(struct vis_Connect* connect, struct vdm_Library* lib, int nodeflags,
                            int elemflags);
+/* the same declarations for a mesh not built yet, known by its node and
+   element counts, its connectivity length and its part IJK count; it
+   carries none of the optional values */
+void vdm_LibraryDefConnectSized(struct vdm_Library* lib, int numnode, int numelem,
+                                int64_t lngelemnode, int numpartijk, int nodeflags, int elemflags);
 /* dbl chooses double (dbuf) or single (fbuf) coordinates for kind 1020;
    other kinds fill ibuf or dbuf as their data type asks; an unknown kind
    leaves the buffers untouched */

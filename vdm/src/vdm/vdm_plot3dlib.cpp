@@ -23,7 +23,14 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <memory>
+#include <new>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <stdint.h>
+#endif
 
 namespace vdm_plot3dlibimpl
 {
@@ -210,57 +217,38 @@ void faceSets(vdm_PLOT3DLib* p, int b, int e0, int* setnumber)
     int64_t I = p->idim[b], J = p->jdim[b], K = p->kdim[b];
     if (J <= 1 || I <= 1)
         return;
-    int64_t ci = I - 1, cj = J - 1;
-    auto cell = [&](int64_t i, int64_t j, int64_t k) { return e0 + 1 + (int)(i + ci * (j + cj * k)); };
-    if (K > 1)
+    /* cell (i, j, k) is element e0 + 1 + i + ci j + ci cj k. A boundary's
+       cells run along a, then b: its first cell and the steps of a and b.
+       3D: face 1 k = 1, 2 k = K-1, 3 j = 1, 4 j = J-1, 5 i = 1, 6 i = I-1;
+       2D: edge 1 j = 1, 2 i = I-1, 3 j = J-1, 4 i = 1. */
+    int64_t ci = I - 1, cj = J - 1, ck = K > 1 ? K - 1 : 1, e1 = e0 + 1;
+    struct Side
     {
-        int64_t ck = K - 1;
-        for (int face = 1; face <= 6; face++)
-        {
-            int64_t na = face <= 2 ? ci : (face <= 4 ? ci : cj);
-            int64_t nb = face <= 2 ? cj : ck;
-            vis_IdTran* t = newSet(p, ++*setnumber, (int)(na * nb), 3);
-            if (!t)
-                return;
-            int n = 0;
-            for (int64_t bb = 0; bb < nb; bb++)
-                for (int64_t a = 0; a < na; a++)
-                {
-                    int id = 0;
-                    if (face == 1)
-                        id = cell(a, bb, 0);
-                    else if (face == 2)
-                        id = cell(a, bb, ck - 1);
-                    else if (face == 3)
-                        id = cell(a, 0, bb);
-                    else if (face == 4)
-                        id = cell(a, cj - 1, bb);
-                    else if (face == 5)
-                        id = cell(0, a, bb);
-                    else
-                        id = cell(ci - 1, a, bb);
-                    n++;
-                    vis_IdTranSetId(t, n, id);
-                    vis_IdTranSetEnt(t, n, face);
-                }
-        }
-        return;
-    }
-    for (int edge = 1; edge <= 4; edge++)
+        int64_t first, na, sa, nb, sb;
+    };
+    const Side faces[6] = {{e1, ci, 1, cj, ci},       {e1 + ci * cj * (ck - 1), ci, 1, cj, ci},
+                           {e1, ci, 1, ck, ci * cj},  {e1 + ci * (cj - 1), ci, 1, ck, ci * cj},
+                           {e1, cj, ci, ck, ci * cj}, {e1 + ci - 1, cj, ci, ck, ci * cj}};
+    const Side edges[4] = {{e1, ci, 1, 1, 0},
+                           {e1 + ci - 1, cj, ci, 1, 0},
+                           {e1 + ci * (cj - 1), ci, 1, 1, 0},
+                           {e1, cj, ci, 1, 0}};
+    const Side* sides = K > 1 ? faces : edges;
+    int count = K > 1 ? 6 : 4;
+    std::vector<int> ids, nos;
+    for (int side = 1; side <= count; side++)
     {
-        int64_t na = (edge == 1 || edge == 3) ? ci : cj;
-        vis_IdTran* t = newSet(p, ++*setnumber, (int)na, 2);
+        const Side& sd = sides[side - 1];
+        vis_IdTran* t = newSet(p, ++*setnumber, (int)(sd.na * sd.nb), K > 1 ? 3 : 2);
         if (!t)
             return;
-        for (int64_t a = 0; a < na; a++)
-        {
-            int id = edge == 1 ? cell(a, 0, 0)
-                     : edge == 2 ? cell(ci - 1, a, 0)
-                     : edge == 3 ? cell(a, cj - 1, 0)
-                                 : cell(0, a, 0);
-            vis_IdTranSetId(t, (int)a + 1, id);
-            vis_IdTranSetEnt(t, (int)a + 1, edge);
-        }
+        ids.resize((size_t)(sd.na * sd.nb));
+        nos.assign(ids.size(), side);
+        size_t n = 0;
+        for (int64_t bb = 0; bb < sd.nb; bb++)
+            for (int64_t a = 0; a < sd.na; a++)
+                ids[n++] = (int)(sd.first + a * sd.sa + bb * sd.sb);
+        vis_IdTranSetIdEnts(t, (int)n, ids.data(), nos.data());
     }
 }
 
@@ -316,8 +304,9 @@ void structuredElems(vdm_PLOT3DLib* p, int b, int n0, int e0)
 }
 
 /* the triangles and tetrahedra of unstructured block b; node numbers count
-   within the block and must lie in it */
-bool unstructuredElems(vdm_PLOT3DLib* p, int b, int n0, int e0)
+   within the block and must lie in it. Without build they are read and
+   checked only. */
+bool unstructuredElems(vdm_PLOT3DLib* p, int b, int n0, int e0, bool build)
 {
     vis_Connect* c = p->own;
     int nn = p->idim[b], ntri = p->jdim[b], ntet = p->kdim[b];
@@ -340,7 +329,8 @@ bool unstructuredElems(vdm_PLOT3DLib* p, int b, int n0, int e0)
                 ix[k] = n0 + node;
             }
             int tag = v[(size_t)3 * ntri + t];
-            setElem(c, ++e, SYS_SHAPE_TRIANGLE, ix, tag, ntet > 0 ? 14 : 1, ntet > 0 ? 3 : 0);
+            if (build)
+                setElem(c, ++e, SYS_SHAPE_TRIANGLE, ix, tag, ntet > 0 ? 14 : 1, ntet > 0 ? 3 : 0);
         }
     }
     if (ntet > 0)
@@ -359,35 +349,364 @@ bool unstructuredElems(vdm_PLOT3DLib* p, int b, int n0, int e0)
                     return false;
                 ix[k] = n0 + node;
             }
-            setElem(c, ++e, SYS_SHAPE_TETRAHEDRON, ix, b + 1, 1, 0);
+            if (build)
+                setElem(c, ++e, SYS_SHAPE_TETRAHEDRON, ix, b + 1, 1, 0);
         }
     }
     return true;
 }
 
-/* reads the coordinates (and blanking) of block b into xyz (dim arrays of
-   the block's points) and blank */
-bool readCoords(vdm_PLOT3DLib* p, int b, int dim, double* xyz, int* blank)
+/* a reading buffer kept over one pass, uninitialised: every value is read
+   into it before it is used */
+struct Slice
 {
-    int err = 0;
-    int64_t n = blockPoints(p, b);
-    if (p->openlayout == 2)
+    std::unique_ptr<double[]> v;
+    int64_t n = 0;
+    double* get(int64_t want)
     {
-        int64_t plane = (int64_t)p->idim[b] * p->jdim[b];
-        for (int k = 0; k < p->kdim[b] && !err; k++)
+        if (n < want)
         {
-            for (int d = 0; d < dim && !err; d++)
-                vdm_PLOT3DLibioReadFloat(&p->io, (int)plane, xyz + d * n + k * plane, &err);
-            if (p->iblank && !err)
-                vdm_PLOT3DLibioReadInt(&p->io, (int)plane, blank + k * plane, &err);
+            v.reset(new (std::nothrow) double[(size_t)want]);
+            n = v ? want : 0;
         }
-        return !err;
+        return v.get();
     }
-    for (int d = 0; d < dim && !err; d++)
-        vdm_PLOT3DLibioReadFloat(&p->io, (int)n, xyz + d * n, &err);
-    if (p->iblank && p->openlayout != 3 && !err)
-        vdm_PLOT3DLibioReadInt(&p->io, (int)n, blank, &err);
-    return !err;
+};
+
+/* where read reals go: every stride-th value of f or d, or nowhere */
+struct RealSink
+{
+    float* f;
+    double* d;
+    int64_t stride;
+};
+
+template <class S> void putReals(const S* src, int64_t m, const RealSink& k, int64_t at)
+{
+    if (k.f)
+    {
+        float* o = k.f + at * k.stride;
+        for (int64_t i = 0; i < m; i++)
+            o[i * k.stride] = (float)src[i];
+    }
+    else if (k.d)
+    {
+        double* o = k.d + at * k.stride;
+        for (int64_t i = 0; i < m; i++)
+            o[i * k.stride] = (double)src[i];
+    }
+}
+
+/* n reals into the sink, a slice at a time so that the values pass through
+   a small buffer the cache holds; binary values nobody keeps are stepped
+   over */
+void takeReals(vdm_PLOT3DLib* p, int64_t n, const RealSink& k, Slice& slice, int* err)
+{
+    vdm_PLOT3DLibio* io = &p->io;
+    bool binary = io->s.kind < VDM_PLOT3D_TEXT;
+    int width = io->s.single ? 4 : 8;
+    if (binary && !k.f && !k.d)
+    {
+        vdm_PLOT3DLibioSkip(io, n, width, err);
+        return;
+    }
+    const int64_t most = 16384;
+    double* buf = slice.get(most);
+    if (!buf)
+    {
+        *err = 1;
+        return;
+    }
+    for (int64_t done = 0; done < n && !*err;)
+    {
+        int m = (int)(n - done < most ? n - done : most);
+        if (!binary)
+            vdm_PLOT3DLibioReadFloat(io, m, buf, err);
+        else
+            vdm_PLOT3DLibioReadRecord(io, m, width, buf, err);
+        if (*err)
+            return;
+        if (binary && width == 4)
+            putReals((const float*)(const void*)buf, m, k, done);
+        else
+            putReals(buf, m, k, done);
+        done += m;
+    }
+}
+
+/* m values of dim arrays, each array `pitch` values after the one before,
+   into o as x, y, z triples */
+template <class T, class S> void interleaveEach(T* o, const S* src, int64_t pitch, int m, int dim)
+{
+    const S* x = src;
+    const S* y = src + pitch;
+    const S* z = src + 2 * pitch;
+    if (dim == 3)
+        for (int i = 0; i < m; i++)
+        {
+            o[3 * i] = (T)x[i];
+            o[3 * i + 1] = (T)y[i];
+            o[3 * i + 2] = (T)z[i];
+        }
+    else
+        for (int i = 0; i < m; i++)
+        {
+            o[3 * i] = (T)x[i];
+            o[3 * i + 1] = (T)y[i];
+        }
+}
+
+template <class T, class S> void interleave(T* o, const S* src, int64_t pitch, int m, int dim)
+{
+    interleaveEach(o, src, pitch, m, dim);
+}
+
+#if defined(__SSE2__)
+/* Single-precision x, y, z into triples four nodes at a time: three
+   stores of four values instead of twelve of one. The triples are not
+   read back soon, so where the buffer allows they bypass the cache. */
+template <> void interleave(float* o, const float* src, int64_t pitch, int m, int dim)
+{
+    if (dim != 3)
+    {
+        interleaveEach(o, src, pitch, m, dim);
+        return;
+    }
+    const float* x = src;
+    const float* y = src + pitch;
+    const float* z = src + 2 * pitch;
+    int i = 0;
+    if (((uintptr_t)o & 15) == 0)
+    {
+        for (; i + 4 <= m; i += 4)
+        {
+            __m128 vx = _mm_loadu_ps(x + i), vy = _mm_loadu_ps(y + i), vz = _mm_loadu_ps(z + i);
+            __m128 lo = _mm_unpacklo_ps(vx, vy), hi = _mm_unpackhi_ps(vx, vy);
+            __m128 a = _mm_shuffle_ps(vz, vx, _MM_SHUFFLE(1, 1, 0, 0));
+            __m128 b = _mm_shuffle_ps(vy, vz, _MM_SHUFFLE(1, 1, 1, 1));
+            __m128 d = _mm_shuffle_ps(vz, hi, _MM_SHUFFLE(3, 2, 3, 2));
+            _mm_stream_ps(o + 3 * i, _mm_shuffle_ps(lo, a, _MM_SHUFFLE(2, 0, 1, 0)));
+            _mm_stream_ps(o + 3 * i + 4, _mm_shuffle_ps(b, hi, _MM_SHUFFLE(1, 0, 2, 0)));
+            _mm_stream_ps(o + 3 * i + 8, _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 3, 2, 0)));
+        }
+        _mm_sfence();
+    }
+    interleaveEach(o + 3 * i, src + i, pitch, m - i, 3);
+}
+#endif
+
+/* dim arrays of n reals each, handed out interleaved: value i of array d
+   goes to out[3 i + d]. Binary files are read through one cursor per
+   array, a slice of each in turn, so that every output value is written
+   once and in order; text files array by array. */
+template <class T>
+void takeCoords(vdm_PLOT3DLib* p, int64_t n, int dim, T* out, Slice& slice, int* err)
+{
+    vdm_PLOT3DLibio* io = &p->io;
+    if (io->s.kind >= VDM_PLOT3D_TEXT || dim < 2)
+    {
+        for (int d = 0; d < dim && !*err; d++)
+        {
+            RealSink k = {NULL, NULL, 3};
+            if (sizeof(T) == sizeof(float))
+                k.f = (float*)(void*)(out + d);
+            else
+                k.d = (double*)(void*)(out + d);
+            takeReals(p, n, k, slice, err);
+        }
+        return;
+    }
+    int width = io->s.single ? 4 : 8;
+    vdm_PLOT3DLibioState cursor[3];
+    for (int d = 0; d < dim; d++)
+    {
+        vdm_PLOT3DLibioSave(io);
+        cursor[d] = io->saved;
+        vdm_PLOT3DLibioSkip(io, n, width, err);
+        if (*err)
+            return;
+    }
+    vdm_PLOT3DLibioSave(io);
+    vdm_PLOT3DLibioState end = io->saved;
+    const int64_t most = 131072;
+    double* buf = slice.get(3 * most * width / 8);
+    if (!buf)
+    {
+        *err = 1;
+        return;
+    }
+    for (int64_t done = 0; done < n;)
+    {
+        int m = (int)(n - done < most ? n - done : most);
+        for (int d = 0; d < dim; d++)
+        {
+            vdm_PLOT3DLibioReadAt(io, &cursor[d], m, width, (char*)buf + d * most * width, err);
+            if (*err)
+                return;
+        }
+        T* o = out + 3 * done;
+        if (width == 4)
+            interleave(o, (const float*)buf, most, m, dim);
+        else
+            interleave(o, buf, most, m, dim);
+        done += m;
+    }
+    io->saved = end;
+    vdm_PLOT3DLibioRestore(io);
+}
+
+/* n ints into dst, or stepped over */
+void takeInts(vdm_PLOT3DLib* p, int64_t n, int* dst, std::vector<int>& slice, int* err)
+{
+    vdm_PLOT3DLibio* io = &p->io;
+    if (dst)
+    {
+        vdm_PLOT3DLibioReadInt(io, (int)n, dst, err);
+        return;
+    }
+    if (io->s.kind < VDM_PLOT3D_TEXT)
+    {
+        vdm_PLOT3DLibioSkip(io, n, 4, err);
+        return;
+    }
+    const int64_t most = 16384;
+    slice.resize((size_t)most);
+    for (int64_t done = 0; done < n && !*err; done += most)
+        vdm_PLOT3DLibioReadInt(io, (int)(n - done < most ? n - done : most), slice.data(), err);
+}
+
+/* What one pass over a grid's blocks keeps. Open passes once with nothing
+   kept, which checks that every value is there; the mesh, the coordinates
+   and the blanking are read only when they are asked for. */
+struct GridPass
+{
+    bool build;  /* the own mesh */
+    bool report; /* progress texts and the abort check, at Open */
+    float* xf;   /* X.N in the caller's buffer, 3 values a node */
+    double* xd;
+    int* blank; /* IBLANK.N */
+};
+
+enum
+{
+    PASS_DONE,
+    PASS_FAILED,
+    PASS_ABORTED
+};
+
+int walkGrid(vdm_PLOT3DLib* p, const GridPass& g)
+{
+    vdm_PLOT3DLibio* io = &p->io;
+    io->s = p->datastate;
+    if (vut_fseek(io->file, p->datastate.position, SEEK_SET) != 0)
+        return PASS_FAILED;
+    int dim = p->opendim, lay = p->openlayout, nb = p->numblock;
+    bool blanked = p->iblank && lay != 3;
+    Slice slice;
+    std::vector<double> xyz;
+    std::vector<int> islice, bl;
+    if (g.build)
+    {
+        try
+        {
+            xyz.resize((size_t)p->maxblock * dim);
+            if (blanked)
+                bl.resize((size_t)p->maxblock);
+        }
+        catch (...)
+        {
+            return PASS_FAILED;
+        }
+    }
+    int err = 0;
+    int64_t n0 = 0, e0 = 0;
+    for (int b = 0; b < nb; b++)
+    {
+        int64_t n = blockPoints(p, b);
+        /* planes: each of the K planes holds its x, y, z and blanking */
+        int64_t seg = lay == 2 ? (int64_t)p->idim[b] * p->jdim[b] : n;
+        int64_t nseg = lay == 2 ? p->kdim[b] : 1;
+        for (int64_t s = 0; s < nseg && !err; s++)
+        {
+            if (g.xf)
+                takeCoords(p, seg, dim, g.xf + 3 * (n0 + s * seg), slice, &err);
+            else if (g.xd)
+                takeCoords(p, seg, dim, g.xd + 3 * (n0 + s * seg), slice, &err);
+            else
+                for (int d = 0; d < dim && !err; d++)
+                {
+                    RealSink k = {NULL, g.build ? xyz.data() + d * n + s * seg : NULL, 1};
+                    takeReals(p, seg, k, slice, &err);
+                }
+            if (blanked && !err)
+            {
+                int* dst =
+                    g.build ? bl.data() + s * seg : (g.blank ? g.blank + n0 + s * seg : NULL);
+                takeInts(p, seg, dst, islice, &err);
+            }
+        }
+        if (err)
+            return PASS_FAILED;
+        for (int d = dim; d < 3; d++)
+            for (int64_t i = 0; i < n; i++)
+            {
+                if (g.xf)
+                    g.xf[3 * (n0 + i) + d] = 0.0f;
+                else if (g.xd)
+                    g.xd[3 * (n0 + i) + d] = 0.0;
+            }
+        if (g.report)
+        {
+            snprintf(p->frame.text, sizeof p->frame.text, "grid %d", b + 1);
+            if (!progress(p))
+                return PASS_ABORTED;
+        }
+        if (g.build)
+            for (int64_t i = 0; i < n; i++)
+            {
+                double x[3] = {xyz[(size_t)i], dim > 1 ? xyz[(size_t)(n + i)] : 0.0,
+                               dim > 2 ? xyz[(size_t)(2 * n + i)] : 0.0};
+                int id = (int)(n0 + i) + 1;
+                vis_ConnectSetCoordsdv(p->own, id, x);
+                vis_ConnectSetNodeAssoc(p->own, 10, id, id);
+                if (blanked)
+                    vis_ConnectSetNodeAssoc(p->own, 6, id, bl[(size_t)i]);
+            }
+        if (g.report && !progress(p))
+            return PASS_ABORTED;
+        if (lay == 3)
+        {
+            if (!unstructuredElems(p, b, (int)n0, (int)e0, g.build))
+                return PASS_FAILED;
+        }
+        else if (g.build)
+        {
+            structuredElems(p, b, (int)n0, (int)e0);
+            int ijk[3] = {p->idim[b], p->jdim[b], p->kdim[b]};
+            vis_ConnectSetPartIJK(p->own, b + 1, ijk);
+        }
+        n0 += n;
+        e0 += blockElems(p, b);
+    }
+    return PASS_DONE;
+}
+
+/* builds the grid's own mesh the first time something needs it */
+bool ensureMesh(vdm_PLOT3DLib* p, const char* op)
+{
+    if (!p->gridready)
+        return false;
+    if (p->meshbuilt == 0)
+    {
+        vis_ConnectDef(p->own, p->frame.numnode, p->frame.numelem);
+        if (p->frame.convention & 0x10)
+            vis_ConnectPre(p->own, 4);
+        GridPass g = {true, false, NULL, NULL, NULL};
+        p->meshbuilt = walkGrid(p, g) == PASS_DONE ? 1 : -1;
+    }
+    if (p->meshbuilt != 1)
+        fail(p, op, SYS_ERROR_FORMAT, "Read coordinates");
+    return p->meshbuilt == 1;
 }
 
 void openGrid(vdm_PLOT3DLib* p)
@@ -428,8 +747,9 @@ void openGrid(vdm_PLOT3DLib* p)
         return;
     }
     /* the sizes must fit the file before anything is allocated for them:
-       at least 4 bytes (binary) or 1 character (text) per value */
-    int64_t nodes = 0, elems = 0, maxn = 0;
+       at least 4 bytes (binary) or 1 character (text) per value, four ints
+       a triangle or tetrahedron */
+    int64_t nodes = 0, elems = 0, maxn = 0, lng = 0, need = 0;
     int64_t left = p->io.filesize - vut_ftell(p->io.file);
     int64_t minbytes = p->io.s.kind >= VDM_PLOT3D_TEXT ? 1 : 4;
     std::vector<int64_t> values, ints;
@@ -440,13 +760,28 @@ void openGrid(vdm_PLOT3DLib* p)
             fail(p, op, SYS_ERROR_FORMAT, "Read dimensions");
             return;
         }
-        int64_t n = blockPoints(p, b);
+        int64_t n = blockPoints(p, b), e = blockElems(p, b);
+        /* each factor is at most 1000000: bound the product before it is
+           multiplied any further */
+        if (n > left || e > left)
+        {
+            fail(p, op, SYS_ERROR_FORMAT, "Read dimensions");
+            return;
+        }
         nodes += n;
-        elems += blockElems(p, b);
+        elems += e;
         maxn = n > maxn ? n : maxn;
         values.push_back(n * dim);
         ints.push_back(n);
-        if (nodes >= INT_MAX / 4 || elems >= INT_MAX / 4 || nodes * dim * minbytes > left)
+        if (lay == 3)
+        {
+            lng += 3 * (int64_t)p->jdim[b] + 4 * (int64_t)p->kdim[b];
+            need += 4 * e * minbytes;
+        }
+        else
+            lng += e * (p->jdim[b] == 1 ? 2 : (p->kdim[b] == 1 ? 4 : 8));
+        need += n * dim * minbytes;
+        if (nodes >= INT_MAX / 4 || elems >= INT_MAX / 4 || need > left)
         {
             fail(p, op, SYS_ERROR_FORMAT, "Read dimensions");
             return;
@@ -462,14 +797,12 @@ void openGrid(vdm_PLOT3DLib* p)
     p->frame.numnode = (int)nodes;
     p->frame.numelem = (int)elems;
     int dbl = (p->frame.convention & 0x10) != 0;
-    vis_ConnectDef(p->own, (int)nodes, (int)elems);
-    if (dbl)
-        vis_ConnectPre(p->own, 4);
     /* precision and blanking: by the file's length where it decides, else
        by probing what follows the header and the first block */
     int blank = 0;
     int single = lay == 1 ? decideBySize(p, values, ints, false, &blank) : -1;
     bool probeBlank = !p->iblankset && lay != 3;
+    int64_t first = lay == 2 ? (int64_t)p->idim[0] * p->jdim[0] : blockPoints(p, 0);
     if (single >= 0)
     {
         if (!p->iblankset)
@@ -477,90 +810,49 @@ void openGrid(vdm_PLOT3DLib* p)
         probeBlank = false;
     }
     else
-    {
-        int64_t first = lay == 2 ? (int64_t)p->idim[0] * p->jdim[0] : blockPoints(p, 0);
         single = vdm_PLOT3DLibioProbeSingle(&p->io, first);
-    }
     p->single = single;
     p->io.s.single = single;
-
-    std::vector<double> xyz;
-    std::vector<int> bl;
-    try
+    vdm_PLOT3DLibioSave(&p->io);
+    p->datastate = p->io.saved;
+    if (probeBlank)
     {
-        xyz.resize((size_t)maxn * dim);
-        bl.resize((size_t)maxn);
+        /* what follows the first block's (plane's) coordinates: blanking
+           when every int of it lies within the sizes */
+        RealSink none = {NULL, NULL, 1};
+        Slice slice;
+        int e2 = 0;
+        for (int d = 0; d < dim && !e2; d++)
+            takeReals(p, first, none, slice, &e2);
+        int limit = nb;
+        for (int k = 0; k < nb; k++)
+        {
+            limit = p->idim[k] > limit ? p->idim[k] : limit;
+            limit = p->jdim[k] > limit ? p->jdim[k] : limit;
+            limit = p->kdim[k] > limit ? p->kdim[k] : limit;
+        }
+        p->iblank = !e2 && vdm_PLOT3DLibioProbeIblank(&p->io, first, limit);
     }
-    catch (...)
+    GridPass check = {false, true, NULL, NULL, NULL};
+    int r = walkGrid(p, check);
+    if (r == PASS_ABORTED)
+        return;
+    if (r == PASS_FAILED)
     {
-        fail(p, op, SYS_ERROR_MEMORY, "Allocation");
+        fail(p, op, SYS_ERROR_FORMAT, "Read coordinates");
         return;
     }
     int setnumber = 0;
-    int n0 = 0, e0 = 0;
+    int64_t e0 = 0;
     for (int b = 0; b < nb; b++)
     {
-        if (b == 0 && probeBlank)
-        {
-            vdm_PLOT3DLibioSave(&p->io);
-            /* the probe below saves its own position */
-            vdm_PLOT3DLibioState start = p->io.saved;
-            int64_t n = lay == 2 ? (int64_t)p->idim[0] * p->jdim[0] : blockPoints(p, 0);
-            int e2 = 0;
-            for (int d = 0; d < dim && !e2; d++)
-                vdm_PLOT3DLibioReadFloat(&p->io, (int)n, xyz.data(), &e2);
-            int limit = nb;
-            for (int k = 0; k < nb; k++)
-            {
-                limit = p->idim[k] > limit ? p->idim[k] : limit;
-                limit = p->jdim[k] > limit ? p->jdim[k] : limit;
-                limit = p->kdim[k] > limit ? p->kdim[k] : limit;
-            }
-            p->iblank = !e2 && vdm_PLOT3DLibioProbeIblank(&p->io, n, limit);
-            p->io.saved = start;
-            vdm_PLOT3DLibioRestore(&p->io);
-        }
-        int64_t n = blockPoints(p, b);
-        if (!readCoords(p, b, dim, xyz.data(), bl.data()))
-        {
-            fail(p, op, SYS_ERROR_FORMAT, "Read coordinates");
-            return;
-        }
-        snprintf(p->frame.text, sizeof p->frame.text, "grid %d", b + 1);
-        if (!progress(p))
-            return;
-        for (int64_t i = 0; i < n; i++)
-        {
-            double x[3] = {xyz[(size_t)i], dim > 1 ? xyz[(size_t)(n + i)] : 0.0,
-                           dim > 2 ? xyz[(size_t)(2 * n + i)] : 0.0};
-            int id = n0 + (int)i + 1;
-            vis_ConnectSetCoordsdv(p->own, id, x);
-            vis_ConnectSetNodeAssoc(p->own, 10, id, id);
-            if (p->iblank && lay != 3)
-                vis_ConnectSetNodeAssoc(p->own, 6, id, bl[(size_t)i]);
-        }
-        if (!progress(p))
-            return;
-        if (lay == 3)
-        {
-            if (!unstructuredElems(p, b, n0, e0))
-            {
-                fail(p, op, SYS_ERROR_FORMAT, "Read coordinates");
-                return;
-            }
-        }
-        else
-        {
-            structuredElems(p, b, n0, e0);
-            int ijk[3] = {p->idim[b], p->jdim[b], p->kdim[b]};
-            vis_ConnectSetPartIJK(p->own, b + 1, ijk);
-            faceSets(p, b, e0, &setnumber);
-        }
-        n0 += (int)n;
-        e0 += (int)blockElems(p, b);
+        if (lay != 3)
+            faceSets(p, b, (int)e0, &setnumber);
+        e0 += blockElems(p, b);
     }
     vdm_Library* lib = p->frame.library;
-    vdm_LibraryDefConnect(p->own, lib, dbl ? 16 : 0, 1040);
+    vdm_LibraryDefConnectSized(lib, (int)nodes, (int)elems, lng, lay == 3 ? 0 : nb, dbl ? 16 : 0,
+                               1040);
     if (setnumber > 0)
         vdm_LibraryDefFaceSets(p->facesets, lib);
     vdm_LibraryDefGProp(p->gprop, lib);
@@ -574,6 +866,7 @@ void openGrid(vdm_PLOT3DLib* p)
             vdm_LibraryAppendDataset(lib, d);
         }
     }
+    p->gridready = 1;
     vdm_LibraryNumDataset(lib, &p->frame.numdataset);
     p->frame.intanswer = 2;
     if (!progress(p))
@@ -711,8 +1004,8 @@ void readSolution(vdm_PLOT3DLib* p, int idst, float* values)
         int last = arrays - 1; /* energy */
         for (int v = 0; v < arrays && !err; v++)
         {
-            bool wanted = func ? v == 0
-                               : (idst == 0 ? v == 0 : (idst == 1 ? v >= 1 && v < last : v == last));
+            bool wanted =
+                func ? v == 0 : (idst == 0 ? v == 0 : (idst == 1 ? v >= 1 && v < last : v == last));
             if (!wanted && io->s.kind == VDM_PLOT3D_BINARY)
             {
                 if (vut_fseek(io->file, n * width, SEEK_CUR) != 0)
@@ -822,6 +1115,8 @@ void vdm_PLOT3DLibOpen(vdm_PLOT3DLib* p, int domain, const char* path, int libty
     snprintf(p->filename, sizeof p->filename, "%s", slash ? slash + 1 : path);
     p->frame.open = libtype;
     p->frame.numdataset = 0;
+    p->gridready = 0;
+    p->meshbuilt = 0;
     p->frame.first[0] = p->frame.first[1] = p->frame.first[2] = -1;
     vdm_PLOT3DLibioInit(&p->io, f);
     if (libtype == VDM_PLOT3D_GRID)
@@ -857,11 +1152,23 @@ void vdm_PLOT3DLibClose(vdm_PLOT3DLib* p)
     vdm_LibraryEnd(p->frame.library);
     p->frame.library = NULL;
     p->frame.open = 0;
+    p->gridready = 0;
+    p->meshbuilt = 0;
 }
 
 void vdm_PLOT3DLibAppend(vdm_PLOT3DLib* p, const char* path, int libtype)
 {
+    /* an appended solution is given the grid's mesh */
+    if (p->frame.open == VDM_PLOT3D_GRID)
+        vdm_plot3dlibimpl::ensureMesh(p, "Append");
     vdm_LibFrame_Append(p, path, libtype);
+}
+
+void vdm_PLOT3DLibGetObject(vdm_PLOT3DLib* p, vis_Connect** connect)
+{
+    if (p->frame.open == VDM_PLOT3D_GRID)
+        vdm_plot3dlibimpl::ensureMesh(p, "GetObject");
+    vdm_LibFrame_GetObject(p, connect);
 }
 
 void vdm_PLOT3DLibReadDataset(vdm_PLOT3DLib* p, int idst, void* data)
@@ -883,11 +1190,28 @@ void vdm_PLOT3DLibReadDataset(vdm_PLOT3DLib* p, int idst, void* data)
         vdm_plot3dlibimpl::readSolution(p, idst, (float*)data);
         return;
     }
+    if (kind == 1020 || kind == 1034)
+    {
+        /* coordinates and blanking come straight from the file into the
+           caller's buffer, without the mesh */
+        vdm_plot3dlibimpl::GridPass g = {false, false, NULL, NULL, NULL};
+        if (kind == 1034)
+            g.blank = (int*)data;
+        else if (type == SYS_DOUBLE)
+            g.xd = (double*)data;
+        else
+            g.xf = (float*)data;
+        if (!p->gridready || vdm_plot3dlibimpl::walkGrid(p, g) != vdm_plot3dlibimpl::PASS_DONE)
+            fail(p, "ReadDataset", SYS_ERROR_FILE, "idst= %d", idst);
+        return;
+    }
+    if (!vdm_plot3dlibimpl::ensureMesh(p, "ReadDataset"))
+        return;
     vut_zeroType(data, lrec, type);
     int id1 = 0, id2 = 0, id3 = 0, filled = 0;
     vdm_DatasetIds(d, &id1, &id2, &id3);
-    vdm_LibraryReadModelDataset(p->own, NULL, NULL, NULL, p->facesets, NULL, NULL, NULL, NULL,
-                                NULL, NULL, NULL, NULL, NULL, NULL, p->gprop, NULL, kind, id1,
+    vdm_LibraryReadModelDataset(p->own, NULL, NULL, NULL, p->facesets, NULL, NULL, NULL, NULL, NULL,
+                                NULL, NULL, NULL, NULL, NULL, p->gprop, NULL, kind, id1,
                                 (p->frame.convention & 0x10) != 0, data, &filled);
     if (kind == 1012)
     {
@@ -941,8 +1265,7 @@ void vdm_PLOT3DLibSetResultType(vdm_PLOT3DLib* p, int type, int contents)
     p->contents = contents;
 }
 
-void vdm_PLOT3DLibSetFunction(vdm_PLOT3DLib* p, int functype, vdm_LibFrameProgress func,
-                              void* data)
+void vdm_PLOT3DLibSetFunction(vdm_PLOT3DLib* p, int functype, vdm_LibFrameProgress func, void* data)
 {
     vdm_LibFrameSetFunction(&p->frame, functype, func, data);
 }
@@ -964,5 +1287,6 @@ void vdm_PLOT3DLibDataFun(vdm_PLOT3DLib* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 4, (vdm_SlotFunc)vdm_PLOT3DLibClose);
     vdm_DataFunSet(df, 9, (vdm_SlotFunc)vdm_PLOT3DLibReadDataset);
     vdm_DataFunSet(df, 13, (vdm_SlotFunc)vdm_PLOT3DLibAppend);
+    vdm_DataFunSet(df, 19, (vdm_SlotFunc)vdm_PLOT3DLibGetObject);
     vdm_DataFunSet(df, 14, (vdm_SlotFunc)vdm_PLOT3DLibError);
 }

@@ -27,7 +27,7 @@ typedef struct vdm_PLOT3DLib
     int iblank;    /* blanking values follow the coordinates */
     int iblankset; /* given by SetGridType, not detected */
     int single;
-    int opendim;    /* what the open file is */
+    int opendim; /* what the open file is */
     int openlayout;
     int numblock;
     int* idim;
@@ -39,7 +39,9 @@ typedef struct vdm_PLOT3DLib
     int resulttype; /* 1 Q file, 2 function file */
     int contents;
     int64_t datastart;
-    vdm_PLOT3DLibioState datastate;
+    vdm_PLOT3DLibioState datastate; /* where the blocks' data begin */
+    int gridready;                  /* the grid's datasets are defined: its data were read */
+    int meshbuilt;                  /* the own mesh: 0 not built yet, 1 built, -1 failed */
     struct vis_Connect* own;
     struct vis_GProp* gprop;
     struct vsy_HashTable* facesets;
@@ -56,6 +58,8 @@ void vdm_PLOT3DLibOpen(vdm_PLOT3DLib* p, int domain, const char* path, int libty
 void vdm_PLOT3DLibClose(vdm_PLOT3DLib* p);
 void vdm_PLOT3DLibAppend(vdm_PLOT3DLib* p, const char* path, int libtype);
 void vdm_PLOT3DLibReadDataset(vdm_PLOT3DLib* p, int idst, void* data);
+/* the mesh in use; a grid's own mesh is built when first asked for */
+void vdm_PLOT3DLibGetObject(vdm_PLOT3DLib* p, struct vis_Connect** connect);
 void vdm_PLOT3DLibSetGridType(vdm_PLOT3DLib* p, int gtype, int dime, int iblank);
 void vdm_PLOT3DLibSetResultType(vdm_PLOT3DLib* p, int type, int contents);
 void vdm_PLOT3DLibSetFunction(vdm_PLOT3DLib* p, int functype, vdm_LibFrameProgress func,

@@ -4,6 +4,7 @@
 #include "vut_array.h"
 
 #include <ctype.h>
+#include <unistd.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -219,20 +220,31 @@ int vdm_PLOT3DLibioToken(vdm_PLOT3DLibio* io, char* tok)
     return 1;
 }
 
-void vdm_PLOT3DLibioReadRecord(vdm_PLOT3DLibio* io, int n, int size, void* out, int* err)
+namespace vdm_plot3dlibioimpl
 {
-    unsigned char* dst = (unsigned char*)out;
+/* n binary values of size bytes through the record markers, into dst or,
+   without one, stepped over; a step past the end of the file is an error */
+void recordValues(vdm_PLOT3DLibio* io, int64_t n, int size, unsigned char* dst, int* err)
+{
     if (n <= 0)
         return;
     if (io->s.kind == VDM_PLOT3D_BINARY)
     {
+        if (!dst)
+        {
+            int64_t at = vut_ftell(io->file);
+            if (at < 0 || n > (io->filesize - at) / size ||
+                vut_fseek(io->file, n * size, SEEK_CUR) != 0)
+                *err = 1;
+            return;
+        }
         if (fread(dst, (size_t)size, (size_t)n, io->file) != (size_t)n)
         {
             *err = 1;
             return;
         }
         if (io->s.swap)
-            swapValues(dst, (int64_t)n * size, size);
+            swapValues(dst, n * size, size);
         return;
     }
     int64_t left = n;
@@ -257,14 +269,27 @@ void vdm_PLOT3DLibioReadRecord(vdm_PLOT3DLibio* io, int n, int size, void* out, 
             return;
         }
         int64_t m = fit < left ? fit : left;
-        if (fread(dst, (size_t)size, (size_t)m, io->file) != (size_t)m)
+        if (dst)
         {
-            *err = 1;
-            return;
+            if (fread(dst, (size_t)size, (size_t)m, io->file) != (size_t)m)
+            {
+                *err = 1;
+                return;
+            }
+            if (io->s.swap)
+                swapValues(dst, m * size, size);
+            dst += m * size;
         }
-        if (io->s.swap)
-            swapValues(dst, m * size, size);
-        dst += m * size;
+        else
+        {
+            int64_t at = vut_ftell(io->file);
+            if (at < 0 || m * size > io->filesize - at ||
+                vut_fseek(io->file, m * size, SEEK_CUR) != 0)
+            {
+                *err = 1;
+                return;
+            }
+        }
         left -= m;
         io->s.recread += m * size;
         if (io->s.recread == io->s.reclen)
@@ -278,6 +303,59 @@ void vdm_PLOT3DLibioReadRecord(vdm_PLOT3DLibio* io, int n, int size, void* out, 
             io->s.recread = io->s.reclen = 0;
         }
     }
+}
+} // namespace vdm_plot3dlibioimpl
+
+void vdm_PLOT3DLibioReadRecord(vdm_PLOT3DLibio* io, int n, int size, void* out, int* err)
+{
+    recordValues(io, n, size, (unsigned char*)out, err);
+}
+
+void vdm_PLOT3DLibioReadAt(vdm_PLOT3DLibio* io, vdm_PLOT3DLibioState* at, int n, int size,
+                           void* out, int* err)
+{
+    if (n <= 0)
+        return;
+    int64_t bytes = (int64_t)n * size;
+    bool inside = at->kind == VDM_PLOT3D_BINARY ||
+                  ((at->kind == VDM_PLOT3D_RECORD4 || at->kind == VDM_PLOT3D_RECORD8) &&
+                   at->recread < at->reclen && bytes < at->reclen - at->recread);
+    if (inside)
+    {
+        /* values within one record (or a file without records) are read where
+           they lie, without moving the stream: no seek, no buffer refill */
+        if (at->position < 0 || bytes > io->filesize - at->position ||
+            pread(fileno(io->file), out, (size_t)bytes, (off_t)at->position) != (ssize_t)bytes)
+        {
+            *err = 1;
+            return;
+        }
+        if (at->swap)
+            swapValues(out, bytes, size);
+        at->position += bytes;
+        if (at->kind != VDM_PLOT3D_BINARY)
+            at->recread += bytes;
+        return;
+    }
+    io->s = *at;
+    if (vut_fseek(io->file, at->position, SEEK_SET) != 0)
+    {
+        *err = 1;
+        return;
+    }
+    recordValues(io, n, size, (unsigned char*)out, err);
+    io->s.position = vut_ftell(io->file);
+    *at = io->s;
+}
+
+void vdm_PLOT3DLibioSkip(vdm_PLOT3DLibio* io, int64_t n, int size, int* err)
+{
+    if (io->s.kind >= VDM_PLOT3D_TEXT)
+    {
+        *err = 1;
+        return;
+    }
+    recordValues(io, n, size, NULL, err);
 }
 
 void vdm_PLOT3DLibioReadInt(vdm_PLOT3DLibio* io, int n, int* out, int* err)
@@ -479,8 +557,9 @@ void vdm_PLOT3DLibioDetect(vdm_PLOT3DLibio* io, int* gtype, int* layout, int* di
         for (int i = 0; i < 5; i++)
             vdm_PLOT3DLibioReadInt(io, 1, &a[i], &e[i]);
         vdm_PLOT3DLibioRewind(io);
-        bool several = (!e[0] && a[0] == 1) ||
-                       (!e[3] && ((a[3] >= 1 && !bigValue(a[3])) || (!e[4] && a[4] >= 1 && !bigValue(a[4]))));
+        bool several =
+            (!e[0] && a[0] == 1) ||
+            (!e[3] && ((a[3] >= 1 && !bigValue(a[3])) || (!e[4] && a[4] >= 1 && !bigValue(a[4]))));
         gt = several ? 2 : 1;
     }
     int dim = 0, lay = 0, nblock = 1;

@@ -26,7 +26,7 @@ typedef struct vdm_PLOT3DLibioState
     int kind;
     int swap;
     int single;
-    int repeat;      /* pending copies of the last repeated text value */
+    int repeat; /* pending copies of the last repeated text value */
     double repvalue;
     int64_t recread; /* bytes read of the current record */
     int64_t reclen;
@@ -53,6 +53,14 @@ void vdm_PLOT3DLibioReadInt(vdm_PLOT3DLibio* io, int n, int* out, int* err);
 void vdm_PLOT3DLibioReadFloat(vdm_PLOT3DLibio* io, int n, void* out, int* err);
 /* raw binary read of n values of size bytes, through the record markers */
 void vdm_PLOT3DLibioReadRecord(vdm_PLOT3DLibio* io, int n, int size, void* out, int* err);
+/* n binary values read at the reading state `at` (binary kinds), which
+   advances past them; the stream's own position is left undefined */
+void vdm_PLOT3DLibioReadAt(vdm_PLOT3DLibio* io, vdm_PLOT3DLibioState* at, int n, int size,
+                           void* out, int* err);
+/* steps over n binary values of size bytes without reading them, through
+   the record markers; text files, and a step past the end of the file,
+   set the error flag */
+void vdm_PLOT3DLibioSkip(vdm_PLOT3DLibio* io, int64_t n, int size, int* err);
 /* next text token into tok (256 bytes); 0 at the end of the file */
 int vdm_PLOT3DLibioToken(vdm_PLOT3DLibio* io, char* tok);
 /* the length of the record the next read begins (record kinds at a record
