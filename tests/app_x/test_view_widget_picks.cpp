@@ -13,10 +13,12 @@
 #include "NGPropertiesObject.h"
 #include "NGUILink.h"
 #include "NGView.h"
+#include "NGViewCaseOCManager.h"
 #include "NGViewCase.h"
 #include "NGViewManager.h"
 
 #include "XJOBoundingBox.h"
+#include "XJODerivedObjects.h"
 #include "XJODrawContext.h"
 #include "XJOFrameSet.h"
 #include "XJOLocator.h"
@@ -31,6 +33,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -393,4 +396,55 @@ TEST_F(ViewWidgetPicks, CtrlShiftDragsAndTheWheelMoveTheShownBox)
     EXPECT_EQ(m_widget->SelectedCutPlane(), nullptr);
 }
 
+TEST_F(ViewWidgetPicks, AWheelStepDragsThePlaneLocatorOfTheOneSelectedCutPlane)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("plate.xjf", "plate"));
+    auto* viewCase = dynamic_cast<NGViewCase*>(m_view->GetViewCase());
+    ASSERT_NE(viewCase, nullptr);
+    XJCutPlaneManager* cuts = viewCase->GetCutPlaneManager();
+    ASSERT_NE(cuts, nullptr);
+    ASSERT_GE(cuts->Add(5), 0);
+    ASSERT_GE(cuts->Add(6), 0);
+    ASSERT_TRUE(viewCase->GetOCManager()->SyncCutPlanes(true));
+    NGObjectClass* cutplanes = NGGetViewCaseHooks().caseObjectClass(viewCase, 32);
+    ASSERT_NE(cutplanes, nullptr);
+    EXPECT_EQ(m_widget->SelectedCutPlane(), nullptr) << "nothing selected yet";
+    cutplanes->SelectObjectByID(5, false);
+    cutplanes->SelectObjectByID(6, true);
+    EXPECT_EQ(m_widget->SelectedCutPlane(), nullptr) << "two selected";
+    cutplanes->SelectObjectByID(5, false);
+    const XJCutPlane* cut = m_widget->SelectedCutPlane();
+    ASSERT_EQ(cut, cuts->GetCutPlane(cuts->GetCutPlaneIndex(5)));
+    const XJVector start = cut->GetPosition();
+    XJVector normal = cut->GetNormal();
+    ASSERT_TRUE(normal.Normalize());
+    Draw();
+
+    // One zoom-mode drag of a fiftieth of the height in whole pixels, at
+    // the depth of the plane's point.
+    XJVector eye, view;
+    m_view->GetDrawContext()->GetEyePosition(&eye);
+    ASSERT_TRUE(m_view->GetDrawContext()->GetViewDirection(view));
+    view.Normalize();
+    const float depth = std::fabs((eye - start).Dot(view));
+    const float tangent = m_view->IsPerspectiveProjection()
+                              ? std::tan(m_view->GetFieldOfView() * 3.1415927f / 360.0f)
+                              : 0.36397022f;
+    const int height = m_view->GetViewportSize()[1];
+    const float step = float(height / 50) * depth * 2.0f * tangent / float(height);
+    ASSERT_GT(step, 0.0f);
+
+    const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::ShiftModifier;
+    QWheelEvent wheel(QPointF(100, 100), m_widget->mapToGlobal(QPoint(100, 100)), QPoint(0, 0),
+                      QPoint(0, 120), Qt::NoButton, both, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(m_widget.get(), &wheel);
+    // The pointer went down: the plane moves against its normal.
+    const XJPlaneLocator* plane = m_view->GetPlaneLocator();
+    const XJVector expected = start - normal * step;
+    EXPECT_NEAR(plane->m_position.x, expected.x, 0.02f * step);
+    EXPECT_NEAR(plane->m_position.y, expected.y, 0.02f * step);
+    EXPECT_NEAR(plane->m_position.z, expected.z, 0.02f * step);
+    EXPECT_NEAR(plane->m_zAxis.Dot(normal), 1.0f, 1e-5f);
+    EXPECT_FALSE(plane->IsDragging());
+}
 } // namespace test_view_widget_picks
