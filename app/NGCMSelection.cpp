@@ -72,16 +72,15 @@ unsigned int NGCMSelection::SelectItem(int commandID, bool nodes, int index, int
     XJView* view = GetActiveView(true);
     if (!viewCase || !view)
         return 17;
-    viewCase->SetSelectItemType(nodes ? ng_cm_selection::kNodeType
-                                      : ng_cm_selection::kElementType);
+    viewCase->SetSelectItemType(nodes ? ng_cm_selection::kNodeType : ng_cm_selection::kElementType);
     XJSelectionManager* selection = viewCase->GetSelectionManager();
     if (XJFrame* frame = view->GetCurrentFrame())
     {
         XJIntPair item(index, id);
         const XJIntPair part(-1, partID);
-        const bool found = selection && (nodes ? selection->SelectNodeInFrame(frame, item, part, -1)
-                                               : selection->SelectElementInFrame(frame, item, part,
-                                                                                 -1));
+        const bool found =
+            selection && (nodes ? selection->SelectNodeInFrame(frame, item, part, -1)
+                                : selection->SelectElementInFrame(frame, item, part, -1));
         if (!found)
             return ReportError(nodes ? "Node not found" : "Element not found");
     }
@@ -154,47 +153,52 @@ unsigned int NGCMSelection::Mode(const XJString& word)
 
 unsigned int NGCMSelection::Multiselect(XJTristate on)
 {
-    NGCommandScope scope(this, ng_cm_selection::kMultiselect);
-    if (!RequireProject())
-        return 17;
-    NGViewCase* viewCase = GetActiveCase(true);
-    XJSelectionManager* selection = viewCase ? viewCase->GetSelectionManager() : nullptr;
-    if (!selection)
-        return 16;
-    const bool value = ng_cm_selection::Toggled(on, selection->GetMultiSelect());
-    selection->SetMultiSelect(value);
-    if (NGUILink* link = GetUILink())
-        link->SelectionManagerChanged(false);
-    LogCommandOnOff(value);
-    return PrintInfo("Multi select %s", value ? "enabled" : "disabled");
+    return Switch(ng_cm_selection::kMultiselect, on);
 }
 
 unsigned int NGCMSelection::Toggleselect(XJTristate on)
 {
-    NGCommandScope scope(this, ng_cm_selection::kToggleselect);
+    return Switch(ng_cm_selection::kToggleselect, on);
+}
+
+XJSelectionManager* NGCMSelection::CaseSelection(unsigned int& status)
+{
+    status = 17;
     if (!RequireProject())
-        return 17;
+        return nullptr;
+    status = 16;
     NGViewCase* viewCase = GetActiveCase(true);
-    XJSelectionManager* selection = viewCase ? viewCase->GetSelectionManager() : nullptr;
+    return viewCase ? viewCase->GetSelectionManager() : nullptr;
+}
+
+unsigned int NGCMSelection::Switch(int commandID, XJTristate on)
+{
+    NGCommandScope scope(this, commandID);
+    unsigned int status = 0;
+    XJSelectionManager* selection = CaseSelection(status);
     if (!selection)
-        return 16;
-    const bool value = ng_cm_selection::Toggled(on, selection->GetToggleSelect());
-    selection->SetToggleSelect(value);
+        return status;
+    const bool multi = commandID == ng_cm_selection::kMultiselect;
+    const bool value = ng_cm_selection::Toggled(on, multi ? selection->GetMultiSelect()
+                                                          : selection->GetToggleSelect());
+    if (multi)
+        selection->SetMultiSelect(value);
+    else
+        selection->SetToggleSelect(value);
     if (NGUILink* link = GetUILink())
         link->SelectionManagerChanged(false);
     LogCommandOnOff(value);
-    return PrintInfo("Toggle select %s", value ? "enabled" : "disabled");
+    return PrintInfo(multi ? "Multi select %s" : "Toggle select %s",
+                     value ? "enabled" : "disabled");
 }
 
 unsigned int NGCMSelection::Deleteitem(int index)
 {
     NGCommandScope scope(this, ng_cm_selection::kDeleteitem);
-    if (!RequireProject())
-        return 17;
-    NGViewCase* viewCase = GetActiveCase(true);
-    XJSelectionManager* selection = viewCase ? viewCase->GetSelectionManager() : nullptr;
+    unsigned int status = 0;
+    XJSelectionManager* selection = CaseSelection(status);
     if (!selection)
-        return 16;
+        return status;
     const int count = selection->GetNumItems();
     if (index < 0 || index >= count)
     {
@@ -213,12 +217,10 @@ unsigned int NGCMSelection::Deleteitem(int index)
 unsigned int NGCMSelection::Clear()
 {
     NGCommandScope scope(this, ng_cm_selection::kClear);
-    if (!RequireProject())
-        return 17;
-    NGViewCase* viewCase = GetActiveCase(true);
-    XJSelectionManager* selection = viewCase ? viewCase->GetSelectionManager() : nullptr;
+    unsigned int status = 0;
+    XJSelectionManager* selection = CaseSelection(status);
     if (!selection)
-        return 16;
+        return status;
     selection->Clear();
     if (NGUILink* link = GetUILink())
         link->SelectionManagerChanged(false);

@@ -9,6 +9,7 @@
 
 #include "XJOParamParser.h"
 
+class XJSelectionManager;
 class XJVector;
 
 class NGCMSelection : public NGCommandModule
@@ -35,6 +36,10 @@ class NGCMSelection : public NGCommandModule
 
   private:
     unsigned int SelectItem(int commandID, bool nodes, int index, int id, int partID);
+    // The active case's selection; null with the status to return (17
+    // without a project, 16 without an active case).
+    XJSelectionManager* CaseSelection(unsigned int& status);
+    unsigned int Switch(int commandID, XJTristate on);
 };
 
 #endif

@@ -10,7 +10,6 @@
 #include "XJORayTests.h"
 #include "XJOView.h"
 
-
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -108,7 +107,8 @@ XJOrientedPointLocator::~XJOrientedPointLocator() = default;
 
 bool XJOrientedPointLocator::HasLastMousePoint() const
 {
-    return m_lastMouse.first != xjlocator::kUndefined || m_lastMouse.second != xjlocator::kUndefined;
+    return m_lastMouse.first != xjlocator::kUndefined ||
+           m_lastMouse.second != xjlocator::kUndefined;
 }
 
 void XJOrientedPointLocator::BeginDrag(XJView* view, int x, int y, const XJMatrix4* matrix)
@@ -154,9 +154,13 @@ bool XJOrientedPointLocator::Drag(XJView* view, int mode, int x, int y)
     bool result = false;
     switch (mode)
     {
-    case 0: result = Translate(view, x, windowY, true); break;
+    case 0:
+        result = Translate(view, x, windowY, true);
+        break;
     case 2:
-    case 3: result = Translate(view, x, windowY, false); break;
+    case 3:
+        result = Translate(view, x, windowY, false);
+        break;
     case 1:
     {
         XJMatrix4 R;
@@ -167,7 +171,8 @@ bool XJOrientedPointLocator::Drag(XJView* view, int mode, int x, int y)
         result = true;
         break;
     }
-    default: break;
+    default:
+        break;
     }
     m_lastMouse = XJIntPair(x, windowY);
     return result;
@@ -751,7 +756,7 @@ void XJBoxLocator::Draw(XJDrawContext* context, XJView* view)
         context->SetColor4f(&m_fillColor.r);
         static const int kFaces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
                                          {3, 7, 6, 2}, {0, 4, 7, 3}, {1, 2, 6, 5}};
-        const XJVector normals[6] = {-m_box.GetAxisV(), m_box.GetAxisV(), m_box.GetAxisW(),
+        const XJVector normals[6] = {-m_box.GetAxisV(), m_box.GetAxisV(),  m_box.GetAxisW(),
                                      -m_box.GetAxisW(), -m_box.GetAxisU(), m_box.GetAxisU()};
         for (int f = 0; f < 6; ++f)
             XJDrawQuad(corners[kFaces[f][0]], corners[kFaces[f][1]], corners[kFaces[f][2]],

@@ -156,7 +156,10 @@ class XJBoxLocator : public XJPlaneLocator
     float GetSizeZ() const { return 2.0f * m_box.GetHalfSizeW(); }
     void SetFromBoundingBox(const XJBoundingBox& box);
     bool GetBox(XJOrientedBox* box) const;
-    const XJPlane* GetFacePlane(int face, XJPlane* plane) { return m_box.GetFacePlane(face, plane); }
+    const XJPlane* GetFacePlane(int face, XJPlane* plane)
+    {
+        return m_box.GetFacePlane(face, plane);
+    }
     void SetPickRadius(uint32_t percent) { m_uPickRadius = percent; }
     uint32_t GetPickRadius() const { return m_uPickRadius; }
     void SetHandleColor(const XJColorF& c) { m_handleColor = c; }

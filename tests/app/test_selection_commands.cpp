@@ -193,10 +193,10 @@ TEST_F(SelectionCommands, MalformedNumbersAndVectorsAreRefused)
     ASSERT_NE(viewCase, nullptr);
     XJSelectionManager* selection = Selection(viewCase);
     ASSERT_EQ(Run("selection element 3"), 256u);
-    const char* lines[] = {"selection element x",         "selection elementindex 1, y",
-                           "selection nodeindex",         "selection pick 0 0 10",
+    const char* lines[] = {"selection element x",          "selection elementindex 1, y",
+                           "selection nodeindex",          "selection pick 0 0 10",
                            "selection pick 0 0 10, 0 z 1", "selection pick a b c, 0 0 1",
-                           "selection deleteitem one",    "selection mode"};
+                           "selection deleteitem one",     "selection mode"};
     for (const char* line : lines)
     {
         EXPECT_EQ(Run(line), 16u) << line;
@@ -206,10 +206,10 @@ TEST_F(SelectionCommands, MalformedNumbersAndVectorsAreRefused)
 
 TEST_F(SelectionCommands, EveryCommandNeedsAProject)
 {
-    const char* lines[] = {"selection element 1",    "selection nodeindex 1",
+    const char* lines[] = {"selection element 1",          "selection nodeindex 1",
                            "selection pick 0 0 1, 0 0 -1", "selection mode element",
-                           "selection multiselect on", "selection toggleselect on",
-                           "selection deleteitem 1",  "selection clear"};
+                           "selection multiselect on",     "selection toggleselect on",
+                           "selection deleteitem 1",       "selection clear"};
     for (const char* line : lines)
         EXPECT_EQ(Run(line), 17u) << line;
     EXPECT_TRUE(Said("Cannot execute command, no project loaded"));
@@ -322,9 +322,9 @@ TEST_F(SelectionCommands, SelectionsAreLoggedWithTheIndexOrIdAsTyped)
     app_test_env::EnvScope cwd("CORVEX_UNUSED");
     ASSERT_EQ(chdir(::testing::TempDir().c_str()), 0);
     ASSERT_EQ(Run("log selection-items.pxc"), 256u);
-    for (const char* line : {"selection elementindex 3", "selection element 4, 1",
-                             "selection nodeindex 2", "selection node 5", "selection multiselect on",
-                             "selection clear"})
+    for (const char* line :
+         {"selection elementindex 3", "selection element 4, 1", "selection nodeindex 2",
+          "selection node 5", "selection multiselect on", "selection clear"})
         ASSERT_EQ(Run(line), 256u) << line;
     ASSERT_EQ(Run("nolog"), 256u);
     const std::string logged = ReadFile(::testing::TempDir() + "selection-items.pxc");

@@ -144,16 +144,16 @@ class ViewWidgetPicks : public ::testing::Test
         return (box.min + box.max) * 0.5f;
     }
     static void Mouse(QWidget* widget, QEvent::Type type, int x, int y, Qt::MouseButton button,
-                      Qt::MouseButtons buttons,
-                      Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+                      Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QMouseEvent event(type, QPointF(x, y), widget->mapToGlobal(QPoint(x, y)), button,
-                          buttons, modifiers);
+        QMouseEvent event(type, QPointF(x, y), widget->mapToGlobal(QPoint(x, y)), button, buttons,
+                          modifiers);
         QCoreApplication::sendEvent(widget, &event);
     }
     void Click(int x, int y, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        Mouse(m_widget.get(), QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton, modifiers);
+        Mouse(m_widget.get(), QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton,
+              modifiers);
         Mouse(m_widget.get(), QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton,
               modifiers);
     }
@@ -367,12 +367,12 @@ TEST_F(ViewWidgetPicks, CtrlShiftDragsAndTheWheelMoveTheShownBox)
     ASSERT_TRUE(Pixel(centre, at));
     const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::ShiftModifier;
     // Beside the box: the whole box follows the pointer.
-    Mouse(m_widget.get(), QEvent::MouseButtonPress, at[0] + 40, at[1], Qt::LeftButton, Qt::LeftButton,
-          both);
+    Mouse(m_widget.get(), QEvent::MouseButtonPress, at[0] + 40, at[1], Qt::LeftButton,
+          Qt::LeftButton, both);
     EXPECT_FALSE(m_view->GetNavigationHandler()->IsNavigating());
     Mouse(m_widget.get(), QEvent::MouseMove, at[0] + 60, at[1], Qt::NoButton, Qt::LeftButton, both);
-    Mouse(m_widget.get(), QEvent::MouseButtonRelease, at[0] + 60, at[1], Qt::LeftButton, Qt::NoButton,
-          both);
+    Mouse(m_widget.get(), QEvent::MouseButtonRelease, at[0] + 60, at[1], Qt::LeftButton,
+          Qt::NoButton, both);
     int moved[2];
     ASSERT_TRUE(Pixel(box->GetCenter(), moved));
     EXPECT_NEAR(moved[0], at[0] + 20, 2);
@@ -381,8 +381,7 @@ TEST_F(ViewWidgetPicks, CtrlShiftDragsAndTheWheelMoveTheShownBox)
     // The wheel pushes it along the view by a fiftieth of the height.
     const XJVector before = box->GetCenter();
     QWheelEvent wheel(QPointF(at[0], at[1]), m_widget->mapToGlobal(QPoint(at[0], at[1])),
-                      QPoint(0, 0), QPoint(0, 120), Qt::NoButton, both, Qt::NoScrollPhase,
-                      false);
+                      QPoint(0, 0), QPoint(0, 120), Qt::NoButton, both, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(m_widget.get(), &wheel);
     XJVector direction;
     ASSERT_TRUE(m_view->GetDrawContext()->GetViewDirection(direction));

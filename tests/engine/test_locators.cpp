@@ -332,7 +332,8 @@ TEST_F(Locators, EveryViewOwnsOnePlaneAndOneBox)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(m_view.GetPlaneLocator(), plane);
     EXPECT_EQ(m_view.GetBoxLocator(), box);
-    EXPECT_NE(static_cast<XJOrientedPointLocator*>(plane), static_cast<XJOrientedPointLocator*>(box));
+    EXPECT_NE(static_cast<XJOrientedPointLocator*>(plane),
+              static_cast<XJOrientedPointLocator*>(box));
 }
 
 } // namespace test_locators

@@ -61,8 +61,8 @@ class GlLocators : public ::testing::Test
         m_view.AddFrameSet(frameSet);
         m_view.SetPerspectiveProjection(true, false);
         m_view.SetAutoClipping(false);
-        ASSERT_TRUE(m_view.GetNavigationHandler()->SetEyeVrpUp(XJVector(0, 0, 10), XJVector(0, 0, 0),
-                                                               XJVector(0, 1, 0)));
+        ASSERT_TRUE(m_view.GetNavigationHandler()->SetEyeVrpUp(
+            XJVector(0, 0, 10), XJVector(0, 0, 0), XJVector(0, 1, 0)));
         ASSERT_EQ(m_view.SetClipDistances(1.0f, farDistance), 1);
         ASSERT_TRUE(m_view.Draw(true, false));
     }
@@ -122,16 +122,16 @@ TEST_F(GlLocators, TheNearerCornerWinsAndTiesGoToTheLowerIndex)
         float t = -1.0f;
         int corner = -1;
         XJVector hit;
-        ASSERT_TRUE(box.PickCorner(m_view.GetDrawContext(), c.origin, c.direction, &t, &corner,
-                                   &hit));
+        ASSERT_TRUE(
+            box.PickCorner(m_view.GetDrawContext(), c.origin, c.direction, &t, &corner, &hit));
         EXPECT_EQ(corner, c.corner);
         EXPECT_GT(t, 0.0f);
     }
     // A ray past every sphere leaves the outputs alone.
     float t = -7.0f;
     int corner = -7;
-    EXPECT_FALSE(box.PickCorner(m_view.GetDrawContext(), XJVector(0, 0, 10), XJVector(0, 0, -1),
-                                &t, &corner, nullptr));
+    EXPECT_FALSE(box.PickCorner(m_view.GetDrawContext(), XJVector(0, 0, 10), XJVector(0, 0, -1), &t,
+                                &corner, nullptr));
     EXPECT_EQ(corner, -7);
     EXPECT_EQ(t, -7.0f);
 }
@@ -155,9 +155,9 @@ TEST_F(GlLocators, PickRadiusZeroActsAsHundredAndTwoHundredDoubles)
     {
         box.SetPickRadius(c.percent);
         int index = -1;
-        EXPECT_EQ(box.PickCorner(m_view.GetDrawContext(), origin, direction, nullptr, &index,
-                                 nullptr),
-                  c.hit)
+        EXPECT_EQ(
+            box.PickCorner(m_view.GetDrawContext(), origin, direction, nullptr, &index, nullptr),
+            c.hit)
             << c.percent;
         if (c.hit)
             EXPECT_EQ(index, 5);
@@ -271,8 +271,8 @@ TEST_F(GlLocators, TheSlidingPointStaysOnItsPlaneAndStopsAtTheFarPlane)
     ASSERT_TRUE(WidgetPixel(plane.m_position, now));
     plane.BeginDrag(&m_view, now[0], now[1], nullptr);
     const float depth = 10.0f - kept.z;
-    const float sNow = depth * 2.0f * std::tan(m_view.GetFieldOfView() * 3.1415927f / 360.0f) /
-                       kHeight;
+    const float sNow =
+        depth * 2.0f * std::tan(m_view.GetFieldOfView() * 3.1415927f / 360.0f) / kHeight;
     // A candidate at y = -0.2 at this depth aims past z = -2.
     const int further = int(std::lround(0.8f / sNow));
     ASSERT_TRUE(plane.Drag(&m_view, 0, now[0], now[1] - further));
