@@ -445,5 +445,14 @@ TEST_F(ViewWidgetPicks, AWheelStepDragsThePlaneLocatorOfTheOneSelectedCutPlane)
     EXPECT_NEAR(plane->m_position.z, expected.z, 0.02f * step);
     EXPECT_NEAR(plane->m_zAxis.Dot(normal), 1.0f, 1e-5f);
     EXPECT_FALSE(plane->IsDragging());
+
+    // An object click on the background unselects parts only: the cut
+    // plane stays selected.
+    NGGetAppViewManager()->SetObjectSelection(true);
+    Draw();
+    Click(3, 3);
+    XJIntArray ids;
+    EXPECT_EQ(cutplanes->GetSelectedObjectIDs(ids), 1);
+    EXPECT_EQ(m_widget->SelectedCutPlane(), cut);
 }
 } // namespace test_view_widget_picks

@@ -26,6 +26,23 @@ namespace test_gl_locators
 const int kWidth = 200;
 const int kHeight = 100;
 
+// A view that draws its locators when asked, as the application's does.
+class LocatorView : public XJView
+{
+  public:
+    LocatorView() : XJView(1) {}
+    void DrawLocators(XJDrawContext* context) override
+    {
+        if (showPlane)
+            GetPlaneLocator()->DrawPlane(context, this, planeSize);
+        if (showBox)
+            GetBoxLocator()->Draw(context, this);
+    }
+    bool showPlane = false;
+    bool showBox = false;
+    float planeSize = 1.0f;
+};
+
 class GlLocators : public ::testing::Test
 {
   protected:
@@ -94,7 +111,7 @@ class GlLocators : public ::testing::Test
 
     gl_test_util::GLWindow m_window;
     XJFrameSetManager m_manager{nullptr};
-    XJView m_view{1};
+    LocatorView m_view;
 };
 
 TEST_F(GlLocators, TheNearerCornerWinsAndTiesGoToTheLowerIndex)
@@ -279,6 +296,62 @@ TEST_F(GlLocators, TheSlidingPointStaysOnItsPlaneAndStopsAtTheFarPlane)
     EXPECT_EQ(plane.m_position.x, kept.x);
     EXPECT_EQ(plane.m_position.y, kept.y);
     EXPECT_EQ(plane.m_position.z, kept.z);
+}
+
+TEST_F(GlLocators, TheViewDrawsThePlaneAndTheBoxOverTheScene)
+{
+    ASSERT_NO_FATAL_FAILURE(Show(100.0f));
+    using gl_test_util::ReadPixel;
+    const gl_test_util::RGB plain = ReadPixel(kWidth / 2, kHeight / 2);
+    const gl_test_util::RGB corner = ReadPixel(2, 2);
+
+    // A translucent blue square of side 1 at z = 1, facing the eye.
+    XJPlaneLocator* plane = m_view.GetPlaneLocator();
+    plane->SetFillColor(XJColorRGBA(0, 0, 1, 0.5f));
+    ASSERT_TRUE(plane->SetPointAndNormal(XJVector(0, 0, 1), XJVector(0, 0, 1)));
+    plane->SetShowPoint(false);
+    plane->SetShowNormal(false, false);
+    m_view.showPlane = true;
+    ASSERT_TRUE(m_view.Draw(true, false));
+    const gl_test_util::RGB tinted = ReadPixel(kWidth / 2, kHeight / 2);
+    // Half the model's colour and half a lit blue.
+    EXPECT_NEAR(tinted.r, plain.r / 2, 4);
+    EXPECT_NEAR(tinted.g, plain.g / 2, 4);
+    EXPECT_GT(tinted.b, plain.b / 2 + 90);
+    EXPECT_TRUE(gl_test_util::NearColour(ReadPixel(2, 2), corner.r, corner.g, corner.b, 0));
+
+    // The undefined size spans the shown model: the square reaches farther.
+    int edge[2];
+    ASSERT_TRUE(WidgetPixel(XJVector(1.5f, 0, 1), edge));
+    const int windowY = kHeight - edge[1];
+    const gl_test_util::RGB before = ReadPixel(edge[0], windowY);
+    m_view.planeSize = 3.4028235e38f;
+    ASSERT_TRUE(m_view.Draw(true, false));
+    const gl_test_util::RGB wide = ReadPixel(edge[0], windowY);
+    EXPECT_NEAR(wide.r, before.r / 2, 4);
+    EXPECT_GT(wide.b, before.b / 2 + 90);
+
+    // The box outline and corner spheres show where nothing was drawn.
+    m_view.showPlane = false;
+    XJBoxLocator* box = m_view.GetBoxLocator();
+    UnitBox(*box);
+    box->SetSizeX(3.0f);
+    box->SetSizeY(3.0f);
+    box->SetDrawFilled(false);
+    box->SetDrawOutline(true);
+    box->SetOutlineColor(XJColorRGBA(0, 1, 0, 1));
+    m_view.showBox = true;
+    ASSERT_TRUE(m_view.Draw(true, false));
+    int left[2];
+    ASSERT_TRUE(WidgetPixel(XJVector(-1.5f, 0, 1), left));
+    int greens = 0;
+    for (int dx = -2; dx <= 2; ++dx)
+    {
+        const gl_test_util::RGB p = ReadPixel(left[0] + dx, kHeight - left[1]);
+        if (p.g > 200 && p.r < 60 && p.b < 60)
+            ++greens;
+    }
+    EXPECT_GT(greens, 0) << "no outline along the box's left face";
 }
 
 } // namespace test_gl_locators
