@@ -568,6 +568,11 @@ void NGAPIViewWidget::slotKeyboardModifiersChanged()
     const QPoint local = mapFromGlobal(QCursor::pos());
     ContinuousPick(local.x(), local.y());
     UpdateCursor(&m);
+    ApplyLocatorModifiers(m);
+}
+
+void NGAPIViewWidget::ApplyLocatorModifiers(Qt::KeyboardModifiers m)
+{
     NGView* view = GetNGView();
     if (!view)
         return;

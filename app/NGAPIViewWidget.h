@@ -101,6 +101,9 @@ class NGAPIViewWidget : public XJQAPIViewWidget
     void DragLocators(QMouseEvent* event);
     void MoveLocatorsByWheel(QWheelEvent* event);
     void EndLocatorDrags();
+    // What the held modifiers show: the plane locator at the selected cut
+    // plane, the box locator's handles.
+    void ApplyLocatorModifiers(Qt::KeyboardModifiers modifiers);
     void WriteBoxToParticleTrace();
 
     void mousePressEvent(QMouseEvent* event) override;

@@ -59,6 +59,7 @@ class OpenWidget : public NGAPIViewWidget
 {
   public:
     OpenWidget() : NGAPIViewWidget(nullptr, "picks") {}
+    using NGAPIViewWidget::ApplyLocatorModifiers;
     using NGAPIViewWidget::ComputeAutomaticRotationPoint;
     using NGAPIViewWidget::ContinuousPick;
     using NGAPIViewWidget::PickObjectAt;
@@ -438,13 +439,37 @@ TEST_F(ViewWidgetPicks, AWheelStepDragsThePlaneLocatorOfTheOneSelectedCutPlane)
                       QPoint(0, 120), Qt::NoButton, both, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(m_widget.get(), &wheel);
     // The pointer went down: the plane moves against its normal.
-    const XJPlaneLocator* plane = m_view->GetPlaneLocator();
+    XJPlaneLocator* plane = m_view->GetPlaneLocator();
     const XJVector expected = start - normal * step;
     EXPECT_NEAR(plane->m_position.x, expected.x, 0.02f * step);
     EXPECT_NEAR(plane->m_position.y, expected.y, 0.02f * step);
     EXPECT_NEAR(plane->m_position.z, expected.z, 0.02f * step);
     EXPECT_NEAR(plane->m_zAxis.Dot(normal), 1.0f, 1e-5f);
     EXPECT_FALSE(plane->IsDragging());
+
+    // The locator shows the cut plane while exactly Ctrl and Shift are held.
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    plane = m_view->GetPlaneLocator();
+    m_widget->ApplyLocatorModifiers(ctrlShift);
+    EXPECT_TRUE(m_view->IsPlaneLocatorShown());
+    EXPECT_EQ(plane->m_position.x, start.x);
+    EXPECT_EQ(plane->m_position.z, start.z);
+    m_widget->ApplyLocatorModifiers(ctrlShift | Qt::AltModifier);
+    EXPECT_FALSE(m_view->IsPlaneLocatorShown());
+    m_widget->ApplyLocatorModifiers(ctrlShift);
+    EXPECT_TRUE(m_view->IsPlaneLocatorShown());
+    m_widget->ApplyLocatorModifiers(Qt::ControlModifier);
+    EXPECT_FALSE(m_view->IsPlaneLocatorShown());
+
+    // The shown box has its handles while Ctrl and Shift are held, with
+    // other keys or without.
+    m_view->SetBoxLocatorShown(true);
+    EXPECT_FALSE(m_view->IsBoxLocatorDraggable());
+    m_widget->ApplyLocatorModifiers(ctrlShift | Qt::AltModifier);
+    EXPECT_TRUE(m_view->IsBoxLocatorDraggable());
+    m_widget->ApplyLocatorModifiers(Qt::ShiftModifier);
+    EXPECT_FALSE(m_view->IsBoxLocatorDraggable());
+    m_view->SetBoxLocatorShown(false);
 
     // An object click on the background unselects parts only: the cut
     // plane stays selected.
