@@ -6,6 +6,8 @@
 #include "NGGlobals.h"
 #include "NGSettings.h"
 
+#include "XJODrawContext.h"
+#include "XJODrawPrimitives.h"
 #include "XJOLocator.h"
 
 void NGView::SetBoxLocatorDraggable(bool on)
@@ -52,7 +54,25 @@ void NGView::DrawLocators(XJDrawContext* context)
     if (m_bShowPlaneLocator)
         if (XJPlaneLocator* plane = GetPlaneLocator())
             plane->DrawPlane(context, this, 3.4028235e38f);
-    if (m_bShowBoxLocator)
-        if (XJBoxLocator* box = GetBoxLocator())
-            box->Draw(context, this);
+    XJBoxLocator* box = m_bShowBoxLocator ? GetBoxLocator() : nullptr;
+    if (!box || !context)
+        return;
+    if (!m_bSeedPointsDirty || ComputeSeedPoints())
+    {
+        context->SetLighting(true);
+        context->SetColorMaterial(true);
+        const unsigned char red[3] = {255, 0, 0};
+        context->SetColor3ub(red);
+        // Lifted toward the eye so the box's faces do not hide them.
+        XJVector toEye;
+        context->GetViewDirection(toEye);
+        toEye.Normalize();
+        const XJVector lift = toEye * (-0.002f * context->GetSceneSize());
+        for (int i = 0; i < m_seedPoints.GetNumItems(); ++i)
+        {
+            const XJVector p = m_seedPoints[i] + lift;
+            XJDrawSphereAt(p, 8, 8, true, 5.0f * context->GetPixelSizeAt(p));
+        }
+    }
+    box->Draw(context, this);
 }

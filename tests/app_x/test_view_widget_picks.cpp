@@ -28,6 +28,8 @@
 
 #include "corvex_test_env.h"
 
+#include <GL/gl.h>
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -480,4 +482,38 @@ TEST_F(ViewWidgetPicks, AWheelStepDragsThePlaneLocatorOfTheOneSelectedCutPlane)
     EXPECT_EQ(cutplanes->GetSelectedObjectIDs(ids), 1);
     EXPECT_EQ(m_widget->SelectedCutPlane(), cut);
 }
+TEST_F(ViewWidgetPicks, AShownBoxDrawsItsSeedPointsInRed)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("plate.xjf", "plate"));
+    const XJVector centre = ModelCentre();
+    XJBoundingBox box;
+    ASSERT_TRUE(m_view->GetBoundingBox(&box, true, false, false));
+    const float size = (box.max - box.min).GetMaxComponent();
+    NGParticleTraceBoxParams params;
+    params.center = centre;
+    params.sizeX = 0.5f * size;
+    params.sizeY = params.sizeZ = 0.0f;
+    params.countX = 2;
+    m_view->SetSeedBoxParams(params, true);
+    m_view->GetBoxLocator()->SetCenter(centre);
+    m_view->GetBoxLocator()->SetSizeX(0.001f);
+    m_view->GetBoxLocator()->SetSizeY(0.001f);
+    m_view->GetBoxLocator()->SetSizeZ(0.001f);
+    int seed[2];
+    ASSERT_TRUE(Pixel(centre - XJVector(0.25f * size, 0, 0), seed));
+    auto red = [&]
+    {
+        EXPECT_TRUE(m_view->Draw(true, false));
+        unsigned char rgba[4] = {0, 0, 0, 0};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(seed[0], m_view->GetViewportSize()[1] - 1 - seed[1], 1, 1, GL_RGBA,
+                     GL_UNSIGNED_BYTE, rgba);
+        return rgba[0] > 150 && rgba[1] < 60 && rgba[2] < 60;
+    };
+    EXPECT_FALSE(red()) << "the model there is not red";
+    m_view->SetBoxLocatorShown(true);
+    EXPECT_TRUE(red());
+    EXPECT_EQ(m_view->GetSeedPoints().GetNumItems(), 2);
+}
+
 } // namespace test_view_widget_picks
