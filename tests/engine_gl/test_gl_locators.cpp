@@ -354,4 +354,28 @@ TEST_F(GlLocators, TheViewDrawsThePlaneAndTheBoxOverTheScene)
     EXPECT_GT(greens, 0) << "no outline along the box's left face";
 }
 
+TEST_F(GlLocators, TrackballTurnsAboutTheProjectedPointOrTheCentreAndStopsAtTheEdge)
+{
+    ASSERT_NO_FATAL_FAILURE(Show(100.0f));
+    // One right drag from (120, 50) to the given point, starting at p.
+    auto turned = [this](const XJVector& p, int x, int y)
+    {
+        XJOrientedPointLocator locator;
+        locator.m_position = p;
+        locator.BeginDrag(&m_view, 120, 50, nullptr);
+        EXPECT_TRUE(locator.Drag(&m_view, 1, x, y));
+        return locator.m_xAxis;
+    };
+    auto same = [](const XJVector& a, const XJVector& b) { return (a - b).GetLength() < 1e-5f; };
+    const XJVector atCentre = turned(XJVector(0, 0, 0), 140, 60);
+    EXPECT_GT((atCentre - XJVector(1, 0, 0)).GetLength(), 1e-3f);
+    // Far right of the window: it turns about the viewport's centre column.
+    EXPECT_TRUE(same(turned(XJVector(500, 0, 0), 140, 60), atCentre));
+    // A point that projects elsewhere in the window turns differently.
+    EXPECT_FALSE(same(turned(XJVector(-1.5f, 0, 0), 140, 60), atCentre));
+    // Beyond the window's edge the trackball turns no further.
+    EXPECT_TRUE(same(turned(XJVector(0, 0, 0), 300, 50), turned(XJVector(0, 0, 0), 400, 50)));
+    EXPECT_FALSE(same(turned(XJVector(0, 0, 0), 150, 50), turned(XJVector(0, 0, 0), 400, 50)));
+}
+
 } // namespace test_gl_locators
