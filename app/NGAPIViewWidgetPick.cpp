@@ -116,7 +116,8 @@ bool NGAPIViewWidget::PickItemAt(int x, int y, Qt::KeyboardModifiers)
     const int point[2] = {x, y};
     XJRaySpecification ray;
     bool picked = false;
-    if (view->ComputePickRay(point, ray, true))
+    // A view that shows nothing has nothing to select: no command then.
+    if (view->GetCurrentFrameSet() && view->ComputePickRay(point, ray, true))
     {
         const XJVector& p = ray.rayPoint;
         const XJVector& d = ray.rayVect;
