@@ -10,7 +10,9 @@
 #include "XJQApplication.h"
 #include "XJQRubberBand.h"
 
+#include "XJODerivedObjects.h"
 #include "XJOFrameSet.h"
+#include "XJOLocator.h"
 #include "XJONavigation.h"
 #include "XJOPick.h"
 #include "XJOValueTypes.h"
@@ -272,32 +274,6 @@ void NGAPIViewWidget::UpdateCursor(const Qt::KeyboardModifiers* modifiers)
         SetCursorKind(kCursorObjectSelect);
 }
 
-// -- the pick layer's seams ----------------------------------------------------------
-
-bool NGAPIViewWidget::PickRotationPoint(int, int)
-{
-    return false;
-}
-
-bool NGAPIViewWidget::PickItemAt(int, int, Qt::KeyboardModifiers)
-{
-    return false;
-}
-
-bool NGAPIViewWidget::PickObjectAt(int, int, Qt::KeyboardModifiers)
-{
-    return false;
-}
-
-bool NGAPIViewWidget::PickForProperty(int, int, XJPickResult*)
-{
-    return false;
-}
-
-void NGAPIViewWidget::ContinuousPick(int, int) {}
-
-void NGAPIViewWidget::ComputeAutomaticRotationPoint(int, int) {}
-
 // -- mouse ---------------------------------------------------------------------------
 
 void NGAPIViewWidget::mousePressEvent(QMouseEvent* event)
@@ -320,7 +296,7 @@ void NGAPIViewWidget::mousePressEvent(QMouseEvent* event)
     }
     if (ng_api_view_widget::HoldsCtrlAndShift(event->modifiers()))
     {
-        // The locators' drag comes with the pick layer.
+        BeginLocatorDrag(event);
         UpdateCursor(nullptr);
         return;
     }
@@ -381,7 +357,10 @@ void NGAPIViewWidget::mouseMoveEvent(QMouseEvent* event)
     if (!view || !manager)
         return;
     if (ng_api_view_widget::HoldsCtrlAndShift(event->modifiers()))
-        return; // the locators are dragged (pick layer)
+    {
+        DragLocators(event);
+        return;
+    }
     view->GetNavigationHandler()->OnMouseMove(event->x(), event->y(), true);
     manager->SyncLinkedViews(view);
     ContinuousPick(event->x(), event->y());
@@ -444,6 +423,10 @@ void NGAPIViewWidget::mouseReleaseEvent(QMouseEvent* event)
     NGViewManager* manager = AppViewManager();
     if (!view || !manager)
         return; // the menu of a widget without a view comes with the menus
+    // A locator drag ends with its button, so the picked corner does not
+    // stay highlighted.
+    if (event->buttons() == Qt::NoButton)
+        EndLocatorDrags();
     XJNavigationHandler* navigation = view->GetNavigationHandler();
     const int navMode = NavigationModeForButtons(event->buttons());
     if (navMode == XJNavigationHandler::kNone)
@@ -500,8 +483,8 @@ void NGAPIViewWidget::wheelEvent(QWheelEvent* event)
         step = -step;
     if (ng_api_view_widget::HoldsCtrlAndShift(event->modifiers()))
     {
-        // Moving the locators by wheel comes with the pick layer.
-        view->RequestRedraw(false);
+        MoveLocatorsByWheel(event);
+        ContinuousPick(pos.x(), pos.y());
         event->accept();
         return;
     }
@@ -585,6 +568,32 @@ void NGAPIViewWidget::slotKeyboardModifiersChanged()
     const QPoint local = mapFromGlobal(QCursor::pos());
     ContinuousPick(local.x(), local.y());
     UpdateCursor(&m);
+    ApplyLocatorModifiers(m);
+}
+
+void NGAPIViewWidget::ApplyLocatorModifiers(Qt::KeyboardModifiers m)
+{
+    NGView* view = GetNGView();
+    if (!view)
+        return;
+    // The plane locator shows the selected cut plane only while exactly
+    // Ctrl and Shift are held.
+    const XJCutPlane* cut = SelectedCutPlane();
+    XJPlaneLocator* plane = view->GetPlaneLocator();
+    if (cut && plane)
+    {
+        plane->SetPointAndNormal(cut->GetPosition(), cut->GetNormal());
+        view->SetPlaneLocatorShown(m == (Qt::ControlModifier | Qt::ShiftModifier));
+    }
+    else
+        view->SetPlaneLocatorShown(false);
+    if (view->IsBoxLocatorShown())
+    {
+        const bool drag = ng_api_view_widget::HoldsCtrlAndShift(m);
+        if (!drag && view->IsBoxLocatorDraggable())
+            WriteBoxToParticleTrace();
+        view->SetBoxLocatorDraggable(drag);
+    }
 }
 
 void NGAPIViewWidget::enterEvent(QEvent*)

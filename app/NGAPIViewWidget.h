@@ -11,8 +11,16 @@
 
 class NGView;
 class NGViewManager;
+class QMouseEvent;
+class QWheelEvent;
+class XJCutPlane;
 class XJFrameSet;
 class XJPickResult;
+class XJVector;
+
+// True while continuous-picking text shows in the status bar; one for all
+// view widgets.
+extern bool g_bContinuousPickActive;
 
 class NGAPIViewWidget : public XJQAPIViewWidget
 {
@@ -73,14 +81,30 @@ class NGAPIViewWidget : public XJQAPIViewWidget
     void slotInvalidateTimerReceived();
     void slotSpinTimer();
 
+    // The last text continuous picking sent to the status bar.
+    QString GetHitText() const { return m_hitText; }
+    // The single selected cut plane of the active case, found in this
+    // view's case; null for none, several, or one this case lacks.
+    const XJCutPlane* SelectedCutPlane() const;
+
   protected:
-    // The picks proper come with the pick layer; until then nothing is hit.
+    // Clicks: a ray through the window point into the view's current frame.
     virtual bool PickRotationPoint(int x, int y);
     virtual bool PickItemAt(int x, int y, Qt::KeyboardModifiers modifiers);
     virtual bool PickObjectAt(int x, int y, Qt::KeyboardModifiers modifiers);
     virtual bool PickForProperty(int x, int y, XJPickResult* result);
     virtual void ContinuousPick(int x, int y);
     virtual void ComputeAutomaticRotationPoint(int x, int y);
+    void ShowHitInfo(int x, int y);
+    // Ctrl and Shift send the mouse to the view's plane and box locators.
+    void BeginLocatorDrag(QMouseEvent* event);
+    void DragLocators(QMouseEvent* event);
+    void MoveLocatorsByWheel(QWheelEvent* event);
+    void EndLocatorDrags();
+    // What the held modifiers show: the plane locator at the selected cut
+    // plane, the box locator's handles.
+    void ApplyLocatorModifiers(Qt::KeyboardModifiers modifiers);
+    void WriteBoxToParticleTrace();
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -100,6 +124,11 @@ class NGAPIViewWidget : public XJQAPIViewWidget
     // The GL window covers the widget only while the view has something to
     // show; otherwise Qt paints the hint.
     void ShowGL(bool show);
+    // Picks through a window point (ray mode 2 unless given); 0 for a miss
+    // or when no ray can be built.
+    int PickAt(int x, int y, XJPickResult* result, int rayMode = 2);
+    void WritePlaneToCutPlane();
+    void ShowStatusText(const QString& text);
 
     bool m_bPressRecorded;
     int m_pressPos[2];
@@ -112,6 +141,7 @@ class NGAPIViewWidget : public XJQAPIViewWidget
     bool m_bGLShown;
     QString m_paintedHint;
     int m_iClicks;
+    QString m_hitText;
 };
 
 #endif

@@ -542,6 +542,59 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
         }
         return m_view.Copysettings(text, items);
     }
+    // The selection of the active case.
+    case 100219: // selection element
+    case 100220: // selection elementindex
+    case 100221: // selection node
+    case 100222: // selection nodeindex
+    {
+        int number = 0;
+        int partID = -1;
+        if (!parser.GetFirstParam(number, XJParamParser::kRequired))
+            return kStatusError;
+        if (!parser.GetNextParam(partID) && parser.HasError())
+            return kStatusError;
+        switch (item->GetID())
+        {
+        case 100219:
+            return m_selection.Element(number, partID);
+        case 100220:
+            return m_selection.Elementindex(number - 1, partID);
+        case 100221:
+            return m_selection.Node(number, partID);
+        default:
+            return m_selection.Nodeindex(number - 1, partID);
+        }
+    }
+    case 100223: // selection pick
+    {
+        XJVector point, direction;
+        if (!parser.GetFirstParam(point, true) || !parser.GetNextParam(direction, true))
+            return kStatusError;
+        return m_selection.Pick(point, direction);
+    }
+    case 100224: // selection mode
+        if (!parser.GetFirstParam(text, true))
+            return kStatusError;
+        text.Trim();
+        text.MakeLower();
+        return m_selection.Mode(text);
+    case 100225: // selection multiselect
+    case 100226: // selection toggleselect
+        on = 255;
+        if (!parser.GetFirstParam(on, false) && parser.HasError())
+            return kStatusError;
+        return item->GetID() == 100225 ? m_selection.Multiselect(on)
+                                       : m_selection.Toggleselect(on);
+    case 100227: // selection deleteitem
+    {
+        int number = 0;
+        if (!parser.GetFirstParam(number) && parser.HasError())
+            return kStatusError;
+        return m_selection.Deleteitem(number - 1);
+    }
+    case 100228: // selection clear
+        return m_selection.Clear();
     case ng_command_handler::kTransvalor:
         // Only a FORGE database in the active view takes these; there is
         // no view case to hold one yet.

@@ -132,6 +132,7 @@ NGView::NGView()
     GetRenderSettings().SetPolygonOffset(true);
     GetDrawSettings().SetMeshFactor(0.0f);
     ReadPreferences();
+    SetupBoxLocator();
 }
 
 NGView::~NGView()

@@ -142,9 +142,16 @@ class NGView : public XJView
     // "<view title>  [<case name> <database>]" for lists and menus.
     XJString GetTitleText(bool withDatabase) const;
 
-    // -- locators --------------------------------------------------------------------
+    // -- locators (NGViewLocators.cpp) ---------------------------------------------------
     void SetPlaneLocatorShown(bool on);
     bool IsPlaneLocatorShown() const { return m_bShowPlaneLocator; }
+    // The box's centre and corner handles, shown while it can be dragged.
+    void SetBoxLocatorDraggable(bool on);
+    bool IsBoxLocatorDraggable();
+    // The plane and the box when shown, over the scene.
+    void DrawLocators(XJDrawContext* context) override;
+    // The look of a particle-trace box and its pick radius preference.
+    void SetupBoxLocator();
 
     // -- the particle seed box --------------------------------------------------
     void SetBoxLocatorShown(bool on);

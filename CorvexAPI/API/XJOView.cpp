@@ -4,6 +4,7 @@
 #include "XJODrawContext.h"
 #include "XJOFrameSet.h"
 #include "XJOLightConfig.h"
+#include "XJOLocator.h"
 #include "XJONavigation.h"
 #include "XJOOpenGLLighting.h"
 #include "XJORenderContext.h"

@@ -33,6 +33,8 @@ class XJRectF;
 class XJRenderContext;
 class XJVector;
 class XJViewManager;
+class XJPlaneLocator;
+class XJBoxLocator;
 
 struct XJFrameRef
 {
@@ -276,6 +278,19 @@ class XJView : public XJObject, public XJErrorBase
     void SetDebugInfo(bool on) { m_bDebugInfo = on; }
     bool IsDebugInfo() const { return m_bDebugInfo; }
 
+    // -- the locators the user drags in this view (XJOViewLocators.cpp) ----------
+    // Made on first use and held for the view's life.
+    XJPlaneLocator* GetPlaneLocator();
+    XJBoxLocator* GetBoxLocator();
+    // Called inside the scene's model transform after the model is drawn;
+    // the application's view draws the locators it shows.
+    virtual void DrawLocators(XJDrawContext* context);
+
+  private:
+    XJRef<XJPlaneLocator> m_planeLocator;
+    XJRef<XJBoxLocator> m_boxLocator;
+
+  public:
     XJAnimationControl* GetAnimationControl() { return &m_animationControl; }
     const XJAnimationControl* GetAnimationControl() const { return &m_animationControl; }
     XJNavigationHandler* GetNavigationHandler() const { return m_pNavigationHandler; }

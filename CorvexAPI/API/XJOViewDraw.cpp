@@ -287,6 +287,7 @@ bool XJView::DrawScene(XJDrawContext* context, bool interruptible, int* sceneMs)
         context->SetColor3ub(white);
         context->DrawMarkerAt(m_pNavigationHandler->GetRotationPoint(), 12, true, 0.01f);
     }
+    DrawLocators(context);
     if (scaled)
         PopModelScale(context, normalizeWasOn);
     glPopMatrix();

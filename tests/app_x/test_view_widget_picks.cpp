@@ -1,0 +1,519 @@
+// Clicks in a real view widget on a virtual X server: item picks through
+// the selection command, object picks selecting and unselecting parts, the
+// rotation point picked or computed from five samples, the hit text of
+// continuous picking, and the locators moved with Ctrl and Shift held.
+#include <gtest/gtest.h>
+
+#include "app_test_env.h"
+
+#include "NGAPIViewWidget.h"
+#include "NGCommandHandler.h"
+#include "NGGlobals.h"
+#include "NGObjectClass.h"
+#include "NGPropertiesObject.h"
+#include "NGUILink.h"
+#include "NGView.h"
+#include "NGViewCaseOCManager.h"
+#include "NGViewCase.h"
+#include "NGViewManager.h"
+
+#include "XJOBoundingBox.h"
+#include "XJODerivedObjects.h"
+#include "XJODrawContext.h"
+#include "XJOFrameSet.h"
+#include "XJOLocator.h"
+#include "XJONavigation.h"
+#include "XJOPick.h"
+#include "XJOSelection.h"
+
+#include "corvex_test_env.h"
+
+#include <GL/gl.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace test_view_widget_picks
+{
+
+bool WaitFor(const std::function<bool()>& done, int ms = 3000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done())
+    {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// A widget whose protected picks the tests call directly.
+class OpenWidget : public NGAPIViewWidget
+{
+  public:
+    OpenWidget() : NGAPIViewWidget(nullptr, "picks") {}
+    using NGAPIViewWidget::ApplyLocatorModifiers;
+    using NGAPIViewWidget::ComputeAutomaticRotationPoint;
+    using NGAPIViewWidget::ContinuousPick;
+    using NGAPIViewWidget::PickObjectAt;
+};
+
+class ViewWidgetPicks : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        APP_TEST_REQUIRE_APP();
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+            << "these tests need QT_QPA_PLATFORM=xcb";
+        m_managers.reset(new app_test_env::ManagersScope);
+        ASSERT_TRUE(m_managers->Ok()) << "no engine instance";
+        m_handler = NGGetCommandHandler();
+        ASSERT_NE(m_handler, nullptr);
+        if (NGUILink* link = NGGetUILink())
+        {
+            m_bWasInteractive = link->IsInteractive();
+            link->SetInteractive(false);
+        }
+        g_bContinuousPickActive = false;
+    }
+    void TearDown() override
+    {
+        if (m_widget)
+            m_widget->SetView(nullptr);
+        m_widget.reset();
+        if (m_handler)
+            Run("project close");
+        if (NGUILink* link = NGGetUILink())
+            link->SetInteractive(m_bWasInteractive);
+        m_managers.reset();
+        g_bContinuousPickActive = false;
+    }
+
+    unsigned int Run(const std::string& line)
+    {
+        XJString text(line.c_str());
+        return m_handler->ExecuteCommandLine(text);
+    }
+
+    // A project whose active view shows the file in one widget, drawn.
+    void Open(const char* file, const char* database)
+    {
+        ASSERT_EQ(Run("project new"), 256u);
+        ASSERT_EQ(Run("database add \"" + corvex_test::ExamplePath(file) + "\""), 256u);
+        Run("case activeselect");
+        ASSERT_EQ(Run(std::string("case database ") + database), 256u);
+        m_view = dynamic_cast<NGView*>(NGGetActiveView());
+        ASSERT_NE(m_view, nullptr);
+        m_widget.reset(new OpenWidget);
+        ASSERT_TRUE(m_widget->CreateRenderContext(true, 0, false));
+        m_widget->resize(400, 300);
+        m_widget->show();
+        ASSERT_TRUE(m_widget->SetView(m_view));
+        ASSERT_TRUE(WaitFor([&] { return m_widget->isVisible() && m_widget->width() > 50; }));
+        m_view->SetViewport(0, 0, m_widget->width(), m_widget->height());
+        m_view->ResetNavigation(false);
+        Draw();
+    }
+    void Draw()
+    {
+        const int count = m_view->GetDrawCount();
+        m_widget->repaint();
+        ASSERT_TRUE(WaitFor([&] { return m_view->GetDrawCount() > count; }));
+    }
+    // Widget pixel (y downward) of a model point in the last drawing.
+    bool Pixel(const XJVector& p, int out[2])
+    {
+        int w[2];
+        if (!m_view->GetDrawContext()->WorldToWindow(p, w, nullptr))
+            return false;
+        out[0] = w[0];
+        out[1] = m_view->GetViewportSize()[1] - 1 - w[1];
+        return true;
+    }
+    XJVector ModelCentre()
+    {
+        XJBoundingBox box;
+        EXPECT_TRUE(m_view->GetBoundingBox(&box, true, false, false));
+        return (box.min + box.max) * 0.5f;
+    }
+    static void Mouse(QWidget* widget, QEvent::Type type, int x, int y, Qt::MouseButton button,
+                      Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QMouseEvent event(type, QPointF(x, y), widget->mapToGlobal(QPoint(x, y)), button, buttons,
+                          modifiers);
+        QCoreApplication::sendEvent(widget, &event);
+    }
+    void Click(int x, int y, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        Mouse(m_widget.get(), QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton,
+              modifiers);
+        Mouse(m_widget.get(), QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton,
+              modifiers);
+    }
+    // The mean of what the view hits at the widget points, and how many hit.
+    int Hits(const std::initializer_list<std::pair<int, int>>& points, XJVector& mean)
+    {
+        XJVector sum(0, 0, 0);
+        int hits = 0;
+        for (const auto& p : points)
+        {
+            const int point[2] = {p.first, p.second};
+            XJRaySpecification ray;
+            XJPickResult result;
+            if (m_view->ComputePickRay(point, ray, true) &&
+                m_view->PickWithRay(ray, &result, false, false, 2) > 0 &&
+                result.GetFirstItem()->IsCoordinateDefined())
+            {
+                sum += result.GetFirstItem()->m_coordinate;
+                ++hits;
+            }
+        }
+        mean = hits ? sum * (1.0f / hits) : sum;
+        return hits;
+    }
+    NGObjectClass* Parts() const
+    {
+        return NGGetViewCaseHooks().caseObjectClass(m_view->GetViewCase(), 8);
+    }
+    std::string SelectedParts() const
+    {
+        XJIntArray ids;
+        Parts()->GetSelectedObjectIDs(ids);
+        std::string text;
+        for (int i = 0; i < ids.GetNumItems(); ++i)
+            text += (i ? " " : "") + std::to_string(ids[i]);
+        return text;
+    }
+
+    std::unique_ptr<app_test_env::ManagersScope> m_managers;
+    NGCommandHandler* m_handler = nullptr;
+    NGView* m_view = nullptr;
+    std::unique_ptr<OpenWidget> m_widget;
+    bool m_bWasInteractive = false;
+};
+
+TEST_F(ViewWidgetPicks, AnItemClickSelectsWhatItHitsThroughTheSelectionCommand)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("plate.xjf", "plate"));
+    NGGetAppViewManager()->SetObjectSelection(false);
+    ASSERT_EQ(Run("selection mode element"), 256u);
+    XJSelectionManager* selection = m_view->GetViewCase()->GetSelectionManager();
+    ASSERT_NE(selection, nullptr);
+    int centre[2];
+    ASSERT_TRUE(Pixel(ModelCentre(), centre));
+    Click(centre[0], centre[1]);
+    ASSERT_EQ(selection->GetNumItems(), 1);
+    EXPECT_GE(selection->GetItem(0)->m_element.first, 0);
+    // A click on the background clears a single selection.
+    Draw();
+    Click(3, 3);
+    EXPECT_EQ(selection->GetNumItems(), 0);
+}
+
+TEST_F(ViewWidgetPicks, ObjectClicksToggleAddWithShiftAndTheBackgroundUnselectsParts)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("two_solids.stl", "two_solids"));
+    NGGetAppViewManager()->SetObjectSelection(true);
+    ASSERT_NE(Parts(), nullptr);
+    ASSERT_GE(Parts()->GetNumPropertiesObjects(), 2);
+    // One pixel on each solid: the first hit of a scan over the widget.
+    int on[2][2] = {{-1, -1}, {-1, -1}};
+    for (int y = 2; y < m_widget->height(); y += 4)
+        for (int x = 2; x < m_widget->width(); x += 4)
+        {
+            const int point[2] = {x, y};
+            XJRaySpecification ray;
+            XJPickResult result;
+            if (!m_view->ComputePickRay(point, ray, true) ||
+                m_view->PickWithRay(ray, &result, false, false, 2) == 0)
+                continue;
+            const int id = result.GetFirstItem()->m_part.second;
+            const int slot = id == Parts()->GetPropertiesObject(0)->GetID() ? 0 : 1;
+            if (on[slot][0] < 0)
+            {
+                on[slot][0] = x;
+                on[slot][1] = y;
+            }
+        }
+    ASSERT_GE(on[0][0], 0) << "the first solid is not in view";
+    ASSERT_GE(on[1][0], 0) << "the second solid is not in view";
+    const std::string first = std::to_string(Parts()->GetPropertiesObject(0)->GetID());
+    const std::string second = std::to_string(Parts()->GetPropertiesObject(1)->GetID());
+
+    Click(on[0][0], on[0][1]);
+    EXPECT_EQ(SelectedParts(), first);
+    // Without Shift another part replaces it; with Shift it is added.
+    Click(on[1][0], on[1][1]);
+    EXPECT_EQ(SelectedParts(), second);
+    Click(on[0][0], on[0][1], Qt::ShiftModifier);
+    EXPECT_EQ(SelectedParts(), first + " " + second);
+    // A selected part clicked again is unselected.
+    Click(on[1][0], on[1][1]);
+    EXPECT_EQ(SelectedParts(), first);
+    Click(3, 3);
+    EXPECT_EQ(SelectedParts(), "");
+}
+
+TEST_F(ViewWidgetPicks, ARotationPointClickSetsTheHitAndAMissBeepsAndKeepsTheMode)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("plate.xjf", "plate"));
+    NGViewManager* views = NGGetAppViewManager();
+    views->SetPickMode(NGViewManager::kPickRotationPoint);
+    Click(3, 3);
+    EXPECT_EQ(views->GetPickMode(), int(NGViewManager::kPickRotationPoint));
+    int centre[2];
+    ASSERT_TRUE(Pixel(ModelCentre(), centre));
+    XJVector expected;
+    ASSERT_EQ(Hits({{centre[0], centre[1]}}, expected), 1);
+    Click(centre[0], centre[1]);
+    EXPECT_EQ(views->GetPickMode(), int(NGViewManager::kPickNone));
+    const XJVector got = m_view->GetNavigationHandler()->GetRotationPoint();
+    EXPECT_NEAR(got.x, expected.x, 1e-4f);
+    EXPECT_NEAR(got.y, expected.y, 1e-4f);
+    EXPECT_NEAR(got.z, expected.z, 1e-4f);
+}
+
+TEST_F(ViewWidgetPicks, TheAutomaticRotationPointIsTheMeanOfTheSamplesThatHit)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("plate.xjf", "plate"));
+    const int cx = m_view->GetViewportSize()[0] / 2, cy = m_view->GetViewportSize()[1] / 2;
+    XJNavigationHandler* navigation = m_view->GetNavigationHandler();
+    // Slide the camera down the screen until the plate's lower edge lies
+    // between the upper samples and the centre: two samples hit, three miss.
+    XJVector eye, vrp, up;
+    ASSERT_TRUE(navigation->GetEyeVrpUp(&eye, &vrp, &up));
+    up.Normalize();
+    XJVector probe;
+    for (int step = 0; step < 400; ++step)
+    {
+        XJVector upper, centre;
+        const int upperHits = Hits({{cx - 80, cy - 50}, {cx + 80, cy - 50}}, upper);
+        const int centreHits = Hits({{cx, cy}, {cx + 80, cy + 50}, {cx - 80, cy + 50}}, centre);
+        if (upperHits == 2 && centreHits == 0)
+            break;
+        const float move = 0.01f * (eye - vrp).GetLength();
+        eye -= up * move;
+        vrp -= up * move;
+        ASSERT_TRUE(navigation->SetEyeVrpUp(eye, vrp, up));
+    }
+    XJVector expected;
+    ASSERT_EQ(Hits({{cx - 80, cy - 50}, {cx + 80, cy - 50}}, expected), 2);
+    ASSERT_EQ(Hits({{cx, cy}, {cx + 80, cy + 50}, {cx - 80, cy + 50}}, probe), 0);
+    m_widget->ComputeAutomaticRotationPoint(0, 0);
+    const XJVector got = navigation->GetRotationPoint();
+    EXPECT_NEAR(got.x, expected.x, 1e-3f);
+    EXPECT_NEAR(got.y, expected.y, 1e-3f);
+    EXPECT_NEAR(got.z, expected.z, 1e-3f);
+
+    // All five samples on the background: the point stays.
+    eye += up * (100.0f * (eye - vrp).GetLength());
+    vrp += up * (100.0f * (eye - vrp).GetLength());
+    ASSERT_TRUE(navigation->SetEyeVrpUp(eye, vrp, up));
+    ASSERT_TRUE(navigation->SetRotationPoint(XJVector(7, 8, 9), 0));
+    m_widget->ComputeAutomaticRotationPoint(0, 0);
+    const XJVector kept = navigation->GetRotationPoint();
+    EXPECT_EQ(kept.x, 7.0f);
+    EXPECT_EQ(kept.y, 8.0f);
+    EXPECT_EQ(kept.z, 9.0f);
+}
+
+TEST_F(ViewWidgetPicks, ContinuousPickingShowsTheHitAndClearsOnceWhenSwitchedOff)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("plate.xjf", "plate"));
+    NGGetAppViewManager()->SetObjectSelection(false);
+    m_view->SetContinousPicking(true);
+    Mouse(m_widget.get(), QEvent::MouseMove, 3, 3, Qt::NoButton, Qt::NoButton);
+    EXPECT_TRUE(g_bContinuousPickActive);
+    EXPECT_EQ(m_widget->GetHitText(), QStringLiteral("No hit!"));
+    int centre[2];
+    ASSERT_TRUE(Pixel(ModelCentre(), centre));
+    Mouse(m_widget.get(), QEvent::MouseMove, centre[0], centre[1], Qt::NoButton, Qt::NoButton);
+    const QString text = m_widget->GetHitText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Intersection point ("))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(")"))) << text.toStdString();
+
+    // Object selection switches it off: the text is cleared once.
+    NGGetAppViewManager()->SetObjectSelection(true);
+    Mouse(m_widget.get(), QEvent::MouseMove, centre[0], centre[1], Qt::NoButton, Qt::NoButton);
+    EXPECT_FALSE(g_bContinuousPickActive);
+    EXPECT_EQ(m_widget->GetHitText(), QString());
+    NGGetAppViewManager()->SetObjectSelection(false);
+    m_view->SetContinousPicking(false);
+    Mouse(m_widget.get(), QEvent::MouseMove, 3, 3, Qt::NoButton, Qt::NoButton);
+    EXPECT_FALSE(g_bContinuousPickActive);
+    EXPECT_EQ(m_widget->GetHitText(), QString());
+}
+
+TEST_F(ViewWidgetPicks, CtrlShiftDragsAndTheWheelMoveTheShownBox)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("plate.xjf", "plate"));
+    XJBoxLocator* box = m_view->GetBoxLocator();
+    ASSERT_NE(box, nullptr);
+    const XJVector centre = ModelCentre();
+    box->SetCenter(centre);
+    box->SetSizeX(0.01f);
+    box->SetSizeY(0.01f);
+    box->SetSizeZ(0.01f);
+    m_view->SetBoxLocatorShown(true);
+    Draw();
+    int at[2];
+    ASSERT_TRUE(Pixel(centre, at));
+    const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::ShiftModifier;
+    // Beside the box: the whole box follows the pointer.
+    Mouse(m_widget.get(), QEvent::MouseButtonPress, at[0] + 40, at[1], Qt::LeftButton,
+          Qt::LeftButton, both);
+    EXPECT_FALSE(m_view->GetNavigationHandler()->IsNavigating());
+    Mouse(m_widget.get(), QEvent::MouseMove, at[0] + 60, at[1], Qt::NoButton, Qt::LeftButton, both);
+    Mouse(m_widget.get(), QEvent::MouseButtonRelease, at[0] + 60, at[1], Qt::LeftButton,
+          Qt::NoButton, both);
+    int moved[2];
+    ASSERT_TRUE(Pixel(box->GetCenter(), moved));
+    EXPECT_NEAR(moved[0], at[0] + 20, 2);
+    EXPECT_NEAR(moved[1], at[1], 2);
+
+    // The wheel pushes it along the view by a fiftieth of the height.
+    const XJVector before = box->GetCenter();
+    QWheelEvent wheel(QPointF(at[0], at[1]), m_widget->mapToGlobal(QPoint(at[0], at[1])),
+                      QPoint(0, 0), QPoint(0, 120), Qt::NoButton, both, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(m_widget.get(), &wheel);
+    XJVector direction;
+    ASSERT_TRUE(m_view->GetDrawContext()->GetViewDirection(direction));
+    direction.Normalize();
+    const XJVector shift = box->GetCenter() - before;
+    EXPECT_GT(shift.GetLength(), 0.0f);
+    // Downward mouse motion pushes it away from the viewer.
+    EXPECT_GT(shift.Dot(direction), 0.99f * shift.GetLength());
+    // Without a selected cut plane the plane locator is never shown.
+    EXPECT_FALSE(m_view->IsPlaneLocatorShown());
+    EXPECT_EQ(m_widget->SelectedCutPlane(), nullptr);
+}
+
+TEST_F(ViewWidgetPicks, AWheelStepDragsThePlaneLocatorOfTheOneSelectedCutPlane)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("plate.xjf", "plate"));
+    auto* viewCase = dynamic_cast<NGViewCase*>(m_view->GetViewCase());
+    ASSERT_NE(viewCase, nullptr);
+    XJCutPlaneManager* cuts = viewCase->GetCutPlaneManager();
+    ASSERT_NE(cuts, nullptr);
+    ASSERT_GE(cuts->Add(5), 0);
+    ASSERT_GE(cuts->Add(6), 0);
+    ASSERT_TRUE(viewCase->GetOCManager()->SyncCutPlanes(true));
+    NGObjectClass* cutplanes = NGGetViewCaseHooks().caseObjectClass(viewCase, 32);
+    ASSERT_NE(cutplanes, nullptr);
+    EXPECT_EQ(m_widget->SelectedCutPlane(), nullptr) << "nothing selected yet";
+    cutplanes->SelectObjectByID(5, false);
+    cutplanes->SelectObjectByID(6, true);
+    EXPECT_EQ(m_widget->SelectedCutPlane(), nullptr) << "two selected";
+    cutplanes->SelectObjectByID(5, false);
+    const XJCutPlane* cut = m_widget->SelectedCutPlane();
+    ASSERT_EQ(cut, cuts->GetCutPlane(cuts->GetCutPlaneIndex(5)));
+    const XJVector start = cut->GetPosition();
+    XJVector normal = cut->GetNormal();
+    ASSERT_TRUE(normal.Normalize());
+    Draw();
+
+    // One zoom-mode drag of a fiftieth of the height in whole pixels, at
+    // the depth of the plane's point.
+    XJVector eye, view;
+    m_view->GetDrawContext()->GetEyePosition(&eye);
+    ASSERT_TRUE(m_view->GetDrawContext()->GetViewDirection(view));
+    view.Normalize();
+    const float depth = std::fabs((eye - start).Dot(view));
+    const float tangent = m_view->IsPerspectiveProjection()
+                              ? std::tan(m_view->GetFieldOfView() * 3.1415927f / 360.0f)
+                              : 0.36397022f;
+    const int height = m_view->GetViewportSize()[1];
+    const float step = float(height / 50) * depth * 2.0f * tangent / float(height);
+    ASSERT_GT(step, 0.0f);
+
+    const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::ShiftModifier;
+    QWheelEvent wheel(QPointF(100, 100), m_widget->mapToGlobal(QPoint(100, 100)), QPoint(0, 0),
+                      QPoint(0, 120), Qt::NoButton, both, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(m_widget.get(), &wheel);
+    // The pointer went down: the plane moves against its normal.
+    XJPlaneLocator* plane = m_view->GetPlaneLocator();
+    const XJVector expected = start - normal * step;
+    EXPECT_NEAR(plane->m_position.x, expected.x, 0.02f * step);
+    EXPECT_NEAR(plane->m_position.y, expected.y, 0.02f * step);
+    EXPECT_NEAR(plane->m_position.z, expected.z, 0.02f * step);
+    EXPECT_NEAR(plane->m_zAxis.Dot(normal), 1.0f, 1e-5f);
+    EXPECT_FALSE(plane->IsDragging());
+
+    // The locator shows the cut plane while exactly Ctrl and Shift are held.
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    plane = m_view->GetPlaneLocator();
+    m_widget->ApplyLocatorModifiers(ctrlShift);
+    EXPECT_TRUE(m_view->IsPlaneLocatorShown());
+    EXPECT_EQ(plane->m_position.x, start.x);
+    EXPECT_EQ(plane->m_position.z, start.z);
+    m_widget->ApplyLocatorModifiers(ctrlShift | Qt::AltModifier);
+    EXPECT_FALSE(m_view->IsPlaneLocatorShown());
+    m_widget->ApplyLocatorModifiers(ctrlShift);
+    EXPECT_TRUE(m_view->IsPlaneLocatorShown());
+    m_widget->ApplyLocatorModifiers(Qt::ControlModifier);
+    EXPECT_FALSE(m_view->IsPlaneLocatorShown());
+
+    // The shown box has its handles while Ctrl and Shift are held, with
+    // other keys or without.
+    m_view->SetBoxLocatorShown(true);
+    EXPECT_FALSE(m_view->IsBoxLocatorDraggable());
+    m_widget->ApplyLocatorModifiers(ctrlShift | Qt::AltModifier);
+    EXPECT_TRUE(m_view->IsBoxLocatorDraggable());
+    m_widget->ApplyLocatorModifiers(Qt::ShiftModifier);
+    EXPECT_FALSE(m_view->IsBoxLocatorDraggable());
+    m_view->SetBoxLocatorShown(false);
+
+    // An object click on the background unselects parts only: the cut
+    // plane stays selected.
+    NGGetAppViewManager()->SetObjectSelection(true);
+    Draw();
+    Click(3, 3);
+    XJIntArray ids;
+    EXPECT_EQ(cutplanes->GetSelectedObjectIDs(ids), 1);
+    EXPECT_EQ(m_widget->SelectedCutPlane(), cut);
+}
+TEST_F(ViewWidgetPicks, AShownBoxDrawsItsSeedPointsInRed)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("plate.xjf", "plate"));
+    const XJVector centre = ModelCentre();
+    XJBoundingBox box;
+    ASSERT_TRUE(m_view->GetBoundingBox(&box, true, false, false));
+    const float size = (box.max - box.min).GetMaxComponent();
+    NGParticleTraceBoxParams params;
+    params.center = centre;
+    params.sizeX = 0.5f * size;
+    params.sizeY = params.sizeZ = 0.0f;
+    params.countX = 2;
+    m_view->SetSeedBoxParams(params, true);
+    m_view->GetBoxLocator()->SetCenter(centre);
+    m_view->GetBoxLocator()->SetSizeX(0.001f);
+    m_view->GetBoxLocator()->SetSizeY(0.001f);
+    m_view->GetBoxLocator()->SetSizeZ(0.001f);
+    int seed[2];
+    ASSERT_TRUE(Pixel(centre - XJVector(0.25f * size, 0, 0), seed));
+    auto red = [&]
+    {
+        EXPECT_TRUE(m_view->Draw(true, false));
+        unsigned char rgba[4] = {0, 0, 0, 0};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(seed[0], m_view->GetViewportSize()[1] - 1 - seed[1], 1, 1, GL_RGBA,
+                     GL_UNSIGNED_BYTE, rgba);
+        return rgba[0] > 150 && rgba[1] < 60 && rgba[2] < 60;
+    };
+    EXPECT_FALSE(red()) << "the model there is not red";
+    m_view->SetBoxLocatorShown(true);
+    EXPECT_TRUE(red());
+    EXPECT_EQ(m_view->GetSeedPoints().GetNumItems(), 2);
+}
+
+} // namespace test_view_widget_picks
