@@ -913,3 +913,153 @@ TEST(XJDataXJFxInterface, QueriesReadSingleValues)
     EXPECT_FALSE(o.xjfx.Query(query, &values, nullptr));
     EXPECT_EQ("Dimension 6 not supported in XJFx Query. (DB ID 1)", Text(o.xjfx));
 }
+
+TEST(XJDataXJFxInterface, DatabasesSwitchAndFilesComeAndGo)
+{
+    Builder b;
+    Standard(b, false);
+    XJFxDatabase* second = b.Database(5, "Other");
+    Nodes(second, 1, 3, false);
+    b.Case(2, 5, false);
+    corvex_test::TempFolder temp("xjfx_interface_switch");
+    const std::string path = b.Save(temp, "both.xjfx");
+    EXPECT_TRUE(XJDataXJFxInterface::HasMultipleCases(path.c_str(), ""));
+
+    XJDataXJFxInterface xjfx(nullptr);
+    XJStringArray names;
+    names.Add(path.c_str());
+    ASSERT_TRUE(xjfx.Open(names, nullptr)) << AllTexts(xjfx);
+    EXPECT_EQ(2, xjfx.GetNumDatabases());
+    EXPECT_EQ(2, xjfx.GetNumCases());
+    XJFxDatabase* first = xjfx.GetActiveDatabase();
+    bool changed = true;
+    EXPECT_TRUE(xjfx.SetActiveDatabase(1, &changed));
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(first, xjfx.GetActiveDatabase());
+    EXPECT_FALSE(xjfx.SetActiveDatabase(9, &changed));
+    EXPECT_EQ(1251, Code(xjfx));
+    EXPECT_EQ("(DB ID 9)", Text(xjfx));
+    EXPECT_EQ(first, xjfx.GetActiveDatabase());
+    xjfx.ClearError();
+    EXPECT_TRUE(xjfx.SetActiveDatabase(5, &changed)) << AllTexts(xjfx);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(5, xjfx.GetActiveDatabase()->GetDatabaseID());
+
+    // Between reads the archive may be let go and taken again.
+    EXPECT_TRUE(xjfx.CloseFile());
+    EXPECT_TRUE(xjfx.GetAccess()->IsClosed());
+    EXPECT_TRUE(xjfx.OpenFile()) << AllTexts(xjfx);
+    EXPECT_FALSE(xjfx.GetAccess()->IsClosed());
+    EXPECT_TRUE(xjfx.IsOpen());
+
+    EXPECT_EQ(1, xjfx.MapCaseToFrameSet(2, 40));
+    EXPECT_EQ(1, xjfx.MapCaseToFrameSet(3, 41));
+    EXPECT_EQ(0, xjfx.MapCaseToFrameSet(2, 42));
+
+    // A reload rebuilds what queries know of the parts.
+    ASSERT_TRUE(xjfx.Reopen()) << AllTexts(xjfx);
+    EXPECT_EQ(1, xjfx.GetActiveDatabase()->GetDatabaseID());
+    XJDatabaseMetaData meta(nullptr);
+    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    EXPECT_EQ(1, xjfx.GetMapResultBlockID(0, 1, 1));
+    EXPECT_EQ(1, xjfx.GetMapResultBlockID(0, 2, 3));
+    EXPECT_EQ(-1, xjfx.GetMapResultBlockID(1, 2, 3));
+    ASSERT_TRUE(xjfx.Close());
+    EXPECT_FALSE(xjfx.IsOpen());
+    EXPECT_EQ(-1, xjfx.GetMapResultBlockID(0, 1, 1));
+}
+
+TEST(XJDataXJFxInterface, CaseDescriptionsAndFileFacts)
+{
+    Builder b;
+    Standard(b, false);
+    ASSERT_TRUE(b.access.WriteDataRaw("Case001\\About.html", "<p>hull</p>", 11, false));
+    XJFxXmlDocument described(false);
+    described.Parse("<Case ID=\"1\" Name=\"Case 1\" DatabaseID=\"1\" Folder=\"Case001\">"
+                    "<Description>About.html</Description></Case>");
+    ASSERT_TRUE(b.access.WriteXmlFile("Case001\\Case.xml", &described, true));
+    Opened o(b.Finish());
+    XJString text;
+    ASSERT_TRUE(o.xjfx.GetCaseDescription(1, &text)) << AllTexts(o.xjfx);
+    EXPECT_STREQ("<p>hull</p>", ~text);
+    EXPECT_FALSE(o.xjfx.GetCaseDescription(8, &text));
+    EXPECT_EQ("(C ID 8)", Text(o.xjfx));
+    o.xjfx.ClearError();
+    XJString vendor;
+    EXPECT_TRUE(o.xjfx.GetVendorName(&vendor));
+    EXPECT_STREQ("Brannic", ~vendor);
+    EXPECT_EQ(12, o.xjfx.GetVendorID());
+    const XJDataInterfaceInfo info = o.xjfx.GetInterfaceInfo();
+    EXPECT_STREQ("XJFx", ~info.m_sKindName);
+    EXPECT_STREQ("XJFx (XJF 2.x) File", ~info.m_sDescription);
+}
+
+TEST(XJDataXJFxInterface, ElementResultsAndFaceSetParts)
+{
+    Builder b;
+    XJFxDatabase* db = b.Database(1);
+    Nodes(db, 1, 6, false);
+    Elements(db, 2, 1, "Beam", 2, {0, 1, 1, 2}, {});
+    XJFxIndexedFaceSetBlock faces(db, 2);
+    faces.SetNodeBlockID(1);
+    const int polygon[] = {5, 4, 3};
+    const int start[] = {0};
+    ASSERT_TRUE(faces.SetPolygonNodes(polygon, 3));
+    ASSERT_TRUE(faces.SetPolygonStarts(start, 1));
+    ASSERT_TRUE(faces.WriteBlock()) << Text(faces);
+    Geometry(db, {{1, 1, {{XJFX_BLOCK_ELEMENTS, 2, 1, "Beams"}, {XJFX_BLOCK_INDEXED_FACE_SET, 2, 2, "Skin"}}}});
+    States(db, {{1, "s"}});
+    XJFxPositionResultValuesBlock positions(db, 1);
+    positions.SetMapToBlockID(2);
+    ASSERT_TRUE(positions.Allocate(3));
+    positions.SetPosition(0, XJVector(0.25f, 0, 0), 1);
+    positions.SetScalarValue(0, 1, 7.0f);
+    positions.SetPosition(1, XJVector(0.75f, 0, 0), 1);
+    positions.SetScalarValue(1, 1, 8.0f);
+    positions.SetPosition(2, XJVector(9, 0, 0), 4);
+    positions.SetScalarValue(2, 4, 1.0f);
+    ASSERT_TRUE(positions.WriteBlock()) << Text(positions);
+    Result(db, 1, "Moment", 5, 2, 0, -1, {{-1, {1}}});
+    XJFxTransformationResultValuesBlock move(db, 1);
+    XJMatrix4 m;
+    m.SetIdentity();
+    m.Translate(XJVector(2, 0, 0));
+    move.SetMatrix(m);
+    move.SetMapToBlockID(2);
+    move.SetMapToBlockType(XJFX_BLOCK_INDEXED_FACE_SET);
+    ASSERT_TRUE(move.WriteBlock());
+    XJFxTransformationResultsBlock moves(db, 1);
+    moves.SetName("Skin only");
+    moves.SetResultID(3);
+    XJFxStateBlockIDs* state = new XJFxStateBlockIDs;
+    state->StateID = 1;
+    state->BlockIDs.Add(1);
+    ASSERT_TRUE(moves.AddState(state));
+    ASSERT_TRUE(moves.WriteBlock());
+    Opened o(b.Finish());
+    ASSERT_TRUE(o.LoadGeometry(1)) << AllTexts(o.xjfx);
+    ASSERT_EQ(2, o.geometry->GetNumParts());
+    const XJDataFEMPart* skin = o.geometry->GetPart(1);
+    EXPECT_EQ(2, skin->GetPolygonBlockID());
+    EXPECT_EQ(std::vector<int>({3, 4, 5}), Ints(skin->GetNodes()->GetSourceIndexArray()));
+    EXPECT_EQ(std::vector<int>({2, 1, 0}), Ints(&skin->GetIFS()->GetPolygonNodeIndices()));
+
+    XJRef<XJDataElementResult> moment(new XJDataElementResult);
+    ASSERT_TRUE(o.xjfx.GetElementResult(o.Spec(1, 0), moment.Get(), nullptr)) << AllTexts(o.xjfx);
+    const XJDataPartElementResult* beams = moment->GetPartResult(0);
+    ASSERT_NE(nullptr, beams);
+    EXPECT_EQ(nullptr, beams->Get1DItem(0));
+    ASSERT_NE(nullptr, beams->Get1DItem(1));
+    ASSERT_EQ(2, beams->Get1DItem(1)->GetNumEntries());
+    EXPECT_FLOAT_EQ(8.0f, beams->Get1DItem(1)->GetValue(1));
+
+    // Only the face-set part moves, though an element block has its ID too.
+    XJRef<XJDataTransformations> rigid(new XJDataTransformations);
+    ASSERT_TRUE(o.xjfx.GetTransformations(o.Spec(1, 3), rigid.Get(), nullptr));
+    XJVector a(0, 0, 0);
+    XJVector c(0, 0, 0);
+    a.TransformPoint(*rigid->GetMatrix(0));
+    c.TransformPoint(*rigid->GetMatrix(1));
+    EXPECT_FLOAT_EQ(0.0f, a.x);
+    EXPECT_FLOAT_EQ(2.0f, c.x);
+}
