@@ -168,7 +168,8 @@ void BM_LibzipExtract(benchmark::State& state, bool sign)
     {
         zip_error_t error;
         zip_error_init(&error);
-        zip_source_t* source = zip_source_buffer_create(mem->GetData(), mem->GetLength(), 0, &error);
+        zip_source_t* source =
+            zip_source_buffer_create(mem->GetData(), mem->GetLength(), 0, &error);
         zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
         if (!archive)
         {

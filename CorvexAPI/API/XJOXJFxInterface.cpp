@@ -69,8 +69,8 @@ bool ContainsTimeWord(const XJString& text)
 // rewrites the references to the new numbers. On a reference that names
 // no node, bad holds it and the answer is false; map stays empty when
 // memory ran out.
-bool CompactNodeReferences(int* refs, int numRefs, XJFxNodeBlock& nodes, bool byID,
-                           XJIntArray& map, int* bad, int* used)
+bool CompactNodeReferences(int* refs, int numRefs, XJFxNodeBlock& nodes, bool byID, XJIntArray& map,
+                           int* bad, int* used)
 {
     const int numNodes = nodes.GetCoordinates()->GetNumItems();
     if (!map.SetSize(numNodes, -1, true))
@@ -520,12 +520,10 @@ bool XJDataXJFxInterface::GetCaseDescription(int caseID, XJString* description)
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "(C ID %d)", caseID);
     XJXmlDocument document;
     if (!m_pAccess->ReadXmlFile(info.XmlFile, &document))
-        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1251, "(C ID %d)",
-                                 caseID);
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1251, "(C ID %d)", caseID);
     const TiXmlElement* root = document.GetRootElement("Case");
     if (!root)
-        return SetError(XJ_ERROR_LOCATION(method), 1251, "Invalid Case.xml file (C ID %d)",
-                        caseID);
+        return SetError(XJ_ERROR_LOCATION(method), 1251, "Invalid Case.xml file (C ID %d)", caseID);
     const TiXmlElement* text = root->FirstChildElement("Description");
     if (!text)
     {
@@ -569,8 +567,8 @@ bool XJDataXJFxInterface::GetMetaData(XJDatabaseMetaData* metaData, int)
     bool found = false;
     if (!GetGeometryInfo(metaData, &found))
         return false;
-    if (!found &&
-        (!GetGeometryInfo(&metaData->m_apFEMGeometryInfo) || !GetStateInfo(&metaData->m_apStateInfo)))
+    if (!found && (!GetGeometryInfo(&metaData->m_apFEMGeometryInfo) ||
+                   !GetStateInfo(&metaData->m_apStateInfo)))
         return false;
     if (!GetResultInfo(metaData) || !GetTransformationInfo(&metaData->m_apTransformationInfo) ||
         !GetResultSectionInfo(&metaData->m_apResultSectionInfo, &metaData->m_apScalarInfo,
@@ -769,7 +767,8 @@ bool XJDataXJFxInterface::GetStateInfo(XJDataStateInfoINPArray* list)
     const char* method = "XJDataXJFxInterface::GetStateInfo";
     if (!m_pDatabase)
         return SetError(XJ_ERROR_LOCATION(method), 1808);
-    XJFxStateInfoBlock* states = dynamic_cast<XJFxStateInfoBlock*>(m_pDatabase->GetStateInfoBlock());
+    XJFxStateInfoBlock* states =
+        dynamic_cast<XJFxStateInfoBlock*>(m_pDatabase->GetStateInfoBlock());
     if (!states)
         return SetError(XJ_ERROR_LOCATION(method), 1257, "No state info block found (DB ID %d)",
                         DatabaseID());
@@ -838,8 +837,7 @@ bool XJDataXJFxInterface::GetTransformationInfo(XJDataTransformationInfoINPArray
         if (!block)
             continue;
         if (!block->ReadBlock())
-            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *block, "(DB ID %d",
-                                      DatabaseID());
+            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *block, "(DB ID %d", DatabaseID());
         const int id = block->GetResultID();
         if (id < 0)
             return SetError(XJ_ERROR_LOCATION(method), 1007,
@@ -872,8 +870,7 @@ bool XJDataXJFxInterface::GetSetInfo(XJDataSetInfoINPArray* list)
         return SetError(XJ_ERROR_LOCATION(method), 1257, "No geometry block found (DB ID %d)",
                         DatabaseID());
     if (!geometry->ReadBlock())
-        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *geometry, "(DB ID %d",
-                                  DatabaseID());
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *geometry, "(DB ID %d", DatabaseID());
     list->RemoveFrom(0);
     for (int b = 0; b < m_pDatabase->GetNumBlocks(XJFX_BLOCK_SET); ++b)
     {
@@ -881,8 +878,7 @@ bool XJDataXJFxInterface::GetSetInfo(XJDataSetInfoINPArray* list)
         if (!block)
             continue;
         if (!block->ReadMetaData())
-            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *block, "(DB ID %d",
-                                      DatabaseID());
+            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *block, "(DB ID %d", DatabaseID());
         XJDataSetInfo* info = new (std::nothrow) XJDataSetInfo;
         if (!info || list->Add(info) < 0)
         {
@@ -925,11 +921,24 @@ XJDataResultInfoINPArray* ResultList(XJDatabaseMetaData* metaData, int type)
 
 const char* ComponentPrefix(int operation)
 {
-    static const char* const kPrefixes[] = {
-        "",         "X ",       "Y ",       "Z ",       "All ",           "XX ",
-        "YY ",      "ZZ ",      "XY ",      "YZ ",      "ZX ",            "vonMises ",
-        "1st Principal ", "2nd Principal ", "3rd Principal ", "1st Principal ", "2nd Principal ",
-        "3rd Principal "};
+    static const char* const kPrefixes[] = {"",
+                                            "X ",
+                                            "Y ",
+                                            "Z ",
+                                            "All ",
+                                            "XX ",
+                                            "YY ",
+                                            "ZZ ",
+                                            "XY ",
+                                            "YZ ",
+                                            "ZX ",
+                                            "vonMises ",
+                                            "1st Principal ",
+                                            "2nd Principal ",
+                                            "3rd Principal ",
+                                            "1st Principal ",
+                                            "2nd Principal ",
+                                            "3rd Principal "};
     return operation >= 1 && operation <= 17 ? kPrefixes[operation] : "";
 }
 
@@ -993,10 +1002,11 @@ bool XJDataXJFxInterface::GetResultInfo(XJDatabaseMetaData* metaData)
                                 "used. (DB ID %d)",
                                 blockID, id, db);
             if (known->m_aiResultSectionIDs.Find(section) >= 0)
-                return SetError(XJ_ERROR_LOCATION(method), 1007,
-                                "Result block (block ID %d) uses the result section ID %d which has "
-                                "already been used. (DB ID %d)",
-                                blockID, section, db);
+                return SetError(
+                    XJ_ERROR_LOCATION(method), 1007,
+                    "Result block (block ID %d) uses the result section ID %d which has "
+                    "already been used. (DB ID %d)",
+                    blockID, section, db);
             if (!known->m_aiResultSectionIDs.Add(section))
                 return SetAllocError(XJ_ERROR_LOCATION(method));
             continue;
@@ -1047,8 +1057,7 @@ bool XJDataXJFxInterface::GetResultInfo(XJDatabaseMetaData* metaData)
         info.release();
     }
     XJFxCaseInfo caseInfo;
-    if (m_pAccess->GetNumCases() == 1 && m_pAccess->GetCase(0, &caseInfo) &&
-        caseInfo.FullDatabase)
+    if (m_pAccess->GetNumCases() == 1 && m_pAccess->GetCase(0, &caseInfo) && caseInfo.FullDatabase)
         AddDerivedResultInfos(metaData);
     m_pAccess->ClearError();
     return true;
@@ -1173,8 +1182,8 @@ const XJDataResultInfo* XJDataXJFxInterface::FindRootResultInfo(const XJDataResu
         if (entry.BaseResultID < 0 ||
             (entry.BaseResultType != 1 && entry.BaseResultType != 2 && entry.BaseResultType != 4))
             return info;
-        const XJDataResultInfo* base =
-            XJFxInterfaceImpl::ResultList(metaData, entry.BaseResultType)->FindByID(entry.BaseResultID);
+        const XJDataResultInfo* base = XJFxInterfaceImpl::ResultList(metaData, entry.BaseResultType)
+                                           ->FindByID(entry.BaseResultID);
         if (!base || base == info)
             return info;
         info = base;
@@ -1184,7 +1193,8 @@ const XJDataResultInfo* XJDataXJFxInterface::FindRootResultInfo(const XJDataResu
 
 void XJDataXJFxInterface::SortResultInfos(XJDatabaseMetaData* metaData, int which)
 {
-    XJDataResultInfoINPArray* list = which == 0 ? &metaData->m_apScalarInfo : &metaData->m_apVectorInfo;
+    XJDataResultInfoINPArray* list =
+        which == 0 ? &metaData->m_apScalarInfo : &metaData->m_apVectorInfo;
     std::vector<XJDataResultInfo*> rest;
     for (int i = 0; i < list->GetNumItems(); ++i)
         rest.push_back((*list)[i]);
@@ -1334,9 +1344,10 @@ bool XJDataXJFxInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGe
                 part = CreateFEMPart(elements, partID);
         }
         else
-            ok = SetError(XJ_ERROR_LOCATION(method), 1252,
-                          "Illegal block type specified for geometry part (Idx %d ID %d) (DB ID %d)",
-                          i, e.partID, db);
+            ok =
+                SetError(XJ_ERROR_LOCATION(method), 1252,
+                         "Illegal block type specified for geometry part (Idx %d ID %d) (DB ID %d)",
+                         i, e.partID, db);
         if (!ok || !part)
         {
             ok = false;
@@ -1436,8 +1447,8 @@ XJDataFEMPart* XJDataXJFxInterface::CreateFEMPart(XJFxElementBlock* block, int p
     XJIntArray& refs = elements->GetConnectivity();
     if (refs.GetNumItems() < 1)
         return part.Take();
-    XJNodes* nodes = MakePartNodes(refs, nodeBlock, block->GetMapToNodeIDs(), "element block",
-                                   blockID, method);
+    XJNodes* nodes =
+        MakePartNodes(refs, nodeBlock, block->GetMapToNodeIDs(), "element block", blockID, method);
     if (!nodes)
         return nullptr;
     part->SetElements(elements.Get());
@@ -1508,8 +1519,7 @@ XJDataFEMPart* XJDataXJFxInterface::CreateFEMPart(XJFxIndexedFaceSetBlock* block
 }
 
 XJNodes* XJDataXJFxInterface::MakePartNodes(XJIntArray& refs, XJFxNodeBlock* nodeBlock, bool byID,
-                                            const char* blockKind, int blockID,
-                                            const char* method)
+                                            const char* blockKind, int blockID, const char* method)
 {
     XJIntArray map;
     int bad = 0;
@@ -1549,8 +1559,8 @@ bool XJDataXJFxInterface::CreateFEMElementExpansions(XJDataFEMElements* elements
     XJFxCrossSectionsBlock* sections = dynamic_cast<XJFxCrossSectionsBlock*>(
         m_pDatabase->FindBlock(XJFX_BLOCK_CROSS_SECTIONS, sectionsID));
     if (!sections)
-        return SetError(XJ_ERROR_LOCATION(method), 1001, "Could not find cross section %d. (DB ID %d)",
-                        sectionsID, DatabaseID());
+        return SetError(XJ_ERROR_LOCATION(method), 1001,
+                        "Could not find cross section %d. (DB ID %d)", sectionsID, DatabaseID());
     const int numSections = sections->ReadBlock() ? sections->GetNumCrossSections() : 0;
     for (int s = 0; s < numSections; ++s)
     {

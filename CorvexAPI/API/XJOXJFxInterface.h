@@ -171,8 +171,7 @@ class XJDataXJFxInterface : public XJDataInterface
     void SortResultInfos(XJDatabaseMetaData* metaData, int which);
     const XJDataResultInfo* FindRootResultInfo(const XJDataResultInfo* info,
                                                XJDatabaseMetaData* metaData) const;
-    bool ReadValuesFor(const XJFEMResultSpec& spec, int kind, void* result,
-                       XJProgress* progress);
+    bool ReadValuesFor(const XJFEMResultSpec& spec, int kind, void* result, XJProgress* progress);
     bool ApplyDerived(XJDataFEMGeometry* geometry, XJFxResultValuesBlock* block, int baseType,
                       int operation, int mapping, XJDataScalarResult* scalar,
                       XJDataVectorResult* vector);

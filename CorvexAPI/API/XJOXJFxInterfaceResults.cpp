@@ -172,13 +172,17 @@ template <class R> bool SizeSlots(R* result, int numParts)
     return numParts < 1 || result->SetPartResult(numParts - 1, result->GetPartResult(numParts - 1));
 }
 
-const char* const kKindMessages[] = {"Getting Scalar Result...", "Getting Vector Result...",
+const char* const kKindMessages[] = {"Getting Scalar Result...",
+                                     "Getting Vector Result...",
                                      "Getting Displacement Result...",
-                                     "Getting Visibility Result...", "", "Getting Element Result..."};
+                                     "Getting Visibility Result...",
+                                     "",
+                                     "Getting Element Result..."};
 const char* const kKindMethods[] = {"XJDataXJFxInterface::GetScalar",
                                     "XJDataXJFxInterface::GetVector",
                                     "XJDataXJFxInterface::GetDisplacement",
-                                    "XJDataXJFxInterface::GetVisibility", "",
+                                    "XJDataXJFxInterface::GetVisibility",
+                                    "",
                                     "XJDataXJFxInterface::GetElementResult"};
 } // namespace XJFxInterfaceResultsImpl
 
@@ -233,8 +237,8 @@ bool XJDataXJFxInterface::GetElementResult(const XJFEMResultSpec& spec, XJDataEl
 
 // The read shared by the five kinds: the result block, its state entry and
 // each of its values blocks in turn, applied and freed again.
-bool XJDataXJFxInterface::ReadValuesFor(const XJFEMResultSpec& spec, int kind,
-                                        void* result, XJProgress* progress)
+bool XJDataXJFxInterface::ReadValuesFor(const XJFEMResultSpec& spec, int kind, void* result,
+                                        XJProgress* progress)
 {
     using namespace XJFxInterfaceResultsImpl;
     const char* method = kKindMethods[kind];
@@ -318,11 +322,11 @@ bool XJDataXJFxInterface::ReadValuesFor(const XJFEMResultSpec& spec, int kind,
         auto* positioned = dynamic_cast<XJFxPositionResultValuesBlock*>(values);
         bool applied = true;
         if (scalar)
-            applied = !plain || ApplyScalarResultBlock(geometry, plain, block->GetResultMapping(),
-                                                       scalar);
+            applied = !plain ||
+                      ApplyScalarResultBlock(geometry, plain, block->GetResultMapping(), scalar);
         else if (vector)
-            applied = !plain || ApplyVectorResultBlock(geometry, plain, block->GetResultMapping(),
-                                                       vector);
+            applied = !plain ||
+                      ApplyVectorResultBlock(geometry, plain, block->GetResultMapping(), vector);
         else if (displacements)
             applied = !plain || ApplyDisplacementResultBlock(geometry, plain, displacements);
         else if (visibility)
@@ -416,7 +420,8 @@ bool XJDataXJFxInterface::ApplyVectorResultBlock(XJDataFEMGeometry* geometry,
 {
     using namespace XJFxInterfaceResultsImpl;
     const char* method = "XJDataXJFxInterface::ApplyVectorResultBlock";
-    const XJVectorArray* vectors = block->GetNumDimensions() == 3 ? block->GetVectorValues() : nullptr;
+    const XJVectorArray* vectors =
+        block->GetNumDimensions() == 3 ? block->GetVectorValues() : nullptr;
     if (!vectors)
         return true;
     const int target = block->GetMapToBlockID();
@@ -446,7 +451,8 @@ bool XJDataXJFxInterface::ApplyDisplacementResultBlock(XJDataFEMGeometry* geomet
 {
     using namespace XJFxInterfaceResultsImpl;
     const char* method = "XJDataXJFxInterface::ApplyDisplacementResultBlock";
-    const XJVectorArray* vectors = block->GetNumDimensions() == 3 ? block->GetVectorValues() : nullptr;
+    const XJVectorArray* vectors =
+        block->GetNumDimensions() == 3 ? block->GetVectorValues() : nullptr;
     if (!vectors)
         return true;
     const int numVectors = vectors->GetNumItems();
@@ -469,8 +475,8 @@ bool XJDataXJFxInterface::ApplyDisplacementResultBlock(XJDataFEMGeometry* geomet
         }
         // Nodes no stored position reaches keep their own place.
         XJNodes* moved = XJNodes::Create(false, false);
-        if (!moved || (nodes->GetCoordinateArray() &&
-                       !moved->CopyCoordinates(*nodes->GetCoordinateArray())))
+        if (!moved ||
+            (nodes->GetCoordinateArray() && !moved->CopyCoordinates(*nodes->GetCoordinateArray())))
         {
             DropFresh(moved);
             return SetError(XJ_ERROR_LOCATION(method), 1002);
@@ -553,7 +559,8 @@ bool XJDataXJFxInterface::ApplyElementResultBlock(XJDataFEMGeometry* geometry,
         XJDataFEMPart* part = geometry->GetPart(p);
         if (!part || part->GetElementBlockID() != target)
             continue;
-        XJDataPartElementResult* partResult = p < result->GetNumParts() ? result->GetPartResult(p) : nullptr;
+        XJDataPartElementResult* partResult =
+            p < result->GetNumParts() ? result->GetPartResult(p) : nullptr;
         if (!partResult)
         {
             partResult = new (std::nothrow) XJDataPartElementResult();
@@ -566,7 +573,8 @@ bool XJDataXJFxInterface::ApplyElementResultBlock(XJDataFEMGeometry* geometry,
             partResult->SetScaleFactor(block->GetScalingFactor());
         }
         const int numElements = part->GetNumElements();
-        if (!(oneD ? partResult->Resize1DItems(numElements) : partResult->Resize3DItems(numElements)))
+        if (!(oneD ? partResult->Resize1DItems(numElements)
+                   : partResult->Resize3DItems(numElements)))
             return SetError(XJ_ERROR_LOCATION(method), 1002);
         for (int k = 0; k < n; ++k)
         {
@@ -751,8 +759,9 @@ bool XJDataXJFxInterface::ApplyDerived(XJDataFEMGeometry* geometry, XJFxResultVa
     const XJFloatArray* tensors = vectorBase ? nullptr : block->GetFloatValues();
     if (vectorBase && block->GetNumDimensions() != 3)
         return true;
-    const int numItems = stored ? stored->GetNumItems()
-                                : (tensors && block->GetNumDimensions() == 6 ? tensors->GetNumItems() / 6 : 0);
+    const int numItems =
+        stored ? stored->GetNumItems()
+               : (tensors && block->GetNumDimensions() == 6 ? tensors->GetNumItems() / 6 : 0);
     if (numItems == 0)
         return true;
     const int target = block->GetMapToBlockID();
@@ -924,8 +933,8 @@ bool XJDataXJFxInterface::GetTransformations(const XJFEMResultSpec& spec,
     {
         XJProgress::SetPercent(progress, i * 100 / count);
         XJFxTransformationResultValuesBlock* values =
-            dynamic_cast<XJFxTransformationResultValuesBlock*>(
-                m_pDatabase->FindBlock(XJFX_BLOCK_TRANSFORMATION_RESULT_VALUES, state->BlockIDs[i]));
+            dynamic_cast<XJFxTransformationResultValuesBlock*>(m_pDatabase->FindBlock(
+                XJFX_BLOCK_TRANSFORMATION_RESULT_VALUES, state->BlockIDs[i]));
         if (!values)
             return SetError(XJ_ERROR_LOCATION(method), 1200,
                             "Could not find transformation result values block (block ID %d) "
@@ -938,8 +947,9 @@ bool XJDataXJFxInterface::GetTransformations(const XJFEMResultSpec& spec,
         for (int k = 0; k < numParts; ++k)
         {
             const XJDataFEMPart* part = geometry->GetPart(k);
-            if (part && ((type == XJFX_BLOCK_ELEMENTS && target == part->GetElementBlockID()) ||
-                         (type == XJFX_BLOCK_INDEXED_FACE_SET && target == part->GetPolygonBlockID())))
+            if (part &&
+                ((type == XJFX_BLOCK_ELEMENTS && target == part->GetElementBlockID()) ||
+                 (type == XJFX_BLOCK_INDEXED_FACE_SET && target == part->GetPolygonBlockID())))
                 result->SetMatrix(k, *values->GetMatrix());
         }
         values->FreeData();
@@ -982,8 +992,8 @@ bool XJDataXJFxInterface::Query(const XJFEMQuerySpec& spec, XJDataValueCollectio
                                 "Dimension %d not supported in XJFx Query. (DB ID %d)",
                                 query.m_iDimension, db);
             XJProgress::SetPercent(progress, done * 100 / (numStates * numResults));
-            XJFxResultBlock* block = FindResultBlock(query.m_iDimension == 3 ? 1 : 0,
-                                                     XJResultID(resultID, query.m_iResultSectionID));
+            XJFxResultBlock* block = FindResultBlock(
+                query.m_iDimension == 3 ? 1 : 0, XJResultID(resultID, query.m_iResultSectionID));
             if (!block)
                 return SetError(XJ_ERROR_LOCATION(method), 1210, "(DB ID %d)", db);
             if (!block->ReadBlock())
@@ -1076,8 +1086,8 @@ bool XJDataXJFxInterface::ComputeIndices(XJFEMQuerySpec& query)
                 return false;
             if (mapping == 1)
             {
-                XJFxNodeBlock* nodes =
-                    dynamic_cast<XJFxNodeBlock*>(m_pDatabase->FindBlock(XJFX_BLOCK_NODES, nodeBlockID));
+                XJFxNodeBlock* nodes = dynamic_cast<XJFxNodeBlock*>(
+                    m_pDatabase->FindBlock(XJFX_BLOCK_NODES, nodeBlockID));
                 if (!nodes)
                     return SetError(XJ_ERROR_LOCATION(method), 1210,
                                     "Node block (block ID %d) not found. (DB ID %d)", nodeBlockID,
@@ -1108,7 +1118,8 @@ int XJDataXJFxInterface::GetMapResultBlockID(int partIndex, int mapping, int sta
         m_aiPartNodeBlockIDs.Free();
         m_iPartBlockGeometryID = -1;
         XJFxGeometryBlock* geometry =
-            m_pDatabase ? dynamic_cast<XJFxGeometryBlock*>(m_pDatabase->GetGeometryBlock()) : nullptr;
+            m_pDatabase ? dynamic_cast<XJFxGeometryBlock*>(m_pDatabase->GetGeometryBlock())
+                        : nullptr;
         if (!geometry || !geometry->ReadBlock())
             return -1;
         const XJFxGeometryState* state = geometry->FindState(stateID);

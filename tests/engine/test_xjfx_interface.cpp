@@ -201,8 +201,8 @@ void States(XJFxDatabase* db, const std::vector<std::pair<int, const char*>>& st
     ASSERT_TRUE(block.WriteBlock()) << Text(block);
 }
 
-void Result(XJFxDatabase* db, int blockID, const XJString& name, int type, int mapping, int resultID,
-            int section, const std::vector<std::pair<int, std::vector<int>>>& states)
+void Result(XJFxDatabase* db, int blockID, const XJString& name, int type, int mapping,
+            int resultID, int section, const std::vector<std::pair<int, std::vector<int>>>& states)
 {
     XJFxResultBlock block(db, blockID);
     block.SetName(name);
@@ -510,7 +510,8 @@ TEST(XJDataXJFxInterface, SignatureIsVerifiedBeforeAnythingLoads)
     XJZipMemFile* mem = b.Finish();
     {
         Opened o(mem);
-        EXPECT_NE(std::string::npos, std::string(~o.meta.m_sAnalysisDescription).find("Signed : Yes"))
+        EXPECT_NE(std::string::npos,
+                  std::string(~o.meta.m_sAnalysisDescription).find("Signed : Yes"))
             << ~o.meta.m_sAnalysisDescription;
     }
     // One byte of the node data changed after signing.
@@ -580,19 +581,27 @@ TEST(XJDataXJFxInterface, MetadataOfTheOlderLayout)
     } rows[] = {
         {{{1, 1, {{2, 1, -1, "a"}, {2, 1, -1, "b"}, {2, 1, -1, "c"}}},
           {2, 2, {{2, 1, 1, "a"}, {2, 1, 2, "b"}, {2, 1, 3, "c"}}}},
-         2, true, 1400,
+         2,
+         true,
+         1400,
          "State ID 2 defined a part ordering different from a previous definition (Part at Idx 0 "
          "has ID 1, expected -1) (DB ID 1)"},
         {{{1, 1, {{2, 1, 1, "a"}}}, {2, 1, {{2, 1, 1, "a"}}}},
-         2, true, 1400,
+         2,
+         true,
+         1400,
          "State at Idx 1 has geometry ID 1, which is already in use by state at Idx 0 (DB ID 1)"},
         {{{1, 1, {{2, 1, 1, "a"}}}, {2, 2, {{2, 1, 1, "a"}}}},
-         3, true, 1257,
+         3,
+         true,
+         1257,
          "State info block defines 3 states, and the geometry block 2 states.\nIf the geometry "
          "changes per state, it has to be defined for every state. (DB ID 1)"},
         {{{1, 1, {{2, 1, 1, "a"}}}}, 1, false, 1257, "No state info block found (DB ID 1)"},
         {{{1, 1, {{2, 1, -2, "a"}}}},
-         1, true, 1400,
+         1,
+         true,
+         1400,
          "State ID 1 defined invalid part ID -2 for part at Idx 0 (DB ID 1)"},
     };
     for (const auto& row : rows)
@@ -661,7 +670,8 @@ TEST(XJDataXJFxInterface, MetadataOfSeveralGeometriesPerState)
     info.Parse("<GeometryInfo ID=\"1\" GeometryCountPerState=\"1\"><Geometry Index=\"0\">"
                "<Part PartID=\"1\" PartName=\"Shaft\"/><Part PartID=\"2\" PartName=\"Hub\"/>"
                "</Geometry></GeometryInfo>");
-    ASSERT_TRUE(db->WriteBlock("GeometryInfo", 1, "GeometryInfo\\GeometryInfo0001.xml", &info, true))
+    ASSERT_TRUE(
+        db->WriteBlock("GeometryInfo", 1, "GeometryInfo\\GeometryInfo0001.xml", &info, true))
         << Text(*db);
     States(db, {{1, "A"}, {2, "B"}, {3, "C"}});
     Opened o(b.Finish());
@@ -1007,7 +1017,10 @@ TEST(XJDataXJFxInterface, ElementResultsAndFaceSetParts)
     ASSERT_TRUE(faces.SetPolygonNodes(polygon, 3));
     ASSERT_TRUE(faces.SetPolygonStarts(start, 1));
     ASSERT_TRUE(faces.WriteBlock()) << Text(faces);
-    Geometry(db, {{1, 1, {{XJFX_BLOCK_ELEMENTS, 2, 1, "Beams"}, {XJFX_BLOCK_INDEXED_FACE_SET, 2, 2, "Skin"}}}});
+    Geometry(db, {{1,
+                   1,
+                   {{XJFX_BLOCK_ELEMENTS, 2, 1, "Beams"},
+                    {XJFX_BLOCK_INDEXED_FACE_SET, 2, 2, "Skin"}}}});
     States(db, {{1, "s"}});
     XJFxPositionResultValuesBlock positions(db, 1);
     positions.SetMapToBlockID(2);

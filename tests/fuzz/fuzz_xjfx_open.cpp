@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     XJFEMGeometrySpec spec;
     spec.m_iStateID = state->m_iID;
     spec.m_iGeometryID = state->m_aiGeometryIDs.GetNumItems() > 0 ? state->m_aiGeometryIDs[0] : 1;
-    spec.m_iFEMModelID = meta.m_apFEMModelInfo.GetNumItems() > 0 ? meta.m_apFEMModelInfo[0]->m_iID : 1;
+    spec.m_iFEMModelID =
+        meta.m_apFEMModelInfo.GetNumItems() > 0 ? meta.m_apFEMModelInfo[0]->m_iID : 1;
     if (!xjfx.GetGeometry(spec, geometry.Get(), nullptr))
         return 0;
     const int id = state->m_iID;
