@@ -21,6 +21,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -619,6 +620,21 @@ bool XJDataXJFxInterface::GetGeometryInfo(XJDatabaseMetaData* metaData, bool* fo
         return true;
     if (!info->ReadBlock())
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *info, "(DB ID %d", DatabaseID());
+    // The count comes from the file: every geometry index takes an element
+    // of the description, so a count the description cannot hold is refused
+    // before an info is made for it.
+    const XJString entry = m_pDatabase->GetFolder().IsEmpty()
+                               ? info->GetFileName()
+                               : m_pDatabase->GetFolder() + "\\" + info->GetFileName();
+    const int index = m_pAccess->FindFile(entry);
+    uint64_t packed = 0;
+    uint64_t bytes = 0;
+    if (index < 0 || !m_pAccess->GetEntrySizes(index, &packed, &bytes) ||
+        static_cast<uint64_t>(info->GetNumGeometries()) > bytes / 16)
+        return SetError(XJ_ERROR_LOCATION(method), 1252,
+                        "Geometry info block declares %d geometries its description cannot hold "
+                        "(DB ID %d)",
+                        info->GetNumGeometries(), DatabaseID());
     for (int g = 0; g < info->GetNumGeometries(); ++g)
     {
         XJIntArray ids;

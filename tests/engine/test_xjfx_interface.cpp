@@ -1076,3 +1076,42 @@ TEST(XJDataXJFxInterface, ElementResultsAndFaceSetParts)
     EXPECT_FLOAT_EQ(0.0f, a.x);
     EXPECT_FLOAT_EQ(2.0f, c.x);
 }
+
+TEST(XJDataXJFxInterface, GeometryCountsTheDescriptionCannotHoldAreRefused)
+{
+    for (const char* count : {"1", "2000000000"})
+    {
+        Builder b;
+        XJFxDatabase* db = b.Database(1);
+        Nodes(db, 1, 3, false);
+        XJFxGeometryBlock_XJFx3 layout(db, 1);
+        layout.SetGeometryCountPerState(1);
+        XJFxGeometryState_XJFx3* state = new XJFxGeometryState_XJFx3(1);
+        XJFxGeometryPart_XJFx3 part;
+        part.PartID = 1;
+        part.BlockID = 1;
+        ASSERT_TRUE(state->AddPart(0, part));
+        ASSERT_TRUE(layout.AddState(state));
+        ASSERT_TRUE(layout.WriteBlock());
+        XJFxXmlDocument info(false);
+        info.Parse((std::string("<GeometryInfo ID=\"1\" GeometryCountPerState=\"") + count +
+                    "\"><Geometry Index=\"0\"><Part PartID=\"1\" PartName=\"Shaft\"/></Geometry>"
+                    "</GeometryInfo>")
+                       .c_str());
+        ASSERT_TRUE(
+            db->WriteBlock("GeometryInfo", 1, "GeometryInfo\\GeometryInfo0001.xml", &info, true));
+        States(db, {{1, "A"}});
+        XJDataXJFxInterface xjfx(nullptr);
+        ASSERT_TRUE(xjfx.Open(b.Finish(), -1, nullptr)) << AllTexts(xjfx);
+        XJDatabaseMetaData meta(nullptr);
+        const bool small = count[0] == '1';
+        EXPECT_EQ(small, xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+        if (small)
+            continue;
+        EXPECT_EQ(1252, Code(xjfx));
+        EXPECT_EQ("Geometry info block declares 2000000000 geometries its description cannot "
+                  "hold (DB ID 1)",
+                  Text(xjfx));
+        EXPECT_EQ(0, meta.m_apFEMGeometryInfo.GetNumItems());
+    }
+}
