@@ -16,6 +16,7 @@
 #include "XJODatabase.h"
 #include "XJOFrameGenerator.h"
 #include "XJOPath.h"
+#include "XJOXJFxInterface.h"
 
 #include <QFileInfo>
 
@@ -183,8 +184,9 @@ unsigned int NGCMDatabase::Add(const XJString& fileName, const XJString& passwor
         manager->ClearError();
         return ReportErrorArgs(text, XJString(""));
     }
-    // Only the XJFx interface takes a password, and it opens no file yet.
-    (void)password;
+    // Only the XJFx interface takes a password; it opens with the one typed.
+    if (auto* xjfx = dynamic_cast<XJDataXJFxInterface*>(database->GetInterface()))
+        xjfx->SetPassword(password);
     if (!database->Open(nullptr))
     {
         const XJString text = NGErrorText(*database);

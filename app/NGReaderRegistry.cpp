@@ -9,14 +9,15 @@
 #include "XJOFEMInterface.h"
 #include "XJOIFSReader.h"
 #include "XJOXJFInterface.h"
+#include "XJOXJFxInterface.h"
 
 #include <new>
 
 namespace ng_reader_registry
 {
 
-// Id 1 is the engine's XJF interface; every other row until the surface
-// readers is a stand-in.
+// Ids 1 and 2 are the engine's XJF and XJFx interfaces; every other row
+// until the surface readers is a stand-in.
 const NGReaderEntry kEntries[] = {
     {1, "XJF", "XJF File", "*.xjf"},
     {2, "XJFx", "XJFx (XJF 2.x) File", "*.xjfx"},
@@ -94,6 +95,8 @@ bool NGApplication::RegisterInterfaces()
         XJDataInterface* prototype = nullptr;
         if (entry.id == 1)
             prototype = new (std::nothrow) XJDataXJFInterface(instance);
+        else if (entry.id == 2)
+            prototype = new (std::nothrow) XJDataXJFxInterface(instance);
         else
         {
             NGPlaceholderReader* reader =

@@ -560,7 +560,7 @@ bool XJFxGeometryState::AddPart(XJFxGeometryPart* part)
 }
 
 XJFxGeometryBlock::XJFxGeometryBlock(XJFxDatabase* database, int id)
-    : XJFxBlock(database, id), m_pXJFx3(nullptr)
+    : XJFxBlock(database, id)
 {
     SetClassName("XJFxGeometryBlock");
     SetBlockType(XJFX_BLOCK_GEOMETRY);
@@ -576,8 +576,7 @@ void XJFxGeometryBlock::FreeData()
     for (int i = 0; i < m_states.GetNumItems(); ++i)
         delete m_states[i];
     m_states.SetSize(0);
-    XJRefCountClass::Release(m_pXJFx3);
-    m_pXJFx3 = nullptr;
+    m_pXJFx3.Reset();
     SetDataLoaded(false);
 }
 
@@ -730,10 +729,9 @@ bool XJFxGeometryBlock::ReadBlock()
     // this block stays unloaded, so every call hands the reading on.
     if (root->Attribute("GeometryCountPerState"))
     {
-        m_pXJFx3 = new (std::nothrow) XJFxGeometryBlock_XJFx3(m_pDatabase, 1);
+        m_pXJFx3.Reset(new (std::nothrow) XJFxGeometryBlock_XJFx3(m_pDatabase, 1));
         if (!m_pXJFx3)
             return SetAllocError(XJ_ERROR_LOCATION(method));
-        XJRefCountClass::Retain(m_pXJFx3);
         m_pXJFx3->SetFileName(m_sFileName);
         if (!m_pXJFx3->ReadBlock())
             return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pXJFx3, "%s", "");

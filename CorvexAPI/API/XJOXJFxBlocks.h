@@ -11,6 +11,7 @@
 #include "XJOStringArray.h"
 #include "XJOError.h"
 #include "XJOObject.h"
+#include "XJORef.h"
 #include "XJOString.h"
 #include "XJOTemplateArray.h"
 #include "XJOVectorArrays.h"
@@ -244,11 +245,11 @@ class XJFxGeometryBlock : public XJFxBlock
     int GetNextGeometryID() const;
     // The reader of a description in the layout with several geometries
     // per state; null until one was read.
-    XJFxGeometryBlock_XJFx3* GetXJFx3Block() const { return m_pXJFx3; }
+    XJFxGeometryBlock_XJFx3* GetXJFx3Block() const { return m_pXJFx3.Get(); }
 
   private:
     XJString m_sName;
-    XJFxGeometryBlock_XJFx3* m_pXJFx3;
+    XJRef<XJFxGeometryBlock_XJFx3> m_pXJFx3;
     XJOArray<XJFxGeometryState*> m_states;
 };
 

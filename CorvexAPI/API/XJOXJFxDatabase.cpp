@@ -1,4 +1,5 @@
 #include "XJOXJFxDatabase.h"
+#include "XJORef.h"
 
 #include "XJOInfoHandler.h"
 #include "XJOStringArray.h"
@@ -28,12 +29,8 @@ XJFxBlockDB::~XJFxBlockDB()
 
 void XJFxBlockDB::RemoveAll()
 {
-    for (XJOArray<XJFxBlock*>& blocks : m_blocks)
-    {
-        for (int i = 0; i < blocks.GetNumItems(); ++i)
-            XJRefCountClass::Release(blocks[i]);
-        blocks.SetSize(0);
-    }
+    for (XJFxBlockPArray& blocks : m_blocks)
+        blocks.RemoveFrom(0);
 }
 
 int XJFxBlockDB::GetNumBlocks(int type) const
@@ -46,7 +43,7 @@ int XJFxBlockDB::GetNumBlocks(int type) const
 int XJFxBlockDB::GetTotalNumBlocks() const
 {
     int n = 0;
-    for (const XJOArray<XJFxBlock*>& blocks : m_blocks)
+    for (const XJFxBlockPArray& blocks : m_blocks)
         n += blocks.GetNumItems();
     return n;
 }
@@ -63,7 +60,7 @@ XJFxBlock* XJFxBlockDB::GetBlockAt(int position) const
 {
     if (position < 0)
         return nullptr;
-    for (const XJOArray<XJFxBlock*>& blocks : m_blocks)
+    for (const XJFxBlockPArray& blocks : m_blocks)
     {
         if (position < blocks.GetNumItems())
             return blocks[position];
@@ -76,7 +73,7 @@ int XJFxBlockDB::FindIndex(int type, int id) const
 {
     if (type < 0 || type >= XJFX_NUM_BLOCK_TYPES || id < 0)
         return -1;
-    const XJOArray<XJFxBlock*>& blocks = m_blocks[type];
+    const XJFxBlockPArray& blocks = m_blocks[type];
     const int n = blocks.GetNumItems();
     if (n == 0)
         return -1;
@@ -112,7 +109,7 @@ int XJFxBlockDB::GetNextFreeID(int type) const
     if (type < 0 || type >= XJFX_NUM_BLOCK_TYPES)
         return 0;
     int highest = -1;
-    const XJOArray<XJFxBlock*>& blocks = m_blocks[type];
+    const XJFxBlockPArray& blocks = m_blocks[type];
     for (int i = 0; i < blocks.GetNumItems(); ++i)
         if (blocks[i] && blocks[i]->GetID() > highest)
             highest = blocks[i]->GetID();
@@ -123,7 +120,7 @@ int XJFxBlockDB::GetInsertPosition(int type, int id) const
 {
     if (type < 0 || type >= XJFX_NUM_BLOCK_TYPES)
         return -1;
-    const XJOArray<XJFxBlock*>& blocks = m_blocks[type];
+    const XJFxBlockPArray& blocks = m_blocks[type];
     const int n = blocks.GetNumItems();
     if (n == 0)
         return 0;
@@ -158,36 +155,28 @@ bool XJFxBlockDB::AddBlock(XJFxBlock* block, bool* replaced)
     if (type < 0 || type >= XJFX_NUM_BLOCK_TYPES)
         return false;
     const int id = block->GetID();
-    XJOArray<XJFxBlock*>& blocks = m_blocks[type];
-    int position = GetInsertPosition(type, id);
+    XJFxBlockPArray& blocks = m_blocks[type];
+    const int position = GetInsertPosition(type, id);
     if (position < 0)
     {
+        // The same ID keeps its place; the new reference is taken before the
+        // old block (which may be this very one) is let go.
         const int old = FindIndex(type, id);
         if (old < 0)
             return false;
         if (replaced)
             *replaced = true;
-        XJFxBlock* previous = blocks[old];
-        const int n = blocks.GetNumItems();
-        for (int i = old; i + 1 < n; ++i)
-            blocks[i] = blocks[i + 1];
-        blocks.SetSize(n - 1);
-        // The old block may be this very one: take the new reference first.
-        XJRefCountClass::Retain(block);
-        XJRefCountClass::Release(previous);
-        position = GetInsertPosition(type, id);
-        if (!blocks.InsertAt(position, block))
-        {
-            XJRefCountClass::Release(block);
-            return false;
-        }
+        blocks.Replace(old, block);
         return true;
     }
-    if (!blocks.InsertAt(position, block))
+    const int last = blocks.Add(block);
+    if (last < 0)
         return false;
-    XJRefCountClass::Retain(block);
-    return true;
-}
+    // Moving the pointers within the array leaves the references as they are.
+    for (int i = last; i > position; --i)
+        blocks[i] = blocks[i - 1];
+    blocks[position] = block;
+    return true;}
 
 // ---------------------------------------------------------------------------
 // XJFxDatabase
@@ -392,9 +381,8 @@ bool XJFxDatabase::AddBlockMade(XJFxBlock* block, const char* typeName, int id, 
 {
     // The block DB takes its own reference; this one only keeps the block
     // alive until then.
-    XJRefCountClass::Retain(block);
+    const XJRef<XJFxBlock> held(block);
     const bool added = m_pBlockDB && m_pBlockDB->AddBlock(block, nullptr);
-    XJRefCountClass::Release(block);
     if (!added)
         return SetError(XJ_ERROR_LOCATION(method), 1250, "Error adding block (type '%s', ID %d)",
                         typeName, id);
@@ -418,17 +406,15 @@ bool XJFxDatabase::ParseTOCElement(TiXmlElement* child, const char* method)
     if (!block)
         return SetError(XJ_ERROR_LOCATION(method), 1250, "Error create block (type '%s', ID %d)",
                         typeName, id);
-    XJRefCountClass::Retain(block);
+    const XJRef<XJFxBlock> held(block);
     block->SetFileName(file);
     const bool read = block->ReadMetaData();
     if (!read)
     {
         SetErrorFromObject(XJ_ERROR_LOCATION(method), *block, "%s", "");
-        XJRefCountClass::Release(block);
         return PushError(XJ_ERROR_LOCATION(method), 1251, "Error reading block meta data");
     }
     const bool added = AddBlockMade(block, typeName, id, method);
-    XJRefCountClass::Release(block);
     return added && ListInTOC(typeName, id, file, method);
 }
 
@@ -503,18 +489,14 @@ bool XJFxDatabase::ParseArchive()
         if (!block)
             return SetError(XJ_ERROR_LOCATION(method), 1250,
                             "Error create block (type '%s', ID %d)", typeName, id);
-        XJRefCountClass::Retain(block);
+        const XJRef<XJFxBlock> held(block);
         const XJString relative = name.Mid(prefix.GetLength());
         block->SetFileName(relative);
         if (!block->ReadMetaData())
-        {
-            SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1251,
-                              "Error reading block meta data (type '%s', ID %d)", typeName, id);
-            XJRefCountClass::Release(block);
-            return false;
-        }
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1251,
+                                     "Error reading block meta data (type '%s', ID %d)", typeName,
+                                     id);
         const bool added = AddBlockMade(block, typeName, id, method);
-        XJRefCountClass::Release(block);
         if (!added || !ListInTOC(typeName, id, relative, method))
             return false;
     }

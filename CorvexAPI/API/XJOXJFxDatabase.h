@@ -26,6 +26,9 @@ class XJUbyteArray;
 class XJVectorArray;
 class XJZipArchive;
 
+// Holds one reference on each block it lists.
+typedef XJAEX<XJFxBlock*, XJARC<XJFxBlock*>, XJADP, XJANP<XJFxBlock*, XJADP>> XJFxBlockPArray;
+
 // The blocks of one database: one array per type, ascending IDs, one block
 // per ID, one reference held on each.
 class XJFxBlockDB : public XJObject
@@ -52,7 +55,7 @@ class XJFxBlockDB : public XJObject
     void RemoveAll();
 
   private:
-    XJOArray<XJFxBlock*> m_blocks[XJFX_NUM_BLOCK_TYPES];
+    XJFxBlockPArray m_blocks[XJFX_NUM_BLOCK_TYPES];
 };
 
 class XJFxDatabase : public XJObject, public XJErrorBase

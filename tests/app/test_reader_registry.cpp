@@ -16,6 +16,9 @@
 #include "XJODataMetaInfo.h"
 #include "XJOStringArray.h"
 #include "XJOXJFInterface.h"
+#include "XJOXJFxAccess.h"
+#include "XJOXJFxInterface.h"
+#include "XJOXJFxXmlDocument.h"
 
 #include "corvex_test_env.h"
 
@@ -142,3 +145,30 @@ TEST(ReaderRegistry, FilterTextListsEveryReader)
 }
 
 } // namespace test_reader_registry
+
+TEST(ReaderRegistry, XJFxArchivesGoToTheSecondInterface)
+{
+    APP_TEST_REQUIRE_APP();
+    app_test_env::ManagersScope managers;
+    APP_TEST_REQUIRE_MANAGERS(managers);
+    corvex_test::TempFolder temp("registry_xjfx");
+    const std::string path = temp.Path("model.xjfx");
+    {
+        XJFxAccess access;
+        ASSERT_TRUE(access.Open(path.c_str(), 2));
+        XJFxXmlDocument main(true);
+        ASSERT_TRUE(main.CreateMainDocument("Corvex Pelta", "Brannic", 12, nullptr));
+        ASSERT_TRUE(access.WriteXmlFile("XJF.xml", &main, false));
+        ASSERT_TRUE(access.Close());
+    }
+    XJDataInterfaceDirectory* directory = NGGetDataManager()->GetInterfaceDirectory();
+    XJStringArray names;
+    names.Add(path.c_str());
+    EXPECT_EQ(directory->FindInterfaceType(names), 2);
+    XJDataInterface* prototype = directory->GetInterfaceByType(2);
+    ASSERT_NE(dynamic_cast<XJDataXJFxInterface*>(prototype), nullptr);
+    EXPECT_STREQ(~prototype->GetInterfaceInfo().m_sFileFilter, "*.xjfx");
+    // The archive lists no database: the opening says so.
+    XJDatabase* database = NGGetDataManager()->OpenDatabase(2, names, nullptr);
+    EXPECT_EQ(database, nullptr);
+}

@@ -1,0 +1,198 @@
+// The data interface of XJFx archives, registered as interface kind 2. It
+// owns the archive and one active database of it; every block is read when
+// a request first needs it and its data freed once copied into the data
+// model.
+#ifndef XJOXJFXINTERFACE_H
+#define XJOXJFXINTERFACE_H
+
+#include "XJODataInterface.h"
+#include "XJONumericArrays.h"
+#include "XJOString.h"
+
+#include <map>
+#include <utility>
+
+class XJDataFEMElements;
+class XJDataFEMPart;
+class XJDataFEMGeometryInfoINPArray;
+class XJDataResultInfo;
+class XJDataResultInfoINPArray;
+class XJDataResultSectionInfoINPArray;
+class XJDataSetInfoINPArray;
+class XJDataStateInfoINPArray;
+class XJDataTransformationInfoINPArray;
+class XJFxAccess;
+class XJFxDatabase;
+class XJFxElementBlock;
+class XJFxIndexedFaceSetBlock;
+class XJFxNodeBlock;
+class XJNodes;
+class XJFxPositionResultValuesBlock;
+class XJFxResultBlock;
+class XJFxResultValuesBlock;
+class XJResultID;
+class XJZipMemFile;
+struct XJDateTime;
+struct XJFxCaseInfo;
+struct XJFxDatabaseInfo;
+
+// How a result the interface offers rests on another one.
+struct DerivedResultEntry
+{
+    int BaseResultID = -1;
+    // 6: the base is not known.
+    int BaseResultType = 6;
+    int DeriveOperation = 0;
+    // A component the interface computes itself.
+    bool Computed = false;
+};
+
+class XJDataXJFxInterface : public XJDataInterface
+{
+  public:
+    explicit XJDataXJFxInterface(XJCorvexAPIInstance* instance);
+    ~XJDataXJFxInterface() override;
+
+    XJDataInterfaceInfo GetInterfaceInfo() const override;
+    bool IsKnownDatabaseType(const XJStringArray& fileNames) override;
+    XJDataInterface* CreateInstance(XJCorvexAPIInstance* instance) override;
+
+    // One name: "file.xjfx" or "file.xjfx | <database ID>".
+    bool Open(const XJStringArray& fileNames, XJProgress* progress) override;
+    // An archive in memory; a negative ID takes the first database.
+    bool Open(XJZipMemFile* memFile, int databaseID, XJProgress* progress);
+    bool Close() override;
+    bool OpenFileOnDisk() override { return OpenFile(); }
+    bool CloseFileOnDisk() override { return CloseFile(); }
+    bool OpenFile();
+    bool CloseFile();
+    bool Reopen();
+    bool SetActiveDatabase(int databaseID, bool* changed);
+
+    int GetNumDatabases();
+    bool GetDatabase(int index, XJFxDatabaseInfo* info);
+    bool GetDatabaseByID(int id, XJFxDatabaseInfo* info);
+    int GetNumCases();
+    bool GetCase(int index, XJFxCaseInfo* info);
+    bool GetCaseByID(int id, XJFxCaseInfo* info);
+
+    void SetPassword(const XJString& password) { m_sPassword = password; }
+    XJString GetFileName() const;
+    static bool IsEncrypted(const XJString& fileName);
+    static bool HasMultipleCases(const XJString& fileName, const XJString& password);
+
+    // File, case and configuration information of the archive.
+    bool GetVendorAppName(XJString* name);
+    bool GetVendorName(XJString* name);
+    int GetVendorID();
+    bool GetExportDate(XJDateTime* dateTime);
+    bool GetCaseDescription(int caseID, XJString* description);
+    // The row of the case, or whether a new pair could be added (1 or 0).
+    int MapCaseToFrameSet(int caseID, int frameSetID);
+
+    bool GetMetaData(XJDatabaseMetaData* metaData, int option) override;
+    bool GetGeometryInfo(XJDatabaseMetaData* metaData, bool* found);
+    bool GetGeometryInfo(XJDataFEMGeometryInfoINPArray* list);
+    bool GetStateInfo(XJDataStateInfoINPArray* list);
+    bool GetResultInfo(XJDatabaseMetaData* metaData);
+    bool GetTransformationInfo(XJDataTransformationInfoINPArray* list);
+    bool GetResultSectionInfo(XJDataResultSectionInfoINPArray* sections,
+                              XJDataResultInfoINPArray* scalars, XJDataResultInfoINPArray* vectors);
+    bool GetSetInfo(XJDataSetInfoINPArray* list);
+    const DerivedResultEntry& GetDerivedResultEntry(int resultType, int resultID) const;
+
+    bool GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeometry* geometry,
+                     XJProgress* progress) override;
+    XJDataFEMPart* CreateFEMPart(XJFxElementBlock* block, int partID);
+    XJDataFEMPart* CreateFEMPart(XJFxIndexedFaceSetBlock* block, int partID);
+    bool CreateFEMElementExpansions(XJDataFEMElements* elements, XJFxElementBlock* block);
+
+    bool GetScalar(const XJFEMResultSpec& spec, XJDataScalarResult* result,
+                   XJProgress* progress) override;
+    bool GetVector(const XJFEMResultSpec& spec, XJDataVectorResult* result,
+                   XJProgress* progress) override;
+    bool GetDisplacement(const XJFEMResultSpec& spec, XJDataDisplacements* result,
+                         XJProgress* progress) override;
+    bool GetVisibility(const XJFEMResultSpec& spec, XJDataVisibilityResult* result,
+                       XJProgress* progress) override;
+    bool GetElementResult(const XJFEMResultSpec& spec, XJDataElementResult* result,
+                          XJProgress* progress) override;
+    bool GetTransformations(const XJFEMResultSpec& spec, XJDataTransformations* result,
+                            XJProgress* progress) override;
+    bool Query(const XJFEMQuerySpec& spec, XJDataValueCollection* values,
+               XJProgress* progress) override;
+
+    XJFxResultBlock* FindResultBlock(int resultType, const XJResultID& id) const;
+    bool ApplyScalarResultBlock(XJDataFEMGeometry* geometry, XJFxResultValuesBlock* block,
+                                int mapping, XJDataScalarResult* result);
+    bool ApplyVectorResultBlock(XJDataFEMGeometry* geometry, XJFxResultValuesBlock* block,
+                                int mapping, XJDataVectorResult* result);
+    bool ApplyDisplacementResultBlock(XJDataFEMGeometry* geometry, XJFxResultValuesBlock* block,
+                                      XJDataDisplacements* displacements);
+    bool ApplyVisibilityResultBlock(XJDataFEMGeometry* geometry, XJFxResultValuesBlock* block,
+                                    XJDataVisibilityResult* result);
+    bool ApplyElementResultBlock(XJDataFEMGeometry* geometry, XJFxPositionResultValuesBlock* block,
+                                 XJDataElementResult* result);
+    bool CreateDisplacementFromVector(const XJFEMResultSpec& spec,
+                                      XJDataDisplacements* displacements, XJProgress* progress);
+    bool GetDerivedScalar(int baseResultID, int baseResultType, int operation,
+                          const XJFEMResultSpec& spec, XJDataScalarResult* result,
+                          XJProgress* progress);
+    bool GetDerivedVector(int baseResultID, int baseResultType, int operation,
+                          const XJFEMResultSpec& spec, XJDataVectorResult* result,
+                          XJProgress* progress);
+    bool ComputeIndices(XJFEMQuerySpec& query);
+    int GetMapResultBlockID(int partIndex, int mapping, int stateID);
+    bool QueryValues(const XJFEMQuerySpec& query, XJDataValueCollection* values,
+                     XJFxResultValuesBlock* block, int stateID, int resultID);
+
+    XJFxAccess* GetAccess() const { return m_pAccess; }
+    XJFxDatabase* GetActiveDatabase() const { return m_pDatabase; }
+
+  private:
+    int DatabaseID() const;
+    void ResetTables();
+    bool ParseNewDatabase(const XJFxDatabaseInfo& info, XJProgress* progress, const char* method,
+                          bool withID);
+    // Fails the opening with nothing loaded: no database, open flag clear.
+    bool FailOpen();
+    // Password, database count, signature and the active database of an
+    // archive just opened.
+    bool OpenActive(int requested, XJProgress* progress, const char* method);
+    // The part's nodes: those the references use, which are renumbered to
+    // them; null with the error set.
+    XJNodes* MakePartNodes(XJIntArray& refs, XJFxNodeBlock* nodeBlock, bool byID,
+                           const char* blockKind, int blockID, const char* method);
+    void AddDerivedResultInfos(XJDatabaseMetaData* metaData);
+    bool AddComponentResultInfo(const XJDataResultInfo& base, int operation,
+                                XJDataResultInfoINPArray* list, int parentID, int newID);
+    bool AddGroupResultInfo(const XJDataResultInfo& base, int type, int id,
+                            XJDataResultInfoINPArray* list);
+    void SortResultInfos(XJDatabaseMetaData* metaData, int which);
+    const XJDataResultInfo* FindRootResultInfo(const XJDataResultInfo* info,
+                                               XJDatabaseMetaData* metaData) const;
+    bool ReadValuesFor(const XJFEMResultSpec& spec, int kind, void* result, XJProgress* progress);
+    bool ApplyDerived(XJDataFEMGeometry* geometry, XJFxResultValuesBlock* block, int baseType,
+                      int operation, int mapping, XJDataScalarResult* scalar,
+                      XJDataVectorResult* vector);
+    bool GetDerived(int baseResultID, int baseResultType, int operation,
+                    const XJFEMResultSpec& spec, XJDataScalarResult* scalar,
+                    XJDataVectorResult* vector, XJProgress* progress);
+
+    XJFxAccess* m_pAccess;
+    XJZipMemFile* m_pMemFile;
+    XJFxDatabase* m_pDatabase;
+    XJIntArray m_aiStateIDs;
+    XJIntArray m_aiGeometryIDs;
+    XJIntArray m_aiCaseIDs;
+    XJIntArray m_aiFrameSetIDs;
+    int m_iPartBlockGeometryID;
+    XJIntArray m_aiPartBlockIDs;
+    XJIntArray m_aiPartNodeBlockIDs;
+    XJString m_sPassword;
+    // Whether the opened archive carries a signature that matched its contents.
+    bool m_bSignatureVerified;
+    std::map<std::pair<int, int>, DerivedResultEntry> DerivedResultMap;
+};
+
+#endif

@@ -1,0 +1,223 @@
+// Opening an XJFx archive through the data interface and loading what a
+// first picture needs (metadata, the geometry of the first state, a scalar
+// and a vector result) against extracting every entry of the same archive
+// with libzip alone: one million nodes in a strip of triangles, with and
+// without a signature (a signed archive is verified while it opens). The
+// archives live in memory, deflated as they are written, so both sides pay
+// the same inflation. After the runs the ratios interface / extraction are
+// printed.
+//
+// Run in a Release build without sanitizers; times are wall-clock.
+#include "XJODataFEMGeometry.h"
+#include "XJODataMetaData.h"
+#include "XJODataModelResults.h"
+#include "XJODataQuery.h"
+#include "XJOElementTypes.h"
+#include "XJOError.h"
+#include "XJORef.h"
+#include "XJOXJFxAccess.h"
+#include "XJOXJFxBlocks.h"
+#include "XJOXJFxDatabase.h"
+#include "XJOXJFxInterface.h"
+#include "XJOXJFxResultBlocks.h"
+#include "XJOXJFxXmlDocument.h"
+
+#include <benchmark/benchmark.h>
+#include <zip.h>
+
+#include "bench_ratio.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace BenchXjfxRead
+{
+const int kNodes = 1000000;
+
+XJRef<XJZipMemFile> MakeArchive(bool sign)
+{
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxAccess access;
+    access.Open(mem.Get(), 2);
+    access.SetCreateDigitalSignature(sign);
+    XJFxXmlDocument main(true);
+    main.CreateMainDocument("Corvex Pelta", "bench", 1, nullptr);
+    access.WriteXmlFile("XJF.xml", &main, false);
+    {
+        XJFxDatabase db(&access);
+        db.Create("Bench", 1, "");
+        XJVectorArray xyz;
+        xyz.SetSize(kNodes);
+        for (int i = 0; i < kNodes; ++i)
+            xyz.SetGrow(i, XJVector(static_cast<float>(i / 2), static_cast<float>(i % 2), 0));
+        XJFxNodeBlock nodes(&db, 1);
+        nodes.SetNodes(xyz, nullptr);
+        nodes.WriteBlock();
+        XJFxElementGroup* group = new XJFxElementGroup;
+        group->ElementType = XJElementTypeFromName("Triangle");
+        group->NumElements = kNodes - 2;
+        group->Connectivity.SetSize(3 * (kNodes - 2));
+        for (int e = 0; e < kNodes - 2; ++e)
+            for (int k = 0; k < 3; ++k)
+                group->Connectivity.Add(e + k);
+        XJFxElementBlock elements(&db, 1);
+        elements.SetNodeBlockID(1);
+        elements.AddElementGroup(group);
+        elements.WriteBlock();
+        XJFxGeometryBlock geometry(&db, 1);
+        XJFxGeometryState* state = new XJFxGeometryState;
+        state->StateID = 1;
+        state->GeometryID = 1;
+        XJFxGeometryPart* part = new XJFxGeometryPart;
+        part->BlockID = 1;
+        part->PartID = 1;
+        state->AddPart(part);
+        geometry.AddState(state);
+        geometry.WriteBlock();
+        XJFxStateInfoBlock states(&db, 1);
+        XJFxStateInfoEntry* entry = new XJFxStateInfoEntry;
+        entry->ID = 1;
+        entry->Name = "Step 1";
+        states.AddState(entry);
+        states.WriteBlock();
+        for (int type : {0, 1})
+        {
+            XJFxResultBlock result(&db, type + 1);
+            result.SetName(type == 0 ? "Temperature" : "Velocity");
+            result.SetResultType(type);
+            result.SetResultMapping(1);
+            result.SetResultID(XJResultID(0, -1));
+            XJFxStateBlockIDs* ids = new XJFxStateBlockIDs;
+            ids->StateID = -1;
+            ids->BlockIDs.Add(type + 1);
+            result.AddState(ids);
+            result.WriteBlock();
+            XJFxResultValuesBlock values(&db, type + 1);
+            values.SetMapToBlockID(1);
+            values.SetMapToBlockType(XJFX_BLOCK_NODES);
+            values.SetNumDimensions(type == 0 ? 1 : 3);
+            if (type == 0)
+            {
+                XJFloatArray f;
+                f.SetSize(kNodes);
+                for (int i = 0; i < kNodes; ++i)
+                    f.SetGrow(i, 0.5f * static_cast<float>(i % 1000));
+                values.SetResults(f, nullptr);
+            }
+            else
+            {
+                XJVectorArray v;
+                v.SetSize(kNodes);
+                for (int i = 0; i < kNodes; ++i)
+                    v.SetGrow(i, XJVector(1, static_cast<float>(i % 7), 0));
+                values.SetResults(v, nullptr);
+            }
+            values.WriteBlock();
+        }
+        db.WriteTOC();
+    }
+    access.Close();
+    return mem;
+}
+
+XJZipMemFile* Archive(bool sign)
+{
+    static XJRef<XJZipMemFile> archives[2] = {MakeArchive(false), MakeArchive(true)};
+    return archives[sign ? 1 : 0].Get();
+}
+
+void BM_Interface(benchmark::State& state, bool sign)
+{
+    XJZipMemFile* mem = Archive(sign);
+    for (auto _ : state)
+    {
+        XJDataXJFxInterface xjfx(nullptr);
+        XJDatabaseMetaData meta(nullptr);
+        XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+        XJFEMGeometrySpec spec;
+        spec.m_iGeometryID = 1;
+        spec.m_iStateID = 1;
+        spec.m_iFEMModelID = 1;
+        if (!xjfx.Open(mem, -1, nullptr) || !xjfx.GetMetaData(&meta, 0) ||
+            !xjfx.GetGeometry(spec, geometry.Get(), nullptr))
+        {
+            state.SkipWithError("open failed");
+            break;
+        }
+        XJFEMResultSpec request;
+        request.m_iStateID = 1;
+        request.m_iResultID = 0;
+        request.m_iResultSectionID = -1;
+        request.SetGeometry(geometry.Get());
+        XJRef<XJDataScalarResult> scalar(new XJDataScalarResult);
+        XJRef<XJDataVectorResult> vector(new XJDataVectorResult);
+        if (!xjfx.GetScalar(request, scalar.Get(), nullptr) ||
+            !xjfx.GetVector(request, vector.Get(), nullptr))
+        {
+            state.SkipWithError("results failed");
+            break;
+        }
+        benchmark::DoNotOptimize(vector->GetPartResult(0));
+    }
+}
+
+void BM_LibzipExtract(benchmark::State& state, bool sign)
+{
+    XJZipMemFile* mem = Archive(sign);
+    for (auto _ : state)
+    {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source =
+            zip_source_buffer_create(mem->GetData(), mem->GetLength(), 0, &error);
+        zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+        if (!archive)
+        {
+            zip_source_free(source);
+            state.SkipWithError("libzip open failed");
+            break;
+        }
+        const zip_int64_t n = zip_get_num_entries(archive, 0);
+        for (zip_int64_t i = 0; i < n; ++i)
+        {
+            zip_stat_t stat;
+            zip_file_t* file = zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) == 0
+                                   ? zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0)
+                                   : nullptr;
+            if (!file)
+                continue;
+            // Each entry into memory of its own, as a reader that keeps the
+            // data must.
+            std::vector<char> buffer(static_cast<size_t>(stat.size));
+            zip_fread(file, buffer.data(), stat.size);
+            zip_fclose(file);
+            benchmark::DoNotOptimize(buffer.data());
+        }
+        zip_close(archive);
+        zip_error_fini(&error);
+    }
+}
+
+BENCHMARK_CAPTURE(BM_Interface, unsigned, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LibzipExtract, unsigned, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Interface, signed, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LibzipExtract, signed, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace BenchXjfxRead
+
+int main(int argc, char** argv)
+{
+    XJSetErrorLogEnabled(false);
+    benchmark::Initialize(&argc, argv);
+    BenchRatio::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* form : {"unsigned", "signed"})
+    {
+        const std::optional<double> ratio =
+            reporter.Ratio(std::string("BM_Interface/") + form + "/real_time",
+                           std::string("BM_LibzipExtract/") + form + "/real_time");
+        if (ratio)
+            std::printf("%s archive: interface / libzip extraction of every entry: %.2f\n", form,
+                        *ratio);
+    }
+    return 0;
+}
