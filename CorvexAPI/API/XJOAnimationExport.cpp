@@ -165,8 +165,8 @@ XJString XJAnimationExporter::FormatSequenceName(const XJString& pattern, int nu
         const int n = ParseConversion(p + 1, &width, &zero);
         if (n == 0)
             return XJString();
-        out += zero ? XJString::Format("%0*d", width, number)
-                    : XJString::Format("%*d", width, number);
+        out +=
+            zero ? XJString::Format("%0*d", width, number) : XJString::Format("%*d", width, number);
         p += n;
     }
     return out;
@@ -189,21 +189,22 @@ bool XJAnimationExporter::SaveSequence(int format, const XJString& pattern, int 
     if (numImages <= 0)
         return SetError(location, 1806, "%s", "No frames present in view");
 
-    auto cancelled = [&]() {
+    auto cancelled = [&]()
+    {
         if (!XJProgress::IsCancelled(progress))
             return false;
         XJProgress::MessageText(progress, XJString("Aborted by user"));
         SetError(location, 2001, "%s", "");
         return true;
     };
-    auto show = [&](int k, int image) {
+    auto show = [&](int k, int image)
+    {
         if (!progress)
             return;
-        const XJString text =
-            numFiles == numImages
-                ? XJString::Format("Writing frame %d of %d", k, numImages)
-                : XJString::Format("Writing frame %d of %d  (image %d of %d)", k, numImages,
-                                   image, numFiles);
+        const XJString text = numFiles == numImages
+                                  ? XJString::Format("Writing frame %d of %d", k, numImages)
+                                  : XJString::Format("Writing frame %d of %d  (image %d of %d)", k,
+                                                     numImages, image, numFiles);
         XJProgress::SetStep(progress, image, numFiles);
         XJProgress::MessageText(progress, text);
     };
@@ -297,7 +298,8 @@ bool XJAnimationExporter::SaveAnimGIF(const XJString& outputPath, XJProgress* pr
     m_pWritten = nullptr;
     if (saved)
         view->GetBackground() = *saved;
-    auto removeTemporaries = [&]() {
+    auto removeTemporaries = [&]()
+    {
         for (int i = 0; i < written.GetNumItems(); ++i)
             std::remove(~written[i]);
     };

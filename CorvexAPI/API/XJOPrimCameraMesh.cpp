@@ -50,8 +50,7 @@ Mesh BuildMesh()
     {
         XJIFS faces;
         XJNodes nodes;
-        XJCreateBox(XJVector(-0.125f, -0.05f, -0.04f), XJVector(0.75f, 0.33f, 0.29f), faces,
-                    nodes);
+        XJCreateBox(XJVector(-0.125f, -0.05f, -0.04f), XJVector(0.75f, 0.33f, 0.29f), faces, nodes);
         AddShape(mesh, faces, nodes, identity, XJVector(0.0f, 0.0f, 0.0f));
     }
     {

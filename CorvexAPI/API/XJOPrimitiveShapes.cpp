@@ -37,8 +37,7 @@ using namespace XJPrimShapesImpl;
 // ---------------------------------------------------------------------------
 // Solid shapes.
 
-XJPrimSolid::XJPrimSolid(const char* className)
-    : XJPrimitive(className), m_center(0.0f, 0.0f, 0.0f)
+XJPrimSolid::XJPrimSolid(const char* className) : XJPrimitive(className), m_center(0.0f, 0.0f, 0.0f)
 {
 }
 
@@ -50,8 +49,8 @@ XJVector XJPrimSolid::DrawnPosition(const XJMatrix4* matrix) const
     return p;
 }
 
-int XJPrimSolid::LevelOfDetail(XJDrawContext* dc, XJView* view, const XJVector& position,
-                               int most, float farPixels) const
+int XJPrimSolid::LevelOfDetail(XJDrawContext* dc, XJView* view, const XJVector& position, int most,
+                               float farPixels) const
 {
     if (!view || !dc || !view->GetNavigationHandler())
         return most;
@@ -92,7 +91,8 @@ XJPrimSphere::XJPrimSphere() : XJPrimSolid("XJPrimSphere"), m_fRadius(kUndefined
 bool XJPrimSphere::GetBoundingBox(XJBoundingBox* out) const
 {
     if (out)
-        out->SetCenterSize(m_center, XJVector(2.0f * m_fRadius, 2.0f * m_fRadius, 2.0f * m_fRadius));
+        out->SetCenterSize(m_center,
+                           XJVector(2.0f * m_fRadius, 2.0f * m_fRadius, 2.0f * m_fRadius));
     return true;
 }
 
@@ -519,8 +519,8 @@ void XJPrimPolyLine::Draw(XJDrawContext* dc, XJView*, XJFrameSet*, const XJMatri
         glPopMatrix();
 }
 
-bool XJPrimPolyLine::Pick(const XJRaySpecification& ray, XJPropertyGroup* details,
-                          XJVector* point, float* distance)
+bool XJPrimPolyLine::Pick(const XJRaySpecification& ray, XJPropertyGroup* details, XJVector* point,
+                          float* distance)
 {
     if (point)
         point->SetUndefined();
@@ -539,7 +539,8 @@ bool XJPrimPolyLine::Pick(const XJRaySpecification& ray, XJPropertyGroup* detail
     float tolerance = 0.01f;
     if (viewport.first > 0 && viewport.second > 0)
     {
-        const float side = float(viewport.first < viewport.second ? viewport.first : viewport.second);
+        const float side =
+            float(viewport.first < viewport.second ? viewport.first : viewport.second);
         tolerance = 2.0f / side + float(m_iLineWidth) / side;
     }
     const float scale = dc->GetProjectionScale();

@@ -138,7 +138,8 @@ void XJPrimitiveManager::RemovePrimitives(int type, int category)
 void XJPrimitiveManager::MakeUniqueName(XJString& out, const XJString& base, bool numberFirst,
                                         bool parenthesised) const
 {
-    auto numbered = [&](int k) {
+    auto numbered = [&](int k)
+    {
         return parenthesised ? XJString::Format("%s (%d)", ~base, k)
                              : XJString::Format("%s %d", ~base, k);
     };

@@ -78,10 +78,12 @@ void PlaceNodes(XJNodes& nodes, const XJMatrix4& rotation, const XJVector& offse
     }
 }
 
-// Appends the nodes and polygons of a second shape, its node numbers
-// shifted past the nodes already held.
-bool AppendShape(XJIFS& faces, XJNodes& nodes, const XJIFS& moreFaces, const XJNodes& moreNodes,
-                 const XJVector& offset)
+} // namespace XJShapesImpl
+
+using namespace XJShapesImpl;
+
+bool XJAppendShape(XJIFS& faces, XJNodes& nodes, const XJIFS& moreFaces, const XJNodes& moreNodes,
+                   const XJVector& offset)
 {
     XJVectorArray* coordinates = HeldCoordinates(nodes);
     const XJVectorArray* more = moreNodes.GetCoordinateArray();
@@ -93,6 +95,9 @@ bool AppendShape(XJIFS& faces, XJNodes& nodes, const XJIFS& moreFaces, const XJN
             return false;
     return faces.AppendFaceSet(moreFaces, shift);
 }
+
+namespace XJShapesImpl
+{
 
 // Rotation by angle about a unit axis (Rodrigues), column-major.
 void SetAxisRotation(XJMatrix4& m, const XJVector& a, float angle)
@@ -132,8 +137,8 @@ bool XJCreateCircle(XJVector centre, int n, XJIFS* faces, XJNodes& nodes, float 
     for (int i = 0; i < n; ++i)
     {
         const float phi = float(i) * delta;
-        if (!Append(*c, XJVector(centre.x - r * std::sin(phi), centre.y + r * std::cos(phi),
-                                 centre.z)))
+        if (!Append(*c,
+                    XJVector(centre.x - r * std::sin(phi), centre.y + r * std::cos(phi), centre.z)))
             return false;
     }
     if (!faces)
@@ -188,8 +193,8 @@ bool XJCreateBox(XJVector centre, XJVector size, XJIFS& faces, XJNodes& nodes)
     static const float kSigns[8][3] = {{-1, -1, 1}, {1, -1, 1}, {1, -1, -1}, {-1, -1, -1},
                                        {-1, 1, 1},  {1, 1, 1},  {1, 1, -1},  {-1, 1, -1}};
     for (const auto& s : kSigns)
-        if (!Append(*c, XJVector(centre.x + s[0] * h.x, centre.y + s[1] * h.y,
-                                 centre.z + s[2] * h.z)))
+        if (!Append(*c,
+                    XJVector(centre.x + s[0] * h.x, centre.y + s[1] * h.y, centre.z + s[2] * h.z)))
             return false;
     if (!Start(faces, 6, 24, 4))
         return false;
@@ -307,7 +312,8 @@ bool XJCreateSphere(XJVector centre, int n, int m, bool outward, XJIFS& faces, X
     XJVectorArray* c = NewCoordinates(nodes, numNodes);
     if (!c || !Start(faces, n * m, 4 * n * (m - 2) + 6 * n, 0))
         return false;
-    auto ring = [&](float theta) {
+    auto ring = [&](float theta)
+    {
         for (int i = 0; i < n; ++i)
             if (!Append(*c, XJVector(-std::sin(float(i) * delta) * std::sin(theta) * R,
                                      std::cos(float(i) * delta) * std::sin(theta) * R,
@@ -388,7 +394,8 @@ bool XJCreateTube(int n, bool reverse, bool capBase, bool capTop, XJIFS& faces, 
 {
     if (n < 1 || segments < 1)
         return false;
-    if (!NewCoordinates(nodes, n * (segments + 1)) || !Start(faces, n * segments, 4 * n * segments, 4))
+    if (!NewCoordinates(nodes, n * (segments + 1)) ||
+        !Start(faces, n * segments, 4 * n * segments, 4))
         return false;
     for (int i = 0; i <= segments; ++i)
     {
@@ -415,7 +422,7 @@ bool XJCreateTube(int n, bool reverse, bool capBase, bool capTop, XJIFS& faces, 
         XJIFS disc;
         XJNodes discNodes;
         if (!XJCreateDisc(n, reverse, &disc, discNodes, r0) ||
-            !AppendShape(faces, nodes, disc, discNodes, XJVector(0.0f, 0.0f, 0.0f)))
+            !XJAppendShape(faces, nodes, disc, discNodes, XJVector(0.0f, 0.0f, 0.0f)))
             return false;
     }
     if (capTop)
@@ -423,7 +430,7 @@ bool XJCreateTube(int n, bool reverse, bool capBase, bool capTop, XJIFS& faces, 
         XJIFS disc;
         XJNodes discNodes;
         if (!XJCreateDisc(n, !reverse, &disc, discNodes, r1) ||
-            !AppendShape(faces, nodes, disc, discNodes, axis))
+            !XJAppendShape(faces, nodes, disc, discNodes, axis))
             return false;
     }
     return true;
@@ -441,8 +448,7 @@ bool XJCreateTubeBetween(XJVector start, XJVector end, int n, bool reverse, bool
                          int segments)
 {
     const XJVector d = end - start;
-    if (!XJCreateTubeZ(n, reverse, capBase, capTop, faces, nodes, r0, r1, d.GetLength(),
-                       segments))
+    if (!XJCreateTubeZ(n, reverse, capBase, capTop, faces, nodes, r0, r1, d.GetLength(), segments))
         return false;
     XJMatrix4 rotation;
     XJRotationFromZ(d, rotation);
@@ -450,8 +456,8 @@ bool XJCreateTubeBetween(XJVector start, XJVector end, int n, bool reverse, bool
     return true;
 }
 
-bool XJCreateCone(int n, bool reverse, bool capBase, bool singleApex, XJIFS& faces,
-                  XJNodes& nodes, float r, float height)
+bool XJCreateCone(int n, bool reverse, bool capBase, bool singleApex, XJIFS& faces, XJNodes& nodes,
+                  float r, float height)
 {
     if (n < 1)
         return false;
@@ -479,7 +485,7 @@ bool XJCreateCone(int n, bool reverse, bool capBase, bool singleApex, XJIFS& fac
         if (!ok)
             return false;
     }
-    return !capBase || AppendShape(faces, nodes, disc, discNodes, XJVector(0.0f, 0.0f, 0.0f));
+    return !capBase || XJAppendShape(faces, nodes, disc, discNodes, XJVector(0.0f, 0.0f, 0.0f));
 }
 
 bool XJCreateConeBetween(XJVector start, XJVector end, int n, bool reverse, bool capBase,

@@ -50,10 +50,14 @@ bool XJCreateTubeBetween(XJVector start, XJVector end, int n, bool reverse, bool
                          int segments);
 // Base ring of radius r in z = 0, apex at (0, 0, height); one shared apex
 // node, or one per side triangle for sharp normals.
-bool XJCreateCone(int n, bool reverse, bool capBase, bool singleApex, XJIFS& faces,
-                  XJNodes& nodes, float r, float height);
+bool XJCreateCone(int n, bool reverse, bool capBase, bool singleApex, XJIFS& faces, XJNodes& nodes,
+                  float r, float height);
 bool XJCreateConeBetween(XJVector start, XJVector end, int n, bool reverse, bool capBase,
                          bool singleApex, float r, XJIFS& faces, XJNodes& nodes);
+// Appends a second shape's nodes, moved by the offset, and its polygons
+// with their node numbers shifted past the nodes already held.
+bool XJAppendShape(XJIFS& faces, XJNodes& nodes, const XJIFS& moreFaces, const XJNodes& moreNodes,
+                   const XJVector& offset);
 // A rotation that carries +z to the direction with a fixed roll about it;
 // the identity for a zero direction or +z itself.
 void XJRotationFromZ(XJVector direction, XJMatrix4& out);

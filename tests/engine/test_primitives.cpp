@@ -178,7 +178,8 @@ TEST(Primitives, SolidsArePickedWhereDrawn)
     cone.SetBaseRadius(0.5f);
     cone.SetTopRadius(0.25f);
     cone.SetHeight(2.0f);
-    for (XJPrimSolid* solid : {static_cast<XJPrimSolid*>(&cylinder), static_cast<XJPrimSolid*>(&cone)})
+    for (XJPrimSolid* solid :
+         {static_cast<XJPrimSolid*>(&cylinder), static_cast<XJPrimSolid*>(&cone)})
     {
         SCOPED_TRACE(solid->GetType());
         XJBoundingBox box;

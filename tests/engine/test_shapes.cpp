@@ -143,8 +143,8 @@ TEST(Shapes, TubeTable)
         SCOPED_TRACE(testing::Message() << c.n << " slices, " << c.segments << " segments");
         XJIFS faces;
         XJNodes nodes;
-        ASSERT_TRUE(XJCreateTubeZ(c.n, true, c.capBase, c.capTop, faces, nodes, 1.0f, 0.5f,
-                                  2.0f, c.segments));
+        ASSERT_TRUE(XJCreateTubeZ(c.n, true, c.capBase, c.capTop, faces, nodes, 1.0f, 0.5f, 2.0f,
+                                  c.segments));
         ASSERT_EQ(nodes.GetNumNodes(), c.nodes);
         ASSERT_EQ(faces.GetNumPolygons(), c.polygons);
         EXPECT_TRUE(faces.IsValid(nodes.GetNumNodes()));
@@ -239,8 +239,8 @@ TEST(Shapes, PlacedBetweenPoints)
     XJIFS along, between;
     XJNodes alongNodes, betweenNodes;
     ASSERT_TRUE(XJCreateTubeZ(8, true, true, true, along, alongNodes, 0.5f, 0.5f, 2.0f, 1));
-    ASSERT_TRUE(XJCreateTubeBetween(XJVector(1, 0, 0), XJVector(1, 0, 2), 8, true, true, true,
-                                    0.5f, 0.5f, between, betweenNodes, 1));
+    ASSERT_TRUE(XJCreateTubeBetween(XJVector(1, 0, 0), XJVector(1, 0, 2), 8, true, true, true, 0.5f,
+                                    0.5f, between, betweenNodes, 1));
     ASSERT_EQ(betweenNodes.GetNumNodes(), alongNodes.GetNumNodes());
     for (int i = 0; i < alongNodes.GetNumNodes(); ++i)
         ExpectNear(Node(betweenNodes, i), Node(alongNodes, i) + XJVector(1, 0, 0));

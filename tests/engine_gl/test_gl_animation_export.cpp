@@ -75,10 +75,7 @@ class RecordingProgress : public XJProgress
         messages.push_back(s);
         images.push_back(m_view->GetAnimationControl()->GetCurrentImage());
     }
-    bool IsCancelledImpl() override
-    {
-        return cancelAt > 0 && int(messages.size()) >= cancelAt;
-    }
+    bool IsCancelledImpl() override { return cancelAt > 0 && int(messages.size()) >= cancelAt; }
 
     std::vector<std::string> messages;
     std::vector<int> images;
@@ -131,7 +128,8 @@ class GlAnimationExport : public ::testing::Test
     }
     std::string Name(const char* pattern, int i) const
     {
-        return ~XJAnimationExporter::FormatSequenceName(XJString(m_folder.Path(pattern).c_str()), i);
+        return ~XJAnimationExporter::FormatSequenceName(XJString(m_folder.Path(pattern).c_str()),
+                                                        i);
     }
 
     corvex_test::TempFolder m_folder{"animexport"};
@@ -175,9 +173,8 @@ TEST_F(GlAnimationExport, RepetitionWritesFirstCopiesOnly)
     for (int i : {1, 2, 4, 6})
         Touch(Name("seq%d.ppm", i));
     RecordingProgress progress(m_view);
-    ASSERT_TRUE(exporter.SaveSequence(XJ_IMAGE_FORMAT_PPM,
-                                      XJString(m_folder.Path("seq%d.ppm").c_str()), 0, false,
-                                      &progress));
+    ASSERT_TRUE(exporter.SaveSequence(
+        XJ_IMAGE_FORMAT_PPM, XJString(m_folder.Path("seq%d.ppm").c_str()), 0, false, &progress));
     for (int i : {0, 3, 5})
         EXPECT_TRUE(Exists(Name("seq%d.ppm", i))) << i;
     for (int i : {1, 2, 4, 6})
@@ -196,28 +193,24 @@ TEST_F(GlAnimationExport, RefusedPatternsAndMissingParts)
     XJAnimationExporter exporter;
     ASSERT_NO_FATAL_FAILURE(Attach(exporter));
     XJError error;
-    EXPECT_FALSE(exporter.SaveSequence(XJ_IMAGE_FORMAT_PPM,
-                                       XJString(m_folder.Path("a%d.ppm").c_str()), 0, true,
-                                       nullptr));
+    EXPECT_FALSE(exporter.SaveSequence(
+        XJ_IMAGE_FORMAT_PPM, XJString(m_folder.Path("a%d.ppm").c_str()), 0, true, nullptr));
     ASSERT_TRUE(exporter.GetError(error, true));
     EXPECT_EQ(error.GetCode(), 1806);
-    EXPECT_NE(std::string(~error.GetText()).find("No frames present in view"),
-              std::string::npos);
+    EXPECT_NE(std::string(~error.GetText()).find("No frames present in view"), std::string::npos);
 
     ASSERT_NO_FATAL_FAILURE(AddFrames(2));
-    const char* refused[] = {"%s.png", "%n.png", "a%d%d.png", "%5.2d.png", "%x.png",
-                             "%ld.png", "%-3d.png", "%d%", "%999d.png"};
+    const char* refused[] = {"%s.png",  "%n.png",   "a%d%d.png", "%5.2d.png", "%x.png",
+                             "%ld.png", "%-3d.png", "%d%",       "%999d.png"};
     for (const char* pattern : refused)
     {
         SCOPED_TRACE(pattern);
-        EXPECT_FALSE(exporter.SaveSequence(XJ_IMAGE_FORMAT_PPM,
-                                           XJString(m_folder.Path(pattern).c_str()), 0, true,
-                                           nullptr));
+        EXPECT_FALSE(exporter.SaveSequence(
+            XJ_IMAGE_FORMAT_PPM, XJString(m_folder.Path(pattern).c_str()), 0, true, nullptr));
         EXPECT_EQ(exporter.GetErrorCode(true), 1806);
     }
-    ASSERT_TRUE(exporter.SaveSequence(XJ_IMAGE_FORMAT_PPM,
-                                      XJString(m_folder.Path("100%%_%04d.ppm").c_str()), 0, true,
-                                      nullptr));
+    ASSERT_TRUE(exporter.SaveSequence(
+        XJ_IMAGE_FORMAT_PPM, XJString(m_folder.Path("100%%_%04d.ppm").c_str()), 0, true, nullptr));
     EXPECT_TRUE(Exists(m_folder.Path("100%_0001.ppm")));
     exporter.DetachView();
 }
