@@ -4,7 +4,10 @@
 // GoogleTest before Xlib: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
+#include "XJOPick.h"
 #include "XJOPrimitiveShapes.h"
+#include "XJOProperties.h"
+#include "XJOView.h"
 
 #include "gl_draw_fixture.h"
 
@@ -107,6 +110,78 @@ TEST_F(GlPrimitiveDraw, PickWorldSizeFollowsTheProjection)
     // Without a direction the distance from the eye counts.
     EXPECT_NEAR(XJPickWorldSize(eye, nullptr, XJVector(0, 3, 1), scale, 0.5f), 2.5f, 1e-5f);
     EXPECT_EQ(XJPickWorldSize(eye, &down, XJVector(0, 0, 0), 0.0f, 0.5f), 0.0f);
+}
+
+// A polyline is picked segment by segment within a tolerance that keeps
+// its size on screen; the gap at an undefined point is not pickable.
+TEST_F(GlPrimitiveDraw, PolyLinePickBySegment)
+{
+    XJView view(0);
+    XJDrawContext* dc = view.GetDrawContext();
+    dc->SetRenderContext(m_rc);
+    ASSERT_TRUE(dc->MakeCurrent());
+    ASSERT_TRUE(dc->SetViewport(0, 0, kSize, kSize, 1));
+    // Perspective from z = 5: 0.4 wide at the near plane, 2 wide at z = 0.
+    ASSERT_TRUE(dc->SetProjection(true, XJRectF(-0.2f, -0.2f, 0.2f, 0.2f), 1, 1.0f, 10.0f));
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -5.0f);
+    ASSERT_TRUE(dc->ReadModelviewMatrix());
+    dc->SetSceneSize(2.0f);
+
+    XJPrimPolyLine line;
+    for (float x : {0.0f, 0.25f, 0.5f})
+        line.AddPoint(XJVector(x, 0, 0));
+    line.AddPoint(XJVector(3.4028235e38f, 0, 0));
+    line.AddPoint(XJVector(0.75f, 0, 0));
+    line.AddPoint(XJVector(0.875f, 0, 0));
+    line.Update(nullptr);
+
+    struct Case
+    {
+        float x, y;
+        bool hit;
+        int nearer, segment;
+    } cases[] = {
+        {0.125f, 0.0f, true, 0, 0},    // the middle: the first end
+        {0.45f, 0.01f, true, 2, 1},    // near the second end
+        {0.6f, 0.0f, false, -1, -1},   // the gap
+        {0.8f, -0.01f, true, 4, 4},    // past the gap
+        {0.125f, 0.2f, false, -1, -1}, // beside the line
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        XJRaySpecification ray;
+        ray.rayPoint = XJVector(c.x, c.y, 5.0f);
+        ray.rayVect = XJVector(0, 0, -1);
+        ray.fRayRadius = 0.0f;
+        ray.pView = &view;
+        XJPropertyGroup details;
+        XJVector point;
+        float distance = 0.0f;
+        ASSERT_EQ(line.Pick(ray, &details, &point, &distance), c.hit);
+        if (!c.hit)
+        {
+            EXPECT_TRUE(point.IsUndefined());
+            continue;
+        }
+        EXPECT_EQ(details.GetInt(1, -1), c.nearer);
+        EXPECT_EQ(details.GetInt(2, -1), c.segment);
+        EXPECT_NEAR(point.x, c.x, 1e-4f);
+        EXPECT_NEAR(point.y, 0.0f, 1e-6f);
+    }
+
+    XJPrimPolyLine single;
+    single.AddPoint(XJVector(0, 0, 0));
+    XJRaySpecification ray;
+    ray.rayPoint = XJVector(0, 0, 5);
+    ray.rayVect = XJVector(0, 0, -1);
+    ray.fRayRadius = 0.0f;
+    ray.pView = &view;
+    EXPECT_FALSE(single.Pick(ray, nullptr, nullptr, nullptr));
+    dc->DetachRenderContext();
+    ASSERT_TRUE(m_dc.MakeCurrent());
 }
 
 } // namespace test_gl_primitive_draw
