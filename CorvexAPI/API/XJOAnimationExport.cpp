@@ -41,6 +41,40 @@ int ParseConversion(const char* p, int* width, bool* zero)
     return n + 1;
 }
 
+// Walks the pattern once: false unless it holds exactly one "%<width>d"
+// and otherwise only "%%"; out (may be null) receives the name.
+bool FillPattern(const XJString& pattern, int number, XJString* out)
+{
+    int conversions = 0;
+    for (const char* p = ~pattern; *p; ++p)
+    {
+        if (*p != '%')
+        {
+            if (out)
+                *out += *p;
+            continue;
+        }
+        if (p[1] == '%')
+        {
+            if (out)
+                *out += "%";
+            ++p;
+            continue;
+        }
+        int width = 0;
+        bool zero = false;
+        const int n = ParseConversion(p + 1, &width, &zero);
+        if (n == 0)
+            return false;
+        if (out)
+            *out += zero ? XJString::Format("%0*d", width, number)
+                         : XJString::Format("%*d", width, number);
+        p += n;
+        ++conversions;
+    }
+    return conversions == 1;
+}
+
 // The folder's own percent signs must reach the GIF writer's printf as
 // literal ones.
 XJString EscapePercent(const XJString& text)
@@ -123,53 +157,13 @@ int XJAnimationExporter::GetNumImagesToWrite(bool withRepetition) const
 
 bool XJAnimationExporter::IsSequencePattern(const XJString& pattern)
 {
-    int conversions = 0;
-    for (const char* p = ~pattern; *p; ++p)
-    {
-        if (*p != '%')
-            continue;
-        if (p[1] == '%')
-        {
-            ++p;
-            continue;
-        }
-        int width = 0;
-        bool zero = false;
-        const int n = ParseConversion(p + 1, &width, &zero);
-        if (n == 0)
-            return false;
-        p += n;
-        ++conversions;
-    }
-    return conversions == 1;
+    return FillPattern(pattern, 0, nullptr);
 }
 
 XJString XJAnimationExporter::FormatSequenceName(const XJString& pattern, int number)
 {
     XJString out;
-    for (const char* p = ~pattern; *p; ++p)
-    {
-        if (*p != '%')
-        {
-            out += *p;
-            continue;
-        }
-        if (p[1] == '%')
-        {
-            out += "%";
-            ++p;
-            continue;
-        }
-        int width = 0;
-        bool zero = false;
-        const int n = ParseConversion(p + 1, &width, &zero);
-        if (n == 0)
-            return XJString();
-        out +=
-            zero ? XJString::Format("%0*d", width, number) : XJString::Format("%*d", width, number);
-        p += n;
-    }
-    return out;
+    return FillPattern(pattern, number, &out) ? out : XJString();
 }
 
 bool XJAnimationExporter::SaveSequence(int format, const XJString& pattern, int firstNumber,
