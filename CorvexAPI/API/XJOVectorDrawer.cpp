@@ -116,7 +116,7 @@ XJVectorDrawer::XJVectorDrawer(int id, const XJString& name)
       m_offset(0.0f, 0.0f, 0.0f), m_bOffset(false), m_fNullSquared(1e-30f), m_bNullPoints(false),
       m_iPointSize(1), m_iRenderMode(0), m_pDrawingOn(nullptr), m_bSavedTwoSided(false),
       m_bSavedNormalize(false), m_iNumNullVectors(0), m_iNumArrows(0), m_vertexBuffer(true),
-      m_normalBuffer(true), m_indexBuffer(false)
+      m_normalBuffer(true), m_indexBuffer(false), m_bLinesOpen(false)
 {
     m_built.Invalidate();
 }
@@ -453,6 +453,24 @@ bool XJVectorDrawer::GlyphMatrix(const XJVector& p, const XJVector& v, float m[1
     return true;
 }
 
+void XJVectorDrawer::CloseLines()
+{
+    if (m_bLinesOpen)
+        glEnd();
+    m_bLinesOpen = false;
+}
+
+// Plain lines of consecutive vectors share one batch: models carry
+// millions of them.
+void XJVectorDrawer::LineTo(const XJVector& a, const XJVector& b)
+{
+    if (!m_bLinesOpen)
+        glBegin(GL_LINES);
+    m_bLinesOpen = true;
+    glVertex3f(a.x, a.y, a.z);
+    glVertex3f(b.x, b.y, b.z);
+}
+
 void XJVectorDrawer::DrawVector(XJDrawContext* dc, const XJVector& p, const XJVector& v)
 {
     if (!IsDrawing() || !dc)
@@ -463,6 +481,7 @@ void XJVectorDrawer::DrawVector(XJDrawContext* dc, const XJVector& p, const XJVe
         ++m_iNumNullVectors;
         if (m_bNullPoints)
         {
+            CloseLines();
             dc->SetLighting(false);
             glBegin(GL_POINTS);
             glVertex3f(p.x, p.y, p.z);
@@ -483,22 +502,28 @@ void XJVectorDrawer::DrawVector(XJDrawContext* dc, const XJVector& p, const XJVe
         glPopMatrix();
         return;
     }
-    dc->SetLighting(false);
+    // Before any batch opens: no state changes inside it.
+    if (!m_bLinesOpen)
+        dc->SetLighting(false);
     const int type = m_iVectorType;
     if (type >= 0 && type <= 4)
     {
         const XJVector end = p + v;
-        XJDrawLine(p, end);
+        LineTo(p, end);
         if (type >= 1)
+        {
+            CloseLines();
             XJDrawArrow(p, end, type, m_fArrowSize);
+        }
     }
     else if (type >= 101 && type <= 105)
     {
         const XJVector half = v * 0.5f;
         const XJVector a = p - half, b = p + half;
-        XJDrawLine(a, b);
+        LineTo(a, b);
         if (type != 104)
         {
+            CloseLines();
             XJDrawArrow(p, b, type, m_fArrowSize);
             XJDrawArrow(p, a, type, m_fArrowSize);
         }
@@ -509,6 +534,7 @@ void XJVectorDrawer::EndDraw(XJDrawContext* dc)
 {
     if (!IsDrawing())
         return;
+    CloseLines();
     XJRenderContext* rc = m_pDrawingOn;
     m_pDrawingOn = nullptr;
     if (m_b3D && (m_iRenderMode == kVertexArrays || m_iRenderMode == kBufferObjects))

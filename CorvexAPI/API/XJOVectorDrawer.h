@@ -128,6 +128,8 @@ class XJVectorDrawer : public XJContextObject
 
   private:
     bool UploadBuffers(XJRenderContext* rc);
+    void CloseLines();
+    void LineTo(const XJVector& a, const XJVector& b);
     void DrawGlyph(XJDrawContext* dc);
 
     bool m_b3D;
@@ -163,6 +165,7 @@ class XJVectorDrawer : public XJContextObject
     XJBufferObject m_vertexBuffer;
     XJBufferObject m_normalBuffer;
     XJBufferObject m_indexBuffer;
+    bool m_bLinesOpen;
 };
 
 #endif
