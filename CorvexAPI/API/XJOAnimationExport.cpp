@@ -291,7 +291,12 @@ bool XJAnimationExporter::SaveAnimGIF(const XJString& outputPath, XJProgress* pr
     XJProgress::PopRange(progress, range);
     m_pWritten = nullptr;
     if (saved)
+    {
+        // A plain copy tells nobody: images the view cached during the
+        // export carry the key colour and must not count as current.
         view->GetBackground() = *saved;
+        view->GetViewSettings().NotifyChanged();
+    }
     auto removeTemporaries = [&]()
     {
         for (int i = 0; i < written.GetNumItems(); ++i)
