@@ -234,6 +234,51 @@ TEST(Shapes, BoxGridRevolutionCounts)
     ExpectNear(Node(openNodes, 12), XJVector(-1.25f, 0, 0));
 }
 
+TEST(Shapes, HemisphereTorusCircleLine)
+{
+    XJIFS dome;
+    XJNodes domeNodes;
+    ASSERT_TRUE(XJCreateHemisphere(8, 3, true, dome, domeNodes, 2.0f, 1.0f));
+    ASSERT_EQ(domeNodes.GetNumNodes(), 1 + 8 * 3);
+    ASSERT_EQ(dome.GetNumPolygons(), 8 * 3);
+    EXPECT_TRUE(dome.IsValid(domeNodes.GetNumNodes()));
+    ExpectNear(Node(domeNodes, 0), XJVector(0, 0, 1));
+    // The open rim lies in z = 0 at the full radius.
+    for (int i = 1 + 8 * 2; i < 1 + 8 * 3; ++i)
+    {
+        EXPECT_NEAR(Node(domeNodes, i).z, 0.0f, 1e-6f);
+        EXPECT_NEAR(std::hypot(Node(domeNodes, i).x, Node(domeNodes, i).y), 2.0f, 1e-5f);
+    }
+    ExpectFacing(dome, domeNodes, XJVector(0, 0, 0), 1.0f);
+
+    XJIFS torus;
+    XJNodes torusNodes;
+    ASSERT_TRUE(XJCreateTorus(6, 4, torus, torusNodes, 2.0f, 0.5f));
+    ASSERT_EQ(torusNodes.GetNumNodes(), 24);
+    ASSERT_EQ(torus.GetNumPolygons(), 24);
+    EXPECT_TRUE(torus.IsValid(torusNodes.GetNumNodes()));
+    for (int i = 0; i < 24; ++i)
+    {
+        const XJVector& p = Node(torusNodes, i);
+        EXPECT_NEAR(std::hypot(std::hypot(p.x, p.y) - 2.0f, p.z), 0.5f, 1e-5f);
+    }
+
+    XJIFS ring;
+    XJNodes ringNodes;
+    ASSERT_TRUE(XJCreateCircle(XJVector(1, 1, 1), 5, &ring, ringNodes, 1.0f));
+    ASSERT_EQ(ring.GetNumPolygons(), 5);
+    EXPECT_EQ(PolygonNodes(ring, 4), (std::vector<int>{4, 0}));
+    // A second circle adds its ring after the first.
+    ASSERT_TRUE(XJCreateCircle(XJVector(0, 0, 0), 3, nullptr, ringNodes, 1.0f));
+    EXPECT_EQ(ringNodes.GetNumNodes(), 8);
+
+    XJIFS line;
+    XJNodes lineNodes;
+    ASSERT_TRUE(XJCreateLine(XJVector(0, 0, 0), XJVector(1, 2, 3), line, lineNodes));
+    EXPECT_EQ(PolygonNodes(line, 0), (std::vector<int>{0, 1}));
+    ExpectNear(Node(lineNodes, 1), XJVector(1, 2, 3));
+}
+
 TEST(Shapes, PlacedBetweenPoints)
 {
     XJIFS along, between;
