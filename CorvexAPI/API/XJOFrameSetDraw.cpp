@@ -406,9 +406,11 @@ bool XJFrameSet::DrawUnguarded(XJDrawContext* dc, const XJViewSettings* viewSett
             return false;
         frame->DrawDisplayCutPlanes(dc, viewSettings, navigating);
         DrawParticleTraces(dc, frameIndex, frame->GetTime());
-        // Primitives stand in the scene after the model; the frame set
-        // knows no view, so they draw at their finest level.
-        m_pPrimitiveManager->Draw(dc, nullptr, this);
+        // Primitives stand in the scene after the model; their level of
+        // detail follows the eye of the view these settings belong to. They
+        // only read the view.
+        XJView* view = viewSettings ? const_cast<XJView*>(viewSettings->GetView()) : nullptr;
+        m_pPrimitiveManager->Draw(dc, view, this);
         if (record)
         {
             context->SetBuiltFrameIndex(frameIndex);
