@@ -30,6 +30,18 @@ void SendColor(XJDrawContext* dc, const XJColor& c)
     dc->SetColor3ub(rgb);
 }
 
+// The shape drawn around the position in its colour, between a push and a
+// pop of the modelview matrix.
+template <class F> void DrawAt(XJDrawContext* dc, const XJColor& c, const XJVector& p, F draw)
+{
+    SendColor(dc, c);
+    dc->SetSmoothShading(true);
+    glPushMatrix();
+    glTranslatef(p.x, p.y, p.z);
+    draw();
+    glPopMatrix();
+}
+
 } // namespace XJPrimShapesImpl
 
 using namespace XJPrimShapesImpl;
@@ -102,12 +114,7 @@ void XJPrimSphere::Draw(XJDrawContext* dc, XJView* view, XJFrameSet*, const XJMa
         return;
     const XJVector p = DrawnPosition(matrix);
     const int n = LevelOfDetail(dc, view, p, 20, 10.0f);
-    SendColor(dc, m_color);
-    dc->SetSmoothShading(true);
-    glPushMatrix();
-    glTranslatef(p.x, p.y, p.z);
-    XJDrawSphere(n, n, true, m_fRadius);
-    glPopMatrix();
+    DrawAt(dc, m_color, p, [&]() { XJDrawSphere(n, n, true, m_fRadius); });
 }
 
 bool XJPrimSphere::Pick(const XJRaySpecification& ray, XJPropertyGroup* details, XJVector* point,
@@ -168,12 +175,8 @@ void XJPrimCylinder::Draw(XJDrawContext* dc, XJView* view, XJFrameSet*, const XJ
         return;
     const XJVector p = DrawnPosition(matrix);
     const int n = LevelOfDetail(dc, view, p, 20, 10.0f);
-    SendColor(dc, m_color);
-    dc->SetSmoothShading(true);
-    glPushMatrix();
-    glTranslatef(p.x, p.y, p.z);
-    XJDrawCylinder(n, false, nullptr, 0, 0, 0, m_fRadius, m_fHeight, 0);
-    glPopMatrix();
+    DrawAt(dc, m_color, p,
+           [&]() { XJDrawCylinder(n, false, nullptr, 0, 0, 0, m_fRadius, m_fHeight, 0); });
 }
 
 XJPrimCone::XJPrimCone()
@@ -199,12 +202,9 @@ void XJPrimCone::Draw(XJDrawContext* dc, XJView* view, XJFrameSet*, const XJMatr
         return;
     const XJVector p = DrawnPosition(matrix);
     const int n = LevelOfDetail(dc, view, p, 40, 10.0f);
-    SendColor(dc, m_color);
-    dc->SetSmoothShading(true);
-    glPushMatrix();
-    glTranslatef(p.x, p.y, p.z);
-    XJDrawCone(n, false, nullptr, 0, 0, 0, m_fBaseRadius, m_fTopRadius, m_fHeight, 0);
-    glPopMatrix();
+    DrawAt(dc, m_color, p,
+           [&]()
+           { XJDrawCone(n, false, nullptr, 0, 0, 0, m_fBaseRadius, m_fTopRadius, m_fHeight, 0); });
 }
 
 XJPrimCamera::XJPrimCamera() : XJPrimSolid("XJPrimCamera"), m_fSize(kUndefinedLength) {}
