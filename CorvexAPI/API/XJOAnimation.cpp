@@ -118,3 +118,76 @@ bool XJAnimationControl::AdvanceIfDue()
 {
     return m_bRunning && StepForward();
 }
+
+bool XJAnimationControl::MoveToStartOrEnd(bool toStart)
+{
+    const int n = m_frames.GetNumItems();
+    int target = 0;
+    if (n > 0 && toStart == (m_iDirection == kBackward))
+        target = n - 1;
+    if (target == m_iCurrent)
+        return false;
+    m_iCurrent = target;
+    return true;
+}
+
+bool XJAnimationControl::GoToStart()
+{
+    if (!MoveToStartOrEnd(true))
+        return false;
+    ApplyCurrentFrameToView();
+    return true;
+}
+
+bool XJAnimationControl::GoToEnd()
+{
+    if (!MoveToStartOrEnd(false))
+        return false;
+    ApplyCurrentFrameToView();
+    return true;
+}
+
+int XJAnimationControl::GetNextFrameIndex(int direction, bool bounce, bool* wrapped) const
+{
+    const int n = m_frames.GetNumItems();
+    if (wrapped)
+        *wrapped = false;
+    if (n < 2)
+    {
+        if (wrapped)
+            *wrapped = true;
+        return 0;
+    }
+    if (direction == kBackward)
+    {
+        if (m_iCurrent - 1 >= 0)
+            return m_iCurrent - 1;
+        if (wrapped)
+            *wrapped = true;
+        return bounce ? 1 : n - 1;
+    }
+    if (m_iCurrent + 1 < n)
+        return m_iCurrent + 1;
+    if (wrapped)
+        *wrapped = true;
+    return bounce ? n - 2 : 0;
+}
+
+bool XJAnimationControl::Step(int direction, bool, bool wrap, bool honourCycle)
+{
+    const bool bounce = m_bCycle && honourCycle;
+    bool wrapped = false;
+    int next = GetNextFrameIndex(direction, bounce, &wrapped);
+    if (wrapped)
+    {
+        if (bounce)
+            m_iCurrentDirection = m_iCurrentDirection == kForward ? kBackward : kForward;
+        else if (!wrap)
+            next = m_iCurrent;
+    }
+    if (next == m_iCurrent)
+        return false;
+    m_iCurrent = next;
+    ApplyCurrentFrameToView();
+    return true;
+}

@@ -87,6 +87,20 @@ class XJAnimationControl : public XJObject
     // with the position outside the list.
     bool ApplyCurrentFrameToView();
 
+    // The first image in the configured direction (the last frame when it
+    // runs backward); true when the position changed.
+    bool GoToStart();
+    bool GoToEnd();
+    bool MoveToStartOrEnd(bool toStart);
+    // The frame after the current one in the direction. At an end: with
+    // bounce the one before the end, else the other end; wrapped is set.
+    int GetNextFrameIndex(int direction, bool bounce, bool* wrapped) const;
+    // One image along the direction. Without wrapping the position stays at
+    // an end; with cycling honoured it turns there, flipping the current
+    // direction. Frames carry no particle sub-steps yet, so particles only
+    // reaches the frame stepping. True when the position changed.
+    bool Step(int direction, bool particles, bool wrap, bool honourCycle);
+
   private:
     bool Step(int direction);
 

@@ -110,32 +110,28 @@ void XJCutPlaneGrid::DrawVectors(XJDrawContext* dc, float scale, const XJVectorS
     }
     // The drawer is shared with other grids: a refused value must not
     // leave another grid's filter or clamp in force.
-    if (!drawer->SetFilter(settings.GetFilter(), settings.GetVisibleRange().min,
-                           settings.GetVisibleRange().max))
-        drawer->SetFilter(false, 0.0f, 0.0f);
-    if (!drawer->SetClamp(settings.GetClamp(), settings.GetClampRange().min,
-                          settings.GetClampRange().max))
-        drawer->SetClamp(false, 0.0f, 0.0f);
+    drawer->SetFilter(settings.GetFilter() && drawer->SetFilterRange(settings.GetVisibleRange().min, settings.GetVisibleRange().max));
+    drawer->SetClamp(settings.GetClamp() && drawer->SetClampRange(settings.GetClampRange().min, settings.GetClampRange().max));
     if (!drawer->SetScaleFactor(settings.GetAutoScale() ? settings.GetAutoScaleFactor() : scale))
         drawer->SetScaleFactor(1.0f);
     drawer->SetDisplayOffset(XJVector(0.0f, 0.0f, 0.0f));
-    drawer->SetNullVectorThreshold(settings.GetNullVectorThreshold() * dc->GetSceneSize());
-    if (!drawer->SetNullVectorPoints(settings.GetNullVectorPoints(),
-                                     settings.GetNullVectorPointSize()))
-        drawer->SetNullVectorPoints(false, 1);
-    drawer->Configure(settings, true);
-    drawer->SetArrowSize(settings.GetArrowSize() * dc->GetSceneSize());
+    drawer->SetNullThreshold(settings.GetNullVectorThreshold() * dc->GetSceneSize());
+    drawer->SetNullVectorPoints(settings.GetNullVectorPoints(),
+                                     settings.GetNullVectorPointSize());
+    settings.SetupVectorDrawer(true, dc, drawer);
+    drawer->SetLineStyle(drawer->GetLineWidth(), drawer->GetVectorType(),
+                         settings.GetArrowSize() * dc->GetSceneSize());
 
     const bool byValue = m_pScalars && legend && settings.GetColorMode() == 1;
     const XJColor& single = settings.GetColor();
-    if (!drawer->BeginDraw(dc))
+    if (!drawer->BeginDraw(dc, XJVectorDrawer::kChooseMode))
         return;
     for (int k = 0; k < m_iNumI * m_iNumJ; ++k)
     {
         if (!m_pValid[k])
             continue;
         XJVector v = m_pVectors[k];
-        if (!drawer->PrepareVector(v))
+        if (!drawer->TransformVector(v, &v))
             continue;
         unsigned char rgb[3] = {single.r, single.g, single.b};
         if (byValue)
@@ -143,7 +139,7 @@ void XJCutPlaneGrid::DrawVectors(XJDrawContext* dc, float scale, const XJVectorS
         glColor4ub(rgb[0], rgb[1], rgb[2], 255);
         drawer->DrawVector(dc, m_pPoints[k], v);
     }
-    drawer->EndDraw();
+    drawer->EndDraw(dc);
 }
 
 void XJCutPlaneGrid::DrawLabels(XJDrawContext* dc, const XJViewSettings* viewSettings,

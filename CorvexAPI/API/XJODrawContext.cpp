@@ -577,6 +577,21 @@ float XJDrawContext::GetDistanceForPixelSize(float worldSize, float pixels) cons
     return worldSize * m_near / (pixels * p);
 }
 
+float XJDrawContext::GetProjectionScale() const
+{
+    // The same measure as GetDistanceForPixelSize, taken over the shorter
+    // side of the viewport.
+    const int side = m_viewport[2] < m_viewport[3] ? m_viewport[2] : m_viewport[3];
+    if (side <= 0 || side == INT_MAX)
+        return 0.0f;
+    const float pw = m_extents.GetWidth() / m_viewport[2];
+    const float ph = m_extents.GetHeight() / m_viewport[3];
+    const float p = pw < ph ? pw : ph;
+    if (XJIsZero(p) || !(m_near > 0.0f))
+        return 0.0f;
+    return m_near / (p * float(side));
+}
+
 bool XJDrawContext::GetNearFarPlanes(XJPlane* nearPlane, XJPlane* farPlane) const
 {
     if (m_near == 0.0f)

@@ -140,6 +140,9 @@ class XJDrawContext : public XJObject
     float GetDistanceForPixelSize(float worldSize, float pixels) const;
     bool GetNearFarPlanes(XJPlane* nearPlane, XJPlane* farPlane) const;
     bool GetFrustumPlanes(XJPartitionerPlanes* planes, bool inModelSpace) const;
+    // Picking tolerances: a viewport fraction f at eye depth d covers the
+    // world length d * f / scale. 0 when the projection is degenerate.
+    float GetProjectionScale() const;
 
     // -- frame buffer and clip planes ----------------------------------------
     // Null: depth only.

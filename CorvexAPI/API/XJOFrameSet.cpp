@@ -1081,7 +1081,7 @@ bool XJFrameSet::PrepareFrame(const XJFramePosition* position)
         Touch();
     UpdateLegendRanges(position);
     UpdateFringeFilter(position);
-    m_pPrimitiveManager->Update();
+    m_pPrimitiveManager->Update(this);
     if (position && position->frameIndex >= 0 && position->frameIndex < m_frames.GetNumItems() &&
         m_frames[position->frameIndex])
     {

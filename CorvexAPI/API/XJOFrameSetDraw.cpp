@@ -1,6 +1,7 @@
 // How a frame set draws the view's current frame: its display lists and
 // buffer records in the draw context, the frame, and the legends over it.
 #include "XJOFrameSet.h"
+#include "XJOPrimitives.h"
 
 #include "XJOAllocation.h"
 #include "XJOColorLegend.h"
@@ -405,6 +406,11 @@ bool XJFrameSet::DrawUnguarded(XJDrawContext* dc, const XJViewSettings* viewSett
             return false;
         frame->DrawDisplayCutPlanes(dc, viewSettings, navigating);
         DrawParticleTraces(dc, frameIndex, frame->GetTime());
+        // Primitives stand in the scene after the model; their level of
+        // detail follows the eye of the view these settings belong to. They
+        // only read the view.
+        XJView* view = viewSettings ? const_cast<XJView*>(viewSettings->GetView()) : nullptr;
+        m_pPrimitiveManager->Draw(dc, view, this);
         if (record)
         {
             context->SetBuiltFrameIndex(frameIndex);

@@ -115,6 +115,9 @@ class XJScalarSettings : public XJObject
     float m_fUserScaling;
 };
 
+class XJDrawContext;
+class XJVectorDrawer;
+
 class XJVectorSettings : public XJObject
 {
   public:
@@ -173,6 +176,10 @@ class XJVectorSettings : public XJObject
 
     bool ApplyPropertyGroup(const XJPropertyGroup& group);
     bool GetPropertyGroup(XJPropertyGroupAPI& group, int frameSetID) const;
+
+    // Draw mode, line style and glyph onto the drawer, and the lighting
+    // the mode wants onto the draw context (XJOVectorSettingsDrawer.cpp).
+    void SetupVectorDrawer(bool headsWanted, XJDrawContext* dc, XJVectorDrawer* drawer) const;
 
   private:
     XJResultID m_resultID;

@@ -158,22 +158,17 @@ void XJPart::DrawVectorResults(XJDrawContext* dc, XJColorLegend* legend)
 
         // The drawer is shared: a refused value must not leave the last
         // result's filter, clamp, scale or null points in force.
-        if (!drawer->SetFilter(settings->GetFilter(), settings->GetVisibleRange().min,
-                               settings->GetVisibleRange().max))
-            drawer->SetFilter(false, 0.0f, 0.0f);
-        if (!drawer->SetClamp(settings->GetClamp(), settings->GetClampRange().min,
-                              settings->GetClampRange().max))
-            drawer->SetClamp(false, 0.0f, 0.0f);
+        drawer->SetFilter(settings->GetFilter() && drawer->SetFilterRange(settings->GetVisibleRange().min, settings->GetVisibleRange().max));
+        drawer->SetClamp(settings->GetClamp() && drawer->SetClampRange(settings->GetClampRange().min, settings->GetClampRange().max));
         if (!drawer->SetScaleFactor(settings->GetAutoScale()
                                         ? settings->GetAutoScaleFactor()
                                         : result->GetScaleFactor() * settings->GetScaleFactor()))
             drawer->SetScaleFactor(1.0f);
         drawer->SetDisplayOffset(settings->GetDisplayOffset());
-        drawer->SetNullVectorThreshold(settings->GetNullVectorThreshold() * dc->GetSceneSize());
-        if (!drawer->SetNullVectorPoints(settings->GetNullVectorPoints(),
-                                         settings->GetNullVectorPointSize()))
-            drawer->SetNullVectorPoints(false, 1);
-        drawer->Configure(*settings, attributes->m_vectors.m_bDrawArrowHeads);
+        drawer->SetNullThreshold(settings->GetNullVectorThreshold() * dc->GetSceneSize());
+        drawer->SetNullVectorPoints(settings->GetNullVectorPoints(),
+                                         settings->GetNullVectorPointSize());
+        settings->SetupVectorDrawer(attributes->m_vectors.m_bDrawArrowHeads, dc, drawer);
 
         // Colours: per item from the scalar result, else one colour.
         const uint16_t* nodeColors = nullptr;
@@ -217,7 +212,7 @@ void XJPart::DrawVectorResults(XJDrawContext* dc, XJColorLegend* legend)
                                     mapping != XJ_RM_PER_POLYGON_NODE;
         if (elementMapping && !elements)
             continue;
-        if (!drawer->BeginDraw(dc))
+        if (!drawer->BeginDraw(dc, XJVectorDrawer::kChooseMode))
             continue;
         ElementWalker faceWalker(elements, false);
         ElementWalker faceNodeWalker(elements, true);
@@ -244,7 +239,7 @@ void XJPart::DrawVectorResults(XJDrawContext* dc, XJColorLegend* legend)
                     continue;
             }
             XJVector v = (*vectors)[k];
-            if (!drawer->PrepareVector(v))
+            if (!drawer->TransformVector(v, &v))
                 continue;
             XJVector position(0.0f, 0.0f, 0.0f);
             bool placed = true;
@@ -339,7 +334,7 @@ void XJPart::DrawVectorResults(XJDrawContext* dc, XJColorLegend* legend)
             }
             drawer->DrawVector(dc, position, v);
         }
-        drawer->EndDraw();
+        drawer->EndDraw(dc);
     }
     if (onTop && depth)
         dc->SetDepthTest(true);

@@ -56,6 +56,10 @@ class XJVBOSet
     XJVBOSet(const XJVBOSet&) = delete;
     XJVBOSet& operator=(const XJVBOSet&) = delete;
 
+    // Single buffers outside a set, as glyph drawers keep them.
+    static bool BindBuffer(XJRenderContext* rc, XJBufferObject& buffer) { return buffer.Bind(rc); }
+    static bool UnbindAll(XJRenderContext* rc) { return XJUnbindAllBuffers(rc); }
+
     bool SetLayout(XJRenderContext* rc, bool interleaved, bool normals, bool texCoords);
     bool SetData(XJRenderContext* rc, int verticesPerPrimitive, int primitives, unsigned int usage,
                  const float* vertices, const float* normals, const float* texCoords);

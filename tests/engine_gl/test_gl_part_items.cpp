@@ -246,8 +246,12 @@ TEST_F(GlPartItems, VectorArrowsByTheirSettings)
 
 TEST_F(GlPartItems, ThreeDimensionalArrowsHaveBody)
 {
-    // The arrow (0.8, 0) from the centre, arrow size 5: in 3D mode a
-    // cylinder of radius 0.08 around y = 0; as a line only rows 31 and 32.
+    // The arrow (0.8, 0) from the centre, scaled by 5: in 3D mode a lit
+    // cylinder of radius 0.02 x 4 = 0.08 around y = 0; as a line only rows
+    // 31 and 32. A light of full ambient keeps its rim green.
+    const float ambient[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glEnable(GL_LIGHT0);
     for (int mode : {0, 1})
     {
         SCOPED_TRACE(mode);
@@ -263,12 +267,13 @@ TEST_F(GlPartItems, ThreeDimensionalArrowsHaveBody)
         AddNodeVectors(part, XJResultID(3, 0), {zero, zero, zero, zero, XJVector(0.8f, 0, 0)});
         XJVectorSettings* s = AddVectorSettings(m_frameSet.Get(), XJResultID(3, 0));
         s->SetDrawMode(mode);
-        s->SetArrowSize(5.0f);
+        s->SetScaleFactor(5.0f);
         part->DrawVectorResults(&m_dc, nullptr);
         glFinish();
         EXPECT_TRUE(AnyGreen(41, 41, 31, 32));
         EXPECT_EQ(mode == 1, AnyGreen(41, 41, 29, 29) && AnyGreen(41, 41, 34, 34));
     }
+    glDisable(GL_LIGHT0);
 }
 
 TEST_F(GlPartItems, SharedDrawerForgetsARefusedRange)
