@@ -141,13 +141,15 @@ void XJAxisCross::SetFixedAnchorSize(const int xy[2])
     Notify();
 }
 
-bool XJAxisCross::ComputeFixedPlacement(int W, int H, int* x, int* y) const
+bool XJAxisCross::ComputeFixedPlacement(int width, int height, int* x, int* y) const
 {
-    const int ox = m_aiFixedOffset[0], oy = m_aiFixedOffset[1];
-    const int sx = m_aiFixedSize[0], sy = m_aiFixedSize[1];
+    // Wide enough that offsets and sizes from files cannot overflow.
+    const long long ox = m_aiFixedOffset[0], oy = m_aiFixedOffset[1];
+    const long long sx = m_aiFixedSize[0], sy = m_aiFixedSize[1];
+    const long long W = width, H = height;
     if (sx <= 0 || sy <= 0 || W <= 0 || H <= 0)
         return false;
-    int ax = 0, ay = 0;
+    long long ax = 0, ay = 0;
     switch (m_iFixedAnchor)
     {
     case 0:
@@ -173,14 +175,14 @@ bool XJAxisCross::ComputeFixedPlacement(int W, int H, int* x, int* y) const
     default:
         break;
     }
-    int cx = ax - sx / 2;
-    int cy = ay - sy / 2;
+    long long cx = ax - sx / 2;
+    long long cy = ay - sy / 2;
     cx = cx < 0 ? 0 : (cx > W - 1 ? W - 1 : cx);
     cy = cy < 0 ? 0 : (cy > H - 1 ? H - 1 : cy);
     if (cx + sx > W || cy + sy > H)
         return false;
-    *x = cx;
-    *y = cy;
+    *x = int(cx);
+    *y = int(cy);
     return true;
 }
 

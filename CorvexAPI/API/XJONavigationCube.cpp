@@ -126,11 +126,12 @@ bool XJNavigationCube::ComputeViewport(int origin[2], int size[2]) const
 {
     if (!m_pView)
         return false;
-    const int W = m_pView->GetViewportSize()[0];
-    const int H = m_pView->GetViewportSize()[1];
-    const int ox = m_aiOffset[0], oy = m_aiOffset[1];
-    const int w = m_aiSize[0], h = m_aiSize[1];
-    int x = 0, y = 0;
+    // Wide enough that offsets and sizes from files cannot overflow.
+    const long long W = m_pView->GetViewportSize()[0];
+    const long long H = m_pView->GetViewportSize()[1];
+    const long long ox = m_aiOffset[0], oy = m_aiOffset[1];
+    const long long w = m_aiSize[0], h = m_aiSize[1];
+    long long x = 0, y = 0;
     switch (m_iAnchor)
     {
     case 0:
@@ -150,14 +151,14 @@ bool XJNavigationCube::ComputeViewport(int origin[2], int size[2]) const
     default:
         break;
     }
-    x = std::max(0, std::min(x, W - 1));
-    y = std::max(0, std::min(y, H - 1));
+    x = std::max(0LL, std::min(x, W - 1));
+    y = std::max(0LL, std::min(y, H - 1));
     if (x + w > W || y + h > H)
         return false;
-    origin[0] = x;
-    origin[1] = y;
-    size[0] = w;
-    size[1] = h;
+    origin[0] = int(x);
+    origin[1] = int(y);
+    size[0] = int(w);
+    size[1] = int(h);
     return true;
 }
 

@@ -7,6 +7,25 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
+namespace xjview_logo
+{
+// Sizes and offsets come from files: anything not a sane pixel count is
+// held to one, so the arithmetic below cannot overflow.
+long long Pixels(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    return v > 1e9 ? 1000000000LL : (v < -1e9 ? -1000000000LL : static_cast<long long>(v));
+}
+
+int ToInt(long long v)
+{
+    return v > 2000000000LL ? 2000000000 : (v < -2000000000LL ? -2000000000 : int(v));
+}
+} // namespace xjview_logo
+
 XJViewLogo::XJViewLogo()
     : XJObject("XJViewLogo"), m_bShow(true), m_pImage(nullptr), m_iPosition(2), m_fAlpha(1.0f),
       m_pOwner(nullptr)
@@ -72,12 +91,14 @@ void XJViewLogo::SetLogoYoffset(int y)
     Notify();
 }
 
-void XJViewLogo::ComputeRect(int imageWidth, int imageHeight, int W, int H, int rect[4]) const
+void XJViewLogo::ComputeRect(int imageWidth, int imageHeight, int w, int h, int rect[4]) const
 {
-    const int iw = int(float(imageWidth) * m_afScale[0]);
-    const int ih = int(float(imageHeight) * m_afScale[1]);
-    const int xo = m_aiOffset[0], yo = m_aiOffset[1];
-    int r[4] = {0, 0, 0, 0};
+    using xjview_logo::Pixels;
+    const long long iw = Pixels(double(float(imageWidth) * m_afScale[0]));
+    const long long ih = Pixels(double(float(imageHeight) * m_afScale[1]));
+    const long long xo = m_aiOffset[0], yo = m_aiOffset[1];
+    const long long W = w, H = h;
+    long long r[4] = {0, 0, 0, 0};
     switch (m_iPosition)
     {
     case 0:
@@ -99,7 +120,7 @@ void XJViewLogo::ComputeRect(int imageWidth, int imageHeight, int W, int H, int 
         break;
     }
     for (int i = 0; i < 4; ++i)
-        rect[i] = r[i];
+        rect[i] = xjview_logo::ToInt(r[i]);
 }
 
 void XJViewLogo::Draw(XJDrawContext& context)

@@ -244,30 +244,41 @@ void XJViewTextSplitLines(const XJString& text, std::vector<XJString>& lines)
     }
 }
 
+namespace xjview_text
+{
+// Margins, spacings and offsets come from files: sums are taken wide and
+// held to the int range.
+int Held(long long v)
+{
+    return v > 1000000000LL ? 1000000000 : (v < -1000000000LL ? -1000000000 : int(v));
+}
+} // namespace xjview_text
+
 XJViewTextBox XJViewTextComputeBox(const XJViewTextItem& item, int lineCount, int lineWidth,
                                    int lineHeight, bool verticalFont, int viewportWidth,
                                    int viewportHeight)
 {
-    const int n = lineCount;
-    const int m = item.GetTextMargin();
-    const int s = item.GetLineSpacing();
+    using xjview_text::Held;
+    const long long n = lineCount;
+    const long long m = item.GetTextMargin();
+    const long long s = item.GetLineSpacing();
     XJViewTextBox box;
     if (verticalFont)
     {
-        box.width = lineWidth * n + (n - 1) * s + 2 * m;
-        box.height = lineHeight + 2 * m;
+        box.width = Held(lineWidth * n + (n - 1) * s + 2 * m);
+        box.height = Held(lineHeight + 2 * m);
     }
     else
     {
-        box.width = lineWidth + 2 * m;
-        box.height = lineHeight * n + (n - 1) * s + 2 * m;
+        box.width = Held(lineWidth + 2 * m);
+        box.height = Held(lineHeight * n + (n - 1) * s + 2 * m);
     }
     XJViewTextManager::ComputeItemOrigin(item.GetPositionBase(), box.width, box.height,
                                          viewportWidth, viewportHeight, &box.x, &box.y);
     int ox = 0, oy = 0;
     item.GetOffset(&ox, &oy);
-    box.x += ox;
-    box.y += oy;
+    box.x = Held(static_cast<long long>(box.x) + ox);
+    box.y = Held(static_cast<long long>(box.y) + oy);
     return box;
 }
 
@@ -388,6 +399,7 @@ void XJViewTextManager::ComputeItemOrigin(int base, int boxWidth, int boxHeight,
 {
     const int halfW = viewportWidth / 2;
     const int halfH = viewportHeight / 2;
+    // Box sizes are held to +-1e9, so these differences stay in range.
     if (base == 2 || base == 5 || base == 8)
         *x = viewportWidth - boxWidth;
     else if (base == 1 || base == 4 || base == 7)

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -424,6 +425,46 @@ TEST(ViewLogo, RectanglesByPosition)
     logo.SetLogoXscale(0.5f);
     logo.ComputeRect(101, 50, 400, 300, r);
     EXPECT_EQ(r[2] - r[0], 50);
+}
+
+TEST(Overlays, SizesAndOffsetsFromFilesCannotOverflow)
+{
+    XJViewLogo logo;
+    logo.SetLogoXscale(std::nanf(""));
+    logo.SetLogoYscale(1e30f);
+    logo.SetLogoXoffset(INT_MIN);
+    logo.SetLogoYoffset(INT_MAX);
+    int r[4];
+    logo.ComputeRect(100, 50, 400, 300, r);
+    EXPECT_EQ(r[2] - r[0], 0);
+    EXPECT_LE(r[1], r[3]);
+
+    XJAxisCross cross;
+    const int offset[2] = {INT_MAX, INT_MIN};
+    cross.SetFixedAnchor(3);
+    cross.SetFixedAnchorOffset(offset);
+    int x = 0, y = 0;
+    EXPECT_TRUE(cross.ComputeFixedPlacement(400, 300, &x, &y));
+    EXPECT_EQ(x, 0);
+    const int huge[2] = {INT_MAX, INT_MAX};
+    cross.SetFixedAnchorSize(huge);
+    EXPECT_FALSE(cross.ComputeFixedPlacement(400, 300, &x, &y));
+
+    XJView view(1);
+    view.SetViewport(0, 0, 800, 600);
+    view.GetNavigationCube().SetAnchorOffset(INT_MIN, INT_MIN);
+    int o[2], s[2];
+    EXPECT_FALSE(view.GetNavigationCube().ComputeViewport(o, s));
+    view.GetNavigationCube().SetViewportSize(INT_MAX, INT_MAX);
+    EXPECT_FALSE(view.GetNavigationCube().ComputeViewport(o, s));
+
+    XJViewTextItem item;
+    item.SetTextMargin(INT_MAX);
+    item.SetLineSpacing(INT_MAX);
+    item.SetOffset(INT_MIN, INT_MIN);
+    const XJViewTextBox box = XJViewTextComputeBox(item, 3, 10, 10, false, 400, 300);
+    EXPECT_GT(box.width, 0);
+    EXPECT_LT(box.x, 0);
 }
 
 TEST(ViewLogo, ImageReferenceAndNotification)
