@@ -21,8 +21,9 @@ void Bytes(const XJColor& c, unsigned char out[3])
     out[2] = c.b;
 }
 
-// The view's rotation without its translation, behind the cross's own eye.
-void CrossModelview(XJDrawContext& context, XJMatrix4& out)
+} // namespace xjaxis_cross
+
+void XJOverlayRotationModelview(XJDrawContext& context, XJMatrix4& out)
 {
     XJMatrix4 view;
     context.GetModelviewMatrix(view);
@@ -33,8 +34,7 @@ void CrossModelview(XJDrawContext& context, XJMatrix4& out)
     out = eye * view;
 }
 
-// Depth of the sub-viewport reset so the model never hides the symbol.
-void ResetDepth(XJDrawContext& context)
+void XJClearOverlayDepth(XJDrawContext& context)
 {
     context.SetLighting(false);
     context.SetColorMask(false);
@@ -51,7 +51,6 @@ void ResetDepth(XJDrawContext& context)
     context.SetColorMask(true);
     context.SetDepthFunc(GLenum(func));
 }
-} // namespace xjaxis_cross
 
 XJAxisCross::XJAxisCross()
     : XJObject("XJAxisCross"), m_bShowFixed(true), m_bShowOrigin(false), m_bFixedDraw3D(true),
@@ -209,12 +208,12 @@ void XJAxisCross::DrawFixed(XJDrawContext& context, const XJColor& textColor)
     const int vh = 2 * sy > H - y ? H - y : 2 * sy;
     const XJIntPair origin = context.GetViewportOrigin();
     XJMatrix4 rotation;
-    xjaxis_cross::CrossModelview(context, rotation);
+    XJOverlayRotationModelview(context, rotation);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     context.PushViewport(origin.first + x, origin.second + y, vw, vh);
     if (m_bFixedDraw3D)
-        xjaxis_cross::ResetDepth(context);
+        XJClearOverlayDepth(context);
 
     const float hx = float(sx / 2), hy = float(sy / 2);
     const float a = float(sx) / float(sy) * xjaxis_cross::kFrustumHalf;

@@ -12,6 +12,13 @@
 class XJDrawContext;
 class XJViewSettings;
 
+// Resets the depth of the current viewport to the near side, so a symbol
+// drawn next is never hidden by the model (colour writes stay off).
+void XJClearOverlayDepth(XJDrawContext& context);
+// The view's rotation without its translation, seen from 2 units away: how
+// the orientation symbols turn with the camera.
+void XJOverlayRotationModelview(XJDrawContext& context, XJMatrix4& out);
+
 class XJAxisCross : public XJObject
 {
   public:

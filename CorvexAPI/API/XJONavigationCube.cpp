@@ -1,5 +1,7 @@
 #include "XJONavigationCube.h"
 
+#include "XJOAxisCross.h"
+
 #include "XJODrawContext.h"
 #include "XJODrawPrimitives.h"
 #include "XJOFrameSetPartAttributes.h"
@@ -229,29 +231,15 @@ void XJNavigationCube::Draw(XJDrawContext& context)
     int o[2], s[2];
     if (!m_bEnabled || !PlacementFits(o, s))
         return;
-    XJMatrix4 view;
-    context.GetModelviewMatrix(view);
-    view.m[12] = view.m[13] = view.m[14] = 0.0f;
+    XJMatrix4 modelview;
+    XJOverlayRotationModelview(context, modelview);
     const XJIntPair origin = context.GetViewportOrigin();
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     context.PushViewport(origin.first + o[0], origin.second + o[1], s[0], s[1]);
 
-    // The model must not hide the cube: its depth is reset first.
-    context.SetLighting(false);
-    context.SetColorMask(false);
-    GLint func = GL_LESS;
-    glGetIntegerv(GL_DEPTH_FUNC, &func);
-    context.SetDepthFunc(GL_ALWAYS);
-    if (context.BeginOverlayNormalized())
-    {
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        XJDrawRectangleAt(XJVector(0.0f, 0.0f, -0.99f), true, 2.0f, 2.0f);
-        context.EndOverlay2D();
-    }
-    context.SetColorMask(true);
-    context.SetDepthFunc(GLenum(func));
+    // The model must not hide the cube.
+    XJClearOverlayDepth(context);
 
     const float top = xjnavigation_cube::kFrustumTop;
     const float right = top * float(s[0]) / float(s[1]);
@@ -268,10 +256,6 @@ void XJNavigationCube::Draw(XJDrawContext& context)
         glLoadIdentity();
         lighting.Apply(&context);
         lighting.ApplyLightSources(&context, false);
-        XJMatrix4 eye;
-        eye.SetIdentity();
-        eye.m[14] = -2.0f;
-        const XJMatrix4 modelview = eye * view;
         glLoadMatrixf(modelview.m);
         DrawCube(context);
         context.EndOverlay2D();

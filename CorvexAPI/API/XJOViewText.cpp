@@ -2,6 +2,7 @@
 
 #include "XJOBitmapFont.h"
 #include "XJODrawContext.h"
+#include "XJODrawPrimitives.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJOTolerance.h"
 #include "XJOValueTypes.h"
@@ -518,12 +519,7 @@ void XJViewTextManager::DrawItem(const XJViewTextItem& item, XJDrawContext& cont
     if (item.GetDrawBorder())
     {
         context.SetColor3ub(item.GetBorderColor());
-        glBegin(GL_LINE_LOOP);
-        glVertex2f(x0, y0);
-        glVertex2f(x1, y0);
-        glVertex2f(x1, y1);
-        glVertex2f(x0, y1);
-        glEnd();
+        XJDrawRect2D(x0, y0, x1, y1);
     }
     XJBitmapFont* font = context.GetFont(item.GetFontType());
     std::vector<XJString> lines;

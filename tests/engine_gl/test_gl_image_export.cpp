@@ -211,7 +211,9 @@ TEST_F(GlImageExport, EachElementShowsTheLegendColourOfItsValue)
         frameSet->GetPartAttributes(i)->m_draw.m_bLighting = false;
         frameSet->GetPartAttributes(i)->m_fringes.m_bDrawFringeColors = true;
     }
-    // Neither legend nor state text over the plate.
+    // Neither legend nor state text over the plate; without the fixed axis
+    // cross the state text starts 15 pixels in.
+    m_view->GetAxisCross().SetShowFixed(false);
     m_view->GetViewSettings().SetShowLegend(false);
     m_view->GetViewSettings().SetShowStateInfo(false);
     m_view->GetBackground().SetCenterColor(XJColor(30, 60, 90));
