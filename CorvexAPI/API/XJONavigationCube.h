@@ -175,6 +175,9 @@ class XJNavigationCube : public XJObject
         XJVector orbitEye, orbitUp, orbitAxis, upAxis, pivot;
         float orbitAngle = 0.0f, upAngle = 0.0f, span = 0.0f, swept = 0.0f;
         bool flip = false;
+        // The pixel whose hover is taken again once the camera arrived.
+        bool hoverAfter = false;
+        int pixel[2] = {0, 0};
     };
 
     bool PlacementFits(int origin[2], int size[2]) const;

@@ -392,7 +392,16 @@ bool XJNavigationCube::HandleClick(const int pixel[2])
         XJNavigationState target;
         target.Set(centre + direction.GetNormalized() * distance, centre, up);
         AnimateTo(target, 0.0f);
-        UpdateHover(pixel);
+        if (IsMoving())
+        {
+            m_move.hoverAfter = true;
+            m_move.pixel[0] = pixel[0];
+            m_move.pixel[1] = pixel[1];
+        }
+        else
+        {
+            UpdateHover(pixel);
+        }
         return true;
     }
     if (item == kItemHome)
@@ -645,6 +654,11 @@ bool XJNavigationCube::AdvanceMove(int nowMs)
         case kIdle:
             break;
         }
+    }
+    if (m.phase == kIdle && m.hoverAfter)
+    {
+        m.hoverAfter = false;
+        UpdateHover(m.pixel);
     }
     return m.phase != kIdle;
 }

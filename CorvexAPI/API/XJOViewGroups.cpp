@@ -360,8 +360,10 @@ const Entry* Entries(int* count)
         Pointer(1402,
                 [](const XJView& v) { return static_cast<XJRefCountClass*>(LO(v).GetImage()); },
                 [](XJView& v, XJRefCountClass* p) {
-                    // Only an image can be a logo; anything else clears it.
-                    LO(v).SetImage(dynamic_cast<XJRGBImage*>(p));
+                    // Only an image can be a logo; another object is passed over.
+                    XJRGBImage* image = dynamic_cast<XJRGBImage*>(p);
+                    if (image || !p)
+                        LO(v).SetImage(image);
                 }),
         Int(1403, [](const XJView& v) { return LO(v).GetPosition(); },
             [](XJView& v, int i) { LO(v).SetLogoPosition(i); }),

@@ -102,6 +102,26 @@ TEST(ViewGroups, WrittenGroupsGiveAnotherViewTheSameSettings)
     EXPECT_NE(b.GetLightConfig(), sun);
 }
 
+TEST(ViewGroups, ALogoTakesOnlyAnImage)
+{
+    XJView view(1);
+    XJRGBImage* image = new XJRGBImage;
+    XJRefCountClass::Retain(image);
+    view.GetViewLogo().SetImage(image);
+    XJPropertyGroupAPI* other = new XJPropertyGroupAPI;
+    XJRefCountClass::Retain(other);
+    XJPropertyGroupAPI group;
+    group.SetGroupType(101);
+    group.SetPointer(1402, other, true);
+    ASSERT_TRUE(view.ApplyPropertyGroup(group));
+    EXPECT_EQ(view.GetViewLogo().GetImage(), image);
+    group.SetPointer(1402, nullptr, true);
+    ASSERT_TRUE(view.ApplyPropertyGroup(group));
+    EXPECT_EQ(view.GetViewLogo().GetImage(), nullptr);
+    XJRefCountClass::Release(other);
+    XJRefCountClass::Release(image);
+}
+
 TEST(ViewGroups, OneMemberOfTheCrossOffsetKeepsTheOther)
 {
     XJView view(1);

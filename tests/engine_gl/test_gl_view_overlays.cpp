@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "XJOBitmapFont.h"
+#include "XJOClock.h"
 #include "XJODrawContext.h"
 #include "XJOFrameSet.h"
+#include "XJONavigation.h"
 #include "XJORGBImage.h"
 #include "XJOView.h"
 
@@ -176,6 +178,34 @@ TEST_F(GlViewOverlays, TheCubeDrawsInItsCornerOnlyWhenOn)
     m_view.SetViewport(0, 0, 100, 100);
     ASSERT_TRUE(m_view.Draw(true, false));
     EXPECT_EQ(Others(0, 0, 99, 99), 0);
+}
+
+TEST_F(GlViewOverlays, RedrawsCarryACubeMoveToItsEnd)
+{
+    XJNavigationHandler* handler = m_view.GetNavigationHandler();
+    XJNavigationState start;
+    start.Set(XJVector(0.0f, -4.0f, 0.0f), XJVector(0.0f, 0.0f, 0.0f), XJVector(0, 0, 1));
+    ASSERT_TRUE(handler->SetNavigationState(start));
+    XJNavigationState target;
+    target.Set(XJVector(4.0f, 0.0f, 0.0f), XJVector(0.0f, 0.0f, 0.0f), XJVector(0, 0, 1));
+    XJNavigationCube& cube = m_view.GetNavigationCube();
+    // A view with a window: the move waits for the view's redraws.
+    cube.AnimateTo(target, 0.0f);
+    ASSERT_TRUE(cube.IsMoving());
+    const int startMs = XJGetTimeMs();
+    int draws = 0;
+    // Each redraw moves the camera on (by at least a millisecond's worth);
+    // the bound only stops a hang.
+    while (cube.IsMoving() && XJGetTimeMs() - startMs < 20000)
+    {
+        ASSERT_TRUE(m_view.Draw(true, false));
+        ++draws;
+    }
+    EXPECT_FALSE(cube.IsMoving());
+    EXPECT_GT(draws, 1);
+    const XJVector eye = handler->GetNavigationState().GetEyePoint();
+    EXPECT_NEAR(eye.x, 4.0f, 1e-4f);
+    EXPECT_NEAR(eye.y, 0.0f, 1e-4f);
 }
 
 } // namespace test_gl_view_overlays
