@@ -243,7 +243,7 @@ void XJInfoBox::UpdateTexts(XJView& view, XJFrameSet* frameSet, int frameIndex)
         if (info && state)
         {
             if (kind == 0)
-                ok = state->GetScalarRange(-1, key, range, 0);
+                ok = state->GetScalarRange(-1, key, range, info->m_mappingType);
             else if (kind == 1)
                 ok = state->GetVectorRange(-1, key, range);
             else
