@@ -6,6 +6,7 @@
 #include "XJOBitmapFont.h"
 #include "XJOClock.h"
 #include "XJODrawContext.h"
+#include "XJOFrame.h"
 #include "XJOFrameSet.h"
 #include "XJONavigation.h"
 #include "XJORGBImage.h"
@@ -178,6 +179,41 @@ TEST_F(GlViewOverlays, TheCubeDrawsInItsCornerOnlyWhenOn)
     m_view.SetViewport(0, 0, 100, 100);
     ASSERT_TRUE(m_view.Draw(true, false));
     EXPECT_EQ(Others(0, 0, 99, 99), 0);
+}
+
+TEST_F(GlViewOverlays, TheFrameNumberStaysClearOfACubeAtTheLowerLeft)
+{
+    XJFrameSet* frameSet = m_view.GetFrameSet(0);
+    frameSet->SetNumFrames(2);
+    for (int i = 0; i < 2; ++i)
+    {
+        XJFrame* frame = new XJFrame;
+        frame->SetFrameSet(frameSet);
+        frameSet->SetFrame(i, frame);
+    }
+    m_view.ValidateCurrentFrame();
+    ASSERT_TRUE(m_view.GetAnimationControl()->BuildAnimationFrames());
+    m_view.GetDrawSettings().SetTextColor(XJColor(255, 255, 255));
+    auto white = [](int x0, int x1)
+    {
+        int n = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = x0; x <= x1; ++x)
+            {
+                const gl_test_util::RGB c = ReadPixel(x, y);
+                n += c.r > 240 && c.g > 240 && c.b > 240;
+            }
+        return n;
+    };
+    ASSERT_TRUE(m_view.Draw(true, false));
+    EXPECT_GT(white(15, 60), 5);
+
+    // 2 pixels in, 125 wide, then 15 more.
+    m_view.GetNavigationCube().SetEnabled(true);
+    m_view.GetNavigationCube().SetAnchor(2);
+    ASSERT_TRUE(m_view.Draw(true, false));
+    EXPECT_EQ(white(128, 141), 0);
+    EXPECT_GT(white(142, 200), 5);
 }
 
 TEST_F(GlViewOverlays, RedrawsCarryACubeMoveToItsEnd)
