@@ -131,6 +131,11 @@ NGView::NGView()
     settings.SetViewFrustumCulling(true);
     GetRenderSettings().SetPolygonOffset(true);
     GetDrawSettings().SetMeshFactor(0.0f);
+    // The View menu's info box and axis cross switches are still held by
+    // the view's properties object and do not reach the engine's overlays:
+    // until they do, a view shows neither.
+    GetInfoBox().SetShow(false);
+    GetAxisCross().SetShowFixed(false);
     ReadPreferences();
     SetupBoxLocator();
 }

@@ -6,12 +6,17 @@
 #define XJOVIEW_H
 
 #include "XJOAnimation.h"
+#include "XJOAxisCross.h"
 #include "XJOError.h"
+#include "XJOInfoBox.h"
+#include "XJONavigationCube.h"
 #include "XJOObject.h"
 #include "XJORef.h"
 #include "XJOString.h"
 #include "XJOTemplateArray.h"
+#include "XJOViewLogo.h"
 #include "XJOViewSettings.h"
+#include "XJOViewText.h"
 
 #include <cfloat>
 
@@ -342,6 +347,41 @@ class XJView : public XJObject, public XJErrorBase
     bool m_bCurrentInManager = false;
     unsigned char m_aBorderColor[3];
     int m_iBorderWidth;
+
+    // -- overlays: view texts, info box, axis crosses, logo, navigation cube --
+  public:
+    XJViewTextManager& GetViewTextManager() { return m_viewTexts; }
+    XJInfoBox& GetInfoBox() { return m_infoBox; }
+    const XJInfoBox& GetInfoBox() const { return m_infoBox; }
+    XJAxisCross& GetAxisCross() { return m_axisCross; }
+    const XJAxisCross& GetAxisCross() const { return m_axisCross; }
+    XJViewLogo& GetViewLogo() { return m_logo; }
+    const XJViewLogo& GetViewLogo() const { return m_logo; }
+    XJNavigationCube& GetNavigationCube() { return m_navigationCube; }
+    const XJNavigationCube& GetNavigationCube() const { return m_navigationCube; }
+    // The drop shadow's values (1501-1507), kept so they travel with the
+    // view; nothing draws a shadow yet.
+    struct ShadowRecord
+    {
+        bool show = false;
+        int type = 2;
+        XJColor color{64, 64, 64};
+        float fixedDistance = FLT_MAX;
+        bool clipModel = false;
+        bool clipShadowModel = true;
+        bool overlayModelOnShadow = false;
+    };
+    ShadowRecord& GetShadowRecord() { return m_shadowRecord; }
+    const ShadowRecord& GetShadowRecord() const { return m_shadowRecord; }
+
+  private:
+    // The settings objects tell the view settings of their changes.
+    XJViewTextManager m_viewTexts;
+    XJInfoBox m_infoBox{&m_viewSettings};
+    XJAxisCross m_axisCross{&m_viewSettings};
+    XJViewLogo m_logo{&m_viewSettings};
+    XJNavigationCube m_navigationCube{this};
+    ShadowRecord m_shadowRecord;
 };
 
 #endif

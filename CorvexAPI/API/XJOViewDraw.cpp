@@ -1,8 +1,8 @@
 // Drawing one frame of a view: guards, camera, lights, background, the
-// frame sets with their legends, the flipbook shortcut and the border.
-// Stereo passes, the drop shadow, axis crosses, navigation cube, view
-// texts, logo, info box and embedded plots have no classes here yet; their
-// steps are left out, which is what each does when switched off.
+// frame sets with their legends, the flipbook shortcut, the overlays (axis
+// crosses, navigation cube, view texts, logo, info box) and the border.
+// Stereo passes, the drop shadow and embedded plots have no classes here
+// yet; their steps are left out, which is what each does when switched off.
 #include "XJOView.h"
 
 #include "XJOBitmapFont.h"
@@ -83,7 +83,13 @@ bool XJView::Draw(bool noSwap, bool interruptible)
         return true;
     }
 
+    // A running cube move takes the camera to where it is by now.
+    if (m_navigationCube.IsMoving())
+        m_navigationCube.AdvanceMove(XJGetTimeMs());
+
     XJFrameSet* frameSet = GetCurrentFrameSet();
+    if (m_infoBox.GetShow())
+        m_infoBox.UpdateTexts(*this, frameSet, m_currentFrame.frameIndex);
     if (frameSet)
     {
         if (frameSet->IsBlocked())
@@ -167,6 +173,8 @@ bool XJView::Draw(bool noSwap, bool interruptible)
     m_iLastDrawStart = t0;
     m_iLastDrawTime = XJGetTimeMs() - t0;
     m_iLastSceneTime = sceneMs;
+    if (m_navigationCube.IsMoving())
+        RequestRedraw(false);
     return true;
 }
 
@@ -240,6 +248,8 @@ bool XJView::DrawScene(XJDrawContext* context, bool interruptible, int* sceneMs)
         context->Clear(nullptr);
         m_viewSettings.GetBackground().Draw(*context);
     }
+    if (m_logo.GetPosition() == XJViewLogo::kBehindModel)
+        m_logo.Draw(*context);
 
     // No plot can hide the scene yet, so a current frame set is drawn.
     m_pLighting->Apply(context);
@@ -288,10 +298,18 @@ bool XJView::DrawScene(XJDrawContext* context, bool interruptible, int* sceneMs)
         context->DrawMarkerAt(m_pNavigationHandler->GetRotationPoint(), 12, true, 0.01f);
     }
     DrawLocators(context);
+    const XJColor textColor = m_viewSettings.GetDrawSettingsObject().GetTextColor();
+    m_axisCross.DrawOrigin(*context, textColor);
+    if (m_navigationCube.IsEnabled())
+        m_navigationCube.Draw(*context);
     if (scaled)
         PopModelScale(context, normalizeWasOn);
     glPopMatrix();
+    m_axisCross.DrawFixed(*context, textColor);
 
+    m_viewTexts.Draw(*context);
+    if (m_logo.GetPosition() != XJViewLogo::kBehindModel)
+        m_logo.Draw(*context);
     DrawFrameInfo(context);
     if (m_bShowBorder)
         DrawBorder(context);
@@ -402,9 +420,11 @@ void XJView::EndTextOverlay(XJDrawContext* context)
 
 bool XJView::DrawFrameInfo(XJDrawContext* context)
 {
-    // The info box has no class yet, so it is never shown.
-    if (!context || (!m_viewSettings.GetShowTitle() && !m_viewSettings.GetShowStateInfo()))
+    if (!context || (!m_infoBox.GetShow() && !m_viewSettings.GetShowTitle() &&
+                     !m_viewSettings.GetShowStateInfo()))
         return true;
+    if (m_infoBox.GetShow())
+        m_infoBox.Draw(*context);
     if (!BeginTextOverlay(context))
         return false;
 
@@ -433,7 +453,13 @@ bool XJView::DrawFrameInfo(XJDrawContext* context)
         context->SetFontIndex(2);
         XJBitmapFont* font = context->GetCurrentFont();
         const float d = float(font->GetTextHeight(XJString("A")));
+        // Clear of the fixed axis cross and of a cube in the same corner.
         float x = 15.0f;
+        if (m_axisCross.GetShowFixed())
+            x = 15.0f + float(m_axisCross.GetFixedAnchorSize()[0]);
+        if (m_navigationCube.IsEnabled() && m_navigationCube.GetAnchor() == 2)
+            x = float(m_navigationCube.GetAnchorOffset()[0] +
+                      m_navigationCube.GetViewportSize()[0] + 15);
         float y = 10.0f;
         const XJDataState* state = frame->GetDataState();
         const XJDataStateInfo* info = state ? state->GetStateInfo() : nullptr;

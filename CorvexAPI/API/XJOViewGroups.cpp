@@ -1,15 +1,19 @@
 // A view's settings as API property groups: its own group (type 101) with
-// the values of the view, its view, render, draw and fog settings, and the
-// groups of its background, navigation and light configuration. Ids of the
-// info box, axis crosses, logo and drop shadow are passed over until those
-// objects are here.
+// the values of the view, its view, render, draw and fog settings, info box,
+// axis crosses, logo and drop-shadow values, and the groups of its
+// background, navigation cube, navigation, view texts and light
+// configuration. Plot groups (125, 126) are passed over: the view has no
+// embedded plots, as when a frame set's data holds no 2D plots.
 #include "XJOView.h"
+
+#include "XJORGBImage.h"
 
 #include "XJOLightConfig.h"
 #include "XJONavigation.h"
 #include "XJOPropertyGroupAPI.h"
 
 #include <cfloat>
+#include <new>
 
 namespace xjview_groups
 {
@@ -33,6 +37,9 @@ enum Kind
     kInt,
     kFloat,
     kColor,
+    kString,
+    kVector,
+    kPointer,
     kSpecial // the view's own values, handled by id
 };
 
@@ -50,6 +57,12 @@ struct Entry
     void (*setFloat)(XJView&, float);
     XJColor (*getColor)(const XJView&);
     void (*setColor)(XJView&, const XJColor&);
+    XJString (*getString)(const XJView&) = nullptr;
+    void (*setString)(XJView&, const XJString&) = nullptr;
+    XJVector (*getVector)(const XJView&) = nullptr;
+    void (*setVector)(XJView&, const XJVector&) = nullptr;
+    XJRefCountClass* (*getPointer)(const XJView&) = nullptr;
+    void (*setPointer)(XJView&, XJRefCountClass*) = nullptr;
 };
 
 Entry Special(int id)
@@ -72,6 +85,77 @@ Entry Float(int id, float (*get)(const XJView&), void (*set)(XJView&, float))
 Entry Color(int id, XJColor (*get)(const XJView&), void (*set)(XJView&, const XJColor&))
 {
     return Entry{id, kColor, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, get, set};
+}
+Entry String(int id, XJString (*get)(const XJView&), void (*set)(XJView&, const XJString&))
+{
+    Entry e = Special(id);
+    e.kind = kString;
+    e.getString = get;
+    e.setString = set;
+    return e;
+}
+Entry Vector(int id, XJVector (*get)(const XJView&), void (*set)(XJView&, const XJVector&))
+{
+    Entry e = Special(id);
+    e.kind = kVector;
+    e.getVector = get;
+    e.setVector = set;
+    return e;
+}
+Entry Pointer(int id, XJRefCountClass* (*get)(const XJView&),
+              void (*set)(XJView&, XJRefCountClass*))
+{
+    Entry e = Special(id);
+    e.kind = kPointer;
+    e.getPointer = get;
+    e.setPointer = set;
+    return e;
+}
+
+const XJInfoBox& IB(const XJView& v)
+{
+    return v.GetInfoBox();
+}
+XJInfoBox& IB(XJView& v)
+{
+    return v.GetInfoBox();
+}
+const XJAxisCross& AX(const XJView& v)
+{
+    return v.GetAxisCross();
+}
+XJAxisCross& AX(XJView& v)
+{
+    return v.GetAxisCross();
+}
+const XJViewLogo& LO(const XJView& v)
+{
+    return v.GetViewLogo();
+}
+XJViewLogo& LO(XJView& v)
+{
+    return v.GetViewLogo();
+}
+const XJView::ShadowRecord& SH(const XJView& v)
+{
+    return v.GetShadowRecord();
+}
+XJView::ShadowRecord& SH(XJView& v)
+{
+    return v.GetShadowRecord();
+}
+
+// One of the fixed cross's pairs with one member replaced.
+void SetPairMember(XJView& v, bool size, int index, int value)
+{
+    XJAxisCross& cross = AX(v);
+    const int* present = size ? cross.GetFixedAnchorSize() : cross.GetFixedAnchorOffset();
+    int pair[2] = {present[0], present[1]};
+    pair[index] = value;
+    if (size)
+        cross.SetFixedAnchorSize(pair);
+    else
+        cross.SetFixedAnchorOffset(pair);
 }
 
 const XJViewSettings& VS(const XJView& v)
@@ -118,6 +202,45 @@ const Entry* Entries(int* count)
              [](XJView& v, bool b) { VS(v).SetPartPixelSizeCulling(b); }),
         Bool(1017, [](const XJView& v) { return VS(v).GetUsePartLod(); },
              [](XJView& v, bool b) { VS(v).SetUsePartLod(b); }),
+        // Info box.
+        Bool(1020, [](const XJView& v) { return IB(v).GetShow(); },
+             [](XJView& v, bool b) { IB(v).SetShow(b); }),
+        Bool(1021, [](const XJView& v) { return IB(v).GetShowAppName(); },
+             [](XJView& v, bool b) { IB(v).SetShowAppName(b); }),
+        Bool(1022, [](const XJView& v) { return IB(v).GetShowViewTitle(); },
+             [](XJView& v, bool b) { IB(v).SetShowViewTitle(b); }),
+        Bool(1023, [](const XJView& v) { return IB(v).GetShowModelNames(); },
+             [](XJView& v, bool b) { IB(v).SetShowModelNames(b); }),
+        Bool(1024, [](const XJView& v) { return IB(v).GetShowCustom1(); },
+             [](XJView& v, bool b) { IB(v).SetShowCustom1(b); }),
+        Bool(1025, [](const XJView& v) { return IB(v).GetShowCustom2(); },
+             [](XJView& v, bool b) { IB(v).SetShowCustom2(b); }),
+        Bool(1026, [](const XJView& v) { return IB(v).GetShowResultNames(); },
+             [](XJView& v, bool b) { IB(v).SetShowResultNames(b); }),
+        Bool(1027, [](const XJView& v) { return IB(v).GetShowResultInfo(); },
+             [](XJView& v, bool b) { IB(v).SetShowResultInfo(b); }),
+        Bool(1028, [](const XJView& v) { return IB(v).GetTransparent(); },
+             [](XJView& v, bool b) { IB(v).SetTransparent(b); }),
+        Int(1029, [](const XJView& v) { return IB(v).GetWidth(); },
+            [](XJView& v, int i) { IB(v).SetWidth(i); }),
+        Bool(1030, [](const XJView& v) { return IB(v).GetAutoWidth(); },
+             [](XJView& v, bool b) { IB(v).SetAutoWidth(b); }),
+        String(1033, [](const XJView& v) { return IB(v).GetCustom1(); },
+               [](XJView& v, const XJString& s) { IB(v).SetCustom1(s); }),
+        String(1034, [](const XJView& v) { return IB(v).GetCustom2(); },
+               [](XJView& v, const XJString& s) { IB(v).SetCustom2(s); }),
+        Bool(1035, [](const XJView& v) { return IB(v).GetUserMode(); },
+             [](XJView& v, bool b) { IB(v).SetUserMode(b); }),
+        Bool(1036, [](const XJView& v) { return IB(v).GetUserModeDAndT(); },
+             [](XJView& v, bool b) { IB(v).SetUserModeDAndT(b); }),
+        Bool(1037, [](const XJView& v) { return IB(v).GetShowIDs(); },
+             [](XJView& v, bool b) { IB(v).SetShowIDs(b); }),
+        Bool(1038, [](const XJView& v) { return IB(v).GetShowDatabaseName(); },
+             [](XJView& v, bool b) { IB(v).SetShowDatabaseName(b); }),
+        Bool(1039, [](const XJView& v) { return IB(v).GetShowAnalysisTitle(); },
+             [](XJView& v, bool b) { IB(v).SetShowAnalysisTitle(b); }),
+        String(1901, [](const XJView& v) { return IB(v).GetCustomtext(); },
+               [](XJView& v, const XJString& s) { IB(v).SetCustomtext(s); }),
         // Render settings.
         Bool(1040, [](const XJView& v) { return VS(v).GetRenderSettings().GetDithering(); },
              [](XJView& v, bool b) { VS(v).GetRenderSettings().SetDithering(b); }),
@@ -153,6 +276,67 @@ const Entry* Entries(int* count)
               [](XJView& v, const XJColor& c) { v.GetDrawSettings().SetTextColor(c); }),
         Bool(1068, [](const XJView& v) { return v.GetDrawSettings().GetHiddenLineObscure(); },
              [](XJView& v, bool b) { v.GetDrawSettings().SetHiddenLineObscure(b); }),
+        // Axis crosses.
+        Bool(1080, [](const XJView& v) { return AX(v).GetShowFixed(); },
+             [](XJView& v, bool b) { AX(v).SetShowFixed(b); }),
+        Bool(1081, [](const XJView& v) { return AX(v).GetShowOrigin(); },
+             [](XJView& v, bool b) { AX(v).SetShowOrigin(b); }),
+        Bool(1102, [](const XJView& v) { return AX(v).GetFixedDraw3D(); },
+             [](XJView& v, bool b) { AX(v).SetFixedDraw3D(b); }),
+        Bool(1103, [](const XJView& v) { return AX(v).GetOriginDraw3D(); },
+             [](XJView& v, bool b) { AX(v).SetOriginDraw3D(b); }),
+        Float(1104, [](const XJView& v) { return AX(v).GetFixed3DCylRelRad(); },
+              [](XJView& v, float f) { AX(v).SetFixed3DCylRelRad(f); }),
+        Float(1105, [](const XJView& v) { return AX(v).GetFixed3DConeRelRad(); },
+              [](XJView& v, float f) { AX(v).SetFixed3DConeRelRad(f); }),
+        Float(1106, [](const XJView& v) { return AX(v).GetFixed3DHeadRelLen(); },
+              [](XJView& v, float f) { AX(v).SetFixed3DHeadRelLen(f); }),
+        Float(1107, [](const XJView& v) { return AX(v).GetOrigin3DCylRelRad(); },
+              [](XJView& v, float f) { AX(v).SetOrigin3DCylRelRad(f); }),
+        Float(1108, [](const XJView& v) { return AX(v).GetOrigin3DConeRelRad(); },
+              [](XJView& v, float f) { AX(v).SetOrigin3DConeRelRad(f); }),
+        Float(1109, [](const XJView& v) { return AX(v).GetOrigin3DHeadRelLen(); },
+              [](XJView& v, float f) { AX(v).SetOrigin3DHeadRelLen(f); }),
+        Int(1082, [](const XJView& v) { return AX(v).GetFixedAnchor(); },
+            [](XJView& v, int i) { AX(v).SetFixedAnchor(i); }),
+        Int(1083, [](const XJView& v) { return AX(v).GetFixedAnchorOffset()[0]; },
+            [](XJView& v, int i) { SetPairMember(v, false, 0, i); }),
+        Int(1084, [](const XJView& v) { return AX(v).GetFixedAnchorOffset()[1]; },
+            [](XJView& v, int i) { SetPairMember(v, false, 1, i); }),
+        Int(1085, [](const XJView& v) { return AX(v).GetFixedAnchorSize()[0]; },
+            [](XJView& v, int i) { SetPairMember(v, true, 0, i); }),
+        Int(1086, [](const XJView& v) { return AX(v).GetFixedAnchorSize()[1]; },
+            [](XJView& v, int i) { SetPairMember(v, true, 1, i); }),
+        Bool(1087, [](const XJView& v) { return AX(v).GetDimInwardAxis(); },
+             [](XJView& v, bool b) { AX(v).SetDimInwardAxis(b); }),
+        Vector(1088, [](const XJView& v) { return AX(v).GetOrigin(); },
+               [](XJView& v, const XJVector& p) { AX(v).SetOrigin(p); }),
+        Float(1089, [](const XJView& v) { return AX(v).GetOriginAxisSize(); },
+              [](XJView& v, float f) { AX(v).SetOriginAxisSize(f); }),
+        Bool(1090, [](const XJView& v) { return AX(v).GetWithOriginSphere(); },
+             [](XJView& v, bool b) { AX(v).SetWithOriginSphere(b); }),
+        Int(1110, [](const XJView& v) { return AX(v).GetOriginMaxTicks(); },
+            [](XJView& v, int i) { AX(v).SetOriginMaxTicks(i); }),
+        Vector(1091, [](const XJView& v) { return AX(v).GetXAxis(); },
+               [](XJView& v, const XJVector& p) { AX(v).SetXAxis(p); }),
+        Vector(1092, [](const XJView& v) { return AX(v).GetYAxis(); },
+               [](XJView& v, const XJVector& p) { AX(v).SetYAxis(p); }),
+        Vector(1093, [](const XJView& v) { return AX(v).GetZAxis(); },
+               [](XJView& v, const XJVector& p) { AX(v).SetZAxis(p); }),
+        String(1094, [](const XJView& v) { return AX(v).GetXAxisName(); },
+               [](XJView& v, const XJString& s) { AX(v).SetXAxisName(s); }),
+        String(1095, [](const XJView& v) { return AX(v).GetYAxisName(); },
+               [](XJView& v, const XJString& s) { AX(v).SetYAxisName(s); }),
+        String(1096, [](const XJView& v) { return AX(v).GetZAxisName(); },
+               [](XJView& v, const XJString& s) { AX(v).SetZAxisName(s); }),
+        Color(1098, [](const XJView& v) { return AX(v).GetXAxisColor(); },
+              [](XJView& v, const XJColor& c) { AX(v).SetXAxisColor(c); }),
+        Color(1099, [](const XJView& v) { return AX(v).GetYAxisColor(); },
+              [](XJView& v, const XJColor& c) { AX(v).SetYAxisColor(c); }),
+        Color(1100, [](const XJView& v) { return AX(v).GetZAxisColor(); },
+              [](XJView& v, const XJColor& c) { AX(v).SetZAxisColor(c); }),
+        Float(1101, [](const XJView& v) { return AX(v).GetAxisArrowSize(); },
+              [](XJView& v, float f) { AX(v).SetAxisArrowSize(f); }),
         // Fog.
         Bool(1301, [](const XJView& v) { return VS(v).GetFog().GetEnableFog(); },
              [](XJView& v, bool b) { VS(v).GetFog().SetEnableFog(b); }),
@@ -170,6 +354,44 @@ const Entry* Entries(int* count)
               [](XJView& v, const XJColor& c) { VS(v).GetFog().SetFogColor(c); }),
         Bool(1308, [](const XJView& v) { return VS(v).GetFog().GetFogColorUseBkgrd(); },
              [](XJView& v, bool b) { VS(v).GetFog().SetFogColorUseBkgrd(b); }),
+        // Logo.
+        Bool(1401, [](const XJView& v) { return LO(v).GetLogoShow(); },
+             [](XJView& v, bool b) { LO(v).SetLogoShow(b); }),
+        Pointer(1402,
+                [](const XJView& v) { return static_cast<XJRefCountClass*>(LO(v).GetImage()); },
+                [](XJView& v, XJRefCountClass* p) {
+                    // Only an image can be a logo; another object is passed over.
+                    XJRGBImage* image = dynamic_cast<XJRGBImage*>(p);
+                    if (image || !p)
+                        LO(v).SetImage(image);
+                }),
+        Int(1403, [](const XJView& v) { return LO(v).GetPosition(); },
+            [](XJView& v, int i) { LO(v).SetLogoPosition(i); }),
+        Float(1404, [](const XJView& v) { return LO(v).GetLogoXscale(); },
+              [](XJView& v, float f) { LO(v).SetLogoXscale(f); }),
+        Float(1405, [](const XJView& v) { return LO(v).GetLogoYscale(); },
+              [](XJView& v, float f) { LO(v).SetLogoYscale(f); }),
+        Int(1406, [](const XJView& v) { return LO(v).GetLogoXoffset(); },
+            [](XJView& v, int i) { LO(v).SetLogoXoffset(i); }),
+        Int(1407, [](const XJView& v) { return LO(v).GetLogoYoffset(); },
+            [](XJView& v, int i) { LO(v).SetLogoYoffset(i); }),
+        Float(1408, [](const XJView& v) { return LO(v).GetLogoAlpha(); },
+              [](XJView& v, float f) { LO(v).SetLogoAlpha(f); }),
+        // Drop shadow, kept as given.
+        Bool(1501, [](const XJView& v) { return SH(v).show; },
+             [](XJView& v, bool b) { SH(v).show = b; }),
+        Int(1502, [](const XJView& v) { return SH(v).type; },
+            [](XJView& v, int i) { SH(v).type = i; }),
+        Color(1503, [](const XJView& v) { return SH(v).color; },
+              [](XJView& v, const XJColor& c) { SH(v).color = c; }),
+        Float(1504, [](const XJView& v) { return SH(v).fixedDistance; },
+              [](XJView& v, float f) { SH(v).fixedDistance = f; }),
+        Bool(1505, [](const XJView& v) { return SH(v).clipModel; },
+             [](XJView& v, bool b) { SH(v).clipModel = b; }),
+        Bool(1506, [](const XJView& v) { return SH(v).clipShadowModel; },
+             [](XJView& v, bool b) { SH(v).clipShadowModel = b; }),
+        Bool(1507, [](const XJView& v) { return SH(v).overlayModelOnShadow; },
+             [](XJView& v, bool b) { SH(v).overlayModelOnShadow = b; }),
     };
     *count = int(sizeof(entries) / sizeof(entries[0]));
     return entries;
@@ -211,6 +433,15 @@ bool XJView::ApplyPropertyGroup(const XJPropertyGroup& group)
             break;
         case kColor:
             entry->setColor(*this, value->GetColor());
+            break;
+        case kString:
+            entry->setString(*this, value->GetString());
+            break;
+        case kVector:
+            entry->setVector(*this, value->GetVector());
+            break;
+        case kPointer:
+            entry->setPointer(*this, value->GetPointer());
             break;
         case kSpecial:
             switch (entry->id)
@@ -264,6 +495,15 @@ bool XJView::GetPropertyGroup(XJPropertyGroupAPI& group)
             break;
         case kColor:
             group.SetColor(e.id, e.getColor(*this), true);
+            break;
+        case kString:
+            group.SetString(e.id, e.getString(*this), true);
+            break;
+        case kVector:
+            group.SetVector(e.id, e.getVector(*this), true);
+            break;
+        case kPointer:
+            group.SetPointer(e.id, e.getPointer(*this), true);
             break;
         case kSpecial:
             switch (e.id)
@@ -327,6 +567,31 @@ bool XJView::ApplyAllPropertyGroups(const XJPropertyGroup& parent)
                 return SetError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"), 1300,
                                 "Error applying Navigation handler settings");
         }
+        else if (type == XJNavigationCube::kGroupType)
+        {
+            if (!m_navigationCube.ApplyPropertyGroup(*group))
+                return SetError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"), 1300,
+                                "Error applying Navigation Cube settings");
+        }
+        else if (type == XJViewTextItem::kGroupType)
+        {
+            const XJPropertyGroupAPI* api = dynamic_cast<const XJPropertyGroupAPI*>(group);
+            const int id = api ? api->GetTargetID(1) : XJPropertyGroupAPI::kUnsetTargetID;
+            XJViewTextItem* item = m_viewTexts.FindItem(id);
+            if (!item)
+            {
+                // A new item takes the lowest free id, which is the target
+                // id only when that one is free and lowest.
+                item = new (std::nothrow) XJViewTextItem;
+                if (!item)
+                    return SetAllocError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"));
+                if (m_viewTexts.AddItem(item) < 0)
+                    return SetAllocError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"));
+            }
+            if (!item->ApplyPropertyGroup(*group))
+                return SetError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"), 1300,
+                                "Error applying View Text settings");
+        }
         else if (type == XJLightConfigBase::kGroupType)
         {
             if (!group->FindValue(XJ_PI_LT_LIGHT_CONFIG_TYPE))
@@ -362,10 +627,24 @@ bool XJView::GetAllPropertyGroups(XJPropertyGroupAPI& parent)
         parent.AddCreateGroup(parent.GetNextFreeSubGroupId(), XJBackground::kGroupType);
     if (!background || !GetBackground().GetPropertyGroup(*background, m_iID))
         return false;
+    XJPropertyGroupAPI* cube =
+        parent.AddCreateGroup(parent.GetNextFreeSubGroupId(), XJNavigationCube::kGroupType);
+    if (!cube || !m_navigationCube.GetPropertyGroup(*cube, m_iID))
+        return false;
     XJPropertyGroupAPI* navigation =
         parent.AddCreateGroup(parent.GetNextFreeSubGroupId(), kNavigationGroupType);
     if (!navigation || !m_pNavigationHandler->GetPropertyGroup(*navigation))
         return false;
+    for (int i = 0; i < m_viewTexts.GetNumItems(); ++i)
+    {
+        const XJViewTextItem* item = m_viewTexts.GetItemConst(i);
+        if (!item)
+            continue;
+        XJPropertyGroupAPI* text =
+            parent.AddCreateGroup(parent.GetNextFreeSubGroupId(), XJViewTextItem::kGroupType);
+        if (!text || !item->GetPropertyGroup(*text, m_iID))
+            return false;
+    }
     if (m_lightConfig)
     {
         XJPropertyGroupAPI* light =

@@ -1,12 +1,14 @@
 // A view's settings written as property groups and applied to another view.
 #include "XJOLightConfig.h"
 #include "XJOPropertyGroupAPI.h"
+#include "XJORGBImage.h"
 #include "XJOView.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <string>
+#include <vector>
 
 namespace test_view_groups
 {
@@ -68,11 +70,12 @@ TEST(ViewGroups, WrittenGroupsGiveAnotherViewTheSameSettings)
 
     XJPropertyGroupAPI all;
     ASSERT_TRUE(a.GetAllPropertyGroups(all));
-    ASSERT_EQ(all.GetNumSubGroups(), 4);
+    ASSERT_EQ(all.GetNumSubGroups(), 5);
     EXPECT_EQ(all.GetSubGroup(0)->GetType(), 101);
     EXPECT_EQ(all.GetSubGroup(1)->GetType(), 102);
-    EXPECT_EQ(all.GetSubGroup(2)->GetType(), 105);
-    EXPECT_EQ(all.GetSubGroup(3)->GetType(), 128);
+    EXPECT_EQ(all.GetSubGroup(2)->GetType(), 127);
+    EXPECT_EQ(all.GetSubGroup(3)->GetType(), 105);
+    EXPECT_EQ(all.GetSubGroup(4)->GetType(), 128);
 
     XJView b(4);
     ASSERT_TRUE(b.ApplyAllPropertyGroups(all));
@@ -97,6 +100,174 @@ TEST(ViewGroups, WrittenGroupsGiveAnotherViewTheSameSettings)
     ASSERT_NE(b.GetLightConfig(), nullptr);
     EXPECT_EQ(b.GetLightConfig()->GetType(), XJLightConfigBase::kSunAndHeadlight);
     EXPECT_NE(b.GetLightConfig(), sun);
+}
+
+TEST(ViewGroups, ALogoTakesOnlyAnImage)
+{
+    XJView view(1);
+    XJRGBImage* image = new XJRGBImage;
+    XJRefCountClass::Retain(image);
+    view.GetViewLogo().SetImage(image);
+    XJPropertyGroupAPI* other = new XJPropertyGroupAPI;
+    XJRefCountClass::Retain(other);
+    XJPropertyGroupAPI group;
+    group.SetGroupType(101);
+    group.SetPointer(1402, other, true);
+    ASSERT_TRUE(view.ApplyPropertyGroup(group));
+    EXPECT_EQ(view.GetViewLogo().GetImage(), image);
+    group.SetPointer(1402, nullptr, true);
+    ASSERT_TRUE(view.ApplyPropertyGroup(group));
+    EXPECT_EQ(view.GetViewLogo().GetImage(), nullptr);
+    XJRefCountClass::Release(other);
+    XJRefCountClass::Release(image);
+}
+
+TEST(ViewGroups, OneMemberOfTheCrossOffsetKeepsTheOther)
+{
+    XJView view(1);
+    XJPropertyGroupAPI group;
+    group.SetGroupType(101);
+    group.SetInt(1083, 50, true);
+    group.SetInt(1086, 70, true);
+    ASSERT_TRUE(view.ApplyPropertyGroup(group));
+    EXPECT_EQ(view.GetAxisCross().GetFixedAnchorOffset()[0], 50);
+    EXPECT_EQ(view.GetAxisCross().GetFixedAnchorOffset()[1], 45);
+    EXPECT_EQ(view.GetAxisCross().GetFixedAnchorSize()[0], 90);
+    EXPECT_EQ(view.GetAxisCross().GetFixedAnchorSize()[1], 70);
+}
+
+// A container with one type-122 group per item id.
+void AddTextGroups(XJPropertyGroupAPI& all, const std::vector<int>& ids)
+{
+    for (int id : ids)
+    {
+        XJPropertyGroupAPI* g = all.AddCreateGroup(all.GetNextFreeSubGroupId(), 122);
+        ASSERT_NE(g, nullptr);
+        ASSERT_TRUE(g->SetGroupType(122));
+        g->SetTargetID(0, 1);
+        g->SetTargetID(1, id);
+        g->SetString(19001, XJString::Format("text %d", id), true);
+    }
+}
+
+TEST(ViewGroups, TextGroupsFindOrMakeTheirItems)
+{
+    XJView view(1);
+    XJPropertyGroupAPI all;
+    ASSERT_NO_FATAL_FAILURE(AddTextGroups(all, {0, 1, 2}));
+    ASSERT_TRUE(view.ApplyAllPropertyGroups(all));
+    XJViewTextManager& texts = view.GetViewTextManager();
+    ASSERT_EQ(texts.GetNumItems(), 3);
+    for (int id = 0; id < 3; ++id)
+    {
+        ASSERT_NE(texts.FindItem(id), nullptr);
+        EXPECT_EQ(std::string(~texts.FindItem(id)->GetText()), "text " + std::to_string(id));
+    }
+    // Applying them again changes the items, it adds none.
+    ASSERT_TRUE(view.ApplyAllPropertyGroups(all));
+    EXPECT_EQ(texts.GetNumItems(), 3);
+
+    XJView other(2);
+    XJPropertyGroupAPI one;
+    ASSERT_NO_FATAL_FAILURE(AddTextGroups(one, {4}));
+    ASSERT_TRUE(other.ApplyAllPropertyGroups(one));
+    ASSERT_EQ(other.GetViewTextManager().GetNumItems(), 1);
+    EXPECT_EQ(other.GetViewTextManager().GetItem(0)->GetID(), 0);
+    EXPECT_EQ(std::string(~other.GetViewTextManager().GetItem(0)->GetText()), "text 4");
+}
+
+TEST(ViewGroups, OverlaysTravelWithTheView)
+{
+    XJView a(3);
+    XJInfoBox& box = a.GetInfoBox();
+    box.SetShowIDs(true);
+    box.SetWidth(200);
+    box.SetCustom1(XJString("Run 7"));
+    box.SetCustomtext(XJString("one\n\nthree"));
+    box.SetUserMode(true);
+    XJAxisCross& cross = a.GetAxisCross();
+    cross.SetShowOrigin(true);
+    cross.SetFixedAnchor(3);
+    const int offset[2] = {11, 12};
+    cross.SetFixedAnchorOffset(offset);
+    cross.SetOrigin(XJVector(1.0f, 2.0f, 3.0f));
+    cross.SetZAxisName(XJString("w"));
+    cross.SetYAxisColor(XJColor(1, 2, 3));
+    cross.SetOriginMaxTicks(5);
+    XJViewLogo& logo = a.GetViewLogo();
+    XJRGBImage* image = new XJRGBImage;
+    XJRefCountClass::Retain(image);
+    logo.SetImage(image);
+    logo.SetLogoPosition(3);
+    logo.SetLogoAlpha(0.25f);
+    a.GetShadowRecord().show = true;
+    a.GetShadowRecord().fixedDistance = 4.5f;
+    XJNavigationCube& cube = a.GetNavigationCube();
+    cube.SetEnabled(true);
+    cube.SetAnchor(2);
+    cube.SetAnchorOffset(7, 8);
+    cube.SetViewportSize(100, 90);
+    cube.SetFaceName(5, XJString("Top"));
+    cube.SetZFaceColor(XJColor(9, 8, 7));
+    cube.SetFontSize(0.3f);
+    cube.SetFaceImage(2, image);
+    cube.SetShowAxisLabels(true);
+    cube.SetYAxisLabel(XJString("north"));
+    for (int i = 0; i < 2; ++i)
+    {
+        XJViewTextItem* item = new XJViewTextItem;
+        item->SetText(XJString::Format("label %d", i));
+        item->SetPositionBase(i);
+        a.GetViewTextManager().AddItem(item);
+    }
+
+    XJPropertyGroupAPI all;
+    ASSERT_TRUE(a.GetAllPropertyGroups(all));
+    XJView b(4);
+    ASSERT_TRUE(b.ApplyAllPropertyGroups(all));
+
+    const XJInfoBox& bb = b.GetInfoBox();
+    EXPECT_TRUE(bb.GetShowIDs());
+    EXPECT_TRUE(bb.GetUserMode());
+    EXPECT_EQ(bb.GetWidth(), 200);
+    EXPECT_EQ(std::string(~bb.GetCustom1()), "Run 7");
+    EXPECT_EQ(std::string(~bb.GetCustomtext()), "one\n\nthree");
+    const XJAxisCross& bc = b.GetAxisCross();
+    EXPECT_TRUE(bc.GetShowOrigin());
+    EXPECT_EQ(bc.GetFixedAnchor(), 3);
+    EXPECT_EQ(bc.GetFixedAnchorOffset()[0], 11);
+    EXPECT_EQ(bc.GetFixedAnchorOffset()[1], 12);
+    EXPECT_FLOAT_EQ(bc.GetOrigin().z, 3.0f);
+    EXPECT_EQ(std::string(~bc.GetZAxisName()), "w");
+    EXPECT_TRUE(Same(bc.GetYAxisColor(), XJColor(1, 2, 3)));
+    EXPECT_EQ(bc.GetOriginMaxTicks(), 5);
+    EXPECT_EQ(b.GetViewLogo().GetImage(), image);
+    EXPECT_EQ(b.GetViewLogo().GetPosition(), 3);
+    EXPECT_FLOAT_EQ(b.GetViewLogo().GetLogoAlpha(), 0.25f);
+    EXPECT_TRUE(b.GetShadowRecord().show);
+    EXPECT_FLOAT_EQ(b.GetShadowRecord().fixedDistance, 4.5f);
+    const XJNavigationCube& bn = b.GetNavigationCube();
+    EXPECT_TRUE(bn.IsEnabled());
+    EXPECT_EQ(bn.GetAnchor(), 2);
+    EXPECT_EQ(bn.GetAnchorOffset()[0], 7);
+    EXPECT_EQ(bn.GetAnchorOffset()[1], 8);
+    EXPECT_EQ(bn.GetViewportSize()[0], 100);
+    EXPECT_EQ(bn.GetViewportSize()[1], 90);
+    EXPECT_EQ(std::string(~bn.GetFaceName(5)), "Top");
+    EXPECT_TRUE(Same(bn.GetZFaceColor(), XJColor(9, 8, 7)));
+    EXPECT_FLOAT_EQ(bn.GetFontSize(), 0.3f);
+    EXPECT_EQ(bn.GetFaceImage(2), image);
+    EXPECT_TRUE(bn.GetShowAxisLabels());
+    EXPECT_EQ(std::string(~bn.GetYAxisLabel()), "north");
+    ASSERT_EQ(b.GetViewTextManager().GetNumItems(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        const XJViewTextItem* item = b.GetViewTextManager().GetItemConst(i);
+        EXPECT_EQ(item->GetID(), i);
+        EXPECT_EQ(std::string(~item->GetText()), "label " + std::to_string(i));
+        EXPECT_EQ(item->GetPositionBase(), i);
+    }
+    XJRefCountClass::Release(image);
 }
 
 } // namespace test_view_groups

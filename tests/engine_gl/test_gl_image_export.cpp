@@ -31,6 +31,7 @@
 #include "corvex_test_env.h"
 #include "gl_test_util.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -211,7 +212,9 @@ TEST_F(GlImageExport, EachElementShowsTheLegendColourOfItsValue)
         frameSet->GetPartAttributes(i)->m_draw.m_bLighting = false;
         frameSet->GetPartAttributes(i)->m_fringes.m_bDrawFringeColors = true;
     }
-    // Neither legend nor state text over the plate.
+    // Neither legend nor state text over the plate; without the fixed axis
+    // cross the state text starts 15 pixels in.
+    m_view->GetAxisCross().SetShowFixed(false);
     m_view->GetViewSettings().SetShowLegend(false);
     m_view->GetViewSettings().SetShowStateInfo(false);
     m_view->GetBackground().SetCenterColor(XJColor(30, 60, 90));
@@ -267,6 +270,34 @@ TEST_F(GlImageExport, EachElementShowsTheLegendColourOfItsValue)
     Picture withText;
     ASSERT_TRUE(Export(w, h, withText));
     EXPECT_GT(white(withText), 10);
+}
+
+TEST_F(GlImageExport, TheInfoBoxTellsTheDatabaseModelAndResultShown)
+{
+    XJFrameSet* frameSet = OpenPlate();
+    ASSERT_NE(frameSet, nullptr);
+    XJInfoBox& box = m_view->GetInfoBox();
+    box.SetShowIDs(true);
+    box.SetShowResultInfo(true);
+    box.UpdateTexts(*m_view, frameSet, 0);
+    XJStringArray lines;
+    box.GetLines(lines);
+    std::vector<std::string> got;
+    for (int i = 0; i < lines.GetNumItems(); ++i)
+        got.push_back(~lines[i]);
+    auto has = [&](const std::string& text)
+    { return std::find(got.begin(), got.end(), text) != got.end(); };
+    EXPECT_TRUE(has("DB: plate.xjf")) << ::testing::PrintToString(got);
+    EXPECT_TRUE(has("Frin: [1] Value")) << ::testing::PrintToString(got);
+    // The four elements hold 0 to 3.
+    EXPECT_TRUE(has("Frin:min: 0  max: 3")) << ::testing::PrintToString(got);
+
+    // Without frames nothing about models or results is left.
+    box.UpdateTexts(*m_view, frameSet, 5);
+    lines.Free();
+    box.GetLines(lines);
+    for (int i = 0; i < lines.GetNumItems(); ++i)
+        EXPECT_NE(std::string(~lines[i]).rfind("Mod:", 0), 0u);
 }
 
 TEST_F(GlImageExport, BackgroundsShowTheirCornerAndCentreColours)

@@ -292,6 +292,8 @@ TEST_F(GlViewDraw, TheFrameNumberShowsWhenTheAnimationHasSeveralImages)
     }
     m_view.ValidateCurrentFrame();
     ASSERT_NE(m_view.GetCurrentFrame(), nullptr);
+    // The number starts 15 pixels in when no fixed axis cross is shown.
+    m_view.GetAxisCross().SetShowFixed(false);
     ASSERT_TRUE(m_view.Draw(true, false));
     EXPECT_EQ(BrightPixels(0, kHeight), 0); // one image: no number
 
@@ -316,6 +318,8 @@ TEST_F(GlViewDraw, TheDebugOverlayWritesDownTheRightSide)
     view.SetRenderContext(window.Context());
     view.SetViewport(0, 0, 256, 160);
     view.AddFrameSet(new XJFrameSet);
+    // Its labels would be bright too.
+    view.GetAxisCross().SetShowFixed(false);
     auto bright = [](int x0, int x1)
     {
         int n = 0;
