@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace XJAnimationExportImpl
 {
@@ -262,8 +264,16 @@ bool XJAnimationExporter::SaveAnimGIF(const XJString& outputPath, XJProgress* pr
     XJView* view = GetView();
     if (!view)
         return SetError(location, 1806, "%s", "No view is attached to animation exporter");
-    const XJString pattern =
-        EscapePercent(XJFileGetDirectory(outputPath, true)) + XJString("crx_%05d.gif");
+    // The frames go into a folder of this export's own beside the output, so
+    // no file of the user's (or of a parallel export) is ever overwritten.
+    char folderName[4096];
+    const XJString folderTemplate = XJFileGetDirectory(outputPath, true) + XJString("crx_XXXXXX");
+    if (std::snprintf(folderName, sizeof folderName, "%s", ~folderTemplate) >=
+            static_cast<int>(sizeof folderName) ||
+        !mkdtemp(folderName))
+        return SetError(location, 1806, "%s", "Error creating animated GIF file");
+    const XJString folder(folderName);
+    const XJString pattern = EscapePercent(folder) + XJString("/crx_%05d.gif");
 
     const int mode = m_gifSettings.GetTransparencyMode();
     int key = 0;
@@ -272,7 +282,10 @@ bool XJAnimationExporter::SaveAnimGIF(const XJString& outputPath, XJProgress* pr
     {
         saved.reset(new (std::nothrow) XJBackground(view->GetBackground()));
         if (!saved)
+        {
+            rmdir(folderName);
             return SetAllocError(location);
+        }
         const XJColor& c = saved->GetCenterColor();
         const bool light = c.r > 150 || c.g > 150 || c.b > 150;
         view->GetBackground().SetType(0, false);
@@ -301,6 +314,7 @@ bool XJAnimationExporter::SaveAnimGIF(const XJString& outputPath, XJProgress* pr
     {
         for (int i = 0; i < written.GetNumItems(); ++i)
             std::remove(~written[i]);
+        rmdir(~folder);
     };
     if (!sequence)
     {

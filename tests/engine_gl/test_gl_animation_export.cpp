@@ -24,6 +24,8 @@
 #include "corvex_test_env.h"
 #include "gl_test_util.h"
 
+#include <algorithm>
+#include <dirent.h>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -42,6 +44,24 @@ void Touch(const std::string& path)
 {
     std::ofstream out(path);
     out << "not an image";
+}
+
+// Every name in a folder, sorted, without "." and "..".
+std::vector<std::string> ListFolder(const std::string& path)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(path.c_str()))
+    {
+        while (const dirent* entry = readdir(dir))
+        {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::vector<unsigned char> ReadBytes(const std::string& path)
@@ -219,6 +239,8 @@ TEST_F(GlAnimationExport, GifKeepsOtherFilesAndRemovesItsOwn)
 {
     ASSERT_NO_FATAL_FAILURE(AddFrames(3));
     // Names the temporary pattern would match but this export never writes.
+    // A user's file named like the first temporary frame keeps its bytes.
+    Touch(m_folder.Path("crx_00000.gif"));
     Touch(m_folder.Path("crx_00042.gif"));
     Touch(m_folder.Path("crx_mine.gif"));
     XJAnimationExporter exporter;
@@ -226,10 +248,11 @@ TEST_F(GlAnimationExport, GifKeepsOtherFilesAndRemovesItsOwn)
     exporter.GetGIFSettings().SetLoopForever(true);
     const std::string out = m_folder.Path("anim.gif");
     ASSERT_TRUE(exporter.SaveAnimGIF(XJString(out.c_str()), nullptr));
-    for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(Exists(Name("crx_%05d.gif", i))) << i;
-    EXPECT_TRUE(Exists(m_folder.Path("crx_00042.gif")));
-    EXPECT_TRUE(Exists(m_folder.Path("crx_mine.gif")));
+    EXPECT_EQ(ListFolder(m_folder.Dir()),
+              (std::vector<std::string>{"anim.gif", "crx_00000.gif", "crx_00042.gif",
+                                        "crx_mine.gif"}));
+    const std::vector<unsigned char> user = ReadBytes(m_folder.Path("crx_00000.gif"));
+    EXPECT_EQ(std::string(user.begin(), user.end()), "not an image");
 
     const std::vector<unsigned char> gif = ReadBytes(out);
     ASSERT_GT(gif.size(), 6u);
@@ -315,8 +338,7 @@ TEST_F(GlAnimationExport, CancelledGifLeavesNoTemporaries)
     EXPECT_FALSE(exporter.SaveAnimGIF(XJString(out.c_str()), &progress));
     EXPECT_EQ(exporter.GetErrorCode(), 2001);
     EXPECT_FALSE(Exists(out));
-    for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(Exists(Name("crx_%05d.gif", i))) << i;
+    EXPECT_EQ(ListFolder(m_folder.Dir()), std::vector<std::string>{});
     exporter.DetachView();
 }
 
