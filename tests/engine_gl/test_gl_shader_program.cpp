@@ -95,6 +95,14 @@ TEST_F(GlShader, CompilingShortOfMemoryGivesTheWholeShaderOrNone)
     const char* const whole = "#define A\n#define B 2\nvoid main() {}\n";
     long total = 0;
     {
+        // The driver sets itself up on the first compile in a process; count a
+        // compile that allocates as every later one does.
+        XJString message;
+        const GLuint warm = source.CompileShader(m_rc, &message);
+        ASSERT_NE(0u, warm) << ~message;
+        m_ext->glDeleteShader(warm);
+    }
+    {
         XJString message;
         corvex_test::AllocationProbe probe;
         const GLuint shader = source.CompileShader(m_rc, &message);
