@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <new>
+#include <utility>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,14 +29,38 @@ namespace vdm_anslib_detail
 /* what a result dataset needs to be read */
 struct Desc
 {
-    int kind;      /* 0 model, -1 nodal solution, -4 element result */
-    int model;     /* model datasets: 1 X.N, 2 NID.N, 3 EID.E */
+    int kind;      /* 0 model, -1 nodal solution, -2 reactions, -4 element
+                      result, -5 velocities or accelerations */
+    int model;     /* model datasets: 1 X.N, 2 NID.N, 3 EID.E, 4 section table */
     int64_t set;   /* the set's position */
     int ptr[2];    /* the record, relative to the set */
-    int width;     /* values per node in the record */
-    int first;     /* the group's first value in a node's values */
+    int width;     /* values per node in the record (element results: the
+                      set's stress width) */
+    int first;     /* the group's first value in a node's values; element
+                      results: first component, from 1 */
     int count;     /* values of the group */
     int ncol;
+    int slot;      /* element record slot */
+    int sect;      /* section table (Impl::sections), -1 none */
+    int nreac;     /* reaction values of the set */
+    int total;     /* the total strain: elastic, plastic and creep added */
+};
+
+/* the section points of the elements in one set: the packed words the
+   section dataset gives and the counts the reading uses */
+struct Sections
+{
+    std::vector<int> words;
+    std::vector<int> counts;
+};
+
+/* what one scan of a set's element index records found */
+struct SetScan
+{
+    int slotMax[25];
+    std::vector<int> counts; /* per element, section points of stress-like records */
+    std::vector<int> kinds;
+    int maxCount;
 };
 
 struct Impl
@@ -47,14 +72,24 @@ struct Impl
     std::unordered_map<int, int> locindex; /* number -> location index */
     std::vector<Desc> desc;
     /* element types by number: routine, nodes of the element record,
-       result nodes, KEYOPT(3) */
-    std::vector<int> etyRoutine, etyNodes, etyResultNodes, etyKeyopt3;
+       result nodes, KEYOPT(1), (3), (8), (9) */
+    std::vector<int> etyRoutine, etyNodes, etyResultNodes, etyKeyopt1, etyKeyopt3, etyKeyopt8,
+        etyKeyopt9;
     std::vector<int> elemType;        /* per element, its type number */
     std::vector<int> elemNodes;       /* per element, nodes in its record */
-    std::vector<int64_t> elemStart;   /* per element, its first element node */
+    std::vector<int> elemSecnum;      /* per element, its section number */
+    std::vector<int64_t> elemRec;     /* per element, its first node number */
     std::vector<int> elemNodeNums;    /* node numbers of the element records */
+    /* the mesh as made: per element its kit node count, shape, maxi and
+       first element node */
+    std::vector<int> elemConn, elemShape, elemMaxi;
+    std::vector<int64_t> elemStart;
     int64_t elemNodeTotal = 0;
-    bool stressElements = false;      /* solids or links whose stress is read */
+    bool hasSolid = false, hasShell = false, hasBeam = false, hasLink = false;
+    std::vector<Sections> sections;   /* tables the section datasets give */
+    SetScan scan;                     /* of the last set scanned */
+    int64_t span = -1;                /* words between two sets last scanned */
+    int res39 = 0;                    /* results-header flags */
     /* the time attribute every dataset of the set being declared gets */
     const char* timeName = NULL;
     float timeValue = 0;
@@ -72,10 +107,13 @@ bool isSolid(int r)
     return elemClass(r) == 1;
 }
 
-/* layered solids keep their values per layer: not read here */
-bool isLayeredSolid(int r, int keyopt3)
+/* element class of an element type: SHELL181 and SHELL281 with KEYOPT(1) = 1
+   are membranes */
+int typeClass(int r, int keyopt1)
 {
-    return r == 190 || r == 191 || r == 46 || ((r == 185 || r == 186) && keyopt3 == 1);
+    if ((r == 181 || r == 281) && keyopt1 == 1)
+        return 3;
+    return elemClass(r);
 }
 
 /* degree-of-freedom codes 1..48: label, dataset prefix (none: not offered),
@@ -223,7 +261,26 @@ int64_t totalWords(const char* path)
     return total;
 }
 
-void addDataset(vdm_ANSLib* p, const char* name, int nrow, int ncol, int type, const Desc& d)
+/* text attributes a result dataset carries */
+struct Extra
+{
+    const char* source;  /* "DataSource" */
+    const char* strain;  /* "StrainType" */
+    const char* section; /* "Link.Section" */
+};
+
+void addText(vdm_Dataset* ds, const char* name, const char* value)
+{
+    vdm_Attribute* att = vdm_AttributeBegin();
+    if (att == NULL)
+        return;
+    vdm_AttributeDef(att, name, (int)strlen(value) + 1, SYS_TEXT);
+    vdm_AttributeSetValuec(att, value);
+    vdm_DatasetAddAttribute(ds, att);
+}
+
+void addDataset(vdm_ANSLib* p, const char* name, int nrow, int ncol, int type, const Desc& d,
+                const Extra* x = NULL)
 {
     /* the library keeps no empty dataset: a model without nodes offers none */
     if ((int64_t)nrow * ncol <= 0)
@@ -253,6 +310,12 @@ void addDataset(vdm_ANSLib* p, const char* name, int nrow, int ncol, int type, c
             vdm_DatasetAddAttribute(ds, att);
         }
     }
+    if (x && x->source)
+        addText(ds, "DataSource", x->source);
+    if (x && x->strain)
+        addText(ds, "StrainType", x->strain);
+    if (x && x->section)
+        addText(ds, "Link.Section", x->section);
 }
 
 bool progress(vdm_ANSLib* p, const char* text)
@@ -295,7 +358,10 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
     m->etyRoutine.assign((size_t)nety + 1, 0);
     m->etyNodes.assign((size_t)nety + 1, 0);
     m->etyResultNodes.assign((size_t)nety + 1, 0);
+    m->etyKeyopt1.assign((size_t)nety + 1, 0);
     m->etyKeyopt3.assign((size_t)nety + 1, 0);
+    m->etyKeyopt8.assign((size_t)nety + 1, 0);
+    m->etyKeyopt9.assign((size_t)nety + 1, 0);
     int ptr[2];
     int64_t base;
     geoPointer(p, geo, 6, 20, ptr, &base);
@@ -317,7 +383,10 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
             if (!seek32(p, tab[t], base) || !readInts(p, rec, 1000) || rec.size() < 94)
                 return false;
             m->etyRoutine[t + 1] = rec[1];
+            m->etyKeyopt1[t + 1] = rec[2];
             m->etyKeyopt3[t + 1] = rec[4];
+            m->etyKeyopt8[t + 1] = rec[9];
+            m->etyKeyopt9[t + 1] = rec[10];
             m->etyNodes[t + 1] = rec[60];
             m->etyResultNodes[t + 1] = rec[93];
         }
@@ -332,7 +401,8 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
         return false;
     m->elemType.assign((size_t)numel, 0);
     m->elemNodes.assign((size_t)numel, 0);
-    m->elemStart.assign((size_t)numel, 0);
+    m->elemSecnum.assign((size_t)numel, 0);
+    m->elemRec.assign((size_t)numel, 0);
     m->elemNodeNums.clear();
     geoPointer(p, geo, 10, 28, ptr, &base);
     int64_t words = p->iversion >= 86 ? 2 * (int64_t)numel : numel;
@@ -360,18 +430,22 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
             if (nodes < 0 || (size_t)nodes > rec.size() - 10)
                 nodes = (int)rec.size() - 10;
             int r = m->etyRoutine[(size_t)t];
-            if (r == 180 || (isSolid(r) && !isLayeredSolid(r, m->etyKeyopt3[(size_t)t])))
-                m->stressElements = true;
+            int cls = typeClass(r, m->etyKeyopt1[(size_t)t]);
+            m->hasSolid = m->hasSolid || cls == 1;
+            m->hasShell = m->hasShell || cls == 2 || cls == 3;
+            m->hasBeam = m->hasBeam || cls == 4;
+            m->hasLink = m->hasLink || r == 180;
         }
         else
             t = 0;
         m->elemType[(size_t)e] = t;
         m->elemNodes[(size_t)e] = nodes;
+        if (p->iversion >= 55)
+            m->elemSecnum[(size_t)e] = rec[3];
         m->elemNodeNums.insert(m->elemNodeNums.end(), rec.begin() + 10, rec.begin() + 10 + nodes);
-        m->elemStart[(size_t)e] = total;
+        m->elemRec[(size_t)e] = total;
         total += nodes;
     }
-    m->elemNodeTotal = total;
     return true;
 }
 
@@ -406,12 +480,18 @@ bool buildConnect(vdm_ANSLib* p)
         vis_ConnectSetNodeAssoc(c, 10, i + 1, m->locnum[(size_t)i]);
     }
     std::vector<int> ix;
+    size_t numel = (size_t)p->frame.numel;
+    m->elemConn.assign(numel, 0);
+    m->elemShape.assign(numel, SYS_SHAPE_POINT);
+    m->elemMaxi.assign(numel, 0);
+    m->elemStart.assign(numel, 0);
+    int64_t total = 0;
     for (int e = 0; e < p->frame.numel; e++)
     {
         int t = m->elemType[(size_t)e];
         int r = t ? m->etyRoutine[(size_t)t] : 0;
         const vdm_ANSElemEntry* row = vdm_ANSElemTable(r);
-        const int* nums = m->elemNodeNums.data() + m->elemStart[(size_t)e];
+        const int* nums = m->elemNodeNums.data() + m->elemRec[(size_t)e];
         int have = m->elemNodes[(size_t)e];
         int shape = row ? row->col[0] : SYS_SHAPE_POINT;
         int maxi = row ? row->col[1] : 0, maxj = row ? row->col[2] : 0;
@@ -431,6 +511,10 @@ bool buildConnect(vdm_ANSLib* p)
         else
         {
             ix.assign(nums, nums + n);
+            /* a 3-node line comes as its ends and then its middle; the kit
+               puts the middle between the ends */
+            if (shape == SYS_SHAPE_LINE && n == 3)
+                std::swap(ix[1], ix[2]);
             int corners = cornerCount(shape);
             bool midside = false;
             for (int k = corners; k < n; k++)
@@ -456,12 +540,18 @@ bool buildConnect(vdm_ANSLib* p)
             }
             id = it->second + 1;
         }
+        m->elemConn[(size_t)e] = (int)ix.size();
+        m->elemShape[(size_t)e] = shape;
+        m->elemMaxi[(size_t)e] = maxi;
+        m->elemStart[(size_t)e] = total;
+        total += (int64_t)ix.size();
         vis_ConnectSetTopology(c, e + 1, shape, maxi, maxj, maxk);
         if (!ix.empty())
             vis_ConnectSetElemNode(c, e + 1, ix.data());
         if (!m->elm.empty())
             vis_ConnectSetElemAssoc(c, 10, e + 1, m->elm[(size_t)e]);
     }
+    m->elemNodeTotal = total;
     return true;
 }
 
@@ -492,6 +582,7 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         return false;
     }
     p->anstype = res[7];
+    m->res39 = res[39];
     if (res[15] == 0)
     {
         fail(p, SYS_ERROR_OPERATION, "No nodes or elements defined");
@@ -639,8 +730,8 @@ int codeOfLabel(const char* label)
     return 0;
 }
 
-void declareElementStress(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int>& sol,
-                          int64_t setpos, int step, int substep);
+bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int>& sol,
+                     int64_t setpos, int64_t span, bool scanAgain, int step, int substep);
 
 /* the nodal solution datasets of every set */
 void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int64_t>& sets)
@@ -678,6 +769,9 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
         int width = sol[19] + sol[97];
         int nsl[2] = {0, 0};
         int lab[2] = {0, 0};
+        /* reactions, velocities and accelerations */
+        int rf[2] = {0, 0}, vel[2] = {0, 0}, acc[2] = {0, 0};
+        int nreac = sol[7];
         if (p->iversion >= 86)
         {
             if (sol.size() < 134)
@@ -688,10 +782,17 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
             lab[1] = sol[103];
             nsl[0] = sol[104];
             nsl[1] = sol[105];
+            rf[0] = sol[106];
+            rf[1] = sol[107];
+            vel[0] = sol[130];
+            vel[1] = sol[131];
+            acc[0] = sol[132];
+            acc[1] = sol[133];
         }
         else
         {
             nsl[0] = sol[10];
+            rf[0] = sol[12];
             lab[0] = sol[99];
         }
         if ((lab[0] || lab[1]) && (lab[0] != prevlabels[0] || lab[1] != prevlabels[1]))
@@ -714,7 +815,11 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
             prevlabels[0] = lab[0];
             prevlabels[1] = lab[1];
         }
-        declareElementStress(p, res, sol, setpos, step, substep);
+        size_t nsets = sets.size();
+        int64_t span = s + 1 < nsets ? sets[s + 1] - sets[s] : -2;
+        if (!declareElements(p, res, sol, setpos, span, nsets <= 2 || s < 2 || s + 1 == nsets,
+                             step, substep))
+            return;
         if (nsl[0] == 0 && nsl[1] == 0)
             continue;
         if (width <= 0 || width > 256)
@@ -747,6 +852,37 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
                 char name[128];
                 snprintf(name, sizeof name, "%s.N:%d:%d", e->prefix, step, substep);
                 addDataset(p, name, p->frame.numnp, e->ncol, SYS_SINGLE, d);
+                bool disp = strcmp(e->prefix, "D") == 0;
+                const struct
+                {
+                    const int* ptr;
+                    const char* prefix;
+                } more[2] = {{vel, "V"}, {acc, "A"}};
+                for (const auto& mo : more)
+                {
+                    if (!disp || (mo.ptr[0] == 0 && mo.ptr[1] == 0))
+                        continue;
+                    Desc dv = d;
+                    dv.kind = -5;
+                    dv.ptr[0] = mo.ptr[0];
+                    dv.ptr[1] = mo.ptr[1];
+                    snprintf(name, sizeof name, "%s.N:%d:%d", mo.prefix, step, substep);
+                    Extra x = {"VSL", NULL, NULL};
+                    addDataset(p, name, p->frame.numnp, e->ncol, SYS_SINGLE, dv, &x);
+                }
+                const char* reaction = code == 1 ? "R" : (code == 20 ? "R_HEAT_FLOW"
+                                                         : (code == 21 ? "R_J" : NULL));
+                if (reaction && (rf[0] || rf[1]) && nreac > 0)
+                {
+                    Desc dr = d;
+                    dr.kind = -2;
+                    dr.ptr[0] = rf[0];
+                    dr.ptr[1] = rf[1];
+                    dr.nreac = nreac;
+                    snprintf(name, sizeof name, "%s.N:%d:%d", reaction, step, substep);
+                    Extra x = {"RF", NULL, NULL};
+                    addDataset(p, name, p->frame.numnp, e->ncol, SYS_SINGLE, dr, &x);
+                }
             }
             i = j;
         }
@@ -767,90 +903,594 @@ int stressWidth(const vdm_ANSLib* p, const std::vector<int>& res, const std::vec
     return six ? 6 : 11;
 }
 
-/* S at the element nodes of solids and links, when the set has element
-   results */
-void declareElementStress(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int>& sol,
-                          int64_t setpos, int step, int substep)
+/* routines whose stress-like records carry layers or section points */
+bool layeredRoutine(int r, int keyopt3)
+{
+    switch (r)
+    {
+    case 46: case 91: case 99: case 181: case 190: case 191: case 208: case 209: case 281:
+    case 282:
+        return true;
+    case 185: case 186:
+        return keyopt3 == 1;
+    default:
+        return false;
+    }
+}
+
+/* the element index table of a set: a position (pair) per element */
+bool readIndexTable(vdm_ANSLib* p, int64_t setbase, const int ptr[2], std::vector<int>& table)
+{
+    int64_t words = p->iversion >= 86 ? 2 * (int64_t)p->frame.numel : p->frame.numel;
+    return fits(p, words) && seek(p, ptr, setbase) && readInts(p, table, words) &&
+           (int64_t)table.size() >= words;
+}
+
+void indexPosition(const vdm_ANSLib* p, const std::vector<int>& table, int e, int pos[2])
+{
+    pos[0] = p->iversion >= 86 ? table[2 * (size_t)e] : table[(size_t)e];
+    pos[1] = p->iversion >= 86 ? table[2 * (size_t)e + 1] : 0;
+}
+
+/* an element's index record: 25 record positions, missing ones 0 */
+bool readIndexRecord(vdm_ANSLib* p, const int pos[2], int64_t tbase, std::vector<int>& index)
+{
+    if (!seek(p, pos, tbase) || !readInts(p, index, 200))
+        return false;
+    if (index.size() < 25)
+        index.resize(25, 0);
+    return true;
+}
+
+/* one real record into buf, which keeps its size between records so that
+   reading element after element allocates nothing */
+bool readRecord(vdm_ANSLib* p, std::vector<double>& buf, int* n)
+{
+    int err = 0;
+    *n = 0;
+    vdm_ANSLibioReadDouble(p->io, (int)buf.size(), n, buf.data(), &err);
+    return err == 0;
+}
+
+/* room for the longest record the file can hold, within reason */
+size_t recordRoom(const vdm_ANSLib* p)
+{
+    int64_t room = p->limit < ((int64_t)1 << 22) ? p->limit : ((int64_t)1 << 22);
+    return (size_t)(room > 16 ? room : 16);
+}
+
+/* which records a set's elements have and their section points; false
+   (reported) when an index record cannot be read */
+bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& sc)
+{
+    Impl* m = impl(p);
+    int numel = p->frame.numel;
+    for (int k = 0; k < 25; k++)
+        sc.slotMax[k] = 0;
+    sc.counts.assign((size_t)numel, 1);
+    sc.kinds.assign((size_t)numel, 0);
+    sc.maxCount = 1;
+    std::vector<int> table, index;
+    if (!readIndexTable(p, setbase, ptr, table))
+    {
+        fail(p, SYS_ERROR_FILE, "Premature EOF");
+        return false;
+    }
+    int64_t tbase = p->longptr ? setbase + pair64(ptr) : 0;
+    std::vector<double> buf;
+    for (int e = 0; e < numel; e++)
+    {
+        int pos[2];
+        indexPosition(p, table, e, pos);
+        int t = m->elemType[(size_t)e];
+        if ((pos[0] == 0 && pos[1] == 0) || t == 0)
+            continue;
+        if (!readIndexRecord(p, pos, tbase, index))
+        {
+            fail(p, SYS_ERROR_FILE, "Premature EOF");
+            return false;
+        }
+        for (int k = 0; k < 25; k++)
+        {
+            int v = index[(size_t)k];
+            if (v < 0 && (k == 2 || k == 9 || k == 16))
+                v = v == INT32_MIN ? 0 : -v;
+            if (v > sc.slotMax[k])
+                sc.slotMax[k] = v;
+        }
+        int entry = index[2];
+        if (entry == 0)
+            continue;
+        int r = m->etyRoutine[(size_t)t];
+        int cls = typeClass(r, m->etyKeyopt1[(size_t)t]);
+        int k3 = m->etyKeyopt3[(size_t)t], k8 = m->etyKeyopt8[(size_t)t];
+        int count = 1, kind = 0;
+        if (cls == 2)
+        {
+            count = 2;
+            kind = 2;
+        }
+        bool beam = cls == 4 && (r == 188 || r == 189);
+        if (layeredRoutine(r, k3) || beam)
+        {
+            /* the record's length gives the count: a record that is not
+               stored gives it as its negative position */
+            int64_t n = 0;
+            if (entry < 0)
+                n = entry == INT32_MIN ? 0 : -(int64_t)entry;
+            else
+            {
+                int64_t ebase = p->longptr ? tbase + pair64(pos) : 0;
+                if (buf.empty())
+                    buf.resize(recordRoom(p));
+                int len = 0;
+                if (seek32(p, entry, ebase) && readRecord(p, buf, &len))
+                    n = len;
+            }
+            int64_t nodes = m->etyResultNodes[(size_t)t];
+            if (nodes <= 0)
+                nodes = m->elemConn[(size_t)e] > 0 ? m->elemConn[(size_t)e] : 1;
+            if (beam)
+                count = (int)(n / (r == 188 ? 6 : 9));
+            else if (r == 91 || r == 99)
+            {
+                if (k8 == 1)
+                    count = (int)(n / (nodes * w));
+            }
+            else if (r == 181 || r == 281 || r == 282)
+            {
+                count = (int)(n / (nodes * w));
+                kind = count == 1 ? 0 : (k8 == 2 ? 3 : 2);
+            }
+            else if (r != 208 && r != 209)
+            {
+                kind = 2;
+                count = k8 == 1 ? (int)(n / ((nodes / 2 > 0 ? nodes / 2 : 1) * w)) : 2;
+            }
+        }
+        else if (cls == 4)
+            count = r == 4 || r == 44 ? 4 : (r == 16 ? 8 : 1);
+        /* a count no element could hold is the file's fault */
+        if (count < 1 || count > 4096)
+            count = 1;
+        sc.counts[(size_t)e] = count;
+        sc.kinds[(size_t)e] = kind;
+        if (count > sc.maxCount)
+            sc.maxCount = count;
+    }
+    return true;
+}
+
+/* the record block a shell's section point s reads */
+int shellBlock(int r, int k8, bool section, int S, int s)
+{
+    int swapped = (s ^ 1) < S ? (s ^ 1) : s;
+    int j = s / 3, i = s % 3;
+    if (r == 181 || r == 281 || r == 282)
+    {
+        if (k8 == 0)
+            return section || S == 1 ? s : swapped;
+        if (k8 == 2)
+            return section ? 3 * j + (i == 0 ? 0 : (i == 1 ? 2 : 1))
+                           : 3 * j + (i == 0 ? 1 : (i == 1 ? 2 : 0));
+        return section ? s : swapped;
+    }
+    if (r == 208 || r == 209)
+        return k8 == 2 ? 3 * j + (i == 0 ? 0 : (i == 1 ? 2 : 1)) : s;
+    if (r == 91 || r == 99)
+        return s;
+    return swapped;
+}
+
+/* where one element's values go and how they are written */
+struct ElemOut
+{
+    float* base; /* the element's first value */
+    int n;       /* kit nodes */
+    int S;       /* section points */
+    int g;       /* components */
+    bool add;    /* the total strain adds its parts */
+    void put(int s, int node, int c, double v) const
+    {
+        if (s < 0 || s >= S || node < 0 || node >= n || c < 0 || c >= g)
+            return;
+        float* at = base + ((int64_t)s * n + node) * g + c;
+        *at = add ? *at + (float)v : (float)v;
+    }
+    float get(int s, int node, int c) const
+    {
+        return base[((int64_t)s * n + node) * g + c];
+    }
+};
+
+/* mid-side values of a quadratic surface or line from its corners */
+void interpolateMidsides(const ElemOut& o, int shape, int corners)
+{
+    for (int s = 0; s < o.S; s++)
+        for (int c = 0; c < o.g; c++)
+        {
+            if (shape == SYS_SHAPE_LINE && o.n == 3)
+            {
+                float v = 0.5f * (o.get(s, 0, c) + o.get(s, 2, c));
+                o.base[((int64_t)s * o.n + 1) * o.g + c] = fabsf(v) <= 1e-37f ? 0.0f : v;
+            }
+            else if ((shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL) &&
+                     o.n == 2 * corners)
+                for (int k = 0; k < corners; k++)
+                {
+                    float v = 0.5f * (o.get(s, k, c) + o.get(s, (k + 1) % corners, c));
+                    o.base[((int64_t)s * o.n + corners + k) * o.g + c] =
+                        fabsf(v) <= 1e-37f ? 0.0f : v;
+                }
+        }
+}
+
+/* one element's values of one record slot (the element-node reader) */
+void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::vector<double>& v,
+                    int L, const ElemOut& o)
+{
+    Impl* m = impl(p);
+    int t = m->elemType[(size_t)e];
+    int r = m->etyRoutine[(size_t)t];
+    int cls = typeClass(r, m->etyKeyopt1[(size_t)t]);
+    int k8 = m->etyKeyopt8[(size_t)t];
+    int f = d.first, g = d.count;
+    int shape = m->elemShape[(size_t)e], q = m->elemMaxi[(size_t)e];
+    int V = cornerCount(shape);
+    int N = m->etyResultNodes[(size_t)t];
+    if (N <= 0)
+        N = o.n > 0 ? o.n : 1;
+    auto val = [&](int64_t k) -> double { return k >= 0 && k < L ? v[(size_t)k] : 0.0; };
+    if (slot == 3)
+    {
+        /* per element values */
+        if (f - 1 < L)
+            o.put(0, 0, 0, v[(size_t)(f - 1)]);
+        return;
+    }
+    /* values per result node and section point */
+    int W = g;
+    if (slot == 2)
+    {
+        if (cls == 1 || g == 3)
+            W = d.width;
+        else if (cls == 2)
+            W = p->iversion >= 54 ? ((m->res39 & 0x4000000) ? 6 : 11) : g;
+    }
+    else if (slot >= 5 && slot <= 8)
+    {
+        if (p->iversion >= 60 && cls == 1)
+            W = r == 72 || r == 73 || L / N == 6 ? 6 : 7;
+        else if (p->iversion >= 60 && cls == 2)
+            W = 7;
+        if (slot == 8)
+            W++;
+    }
+    bool quadratic = q == 3;
+    if ((r == 190 || r == 191 || ((r == 185 || r == 186) && o.S > 1)) && !(N == 2 && q == 2))
+    {
+        /* layered solids: the bottom face's corners per section point, the
+           top face taking the same */
+        int mface = shape == SYS_SHAPE_HEXAHEDRON ? 4 : (V > 1 ? V / 2 : 1);
+        for (int s = 0; s < o.S; s++)
+            for (int k = 0; k < mface; k++)
+                for (int c = 0; c < g; c++)
+                {
+                    double x = val((int64_t)(f - 1) + (int64_t)s * (N / 2) * W + (int64_t)k * W + c);
+                    o.put(s, k, c, x);
+                    if (2 * mface <= o.n)
+                        o.put(s, k + mface, c, x);
+                }
+        return;
+    }
+    if (cls == 1 || g == 3)
+    {
+        if (g == 3)
+            W = L / N;
+        if (W < f)
+            return;
+        if (N == 2 && q == 2)
+        {
+            o.put(0, 0, 0, val(0));
+            o.put(0, 1, 0, val(1));
+            return;
+        }
+        for (int k = 0; k < N && k < o.n; k++)
+            for (int c = 0; c < g; c++)
+                o.put(0, k, c, val((int64_t)(f - 1) + (int64_t)k * W + c));
+        return;
+    }
+    if (cls == 2 || cls == 3)
+    {
+        if (cls == 3)
+            W = L / N;
+        bool section = m->elemSecnum[(size_t)e] != 0;
+        int S = cls == 3 ? 1 : o.S;
+        for (int s = 0; s < S; s++)
+        {
+            int b = cls == 3 ? 0 : shellBlock(r, k8, section, o.S, s);
+            for (int k = 0; k < V && k < o.n; k++)
+            {
+                /* the second end of a 3-node line is its last node */
+                int at = shape == SYS_SHAPE_LINE && o.n == 3 && k == 1 ? 2 : k;
+                for (int c = 0; c < g; c++)
+                    o.put(s, at, c,
+                          val((int64_t)b * N * W + (int64_t)k * W + (f - 1) + c));
+            }
+        }
+        if (quadratic)
+            interpolateMidsides(o, shape, V);
+        return;
+    }
+    if (cls == 4)
+    {
+        if (f == 7)
+            return;
+        int I = 0, J = o.n - 1;
+        int S = o.S;
+        if (r == 16)
+        {
+            int vv = slot == 8 ? 3 : 4;
+            for (int k = 0; k < S; k++)
+            {
+                o.put(k, I, 0, val((int64_t)k * vv));
+                o.put(k, J, 0, val((int64_t)(S + k) * vv));
+            }
+        }
+        else if (r == 4 || r == 44)
+        {
+            if (slot == 14)
+            {
+                o.put(0, I, 0, val(f - 1));
+                o.put(0, J, 0, val(f - 1));
+                return;
+            }
+            const int dk[4] = {2, 1, 4, 3};
+            int64_t G = 5 * ((int64_t)N + m->etyKeyopt9[(size_t)t]);
+            for (int k = 0; k < S && k < 4; k++)
+            {
+                o.put(k, I, 0, val(0) + val(dk[k]));
+                o.put(k, J, 0, val(G - 5) + val(G - 5 + dk[k]));
+            }
+        }
+        else if (r == 188 || r == 189)
+        {
+            const int comp[3] = {0, 5, 4};
+            for (int k = 0; k < S; k++)
+            {
+                if (slot == 8)
+                {
+                    o.put(k, I, 0, val(k));
+                    o.put(k, J, 0, val(S + k));
+                    continue;
+                }
+                for (int i = 0; i < 3; i++)
+                {
+                    o.put(k, I, comp[i], val(3 * (int64_t)k + i));
+                    o.put(k, J, comp[i], val(3 * (int64_t)S + 3 * (int64_t)k + i));
+                }
+            }
+            if (r == 189 && o.n == 3 && !o.add)
+                for (int k = 0; k < S; k++)
+                    for (int c = 0; c < g; c++)
+                        o.put(k, 1, c, 0.5 * (o.get(k, I, c) + o.get(k, J, c)));
+        }
+        return;
+    }
+    if (r == 180)
+    {
+        o.put(0, 0, 0, val(0));
+        o.put(0, 1, 0, val(0));
+    }
+}
+
+/* element results: element by element from the set's index records. The
+   layout: per element, section point after section point, kit node after
+   kit node, the components. Elements without a record keep what the buffer
+   was filled with. */
+void readElementResult(vdm_ANSLib* p, const Desc& d, float* out, const std::vector<char>* want)
+{
+    Impl* m = impl(p);
+    int numel = p->frame.numel;
+    int64_t setbase = p->longptr ? d.set : 0;
+    std::vector<int> table, index;
+    if (!readIndexTable(p, setbase, d.ptr, table))
+        return;
+    const Sections* sect = d.sect >= 0 ? &m->sections[(size_t)d.sect] : NULL;
+    int64_t tbase = p->longptr ? setbase + pair64(d.ptr) : 0;
+    std::vector<double> v(recordRoom(p));
+    int64_t start = 0;
+    for (int e = 0; e < numel; e++)
+    {
+        bool perElement = d.slot == 3;
+        int n = perElement ? 1 : m->elemConn[(size_t)e];
+        int S = sect ? sect->counts[(size_t)e] : 1;
+        int64_t here = perElement ? e : (sect ? start : m->elemStart[(size_t)e]);
+        start += (int64_t)n * S;
+        int pos[2];
+        indexPosition(p, table, e, pos);
+        int t = m->elemType[(size_t)e];
+        if ((pos[0] == 0 && pos[1] == 0) || t == 0 || n == 0)
+            continue;
+        if (want && !(*want)[(size_t)e])
+            continue;
+        int r = m->etyRoutine[(size_t)t];
+        const vdm_ANSElemEntry* row = vdm_ANSElemTable(r);
+        if (row == NULL || row->col[16] || r == 272 || r == 273)
+            continue;
+        if (!readIndexRecord(p, pos, tbase, index))
+            continue;
+        int entry = index[(size_t)d.slot];
+        if (entry == 0)
+            continue;
+        ElemOut o = {out + here * d.ncol, n, S, d.ncol, false};
+        if (p->frame.undefmode)
+            for (int64_t i = 0; i < (int64_t)n * S * d.ncol; i++)
+                o.base[i] = 0.0f;
+        if (entry < 0)
+            continue;
+        int64_t ebase = p->longptr ? tbase + pair64(pos) : 0;
+        /* the total strain: elastic, plastic and creep parts added */
+        int slots[3] = {d.slot, -1, -1};
+        if (d.total && (index[6] > 0 || index[7] > 0))
+        {
+            slots[1] = 6;
+            slots[2] = 7;
+            o.add = true;
+            for (int64_t i = 0; i < (int64_t)n * S * d.ncol; i++)
+                o.base[i] = 0.0f;
+        }
+        for (int k = 0; k < 3; k++)
+        {
+            if (slots[k] < 0 || index[(size_t)slots[k]] <= 0)
+                continue;
+            int L = 0;
+            if (!seek32(p, index[(size_t)slots[k]], ebase) || !readRecord(p, v, &L))
+                continue;
+            readElemRecord(p, d, e, slots[k], v, L, o);
+        }
+    }
+}
+
+/* the section dataset of a set's section table: one per distinct table */
+int sectionTable(vdm_ANSLib* p, const SetScan& sc, char* name, size_t size)
+{
+    Impl* m = impl(p);
+    Sections t;
+    t.counts = sc.counts;
+    t.words.resize(sc.counts.size());
+    for (size_t e = 0; e < sc.counts.size(); e++)
+        vut_packTypeId(sc.kinds[e], sc.counts[e], &t.words[e]);
+    for (size_t k = 0; k < m->sections.size(); k++)
+        if (m->sections[k].words == t.words)
+        {
+            snprintf(name, size, "ELEM.SECT.E:%d", (int)k + 1);
+            return (int)k;
+        }
+    m->sections.push_back(t);
+    int k = (int)m->sections.size() - 1;
+    snprintf(name, size, "ELEM.SECT.E:%d", k + 1);
+    Desc d = {};
+    d.model = 4;
+    d.sect = k;
+    addDataset(p, name, 1, p->frame.numel, SYS_INTEGER, d);
+    return k;
+}
+
+/* element datasets of one set, as its index records show them */
+bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int>& sol,
+                     int64_t setpos, int64_t span, bool scanAgain, int step, int substep)
 {
     Impl* m = impl(p);
     int ptr[2] = {0, 0};
     if (p->iversion >= 86)
     {
         if (sol.size() < 120)
-            return;
+            return true;
         ptr[0] = sol[118];
         ptr[1] = sol[119];
     }
     else
         ptr[0] = sol[11];
-    if ((ptr[0] == 0 && ptr[1] == 0) || !m->stressElements || m->elemNodeTotal <= 0 ||
-        m->elemNodeTotal > 0x7fffffff / 6)
-        return;
-    Desc d = {};
-    d.kind = -4;
-    d.set = setpos;
-    d.ptr[0] = ptr[0];
-    d.ptr[1] = ptr[1];
-    d.width = stressWidth(p, res, sol);
-    d.first = 0;
-    d.count = 6;
-    d.ncol = 6;
-    char name[128];
-    snprintf(name, sizeof name, "%s:%d:%d", sol[15] == 0 ? "S.EIP.EL" : "S.EL", step, substep);
-    addDataset(p, name, (int)m->elemNodeTotal, 6, SYS_SINGLE, d);
-}
-
-/* element stress: result node k of a solid takes values k x W to
-   k x W + 5; a link takes value 0 at both nodes. Elements without a record
-   keep what the buffer was filled with. */
-void readElementStress(vdm_ANSLib* p, const Desc& d, float* out)
-{
-    Impl* m = impl(p);
-    int numel = p->frame.numel;
-    int64_t words = p->iversion >= 86 ? 2 * (int64_t)numel : numel;
-    int64_t setbase = p->longptr ? d.set : 0;
-    std::vector<int> table, index;
-    if (!seek(p, d.ptr, setbase) || !readInts(p, table, words) || (int64_t)table.size() < words)
-        return;
-    std::vector<double> v;
-    for (int e = 0; e < numel; e++)
+    if ((ptr[0] == 0 && ptr[1] == 0) || p->frame.numel <= 0)
+        return true;
+    int w = stressWidth(p, res, sol);
+    /* sets laid out alike hold the same records: one scan serves them */
+    if (scanAgain || span != m->span)
     {
-        int pos[2] = {p->iversion >= 86 ? table[2 * (size_t)e] : table[(size_t)e],
-                      p->iversion >= 86 ? table[2 * (size_t)e + 1] : 0};
-        int t = m->elemType[(size_t)e];
-        if ((pos[0] == 0 && pos[1] == 0) || t == 0)
-            continue;
-        int r = m->etyRoutine[(size_t)t];
-        bool link = r == 180;
-        if (!link && (!isSolid(r) || isLayeredSolid(r, m->etyKeyopt3[(size_t)t])))
-            continue;
-        /* index records lie relative to the table, the element's records
-           relative to its index record */
-        int64_t tbase = p->longptr ? setbase + pair64(d.ptr) : 0;
-        if (!seek(p, pos, tbase) || !readInts(p, index, 200) || index.size() < 3 ||
-            index[2] <= 0)
-            continue;
-        int64_t ebase = p->longptr ? tbase + pair64(pos) : 0;
-        int n = m->etyResultNodes[(size_t)t];
-        int64_t cap = (int64_t)(n > 0 ? n : 1) * d.width * 8 + 64;
-        if (!seek32(p, index[2], ebase) || !readReals(p, v, cap))
-            continue;
-        int nodes = m->elemNodes[(size_t)e];
-        float* row = out + m->elemStart[(size_t)e] * 6;
-        if (link)
-        {
-            for (int k = 0; k < nodes && k < 2 && !v.empty(); k++)
-                row[(size_t)k * 6] = (float)v[0];
-            continue;
-        }
-        for (int k = 0; k < n && k < nodes; k++)
-            for (int c = 0; c < 6; c++)
-            {
-                size_t at = (size_t)k * (size_t)d.width + (size_t)c;
-                if (at < v.size())
-                    row[(size_t)k * 6 + c] = (float)v[at];
-            }
+        if (!scanSet(p, p->longptr ? setpos : 0, ptr, w, m->scan))
+            return false;
+        m->span = span;
     }
+    const SetScan& sc = m->scan;
+    bool readable = m->hasSolid || m->hasShell || m->hasBeam || m->hasLink;
+    int64_t rowsFlat = m->elemNodeTotal;
+    int64_t rowsSect = 0;
+    for (int e = 0; e < p->frame.numel; e++)
+        rowsSect += (int64_t)m->elemConn[(size_t)e] * sc.counts[(size_t)e];
+    bool sectioned = sc.maxCount >= 2;
+    char sectName[64] = "";
+    int sect = -1;
+    const char* eip = sol[15] == 0 ? ".EIP" : "";
+    struct Item
+    {
+        int slot;
+        const char* type;
+        const char* qual;
+        int first, count;
+        bool strain, total, perElement;
+        const char* source;
+    };
+    std::vector<Item> items;
+    const int* has = sc.slotMax;
+    if (readable && has[2] > 0)
+        items.push_back({2, "S", "", 1, 6, false, false, false, "ENS"});
+    if (readable && has[5] > 0)
+    {
+        items.push_back({5, "E", "", 1, 6, true, true, false, "EEL"});
+        if (has[6] > 0 || has[7] > 0)
+        {
+            items.push_back({5, "E", ".ELAST", 1, 6, true, false, false, "EEL"});
+            if (p->iversion >= 60)
+                items.push_back({5, "E", ".EQUIV.ELAST", 7, 1, false, false, false, "EEL"});
+        }
+    }
+    const struct
+    {
+        int slot;
+        const char* qual;
+        const char* equiv;
+        const char* source;
+    } parts[3] = {{6, ".PLAST", ".EQUIV.PLAST", "EPL"},
+                  {7, ".CREEP", ".EQUIV.CREEP", "ECR"},
+                  {8, ".THERMAL", ".EQUIV.THERMAL", "ETH"}};
+    for (const auto& pt : parts)
+        if (readable && has[pt.slot] > 0)
+        {
+            items.push_back({pt.slot, "E", pt.qual, 1, 6, true, false, false, pt.source});
+            if (p->iversion >= 60)
+                items.push_back({pt.slot, "E", pt.equiv, 7, 1, false, false, false, pt.source});
+        }
+
+    if (has[3] > 0)
+    {
+        items.push_back({3, "VOLUME", "", 1, 1, false, false, true, "ENG"});
+        items.push_back({3, p->suffix == 2 ? "TE" : "SE", "", 2, 1, false, false, true, "ENG"});
+        if (p->suffix == 1)
+            items.push_back({3, "KE", "", 4, 1, false, false, true, "ENG"});
+    }
+    for (const Item& it : items)
+    {
+        Desc d = {};
+        d.kind = -4;
+        d.set = setpos;
+        d.ptr[0] = ptr[0];
+        d.ptr[1] = ptr[1];
+        d.width = w;
+        d.slot = it.slot;
+        d.first = it.first;
+        d.count = it.count;
+        d.ncol = it.count;
+        d.total = it.total;
+        d.sect = -1;
+        int64_t rows = it.perElement ? p->frame.numel : rowsFlat;
+        if (!it.perElement && sectioned)
+        {
+            if (sect < 0)
+                sect = sectionTable(p, sc, sectName, sizeof sectName);
+            d.sect = sect;
+            rows = rowsSect;
+        }
+        if (rows <= 0 || rows * d.ncol > 0x7fffffff)
+            continue;
+        char name[128];
+        snprintf(name, sizeof name, "%s%s%s.%s:%d:%d", it.type, it.qual,
+                 it.slot == 2 || it.slot >= 5 ? eip : "", it.perElement ? "E" : "EL", step,
+                 substep);
+        Extra x = {it.source, it.strain ? "Engineering" : NULL, d.sect >= 0 ? sectName : NULL};
+        addDataset(p, name, (int)rows, d.ncol, SYS_SINGLE, d, &x);
+    }
+    return true;
 }
 
 /* a nodal solution: rows of the nodes the record holds; the others keep
@@ -864,7 +1504,7 @@ void readNodal(vdm_ANSLib* p, const Desc& d, float* out)
         return;
     int64_t stored = (int64_t)v.size() / d.width;
     std::vector<int> where;
-    if (stored < nnod)
+    if (stored < nnod && d.kind == -1)
     {
         /* a partial solution: the next record names the nodes it holds */
         if (!readInts(p, where, stored) || (int64_t)where.size() < stored)
@@ -888,7 +1528,52 @@ void readNodal(vdm_ANSLib* p, const Desc& d, float* out)
     }
 }
 
-void readOwn(vdm_ANSLib* p, int idst, void* values)
+/* reactions: a record of reaction numbers (64-bit from version 13.0) and
+   one of their values; number r is node position (r - 1) div v of the node
+   record and label position (r - 1) mod v. Rows of nodes without reactions
+   keep what the buffer was filled with. */
+void readReactions(vdm_ANSLib* p, const Desc& d, float* out)
+{
+    Impl* m = impl(p);
+    int64_t nnod = (int64_t)m->nod.size();
+    bool wide = p->iversion >= 130;
+    int64_t words = wide ? 2 * (int64_t)d.nreac : d.nreac;
+    std::vector<int> nums;
+    std::vector<double> vals;
+    if (d.width <= 0 || !fits(p, words) ||
+        !seek(p, d.ptr, p->longptr ? d.set : 0) || !readInts(p, nums, words) ||
+        !readReals(p, vals, d.nreac))
+        return;
+    int64_t cnt = (int64_t)nums.size() / (wide ? 2 : 1);
+    if ((int64_t)vals.size() < cnt)
+        cnt = (int64_t)vals.size();
+    std::vector<char> seen((size_t)p->frame.numnp, 0);
+    for (int64_t i = 0; i < cnt; i++)
+    {
+        int64_t r = wide ? pair64(&nums[2 * (size_t)i]) : nums[(size_t)i];
+        if (r < 1)
+            continue;
+        int64_t node = (r - 1) / d.width;
+        int label = (int)((r - 1) % d.width);
+        if (node >= nnod || label < d.first || label >= d.first + d.count)
+            continue;
+        auto it = m->locindex.find(m->nod[(size_t)node]);
+        if (it == m->locindex.end())
+            continue;
+        float* row = out + (int64_t)it->second * d.ncol;
+        if (!seen[(size_t)it->second])
+        {
+            seen[(size_t)it->second] = 1;
+            for (int c = 0; c < d.ncol; c++)
+                row[c] = 0.0f;
+        }
+        row[label - d.first] = (float)vals[(size_t)i];
+    }
+}
+
+/* the values of a dataset: lrec values of 4 or 8 bytes; want, when given,
+   marks the elements whose values are needed */
+void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vector<char>* want)
 {
     Impl* m = impl(p);
     const Desc& d = m->desc[(size_t)idst];
@@ -904,19 +1589,49 @@ void readOwn(vdm_ANSLib* p, int idst, void* values)
         }
         else if (d.model == 2)
             memcpy(values, m->locnum.data(), m->locnum.size() * sizeof(int));
+        else if (d.model == 4)
+        {
+            const std::vector<int>& w = m->sections[(size_t)d.sect].words;
+            memcpy(values, w.data(), w.size() * sizeof(int));
+        }
         else
             memcpy(values, m->elm.data(), m->elm.size() * sizeof(int));
         return;
     }
-    size_t rows = d.kind == -4 ? (size_t)m->elemNodeTotal : (size_t)p->frame.numnp;
-    size_t n = rows * (size_t)d.ncol;
     unsigned fill = p->frame.undefmode ? 0xffffffffu : 0u;
-    for (size_t i = 0; i < n; i++)
+    for (int64_t i = 0; i < lrec; i++)
         memcpy((float*)values + i, &fill, 4);
     if (d.kind == -4)
-        readElementStress(p, d, (float*)values);
+        readElementResult(p, d, (float*)values, want);
+    else if (d.kind == -2)
+        readReactions(p, d, (float*)values);
     else
         readNodal(p, d, (float*)values);
+}
+
+/* where element e's values lie in an element dataset: first value and
+   count; false for node datasets */
+bool elementSpan(vdm_ANSLib* p, const Desc& d, int ncol, std::vector<int64_t>& first,
+                 std::vector<int64_t>& count)
+{
+    Impl* m = impl(p);
+    bool perElement = (d.kind == 0 && d.model >= 3) || (d.kind == -4 && d.slot == 3);
+    if (d.kind != -4 && !perElement)
+        return false;
+    size_t numel = (size_t)p->frame.numel;
+    first.assign(numel, 0);
+    count.assign(numel, 0);
+    int64_t at = 0;
+    for (size_t e = 0; e < numel; e++)
+    {
+        int64_t rows = perElement ? 1 : m->elemConn[e];
+        if (!perElement && d.sect >= 0)
+            rows *= m->sections[(size_t)d.sect].counts[e];
+        first[e] = perElement ? (int64_t)e * ncol : at;
+        count[e] = rows * ncol;
+        at += rows * ncol;
+    }
+    return true;
 }
 } // namespace vdm_anslib_detail
 
@@ -1098,7 +1813,11 @@ void vdm_ANSLibReadDataset(vdm_ANSLib* p, int idst, void* values)
         return;
     if (anslibd::impl(p) == NULL || (size_t)idst >= anslibd::impl(p)->desc.size())
         return;
-    anslibd::readOwn(p, idst, values);
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    char name[256];
+    vdm_LibraryInqDataset(p->frame.library, idst, name, &lrec, &nrow, &ncol, &type);
+    anslibd::readOwn(p, idst, values, lrec, NULL);
 }
 
 void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, void* values,
@@ -1115,20 +1834,34 @@ void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, 
     char name[256];
     vdm_LibraryInqDataset(p->frame.library, idst, name, &lrec, &nrow, &ncol, &type);
     size_t width = type == SYS_DOUBLE ? 8 : 4;
+    const anslibd::Desc& d = anslibd::impl(p)->desc[(size_t)idst];
+    /* element datasets list elements, whose values may span many rows */
+    std::vector<int64_t> first, count;
+    bool elements = anslibd::elementSpan(p, d, d.kind == 0 && d.model == 4 ? 1 : ncol, first,
+                                         count);
+    int nent = elements ? p->frame.numel : nrow;
+    std::vector<char> want((size_t)(nent > 0 ? nent : 0), 0);
+    for (int k = 0; k < n; k++)
+        if (list[k] >= 1 && list[k] <= nent)
+            want[(size_t)list[k] - 1] = 1;
     std::vector<unsigned char> all((size_t)lrec * width);
-    anslibd::readOwn(p, idst, all.data());
+    anslibd::readOwn(p, idst, all.data(), lrec, elements ? &want : NULL);
     for (int k = 0; k < n; k++)
         position[k] = -1;
     int64_t at = 0;
     for (int k = 0; k < n; k++)
     {
-        int row = list[k] - 1;
-        if (row < 0 || row >= nrow)
+        int ent = list[k] - 1;
+        if (ent < 0 || ent >= nent)
+            continue;
+        int64_t from = elements ? first[(size_t)ent] : (int64_t)ent * ncol;
+        int64_t len = elements ? count[(size_t)ent] : ncol;
+        if (len <= 0)
             continue;
         position[k] = at;
-        memcpy((unsigned char*)values + (size_t)at * width,
-               all.data() + (size_t)row * (size_t)ncol * width, (size_t)ncol * width);
-        at += ncol;
+        memcpy((unsigned char*)values + (size_t)at * width, all.data() + (size_t)from * width,
+               (size_t)len * width);
+        at += len;
     }
     position[n] = at;
 }
