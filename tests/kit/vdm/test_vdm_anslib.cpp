@@ -5,6 +5,7 @@
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vis_connect.h"
+#include "vis_shape.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -855,5 +856,206 @@ TEST(VdmANSLib, ClosedLibraryOpensAgainWithTheSameDatasets)
     std::vector<float> d = readFloats(lib, "D.N:1:1", 6);
     ASSERT_EQ(d.size(), 18u);
     EXPECT_EQ(d[6], 1.5f);
+    vdm_ANSLibEnd(lib);
+}
+
+namespace test_vdm_anslib
+{
+// a whole dataset as floats; empty when the library has no such dataset
+std::vector<float> readAll(vdm_ANSLib* lib, const char* name)
+{
+    int idst = find(lib, name);
+    if (idst < 0)
+        return {};
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    char got[256];
+    vdm_LibraryInqDataset(lib->frame.library, idst, got, &lrec, &nrow, &ncol, &type);
+    std::vector<float> v((size_t)lrec, -99.0f);
+    vdm_ANSLibReadDataset(lib, idst, v.data());
+    return v;
+}
+
+// von Mises stress and the trace: the same in every coordinate system
+void invariants(const float* s, double* trace, double* mises)
+{
+    *trace = (double)s[0] + s[1] + s[2];
+    double a = s[0] - s[1], b = s[1] - s[2], c = s[2] - s[0];
+    *mises = std::sqrt(0.5 * (a * a + b * b + c * c) +
+                       3.0 * ((double)s[3] * s[3] + (double)s[4] * s[4] + (double)s[5] * s[5]));
+}
+
+// the element index (from 0) whose first nodes carry these numbers
+int elementWithNodes(vdm_ANSLib* lib, const std::vector<int>& numbers)
+{
+    vis_Connect* c = nullptr;
+    vdm_ReadFrame_GetConnect(lib, &c);
+    std::vector<int> ids((size_t)lib->frame.numnp);
+    vdm_ANSLibReadDataset(lib, find(lib, "NID.N"), ids.data());
+    for (int e = 1; c && e <= lib->frame.numel; e++)
+    {
+        int nix = 0, ix[64];
+        vis_ConnectElemNode(c, e, &nix, ix);
+        if (nix < (int)numbers.size())
+            continue;
+        bool same = true;
+        for (size_t k = 0; k < numbers.size() && same; k++)
+            same = ids[(size_t)ix[k] - 1] == numbers[k];
+        if (same)
+            return e - 1;
+    }
+    return -1;
+}
+} // namespace test_vdm_anslib
+
+TEST(VdmANSLib, ElasticStrainOfRealFilesFollowsTheirStress)
+{
+    // isotropic materials of the two models: strain from stress by Hooke's
+    // law at every element node (engineering shear strain)
+    struct Case
+    {
+        const char* file;
+        double young, poisson;
+    };
+    const Case cases[] = {{"beam_static_bc.rst", 2e11, 0.3}, {"temp_v13.rst", 7e10, 0.3}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, dataPath(c.file).c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        std::vector<float> s = readAll(lib, "S.EL:1:1");
+        std::vector<float> e = readAll(lib, "E.EL:1:1");
+        ASSERT_FALSE(s.empty());
+        ASSERT_EQ(e.size(), s.size());
+        double g = c.young / (2 * (1 + c.poisson));
+        for (size_t r = 0; r < s.size() / 6; r++)
+        {
+            const float* sr = &s[r * 6];
+            const float* er = &e[r * 6];
+            double scale = 1e-6 + std::fabs(sr[0]) + std::fabs(sr[1]) + std::fabs(sr[2]) +
+                           std::fabs(sr[3]) + std::fabs(sr[4]) + std::fabs(sr[5]);
+            for (int k = 0; k < 3; k++)
+            {
+                double want = (sr[k] - c.poisson * (sr[(k + 1) % 3] + sr[(k + 2) % 3])) / c.young;
+                ASSERT_NEAR(er[k], want, 1e-3 * scale / c.young) << "row " << r << " " << k;
+                ASSERT_NEAR(er[3 + k], sr[3 + k] / g, 1e-3 * scale / c.young) << "row " << r;
+            }
+        }
+        // a temperature rise in an isotropic material: the same thermal
+        // strain on the three normal components, none in shear
+        if (std::string(c.file) == "temp_v13.rst")
+        {
+            std::vector<float> t = readAll(lib, "E.THERMAL.EL:1:1");
+            ASSERT_EQ(t.size(), s.size());
+            for (size_t r = 0; r < t.size() / 6; r++)
+            {
+                ASSERT_GT(t[r * 6], 1e-4f) << r;
+                for (int k = 1; k < 3; k++)
+                    ASSERT_FLOAT_EQ(t[r * 6 + k], t[r * 6]) << r;
+                for (int k = 3; k < 6; k++)
+                    ASSERT_EQ(t[r * 6 + k], 0.0f) << r;
+            }
+        }
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+TEST(VdmANSLib, ElementStressOfRealShellsAndSolidsMatchesThePeer)
+{
+    // the peer gives the first row of an element's stress in global axes;
+    // the file keeps a shell's in the element's own: compare invariants
+    struct Case
+    {
+        const char* file;
+        const char* dataset;
+        std::vector<int> nodes; // the element's first nodes
+        std::vector<double> row;
+        bool sameAxes;
+    };
+    const Case cases[] = {
+        {"shell181_4sets.rst", "S.EL:4:1", {2, 1, 4, 3},
+         {0.0, 39.7048378, -5.9895358, -0.0005921, 2.4211369, -3.61e-05}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, dataPath(c.file).c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        int e = elementWithNodes(lib, c.nodes);
+        ASSERT_GE(e, 0);
+        int idst = find(lib, c.dataset);
+        ASSERT_GE(idst, 0);
+        int one = e + 1;
+        std::vector<float> v(4096, -99.0f);
+        int64_t pos[2] = {-5, -5};
+        vdm_ANSLibReadDatasetCols(lib, idst, 1, &one, v.data(), pos);
+        ASSERT_EQ(pos[0], 0);
+        ASSERT_GE(pos[1], 6);
+        if (c.sameAxes)
+            for (int k = 0; k < 6; k++)
+                EXPECT_NEAR(v[(size_t)k], c.row[(size_t)k], 1e-5 * (1 + std::fabs(c.row[(size_t)k])))
+                    << k;
+        float peer[6];
+        for (int k = 0; k < 6; k++)
+            peer[k] = (float)c.row[(size_t)k];
+        double t0, m0, t1, m1;
+        invariants(v.data(), &t0, &m0);
+        invariants(peer, &t1, &m1);
+        EXPECT_NEAR(t0, t1, 1e-5 * (1 + std::fabs(t1)));
+        EXPECT_NEAR(m0, m1, 1e-5 * (1 + std::fabs(m1)));
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+TEST(VdmANSLib, LayeredShellGetsItsSectionPointsAndTheirTable)
+{
+    // SHELL181 with three points through the thickness: the section dataset
+    // gives kind 3 and count 3 for it and one point for the other elements;
+    // the stress dataset links to it and holds 4 nodes x 3 points for it
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, dataPath("shell181_4sets.rst").c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    int e = elementWithNodes(lib, {2, 1, 4, 3});
+    ASSERT_GE(e, 0);
+    std::vector<int> words((size_t)lib->frame.numel);
+    int idst = find(lib, "ELEM.SECT.E:1");
+    ASSERT_GE(idst, 0);
+    vdm_ANSLibReadDataset(lib, idst, words.data());
+    for (int k = 0; k < lib->frame.numel; k++)
+    {
+        int kind = -1, count = -1;
+        vut_unpackTypeId(words[(size_t)k], &kind, &count);
+        EXPECT_EQ(kind, k == e ? 3 : 0) << k;
+        EXPECT_EQ(count, k == e ? 3 : 1) << k;
+    }
+    int s = find(lib, "S.EL:1:1");
+    ASSERT_GE(s, 0);
+    char link[256] = "";
+    int natt = 0;
+    vdm_LibraryNumAttribute(lib->frame.library, s, &natt);
+    for (int a = 0; a < natt; a++)
+    {
+        char name[256] = "";
+        int len = 0, type = 0;
+        vdm_LibraryInqAttribute(lib->frame.library, s, a, name, &len, &type);
+        if (std::string(name) == "Link.Section")
+            vdm_LibraryAttValue(lib->frame.library, s, a, link);
+    }
+    EXPECT_STREQ(link, "ELEM.SECT.E:1");
+    int one = e + 1;
+    std::vector<float> v(4096);
+    int64_t pos[2];
+    vdm_ANSLibReadDatasetCols(lib, s, 1, &one, v.data(), pos);
+    EXPECT_EQ(pos[1], 4 * 3 * 6);
+    // pure bending: the middle point carries next to no membrane stress,
+    // the outer two opposite ones
+    for (int k = 0; k < 4; k++)
+    {
+        EXPECT_NEAR(v[(size_t)(4 + k) * 6], 0.0f, 1e-3) << k;
+        EXPECT_NEAR(v[(size_t)k * 6], -v[(size_t)(8 + k) * 6], 1e-3) << k;
+        EXPECT_GT(std::fabs(v[(size_t)k * 6]), 30.0f) << k;
+    }
     vdm_ANSLibEnd(lib);
 }
