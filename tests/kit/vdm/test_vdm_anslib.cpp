@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,15 @@ TEST(VdmANSLib, OpenRefusals)
     vdm_ANSLibOpen(lib, 0, badPath.c_str(), 16);
     EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_FORMAT);
     EXPECT_EQ(cap.reports().back().text, "filename= " + badPath);
+
+    // a results header that does not start with 12
+    Model other12;
+    other12.build();
+    other12.w[103 + 2] = 13;
+    std::string p12 = other12.save("h.rst", false);
+    vdm_ANSLibOpen(lib, 0, p12.c_str(), 16);
+    EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_FORMAT);
+    EXPECT_EQ(cap.reports().back().text, "filename= " + p12);
 
     // capitals in the suffix are accepted
     vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
@@ -1057,5 +1067,324 @@ TEST(VdmANSLib, LayeredShellGetsItsSectionPointsAndTheirTable)
         EXPECT_NEAR(v[(size_t)k * 6], -v[(size_t)(8 + k) * 6], 1e-3) << k;
         EXPECT_GT(std::fabs(v[(size_t)k * 6]), 30.0f) << k;
     }
+    vdm_ANSLibEnd(lib);
+}
+
+namespace test_vdm_anslib
+{
+// One element of a results file as the test-side writer lays it out.
+struct Elem
+{
+    explicit Elem(int r) : routine(r) {}
+    int routine;
+    int keyopt1 = 0, keyopt8 = 0;
+    int section = 0;           // record word 3
+    std::vector<int> nodes;    // node numbers of the record
+    int resultNodes = 0;       // ETY word 93
+    std::map<int, std::vector<double>> slots; // record slot -> values
+    bool results = true;       // has an index record in the set
+};
+
+// Test-side writer of a results file of release 18.2 with element results,
+// reactions and velocities: nodes 1..n located in reverse order, labels
+// UX UY UZ, one set of load step 1.
+struct ElemFile
+{
+    Words w;
+    int nodes = 8;
+    std::vector<Elem> elems;
+    std::vector<std::pair<int64_t, double>> reactions; // reaction number, value
+    std::vector<double> velocity;                      // 3 per node of the node record
+
+    int record(int flags, const Words& data)
+    {
+        int at = (int)w.size();
+        w.push_back((int)data.size());
+        w.push_back(flags);
+        w.insert(w.end(), data.begin(), data.end());
+        w.push_back(0);
+        return at;
+    }
+    std::string save(const std::string& name)
+    {
+        Words head(100, 0);
+        std::memcpy(&head[9], "18.2", 4);
+        record(kRecInt, head);
+        const int ne = (int)elems.size();
+        Words res(80, 0);
+        res[0] = 12;
+        res[2] = nodes;
+        res[3] = 1;
+        res[4] = 3;
+        res[6] = ne;
+        res[8] = 1;
+        int resAt = record(kRecInt, res);
+        record(kRecInt, {1, 2, 3});
+        Words nod, elm;
+        for (int i = 1; i <= nodes; i++)
+            nod.push_back(i);
+        for (int e = 1; e <= ne; e++)
+            elm.push_back(100 + e);
+        int nodAt = record(kRecInt, nod);
+        int elmAt = record(kRecInt, elm);
+        int dsiAt = record(kRecInt, {0, 0});
+        Words geo(80, 0);
+        geo[1] = ne;
+        geo[3] = nodes;
+        int geoAt = record(kRecInt, geo);
+        // one element type per element
+        int etyTable = record(kRecInt, Words((size_t)ne, 0));
+        for (int e = 0; e < ne; e++)
+        {
+            Words ety(200, 0);
+            ety[0] = e + 1;
+            ety[1] = elems[(size_t)e].routine;
+            ety[2] = elems[(size_t)e].keyopt1;
+            ety[9] = elems[(size_t)e].keyopt8;
+            ety[60] = (int)elems[(size_t)e].nodes.size();
+            ety[93] = elems[(size_t)e].resultNodes;
+            w[(size_t)etyTable + 2 + (size_t)e] = record(kRecInt, ety) - etyTable;
+        }
+        int eidTable = record(kRecInt, Words(2 * (size_t)ne, 0));
+        for (int e = 0; e < ne; e++)
+        {
+            const Elem& el = elems[(size_t)e];
+            Words rec(10, 0);
+            rec[1] = e + 1;
+            rec[3] = el.section;
+            rec[8] = 100 + e + 1;
+            rec.insert(rec.end(), el.nodes.begin(), el.nodes.end());
+            w[(size_t)eidTable + 2 + 2 * (size_t)e] = record(kRecInt, rec) - eidTable;
+        }
+        int loc = (int)w.size();
+        for (int i = nodes; i >= 1; i--)
+            record(0, dbl({(double)i, (double)i, 0.5 * i, 0.0, 0, 0, 0}));
+        int set = (int)w.size();
+        Words sol(200, 0);
+        sol[4] = 1;
+        sol[7] = (int)reactions.size();
+        sol[15] = 1;
+        sol[19] = 3;
+        int solAt = record(kRecInt, sol);
+        record(0, dbl({1.0}));
+        std::vector<double> d(3 * (size_t)nodes, 0.0);
+        w[(size_t)solAt + 2 + 104] = record(0, dbl(d)) - set;
+        if (!reactions.empty())
+        {
+            Words nums;
+            std::vector<double> vals;
+            for (const auto& r : reactions)
+            {
+                nums.push_back((int)(uint32_t)(uint64_t)r.first);
+                nums.push_back((int)(uint32_t)((uint64_t)r.first >> 32));
+                vals.push_back(r.second);
+            }
+            w[(size_t)solAt + 2 + 106] = record(kRecInt, nums) - set;
+            record(0, dbl(vals));
+        }
+        if (!velocity.empty())
+            w[(size_t)solAt + 2 + 130] = record(0, dbl(velocity)) - set;
+        int table = record(kRecInt, Words(2 * (size_t)ne, 0));
+        w[(size_t)solAt + 2 + 118] = table - set;
+        for (int e = 0; e < ne; e++)
+        {
+            const Elem& el = elems[(size_t)e];
+            if (!el.results)
+                continue;
+            int index = record(kRecInt, Words(25, 0));
+            w[(size_t)table + 2 + 2 * (size_t)e] = index - table;
+            for (const auto& s : el.slots)
+                w[(size_t)index + 2 + (size_t)s.first] = record(0, dbl(s.second)) - index;
+        }
+        w[(size_t)resAt + 2 + 14] = nodAt;
+        w[(size_t)resAt + 2 + 13] = elmAt;
+        w[(size_t)resAt + 2 + 10] = dsiAt;
+        w[(size_t)resAt + 2 + 15] = geoAt;
+        w[(size_t)dsiAt + 2] = set;
+        w[(size_t)geoAt + 2 + 20] = etyTable;
+        w[(size_t)geoAt + 2 + 26] = loc;
+        w[(size_t)geoAt + 2 + 28] = eidTable;
+        char tmpl[] = "/tmp/kitanselemXXXXXX";
+        char* dir = mkdtemp(tmpl);
+        std::string path = std::string(dir ? dir : "/tmp") + "/" + name;
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (f)
+        {
+            std::fwrite(w.data(), 4, w.size(), f);
+            std::fclose(f);
+        }
+        return path;
+    }
+};
+
+// values numbered by block, node and component: 1000 b + 10 k + c
+std::vector<double> blocks(int nblocks, int nodes, int width)
+{
+    std::vector<double> v;
+    for (int b = 0; b < nblocks; b++)
+        for (int k = 0; k < nodes; k++)
+            for (int c = 0; c < width; c++)
+                v.push_back(1000.0 * b + 10.0 * k + c);
+    return v;
+}
+
+// the values of one element (1-based index) of a dataset
+std::vector<float> elementValues(vdm_ANSLib* lib, const char* name, int element)
+{
+    int idst = find(lib, name);
+    EXPECT_GE(idst, 0) << name;
+    if (idst < 0)
+        return {};
+    std::vector<float> v(4096, -99.0f);
+    int64_t pos[2] = {-5, -5};
+    vdm_ANSLibReadDatasetCols(lib, idst, 1, &element, v.data(), pos);
+    if (pos[0] < 0)
+        return {};
+    v.resize((size_t)pos[1]);
+    return v;
+}
+} // namespace test_vdm_anslib
+
+TEST(VdmANSLib, ShellSectionPointsReadTheirBlocks)
+{
+    // SHELL181 with KEYOPT(8) = 2 and three points: without a section number
+    // the points read blocks 1, 2, 0, with one blocks 0, 2, 1; SHELL63 has
+    // two points that read blocks 1 and 0. Width 11 per result node.
+    ElemFile f;
+    Elem a(181);
+    a.keyopt8 = 2;
+    a.nodes = {1, 2, 3, 4};
+    a.resultNodes = 4;
+    a.slots[2] = blocks(3, 4, 11);
+    Elem b = a;
+    b.section = 7;
+    Elem c(63);
+    c.nodes = {5, 6, 7, 8};
+    c.resultNodes = 4;
+    c.slots[2] = blocks(2, 4, 11);
+    f.elems = {a, b, c};
+    std::string path = f.save("shells.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    struct Case
+    {
+        int element;
+        std::vector<int> blockOfPoint;
+    };
+    const Case cases[] = {{1, {1, 2, 0}}, {2, {0, 2, 1}}, {3, {1, 0}}};
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.element);
+        std::vector<float> v = elementValues(lib, "S.EL:1:1", k.element);
+        ASSERT_EQ(v.size(), k.blockOfPoint.size() * 4 * 6);
+        for (size_t s = 0; s < k.blockOfPoint.size(); s++)
+            for (int node = 0; node < 4; node++)
+                for (int comp = 0; comp < 6; comp++)
+                    EXPECT_EQ(v[((s * 4) + (size_t)node) * 6 + (size_t)comp],
+                              1000.0f * (float)k.blockOfPoint[s] + 10.0f * (float)node + (float)comp)
+                        << s << " " << node << " " << comp;
+    }
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, BeamStressAndTotalStrainOfASolid)
+{
+    // BEAM188 with two points (12 values): node I takes values 3k, 3k+1,
+    // 3k+2 into components 0, 5, 4, node J those from 3S + 3k; its third
+    // record node is the orientation node, not an element node.
+    // SOLID185: E is the elastic plus the plastic strain; the equivalent
+    // strain is the seventh of seven values per node.
+    ElemFile f;
+    Elem beam(188);
+    beam.nodes = {1, 2, 3};
+    beam.resultNodes = 2;
+    for (int i = 0; i < 12; i++)
+        beam.slots[2].push_back(i + 1);
+    Elem solid(185);
+    solid.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    solid.resultNodes = 8;
+    solid.slots[2] = blocks(1, 8, 11);
+    solid.slots[5] = blocks(1, 8, 7);
+    for (int k = 0; k < 8; k++)
+        for (int c = 0; c < 7; c++)
+            solid.slots[6].push_back(0.5);
+    Elem none(185);
+    none.nodes = solid.nodes;
+    none.resultNodes = 8;
+    none.results = false;
+    f.elems = {beam, solid, none};
+    std::string path = f.save("beam.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    std::vector<float> s = elementValues(lib, "S.EL:1:1", 1);
+    ASSERT_EQ(s.size(), 2u * 2 * 6);
+    // point k, node m at ((k * 2) + m) * 6
+    const std::vector<float> want = {1, 0, 0, 0, 3, 2,  7, 0, 0, 0, 9, 8,
+                                     4, 0, 0, 0, 6, 5,  10, 0, 0, 0, 12, 11};
+    EXPECT_EQ(s, want);
+    std::vector<float> e = elementValues(lib, "E.EL:1:1", 2);
+    std::vector<float> el = elementValues(lib, "E.ELAST.EL:1:1", 2);
+    std::vector<float> pl = elementValues(lib, "E.PLAST.EL:1:1", 2);
+    std::vector<float> eq = elementValues(lib, "E.EQUIV.ELAST.EL:1:1", 2);
+    ASSERT_EQ(e.size(), 8u * 6);
+    ASSERT_EQ(el.size(), 8u * 6);
+    ASSERT_EQ(pl.size(), 8u * 6);
+    ASSERT_EQ(eq.size(), 8u);
+    for (int k = 0; k < 8; k++)
+    {
+        for (int c = 0; c < 6; c++)
+        {
+            EXPECT_EQ(el[(size_t)k * 6 + c], 10.0f * k + c);
+            EXPECT_EQ(pl[(size_t)k * 6 + c], 0.5f);
+            EXPECT_EQ(e[(size_t)k * 6 + c], 10.0f * k + c + 0.5f);
+        }
+        EXPECT_EQ(eq[(size_t)k], 10.0f * k + 6);
+    }
+    // the third element has no record in the set: no values to give, and
+    // the next element's values start the buffer
+    int idst = find(lib, "S.EL:1:1");
+    const int list[2] = {3, 2};
+    std::vector<float> v(4096);
+    int64_t pos[3];
+    vdm_ANSLibReadDatasetCols(lib, idst, 2, list, v.data(), pos);
+    EXPECT_EQ(pos[0], -1);
+    EXPECT_EQ(pos[1], 0);
+    EXPECT_EQ(pos[2], 8 * 6);
+    EXPECT_EQ(v[6], 10.0f);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ReactionsAndVelocitiesGoToTheirNodes)
+{
+    // reaction number r: node position (r - 1) div 3, label (r - 1) mod 3;
+    // nodes are located in reverse order, so node n is row 8 - n
+    ElemFile f;
+    Elem link(180);
+    link.nodes = {1, 2};
+    link.resultNodes = 2;
+    f.elems = {link};
+    f.reactions = {{1, -5.0}, {3, 2.5}, {3 * 7 + 2, 9.0}};
+    for (int i = 0; i < 8 * 3; i++)
+        f.velocity.push_back(0.25 * i);
+    std::string path = f.save("reactions.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    std::vector<float> r = readAll(lib, "R.N:1:1");
+    ASSERT_EQ(r.size(), 8u * 6);
+    std::vector<float> want(8 * 6, 0.0f);
+    want[7 * 6 + 0] = -5.0f; // node 1: UX, UZ
+    want[7 * 6 + 2] = 2.5f;
+    want[0 * 6 + 1] = 9.0f; // node 8: UY
+    EXPECT_EQ(r, want);
+    std::vector<float> v = readAll(lib, "V.N:1:1");
+    ASSERT_EQ(v.size(), 8u * 6);
+    for (int node = 1; node <= 8; node++)
+        for (int c = 0; c < 6; c++)
+            EXPECT_EQ(v[(size_t)(8 - node) * 6 + c], c < 3 ? 0.25f * ((node - 1) * 3 + c) : 0.0f)
+                << node << " " << c;
+    EXPECT_LT(find(lib, "A.N:1:1"), 0);
     vdm_ANSLibEnd(lib);
 }

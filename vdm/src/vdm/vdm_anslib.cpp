@@ -1288,7 +1288,8 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
    layout: per element, section point after section point, kit node after
    kit node, the components. Elements without a record keep what the buffer
    was filled with. */
-void readElementResult(vdm_ANSLib* p, const Desc& d, float* out, const std::vector<char>* want)
+void readElementResult(vdm_ANSLib* p, const Desc& d, float* out, const std::vector<char>* want,
+                       std::vector<char>* got)
 {
     Impl* m = impl(p);
     int numel = p->frame.numel;
@@ -1323,6 +1324,8 @@ void readElementResult(vdm_ANSLib* p, const Desc& d, float* out, const std::vect
         int entry = index[(size_t)d.slot];
         if (entry == 0)
             continue;
+        if (got)
+            (*got)[(size_t)e] = 1;
         ElemOut o = {out + here * d.ncol, n, S, d.ncol, false};
         if (p->frame.undefmode)
             for (int64_t i = 0; i < (int64_t)n * S * d.ncol; i++)
@@ -1572,8 +1575,10 @@ void readReactions(vdm_ANSLib* p, const Desc& d, float* out)
 }
 
 /* the values of a dataset: lrec values of 4 or 8 bytes; want, when given,
-   marks the elements whose values are needed */
-void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vector<char>* want)
+   marks the elements whose values are needed and got the elements that
+   have values in the file */
+void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vector<char>* want,
+             std::vector<char>* got = NULL)
 {
     Impl* m = impl(p);
     const Desc& d = m->desc[(size_t)idst];
@@ -1602,7 +1607,7 @@ void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vec
     for (int64_t i = 0; i < lrec; i++)
         memcpy((float*)values + i, &fill, 4);
     if (d.kind == -4)
-        readElementResult(p, d, (float*)values, want);
+        readElementResult(p, d, (float*)values, want, got);
     else if (d.kind == -2)
         readReactions(p, d, (float*)values);
     else
@@ -1845,7 +1850,9 @@ void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, 
         if (list[k] >= 1 && list[k] <= nent)
             want[(size_t)list[k] - 1] = 1;
     std::vector<unsigned char> all((size_t)lrec * width);
-    anslibd::readOwn(p, idst, all.data(), lrec, elements ? &want : NULL);
+    /* an element without a record in the set has no values to give */
+    std::vector<char> got((size_t)(nent > 0 ? nent : 0), d.kind == -4 ? 0 : 1);
+    anslibd::readOwn(p, idst, all.data(), lrec, elements ? &want : NULL, &got);
     for (int k = 0; k < n; k++)
         position[k] = -1;
     int64_t at = 0;
@@ -1856,7 +1863,7 @@ void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, 
             continue;
         int64_t from = elements ? first[(size_t)ent] : (int64_t)ent * ncol;
         int64_t len = elements ? count[(size_t)ent] : ncol;
-        if (len <= 0)
+        if (len <= 0 || !got[(size_t)ent])
             continue;
         position[k] = at;
         memcpy((unsigned char*)values + (size_t)at * width, all.data() + (size_t)from * width,
