@@ -18,6 +18,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <memory>
 #include <new>
 #include <utility>
 #include <string>
@@ -69,7 +70,17 @@ struct Impl
     std::vector<int> elm;      /* element numbers in element order */
     std::vector<int> locnum;   /* node numbers in location order */
     std::vector<double> xyz;   /* coordinates in location order */
-    std::unordered_map<int, int> locindex; /* number -> location index */
+    /* number -> location index: a table by number when the numbers are
+       dense enough, else a hash */
+    std::vector<int> locdense;
+    std::unordered_map<int, int> locindex;
+    int locOf(int num) const
+    {
+        if (!locdense.empty())
+            return num >= 0 && (size_t)num < locdense.size() ? locdense[(size_t)num] : -1;
+        auto it = locindex.find(num);
+        return it == locindex.end() ? -1 : it->second;
+    }
     std::vector<Desc> desc;
     /* element types by number: routine, nodes of the element record,
        result nodes, KEYOPT(1), (3), (8), (9) */
@@ -90,6 +101,8 @@ struct Impl
     SetScan scan;                     /* of the last set scanned */
     int64_t span = -1;                /* words between two sets last scanned */
     int res39 = 0;                    /* results-header flags */
+    std::vector<int> iscratch;        /* see readRecordOf */
+    std::vector<double> dscratch;
     /* the time attribute every dataset of the set being declared gets */
     const char* timeName = NULL;
     float timeValue = 0;
@@ -193,48 +206,54 @@ bool seek32(vdm_ANSLib* p, int ptr, int64_t base)
     return seek(p, w, base);
 }
 
-/* one integer record of at most cap values */
-bool readInts(vdm_ANSLib* p, std::vector<int>& out, int64_t cap)
+/* records read with a capacity far above their usual length go through a
+   scratch buffer of the library: filling the whole capacity for every
+   small record would cost more than reading it */
+const int64_t kScratch = 65536;
+
+template <class T, class Read>
+bool readRecordOf(vdm_ANSLib* p, std::vector<T>& out, int64_t cap, std::vector<T>& scratch,
+                  Read read)
 {
     /* the caller has checked the counts it derives cap from */
     if (cap < 0 || cap > 0x7fffffff)
         return false;
+    int n = 0, err = 0;
+    if (cap <= kScratch)
+    {
+        if (scratch.size() < (size_t)kScratch)
+            scratch.resize((size_t)kScratch);
+        read(p->io, (int)cap, &n, scratch.data(), &err);
+        if (err)
+            return false;
+        out.assign(scratch.begin(), scratch.begin() + n);
+        return true;
+    }
     /* a record as large as the file allows may still not fit in memory */
     try
     {
-        out.resize((size_t)(cap > 0 ? cap : 1));
+        out.resize((size_t)cap);
     }
     catch (const std::bad_alloc&)
     {
         return false;
     }
-    int n = 0, err = 0;
-    vdm_ANSLibioReadInt(p->io, (int)cap, &n, out.data(), &err);
+    read(p->io, (int)cap, &n, out.data(), &err);
     if (err)
         return false;
     out.resize((size_t)n);
     return true;
 }
 
+/* one integer record of at most cap values */
+bool readInts(vdm_ANSLib* p, std::vector<int>& out, int64_t cap)
+{
+    return readRecordOf(p, out, cap, impl(p)->iscratch, vdm_ANSLibioReadInt);
+}
+
 bool readReals(vdm_ANSLib* p, std::vector<double>& out, int64_t cap)
 {
-    /* the caller has checked the counts it derives cap from */
-    if (cap < 0 || cap > 0x7fffffff)
-        return false;
-    try
-    {
-        out.resize((size_t)(cap > 0 ? cap : 1));
-    }
-    catch (const std::bad_alloc&)
-    {
-        return false;
-    }
-    int n = 0, err = 0;
-    vdm_ANSLibioReadDouble(p->io, (int)cap, &n, out.data(), &err);
-    if (err)
-        return false;
-    out.resize((size_t)n);
-    return true;
+    return readRecordOf(p, out, cap, impl(p)->dscratch, vdm_ANSLibioReadDouble);
 }
 
 int64_t fileWords(const char* path)
@@ -474,10 +493,17 @@ bool buildConnect(vdm_ANSLib* p)
     if (p->frame.conv & 0x10)
         vis_ConnectPre(c, SYS_DOUBLE);
     vis_ConnectDef(c, p->frame.numnp, p->frame.numel);
-    for (int i = 0; i < p->frame.numnp; i++)
+    if (p->frame.numnp > 0)
     {
-        vis_ConnectSetCoordsdv(c, i + 1, &m->xyz[3 * (size_t)i]);
-        vis_ConnectSetNodeAssoc(c, 10, i + 1, m->locnum[(size_t)i]);
+        /* the array form takes the mesh's own precision */
+        if (p->frame.conv & 0x10)
+            vis_ConnectSetCoordsArraydv(c, p->frame.numnp, (double (*)[3])m->xyz.data());
+        else
+        {
+            std::vector<float> x(m->xyz.begin(), m->xyz.end());
+            vis_ConnectSetCoordsArray(c, p->frame.numnp, (float (*)[3])x.data());
+        }
+        vis_ConnectSetNodeAssocArray(c, 10, p->frame.numnp, m->locnum.data());
     }
     std::vector<int> ix;
     size_t numel = (size_t)p->frame.numel;
@@ -529,8 +555,8 @@ bool buildConnect(vdm_ANSLib* p)
         }
         for (int& id : ix)
         {
-            auto it = m->locindex.find(id);
-            if (it == m->locindex.end())
+            int at = m->locOf(id);
+            if (at < 0)
             {
                 char text[128];
                 snprintf(text, sizeof text, "Element %d node %d has no location",
@@ -538,7 +564,7 @@ bool buildConnect(vdm_ANSLib* p)
                 fail(p, SYS_ERROR_FORMAT, text);
                 return false;
             }
-            id = it->second + 1;
+            id = at + 1;
         }
         m->elemConn[(size_t)e] = (int)ix.size();
         m->elemShape[(size_t)e] = shape;
@@ -667,7 +693,6 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
     else
         locptr[0] = geo[8];
     m->locnum.assign((size_t)nnode, 0);
-    m->locindex.reserve((size_t)nnode);
     m->xyz.assign(3 * (size_t)nnode, 0.0);
     if (nnode > 0 && !seek(p, locptr, locbase))
     {
@@ -698,9 +723,28 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         /* a number beyond int range is the file's fault, not ours */
         int num = fabs(v[0]) < 2147483647.0 ? (int)v[0] : 0;
         m->locnum[(size_t)i] = num;
-        m->locindex[num] = i;
         for (int c = 0; c < 3; c++)
             m->xyz[3 * (size_t)i + c] = v[1 + c];
+    }
+    int lo = 0, hi = 0;
+    for (int i = 0; i < nnode; i++)
+    {
+        int num = m->locnum[(size_t)i];
+        lo = i == 0 || num < lo ? num : lo;
+        hi = i == 0 || num > hi ? num : hi;
+    }
+    /* a later location of the same number wins, as it always did */
+    if (lo >= 0 && (int64_t)hi <= 2 * (int64_t)nnode + 1024)
+    {
+        m->locdense.assign((size_t)hi + 1, -1);
+        for (int i = 0; i < nnode; i++)
+            m->locdense[(size_t)m->locnum[(size_t)i]] = i;
+    }
+    else
+    {
+        m->locindex.reserve((size_t)nnode);
+        for (int i = 0; i < nnode; i++)
+            m->locindex[m->locnum[(size_t)i]] = i;
     }
     p->frame.numnp = nnode;
     p->frame.numel = res[6] > 0 ? res[6] : 0;
@@ -959,6 +1003,20 @@ size_t recordRoom(const vdm_ANSLib* p)
     return (size_t)(room > 16 ? room : 16);
 }
 
+/* the real record at a position; buf starts small and grows to the
+   longest record the file can hold only when a record needs it */
+bool readRecordAt(vdm_ANSLib* p, int pos, int64_t base, std::vector<double>& buf, int* n)
+{
+    if (buf.empty())
+        buf.resize(recordRoom(p) < (size_t)kScratch ? recordRoom(p) : (size_t)kScratch);
+    if (seek32(p, pos, base) && readRecord(p, buf, n))
+        return true;
+    if (buf.size() >= recordRoom(p))
+        return false;
+    buf.resize(recordRoom(p));
+    return seek32(p, pos, base) && readRecord(p, buf, n);
+}
+
 /* which records a set's elements have and their section points; false
    (reported) when an index record cannot be read */
 bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& sc)
@@ -1021,10 +1079,8 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
             else
             {
                 int64_t ebase = p->longptr ? tbase + pair64(pos) : 0;
-                if (buf.empty())
-                    buf.resize(recordRoom(p));
                 int len = 0;
-                if (seek32(p, entry, ebase) && readRecord(p, buf, &len))
+                if (readRecordAt(p, entry, ebase, buf, &len))
                     n = len;
             }
             int64_t nodes = m->etyResultNodes[(size_t)t];
@@ -1299,7 +1355,7 @@ void readElementResult(vdm_ANSLib* p, const Desc& d, float* out, const std::vect
         return;
     const Sections* sect = d.sect >= 0 ? &m->sections[(size_t)d.sect] : NULL;
     int64_t tbase = p->longptr ? setbase + pair64(d.ptr) : 0;
-    std::vector<double> v(recordRoom(p));
+    std::vector<double> v;
     int64_t start = 0;
     for (int e = 0; e < numel; e++)
     {
@@ -1348,7 +1404,7 @@ void readElementResult(vdm_ANSLib* p, const Desc& d, float* out, const std::vect
             if (slots[k] < 0 || index[(size_t)slots[k]] <= 0)
                 continue;
             int L = 0;
-            if (!seek32(p, index[(size_t)slots[k]], ebase) || !readRecord(p, v, &L))
+            if (!readRecordAt(p, index[(size_t)slots[k]], ebase, v, &L))
                 continue;
             readElemRecord(p, d, e, slots[k], v, L, o);
         }
@@ -1502,10 +1558,19 @@ void readNodal(vdm_ANSLib* p, const Desc& d, float* out)
 {
     Impl* m = impl(p);
     int64_t nnod = (int64_t)m->nod.size();
-    std::vector<double> v;
-    if (!seek(p, d.ptr, p->longptr ? d.set : 0) || !readReals(p, v, d.width * nnod))
+    /* the record goes straight into an array left unfilled: a million
+       nodes' worth of zeros first would cost as much as the reading */
+    int64_t cap = d.width * nnod;
+    if (cap <= 0 || cap > 0x7fffffff || !seek(p, d.ptr, p->longptr ? d.set : 0))
         return;
-    int64_t stored = (int64_t)v.size() / d.width;
+    std::unique_ptr<double[]> v(new (std::nothrow) double[(size_t)cap]);
+    int len = 0, err = 0;
+    if (!v)
+        return;
+    vdm_ANSLibioReadDouble(p->io, (int)cap, &len, v.get(), &err);
+    if (err)
+        return;
+    int64_t stored = (int64_t)len / d.width;
     std::vector<int> where;
     if (stored < nnod && d.kind == -1)
     {
@@ -1522,10 +1587,10 @@ void readNodal(vdm_ANSLib* p, const Desc& d, float* out)
             if (pos < 0 || pos >= nnod)
                 continue;
         }
-        auto it = m->locindex.find(m->nod[(size_t)pos]);
-        if (it == m->locindex.end())
+        int at = m->locOf(m->nod[(size_t)pos]);
+        if (at < 0)
             continue;
-        float* row = out + (int64_t)it->second * d.ncol;
+        float* row = out + (int64_t)at * d.ncol;
         for (int c = 0; c < d.ncol; c++)
             row[c] = c < d.count ? (float)v[(size_t)(k * d.width + d.first + c)] : 0.0f;
     }
@@ -1560,13 +1625,13 @@ void readReactions(vdm_ANSLib* p, const Desc& d, float* out)
         int label = (int)((r - 1) % d.width);
         if (node >= nnod || label < d.first || label >= d.first + d.count)
             continue;
-        auto it = m->locindex.find(m->nod[(size_t)node]);
-        if (it == m->locindex.end())
+        int at = m->locOf(m->nod[(size_t)node]);
+        if (at < 0)
             continue;
-        float* row = out + (int64_t)it->second * d.ncol;
-        if (!seen[(size_t)it->second])
+        float* row = out + (int64_t)at * d.ncol;
+        if (!seen[(size_t)at])
         {
-            seen[(size_t)it->second] = 1;
+            seen[(size_t)at] = 1;
             for (int c = 0; c < d.ncol; c++)
                 row[c] = 0.0f;
         }
