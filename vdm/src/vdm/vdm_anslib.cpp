@@ -615,7 +615,7 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         return false;
     }
     std::vector<int> dof;
-    if (res[4] > 0 && readInts(p, dof, res[4]))
+    if (res[4] > 0 && fits(p, res[4]) && readInts(p, dof, res[4]))
     {
         p->numdof = (int)(dof.size() < 32 ? dof.size() : 32);
         memcpy(p->dofs, dof.data(), sizeof(int) * (size_t)p->numdof);
@@ -866,7 +866,7 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
             return;
         if (nsl[0] == 0 && nsl[1] == 0)
             continue;
-        if (width <= 0 || width > 256)
+        if (width <= 0 || width > 64)
             width = (int)labels.size();
         for (size_t i = 0; i < labels.size();)
         {
