@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -853,7 +854,8 @@ TEST(VdmANSLib, ClosedLibraryOpensAgainWithTheSameDatasets)
     ASSERT_EQ(vdm_ANSLibError(lib), 0);
     int first = 0;
     vdm_ReadFrame_NumDataset(lib, &first);
-    EXPECT_EQ(first, 4); // X.N, NID.N, EID.E, D.N:1:1
+    // X.N, NID.N, EID.E, the three system tables, D.N:1:1
+    EXPECT_EQ(first, 7);
     vdm_ANSLibClose(lib);
     int closed = -1;
     vdm_ReadFrame_NumDataset(lib, &closed);
@@ -1095,6 +1097,8 @@ struct ElemFile
     std::vector<Elem> elems;
     std::vector<std::pair<int64_t, double>> reactions; // reaction number, value
     std::vector<double> velocity;                      // 3 per node of the node record
+    std::vector<double> disp;                          // 3 per node of the node record
+    std::map<int, std::vector<double>> angles;         // node -> its three angles
 
     int record(int flags, const Words& data)
     {
@@ -1158,7 +1162,10 @@ struct ElemFile
         }
         int loc = (int)w.size();
         for (int i = nodes; i >= 1; i--)
-            record(0, dbl({(double)i, (double)i, 0.5 * i, 0.0, 0, 0, 0}));
+        {
+            std::vector<double> a = angles.count(i) ? angles[i] : std::vector<double>(3, 0.0);
+            record(0, dbl({(double)i, (double)i, 0.5 * i, 0.0, a[0], a[1], a[2]}));
+        }
         int set = (int)w.size();
         Words sol(200, 0);
         sol[4] = 1;
@@ -1167,7 +1174,8 @@ struct ElemFile
         sol[19] = 3;
         int solAt = record(kRecInt, sol);
         record(0, dbl({1.0}));
-        std::vector<double> d(3 * (size_t)nodes, 0.0);
+        std::vector<double> d = disp;
+        d.resize(3 * (size_t)nodes, 0.0);
         w[(size_t)solAt + 2 + 104] = record(0, dbl(d)) - set;
         if (!reactions.empty())
         {
@@ -1386,5 +1394,67 @@ TEST(VdmANSLib, ReactionsAndVelocitiesGoToTheirNodes)
             EXPECT_EQ(v[(size_t)(8 - node) * 6 + c], c < 3 ? 0.25f * ((node - 1) * 3 + c) : 0.0f)
                 << node << " " << c;
     EXPECT_LT(find(lib, "A.N:1:1"), 0);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, RotatedNodesShareSystemsAndGiveGlobalValues)
+{
+    // nodes 2 and 5 turned 90 degrees about z, node 3 30 degrees: two new
+    // systems numbered after the global ones (1, 2); displacements,
+    // reactions and velocities of rotated nodes come back in global axes
+    ElemFile f;
+    Elem link(180);
+    link.nodes = {1, 2};
+    link.resultNodes = 2;
+    f.elems = {link};
+    f.angles[2] = {90, 0, 0};
+    f.angles[5] = {90, 0, 0};
+    f.angles[3] = {30, 0, 0};
+    for (int i = 0; i < 8; i++)
+    {
+        f.disp.insert(f.disp.end(), {1.0, 0.0, 0.5});
+        f.velocity.insert(f.velocity.end(), {0.0, 2.0, 0.0});
+    }
+    f.reactions = {{3 * 1 + 1, 4.0}}; // node 2, UX
+    std::string path = f.save("rotated.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    std::vector<int> cid(8, -1);
+    int idst = find(lib, "DOF.CID.N");
+    ASSERT_GE(idst, 0);
+    vdm_ANSLibReadDataset(lib, idst, cid.data());
+    // rows in location order: node 8 first
+    EXPECT_EQ(cid, std::vector<int>({0, 0, 0, 3, 0, 4, 3, 0}));
+    std::vector<int> ids(4, -1);
+    vdm_ANSLibReadDataset(lib, find(lib, "CSYS.ID.T"), ids.data());
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, std::vector<int>({1, 2, 3, 4}));
+    const double c30 = std::cos(M_PI / 6), s30 = std::sin(M_PI / 6);
+    struct Row
+    {
+        int node;
+        std::vector<float> d, v, r;
+    };
+    const Row rows[] = {
+        {1, {1, 0, 0.5f}, {0, 2, 0}, {0, 0, 0}},
+        {2, {0, 1, 0.5f}, {-2, 0, 0}, {0, 4, 0}},
+        {3, {(float)c30, (float)s30, 0.5f}, {(float)(-2 * s30), (float)(2 * c30), 0}, {0, 0, 0}},
+        {5, {0, 1, 0.5f}, {-2, 0, 0}, {0, 0, 0}},
+    };
+    std::vector<float> d = readAll(lib, "D.N:1:1");
+    std::vector<float> v = readAll(lib, "V.N:1:1");
+    std::vector<float> r = readAll(lib, "R.N:1:1");
+    ASSERT_EQ(d.size(), 48u);
+    ASSERT_EQ(v.size(), 48u);
+    ASSERT_EQ(r.size(), 48u);
+    for (const Row& row : rows)
+        for (int k = 0; k < 3; k++)
+        {
+            size_t at = (size_t)(8 - row.node) * 6 + (size_t)k;
+            EXPECT_NEAR(d[at], row.d[(size_t)k], 1e-6) << row.node << " " << k;
+            EXPECT_NEAR(v[at], row.v[(size_t)k], 1e-6) << row.node << " " << k;
+            EXPECT_NEAR(r[at], row.r[(size_t)k], 1e-6) << row.node << " " << k;
+        }
     vdm_ANSLibEnd(lib);
 }

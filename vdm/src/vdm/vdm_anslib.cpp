@@ -7,10 +7,15 @@
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
+#include "vdm_meshdef.h"
+#include "vdm_modelparam.h"
 #include "vis_connect.h"
+#include "vis_coordsys.h"
 #include "vis_shape.h"
+#include "vsy_hashtable.h"
 #include "vut_err.h"
 #include "vut_mem.h"
+#include "vut_rotate.h"
 
 #include <ctype.h>
 #include <math.h>
@@ -22,6 +27,7 @@
 #include <new>
 #include <utility>
 #include <string>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -64,6 +70,18 @@ struct SetScan
     int maxCount;
 };
 
+/* the coordinate systems by number; the table owns them */
+struct SystemTableEnd
+{
+    void operator()(vsy_HashTable* t) const
+    {
+        if (t == NULL)
+            return;
+        vsy_HashTableForEach(t, [](void* cs) { vis_CoordSysEnd((vis_CoordSys*)cs); });
+        vsy_HashTableEnd(t);
+    }
+};
+
 struct Impl
 {
     std::vector<int> nod;      /* node record: numbers in storage order */
@@ -101,6 +119,13 @@ struct Impl
     SetScan scan;                     /* of the last set scanned */
     int64_t span = -1;                /* words between two sets last scanned */
     int res39 = 0;                    /* results-header flags */
+    std::unique_ptr<vsy_HashTable, SystemTableEnd> coordsys;
+    int maxSystem = 0;                /* the largest system number */
+    /* nodal rotations, per location: three angles in degrees and the
+       system made for them */
+    std::vector<float> angles;
+    std::vector<int> dofSystem;
+    bool anyRotated = false;
     std::vector<int> iscratch;        /* see readRecordOf */
     std::vector<double> dscratch;
     /* the time attribute every dataset of the set being declared gets */
@@ -504,6 +529,10 @@ bool buildConnect(vdm_ANSLib* p)
             vis_ConnectSetCoordsArray(c, p->frame.numnp, (float (*)[3])x.data());
         }
         vis_ConnectSetNodeAssocArray(c, 10, p->frame.numnp, m->locnum.data());
+        /* the degree-of-freedom system of rotated nodes */
+        for (size_t i = 0; i < m->dofSystem.size(); i++)
+            if (m->dofSystem[i])
+                vis_ConnectSetNodeAssoc(c, 4, (int)i + 1, m->dofSystem[i]);
     }
     std::vector<int> ix;
     size_t numel = (size_t)p->frame.numel;
@@ -579,6 +608,126 @@ bool buildConnect(vdm_ANSLib* p)
     }
     m->elemNodeTotal = total;
     return true;
+}
+
+/* a coordinate system of the kit's type; origin and triad when given */
+void makeSystem(Impl* m, int id, int type, const double* origin, const double* triad)
+{
+    if (!m->coordsys)
+    {
+        m->coordsys.reset(vsy_HashTableBegin());
+        if (!m->coordsys)
+            return;
+        vsy_HashTableDef(m->coordsys.get(), 16);
+    }
+    vis_CoordSys* cs = vis_CoordSysBegin();
+    if (cs == NULL)
+        return;
+    vis_CoordSysDef(cs, type);
+    if (origin && triad)
+    {
+        vis_CoordSysSetOriginTriad(cs, origin, triad);
+        int resolved = 0;
+        vis_CoordSysResolve(cs, &resolved);
+    }
+    void* old = NULL;
+    vsy_HashTableLookup(m->coordsys.get(), id, &old);
+    if (old)
+    {
+        vsy_HashTableRemove(m->coordsys.get(), id);
+        vis_CoordSysEnd((vis_CoordSys*)old);
+    }
+    vsy_HashTableInsert(m->coordsys.get(), id, cs);
+    if (id > m->maxSystem)
+        m->maxSystem = id;
+}
+
+/* the file's coordinate systems: without any, the global cartesian and
+   cylindrical ones. A record that cannot be read is passed over. */
+void readSystems(vdm_ANSLib* p, const std::vector<int>& geo)
+{
+    Impl* m = impl(p);
+    int n = geo[5];
+    if (n <= 0)
+    {
+        makeSystem(m, 1, 1, NULL, NULL);
+        makeSystem(m, 2, 2, NULL, NULL);
+        return;
+    }
+    int ptr[2];
+    int64_t base;
+    geoPointer(p, geo, 9, 24, ptr, &base);
+    std::vector<int> table;
+    std::vector<double> r;
+    if (!fits(p, n) || !seek(p, ptr, base) || !readInts(p, table, n))
+        return;
+    const int kitType[4] = {1, 2, 3, 5};
+    for (size_t k = 0; k < table.size(); k++)
+    {
+        if (table[k] == 0 || !seek32(p, table[k], base) || !readReals(p, r, 1000) ||
+            r.size() < 22)
+            continue;
+        double id = r[21], type = r[20];
+        if (!(id >= 1 && id < 2147483647.0) || !(type >= 0 && type <= 3))
+            continue;
+        makeSystem(m, (int)id, kitType[(int)type], &r[9], &r[0]);
+    }
+}
+
+/* a node's rotation angles: the triad of its nodal system, one system per
+   distinct set of angles, numbered after the file's own */
+void rotateNode(Impl* m, int i, const double a[3], std::map<std::string, int>& made)
+{
+    if (m->angles.empty())
+    {
+        m->angles.assign(3 * m->locnum.size(), 0.0f);
+        m->dofSystem.assign(m->locnum.size(), 0);
+    }
+    m->anyRotated = true;
+    for (int k = 0; k < 3; k++)
+        m->angles[3 * (size_t)i + k] = (float)a[k];
+    char text[64];
+    snprintf(text, sizeof text, "%10.5f%10.5f%10.5f", a[0], a[1], a[2]);
+    auto it = made.find(text);
+    if (it == made.end())
+    {
+        double triad[9], origin[3] = {0, 0, 0};
+        int rotated = 0;
+        vut_rotMatAngles(triad, 3, a, &rotated);
+        int id = m->maxSystem + 1;
+        makeSystem(m, id, 1, origin, triad);
+        it = made.emplace(text, id).first;
+    }
+    m->dofSystem[(size_t)i] = it->second;
+}
+
+/* rows of rotated nodes from their nodal systems to the global one: each
+   triple v becomes R-transposed v */
+void rotateToGlobal(vdm_ANSLib* p, const Desc& d, float* out)
+{
+    Impl* m = impl(p);
+    if (!m->anyRotated || (d.ncol != 3 && d.ncol != 6))
+        return;
+    for (size_t i = 0; i < m->dofSystem.size(); i++)
+    {
+        if (m->dofSystem[i] == 0)
+            continue;
+        float* row = out + i * (size_t)d.ncol;
+        unsigned bits;
+        memcpy(&bits, row, 4);
+        /* a node the file holds nothing for keeps its marker */
+        if (bits == 0xffffffffu)
+            continue;
+        float R[9];
+        int rotated = 0;
+        vut_rotMatAnglesf(R, 3, &m->angles[3 * i], &rotated);
+        for (int t = 0; t < d.ncol; t += 3)
+        {
+            float x[3] = {row[t], row[t + 1], row[t + 2]};
+            for (int j = 0; j < 3; j++)
+                row[t + j] = R[j] * x[0] + R[3 + j] * x[1] + R[6 + j] * x[2];
+        }
+    }
 }
 
 /* the headers, the node and element tables and the node locations;
@@ -676,6 +825,9 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         return false;
     }
 
+    if (!progress(p, "recid CSY"))
+        return false;
+    readSystems(p, geo);
     if (!progress(p, "recid LOC"))
         return false;
     int locptr[2] = {0, 0};
@@ -706,6 +858,7 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         fail(p, SYS_ERROR_FORMAT, "Read node locations");
         return false;
     }
+    std::map<std::string, int> made;
     for (int i = 0; i < nnode; i++)
     {
         const double* v;
@@ -723,6 +876,12 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         /* a number beyond int range is the file's fault, not ours */
         int num = fabs(v[0]) < 2147483647.0 ? (int)v[0] : 0;
         m->locnum[(size_t)i] = num;
+        if (p->iversion >= 86 ? rec.size() >= 7 : true)
+        {
+            const double* a = v + 4;
+            if (a[0] != 0.0 || a[1] != 0.0 || a[2] != 0.0)
+                rotateNode(m, i, a, made);
+        }
         for (int c = 0; c < 3; c++)
             m->xyz[3 * (size_t)i + c] = v[1 + c];
     }
@@ -763,6 +922,23 @@ void declareModel(vdm_ANSLib* p)
     {
         d.model = 3;
         addDataset(p, "EID.E", p->frame.numel, 1, SYS_INTEGER, d);
+    }
+    Impl* m = impl(p);
+    if (m->anyRotated)
+    {
+        d.model = 8;
+        addDataset(p, "DOF.CID.N", p->frame.numnp, 1, SYS_INTEGER, d);
+    }
+    /* the kit declares the system datasets; each gets a place here */
+    int before = 0, after = 0;
+    vdm_LibraryNumDataset(p->frame.library, &before);
+    vdm_LibraryDefCoordSys(m->coordsys.get(), p->frame.library, dbl);
+    vdm_LibraryNumDataset(p->frame.library, &after);
+    d.model = 5;
+    for (int k = before; k < after; k++)
+    {
+        m->desc.push_back(d);
+        p->frame.numdataset++;
     }
 }
 
@@ -1659,6 +1835,21 @@ void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vec
         }
         else if (d.model == 2)
             memcpy(values, m->locnum.data(), m->locnum.size() * sizeof(int));
+        else if (d.model == 5)
+        {
+            /* the kit's system datasets, by name */
+            char name[256];
+            int64_t n = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_LibraryInqDataset(p->frame.library, idst, name, &n, &nrow, &ncol, &type);
+            int kind = strcmp(name, "CSYS.T") == 0 ? 1100
+                       : strcmp(name, "CSYS.TYPE.T") == 0 ? 1102
+                                                           : 1101;
+            vdm_LibraryReadCoordSys(m->coordsys.get(), kind, type == SYS_DOUBLE, (int*)values,
+                                    (float*)values, (double*)values);
+        }
+        else if (d.model == 8)
+            memcpy(values, m->dofSystem.data(), m->dofSystem.size() * sizeof(int));
         else if (d.model == 4)
         {
             const std::vector<int>& w = m->sections[(size_t)d.sect].words;
@@ -1677,6 +1868,8 @@ void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vec
         readReactions(p, d, (float*)values);
     else
         readNodal(p, d, (float*)values);
+    if (d.kind != -4)
+        rotateToGlobal(p, d, (float*)values);
 }
 
 /* where element e's values lie in an element dataset: first value and
