@@ -1458,3 +1458,121 @@ TEST(VdmANSLib, RotatedNodesShareSystemsAndGiveGlobalValues)
         }
     vdm_ANSLibEnd(lib);
 }
+
+TEST(VdmANSLib, RepeatedNodesCollapseTheElement)
+{
+    struct Case
+    {
+        const char* what;
+        int routine, keyopt1, shape;
+        std::vector<int> nodes;
+        int topology;
+    };
+    const std::vector<int> hex = {1, 2, 3, 4, 5, 6, 7, 8};
+    std::vector<int> h20(20);
+    for (int k = 0; k < 20; k++)
+        h20[(size_t)k] = k + 1;
+    std::vector<int> tet20 = h20; // K = L, M..P one node, 13..16 one node, 19 = 20
+    tet20[3] = tet20[2];
+    tet20[5] = tet20[6] = tet20[7] = tet20[4];
+    tet20[13] = tet20[14] = tet20[15] = tet20[12];
+    tet20[19] = tet20[18];
+    const Case cases[] = {
+        {"brick", 185, 0, 7, hex, 0},
+        {"tetrahedron", 185, 0, 7, {1, 2, 3, 3, 5, 5, 5, 5}, 4},
+        {"prism", 185, 0, 7, {1, 2, 3, 3, 5, 6, 7, 7}, 8},
+        {"pyramid", 185, 0, 7, {1, 2, 3, 4, 5, 5, 5, 5}, 6},
+        {"quadratic tetrahedron", 186, 0, 7, tet20, 5},
+        {"3-node line", 189, 0, 1, {1, 2, 3}, 1},
+        {"triangle of a plane", 182, 0, 3, {1, 2, 3, 3}, 2},
+        {"triangle of a shell", 181, 0, 3, {1, 2, 3, 3}, 2},
+        {"quadratic triangle of a shell", 281, 0, 3, {1, 2, 3, 3, 5, 6, 3, 8}, 3},
+        {"4 nodes of a link", 180, 0, 1, {1, 2, 3, 3}, 0},
+        {"6-node quadrilateral", 193, 0, 3, {1, 2, 3, 4, 5, 6}, 10},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        int keyopt[12] = {c.keyopt1};
+        EXPECT_EQ(vdm_ANSFilDegenerate(c.routine, keyopt, c.shape, (int)c.nodes.size(),
+                                       c.nodes.data()),
+                  c.topology);
+    }
+    EXPECT_EQ(vdm_ANSCollapseRow(0), nullptr);
+    EXPECT_EQ(vdm_ANSCollapseRow(13), nullptr);
+    EXPECT_EQ(vdm_ANSCollapseRow(4)->shape, 4);
+    EXPECT_EQ(vdm_ANSCollapseRow(4)->nodes, 4);
+}
+
+TEST(VdmANSLib, CollapsedAndIncompleteElementsInTheMesh)
+{
+    // a SOLID185 with K = L and M..P one node is a tetrahedron I, J, K, M,
+    // and its result node M goes to the tetrahedron's fourth node; a SOLID186
+    // without mid-side nodes is an 8-node brick; one missing only its first
+    // mid-side node stays quadratic with bit 16 of maxj set
+    ElemFile f;
+    f.nodes = 20;
+    Elem tet(185);
+    tet.nodes = {1, 2, 3, 3, 5, 5, 5, 5};
+    tet.resultNodes = 8;
+    tet.slots[2] = blocks(1, 8, 11);
+    Elem lin(186);
+    lin.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    lin.nodes.resize(20, 0);
+    lin.resultNodes = 20;
+    Elem gap(186);
+    for (int k = 0; k < 20; k++)
+        gap.nodes.push_back(k == 8 ? 0 : k + 1);
+    gap.resultNodes = 20;
+    gap.slots[2] = blocks(1, 20, 11);
+    f.elems = {tet, lin, gap};
+    std::string path = f.save("collapsed.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    vis_Connect* c = nullptr;
+    vdm_ReadFrame_GetConnect(lib, &c);
+    ASSERT_NE(c, nullptr);
+    std::vector<int> ids(20);
+    vdm_ANSLibReadDataset(lib, find(lib, "NID.N"), ids.data());
+    struct Want
+    {
+        int shape, maxi, maxj;
+        std::vector<int> nodes;
+    };
+    std::vector<int> gapNodes;
+    for (int k = 1; k <= 20; k++)
+        if (k != 9)
+            gapNodes.push_back(k);
+    const Want want[3] = {{4, 2, 0, {1, 2, 3, 5}},
+                          {7, 2, 0, {1, 2, 3, 4, 5, 6, 7, 8}},
+                          {7, 3, 1 << 16, gapNodes}};
+    for (int e = 0; e < 3; e++)
+    {
+        SCOPED_TRACE(e);
+        int shape = -1, maxi = -1, maxj = -1, maxk = -1;
+        vis_ConnectTopology(c, e + 1, &shape, &maxi, &maxj, &maxk);
+        EXPECT_EQ(shape, want[e].shape);
+        EXPECT_EQ(maxi, want[e].maxi);
+        EXPECT_EQ(maxj, want[e].maxj);
+        int nix = 0, ix[32];
+        vis_ConnectElemNode(c, e + 1, &nix, ix);
+        std::vector<int> got;
+        for (int k = 0; k < nix; k++)
+            got.push_back(ids[(size_t)ix[k] - 1]);
+        EXPECT_EQ(got, want[e].nodes);
+    }
+    // stress rows follow the element nodes: the tetrahedron's fourth node
+    // takes result node M (the last of the repeated ones, number 7); the
+    // quadratic brick's ninth node is result node 10
+    std::vector<float> s = elementValues(lib, "S.EL:1:1", 1);
+    ASSERT_EQ(s.size(), 4u * 6);
+    EXPECT_EQ(s[3 * 6], 70.0f);
+    EXPECT_EQ(s[2 * 6], 30.0f);
+    std::vector<float> g = elementValues(lib, "S.EL:1:1", 3);
+    ASSERT_EQ(g.size(), 19u * 6);
+    EXPECT_EQ(g[7 * 6], 70.0f);
+    EXPECT_EQ(g[8 * 6], 90.0f);
+    EXPECT_EQ(g[18 * 6 + 1], 191.0f);
+    vdm_ANSLibEnd(lib);
+}

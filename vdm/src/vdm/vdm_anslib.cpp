@@ -104,6 +104,7 @@ struct Impl
        result nodes, KEYOPT(1), (3), (8), (9) */
     std::vector<int> etyRoutine, etyNodes, etyResultNodes, etyKeyopt1, etyKeyopt3, etyKeyopt8,
         etyKeyopt9;
+    std::vector<int> etyKeyopts; /* all twelve, per type */
     std::vector<int> elemType;        /* per element, its type number */
     std::vector<int> elemNodes;       /* per element, nodes in its record */
     std::vector<int> elemSecnum;      /* per element, its section number */
@@ -111,7 +112,8 @@ struct Impl
     std::vector<int> elemNodeNums;    /* node numbers of the element records */
     /* the mesh as made: per element its kit node count, shape, maxi and
        first element node */
-    std::vector<int> elemConn, elemShape, elemMaxi;
+    std::vector<int> elemConn, elemShape, elemMaxi, elemMaxj;
+    std::vector<unsigned char> elemTopo; /* collapse and node-order topology */
     std::vector<int64_t> elemStart;
     int64_t elemNodeTotal = 0;
     bool hasSolid = false, hasShell = false, hasBeam = false, hasLink = false;
@@ -406,6 +408,7 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
     m->etyKeyopt3.assign((size_t)nety + 1, 0);
     m->etyKeyopt8.assign((size_t)nety + 1, 0);
     m->etyKeyopt9.assign((size_t)nety + 1, 0);
+    m->etyKeyopts.assign(12 * ((size_t)nety + 1), 0);
     int ptr[2];
     int64_t base;
     geoPointer(p, geo, 6, 20, ptr, &base);
@@ -431,6 +434,8 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
             m->etyKeyopt3[t + 1] = rec[4];
             m->etyKeyopt8[t + 1] = rec[9];
             m->etyKeyopt9[t + 1] = rec[10];
+            for (int k = 0; k < 12; k++)
+                m->etyKeyopts[12 * (t + 1) + (size_t)k] = rec[2 + (size_t)k];
             m->etyNodes[t + 1] = rec[60];
             m->etyResultNodes[t + 1] = rec[93];
         }
@@ -501,6 +506,8 @@ int cornerCount(int shape)
     case SYS_SHAPE_TRIANGLE: return 3;
     case SYS_SHAPE_QUADRILATERAL: return 4;
     case SYS_SHAPE_TETRAHEDRON: return 4;
+    case SYS_SHAPE_PYRAMID: return 5;
+    case SYS_SHAPE_PENTAHEDRON: return 6;
     case SYS_SHAPE_HEXAHEDRON: return 8;
     default: return 1;
     }
@@ -539,6 +546,8 @@ bool buildConnect(vdm_ANSLib* p)
     m->elemConn.assign(numel, 0);
     m->elemShape.assign(numel, SYS_SHAPE_POINT);
     m->elemMaxi.assign(numel, 0);
+    m->elemMaxj.assign(numel, 0);
+    m->elemTopo.assign(numel, 0);
     m->elemStart.assign(numel, 0);
     int64_t total = 0;
     for (int e = 0; e < p->frame.numel; e++)
@@ -566,10 +575,6 @@ bool buildConnect(vdm_ANSLib* p)
         else
         {
             ix.assign(nums, nums + n);
-            /* a 3-node line comes as its ends and then its middle; the kit
-               puts the middle between the ends */
-            if (shape == SYS_SHAPE_LINE && n == 3)
-                std::swap(ix[1], ix[2]);
             int corners = cornerCount(shape);
             bool midside = false;
             for (int k = corners; k < n; k++)
@@ -578,8 +583,50 @@ bool buildConnect(vdm_ANSLib* p)
             if (maxi == 3 && n > corners && !midside)
             {
                 ix.resize((size_t)corners);
+                n = corners;
                 maxi = 2;
                 maxj = maxk = 0;
+            }
+            /* repeated nodes collapse the element to another shape; a
+               3-node line puts its middle node between its ends */
+            int topo = vdm_ANSFilDegenerate(r, &m->etyKeyopts[12 * (size_t)t], shape, n, ix.data());
+            const vdm_ANSCollapse* cr = vdm_ANSCollapseRow(topo);
+            if (cr)
+            {
+                std::vector<int> to((size_t)cr->nodes, 0);
+                int cc = cornerCount(cr->shape);
+                for (int k = 0; k < n && k < cr->nperm; k++)
+                {
+                    int at = cr->perm[k];
+                    if (at >= cc || ix[(size_t)k] != 0)
+                        to[(size_t)at] = ix[(size_t)k];
+                }
+                ix.swap(to);
+                shape = cr->shape;
+                maxi = cr->maxi;
+                maxj = cr->maxj;
+                maxk = cr->maxk;
+                m->elemTopo[(size_t)e] = (unsigned char)topo;
+            }
+            /* missing mid-side nodes leave the element: bit 16 + m of maxj
+               marks mid-side m as missing */
+            corners = cornerCount(shape);
+            if (maxi == 3 && (int)ix.size() > corners)
+            {
+                std::vector<int> kept(ix.begin(), ix.begin() + corners);
+                for (size_t k = (size_t)corners; k < ix.size(); k++)
+                {
+                    if (ix[k] != 0)
+                        kept.push_back(ix[k]);
+                    else if (k - (size_t)corners < 15)
+                        maxj |= 1 << (16 + (int)(k - (size_t)corners));
+                }
+                if ((int)kept.size() == corners)
+                {
+                    maxi = 2;
+                    maxj = maxk = 0;
+                }
+                ix.swap(kept);
             }
         }
         for (int& id : ix)
@@ -598,6 +645,7 @@ bool buildConnect(vdm_ANSLib* p)
         m->elemConn[(size_t)e] = (int)ix.size();
         m->elemShape[(size_t)e] = shape;
         m->elemMaxi[(size_t)e] = maxi;
+        m->elemMaxj[(size_t)e] = maxj;
         m->elemStart[(size_t)e] = total;
         total += (int64_t)ix.size();
         vis_ConnectSetTopology(c, e + 1, shape, maxi, maxj, maxk);
@@ -1357,6 +1405,31 @@ void interpolateMidsides(const ElemOut& o, int shape, int corners)
         }
 }
 
+/* the kit position of result node k of element e: through its collapse
+   permutation and past its missing mid-side nodes; -1 when it has none */
+int kitPosition(const Impl* m, int e, int k)
+{
+    int pos = k;
+    const vdm_ANSCollapse* cr = vdm_ANSCollapseRow(m->elemTopo[(size_t)e]);
+    if (cr)
+    {
+        if (k >= cr->nperm)
+            return -1;
+        pos = cr->perm[k];
+    }
+    int missing = (int)((unsigned)m->elemMaxj[(size_t)e] >> 16);
+    int corners = cornerCount(m->elemShape[(size_t)e]);
+    if (missing && m->elemMaxi[(size_t)e] == 3 && pos >= corners)
+    {
+        int mid = pos - corners;
+        if (mid < 16 && ((missing >> mid) & 1))
+            return -1;
+        for (int j = 0; j < mid && j < 16; j++)
+            pos -= (missing >> j) & 1;
+    }
+    return pos;
+}
+
 /* one element's values of one record slot (the element-node reader) */
 void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::vector<double>& v,
                     int L, const ElemOut& o)
@@ -1427,9 +1500,12 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
             o.put(0, 1, 0, val(1));
             return;
         }
-        for (int k = 0; k < N && k < o.n; k++)
-            for (int c = 0; c < g; c++)
-                o.put(0, k, c, val((int64_t)(f - 1) + (int64_t)k * W + c));
+        for (int k = 0; k < N; k++)
+        {
+            int at = kitPosition(m, e, k);
+            for (int c = 0; c < g && at >= 0; c++)
+                o.put(0, at, c, val((int64_t)(f - 1) + (int64_t)k * W + c));
+        }
         return;
     }
     if (cls == 2 || cls == 3)
