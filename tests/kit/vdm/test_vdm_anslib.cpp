@@ -449,6 +449,39 @@ TEST(VdmANSLib, PartialSolutionChangesOnlyTheNodesItNames)
     vdm_ANSLibEnd(lib);
 }
 
+TEST(VdmANSLib, DatasetShapesCountValuesPerEntityAndEntities)
+{
+    // node datasets: rows the values of one node, columns the nodes
+    Model m;
+    m.build();
+    std::string path = m.save("shape.rst", false);
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    struct Case
+    {
+        const char* name;
+        int64_t lrec;
+        int nrow, ncol;
+    };
+    const Case cases[] = {{"X.N", 9, 3, 3}, {"NID.N", 3, 1, 3}, {"EID.E", 2, 1, 2},
+                          {"D.N:1:1", 18, 6, 3}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int idst = find(lib, c.name);
+        ASSERT_GE(idst, 0);
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        char name[256];
+        vdm_LibraryInqDataset(lib->frame.library, idst, name, &lrec, &nrow, &ncol, &type);
+        EXPECT_EQ(lrec, c.lrec);
+        EXPECT_EQ(nrow, c.nrow);
+        EXPECT_EQ(ncol, c.ncol);
+    }
+    vdm_ANSLibEnd(lib);
+}
+
 TEST(VdmANSLib, ColsGivesRowsOfTheListedNodes)
 {
     Model m;
@@ -618,6 +651,7 @@ TEST(VdmANSLib, ElementStressOfSolidsAndLinks)
         const char* file;
         const char* dataset;
         int64_t rows; // element nodes of all elements
+        int elements;
         std::vector<double> first; // the first element's first node
         int second;   // row of the first element's second node
         std::vector<double> secondValues;
@@ -625,10 +659,10 @@ TEST(VdmANSLib, ElementStressOfSolidsAndLinks)
     // from the .expected.json files: element 1, its first node; a link
     // carries its axial stress at both nodes
     const Case cases[] = {
-        {"beam_static_bc.rst", "S.EL:1:1", 40 * 20,
+        {"beam_static_bc.rst", "S.EL:1:1", 40 * 20, 40,
          {946.2576904, -217.9323883, 2100.4421387, -26.9149132, 1060.9842529, -870.8441772}, 0,
          {}},
-        {"vm1.rst", "S.EL:1:1", 3 * 2, {-600.0, 0, 0, 0, 0, 0}, 1, {-600.0, 0, 0, 0, 0, 0}},
+        {"vm1.rst", "S.EL:1:1", 3 * 2, 3, {-600.0, 0, 0, 0, 0, 0}, 1, {-600.0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases)
     {
@@ -642,8 +676,11 @@ TEST(VdmANSLib, ElementStressOfSolidsAndLinks)
         int nrow = 0, ncol = 0, type = 0;
         char name[256];
         vdm_LibraryInqDataset(lib->frame.library, idst, name, &lrec, &nrow, &ncol, &type);
-        EXPECT_EQ(nrow, c.rows);
-        EXPECT_EQ(ncol, 6);
+        // the kit's rows are the values at one place, its columns the
+        // elements
+        EXPECT_EQ(lrec, c.rows * 6);
+        EXPECT_EQ(nrow, 6);
+        EXPECT_EQ(ncol, c.elements);
         std::vector<float> v((size_t)lrec, -99.0f);
         vdm_ANSLibReadDataset(lib, idst, v.data());
         for (size_t k = 0; k < 6; k++)

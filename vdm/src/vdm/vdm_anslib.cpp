@@ -325,16 +325,19 @@ void addText(vdm_Dataset* ds, const char* name, const char* value)
     vdm_DatasetAddAttribute(ds, att);
 }
 
-void addDataset(vdm_ANSLib* p, const char* name, int nrow, int ncol, int type, const Desc& d,
-                const Extra* x = NULL)
+/* a dataset of lrec values: nval per entity (per element node of element
+   datasets at the element nodes) over nent entities, as the kit counts
+   them (its rows are the values of one entity, its columns the entities) */
+void addDataset(vdm_ANSLib* p, const char* name, int64_t lrec, int nval, int nent, int type,
+                const Desc& d, const Extra* x = NULL)
 {
     /* the library keeps no empty dataset: a model without nodes offers none */
-    if ((int64_t)nrow * ncol <= 0)
+    if (lrec <= 0 || nval <= 0 || nent <= 0)
         return;
     vdm_Dataset* ds = vdm_DatasetBegin();
     if (ds == NULL)
         return;
-    vdm_DatasetDef(ds, name, (int64_t)nrow * ncol, nrow, ncol, type);
+    vdm_DatasetDef(ds, name, lrec, nval, nent, type);
     int before = 0, after = 0;
     vdm_LibraryNumDataset(p->frame.library, &before);
     vdm_LibraryAppendDataset(p->frame.library, ds);
@@ -963,19 +966,20 @@ void declareModel(vdm_ANSLib* p)
     Desc d = {};
     d.model = 1;
     int dbl = (p->frame.conv & 0x10) != 0;
-    addDataset(p, "X.N", p->frame.numnp, 3, dbl ? SYS_DOUBLE : SYS_SINGLE, d);
+    addDataset(p, "X.N", 3 * (int64_t)p->frame.numnp, 3, p->frame.numnp,
+               dbl ? SYS_DOUBLE : SYS_SINGLE, d);
     d.model = 2;
-    addDataset(p, "NID.N", p->frame.numnp, 1, SYS_INTEGER, d);
+    addDataset(p, "NID.N", p->frame.numnp, 1, p->frame.numnp, SYS_INTEGER, d);
     if (p->frame.numel > 0)
     {
         d.model = 3;
-        addDataset(p, "EID.E", p->frame.numel, 1, SYS_INTEGER, d);
+        addDataset(p, "EID.E", p->frame.numel, 1, p->frame.numel, SYS_INTEGER, d);
     }
     Impl* m = impl(p);
     if (m->anyRotated)
     {
         d.model = 8;
-        addDataset(p, "DOF.CID.N", p->frame.numnp, 1, SYS_INTEGER, d);
+        addDataset(p, "DOF.CID.N", p->frame.numnp, 1, p->frame.numnp, SYS_INTEGER, d);
     }
     /* the kit declares the system datasets; each gets a place here */
     int before = 0, after = 0;
@@ -1119,7 +1123,8 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
             {
                 char name[128];
                 snprintf(name, sizeof name, "%s.N:%d:%d", e->prefix, step, substep);
-                addDataset(p, name, p->frame.numnp, e->ncol, SYS_SINGLE, d);
+                int64_t lrec = (int64_t)p->frame.numnp * e->ncol;
+                addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, d);
                 bool disp = strcmp(e->prefix, "D") == 0;
                 const struct
                 {
@@ -1136,7 +1141,7 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
                     dv.ptr[1] = mo.ptr[1];
                     snprintf(name, sizeof name, "%s.N:%d:%d", mo.prefix, step, substep);
                     Extra x = {"VSL", NULL, NULL};
-                    addDataset(p, name, p->frame.numnp, e->ncol, SYS_SINGLE, dv, &x);
+                    addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dv, &x);
                 }
                 const char* reaction = code == 1 ? "R" : (code == 20 ? "R_HEAT_FLOW"
                                                          : (code == 21 ? "R_J" : NULL));
@@ -1149,7 +1154,7 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
                     dr.nreac = nreac;
                     snprintf(name, sizeof name, "%s.N:%d:%d", reaction, step, substep);
                     Extra x = {"RF", NULL, NULL};
-                    addDataset(p, name, p->frame.numnp, e->ncol, SYS_SINGLE, dr, &x);
+                    addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dr, &x);
                 }
             }
             i = j;
@@ -1684,7 +1689,7 @@ int sectionTable(vdm_ANSLib* p, const SetScan& sc, char* name, size_t size)
     Desc d = {};
     d.model = 4;
     d.sect = k;
-    addDataset(p, name, 1, p->frame.numel, SYS_INTEGER, d);
+    addDataset(p, name, p->frame.numel, 1, p->frame.numel, SYS_INTEGER, d);
     return k;
 }
 
@@ -1799,7 +1804,7 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
                  it.slot == 2 || it.slot >= 5 ? eip : "", it.perElement ? "E" : "EL", step,
                  substep);
         Extra x = {it.source, it.strain ? "Engineering" : NULL, d.sect >= 0 ? sectName : NULL};
-        addDataset(p, name, (int)rows, d.ncol, SYS_SINGLE, d, &x);
+        addDataset(p, name, rows * d.ncol, d.ncol, p->frame.numel, SYS_SINGLE, d, &x);
     }
     return true;
 }
@@ -2176,9 +2181,10 @@ void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, 
     const anslibd::Desc& d = anslibd::impl(p)->desc[(size_t)idst];
     /* element datasets list elements, whose values may span many rows */
     std::vector<int64_t> first, count;
-    bool elements = anslibd::elementSpan(p, d, d.kind == 0 && d.model == 4 ? 1 : ncol, first,
+    /* the kit's columns are the entities, its rows the values of one */
+    bool elements = anslibd::elementSpan(p, d, d.kind == 0 && d.model == 4 ? 1 : nrow, first,
                                          count);
-    int nent = elements ? p->frame.numel : nrow;
+    int nent = elements ? p->frame.numel : ncol;
     std::vector<char> want((size_t)(nent > 0 ? nent : 0), 0);
     for (int k = 0; k < n; k++)
         if (list[k] >= 1 && list[k] <= nent)
@@ -2195,8 +2201,8 @@ void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, 
         int ent = list[k] - 1;
         if (ent < 0 || ent >= nent)
             continue;
-        int64_t from = elements ? first[(size_t)ent] : (int64_t)ent * ncol;
-        int64_t len = elements ? count[(size_t)ent] : ncol;
+        int64_t from = elements ? first[(size_t)ent] : (int64_t)ent * nrow;
+        int64_t len = elements ? count[(size_t)ent] : nrow;
         if (len <= 0 || !got[(size_t)ent])
             continue;
         position[k] = at;
