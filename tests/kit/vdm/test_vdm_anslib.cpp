@@ -891,8 +891,24 @@ TEST(VdmANSLib, ClosedLibraryOpensAgainWithTheSameDatasets)
     ASSERT_EQ(vdm_ANSLibError(lib), 0);
     int first = 0;
     vdm_ReadFrame_NumDataset(lib, &first);
-    // X.N, NID.N, EID.E, the three system tables, D.N:1:1
-    EXPECT_EQ(first, 7);
+    auto names = [&]() {
+        std::vector<std::string> out;
+        int n = 0;
+        vdm_LibraryNumDataset(lib->frame.library, &n);
+        for (int i = 0; i < n; i++)
+        {
+            char name[256];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_LibraryInqDataset(lib->frame.library, i, name, &lrec, &nrow, &ncol, &type);
+            out.push_back(name);
+        }
+        return out;
+    };
+    std::vector<std::string> before = names();
+    EXPECT_EQ((int)before.size(), first);
+    for (const char* want : {"X.N", "NID.N", "EID.E", "CSYS.T", "D.N:1:1"})
+        EXPECT_NE(std::find(before.begin(), before.end(), want), before.end()) << want;
     vdm_ANSLibClose(lib);
     int closed = -1;
     vdm_ReadFrame_NumDataset(lib, &closed);
@@ -902,6 +918,7 @@ TEST(VdmANSLib, ClosedLibraryOpensAgainWithTheSameDatasets)
     int second = 0;
     vdm_ReadFrame_NumDataset(lib, &second);
     EXPECT_EQ(second, first);
+    EXPECT_EQ(names(), before);
     std::vector<float> d = readFloats(lib, "D.N:1:1", 6);
     ASSERT_EQ(d.size(), 18u);
     EXPECT_EQ(d[6], 1.5f);
@@ -1116,7 +1133,8 @@ struct Elem
 {
     explicit Elem(int r) : routine(r) {}
     int routine;
-    int keyopt1 = 0, keyopt8 = 0;
+    int keyopt1 = 0, keyopt3 = 0, keyopt8 = 0;
+    int material = 0, real = 0; // record words 0 and 2
     int section = 0;           // record word 3
     std::vector<int> nodes;    // node numbers of the record
     int resultNodes = 0;       // ETY word 93
@@ -1181,6 +1199,7 @@ struct ElemFile
             ety[0] = e + 1;
             ety[1] = elems[(size_t)e].routine;
             ety[2] = elems[(size_t)e].keyopt1;
+            ety[4] = elems[(size_t)e].keyopt3;
             ety[9] = elems[(size_t)e].keyopt8;
             ety[60] = (int)elems[(size_t)e].nodes.size();
             ety[93] = elems[(size_t)e].resultNodes;
@@ -1191,7 +1210,9 @@ struct ElemFile
         {
             const Elem& el = elems[(size_t)e];
             Words rec(10, 0);
+            rec[0] = el.material;
             rec[1] = e + 1;
+            rec[2] = el.real;
             rec[3] = el.section;
             rec[8] = 100 + e + 1;
             rec.insert(rec.end(), el.nodes.begin(), el.nodes.end());
@@ -1611,5 +1632,64 @@ TEST(VdmANSLib, CollapsedAndIncompleteElementsInTheMesh)
     EXPECT_EQ(g[7 * 6], 70.0f);
     EXPECT_EQ(g[8 * 6], 90.0f);
     EXPECT_EQ(g[18 * 6 + 1], 191.0f);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ElementAssociationsOfTheRecords)
+{
+    // material, property, class (ELEM.TYPE.E) and type number of each
+    // element; a SOLID186 with both a real
+    // constant set and a section and KEYOPT(3) = 0 has property 0; a BEAM188
+    // record with a third node names its orientation node
+    ElemFile f;
+    Elem a(185);
+    a.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    a.material = 3;
+    a.real = 5;
+    Elem b(186);
+    b.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    b.nodes.resize(20, 0);
+    b.material = 2;
+    b.real = 4;
+    b.section = 9;
+    Elem c(188);
+    c.nodes = {1, 2, 7};
+    c.section = 6;
+    f.elems = {a, b, c};
+    std::string path = f.save("assoc.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    struct Case
+    {
+        const char* name;
+        std::vector<int> values;
+    };
+    const Case cases[] = {
+        {"EID.E", {101, 102, 103}}, {"MID.E", {3, 2, 0}},       {"PID.E", {5, 0, 6}},
+        {"ELEM.TYPE.E", {1, 1, 4}}, {"ELEM.TYPE.EXT.E", {1, 2, 3}}, {"ORIENT.E", {0, 0, 7}},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        int idst = find(lib, k.name);
+        ASSERT_GE(idst, 0);
+        std::vector<int> v(3, -1);
+        vdm_ANSLibReadDataset(lib, idst, v.data());
+        EXPECT_EQ(v, k.values);
+    }
+    char names[3 * 8 + 1] = {0};
+    int idst = find(lib, "ELEM.TYPE.HOL.E");
+    ASSERT_GE(idst, 0);
+    vdm_ANSLibReadDataset(lib, idst, names);
+    EXPECT_EQ(std::string(names, 8), std::string("SOLID185"));
+    EXPECT_EQ(std::string(names + 8, 8), std::string("SOLID186"));
+    EXPECT_EQ(std::string(names + 16, 7), std::string("BEAM188"));
+    // the beam keeps two element nodes
+    vis_Connect* conn = nullptr;
+    vdm_ReadFrame_GetConnect(lib, &conn);
+    int nix = 0, ix[32];
+    vis_ConnectElemNode(conn, 3, &nix, ix);
+    EXPECT_EQ(nix, 2);
     vdm_ANSLibEnd(lib);
 }

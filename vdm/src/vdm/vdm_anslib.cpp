@@ -9,6 +9,7 @@
 #include "vdm_library.h"
 #include "vdm_meshdef.h"
 #include "vdm_modelparam.h"
+#include "vdm_readutil.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
 #include "vis_shape.h"
@@ -51,6 +52,7 @@ struct Desc
     int sect;      /* section table (Impl::sections), -1 none */
     int nreac;     /* reaction values of the set */
     int total;     /* the total strain: elastic, plastic and creep added */
+    int ent;       /* model datasets: 1 per element, 2 at the element nodes */
 };
 
 /* the section points of the elements in one set: the packed words the
@@ -108,6 +110,10 @@ struct Impl
     std::vector<int> elemType;        /* per element, its type number */
     std::vector<int> elemNodes;       /* per element, nodes in its record */
     std::vector<int> elemSecnum;      /* per element, its section number */
+    /* per element: material, real constant set, coordinate system of its
+       record and its beam orientation node (0 none) */
+    std::vector<int> elemMat, elemReal, elemCsys, elemOrient;
+    bool anyOrient = false;
     std::vector<int64_t> elemRec;     /* per element, its first node number */
     std::vector<int> elemNodeNums;    /* node numbers of the element records */
     /* the mesh as made: per element its kit node count, shape, maxi and
@@ -454,6 +460,10 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
     m->elemType.assign((size_t)numel, 0);
     m->elemNodes.assign((size_t)numel, 0);
     m->elemSecnum.assign((size_t)numel, 0);
+    m->elemMat.assign((size_t)numel, 0);
+    m->elemReal.assign((size_t)numel, 0);
+    m->elemCsys.assign((size_t)numel, 0);
+    m->elemOrient.assign((size_t)numel, 0);
     m->elemRec.assign((size_t)numel, 0);
     m->elemNodeNums.clear();
     geoPointer(p, geo, 10, 28, ptr, &base);
@@ -492,8 +502,24 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
             t = 0;
         m->elemType[(size_t)e] = t;
         m->elemNodes[(size_t)e] = nodes;
-        if (p->iversion >= 55)
+        if (p->iversion >= 55 && p->suffix != 4)
             m->elemSecnum[(size_t)e] = rec[3];
+        m->elemMat[(size_t)e] = rec[0];
+        m->elemReal[(size_t)e] = rec[2];
+        m->elemCsys[(size_t)e] = rec[4];
+        /* a beam of a model in space names its orientation node after its
+           own nodes */
+        if (t)
+        {
+            const vdm_ANSElemEntry* row = vdm_ANSElemTable(m->etyRoutine[(size_t)t]);
+            int own = row ? row->col[6] : 0;
+            if (row && row->col[4] == 4 && row->col[8] == 0 && own > 0 && nodes == own + 1 &&
+                rec[10 + (size_t)own] != 0)
+            {
+                m->elemOrient[(size_t)e] = rec[10 + (size_t)own];
+                m->anyOrient = true;
+            }
+        }
         m->elemNodeNums.insert(m->elemNodeNums.end(), rec.begin() + 10, rec.begin() + 10 + nodes);
         m->elemRec[(size_t)e] = total;
         total += nodes;
@@ -514,6 +540,58 @@ int cornerCount(int shape)
     case SYS_SHAPE_HEXAHEDRON: return 8;
     default: return 1;
     }
+}
+
+/* material, property, class, type, name and the other element
+   associations of element e (from 0) */
+void setElementAssociations(vdm_ANSLib* p, vis_Connect* c, int e, int r,
+                            const vdm_ANSElemEntry* row)
+{
+    Impl* m = impl(p);
+    int t = m->elemType[(size_t)e];
+    size_t ue = (size_t)e;
+    const int* keyopt = &m->etyKeyopts[12 * (size_t)t];
+    int cls = row ? vdm_ANSElemClassOf(r, keyopt) : 0;
+    int special = row ? row->col[5] : 0;
+    if (r == 14)
+        special = keyopt[1] == 0 ? (keyopt[2] == 1 ? 8 : 1) : 0;
+    /* the property: real constant set or section, as the element has them */
+    int real = m->elemReal[ue], sec = m->elemSecnum[ue];
+    int pid = real;
+    if (p->iversion >= 55 && p->suffix != 4)
+    {
+        if (real == 0)
+            pid = sec;
+        else if (sec != 0 && (r == 185 || r == 186 || r == 187))
+        {
+            pid = keyopt[2] == 1 ? sec : 0;
+            if (keyopt[2] != 1)
+                m->elemSecnum[ue] = 0;
+        }
+    }
+    int id = e + 1;
+    if (m->elemMat[ue])
+        vis_ConnectSetElemAssoc(c, 1, id, m->elemMat[ue]);
+    vis_ConnectSetElemAssoc(c, 2, id, pid);
+    vis_ConnectSetElemAssoc(c, 3, id, pid);
+    vis_ConnectSetElemAssoc(c, 0, id, cls);
+    if (special)
+        vis_ConnectSetElemAssoc(c, 12, id, special);
+    int csys = m->elemCsys[ue] ? m->elemCsys[ue] : (row ? row->col[14] : 0);
+    if (csys)
+        vis_ConnectSetElemAssoc(c, 4, id, csys);
+    if (m->elemOrient[ue])
+        vis_ConnectSetElemAssoc(c, 30, id, m->elemOrient[ue]);
+    vis_ConnectSetElemAssoc(c, 8, id, t);
+    /* the name, eight bytes padded with NUL, as two words */
+    char name[8] = {0};
+    if (row && row->name)
+        for (int k = 0; k < 8 && row->name[k]; k++)
+            name[k] = row->name[k];
+    int w[2];
+    memcpy(w, name, 8);
+    vis_ConnectSetElemAssoc(c, 31, id, w[0]);
+    vis_ConnectSetElemAssoc(c, 32, id, w[1]);
 }
 
 /* the mesh: nodes in location order, elements in element order with the
@@ -656,6 +734,7 @@ bool buildConnect(vdm_ANSLib* p)
             vis_ConnectSetElemNode(c, e + 1, ix.data());
         if (!m->elm.empty())
             vis_ConnectSetElemAssoc(c, 10, e + 1, m->elm[(size_t)e]);
+        setElementAssociations(p, c, e, r, row);
     }
     m->elemNodeTotal = total;
     return true;
@@ -961,34 +1040,35 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
     return readElements(p, geo) && buildConnect(p);
 }
 
+/* the model datasets as the kit declares them from the mesh and the
+   systems; each gets a place among the reader's own */
 void declareModel(vdm_ANSLib* p)
 {
-    Desc d = {};
-    d.model = 1;
-    int dbl = (p->frame.conv & 0x10) != 0;
-    addDataset(p, "X.N", 3 * (int64_t)p->frame.numnp, 3, p->frame.numnp,
-               dbl ? SYS_DOUBLE : SYS_SINGLE, d);
-    d.model = 2;
-    addDataset(p, "NID.N", p->frame.numnp, 1, p->frame.numnp, SYS_INTEGER, d);
-    if (p->frame.numel > 0)
-    {
-        d.model = 3;
-        addDataset(p, "EID.E", p->frame.numel, 1, p->frame.numel, SYS_INTEGER, d);
-    }
     Impl* m = impl(p);
-    if (m->anyRotated)
-    {
-        d.model = 8;
-        addDataset(p, "DOF.CID.N", p->frame.numnp, 1, p->frame.numnp, SYS_INTEGER, d);
-    }
-    /* the kit declares the system datasets; each gets a place here */
+    int dbl = (p->frame.conv & 0x10) != 0;
     int before = 0, after = 0;
     vdm_LibraryNumDataset(p->frame.library, &before);
+    if (p->frame.numnp > 0 && p->frame.connect)
+    {
+        int eflags = 0x1 | 0x10 | 0x400 | (m->anyOrient ? 0x1000 : 0);
+        vdm_LibraryDefConnect(p->frame.connect, p->frame.library, 0x1 | (dbl ? 0x10 : 0),
+                              eflags);
+    }
     vdm_LibraryDefCoordSys(m->coordsys.get(), p->frame.library, dbl);
     vdm_LibraryNumDataset(p->frame.library, &after);
-    d.model = 5;
+    Desc d = {};
+    d.model = 9;
+    d.sect = -1;
     for (int k = before; k < after; k++)
     {
+        char name[256] = "";
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_LibraryInqDataset(p->frame.library, k, name, &lrec, &nrow, &ncol, &type);
+        size_t len = strlen(name);
+        d.ent = len > 3 && strcmp(name + len - 3, ".EL") == 0
+                    ? 2
+                    : (len > 2 && strcmp(name + len - 2, ".E") == 0 ? 1 : 0);
         m->desc.push_back(d);
         p->frame.numdataset++;
     }
@@ -1906,38 +1986,50 @@ void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vec
     const Desc& d = m->desc[(size_t)idst];
     if (d.kind == 0)
     {
-        if (d.model == 1)
-        {
-            if (p->frame.conv & 0x10)
-                memcpy(values, m->xyz.data(), m->xyz.size() * sizeof(double));
-            else
-                for (size_t i = 0; i < m->xyz.size(); i++)
-                    ((float*)values)[i] = (float)m->xyz[i];
-        }
-        else if (d.model == 2)
-            memcpy(values, m->locnum.data(), m->locnum.size() * sizeof(int));
-        else if (d.model == 5)
-        {
-            /* the kit's system datasets, by name */
-            char name[256];
-            int64_t n = 0;
-            int nrow = 0, ncol = 0, type = 0;
-            vdm_LibraryInqDataset(p->frame.library, idst, name, &n, &nrow, &ncol, &type);
-            int kind = strcmp(name, "CSYS.T") == 0 ? 1100
-                       : strcmp(name, "CSYS.TYPE.T") == 0 ? 1102
-                                                           : 1101;
-            vdm_LibraryReadCoordSys(m->coordsys.get(), kind, type == SYS_DOUBLE, (int*)values,
-                                    (float*)values, (double*)values);
-        }
-        else if (d.model == 8)
-            memcpy(values, m->dofSystem.data(), m->dofSystem.size() * sizeof(int));
-        else if (d.model == 4)
+        if (d.model == 4)
         {
             const std::vector<int>& w = m->sections[(size_t)d.sect].words;
             memcpy(values, w.data(), w.size() * sizeof(int));
+            return;
         }
-        else
-            memcpy(values, m->elm.data(), m->elm.size() * sizeof(int));
+        vdm_Dataset* ds = NULL;
+        vdm_LibraryGetDataset(p->frame.library, idst, &ds);
+        if (ds == NULL)
+            return;
+        int kind = 0, id1 = 0, id2 = 0, id3 = 0, filled = 0;
+        vdm_DatasetKind(ds, &kind);
+        vdm_DatasetIds(ds, &id1, &id2, &id3);
+        char dname[256];
+        int64_t dl = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_DatasetInq(ds, dname, &dl, &nrow, &ncol, &type);
+        memset(values, 0, (size_t)lrec * (type == SYS_DOUBLE ? 8 : 4));
+        if (kind == 1012 && lrec >= 14)
+        {
+            int* v = (int*)values;
+            const int kinds[5] = {0, 1, 2, 4, 5};
+            v[0] = p->frame.numnp;
+            v[1] = p->frame.numel;
+            v[2] = 3;
+            v[3] = p->numdof;
+            v[8] = kinds[p->suffix];
+            v[13] = VDM_ANSLIB_TYPE;
+            return;
+        }
+        if (kind == 1013 && lrec * 4 >= 144)
+        {
+            char* c = (char*)values;
+            memcpy(c, p->title, strlen(p->title));
+            memcpy(c + 80, "ANSYS", 5);
+            memcpy(c + 96, p->vertext, strlen(p->vertext));
+            memcpy(c + 112, p->time, strnlen(p->time, 16));
+            memcpy(c + 128, p->date, strnlen(p->date, 16));
+            return;
+        }
+        vdm_LibraryReadModelDataset(p->frame.connect, m->coordsys.get(), NULL, NULL, NULL, NULL,
+                                    NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+                                    NULL, kind, id1, (p->frame.conv & 0x10) != 0, values,
+                                    &filled);
         return;
     }
     unsigned fill = p->frame.undefmode ? 0xffffffffu : 0u;
@@ -1959,8 +2051,9 @@ bool elementSpan(vdm_ANSLib* p, const Desc& d, int ncol, std::vector<int64_t>& f
                  std::vector<int64_t>& count)
 {
     Impl* m = impl(p);
-    bool perElement = (d.kind == 0 && d.model >= 3) || (d.kind == -4 && d.slot == 3);
-    if (d.kind != -4 && !perElement)
+    bool perElement = (d.kind == 0 && (d.model == 4 || d.ent == 1)) ||
+                      (d.kind == -4 && d.slot == 3);
+    if (d.kind != -4 && !perElement && d.ent != 2)
         return false;
     size_t numel = (size_t)p->frame.numel;
     first.assign(numel, 0);
