@@ -868,11 +868,19 @@ TEST(VdmANSLib, EverySetCarriesItsTime)
         {
             int natt = 0;
             vdm_LibraryNumAttribute(lib->frame.library, idx[k], &natt);
-            ASSERT_EQ(natt, 1) << k;
-            char name[256] = "";
-            int len = 0, type = 0;
-            vdm_LibraryInqAttribute(lib->frame.library, idx[k], 0, name, &len, &type);
-            EXPECT_STREQ(name, c.name);
+            // the time first, then the set's titles and the record's name
+            ASSERT_EQ(natt, 5) << k;
+            const char* names[5] = {c.name, "Title", "Subtitle", "Label", "DataSource"};
+            for (int a = 0; a < 5; a++)
+            {
+                char name[256] = "";
+                int len = 0, type = 0;
+                vdm_LibraryInqAttribute(lib->frame.library, idx[k], a, name, &len, &type);
+                EXPECT_STREQ(name, names[a]);
+            }
+            char source[64] = "";
+            vdm_LibraryAttValue(lib->frame.library, idx[k], 4, source);
+            EXPECT_STREQ(source, "NSL");
             float t = -1;
             vdm_LibraryAttValue(lib->frame.library, idx[k], 0, &t);
             EXPECT_FLOAT_EQ(t, c.times[(size_t)k]) << k;
@@ -1154,6 +1162,7 @@ struct ElemFile
     std::vector<double> velocity;                      // 3 per node of the node record
     std::vector<double> disp;                          // 3 per node of the node record
     std::map<int, std::vector<double>> angles;         // node -> its three angles
+    std::string title, subtitle;                       // of the set
 
     int record(int flags, const Words& data)
     {
@@ -1230,6 +1239,10 @@ struct ElemFile
         sol[7] = (int)reactions.size();
         sol[15] = 1;
         sol[19] = 3;
+        std::string t80 = (title + std::string(80, ' ')).substr(0, 80);
+        std::string s80 = (subtitle + std::string(80, ' ')).substr(0, 80);
+        std::memcpy(&sol[50], t80.data(), 80);
+        std::memcpy(&sol[70], s80.data(), 80);
         int solAt = record(kRecInt, sol);
         record(0, dbl({1.0}));
         std::vector<double> d = disp;
@@ -1691,5 +1704,43 @@ TEST(VdmANSLib, ElementAssociationsOfTheRecords)
     int nix = 0, ix[32];
     vis_ConnectElemNode(conn, 3, &nix, ix);
     EXPECT_EQ(nix, 2);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ResultDatasetsCarryTheTitlesOfTheirSet)
+{
+    ElemFile f;
+    Elem link(180);
+    link.nodes = {1, 2};
+    link.resultNodes = 2;
+    link.slots[2] = {5.0};
+    f.elems = {link};
+    f.title = "  Bridge, load case one";
+    f.subtitle = "second try  ";
+    std::string path = f.save("titles.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    for (const char* ds : {"D.N:1:1", "S.EL:1:1"})
+    {
+        SCOPED_TRACE(ds);
+        int idst = find(lib, ds);
+        ASSERT_GE(idst, 0);
+        std::map<std::string, std::string> att;
+        int natt = 0;
+        vdm_LibraryNumAttribute(lib->frame.library, idst, &natt);
+        for (int a = 0; a < natt; a++)
+        {
+            char name[256] = "", value[256] = "";
+            int len = 0, type = 0;
+            vdm_LibraryInqAttribute(lib->frame.library, idst, a, name, &len, &type);
+            if (type == SYS_TEXT)
+                vdm_LibraryAttValue(lib->frame.library, idst, a, value);
+            att[name] = value;
+        }
+        EXPECT_EQ(att["Title"], "Bridge, load case one");
+        EXPECT_EQ(att["Subtitle"], "second try");
+        EXPECT_EQ(att["Label"], "second try");
+    }
     vdm_ANSLibEnd(lib);
 }

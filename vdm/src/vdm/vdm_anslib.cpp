@@ -139,6 +139,7 @@ struct Impl
     /* the time attribute every dataset of the set being declared gets */
     const char* timeName = NULL;
     float timeValue = 0;
+    char title[81] = "", subtitle[81] = ""; /* of the set being declared */
 };
 
 /* element class of a routine (1 solid, 5 link, ...); 0 when unknown */
@@ -364,6 +365,9 @@ void addDataset(vdm_ANSLib* p, const char* name, int64_t lrec, int nval, int nen
             vdm_AttributeSetValuefv(att, &impl(p)->timeValue);
             vdm_DatasetAddAttribute(ds, att);
         }
+        addText(ds, "Title", impl(p)->title);
+        addText(ds, "Subtitle", impl(p)->subtitle);
+        addText(ds, "Label", impl(p)->subtitle);
     }
     if (x && x->source)
         addText(ds, "DataSource", x->source);
@@ -1115,6 +1119,12 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
         int at = p->anstype;
         m->timeName = at == 1 ? "LoadFactor"
                               : (at == 2 || at == 3 || at == 6 || at == 8 ? "Frequency" : "Time");
+        /* the set's titles, 80 characters each */
+        char raw[81];
+        wordText(p, &sol[50], 20, raw);
+        vdm_TrimFixedText(raw, 80, m->title);
+        wordText(p, &sol[70], 20, raw);
+        vdm_TrimFixedText(raw, 80, m->subtitle);
         int step = sol[4];
         substep = step == prevstep ? substep + 1 : 1;
         prevstep = step;
@@ -1204,7 +1214,8 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
                 char name[128];
                 snprintf(name, sizeof name, "%s.N:%d:%d", e->prefix, step, substep);
                 int64_t lrec = (int64_t)p->frame.numnp * e->ncol;
-                addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, d);
+                Extra xn = {"NSL", NULL, NULL};
+                addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, d, &xn);
                 bool disp = strcmp(e->prefix, "D") == 0;
                 const struct
                 {
