@@ -1744,3 +1744,85 @@ TEST(VdmANSLib, ResultDatasetsCarryTheTitlesOfTheirSet)
     }
     vdm_ANSLibEnd(lib);
 }
+
+TEST(VdmANSLib, ElementTemperaturesOfRealFiles)
+{
+    // temp_v13: body temperatures of the solids at their nodes; node 109 is
+    // at 80 degrees wherever it appears and 110 is the highest (the peer's
+    // nodal temperatures)
+    {
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, dataPath("temp_v13.rst").c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        std::vector<float> t = readAll(lib, "TEMP.EL:1:1");
+        vis_Connect* c = nullptr;
+        vdm_ReadFrame_GetConnect(lib, &c);
+        std::vector<int> ids(216);
+        vdm_ANSLibReadDataset(lib, find(lib, "NID.N"), ids.data());
+        size_t at = 0;
+        int seen = 0;
+        float hi = -1;
+        for (int e = 1; e <= lib->frame.numel; e++)
+        {
+            int nix = 0, ix[32];
+            vis_ConnectElemNode(c, e, &nix, ix);
+            for (int k = 0; k < nix; k++, at++)
+            {
+                ASSERT_LT(at, t.size());
+                hi = std::max(hi, t[at]);
+                if (ids[(size_t)ix[k] - 1] == 109)
+                {
+                    EXPECT_EQ(t[at], 80.0f) << e;
+                    seen++;
+                }
+            }
+        }
+        EXPECT_EQ(at, t.size());
+        EXPECT_GT(seen, 0);
+        EXPECT_EQ(hi, 110.0f);
+        vdm_ANSLibEnd(lib);
+    }
+    // shell181_4sets: the shell's two section points at its four corners,
+    // all at the uniform 22 degrees
+    {
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, dataPath("shell181_4sets.rst").c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        int e = elementWithNodes(lib, {2, 1, 4, 3});
+        ASSERT_GE(e, 0);
+        std::vector<float> t = elementValues(lib, "TEMP.EL:4:1", e + 1);
+        EXPECT_EQ(t, std::vector<float>(8, 22.0f));
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+TEST(VdmANSLib, ShellAndBeamTemperaturesTakeTheirOrder)
+{
+    // SHELL181: corner k takes value k at its first point and value
+    // (L - N) + k at its second; SHELL63 the two exchanged. BEAM188: its
+    // three points at nodes I and J take values 0, 3, 1, 4, 2, 5
+    ElemFile f;
+    Elem a(181);
+    a.nodes = {1, 2, 3, 4};
+    a.resultNodes = 4;
+    a.slots[16] = {10, 11, 12, 13, 20, 21, 22, 23};
+    Elem b(63);
+    b.nodes = {5, 6, 7, 8};
+    b.resultNodes = 4;
+    b.slots[16] = a.slots[16];
+    Elem c(188);
+    c.nodes = {1, 2};
+    c.resultNodes = 2;
+    c.slots[16] = {0, 1, 2, 3, 4, 5};
+    f.elems = {a, b, c};
+    std::string path = f.save("temps.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_EQ(elementValues(lib, "TEMP.EL:1:1", 1),
+              std::vector<float>({10, 11, 12, 13, 20, 21, 22, 23}));
+    EXPECT_EQ(elementValues(lib, "TEMP.EL:1:1", 2),
+              std::vector<float>({20, 21, 22, 23, 10, 11, 12, 13}));
+    EXPECT_EQ(elementValues(lib, "TEMP.EL:1:1", 3), std::vector<float>({0, 3, 1, 4, 2, 5}));
+    vdm_ANSLibEnd(lib);
+}

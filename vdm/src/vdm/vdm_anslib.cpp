@@ -70,6 +70,8 @@ struct SetScan
     std::vector<int> counts; /* per element, section points of stress-like records */
     std::vector<int> kinds;
     int maxCount;
+    std::vector<int> tcounts; /* per element, section points of temperatures */
+    int maxTcount;
 };
 
 /* the coordinate systems by number; the table owns them */
@@ -107,6 +109,7 @@ struct Impl
     std::vector<int> etyRoutine, etyNodes, etyResultNodes, etyKeyopt1, etyKeyopt3, etyKeyopt8,
         etyKeyopt9;
     std::vector<int> etyKeyopts; /* all twelve, per type */
+    std::vector<int> etyWord62;  /* nodes with temperatures, per type */
     std::vector<int> elemType;        /* per element, its type number */
     std::vector<int> elemNodes;       /* per element, nodes in its record */
     std::vector<int> elemSecnum;      /* per element, its section number */
@@ -422,6 +425,7 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
     m->etyKeyopt8.assign((size_t)nety + 1, 0);
     m->etyKeyopt9.assign((size_t)nety + 1, 0);
     m->etyKeyopts.assign(12 * ((size_t)nety + 1), 0);
+    m->etyWord62.assign((size_t)nety + 1, 0);
     int ptr[2];
     int64_t base;
     geoPointer(p, geo, 6, 20, ptr, &base);
@@ -451,6 +455,7 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
                 m->etyKeyopts[12 * (t + 1) + (size_t)k] = rec[2 + (size_t)k];
             m->etyNodes[t + 1] = rec[60];
             m->etyResultNodes[t + 1] = rec[93];
+            m->etyWord62[t + 1] = rec[62];
         }
         return true;
     };
@@ -1337,6 +1342,38 @@ bool readRecordAt(vdm_ANSLib* p, int pos, int64_t base, std::vector<double>& buf
     return seek32(p, pos, base) && readRecord(p, buf, n);
 }
 
+/* section points of an element's temperatures: solids two when the record
+   holds more values than the nodes with temperatures, shells two, beams by
+   routine, others none */
+int temperatureCount(vdm_ANSLib* p, int e, int entry, int64_t ebase, std::vector<double>& buf)
+{
+    Impl* m = impl(p);
+    int t = m->elemType[(size_t)e];
+    int r = m->etyRoutine[(size_t)t];
+    int cls = typeClass(r, m->etyKeyopt1[(size_t)t]);
+    if (cls == 1)
+    {
+        int64_t n = 0;
+        int len = 0;
+        if (entry < 0)
+            n = entry == INT32_MIN ? 0 : -(int64_t)entry;
+        else if (readRecordAt(p, entry, ebase, buf, &len))
+            n = len;
+        return n > m->etyWord62[(size_t)t] ? 2 : 1;
+    }
+    if (cls == 2)
+        return 2;
+    if (cls == 3)
+        return 1;
+    switch (r)
+    {
+    case 3: case 23: case 54: return 2;
+    case 4: case 44: return 4;
+    case 24: case 188: case 189: return 3;
+    default: return 0;
+    }
+}
+
 /* which records a set's elements have and their section points; false
    (reported) when an index record cannot be read */
 bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& sc)
@@ -1348,6 +1385,8 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
     sc.counts.assign((size_t)numel, 1);
     sc.kinds.assign((size_t)numel, 0);
     sc.maxCount = 1;
+    sc.tcounts.assign((size_t)numel, 1);
+    sc.maxTcount = 1;
     std::vector<int> table, index;
     if (!readIndexTable(p, setbase, ptr, table))
     {
@@ -1375,6 +1414,14 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
                 v = v == INT32_MIN ? 0 : -v;
             if (v > sc.slotMax[k])
                 sc.slotMax[k] = v;
+        }
+        int64_t ebase0 = p->longptr ? tbase + pair64(pos) : 0;
+        if (index[16] != 0)
+        {
+            int tc = temperatureCount(p, e, index[16], ebase0, buf);
+            sc.tcounts[(size_t)e] = tc;
+            if (tc > sc.maxTcount)
+                sc.maxTcount = tc;
         }
         int entry = index[2];
         if (entry == 0)
@@ -1526,6 +1573,72 @@ int kitPosition(const Impl* m, int e, int k)
     return pos;
 }
 
+/* an element's temperatures: solids per node, shells per corner at their
+   two section points, beams in their own order */
+void readTemperatures(vdm_ANSLib* p, int e, const std::vector<double>& v, int L, const ElemOut& o)
+{
+    Impl* m = impl(p);
+    int t = m->elemType[(size_t)e];
+    int r = m->etyRoutine[(size_t)t];
+    int cls = typeClass(r, m->etyKeyopt1[(size_t)t]);
+    int shape = m->elemShape[(size_t)e];
+    int V = cornerCount(shape);
+    int N = m->etyResultNodes[(size_t)t];
+    int n62 = m->etyWord62[(size_t)t];
+    auto val = [&](int64_t k) -> double { return k >= 0 && k < L ? v[(size_t)k] : 0.0; };
+    if (cls == 1 && (L == n62 || L == N))
+    {
+        for (int k = 0; k < L && k < (L == n62 ? L : N); k++)
+        {
+            int at = kitPosition(m, e, k);
+            if (at >= 0)
+                o.put(0, at, 0, val(k));
+        }
+        return;
+    }
+    if (cls == 1 || cls == 2)
+    {
+        if (N <= 0)
+            N = V;
+        bool swap = r == 63 || r == 93;
+        for (int k = 0; k < V && k < o.n; k++)
+        {
+            int at = shape == SYS_SHAPE_LINE && o.n == 3 && k == 1 ? 2 : k;
+            double bottom = val(k), top = val((int64_t)(L - N) + k);
+            o.put(0, at, 0, swap ? top : bottom);
+            o.put(1, at, 0, swap ? bottom : top);
+        }
+        if (m->elemMaxi[(size_t)e] == 3)
+            interpolateMidsides(o, shape, V);
+        return;
+    }
+    if (cls != 4)
+        return;
+    /* beams: the element's values, section point after section point and
+       node after node, from these record values (-1: the mean of the two
+       around it) */
+    static const int b3[] = {0, 3, 1, 2};
+    static const int b4[] = {0, 4, 1, 5, 2, 6, 3, 7};
+    static const int b188[] = {0, 3, 1, 4, 2, 5};
+    static const int b189[] = {0, -1, 3, 1, -1, 4, 2, -1, 5};
+    const int* order = NULL;
+    int count = 0;
+    switch (r)
+    {
+    case 3: case 23: case 54: order = b3; count = 4; break;
+    case 4: case 44: order = b4; count = 8; break;
+    case 24: case 188: order = b188; count = 6; break;
+    case 189: order = b189; count = 9; break;
+    default: return;
+    }
+    for (int i = 0; i < count; i++)
+    {
+        int s = i / o.n, node = i % o.n;
+        double x = order[i] >= 0 ? val(order[i]) : 0.5 * (val(order[i - 1]) + val(order[i + 1]));
+        o.put(s, node, 0, x);
+    }
+}
+
 /* one element's values of one record slot (the element-node reader) */
 void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::vector<double>& v,
                     int L, const ElemOut& o)
@@ -1542,6 +1655,11 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
     if (N <= 0)
         N = o.n > 0 ? o.n : 1;
     auto val = [&](int64_t k) -> double { return k >= 0 && k < L ? v[(size_t)k] : 0.0; };
+    if (slot == 16)
+    {
+        readTemperatures(p, e, v, L, o);
+        return;
+    }
     if (slot == 3)
     {
         /* per element values */
@@ -1760,14 +1878,15 @@ void readElementResult(vdm_ANSLib* p, const Desc& d, float* out, const std::vect
 }
 
 /* the section dataset of a set's section table: one per distinct table */
-int sectionTable(vdm_ANSLib* p, const SetScan& sc, char* name, size_t size)
+int sectionTable(vdm_ANSLib* p, const std::vector<int>& counts, const std::vector<int>* kinds,
+                 char* name, size_t size)
 {
     Impl* m = impl(p);
     Sections t;
-    t.counts = sc.counts;
-    t.words.resize(sc.counts.size());
-    for (size_t e = 0; e < sc.counts.size(); e++)
-        vut_packTypeId(sc.kinds[e], sc.counts[e], &t.words[e]);
+    t.counts = counts;
+    t.words.resize(counts.size());
+    for (size_t e = 0; e < counts.size(); e++)
+        vut_packTypeId(kinds ? (*kinds)[e] : (counts[e] >= 2 ? 2 : 0), counts[e], &t.words[e]);
     for (size_t k = 0; k < m->sections.size(); k++)
         if (m->sections[k].words == t.words)
         {
@@ -1816,8 +1935,11 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
     for (int e = 0; e < p->frame.numel; e++)
         rowsSect += (int64_t)m->elemConn[(size_t)e] * sc.counts[(size_t)e];
     bool sectioned = sc.maxCount >= 2;
-    char sectName[64] = "";
-    int sect = -1;
+    char sectName[64] = "", tsectName[64] = "";
+    int sect = -1, tsect = -1;
+    int64_t rowsTemp = 0;
+    for (int e = 0; e < p->frame.numel; e++)
+        rowsTemp += (int64_t)m->elemConn[(size_t)e] * sc.tcounts[(size_t)e];
     const char* eip = sol[15] == 0 ? ".EIP" : "";
     struct Item
     {
@@ -1859,6 +1981,8 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
                 items.push_back({pt.slot, "E", pt.equiv, 7, 1, false, false, false, pt.source});
         }
 
+    if (readable && has[16] > 0)
+        items.push_back({16, "TEMP", "", 1, 1, false, false, false, "EPT"});
     if (has[3] > 0)
     {
         items.push_back({3, "VOLUME", "", 1, 1, false, false, true, "ENG"});
@@ -1881,20 +2005,28 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
         d.total = it.total;
         d.sect = -1;
         int64_t rows = it.perElement ? p->frame.numel : rowsFlat;
-        if (!it.perElement && sectioned)
+        if (!it.perElement && sectioned && it.slot != 16)
         {
             if (sect < 0)
-                sect = sectionTable(p, sc, sectName, sizeof sectName);
+                sect = sectionTable(p, sc.counts, &sc.kinds, sectName, sizeof sectName);
             d.sect = sect;
             rows = rowsSect;
+        }
+        else if (it.slot == 16 && sc.maxTcount >= 2)
+        {
+            if (tsect < 0)
+                tsect = sectionTable(p, sc.tcounts, NULL, tsectName, sizeof tsectName);
+            d.sect = tsect;
+            rows = rowsTemp;
         }
         if (rows <= 0 || rows * d.ncol > 0x7fffffff)
             continue;
         char name[128];
         snprintf(name, sizeof name, "%s%s%s.%s:%d:%d", it.type, it.qual,
-                 it.slot == 2 || it.slot >= 5 ? eip : "", it.perElement ? "E" : "EL", step,
+                 it.slot == 2 || (it.slot >= 5 && it.slot <= 8) ? eip : "", it.perElement ? "E" : "EL", step,
                  substep);
-        Extra x = {it.source, it.strain ? "Engineering" : NULL, d.sect >= 0 ? sectName : NULL};
+        Extra x = {it.source, it.strain ? "Engineering" : NULL,
+                   d.sect < 0 ? NULL : (d.sect == tsect ? tsectName : sectName)};
         addDataset(p, name, rows * d.ncol, d.ncol, p->frame.numel, SYS_SINGLE, d, &x);
     }
     return true;
