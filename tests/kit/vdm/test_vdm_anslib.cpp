@@ -1163,6 +1163,8 @@ struct ElemFile
     std::vector<double> disp;                          // 3 per node of the node record
     std::map<int, std::vector<double>> angles;         // node -> its three angles
     std::string title, subtitle;                       // of the set
+    std::map<int, std::vector<double>> reals;          // real constant sets
+    std::map<int, double> shellSections;               // section -> thickness
 
     int record(int flags, const Words& data)
     {
@@ -1213,6 +1215,30 @@ struct ElemFile
             ety[60] = (int)elems[(size_t)e].nodes.size();
             ety[93] = elems[(size_t)e].resultNodes;
             w[(size_t)etyTable + 2 + (size_t)e] = record(kRecInt, ety) - etyTable;
+        }
+        if (!reals.empty())
+        {
+            int nrel = reals.rbegin()->first;
+            int relTable = record(kRecInt, Words((size_t)nrel, 0));
+            w[(size_t)geoAt + 2 + 2] = nrel;
+            w[(size_t)geoAt + 2 + 22] = relTable;
+            for (const auto& r : reals)
+                w[(size_t)relTable + 2 + (size_t)r.first - 1] = record(0, dbl(r.second)) - relTable;
+        }
+        if (!shellSections.empty())
+        {
+            int secTable = record(kRecInt, Words(shellSections.size(), 0));
+            w[(size_t)geoAt + 2 + 11] = (int)shellSections.size();
+            w[(size_t)geoAt + 2 + 32] = secTable;
+            size_t k = 0;
+            for (const auto& sct : shellSections)
+            {
+                std::vector<double> r(40, 0.0);
+                r[0] = sct.first;
+                r[1] = 2;
+                r[4] = sct.second;
+                w[(size_t)secTable + 2 + k++] = record(0, dbl(r)) - secTable;
+            }
         }
         int eidTable = record(kRecInt, Words(2 * (size_t)ne, 0));
         for (int e = 0; e < ne; e++)
@@ -1824,5 +1850,41 @@ TEST(VdmANSLib, ShellAndBeamTemperaturesTakeTheirOrder)
     EXPECT_EQ(elementValues(lib, "TEMP.EL:1:1", 2),
               std::vector<float>({20, 21, 22, 23, 10, 11, 12, 13}));
     EXPECT_EQ(elementValues(lib, "TEMP.EL:1:1", 3), std::vector<float>({0, 3, 1, 4, 2, 5}));
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ShellThicknessFromRealConstantsOrSections)
+{
+    // SHELL63 with real constants (1, 2, 0, 0): 1, 2, 1, 1 at its corners;
+    // SHELL181 with a section of thickness 0.25 (and no real constants):
+    // 0.25 at every corner; SHELL281 with real constants (3, 3, 4, 4): the
+    // corners take them, the mid-side nodes the means of their corners
+    ElemFile f;
+    Elem a(63);
+    a.nodes = {1, 2, 3, 4};
+    a.real = 1;
+    Elem b(181);
+    b.nodes = {5, 6, 7, 8};
+    b.section = 2;
+    Elem c(281);
+    c.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    c.real = 3;
+    f.elems = {a, b, c};
+    f.reals[1] = {1.0, 2.0, 0.0, 0.0};
+    f.reals[3] = {3.0, 3.0, 4.0, 4.0};
+    f.shellSections[2] = 0.25;
+    std::string path = f.save("thickness.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    int idst = find(lib, "THICKNESS.EL");
+    ASSERT_GE(idst, 0);
+    std::vector<double> t(16, -1.0);
+    vdm_ANSLibReadDataset(lib, idst, t.data());
+    EXPECT_EQ(t, std::vector<double>({1, 2, 1, 1, 0.25, 0.25, 0.25, 0.25, 3, 3, 4, 4, 3, 3.5,
+                                      4, 3.5}));
+    std::vector<int> pid(3, -1);
+    vdm_ANSLibReadDataset(lib, find(lib, "PID.E"), pid.data());
+    EXPECT_EQ(pid, std::vector<int>({1, 2, 3}));
     vdm_ANSLibEnd(lib);
 }

@@ -115,7 +115,13 @@ struct Impl
     std::vector<int> elemSecnum;      /* per element, its section number */
     /* per element: material, real constant set, coordinate system of its
        record and its beam orientation node (0 none) */
-    std::vector<int> elemMat, elemReal, elemCsys, elemOrient;
+    std::vector<int> elemMat, elemReal, elemCsys, elemOrient, elemPid;
+    /* real-constant records by set number (0 none) and their base; shell
+       thickness by section number; thickness at every element node */
+    std::vector<int> relTable;
+    int64_t relBase = 0;
+    std::unordered_map<int, double> sectionThickness;
+    std::vector<double> thickness;
     bool anyOrient = false;
     std::vector<int64_t> elemRec;     /* per element, its first node number */
     std::vector<int> elemNodeNums;    /* node numbers of the element records */
@@ -473,6 +479,7 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
     m->elemReal.assign((size_t)numel, 0);
     m->elemCsys.assign((size_t)numel, 0);
     m->elemOrient.assign((size_t)numel, 0);
+    m->elemPid.assign((size_t)numel, 0);
     m->elemRec.assign((size_t)numel, 0);
     m->elemNodeNums.clear();
     geoPointer(p, geo, 10, 28, ptr, &base);
@@ -551,6 +558,132 @@ int cornerCount(int shape)
     }
 }
 
+bool hasRealRecord(const Impl* m, int set)
+{
+    return set >= 1 && (size_t)set <= m->relTable.size() && m->relTable[(size_t)set - 1] != 0;
+}
+
+/* the real constants of a set; false when the file has none for it */
+bool readRealRecord(vdm_ANSLib* p, int set, std::vector<double>& out)
+{
+    Impl* m = impl(p);
+    return hasRealRecord(m, set) && seek32(p, m->relTable[(size_t)set - 1], m->relBase) &&
+           readReals(p, out, 4096);
+}
+
+/* the table of real-constant records; one that cannot be read leaves the
+   elements without real constants */
+void readRealTable(vdm_ANSLib* p, const std::vector<int>& geo)
+{
+    Impl* m = impl(p);
+    int n = geo[2];
+    m->relTable.clear();
+    if (n <= 0 || !fits(p, n))
+        return;
+    int ptr[2];
+    geoPointer(p, geo, 7, 22, ptr, &m->relBase);
+    if (!seek(p, ptr, m->relBase) || !readInts(p, m->relTable, n))
+        m->relTable.clear();
+}
+
+/* shell sections: their thickness by section number; false (reported)
+   when the table is longer than the sections or a record is unreadable */
+bool readSections(vdm_ANSLib* p, const std::vector<int>& geo)
+{
+    Impl* m = impl(p);
+    if (p->iversion < 130 || geo.size() < 36 || geo[11] <= 0)
+        return true;
+    int n = geo[11];
+    int b[2] = {geo[32], geo[33]};
+    int64_t base = pair64(b);
+    std::vector<int> table;
+    std::vector<double> r;
+    if (!progress(p, "recid SEC"))
+        return false;
+    if (!fits(p, n) || !seek32(p, 0, base) || !readInts(p, table, n))
+    {
+        fail(p, SYS_ERROR_FORMAT, "Read section");
+        return false;
+    }
+    for (int k : table)
+    {
+        if (k == 0)
+            continue;
+        if (!seek32(p, k, base) || !readReals(p, r, 65536))
+        {
+            fail(p, SYS_ERROR_FORMAT, "Read section");
+            return false;
+        }
+        if (r.size() > 4 && r[1] == 2.0 && fabs(r[0]) < 2147483647.0)
+            m->sectionThickness[(int)r[0]] = r[4];
+    }
+    return true;
+}
+
+/* the thickness of shells and membranes at their element nodes: from the
+   real constants of their property, else from its shell section */
+void shellThickness(vdm_ANSLib* p)
+{
+    Impl* m = impl(p);
+    if (!m->hasShell)
+        return;
+    m->thickness.assign((size_t)m->elemNodeTotal, 0.0);
+    std::vector<double> rr;
+    int last = -1;
+    bool have = false;
+    for (int e = 0; e < p->frame.numel; e++)
+    {
+        int t = m->elemType[(size_t)e];
+        int r = t ? m->etyRoutine[(size_t)t] : 0;
+        int cls = t ? typeClass(r, m->etyKeyopt1[(size_t)t]) : 0;
+        int pid = m->elemPid[(size_t)e];
+        if ((cls != 2 && cls != 3) || pid <= 0)
+            continue;
+        int shape = m->elemShape[(size_t)e], n = m->elemConn[(size_t)e];
+        int V = cornerCount(shape);
+        double th[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+        if (hasRealRecord(m, pid))
+        {
+            if (pid != last)
+            {
+                have = readRealRecord(p, pid, rr);
+                last = pid;
+            }
+            int offset = -1;
+            switch (r)
+            {
+            case 41: case 43: case 51: case 61: case 63: case 93: case 143: case 181:
+            case 281: case 282:
+                offset = 0;
+                break;
+            case 163:
+                offset = 2;
+                break;
+            }
+            for (int k = 0; have && offset >= 0 && k < V && k < 8; k++)
+                th[k] = (size_t)(k + offset) < rr.size() ? rr[(size_t)(k + offset)] : 0.0;
+            for (int k = 1; k < V && k < 8; k++)
+                if (th[k] == 0.0)
+                    th[k] = th[0];
+        }
+        else
+        {
+            auto it = m->sectionThickness.find(pid);
+            for (int k = 0; it != m->sectionThickness.end() && k < V && k < 8; k++)
+                th[k] = it->second;
+        }
+        double* at = &m->thickness[(size_t)m->elemStart[(size_t)e]];
+        bool line3 = shape == SYS_SHAPE_LINE && n == 3;
+        for (int k = 0; k < V && k < n && k < 8; k++)
+            at[line3 && k == 1 ? 2 : k] = th[k];
+        if (line3)
+            at[1] = 0.5 * (at[0] + at[2]);
+        else if (m->elemMaxi[(size_t)e] == 3 && n == 2 * V)
+            for (int k = 0; k < V; k++)
+                at[V + k] = 0.5 * (at[k] + at[(k + 1) % V]);
+    }
+}
+
 /* material, property, class, type, name and the other element
    associations of element e (from 0) */
 void setElementAssociations(vdm_ANSLib* p, vis_Connect* c, int e, int r,
@@ -577,7 +710,10 @@ void setElementAssociations(vdm_ANSLib* p, vis_Connect* c, int e, int r,
             if (keyopt[2] != 1)
                 m->elemSecnum[ue] = 0;
         }
+        else if (sec != 0 && !hasRealRecord(m, real))
+            pid = sec;
     }
+    m->elemPid[ue] = pid;
     int id = e + 1;
     if (m->elemMat[ue])
         vis_ConnectSetElemAssoc(c, 1, id, m->elemMat[ue]);
@@ -1046,7 +1182,11 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
     }
     p->frame.numnp = nnode;
     p->frame.numel = res[6] > 0 ? res[6] : 0;
-    return readElements(p, geo) && buildConnect(p);
+    readRealTable(p, geo);
+    if (!readElements(p, geo) || !buildConnect(p) || !readSections(p, geo))
+        return false;
+    shellThickness(p);
+    return true;
 }
 
 /* the model datasets as the kit declares them from the mesh and the
@@ -1059,7 +1199,7 @@ void declareModel(vdm_ANSLib* p)
     vdm_LibraryNumDataset(p->frame.library, &before);
     if (p->frame.numnp > 0 && p->frame.connect)
     {
-        int eflags = 0x1 | 0x10 | 0x400 | (m->anyOrient ? 0x1000 : 0);
+        int eflags = 0x1 | 0x10 | 0x400 | (m->hasShell ? 0x800 : 0) | (m->anyOrient ? 0x1000 : 0);
         vdm_LibraryDefConnect(p->frame.connect, p->frame.library, 0x1 | (dbl ? 0x10 : 0),
                               eflags);
     }
@@ -2147,6 +2287,13 @@ void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vec
         int nrow = 0, ncol = 0, type = 0;
         vdm_DatasetInq(ds, dname, &dl, &nrow, &ncol, &type);
         memset(values, 0, (size_t)lrec * (type == SYS_DOUBLE ? 8 : 4));
+        if (kind == 1050)
+        {
+            size_t n = m->thickness.size() < (size_t)lrec ? m->thickness.size() : (size_t)lrec;
+            if (n)
+                memcpy(values, m->thickness.data(), n * sizeof(double));
+            return;
+        }
         if (kind == 1012 && lrec >= 14)
         {
             int* v = (int*)values;
