@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1165,6 +1166,13 @@ struct ElemFile
     std::string title, subtitle;                       // of the set
     std::map<int, std::vector<double>> reals;          // real constant sets
     std::map<int, double> shellSections;               // section -> thickness
+    struct Component
+    {
+        int kind; // 1 nodes, else elements
+        std::string name;
+        Words members;
+    };
+    std::vector<Component> components;
 
     int record(int flags, const Words& data)
     {
@@ -1239,6 +1247,25 @@ struct ElemFile
                 r[4] = sct.second;
                 w[(size_t)secTable + 2 + k++] = record(0, dbl(r)) - secTable;
             }
+        }
+        if (!components.empty())
+        {
+            int longest = 0;
+            for (size_t k = 0; k < components.size(); k++)
+            {
+                const Component& c = components[k];
+                Words rec(9, 0);
+                rec[0] = c.kind;
+                std::string n32 = (c.name + std::string(32, ' ')).substr(0, 32);
+                std::memcpy(&rec[1], n32.data(), 32);
+                rec.insert(rec.end(), c.members.begin(), c.members.end());
+                int at = record(kRecInt, rec);
+                if (k == 0)
+                    w[(size_t)geoAt + 2 + 50] = at;
+                longest = std::max(longest, (int)rec.size());
+            }
+            w[(size_t)geoAt + 2 + 48] = (int)components.size();
+            w[(size_t)geoAt + 2 + 49] = longest;
         }
         int eidTable = record(kRecInt, Words(2 * (size_t)ne, 0));
         for (int e = 0; e < ne; e++)
@@ -1886,5 +1913,107 @@ TEST(VdmANSLib, ShellThicknessFromRealConstantsOrSections)
     std::vector<int> pid(3, -1);
     vdm_ANSLibReadDataset(lib, find(lib, "PID.E"), pid.data());
     EXPECT_EQ(pid, std::vector<int>({1, 2, 3}));
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ComponentsBecomeNodeAndElementSets)
+{
+    // [5, -8, 20, -3]: 5 to 8 and 20, the -3 after a range adding nothing;
+    // members the model does not hold are left out, repeated ones kept once.
+    // Nodes are located in reverse order (node n at index 21 - n), elements
+    // in record order.
+    ElemFile f;
+    f.nodes = 20;
+    for (int e = 0; e < 4; e++)
+    {
+        Elem l(180);
+        l.nodes = {e + 1, e + 2};
+        f.elems.push_back(l);
+    }
+    f.components = {{1, "SUPPORT", {5, -8, 20, -3, 7, 99}},
+                    {2, "LEFT", {102, -104, 101}},
+                    {2, "NONE", {7, 8}}};
+    std::string path = f.save("components.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    struct Case
+    {
+        const char* dataset;
+        const char* name;
+        std::vector<int> members;
+    };
+    const Case cases[] = {{"SET.NODE.T:1", "SUPPORT", {16, 15, 14, 13, 1}},
+                          {"SET.ELEM.T:1", "LEFT", {2, 3, 4, 1}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.dataset);
+        int idst = find(lib, c.dataset);
+        ASSERT_GE(idst, 0);
+        std::vector<float> v = readAll(lib, c.dataset);
+        std::vector<int> got(v.size());
+        std::memcpy(got.data(), v.data(), v.size() * 4);
+        EXPECT_EQ(got, c.members);
+        int natt = 0;
+        std::string name;
+        vdm_LibraryNumAttribute(lib->frame.library, idst, &natt);
+        for (int a = 0; a < natt; a++)
+        {
+            char an[256] = "", value[256] = "";
+            int len = 0, type = 0;
+            vdm_LibraryInqAttribute(lib->frame.library, idst, a, an, &len, &type);
+            if (std::string(an) == "Name")
+            {
+                vdm_LibraryAttValue(lib->frame.library, idst, a, value);
+                name = value;
+            }
+        }
+        EXPECT_EQ(name, c.name);
+    }
+    // a component without members of the model offers no set
+    EXPECT_LT(find(lib, "SET.ELEM.T:2"), 0);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ContactComponentsOfARealFileHoldTheirElementsNodes)
+{
+    // each of the two node components lies on one surface of the contact
+    // pair: TN.CNT on the target elements (TARGE170), TN.TGT on the contact
+    // elements (CONTA174)
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, dataPath("targe170_contact_4steps.rst").c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    const int ne = lib->frame.numel;
+    std::vector<char> names((size_t)ne * 8 + 8, 0);
+    vdm_ANSLibReadDataset(lib, find(lib, "ELEM.TYPE.HOL.E"), names.data());
+    vis_Connect* c = nullptr;
+    vdm_ReadFrame_GetConnect(lib, &c);
+    std::map<std::string, std::set<int>> nodesOf;
+    for (int e = 1; e <= ne; e++)
+    {
+        std::string routine(&names[(size_t)(e - 1) * 8], strnlen(&names[(size_t)(e - 1) * 8], 8));
+        int nix = 0, ix[64];
+        vis_ConnectElemNode(c, e, &nix, ix);
+        nodesOf[routine].insert(ix, ix + nix);
+    }
+    ASSERT_FALSE(nodesOf["CONTA174"].empty());
+    ASSERT_FALSE(nodesOf["TARGE170"].empty());
+    const struct
+    {
+        const char* dataset;
+        const char* routine;
+    } cases[] = {{"SET.NODE.T:1", "TARGE170"}, {"SET.NODE.T:2", "CONTA174"}};
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(k.dataset);
+        std::vector<float> v = readAll(lib, k.dataset);
+        ASSERT_EQ(v.size(), 12u);
+        for (float x : v)
+        {
+            int node;
+            std::memcpy(&node, &x, 4);
+            EXPECT_TRUE(nodesOf[k.routine].count(node)) << node;
+        }
+    }
     vdm_ANSLibEnd(lib);
 }

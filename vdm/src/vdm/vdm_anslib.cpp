@@ -11,7 +11,9 @@
 #include "vdm_modelparam.h"
 #include "vdm_readutil.h"
 #include "vis_connect.h"
+#include "vdm_setdef.h"
 #include "vis_coordsys.h"
+#include "vis_idtran.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
@@ -86,6 +88,18 @@ struct SystemTableEnd
     }
 };
 
+/* components by number; the table owns them */
+struct SetTableEnd
+{
+    void operator()(vsy_HashTable* t) const
+    {
+        if (t == NULL)
+            return;
+        vsy_HashTableForEach(t, [](void* s) { vis_IdTranEnd((vis_IdTran*)s); });
+        vsy_HashTableEnd(t);
+    }
+};
+
 struct Impl
 {
     std::vector<int> nod;      /* node record: numbers in storage order */
@@ -137,6 +151,10 @@ struct Impl
     int64_t span = -1;                /* words between two sets last scanned */
     int res39 = 0;                    /* results-header flags */
     std::unique_ptr<vsy_HashTable, SystemTableEnd> coordsys;
+    /* node and element components, by number in the order made; their
+       members are numbers until the model is finished, indices after */
+    std::unique_ptr<vsy_HashTable, SetTableEnd> nodesets, elemsets;
+    int numNodeSets = 0, numElemSets = 0;
     int maxSystem = 0;                /* the largest system number */
     /* nodal rotations, per location: three angles in degrees and the
        system made for them */
@@ -1005,6 +1023,131 @@ void rotateToGlobal(vdm_ANSLib* p, const Desc& d, float* out)
     }
 }
 
+/* one component record: kind, 32 characters of name, then members; a
+   value -m after n adds n+1 .. m. Members the node or element record does
+   not hold are left out, and each is kept once. */
+void addComponent(vdm_ANSLib* p, const std::vector<int>& rec)
+{
+    Impl* m = impl(p);
+    if (rec.size() < 9)
+        return;
+    bool nodes = rec[0] == 1;
+    const std::vector<int>& known = nodes ? m->nod : m->elm;
+    std::unordered_map<int, char> held;
+    held.reserve(known.size());
+    for (int id : known)
+        held[id] = 1;
+    char raw[33], name[33];
+    wordText(p, &rec[1], 8, raw);
+    vdm_TrimFixedText(raw, 32, name);
+    std::vector<int> members;
+    int prev = 0;
+    auto add = [&](int id) {
+        auto it = held.find(id);
+        if (it != held.end() && it->second == 1)
+        {
+            it->second = 2;
+            members.push_back(id);
+        }
+    };
+    for (size_t k = 9; k < rec.size(); k++)
+    {
+        int v = rec[k];
+        if (v > 0)
+        {
+            add(v);
+            prev = v;
+        }
+        else if (v < 0 && prev > 0)
+        {
+            /* a range can hold no more members than the record knows */
+            int64_t hi = -(int64_t)v;
+            for (int64_t id = (int64_t)prev + 1; id <= hi && members.size() < known.size(); id++)
+                add((int)id);
+            prev = 0;
+        }
+        else
+            prev = 0;
+    }
+    std::unique_ptr<vsy_HashTable, SetTableEnd>& table = nodes ? m->nodesets : m->elemsets;
+    if (!table)
+    {
+        table.reset(vsy_HashTableBegin());
+        if (!table)
+            return;
+        vsy_HashTableDef(table.get(), 16);
+    }
+    vis_IdTran* set = vis_IdTranBegin();
+    if (set == NULL)
+        return;
+    vis_IdTranSetName(set, name);
+    for (int id : members)
+        vis_IdTranAddId(set, id);
+    int number = nodes ? ++m->numNodeSets : ++m->numElemSets;
+    vsy_HashTableInsert(table.get(), number, set);
+}
+
+/* the components of files from release 18.2 on; records that cannot be
+   read end the list without a report */
+void readComponents(vdm_ANSLib* p, const std::vector<int>& geo)
+{
+    if (p->iversion < 182 || geo.size() < 52 || geo[48] <= 0)
+        return;
+    int count = geo[48], longest = geo[49];
+    int at[2] = {geo[50], geo[51]};
+    if (!fits(p, count) || !fits(p, longest) || longest <= 0 || !seek(p, at, 0))
+        return;
+    std::vector<int> rec;
+    for (int k = 0; k < count; k++)
+    {
+        if (!readInts(p, rec, longest))
+            return;
+        addComponent(p, rec);
+    }
+}
+
+/* component members from numbers to indices: elements in element order,
+   nodes in location order */
+void componentIndices(vdm_ANSLib* p)
+{
+    Impl* m = impl(p);
+    std::unordered_map<int, int> elemIndex;
+    for (size_t e = 0; m->elemsets && e < m->elm.size(); e++)
+        elemIndex.emplace(m->elm[e], (int)e + 1);
+    for (int kind = 0; kind < 2; kind++)
+    {
+        vsy_HashTable* t = kind == 0 ? m->nodesets.get() : m->elemsets.get();
+        if (t == NULL)
+            continue;
+        vsy_HashTableInitIter(t);
+        for (;;)
+        {
+            int key = 0;
+            void* value = NULL;
+            vsy_HashTableNextIter(t, &key, &value);
+            if (value == NULL)
+                break;
+            vis_IdTran* set = (vis_IdTran*)value;
+            int n = 0;
+            vis_IdTranCount(set, 0, &n);
+            for (int i = 1; i <= n; i++)
+            {
+                int id = 0;
+                vis_IdTranGetId(set, i, &id);
+                int index = 0;
+                if (kind == 0)
+                    index = m->locOf(id) + 1;
+                else
+                {
+                    auto it = elemIndex.find(id);
+                    index = it == elemIndex.end() ? 0 : it->second;
+                }
+                vis_IdTranSetId(set, i, index);
+            }
+        }
+    }
+}
+
 /* the headers, the node and element tables and the node locations;
    false when Open is to end */
 bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
@@ -1182,10 +1325,12 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
     }
     p->frame.numnp = nnode;
     p->frame.numel = res[6] > 0 ? res[6] : 0;
+    readComponents(p, geo);
     readRealTable(p, geo);
     if (!readElements(p, geo) || !buildConnect(p) || !readSections(p, geo))
         return false;
     shellThickness(p);
+    componentIndices(p);
     return true;
 }
 
@@ -1204,6 +1349,10 @@ void declareModel(vdm_ANSLib* p)
                               eflags);
     }
     vdm_LibraryDefCoordSys(m->coordsys.get(), p->frame.library, dbl);
+    if (m->elemsets)
+        vdm_LibraryDefSets(m->elemsets.get(), p->frame.library, 1019);
+    if (m->nodesets)
+        vdm_LibraryDefSets(m->nodesets.get(), p->frame.library, 1021);
     vdm_LibraryNumDataset(p->frame.library, &after);
     Desc d = {};
     d.model = 9;
@@ -2316,7 +2465,8 @@ void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vec
             memcpy(c + 128, p->date, strnlen(p->date, 16));
             return;
         }
-        vdm_LibraryReadModelDataset(p->frame.connect, m->coordsys.get(), NULL, NULL, NULL, NULL,
+        vdm_LibraryReadModelDataset(p->frame.connect, m->coordsys.get(), m->elemsets.get(),
+                                    m->nodesets.get(), NULL, NULL,
                                     NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
                                     NULL, kind, id1, (p->frame.conv & 0x10) != 0, values,
                                     &filled);
