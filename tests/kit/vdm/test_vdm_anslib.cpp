@@ -6,6 +6,7 @@
 #include "vdm_library.h"
 #include "vis_connect.h"
 #include "vis_shape.h"
+#include "vut_rotate.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -2015,5 +2016,53 @@ TEST(VdmANSLib, ContactComponentsOfARealFileHoldTheirElementsNodes)
             EXPECT_TRUE(nodesOf[k.routine].count(node)) << node;
         }
     }
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ShellStressTurnedByItsRotationAnglesIsThePeersGlobalStress)
+{
+    // the file keeps a shell's stress in its element system; ROT_ANG gives
+    // that system as a rotation vector in degrees. Turned to global axes
+    // (R-transposed S R) the first point of the first node is the peer's row.
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, dataPath("shell181_4sets.rst").c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    int e = elementWithNodes(lib, {2, 1, 4, 3});
+    ASSERT_GE(e, 0);
+    std::vector<float> s = elementValues(lib, "S.EL:4:1", e + 1);
+    std::vector<float> a = elementValues(lib, "ROT_ANG.EL:4:1", e + 1);
+    ASSERT_GE(s.size(), 6u);
+    ASSERT_EQ(a.size(), 4u * 3);
+    const double deg = 3.141592653589793 / 180.0;
+    double v[3] = {a[0] * deg, a[1] * deg, a[2] * deg}, R[9];
+    vut_rotVecToMat(v, R);
+    double S[9] = {s[0], s[3], s[5], s[3], s[1], s[4], s[5], s[4], s[2]};
+    double G[9] = {0};
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            for (int k = 0; k < 3; k++)
+                for (int l = 0; l < 3; l++)
+                    G[i * 3 + j] += R[k * 3 + i] * S[k * 3 + l] * R[l * 3 + j];
+    const double peer[6] = {0.0, 39.7048378, -5.9895358, -0.0005921, 2.4211369, -3.61e-05};
+    const double got[6] = {G[0], G[4], G[8], G[1], G[5], G[2]};
+    for (int k = 0; k < 6; k++)
+        EXPECT_NEAR(got[k], peer[k], 2e-3) << k;
+    // the stress names its rotation angles
+    int idst = find(lib, "S.EL:4:1");
+    int natt = 0;
+    std::string link;
+    vdm_LibraryNumAttribute(lib->frame.library, idst, &natt);
+    for (int k = 0; k < natt; k++)
+    {
+        char an[256] = "", value[256] = "";
+        int len = 0, type = 0;
+        vdm_LibraryInqAttribute(lib->frame.library, idst, k, an, &len, &type);
+        if (std::string(an) == "Link.RotAng")
+        {
+            vdm_LibraryAttValue(lib->frame.library, idst, k, value);
+            link = value;
+        }
+    }
+    EXPECT_EQ(link, "ROT_ANG.EL:4:1");
     vdm_ANSLibEnd(lib);
 }

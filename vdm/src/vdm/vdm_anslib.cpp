@@ -74,6 +74,7 @@ struct SetScan
     int maxCount;
     std::vector<int> tcounts; /* per element, section points of temperatures */
     int maxTcount;
+    bool elemSystems; /* an element has angles other than 0 */
 };
 
 /* the coordinate systems by number; the table owns them */
@@ -347,6 +348,7 @@ struct Extra
     const char* source;  /* "DataSource" */
     const char* strain;  /* "StrainType" */
     const char* section; /* "Link.Section" */
+    const char* rotang = NULL; /* "Link.RotAng" */
 };
 
 void addText(vdm_Dataset* ds, const char* name, const char* value)
@@ -402,6 +404,8 @@ void addDataset(vdm_ANSLib* p, const char* name, int64_t lrec, int nval, int nen
         addText(ds, "StrainType", x->strain);
     if (x && x->section)
         addText(ds, "Link.Section", x->section);
+    if (x && x->rotang)
+        addText(ds, "Link.RotAng", x->rotang);
 }
 
 bool progress(vdm_ANSLib* p, const char* text)
@@ -1676,6 +1680,7 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
     sc.maxCount = 1;
     sc.tcounts.assign((size_t)numel, 1);
     sc.maxTcount = 1;
+    sc.elemSystems = false;
     std::vector<int> table, index;
     if (!readIndexTable(p, setbase, ptr, table))
     {
@@ -1705,6 +1710,14 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
                 sc.slotMax[k] = v;
         }
         int64_t ebase0 = p->longptr ? tbase + pair64(pos) : 0;
+        if (!sc.elemSystems && index[9] > 0)
+        {
+            int cls9 = typeClass(m->etyRoutine[(size_t)t], m->etyKeyopt1[(size_t)t]);
+            int len = 0;
+            if (cls9 >= 1 && cls9 <= 3 && readRecordAt(p, index[9], ebase0, buf, &len))
+                for (int k = 0; k < len && !sc.elemSystems; k++)
+                    sc.elemSystems = buf[(size_t)k] != 0.0;
+        }
         if (index[16] != 0)
         {
             int tc = temperatureCount(p, e, index[16], ebase0, buf);
@@ -1862,6 +1875,57 @@ int kitPosition(const Impl* m, int e, int k)
     return pos;
 }
 
+/* the mean of two rotation vectors: direction the normalised sum of their
+   unit directions, length the mean of their lengths */
+void rotVecMean(const float a[3], const float b[3], float out[3])
+{
+    double la = sqrt((double)a[0] * a[0] + (double)a[1] * a[1] + (double)a[2] * a[2]);
+    double lb = sqrt((double)b[0] * b[0] + (double)b[1] * b[1] + (double)b[2] * b[2]);
+    double s[3];
+    for (int c = 0; c < 3; c++)
+        s[c] = (la > 0 ? a[c] / la : 0.0) + (lb > 0 ? b[c] / lb : 0.0);
+    double ls = sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
+    for (int c = 0; c < 3; c++)
+        out[c] = ls > 0 ? (float)(s[c] / ls * 0.5 * (la + lb)) : 0.0f;
+}
+
+/* an element's Euler angles as rotation vectors in degrees at its corners;
+   the mid-side nodes of quadratic elements take the mean of their edge's */
+void readAngles(vdm_ANSLib* p, int e, const std::vector<double>& v, int L, const ElemOut& o)
+{
+    Impl* m = impl(p);
+    int t = m->elemType[(size_t)e];
+    int shape = m->elemShape[(size_t)e], q = m->elemMaxi[(size_t)e];
+    int V = cornerCount(shape);
+    int N = m->etyResultNodes[(size_t)t];
+    if (N <= 0)
+        N = V;
+    if (L < 3)
+        return;
+    bool shared = q == 0 || (q == 2 && L < 3 * N) || L == 3;
+    const double deg = 180.0 / 3.141592653589793;
+    for (int k = 0; k < V && k < o.n; k++)
+    {
+        if (!shared && 3 * k + 2 >= L)
+            break;
+        const double* a = shared ? &v[0] : &v[3 * (size_t)k];
+        double R[9], rv[3];
+        int rotated = 0;
+        vut_rotMatAngles(R, 3, a, &rotated);
+        vut_rotMatToVec(R, rv);
+        for (int c = 0; c < 3; c++)
+        {
+            double x = rv[c] * deg;
+            o.put(0, k, c, fabs(x) <= 1e-37 ? 0.0 : x);
+        }
+    }
+    if (q == 3 && (shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL) &&
+        o.n == 2 * V)
+        for (int k = 0; k < V; k++)
+            rotVecMean(o.base + (size_t)k * 3, o.base + (size_t)((k + 1) % V) * 3,
+                       o.base + (size_t)(V + k) * 3);
+}
+
 /* an element's temperatures: solids per node, shells per corner at their
    two section points, beams in their own order */
 void readTemperatures(vdm_ANSLib* p, int e, const std::vector<double>& v, int L, const ElemOut& o)
@@ -1947,6 +2011,11 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
     if (slot == 16)
     {
         readTemperatures(p, e, v, L, o);
+        return;
+    }
+    if (slot == 9)
+    {
+        readAngles(p, e, v, L, o);
         return;
     }
     if (slot == 3)
@@ -2241,6 +2310,11 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
     };
     std::vector<Item> items;
     const int* has = sc.slotMax;
+    bool rotAng = sc.elemSystems && has[9] > 0 && readable;
+    if (rotAng)
+        items.push_back({9, "ROT_ANG", "", 1, 3, false, false, false, "EUL"});
+    char rotName[64];
+    snprintf(rotName, sizeof rotName, "ROT_ANG.EL:%d:%d", step, substep);
     if (readable && has[2] > 0)
         items.push_back({2, "S", "", 1, 6, false, false, false, "ENS"});
     if (readable && has[5] > 0)
@@ -2294,7 +2368,7 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
         d.total = it.total;
         d.sect = -1;
         int64_t rows = it.perElement ? p->frame.numel : rowsFlat;
-        if (!it.perElement && sectioned && it.slot != 16)
+        if (!it.perElement && sectioned && (it.slot == 2 || (it.slot >= 5 && it.slot <= 8)))
         {
             if (sect < 0)
                 sect = sectionTable(p, sc.counts, &sc.kinds, sectName, sizeof sectName);
@@ -2315,7 +2389,8 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
                  it.slot == 2 || (it.slot >= 5 && it.slot <= 8) ? eip : "", it.perElement ? "E" : "EL", step,
                  substep);
         Extra x = {it.source, it.strain ? "Engineering" : NULL,
-                   d.sect < 0 ? NULL : (d.sect == tsect ? tsectName : sectName)};
+                   d.sect < 0 ? NULL : (d.sect == tsect ? tsectName : sectName),
+                   rotAng && it.count > 1 && it.slot != 9 ? rotName : NULL};
         addDataset(p, name, rows * d.ncol, d.ncol, p->frame.numel, SYS_SINGLE, d, &x);
     }
     return true;
