@@ -116,11 +116,11 @@ struct Model
             kind[2 + i] = 2;
         Words res(80, 0);
         res[0] = 12;
-        res[2] = 3;  // nodes in the node record
-        res[3] = 1;  // set table entries
-        res[4] = 2;  // labels
-        res[6] = 2;  // elements
-        res[8] = 1;  // sets
+        res[2] = 3; // nodes in the node record
+        res[3] = 1; // set table entries
+        res[4] = 2; // labels
+        res[6] = 2; // elements
+        res[8] = 1; // sets
         int resAt = record(kRecInt, res);
         record(kRecInt, {1, 2});
         int nod = record(kRecInt, {10, 20, 30});
@@ -298,7 +298,9 @@ TEST(VdmANSLib, EveryRecordFormAndByteOrderGivesTheSameModel)
                 ReportCapture cap;
                 vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
                 ASSERT_EQ(vdm_ANSLibError(lib), 0)
-                    << (cap.reports().empty() ? "" : cap.reports().back().name + " " + cap.reports().back().text);
+                    << (cap.reports().empty()
+                            ? ""
+                            : cap.reports().back().name + " " + cap.reports().back().text);
                 EXPECT_STREQ(lib->vertext, "18.2");
                 EXPECT_EQ(lib->iversion, 182);
                 EXPECT_STREQ(lib->title, "A small model");
@@ -315,8 +317,8 @@ TEST(VdmANSLib, EveryRecordFormAndByteOrderGivesTheSameModel)
                 EXPECT_EQ(eids, std::vector<int>({5, 7}));
                 // rows in location order: node 30, 10, 20; UZ and rotations 0
                 std::vector<float> d = readFloats(lib, "D.N:1:1", 6);
-                EXPECT_EQ(d, std::vector<float>({7.25f, 7.25f, 0, 0, 0, 0, 1.5f, 0, 0, 0, 0, 0,
-                                                 0, 0, 0, 0, 0, 0}));
+                EXPECT_EQ(d, std::vector<float>({7.25f, 7.25f, 0, 0, 0, 0, 1.5f, 0, 0, 0, 0, 0, 0,
+                                                 0, 0, 0, 0, 0}));
                 vdm_ANSLibClose(lib);
                 EXPECT_EQ(vdm_ANSLibError(lib), 0);
                 vdm_ANSLibEnd(lib);
@@ -466,8 +468,8 @@ TEST(VdmANSLib, DatasetShapesCountValuesPerEntityAndEntities)
         int64_t lrec;
         int nrow, ncol;
     };
-    const Case cases[] = {{"X.N", 9, 3, 3}, {"NID.N", 3, 1, 3}, {"EID.E", 2, 1, 2},
-                          {"D.N:1:1", 18, 6, 3}};
+    const Case cases[] = {
+        {"X.N", 9, 3, 3}, {"NID.N", 3, 1, 3}, {"EID.E", 2, 1, 2}, {"D.N:1:1", 18, 6, 3}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -537,16 +539,56 @@ TEST(VdmANSLib, RealResultFilesMatchTheExpectedValues)
     // from the .expected.json files next to each file
     const Case cases[] = {
         {"vm1.rst", 4, 3, {3, {0.0, 7.0, 0.0}}, "D.N:1:1", 6, 3, {0.0, -9e-05, 0.0}, 1, 3},
-        {"beam_static_bc.rst", 321, 40, {161, {1.0, 0.5, 4.0}}, "D.N:1:1", 6, 162,
-         {-0.0069998, 0.0060374, 0.000525}, 1, 40},
-        {"temp_v13.rst", 216, 125, {109, {0.4, 0.0, 1.0}}, "D.N:1:1", 6, 119,
-         {-9.58e-05, -0.0013976, -0.000291}, 0, 0},
-        {"shell181_4sets.rst", 4, 7, {3, {932.7880849, 479.9025103, 859.4998061}}, "D.N:1:1",
-         6, 3, {0.3045218, 4.6e-06, -0.0, 0.0, -0.0014832, -0.0097787}, 0, 0},
-        {"targe170_contact_4steps.rst", 209, 207, {1031, {-0.00762, 0.0, 0.0}}, "D.N:1:1", 6,
-         1031, {-0.0, 0.0, -1e-07, 0.0, 0.0, 0.0}, 0, 0},
-        {"targe170_contact_4steps.rst", 209, 207, {1, {0.0, 0.0, 0.01524}}, "TEMP.N:1:1", 1,
-         1031, {25.0}, 0, 0},
+        {"beam_static_bc.rst",
+         321,
+         40,
+         {161, {1.0, 0.5, 4.0}},
+         "D.N:1:1",
+         6,
+         162,
+         {-0.0069998, 0.0060374, 0.000525},
+         1,
+         40},
+        {"temp_v13.rst",
+         216,
+         125,
+         {109, {0.4, 0.0, 1.0}},
+         "D.N:1:1",
+         6,
+         119,
+         {-9.58e-05, -0.0013976, -0.000291},
+         0,
+         0},
+        {"shell181_4sets.rst",
+         4,
+         7,
+         {3, {932.7880849, 479.9025103, 859.4998061}},
+         "D.N:1:1",
+         6,
+         3,
+         {0.3045218, 4.6e-06, -0.0, 0.0, -0.0014832, -0.0097787},
+         0,
+         0},
+        {"targe170_contact_4steps.rst",
+         209,
+         207,
+         {1031, {-0.00762, 0.0, 0.0}},
+         "D.N:1:1",
+         6,
+         1031,
+         {-0.0, 0.0, -1e-07, 0.0, 0.0, 0.0},
+         0,
+         0},
+        {"targe170_contact_4steps.rst",
+         209,
+         207,
+         {1, {0.0, 0.0, 0.01524}},
+         "TEMP.N:1:1",
+         1,
+         1031,
+         {25.0},
+         0,
+         0},
     };
     for (const Case& c : cases)
     {
@@ -555,7 +597,8 @@ TEST(VdmANSLib, RealResultFilesMatchTheExpectedValues)
         vdm_ReadFrame_SetConvention(lib, 0x10);
         ReportCapture cap;
         vdm_ANSLibOpen(lib, 0, dataPath(c.file).c_str(), 16);
-        ASSERT_EQ(vdm_ANSLibError(lib), 0) << (cap.reports().empty() ? "" : cap.reports().back().text);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0)
+            << (cap.reports().empty() ? "" : cap.reports().back().text);
         ASSERT_EQ(lib->frame.numnp, c.nodes);
         ASSERT_EQ(lib->frame.numel, c.elements);
         std::vector<double> x((size_t)c.nodes * 3);
@@ -655,14 +698,18 @@ TEST(VdmANSLib, ElementStressOfSolidsAndLinks)
         int64_t rows; // element nodes of all elements
         int elements;
         std::vector<double> first; // the first element's first node
-        int second;   // row of the first element's second node
+        int second;                // row of the first element's second node
         std::vector<double> secondValues;
     };
     // from the .expected.json files: element 1, its first node; a link
     // carries its axial stress at both nodes
     const Case cases[] = {
-        {"beam_static_bc.rst", "S.EL:1:1", 40 * 20, 40,
-         {946.2576904, -217.9323883, 2100.4421387, -26.9149132, 1060.9842529, -870.8441772}, 0,
+        {"beam_static_bc.rst",
+         "S.EL:1:1",
+         40 * 20,
+         40,
+         {946.2576904, -217.9323883, 2100.4421387, -26.9149132, 1060.9842529, -870.8441772},
+         0,
          {}},
         {"vm1.rst", "S.EL:1:1", 3 * 2, 3, {-600.0, 0, 0, 0, 0, 0}, 1, {-600.0, 0, 0, 0, 0, 0}},
     };
@@ -700,7 +747,8 @@ TEST(VdmANSLib, InterruptDuringTheNodesEndsTheOpenWithoutError)
     std::string path = m.save("i.rst", false);
     vdm_ANSLib* lib = vdm_ANSLibBegin();
     std::vector<std::string> seen;
-    auto stop = [](void* reader, void* data) {
+    auto stop = [](void* reader, void* data)
+    {
         vdm_ANSLib* l = (vdm_ANSLib*)reader;
         ((std::vector<std::string>*)data)->push_back(l->frame.progtext);
         if (std::string(l->frame.progtext) == "recid NOD")
@@ -754,7 +802,7 @@ TEST(VdmANSLib, ElementTableRows)
         {187, "SOLID187", 4, 3, 1, 10},  {181, "SHELL181", 3, 2, 2, 4},
         {180, "LINK180", 1, 2, 5, 2},    {188, "BEAM188", 1, 2, 4, 2},
         {189, "BEAM189", 1, 3, 4, 3},    {170, "TARGE170", 0, 0, 14, 0},
-        {50, "MATRIX50", -1, 0, 15, 0},   {290, "ELBOW290", 1, 3, 4, 3},
+        {50, "MATRIX50", -1, 0, 15, 0},  {290, "ELBOW290", 1, 3, 4, 3},
         {194, "INTER194", 7, 3, 14, 16}, {6, " ", 0, 0, 0, 0},
     };
     for (const Case& c : cases)
@@ -901,7 +949,8 @@ TEST(VdmANSLib, ClosedLibraryOpensAgainWithTheSameDatasets)
     ASSERT_EQ(vdm_ANSLibError(lib), 0);
     int first = 0;
     vdm_ReadFrame_NumDataset(lib, &first);
-    auto names = [&]() {
+    auto names = [&]()
+    {
         std::vector<std::string> out;
         int n = 0;
         vdm_LibraryNumDataset(lib->frame.library, &n);
@@ -1050,8 +1099,11 @@ TEST(VdmANSLib, ElementStressOfRealShellsAndSolidsMatchesThePeer)
         bool sameAxes;
     };
     const Case cases[] = {
-        {"shell181_4sets.rst", "S.EL:4:1", {2, 1, 4, 3},
-         {0.0, 39.7048378, -5.9895358, -0.0005921, 2.4211369, -3.61e-05}, false},
+        {"shell181_4sets.rst",
+         "S.EL:4:1",
+         {2, 1, 4, 3},
+         {0.0, 39.7048378, -5.9895358, -0.0005921, 2.4211369, -3.61e-05},
+         false},
     };
     for (const Case& c : cases)
     {
@@ -1071,7 +1123,8 @@ TEST(VdmANSLib, ElementStressOfRealShellsAndSolidsMatchesThePeer)
         ASSERT_GE(pos[1], 6);
         if (c.sameAxes)
             for (int k = 0; k < 6; k++)
-                EXPECT_NEAR(v[(size_t)k], c.row[(size_t)k], 1e-5 * (1 + std::fabs(c.row[(size_t)k])))
+                EXPECT_NEAR(v[(size_t)k], c.row[(size_t)k],
+                            1e-5 * (1 + std::fabs(c.row[(size_t)k])))
                     << k;
         float peer[6];
         for (int k = 0; k < 6; k++)
@@ -1144,12 +1197,12 @@ struct Elem
     explicit Elem(int r) : routine(r) {}
     int routine;
     int keyopt1 = 0, keyopt3 = 0, keyopt8 = 0;
-    int material = 0, real = 0; // record words 0 and 2
-    int section = 0;           // record word 3
-    std::vector<int> nodes;    // node numbers of the record
-    int resultNodes = 0;       // ETY word 93
+    int material = 0, real = 0;               // record words 0 and 2
+    int section = 0;                          // record word 3
+    std::vector<int> nodes;                   // node numbers of the record
+    int resultNodes = 0;                      // ETY word 93
     std::map<int, std::vector<double>> slots; // record slot -> values
-    bool results = true;       // has an index record in the set
+    bool results = true;                      // has an index record in the set
 };
 
 // Test-side writer of a results file of release 18.2 with element results,
@@ -1415,7 +1468,8 @@ TEST(VdmANSLib, ShellSectionPointsReadTheirBlocks)
             for (int node = 0; node < 4; node++)
                 for (int comp = 0; comp < 6; comp++)
                     EXPECT_EQ(v[((s * 4) + (size_t)node) * 6 + (size_t)comp],
-                              1000.0f * (float)k.blockOfPoint[s] + 10.0f * (float)node + (float)comp)
+                              1000.0f * (float)k.blockOfPoint[s] + 10.0f * (float)node +
+                                  (float)comp)
                         << s << " " << node << " " << comp;
     }
     vdm_ANSLibEnd(lib);
@@ -1454,8 +1508,8 @@ TEST(VdmANSLib, BeamStressAndTotalStrainOfASolid)
     std::vector<float> s = elementValues(lib, "S.EL:1:1", 1);
     ASSERT_EQ(s.size(), 2u * 2 * 6);
     // point k, node m at ((k * 2) + m) * 6
-    const std::vector<float> want = {1, 0, 0, 0, 3, 2,  7, 0, 0, 0, 9, 8,
-                                     4, 0, 0, 0, 6, 5,  10, 0, 0, 0, 12, 11};
+    const std::vector<float> want = {1, 0, 0, 0, 3, 2, 7,  0, 0, 0, 9,  8,
+                                     4, 0, 0, 0, 6, 5, 10, 0, 0, 0, 12, 11};
     EXPECT_EQ(s, want);
     std::vector<float> e = elementValues(lib, "E.EL:1:1", 2);
     std::vector<float> el = elementValues(lib, "E.ELAST.EL:1:1", 2);
@@ -1619,9 +1673,9 @@ TEST(VdmANSLib, RepeatedNodesCollapseTheElement)
     {
         SCOPED_TRACE(c.what);
         int keyopt[12] = {c.keyopt1};
-        EXPECT_EQ(vdm_ANSFilDegenerate(c.routine, keyopt, c.shape, (int)c.nodes.size(),
-                                       c.nodes.data()),
-                  c.topology);
+        EXPECT_EQ(
+            vdm_ANSFilDegenerate(c.routine, keyopt, c.shape, (int)c.nodes.size(), c.nodes.data()),
+            c.topology);
     }
     EXPECT_EQ(vdm_ANSCollapseRow(0), nullptr);
     EXPECT_EQ(vdm_ANSCollapseRow(13), nullptr);
@@ -1669,9 +1723,8 @@ TEST(VdmANSLib, CollapsedAndIncompleteElementsInTheMesh)
     for (int k = 1; k <= 20; k++)
         if (k != 9)
             gapNodes.push_back(k);
-    const Want want[3] = {{4, 2, 0, {1, 2, 3, 5}},
-                          {7, 2, 0, {1, 2, 3, 4, 5, 6, 7, 8}},
-                          {7, 3, 1 << 16, gapNodes}};
+    const Want want[3] = {
+        {4, 2, 0, {1, 2, 3, 5}}, {7, 2, 0, {1, 2, 3, 4, 5, 6, 7, 8}}, {7, 3, 1 << 16, gapNodes}};
     for (int e = 0; e < 3; e++)
     {
         SCOPED_TRACE(e);
@@ -1733,7 +1786,7 @@ TEST(VdmANSLib, ElementAssociationsOfTheRecords)
         std::vector<int> values;
     };
     const Case cases[] = {
-        {"EID.E", {101, 102, 103}}, {"MID.E", {3, 2, 0}},       {"PID.E", {5, 0, 6}},
+        {"EID.E", {101, 102, 103}}, {"MID.E", {3, 2, 0}},           {"PID.E", {5, 0, 6}},
         {"ELEM.TYPE.E", {1, 1, 4}}, {"ELEM.TYPE.EXT.E", {1, 2, 3}}, {"ORIENT.E", {0, 0, 7}},
     };
     for (const Case& k : cases)
@@ -1909,8 +1962,8 @@ TEST(VdmANSLib, ShellThicknessFromRealConstantsOrSections)
     ASSERT_GE(idst, 0);
     std::vector<double> t(16, -1.0);
     vdm_ANSLibReadDataset(lib, idst, t.data());
-    EXPECT_EQ(t, std::vector<double>({1, 2, 1, 1, 0.25, 0.25, 0.25, 0.25, 3, 3, 4, 4, 3, 3.5,
-                                      4, 3.5}));
+    EXPECT_EQ(
+        t, std::vector<double>({1, 2, 1, 1, 0.25, 0.25, 0.25, 0.25, 3, 3, 4, 4, 3, 3.5, 4, 3.5}));
     std::vector<int> pid(3, -1);
     vdm_ANSLibReadDataset(lib, find(lib, "PID.E"), pid.data());
     EXPECT_EQ(pid, std::vector<int>({1, 2, 3}));
@@ -1931,9 +1984,8 @@ TEST(VdmANSLib, ComponentsBecomeNodeAndElementSets)
         l.nodes = {e + 1, e + 2};
         f.elems.push_back(l);
     }
-    f.components = {{1, "SUPPORT", {5, -8, 20, -3, 7, 99}},
-                    {2, "LEFT", {102, -104, 101}},
-                    {2, "NONE", {7, 8}}};
+    f.components = {
+        {1, "SUPPORT", {5, -8, 20, -3, 7, 99}}, {2, "LEFT", {102, -104, 101}}, {2, "NONE", {7, 8}}};
     std::string path = f.save("components.rst");
     vdm_ANSLib* lib = vdm_ANSLibBegin();
     vdm_ANSLibOpen(lib, 0, path.c_str(), 16);

@@ -350,8 +350,7 @@ const vdm_ANSCollapse* vdm_ANSCollapseRow(int topology)
     return &vdm_anselemtab_detail::kCollapse[topology - 1];
 }
 
-int vdm_ANSFilDegenerate(int routine, const int keyopt[12], int shape, int nnode,
-                         const int* nodes)
+int vdm_ANSFilDegenerate(int routine, const int keyopt[12], int shape, int nnode, const int* nodes)
 {
     if (nodes == 0)
         return 0;

@@ -46,7 +46,6 @@ const vdm_ANSCollapse* vdm_ANSCollapseRow(int topology);
 /* the topology number of an element whose repeated nodes collapse it (or
    whose form needs reordering), 0 when it keeps its own: routine, its key
    options, the table shape, the node count and the nodes in record order */
-int vdm_ANSFilDegenerate(int routine, const int keyopt[12], int shape, int nnode,
-                         const int* nodes);
+int vdm_ANSFilDegenerate(int routine, const int keyopt[12], int shape, int nnode, const int* nodes);
 
 #endif

@@ -39,22 +39,22 @@ namespace vdm_anslib_detail
 /* what a result dataset needs to be read */
 struct Desc
 {
-    int kind;      /* 0 model, -1 nodal solution, -2 reactions, -4 element
-                      result, -5 velocities or accelerations */
-    int model;     /* model datasets: 1 X.N, 2 NID.N, 3 EID.E, 4 section table */
-    int64_t set;   /* the set's position */
-    int ptr[2];    /* the record, relative to the set */
-    int width;     /* values per node in the record (element results: the
-                      set's stress width) */
-    int first;     /* the group's first value in a node's values; element
-                      results: first component, from 1 */
-    int count;     /* values of the group */
+    int kind;    /* 0 model, -1 nodal solution, -2 reactions, -4 element
+                    result, -5 velocities or accelerations */
+    int model;   /* model datasets: 1 X.N, 2 NID.N, 3 EID.E, 4 section table */
+    int64_t set; /* the set's position */
+    int ptr[2];  /* the record, relative to the set */
+    int width;   /* values per node in the record (element results: the
+                    set's stress width) */
+    int first;   /* the group's first value in a node's values; element
+                    results: first component, from 1 */
+    int count;   /* values of the group */
     int ncol;
-    int slot;      /* element record slot */
-    int sect;      /* section table (Impl::sections), -1 none */
-    int nreac;     /* reaction values of the set */
-    int total;     /* the total strain: elastic, plastic and creep added */
-    int ent;       /* model datasets: 1 per element, 2 at the element nodes */
+    int slot;  /* element record slot */
+    int sect;  /* section table (Impl::sections), -1 none */
+    int nreac; /* reaction values of the set */
+    int total; /* the total strain: elastic, plastic and creep added */
+    int ent;   /* model datasets: 1 per element, 2 at the element nodes */
 };
 
 /* the section points of the elements in one set: the packed words the
@@ -103,10 +103,10 @@ struct SetTableEnd
 
 struct Impl
 {
-    std::vector<int> nod;      /* node record: numbers in storage order */
-    std::vector<int> elm;      /* element numbers in element order */
-    std::vector<int> locnum;   /* node numbers in location order */
-    std::vector<double> xyz;   /* coordinates in location order */
+    std::vector<int> nod;    /* node record: numbers in storage order */
+    std::vector<int> elm;    /* element numbers in element order */
+    std::vector<int> locnum; /* node numbers in location order */
+    std::vector<double> xyz; /* coordinates in location order */
     /* number -> location index: a table by number when the numbers are
        dense enough, else a hash */
     std::vector<int> locdense;
@@ -125,9 +125,9 @@ struct Impl
         etyKeyopt9;
     std::vector<int> etyKeyopts; /* all twelve, per type */
     std::vector<int> etyWord62;  /* nodes with temperatures, per type */
-    std::vector<int> elemType;        /* per element, its type number */
-    std::vector<int> elemNodes;       /* per element, nodes in its record */
-    std::vector<int> elemSecnum;      /* per element, its section number */
+    std::vector<int> elemType;   /* per element, its type number */
+    std::vector<int> elemNodes;  /* per element, nodes in its record */
+    std::vector<int> elemSecnum; /* per element, its section number */
     /* per element: material, real constant set, coordinate system of its
        record and its beam orientation node (0 none) */
     std::vector<int> elemMat, elemReal, elemCsys, elemOrient, elemPid;
@@ -138,8 +138,8 @@ struct Impl
     std::unordered_map<int, double> sectionThickness;
     std::vector<double> thickness;
     bool anyOrient = false;
-    std::vector<int64_t> elemRec;     /* per element, its first node number */
-    std::vector<int> elemNodeNums;    /* node numbers of the element records */
+    std::vector<int64_t> elemRec;  /* per element, its first node number */
+    std::vector<int> elemNodeNums; /* node numbers of the element records */
     /* the mesh as made: per element its kit node count, shape, maxi and
        first element node */
     std::vector<int> elemConn, elemShape, elemMaxi, elemMaxj;
@@ -147,22 +147,22 @@ struct Impl
     std::vector<int64_t> elemStart;
     int64_t elemNodeTotal = 0;
     bool hasSolid = false, hasShell = false, hasBeam = false, hasLink = false;
-    std::vector<Sections> sections;   /* tables the section datasets give */
-    SetScan scan;                     /* of the last set scanned */
-    int64_t span = -1;                /* words between two sets last scanned */
-    int res39 = 0;                    /* results-header flags */
+    std::vector<Sections> sections; /* tables the section datasets give */
+    SetScan scan;                   /* of the last set scanned */
+    int64_t span = -1;              /* words between two sets last scanned */
+    int res39 = 0;                  /* results-header flags */
     std::unique_ptr<vsy_HashTable, SystemTableEnd> coordsys;
     /* node and element components, by number in the order made; their
        members are numbers until the model is finished, indices after */
     std::unique_ptr<vsy_HashTable, SetTableEnd> nodesets, elemsets;
     int numNodeSets = 0, numElemSets = 0;
-    int maxSystem = 0;                /* the largest system number */
+    int maxSystem = 0; /* the largest system number */
     /* nodal rotations, per location: three angles in degrees and the
        system made for them */
     std::vector<float> angles;
     std::vector<int> dofSystem;
     bool anyRotated = false;
-    std::vector<int> iscratch;        /* see readRecordOf */
+    std::vector<int> iscratch; /* see readRecordOf */
     std::vector<double> dscratch;
     /* the time attribute every dataset of the set being declared gets */
     const char* timeName = NULL;
@@ -200,19 +200,30 @@ struct Dof
     int ncol;
 };
 const Dof kDof[48] = {
-    {"UX", "D", 6},       {"UY", "D", 0},      {"UZ", "D", 0},      {"ROTX", "D", 0},
-    {"ROTY", "D", 0},     {"ROTZ", "D", 0},    {"AX", "MAG_POT", 3}, {"AY", "MAG_POT", 0},
-    {"AZ", "MAG_POT", 0}, {"VX", "V", 3},      {"VY", "V", 0},      {"VZ", "V", 0},
-    {" ", NULL, 1},       {" ", NULL, 1},      {" ", NULL, 1},      {"WARP", NULL, 1},
-    {" ", NULL, 1},       {" ", NULL, 1},      {"PRES", "PRES", 1}, {"TEMP", "TEMP", 1},
-    {"VOLT", "VOLT", 1},  {"MAG", "MAG_POT.SCALAR", 1}, {"ENKE", "TURB_KE", 1},
-    {"ENDS", "TURB_ED", 1}, {"DENS", "DENS", 1}, {"VISC", "VISC", 1}, {"COND", "COND", 1},
-    {"EVIS", "VISC.EFF", 1}, {"ECON", "COND.EFF", 1}, {"TTOT", "TEMP.TOT", 1},
-    {"STRM", "STREAM", 1}, {"PCOE", "PRES_COEF", 1}, {"MACH", "MACH", 1},
-    {"PTOT", "PRES.TOT", 1}, {"HFLU", "HEAT_FLUX", 1}, {"HFLM", "FILM_COEF", 1},
-    {"YPLU", "YPLUS", 1}, {"TAUW", "UTAU", 1},   {" ", NULL, 1},      {" ", NULL, 1},
-    {" ", NULL, 1},       {" ", NULL, 1},      {"CURR", "J", 1},    {"EMF", NULL, 1},
-    {" ", NULL, 1},       {" ", NULL, 1},      {" ", NULL, 1},      {" ", NULL, 1},
+    {"UX", "D", 6},           {"UY", "D", 0},
+    {"UZ", "D", 0},           {"ROTX", "D", 0},
+    {"ROTY", "D", 0},         {"ROTZ", "D", 0},
+    {"AX", "MAG_POT", 3},     {"AY", "MAG_POT", 0},
+    {"AZ", "MAG_POT", 0},     {"VX", "V", 3},
+    {"VY", "V", 0},           {"VZ", "V", 0},
+    {" ", NULL, 1},           {" ", NULL, 1},
+    {" ", NULL, 1},           {"WARP", NULL, 1},
+    {" ", NULL, 1},           {" ", NULL, 1},
+    {"PRES", "PRES", 1},      {"TEMP", "TEMP", 1},
+    {"VOLT", "VOLT", 1},      {"MAG", "MAG_POT.SCALAR", 1},
+    {"ENKE", "TURB_KE", 1},   {"ENDS", "TURB_ED", 1},
+    {"DENS", "DENS", 1},      {"VISC", "VISC", 1},
+    {"COND", "COND", 1},      {"EVIS", "VISC.EFF", 1},
+    {"ECON", "COND.EFF", 1},  {"TTOT", "TEMP.TOT", 1},
+    {"STRM", "STREAM", 1},    {"PCOE", "PRES_COEF", 1},
+    {"MACH", "MACH", 1},      {"PTOT", "PRES.TOT", 1},
+    {"HFLU", "HEAT_FLUX", 1}, {"HFLM", "FILM_COEF", 1},
+    {"YPLU", "YPLUS", 1},     {"TAUW", "UTAU", 1},
+    {" ", NULL, 1},           {" ", NULL, 1},
+    {" ", NULL, 1},           {" ", NULL, 1},
+    {"CURR", "J", 1},         {"EMF", NULL, 1},
+    {" ", NULL, 1},           {" ", NULL, 1},
+    {" ", NULL, 1},           {" ", NULL, 1},
 };
 
 Impl* impl(vdm_ANSLib* p)
@@ -345,9 +356,9 @@ int64_t totalWords(const char* path)
 /* text attributes a result dataset carries */
 struct Extra
 {
-    const char* source;  /* "DataSource" */
-    const char* strain;  /* "StrainType" */
-    const char* section; /* "Link.Section" */
+    const char* source;        /* "DataSource" */
+    const char* strain;        /* "StrainType" */
+    const char* section;       /* "Link.Section" */
     const char* rotang = NULL; /* "Link.RotAng" */
 };
 
@@ -467,7 +478,8 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
        the record after it */
     if (nety > 0 && !readInts(p, second, nety))
         second.clear();
-    auto load = [&](const std::vector<int>& tab) {
+    auto load = [&](const std::vector<int>& tab)
+    {
         for (size_t t = 0; t < tab.size(); t++)
         {
             if (tab[t] == 0)
@@ -569,14 +581,22 @@ int cornerCount(int shape)
 {
     switch (shape)
     {
-    case SYS_SHAPE_LINE: return 2;
-    case SYS_SHAPE_TRIANGLE: return 3;
-    case SYS_SHAPE_QUADRILATERAL: return 4;
-    case SYS_SHAPE_TETRAHEDRON: return 4;
-    case SYS_SHAPE_PYRAMID: return 5;
-    case SYS_SHAPE_PENTAHEDRON: return 6;
-    case SYS_SHAPE_HEXAHEDRON: return 8;
-    default: return 1;
+    case SYS_SHAPE_LINE:
+        return 2;
+    case SYS_SHAPE_TRIANGLE:
+        return 3;
+    case SYS_SHAPE_QUADRILATERAL:
+        return 4;
+    case SYS_SHAPE_TETRAHEDRON:
+        return 4;
+    case SYS_SHAPE_PYRAMID:
+        return 5;
+    case SYS_SHAPE_PENTAHEDRON:
+        return 6;
+    case SYS_SHAPE_HEXAHEDRON:
+        return 8;
+    default:
+        return 1;
     }
 }
 
@@ -674,8 +694,16 @@ void shellThickness(vdm_ANSLib* p)
             int offset = -1;
             switch (r)
             {
-            case 41: case 43: case 51: case 61: case 63: case 93: case 143: case 181:
-            case 281: case 282:
+            case 41:
+            case 43:
+            case 51:
+            case 61:
+            case 63:
+            case 93:
+            case 143:
+            case 181:
+            case 281:
+            case 282:
                 offset = 0;
                 break;
             case 163:
@@ -777,11 +805,11 @@ bool buildConnect(vdm_ANSLib* p)
     {
         /* the array form takes the mesh's own precision */
         if (p->frame.conv & 0x10)
-            vis_ConnectSetCoordsArraydv(c, p->frame.numnp, (double (*)[3])m->xyz.data());
+            vis_ConnectSetCoordsArraydv(c, p->frame.numnp, (double(*)[3])m->xyz.data());
         else
         {
             std::vector<float> x(m->xyz.begin(), m->xyz.end());
-            vis_ConnectSetCoordsArray(c, p->frame.numnp, (float (*)[3])x.data());
+            vis_ConnectSetCoordsArray(c, p->frame.numnp, (float(*)[3])x.data());
         }
         vis_ConnectSetNodeAssocArray(c, 10, p->frame.numnp, m->locnum.data());
         /* the degree-of-freedom system of rotated nodes */
@@ -961,8 +989,7 @@ void readSystems(vdm_ANSLib* p, const std::vector<int>& geo)
     const int kitType[4] = {1, 2, 3, 5};
     for (size_t k = 0; k < table.size(); k++)
     {
-        if (table[k] == 0 || !seek32(p, table[k], base) || !readReals(p, r, 1000) ||
-            r.size() < 22)
+        if (table[k] == 0 || !seek32(p, table[k], base) || !readReals(p, r, 1000) || r.size() < 22)
             continue;
         double id = r[21], type = r[20];
         if (!(id >= 1 && id < 2147483647.0) || !(type >= 0 && type <= 3))
@@ -1046,7 +1073,8 @@ void addComponent(vdm_ANSLib* p, const std::vector<int>& rec)
     vdm_TrimFixedText(raw, 32, name);
     std::vector<int> members;
     int prev = 0;
-    auto add = [&](int id) {
+    auto add = [&](int id)
+    {
         auto it = held.find(id);
         if (it != held.end() && it->second == 1)
         {
@@ -1202,8 +1230,8 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
     }
     if (!progress(p, "recid ELM"))
         return false;
-    if (res[6] > 0 && (!fits(p, res[6]) || !seek32(p, res[13], 0) ||
-                       !readInts(p, m->elm, res[6]) || (int)m->elm.size() != res[6]))
+    if (res[6] > 0 && (!fits(p, res[6]) || !seek32(p, res[13], 0) || !readInts(p, m->elm, res[6]) ||
+                       (int)m->elm.size() != res[6]))
     {
         fail(p, SYS_ERROR_FORMAT, "Read element numbers");
         return false;
@@ -1349,8 +1377,7 @@ void declareModel(vdm_ANSLib* p)
     if (p->frame.numnp > 0 && p->frame.connect)
     {
         int eflags = 0x1 | 0x10 | 0x400 | (m->hasShell ? 0x800 : 0) | (m->anyOrient ? 0x1000 : 0);
-        vdm_LibraryDefConnect(p->frame.connect, p->frame.library, 0x1 | (dbl ? 0x10 : 0),
-                              eflags);
+        vdm_LibraryDefConnect(p->frame.connect, p->frame.library, 0x1 | (dbl ? 0x10 : 0), eflags);
     }
     vdm_LibraryDefCoordSys(m->coordsys.get(), p->frame.library, dbl);
     if (m->elemsets)
@@ -1458,8 +1485,7 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
         if ((lab[0] || lab[1]) && (lab[0] != prevlabels[0] || lab[1] != prevlabels[1]))
         {
             std::vector<int> rec;
-            if (seek(p, lab, p->longptr ? setpos : 0) && readInts(p, rec, 200) &&
-                rec.size() >= 64)
+            if (seek(p, lab, p->longptr ? setpos : 0) && readInts(p, rec, 200) && rec.size() >= 64)
             {
                 labels.clear();
                 for (int w = 32; w < 64; w++)
@@ -1477,8 +1503,8 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
         }
         size_t nsets = sets.size();
         int64_t span = s + 1 < nsets ? sets[s + 1] - sets[s] : -2;
-        if (!declareElements(p, res, sol, setpos, span, nsets <= 2 || s < 2 || s + 1 == nsets,
-                             step, substep))
+        if (!declareElements(p, res, sol, setpos, span, nsets <= 2 || s < 2 || s + 1 == nsets, step,
+                             substep))
             return;
         if (nsl[0] == 0 && nsl[1] == 0)
             continue;
@@ -1532,8 +1558,8 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
                     Extra x = {"VSL", NULL, NULL};
                     addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dv, &x);
                 }
-                const char* reaction = code == 1 ? "R" : (code == 20 ? "R_HEAT_FLOW"
-                                                         : (code == 21 ? "R_J" : NULL));
+                const char* reaction =
+                    code == 1 ? "R" : (code == 20 ? "R_HEAT_FLOW" : (code == 21 ? "R_J" : NULL));
                 if (reaction && (rf[0] || rf[1]) && nreac > 0)
                 {
                     Desc dr = d;
@@ -1570,10 +1596,19 @@ bool layeredRoutine(int r, int keyopt3)
 {
     switch (r)
     {
-    case 46: case 91: case 99: case 181: case 190: case 191: case 208: case 209: case 281:
+    case 46:
+    case 91:
+    case 99:
+    case 181:
+    case 190:
+    case 191:
+    case 208:
+    case 209:
+    case 281:
     case 282:
         return true;
-    case 185: case 186:
+    case 185:
+    case 186:
         return keyopt3 == 1;
     default:
         return false;
@@ -1660,10 +1695,19 @@ int temperatureCount(vdm_ANSLib* p, int e, int entry, int64_t ebase, std::vector
         return 1;
     switch (r)
     {
-    case 3: case 23: case 54: return 2;
-    case 4: case 44: return 4;
-    case 24: case 188: case 189: return 3;
-    default: return 0;
+    case 3:
+    case 23:
+    case 54:
+        return 2;
+    case 4:
+    case 44:
+        return 4;
+    case 24:
+    case 188:
+    case 189:
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -1822,10 +1866,7 @@ struct ElemOut
         float* at = base + ((int64_t)s * n + node) * g + c;
         *at = add ? *at + (float)v : (float)v;
     }
-    float get(int s, int node, int c) const
-    {
-        return base[((int64_t)s * n + node) * g + c];
-    }
+    float get(int s, int node, int c) const { return base[((int64_t)s * n + node) * g + c]; }
 };
 
 /* mid-side values of a quadratic surface or line from its corners */
@@ -1919,8 +1960,7 @@ void readAngles(vdm_ANSLib* p, int e, const std::vector<double>& v, int L, const
             o.put(0, k, c, fabs(x) <= 1e-37 ? 0.0 : x);
         }
     }
-    if (q == 3 && (shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL) &&
-        o.n == 2 * V)
+    if (q == 3 && (shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL) && o.n == 2 * V)
         for (int k = 0; k < V; k++)
             rotVecMean(o.base + (size_t)k * 3, o.base + (size_t)((k + 1) % V) * 3,
                        o.base + (size_t)(V + k) * 3);
@@ -1978,11 +2018,28 @@ void readTemperatures(vdm_ANSLib* p, int e, const std::vector<double>& v, int L,
     int count = 0;
     switch (r)
     {
-    case 3: case 23: case 54: order = b3; count = 4; break;
-    case 4: case 44: order = b4; count = 8; break;
-    case 24: case 188: order = b188; count = 6; break;
-    case 189: order = b189; count = 9; break;
-    default: return;
+    case 3:
+    case 23:
+    case 54:
+        order = b3;
+        count = 4;
+        break;
+    case 4:
+    case 44:
+        order = b4;
+        count = 8;
+        break;
+    case 24:
+    case 188:
+        order = b188;
+        count = 6;
+        break;
+    case 189:
+        order = b189;
+        count = 9;
+        break;
+    default:
+        return;
     }
     for (int i = 0; i < count; i++)
     {
@@ -2053,7 +2110,8 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
             for (int k = 0; k < mface; k++)
                 for (int c = 0; c < g; c++)
                 {
-                    double x = val((int64_t)(f - 1) + (int64_t)s * (N / 2) * W + (int64_t)k * W + c);
+                    double x =
+                        val((int64_t)(f - 1) + (int64_t)s * (N / 2) * W + (int64_t)k * W + c);
                     o.put(s, k, c, x);
                     if (2 * mface <= o.n)
                         o.put(s, k + mface, c, x);
@@ -2094,8 +2152,7 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
                 /* the second end of a 3-node line is its last node */
                 int at = shape == SYS_SHAPE_LINE && o.n == 3 && k == 1 ? 2 : k;
                 for (int c = 0; c < g; c++)
-                    o.put(s, at, c,
-                          val((int64_t)b * N * W + (int64_t)k * W + (f - 1) + c));
+                    o.put(s, at, c, val((int64_t)b * N * W + (int64_t)k * W + (f - 1) + c));
             }
         }
         if (quadratic)
@@ -2386,8 +2443,8 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
             continue;
         char name[128];
         snprintf(name, sizeof name, "%s%s%s.%s:%d:%d", it.type, it.qual,
-                 it.slot == 2 || (it.slot >= 5 && it.slot <= 8) ? eip : "", it.perElement ? "E" : "EL", step,
-                 substep);
+                 it.slot == 2 || (it.slot >= 5 && it.slot <= 8) ? eip : "",
+                 it.perElement ? "E" : "EL", step, substep);
         Extra x = {it.source, it.strain ? "Engineering" : NULL,
                    d.sect < 0 ? NULL : (d.sect == tsect ? tsectName : sectName),
                    rotAng && it.count > 1 && it.slot != 9 ? rotName : NULL};
@@ -2452,9 +2509,8 @@ void readReactions(vdm_ANSLib* p, const Desc& d, float* out)
     int64_t words = wide ? 2 * (int64_t)d.nreac : d.nreac;
     std::vector<int> nums;
     std::vector<double> vals;
-    if (d.width <= 0 || !fits(p, words) ||
-        !seek(p, d.ptr, p->longptr ? d.set : 0) || !readInts(p, nums, words) ||
-        !readReals(p, vals, d.nreac))
+    if (d.width <= 0 || !fits(p, words) || !seek(p, d.ptr, p->longptr ? d.set : 0) ||
+        !readInts(p, nums, words) || !readReals(p, vals, d.nreac))
         return;
     int64_t cnt = (int64_t)nums.size() / (wide ? 2 : 1);
     if ((int64_t)vals.size() < cnt)
@@ -2541,10 +2597,9 @@ void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vec
             return;
         }
         vdm_LibraryReadModelDataset(p->frame.connect, m->coordsys.get(), m->elemsets.get(),
-                                    m->nodesets.get(), NULL, NULL,
-                                    NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
-                                    NULL, kind, id1, (p->frame.conv & 0x10) != 0, values,
-                                    &filled);
+                                    m->nodesets.get(), NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+                                    NULL, NULL, NULL, NULL, NULL, NULL, kind, id1,
+                                    (p->frame.conv & 0x10) != 0, values, &filled);
         return;
     }
     unsigned fill = p->frame.undefmode ? 0xffffffffu : 0u;
@@ -2566,8 +2621,8 @@ bool elementSpan(vdm_ANSLib* p, const Desc& d, int ncol, std::vector<int64_t>& f
                  std::vector<int64_t>& count)
 {
     Impl* m = impl(p);
-    bool perElement = (d.kind == 0 && (d.model == 4 || d.ent == 1)) ||
-                      (d.kind == -4 && d.slot == 3);
+    bool perElement =
+        (d.kind == 0 && (d.model == 4 || d.ent == 1)) || (d.kind == -4 && d.slot == 3);
     if (d.kind != -4 && !perElement && d.ent != 2)
         return false;
     size_t numel = (size_t)p->frame.numel;
@@ -2775,8 +2830,8 @@ void vdm_ANSLibReadDataset(vdm_ANSLib* p, int idst, void* values)
 void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, void* values,
                                int64_t* position)
 {
-    if (vdm_ReadFrameReadFront(&p->frame, "ReadDatasetCols", idst, n, list, values, position,
-                               1) != 0)
+    if (vdm_ReadFrameReadFront(&p->frame, "ReadDatasetCols", idst, n, list, values, position, 1) !=
+        0)
         return;
     if (anslibd::impl(p) == NULL || (size_t)idst >= anslibd::impl(p)->desc.size() || n < 0 ||
         position == NULL || (n > 0 && list == NULL))
@@ -2790,8 +2845,8 @@ void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, 
     /* element datasets list elements, whose values may span many rows */
     std::vector<int64_t> first, count;
     /* the kit's columns are the entities, its rows the values of one */
-    bool elements = anslibd::elementSpan(p, d, d.kind == 0 && d.model == 4 ? 1 : nrow, first,
-                                         count);
+    bool elements =
+        anslibd::elementSpan(p, d, d.kind == 0 && d.model == 4 ? 1 : nrow, first, count);
     int nent = elements ? p->frame.numel : ncol;
     std::vector<char> want((size_t)(nent > 0 ? nent : 0), 0);
     for (int k = 0; k < n; k++)
