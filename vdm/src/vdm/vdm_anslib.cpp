@@ -282,7 +282,7 @@ bool seek32(vdm_ANSLib* p, int ptr, int64_t base)
 /* records read with a capacity far above their usual length go through a
    scratch buffer of the library: filling the whole capacity for every
    small record would cost more than reading it */
-const int64_t kScratch = 65536;
+const int64_t kScratch = 8192;
 
 template <class T, class Read>
 bool readRecordOf(vdm_ANSLib* p, std::vector<T>& out, int64_t cap, std::vector<T>& scratch,
@@ -1660,14 +1660,19 @@ size_t recordRoom(const vdm_ANSLib* p)
    longest record the file can hold only when a record needs it */
 bool readRecordAt(vdm_ANSLib* p, int pos, int64_t base, std::vector<double>& buf, int* n)
 {
+    size_t room = recordRoom(p);
     if (buf.empty())
-        buf.resize(recordRoom(p) < (size_t)kScratch ? recordRoom(p) : (size_t)kScratch);
-    if (seek32(p, pos, base) && readRecord(p, buf, n))
-        return true;
-    if (buf.size() >= recordRoom(p))
-        return false;
-    buf.resize(recordRoom(p));
-    return seek32(p, pos, base) && readRecord(p, buf, n);
+        buf.resize(room < 4096 ? room : 4096);
+    for (;;)
+    {
+        if (seek32(p, pos, base) && readRecord(p, buf, n))
+            return true;
+        /* a failed read may be a record longer than the buffer: try again
+           with more room until the file's limit */
+        if (buf.size() >= room)
+            return false;
+        buf.resize(buf.size() * 8 < room ? buf.size() * 8 : room);
+    }
 }
 
 /* section points of an element's temperatures: solids two when the record
