@@ -1227,6 +1227,13 @@ struct ElemFile
         Words members;
     };
     std::vector<Component> components;
+    struct Load
+    {
+        int node, code;
+        double value;
+    };
+    std::vector<Load> loads;
+    bool splitLoads = false; // node numbers and labels in two records
 
     int record(int flags, const Words& data)
     {
@@ -1370,6 +1377,26 @@ struct ElemFile
         }
         if (!velocity.empty())
             w[(size_t)solAt + 2 + 130] = record(0, dbl(velocity)) - set;
+        if (!loads.empty())
+        {
+            Words bcw(40, 0);
+            bcw[3] = (int)loads.size();
+            bcw[6] = splitLoads ? 1 : 0;
+            int bcAt = record(kRecInt, bcw);
+            w[(size_t)solAt + 2 + 110] = bcAt - set;
+            Words nodesOrBoth, codes;
+            std::vector<double> vals;
+            for (const Load& l : loads)
+            {
+                nodesOrBoth.push_back(splitLoads ? l.node : l.node * 32 + l.code);
+                codes.push_back(l.code);
+                vals.insert(vals.end(), {l.value, 0.0, 0.0, 0.0});
+            }
+            w[(size_t)bcAt + 2 + 4] = record(kRecInt, nodesOrBoth) - bcAt;
+            if (splitLoads)
+                record(kRecInt, codes);
+            w[(size_t)bcAt + 2 + 5] = record(0, dbl(vals)) - bcAt;
+        }
         int table = record(kRecInt, Words(2 * (size_t)ne, 0));
         w[(size_t)solAt + 2 + 118] = table - set;
         for (int e = 0; e < ne; e++)
@@ -2117,4 +2144,79 @@ TEST(VdmANSLib, ShellStressTurnedByItsRotationAnglesIsThePeersGlobalStress)
     }
     EXPECT_EQ(link, "ROT_ANG.EL:4:1");
     vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, AppliedLoadsAndReactionsOfRealFilesBalance)
+{
+    // the forces the supports take up balance the applied ones; the loads
+    // themselves: vm1 500 and 1000 down at nodes 2 and 3, beam44 1000 down
+    // at node 4
+    struct Case
+    {
+        const char* file;
+        std::vector<std::pair<int, std::vector<float>>> loads; // node, force
+    };
+    const Case cases[] = {
+        {"vm1.rst", {{2, {0, -500, 0}}, {3, {0, -1000, 0}}}},
+        {"beam44.rst", {{4, {0, 0, -1000}}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, dataPath(c.file).c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        std::vector<float> xf = readAll(lib, "XF.N:1:1");
+        std::vector<float> r = readAll(lib, "R.N:1:1");
+        const size_t n = (size_t)lib->frame.numnp;
+        ASSERT_EQ(xf.size(), n * 6);
+        ASSERT_EQ(r.size(), n * 6);
+        std::vector<int> ids(n);
+        vdm_ANSLibReadDataset(lib, find(lib, "NID.N"), ids.data());
+        double sum[3] = {0, 0, 0}, applied[3] = {0, 0, 0};
+        for (size_t i = 0; i < n; i++)
+            for (int k = 0; k < 3; k++)
+            {
+                sum[k] += (double)xf[i * 6 + (size_t)k] + r[i * 6 + (size_t)k];
+                applied[k] += xf[i * 6 + (size_t)k];
+            }
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(sum[k], 0.0, 1e-3) << k;
+        for (const auto& l : c.loads)
+        {
+            size_t row = (size_t)(std::find(ids.begin(), ids.end(), l.first) - ids.begin());
+            ASSERT_LT(row, n);
+            for (int k = 0; k < 3; k++)
+                EXPECT_EQ(xf[row * 6 + (size_t)k], l.second[(size_t)k]) << l.first << " " << k;
+        }
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+TEST(VdmANSLib, AppliedLoadsInEitherListLayout)
+{
+    // node x 32 + label, or node numbers and labels in two records: forces
+    // (labels 1 to 6) go to XF, a later load of the same node adds its own
+    // component; node n is located at row 8 - n
+    for (int split = 0; split < 2; split++)
+    {
+        SCOPED_TRACE(split);
+        ElemFile f;
+        Elem link(180);
+        link.nodes = {1, 2};
+        f.elems = {link};
+        f.splitLoads = split != 0;
+        f.loads = {{3, 2, -7.5}, {6, 1, 2.0}, {3, 6, 4.0}, {5, 20, 99.0}};
+        std::string path = f.save("loads.rst");
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        std::vector<float> xf = readAll(lib, "XF.N:1:1");
+        std::vector<float> want(8 * 6, 0.0f);
+        want[5 * 6 + 1] = -7.5f;
+        want[5 * 6 + 5] = 4.0f;
+        want[2 * 6 + 0] = 2.0f;
+        EXPECT_EQ(xf, want);
+        vdm_ANSLibEnd(lib);
+    }
 }

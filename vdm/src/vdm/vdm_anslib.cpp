@@ -1457,7 +1457,7 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
         int nsl[2] = {0, 0};
         int lab[2] = {0, 0};
         /* reactions, velocities and accelerations */
-        int rf[2] = {0, 0}, vel[2] = {0, 0}, acc[2] = {0, 0};
+        int rf[2] = {0, 0}, vel[2] = {0, 0}, acc[2] = {0, 0}, bc[2] = {0, 0};
         int nreac = sol[7];
         if (p->iversion >= 86)
         {
@@ -1471,6 +1471,8 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
             nsl[1] = sol[105];
             rf[0] = sol[106];
             rf[1] = sol[107];
+            bc[0] = sol[110];
+            bc[1] = sol[111];
             vel[0] = sol[130];
             vel[1] = sol[131];
             acc[0] = sol[132];
@@ -1480,7 +1482,21 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
         {
             nsl[0] = sol[10];
             rf[0] = sol[12];
+            bc[0] = sol[14];
             lab[0] = sol[99];
+        }
+        /* the boundary conditions: the count of applied loads decides
+           whether the set offers them */
+        int nloads = 0;
+        if (bc[0] || bc[1])
+        {
+            std::vector<int> rec;
+            if (!seek(p, bc, p->longptr ? setpos : 0) || !readInts(p, rec, 4096) || rec.size() < 7)
+            {
+                fail(p, SYS_ERROR_FILE, "Premature EOF");
+                return;
+            }
+            nloads = rec[3];
         }
         if ((lab[0] || lab[1]) && (lab[0] != prevlabels[0] || lab[1] != prevlabels[1]))
         {
@@ -1570,6 +1586,18 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
                     snprintf(name, sizeof name, "%s.N:%d:%d", reaction, step, substep);
                     Extra x = {"RF", NULL, NULL};
                     addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dr, &x);
+                }
+                const char* load =
+                    code == 1 ? "XF" : (code == 20 ? "XF_HEAT_FLOW" : (code == 21 ? "XF_J" : NULL));
+                if (load && nloads > 0)
+                {
+                    Desc dl = d;
+                    dl.kind = -3;
+                    dl.ptr[0] = bc[0];
+                    dl.ptr[1] = bc[1];
+                    snprintf(name, sizeof name, "%s.N:%d:%d", load, step, substep);
+                    Extra x = {"FOR", NULL, NULL};
+                    addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dl, &x);
                 }
             }
             i = j;
@@ -2502,6 +2530,52 @@ void readNodal(vdm_ANSLib* p, const Desc& d, float* out)
     }
 }
 
+/* applied loads: the boundary-condition record gives their count, the
+   positions of their node and label list and of their values (4 per
+   load, the first used) and the list's layout. Vector datasets take
+   labels 1 to 6, one-component datasets the labels above 6. */
+void readLoads(vdm_ANSLib* p, const Desc& d, float* out)
+{
+    Impl* m = impl(p);
+    int64_t setbase = p->longptr ? d.set : 0;
+    std::vector<int> rec, list;
+    std::vector<double> vals;
+    if (!seek(p, d.ptr, setbase) || !readInts(p, rec, 4096) || rec.size() < 7)
+        return;
+    int64_t n = rec[3];
+    bool split = rec[6] != 0;
+    /* the list and the values lie after the boundary-condition record,
+       the positions counting from it; a split list is a record of node
+       numbers and one of their labels */
+    int64_t base = setbase + pair64(d.ptr);
+    std::vector<int> codes;
+    if (n <= 0 || !fits(p, 4 * n) || !seek32(p, rec[4], base) || !readInts(p, list, n) ||
+        (int64_t)list.size() < n ||
+        (split && (!readInts(p, codes, n) || (int64_t)codes.size() < n)) ||
+        !seek32(p, rec[5], base) || !readReals(p, vals, 4 * n) || (int64_t)vals.size() < 4 * n)
+        return;
+    if (split)
+        list.insert(list.end(), codes.begin(), codes.end());
+    std::vector<char> seen((size_t)p->frame.numnp, 0);
+    for (int64_t i = 0; i < n; i++)
+    {
+        int node = split ? list[(size_t)i] : list[(size_t)i] / 32;
+        int code = split ? list[(size_t)(n + i)] : list[(size_t)i] % 32;
+        int c = d.ncol == 1 ? (code > 6 ? 0 : -1) : (code >= 1 && code <= 6 ? code - 1 : -1);
+        int at = m->locOf(node);
+        if (c < 0 || c >= d.ncol || at < 0)
+            continue;
+        float* row = out + (int64_t)at * d.ncol;
+        if (!seen[(size_t)at])
+        {
+            seen[(size_t)at] = 1;
+            for (int k = 0; k < d.ncol; k++)
+                row[k] = 0.0f;
+        }
+        row[c] = (float)vals[(size_t)(4 * i)];
+    }
+}
+
 /* reactions: a record of reaction numbers (64-bit from version 13.0) and
    one of their values; number r is node position (r - 1) div v of the node
    record and label position (r - 1) mod v. Rows of nodes without reactions
@@ -2614,6 +2688,8 @@ void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vec
         readElementResult(p, d, (float*)values, want, got);
     else if (d.kind == -2)
         readReactions(p, d, (float*)values);
+    else if (d.kind == -3)
+        readLoads(p, d, (float*)values);
     else
         readNodal(p, d, (float*)values);
     if (d.kind != -4)
