@@ -885,9 +885,11 @@ TEST(VdmANSLib, MeshOfTheElementRecords)
         std::string path = m.save("nolocation.rst", false);
         vdm_ANSLib* lib = vdm_ANSLibBegin();
         vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
-        EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_FORMAT);
+        EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_OPERATION);
         ASSERT_FALSE(cap.reports().empty());
-        EXPECT_EQ(cap.reports().back().text, "Element 7 node 99 has no location");
+        EXPECT_EQ(cap.reports().back().name, "vdm_ANSLib_OpenRST");
+        EXPECT_EQ(cap.reports().back().text,
+                  "Undefined element connection, element= 7, index= 2, node= 99");
         vdm_ANSLibEnd(lib);
     }
 }

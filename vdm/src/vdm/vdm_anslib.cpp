@@ -910,10 +910,12 @@ bool buildConnect(vdm_ANSLib* p)
             int at = m->locOf(id);
             if (at < 0)
             {
+                /* the kit's report of a connection to an unknown node */
                 char text[128];
-                snprintf(text, sizeof text, "Element %d node %d has no location",
-                         m->elm.empty() ? e + 1 : m->elm[(size_t)e], id);
-                fail(p, SYS_ERROR_FORMAT, text);
+                snprintf(text, sizeof text,
+                         "Undefined element connection, element= %d, index= %d, node= %d",
+                         m->elm.empty() ? e + 1 : m->elm[(size_t)e], e + 1, id);
+                fail(p, SYS_ERROR_OPERATION, text);
                 return false;
             }
             id = at + 1;
