@@ -2222,3 +2222,40 @@ TEST(VdmANSLib, AppliedLoadsInEitherListLayout)
         vdm_ANSLibEnd(lib);
     }
 }
+
+TEST(VdmANSLib, SetsRenumberedByTheCallersParameters)
+{
+    // shell181_4sets holds load steps 1 to 4, one substep each
+    struct Case
+    {
+        int mode, step, substep;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {0, 100, 5, {"D.N:101:6", "D.N:102:6", "D.N:103:6", "D.N:104:6"}},
+        {1, 10, 0, {"D.N:10:0", "D.N:11:0", "D.N:12:0", "D.N:13:0"}},
+        {2, 10, 0, {"D.N:10:0", "D.N:10:0", "D.N:10:0", "D.N:10:0"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ReadFrame_SetParams(lib, c.mode, c.step, c.substep, 0);
+        vdm_ANSLibOpen(lib, 0, dataPath("shell181_4sets.rst").c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        std::vector<std::string> got;
+        int n = 0;
+        vdm_LibraryNumDataset(lib->frame.library, &n);
+        for (int i = 0; i < n; i++)
+        {
+            char name[256];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_LibraryInqDataset(lib->frame.library, i, name, &lrec, &nrow, &ncol, &type);
+            if (std::string(name).rfind("D.N:", 0) == 0)
+                got.push_back(name);
+        }
+        EXPECT_EQ(got, c.names);
+        vdm_ANSLibEnd(lib);
+    }
+}

@@ -151,6 +151,7 @@ struct Impl
     SetScan scan;                   /* of the last set scanned */
     int64_t span = -1;              /* words between two sets last scanned */
     int res39 = 0;                  /* results-header flags */
+    int firstIds[2] = {-1, -1};     /* first load step and substep seen */
     std::unique_ptr<vsy_HashTable, SystemTableEnd> coordsys;
     /* node and element components, by number in the order made; their
        members are numbers until the model is finished, indices after */
@@ -1455,6 +1456,10 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
         int step = sol[4];
         substep = step == prevstep ? substep + 1 : 1;
         prevstep = step;
+        /* the names' numbers after the caller's renumbering: offsets added,
+           counted from the first set, or put in place */
+        int named[2] = {step, substep};
+        vdm_IdRangeCombine(p->frame.iparam[0], &p->frame.iparam[1], m->firstIds, named);
         int width = sol[19] + sol[97];
         int nsl[2] = {0, 0};
         int lab[2] = {0, 0};
@@ -1521,8 +1526,8 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
         }
         size_t nsets = sets.size();
         int64_t span = s + 1 < nsets ? sets[s + 1] - sets[s] : -2;
-        if (!declareElements(p, res, sol, setpos, span, nsets <= 2 || s < 2 || s + 1 == nsets, step,
-                             substep))
+        if (!declareElements(p, res, sol, setpos, span, nsets <= 2 || s < 2 || s + 1 == nsets,
+                             named[0], named[1]))
             return;
         if (nsl[0] == 0 && nsl[1] == 0)
             continue;
@@ -1554,7 +1559,7 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
             if (d.first + d.count <= width)
             {
                 char name[128];
-                snprintf(name, sizeof name, "%s.N:%d:%d", e->prefix, step, substep);
+                snprintf(name, sizeof name, "%s.N:%d:%d", e->prefix, named[0], named[1]);
                 int64_t lrec = (int64_t)p->frame.numnp * e->ncol;
                 Extra xn = {"NSL", NULL, NULL};
                 addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, d, &xn);
@@ -1572,7 +1577,7 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
                     dv.kind = -5;
                     dv.ptr[0] = mo.ptr[0];
                     dv.ptr[1] = mo.ptr[1];
-                    snprintf(name, sizeof name, "%s.N:%d:%d", mo.prefix, step, substep);
+                    snprintf(name, sizeof name, "%s.N:%d:%d", mo.prefix, named[0], named[1]);
                     Extra x = {"VSL", NULL, NULL};
                     addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dv, &x);
                 }
@@ -1585,7 +1590,7 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
                     dr.ptr[0] = rf[0];
                     dr.ptr[1] = rf[1];
                     dr.nreac = nreac;
-                    snprintf(name, sizeof name, "%s.N:%d:%d", reaction, step, substep);
+                    snprintf(name, sizeof name, "%s.N:%d:%d", reaction, named[0], named[1]);
                     Extra x = {"RF", NULL, NULL};
                     addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dr, &x);
                 }
@@ -1597,7 +1602,7 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
                     dl.kind = -3;
                     dl.ptr[0] = bc[0];
                     dl.ptr[1] = bc[1];
-                    snprintf(name, sizeof name, "%s.N:%d:%d", load, step, substep);
+                    snprintf(name, sizeof name, "%s.N:%d:%d", load, named[0], named[1]);
                     Extra x = {"FOR", NULL, NULL};
                     addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dl, &x);
                 }
