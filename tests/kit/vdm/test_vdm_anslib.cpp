@@ -2259,3 +2259,46 @@ TEST(VdmANSLib, SetsRenumberedByTheCallersParameters)
         vdm_ANSLibEnd(lib);
     }
 }
+
+TEST(VdmANSLib, PlanarElementsMakeTheModelTwoDimensional)
+{
+    // PLANE182 with KEYOPT(3) = 1 has planar code 3; with it the model is
+    // two-dimensional and its parameters say so; a model of solids is not
+    struct Case
+    {
+        int routine, keyopt3;
+        std::vector<int> nodes;
+        int dimension, code;
+    };
+    const Case cases[] = {{182, 1, {1, 2, 3, 4}, 2, 3},
+                          {182, 0, {1, 2, 3, 4}, 2, 2},
+                          {185, 0, {1, 2, 3, 4, 5, 6, 7, 8}, 3, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.routine) + " " + std::to_string(c.keyopt3));
+        ElemFile f;
+        Elem el(c.routine);
+        el.keyopt3 = c.keyopt3;
+        el.nodes = c.nodes;
+        f.elems = {el};
+        std::string path = f.save("planar.rst");
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        std::vector<int> par(200, -1);
+        vdm_ANSLibReadDataset(lib, find(lib, "PARAMETER.INT.T"), par.data());
+        EXPECT_EQ(par[2], c.dimension);
+        EXPECT_EQ(par[10], c.code);
+        int idst = find(lib, "ELEM.TWOD.E");
+        if (c.code)
+        {
+            ASSERT_GE(idst, 0);
+            int code = -1;
+            vdm_ANSLibReadDataset(lib, idst, &code);
+            EXPECT_EQ(code, c.code);
+        }
+        else
+            EXPECT_LT(idst, 0);
+        vdm_ANSLibEnd(lib);
+    }
+}

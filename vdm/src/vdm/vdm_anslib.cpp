@@ -138,6 +138,7 @@ struct Impl
     std::unordered_map<int, double> sectionThickness;
     std::vector<double> thickness;
     bool anyOrient = false;
+    int planar = 0;                /* the 2-D key option once an element makes the model 2-D */
     std::vector<int64_t> elemRec;  /* per element, its first node number */
     std::vector<int> elemNodeNums; /* node numbers of the element records */
     /* the mesh as made: per element its kit node count, shape, maxi and
@@ -735,6 +736,26 @@ void shellThickness(vdm_ANSLib* p)
     }
 }
 
+/* the planar code of a routine: fixed by the table or, for negative
+   entries, by KEYOPT(3) */
+int planarCode(const vdm_ANSElemEntry* row, const int keyopt[12])
+{
+    int c = row ? row->col[8] : 0, k3 = keyopt[2];
+    switch (c)
+    {
+    case -1:
+        return k3 == 0 || k3 == 3 ? 2 : (k3 == 1 ? 3 : (k3 == 2 || k3 == 5 ? 1 : 0));
+    case -2:
+        return k3 == 0 || k3 == 2 ? 1 : (k3 == 1 ? 3 : 0);
+    case -3:
+        return k3 == 0 ? 1 : (k3 == 1 ? 3 : (k3 == 2 ? 2 : 0));
+    case -4:
+        return k3 == 0 ? 1 : (k3 == 1 ? 3 : 0);
+    default:
+        return c > 0 ? c : 0;
+    }
+}
+
 /* material, property, class, type, name and the other element
    associations of element e (from 0) */
 void setElementAssociations(vdm_ANSLib* p, vis_Connect* c, int e, int r,
@@ -778,6 +799,13 @@ void setElementAssociations(vdm_ANSLib* p, vis_Connect* c, int e, int r,
         vis_ConnectSetElemAssoc(c, 4, id, csys);
     if (m->elemOrient[ue])
         vis_ConnectSetElemAssoc(c, 30, id, m->elemOrient[ue]);
+    /* a planar element makes the model two-dimensional; from then on every
+       element carries its own code */
+    int planar = planarCode(row, keyopt);
+    if (planar)
+        m->planar = planar;
+    if (m->planar)
+        vis_ConnectSetElemAssoc(c, 25, id, planar);
     vis_ConnectSetElemAssoc(c, 8, id, t);
     /* the name, eight bytes padded with NUL, as two words */
     char name[8] = {0};
@@ -1379,7 +1407,8 @@ void declareModel(vdm_ANSLib* p)
     vdm_LibraryNumDataset(p->frame.library, &before);
     if (p->frame.numnp > 0 && p->frame.connect)
     {
-        int eflags = 0x1 | 0x10 | 0x400 | (m->hasShell ? 0x800 : 0) | (m->anyOrient ? 0x1000 : 0);
+        int eflags = 0x1 | 0x10 | (m->planar ? 0x20 : 0) | 0x400 | (m->hasShell ? 0x800 : 0) |
+                     (m->anyOrient ? 0x1000 : 0);
         vdm_LibraryDefConnect(p->frame.connect, p->frame.library, 0x1 | (dbl ? 0x10 : 0), eflags);
     }
     vdm_LibraryDefCoordSys(m->coordsys.get(), p->frame.library, dbl);
@@ -2666,8 +2695,9 @@ void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vec
             const int kinds[5] = {0, 1, 2, 4, 5};
             v[0] = p->frame.numnp;
             v[1] = p->frame.numel;
-            v[2] = 3;
+            v[2] = m->planar ? 2 : 3;
             v[3] = p->numdof;
+            v[10] = m->planar;
             v[8] = kinds[p->suffix];
             v[13] = VDM_ANSLIB_TYPE;
             return;
