@@ -1236,6 +1236,8 @@ struct ElemFile
     };
     std::vector<Load> loads;
     bool splitLoads = false; // node numbers and labels in two records
+    // a second set holding the imaginary part of the first (3 per node)
+    std::vector<double> imagDisp;
 
     int record(int flags, const Words& data)
     {
@@ -1259,6 +1261,12 @@ struct ElemFile
         res[4] = 3;
         res[6] = ne;
         res[8] = 1;
+        if (!imagDisp.empty())
+        {
+            res[3] = 2;
+            res[8] = 2;
+            res[32] = 1; // complex results
+        }
         int resAt = record(kRecInt, res);
         record(kRecInt, {1, 2, 3});
         Words nod, elm;
@@ -1268,7 +1276,7 @@ struct ElemFile
             elm.push_back(100 + e);
         int nodAt = record(kRecInt, nod);
         int elmAt = record(kRecInt, elm);
-        int dsiAt = record(kRecInt, {0, 0});
+        int dsiAt = record(kRecInt, imagDisp.empty() ? Words{0, 0} : Words{0, 0, 0, 0});
         Words geo(80, 0);
         geo[1] = ne;
         geo[3] = nodes;
@@ -1416,6 +1424,20 @@ struct ElemFile
         w[(size_t)resAt + 2 + 10] = dsiAt;
         w[(size_t)resAt + 2 + 15] = geoAt;
         w[(size_t)dsiAt + 2] = set;
+        if (!imagDisp.empty())
+        {
+            int set2 = (int)w.size();
+            Words sol2(200, 0);
+            sol2[4] = 1;
+            sol2[18] = 1;
+            sol2[19] = 3;
+            int at2 = record(kRecInt, sol2);
+            record(0, dbl({1.0}));
+            std::vector<double> d2 = imagDisp;
+            d2.resize(3 * (size_t)nodes, 0.0);
+            w[(size_t)at2 + 2 + 104] = record(0, dbl(d2)) - set2;
+            w[(size_t)dsiAt + 3] = set2;
+        }
         w[(size_t)geoAt + 2 + 20] = etyTable;
         w[(size_t)geoAt + 2 + 26] = loc;
         w[(size_t)geoAt + 2 + 28] = eidTable;
@@ -2301,4 +2323,35 @@ TEST(VdmANSLib, PlanarElementsMakeTheModelTwoDimensional)
             EXPECT_LT(idst, 0);
         vdm_ANSLibEnd(lib);
     }
+}
+
+TEST(VdmANSLib, ComplexPairsGiveRealAndImaginaryDatasets)
+{
+    // a set of part 0 followed by one of part 1 in a file of complex
+    // results: the second is the imaginary part, named like the real one
+    // with ".I" and numbered like it
+    ElemFile f;
+    Elem link(180);
+    link.nodes = {1, 2};
+    f.elems = {link};
+    for (int i = 0; i < 8; i++)
+    {
+        f.disp.insert(f.disp.end(), {1.0 + i, 0.0, 0.0});
+        f.imagDisp.insert(f.imagDisp.end(), {0.0, -2.0 - i, 0.0});
+    }
+    std::string path = f.save("complex.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    std::vector<float> re = readAll(lib, "D.N:1:1");
+    std::vector<float> im = readAll(lib, "D.I.N:1:1");
+    ASSERT_EQ(re.size(), 48u);
+    ASSERT_EQ(im.size(), 48u);
+    // node n at row 8 - n
+    EXPECT_EQ(re[7 * 6], 1.0f);
+    EXPECT_EQ(im[7 * 6 + 1], -2.0f);
+    EXPECT_EQ(re[0], 8.0f);
+    EXPECT_EQ(im[1], -9.0f);
+    EXPECT_LT(find(lib, "D.N:1:2"), 0);
+    vdm_ANSLibEnd(lib);
 }

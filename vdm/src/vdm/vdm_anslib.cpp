@@ -153,6 +153,7 @@ struct Impl
     int64_t span = -1;              /* words between two sets last scanned */
     int res39 = 0;                  /* results-header flags */
     int firstIds[2] = {-1, -1};     /* first load step and substep seen */
+    bool imag = false;              /* the set being declared is an imaginary part */
     std::unique_ptr<vsy_HashTable, SystemTableEnd> coordsys;
     /* node and element components, by number in the order made; their
        members are numbers until the model is finished, indices after */
@@ -1482,9 +1483,26 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
         vdm_TrimFixedText(raw, 80, m->title);
         wordText(p, &sol[70], 20, raw);
         vdm_TrimFixedText(raw, 80, m->subtitle);
-        int step = sol[4];
-        substep = step == prevstep ? substep + 1 : 1;
-        prevstep = step;
+        /* complex results: a set of part 0 followed by one of part 1 is the
+           real part of a pair, the set of part 1 its imaginary part, which
+           takes the numbers of its real part */
+        int cplx = 0;
+        if (sol[18] == 1)
+            cplx = 3;
+        else if (sol[18] == 0 && res.size() > 32 && res[32] != 0 && s + 1 < sets.size())
+        {
+            std::vector<int> next;
+            bool at = p->longptr ? seek32(p, 0, sets[s + 1]) : seek32(p, (int)sets[s + 1], 0);
+            if (at && readInts(p, next, 200) && next.size() > 18 && next[18] == 1)
+                cplx = 1;
+        }
+        m->imag = cplx == 3;
+        int step = cplx == 3 && prevstep >= 0 ? prevstep : sol[4];
+        if (cplx != 3)
+        {
+            substep = step == prevstep ? substep + 1 : 1;
+            prevstep = step;
+        }
         /* the names' numbers after the caller's renumbering: offsets added,
            counted from the first set, or put in place */
         int named[2] = {step, substep};
@@ -1588,7 +1606,8 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
             if (d.first + d.count <= width)
             {
                 char name[128];
-                snprintf(name, sizeof name, "%s.N:%d:%d", e->prefix, named[0], named[1]);
+                snprintf(name, sizeof name, "%s%s.N:%d:%d", e->prefix, m->imag ? ".I" : "",
+                         named[0], named[1]);
                 int64_t lrec = (int64_t)p->frame.numnp * e->ncol;
                 Extra xn = {"NSL", NULL, NULL};
                 addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, d, &xn);
@@ -1606,7 +1625,8 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
                     dv.kind = -5;
                     dv.ptr[0] = mo.ptr[0];
                     dv.ptr[1] = mo.ptr[1];
-                    snprintf(name, sizeof name, "%s.N:%d:%d", mo.prefix, named[0], named[1]);
+                    snprintf(name, sizeof name, "%s%s.N:%d:%d", mo.prefix, m->imag ? ".I" : "",
+                             named[0], named[1]);
                     Extra x = {"VSL", NULL, NULL};
                     addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dv, &x);
                 }
@@ -1619,19 +1639,21 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
                     dr.ptr[0] = rf[0];
                     dr.ptr[1] = rf[1];
                     dr.nreac = nreac;
-                    snprintf(name, sizeof name, "%s.N:%d:%d", reaction, named[0], named[1]);
+                    snprintf(name, sizeof name, "%s%s.N:%d:%d", reaction, m->imag ? ".I" : "",
+                             named[0], named[1]);
                     Extra x = {"RF", NULL, NULL};
                     addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dr, &x);
                 }
                 const char* load =
                     code == 1 ? "XF" : (code == 20 ? "XF_HEAT_FLOW" : (code == 21 ? "XF_J" : NULL));
-                if (load && nloads > 0)
+                if (load && nloads > 0 && !m->imag)
                 {
                     Desc dl = d;
                     dl.kind = -3;
                     dl.ptr[0] = bc[0];
                     dl.ptr[1] = bc[1];
-                    snprintf(name, sizeof name, "%s.N:%d:%d", load, named[0], named[1]);
+                    snprintf(name, sizeof name, "%s%s.N:%d:%d", load, m->imag ? ".I" : "", named[0],
+                             named[1]);
                     Extra x = {"FOR", NULL, NULL};
                     addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dl, &x);
                 }
@@ -2436,7 +2458,9 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
     };
     std::vector<Item> items;
     const int* has = sc.slotMax;
-    bool rotAng = sc.elemSystems && has[9] > 0 && readable;
+    /* what only a real or plain set offers */
+    bool real = !m->imag;
+    bool rotAng = sc.elemSystems && has[9] > 0 && readable && real;
     if (rotAng)
         items.push_back({9, "ROT_ANG", "", 1, 3, false, false, false, "EUL"});
     char rotName[64];
@@ -2470,13 +2494,14 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
                 items.push_back({pt.slot, "E", pt.equiv, 7, 1, false, false, false, pt.source});
         }
 
-    if (readable && has[16] > 0)
+    if (readable && has[16] > 0 && real)
         items.push_back({16, "TEMP", "", 1, 1, false, false, false, "EPT"});
     if (has[3] > 0)
     {
-        items.push_back({3, "VOLUME", "", 1, 1, false, false, true, "ENG"});
+        if (real)
+            items.push_back({3, "VOLUME", "", 1, 1, false, false, true, "ENG"});
         items.push_back({3, p->suffix == 2 ? "TE" : "SE", "", 2, 1, false, false, true, "ENG"});
-        if (p->suffix == 1)
+        if (p->suffix == 1 && real)
             items.push_back({3, "KE", "", 4, 1, false, false, true, "ENG"});
     }
     for (const Item& it : items)
@@ -2511,8 +2536,8 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
         if (rows <= 0 || rows * d.ncol > 0x7fffffff)
             continue;
         char name[128];
-        snprintf(name, sizeof name, "%s%s%s.%s:%d:%d", it.type, it.qual,
-                 it.slot == 2 || (it.slot >= 5 && it.slot <= 8) ? eip : "",
+        snprintf(name, sizeof name, "%s%s%s%s.%s:%d:%d", it.type, it.qual,
+                 it.slot == 2 || (it.slot >= 5 && it.slot <= 8) ? eip : "", m->imag ? ".I" : "",
                  it.perElement ? "E" : "EL", step, substep);
         Extra x = {it.source, it.strain ? "Engineering" : NULL,
                    d.sect < 0 ? NULL : (d.sect == tsect ? tsectName : sectName),
