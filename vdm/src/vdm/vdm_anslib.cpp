@@ -477,17 +477,13 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
         fail(p, SYS_ERROR_FORMAT, "Read element types");
         return false;
     }
-    /* newer files put the list of type numbers first and the positions in
-       the record after it */
-    if (nety > 0 && !readInts(p, second, nety))
-        second.clear();
     auto load = [&](const std::vector<int>& tab)
     {
         for (size_t t = 0; t < tab.size(); t++)
         {
             if (tab[t] == 0)
                 continue;
-            if (!seek32(p, tab[t], base) || !readInts(p, rec, 1000) || rec.size() < 94)
+            if (!seek32(p, tab[t], base) || !readInts(p, rec, kScratch) || rec.size() < 94)
                 return false;
             m->etyRoutine[t + 1] = rec[1];
             m->etyKeyopt1[t + 1] = rec[2];
@@ -502,7 +498,13 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
         }
         return true;
     };
-    if (!load(table) && (second.size() != table.size() || !load(second)))
+    /* newer files put the list of type numbers first and the positions in
+       the record after it; that record is read only when the first does not
+       lead to the types (reading it always would report a record longer than
+       the table in files that have none) */
+    if (!load(table) &&
+        (!seek(p, ptr, base) || !readInts(p, table, nety) || !readInts(p, second, nety) ||
+         second.size() != table.size() || !load(second)))
     {
         fail(p, SYS_ERROR_FORMAT, "Read element types");
         return false;
