@@ -5,14 +5,19 @@
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vis_connect.h"
+#include "vis_shape.h"
+#include "vut_rotate.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,11 +116,11 @@ struct Model
             kind[2 + i] = 2;
         Words res(80, 0);
         res[0] = 12;
-        res[2] = 3;  // nodes in the node record
-        res[3] = 1;  // set table entries
-        res[4] = 2;  // labels
-        res[6] = 2;  // elements
-        res[8] = 1;  // sets
+        res[2] = 3; // nodes in the node record
+        res[3] = 1; // set table entries
+        res[4] = 2; // labels
+        res[6] = 2; // elements
+        res[8] = 1; // sets
         int resAt = record(kRecInt, res);
         record(kRecInt, {1, 2});
         int nod = record(kRecInt, {10, 20, 30});
@@ -293,7 +298,9 @@ TEST(VdmANSLib, EveryRecordFormAndByteOrderGivesTheSameModel)
                 ReportCapture cap;
                 vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
                 ASSERT_EQ(vdm_ANSLibError(lib), 0)
-                    << (cap.reports().empty() ? "" : cap.reports().back().name + " " + cap.reports().back().text);
+                    << (cap.reports().empty()
+                            ? ""
+                            : cap.reports().back().name + " " + cap.reports().back().text);
                 EXPECT_STREQ(lib->vertext, "18.2");
                 EXPECT_EQ(lib->iversion, 182);
                 EXPECT_STREQ(lib->title, "A small model");
@@ -310,8 +317,8 @@ TEST(VdmANSLib, EveryRecordFormAndByteOrderGivesTheSameModel)
                 EXPECT_EQ(eids, std::vector<int>({5, 7}));
                 // rows in location order: node 30, 10, 20; UZ and rotations 0
                 std::vector<float> d = readFloats(lib, "D.N:1:1", 6);
-                EXPECT_EQ(d, std::vector<float>({7.25f, 7.25f, 0, 0, 0, 0, 1.5f, 0, 0, 0, 0, 0,
-                                                 0, 0, 0, 0, 0, 0}));
+                EXPECT_EQ(d, std::vector<float>({7.25f, 7.25f, 0, 0, 0, 0, 1.5f, 0, 0, 0, 0, 0, 0,
+                                                 0, 0, 0, 0, 0}));
                 vdm_ANSLibClose(lib);
                 EXPECT_EQ(vdm_ANSLibError(lib), 0);
                 vdm_ANSLibEnd(lib);
@@ -354,6 +361,15 @@ TEST(VdmANSLib, OpenRefusals)
     vdm_ANSLibOpen(lib, 0, badPath.c_str(), 16);
     EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_FORMAT);
     EXPECT_EQ(cap.reports().back().text, "filename= " + badPath);
+
+    // a results header that does not start with 12
+    Model other12;
+    other12.build();
+    other12.w[103 + 2] = 13;
+    std::string p12 = other12.save("h.rst", false);
+    vdm_ANSLibOpen(lib, 0, p12.c_str(), 16);
+    EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_FORMAT);
+    EXPECT_EQ(cap.reports().back().text, "filename= " + p12);
 
     // capitals in the suffix are accepted
     vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
@@ -437,6 +453,39 @@ TEST(VdmANSLib, PartialSolutionChangesOnlyTheNodesItNames)
     vdm_ANSLibEnd(lib);
 }
 
+TEST(VdmANSLib, DatasetShapesCountValuesPerEntityAndEntities)
+{
+    // node datasets: rows the values of one node, columns the nodes
+    Model m;
+    m.build();
+    std::string path = m.save("shape.rst", false);
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    struct Case
+    {
+        const char* name;
+        int64_t lrec;
+        int nrow, ncol;
+    };
+    const Case cases[] = {
+        {"X.N", 9, 3, 3}, {"NID.N", 3, 1, 3}, {"EID.E", 2, 1, 2}, {"D.N:1:1", 18, 6, 3}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int idst = find(lib, c.name);
+        ASSERT_GE(idst, 0);
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        char name[256];
+        vdm_LibraryInqDataset(lib->frame.library, idst, name, &lrec, &nrow, &ncol, &type);
+        EXPECT_EQ(lrec, c.lrec);
+        EXPECT_EQ(nrow, c.nrow);
+        EXPECT_EQ(ncol, c.ncol);
+    }
+    vdm_ANSLibEnd(lib);
+}
+
 TEST(VdmANSLib, ColsGivesRowsOfTheListedNodes)
 {
     Model m;
@@ -490,16 +539,56 @@ TEST(VdmANSLib, RealResultFilesMatchTheExpectedValues)
     // from the .expected.json files next to each file
     const Case cases[] = {
         {"vm1.rst", 4, 3, {3, {0.0, 7.0, 0.0}}, "D.N:1:1", 6, 3, {0.0, -9e-05, 0.0}, 1, 3},
-        {"beam_static_bc.rst", 321, 40, {161, {1.0, 0.5, 4.0}}, "D.N:1:1", 6, 162,
-         {-0.0069998, 0.0060374, 0.000525}, 1, 40},
-        {"temp_v13.rst", 216, 125, {109, {0.4, 0.0, 1.0}}, "D.N:1:1", 6, 119,
-         {-9.58e-05, -0.0013976, -0.000291}, 0, 0},
-        {"shell181_4sets.rst", 4, 7, {3, {932.7880849, 479.9025103, 859.4998061}}, "D.N:1:1",
-         6, 3, {0.3045218, 4.6e-06, -0.0, 0.0, -0.0014832, -0.0097787}, 0, 0},
-        {"targe170_contact_4steps.rst", 209, 207, {1031, {-0.00762, 0.0, 0.0}}, "D.N:1:1", 6,
-         1031, {-0.0, 0.0, -1e-07, 0.0, 0.0, 0.0}, 0, 0},
-        {"targe170_contact_4steps.rst", 209, 207, {1, {0.0, 0.0, 0.01524}}, "TEMP.N:1:1", 1,
-         1031, {25.0}, 0, 0},
+        {"beam_static_bc.rst",
+         321,
+         40,
+         {161, {1.0, 0.5, 4.0}},
+         "D.N:1:1",
+         6,
+         162,
+         {-0.0069998, 0.0060374, 0.000525},
+         1,
+         40},
+        {"temp_v13.rst",
+         216,
+         125,
+         {109, {0.4, 0.0, 1.0}},
+         "D.N:1:1",
+         6,
+         119,
+         {-9.58e-05, -0.0013976, -0.000291},
+         0,
+         0},
+        {"shell181_4sets.rst",
+         4,
+         7,
+         {3, {932.7880849, 479.9025103, 859.4998061}},
+         "D.N:1:1",
+         6,
+         3,
+         {0.3045218, 4.6e-06, -0.0, 0.0, -0.0014832, -0.0097787},
+         0,
+         0},
+        {"targe170_contact_4steps.rst",
+         209,
+         207,
+         {1031, {-0.00762, 0.0, 0.0}},
+         "D.N:1:1",
+         6,
+         1031,
+         {-0.0, 0.0, -1e-07, 0.0, 0.0, 0.0},
+         0,
+         0},
+        {"targe170_contact_4steps.rst",
+         209,
+         207,
+         {1, {0.0, 0.0, 0.01524}},
+         "TEMP.N:1:1",
+         1,
+         1031,
+         {25.0},
+         0,
+         0},
     };
     for (const Case& c : cases)
     {
@@ -508,7 +597,8 @@ TEST(VdmANSLib, RealResultFilesMatchTheExpectedValues)
         vdm_ReadFrame_SetConvention(lib, 0x10);
         ReportCapture cap;
         vdm_ANSLibOpen(lib, 0, dataPath(c.file).c_str(), 16);
-        ASSERT_EQ(vdm_ANSLibError(lib), 0) << (cap.reports().empty() ? "" : cap.reports().back().text);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0)
+            << (cap.reports().empty() ? "" : cap.reports().back().text);
         ASSERT_EQ(lib->frame.numnp, c.nodes);
         ASSERT_EQ(lib->frame.numel, c.elements);
         std::vector<double> x((size_t)c.nodes * 3);
@@ -606,17 +696,22 @@ TEST(VdmANSLib, ElementStressOfSolidsAndLinks)
         const char* file;
         const char* dataset;
         int64_t rows; // element nodes of all elements
+        int elements;
         std::vector<double> first; // the first element's first node
-        int second;   // row of the first element's second node
+        int second;                // row of the first element's second node
         std::vector<double> secondValues;
     };
     // from the .expected.json files: element 1, its first node; a link
     // carries its axial stress at both nodes
     const Case cases[] = {
-        {"beam_static_bc.rst", "S.EL:1:1", 40 * 20,
-         {946.2576904, -217.9323883, 2100.4421387, -26.9149132, 1060.9842529, -870.8441772}, 0,
+        {"beam_static_bc.rst",
+         "S.EL:1:1",
+         40 * 20,
+         40,
+         {946.2576904, -217.9323883, 2100.4421387, -26.9149132, 1060.9842529, -870.8441772},
+         0,
          {}},
-        {"vm1.rst", "S.EL:1:1", 3 * 2, {-600.0, 0, 0, 0, 0, 0}, 1, {-600.0, 0, 0, 0, 0, 0}},
+        {"vm1.rst", "S.EL:1:1", 3 * 2, 3, {-600.0, 0, 0, 0, 0, 0}, 1, {-600.0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases)
     {
@@ -630,8 +725,11 @@ TEST(VdmANSLib, ElementStressOfSolidsAndLinks)
         int nrow = 0, ncol = 0, type = 0;
         char name[256];
         vdm_LibraryInqDataset(lib->frame.library, idst, name, &lrec, &nrow, &ncol, &type);
-        EXPECT_EQ(nrow, c.rows);
-        EXPECT_EQ(ncol, 6);
+        // the kit's rows are the values at one place, its columns the
+        // elements
+        EXPECT_EQ(lrec, c.rows * 6);
+        EXPECT_EQ(nrow, 6);
+        EXPECT_EQ(ncol, c.elements);
         std::vector<float> v((size_t)lrec, -99.0f);
         vdm_ANSLibReadDataset(lib, idst, v.data());
         for (size_t k = 0; k < 6; k++)
@@ -649,7 +747,8 @@ TEST(VdmANSLib, InterruptDuringTheNodesEndsTheOpenWithoutError)
     std::string path = m.save("i.rst", false);
     vdm_ANSLib* lib = vdm_ANSLibBegin();
     std::vector<std::string> seen;
-    auto stop = [](void* reader, void* data) {
+    auto stop = [](void* reader, void* data)
+    {
         vdm_ANSLib* l = (vdm_ANSLib*)reader;
         ((std::vector<std::string>*)data)->push_back(l->frame.progtext);
         if (std::string(l->frame.progtext) == "recid NOD")
@@ -703,7 +802,7 @@ TEST(VdmANSLib, ElementTableRows)
         {187, "SOLID187", 4, 3, 1, 10},  {181, "SHELL181", 3, 2, 2, 4},
         {180, "LINK180", 1, 2, 5, 2},    {188, "BEAM188", 1, 2, 4, 2},
         {189, "BEAM189", 1, 3, 4, 3},    {170, "TARGE170", 0, 0, 14, 0},
-        {50, "MATRIX50", -1, 0, 15, 0},   {290, "ELBOW290", 1, 3, 4, 3},
+        {50, "MATRIX50", -1, 0, 15, 0},  {290, "ELBOW290", 1, 3, 4, 3},
         {194, "INTER194", 7, 3, 14, 16}, {6, " ", 0, 0, 0, 0},
     };
     for (const Case& c : cases)
@@ -786,9 +885,11 @@ TEST(VdmANSLib, MeshOfTheElementRecords)
         std::string path = m.save("nolocation.rst", false);
         vdm_ANSLib* lib = vdm_ANSLibBegin();
         vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
-        EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_FORMAT);
+        EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_OPERATION);
         ASSERT_FALSE(cap.reports().empty());
-        EXPECT_EQ(cap.reports().back().text, "Element 7 node 99 has no location");
+        EXPECT_EQ(cap.reports().back().name, "vdm_ANSLib_OpenRST");
+        EXPECT_EQ(cap.reports().back().text,
+                  "Undefined element connection, element= 7, index= 2, node= 99");
         vdm_ANSLibEnd(lib);
     }
 }
@@ -819,11 +920,19 @@ TEST(VdmANSLib, EverySetCarriesItsTime)
         {
             int natt = 0;
             vdm_LibraryNumAttribute(lib->frame.library, idx[k], &natt);
-            ASSERT_EQ(natt, 1) << k;
-            char name[256] = "";
-            int len = 0, type = 0;
-            vdm_LibraryInqAttribute(lib->frame.library, idx[k], 0, name, &len, &type);
-            EXPECT_STREQ(name, c.name);
+            // the time first, then the set's titles and the record's name
+            ASSERT_EQ(natt, 5) << k;
+            const char* names[5] = {c.name, "Title", "Subtitle", "Label", "DataSource"};
+            for (int a = 0; a < 5; a++)
+            {
+                char name[256] = "";
+                int len = 0, type = 0;
+                vdm_LibraryInqAttribute(lib->frame.library, idx[k], a, name, &len, &type);
+                EXPECT_STREQ(name, names[a]);
+            }
+            char source[64] = "";
+            vdm_LibraryAttValue(lib->frame.library, idx[k], 4, source);
+            EXPECT_STREQ(source, "NSL");
             float t = -1;
             vdm_LibraryAttValue(lib->frame.library, idx[k], 0, &t);
             EXPECT_FLOAT_EQ(t, c.times[(size_t)k]) << k;
@@ -842,7 +951,25 @@ TEST(VdmANSLib, ClosedLibraryOpensAgainWithTheSameDatasets)
     ASSERT_EQ(vdm_ANSLibError(lib), 0);
     int first = 0;
     vdm_ReadFrame_NumDataset(lib, &first);
-    EXPECT_EQ(first, 4); // X.N, NID.N, EID.E, D.N:1:1
+    auto names = [&]()
+    {
+        std::vector<std::string> out;
+        int n = 0;
+        vdm_LibraryNumDataset(lib->frame.library, &n);
+        for (int i = 0; i < n; i++)
+        {
+            char name[256];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_LibraryInqDataset(lib->frame.library, i, name, &lrec, &nrow, &ncol, &type);
+            out.push_back(name);
+        }
+        return out;
+    };
+    std::vector<std::string> before = names();
+    EXPECT_EQ((int)before.size(), first);
+    for (const char* want : {"X.N", "NID.N", "EID.E", "CSYS.T", "D.N:1:1"})
+        EXPECT_NE(std::find(before.begin(), before.end(), want), before.end()) << want;
     vdm_ANSLibClose(lib);
     int closed = -1;
     vdm_ReadFrame_NumDataset(lib, &closed);
@@ -852,8 +979,1379 @@ TEST(VdmANSLib, ClosedLibraryOpensAgainWithTheSameDatasets)
     int second = 0;
     vdm_ReadFrame_NumDataset(lib, &second);
     EXPECT_EQ(second, first);
+    EXPECT_EQ(names(), before);
     std::vector<float> d = readFloats(lib, "D.N:1:1", 6);
     ASSERT_EQ(d.size(), 18u);
     EXPECT_EQ(d[6], 1.5f);
+    vdm_ANSLibEnd(lib);
+}
+
+namespace test_vdm_anslib
+{
+// a whole dataset as floats; empty when the library has no such dataset
+std::vector<float> readAll(vdm_ANSLib* lib, const char* name)
+{
+    int idst = find(lib, name);
+    if (idst < 0)
+        return {};
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    char got[256];
+    vdm_LibraryInqDataset(lib->frame.library, idst, got, &lrec, &nrow, &ncol, &type);
+    std::vector<float> v((size_t)lrec, -99.0f);
+    vdm_ANSLibReadDataset(lib, idst, v.data());
+    return v;
+}
+
+// von Mises stress and the trace: the same in every coordinate system
+void invariants(const float* s, double* trace, double* mises)
+{
+    *trace = (double)s[0] + s[1] + s[2];
+    double a = s[0] - s[1], b = s[1] - s[2], c = s[2] - s[0];
+    *mises = std::sqrt(0.5 * (a * a + b * b + c * c) +
+                       3.0 * ((double)s[3] * s[3] + (double)s[4] * s[4] + (double)s[5] * s[5]));
+}
+
+// the element index (from 0) whose first nodes carry these numbers
+int elementWithNodes(vdm_ANSLib* lib, const std::vector<int>& numbers)
+{
+    vis_Connect* c = nullptr;
+    vdm_ReadFrame_GetConnect(lib, &c);
+    std::vector<int> ids((size_t)lib->frame.numnp);
+    vdm_ANSLibReadDataset(lib, find(lib, "NID.N"), ids.data());
+    for (int e = 1; c && e <= lib->frame.numel; e++)
+    {
+        int nix = 0, ix[64];
+        vis_ConnectElemNode(c, e, &nix, ix);
+        if (nix < (int)numbers.size())
+            continue;
+        bool same = true;
+        for (size_t k = 0; k < numbers.size() && same; k++)
+            same = ids[(size_t)ix[k] - 1] == numbers[k];
+        if (same)
+            return e - 1;
+    }
+    return -1;
+}
+} // namespace test_vdm_anslib
+
+TEST(VdmANSLib, ElasticStrainOfRealFilesFollowsTheirStress)
+{
+    // isotropic materials of the two models: strain from stress by Hooke's
+    // law at every element node (engineering shear strain)
+    struct Case
+    {
+        const char* file;
+        double young, poisson;
+    };
+    const Case cases[] = {{"beam_static_bc.rst", 2e11, 0.3}, {"temp_v13.rst", 7e10, 0.3}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, dataPath(c.file).c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        std::vector<float> s = readAll(lib, "S.EL:1:1");
+        std::vector<float> e = readAll(lib, "E.EL:1:1");
+        ASSERT_FALSE(s.empty());
+        ASSERT_EQ(e.size(), s.size());
+        double g = c.young / (2 * (1 + c.poisson));
+        for (size_t r = 0; r < s.size() / 6; r++)
+        {
+            const float* sr = &s[r * 6];
+            const float* er = &e[r * 6];
+            double scale = 1e-6 + std::fabs(sr[0]) + std::fabs(sr[1]) + std::fabs(sr[2]) +
+                           std::fabs(sr[3]) + std::fabs(sr[4]) + std::fabs(sr[5]);
+            for (int k = 0; k < 3; k++)
+            {
+                double want = (sr[k] - c.poisson * (sr[(k + 1) % 3] + sr[(k + 2) % 3])) / c.young;
+                ASSERT_NEAR(er[k], want, 1e-3 * scale / c.young) << "row " << r << " " << k;
+                ASSERT_NEAR(er[3 + k], sr[3 + k] / g, 1e-3 * scale / c.young) << "row " << r;
+            }
+        }
+        // a temperature rise in an isotropic material: the same thermal
+        // strain on the three normal components, none in shear
+        if (std::string(c.file) == "temp_v13.rst")
+        {
+            std::vector<float> t = readAll(lib, "E.THERMAL.EL:1:1");
+            ASSERT_EQ(t.size(), s.size());
+            for (size_t r = 0; r < t.size() / 6; r++)
+            {
+                ASSERT_GT(t[r * 6], 1e-4f) << r;
+                for (int k = 1; k < 3; k++)
+                    ASSERT_FLOAT_EQ(t[r * 6 + k], t[r * 6]) << r;
+                for (int k = 3; k < 6; k++)
+                    ASSERT_EQ(t[r * 6 + k], 0.0f) << r;
+            }
+        }
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+TEST(VdmANSLib, ElementStressOfRealShellsAndSolidsMatchesThePeer)
+{
+    // the peer gives the first row of an element's stress in global axes;
+    // the file keeps a shell's in the element's own: compare invariants
+    struct Case
+    {
+        const char* file;
+        const char* dataset;
+        std::vector<int> nodes; // the element's first nodes
+        std::vector<double> row;
+        bool sameAxes;
+    };
+    const Case cases[] = {
+        {"shell181_4sets.rst",
+         "S.EL:4:1",
+         {2, 1, 4, 3},
+         {0.0, 39.7048378, -5.9895358, -0.0005921, 2.4211369, -3.61e-05},
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, dataPath(c.file).c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        int e = elementWithNodes(lib, c.nodes);
+        ASSERT_GE(e, 0);
+        int idst = find(lib, c.dataset);
+        ASSERT_GE(idst, 0);
+        int one = e + 1;
+        std::vector<float> v(4096, -99.0f);
+        int64_t pos[2] = {-5, -5};
+        vdm_ANSLibReadDatasetCols(lib, idst, 1, &one, v.data(), pos);
+        ASSERT_EQ(pos[0], 0);
+        ASSERT_GE(pos[1], 6);
+        if (c.sameAxes)
+            for (int k = 0; k < 6; k++)
+                EXPECT_NEAR(v[(size_t)k], c.row[(size_t)k],
+                            1e-5 * (1 + std::fabs(c.row[(size_t)k])))
+                    << k;
+        float peer[6];
+        for (int k = 0; k < 6; k++)
+            peer[k] = (float)c.row[(size_t)k];
+        double t0, m0, t1, m1;
+        invariants(v.data(), &t0, &m0);
+        invariants(peer, &t1, &m1);
+        EXPECT_NEAR(t0, t1, 1e-5 * (1 + std::fabs(t1)));
+        EXPECT_NEAR(m0, m1, 1e-5 * (1 + std::fabs(m1)));
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+TEST(VdmANSLib, LayeredShellGetsItsSectionPointsAndTheirTable)
+{
+    // SHELL181 with three points through the thickness: the section dataset
+    // gives kind 3 and count 3 for it and one point for the other elements;
+    // the stress dataset links to it and holds 4 nodes x 3 points for it
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, dataPath("shell181_4sets.rst").c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    int e = elementWithNodes(lib, {2, 1, 4, 3});
+    ASSERT_GE(e, 0);
+    std::vector<int> words((size_t)lib->frame.numel);
+    int idst = find(lib, "ELEM.SECT.E:1");
+    ASSERT_GE(idst, 0);
+    vdm_ANSLibReadDataset(lib, idst, words.data());
+    for (int k = 0; k < lib->frame.numel; k++)
+    {
+        int kind = -1, count = -1;
+        vut_unpackTypeId(words[(size_t)k], &kind, &count);
+        EXPECT_EQ(kind, k == e ? 3 : 0) << k;
+        EXPECT_EQ(count, k == e ? 3 : 1) << k;
+    }
+    int s = find(lib, "S.EL:1:1");
+    ASSERT_GE(s, 0);
+    char link[256] = "";
+    int natt = 0;
+    vdm_LibraryNumAttribute(lib->frame.library, s, &natt);
+    for (int a = 0; a < natt; a++)
+    {
+        char name[256] = "";
+        int len = 0, type = 0;
+        vdm_LibraryInqAttribute(lib->frame.library, s, a, name, &len, &type);
+        if (std::string(name) == "Link.Section")
+            vdm_LibraryAttValue(lib->frame.library, s, a, link);
+    }
+    EXPECT_STREQ(link, "ELEM.SECT.E:1");
+    int one = e + 1;
+    std::vector<float> v(4096);
+    int64_t pos[2];
+    vdm_ANSLibReadDatasetCols(lib, s, 1, &one, v.data(), pos);
+    EXPECT_EQ(pos[1], 4 * 3 * 6);
+    // pure bending: the middle point carries next to no membrane stress,
+    // the outer two opposite ones
+    for (int k = 0; k < 4; k++)
+    {
+        EXPECT_NEAR(v[(size_t)(4 + k) * 6], 0.0f, 1e-3) << k;
+        EXPECT_NEAR(v[(size_t)k * 6], -v[(size_t)(8 + k) * 6], 1e-3) << k;
+        EXPECT_GT(std::fabs(v[(size_t)k * 6]), 30.0f) << k;
+    }
+    vdm_ANSLibEnd(lib);
+}
+
+namespace test_vdm_anslib
+{
+// One element of a results file as the test-side writer lays it out.
+struct Elem
+{
+    explicit Elem(int r) : routine(r) {}
+    int routine;
+    int keyopt1 = 0, keyopt3 = 0, keyopt8 = 0;
+    int material = 0, real = 0;               // record words 0 and 2
+    int section = 0;                          // record word 3
+    std::vector<int> nodes;                   // node numbers of the record
+    int resultNodes = 0;                      // ETY word 93
+    std::map<int, std::vector<double>> slots; // record slot -> values
+    bool results = true;                      // has an index record in the set
+};
+
+// Test-side writer of a results file of release 18.2 with element results,
+// reactions and velocities: nodes 1..n located in reverse order, labels
+// UX UY UZ, one set of load step 1.
+struct ElemFile
+{
+    Words w;
+    int nodes = 8;
+    std::vector<Elem> elems;
+    std::vector<std::pair<int64_t, double>> reactions; // reaction number, value
+    std::vector<double> velocity;                      // 3 per node of the node record
+    std::vector<double> disp;                          // 3 per node of the node record
+    std::map<int, std::vector<double>> angles;         // node -> its three angles
+    std::string title, subtitle;                       // of the set
+    std::map<int, std::vector<double>> reals;          // real constant sets
+    std::map<int, double> shellSections;               // section -> thickness
+    struct Component
+    {
+        int kind; // 1 nodes, else elements
+        std::string name;
+        Words members;
+    };
+    std::vector<Component> components;
+    struct Load
+    {
+        int node, code;
+        double value;
+    };
+    std::vector<Load> loads;
+    bool splitLoads = false; // node numbers and labels in two records
+    // a second set holding the imaginary part of the first (3 per node)
+    std::vector<double> imagDisp;
+
+    int record(int flags, const Words& data)
+    {
+        int at = (int)w.size();
+        w.push_back((int)data.size());
+        w.push_back(flags);
+        w.insert(w.end(), data.begin(), data.end());
+        w.push_back(0);
+        return at;
+    }
+    std::string save(const std::string& name)
+    {
+        Words head(100, 0);
+        std::memcpy(&head[9], "18.2", 4);
+        record(kRecInt, head);
+        const int ne = (int)elems.size();
+        Words res(80, 0);
+        res[0] = 12;
+        res[2] = nodes;
+        res[3] = 1;
+        res[4] = 3;
+        res[6] = ne;
+        res[8] = 1;
+        if (!imagDisp.empty())
+        {
+            res[3] = 2;
+            res[8] = 2;
+            res[32] = 1; // complex results
+        }
+        int resAt = record(kRecInt, res);
+        record(kRecInt, {1, 2, 3});
+        Words nod, elm;
+        for (int i = 1; i <= nodes; i++)
+            nod.push_back(i);
+        for (int e = 1; e <= ne; e++)
+            elm.push_back(100 + e);
+        int nodAt = record(kRecInt, nod);
+        int elmAt = record(kRecInt, elm);
+        int dsiAt = record(kRecInt, imagDisp.empty() ? Words{0, 0} : Words{0, 0, 0, 0});
+        Words geo(80, 0);
+        geo[1] = ne;
+        geo[3] = nodes;
+        int geoAt = record(kRecInt, geo);
+        // one element type per element
+        int etyTable = record(kRecInt, Words((size_t)ne, 0));
+        for (int e = 0; e < ne; e++)
+        {
+            Words ety(200, 0);
+            ety[0] = e + 1;
+            ety[1] = elems[(size_t)e].routine;
+            ety[2] = elems[(size_t)e].keyopt1;
+            ety[4] = elems[(size_t)e].keyopt3;
+            ety[9] = elems[(size_t)e].keyopt8;
+            ety[60] = (int)elems[(size_t)e].nodes.size();
+            ety[93] = elems[(size_t)e].resultNodes;
+            w[(size_t)etyTable + 2 + (size_t)e] = record(kRecInt, ety) - etyTable;
+        }
+        if (!reals.empty())
+        {
+            int nrel = reals.rbegin()->first;
+            int relTable = record(kRecInt, Words((size_t)nrel, 0));
+            w[(size_t)geoAt + 2 + 2] = nrel;
+            w[(size_t)geoAt + 2 + 22] = relTable;
+            for (const auto& r : reals)
+                w[(size_t)relTable + 2 + (size_t)r.first - 1] = record(0, dbl(r.second)) - relTable;
+        }
+        if (!shellSections.empty())
+        {
+            int secTable = record(kRecInt, Words(shellSections.size(), 0));
+            w[(size_t)geoAt + 2 + 11] = (int)shellSections.size();
+            w[(size_t)geoAt + 2 + 32] = secTable;
+            size_t k = 0;
+            for (const auto& sct : shellSections)
+            {
+                std::vector<double> r(40, 0.0);
+                r[0] = sct.first;
+                r[1] = 2;
+                r[4] = sct.second;
+                w[(size_t)secTable + 2 + k++] = record(0, dbl(r)) - secTable;
+            }
+        }
+        if (!components.empty())
+        {
+            int longest = 0;
+            for (size_t k = 0; k < components.size(); k++)
+            {
+                const Component& c = components[k];
+                Words rec(9, 0);
+                rec[0] = c.kind;
+                std::string n32 = (c.name + std::string(32, ' ')).substr(0, 32);
+                std::memcpy(&rec[1], n32.data(), 32);
+                rec.insert(rec.end(), c.members.begin(), c.members.end());
+                int at = record(kRecInt, rec);
+                if (k == 0)
+                    w[(size_t)geoAt + 2 + 50] = at;
+                longest = std::max(longest, (int)rec.size());
+            }
+            w[(size_t)geoAt + 2 + 48] = (int)components.size();
+            w[(size_t)geoAt + 2 + 49] = longest;
+        }
+        int eidTable = record(kRecInt, Words(2 * (size_t)ne, 0));
+        for (int e = 0; e < ne; e++)
+        {
+            const Elem& el = elems[(size_t)e];
+            Words rec(10, 0);
+            rec[0] = el.material;
+            rec[1] = e + 1;
+            rec[2] = el.real;
+            rec[3] = el.section;
+            rec[8] = 100 + e + 1;
+            rec.insert(rec.end(), el.nodes.begin(), el.nodes.end());
+            w[(size_t)eidTable + 2 + 2 * (size_t)e] = record(kRecInt, rec) - eidTable;
+        }
+        int loc = (int)w.size();
+        for (int i = nodes; i >= 1; i--)
+        {
+            std::vector<double> a = angles.count(i) ? angles[i] : std::vector<double>(3, 0.0);
+            record(0, dbl({(double)i, (double)i, 0.5 * i, 0.0, a[0], a[1], a[2]}));
+        }
+        int set = (int)w.size();
+        Words sol(200, 0);
+        sol[4] = 1;
+        sol[7] = (int)reactions.size();
+        sol[15] = 1;
+        sol[19] = 3;
+        std::string t80 = (title + std::string(80, ' ')).substr(0, 80);
+        std::string s80 = (subtitle + std::string(80, ' ')).substr(0, 80);
+        std::memcpy(&sol[50], t80.data(), 80);
+        std::memcpy(&sol[70], s80.data(), 80);
+        int solAt = record(kRecInt, sol);
+        record(0, dbl({1.0}));
+        std::vector<double> d = disp;
+        d.resize(3 * (size_t)nodes, 0.0);
+        w[(size_t)solAt + 2 + 104] = record(0, dbl(d)) - set;
+        if (!reactions.empty())
+        {
+            Words nums;
+            std::vector<double> vals;
+            for (const auto& r : reactions)
+            {
+                nums.push_back((int)(uint32_t)(uint64_t)r.first);
+                nums.push_back((int)(uint32_t)((uint64_t)r.first >> 32));
+                vals.push_back(r.second);
+            }
+            w[(size_t)solAt + 2 + 106] = record(kRecInt, nums) - set;
+            record(0, dbl(vals));
+        }
+        if (!velocity.empty())
+            w[(size_t)solAt + 2 + 130] = record(0, dbl(velocity)) - set;
+        if (!loads.empty())
+        {
+            Words bcw(40, 0);
+            bcw[3] = (int)loads.size();
+            bcw[6] = splitLoads ? 1 : 0;
+            int bcAt = record(kRecInt, bcw);
+            w[(size_t)solAt + 2 + 110] = bcAt - set;
+            Words nodesOrBoth, codes;
+            std::vector<double> vals;
+            for (const Load& l : loads)
+            {
+                nodesOrBoth.push_back(splitLoads ? l.node : l.node * 32 + l.code);
+                codes.push_back(l.code);
+                vals.insert(vals.end(), {l.value, 0.0, 0.0, 0.0});
+            }
+            w[(size_t)bcAt + 2 + 4] = record(kRecInt, nodesOrBoth) - bcAt;
+            if (splitLoads)
+                record(kRecInt, codes);
+            w[(size_t)bcAt + 2 + 5] = record(0, dbl(vals)) - bcAt;
+        }
+        int table = record(kRecInt, Words(2 * (size_t)ne, 0));
+        w[(size_t)solAt + 2 + 118] = table - set;
+        for (int e = 0; e < ne; e++)
+        {
+            const Elem& el = elems[(size_t)e];
+            if (!el.results)
+                continue;
+            int index = record(kRecInt, Words(25, 0));
+            w[(size_t)table + 2 + 2 * (size_t)e] = index - table;
+            for (const auto& s : el.slots)
+                w[(size_t)index + 2 + (size_t)s.first] = record(0, dbl(s.second)) - index;
+        }
+        w[(size_t)resAt + 2 + 14] = nodAt;
+        w[(size_t)resAt + 2 + 13] = elmAt;
+        w[(size_t)resAt + 2 + 10] = dsiAt;
+        w[(size_t)resAt + 2 + 15] = geoAt;
+        w[(size_t)dsiAt + 2] = set;
+        if (!imagDisp.empty())
+        {
+            int set2 = (int)w.size();
+            Words sol2(200, 0);
+            sol2[4] = 1;
+            sol2[18] = 1;
+            sol2[19] = 3;
+            int at2 = record(kRecInt, sol2);
+            record(0, dbl({1.0}));
+            std::vector<double> d2 = imagDisp;
+            d2.resize(3 * (size_t)nodes, 0.0);
+            w[(size_t)at2 + 2 + 104] = record(0, dbl(d2)) - set2;
+            w[(size_t)dsiAt + 3] = set2;
+        }
+        w[(size_t)geoAt + 2 + 20] = etyTable;
+        w[(size_t)geoAt + 2 + 26] = loc;
+        w[(size_t)geoAt + 2 + 28] = eidTable;
+        char tmpl[] = "/tmp/kitanselemXXXXXX";
+        char* dir = mkdtemp(tmpl);
+        std::string path = std::string(dir ? dir : "/tmp") + "/" + name;
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (f)
+        {
+            std::fwrite(w.data(), 4, w.size(), f);
+            std::fclose(f);
+        }
+        return path;
+    }
+};
+
+// values numbered by block, node and component: 1000 b + 10 k + c
+std::vector<double> blocks(int nblocks, int nodes, int width)
+{
+    std::vector<double> v;
+    for (int b = 0; b < nblocks; b++)
+        for (int k = 0; k < nodes; k++)
+            for (int c = 0; c < width; c++)
+                v.push_back(1000.0 * b + 10.0 * k + c);
+    return v;
+}
+
+// the values of one element (1-based index) of a dataset
+std::vector<float> elementValues(vdm_ANSLib* lib, const char* name, int element)
+{
+    int idst = find(lib, name);
+    EXPECT_GE(idst, 0) << name;
+    if (idst < 0)
+        return {};
+    std::vector<float> v(4096, -99.0f);
+    int64_t pos[2] = {-5, -5};
+    vdm_ANSLibReadDatasetCols(lib, idst, 1, &element, v.data(), pos);
+    if (pos[0] < 0)
+        return {};
+    v.resize((size_t)pos[1]);
+    return v;
+}
+} // namespace test_vdm_anslib
+
+TEST(VdmANSLib, ShellSectionPointsReadTheirBlocks)
+{
+    // SHELL181 with KEYOPT(8) = 2 and three points: without a section number
+    // the points read blocks 1, 2, 0, with one blocks 0, 2, 1; SHELL63 has
+    // two points that read blocks 1 and 0. Width 11 per result node.
+    ElemFile f;
+    Elem a(181);
+    a.keyopt8 = 2;
+    a.nodes = {1, 2, 3, 4};
+    a.resultNodes = 4;
+    a.slots[2] = blocks(3, 4, 11);
+    Elem b = a;
+    b.section = 7;
+    Elem c(63);
+    c.nodes = {5, 6, 7, 8};
+    c.resultNodes = 4;
+    c.slots[2] = blocks(2, 4, 11);
+    f.elems = {a, b, c};
+    std::string path = f.save("shells.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    struct Case
+    {
+        int element;
+        std::vector<int> blockOfPoint;
+    };
+    const Case cases[] = {{1, {1, 2, 0}}, {2, {0, 2, 1}}, {3, {1, 0}}};
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.element);
+        std::vector<float> v = elementValues(lib, "S.EL:1:1", k.element);
+        ASSERT_EQ(v.size(), k.blockOfPoint.size() * 4 * 6);
+        for (size_t s = 0; s < k.blockOfPoint.size(); s++)
+            for (int node = 0; node < 4; node++)
+                for (int comp = 0; comp < 6; comp++)
+                    EXPECT_EQ(v[((s * 4) + (size_t)node) * 6 + (size_t)comp],
+                              1000.0f * (float)k.blockOfPoint[s] + 10.0f * (float)node +
+                                  (float)comp)
+                        << s << " " << node << " " << comp;
+    }
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, BeamStressAndTotalStrainOfASolid)
+{
+    // BEAM188 with two points (12 values): node I takes values 3k, 3k+1,
+    // 3k+2 into components 0, 5, 4, node J those from 3S + 3k; its third
+    // record node is the orientation node, not an element node.
+    // SOLID185: E is the elastic plus the plastic strain; the equivalent
+    // strain is the seventh of seven values per node.
+    ElemFile f;
+    Elem beam(188);
+    beam.nodes = {1, 2, 3};
+    beam.resultNodes = 2;
+    for (int i = 0; i < 12; i++)
+        beam.slots[2].push_back(i + 1);
+    Elem solid(185);
+    solid.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    solid.resultNodes = 8;
+    solid.slots[2] = blocks(1, 8, 11);
+    solid.slots[5] = blocks(1, 8, 7);
+    for (int k = 0; k < 8; k++)
+        for (int c = 0; c < 7; c++)
+            solid.slots[6].push_back(0.5);
+    Elem none(185);
+    none.nodes = solid.nodes;
+    none.resultNodes = 8;
+    none.results = false;
+    f.elems = {beam, solid, none};
+    std::string path = f.save("beam.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    std::vector<float> s = elementValues(lib, "S.EL:1:1", 1);
+    ASSERT_EQ(s.size(), 2u * 2 * 6);
+    // point k, node m at ((k * 2) + m) * 6
+    const std::vector<float> want = {1, 0, 0, 0, 3, 2, 7,  0, 0, 0, 9,  8,
+                                     4, 0, 0, 0, 6, 5, 10, 0, 0, 0, 12, 11};
+    EXPECT_EQ(s, want);
+    std::vector<float> e = elementValues(lib, "E.EL:1:1", 2);
+    std::vector<float> el = elementValues(lib, "E.ELAST.EL:1:1", 2);
+    std::vector<float> pl = elementValues(lib, "E.PLAST.EL:1:1", 2);
+    std::vector<float> eq = elementValues(lib, "E.EQUIV.ELAST.EL:1:1", 2);
+    ASSERT_EQ(e.size(), 8u * 6);
+    ASSERT_EQ(el.size(), 8u * 6);
+    ASSERT_EQ(pl.size(), 8u * 6);
+    ASSERT_EQ(eq.size(), 8u);
+    for (int k = 0; k < 8; k++)
+    {
+        for (int c = 0; c < 6; c++)
+        {
+            EXPECT_EQ(el[(size_t)k * 6 + c], 10.0f * k + c);
+            EXPECT_EQ(pl[(size_t)k * 6 + c], 0.5f);
+            EXPECT_EQ(e[(size_t)k * 6 + c], 10.0f * k + c + 0.5f);
+        }
+        EXPECT_EQ(eq[(size_t)k], 10.0f * k + 6);
+    }
+    // the third element has no record in the set: no values to give, and
+    // the next element's values start the buffer
+    int idst = find(lib, "S.EL:1:1");
+    const int list[2] = {3, 2};
+    std::vector<float> v(4096);
+    int64_t pos[3];
+    vdm_ANSLibReadDatasetCols(lib, idst, 2, list, v.data(), pos);
+    EXPECT_EQ(pos[0], -1);
+    EXPECT_EQ(pos[1], 0);
+    EXPECT_EQ(pos[2], 8 * 6);
+    EXPECT_EQ(v[6], 10.0f);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ReactionsAndVelocitiesGoToTheirNodes)
+{
+    // reaction number r: node position (r - 1) div 3, label (r - 1) mod 3;
+    // nodes are located in reverse order, so node n is row 8 - n
+    ElemFile f;
+    Elem link(180);
+    link.nodes = {1, 2};
+    link.resultNodes = 2;
+    f.elems = {link};
+    f.reactions = {{1, -5.0}, {3, 2.5}, {3 * 7 + 2, 9.0}};
+    for (int i = 0; i < 8 * 3; i++)
+        f.velocity.push_back(0.25 * i);
+    std::string path = f.save("reactions.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    std::vector<float> r = readAll(lib, "R.N:1:1");
+    ASSERT_EQ(r.size(), 8u * 6);
+    std::vector<float> want(8 * 6, 0.0f);
+    want[7 * 6 + 0] = -5.0f; // node 1: UX, UZ
+    want[7 * 6 + 2] = 2.5f;
+    want[0 * 6 + 1] = 9.0f; // node 8: UY
+    EXPECT_EQ(r, want);
+    std::vector<float> v = readAll(lib, "V.N:1:1");
+    ASSERT_EQ(v.size(), 8u * 6);
+    for (int node = 1; node <= 8; node++)
+        for (int c = 0; c < 6; c++)
+            EXPECT_EQ(v[(size_t)(8 - node) * 6 + c], c < 3 ? 0.25f * ((node - 1) * 3 + c) : 0.0f)
+                << node << " " << c;
+    EXPECT_LT(find(lib, "A.N:1:1"), 0);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, RotatedNodesShareSystemsAndGiveGlobalValues)
+{
+    // nodes 2 and 5 turned 90 degrees about z, node 3 30 degrees: two new
+    // systems numbered after the global ones (1, 2); displacements,
+    // reactions and velocities of rotated nodes come back in global axes
+    ElemFile f;
+    Elem link(180);
+    link.nodes = {1, 2};
+    link.resultNodes = 2;
+    f.elems = {link};
+    f.angles[2] = {90, 0, 0};
+    f.angles[5] = {90, 0, 0};
+    f.angles[3] = {30, 0, 0};
+    for (int i = 0; i < 8; i++)
+    {
+        f.disp.insert(f.disp.end(), {1.0, 0.0, 0.5});
+        f.velocity.insert(f.velocity.end(), {0.0, 2.0, 0.0});
+    }
+    f.reactions = {{3 * 1 + 1, 4.0}}; // node 2, UX
+    std::string path = f.save("rotated.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    std::vector<int> cid(8, -1);
+    int idst = find(lib, "DOF.CID.N");
+    ASSERT_GE(idst, 0);
+    vdm_ANSLibReadDataset(lib, idst, cid.data());
+    // rows in location order: node 8 first
+    EXPECT_EQ(cid, std::vector<int>({0, 0, 0, 3, 0, 4, 3, 0}));
+    std::vector<int> ids(4, -1);
+    vdm_ANSLibReadDataset(lib, find(lib, "CSYS.ID.T"), ids.data());
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, std::vector<int>({1, 2, 3, 4}));
+    const double c30 = std::cos(M_PI / 6), s30 = std::sin(M_PI / 6);
+    struct Row
+    {
+        int node;
+        std::vector<float> d, v, r;
+    };
+    const Row rows[] = {
+        {1, {1, 0, 0.5f}, {0, 2, 0}, {0, 0, 0}},
+        {2, {0, 1, 0.5f}, {-2, 0, 0}, {0, 4, 0}},
+        {3, {(float)c30, (float)s30, 0.5f}, {(float)(-2 * s30), (float)(2 * c30), 0}, {0, 0, 0}},
+        {5, {0, 1, 0.5f}, {-2, 0, 0}, {0, 0, 0}},
+    };
+    std::vector<float> d = readAll(lib, "D.N:1:1");
+    std::vector<float> v = readAll(lib, "V.N:1:1");
+    std::vector<float> r = readAll(lib, "R.N:1:1");
+    ASSERT_EQ(d.size(), 48u);
+    ASSERT_EQ(v.size(), 48u);
+    ASSERT_EQ(r.size(), 48u);
+    for (const Row& row : rows)
+        for (int k = 0; k < 3; k++)
+        {
+            size_t at = (size_t)(8 - row.node) * 6 + (size_t)k;
+            EXPECT_NEAR(d[at], row.d[(size_t)k], 1e-6) << row.node << " " << k;
+            EXPECT_NEAR(v[at], row.v[(size_t)k], 1e-6) << row.node << " " << k;
+            EXPECT_NEAR(r[at], row.r[(size_t)k], 1e-6) << row.node << " " << k;
+        }
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, RepeatedNodesCollapseTheElement)
+{
+    struct Case
+    {
+        const char* what;
+        int routine, keyopt1, shape;
+        std::vector<int> nodes;
+        int topology;
+    };
+    const std::vector<int> hex = {1, 2, 3, 4, 5, 6, 7, 8};
+    std::vector<int> h20(20);
+    for (int k = 0; k < 20; k++)
+        h20[(size_t)k] = k + 1;
+    std::vector<int> tet20 = h20; // K = L, M..P one node, 13..16 one node, 19 = 20
+    tet20[3] = tet20[2];
+    tet20[5] = tet20[6] = tet20[7] = tet20[4];
+    tet20[13] = tet20[14] = tet20[15] = tet20[12];
+    tet20[19] = tet20[18];
+    const Case cases[] = {
+        {"brick", 185, 0, 7, hex, 0},
+        {"tetrahedron", 185, 0, 7, {1, 2, 3, 3, 5, 5, 5, 5}, 4},
+        {"prism", 185, 0, 7, {1, 2, 3, 3, 5, 6, 7, 7}, 8},
+        {"pyramid", 185, 0, 7, {1, 2, 3, 4, 5, 5, 5, 5}, 6},
+        {"quadratic tetrahedron", 186, 0, 7, tet20, 5},
+        {"3-node line", 189, 0, 1, {1, 2, 3}, 1},
+        {"triangle of a plane", 182, 0, 3, {1, 2, 3, 3}, 2},
+        {"triangle of a shell", 181, 0, 3, {1, 2, 3, 3}, 2},
+        {"quadratic triangle of a shell", 281, 0, 3, {1, 2, 3, 3, 5, 6, 3, 8}, 3},
+        {"4 nodes of a link", 180, 0, 1, {1, 2, 3, 3}, 0},
+        {"6-node quadrilateral", 193, 0, 3, {1, 2, 3, 4, 5, 6}, 10},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        int keyopt[12] = {c.keyopt1};
+        EXPECT_EQ(
+            vdm_ANSFilDegenerate(c.routine, keyopt, c.shape, (int)c.nodes.size(), c.nodes.data()),
+            c.topology);
+    }
+    EXPECT_EQ(vdm_ANSCollapseRow(0), nullptr);
+    EXPECT_EQ(vdm_ANSCollapseRow(13), nullptr);
+    EXPECT_EQ(vdm_ANSCollapseRow(4)->shape, 4);
+    EXPECT_EQ(vdm_ANSCollapseRow(4)->nodes, 4);
+}
+
+TEST(VdmANSLib, CollapsedAndIncompleteElementsInTheMesh)
+{
+    // a SOLID185 with K = L and M..P one node is a tetrahedron I, J, K, M,
+    // and its result node M goes to the tetrahedron's fourth node; a SOLID186
+    // without mid-side nodes is an 8-node brick; one missing only its first
+    // mid-side node stays quadratic with bit 16 of maxj set
+    ElemFile f;
+    f.nodes = 20;
+    Elem tet(185);
+    tet.nodes = {1, 2, 3, 3, 5, 5, 5, 5};
+    tet.resultNodes = 8;
+    tet.slots[2] = blocks(1, 8, 11);
+    Elem lin(186);
+    lin.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    lin.nodes.resize(20, 0);
+    lin.resultNodes = 20;
+    Elem gap(186);
+    for (int k = 0; k < 20; k++)
+        gap.nodes.push_back(k == 8 ? 0 : k + 1);
+    gap.resultNodes = 20;
+    gap.slots[2] = blocks(1, 20, 11);
+    f.elems = {tet, lin, gap};
+    std::string path = f.save("collapsed.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    vis_Connect* c = nullptr;
+    vdm_ReadFrame_GetConnect(lib, &c);
+    ASSERT_NE(c, nullptr);
+    std::vector<int> ids(20);
+    vdm_ANSLibReadDataset(lib, find(lib, "NID.N"), ids.data());
+    struct Want
+    {
+        int shape, maxi, maxj;
+        std::vector<int> nodes;
+    };
+    std::vector<int> gapNodes;
+    for (int k = 1; k <= 20; k++)
+        if (k != 9)
+            gapNodes.push_back(k);
+    const Want want[3] = {
+        {4, 2, 0, {1, 2, 3, 5}}, {7, 2, 0, {1, 2, 3, 4, 5, 6, 7, 8}}, {7, 3, 1 << 16, gapNodes}};
+    for (int e = 0; e < 3; e++)
+    {
+        SCOPED_TRACE(e);
+        int shape = -1, maxi = -1, maxj = -1, maxk = -1;
+        vis_ConnectTopology(c, e + 1, &shape, &maxi, &maxj, &maxk);
+        EXPECT_EQ(shape, want[e].shape);
+        EXPECT_EQ(maxi, want[e].maxi);
+        EXPECT_EQ(maxj, want[e].maxj);
+        int nix = 0, ix[32];
+        vis_ConnectElemNode(c, e + 1, &nix, ix);
+        std::vector<int> got;
+        for (int k = 0; k < nix; k++)
+            got.push_back(ids[(size_t)ix[k] - 1]);
+        EXPECT_EQ(got, want[e].nodes);
+    }
+    // stress rows follow the element nodes: the tetrahedron's fourth node
+    // takes result node M (the last of the repeated ones, number 7); the
+    // quadratic brick's ninth node is result node 10
+    std::vector<float> s = elementValues(lib, "S.EL:1:1", 1);
+    ASSERT_EQ(s.size(), 4u * 6);
+    EXPECT_EQ(s[3 * 6], 70.0f);
+    EXPECT_EQ(s[2 * 6], 30.0f);
+    std::vector<float> g = elementValues(lib, "S.EL:1:1", 3);
+    ASSERT_EQ(g.size(), 19u * 6);
+    EXPECT_EQ(g[7 * 6], 70.0f);
+    EXPECT_EQ(g[8 * 6], 90.0f);
+    EXPECT_EQ(g[18 * 6 + 1], 191.0f);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ElementAssociationsOfTheRecords)
+{
+    // material, property, class (ELEM.TYPE.E) and type number of each
+    // element; a SOLID186 with both a real
+    // constant set and a section and KEYOPT(3) = 0 has property 0; a BEAM188
+    // record with a third node names its orientation node
+    ElemFile f;
+    Elem a(185);
+    a.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    a.material = 3;
+    a.real = 5;
+    Elem b(186);
+    b.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    b.nodes.resize(20, 0);
+    b.material = 2;
+    b.real = 4;
+    b.section = 9;
+    Elem c(188);
+    c.nodes = {1, 2, 7};
+    c.section = 6;
+    f.elems = {a, b, c};
+    std::string path = f.save("assoc.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    struct Case
+    {
+        const char* name;
+        std::vector<int> values;
+    };
+    const Case cases[] = {
+        {"EID.E", {101, 102, 103}}, {"MID.E", {3, 2, 0}},           {"PID.E", {5, 0, 6}},
+        {"ELEM.TYPE.E", {1, 1, 4}}, {"ELEM.TYPE.EXT.E", {1, 2, 3}}, {"ORIENT.E", {0, 0, 7}},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        int idst = find(lib, k.name);
+        ASSERT_GE(idst, 0);
+        std::vector<int> v(3, -1);
+        vdm_ANSLibReadDataset(lib, idst, v.data());
+        EXPECT_EQ(v, k.values);
+    }
+    char names[3 * 8 + 1] = {0};
+    int idst = find(lib, "ELEM.TYPE.HOL.E");
+    ASSERT_GE(idst, 0);
+    vdm_ANSLibReadDataset(lib, idst, names);
+    EXPECT_EQ(std::string(names, 8), std::string("SOLID185"));
+    EXPECT_EQ(std::string(names + 8, 8), std::string("SOLID186"));
+    EXPECT_EQ(std::string(names + 16, 7), std::string("BEAM188"));
+    // the beam keeps two element nodes
+    vis_Connect* conn = nullptr;
+    vdm_ReadFrame_GetConnect(lib, &conn);
+    int nix = 0, ix[32];
+    vis_ConnectElemNode(conn, 3, &nix, ix);
+    EXPECT_EQ(nix, 2);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ResultDatasetsCarryTheTitlesOfTheirSet)
+{
+    ElemFile f;
+    Elem link(180);
+    link.nodes = {1, 2};
+    link.resultNodes = 2;
+    link.slots[2] = {5.0};
+    f.elems = {link};
+    f.title = "  Bridge, load case one";
+    f.subtitle = "second try  ";
+    std::string path = f.save("titles.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    for (const char* ds : {"D.N:1:1", "S.EL:1:1"})
+    {
+        SCOPED_TRACE(ds);
+        int idst = find(lib, ds);
+        ASSERT_GE(idst, 0);
+        std::map<std::string, std::string> att;
+        int natt = 0;
+        vdm_LibraryNumAttribute(lib->frame.library, idst, &natt);
+        for (int a = 0; a < natt; a++)
+        {
+            char name[256] = "", value[256] = "";
+            int len = 0, type = 0;
+            vdm_LibraryInqAttribute(lib->frame.library, idst, a, name, &len, &type);
+            if (type == SYS_TEXT)
+                vdm_LibraryAttValue(lib->frame.library, idst, a, value);
+            att[name] = value;
+        }
+        EXPECT_EQ(att["Title"], "Bridge, load case one");
+        EXPECT_EQ(att["Subtitle"], "second try");
+        EXPECT_EQ(att["Label"], "second try");
+    }
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ElementTemperaturesOfRealFiles)
+{
+    // temp_v13: body temperatures of the solids at their nodes; node 109 is
+    // at 80 degrees wherever it appears and 110 is the highest (the peer's
+    // nodal temperatures)
+    {
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, dataPath("temp_v13.rst").c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        std::vector<float> t = readAll(lib, "TEMP.EL:1:1");
+        vis_Connect* c = nullptr;
+        vdm_ReadFrame_GetConnect(lib, &c);
+        std::vector<int> ids(216);
+        vdm_ANSLibReadDataset(lib, find(lib, "NID.N"), ids.data());
+        size_t at = 0;
+        int seen = 0;
+        float hi = -1;
+        for (int e = 1; e <= lib->frame.numel; e++)
+        {
+            int nix = 0, ix[32];
+            vis_ConnectElemNode(c, e, &nix, ix);
+            for (int k = 0; k < nix; k++, at++)
+            {
+                ASSERT_LT(at, t.size());
+                hi = std::max(hi, t[at]);
+                if (ids[(size_t)ix[k] - 1] == 109)
+                {
+                    EXPECT_EQ(t[at], 80.0f) << e;
+                    seen++;
+                }
+            }
+        }
+        EXPECT_EQ(at, t.size());
+        EXPECT_GT(seen, 0);
+        EXPECT_EQ(hi, 110.0f);
+        vdm_ANSLibEnd(lib);
+    }
+    // shell181_4sets: the shell's two section points at its four corners,
+    // all at the uniform 22 degrees
+    {
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, dataPath("shell181_4sets.rst").c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        int e = elementWithNodes(lib, {2, 1, 4, 3});
+        ASSERT_GE(e, 0);
+        std::vector<float> t = elementValues(lib, "TEMP.EL:4:1", e + 1);
+        EXPECT_EQ(t, std::vector<float>(8, 22.0f));
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+TEST(VdmANSLib, ShellAndBeamTemperaturesTakeTheirOrder)
+{
+    // SHELL181: corner k takes value k at its first point and value
+    // (L - N) + k at its second; SHELL63 the two exchanged. BEAM188: its
+    // three points at nodes I and J take values 0, 3, 1, 4, 2, 5
+    ElemFile f;
+    Elem a(181);
+    a.nodes = {1, 2, 3, 4};
+    a.resultNodes = 4;
+    a.slots[16] = {10, 11, 12, 13, 20, 21, 22, 23};
+    Elem b(63);
+    b.nodes = {5, 6, 7, 8};
+    b.resultNodes = 4;
+    b.slots[16] = a.slots[16];
+    Elem c(188);
+    c.nodes = {1, 2};
+    c.resultNodes = 2;
+    c.slots[16] = {0, 1, 2, 3, 4, 5};
+    f.elems = {a, b, c};
+    std::string path = f.save("temps.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_EQ(elementValues(lib, "TEMP.EL:1:1", 1),
+              std::vector<float>({10, 11, 12, 13, 20, 21, 22, 23}));
+    EXPECT_EQ(elementValues(lib, "TEMP.EL:1:1", 2),
+              std::vector<float>({20, 21, 22, 23, 10, 11, 12, 13}));
+    EXPECT_EQ(elementValues(lib, "TEMP.EL:1:1", 3), std::vector<float>({0, 3, 1, 4, 2, 5}));
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ShellThicknessFromRealConstantsOrSections)
+{
+    // SHELL63 with real constants (1, 2, 0, 0): 1, 2, 1, 1 at its corners;
+    // SHELL181 with a section of thickness 0.25 (and no real constants):
+    // 0.25 at every corner; SHELL281 with real constants (3, 3, 4, 4): the
+    // corners take them, the mid-side nodes the means of their corners
+    ElemFile f;
+    Elem a(63);
+    a.nodes = {1, 2, 3, 4};
+    a.real = 1;
+    Elem b(181);
+    b.nodes = {5, 6, 7, 8};
+    b.section = 2;
+    Elem c(281);
+    c.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    c.real = 3;
+    f.elems = {a, b, c};
+    f.reals[1] = {1.0, 2.0, 0.0, 0.0};
+    f.reals[3] = {3.0, 3.0, 4.0, 4.0};
+    f.shellSections[2] = 0.25;
+    std::string path = f.save("thickness.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    int idst = find(lib, "THICKNESS.EL");
+    ASSERT_GE(idst, 0);
+    std::vector<double> t(16, -1.0);
+    vdm_ANSLibReadDataset(lib, idst, t.data());
+    EXPECT_EQ(
+        t, std::vector<double>({1, 2, 1, 1, 0.25, 0.25, 0.25, 0.25, 3, 3, 4, 4, 3, 3.5, 4, 3.5}));
+    std::vector<int> pid(3, -1);
+    vdm_ANSLibReadDataset(lib, find(lib, "PID.E"), pid.data());
+    EXPECT_EQ(pid, std::vector<int>({1, 2, 3}));
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ComponentsBecomeNodeAndElementSets)
+{
+    // [5, -8, 20, -3]: 5 to 8 and 20, the -3 after a range adding nothing;
+    // members the model does not hold are left out, repeated ones kept once.
+    // Nodes are located in reverse order (node n at index 21 - n), elements
+    // in record order.
+    ElemFile f;
+    f.nodes = 20;
+    for (int e = 0; e < 4; e++)
+    {
+        Elem l(180);
+        l.nodes = {e + 1, e + 2};
+        f.elems.push_back(l);
+    }
+    f.components = {
+        {1, "SUPPORT", {5, -8, 20, -3, 7, 99}}, {2, "LEFT", {102, -104, 101}}, {2, "NONE", {7, 8}}};
+    std::string path = f.save("components.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    struct Case
+    {
+        const char* dataset;
+        const char* name;
+        std::vector<int> members;
+    };
+    const Case cases[] = {{"SET.NODE.T:1", "SUPPORT", {16, 15, 14, 13, 1}},
+                          {"SET.ELEM.T:1", "LEFT", {2, 3, 4, 1}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.dataset);
+        int idst = find(lib, c.dataset);
+        ASSERT_GE(idst, 0);
+        std::vector<float> v = readAll(lib, c.dataset);
+        std::vector<int> got(v.size());
+        std::memcpy(got.data(), v.data(), v.size() * 4);
+        EXPECT_EQ(got, c.members);
+        int natt = 0;
+        std::string name;
+        vdm_LibraryNumAttribute(lib->frame.library, idst, &natt);
+        for (int a = 0; a < natt; a++)
+        {
+            char an[256] = "", value[256] = "";
+            int len = 0, type = 0;
+            vdm_LibraryInqAttribute(lib->frame.library, idst, a, an, &len, &type);
+            if (std::string(an) == "Name")
+            {
+                vdm_LibraryAttValue(lib->frame.library, idst, a, value);
+                name = value;
+            }
+        }
+        EXPECT_EQ(name, c.name);
+    }
+    // a component without members of the model offers no set
+    EXPECT_LT(find(lib, "SET.ELEM.T:2"), 0);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ContactComponentsOfARealFileHoldTheirElementsNodes)
+{
+    // each of the two node components lies on one surface of the contact
+    // pair: TN.CNT on the target elements (TARGE170), TN.TGT on the contact
+    // elements (CONTA174)
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, dataPath("targe170_contact_4steps.rst").c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    const int ne = lib->frame.numel;
+    std::vector<char> names((size_t)ne * 8 + 8, 0);
+    vdm_ANSLibReadDataset(lib, find(lib, "ELEM.TYPE.HOL.E"), names.data());
+    vis_Connect* c = nullptr;
+    vdm_ReadFrame_GetConnect(lib, &c);
+    std::map<std::string, std::set<int>> nodesOf;
+    for (int e = 1; e <= ne; e++)
+    {
+        std::string routine(&names[(size_t)(e - 1) * 8], strnlen(&names[(size_t)(e - 1) * 8], 8));
+        int nix = 0, ix[64];
+        vis_ConnectElemNode(c, e, &nix, ix);
+        nodesOf[routine].insert(ix, ix + nix);
+    }
+    ASSERT_FALSE(nodesOf["CONTA174"].empty());
+    ASSERT_FALSE(nodesOf["TARGE170"].empty());
+    const struct
+    {
+        const char* dataset;
+        const char* routine;
+    } cases[] = {{"SET.NODE.T:1", "TARGE170"}, {"SET.NODE.T:2", "CONTA174"}};
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(k.dataset);
+        std::vector<float> v = readAll(lib, k.dataset);
+        ASSERT_EQ(v.size(), 12u);
+        for (float x : v)
+        {
+            int node;
+            std::memcpy(&node, &x, 4);
+            EXPECT_TRUE(nodesOf[k.routine].count(node)) << node;
+        }
+    }
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ShellStressTurnedByItsRotationAnglesIsThePeersGlobalStress)
+{
+    // the file keeps a shell's stress in its element system; ROT_ANG gives
+    // that system as a rotation vector in degrees. Turned to global axes
+    // (R-transposed S R) the first point of the first node is the peer's row.
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, dataPath("shell181_4sets.rst").c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    int e = elementWithNodes(lib, {2, 1, 4, 3});
+    ASSERT_GE(e, 0);
+    std::vector<float> s = elementValues(lib, "S.EL:4:1", e + 1);
+    std::vector<float> a = elementValues(lib, "ROT_ANG.EL:4:1", e + 1);
+    ASSERT_GE(s.size(), 6u);
+    ASSERT_EQ(a.size(), 4u * 3);
+    const double deg = 3.141592653589793 / 180.0;
+    double v[3] = {a[0] * deg, a[1] * deg, a[2] * deg}, R[9];
+    vut_rotVecToMat(v, R);
+    double S[9] = {s[0], s[3], s[5], s[3], s[1], s[4], s[5], s[4], s[2]};
+    double G[9] = {0};
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            for (int k = 0; k < 3; k++)
+                for (int l = 0; l < 3; l++)
+                    G[i * 3 + j] += R[k * 3 + i] * S[k * 3 + l] * R[l * 3 + j];
+    const double peer[6] = {0.0, 39.7048378, -5.9895358, -0.0005921, 2.4211369, -3.61e-05};
+    const double got[6] = {G[0], G[4], G[8], G[1], G[5], G[2]};
+    for (int k = 0; k < 6; k++)
+        EXPECT_NEAR(got[k], peer[k], 2e-3) << k;
+    // the stress names its rotation angles
+    int idst = find(lib, "S.EL:4:1");
+    int natt = 0;
+    std::string link;
+    vdm_LibraryNumAttribute(lib->frame.library, idst, &natt);
+    for (int k = 0; k < natt; k++)
+    {
+        char an[256] = "", value[256] = "";
+        int len = 0, type = 0;
+        vdm_LibraryInqAttribute(lib->frame.library, idst, k, an, &len, &type);
+        if (std::string(an) == "Link.RotAng")
+        {
+            vdm_LibraryAttValue(lib->frame.library, idst, k, value);
+            link = value;
+        }
+    }
+    EXPECT_EQ(link, "ROT_ANG.EL:4:1");
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, AppliedLoadsAndReactionsOfRealFilesBalance)
+{
+    // the forces the supports take up balance the applied ones; the loads
+    // themselves: vm1 500 and 1000 down at nodes 2 and 3, beam44 1000 down
+    // at node 4
+    struct Case
+    {
+        const char* file;
+        std::vector<std::pair<int, std::vector<float>>> loads; // node, force
+    };
+    const Case cases[] = {
+        {"vm1.rst", {{2, {0, -500, 0}}, {3, {0, -1000, 0}}}},
+        {"beam44.rst", {{4, {0, 0, -1000}}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, dataPath(c.file).c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        std::vector<float> xf = readAll(lib, "XF.N:1:1");
+        std::vector<float> r = readAll(lib, "R.N:1:1");
+        const size_t n = (size_t)lib->frame.numnp;
+        ASSERT_EQ(xf.size(), n * 6);
+        ASSERT_EQ(r.size(), n * 6);
+        std::vector<int> ids(n);
+        vdm_ANSLibReadDataset(lib, find(lib, "NID.N"), ids.data());
+        double sum[3] = {0, 0, 0}, applied[3] = {0, 0, 0};
+        for (size_t i = 0; i < n; i++)
+            for (int k = 0; k < 3; k++)
+            {
+                sum[k] += (double)xf[i * 6 + (size_t)k] + r[i * 6 + (size_t)k];
+                applied[k] += xf[i * 6 + (size_t)k];
+            }
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(sum[k], 0.0, 1e-3) << k;
+        for (const auto& l : c.loads)
+        {
+            size_t row = (size_t)(std::find(ids.begin(), ids.end(), l.first) - ids.begin());
+            ASSERT_LT(row, n);
+            for (int k = 0; k < 3; k++)
+                EXPECT_EQ(xf[row * 6 + (size_t)k], l.second[(size_t)k]) << l.first << " " << k;
+        }
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+TEST(VdmANSLib, AppliedLoadsInEitherListLayout)
+{
+    // node x 32 + label, or node numbers and labels in two records: forces
+    // (labels 1 to 6) go to XF, a later load of the same node adds its own
+    // component; node n is located at row 8 - n
+    for (int split = 0; split < 2; split++)
+    {
+        SCOPED_TRACE(split);
+        ElemFile f;
+        Elem link(180);
+        link.nodes = {1, 2};
+        f.elems = {link};
+        f.splitLoads = split != 0;
+        f.loads = {{3, 2, -7.5}, {6, 1, 2.0}, {3, 6, 4.0}, {5, 20, 99.0}};
+        std::string path = f.save("loads.rst");
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        std::vector<float> xf = readAll(lib, "XF.N:1:1");
+        std::vector<float> want(8 * 6, 0.0f);
+        want[5 * 6 + 1] = -7.5f;
+        want[5 * 6 + 5] = 4.0f;
+        want[2 * 6 + 0] = 2.0f;
+        EXPECT_EQ(xf, want);
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+TEST(VdmANSLib, SetsRenumberedByTheCallersParameters)
+{
+    // shell181_4sets holds load steps 1 to 4, one substep each
+    struct Case
+    {
+        int mode, step, substep;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {0, 100, 5, {"D.N:101:6", "D.N:102:6", "D.N:103:6", "D.N:104:6"}},
+        {1, 10, 0, {"D.N:10:0", "D.N:11:0", "D.N:12:0", "D.N:13:0"}},
+        {2, 10, 0, {"D.N:10:0", "D.N:10:0", "D.N:10:0", "D.N:10:0"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ReadFrame_SetParams(lib, c.mode, c.step, c.substep, 0);
+        vdm_ANSLibOpen(lib, 0, dataPath("shell181_4sets.rst").c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        std::vector<std::string> got;
+        int n = 0;
+        vdm_LibraryNumDataset(lib->frame.library, &n);
+        for (int i = 0; i < n; i++)
+        {
+            char name[256];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_LibraryInqDataset(lib->frame.library, i, name, &lrec, &nrow, &ncol, &type);
+            if (std::string(name).rfind("D.N:", 0) == 0)
+                got.push_back(name);
+        }
+        EXPECT_EQ(got, c.names);
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+TEST(VdmANSLib, PlanarElementsMakeTheModelTwoDimensional)
+{
+    // PLANE182 with KEYOPT(3) = 1 has planar code 3; with it the model is
+    // two-dimensional and its parameters say so; a model of solids is not
+    struct Case
+    {
+        int routine, keyopt3;
+        std::vector<int> nodes;
+        int dimension, code;
+    };
+    const Case cases[] = {{182, 1, {1, 2, 3, 4}, 2, 3},
+                          {182, 0, {1, 2, 3, 4}, 2, 2},
+                          {185, 0, {1, 2, 3, 4, 5, 6, 7, 8}, 3, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.routine) + " " + std::to_string(c.keyopt3));
+        ElemFile f;
+        Elem el(c.routine);
+        el.keyopt3 = c.keyopt3;
+        el.nodes = c.nodes;
+        f.elems = {el};
+        std::string path = f.save("planar.rst");
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        std::vector<int> par(200, -1);
+        vdm_ANSLibReadDataset(lib, find(lib, "PARAMETER.INT.T"), par.data());
+        EXPECT_EQ(par[2], c.dimension);
+        EXPECT_EQ(par[10], c.code);
+        int idst = find(lib, "ELEM.TWOD.E");
+        if (c.code)
+        {
+            ASSERT_GE(idst, 0);
+            int code = -1;
+            vdm_ANSLibReadDataset(lib, idst, &code);
+            EXPECT_EQ(code, c.code);
+        }
+        else
+            EXPECT_LT(idst, 0);
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+TEST(VdmANSLib, ComplexPairsGiveRealAndImaginaryDatasets)
+{
+    // a set of part 0 followed by one of part 1 in a file of complex
+    // results: the second is the imaginary part, named like the real one
+    // with ".I" and numbered like it
+    ElemFile f;
+    Elem link(180);
+    link.nodes = {1, 2};
+    f.elems = {link};
+    for (int i = 0; i < 8; i++)
+    {
+        f.disp.insert(f.disp.end(), {1.0 + i, 0.0, 0.0});
+        f.imagDisp.insert(f.imagDisp.end(), {0.0, -2.0 - i, 0.0});
+    }
+    std::string path = f.save("complex.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    std::vector<float> re = readAll(lib, "D.N:1:1");
+    std::vector<float> im = readAll(lib, "D.I.N:1:1");
+    ASSERT_EQ(re.size(), 48u);
+    ASSERT_EQ(im.size(), 48u);
+    // node n at row 8 - n
+    EXPECT_EQ(re[7 * 6], 1.0f);
+    EXPECT_EQ(im[7 * 6 + 1], -2.0f);
+    EXPECT_EQ(re[0], 8.0f);
+    EXPECT_EQ(im[1], -9.0f);
+    EXPECT_LT(find(lib, "D.N:1:2"), 0);
     vdm_ANSLibEnd(lib);
 }

@@ -314,3 +314,85 @@ const vdm_ANSElemEntry* vdm_ANSElemTable(int routine)
         return 0;
     return &vdm_anselemtab_detail::kRows[routine - 1];
 }
+
+int vdm_ANSElemClassOf(int routine, const int keyopt[12])
+{
+    const vdm_ANSElemEntry* e = vdm_ANSElemTable(routine);
+    if (e == 0)
+        return 0;
+    if ((routine == 181 || routine == 281) && keyopt && keyopt[0] == 1)
+        return 3;
+    return e->col[4];
+}
+
+namespace vdm_anselemtab_detail
+{
+const vdm_ANSCollapse kCollapse[12] = {
+    {1, 3, 0, 0, 3, 3, {0, 2, 1}},
+    {2, 2, 0, 0, 4, 3, {0, 1, 2, 2}},
+    {2, 3, 0, 0, 8, 6, {0, 1, 2, 2, 3, 4, 2, 5}},
+    {4, 2, 0, 0, 8, 4, {0, 1, 2, 2, 3, 3, 3, 3}},
+    {4, 3, 0, 0, 20, 10, {0, 1, 2, 2, 3, 3, 3, 3, 4, 5, 2, 6, 3, 3, 3, 3, 7, 8, 9, 9}},
+    {5, 2, 0, 0, 8, 5, {0, 1, 2, 3, 4, 4, 4, 4}},
+    {5, 3, 0, 0, 20, 13, {0, 1, 2, 3, 4, 4, 4, 4, 5, 6, 7, 8, 4, 4, 4, 4, 9, 10, 11, 12}},
+    {6, 2, 0, 0, 8, 6, {0, 1, 2, 2, 3, 4, 5, 5}},
+    {6, 3, 0, 0, 20, 15, {0, 1, 2, 2, 3, 4, 5, 5, 6, 7, 2, 8, 9, 10, 5, 11, 12, 13, 14, 14}},
+    {3, 3, 2, 0, 6, 6, {0, 2, 5, 3, 1, 4}},
+    {6, 3, 0, 2, 16, 12, {0, 1, 2, 2, 6, 7, 8, 8, 3, 4, 5, 5, 9, 10, 11, 11}},
+    {7, 3, 0, 2, 16, 16, {0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7, 12, 13, 14, 15}},
+};
+} // namespace vdm_anselemtab_detail
+
+const vdm_ANSCollapse* vdm_ANSCollapseRow(int topology)
+{
+    if (topology < 1 || topology > 12)
+        return 0;
+    return &vdm_anselemtab_detail::kCollapse[topology - 1];
+}
+
+int vdm_ANSFilDegenerate(int routine, const int keyopt[12], int shape, int nnode, const int* nodes)
+{
+    if (nodes == 0)
+        return 0;
+    const int quad = 3, line = 1, hex = 7;
+    int cls = vdm_ANSElemClassOf(routine, keyopt);
+    /* nodes I, J, K, ... are positions 1, 2, 3, ... */
+    auto N = [&](int k) { return k >= 1 && k <= nnode ? nodes[k - 1] : 0; };
+    const int K = N(3), L = N(4), M = N(5), Nn = N(6), O = N(7), P = N(8);
+    if (nnode == 3 && shape == line)
+        return 1;
+    if (nnode == 6 && shape == quad)
+        return 10;
+    if (nnode == 16 && shape == hex)
+        return K == L && L == N(11) && O == P && P == N(15) ? 11 : 12;
+    if (nnode == 4 && K == L &&
+        (((cls == 1 || cls == 14) && shape == quad) || cls == 2 || cls == 3 || cls == 6))
+        return 2;
+    if (nnode == 8 && K == L && L == O &&
+        (((cls == 1 || cls == 14) && shape == quad) || cls == 2 || cls == 3))
+        return 3;
+    bool top = M == Nn && Nn == O && O == P;
+    if (cls == 1 && nnode == 8 && shape != quad)
+    {
+        if (K == L && top)
+            return 4;
+        if (K == L && O == P)
+            return 8;
+        if (K != L && top)
+            return 6;
+    }
+    if (cls == 1 && nnode == 20)
+    {
+        bool ring = N(13) == N(14) && N(14) == N(15) && N(15) == N(16);
+        if (K == L && N(20) == N(19))
+        {
+            if (top && ring)
+                return 5;
+            if (O == P && P == N(15))
+                return 9;
+        }
+        else if (top && ring)
+            return 7;
+    }
+    return 0;
+}

@@ -25,4 +25,27 @@ typedef struct vdm_ANSElemEntry
 /* the entry of routine 1..300; NULL for any other number */
 const vdm_ANSElemEntry* vdm_ANSElemTable(int routine);
 
+/* element class of a routine under its key options (SHELL181 and SHELL281
+   with KEYOPT(1) = 1 are membranes); 0 for an unknown routine */
+int vdm_ANSElemClassOf(int routine, const int keyopt[12]);
+
+/* Collapsed and reordered forms, topology 1 to 12: the kit shape and node
+   counts, and where each of the element's nodes goes (source k to
+   perm[k]) */
+typedef struct vdm_ANSCollapse
+{
+    int shape, maxi, maxj, maxk;
+    int nperm; /* source nodes */
+    int nodes; /* nodes of the new form */
+    int perm[20];
+} vdm_ANSCollapse;
+
+/* the row of topology 1..12; NULL for any other number */
+const vdm_ANSCollapse* vdm_ANSCollapseRow(int topology);
+
+/* the topology number of an element whose repeated nodes collapse it (or
+   whose form needs reordering), 0 when it keeps its own: routine, its key
+   options, the table shape, the node count and the nodes in record order */
+int vdm_ANSFilDegenerate(int routine, const int keyopt[12], int shape, int nnode, const int* nodes);
+
 #endif

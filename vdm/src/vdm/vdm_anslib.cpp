@@ -7,10 +7,18 @@
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
+#include "vdm_meshdef.h"
+#include "vdm_modelparam.h"
+#include "vdm_readutil.h"
 #include "vis_connect.h"
+#include "vdm_setdef.h"
+#include "vis_coordsys.h"
+#include "vis_idtran.h"
 #include "vis_shape.h"
+#include "vsy_hashtable.h"
 #include "vut_err.h"
 #include "vut_mem.h"
+#include "vut_rotate.h"
 
 #include <ctype.h>
 #include <math.h>
@@ -18,8 +26,11 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <memory>
 #include <new>
+#include <utility>
 #include <string>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -28,36 +39,138 @@ namespace vdm_anslib_detail
 /* what a result dataset needs to be read */
 struct Desc
 {
-    int kind;      /* 0 model, -1 nodal solution, -4 element result */
-    int model;     /* model datasets: 1 X.N, 2 NID.N, 3 EID.E */
-    int64_t set;   /* the set's position */
-    int ptr[2];    /* the record, relative to the set */
-    int width;     /* values per node in the record */
-    int first;     /* the group's first value in a node's values */
-    int count;     /* values of the group */
+    int kind;    /* 0 model, -1 nodal solution, -2 reactions, -4 element
+                    result, -5 velocities or accelerations */
+    int model;   /* model datasets: 1 X.N, 2 NID.N, 3 EID.E, 4 section table */
+    int64_t set; /* the set's position */
+    int ptr[2];  /* the record, relative to the set */
+    int width;   /* values per node in the record (element results: the
+                    set's stress width) */
+    int first;   /* the group's first value in a node's values; element
+                    results: first component, from 1 */
+    int count;   /* values of the group */
     int ncol;
+    int slot;  /* element record slot */
+    int sect;  /* section table (Impl::sections), -1 none */
+    int nreac; /* reaction values of the set */
+    int total; /* the total strain: elastic, plastic and creep added */
+    int ent;   /* model datasets: 1 per element, 2 at the element nodes */
+};
+
+/* the section points of the elements in one set: the packed words the
+   section dataset gives and the counts the reading uses */
+struct Sections
+{
+    std::vector<int> words;
+    std::vector<int> counts;
+};
+
+/* what one scan of a set's element index records found */
+struct SetScan
+{
+    int slotMax[25];
+    std::vector<int> counts; /* per element, section points of stress-like records */
+    std::vector<int> kinds;
+    int maxCount;
+    std::vector<int> tcounts; /* per element, section points of temperatures */
+    int maxTcount;
+    bool elemSystems; /* an element has angles other than 0 */
+};
+
+/* the coordinate systems by number; the table owns them */
+struct SystemTableEnd
+{
+    void operator()(vsy_HashTable* t) const
+    {
+        if (t == NULL)
+            return;
+        vsy_HashTableForEach(t, [](void* cs) { vis_CoordSysEnd((vis_CoordSys*)cs); });
+        vsy_HashTableEnd(t);
+    }
+};
+
+/* components by number; the table owns them */
+struct SetTableEnd
+{
+    void operator()(vsy_HashTable* t) const
+    {
+        if (t == NULL)
+            return;
+        vsy_HashTableForEach(t, [](void* s) { vis_IdTranEnd((vis_IdTran*)s); });
+        vsy_HashTableEnd(t);
+    }
 };
 
 struct Impl
 {
-    std::vector<int> nod;      /* node record: numbers in storage order */
-    std::vector<int> elm;      /* element numbers in element order */
-    std::vector<int> locnum;   /* node numbers in location order */
-    std::vector<double> xyz;   /* coordinates in location order */
-    std::unordered_map<int, int> locindex; /* number -> location index */
+    std::vector<int> nod;    /* node record: numbers in storage order */
+    std::vector<int> elm;    /* element numbers in element order */
+    std::vector<int> locnum; /* node numbers in location order */
+    std::vector<double> xyz; /* coordinates in location order */
+    /* number -> location index: a table by number when the numbers are
+       dense enough, else a hash */
+    std::vector<int> locdense;
+    std::unordered_map<int, int> locindex;
+    int locOf(int num) const
+    {
+        if (!locdense.empty())
+            return num >= 0 && (size_t)num < locdense.size() ? locdense[(size_t)num] : -1;
+        auto it = locindex.find(num);
+        return it == locindex.end() ? -1 : it->second;
+    }
     std::vector<Desc> desc;
     /* element types by number: routine, nodes of the element record,
-       result nodes, KEYOPT(3) */
-    std::vector<int> etyRoutine, etyNodes, etyResultNodes, etyKeyopt3;
-    std::vector<int> elemType;        /* per element, its type number */
-    std::vector<int> elemNodes;       /* per element, nodes in its record */
-    std::vector<int64_t> elemStart;   /* per element, its first element node */
-    std::vector<int> elemNodeNums;    /* node numbers of the element records */
+       result nodes, KEYOPT(1), (3), (8), (9) */
+    std::vector<int> etyRoutine, etyNodes, etyResultNodes, etyKeyopt1, etyKeyopt3, etyKeyopt8,
+        etyKeyopt9;
+    std::vector<int> etyKeyopts; /* all twelve, per type */
+    std::vector<int> etyWord62;  /* nodes with temperatures, per type */
+    std::vector<int> elemType;   /* per element, its type number */
+    std::vector<int> elemNodes;  /* per element, nodes in its record */
+    std::vector<int> elemSecnum; /* per element, its section number */
+    /* per element: material, real constant set, coordinate system of its
+       record and its beam orientation node (0 none) */
+    std::vector<int> elemMat, elemReal, elemCsys, elemOrient, elemPid;
+    /* real-constant records by set number (0 none) and their base; shell
+       thickness by section number; thickness at every element node */
+    std::vector<int> relTable;
+    int64_t relBase = 0;
+    std::unordered_map<int, double> sectionThickness;
+    std::vector<double> thickness;
+    bool anyOrient = false;
+    int planar = 0;                /* the 2-D key option once an element makes the model 2-D */
+    std::vector<int64_t> elemRec;  /* per element, its first node number */
+    std::vector<int> elemNodeNums; /* node numbers of the element records */
+    /* the mesh as made: per element its kit node count, shape, maxi and
+       first element node */
+    std::vector<int> elemConn, elemShape, elemMaxi, elemMaxj;
+    std::vector<unsigned char> elemTopo; /* collapse and node-order topology */
+    std::vector<int64_t> elemStart;
     int64_t elemNodeTotal = 0;
-    bool stressElements = false;      /* solids or links whose stress is read */
+    bool hasSolid = false, hasShell = false, hasBeam = false, hasLink = false;
+    std::vector<Sections> sections; /* tables the section datasets give */
+    SetScan scan;                   /* of the last set scanned */
+    int64_t span = -1;              /* words between two sets last scanned */
+    int res39 = 0;                  /* results-header flags */
+    int firstIds[2] = {-1, -1};     /* first load step and substep seen */
+    bool imag = false;              /* the set being declared is an imaginary part */
+    std::unique_ptr<vsy_HashTable, SystemTableEnd> coordsys;
+    /* node and element components, by number in the order made; their
+       members are numbers until the model is finished, indices after */
+    std::unique_ptr<vsy_HashTable, SetTableEnd> nodesets, elemsets;
+    int numNodeSets = 0, numElemSets = 0;
+    int maxSystem = 0; /* the largest system number */
+    /* nodal rotations, per location: three angles in degrees and the
+       system made for them */
+    std::vector<float> angles;
+    std::vector<int> dofSystem;
+    bool anyRotated = false;
+    std::vector<int> iscratch; /* see readRecordOf */
+    std::vector<double> dscratch;
     /* the time attribute every dataset of the set being declared gets */
     const char* timeName = NULL;
     float timeValue = 0;
+    char title[81] = "", subtitle[81] = ""; /* of the set being declared */
 };
 
 /* element class of a routine (1 solid, 5 link, ...); 0 when unknown */
@@ -72,10 +185,13 @@ bool isSolid(int r)
     return elemClass(r) == 1;
 }
 
-/* layered solids keep their values per layer: not read here */
-bool isLayeredSolid(int r, int keyopt3)
+/* element class of an element type: SHELL181 and SHELL281 with KEYOPT(1) = 1
+   are membranes */
+int typeClass(int r, int keyopt1)
 {
-    return r == 190 || r == 191 || r == 46 || ((r == 185 || r == 186) && keyopt3 == 1);
+    if ((r == 181 || r == 281) && keyopt1 == 1)
+        return 3;
+    return elemClass(r);
 }
 
 /* degree-of-freedom codes 1..48: label, dataset prefix (none: not offered),
@@ -87,19 +203,30 @@ struct Dof
     int ncol;
 };
 const Dof kDof[48] = {
-    {"UX", "D", 6},       {"UY", "D", 0},      {"UZ", "D", 0},      {"ROTX", "D", 0},
-    {"ROTY", "D", 0},     {"ROTZ", "D", 0},    {"AX", "MAG_POT", 3}, {"AY", "MAG_POT", 0},
-    {"AZ", "MAG_POT", 0}, {"VX", "V", 3},      {"VY", "V", 0},      {"VZ", "V", 0},
-    {" ", NULL, 1},       {" ", NULL, 1},      {" ", NULL, 1},      {"WARP", NULL, 1},
-    {" ", NULL, 1},       {" ", NULL, 1},      {"PRES", "PRES", 1}, {"TEMP", "TEMP", 1},
-    {"VOLT", "VOLT", 1},  {"MAG", "MAG_POT.SCALAR", 1}, {"ENKE", "TURB_KE", 1},
-    {"ENDS", "TURB_ED", 1}, {"DENS", "DENS", 1}, {"VISC", "VISC", 1}, {"COND", "COND", 1},
-    {"EVIS", "VISC.EFF", 1}, {"ECON", "COND.EFF", 1}, {"TTOT", "TEMP.TOT", 1},
-    {"STRM", "STREAM", 1}, {"PCOE", "PRES_COEF", 1}, {"MACH", "MACH", 1},
-    {"PTOT", "PRES.TOT", 1}, {"HFLU", "HEAT_FLUX", 1}, {"HFLM", "FILM_COEF", 1},
-    {"YPLU", "YPLUS", 1}, {"TAUW", "UTAU", 1},   {" ", NULL, 1},      {" ", NULL, 1},
-    {" ", NULL, 1},       {" ", NULL, 1},      {"CURR", "J", 1},    {"EMF", NULL, 1},
-    {" ", NULL, 1},       {" ", NULL, 1},      {" ", NULL, 1},      {" ", NULL, 1},
+    {"UX", "D", 6},           {"UY", "D", 0},
+    {"UZ", "D", 0},           {"ROTX", "D", 0},
+    {"ROTY", "D", 0},         {"ROTZ", "D", 0},
+    {"AX", "MAG_POT", 3},     {"AY", "MAG_POT", 0},
+    {"AZ", "MAG_POT", 0},     {"VX", "V", 3},
+    {"VY", "V", 0},           {"VZ", "V", 0},
+    {" ", NULL, 1},           {" ", NULL, 1},
+    {" ", NULL, 1},           {"WARP", NULL, 1},
+    {" ", NULL, 1},           {" ", NULL, 1},
+    {"PRES", "PRES", 1},      {"TEMP", "TEMP", 1},
+    {"VOLT", "VOLT", 1},      {"MAG", "MAG_POT.SCALAR", 1},
+    {"ENKE", "TURB_KE", 1},   {"ENDS", "TURB_ED", 1},
+    {"DENS", "DENS", 1},      {"VISC", "VISC", 1},
+    {"COND", "COND", 1},      {"EVIS", "VISC.EFF", 1},
+    {"ECON", "COND.EFF", 1},  {"TTOT", "TEMP.TOT", 1},
+    {"STRM", "STREAM", 1},    {"PCOE", "PRES_COEF", 1},
+    {"MACH", "MACH", 1},      {"PTOT", "PRES.TOT", 1},
+    {"HFLU", "HEAT_FLUX", 1}, {"HFLM", "FILM_COEF", 1},
+    {"YPLU", "YPLUS", 1},     {"TAUW", "UTAU", 1},
+    {" ", NULL, 1},           {" ", NULL, 1},
+    {" ", NULL, 1},           {" ", NULL, 1},
+    {"CURR", "J", 1},         {"EMF", NULL, 1},
+    {" ", NULL, 1},           {" ", NULL, 1},
+    {" ", NULL, 1},           {" ", NULL, 1},
 };
 
 Impl* impl(vdm_ANSLib* p)
@@ -155,48 +282,54 @@ bool seek32(vdm_ANSLib* p, int ptr, int64_t base)
     return seek(p, w, base);
 }
 
-/* one integer record of at most cap values */
-bool readInts(vdm_ANSLib* p, std::vector<int>& out, int64_t cap)
+/* records read with a capacity far above their usual length go through a
+   scratch buffer of the library: filling the whole capacity for every
+   small record would cost more than reading it */
+const int64_t kScratch = 8192;
+
+template <class T, class Read>
+bool readRecordOf(vdm_ANSLib* p, std::vector<T>& out, int64_t cap, std::vector<T>& scratch,
+                  Read read)
 {
     /* the caller has checked the counts it derives cap from */
     if (cap < 0 || cap > 0x7fffffff)
         return false;
+    int n = 0, err = 0;
+    if (cap <= kScratch)
+    {
+        if (scratch.size() < (size_t)kScratch)
+            scratch.resize((size_t)kScratch);
+        read(p->io, (int)cap, &n, scratch.data(), &err);
+        if (err)
+            return false;
+        out.assign(scratch.begin(), scratch.begin() + n);
+        return true;
+    }
     /* a record as large as the file allows may still not fit in memory */
     try
     {
-        out.resize((size_t)(cap > 0 ? cap : 1));
+        out.resize((size_t)cap);
     }
     catch (const std::bad_alloc&)
     {
         return false;
     }
-    int n = 0, err = 0;
-    vdm_ANSLibioReadInt(p->io, (int)cap, &n, out.data(), &err);
+    read(p->io, (int)cap, &n, out.data(), &err);
     if (err)
         return false;
     out.resize((size_t)n);
     return true;
 }
 
+/* one integer record of at most cap values */
+bool readInts(vdm_ANSLib* p, std::vector<int>& out, int64_t cap)
+{
+    return readRecordOf(p, out, cap, impl(p)->iscratch, vdm_ANSLibioReadInt);
+}
+
 bool readReals(vdm_ANSLib* p, std::vector<double>& out, int64_t cap)
 {
-    /* the caller has checked the counts it derives cap from */
-    if (cap < 0 || cap > 0x7fffffff)
-        return false;
-    try
-    {
-        out.resize((size_t)(cap > 0 ? cap : 1));
-    }
-    catch (const std::bad_alloc&)
-    {
-        return false;
-    }
-    int n = 0, err = 0;
-    vdm_ANSLibioReadDouble(p->io, (int)cap, &n, out.data(), &err);
-    if (err)
-        return false;
-    out.resize((size_t)n);
-    return true;
+    return readRecordOf(p, out, cap, impl(p)->dscratch, vdm_ANSLibioReadDouble);
 }
 
 int64_t fileWords(const char* path)
@@ -223,15 +356,38 @@ int64_t totalWords(const char* path)
     return total;
 }
 
-void addDataset(vdm_ANSLib* p, const char* name, int nrow, int ncol, int type, const Desc& d)
+/* text attributes a result dataset carries */
+struct Extra
+{
+    const char* source;        /* "DataSource" */
+    const char* strain;        /* "StrainType" */
+    const char* section;       /* "Link.Section" */
+    const char* rotang = NULL; /* "Link.RotAng" */
+};
+
+void addText(vdm_Dataset* ds, const char* name, const char* value)
+{
+    vdm_Attribute* att = vdm_AttributeBegin();
+    if (att == NULL)
+        return;
+    vdm_AttributeDef(att, name, (int)strlen(value) + 1, SYS_TEXT);
+    vdm_AttributeSetValuec(att, value);
+    vdm_DatasetAddAttribute(ds, att);
+}
+
+/* a dataset of lrec values: nval per entity (per element node of element
+   datasets at the element nodes) over nent entities, as the kit counts
+   them (its rows are the values of one entity, its columns the entities) */
+void addDataset(vdm_ANSLib* p, const char* name, int64_t lrec, int nval, int nent, int type,
+                const Desc& d, const Extra* x = NULL)
 {
     /* the library keeps no empty dataset: a model without nodes offers none */
-    if ((int64_t)nrow * ncol <= 0)
+    if (lrec <= 0 || nval <= 0 || nent <= 0)
         return;
     vdm_Dataset* ds = vdm_DatasetBegin();
     if (ds == NULL)
         return;
-    vdm_DatasetDef(ds, name, (int64_t)nrow * ncol, nrow, ncol, type);
+    vdm_DatasetDef(ds, name, lrec, nval, nent, type);
     int before = 0, after = 0;
     vdm_LibraryNumDataset(p->frame.library, &before);
     vdm_LibraryAppendDataset(p->frame.library, ds);
@@ -252,7 +408,18 @@ void addDataset(vdm_ANSLib* p, const char* name, int nrow, int ncol, int type, c
             vdm_AttributeSetValuefv(att, &impl(p)->timeValue);
             vdm_DatasetAddAttribute(ds, att);
         }
+        addText(ds, "Title", impl(p)->title);
+        addText(ds, "Subtitle", impl(p)->subtitle);
+        addText(ds, "Label", impl(p)->subtitle);
     }
+    if (x && x->source)
+        addText(ds, "DataSource", x->source);
+    if (x && x->strain)
+        addText(ds, "StrainType", x->strain);
+    if (x && x->section)
+        addText(ds, "Link.Section", x->section);
+    if (x && x->rotang)
+        addText(ds, "Link.RotAng", x->rotang);
 }
 
 bool progress(vdm_ANSLib* p, const char* text)
@@ -295,7 +462,12 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
     m->etyRoutine.assign((size_t)nety + 1, 0);
     m->etyNodes.assign((size_t)nety + 1, 0);
     m->etyResultNodes.assign((size_t)nety + 1, 0);
+    m->etyKeyopt1.assign((size_t)nety + 1, 0);
     m->etyKeyopt3.assign((size_t)nety + 1, 0);
+    m->etyKeyopt8.assign((size_t)nety + 1, 0);
+    m->etyKeyopt9.assign((size_t)nety + 1, 0);
+    m->etyKeyopts.assign(12 * ((size_t)nety + 1), 0);
+    m->etyWord62.assign((size_t)nety + 1, 0);
     int ptr[2];
     int64_t base;
     geoPointer(p, geo, 6, 20, ptr, &base);
@@ -305,25 +477,34 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
         fail(p, SYS_ERROR_FORMAT, "Read element types");
         return false;
     }
-    /* newer files put the list of type numbers first and the positions in
-       the record after it */
-    if (nety > 0 && !readInts(p, second, nety))
-        second.clear();
-    auto load = [&](const std::vector<int>& tab) {
+    auto load = [&](const std::vector<int>& tab)
+    {
         for (size_t t = 0; t < tab.size(); t++)
         {
             if (tab[t] == 0)
                 continue;
-            if (!seek32(p, tab[t], base) || !readInts(p, rec, 1000) || rec.size() < 94)
+            if (!seek32(p, tab[t], base) || !readInts(p, rec, kScratch) || rec.size() < 94)
                 return false;
             m->etyRoutine[t + 1] = rec[1];
+            m->etyKeyopt1[t + 1] = rec[2];
             m->etyKeyopt3[t + 1] = rec[4];
+            m->etyKeyopt8[t + 1] = rec[9];
+            m->etyKeyopt9[t + 1] = rec[10];
+            for (int k = 0; k < 12; k++)
+                m->etyKeyopts[12 * (t + 1) + (size_t)k] = rec[2 + (size_t)k];
             m->etyNodes[t + 1] = rec[60];
             m->etyResultNodes[t + 1] = rec[93];
+            m->etyWord62[t + 1] = rec[62];
         }
         return true;
     };
-    if (!load(table) && (second.size() != table.size() || !load(second)))
+    /* newer files put the list of type numbers first and the positions in
+       the record after it; that record is read only when the first does not
+       lead to the types (reading it always would report a record longer than
+       the table in files that have none) */
+    if (!load(table) &&
+        (!seek(p, ptr, base) || !readInts(p, table, nety) || !readInts(p, second, nety) ||
+         second.size() != table.size() || !load(second)))
     {
         fail(p, SYS_ERROR_FORMAT, "Read element types");
         return false;
@@ -332,7 +513,13 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
         return false;
     m->elemType.assign((size_t)numel, 0);
     m->elemNodes.assign((size_t)numel, 0);
-    m->elemStart.assign((size_t)numel, 0);
+    m->elemSecnum.assign((size_t)numel, 0);
+    m->elemMat.assign((size_t)numel, 0);
+    m->elemReal.assign((size_t)numel, 0);
+    m->elemCsys.assign((size_t)numel, 0);
+    m->elemOrient.assign((size_t)numel, 0);
+    m->elemPid.assign((size_t)numel, 0);
+    m->elemRec.assign((size_t)numel, 0);
     m->elemNodeNums.clear();
     geoPointer(p, geo, 10, 28, ptr, &base);
     int64_t words = p->iversion >= 86 ? 2 * (int64_t)numel : numel;
@@ -360,18 +547,38 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
             if (nodes < 0 || (size_t)nodes > rec.size() - 10)
                 nodes = (int)rec.size() - 10;
             int r = m->etyRoutine[(size_t)t];
-            if (r == 180 || (isSolid(r) && !isLayeredSolid(r, m->etyKeyopt3[(size_t)t])))
-                m->stressElements = true;
+            int cls = typeClass(r, m->etyKeyopt1[(size_t)t]);
+            m->hasSolid = m->hasSolid || cls == 1;
+            m->hasShell = m->hasShell || cls == 2 || cls == 3;
+            m->hasBeam = m->hasBeam || cls == 4;
+            m->hasLink = m->hasLink || r == 180;
         }
         else
             t = 0;
         m->elemType[(size_t)e] = t;
         m->elemNodes[(size_t)e] = nodes;
+        if (p->iversion >= 55 && p->suffix != 4)
+            m->elemSecnum[(size_t)e] = rec[3];
+        m->elemMat[(size_t)e] = rec[0];
+        m->elemReal[(size_t)e] = rec[2];
+        m->elemCsys[(size_t)e] = rec[4];
+        /* a beam of a model in space names its orientation node after its
+           own nodes */
+        if (t)
+        {
+            const vdm_ANSElemEntry* row = vdm_ANSElemTable(m->etyRoutine[(size_t)t]);
+            int own = row ? row->col[6] : 0;
+            if (row && row->col[4] == 4 && row->col[8] == 0 && own > 0 && nodes == own + 1 &&
+                rec[10 + (size_t)own] != 0)
+            {
+                m->elemOrient[(size_t)e] = rec[10 + (size_t)own];
+                m->anyOrient = true;
+            }
+        }
         m->elemNodeNums.insert(m->elemNodeNums.end(), rec.begin() + 10, rec.begin() + 10 + nodes);
-        m->elemStart[(size_t)e] = total;
+        m->elemRec[(size_t)e] = total;
         total += nodes;
     }
-    m->elemNodeTotal = total;
     return true;
 }
 
@@ -379,13 +586,239 @@ int cornerCount(int shape)
 {
     switch (shape)
     {
-    case SYS_SHAPE_LINE: return 2;
-    case SYS_SHAPE_TRIANGLE: return 3;
-    case SYS_SHAPE_QUADRILATERAL: return 4;
-    case SYS_SHAPE_TETRAHEDRON: return 4;
-    case SYS_SHAPE_HEXAHEDRON: return 8;
-    default: return 1;
+    case SYS_SHAPE_LINE:
+        return 2;
+    case SYS_SHAPE_TRIANGLE:
+        return 3;
+    case SYS_SHAPE_QUADRILATERAL:
+        return 4;
+    case SYS_SHAPE_TETRAHEDRON:
+        return 4;
+    case SYS_SHAPE_PYRAMID:
+        return 5;
+    case SYS_SHAPE_PENTAHEDRON:
+        return 6;
+    case SYS_SHAPE_HEXAHEDRON:
+        return 8;
+    default:
+        return 1;
     }
+}
+
+bool hasRealRecord(const Impl* m, int set)
+{
+    return set >= 1 && (size_t)set <= m->relTable.size() && m->relTable[(size_t)set - 1] != 0;
+}
+
+/* the real constants of a set; false when the file has none for it */
+bool readRealRecord(vdm_ANSLib* p, int set, std::vector<double>& out)
+{
+    Impl* m = impl(p);
+    return hasRealRecord(m, set) && seek32(p, m->relTable[(size_t)set - 1], m->relBase) &&
+           readReals(p, out, 4096);
+}
+
+/* the table of real-constant records; one that cannot be read leaves the
+   elements without real constants */
+void readRealTable(vdm_ANSLib* p, const std::vector<int>& geo)
+{
+    Impl* m = impl(p);
+    int n = geo[2];
+    m->relTable.clear();
+    if (n <= 0 || !fits(p, n))
+        return;
+    int ptr[2];
+    geoPointer(p, geo, 7, 22, ptr, &m->relBase);
+    if (!seek(p, ptr, m->relBase) || !readInts(p, m->relTable, n))
+        m->relTable.clear();
+}
+
+/* shell sections: their thickness by section number; false (reported)
+   when the table is longer than the sections or a record is unreadable */
+bool readSections(vdm_ANSLib* p, const std::vector<int>& geo)
+{
+    Impl* m = impl(p);
+    if (p->iversion < 130 || geo.size() < 36 || geo[11] <= 0)
+        return true;
+    int n = geo[11];
+    int b[2] = {geo[32], geo[33]};
+    int64_t base = pair64(b);
+    std::vector<int> table;
+    std::vector<double> r;
+    if (!progress(p, "recid SEC"))
+        return false;
+    if (!fits(p, n) || !seek32(p, 0, base) || !readInts(p, table, n))
+    {
+        fail(p, SYS_ERROR_FORMAT, "Read section");
+        return false;
+    }
+    for (int k : table)
+    {
+        if (k == 0)
+            continue;
+        if (!seek32(p, k, base) || !readReals(p, r, 65536))
+        {
+            fail(p, SYS_ERROR_FORMAT, "Read section");
+            return false;
+        }
+        if (r.size() > 4 && r[1] == 2.0 && fabs(r[0]) < 2147483647.0)
+            m->sectionThickness[(int)r[0]] = r[4];
+    }
+    return true;
+}
+
+/* the thickness of shells and membranes at their element nodes: from the
+   real constants of their property, else from its shell section */
+void shellThickness(vdm_ANSLib* p)
+{
+    Impl* m = impl(p);
+    if (!m->hasShell)
+        return;
+    m->thickness.assign((size_t)m->elemNodeTotal, 0.0);
+    std::vector<double> rr;
+    int last = -1;
+    bool have = false;
+    for (int e = 0; e < p->frame.numel; e++)
+    {
+        int t = m->elemType[(size_t)e];
+        int r = t ? m->etyRoutine[(size_t)t] : 0;
+        int cls = t ? typeClass(r, m->etyKeyopt1[(size_t)t]) : 0;
+        int pid = m->elemPid[(size_t)e];
+        if ((cls != 2 && cls != 3) || pid <= 0)
+            continue;
+        int shape = m->elemShape[(size_t)e], n = m->elemConn[(size_t)e];
+        int V = cornerCount(shape);
+        double th[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+        if (hasRealRecord(m, pid))
+        {
+            if (pid != last)
+            {
+                have = readRealRecord(p, pid, rr);
+                last = pid;
+            }
+            int offset = -1;
+            switch (r)
+            {
+            case 41:
+            case 43:
+            case 51:
+            case 61:
+            case 63:
+            case 93:
+            case 143:
+            case 181:
+            case 281:
+            case 282:
+                offset = 0;
+                break;
+            case 163:
+                offset = 2;
+                break;
+            }
+            for (int k = 0; have && offset >= 0 && k < V && k < 8; k++)
+                th[k] = (size_t)(k + offset) < rr.size() ? rr[(size_t)(k + offset)] : 0.0;
+            for (int k = 1; k < V && k < 8; k++)
+                if (th[k] == 0.0)
+                    th[k] = th[0];
+        }
+        else
+        {
+            auto it = m->sectionThickness.find(pid);
+            for (int k = 0; it != m->sectionThickness.end() && k < V && k < 8; k++)
+                th[k] = it->second;
+        }
+        double* at = &m->thickness[(size_t)m->elemStart[(size_t)e]];
+        bool line3 = shape == SYS_SHAPE_LINE && n == 3;
+        for (int k = 0; k < V && k < n && k < 8; k++)
+            at[line3 && k == 1 ? 2 : k] = th[k];
+        if (line3)
+            at[1] = 0.5 * (at[0] + at[2]);
+        else if (m->elemMaxi[(size_t)e] == 3 && n == 2 * V)
+            for (int k = 0; k < V; k++)
+                at[V + k] = 0.5 * (at[k] + at[(k + 1) % V]);
+    }
+}
+
+/* the planar code of a routine: fixed by the table or, for negative
+   entries, by KEYOPT(3) */
+int planarCode(const vdm_ANSElemEntry* row, const int keyopt[12])
+{
+    int c = row ? row->col[8] : 0, k3 = keyopt[2];
+    switch (c)
+    {
+    case -1:
+        return k3 == 0 || k3 == 3 ? 2 : (k3 == 1 ? 3 : (k3 == 2 || k3 == 5 ? 1 : 0));
+    case -2:
+        return k3 == 0 || k3 == 2 ? 1 : (k3 == 1 ? 3 : 0);
+    case -3:
+        return k3 == 0 ? 1 : (k3 == 1 ? 3 : (k3 == 2 ? 2 : 0));
+    case -4:
+        return k3 == 0 ? 1 : (k3 == 1 ? 3 : 0);
+    default:
+        return c > 0 ? c : 0;
+    }
+}
+
+/* material, property, class, type, name and the other element
+   associations of element e (from 0) */
+void setElementAssociations(vdm_ANSLib* p, vis_Connect* c, int e, int r,
+                            const vdm_ANSElemEntry* row)
+{
+    Impl* m = impl(p);
+    int t = m->elemType[(size_t)e];
+    size_t ue = (size_t)e;
+    const int* keyopt = &m->etyKeyopts[12 * (size_t)t];
+    int cls = row ? vdm_ANSElemClassOf(r, keyopt) : 0;
+    int special = row ? row->col[5] : 0;
+    if (r == 14)
+        special = keyopt[1] == 0 ? (keyopt[2] == 1 ? 8 : 1) : 0;
+    /* the property: real constant set or section, as the element has them */
+    int real = m->elemReal[ue], sec = m->elemSecnum[ue];
+    int pid = real;
+    if (p->iversion >= 55 && p->suffix != 4)
+    {
+        if (real == 0)
+            pid = sec;
+        else if (sec != 0 && (r == 185 || r == 186 || r == 187))
+        {
+            pid = keyopt[2] == 1 ? sec : 0;
+            if (keyopt[2] != 1)
+                m->elemSecnum[ue] = 0;
+        }
+        else if (sec != 0 && !hasRealRecord(m, real))
+            pid = sec;
+    }
+    m->elemPid[ue] = pid;
+    int id = e + 1;
+    if (m->elemMat[ue])
+        vis_ConnectSetElemAssoc(c, 1, id, m->elemMat[ue]);
+    vis_ConnectSetElemAssoc(c, 2, id, pid);
+    vis_ConnectSetElemAssoc(c, 3, id, pid);
+    vis_ConnectSetElemAssoc(c, 0, id, cls);
+    if (special)
+        vis_ConnectSetElemAssoc(c, 12, id, special);
+    int csys = m->elemCsys[ue] ? m->elemCsys[ue] : (row ? row->col[14] : 0);
+    if (csys)
+        vis_ConnectSetElemAssoc(c, 4, id, csys);
+    if (m->elemOrient[ue])
+        vis_ConnectSetElemAssoc(c, 30, id, m->elemOrient[ue]);
+    /* a planar element makes the model two-dimensional; from then on every
+       element carries its own code */
+    int planar = planarCode(row, keyopt);
+    if (planar)
+        m->planar = planar;
+    if (m->planar)
+        vis_ConnectSetElemAssoc(c, 25, id, planar);
+    vis_ConnectSetElemAssoc(c, 8, id, t);
+    /* the name, eight bytes padded with NUL, as two words */
+    char name[8] = {0};
+    if (row && row->name)
+        for (int k = 0; k < 8 && row->name[k]; k++)
+            name[k] = row->name[k];
+    int w[2];
+    memcpy(w, name, 8);
+    vis_ConnectSetElemAssoc(c, 31, id, w[0]);
+    vis_ConnectSetElemAssoc(c, 32, id, w[1]);
 }
 
 /* the mesh: nodes in location order, elements in element order with the
@@ -400,18 +833,37 @@ bool buildConnect(vdm_ANSLib* p)
     if (p->frame.conv & 0x10)
         vis_ConnectPre(c, SYS_DOUBLE);
     vis_ConnectDef(c, p->frame.numnp, p->frame.numel);
-    for (int i = 0; i < p->frame.numnp; i++)
+    if (p->frame.numnp > 0)
     {
-        vis_ConnectSetCoordsdv(c, i + 1, &m->xyz[3 * (size_t)i]);
-        vis_ConnectSetNodeAssoc(c, 10, i + 1, m->locnum[(size_t)i]);
+        /* the array form takes the mesh's own precision */
+        if (p->frame.conv & 0x10)
+            vis_ConnectSetCoordsArraydv(c, p->frame.numnp, (double(*)[3])m->xyz.data());
+        else
+        {
+            std::vector<float> x(m->xyz.begin(), m->xyz.end());
+            vis_ConnectSetCoordsArray(c, p->frame.numnp, (float(*)[3])x.data());
+        }
+        vis_ConnectSetNodeAssocArray(c, 10, p->frame.numnp, m->locnum.data());
+        /* the degree-of-freedom system of rotated nodes */
+        for (size_t i = 0; i < m->dofSystem.size(); i++)
+            if (m->dofSystem[i])
+                vis_ConnectSetNodeAssoc(c, 4, (int)i + 1, m->dofSystem[i]);
     }
     std::vector<int> ix;
+    size_t numel = (size_t)p->frame.numel;
+    m->elemConn.assign(numel, 0);
+    m->elemShape.assign(numel, SYS_SHAPE_POINT);
+    m->elemMaxi.assign(numel, 0);
+    m->elemMaxj.assign(numel, 0);
+    m->elemTopo.assign(numel, 0);
+    m->elemStart.assign(numel, 0);
+    int64_t total = 0;
     for (int e = 0; e < p->frame.numel; e++)
     {
         int t = m->elemType[(size_t)e];
         int r = t ? m->etyRoutine[(size_t)t] : 0;
         const vdm_ANSElemEntry* row = vdm_ANSElemTable(r);
-        const int* nums = m->elemNodeNums.data() + m->elemStart[(size_t)e];
+        const int* nums = m->elemNodeNums.data() + m->elemRec[(size_t)e];
         int have = m->elemNodes[(size_t)e];
         int shape = row ? row->col[0] : SYS_SHAPE_POINT;
         int maxi = row ? row->col[1] : 0, maxj = row ? row->col[2] : 0;
@@ -439,30 +891,327 @@ bool buildConnect(vdm_ANSLib* p)
             if (maxi == 3 && n > corners && !midside)
             {
                 ix.resize((size_t)corners);
+                n = corners;
                 maxi = 2;
                 maxj = maxk = 0;
+            }
+            /* repeated nodes collapse the element to another shape; a
+               3-node line puts its middle node between its ends */
+            int topo = vdm_ANSFilDegenerate(r, &m->etyKeyopts[12 * (size_t)t], shape, n, ix.data());
+            const vdm_ANSCollapse* cr = vdm_ANSCollapseRow(topo);
+            if (cr)
+            {
+                std::vector<int> to((size_t)cr->nodes, 0);
+                int cc = cornerCount(cr->shape);
+                for (int k = 0; k < n && k < cr->nperm; k++)
+                {
+                    int at = cr->perm[k];
+                    if (at >= cc || ix[(size_t)k] != 0)
+                        to[(size_t)at] = ix[(size_t)k];
+                }
+                ix.swap(to);
+                shape = cr->shape;
+                maxi = cr->maxi;
+                maxj = cr->maxj;
+                maxk = cr->maxk;
+                m->elemTopo[(size_t)e] = (unsigned char)topo;
+            }
+            /* missing mid-side nodes leave the element: bit 16 + m of maxj
+               marks mid-side m as missing */
+            corners = cornerCount(shape);
+            if (maxi == 3 && (int)ix.size() > corners)
+            {
+                std::vector<int> kept(ix.begin(), ix.begin() + corners);
+                for (size_t k = (size_t)corners; k < ix.size(); k++)
+                {
+                    if (ix[k] != 0)
+                        kept.push_back(ix[k]);
+                    else if (k - (size_t)corners < 15)
+                        maxj |= 1 << (16 + (int)(k - (size_t)corners));
+                }
+                if ((int)kept.size() == corners)
+                {
+                    maxi = 2;
+                    maxj = maxk = 0;
+                }
+                ix.swap(kept);
             }
         }
         for (int& id : ix)
         {
-            auto it = m->locindex.find(id);
-            if (it == m->locindex.end())
+            int at = m->locOf(id);
+            if (at < 0)
             {
+                /* the kit's report of a connection to an unknown node */
                 char text[128];
-                snprintf(text, sizeof text, "Element %d node %d has no location",
-                         m->elm.empty() ? e + 1 : m->elm[(size_t)e], id);
-                fail(p, SYS_ERROR_FORMAT, text);
+                snprintf(text, sizeof text,
+                         "Undefined element connection, element= %d, index= %d, node= %d",
+                         m->elm.empty() ? e + 1 : m->elm[(size_t)e], e + 1, id);
+                fail(p, SYS_ERROR_OPERATION, text);
                 return false;
             }
-            id = it->second + 1;
+            id = at + 1;
         }
+        m->elemConn[(size_t)e] = (int)ix.size();
+        m->elemShape[(size_t)e] = shape;
+        m->elemMaxi[(size_t)e] = maxi;
+        m->elemMaxj[(size_t)e] = maxj;
+        m->elemStart[(size_t)e] = total;
+        total += (int64_t)ix.size();
         vis_ConnectSetTopology(c, e + 1, shape, maxi, maxj, maxk);
         if (!ix.empty())
             vis_ConnectSetElemNode(c, e + 1, ix.data());
         if (!m->elm.empty())
             vis_ConnectSetElemAssoc(c, 10, e + 1, m->elm[(size_t)e]);
+        setElementAssociations(p, c, e, r, row);
     }
+    m->elemNodeTotal = total;
     return true;
+}
+
+/* a coordinate system of the kit's type; origin and triad when given */
+void makeSystem(Impl* m, int id, int type, const double* origin, const double* triad)
+{
+    if (!m->coordsys)
+    {
+        m->coordsys.reset(vsy_HashTableBegin());
+        if (!m->coordsys)
+            return;
+        vsy_HashTableDef(m->coordsys.get(), 16);
+    }
+    vis_CoordSys* cs = vis_CoordSysBegin();
+    if (cs == NULL)
+        return;
+    vis_CoordSysDef(cs, type);
+    if (origin && triad)
+    {
+        vis_CoordSysSetOriginTriad(cs, origin, triad);
+        int resolved = 0;
+        vis_CoordSysResolve(cs, &resolved);
+    }
+    void* old = NULL;
+    vsy_HashTableLookup(m->coordsys.get(), id, &old);
+    if (old)
+    {
+        vsy_HashTableRemove(m->coordsys.get(), id);
+        vis_CoordSysEnd((vis_CoordSys*)old);
+    }
+    vsy_HashTableInsert(m->coordsys.get(), id, cs);
+    if (id > m->maxSystem)
+        m->maxSystem = id;
+}
+
+/* the file's coordinate systems: without any, the global cartesian and
+   cylindrical ones. A record that cannot be read is passed over. */
+void readSystems(vdm_ANSLib* p, const std::vector<int>& geo)
+{
+    Impl* m = impl(p);
+    int n = geo[5];
+    if (n <= 0)
+    {
+        makeSystem(m, 1, 1, NULL, NULL);
+        makeSystem(m, 2, 2, NULL, NULL);
+        return;
+    }
+    int ptr[2];
+    int64_t base;
+    geoPointer(p, geo, 9, 24, ptr, &base);
+    std::vector<int> table;
+    std::vector<double> r;
+    if (!fits(p, n) || !seek(p, ptr, base) || !readInts(p, table, n))
+        return;
+    const int kitType[4] = {1, 2, 3, 5};
+    for (size_t k = 0; k < table.size(); k++)
+    {
+        if (table[k] == 0 || !seek32(p, table[k], base) || !readReals(p, r, 1000) || r.size() < 22)
+            continue;
+        double id = r[21], type = r[20];
+        if (!(id >= 1 && id < 2147483647.0) || !(type >= 0 && type <= 3))
+            continue;
+        makeSystem(m, (int)id, kitType[(int)type], &r[9], &r[0]);
+    }
+}
+
+/* a node's rotation angles: the triad of its nodal system, one system per
+   distinct set of angles, numbered after the file's own */
+void rotateNode(Impl* m, int i, const double a[3], std::map<std::string, int>& made)
+{
+    if (m->angles.empty())
+    {
+        m->angles.assign(3 * m->locnum.size(), 0.0f);
+        m->dofSystem.assign(m->locnum.size(), 0);
+    }
+    m->anyRotated = true;
+    for (int k = 0; k < 3; k++)
+        m->angles[3 * (size_t)i + k] = (float)a[k];
+    char text[64];
+    snprintf(text, sizeof text, "%10.5f%10.5f%10.5f", a[0], a[1], a[2]);
+    auto it = made.find(text);
+    if (it == made.end())
+    {
+        double triad[9], origin[3] = {0, 0, 0};
+        int rotated = 0;
+        vut_rotMatAngles(triad, 3, a, &rotated);
+        int id = m->maxSystem + 1;
+        makeSystem(m, id, 1, origin, triad);
+        it = made.emplace(text, id).first;
+    }
+    m->dofSystem[(size_t)i] = it->second;
+}
+
+/* rows of rotated nodes from their nodal systems to the global one: each
+   triple v becomes R-transposed v */
+void rotateToGlobal(vdm_ANSLib* p, const Desc& d, float* out)
+{
+    Impl* m = impl(p);
+    if (!m->anyRotated || (d.ncol != 3 && d.ncol != 6))
+        return;
+    for (size_t i = 0; i < m->dofSystem.size(); i++)
+    {
+        if (m->dofSystem[i] == 0)
+            continue;
+        float* row = out + i * (size_t)d.ncol;
+        unsigned bits;
+        memcpy(&bits, row, 4);
+        /* a node the file holds nothing for keeps its marker */
+        if (bits == 0xffffffffu)
+            continue;
+        float R[9];
+        int rotated = 0;
+        vut_rotMatAnglesf(R, 3, &m->angles[3 * i], &rotated);
+        for (int t = 0; t < d.ncol; t += 3)
+        {
+            float x[3] = {row[t], row[t + 1], row[t + 2]};
+            for (int j = 0; j < 3; j++)
+                row[t + j] = R[j] * x[0] + R[3 + j] * x[1] + R[6 + j] * x[2];
+        }
+    }
+}
+
+/* one component record: kind, 32 characters of name, then members; a
+   value -m after n adds n+1 .. m. Members the node or element record does
+   not hold are left out, and each is kept once. */
+void addComponent(vdm_ANSLib* p, const std::vector<int>& rec)
+{
+    Impl* m = impl(p);
+    if (rec.size() < 9)
+        return;
+    bool nodes = rec[0] == 1;
+    const std::vector<int>& known = nodes ? m->nod : m->elm;
+    std::unordered_map<int, char> held;
+    held.reserve(known.size());
+    for (int id : known)
+        held[id] = 1;
+    char raw[33], name[33];
+    wordText(p, &rec[1], 8, raw);
+    vdm_TrimFixedText(raw, 32, name);
+    std::vector<int> members;
+    int prev = 0;
+    auto add = [&](int id)
+    {
+        auto it = held.find(id);
+        if (it != held.end() && it->second == 1)
+        {
+            it->second = 2;
+            members.push_back(id);
+        }
+    };
+    for (size_t k = 9; k < rec.size(); k++)
+    {
+        int v = rec[k];
+        if (v > 0)
+        {
+            add(v);
+            prev = v;
+        }
+        else if (v < 0 && prev > 0)
+        {
+            /* a range can hold no more members than the record knows */
+            int64_t hi = -(int64_t)v;
+            for (int64_t id = (int64_t)prev + 1; id <= hi && members.size() < known.size(); id++)
+                add((int)id);
+            prev = 0;
+        }
+        else
+            prev = 0;
+    }
+    std::unique_ptr<vsy_HashTable, SetTableEnd>& table = nodes ? m->nodesets : m->elemsets;
+    if (!table)
+    {
+        table.reset(vsy_HashTableBegin());
+        if (!table)
+            return;
+        vsy_HashTableDef(table.get(), 16);
+    }
+    vis_IdTran* set = vis_IdTranBegin();
+    if (set == NULL)
+        return;
+    vis_IdTranSetName(set, name);
+    for (int id : members)
+        vis_IdTranAddId(set, id);
+    int number = nodes ? ++m->numNodeSets : ++m->numElemSets;
+    vsy_HashTableInsert(table.get(), number, set);
+}
+
+/* the components of files from release 18.2 on; records that cannot be
+   read end the list without a report */
+void readComponents(vdm_ANSLib* p, const std::vector<int>& geo)
+{
+    if (p->iversion < 182 || geo.size() < 52 || geo[48] <= 0)
+        return;
+    int count = geo[48], longest = geo[49];
+    int at[2] = {geo[50], geo[51]};
+    if (!fits(p, count) || !fits(p, longest) || longest <= 0 || !seek(p, at, 0))
+        return;
+    std::vector<int> rec;
+    for (int k = 0; k < count; k++)
+    {
+        if (!readInts(p, rec, longest))
+            return;
+        addComponent(p, rec);
+    }
+}
+
+/* component members from numbers to indices: elements in element order,
+   nodes in location order */
+void componentIndices(vdm_ANSLib* p)
+{
+    Impl* m = impl(p);
+    std::unordered_map<int, int> elemIndex;
+    for (size_t e = 0; m->elemsets && e < m->elm.size(); e++)
+        elemIndex.emplace(m->elm[e], (int)e + 1);
+    for (int kind = 0; kind < 2; kind++)
+    {
+        vsy_HashTable* t = kind == 0 ? m->nodesets.get() : m->elemsets.get();
+        if (t == NULL)
+            continue;
+        vsy_HashTableInitIter(t);
+        for (;;)
+        {
+            int key = 0;
+            void* value = NULL;
+            vsy_HashTableNextIter(t, &key, &value);
+            if (value == NULL)
+                break;
+            vis_IdTran* set = (vis_IdTran*)value;
+            int n = 0;
+            vis_IdTranCount(set, 0, &n);
+            for (int i = 1; i <= n; i++)
+            {
+                int id = 0;
+                vis_IdTranGetId(set, i, &id);
+                int index = 0;
+                if (kind == 0)
+                    index = m->locOf(id) + 1;
+                else
+                {
+                    auto it = elemIndex.find(id);
+                    index = it == elemIndex.end() ? 0 : it->second;
+                }
+                vis_IdTranSetId(set, i, index);
+            }
+        }
+    }
 }
 
 /* the headers, the node and element tables and the node locations;
@@ -492,13 +1241,14 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         return false;
     }
     p->anstype = res[7];
+    m->res39 = res[39];
     if (res[15] == 0)
     {
         fail(p, SYS_ERROR_OPERATION, "No nodes or elements defined");
         return false;
     }
     std::vector<int> dof;
-    if (res[4] > 0 && readInts(p, dof, res[4]))
+    if (res[4] > 0 && fits(p, res[4]) && readInts(p, dof, res[4]))
     {
         p->numdof = (int)(dof.size() < 32 ? dof.size() : 32);
         memcpy(p->dofs, dof.data(), sizeof(int) * (size_t)p->numdof);
@@ -514,8 +1264,8 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
     }
     if (!progress(p, "recid ELM"))
         return false;
-    if (res[6] > 0 && (!fits(p, res[6]) || !seek32(p, res[13], 0) ||
-                       !readInts(p, m->elm, res[6]) || (int)m->elm.size() != res[6]))
+    if (res[6] > 0 && (!fits(p, res[6]) || !seek32(p, res[13], 0) || !readInts(p, m->elm, res[6]) ||
+                       (int)m->elm.size() != res[6]))
     {
         fail(p, SYS_ERROR_FORMAT, "Read element numbers");
         return false;
@@ -559,6 +1309,9 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         return false;
     }
 
+    if (!progress(p, "recid CSY"))
+        return false;
+    readSystems(p, geo);
     if (!progress(p, "recid LOC"))
         return false;
     int locptr[2] = {0, 0};
@@ -576,7 +1329,6 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
     else
         locptr[0] = geo[8];
     m->locnum.assign((size_t)nnode, 0);
-    m->locindex.reserve((size_t)nnode);
     m->xyz.assign(3 * (size_t)nnode, 0.0);
     if (nnode > 0 && !seek(p, locptr, locbase))
     {
@@ -590,6 +1342,7 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         fail(p, SYS_ERROR_FORMAT, "Read node locations");
         return false;
     }
+    std::map<std::string, int> made;
     for (int i = 0; i < nnode; i++)
     {
         const double* v;
@@ -607,27 +1360,81 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         /* a number beyond int range is the file's fault, not ours */
         int num = fabs(v[0]) < 2147483647.0 ? (int)v[0] : 0;
         m->locnum[(size_t)i] = num;
-        m->locindex[num] = i;
+        if (p->iversion >= 86 ? rec.size() >= 7 : true)
+        {
+            const double* a = v + 4;
+            if (a[0] != 0.0 || a[1] != 0.0 || a[2] != 0.0)
+                rotateNode(m, i, a, made);
+        }
         for (int c = 0; c < 3; c++)
             m->xyz[3 * (size_t)i + c] = v[1 + c];
     }
+    int lo = 0, hi = 0;
+    for (int i = 0; i < nnode; i++)
+    {
+        int num = m->locnum[(size_t)i];
+        lo = i == 0 || num < lo ? num : lo;
+        hi = i == 0 || num > hi ? num : hi;
+    }
+    /* a later location of the same number wins, as it always did */
+    if (lo >= 0 && (int64_t)hi <= 2 * (int64_t)nnode + 1024)
+    {
+        m->locdense.assign((size_t)hi + 1, -1);
+        for (int i = 0; i < nnode; i++)
+            m->locdense[(size_t)m->locnum[(size_t)i]] = i;
+    }
+    else
+    {
+        m->locindex.reserve((size_t)nnode);
+        for (int i = 0; i < nnode; i++)
+            m->locindex[m->locnum[(size_t)i]] = i;
+    }
     p->frame.numnp = nnode;
     p->frame.numel = res[6] > 0 ? res[6] : 0;
-    return readElements(p, geo) && buildConnect(p);
+    readComponents(p, geo);
+    readRealTable(p, geo);
+    if (!readElements(p, geo) || !buildConnect(p) || !readSections(p, geo))
+        return false;
+    shellThickness(p);
+    componentIndices(p);
+    return true;
 }
 
+/* the model datasets as the kit declares them from the mesh and the
+   systems; each gets a place among the reader's own */
 void declareModel(vdm_ANSLib* p)
 {
-    Desc d = {};
-    d.model = 1;
+    Impl* m = impl(p);
     int dbl = (p->frame.conv & 0x10) != 0;
-    addDataset(p, "X.N", p->frame.numnp, 3, dbl ? SYS_DOUBLE : SYS_SINGLE, d);
-    d.model = 2;
-    addDataset(p, "NID.N", p->frame.numnp, 1, SYS_INTEGER, d);
-    if (p->frame.numel > 0)
+    int before = 0, after = 0;
+    vdm_LibraryNumDataset(p->frame.library, &before);
+    if (p->frame.numnp > 0 && p->frame.connect)
     {
-        d.model = 3;
-        addDataset(p, "EID.E", p->frame.numel, 1, SYS_INTEGER, d);
+        int eflags = 0x1 | 0x10 | (m->planar ? 0x20 : 0) | 0x400 | (m->hasShell ? 0x800 : 0) |
+                     (m->anyOrient ? 0x1000 : 0);
+        vdm_LibraryDefConnect(p->frame.connect, p->frame.library, 0x1 | (dbl ? 0x10 : 0), eflags);
+    }
+    vdm_LibraryDefCoordSys(m->coordsys.get(), p->frame.library, dbl);
+    if (m->elemsets)
+        vdm_LibraryDefSets(m->elemsets.get(), p->frame.library, 1019);
+    if (m->nodesets)
+        vdm_LibraryDefSets(m->nodesets.get(), p->frame.library, 1021);
+    vdm_LibraryNumDataset(p->frame.library, &after);
+    Desc d = {};
+    d.model = 9;
+    d.sect = -1;
+    for (int k = before; k < after; k++)
+    {
+        char name[256] = "";
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_LibraryInqDataset(p->frame.library, k, name, &lrec, &nrow, &ncol, &type);
+        size_t len = strlen(name);
+        d.ent = len > 3 && strcmp(name + len - 3, ".EL") == 0
+                    ? 2
+                    : (len > 2 && strcmp(name + len - 2, ".E") == 0 ? 1 : 0);
+        m->desc.push_back(d);
+        p->frame.numdataset++;
     }
 }
 
@@ -639,8 +1446,8 @@ int codeOfLabel(const char* label)
     return 0;
 }
 
-void declareElementStress(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int>& sol,
-                          int64_t setpos, int step, int substep);
+bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int>& sol,
+                     int64_t setpos, int64_t span, bool scanAgain, int step, int substep);
 
 /* the nodal solution datasets of every set */
 void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int64_t>& sets)
@@ -672,12 +1479,42 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
         int at = p->anstype;
         m->timeName = at == 1 ? "LoadFactor"
                               : (at == 2 || at == 3 || at == 6 || at == 8 ? "Frequency" : "Time");
-        int step = sol[4];
-        substep = step == prevstep ? substep + 1 : 1;
-        prevstep = step;
+        /* the set's titles, 80 characters each */
+        char raw[81];
+        wordText(p, &sol[50], 20, raw);
+        vdm_TrimFixedText(raw, 80, m->title);
+        wordText(p, &sol[70], 20, raw);
+        vdm_TrimFixedText(raw, 80, m->subtitle);
+        /* complex results: a set of part 0 followed by one of part 1 is the
+           real part of a pair, the set of part 1 its imaginary part, which
+           takes the numbers of its real part */
+        int cplx = 0;
+        if (sol[18] == 1)
+            cplx = 3;
+        else if (sol[18] == 0 && res.size() > 32 && res[32] != 0 && s + 1 < sets.size())
+        {
+            std::vector<int> next;
+            bool at = p->longptr ? seek32(p, 0, sets[s + 1]) : seek32(p, (int)sets[s + 1], 0);
+            if (at && readInts(p, next, 200) && next.size() > 18 && next[18] == 1)
+                cplx = 1;
+        }
+        m->imag = cplx == 3;
+        int step = cplx == 3 && prevstep >= 0 ? prevstep : sol[4];
+        if (cplx != 3)
+        {
+            substep = step == prevstep ? substep + 1 : 1;
+            prevstep = step;
+        }
+        /* the names' numbers after the caller's renumbering: offsets added,
+           counted from the first set, or put in place */
+        int named[2] = {step, substep};
+        vdm_IdRangeCombine(p->frame.iparam[0], &p->frame.iparam[1], m->firstIds, named);
         int width = sol[19] + sol[97];
         int nsl[2] = {0, 0};
         int lab[2] = {0, 0};
+        /* reactions, velocities and accelerations */
+        int rf[2] = {0, 0}, vel[2] = {0, 0}, acc[2] = {0, 0}, bc[2] = {0, 0};
+        int nreac = sol[7];
         if (p->iversion >= 86)
         {
             if (sol.size() < 134)
@@ -688,17 +1525,39 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
             lab[1] = sol[103];
             nsl[0] = sol[104];
             nsl[1] = sol[105];
+            rf[0] = sol[106];
+            rf[1] = sol[107];
+            bc[0] = sol[110];
+            bc[1] = sol[111];
+            vel[0] = sol[130];
+            vel[1] = sol[131];
+            acc[0] = sol[132];
+            acc[1] = sol[133];
         }
         else
         {
             nsl[0] = sol[10];
+            rf[0] = sol[12];
+            bc[0] = sol[14];
             lab[0] = sol[99];
+        }
+        /* the boundary conditions: the count of applied loads decides
+           whether the set offers them */
+        int nloads = 0;
+        if (bc[0] || bc[1])
+        {
+            std::vector<int> rec;
+            if (!seek(p, bc, p->longptr ? setpos : 0) || !readInts(p, rec, 4096) || rec.size() < 7)
+            {
+                fail(p, SYS_ERROR_FILE, "Premature EOF");
+                return;
+            }
+            nloads = rec[3];
         }
         if ((lab[0] || lab[1]) && (lab[0] != prevlabels[0] || lab[1] != prevlabels[1]))
         {
             std::vector<int> rec;
-            if (seek(p, lab, p->longptr ? setpos : 0) && readInts(p, rec, 200) &&
-                rec.size() >= 64)
+            if (seek(p, lab, p->longptr ? setpos : 0) && readInts(p, rec, 200) && rec.size() >= 64)
             {
                 labels.clear();
                 for (int w = 32; w < 64; w++)
@@ -714,10 +1573,14 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
             prevlabels[0] = lab[0];
             prevlabels[1] = lab[1];
         }
-        declareElementStress(p, res, sol, setpos, step, substep);
+        size_t nsets = sets.size();
+        int64_t span = s + 1 < nsets ? sets[s + 1] - sets[s] : -2;
+        if (!declareElements(p, res, sol, setpos, span, nsets <= 2 || s < 2 || s + 1 == nsets,
+                             named[0], named[1]))
+            return;
         if (nsl[0] == 0 && nsl[1] == 0)
             continue;
-        if (width <= 0 || width > 256)
+        if (width <= 0 || width > 64)
             width = (int)labels.size();
         for (size_t i = 0; i < labels.size();)
         {
@@ -745,8 +1608,57 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
             if (d.first + d.count <= width)
             {
                 char name[128];
-                snprintf(name, sizeof name, "%s.N:%d:%d", e->prefix, step, substep);
-                addDataset(p, name, p->frame.numnp, e->ncol, SYS_SINGLE, d);
+                snprintf(name, sizeof name, "%s%s.N:%d:%d", e->prefix, m->imag ? ".I" : "",
+                         named[0], named[1]);
+                int64_t lrec = (int64_t)p->frame.numnp * e->ncol;
+                Extra xn = {"NSL", NULL, NULL};
+                addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, d, &xn);
+                bool disp = strcmp(e->prefix, "D") == 0;
+                const struct
+                {
+                    const int* ptr;
+                    const char* prefix;
+                } more[2] = {{vel, "V"}, {acc, "A"}};
+                for (const auto& mo : more)
+                {
+                    if (!disp || (mo.ptr[0] == 0 && mo.ptr[1] == 0))
+                        continue;
+                    Desc dv = d;
+                    dv.kind = -5;
+                    dv.ptr[0] = mo.ptr[0];
+                    dv.ptr[1] = mo.ptr[1];
+                    snprintf(name, sizeof name, "%s%s.N:%d:%d", mo.prefix, m->imag ? ".I" : "",
+                             named[0], named[1]);
+                    Extra x = {"VSL", NULL, NULL};
+                    addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dv, &x);
+                }
+                const char* reaction =
+                    code == 1 ? "R" : (code == 20 ? "R_HEAT_FLOW" : (code == 21 ? "R_J" : NULL));
+                if (reaction && (rf[0] || rf[1]) && nreac > 0)
+                {
+                    Desc dr = d;
+                    dr.kind = -2;
+                    dr.ptr[0] = rf[0];
+                    dr.ptr[1] = rf[1];
+                    dr.nreac = nreac;
+                    snprintf(name, sizeof name, "%s%s.N:%d:%d", reaction, m->imag ? ".I" : "",
+                             named[0], named[1]);
+                    Extra x = {"RF", NULL, NULL};
+                    addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dr, &x);
+                }
+                const char* load =
+                    code == 1 ? "XF" : (code == 20 ? "XF_HEAT_FLOW" : (code == 21 ? "XF_J" : NULL));
+                if (load && nloads > 0 && !m->imag)
+                {
+                    Desc dl = d;
+                    dl.kind = -3;
+                    dl.ptr[0] = bc[0];
+                    dl.ptr[1] = bc[1];
+                    snprintf(name, sizeof name, "%s%s.N:%d:%d", load, m->imag ? ".I" : "", named[0],
+                             named[1]);
+                    Extra x = {"FOR", NULL, NULL};
+                    addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dl, &x);
+                }
             }
             i = j;
         }
@@ -767,90 +1679,874 @@ int stressWidth(const vdm_ANSLib* p, const std::vector<int>& res, const std::vec
     return six ? 6 : 11;
 }
 
-/* S at the element nodes of solids and links, when the set has element
-   results */
-void declareElementStress(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int>& sol,
-                          int64_t setpos, int step, int substep)
+/* routines whose stress-like records carry layers or section points */
+bool layeredRoutine(int r, int keyopt3)
+{
+    switch (r)
+    {
+    case 46:
+    case 91:
+    case 99:
+    case 181:
+    case 190:
+    case 191:
+    case 208:
+    case 209:
+    case 281:
+    case 282:
+        return true;
+    case 185:
+    case 186:
+        return keyopt3 == 1;
+    default:
+        return false;
+    }
+}
+
+/* the element index table of a set: a position (pair) per element */
+bool readIndexTable(vdm_ANSLib* p, int64_t setbase, const int ptr[2], std::vector<int>& table)
+{
+    int64_t words = p->iversion >= 86 ? 2 * (int64_t)p->frame.numel : p->frame.numel;
+    return fits(p, words) && seek(p, ptr, setbase) && readInts(p, table, words) &&
+           (int64_t)table.size() >= words;
+}
+
+void indexPosition(const vdm_ANSLib* p, const std::vector<int>& table, int e, int pos[2])
+{
+    pos[0] = p->iversion >= 86 ? table[2 * (size_t)e] : table[(size_t)e];
+    pos[1] = p->iversion >= 86 ? table[2 * (size_t)e + 1] : 0;
+}
+
+/* an element's index record: 25 record positions, missing ones 0 */
+bool readIndexRecord(vdm_ANSLib* p, const int pos[2], int64_t tbase, std::vector<int>& index)
+{
+    if (!seek(p, pos, tbase) || !readInts(p, index, 200))
+        return false;
+    if (index.size() < 25)
+        index.resize(25, 0);
+    return true;
+}
+
+/* one real record into buf, which keeps its size between records so that
+   reading element after element allocates nothing */
+bool readRecord(vdm_ANSLib* p, std::vector<double>& buf, int* n)
+{
+    int err = 0;
+    *n = 0;
+    vdm_ANSLibioReadDouble(p->io, (int)buf.size(), n, buf.data(), &err);
+    return err == 0;
+}
+
+/* room for the longest record the file can hold, within reason */
+size_t recordRoom(const vdm_ANSLib* p)
+{
+    int64_t room = p->limit < ((int64_t)1 << 22) ? p->limit : ((int64_t)1 << 22);
+    return (size_t)(room > 16 ? room : 16);
+}
+
+/* the real record at a position; buf starts small and grows to the
+   longest record the file can hold only when a record needs it */
+bool readRecordAt(vdm_ANSLib* p, int pos, int64_t base, std::vector<double>& buf, int* n)
+{
+    size_t room = recordRoom(p);
+    if (buf.empty())
+        buf.resize(room < 4096 ? room : 4096);
+    for (;;)
+    {
+        if (seek32(p, pos, base) && readRecord(p, buf, n))
+            return true;
+        /* a failed read may be a record longer than the buffer: try again
+           with more room until the file's limit */
+        if (buf.size() >= room)
+            return false;
+        buf.resize(buf.size() * 8 < room ? buf.size() * 8 : room);
+    }
+}
+
+/* section points of an element's temperatures: solids two when the record
+   holds more values than the nodes with temperatures, shells two, beams by
+   routine, others none */
+int temperatureCount(vdm_ANSLib* p, int e, int entry, int64_t ebase, std::vector<double>& buf)
+{
+    Impl* m = impl(p);
+    int t = m->elemType[(size_t)e];
+    int r = m->etyRoutine[(size_t)t];
+    int cls = typeClass(r, m->etyKeyopt1[(size_t)t]);
+    if (cls == 1)
+    {
+        int64_t n = 0;
+        int len = 0;
+        if (entry < 0)
+            n = entry == INT32_MIN ? 0 : -(int64_t)entry;
+        else if (readRecordAt(p, entry, ebase, buf, &len))
+            n = len;
+        return n > m->etyWord62[(size_t)t] ? 2 : 1;
+    }
+    if (cls == 2)
+        return 2;
+    if (cls == 3)
+        return 1;
+    switch (r)
+    {
+    case 3:
+    case 23:
+    case 54:
+        return 2;
+    case 4:
+    case 44:
+        return 4;
+    case 24:
+    case 188:
+    case 189:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+/* which records a set's elements have and their section points; false
+   (reported) when an index record cannot be read */
+bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& sc)
+{
+    Impl* m = impl(p);
+    int numel = p->frame.numel;
+    for (int k = 0; k < 25; k++)
+        sc.slotMax[k] = 0;
+    sc.counts.assign((size_t)numel, 1);
+    sc.kinds.assign((size_t)numel, 0);
+    sc.maxCount = 1;
+    sc.tcounts.assign((size_t)numel, 1);
+    sc.maxTcount = 1;
+    sc.elemSystems = false;
+    std::vector<int> table, index;
+    if (!readIndexTable(p, setbase, ptr, table))
+    {
+        fail(p, SYS_ERROR_FILE, "Premature EOF");
+        return false;
+    }
+    int64_t tbase = p->longptr ? setbase + pair64(ptr) : 0;
+    std::vector<double> buf;
+    for (int e = 0; e < numel; e++)
+    {
+        int pos[2];
+        indexPosition(p, table, e, pos);
+        int t = m->elemType[(size_t)e];
+        if ((pos[0] == 0 && pos[1] == 0) || t == 0)
+            continue;
+        if (!readIndexRecord(p, pos, tbase, index))
+        {
+            fail(p, SYS_ERROR_FILE, "Premature EOF");
+            return false;
+        }
+        for (int k = 0; k < 25; k++)
+        {
+            int v = index[(size_t)k];
+            if (v < 0 && (k == 2 || k == 9 || k == 16))
+                v = v == INT32_MIN ? 0 : -v;
+            if (v > sc.slotMax[k])
+                sc.slotMax[k] = v;
+        }
+        int64_t ebase0 = p->longptr ? tbase + pair64(pos) : 0;
+        if (!sc.elemSystems && index[9] > 0)
+        {
+            int cls9 = typeClass(m->etyRoutine[(size_t)t], m->etyKeyopt1[(size_t)t]);
+            int len = 0;
+            if (cls9 >= 1 && cls9 <= 3 && readRecordAt(p, index[9], ebase0, buf, &len))
+                for (int k = 0; k < len && !sc.elemSystems; k++)
+                    sc.elemSystems = buf[(size_t)k] != 0.0;
+        }
+        if (index[16] != 0)
+        {
+            int tc = temperatureCount(p, e, index[16], ebase0, buf);
+            sc.tcounts[(size_t)e] = tc;
+            if (tc > sc.maxTcount)
+                sc.maxTcount = tc;
+        }
+        int entry = index[2];
+        if (entry == 0)
+            continue;
+        int r = m->etyRoutine[(size_t)t];
+        int cls = typeClass(r, m->etyKeyopt1[(size_t)t]);
+        int k3 = m->etyKeyopt3[(size_t)t], k8 = m->etyKeyopt8[(size_t)t];
+        int count = 1, kind = 0;
+        if (cls == 2)
+        {
+            count = 2;
+            kind = 2;
+        }
+        bool beam = cls == 4 && (r == 188 || r == 189);
+        if (layeredRoutine(r, k3) || beam)
+        {
+            /* the record's length gives the count: a record that is not
+               stored gives it as its negative position */
+            int64_t n = 0;
+            if (entry < 0)
+                n = entry == INT32_MIN ? 0 : -(int64_t)entry;
+            else
+            {
+                int64_t ebase = p->longptr ? tbase + pair64(pos) : 0;
+                int len = 0;
+                if (readRecordAt(p, entry, ebase, buf, &len))
+                    n = len;
+            }
+            int64_t nodes = m->etyResultNodes[(size_t)t];
+            if (nodes <= 0)
+                nodes = m->elemConn[(size_t)e] > 0 ? m->elemConn[(size_t)e] : 1;
+            if (beam)
+                count = (int)(n / (r == 188 ? 6 : 9));
+            else if (r == 91 || r == 99)
+            {
+                if (k8 == 1)
+                    count = (int)(n / (nodes * w));
+            }
+            else if (r == 181 || r == 281 || r == 282)
+            {
+                count = (int)(n / (nodes * w));
+                kind = count == 1 ? 0 : (k8 == 2 ? 3 : 2);
+            }
+            else if (r != 208 && r != 209)
+            {
+                kind = 2;
+                count = k8 == 1 ? (int)(n / ((nodes / 2 > 0 ? nodes / 2 : 1) * w)) : 2;
+            }
+        }
+        else if (cls == 4)
+            count = r == 4 || r == 44 ? 4 : (r == 16 ? 8 : 1);
+        /* a count no element could hold is the file's fault */
+        if (count < 1 || count > 4096)
+            count = 1;
+        sc.counts[(size_t)e] = count;
+        sc.kinds[(size_t)e] = kind;
+        if (count > sc.maxCount)
+            sc.maxCount = count;
+    }
+    return true;
+}
+
+/* the record block a shell's section point s reads */
+int shellBlock(int r, int k8, bool section, int S, int s)
+{
+    int swapped = (s ^ 1) < S ? (s ^ 1) : s;
+    int j = s / 3, i = s % 3;
+    if (r == 181 || r == 281 || r == 282)
+    {
+        if (k8 == 0)
+            return section || S == 1 ? s : swapped;
+        if (k8 == 2)
+            return section ? 3 * j + (i == 0 ? 0 : (i == 1 ? 2 : 1))
+                           : 3 * j + (i == 0 ? 1 : (i == 1 ? 2 : 0));
+        return section ? s : swapped;
+    }
+    if (r == 208 || r == 209)
+        return k8 == 2 ? 3 * j + (i == 0 ? 0 : (i == 1 ? 2 : 1)) : s;
+    if (r == 91 || r == 99)
+        return s;
+    return swapped;
+}
+
+/* where one element's values go and how they are written */
+struct ElemOut
+{
+    float* base; /* the element's first value */
+    int n;       /* kit nodes */
+    int S;       /* section points */
+    int g;       /* components */
+    bool add;    /* the total strain adds its parts */
+    void put(int s, int node, int c, double v) const
+    {
+        if (s < 0 || s >= S || node < 0 || node >= n || c < 0 || c >= g)
+            return;
+        float* at = base + ((int64_t)s * n + node) * g + c;
+        *at = add ? *at + (float)v : (float)v;
+    }
+    float get(int s, int node, int c) const { return base[((int64_t)s * n + node) * g + c]; }
+};
+
+/* mid-side values of a quadratic surface or line from its corners */
+void interpolateMidsides(const ElemOut& o, int shape, int corners)
+{
+    for (int s = 0; s < o.S; s++)
+        for (int c = 0; c < o.g; c++)
+        {
+            if (shape == SYS_SHAPE_LINE && o.n == 3)
+            {
+                float v = 0.5f * (o.get(s, 0, c) + o.get(s, 2, c));
+                o.base[((int64_t)s * o.n + 1) * o.g + c] = fabsf(v) <= 1e-37f ? 0.0f : v;
+            }
+            else if ((shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL) &&
+                     o.n == 2 * corners)
+                for (int k = 0; k < corners; k++)
+                {
+                    float v = 0.5f * (o.get(s, k, c) + o.get(s, (k + 1) % corners, c));
+                    o.base[((int64_t)s * o.n + corners + k) * o.g + c] =
+                        fabsf(v) <= 1e-37f ? 0.0f : v;
+                }
+        }
+}
+
+/* the kit position of result node k of element e: through its collapse
+   permutation and past its missing mid-side nodes; -1 when it has none */
+int kitPosition(const Impl* m, int e, int k)
+{
+    int pos = k;
+    const vdm_ANSCollapse* cr = vdm_ANSCollapseRow(m->elemTopo[(size_t)e]);
+    if (cr)
+    {
+        if (k >= cr->nperm)
+            return -1;
+        pos = cr->perm[k];
+    }
+    int missing = (int)((unsigned)m->elemMaxj[(size_t)e] >> 16);
+    int corners = cornerCount(m->elemShape[(size_t)e]);
+    if (missing && m->elemMaxi[(size_t)e] == 3 && pos >= corners)
+    {
+        int mid = pos - corners;
+        if (mid < 16 && ((missing >> mid) & 1))
+            return -1;
+        for (int j = 0; j < mid && j < 16; j++)
+            pos -= (missing >> j) & 1;
+    }
+    return pos;
+}
+
+/* the mean of two rotation vectors: direction the normalised sum of their
+   unit directions, length the mean of their lengths */
+void rotVecMean(const float a[3], const float b[3], float out[3])
+{
+    double la = sqrt((double)a[0] * a[0] + (double)a[1] * a[1] + (double)a[2] * a[2]);
+    double lb = sqrt((double)b[0] * b[0] + (double)b[1] * b[1] + (double)b[2] * b[2]);
+    double s[3];
+    for (int c = 0; c < 3; c++)
+        s[c] = (la > 0 ? a[c] / la : 0.0) + (lb > 0 ? b[c] / lb : 0.0);
+    double ls = sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
+    for (int c = 0; c < 3; c++)
+        out[c] = ls > 0 ? (float)(s[c] / ls * 0.5 * (la + lb)) : 0.0f;
+}
+
+/* an element's Euler angles as rotation vectors in degrees at its corners;
+   the mid-side nodes of quadratic elements take the mean of their edge's */
+void readAngles(vdm_ANSLib* p, int e, const std::vector<double>& v, int L, const ElemOut& o)
+{
+    Impl* m = impl(p);
+    int t = m->elemType[(size_t)e];
+    int shape = m->elemShape[(size_t)e], q = m->elemMaxi[(size_t)e];
+    int V = cornerCount(shape);
+    int N = m->etyResultNodes[(size_t)t];
+    if (N <= 0)
+        N = V;
+    if (L < 3)
+        return;
+    bool shared = q == 0 || (q == 2 && L < 3 * N) || L == 3;
+    const double deg = 180.0 / 3.141592653589793;
+    for (int k = 0; k < V && k < o.n; k++)
+    {
+        if (!shared && 3 * k + 2 >= L)
+            break;
+        const double* a = shared ? &v[0] : &v[3 * (size_t)k];
+        double R[9], rv[3];
+        int rotated = 0;
+        vut_rotMatAngles(R, 3, a, &rotated);
+        vut_rotMatToVec(R, rv);
+        for (int c = 0; c < 3; c++)
+        {
+            double x = rv[c] * deg;
+            o.put(0, k, c, fabs(x) <= 1e-37 ? 0.0 : x);
+        }
+    }
+    if (q == 3 && (shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL) && o.n == 2 * V)
+        for (int k = 0; k < V; k++)
+            rotVecMean(o.base + (size_t)k * 3, o.base + (size_t)((k + 1) % V) * 3,
+                       o.base + (size_t)(V + k) * 3);
+}
+
+/* an element's temperatures: solids per node, shells per corner at their
+   two section points, beams in their own order */
+void readTemperatures(vdm_ANSLib* p, int e, const std::vector<double>& v, int L, const ElemOut& o)
+{
+    Impl* m = impl(p);
+    int t = m->elemType[(size_t)e];
+    int r = m->etyRoutine[(size_t)t];
+    int cls = typeClass(r, m->etyKeyopt1[(size_t)t]);
+    int shape = m->elemShape[(size_t)e];
+    int V = cornerCount(shape);
+    int N = m->etyResultNodes[(size_t)t];
+    int n62 = m->etyWord62[(size_t)t];
+    auto val = [&](int64_t k) -> double { return k >= 0 && k < L ? v[(size_t)k] : 0.0; };
+    if (cls == 1 && (L == n62 || L == N))
+    {
+        for (int k = 0; k < L && k < (L == n62 ? L : N); k++)
+        {
+            int at = kitPosition(m, e, k);
+            if (at >= 0)
+                o.put(0, at, 0, val(k));
+        }
+        return;
+    }
+    if (cls == 1 || cls == 2)
+    {
+        if (N <= 0)
+            N = V;
+        bool swap = r == 63 || r == 93;
+        for (int k = 0; k < V && k < o.n; k++)
+        {
+            int at = shape == SYS_SHAPE_LINE && o.n == 3 && k == 1 ? 2 : k;
+            double bottom = val(k), top = val((int64_t)(L - N) + k);
+            o.put(0, at, 0, swap ? top : bottom);
+            o.put(1, at, 0, swap ? bottom : top);
+        }
+        if (m->elemMaxi[(size_t)e] == 3)
+            interpolateMidsides(o, shape, V);
+        return;
+    }
+    if (cls != 4)
+        return;
+    /* beams: the element's values, section point after section point and
+       node after node, from these record values (-1: the mean of the two
+       around it) */
+    static const int b3[] = {0, 3, 1, 2};
+    static const int b4[] = {0, 4, 1, 5, 2, 6, 3, 7};
+    static const int b188[] = {0, 3, 1, 4, 2, 5};
+    static const int b189[] = {0, -1, 3, 1, -1, 4, 2, -1, 5};
+    const int* order = NULL;
+    int count = 0;
+    switch (r)
+    {
+    case 3:
+    case 23:
+    case 54:
+        order = b3;
+        count = 4;
+        break;
+    case 4:
+    case 44:
+        order = b4;
+        count = 8;
+        break;
+    case 24:
+    case 188:
+        order = b188;
+        count = 6;
+        break;
+    case 189:
+        order = b189;
+        count = 9;
+        break;
+    default:
+        return;
+    }
+    for (int i = 0; i < count; i++)
+    {
+        int s = i / o.n, node = i % o.n;
+        double x = order[i] >= 0 ? val(order[i]) : 0.5 * (val(order[i - 1]) + val(order[i + 1]));
+        o.put(s, node, 0, x);
+    }
+}
+
+/* one element's values of one record slot (the element-node reader) */
+void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::vector<double>& v,
+                    int L, const ElemOut& o)
+{
+    Impl* m = impl(p);
+    int t = m->elemType[(size_t)e];
+    int r = m->etyRoutine[(size_t)t];
+    int cls = typeClass(r, m->etyKeyopt1[(size_t)t]);
+    int k8 = m->etyKeyopt8[(size_t)t];
+    int f = d.first, g = d.count;
+    int shape = m->elemShape[(size_t)e], q = m->elemMaxi[(size_t)e];
+    int V = cornerCount(shape);
+    int N = m->etyResultNodes[(size_t)t];
+    if (N <= 0)
+        N = o.n > 0 ? o.n : 1;
+    auto val = [&](int64_t k) -> double { return k >= 0 && k < L ? v[(size_t)k] : 0.0; };
+    if (slot == 16)
+    {
+        readTemperatures(p, e, v, L, o);
+        return;
+    }
+    if (slot == 9)
+    {
+        readAngles(p, e, v, L, o);
+        return;
+    }
+    if (slot == 3)
+    {
+        /* per element values */
+        if (f - 1 < L)
+            o.put(0, 0, 0, v[(size_t)(f - 1)]);
+        return;
+    }
+    /* values per result node and section point */
+    int W = g;
+    if (slot == 2)
+    {
+        if (cls == 1 || g == 3)
+            W = d.width;
+        else if (cls == 2)
+            W = p->iversion >= 54 ? ((m->res39 & 0x4000000) ? 6 : 11) : g;
+    }
+    else if (slot >= 5 && slot <= 8)
+    {
+        if (p->iversion >= 60 && cls == 1)
+            W = r == 72 || r == 73 || L / N == 6 ? 6 : 7;
+        else if (p->iversion >= 60 && cls == 2)
+            W = 7;
+        if (slot == 8)
+            W++;
+    }
+    bool quadratic = q == 3;
+    if ((r == 190 || r == 191 || ((r == 185 || r == 186) && o.S > 1)) && !(N == 2 && q == 2))
+    {
+        /* layered solids: the bottom face's corners per section point, the
+           top face taking the same */
+        int mface = shape == SYS_SHAPE_HEXAHEDRON ? 4 : (V > 1 ? V / 2 : 1);
+        for (int s = 0; s < o.S; s++)
+            for (int k = 0; k < mface; k++)
+                for (int c = 0; c < g; c++)
+                {
+                    double x =
+                        val((int64_t)(f - 1) + (int64_t)s * (N / 2) * W + (int64_t)k * W + c);
+                    o.put(s, k, c, x);
+                    if (2 * mface <= o.n)
+                        o.put(s, k + mface, c, x);
+                }
+        return;
+    }
+    if (cls == 1 || g == 3)
+    {
+        if (g == 3)
+            W = L / N;
+        if (W < f)
+            return;
+        if (N == 2 && q == 2)
+        {
+            o.put(0, 0, 0, val(0));
+            o.put(0, 1, 0, val(1));
+            return;
+        }
+        for (int k = 0; k < N; k++)
+        {
+            int at = kitPosition(m, e, k);
+            for (int c = 0; c < g && at >= 0; c++)
+                o.put(0, at, c, val((int64_t)(f - 1) + (int64_t)k * W + c));
+        }
+        return;
+    }
+    if (cls == 2 || cls == 3)
+    {
+        if (cls == 3)
+            W = L / N;
+        bool section = m->elemSecnum[(size_t)e] != 0;
+        int S = cls == 3 ? 1 : o.S;
+        for (int s = 0; s < S; s++)
+        {
+            int b = cls == 3 ? 0 : shellBlock(r, k8, section, o.S, s);
+            for (int k = 0; k < V && k < o.n; k++)
+            {
+                /* the second end of a 3-node line is its last node */
+                int at = shape == SYS_SHAPE_LINE && o.n == 3 && k == 1 ? 2 : k;
+                for (int c = 0; c < g; c++)
+                    o.put(s, at, c, val((int64_t)b * N * W + (int64_t)k * W + (f - 1) + c));
+            }
+        }
+        if (quadratic)
+            interpolateMidsides(o, shape, V);
+        return;
+    }
+    if (cls == 4)
+    {
+        if (f == 7)
+            return;
+        int I = 0, J = o.n - 1;
+        int S = o.S;
+        if (r == 16)
+        {
+            int vv = slot == 8 ? 3 : 4;
+            for (int k = 0; k < S; k++)
+            {
+                o.put(k, I, 0, val((int64_t)k * vv));
+                o.put(k, J, 0, val((int64_t)(S + k) * vv));
+            }
+        }
+        else if (r == 4 || r == 44)
+        {
+            if (slot == 14)
+            {
+                o.put(0, I, 0, val(f - 1));
+                o.put(0, J, 0, val(f - 1));
+                return;
+            }
+            const int dk[4] = {2, 1, 4, 3};
+            int64_t G = 5 * ((int64_t)N + m->etyKeyopt9[(size_t)t]);
+            for (int k = 0; k < S && k < 4; k++)
+            {
+                o.put(k, I, 0, val(0) + val(dk[k]));
+                o.put(k, J, 0, val(G - 5) + val(G - 5 + dk[k]));
+            }
+        }
+        else if (r == 188 || r == 189)
+        {
+            const int comp[3] = {0, 5, 4};
+            for (int k = 0; k < S; k++)
+            {
+                if (slot == 8)
+                {
+                    o.put(k, I, 0, val(k));
+                    o.put(k, J, 0, val(S + k));
+                    continue;
+                }
+                for (int i = 0; i < 3; i++)
+                {
+                    o.put(k, I, comp[i], val(3 * (int64_t)k + i));
+                    o.put(k, J, comp[i], val(3 * (int64_t)S + 3 * (int64_t)k + i));
+                }
+            }
+            if (r == 189 && o.n == 3 && !o.add)
+                for (int k = 0; k < S; k++)
+                    for (int c = 0; c < g; c++)
+                        o.put(k, 1, c, 0.5 * (o.get(k, I, c) + o.get(k, J, c)));
+        }
+        return;
+    }
+    if (r == 180)
+    {
+        o.put(0, 0, 0, val(0));
+        o.put(0, 1, 0, val(0));
+    }
+}
+
+/* element results: element by element from the set's index records. The
+   layout: per element, section point after section point, kit node after
+   kit node, the components. Elements without a record keep what the buffer
+   was filled with. */
+void readElementResult(vdm_ANSLib* p, const Desc& d, float* out, const std::vector<char>* want,
+                       std::vector<char>* got)
+{
+    Impl* m = impl(p);
+    int numel = p->frame.numel;
+    int64_t setbase = p->longptr ? d.set : 0;
+    std::vector<int> table, index;
+    if (!readIndexTable(p, setbase, d.ptr, table))
+        return;
+    const Sections* sect = d.sect >= 0 ? &m->sections[(size_t)d.sect] : NULL;
+    int64_t tbase = p->longptr ? setbase + pair64(d.ptr) : 0;
+    std::vector<double> v;
+    int64_t start = 0;
+    for (int e = 0; e < numel; e++)
+    {
+        bool perElement = d.slot == 3;
+        int n = perElement ? 1 : m->elemConn[(size_t)e];
+        int S = sect ? sect->counts[(size_t)e] : 1;
+        int64_t here = perElement ? e : (sect ? start : m->elemStart[(size_t)e]);
+        start += (int64_t)n * S;
+        int pos[2];
+        indexPosition(p, table, e, pos);
+        int t = m->elemType[(size_t)e];
+        if ((pos[0] == 0 && pos[1] == 0) || t == 0 || n == 0)
+            continue;
+        if (want && !(*want)[(size_t)e])
+            continue;
+        int r = m->etyRoutine[(size_t)t];
+        const vdm_ANSElemEntry* row = vdm_ANSElemTable(r);
+        if (row == NULL || row->col[16] || r == 272 || r == 273)
+            continue;
+        if (!readIndexRecord(p, pos, tbase, index))
+            continue;
+        int entry = index[(size_t)d.slot];
+        if (entry == 0)
+            continue;
+        if (got)
+            (*got)[(size_t)e] = 1;
+        ElemOut o = {out + here * d.ncol, n, S, d.ncol, false};
+        if (p->frame.undefmode)
+            for (int64_t i = 0; i < (int64_t)n * S * d.ncol; i++)
+                o.base[i] = 0.0f;
+        if (entry < 0)
+            continue;
+        int64_t ebase = p->longptr ? tbase + pair64(pos) : 0;
+        /* the total strain: elastic, plastic and creep parts added */
+        int slots[3] = {d.slot, -1, -1};
+        if (d.total && (index[6] > 0 || index[7] > 0))
+        {
+            slots[1] = 6;
+            slots[2] = 7;
+            o.add = true;
+            for (int64_t i = 0; i < (int64_t)n * S * d.ncol; i++)
+                o.base[i] = 0.0f;
+        }
+        for (int k = 0; k < 3; k++)
+        {
+            if (slots[k] < 0 || index[(size_t)slots[k]] <= 0)
+                continue;
+            int L = 0;
+            if (!readRecordAt(p, index[(size_t)slots[k]], ebase, v, &L))
+                continue;
+            readElemRecord(p, d, e, slots[k], v, L, o);
+        }
+    }
+}
+
+/* the section dataset of a set's section table: one per distinct table */
+int sectionTable(vdm_ANSLib* p, const std::vector<int>& counts, const std::vector<int>* kinds,
+                 char* name, size_t size)
+{
+    Impl* m = impl(p);
+    Sections t;
+    t.counts = counts;
+    t.words.resize(counts.size());
+    for (size_t e = 0; e < counts.size(); e++)
+        vut_packTypeId(kinds ? (*kinds)[e] : (counts[e] >= 2 ? 2 : 0), counts[e], &t.words[e]);
+    for (size_t k = 0; k < m->sections.size(); k++)
+        if (m->sections[k].words == t.words)
+        {
+            snprintf(name, size, "ELEM.SECT.E:%d", (int)k + 1);
+            return (int)k;
+        }
+    m->sections.push_back(t);
+    int k = (int)m->sections.size() - 1;
+    snprintf(name, size, "ELEM.SECT.E:%d", k + 1);
+    Desc d = {};
+    d.model = 4;
+    d.sect = k;
+    addDataset(p, name, p->frame.numel, 1, p->frame.numel, SYS_INTEGER, d);
+    return k;
+}
+
+/* element datasets of one set, as its index records show them */
+bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int>& sol,
+                     int64_t setpos, int64_t span, bool scanAgain, int step, int substep)
 {
     Impl* m = impl(p);
     int ptr[2] = {0, 0};
     if (p->iversion >= 86)
     {
         if (sol.size() < 120)
-            return;
+            return true;
         ptr[0] = sol[118];
         ptr[1] = sol[119];
     }
     else
         ptr[0] = sol[11];
-    if ((ptr[0] == 0 && ptr[1] == 0) || !m->stressElements || m->elemNodeTotal <= 0 ||
-        m->elemNodeTotal > 0x7fffffff / 6)
-        return;
-    Desc d = {};
-    d.kind = -4;
-    d.set = setpos;
-    d.ptr[0] = ptr[0];
-    d.ptr[1] = ptr[1];
-    d.width = stressWidth(p, res, sol);
-    d.first = 0;
-    d.count = 6;
-    d.ncol = 6;
-    char name[128];
-    snprintf(name, sizeof name, "%s:%d:%d", sol[15] == 0 ? "S.EIP.EL" : "S.EL", step, substep);
-    addDataset(p, name, (int)m->elemNodeTotal, 6, SYS_SINGLE, d);
-}
-
-/* element stress: result node k of a solid takes values k x W to
-   k x W + 5; a link takes value 0 at both nodes. Elements without a record
-   keep what the buffer was filled with. */
-void readElementStress(vdm_ANSLib* p, const Desc& d, float* out)
-{
-    Impl* m = impl(p);
-    int numel = p->frame.numel;
-    int64_t words = p->iversion >= 86 ? 2 * (int64_t)numel : numel;
-    int64_t setbase = p->longptr ? d.set : 0;
-    std::vector<int> table, index;
-    if (!seek(p, d.ptr, setbase) || !readInts(p, table, words) || (int64_t)table.size() < words)
-        return;
-    std::vector<double> v;
-    for (int e = 0; e < numel; e++)
+    if ((ptr[0] == 0 && ptr[1] == 0) || p->frame.numel <= 0)
+        return true;
+    int w = stressWidth(p, res, sol);
+    /* sets laid out alike hold the same records: one scan serves them */
+    if (scanAgain || span != m->span)
     {
-        int pos[2] = {p->iversion >= 86 ? table[2 * (size_t)e] : table[(size_t)e],
-                      p->iversion >= 86 ? table[2 * (size_t)e + 1] : 0};
-        int t = m->elemType[(size_t)e];
-        if ((pos[0] == 0 && pos[1] == 0) || t == 0)
-            continue;
-        int r = m->etyRoutine[(size_t)t];
-        bool link = r == 180;
-        if (!link && (!isSolid(r) || isLayeredSolid(r, m->etyKeyopt3[(size_t)t])))
-            continue;
-        /* index records lie relative to the table, the element's records
-           relative to its index record */
-        int64_t tbase = p->longptr ? setbase + pair64(d.ptr) : 0;
-        if (!seek(p, pos, tbase) || !readInts(p, index, 200) || index.size() < 3 ||
-            index[2] <= 0)
-            continue;
-        int64_t ebase = p->longptr ? tbase + pair64(pos) : 0;
-        int n = m->etyResultNodes[(size_t)t];
-        int64_t cap = (int64_t)(n > 0 ? n : 1) * d.width * 8 + 64;
-        if (!seek32(p, index[2], ebase) || !readReals(p, v, cap))
-            continue;
-        int nodes = m->elemNodes[(size_t)e];
-        float* row = out + m->elemStart[(size_t)e] * 6;
-        if (link)
-        {
-            for (int k = 0; k < nodes && k < 2 && !v.empty(); k++)
-                row[(size_t)k * 6] = (float)v[0];
-            continue;
-        }
-        for (int k = 0; k < n && k < nodes; k++)
-            for (int c = 0; c < 6; c++)
-            {
-                size_t at = (size_t)k * (size_t)d.width + (size_t)c;
-                if (at < v.size())
-                    row[(size_t)k * 6 + c] = (float)v[at];
-            }
+        if (!scanSet(p, p->longptr ? setpos : 0, ptr, w, m->scan))
+            return false;
+        m->span = span;
     }
+    const SetScan& sc = m->scan;
+    bool readable = m->hasSolid || m->hasShell || m->hasBeam || m->hasLink;
+    int64_t rowsFlat = m->elemNodeTotal;
+    int64_t rowsSect = 0;
+    for (int e = 0; e < p->frame.numel; e++)
+        rowsSect += (int64_t)m->elemConn[(size_t)e] * sc.counts[(size_t)e];
+    bool sectioned = sc.maxCount >= 2;
+    char sectName[64] = "", tsectName[64] = "";
+    int sect = -1, tsect = -1;
+    int64_t rowsTemp = 0;
+    for (int e = 0; e < p->frame.numel; e++)
+        rowsTemp += (int64_t)m->elemConn[(size_t)e] * sc.tcounts[(size_t)e];
+    const char* eip = sol[15] == 0 ? ".EIP" : "";
+    struct Item
+    {
+        int slot;
+        const char* type;
+        const char* qual;
+        int first, count;
+        bool strain, total, perElement;
+        const char* source;
+    };
+    std::vector<Item> items;
+    const int* has = sc.slotMax;
+    /* what only a real or plain set offers */
+    bool real = !m->imag;
+    bool rotAng = sc.elemSystems && has[9] > 0 && readable && real;
+    if (rotAng)
+        items.push_back({9, "ROT_ANG", "", 1, 3, false, false, false, "EUL"});
+    char rotName[64];
+    snprintf(rotName, sizeof rotName, "ROT_ANG.EL:%d:%d", step, substep);
+    if (readable && has[2] > 0)
+        items.push_back({2, "S", "", 1, 6, false, false, false, "ENS"});
+    if (readable && has[5] > 0)
+    {
+        items.push_back({5, "E", "", 1, 6, true, true, false, "EEL"});
+        if (has[6] > 0 || has[7] > 0)
+        {
+            items.push_back({5, "E", ".ELAST", 1, 6, true, false, false, "EEL"});
+            if (p->iversion >= 60)
+                items.push_back({5, "E", ".EQUIV.ELAST", 7, 1, false, false, false, "EEL"});
+        }
+    }
+    const struct
+    {
+        int slot;
+        const char* qual;
+        const char* equiv;
+        const char* source;
+    } parts[3] = {{6, ".PLAST", ".EQUIV.PLAST", "EPL"},
+                  {7, ".CREEP", ".EQUIV.CREEP", "ECR"},
+                  {8, ".THERMAL", ".EQUIV.THERMAL", "ETH"}};
+    for (const auto& pt : parts)
+        if (readable && has[pt.slot] > 0)
+        {
+            items.push_back({pt.slot, "E", pt.qual, 1, 6, true, false, false, pt.source});
+            if (p->iversion >= 60)
+                items.push_back({pt.slot, "E", pt.equiv, 7, 1, false, false, false, pt.source});
+        }
+
+    if (readable && has[16] > 0 && real)
+        items.push_back({16, "TEMP", "", 1, 1, false, false, false, "EPT"});
+    if (has[3] > 0)
+    {
+        if (real)
+            items.push_back({3, "VOLUME", "", 1, 1, false, false, true, "ENG"});
+        items.push_back({3, p->suffix == 2 ? "TE" : "SE", "", 2, 1, false, false, true, "ENG"});
+        if (p->suffix == 1 && real)
+            items.push_back({3, "KE", "", 4, 1, false, false, true, "ENG"});
+    }
+    for (const Item& it : items)
+    {
+        Desc d = {};
+        d.kind = -4;
+        d.set = setpos;
+        d.ptr[0] = ptr[0];
+        d.ptr[1] = ptr[1];
+        d.width = w;
+        d.slot = it.slot;
+        d.first = it.first;
+        d.count = it.count;
+        d.ncol = it.count;
+        d.total = it.total;
+        d.sect = -1;
+        int64_t rows = it.perElement ? p->frame.numel : rowsFlat;
+        if (!it.perElement && sectioned && (it.slot == 2 || (it.slot >= 5 && it.slot <= 8)))
+        {
+            if (sect < 0)
+                sect = sectionTable(p, sc.counts, &sc.kinds, sectName, sizeof sectName);
+            d.sect = sect;
+            rows = rowsSect;
+        }
+        else if (it.slot == 16 && sc.maxTcount >= 2)
+        {
+            if (tsect < 0)
+                tsect = sectionTable(p, sc.tcounts, NULL, tsectName, sizeof tsectName);
+            d.sect = tsect;
+            rows = rowsTemp;
+        }
+        if (rows <= 0 || rows * d.ncol > 0x7fffffff)
+            continue;
+        char name[128];
+        snprintf(name, sizeof name, "%s%s%s%s.%s:%d:%d", it.type, it.qual,
+                 it.slot == 2 || (it.slot >= 5 && it.slot <= 8) ? eip : "", m->imag ? ".I" : "",
+                 it.perElement ? "E" : "EL", step, substep);
+        Extra x = {it.source, it.strain ? "Engineering" : NULL,
+                   d.sect < 0 ? NULL : (d.sect == tsect ? tsectName : sectName),
+                   rotAng && it.count > 1 && it.slot != 9 ? rotName : NULL};
+        addDataset(p, name, rows * d.ncol, d.ncol, p->frame.numel, SYS_SINGLE, d, &x);
+    }
+    return true;
 }
 
 /* a nodal solution: rows of the nodes the record holds; the others keep
@@ -859,12 +2555,21 @@ void readNodal(vdm_ANSLib* p, const Desc& d, float* out)
 {
     Impl* m = impl(p);
     int64_t nnod = (int64_t)m->nod.size();
-    std::vector<double> v;
-    if (!seek(p, d.ptr, p->longptr ? d.set : 0) || !readReals(p, v, d.width * nnod))
+    /* the record goes straight into an array left unfilled: a million
+       nodes' worth of zeros first would cost as much as the reading */
+    int64_t cap = d.width * nnod;
+    if (cap <= 0 || cap > 0x7fffffff || !seek(p, d.ptr, p->longptr ? d.set : 0))
         return;
-    int64_t stored = (int64_t)v.size() / d.width;
+    std::unique_ptr<double[]> v(new (std::nothrow) double[(size_t)cap]);
+    int len = 0, err = 0;
+    if (!v)
+        return;
+    vdm_ANSLibioReadDouble(p->io, (int)cap, &len, v.get(), &err);
+    if (err)
+        return;
+    int64_t stored = (int64_t)len / d.width;
     std::vector<int> where;
-    if (stored < nnod)
+    if (stored < nnod && d.kind == -1)
     {
         /* a partial solution: the next record names the nodes it holds */
         if (!readInts(p, where, stored) || (int64_t)where.size() < stored)
@@ -879,44 +2584,206 @@ void readNodal(vdm_ANSLib* p, const Desc& d, float* out)
             if (pos < 0 || pos >= nnod)
                 continue;
         }
-        auto it = m->locindex.find(m->nod[(size_t)pos]);
-        if (it == m->locindex.end())
+        int at = m->locOf(m->nod[(size_t)pos]);
+        if (at < 0)
             continue;
-        float* row = out + (int64_t)it->second * d.ncol;
+        float* row = out + (int64_t)at * d.ncol;
         for (int c = 0; c < d.ncol; c++)
             row[c] = c < d.count ? (float)v[(size_t)(k * d.width + d.first + c)] : 0.0f;
     }
 }
 
-void readOwn(vdm_ANSLib* p, int idst, void* values)
+/* applied loads: the boundary-condition record gives their count, the
+   positions of their node and label list and of their values (4 per
+   load, the first used) and the list's layout. Vector datasets take
+   labels 1 to 6, one-component datasets the labels above 6. */
+void readLoads(vdm_ANSLib* p, const Desc& d, float* out)
+{
+    Impl* m = impl(p);
+    int64_t setbase = p->longptr ? d.set : 0;
+    std::vector<int> rec, list;
+    std::vector<double> vals;
+    if (!seek(p, d.ptr, setbase) || !readInts(p, rec, 4096) || rec.size() < 7)
+        return;
+    int64_t n = rec[3];
+    bool split = rec[6] != 0;
+    /* the list and the values lie after the boundary-condition record,
+       the positions counting from it; a split list is a record of node
+       numbers and one of their labels */
+    int64_t base = setbase + pair64(d.ptr);
+    std::vector<int> codes;
+    if (n <= 0 || !fits(p, 4 * n) || !seek32(p, rec[4], base) || !readInts(p, list, n) ||
+        (int64_t)list.size() < n ||
+        (split && (!readInts(p, codes, n) || (int64_t)codes.size() < n)) ||
+        !seek32(p, rec[5], base) || !readReals(p, vals, 4 * n) || (int64_t)vals.size() < 4 * n)
+        return;
+    if (split)
+        list.insert(list.end(), codes.begin(), codes.end());
+    std::vector<char> seen((size_t)p->frame.numnp, 0);
+    for (int64_t i = 0; i < n; i++)
+    {
+        int node = split ? list[(size_t)i] : list[(size_t)i] / 32;
+        int code = split ? list[(size_t)(n + i)] : list[(size_t)i] % 32;
+        int c = d.ncol == 1 ? (code > 6 ? 0 : -1) : (code >= 1 && code <= 6 ? code - 1 : -1);
+        int at = m->locOf(node);
+        if (c < 0 || c >= d.ncol || at < 0)
+            continue;
+        float* row = out + (int64_t)at * d.ncol;
+        if (!seen[(size_t)at])
+        {
+            seen[(size_t)at] = 1;
+            for (int k = 0; k < d.ncol; k++)
+                row[k] = 0.0f;
+        }
+        row[c] = (float)vals[(size_t)(4 * i)];
+    }
+}
+
+/* reactions: a record of reaction numbers (64-bit from version 13.0) and
+   one of their values; number r is node position (r - 1) div v of the node
+   record and label position (r - 1) mod v. Rows of nodes without reactions
+   keep what the buffer was filled with. */
+void readReactions(vdm_ANSLib* p, const Desc& d, float* out)
+{
+    Impl* m = impl(p);
+    int64_t nnod = (int64_t)m->nod.size();
+    bool wide = p->iversion >= 130;
+    int64_t words = wide ? 2 * (int64_t)d.nreac : d.nreac;
+    std::vector<int> nums;
+    std::vector<double> vals;
+    if (d.width <= 0 || !fits(p, words) || !seek(p, d.ptr, p->longptr ? d.set : 0) ||
+        !readInts(p, nums, words) || !readReals(p, vals, d.nreac))
+        return;
+    int64_t cnt = (int64_t)nums.size() / (wide ? 2 : 1);
+    if ((int64_t)vals.size() < cnt)
+        cnt = (int64_t)vals.size();
+    std::vector<char> seen((size_t)p->frame.numnp, 0);
+    for (int64_t i = 0; i < cnt; i++)
+    {
+        int64_t r = wide ? pair64(&nums[2 * (size_t)i]) : nums[(size_t)i];
+        if (r < 1)
+            continue;
+        int64_t node = (r - 1) / d.width;
+        int label = (int)((r - 1) % d.width);
+        if (node >= nnod || label < d.first || label >= d.first + d.count)
+            continue;
+        int at = m->locOf(m->nod[(size_t)node]);
+        if (at < 0)
+            continue;
+        float* row = out + (int64_t)at * d.ncol;
+        if (!seen[(size_t)at])
+        {
+            seen[(size_t)at] = 1;
+            for (int c = 0; c < d.ncol; c++)
+                row[c] = 0.0f;
+        }
+        row[label - d.first] = (float)vals[(size_t)i];
+    }
+}
+
+/* the values of a dataset: lrec values of 4 or 8 bytes; want, when given,
+   marks the elements whose values are needed and got the elements that
+   have values in the file */
+void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vector<char>* want,
+             std::vector<char>* got = NULL)
 {
     Impl* m = impl(p);
     const Desc& d = m->desc[(size_t)idst];
     if (d.kind == 0)
     {
-        if (d.model == 1)
+        if (d.model == 4)
         {
-            if (p->frame.conv & 0x10)
-                memcpy(values, m->xyz.data(), m->xyz.size() * sizeof(double));
-            else
-                for (size_t i = 0; i < m->xyz.size(); i++)
-                    ((float*)values)[i] = (float)m->xyz[i];
+            const std::vector<int>& w = m->sections[(size_t)d.sect].words;
+            memcpy(values, w.data(), w.size() * sizeof(int));
+            return;
         }
-        else if (d.model == 2)
-            memcpy(values, m->locnum.data(), m->locnum.size() * sizeof(int));
-        else
-            memcpy(values, m->elm.data(), m->elm.size() * sizeof(int));
+        vdm_Dataset* ds = NULL;
+        vdm_LibraryGetDataset(p->frame.library, idst, &ds);
+        if (ds == NULL)
+            return;
+        int kind = 0, id1 = 0, id2 = 0, id3 = 0, filled = 0;
+        vdm_DatasetKind(ds, &kind);
+        vdm_DatasetIds(ds, &id1, &id2, &id3);
+        char dname[256];
+        int64_t dl = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_DatasetInq(ds, dname, &dl, &nrow, &ncol, &type);
+        memset(values, 0, (size_t)lrec * (type == SYS_DOUBLE ? 8 : 4));
+        if (kind == 1050)
+        {
+            size_t n = m->thickness.size() < (size_t)lrec ? m->thickness.size() : (size_t)lrec;
+            if (n)
+                memcpy(values, m->thickness.data(), n * sizeof(double));
+            return;
+        }
+        if (kind == 1012 && lrec >= 14)
+        {
+            int* v = (int*)values;
+            const int kinds[5] = {0, 1, 2, 4, 5};
+            v[0] = p->frame.numnp;
+            v[1] = p->frame.numel;
+            v[2] = m->planar ? 2 : 3;
+            v[3] = p->numdof;
+            v[10] = m->planar;
+            v[8] = kinds[p->suffix];
+            v[13] = VDM_ANSLIB_TYPE;
+            return;
+        }
+        if (kind == 1013 && lrec * 4 >= 144)
+        {
+            char* c = (char*)values;
+            memcpy(c, p->title, strlen(p->title));
+            memcpy(c + 80, "ANSYS", 5);
+            memcpy(c + 96, p->vertext, strlen(p->vertext));
+            memcpy(c + 112, p->time, strnlen(p->time, 16));
+            memcpy(c + 128, p->date, strnlen(p->date, 16));
+            return;
+        }
+        vdm_LibraryReadModelDataset(p->frame.connect, m->coordsys.get(), m->elemsets.get(),
+                                    m->nodesets.get(), NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+                                    NULL, NULL, NULL, NULL, NULL, NULL, kind, id1,
+                                    (p->frame.conv & 0x10) != 0, values, &filled);
         return;
     }
-    size_t rows = d.kind == -4 ? (size_t)m->elemNodeTotal : (size_t)p->frame.numnp;
-    size_t n = rows * (size_t)d.ncol;
     unsigned fill = p->frame.undefmode ? 0xffffffffu : 0u;
-    for (size_t i = 0; i < n; i++)
+    for (int64_t i = 0; i < lrec; i++)
         memcpy((float*)values + i, &fill, 4);
     if (d.kind == -4)
-        readElementStress(p, d, (float*)values);
+        readElementResult(p, d, (float*)values, want, got);
+    else if (d.kind == -2)
+        readReactions(p, d, (float*)values);
+    else if (d.kind == -3)
+        readLoads(p, d, (float*)values);
     else
         readNodal(p, d, (float*)values);
+    if (d.kind != -4)
+        rotateToGlobal(p, d, (float*)values);
+}
+
+/* where element e's values lie in an element dataset: first value and
+   count; false for node datasets */
+bool elementSpan(vdm_ANSLib* p, const Desc& d, int ncol, std::vector<int64_t>& first,
+                 std::vector<int64_t>& count)
+{
+    Impl* m = impl(p);
+    bool perElement =
+        (d.kind == 0 && (d.model == 4 || d.ent == 1)) || (d.kind == -4 && d.slot == 3);
+    if (d.kind != -4 && !perElement && d.ent != 2)
+        return false;
+    size_t numel = (size_t)p->frame.numel;
+    first.assign(numel, 0);
+    count.assign(numel, 0);
+    int64_t at = 0;
+    for (size_t e = 0; e < numel; e++)
+    {
+        int64_t rows = perElement ? 1 : m->elemConn[e];
+        if (!perElement && d.sect >= 0)
+            rows *= m->sections[(size_t)d.sect].counts[e];
+        first[e] = perElement ? (int64_t)e * ncol : at;
+        count[e] = rows * ncol;
+        at += rows * ncol;
+    }
+    return true;
 }
 } // namespace vdm_anslib_detail
 
@@ -1098,14 +2965,18 @@ void vdm_ANSLibReadDataset(vdm_ANSLib* p, int idst, void* values)
         return;
     if (anslibd::impl(p) == NULL || (size_t)idst >= anslibd::impl(p)->desc.size())
         return;
-    anslibd::readOwn(p, idst, values);
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    char name[256];
+    vdm_LibraryInqDataset(p->frame.library, idst, name, &lrec, &nrow, &ncol, &type);
+    anslibd::readOwn(p, idst, values, lrec, NULL);
 }
 
 void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, void* values,
                                int64_t* position)
 {
-    if (vdm_ReadFrameReadFront(&p->frame, "ReadDatasetCols", idst, n, list, values, position,
-                               1) != 0)
+    if (vdm_ReadFrameReadFront(&p->frame, "ReadDatasetCols", idst, n, list, values, position, 1) !=
+        0)
         return;
     if (anslibd::impl(p) == NULL || (size_t)idst >= anslibd::impl(p)->desc.size() || n < 0 ||
         position == NULL || (n > 0 && list == NULL))
@@ -1115,20 +2986,37 @@ void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, 
     char name[256];
     vdm_LibraryInqDataset(p->frame.library, idst, name, &lrec, &nrow, &ncol, &type);
     size_t width = type == SYS_DOUBLE ? 8 : 4;
+    const anslibd::Desc& d = anslibd::impl(p)->desc[(size_t)idst];
+    /* element datasets list elements, whose values may span many rows */
+    std::vector<int64_t> first, count;
+    /* the kit's columns are the entities, its rows the values of one */
+    bool elements =
+        anslibd::elementSpan(p, d, d.kind == 0 && d.model == 4 ? 1 : nrow, first, count);
+    int nent = elements ? p->frame.numel : ncol;
+    std::vector<char> want((size_t)(nent > 0 ? nent : 0), 0);
+    for (int k = 0; k < n; k++)
+        if (list[k] >= 1 && list[k] <= nent)
+            want[(size_t)list[k] - 1] = 1;
     std::vector<unsigned char> all((size_t)lrec * width);
-    anslibd::readOwn(p, idst, all.data());
+    /* an element without a record in the set has no values to give */
+    std::vector<char> got((size_t)(nent > 0 ? nent : 0), d.kind == -4 ? 0 : 1);
+    anslibd::readOwn(p, idst, all.data(), lrec, elements ? &want : NULL, &got);
     for (int k = 0; k < n; k++)
         position[k] = -1;
     int64_t at = 0;
     for (int k = 0; k < n; k++)
     {
-        int row = list[k] - 1;
-        if (row < 0 || row >= nrow)
+        int ent = list[k] - 1;
+        if (ent < 0 || ent >= nent)
+            continue;
+        int64_t from = elements ? first[(size_t)ent] : (int64_t)ent * nrow;
+        int64_t len = elements ? count[(size_t)ent] : nrow;
+        if (len <= 0 || !got[(size_t)ent])
             continue;
         position[k] = at;
-        memcpy((unsigned char*)values + (size_t)at * width,
-               all.data() + (size_t)row * (size_t)ncol * width, (size_t)ncol * width);
-        at += ncol;
+        memcpy((unsigned char*)values + (size_t)at * width, all.data() + (size_t)from * width,
+               (size_t)len * width);
+        at += len;
     }
     position[n] = at;
 }

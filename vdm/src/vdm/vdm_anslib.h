@@ -1,9 +1,13 @@
 /* vdm_anslib.h - reader of ANSYS binary results files (library type 16):
  * structural "rst", thermal "rth", magnetic "rmg" and fluid "rfl" results.
- * Open reads the headers, the node and element tables and the node
- * locations, and declares the model datasets (X.N, NID.N, EID.E) and the
- * nodal solution of every result set (D.N:step:substep and the like); the
- * values of a result dataset are read only when asked for.
+ * Open reads the headers, the node and element tables, the node locations
+ * and rotations, the coordinate systems, real constants, shell sections and
+ * components, and declares the model datasets as the kit does for a mesh,
+ * then per result set its nodal solution, velocities, accelerations,
+ * reactions and applied loads and the element results its index records
+ * show (S, the strains, temperatures, energies, rotation angles), named
+ * by load step and substep (D.N:1:2, S.EL:1:2). Values of a result dataset
+ * are read only when asked for.
  */
 #ifndef VDM_ANSLIB_H
 #define VDM_ANSLIB_H
