@@ -169,7 +169,8 @@ class XJFExport : public XJObject, public XJErrorBase
     // the scalar results include those of the frame set's derived objects.
     bool ApplyFrameGeneratorSettings(const XJFrameGenerator* generator);
     static XJFrame* GetExportFrame(const XJView* view, int k);
-    // -1 when the state info holds no record k.
+    // The state of the record the view geometry made for export frame k;
+    // -1 when there is none (a frame of no database has none).
     int GetExportFrameStateID(int k) const;
 
     // Derived objects of the view's current frame set, as computed in every
@@ -193,6 +194,20 @@ class XJFExport : public XJObject, public XJErrorBase
                          int blockID, int mapToID, int mapping);
     // The text block of one item, under the next text block ID.
     bool WriteItemText(const XJString& text, const char* location);
+
+    // The frames of a view as geometry steps and state records, and the
+    // values their parts show (XJOXJFExportView.cpp). A polygon model
+    // writes the drawn surfaces as polygon elements over the nodes they
+    // use; otherwise the data-model parts go out.
+    bool ExportViewGeometry(XJView* view, bool polygonModel, XJProgress* progress);
+    bool ExportPolygonModelResults(XJView* view, bool polygonModel, XJProgress* progress);
+    // A drawn surface as an *ELEMENTS block of polygon-shaped elements,
+    // runs of one polygon size to one group; an outline part writes its
+    // feature edges as beams. Polygons the part hides are left out.
+    bool WriteIndexedFaceSet(const XJPart* part, const XJPartIFS* faceSet, int partID,
+                             int blockID, const XJDataFEMPartInfo* partInfo,
+                             const XJIntArray* nodeMap, bool outline);
+    static int GetElementTypeForPolygonSize(int n);
 
     // Which elements of a part its element block holds: Unknown elements
     // have no node list a file can carry, so values, sets and the block
@@ -248,6 +263,9 @@ class XJFExport : public XJObject, public XJErrorBase
     // blocks hold the shown positions unscaled by it, so that the reader's
     // scaling shows them where they were.
     float displacementScale = 1.0f;
+    // Per export frame the block of each part it writes (-1 for a part
+    // with nothing written), for the values written after the geometry.
+    std::vector<std::vector<int>> viewPartBlockIDs;
     // The file being written; renamed over settings.fileName only once the
     // export has succeeded, so a failure never costs the old file.
     XJString temporaryFileName;
@@ -261,10 +279,6 @@ class XJFExExporter : public XJFExport
     // computed for every frame.
     bool ExportPolygonModel(XJView* view, XJProgress* progress, bool applyViewSettings);
 
-  private:
-    // One state record per export frame, so that the item texts can name
-    // each frame's state.
-    bool AddFrameStates(const XJView* view);
 };
 
 namespace XJOXJFExportImpl
