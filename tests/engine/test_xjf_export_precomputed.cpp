@@ -19,6 +19,7 @@
 #include "XJOXJFBlocks.h"
 #include "XJOXJFExport.h"
 #include "XJOXJFFaceSetBlock.h"
+#include "XJOXJFInterface.h"
 #include "XJOXJFNodeBlock.h"
 #include "XJOXJFParser.h"
 #include "XJOXJFResultBlock.h"
@@ -292,6 +293,67 @@ TEST_F(XjfExportPrecomputed, EachObjectGetsItsTextAndTheBlocksItNames)
         EXPECT_FLOAT_EQ(points->GetVectors()[3].x, 3.0f);
         EXPECT_FLOAT_EQ(points->GetVectors()[3].y, 1.0f);
         EXPECT_EQ(Values(18), std::vector<float>({0, 0.5f, 1, 1.5f}));
+    }
+}
+
+// Each frame's objects come back from the file for that frame's state,
+// with the polygons and values the frame drew.
+TEST_F(XjfExportPrecomputed, EachFrameReadsBackWhatItShowed)
+{
+    for (bool binary : {true, false})
+    {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        Scene scene;
+        XJFExExporter exporter;
+        ASSERT_TRUE(ExportAndParse(exporter, scene.view, "back.xjf", binary));
+        XJDataXJFInterface xjf(nullptr);
+        ASSERT_TRUE(xjf.Open(OneFile(scratch.Path("back.xjf")), nullptr)) << Description(xjf);
+        for (int i = 0; i < 2; ++i)
+        {
+            SCOPED_TRACE(i);
+            const XJFrame* frame = scene.frameSet->GetFrame(i);
+            XJDisplayCutPlane plane;
+            ASSERT_TRUE(xjf.GetCutPlane(nullptr, scene.frameSet->GetCutPlaneManager()->GetCutPlane(0),
+                                        20 + i, 0, &plane))
+                << Description(xjf);
+            ASSERT_EQ(plane.GetNumParts(), 1);
+            EXPECT_EQ(plane.GetPart(0)->GetNumPolygons(), 1);
+            const XJDataPartScalarResult* values =
+                plane.GetPart(0)->GetScalarResult()->GetDataPartResult();
+            EXPECT_EQ(values->GetNumResults(), 4);
+            EXPECT_FLOAT_EQ(values->GetValue(3), 10.0f * i + 3);
+            ASSERT_EQ(plane.GetPart(0)->GetNumVectorResults(), 1);
+            ASSERT_NE(plane.GetGrid(), nullptr);
+            EXPECT_FLOAT_EQ(plane.GetGrid()->m_pScalars[5], 100.0f * i + 5);
+            EXPECT_FALSE(plane.GetGrid()->m_pValid[4]);
+
+            XJDisplayIsoSurface iso;
+            ASSERT_TRUE(xjf.GetIsoSurface(
+                nullptr,
+                static_cast<XJIsoSurface*>(scene.frameSet->GetIsoSurfaceManager()->GetList().GetRecord(0)),
+                20 + i, 0, &iso));
+            ASSERT_EQ(iso.GetNumParts(), 2);
+            EXPECT_FLOAT_EQ(
+                iso.GetPart(1)->GetScalarResult()->GetDataPartResult()->GetValue(0),
+                10.0f * i + 3);
+            EXPECT_FLOAT_EQ(iso.GetPart(1)->GetDisplayNodes()->GetNodes()->GetCoordinates()[0].z,
+                            4.0f);
+
+            XJDisplayCutSurface cut;
+            ASSERT_TRUE(xjf.GetCutSurface(nullptr,
+                                          scene.frameSet->GetCutSurfaceManager()->GetCutSurface(0),
+                                          20 + i, 0, &cut));
+            ASSERT_EQ(cut.GetNumParts(), 1);
+
+            XJDisplayParticleTrace trace;
+            ASSERT_TRUE(xjf.GetParticleTrace(
+                nullptr, scene.frameSet->GetParticleTraceManager()->GetParticleTrace(0), 20 + i,
+                &trace));
+            const XJDisplayParticleTrace* shown = frame->GetDisplayParticleTrace(0);
+            ASSERT_EQ(trace.GetNumPoints(), shown->GetNumPoints());
+            EXPECT_FLOAT_EQ(trace.GetPointTime(trace.GetNumPoints() - 1),
+                            shown->GetPointTime(shown->GetNumPoints() - 1));
+        }
     }
 }
 
