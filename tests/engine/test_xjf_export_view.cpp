@@ -1,0 +1,254 @@
+// The surfaces a view draws written as a polygon model: polygon elements
+// over the nodes they use, one geometry step while the frames show the
+// same surfaces, one state record per frame, and the values the parts
+// show through the same node and polygon choice.
+#include "XJODataManager.h"
+#include "XJODataPartResults.h"
+#include "XJODatabase.h"
+#include "XJODisplayGeometry.h"
+#include "XJODisplayNodes.h"
+#include "XJOElementTypes.h"
+#include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOIFS.h"
+#include "XJOPart.h"
+#include "XJOPartScalarResult.h"
+#include "XJORef.h"
+#include "XJOView.h"
+#include "XJOXJFBlocks.h"
+#include "XJOXJFElementBlock.h"
+#include "XJOXJFExport.h"
+#include "XJOXJFNodeBlock.h"
+#include "XJOXJFParser.h"
+#include "XJOXJFResultBlock.h"
+#include "XJOXJFStateInfoBlock.h"
+#include "XJOXJFStepBlocks.h"
+
+#include "XJFTestFiles.h"
+#include "common/corvex_test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace test_xjf_export_view
+{
+using namespace XJFTestFiles;
+
+// Frames 20 and 21 of one frame set over a database; each frame shows
+// the same two parts: a mixed surface over nodes 1..10 (node 0 unused)
+// with a per-node fringe, and a quad drawn as its outline.
+struct Scene
+{
+    XJDataManager manager{nullptr};
+    XJView view{1};
+    XJFrameSet* fs = new XJFrameSet;
+    XJRef<XJPartIFS> mixed{new XJPartIFS};
+    XJRef<XJPartIFS> square{new XJPartIFS};
+    XJRef<XJDisplayNodes> mixedNodes{new XJDisplayNodes};
+    XJRef<XJDisplayNodes> squareNodes{new XJDisplayNodes};
+    XJRef<XJDataPartScalarResult> fringe{new XJDataPartScalarResult};
+
+    Scene()
+    {
+        XJDatabase* database = new XJDatabase;
+        database->SetID(2);
+        manager.GetDatabases().Add(database);
+        view.AddFrameSet(fs);
+        fs->SetDataManager(&manager);
+        EXPECT_TRUE(fs->GetFrameGenerator()->SetDatabaseID(2));
+        fs->GetFrameGenerator()->SetFringeResultID(XJResultID(4, -1));
+        EXPECT_TRUE(fs->SetNumPartAttributes(2));
+        fs->GetPartAttributes(1)->m_draw.m_iDrawStyle = 3;
+
+        const int tri1[3] = {1, 2, 3}, tri2[3] = {2, 3, 4}, quad[4] = {1, 2, 3, 4};
+        const int six[6] = {5, 6, 7, 8, 9, 10};
+        mixed->AddGrowPolygon(tri1, 3, 0);
+        mixed->AddGrowPolygon(tri2, 3, 1);
+        mixed->AddGrowPolygon(quad, 4, 2);
+        mixed->AddGrowPolygon(six, 6, 3);
+        mixed->ComputeNumNodesPerPolygon();
+        XJNodes* nodes = new XJNodes;
+        for (int i = 0; i <= 10; ++i)
+            nodes->AddNode(XJVector(float(i), 0, 0));
+        mixedNodes->SetNodes(nodes);
+        fringe->SetMapping(XJ_RM_PER_NODE);
+        for (int i = 0; i <= 10; ++i)
+            fringe->AddValue(100.0f + i);
+
+        const int corners[4] = {0, 1, 2, 3};
+        square->AddGrowPolygon(corners, 4, 0);
+        square->ComputeNumNodesPerPolygon();
+        XJNodes* four = new XJNodes;
+        for (const XJVector& p : {XJVector(0, 0, 0), XJVector(1, 0, 0), XJVector(1, 1, 0),
+                                  XJVector(0, 1, 0)})
+            four->AddNode(p);
+        squareNodes->SetNodes(four);
+
+        EXPECT_TRUE(fs->SetNumFrames(2));
+        for (int f = 0; f < 2; ++f)
+        {
+            XJFrame* frame = new XJFrame;
+            frame->SetFrameID(20 + f);
+            fs->SetFrame(f, frame);
+            frame->SetFrameSet(fs);
+            EXPECT_TRUE(frame->SetNumParts(2));
+            XJPart* surface = MakePart(frame, 0, mixed.Get(), mixedNodes.Get());
+            XJRef<XJPartScalarResult> result(new XJPartScalarResult);
+            result->SetResultID(XJResultID(4, -1));
+            result->SetDataPartResult(fringe.Get());
+            surface->SetScalarResult(result.Get());
+            XJPart* outline = MakePart(frame, 1, square.Get(), squareNodes.Get());
+            outline->UpdateEdgeTypes();
+        }
+    }
+    static XJPart* MakePart(XJFrame* frame, int j, XJPartIFS* ifs, XJDisplayNodes* nodes)
+    {
+        XJPart* part = new XJPart(XJPart::kFEMPart);
+        part->SetPartIFS(ifs);
+        part->SetDisplayNodes(nodes);
+        part->SetID(j);
+        part->SetFrame(frame);
+        frame->SetPart(j, part);
+        return part;
+    }
+};
+
+class XjfExportView : public ::testing::Test
+{
+  protected:
+    bool Export(Scene& scene, const std::string& leaf)
+    {
+        const std::string path = scratch.Path(leaf);
+        XJFExExporter exporter;
+        exporter.settings.fileName = path.c_str();
+        if (!exporter.ExportPolygonModel(&scene.view, nullptr, true))
+        {
+            ADD_FAILURE() << Description(exporter);
+            return false;
+        }
+        parsed.reset(new XJFParser(nullptr, path.c_str()));
+        parsed->SetQuickScan(false);
+        return parsed->ParseFile(nullptr);
+    }
+    template <class T> T* Block(int type, int id)
+    {
+        T* block = dynamic_cast<T*>(parsed->FindBlock(type, id));
+        if (block && !block->IsRead())
+            block->ReadBlock();
+        return block;
+    }
+    std::vector<int> Connectivity(const XJFElementGroup& group)
+    {
+        return Items(group.m_connectivity);
+    }
+
+    corvex_test::TempFolder scratch{"xjfview_"};
+    std::unique_ptr<XJFParser> parsed;
+};
+
+TEST_F(XjfExportView, SurfacesBecomePolygonElementsOverTheNodesTheyUse)
+{
+    Scene scene;
+    ASSERT_TRUE(Export(scene, "model.xjf"));
+
+    // Nodes 1..10 only, renumbered from 0.
+    auto* nodes = Block<XJFNodeBlock>(XJF_BLOCK_NODES, 1);
+    ASSERT_NE(nodes, nullptr);
+    ASSERT_EQ(nodes->GetNumItems(), 10);
+    EXPECT_FLOAT_EQ(nodes->GetNodes()[0].x, 1.0f);
+
+    // Runs of one size: two triangles, a quad, a six-node triangle with
+    // its corners first.
+    auto* elements = Block<XJFElementBlock>(XJF_BLOCK_ELEMENTS, 1);
+    ASSERT_NE(elements, nullptr);
+    ASSERT_EQ(elements->GetNumGroups(), 3);
+    EXPECT_EQ(elements->GetGroup(0)->m_iType, XJET_Triangle);
+    EXPECT_EQ(elements->GetGroup(0)->m_iNumElements, 2);
+    EXPECT_EQ(Connectivity(*elements->GetGroup(0)), std::vector<int>({0, 1, 2, 1, 2, 3}));
+    EXPECT_EQ(elements->GetGroup(1)->m_iType, XJET_Quad);
+    EXPECT_EQ(Connectivity(*elements->GetGroup(1)), std::vector<int>({0, 1, 2, 3}));
+    EXPECT_EQ(elements->GetGroup(2)->m_iType, XJET_Triangle6);
+    EXPECT_EQ(Connectivity(*elements->GetGroup(2)), std::vector<int>({4, 6, 8, 5, 7, 9}));
+
+    // The outline part: its four edges as beams.
+    auto* outline = Block<XJFElementBlock>(XJF_BLOCK_ELEMENTS, 2);
+    ASSERT_NE(outline, nullptr);
+    ASSERT_EQ(outline->GetNumGroups(), 1);
+    EXPECT_EQ(outline->GetGroup(0)->m_iType, XJET_Beam);
+    EXPECT_EQ(outline->GetGroup(0)->m_iNumElements, 4);
+
+    // Both frames show the same surfaces: one geometry step, two states.
+    auto* geometry = Block<XJFCorvexGeometryBlock>(XJF_BLOCK_CORVEXGEOMETRY, 1);
+    ASSERT_NE(geometry, nullptr);
+    ASSERT_EQ(geometry->GetNumSteps(), 1);
+    EXPECT_EQ(geometry->GetStep(0)->m_iStepNumber, 1);
+    EXPECT_EQ(Items(geometry->GetStep(0)->m_elementBlockIDs), std::vector<int>({1, 2}));
+    EXPECT_EQ(parsed->FindBlock(XJF_BLOCK_ELEMENTS, 3), nullptr);
+    auto* states = Block<XJFCorvexStateInfoBlock>(XJF_BLOCK_CORVEXSTATEINFO, 1);
+    ASSERT_NE(states, nullptr);
+    ASSERT_EQ(states->GetNumStates(), 2);
+    EXPECT_EQ(states->GetState(0)->m_iStateID, 20);
+    EXPECT_EQ(states->GetState(0)->m_iStep, 1);
+    EXPECT_EQ(states->GetState(1)->m_iStateID, 21);
+    EXPECT_EQ(states->GetState(1)->m_iStep, 2);
+
+    // The fringe per frame, per written node.
+    auto* scalar = Block<XJFCorvexScalarBlock>(XJF_BLOCK_CORVEXSCALAR, 1);
+    ASSERT_NE(scalar, nullptr);
+    ASSERT_EQ(scalar->GetNumSteps(), 2);
+    EXPECT_EQ(scalar->GetStep(1)->m_iStepNumber, 2);
+    ASSERT_EQ(scalar->GetStep(1)->m_resultBlockIDs.GetNumItems(), 1);
+    auto* values =
+        Block<XJFResultBlock>(XJF_BLOCK_RESULTS, scalar->GetStep(1)->m_resultBlockIDs[0]);
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(values->GetMapToBlockID(0), 1);
+    ASSERT_EQ(values->GetValues().GetNumItems(), 10);
+    EXPECT_FLOAT_EQ(values->GetValues()[0], 101.0f);
+    EXPECT_FLOAT_EQ(values->GetValues()[9], 110.0f);
+}
+
+// Hidden polygons are left out of the elements and their nodes of the
+// node block alike; a frame that shows other surfaces gets its own step.
+TEST_F(XjfExportView, HiddenPolygonsAndChangedSurfaces)
+{
+    Scene scene;
+    XJPart* surface = scene.fs->GetFrame(1)->GetPart(0);
+    XJRef<XJPartIFS> copy(new XJPartIFS);
+    const int tri[3] = {1, 2, 3}, quad[4] = {1, 2, 3, 4};
+    copy->AddGrowPolygon(tri, 3, 0);
+    copy->AddGrowPolygon(quad, 4, 1);
+    copy->ComputeNumNodesPerPolygon();
+    surface->SetPartIFS(copy.Get());
+    XJUbyteArray& flags = surface->GetPolygonFlags();
+    ASSERT_TRUE(flags.SetSize(2, 0, true));
+    flags[0] = 1;
+    ASSERT_TRUE(Export(scene, "hidden.xjf"));
+
+    auto* geometry = Block<XJFCorvexGeometryBlock>(XJF_BLOCK_CORVEXGEOMETRY, 1);
+    ASSERT_NE(geometry, nullptr);
+    ASSERT_EQ(geometry->GetNumSteps(), 2);
+    EXPECT_EQ(geometry->GetStep(1)->m_iStepNumber, 2);
+    EXPECT_EQ(Items(geometry->GetStep(1)->m_elementBlockIDs), std::vector<int>({3, 4}));
+    auto* elements = Block<XJFElementBlock>(XJF_BLOCK_ELEMENTS, 3);
+    ASSERT_NE(elements, nullptr);
+    ASSERT_EQ(elements->GetNumGroups(), 1);
+    EXPECT_EQ(elements->GetGroup(0)->m_iType, XJET_Quad);
+    EXPECT_EQ(Block<XJFNodeBlock>(XJF_BLOCK_NODES, 3)->GetNumItems(), 4);
+
+    // The second frame's fringe names its own block over block 3.
+    auto* scalar = Block<XJFCorvexScalarBlock>(XJF_BLOCK_CORVEXSCALAR, 1);
+    ASSERT_NE(scalar, nullptr);
+    ASSERT_EQ(scalar->GetNumSteps(), 2);
+    auto* values =
+        Block<XJFResultBlock>(XJF_BLOCK_RESULTS, scalar->GetStep(1)->m_resultBlockIDs[0]);
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(values->GetMapToBlockID(0), 3);
+    EXPECT_EQ(values->GetValues().GetNumItems(), 4);
+}
+
+} // namespace test_xjf_export_view
