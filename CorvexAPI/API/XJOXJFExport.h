@@ -41,6 +41,7 @@ class XJFrame;
 class XJFrameGenerator;
 class XJFrameSet;
 class XJPart;
+class XJPropertyGroupAPI;
 class XJView;
 
 class XJFExportSettings
@@ -208,6 +209,16 @@ class XJFExport : public XJObject, public XJErrorBase
                              int blockID, const XJDataFEMPartInfo* partInfo,
                              const XJIntArray* nodeMap, bool outline);
     static int GetElementTypeForPolygonSize(int n);
+
+    // The view's and frame sets' property groups as properties blocks,
+    // binary files only (XJOXJFExportSettings.cpp).
+    virtual bool ExportSettings(XJView* view, XJProgress* progress, bool polygonModel);
+    virtual bool ExportFrameSetSettings(XJView* view, XJFrameSet* frameSet, XJFrameSet* first,
+                                        bool polygonModel);
+    // One block per sub-group.
+    virtual bool ExportPropertyGroup(XJPropertyGroupAPI& group);
+    // The states of the export frames of the frame set with the ID.
+    bool GetFrameSetStateIDs(const XJView* view, int frameSetID, XJIntArray& out) const;
 
     // Which elements of a part its element block holds: Unknown elements
     // have no node list a file can carry, so values, sets and the block

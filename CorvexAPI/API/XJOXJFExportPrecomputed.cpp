@@ -533,6 +533,10 @@ bool XJFExExporter::ExportPolygonModel(XJView* view, XJProgress* progress, bool 
                 return PushError(XJ_ERROR_LOCATION(kLoc), 1209,
                                  "Error exporting cutplanes, iso surfaces and particle traces");
             XJProgress::SetPercent(progress, 85);
+            // Settings blocks exist in binary files only.
+            if (settings.binary && !ExportSettings(view, progress, true))
+                return PushError(XJ_ERROR_LOCATION(kLoc), 1209,
+                                 "Error exporting settings to Express XJF file");
             return WriteMetaBlocks();
         });
 }

@@ -22,6 +22,8 @@
 #include "XJOXJFInterface.h"
 #include "XJOXJFNodeBlock.h"
 #include "XJOXJFParser.h"
+#include "XJOXJFPropertiesBlock.h"
+#include "XJOPropertyGroupAPI.h"
 #include "XJOXJFResultBlock.h"
 #include "XJOXJFTextureBlock.h"
 
@@ -248,12 +250,16 @@ TEST_F(XjfExportPrecomputed, EachObjectGetsItsTextAndTheBlocksItNames)
                             "20 15,16,-1,-1,-1\n"
                             "21 17,18,-1,-1,-1\n");
         EXPECT_NE(parsed->FindBlock(XJF_BLOCK_INTERNALSTRING, 100003), nullptr);
-        EXPECT_EQ(exporter.nextItemID, 11);
+        // A binary file's settings carry the cut surface's own face set and
+        // nodes under the next item ID (an empty node block here: the
+        // surface was given none).
+        const int settingsItems = form.binary ? 1 : 0;
+        EXPECT_EQ(exporter.nextItemID, 11 + settingsItems);
         EXPECT_EQ(exporter.nextResultBlockID, 19);
         EXPECT_EQ(exporter.nextInternalStringID, 100004);
 
         // Geometry and values come back as each frame had them.
-        EXPECT_EQ(parsed->GetNumBlocks(XJF_BLOCK_NODES), 10);
+        EXPECT_EQ(parsed->GetNumBlocks(XJF_BLOCK_NODES), 10 + settingsItems);
         EXPECT_EQ(parsed->GetNumBlocks(XJF_BLOCK_INDEXEDFACESET), 8);
         EXPECT_EQ(parsed->GetNumBlocks(XJF_BLOCK_RESULTS), 18);
         for (int id : {1, 3, 5, 6, 7, 8, 9, 10})
@@ -354,6 +360,60 @@ TEST_F(XjfExportPrecomputed, EachFrameReadsBackWhatItShowed)
             EXPECT_FLOAT_EQ(trace.GetPointTime(trace.GetNumPoints() - 1),
                             shown->GetPointTime(shown->GetNumPoints() - 1));
         }
+    }
+}
+
+// The view's settings go into binary files only; a cut surface's own
+// face set and nodes travel as blocks its settings name by ID, so that a
+// reader can rebuild the surface.
+TEST_F(XjfExportPrecomputed, SettingsTravelInBinaryFilesWithTheCutSurfaceBlocks)
+{
+    for (bool binary : {true, false})
+    {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        Scene scene;
+        XJCutSurface* cut = scene.frameSet->GetCutSurfaceManager()->GetCutSurface(0);
+        XJRef<XJPartIFS> faces(new XJPartIFS);
+        const int tri[3] = {0, 1, 2};
+        faces->AddGrowPolygon(tri, 3, 0);
+        faces->ComputeNumNodesPerPolygon();
+        XJRef<XJNodes> corners(new XJNodes);
+        for (const XJVector& p : {XJVector(0, 0, 0), XJVector(1, 0, 0), XJVector(0, 1, 0)})
+            corners->AddNode(p);
+        cut->SetPartIFS(faces.Get());
+        cut->SetNodes(corners.Get());
+        XJFExExporter exporter;
+        ASSERT_TRUE(ExportAndParse(exporter, scene.view, "settings.xjf", binary));
+        const int n = parsed->GetNumBlocks(XJF_BLOCK_PROPERTIES);
+        if (!binary)
+        {
+            EXPECT_EQ(n, 0);
+            continue;
+        }
+        ASSERT_GT(n, 0);
+        EXPECT_NE(parsed->FindBlock(XJF_BLOCK_PROPERTIES, 1), nullptr);
+        int cutSurfaces = 0;
+        for (int b = 0; b < n; ++b)
+        {
+            auto* block =
+                dynamic_cast<XJFPropertiesBlock*>(parsed->GetBlock(XJF_BLOCK_PROPERTIES, b));
+            ASSERT_NE(block, nullptr);
+            ASSERT_TRUE(block->ReadBlock());
+            const XJPropertyGroupAPI* group = block->GetPropertyGroup();
+            if (!group || group->GetGroupType() != 121)
+                continue;
+            ++cutSurfaces;
+            EXPECT_EQ(group->GetTargetID(1), 6);
+            const int faceSetID = group->GetInt(18007, -1);
+            EXPECT_EQ(group->GetInt(18008, -1), faceSetID);
+            auto* faceBlock = Block<XJFIndexedFaceSetBlock>(XJF_BLOCK_INDEXEDFACESET, faceSetID);
+            ASSERT_NE(faceBlock, nullptr);
+            EXPECT_EQ(faceBlock->GetNumPolygons(), 1);
+            auto* nodeBlock = Block<XJFNodeBlock>(XJF_BLOCK_NODES, faceSetID);
+            ASSERT_NE(nodeBlock, nullptr);
+            EXPECT_EQ(nodeBlock->GetNumItems(), 3);
+        }
+        EXPECT_EQ(cutSurfaces, 1);
     }
 }
 

@@ -261,7 +261,20 @@ TEST(XjfExportReopen, DerivedObjectsComeBackFromTheFileAsTheyWereDrawn)
         const XJFrame* again = reopened->GetFrame(0);
         EXPECT_EQ(again->GetNumPolygons(), modelPolygons);
 
-        AddItems(*reopened);
+        // A binary file carries the view's settings, the items among them;
+        // a text file has none, so the items are made again by hand.
+        if (binary)
+        {
+            EXPECT_EQ(reopened->GetCutPlaneManager()->GetList().GetCount(), 1);
+            EXPECT_EQ(reopened->GetCutPlaneManager()->GetList().GetID(0), 5);
+            EXPECT_EQ(reopened->GetCutSurfaceManager()->GetList().GetCount(), 1);
+            EXPECT_EQ(reopened->GetCutSurfaceManager()->GetList().GetID(0), 6);
+            EXPECT_EQ(reopened->GetIsoSurfaceManager()->GetList().GetID(0), 7);
+            ASSERT_EQ(reopened->GetParticleTraceManager()->GetNumParticleTraces(), 1);
+            EXPECT_EQ(reopened->GetParticleTraceManager()->GetParticleTraceID(0), 8);
+        }
+        else
+            AddItems(*reopened);
         UpdateItems(*reopened);
         EXPECT_EQ(engine.messages.Count("Pre-computed cutplane read from interface."), 1);
         EXPECT_EQ(engine.messages.Count("Pre-computed cut surface read from interface."), 1);

@@ -1,0 +1,294 @@
+// The settings of an exported view: the view's and every frame set's
+// property groups as properties blocks, adjusted so that they fit the
+// file they travel in (one model, the file's own block IDs, the states of
+// the exported frames). A reader applies them when it opens the file, so
+// the view comes back with its derived objects and display settings.
+#include "XJOXJFExport.h"
+
+#include "XJODerivedObjects.h"
+#include "XJOParticleTrace.h"
+#include "XJODisplayGeometry.h"
+#include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetSettings.h"
+#include "XJOIFS.h"
+#include "XJOPropertyGroupAPI.h"
+#include "XJOProperties.h"
+#include "XJOView.h"
+#include "XJOXJFPropertiesBlock.h"
+
+#include <new>
+
+namespace XJOXJFExportSettingsImpl
+{
+// Group types the export adjusts.
+const int kTypeView = 101;
+const int kTypeAnimationControl = 103;
+const int kTypeScalarSettings = 108;
+const int kTypeVectorSettings = 109;
+const int kTypeFrameGenerator = 114;
+const int kTypePartAttributes = 119;
+const int kTypeCutSurface = 121;
+const int kTypeNavigationCube = 127;
+
+// Property IDs the export sets or removes.
+const int kAnimationRunning = 3002;
+const int kAutoFullRange = 7001;
+const int kVectorAutoScale = 8007;
+const int kVectorScaleFactor = 8022;
+const int kStateIDs = 12002;
+const int kFemModelIDs = 12003;
+const int kVisibleSetIDs = 12004;
+const int kFringeResultID = 12007;
+const int kDisplacementResultID = 12009;
+const int kVectorResultIDs = 12010;
+const int kTransformationResultIDs = 12013;
+const int kSetMode = 12017;
+const int kCutSurfaceIFS = 18007;
+const int kCutSurfaceNodes = 18008;
+
+// Every group of the tree, the root's sub-groups first, depth first.
+template <class Visit> bool ForEachGroup(XJPropertyGroup& group, Visit visit)
+{
+    for (int i = 0; i < group.GetNumSubGroups(); ++i)
+    {
+        XJPropertyGroup* sub = group.GetSubGroup(i);
+        if (sub && (!visit(*sub) || !ForEachGroup(*sub, visit)))
+            return false;
+    }
+    return true;
+}
+} // namespace XJOXJFExportSettingsImpl
+
+namespace XJOXJFExportSettingsImpl
+{
+const int kTypeCutPlane = 115;
+const int kTypeIsoSurface = 116;
+const int kTypeIsoVolume = 129;
+
+// The record of the object the group names (target 1), filled in by its
+// manager; groups of other types are left as they are.
+bool FillDerivedObjectGroup(XJFrameSet& frameSet, XJPropertyGroupAPI& group)
+{
+    const int id = group.GetTargetID(1);
+    const int frameSetID = group.GetTargetID(0);
+    auto fill = [&](auto* manager) -> bool
+    {
+        const int i = manager ? manager->GetList().GetIndex(id) : -1;
+        return i < 0 || manager->GetPropertyGroup(i, group, frameSetID);
+    };
+    switch (group.GetGroupType())
+    {
+    case kTypeCutPlane:
+        return fill(frameSet.GetCutPlaneManager());
+    case kTypeCutSurface:
+        return fill(frameSet.GetCutSurfaceManager());
+    case kTypeIsoSurface:
+        return fill(frameSet.GetIsoSurfaceManager());
+    case kTypeIsoVolume:
+        return fill(frameSet.GetIsoVolumeManager());
+    default:
+        return true;
+    }
+}
+} // namespace XJOXJFExportSettingsImpl
+
+bool XJFExport::ExportPropertyGroup(XJPropertyGroupAPI& group)
+{
+    for (int i = 0; i < group.GetNumSubGroups(); ++i)
+    {
+        auto* sub = dynamic_cast<XJPropertyGroupAPI*>(group.GetSubGroup(i));
+        if (!sub)
+            continue;
+        XJFPropertiesBlock block(&parser, nextPropertiesBlockID++);
+        if (!block.WritePropertiesBlock(sub))
+        {
+            // Memory refused stays that, not a write failure.
+            if (block.GetErrorCode() == 1002)
+                return SetAllocError(XJ_ERROR_LOCATION("XJFExport::ExportPropertyGroup"));
+            return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::ExportPropertyGroup"), block,
+                                     1209);
+        }
+    }
+    return true;
+}
+
+bool XJFExport::GetFrameSetStateIDs(const XJView* view, int frameSetID, XJIntArray& out) const
+{
+    for (int k = 0; k < GetNumExportFrames(view); ++k)
+    {
+        const XJFrame* frame = GetExportFrame(view, k);
+        const XJFrameSet* frameSet = frame ? frame->GetFrameSet() : nullptr;
+        if (frameSet && frameSet->GetID() == frameSetID && !out.Add(GetExportFrameStateID(k)))
+            return false;
+    }
+    return true;
+}
+
+bool XJFExport::ExportSettings(XJView* view, XJProgress* progress, bool polygonModel)
+{
+    using namespace XJOXJFExportSettingsImpl;
+    const char* const kLoc = "XJFExport::ExportSettings";
+    XJProgress::Message(progress, "Exporting properties...");
+    XJFrameSet* first = GetCurrentFrameSet(view);
+    if (!first)
+        return false;
+    XJRef<XJPropertyGroupAPI> group(new (std::nothrow) XJPropertyGroupAPI);
+    if (!group)
+        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+    // Collecting the groups fails only when memory is refused.
+    if (!view->GetAllPropertyGroups(*group))
+        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+    const bool animated = view->GetAnimationControl()->GetNumImages() > 1;
+    ForEachGroup(*group,
+                 [&](XJPropertyGroup& sub)
+                 {
+                     if (sub.GetType() == kTypeAnimationControl && animated)
+                         sub.SetBool(kAnimationRunning, settings.startAnimation, true);
+                     else if (sub.GetType() == kTypeView)
+                         for (int id = 1401; id <= 1407; ++id)
+                             sub.RemoveValues(id);
+                     else if (sub.GetType() == kTypeNavigationCube)
+                         for (int id = 23021; id <= 23026; ++id)
+                             sub.RemoveValues(id);
+                     return true;
+                 });
+    if (!ExportPropertyGroup(*group))
+        return false;
+    for (int s = 0; s < view->GetNumFrameSets(); ++s)
+        if (XJFrameSet* frameSet = view->GetFrameSet(s))
+            if (!ExportFrameSetSettings(view, frameSet, first, polygonModel))
+                return false;
+    XJProgress::Message(progress, "Done.");
+    return true;
+}
+
+bool XJFExport::ExportFrameSetSettings(XJView* view, XJFrameSet* frameSet, XJFrameSet* first,
+                                       bool polygonModel)
+{
+    using namespace XJOXJFExportSettingsImpl;
+    const char* const kLoc = "XJFExport::ExportFrameSetSettings";
+    XJRef<XJPropertyGroupAPI> group(new (std::nothrow) XJPropertyGroupAPI);
+    if (!group)
+        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+    if (!frameSet->GetAllPropertyGroups(*group))
+        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+    const XJFrameGenerator* firstGenerator = first ? first->GetFrameGenerator() : nullptr;
+    bool ok = true;
+    // The frame set lists its derived objects by ID only; their settings
+    // (a cut surface's own face set among them) come from the managers,
+    // or the file would name objects it cannot rebuild.
+    ForEachGroup(*group,
+                 [&](XJPropertyGroup& sub)
+                 {
+                     auto* api = dynamic_cast<XJPropertyGroupAPI*>(&sub);
+                     if (api)
+                         ok = FillDerivedObjectGroup(*frameSet, *api) && ok;
+                     return true;
+                 });
+    ForEachGroup(
+        *group,
+        [&](XJPropertyGroup& sub)
+        {
+            auto* api = dynamic_cast<XJPropertyGroupAPI*>(&sub);
+            switch (sub.GetType())
+            {
+            case kTypeFrameGenerator:
+            {
+                // The file holds one model.
+                XJIntArray one;
+                ok = one.Add(1) && sub.SetIntArray(kFemModelIDs, &one) && ok;
+                if (polygonModel)
+                {
+                    sub.SetInt(kSetMode, 0, true);
+                    sub.RemoveValues(kVisibleSetIDs);
+                }
+                if (frameSet != first && firstGenerator)
+                {
+                    sub.SetResultID(kFringeResultID, firstGenerator->GetFringeResultID(), true);
+                    XJResultIDArray vectors;
+                    ok = firstGenerator->GetVectorResultIDs(vectors) && ok;
+                    sub.RemoveValues(kVectorResultIDs);
+                    if (vectors.GetNumItems() > 0)
+                        ok = sub.SetResultIDArray(kVectorResultIDs, &vectors) && ok;
+                    sub.SetInt(kDisplacementResultID, firstGenerator->GetDisplacementResultID(),
+                               true);
+                    XJIntArray transformations;
+                    ok = firstGenerator->GetTransformationResultIDs(transformations) && ok;
+                    sub.RemoveValues(kTransformationResultIDs);
+                    if (transformations.GetNumItems() > 0)
+                    {
+                        XJIntArray firstOnly;
+                        ok = firstOnly.Add(transformations[0]) &&
+                             sub.SetIntArray(kTransformationResultIDs, &firstOnly) && ok;
+                    }
+                    XJIntArray states;
+                    ok = GetFrameSetStateIDs(view, frameSet->GetID(), states) &&
+                         sub.SetIntArray(kStateIDs, &states) && ok;
+                }
+                break;
+            }
+            case kTypePartAttributes:
+                if (api)
+                    api->SetTargetID(2, 1);
+                break;
+            case kTypeScalarSettings:
+                if (polygonModel)
+                    sub.SetBool(kAutoFullRange, 0, true);
+                break;
+            case kTypeVectorSettings:
+                if (sub.GetBool(kVectorAutoScale, 0) && api)
+                {
+                    sub.SetBool(kVectorAutoScale, 0, true);
+                    const XJVectorSettings* vectorSettings = frameSet->GetVectorSettings(
+                        XJResultID(api->GetTargetID(1), api->GetTargetID(2)));
+                    if (vectorSettings)
+                        sub.SetFloat(kVectorScaleFactor, vectorSettings->GetAutoScaleFactor(),
+                                     true);
+                }
+                break;
+            case kTypeCutSurface:
+            {
+                // The surface travels as blocks of this file, named by ID.
+                const XJPropertyValue* ifsValue = sub.FindValue(kCutSurfaceIFS);
+                const XJPropertyValue* nodesValue = sub.FindValue(kCutSurfaceNodes);
+                const auto* ifs =
+                    ifsValue ? dynamic_cast<const XJPartIFS*>(ifsValue->GetPointer()) : nullptr;
+                const auto* nodes =
+                    nodesValue ? dynamic_cast<const XJNodes*>(nodesValue->GetPointer()) : nullptr;
+                const int itemID = nextItemID++;
+                const int partID = api ? api->GetTargetID(1) : -1;
+                if (!WriteIndexedFaceSet(ifs, partID, itemID))
+                {
+                    ok = PushError(XJ_ERROR_LOCATION(kLoc), 1209,
+                                   "Error writing IFS for cut surface");
+                    return false;
+                }
+                if (!WriteNodes(nodes, itemID))
+                {
+                    ok = PushError(XJ_ERROR_LOCATION(kLoc), 1209,
+                                   "Error writing Nodes for cut surface");
+                    return false;
+                }
+                // The pointers go before the IDs take their place.
+                sub.RemoveValues(kCutSurfaceIFS);
+                sub.RemoveValues(kCutSurfaceNodes);
+                ok = sub.SetInt(kCutSurfaceIFS, itemID, false) &&
+                     sub.SetInt(kCutSurfaceNodes, itemID, false) && ok;
+                break;
+            }
+            default:
+                break;
+            }
+            return true;
+        });
+    if (!ok)
+    {
+        // A write pushed its own error; anything else was memory refused.
+        if (!HasError())
+            SetAllocError(XJ_ERROR_LOCATION(kLoc));
+        return false;
+    }
+    return ExportPropertyGroup(*group);
+}
