@@ -42,6 +42,7 @@ class XJFrameGenerator;
 class XJFrameSet;
 class XJPart;
 class XJPropertyGroupAPI;
+class XJRGBImage;
 class XJView;
 
 class XJFExportSettings
@@ -217,6 +218,10 @@ class XJFExport : public XJObject, public XJErrorBase
                                         bool polygonModel);
     // One block per sub-group.
     virtual bool ExportPropertyGroup(XJPropertyGroupAPI& group);
+    // The view drawn off screen at the preview size, as the texture block
+    // "Snapshot" (XJOXJFExportSnapshot.cpp).
+    bool ExportSnapshot(XJView* view, XJProgress* progress);
+    bool ExportTexture(XJRGBImage* image, bool isSnapshot);
     // The states of the export frames of the frame set with the ID.
     bool GetFrameSetStateIDs(const XJView* view, int frameSetID, XJIntArray& out) const;
 
@@ -230,6 +235,10 @@ class XJFExport : public XJObject, public XJErrorBase
 
     XJFExportSettings settings;
     XJString appInfo;
+    // A preview picture of the view in binary view exports.
+    bool writePreviewImage = false;
+    int previewWidth = 640;
+    int previewHeight = 400;
 
     int nextPropertiesBlockID;
     int nextItemID;

@@ -509,6 +509,10 @@ bool XJFExExporter::ExportPolygonModel(XJView* view, XJProgress* progress, bool 
                 return false;
             XJProgress::SetPercent(progress, 5);
             bool ok = false;
+            // The preview picture exists in binary files only.
+            if (writePreviewImage && settings.binary && !ExportSnapshot(view, progress))
+                return PushError(XJ_ERROR_LOCATION(kLoc), 1209,
+                                 "Error exporting snapshot to Express XJF file");
             {
                 XJOXJFExportImpl::ProgressRange range(progress, 5, 30);
                 ok = ExportViewGeometry(view, true, progress);
