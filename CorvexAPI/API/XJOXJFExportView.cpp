@@ -20,6 +20,7 @@
 #include "XJOIFS.h"
 #include "XJOPart.h"
 #include "XJOPartContourLines.h"
+#include "XJOPartDisplacements.h"
 #include "XJOPartScalarResult.h"
 #include "XJOPartVectorResult.h"
 #include "XJOView.h"
@@ -343,6 +344,20 @@ bool XJFExport::ExportViewGeometry(XJView* view, bool polygonModel, XJProgress* 
 
 namespace XJOXJFExportViewImpl
 {
+int OwnMapping(const XJDataPartScalarResult& r)
+{
+    return r.GetMapping();
+}
+int OwnMapping(const XJDataPartVectorResult& r)
+{
+    return r.GetMapping();
+}
+// Displaced positions go with the nodes.
+int OwnMapping(const XJDataPartDisplacements&)
+{
+    return XJ_RM_PER_NODE;
+}
+
 // The index map that takes a part's values of the mapping to what its
 // polygon-model blocks hold; none needed (true, map empty, *direct set)
 // for values per polygon or polygon node.
@@ -386,7 +401,10 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
 
     // The result each part shows, as the part and the key name it; the
     // part loop writes one block per part and one step per frame.
-    auto writeKind = [&](auto findBlock, auto partResult, auto write, int j, int stage) -> bool
+    // fixedMapping: the mapping the values are taken in, whatever the
+    // result says (-1: its own).
+    auto writeKind = [&](auto findBlock, auto partResult, auto write, int j, int stage,
+                         int fixedMapping = -1) -> bool
     {
         for (int f = 0; f < numFrames; ++f)
         {
@@ -407,7 +425,9 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
                 const bool outline = IsOutline(*part);
                 XJIntArray map;
                 bool direct = false;
-                const int mapping = polygonModel && outline ? XJ_RM_PER_NODE : data->GetMapping();
+                const int mapping = fixedMapping >= 0             ? fixedMapping
+                                    : polygonModel && outline ? int(XJ_RM_PER_NODE)
+                                                              : OwnMapping(*data);
                 if (polygonModel && !PolygonModelIndexMap(*this, *part, mapping, outline,
                                                           write.scalar, map, &direct))
                     return false;
@@ -429,7 +449,7 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
                 }
                 if (!step->m_resultBlockIDs.Add(b))
                     return SetAllocError(XJ_ERROR_LOCATION(kLoc));
-                if (!write(*data, b, mapTo, polygonModel && !direct ? &map : nullptr,
+                if (!write(*part, *data, b, mapTo, polygonModel && !direct ? &map : nullptr,
                            polygonModel && outline))
                     return false;
                 ++b;
@@ -444,8 +464,8 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
     {
         XJFExport* exporter;
         bool scalar = true;
-        bool operator()(const XJDataPartScalarResult& r, int id, int mapTo, const XJIntArray* map,
-                        bool outline) const
+        bool operator()(const XJPart&, const XJDataPartScalarResult& r, int id, int mapTo,
+                        const XJIntArray* map, bool outline) const
         {
             return exporter->Write1DResults(r, id, mapTo, map, outline ? XJ_RM_PER_NODE : XJ_RM_UNSET,
                                             true);
@@ -455,8 +475,8 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
     {
         XJFExport* exporter;
         bool scalar = false;
-        bool operator()(const XJDataPartVectorResult& r, int id, int mapTo, const XJIntArray* map,
-                        bool) const
+        bool operator()(const XJPart&, const XJDataPartVectorResult& r, int id, int mapTo,
+                        const XJIntArray* map, bool) const
         {
             return exporter->Write3DResults(r, id, mapTo, map, true);
         }
@@ -515,6 +535,42 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
             return r ? r->GetDataPartResult() : nullptr;
         };
         if (!writeKind(find, result, VectorWriter{this}, v + 1, 1))
+            return false;
+    }
+    // The displacement shown: the displaced positions of the nodes the
+    // surfaces use, against the positions the parts are drawn from.
+    struct DisplacementWriter
+    {
+        XJFExport* exporter;
+        bool scalar = false;
+        bool operator()(const XJPart& part, const XJDataPartDisplacements& r, int id, int mapTo,
+                        const XJIntArray* map, bool) const
+        {
+            return exporter->WriteDisplacementResults(
+                r, id, mapTo, XJDisplayNodes::GetNodes(part.GetDisplayNodes()), map);
+        }
+    };
+    const int displacementID = generator ? generator->GetDisplacementResultID() : -1;
+    XJDatabase* writable = frameSet->GetDatabase();
+    if (displacementID >= 0 && writable)
+    {
+        auto find = [&](int position) -> XJFCorvexDisplacementBlock*
+        {
+            XJFCorvexDisplacementBlock* block =
+                FindResultBlock(writable, displacementID, true, position);
+            const XJDataResultInfo* info =
+                block && meta ? meta->m_apDisplacementInfo.FindByID(displacementID) : nullptr;
+            if (info)
+                block->SetName(info->m_sName);
+            return block;
+        };
+        auto result = [&](const XJPart& part) -> const XJDataPartDisplacements*
+        {
+            const XJPartDisplacements* d = part.GetDisplacements();
+            const XJDataPartDisplacements* data = d ? d->GetDataResult() : nullptr;
+            return data && data->GetNodes() ? data : nullptr;
+        };
+        if (!writeKind(find, result, DisplacementWriter{this}, 1, 2, XJ_RM_PER_NODE))
             return false;
     }
     nextResultBlockID = b;

@@ -14,6 +14,7 @@
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIFS.h"
 #include "XJOPart.h"
+#include "XJOPartDisplacements.h"
 #include "XJOPartScalarResult.h"
 #include "XJORef.h"
 #include "XJOView.h"
@@ -249,6 +250,38 @@ TEST_F(XjfExportView, HiddenPolygonsAndChangedSurfaces)
     ASSERT_NE(values, nullptr);
     EXPECT_EQ(values->GetMapToBlockID(0), 3);
     EXPECT_EQ(values->GetValues().GetNumItems(), 4);
+}
+
+// The displacement a view shows goes with the nodes the surfaces use, one
+// step per frame, as positions the reader puts the nodes at.
+TEST_F(XjfExportView, TheShownDisplacementFollowsTheWrittenNodes)
+{
+    Scene scene;
+    scene.fs->GetFrameGenerator()->SetDisplacementResultID(9);
+    XJRef<XJDataPartDisplacements> data(new XJDataPartDisplacements);
+    XJRef<XJNodes> moved(new XJNodes);
+    for (int i = 0; i <= 10; ++i)
+        moved->AddNode(XJVector(float(i), 0, 1.0f + i));
+    data->SetNodes(moved.Get());
+    XJRef<XJPartDisplacements> displacements(new XJPartDisplacements);
+    displacements->SetResultID(9);
+    displacements->SetDataResult(data.Get());
+    for (int f = 0; f < 2; ++f)
+        scene.fs->GetFrame(f)->GetPart(0)->SetDisplacements(displacements.Get());
+    ASSERT_TRUE(Export(scene, "moved.xjf"));
+
+    auto* steps = Block<XJFCorvexDisplacementBlock>(XJF_BLOCK_CORVEXDISPLACEMENT, 1);
+    ASSERT_NE(steps, nullptr);
+    ASSERT_EQ(steps->GetNumSteps(), 2);
+    ASSERT_EQ(steps->GetStep(0)->m_resultBlockIDs.GetNumItems(), 1);
+    auto* positions =
+        Block<XJFResultBlock>(XJF_BLOCK_RESULTS, steps->GetStep(0)->m_resultBlockIDs[0]);
+    ASSERT_NE(positions, nullptr);
+    EXPECT_EQ(positions->GetDimension(), 3);
+    EXPECT_EQ(positions->GetMapToBlockID(0), 1);
+    ASSERT_EQ(positions->GetVectors().GetNumItems(), 10);
+    EXPECT_FLOAT_EQ(positions->GetVectors()[0].z, 2.0f);
+    EXPECT_FLOAT_EQ(positions->GetVectors()[9].z, 11.0f);
 }
 
 } // namespace test_xjf_export_view
