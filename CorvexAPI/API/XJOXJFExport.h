@@ -210,6 +210,15 @@ class XJFExport : public XJObject, public XJErrorBase
                              int blockID, const XJDataFEMPartInfo* partInfo,
                              const XJIntArray* nodeMap, bool outline);
     static int GetElementTypeForPolygonSize(int n);
+    // With firstOrderNodesOnly: the corner faces of the element faces a
+    // part draws (and its drawn faceless elements), over the corner nodes
+    // only; false without elements behind the part.
+    bool ExportFirstOrderPolys(const XJPart& part, const XJDataFEMPartInfo* partInfo,
+                               int blockID);
+    // The value positions of a result of the mapping that go with that
+    // surface; mappings other than per node, element and element node are
+    // refused (2002).
+    bool GetFirstOrderResultMapping(const XJPart& part, int mapping, XJIntArray& map);
 
     // The view's and frame sets' property groups as properties blocks,
     // binary files only (XJOXJFExportSettings.cpp).

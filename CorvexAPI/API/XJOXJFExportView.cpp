@@ -202,6 +202,188 @@ int XJFExport::GetElementTypeForPolygonSize(int n)
     }
 }
 
+namespace XJOXJFExportViewImpl
+{
+// The corner-node surface behind a drawn part: the corner face of every
+// element face the part draws, and every faceless element it draws as a
+// polygon of its ends. Per polygon node the part node and its place in
+// the connectivity, per polygon the element; the geometry and the values
+// of a first-order export both follow it.
+struct FirstOrderSurface
+{
+    std::vector<int> counts;
+    std::vector<int> nodes;
+    std::vector<int> positions;
+    std::vector<int> elements;
+};
+
+bool BuildFirstOrderSurface(const XJPart& part, FirstOrderSurface& out)
+{
+    const XJDataFEMPart* data = part.GetDataFEMPart();
+    const XJDataFEMElements* elements = data ? data->GetElements() : nullptr;
+    const XJPartIFS* ifs = part.GetPartIFS();
+    if (!elements || !ifs || !ifs->GetIFS())
+        return true;
+    const int numElements = elements->GetNumElements();
+    const int numRefs = elements->GetConnectivity().GetNumItems();
+    try
+    {
+        // Faces numbered per element from the element's first face.
+        std::vector<int> firstFace(size_t(numElements) + 1, 0);
+        for (int e = 0; e < numElements; ++e)
+        {
+            const int type = elements->GetElementType(e);
+            firstFace[size_t(e) + 1] =
+                firstFace[size_t(e)] + (XJElementTypeIsValid(type) ? XJElementTypeNumFaces(type) : 0);
+        }
+        std::vector<char> faceUsed(size_t(firstFace.back()), 0);
+        std::vector<char> drawn(size_t(numElements), 0);
+        const unsigned char mask = part.GetHiddenPolygonMask();
+        const XJUbyteArray& flags = part.GetPolygonFlags();
+        for (int i = 0; i < ifs->GetNumPolygons(); ++i)
+        {
+            if (i < flags.GetNumItems() && (flags[i] & mask))
+                continue;
+            const int e = ifs->GetPolygonID(i);
+            if (e < 0 || e >= numElements)
+                continue;
+            drawn[size_t(e)] = 1;
+            const int face = ifs->GetFaceNumber(i);
+            if (face >= 0 && face != 255 && firstFace[size_t(e)] + face < firstFace[size_t(e) + 1])
+                faceUsed[size_t(firstFace[size_t(e)] + face)] = 1;
+        }
+        for (int e = 0; e < numElements; ++e)
+        {
+            const int type = elements->GetElementType(e);
+            if (!XJElementTypeIsValid(type) || type == XJET_Unknown || type == XJET_NULL)
+                continue;
+            const int start = elements->GetStartIndex(e);
+            if (start < 0 || start + XJElementTypeNumNodes(type) > numRefs)
+                continue;
+            const int* connectivity = elements->GetConnectivity().GetData() + start;
+            auto add = [&](const uint8_t* local, int count)
+            {
+                out.counts.push_back(count);
+                out.elements.push_back(e);
+                for (int k = 0; k < count; ++k)
+                {
+                    out.nodes.push_back(connectivity[local[k]]);
+                    out.positions.push_back(start + local[k]);
+                }
+            };
+            const int numFaces = XJElementTypeNumFaces(type);
+            if (numFaces > 0)
+            {
+                const XJElementTypeFace* faces = XJElementTypeCornerFaces(type);
+                for (int f = 0; faces && f < numFaces; ++f)
+                    if (faceUsed[size_t(firstFace[size_t(e)] + f)])
+                        add(faces[f].nodes, faces[f].numNodes);
+            }
+            else if (drawn[size_t(e)])
+            {
+                static const uint8_t kBeamEnds[2] = {0, 2};
+                if (type == XJET_Beam3)
+                    add(kBeamEnds, 2);
+                else if (XJElementTypeNumPolygons(type) > 0)
+                    add(XJElementTypePolygons(type)[0].nodes,
+                        XJElementTypePolygons(type)[0].numNodes);
+            }
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    return true;
+}
+} // namespace XJOXJFExportViewImpl
+
+bool XJFExport::ExportFirstOrderPolys(const XJPart& part, const XJDataFEMPartInfo* partInfo,
+                                      int blockID)
+{
+    using namespace XJOXJFExportViewImpl;
+    const char* const kLoc = "XJFExport::ExportFirstOrderPolys";
+    const XJDataFEMPart* data = part.GetDataFEMPart();
+    if (!data || !data->GetElements())
+        return false;
+    FirstOrderSurface surface;
+    if (!BuildFirstOrderSurface(part, surface))
+        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+    // The nodes the surface uses, in ascending order, renumbered from 0.
+    const XJNodes* nodes = XJDisplayNodes::GetNodes(part.GetDisplayNodes());
+    const int numNodes = nodes ? nodes->GetNumNodes() : 0;
+    XJIntArray subset;
+    if (!subset.SetSize(numNodes, -1, true))
+        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+    subset.Fill(-1);
+    for (int node : surface.nodes)
+        if (node >= 0 && node < numNodes)
+            subset[node] = 0;
+    int next = 0;
+    for (int i = 0; i < numNodes; ++i)
+        if (subset[i] >= 0)
+            subset[i] = next++;
+    XJRef<XJPartIFS> faces(XJPartIFS::Create());
+    if (!faces)
+        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+    size_t at = 0;
+    for (size_t p = 0; p < surface.counts.size(); ++p)
+    {
+        const int count = surface.counts[p];
+        if (!faces->AddGrowPolygon(surface.nodes.data() + at, (unsigned char)count,
+                                   surface.elements[p]))
+            return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+        at += size_t(count);
+    }
+    faces->ComputeNumNodesPerPolygon();
+    // A part that draws nothing still gets its (empty) blocks: the
+    // geometry step names them.
+    return WriteNodes(nodes, blockID, &subset) &&
+           WriteIndexedFaceSet(nullptr, faces.Get(), PartIDOf(part), blockID, partInfo, &subset,
+                               false);
+}
+
+bool XJFExport::GetFirstOrderResultMapping(const XJPart& part, int mapping, XJIntArray& map)
+{
+    using namespace XJOXJFExportViewImpl;
+    const char* const kLoc = "XJFExport::GetFirstOrderResultMapping";
+    map.SetSize(0);
+    FirstOrderSurface surface;
+    if (!BuildFirstOrderSurface(part, surface))
+        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+    bool ok = true;
+    switch (mapping)
+    {
+    case XJ_RM_PER_NODE:
+    {
+        const XJNodes* nodes = XJDisplayNodes::GetNodes(part.GetDisplayNodes());
+        const int numNodes = nodes ? nodes->GetNumNodes() : 0;
+        std::vector<char> used(size_t(numNodes), 0);
+        for (int node : surface.nodes)
+            if (node >= 0 && node < numNodes)
+                used[size_t(node)] = 1;
+        for (int i = 0; i < numNodes && ok; ++i)
+            if (used[size_t(i)])
+                ok = map.Add(i);
+        break;
+    }
+    case XJ_RM_PER_ELEMENT:
+        for (size_t p = 0; p < surface.elements.size() && ok; ++p)
+            ok = map.Add(surface.elements[p]);
+        break;
+    case XJ_RM_PER_ELEMENT_NODE:
+        for (size_t k = 0; k < surface.positions.size() && ok; ++k)
+            ok = map.Add(surface.positions[k]);
+        break;
+    default:
+        return SetError(XJ_ERROR_LOCATION(kLoc), 2002,
+                        "Export with \"Export using first order nodes only\" is only supported "
+                        "for the following result mappings:\nPer node, per element and per "
+                        "element node");
+    }
+    return ok || SetAllocError(XJ_ERROR_LOCATION(kLoc));
+}
+
 bool XJFExport::ExportViewGeometry(XJView* view, bool polygonModel, XJProgress* progress)
 {
     using namespace XJOXJFExportViewImpl;
@@ -257,7 +439,14 @@ bool XJFExport::ExportViewGeometry(XJView* view, bool polygonModel, XJProgress* 
                     step->m_iStepNumber = k;
                 }
                 blockIDs.push_back(itemID);
-                if (polygonModel)
+                if (polygonModel && settings.firstOrderNodesOnly && !outline)
+                {
+                    if (!ExportFirstOrderPolys(*part, partInfo, itemID))
+                        return false;
+                    if (!step->m_elementBlockIDs.Add(itemID))
+                        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+                }
+                else if (polygonModel)
                 {
                     XJIntArray nodeMap;
                     if (!part->GetPartNodeToPolygonNodeMapping(nodeMap, outline))
@@ -428,8 +617,13 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
                 const int mapping = fixedMapping >= 0             ? fixedMapping
                                     : polygonModel && outline ? int(XJ_RM_PER_NODE)
                                                               : OwnMapping(*data);
-                if (polygonModel && !PolygonModelIndexMap(*this, *part, mapping, outline,
-                                                          write.scalar, map, &direct))
+                if (polygonModel && settings.firstOrderNodesOnly && !outline)
+                {
+                    if (!GetFirstOrderResultMapping(*part, mapping, map))
+                        return false;
+                }
+                else if (polygonModel && !PolygonModelIndexMap(*this, *part, mapping, outline,
+                                                               write.scalar, map, &direct))
                     return false;
                 if (polygonModel && !direct && map.GetNumItems() == 0)
                     continue;

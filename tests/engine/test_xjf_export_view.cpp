@@ -2,6 +2,8 @@
 // over the nodes they use, one geometry step while the frames show the
 // same surfaces, one state record per frame, and the values the parts
 // show through the same node and polygon choice.
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
 #include "XJODataManager.h"
 #include "XJODataPartResults.h"
 #include "XJODatabase.h"
@@ -282,6 +284,88 @@ TEST_F(XjfExportView, TheShownDisplacementFollowsTheWrittenNodes)
     ASSERT_EQ(positions->GetVectors().GetNumItems(), 10);
     EXPECT_FLOAT_EQ(positions->GetVectors()[0].z, 2.0f);
     EXPECT_FLOAT_EQ(positions->GetVectors()[9].z, 11.0f);
+}
+
+// With first-order nodes only, a drawn face of a twenty-node brick goes
+// out as the quad of its corners, over the corner nodes alone, and its
+// values follow that choice.
+TEST_F(XjfExportView, FirstOrderNodesKeepTheCornersOfTheDrawnFaces)
+{
+    Scene scene;
+    XJRef<XJDataFEMElements> elements(new XJDataFEMElements);
+    ASSERT_TRUE(elements->Allocate(1, 20, true, false, false, 0, true));
+    ASSERT_TRUE(elements->SetElementType(0, XJET_Hexahedron20));
+    int connectivity[20];
+    for (int k = 0; k < 20; ++k)
+        connectivity[k] = k;
+    ASSERT_TRUE(elements->SetElementNodes(0, connectivity));
+    ASSERT_EQ(elements->GetStartIndex(0), 0);
+    XJRef<XJDataFEMPart> data(new XJDataFEMPart);
+    data->SetElements(elements.Get());
+    // The display shows faces 0 and 1 of the brick, eight nodes each.
+    XJRef<XJPartIFS> faces(new XJPartIFS);
+    ASSERT_TRUE(faces->Allocate(2, 16, true, 0, true, false, false));
+    for (int face : {0, 1})
+        ASSERT_TRUE(XJElementTypeGetPolygons(XJET_Hexahedron20, connectivity, faces.Get(), 0, face,
+                                             false));
+    faces->ComputeNumNodesPerPolygon();
+    XJRef<XJDisplayNodes> nodes(new XJDisplayNodes);
+    XJNodes* positions = new XJNodes;
+    for (int k = 0; k < 20; ++k)
+        positions->AddNode(XJVector(float(k), 0, 0));
+    nodes->SetNodes(positions);
+    XJRef<XJDataPartScalarResult> perNode(new XJDataPartScalarResult);
+    perNode->SetMapping(XJ_RM_PER_NODE);
+    for (int k = 0; k < 20; ++k)
+        perNode->AddValue(float(k));
+    for (int f = 0; f < 2; ++f)
+    {
+        XJPart* part = scene.fs->GetFrame(f)->GetPart(0);
+        part->SetDataFEMPart(data.Get());
+        part->SetPartIFS(faces.Get());
+        part->SetDisplayNodes(nodes.Get());
+        part->GetScalarResult()->SetDataPartResult(perNode.Get());
+    }
+
+    const std::string path = scratch.Path("first.xjf");
+    XJFExExporter exporter;
+    exporter.settings.fileName = path.c_str();
+    exporter.settings.firstOrderNodesOnly = true;
+    ASSERT_TRUE(exporter.ExportPolygonModel(&scene.view, nullptr, false)) << Description(exporter);
+    parsed.reset(new XJFParser(nullptr, path.c_str()));
+    parsed->SetQuickScan(false);
+    ASSERT_TRUE(parsed->ParseFile(nullptr));
+
+    auto* block = Block<XJFElementBlock>(XJF_BLOCK_ELEMENTS, 1);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->GetNumGroups(), 1);
+    EXPECT_EQ(block->GetGroup(0)->m_iType, XJET_Quad);
+    EXPECT_EQ(block->GetGroup(0)->m_iNumElements, 2);
+    // Both faces' corners: the brick's eight corner nodes, no midside one.
+    auto* written = Block<XJFNodeBlock>(XJF_BLOCK_NODES, 1);
+    ASSERT_NE(written, nullptr);
+    ASSERT_EQ(written->GetNumItems(), 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_LT(written->GetNodes()[i].x, 8.0f) << i;
+    auto* scalar = Block<XJFCorvexScalarBlock>(XJF_BLOCK_CORVEXSCALAR, 1);
+    ASSERT_NE(scalar, nullptr);
+    auto* values =
+        Block<XJFResultBlock>(XJF_BLOCK_RESULTS, scalar->GetStep(0)->m_resultBlockIDs[0]);
+    ASSERT_NE(values, nullptr);
+    ASSERT_EQ(values->GetValues().GetNumItems(), 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FLOAT_EQ(values->GetValues()[i], written->GetNodes()[i].x) << i;
+
+    // Values per polygon cannot follow the corner surface.
+    perNode->SetMapping(XJ_RM_PER_POLYGON);
+    XJFExExporter refused;
+    refused.settings.fileName = scratch.Path("refused.xjf").c_str();
+    refused.settings.firstOrderNodesOnly = true;
+    EXPECT_FALSE(refused.ExportPolygonModel(&scene.view, nullptr, false));
+    XJError error;
+    refused.GetError(error, false);
+    ASSERT_NE(error.GetEarlier(), nullptr);
+    EXPECT_EQ(error.GetEarlier()->GetCode(), 2002);
 }
 
 } // namespace test_xjf_export_view
