@@ -27,6 +27,7 @@
 #include "XJOXJFElementBlock.h"
 #include "XJOXJFStateInfoBlock.h"
 #include "XJOXJFStepBlocks.h"
+#include "XJOXJFTransformationBlocks.h"
 
 #include <memory>
 #include <new>
@@ -766,6 +767,58 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
         };
         if (!writeKind(find, result, DisplacementWriter{this}, 1, 2, XJ_RM_PER_NODE))
             return false;
+    }
+    // A part placed by a matrix of its own: the matrix per frame, named
+    // for the block the part went to, under the first transformation result
+    // the view uses.
+    const XJIntArray* transformationIDs =
+        generator ? &generator->GetTransformationResultIDs() : nullptr;
+    if (transformationIDs && transformationIDs->GetNumItems() > 0)
+    {
+        XJFCorvexTransformationBlock* block =
+            FindTransformationBlock((*transformationIDs)[0], true, 1);
+        if (!block)
+            return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+        for (int f = 0; f < numFrames; ++f)
+        {
+            const XJFrame* frame = GetExportFrame(view, f);
+            const std::vector<int>& blockIDs = viewPartBlockIDs[size_t(f)];
+            XJFResultStep* step = nullptr;
+            int k = -1;
+            for (int p = 0; frame && p < frame->GetNumParts(); ++p)
+            {
+                const XJPart* part = frame->GetPart(p);
+                if (!PartExported(settings, part))
+                    continue;
+                ++k;
+                const XJMatrix4* matrix = part->GetTransformationMatrix();
+                const int mapTo = size_t(k) < blockIDs.size() ? blockIDs[size_t(k)] : -1;
+                if (!matrix || mapTo < 0)
+                    continue;
+                if (!step)
+                {
+                    std::unique_ptr<XJFResultStep> made(new (std::nothrow) XJFResultStep);
+                    if (!made)
+                        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+                    made->m_iStepNumber = f + 1;
+                    made->m_iState = GetExportFrameStateID(f);
+                    if (!block->AddStep(made.get()))
+                        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+                    step = made.release();
+                }
+                if (!step->m_resultBlockIDs.Add(b))
+                    return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+                // Polygon-model parts are element blocks; data-model parts
+                // may be face sets.
+                const XJDataFEMPart* data = part->GetDataFEMPart();
+                const bool faceSetOnly =
+                    !polygonModel && data && !data->GetElements() && data->GetIFS();
+                if (!WriteTransformationResult(matrix->m, b, faceSetOnly ? -1 : mapTo,
+                                               faceSetOnly ? mapTo : -1))
+                    return false;
+                ++b;
+            }
+        }
     }
     nextResultBlockID = b;
     XJProgress::SetPercent(progress, 100);

@@ -28,6 +28,7 @@
 #include "XJOXJFResultBlock.h"
 #include "XJOXJFStateInfoBlock.h"
 #include "XJOXJFStepBlocks.h"
+#include "XJOXJFTransformationBlocks.h"
 
 #include "XJFTestFiles.h"
 #include "common/corvex_test_env.h"
@@ -284,6 +285,40 @@ TEST_F(XjfExportView, TheShownDisplacementFollowsTheWrittenNodes)
     ASSERT_EQ(positions->GetVectors().GetNumItems(), 10);
     EXPECT_FLOAT_EQ(positions->GetVectors()[0].z, 2.0f);
     EXPECT_FLOAT_EQ(positions->GetVectors()[9].z, 11.0f);
+}
+
+// A part placed by its own matrix keeps its place: the matrix per frame,
+// naming the element block the part went to.
+TEST_F(XjfExportView, APlacedPartKeepsItsMatrixPerFrame)
+{
+    Scene scene;
+    ASSERT_TRUE(scene.fs->GetFrameGenerator()->SetTransformationResultID(15));
+    XJMatrix4 moved;
+    moved.SetIdentity();
+    for (int f = 0; f < 2; ++f)
+    {
+        moved.m[12] = 3.0f + f;
+        ASSERT_TRUE(scene.fs->GetFrame(f)->GetPart(0)->SetTransformationMatrix(&moved));
+    }
+    ASSERT_TRUE(Export(scene, "placed.xjf"));
+    auto* steps = Block<XJFCorvexTransformationBlock>(XJF_BLOCK_CORVEXTRANSFORMATION, 1);
+    ASSERT_NE(steps, nullptr);
+    ASSERT_EQ(steps->GetNumSteps(), 2);
+    for (int f = 0; f < 2; ++f)
+    {
+        SCOPED_TRACE(f);
+        const XJFStep* step = steps->GetStep(f);
+        EXPECT_EQ(step->m_iStepNumber, f + 1);
+        const auto* listed = static_cast<const XJFResultStep*>(step);
+        ASSERT_EQ(listed->m_resultBlockIDs.GetNumItems(), 1);
+        auto* matrix = Block<XJFTransformationResultBlock>(XJF_BLOCK_TRANSFORMATIONRESULT,
+                                                           listed->m_resultBlockIDs[0]);
+        ASSERT_NE(matrix, nullptr);
+        EXPECT_EQ(matrix->GetElementBlockID(), 1);
+        EXPECT_EQ(matrix->GetIFSBlockID(), -1);
+        ASSERT_NE(matrix->GetMatrix(), nullptr);
+        EXPECT_FLOAT_EQ(matrix->GetMatrix()[12], 3.0f + f);
+    }
 }
 
 // With first-order nodes only, a drawn face of a twenty-node brick goes
