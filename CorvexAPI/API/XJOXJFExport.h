@@ -41,6 +41,7 @@ class XJFrame;
 class XJFrameGenerator;
 class XJFrameSet;
 class XJPart;
+class XJPropertyGroup;
 class XJPropertyGroupAPI;
 class XJRGBImage;
 class XJView;
@@ -231,6 +232,11 @@ class XJFExport : public XJObject, public XJErrorBase
     // "Snapshot" (XJOXJFExportSnapshot.cpp).
     bool ExportSnapshot(XJView* view, XJProgress* progress);
     bool ExportTexture(XJRGBImage* image, bool isSnapshot);
+    // An annotation anchor on a part, renumbered to what a polygon model
+    // holds of the part (found in the frame set's first frame that has it);
+    // its geometry becomes the file's one geometry in every export.
+    bool ConvertAnnotationAnchor(bool polygonModel, XJFrameSet* frameSet, XJPropertyGroup& group,
+                                 int typeProperty, int itemProperty);
     // The states of the export frames of the frame set with the ID.
     bool GetFrameSetStateIDs(const XJView* view, int frameSetID, XJIntArray& out) const;
 

@@ -5,12 +5,16 @@
 // the view comes back with its derived objects and display settings.
 #include "XJOXJFExport.h"
 
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
 #include "XJODerivedObjects.h"
 #include "XJOParticleTrace.h"
 #include "XJODisplayGeometry.h"
 #include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOPart.h"
 #include "XJOFrameSetSettings.h"
 #include "XJOIFS.h"
 #include "XJOPropertyGroupAPI.h"
@@ -30,6 +34,7 @@ const int kTypeVectorSettings = 109;
 const int kTypeFrameGenerator = 114;
 const int kTypePartAttributes = 119;
 const int kTypeCutSurface = 121;
+const int kTypeAnnotation = 123;
 const int kTypeNavigationCube = 127;
 
 // Property IDs the export sets or removes.
@@ -93,6 +98,65 @@ bool FillDerivedObjectGroup(XJFrameSet& frameSet, XJPropertyGroupAPI& group)
     }
 }
 } // namespace XJOXJFExportSettingsImpl
+
+bool XJFExport::ConvertAnnotationAnchor(bool polygonModel, XJFrameSet* frameSet,
+                                        XJPropertyGroup& group, int typeProperty,
+                                        int itemProperty)
+{
+    const char* const kLoc = "XJFExport::ConvertAnnotationAnchor";
+    if (!group.FindValue(itemProperty))
+        return true;
+    XJPartItem item = group.GetPartItem(itemProperty, XJPartItem());
+    const XJPart* part = nullptr;
+    for (int f = 0; polygonModel && frameSet && !part && f < frameSet->GetNumFrames(); ++f)
+        if (const XJFrame* frame = frameSet->GetFrame(f))
+            part = frame->FindPart(item);
+    if (part)
+    {
+        // The anchor names what the polygon model holds: its renumbered
+        // nodes and its polygon elements.
+        const XJFrameSetPartAttributes* attributes = part->GetPartAttributes();
+        const bool outline = attributes && attributes->m_draw.m_iDrawStyle == 3;
+        const int type = group.GetInt(typeProperty, -1);
+        XJIntArray map;
+        if (type == 1)
+        {
+            if (!part->GetPartNodeToPolygonNodeMapping(map, outline))
+                return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+            item.itemIndex = item.itemIndex >= 0 && item.itemIndex < map.GetNumItems()
+                                 ? map[item.itemIndex]
+                                 : -1;
+        }
+        else if (type == 4)
+        {
+            if (!part->GetPolygonToElementMapping(map, false, false))
+                return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+            item.itemIndex = map.Find(item.itemIndex);
+        }
+        else if (type == 5)
+        {
+            const XJDataFEMPart* data = part->GetDataFEMPart();
+            const XJDataFEMElements* elements = data ? data->GetElements() : nullptr;
+            const int e = item.itemIndex;
+            if (elements && e >= 0 && e < elements->GetNumElements() &&
+                item.itemSubIndex != XJPartItem::kNoSubIndex)
+            {
+                const int at = elements->GetStartIndex(e) + item.itemSubIndex;
+                const int node = at >= 0 && at < elements->GetConnectivity().GetNumItems()
+                                     ? elements->GetConnectivity()[at]
+                                     : -1;
+                if (!part->GetPartNodeToPolygonNodeMapping(map, outline))
+                    return SetAllocError(XJ_ERROR_LOCATION(kLoc));
+                item.itemIndex = node >= 0 && node < map.GetNumItems() ? map[node] : -1;
+                item.itemSubIndex = XJPartItem::kNoSubIndex;
+                group.SetInt(typeProperty, 1, true);
+            }
+        }
+    }
+    // The file holds one geometry.
+    item.geometryID = 1;
+    return group.SetPartItem(itemProperty, item, true);
+}
 
 bool XJFExport::ExportPropertyGroup(XJPropertyGroupAPI& group)
 {
@@ -276,6 +340,24 @@ bool XJFExport::ExportFrameSetSettings(XJView* view, XJFrameSet* frameSet, XJFra
                 sub.RemoveValues(kCutSurfaceNodes);
                 ok = sub.SetInt(kCutSurfaceIFS, itemID, false) &&
                      sub.SetInt(kCutSurfaceNodes, itemID, false) && ok;
+                break;
+            }
+            case kTypeAnnotation:
+            {
+                // Each anchor of the kind: its type and its part item.
+                static const int kAnchors[6][7] = {
+                    {0},
+                    {1, 20015, 20016},
+                    {2, 20030, 20031, 20033, 20034},
+                    {2, 20063, 20064, 20066, 20067},
+                    {0},
+                    {3, 20090, 20091, 20093, 20094, 20096, 20097}};
+                const int kind = api ? api->GetTargetID(2) : -1;
+                if (kind < 1 || kind > 5)
+                    break;
+                for (int a = 0; a < kAnchors[kind][0]; ++a)
+                    ConvertAnnotationAnchor(polygonModel, frameSet, sub, kAnchors[kind][1 + 2 * a],
+                                            kAnchors[kind][2 + 2 * a]);
                 break;
             }
             default:

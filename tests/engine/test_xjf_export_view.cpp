@@ -16,6 +16,7 @@
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIFS.h"
 #include "XJOPart.h"
+#include "XJOProperties.h"
 #include "XJOPartDisplacements.h"
 #include "XJOPartScalarResult.h"
 #include "XJORef.h"
@@ -318,6 +319,33 @@ TEST_F(XjfExportView, APlacedPartKeepsItsMatrixPerFrame)
         EXPECT_EQ(matrix->GetIFSBlockID(), -1);
         ASSERT_NE(matrix->GetMatrix(), nullptr);
         EXPECT_FLOAT_EQ(matrix->GetMatrix()[12], 3.0f + f);
+    }
+}
+
+// An annotation anchored on a node of a part names that node as the
+// polygon model numbers it, and the file's one geometry; an anchor whose
+// part no frame shows keeps its index.
+TEST_F(XjfExportView, AnnotationAnchorsFollowThePolygonModel)
+{
+    Scene scene;
+    for (int f = 0; f < 2; ++f)
+        for (int j = 0; j < 2; ++j)
+            scene.fs->GetFrame(f)->GetPart(j)->SetPartIdentity(XJIdQuad(1, 20 + f, 7, 3 + j));
+    const struct
+    {
+        int geometryID, index, expected;
+    } cases[] = {{7, 4, 3}, {7, 0, -1}, {8, 4, 4}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.index);
+        XJPropertyGroup group(1, 123);
+        ASSERT_TRUE(group.SetInt(20015, 1, true));
+        ASSERT_TRUE(group.SetPartItem(20016, XJPartItem(1, 20, c.geometryID, 3, c.index), true));
+        XJFExExporter exporter;
+        ASSERT_TRUE(exporter.ConvertAnnotationAnchor(true, scene.fs, group, 20015, 20016));
+        const XJPartItem item = group.GetPartItem(20016, XJPartItem());
+        EXPECT_EQ(item.itemIndex, c.expected);
+        EXPECT_EQ(item.geometryID, 1);
     }
 }
 
