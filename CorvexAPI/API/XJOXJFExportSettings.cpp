@@ -323,6 +323,19 @@ bool XJFExport::ExportFrameSetSettings(XJView* view, XJFrameSet* frameSet, XJFra
                     nodesValue ? dynamic_cast<const XJNodes*>(nodesValue->GetPointer()) : nullptr;
                 const int itemID = nextItemID++;
                 const int partID = api ? api->GetTargetID(1) : -1;
+                // A surface not given yet still gets its (empty) blocks: a
+                // reader refuses settings that name blocks the file lacks.
+                XJRef<XJPartIFS> none;
+                if (!ifs)
+                {
+                    none.Reset(XJPartIFS::Create());
+                    if (!none)
+                    {
+                        ok = SetAllocError(XJ_ERROR_LOCATION(kLoc));
+                        return false;
+                    }
+                    ifs = none.Get();
+                }
                 if (!WriteIndexedFaceSet(ifs, partID, itemID))
                 {
                     ok = PushError(XJ_ERROR_LOCATION(kLoc), 1209,

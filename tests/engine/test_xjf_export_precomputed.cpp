@@ -417,6 +417,20 @@ TEST_F(XjfExportPrecomputed, SettingsTravelInBinaryFilesWithTheCutSurfaceBlocks)
     }
 }
 
+// A cut surface that has no surface yet still names blocks that exist, so
+// the file's settings read back.
+TEST_F(XjfExportPrecomputed, SettingsOfACutSurfaceWithoutSurfaceReadBack)
+{
+    Scene scene;
+    XJFExExporter exporter;
+    ASSERT_TRUE(ExportAndParse(exporter, scene.view, "empty-cut.xjf"));
+    XJDataXJFInterface xjf(nullptr);
+    ASSERT_TRUE(xjf.Open(OneFile(scratch.Path("empty-cut.xjf")), nullptr));
+    XJPropertyGroupAPI settings;
+    EXPECT_TRUE(xjf.GetProperties(&settings)) << Description(xjf);
+    EXPECT_FALSE(xjf.HasError()) << Description(xjf);
+}
+
 TEST_F(XjfExportPrecomputed, FramesRunThroughEveryFrameSetAndAModeShapeSetCountsOnce)
 {
     XJView view(1);
