@@ -251,8 +251,8 @@ TEST_F(XjfExportPrecomputed, EachObjectGetsItsTextAndTheBlocksItNames)
                             "21 17,18,-1,-1,-1\n");
         EXPECT_NE(parsed->FindBlock(XJF_BLOCK_INTERNALSTRING, 100003), nullptr);
         // A binary file's settings carry the cut surface's own face set and
-        // nodes under the next item ID (an empty node block here: the
-        // surface was given none).
+        // nodes under the next item ID (empty blocks here: the surface was
+        // given none).
         const int settingsItems = form.binary ? 1 : 0;
         EXPECT_EQ(exporter.nextItemID, 11 + settingsItems);
         EXPECT_EQ(exporter.nextResultBlockID, 19);
@@ -260,7 +260,7 @@ TEST_F(XjfExportPrecomputed, EachObjectGetsItsTextAndTheBlocksItNames)
 
         // Geometry and values come back as each frame had them.
         EXPECT_EQ(parsed->GetNumBlocks(XJF_BLOCK_NODES), 10 + settingsItems);
-        EXPECT_EQ(parsed->GetNumBlocks(XJF_BLOCK_INDEXEDFACESET), 8);
+        EXPECT_EQ(parsed->GetNumBlocks(XJF_BLOCK_INDEXEDFACESET), 8 + settingsItems);
         EXPECT_EQ(parsed->GetNumBlocks(XJF_BLOCK_RESULTS), 18);
         for (int id : {1, 3, 5, 6, 7, 8, 9, 10})
         {
