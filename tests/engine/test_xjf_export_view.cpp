@@ -32,11 +32,15 @@
 #include "XJOXJFTransformationBlocks.h"
 
 #include "XJFTestFiles.h"
+#include "common/corvex_alloc_probe.h"
+#include "common/corvex_error_capture.h"
 #include "common/corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -429,6 +433,76 @@ TEST_F(XjfExportView, FirstOrderNodesKeepTheCornersOfTheDrawnFaces)
     refused.GetError(error, false);
     ASSERT_NE(error.GetEarlier(), nullptr);
     EXPECT_EQ(error.GetEarlier()->GetCode(), 2002);
+}
+
+// Memory refused at any one allocation of a polygon model with surfaces,
+// values, displacement, placed parts and settings: no exception, and
+// either the whole file or the allocation error with no file left.
+TEST_F(XjfExportView, EveryRefusedAllocationFailsTheExportCleanly)
+{
+    Scene scene;
+    scene.fs->GetFrameGenerator()->SetDisplacementResultID(9);
+    ASSERT_TRUE(scene.fs->GetFrameGenerator()->SetTransformationResultID(15));
+    XJRef<XJDataPartDisplacements> data(new XJDataPartDisplacements);
+    XJRef<XJNodes> moved(new XJNodes);
+    for (int i = 0; i <= 10; ++i)
+        moved->AddNode(XJVector(float(i), 0, 1.0f));
+    data->SetNodes(moved.Get());
+    XJRef<XJPartDisplacements> displacements(new XJPartDisplacements);
+    displacements->SetDataResult(data.Get());
+    XJMatrix4 placed;
+    placed.SetIdentity();
+    placed.m[13] = 2.0f;
+    for (int f = 0; f < 2; ++f)
+    {
+        scene.fs->GetFrame(f)->GetPart(0)->SetDisplacements(displacements.Get());
+        ASSERT_TRUE(scene.fs->GetFrame(f)->GetPart(1)->SetTransformationMatrix(&placed));
+    }
+    const std::string path = scratch.Path("oom.xjf");
+    long total = 0;
+    {
+        XJFExExporter exporter;
+        exporter.settings.fileName = path.c_str();
+        corvex_test::AllocationProbe probe;
+        ASSERT_TRUE(exporter.ExportPolygonModel(&scene.view, nullptr, true))
+            << Description(exporter);
+        total = probe.Count();
+    }
+    ASSERT_GT(total, 10);
+    std::filesystem::remove(path);
+    for (long n = 1; n <= total; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+        XJFExExporter exporter;
+        exporter.settings.fileName = path.c_str();
+        bool exported = false, threw = false, refused = false;
+        {
+            corvex_test::ErrorCapture capture;
+            for (int code = 1000; code < 2000; ++code)
+                capture.Allow(code);
+            corvex_test::AllocationProbe probe(n);
+            try
+            {
+                exported = exporter.ExportPolygonModel(&scene.view, nullptr, true);
+            }
+            catch (const std::bad_alloc&)
+            {
+                threw = true;
+            }
+            refused = probe.Failed();
+        }
+        ASSERT_TRUE(refused);
+        EXPECT_FALSE(threw);
+        if (exported)
+            std::filesystem::remove(path);
+        else
+        {
+            EXPECT_EQ(exporter.GetErrorCode(), 1002) << Description(exporter);
+            EXPECT_TRUE(std::filesystem::is_empty(scratch.Dir()));
+        }
+        if (::testing::Test::HasFailure())
+            break;
+    }
 }
 
 } // namespace test_xjf_export_view
