@@ -615,9 +615,12 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
                 const bool outline = IsOutline(*part);
                 XJIntArray map;
                 bool direct = false;
-                const int mapping = fixedMapping >= 0             ? fixedMapping
-                                    : polygonModel && outline ? int(XJ_RM_PER_NODE)
-                                                              : OwnMapping(*data);
+                // An outline takes scalars per node; other values keep
+                // their own mapping.
+                const int mapping = fixedMapping >= 0 ? fixedMapping
+                                    : polygonModel && outline && write.scalar
+                                        ? int(XJ_RM_PER_NODE)
+                                        : OwnMapping(*data);
                 if (polygonModel && settings.firstOrderNodesOnly && !outline)
                 {
                     if (!GetFirstOrderResultMapping(*part, mapping, map))
