@@ -534,6 +534,38 @@ bool XJFExport::ExportViewGeometry(XJView* view, bool polygonModel, XJProgress* 
 
 namespace XJOXJFExportViewImpl
 {
+// The element form writes six- and eight-node polygons corners first;
+// values per element node must take the same order, polygon by polygon.
+void ReorderLikeElements(const XJPart& part, XJIntArray& map)
+{
+    const XJPartIFS* ifs = part.GetPartIFS();
+    if (!ifs || !ifs->GetIFS())
+        return;
+    const unsigned char mask = part.GetHiddenPolygonMask();
+    const XJUbyteArray& flags = part.GetPolygonFlags();
+    int at = 0;
+    for (int i = 0; i < ifs->GetNumPolygons(); ++i)
+    {
+        if (i < flags.GetNumItems() && (flags[i] & mask))
+            continue;
+        const int c = ifs->GetPolygonNodeCount(i);
+        if (c < 0 || at + c > map.GetNumItems())
+            return;
+        if (c == 6 || c == 8)
+        {
+            int ordered[8];
+            int k = 0;
+            for (int j = 0; j < c; j += 2)
+                ordered[k++] = map[at + j];
+            for (int j = 1; j < c; j += 2)
+                ordered[k++] = map[at + j];
+            for (int j = 0; j < c; ++j)
+                map[at + j] = ordered[j];
+        }
+        at += c;
+    }
+}
+
 int OwnMapping(const XJDataPartScalarResult& r)
 {
     return r.GetMapping();
@@ -626,9 +658,14 @@ bool XJFExport::ExportPolygonModelResults(XJView* view, bool polygonModel, XJPro
                     if (!GetFirstOrderResultMapping(*part, mapping, map))
                         return false;
                 }
-                else if (polygonModel && !PolygonModelIndexMap(*this, *part, mapping, outline,
-                                                               write.scalar, map, &direct))
-                    return false;
+                else if (polygonModel)
+                {
+                    if (!PolygonModelIndexMap(*this, *part, mapping, outline, write.scalar, map,
+                                              &direct))
+                        return false;
+                    if (mapping == XJ_RM_PER_ELEMENT_NODE && !outline)
+                        ReorderLikeElements(*part, map);
+                }
                 if (polygonModel && !direct && map.GetNumItems() == 0)
                     continue;
                 if (polygonModel && direct && part->GetNumPolygons() == 0)

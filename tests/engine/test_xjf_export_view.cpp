@@ -435,6 +435,61 @@ TEST_F(XjfExportView, FirstOrderNodesKeepTheCornersOfTheDrawnFaces)
     EXPECT_EQ(error.GetEarlier()->GetCode(), 2002);
 }
 
+// An eight-node face goes out as a Quad_8 element, corners first, and its
+// values per element node in that same order.
+TEST_F(XjfExportView, ElementNodeValuesFollowTheCornersFirstOrder)
+{
+    Scene scene;
+    XJRef<XJDataFEMElements> elements(new XJDataFEMElements);
+    ASSERT_TRUE(elements->Allocate(1, 8, true, false, false, 0, true));
+    ASSERT_TRUE(elements->SetElementType(0, XJET_Quad8));
+    // The element lists corners, then midsides; the display polygon goes
+    // round the edge.
+    const int connectivity[8] = {0, 2, 4, 6, 1, 3, 5, 7};
+    ASSERT_TRUE(elements->SetElementNodes(0, connectivity));
+    XJRef<XJDataFEMPart> data(new XJDataFEMPart);
+    data->SetElements(elements.Get());
+    XJRef<XJPartIFS> faces(new XJPartIFS);
+    ASSERT_TRUE(faces->Allocate(1, 8, true, 0, true, false, false));
+    const int round[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    ASSERT_TRUE(faces->AddPolygon(round, 8, 0));
+    faces->ComputeNumNodesPerPolygon();
+    XJRef<XJDisplayNodes> nodes(new XJDisplayNodes);
+    XJNodes* positions = new XJNodes;
+    for (int k = 0; k < 8; ++k)
+        positions->AddNode(XJVector(float(k), 0, 0));
+    nodes->SetNodes(positions);
+    // Value v at element node position v.
+    XJRef<XJDataPartScalarResult> values(new XJDataPartScalarResult);
+    values->SetMapping(XJ_RM_PER_ELEMENT_NODE);
+    for (int k = 0; k < 8; ++k)
+        values->AddValue(float(10 + k));
+    for (int f = 0; f < 2; ++f)
+    {
+        XJPart* part = scene.fs->GetFrame(f)->GetPart(0);
+        part->SetDataFEMPart(data.Get());
+        part->SetPartIFS(faces.Get());
+        part->SetDisplayNodes(nodes.Get());
+        part->GetScalarResult()->SetDataPartResult(values.Get());
+    }
+    ASSERT_TRUE(Export(scene, "quad8.xjf"));
+    auto* block = Block<XJFElementBlock>(XJF_BLOCK_ELEMENTS, 1);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->GetNumGroups(), 1);
+    EXPECT_EQ(block->GetGroup(0)->m_iType, XJET_Quad8);
+    EXPECT_EQ(Connectivity(*block->GetGroup(0)), std::vector<int>({0, 2, 4, 6, 1, 3, 5, 7}));
+    auto* scalar = Block<XJFCorvexScalarBlock>(XJF_BLOCK_CORVEXSCALAR, 1);
+    ASSERT_NE(scalar, nullptr);
+    auto* written =
+        Block<XJFResultBlock>(XJF_BLOCK_RESULTS, scalar->GetStep(0)->m_resultBlockIDs[0]);
+    ASSERT_NE(written, nullptr);
+    // Element node k of the written element is display node
+    // connectivity[k], which sits at element node position k.
+    ASSERT_EQ(written->GetValues().GetNumItems(), 8);
+    for (int k = 0; k < 8; ++k)
+        EXPECT_FLOAT_EQ(written->GetValues()[k], float(10 + k)) << k;
+}
+
 // Memory refused at any one allocation of a polygon model with surfaces,
 // values, displacement, placed parts and settings: no exception, and
 // either the whole file or the allocation error with no file left.
