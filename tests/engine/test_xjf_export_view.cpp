@@ -326,6 +326,34 @@ TEST_F(XjfExportView, APlacedPartKeepsItsMatrixPerFrame)
     }
 }
 
+// A frame set without a database writes no model and no state record;
+// the frames after it still name their own states.
+TEST_F(XjfExportView, FramesOfNoDatabaseLeaveTheOthersTheirStates)
+{
+    Scene scene;
+    XJFrameSet* bare = new XJFrameSet;
+    ASSERT_TRUE(bare->SetNumFrames(1));
+    XJFrame* lone = new XJFrame;
+    lone->SetFrameID(99);
+    bare->SetFrame(0, lone);
+    // The bare set comes first; the scene's set keeps the current place
+    // in the enumeration after it.
+    const XJRef<XJFrameSet> keep(scene.fs);
+    scene.view.RemoveFrameSetAt(0);
+    ASSERT_GE(scene.view.AddFrameSet(bare), 0);
+    ASSERT_GE(scene.view.AddFrameSet(scene.fs), 0);
+    ASSERT_EQ(XJFExport::GetNumExportFrames(&scene.view), 3);
+
+    const std::string path = scratch.Path("mixed.xjf");
+    XJFExExporter exporter;
+    exporter.settings.fileName = path.c_str();
+    exporter.settings.binary = false;
+    ASSERT_TRUE(exporter.ExportPolygonModel(&scene.view, nullptr, false)) << Description(exporter);
+    EXPECT_EQ(exporter.GetExportFrameStateID(0), -1);
+    EXPECT_EQ(exporter.GetExportFrameStateID(1), 20);
+    EXPECT_EQ(exporter.GetExportFrameStateID(2), 21);
+}
+
 // An annotation anchored on a node of a part names that node as the
 // polygon model numbers it, and the file's one geometry; an anchor whose
 // part no frame shows keeps its index.
