@@ -309,9 +309,11 @@ bool XJFExport::WriteMetaBlocks()
         SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::WriteMetaBlocks"), *block, 1106);
         return false;
     };
-    if (geometryBlock && !writeOne(geometryBlock.get()))
+    // A view whose frames have no model makes both blocks and fills
+    // neither; an empty one cannot be written and says nothing.
+    if (geometryBlock && geometryBlock->GetNumSteps() > 0 && !writeOne(geometryBlock.get()))
         return false;
-    if (stateInfoBlock && !writeOne(stateInfoBlock.get()))
+    if (stateInfoBlock && stateInfoBlock->GetNumItems() > 0 && !writeOne(stateInfoBlock.get()))
         return false;
     for (auto& block : scalarBlocks)
         if (block->GetNumSteps() > 0 && !writeOne(block.get()))

@@ -41,6 +41,9 @@ class XJFrame;
 class XJFrameGenerator;
 class XJFrameSet;
 class XJPart;
+class XJPropertyGroup;
+class XJPropertyGroupAPI;
+class XJRGBImage;
 class XJView;
 
 class XJFExportSettings
@@ -169,7 +172,8 @@ class XJFExport : public XJObject, public XJErrorBase
     // the scalar results include those of the frame set's derived objects.
     bool ApplyFrameGeneratorSettings(const XJFrameGenerator* generator);
     static XJFrame* GetExportFrame(const XJView* view, int k);
-    // -1 when the state info holds no record k.
+    // The state of the record the view geometry made for export frame k;
+    // -1 when there is none (a frame of no database has none).
     int GetExportFrameStateID(int k) const;
 
     // Derived objects of the view's current frame set, as computed in every
@@ -194,6 +198,48 @@ class XJFExport : public XJObject, public XJErrorBase
     // The text block of one item, under the next text block ID.
     bool WriteItemText(const XJString& text, const char* location);
 
+    // The frames of a view as geometry steps and state records, and the
+    // values their parts show (XJOXJFExportView.cpp). A polygon model
+    // writes the drawn surfaces as polygon elements over the nodes they
+    // use; otherwise the data-model parts go out.
+    bool ExportViewGeometry(XJView* view, bool polygonModel, XJProgress* progress);
+    bool ExportPolygonModelResults(XJView* view, bool polygonModel, XJProgress* progress);
+    // A drawn surface as an *ELEMENTS block of polygon-shaped elements,
+    // runs of one polygon size to one group; an outline part writes its
+    // feature edges as beams. Polygons the part hides are left out.
+    bool WriteIndexedFaceSet(const XJPart* part, const XJPartIFS* faceSet, int partID,
+                             int blockID, const XJDataFEMPartInfo* partInfo,
+                             const XJIntArray* nodeMap, bool outline);
+    static int GetElementTypeForPolygonSize(int n);
+    // With firstOrderNodesOnly: the corner faces of the element faces a
+    // part draws (and its drawn faceless elements), over the corner nodes
+    // only; false without elements behind the part.
+    bool ExportFirstOrderPolys(const XJPart& part, const XJDataFEMPartInfo* partInfo,
+                               int blockID);
+    // The value positions of a result of the mapping that go with that
+    // surface; mappings other than per node, element and element node are
+    // refused (2002).
+    bool GetFirstOrderResultMapping(const XJPart& part, int mapping, XJIntArray& map);
+
+    // The view's and frame sets' property groups as properties blocks,
+    // binary files only (XJOXJFExportSettings.cpp).
+    virtual bool ExportSettings(XJView* view, XJProgress* progress, bool polygonModel);
+    virtual bool ExportFrameSetSettings(XJView* view, XJFrameSet* frameSet, XJFrameSet* first,
+                                        bool polygonModel);
+    // One block per sub-group.
+    virtual bool ExportPropertyGroup(XJPropertyGroupAPI& group);
+    // The view drawn off screen at the preview size, as the texture block
+    // "Snapshot" (XJOXJFExportSnapshot.cpp).
+    bool ExportSnapshot(XJView* view, XJProgress* progress);
+    bool ExportTexture(XJRGBImage* image, bool isSnapshot);
+    // An annotation anchor on a part, renumbered to what a polygon model
+    // holds of the part (found in the frame set's first frame that has it);
+    // its geometry becomes the file's one geometry in every export.
+    bool ConvertAnnotationAnchor(bool polygonModel, XJFrameSet* frameSet, XJPropertyGroup& group,
+                                 int typeProperty, int itemProperty);
+    // The states of the export frames of the frame set with the ID.
+    bool GetFrameSetStateIDs(const XJView* view, int frameSetID, XJIntArray& out) const;
+
     // Which elements of a part its element block holds: Unknown elements
     // have no node list a file can carry, so values, sets and the block
     // itself all leave them out by this one rule. Empty when all are kept.
@@ -204,6 +250,10 @@ class XJFExport : public XJObject, public XJErrorBase
 
     XJFExportSettings settings;
     XJString appInfo;
+    // A preview picture of the view in binary view exports.
+    bool writePreviewImage = false;
+    int previewWidth = 640;
+    int previewHeight = 400;
 
     int nextPropertiesBlockID;
     int nextItemID;
@@ -248,6 +298,9 @@ class XJFExport : public XJObject, public XJErrorBase
     // blocks hold the shown positions unscaled by it, so that the reader's
     // scaling shows them where they were.
     float displacementScale = 1.0f;
+    // Per export frame the block of each part it writes (-1 for a part
+    // with nothing written), for the values written after the geometry.
+    std::vector<std::vector<int>> viewPartBlockIDs;
     // The file being written; renamed over settings.fileName only once the
     // export has succeeded, so a failure never costs the old file.
     XJString temporaryFileName;
@@ -261,10 +314,6 @@ class XJFExExporter : public XJFExport
     // computed for every frame.
     bool ExportPolygonModel(XJView* view, XJProgress* progress, bool applyViewSettings);
 
-  private:
-    // One state record per export frame, so that the item texts can name
-    // each frame's state.
-    bool AddFrameStates(const XJView* view);
 };
 
 namespace XJOXJFExportImpl

@@ -96,7 +96,10 @@ XJFrame* XJFExport::GetExportFrame(const XJView* view, int k)
 
 int XJFExport::GetExportFrameStateID(int k) const
 {
-    const XJFStateInfoItem* item = stateInfoBlock ? stateInfoBlock->GetState(k) : nullptr;
+    // By the record's step, not its position: frames of no database make
+    // no record, and the records after them would otherwise name the
+    // wrong frames.
+    const XJFStateInfoItem* item = stateInfoBlock ? stateInfoBlock->FindStateByStep(k + 1) : nullptr;
     return item ? item->m_iStateID : -1;
 }
 
@@ -505,9 +508,27 @@ bool XJFExExporter::ExportPolygonModel(XJView* view, XJProgress* progress, bool 
             if (applyViewSettings && !ApplyFrameGeneratorSettings(frameSet->GetFrameGenerator()))
                 return false;
             XJProgress::SetPercent(progress, 5);
-            if (!AddFrameStates(view))
-                return false;
             bool ok = false;
+            // The preview picture exists in binary files only.
+            if (writePreviewImage && settings.binary && !ExportSnapshot(view, progress))
+                return PushError(XJ_ERROR_LOCATION(kLoc), 1209,
+                                 "Error exporting snapshot to Express XJF file");
+            {
+                XJOXJFExportImpl::ProgressRange range(progress, 5, 30);
+                ok = ExportViewGeometry(view, true, progress);
+            }
+            if (!ok)
+                return PushError(XJ_ERROR_LOCATION(kLoc), 1209,
+                                 "Error exporting polygon model geometry");
+            XJProgress::SetPercent(progress, 30);
+            {
+                XJOXJFExportImpl::ProgressRange range(progress, 30, 60);
+                ok = ExportPolygonModelResults(view, true, progress);
+            }
+            if (!ok)
+                return PushError(XJ_ERROR_LOCATION(kLoc), 1209,
+                                 "Error exporting polygon model results");
+            XJProgress::SetPercent(progress, 60);
             {
                 XJOXJFExportImpl::ProgressRange range(progress, 60, 85);
                 ok = ExportPrecomputedItems(view, progress);
@@ -516,32 +537,10 @@ bool XJFExExporter::ExportPolygonModel(XJView* view, XJProgress* progress, bool 
                 return PushError(XJ_ERROR_LOCATION(kLoc), 1209,
                                  "Error exporting cutplanes, iso surfaces and particle traces");
             XJProgress::SetPercent(progress, 85);
+            // Settings blocks exist in binary files only.
+            if (settings.binary && !ExportSettings(view, progress, true))
+                return PushError(XJ_ERROR_LOCATION(kLoc), 1209,
+                                 "Error exporting settings to Express XJF file");
             return WriteMetaBlocks();
         });
-}
-
-bool XJFExExporter::AddFrameStates(const XJView* view)
-{
-    const char* const kLoc = "XJFExExporter::AddFrameStates";
-    XJFCorvexStateInfoBlock* states = GetStateInfoBlock();
-    if (!states)
-        return SetAllocError(XJ_ERROR_LOCATION(kLoc));
-    for (int k = 0; k < GetNumExportFrames(view); ++k)
-    {
-        const XJFrame* frame = GetExportFrame(view, k);
-        std::unique_ptr<XJFStateInfoItem> item(new (std::nothrow) XJFStateInfoItem);
-        if (!item)
-            return SetAllocError(XJ_ERROR_LOCATION(kLoc));
-        item->m_iStateID = !frame                  ? -1
-                           : frame->GetDataState() ? frame->GetDataState()->GetID()
-                                                   : frame->GetFrameID();
-        // Two frames of one state (two frame sets) must stay apart.
-        if (item->m_iStateID < 0 || states->FindState(item->m_iStateID))
-            item->m_iStateID = states->GetFreeStateID();
-        item->m_iStep = k + 1;
-        if (!states->AddState(item.get()))
-            return SetAllocError(XJ_ERROR_LOCATION(kLoc));
-        item.release();
-    }
-    return true;
 }

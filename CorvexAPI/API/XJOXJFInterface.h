@@ -140,6 +140,21 @@ class XJDataXJFInterface : public XJDataInterface
     XJF2DPlotDataBlock* Get2DPlotDataBlock(int plotIndex);
     XJF2DPlotSeriesBlock* Get2DPlotSeriesBlock(int plotIndex);
 
+    // Derived objects the file stores already computed, named by the text
+    // blocks of the items (XJOXJFInterfacePrecomputed.cpp). False without
+    // an error when the file holds nothing for the item and state.
+    bool GetCutPlane(XJFrame* frame, XJCutPlane* settings, int stateID, int partID,
+                     XJDisplayCutPlane* cutPlane) override;
+    bool GetCutSurface(XJFrame* frame, XJCutSurface* settings, int stateID, int partID,
+                       XJDisplayCutSurface* cutSurface) override;
+    bool GetIsoSurface(XJFrame* frame, XJIsoSurface* settings, int stateID, int partID,
+                       XJDisplayIsoSurface* isoSurface) override;
+    bool GetParticleTrace(XJFrame* frame, XJParticleTrace* settings, int stateID,
+                          XJDisplayParticleTrace* trace) override;
+    // The line of the state in the text of the item with the keyword and
+    // ID; empty when the file has none.
+    XJString FindPrecomputedStateLine(const char* keyword, int itemID, int stateID);
+
     XJFParser* GetParser() const { return m_pParser; }
     int GetNumStateInfos() const { return static_cast<int>(m_aStateInfo.size()); }
     const XJFStateInfoItem& GetStateInfoItem(int i) const { return m_aStateInfo[i]; }

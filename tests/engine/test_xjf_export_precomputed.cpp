@@ -19,8 +19,11 @@
 #include "XJOXJFBlocks.h"
 #include "XJOXJFExport.h"
 #include "XJOXJFFaceSetBlock.h"
+#include "XJOXJFInterface.h"
 #include "XJOXJFNodeBlock.h"
 #include "XJOXJFParser.h"
+#include "XJOXJFPropertiesBlock.h"
+#include "XJOPropertyGroupAPI.h"
 #include "XJOXJFResultBlock.h"
 #include "XJOXJFTextureBlock.h"
 
@@ -247,13 +250,17 @@ TEST_F(XjfExportPrecomputed, EachObjectGetsItsTextAndTheBlocksItNames)
                             "20 15,16,-1,-1,-1\n"
                             "21 17,18,-1,-1,-1\n");
         EXPECT_NE(parsed->FindBlock(XJF_BLOCK_INTERNALSTRING, 100003), nullptr);
-        EXPECT_EQ(exporter.nextItemID, 11);
+        // A binary file's settings carry the cut surface's own face set and
+        // nodes under the next item ID (empty blocks here: the surface was
+        // given none).
+        const int settingsItems = form.binary ? 1 : 0;
+        EXPECT_EQ(exporter.nextItemID, 11 + settingsItems);
         EXPECT_EQ(exporter.nextResultBlockID, 19);
         EXPECT_EQ(exporter.nextInternalStringID, 100004);
 
         // Geometry and values come back as each frame had them.
-        EXPECT_EQ(parsed->GetNumBlocks(XJF_BLOCK_NODES), 10);
-        EXPECT_EQ(parsed->GetNumBlocks(XJF_BLOCK_INDEXEDFACESET), 8);
+        EXPECT_EQ(parsed->GetNumBlocks(XJF_BLOCK_NODES), 10 + settingsItems);
+        EXPECT_EQ(parsed->GetNumBlocks(XJF_BLOCK_INDEXEDFACESET), 8 + settingsItems);
         EXPECT_EQ(parsed->GetNumBlocks(XJF_BLOCK_RESULTS), 18);
         for (int id : {1, 3, 5, 6, 7, 8, 9, 10})
         {
@@ -293,6 +300,135 @@ TEST_F(XjfExportPrecomputed, EachObjectGetsItsTextAndTheBlocksItNames)
         EXPECT_FLOAT_EQ(points->GetVectors()[3].y, 1.0f);
         EXPECT_EQ(Values(18), std::vector<float>({0, 0.5f, 1, 1.5f}));
     }
+}
+
+// Each frame's objects come back from the file for that frame's state,
+// with the polygons and values the frame drew.
+TEST_F(XjfExportPrecomputed, EachFrameReadsBackWhatItShowed)
+{
+    for (bool binary : {true, false})
+    {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        Scene scene;
+        XJFExExporter exporter;
+        ASSERT_TRUE(ExportAndParse(exporter, scene.view, "back.xjf", binary));
+        XJDataXJFInterface xjf(nullptr);
+        ASSERT_TRUE(xjf.Open(OneFile(scratch.Path("back.xjf")), nullptr)) << Description(xjf);
+        for (int i = 0; i < 2; ++i)
+        {
+            SCOPED_TRACE(i);
+            const XJFrame* frame = scene.frameSet->GetFrame(i);
+            XJDisplayCutPlane plane;
+            ASSERT_TRUE(xjf.GetCutPlane(nullptr, scene.frameSet->GetCutPlaneManager()->GetCutPlane(0),
+                                        20 + i, 0, &plane))
+                << Description(xjf);
+            ASSERT_EQ(plane.GetNumParts(), 1);
+            EXPECT_EQ(plane.GetPart(0)->GetNumPolygons(), 1);
+            const XJDataPartScalarResult* values =
+                plane.GetPart(0)->GetScalarResult()->GetDataPartResult();
+            EXPECT_EQ(values->GetNumResults(), 4);
+            EXPECT_FLOAT_EQ(values->GetValue(3), 10.0f * i + 3);
+            ASSERT_EQ(plane.GetPart(0)->GetNumVectorResults(), 1);
+            ASSERT_NE(plane.GetGrid(), nullptr);
+            EXPECT_FLOAT_EQ(plane.GetGrid()->m_pScalars[5], 100.0f * i + 5);
+            EXPECT_FALSE(plane.GetGrid()->m_pValid[4]);
+
+            XJDisplayIsoSurface iso;
+            ASSERT_TRUE(xjf.GetIsoSurface(
+                nullptr,
+                static_cast<XJIsoSurface*>(scene.frameSet->GetIsoSurfaceManager()->GetList().GetRecord(0)),
+                20 + i, 0, &iso));
+            ASSERT_EQ(iso.GetNumParts(), 2);
+            EXPECT_FLOAT_EQ(
+                iso.GetPart(1)->GetScalarResult()->GetDataPartResult()->GetValue(0),
+                10.0f * i + 3);
+            EXPECT_FLOAT_EQ(iso.GetPart(1)->GetDisplayNodes()->GetNodes()->GetCoordinates()[0].z,
+                            4.0f);
+
+            XJDisplayCutSurface cut;
+            ASSERT_TRUE(xjf.GetCutSurface(nullptr,
+                                          scene.frameSet->GetCutSurfaceManager()->GetCutSurface(0),
+                                          20 + i, 0, &cut));
+            ASSERT_EQ(cut.GetNumParts(), 1);
+
+            XJDisplayParticleTrace trace;
+            ASSERT_TRUE(xjf.GetParticleTrace(
+                nullptr, scene.frameSet->GetParticleTraceManager()->GetParticleTrace(0), 20 + i,
+                &trace));
+            const XJDisplayParticleTrace* shown = frame->GetDisplayParticleTrace(0);
+            ASSERT_EQ(trace.GetNumPoints(), shown->GetNumPoints());
+            EXPECT_FLOAT_EQ(trace.GetPointTime(trace.GetNumPoints() - 1),
+                            shown->GetPointTime(shown->GetNumPoints() - 1));
+        }
+    }
+}
+
+// The view's settings go into binary files only; a cut surface's own
+// face set and nodes travel as blocks its settings name by ID, so that a
+// reader can rebuild the surface.
+TEST_F(XjfExportPrecomputed, SettingsTravelInBinaryFilesWithTheCutSurfaceBlocks)
+{
+    for (bool binary : {true, false})
+    {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        Scene scene;
+        XJCutSurface* cut = scene.frameSet->GetCutSurfaceManager()->GetCutSurface(0);
+        XJRef<XJPartIFS> faces(new XJPartIFS);
+        const int tri[3] = {0, 1, 2};
+        faces->AddGrowPolygon(tri, 3, 0);
+        faces->ComputeNumNodesPerPolygon();
+        XJRef<XJNodes> corners(new XJNodes);
+        for (const XJVector& p : {XJVector(0, 0, 0), XJVector(1, 0, 0), XJVector(0, 1, 0)})
+            corners->AddNode(p);
+        cut->SetPartIFS(faces.Get());
+        cut->SetNodes(corners.Get());
+        XJFExExporter exporter;
+        ASSERT_TRUE(ExportAndParse(exporter, scene.view, "settings.xjf", binary));
+        const int n = parsed->GetNumBlocks(XJF_BLOCK_PROPERTIES);
+        if (!binary)
+        {
+            EXPECT_EQ(n, 0);
+            continue;
+        }
+        ASSERT_GT(n, 0);
+        EXPECT_NE(parsed->FindBlock(XJF_BLOCK_PROPERTIES, 1), nullptr);
+        int cutSurfaces = 0;
+        for (int b = 0; b < n; ++b)
+        {
+            auto* block =
+                dynamic_cast<XJFPropertiesBlock*>(parsed->GetBlock(XJF_BLOCK_PROPERTIES, b));
+            ASSERT_NE(block, nullptr);
+            ASSERT_TRUE(block->ReadBlock());
+            const XJPropertyGroupAPI* group = block->GetPropertyGroup();
+            if (!group || group->GetGroupType() != 121)
+                continue;
+            ++cutSurfaces;
+            EXPECT_EQ(group->GetTargetID(1), 6);
+            const int faceSetID = group->GetInt(18007, -1);
+            EXPECT_EQ(group->GetInt(18008, -1), faceSetID);
+            auto* faceBlock = Block<XJFIndexedFaceSetBlock>(XJF_BLOCK_INDEXEDFACESET, faceSetID);
+            ASSERT_NE(faceBlock, nullptr);
+            EXPECT_EQ(faceBlock->GetNumPolygons(), 1);
+            auto* nodeBlock = Block<XJFNodeBlock>(XJF_BLOCK_NODES, faceSetID);
+            ASSERT_NE(nodeBlock, nullptr);
+            EXPECT_EQ(nodeBlock->GetNumItems(), 3);
+        }
+        EXPECT_EQ(cutSurfaces, 1);
+    }
+}
+
+// A cut surface that has no surface yet still names blocks that exist, so
+// the file's settings read back.
+TEST_F(XjfExportPrecomputed, SettingsOfACutSurfaceWithoutSurfaceReadBack)
+{
+    Scene scene;
+    XJFExExporter exporter;
+    ASSERT_TRUE(ExportAndParse(exporter, scene.view, "empty-cut.xjf"));
+    XJDataXJFInterface xjf(nullptr);
+    ASSERT_TRUE(xjf.Open(OneFile(scratch.Path("empty-cut.xjf")), nullptr));
+    XJPropertyGroupAPI settings;
+    EXPECT_TRUE(xjf.GetProperties(&settings)) << Description(xjf);
+    EXPECT_FALSE(xjf.HasError()) << Description(xjf);
 }
 
 TEST_F(XjfExportPrecomputed, FramesRunThroughEveryFrameSetAndAModeShapeSetCountsOnce)

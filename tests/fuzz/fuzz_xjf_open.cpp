@@ -1,6 +1,7 @@
 // Opens one input as an XJF database through the data manager and loads
-// every state with every result the metadata lists, then every set: the
-// path a user's file takes when it is opened and browsed. What opens is
+// every state with every result the metadata lists, then every set, and
+// the derived objects the file stores computed: the path a user's file
+// takes when it is opened and browsed. What opens is
 // then exported as text, binary and compressed binary, and each file must
 // open again as the same database.
 #include "XJODataFEMElements.h"
@@ -9,12 +10,19 @@
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODatabase.h"
+#include "XJODerivedObjects.h"
+#include "XJODisplayNodes.h"
+#include "XJOPart.h"
 #include "XJOError.h"
 #include "XJOIFS.h"
 #include "XJOIdArrays.h"
 #include "XJOStringArray.h"
 #include "XJOTrace.h"
 #include "XJOValueTypes.h"
+#include "XJOXJFBlocks.h"
+#include "XJOXJFInterface.h"
+#include "XJOXJFParser.h"
+#include "XJOXJFTextureBlock.h"
 
 #include <unistd.h>
 
@@ -22,6 +30,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "fuzz_scratch.h"
@@ -136,6 +145,62 @@ void LoadEverything(XJDatabase& db)
     CheckStructure(db);
 }
 
+// Every item a text block names, for every state its lines name, read
+// as the frames would ask for it; what is made must hold together.
+void ReadPrecomputedItems(XJDatabase& db)
+{
+    auto* xjf = dynamic_cast<XJDataXJFInterface*>(db.GetInterface());
+    XJFParser* parser = xjf ? xjf->GetParser() : nullptr;
+    if (!parser)
+        return;
+    for (int b = 0; b < parser->GetNumBlocks(XJF_BLOCK_INTERNALSTRING) && b < 16; ++b)
+    {
+        auto* block =
+            dynamic_cast<XJFInternalStringBlock*>(parser->GetBlock(XJF_BLOCK_INTERNALSTRING, b));
+        if (!block || !block->ReadBlock())
+            continue;
+        std::istringstream lines(~block->GetText());
+        std::string keyword;
+        int id = 0;
+        lines >> keyword >> id;
+        std::string line;
+        std::getline(lines, line);
+        for (int k = 0; k < 16 && std::getline(lines, line); ++k)
+        {
+            const int state = std::atoi(line.c_str());
+            XJDisplayCutPlane plane;
+            XJDisplayIsoSurface iso;
+            XJDisplayCutSurface cut;
+            XJDisplayParticleTrace trace;
+            XJCutPlane planeSettings;
+            XJIsoSurface isoSettings;
+            XJCutSurface cutSettings;
+            XJParticleTrace traceSettings;
+            planeSettings.SetID(id);
+            isoSettings.SetID(id);
+            cutSettings.SetID(id);
+            traceSettings.SetID(id);
+            xjf->GetCutPlane(nullptr, &planeSettings, state, 0, &plane);
+            xjf->GetIsoSurface(nullptr, &isoSettings, state, 0, &iso);
+            xjf->GetCutSurface(nullptr, &cutSettings, state, 0, &cut);
+            xjf->GetParticleTrace(nullptr, &traceSettings, state, &trace);
+            xjf->ClearError();
+            for (const XJDisplayDerivedObject* object :
+                 {static_cast<XJDisplayDerivedObject*>(&plane),
+                  static_cast<XJDisplayDerivedObject*>(&iso),
+                  static_cast<XJDisplayDerivedObject*>(&cut)})
+                for (int p = 0; p < object->GetNumParts(); ++p)
+                {
+                    const XJPart* part = object->GetPart(p);
+                    const XJPartIFS* faces = part ? part->GetPartIFS() : nullptr;
+                    if (faces && faces->GetIFS() &&
+                        !faces->GetIFS()->IsValid(part->GetDisplayNodes()->GetNumNodes()))
+                        __builtin_trap();
+                }
+        }
+    }
+}
+
 // What is opened must come back from each written form as it was; a
 // difference is a fault as much as a crash is.
 void CheckExport(XJDatabase& db)
@@ -175,6 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (XJDatabase* db = manager.OpenDatabase(1, names, nullptr))
         {
             LoadEverything(*db);
+            ReadPrecomputedItems(*db);
             CheckExport(*db);
         }
     }
