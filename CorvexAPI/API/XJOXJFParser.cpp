@@ -412,10 +412,16 @@ bool XJFParser::IsKnownDatabaseType(const XJString& fileName)
     }
     else
     {
+        // The first line as fgets(line, 1023) would give it, taken from the
+        // bytes already read: no second pass over the file.
         char line[1024];
-        std::rewind(pFile);
-        if (std::fgets(line, 1023, pFile))
-            known = std::strstr(line, "*XJF-") != nullptr;
+        size_t length = std::min<size_t>(static_cast<size_t>(n), 1022);
+        const void* pFeed = std::memchr(bytes, '\n', length);
+        if (pFeed)
+            length = static_cast<size_t>(static_cast<const unsigned char*>(pFeed) - bytes) + 1;
+        std::memcpy(line, bytes, length);
+        line[length] = '\0';
+        known = std::strstr(line, "*XJF-") != nullptr;
     }
     std::fclose(pFile);
     return known;
