@@ -5,16 +5,21 @@
 # of CI: the build is a third configuration, and the run takes minutes.
 #   scripts/tsan.sh [-j jobs] [gtest filter]   (default: all but the allocation counters)
 # Prints each distinct report's summary line and how often it came, and
-# exits non-zero when there was any.
+# exits non-zero when there was any. Debian's oneTBB is not instrumented, so
+# its scheduler's hand-offs stay unseen: a body copied when a range is split
+# and run by the thread that stole it, or results written by a worker and
+# read after the loop, show as races with a oneTBB frame (start_for) in a
+# stack. Mesa's own threads show under swrast_dri.so. Judge those by hand.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 BUILD_DIR="${CORVEX_TSAN_BUILD_DIR:-build-tsan}"
 JOBS=3
 if [ "${1:-}" = "-j" ]; then JOBS="$2"; shift 2; fi
-# Tests that count allocations through their own operator new are left
-# out: the runtime's operator new wins in this build, so they count nothing.
-FILTER="${1:-*-ErrorAllocation.*:StringAllocation.*:XjfOpenOutOfMemory.*}"
+# Tests that count or refuse allocations through their own operator new are
+# left out: the runtime's operator new wins in this build, so they count
+# nothing and their sweeps cannot run.
+FILTER="${1:-*-ErrorAllocation.*:StringAllocation.*:*OutOfMemory*:*Refused*:*CannotBe*:*ShortOfMemory*:*FailedAllocation*:ZipArchive.AnOverwriteThatFailsKeepsTheOldEntry}"
 PROGRAMS=(engine_tests engine_xjf_tests engine_gl_tests)
 
 # An ifunc resolver (target_clones) runs while the program is being

@@ -3,6 +3,8 @@
 #include "XJOArray.h"
 #include "XJOTrace.h"
 
+#include <utility>
+
 
 // ---------------------------------------------------------------------------
 // XJDataImageManager
@@ -12,7 +14,7 @@ XJDataImageManager::XJDataImageManager() : XJObject("XJDataImageManager"), m_iCh
 XJDataImageManager::~XJDataImageManager()
 {
     RemoveImages(nullptr);
-    m_apImages.RemoveFrom(0);
+    m_apImages.SetSize(0);
 }
 
 void XJDataImageManager::UpdateManagerIndices()
@@ -26,14 +28,20 @@ void XJDataImageManager::UpdateManagerIndices()
 }
 
 // The image may live on with another holder; it must not think it is here.
-void XJDataImageManager::LetGo(XJRGBImage* image)
+// It forgets its index before the slot's reference, moved in here, goes.
+void XJDataImageManager::LetGo(XJRef<XJRGBImage> image)
 {
-    if (!image)
-        return;
-    image->SetManagerIndex(-1);
-    // By hand: the slots' array holds no references, so that an image can
-    // forget its index before its reference goes.
-    XJRefCountClass::Release(image);
+    if (image)
+        image->SetManagerIndex(-1);
+}
+
+void XJDataImageManager::DropSlots(int start, int n)
+{
+    const int count = m_apImages.GetNumItems();
+    for (int k = start + n; k < count; ++k)
+        m_apImages[k - n] = std::move(m_apImages[k]);
+    // Shrinking keeps the buffer: it cannot fail.
+    m_apImages.SetSize(count - n);
 }
 
 int XJDataImageManager::GetImageIndex(int id) const
@@ -50,13 +58,13 @@ int XJDataImageManager::GetImageIndex(int id) const
 XJRGBImage* XJDataImageManager::GetImageByID(int id)
 {
     const int index = GetImageIndex(id);
-    return index >= 0 ? m_apImages[index] : nullptr;
+    return index >= 0 ? m_apImages[index].Get() : nullptr;
 }
 
 const XJRGBImage* XJDataImageManager::GetImageByID(int id) const
 {
     const int index = GetImageIndex(id);
-    return index >= 0 ? m_apImages[index] : nullptr;
+    return index >= 0 ? m_apImages[index].Get() : nullptr;
 }
 
 int XJDataImageManager::GetImageIndexByName(const XJString& name) const
@@ -73,13 +81,13 @@ int XJDataImageManager::GetImageIndexByName(const XJString& name) const
 XJRGBImage* XJDataImageManager::FindImage(const XJString& name)
 {
     const int index = GetImageIndexByName(name);
-    return index >= 0 ? m_apImages[index] : nullptr;
+    return index >= 0 ? m_apImages[index].Get() : nullptr;
 }
 
 const XJRGBImage* XJDataImageManager::FindImage(const XJString& name) const
 {
     const int index = GetImageIndexByName(name);
-    return index >= 0 ? m_apImages[index] : nullptr;
+    return index >= 0 ? m_apImages[index].Get() : nullptr;
 }
 
 XJString XJDataImageManager::GetUniqueName(const XJString& name) const
@@ -126,10 +134,11 @@ int XJDataImageManager::AddImage(XJRGBImage* image)
     if (FindImage(image->GetFileName()))
         return -1;
 
-    const int index = m_apImages.Add(image);
-    // The slot's reference, given back in LetGo.
-    if (index >= 0)
-        XJRefCountClass::Retain(image);
+    int index = m_apImages.GetNumItems();
+    if (m_apImages.SetSize(index + 1))
+        m_apImages[index].Reset(image);
+    else
+        index = -1;
     UpdateManagerIndices();
     ++m_iChangeCount;
     return index;
@@ -139,19 +148,18 @@ int XJDataImageManager::SetImage(int index, XJRGBImage* image)
 {
     if (!image || index < 0 || index >= m_apImages.GetNumItems())
         return -1;
-    if (m_apImages[index] != image)
+    if (m_apImages[index].Get() != image)
     {
         if (image->GetID() < 0)
             image->SetID(GetNextFreeID());
         const int holder = GetImageIndex(image->GetID());
         if (holder >= 0)
             return holder;
-        XJRGBImage* old = m_apImages[index];
-        // The slot's reference, given back in LetGo. Retain first: releasing
-        // the old image must not be what frees the new.
-        XJRefCountClass::Retain(image);
-        m_apImages[index] = image;
-        LetGo(old);
+        // The new one is held before the old goes: releasing the old image
+        // must not be what frees the new.
+        XJRef<XJRGBImage> old(std::move(m_apImages[index]));
+        m_apImages[index].Reset(image);
+        LetGo(std::move(old));
     }
     UpdateManagerIndices();
     ++m_iChangeCount;
@@ -162,9 +170,9 @@ int XJDataImageManager::RemoveImageAt(int index)
 {
     if (index < 0 || index >= m_apImages.GetNumItems())
         return 0;
-    XJRGBImage* image = m_apImages[index];
-    m_apImages.RemoveAt(index, 1, false);
-    LetGo(image);
+    XJRef<XJRGBImage> image(std::move(m_apImages[index]));
+    DropSlots(index, 1);
+    LetGo(std::move(image));
     UpdateManagerIndices();
     ++m_iChangeCount;
     return 1;
@@ -188,12 +196,8 @@ int XJDataImageManager::RemoveImages(const XJIntArray* ids)
     if (count == 0)
         return 1;
     for (int i = 0; i < count; ++i)
-    {
-        XJRGBImage* image = m_apImages[i];
-        m_apImages[i] = nullptr;
-        LetGo(image);
-    }
-    m_apImages.RemoveFrom(0);
+        LetGo(std::move(m_apImages[i]));
+    m_apImages.SetSize(0);
     ++m_iChangeCount;
     return 1;
 }
@@ -212,12 +216,8 @@ int XJDataImageManager::SetNumImages(int count)
     else
     {
         for (int i = count; i < current; ++i)
-        {
-            XJRGBImage* image = m_apImages[i];
-            m_apImages[i] = nullptr;
-            LetGo(image);
-        }
-        m_apImages.RemoveAt(count, current - count, false);
+            LetGo(std::move(m_apImages[i]));
+        DropSlots(count, current - count);
     }
     UpdateManagerIndices();
     ++m_iChangeCount;
@@ -231,7 +231,7 @@ void XJDataImageManager::Dump()
     XJTracePrint(">>>>------------------------------------");
     for (int i = 0; i < count; ++i)
     {
-        const XJRGBImage* image = m_apImages[i];
+        const XJRGBImage* image = m_apImages[i].Get();
         if (!image)
         {
             XJTracePrint("#%d: <NULL>", i);

@@ -9,6 +9,7 @@
 #include "XJOError.h"
 #include "XJOObject.h"
 #include "XJORGBImage.h"
+#include "XJORef.h"
 #include "XJOString.h"
 #include "XJOTemplateArray.h"
 #include "XJOValueTypes.h"
@@ -26,8 +27,8 @@ class XJDataImageManager : public XJObject
 
     int GetNumImages() const { return m_apImages.GetNumItems(); }
     // The position must be valid.
-    XJRGBImage* GetImage(int index) { return m_apImages[index]; }
-    const XJRGBImage* GetImage(int index) const { return m_apImages[index]; }
+    XJRGBImage* GetImage(int index) { return m_apImages[index].Get(); }
+    const XJRGBImage* GetImage(int index) const { return m_apImages[index].Get(); }
     int GetImageIndex(int id) const;
     XJRGBImage* GetImageByID(int id);
     const XJRGBImage* GetImageByID(int id) const;
@@ -54,9 +55,11 @@ class XJDataImageManager : public XJObject
 
   private:
     void UpdateManagerIndices();
-    void LetGo(XJRGBImage* image);
+    void LetGo(XJRef<XJRGBImage> image);
+    // Closes the gap of n slots from start; the slots must be empty.
+    void DropSlots(int start, int n);
 
-    XJTemplateIPArray_NDP<XJRGBImage*> m_apImages;
+    XJOArray<XJRef<XJRGBImage>> m_apImages;
     int m_iChangeCount;
 };
 

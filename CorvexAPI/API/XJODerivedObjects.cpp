@@ -835,7 +835,7 @@ bool ChangedFloat(float& field, float value)
 } // namespace XJParticleTraceImpl
 
 XJParticleTrace::XJParticleTrace()
-    : XJDerivedObjectSettings("XJParticleTrace"), m_iSpareIndex(-1), m_pMethod(nullptr),
+    : XJDerivedObjectSettings("XJParticleTrace"), m_iSpareIndex(-1), m_pMethod(),
       m_startPosition(0.0f, 0.0f, 0.0f), m_startVelocity(0.0f, 0.0f, 0.0f), m_bForward(true),
       m_bBackward(true), m_iMaxNumPoints(0), m_fMaxTime(XJParticleTraceImpl::kLargest),
       m_fPointOnSurfaceThreshold(0.0f), m_bExtrapolate(true), m_iExtrapolateNumIterations(0),
@@ -843,10 +843,7 @@ XJParticleTrace::XJParticleTrace()
 {
 }
 
-XJParticleTrace::~XJParticleTrace()
-{
-    XJRefCountClass::Release(m_pMethod);
-}
+XJParticleTrace::~XJParticleTrace() = default;
 
 bool XJParticleTrace::Init(XJParticleTraceManager* manager)
 {
@@ -893,7 +890,7 @@ void XJParticleTrace::Copy(const XJParticleTrace& other, bool deepMethod)
     if (deepMethod && other.m_pMethod)
         SetMethod(other.m_pMethod->Clone());
     else
-        SetMethod(other.m_pMethod);
+        SetMethod(other.m_pMethod.Get());
 }
 
 XJParticleTrace* XJParticleTrace::Clone(bool deepMethod) const
@@ -914,7 +911,7 @@ XJParticleTrace* XJParticleTrace::Clone(bool deepMethod) const
 bool XJParticleTrace::operator==(const XJParticleTrace& o) const
 {
     const bool methodsEqual = m_pMethod && o.m_pMethod ? m_pMethod->IsEqual(*o.m_pMethod)
-                                                        : m_pMethod == o.m_pMethod;
+                                                        : m_pMethod.Get() == o.m_pMethod.Get();
     return GetModificationCount() == o.GetModificationCount() && m_iSpareIndex == o.m_iSpareIndex &&
            GetID() == o.GetID() && m_sDescription == o.m_sDescription && methodsEqual &&
            m_startPosition == o.m_startPosition && m_startVelocity == o.m_startVelocity &&
@@ -1024,11 +1021,8 @@ void XJParticleTrace::SetTransient(bool on)
 
 void XJParticleTrace::SetMethod(XJParticleTraceMethod* method)
 {
-    if (method == m_pMethod)
-        return;
-    XJRefCountClass::Retain(method);
-    XJRefCountClass::Release(m_pMethod);
-    m_pMethod = method;
+    if (method != m_pMethod.Get())
+        m_pMethod.Reset(method);
 }
 
 int XJParticleTrace::GetMethodType() const

@@ -322,7 +322,7 @@ class XJParticleTrace : public XJDerivedObjectSettings
     bool GetTransient() const { return m_bTransient; }
     void SetTransient(bool on);
 
-    XJParticleTraceMethod* GetMethod() const { return m_pMethod; }
+    XJParticleTraceMethod* GetMethod() const { return m_pMethod.Get(); }
     // Retains the new method and releases the old; no modification.
     void SetMethod(XJParticleTraceMethod* method);
     int GetMethodType() const;
@@ -336,7 +336,9 @@ class XJParticleTrace : public XJDerivedObjectSettings
   private:
     XJString m_sDescription;
     int m_iSpareIndex;
-    XJParticleTraceMethod* m_pMethod;
+    // Complete only in the trace's own source, which holds every use that
+    // counts references.
+    XJRef<XJParticleTraceMethod> m_pMethod;
     XJVector m_startPosition;
     XJVector m_startVelocity;
     bool m_bForward;

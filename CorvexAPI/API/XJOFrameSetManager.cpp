@@ -14,7 +14,24 @@
 #include <tbb/parallel_for.h>
 #include <tbb/task_group.h>
 
+#include <utility>
 #include <vector>
+
+XJFrameSetIPArray::XJFrameSetIPArray(XJFrameSetManager* parent) : m_pParent(parent) {}
+
+XJFrameSetIPArray::~XJFrameSetIPArray()
+{
+    RemoveAll();
+}
+
+// A frame set a view still holds outlives the list; it must not keep a link
+// to a manager that may be gone. The list's reference, moved in here, goes
+// only after the link is cut.
+static void XJFrameSetListUnlink(XJRef<XJFrameSet> frameSet, const XJFrameSetManager* parent)
+{
+    if (frameSet && frameSet->GetOwner() == parent)
+        frameSet->SetOwner(nullptr);
+}
 
 int XJFrameSetIPArray::Add(XJFrameSet* frameSet)
 {
@@ -24,12 +41,9 @@ int XJFrameSetIPArray::Add(XJFrameSet* frameSet)
         XJAllocationError("XJFrameSetIPArray::Add()", "XJOFrameSet", __LINE__);
         return -1;
     }
-    // By hand: the list links each frame set to its manager and must unlink
-    // it before its reference goes (RemoveAll).
-    XJRefCountClass::Retain(frameSet);
+    m_items[n].Reset(frameSet);
     if (frameSet)
         frameSet->SetOwner(m_pParent);
-    m_items[n] = frameSet;
     return n;
 }
 
@@ -37,16 +51,7 @@ void XJFrameSetIPArray::RemoveAll()
 {
     const int n = m_items.GetNumItems();
     for (int i = 0; i < n; ++i)
-    {
-        XJFrameSet* frameSet = m_items[i];
-        m_items[i] = nullptr;
-        // A frame set a view still holds outlives the list; it must not
-        // keep a link to a manager that may be gone.
-        if (frameSet && frameSet->GetOwner() == m_pParent)
-            frameSet->SetOwner(nullptr);
-        // The reference taken in Add.
-        XJRefCountClass::Release(frameSet);
-    }
+        XJFrameSetListUnlink(std::move(m_items[i]), m_pParent);
     m_items.SetSize(0, 0);
 }
 
@@ -54,15 +59,12 @@ bool XJFrameSetIPArray::RemoveAt(int i)
 {
     if (i < 0 || i >= m_items.GetNumItems())
         return false;
-    XJFrameSet* frameSet = m_items[i];
+    XJRef<XJFrameSet> frameSet(std::move(m_items[i]));
     const int n = m_items.GetNumItems();
     for (int k = i + 1; k < n; ++k)
-        m_items[k - 1] = m_items[k];
-    m_items[n - 1] = nullptr;
+        m_items[k - 1] = std::move(m_items[k]);
     m_items.SetSize(n - 1);
-    if (frameSet && frameSet->GetOwner() == m_pParent)
-        frameSet->SetOwner(nullptr);
-    XJRefCountClass::Release(frameSet);
+    XJFrameSetListUnlink(std::move(frameSet), m_pParent);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "XJOArray.h"
 #include "XJOError.h"
 #include "XJOObject.h"
+#include "XJORef.h"
 #include "XJOTemplateArray.h"
 
 #include <cstdint>
@@ -24,14 +25,15 @@ class XJView;
 class XJFrameSetIPArray
 {
   public:
-    explicit XJFrameSetIPArray(XJFrameSetManager* parent) : m_pParent(parent) {}
-    ~XJFrameSetIPArray() { RemoveAll(); }
+    // Out of line: holding a frame set needs its class complete.
+    explicit XJFrameSetIPArray(XJFrameSetManager* parent);
+    ~XJFrameSetIPArray();
 
     XJFrameSetIPArray(const XJFrameSetIPArray&) = delete;
     XJFrameSetIPArray& operator=(const XJFrameSetIPArray&) = delete;
 
     int GetNumItems() const { return m_items.GetNumItems(); }
-    XJFrameSet* operator[](int i) const { return m_items[i]; }
+    XJFrameSet* operator[](int i) const { return m_items[i].Get(); }
     // The new index, -1 when the list cannot grow.
     int Add(XJFrameSet* frameSet);
     // Releases every frame set and frees the list.
@@ -42,7 +44,7 @@ class XJFrameSetIPArray
 
   private:
     XJFrameSetManager* m_pParent;
-    XJOArray<XJFrameSet*> m_items;
+    XJOArray<XJRef<XJFrameSet>> m_items;
 };
 
 // What a view hands to the pick callback after picking.

@@ -288,11 +288,9 @@ bool XJPartTextureAttributes::SetTileFactor(float v)
 
 bool XJPartTextureAttributes::SetImage(XJRGBImage* image)
 {
-    if (image == m_pImage)
+    if (image == m_pImage.Get())
         return false;
-    XJRefCountClass::Retain(image);
-    XJRefCountClass::Release(m_pImage);
-    m_pImage = image;
+    m_pImage.Reset(image);
     NotifyPartAttributeChange(m_pOwner, XJ_PS_PA_TX_TEXTURE_IMAGE_NAME);
     return true;
 }
@@ -405,7 +403,6 @@ XJFrameSetPartAttributes::~XJFrameSetPartAttributes()
 {
     delete m_pTransformationMatrix;
     delete m_itemFilter.m_pItems;
-    XJRefCountClass::Release(m_texture.m_pImage);
     m_draw.m_pOwner = nullptr;
     m_material.m_pOwner = nullptr;
     m_texture.m_pOwner = nullptr;
@@ -550,8 +547,6 @@ void XJFrameSetPartAttributes::CopyFrom(const XJFrameSetPartAttributes& other)
     m_material.m_iChangeCount = changeCount + 1;
     m_material.m_pOwner = this;
 
-    XJRefCountClass::Retain(other.m_texture.m_pImage);
-    XJRefCountClass::Release(m_texture.m_pImage);
     m_texture = other.m_texture;
     m_texture.m_pOwner = this;
 

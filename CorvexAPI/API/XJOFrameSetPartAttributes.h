@@ -9,6 +9,7 @@
 #include "XJOBoundingBox.h"
 #include "XJOGeometryMath.h"
 #include "XJOObject.h"
+#include "XJORef.h"
 #include "XJOValueTypes.h"
 
 #include <cstdint>
@@ -215,7 +216,8 @@ struct XJPartTextureAttributes
     bool m_bFilterNearest;
     int32_t m_iWrapMode;
     float m_fTileFactor;
-    XJRGBImage* m_pImage;
+    // Held: a copy of the record shares the image.
+    XJRef<XJRGBImage> m_pImage;
     int32_t m_iTexturePlane;
     bool m_bKeepAspect;
     XJVector m_modelScale;
@@ -250,7 +252,7 @@ struct XJPartTextureAttributes
     bool IsTile() const { return m_iWrapMode == 10497; }
     int GetWrapMode() const { return m_iWrapMode; }
     float GetTileFactor() const { return m_fTileFactor; }
-    XJRGBImage* GetImage() const { return m_pImage; }
+    XJRGBImage* GetImage() const { return m_pImage.Get(); }
     int GetTexturePlane() const { return m_iTexturePlane; }
     bool IsKeepAspect() const { return m_bKeepAspect; }
     const XJVector& GetModelScale() const { return m_modelScale; }

@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace XJPropertiesImpl
 {
@@ -154,17 +155,15 @@ bool XJPropertyValue::SetPointer(XJRefCountClass* object)
 {
     if (m_iType == kPointer && GetPointer() == object)
         return true;
-    // By hand: the reference lives in the value's byte buffer. Taken before
-    // the old object is given up: that one may hold the last other
-    // reference to the new one.
-    XJRefCountClass::Retain(object);
+    // Taken before the old object is given up: that one may hold the last
+    // other reference to the new one. Not stored, it goes back on return.
+    XJRef<XJRefCountClass> held(object);
     ReleaseIfPointer();
     m_bytes.Free();
-    if (Store(&object, static_cast<int>(sizeof(object)), kPointer))
-        return true;
-    // Not stored: the reference taken above goes back.
-    XJRefCountClass::Release(object);
-    return false;
+    if (!Store(&object, static_cast<int>(sizeof(object)), kPointer))
+        return false;
+    m_held = std::move(held);
+    return true;
 }
 
 bool XJPropertyValue::SetRaw(const void* bytes, int count, int kind)
@@ -256,10 +255,7 @@ XJColorRGBA XJPropertyValue::GetColorRGBA() const
 
 XJRefCountClass* XJPropertyValue::GetPointer() const
 {
-    XJRefCountClass* object = nullptr;
-    if (m_iType == kPointer)
-        ReadBytes(&object, static_cast<int>(sizeof(object)));
-    return object;
+    return m_iType == kPointer ? m_held.Get() : nullptr;
 }
 
 XJPartItem XJPropertyValue::GetPartItem() const
@@ -280,11 +276,11 @@ void XJPropertyValue::ReleasePointer()
 {
     if (m_iType != kPointer)
         return;
-    XJRefCountClass* object = GetPointer();
+    // Let go only once the value is undefined: the object's destructor may
+    // look at this value again.
+    XJRef<XJRefCountClass> held(std::move(m_held));
     m_bytes.Free();
     m_iType = kUndefined;
-    // The byte buffer's reference (see SetPointer).
-    XJRefCountClass::Release(object);
 }
 
 void XJPropertyValue::ReleaseIfPointer()

@@ -7,6 +7,7 @@
 
 #include "XJOArray.h"
 #include "XJOObject.h"
+#include "XJORef.h"
 #include "XJOString.h"
 #include "XJOTemplateArray.h"
 
@@ -104,6 +105,8 @@ class XJPropertyValue
     int m_iId;
     int m_iType;
     XJUbyteArray m_bytes;
+    // The object of a pointer value; the bytes keep only its address.
+    XJRef<XJRefCountClass> m_held;
 };
 
 class XJPropertyGroup;

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <climits>
 #include <cstdarg>
 #include <cstring>
@@ -32,8 +33,34 @@ const int64_t kChunkBytes = 1 << 16;
 // blocks' arrays instead of through the buffer: one copy less.
 const int kDirectSectionBytes = 1 << 20;
 // Data lines are counted in chunks of up to this size; at least a few line
-// pieces.
-const size_t kSkipChunk = 1 << 18;
+// pieces. Kept at the stream buffer's size: larger blocks come from the
+// system one mapping each, and every parser makes one.
+const size_t kSkipChunk = 1 << 16;
+// Forward skips up to this size read through the stream's buffer instead of
+// seeking: a seek costs a system call even inside the buffer, and one past
+// it throws away what was read ahead, so that the next read asks the
+// system again.
+const int64_t kSkipByReading = 1 << 14;
+
+// Moves the stream count bytes on; true when the position could be set
+// (past the end included, as a seek allows).
+bool SkipForward(FILE* pFile, int64_t count)
+{
+    if (count > kSkipByReading)
+        return fseeko(pFile, count, SEEK_CUR) == 0;
+    char scratch[4096];
+    int64_t left = count;
+    while (left > 0)
+    {
+        const size_t want = static_cast<size_t>(std::min<int64_t>(left, sizeof(scratch)));
+        const size_t got = std::fread(scratch, 1, want, pFile);
+        left -= static_cast<int64_t>(got);
+        if (got < want)
+            break;
+    }
+    // Short of the end of the file: the rest is a seek, as before.
+    return left == 0 || fseeko(pFile, left, SEEK_CUR) == 0;
+}
 
 inline uint32_t Swap4(uint32_t v)
 {
@@ -385,10 +412,16 @@ bool XJFParser::IsKnownDatabaseType(const XJString& fileName)
     }
     else
     {
+        // The first line as fgets(line, 1023) would give it, taken from the
+        // bytes already read: no second pass over the file.
         char line[1024];
-        std::rewind(pFile);
-        if (std::fgets(line, 1023, pFile))
-            known = std::strstr(line, "*XJF-") != nullptr;
+        size_t length = std::min<size_t>(static_cast<size_t>(n), 1022);
+        const void* pFeed = std::memchr(bytes, '\n', length);
+        if (pFeed)
+            length = static_cast<size_t>(static_cast<const unsigned char*>(pFeed) - bytes) + 1;
+        std::memcpy(line, bytes, length);
+        line[length] = '\0';
+        known = std::strstr(line, "*XJF-") != nullptr;
     }
     std::fclose(pFile);
     return known;
@@ -885,14 +918,14 @@ bool XJFParser::SkipBytes(int64_t count)
     {
         if (m_iBufferUsed - m_iBufferPos < count)
             return SetError(XJ_ERROR_LOCATION("XJFParser::SkipBytes"), 1105);
-        if (m_bSectionOnFile && (!m_pInput || fseeko(m_pInput, count, SEEK_CUR) != 0))
+        if (m_bSectionOnFile && (!m_pInput || !XJFParserImpl::SkipForward(m_pInput, count)))
             return SetError(XJ_ERROR_LOCATION("XJFParser::SkipBytes"), 1105);
         m_iBufferPos += static_cast<int>(count);
         return true;
     }
     if (!m_pInput)
         return false;
-    return fseeko(m_pInput, count, SEEK_CUR) == 0;
+    return XJFParserImpl::SkipForward(m_pInput, count);
 }
 
 bool XJFParser::ReadRecords(int64_t count, const XJFRecordField* pFields, int numFields)

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,22 @@ int SplitWords(const XJString& text, XJStringArray& words)
     return words.GetNumItems();
 }
 
-TiXmlElement* NewElement(const XJString& name)
+// Held until linked, so that a refused allocation on the way frees it.
+std::unique_ptr<TiXmlElement> NewElement(const XJString& name)
 {
-    return new XJXmlElement(name);
+    return std::unique_ptr<TiXmlElement>(new XJXmlElement(name));
+}
+
+// The node, and the element holding it until then, go to the parent.
+TiXmlElement* LinkElement(TiXmlNode* parent, std::unique_ptr<TiXmlElement> e)
+{
+    TiXmlNode* added = parent->LinkEndChild(e.release());
+    return added ? added->ToElement() : nullptr;
+}
+
+void AddText(TiXmlNode* node, const XJString& text)
+{
+    node->LinkEndChild(new TiXmlText(~text));
 }
 
 // Every run between the separators, empty ones too.
@@ -99,14 +113,14 @@ XJXmlDocument::~XJXmlDocument() {}
 int XJXmlDocument::SetDeclaration(const XJString& version, const XJString& encoding,
                                   const XJString& standalone)
 {
-    TiXmlNode* first = FirstChild();
-    if (first && first->ToDeclaration())
-    {
-        *first->ToDeclaration() = TiXmlDeclaration(~version, ~encoding, ~standalone);
+    return Guard(this, "XJXmlDocument::SetDeclaration()", 0, [&] {
+        TiXmlNode* first = FirstChild();
+        if (first && first->ToDeclaration())
+            *first->ToDeclaration() = TiXmlDeclaration(~version, ~encoding, ~standalone);
+        else
+            LinkEndChild(new TiXmlDeclaration(~version, ~encoding, ~standalone));
         return 1;
-    }
-    LinkEndChild(new TiXmlDeclaration(~version, ~encoding, ~standalone));
-    return 1;
+    });
 }
 
 TiXmlElement* XJXmlDocument::GetRootElement(const XJString& name)
@@ -119,18 +133,60 @@ bool XJXmlDocument::LoadFile(const XJString& fileName)
     FILE* file = std::fopen(~fileName, "rb");
     if (!file)
         return false;
-    const bool ok = TiXmlDocument::LoadFile(file, TIXML_DEFAULT_ENCODING);
+    const bool ok = Guard(this, "XJXmlDocument::LoadFile()", false, [&] {
+        return TiXmlDocument::LoadFile(file, TIXML_DEFAULT_ENCODING);
+    });
     std::fclose(file);
     return ok;
 }
 
 bool XJXmlDocument::SaveFile(const XJString& fileName)
 {
+    // An incomplete document never replaces a file.
+    if (m_bAllocationRefused)
+        return false;
     FILE* file = std::fopen(~fileName, "w");
     if (!file)
         return false;
-    const bool ok = TiXmlDocument::SaveFile(file);
+    // Printing encodes every text in a string of its own. A refusal there
+    // leaves the document whole: no node is given to mark.
+    const bool ok = Guard(nullptr, "XJXmlDocument::SaveFile()", false,
+                          [&] { return TiXmlDocument::SaveFile(file); });
     return std::fclose(file) == 0 && ok;
+}
+
+bool XJXmlDocument::ParseText(const char* text)
+{
+    if (!text)
+        return false;
+    return Guard(this, "XJXmlDocument::ParseText()", false, [&] {
+        Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
+        return !Error();
+    });
+}
+
+bool XJXmlDocument::PrintTo(TiXmlPrinter& printer) const
+{
+    if (m_bAllocationRefused)
+        return false;
+    return Guard(nullptr, "XJXmlDocument::PrintTo()", false, [&] {
+        Accept(&printer);
+        return true;
+    });
+}
+
+void XJXmlDocument::NoteRefused(const TiXmlNode* node, const char* function) noexcept
+{
+    TiXmlDocument* document = node ? const_cast<TiXmlNode*>(node)->GetDocument() : nullptr;
+    if (document)
+    {
+        // The generic code: its text is short enough to need no allocation.
+        document->SetError(TIXML_ERROR, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        XJXmlDocument* ours = dynamic_cast<XJXmlDocument*>(document);
+        if (ours)
+            ours->m_bAllocationRefused = true;
+    }
+    XJAllocationError(function, "XJOXmlDocument", __LINE__);
 }
 
 // ---------------------------------------------------------------------------
@@ -139,16 +195,34 @@ XJXmlElement::XJXmlElement(const XJString& name) : TiXmlElement(~name) {}
 
 XJXmlElement::~XJXmlElement() {}
 
+namespace XJXmlDocumentImpl
+{
+// Every attribute setter ends here.
+void SetAttributeText(TiXmlElement* e, const XJString& name, const char* value)
+{
+    // A nameless attribute (a name text that could not be copied) would
+    // make TinyXML refuse every later new attribute of the element.
+    if (!e || name.IsEmpty())
+        return;
+    const bool set = XJXmlDocument::Guard(e, "XJXmlElement::SetAttribute()", false, [&] {
+        e->SetAttribute(~name, value);
+        return true;
+    });
+    // TinyXML links a new attribute before it names it: a refusal leaves
+    // a nameless one behind, which a second new attribute would trip over.
+    if (!set)
+        e->RemoveAttribute("");
+}
+} // namespace XJXmlDocumentImpl
+
 void XJXmlElement::SetAttributeBool(TiXmlElement* e, const XJString& name, bool value)
 {
-    if (e)
-        e->SetAttribute(~name, value ? "true" : "false");
+    XJXmlDocumentImpl::SetAttributeText(e, name, value ? "true" : "false");
 }
 
 void XJXmlElement::SetAttributeInt(TiXmlElement* e, const XJString& name, int value)
 {
-    if (e)
-        e->SetAttribute(~name, value);
+    XJXmlDocumentImpl::SetAttributeText(e, name, ~XJString::Format("%d", value));
 }
 
 void XJXmlElement::SetID(TiXmlElement* e, int id)
@@ -158,42 +232,38 @@ void XJXmlElement::SetID(TiXmlElement* e, int id)
 
 void XJXmlElement::SetAttributeInt64(TiXmlElement* e, const XJString& name, int64_t value)
 {
-    if (e)
-        e->SetAttribute(~name, ~XJString::Format("%lld", static_cast<long long>(value)));
+    XJXmlDocumentImpl::SetAttributeText(e, name,
+                                        ~XJString::Format("%lld", static_cast<long long>(value)));
 }
 
 void XJXmlElement::SetAttributeFloat(TiXmlElement* e, const XJString& name, float value)
 {
-    if (!e)
-        return;
     if (value > 2.99e38f)
-        e->SetAttribute(~name, "Undefined");
+        XJXmlDocumentImpl::SetAttributeText(e, name, "Undefined");
     else
-        e->SetAttribute(~name, ~XJString::Format("%f", static_cast<double>(value)));
+        XJXmlDocumentImpl::SetAttributeText(e, name,
+                                            ~XJString::Format("%f", static_cast<double>(value)));
 }
 
 void XJXmlElement::SetAttributeDouble(TiXmlElement* e, const XJString& name, double value)
 {
-    if (!e)
-        return;
     if (value > 1e308)
-        e->SetAttribute(~name, "Undefined");
+        XJXmlDocumentImpl::SetAttributeText(e, name, "Undefined");
     else
-        e->SetAttribute(~name, ~XJString::Format("%f", value));
+        XJXmlDocumentImpl::SetAttributeText(e, name, ~XJString::Format("%f", value));
 }
 
 void XJXmlElement::SetAttributeColor(TiXmlElement* e, const XJString& name, unsigned char red,
                                      unsigned char green, unsigned char blue)
 {
-    if (e)
-        e->SetAttribute(~name, ~XJString::Format("%d %d %d", red, green, blue));
+    XJXmlDocumentImpl::SetAttributeText(e, name,
+                                        ~XJString::Format("%d %d %d", red, green, blue));
 }
 
 void XJXmlElement::SetAttributeString(TiXmlElement* e, const XJString& name,
                                       const XJString& value)
 {
-    if (e)
-        e->SetAttribute(~name, ~value);
+    XJXmlDocumentImpl::SetAttributeText(e, name, ~value);
 }
 
 bool XJXmlElement::GetAttributeBool(const TiXmlElement* e, const XJString& name,
@@ -276,18 +346,21 @@ void XJXmlElement::GetAttributeColor(const TiXmlElement* e, const XJString& name
     const char* text = XJXmlDocumentImpl::ReadableText(e, name, found);
     if (!colour || !text)
         return;
-    std::vector<XJString> parts;
-    for (const XJString& part : XJXmlDocumentImpl::Split(text, ' '))
-        if (!part.IsEmpty())
-            parts.push_back(part);
-    for (int i = 0; i < 3; ++i)
-    {
-        int v = 0;
-        if (i < static_cast<int>(parts.size()) && std::sscanf(~parts[i], "%d", &v) != 1)
-            v = 0;
-        // Bytes keep the low eight bits, as a byte store of an int does.
-        colour[i] = static_cast<unsigned char>(static_cast<unsigned int>(v) & 0xffu);
-    }
+    XJXmlDocument::Guard(e, "XJXmlElement::GetAttributeColor()", 0, [&] {
+        std::vector<XJString> parts;
+        for (const XJString& part : XJXmlDocumentImpl::Split(text, ' '))
+            if (!part.IsEmpty())
+                parts.push_back(part);
+        for (int i = 0; i < 3; ++i)
+        {
+            int v = 0;
+            if (i < static_cast<int>(parts.size()) && std::sscanf(~parts[i], "%d", &v) != 1)
+                v = 0;
+            // Bytes keep the low eight bits, as a byte store of an int does.
+            colour[i] = static_cast<unsigned char>(static_cast<unsigned int>(v) & 0xffu);
+        }
+        return 0;
+    });
 }
 
 XJString XJXmlElement::GetAttributeString(const TiXmlElement* e, const XJString& name,
@@ -345,14 +418,17 @@ TiXmlElement* XJXmlElement::FindElementByPath(TiXmlNode* node, const XJString& p
 {
     // An empty path or a leading "/" answers the node itself; the node is
     // an element whenever the callers give a path.
-    TiXmlNode* current = node;
-    for (const XJString& part : XJXmlDocumentImpl::Split(path, '/'))
-    {
-        if (!current || part.IsBlank())
-            break;
-        current = FirstChildElement(current, part);
-    }
-    return current ? current->ToElement() : nullptr;
+    return XJXmlDocument::Guard(
+        node, "XJXmlElement::FindElementByPath()", static_cast<TiXmlElement*>(nullptr), [&] {
+            TiXmlNode* current = node;
+            for (const XJString& part : XJXmlDocumentImpl::Split(path, '/'))
+            {
+                if (!current || part.IsBlank())
+                    break;
+                current = FirstChildElement(current, part);
+            }
+            return current ? current->ToElement() : nullptr;
+        });
 }
 
 TiXmlElement* XJXmlElement::FindElementRecursive(const TiXmlNode* node, const TiXmlElement* refuse,
@@ -399,14 +475,16 @@ int XJXmlElement::SetText(TiXmlNode* node, const XJString& text)
 {
     if (!node)
         return 1;
-    for (TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
-        if (child->ToText())
-        {
-            child->SetValue(~text);
-            return 1;
-        }
-    node->LinkEndChild(new TiXmlText(~text));
-    return 1;
+    return XJXmlDocument::Guard(node, "XJXmlElement::SetText()", 0, [&] {
+        for (TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
+            if (child->ToText())
+            {
+                child->SetValue(~text);
+                return 1;
+            }
+        XJXmlDocumentImpl::AddText(node, text);
+        return 1;
+    });
 }
 
 TiXmlElement* XJXmlElement::AddTextElement(TiXmlNode* node, const XJString& name,
@@ -414,11 +492,13 @@ TiXmlElement* XJXmlElement::AddTextElement(TiXmlNode* node, const XJString& name
 {
     if (!node)
         return nullptr;
-    TiXmlElement* e = XJXmlDocumentImpl::NewElement(name);
-    if (!text.IsEmpty())
-        e->LinkEndChild(new TiXmlText(~text));
-    TiXmlNode* added = node->LinkEndChild(e);
-    return added ? added->ToElement() : nullptr;
+    return XJXmlDocument::Guard(
+        node, "XJXmlElement::AddTextElement()", static_cast<TiXmlElement*>(nullptr), [&] {
+            std::unique_ptr<TiXmlElement> e = XJXmlDocumentImpl::NewElement(name);
+            if (!text.IsEmpty())
+                XJXmlDocumentImpl::AddText(e.get(), text);
+            return XJXmlDocumentImpl::LinkElement(node, std::move(e));
+        });
 }
 
 TiXmlElement* XJXmlElement::InsertTextElement(TiXmlNode* node, TiXmlNode* before,
@@ -426,11 +506,14 @@ TiXmlElement* XJXmlElement::InsertTextElement(TiXmlNode* node, TiXmlNode* before
 {
     if (!node || !before)
         return nullptr;
-    XJXmlElement e(name);
-    if (!text.IsEmpty())
-        e.LinkEndChild(new TiXmlText(~text));
-    TiXmlNode* added = node->InsertBeforeChild(before, e);
-    return added ? added->ToElement() : nullptr;
+    return XJXmlDocument::Guard(
+        node, "XJXmlElement::InsertTextElement()", static_cast<TiXmlElement*>(nullptr), [&] {
+            XJXmlElement e(name);
+            if (!text.IsEmpty())
+                XJXmlDocumentImpl::AddText(&e, text);
+            TiXmlNode* added = node->InsertBeforeChild(before, e);
+            return added ? added->ToElement() : nullptr;
+        });
 }
 
 TiXmlElement* XJXmlElement::AddChildElement(TiXmlNode* node, const XJString& name, int id,
@@ -438,13 +521,17 @@ TiXmlElement* XJXmlElement::AddChildElement(TiXmlNode* node, const XJString& nam
 {
     if (!node)
         return nullptr;
-    TiXmlElement* e = XJXmlDocumentImpl::NewElement(name);
-    if (!nameSpace.IsBlank())
-        e->SetAttribute("xmlns", ~nameSpace);
-    if (id >= 0)
-        SetID(e, id);
-    TiXmlNode* added = node->LinkEndChild(e);
-    return added ? added->ToElement() : nullptr;
+    // The element's own attributes are set inside the one guard: a refusal
+    // there must not leave an element without them.
+    return XJXmlDocument::Guard(
+        node, "XJXmlElement::AddChildElement()", static_cast<TiXmlElement*>(nullptr), [&] {
+            std::unique_ptr<TiXmlElement> e = XJXmlDocumentImpl::NewElement(name);
+            if (!nameSpace.IsBlank())
+                e->SetAttribute("xmlns", ~nameSpace);
+            if (id >= 0)
+                e->SetAttribute("ID", ~XJString::Format("%d", id));
+            return XJXmlDocumentImpl::LinkElement(node, std::move(e));
+        });
 }
 
 TiXmlElement* XJXmlElement::AddElementFromTag(TiXmlNode* node, const XJString& tag,
@@ -461,35 +548,38 @@ TiXmlElement* XJXmlElement::AddElementFromTag(TiXmlNode* node, const XJString& t
     // well formed; whatever they are, they go.
     t = t.GetLength() > 2 ? t.Mid(1, t.GetLength() - 2) : XJString("");
     t.RemoveChar('/');
-    XJStringArray parts;
-    for (const XJString& part : XJXmlDocumentImpl::Split(t, ' '))
-        if (!part.IsBlank())
-            parts.Add(part);
-    if (parts.GetNumItems() == 0)
-        return nullptr;
-    TiXmlElement* e = XJXmlDocumentImpl::NewElement(parts[0]);
-    for (int i = 1; i < parts.GetNumItems(); ++i)
-    {
-        XJStringArray tokens;
-        for (const XJString& token : XJXmlDocumentImpl::Split(parts[i], '='))
-            if (!token.IsBlank())
-                tokens.Add(token);
-        if (tokens.GetNumItems() == 0 || tokens.GetNumItems() % 2 != 0)
-        {
-            delete e;
-            return nullptr;
-        }
-        for (int k = 0; k + 1 < tokens.GetNumItems(); k += 2)
-        {
-            XJString value(tokens[k + 1]);
-            value.RemoveChar('"');
-            SetAttributeString(e, tokens[k], value);
-        }
-    }
-    if (!text.IsEmpty())
-        e->LinkEndChild(new TiXmlText(~text));
-    TiXmlNode* added = node->LinkEndChild(e);
-    return added ? added->ToElement() : nullptr;
+    return XJXmlDocument::Guard(
+        node, "XJXmlElement::AddElementFromTag()", static_cast<TiXmlElement*>(nullptr),
+        [&]() -> TiXmlElement* {
+            XJStringArray parts;
+            for (const XJString& part : XJXmlDocumentImpl::Split(t, ' '))
+                if (!part.IsBlank())
+                    parts.Add(part);
+            if (parts.GetNumItems() == 0)
+                return nullptr;
+            std::unique_ptr<TiXmlElement> e = XJXmlDocumentImpl::NewElement(parts[0]);
+            for (int i = 1; i < parts.GetNumItems(); ++i)
+            {
+                XJStringArray tokens;
+                for (const XJString& token : XJXmlDocumentImpl::Split(parts[i], '='))
+                    if (!token.IsBlank())
+                        tokens.Add(token);
+                if (tokens.GetNumItems() == 0 || tokens.GetNumItems() % 2 != 0)
+                    return nullptr;
+                for (int k = 0; k + 1 < tokens.GetNumItems(); k += 2)
+                {
+                    // Blank only when its copy was refused: see SetAttributeText.
+                    if (tokens[k].IsEmpty())
+                        return nullptr;
+                    XJString value(tokens[k + 1]);
+                    value.RemoveChar('"');
+                    e->SetAttribute(~tokens[k], ~value);
+                }
+            }
+            if (!text.IsEmpty())
+                XJXmlDocumentImpl::AddText(e.get(), text);
+            return XJXmlDocumentImpl::LinkElement(node, std::move(e));
+        });
 }
 
 // ---------------------------------------------------------------------------
@@ -503,11 +593,14 @@ template <class Text> bool AddArray(TiXmlNode* node, const XJString& name, int n
         return false;
     for (int i = 0; i < n; ++i)
     {
+        // An empty text is written too: the item then prints with an end tag.
         TiXmlElement* item = XJXmlElement::AddChildElement(array, XJString::Format("Value%d", i),
                                                            -1, "");
-        if (!item)
+        if (!item || !XJXmlDocument::Guard(item, "XJXmlElement::AddArray()", false, [&] {
+                AddText(item, text(i));
+                return true;
+            }))
             return false;
-        item->LinkEndChild(new TiXmlText(~text(i)));
     }
     return true;
 }
@@ -588,14 +681,12 @@ bool XJXmlElement::AddMatrix(TiXmlNode* node, const XJMatrix4& matrix)
 {
     for (int r = 0; r < 4; ++r)
     {
-        TiXmlElement* row = AddTextElement(node, XJString::Format("Row%d", r + 1), "");
-        if (!row)
-            return false;
         // Column by column in memory: row r is elements r, r+4, r+8, r+12.
-        SetText(row, XJString::Format("%f %f %f %f", static_cast<double>(matrix.m[r]),
-                                      static_cast<double>(matrix.m[r + 4]),
-                                      static_cast<double>(matrix.m[r + 8]),
-                                      static_cast<double>(matrix.m[r + 12])));
+        const XJString text = XJString::Format(
+            "%f %f %f %f", static_cast<double>(matrix.m[r]), static_cast<double>(matrix.m[r + 4]),
+            static_cast<double>(matrix.m[r + 8]), static_cast<double>(matrix.m[r + 12]));
+        if (!AddTextElement(node, XJString::Format("Row%d", r + 1), text))
+            return false;
     }
     return true;
 }
@@ -627,12 +718,16 @@ int XJXmlElement::GetMatrix(const TiXmlNode* node, XJMatrix4& matrix)
 
 int XJXmlElement::AddPropertyGroup(TiXmlNode* node, const XJPropertyGroup& group)
 {
+    if (!node)
+        return 1;
     XJAPIProperties* table = XJGetAPIProperties();
     for (int i = 0; i < group.GetNumValues(); ++i)
     {
         const XJPropertyValue* value = group.GetValue(i);
         TiXmlElement* e = AddTextElement(node, "Property", "");
-        if (!e || !value)
+        if (!e)
+            return 0;
+        if (!value)
             continue;
         const XJString key = table ? table->GetKey(value->GetId()) : XJString();
         if (!key.IsEmpty())

@@ -10,6 +10,8 @@
 #include "XJOString.h"
 
 #include <cstdint>
+#include <new>
+#include <stdexcept>
 
 #include <tinyxml.h>
 
@@ -34,6 +36,47 @@ class XJXmlDocument : public TiXmlDocument
 
     bool LoadFile(const XJString& fileName);
     bool SaveFile(const XJString& fileName);
+    // The text's nodes after the ones held; false for a parse error or a
+    // refused allocation.
+    bool ParseText(const char* text);
+    // The whole document into the printer; false for an incomplete document
+    // or when an allocation was refused on the way.
+    bool PrintTo(TiXmlPrinter& printer) const;
+
+    // True once an allocation was refused while this document was built or
+    // parsed: what it holds is then incomplete, and it is not saved.
+    bool AllocationRefused() const { return m_bAllocationRefused; }
+
+    // TinyXML and the standard containers allocate with the throwing new,
+    // while the engine answers error codes. Every entry point of this layer
+    // that may allocate runs its work here: a refused allocation is
+    // reported as the allocation error (1002), marks the document the node
+    // (may be null) is in, which then also reports a TinyXML error, and
+    // failed comes back. Nodes TinyXML itself was filling at that moment
+    // are lost: the library is not exception safe.
+    template <class R, class Work>
+    static R Guard(const TiXmlNode* node, const char* function, R failed, Work&& work) noexcept
+    {
+        try
+        {
+            return work();
+        }
+        catch (const std::bad_alloc&)
+        {
+            NoteRefused(node, function);
+        }
+        catch (const std::length_error&)
+        {
+            // A string longer than the library can hold: refused as well.
+            NoteRefused(node, function);
+        }
+        return failed;
+    }
+
+  private:
+    static void NoteRefused(const TiXmlNode* node, const char* function) noexcept;
+
+    bool m_bAllocationRefused = false;
 };
 
 // Every operation but the constructor takes the element or node it works on

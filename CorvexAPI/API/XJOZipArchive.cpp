@@ -628,9 +628,11 @@ bool XJZipArchive::ReadXmlFile(const XJString& name, XJXmlDocument* document)
                         "Xml file '%s' is nested deeper than %d levels", ~shown,
                         XJZipArchiveInternal::kMaxXmlDepth);
     }
-    document->Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
+    const bool parsed = document->ParseText(text);
     std::free(text);
-    if (document->Error())
+    if (document->AllocationRefused())
+        return SetError(XJ_ERROR_LOCATION(method), 1002);
+    if (!parsed)
         return SetErrorText(
             XJ_ERROR_LOCATION(method), 1105,
             XJString::Format("TinyXML error code %d for file '%s': ", document->ErrorId(), ~shown) +
@@ -816,7 +818,8 @@ bool XJZipArchive::WriteXmlFile(const XJString& name, XJXmlDocument* document, b
     TiXmlPrinter printer;
     printer.SetIndent("\t");
     printer.SetLineBreak("\n");
-    document->Accept(&printer);
+    if (!document->PrintTo(printer))
+        return SetError(XJ_ERROR_LOCATION(method), 1002);
     return AddEntry(method, name, printer.CStr(), printer.Size(), m_iCompressionLevel, index,
                     XJString::Format("Could not write Xml file '%s' to archive", ~name));
 }

@@ -8,9 +8,12 @@
 #include "XJODrawContext.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetManager.h"
+#include "XJOGlobals.h"
+#include "XJOImageExport.h"
 #include "XJOProperties.h"
 #include "XJORef.h"
 #include "XJORenderContextUnix.h"
+#include "XJOTrace.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
 #include "XJOZipArchive.h"
@@ -20,8 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace test_construction_alloc_failure
 {
@@ -263,6 +268,96 @@ TEST(ConstructionOutOfMemory, ZipArchiveWithoutItsLayerStateAnswersOpenWith1002)
             EXPECT_EQ(archive->GetErrorCode(false), 1002);
             EXPECT_TRUE(archive->IsClosed());
         });
+}
+
+// The exporter makes its off-screen buffer with its first context, not
+// with itself: a refusal of the buffer or of the context raises the
+// allocation error and leaves no context. With memory to spare it goes on
+// to the X connection, which is not there: a plain failure, no raise (the
+// attach names that one). The sweep stays inside the context's making, so
+// that no refusal lands in the error capture's own bookkeeping.
+TEST(ConstructionOutOfMemory, OffscreenBufferAndContextRefusalsRaiseTheAllocationError)
+{
+    ASSERT_EQ(XJAPIGetXConnection(), nullptr);
+    std::vector<int> allocationErrors;
+    for (long n = 1;; ++n)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        corvex_test::ErrorCapture capture;
+        capture.Allow(1002);
+        XJImageExporter exporter;
+        ASSERT_TRUE(exporter.SetImageSize(20, 10));
+        bool made = true, failed = false;
+        {
+            corvex_test::AllocationProbe probe(n);
+            made = exporter.CreateOffscreenRC();
+            failed = probe.Failed();
+        }
+        EXPECT_FALSE(made);
+        EXPECT_EQ(exporter.GetOffscreenRC(), nullptr);
+        if (!failed)
+        {
+            EXPECT_EQ(capture.Count(1002), 0);
+            break;
+        }
+        allocationErrors.push_back(capture.Count(1002));
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    // The buffer, then the context, are the only allocations on the way
+    // (the probe sees each nothrow one twice, as it passes through the
+    // library's form): every refusal is one raise of the allocation error.
+    ASSERT_GE(allocationErrors.size(), 2u);
+    for (size_t i = 0; i < allocationErrors.size(); ++i)
+        EXPECT_EQ(allocationErrors[i], 1) << i;
+}
+
+// Timing is a diagnostic: short of memory a traced scope goes untimed and a
+// step timer nameless or silent; the work they watch never fails for it.
+TEST(ConstructionOutOfMemory, TraceTimersGoWithoutWhatTheyCannotHave)
+{
+    const XJString savedName = XJTraceGetFileName();
+    const bool savedEnabled = XJTraceEnabled, savedEcho = XJTraceEcho;
+    XJTraceSetFileName(XJString(""));
+    XJTraceEnabled = true;
+    XJTraceEcho = true;
+    XJStepTimer::SetTimingEnabled(true);
+    const XJString scopeName("Timed");
+    bool untimed = false, nameless = false, silent = false;
+    long n = 1;
+    for (;; ++n)
+    {
+        ::testing::internal::CaptureStderr();
+        bool failed = false;
+        {
+            corvex_test::AllocationProbe probe(n);
+            {
+                XJTraceFunction scope(scopeName, true);
+                XJStepTimer steps("Neighbours");
+                steps.Printf("buckets %d", 5);
+            }
+            failed = probe.Failed();
+        }
+        const std::string out = ::testing::internal::GetCapturedStderr();
+        if (!failed)
+        {
+            EXPECT_NE(out.find("Leaving Timed (time spent: "), std::string::npos) << out;
+            EXPECT_NE(out.find("0: Neighbours: buckets 5\n"), std::string::npos) << out;
+            break;
+        }
+        untimed = untimed || out.find("Leaving Timed\n") != std::string::npos;
+        nameless = nameless || out.find("0: buckets 5\n") != std::string::npos;
+        silent = silent || out.find("buckets") == std::string::npos;
+    }
+    XJStepTimer::SetTimingEnabled(false);
+    XJTraceSetFileName(savedName);
+    XJTraceEnabled = savedEnabled;
+    XJTraceEcho = savedEcho;
+    XJClearAllocationFailed();
+    std::printf("trace timers: %ld allocations refused one by one\n", n - 1);
+    EXPECT_TRUE(untimed);
+    EXPECT_TRUE(nameless);
+    EXPECT_TRUE(silent);
 }
 
 } // namespace test_construction_alloc_failure

@@ -6,14 +6,28 @@
 #include "XJOProperties.h"
 #include "XJORef.h"
 #include "XJOStringArray.h"
+#include "XJOAllocation.h"
 #include "XJOXmlDocument.h"
+
+#include "common/corvex_alloc_probe.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <new>
 #include <string>
 #include <unistd.h>
+
+// TinyXML is not exception safe: a refused allocation inside its parser or
+// its node cloning loses the node it was filling. Those blocks come from
+// the library's own code; blocks our code allocates still count as leaks.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libtinyxml.so\n";
+}
 
 namespace test_xml_document
 {
@@ -37,6 +51,60 @@ std::string Printed(const TiXmlNode& node)
     node.Accept(&printer);
     return printer.CStr();
 }
+
+// A property group made before any allocation is refused.
+XJRef<XJPropertyGroup> SmallGroup()
+{
+    XJRef<XJPropertyGroup> group(new XJPropertyGroup);
+    group->AddValue(50001, false)->SetInt(7);
+    return group;
+}
+
+// Every builder of the layer, each on what the ones before made.
+void BuildAll(XJXmlDocument& doc, const XJPropertyGroup& group)
+{
+    TiXmlElement* root = XJXmlElement::AddChildElement(&doc, "Project", 3, "urn:corvex");
+    XJXmlElement::SetAttributeString(root, "Name", "a  b");
+    XJXmlElement::SetAttributeFloat(root, "Scale", 2.5f);
+    XJXmlElement::SetAttributeColor(root, "Colour", 1, 2, 3);
+    XJXmlElement::SetAttributeBool(root, "On", true);
+    TiXmlElement* note = XJXmlElement::AddTextElement(root, "Note", "first");
+    XJXmlElement::InsertTextElement(root, note, "Before", "second");
+    XJXmlElement::SetText(note, "changed");
+    XJIntArray ints;
+    ints.Add(4);
+    ints.Add(5);
+    XJXmlElement::AddIntArray(root, "Ints", ints);
+    XJMatrix4 m;
+    m.SetIdentity();
+    XJXmlElement::AddMatrix(root, m);
+    XJXmlElement::AddElementFromTag(root, "<Entry name=\"a\" size=3/>", "t");
+    XJXmlElement::AddPropertyGroup(root, group);
+}
+
+std::string PrintedDocument(const XJXmlDocument& doc)
+{
+    TiXmlPrinter printer;
+    return doc.PrintTo(printer) ? std::string(printer.CStr()) : std::string("<refused>");
+}
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct TempFile
+{
+    TempFile()
+    {
+        const int fd = mkstemp(path);
+        if (fd >= 0)
+            close(fd);
+    }
+    ~TempFile() { std::remove(path); }
+    char path[32] = "/tmp/corvex_xml_XXXXXX";
+};
 } // namespace test_xml_document
 
 using namespace test_xml_document;
@@ -373,4 +441,122 @@ TEST(XmlDocument, FilesRoundTripAndMissingFilesFail)
     std::remove(path);
     EXPECT_FALSE(back.LoadFile(XJString(path)));
     EXPECT_FALSE(back.SaveFile(XJString("/nonexistent-dir/x.xml")));
+}
+
+// Each allocation refused in turn while a document is built: nothing
+// throws, the refusal is noted, and a document that lost a node says so and
+// is neither printed nor saved over a file. With memory to spare the same
+// build gives the same text as ever.
+TEST(XmlDocument, BuildingSurvivesEachRefusedAllocation)
+{
+    const XJRef<XJPropertyGroup> group = SmallGroup();
+    std::string expected;
+    {
+        XJXmlDocument doc(true);
+        BuildAll(doc, *group);
+        expected = PrintedDocument(doc);
+    }
+    ASSERT_NE(expected.find("<Entry name=\"a\" size=\"3\">t</Entry>"), std::string::npos);
+    ASSERT_NE(expected.find("<Value1>5</Value1>"), std::string::npos);
+
+    TempFile file;
+    std::ofstream(file.path) << "old";
+    long refusals = 0, marked = 0;
+    for (long k = 1;; ++k)
+    {
+        const unsigned long before = XJGetAllocationFailures();
+        XJXmlDocument* doc = nullptr;
+        bool failed = false;
+        {
+            corvex_test::AllocationProbe probe(k);
+            doc = new (std::nothrow) XJXmlDocument(true);
+            if (doc)
+                BuildAll(*doc, *group);
+            failed = probe.Failed();
+        }
+        if (!failed)
+        {
+            ASSERT_NE(doc, nullptr);
+            EXPECT_FALSE(doc->AllocationRefused());
+            EXPECT_EQ(PrintedDocument(*doc), expected);
+            delete doc;
+            break;
+        }
+        ++refusals;
+        if (!doc)
+            continue; // the test's own allocation
+        EXPECT_GT(XJGetAllocationFailures(), before)
+            << "allocation " << k << (doc->AllocationRefused() ? " marked" : "");
+        if (doc && doc->AllocationRefused())
+        {
+            ++marked;
+            EXPECT_TRUE(doc->Error()) << "allocation " << k;
+            EXPECT_EQ(PrintedDocument(*doc), "<refused>") << "allocation " << k;
+            EXPECT_FALSE(doc->SaveFile(XJString(file.path))) << "allocation " << k;
+            EXPECT_EQ(FileText(file.path), "old") << "allocation " << k;
+        }
+        delete doc;
+    }
+    XJClearAllocationFailed();
+    std::printf("building: %ld allocations refused one by one, %ld of them inside TinyXML\n",
+                refusals, marked);
+    EXPECT_GT(marked, 0);
+}
+
+// Parsing text or a file, and saving, with each allocation refused in
+// turn: a clean false, a parse marked incomplete, a document that still
+// saves once memory is back.
+TEST(XmlDocument, ParsingAndSavingSurviveEachRefusedAllocation)
+{
+    const XJRef<XJPropertyGroup> group = SmallGroup();
+    XJXmlDocument source(true);
+    BuildAll(source, *group);
+    const std::string text = PrintedDocument(source);
+    TempFile file;
+    const XJString path(file.path);
+    ASSERT_TRUE(source.SaveFile(path));
+    const std::string saved = FileText(file.path);
+
+    enum Entry
+    {
+        kParse,
+        kLoad,
+        kSave
+    };
+    for (Entry entry : {kParse, kLoad, kSave})
+    {
+        long refusals = 0;
+        for (long k = 1;; ++k)
+        {
+            XJXmlDocument doc(false);
+            bool ok = false, failed = false;
+            {
+                corvex_test::AllocationProbe probe(k);
+                if (entry == kParse)
+                    ok = doc.ParseText(text.c_str());
+                else if (entry == kLoad)
+                    ok = doc.LoadFile(path);
+                else
+                    ok = source.SaveFile(path);
+                failed = probe.Failed();
+            }
+            if (!failed)
+            {
+                EXPECT_TRUE(ok) << entry;
+                if (entry == kSave)
+                    EXPECT_EQ(FileText(file.path), saved);
+                else
+                    EXPECT_EQ(PrintedDocument(doc), text) << entry;
+                break;
+            }
+            ++refusals;
+            EXPECT_FALSE(ok) << entry << " allocation " << k;
+            if (entry != kSave)
+                EXPECT_TRUE(doc.AllocationRefused()) << entry << " allocation " << k;
+            EXPECT_FALSE(source.AllocationRefused()) << entry << " allocation " << k;
+        }
+        XJClearAllocationFailed();
+        EXPECT_GT(refusals, 0) << entry;
+        std::printf("entry %d: %ld allocations refused one by one\n", entry, refusals);
+    }
 }
