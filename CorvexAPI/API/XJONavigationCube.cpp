@@ -358,7 +358,7 @@ void XJNavigationCube::DrawFace(XJDrawContext& context, int face, const XJVector
     {
         XJPartTextureAttributes texture = {};
         texture.m_bEnabled = true;
-        texture.m_pImage = rgb;
+        texture.m_pImage.Reset(rgb);
         texture.m_iWrapMode = GL_CLAMP;
         texture.m_fTileFactor = 1.0f;
         context.ApplyTexture(texture);

@@ -134,7 +134,7 @@ void XJViewLogo::Draw(XJDrawContext& context)
     texture.m_bFilterNearest = false;
     texture.m_iWrapMode = GL_REPEAT;
     texture.m_fTileFactor = 1.0f;
-    texture.m_pImage = m_pImage;
+    texture.m_pImage.Reset(m_pImage);
     texture.m_modelScale.Set(1.0f, 1.0f, 1.0f);
     texture.m_imageScale[0] = texture.m_imageScale[1] = 1.0f;
 
