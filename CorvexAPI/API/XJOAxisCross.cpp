@@ -5,7 +5,6 @@
 #include "XJOLightConfig.h"
 #include "XJOOpenGLLighting.h"
 #include "XJORef.h"
-#include "XJOViewSettings.h"
 
 #include <GL/gl.h>
 
@@ -118,12 +117,6 @@ void XJAxisCross::CopySettings(const XJAxisCross& o)
     }
     m_labelColor = o.m_labelColor;
     m_fArrowSize = o.m_fArrowSize;
-}
-
-void XJAxisCross::Notify()
-{
-    if (m_pOwner)
-        m_pOwner->NotifyChanged();
 }
 
 void XJAxisCross::SetFixedAnchorOffset(const int xy[2])

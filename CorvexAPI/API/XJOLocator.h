@@ -62,6 +62,11 @@ class XJOrientedPointLocator : public XJRefCountClass
     // Steps 1 to 3 shared by Drag and MoveInScreenPlane: 0 continue with
     // the window y, 1 the drag only began (true), 2 empty viewport (false).
     int PrepareStep(XJView* view, int x, int y, int& windowY);
+    // The view's viewport size, nullptr without a view.
+    static const int* ViewportSize(XJView* view);
+    // The largest extent of what the view shows; false without a view or
+    // with nothing shown.
+    static bool ViewExtent(XJView* view, float* extent);
 
     XJIntPair m_lastMouse;
     bool m_bDragging;

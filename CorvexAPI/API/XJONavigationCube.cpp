@@ -11,7 +11,6 @@
 #include "XJOPropertyGroupAPI.h"
 #include "XJORGBImage.h"
 #include "XJORef.h"
-#include "XJOView.h"
 
 #include <GL/gl.h>
 
@@ -129,8 +128,9 @@ bool XJNavigationCube::ComputeViewport(int origin[2], int size[2]) const
     if (!m_pView)
         return false;
     // Wide enough that offsets and sizes from files cannot overflow.
-    const long long W = m_pView->GetViewportSize()[0];
-    const long long H = m_pView->GetViewportSize()[1];
+    const int* viewport = GetViewViewportSize();
+    const long long W = viewport[0];
+    const long long H = viewport[1];
     const long long ox = m_aiOffset[0], oy = m_aiOffset[1];
     const long long w = m_aiSize[0], h = m_aiSize[1];
     long long x = 0, y = 0;
@@ -181,16 +181,14 @@ bool XJNavigationCube::IsPointInViewport(const int pixel[2]) const
     int o[2], s[2];
     if (!PlacementFits(o, s))
         return false;
-    const int H = m_pView->GetViewportSize()[1];
+    const int H = GetViewViewportSize()[1];
     const int gy = H - pixel[1] - 1;
     return pixel[0] >= o[0] && pixel[0] < o[0] + s[0] && gy >= o[1] && gy < o[1] + s[1];
 }
 
 void XJNavigationCube::GetContrastColors(XJColorF& normal, XJColorF& highlight) const
 {
-    const XJBackground& background = m_pView->GetBackground();
-    const XJColor& c = m_iAnchor == 0 || m_iAnchor == 1 ? background.GetTopLeftColor()
-                                                         : background.GetBottomLeftColor();
+    const XJColor c = GetBackgroundBehind();
     const XJColorF bg(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f);
     const float L = xjnavigation_cube::Luminance(bg);
     const float G = xjnavigation_cube::Luminance(XJColorF(128 / 255.0f, 128 / 255.0f, 128 / 255.0f));

@@ -7,12 +7,12 @@
 #define XJONAVIGATIONCUBE_H
 
 #include "XJOGeometryMath.h"
-#include "XJONavigation.h"
 #include "XJOObject.h"
 #include "XJOString.h"
 #include "XJOValueTypes.h"
 
 class XJDrawContext;
+class XJNavigationState;
 class XJPropertyGroup;
 class XJPropertyGroupAPI;
 class XJRefCountClass;
@@ -157,7 +157,8 @@ class XJNavigationCube : public XJObject
     {
         Phase phase = kIdle;
         int phaseStart = 0;
-        XJNavigationState target;
+        // The target navigation state: eye, reference point and up.
+        XJVector targetEye, targetReference, targetUp;
         float targetZoom = 0.0f;
         float z0 = 1.0f, z1 = 1.0f;
         float zoomDuration = 0.0f;
@@ -188,6 +189,12 @@ class XJNavigationCube : public XJObject
                          bool hovered, const XJColorF& normal, const XJColorF& highlight);
     void StartPhase(Phase phase, int nowMs);
     void SetCamera(const XJNavigationState& state);
+    XJNavigationState MoveTarget() const;
+    // What the cube reads from its view (kept with the view's side in
+    // XJOViewNavigationCube.cpp): the viewport size, and the background
+    // colour at the corner the cube is anchored to.
+    const int* GetViewViewportSize() const;
+    XJColor GetBackgroundBehind() const;
     void SetZoom(float zoom);
 
     XJView* m_pView; // not owned

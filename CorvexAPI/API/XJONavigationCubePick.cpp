@@ -8,6 +8,7 @@
 #include "XJOBoundingBox.h"
 #include "XJOClock.h"
 #include "XJODrawContext.h"
+#include "XJONavigation.h"
 #include "XJORenderContext.h"
 #include "XJOView.h"
 
@@ -451,11 +452,18 @@ void XJNavigationCube::AnimateTo(const XJNavigationState& target, float targetZo
     m_pView->RequestRedraw(false);
 }
 
+XJNavigationState XJNavigationCube::MoveTarget() const
+{
+    return XJNavigationState(m_move.targetEye, m_move.targetReference, m_move.targetUp);
+}
+
 void XJNavigationCube::BeginMove(const XJNavigationState& target, float targetZoom, int nowMs)
 {
     Move& m = m_move;
     m = Move();
-    m.target = target;
+    m.targetEye = target.GetEyePoint();
+    m.targetReference = target.GetReferencePoint();
+    m.targetUp = target.GetUpVector();
     m.targetZoom = targetZoom;
     XJBoundingBox box;
     if (m_pView->GetBoundingBox(&box, true, true, true) && box.IsValid())
@@ -509,7 +517,7 @@ void XJNavigationCube::StartPhase(Phase phase, int nowMs)
     case kDolly:
     {
         const float d0 = XJVector::Distance(s.GetEyePoint(), m.centre);
-        const float d1 = XJVector::Distance(m.target.GetEyePoint(), m.centre);
+        const float d1 = XJVector::Distance(m.targetEye, m.centre);
         m.dollyEye = s.GetEyePoint();
         m.dollyDir = s.GetViewDirection(true);
         m.dollyAway = d1 > d0;
@@ -522,11 +530,11 @@ void XJNavigationCube::StartPhase(Phase phase, int nowMs)
         m.orbitEye = s.GetEyePoint();
         m.orbitUp = s.GetUpVector();
         const XJVector w = (m.centre - m.orbitEye).GetNormalized();
-        const XJVector wt = m.target.GetViewDirection(true);
+        const XJVector wt = MoveTarget().GetViewDirection(true);
         m.orbitAxis = std::fabs(w.Dot(wt)) < 0.999f ? w.Cross(wt) : m.orbitUp;
         m.orbitAngle = Angle(w, wt);
-        m.upAxis = m.orbitUp.Cross(m.target.GetUpVector());
-        m.upAngle = Angle(m.orbitUp, m.target.GetUpVector());
+        m.upAxis = m.orbitUp.Cross(m.targetUp);
+        m.upAngle = Angle(m.orbitUp, m.targetUp);
         // Opposite ups have no common normal: they roll about the view.
         if (m.upAxis.GetLengthSquared() < 1e-12f)
             m.upAxis = w;
@@ -630,7 +638,7 @@ bool XJNavigationCube::AdvanceMove(int nowMs)
                     return true;
                 }
             }
-            SetCamera(m.target);
+            SetCamera(MoveTarget());
             m_bBusy = false;
             if (m.targetZoom == 0.0f && m.zooming)
                 StartPhase(kZoomOut, nowMs);

@@ -3,7 +3,6 @@
 #include "XJOBoundingBox.h"
 #include "XJODrawContext.h"
 #include "XJOPartitionerPlanes.h"
-#include "XJOPick.h"
 #include "XJOProperties.h"
 #include "XJORayTests.h"
 

@@ -3,7 +3,6 @@
 #include "XJODrawContext.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJORGBImage.h"
-#include "XJOViewSettings.h"
 
 #include <GL/gl.h>
 
@@ -37,12 +36,6 @@ XJViewLogo::XJViewLogo()
 XJViewLogo::~XJViewLogo()
 {
     XJRefCountClass::Release(m_pImage);
-}
-
-void XJViewLogo::Notify()
-{
-    if (m_pOwner)
-        m_pOwner->NotifyChanged();
 }
 
 void XJViewLogo::SetLogoShow(bool on)
