@@ -1,5 +1,6 @@
 #include "XJOZipArchive.h"
 
+#include "XJOAllocation.h"
 #include "XJOFile.h"
 #include "XJOJPEG.h"
 #include "XJONumericArrays.h"
@@ -328,7 +329,11 @@ int XJZipArchive::FindFile(const XJString& name)
     }
     if (copy.IsBlank())
     {
-        SetError(XJ_ERROR_LOCATION(method), 1103, "No such file name: '%s'", ~name);
+        // A name that could not be copied is no missing name.
+        if (!name.IsBlank())
+            SetAllocError(XJ_ERROR_LOCATION(method));
+        else
+            SetError(XJ_ERROR_LOCATION(method), 1103, "No such file name: '%s'", ~name);
         return -1;
     }
     if (m_layer.GetNumEntries() <= 0)
@@ -491,7 +496,10 @@ int XJZipArchive::GetNextFolderNumber(const XJString& folder, const XJString& pr
 bool XJZipArchive::ReadRawTo(const XJString& name, XJZipEntrySink* sink)
 {
     const char* method = "XJZipArchive::ReadDataRaw";
+    const unsigned long refused = XJGetAllocationFailures();
     const int index = FindFile(name);
+    if (index < 0 && XJGetAllocationFailures() != refused)
+        return SetError(XJ_ERROR_LOCATION(method), 1002);
     if (index < 0)
         return PushError(XJ_ERROR_LOCATION(method), 1105,
                          "Unable to read raw data from '%s', file not found.", ~name);
@@ -611,11 +619,12 @@ bool XJZipArchive::ReadItems(const XJString& name, Array* array, int itemSize, i
     if (!array)
         return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", nullText);
     XJZipArchiveInternal::ArraySink<Array> sink(static_cast<size_t>(itemSize));
+    const unsigned long refused = XJGetAllocationFailures();
     // The read's own result decides; an error held from an earlier call
     // does not.
     if (!ReadRawTo(name, &sink))
     {
-        if (sink.IsOutOfMemory())
+        if (sink.IsOutOfMemory() || XJGetAllocationFailures() != refused)
             return SetError(XJ_ERROR_LOCATION(method), 1002);
         return PushError(XJ_ERROR_LOCATION(method), 1105);
     }
