@@ -4,8 +4,9 @@
 // with libzip alone: one million nodes in a strip of triangles, with and
 // without a signature (a signed archive is verified while it opens). The
 // archives live in memory, deflated as they are written, so both sides pay
-// the same inflation. After the runs the ratios interface / extraction are
-// printed.
+// the same inflation. The engine's archive layer extracting every entry on
+// its own is measured too, to tell the archive's share from the model's.
+// After the runs the ratios to the libzip extraction are printed.
 //
 // Run in a Release build without sanitizers; times are wall-clock.
 #include "XJODataFEMGeometry.h"
@@ -21,6 +22,7 @@
 #include "XJOXJFxInterface.h"
 #include "XJOXJFxResultBlocks.h"
 #include "XJOXJFxXmlDocument.h"
+#include "XJOZipArchive.h"
 
 #include <benchmark/benchmark.h>
 #include <zip.h>
@@ -198,8 +200,39 @@ void BM_LibzipExtract(benchmark::State& state, bool sign)
     }
 }
 
+// The engine's archive layer alone doing what the libzip extraction does:
+// every entry into an array of its own. It shows how much of the
+// interface's time is the archive's and how much is building the model.
+void BM_ArchiveExtract(benchmark::State& state, bool sign)
+{
+    XJZipMemFile* mem = Archive(sign);
+    for (auto _ : state)
+    {
+        XJZipArchive archive;
+        if (!archive.Open(mem, 1))
+        {
+            state.SkipWithError("open failed");
+            break;
+        }
+        const int n = archive.GetNumEntries();
+        for (int i = 0; i < n; ++i)
+        {
+            XJString name;
+            XJUbyteArray bytes;
+            if (!archive.GetEntryName(i, name) || !archive.ReadData(name, &bytes))
+            {
+                state.SkipWithError("read failed");
+                break;
+            }
+            benchmark::DoNotOptimize(bytes.GetData());
+        }
+        archive.Close();
+    }
+}
+
 BENCHMARK_CAPTURE(BM_Interface, unsigned, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LibzipExtract, unsigned, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ArchiveExtract, unsigned, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Interface, signed, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LibzipExtract, signed, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace BenchXjfxRead
@@ -217,6 +250,14 @@ int main(int argc, char** argv)
                            std::string("BM_LibzipExtract/") + form + "/real_time");
         if (ratio)
             std::printf("%s archive: interface / libzip extraction of every entry: %.2f\n", form,
+                        *ratio);
+    }
+    {
+        const std::optional<double> ratio = reporter.Ratio(
+            "BM_ArchiveExtract/unsigned/real_time", "BM_LibzipExtract/unsigned/real_time");
+        if (ratio)
+            std::printf("unsigned archive: engine archive / libzip extraction of every entry: "
+                        "%.2f\n",
                         *ratio);
     }
     return 0;

@@ -8,6 +8,7 @@
 #include "XJOXJFxXmlDocument.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <sys/stat.h>
 
@@ -764,6 +765,40 @@ bool XJFxAccess::StoreDigitalSignature(const XJString& signature)
     return true;
 }
 
+namespace XJFxAccessInternal
+{
+// Feeds each entry to the digest as it inflates, through one window, so a
+// large archive is hashed without holding any entry whole.
+class DigestSink : public XJZipEntrySink
+{
+  public:
+    explicit DigestSink(XJODigitalSignature* digest) : m_pDigest(digest) {}
+    ~DigestSink() override { std::free(m_pWindow); }
+    DigestSink(const DigestSink&) = delete;
+    DigestSink& operator=(const DigestSink&) = delete;
+
+    bool Begin(size_t declared, bool) override
+    {
+        if (declared == 0 || m_pWindow)
+            return true;
+        m_pWindow = static_cast<uint8_t*>(std::malloc(kWindow));
+        m_bOutOfMemory = !m_pWindow;
+        return m_pWindow != nullptr;
+    }
+    uint8_t* Room(size_t* room) override
+    {
+        *room = kWindow;
+        return m_pWindow;
+    }
+    void Took(size_t n) override { m_pDigest->Update(m_pWindow, static_cast<int>(n)); }
+
+  private:
+    static const size_t kWindow = 256 * 1024;
+    XJODigitalSignature* m_pDigest;
+    uint8_t* m_pWindow = nullptr;
+};
+} // namespace XJFxAccessInternal
+
 bool XJFxAccess::CreateDigitalSignature(XJString* signature)
 {
     const char* method = "XJFxAccess::CreateDigitalSignature";
@@ -772,6 +807,7 @@ bool XJFxAccess::CreateDigitalSignature(XJString* signature)
     if (IsClosed())
         return SetError(XJ_ERROR_LOCATION(method), 1104, "Archive is not open.");
     XJODigitalSignature digest(m_sSignatureText);
+    XJFxAccessInternal::DigestSink sink(&digest);
     const int n = GetNumEntries();
     for (int i = 0; i < n; ++i)
     {
@@ -781,24 +817,9 @@ bool XJFxAccess::CreateDigitalSignature(XJString* signature)
         const XJString upper = folder.ToUpper();
         if (!upper.StartsWith("DATABASE") && !upper.StartsWith("CASE"))
             continue;
-        XJRef<XJZipMemFile> memory(new (std::nothrow) XJZipMemFile);
-        if (!memory)
+        const bool extracted = ReadEntry(i, &sink);
+        if (!extracted && sink.IsOutOfMemory())
             return SetAllocError(XJ_ERROR_LOCATION(method));
-        const bool extracted = ExtractFile(i, memory.Get());
-        if (extracted)
-        {
-            // Fed in pieces an int can count.
-            const uint8_t* data = memory->GetData();
-            size_t left = memory->GetLength();
-            while (left > 0)
-            {
-                const int piece = left > 0x40000000u ? 0x40000000 : static_cast<int>(left);
-                digest.Update(data, piece);
-                data += piece;
-                left -= static_cast<size_t>(piece);
-            }
-        }
-        memory.Reset();
         if (!extracted)
         {
             // A library failure (a wrong or missing password among them) has

@@ -1,5 +1,6 @@
 #include "XJOZipArchive.h"
 
+#include "XJOAllocation.h"
 #include "XJOFile.h"
 #include "XJOJPEG.h"
 #include "XJONumericArrays.h"
@@ -328,7 +329,11 @@ int XJZipArchive::FindFile(const XJString& name)
     }
     if (copy.IsBlank())
     {
-        SetError(XJ_ERROR_LOCATION(method), 1103, "No such file name: '%s'", ~name);
+        // A name that could not be copied is no missing name.
+        if (!name.IsBlank())
+            SetAllocError(XJ_ERROR_LOCATION(method));
+        else
+            SetError(XJ_ERROR_LOCATION(method), 1103, "No such file name: '%s'", ~name);
         return -1;
     }
     if (m_layer.GetNumEntries() <= 0)
@@ -488,22 +493,36 @@ int XJZipArchive::GetNextFolderNumber(const XJString& folder, const XJString& pr
 
 // ---------------------------------------------------------------- reading
 
-bool XJZipArchive::ReadRaw(const XJString& name, uint8_t** data, unsigned int* size)
+bool XJZipArchive::ReadRawTo(const XJString& name, XJZipEntrySink* sink)
 {
     const char* method = "XJZipArchive::ReadDataRaw";
-    *data = nullptr;
-    *size = 0;
+    const unsigned long refused = XJGetAllocationFailures();
     const int index = FindFile(name);
+    if (index < 0 && XJGetAllocationFailures() != refused)
+        return SetError(XJ_ERROR_LOCATION(method), 1002);
     if (index < 0)
         return PushError(XJ_ERROR_LOCATION(method), 1105,
                          "Unable to read raw data from '%s', file not found.", ~name);
-    size_t length = 0;
-    const XJZipLayerResult r = m_layer.ReadEntry(index, m_maxEntrySize, data, &length);
+    const XJZipLayerResult r = m_layer.ReadEntry(index, m_maxEntrySize, sink);
+    if (sink->IsOutOfMemory())
+        return SetError(XJ_ERROR_LOCATION(method), 1002);
     if (r == XJ_ZIP_FAILED)
         return RaiseLayerFailure(method, 1105);
     if (r == XJ_ZIP_REFUSED)
         return SetError(XJ_ERROR_LOCATION(method), 1105, "Entry '%s': %s", ~name,
                         ~m_layer.GetErrorText());
+    return true;
+}
+
+bool XJZipArchive::ReadRaw(const XJString& name, uint8_t** data, unsigned int* size)
+{
+    *data = nullptr;
+    *size = 0;
+    XJZipBufferSink sink;
+    if (!ReadRawTo(name, &sink))
+        return false;
+    size_t length = 0;
+    *data = sink.Release(&length);
     *size = static_cast<unsigned int>(length);
     return true;
 }
@@ -518,18 +537,6 @@ uint8_t* XJZipArchive::ReadDataRaw(const XJString& name, unsigned int* size)
     return data;
 }
 
-bool XJZipArchive::ReadEntryBytes(const XJString& name, const void* destination, const char* method,
-                                  const char* nullText, uint8_t** data, unsigned int* size)
-{
-    if (!destination)
-        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", nullText);
-    // The read's own result decides; an error held from an earlier call
-    // does not.
-    if (!ReadRaw(name, data, size))
-        return PushError(XJ_ERROR_LOCATION(method), 1105);
-    return true;
-}
-
 namespace XJZipArchiveInternal
 {
 // Item count of an entry and, on big-endian hosts, its numbers in host order.
@@ -539,16 +546,108 @@ int PrepareItems(uint8_t* data, unsigned int size, int itemSize, int numberSize)
         XJSwapBytes(data, numberSize, size / static_cast<unsigned int>(numberSize));
     return static_cast<int>(size / static_cast<unsigned int>(itemSize));
 }
+
+// Inflates an entry of whole items straight into a fresh array, so its pages
+// are touched once; the bytes past the last whole item go to a small tail.
+// The destination takes the fresh buffer only once the whole entry has
+// arrived, so a failed read leaves it as it was. A size that cannot be
+// believed, or items the array does not store as the file does, go through
+// a buffer first.
+template <class Array> class ArraySink : public XJZipBufferSink
+{
+  public:
+    explicit ArraySink(size_t itemSize) : m_itemSize(itemSize) {}
+
+    bool Begin(size_t declared, bool believable) override
+    {
+        m_bDirect = false;
+        m_used = 0;
+        m_fresh.Free();
+        const size_t items = declared / m_itemSize;
+        if (!believable || items == 0 || items > INT_MAX ||
+            sizeof(typename Array::ItemType) != m_itemSize)
+            return XJZipBufferSink::Begin(declared, believable);
+        m_bDirect = true;
+        if (!m_fresh.SetSize(static_cast<int>(items), -1, true))
+        {
+            m_bOutOfMemory = true;
+            return false;
+        }
+        m_inArray = items * m_itemSize;
+        XJZipPreferLargePages(m_fresh.GetData(), m_inArray);
+        return true;
+    }
+
+    uint8_t* Room(size_t* room) override
+    {
+        if (!m_bDirect)
+            return XJZipBufferSink::Room(room);
+        if (m_used < m_inArray)
+        {
+            *room = m_inArray - m_used;
+            return reinterpret_cast<uint8_t*>(m_fresh.GetData()) + m_used;
+        }
+        *room = sizeof(m_tail) - (m_used - m_inArray);
+        return m_tail + (m_used - m_inArray);
+    }
+
+    void Took(size_t n) override
+    {
+        if (m_bDirect)
+            m_used += n;
+        else
+            XJZipBufferSink::Took(n);
+    }
+
+    bool IsDirect() const { return m_bDirect; }
+    Array& Fresh() { return m_fresh; }
+
+  private:
+    Array m_fresh;
+    size_t m_itemSize;
+    size_t m_inArray = 0;
+    size_t m_used = 0;
+    bool m_bDirect = false;
+    uint8_t m_tail[32];
+};
 } // namespace XJZipArchiveInternal
 
 template <class Item, class Array>
 bool XJZipArchive::ReadItems(const XJString& name, Array* array, int itemSize, int numberSize,
                              const char* method, const char* nullText)
 {
-    uint8_t* data = nullptr;
-    unsigned int size = 0;
-    if (!ReadEntryBytes(name, array, method, nullText, &data, &size))
-        return false;
+    if (!array)
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", nullText);
+    XJZipArchiveInternal::ArraySink<Array> sink(static_cast<size_t>(itemSize));
+    const unsigned long refused = XJGetAllocationFailures();
+    // The read's own result decides; an error held from an earlier call
+    // does not.
+    if (!ReadRawTo(name, &sink))
+    {
+        if (sink.IsOutOfMemory() || XJGetAllocationFailures() != refused)
+            return SetError(XJ_ERROR_LOCATION(method), 1002);
+        return PushError(XJ_ERROR_LOCATION(method), 1105);
+    }
+    if (sink.IsDirect())
+    {
+        Array& fresh = sink.Fresh();
+        const int n = fresh.GetNumItems();
+        XJZipArchiveInternal::PrepareItems(reinterpret_cast<uint8_t*>(fresh.GetData()),
+                                           static_cast<unsigned int>(n) *
+                                               static_cast<unsigned int>(itemSize),
+                                           itemSize, numberSize);
+        // The items read replace the leading ones; items beyond them stay,
+        // and a lent buffer is written, not replaced.
+        if (array->GetNumItems() <= n && !array->IsBorrowed())
+        {
+            array->Attach(fresh.Detach(), n);
+            return true;
+        }
+        return array->SetData(fresh.GetData(), n, 0) || SetError(XJ_ERROR_LOCATION(method), 1002);
+    }
+    size_t length = 0;
+    uint8_t* data = sink.Release(&length);
+    const unsigned int size = static_cast<unsigned int>(length);
     if (size == 0)
     {
         array->Free();
@@ -894,20 +993,38 @@ bool XJZipArchive::WriteMemFile(XJZipMemFile* memFile, const XJString& name)
                     XJString::Format("Could not add file '%s' to archive", ~name));
 }
 
+bool XJZipArchive::ReadIndex(int index, XJZipEntrySink* sink, const char* method)
+{
+    if (IsClosed())
+        return SetError(XJ_ERROR_LOCATION(method), 1104, "Archive is not open.");
+    const XJZipLayerResult r = m_layer.ReadEntry(index, m_maxEntrySize, sink);
+    if (sink->IsOutOfMemory())
+        return SetError(XJ_ERROR_LOCATION(method), 1002);
+    if (r == XJ_ZIP_FAILED)
+        return RaiseLayerFailure(method, 1105);
+    if (r == XJ_ZIP_REFUSED)
+        return SetErrorText(XJ_ERROR_LOCATION(method), 1105, m_layer.GetErrorText());
+    return true;
+}
+
+bool XJZipArchive::ReadEntry(int index, XJZipEntrySink* sink)
+{
+    const char* method = "XJZipArchive::ReadEntry";
+    if (!sink)
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+    return ReadIndex(index, sink, method);
+}
+
 bool XJZipArchive::ExtractFile(int index, XJZipMemFile* memFile)
 {
     const char* method = "XJZipArchive::ExtractFile";
     if (!memFile)
         return SetError(XJ_ERROR_LOCATION(method), 1006, "XJZipMemFile pointer is NULL");
-    if (IsClosed())
-        return SetError(XJ_ERROR_LOCATION(method), 1104, "Archive is not open.");
-    uint8_t* data = nullptr;
+    XJZipBufferSink sink;
+    if (!ReadIndex(index, &sink, method))
+        return false;
     size_t length = 0;
-    const XJZipLayerResult r = m_layer.ReadEntry(index, m_maxEntrySize, &data, &length);
-    if (r == XJ_ZIP_FAILED)
-        return RaiseLayerFailure(method, 1105);
-    if (r == XJ_ZIP_REFUSED)
-        return SetErrorText(XJ_ERROR_LOCATION(method), 1105, m_layer.GetErrorText());
+    uint8_t* data = sink.Release(&length);
     XJZipLayerMemory* memory = memFile->GetLayerMemory();
     const size_t start = memory->GetPosition();
     const bool ok = memory->Write(data, length);

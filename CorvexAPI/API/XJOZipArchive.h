@@ -108,6 +108,9 @@ class XJZipArchive : public XJObject, public XJErrorBase
     bool WriteFile(const XJString& name, const XJString& path);
     bool WriteMemFile(XJZipMemFile* memFile, const XJString& name);
     bool ExtractFile(int index, XJZipMemFile* memFile);
+    // Entry index handed to the sink piece by piece as it inflates; errors
+    // as ExtractFile's (a sink out of memory is 1002).
+    bool ReadEntry(int index, XJZipEntrySink* sink);
     bool Delete(const XJString& name);
     bool Rename(const XJString& name, const XJString& newName);
 
@@ -117,8 +120,8 @@ class XJZipArchive : public XJObject, public XJErrorBase
     bool CheckWritable(const char* method, const XJString& name);
     int FindEntry(const XJString& name, bool* failed);
     bool ReadRaw(const XJString& name, uint8_t** data, unsigned int* size);
-    bool ReadEntryBytes(const XJString& name, const void* destination, const char* method,
-                        const char* nullText, uint8_t** data, unsigned int* size);
+    bool ReadRawTo(const XJString& name, XJZipEntrySink* sink);
+    bool ReadIndex(int index, XJZipEntrySink* sink, const char* method);
     template <class Item, class Array>
     bool ReadItems(const XJString& name, Array* array, int itemSize, int numberSize,
                    const char* method, const char* nullText);

@@ -11,6 +11,9 @@
 #include <cstring>
 #include <new>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 // ---------------------------------------------------------------- memory
 
@@ -568,11 +571,113 @@ bool XJZipLayer::IsEncrypted(int64_t index) const
     return (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
 }
 
+void XJZipPreferLargePages(void* buffer, size_t length)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    const uintptr_t kLarge = 2u << 20;
+    if (!buffer || length < 2 * kLarge)
+        return;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(buffer) + kLarge - 1) & ~(kLarge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(buffer) + length) & ~(kLarge - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+    (void)buffer;
+    (void)length;
+#endif
+}
+
+XJZipBufferSink::~XJZipBufferSink() { std::free(m_pData); }
+
+bool XJZipBufferSink::Begin(size_t declared, bool believable)
+{
+    std::free(m_pData);
+    m_pData = nullptr;
+    m_capacity = 0;
+    m_used = 0;
+    m_target = declared;
+    if (declared == 0)
+        return true;
+    // A size the compressed bytes cannot hold is a claim, not a size: such a
+    // buffer grows only with the bytes that really arrive.
+    const size_t first = believable || declared < 65536 ? declared : 65536;
+    m_pData = static_cast<uint8_t*>(std::malloc(first));
+    if (!m_pData)
+    {
+        m_bOutOfMemory = true;
+        return false;
+    }
+    m_capacity = first;
+    XJZipPreferLargePages(m_pData, first);
+    return true;
+}
+
+uint8_t* XJZipBufferSink::Room(size_t* room)
+{
+    if (m_used == m_capacity)
+    {
+        size_t grown = m_capacity * 2;
+        if (grown > m_target || grown < m_capacity)
+            grown = m_target;
+        uint8_t* p = grown > m_capacity ? static_cast<uint8_t*>(std::realloc(m_pData, grown))
+                                        : nullptr;
+        if (!p)
+        {
+            m_bOutOfMemory = true;
+            *room = 0;
+            return nullptr;
+        }
+        m_pData = p;
+        m_capacity = grown;
+    }
+    *room = m_capacity - m_used;
+    return m_pData + m_used;
+}
+
+uint8_t* XJZipBufferSink::Release(size_t* length)
+{
+    uint8_t* data = m_used > 0 ? m_pData : nullptr;
+    if (!data)
+        std::free(m_pData);
+    *length = m_used;
+    m_pData = nullptr;
+    m_capacity = 0;
+    m_used = 0;
+    m_target = 0;
+    return data;
+}
+
 XJZipLayerResult XJZipLayer::ReadEntry(int64_t index, uint64_t maxSize, uint8_t** data,
                                        size_t* length)
 {
     *data = nullptr;
     *length = 0;
+    XJZipBufferSink sink;
+    const XJZipLayerResult r = ReadEntry(index, maxSize, &sink);
+    if (r == XJ_ZIP_OK)
+        *data = sink.Release(length);
+    return r;
+}
+
+namespace XJZipLayerInternal
+{
+// Whether the compressed bytes could inflate to the declared size: stored
+// data is as long as it is, deflate cannot expand beyond 1032 to 1. Other
+// methods may well expand further, so their claims are never believed.
+bool IsBelievable(const zip_stat_t& st)
+{
+    if (!(st.valid & ZIP_STAT_COMP_SIZE) || !(st.valid & ZIP_STAT_COMP_METHOD))
+        return false;
+    if (st.comp_method == ZIP_CM_STORE)
+        return st.size <= st.comp_size;
+    if (st.comp_method == ZIP_CM_DEFLATE)
+        return st.size <= 1024 || st.size / 1032 <= st.comp_size;
+    return false;
+}
+} // namespace XJZipLayerInternal
+
+XJZipLayerResult XJZipLayer::ReadEntry(int64_t index, uint64_t maxSize, XJZipEntrySink* sink)
+{
     zip_t* archive = m_pImpl ? m_pImpl->archive : nullptr;
     if (!archive)
         return Refuse("Archive is not open");
@@ -581,14 +686,20 @@ XJZipLayerResult XJZipLayer::ReadEntry(int64_t index, uint64_t maxSize, uint8_t*
         const size_t n = pending->length;
         if (n > maxSize)
             return Refuse("Entry is larger than the limit");
-        if (n == 0)
-            return XJ_ZIP_OK;
-        uint8_t* copy = static_cast<uint8_t*>(std::malloc(n));
-        if (!copy)
+        if (!sink->Begin(n, true))
             return Refuse("Out of memory");
-        std::memcpy(copy, pending->data, n);
-        *data = copy;
-        *length = n;
+        size_t used = 0;
+        while (used < n)
+        {
+            size_t room = 0;
+            uint8_t* p = sink->Room(&room);
+            if (!p || room == 0)
+                return Refuse("Out of memory");
+            const size_t piece = room < n - used ? room : n - used;
+            std::memcpy(p, pending->data + used, piece);
+            sink->Took(piece);
+            used += piece;
+        }
         return XJ_ZIP_OK;
     }
     zip_stat_t st;
@@ -598,8 +709,8 @@ XJZipLayerResult XJZipLayer::ReadEntry(int64_t index, uint64_t maxSize, uint8_t*
     if (!(st.valid & ZIP_STAT_SIZE))
         return Fail("Entry size unknown");
     const uint64_t declared = st.size;
-    // The declared size is the entry's own claim: checked before any buffer
-    // is made, never trusted for one.
+    // The declared size is the entry's own claim: checked against the limit
+    // before any buffer is made.
     if (declared > maxSize || declared > SIZE_MAX - 1)
         return Refuse(~XJString::Format("Entry declares %llu bytes, more than the limit of %llu",
                                         static_cast<unsigned long long>(declared),
@@ -607,47 +718,26 @@ XJZipLayerResult XJZipLayer::ReadEntry(int64_t index, uint64_t maxSize, uint8_t*
     zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
     if (!file)
         return Fail(zip_strerror(archive));
-
     const size_t target = static_cast<size_t>(declared);
-    size_t capacity = target < 65536 ? target : 65536;
-    uint8_t* buffer = static_cast<uint8_t*>(std::malloc(capacity ? capacity : 1));
-    if (!buffer)
+    if (!sink->Begin(target, XJZipLayerInternal::IsBelievable(st)))
     {
         zip_fclose(file);
-        return Fail("Out of memory");
+        return Refuse("Out of memory");
     }
     size_t used = 0;
     XJString failure;
-    for (;;)
+    bool outOfMemory = false;
+    while (used < target)
     {
-        if (used == capacity && capacity < target)
+        size_t room = 0;
+        uint8_t* p = sink->Room(&room);
+        if (!p || room == 0)
         {
-            // Grows with the bytes that really arrive.
-            size_t grown = capacity * 2;
-            if (grown > target || grown < capacity)
-                grown = target;
-            uint8_t* p = static_cast<uint8_t*>(std::realloc(buffer, grown));
-            if (!p)
-            {
-                failure = "Out of memory";
-                break;
-            }
-            buffer = p;
-            capacity = grown;
-        }
-        if (used == capacity)
-        {
-            // One more read runs the stream to its end, where the library
-            // checks the CRC, and shows data beyond the declared size.
-            uint8_t extra = 0;
-            const zip_int64_t n = zip_fread(file, &extra, 1);
-            if (n < 0)
-                failure = zip_file_strerror(file);
-            else if (n > 0)
-                failure = "Entry data longer than its declared size";
+            outOfMemory = true;
             break;
         }
-        const zip_int64_t n = zip_fread(file, buffer + used, capacity - used);
+        const size_t ask = room < target - used ? room : target - used;
+        const zip_int64_t n = zip_fread(file, p, ask);
         if (n < 0)
         {
             failure = zip_file_strerror(file);
@@ -658,21 +748,25 @@ XJZipLayerResult XJZipLayer::ReadEntry(int64_t index, uint64_t maxSize, uint8_t*
             failure = "Entry data shorter than its declared size";
             break;
         }
+        sink->Took(static_cast<size_t>(n));
         used += static_cast<size_t>(n);
     }
+    if (used == target && failure.IsEmpty() && !outOfMemory)
+    {
+        // One more read runs the stream to its end, where the library checks
+        // the CRC, and shows data beyond the declared size.
+        uint8_t extra = 0;
+        const zip_int64_t n = zip_fread(file, &extra, 1);
+        if (n < 0)
+            failure = zip_file_strerror(file);
+        else if (n > 0)
+            failure = "Entry data longer than its declared size";
+    }
     zip_fclose(file);
+    if (outOfMemory)
+        return Refuse("Out of memory");
     if (!failure.IsEmpty())
-    {
-        std::free(buffer);
         return Fail(~failure);
-    }
-    if (used == 0)
-    {
-        std::free(buffer);
-        buffer = nullptr;
-    }
-    *data = buffer;
-    *length = used;
     return XJ_ZIP_OK;
 }
 

@@ -56,6 +56,58 @@ enum XJZipLayerResult
     XJ_ZIP_FAILED = 2
 };
 
+// Where an entry's bytes go while it is read: the layer asks for room,
+// fills it and says how much arrived, so the bytes can land straight in
+// their final place or be consumed piece by piece.
+class XJZipEntrySink
+{
+  public:
+    virtual ~XJZipEntrySink() = default;
+    // Once, before any data: the size the directory declares (already within
+    // the limit) and whether the compressed bytes could really hold that
+    // many. False when the sink cannot take them (out of memory).
+    virtual bool Begin(size_t declared, bool believable) = 0;
+    // Room for the next bytes: at least one byte, *room of them; null when
+    // no room can be made (out of memory).
+    virtual uint8_t* Room(size_t* room) = 0;
+    // n bytes arrived at the start of the last room.
+    virtual void Took(size_t n) = 0;
+    // Whether a refused read was the sink running out of memory.
+    bool IsOutOfMemory() const { return m_bOutOfMemory; }
+
+  protected:
+    bool m_bOutOfMemory = false;
+};
+
+// Collects an entry in one buffer from malloc: made once at the declared
+// size when that can be believed, else grown as the bytes arrive.
+class XJZipBufferSink : public XJZipEntrySink
+{
+  public:
+    XJZipBufferSink() = default;
+    ~XJZipBufferSink() override;
+    XJZipBufferSink(const XJZipBufferSink&) = delete;
+    XJZipBufferSink& operator=(const XJZipBufferSink&) = delete;
+
+    bool Begin(size_t declared, bool believable) override;
+    uint8_t* Room(size_t* room) override;
+    void Took(size_t n) override { m_used += n; }
+    // Hands the buffer over (null for an empty entry) and starts afresh.
+    uint8_t* Release(size_t* length);
+
+  private:
+    uint8_t* m_pData = nullptr;
+    size_t m_capacity = 0;
+    size_t m_used = 0;
+    size_t m_target = 0;
+};
+
+// Asks the system to back the whole 2 MB stretches of a large fresh buffer
+// with large pages: every first touch of a page costs a trap, and an entry
+// of many megabytes would otherwise take thousands of them. Only advice:
+// nothing changes where it is not followed.
+void XJZipPreferLargePages(void* buffer, size_t length);
+
 struct XJZipLayerImpl;
 
 class XJZipLayer
@@ -101,6 +153,9 @@ class XJZipLayer
     // data longer or shorter than declared, a CRC mismatch or a wrong
     // password are failures.
     XJZipLayerResult ReadEntry(int64_t index, uint64_t maxSize, uint8_t** data, size_t* length);
+    // The same checks, the bytes handed to the sink as they are inflated. A
+    // sink out of memory is a refusal: the archive stays open.
+    XJZipLayerResult ReadEntry(int64_t index, uint64_t maxSize, XJZipEntrySink* sink);
 
     // Adds an entry with a copy of the bytes (the library compresses at
     // Close), or replaces entry replaceIndex in one step. Backslashes of the
