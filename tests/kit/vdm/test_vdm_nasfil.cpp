@@ -240,6 +240,10 @@ struct Deck
     {
         return reports.reports().empty() ? "" : reports.reports()[0].text;
     }
+    std::string lastText() const
+    {
+        return reports.reports().empty() ? "" : reports.reports().back().text;
+    }
 };
 
 const char* const kBulk = "SOL 101\nCEND\nBEGIN BULK\n";
@@ -270,7 +274,9 @@ TEST(NASFil, PassesOverDecks)
     // spring on an undefined point makes it a scalar point
     {
         Deck d(std::string(kBulk) + "GRDSET,,5\nGRID,1,,0.,0.,0.\nGRID,2,7,0.,0.,0.\n"
-                                    "SPOINT,10,THRU,15\nCELAS2,20,1.,1,1,99\nCROD,5,1,1,2\n");
+                                    "SPOINT,10,THRU,15\nCELAS2,20,1.,1,1,99\nCROD,5,1,1,2\n"
+                                    "CORD2R,5,,0.,0.,0.,0.,0.,1.,+\n+,1.,0.,0.\n"
+                                    "CORD2R,7,,0.,0.,0.,0.,0.,1.,+\n+,1.,0.,0.\n");
         ASSERT_EQ(d.r.err, 0) << d.firstText();
         vis_Connect* c = d.r.mesh();
         EXPECT_EQ(d.r.count(1), 2 + 6 + 1);
@@ -336,6 +342,84 @@ TEST(NASFil, IncludeOfSubdirectoryRelativeToTheDeck)
     Deck d(std::string(kBulk) + "GRID,1,,0.,0.,0.\nINCLUDE 'sub/a.bdf'\n");
     ASSERT_EQ(d.r.err, 0) << d.firstText();
     EXPECT_EQ(d.r.count(4), 1);
+}
+
+// Grids given in local systems against the same points worked out by hand.
+// System 5: origin (1,2,3), z along basic z, x along basic y (so y is
+// basic -x). System 6 is its cylindrical twin given in system 5, 9 its
+// cylindrical twin built on three grids that are themselves in system 5.
+// System 7 is spherical at the basic origin; 8 is rectangular on three
+// basic grids with x along basic -y; 10 is the second system of the same
+// CORD1R card, its z axis along basic -y.
+TEST(NASFil, GridsInLocalSystemsGetBasicCoordinates)
+{
+    const std::string deck = std::string(kBulk) +
+                             "CORD2R,5,,1.,2.,3.,1.,2.,4.,+\n+,1.,3.,3.\n"
+                             "CORD2C,6,5,0.,0.,0.,0.,0.,1.,+\n+,1.,0.,0.\n"
+                             "CORD2S* 7                               0.              0."
+                             "              *S1\n"
+                             "*S1     0.              0.              0.              1."
+                             "              *S2\n"
+                             "*S2     1.              0.              0.\n"
+                             "CORD1R,8,101,102,103,10,101,103,102\n"
+                             "CORD1C,9,104,105,106\n"
+                             "GRID,101,,0.,0.,0.\nGRID,102,,0.,0.,5.\nGRID,103,,0.,-5.,0.\n"
+                             "GRID,104,5,0.,0.,0.\nGRID,105,5,0.,0.,1.\nGRID,106,5,1.,0.,0.\n"
+                             "GRID,1,5,1.,2.,3.\n"
+                             "GRID,2,6,2.,90.,1.\n"
+                             "GRID,3,7,2.,60.,0.\n"
+                             "GRID,4,7,2.,90.,90.\n"
+                             "GRID,5,8,1.,1.,1.\n"
+                             "GRID,6,9,1.,0.,0.\n"
+                             "GRID,7,9,1.,90.,0.\n"
+                             "GRID,8,10,0.,0.,1.\n"
+                             "GRID,9,,4.,5.,6.\n"
+                             "CROD,1,1,1,2\n";
+    Deck d(deck);
+    ASSERT_EQ(d.r.err, 0) << d.firstText();
+    vis_Connect* c = d.r.mesh();
+    const std::map<int, std::vector<double>> expected = {
+        {1, {-1., 3., 6.}},         {2, {-1., 2., 4.}},  {3, {std::sqrt(3.), 0., 1.}},
+        {4, {0., 2., 0.}},          {5, {1., -1., 1.}},  {6, {1., 3., 3.}},
+        {7, {0., 2., 3.}},          {8, {0., -1., 0.}},  {9, {4., 5., 6.}},
+        {104, {1., 2., 3.}},        {106, {1., 3., 3.}},
+    };
+    for (const auto& kv : expected)
+    {
+        int ix = nodeIndexById(c, kv.first);
+        ASSERT_GT(ix, 0) << kv.first;
+        double x[1][3];
+        vis_ConnectCoordsdv(c, 1, &ix, x);
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(x[0][k], kv.second[(size_t)k], 1e-6) << "grid " << kv.first << " " << k;
+    }
+    // the node keeps naming the system it was given in
+    int ix = nodeIndexById(c, 2), crefid = 0;
+    vis_ConnectNodeAssoc(c, 9, 1, &ix, &crefid);
+    EXPECT_EQ(crefid, 6);
+}
+
+TEST(NASFil, UnresolvableSystemsRefuseTheDeck)
+{
+    const std::string grids = "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nCROD,1,1,1,2\n";
+    struct Case
+    {
+        const char* what;
+        std::string cards;
+    } cases[] = {
+        {"CORD1R on a missing grid", "CORD1R,3,1,2,77\nGRID,5,3,0.,0.,0.\n"},
+        {"systems referring to each other",
+         "CORD2R,3,4,0.,0.,0.,0.,0.,1.,+\n+,1.,0.,0.\n"
+         "CORD2R,4,3,0.,0.,0.,0.,0.,1.,+\n+,1.,0.,0.\n"},
+        {"a grid in a system no card defines", "GRID,5,42,0.,0.,0.\n"},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        Deck d(std::string(kBulk) + grids + k.cards);
+        EXPECT_EQ(d.r.err, 8);
+        EXPECT_EQ(d.lastText(), "Resolve coordinate systems");
+    }
 }
 
 TEST(NASFil, BadDecksGiveTheirErrors)

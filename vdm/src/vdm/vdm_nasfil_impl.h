@@ -26,6 +26,16 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted);
    true when it was added */
 int vdm_NASFilStoreGrid(vdm_NASFil* p, int kind, int id, int cp, const double x[3], int cd,
                         int ps, int seid);
+/* coordinate systems (type 1 rectangular, 2 cylindrical, 4 spherical) by
+   three grids, by points A, B, C in reference system rid, or by origin and
+   triad (rows the unit axes); a system of the same id is redefined */
+void vdm_NASFilStoreCoordNodes(vdm_NASFil* p, int id, int type, const int gids[3]);
+void vdm_NASFilStoreCoordPoints(vdm_NASFil* p, int id, int type, int rid, const double a[3],
+                                const double b[3], const double c[3]);
+void vdm_NASFilStoreCoordTriad(vdm_NASFil* p, int id, int type, const double origin[3],
+                               const double triad[9]);
+/* the coordinate-system table (a vsy_HashTable of vis_CoordSys by id) */
+void* vdm_NASFilCoordSysTable(vdm_NASFil* p);
 /* appends an element of element table row `row` with its node ids */
 void vdm_NASFilAddElement(vdm_NASFil* p, int row, int eid, int mid, int pid, int shape, int maxi,
                           int maxj, int maxk, const int* nodes, int nnode);

@@ -7,6 +7,8 @@
 #include "vdm_nasfil.h"
 #include "vdm_nasfil_impl.h"
 #include "vis_connect.h"
+#include "vis_coordsys.h"
+#include "vis_gridfun.h"
 #include "vis_idtran.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
@@ -43,8 +45,24 @@ struct vdm_NASFilStage
     std::vector<Elem> elems;
     std::vector<int> conn;
     std::vector<Unrec> unrec;
+    /* coordinate systems by id; the systems find the ones they refer to
+       through this table */
+    vsy_HashTable* csys = vsy_HashTableBegin();
     vdm_ConnOrder* order = nullptr;
-    ~vdm_NASFilStage() { vdm_ConnOrderEnd(order); }
+    void clearCsys()
+    {
+        if (!csys)
+            return;
+        vsy_HashTableForEach(csys, [](void* v) { vis_CoordSysEnd((vis_CoordSys*)v); });
+        vsy_HashTableClear(csys);
+    }
+    ~vdm_NASFilStage()
+    {
+        vdm_ConnOrderEnd(order);
+        clearCsys();
+        if (csys)
+            vsy_HashTableEnd(csys);
+    }
 };
 
 vdm_NASFilStage* vdm_NASFilStageBegin(void)
@@ -63,6 +81,7 @@ void vdm_NASFilStageClear(vdm_NASFilStage* s)
     s->nodeIndex.clear();
     s->elems.clear();
     s->conn.clear();
+    s->clearCsys();
 }
 
 int vdm_NASFilStageNumUnrec(vdm_NASFilStage* s)
@@ -95,6 +114,64 @@ int vdm_NASFilStoreGrid(vdm_NASFil* p, int kind, int id, int cp, const double x[
     s->nodes.push_back(n);
     p->frame.numnode = (int)s->nodes.size();
     return 1;
+}
+
+namespace vdm_nasfilreadimpl
+{
+/* the system of this id, made and registered when absent; its type is
+   (re)defined */
+vis_CoordSys* coordSys(vdm_NASFil* p, int id, int type)
+{
+    vsy_HashTable* t = p->stage->csys;
+    if (!t)
+        return nullptr;
+    void* v = nullptr;
+    vsy_HashTableLookup(t, id, &v);
+    vis_CoordSys* cs = (vis_CoordSys*)v;
+    if (!cs)
+    {
+        cs = vis_CoordSysBegin();
+        if (!cs)
+            return nullptr;
+        vis_CoordSysSetId(cs, id);
+        vsy_HashTableInsert(t, id, cs);
+    }
+    vis_CoordSysDef(cs, type);
+    vis_CoordSysSetObject(cs, 1020, t);
+    return cs;
+}
+} // namespace vdm_nasfilreadimpl
+
+/* the triad of a NASTRAN system: A the origin, B on the z axis, C in the
+   xz plane */
+#define VDM_NASFIL_TRIADKIND 2
+
+void vdm_NASFilStoreCoordNodes(vdm_NASFil* p, int id, int type, const int gids[3])
+{
+    vis_CoordSys* cs = vdm_nasfilreadimpl::coordSys(p, id, type);
+    if (cs)
+        vis_CoordSysSetGids(cs, VDM_NASFIL_TRIADKIND, gids[0], gids[1], gids[2]);
+}
+
+void vdm_NASFilStoreCoordPoints(vdm_NASFil* p, int id, int type, int rid, const double a[3],
+                                const double b[3], const double c[3])
+{
+    vis_CoordSys* cs = vdm_nasfilreadimpl::coordSys(p, id, type);
+    if (cs)
+        vis_CoordSysSetPointsdv(cs, VDM_NASFIL_TRIADKIND, a, b, c, rid);
+}
+
+void vdm_NASFilStoreCoordTriad(vdm_NASFil* p, int id, int type, const double origin[3],
+                               const double triad[9])
+{
+    vis_CoordSys* cs = vdm_nasfilreadimpl::coordSys(p, id, type);
+    if (cs)
+        vis_CoordSysSetOriginTriad(cs, origin, triad);
+}
+
+void* vdm_NASFilCoordSysTable(vdm_NASFil* p)
+{
+    return p->stage ? p->stage->csys : nullptr;
 }
 
 namespace vdm_nasfilreadimpl
@@ -304,8 +381,51 @@ void includeSets(vdm_NASFil* p, int* lastdepth, int* notedN, int* notedE)
     *notedN = *notedE = -1;
 }
 
+/* CORD1R, CORD1C, CORD1S: one or two systems on three grids each */
+void cord1Card(vdm_NASFil* p, int type)
+{
+    vdm_NASCard* c = p->card;
+    for (int k = 0; k < 8; k += 4)
+    {
+        int id = vdm_NASCardInt(c, k);
+        int g[3] = {vdm_NASCardInt(c, k + 1), vdm_NASCardInt(c, k + 2), vdm_NASCardInt(c, k + 3)};
+        if (k == 4 && (id == 0 || g[0] == 0 || g[1] == 0 || g[2] == 0))
+            break;
+        /* the basic system cannot be redefined */
+        if (id > 0)
+            vdm_NASFilStoreCoordNodes(p, id, type, g);
+    }
+}
+
+/* CORD2R, CORD2C, CORD2S: three points in a reference system */
+void cord2Card(vdm_NASFil* p, int type)
+{
+    vdm_NASCard* c = p->card;
+    int id = vdm_NASCardInt(c, 0);
+    double a[3], b[3], d[3];
+    vdm_NASCardReal3(c, 2, a);
+    vdm_NASCardReal3(c, 5, b);
+    vdm_NASCardReal3(c, 8, d);
+    if (id > 0)
+        vdm_NASFilStoreCoordPoints(p, id, type, vdm_NASCardInt(c, 1), a, b, d);
+}
+
+int coordType(char letter)
+{
+    return letter == 'R' ? 1 : letter == 'C' ? 2 : letter == 'S' ? 4 : 0;
+}
+
 bool firstPassCard(vdm_NASFil* p, const char* name)
 {
+    if (!strncmp(name, "CORD", 4) && (name[4] == '1' || name[4] == '2') &&
+        coordType(name[5]) && name[6] == '\0')
+    {
+        if (name[4] == '1')
+            cord1Card(p, coordType(name[5]));
+        else
+            cord2Card(p, coordType(name[5]));
+        return true;
+    }
     vdm_NASCard* c = p->card;
     if (!strcmp(name, "GRID"))
         gridCard(p);
@@ -327,8 +447,8 @@ bool firstPassCard(vdm_NASFil* p, const char* name)
     return true;
 }
 
-/* the deck's grids and elements become the kit mesh; false on an element
-   naming a grid no GRID or SPOINT defines */
+/* the deck's grids become the nodes of the kit mesh, sized for the
+   elements too */
 bool buildMesh(vdm_NASFil* p)
 {
     vdm_NASFilStage* s = p->stage;
@@ -366,6 +486,113 @@ bool buildMesh(vdm_NASFil* p)
         if (n.seid != 0)
             vis_ConnectSetNodeAssoc(m, 3, ix, n.seid);
     }
+    return true;
+}
+
+/* the systems resolved against the grids, then every grid given in a
+   local system moved to basic coordinates; false when a system cannot be
+   built or a grid names a system no card defines */
+bool resolveCoordSystems(vdm_NASFil* p)
+{
+    vdm_NASFilStage* s = p->stage;
+    const char* fn = "vdm_NASFil_ReadBULKDATA";
+    int numsys = 0;
+    if (s->csys)
+        vsy_HashTableCount(s->csys, &numsys);
+    bool local = false;
+    for (const auto& n : s->nodes)
+        local = local || n.cp != 0;
+    if (numsys == 0 && !local)
+        return true;
+    vis_Connect* m = p->own;
+    vis_IdTran* ids = vis_IdTranBegin();
+    vis_GridFun* gf = vis_GridFunBegin();
+    bool ok = ids && gf && s->csys;
+    if (ok)
+    {
+        std::vector<int> nodeIds(s->nodes.size());
+        for (size_t i = 0; i < s->nodes.size(); i++)
+            nodeIds[i] = s->nodes[i].id;
+        vis_IdTranSetIdEnts(ids, (int)nodeIds.size(), nodeIds.data(), nullptr);
+        vis_ConnectGridFun(m, gf);
+        vsy_HashTableInitIter(s->csys);
+        int key = 0;
+        void* v = nullptr;
+        for (;;)
+        {
+            vsy_HashTableNextIter(s->csys, &key, &v);
+            if (!v)
+                break;
+            vis_CoordSysSetObject((vis_CoordSys*)v, 2110, ids);
+            vis_CoordSysSetObject((vis_CoordSys*)v, VIS_GRIDFUN, gf);
+        }
+        vsy_HashTableInitIter(s->csys);
+        for (;;)
+        {
+            vsy_HashTableNextIter(s->csys, &key, &v);
+            if (!v)
+                break;
+            int resolved = 0;
+            vis_CoordSysResolve((vis_CoordSys*)v, &resolved);
+            ok = ok && resolved;
+        }
+    }
+    /* every system reads the grids in their own systems, so the grids
+       move only once all systems are built */
+    for (size_t i = 0; ok && i < s->nodes.size(); i++)
+    {
+        vdm_NASFilStage::Node& n = s->nodes[i];
+        if (n.cp == 0 || n.kind != 1)
+            continue;
+        void* v = nullptr;
+        vsy_HashTableLookup(s->csys, n.cp, &v);
+        if (!v)
+        {
+            ok = false;
+            break;
+        }
+        double g[3];
+        vis_CoordSysLocalToGlobaldv((vis_CoordSys*)v, n.x, g);
+        memcpy(n.x, g, sizeof g);
+    }
+    if (ok)
+        for (size_t i = 0; i < s->nodes.size(); i++)
+            if (s->nodes[i].cp != 0 && s->nodes[i].kind == 1)
+                vis_ConnectSetCoordsdv(m, (int)i + 1, s->nodes[i].x);
+    /* the systems keep no pointer to what is freed here */
+    if (s->csys)
+    {
+        vsy_HashTableInitIter(s->csys);
+        int key = 0;
+        void* v = nullptr;
+        for (;;)
+        {
+            vsy_HashTableNextIter(s->csys, &key, &v);
+            if (!v)
+                break;
+            vis_CoordSysSetObject((vis_CoordSys*)v, 2110, nullptr);
+            vis_CoordSysSetObject((vis_CoordSys*)v, VIS_GRIDFUN, nullptr);
+        }
+    }
+    if (gf)
+        vis_GridFunEnd(gf);
+    if (ids)
+        vis_IdTranEnd(ids);
+    if (!ok)
+    {
+        vdm_NASFilFail(p, fn, SYS_ERROR_OPERATION, "Resolve coordinate systems");
+        return false;
+    }
+    return true;
+}
+
+/* the elements' grid ids become node indices; false on an element naming
+   a grid no GRID or SPOINT defines */
+bool buildElements(vdm_NASFil* p)
+{
+    vdm_NASFilStage* s = p->stage;
+    const char* fn = "vdm_NASFil_ReadBULKDATA";
+    vis_Connect* m = p->own;
     int badElem = 0, badIndex = 0, badNode = 0;
     std::vector<int> ix;
     for (size_t i = 0; i < s->elems.size(); i++)
@@ -536,7 +763,7 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     }
     if (p->numscalar)
         scalarPoints(p);
-    if (!buildMesh(p))
+    if (!buildMesh(p) || !resolveCoordSystems(p) || !buildElements(p))
         return 0;
     vdm_NASCardRewind(c);
     return 1;
