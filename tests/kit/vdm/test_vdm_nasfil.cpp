@@ -575,6 +575,10 @@ TEST(NASFil, ThreeConm2SharingIds)
     EXPECT_EQ(elemNodeIds(c, 1), std::vector<int>{1});
     EXPECT_EQ(elemNodeIds(c, 2), std::vector<int>{1});
     EXPECT_EQ(elemNodeIds(c, 3), std::vector<int>{2});
+    // equal mass, offset and inertia share one implicit property
+    EXPECT_EQ(elemAssoc(c, 15, 1), 1);
+    EXPECT_EQ(elemAssoc(c, 15, 2), 1);
+    EXPECT_EQ(elemAssoc(c, 15, 3), 2);
 }
 
 TEST(NASFil, DoublePrecisionConventionKeepsCoordinatesExact)

@@ -4,6 +4,7 @@
 #include "vdm_naselemtable.h"
 #include "vdm_nasfil.h"
 #include "vdm_nasfil_impl.h"
+#include "vdm_nasfilprops.h"
 #include "vis_shape.h"
 #include "vut_array.h"
 
@@ -136,6 +137,43 @@ void scalarElem(vdm_NASFil* p, const char* card, int form)
     }
     add(p, card, eid, pid, SYS_SHAPE_LINE, 2, 0, g, 2);
     p->numscalar++;
+    double value = form == 2 || form == 4 ? vdm_NASCardReal(c, 1) : 0.0;
+    int c1 = form <= 2 ? vdm_NASCardInt(c, 3) : 0;
+    int c2 = form <= 2 ? vdm_NASCardInt(c, 5) : 0;
+    bool celas2 = !strcmp(card, "CELAS2");
+    int id = vdm_NASFilStoreScalarProp(p->props, p->implicit, NULL, card, pid, c1, value,
+                                       celas2 ? vdm_NASCardReal(c, 6) : 0.0,
+                                       celas2 ? vdm_NASCardReal(c, 7) : 0.0, c2);
+    if (id)
+        vdm_NASFilLastElemAssoc(p, 15, id);
+}
+
+/* the mass, offset and inertia of a CONM2 (products of inertia negated) */
+void conm2(vdm_NASFil* p, int cid)
+{
+    vdm_NASCard* c = p->card;
+    double x[3];
+    vdm_NASCardReal3(c, 4, x);
+    double in[6] = {vdm_NASCardReal(c, 8),   vdm_NASCardReal(c, 10), vdm_NASCardReal(c, 13),
+                    -vdm_NASCardReal(c, 9),  -vdm_NASCardReal(c, 12),
+                    -vdm_NASCardReal(c, 11)};
+    if (cid != 0 && (x[0] != 0 || x[1] != 0 || x[2] != 0))
+        p->numoffsetmass++;
+    int id = vdm_NASFilStoreCONM2(p->props, p->implicit, NULL, vdm_NASCardReal(c, 3), x, in);
+    vdm_NASFilLastElemAssoc(p, 15, id);
+    if (cid != 0)
+        vdm_NASFilLastElemAssoc(p, 4, cid);
+}
+
+/* the 21 values of a CONM1's mass matrix */
+void conm1(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    double m[21];
+    for (int k = 0; k < 21; k++)
+        m[k] = vdm_NASCardReal(c, 3 + k);
+    int id = vdm_NASFilStoreCONM1(p->props, p->implicit, NULL, m);
+    vdm_NASFilLastElemAssoc(p, 15, id);
 }
 
 void shell(vdm_NASFil* p, const char* card, int shape, int maxi, int n)
@@ -203,6 +241,10 @@ int vdm_NASFilElementCard(vdm_NASFil* p, const char* name)
         add(p, name, vdm_NASCardInt(c, 0), 0, SYS_SHAPE_LINE, 2, 0, g, 2);
         vdm_NASFilLastElemAssoc(p, 11, 1);
         p->numrod++;
+        int id = vdm_NASFilStoreCONROD(p->props, p->implicit, NULL, vdm_NASCardInt(c, 3),
+                                       vdm_NASCardReal(c, 4), vdm_NASCardReal(c, 5),
+                                       vdm_NASCardReal(c, 6), vdm_NASCardReal(c, 7));
+        vdm_NASFilLastElemAssoc(p, 15, id);
     }
     else if (!strcmp(name, "CDAMP5"))
     {
@@ -216,8 +258,10 @@ int vdm_NASFilElementCard(vdm_NASFil* p, const char* name)
         int g = vdm_NASCardInt(c, 1);
         add(p, name, vdm_NASCardInt(c, 0), 0, SYS_SHAPE_POINT, 1, 0, &g, 1);
         int cid = vdm_NASCardInt(c, 2);
-        if (cid != 0 && !strcmp(name, "CONM2"))
-            vdm_NASFilLastElemAssoc(p, 4, cid);
+        if (!strcmp(name, "CONM2"))
+            conm2(p, cid);
+        else
+            conm1(p);
     }
     else if (!strcmp(name, "CBUSH"))
     {

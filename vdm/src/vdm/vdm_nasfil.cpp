@@ -9,11 +9,13 @@
 #include "vdm_dataset.h"
 #include "vdm_nascard.h"
 #include "vdm_nasfil_impl.h"
+#include "vdm_nasfilprops.h"
 #include "vdm_readutil.h"
 #include "vdm_setdef.h"
 #include "vis_connect.h"
 #include "vis_gprop.h"
 #include "vis_idtran.h"
+#include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
 #include "vut_mem.h"
@@ -79,7 +81,10 @@ void vdm_NASFilInit(vdm_NASFil* p)
     p->nodesets = vsy_HashTableBegin();
     p->elemsets = vsy_HashTableBegin();
     p->stage = vdm_NASFilStageBegin();
-    if (!p->card || !p->gprop || !p->nodesets || !p->elemsets || !p->stage)
+    p->props = vsy_DictionaryBegin();
+    p->implicit = vsy_DictionaryBegin();
+    if (!p->card || !p->gprop || !p->nodesets || !p->elemsets || !p->stage || !p->props ||
+        !p->implicit)
         vdm_NASFilFail(p, "NASFil", SYS_ERROR_MEMORY, "Creation Failure");
 }
 
@@ -108,6 +113,12 @@ void vdm_NASFilTerm(vdm_NASFil* p)
     p->nodesets = p->elemsets = NULL;
     vdm_NASFilStageEnd(p->stage);
     p->stage = NULL;
+    vdm_NASFilPropsFree(p->props, p->implicit);
+    if (p->props)
+        vsy_DictionaryEnd(p->props);
+    if (p->implicit)
+        vsy_DictionaryEnd(p->implicit);
+    p->props = p->implicit = NULL;
     if (p->frame.library)
         vdm_LibraryEnd(p->frame.library);
     p->frame.library = NULL;

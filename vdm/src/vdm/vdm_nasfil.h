@@ -17,6 +17,7 @@ struct vdm_NASCard;
 struct vis_GProp;
 struct vsy_HashTable;
 struct vdm_NASFilStage;
+struct vsy_Dictionary;
 
 typedef struct vdm_NASFil
 {
@@ -33,7 +34,7 @@ typedef struct vdm_NASFil
     int featwod;
     int scalarpoints;
     int grdset, grdcp, grdcd, grdps;
-    int numcweld, numchbdye, numscalar, numrod;
+    int numcweld, numchbdye, numscalar, numrod, numoffsetmass;
     int baror, barpid, barg0;
     double barx[3];
     int beamor, beampid, beamg0;
@@ -49,6 +50,8 @@ typedef struct vdm_NASFil
     struct vsy_HashTable* nodesets;
     struct vsy_HashTable* elemsets;
     struct vdm_NASFilStage* stage;
+    struct vsy_Dictionary* props;    /* property cards' and elements' properties */
+    struct vsy_Dictionary* implicit; /* elements' own values, by value text */
 } vdm_NASFil;
 
 vdm_NASFil* vdm_NASFilBegin(void);

@@ -6,6 +6,7 @@
 #include "vdm_naselemtable.h"
 #include "vdm_nasfil.h"
 #include "vdm_nasfil_impl.h"
+#include "vdm_nasfilprops.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
 #include "vis_gridfun.h"
@@ -673,8 +674,9 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     const char* fn = "vdm_NASFil_ReadBULKDATA";
     vdm_NASCard* c = p->card;
     vdm_NASFilStageClear(p->stage);
+    vdm_NASFilPropsFree(p->props, p->implicit);
     p->frame.numnode = p->frame.numelem = 0;
-    p->numcweld = p->numchbdye = p->numscalar = p->numrod = 0;
+    p->numcweld = p->numchbdye = p->numscalar = p->numrod = p->numoffsetmass = 0;
     *interrupted = 0;
     int section = 0;
     int line = 0;
