@@ -4,6 +4,8 @@
 #include "vdm_naselemtable.h"
 #include "vdm_nasfil.h"
 #include "vis_connect.h"
+#include "vis_eprop.h"
+#include "vsy_dictionary.h"
 #include "vis_idtran.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
@@ -579,6 +581,100 @@ TEST(NASFil, ThreeConm2SharingIds)
     EXPECT_EQ(elemAssoc(c, 15, 1), 1);
     EXPECT_EQ(elemAssoc(c, 15, 2), 1);
     EXPECT_EQ(elemAssoc(c, 15, 3), 2);
+}
+
+std::vector<int> propInts(vis_EProp* e, int type, int n)
+{
+    std::vector<int> v((size_t)n + 8, -1);
+    vis_EPropValueInteger(e, type, v.data());
+    v.resize((size_t)n);
+    return v;
+}
+
+TEST(NASFil, RigidElementsTieTheirGridsAndCarryTheirDofFlags)
+{
+    std::string deck = std::string(kBulk);
+    for (int g = 1; g <= 80; g++)
+        deck += "GRID," + std::to_string(g) + ",," + std::to_string(g) + ".,0.,0.\n";
+    // an RBE2 on more grids than fit one small element
+    // eight data fields a line, the first line holding EID, GN and CM
+    std::vector<std::string> f = {"100", "1", "123"};
+    for (int g = 2; g <= 70; g++)
+        f.push_back(std::to_string(g));
+    f.push_back("1.-5");
+    deck += "RBE2";
+    for (size_t k = 0; k < f.size(); k++)
+        deck += (k > 0 && k % 8 == 0 ? ",+\n+," : ",") + f[k];
+    deck += "\n";
+    deck += "RBE2,101,5,123,6,7\n"
+            // groups of equal weight and components: two flag entries are kept
+            "RBE3,102,,10,123456,1.0,123,11,12,+\n+,13,14,,,,,,,+\n+,2.0,1,15\n"
+            "RBE3,103,,20,123,1.0,12,21,22,+\n+,UM,20,4\n"
+            "RBAR,104,30,31,123456\n"
+            "RROD,105,32,33,1\n"
+            "RJOINT,106,34,35,456\n"
+            "RBE1,107,40,123,41,456,,,+\n+,UM,42,123456\n";
+    Deck d(deck);
+    ASSERT_EQ(d.r.err, 0) << d.firstText();
+    vis_Connect* c = d.r.mesh();
+    struct Case
+    {
+        int eid;
+        std::vector<int> grids;
+        std::vector<int> indep, dep;
+    } cases[] = {
+        {101, {5, 6, 7}, {63, 0}, {0, 7}},
+        // only trailing repeats go: the last group differs, so all stay
+        {102, {10, 11, 12, 13, 14, 15}, {0, 7, 7, 7, 7, 1}, {63, 0, 0, 0, 0, 0}},
+        {103, {20, 21, 22}, {0, 3}, {7, 0}},
+        {104, {30, 31}, {63, 0}, {0, 63}},
+        {105, {32, 33}, {0, 7}, {1, 0}},
+        {106, {34, 35}, {56, 0}, {0, 56}},
+        {107, {40, 41, 42}, {7, 56, 0}, {0, 0, 63}},
+    };
+    vsy_Dictionary* dict = d.r.nas->implicit;
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.eid);
+        int ix = elemIndexById(c, k.eid);
+        ASSERT_GT(ix, 0);
+        EXPECT_EQ(elemNodeIds(c, ix), k.grids);
+        EXPECT_EQ(elemAssoc(c, 0, ix), 10);
+        int id = elemAssoc(c, 15, ix);
+        ASSERT_GT(id, 0);
+        vis_EProp* e = nullptr;
+        vsy_DictionaryInitIter(dict);
+        for (;;)
+        {
+            char* key = nullptr;
+            void* v = nullptr;
+            vsy_DictionaryNextIter(dict, &key, &v);
+            if (!key)
+                break;
+            int pid = 0;
+            vis_EPropGetId((vis_EProp*)v, &pid);
+            if (pid == id)
+                e = (vis_EProp*)v;
+        }
+        ASSERT_NE(e, nullptr);
+        int n = 0;
+        vis_EPropValueInteger(e, 83, &n);
+        ASSERT_EQ(n, (int)k.indep.size());
+        EXPECT_EQ(propInts(e, 85, n), k.indep);
+        EXPECT_EQ(propInts(e, 86, n), k.dep);
+    }
+    // the long RBE2: its independent grid and 69 dependent ones
+    int ix = elemIndexById(c, 100);
+    ASSERT_GT(ix, 0);
+    std::vector<int> want = {1};
+    for (int g = 2; g <= 70; g++)
+        want.push_back(g);
+    int nix = 0;
+    std::vector<int> nodes(200);
+    vis_ConnectElemNode(c, ix, &nix, nodes.data());
+    ASSERT_EQ(nix, 70);
+    for (int k = 0; k < nix; k++)
+        EXPECT_EQ(nodeId(c, nodes[(size_t)k]), want[(size_t)k]);
 }
 
 TEST(NASFil, DoublePrecisionConventionKeepsCoordinatesExact)

@@ -10,6 +10,8 @@
 
 #include <string.h>
 
+#include <vector>
+
 namespace vdm_naselemcardsimpl
 {
 int rowOf(const char* card)
@@ -176,6 +178,174 @@ void conm1(vdm_NASFil* p)
     vdm_NASFilLastElemAssoc(p, 15, id);
 }
 
+/* a rigid element of its row's shape on these grids, and its implicit
+   property from the dof flags (and RBE3 weights) */
+void rigid(vdm_NASFil* p, const char* card, int eid, const std::vector<int>& g,
+           const std::vector<int>& indep, const std::vector<int>& dep,
+           const std::vector<double>* weights)
+{
+    int row = rowOf(card);
+    if (row < 0 || g.empty())
+        return;
+    const vdm_NASElemRow& r = vdm_NASElemTable[row];
+    int n = (int)g.size();
+    vdm_NASFilAddElement(p, row, eid, 0, 0, r.shape, r.shape <= SYS_SHAPE_LINE ? n : r.maxi, 0, 0,
+                         g.data(), n);
+    int id = vdm_NASFilStoreRigidProp(p->props, p->implicit, NULL, card, (int)indep.size(),
+                                      indep.data(), dep.data(),
+                                      weights ? weights->data() : NULL);
+    if (id)
+        vdm_NASFilLastElemAssoc(p, 15, id);
+}
+
+bool hasText(vdm_NASCard* c, int n, const char* what)
+{
+    return vdm_NASCardIsName(c, n) && strstr(vdm_NASCardText(c, n), what) != NULL;
+}
+
+/* RBE2: GN and its dependent grids, up to a blank or a real (ALPHA) */
+void rbe2(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    int nf = vdm_NASCardNumFields(c);
+    std::vector<int> g = {vdm_NASCardInt(c, 1)};
+    for (int k = 3; k < nf && !vdm_NASCardIsBlank(c, k) && vdm_NASCardIsInteger(c, k); k++)
+        g.push_back(vdm_NASCardInt(c, k));
+    rigid(p, "RBE2", vdm_NASCardInt(c, 0), g, {63, 0}, {0, componentBits(vdm_NASCardInt(c, 2))},
+          NULL);
+}
+
+/* a group of an RBE3 starts where the field two places on holds an
+   integer (a blank counts, a field past the end does not) */
+bool rbe3GroupAt(vdm_NASCard* c, int k, int nf)
+{
+    return k + 2 < nf && !vdm_NASCardIsName(c, k) &&
+           (vdm_NASCardIsBlank(c, k + 2) || vdm_NASCardIsInteger(c, k + 2));
+}
+
+void rbe3(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    int nf = vdm_NASCardNumFields(c);
+    std::vector<int> g = {vdm_NASCardInt(c, 2)};
+    std::vector<int> indep = {0}, dep = {componentBits(vdm_NASCardInt(c, 3))};
+    std::vector<double> w = {0.0};
+    int k = 4;
+    while (k < nf)
+    {
+        if (vdm_NASCardIsName(c, k))
+        {
+            if (hasText(c, k, "UM"))
+            {
+                while (k < nf && !vdm_NASCardIsBlank(c, k))
+                    k++;
+            }
+            else
+                k += hasText(c, k, "ALPHA") ? 2 : 1;
+            continue;
+        }
+        if (vdm_NASCardIsBlank(c, k) || !rbe3GroupAt(c, k, nf))
+        {
+            k++;
+            continue;
+        }
+        double weight = vdm_NASCardReal(c, k);
+        int comp = componentBits(vdm_NASCardInt(c, k + 1));
+        k += 2;
+        while (k < nf)
+        {
+            if (vdm_NASCardIsBlank(c, k))
+            {
+                /* a blank may end the grids, when a new group starts past it */
+                int q = k;
+                while (q < nf && vdm_NASCardIsBlank(c, q))
+                    q++;
+                if (q >= nf || !vdm_NASCardIsInteger(c, q))
+                    break;
+                k = q;
+                continue;
+            }
+            if (!vdm_NASCardIsInteger(c, k))
+                break;
+            g.push_back(vdm_NASCardInt(c, k));
+            indep.push_back(comp);
+            dep.push_back(0);
+            w.push_back(weight);
+            k++;
+        }
+    }
+    /* identical trailing entries say nothing new */
+    while (indep.size() > 2 && indep.back() == indep[indep.size() - 2] &&
+           w.back() == w[w.size() - 2])
+    {
+        indep.pop_back();
+        dep.pop_back();
+        w.pop_back();
+    }
+    rigid(p, "RBE3", vdm_NASCardInt(c, 0), g, indep, dep, &w);
+}
+
+/* RBE1: pairs of a grid and its components, independent ones first, the
+   dependent ones after a line starting "UM" */
+void rbe1(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    int nf = vdm_NASCardNumFields(c);
+    std::vector<int> g, indep, dep;
+    bool dependent = false;
+    for (int line = 0; line * 8 < nf; line++)
+    {
+        int first = line == 0 ? 1 : line * 8 + 1;
+        if (line > 0 && hasText(c, line * 8, "UM"))
+            dependent = true;
+        bool ended = false;
+        for (int k = first; k < first + 6 && k + 1 <= nf; k += 2)
+        {
+            if (vdm_NASCardIsBlank(c, k))
+            {
+                ended = true;
+                break;
+            }
+            int comp = componentBits(vdm_NASCardInt(c, k + 1));
+            g.push_back(vdm_NASCardInt(c, k));
+            indep.push_back(dependent ? 0 : comp);
+            dep.push_back(dependent ? comp : 0);
+        }
+        if (ended && dependent)
+            break;
+    }
+    rigid(p, "RBE1", vdm_NASCardInt(c, 0), g, indep, dep, NULL);
+}
+
+/* RBAR, RROD and RJOINT: two grids with the components of each end */
+void rigidBar(vdm_NASFil* p, const char* card)
+{
+    vdm_NASCard* c = p->card;
+    std::vector<int> g = {vdm_NASCardInt(c, 1), vdm_NASCardInt(c, 2)};
+    std::vector<int> indep(2, 0), dep(2, 0);
+    if (!strcmp(card, "RBAR"))
+    {
+        indep = {componentBits(vdm_NASCardInt(c, 3)), componentBits(vdm_NASCardInt(c, 4))};
+        dep = {componentBits(vdm_NASCardInt(c, 5)), componentBits(vdm_NASCardInt(c, 6))};
+        if (dep[0] == 0 && dep[1] == 0)
+            dep = {63 & ~indep[0], 63 & ~indep[1]};
+    }
+    else if (!strcmp(card, "RROD"))
+    {
+        int cma = vdm_NASCardInt(c, 3), cmb = vdm_NASCardInt(c, 4);
+        dep = {componentBits(cma) & 7, componentBits(cmb) & 7};
+        indep = {7 & ~dep[0], 7 & ~dep[1]};
+        indep[cma != 0 ? 0 : 1] = 0;
+    }
+    else
+    {
+        int cb = componentBits(vdm_NASCardInt(c, 3));
+        indep = {cb, 0};
+        dep = {0, cb};
+    }
+    rigid(p, card, vdm_NASCardInt(c, 0), g, indep, dep, NULL);
+}
+
 void shell(vdm_NASFil* p, const char* card, int shape, int maxi, int n)
 {
     vdm_NASCard* c = p->card;
@@ -312,6 +482,14 @@ int vdm_NASFilElementCard(vdm_NASFil* p, const char* name)
         else if (ga)
             add(p, name, vdm_NASCardInt(c, 0), vdm_NASCardInt(c, 1), SYS_SHAPE_LINE, 2, 0, g, 2);
     }
+    else if (!strcmp(name, "RBE2"))
+        rbe2(p);
+    else if (!strcmp(name, "RBE3"))
+        rbe3(p);
+    else if (!strcmp(name, "RBE1"))
+        rbe1(p);
+    else if (!strcmp(name, "RBAR") || !strcmp(name, "RROD") || !strcmp(name, "RJOINT"))
+        rigidBar(p, name);
     else if (!strcmp(name, "PLOTEL"))
     {
         int g[2];

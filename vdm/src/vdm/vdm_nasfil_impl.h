@@ -36,6 +36,9 @@ void vdm_NASFilStoreCoordTriad(vdm_NASFil* p, int id, int type, const double ori
                                const double triad[9]);
 /* the coordinate-system table (a vsy_HashTable of vis_CoordSys by id) */
 void* vdm_NASFilCoordSysTable(vdm_NASFil* p);
+/* most grids one element may have */
+#define VDM_NASFIL_MAXELEMNODE 1000000
+
 /* appends an element of element table row `row` with its node ids */
 void vdm_NASFilAddElement(vdm_NASFil* p, int row, int eid, int mid, int pid, int shape, int maxi,
                           int maxj, int maxk, const int* nodes, int nnode);

@@ -45,6 +45,7 @@ struct vdm_NASFilStage
     std::unordered_map<int, int> nodeIndex;
     std::vector<Elem> elems;
     std::vector<int> conn;
+    std::vector<int> scratch;
     std::vector<Unrec> unrec;
     /* coordinate systems by id; the systems find the ones they refer to
        through this table */
@@ -237,15 +238,21 @@ using namespace vdm_nasfilreadimpl;
 void vdm_NASFilAddElement(vdm_NASFil* p, int row, int eid, int mid, int pid, int shape, int maxi,
                           int maxj, int maxk, const int* nodes, int nnode)
 {
-    if (row < 0 || row >= VDM_NASELEM_NUMROW || nnode < 0 || nnode > 64)
+    /* rigid elements may tie thousands of grids; the cap only keeps a bad
+       count from asking for unbounded memory */
+    if (row < 0 || row >= VDM_NASELEM_NUMROW || nnode < 0 || nnode > VDM_NASFIL_MAXELEMNODE)
         return;
     vdm_NASFilStage* s = p->stage;
-    int ids[64];
-    memcpy(ids, nodes, sizeof(int) * (size_t)nnode);
+    std::vector<int>& buf = s->scratch;
+    buf.assign(nodes, nodes + nnode);
+    if (buf.size() < 20)
+        buf.resize(20, 0);
+    int* ids = buf.data();
     const vdm_NASElemRow& r = vdm_NASElemTable[row];
     groundedScalar(row, &shape, &maxi, ids, nnode);
-    if (shape == SYS_SHAPE_POINT)
-        nnode = 1;
+    /* a point element holds maxi grids: one, or those of a rigid element */
+    if (shape == SYS_SHAPE_POINT && nnode > maxi)
+        nnode = maxi > 0 ? maxi : 1;
     if (r.feature == 1 && maxi == 3 && maxj == 3 && nnode > 4 && ids[4] == 0)
     {
         /* a nine-node quadrilateral without its centre, in corner order */
