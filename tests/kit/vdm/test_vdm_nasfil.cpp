@@ -657,8 +657,9 @@ TEST(NASFil, RigidElementsTieTheirGridsAndCarryTheirDofFlags)
                 e = (vis_EProp*)v;
         }
         ASSERT_NE(e, nullptr);
-        int n = 0;
-        vis_EPropValueInteger(e, 83, &n);
+        int count[40] = {0};
+        vis_EPropValueInteger(e, 83, count);
+        int n = count[0];
         ASSERT_EQ(n, (int)k.indep.size());
         EXPECT_EQ(propInts(e, 85, n), k.indep);
         EXPECT_EQ(propInts(e, 86, n), k.dep);
@@ -675,6 +676,36 @@ TEST(NASFil, RigidElementsTieTheirGridsAndCarryTheirDofFlags)
     ASSERT_EQ(nix, 70);
     for (int k = 0; k < nix; k++)
         EXPECT_EQ(nodeId(c, nodes[(size_t)k]), want[(size_t)k]);
+}
+
+TEST(NASFil, RadbcGivesTheElementOfItsIdARadiationProperty)
+{
+    // element id 2 comes first, id 1 second: the id is not an index
+    Deck d(std::string(kBulk) +
+           "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\nGRID,4,,0.,1.,0.\n"
+           "CQUAD4,2,1,1,2,3,4\nCQUAD4,1,1,4,3,2,1\nCQUAD4,5,1,1,2,3,4\n"
+           "RADBC,3,0.5,,1\nRADBC,3,0.5,,5\nRADBC,3,0.5,,99\nRADBC,3,0.25,,-1\n");
+    ASSERT_EQ(d.r.err, 0) << d.firstText();
+    vis_Connect* c = d.r.mesh();
+    int first = elemIndexById(c, 1), second = elemIndexById(c, 5);
+    ASSERT_EQ(first, 2);
+    EXPECT_EQ(elemAssoc(c, 15, elemIndexById(c, 2)), 0);
+    int id = elemAssoc(c, 15, first);
+    ASSERT_GT(id, 0);
+    // the same ambient factor gives the same property
+    EXPECT_EQ(elemAssoc(c, 15, second), id);
+    char key[64];
+    snprintf(key, sizeof key, "CQUAD4   0 %d", id);
+    void* v = nullptr;
+    vsy_DictionaryLookup(d.r.nas->props, key, &v);
+    ASSERT_NE(v, nullptr);
+    vis_EProp* e = (vis_EProp*)v;
+    double famb[40] = {0};
+    vis_EPropValueDouble(e, 64, famb);
+    EXPECT_EQ(famb[0], 0.5);
+    int kind[40] = {0};
+    vis_EPropValueInteger(e, 62, kind);
+    EXPECT_EQ(kind[0], 4);
 }
 
 TEST(NASFil, DoublePrecisionConventionKeepsCoordinatesExact)

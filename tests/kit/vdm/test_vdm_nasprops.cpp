@@ -126,9 +126,9 @@ TEST(NASProps, ShellDefaultsAndSharedBarProperties)
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(value(s, 10), 1.0);
     EXPECT_EQ(value(s, 9), 0.8333333333333334);
-    int wall = -1;
-    vis_EPropValueInteger(s, 89, &wall);
-    EXPECT_EQ(wall, 0);
+    int wall[40] = {-1};
+    vis_EPropValueInteger(s, 89, wall);
+    EXPECT_EQ(wall[0], 0);
     // a second PBAR of the same id fills the same property
     vdm_NASFilStorePBAR(d.props, 9, 1, 2.0, 1.0, 1.0, 0, 0.5, 0, 0, 0, nullptr);
     vis_EProp* b = vdm_NASFilDictFind(d.props, "PBAR    ", 9);

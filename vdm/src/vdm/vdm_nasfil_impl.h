@@ -44,6 +44,8 @@ void vdm_NASFilAddElement(vdm_NASFil* p, int row, int eid, int mid, int pid, int
                           int maxj, int maxk, const int* nodes, int nnode);
 /* per-element extras of the element appended last */
 void vdm_NASFilLastElemAssoc(vdm_NASFil* p, int type, int value);
+/* the same for the element at 0-based position `at` of the pass */
+void vdm_NASFilElemAssocAt(vdm_NASFil* p, int at, int type, int value);
 /* the element card handlers of the first pass; false when the card is
    not an element card */
 int vdm_NASFilElementCard(vdm_NASFil* p, const char* name);

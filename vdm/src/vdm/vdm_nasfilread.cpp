@@ -9,15 +9,18 @@
 #include "vdm_nasfilprops.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
+#include "vis_eprop.h"
 #include "vis_gridfun.h"
 #include "vis_idtran.h"
 #include "vis_shape.h"
+#include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
 
 #include <stdio.h>
 #include <string.h>
 
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,6 +50,15 @@ struct vdm_NASFilStage
     std::vector<int> conn;
     std::vector<int> scratch;
     std::vector<Unrec> unrec;
+    /* CONV and RADBC records: element id, PCONV id, film node, control
+       node, eight ambient grids */
+    std::vector<std::array<int, 12>> conv;
+    struct Radbc
+    {
+        int eid;
+        double famb;
+    };
+    std::vector<Radbc> radbc;
     /* coordinate systems by id; the systems find the ones they refer to
        through this table */
     vsy_HashTable* csys = vsy_HashTableBegin();
@@ -83,6 +95,8 @@ void vdm_NASFilStageClear(vdm_NASFilStage* s)
     s->nodeIndex.clear();
     s->elems.clear();
     s->conn.clear();
+    s->conv.clear();
+    s->radbc.clear();
     s->clearCsys();
 }
 
@@ -296,10 +310,15 @@ void vdm_NASFilAddElement(vdm_NASFil* p, int row, int eid, int mid, int pid, int
 
 void vdm_NASFilLastElemAssoc(vdm_NASFil* p, int type, int value)
 {
+    vdm_NASFilElemAssocAt(p, (int)p->stage->elems.size() - 1, type, value);
+}
+
+void vdm_NASFilElemAssocAt(vdm_NASFil* p, int at, int type, int value)
+{
     vdm_NASFilStage* s = p->stage;
-    if (s->elems.empty())
+    if (at < 0 || at >= (int)s->elems.size())
         return;
-    auto& a = s->elems.back().assoc;
+    auto& a = s->elems[(size_t)at].assoc;
     for (auto& kv : a)
         if (kv.first == type)
         {
@@ -423,6 +442,78 @@ int coordType(char letter)
     return letter == 'R' ? 1 : letter == 'C' ? 2 : letter == 'S' ? 4 : 0;
 }
 
+/* CONV: a convection record; blank ambient grids repeat the first */
+void convCard(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    std::array<int, 12> r;
+    for (int k = 0; k < 12; k++)
+        r[(size_t)k] = vdm_NASCardInt(c, k);
+    for (int k = 5; k < 12; k++)
+        if (r[(size_t)k] == 0)
+            r[(size_t)k] = r[4];
+    p->stage->conv.push_back(r);
+}
+
+/* RADBC: a convection record to the ambient grid and the radiation
+   property of its element, given once all elements are known */
+void radbcCard(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    int eid = vdm_NASCardInt(c, 3);
+    if (eid < 0)
+        return;
+    int amb = vdm_NASCardInt(c, 0);
+    std::array<int, 12> r = {eid, 0, 0, vdm_NASCardInt(c, 2), amb, amb, amb, amb, amb, amb, amb, amb};
+    p->stage->conv.push_back(r);
+    p->stage->radbc.push_back({eid, vdm_NASCardReal(c, 1)});
+}
+
+/* the radiation properties of the RADBC cards; the element is found by
+   its id (an id no element has is passed over) */
+void radbcProps(vdm_NASFil* p)
+{
+    vdm_NASFilStage* s = p->stage;
+    if (s->radbc.empty() || !p->props)
+        return;
+    std::unordered_map<int, size_t> byId;
+    for (size_t i = s->elems.size(); i-- > 0;)
+        byId[s->elems[i].eid] = i;
+    for (const auto& rb : s->radbc)
+    {
+        auto it = byId.find(rb.eid);
+        if (it == byId.end())
+            continue;
+        char text[64];
+        snprintf(text, sizeof text, "RADBC %e", rb.famb);
+        void* v = nullptr;
+        vsy_DictionaryLookup(p->props, text, &v);
+        vis_EProp* e = (vis_EProp*)v;
+        int id = 0;
+        if (e)
+            vis_EPropGetId(e, &id);
+        else
+        {
+            e = vis_EPropBegin();
+            if (!e)
+                return;
+            vis_EPropDef(e, 14);
+            vis_EPropSetValued(e, 14, 1.0);
+            vis_EPropSetValued(e, 64, rb.famb);
+            vis_EPropSetValuei(e, 62, 4);
+            vsy_DictionaryCount(p->props, &id);
+            id++;
+            vis_EPropSetId(e, id);
+            vsy_DictionaryInsert(p->props, text, e);
+        }
+        vdm_NASFilStage::Elem& el = s->elems[it->second];
+        char name[9];
+        snprintf(name, sizeof name, "%-8s", vdm_NASElemTable[el.row].card);
+        vdm_NASFilDictKey(p->props, name, 0, id, e);
+        vdm_NASFilElemAssocAt(p, (int)it->second, 15, id);
+    }
+}
+
 bool firstPassCard(vdm_NASFil* p, const char* name)
 {
     if (!strncmp(name, "CORD", 4) && (name[4] == '1' || name[4] == '2') &&
@@ -446,6 +537,10 @@ bool firstPassCard(vdm_NASFil* p, const char* name)
     }
     else if (!strcmp(name, "SPOINT"))
         spointCard(p);
+    else if (!strcmp(name, "CONV"))
+        convCard(p);
+    else if (!strcmp(name, "RADBC"))
+        radbcCard(p);
     else if (!strcmp(name, "CWELD"))
         p->numcweld++;
     else if (!strcmp(name, "CHBDYE"))
@@ -772,6 +867,7 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     }
     if (p->numscalar)
         scalarPoints(p);
+    radbcProps(p);
     if (!buildMesh(p) || !resolveCoordSystems(p) || !buildElements(p))
         return 0;
     vdm_NASCardRewind(c);
