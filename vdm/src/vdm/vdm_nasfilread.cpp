@@ -21,6 +21,7 @@
 #include <string.h>
 
 #include <array>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -46,7 +47,8 @@ struct vdm_NASFilStage
     };
     std::vector<Node> nodes;
     std::unordered_map<int, int> nodeIndex;
-    std::vector<Elem> elems;
+    /* a deque: growing never moves the elements read so far */
+    std::deque<Elem> elems;
     std::vector<int> conn;
     std::vector<int> scratch;
     std::vector<Unrec> unrec;
@@ -304,7 +306,7 @@ void vdm_NASFilAddElement(vdm_NASFil* p, int row, int eid, int mid, int pid, int
     s->conn.insert(s->conn.end(), ids, ids + nnode);
     if (r.feature == 1 && shape == SYS_SHAPE_HEXAHEDRON && maxi == 2 && maxj == 0)
         e.assoc.push_back({11, 4});
-    s->elems.push_back(e);
+    s->elems.push_back(std::move(e));
     p->frame.numelem = (int)s->elems.size();
 }
 
