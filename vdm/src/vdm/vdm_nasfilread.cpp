@@ -17,6 +17,7 @@
 #include "vsy_hashtable.h"
 #include "vut_err.h"
 
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -25,6 +26,76 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+namespace vdm_nasfilreadimpl
+{
+/* grid id to node position: open addressing over one flat array, so that
+   a million grids cost no million allocations */
+class IdIndex
+{
+public:
+    void clear()
+    {
+        slots.clear();
+        used = 0;
+    }
+    /* -1 when absent */
+    int find(int id) const
+    {
+        if (slots.empty())
+            return -1;
+        size_t mask = slots.size() - 1;
+        for (size_t h = hash(id) & mask;; h = (h + 1) & mask)
+        {
+            const Slot& sl = slots[h];
+            if (sl.pos < 0)
+                return -1;
+            if (sl.id == id)
+                return sl.pos;
+        }
+    }
+    /* false when the id is there already */
+    bool insert(int id, int pos)
+    {
+        if ((used + 1) * 2 > slots.size())
+            grow();
+        size_t mask = slots.size() - 1;
+        for (size_t h = hash(id) & mask;; h = (h + 1) & mask)
+        {
+            Slot& sl = slots[h];
+            if (sl.pos < 0)
+            {
+                sl.id = id;
+                sl.pos = pos;
+                used++;
+                return true;
+            }
+            if (sl.id == id)
+                return false;
+        }
+    }
+
+private:
+    struct Slot
+    {
+        int id = 0;
+        int pos = -1;
+    };
+    std::vector<Slot> slots;
+    size_t used = 0;
+    static size_t hash(int id) { return (size_t)((uint32_t)id * 2654435761u); }
+    void grow()
+    {
+        std::vector<Slot> old;
+        old.swap(slots);
+        slots.assign(old.empty() ? 1024 : old.size() * 2, Slot());
+        used = 0;
+        for (const Slot& sl : old)
+            if (sl.pos >= 0)
+                insert(sl.id, sl.pos);
+    }
+};
+} // namespace vdm_nasfilreadimpl
 
 struct vdm_NASFilStage
 {
@@ -46,7 +117,7 @@ struct vdm_NASFilStage
         std::string image, name;
     };
     std::vector<Node> nodes;
-    std::unordered_map<int, int> nodeIndex;
+    vdm_nasfilreadimpl::IdIndex nodeIndex;
     /* a deque: growing never moves the elements read so far */
     std::deque<Elem> elems;
     std::vector<int> conn;
@@ -117,7 +188,7 @@ int vdm_NASFilStoreGrid(vdm_NASFil* p, int kind, int id, int cp, const double x[
                         int ps, int seid)
 {
     vdm_NASFilStage* s = p->stage;
-    if (s->nodeIndex.count(id))
+    if (!s->nodeIndex.insert(id, (int)s->nodes.size()))
         return 0;
     vdm_NASFilStage::Node n;
     n.id = id;
@@ -128,7 +199,6 @@ int vdm_NASFilStoreGrid(vdm_NASFil* p, int kind, int id, int cp, const double x[
     n.seid = seid;
     for (int i = 0; i < 3; i++)
         n.x[i] = kind == 2 ? 0.0 : x[i];
-    s->nodeIndex[id] = (int)s->nodes.size();
     s->nodes.push_back(n);
     p->frame.numnode = (int)s->nodes.size();
     return 1;
@@ -709,15 +779,15 @@ bool buildElements(vdm_NASFil* p)
         for (int k = 0; k < e.nnode; k++)
         {
             int id = s->conn[e.first + (size_t)k];
-            auto it = s->nodeIndex.find(id);
-            if (it == s->nodeIndex.end())
+            int at = s->nodeIndex.find(id);
+            if (at < 0)
             {
                 badElem = e.eid;
                 badIndex = index;
                 badNode = id;
                 continue;
             }
-            ix[(size_t)k] = it->second + 1;
+            ix[(size_t)k] = at + 1;
         }
         vis_ConnectSetTopology(m, index, e.shape, e.maxi, e.maxj, e.maxk);
         vis_ConnectSetElemAssoc(m, 10, index, e.eid);
@@ -841,7 +911,8 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
                 continue;
             }
             vdm_NASCardClearFields(c);
-            snprintf(name, sizeof name, "%s", c->name);
+            memcpy(name, c->name, sizeof name);
+            name[sizeof name - 1] = '\0';
             bool beginLine = begins(c->line, "BEGIN");
             vdm_NASCardRead(c);
             if (!strcmp(name, "INCLUDE"))
