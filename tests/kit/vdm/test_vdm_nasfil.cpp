@@ -708,6 +708,60 @@ TEST(NASFil, RadbcGivesTheElementOfItsIdARadiationProperty)
     EXPECT_EQ(kind[0], 4);
 }
 
+TEST(NASFil, CardsNoReaderHandlesAreKeptAsUnrecognizedLines)
+{
+    // line 5 holds a card with a continuation (one line), line 8 another;
+    // the grid and element cards around them are the first pass's
+    Deck d(std::string(kBulk) +
+           "GRID,1,,0.,0.,0.\n"
+           "XYZZY,1,2,3,4,5,6,7,8,+\n+,9\n"
+           "GRID,2,,1.,0.,0.\n"
+           "CROD,5,1,1,2\n"
+           "FROBNIC 7       8\n"
+           "ENDDATA\nAFTEREND,1\n");
+    ASSERT_EQ(d.r.err, 0) << d.firstText();
+    EXPECT_EQ(d.r.count(1), 2);
+    vdm_NASFil* nas = d.r.nas;
+    int n = -1;
+    vdm_NASFilGetInteger(nas, -1, &n);
+    ASSERT_EQ(n, 2);
+    int lines[2] = {0, 0}, kinds[2] = {0, 0};
+    vdm_NASFilGetInteger(nas, -2, lines);
+    vdm_NASFilGetInteger(nas, -3, kinds);
+    EXPECT_EQ(lines[0], 5);
+    EXPECT_EQ(lines[1], 9);
+    EXPECT_EQ(kinds[0], -5);
+    const char* images[2] = {nullptr, nullptr};
+    const char* names[2] = {nullptr, nullptr};
+    const char* fields[2] = {"x", "x"};
+    vdm_NASFilGetStringPtr(nas, -4, images);
+    vdm_NASFilGetStringPtr(nas, -5, names);
+    vdm_NASFilGetStringPtr(nas, -6, fields);
+    ASSERT_NE(images[0], nullptr);
+    EXPECT_EQ(std::string(images[0]), "XYZZY,1,2,3,4,5,6,7,8,+");
+    EXPECT_EQ(std::string(names[1]), "FROBNIC");
+    EXPECT_EQ(fields[0], nullptr);
+    testing::internal::CaptureStdout();
+    vdm_NASFilPrintUnrecognized(nas);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Number of unrecognized lines: 2\n"
+                   "\nLine number:     5\nCard image:      XYZZY,1,2,3,4,5,6,7,8,+\n"
+                   "Command:         XYZZY\n"
+                   "\nLine number:     9\nCard image:      FROBNIC 7       8\n"
+                   "Command:         FROBNIC\n");
+    {
+        ReportCapture reports;
+        vdm_NASFilGetStringPtr(nas, -3, images);
+        ASSERT_EQ(reports.reports().size(), 1u);
+        EXPECT_EQ(reports.reports()[0].text, "type= -3");
+    }
+    // a deck whose cards are all understood prints nothing
+    Deck all(std::string(kBulk) + "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nCROD,5,1,1,2\n");
+    testing::internal::CaptureStdout();
+    vdm_NASFilPrintUnrecognized(all.r.nas);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
 TEST(NASFil, DoublePrecisionConventionKeepsCoordinatesExact)
 {
     Reader r;

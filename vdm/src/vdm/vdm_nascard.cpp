@@ -336,6 +336,27 @@ void splitFree(vdm_NASCard* p)
     }
 }
 
+/* the continuation marker of a fixed-field image (columns 73-80), as
+   splitFixed finds it, without the fields */
+void fixedMarker(vdm_NASCard* p)
+{
+    int n = p->length < 80 ? p->length : 80;
+    bool quoted = false;
+    for (int i = 1; i < n; i++)
+    {
+        if (p->line[i] == '\'')
+            quoted = !quoted;
+        else if (p->line[i] == '$' && !quoted)
+            return;
+    }
+    char m[9];
+    memset(m, ' ', 8);
+    if (n > 72)
+        memcpy(m, p->line + 72, (size_t)(n - 72));
+    m[8] = '\0';
+    memcpy(p->marker, m, sizeof m);
+}
+
 void splitFixed(vdm_NASCard* p)
 {
     char img[81];
@@ -502,7 +523,7 @@ void vdm_NASCardReadControl(vdm_NASCard* p)
     char buf[256];
     if (!physicalLine(p, buf, sizeof buf))
         return;
-    p->cardline = p->stack[p->depth - 1].lines;
+    p->cardline = p->imageline = p->stack[p->depth - 1].lines;
     buf[90] = '\0';
     char* s = buf;
     while (*s == ' ' || *s == '\t')
@@ -568,7 +589,7 @@ void vdm_NASCardReadImage(vdm_NASCard* p)
     int n = 0;
     if (!physicalLine(p, buf, sizeof buf, &n))
         return;
-    p->cardline = p->stack[p->depth - 1].lines;
+    p->cardline = p->imageline = p->stack[p->depth - 1].lines;
     /* the length is carried along from here: the image is never measured
        again */
     char line[256];
@@ -718,6 +739,8 @@ void vdm_NASCardSplit(vdm_NASCard* p)
     }
     if (p->freefield)
         splitFree(p);
+    else if (p->nosplit)
+        fixedMarker(p);
     else
         splitFixed(p);
     trimRight(p->marker);
@@ -730,7 +753,7 @@ void vdm_NASCardRead(vdm_NASCard* p)
     copyText(saved, p->line, VDM_NASCARD_FIELDLEN + 1);
     trimRight(saved);
     copyText(p->saved, saved, sizeof p->saved);
-    int first = p->cardline;
+    int first = p->imageline;
     bool split = true;
     for (;;)
     {

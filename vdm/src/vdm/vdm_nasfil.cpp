@@ -24,6 +24,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <vector>
+
 namespace vdm_nasfilimpl
 {
 void endIdTran(void* t)
@@ -185,6 +187,43 @@ void vdm_NASFilGetInteger(vdm_NASFil* p, int type, int* values)
         vdm_NASFilStageUnrecInts(p->stage, type, values);
     else
         vdm_NASFilFail(p, "vdm_NASFilGetInteger", SYS_ERROR_ENUM, "type= %d", type);
+}
+
+void vdm_NASFilGetStringPtr(vdm_NASFil* p, int type, const char** texts)
+{
+    if (type < -7 || type > -4)
+    {
+        vdm_NASFilFail(p, "vdm_NASFilGetStringPtr", SYS_ERROR_ENUM, "type= %d", type);
+        return;
+    }
+    vdm_NASFilStageUnrecTexts(p->stage, type, texts);
+}
+
+void vdm_NASFilPrintUnrecognized(vdm_NASFil* p)
+{
+    int n = vdm_NASFilStageNumUnrec(p->stage);
+    if (n == 0)
+        return;
+    std::vector<int> lines((size_t)n);
+    std::vector<const char*> images((size_t)n), names((size_t)n), fields((size_t)n),
+        values((size_t)n);
+    vdm_NASFilStageUnrecInts(p->stage, -2, lines.data());
+    vdm_NASFilStageUnrecTexts(p->stage, -4, images.data());
+    vdm_NASFilStageUnrecTexts(p->stage, -5, names.data());
+    vdm_NASFilStageUnrecTexts(p->stage, -6, fields.data());
+    vdm_NASFilStageUnrecTexts(p->stage, -7, values.data());
+    printf("Number of unrecognized lines: %d\n", n);
+    for (size_t i = 0; i < (size_t)n; i++)
+    {
+        printf("\nLine number:     %d\n", lines[i]);
+        printf("Card image:      %s\n", images[i] ? images[i] : "");
+        if (names[i] && names[i][0])
+            printf("Command:         %s\n", names[i]);
+        if (fields[i] && fields[i][0])
+            printf("Field:           %s\n", fields[i]);
+        if (values[i] && values[i][0])
+            printf("Field value:     %s\n", values[i]);
+    }
 }
 
 void vdm_NASFilGetString(vdm_NASFil* p, int type, char* text)

@@ -78,6 +78,11 @@ void vdm_NASFilSetFunction(vdm_NASFil* p, int functype, vdm_LibFrameProgress fun
 void vdm_NASFilSetCallback(vdm_NASFil* p, vdm_LibFrameProgress func, void* data);
 void vdm_NASFilInterrupt(vdm_NASFil* p);
 void vdm_NASFilStub(vdm_NASFil* p, int a, int b, int* value);
+/* one pointer per unrecognized line (GetInteger -1 of them): -4 its first
+   card image, -5 its card name, -6 and -7 (fields, values) NULL */
+void vdm_NASFilGetStringPtr(vdm_NASFil* p, int type, const char** texts);
+/* the unrecognized lines on standard output */
+void vdm_NASFilPrintUnrecognized(vdm_NASFil* p);
 
 /* the INCLUDE statement of section 0, 1 or 2 (executive, case control,
    bulk data) */

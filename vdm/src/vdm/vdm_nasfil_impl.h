@@ -11,6 +11,8 @@ void vdm_NASFilStageEnd(vdm_NASFilStage* s);
 void vdm_NASFilStageClear(vdm_NASFilStage* s);
 int vdm_NASFilStageNumUnrec(vdm_NASFilStage* s);
 void vdm_NASFilStageUnrecInts(vdm_NASFilStage* s, int type, int* values);
+/* -4 card images, -5 commands; any other type gives NULL for each line */
+void vdm_NASFilStageUnrecTexts(vdm_NASFilStage* s, int type, const char** texts);
 
 void vdm_NASFilFail(vdm_NASFil* p, const char* name, int code, const char* fmt, ...)
 #if defined(__GNUC__)

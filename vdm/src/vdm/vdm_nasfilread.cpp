@@ -170,6 +170,7 @@ void vdm_NASFilStageClear(vdm_NASFilStage* s)
     s->conn.clear();
     s->conv.clear();
     s->radbc.clear();
+    s->unrec.clear();
     s->clearCsys();
 }
 
@@ -182,6 +183,14 @@ void vdm_NASFilStageUnrecInts(vdm_NASFilStage* s, int type, int* values)
 {
     for (size_t i = 0; s && i < s->unrec.size(); i++)
         values[i] = type == -2 ? s->unrec[i].line : -5;
+}
+
+void vdm_NASFilStageUnrecTexts(vdm_NASFilStage* s, int type, const char** texts)
+{
+    for (size_t i = 0; s && i < s->unrec.size(); i++)
+        texts[i] = type == -4 ? s->unrec[i].image.c_str()
+                   : type == -5 ? s->unrec[i].name.c_str()
+                                : NULL;
 }
 
 int vdm_NASFilStoreGrid(vdm_NASFil* p, int kind, int id, int cp, const double x[3], int cd,
@@ -843,27 +852,51 @@ void scalarPoints(vdm_NASFil* p)
 }
 } // namespace vdm_nasfilreadimpl
 
-int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
+namespace vdm_nasfilreadimpl
 {
-    const char* fn = "vdm_NASFil_ReadBULKDATA";
+/* the cards the first pass reads; the second passes over them */
+bool firstPassKnows(const char* name)
+{
+    static const char* const names[] = {
+        "GRID",   "GRDSET", "SPOINT", "CORD1R", "CORD1C", "CORD1S", "CORD2R", "CORD2C",
+        "CORD2S", "CONV",   "RADBC",  "CELAS1", "CELAS2", "CELAS3", "CELAS4", "CMASS1",
+        "CMASS2", "CMASS3", "CMASS4", "CDAMP1", "CDAMP2", "CDAMP3", "CDAMP4", "CDAMP5",
+        "CHEXA",  "CHEXCZ", "CPENTA", "CPENTCZ", "CTETRA", "CPYRAM", "CQUAD4", "CQUADR",
+        "CQUAD8", "CTRIA3", "CTRIAR", "CTRIA6", "CSHEAR", "BAROR",  "BEAMOR", "CBAR",
+        "CBEAM",  "CROD",   "CTUBE",  "CVISC",  "CONROD", "CONM1",  "CONM2",  "CBUSH",
+        "CBUSH1D", "CGAP",  "CBEND",  "CFAST",  "RBE1",   "RBE2",   "RBE3",   "RBAR",
+        "RROD",   "RJOINT", "PLOTEL"};
+    for (const char* n : names)
+        if (!strcmp(n, name))
+            return true;
+    return false;
+}
+
+/* a card no reader handles: its line, first image and name are kept */
+void unrecognized(vdm_NASFil* p, const char* name)
+{
+    vdm_NASFilStage::Unrec u;
+    u.line = p->card->cardline;
+    u.image = p->card->saved;
+    u.name = name;
+    p->stage->unrec.push_back(std::move(u));
+}
+
+/* one pass over the deck; false on an interrupt */
+bool readPass(vdm_NASFil* p, int pass, int* bulkonly)
+{
     vdm_NASCard* c = p->card;
-    vdm_NASFilStageClear(p->stage);
-    vdm_NASFilPropsFree(p->props, p->implicit);
-    p->frame.numnode = p->frame.numelem = 0;
-    p->numcweld = p->numchbdye = p->numscalar = p->numrod = p->numoffsetmass = 0;
-    *interrupted = 0;
-    int section = 0;
+    int section = pass == 2 && *bulkonly ? 2 : 0;
     int line = 0;
+    if (section == 2)
+        vdm_NASCardReadImage(c);
     int lastdepth = vdm_NASCardDepth(c);
     int notedN = -1, notedE = -1;
     char name[VDM_NASCARD_ITEMLEN];
     while (!vdm_NASCardAtEnd(c))
     {
-        if (!progressPoint(p, 1, line))
-        {
-            *interrupted = 1;
-            return 1;
-        }
+        if (!progressPoint(p, pass, line))
+            return false;
         line++;
         if (section < 2)
         {
@@ -885,7 +918,7 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
                 if (section == 0)
                     section = 1;
             }
-            else if (begins(img, "BEGIN"))
+            else if (pass == 1 ? begins(img, "BEGIN") : begins(img, "BEGIN "))
             {
                 vdm_NASCardReadImage(c);
                 section = 2;
@@ -894,8 +927,9 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
             {
                 if (section == 0 && begins(img, "ECHO"))
                     section = 1;
-                if (begins(img, "GRID"))
+                if (pass == 1 && begins(img, "GRID"))
                 {
+                    *bulkonly = 1;
                     /* a deck of bulk data only */
                     vdm_NASCardRewind(c);
                     vdm_NASCardReadImage(c);
@@ -914,7 +948,12 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
             memcpy(name, c->name, sizeof name);
             name[sizeof name - 1] = '\0';
             bool beginLine = begins(c->line, "BEGIN");
+            /* the second pass passes over the first pass's cards without
+               splitting them into fields */
+            bool known = firstPassKnows(name);
+            c->nosplit = pass == 2 && known;
             vdm_NASCardRead(c);
+            c->nosplit = 0;
             if (!strcmp(name, "INCLUDE"))
             {
                 vdm_NASFil_ssINCLUDE(p, 2);
@@ -924,12 +963,34 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
                 if (!p->frame.ierr)
                     vdm_NASCardReadImage(c);
             }
-            else if (!beginLine)
+            else if (!beginLine && pass == 1)
                 firstPassCard(p, name);
-            includeSets(p, &lastdepth, &notedN, &notedE);
+            else if (!beginLine && !known)
+                unrecognized(p, name);
+            if (pass == 1)
+                includeSets(p, &lastdepth, &notedN, &notedE);
         }
         if (p->frame.ierr)
             break;
+    }
+    return true;
+}
+} // namespace vdm_nasfilreadimpl
+
+int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
+{
+    const char* fn = "vdm_NASFil_ReadBULKDATA";
+    vdm_NASCard* c = p->card;
+    vdm_NASFilStageClear(p->stage);
+    vdm_NASFilPropsFree(p->props, p->implicit);
+    p->frame.numnode = p->frame.numelem = 0;
+    p->numcweld = p->numchbdye = p->numscalar = p->numrod = p->numoffsetmass = 0;
+    *interrupted = 0;
+    int bulkonly = 0;
+    if (!readPass(p, 1, &bulkonly))
+    {
+        *interrupted = 1;
+        return 1;
     }
     if (p->frame.ierr)
         return 0;
@@ -944,5 +1005,11 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     if (!buildMesh(p) || !resolveCoordSystems(p) || !buildElements(p))
         return 0;
     vdm_NASCardRewind(c);
-    return 1;
+    if (!readPass(p, 2, &bulkonly))
+    {
+        *interrupted = 1;
+        return 1;
+    }
+    vdm_NASCardRewind(c);
+    return p->frame.ierr == 0;
 }
