@@ -21,8 +21,10 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <array>
 #include <deque>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -116,7 +118,7 @@ struct vdm_NASFilStage
         int line;
         std::string image, name;
     };
-    std::vector<Node> nodes;
+    std::deque<Node> nodes;
     vdm_nasfilreadimpl::IdIndex nodeIndex;
     /* a deque: growing never moves the elements read so far */
     std::deque<Elem> elems;
@@ -866,10 +868,15 @@ bool firstPassKnows(const char* name)
         "CBEAM",  "CROD",   "CTUBE",  "CVISC",  "CONROD", "CONM1",  "CONM2",  "CBUSH",
         "CBUSH1D", "CGAP",  "CBEND",  "CFAST",  "RBE1",   "RBE2",   "RBE3",   "RBAR",
         "RROD",   "RJOINT", "PLOTEL"};
-    for (const char* n : names)
-        if (!strcmp(n, name))
-            return true;
-    return false;
+    /* sorted once, then searched by halves: every card of a large deck
+       asks */
+    static const std::vector<const char*> sorted = [] {
+        std::vector<const char*> v(std::begin(names), std::end(names));
+        std::sort(v.begin(), v.end(), [](const char* a, const char* b) { return strcmp(a, b) < 0; });
+        return v;
+    }();
+    return std::binary_search(sorted.begin(), sorted.end(), name,
+                              [](const char* a, const char* b) { return strcmp(a, b) < 0; });
 }
 
 /* a card no reader handles: its line, first image and name are kept */
