@@ -353,6 +353,33 @@ void shell(vdm_NASFil* p, const char* card, int shape, int maxi, int n)
     grids(c, 2, n, g);
     add(p, card, vdm_NASCardInt(c, 0), vdm_NASCardInt(c, 1), shape, maxi, 0, g, n);
 }
+/* CQUAD4, CQUADR, CQUAD8, CTRIA3, CTRIAR, CTRIA6: the element, its corner
+   thicknesses and its material orientation, an angle THETA (a real) or a
+   system MCID (an integer) */
+void shellOriented(vdm_NASFil* p, const char* card, int shape, int maxi, int n, int fTheta,
+                   int fZoffs, int fTflag)
+{
+    vdm_NASCard* c = p->card;
+    shell(p, card, shape, maxi, n);
+    int mcid = -1;
+    double theta = 0.0;
+    bool given = !vdm_NASCardIsBlank(c, fTheta);
+    if (given && vdm_NASCardIsInteger(c, fTheta))
+        mcid = vdm_NASCardInt(c, fTheta);
+    else if (given)
+        theta = vdm_NASCardReal(c, fTheta);
+    double zoffs = vdm_NASCardReal(c, fZoffs);
+    if (zoffs != 0.0)
+        p->offsetflag = 1;
+    double t[4];
+    for (int k = 0; k < 4; k++)
+        t[k] = vdm_NASCardReal(c, 10 + k);
+    vdm_NASFilQueueThickness(p, vdm_NASCardInt(c, fTflag), t, zoffs);
+    vdm_NASFilQueueMatOrient(p, mcid, theta);
+    if (theta != 0.0 || mcid >= 0)
+        p->contentbits |= 4 | 8;
+    p->numshell++;
+}
 } // namespace vdm_naselemcardsimpl
 
 using namespace vdm_naselemcardsimpl;
@@ -378,13 +405,13 @@ int vdm_NASFilElementCard(vdm_NASFil* p, const char* name)
     else if (!strcmp(name, "CPYRAM"))
         solid(p, name, NULL, SYS_SHAPE_PYRAMID, 13);
     else if (!strcmp(name, "CQUAD4") || !strcmp(name, "CQUADR"))
-        shell(p, name, SYS_SHAPE_QUADRILATERAL, 2, 4);
+        shellOriented(p, name, SYS_SHAPE_QUADRILATERAL, 2, 4, 6, 7, 9);
     else if (!strcmp(name, "CQUAD8"))
-        shell(p, name, SYS_SHAPE_QUADRILATERAL, 3, 8);
+        shellOriented(p, name, SYS_SHAPE_QUADRILATERAL, 3, 8, 14, 15, 16);
     else if (!strcmp(name, "CTRIA3") || !strcmp(name, "CTRIAR"))
-        shell(p, name, SYS_SHAPE_TRIANGLE, 2, 3);
+        shellOriented(p, name, SYS_SHAPE_TRIANGLE, 2, 3, 5, 6, 9);
     else if (!strcmp(name, "CTRIA6"))
-        shell(p, name, SYS_SHAPE_TRIANGLE, 3, 6);
+        shellOriented(p, name, SYS_SHAPE_TRIANGLE, 3, 6, 8, 9, 13);
     else if (!strcmp(name, "CSHEAR"))
         shell(p, name, SYS_SHAPE_QUADRILATERAL, 2, 4);
     else if (!strcmp(name, "BAROR"))

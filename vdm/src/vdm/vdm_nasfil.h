@@ -40,6 +40,7 @@ typedef struct vdm_NASFil
     int beamor, beampid, beamg0;
     double beamx[3];
     int orientgrid, pinflag;
+    int offsetflag, contentbits, numshell;
     int numnodesets, numelemsets;
     char title[81];
     char subtitle[81];

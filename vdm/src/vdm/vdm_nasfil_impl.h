@@ -48,6 +48,11 @@ void vdm_NASFilAddElement(vdm_NASFil* p, int row, int eid, int mid, int pid, int
 void vdm_NASFilLastElemAssoc(vdm_NASFil* p, int type, int value);
 /* the same for the element at 0-based position `at` of the pass */
 void vdm_NASFilElemAssocAt(vdm_NASFil* p, int at, int type, int value);
+/* the element appended last: its corner thicknesses (a corner not above 0
+   takes T1) with TFLAG and ZOFFS, and its material orientation, a system
+   MCID (0 or more) or the angle THETA (MCID negative) */
+void vdm_NASFilQueueThickness(vdm_NASFil* p, int tflag, const double t[4], double zoffs);
+void vdm_NASFilQueueMatOrient(vdm_NASFil* p, int mcid, double theta);
 /* the element card handlers of the first pass; false when the card is
    not an element card */
 int vdm_NASFilElementCard(vdm_NASFil* p, const char* name);

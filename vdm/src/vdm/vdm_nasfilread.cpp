@@ -134,6 +134,19 @@ struct vdm_NASFilStage
         double famb;
     };
     std::vector<Radbc> radbc;
+    /* per element data for the resolution after the passes */
+    struct Thickness
+    {
+        int elem, tflag;
+        double t[4], zoffs;
+    };
+    std::vector<Thickness> thickness;
+    struct MatOrient
+    {
+        int elem, mcid;
+        double theta;
+    };
+    std::vector<MatOrient> matorient;
     /* coordinate systems by id; the systems find the ones they refer to
        through this table */
     vsy_HashTable* csys = vsy_HashTableBegin();
@@ -173,6 +186,8 @@ void vdm_NASFilStageClear(vdm_NASFilStage* s)
     s->conv.clear();
     s->radbc.clear();
     s->unrec.clear();
+    s->thickness.clear();
+    s->matorient.clear();
     s->clearCsys();
 }
 
@@ -389,6 +404,40 @@ void vdm_NASFilAddElement(vdm_NASFil* p, int row, int eid, int mid, int pid, int
         e.assoc.push_back({11, 4});
     s->elems.push_back(std::move(e));
     p->frame.numelem = (int)s->elems.size();
+}
+
+void vdm_NASFilQueueThickness(vdm_NASFil* p, int tflag, const double t[4], double zoffs)
+{
+    vdm_NASFilStage* s = p->stage;
+    if (s->elems.empty())
+        return;
+    vdm_NASFilStage::Thickness r;
+    r.elem = (int)s->elems.size();
+    r.tflag = tflag;
+    for (int k = 0; k < 4; k++)
+        r.t[k] = t[k] > 0.0 ? t[k] : t[0];
+    r.zoffs = zoffs;
+    s->thickness.push_back(r);
+}
+
+void vdm_NASFilQueueMatOrient(vdm_NASFil* p, int mcid, double theta)
+{
+    vdm_NASFilStage* s = p->stage;
+    if (s->elems.empty())
+        return;
+    int elem = (int)s->elems.size();
+    if (mcid >= 0)
+    {
+        vdm_NASFilLastElemAssoc(p, 14, 1);
+        s->matorient.push_back({elem, mcid, 0.0});
+        return;
+    }
+    if (mcid != -1 && theta == 0.0)
+        return;
+    s->matorient.push_back({elem, mcid, theta});
+    vdm_NASFilLastElemAssoc(p, 14, 1);
+    int feature = vdm_NASElemTable[s->elems.back().row].feature;
+    vdm_NASFilLastElemAssoc(p, 13, feature == 2 ? -26 : -4);
 }
 
 void vdm_NASFilLastElemAssoc(vdm_NASFil* p, int type, int value)
@@ -992,6 +1041,7 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     vdm_NASFilPropsFree(p->props, p->implicit);
     p->frame.numnode = p->frame.numelem = 0;
     p->numcweld = p->numchbdye = p->numscalar = p->numrod = p->numoffsetmass = 0;
+    p->offsetflag = p->contentbits = p->numshell = 0;
     *interrupted = 0;
     int bulkonly = 0;
     if (!readPass(p, 1, &bulkonly))
