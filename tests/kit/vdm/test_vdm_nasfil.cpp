@@ -549,6 +549,15 @@ TEST(NASFil, CardsToTopology)
         {"CMASS1 first grid 0", "CMASS1,1,1,0,0,2,1\n", 1, SYS_SHAPE_POINT, 1, 0, {2}, {}},
         {"CONM2", "CONM2,1,3,,5.\n", 1, SYS_SHAPE_POINT, 1, 0, {3}, {}},
         {"CROD", "CROD,1,4,1,2\n", 1, SYS_SHAPE_LINE, 2, 0, {1, 2}, {{11, 1}, {4, -1}}},
+        // corners and midsides alternate on the card, the kit lists corners first
+        {"CTRIAX6", "CTRIAX6,1,8,1,2,3,4,5,6,+\n+,20.\n", 1, SYS_SHAPE_TRIANGLE, 3, 0,
+         {1, 3, 5, 2, 4, 6}, {{1, 8}, {25, 3}, {13, -4}, {14, 1}}},
+        {"CPLSTN4", "CPLSTN4,1,6,1,2,3,4,10.\n", 1, SYS_SHAPE_QUADRILATERAL, 2, 0, {1, 2, 3, 4},
+         {{2, 6}, {25, 1}, {14, 1}}},
+        {"CQUADX8 missing a midside", "CQUADX8,1,6,1,2,3,4,5,6,+\n+,,8\n", 1,
+         SYS_SHAPE_QUADRILATERAL, 3, 1 << 18, {1, 2, 3, 4, 5, 6, 8}, {{25, 3}}},
+        {"PLOTTET", "PLOTTET,1,1,2,3,4\n", 1, SYS_SHAPE_TETRAHEDRON, 2, 0, {1, 2, 3, 4}, {{0, 12}}},
+        {"PLOTEL", "PLOTEL,1,5,6\n", 1, SYS_SHAPE_LINE, 2, 0, {5, 6}, {{0, 12}}},
     };
     std::string grids;
     for (int i = 1; i <= 20; i++)

@@ -380,6 +380,40 @@ void shellOriented(vdm_NASFil* p, const char* card, int shape, int maxi, int n, 
         p->contentbits |= 4 | 8;
     p->numshell++;
 }
+/* the plane strain, plane stress and axisymmetric cards: the grids of the
+   row's shape and orders from field 2, a two-dimensional model */
+void axisym(vdm_NASFil* p, const char* card)
+{
+    vdm_NASCard* c = p->card;
+    int row = rowOf(card);
+    if (row < 0)
+        return;
+    const vdm_NASElemRow& r = vdm_NASElemTable[row];
+    int n = 0;
+    vis_ElemNodeNum(r.shape, r.maxi, r.maxj, r.maxk, &n);
+    if (n <= 0 || n > 20)
+        return;
+    int g[20] = {0};
+    grids(c, 2, n, g);
+    bool triax6 = !strcmp(card, "CTRIAX6");
+    bool triax = !strcmp(card, "CTRIAX");
+    int mid = triax6 ? vdm_NASCardInt(c, 1) : 0;
+    int pid = triax6 ? 0 : vdm_NASCardInt(c, 1);
+    int fTheta = 2 + n;
+    if (!strcmp(card, "CPLSTS3") || !strcmp(card, "CPLSTS4"))
+        fTheta = 6;
+    else if (!strcmp(card, "CPLSTS6") || !strcmp(card, "CPLSTS8"))
+        fTheta = 10;
+    double theta = triax ? 0.0 : vdm_NASCardReal(c, fTheta);
+    vdm_NASFilAddElement(p, row, vdm_NASCardInt(c, 0), mid, pid, r.shape, r.maxi, r.maxj, r.maxk,
+                         g, n);
+    p->dimension = 2;
+    p->featwod = r.twod;
+    vdm_NASFilQueueMatOrient(p, -1, theta);
+    if (theta != 0.0)
+        p->contentbits |= 4 | 8;
+    vdm_NASFilLastElemAssoc(p, 25, r.twod);
+}
 } // namespace vdm_naselemcardsimpl
 
 using namespace vdm_naselemcardsimpl;
@@ -509,6 +543,11 @@ int vdm_NASFilElementCard(vdm_NASFil* p, const char* name)
         else if (ga)
             add(p, name, vdm_NASCardInt(c, 0), vdm_NASCardInt(c, 1), SYS_SHAPE_LINE, 2, 0, g, 2);
     }
+    else if (!strcmp(name, "CQUADX4") || !strcmp(name, "CQUADX8") || !strcmp(name, "CTRAX3") ||
+             !strcmp(name, "CTRAX6") || !strcmp(name, "CTRIAX") || !strcmp(name, "CTRIAX6") ||
+             (!strncmp(name, "CPLST", 5) && (name[5] == 'N' || name[5] == 'S') &&
+              name[6] && strchr("3468", name[6]) && !name[7]))
+        axisym(p, name);
     else if (!strcmp(name, "RBE2"))
         rbe2(p);
     else if (!strcmp(name, "RBE3"))
@@ -517,11 +556,19 @@ int vdm_NASFilElementCard(vdm_NASFil* p, const char* name)
         rbe1(p);
     else if (!strcmp(name, "RBAR") || !strcmp(name, "RROD") || !strcmp(name, "RJOINT"))
         rigidBar(p, name);
-    else if (!strcmp(name, "PLOTEL"))
+    else if (!strcmp(name, "PLOTEL") || !strcmp(name, "PLOTEL3") || !strcmp(name, "PLOTEL4") ||
+             !strcmp(name, "PLOTEL6") || !strcmp(name, "PLOTEL8") || !strcmp(name, "PLOTHEX") ||
+             !strcmp(name, "PLOTTET") || !strcmp(name, "PLOTPEN") || !strcmp(name, "PLOTPYR"))
     {
-        int g[2];
-        grids(c, 1, 2, g);
-        add(p, name, vdm_NASCardInt(c, 0), 0, SYS_SHAPE_LINE, 2, 0, g, 2);
+        /* plot elements are drawn by their corners */
+        int row = rowOf(name);
+        int n = 0;
+        vis_ShapeCornerNum(vdm_NASElemTable[row].shape, 0, &n);
+        int g[8] = {0};
+        if (n < 1 || n > 8)
+            return 1;
+        grids(c, 1, n, g);
+        add(p, name, vdm_NASCardInt(c, 0), 0, vdm_NASElemTable[row].shape, 2, 0, g, n);
     }
     else
         return 0;

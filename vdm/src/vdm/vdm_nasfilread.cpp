@@ -916,7 +916,10 @@ bool firstPassKnows(const char* name)
         "CQUAD8", "CTRIA3", "CTRIAR", "CTRIA6", "CSHEAR", "BAROR",  "BEAMOR", "CBAR",
         "CBEAM",  "CROD",   "CTUBE",  "CVISC",  "CONROD", "CONM1",  "CONM2",  "CBUSH",
         "CBUSH1D", "CGAP",  "CBEND",  "CFAST",  "RBE1",   "RBE2",   "RBE3",   "RBAR",
-        "RROD",   "RJOINT", "PLOTEL"};
+        "RROD",   "RJOINT", "PLOTEL", "CQUADX4", "CQUADX8", "CTRAX3", "CTRAX6", "CTRIAX",
+        "CTRIAX6", "CPLSTN3", "CPLSTN4", "CPLSTN6", "CPLSTN8", "CPLSTS3", "CPLSTS4", "CPLSTS6",
+        "CPLSTS8", "PLOTEL3", "PLOTEL4", "PLOTEL6", "PLOTEL8", "PLOTHEX", "PLOTTET", "PLOTPEN",
+        "PLOTPYR"};
     /* sorted once, then searched by halves: every card of a large deck
        asks */
     static const std::vector<const char*> sorted = [] {
