@@ -776,6 +776,46 @@ TEST(NASFil, CardsNoReaderHandlesAreKeptAsUnrecognizedLines)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
+TEST(NASFil, BoundaryElementIdsCollidingWithOthersAreNumberedOn)
+{
+    const std::string base = std::string(kBulk) +
+                             "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\n"
+                             "GRID,4,,0.,1.,0.\nGRID,5,,.5,0.,0.\n"
+                             "CQUAD4,1,1,1,2,3,4\nCQUAD4,2,1,1,2,3,4\nCQUAD4,9,1,1,2,3,4\n";
+    struct Case
+    {
+        const char* what;
+        std::string cards;
+        std::vector<int> ids;
+    } cases[] = {
+        {"collision at 2", "CHBDYP,2,7,LINE,,,1,2\nCHBDYG,50,,AREA4,,,,,,+\n+,1,2,3,4\n",
+         {1, 2, 9, 10, 11}},
+        {"no collision", "CHBDYP,20,7,LINE,,,1,2,,+\n+,,,5\nCHBDYG,50,,AREA4,,,,,,+\n+,1,2,3,4\n",
+         {1, 2, 9, 20, 50}},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        Deck d(base + k.cards);
+        ASSERT_EQ(d.r.err, 0) << d.firstText();
+        vis_Connect* c = d.r.mesh();
+        std::vector<int> ids;
+        for (int i = 1; i <= d.r.count(4); i++)
+            ids.push_back(elemAssoc(c, 10, i));
+        EXPECT_EQ(ids, k.ids);
+        EXPECT_EQ(elemAssoc(c, 0, 4), 14);
+        EXPECT_EQ(elemAssoc(c, 2, 4), 7);
+    }
+    // a line with its midside grid, an area of four grids
+    Deck d(base + "CHBDYP,20,7,LINE,,,1,2,,+\n+,,,5\nCHBDYG,50,,AREA4,,,,,,+\n+,1,2,3,4\n");
+    vis_Connect* c = d.r.mesh();
+    EXPECT_EQ(elemNodeIds(c, 4), (std::vector<int>{1, 2, 5}));
+    EXPECT_EQ(elemNodeIds(c, 5), (std::vector<int>{1, 2, 3, 4}));
+    int shape = -1, maxi = -1, maxj = -1, maxk = -1;
+    vis_ConnectTopology(c, 5, &shape, &maxi, &maxj, &maxk);
+    EXPECT_EQ(shape, SYS_SHAPE_QUADRILATERAL);
+}
+
 TEST(NASFil, DoublePrecisionConventionKeepsCoordinatesExact)
 {
     Reader r;

@@ -414,6 +414,73 @@ void axisym(vdm_NASFil* p, const char* card)
         p->contentbits |= 4 | 8;
     vdm_NASFilLastElemAssoc(p, 25, r.twod);
 }
+/* CHBDYG: a boundary surface on its grids, by its type */
+void chbdyg(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    const char* type = vdm_NASCardText(c, 2);
+    int g[8] = {0};
+    int n = 0;
+    while (n < 8 && !vdm_NASCardIsBlank(c, 8 + n))
+    {
+        g[n] = vdm_NASCardInt(c, 8 + n);
+        n++;
+    }
+    int shape = 0, maxi = 2;
+    if (strstr(type, "REV"))
+    {
+        shape = SYS_SHAPE_LINE;
+        maxi = n >= 3 ? 3 : 2;
+        n = maxi;
+    }
+    else if (strstr(type, "AREA3") || strstr(type, "AREA6"))
+    {
+        shape = SYS_SHAPE_TRIANGLE;
+        maxi = strstr(type, "AREA6") && n >= 6 ? 3 : 2;
+        n = maxi == 3 ? 6 : 3;
+    }
+    else if (strstr(type, "AREA4") || strstr(type, "AREA8"))
+    {
+        shape = SYS_SHAPE_QUADRILATERAL;
+        maxi = strstr(type, "AREA8") && n >= 8 ? 3 : 2;
+        n = maxi == 3 ? 8 : 4;
+    }
+    else
+        return;
+    vdm_NASFilAddElement(p, rowOf("CHBDYG"), vdm_NASCardInt(c, 0), vdm_NASCardInt(c, 5), 0,
+                         shape, maxi, 0, 0, g, n);
+}
+
+/* CHBDYP: a point or line boundary element */
+void chbdyp(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    const char* type = vdm_NASCardText(c, 2);
+    int g[3] = {0, 0, 0};
+    int n = 0;
+    if (!vdm_NASCardIsBlank(c, 5))
+    {
+        g[n++] = vdm_NASCardInt(c, 5);
+        if (!vdm_NASCardIsBlank(c, 6))
+            g[n++] = vdm_NASCardInt(c, 6);
+    }
+    if (n == 0)
+        return;
+    int gmid = vdm_NASCardInt(c, 10);
+    int shape = SYS_SHAPE_LINE, maxi = n;
+    if (strstr(type, "POINT") || n == 1)
+    {
+        shape = SYS_SHAPE_POINT;
+        maxi = n = 1;
+    }
+    else if (gmid != 0)
+    {
+        g[n++] = gmid;
+        maxi = 3;
+    }
+    vdm_NASFilAddElement(p, rowOf("CHBDYP"), vdm_NASCardInt(c, 0), 0, vdm_NASCardInt(c, 1), shape,
+                         maxi, 0, 0, g, n);
+}
 } // namespace vdm_naselemcardsimpl
 
 using namespace vdm_naselemcardsimpl;
@@ -548,6 +615,10 @@ int vdm_NASFilElementCard(vdm_NASFil* p, const char* name)
              (!strncmp(name, "CPLST", 5) && (name[5] == 'N' || name[5] == 'S') &&
               name[6] && strchr("3468", name[6]) && !name[7]))
         axisym(p, name);
+    else if (!strcmp(name, "CHBDYG"))
+        chbdyg(p);
+    else if (!strcmp(name, "CHBDYP"))
+        chbdyp(p);
     else if (!strcmp(name, "RBE2"))
         rbe2(p);
     else if (!strcmp(name, "RBE3"))

@@ -608,9 +608,13 @@ void radbcProps(vdm_NASFil* p)
     vdm_NASFilStage* s = p->stage;
     if (s->radbc.empty() || !p->props)
         return;
+    /* a RADBC names a boundary element; other elements only when no
+       boundary element has the id */
     std::unordered_map<int, size_t> byId;
-    for (size_t i = s->elems.size(); i-- > 0;)
-        byId[s->elems[i].eid] = i;
+    for (int boundary = 0; boundary < 2; boundary++)
+        for (size_t i = s->elems.size(); i-- > 0;)
+            if ((vdm_NASElemTable[s->elems[i].row].feature == 14) == (boundary == 1))
+                byId[s->elems[i].eid] = i;
     for (const auto& rb : s->radbc)
     {
         auto it = byId.find(rb.eid);
@@ -828,6 +832,28 @@ bool buildElements(vdm_NASFil* p)
     vdm_NASFilStage* s = p->stage;
     const char* fn = "vdm_NASFil_ReadBULKDATA";
     vis_Connect* m = p->own;
+    /* heat boundary elements number apart from the others: when their ids
+       collide with the others', they are numbered on after the highest */
+    int maxId = 0;
+    bool anyBoundary = false;
+    std::unordered_map<int, int> others;
+    for (const auto& e : s->elems)
+        if (vdm_NASElemTable[e.row].feature == 14)
+            anyBoundary = true;
+        else
+        {
+            others[e.eid] = 1;
+            if (e.eid > maxId)
+                maxId = e.eid;
+        }
+    bool collide = false;
+    for (const auto& e : s->elems)
+        if (anyBoundary && vdm_NASElemTable[e.row].feature == 14 && others.count(e.eid))
+            collide = true;
+    if (collide)
+        for (auto& e : s->elems)
+            if (vdm_NASElemTable[e.row].feature == 14)
+                e.eid = ++maxId;
     int badElem = 0, badIndex = 0, badNode = 0;
     std::vector<int> ix;
     for (size_t i = 0; i < s->elems.size(); i++)
@@ -919,7 +945,7 @@ bool firstPassKnows(const char* name)
         "RROD",   "RJOINT", "PLOTEL", "CQUADX4", "CQUADX8", "CTRAX3", "CTRAX6", "CTRIAX",
         "CTRIAX6", "CPLSTN3", "CPLSTN4", "CPLSTN6", "CPLSTN8", "CPLSTS3", "CPLSTS4", "CPLSTS6",
         "CPLSTS8", "PLOTEL3", "PLOTEL4", "PLOTEL6", "PLOTEL8", "PLOTHEX", "PLOTTET", "PLOTPEN",
-        "PLOTPYR"};
+        "PLOTPYR", "CHBDYG", "CHBDYP"};
     /* sorted once, then searched by halves: every card of a large deck
        asks */
     static const std::vector<const char*> sorted = [] {
