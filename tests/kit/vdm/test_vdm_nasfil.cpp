@@ -806,14 +806,38 @@ TEST(NASFil, BoundaryElementIdsCollidingWithOthersAreNumberedOn)
         EXPECT_EQ(elemAssoc(c, 0, 4), 14);
         EXPECT_EQ(elemAssoc(c, 2, 4), 7);
     }
-    // a line with its midside grid, an area of four grids
-    Deck d(base + "CHBDYP,20,7,LINE,,,1,2,,+\n+,,,5\nCHBDYG,50,,AREA4,,,,,,+\n+,1,2,3,4\n");
-    vis_Connect* c = d.r.mesh();
-    EXPECT_EQ(elemNodeIds(c, 4), (std::vector<int>{1, 2, 5}));
-    EXPECT_EQ(elemNodeIds(c, 5), (std::vector<int>{1, 2, 3, 4}));
-    int shape = -1, maxi = -1, maxj = -1, maxk = -1;
-    vis_ConnectTopology(c, 5, &shape, &maxi, &maxj, &maxk);
-    EXPECT_EQ(shape, SYS_SHAPE_QUADRILATERAL);
+    // surfaces are stored one dimension up, of zero thickness, their nodes
+    // twice
+    struct Shape
+    {
+        const char* card;
+        int shape, maxi, maxj, maxk;
+        std::vector<int> nodes;
+    } shapes[] = {
+        {"CHBDYP,20,7,LINE,,,1,2,,+\n+,,,5\n", SYS_SHAPE_QUADRILATERAL, 3, 2, 0,
+         {1, 5, 2, 1, 5, 2}},
+        {"CHBDYP,20,7,POINT,,,4\n", SYS_SHAPE_LINE, 2, 0, 0, {4, 4}},
+        {"CHBDYG,20,,AREA4,,,,,,+\n+,1,2,3,4\n", SYS_SHAPE_HEXAHEDRON, 2, 0, 2,
+         {1, 2, 3, 4, 1, 2, 3, 4}},
+        {"CHBDYG,20,,AREA3,,,,,,+\n+,1,2,3\n", SYS_SHAPE_PENTAHEDRON, 2, 0, 2,
+         {1, 2, 3, 1, 2, 3}},
+        {"CHBDYG,20,,REV,,,,,,+\n+,1,2,5\n", SYS_SHAPE_QUADRILATERAL, 3, 2, 0,
+         {1, 5, 2, 1, 5, 2}},
+    };
+    for (const Shape& k : shapes)
+    {
+        SCOPED_TRACE(k.card);
+        Deck d(base + k.card);
+        ASSERT_EQ(d.r.err, 0) << d.firstText();
+        vis_Connect* c = d.r.mesh();
+        int shape = -1, maxi = -1, maxj = -1, maxk = -1;
+        vis_ConnectTopology(c, 4, &shape, &maxi, &maxj, &maxk);
+        EXPECT_EQ(shape, k.shape);
+        EXPECT_EQ(maxi, k.maxi);
+        EXPECT_EQ(maxj, k.maxj);
+        EXPECT_EQ(maxk, k.maxk);
+        EXPECT_EQ(elemNodeIds(c, 4), k.nodes);
+    }
 }
 
 TEST(NASFil, DoublePrecisionConventionKeepsCoordinatesExact)

@@ -414,11 +414,17 @@ void axisym(vdm_NASFil* p, const char* card)
         p->contentbits |= 4 | 8;
     vdm_NASFilLastElemAssoc(p, 25, r.twod);
 }
-/* CHBDYG: a boundary surface on its grids, by its type */
+/* CHBDYG: a boundary surface on its grids, by its type, stored two-sided */
 void chbdyg(vdm_NASFil* p)
 {
     vdm_NASCard* c = p->card;
     const char* type = vdm_NASCardText(c, 2);
+    int code = strstr(type, "REV")     ? 2
+               : strstr(type, "AREA3") ? 4
+               : strstr(type, "AREA4") ? 5
+               : strstr(type, "AREA6") ? 8
+               : strstr(type, "AREA8") ? 9
+                                       : 0;
     int g[8] = {0};
     int n = 0;
     while (n < 8 && !vdm_NASCardIsBlank(c, 8 + n))
@@ -426,37 +432,27 @@ void chbdyg(vdm_NASFil* p)
         g[n] = vdm_NASCardInt(c, 8 + n);
         n++;
     }
-    int shape = 0, maxi = 2;
-    if (strstr(type, "REV"))
-    {
-        shape = SYS_SHAPE_LINE;
-        maxi = n >= 3 ? 3 : 2;
-        n = maxi;
-    }
-    else if (strstr(type, "AREA3") || strstr(type, "AREA6"))
-    {
-        shape = SYS_SHAPE_TRIANGLE;
-        maxi = strstr(type, "AREA6") && n >= 6 ? 3 : 2;
-        n = maxi == 3 ? 6 : 3;
-    }
-    else if (strstr(type, "AREA4") || strstr(type, "AREA8"))
-    {
-        shape = SYS_SHAPE_QUADRILATERAL;
-        maxi = strstr(type, "AREA8") && n >= 8 ? 3 : 2;
-        n = maxi == 3 ? 8 : 4;
-    }
-    else
+    int shape = 0, maxi = 0, maxj = 0, maxk = 0, nodes[16];
+    int count = vdm_NASFilRigidTopology(1, code, n, g, &shape, &maxi, &maxj, &maxk, nodes);
+    if (count <= 0)
         return;
+    if (shape == SYS_SHAPE_QUADRILATERAL)
+    {
+        p->dimension = 2;
+        p->featwod = 3;
+    }
     vdm_NASFilAddElement(p, rowOf("CHBDYG"), vdm_NASCardInt(c, 0), vdm_NASCardInt(c, 5), 0,
-                         shape, maxi, 0, 0, g, n);
+                         shape, maxi, maxj, maxk, nodes, count);
 }
 
-/* CHBDYP: a point or line boundary element */
+/* CHBDYP: a point or line boundary element, stored two-sided */
 void chbdyp(vdm_NASFil* p)
 {
     vdm_NASCard* c = p->card;
-    const char* type = vdm_NASCardText(c, 2);
-    int g[3] = {0, 0, 0};
+    int code = strstr(vdm_NASCardText(c, 2), "POINT") ? 1
+               : strstr(vdm_NASCardText(c, 2), "LINE") ? 2
+                                                        : 0;
+    int g[2] = {0, 0};
     int n = 0;
     if (!vdm_NASCardIsBlank(c, 5))
     {
@@ -466,24 +462,130 @@ void chbdyp(vdm_NASFil* p)
     }
     if (n == 0)
         return;
-    int gmid = vdm_NASCardInt(c, 10);
-    int shape = SYS_SHAPE_LINE, maxi = n;
-    if (strstr(type, "POINT") || n == 1)
-    {
-        shape = SYS_SHAPE_POINT;
-        maxi = n = 1;
-    }
-    else if (gmid != 0)
-    {
-        g[n++] = gmid;
-        maxi = 3;
-    }
+    int shape = 0, maxi = 0, maxj = 0, nodes[6];
+    int count = vdm_NASFilLineTopology(1, code, n, g, vdm_NASCardInt(c, 10), &shape, &maxi, &maxj,
+                                       nodes);
+    if (count <= 0)
+        return;
     vdm_NASFilAddElement(p, rowOf("CHBDYP"), vdm_NASCardInt(c, 0), 0, vdm_NASCardInt(c, 1), shape,
-                         maxi, 0, 0, g, n);
+                         maxi, maxj, 0, nodes, count);
 }
 } // namespace vdm_naselemcardsimpl
 
 using namespace vdm_naselemcardsimpl;
+
+int vdm_NASFilRigidTopology(int twosided, int code, int n, const int* grids, int* shape,
+                            int* maxi, int* maxj, int* maxk, int* nodes)
+{
+    int count = 0;
+    *maxj = *maxk = 0;
+    switch (code)
+    {
+    case 1:
+        *shape = SYS_SHAPE_POINT;
+        *maxi = 1;
+        count = 1;
+        break;
+    case 2:
+    case 3:
+        *shape = SYS_SHAPE_LINE;
+        *maxi = n > 2 ? 3 : 2;
+        count = *maxi;
+        break;
+    case 4:
+    case 8:
+        *shape = SYS_SHAPE_TRIANGLE;
+        *maxi = code == 8 ? 3 : 2;
+        count = code == 8 ? 6 : 3;
+        break;
+    case 5:
+    case 9:
+        *shape = SYS_SHAPE_QUADRILATERAL;
+        *maxi = code == 9 ? 3 : 2;
+        count = code == 9 ? 8 : 4;
+        break;
+    default:
+        return 0;
+    }
+    if (n < count)
+        return 0;
+    for (int k = 0; k < count; k++)
+        nodes[k] = grids[k];
+    if (count == 3 && *shape == SYS_SHAPE_LINE)
+    {
+        /* a curved line lists its ends first */
+        nodes[1] = grids[2];
+        nodes[2] = grids[1];
+    }
+    if (!twosided)
+    {
+        if (*maxi == 2 && *shape >= SYS_SHAPE_TRIANGLE)
+            *maxi = 0;
+        return count;
+    }
+    /* one dimension up, of zero thickness: the surface's nodes twice */
+    if (*shape == SYS_SHAPE_POINT)
+    {
+        *shape = SYS_SHAPE_LINE;
+        *maxi = 2;
+    }
+    else if (*shape == SYS_SHAPE_LINE)
+    {
+        *shape = SYS_SHAPE_QUADRILATERAL;
+        *maxj = 2;
+    }
+    else
+    {
+        *shape = *shape == SYS_SHAPE_TRIANGLE ? SYS_SHAPE_PENTAHEDRON : SYS_SHAPE_HEXAHEDRON;
+        *maxk = 2;
+    }
+    for (int k = 0; k < count; k++)
+        nodes[count + k] = nodes[k];
+    return 2 * count;
+}
+
+int vdm_NASFilLineTopology(int twosided, int code, int n, const int* grids, int gmid, int* shape,
+                           int* maxi, int* maxj, int* nodes)
+{
+    if (n < 1)
+        return 0;
+    *maxj = 0;
+    int count;
+    if (code == 1)
+    {
+        nodes[0] = grids[0];
+        *shape = twosided ? SYS_SHAPE_LINE : SYS_SHAPE_POINT;
+        *maxi = twosided ? 2 : 1;
+        if (!twosided)
+            return 1;
+        nodes[1] = grids[0];
+        return 2;
+    }
+    if (n < 2)
+        return 0;
+    if (gmid != 0)
+    {
+        nodes[0] = grids[0];
+        nodes[1] = gmid;
+        nodes[2] = grids[1];
+        count = 3;
+    }
+    else
+    {
+        nodes[0] = grids[0];
+        nodes[1] = grids[1];
+        count = 2;
+    }
+    *maxi = count;
+    *shape = SYS_SHAPE_LINE;
+    if (!twosided)
+        return count;
+    *shape = SYS_SHAPE_QUADRILATERAL;
+    *maxj = 2;
+    for (int k = 0; k < count; k++)
+        nodes[count + k] = nodes[k];
+    return 2 * count;
+}
 
 int vdm_NASFilElementCard(vdm_NASFil* p, const char* name)
 {

@@ -53,6 +53,16 @@ void vdm_NASFilElemAssocAt(vdm_NASFil* p, int at, int type, int value);
    MCID (0 or more) or the angle THETA (MCID negative) */
 void vdm_NASFilQueueThickness(vdm_NASFil* p, int tflag, const double t[4], double zoffs);
 void vdm_NASFilQueueMatOrient(vdm_NASFil* p, int mcid, double theta);
+/* surfaces of boundary elements: CHBDYG type codes 1 point, 2 and 3
+   line, 4 triangle, 5 quadrilateral, 8 six-node triangle, 9 eight-node
+   quadrilateral; CHBDYP code 1 point, else a line (with its middle grid
+   when gmid is not 0). Two-sided, the surface is stored one dimension up
+   with its nodes twice. nodes holds 16; the node count is returned, 0
+   when the code or the grids do not make a surface */
+int vdm_NASFilRigidTopology(int twosided, int code, int n, const int* grids, int* shape,
+                            int* maxi, int* maxj, int* maxk, int* nodes);
+int vdm_NASFilLineTopology(int twosided, int code, int n, const int* grids, int gmid, int* shape,
+                           int* maxi, int* maxj, int* nodes);
 /* the element card handlers of the first pass; false when the card is
    not an element card */
 int vdm_NASFilElementCard(vdm_NASFil* p, const char* name);
