@@ -840,6 +840,57 @@ TEST(NASFil, BoundaryElementIdsCollidingWithOthersAreNumberedOn)
     }
 }
 
+TEST(NASFil, WeldsJoinPatchesOfGridsOrElements)
+{
+    std::string grids = std::string(kBulk);
+    for (int g = 1; g <= 12; g++)
+        grids += "GRID," + std::to_string(g) + ",,0.,0.,0.\n";
+    grids += "CQUAD4,1,1,1,2,3,4\nCTRIA3,2,1,5,6,7\n";
+    const int quad2 = (3 << 28) + (2 << 16), tri2 = (2 << 28) + (2 << 16);
+    struct Case
+    {
+        const char* what;
+        std::string card;
+        int shape, maxi;
+        std::vector<int> nodes;
+        std::map<int, int> assoc;
+    } cases[] = {
+        {"GRIDID QT", "CWELD,10,5,12,GRIDID,,,QT,,+\n+,1,2,3,4,,,,,+\n+,5,6,7\n",
+         SYS_SHAPE_POINT, 7, {1, 2, 3, 4, 5, 6, 7},
+         {{26, quad2}, {27, tri2}, {28, 12}, {29, 12}}},
+        {"GRIDID Q alone", "CWELD,10,5,12,GRIDID,,,Q,,+\n+,1,2,3,4\n", SYS_SHAPE_POINT, 5,
+         {1, 2, 3, 4, 12}, {{26, quad2}, {27, 65536}, {28, 0}, {29, 0}}},
+        {"GRIDID eight grids", "CWELD,10,5,12,GRIDID,,,Q,,+\n+,1,2,3,4,5,6,7,8\n",
+         SYS_SHAPE_POINT, 9, {1, 2, 3, 4, 5, 6, 7, 8, 12}, {{26, (3 << 28) + (3 << 16)}}},
+        {"ALIGN", "CWELD,10,5,,ALIGN,8,9\n", SYS_SHAPE_LINE, 2, {8, 9}, {{26, 0}, {28, 0}}},
+        {"ELEMID", "CWELD,10,5,12,ELEMID,,,,,+\n+,1,2\n", SYS_SHAPE_POINT, 7,
+         {1, 2, 3, 4, 5, 6, 7}, {{26, quad2}, {27, tri2}, {28, 12}}},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        Deck d(grids + k.card);
+        ASSERT_EQ(d.r.err, 0) << d.firstText();
+        vis_Connect* c = d.r.mesh();
+        int e = elemIndexById(c, 10);
+        ASSERT_EQ(e, 3);
+        int shape = -1, maxi = -1, maxj = -1, maxk = -1;
+        vis_ConnectTopology(c, e, &shape, &maxi, &maxj, &maxk);
+        EXPECT_EQ(shape, k.shape);
+        EXPECT_EQ(maxi, k.maxi);
+        EXPECT_EQ(elemNodeIds(c, e), k.nodes);
+        EXPECT_EQ(elemAssoc(c, 2, e), 5);
+        for (const auto& kv : k.assoc)
+            EXPECT_EQ(elemAssoc(c, kv.first, e), kv.second) << "association " << kv.first;
+        int n = -1;
+        vdm_NASFilGetInteger(d.r.nas, -1, &n);
+        EXPECT_EQ(n, 0);
+    }
+    Deck bad(grids + "CWELD,10,5,12,ELEMID,,,,,+\n+,17\n");
+    EXPECT_EQ(bad.r.err, 8);
+    EXPECT_EQ(bad.lastText(), "element id= 17 not found");
+}
+
 TEST(NASFil, DoublePrecisionConventionKeepsCoordinatesExact)
 {
     Reader r;

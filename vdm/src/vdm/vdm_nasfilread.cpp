@@ -147,6 +147,14 @@ struct vdm_NASFilStage
         double theta;
     };
     std::vector<MatOrient> matorient;
+    /* CWELD cards, made into elements once every other element is known */
+    struct Weld
+    {
+        int eid, pid, gs, ga, gb, shida, shidb;
+        std::string type, sptyp;
+        std::vector<int> patchA, patchB;
+    };
+    std::vector<Weld> welds;
     /* coordinate systems by id; the systems find the ones they refer to
        through this table */
     vsy_HashTable* csys = vsy_HashTableBegin();
@@ -188,6 +196,7 @@ void vdm_NASFilStageClear(vdm_NASFilStage* s)
     s->unrec.clear();
     s->thickness.clear();
     s->matorient.clear();
+    s->welds.clear();
     s->clearCsys();
 }
 
@@ -650,6 +659,147 @@ void radbcProps(vdm_NASFil* p)
     }
 }
 
+/* CWELD: its fields, kept for when all elements are known */
+void weldCard(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    p->numcweld++;
+    vdm_NASFilStage::Weld w;
+    w.eid = vdm_NASCardInt(c, 0);
+    w.pid = vdm_NASCardInt(c, 1);
+    w.gs = vdm_NASCardInt(c, 2);
+    w.type = std::string(vdm_NASCardText(c, 3)).substr(0, 16);
+    w.ga = vdm_NASCardInt(c, 4);
+    w.gb = vdm_NASCardInt(c, 5);
+    w.sptyp = vdm_NASCardText(c, 6);
+    w.shida = vdm_NASCardInt(c, 8);
+    w.shidb = vdm_NASCardInt(c, 9);
+    for (int k = 8; k < 16 && !vdm_NASCardIsBlank(c, k); k++)
+        w.patchA.push_back(vdm_NASCardInt(c, k));
+    for (int k = 16; k < 24 && !vdm_NASCardIsBlank(c, k); k++)
+        w.patchB.push_back(vdm_NASCardInt(c, k));
+    p->stage->welds.push_back(std::move(w));
+}
+
+int packTopology(int shape, int maxi)
+{
+    return (int)(((unsigned)shape << 28) + ((unsigned)maxi << 16));
+}
+
+/* the weld elements, after the other elements in card order; false when
+   a weld names an element the deck does not have */
+bool weldElements(vdm_NASFil* p)
+{
+    vdm_NASFilStage* s = p->stage;
+    if (s->welds.empty())
+        return true;
+    std::unordered_map<int, size_t> byId;
+    for (size_t i = s->elems.size(); i-- > 0;)
+        byId[s->elems[i].eid] = i;
+    int row = vdm_NASElemTableFind("CWELD");
+    for (const auto& w : s->welds)
+    {
+        std::vector<int> nodes;
+        int shapeA = 0, maxiA = 0, shapeB = 0, maxiB = 0;
+        int ga = w.ga, gb = w.gb;
+        bool ends = true;
+        auto typeHas = [&](const char* t) { return w.type.find(t) != std::string::npos; };
+        auto spHas = [&](const char* t) { return w.sptyp.find(t) != std::string::npos; };
+        if (typeHas("ELEMID") || typeHas("ELPAT"))
+        {
+            const int ids[2] = {w.shida, w.shidb};
+            for (int k = 0; k < 2; k++)
+            {
+                if (k == 1 && ids[1] == 0)
+                    break;
+                auto it = byId.find(ids[k]);
+                if (it == byId.end())
+                {
+                    vdm_NASFilFail(p, "vdm_NASFil_bdCWELD", SYS_ERROR_OPERATION,
+                                   "element id= %d not found", ids[k]);
+                    return false;
+                }
+                const vdm_NASFilStage::Elem& e = s->elems[it->second];
+                (k == 0 ? shapeA : shapeB) = e.shape;
+                (k == 0 ? maxiA : maxiB) = e.maxi;
+                nodes.insert(nodes.end(), s->conn.begin() + (long)e.first,
+                             s->conn.begin() + (long)e.first + e.nnode);
+            }
+            if (ga == 0)
+                ga = w.gs;
+            if (gb == 0)
+                gb = w.gs;
+        }
+        else if (typeHas("GRIDID"))
+        {
+            int a = -1, b = -1;
+            if (spHas("QQ"))
+                a = b = SYS_SHAPE_QUADRILATERAL;
+            else if (spHas("TT"))
+                a = b = SYS_SHAPE_TRIANGLE;
+            else if (spHas("QT"))
+                a = SYS_SHAPE_QUADRILATERAL, b = SYS_SHAPE_TRIANGLE;
+            else if (spHas("TQ"))
+                a = SYS_SHAPE_TRIANGLE, b = SYS_SHAPE_QUADRILATERAL;
+            else if (spHas("Q"))
+                a = SYS_SHAPE_QUADRILATERAL;
+            else if (spHas("T"))
+                a = SYS_SHAPE_TRIANGLE;
+            else
+                continue; /* no patch shape: nothing to join */
+            auto orderOf = [](size_t n) { return n == 3 || n == 4 ? 2 : 3; };
+            shapeA = a;
+            maxiA = orderOf(w.patchA.size());
+            nodes = w.patchA;
+            if (b >= 0)
+            {
+                shapeB = b;
+                maxiB = orderOf(w.patchB.size());
+                nodes.insert(nodes.end(), w.patchB.begin(), w.patchB.end());
+                if (ga == 0)
+                    ga = w.gs;
+                if (gb == 0)
+                    gb = w.gs;
+            }
+            else
+            {
+                shapeB = SYS_SHAPE_POINT;
+                maxiB = 1;
+                nodes.push_back(w.gs);
+            }
+        }
+        else if (typeHas("ALIGN") || typeHas("PARTPAT"))
+        {
+            ends = false;
+            if (typeHas("PARTPAT"))
+            {
+                ga = ga ? ga : w.gs;
+                gb = gb ? gb : w.gs;
+            }
+            nodes = {ga, gb};
+        }
+        else
+            continue; /* a weld form this reader does not know */
+        if (nodes.empty())
+            continue;
+        if (ends)
+            vdm_NASFilAddElement(p, row, w.eid, 0, w.pid, SYS_SHAPE_POINT, (int)nodes.size(), 0, 0,
+                                 nodes.data(), (int)nodes.size());
+        else
+            vdm_NASFilAddElement(p, row, w.eid, 0, w.pid, SYS_SHAPE_LINE, 2, 0, 0, nodes.data(), 2);
+        if (ends)
+        {
+            vdm_NASFilLastElemAssoc(p, 26, packTopology(shapeA, maxiA));
+            vdm_NASFilLastElemAssoc(p, 27, packTopology(shapeB, maxiB));
+            if (ga != 0)
+                vdm_NASFilLastElemAssoc(p, 28, ga);
+            if (gb != 0)
+                vdm_NASFilLastElemAssoc(p, 29, gb);
+        }
+    }
+    return true;
+}
+
 bool firstPassCard(vdm_NASFil* p, const char* name)
 {
     if (!strncmp(name, "CORD", 4) && (name[4] == '1' || name[4] == '2') &&
@@ -678,7 +828,7 @@ bool firstPassCard(vdm_NASFil* p, const char* name)
     else if (!strcmp(name, "RADBC"))
         radbcCard(p);
     else if (!strcmp(name, "CWELD"))
-        p->numcweld++;
+        weldCard(p);
     else if (!strcmp(name, "CHBDYE"))
         p->numchbdye++;
     else
@@ -945,7 +1095,7 @@ bool firstPassKnows(const char* name)
         "RROD",   "RJOINT", "PLOTEL", "CQUADX4", "CQUADX8", "CTRAX3", "CTRAX6", "CTRIAX",
         "CTRIAX6", "CPLSTN3", "CPLSTN4", "CPLSTN6", "CPLSTN8", "CPLSTS3", "CPLSTS4", "CPLSTS6",
         "CPLSTS8", "PLOTEL3", "PLOTEL4", "PLOTEL6", "PLOTEL8", "PLOTHEX", "PLOTTET", "PLOTPEN",
-        "PLOTPYR", "CHBDYG", "CHBDYP"};
+        "PLOTPYR", "CHBDYG", "CHBDYP", "CWELD"};
     /* sorted once, then searched by halves: every card of a large deck
        asks */
     static const std::vector<const char*> sorted = [] {
@@ -1085,6 +1235,8 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
         vdm_NASFilFail(p, fn, SYS_ERROR_OPERATION, "No nodes or elements defined");
         return 0;
     }
+    if (!weldElements(p))
+        return 0;
     if (p->numscalar)
         scalarPoints(p);
     radbcProps(p);
