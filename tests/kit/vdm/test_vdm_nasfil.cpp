@@ -889,6 +889,10 @@ TEST(NASFil, WeldsJoinPatchesOfGridsOrElements)
     Deck bad(grids + "CWELD,10,5,12,ELEMID,,,,,+\n+,17\n");
     EXPECT_EQ(bad.r.err, 8);
     EXPECT_EQ(bad.lastText(), "element id= 17 not found");
+    // grids and a weld of no known form: nothing to show
+    Deck none(std::string(kBulk) + "GRID,1,,0.,0.,0.\nCWELD,13,5,1,NOFORM\n");
+    EXPECT_EQ(none.r.err, 8);
+    EXPECT_EQ(none.lastText(), "No nodes or elements defined");
 }
 
 TEST(NASFil, DoublePrecisionConventionKeepsCoordinatesExact)

@@ -1237,6 +1237,12 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     }
     if (!weldElements(p))
         return 0;
+    /* welds of no form this reader knows leave a deck of grids alone */
+    if (p->frame.numelem == 0)
+    {
+        vdm_NASFilFail(p, fn, SYS_ERROR_OPERATION, "No nodes or elements defined");
+        return 0;
+    }
     if (p->numscalar)
         scalarPoints(p);
     radbcProps(p);
