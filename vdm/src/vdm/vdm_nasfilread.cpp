@@ -140,13 +140,13 @@ struct vdm_NASFilStage
         int elem, tflag;
         double t[4], zoffs;
     };
-    std::vector<Thickness> thickness;
+    std::deque<Thickness> thickness;
     struct MatOrient
     {
         int elem, mcid;
         double theta;
     };
-    std::vector<MatOrient> matorient;
+    std::deque<MatOrient> matorient;
     /* CWELD cards, made into elements once every other element is known */
     struct Weld
     {
@@ -986,20 +986,23 @@ bool buildElements(vdm_NASFil* p)
        collide with the others', they are numbered on after the highest */
     int maxId = 0;
     bool anyBoundary = false;
-    std::unordered_map<int, int> others;
     for (const auto& e : s->elems)
-        if (vdm_NASElemTable[e.row].feature == 14)
-            anyBoundary = true;
-        else
-        {
-            others[e.eid] = 1;
-            if (e.eid > maxId)
-                maxId = e.eid;
-        }
+        anyBoundary = anyBoundary || vdm_NASElemTable[e.row].feature == 14;
     bool collide = false;
-    for (const auto& e : s->elems)
-        if (anyBoundary && vdm_NASElemTable[e.row].feature == 14 && others.count(e.eid))
-            collide = true;
+    if (anyBoundary)
+    {
+        std::unordered_map<int, int> others;
+        for (const auto& e : s->elems)
+            if (vdm_NASElemTable[e.row].feature != 14)
+            {
+                others[e.eid] = 1;
+                if (e.eid > maxId)
+                    maxId = e.eid;
+            }
+        for (const auto& e : s->elems)
+            if (vdm_NASElemTable[e.row].feature == 14 && others.count(e.eid))
+                collide = true;
+    }
     if (collide)
         for (auto& e : s->elems)
             if (vdm_NASElemTable[e.row].feature == 14)
