@@ -4,6 +4,8 @@
 #include "vdm_naselemtable.h"
 #include "vdm_nasfil.h"
 #include "vis_connect.h"
+#include "vis_eprop.h"
+#include "vsy_dictionary.h"
 #include "vis_idtran.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
@@ -240,6 +242,10 @@ struct Deck
     {
         return reports.reports().empty() ? "" : reports.reports()[0].text;
     }
+    std::string lastText() const
+    {
+        return reports.reports().empty() ? "" : reports.reports().back().text;
+    }
 };
 
 const char* const kBulk = "SOL 101\nCEND\nBEGIN BULK\n";
@@ -270,7 +276,9 @@ TEST(NASFil, PassesOverDecks)
     // spring on an undefined point makes it a scalar point
     {
         Deck d(std::string(kBulk) + "GRDSET,,5\nGRID,1,,0.,0.,0.\nGRID,2,7,0.,0.,0.\n"
-                                    "SPOINT,10,THRU,15\nCELAS2,20,1.,1,1,99\nCROD,5,1,1,2\n");
+                                    "SPOINT,10,THRU,15\nCELAS2,20,1.,1,1,99\nCROD,5,1,1,2\n"
+                                    "CORD2R,5,,0.,0.,0.,0.,0.,1.,+\n+,1.,0.,0.\n"
+                                    "CORD2R,7,,0.,0.,0.,0.,0.,1.,+\n+,1.,0.,0.\n");
         ASSERT_EQ(d.r.err, 0) << d.firstText();
         vis_Connect* c = d.r.mesh();
         EXPECT_EQ(d.r.count(1), 2 + 6 + 1);
@@ -336,6 +344,84 @@ TEST(NASFil, IncludeOfSubdirectoryRelativeToTheDeck)
     Deck d(std::string(kBulk) + "GRID,1,,0.,0.,0.\nINCLUDE 'sub/a.bdf'\n");
     ASSERT_EQ(d.r.err, 0) << d.firstText();
     EXPECT_EQ(d.r.count(4), 1);
+}
+
+// Grids given in local systems against the same points worked out by hand.
+// System 5: origin (1,2,3), z along basic z, x along basic y (so y is
+// basic -x). System 6 is its cylindrical twin given in system 5, 9 its
+// cylindrical twin built on three grids that are themselves in system 5.
+// System 7 is spherical at the basic origin; 8 is rectangular on three
+// basic grids with x along basic -y; 10 is the second system of the same
+// CORD1R card, its z axis along basic -y.
+TEST(NASFil, GridsInLocalSystemsGetBasicCoordinates)
+{
+    const std::string deck = std::string(kBulk) +
+                             "CORD2R,5,,1.,2.,3.,1.,2.,4.,+\n+,1.,3.,3.\n"
+                             "CORD2C,6,5,0.,0.,0.,0.,0.,1.,+\n+,1.,0.,0.\n"
+                             "CORD2S* 7                               0.              0."
+                             "              *S1\n"
+                             "*S1     0.              0.              0.              1."
+                             "              *S2\n"
+                             "*S2     1.              0.              0.\n"
+                             "CORD1R,8,101,102,103,10,101,103,102\n"
+                             "CORD1C,9,104,105,106\n"
+                             "GRID,101,,0.,0.,0.\nGRID,102,,0.,0.,5.\nGRID,103,,0.,-5.,0.\n"
+                             "GRID,104,5,0.,0.,0.\nGRID,105,5,0.,0.,1.\nGRID,106,5,1.,0.,0.\n"
+                             "GRID,1,5,1.,2.,3.\n"
+                             "GRID,2,6,2.,90.,1.\n"
+                             "GRID,3,7,2.,60.,0.\n"
+                             "GRID,4,7,2.,90.,90.\n"
+                             "GRID,5,8,1.,1.,1.\n"
+                             "GRID,6,9,1.,0.,0.\n"
+                             "GRID,7,9,1.,90.,0.\n"
+                             "GRID,8,10,0.,0.,1.\n"
+                             "GRID,9,,4.,5.,6.\n"
+                             "CROD,1,1,1,2\n";
+    Deck d(deck);
+    ASSERT_EQ(d.r.err, 0) << d.firstText();
+    vis_Connect* c = d.r.mesh();
+    const std::map<int, std::vector<double>> expected = {
+        {1, {-1., 3., 6.}},         {2, {-1., 2., 4.}},  {3, {std::sqrt(3.), 0., 1.}},
+        {4, {0., 2., 0.}},          {5, {1., -1., 1.}},  {6, {1., 3., 3.}},
+        {7, {0., 2., 3.}},          {8, {0., -1., 0.}},  {9, {4., 5., 6.}},
+        {104, {1., 2., 3.}},        {106, {1., 3., 3.}},
+    };
+    for (const auto& kv : expected)
+    {
+        int ix = nodeIndexById(c, kv.first);
+        ASSERT_GT(ix, 0) << kv.first;
+        double x[1][3];
+        vis_ConnectCoordsdv(c, 1, &ix, x);
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(x[0][k], kv.second[(size_t)k], 1e-6) << "grid " << kv.first << " " << k;
+    }
+    // the node keeps naming the system it was given in
+    int ix = nodeIndexById(c, 2), crefid = 0;
+    vis_ConnectNodeAssoc(c, 9, 1, &ix, &crefid);
+    EXPECT_EQ(crefid, 6);
+}
+
+TEST(NASFil, UnresolvableSystemsRefuseTheDeck)
+{
+    const std::string grids = "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nCROD,1,1,1,2\n";
+    struct Case
+    {
+        const char* what;
+        std::string cards;
+    } cases[] = {
+        {"CORD1R on a missing grid", "CORD1R,3,1,2,77\nGRID,5,3,0.,0.,0.\n"},
+        {"systems referring to each other",
+         "CORD2R,3,4,0.,0.,0.,0.,0.,1.,+\n+,1.,0.,0.\n"
+         "CORD2R,4,3,0.,0.,0.,0.,0.,1.,+\n+,1.,0.,0.\n"},
+        {"a grid in a system no card defines", "GRID,5,42,0.,0.,0.\n"},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        Deck d(std::string(kBulk) + grids + k.cards);
+        EXPECT_EQ(d.r.err, 8);
+        EXPECT_EQ(d.lastText(), "Resolve coordinate systems");
+    }
 }
 
 TEST(NASFil, BadDecksGiveTheirErrors)
@@ -446,7 +532,12 @@ TEST(NASFil, CardsToTopology)
          SYS_SHAPE_HEXAHEDRON, 3, (1 << 17) | (1 << 23),
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 17, 18, 19, 13, 14, 15, 16}, {}},
         {"CQUAD4 with THETA", "CQUAD4,1,3,1,2,3,4,30.\n", 1, SYS_SHAPE_QUADRILATERAL, 2, 0,
-         {1, 2, 3, 4}, {{2, 3}, {4, -5}}},
+         {1, 2, 3, 4}, {{2, 3}, {4, -5}, {13, -26}, {14, 1}}},
+        // a system id: flagged, the angle code is left for the system
+        {"CQUAD4 with MCID", "CQUAD4,1,3,1,2,3,4,7\n", 1, SYS_SHAPE_QUADRILATERAL, 2, 0,
+         {1, 2, 3, 4}, {{13, 0}, {14, 1}}},
+        {"CTRIA6 with THETA", "CTRIA6,1,3,1,2,3,4,5,6,+\n+,15.\n", 1, SYS_SHAPE_TRIANGLE, 3, 0,
+         {1, 2, 3, 4, 5, 6}, {{13, -26}, {14, 1}}},
         {"CBAR PA=456", "CBAR,1,2,1,2,0.,1.,0.\n,456\n", 1, SYS_SHAPE_LINE, 2, 0, {1, 2},
          {{41, 0x38}}},
         {"CBAR blank PID", "CBAR,7,,1,2,0.,1.,0.\n", 7, SYS_SHAPE_LINE, 2, 0, {1, 2}, {{2, 7}}},
@@ -458,6 +549,15 @@ TEST(NASFil, CardsToTopology)
         {"CMASS1 first grid 0", "CMASS1,1,1,0,0,2,1\n", 1, SYS_SHAPE_POINT, 1, 0, {2}, {}},
         {"CONM2", "CONM2,1,3,,5.\n", 1, SYS_SHAPE_POINT, 1, 0, {3}, {}},
         {"CROD", "CROD,1,4,1,2\n", 1, SYS_SHAPE_LINE, 2, 0, {1, 2}, {{11, 1}, {4, -1}}},
+        // corners and midsides alternate on the card, the kit lists corners first
+        {"CTRIAX6", "CTRIAX6,1,8,1,2,3,4,5,6,+\n+,20.\n", 1, SYS_SHAPE_TRIANGLE, 3, 0,
+         {1, 3, 5, 2, 4, 6}, {{1, 8}, {25, 3}, {13, -4}, {14, 1}}},
+        {"CPLSTN4", "CPLSTN4,1,6,1,2,3,4,10.\n", 1, SYS_SHAPE_QUADRILATERAL, 2, 0, {1, 2, 3, 4},
+         {{2, 6}, {25, 1}, {14, 1}}},
+        {"CQUADX8 missing a midside", "CQUADX8,1,6,1,2,3,4,5,6,+\n+,,8\n", 1,
+         SYS_SHAPE_QUADRILATERAL, 3, 1 << 18, {1, 2, 3, 4, 5, 6, 8}, {{25, 3}}},
+        {"PLOTTET", "PLOTTET,1,1,2,3,4\n", 1, SYS_SHAPE_TETRAHEDRON, 2, 0, {1, 2, 3, 4}, {{0, 12}}},
+        {"PLOTEL", "PLOTEL,1,5,6\n", 1, SYS_SHAPE_LINE, 2, 0, {5, 6}, {{0, 12}}},
     };
     std::string grids;
     for (int i = 1; i <= 20; i++)
@@ -491,6 +591,308 @@ TEST(NASFil, ThreeConm2SharingIds)
     EXPECT_EQ(elemNodeIds(c, 1), std::vector<int>{1});
     EXPECT_EQ(elemNodeIds(c, 2), std::vector<int>{1});
     EXPECT_EQ(elemNodeIds(c, 3), std::vector<int>{2});
+    // equal mass, offset and inertia share one implicit property
+    EXPECT_EQ(elemAssoc(c, 15, 1), 1);
+    EXPECT_EQ(elemAssoc(c, 15, 2), 1);
+    EXPECT_EQ(elemAssoc(c, 15, 3), 2);
+}
+
+std::vector<int> propInts(vis_EProp* e, int type, int n)
+{
+    std::vector<int> v((size_t)n + 8, -1);
+    vis_EPropValueInteger(e, type, v.data());
+    v.resize((size_t)n);
+    return v;
+}
+
+TEST(NASFil, RigidElementsTieTheirGridsAndCarryTheirDofFlags)
+{
+    std::string deck = std::string(kBulk);
+    for (int g = 1; g <= 80; g++)
+        deck += "GRID," + std::to_string(g) + ",," + std::to_string(g) + ".,0.,0.\n";
+    // an RBE2 on more grids than fit one small element
+    // eight data fields a line, the first line holding EID, GN and CM
+    std::vector<std::string> f = {"100", "1", "123"};
+    for (int g = 2; g <= 70; g++)
+        f.push_back(std::to_string(g));
+    f.push_back("1.-5");
+    deck += "RBE2";
+    for (size_t k = 0; k < f.size(); k++)
+        deck += (k > 0 && k % 8 == 0 ? ",+\n+," : ",") + f[k];
+    deck += "\n";
+    deck += "RBE2,101,5,123,6,7\n"
+            // groups of equal weight and components: two flag entries are kept
+            "RBE3,102,,10,123456,1.0,123,11,12,+\n+,13,14,,,,,,,+\n+,2.0,1,15\n"
+            "RBE3,103,,20,123,1.0,12,21,22,+\n+,UM,20,4\n"
+            "RBAR,104,30,31,123456\n"
+            "RROD,105,32,33,1\n"
+            "RJOINT,106,34,35,456\n"
+            "RBE1,107,40,123,41,456,,,+\n+,UM,42,123456\n";
+    Deck d(deck);
+    ASSERT_EQ(d.r.err, 0) << d.firstText();
+    vis_Connect* c = d.r.mesh();
+    struct Case
+    {
+        int eid;
+        std::vector<int> grids;
+        std::vector<int> indep, dep;
+    } cases[] = {
+        {101, {5, 6, 7}, {63, 0}, {0, 7}},
+        // only trailing repeats go: the last group differs, so all stay
+        {102, {10, 11, 12, 13, 14, 15}, {0, 7, 7, 7, 7, 1}, {63, 0, 0, 0, 0, 0}},
+        {103, {20, 21, 22}, {0, 3}, {7, 0}},
+        {104, {30, 31}, {63, 0}, {0, 63}},
+        {105, {32, 33}, {0, 7}, {1, 0}},
+        {106, {34, 35}, {56, 0}, {0, 56}},
+        {107, {40, 41, 42}, {7, 56, 0}, {0, 0, 63}},
+    };
+    vsy_Dictionary* dict = d.r.nas->implicit;
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.eid);
+        int ix = elemIndexById(c, k.eid);
+        ASSERT_GT(ix, 0);
+        EXPECT_EQ(elemNodeIds(c, ix), k.grids);
+        EXPECT_EQ(elemAssoc(c, 0, ix), 10);
+        int id = elemAssoc(c, 15, ix);
+        ASSERT_GT(id, 0);
+        vis_EProp* e = nullptr;
+        vsy_DictionaryInitIter(dict);
+        for (;;)
+        {
+            char* key = nullptr;
+            void* v = nullptr;
+            vsy_DictionaryNextIter(dict, &key, &v);
+            if (!key)
+                break;
+            int pid = 0;
+            vis_EPropGetId((vis_EProp*)v, &pid);
+            if (pid == id)
+                e = (vis_EProp*)v;
+        }
+        ASSERT_NE(e, nullptr);
+        int count[40] = {0};
+        vis_EPropValueInteger(e, 83, count);
+        int n = count[0];
+        ASSERT_EQ(n, (int)k.indep.size());
+        EXPECT_EQ(propInts(e, 85, n), k.indep);
+        EXPECT_EQ(propInts(e, 86, n), k.dep);
+    }
+    // the long RBE2: its independent grid and 69 dependent ones
+    int ix = elemIndexById(c, 100);
+    ASSERT_GT(ix, 0);
+    std::vector<int> want = {1};
+    for (int g = 2; g <= 70; g++)
+        want.push_back(g);
+    int nix = 0;
+    std::vector<int> nodes(200);
+    vis_ConnectElemNode(c, ix, &nix, nodes.data());
+    ASSERT_EQ(nix, 70);
+    for (int k = 0; k < nix; k++)
+        EXPECT_EQ(nodeId(c, nodes[(size_t)k]), want[(size_t)k]);
+}
+
+TEST(NASFil, RadbcGivesTheElementOfItsIdARadiationProperty)
+{
+    // element id 2 comes first, id 1 second: the id is not an index
+    Deck d(std::string(kBulk) +
+           "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\nGRID,4,,0.,1.,0.\n"
+           "CQUAD4,2,1,1,2,3,4\nCQUAD4,1,1,4,3,2,1\nCQUAD4,5,1,1,2,3,4\n"
+           "RADBC,3,0.5,,1\nRADBC,3,0.5,,5\nRADBC,3,0.5,,99\nRADBC,3,0.25,,-1\n");
+    ASSERT_EQ(d.r.err, 0) << d.firstText();
+    vis_Connect* c = d.r.mesh();
+    int first = elemIndexById(c, 1), second = elemIndexById(c, 5);
+    ASSERT_EQ(first, 2);
+    EXPECT_EQ(elemAssoc(c, 15, elemIndexById(c, 2)), 0);
+    int id = elemAssoc(c, 15, first);
+    ASSERT_GT(id, 0);
+    // the same ambient factor gives the same property
+    EXPECT_EQ(elemAssoc(c, 15, second), id);
+    char key[64];
+    snprintf(key, sizeof key, "CQUAD4   0 %d", id);
+    void* v = nullptr;
+    vsy_DictionaryLookup(d.r.nas->props, key, &v);
+    ASSERT_NE(v, nullptr);
+    vis_EProp* e = (vis_EProp*)v;
+    double famb[40] = {0};
+    vis_EPropValueDouble(e, 64, famb);
+    EXPECT_EQ(famb[0], 0.5);
+    int kind[40] = {0};
+    vis_EPropValueInteger(e, 62, kind);
+    EXPECT_EQ(kind[0], 4);
+}
+
+TEST(NASFil, CardsNoReaderHandlesAreKeptAsUnrecognizedLines)
+{
+    // line 5 holds a card with a continuation (one line), line 8 another;
+    // the grid and element cards around them are the first pass's
+    Deck d(std::string(kBulk) +
+           "GRID,1,,0.,0.,0.\n"
+           "XYZZY,1,2,3,4,5,6,7,8,+\n+,9\n"
+           "GRID,2,,1.,0.,0.\n"
+           "CROD,5,1,1,2\n"
+           "FROBNIC 7       8\n"
+           "ENDDATA\nAFTEREND,1\n");
+    ASSERT_EQ(d.r.err, 0) << d.firstText();
+    EXPECT_EQ(d.r.count(1), 2);
+    vdm_NASFil* nas = d.r.nas;
+    int n = -1;
+    vdm_NASFilGetInteger(nas, -1, &n);
+    ASSERT_EQ(n, 2);
+    int lines[2] = {0, 0}, kinds[2] = {0, 0};
+    vdm_NASFilGetInteger(nas, -2, lines);
+    vdm_NASFilGetInteger(nas, -3, kinds);
+    EXPECT_EQ(lines[0], 5);
+    EXPECT_EQ(lines[1], 9);
+    EXPECT_EQ(kinds[0], -5);
+    const char* images[2] = {nullptr, nullptr};
+    const char* names[2] = {nullptr, nullptr};
+    const char* fields[2] = {"x", "x"};
+    vdm_NASFilGetStringPtr(nas, -4, images);
+    vdm_NASFilGetStringPtr(nas, -5, names);
+    vdm_NASFilGetStringPtr(nas, -6, fields);
+    ASSERT_NE(images[0], nullptr);
+    EXPECT_EQ(std::string(images[0]), "XYZZY,1,2,3,4,5,6,7,8,+");
+    EXPECT_EQ(std::string(names[1]), "FROBNIC");
+    EXPECT_EQ(fields[0], nullptr);
+    testing::internal::CaptureStdout();
+    vdm_NASFilPrintUnrecognized(nas);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Number of unrecognized lines: 2\n"
+                   "\nLine number:     5\nCard image:      XYZZY,1,2,3,4,5,6,7,8,+\n"
+                   "Command:         XYZZY\n"
+                   "\nLine number:     9\nCard image:      FROBNIC 7       8\n"
+                   "Command:         FROBNIC\n");
+    {
+        ReportCapture reports;
+        vdm_NASFilGetStringPtr(nas, -3, images);
+        ASSERT_EQ(reports.reports().size(), 1u);
+        EXPECT_EQ(reports.reports()[0].text, "type= -3");
+    }
+    // a deck whose cards are all understood prints nothing
+    Deck all(std::string(kBulk) + "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nCROD,5,1,1,2\n");
+    testing::internal::CaptureStdout();
+    vdm_NASFilPrintUnrecognized(all.r.nas);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(NASFil, BoundaryElementIdsCollidingWithOthersAreNumberedOn)
+{
+    const std::string base = std::string(kBulk) +
+                             "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\n"
+                             "GRID,4,,0.,1.,0.\nGRID,5,,.5,0.,0.\n"
+                             "CQUAD4,1,1,1,2,3,4\nCQUAD4,2,1,1,2,3,4\nCQUAD4,9,1,1,2,3,4\n";
+    struct Case
+    {
+        const char* what;
+        std::string cards;
+        std::vector<int> ids;
+    } cases[] = {
+        {"collision at 2", "CHBDYP,2,7,LINE,,,1,2\nCHBDYG,50,,AREA4,,,,,,+\n+,1,2,3,4\n",
+         {1, 2, 9, 10, 11}},
+        {"no collision", "CHBDYP,20,7,LINE,,,1,2,,+\n+,,,5\nCHBDYG,50,,AREA4,,,,,,+\n+,1,2,3,4\n",
+         {1, 2, 9, 20, 50}},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        Deck d(base + k.cards);
+        ASSERT_EQ(d.r.err, 0) << d.firstText();
+        vis_Connect* c = d.r.mesh();
+        std::vector<int> ids;
+        for (int i = 1; i <= d.r.count(4); i++)
+            ids.push_back(elemAssoc(c, 10, i));
+        EXPECT_EQ(ids, k.ids);
+        EXPECT_EQ(elemAssoc(c, 0, 4), 14);
+        EXPECT_EQ(elemAssoc(c, 2, 4), 7);
+    }
+    // surfaces are stored one dimension up, of zero thickness, their nodes
+    // twice
+    struct Shape
+    {
+        const char* card;
+        int shape, maxi, maxj, maxk;
+        std::vector<int> nodes;
+    } shapes[] = {
+        {"CHBDYP,20,7,LINE,,,1,2,,+\n+,,,5\n", SYS_SHAPE_QUADRILATERAL, 3, 2, 0,
+         {1, 5, 2, 1, 5, 2}},
+        {"CHBDYP,20,7,POINT,,,4\n", SYS_SHAPE_LINE, 2, 0, 0, {4, 4}},
+        {"CHBDYG,20,,AREA4,,,,,,+\n+,1,2,3,4\n", SYS_SHAPE_HEXAHEDRON, 2, 0, 2,
+         {1, 2, 3, 4, 1, 2, 3, 4}},
+        {"CHBDYG,20,,AREA3,,,,,,+\n+,1,2,3\n", SYS_SHAPE_PENTAHEDRON, 2, 0, 2,
+         {1, 2, 3, 1, 2, 3}},
+        {"CHBDYG,20,,REV,,,,,,+\n+,1,2,5\n", SYS_SHAPE_QUADRILATERAL, 3, 2, 0,
+         {1, 5, 2, 1, 5, 2}},
+    };
+    for (const Shape& k : shapes)
+    {
+        SCOPED_TRACE(k.card);
+        Deck d(base + k.card);
+        ASSERT_EQ(d.r.err, 0) << d.firstText();
+        vis_Connect* c = d.r.mesh();
+        int shape = -1, maxi = -1, maxj = -1, maxk = -1;
+        vis_ConnectTopology(c, 4, &shape, &maxi, &maxj, &maxk);
+        EXPECT_EQ(shape, k.shape);
+        EXPECT_EQ(maxi, k.maxi);
+        EXPECT_EQ(maxj, k.maxj);
+        EXPECT_EQ(maxk, k.maxk);
+        EXPECT_EQ(elemNodeIds(c, 4), k.nodes);
+    }
+}
+
+TEST(NASFil, WeldsJoinPatchesOfGridsOrElements)
+{
+    std::string grids = std::string(kBulk);
+    for (int g = 1; g <= 12; g++)
+        grids += "GRID," + std::to_string(g) + ",,0.,0.,0.\n";
+    grids += "CQUAD4,1,1,1,2,3,4\nCTRIA3,2,1,5,6,7\n";
+    const int quad2 = (3 << 28) + (2 << 16), tri2 = (2 << 28) + (2 << 16);
+    struct Case
+    {
+        const char* what;
+        std::string card;
+        int shape, maxi;
+        std::vector<int> nodes;
+        std::map<int, int> assoc;
+    } cases[] = {
+        {"GRIDID QT", "CWELD,10,5,12,GRIDID,,,QT,,+\n+,1,2,3,4,,,,,+\n+,5,6,7\n",
+         SYS_SHAPE_POINT, 7, {1, 2, 3, 4, 5, 6, 7},
+         {{26, quad2}, {27, tri2}, {28, 12}, {29, 12}}},
+        {"GRIDID Q alone", "CWELD,10,5,12,GRIDID,,,Q,,+\n+,1,2,3,4\n", SYS_SHAPE_POINT, 5,
+         {1, 2, 3, 4, 12}, {{26, quad2}, {27, 65536}, {28, 0}, {29, 0}}},
+        {"GRIDID eight grids", "CWELD,10,5,12,GRIDID,,,Q,,+\n+,1,2,3,4,5,6,7,8\n",
+         SYS_SHAPE_POINT, 9, {1, 2, 3, 4, 5, 6, 7, 8, 12}, {{26, (3 << 28) + (3 << 16)}}},
+        {"ALIGN", "CWELD,10,5,,ALIGN,8,9\n", SYS_SHAPE_LINE, 2, {8, 9}, {{26, 0}, {28, 0}}},
+        {"ELEMID", "CWELD,10,5,12,ELEMID,,,,,+\n+,1,2\n", SYS_SHAPE_POINT, 7,
+         {1, 2, 3, 4, 5, 6, 7}, {{26, quad2}, {27, tri2}, {28, 12}}},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        Deck d(grids + k.card);
+        ASSERT_EQ(d.r.err, 0) << d.firstText();
+        vis_Connect* c = d.r.mesh();
+        int e = elemIndexById(c, 10);
+        ASSERT_EQ(e, 3);
+        int shape = -1, maxi = -1, maxj = -1, maxk = -1;
+        vis_ConnectTopology(c, e, &shape, &maxi, &maxj, &maxk);
+        EXPECT_EQ(shape, k.shape);
+        EXPECT_EQ(maxi, k.maxi);
+        EXPECT_EQ(elemNodeIds(c, e), k.nodes);
+        EXPECT_EQ(elemAssoc(c, 2, e), 5);
+        for (const auto& kv : k.assoc)
+            EXPECT_EQ(elemAssoc(c, kv.first, e), kv.second) << "association " << kv.first;
+        int n = -1;
+        vdm_NASFilGetInteger(d.r.nas, -1, &n);
+        EXPECT_EQ(n, 0);
+    }
+    Deck bad(grids + "CWELD,10,5,12,ELEMID,,,,,+\n+,17\n");
+    EXPECT_EQ(bad.r.err, 8);
+    EXPECT_EQ(bad.lastText(), "element id= 17 not found");
+    // grids and a weld of no known form: nothing to show
+    Deck none(std::string(kBulk) + "GRID,1,,0.,0.,0.\nCWELD,13,5,1,NOFORM\n");
+    EXPECT_EQ(none.r.err, 8);
+    EXPECT_EQ(none.lastText(), "No nodes or elements defined");
 }
 
 TEST(NASFil, DoublePrecisionConventionKeepsCoordinatesExact)

@@ -37,7 +37,7 @@ bool isBlankText(const char* s)
 
 /* one physical line of up to 254 characters; the rest of a longer line is
    passed over. False at the end of the main deck. */
-bool physicalLine(vdm_NASCard* p, char* out, int cap)
+bool physicalLine(vdm_NASCard* p, char* out, int cap, int* length = nullptr)
 {
     for (;;)
     {
@@ -61,13 +61,22 @@ bool physicalLine(vdm_NASCard* p, char* out, int cap)
             continue;
         }
         int n = 0;
+        /* a NUL byte ends the line's text, as it would end a C string */
+        int room = cap - 1 < 254 ? cap - 1 : 254;
         while (c != EOF && c != '\n')
         {
-            if (n < cap - 1 && n < 254)
-                out[n++] = (char)c;
+            if (n < room)
+            {
+                if (c == 0)
+                    room = n;
+                else
+                    out[n++] = (char)c;
+            }
             c = getc_unlocked(e->file);
         }
         out[n] = '\0';
+        if (length)
+            *length = n;
         e->lines++;
         p->end = 0;
         return true;
@@ -76,7 +85,7 @@ bool physicalLine(vdm_NASCard* p, char* out, int cap)
 
 /* tabs to blanks, upper case outside quotes, a '$' outside quotes ends the
    line's text; a line beginning '$' keeps it */
-void expand(char* line, int cap)
+int expand(char* line, int cap)
 {
     char out[256];
     int n = 0;
@@ -99,12 +108,13 @@ void expand(char* line, int cap)
             quoted = !quoted;
         else if (!quoted && c == '$' && !(dollar && i == 0))
             break;
-        else if (!quoted && c < 128)
-            c = (unsigned char)toupper(c);
+        else if (!quoted && c >= 'a' && c <= 'z')
+            c = (unsigned char)(c - 'a' + 'A');
         out[n++] = (char)c;
     }
     out[n] = '\0';
     memcpy(line, out, (size_t)n + 1);
+    return n;
 }
 
 bool startsNoCase(const char* s, const char* word)
@@ -128,12 +138,30 @@ bool growFields(vdm_NASCard* p)
     return true;
 }
 
-void addField(vdm_NASCard* p, const char* text)
+void addFieldLen(vdm_NASCard* p, const char* text, size_t n)
 {
     if (!growFields(p))
         return;
-    copyText(p->fields[p->numfields], text, VDM_NASCARD_FIELDLEN);
+    if (n >= VDM_NASCARD_FIELDLEN)
+        n = VDM_NASCARD_FIELDLEN - 1;
+    char* f = p->fields[p->numfields];
+    memcpy(f, text, n);
+    f[n] = '\0';
     p->numfields++;
+}
+
+void addField(vdm_NASCard* p, const char* text)
+{
+    addFieldLen(p, text, strlen(text));
+}
+
+/* a field of known length into one of the small per-position tables */
+void copyShort(char* dst, const char* src, size_t n)
+{
+    if (n >= VDM_NASCARD_ITEMLEN)
+        n = VDM_NASCARD_ITEMLEN - 1;
+    memcpy(dst, src, n);
+    dst[n] = '\0';
 }
 
 /* item kinds: 0 plain, 1 '=', 2 integer increment, 3 real increment,
@@ -308,6 +336,27 @@ void splitFree(vdm_NASCard* p)
     }
 }
 
+/* the continuation marker of a fixed-field image (columns 73-80), as
+   splitFixed finds it, without the fields */
+void fixedMarker(vdm_NASCard* p)
+{
+    int n = p->length < 80 ? p->length : 80;
+    bool quoted = false;
+    for (int i = 1; i < n; i++)
+    {
+        if (p->line[i] == '\'')
+            quoted = !quoted;
+        else if (p->line[i] == '$' && !quoted)
+            return;
+    }
+    char m[9];
+    memset(m, ' ', 8);
+    if (n > 72)
+        memcpy(m, p->line + 72, (size_t)(n - 72));
+    m[8] = '\0';
+    memcpy(p->marker, m, sizeof m);
+}
+
 void splitFixed(vdm_NASCard* p)
 {
     char img[81];
@@ -333,17 +382,19 @@ void splitFixed(vdm_NASCard* p)
     int count = 0;
     for (int c = 8; c <= 71; c += w, pos++)
     {
-        char f[17];
-        int len = 0;
-        for (int k = 0; k < w && c + k < cut; k++)
-            f[len++] = img[c + k];
-        f[len] = '\0';
-        trimRight(f);
-        addField(p, f);
+        /* the field is trimmed where it lies: no copy, no strlen */
+        int len = w;
+        if (c + len > cut)
+            len = cut > c ? cut - c : 0;
+        const char* f = img + c;
+        while (len > 0 && (f[len - 1] == ' ' || f[len - 1] == '\r' || f[len - 1] == '\n' ||
+                           f[len - 1] == '\t'))
+            len--;
+        addFieldLen(p, f, (size_t)len);
         if (pos <= 9)
         {
-            copyText(p->prev[pos], f, VDM_NASCARD_ITEMLEN);
-            copyText(p->raw[pos], f, VDM_NASCARD_ITEMLEN);
+            copyShort(p->prev[pos], f, (size_t)len);
+            copyShort(p->raw[pos], f, (size_t)len);
         }
         count++;
     }
@@ -472,7 +523,7 @@ void vdm_NASCardReadControl(vdm_NASCard* p)
     char buf[256];
     if (!physicalLine(p, buf, sizeof buf))
         return;
-    p->cardline = p->stack[p->depth - 1].lines;
+    p->cardline = p->imageline = p->stack[p->depth - 1].lines;
     buf[90] = '\0';
     char* s = buf;
     while (*s == ' ' || *s == '\t')
@@ -535,12 +586,20 @@ void vdm_NASCardReadImage(vdm_NASCard* p)
         return;
     }
     char buf[256];
-    if (!physicalLine(p, buf, sizeof buf))
+    int n = 0;
+    if (!physicalLine(p, buf, sizeof buf, &n))
         return;
-    p->cardline = p->stack[p->depth - 1].lines;
+    p->cardline = p->imageline = p->stack[p->depth - 1].lines;
+    /* the length is carried along from here: the image is never measured
+       again */
     char line[256];
-    copyText(line, buf, 81);
-    trimRight(line);
+    if (n > 80)
+        n = 80;
+    memcpy(line, buf, (size_t)n);
+    while (n > 0 && (buf[n - 1] == ' ' || buf[n - 1] == '\r' || buf[n - 1] == '\n' ||
+                     buf[n - 1] == '\t'))
+        n--;
+    line[n] = '\0';
     p->comment = 0;
     p->include = 0;
     for (int i = 0; i < 8 && line[i]; i++)
@@ -577,31 +636,32 @@ void vdm_NASCardReadImage(vdm_NASCard* p)
                 copyText(line + have, m, sizeof line - have);
             }
         }
+        n = (int)strlen(line);
     }
     else if (!p->comment)
-        expand(line, 81);
+        n = expand(line, 81);
     if (strncmp(line + 1, "UGSPE", 5) == 0 || strncmp(line + 1, "HMNAME COMP", 11) == 0)
     {
         line[0] = 'V';
         p->comment = 0;
     }
-    if (!p->comment && strlen(line) > 6 &&
+    if (!p->comment && n > 6 &&
         (strncmp(line, "ENDDATA", 7) == 0 || strncmp(line, " ENDDATA", 8) == 0))
     {
         p->end = 1;
         return;
     }
-    if (!p->include)
+    if (!p->include && n < 80)
     {
-        size_t n = strlen(line);
-        if (n < 80)
-        {
-            memset(line + n, ' ', 80 - n);
-            line[80] = '\0';
-        }
+        memset(line + n, ' ', (size_t)(80 - n));
+        n = 80;
+        line[80] = '\0';
     }
-    copyText(p->line, line, sizeof p->line);
-    p->length = (int)strlen(p->line);
+    if (n >= (int)sizeof p->line)
+        n = (int)sizeof p->line - 1;
+    memcpy(p->line, line, (size_t)n);
+    p->line[n] = '\0';
+    p->length = n;
     p->freefield = 0;
     if (p->comment)
     {
@@ -679,6 +739,8 @@ void vdm_NASCardSplit(vdm_NASCard* p)
     }
     if (p->freefield)
         splitFree(p);
+    else if (p->nosplit)
+        fixedMarker(p);
     else
         splitFixed(p);
     trimRight(p->marker);
@@ -691,7 +753,7 @@ void vdm_NASCardRead(vdm_NASCard* p)
     copyText(saved, p->line, VDM_NASCARD_FIELDLEN + 1);
     trimRight(saved);
     copyText(p->saved, saved, sizeof p->saved);
-    int first = p->cardline;
+    int first = p->imageline;
     bool split = true;
     for (;;)
     {

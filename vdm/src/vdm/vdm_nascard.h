@@ -33,7 +33,8 @@ typedef struct vdm_NASCard
     char prev[10][VDM_NASCARD_ITEMLEN];
     int numitems;
     char prevname[VDM_NASCARD_ITEMLEN];
-    int cardline;
+    int cardline;  /* the line the card last read began at */
+    int imageline; /* the line of the current image */
     char saved[VDM_NASCARD_FIELDLEN + 1];
     char name[VDM_NASCARD_ITEMLEN];
     char marker[9];
@@ -47,6 +48,7 @@ typedef struct vdm_NASCard
     int comment;
     int width;
     int end;
+    int nosplit; /* a fixed-field card is read for its extent only, no fields */
 } vdm_NASCard;
 
 vdm_NASCard* vdm_NASCardBegin(void);

@@ -4,10 +4,13 @@
 #include "vdm_naselemtable.h"
 #include "vdm_nasfil.h"
 #include "vdm_nasfil_impl.h"
+#include "vdm_nasfilprops.h"
 #include "vis_shape.h"
 #include "vut_array.h"
 
 #include <string.h>
+
+#include <vector>
 
 namespace vdm_naselemcardsimpl
 {
@@ -136,6 +139,211 @@ void scalarElem(vdm_NASFil* p, const char* card, int form)
     }
     add(p, card, eid, pid, SYS_SHAPE_LINE, 2, 0, g, 2);
     p->numscalar++;
+    double value = form == 2 || form == 4 ? vdm_NASCardReal(c, 1) : 0.0;
+    int c1 = form <= 2 ? vdm_NASCardInt(c, 3) : 0;
+    int c2 = form <= 2 ? vdm_NASCardInt(c, 5) : 0;
+    bool celas2 = !strcmp(card, "CELAS2");
+    int id = vdm_NASFilStoreScalarProp(p->props, p->implicit, NULL, card, pid, c1, value,
+                                       celas2 ? vdm_NASCardReal(c, 6) : 0.0,
+                                       celas2 ? vdm_NASCardReal(c, 7) : 0.0, c2);
+    if (id)
+        vdm_NASFilLastElemAssoc(p, 15, id);
+}
+
+/* the mass, offset and inertia of a CONM2 (products of inertia negated) */
+void conm2(vdm_NASFil* p, int cid)
+{
+    vdm_NASCard* c = p->card;
+    double x[3];
+    vdm_NASCardReal3(c, 4, x);
+    double in[6] = {vdm_NASCardReal(c, 8),   vdm_NASCardReal(c, 10), vdm_NASCardReal(c, 13),
+                    -vdm_NASCardReal(c, 9),  -vdm_NASCardReal(c, 12),
+                    -vdm_NASCardReal(c, 11)};
+    if (cid != 0 && (x[0] != 0 || x[1] != 0 || x[2] != 0))
+        p->numoffsetmass++;
+    int id = vdm_NASFilStoreCONM2(p->props, p->implicit, NULL, vdm_NASCardReal(c, 3), x, in);
+    vdm_NASFilLastElemAssoc(p, 15, id);
+    if (cid != 0)
+        vdm_NASFilLastElemAssoc(p, 4, cid);
+}
+
+/* the 21 values of a CONM1's mass matrix */
+void conm1(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    double m[21];
+    for (int k = 0; k < 21; k++)
+        m[k] = vdm_NASCardReal(c, 3 + k);
+    int id = vdm_NASFilStoreCONM1(p->props, p->implicit, NULL, m);
+    vdm_NASFilLastElemAssoc(p, 15, id);
+}
+
+/* a rigid element of its row's shape on these grids, and its implicit
+   property from the dof flags (and RBE3 weights) */
+void rigid(vdm_NASFil* p, const char* card, int eid, const std::vector<int>& g,
+           const std::vector<int>& indep, const std::vector<int>& dep,
+           const std::vector<double>* weights)
+{
+    int row = rowOf(card);
+    if (row < 0 || g.empty())
+        return;
+    const vdm_NASElemRow& r = vdm_NASElemTable[row];
+    int n = (int)g.size();
+    vdm_NASFilAddElement(p, row, eid, 0, 0, r.shape, r.shape <= SYS_SHAPE_LINE ? n : r.maxi, 0, 0,
+                         g.data(), n);
+    int id = vdm_NASFilStoreRigidProp(p->props, p->implicit, NULL, card, (int)indep.size(),
+                                      indep.data(), dep.data(),
+                                      weights ? weights->data() : NULL);
+    if (id)
+        vdm_NASFilLastElemAssoc(p, 15, id);
+}
+
+bool hasText(vdm_NASCard* c, int n, const char* what)
+{
+    return vdm_NASCardIsName(c, n) && strstr(vdm_NASCardText(c, n), what) != NULL;
+}
+
+/* RBE2: GN and its dependent grids, up to a blank or a real (ALPHA) */
+void rbe2(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    int nf = vdm_NASCardNumFields(c);
+    std::vector<int> g = {vdm_NASCardInt(c, 1)};
+    for (int k = 3; k < nf && !vdm_NASCardIsBlank(c, k) && vdm_NASCardIsInteger(c, k); k++)
+        g.push_back(vdm_NASCardInt(c, k));
+    rigid(p, "RBE2", vdm_NASCardInt(c, 0), g, {63, 0}, {0, componentBits(vdm_NASCardInt(c, 2))},
+          NULL);
+}
+
+/* a group of an RBE3 starts where the field two places on holds an
+   integer (a blank counts, a field past the end does not) */
+bool rbe3GroupAt(vdm_NASCard* c, int k, int nf)
+{
+    return k + 2 < nf && !vdm_NASCardIsName(c, k) &&
+           (vdm_NASCardIsBlank(c, k + 2) || vdm_NASCardIsInteger(c, k + 2));
+}
+
+void rbe3(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    int nf = vdm_NASCardNumFields(c);
+    std::vector<int> g = {vdm_NASCardInt(c, 2)};
+    std::vector<int> indep = {0}, dep = {componentBits(vdm_NASCardInt(c, 3))};
+    std::vector<double> w = {0.0};
+    int k = 4;
+    while (k < nf)
+    {
+        if (vdm_NASCardIsName(c, k))
+        {
+            if (hasText(c, k, "UM"))
+            {
+                while (k < nf && !vdm_NASCardIsBlank(c, k))
+                    k++;
+            }
+            else
+                k += hasText(c, k, "ALPHA") ? 2 : 1;
+            continue;
+        }
+        if (vdm_NASCardIsBlank(c, k) || !rbe3GroupAt(c, k, nf))
+        {
+            k++;
+            continue;
+        }
+        double weight = vdm_NASCardReal(c, k);
+        int comp = componentBits(vdm_NASCardInt(c, k + 1));
+        k += 2;
+        while (k < nf)
+        {
+            if (vdm_NASCardIsBlank(c, k))
+            {
+                /* a blank may end the grids, when a new group starts past it */
+                int q = k;
+                while (q < nf && vdm_NASCardIsBlank(c, q))
+                    q++;
+                if (q >= nf || !vdm_NASCardIsInteger(c, q))
+                    break;
+                k = q;
+                continue;
+            }
+            if (!vdm_NASCardIsInteger(c, k))
+                break;
+            g.push_back(vdm_NASCardInt(c, k));
+            indep.push_back(comp);
+            dep.push_back(0);
+            w.push_back(weight);
+            k++;
+        }
+    }
+    /* identical trailing entries say nothing new */
+    while (indep.size() > 2 && indep.back() == indep[indep.size() - 2] &&
+           w.back() == w[w.size() - 2])
+    {
+        indep.pop_back();
+        dep.pop_back();
+        w.pop_back();
+    }
+    rigid(p, "RBE3", vdm_NASCardInt(c, 0), g, indep, dep, &w);
+}
+
+/* RBE1: pairs of a grid and its components, independent ones first, the
+   dependent ones after a line starting "UM" */
+void rbe1(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    int nf = vdm_NASCardNumFields(c);
+    std::vector<int> g, indep, dep;
+    bool dependent = false;
+    for (int line = 0; line * 8 < nf; line++)
+    {
+        int first = line == 0 ? 1 : line * 8 + 1;
+        if (line > 0 && hasText(c, line * 8, "UM"))
+            dependent = true;
+        bool ended = false;
+        for (int k = first; k < first + 6 && k + 1 <= nf; k += 2)
+        {
+            if (vdm_NASCardIsBlank(c, k))
+            {
+                ended = true;
+                break;
+            }
+            int comp = componentBits(vdm_NASCardInt(c, k + 1));
+            g.push_back(vdm_NASCardInt(c, k));
+            indep.push_back(dependent ? 0 : comp);
+            dep.push_back(dependent ? comp : 0);
+        }
+        if (ended && dependent)
+            break;
+    }
+    rigid(p, "RBE1", vdm_NASCardInt(c, 0), g, indep, dep, NULL);
+}
+
+/* RBAR, RROD and RJOINT: two grids with the components of each end */
+void rigidBar(vdm_NASFil* p, const char* card)
+{
+    vdm_NASCard* c = p->card;
+    std::vector<int> g = {vdm_NASCardInt(c, 1), vdm_NASCardInt(c, 2)};
+    std::vector<int> indep(2, 0), dep(2, 0);
+    if (!strcmp(card, "RBAR"))
+    {
+        indep = {componentBits(vdm_NASCardInt(c, 3)), componentBits(vdm_NASCardInt(c, 4))};
+        dep = {componentBits(vdm_NASCardInt(c, 5)), componentBits(vdm_NASCardInt(c, 6))};
+        if (dep[0] == 0 && dep[1] == 0)
+            dep = {63 & ~indep[0], 63 & ~indep[1]};
+    }
+    else if (!strcmp(card, "RROD"))
+    {
+        int cma = vdm_NASCardInt(c, 3), cmb = vdm_NASCardInt(c, 4);
+        dep = {componentBits(cma) & 7, componentBits(cmb) & 7};
+        indep = {7 & ~dep[0], 7 & ~dep[1]};
+        indep[cma != 0 ? 0 : 1] = 0;
+    }
+    else
+    {
+        int cb = componentBits(vdm_NASCardInt(c, 3));
+        indep = {cb, 0};
+        dep = {0, cb};
+    }
+    rigid(p, card, vdm_NASCardInt(c, 0), g, indep, dep, NULL);
 }
 
 void shell(vdm_NASFil* p, const char* card, int shape, int maxi, int n)
@@ -145,9 +353,239 @@ void shell(vdm_NASFil* p, const char* card, int shape, int maxi, int n)
     grids(c, 2, n, g);
     add(p, card, vdm_NASCardInt(c, 0), vdm_NASCardInt(c, 1), shape, maxi, 0, g, n);
 }
+/* CQUAD4, CQUADR, CQUAD8, CTRIA3, CTRIAR, CTRIA6: the element, its corner
+   thicknesses and its material orientation, an angle THETA (a real) or a
+   system MCID (an integer) */
+void shellOriented(vdm_NASFil* p, const char* card, int shape, int maxi, int n, int fTheta,
+                   int fZoffs, int fTflag)
+{
+    vdm_NASCard* c = p->card;
+    shell(p, card, shape, maxi, n);
+    int mcid = -1;
+    double theta = 0.0;
+    bool given = !vdm_NASCardIsBlank(c, fTheta);
+    if (given && vdm_NASCardIsInteger(c, fTheta))
+        mcid = vdm_NASCardInt(c, fTheta);
+    else if (given)
+        theta = vdm_NASCardReal(c, fTheta);
+    double zoffs = vdm_NASCardReal(c, fZoffs);
+    if (zoffs != 0.0)
+        p->offsetflag = 1;
+    double t[4];
+    for (int k = 0; k < 4; k++)
+        t[k] = vdm_NASCardReal(c, 10 + k);
+    vdm_NASFilQueueThickness(p, vdm_NASCardInt(c, fTflag), t, zoffs);
+    vdm_NASFilQueueMatOrient(p, mcid, theta);
+    if (theta != 0.0 || mcid >= 0)
+        p->contentbits |= 4 | 8;
+    p->numshell++;
+}
+/* the plane strain, plane stress and axisymmetric cards: the grids of the
+   row's shape and orders from field 2, a two-dimensional model */
+void axisym(vdm_NASFil* p, const char* card)
+{
+    vdm_NASCard* c = p->card;
+    int row = rowOf(card);
+    if (row < 0)
+        return;
+    const vdm_NASElemRow& r = vdm_NASElemTable[row];
+    int n = 0;
+    vis_ElemNodeNum(r.shape, r.maxi, r.maxj, r.maxk, &n);
+    if (n <= 0 || n > 20)
+        return;
+    int g[20] = {0};
+    grids(c, 2, n, g);
+    bool triax6 = !strcmp(card, "CTRIAX6");
+    bool triax = !strcmp(card, "CTRIAX");
+    int mid = triax6 ? vdm_NASCardInt(c, 1) : 0;
+    int pid = triax6 ? 0 : vdm_NASCardInt(c, 1);
+    int fTheta = 2 + n;
+    if (!strcmp(card, "CPLSTS3") || !strcmp(card, "CPLSTS4"))
+        fTheta = 6;
+    else if (!strcmp(card, "CPLSTS6") || !strcmp(card, "CPLSTS8"))
+        fTheta = 10;
+    double theta = triax ? 0.0 : vdm_NASCardReal(c, fTheta);
+    vdm_NASFilAddElement(p, row, vdm_NASCardInt(c, 0), mid, pid, r.shape, r.maxi, r.maxj, r.maxk,
+                         g, n);
+    p->dimension = 2;
+    p->featwod = r.twod;
+    vdm_NASFilQueueMatOrient(p, -1, theta);
+    if (theta != 0.0)
+        p->contentbits |= 4 | 8;
+    vdm_NASFilLastElemAssoc(p, 25, r.twod);
+}
+/* CHBDYG: a boundary surface on its grids, by its type, stored two-sided */
+void chbdyg(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    const char* type = vdm_NASCardText(c, 2);
+    int code = strstr(type, "REV")     ? 2
+               : strstr(type, "AREA3") ? 4
+               : strstr(type, "AREA4") ? 5
+               : strstr(type, "AREA6") ? 8
+               : strstr(type, "AREA8") ? 9
+                                       : 0;
+    int g[8] = {0};
+    int n = 0;
+    while (n < 8 && !vdm_NASCardIsBlank(c, 8 + n))
+    {
+        g[n] = vdm_NASCardInt(c, 8 + n);
+        n++;
+    }
+    int shape = 0, maxi = 0, maxj = 0, maxk = 0, nodes[16];
+    int count = vdm_NASFilRigidTopology(1, code, n, g, &shape, &maxi, &maxj, &maxk, nodes);
+    if (count <= 0)
+        return;
+    if (shape == SYS_SHAPE_QUADRILATERAL)
+    {
+        p->dimension = 2;
+        p->featwod = 3;
+    }
+    vdm_NASFilAddElement(p, rowOf("CHBDYG"), vdm_NASCardInt(c, 0), vdm_NASCardInt(c, 5), 0,
+                         shape, maxi, maxj, maxk, nodes, count);
+}
+
+/* CHBDYP: a point or line boundary element, stored two-sided */
+void chbdyp(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    int code = strstr(vdm_NASCardText(c, 2), "POINT") ? 1
+               : strstr(vdm_NASCardText(c, 2), "LINE") ? 2
+                                                        : 0;
+    int g[2] = {0, 0};
+    int n = 0;
+    if (!vdm_NASCardIsBlank(c, 5))
+    {
+        g[n++] = vdm_NASCardInt(c, 5);
+        if (!vdm_NASCardIsBlank(c, 6))
+            g[n++] = vdm_NASCardInt(c, 6);
+    }
+    if (n == 0)
+        return;
+    int shape = 0, maxi = 0, maxj = 0, nodes[6];
+    int count = vdm_NASFilLineTopology(1, code, n, g, vdm_NASCardInt(c, 10), &shape, &maxi, &maxj,
+                                       nodes);
+    if (count <= 0)
+        return;
+    vdm_NASFilAddElement(p, rowOf("CHBDYP"), vdm_NASCardInt(c, 0), 0, vdm_NASCardInt(c, 1), shape,
+                         maxi, maxj, 0, nodes, count);
+}
 } // namespace vdm_naselemcardsimpl
 
 using namespace vdm_naselemcardsimpl;
+
+int vdm_NASFilRigidTopology(int twosided, int code, int n, const int* grids, int* shape,
+                            int* maxi, int* maxj, int* maxk, int* nodes)
+{
+    int count = 0;
+    *maxj = *maxk = 0;
+    switch (code)
+    {
+    case 1:
+        *shape = SYS_SHAPE_POINT;
+        *maxi = 1;
+        count = 1;
+        break;
+    case 2:
+    case 3:
+        *shape = SYS_SHAPE_LINE;
+        *maxi = n > 2 ? 3 : 2;
+        count = *maxi;
+        break;
+    case 4:
+    case 8:
+        *shape = SYS_SHAPE_TRIANGLE;
+        *maxi = code == 8 ? 3 : 2;
+        count = code == 8 ? 6 : 3;
+        break;
+    case 5:
+    case 9:
+        *shape = SYS_SHAPE_QUADRILATERAL;
+        *maxi = code == 9 ? 3 : 2;
+        count = code == 9 ? 8 : 4;
+        break;
+    default:
+        return 0;
+    }
+    if (n < count)
+        return 0;
+    for (int k = 0; k < count; k++)
+        nodes[k] = grids[k];
+    if (count == 3 && *shape == SYS_SHAPE_LINE)
+    {
+        /* a curved line lists its ends first */
+        nodes[1] = grids[2];
+        nodes[2] = grids[1];
+    }
+    if (!twosided)
+    {
+        if (*maxi == 2 && *shape >= SYS_SHAPE_TRIANGLE)
+            *maxi = 0;
+        return count;
+    }
+    /* one dimension up, of zero thickness: the surface's nodes twice */
+    if (*shape == SYS_SHAPE_POINT)
+    {
+        *shape = SYS_SHAPE_LINE;
+        *maxi = 2;
+    }
+    else if (*shape == SYS_SHAPE_LINE)
+    {
+        *shape = SYS_SHAPE_QUADRILATERAL;
+        *maxj = 2;
+    }
+    else
+    {
+        *shape = *shape == SYS_SHAPE_TRIANGLE ? SYS_SHAPE_PENTAHEDRON : SYS_SHAPE_HEXAHEDRON;
+        *maxk = 2;
+    }
+    for (int k = 0; k < count; k++)
+        nodes[count + k] = nodes[k];
+    return 2 * count;
+}
+
+int vdm_NASFilLineTopology(int twosided, int code, int n, const int* grids, int gmid, int* shape,
+                           int* maxi, int* maxj, int* nodes)
+{
+    if (n < 1)
+        return 0;
+    *maxj = 0;
+    int count;
+    if (code == 1)
+    {
+        nodes[0] = grids[0];
+        *shape = twosided ? SYS_SHAPE_LINE : SYS_SHAPE_POINT;
+        *maxi = twosided ? 2 : 1;
+        if (!twosided)
+            return 1;
+        nodes[1] = grids[0];
+        return 2;
+    }
+    if (n < 2)
+        return 0;
+    if (gmid != 0)
+    {
+        nodes[0] = grids[0];
+        nodes[1] = gmid;
+        nodes[2] = grids[1];
+        count = 3;
+    }
+    else
+    {
+        nodes[0] = grids[0];
+        nodes[1] = grids[1];
+        count = 2;
+    }
+    *maxi = count;
+    *shape = SYS_SHAPE_LINE;
+    if (!twosided)
+        return count;
+    *shape = SYS_SHAPE_QUADRILATERAL;
+    *maxj = 2;
+    for (int k = 0; k < count; k++)
+        nodes[count + k] = nodes[k];
+    return 2 * count;
+}
 
 int vdm_NASFilElementCard(vdm_NASFil* p, const char* name)
 {
@@ -170,13 +608,13 @@ int vdm_NASFilElementCard(vdm_NASFil* p, const char* name)
     else if (!strcmp(name, "CPYRAM"))
         solid(p, name, NULL, SYS_SHAPE_PYRAMID, 13);
     else if (!strcmp(name, "CQUAD4") || !strcmp(name, "CQUADR"))
-        shell(p, name, SYS_SHAPE_QUADRILATERAL, 2, 4);
+        shellOriented(p, name, SYS_SHAPE_QUADRILATERAL, 2, 4, 6, 7, 9);
     else if (!strcmp(name, "CQUAD8"))
-        shell(p, name, SYS_SHAPE_QUADRILATERAL, 3, 8);
+        shellOriented(p, name, SYS_SHAPE_QUADRILATERAL, 3, 8, 14, 15, 16);
     else if (!strcmp(name, "CTRIA3") || !strcmp(name, "CTRIAR"))
-        shell(p, name, SYS_SHAPE_TRIANGLE, 2, 3);
+        shellOriented(p, name, SYS_SHAPE_TRIANGLE, 2, 3, 5, 6, 9);
     else if (!strcmp(name, "CTRIA6"))
-        shell(p, name, SYS_SHAPE_TRIANGLE, 3, 6);
+        shellOriented(p, name, SYS_SHAPE_TRIANGLE, 3, 6, 8, 9, 13);
     else if (!strcmp(name, "CSHEAR"))
         shell(p, name, SYS_SHAPE_QUADRILATERAL, 2, 4);
     else if (!strcmp(name, "BAROR"))
@@ -203,6 +641,10 @@ int vdm_NASFilElementCard(vdm_NASFil* p, const char* name)
         add(p, name, vdm_NASCardInt(c, 0), 0, SYS_SHAPE_LINE, 2, 0, g, 2);
         vdm_NASFilLastElemAssoc(p, 11, 1);
         p->numrod++;
+        int id = vdm_NASFilStoreCONROD(p->props, p->implicit, NULL, vdm_NASCardInt(c, 3),
+                                       vdm_NASCardReal(c, 4), vdm_NASCardReal(c, 5),
+                                       vdm_NASCardReal(c, 6), vdm_NASCardReal(c, 7));
+        vdm_NASFilLastElemAssoc(p, 15, id);
     }
     else if (!strcmp(name, "CDAMP5"))
     {
@@ -216,8 +658,10 @@ int vdm_NASFilElementCard(vdm_NASFil* p, const char* name)
         int g = vdm_NASCardInt(c, 1);
         add(p, name, vdm_NASCardInt(c, 0), 0, SYS_SHAPE_POINT, 1, 0, &g, 1);
         int cid = vdm_NASCardInt(c, 2);
-        if (cid != 0 && !strcmp(name, "CONM2"))
-            vdm_NASFilLastElemAssoc(p, 4, cid);
+        if (!strcmp(name, "CONM2"))
+            conm2(p, cid);
+        else
+            conm1(p);
     }
     else if (!strcmp(name, "CBUSH"))
     {
@@ -268,11 +712,36 @@ int vdm_NASFilElementCard(vdm_NASFil* p, const char* name)
         else if (ga)
             add(p, name, vdm_NASCardInt(c, 0), vdm_NASCardInt(c, 1), SYS_SHAPE_LINE, 2, 0, g, 2);
     }
-    else if (!strcmp(name, "PLOTEL"))
+    else if (!strcmp(name, "CQUADX4") || !strcmp(name, "CQUADX8") || !strcmp(name, "CTRAX3") ||
+             !strcmp(name, "CTRAX6") || !strcmp(name, "CTRIAX") || !strcmp(name, "CTRIAX6") ||
+             (!strncmp(name, "CPLST", 5) && (name[5] == 'N' || name[5] == 'S') &&
+              name[6] && strchr("3468", name[6]) && !name[7]))
+        axisym(p, name);
+    else if (!strcmp(name, "CHBDYG"))
+        chbdyg(p);
+    else if (!strcmp(name, "CHBDYP"))
+        chbdyp(p);
+    else if (!strcmp(name, "RBE2"))
+        rbe2(p);
+    else if (!strcmp(name, "RBE3"))
+        rbe3(p);
+    else if (!strcmp(name, "RBE1"))
+        rbe1(p);
+    else if (!strcmp(name, "RBAR") || !strcmp(name, "RROD") || !strcmp(name, "RJOINT"))
+        rigidBar(p, name);
+    else if (!strcmp(name, "PLOTEL") || !strcmp(name, "PLOTEL3") || !strcmp(name, "PLOTEL4") ||
+             !strcmp(name, "PLOTEL6") || !strcmp(name, "PLOTEL8") || !strcmp(name, "PLOTHEX") ||
+             !strcmp(name, "PLOTTET") || !strcmp(name, "PLOTPEN") || !strcmp(name, "PLOTPYR"))
     {
-        int g[2];
-        grids(c, 1, 2, g);
-        add(p, name, vdm_NASCardInt(c, 0), 0, SYS_SHAPE_LINE, 2, 0, g, 2);
+        /* plot elements are drawn by their corners */
+        int row = rowOf(name);
+        int n = 0;
+        vis_ShapeCornerNum(vdm_NASElemTable[row].shape, 0, &n);
+        int g[8] = {0};
+        if (n < 1 || n > 8)
+            return 1;
+        grids(c, 1, n, g);
+        add(p, name, vdm_NASCardInt(c, 0), 0, vdm_NASElemTable[row].shape, 2, 0, g, n);
     }
     else
         return 0;

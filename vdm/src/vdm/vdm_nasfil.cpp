@@ -9,11 +9,13 @@
 #include "vdm_dataset.h"
 #include "vdm_nascard.h"
 #include "vdm_nasfil_impl.h"
+#include "vdm_nasfilprops.h"
 #include "vdm_readutil.h"
 #include "vdm_setdef.h"
 #include "vis_connect.h"
 #include "vis_gprop.h"
 #include "vis_idtran.h"
+#include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
 #include "vut_mem.h"
@@ -21,6 +23,8 @@
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
+
+#include <vector>
 
 namespace vdm_nasfilimpl
 {
@@ -79,7 +83,10 @@ void vdm_NASFilInit(vdm_NASFil* p)
     p->nodesets = vsy_HashTableBegin();
     p->elemsets = vsy_HashTableBegin();
     p->stage = vdm_NASFilStageBegin();
-    if (!p->card || !p->gprop || !p->nodesets || !p->elemsets || !p->stage)
+    p->props = vsy_DictionaryBegin();
+    p->implicit = vsy_DictionaryBegin();
+    if (!p->card || !p->gprop || !p->nodesets || !p->elemsets || !p->stage || !p->props ||
+        !p->implicit)
         vdm_NASFilFail(p, "NASFil", SYS_ERROR_MEMORY, "Creation Failure");
 }
 
@@ -108,6 +115,12 @@ void vdm_NASFilTerm(vdm_NASFil* p)
     p->nodesets = p->elemsets = NULL;
     vdm_NASFilStageEnd(p->stage);
     p->stage = NULL;
+    vdm_NASFilPropsFree(p->props, p->implicit);
+    if (p->props)
+        vsy_DictionaryEnd(p->props);
+    if (p->implicit)
+        vsy_DictionaryEnd(p->implicit);
+    p->props = p->implicit = NULL;
     if (p->frame.library)
         vdm_LibraryEnd(p->frame.library);
     p->frame.library = NULL;
@@ -174,6 +187,43 @@ void vdm_NASFilGetInteger(vdm_NASFil* p, int type, int* values)
         vdm_NASFilStageUnrecInts(p->stage, type, values);
     else
         vdm_NASFilFail(p, "vdm_NASFilGetInteger", SYS_ERROR_ENUM, "type= %d", type);
+}
+
+void vdm_NASFilGetStringPtr(vdm_NASFil* p, int type, const char** texts)
+{
+    if (type < -7 || type > -4)
+    {
+        vdm_NASFilFail(p, "vdm_NASFilGetStringPtr", SYS_ERROR_ENUM, "type= %d", type);
+        return;
+    }
+    vdm_NASFilStageUnrecTexts(p->stage, type, texts);
+}
+
+void vdm_NASFilPrintUnrecognized(vdm_NASFil* p)
+{
+    int n = vdm_NASFilStageNumUnrec(p->stage);
+    if (n == 0)
+        return;
+    std::vector<int> lines((size_t)n);
+    std::vector<const char*> images((size_t)n), names((size_t)n), fields((size_t)n),
+        values((size_t)n);
+    vdm_NASFilStageUnrecInts(p->stage, -2, lines.data());
+    vdm_NASFilStageUnrecTexts(p->stage, -4, images.data());
+    vdm_NASFilStageUnrecTexts(p->stage, -5, names.data());
+    vdm_NASFilStageUnrecTexts(p->stage, -6, fields.data());
+    vdm_NASFilStageUnrecTexts(p->stage, -7, values.data());
+    printf("Number of unrecognized lines: %d\n", n);
+    for (size_t i = 0; i < (size_t)n; i++)
+    {
+        printf("\nLine number:     %d\n", lines[i]);
+        printf("Card image:      %s\n", images[i] ? images[i] : "");
+        if (names[i] && names[i][0])
+            printf("Command:         %s\n", names[i]);
+        if (fields[i] && fields[i][0])
+            printf("Field:           %s\n", fields[i]);
+        if (values[i] && values[i][0])
+            printf("Field value:     %s\n", values[i]);
+    }
 }
 
 void vdm_NASFilGetString(vdm_NASFil* p, int type, char* text)

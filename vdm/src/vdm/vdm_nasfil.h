@@ -17,6 +17,7 @@ struct vdm_NASCard;
 struct vis_GProp;
 struct vsy_HashTable;
 struct vdm_NASFilStage;
+struct vsy_Dictionary;
 
 typedef struct vdm_NASFil
 {
@@ -33,12 +34,13 @@ typedef struct vdm_NASFil
     int featwod;
     int scalarpoints;
     int grdset, grdcp, grdcd, grdps;
-    int numcweld, numchbdye, numscalar, numrod;
+    int numcweld, numchbdye, numscalar, numrod, numoffsetmass;
     int baror, barpid, barg0;
     double barx[3];
     int beamor, beampid, beamg0;
     double beamx[3];
     int orientgrid, pinflag;
+    int offsetflag, contentbits, numshell;
     int numnodesets, numelemsets;
     char title[81];
     char subtitle[81];
@@ -49,6 +51,8 @@ typedef struct vdm_NASFil
     struct vsy_HashTable* nodesets;
     struct vsy_HashTable* elemsets;
     struct vdm_NASFilStage* stage;
+    struct vsy_Dictionary* props;    /* property cards' and elements' properties */
+    struct vsy_Dictionary* implicit; /* elements' own values, by value text */
 } vdm_NASFil;
 
 vdm_NASFil* vdm_NASFilBegin(void);
@@ -75,6 +79,11 @@ void vdm_NASFilSetFunction(vdm_NASFil* p, int functype, vdm_LibFrameProgress fun
 void vdm_NASFilSetCallback(vdm_NASFil* p, vdm_LibFrameProgress func, void* data);
 void vdm_NASFilInterrupt(vdm_NASFil* p);
 void vdm_NASFilStub(vdm_NASFil* p, int a, int b, int* value);
+/* one pointer per unrecognized line (GetInteger -1 of them): -4 its first
+   card image, -5 its card name, -6 and -7 (fields, values) NULL */
+void vdm_NASFilGetStringPtr(vdm_NASFil* p, int type, const char** texts);
+/* the unrecognized lines on standard output */
+void vdm_NASFilPrintUnrecognized(vdm_NASFil* p);
 
 /* the INCLUDE statement of section 0, 1 or 2 (executive, case control,
    bulk data) */

@@ -11,6 +11,8 @@ void vdm_NASFilStageEnd(vdm_NASFilStage* s);
 void vdm_NASFilStageClear(vdm_NASFilStage* s);
 int vdm_NASFilStageNumUnrec(vdm_NASFilStage* s);
 void vdm_NASFilStageUnrecInts(vdm_NASFilStage* s, int type, int* values);
+/* -4 card images, -5 commands; any other type gives NULL for each line */
+void vdm_NASFilStageUnrecTexts(vdm_NASFilStage* s, int type, const char** texts);
 
 void vdm_NASFilFail(vdm_NASFil* p, const char* name, int code, const char* fmt, ...)
 #if defined(__GNUC__)
@@ -26,11 +28,41 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted);
    true when it was added */
 int vdm_NASFilStoreGrid(vdm_NASFil* p, int kind, int id, int cp, const double x[3], int cd,
                         int ps, int seid);
+/* coordinate systems (type 1 rectangular, 2 cylindrical, 4 spherical) by
+   three grids, by points A, B, C in reference system rid, or by origin and
+   triad (rows the unit axes); a system of the same id is redefined */
+void vdm_NASFilStoreCoordNodes(vdm_NASFil* p, int id, int type, const int gids[3]);
+void vdm_NASFilStoreCoordPoints(vdm_NASFil* p, int id, int type, int rid, const double a[3],
+                                const double b[3], const double c[3]);
+void vdm_NASFilStoreCoordTriad(vdm_NASFil* p, int id, int type, const double origin[3],
+                               const double triad[9]);
+/* the coordinate-system table (a vsy_HashTable of vis_CoordSys by id) */
+void* vdm_NASFilCoordSysTable(vdm_NASFil* p);
+/* most grids one element may have */
+#define VDM_NASFIL_MAXELEMNODE 1000000
+
 /* appends an element of element table row `row` with its node ids */
 void vdm_NASFilAddElement(vdm_NASFil* p, int row, int eid, int mid, int pid, int shape, int maxi,
                           int maxj, int maxk, const int* nodes, int nnode);
 /* per-element extras of the element appended last */
 void vdm_NASFilLastElemAssoc(vdm_NASFil* p, int type, int value);
+/* the same for the element at 0-based position `at` of the pass */
+void vdm_NASFilElemAssocAt(vdm_NASFil* p, int at, int type, int value);
+/* the element appended last: its corner thicknesses (a corner not above 0
+   takes T1) with TFLAG and ZOFFS, and its material orientation, a system
+   MCID (0 or more) or the angle THETA (MCID negative) */
+void vdm_NASFilQueueThickness(vdm_NASFil* p, int tflag, const double t[4], double zoffs);
+void vdm_NASFilQueueMatOrient(vdm_NASFil* p, int mcid, double theta);
+/* surfaces of boundary elements: CHBDYG type codes 1 point, 2 and 3
+   line, 4 triangle, 5 quadrilateral, 8 six-node triangle, 9 eight-node
+   quadrilateral; CHBDYP code 1 point, else a line (with its middle grid
+   when gmid is not 0). Two-sided, the surface is stored one dimension up
+   with its nodes twice. nodes holds 16; the node count is returned, 0
+   when the code or the grids do not make a surface */
+int vdm_NASFilRigidTopology(int twosided, int code, int n, const int* grids, int* shape,
+                            int* maxi, int* maxj, int* maxk, int* nodes);
+int vdm_NASFilLineTopology(int twosided, int code, int n, const int* grids, int gmid, int* shape,
+                           int* maxi, int* maxj, int* nodes);
 /* the element card handlers of the first pass; false when the card is
    not an element card */
 int vdm_NASFilElementCard(vdm_NASFil* p, const char* name);

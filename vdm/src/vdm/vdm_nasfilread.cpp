@@ -6,18 +6,98 @@
 #include "vdm_naselemtable.h"
 #include "vdm_nasfil.h"
 #include "vdm_nasfil_impl.h"
+#include "vdm_nasfilprops.h"
 #include "vis_connect.h"
+#include "vis_coordsys.h"
+#include "vis_eprop.h"
+#include "vis_gridfun.h"
 #include "vis_idtran.h"
 #include "vis_shape.h"
+#include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
 
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+namespace vdm_nasfilreadimpl
+{
+/* grid id to node position: open addressing over one flat array, so that
+   a million grids cost no million allocations */
+class IdIndex
+{
+public:
+    void clear()
+    {
+        slots.clear();
+        used = 0;
+    }
+    /* -1 when absent */
+    int find(int id) const
+    {
+        if (slots.empty())
+            return -1;
+        size_t mask = slots.size() - 1;
+        for (size_t h = hash(id) & mask;; h = (h + 1) & mask)
+        {
+            const Slot& sl = slots[h];
+            if (sl.pos < 0)
+                return -1;
+            if (sl.id == id)
+                return sl.pos;
+        }
+    }
+    /* false when the id is there already */
+    bool insert(int id, int pos)
+    {
+        if ((used + 1) * 2 > slots.size())
+            grow();
+        size_t mask = slots.size() - 1;
+        for (size_t h = hash(id) & mask;; h = (h + 1) & mask)
+        {
+            Slot& sl = slots[h];
+            if (sl.pos < 0)
+            {
+                sl.id = id;
+                sl.pos = pos;
+                used++;
+                return true;
+            }
+            if (sl.id == id)
+                return false;
+        }
+    }
+
+private:
+    struct Slot
+    {
+        int id = 0;
+        int pos = -1;
+    };
+    std::vector<Slot> slots;
+    size_t used = 0;
+    static size_t hash(int id) { return (size_t)((uint32_t)id * 2654435761u); }
+    void grow()
+    {
+        std::vector<Slot> old;
+        old.swap(slots);
+        slots.assign(old.empty() ? 1024 : old.size() * 2, Slot());
+        used = 0;
+        for (const Slot& sl : old)
+            if (sl.pos >= 0)
+                insert(sl.id, sl.pos);
+    }
+};
+} // namespace vdm_nasfilreadimpl
 
 struct vdm_NASFilStage
 {
@@ -38,13 +118,61 @@ struct vdm_NASFilStage
         int line;
         std::string image, name;
     };
-    std::vector<Node> nodes;
-    std::unordered_map<int, int> nodeIndex;
-    std::vector<Elem> elems;
+    std::deque<Node> nodes;
+    vdm_nasfilreadimpl::IdIndex nodeIndex;
+    /* a deque: growing never moves the elements read so far */
+    std::deque<Elem> elems;
     std::vector<int> conn;
+    std::vector<int> scratch;
     std::vector<Unrec> unrec;
+    /* CONV and RADBC records: element id, PCONV id, film node, control
+       node, eight ambient grids */
+    std::vector<std::array<int, 12>> conv;
+    struct Radbc
+    {
+        int eid;
+        double famb;
+    };
+    std::vector<Radbc> radbc;
+    /* per element data for the resolution after the passes */
+    struct Thickness
+    {
+        int elem, tflag;
+        double t[4], zoffs;
+    };
+    std::deque<Thickness> thickness;
+    struct MatOrient
+    {
+        int elem, mcid;
+        double theta;
+    };
+    std::deque<MatOrient> matorient;
+    /* CWELD cards, made into elements once every other element is known */
+    struct Weld
+    {
+        int eid, pid, gs, ga, gb, shida, shidb;
+        std::string type, sptyp;
+        std::vector<int> patchA, patchB;
+    };
+    std::vector<Weld> welds;
+    /* coordinate systems by id; the systems find the ones they refer to
+       through this table */
+    vsy_HashTable* csys = vsy_HashTableBegin();
     vdm_ConnOrder* order = nullptr;
-    ~vdm_NASFilStage() { vdm_ConnOrderEnd(order); }
+    void clearCsys()
+    {
+        if (!csys)
+            return;
+        vsy_HashTableForEach(csys, [](void* v) { vis_CoordSysEnd((vis_CoordSys*)v); });
+        vsy_HashTableClear(csys);
+    }
+    ~vdm_NASFilStage()
+    {
+        vdm_ConnOrderEnd(order);
+        clearCsys();
+        if (csys)
+            vsy_HashTableEnd(csys);
+    }
 };
 
 vdm_NASFilStage* vdm_NASFilStageBegin(void)
@@ -63,6 +191,13 @@ void vdm_NASFilStageClear(vdm_NASFilStage* s)
     s->nodeIndex.clear();
     s->elems.clear();
     s->conn.clear();
+    s->conv.clear();
+    s->radbc.clear();
+    s->unrec.clear();
+    s->thickness.clear();
+    s->matorient.clear();
+    s->welds.clear();
+    s->clearCsys();
 }
 
 int vdm_NASFilStageNumUnrec(vdm_NASFilStage* s)
@@ -76,11 +211,19 @@ void vdm_NASFilStageUnrecInts(vdm_NASFilStage* s, int type, int* values)
         values[i] = type == -2 ? s->unrec[i].line : -5;
 }
 
+void vdm_NASFilStageUnrecTexts(vdm_NASFilStage* s, int type, const char** texts)
+{
+    for (size_t i = 0; s && i < s->unrec.size(); i++)
+        texts[i] = type == -4 ? s->unrec[i].image.c_str()
+                   : type == -5 ? s->unrec[i].name.c_str()
+                                : NULL;
+}
+
 int vdm_NASFilStoreGrid(vdm_NASFil* p, int kind, int id, int cp, const double x[3], int cd,
                         int ps, int seid)
 {
     vdm_NASFilStage* s = p->stage;
-    if (s->nodeIndex.count(id))
+    if (!s->nodeIndex.insert(id, (int)s->nodes.size()))
         return 0;
     vdm_NASFilStage::Node n;
     n.id = id;
@@ -91,10 +234,67 @@ int vdm_NASFilStoreGrid(vdm_NASFil* p, int kind, int id, int cp, const double x[
     n.seid = seid;
     for (int i = 0; i < 3; i++)
         n.x[i] = kind == 2 ? 0.0 : x[i];
-    s->nodeIndex[id] = (int)s->nodes.size();
     s->nodes.push_back(n);
     p->frame.numnode = (int)s->nodes.size();
     return 1;
+}
+
+namespace vdm_nasfilreadimpl
+{
+/* the system of this id, made and registered when absent; its type is
+   (re)defined */
+vis_CoordSys* coordSys(vdm_NASFil* p, int id, int type)
+{
+    vsy_HashTable* t = p->stage->csys;
+    if (!t)
+        return nullptr;
+    void* v = nullptr;
+    vsy_HashTableLookup(t, id, &v);
+    vis_CoordSys* cs = (vis_CoordSys*)v;
+    if (!cs)
+    {
+        cs = vis_CoordSysBegin();
+        if (!cs)
+            return nullptr;
+        vis_CoordSysSetId(cs, id);
+        vsy_HashTableInsert(t, id, cs);
+    }
+    vis_CoordSysDef(cs, type);
+    vis_CoordSysSetObject(cs, 1020, t);
+    return cs;
+}
+} // namespace vdm_nasfilreadimpl
+
+/* the triad of a NASTRAN system: A the origin, B on the z axis, C in the
+   xz plane */
+#define VDM_NASFIL_TRIADKIND 2
+
+void vdm_NASFilStoreCoordNodes(vdm_NASFil* p, int id, int type, const int gids[3])
+{
+    vis_CoordSys* cs = vdm_nasfilreadimpl::coordSys(p, id, type);
+    if (cs)
+        vis_CoordSysSetGids(cs, VDM_NASFIL_TRIADKIND, gids[0], gids[1], gids[2]);
+}
+
+void vdm_NASFilStoreCoordPoints(vdm_NASFil* p, int id, int type, int rid, const double a[3],
+                                const double b[3], const double c[3])
+{
+    vis_CoordSys* cs = vdm_nasfilreadimpl::coordSys(p, id, type);
+    if (cs)
+        vis_CoordSysSetPointsdv(cs, VDM_NASFIL_TRIADKIND, a, b, c, rid);
+}
+
+void vdm_NASFilStoreCoordTriad(vdm_NASFil* p, int id, int type, const double origin[3],
+                               const double triad[9])
+{
+    vis_CoordSys* cs = vdm_nasfilreadimpl::coordSys(p, id, type);
+    if (cs)
+        vis_CoordSysSetOriginTriad(cs, origin, triad);
+}
+
+void* vdm_NASFilCoordSysTable(vdm_NASFil* p)
+{
+    return p->stage ? p->stage->csys : nullptr;
 }
 
 namespace vdm_nasfilreadimpl
@@ -159,15 +359,21 @@ using namespace vdm_nasfilreadimpl;
 void vdm_NASFilAddElement(vdm_NASFil* p, int row, int eid, int mid, int pid, int shape, int maxi,
                           int maxj, int maxk, const int* nodes, int nnode)
 {
-    if (row < 0 || row >= VDM_NASELEM_NUMROW || nnode < 0 || nnode > 64)
+    /* rigid elements may tie thousands of grids; the cap only keeps a bad
+       count from asking for unbounded memory */
+    if (row < 0 || row >= VDM_NASELEM_NUMROW || nnode < 0 || nnode > VDM_NASFIL_MAXELEMNODE)
         return;
     vdm_NASFilStage* s = p->stage;
-    int ids[64];
-    memcpy(ids, nodes, sizeof(int) * (size_t)nnode);
+    std::vector<int>& buf = s->scratch;
+    buf.assign(nodes, nodes + nnode);
+    if (buf.size() < 20)
+        buf.resize(20, 0);
+    int* ids = buf.data();
     const vdm_NASElemRow& r = vdm_NASElemTable[row];
     groundedScalar(row, &shape, &maxi, ids, nnode);
-    if (shape == SYS_SHAPE_POINT)
-        nnode = 1;
+    /* a point element holds maxi grids: one, or those of a rigid element */
+    if (shape == SYS_SHAPE_POINT && nnode > maxi)
+        nnode = maxi > 0 ? maxi : 1;
     if (r.feature == 1 && maxi == 3 && maxj == 3 && nnode > 4 && ids[4] == 0)
     {
         /* a nine-node quadrilateral without its centre, in corner order */
@@ -205,16 +411,55 @@ void vdm_NASFilAddElement(vdm_NASFil* p, int row, int eid, int mid, int pid, int
     s->conn.insert(s->conn.end(), ids, ids + nnode);
     if (r.feature == 1 && shape == SYS_SHAPE_HEXAHEDRON && maxi == 2 && maxj == 0)
         e.assoc.push_back({11, 4});
-    s->elems.push_back(e);
+    s->elems.push_back(std::move(e));
     p->frame.numelem = (int)s->elems.size();
 }
 
-void vdm_NASFilLastElemAssoc(vdm_NASFil* p, int type, int value)
+void vdm_NASFilQueueThickness(vdm_NASFil* p, int tflag, const double t[4], double zoffs)
 {
     vdm_NASFilStage* s = p->stage;
     if (s->elems.empty())
         return;
-    auto& a = s->elems.back().assoc;
+    vdm_NASFilStage::Thickness r;
+    r.elem = (int)s->elems.size();
+    r.tflag = tflag;
+    for (int k = 0; k < 4; k++)
+        r.t[k] = t[k] > 0.0 ? t[k] : t[0];
+    r.zoffs = zoffs;
+    s->thickness.push_back(r);
+}
+
+void vdm_NASFilQueueMatOrient(vdm_NASFil* p, int mcid, double theta)
+{
+    vdm_NASFilStage* s = p->stage;
+    if (s->elems.empty())
+        return;
+    int elem = (int)s->elems.size();
+    if (mcid >= 0)
+    {
+        vdm_NASFilLastElemAssoc(p, 14, 1);
+        s->matorient.push_back({elem, mcid, 0.0});
+        return;
+    }
+    if (mcid != -1 && theta == 0.0)
+        return;
+    s->matorient.push_back({elem, mcid, theta});
+    vdm_NASFilLastElemAssoc(p, 14, 1);
+    int feature = vdm_NASElemTable[s->elems.back().row].feature;
+    vdm_NASFilLastElemAssoc(p, 13, feature == 2 ? -26 : -4);
+}
+
+void vdm_NASFilLastElemAssoc(vdm_NASFil* p, int type, int value)
+{
+    vdm_NASFilElemAssocAt(p, (int)p->stage->elems.size() - 1, type, value);
+}
+
+void vdm_NASFilElemAssocAt(vdm_NASFil* p, int at, int type, int value)
+{
+    vdm_NASFilStage* s = p->stage;
+    if (at < 0 || at >= (int)s->elems.size())
+        return;
+    auto& a = s->elems[(size_t)at].assoc;
     for (auto& kv : a)
         if (kv.first == type)
         {
@@ -304,8 +549,268 @@ void includeSets(vdm_NASFil* p, int* lastdepth, int* notedN, int* notedE)
     *notedN = *notedE = -1;
 }
 
+/* CORD1R, CORD1C, CORD1S: one or two systems on three grids each */
+void cord1Card(vdm_NASFil* p, int type)
+{
+    vdm_NASCard* c = p->card;
+    for (int k = 0; k < 8; k += 4)
+    {
+        int id = vdm_NASCardInt(c, k);
+        int g[3] = {vdm_NASCardInt(c, k + 1), vdm_NASCardInt(c, k + 2), vdm_NASCardInt(c, k + 3)};
+        if (k == 4 && (id == 0 || g[0] == 0 || g[1] == 0 || g[2] == 0))
+            break;
+        /* the basic system cannot be redefined */
+        if (id > 0)
+            vdm_NASFilStoreCoordNodes(p, id, type, g);
+    }
+}
+
+/* CORD2R, CORD2C, CORD2S: three points in a reference system */
+void cord2Card(vdm_NASFil* p, int type)
+{
+    vdm_NASCard* c = p->card;
+    int id = vdm_NASCardInt(c, 0);
+    double a[3], b[3], d[3];
+    vdm_NASCardReal3(c, 2, a);
+    vdm_NASCardReal3(c, 5, b);
+    vdm_NASCardReal3(c, 8, d);
+    if (id > 0)
+        vdm_NASFilStoreCoordPoints(p, id, type, vdm_NASCardInt(c, 1), a, b, d);
+}
+
+int coordType(char letter)
+{
+    return letter == 'R' ? 1 : letter == 'C' ? 2 : letter == 'S' ? 4 : 0;
+}
+
+/* CONV: a convection record; blank ambient grids repeat the first */
+void convCard(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    std::array<int, 12> r;
+    for (int k = 0; k < 12; k++)
+        r[(size_t)k] = vdm_NASCardInt(c, k);
+    for (int k = 5; k < 12; k++)
+        if (r[(size_t)k] == 0)
+            r[(size_t)k] = r[4];
+    p->stage->conv.push_back(r);
+}
+
+/* RADBC: a convection record to the ambient grid and the radiation
+   property of its element, given once all elements are known */
+void radbcCard(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    int eid = vdm_NASCardInt(c, 3);
+    if (eid < 0)
+        return;
+    int amb = vdm_NASCardInt(c, 0);
+    std::array<int, 12> r = {eid, 0, 0, vdm_NASCardInt(c, 2), amb, amb, amb, amb, amb, amb, amb, amb};
+    p->stage->conv.push_back(r);
+    p->stage->radbc.push_back({eid, vdm_NASCardReal(c, 1)});
+}
+
+/* the radiation properties of the RADBC cards; the element is found by
+   its id (an id no element has is passed over) */
+void radbcProps(vdm_NASFil* p)
+{
+    vdm_NASFilStage* s = p->stage;
+    if (s->radbc.empty() || !p->props)
+        return;
+    /* a RADBC names a boundary element; other elements only when no
+       boundary element has the id */
+    std::unordered_map<int, size_t> byId;
+    for (int boundary = 0; boundary < 2; boundary++)
+        for (size_t i = s->elems.size(); i-- > 0;)
+            if ((vdm_NASElemTable[s->elems[i].row].feature == 14) == (boundary == 1))
+                byId[s->elems[i].eid] = i;
+    for (const auto& rb : s->radbc)
+    {
+        auto it = byId.find(rb.eid);
+        if (it == byId.end())
+            continue;
+        char text[64];
+        snprintf(text, sizeof text, "RADBC %e", rb.famb);
+        void* v = nullptr;
+        vsy_DictionaryLookup(p->props, text, &v);
+        vis_EProp* e = (vis_EProp*)v;
+        int id = 0;
+        if (e)
+            vis_EPropGetId(e, &id);
+        else
+        {
+            e = vis_EPropBegin();
+            if (!e)
+                return;
+            vis_EPropDef(e, 14);
+            vis_EPropSetValued(e, 14, 1.0);
+            vis_EPropSetValued(e, 64, rb.famb);
+            vis_EPropSetValuei(e, 62, 4);
+            vsy_DictionaryCount(p->props, &id);
+            id++;
+            vis_EPropSetId(e, id);
+            vsy_DictionaryInsert(p->props, text, e);
+        }
+        vdm_NASFilStage::Elem& el = s->elems[it->second];
+        char name[9];
+        snprintf(name, sizeof name, "%-8s", vdm_NASElemTable[el.row].card);
+        vdm_NASFilDictKey(p->props, name, 0, id, e);
+        vdm_NASFilElemAssocAt(p, (int)it->second, 15, id);
+    }
+}
+
+/* CWELD: its fields, kept for when all elements are known */
+void weldCard(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    p->numcweld++;
+    vdm_NASFilStage::Weld w;
+    w.eid = vdm_NASCardInt(c, 0);
+    w.pid = vdm_NASCardInt(c, 1);
+    w.gs = vdm_NASCardInt(c, 2);
+    w.type = std::string(vdm_NASCardText(c, 3)).substr(0, 16);
+    w.ga = vdm_NASCardInt(c, 4);
+    w.gb = vdm_NASCardInt(c, 5);
+    w.sptyp = vdm_NASCardText(c, 6);
+    w.shida = vdm_NASCardInt(c, 8);
+    w.shidb = vdm_NASCardInt(c, 9);
+    for (int k = 8; k < 16 && !vdm_NASCardIsBlank(c, k); k++)
+        w.patchA.push_back(vdm_NASCardInt(c, k));
+    for (int k = 16; k < 24 && !vdm_NASCardIsBlank(c, k); k++)
+        w.patchB.push_back(vdm_NASCardInt(c, k));
+    p->stage->welds.push_back(std::move(w));
+}
+
+int packTopology(int shape, int maxi)
+{
+    return (int)(((unsigned)shape << 28) + ((unsigned)maxi << 16));
+}
+
+/* the weld elements, after the other elements in card order; false when
+   a weld names an element the deck does not have */
+bool weldElements(vdm_NASFil* p)
+{
+    vdm_NASFilStage* s = p->stage;
+    if (s->welds.empty())
+        return true;
+    std::unordered_map<int, size_t> byId;
+    for (size_t i = s->elems.size(); i-- > 0;)
+        byId[s->elems[i].eid] = i;
+    int row = vdm_NASElemTableFind("CWELD");
+    for (const auto& w : s->welds)
+    {
+        std::vector<int> nodes;
+        int shapeA = 0, maxiA = 0, shapeB = 0, maxiB = 0;
+        int ga = w.ga, gb = w.gb;
+        bool ends = true;
+        auto typeHas = [&](const char* t) { return w.type.find(t) != std::string::npos; };
+        auto spHas = [&](const char* t) { return w.sptyp.find(t) != std::string::npos; };
+        if (typeHas("ELEMID") || typeHas("ELPAT"))
+        {
+            const int ids[2] = {w.shida, w.shidb};
+            for (int k = 0; k < 2; k++)
+            {
+                if (k == 1 && ids[1] == 0)
+                    break;
+                auto it = byId.find(ids[k]);
+                if (it == byId.end())
+                {
+                    vdm_NASFilFail(p, "vdm_NASFil_bdCWELD", SYS_ERROR_OPERATION,
+                                   "element id= %d not found", ids[k]);
+                    return false;
+                }
+                const vdm_NASFilStage::Elem& e = s->elems[it->second];
+                (k == 0 ? shapeA : shapeB) = e.shape;
+                (k == 0 ? maxiA : maxiB) = e.maxi;
+                nodes.insert(nodes.end(), s->conn.begin() + (long)e.first,
+                             s->conn.begin() + (long)e.first + e.nnode);
+            }
+            if (ga == 0)
+                ga = w.gs;
+            if (gb == 0)
+                gb = w.gs;
+        }
+        else if (typeHas("GRIDID"))
+        {
+            int a = -1, b = -1;
+            if (spHas("QQ"))
+                a = b = SYS_SHAPE_QUADRILATERAL;
+            else if (spHas("TT"))
+                a = b = SYS_SHAPE_TRIANGLE;
+            else if (spHas("QT"))
+                a = SYS_SHAPE_QUADRILATERAL, b = SYS_SHAPE_TRIANGLE;
+            else if (spHas("TQ"))
+                a = SYS_SHAPE_TRIANGLE, b = SYS_SHAPE_QUADRILATERAL;
+            else if (spHas("Q"))
+                a = SYS_SHAPE_QUADRILATERAL;
+            else if (spHas("T"))
+                a = SYS_SHAPE_TRIANGLE;
+            else
+                continue; /* no patch shape: nothing to join */
+            auto orderOf = [](size_t n) { return n == 3 || n == 4 ? 2 : 3; };
+            shapeA = a;
+            maxiA = orderOf(w.patchA.size());
+            nodes = w.patchA;
+            if (b >= 0)
+            {
+                shapeB = b;
+                maxiB = orderOf(w.patchB.size());
+                nodes.insert(nodes.end(), w.patchB.begin(), w.patchB.end());
+                if (ga == 0)
+                    ga = w.gs;
+                if (gb == 0)
+                    gb = w.gs;
+            }
+            else
+            {
+                shapeB = SYS_SHAPE_POINT;
+                maxiB = 1;
+                nodes.push_back(w.gs);
+            }
+        }
+        else if (typeHas("ALIGN") || typeHas("PARTPAT"))
+        {
+            ends = false;
+            if (typeHas("PARTPAT"))
+            {
+                ga = ga ? ga : w.gs;
+                gb = gb ? gb : w.gs;
+            }
+            nodes = {ga, gb};
+        }
+        else
+            continue; /* a weld form this reader does not know */
+        if (nodes.empty())
+            continue;
+        if (ends)
+            vdm_NASFilAddElement(p, row, w.eid, 0, w.pid, SYS_SHAPE_POINT, (int)nodes.size(), 0, 0,
+                                 nodes.data(), (int)nodes.size());
+        else
+            vdm_NASFilAddElement(p, row, w.eid, 0, w.pid, SYS_SHAPE_LINE, 2, 0, 0, nodes.data(), 2);
+        if (ends)
+        {
+            vdm_NASFilLastElemAssoc(p, 26, packTopology(shapeA, maxiA));
+            vdm_NASFilLastElemAssoc(p, 27, packTopology(shapeB, maxiB));
+            if (ga != 0)
+                vdm_NASFilLastElemAssoc(p, 28, ga);
+            if (gb != 0)
+                vdm_NASFilLastElemAssoc(p, 29, gb);
+        }
+    }
+    return true;
+}
+
 bool firstPassCard(vdm_NASFil* p, const char* name)
 {
+    if (!strncmp(name, "CORD", 4) && (name[4] == '1' || name[4] == '2') &&
+        coordType(name[5]) && name[6] == '\0')
+    {
+        if (name[4] == '1')
+            cord1Card(p, coordType(name[5]));
+        else
+            cord2Card(p, coordType(name[5]));
+        return true;
+    }
     vdm_NASCard* c = p->card;
     if (!strcmp(name, "GRID"))
         gridCard(p);
@@ -318,8 +823,12 @@ bool firstPassCard(vdm_NASFil* p, const char* name)
     }
     else if (!strcmp(name, "SPOINT"))
         spointCard(p);
+    else if (!strcmp(name, "CONV"))
+        convCard(p);
+    else if (!strcmp(name, "RADBC"))
+        radbcCard(p);
     else if (!strcmp(name, "CWELD"))
-        p->numcweld++;
+        weldCard(p);
     else if (!strcmp(name, "CHBDYE"))
         p->numchbdye++;
     else
@@ -327,8 +836,8 @@ bool firstPassCard(vdm_NASFil* p, const char* name)
     return true;
 }
 
-/* the deck's grids and elements become the kit mesh; false on an element
-   naming a grid no GRID or SPOINT defines */
+/* the deck's grids become the nodes of the kit mesh, sized for the
+   elements too */
 bool buildMesh(vdm_NASFil* p)
 {
     vdm_NASFilStage* s = p->stage;
@@ -366,6 +875,138 @@ bool buildMesh(vdm_NASFil* p)
         if (n.seid != 0)
             vis_ConnectSetNodeAssoc(m, 3, ix, n.seid);
     }
+    return true;
+}
+
+/* the systems resolved against the grids, then every grid given in a
+   local system moved to basic coordinates; false when a system cannot be
+   built or a grid names a system no card defines */
+bool resolveCoordSystems(vdm_NASFil* p)
+{
+    vdm_NASFilStage* s = p->stage;
+    const char* fn = "vdm_NASFil_ReadBULKDATA";
+    int numsys = 0;
+    if (s->csys)
+        vsy_HashTableCount(s->csys, &numsys);
+    bool local = false;
+    for (const auto& n : s->nodes)
+        local = local || n.cp != 0;
+    if (numsys == 0 && !local)
+        return true;
+    vis_Connect* m = p->own;
+    vis_IdTran* ids = vis_IdTranBegin();
+    vis_GridFun* gf = vis_GridFunBegin();
+    bool ok = ids && gf && s->csys;
+    if (ok)
+    {
+        std::vector<int> nodeIds(s->nodes.size());
+        for (size_t i = 0; i < s->nodes.size(); i++)
+            nodeIds[i] = s->nodes[i].id;
+        vis_IdTranSetIdEnts(ids, (int)nodeIds.size(), nodeIds.data(), nullptr);
+        vis_ConnectGridFun(m, gf);
+        vsy_HashTableInitIter(s->csys);
+        int key = 0;
+        void* v = nullptr;
+        for (;;)
+        {
+            vsy_HashTableNextIter(s->csys, &key, &v);
+            if (!v)
+                break;
+            vis_CoordSysSetObject((vis_CoordSys*)v, 2110, ids);
+            vis_CoordSysSetObject((vis_CoordSys*)v, VIS_GRIDFUN, gf);
+        }
+        vsy_HashTableInitIter(s->csys);
+        for (;;)
+        {
+            vsy_HashTableNextIter(s->csys, &key, &v);
+            if (!v)
+                break;
+            int resolved = 0;
+            vis_CoordSysResolve((vis_CoordSys*)v, &resolved);
+            ok = ok && resolved;
+        }
+    }
+    /* every system reads the grids in their own systems, so the grids
+       move only once all systems are built */
+    for (size_t i = 0; ok && i < s->nodes.size(); i++)
+    {
+        vdm_NASFilStage::Node& n = s->nodes[i];
+        if (n.cp == 0 || n.kind != 1)
+            continue;
+        void* v = nullptr;
+        vsy_HashTableLookup(s->csys, n.cp, &v);
+        if (!v)
+        {
+            ok = false;
+            break;
+        }
+        double g[3];
+        vis_CoordSysLocalToGlobaldv((vis_CoordSys*)v, n.x, g);
+        memcpy(n.x, g, sizeof g);
+    }
+    if (ok)
+        for (size_t i = 0; i < s->nodes.size(); i++)
+            if (s->nodes[i].cp != 0 && s->nodes[i].kind == 1)
+                vis_ConnectSetCoordsdv(m, (int)i + 1, s->nodes[i].x);
+    /* the systems keep no pointer to what is freed here */
+    if (s->csys)
+    {
+        vsy_HashTableInitIter(s->csys);
+        int key = 0;
+        void* v = nullptr;
+        for (;;)
+        {
+            vsy_HashTableNextIter(s->csys, &key, &v);
+            if (!v)
+                break;
+            vis_CoordSysSetObject((vis_CoordSys*)v, 2110, nullptr);
+            vis_CoordSysSetObject((vis_CoordSys*)v, VIS_GRIDFUN, nullptr);
+        }
+    }
+    if (gf)
+        vis_GridFunEnd(gf);
+    if (ids)
+        vis_IdTranEnd(ids);
+    if (!ok)
+    {
+        vdm_NASFilFail(p, fn, SYS_ERROR_OPERATION, "Resolve coordinate systems");
+        return false;
+    }
+    return true;
+}
+
+/* the elements' grid ids become node indices; false on an element naming
+   a grid no GRID or SPOINT defines */
+bool buildElements(vdm_NASFil* p)
+{
+    vdm_NASFilStage* s = p->stage;
+    const char* fn = "vdm_NASFil_ReadBULKDATA";
+    vis_Connect* m = p->own;
+    /* heat boundary elements number apart from the others: when their ids
+       collide with the others', they are numbered on after the highest */
+    int maxId = 0;
+    bool anyBoundary = false;
+    for (const auto& e : s->elems)
+        anyBoundary = anyBoundary || vdm_NASElemTable[e.row].feature == 14;
+    bool collide = false;
+    if (anyBoundary)
+    {
+        std::unordered_map<int, int> others;
+        for (const auto& e : s->elems)
+            if (vdm_NASElemTable[e.row].feature != 14)
+            {
+                others[e.eid] = 1;
+                if (e.eid > maxId)
+                    maxId = e.eid;
+            }
+        for (const auto& e : s->elems)
+            if (vdm_NASElemTable[e.row].feature == 14 && others.count(e.eid))
+                collide = true;
+    }
+    if (collide)
+        for (auto& e : s->elems)
+            if (vdm_NASElemTable[e.row].feature == 14)
+                e.eid = ++maxId;
     int badElem = 0, badIndex = 0, badNode = 0;
     std::vector<int> ix;
     for (size_t i = 0; i < s->elems.size(); i++)
@@ -377,15 +1018,15 @@ bool buildMesh(vdm_NASFil* p)
         for (int k = 0; k < e.nnode; k++)
         {
             int id = s->conn[e.first + (size_t)k];
-            auto it = s->nodeIndex.find(id);
-            if (it == s->nodeIndex.end())
+            int at = s->nodeIndex.find(id);
+            if (at < 0)
             {
                 badElem = e.eid;
                 badIndex = index;
                 badNode = id;
                 continue;
             }
-            ix[(size_t)k] = it->second + 1;
+            ix[(size_t)k] = at + 1;
         }
         vis_ConnectSetTopology(m, index, e.shape, e.maxi, e.maxj, e.maxk);
         vis_ConnectSetElemAssoc(m, 10, index, e.eid);
@@ -441,26 +1082,59 @@ void scalarPoints(vdm_NASFil* p)
 }
 } // namespace vdm_nasfilreadimpl
 
-int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
+namespace vdm_nasfilreadimpl
 {
-    const char* fn = "vdm_NASFil_ReadBULKDATA";
+/* the cards the first pass reads; the second passes over them */
+bool firstPassKnows(const char* name)
+{
+    static const char* const names[] = {
+        "GRID",   "GRDSET", "SPOINT", "CORD1R", "CORD1C", "CORD1S", "CORD2R", "CORD2C",
+        "CORD2S", "CONV",   "RADBC",  "CELAS1", "CELAS2", "CELAS3", "CELAS4", "CMASS1",
+        "CMASS2", "CMASS3", "CMASS4", "CDAMP1", "CDAMP2", "CDAMP3", "CDAMP4", "CDAMP5",
+        "CHEXA",  "CHEXCZ", "CPENTA", "CPENTCZ", "CTETRA", "CPYRAM", "CQUAD4", "CQUADR",
+        "CQUAD8", "CTRIA3", "CTRIAR", "CTRIA6", "CSHEAR", "BAROR",  "BEAMOR", "CBAR",
+        "CBEAM",  "CROD",   "CTUBE",  "CVISC",  "CONROD", "CONM1",  "CONM2",  "CBUSH",
+        "CBUSH1D", "CGAP",  "CBEND",  "CFAST",  "RBE1",   "RBE2",   "RBE3",   "RBAR",
+        "RROD",   "RJOINT", "PLOTEL", "CQUADX4", "CQUADX8", "CTRAX3", "CTRAX6", "CTRIAX",
+        "CTRIAX6", "CPLSTN3", "CPLSTN4", "CPLSTN6", "CPLSTN8", "CPLSTS3", "CPLSTS4", "CPLSTS6",
+        "CPLSTS8", "PLOTEL3", "PLOTEL4", "PLOTEL6", "PLOTEL8", "PLOTHEX", "PLOTTET", "PLOTPEN",
+        "PLOTPYR", "CHBDYG", "CHBDYP", "CWELD"};
+    /* sorted once, then searched by halves: every card of a large deck
+       asks */
+    static const std::vector<const char*> sorted = [] {
+        std::vector<const char*> v(std::begin(names), std::end(names));
+        std::sort(v.begin(), v.end(), [](const char* a, const char* b) { return strcmp(a, b) < 0; });
+        return v;
+    }();
+    return std::binary_search(sorted.begin(), sorted.end(), name,
+                              [](const char* a, const char* b) { return strcmp(a, b) < 0; });
+}
+
+/* a card no reader handles: its line, first image and name are kept */
+void unrecognized(vdm_NASFil* p, const char* name)
+{
+    vdm_NASFilStage::Unrec u;
+    u.line = p->card->cardline;
+    u.image = p->card->saved;
+    u.name = name;
+    p->stage->unrec.push_back(std::move(u));
+}
+
+/* one pass over the deck; false on an interrupt */
+bool readPass(vdm_NASFil* p, int pass, int* bulkonly)
+{
     vdm_NASCard* c = p->card;
-    vdm_NASFilStageClear(p->stage);
-    p->frame.numnode = p->frame.numelem = 0;
-    p->numcweld = p->numchbdye = p->numscalar = p->numrod = 0;
-    *interrupted = 0;
-    int section = 0;
+    int section = pass == 2 && *bulkonly ? 2 : 0;
     int line = 0;
+    if (section == 2)
+        vdm_NASCardReadImage(c);
     int lastdepth = vdm_NASCardDepth(c);
     int notedN = -1, notedE = -1;
     char name[VDM_NASCARD_ITEMLEN];
     while (!vdm_NASCardAtEnd(c))
     {
-        if (!progressPoint(p, 1, line))
-        {
-            *interrupted = 1;
-            return 1;
-        }
+        if (!progressPoint(p, pass, line))
+            return false;
         line++;
         if (section < 2)
         {
@@ -482,7 +1156,7 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
                 if (section == 0)
                     section = 1;
             }
-            else if (begins(img, "BEGIN"))
+            else if (pass == 1 ? begins(img, "BEGIN") : begins(img, "BEGIN "))
             {
                 vdm_NASCardReadImage(c);
                 section = 2;
@@ -491,8 +1165,9 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
             {
                 if (section == 0 && begins(img, "ECHO"))
                     section = 1;
-                if (begins(img, "GRID"))
+                if (pass == 1 && begins(img, "GRID"))
                 {
+                    *bulkonly = 1;
                     /* a deck of bulk data only */
                     vdm_NASCardRewind(c);
                     vdm_NASCardReadImage(c);
@@ -508,9 +1183,15 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
                 continue;
             }
             vdm_NASCardClearFields(c);
-            snprintf(name, sizeof name, "%s", c->name);
+            memcpy(name, c->name, sizeof name);
+            name[sizeof name - 1] = '\0';
             bool beginLine = begins(c->line, "BEGIN");
+            /* the second pass passes over the first pass's cards without
+               splitting them into fields */
+            bool known = firstPassKnows(name);
+            c->nosplit = pass == 2 && known;
             vdm_NASCardRead(c);
+            c->nosplit = 0;
             if (!strcmp(name, "INCLUDE"))
             {
                 vdm_NASFil_ssINCLUDE(p, 2);
@@ -520,12 +1201,35 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
                 if (!p->frame.ierr)
                     vdm_NASCardReadImage(c);
             }
-            else if (!beginLine)
+            else if (!beginLine && pass == 1)
                 firstPassCard(p, name);
-            includeSets(p, &lastdepth, &notedN, &notedE);
+            else if (!beginLine && !known)
+                unrecognized(p, name);
+            if (pass == 1)
+                includeSets(p, &lastdepth, &notedN, &notedE);
         }
         if (p->frame.ierr)
             break;
+    }
+    return true;
+}
+} // namespace vdm_nasfilreadimpl
+
+int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
+{
+    const char* fn = "vdm_NASFil_ReadBULKDATA";
+    vdm_NASCard* c = p->card;
+    vdm_NASFilStageClear(p->stage);
+    vdm_NASFilPropsFree(p->props, p->implicit);
+    p->frame.numnode = p->frame.numelem = 0;
+    p->numcweld = p->numchbdye = p->numscalar = p->numrod = p->numoffsetmass = 0;
+    p->offsetflag = p->contentbits = p->numshell = 0;
+    *interrupted = 0;
+    int bulkonly = 0;
+    if (!readPass(p, 1, &bulkonly))
+    {
+        *interrupted = 1;
+        return 1;
     }
     if (p->frame.ierr)
         return 0;
@@ -534,10 +1238,25 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
         vdm_NASFilFail(p, fn, SYS_ERROR_OPERATION, "No nodes or elements defined");
         return 0;
     }
+    if (!weldElements(p))
+        return 0;
+    /* welds of no form this reader knows leave a deck of grids alone */
+    if (p->frame.numelem == 0)
+    {
+        vdm_NASFilFail(p, fn, SYS_ERROR_OPERATION, "No nodes or elements defined");
+        return 0;
+    }
     if (p->numscalar)
         scalarPoints(p);
-    if (!buildMesh(p))
+    radbcProps(p);
+    if (!buildMesh(p) || !resolveCoordSystems(p) || !buildElements(p))
         return 0;
     vdm_NASCardRewind(c);
-    return 1;
+    if (!readPass(p, 2, &bulkonly))
+    {
+        *interrupted = 1;
+        return 1;
+    }
+    vdm_NASCardRewind(c);
+    return p->frame.ierr == 0;
 }
