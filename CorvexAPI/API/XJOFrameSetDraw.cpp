@@ -2,6 +2,8 @@
 // buffer records in the draw context, the frame, and the legends over it.
 #include "XJOFrameSet.h"
 
+#include "XJOAnnotations.h"
+
 #include "XJOAllocation.h"
 #include "XJOColorLegend.h"
 #include "XJOColorLegendHandler.h"
@@ -405,6 +407,9 @@ bool XJFrameSet::DrawUnguarded(XJDrawContext* dc, const XJViewSettings* viewSett
             return false;
         frame->DrawDisplayCutPlanes(dc, viewSettings, navigating);
         DrawParticleTraces(dc, frameIndex, frame->GetTime());
+        // Annotations stand where this frame puts their anchors.
+        m_pAnnotationManager->Draw(
+            dc, viewSettings ? const_cast<XJView*>(viewSettings->GetView()) : nullptr, frame);
         if (record)
         {
             context->SetBuiltFrameIndex(frameIndex);
