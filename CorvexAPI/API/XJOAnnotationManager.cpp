@@ -372,15 +372,20 @@ void XJAnnotationManager::SetAnnotation(int index, XJAnnotation* annotation)
     Touch();
 }
 
-void XJAnnotationManager::RemoveAnnotation(int index)
+void XJAnnotationManager::Erase(int index)
 {
     const int n = m_annotations.GetNumItems();
-    if (index < 0 || index >= n)
-        return;
     delete m_annotations[index];
     for (int i = index + 1; i < n; ++i)
         m_annotations[i - 1] = m_annotations[i];
     m_annotations.SetSize(n - 1);
+}
+
+void XJAnnotationManager::RemoveAnnotation(int index)
+{
+    if (index < 0 || index >= m_annotations.GetNumItems())
+        return;
+    Erase(index);
     Touch();
 }
 
@@ -398,13 +403,8 @@ void XJAnnotationManager::RemoveAnnotationsByIDs(const XJIntArray& ids)
     for (int i = 0; i < ids.GetNumItems(); ++i)
     {
         const int index = FindAnnotation(ids[i]);
-        if (index < 0)
-            continue;
-        delete m_annotations[index];
-        const int n = m_annotations.GetNumItems();
-        for (int j = index + 1; j < n; ++j)
-            m_annotations[j - 1] = m_annotations[j];
-        m_annotations.SetSize(n - 1);
+        if (index >= 0)
+            Erase(index);
     }
     Touch();
 }

@@ -441,6 +441,9 @@ class XJAnnotationManager : public XJObject
     int CreateTestAnnotations();
 
   private:
+    // Deletes the entry and closes the gap; no touch.
+    void Erase(int index);
+
     XJFrameSet* m_pFrameSet; // not owned
     XJOArray<XJAnnotation*> m_annotations;
 };

@@ -339,6 +339,33 @@ TEST(Annotations, IdsNamesAndFilters)
     model.frame = nullptr;
 }
 
+TEST(Annotations, RemovingByIdsAndFromAnIndex)
+{
+    XJAnnotationManager manager;
+    for (int i = 0; i < 5; ++i)
+        manager.AddAnnotation(new XJAnnotationNote);
+    XJIntArray ids;
+    ids.Add(3);
+    ids.Add(42); // not there: skipped
+    ids.Add(0);
+    manager.RemoveAnnotationsByIDs(ids);
+    ASSERT_EQ(manager.GetNumAnnotations(), 3);
+    EXPECT_EQ(manager.GetAnnotation(0)->GetID(), 1);
+    EXPECT_EQ(manager.GetAnnotation(1)->GetID(), 2);
+    EXPECT_EQ(manager.GetAnnotation(2)->GetID(), 4);
+    EXPECT_TRUE(manager.RemoveAnnotationsFrom(1));
+    ASSERT_EQ(manager.GetNumAnnotations(), 1);
+    EXPECT_EQ(manager.GetAnnotation(0)->GetID(), 1);
+    EXPECT_FALSE(manager.RemoveAnnotationsFrom(2));
+    // A replaced annotation is deleted; the new one belongs to the manager.
+    auto* replacement = new XJAnnotationDistance;
+    manager.SetAnnotation(0, replacement);
+    EXPECT_EQ(manager.GetAnnotation(0), replacement);
+    EXPECT_EQ(replacement->GetManager(), &manager);
+    EXPECT_TRUE(manager.RemoveAnnotationsFrom(0));
+    EXPECT_EQ(manager.GetNumAnnotations(), 0);
+}
+
 TEST(Annotations, PickTakesTheNearestWithinTheLimit)
 {
     XJAnnotationManager manager;
