@@ -29,7 +29,7 @@
 #include <memory>
 #include <string>
 
-namespace test_annotation_commands
+namespace test_commands_annotation
 {
 
 class AnnotationCommands : public ::testing::Test
@@ -297,4 +297,4 @@ TEST_F(AnnotationCommands, PropertiesReachTheEngine)
     EXPECT_EQ(flags & 0x60, 0x60);
 }
 
-} // namespace test_annotation_commands
+} // namespace test_commands_annotation
