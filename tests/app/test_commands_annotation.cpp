@@ -229,6 +229,37 @@ TEST_F(AnnotationCommands, TooFewItemsAndUnsupportedTypes)
     EXPECT_TRUE(angle->GetShowInDegrees());
 }
 
+TEST_F(AnnotationCommands, SelectedNodesAsNotesShowTheirDescriptions)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr);
+    ASSERT_TRUE(SelectNodes(2));
+    // The view's menu reaches notes through the module, not the command.
+    EXPECT_EQ(handler->GetAnnotationModule().AddSelectedItems(1), 256u);
+    EXPECT_TRUE(Said("Added 2 new annotations "));
+    XJAnnotationManager* manager = viewCase->GetAnnotationManager();
+    ASSERT_EQ(manager->GetNumAnnotations(1, -1), 2);
+    const XJFrame* frame = NGGetActiveView()->GetCurrentFrame();
+    const XJSelectionManager* selection = viewCase->GetSelectionManager();
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* note = dynamic_cast<XJAnnotationNote*>(manager->GetAnnotation(i));
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->GetNoteType(), 0);
+        EXPECT_EQ(note->GetAnchor().GetItem().itemIndex, i);
+        XJString expected("N/A");
+        frame->GetPart(0)->GetSelectItemText(*selection->GetItem(i), nullptr, expected);
+        EXPECT_NE(std::string(~expected), "N/A");
+        EXPECT_EQ(std::string(~note->GetText()), std::string(~expected));
+        EXPECT_EQ(std::string(~note->GetLabelText(frame)), std::string(~expected));
+    }
+    // The pane shows what the engine holds.
+    NGPOAnnotation* second = Object(viewCase, "Note (2)");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(std::string(~second->FindValue(304)->GetString()),
+              std::string(~static_cast<XJAnnotationNote*>(second->GetAnnotation())->GetText()));
+}
+
 TEST_F(AnnotationCommands, PropertiesReachTheEngine)
 {
     NGViewCase* viewCase = OpenPlate();
