@@ -3,6 +3,8 @@
 #include "NGObjectClassRows.h"
 #include "NGPOAnnotation.h"
 
+#include "XJOAnnotations.h"
+
 #include <iterator>
 #include <memory>
 #include <new>
@@ -135,4 +137,20 @@ NGPOAnnotation* NGOCAnnotation::AddNewAnnotation(const XJString& name, int type)
     NGPOAnnotation* added = object.get();
     AddPropertiesObject(object.release());
     return added;
+}
+
+bool NGOCAnnotation::SyncWithObjectIDArray(const XJIntArray& ids)
+{
+    const bool ok = NGObjectClass::SyncWithObjectIDArray(ids);
+    for (int i = 0; i < GetNumPropertiesObjects(); ++i)
+    {
+        auto* object = dynamic_cast<NGPOAnnotation*>(GetPropertiesObject(i));
+        const XJAnnotation* annotation = object ? object->GetAnnotation() : nullptr;
+        if (!annotation)
+            continue;
+        object->UpdateSubtype();
+        if (object->GetName().IsBlank())
+            object->SetName(annotation->GetName());
+    }
+    return ok;
 }

@@ -20,6 +20,8 @@ class NGOCAnnotation : public NGObjectClass
     // 2 distance, 5 angle), its values read from it; null when either
     // cannot be made.
     NGPOAnnotation* AddNewAnnotation(const XJString& name, int type);
+    // Objects made for the engine's annotations take their names and kinds.
+    bool SyncWithObjectIDArray(const XJIntArray& ids) override;
 
   protected:
     NGPropertiesObject* CreatePropertiesObject() override;

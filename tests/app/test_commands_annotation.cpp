@@ -260,6 +260,26 @@ TEST_F(AnnotationCommands, SelectedNodesAsNotesShowTheirDescriptions)
               std::string(~static_cast<XJAnnotationNote*>(second->GetAnnotation())->GetText()));
 }
 
+TEST_F(AnnotationCommands, CaseObjectsFollowTheEngineAnnotations)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr);
+    // As a restored view file leaves them: engine annotations, no objects.
+    auto* distance = new XJAnnotationDistance;
+    distance->SetName("Restored");
+    distance->SetDrawLine(false);
+    ASSERT_GE(viewCase->GetAnnotationManager()->AddAnnotation(distance), 0);
+    ASSERT_TRUE(viewCase->GetObjectClassManager()->SyncAnnotations(true));
+    NGPOAnnotation* object = Object(viewCase, "Restored");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetClassSubType(), NGPOAnnotation::kDistance);
+    EXPECT_EQ(object->GetAnnotation(), distance);
+    EXPECT_FALSE(object->FindValue(306)->GetBool());
+    // Deleting by name removes the engine annotation as well.
+    EXPECT_EQ(Run("annotation delete Restored"), 256u);
+    EXPECT_EQ(viewCase->GetAnnotationManager()->GetNumAnnotations(), 0);
+}
+
 TEST_F(AnnotationCommands, PropertiesReachTheEngine)
 {
     NGViewCase* viewCase = OpenPlate();
