@@ -126,7 +126,7 @@ NGPOAnnotation* NGOCAnnotation::AddNewAnnotation(const XJString& name, int type)
     object->SetObjectClass(this);
     object->SetName(name);
     object->SetID(-1);
-    object->SetClassSubType(type == 1 ? NGPOAnnotation::kNote
+    object->SetClassSubType(type == 1   ? NGPOAnnotation::kNote
                             : type == 2 ? NGPOAnnotation::kDistance
                             : type == 5 ? NGPOAnnotation::kAngle
                                         : 0);

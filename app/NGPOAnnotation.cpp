@@ -199,8 +199,7 @@ void NGPOAnnotation::DeleteAnnotation()
         views->RedrawAllViews(false);
 }
 
-const XJAnnotationAnchor* NGPOAnnotation::GetAnchor(XJAnnotation* annotation,
-                                                    int propertyID) const
+const XJAnnotationAnchor* NGPOAnnotation::GetAnchor(XJAnnotation* annotation, int propertyID) const
 {
     using namespace ng_po_annotation;
     if (auto* note = dynamic_cast<XJAnnotationNote*>(annotation))

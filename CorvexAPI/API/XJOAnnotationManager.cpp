@@ -486,8 +486,7 @@ void XJAnnotationManager::Draw(XJDrawContext* dc, XJView* view, const XJFrame* f
 
 int XJAnnotationManager::Pick(const XJVector& eye, const XJFrame* frame,
                               const XJRaySpecification& ray, int type, int category,
-                              float maxDistance, int* item, XJVector* point,
-                              float* distance) const
+                              float maxDistance, int* item, XJVector* point, float* distance) const
 {
     if (item)
         *item = -1;
@@ -651,8 +650,8 @@ int XJAnnotationManager::CreateTestAnnotations()
         if (AddAnnotation(n) < 0)
             delete n;
     };
-    auto distance = [this](const char* name, const XJAnnotationAnchor& a,
-                           const XJAnnotationAnchor& b)
+    auto distance =
+        [this](const char* name, const XJAnnotationAnchor& a, const XJAnnotationAnchor& b)
     {
         auto* d = new (std::nothrow) XJAnnotationDistance;
         if (!d)

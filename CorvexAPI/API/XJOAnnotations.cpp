@@ -96,8 +96,7 @@ XJVector XJAnnotationAnchor::GetPlainPosition(const XJFrame* frame) const
 // Base
 
 XJAnnotation::XJAnnotation()
-    : XJObject("XJAnnotation"), m_iID(-1), m_iCategoryID(0), m_bVisible(true),
-      m_pManager(nullptr)
+    : XJObject("XJAnnotation"), m_iID(-1), m_iCategoryID(0), m_bVisible(true), m_pManager(nullptr)
 {
 }
 
@@ -291,8 +290,7 @@ XJString XJAnnotationNote::GetLabelText(const XJFrame* frame) const
         const XJVector p = m_anchor.GetPlainPosition(frame);
         const XJString f = GetNumberFormat(frame);
         const XJString format = XJString::Format("%s %s %s", ~f, ~f, ~f);
-        const XJString coords =
-            XJString::Format(~format, double(p.x), double(p.y), double(p.z));
+        const XJString coords = XJString::Format(~format, double(p.x), double(p.y), double(p.z));
         if (m_anchor.GetType() == 4)
             return XJString("Elt. centroid: ") + coords;
         if (m_anchor.GetType() == 5)

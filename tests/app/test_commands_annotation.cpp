@@ -222,8 +222,8 @@ TEST_F(AnnotationCommands, TooFewItemsAndUnsupportedTypes)
     EXPECT_EQ(Run("selection nodeindex 3"), 256u);
     EXPECT_EQ(Run("annotation addselecteditems angle"), 256u);
     EXPECT_TRUE(Said("Added 1 new annotation"));
-    auto* angle = dynamic_cast<XJAnnotationAngle*>(
-        viewCase->GetAnnotationManager()->GetAnnotation(0));
+    auto* angle =
+        dynamic_cast<XJAnnotationAngle*>(viewCase->GetAnnotationManager()->GetAnnotation(0));
     ASSERT_NE(angle, nullptr);
     EXPECT_EQ(angle->GetCenterAnchor().GetItem().itemIndex, 1);
     EXPECT_TRUE(angle->GetShowInDegrees());

@@ -206,10 +206,8 @@ TEST(Annotations, DistanceTexts)
         XJVector from, to;
         const char* text;
     } cases[] = {
-        {true, true, a, b, "5 <x: 3, y: 4, z: 0>"},
-        {true, false, a, b, "5"},
-        {false, true, a, b, "<x: 3, y: 4, z: 0>"},
-        {false, false, a, b, ""},
+        {true, true, a, b, "5 <x: 3, y: 4, z: 0>"}, {true, false, a, b, "5"},
+        {false, true, a, b, "<x: 3, y: 4, z: 0>"},  {false, false, a, b, ""},
         {true, true, b, a, "5 <x: 3, y: 4, z: 0>"}, // components stay positive
         {true, true, a, a, "0 <x: 0, y: 0, z: 0>"},
     };
@@ -289,8 +287,7 @@ TEST(Annotations, IdsNamesAndFilters)
     Model model;
     XJAnnotationManager manager;
     manager.SetFrameSet(model.frameSet.Get());
-    XJAnnotation* made[3] = {new XJAnnotationNote, new XJAnnotationDistance,
-                             new XJAnnotationAngle};
+    XJAnnotation* made[3] = {new XJAnnotationNote, new XJAnnotationDistance, new XJAnnotationAngle};
     for (int i = 0; i < 3; ++i)
     {
         EXPECT_EQ(manager.AddAnnotation(made[i]), i);
