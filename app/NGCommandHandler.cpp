@@ -595,6 +595,44 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
     }
     case 100228: // selection clear
         return m_selection.Clear();
+    // Annotations of the active case.
+    case 100173: // annotation new
+    {
+        XJString name, word;
+        parser.GetFirstParam(name, false, XJParamParser::kReadNextQuoted);
+        parser.GetNextParam(word, false);
+        word.Trim();
+        word.MakeLower();
+        const int type = NGCMAnnotation::TypeOfWord(word);
+        if (!type)
+        {
+            ReportErrorFormatted("Illegal or no annotation type specified");
+            return kStatusError;
+        }
+        return m_annotation.New(name, type);
+    }
+    case 100174: // annotation delete
+        parser.GetFirstParam(text, false, XJParamParser::kReadRest);
+        text.Trim();
+        return m_annotation.Delete(text, true);
+    case 100175: // annotation addselecteditems
+    {
+        parser.GetFirstParam(text, false, XJParamParser::kReadRest);
+        text.Trim();
+        text.MakeLower();
+        const int type = NGCMAnnotation::TypeOfWord(text);
+        if (type == 1 || type == 3)
+        {
+            ReportErrorFormatted("No selected items of type \"%s\"", ~text);
+            return kStatusError;
+        }
+        if (type != 2 && type != 5)
+        {
+            ReportErrorFormatted("Illegal or no annotation type specified");
+            return kStatusError;
+        }
+        return m_annotation.AddSelectedItems(type);
+    }
     case ng_command_handler::kTransvalor:
         // Only a FORGE database in the active view takes these; there is
         // no view case to hold one yet.

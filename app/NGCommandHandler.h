@@ -90,6 +90,7 @@ class NGCommandHandler : public XJCommandHandlerBase
     NGCMProject& GetProjectModule() { return m_project; }
     NGCMDatabase& GetDatabaseModule() { return m_database; }
     NGCMViewcase& GetViewcaseModule() { return m_viewcase; }
+    NGCMAnnotation& GetAnnotationModule() { return m_annotation; }
     int GetCommandFileDepth() const { return m_iCommandFileDepth; }
 
   private:

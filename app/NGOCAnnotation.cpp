@@ -1,8 +1,13 @@
 #include "NGOCAnnotation.h"
 
 #include "NGObjectClassRows.h"
+#include "NGPOAnnotation.h"
+
+#include "XJOAnnotations.h"
 
 #include <iterator>
+#include <memory>
+#include <new>
 
 namespace ng_oc_annotation
 {
@@ -106,4 +111,46 @@ int NGOCAnnotation::BuildPropInfoTable()
 int NGOCAnnotation::OnPick(int propertyID, int itemType, const XJPickResult* pick, XJFrameSet*)
 {
     return NGObjectClass::OnPick(propertyID, itemType, pick);
+}
+
+NGPropertiesObject* NGOCAnnotation::CreatePropertiesObject()
+{
+    return new (std::nothrow) NGPOAnnotation;
+}
+
+NGPOAnnotation* NGOCAnnotation::AddNewAnnotation(const XJString& name, int type)
+{
+    std::unique_ptr<NGPOAnnotation> object(new (std::nothrow) NGPOAnnotation);
+    if (!object)
+        return nullptr;
+    object->SetObjectClass(this);
+    object->SetName(name);
+    object->SetID(-1);
+    object->SetClassSubType(type == 1   ? NGPOAnnotation::kNote
+                            : type == 2 ? NGPOAnnotation::kDistance
+                            : type == 5 ? NGPOAnnotation::kAngle
+                                        : 0);
+    object->CreateValues();
+    if (!object->CreateAnnotation(type))
+        return nullptr;
+    object->ReadValues();
+    NGPOAnnotation* added = object.get();
+    AddPropertiesObject(object.release());
+    return added;
+}
+
+bool NGOCAnnotation::SyncWithObjectIDArray(const XJIntArray& ids)
+{
+    const bool ok = NGObjectClass::SyncWithObjectIDArray(ids);
+    for (int i = 0; i < GetNumPropertiesObjects(); ++i)
+    {
+        auto* object = dynamic_cast<NGPOAnnotation*>(GetPropertiesObject(i));
+        const XJAnnotation* annotation = object ? object->GetAnnotation() : nullptr;
+        if (!annotation)
+            continue;
+        object->UpdateSubtype();
+        if (object->GetName().IsBlank())
+            object->SetName(annotation->GetName());
+    }
+    return ok;
 }

@@ -5,6 +5,8 @@
 
 #include "NGObjectClass.h"
 
+class NGPOAnnotation;
+
 class NGOCAnnotation : public NGObjectClass
 {
   public:
@@ -14,6 +16,15 @@ class NGOCAnnotation : public NGObjectClass
     // A position of the selected annotations from the pick's first item.
     int OnPick(int propertyID, int itemType, const XJPickResult* pick,
                XJFrameSet* frameSet) override;
+    // A new object with its engine annotation of the type (1 note,
+    // 2 distance, 5 angle), its values read from it; null when either
+    // cannot be made.
+    NGPOAnnotation* AddNewAnnotation(const XJString& name, int type);
+    // Objects made for the engine's annotations take their names and kinds.
+    bool SyncWithObjectIDArray(const XJIntArray& ids) override;
+
+  protected:
+    NGPropertiesObject* CreatePropertiesObject() override;
 };
 
 #endif

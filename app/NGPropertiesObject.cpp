@@ -1,6 +1,7 @@
 #include "NGPropertiesObject.h"
 
 #include "NGObjectClass.h"
+#include "NGPOAnnotation.h"
 #include "NGPODisplacement.h"
 #include "NGPOPart.h"
 #include "NGPOScalar.h"
@@ -69,8 +70,9 @@ NGPropertiesObject* NGPropertiesObject::CreateForClassType(int classType)
     case kCutplane:
     case kIsosurface:
     case kIsovolume:
-    case kAnnotation:
         return new (std::nothrow) NGPOUnlinked(classType);
+    case kAnnotation:
+        return new (std::nothrow) NGPOAnnotation;
     default:
         return nullptr;
     }

@@ -1,82 +1,789 @@
 #include "XJOAnnotations.h"
 
+#include "XJODrawContext.h"
+#include "XJOFrame.h"
 #include "XJOFrameSet.h"
-#include "XJOPropertyGroupAPI.h"
-#include "XJORef.h"
+#include "XJONavigation.h"
+#include "XJOPart.h"
+#include "XJOPick.h"
+#include "XJOView.h"
+#include "XJOViewManager.h"
 
-#include <new>
+#include <GL/gl.h>
 
-XJAnnotationManager::XJAnnotationManager() : XJObject("XJAnnotationManager"), m_pFrameSet(nullptr)
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace XJAnnotationsImpl
 {
+XJVector Undefined()
+{
+    XJVector v;
+    v.SetUndefined();
+    return v;
 }
 
-XJAnnotationManager::~XJAnnotationManager()
+void CopyRGB(unsigned char* out, const unsigned char* in)
 {
-    for (int i = 0; i < m_annotations.GetNumItems(); ++i)
-        delete m_annotations[i];
+    if (!in)
+        return;
+    out[0] = in[0];
+    out[1] = in[1];
+    out[2] = in[2];
 }
 
-int XJAnnotationManager::FindAnnotation(int id) const
+// A node of a part at true displacement scale, through its matrix; false
+// when the frame does not hold the part or the node.
+bool TrueScaleNode(const XJFrame* frame, const XJPartItem& item, XJVector& out)
 {
-    for (int i = 0; i < m_annotations.GetNumItems(); ++i)
-        if (m_annotations[i]->GetID() == id)
-            return i;
-    return -1;
-}
-
-bool XJAnnotationManager::ApplyPropertyGroup(const XJPropertyGroup& group)
-{
-    const XJPropertyGroupAPI* api = dynamic_cast<const XJPropertyGroupAPI*>(&group);
-    if (!api || api->GetNumTargetIDs() < 3)
+    const XJPart* part = frame ? frame->FindPart(item) : nullptr;
+    if (!part || !part->GetNodePosition(out, item.itemIndex, false))
         return false;
-    const int id = api->GetTargetID(1);
-    if (FindAnnotation(id) >= 0)
-        return true;
-    const int kind = api->GetTargetID(2);
-    if (kind != 1 && kind != 2 && kind != 3 && kind != 5)
-        return false;
-    XJAnnotation* annotation = new (std::nothrow) XJAnnotation(id, kind);
-    const int n = m_annotations.GetNumItems();
-    if (!annotation || !m_annotations.SetSize(n + 1))
-    {
-        delete annotation;
-        return false;
-    }
-    m_annotations[n] = annotation;
-    if (m_pFrameSet)
-        m_pFrameSet->Touch();
+    if (const XJMatrix4* m = part->GetTransformationMatrix())
+        out.TransformPoint(*m);
     return true;
 }
 
-bool XJAnnotationManager::GetAllPropertyGroups(XJPropertyGroupAPI& parent, int frameSetID) const
+// The transformed item position of an anchor, when the frame gives one.
+void Transformed(const XJFrame* frame, const XJAnnotationAnchor& anchor, XJVector& point)
 {
-    for (int i = 0; i < m_annotations.GetNumItems(); ++i)
+    if (!frame)
+        return;
+    XJVector offset = anchor.GetCoordinate();
+    if (offset.IsUndefined())
+        offset.SetUndefined();
+    XJVector p;
+    if (frame->GetItemPositionTransformed(anchor.GetType(), anchor.GetItem(), offset, p))
+        point = p;
+}
+} // namespace XJAnnotationsImpl
+
+// ---------------------------------------------------------------------------
+// Anchor
+
+XJVector XJAnnotationAnchor::GetPosition(const XJFrame* frame, const XJVector&) const
+{
+    // Element faces as seen from the eye are not offered by the part yet:
+    // an element anchor stands at its centroid, an element node at its node.
+    return GetPlainPosition(frame);
+}
+
+XJVector XJAnnotationAnchor::GetPlainPosition(const XJFrame* frame) const
+{
+    XJVector position = XJAnnotationsImpl::Undefined();
+    switch (m_iType)
     {
-        const XJRef<XJPropertyGroupAPI> group(new (std::nothrow) XJPropertyGroupAPI);
-        if (!group)
-            return false;
-        group->SetGroupType(123);
-        group->SetTargetID(0, frameSetID);
-        group->SetTargetID(1, m_annotations[i]->GetID());
-        group->SetTargetID(2, m_annotations[i]->GetKind());
-        if (!parent.AddGroup(group.Get()))
-            return false;
+    case 11:
+    case 12:
+        return m_coordinate;
+    case 13:
+        if (frame && frame->GetFrameID() == m_item.stateID)
+            return m_coordinate;
+        return position;
+    default:
+        break;
     }
+    if (!m_item.IsValid(m_iType) || !frame)
+        return position;
+    XJVector p;
+    if (frame->GetItemPosition(m_iType, m_item, m_coordinate, p))
+        position = p;
+    return position;
+}
+
+// ---------------------------------------------------------------------------
+// Base
+
+XJAnnotation::XJAnnotation()
+    : XJObject("XJAnnotation"), m_iID(-1), m_iCategoryID(0), m_bVisible(true), m_pManager(nullptr)
+{
+}
+
+XJAnnotation::~XJAnnotation() = default;
+
+bool XJAnnotation::IsInView(const XJVector&, const XJVector&, const XJPartitionerPlanes&, XJView*)
+{
     return true;
 }
 
-void XJAnnotationManager::Remove(int id, int kind)
+void XJAnnotation::SetID(int id)
 {
-    int kept = 0;
-    for (int i = 0; i < m_annotations.GetNumItems(); ++i)
+    m_iID = id;
+    Touch();
+}
+
+void XJAnnotation::SetName(const XJString& name)
+{
+    m_name = name;
+    Touch();
+}
+
+void XJAnnotation::SetCategoryID(int id)
+{
+    m_iCategoryID = id;
+    Touch();
+}
+
+void XJAnnotation::SetVisible(bool visible)
+{
+    m_bVisible = visible;
+    Touch();
+}
+
+void XJAnnotation::SetComment(const XJString& comment)
+{
+    m_comment = comment;
+    Touch();
+}
+
+void XJAnnotation::SetHyperlinks(const XJStringArray& links)
+{
+    m_hyperlinks = links;
+    Touch();
+}
+
+bool XJAnnotation::AddHyperlink(const XJString& link)
+{
+    return m_hyperlinks.Add(link);
+}
+
+void XJAnnotation::SetCreationTime(const XJString& time)
+{
+    m_creationTime = time;
+    Touch();
+}
+
+void XJAnnotation::SetLabelStyle(const XJLabelStyle& style)
+{
+    m_labelStyle = style;
+    Touch();
+}
+
+void XJAnnotation::Touch()
+{
+    if (m_pManager)
+        m_pManager->Touch();
+}
+
+XJString XJAnnotation::GetNumberFormat(const XJFrame* frame)
+{
+    const XJFrameSet* frameSet = frame ? frame->GetFrameSet() : nullptr;
+    const XJViewManager* views = frameSet ? frameSet->GetViewManager() : nullptr;
+    XJString format = views ? views->GetNumberFormat() : XJString();
+    // The format goes to printf with one double: anything else is refused.
+    if (format.IsEmpty() || !XJDrawContext::IsSafeNumberFormat(~format))
+        format = "%g";
+    return format;
+}
+
+XJString XJAnnotation::FormatNumber(const XJFrame* frame, float value)
+{
+    return XJString::Format(~GetNumberFormat(frame), double(value));
+}
+
+float XJAnnotation::GetPickTolerance(XJView* view, const XJVector& point, float fraction)
+{
+    XJDrawContext* dc = view ? view->GetDrawContext() : nullptr;
+    return dc ? dc->GetViewFractionSize(point, fraction) : 0.0f;
+}
+
+bool XJAnnotation::BeginPick(const XJRaySpecification& ray, int* item, XJVector* point,
+                             float* distance)
+{
+    if (item)
+        *item = -1;
+    if (point)
+        point->SetUndefined();
+    if (distance)
+        *distance = 1e30f;
+    return ray.pView != nullptr;
+}
+
+bool XJAnnotation::PickSegment(const XJRaySpecification& ray, const XJVector& a, const XJVector& b,
+                               float tolerance, XJVector* point, float* distance)
+{
+    if (a.IsUndefined() || b.IsUndefined())
+        return false;
+    XJVector dir = ray.rayVect;
+    if (dir.GetLengthSquared() <= 0.0f)
+        return false;
+    dir.Normalize();
+    const XJVector& o = ray.rayPoint;
+    const XJVector ab = b - a;
+    const float len2 = ab.GetLengthSquared();
+    XJVector closest;
+    float t = 0.0f;
+    if (len2 <= 0.0f)
     {
-        XJAnnotation* a = m_annotations[i];
-        if ((id < 0 || a->GetID() == id) && (kind < 0 || a->GetKind() == kind))
-            delete a;
-        else
-            m_annotations[kept++] = a;
+        t = (a - o).Dot(dir);
+        closest = a;
     }
-    m_annotations.SetSize(kept);
-    if (m_pFrameSet)
-        m_pFrameSet->Touch();
+    else
+    {
+        // Closest points of the segment and the ray's line.
+        const XJVector w = a - o;
+        const float bb = ab.Dot(dir);
+        const float d = ab.Dot(w);
+        const float e = dir.Dot(w);
+        const float denom = len2 - bb * bb;
+        float s = denom > 1e-12f * len2 ? (bb * e - d) / denom : 0.0f;
+        s = std::min(1.0f, std::max(0.0f, s));
+        closest = a + ab * s;
+        t = (closest - o).Dot(dir);
+    }
+    const XJVector onRay = o + dir * t;
+    if (t < 0.0f || (closest - onRay).GetLength() > tolerance)
+        return false;
+    if (point)
+        *point = closest;
+    if (distance)
+        *distance = t;
+    return true;
+}
+
+void XJAnnotation::AddLabelAt(XJDrawContext* dc, const XJString& text,
+                              const XJVector& position) const
+{
+    XJLabel label(text);
+    label.SetPosition(position);
+    label.SetFromRecord(m_labelStyle);
+    dc->AddLabel(label);
+}
+
+// ---------------------------------------------------------------------------
+// Note
+
+XJAnnotationNote::XJAnnotationNote() : m_iNoteType(0)
+{
+    SetClassName("XJAnnotationNote");
+}
+
+XJAnnotationNote::~XJAnnotationNote() = default;
+
+void XJAnnotationNote::SetAnchor(const XJAnnotationAnchor& anchor)
+{
+    m_anchor = anchor;
+    Touch();
+}
+
+void XJAnnotationNote::SetNoteType(int type)
+{
+    m_iNoteType = type;
+    Touch();
+}
+
+void XJAnnotationNote::SetText(const XJString& text)
+{
+    m_text = text;
+    Touch();
+}
+
+XJString XJAnnotationNote::GetLabelText(const XJFrame* frame) const
+{
+    switch (m_iNoteType)
+    {
+    case 0:
+        return m_text;
+    case 1:
+    {
+        const XJVector p = m_anchor.GetPlainPosition(frame);
+        const XJString f = GetNumberFormat(frame);
+        const XJString format = XJString::Format("%s %s %s", ~f, ~f, ~f);
+        const XJString coords = XJString::Format(~format, double(p.x), double(p.y), double(p.z));
+        if (m_anchor.GetType() == 4)
+            return XJString("Elt. centroid: ") + coords;
+        if (m_anchor.GetType() == 5)
+            return XJString("Node coord: ") + coords;
+        return coords;
+    }
+    case 3:
+    {
+        float value = 0.0f;
+        bool interpolated = true;
+        if (m_anchor.GetType() != 11 && frame &&
+            frame->GetItemValue(m_anchor.GetType(), m_anchor.GetItem(), value, interpolated))
+        {
+            XJString text = FormatNumber(frame, value);
+            if (interpolated)
+                text += " (interpolated)";
+            return text;
+        }
+        return XJString("N/A");
+    }
+    default:
+        return XJString("N/A");
+    }
+}
+
+void XJAnnotationNote::Draw(XJDrawContext* dc, XJView*, const XJFrame* frame)
+{
+    if (!dc)
+        return;
+    const XJVector position = m_anchor.GetPosition(frame, dc->GetEyePosition());
+    AddLabelAt(dc, GetLabelText(frame), position);
+}
+
+bool XJAnnotationNote::Pick(const XJVector& eye, const XJFrame* frame,
+                            const XJRaySpecification& ray, int* item, XJVector* point,
+                            float* distance)
+{
+    if (!BeginPick(ray, item, point, distance))
+        return false;
+    const XJVector p = m_anchor.GetPosition(frame, eye);
+    if (p.IsUndefined())
+        return false;
+    return PickSegment(ray, p, p, GetPickTolerance(ray.pView, p, 0.009f), point, distance);
+}
+
+// ---------------------------------------------------------------------------
+// Line
+
+XJAnnotationLine::XJAnnotationLine() : m_iLineWidth(2) {}
+
+XJAnnotationLine::~XJAnnotationLine() = default;
+
+void XJAnnotationLine::SetStartAnchor(const XJAnnotationAnchor& anchor)
+{
+    m_start = anchor;
+    Touch();
+}
+
+void XJAnnotationLine::SetEndAnchor(const XJAnnotationAnchor& anchor)
+{
+    m_end = anchor;
+    Touch();
+}
+
+void XJAnnotationLine::SetText(const XJString& text)
+{
+    m_text = text;
+    Touch();
+}
+
+void XJAnnotationLine::Draw(XJDrawContext* dc, XJView*, const XJFrame* frame)
+{
+    if (!dc)
+        return;
+    const XJVector eye = dc->GetEyePosition();
+    const XJVector a = m_start.GetPosition(frame, eye);
+    const XJVector b = m_end.GetPosition(frame, eye);
+    dc->SetLighting(false);
+    dc->SetLineWidth(m_iLineWidth);
+    // The line has no colour of its own.
+    glColor3f(1.0f, 0.0f, 1.0f);
+    dc->DrawLine(a, b);
+    AddLabelAt(dc, m_text, (a + b) * 0.5f);
+}
+
+bool XJAnnotationLine::Pick(const XJVector& eye, const XJFrame* frame,
+                            const XJRaySpecification& ray, int* item, XJVector* point,
+                            float* distance)
+{
+    if (!BeginPick(ray, item, point, distance))
+        return false;
+    const XJVector a = m_start.GetPosition(frame, eye);
+    const XJVector b = m_end.GetPosition(frame, eye);
+    if (a.IsUndefined() || b.IsUndefined())
+        return false;
+    return PickSegment(ray, a, b, GetPickTolerance(ray.pView, (a + b) * 0.5f, 0.01f), point,
+                       distance);
+}
+
+// ---------------------------------------------------------------------------
+// Primitive symbol
+
+XJAnnotationPrim::XJAnnotationPrim()
+    : m_pPrimitive(nullptr), m_fMaxDistance(-1.0f), m_bDistanceCulling(true), m_bShowLabel(true)
+{
+    m_color[0] = m_color[1] = m_color[2] = 128.0f;
+}
+
+XJAnnotationPrim::~XJAnnotationPrim()
+{
+    delete m_pPrimitive;
+}
+
+void XJAnnotationPrim::SetAnchor(const XJAnnotationAnchor& anchor)
+{
+    m_anchor = anchor;
+    Touch();
+}
+
+void XJAnnotationPrim::SetPrimitive(XJObject* primitive)
+{
+    m_pPrimitive = primitive;
+    Touch();
+}
+
+void XJAnnotationPrim::GetColor(float* r, float* g, float* b) const
+{
+    if (r)
+        *r = m_color[0];
+    if (g)
+        *g = m_color[1];
+    if (b)
+        *b = m_color[2];
+}
+
+void XJAnnotationPrim::SetColor(float r, float g, float b)
+{
+    m_color[0] = r;
+    m_color[1] = g;
+    m_color[2] = b;
+    Touch();
+}
+
+void XJAnnotationPrim::SetMaxDistance(float d)
+{
+    m_fMaxDistance = d;
+    Touch();
+}
+
+void XJAnnotationPrim::SetDistanceCulling(bool on)
+{
+    m_bDistanceCulling = on;
+    Touch();
+}
+
+void XJAnnotationPrim::SetShowLabel(bool on)
+{
+    m_bShowLabel = on;
+    Touch();
+}
+
+float XJAnnotationPrim::GetEyeDistance(XJView* view, const XJFrame* frame) const
+{
+    const XJNavigationHandler* navigation = view ? view->GetNavigationHandler() : nullptr;
+    if (!navigation)
+        return FLT_MAX;
+    const XJVector eye = navigation->GetNavigationState().GetEyePoint();
+    const XJVector p = m_anchor.GetPosition(frame, eye);
+    if (p.IsUndefined())
+        return FLT_MAX;
+    return (p - eye).GetLength();
+}
+
+void XJAnnotationPrim::Draw(XJDrawContext* dc, XJView* view, const XJFrame* frame)
+{
+    if (!dc || !m_pPrimitive)
+        return;
+    if (m_bDistanceCulling && m_fMaxDistance >= 0.0f &&
+        GetEyeDistance(view, frame) > m_fMaxDistance)
+        return;
+    const XJVector position = m_anchor.GetPosition(frame, dc->GetEyePosition());
+    // The symbol's own shape joins with the primitive shapes; its name
+    // marks where it stands.
+    if (m_bShowLabel)
+    {
+        XJLabel label(GetName());
+        label.SetPosition(position);
+        dc->AddLabel(label);
+    }
+}
+
+bool XJAnnotationPrim::Pick(const XJVector&, const XJFrame*, const XJRaySpecification&, int* item,
+                            XJVector*, float*)
+{
+    if (item)
+        *item = -1;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Distance
+
+XJAnnotationDistance::XJAnnotationDistance() : m_bShowDistance(true), m_bShowComponents(true)
+{
+    SetClassName("XJAnnotationDistance");
+    m_settings.showLabel = true;
+}
+
+XJAnnotationDistance::~XJAnnotationDistance() = default;
+
+void XJAnnotationDistance::SetStartAnchor(const XJAnnotationAnchor& anchor)
+{
+    m_start = anchor;
+    Touch();
+}
+
+void XJAnnotationDistance::SetEndAnchor(const XJAnnotationAnchor& anchor)
+{
+    m_end = anchor;
+    Touch();
+}
+
+void XJAnnotationDistance::SetShowDistance(bool on)
+{
+    m_bShowDistance = on;
+    Touch();
+}
+
+void XJAnnotationDistance::SetShowComponents(bool on)
+{
+    m_bShowComponents = on;
+    Touch();
+}
+
+void XJAnnotationDistance::SetDrawLine(bool on)
+{
+    m_settings.showLine = on;
+    Touch();
+}
+
+void XJAnnotationDistance::SetDrawStartAndEnd(bool on)
+{
+    m_settings.showPoints = on;
+    Touch();
+}
+
+void XJAnnotationDistance::SetForceDisplay(bool on)
+{
+    m_settings.onTop = on;
+    XJLabelStyle style = GetLabelStyle();
+    style.alwaysVisible = on;
+    SetLabelStyle(style);
+}
+
+void XJAnnotationDistance::SetLineColor(const unsigned char* rgb)
+{
+    XJAnnotationsImpl::CopyRGB(m_settings.lineColor, rgb);
+    Touch();
+}
+
+void XJAnnotationDistance::SetStartPointColor(const unsigned char* rgb)
+{
+    XJAnnotationsImpl::CopyRGB(m_settings.firstPointColor, rgb);
+    Touch();
+}
+
+void XJAnnotationDistance::SetEndPointColor(const unsigned char* rgb)
+{
+    XJAnnotationsImpl::CopyRGB(m_settings.secondPointColor, rgb);
+    Touch();
+}
+
+void XJAnnotationDistance::SetPrefix(const XJString& text)
+{
+    m_settings.prefix = text;
+    Touch();
+}
+
+void XJAnnotationDistance::SetPostfix(const XJString& text)
+{
+    m_settings.suffix = text;
+    Touch();
+}
+
+void XJAnnotationDistance::GetPoints(const XJVector& eye, const XJFrame* frame, XJVector& start,
+                                     XJVector& end, XJVector* middle) const
+{
+    start = m_start.GetPosition(frame, eye);
+    end = m_end.GetPosition(frame, eye);
+    if (middle)
+        *middle = (start + end) * 0.5f;
+}
+
+XJString XJAnnotationDistance::GetDistanceText(const XJFrame* frame, XJVector start,
+                                               XJVector end) const
+{
+    if (start.IsUndefined() || end.IsUndefined())
+        return XJString();
+    // Two nodes measure the deformed shape at true scale, whatever scale
+    // the displacement is drawn with.
+    XJVector p;
+    if (m_start.GetType() == 1 && XJAnnotationsImpl::TrueScaleNode(frame, m_start.GetItem(), p))
+        start = p;
+    if (m_end.GetType() == 1 && XJAnnotationsImpl::TrueScaleNode(frame, m_end.GetItem(), p))
+        end = p;
+    const XJVector d = end - start;
+    XJString text;
+    if (m_bShowDistance)
+    {
+        text = FormatNumber(frame, d.GetLength());
+        if (m_bShowComponents)
+            text += " ";
+    }
+    if (m_bShowComponents)
+    {
+        const XJString f = GetNumberFormat(frame);
+        const XJString format = XJString::Format("<x: %s, y: %s, z: %s>", ~f, ~f, ~f);
+        text += XJString::Format(~format, double(std::fabs(d.x)), double(std::fabs(d.y)),
+                                 double(std::fabs(d.z)));
+    }
+    return text;
+}
+
+void XJAnnotationDistance::Draw(XJDrawContext* dc, XJView*, const XJFrame* frame)
+{
+    if (!dc)
+        return;
+    XJVector start, end;
+    GetPoints(dc->GetEyePosition(), frame, start, end, nullptr);
+    XJAnnotationsImpl::Transformed(frame, m_start, start);
+    XJAnnotationsImpl::Transformed(frame, m_end, end);
+    XJDistanceMeasureStyle settings = m_settings;
+    settings.text = GetDistanceText(frame, start, end);
+    settings.labelStyle = GetLabelStyle();
+    dc->DrawDistanceMeasure(start, end, settings);
+}
+
+bool XJAnnotationDistance::Pick(const XJVector& eye, const XJFrame* frame,
+                                const XJRaySpecification& ray, int* item, XJVector* point,
+                                float* distance)
+{
+    if (!BeginPick(ray, item, point, distance))
+        return false;
+    XJVector a, b, middle;
+    GetPoints(eye, frame, a, b, &middle);
+    if (a.IsUndefined() || b.IsUndefined())
+        return false;
+    return PickSegment(ray, a, b, GetPickTolerance(ray.pView, middle, 0.01f), point, distance);
+}
+
+// ---------------------------------------------------------------------------
+// Angle
+
+XJAnnotationAngle::XJAnnotationAngle()
+{
+    SetClassName("XJAnnotationAngle");
+    // A new angle shows radians until it is set otherwise.
+    m_settings.degrees = false;
+}
+
+XJAnnotationAngle::~XJAnnotationAngle() = default;
+
+void XJAnnotationAngle::SetStartAnchor(const XJAnnotationAnchor& anchor)
+{
+    m_start = anchor;
+    Touch();
+}
+
+void XJAnnotationAngle::SetCenterAnchor(const XJAnnotationAnchor& anchor)
+{
+    m_center = anchor;
+    Touch();
+}
+
+void XJAnnotationAngle::SetEndAnchor(const XJAnnotationAnchor& anchor)
+{
+    m_end = anchor;
+    Touch();
+}
+
+void XJAnnotationAngle::SetShowInDegrees(bool on)
+{
+    m_settings.degrees = on;
+    Touch();
+}
+
+void XJAnnotationAngle::SetDrawLine(bool on)
+{
+    m_settings.showLines = on;
+    Touch();
+}
+
+void XJAnnotationAngle::SetDrawArc(bool on)
+{
+    m_settings.showArc = on;
+    Touch();
+}
+
+void XJAnnotationAngle::SetDrawMarkers(bool on)
+{
+    m_settings.showPoints = on;
+    Touch();
+}
+
+void XJAnnotationAngle::SetForceDisplay(bool on)
+{
+    m_settings.onTop = on;
+    Touch();
+}
+
+void XJAnnotationAngle::SetArcPosition(float percent)
+{
+    // NaN ends up at 0 as well.
+    m_settings.arcRadius = percent > 100.0f ? 100.0f : (percent >= 0.0f ? percent : 0.0f);
+    Touch();
+}
+
+void XJAnnotationAngle::SetLineWidth(int width)
+{
+    const int w = std::min(5, std::max(1, width));
+    m_settings.lineWidth = w;
+    m_settings.arcLineWidth = w;
+    Touch();
+}
+
+void XJAnnotationAngle::SetLineColor(const unsigned char* rgb)
+{
+    XJAnnotationsImpl::CopyRGB(m_settings.lineColor, rgb);
+    Touch();
+}
+
+void XJAnnotationAngle::SetArcColor(const unsigned char* rgb)
+{
+    XJAnnotationsImpl::CopyRGB(m_settings.arcColor, rgb);
+    Touch();
+}
+
+void XJAnnotationAngle::SetStartPointColor(const unsigned char* rgb)
+{
+    XJAnnotationsImpl::CopyRGB(m_settings.firstPointColor, rgb);
+    Touch();
+}
+
+void XJAnnotationAngle::SetCenterPointColor(const unsigned char* rgb)
+{
+    XJAnnotationsImpl::CopyRGB(m_settings.vertexColor, rgb);
+    Touch();
+}
+
+void XJAnnotationAngle::SetEndPointColor(const unsigned char* rgb)
+{
+    XJAnnotationsImpl::CopyRGB(m_settings.thirdPointColor, rgb);
+    Touch();
+}
+
+void XJAnnotationAngle::SetPrefix(const XJString& text)
+{
+    m_settings.prefix = text;
+    Touch();
+}
+
+void XJAnnotationAngle::SetPostfix(const XJString& text)
+{
+    m_settings.suffix = text;
+    Touch();
+}
+
+void XJAnnotationAngle::Draw(XJDrawContext* dc, XJView*, const XJFrame* frame)
+{
+    if (!dc)
+        return;
+    const XJVector eye = dc->GetEyePosition();
+    XJVector start = m_start.GetPosition(frame, eye);
+    XJVector center = m_center.GetPosition(frame, eye);
+    XJVector end = m_end.GetPosition(frame, eye);
+    XJAnnotationsImpl::Transformed(frame, m_start, start);
+    XJAnnotationsImpl::Transformed(frame, m_center, center);
+    XJAnnotationsImpl::Transformed(frame, m_end, end);
+    XJAngleMeasureStyle settings = m_settings;
+    settings.labelStyle = GetLabelStyle();
+    dc->DrawAngleMeasure(start, center, end, settings);
+}
+
+bool XJAnnotationAngle::Pick(const XJVector& eye, const XJFrame* frame,
+                             const XJRaySpecification& ray, int* item, XJVector* point,
+                             float* distance)
+{
+    if (!BeginPick(ray, item, point, distance))
+        return false;
+    const XJVector a = m_start.GetPosition(frame, eye);
+    const XJVector b = m_end.GetPosition(frame, eye);
+    if (a.IsUndefined() || b.IsUndefined())
+        return false;
+    return PickSegment(ray, a, b, GetPickTolerance(ray.pView, (a + b) * 0.5f, 0.01f), point,
+                       distance);
 }

@@ -3,6 +3,8 @@
 #include "XJOFrameSet.h"
 #include "XJOPrimitives.h"
 
+#include "XJOAnnotations.h"
+
 #include "XJOAllocation.h"
 #include "XJOColorLegend.h"
 #include "XJOColorLegendHandler.h"
@@ -411,6 +413,8 @@ bool XJFrameSet::DrawUnguarded(XJDrawContext* dc, const XJViewSettings* viewSett
         // only read the view.
         XJView* view = viewSettings ? const_cast<XJView*>(viewSettings->GetView()) : nullptr;
         m_pPrimitiveManager->Draw(dc, view, this);
+        // Annotations stand where this frame puts their anchors.
+        m_pAnnotationManager->Draw(dc, view, frame);
         if (record)
         {
             context->SetBuiltFrameIndex(frameIndex);
