@@ -3,6 +3,7 @@
 
 #include "vdm_anselemtab.h"
 #include "vdm_attribute.h"
+#include "vut_array.h"
 
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
@@ -287,6 +288,58 @@ bool seek32(vdm_ANSLib* p, int ptr, int64_t base)
    small record would cost more than reading it */
 const int64_t kScratch = 8192;
 
+/* A plain record that lies whole in the reading buffer is taken from there
+   in place: most records are small, and the general readers' scratch
+   copies cost more than the values. Anything else (packed, compressed,
+   larger than cap, crossing the end of a file) is left to them, at the
+   same position. */
+const int* peekPlain(vdm_ANSLib* p, int64_t* nw, int* flags)
+{
+    const int* h = vdm_ANSLibioPeek(p->io, 2);
+    if (h == NULL)
+        return NULL;
+    int64_t w = vdm_ANSLibioPlainWords(p->io, h, flags);
+    /* an empty record is the general readers' case: they stop after its head */
+    if (w < 1 || w > VDM_ANSLIBIO_BUFWORDS - 3)
+        return NULL;
+    const int* r = vdm_ANSLibioPeek(p->io, w + 3);
+    if (r == NULL)
+        return NULL;
+    *nw = w;
+    return r + 2;
+}
+
+bool plainRecord(vdm_ANSLib* p, std::vector<int>& out, int64_t cap)
+{
+    int64_t nw = 0;
+    int flags = 0;
+    const int* r = peekPlain(p, &nw, &flags);
+    if (r == NULL || nw > cap)
+        return false;
+    out.assign(r, r + nw);
+    vdm_ANSLibioSkip(p->io, nw + 3);
+    if (p->io->reverse)
+        vut_swapInt(out.data(), nw * 4);
+    return true;
+}
+
+bool plainRecord(vdm_ANSLib* p, std::vector<double>& out, int64_t cap)
+{
+    int64_t nw = 0;
+    int flags = 0;
+    const int* r = peekPlain(p, &nw, &flags);
+    if (r == NULL)
+        return false;
+    int single = (flags & (1 << 30)) != 0;
+    int64_t n = single ? nw : nw / 2;
+    if (n > cap)
+        return false;
+    out.resize((size_t)n);
+    vdm_ANSLibioDoubles(p->io, r, n, single, out.data());
+    vdm_ANSLibioSkip(p->io, nw + 3);
+    return true;
+}
+
 template <class T, class Read>
 bool readRecordOf(vdm_ANSLib* p, std::vector<T>& out, int64_t cap, std::vector<T>& scratch,
                   Read read)
@@ -294,6 +347,8 @@ bool readRecordOf(vdm_ANSLib* p, std::vector<T>& out, int64_t cap, std::vector<T
     /* the caller has checked the counts it derives cap from */
     if (cap < 0 || cap > 0x7fffffff)
         return false;
+    if (plainRecord(p, out, cap))
+        return true;
     int n = 0, err = 0;
     if (cap <= kScratch)
     {
@@ -2551,6 +2606,56 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
 
 /* a nodal solution: rows of the nodes the record holds; the others keep
    what the caller's buffer was filled with */
+/* A plain nodal record of one value row per node, whole in the main file,
+   is converted piece by piece through the reading buffer: no array of the
+   record's size to fill first. False leaves the record to readNodal. */
+bool streamNodal(vdm_ANSLib* p, const Desc& d, float* out, int64_t cap)
+{
+    Impl* m = impl(p);
+    vdm_ANSLibio* io = p->io;
+    const int* h = vdm_ANSLibioPeek(io, 2);
+    int flags = 0;
+    int64_t nw = h ? vdm_ANSLibioPlainWords(io, h, &flags) : -1;
+    if (nw < 1 || d.width < 1)
+        return false;
+    int single = (flags & (1 << 30)) != 0;
+    int64_t wpv = single ? 1 : 2;
+    int64_t len = nw / wpv;
+    int64_t left = vdm_ANSLibioWordsLeft(io);
+    /* a partial solution names its nodes after the values: readNodal's */
+    int64_t nnod = (int64_t)m->nod.size();
+    if (len > cap || left < nw + 3 || (len / d.width < nnod && d.kind == -1))
+        return false;
+    int64_t stored = len / d.width;
+    /* whole rows per piece, as many as the buffer takes */
+    int64_t rows = (VDM_ANSLIBIO_BUFWORDS - 2) / (d.width * wpv);
+    if (rows < 1)
+        return false;
+    vdm_ANSLibioSkip(io, 2);
+    std::vector<double> v((size_t)(rows * d.width));
+    for (int64_t k0 = 0; k0 < stored; k0 += rows)
+    {
+        int64_t nr = stored - k0 < rows ? stored - k0 : rows;
+        int64_t words = nr * d.width * wpv;
+        const int* w = vdm_ANSLibioPeek(io, words);
+        if (w == NULL)
+            return true; /* the file changed under us: what was read stays */
+        vdm_ANSLibioDoubles(io, w, nr * d.width, single, v.data());
+        vdm_ANSLibioSkip(io, words);
+        for (int64_t k = 0; k < nr; k++)
+        {
+            int at = m->locOf(m->nod[(size_t)(k0 + k)]);
+            if (at < 0)
+                continue;
+            float* row = out + (int64_t)at * d.ncol;
+            const double* src = &v[(size_t)(k * d.width + d.first)];
+            for (int c = 0; c < d.ncol; c++)
+                row[c] = c < d.count ? (float)src[c] : 0.0f;
+        }
+    }
+    return true;
+}
+
 void readNodal(vdm_ANSLib* p, const Desc& d, float* out)
 {
     Impl* m = impl(p);
@@ -2559,6 +2664,8 @@ void readNodal(vdm_ANSLib* p, const Desc& d, float* out)
        nodes' worth of zeros first would cost as much as the reading */
     int64_t cap = d.width * nnod;
     if (cap <= 0 || cap > 0x7fffffff || !seek(p, d.ptr, p->longptr ? d.set : 0))
+        return;
+    if (streamNodal(p, d, out, cap))
         return;
     std::unique_ptr<double[]> v(new (std::nothrow) double[(size_t)cap]);
     int len = 0, err = 0;
