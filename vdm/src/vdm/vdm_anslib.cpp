@@ -108,6 +108,8 @@ struct Impl
     std::vector<int> elm;    /* element numbers in element order */
     std::vector<int> locnum; /* node numbers in location order */
     std::vector<double> xyz; /* coordinates in location order */
+    std::vector<float> xyzf; /* the same, when the mesh is single precision
+                                (only one of the two is filled) */
     /* number -> location index: a table by number when the numbers are
        dense enough, else a hash */
     std::vector<int> locdense;
@@ -894,10 +896,7 @@ bool buildConnect(vdm_ANSLib* p)
         if (p->frame.conv & 0x10)
             vis_ConnectSetCoordsArraydv(c, p->frame.numnp, (double(*)[3])m->xyz.data());
         else
-        {
-            std::vector<float> x(m->xyz.begin(), m->xyz.end());
-            vis_ConnectSetCoordsArray(c, p->frame.numnp, (float(*)[3])x.data());
-        }
+            vis_ConnectSetCoordsArray(c, p->frame.numnp, (float(*)[3])m->xyzf.data());
         vis_ConnectSetNodeAssocArray(c, 10, p->frame.numnp, m->locnum.data());
         /* the degree-of-freedom system of rotated nodes */
         for (size_t i = 0; i < m->dofSystem.size(); i++)
@@ -1384,7 +1383,10 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
     else
         locptr[0] = geo[8];
     m->locnum.assign((size_t)nnode, 0);
-    m->xyz.assign(3 * (size_t)nnode, 0.0);
+    /* coordinates are kept in the precision the mesh takes them in */
+    const bool dblxyz = (p->frame.conv & 0x10) != 0;
+    m->xyz.assign(dblxyz ? 3 * (size_t)nnode : 0, 0.0);
+    m->xyzf.assign(dblxyz ? 0 : 3 * (size_t)nnode, 0.0f);
     if (nnode > 0 && !seek(p, locptr, locbase))
     {
         fail(p, SYS_ERROR_FORMAT, "Read node locations");
@@ -1422,7 +1424,12 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
                 rotateNode(m, i, a, made);
         }
         for (int c = 0; c < 3; c++)
-            m->xyz[3 * (size_t)i + c] = v[1 + c];
+        {
+            if (dblxyz)
+                m->xyz[3 * (size_t)i + c] = v[1 + c];
+            else
+                m->xyzf[3 * (size_t)i + c] = (float)v[1 + c];
+        }
     }
     int lo = 0, hi = 0;
     for (int i = 0; i < nnode; i++)
