@@ -578,6 +578,15 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
     m->elemPid.assign((size_t)numel, 0);
     m->elemRec.assign((size_t)numel, 0);
     m->elemNodeNums.clear();
+    {
+        /* room for every element's nodes at once; each is a word of the
+           file, so the file's size bounds what a bad type may claim */
+        int64_t most = 0;
+        for (int n : m->etyNodes)
+            most = n > most ? n : most;
+        int64_t want = most * (int64_t)numel;
+        m->elemNodeNums.reserve((size_t)(want < p->limit ? want : p->limit));
+    }
     geoPointer(p, geo, 10, 28, ptr, &base);
     int64_t words = p->iversion >= 86 ? 2 * (int64_t)numel : numel;
     if (numel > 0 && (!fits(p, words) || !seek(p, ptr, base) || !readInts(p, table, words) ||
