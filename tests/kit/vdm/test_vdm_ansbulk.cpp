@@ -29,6 +29,7 @@ struct File
     std::vector<char> kind; // 0 word, 1 first half of a double, 2 text
     bool bytes = false;     // lengths count bytes
     bool single = false;    // the solution in 4-byte reals
+    bool ordered = false;   // nodes numbered 1, 2, ... instead of 1, 3, ...
     int solutionAt = 0;
 
     int record(int flags, const std::vector<int>& data, int k = 0)
@@ -52,12 +53,10 @@ struct File
         std::memcpy(out.data(), v.data(), v.size() * 8);
         return out;
     }
-    // node i (from 0) is number 2i+1 at (i, -0.5i, 0.25); its solution
+    int number(int i) const { return ordered ? i + 1 : 2 * i + 1; }
+    // node i (from 0) is number(i) at (i, -0.5i, 0.25); its solution
     // UX UY UZ is (i, 1000+i, -i) / 8
-    static double value(int i, int c)
-    {
-        return (c == 0 ? i : c == 1 ? 1000 + i : -i) / 8.0;
-    }
+    static double value(int i, int c) { return (c == 0 ? i : c == 1 ? 1000 + i : -i) / 8.0; }
     void build()
     {
         std::vector<int> head(100, 0);
@@ -76,7 +75,7 @@ struct File
         record(kRecInt, {1, 2, 3});
         std::vector<int> nod(kNodes);
         for (int i = 0; i < kNodes; i++)
-            nod[(size_t)i] = 2 * i + 1;
+            nod[(size_t)i] = number(i);
         int nodAt = record(kRecInt, nod);
         std::vector<int> elm(ne);
         for (int e = 0; e < ne; e++)
@@ -101,12 +100,12 @@ struct File
             rec[1] = 1;
             rec[8] = e + 1;
             for (int k = 0; k < 8; k++)
-                rec[10 + (size_t)k] = 2 * (8 * e + k) + 1;
+                rec[10 + (size_t)k] = number(8 * e + k);
             w[(size_t)eidTable + 2 + 2 * (size_t)e] = record(kRecInt, rec) - eidTable;
         }
         int loc = (int)w.size();
         for (int i = 0; i < kNodes; i++)
-            record(0, dbl({2.0 * i + 1, (double)i, -0.5 * i, 0.25, 0, 0, 0}), 1);
+            record(0, dbl({(double)number(i), (double)i, -0.5 * i, 0.25, 0, 0, 0}), 1);
         int set = (int)w.size();
         std::vector<int> sol(200, 0);
         sol[4] = 1;
@@ -189,43 +188,45 @@ using namespace test_vdm_ansbulk;
 
 TEST(VdmANSBulk, EveryNodeGetsItsOwnValuesAcrossBufferRefills)
 {
-    for (int bytes = 0; bytes < 2; bytes++)
-        for (int single = 0; single < 2; single++)
-            for (int reverse = 0; reverse < 2; reverse++)
-            {
-                SCOPED_TRACE(std::to_string(bytes) + " " + std::to_string(single) + " " +
-                             std::to_string(reverse));
-                File f;
-                f.bytes = bytes != 0;
-                f.single = single != 0;
-                f.build();
-                std::string path = f.save(reverse != 0, f.w.size());
-                vdm_ANSLib* lib = vdm_ANSLibBegin();
-                vdm_ANSLibOpen(lib, 0, path.c_str(), VDM_ANSLIB_TYPE);
-                ASSERT_EQ(vdm_ANSLibError(lib), 0);
-                ASSERT_EQ(lib->frame.numnp, kNodes);
-                std::vector<float> x = readNamed(lib, "X.N", 3, -99.0f);
-                std::vector<float> d = readNamed(lib, "D.N:1:1", 6, -99.0f);
-                int wrongX = 0, wrongD = 0, firstWrong = -1;
-                for (int i = 0; i < kNodes; i++)
-                {
-                    const float* xi = &x[3 * (size_t)i];
-                    const float* di = &d[6 * (size_t)i];
-                    bool okX = xi[0] == (float)i && xi[1] == (float)(-0.5 * i) && xi[2] == 0.25f;
-                    bool okD = di[3] == 0.0f && di[4] == 0.0f && di[5] == 0.0f;
-                    for (int c = 0; c < 3; c++)
-                        okD = okD && di[c] == (float)File::value(i, c);
-                    wrongX += !okX;
-                    wrongD += !okD;
-                    if ((!okX || !okD) && firstWrong < 0)
-                        firstWrong = i;
-                }
-                EXPECT_EQ(wrongX, 0) << "first at node index " << firstWrong;
-                EXPECT_EQ(wrongD, 0) << "first at node index " << firstWrong;
-                vdm_ANSLibEnd(lib);
-                std::remove(path.c_str());
-                std::remove(path.substr(0, path.rfind('/')).c_str());
-            }
+    // ordered numbers are their own places; others go through a map
+    for (int variant = 0; variant < 16; variant++)
+    {
+        const int bytes = variant & 1, single = (variant >> 1) & 1;
+        const int reverse = (variant >> 2) & 1, ordered = (variant >> 3) & 1;
+        SCOPED_TRACE(std::to_string(bytes) + " " + std::to_string(single) + " " +
+                     std::to_string(reverse) + " " + std::to_string(ordered));
+        File f;
+        f.bytes = bytes != 0;
+        f.single = single != 0;
+        f.ordered = ordered != 0;
+        f.build();
+        std::string path = f.save(reverse != 0, f.w.size());
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, path.c_str(), VDM_ANSLIB_TYPE);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        ASSERT_EQ(lib->frame.numnp, kNodes);
+        std::vector<float> x = readNamed(lib, "X.N", 3, -99.0f);
+        std::vector<float> d = readNamed(lib, "D.N:1:1", 6, -99.0f);
+        int wrongX = 0, wrongD = 0, firstWrong = -1;
+        for (int i = 0; i < kNodes; i++)
+        {
+            const float* xi = &x[3 * (size_t)i];
+            const float* di = &d[6 * (size_t)i];
+            bool okX = xi[0] == (float)i && xi[1] == (float)(-0.5 * i) && xi[2] == 0.25f;
+            bool okD = di[3] == 0.0f && di[4] == 0.0f && di[5] == 0.0f;
+            for (int c = 0; c < 3; c++)
+                okD = okD && di[c] == (float)File::value(i, c);
+            wrongX += !okX;
+            wrongD += !okD;
+            if ((!okX || !okD) && firstWrong < 0)
+                firstWrong = i;
+        }
+        EXPECT_EQ(wrongX, 0) << "first at node index " << firstWrong;
+        EXPECT_EQ(wrongD, 0) << "first at node index " << firstWrong;
+        vdm_ANSLibEnd(lib);
+        std::remove(path.c_str());
+        std::remove(path.substr(0, path.rfind('/')).c_str());
+    }
 }
 
 TEST(VdmANSBulk, SolutionCutShortLeavesTheInitialFill)

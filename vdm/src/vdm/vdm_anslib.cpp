@@ -113,9 +113,12 @@ struct Impl
     /* number -> location index: a table by number when the numbers are
        dense enough, else a hash */
     std::vector<int> locdense;
+    bool locident = false; /* locnum is 1, 2, ...: a number is its place */
     std::unordered_map<int, int> locindex;
     int locOf(int num) const
     {
+        if (locident)
+            return num >= 1 && (size_t)num <= locnum.size() ? num - 1 : -1;
         if (!locdense.empty())
             return num >= 0 && (size_t)num < locdense.size() ? locdense[(size_t)num] : -1;
         auto it = locindex.find(num);
@@ -1441,20 +1444,24 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         }
     }
     int lo = 0, hi = 0;
+    bool ident = true;
     for (int i = 0; i < nnode; i++)
     {
         int num = m->locnum[(size_t)i];
         lo = i == 0 || num < lo ? num : lo;
         hi = i == 0 || num > hi ? num : hi;
+        ident = ident && num == i + 1;
     }
-    /* a later location of the same number wins, as it always did */
-    if (lo >= 0 && (int64_t)hi <= 2 * (int64_t)nnode + 1024)
+    /* nodes numbered in order need no map (it would cost as much memory
+       as their numbers); a later location of the same number wins */
+    m->locident = ident && nnode > 0;
+    if (!m->locident && lo >= 0 && (int64_t)hi <= 2 * (int64_t)nnode + 1024)
     {
         m->locdense.assign((size_t)hi + 1, -1);
         for (int i = 0; i < nnode; i++)
             m->locdense[(size_t)m->locnum[(size_t)i]] = i;
     }
-    else
+    else if (!m->locident)
     {
         m->locindex.reserve((size_t)nnode);
         for (int i = 0; i < nnode; i++)
