@@ -3,6 +3,7 @@
 
 #include "vdm_anselemtab.h"
 #include "vdm_attribute.h"
+#include "vut_array.h"
 
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
@@ -107,12 +108,17 @@ struct Impl
     std::vector<int> elm;    /* element numbers in element order */
     std::vector<int> locnum; /* node numbers in location order */
     std::vector<double> xyz; /* coordinates in location order */
+    std::vector<float> xyzf; /* the same, when the mesh is single precision
+                                (only one of the two is filled) */
     /* number -> location index: a table by number when the numbers are
        dense enough, else a hash */
     std::vector<int> locdense;
+    bool locident = false; /* locnum is 1, 2, ...: a number is its place */
     std::unordered_map<int, int> locindex;
     int locOf(int num) const
     {
+        if (locident)
+            return num >= 1 && (size_t)num <= locnum.size() ? num - 1 : -1;
         if (!locdense.empty())
             return num >= 0 && (size_t)num < locdense.size() ? locdense[(size_t)num] : -1;
         auto it = locindex.find(num);
@@ -287,6 +293,58 @@ bool seek32(vdm_ANSLib* p, int ptr, int64_t base)
    small record would cost more than reading it */
 const int64_t kScratch = 8192;
 
+/* A plain record that lies whole in the reading buffer is taken from there
+   in place: most records are small, and the general readers' scratch
+   copies cost more than the values. Anything else (packed, compressed,
+   larger than cap, crossing the end of a file) is left to them, at the
+   same position. */
+const int* peekPlain(vdm_ANSLib* p, int64_t* nw, int* flags)
+{
+    const int* h = vdm_ANSLibioPeek(p->io, 2);
+    if (h == NULL)
+        return NULL;
+    int64_t w = vdm_ANSLibioPlainWords(p->io, h, flags);
+    /* an empty record is the general readers' case: they stop after its head */
+    if (w < 1 || w > VDM_ANSLIBIO_BUFWORDS - 3)
+        return NULL;
+    const int* r = vdm_ANSLibioPeek(p->io, w + 3);
+    if (r == NULL)
+        return NULL;
+    *nw = w;
+    return r + 2;
+}
+
+bool plainRecord(vdm_ANSLib* p, std::vector<int>& out, int64_t cap)
+{
+    int64_t nw = 0;
+    int flags = 0;
+    const int* r = peekPlain(p, &nw, &flags);
+    if (r == NULL || nw > cap)
+        return false;
+    out.assign(r, r + nw);
+    vdm_ANSLibioSkip(p->io, nw + 3);
+    if (p->io->reverse)
+        vut_swapInt(out.data(), nw * 4);
+    return true;
+}
+
+bool plainRecord(vdm_ANSLib* p, std::vector<double>& out, int64_t cap)
+{
+    int64_t nw = 0;
+    int flags = 0;
+    const int* r = peekPlain(p, &nw, &flags);
+    if (r == NULL)
+        return false;
+    int single = (flags & (1 << 30)) != 0;
+    int64_t n = single ? nw : nw / 2;
+    if (n > cap)
+        return false;
+    out.resize((size_t)n);
+    vdm_ANSLibioDoubles(p->io, r, n, single, out.data());
+    vdm_ANSLibioSkip(p->io, nw + 3);
+    return true;
+}
+
 template <class T, class Read>
 bool readRecordOf(vdm_ANSLib* p, std::vector<T>& out, int64_t cap, std::vector<T>& scratch,
                   Read read)
@@ -294,6 +352,8 @@ bool readRecordOf(vdm_ANSLib* p, std::vector<T>& out, int64_t cap, std::vector<T
     /* the caller has checked the counts it derives cap from */
     if (cap < 0 || cap > 0x7fffffff)
         return false;
+    if (plainRecord(p, out, cap))
+        return true;
     int n = 0, err = 0;
     if (cap <= kScratch)
     {
@@ -521,6 +581,15 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
     m->elemPid.assign((size_t)numel, 0);
     m->elemRec.assign((size_t)numel, 0);
     m->elemNodeNums.clear();
+    {
+        /* room for every element's nodes at once; each is a word of the
+           file, so the file's size bounds what a bad type may claim */
+        int64_t most = 0;
+        for (int n : m->etyNodes)
+            most = n > most ? n : most;
+        int64_t want = most * (int64_t)numel;
+        m->elemNodeNums.reserve((size_t)(want < p->limit ? want : p->limit));
+    }
     geoPointer(p, geo, 10, 28, ptr, &base);
     int64_t words = p->iversion >= 86 ? 2 * (int64_t)numel : numel;
     if (numel > 0 && (!fits(p, words) || !seek(p, ptr, base) || !readInts(p, table, words) ||
@@ -839,10 +908,7 @@ bool buildConnect(vdm_ANSLib* p)
         if (p->frame.conv & 0x10)
             vis_ConnectSetCoordsArraydv(c, p->frame.numnp, (double(*)[3])m->xyz.data());
         else
-        {
-            std::vector<float> x(m->xyz.begin(), m->xyz.end());
-            vis_ConnectSetCoordsArray(c, p->frame.numnp, (float(*)[3])x.data());
-        }
+            vis_ConnectSetCoordsArray(c, p->frame.numnp, (float(*)[3])m->xyzf.data());
         vis_ConnectSetNodeAssocArray(c, 10, p->frame.numnp, m->locnum.data());
         /* the degree-of-freedom system of rotated nodes */
         for (size_t i = 0; i < m->dofSystem.size(); i++)
@@ -1329,7 +1395,10 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
     else
         locptr[0] = geo[8];
     m->locnum.assign((size_t)nnode, 0);
-    m->xyz.assign(3 * (size_t)nnode, 0.0);
+    /* coordinates are kept in the precision the mesh takes them in */
+    const bool dblxyz = (p->frame.conv & 0x10) != 0;
+    m->xyz.assign(dblxyz ? 3 * (size_t)nnode : 0, 0.0);
+    m->xyzf.assign(dblxyz ? 0 : 3 * (size_t)nnode, 0.0f);
     if (nnode > 0 && !seek(p, locptr, locbase))
     {
         fail(p, SYS_ERROR_FORMAT, "Read node locations");
@@ -1367,23 +1436,32 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
                 rotateNode(m, i, a, made);
         }
         for (int c = 0; c < 3; c++)
-            m->xyz[3 * (size_t)i + c] = v[1 + c];
+        {
+            if (dblxyz)
+                m->xyz[3 * (size_t)i + c] = v[1 + c];
+            else
+                m->xyzf[3 * (size_t)i + c] = (float)v[1 + c];
+        }
     }
     int lo = 0, hi = 0;
+    bool ident = true;
     for (int i = 0; i < nnode; i++)
     {
         int num = m->locnum[(size_t)i];
         lo = i == 0 || num < lo ? num : lo;
         hi = i == 0 || num > hi ? num : hi;
+        ident = ident && num == i + 1;
     }
-    /* a later location of the same number wins, as it always did */
-    if (lo >= 0 && (int64_t)hi <= 2 * (int64_t)nnode + 1024)
+    /* nodes numbered in order need no map (it would cost as much memory
+       as their numbers); a later location of the same number wins */
+    m->locident = ident && nnode > 0;
+    if (!m->locident && lo >= 0 && (int64_t)hi <= 2 * (int64_t)nnode + 1024)
     {
         m->locdense.assign((size_t)hi + 1, -1);
         for (int i = 0; i < nnode; i++)
             m->locdense[(size_t)m->locnum[(size_t)i]] = i;
     }
-    else
+    else if (!m->locident)
     {
         m->locindex.reserve((size_t)nnode);
         for (int i = 0; i < nnode; i++)
@@ -2551,6 +2629,56 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
 
 /* a nodal solution: rows of the nodes the record holds; the others keep
    what the caller's buffer was filled with */
+/* A plain nodal record of one value row per node, whole in the main file,
+   is converted piece by piece through the reading buffer: no array of the
+   record's size to fill first. False leaves the record to readNodal. */
+bool streamNodal(vdm_ANSLib* p, const Desc& d, float* out, int64_t cap)
+{
+    Impl* m = impl(p);
+    vdm_ANSLibio* io = p->io;
+    const int* h = vdm_ANSLibioPeek(io, 2);
+    int flags = 0;
+    int64_t nw = h ? vdm_ANSLibioPlainWords(io, h, &flags) : -1;
+    if (nw < 1 || d.width < 1)
+        return false;
+    int single = (flags & (1 << 30)) != 0;
+    int64_t wpv = single ? 1 : 2;
+    int64_t len = nw / wpv;
+    int64_t left = vdm_ANSLibioWordsLeft(io);
+    /* a partial solution names its nodes after the values: readNodal's */
+    int64_t nnod = (int64_t)m->nod.size();
+    if (len > cap || left < nw + 3 || (len / d.width < nnod && d.kind == -1))
+        return false;
+    int64_t stored = len / d.width;
+    /* whole rows per piece, as many as the buffer takes */
+    int64_t rows = (VDM_ANSLIBIO_BUFWORDS - 2) / (d.width * wpv);
+    if (rows < 1)
+        return false;
+    vdm_ANSLibioSkip(io, 2);
+    std::vector<double> v((size_t)(rows * d.width));
+    for (int64_t k0 = 0; k0 < stored; k0 += rows)
+    {
+        int64_t nr = stored - k0 < rows ? stored - k0 : rows;
+        int64_t words = nr * d.width * wpv;
+        const int* w = vdm_ANSLibioPeek(io, words);
+        if (w == NULL)
+            return true; /* the file changed under us: what was read stays */
+        vdm_ANSLibioDoubles(io, w, nr * d.width, single, v.data());
+        vdm_ANSLibioSkip(io, words);
+        for (int64_t k = 0; k < nr; k++)
+        {
+            int at = m->locOf(m->nod[(size_t)(k0 + k)]);
+            if (at < 0)
+                continue;
+            float* row = out + (int64_t)at * d.ncol;
+            const double* src = &v[(size_t)(k * d.width + d.first)];
+            for (int c = 0; c < d.ncol; c++)
+                row[c] = c < d.count ? (float)src[c] : 0.0f;
+        }
+    }
+    return true;
+}
+
 void readNodal(vdm_ANSLib* p, const Desc& d, float* out)
 {
     Impl* m = impl(p);
@@ -2559,6 +2687,8 @@ void readNodal(vdm_ANSLib* p, const Desc& d, float* out)
        nodes' worth of zeros first would cost as much as the reading */
     int64_t cap = d.width * nnod;
     if (cap <= 0 || cap > 0x7fffffff || !seek(p, d.ptr, p->longptr ? d.set : 0))
+        return;
+    if (streamNodal(p, d, out, cap))
         return;
     std::unique_ptr<double[]> v(new (std::nothrow) double[(size_t)cap]);
     int len = 0, err = 0;

@@ -417,6 +417,75 @@ int64_t vdm_ANSLibioReadWords(vdm_ANSLibio* io, int64_t n, int* out)
     return done;
 }
 
+const int* vdm_ANSLibioPeek(vdm_ANSLibio* io, int64_t n)
+{
+    if (n < 0 || n > VDM_ANSLIBIO_BUFWORDS)
+        return NULL;
+    if (io->buflast + 1 - io->bufpos >= n)
+        return io->buf + io->bufpos;
+    if (io->fp == NULL)
+        return NULL;
+    vdm_ANSLibioFill(io, io->bufstart + io->bufpos * 4);
+    return io->buflast + 1 >= n ? io->buf : NULL;
+}
+
+int64_t vdm_ANSLibioWordsLeft(const vdm_ANSLibio* io)
+{
+    if (io->fileindex != 0 || io->wordsperfile <= 0 || io->fp == NULL)
+        return -1;
+    int64_t at = io->bufstart / 4 + io->bufpos;
+    return at <= io->wordsperfile ? io->wordsperfile - at : 0;
+}
+
+void vdm_ANSLibioSkip(vdm_ANSLibio* io, int64_t n)
+{
+    io->bufpos += n;
+    io->numread += n;
+}
+
+int64_t vdm_ANSLibioPlainWords(const vdm_ANSLibio* io, const int head[2], int* flags)
+{
+    int w[2] = {head[0], head[1]};
+    if (io->reverse)
+        vut_swapInt(w, 8);
+    *flags = w[1];
+    if (w[1] & (FLAG_ZLIB | FLAG_PACKED))
+        return -1;
+    int64_t nw = dataWords(io, w[0]);
+    return nw >= 0 ? nw : -1;
+}
+
+void vdm_ANSLibioDoubles(const vdm_ANSLibio* io, const int* words, int64_t n, int single,
+                         double* out)
+{
+    const unsigned char* b = (const unsigned char*)words;
+    if (single)
+    {
+        for (int64_t i = 0; i < n; i++)
+        {
+            uint32_t u;
+            memcpy(&u, b + 4 * i, 4);
+            if (io->reverse)
+                u = __builtin_bswap32(u);
+            float f;
+            memcpy(&f, &u, 4);
+            out[i] = f;
+        }
+        return;
+    }
+    for (int64_t i = 0; i < n; i++)
+    {
+        uint64_t u;
+        memcpy(&u, b + 8 * i, 8);
+        if (io->reverse)
+            u = __builtin_bswap64(u);
+        double v;
+        memcpy(&v, &u, 8);
+        double a = fabs(v);
+        out[i] = a > 6.338253e29 || a < 1.577722e-30 ? 0.0 : v;
+    }
+}
+
 void vdm_ANSLibioSeek(vdm_ANSLibio* io, const int pointer[2], const int base[2], int* err)
 {
     const char* name = "vdm_ANSLibioSeek";

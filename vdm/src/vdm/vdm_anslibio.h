@@ -73,6 +73,27 @@ void vdm_ANSLibioReadInt(vdm_ANSLibio* io, int capacity, int* count, int* values
 void vdm_ANSLibioReadDouble(vdm_ANSLibio* io, int capacity, int* count, double* values,
                             int* err);
 
+/* The next n words (n <= VDM_ANSLIBIO_BUFWORDS) as they lie in the file,
+   without moving on: the buffer is refilled from the read position when
+   they are not all in it. NULL when the current file ends first (the
+   record-reading functions then carry on into continuation files). */
+const int* vdm_ANSLibioPeek(vdm_ANSLibio* io, int64_t n);
+/* Moves on by n words that a Peek of at least n words returned. */
+void vdm_ANSLibioSkip(vdm_ANSLibio* io, int64_t n);
+/* The record at the read position, from a Peek of its head: its data
+   words when it is stored plain (neither packed nor compressed), else -1.
+   *flags gets its flags word. */
+int64_t vdm_ANSLibioPlainWords(const vdm_ANSLibio* io, const int head[2], int* flags);
+/* n real values of the file's width (*single: 4-byte) from words in the
+   file's byte order: host order, and tiny or huge values read as zero
+   (the values of a plain double record). */
+void vdm_ANSLibioDoubles(const vdm_ANSLibio* io, const int* words, int64_t n, int single,
+                         double* out);
+
+/* Words from the read position to the end of the main file; -1 in a
+   continuation file or when the size is not known. */
+int64_t vdm_ANSLibioWordsLeft(const vdm_ANSLibio* io);
+
 /* Buffer refill from a byte offset of the current file. */
 void vdm_ANSLibioFill(vdm_ANSLibio* io, int64_t offset);
 /* n words into out through the buffer and on into continuation files;
