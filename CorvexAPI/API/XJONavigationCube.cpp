@@ -72,7 +72,7 @@ XJNavigationCube::XJNavigationCube(XJView* view)
     for (int i = 0; i < 6; ++i)
     {
         m_faceNames[i] = XJString(names[i]);
-        m_apFaceImages[i] = nullptr;
+        m_apFaceImages[i].Reset();
     }
     m_faceColors[0] = XJColor(255, 75, 75);
     m_faceColors[1] = XJColor(100, 255, 100);
@@ -85,11 +85,7 @@ XJNavigationCube::XJNavigationCube(XJView* view)
     m_axisLabels[2] = XJString("z");
 }
 
-XJNavigationCube::~XJNavigationCube()
-{
-    for (XJRefCountClass*& image : m_apFaceImages)
-        XJRefCountClass::Release(image);
-}
+XJNavigationCube::~XJNavigationCube() {}
 
 void XJNavigationCube::SetFaceName(int face, const XJString& name)
 {
@@ -104,16 +100,14 @@ XJString XJNavigationCube::GetFaceName(int face) const
 
 void XJNavigationCube::SetFaceImage(int face, XJRefCountClass* image)
 {
-    if (face < 1 || face > 6 || m_apFaceImages[face - 1] == image)
+    if (face < 1 || face > 6 || m_apFaceImages[face - 1].Get() == image)
         return;
-    XJRefCountClass::Retain(image);
-    XJRefCountClass::Release(m_apFaceImages[face - 1]);
-    m_apFaceImages[face - 1] = image;
+    m_apFaceImages[face - 1].Reset(image);
 }
 
 XJRefCountClass* XJNavigationCube::GetFaceImage(int face) const
 {
-    return face >= 1 && face <= 6 ? m_apFaceImages[face - 1] : nullptr;
+    return face >= 1 && face <= 6 ? m_apFaceImages[face - 1].Get() : nullptr;
 }
 
 void XJNavigationCube::GetCubeBox(XJVector& min, XJVector& max)
@@ -332,7 +326,7 @@ void XJNavigationCube::DrawFace(XJDrawContext& context, int face, const XJVector
                            {5, hi, 1, lo, hi},  {9, 0, lo, lo, hi}, {1, lo, hi, lo, hi}};
     const int colorIndex = (face - 1) / 2;
     const XJColor& fc = m_faceColors[colorIndex];
-    XJRefCountClass* image = m_apFaceImages[face - 1];
+    XJRefCountClass* image = m_apFaceImages[face - 1].Get();
     auto quad = [&](const Span& sp, bool textured) {
         const XJNavigationCubeItem item = GetPieceItem(face, sp.region, k);
         const unsigned char grey[3] = {128, 128, 128};
@@ -521,7 +515,7 @@ bool XJNavigationCube::GetPropertyGroup(XJPropertyGroupAPI& group, int viewID) c
         group.SetColor(kXAxisColor + i, m_axisColors[i], true);
     group.SetFloat(kFontSize, m_fFontSize, true);
     for (int i = 0; i < 6; ++i)
-        group.SetPointer(kFirstImage + i, m_apFaceImages[i], true);
+        group.SetPointer(kFirstImage + i, m_apFaceImages[i].Get(), true);
     group.SetBool(kShowAxisLabels, m_bShowAxisLabels ? 1 : 0, true);
     for (int i = 0; i < 3; ++i)
         group.SetString(kXAxisLabel + i, m_axisLabels[i], true);

@@ -8,6 +8,7 @@
 
 #include "XJOGeometryMath.h"
 #include "XJOObject.h"
+#include "XJORef.h"
 #include "XJOString.h"
 #include "XJOValueTypes.h"
 
@@ -205,7 +206,7 @@ class XJNavigationCube : public XJObject
     int m_aiOffset[2];
     int m_aiSize[2];
     XJString m_faceNames[6];
-    XJRefCountClass* m_apFaceImages[6]; // one reference each
+    XJRef<XJRefCountClass> m_apFaceImages[6];
     XJColor m_faceColors[3];
     float m_fFontSize;
     bool m_bShowAxisCross;

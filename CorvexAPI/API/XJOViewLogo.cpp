@@ -26,17 +26,14 @@ int ToInt(long long v)
 } // namespace xjview_logo
 
 XJViewLogo::XJViewLogo()
-    : XJObject("XJViewLogo"), m_bShow(true), m_pImage(nullptr), m_iPosition(2), m_fAlpha(1.0f),
+    : XJObject("XJViewLogo"), m_bShow(true), m_iPosition(2), m_fAlpha(1.0f),
       m_pOwner(nullptr)
 {
     m_afScale[0] = m_afScale[1] = 1.0f;
     m_aiOffset[0] = m_aiOffset[1] = 5;
 }
 
-XJViewLogo::~XJViewLogo()
-{
-    XJRefCountClass::Release(m_pImage);
-}
+XJViewLogo::~XJViewLogo() {}
 
 void XJViewLogo::SetLogoShow(bool on)
 {
@@ -46,11 +43,9 @@ void XJViewLogo::SetLogoShow(bool on)
 
 void XJViewLogo::SetImage(XJRGBImage* image)
 {
-    if (image == m_pImage)
+    if (image == m_pImage.Get())
         return;
-    XJRefCountClass::Retain(image);
-    XJRefCountClass::Release(m_pImage);
-    m_pImage = image;
+    m_pImage.Reset(image);
     Notify();
 }
 
@@ -127,7 +122,7 @@ void XJViewLogo::Draw(XJDrawContext& context)
     texture.m_bFilterNearest = false;
     texture.m_iWrapMode = GL_REPEAT;
     texture.m_fTileFactor = 1.0f;
-    texture.m_pImage.Reset(m_pImage);
+    texture.m_pImage = m_pImage;
     texture.m_modelScale.Set(1.0f, 1.0f, 1.0f);
     texture.m_imageScale[0] = texture.m_imageScale[1] = 1.0f;
 

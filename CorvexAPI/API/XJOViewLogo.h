@@ -4,6 +4,7 @@
 #define XJOVIEWLOGO_H
 
 #include "XJOObject.h"
+#include "XJORef.h"
 
 class XJDrawContext;
 class XJRGBImage;
@@ -29,7 +30,7 @@ class XJViewLogo : public XJObject
     bool GetLogoShow() const { return m_bShow; }
     // Holds one reference; the image already held changes nothing.
     void SetImage(XJRGBImage* image);
-    XJRGBImage* GetImage() const { return m_pImage; }
+    XJRGBImage* GetImage() const { return m_pImage.Get(); }
     void SetLogoPosition(int position);
     int GetPosition() const { return m_iPosition; }
     void SetLogoXscale(float f);
@@ -54,7 +55,7 @@ class XJViewLogo : public XJObject
     void Notify();
 
     bool m_bShow;
-    XJRGBImage* m_pImage; // one reference held
+    XJRef<XJRGBImage> m_pImage;
     int m_iPosition;
     float m_afScale[2];
     int m_aiOffset[2];
