@@ -3,6 +3,7 @@
 // into a text file, and the refusals of each.
 #include <gtest/gtest.h>
 
+#include "app_command_test.h"
 #include "app_test_env.h"
 
 #include "NGCMResult.h"
@@ -48,72 +49,14 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
-class ResultCommands : public ::testing::Test
+class ResultCommands : public app_test_env::CommandTest
 {
   protected:
-    void SetUp() override
-    {
-        if (!app_test_env::App())
-            GTEST_FAIL() << "no application object";
-        m_managers = std::make_unique<app_test_env::ManagersScope>();
-        APP_TEST_REQUIRE_MANAGERS(*m_managers);
-        m_window = std::make_unique<app_test_env::MessageWindowScope>();
-        m_cwd = std::make_unique<app_test_env::EnvScope>("CORVEX_UNUSED");
-        handler = NGGetCommandHandler();
-        ASSERT_NE(handler, nullptr);
-        if (NGUILink* link = app_test_env::App()->GetUILink())
-        {
-            m_bWasInteractive = link->IsInteractive();
-            link->SetInteractive(false);
-        }
-    }
-    void TearDown() override
-    {
-        if (handler)
-            Run("project close");
-        if (NGUILink* link = app_test_env::App() ? app_test_env::App()->GetUILink() : nullptr)
-            link->SetInteractive(m_bWasInteractive);
-        m_cwd.reset();
-        m_window.reset();
-        m_managers.reset();
-    }
-
-    unsigned int Run(const std::string& line)
-    {
-        XJString text(line.c_str());
-        return handler->ExecuteCommandLine(text);
-    }
-    std::string Messages() const { return m_window->Text().toStdString(); }
-    bool Said(const std::string& text) const { return Messages().find(text) != std::string::npos; }
-    void ClearMessages()
-    {
-        m_window.reset();
-        m_window = std::make_unique<app_test_env::MessageWindowScope>();
-    }
-
-    // A new project whose active case shows the plate; the case or null.
-    NGViewCase* OpenPlate()
-    {
-        if (Run("project new") != 256 ||
-            Run("database add \"" + corvex_test::ExamplePath("plate.xjf") + "\"") != 256 ||
-            Run("case activeselect") >= 512 || Run("case database plate") != 256)
-            return nullptr;
-        return dynamic_cast<NGViewCase*>(
-            NGGetActiveView() ? static_cast<NGView*>(NGGetActiveView())->GetViewCase() : nullptr);
-    }
     XJDatabaseMetaData* Meta()
     {
         XJDatabaseINPArray& databases = NGGetDataManager()->GetDatabases();
         return databases.GetNumItems() ? databases[0]->GetMetaData() : nullptr;
     }
-
-    NGCommandHandler* handler = nullptr;
-
-  private:
-    std::unique_ptr<app_test_env::ManagersScope> m_managers;
-    std::unique_ptr<app_test_env::MessageWindowScope> m_window;
-    std::unique_ptr<app_test_env::EnvScope> m_cwd;
-    bool m_bWasInteractive = false;
 };
 
 // Renames the plate's states, in list order.
