@@ -143,7 +143,7 @@ XJDataPartScalarResult* ScalarSlot(XJDataScalarResult* result, int p, int items)
     return partResult;
 }
 
-XJDataPartVectorResult* VectorSlot(XJDataVectorResult* result, int p, int items)
+XJDataPartVectorResult* VectorHolder(XJDataVectorResult* result, int p)
 {
     XJDataPartVectorResult* partResult = result->GetPartResult(p);
     if (!partResult)
@@ -155,6 +155,14 @@ XJDataPartVectorResult* VectorSlot(XJDataVectorResult* result, int p, int items)
             return nullptr;
         }
     }
+    return partResult;
+}
+
+XJDataPartVectorResult* VectorSlot(XJDataVectorResult* result, int p, int items)
+{
+    XJDataPartVectorResult* partResult = VectorHolder(result, p);
+    if (!partResult)
+        return nullptr;
     if ((!partResult->GetVectors() || partResult->GetNumVectors() != items) && items > 0)
     {
         if (!partResult->SetNumVectors(items, false))
@@ -164,6 +172,40 @@ XJDataPartVectorResult* VectorSlot(XJDataVectorResult* result, int p, int items)
             v[j] = UndefinedVector();
     }
     return partResult;
+}
+
+// True when the part's nodes are the values' nodes one for one, in order:
+// the values then are the part's result as they stand.
+bool NodesMatchValuesInOrder(XJFxResultValuesBlock& block, const XJDataFEMPart& part,
+                             int numValues)
+{
+    const XJNodes* nodes = part.GetNodes();
+    if (!nodes || (block.HasIDs() && nodes->HasIDs()) || !nodes->HasSourceIndices() ||
+        nodes->GetNumNodes() != numValues)
+        return false;
+    const XJIntArray& sources = *nodes->GetSourceIndexArray();
+    if (sources.GetNumItems() != numValues)
+        return false;
+    for (int j = 0; j < numValues; ++j)
+        if (sources[j] != j)
+            return false;
+    return true;
+}
+
+// Moves the block's vectors into the part result instead of copying them
+// (a million vectors are 12 MB of fresh pages). False, with nothing moved,
+// when they cannot move.
+bool TakeVectors(XJVectorArray& vectors, XJDataPartVectorResult* partResult)
+{
+    if (vectors.IsBorrowed() || vectors.GetNumItems() < 1)
+        return false;
+    XJVectorArray* taken = new (std::nothrow) XJVectorArray;
+    if (!taken)
+        return false;
+    const int n = vectors.GetNumItems();
+    taken->Attach(vectors.Detach(), n);
+    partResult->SetVectorArray(taken);
+    return true;
 }
 
 // Grows the per-part slots of a result to the parts of the geometry.
@@ -420,11 +462,22 @@ bool XJDataXJFxInterface::ApplyVectorResultBlock(XJDataFEMGeometry* geometry,
 {
     using namespace XJFxInterfaceResultsImpl;
     const char* method = "XJDataXJFxInterface::ApplyVectorResultBlock";
-    const XJVectorArray* vectors =
-        block->GetNumDimensions() == 3 ? block->GetVectorValues() : nullptr;
+    XJVectorArray* vectors = block->GetNumDimensions() == 3 ? block->GetVectorValues() : nullptr;
     if (!vectors)
         return true;
     const int target = block->GetMapToBlockID();
+    // The block is dropped after this call: the last part it feeds may take
+    // its vectors over.
+    int lastPart = -1;
+    for (int p = 0; p < geometry->GetNumParts(); ++p)
+    {
+        XJDataFEMPart* part = geometry->GetPart(p);
+        bool matches = false;
+        if (part && part->GetNodes())
+            PartItems(part, mapping, target, false, &matches);
+        if (matches)
+            lastPart = p;
+    }
     for (int p = 0; p < geometry->GetNumParts(); ++p)
     {
         XJDataFEMPart* part = geometry->GetPart(p);
@@ -434,6 +487,18 @@ bool XJDataXJFxInterface::ApplyVectorResultBlock(XJDataFEMGeometry* geometry,
         const int items = PartItems(part, mapping, target, false, &matches);
         if (!matches)
             continue;
+        if (p == lastPart && mapping == 1 && items > 0 &&
+            NodesMatchValuesInOrder(*block, *part, vectors->GetNumItems()))
+        {
+            XJDataPartVectorResult* holder = VectorHolder(result, p);
+            if (!holder)
+                return SetError(XJ_ERROR_LOCATION(method), 1002);
+            if (TakeVectors(*vectors, holder))
+            {
+                holder->SetMapping(static_cast<XJResultMapping>(mapping));
+                continue;
+            }
+        }
         XJDataPartVectorResult* partResult = VectorSlot(result, p, items);
         if (!partResult)
             return SetError(XJ_ERROR_LOCATION(method), 1002);
