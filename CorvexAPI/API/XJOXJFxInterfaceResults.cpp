@@ -126,41 +126,35 @@ void PlaceValues(XJFxResultValuesBlock& block, const XJDataFEMPart& part, int ma
 
 // The per-part scalar result of slot p, made when missing, its values
 // sized to the items (every one undefined when the size changes).
-XJDataPartScalarResult* ScalarSlot(XJDataScalarResult* result, int p, int items)
+// The per-part result of slot p, made when missing.
+template <class Part, class Result> Part* PartHolder(Result* result, int p)
 {
-    XJDataPartScalarResult* partResult = result->GetPartResult(p);
+    Part* partResult = result->GetPartResult(p);
     if (!partResult)
     {
-        partResult = new (std::nothrow) XJDataPartScalarResult();
+        partResult = new (std::nothrow) Part();
         if (!partResult || !result->SetPartResult(p, partResult))
         {
             DropFresh(partResult);
             return nullptr;
         }
     }
+    return partResult;
+}
+
+XJDataPartScalarResult* ScalarSlot(XJDataScalarResult* result, int p, int items)
+{
+    XJDataPartScalarResult* partResult = PartHolder<XJDataPartScalarResult>(result, p);
+    if (!partResult)
+        return nullptr;
     if (partResult->GetNumResults() != items && !partResult->SetNumResults(items, true))
         return nullptr;
     return partResult;
 }
 
-XJDataPartVectorResult* VectorHolder(XJDataVectorResult* result, int p)
-{
-    XJDataPartVectorResult* partResult = result->GetPartResult(p);
-    if (!partResult)
-    {
-        partResult = new (std::nothrow) XJDataPartVectorResult();
-        if (!partResult || !result->SetPartResult(p, partResult))
-        {
-            DropFresh(partResult);
-            return nullptr;
-        }
-    }
-    return partResult;
-}
-
 XJDataPartVectorResult* VectorSlot(XJDataVectorResult* result, int p, int items)
 {
-    XJDataPartVectorResult* partResult = VectorHolder(result, p);
+    XJDataPartVectorResult* partResult = PartHolder<XJDataPartVectorResult>(result, p);
     if (!partResult)
         return nullptr;
     if ((!partResult->GetVectors() || partResult->GetNumVectors() != items) && items > 0)
@@ -192,20 +186,36 @@ bool NodesMatchValuesInOrder(XJFxResultValuesBlock& block, const XJDataFEMPart& 
     return true;
 }
 
-// Moves the block's vectors into the part result instead of copying them
-// (a million vectors are 12 MB of fresh pages). False, with nothing moved,
+// Moves the block's values into a new array instead of copying them (a
+// million vectors are 12 MB of fresh pages). Null, with nothing moved,
 // when they cannot move.
-bool TakeVectors(XJVectorArray& vectors, XJDataPartVectorResult* partResult)
+template <class Array> Array* TakeValues(Array& values)
 {
-    if (vectors.IsBorrowed() || vectors.GetNumItems() < 1)
-        return false;
-    XJVectorArray* taken = new (std::nothrow) XJVectorArray;
+    if (values.IsBorrowed() || values.GetNumItems() < 1)
+        return nullptr;
+    Array* taken = new (std::nothrow) Array;
     if (!taken)
-        return false;
-    const int n = vectors.GetNumItems();
-    taken->Attach(vectors.Detach(), n);
-    partResult->SetVectorArray(taken);
-    return true;
+        return nullptr;
+    const int n = values.GetNumItems();
+    taken->Attach(values.Detach(), n);
+    return taken;
+}
+
+// The last part the block's values reach: the block is dropped after them,
+// so that part may take the values over.
+int LastPartReached(XJDataFEMGeometry* geometry, int mapping, int target)
+{
+    int last = -1;
+    for (int p = 0; p < geometry->GetNumParts(); ++p)
+    {
+        XJDataFEMPart* part = geometry->GetPart(p);
+        bool matches = false;
+        if (part && part->GetNodes())
+            PartItems(part, mapping, target, false, &matches);
+        if (matches)
+            last = p;
+    }
+    return last;
 }
 
 // Grows the per-part slots of a result to the parts of the geometry.
@@ -406,14 +416,13 @@ bool XJDataXJFxInterface::ApplyScalarResultBlock(XJDataFEMGeometry* geometry,
 {
     using namespace XJFxInterfaceResultsImpl;
     const char* method = "XJDataXJFxInterface::ApplyScalarResultBlock";
-    const float* values = nullptr;
-    int numValues = 0;
+    XJFloatArray* source = nullptr;
     XJFloatArray lengths;
     if (block->GetNumDimensions() == 3)
     {
         // A scalar over a block of vectors reads their lengths.
         const XJVectorArray* vectors = block->GetVectorValues();
-        numValues = vectors ? vectors->GetNumItems() : 0;
+        const int numValues = vectors ? vectors->GetNumItems() : 0;
         if (numValues > 0)
         {
             if (!lengths.SetSize(numValues, -1, true))
@@ -425,17 +434,17 @@ bool XJDataXJFxInterface::ApplyScalarResultBlock(XJDataFEMGeometry* geometry,
                                  ? kUndefined
                                  : std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
             }
-            values = lengths.GetData();
+            source = &lengths;
         }
     }
-    else if (const XJFloatArray* floats = block->GetFloatValues())
-    {
-        values = floats->GetData();
-        numValues = floats->GetNumItems();
-    }
-    if (!values || numValues == 0)
+    else
+        source = block->GetFloatValues();
+    if (!source || source->GetNumItems() == 0)
         return true;
+    const float* values = source->GetData();
+    const int numValues = source->GetNumItems();
     const int target = block->GetMapToBlockID();
+    const int lastPart = LastPartReached(geometry, mapping, target);
     for (int p = 0; p < geometry->GetNumParts(); ++p)
     {
         XJDataFEMPart* part = geometry->GetPart(p);
@@ -445,6 +454,19 @@ bool XJDataXJFxInterface::ApplyScalarResultBlock(XJDataFEMGeometry* geometry,
         const int items = PartItems(part, mapping, target, false, &matches);
         if (!matches)
             continue;
+        if (p == lastPart && mapping == 1 && items > 0 &&
+            NodesMatchValuesInOrder(*block, *part, numValues))
+        {
+            XJDataPartScalarResult* holder = PartHolder<XJDataPartScalarResult>(result, p);
+            if (!holder)
+                return SetError(XJ_ERROR_LOCATION(method), 1002);
+            if (XJFloatArray* taken = TakeValues(*source))
+            {
+                holder->SetValueArray(taken);
+                holder->SetMapping(static_cast<XJResultMapping>(mapping));
+                continue;
+            }
+        }
         XJDataPartScalarResult* partResult = ScalarSlot(result, p, items);
         if (!partResult)
             return SetError(XJ_ERROR_LOCATION(method), 1002);
@@ -466,18 +488,7 @@ bool XJDataXJFxInterface::ApplyVectorResultBlock(XJDataFEMGeometry* geometry,
     if (!vectors)
         return true;
     const int target = block->GetMapToBlockID();
-    // The block is dropped after this call: the last part it feeds may take
-    // its vectors over.
-    int lastPart = -1;
-    for (int p = 0; p < geometry->GetNumParts(); ++p)
-    {
-        XJDataFEMPart* part = geometry->GetPart(p);
-        bool matches = false;
-        if (part && part->GetNodes())
-            PartItems(part, mapping, target, false, &matches);
-        if (matches)
-            lastPart = p;
-    }
+    const int lastPart = LastPartReached(geometry, mapping, target);
     for (int p = 0; p < geometry->GetNumParts(); ++p)
     {
         XJDataFEMPart* part = geometry->GetPart(p);
@@ -490,11 +501,12 @@ bool XJDataXJFxInterface::ApplyVectorResultBlock(XJDataFEMGeometry* geometry,
         if (p == lastPart && mapping == 1 && items > 0 &&
             NodesMatchValuesInOrder(*block, *part, vectors->GetNumItems()))
         {
-            XJDataPartVectorResult* holder = VectorHolder(result, p);
+            XJDataPartVectorResult* holder = PartHolder<XJDataPartVectorResult>(result, p);
             if (!holder)
                 return SetError(XJ_ERROR_LOCATION(method), 1002);
-            if (TakeVectors(*vectors, holder))
+            if (XJVectorArray* taken = TakeValues(*vectors))
             {
+                holder->SetVectorArray(taken);
                 holder->SetMapping(static_cast<XJResultMapping>(mapping));
                 continue;
             }

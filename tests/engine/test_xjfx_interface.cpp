@@ -1117,8 +1117,8 @@ TEST(XJDataXJFxInterface, GeometryCountsTheDescriptionCannotHoldAreRefused)
 }
 
 // Two parts over every node of one node block, with and without node IDs:
-// each part gets the whole block in order, and a node vector result reaches
-// both parts whole.
+// each part gets the whole block in order, and node vector and scalar
+// results reach both parts whole.
 TEST(XJDataXJFxInterface, PartsSharingAWholeNodeBlock)
 {
     using namespace test_xjfx_interface;
@@ -1137,11 +1137,16 @@ TEST(XJDataXJFxInterface, PartsSharingAWholeNodeBlock)
             velocity.push_back(XJVector(static_cast<float>(i), 2.0f * i, 3.0f * i));
         Result(db, 1, "Velocity", 1, 1, 0, -1, {{-1, {1}}});
         Vectors(db, 1, 1, velocity);
+        Result(db, 2, "Temperature", 0, 1, 0, -1, {{-1, {2}}});
+        Floats(db, 2, 1, 1, {0, 10, 20, 30});
         Opened o(b.Finish());
         ASSERT_TRUE(o.LoadGeometry(1)) << AllTexts(o.xjfx);
         ASSERT_EQ(2, o.geometry->GetNumParts());
         XJRef<XJDataVectorResult> result(new XJDataVectorResult);
         ASSERT_TRUE(o.xjfx.GetVector(o.Spec(1, 0), result.Get(), nullptr)) << AllTexts(o.xjfx);
+        XJRef<XJDataScalarResult> temperature(new XJDataScalarResult);
+        ASSERT_TRUE(o.xjfx.GetScalar(o.Spec(1, 0), temperature.Get(), nullptr))
+            << AllTexts(o.xjfx);
         for (int p = 0; p < 2; ++p)
         {
             SCOPED_TRACE(p);
@@ -1153,6 +1158,7 @@ TEST(XJDataXJFxInterface, PartsSharingAWholeNodeBlock)
                       Ints(nodes->GetIDArray()));
             for (int i = 0; i < 4; ++i)
                 EXPECT_FLOAT_EQ(static_cast<float>(i), nodes->GetCoordinates()[i].x);
+            EXPECT_EQ(std::vector<float>({0, 10, 20, 30}), Scalars(*temperature, p));
             const XJDataPartVectorResult* vectors = result->GetPartResult(p);
             ASSERT_NE(nullptr, vectors);
             ASSERT_EQ(4, vectors->GetNumVectors());
