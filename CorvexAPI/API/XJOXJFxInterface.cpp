@@ -101,6 +101,32 @@ bool CompactNodeReferences(int* refs, int numRefs, XJFxNodeBlock& nodes, bool by
     return true;
 }
 
+// Every node of the block is used, so the part's nodes are the block's
+// own in block order: its arrays move over instead of being copied (a
+// million nodes are 12 MB of fresh pages to fill). The block is left
+// unloaded, so a later part over the same block reads it again.
+bool TakeWholeBlock(XJFxNodeBlock& block, XJNodes* nodes, int used)
+{
+    XJVectorArray* coordinates = block.GetCoordinates();
+    XJIntArray* blockIDs = block.GetNodeIDs();
+    XJIntArray* sources = nodes->GetSourceIndexArray();
+    if (coordinates->IsBorrowed() || coordinates->GetNumItems() != used ||
+        (blockIDs && (blockIDs->IsBorrowed() || blockIDs->GetNumItems() != used)) ||
+        (blockIDs != nullptr) != nodes->HasIDs() || !sources)
+        return false;
+    if (!sources->SetSize(used, -1, true))
+        return false;
+    int* s = sources->GetData();
+    for (int j = 0; j < used; ++j)
+        s[j] = j;
+    XJVectorArray* out = nodes->GetCoordinateArray();
+    out->Attach(coordinates->Detach(), used);
+    if (blockIDs)
+        nodes->GetIDArray()->Attach(blockIDs->Detach(), used);
+    block.FreeData();
+    return true;
+}
+
 // The used nodes of the block in block order, with their IDs (when the
 // block has some) and their positions in the block as source indices.
 XJNodes* MakeCompactNodes(XJFxNodeBlock& block, const XJIntArray& map, int used)
@@ -109,6 +135,8 @@ XJNodes* MakeCompactNodes(XJFxNodeBlock& block, const XJIntArray& map, int used)
     XJNodes* nodes = XJNodes::Create(withIDs, true);
     if (!nodes)
         return nullptr;
+    if (used > 0 && used == map.GetNumItems() && TakeWholeBlock(block, nodes, used))
+        return nodes;
     if (used > 0 && !nodes->Resize(used))
     {
         DropUnowned(nodes);

@@ -126,18 +126,27 @@ void PlaceValues(XJFxResultValuesBlock& block, const XJDataFEMPart& part, int ma
 
 // The per-part scalar result of slot p, made when missing, its values
 // sized to the items (every one undefined when the size changes).
-XJDataPartScalarResult* ScalarSlot(XJDataScalarResult* result, int p, int items)
+// The per-part result of slot p, made when missing.
+template <class Part, class Result> Part* PartHolder(Result* result, int p)
 {
-    XJDataPartScalarResult* partResult = result->GetPartResult(p);
+    Part* partResult = result->GetPartResult(p);
     if (!partResult)
     {
-        partResult = new (std::nothrow) XJDataPartScalarResult();
+        partResult = new (std::nothrow) Part();
         if (!partResult || !result->SetPartResult(p, partResult))
         {
             DropFresh(partResult);
             return nullptr;
         }
     }
+    return partResult;
+}
+
+XJDataPartScalarResult* ScalarSlot(XJDataScalarResult* result, int p, int items)
+{
+    XJDataPartScalarResult* partResult = PartHolder<XJDataPartScalarResult>(result, p);
+    if (!partResult)
+        return nullptr;
     if (partResult->GetNumResults() != items && !partResult->SetNumResults(items, true))
         return nullptr;
     return partResult;
@@ -145,16 +154,9 @@ XJDataPartScalarResult* ScalarSlot(XJDataScalarResult* result, int p, int items)
 
 XJDataPartVectorResult* VectorSlot(XJDataVectorResult* result, int p, int items)
 {
-    XJDataPartVectorResult* partResult = result->GetPartResult(p);
+    XJDataPartVectorResult* partResult = PartHolder<XJDataPartVectorResult>(result, p);
     if (!partResult)
-    {
-        partResult = new (std::nothrow) XJDataPartVectorResult();
-        if (!partResult || !result->SetPartResult(p, partResult))
-        {
-            DropFresh(partResult);
-            return nullptr;
-        }
-    }
+        return nullptr;
     if ((!partResult->GetVectors() || partResult->GetNumVectors() != items) && items > 0)
     {
         if (!partResult->SetNumVectors(items, false))
@@ -164,6 +166,56 @@ XJDataPartVectorResult* VectorSlot(XJDataVectorResult* result, int p, int items)
             v[j] = UndefinedVector();
     }
     return partResult;
+}
+
+// True when the part's nodes are the values' nodes one for one, in order:
+// the values then are the part's result as they stand.
+bool NodesMatchValuesInOrder(XJFxResultValuesBlock& block, const XJDataFEMPart& part,
+                             int numValues)
+{
+    const XJNodes* nodes = part.GetNodes();
+    if (!nodes || (block.HasIDs() && nodes->HasIDs()) || !nodes->HasSourceIndices() ||
+        nodes->GetNumNodes() != numValues)
+        return false;
+    const XJIntArray& sources = *nodes->GetSourceIndexArray();
+    if (sources.GetNumItems() != numValues)
+        return false;
+    for (int j = 0; j < numValues; ++j)
+        if (sources[j] != j)
+            return false;
+    return true;
+}
+
+// Moves the block's values into a new array instead of copying them (a
+// million vectors are 12 MB of fresh pages). Null, with nothing moved,
+// when they cannot move.
+template <class Array> Array* TakeValues(Array& values)
+{
+    if (values.IsBorrowed() || values.GetNumItems() < 1)
+        return nullptr;
+    Array* taken = new (std::nothrow) Array;
+    if (!taken)
+        return nullptr;
+    const int n = values.GetNumItems();
+    taken->Attach(values.Detach(), n);
+    return taken;
+}
+
+// The last part the block's values reach: the block is dropped after them,
+// so that part may take the values over.
+int LastPartReached(XJDataFEMGeometry* geometry, int mapping, int target)
+{
+    int last = -1;
+    for (int p = 0; p < geometry->GetNumParts(); ++p)
+    {
+        XJDataFEMPart* part = geometry->GetPart(p);
+        bool matches = false;
+        if (part && part->GetNodes())
+            PartItems(part, mapping, target, false, &matches);
+        if (matches)
+            last = p;
+    }
+    return last;
 }
 
 // Grows the per-part slots of a result to the parts of the geometry.
@@ -364,14 +416,13 @@ bool XJDataXJFxInterface::ApplyScalarResultBlock(XJDataFEMGeometry* geometry,
 {
     using namespace XJFxInterfaceResultsImpl;
     const char* method = "XJDataXJFxInterface::ApplyScalarResultBlock";
-    const float* values = nullptr;
-    int numValues = 0;
+    XJFloatArray* source = nullptr;
     XJFloatArray lengths;
     if (block->GetNumDimensions() == 3)
     {
         // A scalar over a block of vectors reads their lengths.
         const XJVectorArray* vectors = block->GetVectorValues();
-        numValues = vectors ? vectors->GetNumItems() : 0;
+        const int numValues = vectors ? vectors->GetNumItems() : 0;
         if (numValues > 0)
         {
             if (!lengths.SetSize(numValues, -1, true))
@@ -383,17 +434,17 @@ bool XJDataXJFxInterface::ApplyScalarResultBlock(XJDataFEMGeometry* geometry,
                                  ? kUndefined
                                  : std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
             }
-            values = lengths.GetData();
+            source = &lengths;
         }
     }
-    else if (const XJFloatArray* floats = block->GetFloatValues())
-    {
-        values = floats->GetData();
-        numValues = floats->GetNumItems();
-    }
-    if (!values || numValues == 0)
+    else
+        source = block->GetFloatValues();
+    if (!source || source->GetNumItems() == 0)
         return true;
+    const float* values = source->GetData();
+    const int numValues = source->GetNumItems();
     const int target = block->GetMapToBlockID();
+    const int lastPart = LastPartReached(geometry, mapping, target);
     for (int p = 0; p < geometry->GetNumParts(); ++p)
     {
         XJDataFEMPart* part = geometry->GetPart(p);
@@ -403,6 +454,19 @@ bool XJDataXJFxInterface::ApplyScalarResultBlock(XJDataFEMGeometry* geometry,
         const int items = PartItems(part, mapping, target, false, &matches);
         if (!matches)
             continue;
+        if (p == lastPart && mapping == 1 && items > 0 &&
+            NodesMatchValuesInOrder(*block, *part, numValues))
+        {
+            XJDataPartScalarResult* holder = PartHolder<XJDataPartScalarResult>(result, p);
+            if (!holder)
+                return SetError(XJ_ERROR_LOCATION(method), 1002);
+            if (XJFloatArray* taken = TakeValues(*source))
+            {
+                holder->SetValueArray(taken);
+                holder->SetMapping(static_cast<XJResultMapping>(mapping));
+                continue;
+            }
+        }
         XJDataPartScalarResult* partResult = ScalarSlot(result, p, items);
         if (!partResult)
             return SetError(XJ_ERROR_LOCATION(method), 1002);
@@ -420,11 +484,11 @@ bool XJDataXJFxInterface::ApplyVectorResultBlock(XJDataFEMGeometry* geometry,
 {
     using namespace XJFxInterfaceResultsImpl;
     const char* method = "XJDataXJFxInterface::ApplyVectorResultBlock";
-    const XJVectorArray* vectors =
-        block->GetNumDimensions() == 3 ? block->GetVectorValues() : nullptr;
+    XJVectorArray* vectors = block->GetNumDimensions() == 3 ? block->GetVectorValues() : nullptr;
     if (!vectors)
         return true;
     const int target = block->GetMapToBlockID();
+    const int lastPart = LastPartReached(geometry, mapping, target);
     for (int p = 0; p < geometry->GetNumParts(); ++p)
     {
         XJDataFEMPart* part = geometry->GetPart(p);
@@ -434,6 +498,19 @@ bool XJDataXJFxInterface::ApplyVectorResultBlock(XJDataFEMGeometry* geometry,
         const int items = PartItems(part, mapping, target, false, &matches);
         if (!matches)
             continue;
+        if (p == lastPart && mapping == 1 && items > 0 &&
+            NodesMatchValuesInOrder(*block, *part, vectors->GetNumItems()))
+        {
+            XJDataPartVectorResult* holder = PartHolder<XJDataPartVectorResult>(result, p);
+            if (!holder)
+                return SetError(XJ_ERROR_LOCATION(method), 1002);
+            if (XJVectorArray* taken = TakeValues(*vectors))
+            {
+                holder->SetVectorArray(taken);
+                holder->SetMapping(static_cast<XJResultMapping>(mapping));
+                continue;
+            }
+        }
         XJDataPartVectorResult* partResult = VectorSlot(result, p, items);
         if (!partResult)
             return SetError(XJ_ERROR_LOCATION(method), 1002);

@@ -1115,3 +1115,70 @@ TEST(XJDataXJFxInterface, GeometryCountsTheDescriptionCannotHoldAreRefused)
         EXPECT_EQ(0, meta.m_apFEMGeometryInfo.GetNumItems());
     }
 }
+
+// Two parts over every node of one node block, with and without node IDs:
+// each part gets the whole block in order, and node vector and scalar
+// results reach both parts whole.
+TEST(XJDataXJFxInterface, PartsSharingAWholeNodeBlock)
+{
+    using namespace test_xjfx_interface;
+    for (bool withIDs : {false, true})
+    {
+        SCOPED_TRACE(withIDs ? "with node IDs" : "without node IDs");
+        Builder b;
+        XJFxDatabase* db = b.Database(1);
+        Nodes(db, 1, 4, withIDs);
+        Elements(db, 1, 1, "Triangle", 2, {0, 1, 2, 2, 1, 3}, {});
+        Elements(db, 2, 1, "Triangle", 2, {3, 2, 1, 0, 1, 2}, {});
+        Geometry(db, {{1, 1, {{XJFX_BLOCK_ELEMENTS, 1, 1, "a"}, {XJFX_BLOCK_ELEMENTS, 2, 2, "b"}}}});
+        States(db, {{1, "s"}});
+        std::vector<XJVector> velocity;
+        for (int i = 0; i < 4; ++i)
+            velocity.push_back(XJVector(static_cast<float>(i), 2.0f * i, 3.0f * i));
+        Result(db, 1, "Velocity", 1, 1, 0, -1, {{-1, {1}}});
+        Vectors(db, 1, 1, velocity);
+        Result(db, 2, "Temperature", 0, 1, 0, -1, {{-1, {2}}});
+        Floats(db, 2, 1, 1, {0, 10, 20, 30});
+        Opened o(b.Finish());
+        ASSERT_TRUE(o.LoadGeometry(1)) << AllTexts(o.xjfx);
+        ASSERT_EQ(2, o.geometry->GetNumParts());
+        XJRef<XJDataVectorResult> result(new XJDataVectorResult);
+        ASSERT_TRUE(o.xjfx.GetVector(o.Spec(1, 0), result.Get(), nullptr)) << AllTexts(o.xjfx);
+        XJRef<XJDataScalarResult> temperature(new XJDataScalarResult);
+        ASSERT_TRUE(o.xjfx.GetScalar(o.Spec(1, 0), temperature.Get(), nullptr))
+            << AllTexts(o.xjfx);
+        for (int p = 0; p < 2; ++p)
+        {
+            SCOPED_TRACE(p);
+            const XJNodes* nodes = o.geometry->GetPart(p)->GetNodes();
+            ASSERT_NE(nullptr, nodes);
+            ASSERT_EQ(4, nodes->GetNumNodes());
+            EXPECT_EQ(std::vector<int>({0, 1, 2, 3}), Ints(nodes->GetSourceIndexArray()));
+            EXPECT_EQ(withIDs ? std::vector<int>({100, 101, 102, 103}) : std::vector<int>(),
+                      Ints(nodes->GetIDArray()));
+            for (int i = 0; i < 4; ++i)
+                EXPECT_FLOAT_EQ(static_cast<float>(i), nodes->GetCoordinates()[i].x);
+            EXPECT_EQ(std::vector<float>({0, 10, 20, 30}), Scalars(*temperature, p));
+            const XJDataPartVectorResult* vectors = result->GetPartResult(p);
+            ASSERT_NE(nullptr, vectors);
+            ASSERT_EQ(4, vectors->GetNumVectors());
+            EXPECT_EQ(static_cast<int>(XJ_RM_PER_NODE), static_cast<int>(vectors->GetMapping()));
+            for (int i = 0; i < 4; ++i)
+            {
+                EXPECT_FLOAT_EQ(2.0f * i, vectors->GetVector(i).y);
+                EXPECT_FLOAT_EQ(3.0f * i, vectors->GetVector(i).z);
+            }
+        }
+        EXPECT_EQ(std::vector<int>({0, 1, 2, 2, 1, 3}),
+                  Ints(&o.geometry->GetPart(0)->GetElements()->GetConnectivity()));
+        EXPECT_EQ(std::vector<int>({3, 2, 1, 0, 1, 2}),
+                  Ints(&o.geometry->GetPart(1)->GetElements()->GetConnectivity()));
+        // The same geometry loads again after the blocks let go of their data.
+        XJRef<XJDataFEMGeometry> again(new XJDataFEMGeometry);
+        o.geometry = again;
+        ASSERT_TRUE(o.LoadGeometry(1)) << AllTexts(o.xjfx);
+        ASSERT_EQ(2, o.geometry->GetNumParts());
+        EXPECT_EQ(4, o.geometry->GetPart(1)->GetNodes()->GetNumNodes());
+        EXPECT_FLOAT_EQ(3.0f, o.geometry->GetPart(1)->GetNodes()->GetCoordinates()[3].x);
+    }
+}
