@@ -166,8 +166,8 @@ XJNodes* MakeCompactNodes(XJFxNodeBlock& block, const XJIntArray& map, int used)
 // Object, opening and databases
 
 XJDataXJFxInterface::XJDataXJFxInterface(XJCorvexAPIInstance* instance)
-    : XJDataInterface(2, instance), m_pAccess(new (std::nothrow) XJFxAccess), m_pMemFile(nullptr),
-      m_pDatabase(nullptr), m_iPartBlockGeometryID(-1), m_bSignatureVerified(false)
+    : XJDataInterface(2, instance), m_pAccess(new (std::nothrow) XJFxAccess), m_pDatabase(nullptr),
+      m_iPartBlockGeometryID(-1), m_bSignatureVerified(false)
 {
     SetClassName("XJDataXJFxInterface");
 }
@@ -178,7 +178,7 @@ XJDataXJFxInterface::~XJDataXJFxInterface()
     if (m_pAccess)
         m_pAccess->Close();
     delete m_pAccess;
-    XJRefCountClass::Release(m_pMemFile);
+    // The memory file goes after the archive that reads from it.
 }
 
 XJDataInterfaceInfo XJDataXJFxInterface::GetInterfaceInfo() const
@@ -275,8 +275,7 @@ bool XJDataXJFxInterface::Open(const XJStringArray& fileNames, XJProgress* progr
         SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "Error opening XJFx file");
         return FailOpen();
     }
-    XJRefCountClass::Release(m_pMemFile);
-    m_pMemFile = nullptr;
+    m_pMemFile.Reset();
     return OpenActive(requested, progress, method);
 }
 
@@ -297,12 +296,8 @@ bool XJDataXJFxInterface::Open(XJZipMemFile* memFile, int databaseID, XJProgress
     }
     if (!OpenActive(databaseID, progress, method))
         return false;
-    if (memFile != m_pMemFile)
-    {
-        XJRefCountClass::Retain(memFile);
-        XJRefCountClass::Release(m_pMemFile);
-        m_pMemFile = memFile;
-    }
+    if (memFile != m_pMemFile.Get())
+        m_pMemFile.Reset(memFile);
     return true;
 }
 

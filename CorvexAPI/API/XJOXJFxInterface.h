@@ -7,6 +7,7 @@
 
 #include "XJODataInterface.h"
 #include "XJONumericArrays.h"
+#include "XJORef.h"
 #include "XJOString.h"
 
 #include <map>
@@ -180,7 +181,7 @@ class XJDataXJFxInterface : public XJDataInterface
                     XJDataVectorResult* vector, XJProgress* progress);
 
     XJFxAccess* m_pAccess;
-    XJZipMemFile* m_pMemFile;
+    XJRef<XJZipMemFile> m_pMemFile; // kept while the archive reads from it
     XJFxDatabase* m_pDatabase;
     XJIntArray m_aiStateIDs;
     XJIntArray m_aiGeometryIDs;
