@@ -29,9 +29,7 @@ namespace test_property_engine_values
 {
 template <class Info> struct HeldInfo
 {
-    Info* info = new Info;
-    HeldInfo() { XJRefCountClass::Retain(info); }
-    ~HeldInfo() { XJRefCountClass::Release(info); }
+    XJRef<Info> info{new Info};
     template <class Value> std::unique_ptr<Value> Make(bool temporary)
     {
         return std::unique_ptr<Value>(static_cast<Value*>(info->CreateValue(temporary)));
@@ -56,7 +54,7 @@ void SetNames(NGPropValDynamicEnum& value, const std::vector<std::pair<int, cons
 struct TwoPartFrame
 {
     XJFrame frame;
-    XJDataFEMPart* data[2];
+    XJRef<XJDataFEMPart> data[2];
 
     TwoPartFrame()
     {
@@ -64,7 +62,7 @@ struct TwoPartFrame
         {
             data[p] = corvex_test::MakeTwoQuadData(10 + p, p == 1 ? 7 : -1);
             XJPart* part = new XJPart(XJPart::kFEMPart);
-            part->SetDataFEMPart(data[p]);
+            part->SetDataFEMPart(data[p].Get());
             part->SetPartIdentity(XJIdQuad(1, 1, 3, 10 + p));
             XJNodes* nodes = new XJNodes;
             const XJNodes* source = data[p]->GetNodes();
@@ -81,11 +79,6 @@ struct TwoPartFrame
             part->SetDisplayNodes(display);
             frame.AddPart(part);
         }
-    }
-    ~TwoPartFrame()
-    {
-        for (XJDataFEMPart* d : data)
-            XJRefCountClass::Release(d);
     }
 };
 } // namespace test_property_engine_values
@@ -419,15 +412,14 @@ TEST(PropertyItemSpec, PicksNeedTheFrameSetsDatabase)
 {
     HeldInfo<NGPropInfoItemSpec> held;
     auto value = held.Make<NGPropValItemSpec>(false);
-    XJFrameSet* frameSet = new XJFrameSet;
-    XJRefCountClass::Retain(frameSet);
+    XJRef<XJFrameSet> frameSet(new XJFrameSet);
     const XJPartItem picked(1, 1, 3, 10, 2);
-    EXPECT_FALSE(value->SetFromPartItem(frameSet, NGPropValItemSpec::kCoordinate, picked));
+    EXPECT_FALSE(value->SetFromPartItem(frameSet.Get(), NGPropValItemSpec::kCoordinate, picked));
     // Without a database the pick cannot be named, but its type is kept.
-    EXPECT_FALSE(value->SetFromPartItem(frameSet, NGPropValItemSpec::kNode, picked));
+    EXPECT_FALSE(value->SetFromPartItem(frameSet.Get(), NGPropValItemSpec::kNode, picked));
     EXPECT_EQ(value->GetItemType(), NGPropValItemSpec::kNode);
     EXPECT_FALSE(value->SetFromPartItem(nullptr, NGPropValItemSpec::kNode, picked));
-    XJRefCountClass::Release(frameSet);
+    frameSet.Reset();
 
     value->SetItem(1, 4, false, XJPartItem());
     EXPECT_EQ(value->GetText(), "node 2:#5");

@@ -5,6 +5,7 @@
 
 #include "XJOCommandTableBase.h"
 #include "XJOObject.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,7 @@ namespace test_property_values
 // An info held for the test's length, and values made from it.
 template <class Info> struct ValueInfo
 {
-    Info* info = new Info;
-    ValueInfo() { XJRefCountClass::Retain(info); }
-    ~ValueInfo() { XJRefCountClass::Release(info); }
+    XJRef<Info> info{new Info};
     std::unique_ptr<NGPropVal> Make(bool temporary = true)
     {
         return std::unique_ptr<NGPropVal>(info->CreateValue(temporary));

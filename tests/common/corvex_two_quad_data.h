@@ -6,13 +6,13 @@
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODisplayGeometry.h"
+#include "XJORef.h"
 
 namespace corvex_test
 {
-inline XJDataFEMPart* MakeTwoQuadData(int id, int firstElementID = -1)
+inline XJRef<XJDataFEMPart> MakeTwoQuadData(int id, int firstElementID = -1)
 {
-    XJDataFEMPart* data = new XJDataFEMPart;
-    XJRefCountClass::Retain(data);
+    XJRef<XJDataFEMPart> data(new XJDataFEMPart);
     data->SetID(id);
     XJNodes* nodes = new XJNodes;
     for (float x : {0.0f, 1.0f, 2.0f, 3.0f})

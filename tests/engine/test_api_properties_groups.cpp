@@ -1,4 +1,5 @@
 #include "XJOPropertyGroupAPI.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,9 @@ std::vector<int> TargetIDs(const XJPropertyGroupAPI& group)
 }
 
 // Holds one reference for the test's lifetime.
-struct Held
+struct Held : XJRef<XJPropertyGroupAPI>
 {
-    Held() : group(new XJPropertyGroupAPI) { XJRefCountClass::Retain(group); }
-    ~Held() { XJRefCountClass::Release(group); }
-    XJPropertyGroupAPI* operator->() const { return group; }
-    XJPropertyGroupAPI& operator*() const { return *group; }
-    XJPropertyGroupAPI* group;
+    Held() : XJRef(new XJPropertyGroupAPI) {}
 };
 
 TEST(APIPropertyGroup, NewGroupHasNoTypeIdOrTargets)

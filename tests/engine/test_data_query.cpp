@@ -1,4 +1,5 @@
 #include "XJODataQuery.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -188,33 +189,31 @@ TEST(DataQuery, CopiedGeometrySpecOwnsItsOwnData)
 
 TEST(DataQuery, ResultSpecHoldsOneReference)
 {
-    FakeGeometry* a = new FakeGeometry(1);
-    FakeGeometry* b = new FakeGeometry(2);
-    XJRefCountClass::Retain(a);
-    XJRefCountClass::Retain(b);
+    XJRef<FakeGeometry> a(new FakeGeometry(1));
+    XJRef<FakeGeometry> b(new FakeGeometry(2));
     {
         XJFEMResultSpec spec;
         EXPECT_EQ(spec.m_iRemoteArgument, 1);
         EXPECT_EQ(spec.m_iResultSectionID, -1);
         EXPECT_EQ(spec.GetGeometry<FakeGeometry>(), nullptr);
 
-        spec.SetGeometry(a);
-        EXPECT_EQ(XJRefCountClass::GetRefCount(a), 2);
-        spec.SetGeometry(a);
-        EXPECT_EQ(XJRefCountClass::GetRefCount(a), 2);
-        spec.SetGeometry(b);
-        EXPECT_EQ(XJRefCountClass::GetRefCount(a), 1);
-        EXPECT_EQ(XJRefCountClass::GetRefCount(b), 2);
+        spec.SetGeometry(a.Get());
+        EXPECT_EQ(XJRefCountClass::GetRefCount(a.Get()), 2);
+        spec.SetGeometry(a.Get());
+        EXPECT_EQ(XJRefCountClass::GetRefCount(a.Get()), 2);
+        spec.SetGeometry(b.Get());
+        EXPECT_EQ(XJRefCountClass::GetRefCount(a.Get()), 1);
+        EXPECT_EQ(XJRefCountClass::GetRefCount(b.Get()), 2);
         EXPECT_EQ(spec.GetGeometry<FakeGeometry>()->GetID(), 2);
 
         spec.m_iResultID = 4;
         XJFEMResultSpec copy(spec);
         EXPECT_EQ(copy.m_iResultID, 4);
-        EXPECT_EQ(XJRefCountClass::GetRefCount(b), 3);
+        EXPECT_EQ(XJRefCountClass::GetRefCount(b.Get()), 3);
     }
-    EXPECT_EQ(XJRefCountClass::GetRefCount(b), 1);
-    XJRefCountClass::Release(a);
-    XJRefCountClass::Release(b);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(b.Get()), 1);
+    a.Reset();
+    b.Reset();
     EXPECT_EQ(g_liveGeometries, 0);
 }
 
@@ -290,17 +289,16 @@ TEST(DataQuery, QuerySpecDefaultsAndItems)
 
 TEST(DataQuery, CopiedQuerySpecTakesItsOwnReference)
 {
-    FakeGeometry* g = MakeGeometry(1);
-    XJRefCountClass::Retain(g);
+    XJRef<FakeGeometry> g(MakeGeometry(1));
     {
         XJFEMQuerySpec spec;
         spec.m_aiResultIDs = Ints({4, 5});
         spec.m_aiStateIDs = Ints({1});
         spec.m_iMapping = 2;
-        spec.SetGeometry(g);
+        spec.SetGeometry(g.Get());
         spec.SetItem(Item(-1, 10, -1, 8));
         XJFEMQuerySpec copy(spec);
-        EXPECT_EQ(XJRefCountClass::GetRefCount(g), 3);
+        EXPECT_EQ(XJRefCountClass::GetRefCount(g.Get()), 3);
         EXPECT_EQ(Values(&copy.m_aiResultIDs), std::vector<int>({4, 5}));
         EXPECT_EQ(copy.m_iMapping, 2);
         ASSERT_EQ(copy.GetNumItems(), 1);
@@ -309,8 +307,8 @@ TEST(DataQuery, CopiedQuerySpecTakesItsOwnReference)
         // The original's items are its own.
         EXPECT_EQ(spec.GetItem(0).m_item.first, -1);
     }
-    EXPECT_EQ(XJRefCountClass::GetRefCount(g), 1);
-    XJRefCountClass::Release(g);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(g.Get()), 1);
+    g.Reset();
     EXPECT_EQ(g_liveGeometries, 0);
 }
 
@@ -335,13 +333,12 @@ TEST(DataQuery, ResolveItemIndicesTable)
         {"mapping 99 changes only the part", 99, Item(-1, 20, 4, 9), 1, 4},
         {"item index given", 2, Item(-1, 10, 1, -1), 0, 1},
     };
-    FakeGeometry* g = MakeGeometry(1);
-    XJRefCountClass::Retain(g);
+    XJRef<FakeGeometry> g(MakeGeometry(1));
     for (const Case& c : cases)
     {
         XJFEMQuerySpec spec;
         spec.m_iMapping = c.mapping;
-        spec.SetGeometry(g);
+        spec.SetGeometry(g.Get());
         spec.SetItem(c.in);
         spec.GetItem(0).m_iSubIndex = 2;
         ASSERT_TRUE(spec.ResolveItemIndices<FakeGeometry>()) << c.label;
@@ -349,7 +346,7 @@ TEST(DataQuery, ResolveItemIndicesTable)
         EXPECT_EQ(spec.GetItem(0).m_item.first, c.itemIndex) << c.label;
         EXPECT_EQ(spec.GetItem(0).m_iSubIndex, 2) << c.label;
     }
-    XJRefCountClass::Release(g);
+    g.Reset();
     EXPECT_EQ(g_liveGeometries, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "XJODataPartResults.h"
 #include "XJODisplayGeometry.h"
 #include "XJOIdArrays.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -18,19 +19,7 @@ namespace test_data_state
 
 // Not anonymous: the TEST_F classes derive from the fixture, and in a unity
 // batch an anonymous base would give them internal linkage (a warning).
-template <class T> class Held
-{
-  public:
-    explicit Held(T* p) : m_p(p) { XJRefCountClass::Retain(m_p); }
-    ~Held() { XJRefCountClass::Release(m_p); }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    T* get() const { return m_p; }
-    T* operator->() const { return m_p; }
-
-  private:
-    T* m_p;
-};
+template <class T> using Held = XJRef<T>;
 
 // A part with one node at the given position (none when withNode is false).
 XJDataFEMPart* MakePart(int id, const XJVector& position, bool withNode = true)
@@ -101,9 +90,9 @@ class DataStateThreeModels : public ::testing::Test
           state(new XJDataState())
     {
         state->SetID(7);
-        state->AddFEMModel(MakeModel(1, first.get()));
+        state->AddFEMModel(MakeModel(1, first.Get()));
         state->AddFEMModel(MakeModel(2, nullptr));
-        state->AddFEMModel(MakeModel(3, second.get()));
+        state->AddFEMModel(MakeModel(3, second.Get()));
     }
 
     Held<XJDataFEMGeometry> first;
@@ -179,7 +168,7 @@ TEST_F(DataStateThreeModels, PartIdentityAndPartLookups)
 
 TEST_F(DataStateThreeModels, ModelAndGeometryIDs)
 {
-    state->AddFEMModel(MakeModel(4, first.get())); // shares geometry 10
+    state->AddFEMModel(MakeModel(4, first.Get())); // shares geometry 10
 
     XJIntArray models(99);
     state->GetFEMModelIDs(&models);
@@ -193,7 +182,7 @@ TEST_F(DataStateThreeModels, ModelAndGeometryIDs)
     state->GetGeometryIDs(&listed, &onlyThree);
     EXPECT_EQ(Values(listed), std::vector<int>{20});
 
-    EXPECT_EQ(state->FindGeometry(20), second.get());
+    EXPECT_EQ(state->FindGeometry(20), second.Get());
     EXPECT_EQ(state->FindGeometry(30), nullptr);
     EXPECT_EQ(state->FindFEMModel(3), 2);
     EXPECT_EQ(state->GetFEMModelByID(8), nullptr);
@@ -234,7 +223,7 @@ TEST_F(DataStateThreeModels, PerPartResultsByIdentity)
     part.partID = 200;
     EXPECT_EQ(state->GetPartElementResult(part, XJResultID(9, 1)), elements->GetPartResult(0));
 
-    const XJDataState* constState = state.get();
+    const XJDataState* constState = state.Get();
     part.partID = 299; // not in the geometry
     EXPECT_EQ(constState->GetPartScalarResult(part, XJResultID(5, -1)), nullptr);
     part.partID = 200;
@@ -282,20 +271,20 @@ TEST(DataState, ModelListHoldsReferences)
     Held<XJDataFEMModel> other(MakeModel(5, nullptr));
     {
         XJDataState state;
-        EXPECT_EQ(state.AddFEMModel(model.get()), 0);
+        EXPECT_EQ(state.AddFEMModel(model.Get()), 0);
         EXPECT_EQ(state.AddFEMModel(nullptr), 1);
-        EXPECT_EQ(XJRefCountClass::GetRefCount(model.get()), 2);
+        EXPECT_EQ(XJRefCountClass::GetRefCount(model.Get()), 2);
         EXPECT_EQ(state.RemoveFEMModel(1), 0);
         EXPECT_EQ(state.GetNumFEMModels(), 2);
-        state.SetFEMModel(1, other.get());
-        EXPECT_EQ(state.GetFEMModelByID(5), other.get());
+        state.SetFEMModel(1, other.Get());
+        EXPECT_EQ(state.GetFEMModelByID(5), other.Get());
         state.TruncateFEMModels(1);
-        EXPECT_EQ(XJRefCountClass::GetRefCount(other.get()), 1);
+        EXPECT_EQ(XJRefCountClass::GetRefCount(other.Get()), 1);
         EXPECT_EQ(state.RemoveFEMModel(0), 1);
-        EXPECT_EQ(XJRefCountClass::GetRefCount(model.get()), 1);
-        state.AddFEMModel(model.get());
+        EXPECT_EQ(XJRefCountClass::GetRefCount(model.Get()), 1);
+        state.AddFEMModel(model.Get());
     }
-    EXPECT_EQ(XJRefCountClass::GetRefCount(model.get()), 1);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(model.Get()), 1);
 }
 
 TEST(DataState, NullStateAndStateWithoutDatabase)

@@ -14,6 +14,7 @@
 #include "XJODatabase.h"
 #include "XJODisplayGeometry.h"
 #include "XJOInfoHandler.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -642,12 +643,11 @@ TEST_F(Database, FreeUnusedDataKeepsHeldStates)
     XJDataStateLoadSpec request;
     request.m_pScalarResultIDs = &scalars;
     ASSERT_TRUE(m_db.AddStates(Ints({1, 2, 3}), request, false, nullptr));
-    XJDataState* held = m_db.GetStateByID(2);
-    XJRefCountClass::Retain(held);
+    XJRef<XJDataState> held(m_db.GetStateByID(2));
 
     ASSERT_TRUE(m_db.FreeUnusedData());
     ASSERT_EQ(m_db.GetNumStates(), 1);
-    EXPECT_EQ(m_db.GetState(0), held);
+    EXPECT_EQ(m_db.GetState(0), held.Get());
     EXPECT_TRUE(m_pHandler->Saw("State 2, ID: 3  deleted"));
     EXPECT_TRUE(m_pHandler->Saw("State 0, ID: 1  deleted"));
     // No frame set uses the scalar result, so the held state lost it.
@@ -659,7 +659,7 @@ TEST_F(Database, FreeUnusedDataKeepsHeldStates)
     // With both options off nothing goes.
     m_instance.GetDataManager()->SetFreeUnusedStates(false);
     m_instance.GetDataManager()->SetFreeUnusedResults(false);
-    XJRefCountClass::Release(held);
+    held.Reset();
     ASSERT_TRUE(m_db.FreeUnusedData());
     EXPECT_EQ(m_db.GetNumStates(), 1);
 }
@@ -864,19 +864,17 @@ TEST_F(Database, DisplacementScaleFactorsReachLoadedStates)
 
 TEST_F(Database, StateOutlivingItsDatabaseForgetsIt)
 {
-    XJDataState* kept = nullptr;
+    XJRef<XJDataState> kept;
     {
         XJDatabase db;
         Source source;
         db.SetInterface(new FakeInterface(&source));
         ASSERT_TRUE(db.Open(nullptr));
         ASSERT_TRUE(db.AddState(1, XJDataStateLoadSpec(), false, nullptr));
-        kept = db.GetStateByID(1);
-        XJRefCountClass::Retain(kept);
+        kept.Reset(db.GetStateByID(1));
     }
     EXPECT_EQ(kept->GetDatabase(), nullptr);
     EXPECT_EQ(kept->GetStateInfo(), nullptr);
-    XJRefCountClass::Release(kept);
 }
 
 } // namespace test_database

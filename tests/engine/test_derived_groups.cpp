@@ -5,6 +5,7 @@
 #include "XJOIFS.h"
 #include "XJOIdArrays.h"
 #include "XJOPropertyGroupAPI.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,14 @@
 namespace test_derived_groups
 {
 // An object held by the test itself for the whole test.
-template <class T> T* Held()
+template <class T> XJRef<T> Held()
 {
-    T* object = new T;
-    XJRefCountClass::Retain(object);
-    return object;
+    return XJRef<T>(new T);
 }
 
-int Refs(const XJRefCountClass* object)
+template <class T> int Refs(const XJRef<T>& object)
 {
-    return XJRefCountClass::GetRefCount(object);
+    return XJRefCountClass::GetRefCount(object.Get());
 }
 
 XJMatrix4 Shifted(float x)
@@ -119,24 +118,24 @@ TEST(IsoVolumeManager, PropertyGroupRoundTripAndBlankName)
 
 TEST(CutSurface, SharedSurfaceReferences)
 {
-    XJPartIFS* first = Held<XJPartIFS>();
-    XJPartIFS* second = Held<XJPartIFS>();
-    XJNodes* nodes = Held<XJNodes>();
+    XJRef<XJPartIFS> first = Held<XJPartIFS>();
+    XJRef<XJPartIFS> second = Held<XJPartIFS>();
+    XJRef<XJNodes> nodes = Held<XJNodes>();
     {
         XJCutSurface a;
         EXPECT_TRUE(a.GetTransformationMatrix().IsIdentity());
-        a.SetPartIFS(first);
-        a.SetNodes(nodes);
+        a.SetPartIFS(first.Get());
+        a.SetNodes(nodes.Get());
         EXPECT_EQ(Refs(first), 2);
         const int count = a.GetModificationCount();
-        a.SetPartIFS(first);
+        a.SetPartIFS(first.Get());
         EXPECT_EQ(a.GetModificationCount(), count);
         EXPECT_EQ(Refs(first), 2);
 
         XJCutSurface b;
-        b.SetPartIFS(second);
+        b.SetPartIFS(second.Get());
         b.CopyFrom(a);
-        EXPECT_EQ(b.GetPartIFS(), first);
+        EXPECT_EQ(b.GetPartIFS(), first.Get());
         EXPECT_EQ(b.GetModificationCount(), a.GetModificationCount());
         EXPECT_EQ(Refs(first), 3);
         EXPECT_EQ(Refs(second), 1);
@@ -156,22 +155,19 @@ TEST(CutSurface, SharedSurfaceReferences)
     }
     EXPECT_EQ(Refs(first), 1);
     EXPECT_EQ(Refs(nodes), 1);
-    XJRefCountClass::Release(first);
-    XJRefCountClass::Release(second);
-    XJRefCountClass::Release(nodes);
 }
 
 TEST(CutSurfaceManager, PropertyGroupRoundTripKeepsReferences)
 {
-    XJPartIFS* faceSet = Held<XJPartIFS>();
-    XJNodes* nodes = Held<XJNodes>();
+    XJRef<XJPartIFS> faceSet = Held<XJPartIFS>();
+    XJRef<XJNodes> nodes = Held<XJNodes>();
     {
         XJCutSurfaceManager from;
         ASSERT_EQ(from.Add(2), 0);
         XJCutSurface& a = *from.GetCutSurface(0);
         a.SetName("skin");
-        a.SetPartIFS(faceSet);
-        a.SetNodes(nodes);
+        a.SetPartIFS(faceSet.Get());
+        a.SetNodes(nodes.Get());
         a.SetTransformationMatrix(Shifted(3.0f));
         a.SetMappedScalarResultID(XJResultID(1, -1));
         a.SetContourLinesResultID(XJResultID(4, -1));
@@ -188,8 +184,8 @@ TEST(CutSurfaceManager, PropertyGroupRoundTripKeepsReferences)
             ASSERT_TRUE(to.ApplyPropertyGroup(0, group));
             const XJCutSurface& b = *to.GetCutSurface(0);
             EXPECT_TRUE(b.GetName() == "skin");
-            EXPECT_EQ(b.GetPartIFS(), faceSet);
-            EXPECT_EQ(b.GetNodes(), nodes);
+            EXPECT_EQ(b.GetPartIFS(), faceSet.Get());
+            EXPECT_EQ(b.GetNodes(), nodes.Get());
             EXPECT_EQ(b.GetTransformationMatrix().m[12], 3.0f);
             EXPECT_EQ(b.GetMappedScalarResultID(), XJResultID(1, -1));
             EXPECT_EQ(b.GetContourLinesResultID(), XJResultID(4, -1));
@@ -209,8 +205,6 @@ TEST(CutSurfaceManager, PropertyGroupRoundTripKeepsReferences)
         EXPECT_EQ(Refs(faceSet), 1);
         EXPECT_EQ(Refs(nodes), 1);
     }
-    XJRefCountClass::Release(faceSet);
-    XJRefCountClass::Release(nodes);
 }
 
 // The face set and nodes come only from values that hold such objects: a
@@ -218,41 +212,41 @@ TEST(CutSurfaceManager, PropertyGroupRoundTripKeepsReferences)
 // which must never be taken for an object.
 TEST(CutSurfaceManager, SurfaceValuesMustHoldObjectsOfTheirKind)
 {
-    XJPartIFS* faceSet = Held<XJPartIFS>();
-    XJNodes* nodes = Held<XJNodes>();
+    XJRef<XJPartIFS> faceSet = Held<XJPartIFS>();
+    XJRef<XJNodes> nodes = Held<XJNodes>();
     XJCutSurfaceManager manager;
     ASSERT_EQ(manager.Add(0), 0);
     XJCutSurface& r = *manager.GetCutSurface(0);
-    r.SetPartIFS(faceSet);
-    r.SetNodes(nodes);
+    r.SetPartIFS(faceSet.Get());
+    r.SetNodes(nodes.Get());
 
     XJPropertyGroupAPI numbers;
     numbers.SetInt(18007, 0x7fff1234, true);
     numbers.SetInt(18008, 64, true);
     ASSERT_TRUE(manager.ApplyPropertyGroup(0, numbers));
-    EXPECT_EQ(r.GetPartIFS(), faceSet);
-    EXPECT_EQ(r.GetNodes(), nodes);
+    EXPECT_EQ(r.GetPartIFS(), faceSet.Get());
+    EXPECT_EQ(r.GetNodes(), nodes.Get());
 
     // Objects swapped between the two ids are of the wrong kind.
-    XJPartIFS* other = Held<XJPartIFS>();
+    XJRef<XJPartIFS> other = Held<XJPartIFS>();
     XJPropertyGroupAPI swapped;
-    swapped.SetPointer(18007, nodes, true);
-    swapped.SetPointer(18008, other, true);
+    swapped.SetPointer(18007, nodes.Get(), true);
+    swapped.SetPointer(18008, other.Get(), true);
     ASSERT_TRUE(manager.ApplyPropertyGroup(0, swapped));
-    EXPECT_EQ(r.GetPartIFS(), faceSet);
-    EXPECT_EQ(r.GetNodes(), nodes);
+    EXPECT_EQ(r.GetPartIFS(), faceSet.Get());
+    EXPECT_EQ(r.GetNodes(), nodes.Get());
 
     XJPropertyGroupAPI right;
-    right.SetPointer(18007, other, true);
+    right.SetPointer(18007, other.Get(), true);
     ASSERT_TRUE(manager.ApplyPropertyGroup(0, right));
-    EXPECT_EQ(r.GetPartIFS(), other);
+    EXPECT_EQ(r.GetPartIFS(), other.Get());
     EXPECT_TRUE(r.GetName() == "Cut Surface 0");
     EXPECT_EQ(Refs(faceSet), 1);
     manager.RemoveAll();
-    XJRefCountClass::Release(faceSet);
-    XJRefCountClass::Release(nodes);
+    faceSet.Reset();
+    nodes.Reset();
     // The groups still hold theirs until they go.
     EXPECT_GE(Refs(other), 1);
-    XJRefCountClass::Release(other);
+    other.Reset();
 }
 } // namespace test_derived_groups

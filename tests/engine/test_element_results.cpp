@@ -51,16 +51,9 @@ std::vector<const void*> Slots3D(const XJDataPartElementResult& r)
     return Slots(r.GetNum3DItems(), [&](int i) { return (const void*)r.Get3DItem(i); });
 }
 
-class PartResultRef
+struct PartResultRef : XJRef<XJDataPartElementResult>
 {
-  public:
-    PartResultRef() : m_p(new XJDataPartElementResult()) { XJRefCountClass::Retain(m_p); }
-    ~PartResultRef() { XJRefCountClass::Release(m_p); }
-    XJDataPartElementResult* operator->() const { return m_p; }
-    XJDataPartElementResult& operator*() const { return *m_p; }
-
-  private:
-    XJDataPartElementResult* m_p;
+    PartResultRef() : XJRef(new XJDataPartElementResult()) {}
 };
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "XJODataFEMElements.h"
 #include "XJODisplayGeometry.h"
 #include "XJOIFS.h"
+#include "XJORef.h"
 #include "XJOTrace.h"
 
 // Unity batches: this file's helpers stay in its own namespace.
@@ -964,7 +965,7 @@ TEST(FemElemIFS, FlagsShownBytesAndItemFlags)
 
 TEST(FemElemGeometry, CentresBoxesAndNaturalCoordinates)
 {
-    XJNodes* nodes = NewGridNodes(2, 1, 1);
+    const XJRef<XJNodes> nodes(NewGridNodes(2, 1, 1));
     XJDataFEMElements set;
     TwoHexes(set);
     XJVector c;
@@ -993,12 +994,11 @@ TEST(FemElemGeometry, CentresBoxesAndNaturalCoordinates)
     EXPECT_NEAR(c.z, 0.5f, 1e-6f);
     set.GetNodeNaturalCoordinates(0, 6, c);
     EXPECT_EQ(c, XJVector(1, 1, 1));
-    XJRefCountClass::Release(nodes);
 }
 
 TEST(FemElemGeometry, NodeIndicesOutsideTheNodeSetAreRefused)
 {
-    XJNodes* nodes = NewGridNodes(1, 1, 1); // 8 nodes
+    const XJRef<XJNodes> nodes(NewGridNodes(1, 1, 1)); // 8 nodes
     XJDataFEMElements set;
     ASSERT_TRUE(Add(set, XJET_Hexahedron, {0, 1, 3, 2, 4, 5, 7, 6}));
     ASSERT_TRUE(Add(set, XJET_Hexahedron, {0, 1, 3, 2, 4, 5, 7, 800}));
@@ -1023,13 +1023,12 @@ TEST(FemElemGeometry, NodeIndicesOutsideTheNodeSetAreRefused)
     ASSERT_TRUE(set.FindElementContainingPoint(XJVector(0.5f, 0.5f, 0.5f), *nodes, &element, &face,
                                                &distance, 0.01f));
     EXPECT_EQ(element, 0);
-    XJRefCountClass::Release(nodes);
 }
 
 TEST(FemElemGeometry, PointLocation)
 {
     // Two tetrahedra sharing the face 1 2 3.
-    XJNodes* nodes = new XJNodes(false, false);
+    const XJRef<XJNodes> nodes(new XJNodes(false, false));
     nodes->AddNode(XJVector(0, 0, 0));
     nodes->AddNode(XJVector(1, 0, 0));
     nodes->AddNode(XJVector(0, 1, 0));
@@ -1093,7 +1092,6 @@ TEST(FemElemGeometry, PointLocation)
     const int four[4] = {0, 1, 2, 3};
     EXPECT_TRUE(XJDataFEMElements::IsPointInElementNodes(
         XJVector(0.1f, 0.1f, 0.1f), nodes->GetCoordinates(), four, 4, XJET_Tetrahedron, &face));
-    XJRefCountClass::Release(nodes);
 }
 
 // The structural check sees each way a list can be broken behind its

@@ -18,6 +18,7 @@
 #include "XJOBBTree.h"
 #include "XJOGeometryMath.h"
 #include "XJOIFS.h"
+#include "XJORef.h"
 
 // Unity batches: this file's helpers stay in its own namespace.
 namespace test_fem_geometry
@@ -26,19 +27,7 @@ namespace test_fem_geometry
 namespace FemGeoTest
 {
 // Holds one reference for the test's lifetime.
-template <class T> class Ref
-{
-  public:
-    explicit Ref(T* p) : m_p(p) { XJRefCountClass::Retain(m_p); }
-    ~Ref() { XJRefCountClass::Release(m_p); }
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-    T* operator->() const { return m_p; }
-    T* get() const { return m_p; }
-
-  private:
-    T* m_p;
-};
+template <class T> using Ref = XJRef<T>;
 
 bool Add(XJDataFEMElements& set, int type, std::vector<int> nodes, int id = -1, int global = -1)
 {
@@ -131,7 +120,7 @@ TEST(FemGeoCreateParts, SplitsByAscendingPartIDWithOwnNodes)
     XJIntArray partIDs(5, 3, 5, 3);
     Ref<XJDataFEMGeometry> g(new XJDataFEMGeometry());
 
-    ASSERT_TRUE(g->CreateParts(*quads.get(), *nodes.get(), partIDs));
+    ASSERT_TRUE(g->CreateParts(*quads.Get(), *nodes.Get(), partIDs));
     ASSERT_EQ(g->GetNumParts(), 2);
 
     struct Expect
@@ -150,7 +139,7 @@ TEST(FemGeoCreateParts, SplitsByAscendingPartIDWithOwnNodes)
         const XJDataFEMPart* part = g->GetPart(p);
         ASSERT_NE(part, nullptr);
         EXPECT_EQ(part->GetID(), expect[p].id);
-        EXPECT_EQ(part->GetGeometry(), g.get());
+        EXPECT_EQ(part->GetGeometry(), g.Get());
         const XJDataFEMElements* e = part->GetElements();
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->GetNumElements(), 2);
@@ -163,7 +152,7 @@ TEST(FemGeoCreateParts, SplitsByAscendingPartIDWithOwnNodes)
 
         const XJNodes* own = part->GetNodes();
         ASSERT_NE(own, nullptr);
-        EXPECT_NE(own, nodes.get());
+        EXPECT_NE(own, nodes.Get());
         EXPECT_EQ(SourceIndices(*own), expect[p].sources);
         ASSERT_EQ(own->GetNumNodes(), 8);
         for (int j = 0; j < 8; ++j)
@@ -174,7 +163,7 @@ TEST(FemGeoCreateParts, SplitsByAscendingPartIDWithOwnNodes)
         }
     }
     // The source model is left as it was.
-    EXPECT_EQ(Connectivity(*quads.get()),
+    EXPECT_EQ(Connectivity(*quads.Get()),
               (std::vector<int>{0, 1, 6, 5, 1, 2, 7, 6, 2, 3, 8, 7, 3, 4, 9, 8}));
 }
 
@@ -183,12 +172,12 @@ TEST(FemGeoCreateParts, SinglePartKeepsOnlyUsedNodesRenumbered)
     // Node 0 is used by nothing; one quad and one triangle, IDs given.
     Ref<XJNodes> nodes(NewStripNodes(false));
     Ref<XJDataFEMElements> source(new XJDataFEMElements());
-    Add(*source.get(), XJET_Quad, {7, 8, 3, 2});
-    Add(*source.get(), XJET_Triangle, {2, 3, 1});
+    Add(*source.Get(), XJET_Quad, {7, 8, 3, 2});
+    Add(*source.Get(), XJET_Triangle, {2, 3, 1});
     XJIntArray partIDs(9, 9);
     Ref<XJDataFEMGeometry> g(new XJDataFEMGeometry());
 
-    ASSERT_TRUE(g->CreateParts(*source.get(), *nodes.get(), partIDs));
+    ASSERT_TRUE(g->CreateParts(*source.Get(), *nodes.Get(), partIDs));
     ASSERT_EQ(g->GetNumParts(), 1);
     const XJDataFEMPart* part = g->GetPart(0);
     const XJNodes* own = part->GetNodes();
@@ -208,15 +197,15 @@ TEST(FemGeoCreateParts, SourceGlobalIndicesAndPropertiesCarryOver)
 {
     Ref<XJNodes> nodes(NewStripNodes(false));
     Ref<XJDataFEMElements> source(new XJDataFEMElements());
-    Add(*source.get(), XJET_Quad, {0, 1, 6, 5}, 1, 40);
-    Add(*source.get(), XJET_Triangle, {1, 2, 6}, 2, 41);
-    Add(*source.get(), XJET_Quad, {2, 3, 8, 7}, 3, 42);
+    Add(*source.Get(), XJET_Quad, {0, 1, 6, 5}, 1, 40);
+    Add(*source.Get(), XJET_Triangle, {1, 2, 6}, 2, 41);
+    Add(*source.Get(), XJET_Quad, {2, 3, 8, 7}, 3, 42);
     XJIntArray props(7, 8, 9);
     ASSERT_TRUE(source->AddUserPropertyArray(props));
     XJIntArray partIDs(2, 1, 2);
     Ref<XJDataFEMGeometry> g(new XJDataFEMGeometry());
 
-    ASSERT_TRUE(g->CreateParts(*source.get(), *nodes.get(), partIDs));
+    ASSERT_TRUE(g->CreateParts(*source.Get(), *nodes.Get(), partIDs));
     ASSERT_EQ(g->GetNumParts(), 2);
     const XJDataFEMElements* one = g->GetPart(0)->GetElements();
     const XJDataFEMElements* two = g->GetPart(1)->GetElements();
@@ -235,10 +224,10 @@ TEST(FemGeoCreateParts, RefusesBadInput)
     Ref<XJDataFEMGeometry> g(new XJDataFEMGeometry());
 
     XJIntArray none;
-    EXPECT_FALSE(g->CreateParts(*quads.get(), *nodes.get(), none));
+    EXPECT_FALSE(g->CreateParts(*quads.Get(), *nodes.Get(), none));
     // One ID short: reading past the list would be out of bounds.
     XJIntArray shortList(1, 1, 1);
-    EXPECT_FALSE(g->CreateParts(*quads.get(), *nodes.get(), shortList));
+    EXPECT_FALSE(g->CreateParts(*quads.Get(), *nodes.Get(), shortList));
     EXPECT_EQ(g->GetNumParts(), 0);
 
     // A part ID already present stops the split; parts added before stay.
@@ -246,7 +235,7 @@ TEST(FemGeoCreateParts, RefusesBadInput)
     existing->SetID(5);
     ASSERT_EQ(g->AddPart(existing), 0);
     XJIntArray ids(3, 5, 3, 5);
-    EXPECT_FALSE(g->CreateParts(*quads.get(), *nodes.get(), ids));
+    EXPECT_FALSE(g->CreateParts(*quads.Get(), *nodes.Get(), ids));
     ASSERT_EQ(g->GetNumParts(), 2);
     EXPECT_EQ(g->GetPart(0), existing);
     EXPECT_EQ(g->GetPart(1)->GetID(), 3);
@@ -256,11 +245,11 @@ TEST(FemGeoCreateParts, ElementNodesOutsideTheNodesFail)
 {
     Ref<XJNodes> nodes(NewStripNodes(false));
     Ref<XJDataFEMElements> source(new XJDataFEMElements());
-    Add(*source.get(), XJET_Quad, {0, 1, 6, 5});
-    Add(*source.get(), XJET_Quad, {1, 2, 7, 60});
+    Add(*source.Get(), XJET_Quad, {0, 1, 6, 5});
+    Add(*source.Get(), XJET_Quad, {1, 2, 7, 60});
     XJIntArray ids(1, 2);
     Ref<XJDataFEMGeometry> g(new XJDataFEMGeometry());
-    EXPECT_FALSE(g->CreateParts(*source.get(), *nodes.get(), ids));
+    EXPECT_FALSE(g->CreateParts(*source.Get(), *nodes.Get(), ids));
     // The good part got its own nodes before the bad one was met.
     ASSERT_GE(g->GetNumParts(), 1);
     EXPECT_EQ(SourceIndices(*g->GetPart(0)->GetNodes()), (std::vector<int>{0, 1, 5, 6}));
@@ -277,7 +266,7 @@ TEST(FemGeoSplitNodes, SharedNodesBecomeOwnForElementsAndSurfaces)
     XJDataFEMElements* e = new XJDataFEMElements();
     Add(*e, XJET_Quad, {3, 4, 9, 8});
     a->SetElements(e);
-    a->SetNodes(shared.get());
+    a->SetNodes(shared.Get());
 
     XJDataFEMPart* b = new XJDataFEMPart();
     b->SetID(2);
@@ -285,7 +274,7 @@ TEST(FemGeoSplitNodes, SharedNodesBecomeOwnForElementsAndSurfaces)
     const int tri[3] = {5, 0, 6};
     ASSERT_TRUE(ifs->AddGrowPolygon(tri, 3, -1));
     b->SetIFS(ifs);
-    b->SetNodes(shared.get());
+    b->SetNodes(shared.Get());
 
     ASSERT_EQ(g->AddPart(a), 0);
     ASSERT_EQ(g->AddPart(b), 1);
@@ -299,7 +288,7 @@ TEST(FemGeoSplitNodes, SharedNodesBecomeOwnForElementsAndSurfaces)
     EXPECT_EQ(SourceIndices(*b->GetNodes()), (std::vector<int>{0, 5, 6}));
     EXPECT_EQ(Ints(&b->GetIFS()->GetPolygonNodeIndices()), (std::vector<int>{1, 0, 2}));
     // Only the test holds the shared object now.
-    EXPECT_EQ(XJRefCountClass::GetRefCount(shared.get()), 1);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(shared.Get()), 1);
 
     // Now the parts have different node objects: nothing to do.
     const XJNodes* ownA = a->GetNodes();
@@ -558,36 +547,36 @@ TEST(FemGeoGeometry, PartListRefusesDuplicatesAndKeepsBackPointers)
     Ref<XJDataFEMPart> dup(new XJDataFEMPart());
     dup->SetID(1);
 
-    EXPECT_EQ(g->AddPart(a.get()), 0);
-    EXPECT_EQ(g->AddPart(dup.get()), -1);
+    EXPECT_EQ(g->AddPart(a.Get()), 0);
+    EXPECT_EQ(g->AddPart(dup.Get()), -1);
     EXPECT_EQ(dup->GetGeometry(), nullptr);
     EXPECT_EQ(g->AddPart(nullptr), 1);
-    EXPECT_EQ(g->AddPart(b.get()), 2);
+    EXPECT_EQ(g->AddPart(b.Get()), 2);
     EXPECT_EQ(g->GetNumParts(), 3);
-    EXPECT_EQ(g->FindPart(2), b.get());
+    EXPECT_EQ(g->FindPart(2), b.Get());
     EXPECT_EQ(g->GetPartIndex(2), 2);
     EXPECT_EQ(g->GetPartIndex(9), -1);
     EXPECT_EQ(b->GetGeometryID(), 3);
     EXPECT_EQ(b->GetIndexInGeometry(), 2);
-    EXPECT_EQ(XJRefCountClass::GetRefCount(a.get()), 2);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(a.Get()), 2);
 
-    EXPECT_FALSE(g->SetPart(1, dup.get()));
+    EXPECT_FALSE(g->SetPart(1, dup.Get()));
     EXPECT_FALSE(g->DetachPart(1));
     EXPECT_TRUE(g->DetachPart(0));
     EXPECT_EQ(g->GetNumParts(), 2);
-    EXPECT_EQ(g->GetPart(1), b.get());
+    EXPECT_EQ(g->GetPart(1), b.Get());
     // The detached reference is the caller's now.
-    EXPECT_EQ(XJRefCountClass::GetRefCount(a.get()), 2);
-    XJRefCountClass::Release(a.get());
+    EXPECT_EQ(XJRefCountClass::GetRefCount(a.Get()), 2);
+    XJRefCountClass::Release(a.Get());
     EXPECT_EQ(a->GetGeometry(), nullptr);
 
-    EXPECT_TRUE(g->SetPart(0, a.get()));
-    EXPECT_EQ(a->GetGeometry(), g.get());
-    EXPECT_TRUE(g->SetPart(0, dup.get()) == false);
+    EXPECT_TRUE(g->SetPart(0, a.Get()));
+    EXPECT_EQ(a->GetGeometry(), g.Get());
+    EXPECT_TRUE(g->SetPart(0, dup.Get()) == false);
     g->RemoveParts(1);
     EXPECT_EQ(g->GetNumParts(), 1);
     EXPECT_EQ(b->GetGeometry(), nullptr);
-    EXPECT_EQ(XJRefCountClass::GetRefCount(b.get()), 1);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(b.Get()), 1);
 }
 
 // A part replaced in its slot lives on with its other holder; it must not
@@ -601,8 +590,8 @@ TEST(FemGeoGeometry, ReplacedPartForgetsTheGeometry)
     {
         Ref<XJDataFEMGeometry> g(new XJDataFEMGeometry());
         g->SetID(7);
-        ASSERT_EQ(g->AddPart(first.get()), 0);
-        ASSERT_TRUE(g->SetPart(0, second.get()));
+        ASSERT_EQ(g->AddPart(first.Get()), 0);
+        ASSERT_TRUE(g->SetPart(0, second.Get()));
         EXPECT_EQ(first->GetGeometry(), nullptr);
         EXPECT_EQ(first->GetGeometryID(), -1);
         EXPECT_EQ(second->GetGeometryID(), 7);
@@ -616,8 +605,8 @@ TEST(FemGeoGeometry, DestructionClearsBackPointers)
     Ref<XJDataFEMPart> part(new XJDataFEMPart());
     {
         Ref<XJDataFEMGeometry> g(new XJDataFEMGeometry());
-        g->AddPart(part.get());
-        EXPECT_EQ(part->GetGeometry(), g.get());
+        g->AddPart(part.Get());
+        EXPECT_EQ(part->GetGeometry(), g.Get());
     }
     EXPECT_EQ(part->GetGeometry(), nullptr);
     EXPECT_EQ(part->GetGeometryID(), -1);
@@ -705,7 +694,7 @@ TEST(FemGeoGeometry, GlobalToLocalElementMapping)
     Ref<XJDataFEMElements> quads(NewStripQuads());
     XJIntArray partIDs(5, 3, 5, 3);
     Ref<XJDataFEMGeometry> g(new XJDataFEMGeometry());
-    ASSERT_TRUE(g->CreateParts(*quads.get(), *nodes.get(), partIDs));
+    ASSERT_TRUE(g->CreateParts(*quads.Get(), *nodes.Get(), partIDs));
     XJIntArray parts, locals;
     ASSERT_TRUE(g->GetGlobalToLocalElementMapping(&parts, &locals));
     EXPECT_EQ(Ints(&parts), (std::vector<int>{1, 0, 1, 0}));
@@ -729,14 +718,14 @@ TEST(FemGeoResults, ModelArraysFollowTheSplit)
     Ref<XJDataFEMElements> quads(NewStripQuads());
     XJIntArray partIDs(5, 3, 5, 3);
     Ref<XJDataFEMGeometry> g(new XJDataFEMGeometry());
-    ASSERT_TRUE(g->CreateParts(*quads.get(), *nodes.get(), partIDs));
+    ASSERT_TRUE(g->CreateParts(*quads.Get(), *nodes.Get(), partIDs));
 
     // One value per model element and per model node.
     XJFloatArray perElement;
     for (int i = 0; i < 4; ++i)
         perElement.SetGrow(i, float(10 * i));
     Ref<XJDataScalarResult> elementResult(new XJDataScalarResult());
-    ASSERT_TRUE(elementResult->CreateParts(XJ_RM_PER_ELEMENT, perElement, g.get()));
+    ASSERT_TRUE(elementResult->CreateParts(XJ_RM_PER_ELEMENT, perElement, g.Get()));
     ASSERT_EQ(elementResult->GetNumParts(), 2);
     EXPECT_EQ(elementResult->GetPartResult(0)->GetValue(0), 10.0f);
     EXPECT_EQ(elementResult->GetPartResult(0)->GetValue(1), 30.0f);
@@ -746,7 +735,7 @@ TEST(FemGeoResults, ModelArraysFollowTheSplit)
     for (int i = 0; i < 10; ++i)
         perNode.SetGrow(i, XJVector(float(i), 0.0f, 0.0f));
     Ref<XJDataVectorResult> vectors(new XJDataVectorResult());
-    ASSERT_TRUE(vectors->CreateParts(perNode, g.get()));
+    ASSERT_TRUE(vectors->CreateParts(perNode, g.Get()));
     const XJDataFEMPart* part3 = g->GetPart(0);
     const XJDataPartVectorResult* v3 = vectors->GetPartResult(0);
     ASSERT_EQ(v3->GetNumVectors(), 8);
@@ -758,7 +747,7 @@ TEST(FemGeoResults, ModelArraysFollowTheSplit)
     EXPECT_FALSE(writable->SetVectorByID(100, XJVector(0, 0, 9), part3));
 
     // Node averages through the part and through the geometry agree.
-    ASSERT_TRUE(elementResult->ComputeNodeAverage(g.get()));
+    ASSERT_TRUE(elementResult->ComputeNodeAverage(g.Get()));
     XJDataPartScalarResult* first = elementResult->GetPartResult(0);
     ASSERT_EQ(first->GetNumNodeAverageResults(), 8);
     const float shared = first->GetNodeAverageValue(2); // model node 3: quad 3 only
@@ -783,11 +772,11 @@ TEST(FemGeoQuery, ResolvesPartAndElementIDs)
     Ref<XJDataFEMElements> quads(NewStripQuads());
     XJIntArray partIDs(5, 3, 5, 3);
     Ref<XJDataFEMGeometry> g(new XJDataFEMGeometry());
-    ASSERT_TRUE(g->CreateParts(*quads.get(), *nodes.get(), partIDs));
+    ASSERT_TRUE(g->CreateParts(*quads.Get(), *nodes.Get(), partIDs));
 
     XJFEMQuerySpec spec;
     spec.m_iMapping = 2;
-    spec.SetGeometry(g.get());
+    spec.SetGeometry(g.Get());
     XJFEMQueryItem item;
     item.m_part.Set(-1, 3);
     item.m_item.Set(-1, 13);

@@ -10,6 +10,7 @@
 #include "XJOElementTypes.h"
 #include "XJOFEMReader.h"
 #include "XJOObject.h"
+#include "XJORef.h"
 
 #include "FEMTestReader.h"
 
@@ -388,16 +389,14 @@ TEST(FEMInterfaceMeta, ReaderFailuresAreTakenOver)
 
 struct GeometryCase : Opened
 {
-    XJDataFEMGeometry* geometry = new XJDataFEMGeometry();
-    GeometryCase() { XJRefCountClass::Retain(geometry); }
-    ~GeometryCase() { XJRefCountClass::Release(geometry); }
+    XJRef<XJDataFEMGeometry> geometry{new XJDataFEMGeometry()};
     bool Load(int modelID, int geometryID = 0)
     {
         XJFEMGeometrySpec spec;
         spec.m_iFEMModelID = modelID;
         spec.m_iGeometryID = geometryID;
         spec.m_iStateID = 1;
-        return fem->GetGeometry(spec, geometry, nullptr);
+        return fem->GetGeometry(spec, geometry.Get(), nullptr);
     }
 };
 

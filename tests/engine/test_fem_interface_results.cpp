@@ -228,10 +228,7 @@ struct ResultCase
     std::shared_ptr<Script> script = std::make_shared<Script>();
     std::unique_ptr<XJDataFEMInterface> fem;
     XJDatabaseMetaData meta{nullptr};
-    XJDataFEMGeometry* geometry = new XJDataFEMGeometry();
-
-    ResultCase() { XJRefCountClass::Retain(geometry); }
-    ~ResultCase() { XJRefCountClass::Release(geometry); }
+    XJRef<XJDataFEMGeometry> geometry{new XJDataFEMGeometry()};
 
     void Open(std::function<void(XJFRMetaData*)> results, int numRecords = 1)
     {
@@ -258,7 +255,7 @@ struct ResultCase
         XJFEMGeometrySpec spec;
         spec.m_iFEMModelID = 1;
         spec.m_iGeometryID = 0;
-        ASSERT_TRUE(fem->GetGeometry(spec, geometry, nullptr));
+        ASSERT_TRUE(fem->GetGeometry(spec, geometry.Get(), nullptr));
     }
     XJFEMResultSpec Spec(int resultID)
     {
@@ -266,7 +263,7 @@ struct ResultCase
         spec.m_iStateID = 1;
         spec.m_iFEMModelID = 1;
         spec.m_iResultID = resultID;
-        spec.SetGeometry(geometry);
+        spec.SetGeometry(geometry.Get());
         return spec;
     }
     XJError Error()
@@ -546,7 +543,7 @@ struct QueryCase : ResultCase
     XJFEMQuerySpec Query(std::initializer_list<int> results, std::initializer_list<int> states)
     {
         XJFEMQuerySpec query;
-        query.SetGeometry(geometry);
+        query.SetGeometry(geometry.Get());
         for (int r : results)
             query.m_aiResultIDs.Add(r);
         for (int s : states)
@@ -602,7 +599,7 @@ TEST(FEMInterfaceQuery, AnErrorHeldFromBeforeDoesNotFailTheQuery)
     QueryCase c;
     PerNodeStates(c);
     XJFEMGeometrySpec none;
-    EXPECT_FALSE(c.fem->GetLowResGeometry(none, c.geometry, nullptr)); // holds 2002
+    EXPECT_FALSE(c.fem->GetLowResGeometry(none, c.geometry.Get(), nullptr)); // holds 2002
     XJDataValueCollection values;
     // Y (2), the vector (5) and the group (0) over states 1 and 3.
     XJFEMQuerySpec query = c.Query({5, 2, 0}, {1, 3});
@@ -680,7 +677,7 @@ TEST(FEMInterfaceQuery, ReaderAnswersElementNodeValues)
     };
     c.Open([](XJFRMetaData* m) { AddResult(m, 1, "E", 1, 1, 3); });
     XJFEMQuerySpec query;
-    query.SetGeometry(c.geometry);
+    query.SetGeometry(c.geometry.Get());
     query.m_aiResultIDs.Add(0);
     query.m_aiStateIDs.Add(4);
     query.m_iMapping = 3;
@@ -780,7 +777,7 @@ XJFEMSetSpec SharedNodeSetSpec(ResultCase& c, XJDataFEMGeometryPArray& geometrie
     XJFEMSetSpec spec;
     spec.m_iSetID = 8;
     c.geometry->SetID(0);
-    geometries.Add(c.geometry);
+    geometries.Add(c.geometry.Get());
     spec.SetGeometries(geometries);
     return spec;
 }
@@ -794,7 +791,7 @@ TEST(FEMInterfaceSets, NodeSharedByTwoPartsBecomesTwoItems)
     spec.m_iSetID = 8;
     XJDataFEMGeometryPArray geometries;
     c.geometry->SetID(0);
-    geometries.Add(c.geometry);
+    geometries.Add(c.geometry.Get());
     spec.SetGeometries(geometries);
     XJDataSet set;
     ASSERT_TRUE(c.fem->GetSets(spec, &set, nullptr));

@@ -9,6 +9,7 @@
 #include "XJODataSets.h"
 #include "XJODisplayGeometry.h"
 #include "XJOIdArrays.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +23,7 @@ namespace test_fem_model
 namespace
 {
 // Holds one reference for the test's lifetime.
-template <class T> class Held
-{
-  public:
-    explicit Held(T* p) : m_p(p) { XJRefCountClass::Retain(m_p); }
-    ~Held() { XJRefCountClass::Release(m_p); }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    T* get() const { return m_p; }
-    T* operator->() const { return m_p; }
-
-  private:
-    T* m_p;
-};
+template <class T> using Held = XJRef<T>;
 
 XJNodes* MakeNodes(const std::vector<XJVector>& positions)
 {
@@ -166,20 +155,20 @@ TEST(FemModel, KeysFindTheFirstEntryAndRemoveOnlyIt)
     Held<XJDataScalarResult> first(MakeScalar(XJResultID(1, -1), 1, {}));
     Held<XJDataScalarResult> second(MakeScalar(XJResultID(1, -1), 1, {}));
     Held<XJDataScalarResult> other(MakeScalar(XJResultID(1, 2), 1, {}));
-    EXPECT_EQ(model.AddScalarResult(other.get()), 0);
-    EXPECT_EQ(model.AddScalarResult(first.get()), 1);
-    EXPECT_EQ(model.AddScalarResult(second.get()), 2);
-    EXPECT_EQ(XJRefCountClass::GetRefCount(first.get()), 2);
+    EXPECT_EQ(model.AddScalarResult(other.Get()), 0);
+    EXPECT_EQ(model.AddScalarResult(first.Get()), 1);
+    EXPECT_EQ(model.AddScalarResult(second.Get()), 2);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(first.Get()), 2);
 
     EXPECT_EQ(model.FindScalarResult(XJResultID(1, -1)), 1);
-    EXPECT_EQ(model.GetScalarResultByID(XJResultID(1, -1)), first.get());
+    EXPECT_EQ(model.GetScalarResultByID(XJResultID(1, -1)), first.Get());
     EXPECT_EQ(model.FindScalarResult(XJResultID(1, 3)), -1);
     EXPECT_EQ(model.GetScalarResultByID(XJResultID(7, -1)), nullptr);
 
     EXPECT_EQ(model.RemoveScalarResultByID(XJResultID(1, -1)), 1);
-    EXPECT_EQ(XJRefCountClass::GetRefCount(first.get()), 1);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(first.Get()), 1);
     EXPECT_EQ(model.GetNumScalarResults(), 2);
-    EXPECT_EQ(model.GetScalarResultByID(XJResultID(1, -1)), second.get());
+    EXPECT_EQ(model.GetScalarResultByID(XJResultID(1, -1)), second.Get());
     EXPECT_EQ(model.RemoveScalarResultByID(XJResultID(9, -1)), 0);
 }
 
@@ -191,20 +180,20 @@ TEST(FemModel, NullSlotsSetAndTruncate)
     a->SetID(4);
     b->SetID(5);
     EXPECT_EQ(model.AddVisibilityResult(nullptr), 0);
-    EXPECT_EQ(model.AddVisibilityResult(a.get()), 1);
+    EXPECT_EQ(model.AddVisibilityResult(a.Get()), 1);
     EXPECT_EQ(model.RemoveVisibilityResult(0), 0);
     EXPECT_EQ(model.GetNumVisibilityResults(), 2);
 
-    model.SetVisibilityResult(0, b.get());
-    EXPECT_EQ(XJRefCountClass::GetRefCount(b.get()), 2);
+    model.SetVisibilityResult(0, b.Get());
+    EXPECT_EQ(XJRefCountClass::GetRefCount(b.Get()), 2);
     EXPECT_EQ(model.FindVisibilityResult(5), 0);
-    model.SetVisibilityResult(0, a.get());
-    EXPECT_EQ(XJRefCountClass::GetRefCount(b.get()), 1);
-    EXPECT_EQ(XJRefCountClass::GetRefCount(a.get()), 3);
+    model.SetVisibilityResult(0, a.Get());
+    EXPECT_EQ(XJRefCountClass::GetRefCount(b.Get()), 1);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(a.Get()), 3);
 
     model.TruncateVisibilityResults(1);
     EXPECT_EQ(model.GetNumVisibilityResults(), 1);
-    EXPECT_EQ(XJRefCountClass::GetRefCount(a.get()), 2);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(a.Get()), 2);
     model.TruncateVisibilityResults(5); // never lengthens
     EXPECT_EQ(model.GetNumVisibilityResults(), 1);
 }
@@ -258,11 +247,11 @@ TEST(FemModel, MergedRanges)
     EXPECT_FLOAT_EQ(range.max, 5.0f);
 
     Held<XJDataFEMGeometry> geometry(MakeTwoPartGeometry());
-    model.SetGeometry(geometry.get());
+    model.SetGeometry(geometry.Get());
     for (int id : {1, 2})
     {
         XJDataDisplacements* d =
-            MakeDisplacements(id, geometry.get(), XJVector(0, 0, static_cast<float>(id)));
+            MakeDisplacements(id, geometry.Get(), XJVector(0, 0, static_cast<float>(id)));
         std::vector<XJDataPartTopology> parts(2);
         parts[0].nodes = geometry->GetPart(0)->GetNodes();
         d->ComputeRange(parts.data(), 2, true);
@@ -288,7 +277,7 @@ TEST(FemModel, FreeUnusedResultsKeepsWhatOthersHold)
     Held<XJDataPartElementResult> shared(new XJDataPartElementResult());
     XJDataElementResult* held = new XJDataElementResult();
     held->SetResultID(XJResultID(7, -1));
-    held->SetPartResult(1, shared.get());
+    held->SetPartResult(1, shared.Get());
     XJDataElementResult* alone = new XJDataElementResult();
     alone->SetResultID(XJResultID(8, -1));
     alone->SetPartResult(0, new XJDataPartElementResult());
@@ -301,7 +290,7 @@ TEST(FemModel, FreeUnusedResultsKeepsWhatOthersHold)
 
     XJDataDisplacements* used = MakeEmptyDisplacements(11);
     Held<XJDataPartDisplacements> usedPart(new XJDataPartDisplacements());
-    used->SetPartDisplacements(0, usedPart.get());
+    used->SetPartDisplacements(0, usedPart.Get());
     XJDataDisplacements* unused = MakeEmptyDisplacements(12);
     unused->SetPartDisplacements(0, new XJDataPartDisplacements());
     model.AddDisplacements(used);
@@ -332,13 +321,13 @@ TEST(FemModel, GeometryIsRetainedAndPartsFound)
     {
         XJDataFEMModel model;
         EXPECT_EQ(model.FindPartIndex(20), -1);
-        model.SetGeometry(geometry.get());
-        model.SetGeometry(geometry.get());
-        EXPECT_EQ(XJRefCountClass::GetRefCount(geometry.get()), 2);
+        model.SetGeometry(geometry.Get());
+        model.SetGeometry(geometry.Get());
+        EXPECT_EQ(XJRefCountClass::GetRefCount(geometry.Get()), 2);
         EXPECT_EQ(model.FindPartIndex(20), 1);
         EXPECT_EQ(model.FindPartIndex(30), -1);
     }
-    EXPECT_EQ(XJRefCountClass::GetRefCount(geometry.get()), 1);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(geometry.Get()), 1);
 }
 
 TEST(FemModel, BoundingBoxSkipsPartsWithoutNodes)
@@ -348,7 +337,7 @@ TEST(FemModel, BoundingBoxSkipsPartsWithoutNodes)
     EXPECT_FALSE(model.GetBoundingBox(box, -1, -1));
 
     Held<XJDataFEMGeometry> geometry(MakeTwoPartGeometry());
-    model.SetGeometry(geometry.get());
+    model.SetGeometry(geometry.Get());
     ASSERT_TRUE(model.GetBoundingBox(box, -1, -1));
     // Part 20 has no nodes; the origin must not creep in.
     EXPECT_EQ(box.min, XJVector(10, 1, 1));
@@ -361,7 +350,7 @@ TEST(FemModel, BoundingBoxSkipsPartsWithoutNodes)
     ASSERT_TRUE(model.GetBoundingBox(same, 42, 43));
     EXPECT_TRUE(same == box);
 
-    model.AddDisplacements(MakeDisplacements(3, geometry.get(), XJVector(0, 0, 10)));
+    model.AddDisplacements(MakeDisplacements(3, geometry.Get(), XJVector(0, 0, 10)));
     XJDataTransformations* shift = new XJDataTransformations();
     shift->SetID(8);
     shift->SetNumMatrices(2);
@@ -381,7 +370,7 @@ TEST(FemModel, BoundingBoxSkipsPartsWithoutNodes)
 
     XJDataFEMModel bare;
     Held<XJDataFEMGeometry> noNodes(MakeGeometry(1, {MakePart(1, {}, 0)}));
-    bare.SetGeometry(noNodes.get());
+    bare.SetGeometry(noNodes.Get());
     EXPECT_FALSE(bare.GetBoundingBox(box, -1, -1));
 }
 
@@ -390,10 +379,10 @@ TEST(FemModel, CreateVectorResultFromDisplacements)
     XJDataFEMModel model;
     Held<XJDataFEMGeometry> geometry(MakeTwoPartGeometry());
     EXPECT_FALSE(model.CreateVectorResult(3, true, false));
-    model.SetGeometry(geometry.get());
+    model.SetGeometry(geometry.Get());
     EXPECT_FALSE(model.CreateVectorResult(3, true, false));
 
-    model.AddDisplacements(MakeDisplacements(3, geometry.get(), XJVector(1, 2, 3)));
+    model.AddDisplacements(MakeDisplacements(3, geometry.Get(), XJVector(1, 2, 3)));
     ASSERT_TRUE(model.CreateVectorResult(3, true, false));
     XJDataVectorResult* vectors = model.GetVectorResultByID(XJResultID(3, -1));
     ASSERT_NE(vectors, nullptr);
@@ -422,7 +411,7 @@ TEST(FemModel, CreateDisplacementsFromVectors)
 {
     XJDataFEMModel model;
     Held<XJDataFEMGeometry> geometry(MakeTwoPartGeometry());
-    model.SetGeometry(geometry.get());
+    model.SetGeometry(geometry.Get());
     EXPECT_FALSE(model.CreateDisplacements(XJResultID(6, -1), true, false));
 
     model.AddVectorResult(
@@ -467,7 +456,7 @@ TEST(FemModel, ElementSetFromScalarRange)
         {MakePart(10, {XJVector(0, 0, 0), XJVector(1, 0, 0), XJVector(2, 0, 0)}, 2),
          MakePart(20, {XJVector(0, 0, 0), XJVector(1, 0, 0), XJVector(2, 0, 0), XJVector(3, 0, 0)},
                   3)}));
-    model.SetGeometry(geometry.get());
+    model.SetGeometry(geometry.Get());
     model.AddScalarResult(
         MakeScalar(XJResultID(1, -1), XJ_RM_PER_ELEMENT, {{0.5f, 3.0f}, {1.0f, FLT_MAX, 2.0f}}));
 
@@ -498,7 +487,7 @@ TEST(FemModel, NodeSetUsesNodeValuesAndSkipsNodesWithout)
     XJDataFEMModel model;
     Held<XJDataFEMGeometry> geometry(MakeGeometry(
         5, {MakePart(10, {XJVector(0, 0, 0), XJVector(1, 0, 0), XJVector(2, 0, 0)}, 2)}));
-    model.SetGeometry(geometry.get());
+    model.SetGeometry(geometry.Get());
 
     // Per-element values 1 and 9; node averages 1, undefined, 9. The element
     // values must not be read as the values of nodes 0 and 1.
@@ -539,7 +528,7 @@ TEST(FemModel, ElementSetFromPropertyValues)
                                    XJVector(3, 0, 0), XJVector(4, 0, 0)},
                                   4),
                          MakePart(20, {XJVector(0, 0, 0)}, 0)}));
-    model.SetGeometry(geometry.get());
+    model.SetGeometry(geometry.Get());
     EXPECT_TRUE(model.AddSetElementsWithPropertyValues(&set, 0, -1, XJIntArray(101)));
     EXPECT_EQ(ItemIndices(set), (std::vector<int>{1, 3}));
     EXPECT_TRUE(model.AddSetElementsWithPropertyValues(&set, 1, -1, XJIntArray(0)));

@@ -31,12 +31,10 @@ XJIntArray Ints(std::initializer_list<int> values)
     return a;
 }
 
-struct Held
+struct Held : XJRef<XJFrameSet>
 {
-    XJFrameSet* fs;
-    Held() : fs(new XJFrameSet) { XJRefCountClass::Retain(fs); }
-    ~Held() { XJRefCountClass::Release(fs); }
-    XJFrameGenerator* gen() const { return fs->GetFrameGenerator(); }
+    Held() : XJRef(new XJFrameSet) {}
+    XJFrameGenerator* gen() const { return Get()->GetFrameGenerator(); }
 };
 
 TEST(FrameGenerator, NumberOfFrames)
@@ -126,7 +124,7 @@ TEST(FrameGenerator, SetModesOutsideTheThreeAreIgnored)
 TEST(FrameGenerator, GroupRoundTrip)
 {
     Held source;
-    source.fs->SetID(6);
+    source->SetID(6);
     XJFrameGenerator* g = source.gen();
     g->SetStateIDs(Ints({3, 1, 2}));
     g->SetFEMModelIDs(Ints({7}));
@@ -202,17 +200,17 @@ TEST(FrameGenerator, NewDatabaseResetsAndClearsTheFrameSet)
     XJFrameGenerator* g = held.gen();
     ASSERT_TRUE(g->SetDatabaseID(2));
     g->SetStateIDs(Ints({1, 2}));
-    held.fs->SetNumFrames(1);
-    held.fs->SetFrame(0, new XJFrame);
+    held->SetNumFrames(1);
+    held->SetFrame(0, new XJFrame);
 
     EXPECT_FALSE(g->SetDatabaseID(2));
     EXPECT_EQ(g->GetStateIDs().GetNumItems(), 2);
-    EXPECT_EQ(held.fs->GetNumFrames(), 1);
+    EXPECT_EQ(held->GetNumFrames(), 1);
 
     ASSERT_TRUE(g->SetDatabaseID(3));
     EXPECT_EQ(g->GetDatabaseID(), 3);
     EXPECT_EQ(g->GetStateIDs().GetNumItems(), 0);
-    EXPECT_EQ(held.fs->GetNumFrames(), 0);
+    EXPECT_EQ(held->GetNumFrames(), 0);
 }
 
 TEST(FrameGenerator, ScalarResultIDsNeverHoldNegativeIDs)
@@ -234,7 +232,7 @@ TEST(FrameGenerator, FringeFilterFollowsTheFringeSettings)
     EXPECT_FALSE(held.gen()->IsFringeFilterEnabled());
     XJScalarSettings* settings = new XJScalarSettings;
     settings->SetResultID(XJResultID(2, -1));
-    held.fs->AddScalarSettings(settings);
+    held->AddScalarSettings(settings);
     EXPECT_FALSE(held.gen()->IsFringeFilterEnabled());
     settings->SetFilter(true);
     EXPECT_TRUE(held.gen()->IsFringeFilterEnabled());
@@ -253,7 +251,7 @@ struct Model
         database = new XJDatabase;
         database->SetID(5);
         manager.GetDatabases().Add(database);
-        held.fs->SetDataManager(&manager);
+        held->SetDataManager(&manager);
         held.gen()->SetDatabaseID(5);
         XJDatabaseMetaData* meta = database->GetMetaData();
         for (int id : {10, 20, 30})

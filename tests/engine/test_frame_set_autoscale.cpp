@@ -17,6 +17,7 @@
 #include "XJOPart.h"
 #include "XJOPartDisplacements.h"
 #include "XJOPartVectorResult.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +26,9 @@
 namespace test_frame_set_autoscale
 {
 
-struct Held
+struct Held : XJRef<XJFrameSet>
 {
-    XJFrameSet* fs;
-    Held() : fs(new XJFrameSet) { XJRefCountClass::Retain(fs); }
-    ~Held() { XJRefCountClass::Release(fs); }
-    XJFrameSet* operator->() const { return fs; }
+    Held() : XJRef(new XJFrameSet) {}
 };
 
 XJDisplayNodes* Nodes(const std::vector<XJVector>& points)
@@ -103,11 +101,11 @@ TEST(FrameSetAutoScale, VectorFactorsFollowTheLongestVectorOverAllFrames)
     AddVectors(first, b, {1.0f});
     XJPart* second = Triangle(10.0f, 1);
     AddVectors(second, a, {8.0f});
-    AddFrame(fs.fs, first);
-    AddFrame(fs.fs, second);
-    XJVectorSettings* sa = AddSettings(fs.fs, a);
-    XJVectorSettings* sb = AddSettings(fs.fs, b);
-    XJVectorSettings* unused = AddSettings(fs.fs, XJResultID(7, -1));
+    AddFrame(fs.Get(), first);
+    AddFrame(fs.Get(), second);
+    XJVectorSettings* sa = AddSettings(fs.Get(), a);
+    XJVectorSettings* sb = AddSettings(fs.Get(), b);
+    XJVectorSettings* unused = AddSettings(fs.Get(), XJResultID(7, -1));
     ASSERT_FLOAT_EQ(sa->GetMaxVectorModelExtentRatio(), 0.2f);
 
     // Only the named result's settings move.
@@ -135,8 +133,8 @@ TEST(FrameSetAutoScale, ModelWithoutBoxScalesAgainstTheUnitBox)
     Held fs;
     XJPart* part = Triangle(0.0f, 1);
     AddVectors(part, a, {4.0f});
-    AddFrame(fs.fs, part);
-    XJVectorSettings* settings = AddSettings(fs.fs, a);
+    AddFrame(fs.Get(), part);
+    XJVectorSettings* settings = AddSettings(fs.Get(), a);
     XJBoundingBox box;
     ASSERT_FALSE(fs->GetBoundingBox(box, 1, true, true, false));
     ASSERT_TRUE(fs->UpdateVectorAutoScale(a));
@@ -149,8 +147,8 @@ TEST(FrameSetAutoScale, PreparingTheFrameSetScalesEveryVectorResult)
     Held fs;
     XJPart* part = Triangle(4.0f, 1);
     AddVectors(part, a, {2.0f});
-    AddFrame(fs.fs, part);
-    XJVectorSettings* settings = AddSettings(fs.fs, a);
+    AddFrame(fs.Get(), part);
+    XJVectorSettings* settings = AddSettings(fs.Get(), a);
     ASSERT_TRUE(fs->PrepareFrameSet(false));
     EXPECT_FLOAT_EQ(settings->GetAutoScaleFactor(), 4.0f * 0.2f / 2.0f);
 }
@@ -166,7 +164,7 @@ TEST(FrameSetAutoScale, DisplacementScaleMakesTheLargestDisplacementAFractionOfT
     displacements->SetDisplayNodes(
         Nodes({XJVector(0, 0, 0), XJVector(10, 2, 0), XJVector(0, 1, 1)}));
     part->SetDisplacements(displacements);
-    AddFrame(fs.fs, part);
+    AddFrame(fs.Get(), part);
     ASSERT_TRUE(fs->ComputeAutoDisplacementScale(0.1f, scale));
     EXPECT_FLOAT_EQ(scale, 0.1f * 10.0f / 2.0f);
     XJFloatRange range;
@@ -179,7 +177,7 @@ TEST(FrameSetAutoScale, DisplacementScaleMakesTheLargestDisplacementAFractionOfT
     XJPartDisplacements* none = new XJPartDisplacements;
     none->SetDisplayNodes(Nodes({XJVector(0, 0, 0), XJVector(10, 0, 0), XJVector(0, 1, 0)}));
     resting->SetDisplacements(none);
-    AddFrame(still.fs, resting);
+    AddFrame(still.Get(), resting);
     scale = -1.0f;
     EXPECT_FALSE(still->ComputeAutoDisplacementScale(0.1f, scale));
     EXPECT_EQ(scale, -1.0f);
@@ -209,7 +207,7 @@ TEST(FrameSetPartAttributes, FileAttributesSeedNewRecordsUnderThePartsIdentity)
     Held fs;
     fs->SetDataManager(&manager);
     ASSERT_TRUE(fs->GetFrameGenerator()->SetDatabaseID(2));
-    XJFrame* frame = AddFrame(fs.fs, Triangle(1.0f, 6));
+    XJFrame* frame = AddFrame(fs.Get(), Triangle(1.0f, 6));
     frame->GetPart(0)->SetPartIdentity(XJIdQuad(4, -1, 1, 6));
     frame->AddPart(Triangle(1.0f, 7));
     frame->GetPart(1)->SetPartIdentity(XJIdQuad(4, -1, 1, 7));

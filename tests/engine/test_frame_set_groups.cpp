@@ -13,6 +13,7 @@
 #include "XJOFrameSetSettings.h"
 #include "XJOMirrorHandler.h"
 #include "XJOPropertyGroupAPI.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -20,23 +21,6 @@
 
 namespace test_frame_set_groups
 {
-
-struct Held
-{
-    XJFrameSet* fs;
-    Held() : fs(new XJFrameSet) { XJRefCountClass::Retain(fs); }
-    ~Held() { XJRefCountClass::Release(fs); }
-    XJFrameSet* operator->() const { return fs; }
-};
-
-// A group owned by the test.
-struct Group
-{
-    XJPropertyGroupAPI* g;
-    Group() : g(new XJPropertyGroupAPI) { XJRefCountClass::Retain(g); }
-    ~Group() { XJRefCountClass::Release(g); }
-    XJPropertyGroupAPI* operator->() const { return g; }
-};
 
 // Appends a sub-group of the type with the given target IDs (after target
 // 0, the frame set); returns it for values.
@@ -133,15 +117,15 @@ void Populate(XJFrameSet* fs)
 
 TEST(FrameSetGroups, TreeRebuildsEveryObjectOnAClearedFrameSet)
 {
-    Held source;
-    Populate(source.fs);
-    Group tree;
-    ASSERT_TRUE(source->GetAllPropertyGroups(*tree.g));
+    XJRef<XJFrameSet> source(new XJFrameSet);
+    Populate(source.Get());
+    XJRef<XJPropertyGroupAPI> tree(new XJPropertyGroupAPI);
+    ASSERT_TRUE(source->GetAllPropertyGroups(*tree));
 
-    Held target;
+    XJRef<XJFrameSet> target(new XJFrameSet);
     target->SetID(1);
     target->Clear();
-    ASSERT_TRUE(target->ApplyAllPropertyGroups(*tree.g));
+    ASSERT_TRUE(target->ApplyAllPropertyGroups(*tree));
     EXPECT_EQ(target->GetErrorCode(), 0);
 
     EXPECT_EQ(target->GetAttributes().m_iMaxNumLabelsToDraw, 17);
@@ -184,14 +168,14 @@ TEST(FrameSetGroups, TreeRebuildsEveryObjectOnAClearedFrameSet)
 
 TEST(FrameSetGroups, UnknownTypeBetweenTwoKnownGroupsStopsNeither)
 {
-    Held fs;
-    Group tree;
-    AddSub(*tree.g, 107, {})->SetInt(XJ_PI_FS_MAX_NUM_LABELS_TO_SORT, 55, false);
+    XJRef<XJFrameSet> fs(new XJFrameSet);
+    XJRef<XJPropertyGroupAPI> tree(new XJPropertyGroupAPI);
+    AddSub(*tree, 107, {})->SetInt(XJ_PI_FS_MAX_NUM_LABELS_TO_SORT, 55, false);
     XJPropertyGroupAPI* unknown = new XJPropertyGroupAPI;
     unknown->SetType(126);
     tree->AddGroup(unknown);
-    AddSub(*tree.g, 113, {4})->SetColor(XJ_PC_SE_SET_COLOR, XJColor(1, 2, 3), false);
-    ASSERT_TRUE(fs->ApplyAllPropertyGroups(*tree.g));
+    AddSub(*tree, 113, {4})->SetColor(XJ_PC_SE_SET_COLOR, XJColor(1, 2, 3), false);
+    ASSERT_TRUE(fs->ApplyAllPropertyGroups(*tree));
     EXPECT_EQ(fs->GetAttributes().m_iMaxNumLabelsToSort, 55);
     ASSERT_NE(fs->FindSetAttributes(4), nullptr);
     EXPECT_EQ(fs->FindSetAttributes(4)->GetColor(), XJColor(1, 2, 3));
@@ -199,23 +183,23 @@ TEST(FrameSetGroups, UnknownTypeBetweenTwoKnownGroupsStopsNeither)
 
 TEST(FrameSetGroups, OwnGroupRefusesApplicationTypesAndKeepsAMissingBox)
 {
-    Held fs;
+    XJRef<XJFrameSet> fs(new XJFrameSet);
     XJBoundingBox user;
     user.Set(0, 0, 0, 2, 2, 2);
     fs->SetUserBoundingBox(user);
     fs->RefreshCachedBoundingBoxes(true);
 
-    Group big;
+    XJRef<XJPropertyGroupAPI> big(new XJPropertyGroupAPI);
     big->SetType(500);
     big->SetInt(XJ_PI_FS_MAX_NUM_LABELS_TO_DRAW, 3, false);
-    EXPECT_FALSE(fs->ApplyPropertyGroup(*big.g));
+    EXPECT_FALSE(fs->ApplyPropertyGroup(*big));
     EXPECT_EQ(fs->GetAttributes().m_iMaxNumLabelsToDraw, 233);
 
     // Any type up to 499 is read by property ID.
-    Group scalar;
+    XJRef<XJPropertyGroupAPI> scalar(new XJPropertyGroupAPI);
     scalar->SetGroupType(108);
     scalar->SetInt(XJ_PI_FS_MAX_NUM_LABELS_TO_DRAW, 3, false);
-    EXPECT_TRUE(fs->ApplyPropertyGroup(*scalar.g));
+    EXPECT_TRUE(fs->ApplyPropertyGroup(*scalar));
     EXPECT_EQ(fs->GetAttributes().m_iMaxNumLabelsToDraw, 3);
     EXPECT_EQ(fs->GetUserBoundingBox().max.x, 2.0f);
     EXPECT_TRUE(fs->IsCachedBoxAStale());
@@ -243,16 +227,16 @@ TEST(FrameSetGroups, SilentStopsAnswerFalseWithoutAnError)
     };
     for (const Case& c : cases)
     {
-        Held fs;
+        XJRef<XJFrameSet> fs(new XJFrameSet);
         XJColorLegend* legend = new XJColorLegend;
         legend->SetResultID(XJResultID(4, -1));
         legend->SetNumLevels(3, true);
         fs->GetColorLegendHandler()->AddLegend(legend);
-        Group tree;
-        AddSub(*tree.g, c.type, c.targets);
+        XJRef<XJPropertyGroupAPI> tree(new XJPropertyGroupAPI);
+        AddSub(*tree, c.type, c.targets);
         // Groups after a stop are not applied.
-        AddSub(*tree.g, 113, {99});
-        EXPECT_FALSE(fs->ApplyAllPropertyGroups(*tree.g)) << c.name;
+        AddSub(*tree, 113, {99});
+        EXPECT_FALSE(fs->ApplyAllPropertyGroups(*tree)) << c.name;
         EXPECT_EQ(fs->GetErrorCode(), 0) << c.name;
         if (c.type != 111)
         {
@@ -263,12 +247,12 @@ TEST(FrameSetGroups, SilentStopsAnswerFalseWithoutAnError)
 
 TEST(FrameSetGroups, ScalarSettingsWithoutContextRaiseAndStop)
 {
-    Held fs;
-    Group tree;
-    AddSub(*tree.g, 108, {2147483647, -1});
-    AddSub(*tree.g, 113, {99});
-    EXPECT_FALSE(fs->ApplyAllPropertyGroups(*tree.g));
-    const RaisedError e = ErrorOf(fs.fs);
+    XJRef<XJFrameSet> fs(new XJFrameSet);
+    XJRef<XJPropertyGroupAPI> tree(new XJPropertyGroupAPI);
+    AddSub(*tree, 108, {2147483647, -1});
+    AddSub(*tree, 113, {99});
+    EXPECT_FALSE(fs->ApplyAllPropertyGroups(*tree));
+    const RaisedError e = ErrorOf(fs.Get());
     EXPECT_EQ(e.code, 1001);
     EXPECT_EQ(e.text, "Illegal context for Scalar Settings");
     EXPECT_EQ(e.location, "XJOFrameSet|XJFrameSet::ApplyAllPropertyGroups()|2343");
@@ -280,8 +264,8 @@ TEST(FrameSetGroups, ScalarSettingsWithoutContextRaiseAndStop)
 // result ID must not be read past them.
 TEST(FrameSetGroups, ShortGroupReadsMissingTargetsAsNoContext)
 {
-    Held fs;
-    Group tree;
+    XJRef<XJFrameSet> fs(new XJFrameSet);
+    XJRef<XJPropertyGroupAPI> tree(new XJPropertyGroupAPI);
     XJPropertyGroupAPI* shortGroup = new XJPropertyGroupAPI;
     shortGroup->SetType(108);
     shortGroup->SetNumTargetIDs(1);
@@ -289,41 +273,41 @@ TEST(FrameSetGroups, ShortGroupReadsMissingTargetsAsNoContext)
     tree->AddGroup(shortGroup);
     // A plain group (as a copied tree holds) has no target IDs at all.
     XJPropertyGroup* plain = new XJPropertyGroup(-1, 109);
-    Group second;
+    XJRef<XJPropertyGroupAPI> second(new XJPropertyGroupAPI);
     second->AddGroup(plain);
 
-    EXPECT_FALSE(fs->ApplyAllPropertyGroups(*tree.g));
-    EXPECT_EQ(ErrorOf(fs.fs).code, 1001);
-    EXPECT_EQ(ErrorOf(fs.fs).location, "XJOFrameSet|XJFrameSet::ApplyAllPropertyGroups()|2343");
+    EXPECT_FALSE(fs->ApplyAllPropertyGroups(*tree));
+    EXPECT_EQ(ErrorOf(fs.Get()).code, 1001);
+    EXPECT_EQ(ErrorOf(fs.Get()).location, "XJOFrameSet|XJFrameSet::ApplyAllPropertyGroups()|2343");
     EXPECT_EQ(fs->GetNumScalarSettings(), 0);
 
     fs->ClearError();
-    EXPECT_FALSE(fs->ApplyAllPropertyGroups(*second.g));
-    EXPECT_EQ(ErrorOf(fs.fs).code, 1001);
-    EXPECT_EQ(ErrorOf(fs.fs).location, "XJOFrameSet|XJFrameSet::ApplyAllPropertyGroups()|2374");
+    EXPECT_FALSE(fs->ApplyAllPropertyGroups(*second));
+    EXPECT_EQ(ErrorOf(fs.Get()).code, 1001);
+    EXPECT_EQ(ErrorOf(fs.Get()).location, "XJOFrameSet|XJFrameSet::ApplyAllPropertyGroups()|2374");
     EXPECT_EQ(fs->GetNumVectorSettings(), 0);
 }
 
 TEST(FrameSetGroups, UndefinedResultSelectsTheFringeSettings)
 {
-    Held fs;
+    XJRef<XJFrameSet> fs(new XJFrameSet);
     fs->GetFrameGenerator()->SetFringeResultID(XJResultID(4, -1));
     XJScalarSettings* fringe = new XJScalarSettings;
     fringe->SetResultID(XJResultID(4, -1));
     fs->AddScalarSettings(fringe);
-    Group tree;
-    AddSub(*tree.g, 108, {-1, -1})->SetInt(XJ_PI_SA_NUM_CONTOUR_LEVELS, 21, false);
-    ASSERT_TRUE(fs->ApplyAllPropertyGroups(*tree.g));
+    XJRef<XJPropertyGroupAPI> tree(new XJPropertyGroupAPI);
+    AddSub(*tree, 108, {-1, -1})->SetInt(XJ_PI_SA_NUM_CONTOUR_LEVELS, 21, false);
+    ASSERT_TRUE(fs->ApplyAllPropertyGroups(*tree));
     EXPECT_EQ(fs->GetNumScalarSettings(), 1);
     EXPECT_EQ(fringe->GetNumContourLevels(), 21);
 }
 
 TEST(FrameSetGroups, PartAttributesOfAnUnknownPartAreAppended)
 {
-    Held fs;
-    Group tree;
-    AddSub(*tree.g, 119, {0, 3, 12})->SetBool(XJ_PB_PA_VISIBLE, 0, false);
-    ASSERT_TRUE(fs->ApplyAllPropertyGroups(*tree.g));
+    XJRef<XJFrameSet> fs(new XJFrameSet);
+    XJRef<XJPropertyGroupAPI> tree(new XJPropertyGroupAPI);
+    AddSub(*tree, 119, {0, 3, 12})->SetBool(XJ_PB_PA_VISIBLE, 0, false);
+    ASSERT_TRUE(fs->ApplyAllPropertyGroups(*tree));
     ASSERT_EQ(fs->GetNumPartAttributes(), 1);
     int part = -1;
     int model = -1;
@@ -333,11 +317,11 @@ TEST(FrameSetGroups, PartAttributesOfAnUnknownPartAreAppended)
     EXPECT_FALSE(fs->GetPartAttributes(0)->m_draw.m_bVisible);
 
     // An owner kind outside 0..4 has no record: the apply step fails.
-    Group other;
-    AddSub(*other.g, 119, {7, 3, 12});
-    EXPECT_FALSE(fs->ApplyAllPropertyGroups(*other.g));
-    EXPECT_EQ(ErrorOf(fs.fs).code, 1300);
-    EXPECT_EQ(ErrorOf(fs.fs).text, "Error applying Part Attribute settings");
+    XJRef<XJPropertyGroupAPI> other(new XJPropertyGroupAPI);
+    AddSub(*other, 119, {7, 3, 12});
+    EXPECT_FALSE(fs->ApplyAllPropertyGroups(*other));
+    EXPECT_EQ(ErrorOf(fs.Get()).code, 1300);
+    EXPECT_EQ(ErrorOf(fs.Get()).text, "Error applying Part Attribute settings");
 }
 
 } // namespace test_frame_set_groups

@@ -4,6 +4,7 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,15 @@ namespace test_frame_set_legends
 
 struct Scene
 {
-    XJFrameSet* fs = new XJFrameSet;
+    XJRef<XJFrameSet> fs{new XJFrameSet};
     XJFrameSetPartAttributes* attributes = new XJFrameSetPartAttributes;
 
     Scene()
     {
-        XJRefCountClass::Retain(fs);
         fs->AddPartAttributes(attributes);
         fs->GetFrameGenerator()->SetFringeResultID(XJResultID(1, 0));
         fs->GetFrameGenerator()->SetContourResultID(XJResultID(2, 0));
     }
-    ~Scene() { XJRefCountClass::Release(fs); }
 
     XJColorLegend* Add(int type, const XJResultID& id)
     {

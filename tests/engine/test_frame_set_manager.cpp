@@ -11,6 +11,7 @@
 #include "XJOFrameSetManager.h"
 #include "XJOIdArrays.h"
 #include "XJOPart.h"
+#include "XJORef.h"
 #include "XJOViewManager.h"
 
 #include <gtest/gtest.h>
@@ -154,15 +155,13 @@ TEST(DisplayManager, TellsTheDataModelWhichResultsItsFrameSetsShow)
 TEST(DisplayManager, RemoveAllEmptiesTheListAndKeepsFrameSetsHeldElsewhere)
 {
     Display d;
-    XJFrameSet* kept = d.Add(1, -1);
-    XJRefCountClass::Retain(kept);
+    const XJRef<XJFrameSet> kept(d.Add(1, -1));
     d.Add(2, -1);
     d.display.RemoveAll();
     EXPECT_EQ(d.manager->m_apFrameSets.GetNumItems(), 0);
-    EXPECT_EQ(XJRefCountClass::GetRefCount(kept), 1);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(kept.Get()), 1);
     EXPECT_EQ(kept->GetOwner(), nullptr);
     EXPECT_EQ(kept->GetDataManager(), &d.data);
-    XJRefCountClass::Release(kept);
 }
 
 TEST(FrameSetManager, ListTakesRepeatedIDsAndFindsTheFirst)

@@ -51,7 +51,7 @@ struct Scene
     XJRef<XJFrameSet> fs;
     XJFrame* frame;
     XJPart* part;
-    XJDataFEMPart* fem;
+    XJRef<XJDataFEMPart> fem;
     XJFrameSetPartAttributes* attributes;
 
     Scene()
@@ -64,12 +64,10 @@ struct Scene
         frame = new XJFrame;
         fs->SetFrame(0, frame);
         fem = MakeDataPart(7);
-        part = MakePart(fem);
+        part = MakePart(fem.Get());
         EXPECT_EQ(frame->AddPart(part), 0);
     }
-    ~Scene() { XJRefCountClass::Release(fem); }
-
-    static XJDataFEMPart* MakeDataPart(int id) { return corvex_test::MakeTwoQuadData(id); }
+    static XJRef<XJDataFEMPart> MakeDataPart(int id) { return corvex_test::MakeTwoQuadData(id); }
 
     static XJPart* MakePart(XJDataFEMPart* data)
     {
@@ -214,15 +212,14 @@ TEST(PartSelect, FrameStopsAtAPartWithoutData)
     Scene s;
     ASSERT_TRUE(s.frame->SetNumParts(3));
     s.frame->SetPart(1, new XJPart(XJPart::kAddedPart));
-    XJDataFEMPart* other = Scene::MakeDataPart(8);
-    s.frame->SetPart(2, Scene::MakePart(other));
+    XJRef<XJDataFEMPart> other = Scene::MakeDataPart(8);
+    s.frame->SetPart(2, Scene::MakePart(other.Get()));
 
     XJDataSet set;
     EXPECT_FALSE(s.frame->SelectItems(*RightOf(-10.0f), &set));
     ASSERT_EQ(set.GetNumItems(), 2);
     EXPECT_EQ(set.GetItem(0)->partID, 7);
     EXPECT_EQ(set.GetItem(1)->partID, 7);
-    XJRefCountClass::Release(other);
 }
 
 TEST(PartSelect, IntersectionTestsTheDrawnBoxAndTheDataInPlace)

@@ -1,3 +1,4 @@
+#include "XJORef.h"
 #include "XJOShaderProgram.h"
 
 #include "common/corvex_alloc_probe.h"
@@ -83,26 +84,22 @@ TEST(GlShaderProgramNoContext, SourcesOfTheWrongKindAreRefused)
 {
     XJShaderProgram program(3, XJString("halo"));
     EXPECT_EQ(1, program.GetClassValue());
-    XJShaderSource* vertex = new XJShaderSource(XJShaderSource::kVertex, XJString("v"));
-    XJShaderSource* fragment = new XJShaderSource(XJShaderSource::kFragment, XJString("f"));
-    XJRefCountClass::Retain(vertex);
-    XJRefCountClass::Retain(fragment);
+    XJRef<XJShaderSource> vertex(new XJShaderSource(XJShaderSource::kVertex, XJString("v")));
+    XJRef<XJShaderSource> fragment(new XJShaderSource(XJShaderSource::kFragment, XJString("f")));
 
-    EXPECT_FALSE(program.SetVertexShader(fragment));
+    EXPECT_FALSE(program.SetVertexShader(fragment.Get()));
     EXPECT_STREQ("Trying to set vertex shader source form fragment shader source object",
                  ~program.GetLastMessage());
-    EXPECT_FALSE(program.SetFragmentShader(vertex));
+    EXPECT_FALSE(program.SetFragmentShader(vertex.Get()));
     EXPECT_STREQ("Trying to set fragment shader source form vertex shader source object",
                  ~program.GetLastMessage());
     EXPECT_FALSE(program.SetFragmentShader(*vertex));
-    EXPECT_TRUE(program.SetVertexShader(vertex));
+    EXPECT_TRUE(program.SetVertexShader(vertex.Get()));
     EXPECT_TRUE(program.SetFragmentShader(*fragment));
-    EXPECT_EQ(2, XJRefCountClass::GetRefCount(vertex));
-    EXPECT_EQ(1, XJRefCountClass::GetRefCount(fragment)); // the program holds a copy
+    EXPECT_EQ(2, XJRefCountClass::GetRefCount(vertex.Get()));
+    EXPECT_EQ(1, XJRefCountClass::GetRefCount(fragment.Get())); // the program holds a copy
     EXPECT_TRUE(program.SetVertexShader(nullptr));
-    EXPECT_EQ(1, XJRefCountClass::GetRefCount(vertex));
-    XJRefCountClass::Release(vertex);
-    XJRefCountClass::Release(fragment);
+    EXPECT_EQ(1, XJRefCountClass::GetRefCount(vertex.Get()));
 }
 
 // The program keeps its own copy of a source given by reference: with each

@@ -259,10 +259,8 @@ TEST(IfsBuild, CopyKeepsEverything)
 
 TEST(IfsPart, SerialNumbersStayUnique)
 {
-    XJPartIFS* a = new XJPartIFS();
-    XJPartIFS* b = new XJPartIFS();
-    XJRefCountClass::Retain(a);
-    XJRefCountClass::Retain(b);
+    const XJRef<XJPartIFS> a(new XJPartIFS());
+    const XJRef<XJPartIFS> b(new XJPartIFS());
     EXPECT_GT(b->GetSerialNumber(), a->GetSerialNumber());
     const int before = b->GetSerialNumber();
     b->Touch();
@@ -272,8 +270,6 @@ TEST(IfsPart, SerialNumbersStayUnique)
     EXPECT_GT(c->GetSerialNumber(), b->GetSerialNumber());
     a->Touch();
     EXPECT_NE(a->GetSerialNumber(), c->GetSerialNumber());
-    XJRefCountClass::Release(a);
-    XJRefCountClass::Release(b);
 }
 
 TEST(IfsPart, CopySharesOrDuplicates)

@@ -1,4 +1,5 @@
 #include "XJODataImageManager.h"
+#include "XJORef.h"
 #include "XJOTrace.h"
 
 #include <gtest/gtest.h>
@@ -191,21 +192,20 @@ TEST(ImgMgr, UniqueNames)
 
 TEST(ImgMgr, ReleasedImageSurvivesWithAnotherHolder)
 {
-    XJRGBImage* image = Image(-1, "logo");
-    XJRefCountClass::Retain(image);
+    XJRef<XJRGBImage> image(Image(-1, "logo"));
     {
         XJDataImageManager m;
-        m.AddImage(image);
-        EXPECT_EQ(XJRefCountClass::GetRefCount(image), 2);
+        m.AddImage(image.Get());
+        EXPECT_EQ(XJRefCountClass::GetRefCount(image.Get()), 2);
         m.RemoveImageAt(0);
-        EXPECT_EQ(XJRefCountClass::GetRefCount(image), 1);
+        EXPECT_EQ(XJRefCountClass::GetRefCount(image.Get()), 1);
         EXPECT_EQ(image->GetManagerIndex(), -1);
-        m.AddImage(image);
+        m.AddImage(image.Get());
     }
     // The manager's destructor let it go as well.
     EXPECT_EQ(image->GetManagerIndex(), -1);
     EXPECT_EQ(g_liveImages, 1);
-    XJRefCountClass::Release(image);
+    image.Reset();
     EXPECT_EQ(g_liveImages, 0);
 }
 
@@ -214,8 +214,7 @@ TEST(ImgMgr, SetImageReplacesOrPointsToTheHolder)
     XJDataImageManager m;
     m.AddImage(Image(-1, "a"));
     m.AddImage(Image(-1, "b"));
-    XJRGBImage* old = m.GetImage(1);
-    XJRefCountClass::Retain(old);
+    const XJRef<XJRGBImage> old(m.GetImage(1));
 
     XJRGBImage* c = Image(-1, "c");
     int changes = m.GetChangeCount();
@@ -225,7 +224,7 @@ TEST(ImgMgr, SetImageReplacesOrPointsToTheHolder)
     EXPECT_EQ(c->GetID(), 2);
     EXPECT_EQ(c->GetManagerIndex(), 1);
     EXPECT_EQ(old->GetManagerIndex(), -1);
-    EXPECT_EQ(XJRefCountClass::GetRefCount(old), 1);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(old.Get()), 1);
 
     // An image whose id is held: the holder's position, nothing changed.
     XJRGBImage* dup = Image(0, "dup");
@@ -241,7 +240,6 @@ TEST(ImgMgr, SetImageReplacesOrPointsToTheHolder)
     EXPECT_EQ(XJRefCountClass::GetRefCount(c), 1);
 
     EXPECT_EQ(m.SetImage(2, c), -1);
-    XJRefCountClass::Release(old);
 }
 
 TEST(ImgMgr, SetNumImagesGrowsWithEmptyPositions)

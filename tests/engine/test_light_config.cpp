@@ -4,6 +4,7 @@
 #include "XJOOpenGLLighting.h"
 #include "XJOProperties.h"
 #include "XJOPropertyGroupAPI.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,7 @@
 namespace test_light_config
 {
 
-struct ConfigRef
-{
-    XJLightConfigBase* p;
-    explicit ConfigRef(XJLightConfigBase* c) : p(c)
-    {
-        if (p)
-            XJRefCountClass::Retain(p);
-    }
-    ~ConfigRef() { XJRefCountClass::Release(p); }
-};
+using ConfigRef = XJRef<XJLightConfigBase>;
 
 TEST(OpenGLLighting, DefaultsLightWithSourceOneOnly)
 {
@@ -77,10 +69,10 @@ TEST(LightConfig, CreateByType)
     for (int type = 0; type < 3; ++type)
     {
         ConfigRef c(XJLightConfigBase::CreateLightConfig(type));
-        ASSERT_NE(nullptr, c.p);
-        EXPECT_EQ(type, c.p->GetType());
-        EXPECT_EQ(nullptr, c.p->GetLighting());
-        EXPECT_FALSE(c.p->Apply());
+        ASSERT_NE(nullptr, c.Get());
+        EXPECT_EQ(type, c->GetType());
+        EXPECT_EQ(nullptr, c->GetLighting());
+        EXPECT_FALSE(c->Apply());
     }
     EXPECT_EQ(nullptr, XJLightConfigBase::CreateLightConfig(3));
     EXPECT_EQ(nullptr, XJLightConfigBase::CreateLightConfig(-1));
@@ -91,7 +83,7 @@ TEST(LightConfig, BasicHeadlight)
     XJOpenGLLighting lighting;
     ConfigRef c(new XJLightConfigBasicHeadlight);
     lighting.SetLightEnabled(4, true);
-    c.p->AttachLighting(&lighting);
+    c->AttachLighting(&lighting);
     EXPECT_FLOAT_EQ(0.3f, lighting.GetGlobalAmbient()[0]);
     EXPECT_FLOAT_EQ(1.0f, lighting.GetGlobalAmbient()[3]);
     for (int i = 0; i < 7; ++i)
@@ -107,7 +99,7 @@ TEST(LightConfig, MultiHeadlightIntensitiesAndDirections)
 {
     XJOpenGLLighting lighting;
     ConfigRef multi(new XJLightConfigMultiHeadlight);
-    multi.p->AttachLighting(&lighting);
+    multi->AttachLighting(&lighting);
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(i >= 1 && i <= 3, lighting.IsLightEnabled(i)) << i;
     EXPECT_FLOAT_EQ(0.75f, lighting.GetLightSource(1).GetDiffuse()[0]);
@@ -115,7 +107,7 @@ TEST(LightConfig, MultiHeadlightIntensitiesAndDirections)
     EXPECT_NEAR(0.2475f, lighting.GetLightSource(3).GetSpecular()[0], 1e-6f);
     EXPECT_EQ(XJVector(0, 0, -1), lighting.GetLightSource(3).GetSpotDirection());
 
-    auto* m = static_cast<XJLightConfigMultiHeadlight*>(multi.p);
+    auto* m = static_cast<XJLightConfigMultiHeadlight*>(multi.Get());
     m->SetPrimaryElevation(90.0f);
     const XJVector d = lighting.GetLightSource(1).GetSpotDirection();
     EXPECT_NEAR(0.0f, d.x, 1e-6f);
@@ -128,7 +120,7 @@ TEST(LightConfig, MultiHeadlightIntensitiesAndDirections)
 
     // Switching to the basic configuration leaves the fill and head lights off.
     ConfigRef basic(new XJLightConfigBasicHeadlight);
-    basic.p->AttachLighting(&lighting);
+    basic->AttachLighting(&lighting);
     EXPECT_TRUE(lighting.IsLightEnabled(1));
     EXPECT_FALSE(lighting.IsLightEnabled(2));
     EXPECT_FALSE(lighting.IsLightEnabled(3));
@@ -138,8 +130,8 @@ TEST(LightConfig, SunIsFixedToModelAndKeepsItsDirection)
 {
     XJOpenGLLighting lighting;
     ConfigRef c(new XJLightConfigSunAndHeadlight);
-    auto* sun = static_cast<XJLightConfigSunAndHeadlight*>(c.p);
-    c.p->AttachLighting(&lighting);
+    auto* sun = static_cast<XJLightConfigSunAndHeadlight*>(c.Get());
+    c->AttachLighting(&lighting);
     EXPECT_FLOAT_EQ(0.1f, lighting.GetGlobalAmbient()[0]);
     EXPECT_TRUE(lighting.GetLightSource(2).IsFixedToModel());
     EXPECT_FALSE(lighting.GetLightSource(1).IsFixedToModel());
@@ -155,12 +147,12 @@ TEST(LightConfig, PropertyGroupRoundTripIgnoresTheType)
 {
     XJOpenGLLighting lighting;
     ConfigRef source(new XJLightConfigMultiHeadlight);
-    auto* m = static_cast<XJLightConfigMultiHeadlight*>(source.p);
+    auto* m = static_cast<XJLightConfigMultiHeadlight*>(source.Get());
     m->SetPrimaryIntensity(0.5f);
     m->SetFillAzimuth(-20.0f);
     m->SetAmbientIntensity(0.25f);
     XJPropertyGroupAPI group;
-    ASSERT_TRUE(source.p->GetPropertyGroup(group, 7));
+    ASSERT_TRUE(source->GetPropertyGroup(group, 7));
     EXPECT_EQ(128, group.GetGroupType());
     EXPECT_EQ(7, group.GetTargetID(0));
     ASSERT_EQ(9, group.GetNumValues());
@@ -170,9 +162,9 @@ TEST(LightConfig, PropertyGroupRoundTripIgnoresTheType)
     EXPECT_EQ(2, group.GetInt(5001, -1));
 
     ConfigRef target(new XJLightConfigMultiHeadlight);
-    target.p->AttachLighting(&lighting);
-    ASSERT_TRUE(target.p->ApplyPropertyGroup(group));
-    auto* t = static_cast<XJLightConfigMultiHeadlight*>(target.p);
+    target->AttachLighting(&lighting);
+    ASSERT_TRUE(target->ApplyPropertyGroup(group));
+    auto* t = static_cast<XJLightConfigMultiHeadlight*>(target.Get());
     EXPECT_FLOAT_EQ(0.5f, t->GetPrimaryIntensity());
     EXPECT_FLOAT_EQ(-20.0f, t->GetFillAzimuth());
     EXPECT_FLOAT_EQ(0.25f, t->GetAmbientIntensity());
@@ -184,14 +176,14 @@ TEST(LightConfig, PropertyGroupRoundTripIgnoresTheType)
     XJPropertyGroup only;
     only.SetInt(5001, 2, true);
     only.SetFloat(5301, 0.9f, true);
-    EXPECT_TRUE(basic.p->ApplyPropertyGroup(only));
-    EXPECT_EQ(0, basic.p->GetType());
+    EXPECT_TRUE(basic->ApplyPropertyGroup(only));
+    EXPECT_EQ(0, basic->GetType());
     EXPECT_FLOAT_EQ(0.6f,
-                    static_cast<XJLightConfigBasicHeadlight*>(basic.p)->GetDiffuseIntensity());
+                    static_cast<XJLightConfigBasicHeadlight*>(basic.Get())->GetDiffuseIntensity());
 
     ConfigRef sun(new XJLightConfigSunAndHeadlight);
     XJPropertyGroupAPI sunGroup;
-    ASSERT_TRUE(sun.p->GetPropertyGroup(sunGroup, 1));
+    ASSERT_TRUE(sun->GetPropertyGroup(sunGroup, 1));
     const int sunIds[7] = {5001, 5002, 5201, 5202, 5203, 5204, 5205};
     ASSERT_EQ(7, sunGroup.GetNumValues());
     for (int i = 0; i < 7; ++i)

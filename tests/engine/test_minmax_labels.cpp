@@ -22,6 +22,7 @@
 #include "XJONumericArrays.h"
 #include "XJOPart.h"
 #include "XJOPartScalarResult.h"
+#include "XJORef.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ const XJResultID kResult(7, 0);
 struct Scene
 {
     XJDataManager manager{nullptr};
-    XJFrameSet* fs = new XJFrameSet;
+    XJRef<XJFrameSet> fs{new XJFrameSet};
     XJFrame* frame = new XJFrame;
     XJScalarSettings* settings = new XJScalarSettings;
     XJDataResultInfo* info = new XJDataResultInfo;
@@ -46,7 +47,6 @@ struct Scene
 
     Scene()
     {
-        XJRefCountClass::Retain(fs);
         XJDatabase* database = new XJDatabase;
         database->SetID(1);
         manager.GetDatabases().Add(database);
@@ -62,11 +62,6 @@ struct Scene
         fs->SetNumFrames(1);
         fs->SetFrame(0, frame);
     }
-    ~Scene()
-    {
-        XJRefCountClass::Release(fs);
-    }
-
     XJPart* AddPart(int quads, const std::vector<float>& values, int mapping, bool nodeIDs,
                     bool withElements)
     {

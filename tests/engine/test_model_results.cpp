@@ -261,26 +261,26 @@ TEST(ModelRes, ModelRangesSpanTheParts)
 
 TEST(ModelRes, EntriesAreSharedByReference)
 {
-    XJDataPartScalarResult* entry = new XJDataPartScalarResult;
-    XJRefCountClass::Retain(entry); // another holder, such as a display part
+    // Another holder, such as a display part.
+    XJRef<XJDataPartScalarResult> entry(new XJDataPartScalarResult);
     {
         Held<XJDataScalarResult> r(new XJDataScalarResult);
-        ASSERT_TRUE(r->SetPartResult(2, entry));
+        ASSERT_TRUE(r->SetPartResult(2, entry.Get()));
         EXPECT_EQ(r->GetNumParts(), 3);
-        EXPECT_EQ(XJRefCountClass::GetRefCount(entry), 2);
-        ASSERT_TRUE(r->SetPartResult(2, entry));
-        EXPECT_EQ(XJRefCountClass::GetRefCount(entry), 2);
+        EXPECT_EQ(XJRefCountClass::GetRefCount(entry.Get()), 2);
+        ASSERT_TRUE(r->SetPartResult(2, entry.Get()));
+        EXPECT_EQ(XJRefCountClass::GetRefCount(entry.Get()), 2);
         EXPECT_EQ(r->GetPartResult(5), nullptr);
         EXPECT_EQ(r->GetPartValues(0), nullptr);
     }
-    EXPECT_EQ(XJRefCountClass::GetRefCount(entry), 1);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(entry.Get()), 1);
     EXPECT_EQ(entry->GetMapping(), 99);
 
     Held<XJDataScalarResult> r(new XJDataScalarResult);
-    r->SetPartResult(0, entry);
+    r->SetPartResult(0, entry.Get());
     r->SetPartResult(0, nullptr);
-    EXPECT_EQ(XJRefCountClass::GetRefCount(entry), 1);
-    XJRefCountClass::Release(entry);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(entry.Get()), 1);
+    entry.Reset();
 
     Held<XJDataVisibilityResult> v(new XJDataVisibilityResult);
     ASSERT_TRUE(v->SetNumParts(2));

@@ -518,40 +518,33 @@ class PartResDisplacements : public ::testing::Test
 protected:
     void SetUp() override
     {
-        rest = new XJNodes;
+        rest.Reset(new XJNodes);
         rest->AddNode(XJVector(0, 0, 0));
         rest->AddNode(XJVector(1, 0, 0));
         moved = new XJNodes;
         moved->AddNode(XJVector(0, 1, 0));
         moved->AddNode(XJVector(1, 0, 3));
-        d = new XJDataPartDisplacements;
-        XJRefCountClass::Retain(rest);
-        XJRefCountClass::Retain(d);
+        d.Reset(new XJDataPartDisplacements);
         d->SetNodes(moved);
     }
-    void TearDown() override
-    {
-        XJRefCountClass::Release(d);
-        XJRefCountClass::Release(rest);
-    }
     XJVector At(int i) const { return d->GetNodes()->GetCoordinates()[i]; }
-    XJNodes* rest = nullptr;
+    XJRef<XJNodes> rest;
     XJNodes* moved = nullptr;
-    XJDataPartDisplacements* d = nullptr;
+    XJRef<XJDataPartDisplacements> d;
 };
 
 TEST_F(PartResDisplacements, RangeAndRescaling)
 {
-    d->ComputeRange(rest);
+    d->ComputeRange(rest.Get());
     EXPECT_FLOAT_EQ(d->GetRange()->min, 1.0f);
     EXPECT_FLOAT_EQ(d->GetRange()->max, 3.0f);
     EXPECT_EQ(d->GetRange()->maxID, 1);
 
-    d->ApplyScaleFactor(rest, nullptr, 2.0f);
+    d->ApplyScaleFactor(rest.Get(), nullptr, 2.0f);
     EXPECT_EQ(d->GetScaleFactor(), 2.0f);
     EXPECT_EQ(At(0), XJVector(0, 2, 0));
     EXPECT_EQ(At(1), XJVector(1, 0, 6));
-    d->ApplyScaleFactor(rest, nullptr, 2.0f);
+    d->ApplyScaleFactor(rest.Get(), nullptr, 2.0f);
     EXPECT_EQ(At(1), XJVector(1, 0, 6));
     XJBoundingBox box;
     ASSERT_NE(d->GetNodes()->GetBoundingBox(&box), nullptr);
@@ -559,7 +552,7 @@ TEST_F(PartResDisplacements, RangeAndRescaling)
 
     // A factor of 0 cannot be rescaled from.
     d->SetScaleFactor(0.0f);
-    d->ApplyScaleFactor(rest, nullptr, 5.0f);
+    d->ApplyScaleFactor(rest.Get(), nullptr, 5.0f);
     EXPECT_EQ(d->GetScaleFactor(), 0.0f);
     EXPECT_EQ(At(1), XJVector(1, 0, 6));
 }
@@ -569,7 +562,7 @@ TEST_F(PartResDisplacements, FromVectorsAndCopy)
     Held<XJDataPartVectorResult> v(new XJDataPartVectorResult);
     v->AddVector(XJVector(0, 0, 1));
     v->AddVector(Undefined());
-    d->ApplyScaleFactor(rest, v.Get(), 3.0f);
+    d->ApplyScaleFactor(rest.Get(), v.Get(), 3.0f);
     EXPECT_EQ(At(0), XJVector(0, 0, 3));
     EXPECT_EQ(At(1), XJVector(1, 0, 0));
     EXPECT_EQ(d->GetScaleFactor(), 3.0f);

@@ -94,15 +94,14 @@ TEST(PartUpdate, QuadElementsWithAMixedFaceSetTakeTheGeneralEdgePass)
     ASSERT_TRUE(s.part.UpdateEdgeTypes());
     EXPECT_FALSE(ifs->AreEdgeTypesOutOfDate());
 
-    XJPartIFS* reference = MixedFaceSet();
-    XJRefCountClass::Retain(reference);
+    XJRef<XJPartIFS> reference(MixedFaceSet());
     ASSERT_TRUE(reference->UpdateEdgeTypes(nodes, nullptr, 0, 1.047196f));
     ASSERT_EQ(ifs->GetNumEdgeTypes(), 7);
     ASSERT_EQ(reference->GetNumEdgeTypes(), 7);
     EXPECT_EQ(std::vector<unsigned char>(ifs->GetEdgeTypes(), ifs->GetEdgeTypes() + 7),
               std::vector<unsigned char>(reference->GetEdgeTypes(),
                                          reference->GetEdgeTypes() + 7));
-    XJRefCountClass::Release(reference);
+    reference.Reset();
     // Without a face set there is nothing to classify.
     XJPart bare(XJPart::kFEMPart);
     EXPECT_FALSE(bare.UpdateEdgeTypes());

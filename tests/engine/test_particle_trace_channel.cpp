@@ -49,13 +49,12 @@ struct Channel
     XJDatabase* database = nullptr;
     XJRef<XJDataFEMModel> model{new XJDataFEMModel()};
     std::vector<XJRef<XJDataState>> states;
-    XJFrameSet* fs = new XJFrameSet;
+    XJRef<XJFrameSet> fs{new XJFrameSet};
     XJDataFEMPart* dataPart = nullptr;
 
     Channel(int cells, const XJVector& velocity, std::vector<float> times = {0.0f},
             const XJMatrix4* placement = nullptr)
     {
-        XJRefCountClass::Retain(fs);
         database = new XJDatabase;
         database->SetID(2);
         manager.GetDatabases().Add(database);
@@ -131,7 +130,7 @@ struct Channel
             states.push_back(state);
 
             XJFrame* frame = new XJFrame;
-            frame->SetFrameSet(fs);
+            frame->SetFrameSet(fs.Get());
             frame->SetFrameID(k);
             fs->SetFrame(k, frame);
             frame->SetDataState(state.Get());
@@ -152,7 +151,6 @@ struct Channel
         }
         fs->RefreshCachedBoundingBoxes(true);
     }
-    ~Channel() { XJRefCountClass::Release(fs); }
 
     XJParticleTraceManager* traces() const { return fs->GetParticleTraceManager(); }
 

@@ -52,18 +52,15 @@ XJPart* MakeQuad(float x0, float z, bool nodeIDs)
 
 struct Scene
 {
-    XJFrameSet* fs = new XJFrameSet;
+    XJRef<XJFrameSet> fs{new XJFrameSet};
     XJFrame* frame = new XJFrame;
 
     Scene()
     {
-        XJRefCountClass::Retain(fs);
         fs->SetNumFrames(1);
         fs->SetFrame(0, frame);
         frame->SetFrameID(40);
     }
-    ~Scene() { XJRefCountClass::Release(fs); }
-
     XJFrameSetPartAttributes* Add(XJPart* part, int style)
     {
         const int i = frame->GetNumParts();
@@ -170,15 +167,15 @@ TEST(PickFrame, PickedPartGivesItsDirectionInItsOwnCoordinates)
     const XJPickItem& item = *result.GetFirstItem();
     XJPartItem record;
     XJVector direction;
-    ASSERT_TRUE(item.GetItemDirection(s.fs, record, XJ_PICK_PART, direction));
+    ASSERT_TRUE(item.GetItemDirection(s.fs.Get(), record, XJ_PICK_PART, direction));
     EXPECT_NEAR(0.25f, direction.x, 1e-4f);
     EXPECT_NEAR(0.1f, direction.y, 1e-4f);
     EXPECT_NEAR(0.0f, direction.z, 1e-4f);
     // Only the part has a direction; a frame outside the set has none.
-    EXPECT_FALSE(item.GetItemDirection(s.fs, record, XJ_PICK_POLYGON, direction));
+    EXPECT_FALSE(item.GetItemDirection(s.fs.Get(), record, XJ_PICK_POLYGON, direction));
     XJPickItem elsewhere = item;
     elsewhere.m_frame.first = 3;
-    EXPECT_FALSE(elsewhere.GetItemDirection(s.fs, record, XJ_PICK_PART, direction));
+    EXPECT_FALSE(elsewhere.GetItemDirection(s.fs.Get(), record, XJ_PICK_PART, direction));
     EXPECT_FALSE(item.GetItemDirection(nullptr, record, XJ_PICK_PART, direction));
 }
 

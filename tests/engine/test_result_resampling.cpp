@@ -15,6 +15,7 @@
 #include "XJOBBTree.h"
 #include "XJOElementTypes.h"
 #include "XJOGeometryMath.h"
+#include "XJORef.h"
 #include "XJOTrace.h"
 #include "XJOVectorArrays.h"
 
@@ -24,20 +25,7 @@ namespace test_result_resampling
 
 namespace ResampleTest
 {
-template <class T> class Ref
-{
-  public:
-    explicit Ref(T* p) : m_p(p) { XJRefCountClass::Retain(m_p); }
-    ~Ref() { XJRefCountClass::Release(m_p); }
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-    T* operator->() const { return m_p; }
-    T* get() const { return m_p; }
-    T& operator*() const { return *m_p; }
-
-  private:
-    T* m_p;
-};
+template <class T> using Ref = XJRef<T>;
 
 int GridNode(int nx, int ny, int i, int j, int k)
 {
@@ -273,8 +261,8 @@ TEST_P(ResampleResultsTest, ValuesByMappingAndLocation)
     outNode->SetNumResults(n, false);
     outNode->SetAllValues(7.0f);
 
-    ASSERT_TRUE(part->ResampleResults(*target, nullptr, perElement.get(), outElement.get(),
-                                      perNode.get(), outNode.get(), nullptr, nullptr, nullptr));
+    ASSERT_TRUE(part->ResampleResults(*target, nullptr, perElement.Get(), outElement.Get(),
+                                      perNode.Get(), outNode.Get(), nullptr, nullptr, nullptr));
     for (int i = 0; i < n; ++i)
     {
         const ResampleCase& c = cases[i];
@@ -313,8 +301,8 @@ TEST_P(ResampleResultsTest, SizesTargetsAndInterpolatesVectors)
     Ref<XJDataPartScalarResult> outScalar(new XJDataPartScalarResult());
     Ref<XJDataPartVectorResult> outVectors(new XJDataPartVectorResult());
 
-    ASSERT_TRUE(part->ResampleResults(*target, &shift, perElementNode.get(), outScalar.get(),
-                                      nullptr, nullptr, &nodeVectors, outVectors.get(), nullptr));
+    ASSERT_TRUE(part->ResampleResults(*target, &shift, perElementNode.Get(), outScalar.Get(),
+                                      nullptr, nullptr, &nodeVectors, outVectors.Get(), nullptr));
     ASSERT_EQ(outScalar->GetNumResults(), 3);
     ASSERT_EQ(outVectors->GetNumVectors(), 3);
     // Per element node values are not resampled.
@@ -339,13 +327,13 @@ TEST(ResampleResults, RefusesPartsWithoutElementsAndEmptyTargets)
         NewScalar(XJ_RM_PER_ELEMENT, 1, ElementValue, *part->GetNodes()));
     Ref<XJDataPartScalarResult> out(new XJDataPartScalarResult());
     Ref<XJNodes> none(new XJNodes(false, false));
-    EXPECT_FALSE(part->ResampleResults(*none, nullptr, values.get(), out.get(), nullptr, nullptr,
+    EXPECT_FALSE(part->ResampleResults(*none, nullptr, values.Get(), out.Get(), nullptr, nullptr,
                                        nullptr, nullptr, nullptr));
 
     Ref<XJDataFEMPart> empty(new XJDataFEMPart());
     empty->SetNodes(part->GetNodes());
     Ref<XJNodes> target(NewTargetNodes({XJVector(0.5f, 0.5f, 0.5f)}));
-    EXPECT_FALSE(empty->ResampleResults(*target, nullptr, values.get(), out.get(), nullptr, nullptr,
+    EXPECT_FALSE(empty->ResampleResults(*target, nullptr, values.Get(), out.Get(), nullptr, nullptr,
                                         nullptr, nullptr, nullptr));
     XJVectorArray points(XJVector(0.5f, 0.5f, 0.5f));
     XJFloatArray at;
@@ -365,8 +353,8 @@ TEST(ResampleResults, OwnTreeIsNotUsedForOtherNodes)
         NewScalar(XJ_RM_PER_ELEMENT, 1, ElementValue, *part->GetNodes()));
     Ref<XJNodes> target(NewTargetNodes({XJVector(5.5f, 0.5f, 0.5f), XJVector(0.5f, 0.5f, 0.5f)}));
     Ref<XJDataPartScalarResult> out(new XJDataPartScalarResult());
-    ASSERT_TRUE(part->ResampleResults(*target, nullptr, values.get(), out.get(), nullptr, nullptr,
-                                      nullptr, nullptr, displaced.get()));
+    ASSERT_TRUE(part->ResampleResults(*target, nullptr, values.Get(), out.Get(), nullptr, nullptr,
+                                      nullptr, nullptr, displaced.Get()));
     EXPECT_EQ(out->GetValue(0), 10.0f);
     EXPECT_EQ(out->GetValue(1), FLT_MAX);
 }

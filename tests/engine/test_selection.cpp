@@ -12,6 +12,7 @@
 #include "XJOIFS.h"
 #include "XJOPart.h"
 #include "XJOPick.h"
+#include "XJORef.h"
 #include "XJOSelection.h"
 
 #include <gtest/gtest.h>
@@ -25,16 +26,14 @@ namespace test_selection
 // six nodes, and a triangle polygon 2 also on element 1.
 struct Scene
 {
-    XJFrameSet* fs = new XJFrameSet;
+    XJRef<XJFrameSet> fs{new XJFrameSet};
     XJFrame* frame = new XJFrame;
     XJPart* part = new XJPart(XJPart::kFEMPart);
-    XJDataFEMPart* dataPart = new XJDataFEMPart;
+    XJRef<XJDataFEMPart> dataPart{new XJDataFEMPart};
     XJSelectionManager* sel;
 
     Scene()
     {
-        XJRefCountClass::Retain(fs);
-        XJRefCountClass::Retain(dataPart);
         fs->SetNumFrames(1);
         fs->SetFrame(0, frame);
         XJPartIFS* ifs = new XJPartIFS;
@@ -62,16 +61,11 @@ struct Scene
         elements->AddElement(e0);
         elements->AddElement(e1);
         dataPart->SetElements(elements);
-        part->SetDataFEMPart(dataPart);
+        part->SetDataFEMPart(dataPart.Get());
         frame->SetNumParts(1);
         frame->SetPart(0, part);
         fs->AddPartAttributes(new XJFrameSetPartAttributes);
         sel = fs->GetSelectionManager();
-    }
-    ~Scene()
-    {
-        XJRefCountClass::Release(fs);
-        XJRefCountClass::Release(dataPart);
     }
 
     static XJSelectItem Element(int index, int id)

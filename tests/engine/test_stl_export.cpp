@@ -11,6 +11,7 @@
 #include "XJOGeometryMath.h"
 #include "XJOIFS.h"
 #include "XJOPart.h"
+#include "XJORef.h"
 #include "XJOSTLExport.h"
 
 #include "corvex_test_env.h"
@@ -172,19 +173,17 @@ TEST(STLExport, MatrixMovesVerticesNotNormals)
 // A frame of a frame set; parts get attribute records by slot.
 struct Scene
 {
-    XJFrameSet* frameSet;
+    XJRef<XJFrameSet> frameSet;
     XJFrame* frame;
 
     Scene()
     {
-        frameSet = new XJFrameSet;
-        XJRefCountClass::Retain(frameSet);
+        frameSet.Reset(new XJFrameSet);
         frameSet->SetNumFrames(1);
         frame = new XJFrame;
-        frame->SetFrameSet(frameSet);
+        frame->SetFrameSet(frameSet.Get());
         frameSet->SetFrame(0, frame);
     }
-    ~Scene() { XJRefCountClass::Release(frameSet); }
 
     // Polygons over nodes Line(numNodes); one stored normal per polygon.
     XJPart* Add(const std::vector<std::vector<int>>& polygons, int numNodes,

@@ -4,6 +4,7 @@
 #include "XJOAnimation.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
+#include "XJORef.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
 
@@ -54,15 +55,13 @@ TEST(ViewManagerViews, DroppingAllFrameSetsOfAllViews)
     XJViewManager manager(nullptr);
     XJView* view = new XJView(0);
     manager.AddView(view);
-    XJFrameSet* frameSet = FramesOf(2, 3);
-    XJRefCountClass::Retain(frameSet);
-    view->AddFrameSet(frameSet);
-    EXPECT_EQ(XJRefCountClass::GetRefCount(frameSet), 2);
+    const XJRef<XJFrameSet> frameSet(FramesOf(2, 3));
+    view->AddFrameSet(frameSet.Get());
+    EXPECT_EQ(XJRefCountClass::GetRefCount(frameSet.Get()), 2);
     manager.RemoveAllFrameSets();
     EXPECT_EQ(view->GetNumFrameSets(), 0);
-    EXPECT_EQ(XJRefCountClass::GetRefCount(frameSet), 1);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(frameSet.Get()), 1);
     EXPECT_EQ(view->GetCurrentFrameRef()->frameSetIndex, -1);
-    XJRefCountClass::Release(frameSet);
 }
 
 TEST(ViewFrameSets, CurrentFrameFollowsTheList)

@@ -230,27 +230,25 @@ struct ScatteredGeometry
 {
     ScatteredGeometry() : f(ScatteredModel())
     {
-        geometry = new XJDataFEMGeometry;
-        XJRefCountClass::Retain(geometry);
+        geometry.Reset(new XJDataFEMGeometry);
         if (!f.opened)
             return;
         XJFEMGeometrySpec spec;
         spec.m_iStateID = 1;
         spec.m_iGeometryID = 1;
-        loaded = f.xjf.GetGeometry(spec, geometry, nullptr);
+        loaded = f.xjf.GetGeometry(spec, geometry.Get(), nullptr);
     }
-    ~ScatteredGeometry() { XJRefCountClass::Release(geometry); }
     XJFEMResultSpec Spec(int resultID) const
     {
         XJFEMResultSpec spec;
         spec.m_iStateID = 1;
         spec.m_iResultID = resultID;
         spec.m_iResultSectionID = -1;
-        spec.SetGeometry(geometry);
+        spec.SetGeometry(geometry.Get());
         return spec;
     }
     OpenedFile f;
-    XJDataFEMGeometry* geometry = nullptr;
+    XJRef<XJDataFEMGeometry> geometry;
     bool loaded = false;
 };
 

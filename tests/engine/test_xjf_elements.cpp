@@ -1,5 +1,6 @@
 #include "XJODataFEMElements.h"
 #include "XJOElementTypes.h"
+#include "XJORef.h"
 #include "XJOXJFBlocks.h"
 #include "XJOXJFElementBlock.h"
 #include "XJOXJFNodeBlock.h"
@@ -483,8 +484,8 @@ TEST(XjfModelElements, FEMElementsFromTwoGroups)
     const int quadIDs[2] = {8, 9};
     ASSERT_TRUE(block.AddElements(XJET_Triangle, triangle, 1, &triangleID, -1, -1));
     ASSERT_TRUE(block.AddElements(XJET_Quad, quads, 2, quadIDs, -1, -1));
-    XJDataFEMElements* pElements = block.GetFEMElements();
-    ASSERT_NE(pElements, nullptr);
+    XJRef<XJDataFEMElements> pElements(block.GetFEMElements());
+    ASSERT_NE(pElements.Get(), nullptr);
     ASSERT_EQ(pElements->GetNumElements(), 3);
     EXPECT_EQ(pElements->GetElementType(0), XJET_Triangle);
     EXPECT_EQ(pElements->GetElementType(2), XJET_Quad);
@@ -495,17 +496,16 @@ TEST(XjfModelElements, FEMElementsFromTwoGroups)
               (std::vector<int>{0, 1, 2, 1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(pElements->GetElementID(0), 7);
     EXPECT_EQ(pElements->GetElementID(2), 9);
-    XJRefCountClass::Release(pElements);
+    pElements.Reset();
 
     XJFElementBlock single(nullptr, 3);
     ASSERT_TRUE(single.AddElements(XJET_Quad, quads, 2, nullptr, -1, -1));
-    pElements = single.GetFEMElements();
-    ASSERT_NE(pElements, nullptr);
+    pElements.Reset(single.GetFEMElements());
+    ASSERT_NE(pElements.Get(), nullptr);
     EXPECT_EQ(pElements->GetElementTypes(), nullptr);
     EXPECT_EQ(pElements->GetCommonElementType(), XJET_Quad);
     EXPECT_EQ(pElements->GetElementIDArray(), nullptr);
     EXPECT_EQ(pElements->GetStartIndex(1), 4);
-    XJRefCountClass::Release(pElements);
 }
 
 TEST(XjfModelElements, WrittenTextKeepsTheMappingOfTheNodeBlock)

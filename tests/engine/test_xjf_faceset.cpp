@@ -1,4 +1,5 @@
 #include "XJOIFS.h"
+#include "XJORef.h"
 #include "XJOVectorArrays.h"
 #include "XJOXJFBlocks.h"
 #include "XJOXJFFaceSetBlock.h"
@@ -108,13 +109,12 @@ TEST(XjfModelFaceSet, TextPolygonsReadAndWriteBack)
                               "%MAP_NODE_INDICES\n%PART_ID 3\n1 2 -3 \n1 3 4 -2 \n\n");
     std::remove(path.c_str());
 
-    XJPartIFS* pIFS = o.pBlock->GetIFS();
-    ASSERT_NE(pIFS, nullptr);
+    const XJRef<XJPartIFS> pIFS(o.pBlock->GetIFS());
+    ASSERT_NE(pIFS.Get(), nullptr);
     ASSERT_EQ(pIFS->GetNumPolygons(), 2);
     EXPECT_EQ(pIFS->GetPolygonNodeCount(0), 3);
     EXPECT_EQ(pIFS->GetPolygonNodeCount(1), 4);
     EXPECT_EQ(pIFS->GetPolygonNodes(1)[3], 1);
-    XJRefCountClass::Release(pIFS);
 }
 
 TEST(XjfModelFaceSet, BinaryPolygonIsStoredWithItsLastReferenceNegated)

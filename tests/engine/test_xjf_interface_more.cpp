@@ -446,12 +446,9 @@ struct Opened
 };
 
 // Holds one reference of a result object for the test's lifetime.
-template <class T> struct Held
+template <class T> struct Held : XJRef<T>
 {
-    Held() : p(new T) { XJRefCountClass::Retain(p); }
-    ~Held() { XJRefCountClass::Release(p); }
-    T* operator->() const { return p; }
-    T* p;
+    Held() : XJRef<T>(new T) {}
 };
 
 std::string MatrixText(const XJMatrix4* m)
@@ -622,7 +619,7 @@ TEST(XjfIfVisibility, DefaultFlagDecidesWhatAValueAboveHalfMeans)
         ASSERT_TRUE(m.opened) << ErrorText(m.xjf);
         ASSERT_TRUE(m.LoadGeometry()) << ErrorText(m.xjf);
         Held<XJDataVisibilityResult> result;
-        ASSERT_TRUE(m.xjf.GetVisibility(m.Spec(c.state, 40), result.p, nullptr))
+        ASSERT_TRUE(m.xjf.GetVisibility(m.Spec(c.state, 40), result.Get(), nullptr))
             << ErrorText(m.xjf);
         EXPECT_EQ(result->GetID(), 40);
         ASSERT_EQ(result->GetNumParts(), 4);
@@ -645,7 +642,7 @@ TEST(XjfIfVisibility, PerNodeBlocksAndEmptyStepsGiveNoPartResults)
     {
         SCOPED_TRACE(state);
         Held<XJDataVisibilityResult> result;
-        ASSERT_TRUE(m.xjf.GetVisibility(m.Spec(state, 40), result.p, nullptr)) << ErrorText(m.xjf);
+        ASSERT_TRUE(m.xjf.GetVisibility(m.Spec(state, 40), result.Get(), nullptr)) << ErrorText(m.xjf);
         ASSERT_EQ(result->GetNumParts(), 4);
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(result->GetPartResult(k), nullptr) << k;
@@ -658,7 +655,7 @@ TEST(XjfIfVisibility, MissingResultsBlockFailsAndEmptiesTheResult)
     ASSERT_TRUE(m.opened) << ErrorText(m.xjf);
     ASSERT_TRUE(m.LoadGeometry()) << ErrorText(m.xjf);
     Held<XJDataVisibilityResult> result;
-    EXPECT_FALSE(m.xjf.GetVisibility(m.Spec(1, 41), result.p, nullptr));
+    EXPECT_FALSE(m.xjf.GetVisibility(m.Spec(1, 41), result.Get(), nullptr));
     EXPECT_EQ(m.xjf.GetErrorCode(), 1200);
     EXPECT_EQ(ErrorText(m.xjf),
               "Could not find *RESULTS block with ID #999. Referenced by *CORVEXVISIBILITY block "
@@ -667,7 +664,7 @@ TEST(XjfIfVisibility, MissingResultsBlockFailsAndEmptiesTheResult)
     // The caller's object, emptied, still the caller's to release.
     EXPECT_EQ(result->GetNumParts(), 0);
 
-    EXPECT_FALSE(m.xjf.GetVisibility(m.Spec(1, 77), result.p, nullptr));
+    EXPECT_FALSE(m.xjf.GetVisibility(m.Spec(1, 77), result.Get(), nullptr));
     EXPECT_EQ(m.xjf.GetErrorCode(), 1210);
     EXPECT_EQ(ErrorText(m.xjf), "");
 }
@@ -702,7 +699,7 @@ TEST(XjfIfTransformations, ResultsWithAndWithoutBlockIDs)
     {
         SCOPED_TRACE(c.state);
         Held<XJDataTransformations> result;
-        ASSERT_TRUE(m.xjf.GetTransformations(m.Spec(c.state, 50), result.p, nullptr))
+        ASSERT_TRUE(m.xjf.GetTransformations(m.Spec(c.state, 50), result.Get(), nullptr))
             << ErrorText(m.xjf);
         EXPECT_EQ(result->GetID(), 50);
         ASSERT_EQ(result->GetNumMatrices(), 4);
@@ -717,12 +714,12 @@ TEST(XjfIfTransformations, MissingBlocksAreErrors)
     ASSERT_TRUE(m.opened) << ErrorText(m.xjf);
     ASSERT_TRUE(m.LoadGeometry()) << ErrorText(m.xjf);
     Held<XJDataTransformations> result;
-    EXPECT_FALSE(m.xjf.GetTransformations(m.Spec(1, 51), result.p, nullptr));
+    EXPECT_FALSE(m.xjf.GetTransformations(m.Spec(1, 51), result.Get(), nullptr));
     EXPECT_EQ(m.xjf.GetErrorCode(), 1200);
     EXPECT_EQ(ErrorText(m.xjf), "Could not find *TRANSFORMATIONRESULTS block with ID #999. "
                                 "Referenced by *CORVEXTRANSFORMATION block with ID #51");
     m.xjf.ClearError();
-    EXPECT_FALSE(m.xjf.GetTransformations(m.Spec(1, 52), result.p, nullptr));
+    EXPECT_FALSE(m.xjf.GetTransformations(m.Spec(1, 52), result.Get(), nullptr));
     EXPECT_EQ(m.xjf.GetErrorCode(), 1210);
 }
 
@@ -769,7 +766,7 @@ TEST(XjfIfTransformations, OlderBlockByPositionAndByBlockID)
     {
         SCOPED_TRACE(std::to_string(c.result) + " at " + std::to_string(c.state));
         Held<XJDataTransformations> result;
-        ASSERT_TRUE(m.xjf.GetTransformations(m.Spec(c.state, c.result), result.p, nullptr))
+        ASSERT_TRUE(m.xjf.GetTransformations(m.Spec(c.state, c.result), result.Get(), nullptr))
             << ErrorText(m.xjf);
         EXPECT_EQ(result->GetID(), c.result);
         ASSERT_EQ(result->GetNumMatrices(), 4);
@@ -863,14 +860,14 @@ TEST(XjfIfElementResults, EntriesGoToTheElementsTheyName)
     // State 1 lies before the result's first step.
     {
         Held<XJDataElementResult> result;
-        ASSERT_TRUE(m.xjf.GetElementResult(m.Spec(1, 60), result.p, nullptr)) << ErrorText(m.xjf);
+        ASSERT_TRUE(m.xjf.GetElementResult(m.Spec(1, 60), result.Get(), nullptr)) << ErrorText(m.xjf);
         ASSERT_EQ(result->GetNumParts(), 4);
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(result->GetPartResult(k), nullptr) << k;
     }
     {
         Held<XJDataElementResult> result;
-        ASSERT_TRUE(m.xjf.GetElementResult(m.Spec(2, 60), result.p, nullptr)) << ErrorText(m.xjf);
+        ASSERT_TRUE(m.xjf.GetElementResult(m.Spec(2, 60), result.Get(), nullptr)) << ErrorText(m.xjf);
         ASSERT_EQ(result->GetNumParts(), 4);
         EXPECT_EQ(result->GetPartResult(1), nullptr);
         EXPECT_EQ(result->GetPartResult(3), nullptr);
@@ -895,7 +892,7 @@ TEST(XjfIfElementResults, EntriesGoToTheElementsTheyName)
     }
     {
         Held<XJDataElementResult> result;
-        ASSERT_TRUE(m.xjf.GetElementResult(m.Spec(3, 60), result.p, nullptr)) << ErrorText(m.xjf);
+        ASSERT_TRUE(m.xjf.GetElementResult(m.Spec(3, 60), result.Get(), nullptr)) << ErrorText(m.xjf);
         const XJDataPartElementResult* quads = result->GetPartResult(1);
         ASSERT_NE(quads, nullptr);
         EXPECT_EQ(quads->GetVectorColor(), XJColor(255, 0, 0));
@@ -912,7 +909,7 @@ TEST(XjfIfElementResults, EntriesGoToTheElementsTheyName)
         EXPECT_TRUE(arrow->GetLocalVectors());
     }
     Held<XJDataElementResult> result;
-    EXPECT_FALSE(m.xjf.GetElementResult(m.Spec(2, 61), result.p, nullptr));
+    EXPECT_FALSE(m.xjf.GetElementResult(m.Spec(2, 61), result.Get(), nullptr));
     EXPECT_EQ(m.xjf.GetErrorCode(), 1210);
 }
 

@@ -2,6 +2,7 @@
 // without payload, the context checks and the two block types.
 #include "XJOGeometryMath.h"
 #include "XJOPropertyGroupAPI.h"
+#include "XJORef.h"
 #include "XJOValueTypes.h"
 #include "XJOXJFParser.h"
 #include "XJOXJFPropertiesBlock.h"
@@ -20,10 +21,9 @@ namespace test_xjf_properties
 using namespace XJFTestFiles;
 
 // A group of that type whose target ids are 11, 12, ...
-XJPropertyGroupAPI* NewGroup(int classType)
+XJRef<XJPropertyGroupAPI> NewGroup(int classType)
 {
-    XJPropertyGroupAPI* p = new XJPropertyGroupAPI();
-    XJRefCountClass::Retain(p);
+    XJRef<XJPropertyGroupAPI> p(new XJPropertyGroupAPI());
     p->SetGroupType(classType);
     for (int i = 0; i < p->GetNumTargetIDs(); ++i)
         p->SetTargetID(i, 11 + i);
@@ -32,8 +32,8 @@ XJPropertyGroupAPI* NewGroup(int classType)
 
 struct GroupRef
 {
-    explicit GroupRef(int classType) : p(NewGroup(classType)) {}
-    ~GroupRef() { XJRefCountClass::Release(p); }
+    explicit GroupRef(int classType) : held(NewGroup(classType)), p(held.Get()) {}
+    XJRef<XJPropertyGroupAPI> held;
     XJPropertyGroupAPI* p;
 };
 

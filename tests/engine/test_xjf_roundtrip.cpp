@@ -1,6 +1,7 @@
 #include "XJODataFEMElements.h"
 #include "XJOElementTypes.h"
 #include "XJOIFS.h"
+#include "XJORef.h"
 #include "XJOXJFBlocks.h"
 #include "XJOXJFElementBlock.h"
 #include "XJOXJFFaceSetBlock.h"
@@ -428,8 +429,8 @@ void ExpectFixture(const std::string& path, const Fixture& f, Form form)
             EXPECT_EQ(pGroup->m_iDirectionID, spec.directionID);
         }
         // What the data model gets: the groups one after the other.
-        XJDataFEMElements* pElements = pBlock->GetFEMElements();
-        ASSERT_NE(pElements, nullptr) << Description(*pBlock);
+        const XJRef<XJDataFEMElements> pElements(pBlock->GetFEMElements());
+        ASSERT_NE(pElements.Get(), nullptr) << Description(*pBlock);
         int element = 0;
         for (const GroupSpec& spec : e.groups)
         {
@@ -444,7 +445,6 @@ void ExpectFixture(const std::string& path, const Fixture& f, Form form)
             }
         }
         EXPECT_EQ(pElements->GetNumElements(), element);
-        XJRefCountClass::Release(pElements);
     }
 
     for (const FaceSpec& s : f.faces)
@@ -460,14 +460,13 @@ void ExpectFixture(const std::string& path, const Fixture& f, Form form)
         EXPECT_EQ(Items(pBlock->GetNodeIndices()), s.refs);
         EXPECT_EQ(Items(pBlock->GetPolygonStartIndices()), s.starts);
         EXPECT_EQ(Items(pBlock->GetPolygonIDs()), s.ids);
-        XJPartIFS* pIFS = pBlock->GetIFS();
-        ASSERT_NE(pIFS, nullptr);
+        const XJRef<XJPartIFS> pIFS(pBlock->GetIFS());
+        ASSERT_NE(pIFS.Get(), nullptr);
         ASSERT_EQ(pIFS->GetNumPolygons(), static_cast<int>(s.starts.size()));
         EXPECT_EQ(Items(pIFS->GetPolygonNodeIndices()), s.refs);
         const int last = static_cast<int>(s.starts.size()) - 1;
         EXPECT_EQ(pIFS->GetPolygonNodeCount(last),
                   static_cast<int>(s.refs.size()) - s.starts[last]);
-        XJRefCountClass::Release(pIFS);
     }
 
     XJFCorvexGeometryBlock* pGeometry =
@@ -662,8 +661,8 @@ void Exercise(const std::string& bytes, const std::string& path, const std::stri
             continue;
         if (auto* pElements = dynamic_cast<XJFElementBlock*>(pBlock))
         {
-            XJDataFEMElements* pFEM = pElements->GetFEMElements();
-            XJRefCountClass::Release(pFEM);
+            // Built for the caller, who drops it at once.
+            XJRef<XJDataFEMElements>(pElements->GetFEMElements()).Reset();
             XJIntArray ids;
             pElements->GetCombinedElementIDArray(ids);
             pElements->GetElementID(5);
@@ -671,7 +670,7 @@ void Exercise(const std::string& bytes, const std::string& path, const std::stri
         }
         else if (auto* pFaces = dynamic_cast<XJFIndexedFaceSetBlock*>(pBlock))
         {
-            XJRefCountClass::Release(pFaces->GetIFS());
+            XJRef<XJPartIFS>(pFaces->GetIFS()).Reset();
         }
         else if (auto* pGeometry = dynamic_cast<XJFCorvexGeometryBlock*>(pBlock))
         {

@@ -4,6 +4,7 @@
 // forms with the counts they must match.
 #include "XJOError.h"
 #include "XJONumericArrays.h"
+#include "XJORef.h"
 #include "XJOStringArray.h"
 #include "XJOVectorArrays.h"
 #include "XJOXJFxAccess.h"
@@ -127,13 +128,12 @@ class XJFxDatabaseTest : public ::testing::Test
 // An archive in memory with an empty main document, reopened at will.
 struct Archive
 {
-    XJZipMemFile* mem = new XJZipMemFile;
+    XJRef<XJZipMemFile> mem{new XJZipMemFile};
     XJFxAccess access;
 
     Archive()
     {
-        XJRefCountClass::Retain(mem);
-        EXPECT_TRUE(access.Open(mem, 2));
+        EXPECT_TRUE(access.Open(mem.Get(), 2));
         XJFxXmlDocument main(true);
         EXPECT_TRUE(main.CreateMainDocument("Corvex Pelta", "Brannic", 12, nullptr));
         EXPECT_TRUE(access.WriteXmlFile("XJF.xml", &main, false));
@@ -141,13 +141,12 @@ struct Archive
     ~Archive()
     {
         access.Close();
-        XJRefCountClass::Release(mem);
     }
     // mode 1 read-only, 0 for appending.
     void Reopen(int mode)
     {
         ASSERT_TRUE(access.Close());
-        ASSERT_TRUE(access.Open(mem, mode));
+        ASSERT_TRUE(access.Open(mem.Get(), mode));
     }
     void Put(const char* name, const std::string& bytes)
     {
@@ -180,10 +179,10 @@ std::string Print(XJXmlDocument* document)
     return printer.CStr();
 }
 
-TestBlock* WriteTestBlock(XJFxDatabase& database, int type, int id, std::vector<int> values = {})
+XJRef<TestBlock> WriteTestBlock(XJFxDatabase& database, int type, int id,
+                               std::vector<int> values = {})
 {
-    TestBlock* block = new TestBlock(&database, id, type);
-    XJRefCountClass::Retain(block);
+    XJRef<TestBlock> block(new TestBlock(&database, id, type));
     for (int v : values)
         block->values.Add(v);
     EXPECT_TRUE(block->WriteBlock()) << Text(*block);
@@ -192,7 +191,7 @@ TestBlock* WriteTestBlock(XJFxDatabase& database, int type, int id, std::vector<
 
 void WriteAndDrop(XJFxDatabase& database, int type, int id, std::vector<int> values = {})
 {
-    XJRefCountClass::Release(WriteTestBlock(database, type, id, values));
+    WriteTestBlock(database, type, id, values);
 }
 
 // ---------------------------------------------------------------------------
@@ -280,20 +279,17 @@ TEST_F(XJFxDatabaseTest, FactoryMakesRegisteredClassesOnly)
         EXPECT_EQ(nullptr, XJFxCreateBlock(type, nullptr, 1)) << type;
     }
     // Types without a registered maker get their built-in class.
-    XJFxBlock* values = XJFxCreateBlock(XJFX_BLOCK_RESULT_VALUES, nullptr, 1);
-    ASSERT_NE(nullptr, values);
-    XJRefCountClass::Retain(values);
+    XJRef<XJFxBlock> values(XJFxCreateBlock(XJFX_BLOCK_RESULT_VALUES, nullptr, 1));
+    ASSERT_NE(nullptr, values.Get());
     EXPECT_EQ(XJFX_BLOCK_RESULT_VALUES, values->GetBlockType());
-    XJRefCountClass::Release(values);
-    XJFxBlock* block = XJFxCreateBlock(17, nullptr, 42);
-    ASSERT_NE(nullptr, block);
-    XJRefCountClass::Retain(block);
+    values.Reset();
+    XJRef<XJFxBlock> block(XJFxCreateBlock(17, nullptr, 42));
+    ASSERT_NE(nullptr, block.Get());
     EXPECT_EQ(17, block->GetBlockType());
     EXPECT_EQ(42, block->GetID());
     EXPECT_STREQ("PositionResultValues", block->GetTypeName());
     EXPECT_FALSE(block->IsDataLoaded());
     EXPECT_TRUE(block->GetFileName().IsEmpty());
-    XJRefCountClass::Release(block);
 }
 
 TEST(XJFxBlockNames, EntryBaseNames)
@@ -669,18 +665,17 @@ TEST(XJFxBlockDB, FindIndexInEveryNumbering)
 TEST(XJFxBlockDB, SameTypeAndIDReplaces)
 {
     XJFxBlockDB db;
-    TestBlock* old = new TestBlock(nullptr, 4, XJFX_BLOCK_NODES);
-    XJRefCountClass::Retain(old);
-    ASSERT_TRUE(db.AddBlock(old, nullptr));
+    XJRef<TestBlock> old(new TestBlock(nullptr, 4, XJFX_BLOCK_NODES));
+    ASSERT_TRUE(db.AddBlock(old.Get(), nullptr));
     ASSERT_TRUE(db.AddBlock(new TestBlock(nullptr, 2, XJFX_BLOCK_NODES), nullptr));
     ASSERT_TRUE(db.AddBlock(new TestBlock(nullptr, 9, XJFX_BLOCK_NODES), nullptr));
     ASSERT_TRUE(db.AddBlock(new TestBlock(nullptr, 4, XJFX_BLOCK_ELEMENTS), nullptr));
-    EXPECT_EQ(2, XJRefCountClass::GetRefCount(old));
+    EXPECT_EQ(2, XJRefCountClass::GetRefCount(old.Get()));
     TestBlock* fresh = new TestBlock(nullptr, 4, XJFX_BLOCK_NODES);
     bool replaced = false;
     ASSERT_TRUE(db.AddBlock(fresh, &replaced));
     EXPECT_TRUE(replaced);
-    EXPECT_EQ(1, XJRefCountClass::GetRefCount(old));
+    EXPECT_EQ(1, XJRefCountClass::GetRefCount(old.Get()));
     EXPECT_EQ(3, db.GetNumBlocks(XJFX_BLOCK_NODES));
     EXPECT_EQ(fresh, db.FindBlock(XJFX_BLOCK_NODES, 4));
     EXPECT_EQ(1, db.FindIndex(XJFX_BLOCK_NODES, 4));
@@ -695,7 +690,6 @@ TEST(XJFxBlockDB, SameTypeAndIDReplaces)
     EXPECT_EQ(1, XJRefCountClass::GetRefCount(fresh));
     db.RemoveAll();
     EXPECT_EQ(0, db.GetTotalNumBlocks());
-    XJRefCountClass::Release(old);
 }
 
 // ---------------------------------------------------------------------------
@@ -747,7 +741,7 @@ TEST_F(XJFxDatabaseTest, BlocksReadOnceUntilFreed)
     Archive archive;
     XJFxDatabase database(&archive.access);
     ASSERT_TRUE(database.Create("Model", 1, ""));
-    XJRefCountClass::Release(WriteTestBlock(database, XJFX_BLOCK_NODES, 3, {1, 2}));
+    WriteTestBlock(database, XJFX_BLOCK_NODES, 3, {1, 2});
     TestBlock block(&database, 3, XJFX_BLOCK_NODES);
     block.SetFileName("Nodes\\Nodes0003.xml");
     ASSERT_TRUE(block.ReadBlock());
@@ -769,13 +763,12 @@ TEST_F(XJFxDatabaseTest, WriteBlockToAnotherDatabase)
     ASSERT_TRUE(first.Create("First", 1, ""));
     XJFxDatabase second(&archive.access);
     ASSERT_TRUE(second.Create("Second", 2, ""));
-    TestBlock* block = WriteTestBlock(first, XJFX_BLOCK_NODES, 1, {3});
+    XJRef<TestBlock> block = WriteTestBlock(first, XJFX_BLOCK_NODES, 1, {3});
     ASSERT_TRUE(block->WriteBlockToDatabase(&second));
     EXPECT_EQ(&first, block->GetDatabase());
     EXPECT_GE(archive.access.FindFile("Database002\\Nodes\\Nodes0001.xml"), 0);
     EXPECT_EQ(4u, archive.Get("Database002\\Nodes\\Nodes0001-Values.dat").size());
     EXPECT_NE(std::string::npos, Print(second.GetTOC()).find("<Nodes ID=\"1\""));
-    XJRefCountClass::Release(block);
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "XJOXJFxBlocks.h"
 #include "XJOXJFxDatabase.h"
 #include "XJOXJFxXmlDocument.h"
+#include "XJORef.h"
 #include "XJOXmlDocument.h"
 
 #include <gtest/gtest.h>
@@ -35,14 +36,13 @@ std::string Text(XJErrorBase& holder)
 // An archive in memory holding database 1.
 struct Database
 {
-    XJZipMemFile* mem = new XJZipMemFile;
+    XJRef<XJZipMemFile> mem{new XJZipMemFile};
     XJFxAccess access;
     XJFxDatabase* database = nullptr;
 
     explicit Database(int ascii = 0)
     {
-        XJRefCountClass::Retain(mem);
-        EXPECT_TRUE(access.Open(mem, 2));
+        EXPECT_TRUE(access.Open(mem.Get(), 2));
         XJFxXmlDocument main(true);
         EXPECT_TRUE(main.CreateMainDocument("Corvex Pelta", "Brannic", 12, nullptr));
         EXPECT_TRUE(access.WriteXmlFile("XJF.xml", &main, false));
@@ -54,7 +54,6 @@ struct Database
     {
         delete database;
         access.Close();
-        XJRefCountClass::Release(mem);
     }
     void Put(const char* name, const std::string& text)
     {
@@ -349,23 +348,21 @@ TEST(XJFxGeometryBlock, CraftedDescriptions)
 
 TEST(XJFxGeometryBlock, FactoryMakesTheBuiltInClasses)
 {
-    XJFxBlock* nodes = XJFxCreateBlock(XJFX_BLOCK_NODES, nullptr, 3);
-    XJFxBlock* geometry = XJFxCreateBlock(XJFX_BLOCK_GEOMETRY, nullptr, 1);
-    XJRefCountClass::Retain(nodes);
-    XJRefCountClass::Retain(geometry);
-    EXPECT_NE(nullptr, dynamic_cast<XJFxNodeBlock*>(nodes));
-    EXPECT_NE(nullptr, dynamic_cast<XJFxGeometryBlock*>(geometry));
+    XJRef<XJFxBlock> nodes(XJFxCreateBlock(XJFX_BLOCK_NODES, nullptr, 3));
+    XJRef<XJFxBlock> geometry(XJFxCreateBlock(XJFX_BLOCK_GEOMETRY, nullptr, 1));
+    EXPECT_NE(nullptr, dynamic_cast<XJFxNodeBlock*>(nodes.Get()));
+    EXPECT_NE(nullptr, dynamic_cast<XJFxGeometryBlock*>(geometry.Get()));
     EXPECT_EQ(3, nodes->GetID());
     EXPECT_EQ(XJFX_BLOCK_GEOMETRY, geometry->GetBlockType());
-    XJRefCountClass::Release(nodes);
-    XJRefCountClass::Release(geometry);
+    nodes.Reset();
+    geometry.Reset();
     // Every type with a class here makes that class, with its own type.
     for (int type : {XJFX_BLOCK_INDEXED_FACE_SET, XJFX_BLOCK_ELEMENTS, XJFX_BLOCK_CROSS_SECTIONS,
                      XJFX_BLOCK_GEOMETRY_INFO})
     {
-        XJFxBlock* block = XJFxCreateBlock(type, nullptr, 2);
+        XJRef<XJFxBlock> held(XJFxCreateBlock(type, nullptr, 2));
+        XJFxBlock* block = held.Get();
         ASSERT_NE(nullptr, block) << type;
-        XJRefCountClass::Retain(block);
         EXPECT_EQ(type, block->GetBlockType());
         const bool right = type == XJFX_BLOCK_INDEXED_FACE_SET
                                ? dynamic_cast<XJFxIndexedFaceSetBlock*>(block) != nullptr
@@ -375,7 +372,6 @@ TEST(XJFxGeometryBlock, FactoryMakesTheBuiltInClasses)
                                ? dynamic_cast<XJFxCrossSectionsBlock*>(block) != nullptr
                                : dynamic_cast<XJFxGeometryInfoBlock_XJFx3*>(block) != nullptr;
         EXPECT_TRUE(right) << type;
-        XJRefCountClass::Release(block);
     }
 }
 
@@ -1012,29 +1008,25 @@ TEST(XJFxElementBlock, ElementsForTheDataModel)
         ModelDatabase db({NewGroup("Quad", 2, {0, 1, 2, 3, 4, 5, 6, 7}, {10, 11})}, false);
         XJFxElementBlock* block = db.Elements();
         ASSERT_NE(nullptr, block);
-        XJDataFEMElements* elements = block->GetFEMElements();
-        ASSERT_NE(nullptr, elements) << Text(*block);
-        XJRefCountClass::Retain(elements);
+        XJRef<XJDataFEMElements> elements(block->GetFEMElements());
+        ASSERT_NE(nullptr, elements.Get()) << Text(*block);
         EXPECT_EQ(2, elements->GetNumElements());
         EXPECT_EQ(nullptr, elements->GetElementTypes());
         EXPECT_EQ(XJElementTypeFromName("Quad"), elements->GetElementType(1));
         EXPECT_EQ(4, elements->GetStartIndex(1));
         EXPECT_EQ(11, elements->GetElementID(1));
         EXPECT_EQ(7, elements->GetElementNodes(1)[3]);
-        XJRefCountClass::Release(elements);
     }
     {
         ModelDatabase db({NewGroup("Beam", 1, {8, 9}), NewGroup("Triangle", 1, {1, 2, 3})}, false);
-        XJDataFEMElements* elements = db.Elements()->GetFEMElements();
-        ASSERT_NE(nullptr, elements);
-        XJRefCountClass::Retain(elements);
+        XJRef<XJDataFEMElements> elements(db.Elements()->GetFEMElements());
+        ASSERT_NE(nullptr, elements.Get());
         ASSERT_NE(nullptr, elements->GetElementTypes());
         EXPECT_EQ(XJElementTypeFromName("Beam"), elements->GetElementType(0));
         EXPECT_EQ(XJElementTypeFromName("Triangle"), elements->GetElementType(1));
         EXPECT_EQ(2, elements->GetStartIndex(1));
         EXPECT_EQ(3, elements->GetElementNodes(1)[2]);
         EXPECT_EQ(nullptr, elements->GetElementIDArray());
-        XJRefCountClass::Release(elements);
     }
     {
         // Index 10 on a block of ten nodes.
@@ -1048,11 +1040,9 @@ TEST(XJFxElementBlock, ElementsForTheDataModel)
     {
         // Node IDs pass as they are.
         ModelDatabase db({NewGroup("Beam", 1, {100, 200})}, true);
-        XJDataFEMElements* elements = db.Elements()->GetFEMElements();
-        ASSERT_NE(nullptr, elements);
-        XJRefCountClass::Retain(elements);
+        XJRef<XJDataFEMElements> elements(db.Elements()->GetFEMElements());
+        ASSERT_NE(nullptr, elements.Get());
         EXPECT_EQ(200, elements->GetElementNodes(0)[1]);
-        XJRefCountClass::Release(elements);
     }
     // A group whose connectivity does not hold its elements is refused.
     XJFxElementBlock loose(nullptr, 4);
@@ -1100,16 +1090,14 @@ TEST(XJFxIndexedFaceSetBlock, FaceSetsForTheDataModel)
         auto* block = dynamic_cast<XJFxIndexedFaceSetBlock*>(
             parsed.GetBlockByID(XJFX_BLOCK_INDEXED_FACE_SET, 2));
         ASSERT_NE(nullptr, block);
-        XJPartIFS* ifs = block->GetIFS();
-        EXPECT_EQ(row.ok, ifs != nullptr) << Text(*block);
+        XJRef<XJPartIFS> ifs(block->GetIFS());
+        EXPECT_EQ(row.ok, ifs.Get() != nullptr) << Text(*block);
         EXPECT_EQ(row.text, Text(*block));
         if (!ifs)
             continue;
-        XJRefCountClass::Retain(ifs);
         EXPECT_EQ(2, ifs->GetNumPolygons());
         EXPECT_EQ(4, ifs->GetIFS()->GetPolygonNodeCount(1));
         EXPECT_EQ(9, ifs->GetIFS()->GetPolygonNodes(1)[3]);
-        XJRefCountClass::Release(ifs);
     }
 }
 

@@ -3,6 +3,7 @@
 // crafted descriptions read with their defaults or refused with their
 // codes, and retries after a failed read that hold every entry once.
 #include "XJOError.h"
+#include "XJORef.h"
 #include "XJOXJFxAccess.h"
 #include "XJOXJFxBlocks.h"
 #include "XJOXJFxDatabase.h"
@@ -33,14 +34,13 @@ std::string Text(XJErrorBase& holder)
 // An archive in memory holding database 1.
 struct Database
 {
-    XJZipMemFile* mem = new XJZipMemFile;
+    XJRef<XJZipMemFile> mem{new XJZipMemFile};
     XJFxAccess access;
     XJFxDatabase* database = nullptr;
 
     explicit Database(int ascii = 0)
     {
-        XJRefCountClass::Retain(mem);
-        EXPECT_TRUE(access.Open(mem, 2));
+        EXPECT_TRUE(access.Open(mem.Get(), 2));
         XJFxXmlDocument main(true);
         EXPECT_TRUE(main.CreateMainDocument("Corvex Pelta", "Brannic", 12, nullptr));
         EXPECT_TRUE(access.WriteXmlFile("XJF.xml", &main, false));
@@ -52,7 +52,6 @@ struct Database
     {
         delete database;
         access.Close();
-        XJRefCountClass::Release(mem);
     }
     void Put(const std::string& name, const std::string& text)
     {
@@ -100,19 +99,12 @@ XJFxStateBlockIDs* NewState(int id, std::vector<int> blocks)
 }
 
 // The description of a block as a block of that type and ID reads it.
-template <class Block> Block* Reader(Database& db, int id, const char* entry)
+template <class Block> XJRef<Block> Reader(Database& db, int id, const char* entry)
 {
-    Block* block = new Block(db.database, id);
-    XJRefCountClass::Retain(block);
+    XJRef<Block> block(new Block(db.database, id));
     block->SetFileName(entry);
     return block;
 }
-
-struct Held
-{
-    XJFxBlock* block;
-    ~Held() { XJRefCountClass::Release(block); }
-};
 
 // ---------------------------------------------------------------------------
 // Results
@@ -143,8 +135,7 @@ TEST(XJFxResultBlock, RoundTripWithStatesAndNames)
     EXPECT_TRUE(Contains(xml, "<State ID=\"2\" />")) << xml;
     EXPECT_TRUE(Contains(xml, "<Value1>11</Value1>")) << xml;
 
-    XJFxResultBlock* read = Reader<XJFxResultBlock>(db, 3, "Results\\Results0003.xml");
-    Held hold{read};
+    XJRef<XJFxResultBlock> read = Reader<XJFxResultBlock>(db, 3, "Results\\Results0003.xml");
     ASSERT_TRUE(read->ReadMetaData());
     EXPECT_STREQ("Stress", ~read->GetName());
     EXPECT_EQ(0, read->GetNumStates());
@@ -197,8 +188,7 @@ TEST(XJFxResultBlock, CraftedAttributesReadWithTheirDefaults)
                std::string("<Results ID=\"1\" ") + c.attributes +
                    "><State ID=\"4\"><ResultValues><A>3</A><B>1</B></ResultValues></State>"
                    "</Results>");
-        XJFxResultBlock* read = Reader<XJFxResultBlock>(db, 1, "Results\\Results0001.xml");
-        Held hold{read};
+        XJRef<XJFxResultBlock> read = Reader<XJFxResultBlock>(db, 1, "Results\\Results0001.xml");
         ASSERT_TRUE(read->ReadBlock()) << c.attributes << Text(*read);
         EXPECT_EQ(c.baseType, read->GetBaseResultType()) << c.attributes;
         EXPECT_EQ(c.scale, read->GetDefaultScaleFactor()) << c.attributes;
@@ -245,8 +235,7 @@ TEST(XJFxResultBlock, WrongRootKeepsTheBaseError)
 {
     Database db;
     db.Put("Results\\Results0001.xml", "<ResultValues ID=\"1\"/>");
-    XJFxResultBlock* read = Reader<XJFxResultBlock>(db, 1, "Results\\Results0001.xml");
-    Held hold{read};
+    XJRef<XJFxResultBlock> read = Reader<XJFxResultBlock>(db, 1, "Results\\Results0001.xml");
     EXPECT_FALSE(read->ReadBlock());
     EXPECT_EQ(1251, Code(*read));
     EXPECT_TRUE(Contains(Text(*read), "Illegal root element")) << Text(*read);
@@ -286,9 +275,8 @@ TEST(XJFxResultValuesBlock, RoundTripsInEveryDimensionAndForm)
         EXPECT_TRUE(Contains(db.Get("ResultValues\\ResultValues0002.xml"),
                              "IDs=\"ResultValues\\ResultValues0002-IDs" + ext + "\""));
 
-        XJFxResultValuesBlock* t =
+        XJRef<XJFxResultValuesBlock> t =
             Reader<XJFxResultValuesBlock>(db, 1, "ResultValues\\ResultValues0001.xml");
-        Held h1{t};
         ASSERT_TRUE(t->ReadBlock()) << Text(*t);
         EXPECT_EQ(6, t->GetNumDimensions());
         EXPECT_EQ(XJFX_BLOCK_ELEMENTS, t->GetMapToBlockType());
@@ -297,9 +285,8 @@ TEST(XJFxResultValuesBlock, RoundTripsInEveryDimensionAndForm)
         EXPECT_EQ(12.0f, (*t->GetScalarValues())[11]);
         EXPECT_EQ(nullptr, t->GetVectorValues());
 
-        XJFxResultValuesBlock* r =
+        XJRef<XJFxResultValuesBlock> r =
             Reader<XJFxResultValuesBlock>(db, 2, "ResultValues\\ResultValues0002.xml");
-        Held h2{r};
         ASSERT_TRUE(r->ReadBlock()) << Text(*r);
         ASSERT_EQ(4, r->GetNumItems());
         ASSERT_TRUE(r->HasIDs());
@@ -383,8 +370,7 @@ TEST(XJFxResultValuesBlock, CraftedDescriptions)
     for (const Case& c : cases)
     {
         db.Put(entry, c.xml);
-        XJFxResultValuesBlock* read = Reader<XJFxResultValuesBlock>(db, 1, entry);
-        Held hold{read};
+        XJRef<XJFxResultValuesBlock> read = Reader<XJFxResultValuesBlock>(db, 1, entry);
         EXPECT_FALSE(read->ReadBlock()) << c.xml;
         if (c.code)
             EXPECT_EQ(c.code, Code(*read)) << c.xml;
@@ -399,8 +385,7 @@ TEST(XJFxResultValuesBlock, CraftedDescriptions)
           "Filename=\"data.txt\" NumItems=\"2\"/></ResultValues>"})
     {
         db.Put(entry, xml);
-        XJFxResultValuesBlock* read = Reader<XJFxResultValuesBlock>(db, 1, entry);
-        Held hold{read};
+        XJRef<XJFxResultValuesBlock> read = Reader<XJFxResultValuesBlock>(db, 1, entry);
         ASSERT_TRUE(read->ReadBlock()) << xml << Text(*read);
         EXPECT_FALSE(read->HasIDs());
         EXPECT_EQ(XJFX_BLOCK_NO_TYPE, read->GetMapToBlockType());
@@ -417,9 +402,8 @@ TEST(XJFxResultValuesBlock, RetryAfterATruncatedEntryStartsAfresh)
     ASSERT_TRUE(written.WriteBlock());
     const std::string good = db.Get("ResultValues\\ResultValues0004-IDs.txt");
     db.Put("ResultValues\\ResultValues0004-IDs.txt", "5\n6\n");
-    XJFxResultValuesBlock* read =
+    XJRef<XJFxResultValuesBlock> read =
         Reader<XJFxResultValuesBlock>(db, 4, "ResultValues\\ResultValues0004.xml");
-    Held hold{read};
     EXPECT_FALSE(read->ReadBlock());
     db.Put("ResultValues\\ResultValues0004-IDs.txt", good);
     ASSERT_TRUE(read->ReadBlock()) << Text(*read);
@@ -463,9 +447,8 @@ TEST(XJFxPositionResultValuesBlock, RoundTripsOfScalarsAndVectors)
         vectors.SetVectorType(0, 103, 3);
         ASSERT_TRUE(vectors.WriteBlock()) << Text(vectors);
 
-        XJFxPositionResultValuesBlock* s = Reader<XJFxPositionResultValuesBlock>(
+        XJRef<XJFxPositionResultValuesBlock> s = Reader<XJFxPositionResultValuesBlock>(
             db, 1, "PositionResultValues\\PositionResultValues0001.xml");
-        Held h1{s};
         ASSERT_TRUE(s->ReadBlock()) << Text(*s);
         EXPECT_EQ(1, s->GetDimension());
         EXPECT_FALSE(s->GetGlobalPositions());
@@ -475,9 +458,8 @@ TEST(XJFxPositionResultValuesBlock, RoundTripsOfScalarsAndVectors)
         EXPECT_EQ((std::vector<float>{-1.0f, 9.5f}), Floats(*s->GetScalarResults()));
         EXPECT_EQ(6.0f, (*s->GetPositions())[1].z);
 
-        XJFxPositionResultValuesBlock* v = Reader<XJFxPositionResultValuesBlock>(
+        XJRef<XJFxPositionResultValuesBlock> v = Reader<XJFxPositionResultValuesBlock>(
             db, 2, "PositionResultValues\\PositionResultValues0002.xml");
-        Held h2{v};
         ASSERT_TRUE(v->ReadBlock()) << Text(*v);
         EXPECT_EQ((std::vector<int>{103}), Ints(*v->GetVectorTypes()));
         EXPECT_EQ(1.0f, (*v->GetVectorResults())[0].z);
@@ -545,8 +527,7 @@ TEST(XJFxPositionResultValuesBlock, ReadingNeedsEveryReferenceInOrder)
     for (const Case& c : cases)
     {
         db.Put(entry, "<PositionResultValues ID=\"1\" " + c.body + "</PositionResultValues>");
-        XJFxPositionResultValuesBlock* read = Reader<XJFxPositionResultValuesBlock>(db, 1, entry);
-        Held hold{read};
+        XJRef<XJFxPositionResultValuesBlock> read = Reader<XJFxPositionResultValuesBlock>(db, 1, entry);
         EXPECT_FALSE(read->ReadBlock()) << c.body;
         EXPECT_EQ(c.text, Text(*read)) << c.body;
         if (std::string(c.text) != "Error reading position data")
@@ -557,8 +538,7 @@ TEST(XJFxPositionResultValuesBlock, ReadingNeedsEveryReferenceInOrder)
     db.Put(entry, "<PositionResultValues ID=\"1\" Dimension=\"2\">" + indices + positions +
                       "<VectorResult Filename=\"v.txt\" NumItems=\"2\"/><VectorTypes "
                       "Filename=\"t.txt\" NumItems=\"2\"/></PositionResultValues>");
-    XJFxPositionResultValuesBlock* read = Reader<XJFxPositionResultValuesBlock>(db, 1, entry);
-    Held hold{read};
+    XJRef<XJFxPositionResultValuesBlock> read = Reader<XJFxPositionResultValuesBlock>(db, 1, entry);
     ASSERT_TRUE(read->ReadBlock()) << Text(*read);
     EXPECT_EQ(2, read->GetVectorResults()->GetNumItems());
     EXPECT_EQ((std::vector<int>{1, 2}), Ints(*read->GetVectorTypes()));
@@ -574,9 +554,8 @@ TEST(XJFxPositionResultValuesBlock, EmptyElementIndicesRoundTrip)
         block.GetPositions()->SetGrow(0, XJVector(1, 1, 1));
         block.GetScalarResults()->SetGrow(0, 2.0f);
         ASSERT_TRUE(block.WriteBlock()) << Text(block);
-        XJFxPositionResultValuesBlock* read = Reader<XJFxPositionResultValuesBlock>(
+        XJRef<XJFxPositionResultValuesBlock> read = Reader<XJFxPositionResultValuesBlock>(
             db, 5, "PositionResultValues\\PositionResultValues0005.xml");
-        Held hold{read};
         ASSERT_TRUE(read->ReadBlock()) << Text(*read);
         EXPECT_EQ(0, read->GetElementIndices()->GetNumItems());
         EXPECT_EQ((std::vector<float>{2.0f}), Floats(*read->GetScalarResults()));
@@ -595,9 +574,8 @@ TEST(XJFxPositionResultValuesBlock, RetryAfterATruncatedEntryStartsAfresh)
     const char* scalars = "PositionResultValues\\PositionResultValues0002-ScalarResult.txt";
     const std::string good = db.Get(scalars);
     db.Put(scalars, "1\n");
-    XJFxPositionResultValuesBlock* read = Reader<XJFxPositionResultValuesBlock>(
+    XJRef<XJFxPositionResultValuesBlock> read = Reader<XJFxPositionResultValuesBlock>(
         db, 2, "PositionResultValues\\PositionResultValues0002.xml");
-    Held hold{read};
     EXPECT_FALSE(read->ReadBlock());
     EXPECT_EQ("Error reading position data", Text(*read));
     db.Put(scalars, good);
@@ -688,9 +666,8 @@ TEST(XJFxTransformationBlocks, MissingRowsAndTypes)
     const char* entry = "TransformationResultValues\\TransformationResultValues0001.xml";
     db.Put(entry, "<TransformationResultValues ID=\"1\" MapToBlockType=\"Nodes\"><Row1>2 0 0 1"
                   "</Row1><Row3>0 0 3 0</Row3></TransformationResultValues>");
-    XJFxTransformationResultValuesBlock* read =
+    XJRef<XJFxTransformationResultValuesBlock> read =
         Reader<XJFxTransformationResultValuesBlock>(db, 1, entry);
-    Held hold{read};
     ASSERT_TRUE(read->ReadBlock()) << Text(*read);
     EXPECT_EQ(0, read->GetMapToBlockType());
     EXPECT_EQ(-1, read->GetMapToBlockID());
@@ -704,9 +681,8 @@ TEST(XJFxTransformationBlocks, MissingRowsAndTypes)
     EXPECT_EQ(3.0f, m.m[10]);
 
     db.Put(entry, "<TransformationResultValues ID=\"1\"/>");
-    XJFxTransformationResultValuesBlock* bare =
+    XJRef<XJFxTransformationResultValuesBlock> bare =
         Reader<XJFxTransformationResultValuesBlock>(db, 1, entry);
-    Held hold2{bare};
     ASSERT_TRUE(bare->ReadBlock());
     EXPECT_EQ(XJFX_BLOCK_NO_TYPE, bare->GetMapToBlockType());
     XJMatrix4* p = nullptr;
@@ -715,9 +691,8 @@ TEST(XJFxTransformationBlocks, MissingRowsAndTypes)
     EXPECT_EQ(1.0f, p->m[15]);
 
     db.Put("TransformationResults\\TransformationResults0002.xml", "<Results ID=\"2\"/>");
-    XJFxTransformationResultsBlock* wrong = Reader<XJFxTransformationResultsBlock>(
+    XJRef<XJFxTransformationResultsBlock> wrong = Reader<XJFxTransformationResultsBlock>(
         db, 2, "TransformationResults\\TransformationResults0002.xml");
-    Held hold3{wrong};
     EXPECT_FALSE(wrong->ReadMetaData());
     EXPECT_EQ(1256, Code(*wrong));
     EXPECT_TRUE(wrong->ReadMetaData());
@@ -758,8 +733,7 @@ TEST(XJFxStateInfoBlock, RoundTripWithExportInfo)
         << xml;
     EXPECT_TRUE(Contains(xml, "RefValue=\"Undefined\" RefType=\"Unknown\"")) << xml;
 
-    XJFxStateInfoBlock* read = Reader<XJFxStateInfoBlock>(db, 1, "StateInfo\\StateInfo0001.xml");
-    Held hold{read};
+    XJRef<XJFxStateInfoBlock> read = Reader<XJFxStateInfoBlock>(db, 1, "StateInfo\\StateInfo0001.xml");
     ASSERT_TRUE(read->ReadBlock()) << Text(*read);
     ASSERT_EQ(2, read->GetNumStates());
     XJFxStateInfoEntry* s = read->FindState(3);
@@ -787,8 +761,7 @@ TEST(XJFxStateInfoBlock, CraftedStates)
            "<StateInfo ID=\"1\"><State ID=\"1\" RefType=\"loadcase\"/><State ID=\"2\" "
            "RefType=\"Load Case\" RefValue=\"Undefined\"/><State RefType=\"FREQUENCY\"/>"
            "<State ID=\"1\" RefType=\"Other\" Group=\"on\"/></StateInfo>");
-    XJFxStateInfoBlock* read = Reader<XJFxStateInfoBlock>(db, 1, "StateInfo\\StateInfo0001.xml");
-    Held hold{read};
+    XJRef<XJFxStateInfoBlock> read = Reader<XJFxStateInfoBlock>(db, 1, "StateInfo\\StateInfo0001.xml");
     // Entries added before a read do not stay.
     read->AddState(new XJFxStateInfoEntry);
     ASSERT_TRUE(read->ReadBlock()) << Text(*read);
@@ -808,8 +781,7 @@ TEST(XJFxStateInfoBlock, CraftedStates)
     EXPECT_EQ(nullptr, read->FindState(9));
 
     db.Put("StateInfo\\StateInfo0002.xml", "<StateInfo ID=\"3\"/>");
-    XJFxStateInfoBlock* wrong = Reader<XJFxStateInfoBlock>(db, 2, "StateInfo\\StateInfo0002.xml");
-    Held hold2{wrong};
+    XJRef<XJFxStateInfoBlock> wrong = Reader<XJFxStateInfoBlock>(db, 2, "StateInfo\\StateInfo0002.xml");
     EXPECT_FALSE(wrong->ReadBlock());
     EXPECT_EQ(1256, Code(*wrong));
 }
@@ -849,8 +821,7 @@ TEST(XJFxSetBlock, GroupsTotalsAndFiles)
     EXPECT_FALSE(db.Has("Set\\Set0002-0003.dat"));
     EXPECT_TRUE(db.Has("Set\\Set0002-0004.dat"));
 
-    XJFxSetBlock* read = Reader<XJFxSetBlock>(db, 2, "Set\\Set0002.xml");
-    Held hold{read};
+    XJRef<XJFxSetBlock> read = Reader<XJFxSetBlock>(db, 2, "Set\\Set0002.xml");
     ASSERT_TRUE(read->ReadMetaData());
     EXPECT_EQ(4, read->GetSetID());
     EXPECT_EQ(0, read->GetNumItemGroups());
@@ -875,8 +846,7 @@ TEST(XJFxSetBlock, TotalsReadAndComputed)
 {
     Database db;
     db.Put("Set\\Set0001.xml", "<Set ID=\"1\"/>");
-    XJFxSetBlock* read = Reader<XJFxSetBlock>(db, 1, "Set\\Set0001.xml");
-    Held hold{read};
+    XJRef<XJFxSetBlock> read = Reader<XJFxSetBlock>(db, 1, "Set\\Set0001.xml");
     ASSERT_TRUE(read->ReadBlock()) << Text(*read);
     EXPECT_EQ(0, read->GetTotalNumItems());
     XJFxSetBlock counted(nullptr, 1);
@@ -908,8 +878,7 @@ TEST(XJFxSetBlock, OnlyElementSets)
     for (const Case& c : cases)
     {
         db.Put("Set\\Set0001.xml", c.xml);
-        XJFxSetBlock* read = Reader<XJFxSetBlock>(db, 1, "Set\\Set0001.xml");
-        Held hold{read};
+        XJRef<XJFxSetBlock> read = Reader<XJFxSetBlock>(db, 1, "Set\\Set0001.xml");
         EXPECT_EQ(c.ok, read->ReadBlock()) << c.xml;
         if (!c.ok)
         {
@@ -920,8 +889,7 @@ TEST(XJFxSetBlock, OnlyElementSets)
             EXPECT_EQ((std::vector<int>{3, 4}), Ints(read->GetItemGroup(0)->Items));
     }
     db.Put("Set\\Set0001.xml", "<Set ID=\"1\" ItemType=\"Node\"/>");
-    XJFxSetBlock* meta = Reader<XJFxSetBlock>(db, 1, "Set\\Set0001.xml");
-    Held hold{meta};
+    XJRef<XJFxSetBlock> meta = Reader<XJFxSetBlock>(db, 1, "Set\\Set0001.xml");
     EXPECT_FALSE(meta->ReadMetaData());
     EXPECT_EQ(1251, Code(*meta));
 }
@@ -934,8 +902,7 @@ TEST(XJFxSetBlock, RetryAfterATruncatedEntryHoldsEachGroupOnce)
     block.AddItem(2, 2);
     ASSERT_TRUE(block.WriteBlock());
     db.Put("Set\\Set0001-0002.txt", "");
-    XJFxSetBlock* read = Reader<XJFxSetBlock>(db, 1, "Set\\Set0001.xml");
-    Held hold{read};
+    XJRef<XJFxSetBlock> read = Reader<XJFxSetBlock>(db, 1, "Set\\Set0001.xml");
     EXPECT_FALSE(read->ReadBlock());
     EXPECT_EQ("Error reading set data", Text(*read));
     db.Put("Set\\Set0001-0002.txt", "2\n");
@@ -969,8 +936,7 @@ TEST(XJFx2DPlotDataBlock, CurvesRoundTripEvenEmpty)
         if (ascii)
             EXPECT_EQ("0.5\nUNDEF\n", db.Get("Plot2D\\Plot2D0007-0001.txt"));
 
-        XJFx2DPlotDataBlock* read = Reader<XJFx2DPlotDataBlock>(db, 7, "Plot2D\\Plot2D0007.xml");
-        Held hold{read};
+        XJRef<XJFx2DPlotDataBlock> read = Reader<XJFx2DPlotDataBlock>(db, 7, "Plot2D\\Plot2D0007.xml");
         ASSERT_TRUE(read->ReadBlock()) << Text(*read);
         EXPECT_STREQ("Curve", ~read->GetName());
         ASSERT_EQ(3, read->GetNumVariables());
@@ -995,8 +961,7 @@ TEST(XJFx2DPlotDataBlock, CraftedVariables)
     db.Put(entry, "<Plot2D ID=\"1\"><Variable><File Filename=\"p.txt\" NumItems=\"2\"/>"
                   "</Variable><Variable Name=\"b\" ID=\"x\"><File Filename=\"p.txt\"/></Variable>"
                   "</Plot2D>");
-    XJFx2DPlotDataBlock* read = Reader<XJFx2DPlotDataBlock>(db, 1, entry);
-    Held hold{read};
+    XJRef<XJFx2DPlotDataBlock> read = Reader<XJFx2DPlotDataBlock>(db, 1, entry);
     EXPECT_FALSE(read->ReadBlock());
     EXPECT_EQ("Error reading plot data", Text(*read));
     EXPECT_FALSE(read->IsDataLoaded());
@@ -1011,15 +976,13 @@ TEST(XJFx2DPlotDataBlock, CraftedVariables)
     EXPECT_EQ(-1, read->GetVariable(1)->ID);
 
     db.Put(entry, "<Plot2D ID=\"1\"><Variable Name=\"a\"/></Plot2D>");
-    XJFx2DPlotDataBlock* bare = Reader<XJFx2DPlotDataBlock>(db, 1, entry);
-    Held hold2{bare};
+    XJRef<XJFx2DPlotDataBlock> bare = Reader<XJFx2DPlotDataBlock>(db, 1, entry);
     EXPECT_FALSE(bare->ReadBlock());
     EXPECT_EQ(1252, Code(*bare));
     EXPECT_EQ("No data file specified for plot", Text(*bare));
 
     db.Put(entry, "<Plot2D ID=\"1\" Name=\"none\"/>");
-    XJFx2DPlotDataBlock* empty = Reader<XJFx2DPlotDataBlock>(db, 1, entry);
-    Held hold3{empty};
+    XJRef<XJFx2DPlotDataBlock> empty = Reader<XJFx2DPlotDataBlock>(db, 1, entry);
     ASSERT_TRUE(empty->ReadBlock());
     EXPECT_EQ(0, empty->GetNumVariables());
     EXPECT_TRUE(empty->IsDataLoaded());
@@ -1077,9 +1040,8 @@ TEST(XJFxPrecomputedItemBlock, RoundTripOfEveryKind)
         << txml;
     EXPECT_EQ(std::string::npos, txml.find("Grid")) << txml;
 
-    XJFxPrecomputedItemBlock* read =
+    XJRef<XJFxPrecomputedItemBlock> read =
         Reader<XJFxPrecomputedItemBlock>(db, 1, "PrecomputedItem\\PrecomputedItem0001.xml");
-    Held hold{read};
     ASSERT_TRUE(read->ReadBlock()) << Text(*read);
     EXPECT_EQ(2, read->GetItemID());
     EXPECT_EQ(3, read->GetCaseID());
@@ -1100,9 +1062,8 @@ TEST(XJFxPrecomputedItemBlock, RoundTripOfEveryKind)
     ASSERT_TRUE(read->ReadBlock());
     EXPECT_EQ(2, read->GetNumStates());
 
-    XJFxPrecomputedItemBlock* rt =
+    XJRef<XJFxPrecomputedItemBlock> rt =
         Reader<XJFxPrecomputedItemBlock>(db, 2, "PrecomputedItem\\PrecomputedItem0002.xml");
-    Held hold2{rt};
     ASSERT_TRUE(rt->ReadBlock());
     EXPECT_EQ(1, rt->GetState(0)->PositionNodeBlockID);
     EXPECT_EQ(-1, rt->GetState(0)->TimeResultBlockID);
@@ -1124,8 +1085,7 @@ TEST(XJFxPrecomputedItemBlock, CraftedItems)
     db.Put(entry, "<PrecomputedItem ID=\"1\" ItemType=\"isosurface\" ItemID=\"z\"><State ID=\"-1\">"
                   "<Grid NodeBlockID=\"4\" NumI=\"2\"/><ParticleTrace PositionNodeBlockID=\"4\"/>"
                   "<Part FringesResultMapping=\"element\"/></State></PrecomputedItem>");
-    XJFxPrecomputedItemBlock* read = Reader<XJFxPrecomputedItemBlock>(db, 1, entry);
-    Held hold{read};
+    XJRef<XJFxPrecomputedItemBlock> read = Reader<XJFxPrecomputedItemBlock>(db, 1, entry);
     read->AddState(new XJFxPrecomputedItemState);
     ASSERT_TRUE(read->ReadBlock()) << Text(*read);
     EXPECT_EQ(XJFX_PRECOMPUTED_ISOSURFACE, read->GetItemType());
@@ -1151,8 +1111,7 @@ TEST(XJFxPrecomputedItemBlock, CraftedItems)
     EXPECT_EQ(a, two.FindState(-1));
 
     db.Put(entry, "<PrecomputedItem ID=\"2\"/>");
-    XJFxPrecomputedItemBlock* wrong = Reader<XJFxPrecomputedItemBlock>(db, 1, entry);
-    Held hold2{wrong};
+    XJRef<XJFxPrecomputedItemBlock> wrong = Reader<XJFxPrecomputedItemBlock>(db, 1, entry);
     EXPECT_FALSE(wrong->ReadBlock());
     EXPECT_EQ(1251, Code(*wrong));
 }
@@ -1165,15 +1124,13 @@ TEST(XJFxResultBlocks, FactoryAndParsedDatabase)
     const int types[] = {4, 5, 10, 11, 12, 14, 15, 16, 17};
     for (int type : types)
     {
-        XJFxBlock* block = XJFxCreateBlock(type, nullptr, 9);
-        ASSERT_NE(nullptr, block) << type;
-        XJRefCountClass::Retain(block);
+        XJRef<XJFxBlock> block(XJFxCreateBlock(type, nullptr, 9));
+        ASSERT_NE(nullptr, block.Get()) << type;
         EXPECT_EQ(type, block->GetBlockType());
         EXPECT_EQ(9, block->GetID());
-        XJRefCountClass::Release(block);
     }
     EXPECT_NE(nullptr, dynamic_cast<XJFxPositionResultValuesBlock*>(
-                           Held{XJFxCreateBlock(17, nullptr, 1)}.block));
+                           XJRef<XJFxBlock>(XJFxCreateBlock(17, nullptr, 1)).Get()));
     EXPECT_EQ(nullptr, XJFxCreateBlock(6, nullptr, 1));
     EXPECT_EQ(nullptr, XJFxCreateBlock(19, nullptr, 1));
 

@@ -11,6 +11,7 @@
 #include "XJOLabelDrawer.h"
 #include "XJOLightConfig.h"
 #include "XJOOpenGLLighting.h"
+#include "XJORef.h"
 
 #include "gl_draw_fixture.h"
 #include "gl_test_util.h"
@@ -304,9 +305,8 @@ TEST_F(GlLabels, LightingAsGLSeesIt)
     EXPECT_FALSE(model.IsChanged());
 
     // A configuration drives the same lighting: all off, then its own.
-    XJLightConfigBase* multi = XJLightConfigBase::CreateLightConfig(2);
-    ASSERT_NE(nullptr, multi);
-    XJRefCountClass::Retain(multi);
+    XJRef<XJLightConfigBase> multi(XJLightConfigBase::CreateLightConfig(2));
+    ASSERT_NE(nullptr, multi.Get());
     multi->AttachLighting(&lighting);
     EXPECT_TRUE(lighting.IsChanged());
     lighting.Apply(&m_dc);
@@ -315,7 +315,7 @@ TEST_F(GlLabels, LightingAsGLSeesIt)
         EXPECT_EQ(i >= 1 && i <= 3, glIsEnabled(GL_LIGHT0 + i) == GL_TRUE) << i;
     glGetLightfv(GL_LIGHT2, GL_SPECULAR, v);
     EXPECT_NEAR(0.2475f, v[0], 1e-6f);
-    XJRefCountClass::Release(multi);
+    multi.Reset();
 
     lighting.SetLightEnabled(-1, false);
     lighting.Apply(&m_dc);

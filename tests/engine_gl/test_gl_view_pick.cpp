@@ -61,13 +61,13 @@ void OnPick(XJFrameSetPickRecord* record, int, intptr_t user, XJFrameSetPickReco
 
 // Two unit quads as a data part, element 0 over x 0..1 and element 1 over
 // x 2..3, y 0..1, z 0.
-XJPart* MakeSelectablePart(XJDataFEMPart*& data)
+XJPart* MakeSelectablePart(XJRef<XJDataFEMPart>& data)
 {
     data = corvex_test::MakeTwoQuadData(7);
     const XJNodes* nodes = data->GetNodes();
 
     XJPart* part = new XJPart(XJPart::kFEMPart);
-    part->SetDataFEMPart(data);
+    part->SetDataFEMPart(data.Get());
     part->SetPartIdentity(XJIdQuad(1, 1, -1, data->GetID()));
     XJDisplayNodes* display = new XJDisplayNodes;
     XJNodes* copy = new XJNodes;
@@ -96,7 +96,7 @@ class GlViewPick : public ::testing::Test
     void TearDown() override
     {
         m_view.DetachRenderContext();
-        XJRefCountClass::Release(m_data);
+        m_data.Reset();
     }
 
     // A flat square -2..2 at z = 0 (or the selectable quads), seen from
@@ -147,7 +147,7 @@ class GlViewPick : public ::testing::Test
     XJFrameSetManager m_manager{nullptr};
     XJView m_view{1};
     RecordingFrameSet* m_frameSet = nullptr;
-    XJDataFEMPart* m_data = nullptr;
+    XJRef<XJDataFEMPart> m_data;
     Heard m_heard;
 };
 

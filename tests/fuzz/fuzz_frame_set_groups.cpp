@@ -11,6 +11,7 @@
 #include "XJOError.h"
 #include "XJOFrameSet.h"
 #include "XJOPropertyGroupAPI.h"
+#include "XJORef.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -89,8 +90,7 @@ void Build(XJPropertyGroupAPI& parent, Reader in)
         int count = 0;
         if (!in.Byte(count))
             return;
-        XJPropertyGroupAPI* group = new XJPropertyGroupAPI;
-        XJRefCountClass::Retain(group);
+        XJRef<XJPropertyGroupAPI> group(new XJPropertyGroupAPI);
         group->SetType(type);
         count %= 8;
         if (count > 0)
@@ -115,8 +115,7 @@ void Build(XJPropertyGroupAPI& parent, Reader in)
             // matter, not what this target looks for.
             group->SetInt(FirstPropertyID(type) + offset % 128, value % 512, false);
         }
-        parent.AddGroup(group);
-        XJRefCountClass::Release(group);
+        parent.AddGroup(group.Get());
     }
 }
 } // namespace FuzzFrameSetGroups
@@ -124,24 +123,15 @@ void Build(XJPropertyGroupAPI& parent, Reader in)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     XJSetErrorLogEnabled(false);
-    XJPropertyGroupAPI* tree = new XJPropertyGroupAPI;
-    XJRefCountClass::Retain(tree);
+    XJRef<XJPropertyGroupAPI> tree(new XJPropertyGroupAPI);
     FuzzFrameSetGroups::Build(*tree, FuzzFrameSetGroups::Reader{data, size});
 
-    XJFrameSet* first = new XJFrameSet;
-    XJRefCountClass::Retain(first);
+    XJRef<XJFrameSet> first(new XJFrameSet);
     first->ApplyAllPropertyGroups(*tree);
 
-    XJPropertyGroupAPI* out = new XJPropertyGroupAPI;
-    XJRefCountClass::Retain(out);
+    XJRef<XJPropertyGroupAPI> out(new XJPropertyGroupAPI);
     first->GetAllPropertyGroups(*out);
-    XJFrameSet* second = new XJFrameSet;
-    XJRefCountClass::Retain(second);
+    XJRef<XJFrameSet> second(new XJFrameSet);
     second->ApplyAllPropertyGroups(*out);
-
-    XJRefCountClass::Release(second);
-    XJRefCountClass::Release(out);
-    XJRefCountClass::Release(first);
-    XJRefCountClass::Release(tree);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "NGPropertiesObject.h"
 
 #include "XJOFrame.h"
+#include "XJORef.h"
 #include "XJOXmlDocument.h"
 
 #include <cstddef>
@@ -139,8 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     XJFrame frame;
     for (int kind = NGPropInfo::kInt; kind <= NGPropInfo::kHtml; ++kind)
     {
-        NGPropInfo* info = MakeInfo(kind, kind);
-        XJRefCountClass::Retain(info);
+        const XJRef<NGPropInfo> info(MakeInfo(kind, kind));
         std::unique_ptr<NGPropVal> typed(info->CreateValue(true));
         std::unique_ptr<NGPropVal> kept(info->CreateValue(false));
         if (kind == NGPropInfo::kDynamicEnum)
@@ -156,7 +156,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         kept->IsEqual(typed.get());
         if (kind == NGPropInfo::kItemSpec)
             static_cast<NGPropValItemSpec*>(kept.get())->ResolvePartItem(&frame, nullptr);
-        XJRefCountClass::Release(info);
     }
 
     AllKinds objectClass;

@@ -8,6 +8,7 @@
 #include "XJOError.h"
 #include "XJOIFSReader.h"
 #include "XJOPropertyGroupAPI.h"
+#include "XJORef.h"
 #include "XJOStringArray.h"
 
 #include <unistd.h>
@@ -51,15 +52,11 @@ void Exercise(int id, const XJStringArray& files)
     for (bool elements : {false, true})
     {
         face.SetCreateElements(elements);
-        XJDataFEMGeometry* geometry = new XJDataFEMGeometry;
-        XJRefCountClass::Retain(geometry);
-        face.GetGeometry(spec, geometry, nullptr);
-        XJRefCountClass::Release(geometry);
+        XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+        face.GetGeometry(spec, geometry.Get(), nullptr);
     }
-    XJPropertyGroupAPI* properties = new XJPropertyGroupAPI;
-    XJRefCountClass::Retain(properties);
-    face.GetProperties(properties);
-    XJRefCountClass::Release(properties);
+    XJRef<XJPropertyGroupAPI> properties(new XJPropertyGroupAPI);
+    face.GetProperties(properties.Get());
 }
 } // namespace FuzzSurfaceReaders
 

@@ -5,6 +5,7 @@
 #include "XJOError.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJORGBImage.h"
+#include "XJORef.h"
 #include "XJOStringArray.h"
 #include "XJOXJFxAccess.h"
 #include "XJOXJFxXmlDocument.h"
@@ -22,13 +23,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    XJZipMemFile* mem = new XJZipMemFile;
-    XJRefCountClass::Retain(mem);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
     {
         XJFxAccess access;
         // Closing signs the archive, so the digest runs over the fuzz bytes.
         access.SetCreateDigitalSignature(true);
-        if (access.Open(mem, 2) &&
+        if (access.Open(mem.Get(), 2) &&
             access.WriteDataRaw("XJF.xml", data, static_cast<int>(size), false) &&
             access.WriteDataRaw("Case001\\Case.xml", data, static_cast<int>(size), false) &&
             access.WriteDataRaw("Case001\\Properties.xml", data, static_cast<int>(size), false))
@@ -77,14 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (access.ReadXmlFile("Case001\\Case.xml", &caseDocument))
                 access.AddCase(&caseDocument, true);
             access.GetNumCases();
-            XJPropertyGroupAPI* group = new XJPropertyGroupAPI;
-            XJRefCountClass::Retain(group);
-            if (access.ReadDataProperties("Case001\\Properties.xml", group))
-                access.WriteDataProperties("Case001\\Properties.xml", group, true);
-            XJRefCountClass::Release(group);
+            XJRef<XJPropertyGroupAPI> group(new XJPropertyGroupAPI);
+            if (access.ReadDataProperties("Case001\\Properties.xml", group.Get()))
+                access.WriteDataProperties("Case001\\Properties.xml", group.Get(), true);
         }
         access.Close();
     }
-    XJRefCountClass::Release(mem);
     return 0;
 }

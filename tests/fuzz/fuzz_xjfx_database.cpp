@@ -8,6 +8,7 @@
 #include "XJOError.h"
 #include "XJOIFS.h"
 #include "XJONumericArrays.h"
+#include "XJORef.h"
 #include "XJOVectorArrays.h"
 #include "XJOXJFxAccess.h"
 #include "XJOXJFxBlocks.h"
@@ -106,8 +107,9 @@ void BuildModelObjects(XJFxBlock* block)
         made = elements->GetFEMElements();
     else if (auto* faces = dynamic_cast<XJFxIndexedFaceSetBlock*>(block))
         made = faces->GetIFS();
-    XJRefCountClass::Retain(made);
-    XJRefCountClass::Release(made);
+    // Nothing else holds what was built: one reference taken and dropped
+    // frees it.
+    XJRef<XJRefCountClass> held(made);
 }
 
 // Fixed descriptions, one per read kind, naming the input's data entry in
@@ -204,14 +206,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string entry =
         second == std::string::npos ? std::string() : input.substr(second + 1);
 
-    XJZipMemFile* mem = new XJZipMemFile;
-    XJRefCountClass::Retain(mem);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
     {
         XJFxAccess access;
         // Stored, not deflated: the closing compression would cost more
         // than the parse under test.
         access.SetCompression(0, 0, 0);
-        bool ok = access.Open(mem, 2) &&
+        bool ok = access.Open(mem.Get(), 2) &&
                   access.WriteDataRaw("Database001\\Database.xml", description.data(),
                                       static_cast<int>(description.size()), false) &&
                   access.WriteDataRaw("Database001\\data.txt", entry.data(),
@@ -249,6 +250,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             database.WriteTOC();
         }
     }
-    XJRefCountClass::Release(mem);
     return 0;
 }

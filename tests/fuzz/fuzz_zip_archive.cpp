@@ -3,6 +3,7 @@
 // A read that fails closes the archive; it is opened again for the next.
 #include "XJONumericArrays.h"
 #include "XJORGBImage.h"
+#include "XJORef.h"
 #include "XJOStringArray.h"
 #include "XJOVectorArrays.h"
 #include "XJOXmlDocument.h"
@@ -72,23 +73,20 @@ void ReadEntry(XJZipArchive& archive, const XJString& name, int index)
     }
     if (EnsureOpen(archive))
     {
-        XJZipMemFile* mem = new XJZipMemFile;
-        XJRefCountClass::Retain(mem);
-        archive.ExtractFile(index, mem);
-        XJRefCountClass::Release(mem);
+        XJRef<XJZipMemFile> mem(new XJZipMemFile);
+        archive.ExtractFile(index, mem.Get());
     }
 }
 } // namespace FuzzZipArchive
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    XJZipMemFile* mem = new XJZipMemFile;
-    XJRefCountClass::Retain(mem);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
     mem->Attach(const_cast<uint8_t*>(data), static_cast<unsigned int>(size));
     {
         XJZipArchive archive;
         archive.SetMaxEntrySize(FuzzZipArchive::kMaxEntrySize);
-        if (archive.Open(mem, 1))
+        if (archive.Open(mem.Get(), 1))
         {
             XJStringArray names;
             archive.FindFiles("", true, &names);
@@ -102,6 +100,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             archive.Close();
         }
     }
-    XJRefCountClass::Release(mem);
     return 0;
 }
