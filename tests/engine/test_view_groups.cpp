@@ -1,4 +1,5 @@
 // A view's settings written as property groups and applied to another view.
+#include "XJORef.h"
 #include "XJOLightConfig.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJORGBImage.h"
@@ -105,21 +106,17 @@ TEST(ViewGroups, WrittenGroupsGiveAnotherViewTheSameSettings)
 TEST(ViewGroups, ALogoTakesOnlyAnImage)
 {
     XJView view(1);
-    XJRGBImage* image = new XJRGBImage;
-    XJRefCountClass::Retain(image);
-    view.GetViewLogo().SetImage(image);
-    XJPropertyGroupAPI* other = new XJPropertyGroupAPI;
-    XJRefCountClass::Retain(other);
+    XJRef<XJRGBImage> image(new XJRGBImage);
+    view.GetViewLogo().SetImage(image.Get());
+    XJRef<XJPropertyGroupAPI> other(new XJPropertyGroupAPI);
     XJPropertyGroupAPI group;
     group.SetGroupType(101);
-    group.SetPointer(1402, other, true);
+    group.SetPointer(1402, other.Get(), true);
     ASSERT_TRUE(view.ApplyPropertyGroup(group));
-    EXPECT_EQ(view.GetViewLogo().GetImage(), image);
+    EXPECT_EQ(view.GetViewLogo().GetImage(), image.Get());
     group.SetPointer(1402, nullptr, true);
     ASSERT_TRUE(view.ApplyPropertyGroup(group));
     EXPECT_EQ(view.GetViewLogo().GetImage(), nullptr);
-    XJRefCountClass::Release(other);
-    XJRefCountClass::Release(image);
 }
 
 TEST(ViewGroups, OneMemberOfTheCrossOffsetKeepsTheOther)
@@ -195,9 +192,8 @@ TEST(ViewGroups, OverlaysTravelWithTheView)
     cross.SetYAxisColor(XJColor(1, 2, 3));
     cross.SetOriginMaxTicks(5);
     XJViewLogo& logo = a.GetViewLogo();
-    XJRGBImage* image = new XJRGBImage;
-    XJRefCountClass::Retain(image);
-    logo.SetImage(image);
+    XJRef<XJRGBImage> image(new XJRGBImage);
+    logo.SetImage(image.Get());
     logo.SetLogoPosition(3);
     logo.SetLogoAlpha(0.25f);
     a.GetShadowRecord().show = true;
@@ -210,7 +206,7 @@ TEST(ViewGroups, OverlaysTravelWithTheView)
     cube.SetFaceName(5, XJString("Top"));
     cube.SetZFaceColor(XJColor(9, 8, 7));
     cube.SetFontSize(0.3f);
-    cube.SetFaceImage(2, image);
+    cube.SetFaceImage(2, image.Get());
     cube.SetShowAxisLabels(true);
     cube.SetYAxisLabel(XJString("north"));
     for (int i = 0; i < 2; ++i)
@@ -241,7 +237,7 @@ TEST(ViewGroups, OverlaysTravelWithTheView)
     EXPECT_EQ(std::string(~bc.GetZAxisName()), "w");
     EXPECT_TRUE(Same(bc.GetYAxisColor(), XJColor(1, 2, 3)));
     EXPECT_EQ(bc.GetOriginMaxTicks(), 5);
-    EXPECT_EQ(b.GetViewLogo().GetImage(), image);
+    EXPECT_EQ(b.GetViewLogo().GetImage(), image.Get());
     EXPECT_EQ(b.GetViewLogo().GetPosition(), 3);
     EXPECT_FLOAT_EQ(b.GetViewLogo().GetLogoAlpha(), 0.25f);
     EXPECT_TRUE(b.GetShadowRecord().show);
@@ -256,7 +252,7 @@ TEST(ViewGroups, OverlaysTravelWithTheView)
     EXPECT_EQ(std::string(~bn.GetFaceName(5)), "Top");
     EXPECT_TRUE(Same(bn.GetZFaceColor(), XJColor(9, 8, 7)));
     EXPECT_FLOAT_EQ(bn.GetFontSize(), 0.3f);
-    EXPECT_EQ(bn.GetFaceImage(2), image);
+    EXPECT_EQ(bn.GetFaceImage(2), image.Get());
     EXPECT_TRUE(bn.GetShowAxisLabels());
     EXPECT_EQ(std::string(~bn.GetYAxisLabel()), "north");
     ASSERT_EQ(b.GetViewTextManager().GetNumItems(), 2);
@@ -267,7 +263,6 @@ TEST(ViewGroups, OverlaysTravelWithTheView)
         EXPECT_EQ(std::string(~item->GetText()), "label " + std::to_string(i));
         EXPECT_EQ(item->GetPositionBase(), i);
     }
-    XJRefCountClass::Release(image);
 }
 
 } // namespace test_view_groups

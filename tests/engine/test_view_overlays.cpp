@@ -1,6 +1,7 @@
 // Layout of the view overlays without GL: text boxes, the info box with its
 // custom text and wrap tags, the fixed axis cross, the logo, and the
 // navigation cube's placement, picking and camera moves.
+#include "XJORef.h"
 #include "XJOAxisCross.h"
 #include "XJOBoundingBox.h"
 #include "XJOInfoBox.h"
@@ -470,21 +471,19 @@ TEST(Overlays, SizesAndOffsetsFromFilesCannotOverflow)
 TEST(ViewLogo, ImageReferenceAndNotification)
 {
     XJView view(1);
-    XJRGBImage* image = new XJRGBImage;
-    XJRefCountClass::Retain(image);
-    view.GetViewLogo().SetImage(image);
-    EXPECT_EQ(XJRefCountClass::GetRefCount(image), 2);
+    XJRef<XJRGBImage> image(new XJRGBImage);
+    view.GetViewLogo().SetImage(image.Get());
+    EXPECT_EQ(XJRefCountClass::GetRefCount(image.Get()), 2);
     const int stamp = view.GetChangeStamp();
-    view.GetViewLogo().SetImage(image);
+    view.GetViewLogo().SetImage(image.Get());
     EXPECT_EQ(view.GetChangeStamp(), stamp);
-    EXPECT_EQ(XJRefCountClass::GetRefCount(image), 2);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(image.Get()), 2);
     // Alpha is stored without telling the view.
     view.GetViewLogo().SetLogoAlpha(0.5f);
     EXPECT_EQ(view.GetChangeStamp(), stamp);
     view.GetViewLogo().SetImage(nullptr);
-    EXPECT_EQ(XJRefCountClass::GetRefCount(image), 1);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(image.Get()), 1);
     EXPECT_NE(view.GetChangeStamp(), stamp);
-    XJRefCountClass::Release(image);
 }
 
 // ---------------------------------------------------------- navigation cube
@@ -544,16 +543,14 @@ TEST(NavigationCube, SettersAndFaceImages)
     EXPECT_EQ(Str(cube.GetFaceName(1)), "Pos X");
     EXPECT_EQ(Str(cube.GetFaceName(0)), "N/A");
     cube.SetFaceName(9, XJString("ignored"));
-    XJRGBImage* image = new XJRGBImage;
-    XJRefCountClass::Retain(image);
-    cube.SetFaceImage(3, image);
-    cube.SetFaceImage(3, image);
-    EXPECT_EQ(XJRefCountClass::GetRefCount(image), 2);
-    EXPECT_EQ(cube.GetFaceImage(3), image);
+    XJRef<XJRGBImage> image(new XJRGBImage);
+    cube.SetFaceImage(3, image.Get());
+    cube.SetFaceImage(3, image.Get());
+    EXPECT_EQ(XJRefCountClass::GetRefCount(image.Get()), 2);
+    EXPECT_EQ(cube.GetFaceImage(3), image.Get());
     EXPECT_EQ(cube.GetFaceImage(7), nullptr);
     cube.SetFaceImage(3, nullptr);
-    EXPECT_EQ(XJRefCountClass::GetRefCount(image), 1);
-    XJRefCountClass::Release(image);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(image.Get()), 1);
 }
 
 TEST(NavigationCube, SnapAndUpVectors)

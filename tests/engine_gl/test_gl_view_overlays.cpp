@@ -3,6 +3,7 @@
 // GoogleTest before Xlib: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
+#include "XJORef.h"
 #include "XJOBitmapFont.h"
 #include "XJOClock.h"
 #include "XJODrawContext.h"
@@ -148,11 +149,10 @@ TEST_F(GlViewOverlays, TheFixedAxisCrossSitsInItsCornerIfItFits)
 
 TEST_F(GlViewOverlays, TheLogoCoversItsRectangle)
 {
-    XJRGBImage* image = new XJRGBImage;
-    XJRefCountClass::Retain(image);
+    XJRef<XJRGBImage> image(new XJRGBImage);
     ASSERT_TRUE(image->Alloc(100, 50, true));
-    m_view.GetViewLogo().SetImage(image);
-    XJRefCountClass::Release(image);
+    m_view.GetViewLogo().SetImage(image.Get());
+    image.Reset(); // the logo's reference alone keeps it
     ASSERT_TRUE(m_view.Draw(true, false));
     // 295..395 by 245..295: every pixel inside differs from the background.
     EXPECT_EQ(CountOtherPixels(296, 246, 394, 294, 0, 0, 200, 8), 99 * 49);

@@ -13,6 +13,7 @@
 // vector, object), property ID offset (2 bytes) from the group's own range,
 // and 4 bytes of payload; a string's first payload byte is its length (up
 // to 63), its characters follow the payload.
+#include "XJORef.h"
 #include "XJOError.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJORGBImage.h"
@@ -54,8 +55,8 @@ void Build(XJPropertyGroupAPI& parent, Reader in, XJRefCountClass* image)
         uint8_t count = 0;
         if (!in.Take(&count, 1))
             return;
-        XJPropertyGroupAPI* group = new XJPropertyGroupAPI;
-        XJRefCountClass::Retain(group);
+        XJRef<XJPropertyGroupAPI> held(new XJPropertyGroupAPI);
+        XJPropertyGroupAPI* group = held.Get();
         if (selector == 4)
         {
             group->SetGroupType(type);
@@ -111,7 +112,6 @@ void Build(XJPropertyGroupAPI& parent, Reader in, XJRefCountClass* image)
             }
         }
         parent.AddGroup(group);
-        XJRefCountClass::Release(group);
     }
 }
 
@@ -152,18 +152,15 @@ void LayOut(XJView& view)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     XJSetErrorLogEnabled(false);
-    XJRGBImage* image = new XJRGBImage;
-    XJRefCountClass::Retain(image);
-    XJPropertyGroupAPI* tree = new XJPropertyGroupAPI;
-    XJRefCountClass::Retain(tree);
-    FuzzViewGroups::Build(*tree, FuzzViewGroups::Reader{data, size}, image);
+    XJRef<XJRGBImage> image(new XJRGBImage);
+    XJRef<XJPropertyGroupAPI> tree(new XJPropertyGroupAPI);
+    FuzzViewGroups::Build(*tree, FuzzViewGroups::Reader{data, size}, image.Get());
 
     XJView* first = new XJView(1);
     first->SetViewport(0, 0, 640, 480);
     first->ApplyAllPropertyGroups(*tree);
     FuzzViewGroups::LayOut(*first);
-    XJPropertyGroupAPI* out = new XJPropertyGroupAPI;
-    XJRefCountClass::Retain(out);
+    XJRef<XJPropertyGroupAPI> out(new XJPropertyGroupAPI);
     first->GetAllPropertyGroups(*out);
     XJView* second = new XJView(2);
     second->SetViewport(0, 0, 640, 480);
@@ -171,9 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzViewGroups::LayOut(*second);
 
     delete second;
-    XJRefCountClass::Release(out);
+    out.Reset();
     delete first;
-    XJRefCountClass::Release(tree);
-    XJRefCountClass::Release(image);
     return 0;
 }
