@@ -281,13 +281,18 @@ bool XJFxAccess::AddListed(XJFxXmlDocument* document, bool overwrite, const char
     const char* databaseNames[] = {"ID", "Name", "Folder"};
     const char** names = isCase ? caseNames : databaseNames;
     const int count = isCase ? 5 : 3;
-    for (int i = 0; i < count; ++i)
-    {
-        const char* text = root->Attribute(names[i]);
-        if (!text)
-            text = isCase && i == 4 ? "False" : "";
-        listed->SetAttribute(names[i], text);
-    }
+    const bool copied = XJXmlDocument::Guard(listed, method, false, [&]() {
+        for (int i = 0; i < count; ++i)
+        {
+            const char* text = root->Attribute(names[i]);
+            if (!text)
+                text = isCase && i == 4 ? "False" : "";
+            listed->SetAttribute(names[i], text);
+        }
+        return true;
+    });
+    if (!copied)
+        return SetAllocError(XJ_ERROR_LOCATION(method));
     if (!WriteMainDocument(&main))
         return PushError(XJ_ERROR_LOCATION(method), 1106,
                          isCase ? "Could not overwrite main document with new case info"
@@ -754,11 +759,16 @@ bool XJFxAccess::StoreDigitalSignature(const XJString& signature)
     if (!element)
         return SetError(XJ_ERROR_LOCATION(method), 1256,
                         "<DigitalSignature> not found in main document.");
-    TiXmlNode* first = element->FirstChild();
-    if (first && first->ToText())
-        first->SetValue(~signature);
-    else
-        element->LinkEndChild(new TiXmlText(~signature));
+    const bool stored = XJXmlDocument::Guard(element, method, false, [&]() {
+        TiXmlNode* first = element->FirstChild();
+        if (first && first->ToText())
+            first->SetValue(~signature);
+        else
+            element->LinkEndChild(new TiXmlText(~signature));
+        return true;
+    });
+    if (!stored)
+        return SetAllocError(XJ_ERROR_LOCATION(method));
     if (!WriteMainDocument(&document))
         return PushError(XJ_ERROR_LOCATION(method), 1106,
                          "Could not write main document with new digital signature.");
