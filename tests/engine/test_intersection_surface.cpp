@@ -199,7 +199,10 @@ TEST(IntersectionSurface, OutputIsByteIdenticalWithOneAndEightThreadsAndSerial)
 // A failing chunk must fail the surface: no part from a partial merge.
 TEST(IntersectionSurface, FailedAllocationInThePipelineGivesNoPartialSurface)
 {
-    Threads on(true);
+    // The pipeline's stages on one thread: with workers, which allocation
+    // comes n-th changes from run to run, and one inside the thread
+    // library's own scheduler ends the process instead of the stage.
+    Threads on(false);
     Mesh mesh = HexGrid(21, 21, 50);
     const XJCutPlane plane = Plane({10.5f, 0, 0}, {1, 0, 0});
     int full = 0;
