@@ -281,17 +281,14 @@ bool XJFxAccess::AddListed(XJFxXmlDocument* document, bool overwrite, const char
     const char* databaseNames[] = {"ID", "Name", "Folder"};
     const char** names = isCase ? caseNames : databaseNames;
     const int count = isCase ? 5 : 3;
-    const bool copied = XJXmlDocument::Guard(listed, method, false, [&]() {
-        for (int i = 0; i < count; ++i)
-        {
-            const char* text = root->Attribute(names[i]);
-            if (!text)
-                text = isCase && i == 4 ? "False" : "";
-            listed->SetAttribute(names[i], text);
-        }
-        return true;
-    });
-    if (!copied)
+    for (int i = 0; i < count; ++i)
+    {
+        const char* text = root->Attribute(names[i]);
+        if (!text)
+            text = isCase && i == 4 ? "False" : "";
+        XJXmlElement::SetAttributeString(listed, XJString(names[i]), XJString(text));
+    }
+    if (main.AllocationRefused())
         return SetAllocError(XJ_ERROR_LOCATION(method));
     if (!WriteMainDocument(&main))
         return PushError(XJ_ERROR_LOCATION(method), 1106,
@@ -759,15 +756,7 @@ bool XJFxAccess::StoreDigitalSignature(const XJString& signature)
     if (!element)
         return SetError(XJ_ERROR_LOCATION(method), 1256,
                         "<DigitalSignature> not found in main document.");
-    const bool stored = XJXmlDocument::Guard(element, method, false, [&]() {
-        TiXmlNode* first = element->FirstChild();
-        if (first && first->ToText())
-            first->SetValue(~signature);
-        else
-            element->LinkEndChild(new TiXmlText(~signature));
-        return true;
-    });
-    if (!stored)
+    if (!XJXmlElement::SetText(element, signature))
         return SetAllocError(XJ_ERROR_LOCATION(method));
     if (!WriteMainDocument(&document))
         return PushError(XJ_ERROR_LOCATION(method), 1106,
