@@ -694,6 +694,22 @@ QString NGSelectionPane::AskPositionsFile(const QString& start)
                                         QStringLiteral("*.txt"));
 }
 
+bool NGSelectionPane::ReadPositionLine(const QString& line, float* xyz)
+{
+    static const QRegularExpression separators(QStringLiteral("[ \\t,]+"));
+    // White space and control characters go at both ends.
+    int first = 0;
+    int last = line.size();
+    while (first < last && line[first].unicode() <= 0x20)
+        ++first;
+    while (last > first && line[last - 1].unicode() <= 0x20)
+        --last;
+    const QStringList words = line.mid(first, last - first).split(separators, Qt::SkipEmptyParts);
+    return words.size() >= 3 && ng_selection_pane::ReadNumber(words[0], xyz[0]) &&
+           ng_selection_pane::ReadNumber(words[1], xyz[1]) &&
+           ng_selection_pane::ReadNumber(words[2], xyz[2]);
+}
+
 void NGSelectionPane::LoadNodePositions(NGViewCase* viewCase, int frameIndex)
 {
     NGApplication* app = NGGetApplication();
@@ -723,13 +739,10 @@ bool NGSelectionPane::LoadNodePositionsFromFile(NGViewCase* viewCase, int frameI
         return false;
     }
     QTextStream in(&file);
-    static const QRegularExpression separators(QStringLiteral("[ \\t,]+"));
     while (!in.atEnd())
     {
-        const QStringList words = in.readLine().trimmed().split(separators, Qt::SkipEmptyParts);
         float xyz[3];
-        if (words.size() < 3 || !ReadNumber(words[0], xyz[0]) || !ReadNumber(words[1], xyz[1]) ||
-            !ReadNumber(words[2], xyz[2]))
+        if (!ReadPositionLine(in.readLine(), xyz))
             continue;
         const XJFrame* frame = viewCase->GetFrame(frameIndex);
         if (!frame || frame->GetNumParts() <= 0)

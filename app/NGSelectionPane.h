@@ -64,6 +64,11 @@ class NGSelectionPane : public QDockWidget
     // the error reported when the file cannot be opened.
     bool LoadNodePositionsFromFile(NGViewCase* viewCase, int frameIndex, const QString& path);
 
+    // One line of a node-position file: its first three words, separated by
+    // blanks, tabs or commas, as x, y and z; false when they are not three
+    // numbers.
+    static bool ReadPositionLine(const QString& line, float* xyz);
+
     void SetOrientation(Qt::Orientation orientation);
     Qt::Orientation GetOrientation() const;
 

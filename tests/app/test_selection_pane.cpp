@@ -313,3 +313,33 @@ TEST_F(SelectionPane, WithoutACaseTheWidgetsAreDisabled)
 }
 
 } // namespace test_selection_pane
+
+namespace test_selection_pane
+{
+
+TEST(SelectionPanePositions, LinesAndTheirWords)
+{
+    const struct
+    {
+        const char* line;
+        bool read;
+        float x, y, z;
+    } cases[] = {{"1 2 3", true, 1, 2, 3},          {"\x01\t 1,2,3 \x02", true, 1, 2, 3},
+                 {"1, 2 ,3 4 five", true, 1, 2, 3}, {"-1e2\t0.5\t+7", true, -100, 0.5f, 7},
+                 {"1 2", false, 0, 0, 0},           {"1 2 3x", false, 0, 0, 0},
+                 {"x 1 2 3", false, 0, 0, 0},       {"", false, 0, 0, 0}};
+    for (const auto& row : cases)
+    {
+        float xyz[3] = {0, 0, 0};
+        EXPECT_EQ(NGSelectionPane::ReadPositionLine(QString::fromLatin1(row.line), xyz), row.read)
+            << row.line;
+        if (row.read)
+        {
+            EXPECT_FLOAT_EQ(xyz[0], row.x) << row.line;
+            EXPECT_FLOAT_EQ(xyz[1], row.y) << row.line;
+            EXPECT_FLOAT_EQ(xyz[2], row.z) << row.line;
+        }
+    }
+}
+
+} // namespace test_selection_pane
