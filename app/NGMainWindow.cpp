@@ -70,11 +70,12 @@ NGMainWindow::NGMainWindow(QWidget* parent, const char* name, Qt::WindowFlags fl
         m_pCentralWidget->AddToDockArea(dock);
     }
 
-    // The selection pane: picked items and their pages, docked at the
-    // right; others find it by its name.
+    // The selection pane: picked items and their pages, in the central dock
+    // area after the commands; others find it by its name.
     {
-        auto* selection = new NGSelectionPane(this, "m_pSelectionPane");
-        addDockWidget(Qt::RightDockWidgetArea, selection);
+        auto* selection = new NGSelectionPane(m_pCentralWidget, "m_pSelectionPane");
+        selection->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        m_pCentralWidget->AddToDockArea(selection);
     }
 
     setAcceptDrops(true);

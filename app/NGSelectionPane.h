@@ -78,6 +78,10 @@ class NGSelectionPane : public QDockWidget
     QMenu* CreateContextMenu();
     void RunContextMenuEntry(int id);
 
+    // The pane starts 300 by 130 below the viewports; the views keep the
+    // room.
+    QSize sizeHint() const override { return QSize(300, 130); }
+
     NGSelectionPanel* GetPanel() const { return m_pSelectionPanel; }
     NGTextBrowser* GetTextBrowser() const { return m_pTextBrowser; }
     bool NeedsRebuild() const { return m_bNeedsRebuild; }
