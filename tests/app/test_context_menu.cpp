@@ -292,6 +292,24 @@ TEST_F(ContextMenu, AcceptedCopyDialogStoresAndCopies)
     ClearCopyKeys();
 }
 
+TEST_F(ContextMenu, IdsThatAreGoneChangeNothing)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr);
+    const int database = viewCase->GetDatabaseID();
+    Menus menus(ActiveView());
+    menus.slotAssignCaseSubMenuItemActivated(4321);
+    menus.slotAssignDbSubMenuItemActivated(4321);
+    menus.slotAssignDbSubMenuItemActivated(-1);
+    // The case's own database is no change either.
+    menus.slotAssignDbSubMenuItemActivated(database);
+    menus.slotChangeViewSubMenuItemActivated(4321);
+    menus.slotChangeViewSubMenuItemActivated(ActiveView()->GetID());
+    EXPECT_TRUE(menus.commands.empty());
+    EXPECT_EQ(viewCase->GetDatabaseID(), database);
+    EXPECT_EQ(static_cast<NGViewCase*>(ActiveView()->GetViewCase()), viewCase);
+}
+
 TEST_F(ContextMenu, ItemsDialogButtons)
 {
     NGViewItemsDialog dialog(nullptr, "Copy View Items", false, Qt::Dialog);

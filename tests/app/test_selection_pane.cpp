@@ -258,6 +258,13 @@ TEST_F(SelectionPane, CurveWithoutScalarIsRefused)
     pane->CreateHistoryCurve(*Selection()->GetItem(0), -1, false);
     EXPECT_TRUE(Said("No scalar result loaded. Cannot create curve")) << Messages();
     EXPECT_TRUE(pane->commands.empty());
+
+    // A result the metadata does not describe makes no curve either.
+    viewCase->GetFrameGenerator()->SetFringeResultID(XJResultID(9999, -1));
+    pane->CreateHistoryCurve(*Selection()->GetItem(0), -1, false);
+    EXPECT_TRUE(Said("No result info found for this result ID.")) << Messages();
+    for (const std::string& line : pane->commands)
+        EXPECT_EQ(line.find("curve new"), std::string::npos) << line;
 }
 
 TEST_F(SelectionPane, NodePositionsSelectTheNearestNodes)
