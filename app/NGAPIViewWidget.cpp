@@ -5,6 +5,7 @@
 #include "NGSettings.h"
 #include "NGUILink.h"
 #include "NGView.h"
+#include "NGViewContextMenu.h"
 #include "NGViewManager.h"
 
 #include "XJQApplication.h"
@@ -421,8 +422,10 @@ void NGAPIViewWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     NGView* view = GetNGView();
     NGViewManager* manager = AppViewManager();
+    if (!view && event->button() == Qt::RightButton)
+        NGViewContextMenu::Popup(this, nullptr, 0, nullptr, event->globalPos());
     if (!view || !manager)
-        return; // the menu of a widget without a view comes with the menus
+        return;
     // A locator drag ends with its button, so the picked corner does not
     // stay highlighted.
     if (event->buttons() == Qt::NoButton)
@@ -448,8 +451,15 @@ void NGAPIViewWidget::mouseReleaseEvent(QMouseEvent* event)
             return;
         }
     }
-    // A Ctrl right release hides the part under it and a click opens the
-    // context menu: both come with the pick and menu layers.
+    // A right click that did not drag opens the menu of what lies under it.
+    // (A Ctrl right release hides the part under it: the pick layer's.)
+    if (m_bPressRecorded && button == Qt::RightButton &&
+        !(event->modifiers() & Qt::ControlModifier) && !far)
+    {
+        void* item = nullptr;
+        const int kind = view->HitTestOverlay(event->x(), event->y(), &item);
+        NGViewContextMenu::Popup(this, view, kind, item, event->globalPos());
+    }
     ContinuousPick(event->x(), event->y());
     UpdateCursor(nullptr);
     m_bPressRecorded = false;

@@ -9,6 +9,7 @@
 #include "NGGlobals.h"
 #include "NGMainWindowStartup.h"
 #include "NGProject.h"
+#include "NGSelectionPane.h"
 #include "NGView.h"
 #include "NGViewManager.h"
 #include "NGViewports.h"
@@ -67,6 +68,14 @@ NGMainWindow::NGMainWindow(QWidget* parent, const char* name, Qt::WindowFlags fl
         dock->setWidget(m_pCommandWindow);
         dock->setMinimumSize(300, 100);
         m_pCentralWidget->AddToDockArea(dock);
+    }
+
+    // The selection pane: picked items and their pages, in the central dock
+    // area after the commands; others find it by its name.
+    {
+        auto* selection = new NGSelectionPane(m_pCentralWidget, "m_pSelectionPane");
+        selection->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        m_pCentralWidget->AddToDockArea(selection);
     }
 
     setAcceptDrops(true);

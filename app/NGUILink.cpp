@@ -1,5 +1,10 @@
 #include "NGUILink.h"
 
+#include "NGGlobals.h"
+#include "NGMainWindow.h"
+#include "NGSelectionPane.h"
+#include "NGViewCase.h"
+
 #include "XJQApplication.h"
 #include "XJQCommandWindow.h"
 #include "XJQStatusBar.h"
@@ -7,6 +12,7 @@
 #include "XJOCommandHandlerBase.h"
 #include "XJOError.h"
 #include "XJOGlobals.h"
+#include "XJOSelection.h"
 #include "XJOTrace.h"
 #include "XJOViewManager.h"
 
@@ -48,6 +54,16 @@ class ArrowCursor
     ArrowCursor(const ArrowCursor&) = delete;
     ArrowCursor& operator=(const ArrowCursor&) = delete;
 };
+// The main window's selection pane rebuilds at its next paint; index not
+// negative becomes its only selected row.
+void RefreshSelectionPane(int index)
+{
+    NGMainWindow* window = NGGetMainWindow();
+    if (NGSelectionPane* pane =
+            window ? window->findChild<NGSelectionPane*>(QStringLiteral("m_pSelectionPane"))
+                   : nullptr)
+        pane->Refresh(index);
+}
 } // namespace ng_ui_link
 
 NGUILink::NGUILink(bool trace, bool interactive)
@@ -67,18 +83,19 @@ void NGUILink::RedrawViews() const
         views->RedrawAllViews(false);
 }
 
-// The workspace, property and selection panes and the view cases are not
-// built in this program yet: their refreshes are skipped, the traces and
-// the view redraws remain.
+// The workspace and property panes are not built in this program yet:
+// their refreshes are skipped, the traces and the view redraws remain.
 
 void NGUILink::ProjectCreatedOpened()
 {
     Trace("ProjectCreatedOpened");
+    ng_ui_link::RefreshSelectionPane(-1);
 }
 
 void NGUILink::ProjectClosed()
 {
     Trace("ProjectClosed");
+    ng_ui_link::RefreshSelectionPane(-1);
 }
 
 void NGUILink::ActiveViewChanged()
@@ -89,11 +106,13 @@ void NGUILink::ActiveViewChanged()
 void NGUILink::ActiveViewcaseChanged()
 {
     Trace("ActiveViewcaseChanged");
+    ng_ui_link::RefreshSelectionPane(-1);
 }
 
 void NGUILink::ActiveViewcaseChanged(XJView*)
 {
     Trace("ActiveViewcaseChanged");
+    ng_ui_link::RefreshSelectionPane(-1);
 }
 
 void NGUILink::ActivePlotChanged()
@@ -114,17 +133,20 @@ void NGUILink::DatabaseDeleted(int)
 void NGUILink::DatabaseMetaDataChanged(int)
 {
     Trace("DatabaseMetaDataChanged");
+    ng_ui_link::RefreshSelectionPane(-1);
     RedrawViews();
 }
 
 void NGUILink::ViewcaseAssigmentChanged()
 {
     Trace("ViewcaseAssigmentChanged");
+    ng_ui_link::RefreshSelectionPane(-1);
 }
 
 void NGUILink::ViewcaseDatabaseChanged()
 {
     Trace("ViewcaseDatabaseChanged");
+    ng_ui_link::RefreshSelectionPane(-1);
 }
 
 void NGUILink::ObjectAddedDeleted(int)
@@ -135,21 +157,27 @@ void NGUILink::ObjectAddedDeleted(int)
 void NGUILink::ResultStateChanged()
 {
     Trace("ResultStateChanged");
+    ng_ui_link::RefreshSelectionPane(-1);
 }
 
 void NGUILink::ResultVariableChanged()
 {
     Trace("ResultVariableChanged");
+    ng_ui_link::RefreshSelectionPane(-1);
 }
 
 void NGUILink::ResultSectionChanged()
 {
     Trace("ResultSectionChanged");
+    ng_ui_link::RefreshSelectionPane(-1);
 }
 
-void NGUILink::SelectionManagerChanged(bool)
+void NGUILink::SelectionManagerChanged(bool showLastSelected)
 {
     Trace("SelectionManagerChanged");
+    const NGViewCase* viewCase = showLastSelected ? NGGetActiveViewCase() : nullptr;
+    const XJSelectionManager* selection = viewCase ? viewCase->GetSelectionManager() : nullptr;
+    ng_ui_link::RefreshSelectionPane(selection ? selection->GetNumItems() - 1 : -1);
 }
 
 void NGUILink::ObjectSelectionChanged(int flags)

@@ -15,6 +15,8 @@
 #include <memory>
 
 class NGViewCaseOCManager;
+class XJDataFEMPart;
+class XJDataPartScalarResult;
 class XJDataResultInfo;
 class XJDataResultInfoINPArray;
 class XJDatabaseMetaData;
@@ -191,6 +193,26 @@ class NGViewCase : public XJFrameSet
     XJString MakeLabelCountCells(const XJString& label, int a, int b) const;
     XJString MakeItemLink(const XJString& kind, const XJString& itemText, int partNumber) const;
     XJString MakeElementImage(int elementType, int width) const;
+
+    // -- pages of picked and selected items (NGPickInfo*.cpp) --------------------------------
+    // Element node table of one element: values and info may be null.
+    XJString MakeElementNodesTable(const XJSelectItem& item, const XJPart* part,
+                                   const XJDataFEMPart* femPart,
+                                   const XJDataPartScalarResult* values,
+                                   const XJDataResultInfo* info) const;
+    // Tables of several selected items; indices into the selection (null:
+    // all of it). Empty without a database.
+    XJString GetSelectedElementsInfo(const XJIntArray* indices, bool details) const;
+    XJString GetSelectedElementNodesInfo(const XJIntArray* indices, bool details) const;
+    XJString GetSelectedNodesInfo(const XJIntArray* indices, bool details) const;
+    // Pages of one item; a message paragraph when the item names nothing.
+    XJString GetNodeInfo(const XJSelectItem& item, bool title, bool details) const;
+    XJString GetElementInfo(const XJSelectItem& item, bool title, bool details) const;
+    XJString GetElementNodeInfo(const XJSelectItem& item, bool title, bool details) const;
+    XJString GetPolygonInfo(const XJSelectItem& item, bool details) const;
+    XJString GetCaseInfo() const;
+    XJString GetSelectionInfo(const XJIntArray* indices, bool details) const;
+    XJString GetSelectItemInfo(int itemType, const XJSelectItem& item, bool details) const;
 
     // -- reference item ---------------------------------------------------------------------
     // The frozen node under the names the properties objects use: whoever

@@ -11,6 +11,7 @@
 #include "NGSetEntries.h"
 #include "NGZipKit.h"
 
+#include "XJODataInterface.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODataSets.h"

@@ -20,6 +20,7 @@
 #include "XJONavigation.h"
 #include "XJOPick.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -232,6 +233,11 @@ TEST_F(ViewWidgetTest, TwoViewsOfThePlateFollowDragsAndTheWheelAcrossALayoutChan
     EXPECT_EQ(navigation->GetNavigationMode(), XJNavigationHandler::kRotate);
     Mouse(widget, QEvent::MouseButtonRelease, 50, 50, Qt::RightButton, Qt::NoButton);
     EXPECT_FALSE(navigation->IsNavigating());
+    // The right release did not move: it opened the context menu, which
+    // would take the wheel below.
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr) << "a right click opens the context menu";
+    popup->close();
 
     // The wheel forward closes in, backward moves away.
     widget->SetMouseWheelZoomToCursor(false);

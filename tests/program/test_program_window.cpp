@@ -12,6 +12,8 @@
 #include "NGMainWindow.h"
 #include "NGMainWindowStartup.h"
 #include "NGProject.h"
+#include "NGSelectionPane.h"
+#include "NGTextBrowser.h"
 #include "NGView.h"
 #include "NGViewManager.h"
 
@@ -28,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -164,6 +167,40 @@ TEST_F(ProgramWindow, TheCaptionNamesASavedProjectsFileBeforeTheTitle)
     ASSERT_EQ(Run("project close"), 256u);
     m_window->UpdateCaption();
     EXPECT_EQ(m_window->windowTitle(), title);
+}
+
+// The selection pane is docked in the window and rebuilt when a selection
+// command says the selection changed, with the item just picked as its
+// selected row.
+TEST_F(ProgramWindow, SelectionCommandsRefreshTheSelectionPane)
+{
+    NGSelectionPane* pane = m_window->findChild<NGSelectionPane*>("m_pSelectionPane");
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(
+        app_test_env::App()->OpenFile(XJString(corvex_test::ExamplePath("plate.xjf").c_str()), 0));
+    m_window->resize(1000, 700);
+    m_window->show();
+    ASSERT_TRUE(WaitUntil([&] { return pane->isVisible() && !pane->NeedsRebuild(); }));
+
+    QTreeWidget* list = pane->GetPanel()->m_pItemList;
+    ASSERT_EQ(Run("selection multiselect on"), 256u);
+    for (const char* line :
+         {"selection nodeindex 1", "selection nodeindex 2", "selection nodeindex 3"})
+        ASSERT_EQ(Run(line), 256u);
+    EXPECT_TRUE(pane->NeedsRebuild());
+    ASSERT_TRUE(WaitUntil([&] { return !pane->NeedsRebuild(); }));
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    // The last pick is the row shown.
+    const XJIntArray rows = pane->GetSelectedIndices();
+    ASSERT_EQ(rows.GetNumItems(), 1);
+    EXPECT_EQ(rows[0], 2);
+    EXPECT_TRUE(pane->GetTextBrowser()->toPlainText().contains("Node: 3"))
+        << pane->GetTextBrowser()->toPlainText().toStdString();
+
+    ASSERT_EQ(Run("selection clear"), 256u);
+    ASSERT_TRUE(WaitUntil([&] { return !pane->NeedsRebuild(); }));
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_TRUE(pane->GetTextBrowser()->toPlainText().contains("No items selected"));
 }
 
 } // namespace test_program_window

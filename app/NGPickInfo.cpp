@@ -1,0 +1,535 @@
+// Finding selected items again in the case and reading their values, and
+// the tables that list several selected nodes, elements or element nodes.
+#include "NGPickInfo.h"
+
+#include "NGViewCase.h"
+
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
+#include "XJODataFEMModel.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODataModelResults.h"
+#include "XJODataPartResults.h"
+#include "XJODatabase.h"
+#include "XJODisplayGeometry.h"
+#include "XJODisplayNodes.h"
+#include "XJOElementTypes.h"
+#include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
+#include "XJOIdArrays.h"
+#include "XJOPart.h"
+#include "XJOPick.h"
+#include "XJOSelection.h"
+
+namespace ng_pick_info
+{
+
+ResolveStatus Resolve(const NGViewCase& viewCase, const XJSelectItem& item, bool needElements,
+                      ResolvedItem& out)
+{
+    out = ResolvedItem();
+    // A regeneration may have left fewer frames or parts than the item was
+    // picked in: such an item names nothing any more.
+    out.frame = viewCase.GetFrame(item.m_frame.first);
+    if (!out.frame)
+        return kNoFrame;
+    const int partIndex = item.m_part.first;
+    if (partIndex < 0 || partIndex >= out.frame->GetNumParts())
+        return kNoPart;
+    out.part = out.frame->GetPart(partIndex);
+    if (!out.part)
+        return kNoPart;
+    out.partName =
+        PartName(viewCase, XJPartKey(out.part->GetDataPartGeometryID(), out.part->GetDataPartID()));
+    out.fem = out.part->GetDataFEMPart();
+    if (!out.fem)
+        return kNoFEMPart;
+    out.partKey = out.fem->GetIndexInGeometry();
+    out.model = out.part->GetDataFEMModel();
+    out.elements = out.fem->GetElements();
+    if (!out.model)
+        return kNoFEMModel;
+    if (needElements && (!out.elements || out.elements->GetNumElements() <= 0))
+        return kNoFEMElements;
+    return kResolved;
+}
+
+XJString StatusMessage(const NGViewCase& viewCase, ResolveStatus status)
+{
+    switch (status)
+    {
+    case kNoFrame:
+        return viewCase.Translate("<p>No Frame</p>");
+    case kNoPart:
+        return viewCase.Translate("<p>No Part</p>");
+    case kNoFEMPart:
+        return viewCase.Translate("<p>No FEM Part</p>");
+    case kNoFEMModel:
+        return viewCase.Translate("<p>No FEM Model</p>");
+    case kNoFEMElements:
+        return viewCase.Translate("<p>No FEM Elements</p>");
+    default:
+        return XJString();
+    }
+}
+
+int CheckedElement(const ResolvedItem& r, int element)
+{
+    if (!r.elements || element < 0 || element >= r.elements->GetNumElements() ||
+        !r.elements->IsElementSliceValid(element))
+        return -1;
+    return ElementType(r.elements, element) < 0 ? -1 : element;
+}
+
+// The item's element of the resolved part; a message instead when the item
+// does not resolve or its element index is past the part (a stale item).
+bool ResolveElement(const NGViewCase& c, const XJSelectItem& item, ResolvedItem& r, int& element,
+                    XJString& message)
+{
+    const ResolveStatus status = Resolve(c, item, true, r);
+    element = status == kResolved ? CheckedElement(r, item.m_element.first) : -1;
+    if (status != kResolved)
+        message = StatusMessage(c, status);
+    else if (element < 0)
+        message = StatusMessage(c, kNoFEMElements);
+    return element >= 0;
+}
+
+int CheckedNode(const ResolvedItem& r, int node)
+{
+    return r.part && node >= 0 && node < r.part->GetNumNodes() ? node : -1;
+}
+
+int ElementType(const XJDataFEMElements* elements, int element)
+{
+    if (!elements || element < 0 || element >= elements->GetNumElements())
+        return -1;
+    const int type = elements->GetElementType(element);
+    return type >= 0 && type < XJET_NumRecords ? type : -1;
+}
+
+int TypeNumNodes(int type)
+{
+    return type >= 0 && type < XJET_NumRecords ? XJElementTypeNumNodes(type) : 0;
+}
+
+int TypeNumFaces(int type)
+{
+    return type >= 0 && type < XJET_NumRecords ? XJElementTypeNumFaces(type) : 0;
+}
+
+XJString TypeName(int type)
+{
+    return type >= 0 && type < XJET_NumRecords ? XJElementTypeName(type) : XJString();
+}
+
+const XJDatabaseMetaData* MetaData(const NGViewCase& viewCase)
+{
+    const XJDatabase* database = viewCase.GetDatabase();
+    return database ? database->GetMetaData() : nullptr;
+}
+
+XJString PartName(const NGViewCase& viewCase, const XJPartKey& key)
+{
+    const XJDatabaseMetaData* meta = MetaData(viewCase);
+    const XJDataFEMPartInfo* info = meta ? meta->FindPartInfo(key) : nullptr;
+    return info ? info->m_sName : viewCase.Translate("N/A");
+}
+
+const XJDataResultInfo* FindInfo(const XJDataResultInfoINPArray* list, int id)
+{
+    if (!list)
+        return nullptr;
+    for (int i = 0; i < list->GetNumItems(); ++i)
+        if ((*list)[i] && (*list)[i]->m_iID == id)
+            return (*list)[i];
+    return nullptr;
+}
+
+XJString ResultName(const XJDataResultInfo* info, int id)
+{
+    // A result the metadata does not describe is still told apart by its id.
+    return info ? info->m_sName : XJString::Format("%d", id);
+}
+
+const XJDataResultInfo* FringeInfo(const NGViewCase& viewCase)
+{
+    const XJFrameGenerator* generator = viewCase.GetFrameGenerator();
+    if (!generator)
+        return nullptr;
+    const XJResultID id = generator->GetFringeResultID();
+    if (id == XJResultID())
+        return nullptr;
+    const XJDatabaseMetaData* meta = MetaData(viewCase);
+    return meta ? FindInfo(&meta->m_apScalarInfo, id.resultID) : nullptr;
+}
+
+const XJDataPartScalarResult* FringeValues(const NGViewCase& viewCase, const ResolvedItem& r,
+                                           bool* modelHasResult)
+{
+    if (modelHasResult)
+        *modelHasResult = false;
+    const XJFrameGenerator* generator = viewCase.GetFrameGenerator();
+    if (!generator || !r.model)
+        return nullptr;
+    const XJDataScalarResult* result = r.model->GetScalarResultByID(generator->GetFringeResultID());
+    if (!result)
+        return nullptr;
+    if (modelHasResult)
+        *modelHasResult = true;
+    return result->GetPartResult(r.partKey);
+}
+
+float NodeValue(const XJDataPartScalarResult* values, int node, bool* interpolated)
+{
+    *interpolated = false;
+    if (!values)
+        return 3.4028235e38f;
+    *interpolated = values->GetMapping() != XJ_RM_PER_NODE;
+    return values->GetNodeValue(node);
+}
+
+float ElementValue(const XJDataPartScalarResult* values, const XJDataFEMElements* elements,
+                   int element, bool* interpolated)
+{
+    *interpolated = false;
+    if (!values)
+        return 3.4028235e38f;
+    *interpolated = values->GetMapping() != XJ_RM_PER_ELEMENT;
+    return values->GetElementValue(element, elements);
+}
+
+float ElementNodeValue(const XJDataPartScalarResult* values, const XJDataFEMElements* elements,
+                       int element, int localNode, bool* interpolated)
+{
+    *interpolated = false;
+    if (!values)
+        return 3.4028235e38f;
+    *interpolated = values->GetMapping() != XJ_RM_PER_ELEMENT_NODE;
+    return values->GetElementNodeValue(element, localNode, elements);
+}
+
+XJString ValueText(const NGViewCase& viewCase, float value, bool interpolated)
+{
+    return IsUndefined(value) ? viewCase.Translate("Undefined")
+                              : viewCase.FormatResultValue(interpolated, value);
+}
+
+XJString ValueCell(const NGViewCase& viewCase, const XJDataPartScalarResult* values, float value,
+                   bool interpolated)
+{
+    if (!values)
+        return XJString("<td>") + viewCase.Translate("N/A") + "</td>";
+    return XJString::Format("<td>%s</td>", ~ValueText(viewCase, value, interpolated));
+}
+
+} // namespace ng_pick_info
+
+namespace ng_pick_info_tables
+{
+
+// The items a table walks: the given indices that name an item, else all.
+XJIntArray ItemsToWalk(const XJSelectionManager* selection, const XJIntArray* indices)
+{
+    XJIntArray out;
+    const int count = selection ? selection->GetNumItems() : 0;
+    if (!indices)
+    {
+        for (int i = 0; i < count; ++i)
+            out.Add(i);
+        return out;
+    }
+    for (int k = 0; k < indices->GetNumItems(); ++k)
+        if ((*indices)[k] >= 0 && (*indices)[k] < count)
+            out.Add((*indices)[k]);
+    return out;
+}
+
+// Without closed, the last head is left for the coordinate heads to close.
+XJString HeadRow(const NGViewCase& c, const char* const* heads, int count, bool closed)
+{
+    XJString row = XJString("<tr> <td><b>") + c.Translate(heads[0]);
+    for (int i = 1; i < count; ++i)
+        row += XJString("</b></td> <td><b>") + c.Translate(heads[i]);
+    if (closed)
+        row += "</b></td>";
+    return row;
+}
+
+XJString FringeHead(const XJDataResultInfo* fringe)
+{
+    return fringe ? XJString::Format("<td><b>%s</b></td>", ~fringe->m_sName) : XJString();
+}
+
+// The fringe cell of an element (local below 0) or element-node row; it
+// closes the row, which without the column stays open.
+XJString ElementFringeCell(const NGViewCase& c, const ng_pick_info::ResolvedItem& r, int element,
+                           int local)
+{
+    using namespace ng_pick_info;
+    const XJDataPartScalarResult* values = FringeValues(c, r, nullptr);
+    bool interpolated = false;
+    const float value = local < 0
+                            ? ElementValue(values, r.elements, element, &interpolated)
+                            : ElementNodeValue(values, r.elements, element, local, &interpolated);
+    return ValueCell(c, values, value, interpolated) + "</tr>";
+}
+
+} // namespace ng_pick_info_tables
+
+XJString NGViewCase::GetSelectedElementsInfo(const XJIntArray* indices, bool details) const
+{
+    using namespace ng_pick_info;
+    using namespace ng_pick_info_tables;
+    if (!GetDatabase())
+        return XJString();
+    const XJSelectionManager* selection = GetSelectionManager();
+    const XJDataResultInfo* fringe = FringeInfo(*this);
+
+    static const char* const withDetails[] = {"ID", "Index", "Element type", "Part"};
+    static const char* const without[] = {"ID", "Element type", "Part"};
+    XJString html = MakeTableStart();
+    html += details ? HeadRow(*this, withDetails, 4, true) : HeadRow(*this, without, 3, true);
+    html += FringeHead(fringe) + "</tr>";
+
+    const XJIntArray walk = ItemsToWalk(selection, indices);
+    for (int k = 0; k < walk.GetNumItems(); ++k)
+    {
+        const XJSelectItem* item = selection->GetItem(walk[k]);
+        ResolvedItem r;
+        int element = -1;
+        XJString skipped;
+        if (!item || !ResolveElement(*this, *item, r, element, skipped))
+            continue;
+        const int type = ElementType(r.elements, element);
+        const XJString idText = XJSelectItemText(*item, XJ_PICK_ELEMENT);
+        if (details)
+            html += XJString::Format(
+                "<tr> <td>%s</td> <td>%d %s %d</td> <td>%s (%d nodes)</td> <td>%s</td>", ~idText,
+                element + 1, ~Translate("of"), r.frame->GetNumElements(), ~TypeName(type),
+                TypeNumNodes(type), ~r.partName);
+        else
+            html += XJString::Format("<tr> <td>%s</td> <td>%s (%d nodes)</td> <td>%s</td>", ~idText,
+                                     ~TypeName(type), TypeNumNodes(type), ~r.partName);
+        if (fringe)
+            html += ElementFringeCell(*this, r, element, -1);
+    }
+    html += "</table>";
+    return html;
+}
+
+XJString NGViewCase::GetSelectedElementNodesInfo(const XJIntArray* indices, bool details) const
+{
+    using namespace ng_pick_info;
+    using namespace ng_pick_info_tables;
+    if (!GetDatabase())
+        return XJString();
+    const XJSelectionManager* selection = GetSelectionManager();
+    const XJDataResultInfo* fringe = FringeInfo(*this);
+
+    static const char* const withDetails[] = {"Elt ID", "Elt index", "Local idx", "Elt type",
+                                              "Node ID"};
+    static const char* const without[] = {"Elt ID", "Local idx", "Node ID"};
+    XJString html = MakeTableStart();
+    html += details ? HeadRow(*this, withDetails, 5, false) : HeadRow(*this, without, 3, false);
+    html += XJString("</b></td> <td><b>X</b></td> <td><b>Y</b></td> <td><b>Z</b></td> <td><b>") +
+            Translate("Part") + "</b></td>";
+    html += FringeHead(fringe) + "</tr>";
+
+    const XJIntArray walk = ItemsToWalk(selection, indices);
+    for (int k = 0; k < walk.GetNumItems(); ++k)
+    {
+        const XJSelectItem* item = selection->GetItem(walk[k]);
+        ResolvedItem r;
+        int element = -1;
+        XJString skipped;
+        if (!item || !ResolveElement(*this, *item, r, element, skipped))
+            continue;
+        const int type = ElementType(r.elements, element);
+        XJNode node;
+        node.x = node.y = node.z = 3.4028235e38f;
+        if (CheckedNode(r, item->m_node.first) >= 0)
+            r.part->GetNode(item->m_node.first, node, false);
+        const XJString x = FormatNumber(node.x);
+        const XJString y = FormatNumber(node.y);
+        const XJString z = FormatNumber(node.z);
+        const XJString eltText = XJSelectItemText(*item, XJ_PICK_ELEMENT);
+        const XJString nodeText = XJSelectItemText(*item, XJ_PICK_NODE);
+        const int local = int(item->m_nElementNode);
+        if (details)
+            html +=
+                XJString::Format("<tr> <td>%s</td> <td>%d %s %d</td> <td>%d %s %d</td> "
+                                 "<td>%s</td> <td>%s</td> <td>%s</td> <td>%s</td> "
+                                 "<td>%s</td> <td>%s</td>",
+                                 ~eltText, element + 1, ~Translate("of"), r.fem->GetNumElements(),
+                                 local + 1, ~Translate("of"), TypeNumNodes(type), ~TypeName(type),
+                                 ~nodeText, ~x, ~y, ~z, ~r.partName);
+        else
+            html += XJString::Format("<tr> <td>%s</td> <td>%d %s %d</td> <td>%s</td> <td>%s</td> "
+                                     "<td>%s</td> <td>%s</td> <td>%s</td>",
+                                     ~eltText, local + 1, ~Translate("of"), TypeNumNodes(type),
+                                     ~nodeText, ~x, ~y, ~z, ~r.partName);
+        if (fringe)
+            html += ElementFringeCell(*this, r, element, local);
+    }
+    html += "</table>";
+    return html;
+}
+
+XJString NGViewCase::GetSelectedNodesInfo(const XJIntArray* indices, bool details) const
+{
+    using namespace ng_pick_info;
+    using namespace ng_pick_info_tables;
+    if (!GetDatabase())
+        return XJString();
+    const XJSelectionManager* selection = GetSelectionManager();
+    const XJDatabaseMetaData* meta = MetaData(*this);
+    const XJFrameGenerator* generator = GetFrameGenerator();
+    const XJDataResultInfo* fringe = FringeInfo(*this);
+
+    XJResultIDArray vectorIDs;
+    const XJDataResultInfo* displacementInfo = nullptr;
+    if (details && generator)
+    {
+        vectorIDs = generator->GetVectorResultIDs();
+        if (generator->GetDisplacementResultID() != -1)
+            displacementInfo = FindInfo(meta ? &meta->m_apDisplacementInfo : nullptr,
+                                        generator->GetDisplacementResultID());
+    }
+
+    static const char* const withDetails[] = {"ID", "Index", "Part"};
+    static const char* const without[] = {"ID", "Part"};
+    XJString html = MakeTableStart();
+    html += details ? HeadRow(*this, withDetails, 3, false) : HeadRow(*this, without, 2, false);
+    html += "</b></td> <td><b>X</b> <td><b>Y</b> <td><b>Z</b></td>";
+    html += FringeHead(fringe);
+    for (int v = 0; v < vectorIDs.GetNumItems(); ++v)
+    {
+        const int id = vectorIDs.Get(v).resultID;
+        html +=
+            XJString::Format("<td><b>%s</b></td>",
+                             ~ResultName(FindInfo(meta ? &meta->m_apVectorInfo : nullptr, id), id));
+    }
+    if (displacementInfo)
+        html += XJString::Format("<td><b>%s</b></td>", ~displacementInfo->m_sName);
+    html += "</tr>";
+    const bool anyValueColumn = fringe || vectorIDs.GetNumItems() > 0 || displacementInfo;
+
+    const XJIntArray walk = ItemsToWalk(selection, indices);
+    for (int k = 0; k < walk.GetNumItems(); ++k)
+    {
+        const XJSelectItem* item = selection->GetItem(walk[k]);
+        if (!item)
+            continue;
+        const bool derived = item->m_nPartType == XJ_PICK_PART_ISO_SURFACE ||
+                             item->m_nPartType == XJ_PICK_PART_CUT_PLANE;
+        ResolvedItem r;
+        int node = -1;
+        XJString idText;
+        XJString partName;
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        if (derived)
+        {
+            idText = Translate("N/A");
+            partName = PartName(*this, XJPartKey());
+            x = item->m_coordinate.x;
+            y = item->m_coordinate.y;
+            z = item->m_coordinate.z;
+        }
+        else
+        {
+            if (Resolve(*this, *item, false, r) == kNoFrame || !r.part || !r.fem)
+                continue;
+            node = CheckedNode(r, item->m_node.first);
+            if (node < 0)
+                continue;
+            XJNode record;
+            r.part->GetNode(node, record, false);
+            idText = XJSelectItemText(*item, XJ_PICK_NODE);
+            partName = r.partName;
+            x = record.x;
+            y = record.y;
+            z = record.z;
+        }
+        if (details && derived)
+            html += XJString::Format(
+                "<tr> <td>%s</td> <td>%s</td> <td>%s</td> <td>%s</td> <td>%s</td> <td>%s</td>",
+                ~idText, ~idText, ~partName, ~FormatNumber(x), ~FormatNumber(y), ~FormatNumber(z));
+        else if (details)
+            html +=
+                XJString::Format("<tr> <td>%s</td> <td>%d %s %d</td> <td>%s</td> <td>%s</td> "
+                                 "<td>%s</td> <td>%s</td>",
+                                 ~idText, node + 1, ~Translate("of"), r.part->GetNumNodes(),
+                                 ~partName, ~FormatNumber(x), ~FormatNumber(y), ~FormatNumber(z));
+        else
+            html += XJString::Format(
+                "<tr> <td>%s</td> <td>%s</td> <td>%s</td> <td>%s</td> <td>%s</td>", ~idText,
+                ~partName, ~FormatNumber(x), ~FormatNumber(y), ~FormatNumber(z));
+
+        if (fringe)
+        {
+            if (derived)
+                // Values on derived parts are computed by the derived-object
+                // pages, which this program does not have yet.
+                html += XJString("<td>") + Translate("N/A") + "</td>";
+            else
+            {
+                const XJDataPartScalarResult* values = FringeValues(*this, r, nullptr);
+                bool interpolated = false;
+                const float value = NodeValue(values, node, &interpolated);
+                html += ValueCell(*this, values, value, interpolated);
+            }
+        }
+        for (int v = 0; v < vectorIDs.GetNumItems(); ++v)
+        {
+            const XJDataVectorResult* vectors =
+                derived || !r.model ? nullptr : r.model->GetVectorResultByID(vectorIDs.Get(v));
+            const XJVectorArray* array = vectors ? vectors->GetPartVectors(r.partKey) : nullptr;
+            if (!array)
+                html += XJString("<td>") + Translate("N/A") + "</td>";
+            else if (node >= array->GetNumItems())
+                html += XJString("<td>") + Translate("Undefined") + "</td>";
+            else
+            {
+                const XJVector& vec = (*array)[node];
+                html += XJString::Format("<td>%s</td>", IsUndefined(vec.x)
+                                                            ? ~Translate("Undefined")
+                                                            : ~FormatVector(vec.x, vec.y, vec.z));
+            }
+        }
+        if (displacementInfo)
+        {
+            const XJDataDisplacements* displacements =
+                derived || !r.model || r.model->GetNumDisplacements() <= 0
+                    ? nullptr
+                    : r.model->GetDisplacements(0);
+            const XJDataPartDisplacements* part =
+                displacements ? displacements->GetPartDisplacements(r.partKey) : nullptr;
+            const XJNodes* moved = part ? part->GetNodes() : nullptr;
+            const XJNodes* shown =
+                r.part ? XJDisplayNodes::GetNodes(r.part->GetDisplayNodes()) : nullptr;
+            if (!moved || !moved->IsValidIndex(node) || !shown || !shown->IsValidIndex(node))
+                html += XJString("<td>") + Translate("N/A") + "</td>";
+            else
+            {
+                XJNode record;
+                moved->GetNode(node, &record);
+                XJNode at;
+                shown->GetNode(node, &at);
+                const XJVector position(at.x, at.y, at.z);
+                const float scale = part->GetScaleFactor() != 0.0f ? part->GetScaleFactor() : 1.0f;
+                html +=
+                    XJString::Format("<td>%s</td>", ~FormatVector((record.x - position.x) / scale,
+                                                                  (record.y - position.y) / scale,
+                                                                  (record.z - position.z) / scale));
+            }
+        }
+        if (anyValueColumn)
+            html += "</tr>";
+    }
+    html += "</table>";
+    return html;
+}

@@ -1,0 +1,100 @@
+#include "NGTextBrowser.h"
+
+#include "NGApplication.h"
+#include "NGGlobals.h"
+#include "NGUILink.h"
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+
+NGTextBrowser::NGTextBrowser(QWidget* parent, const char* name) : QTextBrowser(parent)
+{
+    if (name)
+        setObjectName(QString::fromUtf8(name));
+    setReadOnly(true);
+    // Links name parts, nodes and elements of the case: the owner follows
+    // them, the browser must not try to load them as documents.
+    setOpenLinks(false);
+}
+
+NGTextBrowser::~NGTextBrowser() = default;
+
+QMenu* NGTextBrowser::CreatePopupMenu()
+{
+    QMenu* menu = new QMenu(this);
+    menu->addAction(QStringLiteral("Copy"), this, &QTextEdit::copy);
+    menu->addAction(QStringLiteral("Select All"), this, &QTextEdit::selectAll);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Save as HTML..."), this, &NGTextBrowser::slotSaveHTML);
+    menu->addAction(QStringLiteral("Show in Web Browser"), this, &NGTextBrowser::slotShowInBrowser);
+    menu->addAction(QStringLiteral("Capture..."), this, &NGTextBrowser::slotCaptureToReporter);
+    return menu;
+}
+
+void NGTextBrowser::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = CreatePopupMenu();
+    menu->exec(event->globalPos());
+    delete menu;
+}
+
+bool NGTextBrowser::SaveHTML(const QString& path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    const QByteArray bytes = toHtml().toUtf8();
+    const bool written = file.write(bytes) == bytes.size();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+QString NGTextBrowser::AskSaveFileName(const QString& start)
+{
+    QFileDialog dialog(this, QStringLiteral("Save Info Window to a HTML file"), start,
+                       QStringLiteral("*.html"));
+    dialog.setObjectName(QStringLiteral("save file dialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectFile(start);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+void NGTextBrowser::slotSaveHTML()
+{
+    NGApplication* app = NGGetApplication();
+    QString folder = app ? app->GetCurrentDirectory() : QString();
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    const QString path = AskSaveFileName(folder + QStringLiteral("Info.html"));
+    if (path.isEmpty())
+        return;
+    NGUILink* link = app ? app->GetUILink() : nullptr;
+    // Where to put the page is left open by the design; a page that did not
+    // reach the disk must not be reported as exported.
+    if (!SaveHTML(path))
+    {
+        if (link)
+            link->ReportErrorText(
+                XJString(QStringLiteral("Cannot write file %1").arg(path).toUtf8().constData()));
+        return;
+    }
+    if (app)
+        app->SetCurrentDirectory(QFileInfo(path).absolutePath());
+    if (link)
+        link->ShowInfo(
+            XJString(QStringLiteral("Info window exported to %1").arg(path).toUtf8().constData()));
+}
+
+void NGTextBrowser::slotShowInBrowser() {}
+
+void NGTextBrowser::slotCaptureToReporter()
+{
+    // The report builder's capture dialog is not part of this program yet;
+    // until it is, capturing does nothing.
+}

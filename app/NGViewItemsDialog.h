@@ -1,0 +1,55 @@
+// The "View Items" dialog: which kinds of settings a copy from another
+// view takes over, fourteen boxes in the copy-item order.
+#ifndef NGVIEWITEMSDIALOG_H
+#define NGVIEWITEMSDIALOG_H
+
+#include "NGView.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QPushButton;
+
+class NGViewItemsDialog : public QDialog
+{
+    Q_OBJECT
+
+  public:
+    enum
+    {
+        kNumItems = 14
+    };
+
+    NGViewItemsDialog(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags);
+
+    // The values the dialog opens with, shown at once and again by Reset.
+    void SetItems(const NGCopyViewItems& items);
+    // The boxes as they are checked; 0 for a null record, else 1.
+    int GetItems(NGCopyViewItems* items) const;
+    void ShowItems();
+
+    QCheckBox* GetBox(int item) const { return m_boxes[item]; }
+    QPushButton* m_pCheckAllBtn;
+    QPushButton* m_pClearAllBtn;
+    QPushButton* m_pResetBtn;
+    QPushButton* m_pOkBtn;
+    QPushButton* m_pCancelBtn;
+
+  protected slots:
+    void slotCheckAll();
+    void slotClearAll();
+    void slotReset();
+    void slotOk();
+    void slotCancel();
+
+  private:
+    void ShowAll(bool on);
+
+    QCheckBox* m_boxes[kNumItems];
+    NGCopyViewItems m_items;
+};
+
+// The fourteen flags of the record in the copy-item order.
+bool* NGCopyViewItemFlag(NGCopyViewItems& items, int item);
+
+#endif
