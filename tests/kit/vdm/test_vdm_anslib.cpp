@@ -890,6 +890,10 @@ TEST(VdmANSLib, MeshOfTheElementRecords)
         EXPECT_EQ(cap.reports().back().name, "vdm_ANSLib_OpenRST");
         EXPECT_EQ(cap.reports().back().text,
                   "Undefined element connection, element= 7, index= 2, node= 99");
+        // the elements placed before the failure are no model to hand out
+        vis_Connect* c = (vis_Connect*)1;
+        vdm_ReadFrame_GetConnect(lib, &c);
+        EXPECT_EQ(c, nullptr);
         vdm_ANSLibEnd(lib);
     }
 }

@@ -107,9 +107,6 @@ struct Impl
     std::vector<int> nod;    /* node record: numbers in storage order */
     std::vector<int> elm;    /* element numbers in element order */
     std::vector<int> locnum; /* node numbers in location order */
-    std::vector<double> xyz; /* coordinates in location order */
-    std::vector<float> xyzf; /* the same, when the mesh is single precision
-                                (only one of the two is filled) */
     /* number -> location index: a table by number when the numbers are
        dense enough, else a hash */
     std::vector<int> locdense;
@@ -145,8 +142,7 @@ struct Impl
     std::vector<double> thickness;
     bool anyOrient = false;
     int planar = 0;                /* the 2-D key option once an element makes the model 2-D */
-    std::vector<int64_t> elemRec;  /* per element, its first node number */
-    std::vector<int> elemNodeNums; /* node numbers of the element records */
+    std::vector<int> elemScratch;  /* one element's nodes while it is placed */
     /* the mesh as made: per element its kit node count, shape, maxi and
        first element node */
     std::vector<int> elemConn, elemShape, elemMaxi, elemMaxj;
@@ -506,6 +502,9 @@ void geoPointer(const vdm_ANSLib* p, const std::vector<int>& geo, int oldword, i
         ptr[0] = geo[(size_t)oldword];
 }
 
+bool beginElements(vdm_ANSLib* p);
+bool placeElement(vdm_ANSLib* p, int e, const int* nums, int have);
+
 /* element types and element records: each element's type and node count */
 bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
 {
@@ -579,16 +578,10 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
     m->elemCsys.assign((size_t)numel, 0);
     m->elemOrient.assign((size_t)numel, 0);
     m->elemPid.assign((size_t)numel, 0);
-    m->elemRec.assign((size_t)numel, 0);
-    m->elemNodeNums.clear();
+    if (!beginElements(p))
     {
-        /* room for every element's nodes at once; each is a word of the
-           file, so the file's size bounds what a bad type may claim */
-        int64_t most = 0;
-        for (int n : m->etyNodes)
-            most = n > most ? n : most;
-        int64_t want = most * (int64_t)numel;
-        m->elemNodeNums.reserve((size_t)(want < p->limit ? want : p->limit));
+        fail(p, SYS_ERROR_FORMAT, "Read element description");
+        return false;
     }
     geoPointer(p, geo, 10, 28, ptr, &base);
     int64_t words = p->iversion >= 86 ? 2 * (int64_t)numel : numel;
@@ -598,7 +591,6 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
         fail(p, SYS_ERROR_FORMAT, "Read element description");
         return false;
     }
-    int64_t total = 0;
     for (int e = 0; e < numel; e++)
     {
         int at[2] = {p->iversion >= 86 ? table[2 * (size_t)e] : table[(size_t)e],
@@ -644,9 +636,9 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
                 m->anyOrient = true;
             }
         }
-        m->elemNodeNums.insert(m->elemNodeNums.end(), rec.begin() + 10, rec.begin() + 10 + nodes);
-        m->elemRec[(size_t)e] = total;
-        total += nodes;
+        /* an element naming an unknown node has been reported */
+        if (!placeElement(p, e, rec.data() + 10, nodes))
+            return false;
     }
     return true;
 }
@@ -891,31 +883,23 @@ void setElementAssociations(vdm_ANSLib* p, vis_Connect* c, int e, int r,
 }
 
 /* the mesh: nodes in location order, elements in element order with the
-   shape of their routine and their nodes in record order */
-bool buildConnect(vdm_ANSLib* p)
+   shape of their routine and their nodes in record order; the nodes'
+   associations before any element */
+bool beginElements(vdm_ANSLib* p)
 {
     Impl* m = impl(p);
-    vis_Connect* c = vis_ConnectBegin();
+    /* the mesh was made, and its coordinates set, as the locations were read */
+    vis_Connect* c = p->frame.connect;
     if (c == NULL)
         return false;
-    p->frame.connect = c;
-    if (p->frame.conv & 0x10)
-        vis_ConnectPre(c, SYS_DOUBLE);
-    vis_ConnectDef(c, p->frame.numnp, p->frame.numel);
     if (p->frame.numnp > 0)
     {
-        /* the array form takes the mesh's own precision */
-        if (p->frame.conv & 0x10)
-            vis_ConnectSetCoordsArraydv(c, p->frame.numnp, (double(*)[3])m->xyz.data());
-        else
-            vis_ConnectSetCoordsArray(c, p->frame.numnp, (float(*)[3])m->xyzf.data());
         vis_ConnectSetNodeAssocArray(c, 10, p->frame.numnp, m->locnum.data());
         /* the degree-of-freedom system of rotated nodes */
         for (size_t i = 0; i < m->dofSystem.size(); i++)
             if (m->dofSystem[i])
                 vis_ConnectSetNodeAssoc(c, 4, (int)i + 1, m->dofSystem[i]);
     }
-    std::vector<int> ix;
     size_t numel = (size_t)p->frame.numel;
     m->elemConn.assign(numel, 0);
     m->elemShape.assign(numel, SYS_SHAPE_POINT);
@@ -923,14 +907,22 @@ bool buildConnect(vdm_ANSLib* p)
     m->elemMaxj.assign(numel, 0);
     m->elemTopo.assign(numel, 0);
     m->elemStart.assign(numel, 0);
-    int64_t total = 0;
-    for (int e = 0; e < p->frame.numel; e++)
+    m->elemNodeTotal = 0;
+    return true;
+}
+
+/* element e (from 0) into the mesh as its record is read, have node
+   numbers at nums: keeping every record's numbers until all are read
+   would cost as much memory as the mesh's connectivity */
+bool placeElement(vdm_ANSLib* p, int e, const int* nums, int have)
+{
+    Impl* m = impl(p);
+    vis_Connect* c = p->frame.connect;
+    std::vector<int>& ix = m->elemScratch;
     {
         int t = m->elemType[(size_t)e];
         int r = t ? m->etyRoutine[(size_t)t] : 0;
         const vdm_ANSElemEntry* row = vdm_ANSElemTable(r);
-        const int* nums = m->elemNodeNums.data() + m->elemRec[(size_t)e];
-        int have = m->elemNodes[(size_t)e];
         int shape = row ? row->col[0] : SYS_SHAPE_POINT;
         int maxi = row ? row->col[1] : 0, maxj = row ? row->col[2] : 0;
         int maxk = row ? row->col[3] : 0, n = row ? row->col[6] : 0;
@@ -1022,8 +1014,8 @@ bool buildConnect(vdm_ANSLib* p)
         m->elemShape[(size_t)e] = shape;
         m->elemMaxi[(size_t)e] = maxi;
         m->elemMaxj[(size_t)e] = maxj;
-        m->elemStart[(size_t)e] = total;
-        total += (int64_t)ix.size();
+        m->elemStart[(size_t)e] = m->elemNodeTotal;
+        m->elemNodeTotal += (int64_t)ix.size();
         vis_ConnectSetTopology(c, e + 1, shape, maxi, maxj, maxk);
         if (!ix.empty())
             vis_ConnectSetElemNode(c, e + 1, ix.data());
@@ -1031,7 +1023,6 @@ bool buildConnect(vdm_ANSLib* p)
             vis_ConnectSetElemAssoc(c, 10, e + 1, m->elm[(size_t)e]);
         setElementAssociations(p, c, e, r, row);
     }
-    m->elemNodeTotal = total;
     return true;
 }
 
@@ -1395,10 +1386,19 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
     else
         locptr[0] = geo[8];
     m->locnum.assign((size_t)nnode, 0);
-    /* coordinates are kept in the precision the mesh takes them in */
+    /* coordinates go straight into the mesh, in its own precision: a copy
+       of them would cost as much memory again */
     const bool dblxyz = (p->frame.conv & 0x10) != 0;
-    m->xyz.assign(dblxyz ? 3 * (size_t)nnode : 0, 0.0);
-    m->xyzf.assign(dblxyz ? 0 : 3 * (size_t)nnode, 0.0f);
+    vis_Connect* mesh = vis_ConnectBegin();
+    if (mesh == NULL)
+    {
+        fail(p, SYS_ERROR_MEMORY, "Read node locations");
+        return false;
+    }
+    p->frame.connect = mesh;
+    if (dblxyz)
+        vis_ConnectPre(mesh, SYS_DOUBLE);
+    vis_ConnectDef(mesh, nnode, res[6] > 0 ? res[6] : 0);
     if (nnode > 0 && !seek(p, locptr, locbase))
     {
         fail(p, SYS_ERROR_FORMAT, "Read node locations");
@@ -1435,13 +1435,18 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
             if (a[0] != 0.0 || a[1] != 0.0 || a[2] != 0.0)
                 rotateNode(m, i, a, made);
         }
-        for (int c = 0; c < 3; c++)
+        if (dblxyz)
+            vis_ConnectSetCoordsdv(mesh, i + 1, v + 1);
+        else
         {
-            if (dblxyz)
-                m->xyz[3 * (size_t)i + c] = v[1 + c];
-            else
-                m->xyzf[3 * (size_t)i + c] = (float)v[1 + c];
+            const float xf[3] = {(float)v[1], (float)v[2], (float)v[3]};
+            vis_ConnectSetCoords(mesh, i + 1, xf);
         }
+    }
+    if (vis_ConnectError(mesh))
+    {
+        fail(p, SYS_ERROR_MEMORY, "Read node locations");
+        return false;
     }
     int lo = 0, hi = 0;
     bool ident = true;
@@ -1471,7 +1476,7 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
     p->frame.numel = res[6] > 0 ? res[6] : 0;
     readComponents(p, geo);
     readRealTable(p, geo);
-    if (!readElements(p, geo) || !buildConnect(p) || !readSections(p, geo))
+    if (!readElements(p, geo) || !readSections(p, geo))
         return false;
     shellThickness(p);
     componentIndices(p);
@@ -3057,6 +3062,10 @@ void vdm_ANSLibOpen(vdm_ANSLib* p, int domain, const char* path, int libtype)
     std::vector<int64_t> sets;
     if (!anslibd::readModel(p, res, sets))
     {
+        /* a mesh begun before the failure is not the file's model */
+        if (f->connect && !f->connmode)
+            vis_ConnectEnd(f->connect);
+        f->connect = NULL;
         f->abortflag = 0;
         return;
     }
