@@ -143,6 +143,11 @@ struct Impl
     bool anyOrient = false;
     int planar = 0;                /* the 2-D key option once an element makes the model 2-D */
     std::vector<int> elemScratch;  /* one element's nodes while it is placed */
+    /* the element index table read last, and where it was read */
+    std::vector<int> indexTable;
+    bool indexTableOk = false;
+    int64_t indexTableBase = 0;
+    int indexTablePtr[2] = {0, 0};
     /* the mesh as made: per element its kit node count, shape, maxi and
        first element node */
     std::vector<int> elemConn, elemShape, elemMaxi, elemMaxj;
@@ -1787,11 +1792,24 @@ bool layeredRoutine(int r, int keyopt3)
 }
 
 /* the element index table of a set: a position (pair) per element */
-bool readIndexTable(vdm_ANSLib* p, int64_t setbase, const int ptr[2], std::vector<int>& table)
+/* a set's element index table; the last one read is kept, so that reading
+   a set's results after its scan at open does not read its table again */
+const std::vector<int>* readIndexTable(vdm_ANSLib* p, int64_t setbase, const int ptr[2])
 {
+    Impl* m = impl(p);
+    if (m->indexTableOk && m->indexTableBase == setbase && m->indexTablePtr[0] == ptr[0] &&
+        m->indexTablePtr[1] == ptr[1])
+        return &m->indexTable;
+    m->indexTableOk = false;
     int64_t words = p->iversion >= 86 ? 2 * (int64_t)p->frame.numel : p->frame.numel;
-    return fits(p, words) && seek(p, ptr, setbase) && readInts(p, table, words) &&
-           (int64_t)table.size() >= words;
+    if (!fits(p, words) || !seek(p, ptr, setbase) || !readInts(p, m->indexTable, words) ||
+        (int64_t)m->indexTable.size() < words)
+        return NULL;
+    m->indexTableOk = true;
+    m->indexTableBase = setbase;
+    m->indexTablePtr[0] = ptr[0];
+    m->indexTablePtr[1] = ptr[1];
+    return &m->indexTable;
 }
 
 void indexPosition(const vdm_ANSLib* p, const std::vector<int>& table, int e, int pos[2])
@@ -1901,12 +1919,14 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
     sc.tcounts.assign((size_t)numel, 1);
     sc.maxTcount = 1;
     sc.elemSystems = false;
-    std::vector<int> table, index;
-    if (!readIndexTable(p, setbase, ptr, table))
+    std::vector<int> index;
+    const std::vector<int>* kept = readIndexTable(p, setbase, ptr);
+    if (kept == NULL)
     {
         fail(p, SYS_ERROR_FILE, "Premature EOF");
         return false;
     }
+    const std::vector<int>& table = *kept;
     int64_t tbase = p->longptr ? setbase + pair64(ptr) : 0;
     std::vector<double> buf;
     for (int e = 0; e < numel; e++)
@@ -2407,9 +2427,11 @@ void readElementResult(vdm_ANSLib* p, const Desc& d, float* out, const std::vect
     Impl* m = impl(p);
     int numel = p->frame.numel;
     int64_t setbase = p->longptr ? d.set : 0;
-    std::vector<int> table, index;
-    if (!readIndexTable(p, setbase, d.ptr, table))
+    std::vector<int> index;
+    const std::vector<int>* kept = readIndexTable(p, setbase, d.ptr);
+    if (kept == NULL)
         return;
+    const std::vector<int>& table = *kept;
     const Sections* sect = d.sect >= 0 ? &m->sections[(size_t)d.sect] : NULL;
     int64_t tbase = p->longptr ? setbase + pair64(d.ptr) : 0;
     std::vector<double> v;
