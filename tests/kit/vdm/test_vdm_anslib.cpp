@@ -1207,6 +1207,8 @@ struct Elem
     int section = 0;                          // record word 3
     std::vector<int> nodes;                   // node numbers of the record
     int resultNodes = 0;                      // ETY word 93
+    int dofMask = 0;                          // ETY word 33: label k + 1 at bit k
+    int word62 = 0;                           // ETY word 62
     std::map<int, std::vector<double>> slots; // record slot -> values
     bool results = true;                      // has an index record in the set
 };
@@ -1297,6 +1299,8 @@ struct ElemFile
             ety[9] = elems[(size_t)e].keyopt8;
             ety[60] = (int)elems[(size_t)e].nodes.size();
             ety[93] = elems[(size_t)e].resultNodes;
+            ety[33] = elems[(size_t)e].dofMask;
+            ety[62] = elems[(size_t)e].word62;
             w[(size_t)etyTable + 2 + (size_t)e] = record(kRecInt, ety) - etyTable;
         }
         if (!reals.empty())
@@ -2357,5 +2361,107 @@ TEST(VdmANSLib, ComplexPairsGiveRealAndImaginaryDatasets)
     EXPECT_EQ(re[0], 8.0f);
     EXPECT_EQ(im[1], -9.0f);
     EXPECT_LT(find(lib, "D.N:1:2"), 0);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ElementNodalForcesOfRealFilesBalanceAtEveryNode)
+{
+    // at every node the forces of the elements meeting there balance the
+    // applied load and the support's reaction (they add up to zero); this
+    // holds only when each element's values sit at its own nodes in the
+    // right components
+    struct Case
+    {
+        const char* file;
+        int g;
+    };
+    const Case cases[] = {
+        {"beam_static_bc.rst", 3}, {"vm1.rst", 3}, {"beam44.rst", 6}, {"temp_v13.rst", 3}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, dataPath(c.file).c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        int idst = find(lib, "EN_FORC.EL:1:1");
+        ASSERT_GE(idst, 0);
+        char name[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_LibraryInqDataset(lib->frame.library, idst, name, &lrec, &nrow, &ncol, &type);
+        EXPECT_EQ(nrow, c.g);
+        EXPECT_EQ(ncol, lib->frame.numel);
+        std::vector<float> f = readAll(lib, "EN_FORC.EL:1:1");
+        std::vector<float> xf = readAll(lib, "XF.N:1:1");
+        std::vector<float> r = readAll(lib, "R.N:1:1");
+        const size_t n = (size_t)lib->frame.numnp;
+        ASSERT_EQ(r.size(), n * 6);
+        vis_Connect* conn = NULL;
+        vdm_ReadFrame_GetConnect(lib, &conn);
+        ASSERT_NE(conn, nullptr);
+        std::vector<double> sum(n * (size_t)c.g, 0.0);
+        size_t row = 0;
+        double scale = 0;
+        for (int e = 1; e <= lib->frame.numel; e++)
+        {
+            int nix = 0, ix[64];
+            vis_ConnectElemNode(conn, e, &nix, ix);
+            for (int k = 0; k < nix; k++, row++)
+                for (int j = 0; j < c.g; j++)
+                {
+                    ASSERT_LT(row * (size_t)c.g + (size_t)j, f.size());
+                    double v = f[row * (size_t)c.g + (size_t)j];
+                    sum[(size_t)(ix[k] - 1) * (size_t)c.g + (size_t)j] += v;
+                    scale = std::max(scale, std::fabs(v));
+                }
+        }
+        EXPECT_EQ(row * (size_t)c.g, f.size());
+        ASSERT_GT(scale, 0.0);
+        int off = 0;
+        for (size_t i = 0; i < n; i++)
+            for (int j = 0; j < c.g; j++)
+            {
+                double ext = r[i * 6 + (size_t)j] + (xf.empty() ? 0.0 : xf[i * 6 + (size_t)j]);
+                double got = sum[i * (size_t)c.g + (size_t)j];
+                if (std::fabs(got + ext) > 1e-4 * scale && off++ < 5)
+                    ADD_FAILURE() << "node row " << i << " component " << j << ": " << got
+                                  << " against " << ext;
+            }
+        EXPECT_EQ(off, 0);
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+TEST(VdmANSLib, ElementNodalForcesTakeTheLabelsOfTheirType)
+{
+    // labels UX UY UZ: a link of all three, one whose type has only UX and
+    // UY (the third component 0), one whose record is not a whole number of
+    // nodes times labels (left 0), one ending at node 8, which is turned 90
+    // degrees about z (its local x is global y)
+    ElemFile f;
+    auto link = [](std::vector<int> nodes, int mask, std::vector<double> forces)
+    {
+        Elem e(180);
+        e.nodes = nodes;
+        e.resultNodes = 2;
+        e.dofMask = mask;
+        e.word62 = 2;
+        e.slots[1] = forces;
+        return e;
+    };
+    f.elems = {link({1, 2}, 7, {1, 2, 3, 4, 5, 6}), link({3, 4}, 3, {7, 8, 9, 10}),
+               link({5, 6}, 7, {1, 2, 3, 4, 5}), link({7, 8}, 7, {1, 0, 0, 1, 0, 0})};
+    f.angles[8] = {90, 0, 0};
+    std::string path = f.save("nodalforces.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_LT(find(lib, "EN_FLUX.EL:1:1"), 0);
+    std::vector<float> got = readAll(lib, "EN_FORC.EL:1:1");
+    const std::vector<float> want = {1, 2, 3, 4, 5, 6, 7, 8, 0, 9, 10, 0,
+                                     0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0};
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < want.size(); k++)
+        EXPECT_NEAR(got[k], want[k], 1e-6) << k;
     vdm_ANSLibEnd(lib);
 }

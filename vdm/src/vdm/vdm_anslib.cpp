@@ -51,11 +51,13 @@ struct Desc
                     results: first component, from 1 */
     int count;   /* values of the group */
     int ncol;
-    int slot;  /* element record slot */
-    int sect;  /* section table (Impl::sections), -1 none */
-    int nreac; /* reaction values of the set */
-    int total; /* the total strain: elastic, plastic and creep added */
-    int ent;   /* model datasets: 1 per element, 2 at the element nodes */
+    int slot;   /* element record slot */
+    int sect;   /* section table (Impl::sections), -1 none */
+    int nreac;  /* reaction values of the set */
+    int total;  /* the total strain: elastic, plastic and creep added */
+    int ent;    /* model datasets: 1 per element, 2 at the element nodes */
+    int labels; /* element nodal forces: the set's labels (Impl::labelLists) */
+    int flux;   /* element nodal forces: 1 the heat flow, 0 the forces */
 };
 
 /* the section points of the elements in one set: the packed words the
@@ -126,8 +128,11 @@ struct Impl
        result nodes, KEYOPT(1), (3), (8), (9) */
     std::vector<int> etyRoutine, etyNodes, etyResultNodes, etyKeyopt1, etyKeyopt3, etyKeyopt8,
         etyKeyopt9;
-    std::vector<int> etyKeyopts; /* all twelve, per type */
-    std::vector<int> etyWord62;  /* nodes with temperatures, per type */
+    std::vector<int> etyKeyopts;      /* all twelve, per type */
+    std::vector<int> etyWord62;       /* nodes with temperatures, per type */
+    std::vector<unsigned> etyDofMask; /* degrees of freedom, bit k for label k + 1 */
+    /* the labels of the sets, one list per change; descriptors name theirs */
+    std::vector<std::vector<int>> labelLists;
     std::vector<int> elemType;   /* per element, its type number */
     std::vector<int> elemNodes;  /* per element, nodes in its record */
     std::vector<int> elemSecnum; /* per element, its section number */
@@ -141,8 +146,8 @@ struct Impl
     std::unordered_map<int, double> sectionThickness;
     std::vector<double> thickness;
     bool anyOrient = false;
-    int planar = 0;                /* the 2-D key option once an element makes the model 2-D */
-    std::vector<int> elemScratch;  /* one element's nodes while it is placed */
+    int planar = 0;               /* the 2-D key option once an element makes the model 2-D */
+    std::vector<int> elemScratch; /* one element's nodes while it is placed */
     /* the element index table read last, and where it was read */
     std::vector<int> indexTable;
     bool indexTableOk = false;
@@ -532,6 +537,7 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
     m->etyKeyopt9.assign((size_t)nety + 1, 0);
     m->etyKeyopts.assign(12 * ((size_t)nety + 1), 0);
     m->etyWord62.assign((size_t)nety + 1, 0);
+    m->etyDofMask.assign((size_t)nety + 1, 0u);
     int ptr[2];
     int64_t base;
     geoPointer(p, geo, 6, 20, ptr, &base);
@@ -559,6 +565,7 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
             m->etyNodes[t + 1] = rec[60];
             m->etyResultNodes[t + 1] = rec[93];
             m->etyWord62[t + 1] = rec[62];
+            m->etyDofMask[t + 1] = (unsigned)rec[33];
         }
         return true;
     };
@@ -1535,7 +1542,8 @@ int codeOfLabel(const char* label)
 }
 
 bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int>& sol,
-                     int64_t setpos, int64_t span, bool scanAgain, int step, int substep);
+                     int64_t setpos, int64_t span, bool scanAgain, int step, int substep,
+                     const std::vector<int>& labels);
 
 /* the nodal solution datasets of every set */
 void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int64_t>& sets)
@@ -1664,7 +1672,7 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
         size_t nsets = sets.size();
         int64_t span = s + 1 < nsets ? sets[s + 1] - sets[s] : -2;
         if (!declareElements(p, res, sol, setpos, span, nsets <= 2 || s < 2 || s + 1 == nsets,
-                             named[0], named[1]))
+                             named[0], named[1], labels))
             return;
         if (nsl[0] == 0 && nsl[1] == 0)
             continue;
@@ -2246,6 +2254,74 @@ void readTemperatures(vdm_ANSLib* p, int e, const std::vector<double>& v, int L,
 }
 
 /* one element's values of one record slot (the element-node reader) */
+/* an element's nodal forces or heat flow: per node the values of the
+   set's labels the element's type has, in label order, turned to global
+   axes at rotated nodes */
+void readNodalForces(vdm_ANSLib* p, const Desc& d, int e, const std::vector<double>& v, int L,
+                     const ElemOut& o)
+{
+    Impl* m = impl(p);
+    int t = m->elemType[(size_t)e];
+    int r = m->etyRoutine[(size_t)t];
+    int cls = vdm_ANSElemClassOf(r, &m->etyKeyopts[12 * (size_t)t]);
+    int nodes = m->etyWord62[(size_t)t];
+    bool classOk = (cls >= 1 && cls <= 5) || cls == 9 || cls == 11 || cls == 13 || cls == 14;
+    if (!classOk || nodes <= 0 || nodes >= 21 || d.labels < 0 ||
+        (size_t)d.labels >= m->labelLists.size())
+        return;
+    const std::vector<int>& labels = m->labelLists[(size_t)d.labels];
+    unsigned mask = m->etyDofMask[(size_t)t];
+    std::vector<int> picked;
+    for (int code : labels)
+        if (code >= 1 && code <= 32 && ((mask >> (code - 1)) & 1u))
+            picked.push_back(code);
+    int np = (int)picked.size();
+    if (np == 0 || (r != 184 && L % (nodes * np) != 0))
+        return;
+    /* the forces do not come from a thermal element, nor the heat flow from
+       a structural one */
+    if (d.flux ? picked[0] == 1 : picked[0] == 20)
+        return;
+    auto val = [&](int64_t k) -> double { return k >= 0 && k < L ? v[(size_t)k] : 0.0; };
+    int count = m->etyNodes[(size_t)t] < nodes ? m->etyNodes[(size_t)t] : nodes;
+    if (o.n < count && m->elemTopo[(size_t)e] == 0 && m->elemMaxj[(size_t)e] < 3)
+        count = o.n;
+    int single =
+        r == 184 && o.n == 1 && m->etyNodes[(size_t)t] == 2 && val(0) == 0.0 && val(np - 1) == 0.0
+            ? 1
+            : 0;
+    int ids[64];
+    int nids = 0;
+    bool turn = m->anyRotated && (o.g == 3 || o.g == 6) && o.n <= 64;
+    if (turn)
+        vis_ConnectElemNode(p->frame.connect, e + 1, &nids, ids);
+    for (int k = 0; k < count; k++)
+    {
+        int at = kitPosition(m, e, k);
+        if (at < 0 || at >= o.n)
+            continue;
+        int from = (k + single) * np;
+        float row[6] = {0, 0, 0, 0, 0, 0};
+        for (int c = 0; c < o.g && c < 6; c++)
+            row[c] = c < np ? (float)val(from + c) : 0.0f;
+        int node = turn && at < nids ? ids[at] - 1 : -1;
+        if (node >= 0 && (size_t)node < m->dofSystem.size() && m->dofSystem[(size_t)node])
+        {
+            float R[9];
+            int rotated = 0;
+            vut_rotMatAnglesf(R, 3, &m->angles[3 * (size_t)node], &rotated);
+            for (int b = 0; b < o.g; b += 3)
+            {
+                float x[3] = {row[b], row[b + 1], row[b + 2]};
+                for (int j = 0; j < 3; j++)
+                    row[b + j] = R[j] * x[0] + R[3 + j] * x[1] + R[6 + j] * x[2];
+            }
+        }
+        for (int c = 0; c < o.g; c++)
+            o.put(0, at, c, c < 6 ? row[c] : (c < np ? val(from + c) : 0.0));
+    }
+}
+
 void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::vector<double>& v,
                     int L, const ElemOut& o)
 {
@@ -2269,6 +2345,11 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
     if (slot == 9)
     {
         readAngles(p, e, v, L, o);
+        return;
+    }
+    if (slot == 1)
+    {
+        readNodalForces(p, d, e, v, L, o);
         return;
     }
     if (slot == 3)
@@ -2518,7 +2599,8 @@ int sectionTable(vdm_ANSLib* p, const std::vector<int>& counts, const std::vecto
 
 /* element datasets of one set, as its index records show them */
 bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int>& sol,
-                     int64_t setpos, int64_t span, bool scanAgain, int step, int substep)
+                     int64_t setpos, int64_t span, bool scanAgain, int step, int substep,
+                     const std::vector<int>& labels)
 {
     Impl* m = impl(p);
     int ptr[2] = {0, 0};
@@ -2562,6 +2644,7 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
         int first, count;
         bool strain, total, perElement;
         const char* source;
+        int flux;
     };
     std::vector<Item> items;
     const int* has = sc.slotMax;
@@ -2569,19 +2652,19 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
     bool real = !m->imag;
     bool rotAng = sc.elemSystems && has[9] > 0 && readable && real;
     if (rotAng)
-        items.push_back({9, "ROT_ANG", "", 1, 3, false, false, false, "EUL"});
+        items.push_back({9, "ROT_ANG", "", 1, 3, false, false, false, "EUL", 0});
     char rotName[64];
     snprintf(rotName, sizeof rotName, "ROT_ANG.EL:%d:%d", step, substep);
     if (readable && has[2] > 0)
-        items.push_back({2, "S", "", 1, 6, false, false, false, "ENS"});
+        items.push_back({2, "S", "", 1, 6, false, false, false, "ENS", 0});
     if (readable && has[5] > 0)
     {
-        items.push_back({5, "E", "", 1, 6, true, true, false, "EEL"});
+        items.push_back({5, "E", "", 1, 6, true, true, false, "EEL", 0});
         if (has[6] > 0 || has[7] > 0)
         {
-            items.push_back({5, "E", ".ELAST", 1, 6, true, false, false, "EEL"});
+            items.push_back({5, "E", ".ELAST", 1, 6, true, false, false, "EEL", 0});
             if (p->iversion >= 60)
-                items.push_back({5, "E", ".EQUIV.ELAST", 7, 1, false, false, false, "EEL"});
+                items.push_back({5, "E", ".EQUIV.ELAST", 7, 1, false, false, false, "EEL", 0});
         }
     }
     const struct
@@ -2596,20 +2679,50 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
     for (const auto& pt : parts)
         if (readable && has[pt.slot] > 0)
         {
-            items.push_back({pt.slot, "E", pt.qual, 1, 6, true, false, false, pt.source});
+            items.push_back({pt.slot, "E", pt.qual, 1, 6, true, false, false, pt.source, 0});
             if (p->iversion >= 60)
-                items.push_back({pt.slot, "E", pt.equiv, 7, 1, false, false, false, pt.source});
+                items.push_back({pt.slot, "E", pt.equiv, 7, 1, false, false, false, pt.source, 0});
         }
 
     if (readable && has[16] > 0 && real)
-        items.push_back({16, "TEMP", "", 1, 1, false, false, false, "EPT"});
+        items.push_back({16, "TEMP", "", 1, 1, false, false, false, "EPT", 0});
+    if (has[1] > 0)
+    {
+        /* the element nodal forces of the structural labels (one component
+           per displacement label while they are the only entry) and the
+           heat flow of the temperature label */
+        int forces = -1;
+        size_t entries = 0;
+        for (size_t i = 0; i < labels.size(); i++)
+        {
+            int code = labels[i];
+            if (code == 1)
+            {
+                forces = (int)items.size();
+                items.push_back({1, "EN_FORC", "", 1, 1, false, false, false, "ENF", 0});
+                entries++;
+            }
+            else if (code == 20)
+            {
+                items.push_back({1, "EN_FLUX", "", 1, 1, false, false, false, "ENF", 1});
+                entries++;
+            }
+            else if (forces >= 0 && entries == 1 && code >= 2 && code <= 6)
+                items[(size_t)forces].count++;
+        }
+        if (entries)
+        {
+            if (m->labelLists.empty() || m->labelLists.back() != labels)
+                m->labelLists.push_back(labels);
+        }
+    }
     if (has[3] > 0)
     {
         if (real)
-            items.push_back({3, "VOLUME", "", 1, 1, false, false, true, "ENG"});
-        items.push_back({3, p->suffix == 2 ? "TE" : "SE", "", 2, 1, false, false, true, "ENG"});
+            items.push_back({3, "VOLUME", "", 1, 1, false, false, true, "ENG", 0});
+        items.push_back({3, p->suffix == 2 ? "TE" : "SE", "", 2, 1, false, false, true, "ENG", 0});
         if (p->suffix == 1 && real)
-            items.push_back({3, "KE", "", 4, 1, false, false, true, "ENG"});
+            items.push_back({3, "KE", "", 4, 1, false, false, true, "ENG", 0});
     }
     for (const Item& it : items)
     {
@@ -2625,6 +2738,8 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
         d.ncol = it.count;
         d.total = it.total;
         d.sect = -1;
+        d.flux = it.flux;
+        d.labels = it.slot == 1 ? (int)m->labelLists.size() - 1 : -1;
         int64_t rows = it.perElement ? p->frame.numel : rowsFlat;
         if (!it.perElement && sectioned && (it.slot == 2 || (it.slot >= 5 && it.slot <= 8)))
         {
