@@ -2465,3 +2465,104 @@ TEST(VdmANSLib, ElementNodalForcesTakeTheLabelsOfTheirType)
         EXPECT_NEAR(got[k], want[k], 1e-6) << k;
     vdm_ANSLibEnd(lib);
 }
+
+TEST(VdmANSLib, NonlinearHeatAndCurrentRecordsOfAnElement)
+{
+    // SOLID185: the nonlinear record holds ten values per node, the mean
+    // pressure third and the elastic strain-energy density eighth; heat
+    // generation and current density are per element. BEAM188: node I
+    // takes value f - 1, node J the same a whole point further (W = L / N)
+    ElemFile f;
+    Elem solid(185);
+    solid.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    solid.resultNodes = 8;
+    solid.slots[14] = blocks(1, 8, 10);
+    solid.slots[15] = {42.5};
+    solid.slots[13] = {1.5, -2.5, 3.5};
+    Elem beam(188);
+    beam.nodes = {1, 2};
+    beam.resultNodes = 2;
+    for (int i = 0; i < 16; i++)
+        beam.slots[14].push_back(100 + i);
+    f.elems = {solid, beam};
+    std::string path = f.save("nonlinear.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    // no plastic or creep strain records: their densities are not offered
+    EXPECT_LT(find(lib, "SE_DENSITY.PLAST.EL:1:1"), 0);
+    EXPECT_LT(find(lib, "SE_DENSITY.CREEP.EL:1:1"), 0);
+    std::vector<float> pm = elementValues(lib, "PRES.MEAN.EL:1:1", 1);
+    std::vector<float> se = elementValues(lib, "SE_DENSITY.ELAST.EL:1:1", 1);
+    ASSERT_EQ(pm.size(), 8u);
+    ASSERT_EQ(se.size(), 8u);
+    for (int k = 0; k < 8; k++)
+    {
+        EXPECT_EQ(pm[(size_t)k], 10.0f * (float)k + 2) << k;
+        EXPECT_EQ(se[(size_t)k], 10.0f * (float)k + 7) << k;
+    }
+    EXPECT_EQ(elementValues(lib, "PRES.MEAN.EL:1:1", 2), std::vector<float>({102, 110}));
+    EXPECT_EQ(elementValues(lib, "SE_DENSITY.ELAST.EL:1:1", 2), std::vector<float>({107, 115}));
+    EXPECT_EQ(readAll(lib, "HEAT.E:1:1"), std::vector<float>({42.5f, 0}));
+    EXPECT_EQ(readAll(lib, "J_DENSITY.E:1:1"), std::vector<float>({1.5f, -2.5f, 3.5f, 0, 0, 0}));
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, FluxGradientAndMeanPressureOfARealContactFile)
+{
+    // the heat flux is the element's conductivity times the negated
+    // temperature gradient at each of its nodes; per element, the mean
+    // pressure of the nonlinear record averages to the mean normal stress of
+    // the stress record (one at the integration points, the other
+    // extrapolated)
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, dataPath("targe170_contact_4steps.rst").c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    std::vector<float> grad = readAll(lib, "TEMP_GRAD.EL:1:4");
+    std::vector<float> flux = readAll(lib, "HEAT_FLUX.EL:1:4");
+    std::vector<float> s = readAll(lib, "S.EL:1:4");
+    std::vector<float> pm = readAll(lib, "PRES.MEAN.EL:1:4");
+    ASSERT_EQ(grad.size(), flux.size());
+    ASSERT_EQ(s.size(), pm.size() * 6);
+    ASSERT_EQ(grad.size(), pm.size() * 3);
+    vis_Connect* conn = NULL;
+    vdm_ReadFrame_GetConnect(lib, &conn);
+    ASSERT_NE(conn, nullptr);
+    size_t row = 0;
+    int solids = 0;
+    std::set<int> conductivities;
+    for (int e = 1; e <= lib->frame.numel; e++)
+    {
+        int nix = 0, ix[64];
+        vis_ConnectElemNode(conn, e, &nix, ix);
+        double p = 0, m = 0, fg = 0, gg = 0, top = 0;
+        for (int k = 0; k < nix; k++, row++)
+        {
+            ASSERT_LT(row, pm.size());
+            p += pm[row];
+            m += (s[6 * row] + s[6 * row + 1] + s[6 * row + 2]) / 3.0;
+            for (size_t c = 3 * row; c < 3 * row + 3; c++)
+            {
+                fg += (double)flux[c] * grad[c];
+                gg += (double)grad[c] * grad[c];
+                top = std::max(top, (double)std::fabs(flux[c]));
+            }
+        }
+        if (nix == 8)
+        {
+            ASSERT_GT(gg, 0.0) << "element " << e;
+            double k = -fg / gg;
+            EXPECT_GT(k, 0.0) << "element " << e;
+            conductivities.insert((int)std::lround(k * 10));
+            for (size_t c = 3 * (row - 8); c < 3 * row; c++)
+                EXPECT_NEAR(flux[c], -k * grad[c], 1e-5 * top) << "element " << e << " " << c;
+            solids++;
+            EXPECT_NEAR(p / 8, m / 8, 1e-4 * std::fabs(m / 8)) << "element " << e;
+        }
+    }
+    EXPECT_EQ(row, pm.size());
+    EXPECT_GT(solids, 50);
+    // the two materials of the pair
+    EXPECT_EQ(conductivities.size(), 2u);
+    vdm_ANSLibEnd(lib);
+}

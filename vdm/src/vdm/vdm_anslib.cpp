@@ -51,13 +51,14 @@ struct Desc
                     results: first component, from 1 */
     int count;   /* values of the group */
     int ncol;
-    int slot;   /* element record slot */
-    int sect;   /* section table (Impl::sections), -1 none */
-    int nreac;  /* reaction values of the set */
-    int total;  /* the total strain: elastic, plastic and creep added */
-    int ent;    /* model datasets: 1 per element, 2 at the element nodes */
-    int labels; /* element nodal forces: the set's labels (Impl::labelLists) */
-    int flux;   /* element nodal forces: 1 the heat flow, 0 the forces */
+    int slot;    /* element record slot */
+    int sect;    /* section table (Impl::sections), -1 none */
+    int nreac;   /* reaction values of the set */
+    int total;   /* the total strain: elastic, plastic and creep added */
+    int ent;     /* model datasets: 1 per element, 2 at the element nodes */
+    int labels;  /* element nodal forces: the set's labels (Impl::labelLists) */
+    int flux;    /* element nodal forces: 1 the heat flow, 0 the forces */
+    int perElem; /* element results: one row per element */
 };
 
 /* the section points of the elements in one set: the packed words the
@@ -2359,6 +2360,13 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
             o.put(0, 0, 0, v[(size_t)(f - 1)]);
         return;
     }
+    if (slot == 13 || slot == 15)
+    {
+        /* current density and heat generation: the element's first values */
+        for (int c = 0; c < g && c < L; c++)
+            o.put(0, 0, c, v[(size_t)c]);
+        return;
+    }
     /* values per result node and section point */
     int W = g;
     if (slot == 2)
@@ -2377,6 +2385,8 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
         if (slot == 8)
             W++;
     }
+    else if (slot == 14 || slot == 23)
+        W = L / (N * (o.S > 1 ? o.S : 1));
     bool quadratic = q == 3;
     if ((r == 190 || r == 191 || ((r == 185 || r == 186) && o.S > 1)) && !(N == 2 && q == 2))
     {
@@ -2478,6 +2488,13 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
                     o.put(k, J, 0, val(S + k));
                     continue;
                 }
+                if (slot == 14 || slot == 23)
+                {
+                    int64_t at = (int64_t)(f - 1) + (int64_t)k * W;
+                    o.put(k, I, 0, val(at));
+                    o.put(k, J, 0, val(at + (int64_t)S * W));
+                    continue;
+                }
                 for (int i = 0; i < 3; i++)
                 {
                     o.put(k, I, comp[i], val(3 * (int64_t)k + i));
@@ -2519,7 +2536,7 @@ void readElementResult(vdm_ANSLib* p, const Desc& d, float* out, const std::vect
     int64_t start = 0;
     for (int e = 0; e < numel; e++)
     {
-        bool perElement = d.slot == 3;
+        bool perElement = d.perElem != 0;
         int n = perElement ? 1 : m->elemConn[(size_t)e];
         int S = sect ? sect->counts[(size_t)e] : 1;
         int64_t here = perElement ? e : (sect ? start : m->elemStart[(size_t)e]);
@@ -2684,6 +2701,16 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
                 items.push_back({pt.slot, "E", pt.equiv, 7, 1, false, false, false, pt.source, 0});
         }
 
+    if (has[14] > 0)
+    {
+        /* the nonlinear record: mean pressure and strain-energy densities */
+        items.push_back({14, "PRES", ".MEAN", 3, 1, false, false, false, "ENL", 0});
+        items.push_back({14, "SE_DENSITY", ".ELAST", 8, 1, false, false, false, "ENL", 0});
+        if (has[6] > 0)
+            items.push_back({14, "SE_DENSITY", ".PLAST", 6, 1, false, false, false, "ENL", 0});
+        if (has[7] > 0)
+            items.push_back({14, "SE_DENSITY", ".CREEP", 7, 1, false, false, false, "ENL", 0});
+    }
     if (readable && has[16] > 0 && real)
         items.push_back({16, "TEMP", "", 1, 1, false, false, false, "EPT", 0});
     if (has[1] > 0)
@@ -2716,6 +2743,34 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
                 m->labelLists.push_back(labels);
         }
     }
+    /* gradients and fluxes of the field labels, a pair per field in label
+       order */
+    std::vector<std::pair<const char*, const char*>> fields;
+    bool magnetic = false;
+    for (int code : labels)
+    {
+        if (code == 20)
+            fields.push_back({"TEMP_GRAD", "HEAT_FLUX"});
+        else if (code == 21)
+            fields.push_back({"ELEC_FIELD", "ELEC_FLUX"});
+        else if (code >= 7 && code <= 9 && !magnetic)
+        {
+            fields.push_back({"MAG_FIELD", "MAG_FLUX"});
+            magnetic = true;
+        }
+    }
+    if (has[4] > 0)
+        for (size_t k = 0; k < fields.size(); k++)
+            items.push_back(
+                {4, fields[k].first, "", 3 * (int)k + 1, 3, false, false, false, "EGR", 0});
+    if (has[10] > 0)
+        for (size_t k = 0; k < fields.size(); k++)
+            items.push_back(
+                {10, fields[k].second, "", 3 * (int)k + 1, 3, false, false, false, "EFX", 0});
+    if (has[13] > 0)
+        items.push_back({13, "J_DENSITY", "", 1, 3, false, false, true, "ECD", 0});
+    if (has[15] > 0)
+        items.push_back({15, "HEAT", "", 1, 1, false, false, true, "EHC", 0});
     if (has[3] > 0)
     {
         if (real)
@@ -2739,9 +2794,11 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
         d.total = it.total;
         d.sect = -1;
         d.flux = it.flux;
+        d.perElem = it.perElement;
         d.labels = it.slot == 1 ? (int)m->labelLists.size() - 1 : -1;
         int64_t rows = it.perElement ? p->frame.numel : rowsFlat;
-        if (!it.perElement && sectioned && (it.slot == 2 || (it.slot >= 5 && it.slot <= 8)))
+        if (!it.perElement && sectioned &&
+            (it.slot == 2 || (it.slot >= 5 && it.slot <= 8) || it.slot == 14))
         {
             if (sect < 0)
                 sect = sectionTable(p, sc.counts, &sc.kinds, sectName, sizeof sectName);
@@ -2759,11 +2816,13 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
             continue;
         char name[128];
         snprintf(name, sizeof name, "%s%s%s%s.%s:%d:%d", it.type, it.qual,
-                 it.slot == 2 || (it.slot >= 5 && it.slot <= 8) ? eip : "", m->imag ? ".I" : "",
-                 it.perElement ? "E" : "EL", step, substep);
+                 it.slot == 2 || (it.slot >= 4 && it.slot <= 8) || it.slot == 10 ? eip : "",
+                 m->imag ? ".I" : "", it.perElement ? "E" : "EL", step, substep);
+        /* values in the element's own axes name the angles that turn them;
+           nodal forces are in global axes already */
         Extra x = {it.source, it.strain ? "Engineering" : NULL,
                    d.sect < 0 ? NULL : (d.sect == tsect ? tsectName : sectName),
-                   rotAng && it.count > 1 && it.slot != 9 ? rotName : NULL};
+                   rotAng && it.count > 1 && it.slot != 9 && it.slot != 1 ? rotName : NULL};
         addDataset(p, name, rows * d.ncol, d.ncol, p->frame.numel, SYS_SINGLE, d, &x);
     }
     return true;
@@ -3038,8 +3097,7 @@ bool elementSpan(vdm_ANSLib* p, const Desc& d, int ncol, std::vector<int64_t>& f
                  std::vector<int64_t>& count)
 {
     Impl* m = impl(p);
-    bool perElement =
-        (d.kind == 0 && (d.model == 4 || d.ent == 1)) || (d.kind == -4 && d.slot == 3);
+    bool perElement = (d.kind == 0 && (d.model == 4 || d.ent == 1)) || (d.kind == -4 && d.perElem);
     if (d.kind != -4 && !perElement && d.ent != 2)
         return false;
     size_t numel = (size_t)p->frame.numel;
