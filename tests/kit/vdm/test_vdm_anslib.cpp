@@ -2566,3 +2566,53 @@ TEST(VdmANSLib, FluxGradientAndMeanPressureOfARealContactFile)
     EXPECT_EQ(conductivities.size(), 2u);
     vdm_ANSLibEnd(lib);
 }
+
+TEST(VdmANSLib, ContactFileStressRowsBelongToTheirNodes)
+{
+    // the independent reader gives element 1's first stress row of the last
+    // set as (-2550940.25, -2550939.25, -9044236, 1.03, 654143.375,
+    // -1050815.875); that row is the one of node 1065 in elements 76 and 80
+    // (neither has node 22), whereas element 1's row at its first node 22
+    // agrees in its yz and xz shear with element 6's row at node 22
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, dataPath("targe170_contact_4steps.rst").c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    std::vector<float> s = readAll(lib, "S.EL:1:4");
+    std::vector<int> nid((size_t)lib->frame.numnp), eid((size_t)lib->frame.numel);
+    vdm_ANSLibReadDataset(lib, find(lib, "NID.N"), nid.data());
+    vdm_ANSLibReadDataset(lib, find(lib, "EID.E"), eid.data());
+    vis_Connect* conn = NULL;
+    vdm_ReadFrame_GetConnect(lib, &conn);
+    ASSERT_NE(conn, nullptr);
+    // element number, node number -> the row
+    std::map<std::pair<int, int>, std::vector<float>> rows;
+    size_t row = 0;
+    for (int e = 1; e <= lib->frame.numel; e++)
+    {
+        int nix = 0, ix[64];
+        vis_ConnectElemNode(conn, e, &nix, ix);
+        for (int k = 0; k < nix; k++, row++)
+        {
+            ASSERT_LE(6 * row + 6, s.size());
+            rows[{eid[(size_t)e - 1], nid[(size_t)ix[k] - 1]}] =
+                std::vector<float>(s.begin() + 6 * (long)row, s.begin() + 6 * (long)row + 6);
+        }
+    }
+    ASSERT_TRUE(rows.count({1, 22}));
+    ASSERT_TRUE(rows.count({6, 22}));
+    EXPECT_FALSE(rows.count({76, 22}));
+    const std::vector<float>& a = rows[{1, 22}];
+    const std::vector<float>& b = rows[{6, 22}];
+    for (int c : {4, 5})
+        EXPECT_NEAR(a[(size_t)c], b[(size_t)c], 1e-4 * std::fabs(b[(size_t)c])) << c;
+    const double peer[6] = {-2550940.25, -2550939.25, -9044236.0, 1.0329438, 654143.375,
+                            -1050815.875};
+    for (int element : {76, 80})
+    {
+        ASSERT_TRUE(rows.count({element, 1065})) << element;
+        const std::vector<float>& r = rows[{element, 1065}];
+        for (int c : {0, 1, 2, 4, 5})
+            EXPECT_NEAR(r[(size_t)c], peer[c], 1e-6 * std::fabs(peer[c])) << element << " " << c;
+    }
+    vdm_ANSLibEnd(lib);
+}
