@@ -2616,3 +2616,102 @@ TEST(VdmANSLib, ContactFileStressRowsBelongToTheirNodes)
     }
     vdm_ANSLibEnd(lib);
 }
+
+TEST(VdmANSLib, ContactResultsOfThreeRecordsAgree)
+{
+    // contact status, pressure, penetration and gap come from one record,
+    // the tractions from a second and the contact displacements from a
+    // third; at every contact point the normal traction is the pressure,
+    // only closed points (status 2 or 3) carry pressure, and the normal
+    // contact displacement of a closed point is its penetration
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, dataPath("targe170_contact_4steps.rst").c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    std::vector<float> stat = readAll(lib, "STAT.CONTACT.EL:1:4");
+    std::vector<float> pres = readAll(lib, "PRES.CONTACT.EL:1:4");
+    std::vector<float> pene = readAll(lib, "PENE_CONTACT.EL:1:4");
+    std::vector<float> gap = readAll(lib, "GAP.CONTACT.EL:1:4");
+    std::vector<float> trac = readAll(lib, "TRAC.CONTACT.EL:1:4");
+    std::vector<float> disp = readAll(lib, "DISP_CONTACT.EL:1:4");
+    std::vector<float> force = readAll(lib, "FORCE.CONTACT.E:1:4");
+    const size_t n = stat.size();
+    ASSERT_GT(n, 0u);
+    ASSERT_EQ(pres.size(), n);
+    ASSERT_EQ(pene.size(), n);
+    ASSERT_EQ(gap.size(), n);
+    ASSERT_EQ(trac.size(), 3 * n);
+    ASSERT_EQ(disp.size(), 3 * n);
+    ASSERT_EQ(force.size(), 3 * (size_t)lib->frame.numel);
+    int closed = 0, open = 0;
+    for (size_t i = 0; i < n; i++)
+    {
+        float st = stat[i];
+        ASSERT_TRUE(st == 0 || st == 1 || st == 2 || st == 3) << i << " " << st;
+        EXPECT_NEAR(trac[3 * i + 2], pres[i], 1e-6 * std::fabs(pres[i])) << i;
+        if (st >= 2)
+        {
+            closed++;
+            EXPECT_GT(pres[i], 0.0f) << i;
+            EXPECT_NEAR(disp[3 * i + 2], pene[i], 1e-6 * std::fabs(pene[i])) << i;
+        }
+        else
+        {
+            open += st == 1;
+            EXPECT_EQ(pres[i], 0.0f) << i;
+            EXPECT_EQ(pene[i], 0.0f) << i;
+            if (gap[i] != 0.0f)
+                EXPECT_NEAR(disp[3 * i + 2], gap[i], 1e-6 * std::fabs(gap[i])) << i;
+        }
+    }
+    EXPECT_GT(closed, 10);
+    EXPECT_GT(open, 10);
+    // the pair presses along z: the contact forces' sum points that way
+    double fz = 0, fx = 0;
+    for (size_t e = 0; e < force.size() / 3; e++)
+    {
+        fx += force[3 * e];
+        fz += force[3 * e + 2];
+    }
+    EXPECT_GT(std::fabs(fz), 10 * std::fabs(fx));
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ContactPairsAndLinesOfTheOlderLayout)
+{
+    // without the newer contact record: pressure and status per element,
+    // tractions, displacements and penetration at the ends. CONTA171 (a
+    // pair) takes its values from the start of its records, CONTA176 (a
+    // 3-node line, kit order first, middle, last) from further on; only the
+    // tractions get the middle node's values from its ends
+    ElemFile f;
+    Elem pair(171);
+    pair.nodes = {1, 2};
+    Elem line(176);
+    line.nodes = {3, 4, 5};
+    for (int i = 0; i < 50; i++)
+    {
+        pair.slots[0].push_back(i);
+        pair.slots[12].push_back(100 + i);
+        line.slots[0].push_back(200 + i);
+        line.slots[12].push_back(300 + i);
+    }
+    f.elems = {pair, line};
+    std::string path = f.save("contact.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_LT(find(lib, "GAP.CONTACT.EL:1:1"), 0);
+    using V = std::vector<float>;
+    EXPECT_EQ(readAll(lib, "PRES.CONTACT.E:1:1"), V({4, 212}));
+    EXPECT_EQ(readAll(lib, "STAT.CONTACT.E:1:1"), V({118, 340}));
+    EXPECT_EQ(readAll(lib, "FORCE.CONTACT.E:1:1"), V({120, 121, 0, 342, 343, 344}));
+    EXPECT_EQ(elementValues(lib, "TRAC.CONTACT.EL:1:1", 1), V({0, 2, 0, 1, 3, 0}));
+    EXPECT_EQ(elementValues(lib, "TRAC.CONTACT.EL:1:1", 2),
+              V({204, 208, 200, 204.5f, 208.5f, 200.5f, 205, 209, 201}));
+    EXPECT_EQ(elementValues(lib, "DISP_CONTACT.EL:1:1", 1), V({104, 108, 0, 105, 109, 0}));
+    EXPECT_EQ(elementValues(lib, "DISP_CONTACT.EL:1:1", 2),
+              V({316, 320, 308, 0, 0, 0, 317, 321, 309}));
+    EXPECT_EQ(elementValues(lib, "PENE_CONTACT.EL:1:1", 1), V({104, 105}));
+    EXPECT_EQ(elementValues(lib, "PENE_CONTACT.EL:1:1", 2), V({308, 0, 309}));
+    vdm_ANSLibEnd(lib);
+}

@@ -59,6 +59,21 @@ struct Desc
     int labels;  /* element nodal forces: the set's labels (Impl::labelLists) */
     int flux;    /* element nodal forces: 1 the heat flow, 0 the forces */
     int perElem; /* element results: one row per element */
+    int contact; /* element results: which contact result (ContactKind) */
+};
+
+/* contact results whose values the record slot alone does not place */
+enum ContactKind
+{
+    kContactNone,
+    kContactSF,
+    kContactSD,
+    kContactPres,
+    kContactTrac,
+    kContactForce,
+    kContactDisp,
+    kContactStat,
+    kContactPene
 };
 
 /* the section points of the elements in one set: the packed words the
@@ -161,12 +176,13 @@ struct Impl
     std::vector<int64_t> elemStart;
     int64_t elemNodeTotal = 0;
     bool hasSolid = false, hasShell = false, hasBeam = false, hasLink = false;
-    std::vector<Sections> sections; /* tables the section datasets give */
-    SetScan scan;                   /* of the last set scanned */
-    int64_t span = -1;              /* words between two sets last scanned */
-    int res39 = 0;                  /* results-header flags */
-    int firstIds[2] = {-1, -1};     /* first load step and substep seen */
-    bool imag = false;              /* the set being declared is an imaginary part */
+    bool hasContact = false, hasSurfaceContact = false; /* classes 7, and 14 special 1 */
+    std::vector<Sections> sections;                     /* tables the section datasets give */
+    SetScan scan;                                       /* of the last set scanned */
+    int64_t span = -1;                                  /* words between two sets last scanned */
+    int res39 = 0;                                      /* results-header flags */
+    int firstIds[2] = {-1, -1};                         /* first load step and substep seen */
+    bool imag = false; /* the set being declared is an imaginary part */
     std::unique_ptr<vsy_HashTable, SystemTableEnd> coordsys;
     /* node and element components, by number in the order made; their
        members are numbers until the model is finished, indices after */
@@ -626,6 +642,10 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
             m->hasShell = m->hasShell || cls == 2 || cls == 3;
             m->hasBeam = m->hasBeam || cls == 4;
             m->hasLink = m->hasLink || r == 180;
+            const vdm_ANSElemEntry* crow = vdm_ANSElemTable(r);
+            int ccls = crow ? vdm_ANSElemClassOf(r, &m->etyKeyopts[12 * (size_t)t]) : 0;
+            m->hasContact = m->hasContact || ccls == 7;
+            m->hasSurfaceContact = m->hasSurfaceContact || (ccls == 14 && crow->col[5] == 1);
         }
         else
             t = 0;
@@ -2323,6 +2343,116 @@ void readNodalForces(vdm_ANSLib* p, const Desc& d, int e, const std::vector<doub
     }
 }
 
+/* contact results: the values of each routine's layout at the element's
+   first, last or every corner */
+void readContact(vdm_ANSLib* p, const Desc& d, int e, const std::vector<double>& v, int L,
+                 const ElemOut& o)
+{
+    Impl* m = impl(p);
+    int t = m->elemType[(size_t)e];
+    int r = m->etyRoutine[(size_t)t];
+    const vdm_ANSElemEntry* row = vdm_ANSElemTable(r);
+    int cls = row ? vdm_ANSElemClassOf(r, &m->etyKeyopts[12 * (size_t)t]) : 0;
+    bool surface = cls == 14 && row->col[5] == 1;
+    int shape = m->elemShape[(size_t)e];
+    int V = cornerCount(shape);
+    int last = o.n - 1;
+    auto val = [&](int64_t k) -> double { return k >= 0 && k < L ? v[(size_t)k] : 0.0; };
+    bool pair = r == 171 || r == 172, face = r >= 173 && r <= 175, line = r == 176 || r == 177;
+    switch (d.contact)
+    {
+    case kContactSF:
+    case kContactSD:
+        if (cls == 7)
+            o.put(0, 0, 0, val(d.contact == kContactSF ? 0 : 2));
+        return;
+    case kContactPres:
+        if (surface && (pair || face || line))
+            o.put(0, 0, 0, val(pair ? 4 : 12));
+        return;
+    case kContactForce:
+        if (surface && pair)
+        {
+            o.put(0, 0, 0, val(20));
+            o.put(0, 0, 1, val(21));
+        }
+        else if (surface && (face || line))
+            for (int c = 0; c < 3; c++)
+                o.put(0, 0, c, val(42 + c));
+        return;
+    case kContactStat:
+    {
+        int at = -1;
+        if (pair || (r == 175 && m->planar))
+            at = 18;
+        else if (r == 173 || r == 174 || r == 175 || line)
+            at = 40;
+        if (r == 178 || r == 12 || r == 52)
+            o.put(0, 0, 0, 0.0);
+        else if (surface && at >= 0)
+            o.put(0, 0, 0, val(at));
+        return;
+    }
+    default:
+        break;
+    }
+    if (!surface && d.slot != 20)
+        return;
+    if (d.slot == 20)
+    {
+        /* ten values per contact point, one point per corner */
+        for (int k = 0; k < V && k < o.n; k++)
+        {
+            int at = shape == SYS_SHAPE_LINE && o.n == 3 && k == 1 ? 2 : k;
+            o.put(0, at, 0, val((int64_t)(d.first - 1) + 10 * (int64_t)k));
+        }
+    }
+    else
+    {
+        /* per corner (faces) or at the two ends (pairs, lines): the first
+           value of each component's group */
+        int base[3] = {0, 0, 0}, step = 1;
+        bool third0 = false;
+        if (d.contact == kContactTrac)
+        {
+            if (pair)
+                base[0] = 0, base[1] = 2, third0 = true;
+            else if (face)
+                base[0] = 4, base[1] = 8, base[2] = 0;
+            else
+                base[0] = 4, base[1] = 8, base[2] = 0;
+        }
+        else if (d.contact == kContactDisp)
+        {
+            if (pair)
+                base[0] = 4, base[1] = 8, third0 = true;
+            else
+                base[0] = 16, base[1] = 20, base[2] = 8;
+        }
+        else if (d.contact == kContactPene)
+            base[0] = pair ? 4 : 8;
+        else
+            return;
+        if (face)
+            for (int k = 0; k < V && k < o.n; k++)
+                for (int c = 0; c < o.g; c++)
+                    o.put(0, k, c, val(base[c] + k));
+        else if (pair || line)
+        {
+            /* the first node, then the last one (a pair's second, a line's
+               third) one value further */
+            int ends[2] = {0, pair ? last : (o.n >= 3 ? 2 : last)};
+            for (int j = 0; j < 2; j++)
+                for (int c = 0; c < o.g; c++)
+                    o.put(0, ends[j], c, third0 && c == 2 ? 0.0 : val(base[c] + j * step));
+        }
+        else
+            return;
+    }
+    if (m->elemMaxi[(size_t)e] == 3 && (d.slot == 20 || d.contact == kContactTrac))
+        interpolateMidsides(o, shape, V);
+}
+
 void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::vector<double>& v,
                     int L, const ElemOut& o)
 {
@@ -2351,6 +2481,11 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
     if (slot == 1)
     {
         readNodalForces(p, d, e, v, L, o);
+        return;
+    }
+    if (d.contact != kContactNone || slot == 20)
+    {
+        readContact(p, d, e, v, L, o);
         return;
     }
     if (slot == 3)
@@ -2662,6 +2797,7 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
         bool strain, total, perElement;
         const char* source;
         int flux;
+        int contact;
     };
     std::vector<Item> items;
     const int* has = sc.slotMax;
@@ -2669,19 +2805,19 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
     bool real = !m->imag;
     bool rotAng = sc.elemSystems && has[9] > 0 && readable && real;
     if (rotAng)
-        items.push_back({9, "ROT_ANG", "", 1, 3, false, false, false, "EUL", 0});
+        items.push_back({9, "ROT_ANG", "", 1, 3, false, false, false, "EUL", 0, 0});
     char rotName[64];
     snprintf(rotName, sizeof rotName, "ROT_ANG.EL:%d:%d", step, substep);
     if (readable && has[2] > 0)
-        items.push_back({2, "S", "", 1, 6, false, false, false, "ENS", 0});
+        items.push_back({2, "S", "", 1, 6, false, false, false, "ENS", 0, 0});
     if (readable && has[5] > 0)
     {
-        items.push_back({5, "E", "", 1, 6, true, true, false, "EEL", 0});
+        items.push_back({5, "E", "", 1, 6, true, true, false, "EEL", 0, 0});
         if (has[6] > 0 || has[7] > 0)
         {
-            items.push_back({5, "E", ".ELAST", 1, 6, true, false, false, "EEL", 0});
+            items.push_back({5, "E", ".ELAST", 1, 6, true, false, false, "EEL", 0, 0});
             if (p->iversion >= 60)
-                items.push_back({5, "E", ".EQUIV.ELAST", 7, 1, false, false, false, "EEL", 0});
+                items.push_back({5, "E", ".EQUIV.ELAST", 7, 1, false, false, false, "EEL", 0, 0});
         }
     }
     const struct
@@ -2696,23 +2832,63 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
     for (const auto& pt : parts)
         if (readable && has[pt.slot] > 0)
         {
-            items.push_back({pt.slot, "E", pt.qual, 1, 6, true, false, false, pt.source, 0});
+            items.push_back({pt.slot, "E", pt.qual, 1, 6, true, false, false, pt.source, 0, 0});
             if (p->iversion >= 60)
-                items.push_back({pt.slot, "E", pt.equiv, 7, 1, false, false, false, pt.source, 0});
+                items.push_back(
+                    {pt.slot, "E", pt.equiv, 7, 1, false, false, false, pt.source, 0, 0});
         }
 
     if (has[14] > 0)
     {
         /* the nonlinear record: mean pressure and strain-energy densities */
-        items.push_back({14, "PRES", ".MEAN", 3, 1, false, false, false, "ENL", 0});
-        items.push_back({14, "SE_DENSITY", ".ELAST", 8, 1, false, false, false, "ENL", 0});
+        items.push_back({14, "PRES", ".MEAN", 3, 1, false, false, false, "ENL", 0, 0});
+        items.push_back({14, "SE_DENSITY", ".ELAST", 8, 1, false, false, false, "ENL", 0, 0});
         if (has[6] > 0)
-            items.push_back({14, "SE_DENSITY", ".PLAST", 6, 1, false, false, false, "ENL", 0});
+            items.push_back({14, "SE_DENSITY", ".PLAST", 6, 1, false, false, false, "ENL", 0, 0});
         if (has[7] > 0)
-            items.push_back({14, "SE_DENSITY", ".CREEP", 7, 1, false, false, false, "ENL", 0});
+            items.push_back({14, "SE_DENSITY", ".CREEP", 7, 1, false, false, false, "ENL", 0, 0});
     }
     if (readable && has[16] > 0 && real)
-        items.push_back({16, "TEMP", "", 1, 1, false, false, false, "EPT", 0});
+        items.push_back({16, "TEMP", "", 1, 1, false, false, false, "EPT", 0, 0});
+    if (m->hasContact)
+    {
+        if (has[0] > 0 && real)
+            items.push_back({0, "SF", "", 1, 1, false, false, true, "EMS", 0, kContactSF});
+        if (has[12] > 0 && (has[0] > 0 || real))
+            items.push_back({12, "SD", "", 1, 1, false, false, true, "EMN", 0, kContactSD});
+    }
+    if (m->hasSurfaceContact)
+    {
+        bool ect = p->iversion >= 145 && has[20] > 0;
+        if (ect)
+            items.push_back({20, "PRES", ".CONTACT", 3, 1, false, false, false, "ECT", 0, 0});
+        else if (has[0] > 0)
+            items.push_back(
+                {0, "PRES", ".CONTACT", 1, 1, false, false, true, "EMS", 0, kContactPres});
+        if (has[0] > 0)
+            items.push_back(
+                {0, "TRAC", ".CONTACT", 1, 3, false, false, false, "EMS", 0, kContactTrac});
+        if (ect)
+        {
+            items.push_back({20, "STAT", ".CONTACT", 1, 1, false, false, false, "ECT", 0, 0});
+            items.push_back({20, "PENE_CONTACT", "", 2, 1, false, false, false, "ECT", 0, 0});
+            items.push_back({20, "GAP", ".CONTACT", 7, 1, false, false, false, "ECT", 0, 0});
+        }
+        if (has[12] > 0)
+        {
+            items.push_back(
+                {12, "FORCE", ".CONTACT", 1, 3, false, false, true, "EMN", 0, kContactForce});
+            items.push_back(
+                {12, "DISP_CONTACT", "", 1, 3, false, false, false, "EMN", 0, kContactDisp});
+            if (!ect)
+            {
+                items.push_back(
+                    {12, "STAT", ".CONTACT", 1, 1, false, false, true, "EMN", 0, kContactStat});
+                items.push_back(
+                    {12, "PENE_CONTACT", "", 1, 1, false, false, false, "EMN", 0, kContactPene});
+            }
+        }
+    }
     if (has[1] > 0)
     {
         /* the element nodal forces of the structural labels (one component
@@ -2726,12 +2902,12 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
             if (code == 1)
             {
                 forces = (int)items.size();
-                items.push_back({1, "EN_FORC", "", 1, 1, false, false, false, "ENF", 0});
+                items.push_back({1, "EN_FORC", "", 1, 1, false, false, false, "ENF", 0, 0});
                 entries++;
             }
             else if (code == 20)
             {
-                items.push_back({1, "EN_FLUX", "", 1, 1, false, false, false, "ENF", 1});
+                items.push_back({1, "EN_FLUX", "", 1, 1, false, false, false, "ENF", 1, 0});
                 entries++;
             }
             else if (forces >= 0 && entries == 1 && code >= 2 && code <= 6)
@@ -2762,22 +2938,23 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
     if (has[4] > 0)
         for (size_t k = 0; k < fields.size(); k++)
             items.push_back(
-                {4, fields[k].first, "", 3 * (int)k + 1, 3, false, false, false, "EGR", 0});
+                {4, fields[k].first, "", 3 * (int)k + 1, 3, false, false, false, "EGR", 0, 0});
     if (has[10] > 0)
         for (size_t k = 0; k < fields.size(); k++)
             items.push_back(
-                {10, fields[k].second, "", 3 * (int)k + 1, 3, false, false, false, "EFX", 0});
+                {10, fields[k].second, "", 3 * (int)k + 1, 3, false, false, false, "EFX", 0, 0});
     if (has[13] > 0)
-        items.push_back({13, "J_DENSITY", "", 1, 3, false, false, true, "ECD", 0});
+        items.push_back({13, "J_DENSITY", "", 1, 3, false, false, true, "ECD", 0, 0});
     if (has[15] > 0)
-        items.push_back({15, "HEAT", "", 1, 1, false, false, true, "EHC", 0});
+        items.push_back({15, "HEAT", "", 1, 1, false, false, true, "EHC", 0, 0});
     if (has[3] > 0)
     {
         if (real)
-            items.push_back({3, "VOLUME", "", 1, 1, false, false, true, "ENG", 0});
-        items.push_back({3, p->suffix == 2 ? "TE" : "SE", "", 2, 1, false, false, true, "ENG", 0});
+            items.push_back({3, "VOLUME", "", 1, 1, false, false, true, "ENG", 0, 0});
+        items.push_back(
+            {3, p->suffix == 2 ? "TE" : "SE", "", 2, 1, false, false, true, "ENG", 0, 0});
         if (p->suffix == 1 && real)
-            items.push_back({3, "KE", "", 4, 1, false, false, true, "ENG", 0});
+            items.push_back({3, "KE", "", 4, 1, false, false, true, "ENG", 0, 0});
     }
     for (const Item& it : items)
     {
@@ -2795,6 +2972,7 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
         d.sect = -1;
         d.flux = it.flux;
         d.perElem = it.perElement;
+        d.contact = it.contact;
         d.labels = it.slot == 1 ? (int)m->labelLists.size() - 1 : -1;
         int64_t rows = it.perElement ? p->frame.numel : rowsFlat;
         if (!it.perElement && sectioned &&
