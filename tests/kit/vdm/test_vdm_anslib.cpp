@@ -2459,7 +2459,7 @@ TEST(VdmANSLib, ElementNodalForcesTakeTheLabelsOfTheirType)
     EXPECT_LT(find(lib, "EN_FLUX.EL:1:1"), 0);
     std::vector<float> got = readAll(lib, "EN_FORC.EL:1:1");
     const std::vector<float> want = {1, 2, 3, 4, 5, 6, 7, 8, 0, 9, 10, 0,
-                                     0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0};
+                                     0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1,  0};
     ASSERT_EQ(got.size(), want.size());
     for (size_t k = 0; k < want.size(); k++)
         EXPECT_NEAR(got[k], want[k], 1e-6) << k;
@@ -2605,8 +2605,8 @@ TEST(VdmANSLib, ContactFileStressRowsBelongToTheirNodes)
     const std::vector<float>& b = rows[{6, 22}];
     for (int c : {4, 5})
         EXPECT_NEAR(a[(size_t)c], b[(size_t)c], 1e-4 * std::fabs(b[(size_t)c])) << c;
-    const double peer[6] = {-2550940.25, -2550939.25, -9044236.0, 1.0329438, 654143.375,
-                            -1050815.875};
+    const double peer[6] = {-2550940.25, -2550939.25, -9044236.0,
+                            1.0329438,   654143.375,  -1050815.875};
     for (int element : {76, 80})
     {
         ASSERT_TRUE(rows.count({element, 1065})) << element;
@@ -2713,5 +2713,35 @@ TEST(VdmANSLib, ContactPairsAndLinesOfTheOlderLayout)
               V({316, 320, 308, 0, 0, 0, 317, 321, 309}));
     EXPECT_EQ(elementValues(lib, "PENE_CONTACT.EL:1:1", 1), V({104, 105}));
     EXPECT_EQ(elementValues(lib, "PENE_CONTACT.EL:1:1", 2), V({308, 0, 309}));
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, FailureIndexOfALayeredShellPerLayer)
+{
+    // SHELL99 with KEYOPT(8) = 1 and a stress record of six points (three
+    // layers of two): each layer's failure index over both of its points;
+    // the solid after it has one point and no index
+    ElemFile f;
+    Elem shell(99);
+    shell.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    shell.resultNodes = 4;
+    shell.keyopt8 = 1;
+    shell.slots[2] = blocks(6, 4, 11);
+    shell.slots[12] = {0.25, 0.5, 1.25};
+    Elem solid(185);
+    solid.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    solid.resultNodes = 8;
+    solid.slots[2] = blocks(1, 8, 11);
+    f.elems = {shell, solid};
+    std::string path = f.save("failindex.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    using V = std::vector<float>;
+    EXPECT_EQ(readAll(lib, "FAIL_INDEX.E:1:1"), V({0.25f, 0.25f, 0.5f, 0.5f, 1.25f, 1.25f, 0}));
+    EXPECT_EQ(elementValues(lib, "FAIL_INDEX.E:1:1", 1),
+              V({0.25f, 0.25f, 0.5f, 0.5f, 1.25f, 1.25f}));
+    // the solid has no failure record: no values of its own
+    EXPECT_EQ(elementValues(lib, "FAIL_INDEX.E:1:1", 2), V());
     vdm_ANSLibEnd(lib);
 }

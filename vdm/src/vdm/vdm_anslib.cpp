@@ -73,7 +73,8 @@ enum ContactKind
     kContactForce,
     kContactDisp,
     kContactStat,
-    kContactPene
+    kContactPene,
+    kFailIndex /* layered elements: one value per layer */
 };
 
 /* the section points of the elements in one set: the packed words the
@@ -91,6 +92,8 @@ struct SetScan
     std::vector<int> counts; /* per element, section points of stress-like records */
     std::vector<int> kinds;
     int maxCount;
+    int maxLayers;            /* layers of the layered elements with most of them */
+    bool failLayered;         /* an element of SOLID46, SHELL91, SHELL99 or SOLID191 */
     std::vector<int> tcounts; /* per element, section points of temperatures */
     int maxTcount;
     bool elemSystems; /* an element has angles other than 0 */
@@ -1945,6 +1948,8 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
     sc.counts.assign((size_t)numel, 1);
     sc.kinds.assign((size_t)numel, 0);
     sc.maxCount = 1;
+    sc.maxLayers = 1;
+    sc.failLayered = false;
     sc.tcounts.assign((size_t)numel, 1);
     sc.maxTcount = 1;
     sc.elemSystems = false;
@@ -2049,6 +2054,10 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
             count = 1;
         sc.counts[(size_t)e] = count;
         sc.kinds[(size_t)e] = kind;
+        int layers = kind == 2 ? count / 2 : (kind == 3 ? count / 3 : count);
+        if (layers > sc.maxLayers)
+            sc.maxLayers = layers;
+        sc.failLayered = sc.failLayered || r == 46 || r == 91 || r == 99 || r == 191;
         if (count > sc.maxCount)
             sc.maxCount = count;
     }
@@ -2380,6 +2389,18 @@ void readContact(vdm_ANSLib* p, const Desc& d, int e, const std::vector<double>&
             for (int c = 0; c < 3; c++)
                 o.put(0, 0, c, val(42 + c));
         return;
+    case kFailIndex:
+    {
+        /* the layer's value over each of its section points */
+        if (!(r == 46 || r == 91 || r == 99 || r == 191) || d.sect < 0)
+            return;
+        int kind = 0, count = 0;
+        vut_unpackTypeId(m->sections[(size_t)d.sect].words[(size_t)e], &kind, &count);
+        int per = kind == 2 ? 2 : (kind == 3 ? 3 : 1);
+        for (int sp = 0; sp < o.S; sp++)
+            o.put(sp, 0, 0, val(sp / per));
+        return;
+    }
     case kContactStat:
     {
         int at = -1;
@@ -2674,7 +2695,7 @@ void readElementResult(vdm_ANSLib* p, const Desc& d, float* out, const std::vect
         bool perElement = d.perElem != 0;
         int n = perElement ? 1 : m->elemConn[(size_t)e];
         int S = sect ? sect->counts[(size_t)e] : 1;
-        int64_t here = perElement ? e : (sect ? start : m->elemStart[(size_t)e]);
+        int64_t here = sect ? start : (perElement ? e : m->elemStart[(size_t)e]);
         start += (int64_t)n * S;
         int pos[2];
         indexPosition(p, table, e, pos);
@@ -2778,9 +2799,12 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
     const SetScan& sc = m->scan;
     bool readable = m->hasSolid || m->hasShell || m->hasBeam || m->hasLink;
     int64_t rowsFlat = m->elemNodeTotal;
-    int64_t rowsSect = 0;
+    int64_t rowsSect = 0, sectPoints = 0;
     for (int e = 0; e < p->frame.numel; e++)
+    {
         rowsSect += (int64_t)m->elemConn[(size_t)e] * sc.counts[(size_t)e];
+        sectPoints += sc.counts[(size_t)e];
+    }
     bool sectioned = sc.maxCount >= 2;
     char sectName[64] = "", tsectName[64] = "";
     int sect = -1, tsect = -1;
@@ -2838,6 +2862,8 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
                     {pt.slot, "E", pt.equiv, 7, 1, false, false, false, pt.source, 0, 0});
         }
 
+    if (has[12] > 0 && sc.failLayered && sc.maxLayers > 2)
+        items.push_back({12, "FAIL_INDEX", "", 1, 1, false, false, true, "EMN", 0, kFailIndex});
     if (has[14] > 0)
     {
         /* the nonlinear record: mean pressure and strain-energy densities */
@@ -2975,13 +3001,14 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
         d.contact = it.contact;
         d.labels = it.slot == 1 ? (int)m->labelLists.size() - 1 : -1;
         int64_t rows = it.perElement ? p->frame.numel : rowsFlat;
-        if (!it.perElement && sectioned &&
-            (it.slot == 2 || (it.slot >= 5 && it.slot <= 8) || it.slot == 14))
+        if (it.contact == kFailIndex ||
+            (!it.perElement && sectioned &&
+             (it.slot == 2 || (it.slot >= 5 && it.slot <= 8) || it.slot == 14)))
         {
             if (sect < 0)
                 sect = sectionTable(p, sc.counts, &sc.kinds, sectName, sizeof sectName);
             d.sect = sect;
-            rows = rowsSect;
+            rows = it.perElement ? sectPoints : rowsSect;
         }
         else if (it.slot == 16 && sc.maxTcount >= 2)
         {
@@ -3285,9 +3312,11 @@ bool elementSpan(vdm_ANSLib* p, const Desc& d, int ncol, std::vector<int64_t>& f
     for (size_t e = 0; e < numel; e++)
     {
         int64_t rows = perElement ? 1 : m->elemConn[e];
-        if (!perElement && d.sect >= 0)
+        /* sectioned rows: a per-element result has one per section point */
+        bool sectioned = d.kind == -4 && d.sect >= 0;
+        if (sectioned)
             rows *= m->sections[(size_t)d.sect].counts[e];
-        first[e] = perElement ? (int64_t)e * ncol : at;
+        first[e] = perElement && !sectioned ? (int64_t)e * ncol : at;
         count[e] = rows * ncol;
         at += rows * ncol;
     }
