@@ -2745,3 +2745,49 @@ TEST(VdmANSLib, FailureIndexOfALayeredShellPerLayer)
     EXPECT_EQ(elementValues(lib, "FAIL_INDEX.E:1:1", 2), V());
     vdm_ANSLibEnd(lib);
 }
+
+TEST(VdmANSLib, QuadraticSolidTemperaturesOfItsCornersFillItsEdges)
+{
+    // SOLID186 with temperatures at its eight corners only: the mid-side
+    // node of every edge takes the mean of the edge's ends; a record of all
+    // twenty nodes is taken as it is
+    for (int all = 0; all < 2; all++)
+    {
+        SCOPED_TRACE(all);
+        ElemFile f;
+        Elem solid(186);
+        for (int i = 1; i <= 20; i++)
+            solid.nodes.push_back(i);
+        solid.resultNodes = 8;
+        solid.word62 = 20;
+        for (int k = 0; k < (all ? 20 : 8); k++)
+            solid.slots[16].push_back(100.0 + 10.0 * k * k);
+        f.nodes = 20;
+        f.elems = {solid};
+        std::string path = f.save("hot186.rst");
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        std::vector<float> t = readAll(lib, "TEMP.EL:1:1");
+        ASSERT_EQ(t.size(), 20u);
+        for (int k = 0; k < 8; k++)
+            EXPECT_EQ(t[(size_t)k], 100.0f + 10.0f * (float)(k * k)) << k;
+        vis_Connect* conn = NULL;
+        vdm_ReadFrame_GetConnect(lib, &conn);
+        ASSERT_NE(conn, nullptr);
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+        vis_ConnectTopology(conn, 1, &shape, &maxi, &maxj, &maxk);
+        ASSERT_EQ(shape, SYS_SHAPE_HEXAHEDRON);
+        ASSERT_EQ(maxi, 3);
+        for (int edge = 0; edge < 12; edge++)
+        {
+            int num = 0, ix[8];
+            vis_ElemEdgeNodes(shape, maxi, maxj, maxk, edge, &num, ix);
+            ASSERT_EQ(num, 3);
+            float want = all ? 100.0f + 10.0f * (float)(ix[1] * ix[1])
+                             : 0.5f * (t[(size_t)ix[0]] + t[(size_t)ix[2]]);
+            EXPECT_FLOAT_EQ(t[(size_t)ix[1]], want) << edge;
+        }
+        vdm_ANSLibEnd(lib);
+    }
+}

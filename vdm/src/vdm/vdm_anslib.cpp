@@ -15,6 +15,7 @@
 #include "vdm_setdef.h"
 #include "vis_coordsys.h"
 #include "vis_idtran.h"
+#include "vis_midside.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
@@ -2220,6 +2221,23 @@ void readTemperatures(vdm_ANSLib* p, int e, const std::vector<double>& v, int L,
             int at = kitPosition(m, e, k);
             if (at >= 0)
                 o.put(0, at, 0, val(k));
+        }
+        /* temperatures of the result nodes only: a quadratic solid's
+           mid-side nodes take them from the corners of their edges */
+        if (L != n62 && m->elemMaxi[(size_t)e] == 3 && m->elemTopo[(size_t)e] == 0 &&
+            ((unsigned)m->elemMaxj[(size_t)e] >> 16) == 0)
+        {
+            int sh = 0, mi = 0, mj = 0, mk = 0;
+            vis_ConnectTopology(p->frame.connect, e + 1, &sh, &mi, &mj, &mk);
+            int nn = 0;
+            vis_ElemNodeNum(sh, mi, mj, mk, &nn);
+            if (nn == o.n)
+            {
+                vis_ElemInterpMidsidef(sh, mi, mj, mk, 1, o.base);
+                for (int k = 0; k < o.n; k++)
+                    if (fabsf(o.base[k]) <= 1e-37f)
+                        o.base[k] = 0.0f;
+            }
         }
         return;
     }
