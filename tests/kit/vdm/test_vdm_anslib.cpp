@@ -2791,3 +2791,44 @@ TEST(VdmANSLib, QuadraticSolidTemperaturesOfItsCornersFillItsEdges)
         vdm_ANSLibEnd(lib);
     }
 }
+
+TEST(VdmANSLib, ExplicitShellAndSolidTakeTheirGroupsOfSix)
+{
+    // SHELL163: three groups of six, the first at the bottom point of every
+    // corner, the last at the top; SOLID164 with one group gives it to every
+    // node, with eight groups one per node
+    ElemFile f;
+    Elem shell(163);
+    shell.nodes = {1, 2, 3, 4};
+    for (int i = 0; i < 18; i++)
+        shell.slots[2].push_back(i + 1);
+    Elem one(164);
+    one.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    one.slots[2] = {11, 12, 13, 14, 15, 16};
+    Elem each(164);
+    each.nodes = one.nodes;
+    each.slots[2] = blocks(1, 8, 6);
+    f.elems = {shell, one, each};
+    std::string path = f.save("explicit.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    std::vector<float> s = elementValues(lib, "S.EL:1:1", 1);
+    ASSERT_EQ(s.size(), 2u * 4 * 6);
+    for (int point = 0; point < 2; point++)
+        for (int k = 0; k < 4; k++)
+            for (int c = 0; c < 6; c++)
+                EXPECT_EQ(s[(size_t)((point * 4 + k) * 6 + c)], (float)(point * 12 + c + 1))
+                    << point << " " << k << " " << c;
+    s = elementValues(lib, "S.EL:1:1", 2);
+    ASSERT_EQ(s.size(), 8u * 6);
+    for (int k = 0; k < 8; k++)
+        for (int c = 0; c < 6; c++)
+            EXPECT_EQ(s[(size_t)(k * 6 + c)], (float)(11 + c)) << k << " " << c;
+    s = elementValues(lib, "S.EL:1:1", 3);
+    ASSERT_EQ(s.size(), 8u * 6);
+    for (int k = 0; k < 8; k++)
+        for (int c = 0; c < 6; c++)
+            EXPECT_EQ(s[(size_t)(k * 6 + c)], (float)(10 * k + c)) << k << " " << c;
+    vdm_ANSLibEnd(lib);
+}

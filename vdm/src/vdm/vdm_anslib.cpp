@@ -2541,6 +2541,30 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
             o.put(0, 0, c, v[(size_t)c]);
         return;
     }
+    if (r == 163)
+    {
+        /* groups of six: the first for the bottom point of every corner,
+           the last for the top */
+        int64_t top = 6 * (int64_t)(L / 6 - 1);
+        for (int k = 0; k < V && k < o.n; k++)
+            for (int c = 0; c < g; c++)
+            {
+                o.put(0, k, c, val(c));
+                o.put(1, k, c, val(top + c));
+            }
+        return;
+    }
+    if (r == 164)
+    {
+        /* one group of six for the whole element, or one per node */
+        for (int k = 0; k < o.n; k++)
+        {
+            int at = L / 6 == 1 ? k : kitPosition(m, e, k);
+            for (int c = 0; c < g && at >= 0; c++)
+                o.put(0, at, c, val(L / 6 == 1 ? c : 6 * (int64_t)k + c));
+        }
+        return;
+    }
     /* values per result node and section point */
     int W = g;
     if (slot == 2)
