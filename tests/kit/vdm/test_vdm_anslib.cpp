@@ -1241,7 +1241,8 @@ struct ElemFile
         double value;
     };
     std::vector<Load> loads;
-    bool splitLoads = false; // node numbers and labels in two records
+    std::vector<Load> constraints; // node, degree-of-freedom code, value
+    bool splitLoads = false;       // node numbers and labels in two records
     // a second set holding the imaginary part of the first (3 per node)
     std::vector<double> imagDisp;
 
@@ -1395,25 +1396,33 @@ struct ElemFile
         }
         if (!velocity.empty())
             w[(size_t)solAt + 2 + 130] = record(0, dbl(velocity)) - set;
-        if (!loads.empty())
+        if (!loads.empty() || !constraints.empty())
         {
             Words bcw(40, 0);
+            bcw[0] = (int)constraints.size();
             bcw[3] = (int)loads.size();
             bcw[6] = splitLoads ? 1 : 0;
             int bcAt = record(kRecInt, bcw);
             w[(size_t)solAt + 2 + 110] = bcAt - set;
-            Words nodesOrBoth, codes;
-            std::vector<double> vals;
-            for (const Load& l : loads)
+            // constraints (words 1 and 2), then loads (words 4 and 5)
+            const std::vector<Load>* lists[2] = {&constraints, &loads};
+            for (int li = 0; li < 2; li++)
             {
-                nodesOrBoth.push_back(splitLoads ? l.node : l.node * 32 + l.code);
-                codes.push_back(l.code);
-                vals.insert(vals.end(), {l.value, 0.0, 0.0, 0.0});
+                if (lists[li]->empty())
+                    continue;
+                Words nodesOrBoth, codes;
+                std::vector<double> vals;
+                for (const Load& l : *lists[li])
+                {
+                    nodesOrBoth.push_back(splitLoads ? l.node : l.node * 32 + l.code);
+                    codes.push_back(l.code);
+                    vals.insert(vals.end(), {l.value, 0.0, 0.0, 0.0});
+                }
+                w[(size_t)bcAt + 2 + 1 + 3 * (size_t)li] = record(kRecInt, nodesOrBoth) - bcAt;
+                if (splitLoads)
+                    record(kRecInt, codes);
+                w[(size_t)bcAt + 2 + 2 + 3 * (size_t)li] = record(0, dbl(vals)) - bcAt;
             }
-            w[(size_t)bcAt + 2 + 4] = record(kRecInt, nodesOrBoth) - bcAt;
-            if (splitLoads)
-                record(kRecInt, codes);
-            w[(size_t)bcAt + 2 + 5] = record(0, dbl(vals)) - bcAt;
         }
         int table = record(kRecInt, Words(2 * (size_t)ne, 0));
         w[(size_t)solAt + 2 + 118] = table - set;
@@ -2831,4 +2840,136 @@ TEST(VdmANSLib, ExplicitShellAndSolidTakeTheirGroupsOfSix)
         for (int c = 0; c < 6; c++)
             EXPECT_EQ(s[(size_t)(k * 6 + c)], (float)(10 * k + c)) << k << " " << c;
     vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, RestraintCaseOfRealFilesHoldsTheSupportedDegreesOfFreedom)
+{
+    // every degree of freedom that carries a reaction is restrained, and a
+    // restrained degree of freedom is displaced by the value the case gives
+    for (const char* file : {"vm1.rst", "beam44.rst", "beam_static_bc.rst"})
+    {
+        SCOPED_TRACE(file);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, dataPath(file).c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        const size_t n = (size_t)lib->frame.numnp;
+        auto ints = [&](const char* name)
+        {
+            int idst = find(lib, name);
+            EXPECT_GE(idst, 0) << name;
+            if (idst < 0)
+                return std::vector<int>();
+            char got[256];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_LibraryInqDataset(lib->frame.library, idst, got, &lrec, &nrow, &ncol, &type);
+            std::vector<int> v((size_t)lrec, -7);
+            vdm_ANSLibReadDataset(lib, idst, v.data());
+            return v;
+        };
+        std::vector<int> index = ints("REST.INDEX.T:1");
+        std::vector<int> tags = ints("REST.TAG.T:1");
+        std::vector<int> comp = ints("REST.COMP.N:1");
+        ASSERT_FALSE(index.empty());
+        ASSERT_FALSE(tags.empty());
+        ASSERT_EQ(comp.size(), index.size() * tags.size());
+        int idst = find(lib, "REST.DISP.N:1");
+        ASSERT_GE(idst, 0);
+        std::vector<double> disp(comp.size(), -7.0);
+        vdm_ANSLibReadDataset(lib, idst, disp.data());
+        std::vector<float> r = readAll(lib, "R.N:1:1");
+        std::vector<float> d = readAll(lib, "D.N:1:1");
+        ASSERT_EQ(r.size(), n * 6);
+        ASSERT_EQ(d.size(), n * 6);
+        // restrained (node row, component) and the value
+        std::map<std::pair<size_t, int>, double> held;
+        for (size_t i = 0; i < index.size(); i++)
+            for (size_t j = 0; j < tags.size(); j++)
+                if (comp[i * tags.size() + j] != 0 && tags[j] >= 1 && tags[j] <= 6)
+                {
+                    ASSERT_GE(index[i], 1);
+                    ASSERT_LE((size_t)index[i], n);
+                    held[{(size_t)index[i] - 1, tags[j] - 1}] = disp[i * tags.size() + j];
+                }
+        ASSERT_FALSE(held.empty());
+        float top = 0;
+        for (float v : r)
+            top = std::max(top, std::fabs(v));
+        ASSERT_GT(top, 0.0f);
+        int reacting = 0;
+        for (size_t i = 0; i < n; i++)
+            for (int c = 0; c < 6; c++)
+                if (std::fabs(r[i * 6 + (size_t)c]) > 1e-6f * top)
+                {
+                    reacting++;
+                    EXPECT_TRUE(held.count({i, c})) << "row " << i << " component " << c;
+                }
+        EXPECT_GT(reacting, 0);
+        for (const auto& h : held)
+            EXPECT_NEAR(d[h.first.first * 6 + (size_t)h.first.second], h.second, 1e-9)
+                << "row " << h.first.first << " component " << h.first.second;
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+TEST(VdmANSLib, RestraintCaseTagsInEitherListLayout)
+{
+    // displacement labels keep their codes, 10-12 become 11-13, 19 is 10,
+    // TEMP 7, VOLT 8, any other 16; node n is located at row 8 - n, so its
+    // index is 9 - n; a prescribed value comes with its constraint
+    for (int split = 0; split < 2; split++)
+    {
+        SCOPED_TRACE(split);
+        ElemFile f;
+        Elem link(180);
+        link.nodes = {1, 2};
+        f.elems = {link};
+        f.splitLoads = split != 0;
+        f.constraints = {{3, 2, 0.0},  {5, 11, 0.5}, {6, 19, 0.0},
+                         {7, 20, 1.5}, {8, 21, 0.0}, {2, 30, 0.0}};
+        std::string path = f.save("restraints.rst");
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        auto read = [&](const char* name, auto zero)
+        {
+            using T = decltype(zero);
+            int idst = find(lib, name);
+            EXPECT_GE(idst, 0) << name;
+            if (idst < 0)
+                return std::vector<T>();
+            char got[256];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_LibraryInqDataset(lib->frame.library, idst, got, &lrec, &nrow, &ncol, &type);
+            std::vector<T> v((size_t)lrec, zero);
+            vdm_ANSLibReadDataset(lib, idst, v.data());
+            return v;
+        };
+        std::vector<int> index = read("REST.INDEX.T:1", 0);
+        std::vector<int> tags = read("REST.TAG.T:1", 0);
+        std::vector<int> comp = read("REST.COMP.N:1", 0);
+        std::vector<double> value = read("REST.DISP.N:1", 0.0);
+        ASSERT_EQ(comp.size(), index.size() * tags.size());
+        ASSERT_EQ(value.size(), comp.size());
+        std::map<std::pair<int, int>, double> held;
+        for (size_t i = 0; i < index.size(); i++)
+            for (size_t j = 0; j < tags.size(); j++)
+                if (comp[i * tags.size() + j] != 0)
+                    held[{index[i], tags[j]}] = value[i * tags.size() + j];
+        const std::map<std::pair<int, int>, double> want = {{{6, 2}, 0.0},  {{4, 12}, 0.5},
+                                                            {{3, 10}, 0.0}, {{2, 7}, 1.5},
+                                                            {{1, 8}, 0.0},  {{7, 16}, 0.0}};
+        EXPECT_EQ(held, want);
+        // the case lists six of the eight nodes: rows asked of the last
+        // node lie beyond the dataset and give nothing
+        std::vector<int> cols(comp.size(), -7);
+        int list[2] = {1, 8};
+        int64_t pos[3] = {-5, -5, -5};
+        vdm_ANSLibReadDatasetCols(lib, find(lib, "REST.COMP.N:1"), 2, list, cols.data(), pos);
+        EXPECT_EQ(pos[0], 0);
+        EXPECT_EQ(pos[1], -1);
+        EXPECT_EQ(pos[2], (int64_t)tags.size());
+        vdm_ANSLibEnd(lib);
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "vdm_anselemtab.h"
 #include "vdm_attribute.h"
+#include "vdm_casedef.h"
 #include "vut_array.h"
 
 #include "vdm_datafun.h"
@@ -16,6 +17,7 @@
 #include "vis_coordsys.h"
 #include "vis_idtran.h"
 #include "vis_midside.h"
+#include "vis_rcase.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
@@ -124,6 +126,18 @@ struct SetTableEnd
     }
 };
 
+/* restraint cases by load step; the table owns them */
+struct CaseTableEnd
+{
+    void operator()(vsy_HashTable* t) const
+    {
+        if (t == NULL)
+            return;
+        vsy_HashTableForEach(t, [](void* c) { vis_RCaseEnd((vis_RCase*)c); });
+        vsy_HashTableEnd(t);
+    }
+};
+
 struct Impl
 {
     std::vector<int> nod;    /* node record: numbers in storage order */
@@ -191,6 +205,7 @@ struct Impl
     /* node and element components, by number in the order made; their
        members are numbers until the model is finished, indices after */
     std::unique_ptr<vsy_HashTable, SetTableEnd> nodesets, elemsets;
+    std::unique_ptr<vsy_HashTable, CaseTableEnd> rcases;
     int numNodeSets = 0, numElemSets = 0;
     int maxSystem = 0; /* the largest system number */
     /* nodal rotations, per location: three angles in degrees and the
@@ -1570,6 +1585,73 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
                      int64_t setpos, int64_t span, bool scanAgain, int step, int substep,
                      const std::vector<int>& labels);
 
+/* the constraints of a set's boundary conditions as the restraint case of
+   its load step, made and declared once; their node list and values lie
+   after the boundary-condition record at bcpos, as the loads' do. False
+   (reported) when the records cannot be read. */
+bool restraints(vdm_ANSLib* p, const std::vector<int>& bcrec, int64_t bcpos, int step)
+{
+    Impl* m = impl(p);
+    if (m->rcases)
+    {
+        void* had = NULL;
+        vsy_HashTableLookup(m->rcases.get(), step, &had);
+        if (had)
+            return true;
+    }
+    int64_t n = bcrec[0];
+    bool split = bcrec[6] != 0;
+    std::vector<int> list, codes;
+    std::vector<double> vals;
+    if (!fits(p, 4 * n) || !seek32(p, bcrec[1], bcpos) || !readInts(p, list, n) ||
+        (int64_t)list.size() < n ||
+        (split && (!readInts(p, codes, n) || (int64_t)codes.size() < n)) ||
+        !seek32(p, bcrec[2], bcpos) || !readReals(p, vals, 4 * n) || (int64_t)vals.size() < 4 * n)
+    {
+        fail(p, SYS_ERROR_FILE, "Premature EOF");
+        return false;
+    }
+    if (!m->rcases)
+    {
+        m->rcases.reset(vsy_HashTableBegin());
+        if (!m->rcases)
+            return true;
+        vsy_HashTableDef(m->rcases.get(), 16);
+    }
+    vis_RCase* rc = NULL;
+    vdm_RCaseHashGet(m->rcases.get(), step, &rc);
+    if (rc == NULL)
+        return true;
+    vis_RCaseSetId(rc, step);
+    for (int64_t i = 0; i < n; i++)
+    {
+        int node = split ? list[(size_t)i] : list[(size_t)i] / 32;
+        int code = split ? codes[(size_t)i] : list[(size_t)i] % 32;
+        int tag = code >= 1 && code <= 6
+                      ? code
+                      : (code >= 10 && code <= 12
+                             ? code + 1
+                             : (code == 19 ? 10 : (code == 20 ? 7 : (code == 21 ? 8 : 16))));
+        int at = m->locOf(node);
+        if (at < 0)
+            continue;
+        vis_RCaseSetSPCdv(rc, at + 1, tag, 2, &vals[(size_t)(4 * i)], 0);
+    }
+    int before = 0, after = 0;
+    vdm_LibraryNumDataset(p->frame.library, &before);
+    vdm_LibraryDefRCase(p->frame.library, m->rcases.get(), step, p->frame.numnp);
+    vdm_LibraryNumDataset(p->frame.library, &after);
+    Desc d = {};
+    d.model = 9;
+    d.sect = -1;
+    for (int k = before; k < after; k++)
+    {
+        m->desc.push_back(d);
+        p->frame.numdataset++;
+    }
+    return true;
+}
+
 /* the nodal solution datasets of every set */
 void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int64_t>& sets)
 {
@@ -1674,6 +1756,9 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
                 return;
             }
             nloads = rec[3];
+            if (rec[0] > 0 && (p->suffix == 1 || p->suffix == 2) && !m->imag &&
+                !restraints(p, rec, setpos + pair64(bc), sol[4]))
+                return;
         }
         if ((lab[0] || lab[1]) && (lab[0] != prevlabels[0] || lab[1] != prevlabels[1]))
         {
@@ -3318,8 +3403,8 @@ void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vec
             return;
         }
         vdm_LibraryReadModelDataset(p->frame.connect, m->coordsys.get(), m->elemsets.get(),
-                                    m->nodesets.get(), NULL, NULL, NULL, NULL, NULL, NULL, NULL,
-                                    NULL, NULL, NULL, NULL, NULL, NULL, kind, id1,
+                                    m->nodesets.get(), NULL, NULL, NULL, NULL, m->rcases.get(),
+                                    NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, kind, id1,
                                     (p->frame.conv & 0x10) != 0, values, &filled);
         return;
     }
@@ -3594,7 +3679,9 @@ void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, 
             continue;
         int64_t from = elements ? first[(size_t)ent] : (int64_t)ent * nrow;
         int64_t len = elements ? count[(size_t)ent] : nrow;
-        if (len <= 0 || !got[(size_t)ent])
+        /* datasets of listed nodes (a restraint case's) hold fewer rows
+           than the model has entities */
+        if (len <= 0 || !got[(size_t)ent] || from < 0 || from + len > lrec)
             continue;
         position[k] = at;
         memcpy((unsigned char*)values + (size_t)at * width, all.data() + (size_t)from * width,
