@@ -992,19 +992,25 @@ TEST(VdmANSLib, ClosedLibraryOpensAgainWithTheSameDatasets)
 
 namespace test_vdm_anslib
 {
-// a whole dataset as floats; empty when the library has no such dataset
-std::vector<float> readAll(vdm_ANSLib* lib, const char* name)
+// a whole dataset of values of type T; empty when the library has no such
+// dataset
+template <class T> std::vector<T> readAllOf(vdm_ANSLib* lib, const char* name, T fill)
 {
     int idst = find(lib, name);
     if (idst < 0)
         return {};
+    char got[256];
     int64_t lrec = 0;
     int nrow = 0, ncol = 0, type = 0;
-    char got[256];
     vdm_LibraryInqDataset(lib->frame.library, idst, got, &lrec, &nrow, &ncol, &type);
-    std::vector<float> v((size_t)lrec, -99.0f);
+    std::vector<T> v((size_t)lrec, fill);
     vdm_ANSLibReadDataset(lib, idst, v.data());
     return v;
+}
+
+std::vector<float> readAll(vdm_ANSLib* lib, const char* name)
+{
+    return readAllOf(lib, name, -99.0f);
 }
 
 // von Mises stress and the trace: the same in every coordinate system
@@ -2853,30 +2859,14 @@ TEST(VdmANSLib, RestraintCaseOfRealFilesHoldsTheSupportedDegreesOfFreedom)
         vdm_ANSLibOpen(lib, 0, dataPath(file).c_str(), 16);
         ASSERT_EQ(vdm_ANSLibError(lib), 0);
         const size_t n = (size_t)lib->frame.numnp;
-        auto ints = [&](const char* name)
-        {
-            int idst = find(lib, name);
-            EXPECT_GE(idst, 0) << name;
-            if (idst < 0)
-                return std::vector<int>();
-            char got[256];
-            int64_t lrec = 0;
-            int nrow = 0, ncol = 0, type = 0;
-            vdm_LibraryInqDataset(lib->frame.library, idst, got, &lrec, &nrow, &ncol, &type);
-            std::vector<int> v((size_t)lrec, -7);
-            vdm_ANSLibReadDataset(lib, idst, v.data());
-            return v;
-        };
-        std::vector<int> index = ints("REST.INDEX.T:1");
-        std::vector<int> tags = ints("REST.TAG.T:1");
-        std::vector<int> comp = ints("REST.COMP.N:1");
+        std::vector<int> index = readAllOf(lib, "REST.INDEX.T:1", -7);
+        std::vector<int> tags = readAllOf(lib, "REST.TAG.T:1", -7);
+        std::vector<int> comp = readAllOf(lib, "REST.COMP.N:1", -7);
         ASSERT_FALSE(index.empty());
         ASSERT_FALSE(tags.empty());
         ASSERT_EQ(comp.size(), index.size() * tags.size());
-        int idst = find(lib, "REST.DISP.N:1");
-        ASSERT_GE(idst, 0);
-        std::vector<double> disp(comp.size(), -7.0);
-        vdm_ANSLibReadDataset(lib, idst, disp.data());
+        std::vector<double> disp = readAllOf(lib, "REST.DISP.N:1", -7.0);
+        ASSERT_EQ(disp.size(), comp.size());
         std::vector<float> r = readAll(lib, "R.N:1:1");
         std::vector<float> d = readAll(lib, "D.N:1:1");
         ASSERT_EQ(r.size(), n * 6);
@@ -2931,25 +2921,10 @@ TEST(VdmANSLib, RestraintCaseTagsInEitherListLayout)
         vdm_ANSLib* lib = vdm_ANSLibBegin();
         vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
         ASSERT_EQ(vdm_ANSLibError(lib), 0);
-        auto read = [&](const char* name, auto zero)
-        {
-            using T = decltype(zero);
-            int idst = find(lib, name);
-            EXPECT_GE(idst, 0) << name;
-            if (idst < 0)
-                return std::vector<T>();
-            char got[256];
-            int64_t lrec = 0;
-            int nrow = 0, ncol = 0, type = 0;
-            vdm_LibraryInqDataset(lib->frame.library, idst, got, &lrec, &nrow, &ncol, &type);
-            std::vector<T> v((size_t)lrec, zero);
-            vdm_ANSLibReadDataset(lib, idst, v.data());
-            return v;
-        };
-        std::vector<int> index = read("REST.INDEX.T:1", 0);
-        std::vector<int> tags = read("REST.TAG.T:1", 0);
-        std::vector<int> comp = read("REST.COMP.N:1", 0);
-        std::vector<double> value = read("REST.DISP.N:1", 0.0);
+        std::vector<int> index = readAllOf(lib, "REST.INDEX.T:1", 0);
+        std::vector<int> tags = readAllOf(lib, "REST.TAG.T:1", 0);
+        std::vector<int> comp = readAllOf(lib, "REST.COMP.N:1", 0);
+        std::vector<double> value = readAllOf(lib, "REST.DISP.N:1", 0.0);
         ASSERT_EQ(comp.size(), index.size() * tags.size());
         ASSERT_EQ(value.size(), comp.size());
         std::map<std::pair<int, int>, double> held;
