@@ -633,16 +633,20 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
     }
     geoPointer(p, geo, 10, 28, ptr, &base);
     int64_t words = p->iversion >= 86 ? 2 * (int64_t)numel : numel;
-    if (numel > 0 && (!fits(p, words) || !seek(p, ptr, base) || !readInts(p, table, words) ||
-                      (int64_t)table.size() < words))
+    /* the element positions take the room the sets' index tables (as long)
+       use after them: memory touched once */
+    std::vector<int>& eidTable = m->indexTable;
+    m->indexTableOk = false;
+    if (numel > 0 && (!fits(p, words) || !seek(p, ptr, base) || !readInts(p, eidTable, words) ||
+                      (int64_t)eidTable.size() < words))
     {
         fail(p, SYS_ERROR_FORMAT, "Read element description");
         return false;
     }
     for (int e = 0; e < numel; e++)
     {
-        int at[2] = {p->iversion >= 86 ? table[2 * (size_t)e] : table[(size_t)e],
-                     p->iversion >= 86 ? table[2 * (size_t)e + 1] : 0};
+        int at[2] = {p->iversion >= 86 ? eidTable[2 * (size_t)e] : eidTable[(size_t)e],
+                     p->iversion >= 86 ? eidTable[2 * (size_t)e + 1] : 0};
         if (!seek(p, at, base) || !readInts(p, rec, 4096) || rec.size() < 10)
         {
             fail(p, SYS_ERROR_FORMAT, "Read element description");
