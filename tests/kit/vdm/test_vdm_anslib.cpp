@@ -1,4 +1,5 @@
 #include "../kit_test_util.h"
+#include "test_vdm_ansscratch.h"
 #include "vdm_anselemtab.h"
 #include "vdm_anslib.h"
 #include "vdm_datafun.h"
@@ -27,6 +28,8 @@ using kittest::ReportCapture;
 using Words = std::vector<int>;
 
 const int kRecInt = (int)0x80000000u;
+
+using test_vdm_ansscratch::scratchDir;
 const int kRecZlib = 1 << 29;
 const int kRecRun = 1 << 28;
 const int kRecMask = 1 << 27;
@@ -237,9 +240,7 @@ struct Model
                 }
                 out[i] = (int)__builtin_bswap32((unsigned)out[i]);
             }
-        char tmpl[] = "/tmp/kitanslibXXXXXX";
-        char* d = mkdtemp(tmpl);
-        std::string path = std::string(d ? d : "/tmp") + "/" + name;
+        std::string path = scratchDir("kitanslib") + "/" + name;
         FILE* f = std::fopen(path.c_str(), "wb");
         if (f)
         {
@@ -1464,9 +1465,7 @@ struct ElemFile
         w[(size_t)geoAt + 2 + 20] = etyTable;
         w[(size_t)geoAt + 2 + 26] = loc;
         w[(size_t)geoAt + 2 + 28] = eidTable;
-        char tmpl[] = "/tmp/kitanselemXXXXXX";
-        char* dir = mkdtemp(tmpl);
-        std::string path = std::string(dir ? dir : "/tmp") + "/" + name;
+        std::string path = scratchDir("kitanselem") + "/" + name;
         FILE* f = std::fopen(path.c_str(), "wb");
         if (f)
         {
