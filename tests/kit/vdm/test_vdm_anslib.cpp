@@ -2947,3 +2947,52 @@ TEST(VdmANSLib, RestraintCaseTagsInEitherListLayout)
         vdm_ANSLibEnd(lib);
     }
 }
+
+TEST(VdmANSLib, OnlyValuesInElementAxesNameTheRotationAngles)
+{
+    // a shell turned 30 degrees gives the set element systems: its stress
+    // names the angles; nodal forces (global axes), the angles themselves
+    // and contact tractions do not
+    ElemFile f;
+    Elem shell(181);
+    shell.nodes = {1, 2, 3, 4};
+    shell.resultNodes = 4;
+    shell.dofMask = 7;
+    shell.word62 = 4;
+    shell.slots[2] = blocks(2, 4, 11);
+    shell.slots[9] = {30, 0, 0};
+    shell.slots[1] = std::vector<double>(12, 1.0);
+    Elem contact(173);
+    contact.nodes = {5, 6, 7, 8};
+    contact.slots[0] = std::vector<double>(20, 2.0);
+    f.elems = {shell, contact};
+    std::string path = f.save("rotang.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    auto link = [&](const char* name)
+    {
+        int idst = find(lib, name);
+        EXPECT_GE(idst, 0) << name;
+        int natt = 0;
+        std::string value;
+        vdm_LibraryNumAttribute(lib->frame.library, idst, &natt);
+        for (int k = 0; k < natt; k++)
+        {
+            char an[256] = "", text[256] = "";
+            int len = 0, type = 0;
+            vdm_LibraryInqAttribute(lib->frame.library, idst, k, an, &len, &type);
+            if (std::string(an) == "Link.RotAng")
+            {
+                vdm_LibraryAttValue(lib->frame.library, idst, k, text);
+                value = text;
+            }
+        }
+        return value;
+    };
+    EXPECT_EQ(link("S.EL:1:1"), "ROT_ANG.EL:1:1");
+    EXPECT_EQ(link("ROT_ANG.EL:1:1"), "");
+    EXPECT_EQ(link("EN_FORC.EL:1:1"), "");
+    EXPECT_EQ(link("TRAC.CONTACT.EL:1:1"), "");
+    vdm_ANSLibEnd(lib);
+}

@@ -3158,7 +3158,10 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
            nodal forces are in global axes already */
         Extra x = {it.source, it.strain ? "Engineering" : NULL,
                    d.sect < 0 ? NULL : (d.sect == tsect ? tsectName : sectName),
-                   rotAng && it.count > 1 && it.slot != 9 && it.slot != 1 ? rotName : NULL};
+                   rotAng && it.count > 1 && it.slot != 9 && it.slot != 1 &&
+                           it.contact != kContactTrac
+                       ? rotName
+                       : NULL};
         addDataset(p, name, rows * d.ncol, d.ncol, p->frame.numel, SYS_SINGLE, d, &x);
     }
     return true;
