@@ -2,6 +2,7 @@
 // its refills and nodal solutions read in pieces must give every node its
 // own values, in either byte order and either value width, and a nodal
 // record cut short must leave the initial fill.
+#include "test_vdm_ansscratch.h"
 #include "vdm_anslib.h"
 #include "vdm_library.h"
 
@@ -159,9 +160,7 @@ struct File
                 }
                 out[i] = (int)__builtin_bswap32((unsigned)out[i]);
             }
-        char tmpl[] = "/tmp/kitansbulkXXXXXX";
-        char* dir = mkdtemp(tmpl);
-        std::string path = std::string(dir ? dir : "/tmp") + "/bulk.rst";
+        std::string path = test_vdm_ansscratch::scratchDir("kitansbulk") + "/bulk.rst";
         FILE* f = std::fopen(path.c_str(), "wb");
         if (f)
         {

@@ -1,4 +1,5 @@
 #include "../kit_test_util.h"
+#include "test_vdm_ansscratch.h"
 #include "vdm_anselemtab.h"
 #include "vdm_anslib.h"
 #include "vdm_datafun.h"
@@ -27,6 +28,8 @@ using kittest::ReportCapture;
 using Words = std::vector<int>;
 
 const int kRecInt = (int)0x80000000u;
+
+using test_vdm_ansscratch::scratchDir;
 const int kRecZlib = 1 << 29;
 const int kRecRun = 1 << 28;
 const int kRecMask = 1 << 27;
@@ -237,9 +240,7 @@ struct Model
                 }
                 out[i] = (int)__builtin_bswap32((unsigned)out[i]);
             }
-        char tmpl[] = "/tmp/kitanslibXXXXXX";
-        char* d = mkdtemp(tmpl);
-        std::string path = std::string(d ? d : "/tmp") + "/" + name;
+        std::string path = scratchDir("kitanslib") + "/" + name;
         FILE* f = std::fopen(path.c_str(), "wb");
         if (f)
         {
@@ -890,6 +891,10 @@ TEST(VdmANSLib, MeshOfTheElementRecords)
         EXPECT_EQ(cap.reports().back().name, "vdm_ANSLib_OpenRST");
         EXPECT_EQ(cap.reports().back().text,
                   "Undefined element connection, element= 7, index= 2, node= 99");
+        // the elements placed before the failure are no model to hand out
+        vis_Connect* c = (vis_Connect*)1;
+        vdm_ReadFrame_GetConnect(lib, &c);
+        EXPECT_EQ(c, nullptr);
         vdm_ANSLibEnd(lib);
     }
 }
@@ -988,19 +993,25 @@ TEST(VdmANSLib, ClosedLibraryOpensAgainWithTheSameDatasets)
 
 namespace test_vdm_anslib
 {
-// a whole dataset as floats; empty when the library has no such dataset
-std::vector<float> readAll(vdm_ANSLib* lib, const char* name)
+// a whole dataset of values of type T; empty when the library has no such
+// dataset
+template <class T> std::vector<T> readAllOf(vdm_ANSLib* lib, const char* name, T fill)
 {
     int idst = find(lib, name);
     if (idst < 0)
         return {};
+    char got[256];
     int64_t lrec = 0;
     int nrow = 0, ncol = 0, type = 0;
-    char got[256];
     vdm_LibraryInqDataset(lib->frame.library, idst, got, &lrec, &nrow, &ncol, &type);
-    std::vector<float> v((size_t)lrec, -99.0f);
+    std::vector<T> v((size_t)lrec, fill);
     vdm_ANSLibReadDataset(lib, idst, v.data());
     return v;
+}
+
+std::vector<float> readAll(vdm_ANSLib* lib, const char* name)
+{
+    return readAllOf(lib, name, -99.0f);
 }
 
 // von Mises stress and the trace: the same in every coordinate system
@@ -1203,6 +1214,8 @@ struct Elem
     int section = 0;                          // record word 3
     std::vector<int> nodes;                   // node numbers of the record
     int resultNodes = 0;                      // ETY word 93
+    int dofMask = 0;                          // ETY word 33: label k + 1 at bit k
+    int word62 = 0;                           // ETY word 62
     std::map<int, std::vector<double>> slots; // record slot -> values
     bool results = true;                      // has an index record in the set
 };
@@ -1235,7 +1248,8 @@ struct ElemFile
         double value;
     };
     std::vector<Load> loads;
-    bool splitLoads = false; // node numbers and labels in two records
+    std::vector<Load> constraints; // node, degree-of-freedom code, value
+    bool splitLoads = false;       // node numbers and labels in two records
     // a second set holding the imaginary part of the first (3 per node)
     std::vector<double> imagDisp;
 
@@ -1293,6 +1307,8 @@ struct ElemFile
             ety[9] = elems[(size_t)e].keyopt8;
             ety[60] = (int)elems[(size_t)e].nodes.size();
             ety[93] = elems[(size_t)e].resultNodes;
+            ety[33] = elems[(size_t)e].dofMask;
+            ety[62] = elems[(size_t)e].word62;
             w[(size_t)etyTable + 2 + (size_t)e] = record(kRecInt, ety) - etyTable;
         }
         if (!reals.empty())
@@ -1387,25 +1403,33 @@ struct ElemFile
         }
         if (!velocity.empty())
             w[(size_t)solAt + 2 + 130] = record(0, dbl(velocity)) - set;
-        if (!loads.empty())
+        if (!loads.empty() || !constraints.empty())
         {
             Words bcw(40, 0);
+            bcw[0] = (int)constraints.size();
             bcw[3] = (int)loads.size();
             bcw[6] = splitLoads ? 1 : 0;
             int bcAt = record(kRecInt, bcw);
             w[(size_t)solAt + 2 + 110] = bcAt - set;
-            Words nodesOrBoth, codes;
-            std::vector<double> vals;
-            for (const Load& l : loads)
+            // constraints (words 1 and 2), then loads (words 4 and 5)
+            const std::vector<Load>* lists[2] = {&constraints, &loads};
+            for (int li = 0; li < 2; li++)
             {
-                nodesOrBoth.push_back(splitLoads ? l.node : l.node * 32 + l.code);
-                codes.push_back(l.code);
-                vals.insert(vals.end(), {l.value, 0.0, 0.0, 0.0});
+                if (lists[li]->empty())
+                    continue;
+                Words nodesOrBoth, codes;
+                std::vector<double> vals;
+                for (const Load& l : *lists[li])
+                {
+                    nodesOrBoth.push_back(splitLoads ? l.node : l.node * 32 + l.code);
+                    codes.push_back(l.code);
+                    vals.insert(vals.end(), {l.value, 0.0, 0.0, 0.0});
+                }
+                w[(size_t)bcAt + 2 + 1 + 3 * (size_t)li] = record(kRecInt, nodesOrBoth) - bcAt;
+                if (splitLoads)
+                    record(kRecInt, codes);
+                w[(size_t)bcAt + 2 + 2 + 3 * (size_t)li] = record(0, dbl(vals)) - bcAt;
             }
-            w[(size_t)bcAt + 2 + 4] = record(kRecInt, nodesOrBoth) - bcAt;
-            if (splitLoads)
-                record(kRecInt, codes);
-            w[(size_t)bcAt + 2 + 5] = record(0, dbl(vals)) - bcAt;
         }
         int table = record(kRecInt, Words(2 * (size_t)ne, 0));
         w[(size_t)solAt + 2 + 118] = table - set;
@@ -1441,9 +1465,7 @@ struct ElemFile
         w[(size_t)geoAt + 2 + 20] = etyTable;
         w[(size_t)geoAt + 2 + 26] = loc;
         w[(size_t)geoAt + 2 + 28] = eidTable;
-        char tmpl[] = "/tmp/kitanselemXXXXXX";
-        char* dir = mkdtemp(tmpl);
-        std::string path = std::string(dir ? dir : "/tmp") + "/" + name;
+        std::string path = scratchDir("kitanselem") + "/" + name;
         FILE* f = std::fopen(path.c_str(), "wb");
         if (f)
         {
@@ -2353,5 +2375,624 @@ TEST(VdmANSLib, ComplexPairsGiveRealAndImaginaryDatasets)
     EXPECT_EQ(re[0], 8.0f);
     EXPECT_EQ(im[1], -9.0f);
     EXPECT_LT(find(lib, "D.N:1:2"), 0);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ElementNodalForcesOfRealFilesBalanceAtEveryNode)
+{
+    // at every node the forces of the elements meeting there balance the
+    // applied load and the support's reaction (they add up to zero); this
+    // holds only when each element's values sit at its own nodes in the
+    // right components
+    struct Case
+    {
+        const char* file;
+        int g;
+    };
+    const Case cases[] = {
+        {"beam_static_bc.rst", 3}, {"vm1.rst", 3}, {"beam44.rst", 6}, {"temp_v13.rst", 3}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, dataPath(c.file).c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        int idst = find(lib, "EN_FORC.EL:1:1");
+        ASSERT_GE(idst, 0);
+        char name[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_LibraryInqDataset(lib->frame.library, idst, name, &lrec, &nrow, &ncol, &type);
+        EXPECT_EQ(nrow, c.g);
+        EXPECT_EQ(ncol, lib->frame.numel);
+        std::vector<float> f = readAll(lib, "EN_FORC.EL:1:1");
+        std::vector<float> xf = readAll(lib, "XF.N:1:1");
+        std::vector<float> r = readAll(lib, "R.N:1:1");
+        const size_t n = (size_t)lib->frame.numnp;
+        ASSERT_EQ(r.size(), n * 6);
+        vis_Connect* conn = NULL;
+        vdm_ReadFrame_GetConnect(lib, &conn);
+        ASSERT_NE(conn, nullptr);
+        std::vector<double> sum(n * (size_t)c.g, 0.0);
+        size_t row = 0;
+        double scale = 0;
+        for (int e = 1; e <= lib->frame.numel; e++)
+        {
+            int nix = 0, ix[64];
+            vis_ConnectElemNode(conn, e, &nix, ix);
+            for (int k = 0; k < nix; k++, row++)
+                for (int j = 0; j < c.g; j++)
+                {
+                    ASSERT_LT(row * (size_t)c.g + (size_t)j, f.size());
+                    double v = f[row * (size_t)c.g + (size_t)j];
+                    sum[(size_t)(ix[k] - 1) * (size_t)c.g + (size_t)j] += v;
+                    scale = std::max(scale, std::fabs(v));
+                }
+        }
+        EXPECT_EQ(row * (size_t)c.g, f.size());
+        ASSERT_GT(scale, 0.0);
+        int off = 0;
+        for (size_t i = 0; i < n; i++)
+            for (int j = 0; j < c.g; j++)
+            {
+                double ext = r[i * 6 + (size_t)j] + (xf.empty() ? 0.0 : xf[i * 6 + (size_t)j]);
+                double got = sum[i * (size_t)c.g + (size_t)j];
+                if (std::fabs(got + ext) > 1e-4 * scale && off++ < 5)
+                    ADD_FAILURE() << "node row " << i << " component " << j << ": " << got
+                                  << " against " << ext;
+            }
+        EXPECT_EQ(off, 0);
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+TEST(VdmANSLib, ElementNodalForcesTakeTheLabelsOfTheirType)
+{
+    // labels UX UY UZ: a link of all three, one whose type has only UX and
+    // UY (the third component 0), one whose record is not a whole number of
+    // nodes times labels (left 0), one ending at node 8, which is turned 90
+    // degrees about z (its local x is global y)
+    ElemFile f;
+    auto link = [](std::vector<int> nodes, int mask, std::vector<double> forces)
+    {
+        Elem e(180);
+        e.nodes = nodes;
+        e.resultNodes = 2;
+        e.dofMask = mask;
+        e.word62 = 2;
+        e.slots[1] = forces;
+        return e;
+    };
+    f.elems = {link({1, 2}, 7, {1, 2, 3, 4, 5, 6}), link({3, 4}, 3, {7, 8, 9, 10}),
+               link({5, 6}, 7, {1, 2, 3, 4, 5}), link({7, 8}, 7, {1, 0, 0, 1, 0, 0})};
+    f.angles[8] = {90, 0, 0};
+    std::string path = f.save("nodalforces.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_LT(find(lib, "EN_FLUX.EL:1:1"), 0);
+    std::vector<float> got = readAll(lib, "EN_FORC.EL:1:1");
+    const std::vector<float> want = {1, 2, 3, 4, 5, 6, 7, 8, 0, 9, 10, 0,
+                                     0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1,  0};
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < want.size(); k++)
+        EXPECT_NEAR(got[k], want[k], 1e-6) << k;
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, NonlinearHeatAndCurrentRecordsOfAnElement)
+{
+    // SOLID185: the nonlinear record holds ten values per node, the mean
+    // pressure third and the elastic strain-energy density eighth; heat
+    // generation and current density are per element. BEAM188: node I
+    // takes value f - 1, node J the same a whole point further (W = L / N)
+    ElemFile f;
+    Elem solid(185);
+    solid.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    solid.resultNodes = 8;
+    solid.slots[14] = blocks(1, 8, 10);
+    solid.slots[15] = {42.5};
+    solid.slots[13] = {1.5, -2.5, 3.5};
+    Elem beam(188);
+    beam.nodes = {1, 2};
+    beam.resultNodes = 2;
+    for (int i = 0; i < 16; i++)
+        beam.slots[14].push_back(100 + i);
+    f.elems = {solid, beam};
+    std::string path = f.save("nonlinear.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    // no plastic or creep strain records: their densities are not offered
+    EXPECT_LT(find(lib, "SE_DENSITY.PLAST.EL:1:1"), 0);
+    EXPECT_LT(find(lib, "SE_DENSITY.CREEP.EL:1:1"), 0);
+    std::vector<float> pm = elementValues(lib, "PRES.MEAN.EL:1:1", 1);
+    std::vector<float> se = elementValues(lib, "SE_DENSITY.ELAST.EL:1:1", 1);
+    ASSERT_EQ(pm.size(), 8u);
+    ASSERT_EQ(se.size(), 8u);
+    for (int k = 0; k < 8; k++)
+    {
+        EXPECT_EQ(pm[(size_t)k], 10.0f * (float)k + 2) << k;
+        EXPECT_EQ(se[(size_t)k], 10.0f * (float)k + 7) << k;
+    }
+    EXPECT_EQ(elementValues(lib, "PRES.MEAN.EL:1:1", 2), std::vector<float>({102, 110}));
+    EXPECT_EQ(elementValues(lib, "SE_DENSITY.ELAST.EL:1:1", 2), std::vector<float>({107, 115}));
+    EXPECT_EQ(readAll(lib, "HEAT.E:1:1"), std::vector<float>({42.5f, 0}));
+    EXPECT_EQ(readAll(lib, "J_DENSITY.E:1:1"), std::vector<float>({1.5f, -2.5f, 3.5f, 0, 0, 0}));
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, FluxGradientAndMeanPressureOfARealContactFile)
+{
+    // the heat flux is the element's conductivity times the negated
+    // temperature gradient at each of its nodes; per element, the mean
+    // pressure of the nonlinear record averages to the mean normal stress of
+    // the stress record (one at the integration points, the other
+    // extrapolated)
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, dataPath("targe170_contact_4steps.rst").c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    std::vector<float> grad = readAll(lib, "TEMP_GRAD.EL:1:4");
+    std::vector<float> flux = readAll(lib, "HEAT_FLUX.EL:1:4");
+    std::vector<float> s = readAll(lib, "S.EL:1:4");
+    std::vector<float> pm = readAll(lib, "PRES.MEAN.EL:1:4");
+    ASSERT_EQ(grad.size(), flux.size());
+    ASSERT_EQ(s.size(), pm.size() * 6);
+    ASSERT_EQ(grad.size(), pm.size() * 3);
+    vis_Connect* conn = NULL;
+    vdm_ReadFrame_GetConnect(lib, &conn);
+    ASSERT_NE(conn, nullptr);
+    size_t row = 0;
+    int solids = 0;
+    std::set<int> conductivities;
+    for (int e = 1; e <= lib->frame.numel; e++)
+    {
+        int nix = 0, ix[64];
+        vis_ConnectElemNode(conn, e, &nix, ix);
+        double p = 0, m = 0, fg = 0, gg = 0, top = 0;
+        for (int k = 0; k < nix; k++, row++)
+        {
+            ASSERT_LT(row, pm.size());
+            p += pm[row];
+            m += (s[6 * row] + s[6 * row + 1] + s[6 * row + 2]) / 3.0;
+            for (size_t c = 3 * row; c < 3 * row + 3; c++)
+            {
+                fg += (double)flux[c] * grad[c];
+                gg += (double)grad[c] * grad[c];
+                top = std::max(top, (double)std::fabs(flux[c]));
+            }
+        }
+        if (nix == 8)
+        {
+            ASSERT_GT(gg, 0.0) << "element " << e;
+            double k = -fg / gg;
+            EXPECT_GT(k, 0.0) << "element " << e;
+            conductivities.insert((int)std::lround(k * 10));
+            for (size_t c = 3 * (row - 8); c < 3 * row; c++)
+                EXPECT_NEAR(flux[c], -k * grad[c], 1e-5 * top) << "element " << e << " " << c;
+            solids++;
+            EXPECT_NEAR(p / 8, m / 8, 1e-4 * std::fabs(m / 8)) << "element " << e;
+        }
+    }
+    EXPECT_EQ(row, pm.size());
+    EXPECT_GT(solids, 50);
+    // the two materials of the pair
+    EXPECT_EQ(conductivities.size(), 2u);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ContactFileStressRowsBelongToTheirNodes)
+{
+    // the independent reader gives element 1's first stress row of the last
+    // set as (-2550940.25, -2550939.25, -9044236, 1.03, 654143.375,
+    // -1050815.875); that row is the one of node 1065 in elements 76 and 80
+    // (neither has node 22), whereas element 1's row at its first node 22
+    // agrees in its yz and xz shear with element 6's row at node 22
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, dataPath("targe170_contact_4steps.rst").c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    std::vector<float> s = readAll(lib, "S.EL:1:4");
+    std::vector<int> nid((size_t)lib->frame.numnp), eid((size_t)lib->frame.numel);
+    vdm_ANSLibReadDataset(lib, find(lib, "NID.N"), nid.data());
+    vdm_ANSLibReadDataset(lib, find(lib, "EID.E"), eid.data());
+    vis_Connect* conn = NULL;
+    vdm_ReadFrame_GetConnect(lib, &conn);
+    ASSERT_NE(conn, nullptr);
+    // element number, node number -> the row
+    std::map<std::pair<int, int>, std::vector<float>> rows;
+    size_t row = 0;
+    for (int e = 1; e <= lib->frame.numel; e++)
+    {
+        int nix = 0, ix[64];
+        vis_ConnectElemNode(conn, e, &nix, ix);
+        for (int k = 0; k < nix; k++, row++)
+        {
+            ASSERT_LE(6 * row + 6, s.size());
+            rows[{eid[(size_t)e - 1], nid[(size_t)ix[k] - 1]}] =
+                std::vector<float>(s.begin() + 6 * (long)row, s.begin() + 6 * (long)row + 6);
+        }
+    }
+    ASSERT_TRUE(rows.count({1, 22}));
+    ASSERT_TRUE(rows.count({6, 22}));
+    EXPECT_FALSE(rows.count({76, 22}));
+    const std::vector<float>& a = rows[{1, 22}];
+    const std::vector<float>& b = rows[{6, 22}];
+    for (int c : {4, 5})
+        EXPECT_NEAR(a[(size_t)c], b[(size_t)c], 1e-4 * std::fabs(b[(size_t)c])) << c;
+    const double peer[6] = {-2550940.25, -2550939.25, -9044236.0,
+                            1.0329438,   654143.375,  -1050815.875};
+    for (int element : {76, 80})
+    {
+        ASSERT_TRUE(rows.count({element, 1065})) << element;
+        const std::vector<float>& r = rows[{element, 1065}];
+        for (int c : {0, 1, 2, 4, 5})
+            EXPECT_NEAR(r[(size_t)c], peer[c], 1e-6 * std::fabs(peer[c])) << element << " " << c;
+    }
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ContactResultsOfThreeRecordsAgree)
+{
+    // contact status, pressure, penetration and gap come from one record,
+    // the tractions from a second and the contact displacements from a
+    // third; at every contact point the normal traction is the pressure,
+    // only closed points (status 2 or 3) carry pressure, and the normal
+    // contact displacement of a closed point is its penetration
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, dataPath("targe170_contact_4steps.rst").c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    std::vector<float> stat = readAll(lib, "STAT.CONTACT.EL:1:4");
+    std::vector<float> pres = readAll(lib, "PRES.CONTACT.EL:1:4");
+    std::vector<float> pene = readAll(lib, "PENE_CONTACT.EL:1:4");
+    std::vector<float> gap = readAll(lib, "GAP.CONTACT.EL:1:4");
+    std::vector<float> trac = readAll(lib, "TRAC.CONTACT.EL:1:4");
+    std::vector<float> disp = readAll(lib, "DISP_CONTACT.EL:1:4");
+    std::vector<float> force = readAll(lib, "FORCE.CONTACT.E:1:4");
+    const size_t n = stat.size();
+    ASSERT_GT(n, 0u);
+    ASSERT_EQ(pres.size(), n);
+    ASSERT_EQ(pene.size(), n);
+    ASSERT_EQ(gap.size(), n);
+    ASSERT_EQ(trac.size(), 3 * n);
+    ASSERT_EQ(disp.size(), 3 * n);
+    ASSERT_EQ(force.size(), 3 * (size_t)lib->frame.numel);
+    int closed = 0, open = 0;
+    for (size_t i = 0; i < n; i++)
+    {
+        float st = stat[i];
+        ASSERT_TRUE(st == 0 || st == 1 || st == 2 || st == 3) << i << " " << st;
+        EXPECT_NEAR(trac[3 * i + 2], pres[i], 1e-6 * std::fabs(pres[i])) << i;
+        if (st >= 2)
+        {
+            closed++;
+            EXPECT_GT(pres[i], 0.0f) << i;
+            EXPECT_NEAR(disp[3 * i + 2], pene[i], 1e-6 * std::fabs(pene[i])) << i;
+        }
+        else
+        {
+            open += st == 1;
+            EXPECT_EQ(pres[i], 0.0f) << i;
+            EXPECT_EQ(pene[i], 0.0f) << i;
+            if (gap[i] != 0.0f)
+                EXPECT_NEAR(disp[3 * i + 2], gap[i], 1e-6 * std::fabs(gap[i])) << i;
+        }
+    }
+    EXPECT_GT(closed, 10);
+    EXPECT_GT(open, 10);
+    // the pair presses along z: the contact forces' sum points that way
+    double fz = 0, fx = 0;
+    for (size_t e = 0; e < force.size() / 3; e++)
+    {
+        fx += force[3 * e];
+        fz += force[3 * e + 2];
+    }
+    EXPECT_GT(std::fabs(fz), 10 * std::fabs(fx));
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ContactPairsAndLinesOfTheOlderLayout)
+{
+    // without the newer contact record: pressure and status per element,
+    // tractions, displacements and penetration at the ends. CONTA171 (a
+    // pair) takes its values from the start of its records, CONTA176 (a
+    // 3-node line, kit order first, middle, last) from further on; only the
+    // tractions get the middle node's values from its ends
+    ElemFile f;
+    Elem pair(171);
+    pair.nodes = {1, 2};
+    Elem line(176);
+    line.nodes = {3, 4, 5};
+    for (int i = 0; i < 50; i++)
+    {
+        pair.slots[0].push_back(i);
+        pair.slots[12].push_back(100 + i);
+        line.slots[0].push_back(200 + i);
+        line.slots[12].push_back(300 + i);
+    }
+    f.elems = {pair, line};
+    std::string path = f.save("contact.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_LT(find(lib, "GAP.CONTACT.EL:1:1"), 0);
+    using V = std::vector<float>;
+    EXPECT_EQ(readAll(lib, "PRES.CONTACT.E:1:1"), V({4, 212}));
+    EXPECT_EQ(readAll(lib, "STAT.CONTACT.E:1:1"), V({118, 340}));
+    EXPECT_EQ(readAll(lib, "FORCE.CONTACT.E:1:1"), V({120, 121, 0, 342, 343, 344}));
+    EXPECT_EQ(elementValues(lib, "TRAC.CONTACT.EL:1:1", 1), V({0, 2, 0, 1, 3, 0}));
+    EXPECT_EQ(elementValues(lib, "TRAC.CONTACT.EL:1:1", 2),
+              V({204, 208, 200, 204.5f, 208.5f, 200.5f, 205, 209, 201}));
+    EXPECT_EQ(elementValues(lib, "DISP_CONTACT.EL:1:1", 1), V({104, 108, 0, 105, 109, 0}));
+    EXPECT_EQ(elementValues(lib, "DISP_CONTACT.EL:1:1", 2),
+              V({316, 320, 308, 0, 0, 0, 317, 321, 309}));
+    EXPECT_EQ(elementValues(lib, "PENE_CONTACT.EL:1:1", 1), V({104, 105}));
+    EXPECT_EQ(elementValues(lib, "PENE_CONTACT.EL:1:1", 2), V({308, 0, 309}));
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, FailureIndexOfALayeredShellPerLayer)
+{
+    // SHELL99 with KEYOPT(8) = 1 and a stress record of six points (three
+    // layers of two): each layer's failure index over both of its points;
+    // the solid after it has one point and no index
+    ElemFile f;
+    Elem shell(99);
+    shell.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    shell.resultNodes = 4;
+    shell.keyopt8 = 1;
+    shell.slots[2] = blocks(6, 4, 11);
+    shell.slots[12] = {0.25, 0.5, 1.25};
+    Elem solid(185);
+    solid.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    solid.resultNodes = 8;
+    solid.slots[2] = blocks(1, 8, 11);
+    f.elems = {shell, solid};
+    std::string path = f.save("failindex.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    using V = std::vector<float>;
+    EXPECT_EQ(readAll(lib, "FAIL_INDEX.E:1:1"), V({0.25f, 0.25f, 0.5f, 0.5f, 1.25f, 1.25f, 0}));
+    EXPECT_EQ(elementValues(lib, "FAIL_INDEX.E:1:1", 1),
+              V({0.25f, 0.25f, 0.5f, 0.5f, 1.25f, 1.25f}));
+    // the solid has no failure record: no values of its own
+    EXPECT_EQ(elementValues(lib, "FAIL_INDEX.E:1:1", 2), V());
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, QuadraticSolidTemperaturesOfItsCornersFillItsEdges)
+{
+    // SOLID186 with temperatures at its eight corners only: the mid-side
+    // node of every edge takes the mean of the edge's ends; a record of all
+    // twenty nodes is taken as it is
+    for (int all = 0; all < 2; all++)
+    {
+        SCOPED_TRACE(all);
+        ElemFile f;
+        Elem solid(186);
+        for (int i = 1; i <= 20; i++)
+            solid.nodes.push_back(i);
+        solid.resultNodes = 8;
+        solid.word62 = 20;
+        for (int k = 0; k < (all ? 20 : 8); k++)
+            solid.slots[16].push_back(100.0 + 10.0 * k * k);
+        f.nodes = 20;
+        f.elems = {solid};
+        std::string path = f.save("hot186.rst");
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        std::vector<float> t = readAll(lib, "TEMP.EL:1:1");
+        ASSERT_EQ(t.size(), 20u);
+        for (int k = 0; k < 8; k++)
+            EXPECT_EQ(t[(size_t)k], 100.0f + 10.0f * (float)(k * k)) << k;
+        vis_Connect* conn = NULL;
+        vdm_ReadFrame_GetConnect(lib, &conn);
+        ASSERT_NE(conn, nullptr);
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+        vis_ConnectTopology(conn, 1, &shape, &maxi, &maxj, &maxk);
+        ASSERT_EQ(shape, SYS_SHAPE_HEXAHEDRON);
+        ASSERT_EQ(maxi, 3);
+        for (int edge = 0; edge < 12; edge++)
+        {
+            int num = 0, ix[8];
+            vis_ElemEdgeNodes(shape, maxi, maxj, maxk, edge, &num, ix);
+            ASSERT_EQ(num, 3);
+            float want = all ? 100.0f + 10.0f * (float)(ix[1] * ix[1])
+                             : 0.5f * (t[(size_t)ix[0]] + t[(size_t)ix[2]]);
+            EXPECT_FLOAT_EQ(t[(size_t)ix[1]], want) << edge;
+        }
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+TEST(VdmANSLib, ExplicitShellAndSolidTakeTheirGroupsOfSix)
+{
+    // SHELL163: three groups of six, the first at the bottom point of every
+    // corner, the last at the top; SOLID164 with one group gives it to every
+    // node, with eight groups one per node
+    ElemFile f;
+    Elem shell(163);
+    shell.nodes = {1, 2, 3, 4};
+    for (int i = 0; i < 18; i++)
+        shell.slots[2].push_back(i + 1);
+    Elem one(164);
+    one.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    one.slots[2] = {11, 12, 13, 14, 15, 16};
+    Elem each(164);
+    each.nodes = one.nodes;
+    each.slots[2] = blocks(1, 8, 6);
+    f.elems = {shell, one, each};
+    std::string path = f.save("explicit.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    std::vector<float> s = elementValues(lib, "S.EL:1:1", 1);
+    ASSERT_EQ(s.size(), 2u * 4 * 6);
+    for (int point = 0; point < 2; point++)
+        for (int k = 0; k < 4; k++)
+            for (int c = 0; c < 6; c++)
+                EXPECT_EQ(s[(size_t)((point * 4 + k) * 6 + c)], (float)(point * 12 + c + 1))
+                    << point << " " << k << " " << c;
+    s = elementValues(lib, "S.EL:1:1", 2);
+    ASSERT_EQ(s.size(), 8u * 6);
+    for (int k = 0; k < 8; k++)
+        for (int c = 0; c < 6; c++)
+            EXPECT_EQ(s[(size_t)(k * 6 + c)], (float)(11 + c)) << k << " " << c;
+    s = elementValues(lib, "S.EL:1:1", 3);
+    ASSERT_EQ(s.size(), 8u * 6);
+    for (int k = 0; k < 8; k++)
+        for (int c = 0; c < 6; c++)
+            EXPECT_EQ(s[(size_t)(k * 6 + c)], (float)(10 * k + c)) << k << " " << c;
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, RestraintCaseOfRealFilesHoldsTheSupportedDegreesOfFreedom)
+{
+    // every degree of freedom that carries a reaction is restrained, and a
+    // restrained degree of freedom is displaced by the value the case gives
+    for (const char* file : {"vm1.rst", "beam44.rst", "beam_static_bc.rst"})
+    {
+        SCOPED_TRACE(file);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, dataPath(file).c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        const size_t n = (size_t)lib->frame.numnp;
+        std::vector<int> index = readAllOf(lib, "REST.INDEX.T:1", -7);
+        std::vector<int> tags = readAllOf(lib, "REST.TAG.T:1", -7);
+        std::vector<int> comp = readAllOf(lib, "REST.COMP.N:1", -7);
+        ASSERT_FALSE(index.empty());
+        ASSERT_FALSE(tags.empty());
+        ASSERT_EQ(comp.size(), index.size() * tags.size());
+        std::vector<double> disp = readAllOf(lib, "REST.DISP.N:1", -7.0);
+        ASSERT_EQ(disp.size(), comp.size());
+        std::vector<float> r = readAll(lib, "R.N:1:1");
+        std::vector<float> d = readAll(lib, "D.N:1:1");
+        ASSERT_EQ(r.size(), n * 6);
+        ASSERT_EQ(d.size(), n * 6);
+        // restrained (node row, component) and the value
+        std::map<std::pair<size_t, int>, double> held;
+        for (size_t i = 0; i < index.size(); i++)
+            for (size_t j = 0; j < tags.size(); j++)
+                if (comp[i * tags.size() + j] != 0 && tags[j] >= 1 && tags[j] <= 6)
+                {
+                    ASSERT_GE(index[i], 1);
+                    ASSERT_LE((size_t)index[i], n);
+                    held[{(size_t)index[i] - 1, tags[j] - 1}] = disp[i * tags.size() + j];
+                }
+        ASSERT_FALSE(held.empty());
+        float top = 0;
+        for (float v : r)
+            top = std::max(top, std::fabs(v));
+        ASSERT_GT(top, 0.0f);
+        int reacting = 0;
+        for (size_t i = 0; i < n; i++)
+            for (int c = 0; c < 6; c++)
+                if (std::fabs(r[i * 6 + (size_t)c]) > 1e-6f * top)
+                {
+                    reacting++;
+                    EXPECT_TRUE(held.count({i, c})) << "row " << i << " component " << c;
+                }
+        EXPECT_GT(reacting, 0);
+        for (const auto& h : held)
+            EXPECT_NEAR(d[h.first.first * 6 + (size_t)h.first.second], h.second, 1e-9)
+                << "row " << h.first.first << " component " << h.first.second;
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+TEST(VdmANSLib, RestraintCaseTagsInEitherListLayout)
+{
+    // displacement labels keep their codes, 10-12 become 11-13, 19 is 10,
+    // TEMP 7, VOLT 8, any other 16; node n is located at row 8 - n, so its
+    // index is 9 - n; a prescribed value comes with its constraint
+    for (int split = 0; split < 2; split++)
+    {
+        SCOPED_TRACE(split);
+        ElemFile f;
+        Elem link(180);
+        link.nodes = {1, 2};
+        f.elems = {link};
+        f.splitLoads = split != 0;
+        f.constraints = {{3, 2, 0.0},  {5, 11, 0.5}, {6, 19, 0.0},
+                         {7, 20, 1.5}, {8, 21, 0.0}, {2, 30, 0.0}};
+        std::string path = f.save("restraints.rst");
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        std::vector<int> index = readAllOf(lib, "REST.INDEX.T:1", 0);
+        std::vector<int> tags = readAllOf(lib, "REST.TAG.T:1", 0);
+        std::vector<int> comp = readAllOf(lib, "REST.COMP.N:1", 0);
+        std::vector<double> value = readAllOf(lib, "REST.DISP.N:1", 0.0);
+        ASSERT_EQ(comp.size(), index.size() * tags.size());
+        ASSERT_EQ(value.size(), comp.size());
+        std::map<std::pair<int, int>, double> held;
+        for (size_t i = 0; i < index.size(); i++)
+            for (size_t j = 0; j < tags.size(); j++)
+                if (comp[i * tags.size() + j] != 0)
+                    held[{index[i], tags[j]}] = value[i * tags.size() + j];
+        const std::map<std::pair<int, int>, double> want = {{{6, 2}, 0.0},  {{4, 12}, 0.5},
+                                                            {{3, 10}, 0.0}, {{2, 7}, 1.5},
+                                                            {{1, 8}, 0.0},  {{7, 16}, 0.0}};
+        EXPECT_EQ(held, want);
+        // the case lists six of the eight nodes: rows asked of the last
+        // node lie beyond the dataset and give nothing
+        std::vector<int> cols(comp.size(), -7);
+        int list[2] = {1, 8};
+        int64_t pos[3] = {-5, -5, -5};
+        vdm_ANSLibReadDatasetCols(lib, find(lib, "REST.COMP.N:1"), 2, list, cols.data(), pos);
+        EXPECT_EQ(pos[0], 0);
+        EXPECT_EQ(pos[1], -1);
+        EXPECT_EQ(pos[2], (int64_t)tags.size());
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+TEST(VdmANSLib, OnlyValuesInElementAxesNameTheRotationAngles)
+{
+    // a shell turned 30 degrees gives the set element systems: its stress
+    // names the angles; nodal forces (global axes), the angles themselves
+    // and contact tractions do not
+    ElemFile f;
+    Elem shell(181);
+    shell.nodes = {1, 2, 3, 4};
+    shell.resultNodes = 4;
+    shell.dofMask = 7;
+    shell.word62 = 4;
+    shell.slots[2] = blocks(2, 4, 11);
+    shell.slots[9] = {30, 0, 0};
+    shell.slots[1] = std::vector<double>(12, 1.0);
+    Elem contact(173);
+    contact.nodes = {5, 6, 7, 8};
+    contact.slots[0] = std::vector<double>(20, 2.0);
+    f.elems = {shell, contact};
+    std::string path = f.save("rotang.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    auto link = [&](const char* name)
+    {
+        int idst = find(lib, name);
+        EXPECT_GE(idst, 0) << name;
+        int natt = 0;
+        std::string value;
+        vdm_LibraryNumAttribute(lib->frame.library, idst, &natt);
+        for (int k = 0; k < natt; k++)
+        {
+            char an[256] = "", text[256] = "";
+            int len = 0, type = 0;
+            vdm_LibraryInqAttribute(lib->frame.library, idst, k, an, &len, &type);
+            if (std::string(an) == "Link.RotAng")
+            {
+                vdm_LibraryAttValue(lib->frame.library, idst, k, text);
+                value = text;
+            }
+        }
+        return value;
+    };
+    EXPECT_EQ(link("S.EL:1:1"), "ROT_ANG.EL:1:1");
+    EXPECT_EQ(link("ROT_ANG.EL:1:1"), "");
+    EXPECT_EQ(link("EN_FORC.EL:1:1"), "");
+    EXPECT_EQ(link("TRAC.CONTACT.EL:1:1"), "");
     vdm_ANSLibEnd(lib);
 }

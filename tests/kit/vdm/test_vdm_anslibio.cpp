@@ -1,4 +1,5 @@
 #include "../kit_test_util.h"
+#include "test_vdm_ansscratch.h"
 #include "vdm_anslibio.h"
 
 #include <gtest/gtest.h>
@@ -79,9 +80,7 @@ Words zlibWords(const void* data, size_t n)
 
 std::string tempPath(const std::string& tag)
 {
-    char tmpl[] = "/tmp/kitansXXXXXX";
-    char* d = mkdtemp(tmpl);
-    return std::string(d ? d : "/tmp") + "/" + tag;
+    return test_vdm_ansscratch::scratchDir("kitans") + "/" + tag;
 }
 
 void save(const std::string& path, Words w, bool reverse = false,

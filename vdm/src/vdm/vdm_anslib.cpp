@@ -3,6 +3,7 @@
 
 #include "vdm_anselemtab.h"
 #include "vdm_attribute.h"
+#include "vdm_casedef.h"
 #include "vut_array.h"
 
 #include "vdm_datafun.h"
@@ -15,6 +16,8 @@
 #include "vdm_setdef.h"
 #include "vis_coordsys.h"
 #include "vis_idtran.h"
+#include "vis_midside.h"
+#include "vis_rcase.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
@@ -51,11 +54,30 @@ struct Desc
                     results: first component, from 1 */
     int count;   /* values of the group */
     int ncol;
-    int slot;  /* element record slot */
-    int sect;  /* section table (Impl::sections), -1 none */
-    int nreac; /* reaction values of the set */
-    int total; /* the total strain: elastic, plastic and creep added */
-    int ent;   /* model datasets: 1 per element, 2 at the element nodes */
+    int slot;    /* element record slot */
+    int sect;    /* section table (Impl::sections), -1 none */
+    int nreac;   /* reaction values of the set */
+    int total;   /* the total strain: elastic, plastic and creep added */
+    int ent;     /* model datasets: 1 per element, 2 at the element nodes */
+    int labels;  /* element nodal forces: the set's labels (Impl::labelLists) */
+    int flux;    /* element nodal forces: 1 the heat flow, 0 the forces */
+    int perElem; /* element results: one row per element */
+    int contact; /* element results: which contact result (ContactKind) */
+};
+
+/* contact results whose values the record slot alone does not place */
+enum ContactKind
+{
+    kContactNone,
+    kContactSF,
+    kContactSD,
+    kContactPres,
+    kContactTrac,
+    kContactForce,
+    kContactDisp,
+    kContactStat,
+    kContactPene,
+    kFailIndex /* layered elements: one value per layer */
 };
 
 /* the section points of the elements in one set: the packed words the
@@ -73,6 +95,8 @@ struct SetScan
     std::vector<int> counts; /* per element, section points of stress-like records */
     std::vector<int> kinds;
     int maxCount;
+    int maxLayers;            /* layers of the layered elements with most of them */
+    bool failLayered;         /* an element of SOLID46, SHELL91, SHELL99 or SOLID191 */
     std::vector<int> tcounts; /* per element, section points of temperatures */
     int maxTcount;
     bool elemSystems; /* an element has angles other than 0 */
@@ -102,14 +126,23 @@ struct SetTableEnd
     }
 };
 
+/* restraint cases by load step; the table owns them */
+struct CaseTableEnd
+{
+    void operator()(vsy_HashTable* t) const
+    {
+        if (t == NULL)
+            return;
+        vsy_HashTableForEach(t, [](void* c) { vis_RCaseEnd((vis_RCase*)c); });
+        vsy_HashTableEnd(t);
+    }
+};
+
 struct Impl
 {
     std::vector<int> nod;    /* node record: numbers in storage order */
     std::vector<int> elm;    /* element numbers in element order */
     std::vector<int> locnum; /* node numbers in location order */
-    std::vector<double> xyz; /* coordinates in location order */
-    std::vector<float> xyzf; /* the same, when the mesh is single precision
-                                (only one of the two is filled) */
     /* number -> location index: a table by number when the numbers are
        dense enough, else a hash */
     std::vector<int> locdense;
@@ -129,8 +162,11 @@ struct Impl
        result nodes, KEYOPT(1), (3), (8), (9) */
     std::vector<int> etyRoutine, etyNodes, etyResultNodes, etyKeyopt1, etyKeyopt3, etyKeyopt8,
         etyKeyopt9;
-    std::vector<int> etyKeyopts; /* all twelve, per type */
-    std::vector<int> etyWord62;  /* nodes with temperatures, per type */
+    std::vector<int> etyKeyopts;      /* all twelve, per type */
+    std::vector<int> etyWord62;       /* nodes with temperatures, per type */
+    std::vector<unsigned> etyDofMask; /* degrees of freedom, bit k for label k + 1 */
+    /* the labels of the sets, one list per change; descriptors name theirs */
+    std::vector<std::vector<int>> labelLists;
     std::vector<int> elemType;   /* per element, its type number */
     std::vector<int> elemNodes;  /* per element, nodes in its record */
     std::vector<int> elemSecnum; /* per element, its section number */
@@ -144,9 +180,13 @@ struct Impl
     std::unordered_map<int, double> sectionThickness;
     std::vector<double> thickness;
     bool anyOrient = false;
-    int planar = 0;                /* the 2-D key option once an element makes the model 2-D */
-    std::vector<int64_t> elemRec;  /* per element, its first node number */
-    std::vector<int> elemNodeNums; /* node numbers of the element records */
+    int planar = 0;               /* the 2-D key option once an element makes the model 2-D */
+    std::vector<int> elemScratch; /* one element's nodes while it is placed */
+    /* the element index table read last, and where it was read */
+    std::vector<int> indexTable;
+    bool indexTableOk = false;
+    int64_t indexTableBase = 0;
+    int indexTablePtr[2] = {0, 0};
     /* the mesh as made: per element its kit node count, shape, maxi and
        first element node */
     std::vector<int> elemConn, elemShape, elemMaxi, elemMaxj;
@@ -154,16 +194,18 @@ struct Impl
     std::vector<int64_t> elemStart;
     int64_t elemNodeTotal = 0;
     bool hasSolid = false, hasShell = false, hasBeam = false, hasLink = false;
-    std::vector<Sections> sections; /* tables the section datasets give */
-    SetScan scan;                   /* of the last set scanned */
-    int64_t span = -1;              /* words between two sets last scanned */
-    int res39 = 0;                  /* results-header flags */
-    int firstIds[2] = {-1, -1};     /* first load step and substep seen */
-    bool imag = false;              /* the set being declared is an imaginary part */
+    bool hasContact = false, hasSurfaceContact = false; /* classes 7, and 14 special 1 */
+    std::vector<Sections> sections;                     /* tables the section datasets give */
+    SetScan scan;                                       /* of the last set scanned */
+    int64_t span = -1;                                  /* words between two sets last scanned */
+    int res39 = 0;                                      /* results-header flags */
+    int firstIds[2] = {-1, -1};                         /* first load step and substep seen */
+    bool imag = false; /* the set being declared is an imaginary part */
     std::unique_ptr<vsy_HashTable, SystemTableEnd> coordsys;
     /* node and element components, by number in the order made; their
        members are numbers until the model is finished, indices after */
     std::unique_ptr<vsy_HashTable, SetTableEnd> nodesets, elemsets;
+    std::unique_ptr<vsy_HashTable, CaseTableEnd> rcases;
     int numNodeSets = 0, numElemSets = 0;
     int maxSystem = 0; /* the largest system number */
     /* nodal rotations, per location: three angles in degrees and the
@@ -506,6 +548,9 @@ void geoPointer(const vdm_ANSLib* p, const std::vector<int>& geo, int oldword, i
         ptr[0] = geo[(size_t)oldword];
 }
 
+bool beginElements(vdm_ANSLib* p);
+bool placeElement(vdm_ANSLib* p, int e, const int* nums, int have);
+
 /* element types and element records: each element's type and node count */
 bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
 {
@@ -528,6 +573,7 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
     m->etyKeyopt9.assign((size_t)nety + 1, 0);
     m->etyKeyopts.assign(12 * ((size_t)nety + 1), 0);
     m->etyWord62.assign((size_t)nety + 1, 0);
+    m->etyDofMask.assign((size_t)nety + 1, 0u);
     int ptr[2];
     int64_t base;
     geoPointer(p, geo, 6, 20, ptr, &base);
@@ -555,6 +601,7 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
             m->etyNodes[t + 1] = rec[60];
             m->etyResultNodes[t + 1] = rec[93];
             m->etyWord62[t + 1] = rec[62];
+            m->etyDofMask[t + 1] = (unsigned)rec[33];
         }
         return true;
     };
@@ -579,30 +626,27 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
     m->elemCsys.assign((size_t)numel, 0);
     m->elemOrient.assign((size_t)numel, 0);
     m->elemPid.assign((size_t)numel, 0);
-    m->elemRec.assign((size_t)numel, 0);
-    m->elemNodeNums.clear();
-    {
-        /* room for every element's nodes at once; each is a word of the
-           file, so the file's size bounds what a bad type may claim */
-        int64_t most = 0;
-        for (int n : m->etyNodes)
-            most = n > most ? n : most;
-        int64_t want = most * (int64_t)numel;
-        m->elemNodeNums.reserve((size_t)(want < p->limit ? want : p->limit));
-    }
-    geoPointer(p, geo, 10, 28, ptr, &base);
-    int64_t words = p->iversion >= 86 ? 2 * (int64_t)numel : numel;
-    if (numel > 0 && (!fits(p, words) || !seek(p, ptr, base) || !readInts(p, table, words) ||
-                      (int64_t)table.size() < words))
+    if (!beginElements(p))
     {
         fail(p, SYS_ERROR_FORMAT, "Read element description");
         return false;
     }
-    int64_t total = 0;
+    geoPointer(p, geo, 10, 28, ptr, &base);
+    int64_t words = p->iversion >= 86 ? 2 * (int64_t)numel : numel;
+    /* the element positions take the room the sets' index tables (as long)
+       use after them: memory touched once */
+    std::vector<int>& eidTable = m->indexTable;
+    m->indexTableOk = false;
+    if (numel > 0 && (!fits(p, words) || !seek(p, ptr, base) || !readInts(p, eidTable, words) ||
+                      (int64_t)eidTable.size() < words))
+    {
+        fail(p, SYS_ERROR_FORMAT, "Read element description");
+        return false;
+    }
     for (int e = 0; e < numel; e++)
     {
-        int at[2] = {p->iversion >= 86 ? table[2 * (size_t)e] : table[(size_t)e],
-                     p->iversion >= 86 ? table[2 * (size_t)e + 1] : 0};
+        int at[2] = {p->iversion >= 86 ? eidTable[2 * (size_t)e] : eidTable[(size_t)e],
+                     p->iversion >= 86 ? eidTable[2 * (size_t)e + 1] : 0};
         if (!seek(p, at, base) || !readInts(p, rec, 4096) || rec.size() < 10)
         {
             fail(p, SYS_ERROR_FORMAT, "Read element description");
@@ -621,6 +665,10 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
             m->hasShell = m->hasShell || cls == 2 || cls == 3;
             m->hasBeam = m->hasBeam || cls == 4;
             m->hasLink = m->hasLink || r == 180;
+            const vdm_ANSElemEntry* crow = vdm_ANSElemTable(r);
+            int ccls = crow ? vdm_ANSElemClassOf(r, &m->etyKeyopts[12 * (size_t)t]) : 0;
+            m->hasContact = m->hasContact || ccls == 7;
+            m->hasSurfaceContact = m->hasSurfaceContact || (ccls == 14 && crow->col[5] == 1);
         }
         else
             t = 0;
@@ -644,9 +692,9 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
                 m->anyOrient = true;
             }
         }
-        m->elemNodeNums.insert(m->elemNodeNums.end(), rec.begin() + 10, rec.begin() + 10 + nodes);
-        m->elemRec[(size_t)e] = total;
-        total += nodes;
+        /* an element naming an unknown node has been reported */
+        if (!placeElement(p, e, rec.data() + 10, nodes))
+            return false;
     }
     return true;
 }
@@ -891,31 +939,23 @@ void setElementAssociations(vdm_ANSLib* p, vis_Connect* c, int e, int r,
 }
 
 /* the mesh: nodes in location order, elements in element order with the
-   shape of their routine and their nodes in record order */
-bool buildConnect(vdm_ANSLib* p)
+   shape of their routine and their nodes in record order; the nodes'
+   associations before any element */
+bool beginElements(vdm_ANSLib* p)
 {
     Impl* m = impl(p);
-    vis_Connect* c = vis_ConnectBegin();
+    /* the mesh was made, and its coordinates set, as the locations were read */
+    vis_Connect* c = p->frame.connect;
     if (c == NULL)
         return false;
-    p->frame.connect = c;
-    if (p->frame.conv & 0x10)
-        vis_ConnectPre(c, SYS_DOUBLE);
-    vis_ConnectDef(c, p->frame.numnp, p->frame.numel);
     if (p->frame.numnp > 0)
     {
-        /* the array form takes the mesh's own precision */
-        if (p->frame.conv & 0x10)
-            vis_ConnectSetCoordsArraydv(c, p->frame.numnp, (double(*)[3])m->xyz.data());
-        else
-            vis_ConnectSetCoordsArray(c, p->frame.numnp, (float(*)[3])m->xyzf.data());
         vis_ConnectSetNodeAssocArray(c, 10, p->frame.numnp, m->locnum.data());
         /* the degree-of-freedom system of rotated nodes */
         for (size_t i = 0; i < m->dofSystem.size(); i++)
             if (m->dofSystem[i])
                 vis_ConnectSetNodeAssoc(c, 4, (int)i + 1, m->dofSystem[i]);
     }
-    std::vector<int> ix;
     size_t numel = (size_t)p->frame.numel;
     m->elemConn.assign(numel, 0);
     m->elemShape.assign(numel, SYS_SHAPE_POINT);
@@ -923,14 +963,22 @@ bool buildConnect(vdm_ANSLib* p)
     m->elemMaxj.assign(numel, 0);
     m->elemTopo.assign(numel, 0);
     m->elemStart.assign(numel, 0);
-    int64_t total = 0;
-    for (int e = 0; e < p->frame.numel; e++)
+    m->elemNodeTotal = 0;
+    return true;
+}
+
+/* element e (from 0) into the mesh as its record is read, have node
+   numbers at nums: keeping every record's numbers until all are read
+   would cost as much memory as the mesh's connectivity */
+bool placeElement(vdm_ANSLib* p, int e, const int* nums, int have)
+{
+    Impl* m = impl(p);
+    vis_Connect* c = p->frame.connect;
+    std::vector<int>& ix = m->elemScratch;
     {
         int t = m->elemType[(size_t)e];
         int r = t ? m->etyRoutine[(size_t)t] : 0;
         const vdm_ANSElemEntry* row = vdm_ANSElemTable(r);
-        const int* nums = m->elemNodeNums.data() + m->elemRec[(size_t)e];
-        int have = m->elemNodes[(size_t)e];
         int shape = row ? row->col[0] : SYS_SHAPE_POINT;
         int maxi = row ? row->col[1] : 0, maxj = row ? row->col[2] : 0;
         int maxk = row ? row->col[3] : 0, n = row ? row->col[6] : 0;
@@ -1022,8 +1070,8 @@ bool buildConnect(vdm_ANSLib* p)
         m->elemShape[(size_t)e] = shape;
         m->elemMaxi[(size_t)e] = maxi;
         m->elemMaxj[(size_t)e] = maxj;
-        m->elemStart[(size_t)e] = total;
-        total += (int64_t)ix.size();
+        m->elemStart[(size_t)e] = m->elemNodeTotal;
+        m->elemNodeTotal += (int64_t)ix.size();
         vis_ConnectSetTopology(c, e + 1, shape, maxi, maxj, maxk);
         if (!ix.empty())
             vis_ConnectSetElemNode(c, e + 1, ix.data());
@@ -1031,7 +1079,6 @@ bool buildConnect(vdm_ANSLib* p)
             vis_ConnectSetElemAssoc(c, 10, e + 1, m->elm[(size_t)e]);
         setElementAssociations(p, c, e, r, row);
     }
-    m->elemNodeTotal = total;
     return true;
 }
 
@@ -1395,10 +1442,19 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
     else
         locptr[0] = geo[8];
     m->locnum.assign((size_t)nnode, 0);
-    /* coordinates are kept in the precision the mesh takes them in */
+    /* coordinates go straight into the mesh, in its own precision: a copy
+       of them would cost as much memory again */
     const bool dblxyz = (p->frame.conv & 0x10) != 0;
-    m->xyz.assign(dblxyz ? 3 * (size_t)nnode : 0, 0.0);
-    m->xyzf.assign(dblxyz ? 0 : 3 * (size_t)nnode, 0.0f);
+    vis_Connect* mesh = vis_ConnectBegin();
+    if (mesh == NULL)
+    {
+        fail(p, SYS_ERROR_MEMORY, "Read node locations");
+        return false;
+    }
+    p->frame.connect = mesh;
+    if (dblxyz)
+        vis_ConnectPre(mesh, SYS_DOUBLE);
+    vis_ConnectDef(mesh, nnode, res[6] > 0 ? res[6] : 0);
     if (nnode > 0 && !seek(p, locptr, locbase))
     {
         fail(p, SYS_ERROR_FORMAT, "Read node locations");
@@ -1435,13 +1491,18 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
             if (a[0] != 0.0 || a[1] != 0.0 || a[2] != 0.0)
                 rotateNode(m, i, a, made);
         }
-        for (int c = 0; c < 3; c++)
+        if (dblxyz)
+            vis_ConnectSetCoordsdv(mesh, i + 1, v + 1);
+        else
         {
-            if (dblxyz)
-                m->xyz[3 * (size_t)i + c] = v[1 + c];
-            else
-                m->xyzf[3 * (size_t)i + c] = (float)v[1 + c];
+            const float xf[3] = {(float)v[1], (float)v[2], (float)v[3]};
+            vis_ConnectSetCoords(mesh, i + 1, xf);
         }
+    }
+    if (vis_ConnectError(mesh))
+    {
+        fail(p, SYS_ERROR_MEMORY, "Read node locations");
+        return false;
     }
     int lo = 0, hi = 0;
     bool ident = true;
@@ -1471,7 +1532,7 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
     p->frame.numel = res[6] > 0 ? res[6] : 0;
     readComponents(p, geo);
     readRealTable(p, geo);
-    if (!readElements(p, geo) || !buildConnect(p) || !readSections(p, geo))
+    if (!readElements(p, geo) || !readSections(p, geo))
         return false;
     shellThickness(p);
     componentIndices(p);
@@ -1525,7 +1586,75 @@ int codeOfLabel(const char* label)
 }
 
 bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int>& sol,
-                     int64_t setpos, int64_t span, bool scanAgain, int step, int substep);
+                     int64_t setpos, int64_t span, bool scanAgain, int step, int substep,
+                     const std::vector<int>& labels);
+
+/* the constraints of a set's boundary conditions as the restraint case of
+   its load step, made and declared once; their node list and values lie
+   after the boundary-condition record at bcpos, as the loads' do. False
+   (reported) when the records cannot be read. */
+bool restraints(vdm_ANSLib* p, const std::vector<int>& bcrec, int64_t bcpos, int step)
+{
+    Impl* m = impl(p);
+    if (m->rcases)
+    {
+        void* had = NULL;
+        vsy_HashTableLookup(m->rcases.get(), step, &had);
+        if (had)
+            return true;
+    }
+    int64_t n = bcrec[0];
+    bool split = bcrec[6] != 0;
+    std::vector<int> list, codes;
+    std::vector<double> vals;
+    if (!fits(p, 4 * n) || !seek32(p, bcrec[1], bcpos) || !readInts(p, list, n) ||
+        (int64_t)list.size() < n ||
+        (split && (!readInts(p, codes, n) || (int64_t)codes.size() < n)) ||
+        !seek32(p, bcrec[2], bcpos) || !readReals(p, vals, 4 * n) || (int64_t)vals.size() < 4 * n)
+    {
+        fail(p, SYS_ERROR_FILE, "Premature EOF");
+        return false;
+    }
+    if (!m->rcases)
+    {
+        m->rcases.reset(vsy_HashTableBegin());
+        if (!m->rcases)
+            return true;
+        vsy_HashTableDef(m->rcases.get(), 16);
+    }
+    vis_RCase* rc = NULL;
+    vdm_RCaseHashGet(m->rcases.get(), step, &rc);
+    if (rc == NULL)
+        return true;
+    vis_RCaseSetId(rc, step);
+    for (int64_t i = 0; i < n; i++)
+    {
+        int node = split ? list[(size_t)i] : list[(size_t)i] / 32;
+        int code = split ? codes[(size_t)i] : list[(size_t)i] % 32;
+        int tag = code >= 1 && code <= 6
+                      ? code
+                      : (code >= 10 && code <= 12
+                             ? code + 1
+                             : (code == 19 ? 10 : (code == 20 ? 7 : (code == 21 ? 8 : 16))));
+        int at = m->locOf(node);
+        if (at < 0)
+            continue;
+        vis_RCaseSetSPCdv(rc, at + 1, tag, 2, &vals[(size_t)(4 * i)], 0);
+    }
+    int before = 0, after = 0;
+    vdm_LibraryNumDataset(p->frame.library, &before);
+    vdm_LibraryDefRCase(p->frame.library, m->rcases.get(), step, p->frame.numnp);
+    vdm_LibraryNumDataset(p->frame.library, &after);
+    Desc d = {};
+    d.model = 9;
+    d.sect = -1;
+    for (int k = before; k < after; k++)
+    {
+        m->desc.push_back(d);
+        p->frame.numdataset++;
+    }
+    return true;
+}
 
 /* the nodal solution datasets of every set */
 void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int64_t>& sets)
@@ -1631,6 +1760,9 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
                 return;
             }
             nloads = rec[3];
+            if (rec[0] > 0 && (p->suffix == 1 || p->suffix == 2) && !m->imag &&
+                !restraints(p, rec, setpos + pair64(bc), sol[4]))
+                return;
         }
         if ((lab[0] || lab[1]) && (lab[0] != prevlabels[0] || lab[1] != prevlabels[1]))
         {
@@ -1654,7 +1786,7 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
         size_t nsets = sets.size();
         int64_t span = s + 1 < nsets ? sets[s + 1] - sets[s] : -2;
         if (!declareElements(p, res, sol, setpos, span, nsets <= 2 || s < 2 || s + 1 == nsets,
-                             named[0], named[1]))
+                             named[0], named[1], labels))
             return;
         if (nsl[0] == 0 && nsl[1] == 0)
             continue;
@@ -1782,11 +1914,24 @@ bool layeredRoutine(int r, int keyopt3)
 }
 
 /* the element index table of a set: a position (pair) per element */
-bool readIndexTable(vdm_ANSLib* p, int64_t setbase, const int ptr[2], std::vector<int>& table)
+/* a set's element index table; the last one read is kept, so that reading
+   a set's results after its scan at open does not read its table again */
+const std::vector<int>* readIndexTable(vdm_ANSLib* p, int64_t setbase, const int ptr[2])
 {
+    Impl* m = impl(p);
+    if (m->indexTableOk && m->indexTableBase == setbase && m->indexTablePtr[0] == ptr[0] &&
+        m->indexTablePtr[1] == ptr[1])
+        return &m->indexTable;
+    m->indexTableOk = false;
     int64_t words = p->iversion >= 86 ? 2 * (int64_t)p->frame.numel : p->frame.numel;
-    return fits(p, words) && seek(p, ptr, setbase) && readInts(p, table, words) &&
-           (int64_t)table.size() >= words;
+    if (!fits(p, words) || !seek(p, ptr, setbase) || !readInts(p, m->indexTable, words) ||
+        (int64_t)m->indexTable.size() < words)
+        return NULL;
+    m->indexTableOk = true;
+    m->indexTableBase = setbase;
+    m->indexTablePtr[0] = ptr[0];
+    m->indexTablePtr[1] = ptr[1];
+    return &m->indexTable;
 }
 
 void indexPosition(const vdm_ANSLib* p, const std::vector<int>& table, int e, int pos[2])
@@ -1893,15 +2038,19 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
     sc.counts.assign((size_t)numel, 1);
     sc.kinds.assign((size_t)numel, 0);
     sc.maxCount = 1;
+    sc.maxLayers = 1;
+    sc.failLayered = false;
     sc.tcounts.assign((size_t)numel, 1);
     sc.maxTcount = 1;
     sc.elemSystems = false;
-    std::vector<int> table, index;
-    if (!readIndexTable(p, setbase, ptr, table))
+    std::vector<int> index;
+    const std::vector<int>* kept = readIndexTable(p, setbase, ptr);
+    if (kept == NULL)
     {
         fail(p, SYS_ERROR_FILE, "Premature EOF");
         return false;
     }
+    const std::vector<int>& table = *kept;
     int64_t tbase = p->longptr ? setbase + pair64(ptr) : 0;
     std::vector<double> buf;
     for (int e = 0; e < numel; e++)
@@ -1995,6 +2144,10 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
             count = 1;
         sc.counts[(size_t)e] = count;
         sc.kinds[(size_t)e] = kind;
+        int layers = kind == 2 ? count / 2 : (kind == 3 ? count / 3 : count);
+        if (layers > sc.maxLayers)
+            sc.maxLayers = layers;
+        sc.failLayered = sc.failLayered || r == 46 || r == 91 || r == 99 || r == 191;
         if (count > sc.maxCount)
             sc.maxCount = count;
     }
@@ -2158,6 +2311,23 @@ void readTemperatures(vdm_ANSLib* p, int e, const std::vector<double>& v, int L,
             if (at >= 0)
                 o.put(0, at, 0, val(k));
         }
+        /* temperatures of the result nodes only: a quadratic solid's
+           mid-side nodes take them from the corners of their edges */
+        if (L != n62 && m->elemMaxi[(size_t)e] == 3 && m->elemTopo[(size_t)e] == 0 &&
+            ((unsigned)m->elemMaxj[(size_t)e] >> 16) == 0)
+        {
+            int sh = 0, mi = 0, mj = 0, mk = 0;
+            vis_ConnectTopology(p->frame.connect, e + 1, &sh, &mi, &mj, &mk);
+            int nn = 0;
+            vis_ElemNodeNum(sh, mi, mj, mk, &nn);
+            if (nn == o.n)
+            {
+                vis_ElemInterpMidsidef(sh, mi, mj, mk, 1, o.base);
+                for (int k = 0; k < o.n; k++)
+                    if (fabsf(o.base[k]) <= 1e-37f)
+                        o.base[k] = 0.0f;
+            }
+        }
         return;
     }
     if (cls == 1 || cls == 2)
@@ -2221,6 +2391,196 @@ void readTemperatures(vdm_ANSLib* p, int e, const std::vector<double>& v, int L,
 }
 
 /* one element's values of one record slot (the element-node reader) */
+/* an element's nodal forces or heat flow: per node the values of the
+   set's labels the element's type has, in label order, turned to global
+   axes at rotated nodes */
+void readNodalForces(vdm_ANSLib* p, const Desc& d, int e, const std::vector<double>& v, int L,
+                     const ElemOut& o)
+{
+    Impl* m = impl(p);
+    int t = m->elemType[(size_t)e];
+    int r = m->etyRoutine[(size_t)t];
+    int cls = vdm_ANSElemClassOf(r, &m->etyKeyopts[12 * (size_t)t]);
+    int nodes = m->etyWord62[(size_t)t];
+    bool classOk = (cls >= 1 && cls <= 5) || cls == 9 || cls == 11 || cls == 13 || cls == 14;
+    if (!classOk || nodes <= 0 || nodes >= 21 || d.labels < 0 ||
+        (size_t)d.labels >= m->labelLists.size())
+        return;
+    const std::vector<int>& labels = m->labelLists[(size_t)d.labels];
+    unsigned mask = m->etyDofMask[(size_t)t];
+    std::vector<int> picked;
+    for (int code : labels)
+        if (code >= 1 && code <= 32 && ((mask >> (code - 1)) & 1u))
+            picked.push_back(code);
+    int np = (int)picked.size();
+    if (np == 0 || (r != 184 && L % (nodes * np) != 0))
+        return;
+    /* the forces do not come from a thermal element, nor the heat flow from
+       a structural one */
+    if (d.flux ? picked[0] == 1 : picked[0] == 20)
+        return;
+    auto val = [&](int64_t k) -> double { return k >= 0 && k < L ? v[(size_t)k] : 0.0; };
+    int count = m->etyNodes[(size_t)t] < nodes ? m->etyNodes[(size_t)t] : nodes;
+    if (o.n < count && m->elemTopo[(size_t)e] == 0 && m->elemMaxj[(size_t)e] < 3)
+        count = o.n;
+    int single =
+        r == 184 && o.n == 1 && m->etyNodes[(size_t)t] == 2 && val(0) == 0.0 && val(np - 1) == 0.0
+            ? 1
+            : 0;
+    int ids[64];
+    int nids = 0;
+    bool turn = m->anyRotated && (o.g == 3 || o.g == 6) && o.n <= 64;
+    if (turn)
+        vis_ConnectElemNode(p->frame.connect, e + 1, &nids, ids);
+    for (int k = 0; k < count; k++)
+    {
+        int at = kitPosition(m, e, k);
+        if (at < 0 || at >= o.n)
+            continue;
+        int from = (k + single) * np;
+        float row[6] = {0, 0, 0, 0, 0, 0};
+        for (int c = 0; c < o.g && c < 6; c++)
+            row[c] = c < np ? (float)val(from + c) : 0.0f;
+        int node = turn && at < nids ? ids[at] - 1 : -1;
+        if (node >= 0 && (size_t)node < m->dofSystem.size() && m->dofSystem[(size_t)node])
+        {
+            float R[9];
+            int rotated = 0;
+            vut_rotMatAnglesf(R, 3, &m->angles[3 * (size_t)node], &rotated);
+            for (int b = 0; b < o.g; b += 3)
+            {
+                float x[3] = {row[b], row[b + 1], row[b + 2]};
+                for (int j = 0; j < 3; j++)
+                    row[b + j] = R[j] * x[0] + R[3 + j] * x[1] + R[6 + j] * x[2];
+            }
+        }
+        for (int c = 0; c < o.g; c++)
+            o.put(0, at, c, c < 6 ? row[c] : (c < np ? val(from + c) : 0.0));
+    }
+}
+
+/* contact results: the values of each routine's layout at the element's
+   first, last or every corner */
+void readContact(vdm_ANSLib* p, const Desc& d, int e, const std::vector<double>& v, int L,
+                 const ElemOut& o)
+{
+    Impl* m = impl(p);
+    int t = m->elemType[(size_t)e];
+    int r = m->etyRoutine[(size_t)t];
+    const vdm_ANSElemEntry* row = vdm_ANSElemTable(r);
+    int cls = row ? vdm_ANSElemClassOf(r, &m->etyKeyopts[12 * (size_t)t]) : 0;
+    bool surface = cls == 14 && row->col[5] == 1;
+    int shape = m->elemShape[(size_t)e];
+    int V = cornerCount(shape);
+    int last = o.n - 1;
+    auto val = [&](int64_t k) -> double { return k >= 0 && k < L ? v[(size_t)k] : 0.0; };
+    bool pair = r == 171 || r == 172, face = r >= 173 && r <= 175, line = r == 176 || r == 177;
+    switch (d.contact)
+    {
+    case kContactSF:
+    case kContactSD:
+        if (cls == 7)
+            o.put(0, 0, 0, val(d.contact == kContactSF ? 0 : 2));
+        return;
+    case kContactPres:
+        if (surface && (pair || face || line))
+            o.put(0, 0, 0, val(pair ? 4 : 12));
+        return;
+    case kContactForce:
+        if (surface && pair)
+        {
+            o.put(0, 0, 0, val(20));
+            o.put(0, 0, 1, val(21));
+        }
+        else if (surface && (face || line))
+            for (int c = 0; c < 3; c++)
+                o.put(0, 0, c, val(42 + c));
+        return;
+    case kFailIndex:
+    {
+        /* the layer's value over each of its section points */
+        if (!(r == 46 || r == 91 || r == 99 || r == 191) || d.sect < 0)
+            return;
+        int kind = 0, count = 0;
+        vut_unpackTypeId(m->sections[(size_t)d.sect].words[(size_t)e], &kind, &count);
+        int per = kind == 2 ? 2 : (kind == 3 ? 3 : 1);
+        for (int sp = 0; sp < o.S; sp++)
+            o.put(sp, 0, 0, val(sp / per));
+        return;
+    }
+    case kContactStat:
+    {
+        int at = -1;
+        if (pair || (r == 175 && m->planar))
+            at = 18;
+        else if (r == 173 || r == 174 || r == 175 || line)
+            at = 40;
+        if (r == 178 || r == 12 || r == 52)
+            o.put(0, 0, 0, 0.0);
+        else if (surface && at >= 0)
+            o.put(0, 0, 0, val(at));
+        return;
+    }
+    default:
+        break;
+    }
+    if (!surface && d.slot != 20)
+        return;
+    if (d.slot == 20)
+    {
+        /* ten values per contact point, one point per corner */
+        for (int k = 0; k < V && k < o.n; k++)
+        {
+            int at = shape == SYS_SHAPE_LINE && o.n == 3 && k == 1 ? 2 : k;
+            o.put(0, at, 0, val((int64_t)(d.first - 1) + 10 * (int64_t)k));
+        }
+    }
+    else
+    {
+        /* per corner (faces) or at the two ends (pairs, lines): the first
+           value of each component's group */
+        int base[3] = {0, 0, 0}, step = 1;
+        bool third0 = false;
+        if (d.contact == kContactTrac)
+        {
+            if (pair)
+                base[0] = 0, base[1] = 2, third0 = true;
+            else if (face)
+                base[0] = 4, base[1] = 8, base[2] = 0;
+            else
+                base[0] = 4, base[1] = 8, base[2] = 0;
+        }
+        else if (d.contact == kContactDisp)
+        {
+            if (pair)
+                base[0] = 4, base[1] = 8, third0 = true;
+            else
+                base[0] = 16, base[1] = 20, base[2] = 8;
+        }
+        else if (d.contact == kContactPene)
+            base[0] = pair ? 4 : 8;
+        else
+            return;
+        if (face)
+            for (int k = 0; k < V && k < o.n; k++)
+                for (int c = 0; c < o.g; c++)
+                    o.put(0, k, c, val(base[c] + k));
+        else if (pair || line)
+        {
+            /* the first node, then the last one (a pair's second, a line's
+               third) one value further */
+            int ends[2] = {0, pair ? last : (o.n >= 3 ? 2 : last)};
+            for (int j = 0; j < 2; j++)
+                for (int c = 0; c < o.g; c++)
+                    o.put(0, ends[j], c, third0 && c == 2 ? 0.0 : val(base[c] + j * step));
+        }
+        else
+            return;
+    }
+    if (m->elemMaxi[(size_t)e] == 3 && (d.slot == 20 || d.contact == kContactTrac))
+        interpolateMidsides(o, shape, V);
+}
+
 void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::vector<double>& v,
                     int L, const ElemOut& o)
 {
@@ -2246,11 +2606,52 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
         readAngles(p, e, v, L, o);
         return;
     }
+    if (slot == 1)
+    {
+        readNodalForces(p, d, e, v, L, o);
+        return;
+    }
+    if (d.contact != kContactNone || slot == 20)
+    {
+        readContact(p, d, e, v, L, o);
+        return;
+    }
     if (slot == 3)
     {
         /* per element values */
         if (f - 1 < L)
             o.put(0, 0, 0, v[(size_t)(f - 1)]);
+        return;
+    }
+    if (slot == 13 || slot == 15)
+    {
+        /* current density and heat generation: the element's first values */
+        for (int c = 0; c < g && c < L; c++)
+            o.put(0, 0, c, v[(size_t)c]);
+        return;
+    }
+    if (r == 163)
+    {
+        /* groups of six: the first for the bottom point of every corner,
+           the last for the top */
+        int64_t top = 6 * (int64_t)(L / 6 - 1);
+        for (int k = 0; k < V && k < o.n; k++)
+            for (int c = 0; c < g; c++)
+            {
+                o.put(0, k, c, val(c));
+                o.put(1, k, c, val(top + c));
+            }
+        return;
+    }
+    if (r == 164)
+    {
+        /* one group of six for the whole element, or one per node */
+        for (int k = 0; k < o.n; k++)
+        {
+            int at = L / 6 == 1 ? k : kitPosition(m, e, k);
+            for (int c = 0; c < g && at >= 0; c++)
+                o.put(0, at, c, val(L / 6 == 1 ? c : 6 * (int64_t)k + c));
+        }
         return;
     }
     /* values per result node and section point */
@@ -2271,6 +2672,8 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
         if (slot == 8)
             W++;
     }
+    else if (slot == 14 || slot == 23)
+        W = L / (N * (o.S > 1 ? o.S : 1));
     bool quadratic = q == 3;
     if ((r == 190 || r == 191 || ((r == 185 || r == 186) && o.S > 1)) && !(N == 2 && q == 2))
     {
@@ -2372,6 +2775,13 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
                     o.put(k, J, 0, val(S + k));
                     continue;
                 }
+                if (slot == 14 || slot == 23)
+                {
+                    int64_t at = (int64_t)(f - 1) + (int64_t)k * W;
+                    o.put(k, I, 0, val(at));
+                    o.put(k, J, 0, val(at + (int64_t)S * W));
+                    continue;
+                }
                 for (int i = 0; i < 3; i++)
                 {
                     o.put(k, I, comp[i], val(3 * (int64_t)k + i));
@@ -2402,19 +2812,21 @@ void readElementResult(vdm_ANSLib* p, const Desc& d, float* out, const std::vect
     Impl* m = impl(p);
     int numel = p->frame.numel;
     int64_t setbase = p->longptr ? d.set : 0;
-    std::vector<int> table, index;
-    if (!readIndexTable(p, setbase, d.ptr, table))
+    std::vector<int> index;
+    const std::vector<int>* kept = readIndexTable(p, setbase, d.ptr);
+    if (kept == NULL)
         return;
+    const std::vector<int>& table = *kept;
     const Sections* sect = d.sect >= 0 ? &m->sections[(size_t)d.sect] : NULL;
     int64_t tbase = p->longptr ? setbase + pair64(d.ptr) : 0;
     std::vector<double> v;
     int64_t start = 0;
     for (int e = 0; e < numel; e++)
     {
-        bool perElement = d.slot == 3;
+        bool perElement = d.perElem != 0;
         int n = perElement ? 1 : m->elemConn[(size_t)e];
         int S = sect ? sect->counts[(size_t)e] : 1;
-        int64_t here = perElement ? e : (sect ? start : m->elemStart[(size_t)e]);
+        int64_t here = sect ? start : (perElement ? e : m->elemStart[(size_t)e]);
         start += (int64_t)n * S;
         int pos[2];
         indexPosition(p, table, e, pos);
@@ -2491,7 +2903,8 @@ int sectionTable(vdm_ANSLib* p, const std::vector<int>& counts, const std::vecto
 
 /* element datasets of one set, as its index records show them */
 bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<int>& sol,
-                     int64_t setpos, int64_t span, bool scanAgain, int step, int substep)
+                     int64_t setpos, int64_t span, bool scanAgain, int step, int substep,
+                     const std::vector<int>& labels)
 {
     Impl* m = impl(p);
     int ptr[2] = {0, 0};
@@ -2517,9 +2930,12 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
     const SetScan& sc = m->scan;
     bool readable = m->hasSolid || m->hasShell || m->hasBeam || m->hasLink;
     int64_t rowsFlat = m->elemNodeTotal;
-    int64_t rowsSect = 0;
+    int64_t rowsSect = 0, sectPoints = 0;
     for (int e = 0; e < p->frame.numel; e++)
+    {
         rowsSect += (int64_t)m->elemConn[(size_t)e] * sc.counts[(size_t)e];
+        sectPoints += sc.counts[(size_t)e];
+    }
     bool sectioned = sc.maxCount >= 2;
     char sectName[64] = "", tsectName[64] = "";
     int sect = -1, tsect = -1;
@@ -2535,6 +2951,8 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
         int first, count;
         bool strain, total, perElement;
         const char* source;
+        int flux;
+        int contact;
     };
     std::vector<Item> items;
     const int* has = sc.slotMax;
@@ -2542,19 +2960,19 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
     bool real = !m->imag;
     bool rotAng = sc.elemSystems && has[9] > 0 && readable && real;
     if (rotAng)
-        items.push_back({9, "ROT_ANG", "", 1, 3, false, false, false, "EUL"});
+        items.push_back({9, "ROT_ANG", "", 1, 3, false, false, false, "EUL", 0, 0});
     char rotName[64];
     snprintf(rotName, sizeof rotName, "ROT_ANG.EL:%d:%d", step, substep);
     if (readable && has[2] > 0)
-        items.push_back({2, "S", "", 1, 6, false, false, false, "ENS"});
+        items.push_back({2, "S", "", 1, 6, false, false, false, "ENS", 0, 0});
     if (readable && has[5] > 0)
     {
-        items.push_back({5, "E", "", 1, 6, true, true, false, "EEL"});
+        items.push_back({5, "E", "", 1, 6, true, true, false, "EEL", 0, 0});
         if (has[6] > 0 || has[7] > 0)
         {
-            items.push_back({5, "E", ".ELAST", 1, 6, true, false, false, "EEL"});
+            items.push_back({5, "E", ".ELAST", 1, 6, true, false, false, "EEL", 0, 0});
             if (p->iversion >= 60)
-                items.push_back({5, "E", ".EQUIV.ELAST", 7, 1, false, false, false, "EEL"});
+                items.push_back({5, "E", ".EQUIV.ELAST", 7, 1, false, false, false, "EEL", 0, 0});
         }
     }
     const struct
@@ -2569,20 +2987,131 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
     for (const auto& pt : parts)
         if (readable && has[pt.slot] > 0)
         {
-            items.push_back({pt.slot, "E", pt.qual, 1, 6, true, false, false, pt.source});
+            items.push_back({pt.slot, "E", pt.qual, 1, 6, true, false, false, pt.source, 0, 0});
             if (p->iversion >= 60)
-                items.push_back({pt.slot, "E", pt.equiv, 7, 1, false, false, false, pt.source});
+                items.push_back(
+                    {pt.slot, "E", pt.equiv, 7, 1, false, false, false, pt.source, 0, 0});
         }
 
+    if (has[12] > 0 && sc.failLayered && sc.maxLayers > 2)
+        items.push_back({12, "FAIL_INDEX", "", 1, 1, false, false, true, "EMN", 0, kFailIndex});
+    if (has[14] > 0)
+    {
+        /* the nonlinear record: mean pressure and strain-energy densities */
+        items.push_back({14, "PRES", ".MEAN", 3, 1, false, false, false, "ENL", 0, 0});
+        items.push_back({14, "SE_DENSITY", ".ELAST", 8, 1, false, false, false, "ENL", 0, 0});
+        if (has[6] > 0)
+            items.push_back({14, "SE_DENSITY", ".PLAST", 6, 1, false, false, false, "ENL", 0, 0});
+        if (has[7] > 0)
+            items.push_back({14, "SE_DENSITY", ".CREEP", 7, 1, false, false, false, "ENL", 0, 0});
+    }
     if (readable && has[16] > 0 && real)
-        items.push_back({16, "TEMP", "", 1, 1, false, false, false, "EPT"});
+        items.push_back({16, "TEMP", "", 1, 1, false, false, false, "EPT", 0, 0});
+    if (m->hasContact)
+    {
+        if (has[0] > 0 && real)
+            items.push_back({0, "SF", "", 1, 1, false, false, true, "EMS", 0, kContactSF});
+        if (has[12] > 0 && (has[0] > 0 || real))
+            items.push_back({12, "SD", "", 1, 1, false, false, true, "EMN", 0, kContactSD});
+    }
+    if (m->hasSurfaceContact)
+    {
+        bool ect = p->iversion >= 145 && has[20] > 0;
+        if (ect)
+            items.push_back({20, "PRES", ".CONTACT", 3, 1, false, false, false, "ECT", 0, 0});
+        else if (has[0] > 0)
+            items.push_back(
+                {0, "PRES", ".CONTACT", 1, 1, false, false, true, "EMS", 0, kContactPres});
+        if (has[0] > 0)
+            items.push_back(
+                {0, "TRAC", ".CONTACT", 1, 3, false, false, false, "EMS", 0, kContactTrac});
+        if (ect)
+        {
+            items.push_back({20, "STAT", ".CONTACT", 1, 1, false, false, false, "ECT", 0, 0});
+            items.push_back({20, "PENE_CONTACT", "", 2, 1, false, false, false, "ECT", 0, 0});
+            items.push_back({20, "GAP", ".CONTACT", 7, 1, false, false, false, "ECT", 0, 0});
+        }
+        if (has[12] > 0)
+        {
+            items.push_back(
+                {12, "FORCE", ".CONTACT", 1, 3, false, false, true, "EMN", 0, kContactForce});
+            items.push_back(
+                {12, "DISP_CONTACT", "", 1, 3, false, false, false, "EMN", 0, kContactDisp});
+            if (!ect)
+            {
+                items.push_back(
+                    {12, "STAT", ".CONTACT", 1, 1, false, false, true, "EMN", 0, kContactStat});
+                items.push_back(
+                    {12, "PENE_CONTACT", "", 1, 1, false, false, false, "EMN", 0, kContactPene});
+            }
+        }
+    }
+    if (has[1] > 0)
+    {
+        /* the element nodal forces of the structural labels (one component
+           per displacement label while they are the only entry) and the
+           heat flow of the temperature label */
+        int forces = -1;
+        size_t entries = 0;
+        for (size_t i = 0; i < labels.size(); i++)
+        {
+            int code = labels[i];
+            if (code == 1)
+            {
+                forces = (int)items.size();
+                items.push_back({1, "EN_FORC", "", 1, 1, false, false, false, "ENF", 0, 0});
+                entries++;
+            }
+            else if (code == 20)
+            {
+                items.push_back({1, "EN_FLUX", "", 1, 1, false, false, false, "ENF", 1, 0});
+                entries++;
+            }
+            else if (forces >= 0 && entries == 1 && code >= 2 && code <= 6)
+                items[(size_t)forces].count++;
+        }
+        if (entries)
+        {
+            if (m->labelLists.empty() || m->labelLists.back() != labels)
+                m->labelLists.push_back(labels);
+        }
+    }
+    /* gradients and fluxes of the field labels, a pair per field in label
+       order */
+    std::vector<std::pair<const char*, const char*>> fields;
+    bool magnetic = false;
+    for (int code : labels)
+    {
+        if (code == 20)
+            fields.push_back({"TEMP_GRAD", "HEAT_FLUX"});
+        else if (code == 21)
+            fields.push_back({"ELEC_FIELD", "ELEC_FLUX"});
+        else if (code >= 7 && code <= 9 && !magnetic)
+        {
+            fields.push_back({"MAG_FIELD", "MAG_FLUX"});
+            magnetic = true;
+        }
+    }
+    if (has[4] > 0)
+        for (size_t k = 0; k < fields.size(); k++)
+            items.push_back(
+                {4, fields[k].first, "", 3 * (int)k + 1, 3, false, false, false, "EGR", 0, 0});
+    if (has[10] > 0)
+        for (size_t k = 0; k < fields.size(); k++)
+            items.push_back(
+                {10, fields[k].second, "", 3 * (int)k + 1, 3, false, false, false, "EFX", 0, 0});
+    if (has[13] > 0)
+        items.push_back({13, "J_DENSITY", "", 1, 3, false, false, true, "ECD", 0, 0});
+    if (has[15] > 0)
+        items.push_back({15, "HEAT", "", 1, 1, false, false, true, "EHC", 0, 0});
     if (has[3] > 0)
     {
         if (real)
-            items.push_back({3, "VOLUME", "", 1, 1, false, false, true, "ENG"});
-        items.push_back({3, p->suffix == 2 ? "TE" : "SE", "", 2, 1, false, false, true, "ENG"});
+            items.push_back({3, "VOLUME", "", 1, 1, false, false, true, "ENG", 0, 0});
+        items.push_back(
+            {3, p->suffix == 2 ? "TE" : "SE", "", 2, 1, false, false, true, "ENG", 0, 0});
         if (p->suffix == 1 && real)
-            items.push_back({3, "KE", "", 4, 1, false, false, true, "ENG"});
+            items.push_back({3, "KE", "", 4, 1, false, false, true, "ENG", 0, 0});
     }
     for (const Item& it : items)
     {
@@ -2598,13 +3127,19 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
         d.ncol = it.count;
         d.total = it.total;
         d.sect = -1;
+        d.flux = it.flux;
+        d.perElem = it.perElement;
+        d.contact = it.contact;
+        d.labels = it.slot == 1 ? (int)m->labelLists.size() - 1 : -1;
         int64_t rows = it.perElement ? p->frame.numel : rowsFlat;
-        if (!it.perElement && sectioned && (it.slot == 2 || (it.slot >= 5 && it.slot <= 8)))
+        if (it.contact == kFailIndex ||
+            (!it.perElement && sectioned &&
+             (it.slot == 2 || (it.slot >= 5 && it.slot <= 8) || it.slot == 14)))
         {
             if (sect < 0)
                 sect = sectionTable(p, sc.counts, &sc.kinds, sectName, sizeof sectName);
             d.sect = sect;
-            rows = rowsSect;
+            rows = it.perElement ? sectPoints : rowsSect;
         }
         else if (it.slot == 16 && sc.maxTcount >= 2)
         {
@@ -2617,11 +3152,16 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
             continue;
         char name[128];
         snprintf(name, sizeof name, "%s%s%s%s.%s:%d:%d", it.type, it.qual,
-                 it.slot == 2 || (it.slot >= 5 && it.slot <= 8) ? eip : "", m->imag ? ".I" : "",
-                 it.perElement ? "E" : "EL", step, substep);
+                 it.slot == 2 || (it.slot >= 4 && it.slot <= 8) || it.slot == 10 ? eip : "",
+                 m->imag ? ".I" : "", it.perElement ? "E" : "EL", step, substep);
+        /* values in the element's own axes name the angles that turn them;
+           nodal forces are in global axes already */
         Extra x = {it.source, it.strain ? "Engineering" : NULL,
                    d.sect < 0 ? NULL : (d.sect == tsect ? tsectName : sectName),
-                   rotAng && it.count > 1 && it.slot != 9 ? rotName : NULL};
+                   rotAng && it.count > 1 && it.slot != 9 && it.slot != 1 &&
+                           it.contact != kContactTrac
+                       ? rotName
+                       : NULL};
         addDataset(p, name, rows * d.ncol, d.ncol, p->frame.numel, SYS_SINGLE, d, &x);
     }
     return true;
@@ -2870,8 +3410,8 @@ void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vec
             return;
         }
         vdm_LibraryReadModelDataset(p->frame.connect, m->coordsys.get(), m->elemsets.get(),
-                                    m->nodesets.get(), NULL, NULL, NULL, NULL, NULL, NULL, NULL,
-                                    NULL, NULL, NULL, NULL, NULL, NULL, kind, id1,
+                                    m->nodesets.get(), NULL, NULL, NULL, NULL, m->rcases.get(),
+                                    NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, kind, id1,
                                     (p->frame.conv & 0x10) != 0, values, &filled);
         return;
     }
@@ -2896,8 +3436,7 @@ bool elementSpan(vdm_ANSLib* p, const Desc& d, int ncol, std::vector<int64_t>& f
                  std::vector<int64_t>& count)
 {
     Impl* m = impl(p);
-    bool perElement =
-        (d.kind == 0 && (d.model == 4 || d.ent == 1)) || (d.kind == -4 && d.slot == 3);
+    bool perElement = (d.kind == 0 && (d.model == 4 || d.ent == 1)) || (d.kind == -4 && d.perElem);
     if (d.kind != -4 && !perElement && d.ent != 2)
         return false;
     size_t numel = (size_t)p->frame.numel;
@@ -2907,9 +3446,11 @@ bool elementSpan(vdm_ANSLib* p, const Desc& d, int ncol, std::vector<int64_t>& f
     for (size_t e = 0; e < numel; e++)
     {
         int64_t rows = perElement ? 1 : m->elemConn[e];
-        if (!perElement && d.sect >= 0)
+        /* sectioned rows: a per-element result has one per section point */
+        bool sectioned = d.kind == -4 && d.sect >= 0;
+        if (sectioned)
             rows *= m->sections[(size_t)d.sect].counts[e];
-        first[e] = perElement ? (int64_t)e * ncol : at;
+        first[e] = perElement && !sectioned ? (int64_t)e * ncol : at;
         count[e] = rows * ncol;
         at += rows * ncol;
     }
@@ -3057,6 +3598,10 @@ void vdm_ANSLibOpen(vdm_ANSLib* p, int domain, const char* path, int libtype)
     std::vector<int64_t> sets;
     if (!anslibd::readModel(p, res, sets))
     {
+        /* a mesh begun before the failure is not the file's model */
+        if (f->connect && !f->connmode)
+            vis_ConnectEnd(f->connect);
+        f->connect = NULL;
         f->abortflag = 0;
         return;
     }
@@ -3141,7 +3686,9 @@ void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, 
             continue;
         int64_t from = elements ? first[(size_t)ent] : (int64_t)ent * nrow;
         int64_t len = elements ? count[(size_t)ent] : nrow;
-        if (len <= 0 || !got[(size_t)ent])
+        /* datasets of listed nodes (a restraint case's) hold fewer rows
+           than the model has entities */
+        if (len <= 0 || !got[(size_t)ent] || from < 0 || from + len > lrec)
             continue;
         position[k] = at;
         memcpy((unsigned char*)values + (size_t)at * width, all.data() + (size_t)from * width,
