@@ -501,8 +501,10 @@ void XJPlot::DrawLegend(XJDrawContext* context)
         const XJPlotCurve* curve = m_curves[i];
         if (!XJPlotCurve::IsVisible(curve))
             continue;
+        // Rows that share the height exactly put the last centre at the
+        // bound itself: that row still fits.
         const float centre = y - row / 2.0f;
-        if (!(centre > ly + row / 2.0f))
+        if (centre + 0.5f < ly + row / 2.0f)
             break;
         SendColor(m_effectiveLegendText);
         DrawText(context, m_iLegendFont, LegendText(*curve), XJBitmapFont::kAlignLeft,
