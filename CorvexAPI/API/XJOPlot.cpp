@@ -6,6 +6,18 @@
 #include <cfloat>
 #include <new>
 
+int XJPlotClampToInt(double v)
+{
+    const double limit = double(1 << 29);
+    if (!(v == v))
+        return 0;
+    if (v >= limit)
+        return 1 << 29;
+    if (v <= -limit)
+        return -(1 << 29);
+    return static_cast<int>(v);
+}
+
 // ---------------------------------------------------------------------------
 // Window mapping.
 
@@ -450,20 +462,20 @@ void XJPlot::UpdatePlotRect()
     int left, bottom, right, top;
     if (m_bRelative)
     {
-        const float x0 = float(m_aiViewRect[0]), y0 = float(m_aiViewRect[1]);
-        const float w = float(m_aiViewRect[2] - m_aiViewRect[0]);
-        const float h = float(m_aiViewRect[3] - m_aiViewRect[1]);
-        left = int(w * (1.0f + m_relativeRect.x1) / 2.0f + x0);
-        bottom = int(h * (1.0f + m_relativeRect.y1) / 2.0f + y0);
-        right = int(w * (1.0f + m_relativeRect.x2) / 2.0f + x0);
-        top = int(h * (1.0f + m_relativeRect.y2) / 2.0f + y0);
+        const double x0 = m_aiViewRect[0], y0 = m_aiViewRect[1];
+        const double w = double(m_aiViewRect[2]) - double(m_aiViewRect[0]);
+        const double h = double(m_aiViewRect[3]) - double(m_aiViewRect[1]);
+        left = XJPlotClampToInt(double(w) * (1.0 + m_relativeRect.x1) / 2.0 + x0);
+        bottom = XJPlotClampToInt(double(h) * (1.0 + m_relativeRect.y1) / 2.0 + y0);
+        right = XJPlotClampToInt(double(w) * (1.0 + m_relativeRect.x2) / 2.0 + x0);
+        top = XJPlotClampToInt(double(h) * (1.0 + m_relativeRect.y2) / 2.0 + y0);
     }
     else
     {
-        left = m_pixelRect.left;
-        bottom = m_pixelRect.bottom;
-        right = m_pixelRect.right;
-        top = m_pixelRect.top;
+        left = XJPlotClampToInt(m_pixelRect.left);
+        bottom = XJPlotClampToInt(m_pixelRect.bottom);
+        right = XJPlotClampToInt(m_pixelRect.right);
+        top = XJPlotClampToInt(m_pixelRect.top);
     }
     m_plotRect.SetOrigin(left, bottom);
     m_plotRect.SetSize(right - left, top - bottom);

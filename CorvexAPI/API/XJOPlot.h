@@ -19,6 +19,11 @@ class XJView;
 // Every tick label and end label is printed with this.
 extern const char* const XJPlotNumberFormat;
 
+// Pixel positions from values a file may hold: truncated toward zero,
+// not-a-number as 0, and kept within +-2^29 so that differences of two of
+// them still fit an int.
+int XJPlotClampToInt(double v);
+
 // Property ids of the embedded plot (125) and embedded curve (126) groups.
 enum
 {

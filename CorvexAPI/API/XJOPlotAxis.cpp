@@ -268,6 +268,12 @@ void XJPlotAxis::ComputeTicks()
         S *= 2.0;
         n = TruncQuotient(hi - lo, S);
     }
+    // Only absurd ranges (or a step lost in rounding) are still above: the
+    // count is capped rather than converted from a number beyond an int.
+    if (n > 98.0)
+        n = 98.0;
+    if (n < -1.0)
+        n = -1.0;
     step = S / s;
     int count = 0;
     if (!m_bAutoMax || m_bExactRange)

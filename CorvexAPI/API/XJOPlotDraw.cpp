@@ -552,7 +552,7 @@ void XJPlot::DrawMarkers(XJDrawContext* context)
                 continue;
             float px, py;
             MapToPlot(x, y, &px, &py);
-            XJDrawPlotSymbol(symbol, font, int(px), int(py));
+            XJDrawPlotSymbol(symbol, font, XJPlotClampToInt(px), XJPlotClampToInt(py));
         }
     }
 }

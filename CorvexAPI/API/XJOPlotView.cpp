@@ -298,7 +298,9 @@ bool XJView::ApplyPlotGroup(const XJPropertyGroup& group)
     }
     else
     {
-        const XJPlotPixelRect pixels{int(rect.x1), int(rect.y1), int(rect.x2), int(rect.y2)};
+        // Truncated, whatever number the file holds.
+        const XJPlotPixelRect pixels{XJPlotClampToInt(rect.x1), XJPlotClampToInt(rect.y1),
+                                     XJPlotClampToInt(rect.x2), XJPlotClampToInt(rect.y2)};
         plot->SetPixelViewport(pixels);
     }
     return true;
