@@ -7,11 +7,9 @@
 #include "XJOPropertyGroupAPI.h"
 #include "XJORef.h"
 #include "XJOXJF2DPlotBlocks.h"
-#include "XJOXJFElementBlock.h"
-#include "XJOXJFNodeBlock.h"
 #include "XJOXJFPropertiesBlock.h"
-#include "XJOXJFStepBlocks.h"
 
+#include "engine/XJFQuadModel.h"
 #include "engine/XJFTestFiles.h"
 
 #include <string>
@@ -20,26 +18,6 @@
 namespace test_plot_files
 {
 using namespace XJFTestFiles;
-
-inline bool WriteModel(XJFParser& parser)
-{
-    XJFNodeBlock nodes(&parser, 1);
-    const float xyz[12] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
-    XJFElementBlock elements(&parser, 2);
-    elements.SetNodeBlockID(1);
-    elements.SetPartID(1);
-    elements.SetNodeMapping(XJFElementBlock::kMapNodeIndices);
-    const int quad[4] = {0, 1, 2, 3};
-    const int ids[1] = {1};
-    XJFCorvexGeometryBlock geo(&parser, 1);
-    XJFGeometryStep* step = new XJFGeometryStep;
-    step->m_iStepNumber = 1;
-    step->m_iState = 1;
-    step->m_elementBlockIDs.Add(2);
-    return nodes.SetNodes(xyz, 4, nullptr) && nodes.WriteBlock() &&
-           elements.AddElements(XJET_Quad, quad, 1, ids, -1, -1) && elements.WriteBlock() &&
-           geo.AddStep(step) && geo.WriteBlock();
-}
 
 // Table 7: time 0..7.3 and force -0.35..0.42.
 inline bool WriteTable(XJFParser& parser)
@@ -93,7 +71,7 @@ inline std::string WritePlotFile(bool withTable,
                                  const std::vector<XJRef<XJPropertyGroupAPI>>& groups)
 {
     Writer w(kBinary);
-    EXPECT_TRUE(WriteModel(w.parser));
+    EXPECT_TRUE(XJFQuadModel::WriteQuadModel(w.parser));
     if (withTable)
         EXPECT_TRUE(WriteTable(w.parser));
     int id = 1;
