@@ -3,6 +3,7 @@
 // contrast colours and which points carry markers.
 #include "XJOPlot.h"
 #include "XJORef.h"
+#include "XJOView.h"
 
 #include <gtest/gtest.h>
 
@@ -323,6 +324,69 @@ TEST(PlotMarkers, WhichPointsCarryMarkers)
     {
         XJPlot::GetMarkerIndices(c.points, c.count, out);
         EXPECT_EQ(Items(out), c.expected) << c.points << " / " << c.count;
+    }
+}
+
+TEST(PlotView, TheViewPlacesHoldsAndReleasesItsPlots)
+{
+    XJView view(1);
+    view.SetViewport(0, 0, 400, 300);
+    XJRef<XJPlot> a = NewPlot(5, "a");
+    XJRef<XJPlot> b = NewPlot(6, "b");
+    a->SetRelativeViewport(XJRectF(0.0f, 0.0f, 1.0f, 1.0f));
+    EXPECT_EQ(view.AddPlot(a.Get()), 0);
+    EXPECT_EQ(view.AddPlot(b.Get()), 1);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(a.Get()), 2);
+    EXPECT_EQ(a->GetPlotRectMapping().GetX(), 200);
+    EXPECT_EQ(a->GetPlotRectMapping().GetHeight(), 150);
+    // A new viewport reaches every plot.
+    view.SetViewport(0, 0, 800, 600);
+    EXPECT_EQ(a->GetPlotRectMapping().GetX(), 400);
+    EXPECT_EQ(view.FindPlotIndex(6), 1);
+    EXPECT_EQ(view.FindPlot(7), nullptr);
+    EXPECT_FALSE(view.RemovePlot(7));
+    EXPECT_TRUE(view.RemovePlotObject(a.Get()));
+    EXPECT_EQ(XJRefCountClass::GetRefCount(a.Get()), 1);
+    EXPECT_EQ(view.GetNumPlots(), 1);
+    view.RemovePlotsFrom(0);
+    EXPECT_EQ(view.GetNumPlots(), 0);
+    EXPECT_EQ(XJRefCountClass::GetRefCount(b.Get()), 1);
+}
+
+TEST(PlotView, OnlyAnOpaquePlotOverTheWholeViewHidesTheScene)
+{
+    struct Case
+    {
+        const char* name;
+        int alpha;
+        bool visible;
+        bool relative;
+        XJRectF rect;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"relative, whole view", 255, true, true, XJRectF(-1, -1, 1, 1), true},
+        {"relative, alpha 254", 254, true, true, XJRectF(-1, -1, 1, 1), false},
+        {"relative, half", 255, true, true, XJRectF(-1, -1, 0, 1), false},
+        {"hidden", 255, false, true, XJRectF(-1, -1, 1, 1), false},
+        {"pixels, the viewport", 255, true, false, XJRectF(0, 0, 400, 300), true},
+        {"pixels, one short", 255, true, false, XJRectF(0, 0, 399, 300), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        XJView view(1);
+        view.SetViewport(0, 0, 400, 300);
+        XJRef<XJPlot> plot = NewPlot(0, "p");
+        plot->SetBackgroundAlpha(c.alpha);
+        plot->SetVisible(c.visible);
+        if (c.relative)
+            plot->SetRelativeViewport(c.rect);
+        else
+            plot->SetPixelViewport(XJPlotPixelRect{int(c.rect.x1), int(c.rect.y1),
+                                                   int(c.rect.x2), int(c.rect.y2)});
+        view.AddPlot(plot.Get());
+        EXPECT_EQ(view.PlotHidesScene(), c.hides);
     }
 }
 
