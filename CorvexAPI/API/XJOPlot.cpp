@@ -22,8 +22,8 @@ int XJPlotClampToInt(double v)
 // Window mapping.
 
 XJWindowMapping::XJWindowMapping()
-    : m_iX(0), m_iY(0), m_iWidth(0), m_iHeight(0), m_fXMin(0.0f), m_fXMax(0.0f),
-      m_fYMin(0.0f), m_fYMax(0.0f), m_fUnitsX(0.0f), m_fUnitsY(0.0f)
+    : m_iX(0), m_iY(0), m_iWidth(0), m_iHeight(0), m_fXMin(0.0f), m_fXMax(0.0f), m_fYMin(0.0f),
+      m_fYMax(0.0f), m_fUnitsX(0.0f), m_fUnitsY(0.0f)
 {
 }
 
@@ -191,8 +191,8 @@ bool XJPlotCurve::SetData(const XJFloatArray& x, const XJFloatArray& y)
     m_xValues = x;
     m_yValues = y;
     // A copy that ran out of memory leaves shorter lists; report it.
-    const bool ok = m_xValues.GetNumItems() == x.GetNumItems() &&
-                    m_yValues.GetNumItems() == y.GetNumItems();
+    const bool ok =
+        m_xValues.GetNumItems() == x.GetNumItems() && m_yValues.GetNumItems() == y.GetNumItems();
     UpdateRanges();
     return ok;
 }
@@ -276,24 +276,24 @@ XJPlotMarkerStyle XJPlotCurve::GetMarkerStyle() const
 // Plot: curves, axes, placement.
 
 XJPlot::XJPlot()
-    : XJRefCountClass("XJPlot"), m_iID(-1), m_bVisible(true), m_aiViewRect{0, 0, 0, 0},
-      m_pixelRect{0, 0, 100, 100}, m_relativeRect(-1.0f, -1.0f, 1.0f, 1.0f), m_bRelative(true),
-      m_title("Default Plot Title"), m_bShowTitle(true), m_iTickFont(0), m_iXTitleFont(2),
-      m_iYTitleFont(4), m_iTitleFont(6), m_iLegendFont(1), m_backgroundColor(0, 0, 200),
-      m_iBackgroundAlpha(170), m_textColor(255, 255, 255), m_fMarkerX(FLT_MAX),
-      m_fMarkerY(FLT_MAX), m_markerLineColor(255, 0, 0), m_bShowVerticalMarkerLine(true),
+    : XJRefCountClass("XJPlot"), m_iID(-1),
+      m_bVisible(true), m_aiViewRect{0, 0, 0, 0}, m_pixelRect{0, 0, 100, 100},
+      m_relativeRect(-1.0f, -1.0f, 1.0f, 1.0f), m_bRelative(true), m_title("Default Plot Title"),
+      m_bShowTitle(true), m_iTickFont(0), m_iXTitleFont(2), m_iYTitleFont(4), m_iTitleFont(6),
+      m_iLegendFont(1), m_backgroundColor(0, 0, 200), m_iBackgroundAlpha(170),
+      m_textColor(255, 255, 255), m_fMarkerX(FLT_MAX), m_fMarkerY(FLT_MAX),
+      m_markerLineColor(255, 0, 0), m_bShowVerticalMarkerLine(true),
       m_bShowHorizontalMarkerLine(false), m_bShowMarkerLines(true), m_iMarkerCount(3),
       m_bShowMarkers(true), m_bStippleLegendLines(false), m_legendTitle("Curve legend"),
       m_bLegendUsesLegendNames(false), m_aiLegendBox{0, 0, 0, 0}, m_fLegendScale(0.0f),
-      m_legendBackgroundColor(100, 100, 255), m_legendTextColor(255, 255, 255),
-      m_bShowLegend(true), m_bShowLegendBackground(true), m_bSmoothLines(true), m_iTickSize(5),
-      m_iAxisLineWidth(1), m_axesColor(255, 255, 255), m_axesTextColor(255, 255, 255),
-      m_iGridStipple(1), m_iGridLineWidth(1), m_gridColor(192, 192, 192), m_bShowDataRange(true),
+      m_legendBackgroundColor(100, 100, 255), m_legendTextColor(255, 255, 255), m_bShowLegend(true),
+      m_bShowLegendBackground(true), m_bSmoothLines(true), m_iTickSize(5), m_iAxisLineWidth(1),
+      m_axesColor(255, 255, 255), m_axesTextColor(255, 255, 255), m_iGridStipple(1),
+      m_iGridLineWidth(1), m_gridColor(192, 192, 192), m_bShowDataRange(true),
       m_pfCallback(nullptr), m_iCallbackArgument(0), m_pCallbackUserData(nullptr),
       m_bRoomPlot(true), m_bRoomTickLabels(true), m_bRoomAxisTitles(true), m_bRoomTitle(true),
       m_bRoomLegend(true), m_effectiveText(255, 255, 255), m_effectiveAxes(255, 255, 255),
-      m_effectiveAxesText(255, 255, 255), m_effectiveLegendText(255, 255, 255),
-      m_bNeedsLayout(true)
+      m_effectiveAxesText(255, 255, 255), m_effectiveLegendText(255, 255, 255), m_bNeedsLayout(true)
 {
     m_xAxis.SetTitle(XJString("X Axis"));
     m_yAxis.SetTitle(XJString("Y Axis"));
@@ -539,8 +539,7 @@ XJColor XJPlot::ContrastColor(const XJColor& color, const XJColor& background)
 {
     auto near = [](int a, int b) { return a - b <= 5 && b - a <= 5; };
     XJColor out = color;
-    if (near(color.r, background.r) && near(color.g, background.g) &&
-        near(color.b, background.b))
+    if (near(color.r, background.r) && near(color.g, background.g) && near(color.b, background.b))
         out.Invert();
     return out;
 }

@@ -435,8 +435,8 @@ class XJPlot : public XJRefCountClass
     void DrawLegend(XJDrawContext* context);
     void DrawMarkers(XJDrawContext* context);
     void DrawMarkerLines(XJDrawContext* context);
-    bool DrawText(XJDrawContext* context, int font, const XJString& text, int hAlign,
-                  int vAlign, float x, float y, int maxWidth);
+    bool DrawText(XJDrawContext* context, int font, const XJString& text, int hAlign, int vAlign,
+                  float x, float y, int maxWidth);
     void SetDrawCallback(XJPlotDrawCallback callback, int argument, void* userData);
     void RunDrawCallback(XJDrawContext* context, XJView* view);
     // The axis title as drawn, with the data range when asked for.

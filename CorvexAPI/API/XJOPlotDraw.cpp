@@ -400,8 +400,8 @@ void XJPlot::DrawTickLabels(XJDrawContext* context)
     {
         float px, py;
         MapToPlot(cx, t, &px, &py);
-        DrawText(context, m_iTickFont, text, XJBitmapFont::kAlignRight,
-                 XJBitmapFont::kAlignMiddle, px - gap, py, -1);
+        DrawText(context, m_iTickFont, text, XJBitmapFont::kAlignRight, XJBitmapFont::kAlignMiddle,
+                 px - gap, py, -1);
     };
     const XJStringArray& xl = m_xAxis.GetTickLabels();
     for (int i = 0; i < m_xAxis.GetTickCount() && i < xl.GetNumItems(); ++i)
@@ -524,8 +524,8 @@ void XJPlot::DrawLegend(XJDrawContext* context)
             context->SetLineStipple(0);
         }
         const XJPlotMarkerStyle style = curve->GetMarkerStyle();
-        XJPlotSymbol symbol{style.type, style.size + (any3 ? 2 : 0),
-                            {style.color.r, style.color.g, style.color.b}};
+        XJPlotSymbol symbol{
+            style.type, style.size + (any3 ? 2 : 0), {style.color.r, style.color.g, style.color.b}};
         XJDrawPlotSymbol(symbol, font, int(x + 10.0f * s), int(centre));
         y -= row;
     }
@@ -543,8 +543,8 @@ void XJPlot::DrawMarkers(XJDrawContext* context)
             continue;
         GetMarkerIndices(curve->GetNumPoints(), m_iMarkerCount, indices);
         const XJPlotMarkerStyle style = curve->GetMarkerStyle();
-        const XJPlotSymbol symbol{style.type, style.size,
-                                  {style.color.r, style.color.g, style.color.b}};
+        const XJPlotSymbol symbol{
+            style.type, style.size, {style.color.r, style.color.g, style.color.b}};
         for (int k = 0; k < indices.GetNumItems(); ++k)
         {
             float x, y;
@@ -573,8 +573,8 @@ void XJPlot::DrawMarkerLines(XJDrawContext* context)
         glVertex2f(ax, ay);
         glVertex2f(bx, by);
     }
-    if (m_bShowHorizontalMarkerLine && xjplot_draw::IsDefined(m_fMarkerY) &&
-        m_fMarkerY >= yr.min && m_fMarkerY <= yr.max)
+    if (m_bShowHorizontalMarkerLine && xjplot_draw::IsDefined(m_fMarkerY) && m_fMarkerY >= yr.min &&
+        m_fMarkerY <= yr.max)
     {
         MapToPlot(xr.min, m_fMarkerY, &ax, &ay);
         MapToPlot(xr.max, m_fMarkerY, &bx, &by);

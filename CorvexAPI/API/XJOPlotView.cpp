@@ -106,8 +106,8 @@ void XJView::UpdatePlotViewports()
         if (!plot)
             continue;
         const int* r = plot->GetViewRect();
-        if (r[0] != m_aiViewport[0] || r[1] != m_aiViewport[1] ||
-            r[2] - r[0] != m_aiViewport[2] || r[3] - r[1] != m_aiViewport[3])
+        if (r[0] != m_aiViewport[0] || r[1] != m_aiViewport[1] || r[2] - r[0] != m_aiViewport[2] ||
+            r[3] - r[1] != m_aiViewport[3])
             plot->SetViewport(m_aiViewport[0], m_aiViewport[1], m_aiViewport[2], m_aiViewport[3]);
     }
 }
@@ -356,8 +356,8 @@ bool XJView::GetPlotGroups(XJPropertyGroupAPI& parent)
         XJPlot* plot = m_plots[i];
         if (!plot)
             continue;
-        XJPropertyGroupAPI* g = parent.AddCreateGroup(parent.GetNextFreeSubGroupId(),
-                                                      kPlotGroupType);
+        XJPropertyGroupAPI* g =
+            parent.AddCreateGroup(parent.GetNextFreeSubGroupId(), kPlotGroupType);
         // The type sizes the target ids.
         if (!g || !g->SetGroupType(kPlotGroupType))
             return false;
@@ -368,30 +368,30 @@ bool XJView::GetPlotGroups(XJPropertyGroupAPI& parent)
         const bool relative = plot->IsRelativePlacement();
         const XJRectF& r = plot->GetRelativeViewport();
         const XJPlotPixelRect& p = plot->GetPixelViewport();
-        bool ok = g->SetString(XJ_PS_EP_TITLE, plot->GetTitle(), true) &&
-                  g->SetString(XJ_PS_EP_X_AXIS_TITLE, x.GetTitle(), true) &&
-                  g->SetString(XJ_PS_EP_Y_AXIS_TITLE, y.GetTitle(), true) &&
-                  g->SetFloat(XJ_PF_EP_X_MIN, x.GetMin(), true) &&
-                  g->SetFloat(XJ_PF_EP_X_MAX, x.GetMax(), true) &&
-                  g->SetFloat(XJ_PF_EP_Y_MIN, y.GetMin(), true) &&
-                  g->SetFloat(XJ_PF_EP_Y_MAX, y.GetMax(), true) &&
-                  g->SetBool(XJ_PB_EP_SHOW_CURVE_LEGEND, plot->GetShowLegend() ? 1 : 0, true) &&
-                  g->SetBool(XJ_PB_EP_SHOW_MARKER_LINES, plot->GetShowMarkerLines() ? 1 : 0,
-                             true) &&
-                  g->SetInt(XJ_PI_EP_BACKGROUND_ALPHA, plot->GetBackgroundAlpha(), true) &&
-                  g->SetBool(XJ_PB_EP_RELATIVE_PLACEMENT, relative ? 1 : 0, true) &&
-                  g->SetFloat(XJ_PF_EP_POS_BOTTOM, relative ? r.y1 : float(p.bottom), true) &&
-                  g->SetFloat(XJ_PF_EP_POS_LEFT, relative ? r.x1 : float(p.left), true) &&
-                  g->SetFloat(XJ_PF_EP_POS_TOP, relative ? r.y2 : float(p.top), true) &&
-                  g->SetFloat(XJ_PF_EP_POS_RIGHT, relative ? r.x2 : float(p.right), true) &&
-                  g->SetColor(XJ_PC_EP_BACKGROUND_COLOR, plot->GetBackgroundColor(), true) &&
-                  g->SetColor(XJ_PC_EP_TEXT_COLOR, plot->GetTextColor(), true) &&
-                  g->SetColor(XJ_PC_EP_AXES_COLOR, plot->GetAxesColor(), true) &&
-                  g->SetColor(XJ_PC_EP_AXES_TEXT_COLOR, plot->GetAxesTextColor(), true) &&
-                  g->SetColor(XJ_PC_EP_AXES_GRIDLINES_COLOR, plot->GetGridColor(), true) &&
-                  g->SetColor(XJ_PC_EP_CURVELEGEND_BACKGROUND_COLOR,
-                              plot->GetLegendBackgroundColor(), true) &&
-                  g->SetColor(XJ_PC_EP_CURVELEGEND_TEXT_COLOR, plot->GetLegendTextColor(), true);
+        bool ok =
+            g->SetString(XJ_PS_EP_TITLE, plot->GetTitle(), true) &&
+            g->SetString(XJ_PS_EP_X_AXIS_TITLE, x.GetTitle(), true) &&
+            g->SetString(XJ_PS_EP_Y_AXIS_TITLE, y.GetTitle(), true) &&
+            g->SetFloat(XJ_PF_EP_X_MIN, x.GetMin(), true) &&
+            g->SetFloat(XJ_PF_EP_X_MAX, x.GetMax(), true) &&
+            g->SetFloat(XJ_PF_EP_Y_MIN, y.GetMin(), true) &&
+            g->SetFloat(XJ_PF_EP_Y_MAX, y.GetMax(), true) &&
+            g->SetBool(XJ_PB_EP_SHOW_CURVE_LEGEND, plot->GetShowLegend() ? 1 : 0, true) &&
+            g->SetBool(XJ_PB_EP_SHOW_MARKER_LINES, plot->GetShowMarkerLines() ? 1 : 0, true) &&
+            g->SetInt(XJ_PI_EP_BACKGROUND_ALPHA, plot->GetBackgroundAlpha(), true) &&
+            g->SetBool(XJ_PB_EP_RELATIVE_PLACEMENT, relative ? 1 : 0, true) &&
+            g->SetFloat(XJ_PF_EP_POS_BOTTOM, relative ? r.y1 : float(p.bottom), true) &&
+            g->SetFloat(XJ_PF_EP_POS_LEFT, relative ? r.x1 : float(p.left), true) &&
+            g->SetFloat(XJ_PF_EP_POS_TOP, relative ? r.y2 : float(p.top), true) &&
+            g->SetFloat(XJ_PF_EP_POS_RIGHT, relative ? r.x2 : float(p.right), true) &&
+            g->SetColor(XJ_PC_EP_BACKGROUND_COLOR, plot->GetBackgroundColor(), true) &&
+            g->SetColor(XJ_PC_EP_TEXT_COLOR, plot->GetTextColor(), true) &&
+            g->SetColor(XJ_PC_EP_AXES_COLOR, plot->GetAxesColor(), true) &&
+            g->SetColor(XJ_PC_EP_AXES_TEXT_COLOR, plot->GetAxesTextColor(), true) &&
+            g->SetColor(XJ_PC_EP_AXES_GRIDLINES_COLOR, plot->GetGridColor(), true) &&
+            g->SetColor(XJ_PC_EP_CURVELEGEND_BACKGROUND_COLOR, plot->GetLegendBackgroundColor(),
+                        true) &&
+            g->SetColor(XJ_PC_EP_CURVELEGEND_TEXT_COLOR, plot->GetLegendTextColor(), true);
         if (!ok)
             return false;
         for (int c = 0; c < plot->GetNumCurves(); ++c)
@@ -399,8 +399,8 @@ bool XJView::GetPlotGroups(XJPropertyGroupAPI& parent)
             const XJPlotCurve* curve = plot->GetCurveConst(c);
             if (!curve)
                 continue;
-            XJPropertyGroupAPI* cg = parent.AddCreateGroup(parent.GetNextFreeSubGroupId(),
-                                                           kCurveGroupType);
+            XJPropertyGroupAPI* cg =
+                parent.AddCreateGroup(parent.GetNextFreeSubGroupId(), kCurveGroupType);
             if (!cg || !cg->SetGroupType(kCurveGroupType))
                 return false;
             cg->SetTargetID(0, m_iID);

@@ -312,12 +312,9 @@ TEST(PlotMarkers, WhichPointsCarryMarkers)
         std::vector<int> expected;
     };
     const Case cases[] = {
-        {10, 3, {1, 4, 7}},
-        {2, 3, {0, 1}},          // fewer points than markers: every point
-        {10, 0, {}},             // no markers asked for
-        {10, -2, {}},
-        {0, 3, {}},
-        {20, 2, {5, 15}},
+        {10, 3, {1, 4, 7}}, {2, 3, {0, 1}}, // fewer points than markers: every point
+        {10, 0, {}},                        // no markers asked for
+        {10, -2, {}},       {0, 3, {}},     {20, 2, {5, 15}},
     };
     XJIntArray out;
     for (const Case& c : cases)
@@ -383,8 +380,8 @@ TEST(PlotView, OnlyAnOpaquePlotOverTheWholeViewHidesTheScene)
         if (c.relative)
             plot->SetRelativeViewport(c.rect);
         else
-            plot->SetPixelViewport(XJPlotPixelRect{int(c.rect.x1), int(c.rect.y1),
-                                                   int(c.rect.x2), int(c.rect.y2)});
+            plot->SetPixelViewport(
+                XJPlotPixelRect{int(c.rect.x1), int(c.rect.y1), int(c.rect.x2), int(c.rect.y2)});
         view.AddPlot(plot.Get());
         EXPECT_EQ(view.PlotHidesScene(), c.hides);
     }

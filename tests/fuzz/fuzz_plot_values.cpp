@@ -151,10 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (command % 11 == 3)
                 plot->SetRelativeViewport(r);
             else
-                plot->SetPixelViewport(XJPlotPixelRect{XJPlotClampToInt(r.x1),
-                                                       XJPlotClampToInt(r.y1),
-                                                       XJPlotClampToInt(r.x2),
-                                                       XJPlotClampToInt(r.y2)});
+                plot->SetPixelViewport(
+                    XJPlotPixelRect{XJPlotClampToInt(r.x1), XJPlotClampToInt(r.y1),
+                                    XJPlotClampToInt(r.x2), XJPlotClampToInt(r.y2)});
             break;
         }
         case 5:
