@@ -7,6 +7,7 @@
 #include "XJOFrameSetManager.h"
 #include "XJOGlobals.h"
 #include "XJOIdArrays.h"
+#include "XJOPlot.h"
 #include "XJOViewManager.h"
 
 #include <new>
@@ -76,7 +77,7 @@ void XJDisplayManager::RemoveAll()
     if (m_pFrameSetManager)
         m_pFrameSetManager->m_apFrameSets.RemoveAll();
     if (m_pPlotManager)
-        m_pPlotManager->ReleasePlotsFrom(0);
+        m_pPlotManager->RemoveFrom(0);
 }
 
 void XJDisplayManager::GetShownResults(int databaseID, XJResultIDArray& scalars,

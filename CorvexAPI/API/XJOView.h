@@ -11,6 +11,7 @@
 #include "XJOInfoBox.h"
 #include "XJONavigationCube.h"
 #include "XJOObject.h"
+#include "XJOPlot.h"
 #include "XJORef.h"
 #include "XJOString.h"
 #include "XJOTemplateArray.h"
@@ -382,6 +383,41 @@ class XJView : public XJObject, public XJErrorBase
     XJViewLogo m_logo{&m_viewSettings};
     XJNavigationCube m_navigationCube{this};
     ShadowRecord m_shadowRecord;
+
+    // -- embedded 2D plots (XJOPlotView.cpp) -------------------------------------
+  public:
+    // The plot gets the view's viewport and one reference; its index, or -1
+    // when the list cannot grow.
+    int AddPlot(XJPlot* plot);
+    void SetPlot(int index, XJPlot* plot);
+    int GetNumPlots() const { return m_plots.GetNumItems(); }
+    XJPlot* GetPlot(int i) { return m_plots[i]; }
+    const XJPlot* GetPlotConst(int i) const { return m_plots[i]; }
+    XJPlotArray& GetPlotArray() { return m_plots; }
+    int FindPlotIndex(int id) const;
+    XJPlot* FindPlot(int id);
+    const XJPlot* FindPlotConst(int id) const;
+    bool RemovePlot(int id);
+    bool RemovePlotObject(const XJPlot* plot);
+    void RemovePlotAt(int index);
+    void RemovePlotsFrom(int start);
+    // Every plot placed in the view's present viewport.
+    void UpdatePlotViewports();
+    // An opaque visible plot that covers the whole view hides the scene.
+    bool PlotHidesScene() const;
+    // Every visible plot; true when any was drawn.
+    bool DrawPlots(XJDrawContext* context);
+    // Whether the current frame set's data holds 2D plots (groups 125 and
+    // 126 are only taken then).
+    bool ArePlotGroupsAllowed() const;
+    // Groups 125, then 126, of a container; false with the error set.
+    bool ApplyPlotGroups(const XJPropertyGroup& parent);
+    bool GetPlotGroups(XJPropertyGroupAPI& parent);
+
+  private:
+    bool ApplyPlotGroup(const XJPropertyGroup& group);
+    bool ApplyCurveGroup(const XJPropertyGroup& group);
+    XJPlotArray m_plots;
 };
 
 #endif

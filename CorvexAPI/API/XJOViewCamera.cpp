@@ -40,6 +40,7 @@ int XJView::SetViewport(int x, int y, int width, int height)
     m_aiViewport[2] = width;
     m_aiViewport[3] = height;
     m_bViewportDirty = true;
+    UpdatePlotViewports();
     if (resized && width != 0 && height != 0)
     {
         // Keep the vertical extent, so a resize never zooms.

@@ -1,8 +1,9 @@
 // Drawing one frame of a view: guards, camera, lights, background, the
 // frame sets with their legends, the flipbook shortcut, the overlays (axis
 // crosses, navigation cube, view texts, logo, info box) and the border.
-// Stereo passes, the drop shadow and embedded plots have no classes here
-// yet; their steps are left out, which is what each does when switched off.
+// Embedded plots draw last, and an opaque one over the whole view hides
+// the scene. Stereo passes and the drop shadow have no classes here yet;
+// their steps are left out, which is what each does when switched off.
 #include "XJOView.h"
 
 #include "XJOBitmapFont.h"
@@ -232,12 +233,29 @@ bool XJView::DrawScene(XJDrawContext* context, bool interruptible, int* sceneMs)
         return false;
     XJFrameSet* frameSet = GetCurrentFrameSet();
     const XJBackground& background = m_viewSettings.GetBackground();
-    if (!frameSet || (frameSet->GetNumFrames() == 0 && !m_bDrawEmptyFrameSet))
+    const bool noScene = !frameSet || (frameSet->GetNumFrames() == 0 && !m_bDrawEmptyFrameSet);
+    if (noScene && GetNumPlots() == 0)
     {
-        // No embedded plots exist yet that could fill an empty view.
         context->Clear(&background.GetEmptyViewColor());
         return true;
     }
+    // Texts, logo and frame information unless a plot hides them; the
+    // plots over everything, then the view's viewport and projection again.
+    auto drawOverlays = [&](bool hidden)
+    {
+        if (!hidden)
+        {
+            m_viewTexts.Draw(*context);
+            if (m_logo.GetPosition() != XJViewLogo::kBehindModel)
+                m_logo.Draw(*context);
+            DrawFrameInfo(context);
+        }
+        if (DrawPlots(context))
+            SetupProjection(context, true);
+        if (m_bShowBorder)
+            DrawBorder(context);
+        return true;
+    };
 
     if (background.IsSingleColor())
     {
@@ -251,7 +269,9 @@ bool XJView::DrawScene(XJDrawContext* context, bool interruptible, int* sceneMs)
     if (m_logo.GetPosition() == XJViewLogo::kBehindModel)
         m_logo.Draw(*context);
 
-    // No plot can hide the scene yet, so a current frame set is drawn.
+    const bool hide = PlotHidesScene();
+    if (noScene || hide)
+        return drawOverlays(hide);
     m_pLighting->Apply(context);
     m_pLighting->ApplyLightSources(context, false);
     glPushMatrix();
@@ -306,14 +326,7 @@ bool XJView::DrawScene(XJDrawContext* context, bool interruptible, int* sceneMs)
         PopModelScale(context, normalizeWasOn);
     glPopMatrix();
     m_axisCross.DrawFixed(*context, textColor);
-
-    m_viewTexts.Draw(*context);
-    if (m_logo.GetPosition() != XJViewLogo::kBehindModel)
-        m_logo.Draw(*context);
-    DrawFrameInfo(context);
-    if (m_bShowBorder)
-        DrawBorder(context);
-    return true;
+    return drawOverlays(false);
 }
 
 bool XJView::SetTimeOfSynchronisedFrameSets(const XJFrameRef& ref, float time)

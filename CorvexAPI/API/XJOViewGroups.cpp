@@ -2,8 +2,7 @@
 // the values of the view, its view, render, draw and fog settings, info box,
 // axis crosses, logo and drop-shadow values, and the groups of its
 // background, navigation cube, navigation, view texts and light
-// configuration. Plot groups (125, 126) are passed over: the view has no
-// embedded plots, as when a frame set's data holds no 2D plots.
+// configuration. Plot groups (125, 126) are XJOPlotView.cpp's.
 #include "XJOView.h"
 
 #include "XJORGBImage.h"
@@ -613,6 +612,9 @@ bool XJView::ApplyAllPropertyGroups(const XJPropertyGroup& parent)
             ApplyPropertyGroup(*group);
         }
     }
+    // Embedded plots and then their curves, when the data holds 2D plots.
+    if (!ApplyPlotGroups(parent))
+        return false;
     return true;
 }
 
@@ -652,5 +654,5 @@ bool XJView::GetAllPropertyGroups(XJPropertyGroupAPI& parent)
         if (!light || !m_lightConfig->GetPropertyGroup(*light, m_iID))
             return false;
     }
-    return true;
+    return GetPlotGroups(parent);
 }

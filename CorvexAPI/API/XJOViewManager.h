@@ -159,12 +159,4 @@ class XJViewManager : public XJObject
     XJIntArray m_validated;
 };
 
-class XJPlotManager : public XJObject
-{
-  public:
-    XJPlotManager() : XJObject("XJPlotManager") {}
-    ~XJPlotManager() override {}
-    void ReleasePlotsFrom(int) {}
-};
-
 #endif

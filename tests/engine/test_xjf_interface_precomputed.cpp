@@ -19,6 +19,7 @@
 #include "XJOXJFStepBlocks.h"
 #include "XJOXJFTextureBlock.h"
 
+#include "XJFQuadModel.h"
 #include "XJFTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -33,22 +34,7 @@ using namespace XJFTestFiles;
 // A model of one quad (blocks 1 and 2) so that the file opens.
 bool WriteModel(XJFParser& parser)
 {
-    XJFNodeBlock nodes(&parser, 1);
-    const float xyz[12] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
-    XJFElementBlock elements(&parser, 2);
-    elements.SetNodeBlockID(1);
-    elements.SetPartID(1);
-    elements.SetNodeMapping(XJFElementBlock::kMapNodeIndices);
-    const int quad[4] = {0, 1, 2, 3};
-    const int ids[1] = {1};
-    XJFCorvexGeometryBlock geo(&parser, 1);
-    XJFGeometryStep* step = new XJFGeometryStep;
-    step->m_iStepNumber = 1;
-    step->m_iState = 1;
-    step->m_elementBlockIDs.Add(2);
-    return nodes.SetNodes(xyz, 4, nullptr) && nodes.WriteBlock() &&
-           elements.AddElements(XJET_Quad, quad, 1, ids, -1, -1) && elements.WriteBlock() &&
-           geo.AddStep(step) && geo.WriteBlock();
+    return XJFQuadModel::WriteQuadModel(parser);
 }
 
 // Two triangles over four nodes at height z, as node and face-set block id.
