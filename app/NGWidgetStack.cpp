@@ -6,6 +6,14 @@ NGWidgetStack::NGWidgetStack(QWidget* parent, const char* name) : QStackedWidget
         setObjectName(QString::fromLatin1(name));
 }
 
+NGWidgetStack::~NGWidgetStack()
+{
+    // The pages die with the base widget, after this part of the stack.
+    for (const auto& entry : m_ids)
+        disconnect(entry.first, &QObject::destroyed, this, nullptr);
+    m_ids.clear();
+}
+
 void NGWidgetStack::AddWidget(QWidget* widget, int id)
 {
     if (!widget)

@@ -12,6 +12,7 @@ class NGWidgetStack : public QStackedWidget
     Q_OBJECT
   public:
     NGWidgetStack(QWidget* parent, const char* name);
+    ~NGWidgetStack() override;
 
     void AddWidget(QWidget* widget, int id);
     QWidget* Widget(int id) const;
