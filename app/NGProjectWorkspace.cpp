@@ -322,6 +322,11 @@ void NGProjectWorkspace::RemoveStalePages(NGWidgetStack* stack, const XJIntArray
     }
 }
 
+void NGProjectWorkspace::ResetPageChangeSeen()
+{
+    ng_project_workspace::g_bPageChangeSeen = false;
+}
+
 void NGProjectWorkspace::slotCurrentPageChanged()
 {
     using namespace ng_project_workspace;

@@ -64,6 +64,8 @@ class NGProjectWorkspace : public NGProjWorkspace_base
     XJString GetHelpPage() const { return XJString("workspace_window.html"); }
     bool NeedsRefresh() const { return m_bNeedsRefresh; }
     const XJIntArray& GetViewCaseIDs() const { return m_aiViewCaseIDs; }
+    // Forget the page changes seen so far, as at the start of the process.
+    static void ResetPageChangeSeen();
 
   public slots:
     virtual void slotCurrentPageChanged();
