@@ -179,23 +179,28 @@ void NGListView::SortBySortKey()
 
 void NGListView::AutoExpand()
 {
-    const int rowHeight = std::max(1, fontMetrics().height() + 2);
-    const int capacity = viewport()->height() / rowHeight;
-    int visibleRows = 0;
+    if (topLevelItemCount() == 0)
+        return;
+    const int rowHeight = visualItemRect(topLevelItem(0)).height();
+    if (rowHeight < 1)
+        return;
+    int shownRows = 0;
     std::vector<QTreeWidgetItem*> candidates;
     ng_list_view::ForEachItem(this, [&](QTreeWidgetItem* it, int) {
         bool shown = true;
         for (QTreeWidgetItem* p = it->parent(); p && shown; p = p->parent())
             shown = p->isExpanded();
-        if (!shown)
-            return;
-        ++visibleRows;
+        if (shown)
+            ++shownRows;
         NGListViewItem* item = Item(it);
         if (item && !it->isExpanded() && it->childCount() > 0 && !item->IsUserTouched())
             candidates.push_back(it);
     });
-    if (visibleRows > capacity)
+    const int fit = viewport()->height() / rowHeight;
+    if (shownRows >= fit)
         return;
+    // Shallowest first, then the one with fewer children; ties keep the
+    // tree's order.
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](QTreeWidgetItem* a, QTreeWidgetItem* b) {
                          const int da = Item(a)->GetDepth(), db = Item(b)->GetDepth();
@@ -204,10 +209,10 @@ void NGListView::AutoExpand()
     m_bAutoExpanding = true;
     for (QTreeWidgetItem* it : candidates)
     {
-        if (visibleRows + it->childCount() > capacity)
+        if (shownRows >= fit || it->childCount() > fit - shownRows)
             break;
         it->setExpanded(true);
-        visibleRows += it->childCount();
+        shownRows += it->childCount();
     }
     m_bAutoExpanding = false;
 }

@@ -170,6 +170,34 @@ TEST(WorkspaceResultsTree, IconsAndMarksFollowTheCase)
     EXPECT_EQ(tree.FindResultItem(0, 11)->GetIconKind(), NGResultItem::kContourLinesIcon);
 }
 
+TEST(WorkspaceResultsTree, AutoExpandOpensUntouchedGroupsThatFit)
+{
+    APP_TEST_REQUIRE_APP();
+    auto meta = ScalarMeta();
+    Tree tree(meta.get());
+    tree.FillResults(meta.get());
+    workspace_recorder::Paint(&tree);
+    QTreeWidgetItem* scalars = tree.topLevelItem(0);
+    QTreeWidgetItem* displacements = tree.topLevelItem(1);
+    tree.AutoExpand();
+    EXPECT_TRUE(scalars->isExpanded());
+    EXPECT_TRUE(displacements->isExpanded());
+    EXPECT_TRUE(scalars->child(0)->isExpanded()) << "Stress fits too";
+    EXPECT_FALSE(NGListView::Item(scalars)->IsUserTouched()) << "opened by the tree, not the user";
+    // What the user closed stays closed.
+    scalars->setExpanded(false);
+    tree.AutoExpand();
+    EXPECT_FALSE(scalars->isExpanded());
+    EXPECT_TRUE(NGListView::Item(scalars)->IsUserTouched());
+    // A view too low for the children opens nothing.
+    NGListViewResultsSelection low(-1, nullptr, "pLow");
+    low.FillResults(meta.get());
+    low.resize(300, 40);
+    workspace_recorder::Paint(&low);
+    low.AutoExpand();
+    EXPECT_FALSE(low.topLevelItem(0)->isExpanded());
+}
+
 TEST(WorkspaceResultsTree, MenusAndDoubleClicksRunResultCommands)
 {
     APP_TEST_REQUIRE_APP();
