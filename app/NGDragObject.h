@@ -29,9 +29,11 @@ class NGDragView : public NGDragObject
     Q_OBJECT
   public:
     static const char* const kMimeType;
-    NGDragView(int id, const XJString& name)
-        : NGDragObject(kMimeType, id, name, "pDragView") {}
-    static bool CanDecode(const QMimeData* data) { return NGDragObject::CanDecode(data, kMimeType); }
+    NGDragView(int id, const XJString& name) : NGDragObject(kMimeType, id, name, "pDragView") {}
+    static bool CanDecode(const QMimeData* data)
+    {
+        return NGDragObject::CanDecode(data, kMimeType);
+    }
     static bool Decode(const QMimeData* data, int* id, XJString* name)
     {
         return NGDragObject::Decode(data, kMimeType, id, name);
@@ -43,9 +45,11 @@ class NGDragCase : public NGDragObject
     Q_OBJECT
   public:
     static const char* const kMimeType;
-    NGDragCase(int id, const XJString& name)
-        : NGDragObject(kMimeType, id, name, "pDragCase") {}
-    static bool CanDecode(const QMimeData* data) { return NGDragObject::CanDecode(data, kMimeType); }
+    NGDragCase(int id, const XJString& name) : NGDragObject(kMimeType, id, name, "pDragCase") {}
+    static bool CanDecode(const QMimeData* data)
+    {
+        return NGDragObject::CanDecode(data, kMimeType);
+    }
     static bool Decode(const QMimeData* data, int* id, XJString* name)
     {
         return NGDragObject::Decode(data, kMimeType, id, name);
@@ -58,8 +62,13 @@ class NGDragDatabase : public NGDragObject
   public:
     static const char* const kMimeType;
     NGDragDatabase(int id, const XJString& name)
-        : NGDragObject(kMimeType, id, name, "pDragDatabase") {}
-    static bool CanDecode(const QMimeData* data) { return NGDragObject::CanDecode(data, kMimeType); }
+        : NGDragObject(kMimeType, id, name, "pDragDatabase")
+    {
+    }
+    static bool CanDecode(const QMimeData* data)
+    {
+        return NGDragObject::CanDecode(data, kMimeType);
+    }
     static bool Decode(const QMimeData* data, int* id, XJString* name)
     {
         return NGDragObject::Decode(data, kMimeType, id, name);

@@ -55,7 +55,8 @@ bool NGListViewItem::operator<(const QTreeWidgetItem& other) const
     return QTreeWidgetItem::operator<(other);
 }
 
-NGListView::NGListView(QWidget* parent, const char* name) : QTreeWidget(parent), m_bAutoExpanding(false)
+NGListView::NGListView(QWidget* parent, const char* name)
+    : QTreeWidget(parent), m_bAutoExpanding(false)
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
@@ -116,29 +117,33 @@ template <class F> void ForEachItem(QTreeWidget* tree, F&& f)
 
 void NGListView::MarkStale(int depth, bool fromDepth)
 {
-    ng_list_view::ForEachItem(this, [&](QTreeWidgetItem* it, int d) {
-        if (NGListViewItem* item = Item(it))
-            if (depth < 0 || d == depth || (fromDepth && d > depth))
-                item->SetStale(true);
-    });
+    ng_list_view::ForEachItem(this,
+                              [&](QTreeWidgetItem* it, int d)
+                              {
+                                  if (NGListViewItem* item = Item(it))
+                                      if (depth < 0 || d == depth || (fromDepth && d > depth))
+                                          item->SetStale(true);
+                              });
 }
 
 int NGListView::DeleteStaleItems()
 {
     std::vector<QTreeWidgetItem*> stale;
     // Parents first: a stale parent takes its children with it.
-    ng_list_view::ForEachItem(this, [&](QTreeWidgetItem* it, int) {
-        NGListViewItem* item = Item(it);
-        if (!item || !item->IsStale())
-            return;
-        for (QTreeWidgetItem* p = it->parent(); p; p = p->parent())
-        {
-            NGListViewItem* pi = Item(p);
-            if (pi && pi->IsStale())
-                return;
-        }
-        stale.push_back(it);
-    });
+    ng_list_view::ForEachItem(this,
+                              [&](QTreeWidgetItem* it, int)
+                              {
+                                  NGListViewItem* item = Item(it);
+                                  if (!item || !item->IsStale())
+                                      return;
+                                  for (QTreeWidgetItem* p = it->parent(); p; p = p->parent())
+                                  {
+                                      NGListViewItem* pi = Item(p);
+                                      if (pi && pi->IsStale())
+                                          return;
+                                  }
+                                  stale.push_back(it);
+                              });
     for (QTreeWidgetItem* it : stale)
         delete it;
     return static_cast<int>(stale.size());
@@ -186,23 +191,27 @@ void NGListView::AutoExpand()
         return;
     int shownRows = 0;
     std::vector<QTreeWidgetItem*> candidates;
-    ng_list_view::ForEachItem(this, [&](QTreeWidgetItem* it, int) {
-        bool shown = true;
-        for (QTreeWidgetItem* p = it->parent(); p && shown; p = p->parent())
-            shown = p->isExpanded();
-        if (shown)
-            ++shownRows;
-        NGListViewItem* item = Item(it);
-        if (item && !it->isExpanded() && it->childCount() > 0 && !item->IsUserTouched())
-            candidates.push_back(it);
-    });
+    ng_list_view::ForEachItem(
+        this,
+        [&](QTreeWidgetItem* it, int)
+        {
+            bool shown = true;
+            for (QTreeWidgetItem* p = it->parent(); p && shown; p = p->parent())
+                shown = p->isExpanded();
+            if (shown)
+                ++shownRows;
+            NGListViewItem* item = Item(it);
+            if (item && !it->isExpanded() && it->childCount() > 0 && !item->IsUserTouched())
+                candidates.push_back(it);
+        });
     const int fit = viewport()->height() / rowHeight;
     if (shownRows >= fit)
         return;
     // Shallowest first, then the one with fewer children; ties keep the
     // tree's order.
     std::stable_sort(candidates.begin(), candidates.end(),
-                     [](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+                     [](QTreeWidgetItem* a, QTreeWidgetItem* b)
+                     {
                          const int da = Item(a)->GetDepth(), db = Item(b)->GetDepth();
                          return da != db ? da < db : a->childCount() < b->childCount();
                      });

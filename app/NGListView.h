@@ -58,7 +58,10 @@ class NGListView : public QTreeWidget
     NGListView(QWidget* parent, const char* name);
     ~NGListView() override;
 
-    static NGListViewItem* Item(QTreeWidgetItem* item) { return dynamic_cast<NGListViewItem*>(item); }
+    static NGListViewItem* Item(QTreeWidgetItem* item)
+    {
+        return dynamic_cast<NGListViewItem*>(item);
+    }
     // The top-level ancestor; null for a top-level item.
     static NGListViewItem* GetTopLevelParent(QTreeWidgetItem* item);
     // The child of parent (the top level when null) with the id.

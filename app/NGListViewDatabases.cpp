@@ -12,7 +12,8 @@
 
 #include <algorithm>
 
-NGListViewDatabases::NGListViewDatabases(QWidget* parent, const char* name) : NGListView(parent, name)
+NGListViewDatabases::NGListViewDatabases(QWidget* parent, const char* name)
+    : NGListView(parent, name)
 {
     setColumnCount(2);
     setHeaderLabels(QStringList() << QStringLiteral("Name") << QStringLiteral("Path"));
@@ -54,9 +55,10 @@ void NGListViewDatabases::Refresh()
     int rows = 0;
     for (int i = 0; i < topLevelItemCount(); ++i)
         rows += std::max(1, visualItemRect(topLevelItem(i)).height());
-    const int last = topLevelItemCount() > 0
-                         ? std::max(1, visualItemRect(topLevelItem(topLevelItemCount() - 1)).height())
-                         : 16;
+    const int last =
+        topLevelItemCount() > 0
+            ? std::max(1, visualItemRect(topLevelItem(topLevelItemCount() - 1)).height())
+            : 16;
     rows = std::min(90, std::max(rows, 3 * last));
     setMaximumHeight(2 * frameWidth() + rows);
     updateGeometry();
@@ -66,7 +68,8 @@ NGDragObject* NGListViewDatabases::dragObject()
 {
     NGListViewItem* item = Item(currentItem());
     XJDatabase* database =
-        item ? NGListViewGlobalObjects::FindDatabaseByID(NGGetDataManager(), item->GetID()) : nullptr;
+        item ? NGListViewGlobalObjects::FindDatabaseByID(NGGetDataManager(), item->GetID())
+             : nullptr;
     return database ? new NGDragDatabase(database->GetID(), database->GetName()) : nullptr;
 }
 

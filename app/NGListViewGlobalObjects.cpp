@@ -264,7 +264,8 @@ void NGListViewGlobalObjects::FillViewsMenu(QMenu* menu, NGListViewItem* item)
     using namespace ng_list_view_global_objects;
     if (!item)
     {
-        AddAction(menu, tr("&New View"), [] { NGWorkspaceCommands::Run("view new", XJString("")); });
+        AddAction(menu, tr("&New View"),
+                  [] { NGWorkspaceCommands::Run("view new", XJString("")); });
         return;
     }
     NGViewManager* views = NGGetAppViewManager();
@@ -294,16 +295,19 @@ void NGListViewGlobalObjects::FillViewsMenu(QMenu* menu, NGListViewItem* item)
         if (ShowsCase(view, viewCase->GetID()))
             continue;
         const bool superimposed = view->FindFrameSetIndex(viewCase->GetID()) > 0;
-        QAction* b = AddAction(additional, ToQ(viewCase->GetTitle()), [name, superimposed] {
-            NGWorkspaceCommands::Run(superimposed ? "view removeadditionalcase"
-                                                  : "view addadditionalcase",
-                                     name);
-        });
+        QAction* b = AddAction(
+            additional, ToQ(viewCase->GetTitle()),
+            [name, superimposed]
+            {
+                NGWorkspaceCommands::Run(
+                    superimposed ? "view removeadditionalcase" : "view addadditionalcase", name);
+            });
         b->setCheckable(true);
         b->setChecked(superimposed);
     }
     menu->addSeparator();
-    AddAction(menu, tr("&Delete View"), [title] { NGWorkspaceCommands::Run("view delete", title); });
+    AddAction(menu, tr("&Delete View"),
+              [title] { NGWorkspaceCommands::Run("view delete", title); });
 }
 
 void NGListViewGlobalObjects::FillCasesMenu(QMenu* menu, NGListViewItem* item)
@@ -311,7 +315,8 @@ void NGListViewGlobalObjects::FillCasesMenu(QMenu* menu, NGListViewItem* item)
     using namespace ng_list_view_global_objects;
     if (!item)
     {
-        AddAction(menu, tr("&New Case"), [] { NGWorkspaceCommands::Run("case new", XJString("")); });
+        AddAction(menu, tr("&New Case"),
+                  [] { NGWorkspaceCommands::Run("case new", XJString("")); });
         return;
     }
     NGViewCase* viewCase = FindCase(item->GetID());
@@ -334,17 +339,21 @@ void NGListViewGlobalObjects::FillCasesMenu(QMenu* menu, NGListViewItem* item)
     activate->setEnabled(shown);
     menu->addSeparator();
     const bool hasCurrent = views && views->GetCurrentView() != nullptr;
-    QAction* toActive = AddAction(menu, tr("Assign To A&ctive View"), [name, caseID] {
-        NGWorkspaceCommands::Run("view activeselect");
-        NGWorkspaceCommands::Run("view case", name);
-        SelectGlobal(NGGlobalOCManager::kViewCaseClass, caseID);
-    });
+    QAction* toActive = AddAction(menu, tr("Assign To A&ctive View"),
+                                  [name, caseID]
+                                  {
+                                      NGWorkspaceCommands::Run("view activeselect");
+                                      NGWorkspaceCommands::Run("view case", name);
+                                      SelectGlobal(NGGlobalOCManager::kViewCaseClass, caseID);
+                                  });
     toActive->setEnabled(numViews >= 1 && hasCurrent);
-    QAction* toAll = AddAction(menu, tr("Assign To A&ll Views"), [name] {
-        NGViewManager* v = NGGetAppViewManager();
-        if (v && v->GetCurrentView())
-            NGWorkspaceCommands::Run("view case", name, true);
-    });
+    QAction* toAll = AddAction(menu, tr("Assign To A&ll Views"),
+                               [name]
+                               {
+                                   NGViewManager* v = NGGetAppViewManager();
+                                   if (v && v->GetCurrentView())
+                                       NGWorkspaceCommands::Run("view case", name, true);
+                               });
     toAll->setEnabled(numViews >= 1);
     QMenu* toView = menu->addMenu(tr("Assign To &View"));
     toView->setEnabled(numViews >= 1);
@@ -354,11 +363,13 @@ void NGListViewGlobalObjects::FillCasesMenu(QMenu* menu, NGListViewItem* item)
         if (!view)
             continue;
         const int viewID = view->GetID();
-        QAction* a = AddAction(toView, ToQ(view->GetTitle()), [name, caseID, viewID] {
-            SelectGlobal(NGGlobalOCManager::kViewClass, viewID);
-            NGWorkspaceCommands::Run("view case", name);
-            SelectGlobal(NGGlobalOCManager::kViewCaseClass, caseID);
-        });
+        QAction* a = AddAction(toView, ToQ(view->GetTitle()),
+                               [name, caseID, viewID]
+                               {
+                                   SelectGlobal(NGGlobalOCManager::kViewClass, viewID);
+                                   NGWorkspaceCommands::Run("view case", name);
+                                   SelectGlobal(NGGlobalOCManager::kViewCaseClass, caseID);
+                               });
         a->setCheckable(true);
         a->setChecked(ShowsCase(view, caseID));
     }
@@ -390,11 +401,13 @@ void NGListViewGlobalObjects::FillPlotsMenu(QMenu* menu, NGListViewItem* item)
         return;
     }
     const XJString name(item->text(0).toLatin1().constData());
-    AddAction(menu, tr("Activate Plot"), [name] {
-        NGWorkspaceCommands::Run("plot activate", name);
-        if (NGUILink* link = NGGetUILink())
-            link->ShowProjectWorkspacePage(2);
-    });
+    AddAction(menu, tr("Activate Plot"),
+              [name]
+              {
+                  NGWorkspaceCommands::Run("plot activate", name);
+                  if (NGUILink* link = NGGetUILink())
+                      link->ShowProjectWorkspacePage(2);
+              });
     menu->addSeparator();
     AddAction(menu, tr("Delete Plot"), [name] { NGWorkspaceCommands::Run("plot delete", name); });
     // The plot export dialog comes with the plots; until then the entry

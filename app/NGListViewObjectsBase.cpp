@@ -91,7 +91,8 @@ void NGListViewObjectsBase::UpdateObjectItems()
     for (int i = 0; i < m_pManager->GetNumObjectClasses(); ++i)
     {
         NGObjectClass* objectClass = m_pManager->GetObjectClass(i);
-        NGListViewItem* group = objectClass ? FindChildByID(nullptr, objectClass->GetTypeID()) : nullptr;
+        NGListViewItem* group =
+            objectClass ? FindChildByID(nullptr, objectClass->GetTypeID()) : nullptr;
         if (!group)
             continue;
         XJIntArray order;
@@ -137,12 +138,14 @@ void NGListViewObjectsBase::UpdateSelection()
     for (int i = 0; i < m_pManager->GetNumObjectClasses(); ++i)
     {
         NGObjectClass* objectClass = m_pManager->GetObjectClass(i);
-        NGListViewItem* group = objectClass ? FindChildByID(nullptr, objectClass->GetTypeID()) : nullptr;
+        NGListViewItem* group =
+            objectClass ? FindChildByID(nullptr, objectClass->GetTypeID()) : nullptr;
         if (!group)
             continue;
         for (int k = 0; k < objectClass->GetNumPropertiesObjects(); ++k)
         {
-            NGListViewItem* item = FindChildByID(group, objectClass->GetPropertiesObject(k)->GetID());
+            NGListViewItem* item =
+                FindChildByID(group, objectClass->GetPropertiesObject(k)->GetID());
             const bool selected = objectClass->GetPropertiesObject(k)->IsSelected();
             if (item && item->isSelected() != selected)
                 item->setSelected(selected);
@@ -170,7 +173,8 @@ NGPropertiesObject* NGListViewObjectsBase::GetPropertiesObject(QTreeWidgetItem* 
     if (!row || !item->parent())
         return nullptr;
     NGObjectClass* objectClass = GetGroupClass(item);
-    NGPropertiesObject* object = objectClass ? objectClass->FindPropertiesObject(row->GetID()) : nullptr;
+    NGPropertiesObject* object =
+        objectClass ? objectClass->FindPropertiesObject(row->GetID()) : nullptr;
     if (object && classType)
         *classType = objectClass->GetTypeID();
     return object;

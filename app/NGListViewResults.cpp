@@ -62,14 +62,16 @@ QIcon MakeIcon(int icon, int size)
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     const QRectF box(1, 1, size - 2, size - 2);
-    auto fringes = [&](const QRectF& r) {
+    auto fringes = [&](const QRectF& r)
+    {
         QLinearGradient g(r.topLeft(), r.bottomLeft());
         g.setColorAt(0, Qt::red);
         g.setColorAt(0.5, Qt::green);
         g.setColorAt(1, Qt::blue);
         p.fillRect(r, g);
     };
-    auto contours = [&](const QRectF& r) {
+    auto contours = [&](const QRectF& r)
+    {
         p.setPen(QPen(Qt::black, 1));
         for (int i = 1; i <= 3; ++i)
         {
@@ -236,7 +238,8 @@ void NGListViewResultsBase::AddResultItems(int kind, const XJDatabaseMetaData* m
         }
     }
     // Only leaves can be chosen.
-    auto mark = [](QTreeWidgetItem* item, auto& self) -> void {
+    auto mark = [](QTreeWidgetItem* item, auto& self) -> void
+    {
         if (item->childCount() > 0)
             item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
         else
@@ -328,7 +331,8 @@ bool NGListViewResultsBase::ReadCaseUse(NGCaseResultUse& use) const
         for (int i = 0; i < m->GetNumIsoSurfaces(); ++i)
         {
             NGCaseResultUse::Derived d;
-            d.name = DerivedName(viewCase, 64, m->GetIsoSurface(i)->GetID(), m->GetIsoSurfaceName(i));
+            d.name =
+                DerivedName(viewCase, 64, m->GetIsoSurface(i)->GetID(), m->GetIsoSurfaceName(i));
             d.mapScalar = m->GetMapScalarResultID(i).resultID;
             d.mapVector = m->GetMapVectorResultID(i).resultID;
             d.computeScalar = m->GetIsoScalarResultID(i).resultID;
@@ -342,7 +346,8 @@ bool NGListViewResultsBase::ReadCaseUse(NGCaseResultUse& use) const
         for (int i = 0; i < m->GetNumIsoVolumes(); ++i)
         {
             NGCaseResultUse::Derived d;
-            d.name = DerivedName(viewCase, 8192, m->GetIsoVolume(i)->GetID(), m->GetIsoVolumeName(i));
+            d.name =
+                DerivedName(viewCase, 8192, m->GetIsoVolume(i)->GetID(), m->GetIsoVolumeName(i));
             d.mapScalar = m->GetMapScalarResultID(i).resultID;
             d.mapVector = m->GetMapVectorResultID(i).resultID;
             d.computeScalar = m->GetIsoScalarResultID(i).resultID;
@@ -460,7 +465,8 @@ void NGListViewResults::slotClicked(QTreeWidgetItem* item)
     static const int classTypes[3] = {1, 2, 4};
     NGViewCase* viewCase = FindCase(m_iViewCaseID);
     NGObjectClassManager* classes = viewCase ? viewCase->GetOCManager() : nullptr;
-    NGObjectClass* objectClass = classes ? classes->FindByType(classTypes[row->GetKind()]) : nullptr;
+    NGObjectClass* objectClass =
+        classes ? classes->FindByType(classTypes[row->GetKind()]) : nullptr;
     if (objectClass && objectClass->FindPropertiesObject(row->GetID()))
         objectClass->SelectObjectByID(row->GetID(), false);
 }
@@ -475,7 +481,8 @@ void NGListViewResults::slotDoubleClicked(QTreeWidgetItem* item)
     const XJDataResultInfo* info = GetResultInfo(use.metaData, row);
     if (!info)
         return;
-    static const char* const commands[3] = {"result fringes", "result vector", "result displacement"};
+    static const char* const commands[3] = {"result fringes", "result vector",
+                                            "result displacement"};
     NGWorkspaceCommands::Run(commands[row->GetKind()], info->m_sName);
 }
 
@@ -521,21 +528,23 @@ QMenu* NGListViewResults::AddDerivedMenu(QMenu* menu, const DerivedMenu& spec, i
     for (size_t k = 0; k < list.size(); ++k)
     {
         const NGCaseResultUse::Derived& d = list[k];
-        const int used = spec.tickField == 0 ? d.mapScalar : spec.tickField == 1 ? d.mapVector
-                                                                               : d.computeScalar;
+        const int used = spec.tickField == 0   ? d.mapScalar
+                         : spec.tickField == 1 ? d.mapVector
+                                               : d.computeScalar;
         const bool ticked = resultID >= 0 && used == resultID;
         const XJString name = d.name;
-        QAction* a = AddAction(sub, ng_list_view_results::ToQ(name),
-                               (spec.category << 26) + static_cast<int>(k),
-                               [kind, property, name, ticked, quoted] {
-                                   NGObjectClass* c = NGGetViewCaseObjectClass(kind);
-                                   if (!c)
-                                       return;
-                                   XJStringArray names;
-                                   names.Add(name);
-                                   c->SelectObjectsByNames(names, false, false);
-                                   c->SetPropertyFromText(property, ticked ? XJString("none") : quoted, 0);
-                               });
+        QAction* a = AddAction(
+            sub, ng_list_view_results::ToQ(name), (spec.category << 26) + static_cast<int>(k),
+            [kind, property, name, ticked, quoted]
+            {
+                NGObjectClass* c = NGGetViewCaseObjectClass(kind);
+                if (!c)
+                    return;
+                XJStringArray names;
+                names.Add(name);
+                c->SelectObjectsByNames(names, false, false);
+                c->SetPropertyFromText(property, ticked ? XJString("none") : quoted, 0);
+            });
         a->setCheckable(true);
         a->setChecked(ticked);
     }
@@ -545,12 +554,14 @@ QMenu* NGListViewResults::AddDerivedMenu(QMenu* menu, const DerivedMenu& spec, i
             sub->addSeparator();
         const char* command = spec.newCommand;
         const std::vector<int> properties = spec.newProperties;
-        AddAction(sub, tr("New"), ((spec.category + 1) << 26), [kind, command, properties, quoted] {
-            NGWorkspaceCommands::Run(command, XJString(""));
-            if (NGObjectClass* c = NGGetViewCaseObjectClass(kind))
-                for (int property : properties)
-                    c->SetPropertyFromText(property, quoted, 0);
-        });
+        AddAction(sub, tr("New"), ((spec.category + 1) << 26),
+                  [kind, command, properties, quoted]
+                  {
+                      NGWorkspaceCommands::Run(command, XJString(""));
+                      if (NGObjectClass* c = NGGetViewCaseObjectClass(kind))
+                          for (int property : properties)
+                              c->SetPropertyFromText(property, quoted, 0);
+                  });
     }
     return sub;
 }
@@ -576,58 +587,77 @@ QMenu* NGListViewResults::CreateContextMenu(QTreeWidgetItem* item)
     if (row->GetKind() == NGResultItem::kScalar)
     {
         const bool fringes = use.fringeID == id;
-        QAction* a = AddAction(menu, tr("Show as Filled Contours"), 0, [fringes, name, none] {
-            NGWorkspaceCommands::Run("result fringes", fringes ? none : name);
-        });
+        QAction* a =
+            AddAction(menu, tr("Show as Filled Contours"), 0,
+                      [fringes, name, none]
+                      { NGWorkspaceCommands::Run("result fringes", fringes ? none : name); });
         a->setIcon(MakeIcon(NGResultItem::kFringesIcon, 16));
         a->setCheckable(true);
         a->setChecked(fringes);
         const bool contours = use.contourID == id;
-        a = AddAction(menu, tr("Show as Contour Lines"), 1, [contours, name, none] {
-            NGWorkspaceCommands::Run("result contourlines", contours ? none : name);
-        });
+        a = AddAction(menu, tr("Show as Contour Lines"), 1,
+                      [contours, name, none]
+                      { NGWorkspaceCommands::Run("result contourlines", contours ? none : name); });
         a->setIcon(MakeIcon(NGResultItem::kContourLinesIcon, 16));
         a->setCheckable(true);
         a->setChecked(contours);
-        AddDerivedMenu(menu, {"Show on Cutting plane", &use.cutPlanes, 2, 0, 32, 214, "cutplane new", {214}}, id, quoted);
-        AddDerivedMenu(menu, {"Compute Iso Surfaces", &use.isoSurfaces, 6, 2, 64, 152, "isosurface new", {152, 154}}, id, quoted);
-        AddDerivedMenu(menu, {"Show on Iso Surface", &use.isoSurfaces, 4, 0, 64, 154, nullptr, {}}, id, quoted)
+        AddDerivedMenu(
+            menu, {"Show on Cutting plane", &use.cutPlanes, 2, 0, 32, 214, "cutplane new", {214}},
+            id, quoted);
+        AddDerivedMenu(
+            menu,
+            {"Compute Iso Surfaces", &use.isoSurfaces, 6, 2, 64, 152, "isosurface new", {152, 154}},
+            id, quoted);
+        AddDerivedMenu(menu, {"Show on Iso Surface", &use.isoSurfaces, 4, 0, 64, 154, nullptr, {}},
+                       id, quoted)
             ->setEnabled(!use.isoSurfaces.empty());
-        AddDerivedMenu(menu, {"Compute Iso Volume", &use.isoVolumes, 10, 2, 8192, 178, "isovolume new", {178, 179}}, id, quoted);
-        AddDerivedMenu(menu, {"Show on Iso Volume", &use.isoVolumes, 8, 0, 8192, 179, nullptr, {}}, id, quoted)
+        AddDerivedMenu(
+            menu,
+            {"Compute Iso Volume", &use.isoVolumes, 10, 2, 8192, 178, "isovolume new", {178, 179}},
+            id, quoted);
+        AddDerivedMenu(menu, {"Show on Iso Volume", &use.isoVolumes, 8, 0, 8192, 179, nullptr, {}},
+                       id, quoted)
             ->setEnabled(!use.isoVolumes.empty());
     }
     else if (row->GetKind() == NGResultItem::kVector)
     {
         const std::vector<int>& shown = use.shownVectors;
         const bool only = shown.size() == 1 && shown[0] == id;
-        QAction* a = AddAction(menu, tr("Show as Vectors"), 0, [only, name] {
-            NGWorkspaceCommands::Run(only ? "result deletevector" : "result vector", name);
-        });
+        QAction* a = AddAction(
+            menu, tr("Show as Vectors"), 0,
+            [only, name]
+            { NGWorkspaceCommands::Run(only ? "result deletevector" : "result vector", name); });
         a->setIcon(MakeIcon(NGResultItem::kVectorsIcon, 16));
         a->setCheckable(true);
         a->setChecked(only);
         if (!shown.empty() && !only)
         {
             const bool held = Contains(shown, id);
-            a = AddAction(menu, tr("Show as Vectors (add)"), 1, [held, name] {
-                NGWorkspaceCommands::Run(held ? "result deletevector" : "result addvector", name);
-            });
+            a = AddAction(menu, tr("Show as Vectors (add)"), 1,
+                          [held, name] {
+                              NGWorkspaceCommands::Run(
+                                  held ? "result deletevector" : "result addvector", name);
+                          });
             a->setIcon(MakeIcon(NGResultItem::kVectorsIcon, 16));
             a->setCheckable(true);
             a->setChecked(held);
         }
-        AddDerivedMenu(menu, {"Show on Cutting plane", &use.cutPlanes, 2, 1, 32, 216, "cutplane new", {216}}, id, quoted);
-        AddDerivedMenu(menu, {"Show on Iso Surface", &use.isoSurfaces, 4, 1, 64, 156, nullptr, {}}, id, quoted)
+        AddDerivedMenu(
+            menu, {"Show on Cutting plane", &use.cutPlanes, 2, 1, 32, 216, "cutplane new", {216}},
+            id, quoted);
+        AddDerivedMenu(menu, {"Show on Iso Surface", &use.isoSurfaces, 4, 1, 64, 156, nullptr, {}},
+                       id, quoted)
             ->setEnabled(!use.isoSurfaces.empty());
-        AddDerivedMenu(menu, {"Show on Iso Volume", &use.isoVolumes, 8, 1, 8192, 180, nullptr, {}}, id, quoted);
+        AddDerivedMenu(menu, {"Show on Iso Volume", &use.isoVolumes, 8, 1, 8192, 180, nullptr, {}},
+                       id, quoted);
     }
     else if (row->GetKind() == NGResultItem::kDisplacement)
     {
         const bool shown = use.displacementID == id;
-        QAction* a = AddAction(menu, tr("Show as Displacements"), 0, [shown, name, none] {
-            NGWorkspaceCommands::Run("result displacement", shown ? none : name);
-        });
+        QAction* a =
+            AddAction(menu, tr("Show as Displacements"), 0,
+                      [shown, name, none]
+                      { NGWorkspaceCommands::Run("result displacement", shown ? none : name); });
         a->setIcon(MakeIcon(NGResultItem::kDisplacementIcon, 16));
         a->setCheckable(true);
         a->setChecked(shown);

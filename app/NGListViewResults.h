@@ -84,8 +84,8 @@ class NGListViewResultsBase : public NGListView
 
     int GetViewCaseID() const { return m_iViewCaseID; }
     void FillResults(const XJDatabaseMetaData* metaData, const XJDataStateInfo* state = nullptr);
-    void AddResultItems(int kind, const XJDatabaseMetaData* metaData, const XJIntArray* ids = nullptr,
-                        NGListViewItem* parent = nullptr);
+    void AddResultItems(int kind, const XJDatabaseMetaData* metaData,
+                        const XJIntArray* ids = nullptr, NGListViewItem* parent = nullptr);
     void RequestIconUpdate();
     void MarkForRefresh() { RequestIconUpdate(); }
     bool IsIconUpdatePending() const { return m_bIconUpdatePending; }
@@ -101,7 +101,8 @@ class NGListViewResultsBase : public NGListView
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+    void drawBranches(QPainter* painter, const QRect& rect,
+                      const QModelIndex& index) const override;
 
     int m_iViewCaseID;
     std::map<int, NGResultItem*> m_maps[3];
@@ -145,7 +146,8 @@ class NGListViewResults : public NGListViewResultsBase
         const char* newCommand;
         std::vector<int> newProperties;
     };
-    QMenu* AddDerivedMenu(QMenu* menu, const DerivedMenu& spec, int resultID, const XJString& quoted);
+    QMenu* AddDerivedMenu(QMenu* menu, const DerivedMenu& spec, int resultID,
+                          const XJString& quoted);
     std::vector<std::pair<QAction*, std::function<void()>>> m_actions;
 };
 

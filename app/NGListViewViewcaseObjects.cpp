@@ -6,7 +6,8 @@
 
 #include "XJOFrameSetManager.h"
 
-NGListViewViewcaseObjects::NGListViewViewcaseObjects(int viewCaseID, QWidget* parent, const char* name)
+NGListViewViewcaseObjects::NGListViewViewcaseObjects(int viewCaseID, QWidget* parent,
+                                                     const char* name)
     : NGListViewObjectsBase(parent, name), m_iViewCaseID(viewCaseID)
 {
 }

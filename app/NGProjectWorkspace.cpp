@@ -75,7 +75,8 @@ NGProjWorkspace_base::NGProjWorkspace_base(QWidget* parent, const char* name, Qt
     m_pListViewDatabases = new NGListViewDatabases(WorkspaceTab, "m_pListViewDatabases");
     QLabel* objects = new QLabel(tr("Global objects:"), WorkspaceTab);
     objects->setObjectName(QStringLiteral("m_pGlobalObjectsLabel"));
-    m_pListViewGlobalObjects = new NGListViewGlobalObjects(WorkspaceTab, "m_pListViewGlobalObjects");
+    m_pListViewGlobalObjects =
+        new NGListViewGlobalObjects(WorkspaceTab, "m_pListViewGlobalObjects");
     ws->addWidget(files);
     ws->addWidget(m_pListViewDatabases);
     ws->addWidget(objects);
@@ -271,7 +272,8 @@ void NGProjectWorkspace::UpdateViewCaseCombos()
         views->GetShownViewCaseIDs(ids, false);
     const int n = ids.GetNumItems();
     const bool append = n != m_pComboViewCasesResults->count() ||
-                        n != m_pComboViewCasesObjects->count() || n != m_aiViewCaseIDs.GetNumItems();
+                        n != m_pComboViewCasesObjects->count() ||
+                        n != m_aiViewCaseIDs.GetNumItems();
     if (append)
     {
         m_pComboViewCasesResults->clear();

@@ -22,7 +22,8 @@ class NGProjWorkspace_base : public QWidget
 {
     Q_OBJECT
   public:
-    NGProjWorkspace_base(QWidget* parent, const char* name, Qt::WindowFlags flags = Qt::WindowFlags());
+    NGProjWorkspace_base(QWidget* parent, const char* name,
+                         Qt::WindowFlags flags = Qt::WindowFlags());
     ~NGProjWorkspace_base() override;
 
     QTabWidget* m_pTabWidget;
@@ -53,7 +54,8 @@ class NGProjectWorkspace : public NGProjWorkspace_base
         kResultsPage = 3,
         kObjectsPage = 4
     };
-    NGProjectWorkspace(QWidget* parent, const char* name, Qt::WindowFlags flags = Qt::WindowFlags());
+    NGProjectWorkspace(QWidget* parent, const char* name,
+                       Qt::WindowFlags flags = Qt::WindowFlags());
     ~NGProjectWorkspace() override;
 
     void Refresh();

@@ -33,6 +33,8 @@ void NGWSPagePlots_base::languageChange()
     m_pCurvesStatic->setText(tr("Curves:"));
 }
 
-NGWSPagePlots::NGWSPagePlots(QWidget* parent, const char* name) : NGWSPagePlots_base(parent, name) {}
+NGWSPagePlots::NGWSPagePlots(QWidget* parent, const char* name) : NGWSPagePlots_base(parent, name)
+{
+}
 
 NGWSPagePlots::~NGWSPagePlots() = default;

@@ -13,7 +13,8 @@ class NGWSPagePlots_base : public QWidget
 {
     Q_OBJECT
   public:
-    NGWSPagePlots_base(QWidget* parent, const char* name, Qt::WindowFlags flags = Qt::WindowFlags());
+    NGWSPagePlots_base(QWidget* parent, const char* name,
+                       Qt::WindowFlags flags = Qt::WindowFlags());
     ~NGWSPagePlots_base() override;
 
     QLabel* m_pPlotsStatic;

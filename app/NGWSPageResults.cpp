@@ -169,7 +169,8 @@ NGWSPageResults::NGWSPageResults(int viewCaseID, QWidget* parent, const char* na
     connect(m_pResultSectionCombo, QOverload<int>::of(&QComboBox::activated), this,
             &NGWSPageResults::slotChangedResultSection);
     connect(m_pSlider, &QSlider::valueChanged, this, &NGWSPageResults::slotChangedSlider);
-    connect(m_pAutoApplyCheckBox, &QCheckBox::toggled, this, &NGWSPageResults::slotChangedAutoApply);
+    connect(m_pAutoApplyCheckBox, &QCheckBox::toggled, this,
+            &NGWSPageResults::slotChangedAutoApply);
     connect(m_pApplyButton, &QPushButton::clicked, this, &NGWSPageResults::slotApplyChanges);
     m_pDefaultWidget = new QFrame(m_pResultsListStack);
     m_pDefaultWidget->setObjectName(QStringLiteral("m_pDefaultWidget"));
@@ -550,8 +551,8 @@ void NGWSPageResults::slotChangedResultSection(int index)
 {
     if (m_bUpdating || index < 0 || index >= m_pResultSectionCombo->count())
         return;
-    NGWorkspaceCommands::Run("result section",
-                             XJString(m_pResultSectionCombo->itemText(index).toLatin1().constData()));
+    NGWorkspaceCommands::Run(
+        "result section", XJString(m_pResultSectionCombo->itemText(index).toLatin1().constData()));
 }
 
 void NGWSPageResults::slotChangedAutoApply(bool on)

@@ -30,7 +30,8 @@ class NGWSPageResults_base : public QWidget
 {
     Q_OBJECT
   public:
-    NGWSPageResults_base(QWidget* parent, const char* name, Qt::WindowFlags flags = Qt::WindowFlags());
+    NGWSPageResults_base(QWidget* parent, const char* name,
+                         Qt::WindowFlags flags = Qt::WindowFlags());
     ~NGWSPageResults_base() override;
 
     QLabel* m_pL1Text;

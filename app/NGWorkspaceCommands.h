@@ -22,7 +22,10 @@ inline unsigned int Run(const char* command, const XJString& name, bool all = fa
 {
     return Run(command, &name, all);
 }
-inline unsigned int Run(const char* command) { return Run(command, nullptr, false); }
+inline unsigned int Run(const char* command)
+{
+    return Run(command, nullptr, false);
+}
 // "result autoapply" with on or off.
 unsigned int RunSwitch(const char* command, bool on);
 // The line a command gives in the log and to a recorder.

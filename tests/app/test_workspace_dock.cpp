@@ -106,7 +106,8 @@ TEST_F(Dock, WorkspacePageListsTheFilesAndObjects)
     Paint(workspace.get());
     Paint(workspace.get()); // the objects tree rebuilds at its own paint
     ASSERT_EQ(workspace->m_pListViewDatabases->topLevelItemCount(), 1);
-    EXPECT_EQ(workspace->m_pListViewDatabases->topLevelItem(0)->text(0), QStringLiteral("plate.xjf"));
+    EXPECT_EQ(workspace->m_pListViewDatabases->topLevelItem(0)->text(0),
+              QStringLiteral("plate.xjf"));
     NGListViewGlobalObjects* objects = workspace->m_pListViewGlobalObjects;
     objects->viewport()->repaint();
     ASSERT_EQ(objects->topLevelItemCount(), 3);
@@ -139,7 +140,8 @@ TEST_F(Dock, ResultsPageShowsTheActiveCasesResults)
     EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Von Mises stress"));
     // The combos list the cases shown in views; the active one is current.
     EXPECT_EQ(workspace->m_pComboViewCasesResults->count(), 4);
-    EXPECT_EQ(workspace->m_pComboViewCasesResults->currentText(), QStringLiteral("Case 1  [plate.xjf]"));
+    EXPECT_EQ(workspace->m_pComboViewCasesResults->currentText(),
+              QStringLiteral("Case 1  [plate.xjf]"));
     EXPECT_EQ(workspace->m_pComboViewCasesObjects->count(), 4);
     EXPECT_TRUE(recorder.lines.empty()) << "filling runs no command";
 

@@ -27,7 +27,10 @@ using workspace_recorder::Recorder;
 class CountingTree : public NGListViewGlobalObjects
 {
   public:
-    CountingTree() : NGListViewGlobalObjects(nullptr, "m_pListViewGlobalObjects") { resize(300, 400); }
+    CountingTree() : NGListViewGlobalObjects(nullptr, "m_pListViewGlobalObjects")
+    {
+        resize(300, 400);
+    }
     void Refresh() override
     {
         ++refreshes;
@@ -42,7 +45,8 @@ class CountingTree : public NGListViewGlobalObjects
     QAction* ExecMenu(QMenu* menu, const QPoint&) override
     {
         QAction* found = nullptr;
-        std::function<void(QMenu*)> walk = [&](QMenu* m) {
+        std::function<void(QMenu*)> walk = [&](QMenu* m)
+        {
             for (QAction* a : m->actions())
             {
                 if (a->menu())
@@ -130,7 +134,8 @@ class ObjectTrees : public app_test_env::CommandTest
     int DatabaseID()
     {
         XJDataManager* data = NGGetDataManager();
-        return data && data->GetDatabases().GetNumItems() > 0 ? data->GetDatabases()[0]->GetID() : -1;
+        return data && data->GetDatabases().GetNumItems() > 0 ? data->GetDatabases()[0]->GetID()
+                                                              : -1;
     }
 };
 
@@ -146,13 +151,12 @@ TEST(WorkspaceDragPayload, DecodesOnlyPayloadsThatNameTheirObject)
         bool ok;
         int id;
         const char* name;
-    } cases[] = {
-        {full, true, 7, "Case 1"},
-        {full.left(4), false, 7, ""},
-        {full.left(3), false, -1, ""},
-        {QByteArray(), false, -1, ""},
-        {full.left(5), true, 7, "C"}, // no terminating zero from a foreign writer
-    };
+    } cases[] =
+        {
+            {full, true, 7, "Case 1"},     {full.left(4), false, 7, ""},
+            {full.left(3), false, -1, ""}, {QByteArray(), false, -1, ""},
+            {full.left(5), true, 7, "C"}, // no terminating zero from a foreign writer
+        };
     for (const auto& c : cases)
     {
         int id = 99;
@@ -252,8 +256,10 @@ TEST_F(ObjectTrees, ActiveViewAndCaseAreBold)
     MakeTwoViews();
     CountingTree tree;
     Fill(&tree);
-    auto bold = [&](int type, const char* prefix) {
-        return (NGListView::Item(Row(&tree, type, prefix))->GetStyleFlags() & NGListViewItem::kBold) != 0;
+    auto bold = [&](int type, const char* prefix)
+    {
+        return (NGListView::Item(Row(&tree, type, prefix))->GetStyleFlags() &
+                NGListViewItem::kBold) != 0;
     };
     EXPECT_TRUE(bold(NGGlobalOCManager::kViewClass, "View 1"));
     EXPECT_FALSE(bold(NGGlobalOCManager::kViewClass, "View 2"));
@@ -298,7 +304,8 @@ TEST_F(ObjectTrees, DropsRunTheirCommands)
     Fill(&tree);
     const int dbID = DatabaseID();
     const int case1 = CaseID("Case 1"), case2 = CaseID("Case 2");
-    auto at = [&](int type, const char* prefix) {
+    auto at = [&](int type, const char* prefix)
+    {
         QTreeWidgetItem* row = prefix ? Row(&tree, type, prefix) : Group(&tree, type);
         return row ? tree.visualItemRect(row).center() : QPoint(-1, -1);
     };
@@ -317,21 +324,36 @@ TEST_F(ObjectTrees, DropsRunTheirCommands)
         {"case on another view", new NGDragCase(case1, XJString("Case 1")),
          NGGlobalOCManager::kViewClass, "View 2", true, true,
          Lines({"view activate \"View 2\"", "view case \"Case 1\""})},
-        {"database on a case shown in another view", new NGDragDatabase(dbID, XJString("plate.xjf")),
-         NGGlobalOCManager::kViewCaseClass, "Case 2", true, true,
-         Lines({"case activate \"Case 2\"", "case database \"plate.xjf\""})},
+        {"database on a case shown in another view",
+         new NGDragDatabase(dbID, XJString("plate.xjf")), NGGlobalOCManager::kViewCaseClass,
+         "Case 2", true, true, Lines({"case activate \"Case 2\"", "case database \"plate.xjf\""})},
         {"database on the active case", new NGDragDatabase(dbID, XJString("plate.xjf")),
          NGGlobalOCManager::kViewCaseClass, "Case 1", true, true,
          Lines({"case database \"plate.xjf\""})},
         {"database on another view", new NGDragDatabase(dbID, XJString("plate.xjf")),
          NGGlobalOCManager::kViewClass, "View 2", true, true,
          Lines({"view activate \"View 2\"", "case activeselect", "case database \"plate.xjf\""})},
-        {"view on a case", new NGDragView(0, XJString("View 1")),
-         NGGlobalOCManager::kViewCaseClass, "Case 1", true, false, {}},
-        {"database on the Cases group", new NGDragDatabase(dbID, XJString("plate.xjf")),
-         NGGlobalOCManager::kViewCaseClass, nullptr, true, false, {}},
-        {"from another program", new NGDragCase(case2, XJString("Case 2")),
-         NGGlobalOCManager::kViewClass, "View 1", false, false, {}},
+        {"view on a case",
+         new NGDragView(0, XJString("View 1")),
+         NGGlobalOCManager::kViewCaseClass,
+         "Case 1",
+         true,
+         false,
+         {}},
+        {"database on the Cases group",
+         new NGDragDatabase(dbID, XJString("plate.xjf")),
+         NGGlobalOCManager::kViewCaseClass,
+         nullptr,
+         true,
+         false,
+         {}},
+        {"from another program",
+         new NGDragCase(case2, XJString("Case 2")),
+         NGGlobalOCManager::kViewClass,
+         "View 1",
+         false,
+         false,
+         {}},
         {"payload of 4 bytes", nullptr, NGGlobalOCManager::kViewClass, "View 1", true, false, {}},
     };
     for (const auto& c : cases)
@@ -345,7 +367,8 @@ TEST_F(ObjectTrees, DropsRunTheirCommands)
         }
         Recorder recorder;
         const QPoint pos = at(c.targetType, c.target);
-        EXPECT_EQ(tree.HandleDrop(data.get(), pos, c.fromHere ? &tree : nullptr), c.accepted) << c.what;
+        EXPECT_EQ(tree.HandleDrop(data.get(), pos, c.fromHere ? &tree : nullptr), c.accepted)
+            << c.what;
         EXPECT_EQ(recorder.lines, c.commands) << c.what;
     }
 }
@@ -371,9 +394,12 @@ TEST_F(ObjectTrees, MenusAndDoubleClicksRunCommandsWithExactNames)
     } cases[] = {
         {NGGlobalOCManager::kViewClass, nullptr, "&New View", Lines({"view new \"\""})},
         {NGGlobalOCManager::kViewCaseClass, nullptr, "&New Case", Lines({"case new \"\""})},
-        {NGGlobalOCManager::kViewClass, "View 2", "Case 1  [plate.xjf]", Lines({"view case \"Case 1\""})},
-        {NGGlobalOCManager::kViewClass, "View 2", "&Delete View", Lines({"view delete \"View 2\""})},
-        {NGGlobalOCManager::kViewCaseClass, "Case 2", "plate.xjf", Lines({"case database \"plate.xjf\""})},
+        {NGGlobalOCManager::kViewClass, "View 2", "Case 1  [plate.xjf]",
+         Lines({"view case \"Case 1\""})},
+        {NGGlobalOCManager::kViewClass, "View 2", "&Delete View",
+         Lines({"view delete \"View 2\""})},
+        {NGGlobalOCManager::kViewCaseClass, "Case 2", "plate.xjf",
+         Lines({"case database \"plate.xjf\""})},
         {NGGlobalOCManager::kViewCaseClass, "Case 2", "Assign To A&ll Views",
          Lines({"view case \"Case 2\" all"})},
         {NGGlobalOCManager::kViewCaseClass, "Case 2", "Assign To A&ctive View",
@@ -391,7 +417,8 @@ TEST_F(ObjectTrees, MenusAndDoubleClicksRunCommandsWithExactNames)
         EXPECT_EQ(recorder.lines, c.commands) << c.entry;
     }
     // The view's own case carries the tick in "Assign Case".
-    std::unique_ptr<QMenu> menu(tree.CreateContextMenu(Row(&tree, NGGlobalOCManager::kViewClass, "View 2")));
+    std::unique_ptr<QMenu> menu(
+        tree.CreateContextMenu(Row(&tree, NGGlobalOCManager::kViewClass, "View 2")));
     ASSERT_NE(menu, nullptr);
     QMenu* assign = nullptr;
     for (QAction* a : menu->actions())

@@ -76,7 +76,8 @@ std::string TopLevel(QTreeWidget* tree)
 class Tree : public NGListViewResults
 {
   public:
-    explicit Tree(const XJDatabaseMetaData* meta) : NGListViewResults(1, nullptr, "pListViewAllResults")
+    explicit Tree(const XJDatabaseMetaData* meta)
+        : NGListViewResults(1, nullptr, "pListViewAllResults")
     {
         use.metaData = meta;
         resize(300, 400);
@@ -153,7 +154,8 @@ TEST(WorkspaceResultsTree, IconsAndMarksFollowTheCase)
     tree.use.displacementID = 20;
     tree.use.derivedScalars = {14};
     tree.RequestIconUpdate();
-    EXPECT_EQ(tree.FindResultItem(0, 12)->GetIconKind(), NGResultItem::kNoIcon) << "not before a paint";
+    EXPECT_EQ(tree.FindResultItem(0, 12)->GetIconKind(), NGResultItem::kNoIcon)
+        << "not before a paint";
     workspace_recorder::Paint(&tree);
     tree.viewport()->repaint();
     EXPECT_EQ(tree.FindResultItem(0, 12)->GetIconKind(), NGResultItem::kFringesAndContourLinesIcon);
@@ -224,9 +226,13 @@ TEST(WorkspaceResultsTree, MenusAndDoubleClicksRunResultCommands)
         const char* entries;
         std::vector<std::string> commands;
     } vectors[] = {
-        {{30, 31}, "Show as Vectors (add)", "Show as Vectors|Show as Vectors (add)*",
+        {{30, 31},
+         "Show as Vectors (add)",
+         "Show as Vectors|Show as Vectors (add)*",
          {"result deletevector \"Velocity\""}},
-        {{31}, "Show as Vectors (add)", "Show as Vectors|Show as Vectors (add)",
+        {{31},
+         "Show as Vectors (add)",
+         "Show as Vectors|Show as Vectors (add)",
          {"result addvector \"Velocity\""}},
         {{30}, "Show as Vectors", "Show as Vectors*", {"result deletevector \"Velocity\""}},
         {{}, "Show as Vectors", "Show as Vectors", {"result vector \"Velocity\""}},
@@ -245,7 +251,7 @@ TEST(WorkspaceResultsTree, MenusAndDoubleClicksRunResultCommands)
     Recorder recorder;
     tree.slotDoubleClicked(tree.FindResultItem(0, 12));
     tree.slotReturnPressed(tree.FindResultItem(2, 20));
-    tree.slotDoubleClicked(tree.topLevelItem(0)); // a group: nothing
+    tree.slotDoubleClicked(tree.topLevelItem(0));       // a group: nothing
     tree.slotDoubleClicked(tree.FindResultItem(0, 10)); // a result group: nothing
     EXPECT_EQ(recorder.lines, (std::vector<std::string>{"result fringes \"Temperature\"",
                                                         "result displacement \"Displacement\""}));
@@ -324,8 +330,9 @@ TEST(WorkspaceResultsPage, FlatStatesAndNoCommandWhileFilling)
     page.m_pSpinBox->setValue(1);
     page.slotApplyChanges();
     page.m_pAutoApplyCheckBox->setChecked(true);
-    EXPECT_EQ(recorder.lines, (std::vector<std::string>{"result state \"t=4\"", "result state \"t=1\"",
-                                                        "result apply", "result autoapply on"}));
+    EXPECT_EQ(recorder.lines,
+              (std::vector<std::string>{"result state \"t=4\"", "result state \"t=1\"",
+                                        "result apply", "result autoapply on"}));
 }
 
 TEST(WorkspaceResultsPage, OneStateHidesTheRange)

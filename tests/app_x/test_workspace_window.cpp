@@ -98,15 +98,20 @@ TEST_F(WorkspaceWindow, ShowsTheLoadedSamplesObjectsAndResults)
     // "project new" put the Results page on top; the notifications refresh it.
     EXPECT_EQ(workspace->GetCurrentPageNumber(), 3);
     NGWSPageResults* page = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        page = dynamic_cast<NGWSPageResults*>(workspace->m_pWidgetStackResults->currentWidget());
-        return page && page->m_pL2Combo->count() == 4;
-    })) << "no results page for the active case";
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            page =
+                dynamic_cast<NGWSPageResults*>(workspace->m_pWidgetStackResults->currentWidget());
+            return page && page->m_pL2Combo->count() == 4;
+        }))
+        << "no results page for the active case";
     auto* tree = dynamic_cast<NGListViewResults*>(page->m_pResultsListStack->currentWidget());
     ASSERT_NE(tree, nullptr);
     ASSERT_GE(tree->topLevelItemCount(), 1);
     EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Von Mises stress"));
-    EXPECT_EQ(workspace->m_pComboViewCasesResults->currentText(), QStringLiteral("Case 1  [plate.xjf]"));
+    EXPECT_EQ(workspace->m_pComboViewCasesResults->currentText(),
+              QStringLiteral("Case 1  [plate.xjf]"));
 
     // Another state through the command shows in the page.
     ASSERT_EQ(Run("result state \"Time 0.75\""), 256u);
@@ -114,11 +119,14 @@ TEST_F(WorkspaceWindow, ShowsTheLoadedSamplesObjectsAndResults)
 
     workspace->ShowPage(1);
     NGListViewGlobalObjects* objects = workspace->m_pListViewGlobalObjects;
-    ASSERT_TRUE(WaitUntil([&] {
-        return workspace->m_pListViewDatabases->topLevelItemCount() == 1 &&
-               objects->topLevelItemCount() == 3;
-    }));
-    EXPECT_EQ(workspace->m_pListViewDatabases->topLevelItem(0)->text(0), QStringLiteral("plate.xjf"));
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            return workspace->m_pListViewDatabases->topLevelItemCount() == 1 &&
+                   objects->topLevelItemCount() == 3;
+        }));
+    EXPECT_EQ(workspace->m_pListViewDatabases->topLevelItem(0)->text(0),
+              QStringLiteral("plate.xjf"));
     EXPECT_EQ(objects->topLevelItem(1)->child(0)->text(0), QStringLiteral("Case 1  [plate.xjf]"));
     EXPECT_TRUE(objects->topLevelItem(1)->child(0)->font(0).bold());
 
