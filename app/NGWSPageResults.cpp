@@ -365,6 +365,7 @@ void NGWSPageResults::Rebuild(const XJDatabaseMetaData* metaData, int databaseID
                 if (info->m_bGroup)
                 {
                     m_loadCases.push_back(std::make_unique<LoadCase>());
+                    m_loadCases.back()->groupID = info->m_iID;
                     m_pL1Combo->addItem(ToQ(info->m_sName));
                     m_bLoadCaseMode = true;
                 }
@@ -378,9 +379,13 @@ void NGWSPageResults::Rebuild(const XJDatabaseMetaData* metaData, int databaseID
             else
             {
                 m_bLoadCaseMode = true;
-                const int position = m_aiTopLevelIDs.Find(info->m_iParentID);
-                // A parent that is no load case cannot hold occurrences.
-                if (position < 0 || position >= static_cast<int>(m_loadCases.size()))
+                // The load case is found by its own id: a top level that
+                // mixes plain states with load cases would shift positions.
+                int position = -1;
+                for (size_t l = 0; l < m_loadCases.size() && position < 0; ++l)
+                    if (m_loadCases[l]->groupID == info->m_iParentID)
+                        position = static_cast<int>(l);
+                if (position < 0)
                     continue;
                 owner = m_loadCases[static_cast<size_t>(position)].get();
                 owner->names.push_back(info->m_sName);

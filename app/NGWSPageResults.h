@@ -103,6 +103,7 @@ class NGWSPageResults : public NGWSPageResults_base
   private:
     struct LoadCase
     {
+        int groupID = -1;
         int rememberedOccurrence = 0;
         std::vector<XJString> names;
         std::vector<int> ids;

@@ -20,6 +20,7 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include <map>
 #include <memory>
 
 namespace test_workspace_results
@@ -170,6 +171,55 @@ TEST(WorkspaceResultsTree, IconsAndMarksFollowTheCase)
     tree.viewport()->repaint();
     EXPECT_EQ(tree.FindResultItem(0, 12)->GetIconKind(), NGResultItem::kFringesIcon);
     EXPECT_EQ(tree.FindResultItem(0, 11)->GetIconKind(), NGResultItem::kContourLinesIcon);
+}
+
+TEST(WorkspaceResultsTree, DerivedObjectSubmenusTickTheirUseOfTheResult)
+{
+    APP_TEST_REQUIRE_APP();
+    auto meta = ScalarMeta();
+    Tree tree(meta.get());
+    tree.FillResults(meta.get());
+    NGCaseResultUse::Derived iso1, iso2;
+    iso1.name = "Iso 1";
+    iso1.computeScalar = 12;
+    iso2.name = "Iso 2";
+    iso2.mapScalar = 12;
+    tree.use.isoSurfaces = {iso1, iso2};
+    std::unique_ptr<QMenu> menu(tree.CreateContextMenu(tree.FindResultItem(0, 12)));
+    ASSERT_NE(menu, nullptr);
+    std::map<QString, QMenu*> subs;
+    for (QAction* a : menu->actions())
+        if (a->menu())
+            subs[a->text()] = a->menu();
+    auto entries = [](QMenu* m)
+    {
+        QStringList texts;
+        for (QAction* a : m->actions())
+            if (!a->isSeparator())
+                texts << QStringLiteral("%1%2=%3")
+                             .arg(a->text(), a->isChecked() ? QStringLiteral("*") : QString())
+                             .arg(a->data().toInt());
+        return texts.join(QLatin1Char('|')).toStdString();
+    };
+    const int shift = 1 << 26;
+    EXPECT_EQ(entries(subs["Compute Iso Surfaces"]), QStringLiteral("Iso 1*=%1|Iso 2=%2|New=%3")
+                                                         .arg(6 * shift)
+                                                         .arg(6 * shift + 1)
+                                                         .arg(7 * shift)
+                                                         .toStdString());
+    EXPECT_EQ(entries(subs["Show on Iso Surface"]),
+              QStringLiteral("Iso 1=%1|Iso 2*=%2").arg(4 * shift).arg(4 * shift + 1).toStdString());
+    EXPECT_TRUE(subs["Show on Iso Surface"]->isEnabled());
+    EXPECT_FALSE(subs["Show on Iso Volume"]->isEnabled()) << "no iso-volume";
+    EXPECT_EQ(entries(subs["Show on Cutting plane"]),
+              QStringLiteral("New=%1").arg(3 * shift).toStdString());
+
+    // A new cut plane starts with the command; the property follows in the case's class.
+    Recorder recorder;
+    for (QAction* a : subs["Show on Cutting plane"]->actions())
+        if (a->text() == QStringLiteral("New"))
+            tree.RunMenuAction(a);
+    EXPECT_EQ(recorder.lines, std::vector<std::string>{"cutplane new \"\""});
 }
 
 TEST(WorkspaceResultsTree, AutoExpandOpensUntouchedGroupsThatFit)
@@ -388,6 +438,27 @@ TEST(WorkspaceResultsPage, LoadCasesRememberTheOccurrenceLeft)
     page.slotChangedLoadCase(1); // LC2 was never left: its first
     EXPECT_EQ(recorder.lines,
               (std::vector<std::string>{"result state \"a3\"", "result state \"b2\""}));
+}
+
+TEST(WorkspaceResultsPage, APlainStateBeforeTheLoadCasesDoesNotShiftThem)
+{
+    APP_TEST_REQUIRE_APP();
+    Page page;
+    auto& states = page.meta->m_apStateInfo;
+    states.Add(State(5, "free"));
+    states.Add(State(1, "LC1", -1, true));
+    states.Add(State(2, "LC2", -1, true));
+    states.Add(State(11, "a1", 1));
+    states.Add(State(21, "b1", 2));
+    states.Add(State(22, "b2", 2));
+    page.selected = {21};
+    page.Refresh();
+    EXPECT_EQ(Items(page.m_pL1Combo), "LC1|LC2");
+    EXPECT_EQ(page.m_pL1Combo->currentIndex(), 1);
+    EXPECT_EQ(Items(page.m_pL2Combo), "b1|b2") << "the occurrences of the load case named";
+    page.selected = {11};
+    page.Refresh();
+    EXPECT_EQ(Items(page.m_pL2Combo), "a1");
 }
 
 TEST(WorkspaceResultsPage, TreesAreSharedBetweenStatesWithEqualResultLists)
