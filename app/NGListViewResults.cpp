@@ -3,6 +3,7 @@
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGProjectWorkspace.h"
+#include "NGPropertiesObject.h"
 #include "NGViewCase.h"
 #include "NGViewCaseOCManager.h"
 #include "NGWorkspaceCommands.h"

@@ -180,6 +180,11 @@ NGWSPageResults::NGWSPageResults(int viewCaseID, QWidget* parent, const char* na
 
 NGWSPageResults::~NGWSPageResults() = default;
 
+QWidget* NGWSPageResults::GetDefaultWidget() const
+{
+    return m_pDefaultWidget;
+}
+
 void NGWSPageResults::MarkForRefresh()
 {
     m_bNeedsRefresh = true;

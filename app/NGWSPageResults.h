@@ -73,7 +73,7 @@ class NGWSPageResults : public NGWSPageResults_base
     bool IsLoadCaseMode() const { return m_bLoadCaseMode; }
     int GetCurrentLoadCase() const { return m_iCurrentLoadCase; }
     int GetTreeCount() const { return m_iTreeCount; }
-    QWidget* GetDefaultWidget() const { return m_pDefaultWidget; }
+    QWidget* GetDefaultWidget() const;
 
     // What the page reads of its view case.
     struct CaseState
