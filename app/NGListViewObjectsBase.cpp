@@ -24,6 +24,9 @@ NGListViewObjectsBase::NGListViewObjectsBase(QWidget* parent, const char* name)
     header()->setStretchLastSection(true);
     setRootIsDecorated(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A double click activates; renaming starts from the keyboard or a
+    // click on a selected row.
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
 }
 
 NGListViewObjectsBase::~NGListViewObjectsBase() = default;

@@ -431,6 +431,31 @@ TEST_F(ObjectTrees, MenusAndDoubleClicksRunCommandsWithExactNames)
     EXPECT_FALSE(assign->actions()[2]->isChecked());
 }
 
+TEST_F(ObjectTrees, ActionsRunTheRealCommands)
+{
+    MakeTwoViews();
+    CountingTree tree;
+    Fill(&tree);
+    NGObjectClass* cases = NGGetGlobalObjectClass(NGGlobalOCManager::kViewCaseClass);
+    const int before = cases->GetNumPropertiesObjects();
+    tree.choose = QStringLiteral("&New Case");
+    tree.slotContextMenuRequested(Group(&tree, NGGlobalOCManager::kViewCaseClass), QPoint(), 0);
+    EXPECT_EQ(cases->GetNumPropertiesObjects(), before + 1) << Messages();
+    tree.slotDoubleClicked(Row(&tree, NGGlobalOCManager::kViewClass, "View 3"));
+    ASSERT_NE(NGGetActiveView(), nullptr);
+    EXPECT_STREQ(~NGGetActiveView()->GetTitle(), "View 3");
+    EXPECT_TRUE(Said("View \"View 3\" set active"));
+    // The database dropped on Case 2 goes into it; Case 2 became active.
+    NGDragDatabase drag(DatabaseID(), XJString("plate.xjf"));
+    EXPECT_TRUE(tree.HandleDrop(
+        &drag,
+        tree.visualItemRect(Row(&tree, NGGlobalOCManager::kViewCaseClass, "Case 2")).center(),
+        &tree));
+    ASSERT_NE(NGGetActiveViewCase(), nullptr);
+    EXPECT_STREQ(~NGGetActiveViewCase()->GetName(), "Case 2");
+    EXPECT_EQ(NGGetActiveViewCase()->GetDatabaseID(), DatabaseID());
+}
+
 TEST_F(ObjectTrees, DraggingAViewOrCaseRowCarriesItsIdAndName)
 {
     MakeTwoViews();
