@@ -89,6 +89,17 @@ NGListViewItem* NGListView::FindChildByID(QTreeWidgetItem* parent, int id) const
     return nullptr;
 }
 
+std::unordered_map<int, NGListViewItem*> NGListView::ChildrenByID(QTreeWidgetItem* parent) const
+{
+    std::unordered_map<int, NGListViewItem*> map;
+    const int n = parent ? parent->childCount() : topLevelItemCount();
+    map.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        if (NGListViewItem* item = Item(parent ? parent->child(i) : topLevelItem(i)))
+            map.emplace(item->GetID(), item); // the first of an id wins, as in FindChildByID
+    return map;
+}
+
 void NGListView::GetSelectedChildIDs(QTreeWidgetItem* parent, XJIntArray& ids) const
 {
     const int n = parent ? parent->childCount() : topLevelItemCount();

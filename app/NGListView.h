@@ -9,6 +9,8 @@
 
 #include <QTreeWidget>
 
+#include <unordered_map>
+
 class NGListView;
 
 class NGListViewItem : public QTreeWidgetItem
@@ -66,6 +68,9 @@ class NGListView : public QTreeWidget
     static NGListViewItem* GetTopLevelParent(QTreeWidgetItem* item);
     // The child of parent (the top level when null) with the id.
     NGListViewItem* FindChildByID(QTreeWidgetItem* parent, int id) const;
+    // The children of parent (the top level when null) by id, for refills
+    // that would otherwise search the children once per object.
+    std::unordered_map<int, NGListViewItem*> ChildrenByID(QTreeWidgetItem* parent) const;
     // Ids of the selected children of parent (top level when null), in order.
     void GetSelectedChildIDs(QTreeWidgetItem* parent, XJIntArray& ids) const;
     // Marks stale: depth -1 every item, else items at exactly that depth,

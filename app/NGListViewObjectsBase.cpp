@@ -100,13 +100,15 @@ void NGListViewObjectsBase::UpdateObjectItems()
             continue;
         XJIntArray order;
         objectClass->GetDisplayOrder(order);
+        const std::unordered_map<int, NGListViewItem*> rows = ChildrenByID(group);
         for (int k = 0; k < order.GetNumItems(); ++k)
         {
             NGPropertiesObject* object = objectClass->GetPropertiesObject(order[k]);
             if (!object)
                 continue;
             const QString name = ng_list_view_objects_base::ToQ(object->GetName());
-            NGListViewItem* item = FindChildByID(group, object->GetID());
+            auto found = rows.find(object->GetID());
+            NGListViewItem* item = found == rows.end() ? nullptr : found->second;
             if (item)
             {
                 if (item->text(0) != name)
@@ -145,10 +147,11 @@ void NGListViewObjectsBase::UpdateSelection()
             objectClass ? FindChildByID(nullptr, objectClass->GetTypeID()) : nullptr;
         if (!group)
             continue;
+        const std::unordered_map<int, NGListViewItem*> rows = ChildrenByID(group);
         for (int k = 0; k < objectClass->GetNumPropertiesObjects(); ++k)
         {
-            NGListViewItem* item =
-                FindChildByID(group, objectClass->GetPropertiesObject(k)->GetID());
+            auto found = rows.find(objectClass->GetPropertiesObject(k)->GetID());
+            NGListViewItem* item = found == rows.end() ? nullptr : found->second;
             const bool selected = objectClass->GetPropertiesObject(k)->IsSelected();
             if (item && item->isSelected() != selected)
                 item->setSelected(selected);
