@@ -90,6 +90,9 @@ class NGCommandHandler : public XJCommandHandlerBase
     NGCMProject& GetProjectModule() { return m_project; }
     NGCMDatabase& GetDatabaseModule() { return m_database; }
     NGCMViewcase& GetViewcaseModule() { return m_viewcase; }
+    // The workspace trees run these directly, with exact names.
+    NGCMView& GetViewModule() { return m_view; }
+    NGCMResult& GetResultModule() { return m_result; }
     NGCMAnnotation& GetAnnotationModule() { return m_annotation; }
     int GetCommandFileDepth() const { return m_iCommandFileDepth; }
 

@@ -98,5 +98,6 @@ NGMainWindow* NGGetMainWindow()
 
 NGProjectWorkspace* NGGetProjectWorkspace()
 {
-    return nullptr;
+    NGMainWindow* window = NGGetMainWindow();
+    return window ? window->GetProjectWorkspace() : nullptr;
 }

@@ -9,6 +9,7 @@
 #include "NGGlobals.h"
 #include "NGMainWindowStartup.h"
 #include "NGProject.h"
+#include "NGProjectWorkspace.h"
 #include "NGSelectionPane.h"
 #include "NGView.h"
 #include "NGViewManager.h"
@@ -47,7 +48,8 @@ XJString FromQString(const QString& text)
 
 NGMainWindow::NGMainWindow(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : XJQMainWindow(parent, name, flags), m_pCentralWidget(nullptr), m_pCommandWindow(nullptr),
-      m_pStatusBar(nullptr), m_bFullScreen(false), m_bWasMaximized(false), m_bFirstIdle(true)
+      m_pProjectWorkspace(nullptr), m_pStatusBar(nullptr), m_bFullScreen(false),
+      m_bWasMaximized(false), m_bFirstIdle(true)
 {
     m_pCentralWidget = new NGCentralWidget(this, "m_pCentralWidget");
     setCentralWidget(m_pCentralWidget);
@@ -76,6 +78,21 @@ NGMainWindow::NGMainWindow(QWidget* parent, const char* name, Qt::WindowFlags fl
         auto* selection = new NGSelectionPane(m_pCentralWidget, "m_pSelectionPane");
         selection->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         m_pCentralWidget->AddToDockArea(selection);
+    }
+
+    // The project workspace: left dock area, never at the top or bottom.
+    {
+        auto* dock = new QDockWidget(this);
+        dock->setObjectName(QStringLiteral("m_pDockWnd_Workspace"));
+        dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+        dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+        m_pProjectWorkspace = new NGProjectWorkspace(dock, "Project Workspace");
+        m_pProjectWorkspace->setMinimumHeight(200);
+        m_pProjectWorkspace->adjustSize();
+        dock->setWindowTitle(m_pProjectWorkspace->windowTitle());
+        dock->setWidget(m_pProjectWorkspace);
+        dock->resize(300, 500);
+        addDockWidget(Qt::LeftDockWidgetArea, dock);
     }
 
     setAcceptDrops(true);

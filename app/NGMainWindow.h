@@ -11,6 +11,7 @@
 
 class NGCentralWidget;
 class NGCommandWindow;
+class NGProjectWorkspace;
 class NGViewports;
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -29,6 +30,7 @@ class NGMainWindow : public XJQMainWindow
     ~NGMainWindow() override;
 
     NGCommandWindow* GetCommandWindow() const { return m_pCommandWindow; }
+    NGProjectWorkspace* GetProjectWorkspace() const { return m_pProjectWorkspace; }
     NGViewports* GetViewports() const;
     XJQStatusBar* GetStatusBar() const { return m_pStatusBar; }
     void ShowStatusText(const XJString& text);
@@ -69,6 +71,7 @@ class NGMainWindow : public XJQMainWindow
 
     NGCentralWidget* m_pCentralWidget;
     NGCommandWindow* m_pCommandWindow;
+    NGProjectWorkspace* m_pProjectWorkspace;
     XJQStatusBar* m_pStatusBar;
     QList<QWidget*> m_hiddenWidgets;
     bool m_bFullScreen;

@@ -1,5 +1,7 @@
 #include "NGPlotManager.h"
 
+#include <cstddef>
+
 NGPlotManager::NGPlotManager() : m_iActivePlotID(-1) {}
 
 NGPlotManager::~NGPlotManager() = default;

@@ -2,6 +2,7 @@
 
 #include "NGGlobals.h"
 #include "NGMainWindow.h"
+#include "NGProjectWorkspace.h"
 #include "NGSelectionPane.h"
 #include "NGViewCase.h"
 
@@ -64,6 +65,12 @@ void RefreshSelectionPane(int index)
                    : nullptr)
         pane->Refresh(index);
 }
+// The workspace refreshes the page on top at its next paint.
+void RefreshWorkspace()
+{
+    if (NGProjectWorkspace* workspace = NGGetProjectWorkspace())
+        workspace->Refresh();
+}
 } // namespace ng_ui_link
 
 NGUILink::NGUILink(bool trace, bool interactive)
@@ -83,56 +90,69 @@ void NGUILink::RedrawViews() const
         views->RedrawAllViews(false);
 }
 
-// The workspace and property panes are not built in this program yet:
-// their refreshes are skipped, the traces and the view redraws remain.
+// The property pane is not built in this program yet: its refreshes are
+// skipped.
 
 void NGUILink::ProjectCreatedOpened()
 {
     Trace("ProjectCreatedOpened");
+    ng_ui_link::RefreshWorkspace();
     ng_ui_link::RefreshSelectionPane(-1);
 }
 
 void NGUILink::ProjectClosed()
 {
     Trace("ProjectClosed");
+    if (NGProjectWorkspace* workspace = NGGetProjectWorkspace())
+        workspace->ProjectClosed();
+    ng_ui_link::RefreshWorkspace();
     ng_ui_link::RefreshSelectionPane(-1);
 }
 
 void NGUILink::ActiveViewChanged()
 {
     Trace("ActiveViewChanged");
+    ng_ui_link::RefreshWorkspace();
 }
 
 void NGUILink::ActiveViewcaseChanged()
 {
     Trace("ActiveViewcaseChanged");
+    ng_ui_link::RefreshWorkspace();
     ng_ui_link::RefreshSelectionPane(-1);
 }
 
 void NGUILink::ActiveViewcaseChanged(XJView*)
 {
     Trace("ActiveViewcaseChanged");
+    ng_ui_link::RefreshWorkspace();
     ng_ui_link::RefreshSelectionPane(-1);
 }
 
 void NGUILink::ActivePlotChanged()
 {
     Trace("ActivePlotChanged");
+    ng_ui_link::RefreshWorkspace();
 }
 
 void NGUILink::DatabaseAdded(int)
 {
     Trace("DatabaseAdded");
+    ng_ui_link::RefreshWorkspace();
 }
 
 void NGUILink::DatabaseDeleted(int)
 {
     Trace("DatabaseDeleted");
+    ng_ui_link::RefreshWorkspace();
 }
 
-void NGUILink::DatabaseMetaDataChanged(int)
+void NGUILink::DatabaseMetaDataChanged(int databaseID)
 {
     Trace("DatabaseMetaDataChanged");
+    if (NGProjectWorkspace* workspace = NGGetProjectWorkspace())
+        workspace->DatabaseMetaDataChanged(databaseID);
+    ng_ui_link::RefreshWorkspace();
     ng_ui_link::RefreshSelectionPane(-1);
     RedrawViews();
 }
@@ -140,41 +160,48 @@ void NGUILink::DatabaseMetaDataChanged(int)
 void NGUILink::ViewcaseAssigmentChanged()
 {
     Trace("ViewcaseAssigmentChanged");
+    ng_ui_link::RefreshWorkspace();
     ng_ui_link::RefreshSelectionPane(-1);
 }
 
 void NGUILink::ViewcaseDatabaseChanged()
 {
     Trace("ViewcaseDatabaseChanged");
+    ng_ui_link::RefreshWorkspace();
     ng_ui_link::RefreshSelectionPane(-1);
 }
 
 void NGUILink::ObjectAddedDeleted(int)
 {
     Trace("ObjectAddedDeleted");
+    ng_ui_link::RefreshWorkspace();
 }
 
 void NGUILink::ResultStateChanged()
 {
     Trace("ResultStateChanged");
+    ng_ui_link::RefreshWorkspace();
     ng_ui_link::RefreshSelectionPane(-1);
 }
 
 void NGUILink::ResultVariableChanged()
 {
     Trace("ResultVariableChanged");
+    ng_ui_link::RefreshWorkspace();
     ng_ui_link::RefreshSelectionPane(-1);
 }
 
 void NGUILink::ResultSectionChanged()
 {
     Trace("ResultSectionChanged");
+    ng_ui_link::RefreshWorkspace();
     ng_ui_link::RefreshSelectionPane(-1);
 }
 
 void NGUILink::SelectionManagerChanged(bool showLastSelected)
 {
     Trace("SelectionManagerChanged");
+    ng_ui_link::RefreshWorkspace();
     const NGViewCase* viewCase = showLastSelected ? NGGetActiveViewCase() : nullptr;
     const XJSelectionManager* selection = viewCase ? viewCase->GetSelectionManager() : nullptr;
     ng_ui_link::RefreshSelectionPane(selection ? selection->GetNumItems() - 1 : -1);
@@ -183,6 +210,7 @@ void NGUILink::SelectionManagerChanged(bool showLastSelected)
 void NGUILink::ObjectSelectionChanged(int flags)
 {
     Trace("ObjectSelectionChanged");
+    ng_ui_link::RefreshWorkspace();
     if (flags & 8)
         RedrawViews();
 }
@@ -190,6 +218,7 @@ void NGUILink::ObjectSelectionChanged(int flags)
 void NGUILink::ObjectPropertyChanged(int, int)
 {
     Trace("ObjectPropertyChanged");
+    ng_ui_link::RefreshWorkspace();
 }
 
 int NGUILink::GetWorkspaceTabForPage(int page)
@@ -197,9 +226,11 @@ int NGUILink::GetWorkspaceTabForPage(int page)
     return page >= 2 && page <= 4 ? page - 1 : 0;
 }
 
-void NGUILink::ShowProjectWorkspacePage(int)
+void NGUILink::ShowProjectWorkspacePage(int page)
 {
     Trace("ShowProjectWorkspacePage");
+    if (NGProjectWorkspace* workspace = NGGetProjectWorkspace())
+        workspace->ShowPage(page);
 }
 
 void NGUILink::ShowPropWidgetPage(int) {}
@@ -207,6 +238,7 @@ void NGUILink::ShowPropWidgetPage(int) {}
 void NGUILink::UpdateProjectWorkspace()
 {
     Trace("UpdateProjectWorkspace");
+    ng_ui_link::RefreshWorkspace();
 }
 
 void NGUILink::ShowUpdatePropWidgetPane()

@@ -1,0 +1,106 @@
+// The workspace's list view and its rows: rows ordered by a sort key of
+// the model instead of by text, stale marks for refilling in place, bold
+// and other font styles per row, and automatic opening of groups the user
+// never touched while their children still fit.
+#ifndef NGLISTVIEW_H
+#define NGLISTVIEW_H
+
+#include "XJOArray.h"
+
+#include <QTreeWidget>
+
+#include <unordered_map>
+
+class NGListView;
+
+class NGListViewItem : public QTreeWidgetItem
+{
+  public:
+    enum StyleFlag
+    {
+        kGreyBold = 1,
+        kBold = 2,
+        kItalic = 4,
+        kUnderline = 8,
+        kOverline = 16,
+        kStrikeOut = 32,
+        kFixedPitch = 64
+    };
+
+    NGListViewItem(int id, NGListView* view, const QString& text);
+    NGListViewItem(int id, NGListViewItem* parent, const QString& text);
+
+    int GetID() const { return m_iID; }
+    void SetID(int id) { m_iID = id; }
+    int GetSortKey() const { return m_iSortKey; }
+    void SetSortKey(int key) { m_iSortKey = key; }
+    int GetStyleFlags() const { return m_iStyleFlags; }
+    // Applies the font of the flags to the row; true when they changed.
+    bool SetStyleFlags(int flags);
+    bool IsStale() const { return m_bStale; }
+    void SetStale(bool on) { m_bStale = on; }
+    bool IsUserTouched() const { return m_bUserTouched; }
+    void SetUserTouched(bool on) { m_bUserTouched = on; }
+    int GetDepth() const;
+
+    bool operator<(const QTreeWidgetItem& other) const override;
+
+  private:
+    int m_iID;
+    int m_iSortKey;
+    int m_iStyleFlags;
+    bool m_bStale;
+    bool m_bUserTouched;
+};
+
+class NGListView : public QTreeWidget
+{
+    Q_OBJECT
+  public:
+    NGListView(QWidget* parent, const char* name);
+    ~NGListView() override;
+
+    static NGListViewItem* Item(QTreeWidgetItem* item)
+    {
+        return dynamic_cast<NGListViewItem*>(item);
+    }
+    // The top-level ancestor; null for a top-level item.
+    static NGListViewItem* GetTopLevelParent(QTreeWidgetItem* item);
+    // The child of parent (the top level when null) with the id.
+    NGListViewItem* FindChildByID(QTreeWidgetItem* parent, int id) const;
+    // The children of parent (the top level when null) by id, for refills
+    // that would otherwise search the children once per object.
+    std::unordered_map<int, NGListViewItem*> ChildrenByID(QTreeWidgetItem* parent) const;
+    // Ids of the selected children of parent (top level when null), in order.
+    void GetSelectedChildIDs(QTreeWidgetItem* parent, XJIntArray& ids) const;
+    // Marks stale: depth -1 every item, else items at exactly that depth,
+    // or from it on when fromDepth.
+    void MarkStale(int depth, bool fromDepth);
+    // Deletes every stale item (with its children); the number deleted.
+    int DeleteStaleItems();
+    // Deselects every selected item outside keep and its descendants.
+    void DeselectOutside(QTreeWidgetItem* keep);
+    // Among the children of parent (the top level when null), the item with
+    // the id gets the bold flag, the others lose it.
+    void SetBoldChild(QTreeWidgetItem* parent, int id);
+    // Orders every level by sort key.
+    void SortBySortKey();
+    // Opens never-touched groups while all their children still fit.
+    void AutoExpand();
+
+  signals:
+    void contextMenuRequested(QTreeWidgetItem* item, const QPoint& globalPos, int column);
+    void returnPressed(QTreeWidgetItem* item);
+
+  protected slots:
+    void slotExpandedOrCollapsed(QTreeWidgetItem* item);
+    void slotCustomContextMenu(const QPoint& pos);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    bool m_bAutoExpanding;
+};
+
+#endif

@@ -1,0 +1,99 @@
+// Refreshing a workspace object tree whose model did not change: the rows
+// are found by id and kept, nothing is made or deleted. The baseline is the
+// naive rebuild, clearing a plain tree and making every row again, timed in
+// the same run; the ratio of the refresh to the rebuild is printed.
+#include <benchmark/benchmark.h>
+
+#include "bench_ratio.h"
+
+#include "NGListViewObjectsBase.h"
+#include "NGObjectClass.h"
+#include "NGObjectClassManager.h"
+#include "NGPropertiesObject.h"
+
+#include <QApplication>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <memory>
+
+namespace bench_app_workspace_refresh
+{
+class Object : public NGPropertiesObject
+{
+  public:
+    Object() : NGPropertiesObject(8) {}
+    bool ApplyValue(int, int*, int*) override { return true; }
+    bool ReadValue(int, int*) override { return true; }
+};
+
+class Parts : public NGObjectClass
+{
+  public:
+    Parts() : NGObjectClass(8) {}
+    int BuildPropInfoTable() override { return 1; }
+
+  protected:
+    NGPropertiesObject* CreatePropertiesObject() override { return new Object; }
+};
+
+class Tree : public NGListViewObjectsBase
+{
+  public:
+    Tree() : NGListViewObjectsBase(nullptr, "pTree") {}
+    using NGListViewObjectsBase::Refresh;
+};
+
+struct Model
+{
+    explicit Model(int n) : manager(new NGObjectClassManager(false))
+    {
+        Parts* parts = new Parts;
+        XJIntArray ids;
+        for (int i = 0; i < n; ++i)
+            ids.Add(i);
+        parts->SyncWithObjectIDArray(ids);
+        for (int i = 0; i < n; ++i)
+            parts->GetPropertiesObject(i)->SetName(XJString::Format("Part %d", i));
+        manager->AdoptObjectClass(parts);
+    }
+    std::unique_ptr<NGObjectClassManager> manager;
+};
+
+void BM_RefreshUnchanged(benchmark::State& state)
+{
+    Model model(static_cast<int>(state.range(0)));
+    Tree tree;
+    tree.SetObjectClassManager(model.manager.get());
+    tree.Refresh();
+    for (auto _ : state)
+        tree.Refresh();
+}
+BENCHMARK(BM_RefreshUnchanged)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_BaselineRebuild(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    QTreeWidget tree;
+    for (auto _ : state)
+    {
+        tree.clear();
+        QTreeWidgetItem* group = new QTreeWidgetItem(&tree, QStringList(QStringLiteral("Parts")));
+        for (int i = 0; i < n; ++i)
+            new QTreeWidgetItem(group, QStringList(QStringLiteral("Part %1").arg(i)));
+    }
+}
+BENCHMARK(BM_BaselineRebuild)->Arg(5000)->Unit(benchmark::kMillisecond);
+} // namespace bench_app_workspace_refresh
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    BenchRatio::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (const auto ratio = reporter.Ratio("BM_RefreshUnchanged/5000", "BM_BaselineRebuild/5000"))
+        std::printf("refresh of an unchanged tree / naive rebuild, 5000 rows: %.2f\n", *ratio);
+    return 0;
+}

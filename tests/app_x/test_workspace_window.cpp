@@ -1,0 +1,142 @@
+// The project workspace in the main window on the X display: a sample
+// opened by commands shows its file, views and cases on the Workspace page
+// and its states and results on the Results page, refreshed by the
+// program's own change notifications.
+#include <gtest/gtest.h>
+
+#include "app_test_env.h"
+
+#include "NGCommandHandler.h"
+#include "NGGlobals.h"
+#include "NGListViewDatabases.h"
+#include "NGListViewGlobalObjects.h"
+#include "NGListViewResults.h"
+#include "NGMainWindow.h"
+#include "NGProjectWorkspace.h"
+#include "NGUILink.h"
+#include "NGWSPageResults.h"
+#include "NGWidgetStack.h"
+
+#include "corvex_test_env.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTabWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace test_workspace_window
+{
+bool WaitUntil(const std::function<bool()>& done, int ms = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done())
+    {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+class WorkspaceWindow : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        APP_TEST_REQUIRE_APP();
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+            << "these tests need QT_QPA_PLATFORM=xcb";
+        m_managers.reset(new app_test_env::ManagersScope);
+        APP_TEST_REQUIRE_MANAGERS(*m_managers);
+        if (NGUILink* link = NGGetUILink())
+            link->SetInteractive(false);
+        m_window = new NGMainWindow(nullptr, "MainWindow", Qt::Window);
+        app_test_env::App()->setMainWidget(m_window);
+        m_window->show();
+    }
+    void TearDown() override
+    {
+        if (m_window && NGGetCommandHandler())
+            Run("project close");
+        if (app_test_env::App())
+            app_test_env::App()->setMainWidget(nullptr);
+        delete m_window;
+        m_window = nullptr;
+        m_managers.reset();
+    }
+    unsigned Run(const std::string& line)
+    {
+        XJString text(line.c_str());
+        return NGGetCommandHandler()->ExecuteCommandLine(text);
+    }
+    NGMainWindow* m_window = nullptr;
+    std::unique_ptr<app_test_env::ManagersScope> m_managers;
+};
+
+TEST_F(WorkspaceWindow, ShowsTheLoadedSamplesObjectsAndResults)
+{
+    NGProjectWorkspace* workspace = m_window->GetProjectWorkspace();
+    ASSERT_NE(workspace, nullptr);
+    ASSERT_EQ(NGGetProjectWorkspace(), workspace);
+    auto* dock = m_window->findChild<QDockWidget*>(QStringLiteral("m_pDockWnd_Workspace"));
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->windowTitle(), QStringLiteral("Project Workspace"));
+    EXPECT_EQ(m_window->dockWidgetArea(dock), Qt::LeftDockWidgetArea);
+
+    ASSERT_EQ(Run("project new"), 256u);
+    ASSERT_EQ(Run("database add \"" + corvex_test::ExamplePath("plate.xjf") + "\""), 256u);
+    ASSERT_LT(Run("case activeselect"), 512u);
+    ASSERT_EQ(Run("case database plate"), 256u);
+
+    // "project new" put the Results page on top; the notifications refresh it.
+    EXPECT_EQ(workspace->GetCurrentPageNumber(), 3);
+    NGWSPageResults* page = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            page =
+                dynamic_cast<NGWSPageResults*>(workspace->m_pWidgetStackResults->currentWidget());
+            return page && page->m_pL2Combo->count() == 4;
+        }))
+        << "no results page for the active case";
+    auto* tree = dynamic_cast<NGListViewResults*>(page->m_pResultsListStack->currentWidget());
+    ASSERT_NE(tree, nullptr);
+    ASSERT_GE(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Von Mises stress"));
+    EXPECT_EQ(workspace->m_pComboViewCasesResults->currentText(),
+              QStringLiteral("Case 1  [plate.xjf]"));
+
+    // Another state through the command shows in the page.
+    ASSERT_EQ(Run("result state \"Time 0.75\""), 256u);
+    EXPECT_TRUE(WaitUntil([&] { return page->m_pL2Combo->currentIndex() == 2; }));
+
+    workspace->ShowPage(1);
+    NGListViewGlobalObjects* objects = workspace->m_pListViewGlobalObjects;
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            return workspace->m_pListViewDatabases->topLevelItemCount() == 1 &&
+                   objects->topLevelItemCount() == 3;
+        }));
+    EXPECT_EQ(workspace->m_pListViewDatabases->topLevelItem(0)->text(0),
+              QStringLiteral("plate.xjf"));
+    EXPECT_EQ(objects->topLevelItem(1)->child(0)->text(0), QStringLiteral("Case 1  [plate.xjf]"));
+    EXPECT_TRUE(objects->topLevelItem(1)->child(0)->font(0).bold());
+
+    // A double click activates a view through the command; the bold mark follows.
+    objects->slotDoubleClicked(objects->topLevelItem(0)->child(1));
+    ASSERT_TRUE(WaitUntil([&] { return objects->topLevelItem(0)->child(1)->font(0).bold(); }));
+    EXPECT_FALSE(objects->topLevelItem(0)->child(0)->font(0).bold());
+
+    ASSERT_EQ(Run("project close"), 256u);
+    EXPECT_TRUE(WaitUntil([&] { return objects->topLevelItemCount() == 0; }));
+    EXPECT_FALSE(workspace->m_pTabWidget->isTabEnabled(2));
+}
+} // namespace test_workspace_window
