@@ -13,7 +13,6 @@
 #include "vis_gridfun.h"
 #include "vis_idtran.h"
 #include "vis_model.h"
-#include "vis_rprop.h"
 #include "vis_state.h"
 #include "vut_err.h"
 
@@ -30,11 +29,6 @@ namespace NGVdmAccessLayerImpl
 XJString g_pendingText;
 bool g_pending = false;
 
-const int kDataFunObject = 6003;
-const int kGridFun = 2070;
-const int kMesh = 2080;
-const int kSystems = 2100;
-const int kElementData = 2540;
 
 // Bytes per value of a kit data type; 0 for types this layer does not read.
 int ValueWidth(int type)
@@ -115,6 +109,7 @@ const char* const kQuantityNames[184] = {
 } // namespace NGVdmAccessLayerImpl
 
 using namespace NGVdmAccessLayerImpl;
+using namespace NGVdmKitCodes;
 
 void NGVdmKitErrorHandler(const char*, int, const char* message)
 {

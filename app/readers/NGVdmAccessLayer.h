@@ -37,6 +37,21 @@ struct vis_RProp;
 struct vis_State;
 struct vsy_HashTable;
 
+// Object and table codes the layer hands to the kit.
+namespace NGVdmKitCodes
+{
+enum
+{
+    kDataFunObject = 6003,
+    kGridFun = 2070,
+    kMesh = 2080,
+    kRotationState = 2091,
+    kSystems = 2100,
+    kIdTran = 2110,
+    kElementData = 2540
+};
+} // namespace NGVdmKitCodes
+
 // The undefined result value handed to the engine.
 const float NGVdmUndefinedValue = 3.4028235e38f;
 

@@ -15,7 +15,12 @@
 #include "vis_gridfun.h"
 #include "vis_idtran.h"
 #include "vis_model.h"
+// Qt's "slots" keyword macro would break a field of this header in a
+// batched build.
+#pragma push_macro("slots")
+#undef slots
 #include "vis_rprop.h"
+#pragma pop_macro("slots")
 #include "vis_state.h"
 #include "vis_stateops.h"
 
@@ -27,13 +32,6 @@
 
 namespace NGVdmAccessLayerResults
 {
-const int kDataFunObject = 6003;
-const int kGridFun = 2070;
-const int kMesh = 2080;
-const int kRotationState = 2091;
-const int kSystems = 2100;
-const int kIdTran = 2110;
-const int kElementData = 2540;
 
 bool NameStartsWith(const XJString& s, const char* prefix)
 {
@@ -94,6 +92,7 @@ vis_IdTran* BuildElementIdTran(vis_Connect* mesh, int numElements)
 } // namespace NGVdmAccessLayerResults
 
 using namespace NGVdmAccessLayerResults;
+using namespace NGVdmKitCodes;
 
 void NGVdmAccessLayer::ReleaseStates()
 {
