@@ -326,7 +326,7 @@ bool NGVdmReader::BuildResultInfo()
             m_states.clear();
             const XJError* error = GetErrorRecord();
             PostInfoMessage(XJString("Results not read: ") +
-                            (error ? error->GetText() : XJString("section data")));
+                            (error ? error->GetRootDescription(false) : XJString("section data")));
             // Init still succeeds; the reason went out as a warning.
             ClearError();
             return false;
