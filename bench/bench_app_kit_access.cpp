@@ -49,6 +49,7 @@ void WriteModel(const std::string& path)
             {
                 const double x[3] = {(double)i, (double)j, (double)k};
                 vis_ConnectSetCoordsdv(c, id(i, j, k), x);
+                vis_ConnectSetNodeAssoc(c, 10, id(i, j, k), 10 * id(i, j, k));
             }
     int e = 1;
     for (int k = 0; k < n - 1; k++)
@@ -62,6 +63,7 @@ void WriteModel(const std::string& path)
                 vis_ConnectSetTopology(c, e, SYS_SHAPE_HEXAHEDRON, 2, 0, 0);
                 vis_ConnectSetElemNode(c, e, hex);
                 vis_ConnectSetElemAssoc(c, 3, e, 1 + (e % 4));
+                vis_ConnectSetElemAssoc(c, 10, e, 2 * e);
             }
     vis_Model* model = vis_ModelBegin();
     vis_ModelSetObject(model, 2080, c);
