@@ -415,6 +415,28 @@ TEST(VdmReader, SectionPickKeepsInsideTheValues)
     EXPECT_EQ(ErrorText(reader), "Unsupported result mapping type");
 }
 
+// Cut and damaged streams of a good library: every query answers or fails.
+TEST(VdmReader, DamagedLibrariesAreAnsweredSafely)
+{
+    Writer w;
+    vdm_reader_fixture::saveModelWithResults(w);
+    const std::vector<char> good = w.stream();
+    ASSERT_TRUE(vdm_reader_fixture::exerciseStream(good));
+    int opened = 0;
+    for (size_t k = 1; k < 12; k++)
+    {
+        std::vector<char> cut(good.begin(), good.begin() + (long)(good.size() * k / 12));
+        opened += vdm_reader_fixture::exerciseStream(cut);
+    }
+    EXPECT_EQ(opened, 0); // a cut stream never opens
+    for (size_t at = 56; at < good.size(); at += good.size() / 29)
+    {
+        std::vector<char> bad(good);
+        bad[at] = (char)(bad[at] ^ 0x5a);
+        vdm_reader_fixture::exerciseStream(bad);
+    }
+}
+
 TEST(VdmReader, ElementKindFlags)
 {
     EXPECT_EQ(NGVdmReader::ElementKindFlag(1), 1);

@@ -262,6 +262,54 @@ class NativeReader : public NGVdmReader
     vdm_NatLib* m_nat;
 };
 
+// Every query of the reader over one stream, as outside input: it must
+// answer or fail, never read out of range. Answers whether it opened.
+inline bool exerciseStream(const std::vector<char>& stream)
+{
+    MemReader reader(stream);
+    XJStringArray names;
+    names.Add("memory");
+    if (!reader.Init(names, nullptr))
+        return false;
+    XJFRMetaData meta;
+    reader.GetMetaData(&meta, nullptr);
+    XJFRGeometry geometry;
+    reader.GetGeometry(XJFRGeometryRequest(), &geometry, nullptr);
+    for (int k = 0; k < meta.m_apSetInfo.GetNumItems() && k < 4; k++)
+    {
+        XJFRSet set;
+        reader.GetSet(meta.m_apSetInfo[k]->m_iID, &set, nullptr);
+    }
+    XJFRQueryRequest query;
+    query.m_iSectionID = -1;
+    if (query.GetItems().Allocate(3))
+        for (int i = 0; i < 3; i++)
+        {
+            query.GetItems().GetItem(i).m_iValue = 7 + 3 * i;
+            query.GetItems().GetItem(i).m_uSubIndex = i == 2 ? 200 : 255;
+        }
+    for (int s = 0; s < reader.GetNumStates() && s < 3; s++)
+    {
+        query.m_aiStateIDs.Add(reader.GetState(s).iStateID);
+        for (int r = 0; r < reader.GetNumResults() && r < 3; r++)
+        {
+            XJFRResultRequest request;
+            request.m_iStateID = reader.GetState(s).iStateID;
+            request.m_iResultID = r;
+            request.m_iSectionID = -1;
+            XJFRResults results;
+            reader.GetResults(request, &results, nullptr);
+            XJFRDisplacements displacements;
+            reader.GetDisplacements(request, &displacements, nullptr);
+            if (s == 0)
+                query.m_aiResultIDs.Add(r);
+        }
+    }
+    XJFRDataValueCollection values;
+    reader.QueryResult(query, &values, nullptr);
+    return true;
+}
+
 inline std::string tempPath(const char* name)
 {
     const char* dir = std::getenv("TMPDIR");
