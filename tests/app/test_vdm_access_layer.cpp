@@ -279,4 +279,55 @@ TEST(VdmAccessLayer, MissingDatasetIsAReadError)
     EXPECT_EQ(o.layer.GetErrorCode(), 1105);
     EXPECT_EQ(ErrorText(o.layer), "Error loading state from dataset Missing %s");
 }
+// The stream opens under any library type; the path asked for is kept.
+struct AnyTypeSource
+{
+    static std::string& path()
+    {
+        static std::string p;
+        return p;
+    }
+    static void open(void* obj, int domain, const char* asked, int)
+    {
+        path() = asked;
+        vdm_reader_fixture::StreamSource::open(obj, domain, asked, VDM_MEMLIB_TYPE);
+    }
+};
+
+TEST(VdmAccessLayer, FieldSolverCasesOpenTheirControlFileAndCheckData)
+{
+    Writer w;
+    vdm_reader_fixture::saveTwoElementModel(w);
+    // Element 2 has no value: the bits of -1 mark it.
+    float none;
+    const int minusOne = -1;
+    std::memcpy(&none, &minusOne, sizeof(none));
+    const int idst = w.put("P.E:1:1", 1, 2, 2, std::vector<float>{4.5f, none});
+    w.text(idst, "Contents", "Pressure");
+    w.text(idst, "DataType", "Scalar");
+    const std::vector<char> stream = w.stream();
+    const struct
+    {
+        const char* path;
+        const char* opened;
+    } cases[] = {{"D:\\case\\run.foam", "D:/case/system/controlDict"},
+                 {"run.foam", "system/controlDict"}};
+    for (const auto& c : cases)
+    {
+        MemSource source;
+        NGVdmAccessLayer layer;
+        source.bind(layer, stream);
+        vdm_DataFunSet(layer.GetDataFun(), 3, (vdm_SlotFunc)&AnyTypeSource::open);
+        ASSERT_TRUE(layer.Open(40, c.path)) << ErrorText(layer);
+        EXPECT_EQ(AnyTypeSource::path(), c.opened);
+        EXPECT_TRUE(layer.IsFieldSolverCase());
+        VdmResultDatasetInfo r = Record("P.E:1:1", 1);
+        r.ieResMapping = 2;
+        XJFloatArray values;
+        ASSERT_TRUE(layer.ReadResult(-1, r, nullptr, values, nullptr, nullptr, false, false));
+        ASSERT_EQ(values.GetNumItems(), 2);
+        EXPECT_FLOAT_EQ(values[0], 4.5f);
+        EXPECT_EQ(values[1], NGVdmUndefinedValue);
+    }
+}
 } // namespace test_vdm_access_layer
