@@ -437,6 +437,60 @@ TEST(VdmReader, DamagedLibrariesAreAnsweredSafely)
     }
 }
 
+// Element values per section point: a three-layer shell and a one-point
+// section side by side; a point of the other section is undefined.
+TEST(VdmReader, ResultsOfOneSectionPoint)
+{
+    Writer w;
+    vdm_reader_fixture::saveTwoElementModel(w);
+    const int sec = w.put("SEC.E", 1, 2, 1, std::vector<int>{(3 << 24) | 3, (1 << 24) | 1});
+    const int idst = w.put("T.E:1:1", 1, 2, 2, std::vector<float>{10, 11, 12, 20});
+    w.text(idst, "Contents", "Layered");
+    w.text(idst, "DataType", "Scalar");
+    w.text(idst, "Link.Section", "SEC.E");
+    MemReader reader(w.stream());
+    ASSERT_TRUE(reader.Init(Names("memory"), nullptr)) << ErrorText(reader);
+    XJFRMetaData meta;
+    ASSERT_TRUE(reader.GetMetaData(&meta, nullptr));
+    ASSERT_EQ(meta.m_apResultSectionInfo.GetNumItems(), 4);
+    // Points in ascending kind order: the one-point section first.
+    const char* labels[4] = {"Layer 1 Shell Mid", "Layer 1 Shell Bot", "Layer 2 Shell Mid",
+                             "Layer 3 Shell Top"};
+    for (int i = 0; i < 4; i++)
+    {
+        EXPECT_EQ(meta.m_apResultSectionInfo[i]->m_iID, sec * 1000 + i);
+        EXPECT_EQ(Text(meta.m_apResultSectionInfo[i]->m_sName), labels[i]);
+    }
+    ASSERT_EQ(meta.m_apResultInfo.GetNumItems(), 1);
+    ASSERT_NE(meta.m_apResultInfo[0]->GetSectionIDs(), nullptr);
+    EXPECT_EQ(meta.m_apResultInfo[0]->GetSectionIDs()->GetNumItems(), 4);
+
+    XJFRResultRequest request;
+    request.m_iStateID = 1000;
+    request.m_iResultID = 0;
+    const struct
+    {
+        int point;
+        float first, second;
+    } cases[] = {{2, 11.0f, NGVdmUndefinedValue},
+                 {3, 12.0f, NGVdmUndefinedValue},
+                 {0, NGVdmUndefinedValue, 20.0f}};
+    for (const auto& c : cases)
+    {
+        request.m_iSectionID = sec * 1000 + c.point;
+        XJFRResults results;
+        ASSERT_TRUE(reader.GetResults(request, &results, nullptr)) << ErrorText(reader);
+        ASSERT_EQ(results.m_apBlocks[0]->m_iNumItems, 2);
+        EXPECT_EQ(results.m_apBlocks[0]->m_pfValues[0], c.first) << c.point;
+        EXPECT_EQ(results.m_apBlocks[0]->m_pfValues[1], c.second) << c.point;
+    }
+    // A section id no array holds is no data, not a read out of range.
+    request.m_iSectionID = sec * 1000 + 77;
+    XJFRResults results;
+    EXPECT_FALSE(reader.GetResults(request, &results, nullptr));
+    EXPECT_EQ(reader.GetErrorCode(), 1105);
+}
+
 TEST(VdmReader, ElementKindFlags)
 {
     EXPECT_EQ(NGVdmReader::ElementKindFlag(1), 1);
