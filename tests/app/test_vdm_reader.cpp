@@ -491,6 +491,59 @@ TEST(VdmReader, ResultsOfOneSectionPoint)
     EXPECT_EQ(reader.GetErrorCode(), 1105);
 }
 
+// Element-node values by element id and node position.
+TEST(VdmReader, QueryOfElementNodeValues)
+{
+    Writer w;
+    vdm_reader_fixture::saveTwoElementModel(w);
+    std::vector<float> v;
+    for (int k = 0; k < 7; k++)
+        for (int c = 0; c < 6; c++)
+            v.push_back(100.0f * k + c);
+    const int idst = w.put("S.EL:1:1", 6, 2, 2, v);
+    w.text(idst, "Contents", "Stress");
+    w.text(idst, "DataType", "Tensor");
+    MemReader reader(w.stream());
+    ASSERT_TRUE(reader.Init(Names("memory"), nullptr));
+    XJFRQueryRequest query;
+    query.m_aiStateIDs.Add(1000);
+    query.m_aiResultIDs.Add(0);
+    XJFRSet& items = query.GetItems();
+    ASSERT_TRUE(items.Allocate(4));
+    const int ids[4] = {20, 20, 20, 20};
+    const uint8_t subs[4] = {255, 2, 2, 9};
+    for (int i = 0; i < 4; i++)
+    {
+        items.GetItem(i).m_iValue = ids[i];
+        items.GetItem(i).m_uSubIndex = subs[i];
+    }
+    XJFRDataValueCollection values;
+    ASSERT_TRUE(reader.QueryResult(query, &values, nullptr)) << ErrorText(reader);
+    ASSERT_EQ(values.GetNumValues(), 4);
+    const float first[4] = {300.0f, 500.0f, 500.0f, NGVdmUndefinedValue};
+    for (int i = 0; i < 4; i++)
+    {
+        const XJFRDataValue* value = values.GetValue(i);
+        EXPECT_EQ(value->m_iItem, 20);
+        EXPECT_EQ(value->m_uSubIndex, subs[i]);
+        ASSERT_EQ(value->m_afValues.GetNumItems(), 6) << i;
+        EXPECT_EQ(value->m_afValues[0], first[i]) << i;
+    }
+    EXPECT_EQ(values.GetValue(1)->m_afValues[5], 505.0f);
+    // An id of no element: undefined values, no read out of range.
+    items.GetItem(0).m_iValue = 99;
+    XJFRDataValueCollection more;
+    ASSERT_TRUE(reader.QueryResult(query, &more, nullptr));
+    bool sawUnknown = false;
+    for (int i = 0; i < more.GetNumValues(); i++)
+        if (more.GetValue(i)->m_iItem == 99)
+        {
+            sawUnknown = true;
+            EXPECT_EQ(more.GetValue(i)->m_afValues[0], NGVdmUndefinedValue);
+        }
+    EXPECT_TRUE(sawUnknown);
+}
+
 TEST(VdmReader, ElementKindFlags)
 {
     EXPECT_EQ(NGVdmReader::ElementKindFlag(1), 1);
