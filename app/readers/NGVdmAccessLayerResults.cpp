@@ -290,7 +290,8 @@ bool NGVdmAccessLayer::ReadResult(int sectionID, const VdmResultDatasetInfo& res
         valueState = nodeState;
         parentType = 1;
         childType = 0;
-        vis_StateInq(nodeState, &nument, nullptr, nullptr, nullptr);
+        int pt = 0, ct = 0, dt = 0;
+        vis_StateInq(nodeState, &nument, &pt, &ct, &dt);
     }
 
     std::vector<int> counts;
@@ -533,7 +534,8 @@ int64_t NGVdmTensorResultReader::CountValues(vis_State* state, vis_GridFun*, vis
     if (mesh)
         vis_ConnectNumber(mesh, entityType, &n);
     int nument = 0;
-    vis_StateInq(state, &nument, nullptr, nullptr, nullptr);
+    int pt = 0, ct = 0, dt = 0;
+    vis_StateInq(state, &nument, &pt, &ct, &dt);
     n = std::min(n, nument);
     int64_t total = 0;
     for (int i = 1; i <= n; i++)
@@ -559,7 +561,8 @@ bool NGVdmTensorResultReader::ReadElementTensors(const XJString& name, XJFloatAr
         return false;
     int numElements = 0, nument = 0;
     vis_ConnectNumber(m_pMesh, 4, &numElements);
-    vis_StateInq(m_pState, &nument, nullptr, nullptr, nullptr);
+    int pt = 0, ct = 0, dt = 0;
+    vis_StateInq(m_pState, &nument, &pt, &ct, &dt);
     numElements = std::min(numElements, nument);
     std::vector<float> scratch;
     int64_t p = 0;

@@ -544,6 +544,94 @@ TEST(VdmReader, QueryOfElementNodeValues)
     EXPECT_TRUE(sawUnknown);
 }
 
+TEST(VdmReader, UnitNamesAndTitles)
+{
+    Writer w;
+    const int codes[6] = {3, 101, 201, 301, 402, 501};
+    vdm_reader_fixture::saveTwoElementModel(w, codes);
+    int idst = w.put("TEMP.N:1:1", 1, 7, 2, std::vector<float>(7, 20.0f));
+    w.text(idst, "Contents", "Temperature");
+    w.text(idst, "DataType", "Scalar");
+    w.text(idst, "Title", "First");
+    idst = w.put("TEMP.N:1:2", 1, 7, 2, std::vector<float>(7, 30.0f));
+    w.text(idst, "Contents", "Temperature");
+    w.text(idst, "DataType", "Scalar");
+    w.text(idst, "Title", "Plate");
+    w.text(idst, "Subtitle", "Load 2");
+    MemReader reader(w.stream());
+    ASSERT_TRUE(reader.Init(Names("memory"), nullptr));
+    const char* names[6] = {"Millimeter", "Kilogram", "Second", "Kelvin", "Degree", "Coulomb"};
+    ASSERT_EQ(reader.GetUnitNames().GetNumItems(), 6);
+    for (int k = 0; k < 6; k++)
+        EXPECT_EQ(Text(reader.GetUnitNames()[k]), names[k]);
+    XJFRMetaData meta;
+    ASSERT_TRUE(reader.GetMetaData(&meta, nullptr));
+    ASSERT_EQ(meta.m_apResultInfo.GetNumItems(), 1);
+    EXPECT_EQ(Text(meta.m_apResultInfo[0]->m_sUnit), "Kelvin");
+    // The last titled dataset names the model.
+    EXPECT_EQ(Text(meta.m_sAnalysisTitle), "Plate");
+    EXPECT_EQ(Text(meta.m_sAnalysisDescription), "Load 2");
+}
+
+// Element-node stress averaged at the nodes, and a result offered from
+// another result's dataset.
+TEST(VdmReader, NodeAveragedSubstituteResult)
+{
+    Writer w;
+    vdm_reader_fixture::saveTwoElementModel(w);
+    std::vector<float> v;
+    for (int k = 0; k < 7; k++)
+        for (int c = 0; c < 6; c++)
+            v.push_back(10.0f * (k + 1) + c);
+    int idst = w.put("S.EL:1:1", 6, 2, 2, v);
+    w.text(idst, "Contents", "Stress");
+    w.text(idst, "DataType", "Tensor");
+    idst = w.put("S.N:1:1", 6, 7, 2, std::vector<float>(42, 1.0f));
+    w.text(idst, "Contents", "Stress");
+    w.text(idst, "DataType", "Tensor");
+    MemReader reader(w.stream());
+    ASSERT_TRUE(reader.Init(Names("memory"), nullptr));
+    NGVdmAccessLayer& layer = reader.GetAccessLayer();
+    XJFloatArray values;
+    EXPECT_FALSE(layer.ReadNodeAveragedResult("S.N:1:1", values));
+    ASSERT_TRUE(layer.ReadNodeAveragedResult("S.EL:1:1", values));
+    ASSERT_EQ(values.GetNumItems(), 7 * 6);
+    // Each node belongs to one element here: its own values come back.
+    EXPECT_FLOAT_EQ(values[6 * 4 + 0], 50.0f);
+    EXPECT_FLOAT_EQ(values[6 * 4 + 5], 55.0f);
+    // Six-row stress on element nodes goes through the tensor reader,
+    // element after element; the same on nodes is read as it is.
+    ASSERT_TRUE(layer.ReadArrayDataset("S.EL:1:1", values));
+    EXPECT_EQ(values.GetNumItems(), 42);
+    EXPECT_FLOAT_EQ(values[6], 20.0f);
+    ASSERT_TRUE(layer.ReadArrayDataset("S.N:1:1", values));
+    EXPECT_EQ(values.GetNumItems(), 42);
+
+    reader.SetSubstituteResult(5, 0); // result 0: "S.EL"
+    XJFRResultRequest request;
+    request.m_iStateID = 1000;
+    request.m_iResultID = 5;
+    request.m_iSectionID = -1;
+    XJFRResults results;
+    ASSERT_TRUE(reader.GetResults(request, &results, nullptr)) << ErrorText(reader);
+    ASSERT_EQ(results.m_apBlocks.GetNumItems(), 1);
+    EXPECT_EQ(results.m_apBlocks[0]->m_iNumItems, 7);
+    EXPECT_FLOAT_EQ(results.m_apBlocks[0]->m_pfValues[6 * 2], 30.0f);
+    XJFRQueryRequest query;
+    query.m_aiStateIDs.Add(1000);
+    query.m_aiResultIDs.Add(5);
+    ASSERT_TRUE(query.GetItems().Allocate(1));
+    query.GetItems().GetItem(0).m_iValue = 14; // node 7
+    XJFRDataValueCollection answers;
+    ASSERT_TRUE(reader.QueryResult(query, &answers, nullptr)) << ErrorText(reader);
+    ASSERT_EQ(answers.GetNumValues(), 1);
+    EXPECT_EQ(answers.GetValue(0)->m_iResultID, 5);
+    EXPECT_FLOAT_EQ(answers.GetValue(0)->m_afValues[0], 70.0f);
+    // Displacements do not substitute.
+    XJFRDisplacements displacements;
+    EXPECT_FALSE(reader.GetDisplacements(request, &displacements, nullptr));
+}
+
 TEST(VdmReader, ElementKindFlags)
 {
     EXPECT_EQ(NGVdmReader::ElementKindFlag(1), 1);

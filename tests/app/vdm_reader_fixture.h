@@ -19,6 +19,7 @@
 #include "vis_gridfun.h"
 #include "vis_model.h"
 #include "vis_shape.h"
+#include "vis_units.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -80,9 +81,18 @@ struct Writer
 
 // Node ids 7, 3, 9, 11, 12, 13, 14; a triangle (id 10) on the first three
 // nodes and a quadrilateral (id 20) on the last four, both in part 7.
-inline void saveTwoElementModel(Writer& w)
+inline void saveTwoElementModel(Writer& w, const int* unitCodes = nullptr)
 {
     vis_Model* model = vis_ModelBegin();
+    if (unitCodes)
+    {
+        // length, mass, time, temperature, angle, charge
+        static const int types[6] = {1, 2, 3, 4, 6, 7};
+        vis_Units* units = vis_UnitsBegin();
+        for (int k = 0; k < 6; k++)
+            vis_UnitsSetBase(units, types[k], unitCodes[k]);
+        vis_ModelSetObject(model, 2640, units);
+    }
     vis_Connect* c = vis_ConnectBegin();
     vis_ConnectDef(c, 7, 2);
     const int nodeIDs[7] = {7, 3, 9, 11, 12, 13, 14};
