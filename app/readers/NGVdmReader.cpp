@@ -161,7 +161,16 @@ bool NGVdmReader::GetTitles(XJFRMetaData* metaData)
 
 bool NGVdmReader::GetGeometry(const XJFRGeometryRequest&, XJFRGeometry* geometry, XJProgress*)
 {
-    return geometry && GetNodes(geometry) && GetElements(geometry);
+    if (!geometry)
+        return false;
+    const int nodeRecords = geometry->m_apNodes.GetNumItems();
+    if (!GetNodes(geometry))
+        return false;
+    if (GetElements(geometry))
+        return true;
+    // Nodes without their elements would be a half-built geometry.
+    geometry->m_apNodes.RemoveFrom(nodeRecords);
+    return false;
 }
 
 bool NGVdmReader::GetNodes(XJFRGeometry* geometry)

@@ -4,6 +4,8 @@
 
 #include "XJONumericArrays.h"
 
+#include "vut_err.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -93,6 +95,16 @@ TEST(VdmAccessLayer, OpensAModelAndMapsIds)
     EXPECT_EQ(found.GetNumItems(), 3);
     EXPECT_EQ(o.layer.GetFirstDatasetIndex("NOSUCH.N"), -1);
     EXPECT_EQ(std::string(~o.layer.GetQuantityName("D.N:1:2")), "Displacement");
+    int n = 0, faces = 0, edges = 0;
+    ASSERT_TRUE(o.layer.GetElementEntityCounts(1, &n, &faces, &edges));
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(edges, 4);
+    XJIntArray quad;
+    ASSERT_TRUE(o.layer.GetElementNodes(1, quad));
+    ASSERT_EQ(quad.GetNumItems(), 4);
+    EXPECT_EQ(quad[0], 3);
+    EXPECT_EQ(quad[3], 6);
+    EXPECT_EQ(o.layer.GetElementNodeCount(0), 3);
     EXPECT_TRUE(o.layer.Close());
     EXPECT_FALSE(o.layer.IsOpen());
     EXPECT_EQ(o.layer.GetNodeIndex(9), -1);
@@ -329,5 +341,95 @@ TEST(VdmAccessLayer, FieldSolverCasesOpenTheirControlFileAndCheckData)
         EXPECT_FLOAT_EQ(values[0], 4.5f);
         EXPECT_EQ(values[1], NGVdmUndefinedValue);
     }
+}
+// An open whose library reports a message first.
+struct MessageSource
+{
+    static std::string& message()
+    {
+        static std::string m;
+        return m;
+    }
+    static void open(void* obj, int domain, const char* path, int type)
+    {
+        vdm_reader_fixture::StreamSource::open(obj, domain, path, type);
+        vut_reportError("vdm_AnyLibOpen", 6, message().c_str());
+    }
+};
+
+TEST(VdmAccessLayer, OpenMessageRules)
+{
+    Writer w;
+    vdm_reader_fixture::saveTwoElementModel(w);
+    const std::vector<char> stream = w.stream();
+    const struct
+    {
+        const char* message;
+        bool opens;
+        int code;
+        const char* text;
+    } cases[] = {
+        {"Zero Length Dataset", true, 0, ""},
+        {"ODBERROR: The database is from a previous release of ABAQUS. Upgrade it.", false, 0, ""},
+        {"Cannot Read Record 7", false, 1104, "cannot read record 7"},
+    };
+    for (const auto& c : cases)
+    {
+        MemSource source;
+        NGVdmAccessLayer layer;
+        source.bind(layer, stream);
+        MessageSource::message() = c.message;
+        vdm_DataFunSet(layer.GetDataFun(), 3, (vdm_SlotFunc)&MessageSource::open);
+        EXPECT_EQ(layer.Open(VDM_MEMLIB_TYPE, "memory"), c.opens) << c.message;
+        EXPECT_EQ(layer.GetErrorCode(), c.code) << c.message;
+        EXPECT_EQ(ErrorText(layer), c.text) << c.message;
+        // An opened library has its model.
+        EXPECT_EQ(layer.GetNodeIndex(9) == 3, c.opens) << c.message;
+    }
+}
+
+// The parameters handed to the library before an append.
+struct AppendProbe
+{
+    static std::vector<int>& params()
+    {
+        static std::vector<int> p;
+        return p;
+    }
+    static std::string& appended()
+    {
+        static std::string a;
+        return a;
+    }
+    static void setParams(void*, int a, int b, int c, int d) { params() = {a, b, c, d}; }
+    static void append(void*, const char* path, int type)
+    {
+        appended() = std::string(path) + " " + std::to_string(type);
+    }
+};
+
+TEST(VdmAccessLayer, AppendPassesTheNextResultNumber)
+{
+    Writer w;
+    vdm_reader_fixture::saveTwoElementModel(w);
+    for (int q = 1; q <= 12; q++)
+    {
+        const std::string name = "TEMP.N:" + std::to_string(q);
+        const int idst = w.put(name.c_str(), 1, 7, 2, std::vector<float>(7, 1.0f));
+        w.text(idst, "DataType", "Scalar");
+    }
+    Opened o(w);
+    ASSERT_TRUE(o.open);
+    vdm_DataFunSet(o.layer.GetDataFun(), 17, (vdm_SlotFunc)&AppendProbe::setParams);
+    vdm_DataFunSet(o.layer.GetDataFun(), 13, (vdm_SlotFunc)&AppendProbe::append);
+    ASSERT_TRUE(o.layer.Append(1013, "more.cgns"));
+    EXPECT_EQ(AppendProbe::params(), (std::vector<int>{1, 13, 0, 0}));
+    EXPECT_EQ(AppendProbe::appended(), "more.cgns 26");
+    AppendProbe::params().clear();
+    ASSERT_TRUE(o.layer.Append(1003, "more.rst"));
+    EXPECT_TRUE(AppendProbe::params().empty());
+    EXPECT_EQ(AppendProbe::appended(), "more.rst 16");
+    ASSERT_TRUE(o.layer.Append(1001, "more.op2"));
+    EXPECT_EQ(AppendProbe::params(), (std::vector<int>{1, 13, 1, 0}));
 }
 } // namespace test_vdm_access_layer

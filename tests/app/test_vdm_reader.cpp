@@ -268,6 +268,7 @@ TEST(VdmReader, TruncatedDatasetsFailCleanly)
             EXPECT_EQ(reader.GetErrorCode(), 1105) << which;
             // Nothing half-built was appended.
             EXPECT_EQ(geometry.m_apElements.GetNumItems(), 0) << which;
+            EXPECT_EQ(geometry.m_apNodes.GetNumItems(), 0) << which;
         }
         XJFRDisplacements displacements;
         XJFRResultRequest request;
@@ -333,6 +334,45 @@ TEST(VdmReader, CatalogueRules)
     EXPECT_EQ(names, expected);
     EXPECT_EQ(meta.m_apResultInfo[2]->m_iKind, 4);
     EXPECT_EQ(meta.m_apResultInfo[0]->m_iKind, 2);
+}
+
+TEST(VdmReader, StatesByFirstNumberAndResultNames)
+{
+    Catalogue c;
+    c.put("TEMP.N:3", "Temperature");
+    c.put("TEMP.N:5", "Temperature");
+    int d = c.put("P.N:3", "Pressure");
+    c.w.text(d, "Complex", "Magnitude");
+    c.put("Q.N:3", "Heat");
+    c.put("H.N:3", "Heat");
+    MemReader reader(c.w.stream());
+    ASSERT_TRUE(reader.Init(Names("memory"), nullptr));
+    ASSERT_EQ(reader.GetNumStates(), 2);
+    EXPECT_EQ(reader.GetState(0).iStep, 1);
+    EXPECT_EQ(reader.GetState(0).iNumber, 1);
+    EXPECT_EQ(reader.GetState(1).iNumber, 3);
+    XJFRMetaData meta;
+    ASSERT_TRUE(reader.GetMetaData(&meta, nullptr));
+    std::vector<std::string> names;
+    for (int k = 0; k < meta.m_apResultInfo.GetNumItems(); k++)
+        names.push_back(Text(meta.m_apResultInfo[k]->m_sName));
+    const std::vector<std::string> expected = {"Temperature", "Pressure(Magnitude)", "Heat",
+                                               "Heat*"};
+    EXPECT_EQ(names, expected);
+    // Two states of a single-numbered file are named by their number only
+    // through the group of step 1.
+    EXPECT_EQ(Text(meta.m_apStateInfo[1]->m_sName), "Occurrence (1, 1)");
+    EXPECT_EQ(Text(meta.m_apStateInfo[2]->m_sName), "Occurrence (1, 3)");
+}
+
+TEST(VdmReader, AppendingOfAnUnknownKindRefusesTheInit)
+{
+    Writer w;
+    vdm_reader_fixture::saveModelWithResults(w);
+    MemReader reader(w.stream());
+    ASSERT_TRUE(reader.Init(Names("memory"), nullptr));
+    EXPECT_FALSE(reader.InitWithFileType(Names("more"), 1005, nullptr));
+    EXPECT_EQ(reader.GetErrorCode(), 1104);
 }
 
 TEST(VdmReader, NameReadings)
