@@ -31,14 +31,14 @@ bool g_pending = false;
 
 
 // Bytes per value of a kit data type; 0 for types this layer does not read.
-int ValueWidth(int type)
+int VdmValueWidth(int type)
 {
     if (type >= 1 && type <= 3)
         return 4;
     return type == 4 ? 8 : 0;
 }
 
-bool StartsWith(const XJString& s, const char* prefix)
+bool VdmStartsWith(const XJString& s, const char* prefix)
 {
     return std::strncmp(~s, prefix, std::strlen(prefix)) == 0;
 }
@@ -209,7 +209,7 @@ bool NGVdmAccessLayer::Open(int kitType, const XJString& path)
         text.MakeLower();
         if (text == XJString("zero length dataset"))
             ; // a library holding an empty dataset still opens
-        else if (StartsWith(text, "odberror: the database is from a previous release of abaqus."))
+        else if (VdmStartsWith(text, "odberror: the database is from a previous release of abaqus."))
             return false; // the front-end checks the release itself
         else
             return SetErrorText(XJ_ERROR_LOCATION("NGVdmAccessLayer::Open()"), 1104, text);
@@ -599,7 +599,7 @@ char* NGVdmAccessLayer::ReadDatasetValues(const XJString& name, int* type,
     int64_t lrec = 0;
     int nrow = 0, ncol = 0, t = 0;
     vdm_DatasetInq(d, found, &lrec, &nrow, &ncol, &t);
-    const int width = ValueWidth(t);
+    const int width = VdmValueWidth(t);
     if (width == 0 || lrec <= 0 || lrec > INT_MAX)
         return nullptr;
     char* buffer = new (std::nothrow) char[(size_t)lrec * (size_t)width];
@@ -686,7 +686,7 @@ bool NGVdmAccessLayer::ReadArrayDataset(const XJString& name, XJFloatArray& valu
 {
     int rows = 0;
     if (InqDataset(name, nullptr, &rows, nullptr, nullptr) && rows == 6 &&
-        (StartsWith(name, "S.") || StartsWith(name, "E.")) &&
+        (VdmStartsWith(name, "S.") || VdmStartsWith(name, "E.")) &&
         (GetDatasetLocation(name) == 2 || GetDatasetLocation(name) == 3) && m_pTensorReader)
     {
         XJFloatArray tensors;

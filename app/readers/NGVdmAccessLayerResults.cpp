@@ -33,12 +33,12 @@
 namespace NGVdmAccessLayerResults
 {
 
-bool NameStartsWith(const XJString& s, const char* prefix)
+bool VdmNameStartsWith(const XJString& s, const char* prefix)
 {
     return std::strncmp(~s, prefix, std::strlen(prefix)) == 0;
 }
 
-int DeriveNum(vis_State* state)
+int VdmDeriveNum(vis_State* state)
 {
     int n = 0;
     if (state)
@@ -213,7 +213,7 @@ bool NGVdmAccessLayer::CountEntityValues(vis_State* state, vis_Connect* mesh,
     const int listed = entities ? entities->GetNumItems() : numEntities;
     counts.assign((size_t)std::max(0, listed), 0);
     *total = 0;
-    const int d = DeriveNum(m_pResultState ? m_pResultState : state);
+    const int d = VdmDeriveNum(m_pResultState ? m_pResultState : state);
     for (int k = 0; k < listed; k++)
     {
         const int i = EntityIndex(entities ? (*entities)[k] : k, ids, parentType, nument);
@@ -273,9 +273,9 @@ bool NGVdmAccessLayer::ReadResult(int sectionID, const VdmResultDatasetInfo& res
     else
         vis_StateSetSection(m_pResultState, 0);
 
-    if ((dataType == 2 && (NameStartsWith(result.sDatasetName, "S.") ||
-                           NameStartsWith(result.sDatasetName, "E."))) ||
-        NameStartsWith(result.sDatasetName, "D.N") || NameStartsWith(result.sDatasetName, "D.I.N"))
+    if ((dataType == 2 && (VdmNameStartsWith(result.sDatasetName, "S.") ||
+                           VdmNameStartsWith(result.sDatasetName, "E."))) ||
+        VdmNameStartsWith(result.sDatasetName, "D.N") || VdmNameStartsWith(result.sDatasetName, "D.I.N"))
         TransformState(m_pResultState, parentType, dataType);
 
     vis_Connect* mesh = GetMesh();

@@ -15,7 +15,7 @@ namespace NGVdmReaderGeometry
 const int kUnknownType = 21;
 
 // Engine element type of a kit shape with its (maxi, maxj, maxk).
-int EngineType(int shape, int maxi, int maxj, int maxk)
+int VdmEngineType(int shape, int maxi, int maxj, int maxk)
 {
     if (maxj != 0)
         return kUnknownType;
@@ -296,7 +296,7 @@ bool NGVdmReader::GetElementOrders(XJIntArray& types)
         return false;
     }
     for (int e = 0; e < m_iNumElements; e++)
-        types[e] = EngineType(m_aiElementShapes[e], mijk[3 * e], mijk[3 * e + 1], mijk[3 * e + 2]);
+        types[e] = VdmEngineType(m_aiElementShapes[e], mijk[3 * e], mijk[3 * e + 1], mijk[3 * e + 2]);
     delete[] mijk;
     return true;
 }

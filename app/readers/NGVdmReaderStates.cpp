@@ -18,7 +18,7 @@
 
 namespace NGVdmReaderStates
 {
-bool BeginsWith(const std::string& name, const char* prefix)
+bool VdmBeginsWith(const std::string& name, const char* prefix)
 {
     // A name that is itself a beginning of the prefix counts too.
     const size_t n = std::min(std::strlen(prefix), name.size());
@@ -34,7 +34,7 @@ const char* const kModelPrefixes[] = {
     "S_VONMISES.SEC.ALL.",      "S_TRESCA.SEC.ALL."};
 
 // Removes every ".SEC.n" (or ".PHA.n") qualifier after the start of the name.
-std::string RemoveQualifier(std::string s, const char* qualifier)
+std::string VdmRemoveQualifier(std::string s, const char* qualifier)
 {
     const size_t len = std::strlen(qualifier);
     size_t from = 1;
@@ -65,7 +65,7 @@ bool NGVdmReader::IsModelDataset(const XJString& name)
 {
     const std::string s = ~name;
     for (const char* prefix : kModelPrefixes)
-        if (BeginsWith(s, prefix))
+        if (VdmBeginsWith(s, prefix))
             return true;
     return false;
 }
@@ -81,7 +81,7 @@ int NGVdmReader::GetQuantityFamily(const XJString& name)
     const std::string s = ~name;
     for (int f = 0; f < 6; f++)
         for (int t = 0; t < 4 && families[f][t]; t++)
-            if (BeginsWith(s, families[f][t]))
+            if (VdmBeginsWith(s, families[f][t]))
                 return f;
     return 6;
 }
@@ -112,8 +112,8 @@ XJString NGVdmReader::GetResultBaseName(const XJString& name)
     const size_t colon = s.find(':');
     if (colon != std::string::npos)
         s.resize(colon);
-    s = RemoveQualifier(s, ".SEC.");
-    s = RemoveQualifier(s, ".PHA.");
+    s = VdmRemoveQualifier(s, ".SEC.");
+    s = VdmRemoveQualifier(s, ".PHA.");
     return XJString(s.c_str());
 }
 

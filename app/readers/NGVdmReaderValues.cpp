@@ -13,7 +13,7 @@ namespace NGVdmReaderValues
 {
 // A buffer of exactly n floats for an engine record; missing values are
 // undefined, extra ones are dropped.
-float* TakeExactly(XJFloatArray& values, int64_t n)
+float* VdmTakeExactly(XJFloatArray& values, int64_t n)
 {
     if (n <= 0 || n > INT_MAX)
         return nullptr;
@@ -76,7 +76,7 @@ bool NGVdmReader::GetResults(const XJFRResultRequest& request, XJFRResults* resu
         }
     }
     XJFRResultBlock* block = new (std::nothrow) XJFRResultBlock();
-    float* buffer = TakeExactly(values, (int64_t)items * components);
+    float* buffer = VdmTakeExactly(values, (int64_t)items * components);
     if (!block || !buffer)
     {
         delete block;
