@@ -50,6 +50,16 @@ int VdmEngineType(int shape, int maxi, int maxj, int maxk)
 
 using namespace NGVdmReaderGeometry;
 
+FILE* XJFOpen(const XJString& name, const XJString& mode)
+{
+    return std::fopen(~name, ~mode);
+}
+
+FILE* XJFReopen(const XJString& name, const XJString& mode, FILE* stream)
+{
+    return std::freopen(~name, ~mode, stream);
+}
+
 NGVdmReader::NGVdmReader()
     : m_iNumNodes(0), m_iNumElements(0), m_iNumElementNodes(0),
       m_bCoordinatesAsDisplacements(false), m_iNumResultDatasets(0), m_iNumResults(0),

@@ -12,6 +12,7 @@
 #include "XJOString.h"
 #include "XJOStringArray.h"
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,7 +32,10 @@ class VdmResultDatasetInfo
 {
   public:
     void ClearAttributes() { m_attributes.clear(); }
+    // Diagnostic text forms: one line (with its header), or a field a line.
+    static XJString GetHeaderLine();
     XJString GetLine() const;
+    XJString GetText() const;
 
     int VdmID = -1;
     XJString sDatasetName;
@@ -112,6 +116,10 @@ class VdmResultSectionInfoPtrArray
     int m_iSectionDataset;
 };
 
+// The front-ends' content tests open files through these.
+FILE* XJFOpen(const XJString& name, const XJString& mode);
+FILE* XJFReopen(const XJString& name, const XJString& mode, FILE* stream);
+
 class NGVdmReader : public XJFEMReader
 {
   public:
@@ -153,6 +161,7 @@ class NGVdmReader : public XJFEMReader
     virtual bool GetConnectivityOffsets(XJIntArray& offsets);
     virtual bool GetElementIds(XJIntArray& ids);
     virtual int GetMetaDataFlags() { return 4; }
+    virtual bool UnusedQuery20() { return false; }
 
     // Element kinds kept out of the element properties.
     void AddElementKindFilter(int flags) { m_iElementKindFilter |= flags; }

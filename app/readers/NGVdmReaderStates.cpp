@@ -441,6 +441,24 @@ const VdmResultDatasetInfo* NGVdmReader::FindByResultID(int resultID) const
     return nullptr;
 }
 
+XJString VdmResultDatasetInfo::GetHeaderLine()
+{
+    return "VdmID sDatasetName sContent ieResMapping ieResSection ieResType ieRefType fRefType "
+           "iResultID iStateID";
+}
+
+XJString VdmResultDatasetInfo::GetText() const
+{
+    XJString s = XJString::Format("VdmID          : %d \n", VdmID);
+    s += XJString("sDatasetName   : ") + sDatasetName + " \n";
+    s += XJString("sContent   : ") + sContent + " \n";
+    s += XJString("sUnit   : ") + sUnit + " \n";
+    s += ~XJString::Format("ieResMapping   : %i \nieResType      : %i \nieRefType      : %i \n"
+                           "fRefValue      : %f \niResultID      : %i \niStateID       : %i \n",
+                           ieResMapping, ieResType, ieRefType, fRefValue, iResultID, iStateID);
+    return s;
+}
+
 XJString VdmResultDatasetInfo::GetLine() const
 {
     XJString s = XJString::Format("%d ", VdmID);

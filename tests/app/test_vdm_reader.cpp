@@ -334,6 +334,11 @@ TEST(VdmReader, CatalogueRules)
     EXPECT_EQ(names, expected);
     EXPECT_EQ(meta.m_apResultInfo[2]->m_iKind, 4);
     EXPECT_EQ(meta.m_apResultInfo[0]->m_iKind, 2);
+    ASSERT_GE(reader.GetNumResultDatasets(), 1);
+    EXPECT_EQ(Text(reader.GetResultDataset(0)->GetLine()),
+              "0 V.N:1:1 Velocity  1 2 2 2.000000 0 1000 ");
+    EXPECT_EQ(Text(reader.GetResultDataset(0)->GetText()).substr(0, 36),
+              "VdmID          : 0 \nsDatasetName   :");
 }
 
 TEST(VdmReader, StatesByFirstNumberAndResultNames)
