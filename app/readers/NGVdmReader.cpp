@@ -227,6 +227,9 @@ bool NGVdmReader::GetElements(XJFRGeometry* geometry)
     elements->SetElementStarts(offsets.Detach());
     elements->SetIDs(ids.Detach());
     elements->m_iNodeRecordIndex = 0;
+    // Elements without a property read as none, not as what memory held.
+    if (XJIntArray* properties = elements->GetUserPropertyArray(0))
+        properties->Fill(-1);
     XJIntArray types;
     if (GetElementOrders(types) && types.GetNumItems() >= m_iNumElements)
         std::copy(types.GetData(), types.GetData() + m_iNumElements, elements->m_piTypes);
