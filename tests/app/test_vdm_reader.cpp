@@ -677,6 +677,23 @@ TEST(VdmReader, NodeAveragedSubstituteResult)
     EXPECT_FALSE(reader.GetDisplacements(request, &displacements, nullptr));
 }
 
+TEST(VdmReader, ElementKindFilterKeepsKindsOutOfTheProperties)
+{
+    Writer w;
+    vdm_reader_fixture::saveTwoElementModel(w, nullptr, true);
+    MemReader reader(w.stream());
+    ASSERT_TRUE(reader.Init(Names("memory"), nullptr));
+    reader.AddElementKindFilter(NGVdmReader::ElementKindFlag(2));
+    XJFRGeometry geometry;
+    ASSERT_TRUE(reader.GetGeometry(XJFRGeometryRequest(), &geometry, nullptr)) << ErrorText(reader);
+    EXPECT_EQ(geometry.m_apElements[0]->GetUserPropertyValue(0, 0), -1);
+    EXPECT_EQ(geometry.m_apElements[0]->GetUserPropertyValue(0, 1), 7);
+    reader.ClearElementKindFilter();
+    XJFRGeometry again;
+    ASSERT_TRUE(reader.GetGeometry(XJFRGeometryRequest(), &again, nullptr));
+    EXPECT_EQ(again.m_apElements[0]->GetUserPropertyValue(0, 0), 7);
+}
+
 TEST(VdmReader, ElementKindFlags)
 {
     EXPECT_EQ(NGVdmReader::ElementKindFlag(1), 1);

@@ -81,7 +81,9 @@ struct Writer
 
 // Node ids 7, 3, 9, 11, 12, 13, 14; a triangle (id 10) on the first three
 // nodes and a quadrilateral (id 20) on the last four, both in part 7.
-inline void saveTwoElementModel(Writer& w, const int* unitCodes = nullptr)
+// With kinds, the triangle is a shell (kind 2) and the quadrilateral a
+// membrane (kind 3).
+inline void saveTwoElementModel(Writer& w, const int* unitCodes = nullptr, bool kinds = false)
 {
     vis_Model* model = vis_ModelBegin();
     if (unitCodes)
@@ -112,6 +114,8 @@ inline void saveTwoElementModel(Writer& w, const int* unitCodes = nullptr)
     {
         vis_ConnectSetElemAssoc(c, 3, e, 7);
         vis_ConnectSetElemAssoc(c, 10, e, 10 * e);
+        if (kinds)
+            vis_ConnectSetElemAssoc(c, 0, e, e + 1);
     }
     vis_ModelSetObject(model, 2080, c);
     vdm_LMan* lm = vdm_LManBegin();
