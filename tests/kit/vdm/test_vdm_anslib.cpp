@@ -1209,7 +1209,7 @@ struct Elem
 {
     explicit Elem(int r) : routine(r) {}
     int routine;
-    int keyopt1 = 0, keyopt3 = 0, keyopt8 = 0;
+    int keyopt1 = 0, keyopt3 = 0, keyopt8 = 0, keyopt9 = 0;
     int material = 0, real = 0;               // record words 0 and 2
     int section = 0;                          // record word 3
     std::vector<int> nodes;                   // node numbers of the record
@@ -1305,6 +1305,7 @@ struct ElemFile
             ety[2] = elems[(size_t)e].keyopt1;
             ety[4] = elems[(size_t)e].keyopt3;
             ety[9] = elems[(size_t)e].keyopt8;
+            ety[10] = elems[(size_t)e].keyopt9;
             ety[60] = (int)elems[(size_t)e].nodes.size();
             ety[93] = elems[(size_t)e].resultNodes;
             ety[33] = elems[(size_t)e].dofMask;
@@ -2994,5 +2995,76 @@ TEST(VdmANSLib, OnlyValuesInElementAxesNameTheRotationAngles)
     EXPECT_EQ(link("ROT_ANG.EL:1:1"), "");
     EXPECT_EQ(link("EN_FORC.EL:1:1"), "");
     EXPECT_EQ(link("TRAC.CONTACT.EL:1:1"), "");
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, SectionForcesEnergiesThicknessAndStateVariables)
+{
+    // the miscellaneous record holds 100 + i at value i; a minus sign in a
+    // beam's pattern negates the value
+    auto misc = [](int n)
+    {
+        std::vector<double> v;
+        for (int i = 0; i < n; i++)
+            v.push_back(100 + i);
+        return v;
+    };
+    ElemFile f;
+    Elem shell(181);
+    shell.nodes = {1, 2, 3, 4};
+    shell.resultNodes = 4;
+    shell.slots[0] = misc(20);
+    Elem beam(188);
+    beam.nodes = {5, 6};
+    beam.resultNodes = 2;
+    beam.slots[0] = misc(30);
+    Elem old(44);
+    old.nodes = {6, 7};
+    old.resultNodes = 2;
+    old.keyopt9 = 1;
+    old.slots[0] = misc(20);
+    Elem solid(185);
+    solid.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    solid.resultNodes = 8;
+    for (int k = 0; k < 8; k++)
+        for (int c = 0; c < 3; c++)
+            solid.slots[23].push_back(10 * k + c);
+    f.elems = {shell, beam, old, solid};
+    std::string path = f.save("forces.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    using V = std::vector<float>;
+    V shellSfm, shellSek;
+    for (int k = 0; k < 4; k++)
+    {
+        shellSfm.insert(shellSfm.end(), {100, 101, 102, 103, 104, 105, 106, 107});
+        shellSek.insert(shellSek.end(), {108, 109, 110, 111, 112, 113, 114, 115});
+    }
+    EXPECT_EQ(elementValues(lib, "SFM.EL:1:1", 1), shellSfm);
+    EXPECT_EQ(elementValues(lib, "SEK.EL:1:1", 1), shellSek);
+    EXPECT_EQ(elementValues(lib, "SFM.EL:1:1", 2),
+              V({100, 101, -102, 103, 105, 104, 0, 0, 113, 114, -115, 116, 118, 117, 0, 0}));
+    EXPECT_EQ(elementValues(lib, "SEK.EL:1:1", 2),
+              V({106, 107, -108, 109, 111, 110, 0, 0, 119, 120, -121, 122, 124, 123, 0, 0}));
+    // KEYOPT(9) = 1: node J's six values start at 12
+    EXPECT_EQ(elementValues(lib, "SFM.EL:1:1", 3),
+              V({100, 104, -105, 103, 101, 102, 0, 0, 112, 116, -117, 115, 113, 114, 0, 0}));
+    // the old beam's record holds no energies and the beam no thickness:
+    // zeros; the solid has no such record at all
+    EXPECT_EQ(elementValues(lib, "SEK.EL:1:1", 3), V(16, 0.0f));
+    EXPECT_EQ(elementValues(lib, "SFM.EL:1:1", 4), V());
+    EXPECT_EQ(elementValues(lib, "THICKNESS.E:1:1", 1), V({116}));
+    EXPECT_EQ(elementValues(lib, "THICKNESS.E:1:1", 2), V({0}));
+    // three state variables per node of the solid
+    for (int k = 1; k <= 3; k++)
+    {
+        std::string name = "SDV.[" + std::to_string(k) + "].EL:1:1";
+        V want;
+        for (int node = 0; node < 8; node++)
+            want.push_back(10.0f * node + (float)(k - 1));
+        EXPECT_EQ(elementValues(lib, name.c_str(), 4), want) << name;
+    }
+    EXPECT_LT(find(lib, "SDV.[4].EL:1:1"), 0);
     vdm_ANSLibEnd(lib);
 }

@@ -34,6 +34,8 @@
 #include <new>
 #include <utility>
 #include <string>
+#include <deque>
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -77,7 +79,12 @@ enum ContactKind
     kContactDisp,
     kContactStat,
     kContactPene,
-    kFailIndex /* layered elements: one value per layer */
+    kFailIndex, /* layered elements: one value per layer */
+    /* forces, energies and thickness of shells and beams, all from their
+       miscellaneous record */
+    kForceSFM,
+    kForceSEK,
+    kForceThick
 };
 
 /* the section points of the elements in one set: the packed words the
@@ -100,6 +107,7 @@ struct SetScan
     std::vector<int> tcounts; /* per element, section points of temperatures */
     int maxTcount;
     bool elemSystems; /* an element has angles other than 0 */
+    int maxSdv;       /* state variables per point, the most of any element */
 };
 
 /* the coordinate systems by number; the table owns them */
@@ -219,6 +227,8 @@ struct Impl
     const char* timeName = NULL;
     float timeValue = 0;
     char title[81] = "", subtitle[81] = ""; /* of the set being declared */
+    std::vector<char> routines;             /* element routines the model uses */
+    std::deque<std::string> bracketTexts;   /* names' bracket texts, kept while declaring */
 };
 
 /* element class of a routine (1 solid, 5 link, ...); 0 when unknown */
@@ -2043,6 +2053,7 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
     sc.tcounts.assign((size_t)numel, 1);
     sc.maxTcount = 1;
     sc.elemSystems = false;
+    sc.maxSdv = 0;
     std::vector<int> index;
     const std::vector<int>* kept = readIndexTable(p, setbase, ptr);
     if (kept == NULL)
@@ -2089,9 +2100,27 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
             if (tc > sc.maxTcount)
                 sc.maxTcount = tc;
         }
+        /* state variables: their record's length over the result nodes
+           and the section points */
+        int sdvLength = 0;
+        if (p->iversion >= 86 && index[23] > 0 && !readRecordAt(p, index[23], ebase0, buf, &sdvLength))
+            sdvLength = 0;
+        auto stateVariables = [&](int points)
+        {
+            int64_t nodes = m->etyResultNodes[(size_t)t];
+            if (nodes <= 0)
+                nodes = m->elemConn[(size_t)e] > 0 ? m->elemConn[(size_t)e] : 1;
+            int64_t nsdv = sdvLength / (nodes * (points > 0 ? points : 1));
+            /* no more than a record could name in dataset names */
+            if (nsdv > sc.maxSdv && nsdv <= 100000)
+                sc.maxSdv = (int)nsdv;
+        };
         int entry = index[2];
         if (entry == 0)
+        {
+            stateVariables(1);
             continue;
+        }
         int r = m->etyRoutine[(size_t)t];
         int cls = typeClass(r, m->etyKeyopt1[(size_t)t]);
         int k3 = m->etyKeyopt3[(size_t)t], k8 = m->etyKeyopt8[(size_t)t];
@@ -2150,6 +2179,7 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
         sc.failLayered = sc.failLayered || r == 46 || r == 91 || r == 99 || r == 191;
         if (count > sc.maxCount)
             sc.maxCount = count;
+        stateVariables(count);
     }
     return true;
 }
@@ -2581,6 +2611,9 @@ void readContact(vdm_ANSLib* p, const Desc& d, int e, const std::vector<double>&
         interpolateMidsides(o, shape, V);
 }
 
+void readShellBeamForces(vdm_ANSLib* p, const Desc& d, int e, const std::vector<double>& v,
+                         int L, const ElemOut& o);
+
 void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::vector<double>& v,
                     int L, const ElemOut& o)
 {
@@ -2609,6 +2642,11 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
     if (slot == 1)
     {
         readNodalForces(p, d, e, v, L, o);
+        return;
+    }
+    if (d.contact >= kForceSFM)
+    {
+        readShellBeamForces(p, d, e, v, L, o);
         return;
     }
     if (d.contact != kContactNone || slot == 20)
@@ -2799,6 +2837,127 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
     {
         o.put(0, 0, 0, val(0));
         o.put(0, 1, 0, val(0));
+    }
+}
+
+/* a beam's six values: each entry a record position, a negative one
+   negated (-0 cannot mark, so positions count from 1 here) */
+void putBeamSix(const ElemOut& o, int node, const int at[6], int64_t base,
+                const std::function<double(int64_t)>& val)
+{
+    for (int c = 0; c < 6; c++)
+    {
+        int64_t k = base + (at[c] < 0 ? -at[c] : at[c]) - 1;
+        o.put(0, node, c, at[c] < 0 ? -val(k) : val(k));
+    }
+}
+
+/* section forces and moments (SFM), their energies (SEK) and the current
+   thickness of shells and beams, from the miscellaneous record */
+void readShellBeamForces(vdm_ANSLib* p, const Desc& d, int e, const std::vector<double>& v,
+                         int L, const ElemOut& o)
+{
+    Impl* m = impl(p);
+    int t = m->elemType[(size_t)e];
+    int r = m->etyRoutine[(size_t)t];
+    std::function<double(int64_t)> val = [&](int64_t k) -> double
+    { return k >= 0 && k < L ? v[(size_t)k] : 0.0; };
+    int I = 0, J = o.n - 1;
+    /* the same run of values at every node: from value `from` into the
+       components from `comp` on */
+    auto every = [&](int from, int count, int comp)
+    {
+        for (int k = 0; k < o.n; k++)
+            for (int c = 0; c < count; c++)
+                o.put(0, k, comp + c, val(from + c));
+    };
+    auto middle = [&]()
+    {
+        if (r == 189 && o.n == 3)
+            for (int c = 0; c < o.g; c++)
+                o.put(0, 1, c, 0.5 * ((double)o.get(0, I, c) + (double)o.get(0, J, c)));
+    };
+    if (d.contact == kForceThick)
+    {
+        if (r == 181 || r == 281 || r == 282)
+            o.put(0, 0, 0, val(16));
+        else if (r == 208 || r == 209)
+            o.put(0, 0, 0, val(12));
+        return;
+    }
+    if (d.contact == kForceSEK)
+    {
+        if (r == 181 || r == 281 || r == 282)
+            every(8, 8, 0);
+        else if (r == 208 || r == 209)
+        {
+            every(6, 5, 0);
+            every(11, 1, 5);
+        }
+        else if (r == 188 || r == 189)
+        {
+            const int ni[6] = {7, 8, -9, 10, 12, 11}, nj[6] = {20, 21, -22, 23, 25, 24};
+            putBeamSix(o, I, ni, 0, val);
+            putBeamSix(o, J, nj, 0, val);
+            middle();
+        }
+        return;
+    }
+    switch (r)
+    {
+    case 43:
+    case 91:
+    case 93:
+    case 99:
+    case 143:
+    case 181:
+    case 281:
+    case 282:
+        every(0, 8, 0);
+        break;
+    case 163:
+        every(5, 3, 0);
+        every(0, 5, 3);
+        break;
+    case 63:
+        every(0, 6, 0);
+        break;
+    case 51:
+    case 61:
+        every(13, 6, 0);
+        break;
+    case 208:
+    case 209:
+        every(0, 5, 0);
+        every(5, 1, 6);
+        break;
+    case 188:
+    case 189:
+    {
+        const int ni[6] = {1, 2, -3, 4, 6, 5}, nj[6] = {14, 15, -16, 17, 19, 18};
+        putBeamSix(o, I, ni, 0, val);
+        putBeamSix(o, J, nj, 0, val);
+        middle();
+        break;
+    }
+    case 4:
+    case 24:
+    case 44:
+    {
+        const int six[6] = {1, 5, -6, 4, 2, 3};
+        putBeamSix(o, I, six, 0, val);
+        putBeamSix(o, J, six, 6 * (int64_t)m->etyKeyopt9[(size_t)t] + 6, val);
+        break;
+    }
+    case 161:
+    {
+        const int six[6] = {1, 4, -5, 6, 2, 3};
+        putBeamSix(o, I, six, 0, val);
+        putBeamSix(o, J, six, 0, val);
+        break;
+    }
+    default:
+        break;
     }
 }
 
@@ -3046,6 +3205,46 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
             }
         }
     }
+    if (has[23] > 0 && p->iversion >= 86)
+    {
+        /* one dataset per state variable, named by its number */
+        for (int k = 1; k <= sc.maxSdv; k++)
+        {
+            m->bracketTexts.push_back(".[" + std::to_string(k) + "]");
+            items.push_back({23, "SDV", m->bracketTexts.back().c_str(), k, 1, false, false, false,
+                             "ESV", 0, 0});
+        }
+    }
+    if (has[0] > 0)
+    {
+        /* section forces of shells and beams, their energies and the
+           shells' current thickness */
+        if (m->routines.empty())
+        {
+            m->routines.assign(301, 0);
+            for (int e = 0; e < p->frame.numel; e++)
+            {
+                int t = m->elemType[(size_t)e];
+                int r = t ? m->etyRoutine[(size_t)t] : 0;
+                if (r > 0 && r <= 300)
+                    m->routines[(size_t)r] = 1;
+            }
+        }
+        auto any = [&](std::initializer_list<int> list)
+        {
+            for (int r : list)
+                if (m->routines[(size_t)r])
+                    return true;
+            return false;
+        };
+        if (any({4, 24, 43, 44, 51, 61, 63, 91, 93, 99, 143, 161, 163, 181, 188, 189, 208, 209,
+                 281, 282}))
+            items.push_back({0, "SFM", "", 1, 8, false, false, false, "ELF", 0, kForceSFM});
+        if (any({181, 188, 189, 208, 209, 281, 282}))
+            items.push_back({0, "SEK", "", 1, 8, false, false, false, "ELF", 0, kForceSEK});
+        if (real && any({181, 208, 209, 281, 282}))
+            items.push_back({0, "THICKNESS", "", 1, 1, false, false, true, "EMS", 0, kForceThick});
+    }
     if (has[1] > 0)
     {
         /* the element nodal forces of the structural labels (one component
@@ -3134,7 +3333,7 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
         int64_t rows = it.perElement ? p->frame.numel : rowsFlat;
         if (it.contact == kFailIndex ||
             (!it.perElement && sectioned &&
-             (it.slot == 2 || (it.slot >= 5 && it.slot <= 8) || it.slot == 14)))
+             (it.slot == 2 || (it.slot >= 5 && it.slot <= 8) || it.slot == 14 || it.slot == 23)))
         {
             if (sect < 0)
                 sect = sectionTable(p, sc.counts, &sc.kinds, sectName, sizeof sectName);
