@@ -4,8 +4,15 @@
 #include "vdm_anslib.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
+#include "vdm_globdef.h"
 #include "vdm_library.h"
+#include "vdm_propdef.h"
 #include "vis_connect.h"
+#include "vis_eprop.h"
+#include "vis_gprop.h"
+#include "vis_idtran.h"
+#include "vis_mprop.h"
+#include "vsy_hashtable.h"
 #include "vis_shape.h"
 #include "vut_rotate.h"
 
@@ -1252,6 +1259,13 @@ struct ElemFile
     bool splitLoads = false;       // node numbers and labels in two records
     // a second set holding the imaginary part of the first (3 per node)
     std::vector<double> imagDisp;
+    int sectors = 0, cyclicSystem = 0, harmonic = 0; // cyclic symmetry
+    // coordinate systems by number: triad (9 reals), origin (3), type
+    std::map<int, std::vector<double>> systems;
+    // materials by number: property entry -> value
+    std::map<int, std::map<int, double>> materials;
+    // shell section -> its layers, four reals each
+    std::map<int, std::vector<double>> shellLayers;
 
     int record(int flags, const Words& data)
     {
@@ -1275,6 +1289,8 @@ struct ElemFile
         res[4] = 3;
         res[6] = ne;
         res[8] = 1;
+        res[20] = sectors;
+        res[21] = cyclicSystem;
         if (!imagDisp.empty())
         {
             res[3] = 2;
@@ -1333,8 +1349,45 @@ struct ElemFile
                 r[0] = sct.first;
                 r[1] = 2;
                 r[4] = sct.second;
+                if (shellLayers.count(sct.first))
+                {
+                    const std::vector<double>& l = shellLayers[sct.first];
+                    r[5] = (double)(l.size() / 4);
+                    r.resize(std::max(r.size(), 30 + l.size()), 0.0);
+                    std::copy(l.begin(), l.end(), r.begin() + 30);
+                }
                 w[(size_t)secTable + 2 + k++] = record(0, dbl(r)) - secTable;
             }
+        }
+        if (!systems.empty())
+        {
+            int nsys = systems.rbegin()->first;
+            int csyTable = record(kRecInt, Words((size_t)nsys, 0));
+            w[(size_t)geoAt + 2 + 5] = nsys;
+            w[(size_t)geoAt + 2 + 24] = csyTable;
+            for (const auto& c : systems)
+            {
+                std::vector<double> r = c.second;
+                r.resize(22, 0.0);
+                r[21] = c.first;
+                w[(size_t)csyTable + 2 + (size_t)c.first - 1] = record(0, dbl(r)) - csyTable;
+            }
+        }
+        if (!materials.empty())
+        {
+            // release 18.2: 159 entries per material after 4 leading words
+            int nmat = materials.rbegin()->first;
+            int matTable = record(kRecInt, Words((size_t)nmat * 159 + 5, 0));
+            w[(size_t)geoAt + 2 + 13] = nmat;
+            w[(size_t)geoAt + 2 + 34] = matTable;
+            for (const auto& mt : materials)
+                for (const auto& prop : mt.second)
+                {
+                    std::vector<double> r(101, 0.0);
+                    r[100] = prop.second;
+                    w[(size_t)matTable + 2 + 4 + (size_t)(mt.first - 1) * 159 + (size_t)prop.first] =
+                        record(0, dbl(r)) - matTable;
+                }
         }
         if (!components.empty())
         {
@@ -1379,6 +1432,7 @@ struct ElemFile
         sol[4] = 1;
         sol[7] = (int)reactions.size();
         sol[15] = 1;
+        sol[16] = harmonic;
         sol[19] = 3;
         std::string t80 = (title + std::string(80, ' ')).substr(0, 80);
         std::string s80 = (subtitle + std::string(80, ' ')).substr(0, 80);
@@ -3066,5 +3120,188 @@ TEST(VdmANSLib, SectionForcesEnergiesThicknessAndStateVariables)
         EXPECT_EQ(elementValues(lib, name.c_str(), 4), want) << name;
     }
     EXPECT_LT(find(lib, "SDV.[4].EL:1:1"), 0);
+    vdm_ANSLibEnd(lib);
+}
+
+namespace test_vdm_anslib
+{
+// the properties of a table loaded back from the library, ended with it
+template <class T> struct Loaded
+{
+    vsy_HashTable* table = vsy_HashTableBegin();
+    void (*end)(T*);
+    explicit Loaded(void (*e)(T*)) : end(e) {}
+    ~Loaded()
+    {
+        vsy_HashTableInitIter(table);
+        for (;;)
+        {
+            int key = 0;
+            void* v = NULL;
+            vsy_HashTableNextIter(table, &key, &v);
+            if (v == NULL)
+                break;
+            end((T*)v);
+        }
+        vsy_HashTableEnd(table);
+    }
+    T* at(int id) const
+    {
+        void* v = NULL;
+        vsy_HashTableLookup(table, id, &v);
+        return (T*)v;
+    }
+};
+
+// the members of a set dataset
+std::vector<int> setMembers(vdm_ANSLib* lib, const char* dataset)
+{
+    std::vector<float> v = readAll(lib, dataset);
+    std::vector<int> got(v.size());
+    std::memcpy(got.data(), v.data(), v.size() * 4);
+    return got;
+}
+} // namespace test_vdm_anslib
+
+TEST(VdmANSLib, MaterialsAndLayeredSectionsBecomeProperties)
+{
+    // material 1: EX and EY make it orthotropic; 2: EX, NUXY, ALPX and the
+    // density; 3: a density alone makes no material
+    ElemFile f;
+    Elem shell(181);
+    shell.nodes = {1, 2, 3, 4};
+    shell.section = 4;
+    f.elems = {shell};
+    f.materials[1] = {{0, 2.0e5}, {1, 1.0e5}, {3, 0.3}, {6, 7.0e4}};
+    f.materials[2] = {{0, 7.0e4}, {3, 0.33}, {9, 2.3e-5}, {12, 2700.0}};
+    f.materials[3] = {{12, 1000.0}};
+    f.shellSections[4] = 2.5;
+    f.shellLayers[4] = {1.0, 2, 45.0, 3, 1.5, 1, -45.0, 5};
+    f.shellSections[6] = 0.75; // no layers
+    std::string path = f.save("materials.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_ANSLibDataFun(lib, df);
+    vdm_DataFunOpen(df, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_DataFunError(df), 0);
+
+    int idst = -1, n = 0;
+    vdm_LibrarySearchMProp(lib->frame.library, &idst, &n);
+    ASSERT_EQ(n, 1);
+    Loaded<vis_MProp> mats(vis_MPropEnd);
+    vdm_LibraryLoadMProp(df, lib->frame.library, mats.table, idst);
+    int count = 0;
+    vsy_HashTableCount(mats.table, &count);
+    EXPECT_EQ(count, 2);
+    ASSERT_NE(mats.at(1), nullptr);
+    ASSERT_NE(mats.at(2), nullptr);
+    EXPECT_EQ(mats.at(3), nullptr);
+    int type = -1;
+    vis_MPropInq(mats.at(1), &type);
+    EXPECT_EQ(type, 2);
+    double e3[3] = {0, 0, 0}, nu3[3] = {0, 0, 0}, g3[3] = {0, 0, 0};
+    vis_MPropValueDouble(mats.at(1), 7, e3);
+    vis_MPropValueDouble(mats.at(1), 8, nu3);
+    vis_MPropValueDouble(mats.at(1), 9, g3);
+    EXPECT_EQ(std::vector<double>(e3, e3 + 3), std::vector<double>({2.0e5, 1.0e5, 0.0}));
+    EXPECT_EQ(std::vector<double>(nu3, nu3 + 3), std::vector<double>({0.3, 0.0, 0.0}));
+    EXPECT_EQ(g3[0], 7.0e4);
+    int flag = 1;
+    vis_MPropValueFlag(mats.at(1), 10, &flag);
+    EXPECT_EQ(flag, 0);
+    vis_MPropInq(mats.at(2), &type);
+    EXPECT_EQ(type, 0);
+    double e = 0, nu = 0, alpha = 0, rho = 0;
+    vis_MPropValueDouble(mats.at(2), 1, &e);
+    vis_MPropValueDouble(mats.at(2), 2, &nu);
+    vis_MPropValueDouble(mats.at(2), 4, &alpha);
+    vis_MPropValueDouble(mats.at(2), 0, &rho);
+    EXPECT_EQ(e, 7.0e4);
+    EXPECT_EQ(nu, 0.33);
+    EXPECT_EQ(alpha, 2.3e-5);
+    EXPECT_EQ(rho, 2700.0);
+
+    vdm_LibrarySearchEProp(lib->frame.library, &idst, &n);
+    ASSERT_EQ(n, 1);
+    Loaded<vis_EProp> props(vis_EPropEnd);
+    vdm_LibraryLoadEProp(df, lib->frame.library, props.table, idst);
+    ASSERT_NE(props.at(4), nullptr);
+    ASSERT_NE(props.at(6), nullptr);
+    // the thickness at each of the four corners
+    double t[4] = {0, 0, 0, 0};
+    vis_EPropValueDouble(props.at(4), 7, t);
+    EXPECT_EQ(std::vector<double>(t, t + 4), std::vector<double>(4, 2.5));
+    int wall = 0, layers = 0;
+    vis_EPropValueInteger(props.at(4), 89, &wall);
+    vis_EPropValueInteger(props.at(4), 96, &layers);
+    EXPECT_EQ(wall, 2);
+    ASSERT_EQ(layers, 2);
+    double lt[2] = {0, 0}, la[2] = {0, 0};
+    int lm[2] = {0, 0}, lp[2] = {0, 0};
+    vis_EPropValueDouble(props.at(4), 97, lt);
+    vis_EPropValueDouble(props.at(4), 98, la);
+    vis_EPropValueInteger(props.at(4), 99, lm);
+    vis_EPropValueInteger(props.at(4), 100, lp);
+    EXPECT_EQ(std::vector<double>(lt, lt + 2), std::vector<double>({1.0, 1.5}));
+    EXPECT_EQ(std::vector<double>(la, la + 2), std::vector<double>({45.0, -45.0}));
+    EXPECT_EQ(std::vector<int>(lm, lm + 2), std::vector<int>({2, 1}));
+    EXPECT_EQ(std::vector<int>(lp, lp + 2), std::vector<int>({3, 5}));
+    vis_EPropValueDouble(props.at(6), 7, t);
+    EXPECT_EQ(t[0], 0.75);
+    vis_EPropValueFlag(props.at(6), 96, &flag);
+    EXPECT_EQ(flag, 0);
+    vdm_DataFunClose(df);
+    vdm_DataFunEnd(df);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, CyclicModelsGetSectorsHarmonicNamesAndSectorSets)
+{
+    // 2 sectors about system 11 (origin (1, 2, 3), third axis (0, 1, 0)),
+    // harmonic index 3; 8 nodes and 5 elements
+    ElemFile f;
+    for (int e = 0; e < 5; e++)
+    {
+        Elem l(180);
+        l.nodes = {e + 1, e + 2};
+        f.elems.push_back(l);
+    }
+    f.sectors = 2;
+    f.cyclicSystem = 11;
+    f.harmonic = 3;
+    f.systems[11] = {1, 0, 0, 0, 0, -1, 0, 1, 0, 1, 2, 3};
+    f.disp.assign(24, 0.5);
+    std::string path = f.save("cyclic.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_ANSLibDataFun(lib, df);
+    vdm_DataFunOpen(df, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_DataFunError(df), 0);
+    EXPECT_GE(find(lib, "D.[Harmonic=3].N:1:1"), 0);
+    EXPECT_LT(find(lib, "D.N:1:1"), 0);
+    EXPECT_EQ(readAll(lib, "D.[Harmonic=3].N:1:1")[0], 0.5f);
+
+    int idst = -1, n = 0;
+    vdm_LibrarySearchGProp(lib->frame.library, &idst, &n);
+    ASSERT_EQ(n, 1);
+    vis_GProp* g = vis_GPropBegin();
+    vdm_LibraryLoadGProp(df, lib->frame.library, g, idst);
+    int sectors = 0;
+    double origin[3] = {0, 0, 0}, axis[3] = {0, 0, 0};
+    vis_GPropValueInteger(g, 10, &sectors);
+    vis_GPropValueDouble(g, 11, origin);
+    vis_GPropValueDouble(g, 12, axis);
+    vis_GPropEnd(g);
+    EXPECT_EQ(sectors, 2);
+    EXPECT_EQ(std::vector<double>(origin, origin + 3), std::vector<double>({1, 2, 3}));
+    EXPECT_EQ(std::vector<double>(axis, axis + 3), std::vector<double>({0, 1, 0}));
+
+    // the sector sets hold indices, not numbers
+    EXPECT_EQ(setMembers(lib, "SET.ELEM.T:1"), std::vector<int>({1, 3, 5}));
+    EXPECT_EQ(setMembers(lib, "SET.ELEM.T:2"), std::vector<int>({2, 4}));
+    EXPECT_EQ(setMembers(lib, "SET.NODE.T:1"), std::vector<int>({1, 2, 3, 4}));
+    EXPECT_EQ(setMembers(lib, "SET.NODE.T:2"), std::vector<int>({5, 6, 7, 8}));
+    vdm_DataFunClose(df);
+    vdm_DataFunEnd(df);
     vdm_ANSLibEnd(lib);
 }

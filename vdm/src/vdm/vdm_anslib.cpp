@@ -10,11 +10,17 @@
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vdm_meshdef.h"
+#include "vdm_nametab.h"
 #include "vdm_modelparam.h"
 #include "vdm_readutil.h"
 #include "vis_connect.h"
 #include "vdm_setdef.h"
+#include "vdm_globdef.h"
+#include "vdm_propdef.h"
 #include "vis_coordsys.h"
+#include "vis_eprop.h"
+#include "vis_gprop.h"
+#include "vis_mprop.h"
 #include "vis_idtran.h"
 #include "vis_midside.h"
 #include "vis_rcase.h"
@@ -134,6 +140,36 @@ struct SetTableEnd
     }
 };
 
+/* material and element properties by number; the tables own them */
+struct MPropTableEnd
+{
+    void operator()(vsy_HashTable* t) const
+    {
+        if (t == NULL)
+            return;
+        vsy_HashTableForEach(t, [](void* o) { vis_MPropEnd((vis_MProp*)o); });
+        vsy_HashTableEnd(t);
+    }
+};
+struct EPropTableEnd
+{
+    void operator()(vsy_HashTable* t) const
+    {
+        if (t == NULL)
+            return;
+        vsy_HashTableForEach(t, [](void* o) { vis_EPropEnd((vis_EProp*)o); });
+        vsy_HashTableEnd(t);
+    }
+};
+struct GPropEnd
+{
+    void operator()(vis_GProp* g) const
+    {
+        if (g)
+            vis_GPropEnd(g);
+    }
+};
+
 /* restraint cases by load step; the table owns them */
 struct CaseTableEnd
 {
@@ -228,6 +264,15 @@ struct Impl
     float timeValue = 0;
     char title[81] = "", subtitle[81] = ""; /* of the set being declared */
     std::vector<char> routines;             /* element routines the model uses */
+    std::unique_ptr<vsy_HashTable, MPropTableEnd> mprops;
+    std::unique_ptr<vsy_HashTable, EPropTableEnd> eprops;
+    std::unique_ptr<vis_GProp, GPropEnd> gprop;
+    /* cyclic symmetry: sectors, the system's number, its origin and axis
+       once its record was read */
+    int sectors = 0, cyclicSystem = 0;
+    bool cyclicFound = false;
+    char harmonic[32] = ""; /* bracket text of the set being declared */
+    double cyclicOrigin[3] = {0, 0, 0}, cyclicAxis[3] = {0, 0, 0};
     std::deque<std::string> bracketTexts;   /* names' bracket texts, kept while declaring */
 };
 
@@ -485,6 +530,21 @@ void addText(vdm_Dataset* ds, const char* name, const char* value)
     vdm_AttributeDef(att, name, (int)strlen(value) + 1, SYS_TEXT);
     vdm_AttributeSetValuec(att, value);
     vdm_DatasetAddAttribute(ds, att);
+}
+
+/* the qualifier part of a name with the set's harmonic added to its
+   bracket text, or given one */
+std::string withHarmonic(const Impl* m, const char* qual)
+{
+    std::string q = qual;
+    if (m->harmonic[0] == '\0')
+        return q;
+    if (!q.empty() && q.back() == ']')
+    {
+        q.back() = ',';
+        return q + m->harmonic + "]";
+    }
+    return q + ".[" + m->harmonic + "]";
 }
 
 /* a dataset of lrec values: nval per entity (per element node of element
@@ -760,6 +820,55 @@ void readRealTable(vdm_ANSLib* p, const std::vector<int>& geo)
         m->relTable.clear();
 }
 
+/* a shell section as an element property: its thickness and, when its
+   layers name materials, the layers */
+void shellSection(Impl* m, int id, const std::vector<double>& r)
+{
+    vis_EProp* ep = NULL;
+    if (m->eprops)
+        vsy_HashTableLookup(m->eprops.get(), id, (void**)&ep);
+    if (ep == NULL)
+    {
+        if (!m->eprops)
+        {
+            m->eprops.reset(vsy_HashTableBegin());
+            if (!m->eprops)
+                return;
+            vsy_HashTableDef(m->eprops.get(), 16);
+        }
+        ep = vis_EPropBegin();
+        if (ep == NULL)
+            return;
+        vis_EPropDef(ep, 2);
+        vis_EPropSetId(ep, id);
+        vsy_HashTableInsert(m->eprops.get(), id, ep);
+    }
+    vis_EPropSetValued(ep, 7, r[4]);
+    /* no more layers than the record holds */
+    int64_t room = r.size() > 34 ? ((int64_t)r.size() - 30) / 4 : 0;
+    int64_t n = r.size() > 5 && r[5] > 0 && r[5] < 1e9 ? (int64_t)r[5] : 0;
+    if (n > room)
+        n = room;
+    if (n <= 0 || r[31] == 0.0)
+        return;
+    std::vector<double> thick((size_t)n), angle((size_t)n);
+    std::vector<int> mat((size_t)n), nip((size_t)n);
+    for (int64_t k = 0; k < n; k++)
+    {
+        const double* l = &r[30 + 4 * (size_t)k];
+        thick[(size_t)k] = l[0];
+        mat[(size_t)k] = fabs(l[1]) < 2147483647.0 ? (int)l[1] : 0;
+        angle[(size_t)k] = l[2];
+        nip[(size_t)k] = fabs(l[3]) < 2147483647.0 ? (int)l[3] : 0;
+    }
+    vis_EPropSetValuei(ep, 89, 2);
+    vis_EPropSetValuei(ep, 96, (int)n);
+    vis_EPropSetValuedv(ep, 97, thick.data());
+    vis_EPropSetValueiv(ep, 99, mat.data());
+    vis_EPropSetValuedv(ep, 98, angle.data());
+    vis_EPropSetValueiv(ep, 100, nip.data());
+}
+
 /* shell sections: their thickness by section number; false (reported)
    when the table is longer than the sections or a record is unreadable */
 bool readSections(vdm_ANSLib* p, const std::vector<int>& geo)
@@ -789,9 +898,146 @@ bool readSections(vdm_ANSLib* p, const std::vector<int>& geo)
             return false;
         }
         if (r.size() > 4 && r[1] == 2.0 && fabs(r[0]) < 2147483647.0)
+        {
             m->sectionThickness[(int)r[0]] = r[4];
+            shellSection(m, (int)r[0], r);
+        }
     }
     return true;
+}
+
+/* a material's property value: real 100 of its record, when present */
+bool materialValue(vdm_ANSLib* p, int entry, int64_t base, std::vector<double>& r, double* value)
+{
+    if (entry == 0 || !seek32(p, entry, base) || !readReals(p, r, 4096) || r.size() <= 100)
+        return false;
+    *value = r[100];
+    return true;
+}
+
+/* isotropic or orthotropic materials with their elastic constants,
+   expansion and density; a table of another length than the materials
+   need makes none */
+void readMaterials(vdm_ANSLib* p, const std::vector<int>& geo)
+{
+    Impl* m = impl(p);
+    if (p->iversion < 130 || geo.size() < 36 || geo[13] <= 0)
+        return;
+    int n = geo[13];
+    const int row = p->iversion < 150 ? 158 : 159;
+    const int64_t extra = p->iversion < 150 ? 2 : 5;
+    int b[2] = {geo[34], geo[35]};
+    int64_t base = pair64(b);
+    int64_t words = (int64_t)n * row + extra;
+    std::vector<int> table;
+    if (!fits(p, words) || !progress(p, "recid MAT") || !seek32(p, 0, base) ||
+        !readInts(p, table, words) || (int64_t)table.size() != words)
+        return;
+    std::vector<double> r;
+    for (int j = 1; j <= n; j++)
+    {
+        const int* at = &table[(size_t)(j - 1) * row + (p->iversion < 150 ? 0 : 4)];
+        double v[13];
+        bool has[13];
+        for (int k = 0; k < 13; k++)
+            has[k] = materialValue(p, at[k], base, r, &v[k]);
+        if (!has[0])
+            continue;
+        bool ortho = has[1] || has[2];
+        vis_MProp* mp = vis_MPropBegin();
+        if (mp == NULL)
+            return;
+        vis_MPropDef(mp, ortho ? 2 : 0);
+        vis_MPropSetId(mp, j);
+        /* Young's modulus, Poisson's ratio, shear modulus and expansion:
+           three entries each, a vector type for orthotropic materials */
+        for (int q = 0; q < 4; q++)
+        {
+            const int k = 3 * q;
+            if (ortho && (has[k] || has[k + 1] || has[k + 2]))
+            {
+                const double t[3] = {has[k] ? v[k] : 0.0, has[k + 1] ? v[k + 1] : 0.0,
+                                     has[k + 2] ? v[k + 2] : 0.0};
+                vis_MPropSetValuedv(mp, 7 + q, t);
+            }
+            else if (!ortho && has[k])
+                vis_MPropSetValued(mp, 1 + q, v[k]);
+        }
+        if (has[12])
+            vis_MPropSetValued(mp, 0, v[12]);
+        if (!m->mprops)
+        {
+            m->mprops.reset(vsy_HashTableBegin());
+            if (!m->mprops)
+            {
+                vis_MPropEnd(mp);
+                return;
+            }
+            vsy_HashTableDef(m->mprops.get(), 16);
+        }
+        vsy_HashTableInsert(m->mprops.get(), j, mp);
+    }
+}
+
+/* the four components of a cyclic model's sectors, of element and node
+   indices: odd elements and the first half of the nodes are the master
+   sector's */
+void sectorComponents(vdm_ANSLib* p)
+{
+    Impl* m = impl(p);
+    int nn = p->frame.numnp, ne = p->frame.numel;
+    struct
+    {
+        bool nodes;
+        const char* name;
+    } made[4] = {{false, "Master elements"},
+                 {false, "Duplicate elements"},
+                 {true, "Master nodes"},
+                 {true, "Duplicate nodes"}};
+    for (int k = 0; k < 4; k++)
+    {
+        std::unique_ptr<vsy_HashTable, SetTableEnd>& table = made[k].nodes ? m->nodesets : m->elemsets;
+        if (!table)
+        {
+            table.reset(vsy_HashTableBegin());
+            if (!table)
+                return;
+            vsy_HashTableDef(table.get(), 16);
+        }
+        vis_IdTran* set = vis_IdTranBegin();
+        if (set == NULL)
+            return;
+        vis_IdTranSetName(set, made[k].name);
+        if (made[k].nodes)
+            for (int i = k == 2 ? 1 : nn / 2 + 1; i <= (k == 2 ? nn / 2 : nn); i++)
+                vis_IdTranAddId(set, i);
+        else
+            for (int i = k == 0 ? 1 : 2; i <= ne; i += 2)
+                vis_IdTranAddId(set, i);
+        int number = made[k].nodes ? ++m->numNodeSets : ++m->numElemSets;
+        vsy_HashTableInsert(table.get(), number, set);
+    }
+}
+
+/* the global properties: the 2-D analysis type and cyclic symmetry */
+void globalProperties(vdm_ANSLib* p)
+{
+    Impl* m = impl(p);
+    m->gprop.reset(vis_GPropBegin());
+    vis_GProp* g = m->gprop.get();
+    if (g == NULL)
+        return;
+    if (m->planar)
+        vis_GPropSetValuei(g, 1, m->planar);
+    if (m->sectors > 1)
+    {
+        vis_GPropSetValuei(g, 10, m->sectors);
+        if (m->cyclicFound)
+        {
+            vis_GPropSetValuedv(g, 11, m->cyclicOrigin);
+            vis_GPropSetValuedv(g, 12, m->cyclicAxis);
+        }
+    }
 }
 
 /* the thickness of shells and membranes at their element nodes: from the
@@ -1134,6 +1380,12 @@ void readSystems(vdm_ANSLib* p, const std::vector<int>& geo)
     {
         makeSystem(m, 1, 1, NULL, NULL);
         makeSystem(m, 2, 2, NULL, NULL);
+        if (m->cyclicSystem == 1 || m->cyclicSystem == 2)
+        {
+            /* the built-in systems sit at the origin with the global axes */
+            m->cyclicFound = true;
+            m->cyclicAxis[2] = 1.0;
+        }
         return;
     }
     int ptr[2];
@@ -1152,6 +1404,12 @@ void readSystems(vdm_ANSLib* p, const std::vector<int>& geo)
         if (!(id >= 1 && id < 2147483647.0) || !(type >= 0 && type <= 3))
             continue;
         makeSystem(m, (int)id, kitType[(int)type], &r[9], &r[0]);
+        if ((int)id == m->cyclicSystem)
+        {
+            m->cyclicFound = true;
+            memcpy(m->cyclicOrigin, &r[9], sizeof m->cyclicOrigin);
+            memcpy(m->cyclicAxis, &r[6], sizeof m->cyclicAxis);
+        }
     }
 }
 
@@ -1365,6 +1623,8 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
     }
     p->anstype = res[7];
     m->res39 = res[39];
+    m->sectors = res[20];
+    m->cyclicSystem = res[21];
     if (res[15] == 0)
     {
         fail(p, SYS_ERROR_OPERATION, "No nodes or elements defined");
@@ -1544,8 +1804,12 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
     readRealTable(p, geo);
     if (!readElements(p, geo) || !readSections(p, geo))
         return false;
+    readMaterials(p, geo);
     shellThickness(p);
     componentIndices(p);
+    if (m->sectors > 1 && res.size() > 56 && res[54] == 0 && res[56] == 0)
+        sectorComponents(p);
+    globalProperties(p);
     return true;
 }
 
@@ -1568,6 +1832,12 @@ void declareModel(vdm_ANSLib* p)
         vdm_LibraryDefSets(m->elemsets.get(), p->frame.library, 1019);
     if (m->nodesets)
         vdm_LibraryDefSets(m->nodesets.get(), p->frame.library, 1021);
+    if (m->gprop)
+        vdm_LibraryDefGProp(m->gprop.get(), p->frame.library);
+    if (m->mprops)
+        vdm_LibraryDefMProp(p->frame.library, m->mprops.get());
+    if (m->eprops)
+        vdm_LibraryDefEProp(p->frame.library, m->eprops.get());
     vdm_LibraryNumDataset(p->frame.library, &after);
     Desc d = {};
     d.model = 9;
@@ -1716,6 +1986,9 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
                 cplx = 1;
         }
         m->imag = cplx == 3;
+        m->harmonic[0] = '\0';
+        if (m->sectors > 1)
+            vdm_QualString(1, sol[16], m->harmonic, 0.0);
         int step = cplx == 3 && prevstep >= 0 ? prevstep : sol[4];
         if (cplx != 3)
         {
@@ -1828,7 +2101,7 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
             if (d.first + d.count <= width)
             {
                 char name[128];
-                snprintf(name, sizeof name, "%s%s.N:%d:%d", e->prefix, m->imag ? ".I" : "",
+                snprintf(name, sizeof name, "%s%s%s.N:%d:%d", e->prefix, withHarmonic(m, "").c_str(), m->imag ? ".I" : "",
                          named[0], named[1]);
                 int64_t lrec = (int64_t)p->frame.numnp * e->ncol;
                 Extra xn = {"NSL", NULL, NULL};
@@ -1847,7 +2120,7 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
                     dv.kind = -5;
                     dv.ptr[0] = mo.ptr[0];
                     dv.ptr[1] = mo.ptr[1];
-                    snprintf(name, sizeof name, "%s%s.N:%d:%d", mo.prefix, m->imag ? ".I" : "",
+                    snprintf(name, sizeof name, "%s%s%s.N:%d:%d", mo.prefix, withHarmonic(m, "").c_str(), m->imag ? ".I" : "",
                              named[0], named[1]);
                     Extra x = {"VSL", NULL, NULL};
                     addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dv, &x);
@@ -1861,7 +2134,7 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
                     dr.ptr[0] = rf[0];
                     dr.ptr[1] = rf[1];
                     dr.nreac = nreac;
-                    snprintf(name, sizeof name, "%s%s.N:%d:%d", reaction, m->imag ? ".I" : "",
+                    snprintf(name, sizeof name, "%s%s%s.N:%d:%d", reaction, withHarmonic(m, "").c_str(), m->imag ? ".I" : "",
                              named[0], named[1]);
                     Extra x = {"RF", NULL, NULL};
                     addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dr, &x);
@@ -1874,7 +2147,7 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
                     dl.kind = -3;
                     dl.ptr[0] = bc[0];
                     dl.ptr[1] = bc[1];
-                    snprintf(name, sizeof name, "%s%s.N:%d:%d", load, m->imag ? ".I" : "", named[0],
+                    snprintf(name, sizeof name, "%s%s%s.N:%d:%d", load, withHarmonic(m, "").c_str(), m->imag ? ".I" : "", named[0],
                              named[1]);
                     Extra x = {"FOR", NULL, NULL};
                     addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dl, &x);
@@ -3121,7 +3394,8 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
     if (rotAng)
         items.push_back({9, "ROT_ANG", "", 1, 3, false, false, false, "EUL", 0, 0});
     char rotName[64];
-    snprintf(rotName, sizeof rotName, "ROT_ANG.EL:%d:%d", step, substep);
+    snprintf(rotName, sizeof rotName, "ROT_ANG%s.EL:%d:%d", withHarmonic(m, "").c_str(), step,
+             substep);
     if (readable && has[2] > 0)
         items.push_back({2, "S", "", 1, 6, false, false, false, "ENS", 0, 0});
     if (readable && has[5] > 0)
@@ -3350,8 +3624,10 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
         if (rows <= 0 || rows * d.ncol > 0x7fffffff)
             continue;
         char name[128];
-        snprintf(name, sizeof name, "%s%s%s%s.%s:%d:%d", it.type, it.qual,
-                 it.slot == 2 || (it.slot >= 4 && it.slot <= 8) || it.slot == 10 ? eip : "",
+        std::string qual = it.qual;
+        if (it.slot == 2 || (it.slot >= 4 && it.slot <= 8) || it.slot == 10)
+            qual += eip;
+        snprintf(name, sizeof name, "%s%s%s.%s:%d:%d", it.type, withHarmonic(m, qual.c_str()).c_str(),
                  m->imag ? ".I" : "", it.perElement ? "E" : "EL", step, substep);
         /* values in the element's own axes name the angles that turn them;
            nodal forces are in global axes already */
@@ -3609,8 +3885,9 @@ void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vec
             return;
         }
         vdm_LibraryReadModelDataset(p->frame.connect, m->coordsys.get(), m->elemsets.get(),
-                                    m->nodesets.get(), NULL, NULL, NULL, NULL, m->rcases.get(),
-                                    NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, kind, id1,
+                                    m->nodesets.get(), NULL, m->mprops.get(), m->eprops.get(), NULL,
+                                    m->rcases.get(), NULL, NULL, NULL, NULL, NULL, NULL,
+                                    m->gprop.get(), NULL, kind, id1,
                                     (p->frame.conv & 0x10) != 0, values, &filled);
         return;
     }
