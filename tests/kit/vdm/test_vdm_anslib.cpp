@@ -7,6 +7,7 @@
 #include "vdm_globdef.h"
 #include "vdm_library.h"
 #include "vdm_propdef.h"
+#include "vdm_readframe.h"
 #include "vis_connect.h"
 #include "vis_eprop.h"
 #include "vis_gprop.h"
@@ -3303,5 +3304,60 @@ TEST(VdmANSLib, CyclicModelsGetSectorsHarmonicNamesAndSectorSets)
     EXPECT_EQ(setMembers(lib, "SET.NODE.T:2"), std::vector<int>({5, 6, 7, 8}));
     vdm_DataFunClose(df);
     vdm_DataFunEnd(df);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ComplexPairsAskedForAsOneRealImaginaryDataset)
+{
+    // with the pair convention the real set and its imaginary set become
+    // one complex dataset, each value followed by its imaginary part; the
+    // imaginary set declares nothing of its own
+    ElemFile f;
+    Elem link(180);
+    link.nodes = {1, 2};
+    f.elems = {link};
+    for (int i = 0; i < 8; i++)
+    {
+        f.disp.insert(f.disp.end(), {1.0 + i, 0.0, 0.0});
+        f.imagDisp.insert(f.imagDisp.end(), {0.0, -2.0 - i, 0.0});
+    }
+    std::string path = f.save("complexpair.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ReadFrame_SetConvention(lib, 0x100000);
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_LT(find(lib, "D.I.N:1:1"), 0);
+    int idst = find(lib, "D.N:1:1");
+    ASSERT_GE(idst, 0);
+    char name[256];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_LibraryInqDataset(lib->frame.library, idst, name, &lrec, &nrow, &ncol, &type);
+    EXPECT_EQ(type, SYS_COMPLEX);
+    ASSERT_EQ(lrec, 48);
+    std::vector<float> v((size_t)lrec * 2, -99.0f);
+    vdm_ANSLibReadDataset(lib, idst, v.data());
+    // node n at row 8 - n: UX real 1 + (n - 1), UY imaginary -2 - (n - 1)
+    for (int node = 1; node <= 8; node++)
+    {
+        const float* row = &v[(size_t)(8 - node) * 12];
+        EXPECT_EQ(row[0], (float)node) << node;
+        EXPECT_EQ(row[1], 0.0f);
+        EXPECT_EQ(row[2], 0.0f);
+        EXPECT_EQ(row[3], -1.0f - node);
+        EXPECT_EQ(row[11], 0.0f);
+    }
+    // the rows of listed nodes count complex values
+    const int list[2] = {8, 1};
+    std::vector<float> c(64, -99.0f);
+    int64_t pos[3];
+    vdm_ANSLibReadDatasetCols(lib, idst, 2, list, c.data(), pos);
+    EXPECT_EQ(pos[0], 0);
+    EXPECT_EQ(pos[1], 6);
+    EXPECT_EQ(pos[2], 12);
+    EXPECT_EQ(c[0], 1.0f);
+    EXPECT_EQ(c[3], -2.0f);
+    EXPECT_EQ(c[12], 8.0f);
+    EXPECT_EQ(c[15], -9.0f);
     vdm_ANSLibEnd(lib);
 }

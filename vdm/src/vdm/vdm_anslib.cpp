@@ -8,6 +8,7 @@
 
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
+#include "vdm_describe.h"
 #include "vdm_library.h"
 #include "vdm_meshdef.h"
 #include "vdm_nametab.h"
@@ -71,6 +72,8 @@ struct Desc
     int flux;    /* element nodal forces: 1 the heat flow, 0 the forces */
     int perElem; /* element results: one row per element */
     int contact; /* element results: which contact result (ContactKind) */
+    int parts;   /* 2: real and imaginary parts, interleaved */
+    int64_t set2; /* the imaginary part's set */
 };
 
 /* contact results whose values the record slot alone does not place */
@@ -245,6 +248,9 @@ struct Impl
     int res39 = 0;                                      /* results-header flags */
     int firstIds[2] = {-1, -1};                         /* first load step and substep seen */
     bool imag = false; /* the set being declared is an imaginary part */
+    /* the set being declared is the real part of a pair declared as one
+       complex dataset: the imaginary part's set, else -1 */
+    int64_t pairSet = -1;
     std::unique_ptr<vsy_HashTable, SystemTableEnd> coordsys;
     /* node and element components, by number in the order made; their
        members are numbers until the model is finished, indices after */
@@ -559,7 +565,17 @@ void addDataset(vdm_ANSLib* p, const char* name, int64_t lrec, int nval, int nen
     vdm_Dataset* ds = vdm_DatasetBegin();
     if (ds == NULL)
         return;
+    Desc dd = d;
+    bool pair = d.kind != 0 && impl(p)->pairSet >= 0;
+    if (pair)
+    {
+        dd.parts = 2;
+        dd.set2 = impl(p)->pairSet;
+        type = type == SYS_DOUBLE ? SYS_DOUBLECOMPLEX : SYS_COMPLEX;
+    }
     vdm_DatasetDef(ds, name, lrec, nval, nent, type);
+    if (pair)
+        vdm_DatasetSetComplex(ds, 5, 0);
     int before = 0, after = 0;
     vdm_LibraryNumDataset(p->frame.library, &before);
     vdm_LibraryAppendDataset(p->frame.library, ds);
@@ -569,7 +585,7 @@ void addDataset(vdm_ANSLib* p, const char* name, int64_t lrec, int nval, int nen
         vdm_DatasetEnd(ds);
         return;
     }
-    impl(p)->desc.push_back(d);
+    impl(p)->desc.push_back(dd);
     p->frame.numdataset++;
     if (d.kind != 0 && impl(p)->timeName)
     {
@@ -1986,6 +2002,10 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
                 cplx = 1;
         }
         m->imag = cplx == 3;
+        /* asked for, a pair becomes one real-imaginary dataset declared
+           with its real part; every other set of the file is passed over */
+        bool pairs = (p->frame.conv & 0x100000) != 0 && res.size() > 32 && res[32] != 0;
+        m->pairSet = pairs && cplx == 1 ? sets[s + 1] : -1;
         m->harmonic[0] = '\0';
         if (m->sectors > 1)
             vdm_QualString(1, sol[16], m->harmonic, 0.0);
@@ -2066,6 +2086,8 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
             prevlabels[0] = lab[0];
             prevlabels[1] = lab[1];
         }
+        if (pairs && cplx != 1)
+            continue;
         size_t nsets = sets.size();
         int64_t span = s + 1 < nsets ? sets[s + 1] - sets[s] : -2;
         if (!declareElements(p, res, sol, setpos, span, nsets <= 2 || s < 2 || s + 1 == nsets,
@@ -3829,6 +3851,22 @@ void readReactions(vdm_ANSLib* p, const Desc& d, float* out)
 /* the values of a dataset: lrec values of 4 or 8 bytes; want, when given,
    marks the elements whose values are needed and got the elements that
    have values in the file */
+/* one part of a result dataset from the set its descriptor names */
+void readPart(vdm_ANSLib* p, const Desc& d, float* out, const std::vector<char>* want,
+              std::vector<char>* got)
+{
+    if (d.kind == -4)
+        readElementResult(p, d, out, want, got);
+    else if (d.kind == -2)
+        readReactions(p, d, out);
+    else if (d.kind == -3)
+        readLoads(p, d, out);
+    else
+        readNodal(p, d, out);
+    if (d.kind != -4)
+        rotateToGlobal(p, d, out);
+}
+
 void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vector<char>* want,
              std::vector<char>* got = NULL)
 {
@@ -3892,18 +3930,37 @@ void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vec
         return;
     }
     unsigned fill = p->frame.undefmode ? 0xffffffffu : 0u;
+    if (d.parts != 2)
+    {
+        for (int64_t i = 0; i < lrec; i++)
+            memcpy((float*)values + i, &fill, 4);
+        readPart(p, d, (float*)values, want, got);
+        return;
+    }
+    /* each part read from its own set as a dataset of its own, then
+       interleaved value by value */
+    std::vector<float> part[2];
+    for (int k = 0; k < 2; k++)
+    {
+        part[k].resize((size_t)lrec);
+        for (int64_t i = 0; i < lrec; i++)
+            memcpy(&part[k][(size_t)i], &fill, 4);
+        Desc dk = d;
+        dk.parts = 1;
+        dk.set = k == 0 ? d.set : d.set2;
+        std::vector<char> got2;
+        if (got)
+            got2.assign(got->size(), 0);
+        readPart(p, dk, part[k].data(), want, got ? (k == 0 ? got : &got2) : NULL);
+        for (size_t e = 0; e < got2.size(); e++)
+            (*got)[e] = (char)((*got)[e] | got2[e]);
+    }
+    float* out = (float*)values;
     for (int64_t i = 0; i < lrec; i++)
-        memcpy((float*)values + i, &fill, 4);
-    if (d.kind == -4)
-        readElementResult(p, d, (float*)values, want, got);
-    else if (d.kind == -2)
-        readReactions(p, d, (float*)values);
-    else if (d.kind == -3)
-        readLoads(p, d, (float*)values);
-    else
-        readNodal(p, d, (float*)values);
-    if (d.kind != -4)
-        rotateToGlobal(p, d, (float*)values);
+    {
+        out[2 * i] = part[0][(size_t)i];
+        out[2 * i + 1] = part[1][(size_t)i];
+    }
 }
 
 /* where element e's values lie in an element dataset: first value and
@@ -4136,7 +4193,7 @@ void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, 
     int nrow = 0, ncol = 0, type = 0;
     char name[256];
     vdm_LibraryInqDataset(p->frame.library, idst, name, &lrec, &nrow, &ncol, &type);
-    size_t width = type == SYS_DOUBLE ? 8 : 4;
+    size_t width = type == SYS_DOUBLE || type == SYS_COMPLEX ? 8 : 4;
     const anslibd::Desc& d = anslibd::impl(p)->desc[(size_t)idst];
     /* element datasets list elements, whose values may span many rows */
     std::vector<int64_t> first, count;
