@@ -1220,6 +1220,7 @@ struct Elem
     int keyopt1 = 0, keyopt3 = 0, keyopt8 = 0, keyopt9 = 0;
     int material = 0, real = 0;               // record words 0 and 2
     int section = 0;                          // record word 3
+    int csys = 0;                             // record word 4
     std::vector<int> nodes;                   // node numbers of the record
     int resultNodes = 0;                      // ETY word 93
     int dofMask = 0;                          // ETY word 33: label k + 1 at bit k
@@ -1267,6 +1268,8 @@ struct ElemFile
     std::map<int, std::map<int, double>> materials;
     // shell section -> its layers, four reals each
     std::map<int, std::vector<double>> shellLayers;
+    // node -> its coordinates, where (n, n / 2, 0) will not do
+    std::map<int, std::vector<double>> coords;
 
     int record(int flags, const Words& data)
     {
@@ -1418,6 +1421,7 @@ struct ElemFile
             rec[1] = e + 1;
             rec[2] = el.real;
             rec[3] = el.section;
+            rec[4] = el.csys;
             rec[8] = 100 + e + 1;
             rec.insert(rec.end(), el.nodes.begin(), el.nodes.end());
             w[(size_t)eidTable + 2 + 2 * (size_t)e] = record(kRecInt, rec) - eidTable;
@@ -1426,7 +1430,8 @@ struct ElemFile
         for (int i = nodes; i >= 1; i--)
         {
             std::vector<double> a = angles.count(i) ? angles[i] : std::vector<double>(3, 0.0);
-            record(0, dbl({(double)i, (double)i, 0.5 * i, 0.0, a[0], a[1], a[2]}));
+            std::vector<double> x = coords.count(i) ? coords[i] : std::vector<double>{(double)i, 0.5 * i, 0.0};
+            record(0, dbl({(double)i, x[0], x[1], x[2], a[0], a[1], a[2]}));
         }
         int set = (int)w.size();
         Words sol(200, 0);
@@ -3359,5 +3364,80 @@ TEST(VdmANSLib, ComplexPairsAskedForAsOneRealImaginaryDataset)
     EXPECT_EQ(c[3], -2.0f);
     EXPECT_EQ(c[12], 8.0f);
     EXPECT_EQ(c[15], -9.0f);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ShellFramesInTheirElementSystems)
+{
+    // three unit squares in the x-y plane: one in a system whose first axis
+    // is global y (a quarter turn about z), one centred at (2, 2) in a
+    // cylindrical system about global z (radial: an eighth of a turn), and
+    // one without a system (its own frame, x along its first edge)
+    ElemFile f;
+    f.nodes = 12;
+    const double corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const double origin[3][2] = {{0, 0}, {1.5, 1.5}, {5, 0}};
+    for (int e = 0; e < 3; e++)
+    {
+        Elem q(181);
+        for (int k = 0; k < 4; k++)
+        {
+            int node = 4 * e + k + 1;
+            q.nodes.push_back(node);
+            f.coords[node] = {origin[e][0] + corner[k][0], origin[e][1] + corner[k][1], 0.0};
+        }
+        q.csys = e == 0 ? 11 : (e == 1 ? 12 : 0);
+        f.elems.push_back(q);
+    }
+    std::vector<double> turned = {0, 1, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0};
+    std::vector<double> cylinder = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    cylinder.resize(21, 0.0);
+    cylinder[20] = 1; // cylindrical
+    f.systems[11] = turned;
+    f.systems[12] = cylinder;
+    std::string path = f.save("ersvec.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_LT(find(lib, "ERS.VEC.E"), 0);
+    // the frame the kit makes of each node's rotation vector (degrees):
+    // its x axis, z along global z
+    const double r = std::sqrt(0.5);
+    const double wantX[3][3] = {{0, 1, 0}, {r, r, 0}, {1, 0, 0}};
+    for (int e = 0; e < 3; e++)
+    {
+        SCOPED_TRACE(e);
+        std::vector<float> v = elementValues(lib, "ERS.VEC.EL", e + 1);
+        ASSERT_EQ(v.size(), 12u);
+        for (int k = 0; k < 4; k++)
+        {
+            double rad[3], triad[9];
+            for (int q = 0; q < 3; q++)
+                rad[q] = v[(size_t)k * 3 + q] * M_PI / 180.0;
+            vut_rotVecToMat(rad, triad);
+            for (int q = 0; q < 3; q++)
+            {
+                EXPECT_NEAR(triad[q], wantX[e][q], 1e-5) << k;
+                EXPECT_NEAR(triad[6 + q], q == 2 ? 1.0 : 0.0, 1e-5) << k;
+            }
+        }
+    }
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ShellsWithoutElementSystemsOfferNoFrames)
+{
+    ElemFile f;
+    Elem q(181);
+    q.nodes = {1, 2, 3, 4};
+    f.elems = {q};
+    f.coords = {{1, {0, 0, 0}}, {2, {1, 0, 0}}, {3, {1, 1, 0}}, {4, {0, 1, 0}}};
+    std::string path = f.save("noersvec.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_LT(find(lib, "ERS.VEC.EL"), 0);
+    EXPECT_LT(find(lib, "ERS.VEC.E"), 0);
+    EXPECT_GE(find(lib, "THICKNESS.EL"), 0);
     vdm_ANSLibEnd(lib);
 }

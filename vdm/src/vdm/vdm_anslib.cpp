@@ -23,6 +23,9 @@
 #include "vis_gprop.h"
 #include "vis_mprop.h"
 #include "vis_idtran.h"
+#include "vis_jacobian.h"
+#include "vis_localsys.h"
+#include "vis_natcoords.h"
 #include "vis_midside.h"
 #include "vis_rcase.h"
 #include "vis_shape.h"
@@ -41,6 +44,7 @@
 #include <new>
 #include <utility>
 #include <string>
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
@@ -278,6 +282,12 @@ struct Impl
     int sectors = 0, cyclicSystem = 0;
     bool cyclicFound = false;
     char harmonic[32] = ""; /* bracket text of the set being declared */
+    /* the file's systems by number: kit type, origin and triad (rows) */
+    std::unordered_map<int, std::array<double, 13>> systems;
+    /* shells and membranes in their element systems: the rotation vector
+       of their frame at each element node, in degrees */
+    bool elemSystems = false;
+    std::vector<double> ersvec;
     double cyclicOrigin[3] = {0, 0, 0}, cyclicAxis[3] = {0, 0, 0};
     std::deque<std::string> bracketTexts;   /* names' bracket texts, kept while declaring */
 };
@@ -1128,6 +1138,125 @@ void shellThickness(vdm_ANSLib* p)
     }
 }
 
+/* the first axis of a system at a point: fixed for rectangular systems,
+   radial for the others; false for a system the file does not hold */
+bool systemAxes(const Impl* m, int id, const double at[3], double x[3], double y[3])
+{
+    auto it = m->systems.find(id);
+    if (it == m->systems.end())
+        return false;
+    const std::array<double, 13>& s = it->second;
+    const double* o = &s[1];
+    const double* t = &s[4];
+    for (int k = 0; k < 3; k++)
+    {
+        x[k] = t[k];
+        y[k] = t[3 + k];
+    }
+    int type = (int)s[0];
+    if (type != 2 && type != 3)
+        return true;
+    double d[3] = {at[0] - o[0], at[1] - o[1], at[2] - o[2]};
+    if (type == 2)
+    {
+        /* cylindrical: away from the axis, in the plane across it */
+        double h = d[0] * t[6] + d[1] * t[7] + d[2] * t[8];
+        for (int k = 0; k < 3; k++)
+            d[k] -= h * t[6 + k];
+    }
+    double len = sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (len == 0.0)
+        return true;
+    for (int k = 0; k < 3; k++)
+        x[k] = d[k] / len;
+    /* the second axis goes round the third */
+    y[0] = t[7] * x[2] - t[8] * x[1];
+    y[1] = t[8] * x[0] - t[6] * x[2];
+    y[2] = t[6] * x[1] - t[7] * x[0];
+    return true;
+}
+
+/* the frames of shells and membranes at their element nodes, kept when
+   one of them names an element system: z along the normal and x along the
+   system's first axis laid into the element's plane, or the element's own
+   frame without a system. Linear elements take their centre's frame. */
+void elementSystems(vdm_ANSLib* p)
+{
+    Impl* m = impl(p);
+    vis_Connect* c = p->frame.connect;
+    if (!m->hasShell || c == NULL)
+        return;
+    for (int e = 0; e < p->frame.numel; e++)
+    {
+        int t = m->elemType[(size_t)e];
+        int cls = t ? typeClass(m->etyRoutine[(size_t)t], m->etyKeyopt1[(size_t)t]) : 0;
+        if ((cls == 2 || cls == 3) && m->elemCsys[(size_t)e] > 0)
+        {
+            m->elemSystems = true;
+            vis_ConnectSetElemAssoc(c, 4, e + 1, -19);
+        }
+    }
+    if (!m->elemSystems)
+        return;
+    m->ersvec.assign(3 * (size_t)m->elemNodeTotal, 0.0);
+    int ix[32];
+    double xyz[32][3], nat[32][3];
+    for (int e = 0; e < p->frame.numel; e++)
+    {
+        int t = m->elemType[(size_t)e];
+        int cls = t ? typeClass(m->etyRoutine[(size_t)t], m->etyKeyopt1[(size_t)t]) : 0;
+        int shape = m->elemShape[(size_t)e], n = m->elemConn[(size_t)e];
+        if ((cls != 2 && cls != 3) || n <= 0 || n > 32 ||
+            (shape != SYS_SHAPE_TRIANGLE && shape != SYS_SHAPE_QUADRILATERAL))
+            continue;
+        int sh = 0, maxi = 0, maxj = 0, maxk = 0, nix = 0;
+        vis_ConnectTopology(c, e + 1, &sh, &maxi, &maxj, &maxk);
+        vis_ConnectElemNode(c, e + 1, &nix, ix);
+        if (nix != n)
+            continue;
+        vis_ConnectCoordsdv(c, n, ix, xyz);
+        bool quadratic = maxi == 3;
+        if (quadratic)
+            vis_ElemNatCoords(shape, maxi, maxj, 0, nat);
+        int sys = m->elemCsys[(size_t)e];
+        for (int k = 0; k < (quadratic ? n : 1); k++)
+        {
+            double at[3] = {0, 0, 0};
+            if (quadratic)
+                memcpy(at, nat[k], sizeof at);
+            else
+                vis_ShapeCenterNat(shape, at);
+            double triad[9];
+            bool framed = false;
+            if (sys > 0)
+            {
+                double nrm[3], pt[3], x[3], y[3];
+                vis_ElemNormal(shape, maxi, maxj, xyz, at, nrm);
+                vis_ElemPoint2D(shape, maxi, maxj, xyz, at, pt);
+                if (systemAxes(m, sys, pt, x, y))
+                {
+                    int err = 0;
+                    vut_triadFromVectorsZX(triad, nrm, x, &err);
+                    if (err)
+                    {
+                        err = 0;
+                        vut_triadFromVectorsZX(triad, nrm, y, &err);
+                    }
+                    framed = err == 0;
+                }
+            }
+            if (!framed)
+                vis_ElemSystemSurf(shape, maxi, maxj, -1, NULL, &xyz[0][0], 0.0, at, triad);
+            double v[3];
+            vut_rotMatToVec(triad, v);
+            for (int q = 0; q < 3; q++)
+                v[q] *= 180.0 / M_PI;
+            for (int j = quadratic ? k : 0; j < (quadratic ? k + 1 : n); j++)
+                memcpy(&m->ersvec[3 * (size_t)(m->elemStart[(size_t)e] + j)], v, sizeof v);
+        }
+    }
+}
+
 /* the planar code of a routine: fixed by the table or, for negative
    entries, by KEYOPT(3) */
 int planarCode(const vdm_ANSElemEntry* row, const int keyopt[12])
@@ -1384,6 +1513,13 @@ void makeSystem(Impl* m, int id, int type, const double* origin, const double* t
     vsy_HashTableInsert(m->coordsys.get(), id, cs);
     if (id > m->maxSystem)
         m->maxSystem = id;
+    std::array<double, 13> raw = {(double)type, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (origin && triad)
+    {
+        memcpy(&raw[1], origin, 3 * sizeof(double));
+        memcpy(&raw[4], triad, 9 * sizeof(double));
+    }
+    m->systems[id] = raw;
 }
 
 /* the file's coordinate systems: without any, the global cartesian and
@@ -1822,6 +1958,7 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         return false;
     readMaterials(p, geo);
     shellThickness(p);
+    elementSystems(p);
     componentIndices(p);
     if (m->sectors > 1 && res.size() > 56 && res[54] == 0 && res[56] == 0)
         sectorComponents(p);
@@ -1839,7 +1976,8 @@ void declareModel(vdm_ANSLib* p)
     vdm_LibraryNumDataset(p->frame.library, &before);
     if (p->frame.numnp > 0 && p->frame.connect)
     {
-        int eflags = 0x1 | 0x10 | (m->planar ? 0x20 : 0) | 0x400 | (m->hasShell ? 0x800 : 0) |
+        int eflags = 0x1 | (m->elemSystems ? 0x2 : 0) | 0x10 | (m->planar ? 0x20 : 0) | 0x400 |
+                     (m->hasShell ? 0x800 : 0) |
                      (m->anyOrient ? 0x1000 : 0);
         vdm_LibraryDefConnect(p->frame.connect, p->frame.library, 0x1 | (dbl ? 0x10 : 0), eflags);
     }
@@ -3897,6 +4035,14 @@ void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vec
             size_t n = m->thickness.size() < (size_t)lrec ? m->thickness.size() : (size_t)lrec;
             if (n)
                 memcpy(values, m->thickness.data(), n * sizeof(double));
+            return;
+        }
+        if (kind == 1018)
+        {
+            float* v = (float*)values;
+            size_t n = m->ersvec.size() < (size_t)lrec ? m->ersvec.size() : (size_t)lrec;
+            for (size_t i = 0; i < n; i++)
+                v[i] = (float)m->ersvec[i];
             return;
         }
         if (kind == 1012 && lrec >= 14)
