@@ -1236,6 +1236,7 @@ struct ElemFile
 {
     Words w;
     int nodes = 8;
+    int elemBase = 100; // element e (from 0) is numbered elemBase + e + 1
     std::vector<Elem> elems;
     std::vector<std::pair<int64_t, double>> reactions; // reaction number, value
     std::vector<double> velocity;                      // 3 per node of the node record
@@ -1307,7 +1308,7 @@ struct ElemFile
         for (int i = 1; i <= nodes; i++)
             nod.push_back(i);
         for (int e = 1; e <= ne; e++)
-            elm.push_back(100 + e);
+            elm.push_back(elemBase + e);
         int nodAt = record(kRecInt, nod);
         int elmAt = record(kRecInt, elm);
         int dsiAt = record(kRecInt, imagDisp.empty() ? Words{0, 0} : Words{0, 0, 0, 0});
@@ -1422,7 +1423,7 @@ struct ElemFile
             rec[2] = el.real;
             rec[3] = el.section;
             rec[4] = el.csys;
-            rec[8] = 100 + e + 1;
+            rec[8] = elemBase + e + 1;
             rec.insert(rec.end(), el.nodes.begin(), el.nodes.end());
             w[(size_t)eidTable + 2 + 2 * (size_t)e] = record(kRecInt, rec) - eidTable;
         }
@@ -3439,5 +3440,178 @@ TEST(VdmANSLib, ShellsWithoutElementSystemsOfferNoFrames)
     EXPECT_LT(find(lib, "ERS.VEC.EL"), 0);
     EXPECT_LT(find(lib, "ERS.VEC.E"), 0);
     EXPECT_GE(find(lib, "THICKNESS.EL"), 0);
+    vdm_ANSLibEnd(lib);
+}
+
+namespace test_vdm_anslib
+{
+// a results model of links: nodes 1..n located in reverse order (node k
+// at index n + 1 - k), elements numbered 1..e with the given materials
+std::string linkModel(const char* name, int nodes, const std::vector<int>& materials)
+{
+    ElemFile f;
+    f.nodes = nodes;
+    f.elemBase = 0;
+    for (size_t e = 0; e < materials.size(); e++)
+    {
+        Elem l(180);
+        l.nodes = {1, 2};
+        l.material = materials[e];
+        f.elems.push_back(l);
+    }
+    return f.save(name);
+}
+
+std::string writeText(const char* name, const std::string& text)
+{
+    std::string path = scratchDir("kitanscdb") + "/" + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f)
+    {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    return path;
+}
+
+// the name of a set dataset's component
+std::string setName(vdm_ANSLib* lib, const char* dataset)
+{
+    int idst = find(lib, dataset);
+    int natt = 0;
+    vdm_LibraryNumAttribute(lib->frame.library, idst, &natt);
+    for (int a = 0; a < natt; a++)
+    {
+        char an[256] = "", value[256] = "";
+        int len = 0, type = 0;
+        vdm_LibraryInqAttribute(lib->frame.library, idst, a, an, &len, &type);
+        if (std::string(an) == "Name")
+        {
+            vdm_LibraryAttValue(lib->frame.library, idst, a, value);
+            return value;
+        }
+    }
+    return "";
+}
+} // namespace test_vdm_anslib
+
+TEST(VdmANSLib, ComponentsOfARealInputFileComeWithTheResults)
+{
+    // the input file's node components INTERFACE (25 to 40) and _SPND56
+    // (65), element component _ELMISC (82 to 90), over a results model of
+    // its 65 nodes and 90 elements
+    std::string path = linkModel("withcdb.rst", 65, std::vector<int>(90, 1));
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibSetSearch(lib, 1);
+    vdm_ANSLibSetSearchPath(lib, 1, dataPath("ErnoRadiation.cdb").c_str());
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_EQ(setName(lib, "SET.NODE.T:1"), "INTERFACE");
+    EXPECT_EQ(setName(lib, "SET.NODE.T:2"), "_SPND56");
+    EXPECT_EQ(setName(lib, "SET.ELEM.T:1"), "_ELMISC");
+    std::vector<int> iface;
+    for (int n = 25; n <= 40; n++)
+        iface.push_back(66 - n);
+    EXPECT_EQ(setMembers(lib, "SET.NODE.T:1"), iface);
+    EXPECT_EQ(setMembers(lib, "SET.NODE.T:2"), std::vector<int>({1}));
+    EXPECT_EQ(setMembers(lib, "SET.ELEM.T:1"), std::vector<int>({82, 83, 84, 85, 86, 87, 88, 89, 90}));
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, SelectionsOfAnInputFileMakeComponents)
+{
+    // 9 nodes, elements 1..4 of materials 1, 2, 1, 2
+    std::string path = linkModel("select.rst", 9, {1, 2, 1, 2});
+    std::string cdb = writeText("select.cdb",
+                                "CMBLOCK,PAIR,NODE,       2\n"
+                                "(8i10)\n"
+                                "         3        -5\n"
+                                "NSEL,S,NODE,,2,8,3\n"
+                                "NSEL,A,NODE,,PAIR\n"
+                                "CM,Picked,NODE\n"
+                                "NSEL,R,NODE,,9\n"
+                                "CM,Last,NODE\n"
+                                "ESEL,S,MAT,,2\n"
+                                "CM,Mat2,ELEM\n"
+                                "ESEL,INVE\n"
+                                "ESEL,U,ELEM,,3\n"
+                                "CM,Others,ELEM\n"
+                                "CMBLOCK,EMPTY,ELEM,       0\n"
+                                "CMBLOCK,WIDE,NODE,       2\n"
+                                "(2i12)\n"
+                                "           2 -2000000000\n"
+                                "FINISH\n");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibSetSearch(lib, 1);
+    vdm_ANSLibSetSearchPath(lib, 1, cdb.c_str());
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    struct Case
+    {
+        const char* dataset;
+        const char* name;
+        std::vector<int> members;
+    };
+    // PAIR holds numbers 3, 4, 5 (indices 7, 6, 5); "CM" components hold
+    // the selection's indices in order: nodes 8, 5, 4, 3, 2
+    const Case cases[] = {{"SET.NODE.T:1", "PAIR", {7, 6, 5}},
+                          {"SET.NODE.T:2", "Picked", {2, 5, 6, 7, 8}},
+                          // "R" selects anew, as "S" does
+                          {"SET.NODE.T:3", "Last", {1}},
+                          {"SET.ELEM.T:1", "Mat2", {2, 4}},
+                          {"SET.ELEM.T:2", "Others", {1}},
+                          // a range far wider than the model: its nodes 2 to 9
+                          {"SET.NODE.T:4", "WIDE", {8, 7, 6, 5, 4, 3, 2, 1}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.dataset);
+        EXPECT_EQ(setName(lib, c.dataset), c.name);
+        EXPECT_EQ(setMembers(lib, c.dataset), c.members);
+    }
+    // the empty block makes a component without members: no set
+    EXPECT_LT(find(lib, "SET.ELEM.T:3"), 0);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, InputFileFaultsEndTheOpen)
+{
+    std::string path = linkModel("cdbfaults.rst", 4, {1, 1});
+    struct Case
+    {
+        const char* text; // NULL: no such file
+        int code;
+    };
+    const Case cases[] = {{NULL, SYS_ERROR_FILE},
+                          {"CMBLOCK,A,NODE,       2\n         1         2\n", SYS_ERROR_FORMAT},
+                          {"NSEL,X,NODE,,1\n", SYS_ERROR_OPERATION},
+                          {"ESEL,S,ELEM,,NOSUCH\n", SYS_ERROR_OPERATION}};
+    int k = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(k);
+        std::string name = "fault" + std::to_string(k++) + ".cdb";
+        std::string cdb = c.text ? writeText(name.c_str(), c.text)
+                                 : scratchDir("kitanscdb") + "/missing.cdb";
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibSetSearch(lib, 1);
+        vdm_ANSLibSetSearchPath(lib, 1, cdb.c_str());
+        ReportCapture cap;
+        vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+        EXPECT_EQ(vdm_ANSLibError(lib), c.code);
+        ASSERT_FALSE(cap.reports().empty());
+        EXPECT_EQ(cap.reports().back().text, "CDB filename= " + cdb);
+        EXPECT_LT(find(lib, "X.N"), 0);
+        vdm_ANSLibEnd(lib);
+    }
+    // without the search flag the path is not looked at
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibSetSearchPath(lib, 1, "/no/such/file.cdb");
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    EXPECT_EQ(vdm_ANSLibError(lib), 0);
+    ReportCapture cap;
+    vdm_ANSLibSetSearch(lib, 2);
+    EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_ENUM);
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports().back().text, "search= 2");
     vdm_ANSLibEnd(lib);
 }

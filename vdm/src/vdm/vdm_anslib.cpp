@@ -1,6 +1,7 @@
 /* vdm_anslib.cpp - reader of ANSYS binary results files. */
 #include "vdm_anslib.h"
 
+#include "vdm_anscard.h"
 #include "vdm_anselemtab.h"
 #include "vdm_attribute.h"
 #include "vdm_casedef.h"
@@ -44,6 +45,7 @@
 #include <new>
 #include <utility>
 #include <string>
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <functional>
@@ -288,6 +290,8 @@ struct Impl
        of their frame at each element node, in degrees */
     bool elemSystems = false;
     std::vector<double> ersvec;
+    /* components that hold indices already (selections and sectors) */
+    std::vector<const vis_IdTran*> indexSets;
     double cyclicOrigin[3] = {0, 0, 0}, cyclicAxis[3] = {0, 0, 0};
     std::deque<std::string> bracketTexts;   /* names' bracket texts, kept while declaring */
 };
@@ -1042,6 +1046,7 @@ void sectorComponents(vdm_ANSLib* p)
                 vis_IdTranAddId(set, i);
         int number = made[k].nodes ? ++m->numNodeSets : ++m->numElemSets;
         vsy_HashTableInsert(table.get(), number, set);
+        m->indexSets.push_back(set);
     }
 }
 
@@ -1621,69 +1626,113 @@ void rotateToGlobal(vdm_ANSLib* p, const Desc& d, float* out)
     }
 }
 
-/* one component record: kind, 32 characters of name, then members; a
-   value -m after n adds n+1 .. m. Members the node or element record does
+/* a component of nodes or elements under the next number of its kind;
+   NULL when memory runs out */
+vis_IdTran* newComponent(Impl* m, bool nodes, const char* name)
+{
+    std::unique_ptr<vsy_HashTable, SetTableEnd>& table = nodes ? m->nodesets : m->elemsets;
+    if (!table)
+    {
+        table.reset(vsy_HashTableBegin());
+        if (!table)
+            return NULL;
+        vsy_HashTableDef(table.get(), 16);
+    }
+    vis_IdTran* set = vis_IdTranBegin();
+    if (set == NULL)
+        return NULL;
+    vis_IdTranSetName(set, name);
+    int number = nodes ? ++m->numNodeSets : ++m->numElemSets;
+    vsy_HashTableInsert(table.get(), number, set);
+    return set;
+}
+
+/* the component of a kind by its name, NULL when there is none */
+vis_IdTran* findComponent(Impl* m, bool nodes, const char* name)
+{
+    vsy_HashTable* t = nodes ? m->nodesets.get() : m->elemsets.get();
+    if (t == NULL)
+        return NULL;
+    vsy_HashTableInitIter(t);
+    for (;;)
+    {
+        int key = 0;
+        void* value = NULL;
+        vsy_HashTableNextIter(t, &key, &value);
+        if (value == NULL)
+            return NULL;
+        char have[256] = "";
+        vis_IdTranGetName((vis_IdTran*)value, have);
+        if (strcmp(have, name) == 0)
+            return (vis_IdTran*)value;
+    }
+}
+
+/* the numbers of a member list, in order: a value -m after n adds n+1 ..
+   m, after a range the value before counts as 0. Numbers the record does
    not hold are left out, and each is kept once. */
+std::vector<int> memberList(const int* v, size_t n, const std::vector<int>& known)
+{
+    std::unordered_map<int, char> held;
+    held.reserve(known.size());
+    for (int id : known)
+        held[id] = 1;
+    std::vector<int> members;
+    auto add = [&](int64_t id)
+    {
+        auto it = id > 0 && id <= 0x7fffffff ? held.find((int)id) : held.end();
+        if (it != held.end() && it->second == 1)
+        {
+            it->second = 2;
+            members.push_back((int)id);
+        }
+    };
+    /* shaped so: clang 14 with -O1 and the undefined-behaviour checks
+       drops the range branch of the plainer if / else-if form */
+    int prev = 0;
+    for (size_t i = 0; i < n; i++)
+    {
+        int x = v[i];
+        int lo = prev;
+        prev = x > 0 ? x : 0;
+        if (x > 0)
+            add(x);
+        else if (x < 0 && lo > 0)
+        {
+            /* a long range is walked over the record, not its numbers */
+            int64_t hi = -(int64_t)x;
+            if (hi - lo <= (int64_t)known.size())
+                for (int64_t id = (int64_t)lo + 1; id <= hi; id++)
+                    add(id);
+            else
+            {
+                std::vector<int> inside;
+                for (int id : known)
+                    if (id > lo && id <= hi)
+                        inside.push_back(id);
+                std::sort(inside.begin(), inside.end());
+                for (int id : inside)
+                    add(id);
+            }
+        }
+    }
+    return members;
+}
+
+/* one component record: kind, 32 characters of name, then members */
 void addComponent(vdm_ANSLib* p, const std::vector<int>& rec)
 {
     Impl* m = impl(p);
     if (rec.size() < 9)
         return;
     bool nodes = rec[0] == 1;
-    const std::vector<int>& known = nodes ? m->nod : m->elm;
-    std::unordered_map<int, char> held;
-    held.reserve(known.size());
-    for (int id : known)
-        held[id] = 1;
     char raw[33], name[33];
     wordText(p, &rec[1], 8, raw);
     vdm_TrimFixedText(raw, 32, name);
-    std::vector<int> members;
-    int prev = 0;
-    auto add = [&](int id)
-    {
-        auto it = held.find(id);
-        if (it != held.end() && it->second == 1)
-        {
-            it->second = 2;
-            members.push_back(id);
-        }
-    };
-    for (size_t k = 9; k < rec.size(); k++)
-    {
-        int v = rec[k];
-        if (v > 0)
-        {
-            add(v);
-            prev = v;
-        }
-        else if (v < 0 && prev > 0)
-        {
-            /* a range can hold no more members than the record knows */
-            int64_t hi = -(int64_t)v;
-            for (int64_t id = (int64_t)prev + 1; id <= hi && members.size() < known.size(); id++)
-                add((int)id);
-            prev = 0;
-        }
-        else
-            prev = 0;
-    }
-    std::unique_ptr<vsy_HashTable, SetTableEnd>& table = nodes ? m->nodesets : m->elemsets;
-    if (!table)
-    {
-        table.reset(vsy_HashTableBegin());
-        if (!table)
-            return;
-        vsy_HashTableDef(table.get(), 16);
-    }
-    vis_IdTran* set = vis_IdTranBegin();
-    if (set == NULL)
-        return;
-    vis_IdTranSetName(set, name);
-    for (int id : members)
-        vis_IdTranAddId(set, id);
-    int number = nodes ? ++m->numNodeSets : ++m->numElemSets;
-    vsy_HashTableInsert(table.get(), number, set);
+    std::vector<int> members = memberList(&rec[9], rec.size() - 9, nodes ? m->nod : m->elm);
+    vis_IdTran* set = newComponent(m, nodes, name);
+    for (size_t k = 0; set && k < members.size(); k++)
+        vis_IdTranAddId(set, members[k]);
 }
 
 /* the components of files from release 18.2 on; records that cannot be
@@ -1727,6 +1776,8 @@ void componentIndices(vdm_ANSLib* p)
             if (value == NULL)
                 break;
             vis_IdTran* set = (vis_IdTran*)value;
+            if (std::find(m->indexSets.begin(), m->indexSets.end(), set) != m->indexSets.end())
+                continue;
             int n = 0;
             vis_IdTranCount(set, 0, &n);
             for (int i = 1; i <= n; i++)
@@ -1745,6 +1796,277 @@ void componentIndices(vdm_ANSLib* p)
             }
         }
     }
+}
+
+/* the selections and components of an input file that comes with the
+   results: "CMBLOCK" blocks of numbers, "CM" of the current selection,
+   which "NSEL" and "ESEL" change */
+struct CdbReader
+{
+    vdm_ANSLib* p = NULL;
+    Impl* m = NULL;
+    vdm_ANSCard* card = NULL;
+    std::vector<char> nodeSel, elemSel; /* by location and element index */
+    int err = 0;
+    std::unordered_map<int, int> elemIndex; /* element number -> index */
+
+    int field(int k)
+    {
+        int v = 0;
+        vdm_ANSCardFieldInteger(card, k, &v);
+        return v;
+    }
+    std::string text(int k, bool upper)
+    {
+        char t[VDM_ANSCARD_FIELDLEN + 1] = "";
+        vdm_ANSCardFieldText(card, k, t);
+        std::string s = t;
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
+        while (!s.empty() && s.front() == ' ')
+            s.erase(0, 1);
+        if (upper)
+            for (char& c : s)
+                c = (char)toupper((unsigned char)c);
+        return s;
+    }
+    void addMembers(vis_IdTran* set, bool nodes, const std::vector<int>& values)
+    {
+        std::vector<int> members = memberList(values.data(), values.size(), nodes ? m->nod : m->elm);
+        for (int id : members)
+            vis_IdTranAddId(set, id);
+    }
+    int indexOfElement(int id)
+    {
+        auto it = elemIndex.find(id);
+        return it == elemIndex.end() ? -1 : it->second;
+    }
+    /* a component of a name and kind, emptied when it exists */
+    vis_IdTran* component(bool nodes, const std::string& name)
+    {
+        vis_IdTran* set = findComponent(m, nodes, name.c_str());
+        if (set)
+        {
+            vis_IdTranClear(set);
+            vis_IdTranSetName(set, name.c_str());
+            m->indexSets.erase(std::remove(m->indexSets.begin(), m->indexSets.end(), set),
+                               m->indexSets.end());
+            return set;
+        }
+        return newComponent(m, nodes, name.c_str());
+    }
+    /* "CMBLOCK": the block of numbers after its format line; false on a
+       read error. A record that is not data ends the block early and is
+       handed back in *pending. */
+    bool block(bool* pending)
+    {
+        std::string name = text(1, true);
+        bool nodes = text(2, true).compare(0, 4, "NODE") == 0;
+        int64_t count = field(3);
+        vis_IdTran* set = component(nodes, name);
+        if (set == NULL)
+        {
+            err = SYS_ERROR_MEMORY;
+            return false;
+        }
+        if (count <= 0)
+            return true;
+        int r = 0;
+        vdm_ANSCardSetMode(card, VDM_ANSCARD_FORMAT);
+        vdm_ANSCardRead(card, &r);
+        if (r != VDM_ANSCARD_FORMAT)
+        {
+            err = SYS_ERROR_FORMAT;
+            return false;
+        }
+        int nf = 0;
+        std::vector<int> types(VDM_ANSCARD_FORMATS), widths(VDM_ANSCARD_FORMATS);
+        vdm_ANSCardGetFormat(card, &nf, types.data(), widths.data());
+        vdm_ANSCardSetFormat(card, nf, types.data(), widths.data());
+        std::vector<int> values;
+        while ((int64_t)values.size() < count)
+        {
+            vdm_ANSCardSetMode(card, VDM_ANSCARD_DATA);
+            vdm_ANSCardRead(card, &r);
+            if (r == VDM_ANSCARD_ERROR)
+            {
+                err = SYS_ERROR_FORMAT;
+                return false;
+            }
+            if (r == VDM_ANSCARD_COMMAND)
+                *pending = true;
+            if (r != VDM_ANSCARD_DATA)
+                break;
+            int n = 0;
+            vdm_ANSCardNumField(card, &n);
+            for (int k = 0; k < n && (int64_t)values.size() < count; k++)
+                values.push_back(field(k));
+        }
+        addMembers(set, nodes, values);
+        return true;
+    }
+    /* "NSEL" and "ESEL"; false (SYS_ERROR_OPERATION) for a type it does
+       not know, a component that does not exist or a model without the
+       entities */
+    bool select(bool nodes)
+    {
+        std::vector<char>& sel = nodes ? nodeSel : elemSel;
+        if (sel.empty())
+            return false;
+        std::string type = text(1, true), item = text(2, true);
+        if (item.empty())
+            item = nodes ? "NODE" : "ELEM";
+        if (type == "ALL" || type == "NONE")
+        {
+            std::fill(sel.begin(), sel.end(), type == "ALL" ? 1 : 0);
+            return true;
+        }
+        if (type == "INVE")
+        {
+            for (char& c : sel)
+                c = !c;
+            return true;
+        }
+        if (type == "STAT")
+            return true;
+        if (type != "S" && type != "R" && type != "A" && type != "U")
+            return false;
+        if (type == "S" || type == "R")
+            std::fill(sel.begin(), sel.end(), 0);
+        char flag = type == "U" ? 0 : 1;
+        int64_t first = field(4), last = field(5), inc = field(6);
+        if (last == 0)
+            last = first;
+        if (inc == 0)
+            inc = 1;
+        auto inRange = [&](int64_t v)
+        {
+            if (inc > 0)
+                return v >= first && v <= last && (v - first) % inc == 0;
+            return v <= first && v >= last && (first - v) % -inc == 0;
+        };
+        if (item == (nodes ? "NODE" : "ELEM"))
+        {
+            if (first == 0)
+            {
+                vis_IdTran* set = findComponent(m, nodes, text(4, true).c_str());
+                if (set == NULL)
+                    return false;
+                bool indices = std::find(m->indexSets.begin(), m->indexSets.end(), set) !=
+                               m->indexSets.end();
+                int n = 0;
+                vis_IdTranCount(set, 0, &n);
+                for (int i = 1; i <= n; i++)
+                {
+                    int id = 0;
+                    vis_IdTranGetId(set, i, &id);
+                    int at = indices ? id - 1 : (nodes ? m->locOf(id) : indexOfElement(id));
+                    if (at >= 0 && (size_t)at < sel.size())
+                        sel[(size_t)at] = flag;
+                }
+                return true;
+            }
+            for (size_t i = 0; i < sel.size(); i++)
+                if (inRange(nodes ? m->locnum[i] : m->elm[i]))
+                    sel[i] = flag;
+            return true;
+        }
+        if (!nodes && (item == "MAT" || item == "TYPE"))
+            for (size_t i = 0; i < sel.size(); i++)
+                if (inRange(item == "MAT" ? m->elemMat[i] : m->elemType[i]))
+                    sel[i] = flag;
+        return true;
+    }
+    /* "CM": the current selection of its kind, as indices */
+    bool current()
+    {
+        bool nodes = text(2, true).compare(0, 4, "NODE") == 0;
+        vis_IdTran* set = component(nodes, text(1, false));
+        if (set == NULL)
+        {
+            err = SYS_ERROR_MEMORY;
+            return false;
+        }
+        const std::vector<char>& sel = nodes ? nodeSel : elemSel;
+        for (size_t i = 0; i < sel.size(); i++)
+            if (sel[i])
+                vis_IdTranAddId(set, (int)i + 1);
+        m->indexSets.push_back(set);
+        return true;
+    }
+    bool run()
+    {
+        nodeSel.assign(m->locnum.size(), 0);
+        elemSel.assign(m->elm.size(), 0);
+        elemIndex.reserve(m->elm.size());
+        for (size_t e = 0; e < m->elm.size(); e++)
+            elemIndex.emplace(m->elm[e], (int)e);
+        bool pending = false;
+        for (;;)
+        {
+            int r = 0;
+            if (!pending)
+            {
+                vdm_ANSCardSetMode(card, VDM_ANSCARD_COMMAND);
+                vdm_ANSCardRead(card, &r);
+                if (r == VDM_ANSCARD_EOF)
+                    return true;
+                if (r == VDM_ANSCARD_ERROR)
+                {
+                    err = SYS_ERROR_FORMAT;
+                    return false;
+                }
+            }
+            pending = false;
+            std::string cmd = text(0, true);
+            bool ok = true;
+            if (cmd == "CMBLOCK")
+                ok = block(&pending);
+            else if (cmd == "CM")
+                ok = current();
+            else if (cmd == "NSEL" || cmd == "ESEL")
+            {
+                ok = select(cmd == "NSEL");
+                if (!ok)
+                    err = SYS_ERROR_OPERATION;
+            }
+            if (!ok)
+                return false;
+        }
+    }
+};
+
+/* components of the input file named by the search path; false (reported)
+   when it cannot be read */
+bool readCdbComponents(vdm_ANSLib* p)
+{
+    Impl* m = impl(p);
+    char text[1100];
+    snprintf(text, sizeof text, "CDB filename= %s", p->searchpath);
+    vdm_ANSCard* card = vdm_ANSCardBegin();
+    if (card == NULL)
+    {
+        fail(p, SYS_ERROR_MEMORY, text);
+        return false;
+    }
+    int err = 0;
+    vdm_ANSCardOpen(card, p->searchpath, &err);
+    if (err)
+    {
+        vdm_ANSCardEnd(card);
+        fail(p, err, text);
+        return false;
+    }
+    CdbReader r;
+    r.p = p;
+    r.m = m;
+    r.card = card;
+    bool ok = r.run();
+    vdm_ANSCardClose(card);
+    vdm_ANSCardEnd(card);
+    if (!ok)
+        fail(p, r.err ? r.err : SYS_ERROR_FORMAT, text);
+    return ok;
 }
 
 /* the headers, the node and element tables and the node locations;
@@ -1957,6 +2279,8 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
     if (!readElements(p, geo) || !readSections(p, geo))
         return false;
     readMaterials(p, geo);
+    if (p->search == 1 && !readCdbComponents(p))
+        return false;
     shellThickness(p);
     elementSystems(p);
     componentIndices(p);
@@ -4375,4 +4699,24 @@ void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, 
         at += len;
     }
     position[n] = at;
+}
+
+void vdm_ANSLibSetSearch(vdm_ANSLib* p, int search)
+{
+    if (search != 0 && search != 1)
+    {
+        vdm_ReadFrameFail(&p->frame, "SetSearch", SYS_ERROR_ENUM, "search= %d", search);
+        return;
+    }
+    p->search = search;
+}
+
+void vdm_ANSLibSetSearchPath(vdm_ANSLib* p, int search, const char* path)
+{
+    if (search != 1)
+    {
+        vdm_ReadFrameFail(&p->frame, "SetSearchPath", SYS_ERROR_ENUM, "search= %d", search);
+        return;
+    }
+    snprintf(p->searchpath, sizeof p->searchpath, "%s", path ? path : "");
 }

@@ -37,6 +37,8 @@ typedef struct vdm_ANSLib
     int numdof;
     int dofs[32];
     int64_t limit; /* words of the file and its pieces: no count exceeds it */
+    int search;    /* 1: Open reads the components of the input file below */
+    char searchpath[1024];
     void* impl;    /* tables and read descriptors */
 } vdm_ANSLib;
 
@@ -56,5 +58,10 @@ void vdm_ANSLibReadDataset(vdm_ANSLib* p, int idst, void* values);
    where entity k begins (-1 without values), position[n] the total */
 void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, void* values,
                                int64_t* position);
+/* 1: Open reads the components ("CMBLOCK", "CM" of "NSEL"/"ESEL"
+   selections) of the input file the search path names; 0: it does not */
+void vdm_ANSLibSetSearch(vdm_ANSLib* p, int search);
+/* search 1: the input file's path (at most 1023 characters kept) */
+void vdm_ANSLibSetSearchPath(vdm_ANSLib* p, int search, const char* path);
 
 #endif
