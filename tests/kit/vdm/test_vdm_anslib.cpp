@@ -3615,3 +3615,117 @@ TEST(VdmANSLib, InputFileFaultsEndTheOpen)
     EXPECT_EQ(cap.reports().back().text, "search= 2");
     vdm_ANSLibEnd(lib);
 }
+
+TEST(VdmANSLib, CommonOperationsUnderTheReadersNames)
+{
+    ReportCapture cap;
+    Model m;
+    m.build();
+    std::string path = m.save("named.rst", false);
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    struct Refusal
+    {
+        void (*call)(vdm_ANSLib*);
+        const char* name;
+        const char* text;
+    };
+    const Refusal refusals[] = {
+        {[](vdm_ANSLib* l) { vdm_ANSLibSetMode(l, 3, 1); }, "vdm_ANSLibSetMode", "mode= 3"},
+        {[](vdm_ANSLib* l)
+         {
+             int n = -7;
+             vdm_ANSLibGetNumEntities(l, 2, &n);
+             EXPECT_EQ(n, -7);
+         },
+         "vdm_ANSLibGetNumEntities", "entitytype= 2"},
+        {[](vdm_ANSLib* l) { vdm_ANSLibSetFunction(l, 5, NULL, NULL); }, "vdm_ANSLibSetFunction",
+         "functype= 5"},
+        {[](vdm_ANSLib* l)
+         {
+             int v = 0;
+             vdm_ANSLibGetInteger(l, 4, &v);
+         },
+         "vdm_ANSLibGetInteger", "type= 4"},
+        {[](vdm_ANSLib* l) { vdm_ANSLibSetSearchPath(l, 0, "x.cdb"); }, "vdm_ANSLibSetSearchPath",
+         "search= 0"},
+    };
+    for (const Refusal& r : refusals)
+    {
+        SCOPED_TRACE(r.text);
+        r.call(lib);
+        EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_ENUM);
+        ASSERT_FALSE(cap.reports().empty());
+        EXPECT_EQ(cap.reports().back().name, r.name);
+        EXPECT_EQ(cap.reports().back().text, r.text);
+    }
+    // a progress function sees the reader and its value; the numbers of
+    // the sets follow the parameters given before Open
+    struct Seen
+    {
+        int calls = 0;
+        vdm_ANSLib* reader = NULL;
+    } seen;
+    vdm_ANSLibSetProgress(
+        lib,
+        [](void* reader, void* data)
+        {
+            Seen* s = (Seen*)data;
+            s->calls++;
+            s->reader = (vdm_ANSLib*)reader;
+        },
+        &seen);
+    vdm_ANSLibSetParams(lib, 2, 10, 0, 0);
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_GT(seen.calls, 0);
+    EXPECT_EQ(seen.reader, lib);
+    int nodes = 0, elems = 0, stage = 0, count = 0;
+    vdm_ANSLibGetNumEntities(lib, 1, &nodes);
+    vdm_ANSLibGetNumEntities(lib, 4, &elems);
+    vdm_ANSLibGetInteger(lib, 1, &stage);
+    vdm_ANSLibNumDataset(lib, &count);
+    EXPECT_EQ(nodes, 3);
+    EXPECT_EQ(elems, 2);
+    EXPECT_EQ(stage, 3);
+    EXPECT_EQ(count, lib->frame.numdataset);
+    vdm_Library* library = NULL;
+    vis_Connect* connect = NULL;
+    vdm_ANSLibGetLibrary(lib, &library);
+    vdm_ANSLibGetConnect(lib, &connect);
+    EXPECT_EQ(library, lib->frame.library);
+    EXPECT_EQ(connect, lib->frame.connect);
+    int idst = find(lib, "D.N:10:0");
+    ASSERT_GE(idst, 0);
+    char name[256] = "";
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_ANSLibInqDataset(lib, idst, name, &lrec, &nrow, &ncol, &type);
+    EXPECT_STREQ(name, "D.N:10:0");
+    EXPECT_EQ(lrec, 18);
+    int natt = 0;
+    vdm_ANSLibNumAttribute(lib, idst, &natt);
+    bool source = false;
+    for (int a = 0; a < natt; a++)
+    {
+        char an[256] = "", value[256] = "";
+        int len = 0, atype = 0;
+        vdm_ANSLibInqAttribute(lib, idst, a, an, &len, &atype);
+        if (std::string(an) == "DataSource")
+        {
+            vdm_ANSLibAttValue(lib, idst, a, value);
+            EXPECT_STREQ(value, "NSL");
+            source = true;
+        }
+    }
+    EXPECT_TRUE(source);
+    char text[257] = "";
+    vdm_ANSLibGetString(lib, 2, text);
+    EXPECT_NE(std::string(text), "");
+    vdm_ANSLibClose(lib);
+    // an abort asked for before Open ends it at its first step
+    vdm_ANSLibAbort(lib);
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    EXPECT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_LT(find(lib, "D.N:10:0"), 0);
+    vdm_ANSLibEnd(lib);
+}

@@ -4720,3 +4720,90 @@ void vdm_ANSLibSetSearchPath(vdm_ANSLib* p, int search, const char* path)
     }
     snprintf(p->searchpath, sizeof p->searchpath, "%s", path ? path : "");
 }
+
+void vdm_ANSLibSetMode(vdm_ANSLib* p, int type, int value)
+{
+    vdm_ReadFrame_SetMode(p, type, value);
+}
+
+void vdm_ANSLibSetConvention(vdm_ANSLib* p, int flags)
+{
+    vdm_ReadFrame_SetConvention(p, flags);
+}
+
+void vdm_ANSLibSetStatus(vdm_ANSLib* p, int status)
+{
+    vdm_ReadFrame_SetStatus(p, status);
+}
+
+void vdm_ANSLibSetParams(vdm_ANSLib* p, int p1, int p2, int p3, int p4)
+{
+    vdm_ReadFrame_SetParams(p, p1, p2, p3, p4);
+}
+
+void vdm_ANSLibGetNumEntities(vdm_ANSLib* p, int entitytype, int* number)
+{
+    vdm_ReadFrame_GetNumEntities(p, entitytype, number);
+}
+
+void vdm_ANSLibGetLibrary(vdm_ANSLib* p, vdm_Library** library)
+{
+    vdm_ReadFrame_GetLibrary(p, library);
+}
+
+void vdm_ANSLibGetConnect(vdm_ANSLib* p, vis_Connect** connect)
+{
+    vdm_ReadFrame_GetConnect(p, connect);
+}
+
+void vdm_ANSLibNumDataset(vdm_ANSLib* p, int* number)
+{
+    vdm_ReadFrame_NumDataset(p, number);
+}
+
+void vdm_ANSLibNumAttribute(vdm_ANSLib* p, int idst, int* number)
+{
+    vdm_ReadFrame_NumAttribute(p, idst, number);
+}
+
+void vdm_ANSLibAttValue(vdm_ANSLib* p, int idst, int iatt, void* value)
+{
+    vdm_ReadFrame_AttValue(p, idst, iatt, value);
+}
+
+void vdm_ANSLibInqDataset(vdm_ANSLib* p, int idst, char* name, int64_t* lrec, int* nrow,
+                          int* ncol, int* type)
+{
+    vdm_ReadFrame_InqDataset(p, idst, name, lrec, nrow, ncol, type);
+}
+
+void vdm_ANSLibInqAttribute(vdm_ANSLib* p, int idst, int iatt, char* name, int* length,
+                            int* type)
+{
+    vdm_ReadFrame_InqAttribute(p, idst, iatt, name, length, type);
+}
+
+void vdm_ANSLibGetInteger(vdm_ANSLib* p, int type, int* values)
+{
+    vdm_ReadFrame_GetInteger(p, type, values);
+}
+
+void vdm_ANSLibGetString(vdm_ANSLib* p, int type, char* string)
+{
+    vdm_ReadFrame_GetString(p, type, string);
+}
+
+void vdm_ANSLibSetFunction(vdm_ANSLib* p, int functype, vdm_ReadFrameProgress func, void* data)
+{
+    vdm_ReadFrame_SetFunction(p, functype, func, data);
+}
+
+void vdm_ANSLibSetProgress(vdm_ANSLib* p, vdm_ReadFrameProgress func, void* data)
+{
+    vdm_ReadFrame_SetProgress(p, func, data);
+}
+
+void vdm_ANSLibAbort(vdm_ANSLib* p)
+{
+    vdm_ReadFrame_Abort(p);
+}
