@@ -3729,3 +3729,23 @@ TEST(VdmANSLib, CommonOperationsUnderTheReadersNames)
     EXPECT_LT(find(lib, "D.N:10:0"), 0);
     vdm_ANSLibEnd(lib);
 }
+
+TEST(VdmANSLib, StateVariablesOfADamagedLengthStopAtAThousand)
+{
+    // 1200 values per node of a solid: a length no element has; the
+    // datasets stop at the thousandth
+    ElemFile f;
+    Elem solid(185);
+    solid.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    solid.resultNodes = 8;
+    solid.slots[23].assign(8 * 1200, 0.5);
+    f.elems = {solid};
+    std::string path = f.save("manysdv.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_GE(find(lib, "SDV.[1000].EL:1:1"), 0);
+    EXPECT_LT(find(lib, "SDV.[1001].EL:1:1"), 0);
+    EXPECT_EQ(elementValues(lib, "SDV.[1000].EL:1:1", 1), std::vector<float>(8, 0.5f));
+    vdm_ANSLibEnd(lib);
+}

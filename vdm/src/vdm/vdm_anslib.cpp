@@ -2868,8 +2868,11 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
             if (nodes <= 0)
                 nodes = m->elemConn[(size_t)e] > 0 ? m->elemConn[(size_t)e] : 1;
             int64_t nsdv = sdvLength / (nodes * (points > 0 ? points : 1));
-            /* no more than a record could name in dataset names */
-            if (nsdv > sc.maxSdv && nsdv <= 100000)
+            /* each is a dataset of its own in every set: a damaged length
+               must not declare them by the hundred thousand */
+            if (nsdv > 1000)
+                nsdv = 1000;
+            if (nsdv > sc.maxSdv)
                 sc.maxSdv = (int)nsdv;
         };
         int entry = index[2];
