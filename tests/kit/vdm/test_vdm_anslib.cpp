@@ -3749,3 +3749,64 @@ TEST(VdmANSLib, StateVariablesOfADamagedLengthStopAtAThousand)
     EXPECT_EQ(elementValues(lib, "SDV.[1000].EL:1:1", 1), std::vector<float>(8, 0.5f));
     vdm_ANSLibEnd(lib);
 }
+
+TEST(VdmANSLib, RotationAnglesInDoublePrecisionWhenAsked)
+{
+    // a shell turned 30 degrees about z: the rotation vector (0, 0, -30)
+    // (the kit's turn from the element's axes back to global ones) at each
+    // corner, in doubles with convention 0x2 and floats without
+    ElemFile f;
+    Elem shell(181);
+    shell.nodes = {1, 2, 3, 4};
+    shell.resultNodes = 4;
+    shell.slots[2] = blocks(2, 4, 11);
+    shell.slots[9] = {30, 0, 0};
+    Elem plain(181);
+    plain.nodes = {5, 6, 7, 8};
+    plain.resultNodes = 4;
+    plain.slots[2] = blocks(2, 4, 11);
+    f.elems = {shell, plain};
+    std::string path = f.save("rotangdbl.rst");
+    for (int conv : {0, 0x2})
+    {
+        SCOPED_TRACE(conv);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibSetConvention(lib, conv);
+        vdm_ANSLibSetMode(lib, 1, 1); // values the file does not give: all bits set
+        vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        int idst = find(lib, "ROT_ANG.EL:1:1");
+        ASSERT_GE(idst, 0);
+        char name[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_ANSLibInqDataset(lib, idst, name, &lrec, &nrow, &ncol, &type);
+        EXPECT_EQ(type, conv ? SYS_DOUBLE : SYS_SINGLE);
+        ASSERT_EQ(lrec, 24);
+        std::vector<double> d(24, -1.0);
+        std::vector<float> s(24, -1.0f);
+        vdm_ANSLibReadDataset(lib, idst, conv ? (void*)d.data() : (void*)s.data());
+        for (int k = 0; k < 4; k++)
+            for (int c = 0; c < 3; c++)
+            {
+                double v = conv ? d[(size_t)k * 3 + c] : s[(size_t)k * 3 + c];
+                EXPECT_NEAR(v, c == 2 ? -30.0 : 0.0, conv ? 1e-12 : 1e-5) << k << " " << c;
+            }
+        // the second shell has no angle record: the undefined marker
+        uint64_t bits8 = 0;
+        uint32_t bits4 = 0;
+        std::memcpy(&bits8, &d[12], 8);
+        std::memcpy(&bits4, &s[12], 4);
+        EXPECT_TRUE(conv ? bits8 == ~0ull : bits4 == ~0u);
+        // rows of one element count doubles too
+        const int list[1] = {1};
+        std::vector<double> row(16, -7.0);
+        int64_t pos[2];
+        vdm_ANSLibReadDatasetCols(lib, idst, 1, list, row.data(), pos);
+        EXPECT_EQ(pos[0], 0);
+        EXPECT_EQ(pos[1], 12);
+        if (conv)
+            EXPECT_NEAR(row[2], -30.0, 1e-12);
+        vdm_ANSLibEnd(lib);
+    }
+}

@@ -79,6 +79,7 @@ struct Desc
     int perElem; /* element results: one row per element */
     int contact; /* element results: which contact result (ContactKind) */
     int parts;   /* 2: real and imaginary parts, interleaved */
+    int dbl;     /* element results in double precision (rotation angles) */
     int64_t set2; /* the imaginary part's set */
 };
 
@@ -580,7 +581,8 @@ void addDataset(vdm_ANSLib* p, const char* name, int64_t lrec, int nval, int nen
     if (ds == NULL)
         return;
     Desc dd = d;
-    bool pair = d.kind != 0 && impl(p)->pairSet >= 0;
+    /* angles in double precision stay the real part's alone */
+    bool pair = d.kind != 0 && impl(p)->pairSet >= 0 && !d.dbl;
     if (pair)
     {
         dd.parts = 2;
@@ -2973,14 +2975,25 @@ struct ElemOut
     int S;       /* section points */
     int g;       /* components */
     bool add;    /* the total strain adds its parts */
+    double* dbase = NULL; /* in place of base: a dataset of doubles */
     void put(int s, int node, int c, double v) const
     {
         if (s < 0 || s >= S || node < 0 || node >= n || c < 0 || c >= g)
             return;
-        float* at = base + ((int64_t)s * n + node) * g + c;
+        int64_t k = ((int64_t)s * n + node) * g + c;
+        if (dbase)
+        {
+            dbase[k] = add ? dbase[k] + v : v;
+            return;
+        }
+        float* at = base + k;
         *at = add ? *at + (float)v : (float)v;
     }
-    float get(int s, int node, int c) const { return base[((int64_t)s * n + node) * g + c]; }
+    float get(int s, int node, int c) const
+    {
+        int64_t k = ((int64_t)s * n + node) * g + c;
+        return dbase ? (float)dbase[k] : base[k];
+    }
 };
 
 /* mid-side values of a quadratic surface or line from its corners */
@@ -3032,7 +3045,7 @@ int kitPosition(const Impl* m, int e, int k)
 
 /* the mean of two rotation vectors: direction the normalised sum of their
    unit directions, length the mean of their lengths */
-void rotVecMean(const float a[3], const float b[3], float out[3])
+template <class T> void rotVecMean(const T a[3], const T b[3], T out[3])
 {
     double la = sqrt((double)a[0] * a[0] + (double)a[1] * a[1] + (double)a[2] * a[2]);
     double lb = sqrt((double)b[0] * b[0] + (double)b[1] * b[1] + (double)b[2] * b[2]);
@@ -3041,7 +3054,7 @@ void rotVecMean(const float a[3], const float b[3], float out[3])
         s[c] = (la > 0 ? a[c] / la : 0.0) + (lb > 0 ? b[c] / lb : 0.0);
     double ls = sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
     for (int c = 0; c < 3; c++)
-        out[c] = ls > 0 ? (float)(s[c] / ls * 0.5 * (la + lb)) : 0.0f;
+        out[c] = ls > 0 ? (T)(s[c] / ls * 0.5 * (la + lb)) : (T)0;
 }
 
 /* an element's Euler angles as rotation vectors in degrees at its corners;
@@ -3071,13 +3084,19 @@ void readAngles(vdm_ANSLib* p, int e, const std::vector<double>& v, int L, const
         for (int c = 0; c < 3; c++)
         {
             double x = rv[c] * deg;
-            o.put(0, k, c, fabs(x) <= 1e-37 ? 0.0 : x);
+            /* single precision cannot hold what double precision keeps */
+            o.put(0, k, c, !o.dbase && fabs(x) <= 1e-37 ? 0.0 : x);
         }
     }
     if (q == 3 && (shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL) && o.n == 2 * V)
         for (int k = 0; k < V; k++)
-            rotVecMean(o.base + (size_t)k * 3, o.base + (size_t)((k + 1) % V) * 3,
-                       o.base + (size_t)(V + k) * 3);
+        {
+            size_t a = (size_t)k * 3, b = (size_t)((k + 1) % V) * 3, mid = (size_t)(V + k) * 3;
+            if (o.dbase)
+                rotVecMean(o.dbase + a, o.dbase + b, o.dbase + mid);
+            else
+                rotVecMean(o.base + a, o.base + b, o.base + mid);
+        }
 }
 
 /* an element's temperatures: solids per node, shells per corner at their
@@ -3726,7 +3745,7 @@ void readShellBeamForces(vdm_ANSLib* p, const Desc& d, int e, const std::vector<
    kit node, the components. Elements without a record keep what the buffer
    was filled with. */
 void readElementResult(vdm_ANSLib* p, const Desc& d, float* out, const std::vector<char>* want,
-                       std::vector<char>* got)
+                       std::vector<char>* got, double* dout = NULL)
 {
     Impl* m = impl(p);
     int numel = p->frame.numel;
@@ -3765,10 +3784,17 @@ void readElementResult(vdm_ANSLib* p, const Desc& d, float* out, const std::vect
             continue;
         if (got)
             (*got)[(size_t)e] = 1;
-        ElemOut o = {out + here * d.ncol, n, S, d.ncol, false};
+        ElemOut o = {dout ? NULL : out + here * d.ncol, n, S, d.ncol, false};
+        if (dout)
+            o.dbase = dout + here * d.ncol;
         if (p->frame.undefmode)
             for (int64_t i = 0; i < (int64_t)n * S * d.ncol; i++)
-                o.base[i] = 0.0f;
+            {
+                if (dout)
+                    o.dbase[i] = 0.0;
+                else
+                    o.base[i] = 0.0f;
+            }
         if (entry < 0)
             continue;
         int64_t ebase = p->longptr ? tbase + pair64(pos) : 0;
@@ -4124,7 +4150,11 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
                            it.contact != kContactTrac
                        ? rotName
                        : NULL};
-        addDataset(p, name, rows * d.ncol, d.ncol, p->frame.numel, SYS_SINGLE, d, &x);
+        /* asked for, the rotation angles keep the precision they are
+           computed in */
+        d.dbl = it.slot == 9 && (p->frame.conv & 0x2) != 0;
+        addDataset(p, name, rows * d.ncol, d.ncol, p->frame.numel, d.dbl ? SYS_DOUBLE : SYS_SINGLE,
+                   d, &x);
     }
     return true;
 }
@@ -4403,6 +4433,12 @@ void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vec
         return;
     }
     unsigned fill = p->frame.undefmode ? 0xffffffffu : 0u;
+    if (d.dbl)
+    {
+        memset(values, p->frame.undefmode ? 0xff : 0, (size_t)lrec * sizeof(double));
+        readElementResult(p, d, NULL, want, got, (double*)values);
+        return;
+    }
     if (d.parts != 2)
     {
         for (int64_t i = 0; i < lrec; i++)
