@@ -27,6 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!corvex_fuzz::WriteScratch(path, data, size))
         return 0;
     vdm_ANSLib* lib = vdm_ANSLibBegin();
+    // files of odd length are read with complex pairs as one dataset and
+    // double-precision coordinates and angles
+    if (size & 1)
+        vdm_ANSLibSetConvention(lib, 0x100000 | 0x10 | 0x2);
     vdm_ANSLibOpen(lib, 0, path.c_str(), VDM_ANSLIB_TYPE);
     vdm_ANSLibError(lib);
     int num = 0;
@@ -42,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // guard bytes after the record catch a write past its end
         std::vector<unsigned char> buf((size_t)lrec * 8 + 64, 0xa5);
         vdm_ANSLibReadDataset(lib, idst, buf.data());
-        size_t width = type == SYS_DOUBLE ? 8 : 4;
+        size_t width = type == SYS_DOUBLE || type == SYS_COMPLEX ? 8 : 4;
         for (size_t i = (size_t)lrec * width; i < buf.size(); i++)
             if (buf[i] != 0xa5)
                 __builtin_trap();

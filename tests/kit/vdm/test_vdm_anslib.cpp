@@ -4,8 +4,16 @@
 #include "vdm_anslib.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
+#include "vdm_globdef.h"
 #include "vdm_library.h"
+#include "vdm_propdef.h"
+#include "vdm_readframe.h"
 #include "vis_connect.h"
+#include "vis_eprop.h"
+#include "vis_gprop.h"
+#include "vis_idtran.h"
+#include "vis_mprop.h"
+#include "vsy_hashtable.h"
 #include "vis_shape.h"
 #include "vut_rotate.h"
 
@@ -1209,9 +1217,10 @@ struct Elem
 {
     explicit Elem(int r) : routine(r) {}
     int routine;
-    int keyopt1 = 0, keyopt3 = 0, keyopt8 = 0;
+    int keyopt1 = 0, keyopt3 = 0, keyopt8 = 0, keyopt9 = 0;
     int material = 0, real = 0;               // record words 0 and 2
     int section = 0;                          // record word 3
+    int csys = 0;                             // record word 4
     std::vector<int> nodes;                   // node numbers of the record
     int resultNodes = 0;                      // ETY word 93
     int dofMask = 0;                          // ETY word 33: label k + 1 at bit k
@@ -1227,6 +1236,7 @@ struct ElemFile
 {
     Words w;
     int nodes = 8;
+    int elemBase = 100; // element e (from 0) is numbered elemBase + e + 1
     std::vector<Elem> elems;
     std::vector<std::pair<int64_t, double>> reactions; // reaction number, value
     std::vector<double> velocity;                      // 3 per node of the node record
@@ -1252,6 +1262,15 @@ struct ElemFile
     bool splitLoads = false;       // node numbers and labels in two records
     // a second set holding the imaginary part of the first (3 per node)
     std::vector<double> imagDisp;
+    int sectors = 0, cyclicSystem = 0, harmonic = 0; // cyclic symmetry
+    // coordinate systems by number: triad (9 reals), origin (3), type
+    std::map<int, std::vector<double>> systems;
+    // materials by number: property entry -> value
+    std::map<int, std::map<int, double>> materials;
+    // shell section -> its layers, four reals each
+    std::map<int, std::vector<double>> shellLayers;
+    // node -> its coordinates, where (n, n / 2, 0) will not do
+    std::map<int, std::vector<double>> coords;
 
     int record(int flags, const Words& data)
     {
@@ -1275,6 +1294,8 @@ struct ElemFile
         res[4] = 3;
         res[6] = ne;
         res[8] = 1;
+        res[20] = sectors;
+        res[21] = cyclicSystem;
         if (!imagDisp.empty())
         {
             res[3] = 2;
@@ -1287,7 +1308,7 @@ struct ElemFile
         for (int i = 1; i <= nodes; i++)
             nod.push_back(i);
         for (int e = 1; e <= ne; e++)
-            elm.push_back(100 + e);
+            elm.push_back(elemBase + e);
         int nodAt = record(kRecInt, nod);
         int elmAt = record(kRecInt, elm);
         int dsiAt = record(kRecInt, imagDisp.empty() ? Words{0, 0} : Words{0, 0, 0, 0});
@@ -1305,6 +1326,7 @@ struct ElemFile
             ety[2] = elems[(size_t)e].keyopt1;
             ety[4] = elems[(size_t)e].keyopt3;
             ety[9] = elems[(size_t)e].keyopt8;
+            ety[10] = elems[(size_t)e].keyopt9;
             ety[60] = (int)elems[(size_t)e].nodes.size();
             ety[93] = elems[(size_t)e].resultNodes;
             ety[33] = elems[(size_t)e].dofMask;
@@ -1332,8 +1354,45 @@ struct ElemFile
                 r[0] = sct.first;
                 r[1] = 2;
                 r[4] = sct.second;
+                if (shellLayers.count(sct.first))
+                {
+                    const std::vector<double>& l = shellLayers[sct.first];
+                    r[5] = (double)(l.size() / 4);
+                    r.resize(std::max(r.size(), 30 + l.size()), 0.0);
+                    std::copy(l.begin(), l.end(), r.begin() + 30);
+                }
                 w[(size_t)secTable + 2 + k++] = record(0, dbl(r)) - secTable;
             }
+        }
+        if (!systems.empty())
+        {
+            int nsys = systems.rbegin()->first;
+            int csyTable = record(kRecInt, Words((size_t)nsys, 0));
+            w[(size_t)geoAt + 2 + 5] = nsys;
+            w[(size_t)geoAt + 2 + 24] = csyTable;
+            for (const auto& c : systems)
+            {
+                std::vector<double> r = c.second;
+                r.resize(22, 0.0);
+                r[21] = c.first;
+                w[(size_t)csyTable + 2 + (size_t)c.first - 1] = record(0, dbl(r)) - csyTable;
+            }
+        }
+        if (!materials.empty())
+        {
+            // release 18.2: 159 entries per material after 4 leading words
+            int nmat = materials.rbegin()->first;
+            int matTable = record(kRecInt, Words((size_t)nmat * 159 + 5, 0));
+            w[(size_t)geoAt + 2 + 13] = nmat;
+            w[(size_t)geoAt + 2 + 34] = matTable;
+            for (const auto& mt : materials)
+                for (const auto& prop : mt.second)
+                {
+                    std::vector<double> r(101, 0.0);
+                    r[100] = prop.second;
+                    w[(size_t)matTable + 2 + 4 + (size_t)(mt.first - 1) * 159 + (size_t)prop.first] =
+                        record(0, dbl(r)) - matTable;
+                }
         }
         if (!components.empty())
         {
@@ -1363,7 +1422,8 @@ struct ElemFile
             rec[1] = e + 1;
             rec[2] = el.real;
             rec[3] = el.section;
-            rec[8] = 100 + e + 1;
+            rec[4] = el.csys;
+            rec[8] = elemBase + e + 1;
             rec.insert(rec.end(), el.nodes.begin(), el.nodes.end());
             w[(size_t)eidTable + 2 + 2 * (size_t)e] = record(kRecInt, rec) - eidTable;
         }
@@ -1371,13 +1431,15 @@ struct ElemFile
         for (int i = nodes; i >= 1; i--)
         {
             std::vector<double> a = angles.count(i) ? angles[i] : std::vector<double>(3, 0.0);
-            record(0, dbl({(double)i, (double)i, 0.5 * i, 0.0, a[0], a[1], a[2]}));
+            std::vector<double> x = coords.count(i) ? coords[i] : std::vector<double>{(double)i, 0.5 * i, 0.0};
+            record(0, dbl({(double)i, x[0], x[1], x[2], a[0], a[1], a[2]}));
         }
         int set = (int)w.size();
         Words sol(200, 0);
         sol[4] = 1;
         sol[7] = (int)reactions.size();
         sol[15] = 1;
+        sol[16] = harmonic;
         sol[19] = 3;
         std::string t80 = (title + std::string(80, ' ')).substr(0, 80);
         std::string s80 = (subtitle + std::string(80, ' ')).substr(0, 80);
@@ -2995,4 +3057,756 @@ TEST(VdmANSLib, OnlyValuesInElementAxesNameTheRotationAngles)
     EXPECT_EQ(link("EN_FORC.EL:1:1"), "");
     EXPECT_EQ(link("TRAC.CONTACT.EL:1:1"), "");
     vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, SectionForcesEnergiesThicknessAndStateVariables)
+{
+    // the miscellaneous record holds 100 + i at value i; a minus sign in a
+    // beam's pattern negates the value
+    auto misc = [](int n)
+    {
+        std::vector<double> v;
+        for (int i = 0; i < n; i++)
+            v.push_back(100 + i);
+        return v;
+    };
+    ElemFile f;
+    Elem shell(181);
+    shell.nodes = {1, 2, 3, 4};
+    shell.resultNodes = 4;
+    shell.slots[0] = misc(20);
+    Elem beam(188);
+    beam.nodes = {5, 6};
+    beam.resultNodes = 2;
+    beam.slots[0] = misc(30);
+    Elem old(44);
+    old.nodes = {6, 7};
+    old.resultNodes = 2;
+    old.keyopt9 = 1;
+    old.slots[0] = misc(20);
+    Elem solid(185);
+    solid.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    solid.resultNodes = 8;
+    for (int k = 0; k < 8; k++)
+        for (int c = 0; c < 3; c++)
+            solid.slots[23].push_back(10 * k + c);
+    f.elems = {shell, beam, old, solid};
+    std::string path = f.save("forces.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    using V = std::vector<float>;
+    V shellSfm, shellSek;
+    for (int k = 0; k < 4; k++)
+    {
+        shellSfm.insert(shellSfm.end(), {100, 101, 102, 103, 104, 105, 106, 107});
+        shellSek.insert(shellSek.end(), {108, 109, 110, 111, 112, 113, 114, 115});
+    }
+    EXPECT_EQ(elementValues(lib, "SFM.EL:1:1", 1), shellSfm);
+    EXPECT_EQ(elementValues(lib, "SEK.EL:1:1", 1), shellSek);
+    EXPECT_EQ(elementValues(lib, "SFM.EL:1:1", 2),
+              V({100, 101, -102, 103, 105, 104, 0, 0, 113, 114, -115, 116, 118, 117, 0, 0}));
+    EXPECT_EQ(elementValues(lib, "SEK.EL:1:1", 2),
+              V({106, 107, -108, 109, 111, 110, 0, 0, 119, 120, -121, 122, 124, 123, 0, 0}));
+    // KEYOPT(9) = 1: node J's six values start at 12
+    EXPECT_EQ(elementValues(lib, "SFM.EL:1:1", 3),
+              V({100, 104, -105, 103, 101, 102, 0, 0, 112, 116, -117, 115, 113, 114, 0, 0}));
+    // the old beam's record holds no energies and the beam no thickness:
+    // zeros; the solid has no such record at all
+    EXPECT_EQ(elementValues(lib, "SEK.EL:1:1", 3), V(16, 0.0f));
+    EXPECT_EQ(elementValues(lib, "SFM.EL:1:1", 4), V());
+    EXPECT_EQ(elementValues(lib, "THICKNESS.E:1:1", 1), V({116}));
+    EXPECT_EQ(elementValues(lib, "THICKNESS.E:1:1", 2), V({0}));
+    // three state variables per node of the solid
+    for (int k = 1; k <= 3; k++)
+    {
+        std::string name = "SDV.[" + std::to_string(k) + "].EL:1:1";
+        V want;
+        for (int node = 0; node < 8; node++)
+            want.push_back(10.0f * node + (float)(k - 1));
+        EXPECT_EQ(elementValues(lib, name.c_str(), 4), want) << name;
+    }
+    EXPECT_LT(find(lib, "SDV.[4].EL:1:1"), 0);
+    vdm_ANSLibEnd(lib);
+}
+
+namespace test_vdm_anslib
+{
+// the properties of a table loaded back from the library, ended with it
+template <class T> struct Loaded
+{
+    vsy_HashTable* table = vsy_HashTableBegin();
+    void (*end)(T*);
+    explicit Loaded(void (*e)(T*)) : end(e) {}
+    ~Loaded()
+    {
+        vsy_HashTableInitIter(table);
+        for (;;)
+        {
+            int key = 0;
+            void* v = NULL;
+            vsy_HashTableNextIter(table, &key, &v);
+            if (v == NULL)
+                break;
+            end((T*)v);
+        }
+        vsy_HashTableEnd(table);
+    }
+    T* at(int id) const
+    {
+        void* v = NULL;
+        vsy_HashTableLookup(table, id, &v);
+        return (T*)v;
+    }
+};
+
+// the members of a set dataset
+std::vector<int> setMembers(vdm_ANSLib* lib, const char* dataset)
+{
+    std::vector<float> v = readAll(lib, dataset);
+    std::vector<int> got(v.size());
+    std::memcpy(got.data(), v.data(), v.size() * 4);
+    return got;
+}
+} // namespace test_vdm_anslib
+
+TEST(VdmANSLib, MaterialsAndLayeredSectionsBecomeProperties)
+{
+    // material 1: EX and EY make it orthotropic; 2: EX, NUXY, ALPX and the
+    // density; 3: a density alone makes no material
+    ElemFile f;
+    Elem shell(181);
+    shell.nodes = {1, 2, 3, 4};
+    shell.section = 4;
+    f.elems = {shell};
+    f.materials[1] = {{0, 2.0e5}, {1, 1.0e5}, {3, 0.3}, {6, 7.0e4}};
+    f.materials[2] = {{0, 7.0e4}, {3, 0.33}, {9, 2.3e-5}, {12, 2700.0}};
+    f.materials[3] = {{12, 1000.0}};
+    f.shellSections[4] = 2.5;
+    f.shellLayers[4] = {1.0, 2, 45.0, 3, 1.5, 1, -45.0, 5};
+    f.shellSections[6] = 0.75; // no layers
+    std::string path = f.save("materials.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_ANSLibDataFun(lib, df);
+    vdm_DataFunOpen(df, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_DataFunError(df), 0);
+
+    int idst = -1, n = 0;
+    vdm_LibrarySearchMProp(lib->frame.library, &idst, &n);
+    ASSERT_EQ(n, 1);
+    Loaded<vis_MProp> mats(vis_MPropEnd);
+    vdm_LibraryLoadMProp(df, lib->frame.library, mats.table, idst);
+    int count = 0;
+    vsy_HashTableCount(mats.table, &count);
+    EXPECT_EQ(count, 2);
+    ASSERT_NE(mats.at(1), nullptr);
+    ASSERT_NE(mats.at(2), nullptr);
+    EXPECT_EQ(mats.at(3), nullptr);
+    int type = -1;
+    vis_MPropInq(mats.at(1), &type);
+    EXPECT_EQ(type, 2);
+    double e3[3] = {0, 0, 0}, nu3[3] = {0, 0, 0}, g3[3] = {0, 0, 0};
+    vis_MPropValueDouble(mats.at(1), 7, e3);
+    vis_MPropValueDouble(mats.at(1), 8, nu3);
+    vis_MPropValueDouble(mats.at(1), 9, g3);
+    EXPECT_EQ(std::vector<double>(e3, e3 + 3), std::vector<double>({2.0e5, 1.0e5, 0.0}));
+    EXPECT_EQ(std::vector<double>(nu3, nu3 + 3), std::vector<double>({0.3, 0.0, 0.0}));
+    EXPECT_EQ(g3[0], 7.0e4);
+    int flag = 1;
+    vis_MPropValueFlag(mats.at(1), 10, &flag);
+    EXPECT_EQ(flag, 0);
+    vis_MPropInq(mats.at(2), &type);
+    EXPECT_EQ(type, 0);
+    double e = 0, nu = 0, alpha = 0, rho = 0;
+    vis_MPropValueDouble(mats.at(2), 1, &e);
+    vis_MPropValueDouble(mats.at(2), 2, &nu);
+    vis_MPropValueDouble(mats.at(2), 4, &alpha);
+    vis_MPropValueDouble(mats.at(2), 0, &rho);
+    EXPECT_EQ(e, 7.0e4);
+    EXPECT_EQ(nu, 0.33);
+    EXPECT_EQ(alpha, 2.3e-5);
+    EXPECT_EQ(rho, 2700.0);
+
+    vdm_LibrarySearchEProp(lib->frame.library, &idst, &n);
+    ASSERT_EQ(n, 1);
+    Loaded<vis_EProp> props(vis_EPropEnd);
+    vdm_LibraryLoadEProp(df, lib->frame.library, props.table, idst);
+    ASSERT_NE(props.at(4), nullptr);
+    ASSERT_NE(props.at(6), nullptr);
+    // the thickness at each of the four corners
+    double t[4] = {0, 0, 0, 0};
+    vis_EPropValueDouble(props.at(4), 7, t);
+    EXPECT_EQ(std::vector<double>(t, t + 4), std::vector<double>(4, 2.5));
+    int wall = 0, layers = 0;
+    vis_EPropValueInteger(props.at(4), 89, &wall);
+    vis_EPropValueInteger(props.at(4), 96, &layers);
+    EXPECT_EQ(wall, 2);
+    ASSERT_EQ(layers, 2);
+    double lt[2] = {0, 0}, la[2] = {0, 0};
+    int lm[2] = {0, 0}, lp[2] = {0, 0};
+    vis_EPropValueDouble(props.at(4), 97, lt);
+    vis_EPropValueDouble(props.at(4), 98, la);
+    vis_EPropValueInteger(props.at(4), 99, lm);
+    vis_EPropValueInteger(props.at(4), 100, lp);
+    EXPECT_EQ(std::vector<double>(lt, lt + 2), std::vector<double>({1.0, 1.5}));
+    EXPECT_EQ(std::vector<double>(la, la + 2), std::vector<double>({45.0, -45.0}));
+    EXPECT_EQ(std::vector<int>(lm, lm + 2), std::vector<int>({2, 1}));
+    EXPECT_EQ(std::vector<int>(lp, lp + 2), std::vector<int>({3, 5}));
+    vis_EPropValueDouble(props.at(6), 7, t);
+    EXPECT_EQ(t[0], 0.75);
+    vis_EPropValueFlag(props.at(6), 96, &flag);
+    EXPECT_EQ(flag, 0);
+    vdm_DataFunClose(df);
+    vdm_DataFunEnd(df);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, CyclicModelsGetSectorsHarmonicNamesAndSectorSets)
+{
+    // 2 sectors about system 11 (origin (1, 2, 3), third axis (0, 1, 0)),
+    // harmonic index 3; 8 nodes and 5 elements
+    ElemFile f;
+    for (int e = 0; e < 5; e++)
+    {
+        Elem l(180);
+        l.nodes = {e + 1, e + 2};
+        f.elems.push_back(l);
+    }
+    f.sectors = 2;
+    f.cyclicSystem = 11;
+    f.harmonic = 3;
+    f.systems[11] = {1, 0, 0, 0, 0, -1, 0, 1, 0, 1, 2, 3};
+    f.disp.assign(24, 0.5);
+    std::string path = f.save("cyclic.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_ANSLibDataFun(lib, df);
+    vdm_DataFunOpen(df, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_DataFunError(df), 0);
+    EXPECT_GE(find(lib, "D.[Harmonic=3].N:1:1"), 0);
+    EXPECT_LT(find(lib, "D.N:1:1"), 0);
+    EXPECT_EQ(readAll(lib, "D.[Harmonic=3].N:1:1")[0], 0.5f);
+
+    int idst = -1, n = 0;
+    vdm_LibrarySearchGProp(lib->frame.library, &idst, &n);
+    ASSERT_EQ(n, 1);
+    vis_GProp* g = vis_GPropBegin();
+    vdm_LibraryLoadGProp(df, lib->frame.library, g, idst);
+    int sectors = 0;
+    double origin[3] = {0, 0, 0}, axis[3] = {0, 0, 0};
+    vis_GPropValueInteger(g, 10, &sectors);
+    vis_GPropValueDouble(g, 11, origin);
+    vis_GPropValueDouble(g, 12, axis);
+    vis_GPropEnd(g);
+    EXPECT_EQ(sectors, 2);
+    EXPECT_EQ(std::vector<double>(origin, origin + 3), std::vector<double>({1, 2, 3}));
+    EXPECT_EQ(std::vector<double>(axis, axis + 3), std::vector<double>({0, 1, 0}));
+
+    // the sector sets hold indices, not numbers
+    EXPECT_EQ(setMembers(lib, "SET.ELEM.T:1"), std::vector<int>({1, 3, 5}));
+    EXPECT_EQ(setMembers(lib, "SET.ELEM.T:2"), std::vector<int>({2, 4}));
+    EXPECT_EQ(setMembers(lib, "SET.NODE.T:1"), std::vector<int>({1, 2, 3, 4}));
+    EXPECT_EQ(setMembers(lib, "SET.NODE.T:2"), std::vector<int>({5, 6, 7, 8}));
+    vdm_DataFunClose(df);
+    vdm_DataFunEnd(df);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ComplexPairsAskedForAsOneRealImaginaryDataset)
+{
+    // with the pair convention the real set and its imaginary set become
+    // one complex dataset, each value followed by its imaginary part; the
+    // imaginary set declares nothing of its own
+    ElemFile f;
+    Elem link(180);
+    link.nodes = {1, 2};
+    f.elems = {link};
+    for (int i = 0; i < 8; i++)
+    {
+        f.disp.insert(f.disp.end(), {1.0 + i, 0.0, 0.0});
+        f.imagDisp.insert(f.imagDisp.end(), {0.0, -2.0 - i, 0.0});
+    }
+    std::string path = f.save("complexpair.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ReadFrame_SetConvention(lib, 0x100000);
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_LT(find(lib, "D.I.N:1:1"), 0);
+    int idst = find(lib, "D.N:1:1");
+    ASSERT_GE(idst, 0);
+    char name[256];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_LibraryInqDataset(lib->frame.library, idst, name, &lrec, &nrow, &ncol, &type);
+    EXPECT_EQ(type, SYS_COMPLEX);
+    ASSERT_EQ(lrec, 48);
+    std::vector<float> v((size_t)lrec * 2, -99.0f);
+    vdm_ANSLibReadDataset(lib, idst, v.data());
+    // node n at row 8 - n: UX real 1 + (n - 1), UY imaginary -2 - (n - 1)
+    for (int node = 1; node <= 8; node++)
+    {
+        const float* row = &v[(size_t)(8 - node) * 12];
+        EXPECT_EQ(row[0], (float)node) << node;
+        EXPECT_EQ(row[1], 0.0f);
+        EXPECT_EQ(row[2], 0.0f);
+        EXPECT_EQ(row[3], -1.0f - node);
+        EXPECT_EQ(row[11], 0.0f);
+    }
+    // the rows of listed nodes count complex values
+    const int list[2] = {8, 1};
+    std::vector<float> c(64, -99.0f);
+    int64_t pos[3];
+    vdm_ANSLibReadDatasetCols(lib, idst, 2, list, c.data(), pos);
+    EXPECT_EQ(pos[0], 0);
+    EXPECT_EQ(pos[1], 6);
+    EXPECT_EQ(pos[2], 12);
+    EXPECT_EQ(c[0], 1.0f);
+    EXPECT_EQ(c[3], -2.0f);
+    EXPECT_EQ(c[12], 8.0f);
+    EXPECT_EQ(c[15], -9.0f);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ShellFramesInTheirElementSystems)
+{
+    // three unit squares in the x-y plane: one in a system whose first axis
+    // is global y (a quarter turn about z), one centred at (2, 2) in a
+    // cylindrical system about global z (radial: an eighth of a turn), and
+    // one without a system (its own frame, x along its first edge)
+    ElemFile f;
+    f.nodes = 12;
+    const double corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const double origin[3][2] = {{0, 0}, {1.5, 1.5}, {5, 0}};
+    for (int e = 0; e < 3; e++)
+    {
+        Elem q(181);
+        for (int k = 0; k < 4; k++)
+        {
+            int node = 4 * e + k + 1;
+            q.nodes.push_back(node);
+            f.coords[node] = {origin[e][0] + corner[k][0], origin[e][1] + corner[k][1], 0.0};
+        }
+        q.csys = e == 0 ? 11 : (e == 1 ? 12 : 0);
+        f.elems.push_back(q);
+    }
+    std::vector<double> turned = {0, 1, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0};
+    std::vector<double> cylinder = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    cylinder.resize(21, 0.0);
+    cylinder[20] = 1; // cylindrical
+    f.systems[11] = turned;
+    f.systems[12] = cylinder;
+    std::string path = f.save("ersvec.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_LT(find(lib, "ERS.VEC.E"), 0);
+    // the frame the kit makes of each node's rotation vector (degrees):
+    // its x axis, z along global z
+    const double r = std::sqrt(0.5);
+    const double wantX[3][3] = {{0, 1, 0}, {r, r, 0}, {1, 0, 0}};
+    for (int e = 0; e < 3; e++)
+    {
+        SCOPED_TRACE(e);
+        std::vector<float> v = elementValues(lib, "ERS.VEC.EL", e + 1);
+        ASSERT_EQ(v.size(), 12u);
+        for (int k = 0; k < 4; k++)
+        {
+            double rad[3], triad[9];
+            for (int q = 0; q < 3; q++)
+                rad[q] = v[(size_t)k * 3 + q] * M_PI / 180.0;
+            vut_rotVecToMat(rad, triad);
+            for (int q = 0; q < 3; q++)
+            {
+                EXPECT_NEAR(triad[q], wantX[e][q], 1e-5) << k;
+                EXPECT_NEAR(triad[6 + q], q == 2 ? 1.0 : 0.0, 1e-5) << k;
+            }
+        }
+    }
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, ShellsWithoutElementSystemsOfferNoFrames)
+{
+    ElemFile f;
+    Elem q(181);
+    q.nodes = {1, 2, 3, 4};
+    f.elems = {q};
+    f.coords = {{1, {0, 0, 0}}, {2, {1, 0, 0}}, {3, {1, 1, 0}}, {4, {0, 1, 0}}};
+    std::string path = f.save("noersvec.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_LT(find(lib, "ERS.VEC.EL"), 0);
+    EXPECT_LT(find(lib, "ERS.VEC.E"), 0);
+    EXPECT_GE(find(lib, "THICKNESS.EL"), 0);
+    vdm_ANSLibEnd(lib);
+}
+
+namespace test_vdm_anslib
+{
+// a results model of links: nodes 1..n located in reverse order (node k
+// at index n + 1 - k), elements numbered 1..e with the given materials
+std::string linkModel(const char* name, int nodes, const std::vector<int>& materials)
+{
+    ElemFile f;
+    f.nodes = nodes;
+    f.elemBase = 0;
+    for (size_t e = 0; e < materials.size(); e++)
+    {
+        Elem l(180);
+        l.nodes = {1, 2};
+        l.material = materials[e];
+        f.elems.push_back(l);
+    }
+    return f.save(name);
+}
+
+std::string writeText(const char* name, const std::string& text)
+{
+    std::string path = scratchDir("kitanscdb") + "/" + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f)
+    {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    return path;
+}
+
+// the name of a set dataset's component
+std::string setName(vdm_ANSLib* lib, const char* dataset)
+{
+    int idst = find(lib, dataset);
+    int natt = 0;
+    vdm_LibraryNumAttribute(lib->frame.library, idst, &natt);
+    for (int a = 0; a < natt; a++)
+    {
+        char an[256] = "", value[256] = "";
+        int len = 0, type = 0;
+        vdm_LibraryInqAttribute(lib->frame.library, idst, a, an, &len, &type);
+        if (std::string(an) == "Name")
+        {
+            vdm_LibraryAttValue(lib->frame.library, idst, a, value);
+            return value;
+        }
+    }
+    return "";
+}
+} // namespace test_vdm_anslib
+
+TEST(VdmANSLib, ComponentsOfARealInputFileComeWithTheResults)
+{
+    // the input file's node components INTERFACE (25 to 40) and _SPND56
+    // (65), element component _ELMISC (82 to 90), over a results model of
+    // its 65 nodes and 90 elements
+    std::string path = linkModel("withcdb.rst", 65, std::vector<int>(90, 1));
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibSetSearch(lib, 1);
+    vdm_ANSLibSetSearchPath(lib, 1, dataPath("ErnoRadiation.cdb").c_str());
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_EQ(setName(lib, "SET.NODE.T:1"), "INTERFACE");
+    EXPECT_EQ(setName(lib, "SET.NODE.T:2"), "_SPND56");
+    EXPECT_EQ(setName(lib, "SET.ELEM.T:1"), "_ELMISC");
+    std::vector<int> iface;
+    for (int n = 25; n <= 40; n++)
+        iface.push_back(66 - n);
+    EXPECT_EQ(setMembers(lib, "SET.NODE.T:1"), iface);
+    EXPECT_EQ(setMembers(lib, "SET.NODE.T:2"), std::vector<int>({1}));
+    EXPECT_EQ(setMembers(lib, "SET.ELEM.T:1"), std::vector<int>({82, 83, 84, 85, 86, 87, 88, 89, 90}));
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, SelectionsOfAnInputFileMakeComponents)
+{
+    // 9 nodes, elements 1..4 of materials 1, 2, 1, 2
+    std::string path = linkModel("select.rst", 9, {1, 2, 1, 2});
+    std::string cdb = writeText("select.cdb",
+                                "CMBLOCK,PAIR,NODE,       2\n"
+                                "(8i10)\n"
+                                "         3        -5\n"
+                                "NSEL,S,NODE,,2,8,3\n"
+                                "NSEL,A,NODE,,PAIR\n"
+                                "CM,Picked,NODE\n"
+                                "NSEL,R,NODE,,9\n"
+                                "CM,Last,NODE\n"
+                                "ESEL,S,MAT,,2\n"
+                                "CM,Mat2,ELEM\n"
+                                "ESEL,INVE\n"
+                                "ESEL,U,ELEM,,3\n"
+                                "CM,Others,ELEM\n"
+                                "CMBLOCK,EMPTY,ELEM,       0\n"
+                                "CMBLOCK,WIDE,NODE,       2\n"
+                                "(2i12)\n"
+                                "           2 -2000000000\n"
+                                "FINISH\n");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibSetSearch(lib, 1);
+    vdm_ANSLibSetSearchPath(lib, 1, cdb.c_str());
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    struct Case
+    {
+        const char* dataset;
+        const char* name;
+        std::vector<int> members;
+    };
+    // PAIR holds numbers 3, 4, 5 (indices 7, 6, 5); "CM" components hold
+    // the selection's indices in order: nodes 8, 5, 4, 3, 2
+    const Case cases[] = {{"SET.NODE.T:1", "PAIR", {7, 6, 5}},
+                          {"SET.NODE.T:2", "Picked", {2, 5, 6, 7, 8}},
+                          // "R" selects anew, as "S" does
+                          {"SET.NODE.T:3", "Last", {1}},
+                          {"SET.ELEM.T:1", "Mat2", {2, 4}},
+                          {"SET.ELEM.T:2", "Others", {1}},
+                          // a range far wider than the model: its nodes 2 to 9
+                          {"SET.NODE.T:4", "WIDE", {8, 7, 6, 5, 4, 3, 2, 1}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.dataset);
+        EXPECT_EQ(setName(lib, c.dataset), c.name);
+        EXPECT_EQ(setMembers(lib, c.dataset), c.members);
+    }
+    // the empty block makes a component without members: no set
+    EXPECT_LT(find(lib, "SET.ELEM.T:3"), 0);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, InputFileFaultsEndTheOpen)
+{
+    std::string path = linkModel("cdbfaults.rst", 4, {1, 1});
+    struct Case
+    {
+        const char* text; // NULL: no such file
+        int code;
+    };
+    const Case cases[] = {{NULL, SYS_ERROR_FILE},
+                          {"CMBLOCK,A,NODE,       2\n         1         2\n", SYS_ERROR_FORMAT},
+                          {"NSEL,X,NODE,,1\n", SYS_ERROR_OPERATION},
+                          {"ESEL,S,ELEM,,NOSUCH\n", SYS_ERROR_OPERATION}};
+    int k = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(k);
+        std::string name = "fault" + std::to_string(k++) + ".cdb";
+        std::string cdb = c.text ? writeText(name.c_str(), c.text)
+                                 : scratchDir("kitanscdb") + "/missing.cdb";
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibSetSearch(lib, 1);
+        vdm_ANSLibSetSearchPath(lib, 1, cdb.c_str());
+        ReportCapture cap;
+        vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+        EXPECT_EQ(vdm_ANSLibError(lib), c.code);
+        ASSERT_FALSE(cap.reports().empty());
+        EXPECT_EQ(cap.reports().back().text, "CDB filename= " + cdb);
+        EXPECT_LT(find(lib, "X.N"), 0);
+        vdm_ANSLibEnd(lib);
+    }
+    // without the search flag the path is not looked at
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibSetSearchPath(lib, 1, "/no/such/file.cdb");
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    EXPECT_EQ(vdm_ANSLibError(lib), 0);
+    ReportCapture cap;
+    vdm_ANSLibSetSearch(lib, 2);
+    EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_ENUM);
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports().back().text, "search= 2");
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, CommonOperationsUnderTheReadersNames)
+{
+    ReportCapture cap;
+    Model m;
+    m.build();
+    std::string path = m.save("named.rst", false);
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    struct Refusal
+    {
+        void (*call)(vdm_ANSLib*);
+        const char* name;
+        const char* text;
+    };
+    const Refusal refusals[] = {
+        {[](vdm_ANSLib* l) { vdm_ANSLibSetMode(l, 3, 1); }, "vdm_ANSLibSetMode", "mode= 3"},
+        {[](vdm_ANSLib* l)
+         {
+             int n = -7;
+             vdm_ANSLibGetNumEntities(l, 2, &n);
+             EXPECT_EQ(n, -7);
+         },
+         "vdm_ANSLibGetNumEntities", "entitytype= 2"},
+        {[](vdm_ANSLib* l) { vdm_ANSLibSetFunction(l, 5, NULL, NULL); }, "vdm_ANSLibSetFunction",
+         "functype= 5"},
+        {[](vdm_ANSLib* l)
+         {
+             int v = 0;
+             vdm_ANSLibGetInteger(l, 4, &v);
+         },
+         "vdm_ANSLibGetInteger", "type= 4"},
+        {[](vdm_ANSLib* l) { vdm_ANSLibSetSearchPath(l, 0, "x.cdb"); }, "vdm_ANSLibSetSearchPath",
+         "search= 0"},
+    };
+    for (const Refusal& r : refusals)
+    {
+        SCOPED_TRACE(r.text);
+        r.call(lib);
+        EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_ENUM);
+        ASSERT_FALSE(cap.reports().empty());
+        EXPECT_EQ(cap.reports().back().name, r.name);
+        EXPECT_EQ(cap.reports().back().text, r.text);
+    }
+    // a progress function sees the reader and its value; the numbers of
+    // the sets follow the parameters given before Open
+    struct Seen
+    {
+        int calls = 0;
+        vdm_ANSLib* reader = NULL;
+    } seen;
+    vdm_ANSLibSetProgress(
+        lib,
+        [](void* reader, void* data)
+        {
+            Seen* s = (Seen*)data;
+            s->calls++;
+            s->reader = (vdm_ANSLib*)reader;
+        },
+        &seen);
+    vdm_ANSLibSetParams(lib, 2, 10, 0, 0);
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_GT(seen.calls, 0);
+    EXPECT_EQ(seen.reader, lib);
+    int nodes = 0, elems = 0, stage = 0, count = 0;
+    vdm_ANSLibGetNumEntities(lib, 1, &nodes);
+    vdm_ANSLibGetNumEntities(lib, 4, &elems);
+    vdm_ANSLibGetInteger(lib, 1, &stage);
+    vdm_ANSLibNumDataset(lib, &count);
+    EXPECT_EQ(nodes, 3);
+    EXPECT_EQ(elems, 2);
+    EXPECT_EQ(stage, 3);
+    EXPECT_EQ(count, lib->frame.numdataset);
+    vdm_Library* library = NULL;
+    vis_Connect* connect = NULL;
+    vdm_ANSLibGetLibrary(lib, &library);
+    vdm_ANSLibGetConnect(lib, &connect);
+    EXPECT_EQ(library, lib->frame.library);
+    EXPECT_EQ(connect, lib->frame.connect);
+    int idst = find(lib, "D.N:10:0");
+    ASSERT_GE(idst, 0);
+    char name[256] = "";
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_ANSLibInqDataset(lib, idst, name, &lrec, &nrow, &ncol, &type);
+    EXPECT_STREQ(name, "D.N:10:0");
+    EXPECT_EQ(lrec, 18);
+    int natt = 0;
+    vdm_ANSLibNumAttribute(lib, idst, &natt);
+    bool source = false;
+    for (int a = 0; a < natt; a++)
+    {
+        char an[256] = "", value[256] = "";
+        int len = 0, atype = 0;
+        vdm_ANSLibInqAttribute(lib, idst, a, an, &len, &atype);
+        if (std::string(an) == "DataSource")
+        {
+            vdm_ANSLibAttValue(lib, idst, a, value);
+            EXPECT_STREQ(value, "NSL");
+            source = true;
+        }
+    }
+    EXPECT_TRUE(source);
+    char text[257] = "";
+    vdm_ANSLibGetString(lib, 2, text);
+    EXPECT_NE(std::string(text), "");
+    vdm_ANSLibClose(lib);
+    // an abort asked for before Open ends it at its first step
+    vdm_ANSLibAbort(lib);
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    EXPECT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_LT(find(lib, "D.N:10:0"), 0);
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, StateVariablesOfADamagedLengthStopAtAThousand)
+{
+    // 1200 values per node of a solid: a length no element has; the
+    // datasets stop at the thousandth
+    ElemFile f;
+    Elem solid(185);
+    solid.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    solid.resultNodes = 8;
+    solid.slots[23].assign(8 * 1200, 0.5);
+    f.elems = {solid};
+    std::string path = f.save("manysdv.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_GE(find(lib, "SDV.[1000].EL:1:1"), 0);
+    EXPECT_LT(find(lib, "SDV.[1001].EL:1:1"), 0);
+    EXPECT_EQ(elementValues(lib, "SDV.[1000].EL:1:1", 1), std::vector<float>(8, 0.5f));
+    vdm_ANSLibEnd(lib);
+}
+
+TEST(VdmANSLib, RotationAnglesInDoublePrecisionWhenAsked)
+{
+    // a shell turned 30 degrees about z: the rotation vector (0, 0, -30)
+    // (the kit's turn from the element's axes back to global ones) at each
+    // corner, in doubles with convention 0x2 and floats without
+    ElemFile f;
+    Elem shell(181);
+    shell.nodes = {1, 2, 3, 4};
+    shell.resultNodes = 4;
+    shell.slots[2] = blocks(2, 4, 11);
+    shell.slots[9] = {30, 0, 0};
+    Elem plain(181);
+    plain.nodes = {5, 6, 7, 8};
+    plain.resultNodes = 4;
+    plain.slots[2] = blocks(2, 4, 11);
+    f.elems = {shell, plain};
+    std::string path = f.save("rotangdbl.rst");
+    for (int conv : {0, 0x2})
+    {
+        SCOPED_TRACE(conv);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibSetConvention(lib, conv);
+        vdm_ANSLibSetMode(lib, 1, 1); // values the file does not give: all bits set
+        vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        int idst = find(lib, "ROT_ANG.EL:1:1");
+        ASSERT_GE(idst, 0);
+        char name[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_ANSLibInqDataset(lib, idst, name, &lrec, &nrow, &ncol, &type);
+        EXPECT_EQ(type, conv ? SYS_DOUBLE : SYS_SINGLE);
+        ASSERT_EQ(lrec, 24);
+        std::vector<double> d(24, -1.0);
+        std::vector<float> s(24, -1.0f);
+        vdm_ANSLibReadDataset(lib, idst, conv ? (void*)d.data() : (void*)s.data());
+        for (int k = 0; k < 4; k++)
+            for (int c = 0; c < 3; c++)
+            {
+                double v = conv ? d[(size_t)k * 3 + c] : s[(size_t)k * 3 + c];
+                EXPECT_NEAR(v, c == 2 ? -30.0 : 0.0, conv ? 1e-12 : 1e-5) << k << " " << c;
+            }
+        // the second shell has no angle record: the undefined marker
+        uint64_t bits8 = 0;
+        uint32_t bits4 = 0;
+        std::memcpy(&bits8, &d[12], 8);
+        std::memcpy(&bits4, &s[12], 4);
+        EXPECT_TRUE(conv ? bits8 == ~0ull : bits4 == ~0u);
+        // rows of one element count doubles too
+        const int list[1] = {1};
+        std::vector<double> row(16, -7.0);
+        int64_t pos[2];
+        vdm_ANSLibReadDatasetCols(lib, idst, 1, list, row.data(), pos);
+        EXPECT_EQ(pos[0], 0);
+        EXPECT_EQ(pos[1], 12);
+        if (conv)
+            EXPECT_NEAR(row[2], -30.0, 1e-12);
+        vdm_ANSLibEnd(lib);
+    }
 }

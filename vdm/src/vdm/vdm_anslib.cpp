@@ -1,6 +1,7 @@
 /* vdm_anslib.cpp - reader of ANSYS binary results files. */
 #include "vdm_anslib.h"
 
+#include "vdm_anscard.h"
 #include "vdm_anselemtab.h"
 #include "vdm_attribute.h"
 #include "vdm_casedef.h"
@@ -8,14 +9,24 @@
 
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
+#include "vdm_describe.h"
 #include "vdm_library.h"
 #include "vdm_meshdef.h"
+#include "vdm_nametab.h"
 #include "vdm_modelparam.h"
 #include "vdm_readutil.h"
 #include "vis_connect.h"
 #include "vdm_setdef.h"
+#include "vdm_globdef.h"
+#include "vdm_propdef.h"
 #include "vis_coordsys.h"
+#include "vis_eprop.h"
+#include "vis_gprop.h"
+#include "vis_mprop.h"
 #include "vis_idtran.h"
+#include "vis_jacobian.h"
+#include "vis_localsys.h"
+#include "vis_natcoords.h"
 #include "vis_midside.h"
 #include "vis_rcase.h"
 #include "vis_shape.h"
@@ -34,6 +45,10 @@
 #include <new>
 #include <utility>
 #include <string>
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +78,9 @@ struct Desc
     int flux;    /* element nodal forces: 1 the heat flow, 0 the forces */
     int perElem; /* element results: one row per element */
     int contact; /* element results: which contact result (ContactKind) */
+    int parts;   /* 2: real and imaginary parts, interleaved */
+    int dbl;     /* element results in double precision (rotation angles) */
+    int64_t set2; /* the imaginary part's set */
 };
 
 /* contact results whose values the record slot alone does not place */
@@ -77,7 +95,12 @@ enum ContactKind
     kContactDisp,
     kContactStat,
     kContactPene,
-    kFailIndex /* layered elements: one value per layer */
+    kFailIndex, /* layered elements: one value per layer */
+    /* forces, energies and thickness of shells and beams, all from their
+       miscellaneous record */
+    kForceSFM,
+    kForceSEK,
+    kForceThick
 };
 
 /* the section points of the elements in one set: the packed words the
@@ -100,6 +123,7 @@ struct SetScan
     std::vector<int> tcounts; /* per element, section points of temperatures */
     int maxTcount;
     bool elemSystems; /* an element has angles other than 0 */
+    int maxSdv;       /* state variables per point, the most of any element */
 };
 
 /* the coordinate systems by number; the table owns them */
@@ -123,6 +147,36 @@ struct SetTableEnd
             return;
         vsy_HashTableForEach(t, [](void* s) { vis_IdTranEnd((vis_IdTran*)s); });
         vsy_HashTableEnd(t);
+    }
+};
+
+/* material and element properties by number; the tables own them */
+struct MPropTableEnd
+{
+    void operator()(vsy_HashTable* t) const
+    {
+        if (t == NULL)
+            return;
+        vsy_HashTableForEach(t, [](void* o) { vis_MPropEnd((vis_MProp*)o); });
+        vsy_HashTableEnd(t);
+    }
+};
+struct EPropTableEnd
+{
+    void operator()(vsy_HashTable* t) const
+    {
+        if (t == NULL)
+            return;
+        vsy_HashTableForEach(t, [](void* o) { vis_EPropEnd((vis_EProp*)o); });
+        vsy_HashTableEnd(t);
+    }
+};
+struct GPropEnd
+{
+    void operator()(vis_GProp* g) const
+    {
+        if (g)
+            vis_GPropEnd(g);
     }
 };
 
@@ -201,6 +255,9 @@ struct Impl
     int res39 = 0;                                      /* results-header flags */
     int firstIds[2] = {-1, -1};                         /* first load step and substep seen */
     bool imag = false; /* the set being declared is an imaginary part */
+    /* the set being declared is the real part of a pair declared as one
+       complex dataset: the imaginary part's set, else -1 */
+    int64_t pairSet = -1;
     std::unique_ptr<vsy_HashTable, SystemTableEnd> coordsys;
     /* node and element components, by number in the order made; their
        members are numbers until the model is finished, indices after */
@@ -219,6 +276,25 @@ struct Impl
     const char* timeName = NULL;
     float timeValue = 0;
     char title[81] = "", subtitle[81] = ""; /* of the set being declared */
+    std::vector<char> routines;             /* element routines the model uses */
+    std::unique_ptr<vsy_HashTable, MPropTableEnd> mprops;
+    std::unique_ptr<vsy_HashTable, EPropTableEnd> eprops;
+    std::unique_ptr<vis_GProp, GPropEnd> gprop;
+    /* cyclic symmetry: sectors, the system's number, its origin and axis
+       once its record was read */
+    int sectors = 0, cyclicSystem = 0;
+    bool cyclicFound = false;
+    char harmonic[32] = ""; /* bracket text of the set being declared */
+    /* the file's systems by number: kit type, origin and triad (rows) */
+    std::unordered_map<int, std::array<double, 13>> systems;
+    /* shells and membranes in their element systems: the rotation vector
+       of their frame at each element node, in degrees */
+    bool elemSystems = false;
+    std::vector<double> ersvec;
+    /* components that hold indices already (selections and sectors) */
+    std::vector<const vis_IdTran*> indexSets;
+    double cyclicOrigin[3] = {0, 0, 0}, cyclicAxis[3] = {0, 0, 0};
+    std::deque<std::string> bracketTexts;   /* names' bracket texts, kept while declaring */
 };
 
 /* element class of a routine (1 solid, 5 link, ...); 0 when unknown */
@@ -477,6 +553,21 @@ void addText(vdm_Dataset* ds, const char* name, const char* value)
     vdm_DatasetAddAttribute(ds, att);
 }
 
+/* the qualifier part of a name with the set's harmonic added to its
+   bracket text, or given one */
+std::string withHarmonic(const Impl* m, const char* qual)
+{
+    std::string q = qual;
+    if (m->harmonic[0] == '\0')
+        return q;
+    if (!q.empty() && q.back() == ']')
+    {
+        q.back() = ',';
+        return q + m->harmonic + "]";
+    }
+    return q + ".[" + m->harmonic + "]";
+}
+
 /* a dataset of lrec values: nval per entity (per element node of element
    datasets at the element nodes) over nent entities, as the kit counts
    them (its rows are the values of one entity, its columns the entities) */
@@ -489,7 +580,18 @@ void addDataset(vdm_ANSLib* p, const char* name, int64_t lrec, int nval, int nen
     vdm_Dataset* ds = vdm_DatasetBegin();
     if (ds == NULL)
         return;
+    Desc dd = d;
+    /* angles in double precision stay the real part's alone */
+    bool pair = d.kind != 0 && impl(p)->pairSet >= 0 && !d.dbl;
+    if (pair)
+    {
+        dd.parts = 2;
+        dd.set2 = impl(p)->pairSet;
+        type = type == SYS_DOUBLE ? SYS_DOUBLECOMPLEX : SYS_COMPLEX;
+    }
     vdm_DatasetDef(ds, name, lrec, nval, nent, type);
+    if (pair)
+        vdm_DatasetSetComplex(ds, 5, 0);
     int before = 0, after = 0;
     vdm_LibraryNumDataset(p->frame.library, &before);
     vdm_LibraryAppendDataset(p->frame.library, ds);
@@ -499,7 +601,7 @@ void addDataset(vdm_ANSLib* p, const char* name, int64_t lrec, int nval, int nen
         vdm_DatasetEnd(ds);
         return;
     }
-    impl(p)->desc.push_back(d);
+    impl(p)->desc.push_back(dd);
     p->frame.numdataset++;
     if (d.kind != 0 && impl(p)->timeName)
     {
@@ -750,6 +852,55 @@ void readRealTable(vdm_ANSLib* p, const std::vector<int>& geo)
         m->relTable.clear();
 }
 
+/* a shell section as an element property: its thickness and, when its
+   layers name materials, the layers */
+void shellSection(Impl* m, int id, const std::vector<double>& r)
+{
+    vis_EProp* ep = NULL;
+    if (m->eprops)
+        vsy_HashTableLookup(m->eprops.get(), id, (void**)&ep);
+    if (ep == NULL)
+    {
+        if (!m->eprops)
+        {
+            m->eprops.reset(vsy_HashTableBegin());
+            if (!m->eprops)
+                return;
+            vsy_HashTableDef(m->eprops.get(), 16);
+        }
+        ep = vis_EPropBegin();
+        if (ep == NULL)
+            return;
+        vis_EPropDef(ep, 2);
+        vis_EPropSetId(ep, id);
+        vsy_HashTableInsert(m->eprops.get(), id, ep);
+    }
+    vis_EPropSetValued(ep, 7, r[4]);
+    /* no more layers than the record holds */
+    int64_t room = r.size() > 34 ? ((int64_t)r.size() - 30) / 4 : 0;
+    int64_t n = r.size() > 5 && r[5] > 0 && r[5] < 1e9 ? (int64_t)r[5] : 0;
+    if (n > room)
+        n = room;
+    if (n <= 0 || r[31] == 0.0)
+        return;
+    std::vector<double> thick((size_t)n), angle((size_t)n);
+    std::vector<int> mat((size_t)n), nip((size_t)n);
+    for (int64_t k = 0; k < n; k++)
+    {
+        const double* l = &r[30 + 4 * (size_t)k];
+        thick[(size_t)k] = l[0];
+        mat[(size_t)k] = fabs(l[1]) < 2147483647.0 ? (int)l[1] : 0;
+        angle[(size_t)k] = l[2];
+        nip[(size_t)k] = fabs(l[3]) < 2147483647.0 ? (int)l[3] : 0;
+    }
+    vis_EPropSetValuei(ep, 89, 2);
+    vis_EPropSetValuei(ep, 96, (int)n);
+    vis_EPropSetValuedv(ep, 97, thick.data());
+    vis_EPropSetValueiv(ep, 99, mat.data());
+    vis_EPropSetValuedv(ep, 98, angle.data());
+    vis_EPropSetValueiv(ep, 100, nip.data());
+}
+
 /* shell sections: their thickness by section number; false (reported)
    when the table is longer than the sections or a record is unreadable */
 bool readSections(vdm_ANSLib* p, const std::vector<int>& geo)
@@ -779,9 +930,147 @@ bool readSections(vdm_ANSLib* p, const std::vector<int>& geo)
             return false;
         }
         if (r.size() > 4 && r[1] == 2.0 && fabs(r[0]) < 2147483647.0)
+        {
             m->sectionThickness[(int)r[0]] = r[4];
+            shellSection(m, (int)r[0], r);
+        }
     }
     return true;
+}
+
+/* a material's property value: real 100 of its record, when present */
+bool materialValue(vdm_ANSLib* p, int entry, int64_t base, std::vector<double>& r, double* value)
+{
+    if (entry == 0 || !seek32(p, entry, base) || !readReals(p, r, 4096) || r.size() <= 100)
+        return false;
+    *value = r[100];
+    return true;
+}
+
+/* isotropic or orthotropic materials with their elastic constants,
+   expansion and density; a table of another length than the materials
+   need makes none */
+void readMaterials(vdm_ANSLib* p, const std::vector<int>& geo)
+{
+    Impl* m = impl(p);
+    if (p->iversion < 130 || geo.size() < 36 || geo[13] <= 0)
+        return;
+    int n = geo[13];
+    const int row = p->iversion < 150 ? 158 : 159;
+    const int64_t extra = p->iversion < 150 ? 2 : 5;
+    int b[2] = {geo[34], geo[35]};
+    int64_t base = pair64(b);
+    int64_t words = (int64_t)n * row + extra;
+    std::vector<int> table;
+    if (!fits(p, words) || !progress(p, "recid MAT") || !seek32(p, 0, base) ||
+        !readInts(p, table, words) || (int64_t)table.size() != words)
+        return;
+    std::vector<double> r;
+    for (int j = 1; j <= n; j++)
+    {
+        const int* at = &table[(size_t)(j - 1) * row + (p->iversion < 150 ? 0 : 4)];
+        double v[13];
+        bool has[13];
+        for (int k = 0; k < 13; k++)
+            has[k] = materialValue(p, at[k], base, r, &v[k]);
+        if (!has[0])
+            continue;
+        bool ortho = has[1] || has[2];
+        vis_MProp* mp = vis_MPropBegin();
+        if (mp == NULL)
+            return;
+        vis_MPropDef(mp, ortho ? 2 : 0);
+        vis_MPropSetId(mp, j);
+        /* Young's modulus, Poisson's ratio, shear modulus and expansion:
+           three entries each, a vector type for orthotropic materials */
+        for (int q = 0; q < 4; q++)
+        {
+            const int k = 3 * q;
+            if (ortho && (has[k] || has[k + 1] || has[k + 2]))
+            {
+                const double t[3] = {has[k] ? v[k] : 0.0, has[k + 1] ? v[k + 1] : 0.0,
+                                     has[k + 2] ? v[k + 2] : 0.0};
+                vis_MPropSetValuedv(mp, 7 + q, t);
+            }
+            else if (!ortho && has[k])
+                vis_MPropSetValued(mp, 1 + q, v[k]);
+        }
+        if (has[12])
+            vis_MPropSetValued(mp, 0, v[12]);
+        if (!m->mprops)
+        {
+            m->mprops.reset(vsy_HashTableBegin());
+            if (!m->mprops)
+            {
+                vis_MPropEnd(mp);
+                return;
+            }
+            vsy_HashTableDef(m->mprops.get(), 16);
+        }
+        vsy_HashTableInsert(m->mprops.get(), j, mp);
+    }
+}
+
+/* the four components of a cyclic model's sectors, of element and node
+   indices: odd elements and the first half of the nodes are the master
+   sector's */
+void sectorComponents(vdm_ANSLib* p)
+{
+    Impl* m = impl(p);
+    int nn = p->frame.numnp, ne = p->frame.numel;
+    struct
+    {
+        bool nodes;
+        const char* name;
+    } made[4] = {{false, "Master elements"},
+                 {false, "Duplicate elements"},
+                 {true, "Master nodes"},
+                 {true, "Duplicate nodes"}};
+    for (int k = 0; k < 4; k++)
+    {
+        std::unique_ptr<vsy_HashTable, SetTableEnd>& table = made[k].nodes ? m->nodesets : m->elemsets;
+        if (!table)
+        {
+            table.reset(vsy_HashTableBegin());
+            if (!table)
+                return;
+            vsy_HashTableDef(table.get(), 16);
+        }
+        vis_IdTran* set = vis_IdTranBegin();
+        if (set == NULL)
+            return;
+        vis_IdTranSetName(set, made[k].name);
+        if (made[k].nodes)
+            for (int i = k == 2 ? 1 : nn / 2 + 1; i <= (k == 2 ? nn / 2 : nn); i++)
+                vis_IdTranAddId(set, i);
+        else
+            for (int i = k == 0 ? 1 : 2; i <= ne; i += 2)
+                vis_IdTranAddId(set, i);
+        int number = made[k].nodes ? ++m->numNodeSets : ++m->numElemSets;
+        vsy_HashTableInsert(table.get(), number, set);
+        m->indexSets.push_back(set);
+    }
+}
+
+/* the global properties: the 2-D analysis type and cyclic symmetry */
+void globalProperties(vdm_ANSLib* p)
+{
+    Impl* m = impl(p);
+    m->gprop.reset(vis_GPropBegin());
+    vis_GProp* g = m->gprop.get();
+    if (g == NULL)
+        return;
+    if (m->planar)
+        vis_GPropSetValuei(g, 1, m->planar);
+    if (m->sectors > 1)
+    {
+        vis_GPropSetValuei(g, 10, m->sectors);
+        if (m->cyclicFound)
+        {
+            vis_GPropSetValuedv(g, 11, m->cyclicOrigin);
+            vis_GPropSetValuedv(g, 12, m->cyclicAxis);
+        }
+    }
 }
 
 /* the thickness of shells and membranes at their element nodes: from the
@@ -853,6 +1142,125 @@ void shellThickness(vdm_ANSLib* p)
         else if (m->elemMaxi[(size_t)e] == 3 && n == 2 * V)
             for (int k = 0; k < V; k++)
                 at[V + k] = 0.5 * (at[k] + at[(k + 1) % V]);
+    }
+}
+
+/* the first axis of a system at a point: fixed for rectangular systems,
+   radial for the others; false for a system the file does not hold */
+bool systemAxes(const Impl* m, int id, const double at[3], double x[3], double y[3])
+{
+    auto it = m->systems.find(id);
+    if (it == m->systems.end())
+        return false;
+    const std::array<double, 13>& s = it->second;
+    const double* o = &s[1];
+    const double* t = &s[4];
+    for (int k = 0; k < 3; k++)
+    {
+        x[k] = t[k];
+        y[k] = t[3 + k];
+    }
+    int type = (int)s[0];
+    if (type != 2 && type != 3)
+        return true;
+    double d[3] = {at[0] - o[0], at[1] - o[1], at[2] - o[2]};
+    if (type == 2)
+    {
+        /* cylindrical: away from the axis, in the plane across it */
+        double h = d[0] * t[6] + d[1] * t[7] + d[2] * t[8];
+        for (int k = 0; k < 3; k++)
+            d[k] -= h * t[6 + k];
+    }
+    double len = sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (len == 0.0)
+        return true;
+    for (int k = 0; k < 3; k++)
+        x[k] = d[k] / len;
+    /* the second axis goes round the third */
+    y[0] = t[7] * x[2] - t[8] * x[1];
+    y[1] = t[8] * x[0] - t[6] * x[2];
+    y[2] = t[6] * x[1] - t[7] * x[0];
+    return true;
+}
+
+/* the frames of shells and membranes at their element nodes, kept when
+   one of them names an element system: z along the normal and x along the
+   system's first axis laid into the element's plane, or the element's own
+   frame without a system. Linear elements take their centre's frame. */
+void elementSystems(vdm_ANSLib* p)
+{
+    Impl* m = impl(p);
+    vis_Connect* c = p->frame.connect;
+    if (!m->hasShell || c == NULL)
+        return;
+    for (int e = 0; e < p->frame.numel; e++)
+    {
+        int t = m->elemType[(size_t)e];
+        int cls = t ? typeClass(m->etyRoutine[(size_t)t], m->etyKeyopt1[(size_t)t]) : 0;
+        if ((cls == 2 || cls == 3) && m->elemCsys[(size_t)e] > 0)
+        {
+            m->elemSystems = true;
+            vis_ConnectSetElemAssoc(c, 4, e + 1, -19);
+        }
+    }
+    if (!m->elemSystems)
+        return;
+    m->ersvec.assign(3 * (size_t)m->elemNodeTotal, 0.0);
+    int ix[32];
+    double xyz[32][3], nat[32][3];
+    for (int e = 0; e < p->frame.numel; e++)
+    {
+        int t = m->elemType[(size_t)e];
+        int cls = t ? typeClass(m->etyRoutine[(size_t)t], m->etyKeyopt1[(size_t)t]) : 0;
+        int shape = m->elemShape[(size_t)e], n = m->elemConn[(size_t)e];
+        if ((cls != 2 && cls != 3) || n <= 0 || n > 32 ||
+            (shape != SYS_SHAPE_TRIANGLE && shape != SYS_SHAPE_QUADRILATERAL))
+            continue;
+        int sh = 0, maxi = 0, maxj = 0, maxk = 0, nix = 0;
+        vis_ConnectTopology(c, e + 1, &sh, &maxi, &maxj, &maxk);
+        vis_ConnectElemNode(c, e + 1, &nix, ix);
+        if (nix != n)
+            continue;
+        vis_ConnectCoordsdv(c, n, ix, xyz);
+        bool quadratic = maxi == 3;
+        if (quadratic)
+            vis_ElemNatCoords(shape, maxi, maxj, 0, nat);
+        int sys = m->elemCsys[(size_t)e];
+        for (int k = 0; k < (quadratic ? n : 1); k++)
+        {
+            double at[3] = {0, 0, 0};
+            if (quadratic)
+                memcpy(at, nat[k], sizeof at);
+            else
+                vis_ShapeCenterNat(shape, at);
+            double triad[9];
+            bool framed = false;
+            if (sys > 0)
+            {
+                double nrm[3], pt[3], x[3], y[3];
+                vis_ElemNormal(shape, maxi, maxj, xyz, at, nrm);
+                vis_ElemPoint2D(shape, maxi, maxj, xyz, at, pt);
+                if (systemAxes(m, sys, pt, x, y))
+                {
+                    int err = 0;
+                    vut_triadFromVectorsZX(triad, nrm, x, &err);
+                    if (err)
+                    {
+                        err = 0;
+                        vut_triadFromVectorsZX(triad, nrm, y, &err);
+                    }
+                    framed = err == 0;
+                }
+            }
+            if (!framed)
+                vis_ElemSystemSurf(shape, maxi, maxj, -1, NULL, &xyz[0][0], 0.0, at, triad);
+            double v[3];
+            vut_rotMatToVec(triad, v);
+            for (int q = 0; q < 3; q++)
+                v[q] *= 180.0 / M_PI;
+            for (int j = quadratic ? k : 0; j < (quadratic ? k + 1 : n); j++)
+                memcpy(&m->ersvec[3 * (size_t)(m->elemStart[(size_t)e] + j)], v, sizeof v);
+        }
     }
 }
 
@@ -1112,6 +1520,13 @@ void makeSystem(Impl* m, int id, int type, const double* origin, const double* t
     vsy_HashTableInsert(m->coordsys.get(), id, cs);
     if (id > m->maxSystem)
         m->maxSystem = id;
+    std::array<double, 13> raw = {(double)type, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (origin && triad)
+    {
+        memcpy(&raw[1], origin, 3 * sizeof(double));
+        memcpy(&raw[4], triad, 9 * sizeof(double));
+    }
+    m->systems[id] = raw;
 }
 
 /* the file's coordinate systems: without any, the global cartesian and
@@ -1124,6 +1539,12 @@ void readSystems(vdm_ANSLib* p, const std::vector<int>& geo)
     {
         makeSystem(m, 1, 1, NULL, NULL);
         makeSystem(m, 2, 2, NULL, NULL);
+        if (m->cyclicSystem == 1 || m->cyclicSystem == 2)
+        {
+            /* the built-in systems sit at the origin with the global axes */
+            m->cyclicFound = true;
+            m->cyclicAxis[2] = 1.0;
+        }
         return;
     }
     int ptr[2];
@@ -1142,6 +1563,12 @@ void readSystems(vdm_ANSLib* p, const std::vector<int>& geo)
         if (!(id >= 1 && id < 2147483647.0) || !(type >= 0 && type <= 3))
             continue;
         makeSystem(m, (int)id, kitType[(int)type], &r[9], &r[0]);
+        if ((int)id == m->cyclicSystem)
+        {
+            m->cyclicFound = true;
+            memcpy(m->cyclicOrigin, &r[9], sizeof m->cyclicOrigin);
+            memcpy(m->cyclicAxis, &r[6], sizeof m->cyclicAxis);
+        }
     }
 }
 
@@ -1201,69 +1628,113 @@ void rotateToGlobal(vdm_ANSLib* p, const Desc& d, float* out)
     }
 }
 
-/* one component record: kind, 32 characters of name, then members; a
-   value -m after n adds n+1 .. m. Members the node or element record does
+/* a component of nodes or elements under the next number of its kind;
+   NULL when memory runs out */
+vis_IdTran* newComponent(Impl* m, bool nodes, const char* name)
+{
+    std::unique_ptr<vsy_HashTable, SetTableEnd>& table = nodes ? m->nodesets : m->elemsets;
+    if (!table)
+    {
+        table.reset(vsy_HashTableBegin());
+        if (!table)
+            return NULL;
+        vsy_HashTableDef(table.get(), 16);
+    }
+    vis_IdTran* set = vis_IdTranBegin();
+    if (set == NULL)
+        return NULL;
+    vis_IdTranSetName(set, name);
+    int number = nodes ? ++m->numNodeSets : ++m->numElemSets;
+    vsy_HashTableInsert(table.get(), number, set);
+    return set;
+}
+
+/* the component of a kind by its name, NULL when there is none */
+vis_IdTran* findComponent(Impl* m, bool nodes, const char* name)
+{
+    vsy_HashTable* t = nodes ? m->nodesets.get() : m->elemsets.get();
+    if (t == NULL)
+        return NULL;
+    vsy_HashTableInitIter(t);
+    for (;;)
+    {
+        int key = 0;
+        void* value = NULL;
+        vsy_HashTableNextIter(t, &key, &value);
+        if (value == NULL)
+            return NULL;
+        char have[256] = "";
+        vis_IdTranGetName((vis_IdTran*)value, have);
+        if (strcmp(have, name) == 0)
+            return (vis_IdTran*)value;
+    }
+}
+
+/* the numbers of a member list, in order: a value -m after n adds n+1 ..
+   m, after a range the value before counts as 0. Numbers the record does
    not hold are left out, and each is kept once. */
+std::vector<int> memberList(const int* v, size_t n, const std::vector<int>& known)
+{
+    std::unordered_map<int, char> held;
+    held.reserve(known.size());
+    for (int id : known)
+        held[id] = 1;
+    std::vector<int> members;
+    auto add = [&](int64_t id)
+    {
+        auto it = id > 0 && id <= 0x7fffffff ? held.find((int)id) : held.end();
+        if (it != held.end() && it->second == 1)
+        {
+            it->second = 2;
+            members.push_back((int)id);
+        }
+    };
+    /* shaped so: clang 14 with -O1 and the undefined-behaviour checks
+       drops the range branch of the plainer if / else-if form */
+    int prev = 0;
+    for (size_t i = 0; i < n; i++)
+    {
+        int x = v[i];
+        int lo = prev;
+        prev = x > 0 ? x : 0;
+        if (x > 0)
+            add(x);
+        else if (x < 0 && lo > 0)
+        {
+            /* a long range is walked over the record, not its numbers */
+            int64_t hi = -(int64_t)x;
+            if (hi - lo <= (int64_t)known.size())
+                for (int64_t id = (int64_t)lo + 1; id <= hi; id++)
+                    add(id);
+            else
+            {
+                std::vector<int> inside;
+                for (int id : known)
+                    if (id > lo && id <= hi)
+                        inside.push_back(id);
+                std::sort(inside.begin(), inside.end());
+                for (int id : inside)
+                    add(id);
+            }
+        }
+    }
+    return members;
+}
+
+/* one component record: kind, 32 characters of name, then members */
 void addComponent(vdm_ANSLib* p, const std::vector<int>& rec)
 {
     Impl* m = impl(p);
     if (rec.size() < 9)
         return;
     bool nodes = rec[0] == 1;
-    const std::vector<int>& known = nodes ? m->nod : m->elm;
-    std::unordered_map<int, char> held;
-    held.reserve(known.size());
-    for (int id : known)
-        held[id] = 1;
     char raw[33], name[33];
     wordText(p, &rec[1], 8, raw);
     vdm_TrimFixedText(raw, 32, name);
-    std::vector<int> members;
-    int prev = 0;
-    auto add = [&](int id)
-    {
-        auto it = held.find(id);
-        if (it != held.end() && it->second == 1)
-        {
-            it->second = 2;
-            members.push_back(id);
-        }
-    };
-    for (size_t k = 9; k < rec.size(); k++)
-    {
-        int v = rec[k];
-        if (v > 0)
-        {
-            add(v);
-            prev = v;
-        }
-        else if (v < 0 && prev > 0)
-        {
-            /* a range can hold no more members than the record knows */
-            int64_t hi = -(int64_t)v;
-            for (int64_t id = (int64_t)prev + 1; id <= hi && members.size() < known.size(); id++)
-                add((int)id);
-            prev = 0;
-        }
-        else
-            prev = 0;
-    }
-    std::unique_ptr<vsy_HashTable, SetTableEnd>& table = nodes ? m->nodesets : m->elemsets;
-    if (!table)
-    {
-        table.reset(vsy_HashTableBegin());
-        if (!table)
-            return;
-        vsy_HashTableDef(table.get(), 16);
-    }
-    vis_IdTran* set = vis_IdTranBegin();
-    if (set == NULL)
-        return;
-    vis_IdTranSetName(set, name);
-    for (int id : members)
-        vis_IdTranAddId(set, id);
-    int number = nodes ? ++m->numNodeSets : ++m->numElemSets;
-    vsy_HashTableInsert(table.get(), number, set);
+    std::vector<int> members = memberList(&rec[9], rec.size() - 9, nodes ? m->nod : m->elm);
+    vis_IdTran* set = newComponent(m, nodes, name);
+    for (size_t k = 0; set && k < members.size(); k++)
+        vis_IdTranAddId(set, members[k]);
 }
 
 /* the components of files from release 18.2 on; records that cannot be
@@ -1307,6 +1778,8 @@ void componentIndices(vdm_ANSLib* p)
             if (value == NULL)
                 break;
             vis_IdTran* set = (vis_IdTran*)value;
+            if (std::find(m->indexSets.begin(), m->indexSets.end(), set) != m->indexSets.end())
+                continue;
             int n = 0;
             vis_IdTranCount(set, 0, &n);
             for (int i = 1; i <= n; i++)
@@ -1325,6 +1798,277 @@ void componentIndices(vdm_ANSLib* p)
             }
         }
     }
+}
+
+/* the selections and components of an input file that comes with the
+   results: "CMBLOCK" blocks of numbers, "CM" of the current selection,
+   which "NSEL" and "ESEL" change */
+struct CdbReader
+{
+    vdm_ANSLib* p = NULL;
+    Impl* m = NULL;
+    vdm_ANSCard* card = NULL;
+    std::vector<char> nodeSel, elemSel; /* by location and element index */
+    int err = 0;
+    std::unordered_map<int, int> elemIndex; /* element number -> index */
+
+    int field(int k)
+    {
+        int v = 0;
+        vdm_ANSCardFieldInteger(card, k, &v);
+        return v;
+    }
+    std::string text(int k, bool upper)
+    {
+        char t[VDM_ANSCARD_FIELDLEN + 1] = "";
+        vdm_ANSCardFieldText(card, k, t);
+        std::string s = t;
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
+        while (!s.empty() && s.front() == ' ')
+            s.erase(0, 1);
+        if (upper)
+            for (char& c : s)
+                c = (char)toupper((unsigned char)c);
+        return s;
+    }
+    void addMembers(vis_IdTran* set, bool nodes, const std::vector<int>& values)
+    {
+        std::vector<int> members = memberList(values.data(), values.size(), nodes ? m->nod : m->elm);
+        for (int id : members)
+            vis_IdTranAddId(set, id);
+    }
+    int indexOfElement(int id)
+    {
+        auto it = elemIndex.find(id);
+        return it == elemIndex.end() ? -1 : it->second;
+    }
+    /* a component of a name and kind, emptied when it exists */
+    vis_IdTran* component(bool nodes, const std::string& name)
+    {
+        vis_IdTran* set = findComponent(m, nodes, name.c_str());
+        if (set)
+        {
+            vis_IdTranClear(set);
+            vis_IdTranSetName(set, name.c_str());
+            m->indexSets.erase(std::remove(m->indexSets.begin(), m->indexSets.end(), set),
+                               m->indexSets.end());
+            return set;
+        }
+        return newComponent(m, nodes, name.c_str());
+    }
+    /* "CMBLOCK": the block of numbers after its format line; false on a
+       read error. A record that is not data ends the block early and is
+       handed back in *pending. */
+    bool block(bool* pending)
+    {
+        std::string name = text(1, true);
+        bool nodes = text(2, true).compare(0, 4, "NODE") == 0;
+        int64_t count = field(3);
+        vis_IdTran* set = component(nodes, name);
+        if (set == NULL)
+        {
+            err = SYS_ERROR_MEMORY;
+            return false;
+        }
+        if (count <= 0)
+            return true;
+        int r = 0;
+        vdm_ANSCardSetMode(card, VDM_ANSCARD_FORMAT);
+        vdm_ANSCardRead(card, &r);
+        if (r != VDM_ANSCARD_FORMAT)
+        {
+            err = SYS_ERROR_FORMAT;
+            return false;
+        }
+        int nf = 0;
+        std::vector<int> types(VDM_ANSCARD_FORMATS), widths(VDM_ANSCARD_FORMATS);
+        vdm_ANSCardGetFormat(card, &nf, types.data(), widths.data());
+        vdm_ANSCardSetFormat(card, nf, types.data(), widths.data());
+        std::vector<int> values;
+        while ((int64_t)values.size() < count)
+        {
+            vdm_ANSCardSetMode(card, VDM_ANSCARD_DATA);
+            vdm_ANSCardRead(card, &r);
+            if (r == VDM_ANSCARD_ERROR)
+            {
+                err = SYS_ERROR_FORMAT;
+                return false;
+            }
+            if (r == VDM_ANSCARD_COMMAND)
+                *pending = true;
+            if (r != VDM_ANSCARD_DATA)
+                break;
+            int n = 0;
+            vdm_ANSCardNumField(card, &n);
+            for (int k = 0; k < n && (int64_t)values.size() < count; k++)
+                values.push_back(field(k));
+        }
+        addMembers(set, nodes, values);
+        return true;
+    }
+    /* "NSEL" and "ESEL"; false (SYS_ERROR_OPERATION) for a type it does
+       not know, a component that does not exist or a model without the
+       entities */
+    bool select(bool nodes)
+    {
+        std::vector<char>& sel = nodes ? nodeSel : elemSel;
+        if (sel.empty())
+            return false;
+        std::string type = text(1, true), item = text(2, true);
+        if (item.empty())
+            item = nodes ? "NODE" : "ELEM";
+        if (type == "ALL" || type == "NONE")
+        {
+            std::fill(sel.begin(), sel.end(), type == "ALL" ? 1 : 0);
+            return true;
+        }
+        if (type == "INVE")
+        {
+            for (char& c : sel)
+                c = !c;
+            return true;
+        }
+        if (type == "STAT")
+            return true;
+        if (type != "S" && type != "R" && type != "A" && type != "U")
+            return false;
+        if (type == "S" || type == "R")
+            std::fill(sel.begin(), sel.end(), 0);
+        char flag = type == "U" ? 0 : 1;
+        int64_t first = field(4), last = field(5), inc = field(6);
+        if (last == 0)
+            last = first;
+        if (inc == 0)
+            inc = 1;
+        auto inRange = [&](int64_t v)
+        {
+            if (inc > 0)
+                return v >= first && v <= last && (v - first) % inc == 0;
+            return v <= first && v >= last && (first - v) % -inc == 0;
+        };
+        if (item == (nodes ? "NODE" : "ELEM"))
+        {
+            if (first == 0)
+            {
+                vis_IdTran* set = findComponent(m, nodes, text(4, true).c_str());
+                if (set == NULL)
+                    return false;
+                bool indices = std::find(m->indexSets.begin(), m->indexSets.end(), set) !=
+                               m->indexSets.end();
+                int n = 0;
+                vis_IdTranCount(set, 0, &n);
+                for (int i = 1; i <= n; i++)
+                {
+                    int id = 0;
+                    vis_IdTranGetId(set, i, &id);
+                    int at = indices ? id - 1 : (nodes ? m->locOf(id) : indexOfElement(id));
+                    if (at >= 0 && (size_t)at < sel.size())
+                        sel[(size_t)at] = flag;
+                }
+                return true;
+            }
+            for (size_t i = 0; i < sel.size(); i++)
+                if (inRange(nodes ? m->locnum[i] : m->elm[i]))
+                    sel[i] = flag;
+            return true;
+        }
+        if (!nodes && (item == "MAT" || item == "TYPE"))
+            for (size_t i = 0; i < sel.size(); i++)
+                if (inRange(item == "MAT" ? m->elemMat[i] : m->elemType[i]))
+                    sel[i] = flag;
+        return true;
+    }
+    /* "CM": the current selection of its kind, as indices */
+    bool current()
+    {
+        bool nodes = text(2, true).compare(0, 4, "NODE") == 0;
+        vis_IdTran* set = component(nodes, text(1, false));
+        if (set == NULL)
+        {
+            err = SYS_ERROR_MEMORY;
+            return false;
+        }
+        const std::vector<char>& sel = nodes ? nodeSel : elemSel;
+        for (size_t i = 0; i < sel.size(); i++)
+            if (sel[i])
+                vis_IdTranAddId(set, (int)i + 1);
+        m->indexSets.push_back(set);
+        return true;
+    }
+    bool run()
+    {
+        nodeSel.assign(m->locnum.size(), 0);
+        elemSel.assign(m->elm.size(), 0);
+        elemIndex.reserve(m->elm.size());
+        for (size_t e = 0; e < m->elm.size(); e++)
+            elemIndex.emplace(m->elm[e], (int)e);
+        bool pending = false;
+        for (;;)
+        {
+            int r = 0;
+            if (!pending)
+            {
+                vdm_ANSCardSetMode(card, VDM_ANSCARD_COMMAND);
+                vdm_ANSCardRead(card, &r);
+                if (r == VDM_ANSCARD_EOF)
+                    return true;
+                if (r == VDM_ANSCARD_ERROR)
+                {
+                    err = SYS_ERROR_FORMAT;
+                    return false;
+                }
+            }
+            pending = false;
+            std::string cmd = text(0, true);
+            bool ok = true;
+            if (cmd == "CMBLOCK")
+                ok = block(&pending);
+            else if (cmd == "CM")
+                ok = current();
+            else if (cmd == "NSEL" || cmd == "ESEL")
+            {
+                ok = select(cmd == "NSEL");
+                if (!ok)
+                    err = SYS_ERROR_OPERATION;
+            }
+            if (!ok)
+                return false;
+        }
+    }
+};
+
+/* components of the input file named by the search path; false (reported)
+   when it cannot be read */
+bool readCdbComponents(vdm_ANSLib* p)
+{
+    Impl* m = impl(p);
+    char text[1100];
+    snprintf(text, sizeof text, "CDB filename= %s", p->searchpath);
+    vdm_ANSCard* card = vdm_ANSCardBegin();
+    if (card == NULL)
+    {
+        fail(p, SYS_ERROR_MEMORY, text);
+        return false;
+    }
+    int err = 0;
+    vdm_ANSCardOpen(card, p->searchpath, &err);
+    if (err)
+    {
+        vdm_ANSCardEnd(card);
+        fail(p, err, text);
+        return false;
+    }
+    CdbReader r;
+    r.p = p;
+    r.m = m;
+    r.card = card;
+    bool ok = r.run();
+    vdm_ANSCardClose(card);
+    vdm_ANSCardEnd(card);
+    if (!ok)
+        fail(p, r.err ? r.err : SYS_ERROR_FORMAT, text);
+    return ok;
 }
 
 /* the headers, the node and element tables and the node locations;
@@ -1355,6 +2099,8 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
     }
     p->anstype = res[7];
     m->res39 = res[39];
+    m->sectors = res[20];
+    m->cyclicSystem = res[21];
     if (res[15] == 0)
     {
         fail(p, SYS_ERROR_OPERATION, "No nodes or elements defined");
@@ -1534,8 +2280,15 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
     readRealTable(p, geo);
     if (!readElements(p, geo) || !readSections(p, geo))
         return false;
+    readMaterials(p, geo);
+    if (p->search == 1 && !readCdbComponents(p))
+        return false;
     shellThickness(p);
+    elementSystems(p);
     componentIndices(p);
+    if (m->sectors > 1 && res.size() > 56 && res[54] == 0 && res[56] == 0)
+        sectorComponents(p);
+    globalProperties(p);
     return true;
 }
 
@@ -1549,7 +2302,8 @@ void declareModel(vdm_ANSLib* p)
     vdm_LibraryNumDataset(p->frame.library, &before);
     if (p->frame.numnp > 0 && p->frame.connect)
     {
-        int eflags = 0x1 | 0x10 | (m->planar ? 0x20 : 0) | 0x400 | (m->hasShell ? 0x800 : 0) |
+        int eflags = 0x1 | (m->elemSystems ? 0x2 : 0) | 0x10 | (m->planar ? 0x20 : 0) | 0x400 |
+                     (m->hasShell ? 0x800 : 0) |
                      (m->anyOrient ? 0x1000 : 0);
         vdm_LibraryDefConnect(p->frame.connect, p->frame.library, 0x1 | (dbl ? 0x10 : 0), eflags);
     }
@@ -1558,6 +2312,12 @@ void declareModel(vdm_ANSLib* p)
         vdm_LibraryDefSets(m->elemsets.get(), p->frame.library, 1019);
     if (m->nodesets)
         vdm_LibraryDefSets(m->nodesets.get(), p->frame.library, 1021);
+    if (m->gprop)
+        vdm_LibraryDefGProp(m->gprop.get(), p->frame.library);
+    if (m->mprops)
+        vdm_LibraryDefMProp(p->frame.library, m->mprops.get());
+    if (m->eprops)
+        vdm_LibraryDefEProp(p->frame.library, m->eprops.get());
     vdm_LibraryNumDataset(p->frame.library, &after);
     Desc d = {};
     d.model = 9;
@@ -1706,6 +2466,13 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
                 cplx = 1;
         }
         m->imag = cplx == 3;
+        /* asked for, a pair becomes one real-imaginary dataset declared
+           with its real part; every other set of the file is passed over */
+        bool pairs = (p->frame.conv & 0x100000) != 0 && res.size() > 32 && res[32] != 0;
+        m->pairSet = pairs && cplx == 1 ? sets[s + 1] : -1;
+        m->harmonic[0] = '\0';
+        if (m->sectors > 1)
+            vdm_QualString(1, sol[16], m->harmonic, 0.0);
         int step = cplx == 3 && prevstep >= 0 ? prevstep : sol[4];
         if (cplx != 3)
         {
@@ -1783,6 +2550,8 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
             prevlabels[0] = lab[0];
             prevlabels[1] = lab[1];
         }
+        if (pairs && cplx != 1)
+            continue;
         size_t nsets = sets.size();
         int64_t span = s + 1 < nsets ? sets[s + 1] - sets[s] : -2;
         if (!declareElements(p, res, sol, setpos, span, nsets <= 2 || s < 2 || s + 1 == nsets,
@@ -1818,7 +2587,7 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
             if (d.first + d.count <= width)
             {
                 char name[128];
-                snprintf(name, sizeof name, "%s%s.N:%d:%d", e->prefix, m->imag ? ".I" : "",
+                snprintf(name, sizeof name, "%s%s%s.N:%d:%d", e->prefix, withHarmonic(m, "").c_str(), m->imag ? ".I" : "",
                          named[0], named[1]);
                 int64_t lrec = (int64_t)p->frame.numnp * e->ncol;
                 Extra xn = {"NSL", NULL, NULL};
@@ -1837,7 +2606,7 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
                     dv.kind = -5;
                     dv.ptr[0] = mo.ptr[0];
                     dv.ptr[1] = mo.ptr[1];
-                    snprintf(name, sizeof name, "%s%s.N:%d:%d", mo.prefix, m->imag ? ".I" : "",
+                    snprintf(name, sizeof name, "%s%s%s.N:%d:%d", mo.prefix, withHarmonic(m, "").c_str(), m->imag ? ".I" : "",
                              named[0], named[1]);
                     Extra x = {"VSL", NULL, NULL};
                     addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dv, &x);
@@ -1851,7 +2620,7 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
                     dr.ptr[0] = rf[0];
                     dr.ptr[1] = rf[1];
                     dr.nreac = nreac;
-                    snprintf(name, sizeof name, "%s%s.N:%d:%d", reaction, m->imag ? ".I" : "",
+                    snprintf(name, sizeof name, "%s%s%s.N:%d:%d", reaction, withHarmonic(m, "").c_str(), m->imag ? ".I" : "",
                              named[0], named[1]);
                     Extra x = {"RF", NULL, NULL};
                     addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dr, &x);
@@ -1864,7 +2633,7 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
                     dl.kind = -3;
                     dl.ptr[0] = bc[0];
                     dl.ptr[1] = bc[1];
-                    snprintf(name, sizeof name, "%s%s.N:%d:%d", load, m->imag ? ".I" : "", named[0],
+                    snprintf(name, sizeof name, "%s%s%s.N:%d:%d", load, withHarmonic(m, "").c_str(), m->imag ? ".I" : "", named[0],
                              named[1]);
                     Extra x = {"FOR", NULL, NULL};
                     addDataset(p, name, lrec, e->ncol, p->frame.numnp, SYS_SINGLE, dl, &x);
@@ -2043,6 +2812,7 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
     sc.tcounts.assign((size_t)numel, 1);
     sc.maxTcount = 1;
     sc.elemSystems = false;
+    sc.maxSdv = 0;
     std::vector<int> index;
     const std::vector<int>* kept = readIndexTable(p, setbase, ptr);
     if (kept == NULL)
@@ -2089,9 +2859,30 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
             if (tc > sc.maxTcount)
                 sc.maxTcount = tc;
         }
+        /* state variables: their record's length over the result nodes
+           and the section points */
+        int sdvLength = 0;
+        if (p->iversion >= 86 && index[23] > 0 && !readRecordAt(p, index[23], ebase0, buf, &sdvLength))
+            sdvLength = 0;
+        auto stateVariables = [&](int points)
+        {
+            int64_t nodes = m->etyResultNodes[(size_t)t];
+            if (nodes <= 0)
+                nodes = m->elemConn[(size_t)e] > 0 ? m->elemConn[(size_t)e] : 1;
+            int64_t nsdv = sdvLength / (nodes * (points > 0 ? points : 1));
+            /* each is a dataset of its own in every set: a damaged length
+               must not declare them by the hundred thousand */
+            if (nsdv > 1000)
+                nsdv = 1000;
+            if (nsdv > sc.maxSdv)
+                sc.maxSdv = (int)nsdv;
+        };
         int entry = index[2];
         if (entry == 0)
+        {
+            stateVariables(1);
             continue;
+        }
         int r = m->etyRoutine[(size_t)t];
         int cls = typeClass(r, m->etyKeyopt1[(size_t)t]);
         int k3 = m->etyKeyopt3[(size_t)t], k8 = m->etyKeyopt8[(size_t)t];
@@ -2150,6 +2941,7 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
         sc.failLayered = sc.failLayered || r == 46 || r == 91 || r == 99 || r == 191;
         if (count > sc.maxCount)
             sc.maxCount = count;
+        stateVariables(count);
     }
     return true;
 }
@@ -2183,14 +2975,25 @@ struct ElemOut
     int S;       /* section points */
     int g;       /* components */
     bool add;    /* the total strain adds its parts */
+    double* dbase = NULL; /* in place of base: a dataset of doubles */
     void put(int s, int node, int c, double v) const
     {
         if (s < 0 || s >= S || node < 0 || node >= n || c < 0 || c >= g)
             return;
-        float* at = base + ((int64_t)s * n + node) * g + c;
+        int64_t k = ((int64_t)s * n + node) * g + c;
+        if (dbase)
+        {
+            dbase[k] = add ? dbase[k] + v : v;
+            return;
+        }
+        float* at = base + k;
         *at = add ? *at + (float)v : (float)v;
     }
-    float get(int s, int node, int c) const { return base[((int64_t)s * n + node) * g + c]; }
+    float get(int s, int node, int c) const
+    {
+        int64_t k = ((int64_t)s * n + node) * g + c;
+        return dbase ? (float)dbase[k] : base[k];
+    }
 };
 
 /* mid-side values of a quadratic surface or line from its corners */
@@ -2242,7 +3045,7 @@ int kitPosition(const Impl* m, int e, int k)
 
 /* the mean of two rotation vectors: direction the normalised sum of their
    unit directions, length the mean of their lengths */
-void rotVecMean(const float a[3], const float b[3], float out[3])
+template <class T> void rotVecMean(const T a[3], const T b[3], T out[3])
 {
     double la = sqrt((double)a[0] * a[0] + (double)a[1] * a[1] + (double)a[2] * a[2]);
     double lb = sqrt((double)b[0] * b[0] + (double)b[1] * b[1] + (double)b[2] * b[2]);
@@ -2251,7 +3054,7 @@ void rotVecMean(const float a[3], const float b[3], float out[3])
         s[c] = (la > 0 ? a[c] / la : 0.0) + (lb > 0 ? b[c] / lb : 0.0);
     double ls = sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
     for (int c = 0; c < 3; c++)
-        out[c] = ls > 0 ? (float)(s[c] / ls * 0.5 * (la + lb)) : 0.0f;
+        out[c] = ls > 0 ? (T)(s[c] / ls * 0.5 * (la + lb)) : (T)0;
 }
 
 /* an element's Euler angles as rotation vectors in degrees at its corners;
@@ -2281,13 +3084,19 @@ void readAngles(vdm_ANSLib* p, int e, const std::vector<double>& v, int L, const
         for (int c = 0; c < 3; c++)
         {
             double x = rv[c] * deg;
-            o.put(0, k, c, fabs(x) <= 1e-37 ? 0.0 : x);
+            /* single precision cannot hold what double precision keeps */
+            o.put(0, k, c, !o.dbase && fabs(x) <= 1e-37 ? 0.0 : x);
         }
     }
     if (q == 3 && (shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL) && o.n == 2 * V)
         for (int k = 0; k < V; k++)
-            rotVecMean(o.base + (size_t)k * 3, o.base + (size_t)((k + 1) % V) * 3,
-                       o.base + (size_t)(V + k) * 3);
+        {
+            size_t a = (size_t)k * 3, b = (size_t)((k + 1) % V) * 3, mid = (size_t)(V + k) * 3;
+            if (o.dbase)
+                rotVecMean(o.dbase + a, o.dbase + b, o.dbase + mid);
+            else
+                rotVecMean(o.base + a, o.base + b, o.base + mid);
+        }
 }
 
 /* an element's temperatures: solids per node, shells per corner at their
@@ -2581,6 +3390,9 @@ void readContact(vdm_ANSLib* p, const Desc& d, int e, const std::vector<double>&
         interpolateMidsides(o, shape, V);
 }
 
+void readShellBeamForces(vdm_ANSLib* p, const Desc& d, int e, const std::vector<double>& v,
+                         int L, const ElemOut& o);
+
 void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::vector<double>& v,
                     int L, const ElemOut& o)
 {
@@ -2609,6 +3421,11 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
     if (slot == 1)
     {
         readNodalForces(p, d, e, v, L, o);
+        return;
+    }
+    if (d.contact >= kForceSFM)
+    {
+        readShellBeamForces(p, d, e, v, L, o);
         return;
     }
     if (d.contact != kContactNone || slot == 20)
@@ -2802,12 +3619,133 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
     }
 }
 
+/* a beam's six values: each entry a record position, a negative one
+   negated (-0 cannot mark, so positions count from 1 here) */
+void putBeamSix(const ElemOut& o, int node, const int at[6], int64_t base,
+                const std::function<double(int64_t)>& val)
+{
+    for (int c = 0; c < 6; c++)
+    {
+        int64_t k = base + (at[c] < 0 ? -at[c] : at[c]) - 1;
+        o.put(0, node, c, at[c] < 0 ? -val(k) : val(k));
+    }
+}
+
+/* section forces and moments (SFM), their energies (SEK) and the current
+   thickness of shells and beams, from the miscellaneous record */
+void readShellBeamForces(vdm_ANSLib* p, const Desc& d, int e, const std::vector<double>& v,
+                         int L, const ElemOut& o)
+{
+    Impl* m = impl(p);
+    int t = m->elemType[(size_t)e];
+    int r = m->etyRoutine[(size_t)t];
+    std::function<double(int64_t)> val = [&](int64_t k) -> double
+    { return k >= 0 && k < L ? v[(size_t)k] : 0.0; };
+    int I = 0, J = o.n - 1;
+    /* the same run of values at every node: from value `from` into the
+       components from `comp` on */
+    auto every = [&](int from, int count, int comp)
+    {
+        for (int k = 0; k < o.n; k++)
+            for (int c = 0; c < count; c++)
+                o.put(0, k, comp + c, val(from + c));
+    };
+    auto middle = [&]()
+    {
+        if (r == 189 && o.n == 3)
+            for (int c = 0; c < o.g; c++)
+                o.put(0, 1, c, 0.5 * ((double)o.get(0, I, c) + (double)o.get(0, J, c)));
+    };
+    if (d.contact == kForceThick)
+    {
+        if (r == 181 || r == 281 || r == 282)
+            o.put(0, 0, 0, val(16));
+        else if (r == 208 || r == 209)
+            o.put(0, 0, 0, val(12));
+        return;
+    }
+    if (d.contact == kForceSEK)
+    {
+        if (r == 181 || r == 281 || r == 282)
+            every(8, 8, 0);
+        else if (r == 208 || r == 209)
+        {
+            every(6, 5, 0);
+            every(11, 1, 5);
+        }
+        else if (r == 188 || r == 189)
+        {
+            const int ni[6] = {7, 8, -9, 10, 12, 11}, nj[6] = {20, 21, -22, 23, 25, 24};
+            putBeamSix(o, I, ni, 0, val);
+            putBeamSix(o, J, nj, 0, val);
+            middle();
+        }
+        return;
+    }
+    switch (r)
+    {
+    case 43:
+    case 91:
+    case 93:
+    case 99:
+    case 143:
+    case 181:
+    case 281:
+    case 282:
+        every(0, 8, 0);
+        break;
+    case 163:
+        every(5, 3, 0);
+        every(0, 5, 3);
+        break;
+    case 63:
+        every(0, 6, 0);
+        break;
+    case 51:
+    case 61:
+        every(13, 6, 0);
+        break;
+    case 208:
+    case 209:
+        every(0, 5, 0);
+        every(5, 1, 6);
+        break;
+    case 188:
+    case 189:
+    {
+        const int ni[6] = {1, 2, -3, 4, 6, 5}, nj[6] = {14, 15, -16, 17, 19, 18};
+        putBeamSix(o, I, ni, 0, val);
+        putBeamSix(o, J, nj, 0, val);
+        middle();
+        break;
+    }
+    case 4:
+    case 24:
+    case 44:
+    {
+        const int six[6] = {1, 5, -6, 4, 2, 3};
+        putBeamSix(o, I, six, 0, val);
+        putBeamSix(o, J, six, 6 * (int64_t)m->etyKeyopt9[(size_t)t] + 6, val);
+        break;
+    }
+    case 161:
+    {
+        const int six[6] = {1, 4, -5, 6, 2, 3};
+        putBeamSix(o, I, six, 0, val);
+        putBeamSix(o, J, six, 0, val);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 /* element results: element by element from the set's index records. The
    layout: per element, section point after section point, kit node after
    kit node, the components. Elements without a record keep what the buffer
    was filled with. */
 void readElementResult(vdm_ANSLib* p, const Desc& d, float* out, const std::vector<char>* want,
-                       std::vector<char>* got)
+                       std::vector<char>* got, double* dout = NULL)
 {
     Impl* m = impl(p);
     int numel = p->frame.numel;
@@ -2846,10 +3784,17 @@ void readElementResult(vdm_ANSLib* p, const Desc& d, float* out, const std::vect
             continue;
         if (got)
             (*got)[(size_t)e] = 1;
-        ElemOut o = {out + here * d.ncol, n, S, d.ncol, false};
+        ElemOut o = {dout ? NULL : out + here * d.ncol, n, S, d.ncol, false};
+        if (dout)
+            o.dbase = dout + here * d.ncol;
         if (p->frame.undefmode)
             for (int64_t i = 0; i < (int64_t)n * S * d.ncol; i++)
-                o.base[i] = 0.0f;
+            {
+                if (dout)
+                    o.dbase[i] = 0.0;
+                else
+                    o.base[i] = 0.0f;
+            }
         if (entry < 0)
             continue;
         int64_t ebase = p->longptr ? tbase + pair64(pos) : 0;
@@ -2962,7 +3907,8 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
     if (rotAng)
         items.push_back({9, "ROT_ANG", "", 1, 3, false, false, false, "EUL", 0, 0});
     char rotName[64];
-    snprintf(rotName, sizeof rotName, "ROT_ANG.EL:%d:%d", step, substep);
+    snprintf(rotName, sizeof rotName, "ROT_ANG%s.EL:%d:%d", withHarmonic(m, "").c_str(), step,
+             substep);
     if (readable && has[2] > 0)
         items.push_back({2, "S", "", 1, 6, false, false, false, "ENS", 0, 0});
     if (readable && has[5] > 0)
@@ -3045,6 +3991,46 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
                     {12, "PENE_CONTACT", "", 1, 1, false, false, false, "EMN", 0, kContactPene});
             }
         }
+    }
+    if (has[23] > 0 && p->iversion >= 86)
+    {
+        /* one dataset per state variable, named by its number */
+        for (int k = 1; k <= sc.maxSdv; k++)
+        {
+            m->bracketTexts.push_back(".[" + std::to_string(k) + "]");
+            items.push_back({23, "SDV", m->bracketTexts.back().c_str(), k, 1, false, false, false,
+                             "ESV", 0, 0});
+        }
+    }
+    if (has[0] > 0)
+    {
+        /* section forces of shells and beams, their energies and the
+           shells' current thickness */
+        if (m->routines.empty())
+        {
+            m->routines.assign(301, 0);
+            for (int e = 0; e < p->frame.numel; e++)
+            {
+                int t = m->elemType[(size_t)e];
+                int r = t ? m->etyRoutine[(size_t)t] : 0;
+                if (r > 0 && r <= 300)
+                    m->routines[(size_t)r] = 1;
+            }
+        }
+        auto any = [&](std::initializer_list<int> list)
+        {
+            for (int r : list)
+                if (m->routines[(size_t)r])
+                    return true;
+            return false;
+        };
+        if (any({4, 24, 43, 44, 51, 61, 63, 91, 93, 99, 143, 161, 163, 181, 188, 189, 208, 209,
+                 281, 282}))
+            items.push_back({0, "SFM", "", 1, 8, false, false, false, "ELF", 0, kForceSFM});
+        if (any({181, 188, 189, 208, 209, 281, 282}))
+            items.push_back({0, "SEK", "", 1, 8, false, false, false, "ELF", 0, kForceSEK});
+        if (real && any({181, 208, 209, 281, 282}))
+            items.push_back({0, "THICKNESS", "", 1, 1, false, false, true, "EMS", 0, kForceThick});
     }
     if (has[1] > 0)
     {
@@ -3134,7 +4120,7 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
         int64_t rows = it.perElement ? p->frame.numel : rowsFlat;
         if (it.contact == kFailIndex ||
             (!it.perElement && sectioned &&
-             (it.slot == 2 || (it.slot >= 5 && it.slot <= 8) || it.slot == 14)))
+             (it.slot == 2 || (it.slot >= 5 && it.slot <= 8) || it.slot == 14 || it.slot == 23)))
         {
             if (sect < 0)
                 sect = sectionTable(p, sc.counts, &sc.kinds, sectName, sizeof sectName);
@@ -3151,8 +4137,10 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
         if (rows <= 0 || rows * d.ncol > 0x7fffffff)
             continue;
         char name[128];
-        snprintf(name, sizeof name, "%s%s%s%s.%s:%d:%d", it.type, it.qual,
-                 it.slot == 2 || (it.slot >= 4 && it.slot <= 8) || it.slot == 10 ? eip : "",
+        std::string qual = it.qual;
+        if (it.slot == 2 || (it.slot >= 4 && it.slot <= 8) || it.slot == 10)
+            qual += eip;
+        snprintf(name, sizeof name, "%s%s%s.%s:%d:%d", it.type, withHarmonic(m, qual.c_str()).c_str(),
                  m->imag ? ".I" : "", it.perElement ? "E" : "EL", step, substep);
         /* values in the element's own axes name the angles that turn them;
            nodal forces are in global axes already */
@@ -3162,7 +4150,11 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
                            it.contact != kContactTrac
                        ? rotName
                        : NULL};
-        addDataset(p, name, rows * d.ncol, d.ncol, p->frame.numel, SYS_SINGLE, d, &x);
+        /* asked for, the rotation angles keep the precision they are
+           computed in */
+        d.dbl = it.slot == 9 && (p->frame.conv & 0x2) != 0;
+        addDataset(p, name, rows * d.ncol, d.ncol, p->frame.numel, d.dbl ? SYS_DOUBLE : SYS_SINGLE,
+                   d, &x);
     }
     return true;
 }
@@ -3354,6 +4346,22 @@ void readReactions(vdm_ANSLib* p, const Desc& d, float* out)
 /* the values of a dataset: lrec values of 4 or 8 bytes; want, when given,
    marks the elements whose values are needed and got the elements that
    have values in the file */
+/* one part of a result dataset from the set its descriptor names */
+void readPart(vdm_ANSLib* p, const Desc& d, float* out, const std::vector<char>* want,
+              std::vector<char>* got)
+{
+    if (d.kind == -4)
+        readElementResult(p, d, out, want, got);
+    else if (d.kind == -2)
+        readReactions(p, d, out);
+    else if (d.kind == -3)
+        readLoads(p, d, out);
+    else
+        readNodal(p, d, out);
+    if (d.kind != -4)
+        rotateToGlobal(p, d, out);
+}
+
 void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vector<char>* want,
              std::vector<char>* got = NULL)
 {
@@ -3386,6 +4394,14 @@ void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vec
                 memcpy(values, m->thickness.data(), n * sizeof(double));
             return;
         }
+        if (kind == 1018)
+        {
+            float* v = (float*)values;
+            size_t n = m->ersvec.size() < (size_t)lrec ? m->ersvec.size() : (size_t)lrec;
+            for (size_t i = 0; i < n; i++)
+                v[i] = (float)m->ersvec[i];
+            return;
+        }
         if (kind == 1012 && lrec >= 14)
         {
             int* v = (int*)values;
@@ -3410,24 +4426,50 @@ void readOwn(vdm_ANSLib* p, int idst, void* values, int64_t lrec, const std::vec
             return;
         }
         vdm_LibraryReadModelDataset(p->frame.connect, m->coordsys.get(), m->elemsets.get(),
-                                    m->nodesets.get(), NULL, NULL, NULL, NULL, m->rcases.get(),
-                                    NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, kind, id1,
+                                    m->nodesets.get(), NULL, m->mprops.get(), m->eprops.get(), NULL,
+                                    m->rcases.get(), NULL, NULL, NULL, NULL, NULL, NULL,
+                                    m->gprop.get(), NULL, kind, id1,
                                     (p->frame.conv & 0x10) != 0, values, &filled);
         return;
     }
     unsigned fill = p->frame.undefmode ? 0xffffffffu : 0u;
+    if (d.dbl)
+    {
+        memset(values, p->frame.undefmode ? 0xff : 0, (size_t)lrec * sizeof(double));
+        readElementResult(p, d, NULL, want, got, (double*)values);
+        return;
+    }
+    if (d.parts != 2)
+    {
+        for (int64_t i = 0; i < lrec; i++)
+            memcpy((float*)values + i, &fill, 4);
+        readPart(p, d, (float*)values, want, got);
+        return;
+    }
+    /* each part read from its own set as a dataset of its own, then
+       interleaved value by value */
+    std::vector<float> part[2];
+    for (int k = 0; k < 2; k++)
+    {
+        part[k].resize((size_t)lrec);
+        for (int64_t i = 0; i < lrec; i++)
+            memcpy(&part[k][(size_t)i], &fill, 4);
+        Desc dk = d;
+        dk.parts = 1;
+        dk.set = k == 0 ? d.set : d.set2;
+        std::vector<char> got2;
+        if (got)
+            got2.assign(got->size(), 0);
+        readPart(p, dk, part[k].data(), want, got ? (k == 0 ? got : &got2) : NULL);
+        for (size_t e = 0; e < got2.size(); e++)
+            (*got)[e] = (char)((*got)[e] | got2[e]);
+    }
+    float* out = (float*)values;
     for (int64_t i = 0; i < lrec; i++)
-        memcpy((float*)values + i, &fill, 4);
-    if (d.kind == -4)
-        readElementResult(p, d, (float*)values, want, got);
-    else if (d.kind == -2)
-        readReactions(p, d, (float*)values);
-    else if (d.kind == -3)
-        readLoads(p, d, (float*)values);
-    else
-        readNodal(p, d, (float*)values);
-    if (d.kind != -4)
-        rotateToGlobal(p, d, (float*)values);
+    {
+        out[2 * i] = part[0][(size_t)i];
+        out[2 * i + 1] = part[1][(size_t)i];
+    }
 }
 
 /* where element e's values lie in an element dataset: first value and
@@ -3660,7 +4702,7 @@ void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, 
     int nrow = 0, ncol = 0, type = 0;
     char name[256];
     vdm_LibraryInqDataset(p->frame.library, idst, name, &lrec, &nrow, &ncol, &type);
-    size_t width = type == SYS_DOUBLE ? 8 : 4;
+    size_t width = type == SYS_DOUBLE || type == SYS_COMPLEX ? 8 : 4;
     const anslibd::Desc& d = anslibd::impl(p)->desc[(size_t)idst];
     /* element datasets list elements, whose values may span many rows */
     std::vector<int64_t> first, count;
@@ -3696,4 +4738,111 @@ void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, 
         at += len;
     }
     position[n] = at;
+}
+
+void vdm_ANSLibSetSearch(vdm_ANSLib* p, int search)
+{
+    if (search != 0 && search != 1)
+    {
+        vdm_ReadFrameFail(&p->frame, "SetSearch", SYS_ERROR_ENUM, "search= %d", search);
+        return;
+    }
+    p->search = search;
+}
+
+void vdm_ANSLibSetSearchPath(vdm_ANSLib* p, int search, const char* path)
+{
+    if (search != 1)
+    {
+        vdm_ReadFrameFail(&p->frame, "SetSearchPath", SYS_ERROR_ENUM, "search= %d", search);
+        return;
+    }
+    snprintf(p->searchpath, sizeof p->searchpath, "%s", path ? path : "");
+}
+
+void vdm_ANSLibSetMode(vdm_ANSLib* p, int type, int value)
+{
+    vdm_ReadFrame_SetMode(p, type, value);
+}
+
+void vdm_ANSLibSetConvention(vdm_ANSLib* p, int flags)
+{
+    vdm_ReadFrame_SetConvention(p, flags);
+}
+
+void vdm_ANSLibSetStatus(vdm_ANSLib* p, int status)
+{
+    vdm_ReadFrame_SetStatus(p, status);
+}
+
+void vdm_ANSLibSetParams(vdm_ANSLib* p, int p1, int p2, int p3, int p4)
+{
+    vdm_ReadFrame_SetParams(p, p1, p2, p3, p4);
+}
+
+void vdm_ANSLibGetNumEntities(vdm_ANSLib* p, int entitytype, int* number)
+{
+    vdm_ReadFrame_GetNumEntities(p, entitytype, number);
+}
+
+void vdm_ANSLibGetLibrary(vdm_ANSLib* p, vdm_Library** library)
+{
+    vdm_ReadFrame_GetLibrary(p, library);
+}
+
+void vdm_ANSLibGetConnect(vdm_ANSLib* p, vis_Connect** connect)
+{
+    vdm_ReadFrame_GetConnect(p, connect);
+}
+
+void vdm_ANSLibNumDataset(vdm_ANSLib* p, int* number)
+{
+    vdm_ReadFrame_NumDataset(p, number);
+}
+
+void vdm_ANSLibNumAttribute(vdm_ANSLib* p, int idst, int* number)
+{
+    vdm_ReadFrame_NumAttribute(p, idst, number);
+}
+
+void vdm_ANSLibAttValue(vdm_ANSLib* p, int idst, int iatt, void* value)
+{
+    vdm_ReadFrame_AttValue(p, idst, iatt, value);
+}
+
+void vdm_ANSLibInqDataset(vdm_ANSLib* p, int idst, char* name, int64_t* lrec, int* nrow,
+                          int* ncol, int* type)
+{
+    vdm_ReadFrame_InqDataset(p, idst, name, lrec, nrow, ncol, type);
+}
+
+void vdm_ANSLibInqAttribute(vdm_ANSLib* p, int idst, int iatt, char* name, int* length,
+                            int* type)
+{
+    vdm_ReadFrame_InqAttribute(p, idst, iatt, name, length, type);
+}
+
+void vdm_ANSLibGetInteger(vdm_ANSLib* p, int type, int* values)
+{
+    vdm_ReadFrame_GetInteger(p, type, values);
+}
+
+void vdm_ANSLibGetString(vdm_ANSLib* p, int type, char* string)
+{
+    vdm_ReadFrame_GetString(p, type, string);
+}
+
+void vdm_ANSLibSetFunction(vdm_ANSLib* p, int functype, vdm_ReadFrameProgress func, void* data)
+{
+    vdm_ReadFrame_SetFunction(p, functype, func, data);
+}
+
+void vdm_ANSLibSetProgress(vdm_ANSLib* p, vdm_ReadFrameProgress func, void* data)
+{
+    vdm_ReadFrame_SetProgress(p, func, data);
+}
+
+void vdm_ANSLibAbort(vdm_ANSLib* p)
+{
+    vdm_ReadFrame_Abort(p);
 }

@@ -37,6 +37,8 @@ typedef struct vdm_ANSLib
     int numdof;
     int dofs[32];
     int64_t limit; /* words of the file and its pieces: no count exceeds it */
+    int search;    /* 1: Open reads the components of the input file below */
+    char searchpath[1024];
     void* impl;    /* tables and read descriptors */
 } vdm_ANSLib;
 
@@ -56,5 +58,30 @@ void vdm_ANSLibReadDataset(vdm_ANSLib* p, int idst, void* values);
    where entity k begins (-1 without values), position[n] the total */
 void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, void* values,
                                int64_t* position);
+/* the common operations under this reader's names (the frame's own) */
+void vdm_ANSLibSetMode(vdm_ANSLib* p, int type, int value);
+void vdm_ANSLibSetConvention(vdm_ANSLib* p, int flags);
+void vdm_ANSLibSetStatus(vdm_ANSLib* p, int status);
+void vdm_ANSLibSetParams(vdm_ANSLib* p, int p1, int p2, int p3, int p4);
+void vdm_ANSLibGetNumEntities(vdm_ANSLib* p, int entitytype, int* number);
+void vdm_ANSLibGetLibrary(vdm_ANSLib* p, struct vdm_Library** library);
+void vdm_ANSLibGetConnect(vdm_ANSLib* p, struct vis_Connect** connect);
+void vdm_ANSLibNumDataset(vdm_ANSLib* p, int* number);
+void vdm_ANSLibNumAttribute(vdm_ANSLib* p, int idst, int* number);
+void vdm_ANSLibAttValue(vdm_ANSLib* p, int idst, int iatt, void* value);
+void vdm_ANSLibInqDataset(vdm_ANSLib* p, int idst, char* name, int64_t* lrec, int* nrow,
+                          int* ncol, int* type);
+void vdm_ANSLibInqAttribute(vdm_ANSLib* p, int idst, int iatt, char* name, int* length,
+                            int* type);
+void vdm_ANSLibGetInteger(vdm_ANSLib* p, int type, int* values);
+void vdm_ANSLibGetString(vdm_ANSLib* p, int type, char* string);
+void vdm_ANSLibSetFunction(vdm_ANSLib* p, int functype, vdm_ReadFrameProgress func, void* data);
+void vdm_ANSLibSetProgress(vdm_ANSLib* p, vdm_ReadFrameProgress func, void* data);
+void vdm_ANSLibAbort(vdm_ANSLib* p);
+/* 1: Open reads the components ("CMBLOCK", "CM" of "NSEL"/"ESEL"
+   selections) of the input file the search path names; 0: it does not */
+void vdm_ANSLibSetSearch(vdm_ANSLib* p, int search);
+/* search 1: the input file's path (at most 1023 characters kept) */
+void vdm_ANSLibSetSearchPath(vdm_ANSLib* p, int search, const char* path);
 
 #endif
