@@ -608,6 +608,8 @@ TEST(VdmANSLib, RealResultFilesMatchTheExpectedValues)
         vdm_ANSLibOpen(lib, 0, dataPath(c.file).c_str(), 16);
         ASSERT_EQ(vdm_ANSLibError(lib), 0)
             << (cap.reports().empty() ? "" : cap.reports().back().text);
+        // A sound file opens without a message: callers take one as a failed open.
+        EXPECT_TRUE(cap.reports().empty()) << cap.reports().front().text;
         ASSERT_EQ(lib->frame.numnp, c.nodes);
         ASSERT_EQ(lib->frame.numel, c.elements);
         std::vector<double> x((size_t)c.nodes * 3);

@@ -432,6 +432,21 @@ const int* peekPlain(vdm_ANSLib* p, int64_t* nw, int* flags)
     return r + 2;
 }
 
+/* true when the record at the current position is plain and not n words
+   long: a table read on a guess of the layout then says nothing, where the
+   general readers would report a damaged record */
+bool plainLengthOtherThan(vdm_ANSLib* p, int64_t n, bool orLess)
+{
+    const int* h = vdm_ANSLibioPeek(p->io, 2);
+    if (h == NULL)
+        return false;
+    int flags = 0;
+    const int64_t nw = vdm_ANSLibioPlainWords(p->io, h, &flags);
+    if (!vdm_ANSLibioIsPlain(flags))
+        return false;
+    return nw < 1 || (orLess ? nw > n : nw != n);
+}
+
 bool plainRecord(vdm_ANSLib* p, std::vector<int>& out, int64_t cap)
 {
     int64_t nw = 0;
@@ -691,7 +706,8 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
         {
             if (tab[t] == 0)
                 continue;
-            if (!seek32(p, tab[t], base) || !readInts(p, rec, kScratch) || rec.size() < 94)
+            if (!seek32(p, tab[t], base) || plainLengthOtherThan(p, kScratch, true) ||
+                !readInts(p, rec, kScratch) || rec.size() < 94)
                 return false;
             m->etyRoutine[t + 1] = rec[1];
             m->etyKeyopt1[t + 1] = rec[2];
@@ -962,8 +978,12 @@ void readMaterials(vdm_ANSLib* p, const std::vector<int>& geo)
     int64_t base = pair64(b);
     int64_t words = (int64_t)n * row + extra;
     std::vector<int> table;
-    if (!fits(p, words) || !progress(p, "recid MAT") || !seek32(p, 0, base) ||
-        !readInts(p, table, words) || (int64_t)table.size() != words)
+    if (!fits(p, words) || !progress(p, "recid MAT") || !seek32(p, 0, base))
+        return;
+    /* a plain table of another length is another layout, not a damaged
+       file: it makes no materials and reports nothing */
+    if (plainLengthOtherThan(p, words, false) || !readInts(p, table, words) ||
+        (int64_t)table.size() != words)
         return;
     std::vector<double> r;
     for (int j = 1; j <= n; j++)

@@ -455,6 +455,11 @@ int64_t vdm_ANSLibioPlainWords(const vdm_ANSLibio* io, const int head[2], int* f
     return nw >= 0 ? nw : -1;
 }
 
+int vdm_ANSLibioIsPlain(int flags)
+{
+    return (flags & (FLAG_ZLIB | FLAG_PACKED)) == 0;
+}
+
 void vdm_ANSLibioDoubles(const vdm_ANSLibio* io, const int* words, int64_t n, int single,
                          double* out)
 {

@@ -84,6 +84,8 @@ void vdm_ANSLibioSkip(vdm_ANSLibio* io, int64_t n);
    words when it is stored plain (neither packed nor compressed), else -1.
    *flags gets its flags word. */
 int64_t vdm_ANSLibioPlainWords(const vdm_ANSLibio* io, const int head[2], int* flags);
+/* Nonzero when a record of these flags is stored plain. */
+int vdm_ANSLibioIsPlain(int flags);
 /* n real values of the file's width (*single: 4-byte) from words in the
    file's byte order: host order, and tiny or huge values read as zero
    (the values of a plain double record). */
