@@ -111,6 +111,75 @@ TEST(NASCard, LargeFieldGivesFourFieldsPerLine)
     EXPECT_EQ(cards[0].fields[5], "0");
 }
 
+TEST(NASCard, LargeFieldFreeFormGivesFourFieldsPerLine)
+{
+    // the continuation's data must land where the fixed large form puts it
+    const char* cases[] = {
+        "GRID*,1,0,1.0,2.0\n*,3.0,0\nCROD,5,1,1,2\n",
+        "GRID*,1,0,1.0,2.0,+G1\n*G1,3.0,0\nCROD,5,1,1,2\n",
+        "GRID*, 1, 0, 1.0, 2.0\n*, 3.0, 0\nCROD,5,1,1,2\n",
+    };
+    for (const char* text : cases)
+    {
+        SCOPED_TRACE(text);
+        auto cards = readCards(text);
+        ASSERT_EQ(cards.size(), 2u);
+        EXPECT_EQ(cards[0].name, "GRID");
+        ASSERT_EQ(cards[0].fields.size(), 8u);
+        EXPECT_EQ(cards[0].fields[3], "2.0");
+        EXPECT_EQ(cards[0].fields[4], "3.0");
+        EXPECT_EQ(cards[0].fields[5], "0");
+        EXPECT_EQ(cards[1].name, "CROD");
+        ASSERT_EQ(cards[1].fields.size(), 8u);
+        EXPECT_EQ(cards[1].fields[3], "2");
+    }
+}
+
+TEST(NASCard, FreeFieldItemsBeyondTheMarkerAreAnError)
+{
+    struct
+    {
+        const char* text;
+        int error;
+        int line;
+    } cases[] = {
+        {"$ c\nGRID,1,,0.,0.,0.,,,,+A,9.\n", 12, 2},
+        {"GRID*,1,,0.,0.,+A,9.\n", 12, 1},
+        {"GRID,1,,0.,0.,0.,,,,+A\n", 0, 0},
+        {"GRID,1,,0.,0.,0.,,,,+A,\n", 0, 0},
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(k.text);
+        std::string path = writeFile("beyond.bdf", k.text);
+        vdm_NASCard* c = vdm_NASCardBegin();
+        int err = -1;
+        vdm_NASCardOpen(c, path.c_str(), &err);
+        ASSERT_EQ(err, 0);
+        int seen = 0, line = 0;
+        vdm_NASCardReadImage(c);
+        while (!vdm_NASCardAtEnd(c))
+        {
+            if (c->comment)
+            {
+                vdm_NASCardReadImage(c);
+                continue;
+            }
+            vdm_NASCardClearFields(c);
+            vdm_NASCardRead(c);
+            if (!seen && c->error)
+                line = c->errorline;
+            if (!seen)
+                seen = vdm_NASCardError(c);
+        }
+        EXPECT_EQ(seen, k.error);
+        EXPECT_EQ(line, k.line);
+        EXPECT_EQ(vdm_NASCardError(c), 0); // cleared by the call
+        vdm_NASCardCloseAll(c);
+        vdm_NASCardEnd(c);
+    }
+}
+
 TEST(NASCard, RealForms)
 {
     struct

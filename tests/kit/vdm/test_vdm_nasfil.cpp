@@ -306,6 +306,20 @@ TEST(NASFil, PassesOverDecks)
     }
 }
 
+TEST(NASFil, LargeFieldFreeFormGridHasItsThirdCoordinate)
+{
+    Deck d(std::string(kBulk) + "GRID*,7,,1.0,2.0\n*,3.0\nGRID,8,,0.,0.,0.\nCROD,5,1,7,8\n");
+    ASSERT_EQ(d.r.err, 0) << d.firstText();
+    vis_Connect* c = d.r.mesh();
+    int ix = nodeIndexById(c, 7);
+    ASSERT_GT(ix, 0);
+    double x[1][3];
+    vis_ConnectCoordsdv(c, 1, &ix, x);
+    EXPECT_EQ(x[0][0], 1.0);
+    EXPECT_EQ(x[0][1], 2.0);
+    EXPECT_EQ(x[0][2], 3.0);
+}
+
 TEST(NASFil, IncludeMakesNodeAndElementSets)
 {
     std::string left;
@@ -445,6 +459,14 @@ TEST(NASFil, BadDecksGiveTheirErrors)
         {"self include", std::string(kBulk) + "GRID,1,,0.,0.,0.\nINCLUDE 'selfinc.bdf'\n", 12,
          "INCLUDE filename= selfinc.bdf"},
     };
+    // silently dropping the item after the marker would lose data
+    {
+        Deck d(std::string(kBulk) + "GRID,1,,0.,0.,0.,,,,+A,9.\nGRID,2,,1.,0.,0.\nCROD,5,1,1,2\n",
+               "beyond.bdf");
+        EXPECT_EQ(d.r.err, 12);
+        EXPECT_EQ(d.firstText(), "Free field data beyond the card's fields, line= 4, filename= " +
+                                     tempDir() + "beyond.bdf");
+    }
     for (const Case& k : cases)
     {
         SCOPED_TRACE(k.what);

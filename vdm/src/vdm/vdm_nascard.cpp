@@ -278,15 +278,27 @@ void splitFree(vdm_NASCard* p)
     int count = 0;
     int start = p->numfields;
     int prevcount = p->numitems;
+    /* a large field line (name with '*') holds 4 data fields like its
+       fixed form, so its continuations land where the fixed form's do */
+    int perline = p->width == 16 ? 4 : 8;
+    int last = 1 + perline;
     char prev[10][VDM_NASCARD_ITEMLEN];
     memcpy(prev, p->prev, sizeof prev);
-    for (int pp = 2; pp <= 10;)
+    for (int pp = 2; pp <= last + 1;)
     {
         if (!nextItem(&pos, item, sizeof item))
             break;
-        if (pp == 10)
+        if (pp == last + 1)
         {
             copyText(p->marker, item, sizeof p->marker);
+            /* data after the marker would be lost without a word */
+            if (nextItem(&pos, item, sizeof item) && !p->error)
+            {
+                p->error = 12;
+                p->errorline = p->imageline;
+                copyText(p->errorfile, p->depth > 0 ? p->stack[p->depth - 1].key : "",
+                         sizeof p->errorfile);
+            }
             break;
         }
         char num[VDM_NASCARD_ITEMLEN];
@@ -295,7 +307,7 @@ void splitFree(vdm_NASCard* p)
         count++;
         if (kind == 4)
         {
-            for (int q = pp; q < 2 + prevcount && q <= 9; q++)
+            for (int q = pp; q < 2 + prevcount && q <= last; q++)
             {
                 addField(p, prev[q]);
                 copyText(p->prev[q], prev[q], VDM_NASCARD_ITEMLEN);
@@ -327,7 +339,7 @@ void splitFree(vdm_NASCard* p)
         pp++;
     }
     p->numitems = count;
-    while ((p->numfields - start) % 8 != 0 || p->numfields == start)
+    while (p->numfields - start < perline)
     {
         int before = p->numfields;
         addField(p, "");
@@ -511,6 +523,7 @@ void vdm_NASCardRewind(vdm_NASCard* p)
     p->end = 0;
     p->replactive = 0;
     p->replleft = 0;
+    p->error = 0;
 }
 
 int vdm_NASCardDepth(vdm_NASCard* p)
@@ -1024,8 +1037,9 @@ void vdm_NASCardGetInteger(vdm_NASCard* p, int kind, int* out)
 
 int vdm_NASCardError(vdm_NASCard* p)
 {
-    (void)p;
-    return 0;
+    int e = p->error;
+    p->error = 0;
+    return e;
 }
 
 const char* vdm_NASCardNamePtr(vdm_NASCard* p)

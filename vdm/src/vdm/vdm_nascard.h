@@ -49,6 +49,9 @@ typedef struct vdm_NASCard
     int width;
     int end;
     int nosplit; /* a fixed-field card is read for its extent only, no fields */
+    int error;     /* 12 when a free-field line holds items beyond its fields */
+    int errorline; /* the line of that image in errorfile */
+    char errorfile[1100];
 } vdm_NASCard;
 
 vdm_NASCard* vdm_NASCardBegin(void);
@@ -86,6 +89,8 @@ void vdm_NASCardGetName(vdm_NASCard* p, char* text);
 void vdm_NASCardGetCardImage(vdm_NASCard* p, char* text);
 void vdm_NASCardGetPrevName(vdm_NASCard* p, char* text);
 void vdm_NASCardGetInteger(vdm_NASCard* p, int kind, int* out);
+/* the reader's own error word, cleared by the call: 12 when a free-field
+   line held items beyond its last field (errorline, errorfile tell where) */
 int vdm_NASCardError(vdm_NASCard* p);
 const char* vdm_NASCardNamePtr(vdm_NASCard* p);
 

@@ -1192,6 +1192,13 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly)
             c->nosplit = pass == 2 && known;
             vdm_NASCardRead(c);
             c->nosplit = 0;
+            if (vdm_NASCardError(c))
+            {
+                vdm_NASFilFail(p, "vdm_NASFil_ReadBULKDATA", SYS_ERROR_FORMAT,
+                               "Free field data beyond the card's fields, line= %d, filename= %s",
+                               c->errorline, c->errorfile);
+                break;
+            }
             if (!strcmp(name, "INCLUDE"))
             {
                 vdm_NASFil_ssINCLUDE(p, 2);
