@@ -180,6 +180,30 @@ TEST(NASCard, FreeFieldItemsBeyondTheMarkerAreAnError)
     }
 }
 
+// The deck is read in blocks: lines that straddle a block's end, an
+// over-long comment and a NUL inside a line must read as if line by line.
+TEST(NASCard, LinesAcrossBlockEndsReadWhole)
+{
+    std::string text = "$" + std::string(70000, 'x') + "\n";
+    int n = 0;
+    while (text.size() < 150000)
+    {
+        n++;
+        text += "GRID," + std::to_string(n) + ",," + std::to_string(n) + ".5,0.,0.\n";
+    }
+    text += std::string("GRID,999999,,7.") + '\0' + "junk\n";
+    auto cards = readCards(text);
+    ASSERT_EQ(cards.size(), (size_t)n + 1);
+    for (int i = 0; i < n; i++)
+    {
+        ASSERT_EQ(cards[(size_t)i].fields[0], std::to_string(i + 1));
+        ASSERT_EQ(cards[(size_t)i].fields[2], std::to_string(i + 1) + ".5");
+    }
+    EXPECT_EQ(cards[(size_t)n].fields[0], "999999");
+    EXPECT_EQ(cards[(size_t)n].fields[2], "7.");
+    EXPECT_EQ(cards[(size_t)n].fields[3], "");
+}
+
 TEST(NASCard, RealForms)
 {
     struct
@@ -187,12 +211,15 @@ TEST(NASCard, RealForms)
         const char* text;
         double value;
     } cases[] = {{"1.5-3", 1.5e-3}, {"2.+4", 2.0e4}, {"1.0D2", 100.0}, {"-7.", -7.0},
-                 {"", 0.0},         {" 3.5 ", 3.5},  {"1.E+2", 100.0}, {"-1.25+1", -12.5}};
+                 {"", 0.0},         {" 3.5 ", 3.5},  {"1.E+2", 100.0}, {"-1.25+1", -12.5},
+                 {"+2.5", 2.5},     {".5-1", 0.05},  {"7", 7.0},       {"1.5x", 1.5}};
     for (auto& k : cases)
         EXPECT_DOUBLE_EQ(vdm_NASCardParseReal(k.text), k.value) << k.text;
     // a number longer than the converted width is cut, not overflowed
     std::string lng(500, '9');
     EXPECT_TRUE(std::isfinite(vdm_NASCardParseReal(lng.c_str())));
+    // beyond the double range as the C library gives it, not 0
+    EXPECT_TRUE(std::isinf(vdm_NASCardParseReal("1.+400")));
     EXPECT_EQ(vdm_NASCardParseInt("1.0"), 1);
     EXPECT_EQ(vdm_NASCardParseInt("  -12abc"), -12);
     EXPECT_EQ(vdm_NASCardParseInt("99999999999999999999"), 2147483647);

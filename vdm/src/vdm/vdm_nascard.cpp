@@ -9,6 +9,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <charconv>
+#include <system_error>
+
 namespace vdm_nascardimpl
 {
 void copyText(char* dst, const char* src, size_t cap)
@@ -35,6 +38,24 @@ bool isBlankText(const char* s)
     return true;
 }
 
+/* the next block of a file; false at its end */
+bool refill(vdm_NASCardFile* e)
+{
+    e->pos = 0;
+    e->len = e->block ? fread(e->block, 1, VDM_NASCARD_BLOCK, e->file) : 0;
+    return e->len > 0;
+}
+
+void closeEntry(vdm_NASCardFile* e)
+{
+    if (e->file)
+        fclose(e->file);
+    e->file = NULL;
+    vut_freeMem(e->block);
+    e->block = NULL;
+    e->pos = e->len = 0;
+}
+
 /* one physical line of up to 254 characters; the rest of a longer line is
    passed over. False at the end of the main deck. */
 bool physicalLine(vdm_NASCard* p, char* out, int cap, int* length = nullptr)
@@ -47,32 +68,46 @@ bool physicalLine(vdm_NASCard* p, char* out, int cap, int* length = nullptr)
             return false;
         }
         vdm_NASCardFile* e = &p->stack[p->depth - 1];
-        int c = getc_unlocked(e->file);
-        if (c == EOF)
+        if (e->pos >= e->len && !refill(e))
         {
             if (p->depth == 1)
             {
                 p->end = 1;
                 return false;
             }
-            fclose(e->file);
-            e->file = NULL;
+            closeEntry(e);
             p->depth--;
             continue;
         }
         int n = 0;
         /* a NUL byte ends the line's text, as it would end a C string */
         int room = cap - 1 < 254 ? cap - 1 : 254;
-        while (c != EOF && c != '\n')
+        for (;;)
         {
-            if (n < room)
+            const char* s = e->block + e->pos;
+            size_t avail = e->len - e->pos;
+            const char* nl = (const char*)memchr(s, '\n', avail);
+            size_t take = nl ? (size_t)(nl - s) : avail;
+            size_t copy = take < (size_t)(room - n) ? take : (size_t)(room - n);
+            if (copy > 0)
             {
-                if (c == 0)
-                    room = n;
-                else
-                    out[n++] = (char)c;
+                const char* nul = (const char*)memchr(s, 0, copy);
+                if (nul)
+                {
+                    copy = (size_t)(nul - s);
+                    room = n + (int)copy;
+                }
+                memcpy(out + n, s, copy);
+                n += (int)copy;
             }
-            c = getc_unlocked(e->file);
+            e->pos += take;
+            if (nl)
+            {
+                e->pos++;
+                break;
+            }
+            if (!refill(e))
+                break;
         }
         out[n] = '\0';
         if (length)
@@ -489,8 +524,17 @@ int vdm_NASCardOpen(vdm_NASCard* p, const char* path, int* ierr)
         return p->depth;
     }
     rewind(f);
+    char* block = (char*)vut_mallocMem(VDM_NASCARD_BLOCK);
+    if (!block)
+    {
+        fclose(f);
+        *ierr = 4;
+        return p->depth;
+    }
     vdm_NASCardFile* e = &p->stack[p->depth];
     e->file = f;
+    e->block = block;
+    e->pos = e->len = 0;
     e->lines = 0;
     e->depth = p->depth + 1;
     copyText(e->key, key, sizeof e->key);
@@ -502,8 +546,7 @@ int vdm_NASCardOpen(vdm_NASCard* p, const char* path, int* ierr)
 void vdm_NASCardCloseAll(vdm_NASCard* p)
 {
     for (int i = 0; i < p->depth; i++)
-        if (p->stack[i].file)
-            fclose(p->stack[i].file);
+        closeEntry(&p->stack[i]);
     p->depth = 0;
 }
 
@@ -511,13 +554,13 @@ void vdm_NASCardRewind(vdm_NASCard* p)
 {
     while (p->depth > 1)
     {
-        fclose(p->stack[p->depth - 1].file);
-        p->stack[p->depth - 1].file = NULL;
+        closeEntry(&p->stack[p->depth - 1]);
         p->depth--;
     }
     if (p->depth == 1)
     {
         rewind(p->stack[0].file);
+        p->stack[0].pos = p->stack[0].len = 0;
         p->stack[0].lines = 0;
     }
     p->end = 0;
@@ -873,6 +916,13 @@ double vdm_NASCardParseReal(const char* s)
         buf[n++] = c;
     }
     buf[n] = '\0';
+    /* from_chars does the common forms without the locale; a leading '+'
+       it does not take, and a value out of range it leaves to strtod */
+    const char* b = buf[0] == '+' && buf[1] != '-' && buf[1] != '+' ? buf + 1 : buf;
+    double v = 0.0;
+    std::from_chars_result r = std::from_chars(b, buf + n, v);
+    if (r.ec == std::errc())
+        return v;
     return strtod(buf, NULL);
 }
 

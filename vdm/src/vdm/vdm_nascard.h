@@ -15,9 +15,13 @@
 #define VDM_NASCARD_MAXFILES 64
 #define VDM_NASCARD_MAXREPL 100000
 
+#define VDM_NASCARD_BLOCK 65536
+
 typedef struct vdm_NASCardFile
 {
     FILE* file;
+    char* block; /* the file is read a block at a time */
+    size_t pos, len;
     int lines;
     int depth;
     char key[1100]; /* the path the file was opened by, resolved when possible */
