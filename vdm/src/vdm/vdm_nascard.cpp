@@ -122,6 +122,28 @@ bool physicalLine(vdm_NASCard* p, char* out, int cap, int* length = nullptr)
    line's text; a line beginning '$' keeps it */
 int expand(char* line, int cap)
 {
+    /* most lines hold no tab: they change in place, nothing moves */
+    if (!strchr(line, '\t'))
+    {
+        bool dollar = line[0] == '$';
+        bool quoted = false;
+        int i = 0;
+        int limit = cap - 1 < 255 ? cap - 1 : 255;
+        for (; line[i] && i < limit; i++)
+        {
+            char c = line[i];
+            if (c == '\'')
+                quoted = !quoted;
+            else if (quoted)
+                continue;
+            else if (c == '$' && !(dollar && i == 0))
+                break;
+            else if (c >= 'a' && c <= 'z')
+                line[i] = (char)(c - 'a' + 'A');
+        }
+        line[i] = '\0';
+        return i;
+    }
     char out[256];
     int n = 0;
     bool dollar = line[0] == '$';

@@ -18,6 +18,7 @@
 #include "vut_err.h"
 
 #include <stdint.h>
+#include <sys/stat.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -55,6 +56,22 @@ public:
             if (sl.id == id)
                 return sl.pos;
         }
+    }
+    /* room for n ids without growing on the way */
+    void reserve(size_t n)
+    {
+        size_t want = 1024;
+        while (want < 2 * n)
+            want *= 2;
+        if (want <= slots.size())
+            return;
+        std::vector<Slot> old;
+        old.swap(slots);
+        slots.assign(want, Slot());
+        used = 0;
+        for (const Slot& sl : old)
+            if (sl.pos >= 0)
+                insert(sl.id, sl.pos);
     }
     /* false when the id is there already */
     bool insert(int id, int pos)
@@ -118,7 +135,7 @@ struct vdm_NASFilStage
         int line;
         std::string image, name;
     };
-    std::deque<Node> nodes;
+    std::vector<Node> nodes;
     vdm_nasfilreadimpl::IdIndex nodeIndex;
     /* a deque: growing never moves the elements read so far */
     std::deque<Elem> elems;
@@ -140,13 +157,13 @@ struct vdm_NASFilStage
         int elem, tflag;
         double t[4], zoffs;
     };
-    std::deque<Thickness> thickness;
+    std::vector<Thickness> thickness;
     struct MatOrient
     {
         int elem, mcid;
         double theta;
     };
-    std::deque<MatOrient> matorient;
+    std::vector<MatOrient> matorient;
     /* CWELD cards, made into elements once every other element is known */
     struct Weld
     {
@@ -1164,6 +1181,28 @@ void unrecognized(vdm_NASFil* p, const char* name)
     p->stage->unrec.push_back(std::move(u));
 }
 
+/* a deck's size bounds its cards: room for them up front saves regrowing
+   the id table and copying the lists on a large deck. The guess is capped,
+   and memory reserved but never written costs little. */
+void reserveForDeck(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    if (c->depth < 1 || !c->stack[0].file)
+        return;
+    struct stat st;
+    if (fstat(fileno(c->stack[0].file), &st) != 0 || st.st_size <= 0)
+        return;
+    /* a small field card line is rarely under 24 bytes */
+    size_t cards = (size_t)st.st_size / 24;
+    if (cards > ((size_t)1 << 24))
+        cards = (size_t)1 << 24;
+    vdm_NASFilStage* s = p->stage;
+    s->nodes.reserve(cards);
+    s->conn.reserve(cards * 4);
+    /* the id table is written when made: size it for the likelier share */
+    s->nodeIndex.reserve(cards / 2);
+}
+
 /* one pass over the deck; false on an interrupt */
 bool readPass(vdm_NASFil* p, int pass, int* bulkonly)
 {
@@ -1276,6 +1315,7 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     p->numcweld = p->numchbdye = p->numscalar = p->numrod = p->numoffsetmass = 0;
     p->offsetflag = p->contentbits = p->numshell = 0;
     *interrupted = 0;
+    reserveForDeck(p);
     int bulkonly = 0;
     if (!readPass(p, 1, &bulkonly))
     {
