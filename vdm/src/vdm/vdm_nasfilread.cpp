@@ -135,7 +135,7 @@ struct vdm_NASFilStage
         int line;
         std::string image, name;
     };
-    std::vector<Node> nodes;
+    std::deque<Node> nodes;
     vdm_nasfilreadimpl::IdIndex nodeIndex;
     /* a deque: growing never moves the elements read so far */
     std::deque<Elem> elems;
@@ -157,13 +157,13 @@ struct vdm_NASFilStage
         int elem, tflag;
         double t[4], zoffs;
     };
-    std::vector<Thickness> thickness;
+    std::deque<Thickness> thickness;
     struct MatOrient
     {
         int elem, mcid;
         double theta;
     };
-    std::vector<MatOrient> matorient;
+    std::deque<MatOrient> matorient;
     /* CWELD cards, made into elements once every other element is known */
     struct Weld
     {
@@ -1181,9 +1181,9 @@ void unrecognized(vdm_NASFil* p, const char* name)
     p->stage->unrec.push_back(std::move(u));
 }
 
-/* a deck's size bounds its cards: room for them up front saves regrowing
-   the id table and copying the lists on a large deck. The guess is capped,
-   and memory reserved but never written costs little. */
+/* a deck's size bounds its cards: room for the grid ids up front saves
+   rehashing the table again and again on a large deck. The guess is
+   capped. */
 void reserveForDeck(vdm_NASFil* p)
 {
     vdm_NASCard* c = p->card;
@@ -1192,15 +1192,12 @@ void reserveForDeck(vdm_NASFil* p)
     struct stat st;
     if (fstat(fileno(c->stack[0].file), &st) != 0 || st.st_size <= 0)
         return;
-    /* a small field card line is rarely under 24 bytes */
+    /* a small field card line is rarely under 24 bytes; about half the
+       cards of a deck are grids */
     size_t cards = (size_t)st.st_size / 24;
     if (cards > ((size_t)1 << 24))
         cards = (size_t)1 << 24;
-    vdm_NASFilStage* s = p->stage;
-    s->nodes.reserve(cards);
-    s->conn.reserve(cards * 4);
-    /* the id table is written when made: size it for the likelier share */
-    s->nodeIndex.reserve(cards / 2);
+    p->stage->nodeIndex.reserve(cards / 2);
 }
 
 /* one pass over the deck; false on an interrupt */
