@@ -190,13 +190,25 @@ TEST(NASFil, RealDecksGiveTheMeshOfTheIndependentReader)
          "CHEXA",
          2,
          {2, 3, 4, 1, 8, 5, 6, 7}},
+        // the modal run's deck: the same geometry include, other element cards
+        {"sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.bdf",
+         25,
+         {{"CBAR", 1}, {"CBEAM", 1}, {"CHEXA", 1}, {"CPENTA", 2}, {"CQUAD4", 4}, {"CROD", 2},
+          {"CTETRA", 2}, {"CTRIA3", 8}},
+         {{1, {0, 0, 0}}, {13, {0.5, 0.5, 3.0}}, {25, {1.0, 0, -3.0}}},
+         1,
+         "CHEXA",
+         2,
+         {2, 3, 4, 1, 8, 5, 6, 7}},
         // written by gmsh (no BEGIN BULK) and meshio
         {"generated/gmsh-lbracket.bdf", 90, {{"CQUAD4", 18}, {"CHEXA", 36}}, {{1, {0, 0, 0}}}, 0,
          nullptr, 0, {}},
-        {"generated/meshio-lbracket.bdf", 90, {{"CHEXA", 36}}, {}, 0, nullptr, 0, {}},
+        {"generated/meshio-lbracket.bdf", 90, {{"CHEXA", 36}}, {{1, {0, 0, 0}}}, 0, nullptr, 0,
+         {}},
         {"generated/gmsh-cylinder.bdf", 199, {{"CTRIA3", 330}, {"CTETRA", 621}},
          {{1, {1.0, 0, 3.0}}}, 0, nullptr, 0, {}},
-        {"generated/meshio-cylinder.bdf", 199, {{"CTETRA", 621}}, {}, 0, nullptr, 0, {}},
+        {"generated/meshio-cylinder.bdf", 199, {{"CTETRA", 621}}, {{1, {1.0, 0, 3.0}}}, 0, nullptr,
+         0, {}},
     };
     for (const RealDeck& d : decks)
     {
