@@ -3,6 +3,7 @@
 #include "vdm_library.h"
 #include "vdm_naselemtable.h"
 #include "vdm_nasfil.h"
+#include "vdm_nasfil_impl.h"
 #include "vis_connect.h"
 #include "vis_eprop.h"
 #include "vsy_dictionary.h"
@@ -683,6 +684,28 @@ TEST(NASFil, BoundaryElementOnASideOfAnother)
         EXPECT_EQ(elemAssoc(c, 0, e), 14);
         EXPECT_EQ(vdm_NASElemTable[elemAssoc(c, 8, e)].card, std::string("CHBDYE"));
     }
+}
+
+// The readers of result files ask a mesh for the side, one-sided.
+TEST(NASFil, SideOfAMeshElementOneSided)
+{
+    Deck d(std::string(kBulk) + "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\n"
+                                "GRID,4,,0.,1.,0.\nCQUAD4,7,3,1,2,3,4\n");
+    ASSERT_EQ(d.r.err, 0) << d.firstText();
+    vis_Connect* c = d.r.mesh();
+    int shape = -1, maxi = -1, maxj = -1, maxk = -1, nodes[64];
+    int n = vdm_NASFilElemTopology(c, 0, 7, 1, &shape, &maxi, &maxj, &maxk, nodes);
+    ASSERT_EQ(n, 4);
+    EXPECT_EQ(shape, SYS_SHAPE_QUADRILATERAL);
+    EXPECT_EQ(maxk, 0);
+    n = vdm_NASFilElemTopology(c, 0, 7, 3, &shape, &maxi, &maxj, &maxk, nodes);
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(shape, SYS_SHAPE_LINE);
+    EXPECT_EQ(maxi, 2);
+    EXPECT_EQ(nodeId(c, nodes[0]), 2);
+    EXPECT_EQ(nodeId(c, nodes[1]), 3);
+    EXPECT_EQ(vdm_NASFilElemTopology(c, 0, 8, 1, &shape, &maxi, &maxj, &maxk, nodes), 0);
+    EXPECT_EQ(vdm_NASFilElemTopology(c, 0, 7, 6, &shape, &maxi, &maxj, &maxk, nodes), 0);
 }
 
 TEST(NASFil, ThreeConm2SharingIds)
