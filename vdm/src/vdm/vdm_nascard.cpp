@@ -426,24 +426,31 @@ void fixedMarker(vdm_NASCard* p)
     memcpy(p->marker, m, sizeof m);
 }
 
+static_assert(VDM_NASCARD_ITEMLEN > 16 && VDM_NASCARD_FIELDLEN > 16,
+              "a fixed field of 16 and its end fit every table");
+
 void splitFixed(vdm_NASCard* p)
 {
-    char img[81];
-    memset(img, ' ', 80);
-    img[80] = '\0';
-    size_t n = strlen(p->line);
+    /* blanks beyond column 80 let every field be copied as 16 bytes at
+       once and cut after */
+    char img[96];
+    memset(img, ' ', sizeof img);
+    size_t n = p->length > 0 ? (size_t)p->length : 0;
     memcpy(img, p->line, n > 80 ? 80 : n);
-    /* a '$' outside quotes ends the image */
-    bool quoted = false;
+    /* a '$' outside quotes ends the image; most images hold none */
     int cut = 80;
-    for (int i = 0; i < 80; i++)
+    if (memchr(img + 1, '$', 79))
     {
-        if (img[i] == '\'')
-            quoted = !quoted;
-        else if (img[i] == '$' && !quoted && i > 0)
+        bool quoted = false;
+        for (int i = 0; i < 80; i++)
         {
-            cut = i;
-            break;
+            if (img[i] == '\'')
+                quoted = !quoted;
+            else if (img[i] == '$' && !quoted && i > 0)
+            {
+                cut = i;
+                break;
+            }
         }
     }
     int w = p->width;
@@ -459,11 +466,17 @@ void splitFixed(vdm_NASCard* p)
         while (len > 0 && (f[len - 1] == ' ' || f[len - 1] == '\r' || f[len - 1] == '\n' ||
                            f[len - 1] == '\t'))
             len--;
-        addFieldLen(p, f, (size_t)len);
+        if (!growFields(p))
+            break;
+        char* dst = p->fields[p->numfields++];
+        memcpy(dst, f, 16);
+        dst[len] = '\0';
         if (pos <= 9)
         {
-            copyShort(p->prev[pos], f, (size_t)len);
-            copyShort(p->raw[pos], f, (size_t)len);
+            memcpy(p->prev[pos], f, 16);
+            p->prev[pos][len] = '\0';
+            memcpy(p->raw[pos], f, 16);
+            p->raw[pos][len] = '\0';
         }
         count++;
     }
@@ -938,6 +951,8 @@ double vdm_NASCardParseReal(const char* s)
         buf[n++] = c;
     }
     buf[n] = '\0';
+    if (n == 0)
+        return 0.0;
     /* from_chars does the common forms without the locale; a leading '+'
        it does not take, and a value out of range it leaves to strtod */
     const char* b = buf[0] == '+' && buf[1] != '-' && buf[1] != '+' ? buf + 1 : buf;

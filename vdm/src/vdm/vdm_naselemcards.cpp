@@ -626,7 +626,10 @@ int vdm_NASFilElementCard(vdm_NASFil* p, const char* name)
     static const char* const scalarNames[12] = {"CELAS1", "CELAS2", "CELAS3", "CELAS4",
                                                 "CMASS1", "CMASS2", "CMASS3", "CMASS4",
                                                 "CDAMP1", "CDAMP2", "CDAMP3", "CDAMP4"};
-    for (int k = 0; k < 12; k++)
+    /* only the CELAS, CMASS and CDAMP names can match: most cards skip the
+       dozen comparisons */
+    bool scalar = name[0] == 'C' && (name[1] == 'E' || name[1] == 'M' || name[1] == 'D');
+    for (int k = 0; scalar && k < 12; k++)
         if (!strcmp(name, scalarNames[k]))
         {
             scalarElem(p, name, k % 4 + 1);
