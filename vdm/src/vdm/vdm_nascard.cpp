@@ -122,24 +122,46 @@ bool physicalLine(vdm_NASCard* p, char* out, int cap, int* length = nullptr)
    line's text; a line beginning '$' keeps it */
 int expand(char* line, int cap)
 {
-    /* most lines hold no tab: they change in place, nothing moves */
+    /* most lines hold no tab: they change in place, nothing moves, and
+       the plain characters between the few that matter are passed over
+       by table */
     if (!strchr(line, '\t'))
     {
+        static const struct Special
+        {
+            unsigned char on[256];
+            Special() : on()
+            {
+                on[0] = on[(unsigned char)'\''] = on[(unsigned char)'$'] = 1;
+                for (int c = 'a'; c <= 'z'; c++)
+                    on[c] = 1;
+            }
+        } special;
         bool dollar = line[0] == '$';
         bool quoted = false;
         int i = 0;
         int limit = cap - 1 < 255 ? cap - 1 : 255;
-        for (; line[i] && i < limit; i++)
+        for (;;)
         {
+            while (i < limit && !special.on[(unsigned char)line[i]])
+                i++;
+            if (i >= limit || !line[i])
+                break;
             char c = line[i];
             if (c == '\'')
                 quoted = !quoted;
             else if (quoted)
-                continue;
-            else if (c == '$' && !(dollar && i == 0))
-                break;
-            else if (c >= 'a' && c <= 'z')
+            {
+                /* inside quotes nothing changes but the closing quote */
+            }
+            else if (c == '$')
+            {
+                if (!(dollar && i == 0))
+                    break;
+            }
+            else
                 line[i] = (char)(c - 'a' + 'A');
+            i++;
         }
         line[i] = '\0';
         return i;
