@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -218,6 +219,34 @@ TEST(NASCard, RealForms)
     // a number longer than the converted width is cut, not overflowed
     std::string lng(500, '9');
     EXPECT_TRUE(std::isfinite(vdm_NASCardParseReal(lng.c_str())));
+    // the same value as the C library's conversion of the written-out
+    // form, to the last bit, whichever way the text is read
+    struct
+    {
+        const char* nastran;
+        const char* plain;
+    } exact[] = {{"0.1", "0.1"},
+                 {"-0.3", "-0.3"},
+                 {"123.456", "123.456"},
+                 {"3.14159265358979", "3.14159265358979"},
+                 {"1.5-3", "1.5E-3"},
+                 {"7.2D+21", "7.2E+21"},
+                 {"1.+22", "1.E+22"},
+                 {"1.+23", "1.E+23"},
+                 {"4.9-324", "4.9E-324"},
+                 {"12345678901234567890", "12345678901234567890"},
+                 {"9007199254740993.", "9007199254740993."},
+                 {".000000000000000000000000123", ".000000000000000000000000123"},
+                 {"-0.", "-0."},
+                 {"2.5e3 ", "2.5e3"},
+                 {"1 .5", "1.5"},
+                 {"1.5E", "1.5"}};
+    for (auto& k : exact)
+    {
+        double want = strtod(k.plain, nullptr);
+        double got = vdm_NASCardParseReal(k.nastran);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << k.nastran << " " << got;
+    }
     // beyond the double range as the C library gives it, not 0
     EXPECT_TRUE(std::isinf(vdm_NASCardParseReal("1.+400")));
     EXPECT_EQ(vdm_NASCardParseInt("1.0"), 1);

@@ -6,6 +6,7 @@
 #include <ctype.h>
 #include <errno.h>
 #include <limits.h>
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -955,10 +956,87 @@ int vdm_NASCardParseInt(const char* s)
     return (int)v;
 }
 
+namespace vdm_nascardimpl
+{
+/* The usual field, a short decimal with an optional exponent in any of
+   the NASTRAN forms, read without copying: a mantissa of at most 2^53
+   scaled by an exact power of ten up to 1e22 rounds once, so the value
+   is the correctly rounded one strtod gives. False for anything else
+   (blanks inside, long mantissas, large exponents, stray characters). */
+bool fastReal(const char* s, double* out)
+{
+    static const double p10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    bool neg = false;
+    if (*s == '+' || *s == '-')
+        neg = *s++ == '-';
+    uint64_t m = 0;
+    int digits = 0, frac = 0;
+    bool dot = false;
+    for (;; s++)
+    {
+        if (*s >= '0' && *s <= '9')
+        {
+            if (++digits > 19)
+                return false;
+            m = m * 10 + (uint64_t)(*s - '0');
+            if (dot)
+                frac++;
+        }
+        else if (*s == '.' && !dot)
+            dot = true;
+        else
+            break;
+    }
+    if (digits == 0)
+        return false;
+    int e = 0;
+    if (*s == 'E' || *s == 'e' || *s == 'D' || *s == 'd' || *s == '+' || *s == '-')
+    {
+        if (*s != '+' && *s != '-')
+            s++;
+        bool eneg = false;
+        if (*s == '+' || *s == '-')
+            eneg = *s++ == '-';
+        int ed = 0;
+        for (; *s >= '0' && *s <= '9'; s++)
+        {
+            if (++ed > 3)
+                return false;
+            e = e * 10 + (*s - '0');
+        }
+        if (ed == 0)
+            return false;
+        if (eneg)
+            e = -e;
+    }
+    while (*s == ' ')
+        s++;
+    if (*s || m > ((uint64_t)1 << 53))
+        return false;
+    int e10 = e - frac;
+    double v = (double)m;
+    if (m == 0)
+        v = 0.0;
+    else if (e10 >= 0 && e10 <= 22)
+        v *= p10[e10];
+    else if (e10 < 0 && e10 >= -22)
+        v /= p10[-e10];
+    else
+        return false;
+    *out = neg ? -v : v;
+    return true;
+}
+} // namespace vdm_nascardimpl
+
 double vdm_NASCardParseReal(const char* s)
 {
     while (*s == ' ')
         s++;
+    double fast = 0.0;
+    if (fastReal(s, &fast))
+        return fast;
     char buf[48];
     int n = 0;
     for (int i = 0; s[i] && n < 39; i++)
