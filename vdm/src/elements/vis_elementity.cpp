@@ -90,8 +90,7 @@ void vis_ElemEntityNodes(int shape, int maxi, int maxj, int kind, int entity, in
     {
         int edges = 0;
         vis_ShapeEdgeNum(shape, 0, &edges);
-        if (shape < SYS_SHAPE_LINE || shape > SYS_SHAPE_HEXAHEDRON || entity < 1 ||
-            entity > edges)
+        if (shape < SYS_SHAPE_LINE || shape > SYS_SHAPE_HEXAHEDRON || entity < 1 || entity > edges)
             return;
         int n = 0;
         vis_ElemEdgeNodeNum(shape, maxi, maxj, 0, entity - 1, &n);
@@ -106,8 +105,7 @@ void vis_ElemEntityNodes(int shape, int maxi, int maxj, int kind, int entity, in
         return;
     int faces = 0;
     vis_ShapeFaceNum(shape, 0, &faces);
-    if (shape < SYS_SHAPE_TRIANGLE || shape > SYS_SHAPE_HEXAHEDRON || entity < 1 ||
-        entity > faces)
+    if (shape < SYS_SHAPE_TRIANGLE || shape > SYS_SHAPE_HEXAHEDRON || entity < 1 || entity > faces)
         return;
     int fs = 0, fa = 0, fb = 0;
     vis_ElemFaceTopology(shape, maxi, maxj, 0, entity - 1, &fs, &fa, &fb);
