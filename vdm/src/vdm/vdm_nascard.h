@@ -61,7 +61,8 @@ typedef struct vdm_NASCard
 vdm_NASCard* vdm_NASCardBegin(void);
 void vdm_NASCardEnd(vdm_NASCard* p);
 /* opens and pushes a file; *ierr 0, 6 (cannot open), 12 (not text) or 12
-   when the file is already open on the stack (an include cycle) */
+   when the file is already open on the stack (an include cycle), 4 when
+   its read buffer cannot be had */
 int vdm_NASCardOpen(vdm_NASCard* p, const char* path, int* ierr);
 void vdm_NASCardCloseAll(vdm_NASCard* p);
 void vdm_NASCardRewind(vdm_NASCard* p);
