@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -111,6 +112,99 @@ TEST(NASCard, LargeFieldGivesFourFieldsPerLine)
     EXPECT_EQ(cards[0].fields[5], "0");
 }
 
+TEST(NASCard, LargeFieldFreeFormGivesFourFieldsPerLine)
+{
+    // the continuation's data must land where the fixed large form puts it
+    const char* cases[] = {
+        "GRID*,1,0,1.0,2.0\n*,3.0,0\nCROD,5,1,1,2\n",
+        "GRID*,1,0,1.0,2.0,+G1\n*G1,3.0,0\nCROD,5,1,1,2\n",
+        "GRID*, 1, 0, 1.0, 2.0\n*, 3.0, 0\nCROD,5,1,1,2\n",
+    };
+    for (const char* text : cases)
+    {
+        SCOPED_TRACE(text);
+        auto cards = readCards(text);
+        ASSERT_EQ(cards.size(), 2u);
+        EXPECT_EQ(cards[0].name, "GRID");
+        ASSERT_EQ(cards[0].fields.size(), 8u);
+        EXPECT_EQ(cards[0].fields[3], "2.0");
+        EXPECT_EQ(cards[0].fields[4], "3.0");
+        EXPECT_EQ(cards[0].fields[5], "0");
+        EXPECT_EQ(cards[1].name, "CROD");
+        ASSERT_EQ(cards[1].fields.size(), 8u);
+        EXPECT_EQ(cards[1].fields[3], "2");
+    }
+}
+
+TEST(NASCard, FreeFieldItemsBeyondTheMarkerAreAnError)
+{
+    struct
+    {
+        const char* text;
+        int error;
+        int line;
+    } cases[] = {
+        {"$ c\nGRID,1,,0.,0.,0.,,,,+A,9.\n", 12, 2},
+        {"GRID*,1,,0.,0.,+A,9.\n", 12, 1},
+        {"GRID,1,,0.,0.,0.,,,,+A\n", 0, 0},
+        {"GRID,1,,0.,0.,0.,,,,+A,\n", 0, 0},
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(k.text);
+        std::string path = writeFile("beyond.bdf", k.text);
+        vdm_NASCard* c = vdm_NASCardBegin();
+        int err = -1;
+        vdm_NASCardOpen(c, path.c_str(), &err);
+        ASSERT_EQ(err, 0);
+        int seen = 0, line = 0;
+        vdm_NASCardReadImage(c);
+        while (!vdm_NASCardAtEnd(c))
+        {
+            if (c->comment)
+            {
+                vdm_NASCardReadImage(c);
+                continue;
+            }
+            vdm_NASCardClearFields(c);
+            vdm_NASCardRead(c);
+            if (!seen && c->error)
+                line = c->errorline;
+            if (!seen)
+                seen = vdm_NASCardError(c);
+        }
+        EXPECT_EQ(seen, k.error);
+        EXPECT_EQ(line, k.line);
+        EXPECT_EQ(vdm_NASCardError(c), 0); // cleared by the call
+        vdm_NASCardCloseAll(c);
+        vdm_NASCardEnd(c);
+    }
+}
+
+// The deck is read in blocks: lines that straddle a block's end, an
+// over-long comment and a NUL inside a line must read as if line by line.
+TEST(NASCard, LinesAcrossBlockEndsReadWhole)
+{
+    std::string text = "$" + std::string(70000, 'x') + "\n";
+    int n = 0;
+    while (text.size() < 150000)
+    {
+        n++;
+        text += "GRID," + std::to_string(n) + ",," + std::to_string(n) + ".5,0.,0.\n";
+    }
+    text += std::string("GRID,999999,,7.") + '\0' + "junk\n";
+    auto cards = readCards(text);
+    ASSERT_EQ(cards.size(), (size_t)n + 1);
+    for (int i = 0; i < n; i++)
+    {
+        ASSERT_EQ(cards[(size_t)i].fields[0], std::to_string(i + 1));
+        ASSERT_EQ(cards[(size_t)i].fields[2], std::to_string(i + 1) + ".5");
+    }
+    EXPECT_EQ(cards[(size_t)n].fields[0], "999999");
+    EXPECT_EQ(cards[(size_t)n].fields[2], "7.");
+    EXPECT_EQ(cards[(size_t)n].fields[3], "");
+}
+
 TEST(NASCard, RealForms)
 {
     struct
@@ -118,12 +212,43 @@ TEST(NASCard, RealForms)
         const char* text;
         double value;
     } cases[] = {{"1.5-3", 1.5e-3}, {"2.+4", 2.0e4}, {"1.0D2", 100.0}, {"-7.", -7.0},
-                 {"", 0.0},         {" 3.5 ", 3.5},  {"1.E+2", 100.0}, {"-1.25+1", -12.5}};
+                 {"", 0.0},         {" 3.5 ", 3.5},  {"1.E+2", 100.0}, {"-1.25+1", -12.5},
+                 {"+2.5", 2.5},     {".5-1", 0.05},  {"7", 7.0},       {"1.5x", 1.5}};
     for (auto& k : cases)
         EXPECT_DOUBLE_EQ(vdm_NASCardParseReal(k.text), k.value) << k.text;
     // a number longer than the converted width is cut, not overflowed
     std::string lng(500, '9');
     EXPECT_TRUE(std::isfinite(vdm_NASCardParseReal(lng.c_str())));
+    // the same value as the C library's conversion of the written-out
+    // form, to the last bit, whichever way the text is read
+    struct
+    {
+        const char* nastran;
+        const char* plain;
+    } exact[] = {{"0.1", "0.1"},
+                 {"-0.3", "-0.3"},
+                 {"123.456", "123.456"},
+                 {"3.14159265358979", "3.14159265358979"},
+                 {"1.5-3", "1.5E-3"},
+                 {"7.2D+21", "7.2E+21"},
+                 {"1.+22", "1.E+22"},
+                 {"1.+23", "1.E+23"},
+                 {"4.9-324", "4.9E-324"},
+                 {"12345678901234567890", "12345678901234567890"},
+                 {"9007199254740993.", "9007199254740993."},
+                 {".000000000000000000000000123", ".000000000000000000000000123"},
+                 {"-0.", "-0."},
+                 {"2.5e3 ", "2.5e3"},
+                 {"1 .5", "1.5"},
+                 {"1.5E", "1.5"}};
+    for (auto& k : exact)
+    {
+        double want = strtod(k.plain, nullptr);
+        double got = vdm_NASCardParseReal(k.nastran);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << k.nastran << " " << got;
+    }
+    // beyond the double range as the C library gives it, not 0
+    EXPECT_TRUE(std::isinf(vdm_NASCardParseReal("1.+400")));
     EXPECT_EQ(vdm_NASCardParseInt("1.0"), 1);
     EXPECT_EQ(vdm_NASCardParseInt("  -12abc"), -12);
     EXPECT_EQ(vdm_NASCardParseInt("99999999999999999999"), 2147483647);

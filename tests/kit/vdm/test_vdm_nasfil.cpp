@@ -3,6 +3,7 @@
 #include "vdm_library.h"
 #include "vdm_naselemtable.h"
 #include "vdm_nasfil.h"
+#include "vdm_nasfil_impl.h"
 #include "vis_connect.h"
 #include "vis_eprop.h"
 #include "vsy_dictionary.h"
@@ -190,13 +191,25 @@ TEST(NASFil, RealDecksGiveTheMeshOfTheIndependentReader)
          "CHEXA",
          2,
          {2, 3, 4, 1, 8, 5, 6, 7}},
+        // the modal run's deck: the same geometry include, other element cards
+        {"sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.bdf",
+         25,
+         {{"CBAR", 1}, {"CBEAM", 1}, {"CHEXA", 1}, {"CPENTA", 2}, {"CQUAD4", 4}, {"CROD", 2},
+          {"CTETRA", 2}, {"CTRIA3", 8}},
+         {{1, {0, 0, 0}}, {13, {0.5, 0.5, 3.0}}, {25, {1.0, 0, -3.0}}},
+         1,
+         "CHEXA",
+         2,
+         {2, 3, 4, 1, 8, 5, 6, 7}},
         // written by gmsh (no BEGIN BULK) and meshio
         {"generated/gmsh-lbracket.bdf", 90, {{"CQUAD4", 18}, {"CHEXA", 36}}, {{1, {0, 0, 0}}}, 0,
          nullptr, 0, {}},
-        {"generated/meshio-lbracket.bdf", 90, {{"CHEXA", 36}}, {}, 0, nullptr, 0, {}},
+        {"generated/meshio-lbracket.bdf", 90, {{"CHEXA", 36}}, {{1, {0, 0, 0}}}, 0, nullptr, 0,
+         {}},
         {"generated/gmsh-cylinder.bdf", 199, {{"CTRIA3", 330}, {"CTETRA", 621}},
          {{1, {1.0, 0, 3.0}}}, 0, nullptr, 0, {}},
-        {"generated/meshio-cylinder.bdf", 199, {{"CTETRA", 621}}, {}, 0, nullptr, 0, {}},
+        {"generated/meshio-cylinder.bdf", 199, {{"CTETRA", 621}}, {{1, {1.0, 0, 3.0}}}, 0, nullptr,
+         0, {}},
     };
     for (const RealDeck& d : decks)
     {
@@ -304,6 +317,20 @@ TEST(NASFil, PassesOverDecks)
         ASSERT_EQ(d.r.err, 0);
         EXPECT_EQ(d.r.count(1), 2);
     }
+}
+
+TEST(NASFil, LargeFieldFreeFormGridHasItsThirdCoordinate)
+{
+    Deck d(std::string(kBulk) + "GRID*,7,,1.0,2.0\n*,3.0\nGRID,8,,0.,0.,0.\nCROD,5,1,7,8\n");
+    ASSERT_EQ(d.r.err, 0) << d.firstText();
+    vis_Connect* c = d.r.mesh();
+    int ix = nodeIndexById(c, 7);
+    ASSERT_GT(ix, 0);
+    double x[1][3];
+    vis_ConnectCoordsdv(c, 1, &ix, x);
+    EXPECT_EQ(x[0][0], 1.0);
+    EXPECT_EQ(x[0][1], 2.0);
+    EXPECT_EQ(x[0][2], 3.0);
 }
 
 TEST(NASFil, IncludeMakesNodeAndElementSets)
@@ -445,6 +472,14 @@ TEST(NASFil, BadDecksGiveTheirErrors)
         {"self include", std::string(kBulk) + "GRID,1,,0.,0.,0.\nINCLUDE 'selfinc.bdf'\n", 12,
          "INCLUDE filename= selfinc.bdf"},
     };
+    // silently dropping the item after the marker would lose data
+    {
+        Deck d(std::string(kBulk) + "GRID,1,,0.,0.,0.,,,,+A,9.\nGRID,2,,1.,0.,0.\nCROD,5,1,1,2\n",
+               "beyond.bdf");
+        EXPECT_EQ(d.r.err, 12);
+        EXPECT_EQ(d.firstText(), "Free field data beyond the card's fields, line= 4, filename= " +
+                                     tempDir() + "beyond.bdf");
+    }
     for (const Case& k : cases)
     {
         SCOPED_TRACE(k.what);
@@ -556,6 +591,18 @@ TEST(NASFil, CardsToTopology)
          {{2, 6}, {25, 1}, {14, 1}}},
         {"CQUADX8 missing a midside", "CQUADX8,1,6,1,2,3,4,5,6,+\n+,,8\n", 1,
          SYS_SHAPE_QUADRILATERAL, 3, 1 << 18, {1, 2, 3, 4, 5, 6, 8}, {{25, 3}}},
+        // the card lists corners, midsides, centre; the kit a 3 x 3 lattice
+        {"CQUAD nine grids", "CQUAD,1,6,1,2,3,4,5,6,+\n+,7,8,9\n", 1, SYS_SHAPE_QUADRILATERAL, 3,
+         3, {1, 5, 2, 8, 9, 6, 4, 7, 3}, {{2, 6}, {25, 1}}},
+        {"CQUADX nine grids", "CQUADX,1,6,1,2,3,4,5,6,+\n+,7,8,9\n", 1, SYS_SHAPE_QUADRILATERAL,
+         3, 3, {1, 5, 2, 8, 9, 6, 4, 7, 3}, {{25, 3}}},
+        // without the centre the lattice order must not reach for a ninth grid
+        {"CQUAD without centre", "CQUAD,1,6,1,2,3,4,5,6,+\n+,7,8\n", 1, SYS_SHAPE_QUADRILATERAL,
+         3, 0, {1, 2, 3, 4, 5, 6, 7, 8}, {}},
+        {"CQUAD with a blank midside", "CQUAD,1,6,1,2,3,4,5,,+\n+,7,8,9\n", 1,
+         SYS_SHAPE_QUADRILATERAL, 2, 0, {1, 2, 3, 4}, {}},
+        {"CQUAD corners only", "CQUAD,1,6,1,2,3,4\n", 1, SYS_SHAPE_QUADRILATERAL, 2, 0,
+         {1, 2, 3, 4}, {}},
         {"PLOTTET", "PLOTTET,1,1,2,3,4\n", 1, SYS_SHAPE_TETRAHEDRON, 2, 0, {1, 2, 3, 4}, {{0, 12}}},
         {"PLOTEL", "PLOTEL,1,5,6\n", 1, SYS_SHAPE_LINE, 2, 0, {5, 6}, {{0, 12}}},
     };
@@ -579,6 +626,86 @@ TEST(NASFil, CardsToTopology)
         for (const auto& kv : k.assoc)
             EXPECT_EQ(elemAssoc(c, kv.first, e), kv.second) << "association " << kv.first;
     }
+}
+
+TEST(NASFil, BoundaryElementOnASideOfAnother)
+{
+    struct Case
+    {
+        const char* what;
+        const char* cards;
+        int shape, maxi, maxj, maxk;
+        std::vector<int> nodes; // empty: no boundary element
+    } cases[] = {
+        {"shell face", "CQUAD4,1,3,1,2,3,4\nCHBDYE,50,1,1\n", SYS_SHAPE_HEXAHEDRON, 2, 0, 2,
+         {1, 2, 3, 4, 1, 2, 3, 4}},
+        {"shell edge", "CQUAD4,1,3,1,2,3,4\nCHBDYE,50,1,3\n", SYS_SHAPE_QUADRILATERAL, 2, 2, 0,
+         {2, 3, 2, 3}},
+        // the middle grid stays in the middle of each row
+        {"quadratic shell edge", "CQUAD8,1,3,1,2,3,4,5,6,+\n+,7,8\nCHBDYE,50,1,2\n",
+         SYS_SHAPE_QUADRILATERAL, 3, 2, 0, {1, 5, 2, 1, 5, 2}},
+        {"plane element edge", "CPLSTN4,1,6,1,2,3,4\nCHBDYE,50,1,2\n", SYS_SHAPE_QUADRILATERAL,
+         2, 2, 0, {2, 3, 2, 3}},
+        {"hexahedron side 2", "CHEXA,1,1,1,2,3,4,5,6\n,7,8\nCHBDYE,50,1,2\n",
+         SYS_SHAPE_HEXAHEDRON, 2, 0, 2, {1, 2, 6, 5, 1, 2, 6, 5}},
+        {"hexahedron side 6", "CHEXA,1,1,1,2,3,4,5,6\n,7,8\nCHBDYE,50,1,6\n",
+         SYS_SHAPE_HEXAHEDRON, 2, 0, 2, {5, 6, 7, 8, 5, 6, 7, 8}},
+        {"tetrahedron side 3", "CTETRA,1,1,1,2,3,4\nCHBDYE,50,1,3\n", SYS_SHAPE_PENTAHEDRON, 2,
+         0, 2, {2, 3, 4, 2, 3, 4}},
+        {"line", "CROD,1,4,1,2\nCHBDYE,50,1,1\n", SYS_SHAPE_QUADRILATERAL, 2, 2, 0,
+         {1, 2, 1, 2}},
+        {"no such element", "CROD,1,4,1,2\nCHBDYE,50,9,1\n", 0, 0, 0, 0, {}},
+        {"no such side", "CHEXA,1,1,1,2,3,4,5,6\n,7,8\nCHBDYE,50,1,7\n", 0, 0, 0, 0, {}},
+    };
+    std::string grids;
+    for (int i = 1; i <= 8; i++)
+        grids += "GRID," + std::to_string(i) + ",,0.,0.,0.\n";
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        Deck d(std::string(kBulk) + grids + k.cards);
+        ASSERT_EQ(d.r.err, 0) << d.firstText();
+        vis_Connect* c = d.r.mesh();
+        int e = elemIndexById(c, 50);
+        if (k.nodes.empty())
+        {
+            EXPECT_EQ(e, 0);
+            EXPECT_EQ(d.r.count(4), 1);
+            continue;
+        }
+        ASSERT_GT(e, 0);
+        int shape = -1, maxi = -1, maxj = -1, maxk = -1;
+        vis_ConnectTopology(c, e, &shape, &maxi, &maxj, &maxk);
+        EXPECT_EQ(shape, k.shape);
+        EXPECT_EQ(maxi, k.maxi);
+        EXPECT_EQ(maxj, k.maxj);
+        EXPECT_EQ(maxk, k.maxk);
+        EXPECT_EQ(elemNodeIds(c, e), k.nodes);
+        EXPECT_EQ(elemAssoc(c, 0, e), 14);
+        EXPECT_EQ(vdm_NASElemTable[elemAssoc(c, 8, e)].card, std::string("CHBDYE"));
+    }
+}
+
+// The readers of result files ask a mesh for the side, one-sided.
+TEST(NASFil, SideOfAMeshElementOneSided)
+{
+    Deck d(std::string(kBulk) + "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\n"
+                                "GRID,4,,0.,1.,0.\nCQUAD4,7,3,1,2,3,4\n");
+    ASSERT_EQ(d.r.err, 0) << d.firstText();
+    vis_Connect* c = d.r.mesh();
+    int shape = -1, maxi = -1, maxj = -1, maxk = -1, nodes[64];
+    int n = vdm_NASFilElemTopology(c, 0, 7, 1, &shape, &maxi, &maxj, &maxk, nodes);
+    ASSERT_EQ(n, 4);
+    EXPECT_EQ(shape, SYS_SHAPE_QUADRILATERAL);
+    EXPECT_EQ(maxk, 0);
+    n = vdm_NASFilElemTopology(c, 0, 7, 3, &shape, &maxi, &maxj, &maxk, nodes);
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(shape, SYS_SHAPE_LINE);
+    EXPECT_EQ(maxi, 2);
+    EXPECT_EQ(nodeId(c, nodes[0]), 2);
+    EXPECT_EQ(nodeId(c, nodes[1]), 3);
+    EXPECT_EQ(vdm_NASFilElemTopology(c, 0, 8, 1, &shape, &maxi, &maxj, &maxk, nodes), 0);
+    EXPECT_EQ(vdm_NASFilElemTopology(c, 0, 7, 6, &shape, &maxi, &maxj, &maxk, nodes), 0);
 }
 
 TEST(NASFil, ThreeConm2SharingIds)

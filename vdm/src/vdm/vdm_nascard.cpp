@@ -6,8 +6,12 @@
 #include <ctype.h>
 #include <errno.h>
 #include <limits.h>
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include <charconv>
+#include <system_error>
 
 namespace vdm_nascardimpl
 {
@@ -35,6 +39,24 @@ bool isBlankText(const char* s)
     return true;
 }
 
+/* the next block of a file; false at its end */
+bool refill(vdm_NASCardFile* e)
+{
+    e->pos = 0;
+    e->len = e->block ? fread(e->block, 1, VDM_NASCARD_BLOCK, e->file) : 0;
+    return e->len > 0;
+}
+
+void closeEntry(vdm_NASCardFile* e)
+{
+    if (e->file)
+        fclose(e->file);
+    e->file = NULL;
+    vut_freeMem(e->block);
+    e->block = NULL;
+    e->pos = e->len = 0;
+}
+
 /* one physical line of up to 254 characters; the rest of a longer line is
    passed over. False at the end of the main deck. */
 bool physicalLine(vdm_NASCard* p, char* out, int cap, int* length = nullptr)
@@ -47,32 +69,46 @@ bool physicalLine(vdm_NASCard* p, char* out, int cap, int* length = nullptr)
             return false;
         }
         vdm_NASCardFile* e = &p->stack[p->depth - 1];
-        int c = getc_unlocked(e->file);
-        if (c == EOF)
+        if (e->pos >= e->len && !refill(e))
         {
             if (p->depth == 1)
             {
                 p->end = 1;
                 return false;
             }
-            fclose(e->file);
-            e->file = NULL;
+            closeEntry(e);
             p->depth--;
             continue;
         }
         int n = 0;
         /* a NUL byte ends the line's text, as it would end a C string */
         int room = cap - 1 < 254 ? cap - 1 : 254;
-        while (c != EOF && c != '\n')
+        for (;;)
         {
-            if (n < room)
+            const char* s = e->block + e->pos;
+            size_t avail = e->len - e->pos;
+            const char* nl = (const char*)memchr(s, '\n', avail);
+            size_t take = nl ? (size_t)(nl - s) : avail;
+            size_t copy = take < (size_t)(room - n) ? take : (size_t)(room - n);
+            if (copy > 0)
             {
-                if (c == 0)
-                    room = n;
-                else
-                    out[n++] = (char)c;
+                const char* nul = (const char*)memchr(s, 0, copy);
+                if (nul)
+                {
+                    copy = (size_t)(nul - s);
+                    room = n + (int)copy;
+                }
+                memcpy(out + n, s, copy);
+                n += (int)copy;
             }
-            c = getc_unlocked(e->file);
+            e->pos += take;
+            if (nl)
+            {
+                e->pos++;
+                break;
+            }
+            if (!refill(e))
+                break;
         }
         out[n] = '\0';
         if (length)
@@ -87,6 +123,50 @@ bool physicalLine(vdm_NASCard* p, char* out, int cap, int* length = nullptr)
    line's text; a line beginning '$' keeps it */
 int expand(char* line, int cap)
 {
+    /* most lines hold no tab: they change in place, nothing moves, and
+       the plain characters between the few that matter are passed over
+       by table */
+    if (!strchr(line, '\t'))
+    {
+        static const struct Special
+        {
+            unsigned char on[256];
+            Special() : on()
+            {
+                on[0] = on[(unsigned char)'\''] = on[(unsigned char)'$'] = 1;
+                for (int c = 'a'; c <= 'z'; c++)
+                    on[c] = 1;
+            }
+        } special;
+        bool dollar = line[0] == '$';
+        bool quoted = false;
+        int i = 0;
+        int limit = cap - 1 < 255 ? cap - 1 : 255;
+        for (;;)
+        {
+            while (i < limit && !special.on[(unsigned char)line[i]])
+                i++;
+            if (i >= limit || !line[i])
+                break;
+            char c = line[i];
+            if (c == '\'')
+                quoted = !quoted;
+            else if (quoted)
+            {
+                /* inside quotes nothing changes but the closing quote */
+            }
+            else if (c == '$')
+            {
+                if (!(dollar && i == 0))
+                    break;
+            }
+            else
+                line[i] = (char)(c - 'a' + 'A');
+            i++;
+        }
+        line[i] = '\0';
+        return i;
+    }
     char out[256];
     int n = 0;
     bool dollar = line[0] == '$';
@@ -278,15 +358,27 @@ void splitFree(vdm_NASCard* p)
     int count = 0;
     int start = p->numfields;
     int prevcount = p->numitems;
+    /* a large field line (name with '*') holds 4 data fields like its
+       fixed form, so its continuations land where the fixed form's do */
+    int perline = p->width == 16 ? 4 : 8;
+    int last = 1 + perline;
     char prev[10][VDM_NASCARD_ITEMLEN];
     memcpy(prev, p->prev, sizeof prev);
-    for (int pp = 2; pp <= 10;)
+    for (int pp = 2; pp <= last + 1;)
     {
         if (!nextItem(&pos, item, sizeof item))
             break;
-        if (pp == 10)
+        if (pp == last + 1)
         {
             copyText(p->marker, item, sizeof p->marker);
+            /* data after the marker would be lost without a word */
+            if (nextItem(&pos, item, sizeof item) && !p->error)
+            {
+                p->error = 12;
+                p->errorline = p->imageline;
+                copyText(p->errorfile, p->depth > 0 ? p->stack[p->depth - 1].key : "",
+                         sizeof p->errorfile);
+            }
             break;
         }
         char num[VDM_NASCARD_ITEMLEN];
@@ -295,7 +387,7 @@ void splitFree(vdm_NASCard* p)
         count++;
         if (kind == 4)
         {
-            for (int q = pp; q < 2 + prevcount && q <= 9; q++)
+            for (int q = pp; q < 2 + prevcount && q <= last; q++)
             {
                 addField(p, prev[q]);
                 copyText(p->prev[q], prev[q], VDM_NASCARD_ITEMLEN);
@@ -327,7 +419,7 @@ void splitFree(vdm_NASCard* p)
         pp++;
     }
     p->numitems = count;
-    while ((p->numfields - start) % 8 != 0 || p->numfields == start)
+    while (p->numfields - start < perline)
     {
         int before = p->numfields;
         addField(p, "");
@@ -357,24 +449,31 @@ void fixedMarker(vdm_NASCard* p)
     memcpy(p->marker, m, sizeof m);
 }
 
+static_assert(VDM_NASCARD_ITEMLEN > 16 && VDM_NASCARD_FIELDLEN > 16,
+              "a fixed field of 16 and its end fit every table");
+
 void splitFixed(vdm_NASCard* p)
 {
-    char img[81];
-    memset(img, ' ', 80);
-    img[80] = '\0';
-    size_t n = strlen(p->line);
+    /* blanks beyond column 80 let every field be copied as 16 bytes at
+       once and cut after */
+    char img[96];
+    memset(img, ' ', sizeof img);
+    size_t n = p->length > 0 ? (size_t)p->length : 0;
     memcpy(img, p->line, n > 80 ? 80 : n);
-    /* a '$' outside quotes ends the image */
-    bool quoted = false;
+    /* a '$' outside quotes ends the image; most images hold none */
     int cut = 80;
-    for (int i = 0; i < 80; i++)
+    if (memchr(img + 1, '$', 79))
     {
-        if (img[i] == '\'')
-            quoted = !quoted;
-        else if (img[i] == '$' && !quoted && i > 0)
+        bool quoted = false;
+        for (int i = 0; i < 80; i++)
         {
-            cut = i;
-            break;
+            if (img[i] == '\'')
+                quoted = !quoted;
+            else if (img[i] == '$' && !quoted && i > 0)
+            {
+                cut = i;
+                break;
+            }
         }
     }
     int w = p->width;
@@ -390,11 +489,17 @@ void splitFixed(vdm_NASCard* p)
         while (len > 0 && (f[len - 1] == ' ' || f[len - 1] == '\r' || f[len - 1] == '\n' ||
                            f[len - 1] == '\t'))
             len--;
-        addFieldLen(p, f, (size_t)len);
+        if (!growFields(p))
+            break;
+        char* dst = p->fields[p->numfields++];
+        memcpy(dst, f, 16);
+        dst[len] = '\0';
         if (pos <= 9)
         {
-            copyShort(p->prev[pos], f, (size_t)len);
-            copyShort(p->raw[pos], f, (size_t)len);
+            memcpy(p->prev[pos], f, 16);
+            p->prev[pos][len] = '\0';
+            memcpy(p->raw[pos], f, 16);
+            p->raw[pos][len] = '\0';
         }
         count++;
     }
@@ -477,8 +582,17 @@ int vdm_NASCardOpen(vdm_NASCard* p, const char* path, int* ierr)
         return p->depth;
     }
     rewind(f);
+    char* block = (char*)vut_mallocMem(VDM_NASCARD_BLOCK);
+    if (!block)
+    {
+        fclose(f);
+        *ierr = 4;
+        return p->depth;
+    }
     vdm_NASCardFile* e = &p->stack[p->depth];
     e->file = f;
+    e->block = block;
+    e->pos = e->len = 0;
     e->lines = 0;
     e->depth = p->depth + 1;
     copyText(e->key, key, sizeof e->key);
@@ -490,8 +604,7 @@ int vdm_NASCardOpen(vdm_NASCard* p, const char* path, int* ierr)
 void vdm_NASCardCloseAll(vdm_NASCard* p)
 {
     for (int i = 0; i < p->depth; i++)
-        if (p->stack[i].file)
-            fclose(p->stack[i].file);
+        closeEntry(&p->stack[i]);
     p->depth = 0;
 }
 
@@ -499,18 +612,19 @@ void vdm_NASCardRewind(vdm_NASCard* p)
 {
     while (p->depth > 1)
     {
-        fclose(p->stack[p->depth - 1].file);
-        p->stack[p->depth - 1].file = NULL;
+        closeEntry(&p->stack[p->depth - 1]);
         p->depth--;
     }
     if (p->depth == 1)
     {
         rewind(p->stack[0].file);
+        p->stack[0].pos = p->stack[0].len = 0;
         p->stack[0].lines = 0;
     }
     p->end = 0;
     p->replactive = 0;
     p->replleft = 0;
+    p->error = 0;
 }
 
 int vdm_NASCardDepth(vdm_NASCard* p)
@@ -842,10 +956,87 @@ int vdm_NASCardParseInt(const char* s)
     return (int)v;
 }
 
+namespace vdm_nascardimpl
+{
+/* The usual field, a short decimal with an optional exponent in any of
+   the NASTRAN forms, read without copying: a mantissa of at most 2^53
+   scaled by an exact power of ten up to 1e22 rounds once, so the value
+   is the correctly rounded one strtod gives. False for anything else
+   (blanks inside, long mantissas, large exponents, stray characters). */
+bool fastReal(const char* s, double* out)
+{
+    static const double p10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    bool neg = false;
+    if (*s == '+' || *s == '-')
+        neg = *s++ == '-';
+    uint64_t m = 0;
+    int digits = 0, frac = 0;
+    bool dot = false;
+    for (;; s++)
+    {
+        if (*s >= '0' && *s <= '9')
+        {
+            if (++digits > 19)
+                return false;
+            m = m * 10 + (uint64_t)(*s - '0');
+            if (dot)
+                frac++;
+        }
+        else if (*s == '.' && !dot)
+            dot = true;
+        else
+            break;
+    }
+    if (digits == 0)
+        return false;
+    int e = 0;
+    if (*s == 'E' || *s == 'e' || *s == 'D' || *s == 'd' || *s == '+' || *s == '-')
+    {
+        if (*s != '+' && *s != '-')
+            s++;
+        bool eneg = false;
+        if (*s == '+' || *s == '-')
+            eneg = *s++ == '-';
+        int ed = 0;
+        for (; *s >= '0' && *s <= '9'; s++)
+        {
+            if (++ed > 3)
+                return false;
+            e = e * 10 + (*s - '0');
+        }
+        if (ed == 0)
+            return false;
+        if (eneg)
+            e = -e;
+    }
+    while (*s == ' ')
+        s++;
+    if (*s || m > ((uint64_t)1 << 53))
+        return false;
+    int e10 = e - frac;
+    double v = (double)m;
+    if (m == 0)
+        v = 0.0;
+    else if (e10 >= 0 && e10 <= 22)
+        v *= p10[e10];
+    else if (e10 < 0 && e10 >= -22)
+        v /= p10[-e10];
+    else
+        return false;
+    *out = neg ? -v : v;
+    return true;
+}
+} // namespace vdm_nascardimpl
+
 double vdm_NASCardParseReal(const char* s)
 {
     while (*s == ' ')
         s++;
+    double fast = 0.0;
+    if (fastReal(s, &fast))
+        return fast;
     char buf[48];
     int n = 0;
     for (int i = 0; s[i] && n < 39; i++)
@@ -860,6 +1051,15 @@ double vdm_NASCardParseReal(const char* s)
         buf[n++] = c;
     }
     buf[n] = '\0';
+    if (n == 0)
+        return 0.0;
+    /* from_chars does the common forms without the locale; a leading '+'
+       it does not take, and a value out of range it leaves to strtod */
+    const char* b = buf[0] == '+' && buf[1] != '-' && buf[1] != '+' ? buf + 1 : buf;
+    double v = 0.0;
+    std::from_chars_result r = std::from_chars(b, buf + n, v);
+    if (r.ec == std::errc())
+        return v;
     return strtod(buf, NULL);
 }
 
@@ -1024,8 +1224,9 @@ void vdm_NASCardGetInteger(vdm_NASCard* p, int kind, int* out)
 
 int vdm_NASCardError(vdm_NASCard* p)
 {
-    (void)p;
-    return 0;
+    int e = p->error;
+    p->error = 0;
+    return e;
 }
 
 const char* vdm_NASCardNamePtr(vdm_NASCard* p)

@@ -15,9 +15,13 @@
 #define VDM_NASCARD_MAXFILES 64
 #define VDM_NASCARD_MAXREPL 100000
 
+#define VDM_NASCARD_BLOCK 65536
+
 typedef struct vdm_NASCardFile
 {
     FILE* file;
+    char* block; /* the file is read a block at a time */
+    size_t pos, len;
     int lines;
     int depth;
     char key[1100]; /* the path the file was opened by, resolved when possible */
@@ -49,12 +53,16 @@ typedef struct vdm_NASCard
     int width;
     int end;
     int nosplit; /* a fixed-field card is read for its extent only, no fields */
+    int error;     /* 12 when a free-field line holds items beyond its fields */
+    int errorline; /* the line of that image in errorfile */
+    char errorfile[1100];
 } vdm_NASCard;
 
 vdm_NASCard* vdm_NASCardBegin(void);
 void vdm_NASCardEnd(vdm_NASCard* p);
 /* opens and pushes a file; *ierr 0, 6 (cannot open), 12 (not text) or 12
-   when the file is already open on the stack (an include cycle) */
+   when the file is already open on the stack (an include cycle), 4 when
+   its read buffer cannot be had */
 int vdm_NASCardOpen(vdm_NASCard* p, const char* path, int* ierr);
 void vdm_NASCardCloseAll(vdm_NASCard* p);
 void vdm_NASCardRewind(vdm_NASCard* p);
@@ -86,6 +94,8 @@ void vdm_NASCardGetName(vdm_NASCard* p, char* text);
 void vdm_NASCardGetCardImage(vdm_NASCard* p, char* text);
 void vdm_NASCardGetPrevName(vdm_NASCard* p, char* text);
 void vdm_NASCardGetInteger(vdm_NASCard* p, int kind, int* out);
+/* the reader's own error word, cleared by the call: 12 when a free-field
+   line held items beyond its last field (errorline, errorfile tell where) */
 int vdm_NASCardError(vdm_NASCard* p);
 const char* vdm_NASCardNamePtr(vdm_NASCard* p);
 

@@ -414,6 +414,39 @@ void axisym(vdm_NASFil* p, const char* card)
         p->contentbits |= 4 | 8;
     vdm_NASFilLastElemAssoc(p, 25, r.twod);
 }
+/* CQUAD, CQUADX: nine grids in the solver's order (corners, midsides,
+   centre); all nine make the full quadratic lattice, the first eight the
+   quadratic quadrilateral without centre, anything less its corners */
+void storeCQUAD(vdm_NASFil* p, const char* card)
+{
+    vdm_NASCard* c = p->card;
+    int row = rowOf(card);
+    if (row < 0)
+        return;
+    int g[9] = {0};
+    grids(c, 2, 9, g);
+    int present = 0;
+    while (present < 9 && g[present] != 0)
+        present++;
+    int maxi = 2, maxj = 0, n = 4;
+    if (present == 9)
+    {
+        maxi = 3;
+        maxj = 3;
+        n = 9;
+    }
+    else if (present >= 8 && g[8] == 0)
+    {
+        maxi = 3;
+        n = 8;
+    }
+    vdm_NASFilAddElement(p, row, vdm_NASCardInt(c, 0), 0, vdm_NASCardInt(c, 1),
+                         SYS_SHAPE_QUADRILATERAL, maxi, maxj, 0, g, n);
+    p->dimension = 2;
+    p->featwod = vdm_NASElemTable[row].twod;
+    vdm_NASFilLastElemAssoc(p, 25, vdm_NASElemTable[row].twod);
+}
+
 /* CHBDYG: a boundary surface on its grids, by its type, stored two-sided */
 void chbdyg(vdm_NASFil* p)
 {
@@ -593,7 +626,10 @@ int vdm_NASFilElementCard(vdm_NASFil* p, const char* name)
     static const char* const scalarNames[12] = {"CELAS1", "CELAS2", "CELAS3", "CELAS4",
                                                 "CMASS1", "CMASS2", "CMASS3", "CMASS4",
                                                 "CDAMP1", "CDAMP2", "CDAMP3", "CDAMP4"};
-    for (int k = 0; k < 12; k++)
+    /* only the CELAS, CMASS and CDAMP names can match: most cards skip the
+       dozen comparisons */
+    bool scalar = name[0] == 'C' && (name[1] == 'E' || name[1] == 'M' || name[1] == 'D');
+    for (int k = 0; scalar && k < 12; k++)
         if (!strcmp(name, scalarNames[k]))
         {
             scalarElem(p, name, k % 4 + 1);
@@ -717,6 +753,8 @@ int vdm_NASFilElementCard(vdm_NASFil* p, const char* name)
              (!strncmp(name, "CPLST", 5) && (name[5] == 'N' || name[5] == 'S') &&
               name[6] && strchr("3468", name[6]) && !name[7]))
         axisym(p, name);
+    else if (!strcmp(name, "CQUAD") || !strcmp(name, "CQUADX"))
+        storeCQUAD(p, name);
     else if (!strcmp(name, "CHBDYG"))
         chbdyg(p);
     else if (!strcmp(name, "CHBDYP"))

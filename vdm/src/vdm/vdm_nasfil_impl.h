@@ -63,6 +63,18 @@ int vdm_NASFilRigidTopology(int twosided, int code, int n, const int* grids, int
                             int* maxi, int* maxj, int* maxk, int* nodes);
 int vdm_NASFilLineTopology(int twosided, int code, int n, const int* grids, int gmid, int* shape,
                            int* maxi, int* maxj, int* nodes);
+/* the surface of side `side` (the solver's number) of an element of
+   feature type featype with its node list: shape, orders and nodes, two-
+   sided one dimension up with the nodes twice (not for an element lacking
+   midside nodes). nodes holds 54; the node count is returned, 0 when the
+   side names nothing */
+int vdm_NASFilSideTopology(int featype, int shape, int maxi, int maxj, const int* elemnodes,
+                           int nelemnode, int twosided, int side, int* oshape, int* omaxi,
+                           int* omaxj, int* omaxk, int* nodes);
+/* the same for element id eid of a mesh, with its node indices */
+struct vis_Connect;
+int vdm_NASFilElemTopology(vis_Connect* c, int twosided, int eid, int side, int* shape, int* maxi,
+                           int* maxj, int* maxk, int* nodes);
 /* the element card handlers of the first pass; false when the card is
    not an element card */
 int vdm_NASFilElementCard(vdm_NASFil* p, const char* name);

@@ -18,6 +18,7 @@
 #include "vut_err.h"
 
 #include <stdint.h>
+#include <sys/stat.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -55,6 +56,22 @@ public:
             if (sl.id == id)
                 return sl.pos;
         }
+    }
+    /* room for n ids without growing on the way */
+    void reserve(size_t n)
+    {
+        size_t want = 1024;
+        while (want < 2 * n)
+            want *= 2;
+        if (want <= slots.size())
+            return;
+        std::vector<Slot> old;
+        old.swap(slots);
+        slots.assign(want, Slot());
+        used = 0;
+        for (const Slot& sl : old)
+            if (sl.pos >= 0)
+                insert(sl.id, sl.pos);
     }
     /* false when the id is there already */
     bool insert(int id, int pos)
@@ -155,6 +172,8 @@ struct vdm_NASFilStage
         std::vector<int> patchA, patchB;
     };
     std::vector<Weld> welds;
+    /* CHBDYE cards: element id, the element it lies on, the side */
+    std::vector<std::array<int, 3>> sides;
     /* coordinate systems by id; the systems find the ones they refer to
        through this table */
     vsy_HashTable* csys = vsy_HashTableBegin();
@@ -197,6 +216,7 @@ void vdm_NASFilStageClear(vdm_NASFilStage* s)
     s->thickness.clear();
     s->matorient.clear();
     s->welds.clear();
+    s->sides.clear();
     s->clearCsys();
 }
 
@@ -352,6 +372,21 @@ void compactMidside(int shape, int* maxi, int* maxj, int maxk, int* nodes, int* 
     }
     *nnode = n;
 }
+
+/* a file order applies to a list of n grids only when it takes every grid
+   from among those n: a nine-grid order on eight grids would read past
+   them */
+bool orderFits(vdm_ConnOrder* order, int n, int shape, int variant)
+{
+    if (n <= 0 || n > VDM_CONNORDER_MAXNODE)
+        return false;
+    int from[VDM_CONNORDER_MAXNODE];
+    vdm_ConnOrderGet(order, n, shape, variant, from);
+    for (int i = 0; i < n; i++)
+        if (from[i] < 0 || from[i] >= n)
+            return false;
+    return true;
+}
 } // namespace vdm_nasfilreadimpl
 
 using namespace vdm_nasfilreadimpl;
@@ -374,17 +409,6 @@ void vdm_NASFilAddElement(vdm_NASFil* p, int row, int eid, int mid, int pid, int
     /* a point element holds maxi grids: one, or those of a rigid element */
     if (shape == SYS_SHAPE_POINT && nnode > maxi)
         nnode = maxi > 0 ? maxi : 1;
-    if (r.feature == 1 && maxi == 3 && maxj == 3 && nnode > 4 && ids[4] == 0)
-    {
-        /* a nine-node quadrilateral without its centre, in corner order */
-        static const int order[8] = {1, 3, 9, 7, 2, 6, 8, 4};
-        int old[9];
-        memcpy(old, ids, sizeof old);
-        for (int k = 0; k < 8; k++)
-            ids[k] = old[order[k] - 1];
-        maxj = 0;
-        nnode = 8;
-    }
     /* the grids in the kit's node order first, so that the midside flags
        name the kit's edges */
     if (!s->order)
@@ -393,9 +417,11 @@ void vdm_NASFilAddElement(vdm_NASFil* p, int row, int eid, int mid, int pid, int
         if (s->order)
             vdm_ConnOrderDef(s->order, VDM_NASFIL_TYPE);
     }
-    if (s->order && r.ordervariant && maxj == 0 && shape <= SYS_SHAPE_HEXAHEDRON)
+    if (s->order && r.ordervariant && shape > SYS_SHAPE_POINT && shape <= SYS_SHAPE_HEXAHEDRON &&
+        orderFits(s->order, nnode, shape, r.ordervariant))
         vdm_ConnOrderApplyInPlace(s->order, nnode, shape, r.ordervariant, ids);
-    if ((r.feature == 1 || r.feature == 2) && maxi == 3 && shape >= SYS_SHAPE_TRIANGLE)
+    if ((r.feature == 1 || r.feature == 2) && maxi == 3 && (maxj & 0xffff) == 0 &&
+        shape >= SYS_SHAPE_TRIANGLE)
         compactMidside(shape, &maxi, &maxj, maxk, ids, &nnode);
     vdm_NASFilStage::Elem e;
     e.row = row;
@@ -686,6 +712,37 @@ int packTopology(int shape, int maxi)
     return (int)(((unsigned)shape << 28) + ((unsigned)maxi << 16));
 }
 
+/* CHBDYE elements, after the others in card order: the surface of a side
+   of an element the deck has, two-sided; a side of no element, or one the
+   element does not have, makes nothing */
+void sideElements(vdm_NASFil* p)
+{
+    vdm_NASFilStage* s = p->stage;
+    if (s->sides.empty())
+        return;
+    std::unordered_map<int, size_t> byId;
+    for (size_t i = s->elems.size(); i-- > 0;)
+        byId[s->elems[i].eid] = i;
+    int row = vdm_NASElemTableFind("CHBDYE");
+    std::vector<int> nodes;
+    for (const auto& b : s->sides)
+    {
+        auto it = byId.find(b[1]);
+        if (it == byId.end())
+            continue;
+        const vdm_NASFilStage::Elem& e = s->elems[it->second];
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+        nodes.assign(64, 0);
+        int n = vdm_NASFilSideTopology(vdm_NASElemTable[e.row].feature, e.shape, e.maxi, e.maxj,
+                                       s->conn.data() + e.first, e.nnode, 1, b[2], &shape, &maxi,
+                                       &maxj, &maxk, nodes.data());
+        if (n <= 0)
+            continue;
+        /* the element list may move as this one is added */
+        vdm_NASFilAddElement(p, row, b[0], 0, 0, shape, maxi, maxj, maxk, nodes.data(), n);
+    }
+}
+
 /* the weld elements, after the other elements in card order; false when
    a weld names an element the deck does not have */
 bool weldElements(vdm_NASFil* p)
@@ -830,7 +887,11 @@ bool firstPassCard(vdm_NASFil* p, const char* name)
     else if (!strcmp(name, "CWELD"))
         weldCard(p);
     else if (!strcmp(name, "CHBDYE"))
+    {
         p->numchbdye++;
+        p->stage->sides.push_back(
+            {vdm_NASCardInt(c, 0), vdm_NASCardInt(c, 1), vdm_NASCardInt(c, 2)});
+    }
     else
         return vdm_NASFilElementCard(p, name) != 0;
     return true;
@@ -1095,10 +1156,10 @@ bool firstPassKnows(const char* name)
         "CQUAD8", "CTRIA3", "CTRIAR", "CTRIA6", "CSHEAR", "BAROR",  "BEAMOR", "CBAR",
         "CBEAM",  "CROD",   "CTUBE",  "CVISC",  "CONROD", "CONM1",  "CONM2",  "CBUSH",
         "CBUSH1D", "CGAP",  "CBEND",  "CFAST",  "RBE1",   "RBE2",   "RBE3",   "RBAR",
-        "RROD",   "RJOINT", "PLOTEL", "CQUADX4", "CQUADX8", "CTRAX3", "CTRAX6", "CTRIAX",
+        "RROD",   "RJOINT", "PLOTEL", "CQUAD", "CQUADX", "CQUADX4", "CQUADX8", "CTRAX3", "CTRAX6", "CTRIAX",
         "CTRIAX6", "CPLSTN3", "CPLSTN4", "CPLSTN6", "CPLSTN8", "CPLSTS3", "CPLSTS4", "CPLSTS6",
         "CPLSTS8", "PLOTEL3", "PLOTEL4", "PLOTEL6", "PLOTEL8", "PLOTHEX", "PLOTTET", "PLOTPEN",
-        "PLOTPYR", "CHBDYG", "CHBDYP", "CWELD"};
+        "PLOTPYR", "CHBDYE", "CHBDYG", "CHBDYP", "CWELD"};
     /* sorted once, then searched by halves: every card of a large deck
        asks */
     static const std::vector<const char*> sorted = [] {
@@ -1118,6 +1179,25 @@ void unrecognized(vdm_NASFil* p, const char* name)
     u.image = p->card->saved;
     u.name = name;
     p->stage->unrec.push_back(std::move(u));
+}
+
+/* a deck's size bounds its cards: room for the grid ids up front saves
+   rehashing the table again and again on a large deck. The guess is
+   capped. */
+void reserveForDeck(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    if (c->depth < 1 || !c->stack[0].file)
+        return;
+    struct stat st;
+    if (fstat(fileno(c->stack[0].file), &st) != 0 || st.st_size <= 0)
+        return;
+    /* a small field card line is rarely under 24 bytes; about half the
+       cards of a deck are grids */
+    size_t cards = (size_t)st.st_size / 24;
+    if (cards > ((size_t)1 << 24))
+        cards = (size_t)1 << 24;
+    p->stage->nodeIndex.reserve(cards / 2);
 }
 
 /* one pass over the deck; false on an interrupt */
@@ -1192,6 +1272,13 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly)
             c->nosplit = pass == 2 && known;
             vdm_NASCardRead(c);
             c->nosplit = 0;
+            if (vdm_NASCardError(c))
+            {
+                vdm_NASFilFail(p, "vdm_NASFil_ReadBULKDATA", SYS_ERROR_FORMAT,
+                               "Free field data beyond the card's fields, line= %d, filename= %s",
+                               c->errorline, c->errorfile);
+                break;
+            }
             if (!strcmp(name, "INCLUDE"))
             {
                 vdm_NASFil_ssINCLUDE(p, 2);
@@ -1225,6 +1312,7 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     p->numcweld = p->numchbdye = p->numscalar = p->numrod = p->numoffsetmass = 0;
     p->offsetflag = p->contentbits = p->numshell = 0;
     *interrupted = 0;
+    reserveForDeck(p);
     int bulkonly = 0;
     if (!readPass(p, 1, &bulkonly))
     {
@@ -1238,6 +1326,7 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
         vdm_NASFilFail(p, fn, SYS_ERROR_OPERATION, "No nodes or elements defined");
         return 0;
     }
+    sideElements(p);
     if (!weldElements(p))
         return 0;
     /* welds of no form this reader knows leave a deck of grids alone */
