@@ -7,7 +7,9 @@
 
 #include "engine/OneQuadFrameSet.h"
 
+#include "XJOClipPlanes.h"
 #include "XJODropShadow.h"
+#include "XJOFrameSet.h"
 #include "XJONavigation.h"
 #include "XJORenderTexture.h"
 #include "XJOShaderProgram.h"
@@ -176,5 +178,70 @@ TEST_F(GlDropShadow, BlurredShadowStillDrawsWithTheFrameBuffer)
     m_shadow.SetEnabled(false);
     m_shadow.RenderShadow(&m_view);
     EXPECT_EQ(context->GetTexture(), nullptr);
+}
+} // namespace test_gl_drop_shadow
+
+namespace test_gl_drop_shadow
+{
+TEST_F(GlDropShadow, ClipPlanesAtTheShadowPlane)
+{
+    XJDrawContext* dc = m_view.GetDrawContext();
+    ASSERT_TRUE(dc->MakeCurrent());
+    ASSERT_TRUE(m_view.SetupProjection(dc, true));
+    XJClipPlaneManager* planes = m_view.GetCurrentFrameSet()->GetClipPlaneManager();
+    m_shadow.SetRenderMethod(XJDropShadow::kFrameBuffer);
+    m_shadow.SetBlur(0);
+    m_shadow.SetEnabled(true);
+    m_shadow.RenderShadow(&m_view);
+    // The shadow model's plane lives only through its pass.
+    EXPECT_EQ(planes->GetNumClipPlanes(), 0);
+    XJVector q[4];
+    ASSERT_TRUE(m_shadow.GetQuadCorners(q));
+
+    m_shadow.SetClipModel(true);
+    m_shadow.SetClipPlane(0, dc, true);
+    ASSERT_EQ(planes->GetNumClipPlanes(), 1);
+    const XJClipPlane* plane = planes->GetClipPlane(0);
+    EXPECT_TRUE(plane->IsEnabled());
+    // The plane of the quad, the model above it on the kept side.
+    const float* e = plane->GetPlane();
+    const XJVector above(0.0f, 0.0f, 0.5f);
+    EXPECT_NEAR(e[0] * q[0].x + e[1] * q[0].y + e[2] * q[0].z + e[3], 0.0f, 1e-4f);
+    EXPECT_GT(e[0] * above.x + e[1] * above.y + e[2] * above.z + e[3], 0.0f);
+    m_shadow.SetClipPlane(0, dc, false);
+    EXPECT_EQ(planes->GetNumClipPlanes(), 1);
+    m_shadow.SetClipModel(false);
+    EXPECT_EQ(planes->GetNumClipPlanes(), 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(GlDropShadow, ApplyClipPlaneLoadsThePlaneOfItsPlace)
+{
+    XJDrawContext* dc = m_view.GetDrawContext();
+    ASSERT_TRUE(dc->MakeCurrent());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    XJClipPlaneManager planes;
+    const int first = planes.CreateClipPlane(-1);
+    const int second = planes.CreateClipPlane(-1);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    planes.GetClipPlane(second)->SetPlane(0.0f, 1.0f, 0.0f, -2.0f);
+    const int id = planes.GetClipPlane(second)->GetID();
+    ASSERT_TRUE(planes.ApplyClipPlane(dc, id, true));
+    EXPECT_TRUE(glIsEnabled(GL_CLIP_PLANE1));
+    EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0));
+    GLdouble equation[4] = {0, 0, 0, 0};
+    glGetClipPlane(GL_CLIP_PLANE1, equation);
+    EXPECT_DOUBLE_EQ(equation[1], 1.0);
+    EXPECT_DOUBLE_EQ(equation[3], -2.0);
+    // A disabled plane before it moves it to the first place.
+    planes.GetClipPlane(first)->SetEnabled(false);
+    ASSERT_TRUE(planes.ApplyClipPlane(dc, id, true));
+    EXPECT_TRUE(glIsEnabled(GL_CLIP_PLANE0));
+    ASSERT_TRUE(planes.ApplyClipPlane(dc, id, false));
+    EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0));
+    EXPECT_FALSE(planes.ApplyClipPlane(dc, 999, true));
+    glDisable(GL_CLIP_PLANE1);
 }
 } // namespace test_gl_drop_shadow
