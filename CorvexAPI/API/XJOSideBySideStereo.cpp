@@ -72,7 +72,8 @@ bool XJSideBySideStereo::Init(XJRenderContext* renderContext, int width, int hei
     if (m_pFrameBuffer && width == m_width && height == m_height)
         return true;
     Clear(renderContext);
-    if (width <= 0 || height <= 0)
+    // Nothing is made for a pair that could not be switched on.
+    if (width <= 0 || height <= 0 || !IsSupported(renderContext))
         return false;
     m_pFrameBuffer = new (std::nothrow) XJFrameBufferObject;
     if (!m_pFrameBuffer || !m_pFrameBuffer->Create(renderContext))
