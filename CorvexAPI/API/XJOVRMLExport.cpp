@@ -582,6 +582,27 @@ void XJVRMLExporter::WriteCoordinates(const XJPart* part, XJIntArray& faceIndice
     }
     const XJPartIFS* ifs = part->GetPartIFS();
     const bool outline = XJVRMLExportImpl::AttributesOf(part).m_draw.m_iDrawStyle == 3;
+    // Room for every index first: growing step by step would copy the
+    // lists over and over on large parts.
+    int faceRoom = 0, lineRoom = 0, pointRoom = 0;
+    for (int p = 0; ifs && p < ifs->GetNumPolygons(); ++p)
+    {
+        const int k = ifs->GetPolygonNodeCount(p);
+        if (k == 1)
+            ++pointRoom;
+        else if (k == 2)
+            lineRoom += 2;
+        else if (k >= 3 && !outline)
+            faceRoom += 4 * (k - 2);
+    }
+    XJIntArray edges;
+    // Value 2 of an edge class marks an outline edge.
+    const bool hasEdges = outline && ifs && ifs->GetEdges(edges, 2);
+    if (hasEdges)
+        lineRoom += edges.GetNumItems();
+    faceIndices.SetSize(faceRoom);
+    lineIndices.SetSize(lineRoom);
+    points.SetSize(pointRoom);
     for (int p = 0; ifs && p < ifs->GetNumPolygons(); ++p)
     {
         const int k = ifs->GetPolygonNodeCount(p);
@@ -609,18 +630,15 @@ void XJVRMLExporter::WriteCoordinates(const XJPart* part, XJIntArray& faceIndice
             }
         }
     }
-    if (outline && ifs)
+    if (hasEdges)
     {
-        XJIntArray edges;
-        // Value 2 of an edge class marks an outline edge.
-        if (ifs->GetEdges(edges, 2))
-            for (int i = 0; i + 1 < edges.GetNumItems(); i += 2)
-                if (edges[i] >= 0 && edges[i] < numNodes && edges[i + 1] >= 0 &&
-                    edges[i + 1] < numNodes)
-                {
-                    lineIndices.Add(edges[i]);
-                    lineIndices.Add(edges[i + 1]);
-                }
+        for (int i = 0; i + 1 < edges.GetNumItems(); i += 2)
+            if (edges[i] >= 0 && edges[i] < numNodes && edges[i + 1] >= 0 &&
+                edges[i + 1] < numNodes)
+            {
+                lineIndices.Add(edges[i]);
+                lineIndices.Add(edges[i + 1]);
+            }
     }
     f.WriteLine("\t\t\t\t\t]");
     f.WriteLine("\t\t\t\t}");
