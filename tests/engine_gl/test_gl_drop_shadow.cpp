@@ -245,3 +245,33 @@ TEST_F(GlDropShadow, ApplyClipPlaneLoadsThePlaneOfItsPlace)
     glDisable(GL_CLIP_PLANE1);
 }
 } // namespace test_gl_drop_shadow
+
+namespace test_gl_drop_shadow
+{
+TEST_F(GlDropShadow, BlurThatCannotBeBuiltLeavesTheShadowUnblurred)
+{
+    XJDrawContext* dc = m_view.GetDrawContext();
+    ASSERT_TRUE(dc->MakeCurrent());
+    ASSERT_TRUE(m_view.SetupProjection(dc, true));
+    // A program under the blur's id whose vertex shader cannot compile.
+    XJShaderProgram* broken =
+        new XJShaderProgram(XJDropShadow::kBlurProgramID, XJString("DropShadowShaderMeanFilter"));
+    ASSERT_TRUE(broken->SetVertexShader(
+        XJShaderSource(XJShaderSource::kVertex, XJString("void main() { not glsl }"))));
+    ASSERT_TRUE(dc->GetShaderPrograms()->Add(broken));
+    m_shadow.SetRenderMethod(XJDropShadow::kFrameBuffer);
+    m_shadow.SetTextureSize(64);
+    m_shadow.SetBlur(12);
+    m_shadow.SetEnabled(true);
+    m_shadow.RenderShadow(&m_view);
+    const std::vector<unsigned char> pixels = DrawScene();
+    XJDropShadowContext* context = m_shadow.FindContext(dc);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->GetKernelWidth(), 0);
+    EXPECT_FALSE(broken->IsInUseOn(dc->GetRenderContext()));
+    EXPECT_GT(CountDark(pixels), 50);
+    GLint current = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(current, 0);
+}
+} // namespace test_gl_drop_shadow
