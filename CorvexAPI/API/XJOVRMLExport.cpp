@@ -328,6 +328,8 @@ bool XJVRMLExporter::Export(const XJString& fileName)
 
 void XJVRMLExporter::WriteHeader()
 {
+    if (!m_pFile)
+        return;
     XJASCIIFile& f = *m_pFile;
     XJString version;
     XJAPIGetVersion(nullptr, nullptr, &version, nullptr);
@@ -341,6 +343,8 @@ void XJVRMLExporter::WriteHeader()
 
 void XJVRMLExporter::WriteViewpoints()
 {
+    if (!m_pFile)
+        return;
     XJASCIIFile& f = *m_pFile;
     XJVector eye(0.0f, 0.0f, 0.0f), axis(0.0f, 0.0f, 1.0f);
     float angle = 0.0f;
@@ -392,6 +396,8 @@ void XJVRMLExporter::WriteViewpoints()
 
 void XJVRMLExporter::WriteShapes()
 {
+    if (!m_pFile || !m_pFrame)
+        return;
     XJASCIIFile& f = *m_pFile;
     f.WriteLine("Group {");
     f.WriteLine("\tchildren [");
@@ -418,7 +424,9 @@ void XJVRMLExporter::WriteShapes()
 
 void XJVRMLExporter::WriteShape(const XJPart* part)
 {
-    if (!part || !XJVRMLExportImpl::AttributesOf(part).m_draw.m_bVisible)
+    if (!m_pFile || !part)
+        return;
+    if (!XJVRMLExportImpl::AttributesOf(part).m_draw.m_bVisible)
         return;
     // A part without coordinates has nothing a scene could show.
     if (!XJVRMLExportImpl::CoordinatesOf(part))
@@ -496,6 +504,8 @@ void XJVRMLExporter::WriteShape(const XJPart* part)
 
 void XJVRMLExporter::WriteAppearance(const XJPart* part, bool unlit)
 {
+    if (!m_pFile || !part)
+        return;
     XJASCIIFile& f = *m_pFile;
     const XJPartMaterial& material = XJVRMLExportImpl::AttributesOf(part).m_material;
     if (unlit)
@@ -541,6 +551,8 @@ const XJColorLegend* LegendOf(XJFrameSet* frameSet, const XJPart* part)
 
 void XJVRMLExporter::WriteImageTexture(const XJPart* part)
 {
+    if (!m_pFile || !part)
+        return;
     const XJColorLegend* legend = XJVRMLExportImpl::LegendOf(m_pFrameSet, part);
     const XJRGBImage* image = legend ? legend->GetTextureImage() : nullptr;
     if (!image || image->GetWidth() <= 0 || image->GetHeight() <= 0)
@@ -562,6 +574,8 @@ void XJVRMLExporter::WriteImageTexture(const XJPart* part)
 void XJVRMLExporter::WriteCoordinates(const XJPart* part, XJIntArray& faceIndices,
                                       XJIntArray& lineIndices, XJVectorArray& points)
 {
+    if (!m_pFile || !part)
+        return;
     XJASCIIFile& f = *m_pFile;
     const XJVectorArray* coordinates = XJVRMLExportImpl::CoordinatesOf(part);
     const int numNodes = coordinates ? coordinates->GetNumItems() : 0;
@@ -646,6 +660,8 @@ void XJVRMLExporter::WriteCoordinates(const XJPart* part, XJIntArray& faceIndice
 
 void XJVRMLExporter::WriteNormals(const XJPart* part)
 {
+    if (!m_pFile || !part)
+        return;
     const XJDisplayNodes* display = part->GetDisplayNodes();
     const XJNormals* normals = display ? display->GetNodeNormals() : nullptr;
     const XJVectorArray* coordinates = XJVRMLExportImpl::CoordinatesOf(part);
@@ -670,6 +686,8 @@ void XJVRMLExporter::WriteNormals(const XJPart* part)
 
 void XJVRMLExporter::WriteCoordIndex(const XJIntArray& faceIndices)
 {
+    if (!m_pFile)
+        return;
     if (faceIndices.GetNumItems() == 0)
         return;
     XJASCIIFile& f = *m_pFile;
@@ -689,6 +707,8 @@ void XJVRMLExporter::WriteCoordIndex(const XJIntArray& faceIndices)
 
 void XJVRMLExporter::WriteColors(const XJPart* part)
 {
+    if (!m_pFile || !part)
+        return;
     int count = 0;
     const uint16_t* indices = XJVRMLExportImpl::NodeIndicesOf(part, &count);
     const XJColorLegend* legend = XJVRMLExportImpl::LegendOf(m_pFrameSet, part);
@@ -710,6 +730,8 @@ void XJVRMLExporter::WriteColors(const XJPart* part)
 
 void XJVRMLExporter::WriteTexCoords(const XJPart* part)
 {
+    if (!m_pFile || !part)
+        return;
     int count = 0;
     const uint16_t* indices = XJVRMLExportImpl::NodeIndicesOf(part, &count);
     const XJColorLegend* legend = XJVRMLExportImpl::LegendOf(m_pFrameSet, part);
@@ -730,6 +752,8 @@ void XJVRMLExporter::WriteTexCoords(const XJPart* part)
 
 void XJVRMLExporter::WritePixelTexture(const XJPart* part)
 {
+    if (!m_pFile || !part)
+        return;
     const XJColorLegend* legend = XJVRMLExportImpl::LegendOf(m_pFrameSet, part);
     const XJRGBImage* image = legend ? legend->GetTextureImage() : nullptr;
     if (!image || !image->GetDataConst() || image->GetWidth() <= 0 || image->GetHeight() <= 0)

@@ -80,7 +80,7 @@ class XJVRMLExporter : public XJErrorBase
     bool m_bUseTextures;
     int m_iShapeCounter;
     XJString m_sFileName;
-    // Only while Export runs.
+    // Only while Export runs; the pieces write nothing without them.
     XJASCIIFile* m_pFile;
     const XJView* m_pView;
     XJFrameSet* m_pFrameSet;

@@ -18,6 +18,7 @@
 #include "XJORGBImage.h"
 #include "XJORef.h"
 #include "XJOVRMLExport.h"
+#include "XJOVectorArrays.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
 #include "corvex_test_env.h"
@@ -384,5 +385,25 @@ TEST(VRMLExport, BMPWriterRefusesEmptyImages)
     EXPECT_EQ(uint8_t(bmp[54 + 12 + 7]), 20);
     EXPECT_EQ(uint8_t(bmp[54 + 12 + 8]), 10);
     EXPECT_EQ(uint8_t(bmp[54 + 9]), 0); // padding
+}
+} // namespace test_vrml_export
+
+namespace test_vrml_export
+{
+TEST(VRMLExport, PiecesOutsideAnExportWriteNothing)
+{
+    XJRef<XJFrameSet> frameSet(one_quad_frame_set::MakeOneQuadFrameSet(UnitSquare()));
+    const XJPart* part = frameSet->GetFrame(0)->GetPart(0);
+    XJVRMLExporter exporter;
+    exporter.WriteHeader();
+    exporter.WriteViewpoints();
+    exporter.WriteShapes();
+    exporter.WriteShape(part);
+    exporter.WritePixelTexture(part);
+    XJIntArray faces, lines;
+    XJVectorArray points;
+    exporter.WriteCoordinates(part, faces, lines, points);
+    EXPECT_EQ(faces.GetNumItems(), 0);
+    EXPECT_FALSE(exporter.HasError());
 }
 } // namespace test_vrml_export
