@@ -77,6 +77,12 @@ class XJClipPlaneManager : public XJObject
     virtual bool SetupClipPlanes(XJDrawContext* drawContext, bool enable);
     // True when the plane was among the handled ones.
     virtual bool SetupClipPlane(XJDrawContext* drawContext, int id, bool enable);
+    // The same for one plane by id: loads it into (or switches off) the GL
+    // clip plane of its place among the enabled planes; false when absent.
+    bool ApplyClipPlane(XJDrawContext* drawContext, int id, bool on)
+    {
+        return SetupClipPlane(drawContext, id, on);
+    }
 
     // Cuts the pick ray to what the enabled planes keep, as ray parameters;
     // a limit given as 0 is not wanted and stays 0, one no plane touches

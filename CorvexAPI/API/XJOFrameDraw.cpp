@@ -261,7 +261,7 @@ bool XJFrame::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings,
         }
     }
     if (mirror)
-        mirror->DrawPlanes(dc);
+        mirror->DrawPlanes(dc, this);
     dc->SetFrontFaceCW(false);
     dc->ReadModelviewMatrix();
     return true;

@@ -1,6 +1,5 @@
-// Side-by-side stereo: each eye drawn into a texture of its own and shown
-// next to the other. So far what the draw context needs of it: whether a
-// context can do it, switching it on and off, and dropping its buffers.
+// Side-by-side stereo: each eye drawn into a texture of its own through a
+// frame buffer, then the two shown next to each other, left eye on the left.
 #ifndef XJOSIDEBYSIDESTEREO_H
 #define XJOSIDEBYSIDESTEREO_H
 
@@ -27,6 +26,20 @@ class XJSideBySideStereo
     bool IsEnabled() const { return m_bEnabled; }
     void Clear(XJRenderContext* renderContext);
     XJIntPair GetSize() const { return XJIntPair(m_width, m_height); }
+
+    // The pair at the size of one eye image; the same size keeps what is
+    // there. A failure leaves the pair cleared and off.
+    bool Init(XJRenderContext* renderContext, int width, int height);
+    bool Resize(XJRenderContext* renderContext, int width, int height)
+    {
+        return Init(renderContext, width, height);
+    }
+    // Drawing goes into the eye's texture until EndEye. Needs a done Init.
+    bool BeginEye(XJRenderContext* renderContext, bool left);
+    bool EndEye(XJRenderContext* renderContext);
+    // The eye's texture over its half of the window.
+    bool DrawEye(XJRenderContext* renderContext, bool left);
+    bool DrawBoth(XJRenderContext* renderContext);
 
   private:
     XJFlipbookAnimTexture* m_pLeftEye;
