@@ -15,6 +15,7 @@
 #include "XJOSTLExport.h"
 #include "XJOString.h"
 #include "XJOValueTypes.h"
+#include "XJOVRMLExport.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
 
@@ -35,8 +36,6 @@ enum
 const unsigned int kDone = 256;
 const unsigned int kError = 16;
 const unsigned int kNotStarted = 17;
-
-bool s_bVrmlUseTextures = true;
 
 // The wait cursor for the time of one export.
 class WaitCursor
@@ -142,7 +141,7 @@ NGCMExport::~NGCMExport() = default;
 
 bool NGCMExport::GetVrmlUseTextures()
 {
-    return ng_cm_export::s_bVrmlUseTextures;
+    return XJVRMLExporter::GetDefaultUseTextures();
 }
 
 unsigned int NGCMExport::Execute(int commandID, XJParamParser& parser)
@@ -413,7 +412,8 @@ unsigned int NGCMExport::VrmlUsetextures(bool on)
     NGCommandScope scope(this, kVrmlUsetextures);
     if (!RequireProject())
         return kNotStarted;
-    s_bVrmlUseTextures = on;
+    // The exporter's own switch: every VRML export made after this takes it.
+    XJVRMLExporter::SetDefaultUseTextures(on);
     LogCommandFormatted("\"%s\"", on ? "on" : "off");
     return PrintInfo("Textures for scalars in VRML files turned %s.", on ? "on" : "off");
 }

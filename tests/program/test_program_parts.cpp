@@ -7,6 +7,7 @@
 
 #include "NGApplication.h"
 #include "NGCMExport.h"
+#include "XJOVRMLExport.h"
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGImageExporter.h"
@@ -379,6 +380,8 @@ TEST_F(ExportCommands, VrmlTexturesSwitchOffOnlyOnOff)
     ASSERT_TRUE(OpenPlate()) << Messages();
     EXPECT_EQ(Run("vrml usetextures OFF"), 256u);
     EXPECT_FALSE(NGCMExport::GetVrmlUseTextures());
+    // The exports made from now on leave the textures out.
+    EXPECT_FALSE(XJVRMLExporter().GetUseTextures());
     EXPECT_EQ(Run("vrml usetextures no"), 256u);
     EXPECT_TRUE(NGCMExport::GetVrmlUseTextures());
     EXPECT_NE(Messages().find("Textures for scalars in VRML files turned off."), std::string::npos);
