@@ -281,7 +281,9 @@ void NGPropertiesWidget::Clear()
     {
         QWidget* page = m_pTabWidget->widget(i);
         m_pTabWidget->removeTab(i);
-        delete page;
+        // A widget of the page may be emitting the change that led here.
+        page->hide();
+        page->deleteLater();
     }
     m_iSubtypeMask = 0;
     m_pTabWidget->show();
