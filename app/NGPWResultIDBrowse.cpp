@@ -1,6 +1,8 @@
 #include "NGPWResultIDBrowse.h"
 
+#include "NGGlobals.h"
 #include "NGPWWidgets.h"
+#include "NGViewCase.h"
 #include "NGPropVal.h"
 #include "NGResultSelectionDialog.h"
 #include "XJODataManager.h"
@@ -175,4 +177,76 @@ void NGPWResultIDBrowse::slotBrowse()
     if (at >= 0)
         m_pResults->GetComboBox()->setCurrentIndex(at);
     slotActivatedResults();
+}
+
+NGPWComboBrowse::NGPWComboBrowse(QWidget* parent, const XJString& label, int resultKind,
+                                 const char* name)
+    : NGPWBase(parent, name), m_iResultKind(resultKind)
+{
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_pCombo = new NGPWComboBox(this, label);
+    m_pButton = new QPushButton(QStringLiteral("..."), this);
+    m_pButton->setMaximumWidth(20);
+    grid->addWidget(m_pCombo, 0, 0);
+    grid->addWidget(m_pButton, 0, 1);
+    connect(m_pCombo, &NGPWBase::signalWidgetValueChanged, this, &NGPWComboBrowse::slotActivated);
+    connect(m_pButton, &QPushButton::clicked, this, &NGPWComboBrowse::slotBrowse);
+}
+
+void NGPWComboBrowse::SetItems(const XJStringArray& texts, const XJIntArray& ids)
+{
+    if (ids == m_ids)
+        return;
+    m_ids = ids;
+    m_pCombo->SetItems(texts, ids);
+}
+
+void NGPWComboBrowse::SetValue(int id)
+{
+    m_pCombo->SetValue(id);
+    m_bModified = false;
+}
+
+int NGPWComboBrowse::GetValue() const
+{
+    return m_pCombo->GetValue();
+}
+
+void NGPWComboBrowse::SetUndefined(bool undefined)
+{
+    m_bUndefined = undefined;
+    m_pCombo->SetUndefined(undefined);
+}
+
+void NGPWComboBrowse::slotActivated()
+{
+    emit signalStateChanged(m_pCombo->GetValue());
+}
+
+bool NGPWComboBrowse::RunDialog(int* chosen)
+{
+    // The results are those of the database the active case shows.
+    const NGViewCase* viewCase = NGGetActiveViewCase();
+    const XJDatabase* database = viewCase ? viewCase->GetCurrentDatabase() : nullptr;
+    std::unique_ptr<NGResultSelectionDialog> dialog(
+        new NGResultSelectionDialog(m_iResultKind, database ? database->GetID() : -1,
+                                    m_pCombo->GetValue(), m_ids, this, nullptr));
+    dialog->move(mapToGlobal(QPoint(0, 0)));
+    if (dialog->exec() != QDialog::Accepted)
+        return false;
+    *chosen = dialog->GetSelectedResultID();
+    return true;
+}
+
+void NGPWComboBrowse::slotBrowse()
+{
+    int chosen = -1;
+    if (!RunDialog(&chosen))
+        return;
+    m_pCombo->SetValue(chosen);
+    const int at = m_pCombo->GetIDs().Find(chosen);
+    if (at >= 0)
+        m_pCombo->GetComboBox()->setCurrentIndex(at);
+    emit signalStateChanged(chosen);
 }

@@ -5,6 +5,8 @@
 #define NGPWRESULTIDBROWSE_H
 
 #include "NGPWBase.h"
+#include "XJOArray.h"
+#include "XJOStringArray.h"
 #include "XJOValueTypes.h"
 
 class NGPWComboBox;
@@ -51,6 +53,38 @@ class NGPWResultIDBrowse : public NGPWBase
     int m_iDatabaseID;
     int m_iResultKind;
     int m_iMappingFilter;
+};
+
+// A result box with a browse button, for dialogs of the active view case.
+class NGPWComboBrowse : public NGPWBase
+{
+    Q_OBJECT
+  public:
+    NGPWComboBrowse(QWidget* parent, const XJString& label, int resultKind,
+                    const char* name = nullptr);
+    // Refills the box only when the ids differ from those held.
+    void SetItems(const XJStringArray& texts, const XJIntArray& ids);
+    void SetValue(int id);
+    int GetValue() const;
+    void SetText(const XJString&) {}
+    void SetUndefined(bool undefined) override;
+    NGPWComboBox* GetComboBox() const { return m_pCombo; }
+
+  signals:
+    void signalStateChanged(int id);
+
+  public slots:
+    void slotActivated();
+    void slotBrowse();
+
+  protected:
+    virtual bool RunDialog(int* chosen);
+
+  private:
+    NGPWComboBox* m_pCombo;
+    QPushButton* m_pButton;
+    int m_iResultKind;
+    XJIntArray m_ids;
 };
 
 // The database of the id among the data manager's; null when none has it.

@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace test_widget_result_chooser
 {
@@ -207,6 +208,35 @@ TEST(ResultChooser, BrowseAcceptedWithoutChoiceShowsNone)
     EXPECT_EQ(commits, 1);
     EXPECT_EQ(browse.GetResultID().resultID, -1);
     EXPECT_EQ(browse.GetResultsBox()->GetComboBox()->currentText(), QStringLiteral("None"));
+}
+
+TEST(ResultChooser, ComboBrowseRefillsOnlyForNewIdsAndReportsTheId)
+{
+    CHOOSER_REQUIRE_APP();
+    NGPWComboBrowse browse(nullptr, XJString("Result"), 0);
+    XJStringArray texts;
+    texts.Add(XJString("None"));
+    texts.Add(XJString("Stress"));
+    XJIntArray ids;
+    ids.Add(-1);
+    ids.Add(5);
+    browse.SetItems(texts, ids);
+    browse.SetValue(5);
+    EXPECT_EQ(browse.GetValue(), 5);
+    XJStringArray renamed;
+    renamed.Add(XJString("x"));
+    renamed.Add(XJString("y"));
+    browse.SetItems(renamed, ids);
+    EXPECT_EQ(browse.GetComboBox()->GetComboBox()->itemText(1), QStringLiteral("Stress"))
+        << "the same ids keep the items";
+    std::vector<int> reported;
+    QObject::connect(&browse, &NGPWComboBrowse::signalStateChanged,
+                     [&](int id) { reported.push_back(id); });
+    emit browse.GetComboBox()->GetComboBox()->activated(0);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], -1);
+    browse.SetUndefined(true);
+    EXPECT_TRUE(browse.GetComboBox()->IsUndefined());
 }
 
 } // namespace test_widget_result_chooser
