@@ -219,7 +219,7 @@ bool NGPropertiesWidget::RunSelectDialog(const XJString& title, const XJStringAr
 
 void NGPropertiesWidget::slotSelectMultipleObjectsDlg()
 {
-    if (!m_pObjectClass)
+    if (!ShownClass())
     {
         Beep();
         return;
@@ -244,7 +244,7 @@ void NGPropertiesWidget::slotSelectMultipleObjectsDlg()
 
 void NGPropertiesWidget::slotSelectAllObjects()
 {
-    if (!m_pObjectClass || m_pObjectClass->IsSingleSelection())
+    if (!ShownClass() || m_pObjectClass->IsSingleSelection())
     {
         Beep();
         return;

@@ -272,6 +272,11 @@ void NGPropertiesWidget::Refresh()
 void NGPropertiesWidget::Clear()
 {
     m_pTabWidget->hide();
+    // The old widgets go later; until then nothing they say may reach the
+    // class shown now.
+    for (NGPWBase* widget : m_widgets)
+        if (widget)
+            disconnect(widget, nullptr, this, nullptr);
     m_widgets.clear();
     m_labels.clear();
     m_widgetTabs.clear();
@@ -526,7 +531,7 @@ int NGPropertiesWidget::FindWidgetIndex(int propertyID) const
 
 void NGPropertiesWidget::RefreshWidgetByID(int propertyID, bool pushValue)
 {
-    if (!m_pObjectClass)
+    if (!ShownClass())
         return;
     const int index = FindWidgetIndex(propertyID);
     if (index >= 0)
@@ -781,7 +786,7 @@ void NGPropertiesWidget::RefreshWidget(int index, bool pushValue)
 
 void NGPropertiesWidget::RefreshInfoTab()
 {
-    if (!m_pObjectClass || m_widgets.empty())
+    if (!ShownClass() || m_widgets.empty())
         return;
     const int current = m_pTabWidget->currentIndex();
     const NGObjectClass::Tab* tab = m_pObjectClass->GetTab(current);
@@ -936,9 +941,37 @@ NGPropVal* NGPropertiesWidget::CreateValueFromWidget(NGPWBase* widget)
     return nullptr;
 }
 
+bool NGPropertiesWidget::IsOwnWidget(const NGPWBase* widget) const
+{
+    for (const NGPWBase* own : m_widgets)
+        if (own && own == widget)
+            return true;
+    return false;
+}
+
+NGObjectClass* NGPropertiesWidget::ShownClass()
+{
+    if (!m_pObjectClass)
+        return nullptr;
+    // The class belongs to its manager: when the manager no longer holds it
+    // (a view case went), the pane lets go before touching it.
+    if (NGObjectClassManager* manager = GetObjectClassManager())
+        for (int c = 0; c < manager->GetNumObjectClasses(); ++c)
+        {
+            NGObjectClass* candidate = manager->GetObjectClass(c);
+            if (candidate == m_pObjectClass)
+                return m_pObjectClass;
+            for (int i = 0; candidate && i < candidate->GetNumPropertiesObjects(); ++i)
+                if (candidate->GetPropertiesObject(i)->GetChildObjectClass() == m_pObjectClass)
+                    return m_pObjectClass;
+        }
+    SetObjectClass(nullptr);
+    return nullptr;
+}
+
 void NGPropertiesWidget::slotPropWidgetValueChanged(NGPWBase* pPropWidget)
 {
-    if (!m_pObjectClass || !pPropWidget)
+    if (!pPropWidget || !IsOwnWidget(pPropWidget) || !ShownClass())
         return;
     const NGPropInfo* info = pPropWidget->GetPropInfo();
     if (!m_bAutoApply && !(info && info->m_bAtOnce))
@@ -970,7 +1003,7 @@ bool NGPropertiesWidget::IsWidgetVisible(int index) const
 
 void NGPropertiesWidget::ApplyModifiedWidgets()
 {
-    if (!m_pObjectClass || m_widgets.empty())
+    if (!ShownClass() || m_widgets.empty())
         return;
     NGObjectClass* objectClass = m_pObjectClass;
     for (int i = 0; i < static_cast<int>(m_widgets.size()); ++i)
@@ -1029,7 +1062,8 @@ void NGPropertiesWidget::slotComboBoxItemHilighted(int)
 void NGPropertiesWidget::slotPropWidgetPickButtonPressed(NGPWBase* pPropWidget,
                                                          XJItemType itemType)
 {
-    if (!m_pObjectClass || !pPropWidget || !pPropWidget->GetPropInfo())
+    if (!pPropWidget || !IsOwnWidget(pPropWidget) || !ShownClass() ||
+        !pPropWidget->GetPropInfo())
         return;
     NGViewManager* views = NGGetAppViewManager();
     if (!views)

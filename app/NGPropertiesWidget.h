@@ -120,6 +120,9 @@ class NGPropertiesWidget : public QWidget
     int FindWidgetIndex(int propertyID) const;
     bool IsWidgetVisible(int index) const;
     void ApplyModifiedWidgets();
+    bool IsOwnWidget(const NGPWBase* widget) const;
+    // The class shown while its manager still holds it; else none.
+    NGObjectClass* ShownClass();
 
     NGObjectTypeAndIDPtrArray m_entries;
     std::vector<NGBannerLabel*> m_banners;

@@ -217,6 +217,7 @@ class Pane : public NGPropertiesWidget
     {
     }
     NGObjectClassManager* GetObjectClassManager() const override { return m_pManager; }
+    void SetManager(NGObjectClassManager* manager) { m_pManager = manager; }
     std::vector<std::string> errors;
     int beeps = 0;
     XJIntArray dialogChoice;
@@ -484,6 +485,28 @@ TEST(PropertyPane, InfoTabIsReadWhenOpened)
     f.pane->Refresh();
     f.pane->ShowPage(2);
     EXPECT_TRUE(info->IsUndefined());
+}
+
+TEST(PropertyPane, LetsGoOfAClassItsManagerNoLongerHolds)
+{
+    PANE_REQUIRE_APP();
+    Fixture f(1);
+    f.scalars->Set(0, kLevels, 3);
+    f.scalars->Select({0});
+    f.pane->Refresh();
+    auto* levels = f.As<NGPWIntEdit>(kLevels);
+    ASSERT_NE(levels, nullptr);
+    // The view case that held the class went; no notification came yet.
+    NGObjectClassManager other(false);
+    f.pane->SetManager(&other);
+    EnterInt(levels, "9");
+    EXPECT_EQ(f.scalars->E(0).values[kLevels], 3.0f);
+    EXPECT_EQ(f.pane->GetObjectClass(), nullptr);
+    f.pane->RefreshWidgetByID(kLevels, true);
+    f.pane->slotSelectAllObjects();
+    EXPECT_EQ(f.pane->beeps, 1);
+    f.pane->Refresh();
+    EXPECT_TRUE(f.pane->GetTabWidget()->isHidden());
 }
 
 TEST(ObjectList, ShowsAllMultipleNoneOrTheOne)
