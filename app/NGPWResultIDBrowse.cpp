@@ -18,18 +18,6 @@
 
 #include <memory>
 
-XJDatabase* NGFindDatabaseByID(int id)
-{
-    XJDataManager* manager = XJAPIGetDataManager();
-    if (!manager || id < 0)
-        return nullptr;
-    const XJDatabaseINPArray& databases = manager->GetDatabases();
-    for (int i = 0; i < databases.GetNumItems(); ++i)
-        if (databases[i] && databases[i]->GetID() == id)
-            return databases[i];
-    return nullptr;
-}
-
 NGPWResultIDBrowse::NGPWResultIDBrowse(QWidget* parent, bool withSection, const char* name)
     : NGPWBase(parent, name), m_pSections(nullptr), m_iDatabaseID(-1), m_iResultKind(0),
       m_iMappingFilter(99)

@@ -11,7 +11,6 @@
 
 class NGPWComboBox;
 class QPushButton;
-class XJDatabase;
 
 class NGPWResultIDBrowse : public NGPWBase
 {
@@ -87,7 +86,5 @@ class NGPWComboBrowse : public NGPWBase
     XJIntArray m_ids;
 };
 
-// The database of the id among the data manager's; null when none has it.
-XJDatabase* NGFindDatabaseByID(int id);
 
 #endif

@@ -1,11 +1,24 @@
 #include "NGResultSelectionDialog.h"
 
 #include "NGListViewResults.h"
-#include "NGPWResultIDBrowse.h"
+#include "XJODataManager.h"
 #include "XJODatabase.h"
+#include "XJOGlobals.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
+
+XJDatabase* NGFindDatabaseByID(int id)
+{
+    XJDataManager* manager = XJAPIGetDataManager();
+    if (!manager || id < 0)
+        return nullptr;
+    const XJDatabaseINPArray& databases = manager->GetDatabases();
+    for (int i = 0; i < databases.GetNumItems(); ++i)
+        if (databases[i] && databases[i]->GetID() == id)
+            return databases[i];
+    return nullptr;
+}
 
 NGResultSelectionDialog::NGResultSelectionDialog(int kind, int databaseID, int currentResultID,
                                                  const XJIntArray& allowedIDs, QWidget* parent,

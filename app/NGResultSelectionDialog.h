@@ -10,6 +10,10 @@ class NGListViewResultsSelection;
 class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
+class XJDatabase;
+
+// The database of the id among the data manager's; null when none has it.
+XJDatabase* NGFindDatabaseByID(int id);
 
 class NGResultSelectionDialog : public QDialog
 {
