@@ -20,6 +20,8 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QInputDialog>
+#include <QTimer>
 
 #include <cstdlib>
 #include <functional>
@@ -485,6 +487,41 @@ TEST(PropertyWidgets, SliderPositionsAndSteps)
     EXPECT_EQ(stepped.GetSlider()->singleStep(), 0);
     EXPECT_EQ(stepped.GetSlider()->pageStep(), 0);
     stepped.SetPropInfo(nullptr);
+}
+
+TEST(PropertyWidgets, StepDialogOffersTheLegalRange)
+{
+    PW_REQUIRE_APP();
+    NGPropInfoFloat* info = new NGPropInfoFloat();
+    info->m_fSliderStep = 20;
+    NGPWFloatSlider slider(nullptr);
+    slider.SetPropInfo(info);
+    slider.SetRange(0, 10);
+    int commits = 0;
+    QObject::connect(&slider, &NGPWBase::signalWidgetValueChanged, [&] { ++commits; });
+    double low = 0, high = 0, proposed = 0;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QInputDialog*>(top))
+            {
+                low = dialog->doubleMinimum();
+                high = dialog->doubleMaximum();
+                proposed = dialog->doubleValue();
+                caption = dialog->windowTitle();
+                dialog->setDoubleValue(0.5);
+                dialog->accept();
+            }
+    });
+    slider.slotSetStepSize();
+    EXPECT_EQ(caption, QStringLiteral("Enter new step size"));
+    EXPECT_DOUBLE_EQ(low, 0.05);
+    EXPECT_DOUBLE_EQ(high, 10.0);
+    EXPECT_NEAR(proposed, 0.199, 1e-9) << "a stored step outside the range is not proposed";
+    EXPECT_FLOAT_EQ(slider.GetStep(), 0.5f);
+    EXPECT_EQ(slider.GetSlider()->singleStep(), 5000);
+    EXPECT_EQ(commits, 0);
+    slider.SetPropInfo(nullptr);
 }
 
 TEST(PropertyWidgets, EditSliderFollowsEachOther)
