@@ -67,8 +67,8 @@ void NGPropertiesWidget::FillObjectList()
     {
         if (m_pObjectClass)
         {
-            m_entries.push_back(std::make_unique<NGObjectTypeAndID>(
-                NGObjectTypeAndID::kSeparator, -1, XJString("---")));
+            m_entries.push_back(std::make_unique<NGObjectTypeAndID>(NGObjectTypeAndID::kSeparator,
+                                                                    -1, XJString("---")));
             m_pCombo->addItem(QStringLiteral("---"));
         }
         for (int c = 0; c < manager->GetNumObjectClasses(); ++c)
@@ -114,7 +114,7 @@ void NGPropertiesWidget::FillObjectList()
     if (m_pObjectClass && selected > 0)
         text = ToQ(NGObjectKindPrefix(m_pObjectClass->GetTypeID())) +
                (selected == m_pObjectClass->GetNumPropertiesObjects() ? tr("- all -")
-                                                                       : tr("- multiple -")) +
+                                                                      : tr("- multiple -")) +
                QStringLiteral(" ");
     m_pCombo->setEditable(true);
     m_pCombo->lineEdit()->setReadOnly(true);
@@ -202,8 +202,7 @@ bool NGPropertiesWidget::RunSelectDialog(const XJString& title, const XJStringAr
             item->setSelected(m_pObjectClass->IsObjectSelected(index));
         }
     }
-    auto* buttons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     column->addWidget(list);
     column->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

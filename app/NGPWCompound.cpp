@@ -471,10 +471,12 @@ NGPWItemSpec::NGPWItemSpec(QWidget* parent, bool coordinates, bool elements, boo
     if (QAbstractButton* first = m_pButtonGroup->button(coordinates ? 11 : 1))
         first->setChecked(true);
     for (QAbstractButton* radio : m_pButtonGroup->buttons())
-        connect(radio, &QAbstractButton::toggled, this, [this](bool on) {
-            if (on)
-                slotItemTypeChanged();
-        });
+        connect(radio, &QAbstractButton::toggled, this,
+                [this](bool on)
+                {
+                    if (on)
+                        slotItemTypeChanged();
+                });
     connect(m_pEdit, &QLineEdit::textChanged, this, &NGPWItemSpec::slotEditTextChanged);
     connect(m_pEdit, &QLineEdit::returnPressed, this, &NGPWItemSpec::slotEditReturnPressed);
     connect(m_pPickButton, &QPushButton::clicked, this, &NGPWItemSpec::slotButtonClicked);
@@ -619,8 +621,8 @@ NGPWRadioGroup::NGPWRadioGroup(QWidget* parent, const XJString& label,
         main->addWidget(new QLabel(ng_pw_compound::ToQ(label), this), 0, 0);
         main->addWidget(box, 1, 0);
         holder = box;
-        buttons = new QBoxLayout(horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom,
-                                 box);
+        buttons =
+            new QBoxLayout(horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, box);
         buttons->setContentsMargins(5, 5, 5, 5);
     }
     else

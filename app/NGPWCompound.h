@@ -38,6 +38,7 @@ class NGPWFloatSlider : public NGPWBase
     void slotAddSmallStepLeft();
     void slotAddSmallStepRight();
     void slotSetStepSize();
+
   private:
     void ApplyStep(float step);
     void MoveSlider(float x);
@@ -65,8 +66,10 @@ class NGPWFloatEditSlider : public NGPWBase
     void slotEditValueChanged();
     void slotEditReturnPressed();
     void slotSliderWidgetValueChanged(NGPWBase*);
+
   protected:
     void OnEditorFocusOut(QObject*) override { slotEditReturnPressed(); }
+
   private:
     XJQFloatEdit* m_pEdit;
     NGPWFloatSlider* m_pSlider;
@@ -79,14 +82,12 @@ class NGPWMultiField : public NGPWBase
 {
     Q_OBJECT
   public:
-    explicit NGPWMultiField(QWidget* parent, const char* name = nullptr)
-        : NGPWBase(parent, name)
-    {
-    }
+    explicit NGPWMultiField(QWidget* parent, const char* name = nullptr) : NGPWBase(parent, name) {}
     void SetUndefined(bool undefined) override;
   protected slots:
     void slotEditTextChanged(const QString&);
     void slotEditReturnPressed();
+
   protected:
     QLineEdit* AddField(const char* name);
     void OnEditorFocusOut(QObject* losing) override;
@@ -133,8 +134,10 @@ class NGPWItemSpec : public NGPWBase
     void slotEditReturnPressed();
     void slotItemTypeChanged();
     void slotButtonClicked();
+
   protected:
     void OnEditorFocusOut(QObject* losing) override;
+
   private:
     QButtonGroup* m_pButtonGroup;
     QLineEdit* m_pEdit;
@@ -152,6 +155,7 @@ class NGPWVectorEditPick : public NGPWVectorEdit
   public slots:
     void slotButtonClicked();
     void slotFlipVectorButtonClicked();
+
   private:
     QPushButton* m_pPickButton;
     QPushButton* m_pFlipButton;
@@ -171,6 +175,7 @@ class NGPWRadioGroup : public NGPWBase
     QButtonGroup* GetButtonGroup() const { return m_pButtonGroup; }
   private slots:
     void slotRadioButtonGroupClicked(int);
+
   private:
     QButtonGroup* m_pButtonGroup;
 };

@@ -52,7 +52,8 @@ bool NGPWResultIDBrowse::UpdateComboBoxes()
     if (!database)
         return false;
     m_pResults->SetItems(XJStringArray(), XJIntArray());
-    const XJDataResultInfoINPArray* list = NGGetResultInfoList(database->GetMetaData(), m_iResultKind);
+    const XJDataResultInfoINPArray* list =
+        NGGetResultInfoList(database->GetMetaData(), m_iResultKind);
     if (!list || list->GetNumItems() == 0)
     {
         m_resultID.SetUndefined();

@@ -86,5 +86,4 @@ class NGPWComboBrowse : public NGPWBase
     XJIntArray m_ids;
 };
 
-
 #endif

@@ -38,6 +38,7 @@ class NGPWCheckBox : public NGPWBase
     QCheckBox* GetCheckBox() const { return m_pCheckBox; }
   private slots:
     void slotStateChanged(int);
+
   private:
     QCheckBox* m_pCheckBox;
 };
@@ -57,6 +58,7 @@ class NGPWComboBox : public NGPWBase
     QComboBox* GetComboBox() const { return m_pComboBox; }
   public slots:
     void slotComboBoxItemActivated(int index);
+
   private:
     QComboBox* m_pComboBox;
     XJIntArray m_ids;
@@ -75,8 +77,10 @@ class NGPWIntEdit : public NGPWBase
   private slots:
     void slotEditValueChanged();
     void slotEditReturnPressed();
+
   protected:
     void OnEditorFocusOut(QObject*) override { CommitIfModified(); }
+
   private:
     XJQIntEdit* m_pEdit;
 };
@@ -92,6 +96,7 @@ class NGPWIntSpin : public NGPWBase
     QSpinBox* GetSpinBox() const { return m_pSpin; }
   private slots:
     void slotSpinValueChanged(int);
+
   private:
     QSpinBox* m_pSpin;
 };
@@ -108,8 +113,10 @@ class NGPWFloatEdit : public NGPWBase
   private slots:
     void slotEditValueChanged();
     void slotEditReturnPressed();
+
   protected:
     void OnEditorFocusOut(QObject*) override { CommitIfModified(); }
+
   private:
     XJQFloatEdit* m_pEdit;
 };
@@ -131,8 +138,10 @@ class NGPWFloatCheck : public NGPWBase
     void slotEditTextChanged(const QString&);
     void slotEditReturnPressed();
     void slotCheckStateChanged(int);
+
   protected:
     void OnEditorFocusOut(QObject*) override { CommitIfModified(); }
+
   private:
     QCheckBox* m_pCheckBox;
     XJQFloatEdit* m_pEdit;
@@ -151,8 +160,10 @@ class NGPWStringEdit : public NGPWBase
   private slots:
     void slotEditTextChanged(const QString&);
     void slotEditReturnPressed();
+
   protected:
     void OnEditorFocusOut(QObject*) override { CommitIfModified(); }
+
   private:
     QLineEdit* m_pEdit;
 };
@@ -172,8 +183,10 @@ class NGPWColor : public NGPWBase
     void slotEditReturnPressed();
     void slotColorWellChanged();
     void slotSelectColorBtnClicked();
+
   protected:
     void OnEditorFocusOut(QObject* losing) override;
+
   private:
     void ShowColor(const unsigned char color[3]);
     // Each edit's number clamped to 0..255.
@@ -197,6 +210,7 @@ class NGPWVectorEdit : public NGPWBase
   protected slots:
     void slotEditValueChanged();
     void slotEditReturnPressed();
+
   protected:
     void OnEditorFocusOut(QObject*) override { CommitIfModified(); }
     QLineEdit* m_pEdit;
@@ -211,6 +225,7 @@ class NGPWPushButton : public NGPWBase
     QPushButton* GetButton() const { return m_pButton; }
   private slots:
     void slotButtonClicked();
+
   private:
     QPushButton* m_pButton;
 };
@@ -223,6 +238,7 @@ class NGPWHtml : public NGPWBase
     void SetValue(const XJString& html);
     XJString GetValue() const;
     void SetUndefined(bool undefined) override;
+
   private:
     NGTextBrowser* m_pTextBrowser;
 };

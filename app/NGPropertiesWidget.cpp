@@ -61,8 +61,7 @@ bool SeparateLabel(const NGPropInfo* info)
 }
 } // namespace ng_properties_widget
 
-NGScrolledWidgetView::NGScrolledWidgetView(QWidget* parent, const char* name)
-    : QScrollArea(parent)
+NGScrolledWidgetView::NGScrolledWidgetView(QWidget* parent, const char* name) : QScrollArea(parent)
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
@@ -175,8 +174,9 @@ QLabel* NGPropertiesWidget::GetPropLabel(int index) const
 
 NGBannerLabel* NGPropertiesWidget::GetBanner(int tab) const
 {
-    return tab >= 0 && tab < static_cast<int>(m_banners.size()) ? m_banners[static_cast<size_t>(tab)]
-                                                                  : nullptr;
+    return tab >= 0 && tab < static_cast<int>(m_banners.size())
+               ? m_banners[static_cast<size_t>(tab)]
+               : nullptr;
 }
 
 void NGPropertiesWidget::HideControls()
@@ -318,8 +318,8 @@ NGPWBase* NGPropertiesWidget::CreatePropWidget(NGPropInfo* info, QWidget* parent
             labels = e->m_itemLabels;
             values = e->m_itemValues;
         }
-        widget = new NGPWRadioGroup(parent, info->m_label, labels, values,
-                                    info->m_iWidgetKind == 3, false);
+        widget = new NGPWRadioGroup(parent, info->m_label, labels, values, info->m_iWidgetKind == 3,
+                                    false);
         break;
     }
     case 5:
@@ -472,8 +472,8 @@ void NGPropertiesWidget::BuildWidgets()
             ++row;
         }
         if (tab->id != ng_properties_widget::kInfoTab)
-            grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
-                          row, 0);
+            grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), row,
+                          0);
     }
     m_pTabWidget->show();
 }
@@ -1021,7 +1021,8 @@ void NGPropertiesWidget::ApplyModifiedWidgets()
             RefreshWidget(i, true);
             return;
         }
-        const int result = objectClass->SetPropertyValue(widget->GetPropertyID(), value.get(), 0, i);
+        const int result =
+            objectClass->SetPropertyValue(widget->GetPropertyID(), value.get(), 0, i);
         if (m_pObjectClass != objectClass)
             return;
         RefreshWidget(i, true);
@@ -1059,11 +1060,9 @@ void NGPropertiesWidget::slotComboBoxItemHilighted(int)
     RefreshInfoTab();
 }
 
-void NGPropertiesWidget::slotPropWidgetPickButtonPressed(NGPWBase* pPropWidget,
-                                                         XJItemType itemType)
+void NGPropertiesWidget::slotPropWidgetPickButtonPressed(NGPWBase* pPropWidget, XJItemType itemType)
 {
-    if (!pPropWidget || !IsOwnWidget(pPropWidget) || !ShownClass() ||
-        !pPropWidget->GetPropInfo())
+    if (!pPropWidget || !IsOwnWidget(pPropWidget) || !ShownClass() || !pPropWidget->GetPropInfo())
         return;
     NGViewManager* views = NGGetAppViewManager();
     if (!views)

@@ -23,8 +23,8 @@ XJDatabase* NGFindDatabaseByID(int id)
 NGResultSelectionDialog::NGResultSelectionDialog(int kind, int databaseID, int currentResultID,
                                                  const XJIntArray& allowedIDs, QWidget* parent,
                                                  const char* name)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
 {
     if (name)
         setObjectName(QString::fromLatin1(name));

@@ -62,11 +62,13 @@ struct Bench
         outside = new QLineEdit(&window);
         column->addWidget(widget);
         column->addWidget(outside);
-        QObject::connect(widget, &NGPWBase::signalWidgetValueChanged, [this](NGPWBase* w) {
-            EXPECT_EQ(w, widget);
-            ++commits;
-            w->SetModified(false);
-        });
+        QObject::connect(widget, &NGPWBase::signalWidgetValueChanged,
+                         [this](NGPWBase* w)
+                         {
+                             EXPECT_EQ(w, widget);
+                             ++commits;
+                             w->SetModified(false);
+                         });
         window.show();
         QApplication::setActiveWindow(&window);
     }
@@ -105,20 +107,20 @@ TEST(PropertyWidgets, LineEditorsCommitOnReturnAndOnLeaving)
     const LineCase cases[] = {
         {"int", [](QWidget* p) { return new NGPWIntEdit(p); },
          [](NGPWBase* w) { static_cast<NGPWIntEdit*>(w)->SetValue(5); },
-         [](NGPWBase* w) { return static_cast<QLineEdit*>(static_cast<NGPWIntEdit*>(w)->GetEdit()); }},
+         [](NGPWBase* w)
+         { return static_cast<QLineEdit*>(static_cast<NGPWIntEdit*>(w)->GetEdit()); }},
         {"float", [](QWidget* p) { return new NGPWFloatEdit(p); },
          [](NGPWBase* w) { static_cast<NGPWFloatEdit*>(w)->SetValue(1.5f); },
-         [](NGPWBase* w) {
-             return static_cast<QLineEdit*>(static_cast<NGPWFloatEdit*>(w)->GetEdit());
-         }},
+         [](NGPWBase* w)
+         { return static_cast<QLineEdit*>(static_cast<NGPWFloatEdit*>(w)->GetEdit()); }},
         {"floatcheck", [](QWidget* p) { return new NGPWFloatCheck(p, XJString("")); },
-         [](NGPWBase* w) {
+         [](NGPWBase* w)
+         {
              static_cast<NGPWFloatCheck*>(w)->SetChecked(true);
              static_cast<NGPWFloatCheck*>(w)->SetValue(2);
          },
-         [](NGPWBase* w) {
-             return static_cast<QLineEdit*>(static_cast<NGPWFloatCheck*>(w)->GetEdit());
-         }},
+         [](NGPWBase* w)
+         { return static_cast<QLineEdit*>(static_cast<NGPWFloatCheck*>(w)->GetEdit()); }},
         {"string", [](QWidget* p) { return new NGPWStringEdit(p, XJString("L"), true); },
          [](NGPWBase* w) { static_cast<NGPWStringEdit*>(w)->SetValue(XJString("abc")); },
          [](NGPWBase* w) { return static_cast<NGPWStringEdit*>(w)->GetEdit(); }},
@@ -130,9 +132,8 @@ TEST(PropertyWidgets, LineEditorsCommitOnReturnAndOnLeaving)
          [](NGPWBase* w) { return static_cast<NGPWVectorEdit*>(w)->GetEdit(); }},
         {"color", [](QWidget* p) { return new NGPWColor(p, XJString("C")); },
          [color](NGPWBase* w) { static_cast<NGPWColor*>(w)->SetValue(color); },
-         [](NGPWBase* w) {
-             return static_cast<QLineEdit*>(static_cast<NGPWColor*>(w)->GetEdit(1));
-         }},
+         [](NGPWBase* w)
+         { return static_cast<QLineEdit*>(static_cast<NGPWColor*>(w)->GetEdit(1)); }},
         {"range", [](QWidget* p) { return new NGPWFloatRange(p); },
          [](NGPWBase* w) { static_cast<NGPWFloatRange*>(w)->SetValue(0, 1); },
          [](NGPWBase* w) { return w->findChildren<QLineEdit*>().at(0); }},
@@ -143,13 +144,13 @@ TEST(PropertyWidgets, LineEditorsCommitOnReturnAndOnLeaving)
          [](NGPWBase* w) { static_cast<NGPWItemSpec*>(w)->SetText(XJString("1:#2")); },
          [](NGPWBase* w) { return static_cast<NGPWItemSpec*>(w)->GetEdit(); }},
         {"editslider", [](QWidget* p) { return new NGPWFloatEditSlider(p, true); },
-         [](NGPWBase* w) {
+         [](NGPWBase* w)
+         {
              static_cast<NGPWFloatEditSlider*>(w)->SetRange(0, 10);
              static_cast<NGPWFloatEditSlider*>(w)->SetValue(2);
          },
-         [](NGPWBase* w) {
-             return static_cast<QLineEdit*>(static_cast<NGPWFloatEditSlider*>(w)->GetEdit());
-         }},
+         [](NGPWBase* w)
+         { return static_cast<QLineEdit*>(static_cast<NGPWFloatEditSlider*>(w)->GetEdit()); }},
     };
     for (const LineCase& c : cases)
     {
@@ -269,15 +270,18 @@ TEST(PropertyWidgets, OneActionWidgetsCommitAtOnce)
         {"floatcheck box", [](QWidget* p) { return new NGPWFloatCheck(p, XJString("")); },
          [](NGPWBase* w) { static_cast<NGPWFloatCheck*>(w)->GetCheckBox()->click(); }},
         {"radio",
-         [&](QWidget* p) { return new NGPWRadioGroup(p, XJString("R"), labels, values, true, false); },
+         [&](QWidget* p)
+         { return new NGPWRadioGroup(p, XJString("R"), labels, values, true, false); },
          [](NGPWBase* w) { w->findChildren<QRadioButton*>().at(1)->click(); }},
         {"combo",
-         [&](QWidget* p) {
+         [&](QWidget* p)
+         {
              auto* box = new NGPWComboBox(p, XJString("C"));
              box->SetItems(labels, values);
              return box;
          },
-         [](NGPWBase* w) {
+         [](NGPWBase* w)
+         {
              QComboBox* box = static_cast<NGPWComboBox*>(w)->GetComboBox();
              emit box->activated(1);
          }},
@@ -374,8 +378,8 @@ TEST(PropertyWidgets, VectorTextReading)
     {
         const char* text;
         float x, y, z;
-    } cases[] = {{"1,2", 1, 2, 0},       {"1 a 3", 1, 0, 3},    {"1 2 3 4", 1, 2, 0},
-                 {" 4\t5 , 6", 4, 5, 6}, {"", 0, 0, 0},         {"1e2 -2 .5", 100, -2, 0.5f},
+    } cases[] = {{"1,2", 1, 2, 0},       {"1 a 3", 1, 0, 3}, {"1 2 3 4", 1, 2, 0},
+                 {" 4\t5 , 6", 4, 5, 6}, {"", 0, 0, 0},      {"1e2 -2 .5", 100, -2, 0.5f},
                  {"1x 2 3", 0, 2, 3}};
     for (const auto& c : cases)
     {
@@ -403,7 +407,8 @@ TEST(PropertyWidgets, FlipShowsNegatedVectorAndEmits)
     int picks = 0;
     XJItemType asked = 0;
     QObject::connect(pick, &NGPWBase::signalWidgetPickButtonPressed,
-                     [&](NGPWBase*, XJItemType t) {
+                     [&](NGPWBase*, XJItemType t)
+                     {
                          ++picks;
                          asked = t;
                      });
@@ -501,18 +506,20 @@ TEST(PropertyWidgets, StepDialogOffersTheLegalRange)
     QObject::connect(&slider, &NGPWBase::signalWidgetValueChanged, [&] { ++commits; });
     double low = 0, high = 0, proposed = 0;
     QString caption;
-    QTimer::singleShot(0, [&] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<QInputDialog*>(top))
-            {
-                low = dialog->doubleMinimum();
-                high = dialog->doubleMaximum();
-                proposed = dialog->doubleValue();
-                caption = dialog->windowTitle();
-                dialog->setDoubleValue(0.5);
-                dialog->accept();
-            }
-    });
+    QTimer::singleShot(0,
+                       [&]
+                       {
+                           for (QWidget* top : QApplication::topLevelWidgets())
+                               if (auto* dialog = qobject_cast<QInputDialog*>(top))
+                               {
+                                   low = dialog->doubleMinimum();
+                                   high = dialog->doubleMaximum();
+                                   proposed = dialog->doubleValue();
+                                   caption = dialog->windowTitle();
+                                   dialog->setDoubleValue(0.5);
+                                   dialog->accept();
+                               }
+                       });
     slider.slotSetStepSize();
     EXPECT_EQ(caption, QStringLiteral("Enter new step size"));
     EXPECT_DOUBLE_EQ(low, 0.05);

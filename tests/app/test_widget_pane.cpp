@@ -70,9 +70,9 @@ class Object : public NGPropertiesObject
     {
         NGPropVal* value = GetValue(index);
         ++m_pEngine->applies;
-        m_pEngine->values[value->GetPropertyID()] =
-            value->GetKind() == NGPropInfo::kBool ? (value->GetBool() ? 1.0f : 0.0f)
-                                                  : value->GetFloat();
+        m_pEngine->values[value->GetPropertyID()] = value->GetKind() == NGPropInfo::kBool
+                                                        ? (value->GetBool() ? 1.0f : 0.0f)
+                                                        : value->GetFloat();
         return true;
     }
     bool ReadValue(int index, int* status) override
@@ -308,7 +308,8 @@ TEST(PropertyPane, BuildsTabsWidgetsAndLabels)
     ASSERT_NE(f.pane->GetPropLabel(f.Index(kLevels)), nullptr);
     EXPECT_EQ(f.pane->GetPropLabel(f.Index(kLevels))->text(), QStringLiteral("Levels:"));
     EXPECT_EQ(f.pane->GetPropLabel(f.Index(kAutoRange)), nullptr) << "a check box spans the row";
-    EXPECT_NE(qobject_cast<NGPWBlank*>(f.pane->GetPropWidget(2)), nullptr) << "the separator's line";
+    EXPECT_NE(qobject_cast<NGPWBlank*>(f.pane->GetPropWidget(2)), nullptr)
+        << "the separator's line";
     EXPECT_NE(f.As<NGPWFloatSlider>(kScale), nullptr);
     EXPECT_EQ(f.As<NGPWFloatSlider>(kScale)->GetUpper(), 10.0f);
     EXPECT_EQ(f.pane->GetComboBox()->currentText(), QStringLiteral("Scl: s0"));

@@ -196,14 +196,16 @@ TEST(ResultChooser, BrowseAcceptedWithoutChoiceShowsNone)
     browse.SetResultID(XJResultID(5, -1));
     int commits = 0;
     QObject::connect(&browse, &NGPWBase::signalWidgetValueChanged, [&] { ++commits; });
-    QTimer::singleShot(0, [] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<NGResultSelectionDialog*>(top))
-            {
-                dialog->GetListView()->clearSelection();
-                dialog->accept();
-            }
-    });
+    QTimer::singleShot(0,
+                       []
+                       {
+                           for (QWidget* top : QApplication::topLevelWidgets())
+                               if (auto* dialog = qobject_cast<NGResultSelectionDialog*>(top))
+                               {
+                                   dialog->GetListView()->clearSelection();
+                                   dialog->accept();
+                               }
+                       });
     browse.slotBrowse();
     EXPECT_EQ(commits, 1);
     EXPECT_EQ(browse.GetResultID().resultID, -1);

@@ -61,8 +61,8 @@ TEST(QtEdits, IntFixupPullsToTheNearerBound)
         int bottom, top;
         const char* text;
         const char* fixed;
-    } cases[] = {{0, 10, "25", "10"}, {0, 10, "-3", "0"}, {0, 10, "abc", "abc"}, {1, 10, "abc", "1"},
-                 {5, 5, "25", "25"},  {5, 5, "-3", "-3"}};
+    } cases[] = {{0, 10, "25", "10"}, {0, 10, "-3", "0"}, {0, 10, "abc", "abc"},
+                 {1, 10, "abc", "1"}, {5, 5, "25", "25"}, {5, 5, "-3", "-3"}};
     for (const auto& c : cases)
         EXPECT_EQ(FixedInt(c.bottom, c.top, c.text), QString::fromLatin1(c.fixed))
             << c.bottom << ".." << c.top << " " << c.text;
@@ -169,10 +169,12 @@ TEST(QtEdits, SliderFieldTracksTyping)
     EXPECT_EQ(widget.GetRange().min, 0);
     EXPECT_EQ(widget.GetRange().max, 100);
     Count changed;
-    QObject::connect(&widget, &XJQSliderIntEdit::signalValueChanged, [&](int v) {
-        ++changed.n;
-        changed.args.push_back(v);
-    });
+    QObject::connect(&widget, &XJQSliderIntEdit::signalValueChanged,
+                     [&](int v)
+                     {
+                         ++changed.n;
+                         changed.args.push_back(v);
+                     });
     widget.GetLineEdit()->clear();
     Type(widget.GetLineEdit(), "42");
     ASSERT_EQ(changed.n, 2);
