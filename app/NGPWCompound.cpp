@@ -17,6 +17,9 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTreeWidget>
+#include <QHeaderView>
+#include <QCheckBox>
 
 #include <cmath>
 
@@ -679,4 +682,138 @@ void NGPWRadioGroup::slotRadioButtonGroupClicked(int)
     m_pButtonGroup->setExclusive(true);
     MarkChanged();
     EmitChanged();
+}
+
+// ---- check list
+
+NGPWCheckList::NGPWCheckList(QWidget* parent, const XJString& label, bool singleCheck,
+                             const char* name)
+    : NGPWBase(parent, name), m_pCheckAll(nullptr), m_pButtonClear(nullptr), m_pButtonAll(nullptr),
+      m_bSingleCheck(singleCheck)
+{
+    Build(label);
+}
+
+NGPWCheckList::NGPWCheckList(QWidget* parent, const XJString& label, const XJStringArray& texts,
+                             const XJIntArray& values, bool singleCheck, const char* name)
+    : NGPWCheckList(parent, label, singleCheck, name)
+{
+    SetItems(texts, values);
+}
+
+NGPWCheckList::~NGPWCheckList()
+{
+    const QSignalBlocker hold(m_pListView);
+    m_pListView->clear();
+}
+
+void NGPWCheckList::Build(const XJString& label)
+{
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(new QLabel(ng_pw_compound::ToQ(label), this), 0, 0);
+    m_pListView = new QTreeWidget(this);
+    m_pListView->setMinimumWidth(180);
+    m_pListView->setColumnCount(1);
+    m_pListView->setHeaderLabels(QStringList(QString()));
+    m_pListView->header()->hide();
+    m_pListView->setSortingEnabled(false);
+    m_pListView->setRootIsDecorated(false);
+    grid->addWidget(m_pListView, 1, 0, 1, 3);
+    if (!m_bSingleCheck)
+    {
+        m_pCheckAll = new QCheckBox(QStringLiteral("All"), this);
+        grid->addWidget(m_pCheckAll, 0, 2, Qt::AlignRight);
+        m_pButtonClear = new QPushButton(QStringLiteral("Clear"), this);
+        m_pButtonAll = new QPushButton(QStringLiteral("All"), this);
+        grid->addWidget(m_pButtonClear, 2, 1);
+        grid->addWidget(m_pButtonAll, 2, 2);
+        connect(m_pCheckAll, &QCheckBox::stateChanged, this, &NGPWCheckList::slotSelectAll);
+        connect(m_pButtonAll, &QPushButton::clicked, this, &NGPWCheckList::slotCheckAll);
+        connect(m_pButtonClear, &QPushButton::clicked, this, &NGPWCheckList::slotUnCheckAll);
+    }
+    connect(m_pListView, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* item, int) { slotToggle(item); });
+}
+
+void NGPWCheckList::SetItems(const XJStringArray& texts, const XJIntArray& values)
+{
+    if (values == m_values)
+        return;
+    m_values = values;
+    const QSignalBlocker hold(m_pListView);
+    m_pListView->clear();
+    for (int i = 0; i < texts.GetNumItems(); ++i)
+    {
+        auto* item = new QTreeWidgetItem(m_pListView, QStringList(ng_pw_compound::ToQ(texts[i])));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+        item->setData(0, Qt::UserRole, i < values.GetNumItems() ? values[i] : i);
+    }
+}
+
+void NGPWCheckList::SetChecked(int value, bool on)
+{
+    const QSignalBlocker hold(m_pListView);
+    for (int i = 0; i < m_pListView->topLevelItemCount(); ++i)
+    {
+        QTreeWidgetItem* item = m_pListView->topLevelItem(i);
+        if (item->data(0, Qt::UserRole).toInt() == value)
+            item->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void NGPWCheckList::GetCheckedStates(XJIntArray& states) const
+{
+    states = XJIntArray();
+    for (int i = 0; i < m_pListView->topLevelItemCount(); ++i)
+        states.Add(m_pListView->topLevelItem(i)->checkState(0) == Qt::Checked ? 1 : 0);
+}
+
+void NGPWCheckList::CheckEvery(bool on)
+{
+    const QSignalBlocker hold(m_pListView);
+    for (int i = 0; i < m_pListView->topLevelItemCount(); ++i)
+        m_pListView->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+}
+
+void NGPWCheckList::slotToggle(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    const bool on = item->checkState(0) == Qt::Checked;
+    if (m_bSingleCheck && on)
+    {
+        const QSignalBlocker hold(m_pListView);
+        for (int i = 0; i < m_pListView->topLevelItemCount(); ++i)
+            if (m_pListView->topLevelItem(i) != item)
+                m_pListView->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    }
+    emit signalUpdateValue(item->data(0, Qt::UserRole).toInt(), on);
+}
+
+void NGPWCheckList::slotSelectAll(int state)
+{
+    const bool on = state != Qt::Unchecked;
+    if (on)
+        CheckEvery(true);
+    m_pListView->setEnabled(!on);
+    if (m_pButtonAll)
+        m_pButtonAll->setEnabled(!on);
+    if (m_pButtonClear)
+        m_pButtonClear->setEnabled(!on);
+    if (on)
+        emit signalUpdateValue(-1, true);
+}
+
+void NGPWCheckList::slotCheckAll()
+{
+    CheckEvery(true);
+    emit signalUpdateValue(-1, true);
+}
+
+void NGPWCheckList::slotUnCheckAll()
+{
+    CheckEvery(false);
+    emit signalUpdateValue(-1, false);
 }

@@ -12,6 +12,8 @@
 
 class QButtonGroup;
 class QSlider;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 class NGPWFloatSlider : public NGPWBase
 {
@@ -178,6 +180,48 @@ class NGPWRadioGroup : public NGPWBase
 
   private:
     QButtonGroup* m_pButtonGroup;
+};
+
+// A check list of items that carry int values; no widget kind makes it,
+// dialogs do.
+class NGPWCheckList : public NGPWBase
+{
+    Q_OBJECT
+  public:
+    NGPWCheckList(QWidget* parent, const XJString& label, bool singleCheck,
+                  const char* name = nullptr);
+    NGPWCheckList(QWidget* parent, const XJString& label, const XJStringArray& texts,
+                  const XJIntArray& values, bool singleCheck, const char* name = nullptr);
+    ~NGPWCheckList() override;
+    // Nothing happens when the values are those held.
+    void SetItems(const XJStringArray& texts, const XJIntArray& values);
+    void SetChecked(int value, bool on);
+    // 1 or 0 per item, in list order.
+    void GetCheckedStates(XJIntArray& states) const;
+    void SetUndefined(bool undefined) override { m_bUndefined = undefined; }
+    QTreeWidget* GetListView() const { return m_pListView; }
+    QCheckBox* GetAllCheckBox() const { return m_pCheckAll; }
+    QPushButton* GetClearButton() const { return m_pButtonClear; }
+    QPushButton* GetAllButton() const { return m_pButtonAll; }
+
+  signals:
+    void signalUpdateValue(int value, bool checked);
+
+  public slots:
+    void slotToggle(QTreeWidgetItem* item);
+    void slotSelectAll(int state);
+    void slotCheckAll();
+    void slotUnCheckAll();
+
+  private:
+    void Build(const XJString& label);
+    void CheckEvery(bool on);
+    QTreeWidget* m_pListView;
+    QCheckBox* m_pCheckAll;
+    QPushButton* m_pButtonClear;
+    QPushButton* m_pButtonAll;
+    bool m_bSingleCheck;
+    XJIntArray m_values;
 };
 
 // The program's small button images, drawn once.

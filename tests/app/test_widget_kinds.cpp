@@ -20,6 +20,9 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QTreeWidget>
+#include <utility>
+#include <vector>
 #include <QInputDialog>
 #include <QTimer>
 
@@ -563,6 +566,58 @@ TEST(PropertyWidgets, RangeReadsEmptyFieldsInverted)
     range.GetValue(&lo, &hi);
     EXPECT_EQ(lo, 1e30f);
     EXPECT_EQ(hi, -1e30f);
+}
+
+TEST(PropertyWidgets, CheckListSingleAndAll)
+{
+    PW_REQUIRE_APP();
+    XJStringArray texts;
+    texts.Add(XJString("a"));
+    texts.Add(XJString("b"));
+    texts.Add(XJString("c"));
+    XJIntArray values;
+    values.Add(7);
+    values.Add(8);
+    values.Add(9);
+    std::vector<std::pair<int, bool>> updates;
+    NGPWCheckList single(nullptr, XJString("Parts"), texts, values, true);
+    EXPECT_EQ(single.GetAllCheckBox(), nullptr);
+    QObject::connect(&single, &NGPWCheckList::signalUpdateValue,
+                     [&](int v, bool on) { updates.emplace_back(v, on); });
+    single.GetListView()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    single.GetListView()->topLevelItem(2)->setCheckState(0, Qt::Checked);
+    XJIntArray states;
+    single.GetCheckedStates(states);
+    ASSERT_EQ(states.GetNumItems(), 3);
+    EXPECT_EQ(states[0], 0) << "single check: the other is unchecked";
+    EXPECT_EQ(states[2], 1);
+    ASSERT_EQ(updates.size(), 2u);
+    EXPECT_EQ(updates[1], std::make_pair(9, true));
+
+    NGPWCheckList many(nullptr, XJString("Parts"), texts, values, false);
+    updates.clear();
+    QObject::connect(&many, &NGPWCheckList::signalUpdateValue,
+                     [&](int v, bool on) { updates.emplace_back(v, on); });
+    many.SetChecked(8, true);
+    EXPECT_TRUE(updates.empty()) << "setting emits nothing";
+    many.GetAllCheckBox()->setChecked(true);
+    many.GetCheckedStates(states);
+    EXPECT_EQ(states[0] + states[1] + states[2], 3);
+    EXPECT_FALSE(many.GetListView()->isEnabled());
+    EXPECT_FALSE(many.GetClearButton()->isEnabled());
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0], std::make_pair(-1, true));
+    many.GetAllCheckBox()->setChecked(false);
+    EXPECT_TRUE(many.GetListView()->isEnabled());
+    many.GetClearButton()->click();
+    many.GetCheckedStates(states);
+    EXPECT_EQ(states[0] + states[1] + states[2], 0);
+    EXPECT_EQ(updates.back(), std::make_pair(-1, false));
+    // The same values keep the list as it is.
+    XJStringArray other;
+    other.Add(XJString("x"));
+    many.SetItems(other, values);
+    EXPECT_EQ(many.GetListView()->topLevelItemCount(), 3);
 }
 
 TEST(PropertyWidgets, BindingRetainsTheInfo)
