@@ -78,7 +78,10 @@ NGBannerLabel::NGBannerLabel(QWidget* parent) : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_pLabel = new QLabel(QStringLiteral("<LabelText>"), this);
+    m_pLabel = new QLabel(this);
+    // Plain text: the placeholder and class names are never markup.
+    m_pLabel->setTextFormat(Qt::PlainText);
+    m_pLabel->setText(QStringLiteral("<LabelText>"));
     QFont bold = m_pLabel->font();
     bold.setWeight(75);
     m_pLabel->setFont(bold);
@@ -515,7 +518,7 @@ void NGPropertiesWidget::UpdateBanner()
             single = names[i];
         }
     if (named > 1)
-        text += ~m_pObjectClass->Translate("multiple");
+        text += tr("multiple").toLatin1().constData();
     else
         text += single;
     SetBannerText(text);

@@ -279,6 +279,15 @@ void EnterInt(NGPWIntEdit* edit, const char* text)
     Key(field, Qt::Key_Return);
 }
 
+TEST(PropertyPane, BannerShowsItsPlaceholderAsText)
+{
+    PANE_REQUIRE_APP();
+    NGBannerLabel banner(nullptr);
+    EXPECT_EQ(banner.GetText(), QStringLiteral("<LabelText>"));
+    EXPECT_EQ(banner.sizeHint().width(), 1);
+    EXPECT_EQ(banner.findChild<QLabel*>()->textFormat(), Qt::PlainText);
+}
+
 TEST(PropertyPane, NothingSelectedShowsNoneAndHidesControls)
 {
     PANE_REQUIRE_APP();
