@@ -10,6 +10,7 @@
 #include "NGMainWindowStartup.h"
 #include "NGProject.h"
 #include "NGProjectWorkspace.h"
+#include "NGPropertiesWidget.h"
 #include "NGSelectionPane.h"
 #include "NGView.h"
 #include "NGViewManager.h"
@@ -93,6 +94,25 @@ NGMainWindow::NGMainWindow(QWidget* parent, const char* name, Qt::WindowFlags fl
         dock->setWidget(m_pProjectWorkspace);
         dock->resize(300, 500);
         addDockWidget(Qt::LeftDockWidgetArea, dock);
+    }
+
+    // The property pane: left dock area on the workspace's line; never at
+    // the top or bottom.
+    {
+        auto* dock = new QDockWidget(tr("Object Properties"), this);
+        dock->setObjectName(QStringLiteral("m_pDockWnd_Properties"));
+        dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+        dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+        auto* properties = new NGPropertiesWidget(dock, "Objectproperties");
+        properties->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        dock->setWidget(properties);
+        dock->resize(300, 500);
+        addDockWidget(Qt::LeftDockWidgetArea, dock);
+        // The pane reads the selection whenever it is shown again.
+        connect(dock, &QDockWidget::visibilityChanged, properties, [properties](bool shown) {
+            if (shown)
+                properties->Refresh();
+        });
     }
 
     setAcceptDrops(true);
@@ -343,4 +363,9 @@ bool NGMainWindow::HandleDrop(QDropEvent* event)
     const XJString path = ng_main_window::FromQString(files.first());
     app->SetCurrentDirectory(path);
     return app->OpenFile(path, 0);
+}
+
+NGPropertiesWidget* NGMainWindow::GetPropertiesWidget() const
+{
+    return findChild<NGPropertiesWidget*>(QStringLiteral("Objectproperties"));
 }

@@ -12,6 +12,7 @@
 class NGCentralWidget;
 class NGCommandWindow;
 class NGProjectWorkspace;
+class NGPropertiesWidget;
 class NGViewports;
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -31,6 +32,7 @@ class NGMainWindow : public XJQMainWindow
 
     NGCommandWindow* GetCommandWindow() const { return m_pCommandWindow; }
     NGProjectWorkspace* GetProjectWorkspace() const { return m_pProjectWorkspace; }
+    NGPropertiesWidget* GetPropertiesWidget() const;
     NGViewports* GetViewports() const;
     XJQStatusBar* GetStatusBar() const { return m_pStatusBar; }
     void ShowStatusText(const XJString& text);

@@ -2,6 +2,8 @@
 
 #include "NGGlobals.h"
 #include "NGMainWindow.h"
+#include "NGObjectClass.h"
+#include "NGPropertiesWidget.h"
 #include "NGProjectWorkspace.h"
 #include "NGSelectionPane.h"
 #include "NGViewCase.h"
@@ -65,6 +67,16 @@ void RefreshSelectionPane(int index)
                    : nullptr)
         pane->Refresh(index);
 }
+NGPropertiesWidget* PropertyPane()
+{
+    NGMainWindow* window = NGGetMainWindow();
+    return window ? window->GetPropertiesWidget() : nullptr;
+}
+void RefreshPropertyPane()
+{
+    if (NGPropertiesWidget* pane = PropertyPane())
+        pane->Refresh();
+}
 // The workspace refreshes the page on top at its next paint.
 void RefreshWorkspace()
 {
@@ -96,6 +108,7 @@ void NGUILink::RedrawViews() const
 void NGUILink::ProjectCreatedOpened()
 {
     Trace("ProjectCreatedOpened");
+    ng_ui_link::RefreshPropertyPane();
     ng_ui_link::RefreshWorkspace();
     ng_ui_link::RefreshSelectionPane(-1);
 }
@@ -103,6 +116,7 @@ void NGUILink::ProjectCreatedOpened()
 void NGUILink::ProjectClosed()
 {
     Trace("ProjectClosed");
+    ng_ui_link::RefreshPropertyPane();
     if (NGProjectWorkspace* workspace = NGGetProjectWorkspace())
         workspace->ProjectClosed();
     ng_ui_link::RefreshWorkspace();
@@ -118,6 +132,7 @@ void NGUILink::ActiveViewChanged()
 void NGUILink::ActiveViewcaseChanged()
 {
     Trace("ActiveViewcaseChanged");
+    ng_ui_link::RefreshPropertyPane();
     ng_ui_link::RefreshWorkspace();
     ng_ui_link::RefreshSelectionPane(-1);
 }
@@ -125,6 +140,7 @@ void NGUILink::ActiveViewcaseChanged()
 void NGUILink::ActiveViewcaseChanged(XJView*)
 {
     Trace("ActiveViewcaseChanged");
+    ng_ui_link::RefreshPropertyPane();
     ng_ui_link::RefreshWorkspace();
     ng_ui_link::RefreshSelectionPane(-1);
 }
@@ -138,18 +154,21 @@ void NGUILink::ActivePlotChanged()
 void NGUILink::DatabaseAdded(int)
 {
     Trace("DatabaseAdded");
+    ng_ui_link::RefreshPropertyPane();
     ng_ui_link::RefreshWorkspace();
 }
 
 void NGUILink::DatabaseDeleted(int)
 {
     Trace("DatabaseDeleted");
+    ng_ui_link::RefreshPropertyPane();
     ng_ui_link::RefreshWorkspace();
 }
 
 void NGUILink::DatabaseMetaDataChanged(int databaseID)
 {
     Trace("DatabaseMetaDataChanged");
+    ng_ui_link::RefreshPropertyPane();
     if (NGProjectWorkspace* workspace = NGGetProjectWorkspace())
         workspace->DatabaseMetaDataChanged(databaseID);
     ng_ui_link::RefreshWorkspace();
@@ -167,6 +186,7 @@ void NGUILink::ViewcaseAssigmentChanged()
 void NGUILink::ViewcaseDatabaseChanged()
 {
     Trace("ViewcaseDatabaseChanged");
+    ng_ui_link::RefreshPropertyPane();
     ng_ui_link::RefreshWorkspace();
     ng_ui_link::RefreshSelectionPane(-1);
 }
@@ -174,12 +194,14 @@ void NGUILink::ViewcaseDatabaseChanged()
 void NGUILink::ObjectAddedDeleted(int)
 {
     Trace("ObjectAddedDeleted");
+    ng_ui_link::RefreshPropertyPane();
     ng_ui_link::RefreshWorkspace();
 }
 
 void NGUILink::ResultStateChanged()
 {
     Trace("ResultStateChanged");
+    ng_ui_link::RefreshPropertyPane();
     ng_ui_link::RefreshWorkspace();
     ng_ui_link::RefreshSelectionPane(-1);
 }
@@ -187,6 +209,7 @@ void NGUILink::ResultStateChanged()
 void NGUILink::ResultVariableChanged()
 {
     Trace("ResultVariableChanged");
+    ng_ui_link::RefreshPropertyPane();
     ng_ui_link::RefreshWorkspace();
     ng_ui_link::RefreshSelectionPane(-1);
 }
@@ -194,6 +217,7 @@ void NGUILink::ResultVariableChanged()
 void NGUILink::ResultSectionChanged()
 {
     Trace("ResultSectionChanged");
+    ng_ui_link::RefreshPropertyPane();
     ng_ui_link::RefreshWorkspace();
     ng_ui_link::RefreshSelectionPane(-1);
 }
@@ -210,14 +234,18 @@ void NGUILink::SelectionManagerChanged(bool showLastSelected)
 void NGUILink::ObjectSelectionChanged(int flags)
 {
     Trace("ObjectSelectionChanged");
+    ng_ui_link::RefreshPropertyPane();
     ng_ui_link::RefreshWorkspace();
     if (flags & 8)
         RedrawViews();
 }
 
-void NGUILink::ObjectPropertyChanged(int, int)
+void NGUILink::ObjectPropertyChanged(int objectClassType, int propertyID)
 {
     Trace("ObjectPropertyChanged");
+    if (NGPropertiesWidget* pane = ng_ui_link::PropertyPane())
+        if (pane->GetObjectClass() && pane->GetObjectClass()->GetTypeID() == objectClassType)
+            pane->RefreshWidgetByID(propertyID, true);
     ng_ui_link::RefreshWorkspace();
 }
 
@@ -233,7 +261,11 @@ void NGUILink::ShowProjectWorkspacePage(int page)
         workspace->ShowPage(page);
 }
 
-void NGUILink::ShowPropWidgetPage(int) {}
+void NGUILink::ShowPropWidgetPage(int page)
+{
+    if (NGPropertiesWidget* pane = ng_ui_link::PropertyPane())
+        pane->ShowPage(page);
+}
 
 void NGUILink::UpdateProjectWorkspace()
 {
@@ -244,24 +276,33 @@ void NGUILink::UpdateProjectWorkspace()
 void NGUILink::ShowUpdatePropWidgetPane()
 {
     Trace("ShowUpdatePropWidgetPane");
+    ng_ui_link::RefreshPropertyPane();
 }
 
-void NGUILink::RefreshPropWidgetByID(int, int)
+void NGUILink::RefreshPropWidgetByID(int propertyID, int value)
 {
     Trace("RefreshPropWidgetByID");
+    if (NGPropertiesWidget* pane = ng_ui_link::PropertyPane())
+        pane->RefreshWidgetByID(propertyID, value != 0);
 }
 
-bool NGUILink::IsShownInPropertyPane(const NGObjectClass*) const
+bool NGUILink::IsShownInPropertyPane(const NGObjectClass* objectClass) const
 {
-    return false;
+    NGPropertiesWidget* pane = ng_ui_link::PropertyPane();
+    return pane && objectClass && pane->GetObjectClass() == objectClass;
 }
 
-bool NGUILink::PropertyPaneShowsKind(int) const
+bool NGUILink::PropertyPaneShowsKind(int typeMask) const
 {
-    return false;
+    NGPropertiesWidget* pane = ng_ui_link::PropertyPane();
+    return pane && pane->GetObjectClass() && (pane->GetObjectClass()->GetTypeID() & typeMask) != 0;
 }
 
-void NGUILink::SetPropertyWidgetToggle(int, bool) {}
+void NGUILink::SetPropertyWidgetToggle(int propertyID, bool on)
+{
+    if (NGPropertiesWidget* pane = ng_ui_link::PropertyPane())
+        pane->SetPickActive(propertyID, on);
+}
 
 void NGUILink::WriteLine(int style, const XJString& text) const
 {

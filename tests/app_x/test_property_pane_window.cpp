@@ -1,0 +1,171 @@
+// The "Object Properties" dock of the main window on the X display: the
+// sample's scalar selected, an edit reaches its legend through the real
+// command path, and a refused value is reported and taken back. (The
+// sample holds one scalar result; several selected objects are covered by
+// the pane's own tests over a small class.)
+#include <gtest/gtest.h>
+
+#include "app_test_env.h"
+
+#include "NGCommandHandler.h"
+#include "NGGlobals.h"
+#include "NGMainWindow.h"
+#include "NGObjectClass.h"
+#include "NGPWWidgets.h"
+#include "NGPropVal.h"
+#include "NGPropertiesObject.h"
+#include "NGPropertiesWidget.h"
+#include "NGUILink.h"
+#include "XJODataManager.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODatabase.h"
+#include "XJOGlobals.h"
+#include "XJQFloatEdit.h"
+
+#include "corvex_test_env.h"
+
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace test_property_pane_window
+{
+const int kLevels = 456;
+
+bool WaitUntil(const std::function<bool()>& done, int ms = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done())
+    {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void Enter(QLineEdit* field, const char* text)
+{
+    field->setFocus();
+    field->selectAll();
+    for (const char* c = text; *c; ++c)
+    {
+        QKeyEvent press(QEvent::KeyPress, QChar::fromLatin1(*c).unicode(), Qt::NoModifier,
+                        QString(QChar::fromLatin1(*c)));
+        QCoreApplication::sendEvent(field, &press);
+    }
+    QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &ret);
+}
+
+// The number of levels each scalar object reads back from its legend.
+std::vector<int> EngineLevels(NGObjectClass* scalars)
+{
+    std::vector<int> out;
+    const int index = scalars->FindPropInfoIndex(kLevels);
+    for (int i = 0; i < scalars->GetNumPropertiesObjects(); ++i)
+    {
+        NGPropertiesObject* object = scalars->GetPropertiesObject(i);
+        object->ReadValues();
+        out.push_back(object->GetValue(index)->GetInt());
+    }
+    return out;
+}
+
+class PropertyPaneWindow : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        APP_TEST_REQUIRE_APP();
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+            << "these tests need QT_QPA_PLATFORM=xcb";
+        m_managers.reset(new app_test_env::ManagersScope);
+        APP_TEST_REQUIRE_MANAGERS(*m_managers);
+        m_window = new NGMainWindow(nullptr, "MainWindow", Qt::Window);
+        app_test_env::App()->setMainWidget(m_window);
+        m_window->show();
+        m_messages.reset(new app_test_env::MessageWindowScope);
+    }
+    void TearDown() override
+    {
+        if (m_window && NGGetCommandHandler())
+            Run("project close");
+        m_messages.reset();
+        if (app_test_env::App())
+            app_test_env::App()->setMainWidget(nullptr);
+        delete m_window;
+        m_window = nullptr;
+        m_managers.reset();
+    }
+    unsigned Run(const std::string& line)
+    {
+        XJString text(line.c_str());
+        return NGGetCommandHandler()->ExecuteCommandLine(text);
+    }
+    NGMainWindow* m_window = nullptr;
+    std::unique_ptr<app_test_env::ManagersScope> m_managers;
+    std::unique_ptr<app_test_env::MessageWindowScope> m_messages;
+};
+
+TEST_F(PropertyPaneWindow, LevelsReachTheLegendAndRefusalsAreTakenBack)
+{
+    auto* dock = m_window->findChild<QDockWidget*>(QStringLiteral("m_pDockWnd_Properties"));
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->windowTitle(), QStringLiteral("Object Properties"));
+    EXPECT_EQ(m_window->dockWidgetArea(dock), Qt::LeftDockWidgetArea);
+    NGPropertiesWidget* pane = m_window->GetPropertiesWidget();
+    ASSERT_NE(pane, nullptr);
+
+    ASSERT_EQ(Run("project new"), 256u);
+    ASSERT_EQ(Run("database add \"" + corvex_test::ExamplePath("plate.xjf") + "\""), 256u);
+    ASSERT_LT(Run("case activeselect"), 512u);
+    ASSERT_EQ(Run("case database plate"), 256u);
+
+    // The sample's scalar result in use as fringes and contour lines.
+    const XJDatabaseINPArray& databases = XJAPIGetDataManager()->GetDatabases();
+    ASSERT_GE(databases.GetNumItems(), 1);
+    const XJDataResultInfoINPArray& list = databases[0]->GetMetaData()->m_apScalarInfo;
+    std::vector<std::string> names;
+    for (int i = 0; i < list.GetNumItems(); ++i)
+        if (list[i] && !list[i]->m_bGroup)
+            names.push_back(~list[i]->GetName());
+    ASSERT_GE(names.size(), 1u);
+    ASSERT_EQ(Run("result fringes \"" + names[0] + "\""), 256u);
+    ASSERT_EQ(Run("result contourlines \"" + names[0] + "\""), 256u);
+    Run("result apply");
+
+    NGObjectClass* scalars = NGGetViewCaseObjectClass(1);
+    ASSERT_NE(scalars, nullptr);
+    ASSERT_EQ(scalars->GetNumPropertiesObjects(), 1);
+    ASSERT_LT(Run("scalar select all"), 512u);
+    ASSERT_TRUE(WaitUntil([&] { return pane->GetObjectClass() == scalars; }))
+        << "the pane does not follow the selection";
+
+    auto* levels =
+        qobject_cast<NGPWIntEdit*>(pane->GetPropWidget(scalars->FindPropInfoIndex(kLevels)));
+    ASSERT_NE(levels, nullptr);
+    ASSERT_NE(EngineLevels(scalars), std::vector<int>({12})) << "the sample already has 12";
+    EXPECT_EQ(levels->GetEdit()->text().toInt(), EngineLevels(scalars)[0]) << "pushed at refresh";
+    Enter(levels->GetEdit(), "12");
+    EXPECT_EQ(EngineLevels(scalars), std::vector<int>({12}));
+
+    Enter(levels->GetEdit(), "0");
+    EXPECT_NE(m_messages->Text().toStdString().find(
+                  "Error setting value: Parameter value is out of range"),
+              std::string::npos)
+        << m_messages->Text().toStdString();
+    EXPECT_EQ(levels->GetEdit()->text(), QStringLiteral("12"));
+    EXPECT_EQ(EngineLevels(scalars), std::vector<int>({12}));
+}
+
+} // namespace test_property_pane_window
