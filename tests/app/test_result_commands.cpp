@@ -13,6 +13,7 @@
 #include "NGUILink.h"
 #include "NGView.h"
 #include "NGViewCase.h"
+#include "NGViewManager.h"
 #include "NGViewCaseManager.h"
 
 #include "XJODataManager.h"
