@@ -1453,7 +1453,9 @@ XJDataFEMPart* XJDataXJFxInterface::CreateFEMPart(XJFxElementBlock* block, int p
         return nullptr;
     }
     part->SetID(partID);
-    XJRef<XJDataFEMElements> elements(block->GetFEMElements());
+    // The part owns its connectivity from here on; the block reads it again
+    // when asked a second time.
+    XJRef<XJDataFEMElements> elements(block->GetFEMElements(true));
     if (!elements)
     {
         SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1200,
