@@ -1,0 +1,891 @@
+#include "XJOXJFxExport.h"
+
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODataState.h"
+#include "XJODatabase.h"
+#include "XJODisplayGeometry.h"
+#include "XJODisplayNodes.h"
+#include "XJOElementTypes.h"
+#include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOInfoHandler.h"
+#include "XJOPart.h"
+#include "XJOPlot.h"
+#include "XJOPropertyGroupAPI.h"
+#include "XJORef.h"
+#include "XJOStringArray.h"
+#include "XJOView.h"
+#include "XJOXJFxAccess.h"
+#include "XJOXJFxBlocks.h"
+#include "XJOXJFxDatabase.h"
+#include "XJOXJFxResultBlocks.h"
+#include "XJOXJFxXmlDocument.h"
+#include "XJOXmlDocument.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <system_error>
+#include <unistd.h>
+
+namespace XJFxExportImpl
+{
+// The first stage writes the element model only: a polygon model asked for
+// is refused rather than written as something else.
+const char* const kPolygonModelLater = "Export of the polygon model is not available";
+
+void AddOnce(XJIntArray& ids, int id)
+{
+    if (ids.Find(id) < 0)
+        ids.Add(id);
+}
+
+// The state's geometry ids recorded beside its file geometry id.
+void RecordState(const XJFxGeometryState* state, XJIntArray* apiIDs, XJIntArray* fileIDs)
+{
+    for (int i = 0; i < state->APIGeometryIDs.GetNumItems(); ++i)
+    {
+        const int id = state->APIGeometryIDs[i];
+        if (apiIDs->Find(id) < 0)
+        {
+            apiIDs->Add(id);
+            fileIDs->Add(state->GeometryID);
+        }
+    }
+}
+
+// The geometry ids of the frame's data state restricted to the generator's
+// FEM models, each once, in model order.
+void FrameGeometryIDs(XJFrameSet* frameSet, XJFrame* frame, XJIntArray* ids)
+{
+    ids->SetSize(0);
+    const XJDataState* state = frame ? frame->GetDataState() : nullptr;
+    if (!state)
+        return;
+    XJIntArray all;
+    const XJFrameGenerator* generator = frameSet->GetFrameGenerator();
+    const XJIntArray* models = generator ? &generator->GetFEMModelIDs() : nullptr;
+    state->GetGeometryIDs(&all, models && models->GetNumItems() > 0 ? models : nullptr);
+    for (int i = 0; i < all.GetNumItems(); ++i)
+        AddOnce(*ids, all[i]);
+}
+
+bool SameIDs(const XJIntArray& a, const XJIntArray& b)
+{
+    if (a.GetNumItems() != b.GetNumItems())
+        return false;
+    for (int i = 0; i < a.GetNumItems(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+XJString CaseFolder(int caseID)
+{
+    return XJString::Format("Case%.3d", caseID);
+}
+} // namespace XJFxExportImpl
+
+XJFxExport::XJFxExport()
+    : XJObject("XJFxExport"), XJErrorBase(true), NextNodesBlockID(1), NextResultsBlockID(1),
+      NextResultValuesBlockID(1), NextPrecomputedItemBlockID(1), m_pAccess(nullptr),
+      m_bAppendFailed(false)
+{
+}
+
+XJFxExport::~XJFxExport()
+{
+    if (m_pAccess)
+        m_pAccess->Close();
+    delete m_pAccess;
+    DropAppendCopy();
+}
+
+void XJFxExport::DropAppendCopy()
+{
+    if (!m_sAppendCopy.IsBlank())
+    {
+        std::error_code ignored;
+        std::filesystem::remove(~m_sAppendCopy, ignored);
+    }
+    m_sAppendCopy = "";
+    m_sAppendTarget = "";
+    m_bAppendFailed = false;
+}
+
+bool XJFxExport::Begin(const char* method)
+{
+    if (m_pAccess)
+        m_pAccess->Close();
+    delete m_pAccess;
+    m_pAccess = nullptr;
+    DropAppendCopy();
+    m_pAccess = new (std::nothrow) XJFxAccess;
+    if (!m_pAccess)
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    return true;
+}
+
+bool XJFxExport::Create(const XJString& fileName)
+{
+    const char* method = "XJFxExport::Create";
+    if (!Begin(method))
+        return false;
+    if (!m_pAccess->Open(fileName, 2))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
+    m_pAccess->SetCreateDigitalSignature(m_settings.Signature);
+    if (m_settings.EncryptFile && !m_pAccess->SetPassword(m_settings.Password))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
+    m_pAccess->SetCompression(m_settings.CompressionLevel, 7, 65536);
+    XJFxXmlDocument main(true);
+    if (!main.CreateMainDocument(m_settings.ExportApplication, m_settings.VendorName,
+                                 m_settings.VendorID, nullptr))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    if (!m_pAccess->WriteXmlFile("XJF.xml", &main, false))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
+    return true;
+}
+
+bool XJFxExport::Create(XJZipMemFile* memFile)
+{
+    const char* method = "XJFxExport::Create";
+    if (!Begin(method))
+        return false;
+    if (!m_pAccess->Open(memFile, 2))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
+    m_pAccess->SetCreateDigitalSignature(m_settings.Signature);
+    if (m_settings.EncryptFile && !m_pAccess->SetPassword(m_settings.Password))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
+    m_pAccess->SetCompression(m_settings.CompressionLevel, 7, 65536);
+    XJFxXmlDocument main(true);
+    if (!main.CreateMainDocument(m_settings.ExportApplication, m_settings.VendorName,
+                                 m_settings.VendorID, nullptr))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    if (!m_pAccess->WriteXmlFile("XJF.xml", &main, false))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
+    return true;
+}
+
+bool XJFxExport::OpenForAppend(const XJString& fileName)
+{
+    const char* method = "XJFxExport::OpenForAppend";
+    if (!Begin(method))
+        return false;
+    // The copy lives beside the file so that replacing it is a rename on
+    // one file system; its name is made unique by the system.
+    std::error_code error;
+    const std::filesystem::path target(~fileName);
+    if (!std::filesystem::is_regular_file(target, error))
+        return SetError(XJ_ERROR_LOCATION(method), 1255, "Cannot open XJFx file");
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(&pattern[0]);
+    if (fd < 0)
+        return SetError(XJ_ERROR_LOCATION(method), 1255, "Cannot open XJFx file");
+    close(fd);
+    m_sAppendCopy = pattern.c_str();
+    m_sAppendTarget = fileName;
+    if (!std::filesystem::copy_file(target, pattern,
+                                    std::filesystem::copy_options::overwrite_existing, error) ||
+        !m_pAccess->Open(m_sAppendCopy, 0))
+    {
+        DropAppendCopy();
+        return SetError(XJ_ERROR_LOCATION(method), 1255, "Cannot open XJFx file");
+    }
+    m_pAccess->SetCreateDigitalSignature(m_settings.Signature);
+    if (m_settings.EncryptFile && !m_pAccess->SetPassword(m_settings.Password))
+        return SetError(XJ_ERROR_LOCATION(method), 1001, "Could not set ZIP archive password");
+    m_pAccess->SetCompression(m_settings.CompressionLevel, 7, 65536);
+    return true;
+}
+
+bool XJFxExport::OpenForAppend(XJZipMemFile* memFile)
+{
+    const char* method = "XJFxExport::OpenForAppend";
+    if (!Begin(method))
+        return false;
+    if (!m_pAccess->Open(memFile, 0))
+        return SetError(XJ_ERROR_LOCATION(method), 1255, "Cannot open XJFx file");
+    m_pAccess->SetCreateDigitalSignature(m_settings.Signature);
+    if (m_settings.EncryptFile && !m_pAccess->SetPassword(m_settings.Password))
+        return SetError(XJ_ERROR_LOCATION(method), 1001, "Could not set ZIP archive password");
+    m_pAccess->SetCompression(m_settings.CompressionLevel, 7, 65536);
+    return true;
+}
+
+bool XJFxExport::Close()
+{
+    const char* method = "XJFxExport::Close";
+    if (!m_pAccess)
+        return false;
+    bool ok = m_pAccess->Close();
+    if (!ok)
+        SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
+    if (m_sAppendCopy.IsBlank())
+        return ok;
+    // The user's file changes only when the whole append went in.
+    if (ok && m_bAppendFailed)
+        ok = SetError(XJ_ERROR_LOCATION(method), 1106,
+                      "A case could not be added: the file was left as it was");
+    if (ok)
+    {
+        std::error_code error;
+        std::filesystem::rename(~m_sAppendCopy, ~m_sAppendTarget, error);
+        if (error)
+            ok = SetError(XJ_ERROR_LOCATION(method), 1106, "Could not replace '%s'",
+                          ~m_sAppendTarget);
+        else
+            m_sAppendCopy = "";
+    }
+    DropAppendCopy();
+    return ok;
+}
+
+bool XJFxExport::CanReadMainDocument()
+{
+    return m_pAccess && m_pAccess->CanReadMainDocument();
+}
+
+bool XJFxExport::SetCustomConfigurationItem(const XJString& name, const XJString& value)
+{
+    return m_pAccess && m_pAccess->SetCustomConfigurationItem(name, value);
+}
+
+// ---------------------------------------------------------------------------
+// Cases
+
+int XJFxExport::AddCase(XJView* view, XJProgress* progress, int frameSetIndex,
+                        bool reuseDatabases)
+{
+    const char* method = "XJFxExport::AddCase";
+    if (!m_pAccess || m_pAccess->IsClosed() || !view)
+        return -1;
+    XJFrameSet* frameSet =
+        frameSetIndex < 0 ? view->GetCurrentFrameSet() : view->GetFrameSet(frameSetIndex);
+    if (!frameSet)
+        return -1;
+    const int caseID = m_pAccess->GetNextFolderNumber("", "Case");
+    int databaseID = -1;
+    if (reuseDatabases)
+    {
+        const int found = FindReusableDatabase(frameSet);
+        if (found >= 0)
+            databaseID = found;
+    }
+    XJProgress::SetPercent(progress, 0);
+    XJIntArray apiIDs;
+    XJIntArray fileIDs;
+    int firstPlotBlockID = -1;
+    XJRef<XJPropertyGroupAPI> group(new (std::nothrow) XJPropertyGroupAPI);
+    if (!group)
+    {
+        SetAllocError(XJ_ERROR_LOCATION(method));
+        m_bAppendFailed = true;
+        return -1;
+    }
+    if (!frameSet->GetAllPropertyGroups(*group))
+    {
+        SetError(XJ_ERROR_LOCATION(method), 1007, "Error getting properties from frame set");
+        m_bAppendFailed = true;
+        return -1;
+    }
+    if (!view->GetAllPropertyGroups(*group))
+    {
+        SetError(XJ_ERROR_LOCATION(method), 1007, "Error getting properties from view");
+        m_bAppendFailed = true;
+        return -1;
+    }
+    if (!WriteDatabase(frameSet, &databaseID, group.Get(), caseID, &apiIDs, &fileIDs,
+                       &firstPlotBlockID, view, progress))
+    {
+        m_bAppendFailed = true;
+        return -1;
+    }
+    XJProgress::SetPercent(progress, 50);
+    if (!WriteCase(view, frameSet, group.Get(), caseID, databaseID, firstPlotBlockID))
+    {
+        m_bAppendFailed = true;
+        return -1;
+    }
+    XJProgress::SetPercent(progress, 100);
+    return caseID;
+}
+
+bool XJFxExport::WriteCase(XJView* view, XJFrameSet*, XJPropertyGroupAPI* group, int caseID,
+                           int databaseID, int)
+{
+    const char* method = "XJFxExport::WriteCase";
+    const XJString folder = XJFxExportImpl::CaseFolder(caseID);
+    XJFxXmlDocument document(true);
+    TiXmlElement* root = XJXmlElement::AddChildElement(&document, "Case", caseID, XJ_XJFX_NAMESPACE);
+    if (!root)
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    XJXmlElement::SetAttributeString(root, "Name", m_settings.CaseName.IsBlank()
+                                                       ? XJString::Format("Case %d", caseID)
+                                                       : m_settings.CaseName);
+    XJXmlElement::SetAttributeInt(root, "DatabaseID", databaseID);
+    XJXmlElement::SetAttributeString(root, "Folder", folder);
+    XJXmlElement::SetAttributeString(root, "Properties", "Properties.xml");
+    // Every step must hold: a case listed without its properties, or whose
+    // properties were written while it was never listed, is a broken file.
+    if (!m_pAccess->WriteDataProperties(folder + "\\Properties.xml", group, false))
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1106,
+                                 "Could not write the properties of case %d", caseID);
+    if (m_settings.SavePreviewImage)
+    {
+        if (!WriteSnapshot(view, folder + "\\Snapshot.jpeg"))
+            return false;
+        if (!XJXmlElement::AddTextElement(root, "Snapshot", "Snapshot.jpeg"))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+    }
+    if (!m_settings.Description.IsBlank())
+    {
+        if (!XJXmlElement::AddTextElement(root, "Description", "Description.html"))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        if (!m_pAccess->WriteDataString(folder + "\\Description.html", m_settings.Description))
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1106,
+                                     "Could not write the description of case %d", caseID);
+    }
+    if (!m_pAccess->AddCase(&document, false))
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1106,
+                                 "Could not list case %d in the main document", caseID);
+    return true;
+}
+
+bool XJFxExport::WriteSnapshot(XJView* view, const XJString&)
+{
+    const char* method = "XJFxExport::WriteSnapshot";
+    if (!view)
+        return SetError(XJ_ERROR_LOCATION(method), 1006, "%s", "");
+    return SetError(XJ_ERROR_LOCATION(method), 1209, "Error rendering snapshot image");
+}
+
+// ---------------------------------------------------------------------------
+// Databases
+
+bool XJFxExport::WriteDatabase(XJFrameSet* frameSet, int* databaseID, XJPropertyGroupAPI*,
+                               int caseID, XJIntArray* apiIDs, XJIntArray* fileIDs,
+                               int* firstPlotBlockID, XJView* view, XJProgress* progress)
+{
+    const char* method = "XJFxExport::WriteDatabase";
+    XJDatabase* source = frameSet->GetDatabase();
+    if (!source)
+    {
+        if (view && m_settings.Export2DPlots && view->GetNumPlots() > 0)
+            return WritePlotDatabase(databaseID, caseID, firstPlotBlockID, view, progress);
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "No database associated with the frameset");
+    }
+    if (m_settings.PolygonModel)
+        return SetError(XJ_ERROR_LOCATION(method), 2002, "%s", XJFxExportImpl::kPolygonModelLater);
+    XJProgress::SetPercent(progress, 0);
+    std::unique_ptr<XJFxDatabase> database(new (std::nothrow) XJFxDatabase(m_pAccess));
+    if (!database)
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    database->SetTextDataFiles(m_settings.TextDataFiles);
+    XJRef<XJFxGeometryBlock> geometry;
+    if (*databaseID >= 0)
+    {
+        XJFxDatabaseInfo info;
+        if (!m_pAccess->GetDatabaseByID(*databaseID, &info))
+            return SetError(XJ_ERROR_LOCATION(method), 1007, "Cannot read database info");
+        if (!database->Parse(info.XmlFile, progress))
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *database, 1007,
+                                     "Error parsing the database");
+        geometry.Reset(dynamic_cast<XJFxGeometryBlock*>(database->FindBlock(XJFX_BLOCK_GEOMETRY, 1)));
+        if (!geometry || !geometry->ReadBlock())
+            return SetError(XJ_ERROR_LOCATION(method), 1007, "Cannot read geometry block");
+        NextNodesBlockID = database->GetNextBlockID(XJFX_BLOCK_NODES);
+        NextPrecomputedItemBlockID = database->GetNextBlockID(XJFX_BLOCK_PRECOMPUTED_ITEM);
+        NextResultsBlockID = database->GetNextBlockID(XJFX_BLOCK_RESULTS);
+        NextResultValuesBlockID = database->GetNextBlockID(XJFX_BLOCK_RESULT_VALUES);
+    }
+    else
+    {
+        *databaseID = m_pAccess->GetNextFolderNumber("", "Database");
+        const XJStringArray& names = source->GetFileNames();
+        if (!database->Create(source->GetName(), *databaseID,
+                              names.GetNumItems() > 0 ? names[0] : XJString("")))
+            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *database, "%s", "");
+        NextNodesBlockID = NextResultsBlockID = NextResultValuesBlockID =
+            NextPrecomputedItemBlockID = 1;
+        geometry.Reset(new (std::nothrow) XJFxGeometryBlock(database.get(), 1));
+        if (!geometry)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        if (const XJDatabaseMetaData* meta = source->GetMetaData())
+            geometry->SetName(meta->m_sAnalysisTitle);
+    }
+    XJProgress::SetPercent(progress, 20);
+    if (!ExportGeometry(database.get(), geometry.Get(), frameSet, apiIDs, fileIDs, progress))
+        return false;
+    XJProgress::SetPercent(progress, 50);
+    if (!geometry->WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *geometry, 1106, "%s", "");
+    geometry.Reset();
+    XJProgress::SetPercent(progress, 90);
+    if (!ExportStateInfo(database.get(), frameSet, progress))
+        return false;
+    if (m_settings.Export2DPlots && view && view->GetNumPlots() > 0 &&
+        !Export2DPlotData(database.get(), firstPlotBlockID, view))
+        return false;
+    if (!database->WriteTOC())
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *database, "%s", "");
+    XJProgress::SetPercent(progress, 100);
+    return true;
+}
+
+bool XJFxExport::WritePlotDatabase(int* databaseID, int caseID, int* firstPlotBlockID,
+                                   XJView* view, XJProgress* progress)
+{
+    const char* method = "XJFxExport::WritePlotDatabase";
+    std::unique_ptr<XJFxDatabase> database(new (std::nothrow) XJFxDatabase(m_pAccess));
+    if (!database)
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    database->SetTextDataFiles(m_settings.TextDataFiles);
+    *databaseID = m_pAccess->GetNextFolderNumber("", "Database");
+    if (!database->Create(XJString::Format("PlotDB%d", caseID), *databaseID, ""))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *database, "%s", "");
+    NextNodesBlockID = NextResultsBlockID = NextResultValuesBlockID = NextPrecomputedItemBlockID = 1;
+    XJProgress::SetPercent(progress, 20);
+    if (!Export2DPlotData(database.get(), firstPlotBlockID, view))
+        return false;
+    if (!database->WriteTOC())
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *database, "%s", "");
+    XJProgress::SetPercent(progress, 100);
+    return true;
+}
+
+int XJFxExport::FindReusableDatabase(XJFrameSet* frameSet)
+{
+    XJDatabase* source = frameSet ? frameSet->GetDatabase() : nullptr;
+    if (!source || !m_pAccess)
+        return -1;
+    const XJStringArray& names = source->GetFileNames();
+    const XJString sourceName = names.GetNumItems() > 0 ? names[0] : XJString("");
+    const int n = m_pAccess->GetNumDatabases();
+    for (int i = 0; i < n; ++i)
+    {
+        XJFxDatabaseInfo info;
+        XJFxDatabase database(m_pAccess);
+        if (!m_pAccess->GetDatabase(i, &info) || !database.Parse(info.XmlFile, nullptr))
+            return -1;
+        if (database.GetSourceFileName() != sourceName)
+            continue;
+        if ((!m_settings.PolygonModel && !m_settings.VisiblePartsOnly &&
+             !m_settings.FirstOrderNodesOnly) ||
+            MatchesExportInfo(&database, frameSet))
+            return info.ID;
+    }
+    return -1;
+}
+
+bool XJFxExport::MatchesExportInfo(XJFxDatabase* database, XJFrameSet* frameSet)
+{
+    XJFxStateInfoBlock* states =
+        dynamic_cast<XJFxStateInfoBlock*>(database->FindBlock(XJFX_BLOCK_STATE_INFO, 1));
+    if (!states || !states->ReadBlock())
+        return false;
+    const XJFrameGenerator* generator = frameSet->GetFrameGenerator();
+    const int n = GetNumFramesToExport(frameSet);
+    for (int k = 0; k < n; ++k)
+    {
+        XJFrame* frame = GetFrame(frameSet, k);
+        const int id = frame ? frame->GetFrameID() : -1;
+        if (id < 0)
+            return false;
+        const XJFxStateInfoEntry* entry = states->FindState(id);
+        if (!entry)
+            continue;
+        if (entry->PolygonModel != m_settings.PolygonModel ||
+            entry->VisiblePartsOnly != m_settings.VisiblePartsOnly ||
+            entry->FirstOrderNodesOnly != m_settings.FirstOrderNodesOnly)
+            return false;
+        if (generator && !XJFxExportImpl::SameIDs(entry->VisibleSetIDs, generator->GetVisibleSetIDs()))
+            return false;
+        if (entry->PartFlags.GetNumItems() != frameSet->GetNumPartAttributes())
+            return false;
+        for (int p = 0; p < frameSet->GetNumPartAttributes(); ++p)
+        {
+            const XJFrameSetPartAttributes* a = frameSet->GetPartAttributes(p);
+            const int flags = entry->PartFlags[p];
+            const bool visible = a && a->m_draw.m_bVisible;
+            const bool outline = a && a->m_draw.m_iDrawStyle == 3;
+            if (m_settings.VisiblePartsOnly && ((flags & 1) != 0) != visible)
+                return false;
+            if (((flags & 2) != 0) != outline)
+                return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Shared operations
+
+int XJFxExport::GetNumFramesToExport(XJFrameSet* frameSet) const
+{
+    const XJFrameGenerator* generator = frameSet->GetFrameGenerator();
+    if (generator && generator->GetNumModeShapeFrames() > 0)
+        return frameSet->GetNumFrames() > 0 ? 1 : 0;
+    return frameSet->GetNumFrames();
+}
+
+XJFrame* XJFxExport::GetFrame(XJFrameSet* frameSet, int i) const
+{
+    return frameSet->GetFrame(i);
+}
+
+int XJFxExport::GetElementTypeForPolygonSize(int corners)
+{
+    switch (corners)
+    {
+    case 1: return 18;
+    case 2: return 0;
+    case 3: return 2;
+    case 4: return 4;
+    case 6: return 3;
+    case 8: return 5;
+    default: return 21;
+    }
+}
+
+bool XJFxExport::IsOutlineOnly(XJFrameSet* frameSet) const
+{
+    if (!m_settings.PolygonModel || !m_settings.DetectOutlineOnly)
+        return false;
+    const XJFrameGenerator* generator = frameSet->GetFrameGenerator();
+    const bool vectors = generator && generator->GetVectorResultIDs().GetNumItems() > 0;
+    for (int p = 0; p < frameSet->GetNumPartAttributes(); ++p)
+    {
+        const XJFrameSetPartAttributes* a = frameSet->GetPartAttributes(p);
+        if (!a || a->m_draw.m_iDrawStyle != 3)
+            return false;
+        if (vectors && a->m_vectors.m_bDrawVectors)
+            return false;
+    }
+    return true;
+}
+
+XJFxGeometryState* XJFxExport::FindGeometryEntry(XJFxGeometryBlock* block, XJFrame* frame) const
+{
+    XJIntArray ids;
+    XJFxExportImpl::FrameGeometryIDs(frame->GetFrameSet(), frame, &ids);
+    for (int i = 0; i < block->GetNumStates(); ++i)
+        if (XJFxExportImpl::SameIDs(block->GetState(i)->APIGeometryIDs, ids))
+            return block->GetState(i);
+    return nullptr;
+}
+
+bool XJFxExport::CountsAsPart(XJFrameSet* frameSet, XJFrame* frame, int i) const
+{
+    const XJPart* part = frame->GetPart(i);
+    if (!part)
+        return false;
+    if (!m_settings.VisiblePartsOnly)
+        return true;
+    const XJFrameSetPartAttributes* a =
+        i < frameSet->GetNumPartAttributes() ? frameSet->GetPartAttributes(i) : nullptr;
+    return a && a->m_draw.m_bVisible;
+}
+
+// ---------------------------------------------------------------------------
+// Geometry
+
+bool XJFxExport::ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block,
+                                XJFrameSet* frameSet, XJIntArray* apiIDs, XJIntArray* fileIDs,
+                                XJProgress* progress)
+{
+    const char* method = "XJFxExport::ExportGeometry";
+    if (!database)
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "No database associated with the frameset");
+    XJProgress::SetPercent(progress, 0);
+    int nextGeometryID = 1;
+    for (int i = 0; i < block->GetNumStates(); ++i)
+        if (block->GetState(i)->GeometryID >= nextGeometryID)
+            nextGeometryID = block->GetState(i)->GeometryID + 1;
+    int blockID = NextNodesBlockID;
+    const int n = GetNumFramesToExport(frameSet);
+    const XJDatabase* source = frameSet->GetDatabase();
+    const XJDatabaseMetaData* meta = source ? source->GetMetaData() : nullptr;
+    for (int k = 0; k < n; ++k)
+    {
+        XJFrame* frame = GetFrame(frameSet, k);
+        if (!frame)
+            continue;
+        if (XJFxGeometryState* known = FindGeometryEntry(block, frame))
+        {
+            XJFxExportImpl::RecordState(known, apiIDs, fileIDs);
+            continue;
+        }
+        std::unique_ptr<XJFxGeometryState> state(new (std::nothrow) XJFxGeometryState);
+        if (!state)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        const XJDataState* dataState = frame->GetDataState();
+        state->StateID = dataState ? dataState->GetID() : k + 1;
+        XJFxExportImpl::FrameGeometryIDs(frameSet, frame, &state->APIGeometryIDs);
+        state->GeometryID = nextGeometryID;
+        for (int i = 0; i < frame->GetNumParts(); ++i)
+        {
+            if (!CountsAsPart(frameSet, frame, i))
+                continue;
+            XJPart* part = frame->GetPart(i);
+            std::unique_ptr<XJFxGeometryPart> entry(new (std::nothrow) XJFxGeometryPart);
+            if (!entry)
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            const XJIdQuad& identity = part->GetPartIdentity();
+            XJDataFEMPart* fem = part->GetDataFEMPart();
+            const XJNodes* nodes = fem ? fem->GetNodes() : nullptr;
+            if (!WriteNodes(database, nodes, blockID, nullptr, nullptr))
+                return SetErrorWithCause(XJ_ERROR_LOCATION(method), *this, 1209,
+                                         "Error writing nodes to XJFx file");
+            // A part without elements is still written, as an empty element
+            // block, so that its entry names blocks that exist.
+            entry->BlockType = XJFX_BLOCK_ELEMENTS;
+            if (!WriteElements(database, fem, blockID))
+                return SetErrorWithCause(XJ_ERROR_LOCATION(method), *this, 1209,
+                                         "Error writing elements to XJFx file");
+            entry->BlockID = blockID;
+            entry->PartID = identity.partID;
+            entry->APIGeometryID = identity.geometryID;
+            if (meta)
+            {
+                XJPartKey key;
+                key.geometryID = identity.geometryID;
+                key.partID = identity.partID;
+                if (const XJDataFEMPartInfo* info = meta->FindPartInfo(key))
+                    entry->PartName = info->GetName();
+            }
+            if (!state->AddPart(entry.get()))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            entry.release();
+            ++blockID;
+        }
+        XJFxGeometryState* added = state.get();
+        if (!block->AddState(added))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        state.release();
+        XJFxExportImpl::RecordState(added, apiIDs, fileIDs);
+        nextGeometryID = added->GeometryID + 1;
+    }
+    NextNodesBlockID = blockID;
+    XJProgress::SetPercent(progress, 100);
+    return true;
+}
+
+bool XJFxExport::WriteNodes(XJFxDatabase* database, const XJNodes* nodes, int blockID,
+                            const XJIntArray* mapping, const float* matrix)
+{
+    const char* method = "XJFxExport::WriteNodes";
+    XJFxNodeBlock block(database, blockID);
+    if (nodes && nodes->GetNumNodes() > 0)
+    {
+        const XJVectorArray& xyz = *nodes->GetCoordinateArray();
+        if (mapping)
+        {
+            int kept = 0;
+            for (int i = 0; i < mapping->GetNumItems(); ++i)
+                kept += (*mapping)[i] >= 0 ? 1 : 0;
+            XJVectorArray chosen;
+            XJIntArray ids;
+            if (kept > 0 && (!chosen.SetSize(kept) || (nodes->HasIDs() && !ids.SetSize(kept))))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            for (int i = 0; i < mapping->GetNumItems() && i < nodes->GetNumNodes(); ++i)
+                if ((*mapping)[i] >= 0)
+                {
+                    chosen.AddGrow(&xyz[i], 1);
+                    if (nodes->HasIDs())
+                        ids.Add(nodes->GetID(i));
+                }
+            if (kept > 0 && !block.SetNodes(chosen, nodes->HasIDs() ? &ids : nullptr))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+        else if (!block.SetNodes(xyz, nodes->HasIDs() ? nodes->GetIDArray() : nullptr))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        if (matrix)
+        {
+            XJVectorArray* stored = block.GetCoordinates();
+            for (int i = 0; i < stored->GetNumItems(); ++i)
+            {
+                XJVector& p = (*stored)[i];
+                const float x = p.x, y = p.y, z = p.z;
+                p = XJVector(matrix[0] * x + matrix[4] * y + matrix[8] * z + matrix[12],
+                             matrix[1] * x + matrix[5] * y + matrix[9] * z + matrix[13],
+                             matrix[2] * x + matrix[6] * y + matrix[10] * z + matrix[14]);
+            }
+        }
+    }
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "%s", "");
+    return true;
+}
+
+bool XJFxExport::WriteElements(XJFxDatabase* database, XJDataFEMPart* part, int blockID)
+{
+    const char* method = "XJFxExport::WriteElements";
+    XJFxElementBlock block(database, blockID);
+    block.SetNodeBlockID(blockID);
+    block.SetMapToNodeIDs(false);
+    const XJDataFEMElements* elements = part ? part->GetElements() : nullptr;
+    const int count = elements ? elements->GetNumElements() : 0;
+    const XJIntArray* ids = elements ? elements->GetElementIDArray() : nullptr;
+    if (ids && ids->GetNumItems() < count)
+        ids = nullptr;
+    // Runs of equal type become groups, in element order.
+    int first = 0;
+    while (elements && first < count)
+    {
+        const int type = elements->GetElementType(first);
+        int last = first;
+        if (elements->GetElementTypes())
+            while (last + 1 < count && elements->GetElementType(last + 1) == type)
+                ++last;
+        else
+            last = count - 1;
+        const int run = last - first + 1;
+        if (type == XJET_Unknown || !XJElementTypeIsValid(type))
+        {
+            first = last + 1;
+            continue;
+        }
+        std::unique_ptr<XJFxElementGroup> group(new (std::nothrow) XJFxElementGroup);
+        if (!group)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        group->ElementType = type;
+        group->NumElements = run;
+        const int perElement = XJElementTypeNumNodes(type);
+        const int start = elements->GetStartIndex(first);
+        const int length = perElement * run;
+        if (start < 0 || start + length > elements->GetConnectivity().GetNumItems())
+            return SetError(XJ_ERROR_LOCATION(method), 1006,
+                            "Elements %d to %d do not hold their nodes", first, last);
+        if (length > 0 && !group->Connectivity.SetData(elements->GetConnectivity().GetData() + start,
+                                                       length))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        if (ids && !group->IDs.SetData(ids->GetData() + first, run))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        if (!block.AddElementGroup(group.get()))
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1002, "%s", "");
+        group.release();
+        first = last + 1;
+    }
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "%s", "");
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// State information and plots
+
+bool XJFxExport::ExportStateInfo(XJFxDatabase* database, XJFrameSet* frameSet,
+                                 XJProgress* progress)
+{
+    const char* method = "XJFxExport::ExportStateInfo";
+    XJProgress::SetPercent(progress, 0);
+    XJRef<XJFxStateInfoBlock> block(
+        dynamic_cast<XJFxStateInfoBlock*>(database->FindBlock(XJFX_BLOCK_STATE_INFO, 1)));
+    if (block)
+    {
+        if (!block->ReadBlock())
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1105, "%s", "");
+    }
+    else
+    {
+        block.Reset(new (std::nothrow) XJFxStateInfoBlock(database, 1));
+        if (!block)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+    }
+    const XJDatabase* source = frameSet->GetDatabase();
+    const XJDatabaseMetaData* meta = source ? source->GetMetaData() : nullptr;
+    const XJFrameGenerator* generator = frameSet->GetFrameGenerator();
+    const int n = GetNumFramesToExport(frameSet);
+    for (int k = 0; k < n; ++k)
+    {
+        const XJFrame* frame = GetFrame(frameSet, k);
+        if (!frame)
+            continue;
+        const int id = frame->GetFrameID();
+        if (block->FindState(id))
+            continue;
+        std::unique_ptr<XJFxStateInfoEntry> entry(new (std::nothrow) XJFxStateInfoEntry);
+        if (!entry)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        entry->ID = id;
+        for (int s = 0; meta && s < meta->m_apStateInfo.GetNumItems(); ++s)
+        {
+            const XJDataStateInfo* info = meta->m_apStateInfo[s];
+            if (info && info->GetID() == id)
+            {
+                entry->Name = info->GetName();
+                entry->RefValue = info->m_fReferenceValue;
+                entry->RefType = info->m_refType;
+                break;
+            }
+        }
+        entry->ParentID = -1;
+        entry->PolygonModel = m_settings.PolygonModel;
+        entry->VisiblePartsOnly = m_settings.VisiblePartsOnly;
+        entry->FirstOrderNodesOnly = m_settings.FirstOrderNodesOnly;
+        if (generator && !generator->GetVisibleSetIDs(entry->VisibleSetIDs))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        for (int p = 0; p < frameSet->GetNumPartAttributes(); ++p)
+        {
+            const XJFrameSetPartAttributes* a = frameSet->GetPartAttributes(p);
+            const int flags =
+                (a && a->m_draw.m_bVisible ? 1 : 0) | (a && a->m_draw.m_iDrawStyle == 3 ? 2 : 0);
+            if (!entry->PartFlags.Add(flags))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+        if (!block->AddState(entry.get()))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        entry.release();
+    }
+    if (!block->WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1106, "%s", "");
+    XJProgress::SetPercent(progress, 100);
+    return true;
+}
+
+bool XJFxExport::Export2DPlotData(XJFxDatabase* database, int* firstPlotBlockID, XJView* view)
+{
+    const char* method = "XJFxExport::Export2DPlotData";
+    const int first = database->GetNextBlockID(XJFX_BLOCK_PLOT2D);
+    *firstPlotBlockID = first;
+    int written = 0;
+    for (int p = 0; view && p < view->GetNumPlots(); ++p)
+    {
+        XJPlot* plot = view->GetPlot(p);
+        if (!XJPlot::IsVisible(plot))
+            continue;
+        for (int c = 0; c < plot->GetNumCurves(); ++c)
+        {
+            const XJPlotCurve* curve = plot->GetCurve(c);
+            if (!curve)
+                continue;
+            XJFx2DPlotDataBlock block(database, first + written);
+            for (int v = 0; v < 2; ++v)
+            {
+                std::unique_ptr<XJFx2DPlotVariable> variable(new (std::nothrow) XJFx2DPlotVariable);
+                if (!variable)
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+                variable->Name = v == 0 ? "X Values" : "Y Values";
+                variable->ID = -1;
+                variable->Values = v == 0 ? curve->GetXValues() : curve->GetYValues();
+                if (!block.AddVariable(variable.get()))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+                variable.release();
+            }
+            if (!block.WriteBlock())
+                return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "%s", "");
+            ++written;
+        }
+    }
+    return true;
+}
