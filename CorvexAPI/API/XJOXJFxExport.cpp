@@ -644,14 +644,14 @@ bool XJFxExport::ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block
             XJDataFEMPart* fem = part->GetDataFEMPart();
             const XJNodes* nodes = fem ? fem->GetNodes() : nullptr;
             if (!WriteNodes(database, nodes, blockID, nullptr, nullptr))
-                return SetErrorWithCause(XJ_ERROR_LOCATION(method), *this, 1209,
-                                         "Error writing nodes to XJFx file");
+                return PushError(XJ_ERROR_LOCATION(method), 1209,
+                                 "Error writing nodes to XJFx file");
             // A part without elements is still written, as an empty element
             // block, so that its entry names blocks that exist.
             entry->BlockType = XJFX_BLOCK_ELEMENTS;
             if (!WriteElements(database, fem, blockID))
-                return SetErrorWithCause(XJ_ERROR_LOCATION(method), *this, 1209,
-                                         "Error writing elements to XJFx file");
+                return PushError(XJ_ERROR_LOCATION(method), 1209,
+                                 "Error writing elements to XJFx file");
             entry->BlockID = blockID;
             entry->PartID = identity.partID;
             entry->APIGeometryID = identity.geometryID;
@@ -688,6 +688,9 @@ bool XJFxExport::WriteNodes(XJFxDatabase* database, const XJNodes* nodes, int bl
     if (nodes && nodes->GetNumNodes() > 0)
     {
         const XJVectorArray& xyz = *nodes->GetCoordinateArray();
+        if (nodes->HasIDs() && nodes->GetIDArray()->GetNumItems() != nodes->GetNumNodes())
+            return SetError(XJ_ERROR_LOCATION(method), 1006, "%d node IDs for %d nodes",
+                            nodes->GetIDArray()->GetNumItems(), nodes->GetNumNodes());
         if (mapping)
         {
             int kept = 0;

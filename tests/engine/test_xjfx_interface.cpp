@@ -15,6 +15,7 @@
 #include "XJODisplayGeometry.h"
 #include "XJOElementTypes.h"
 #include "XJOError.h"
+#include "XJOIFS.h"
 #include "XJORef.h"
 #include "XJOXJFxAccess.h"
 #include "XJOXJFxBlocks.h"

@@ -1,0 +1,613 @@
+// Views written to XJFx archives and read back with our own reader: cases
+// and their folders, the element model in binary and text data files, the
+// state information, 2D plot data, database reuse when appending, and an
+// append that fails leaving the user's file untouched.
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
+#include "XJODataFEMModel.h"
+#include "XJODataQuery.h"
+#include "XJODataState.h"
+#include "XJODataManager.h"
+#include "XJODataMetaData.h"
+#include "XJODatabase.h"
+#include "XJODisplayGeometry.h"
+#include "XJOElementTypes.h"
+#include "XJOError.h"
+#include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOPart.h"
+#include "XJOPlot.h"
+#include "XJORef.h"
+#include "XJOStringArray.h"
+#include "XJOValueTypes.h"
+#include "XJOView.h"
+#include "XJOXJFxAccess.h"
+#include "XJOXJFxBlocks.h"
+#include "XJOXJFxDatabase.h"
+#include "XJOXJFxExport.h"
+#include "XJOXJFxInterface.h"
+#include "XJOXJFxResultBlocks.h"
+#include "XJOXJFxXmlDocument.h"
+#include "XJOZipArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace test_xjfx_export
+{
+std::string AllTexts(XJErrorBase& holder)
+{
+    std::string all;
+    for (const XJError* e = holder.GetErrorRecord(); e; e = e->GetEarlier())
+        all += ~e->GetText() + std::string("\n");
+    return all;
+}
+
+int Code(XJErrorBase& holder)
+{
+    const XJError* e = holder.GetErrorRecord();
+    return e ? e->GetCode() : 0;
+}
+
+// A FEM part of the given element types over a strip of nodes, each
+// element using the next nodes; IDs 101, 102, ... on the nodes.
+XJDataFEMPart* MakeFEMPart(const std::vector<int>& types)
+{
+    int length = 0;
+    for (int t : types)
+        length += XJElementTypeNumNodes(t);
+    XJNodes* nodes = new XJNodes(true, false);
+    for (int i = 0; i < length; ++i)
+        nodes->AddNode(XJVector(float(i), float(i % 2), 0));
+    nodes->GetIDArray()->SetSize(0);
+    for (int i = 0; i < length; ++i)
+        nodes->GetIDArray()->Add(101 + i);
+    XJDataFEMElements* elements = new XJDataFEMElements;
+    EXPECT_TRUE(elements->Allocate(int(types.size()), length, true, false, false, 0, true));
+    int position = 0;
+    for (size_t e = 0; e < types.size(); ++e)
+    {
+        elements->GetStartIndices()[int(e)] = position;
+        elements->GetElementTypes()[e] = types[e];
+        for (int k = 0; k < XJElementTypeNumNodes(types[e]); ++k)
+            elements->GetConnectivity()[position + k] = position + k;
+        position += XJElementTypeNumNodes(types[e]);
+    }
+    XJDataFEMPart* part = new XJDataFEMPart;
+    part->SetNodes(nodes);
+    part->SetElements(elements);
+    return part;
+}
+
+// A view with one frame set over database 2 ("model.dat"): frames with the
+// given IDs, each showing the same FEM parts.
+struct Scene
+{
+    XJDataManager manager{nullptr};
+    XJView view{1};
+    XJFrameSet* fs = new XJFrameSet;
+    std::vector<XJRef<XJDataFEMPart>> femParts;
+
+    // geometryID 0 or more: every frame's data state shows one FEM model of
+    // that geometry.
+    Scene(const std::vector<int>& frameIDs, int numParts,
+          const std::vector<int>& types = {4, 4, 2, 2, 2, 4}, int geometryID = -1)
+    {
+        XJDatabase* database = new XJDatabase;
+        database->SetID(2);
+        database->SetName("model");
+        XJStringArray names;
+        names.Add("/data/model.dat");
+        database->SetFileNames(names);
+        manager.GetDatabases().Add(database);
+        view.AddFrameSet(fs);
+        fs->SetDataManager(&manager);
+        EXPECT_TRUE(fs->GetFrameGenerator()->SetDatabaseID(2));
+        EXPECT_TRUE(fs->SetNumPartAttributes(numParts));
+        for (int p = 0; p < numParts; ++p)
+        {
+            femParts.emplace_back(MakeFEMPart(types));
+            fs->GetPartAttributes(p)->m_draw.m_bVisible = true;
+        }
+        EXPECT_TRUE(fs->SetNumFrames(int(frameIDs.size())));
+        for (size_t f = 0; f < frameIDs.size(); ++f)
+        {
+            XJFrame* frame = new XJFrame;
+            frame->SetFrameID(frameIDs[f]);
+            fs->SetFrame(int(f), frame);
+            frame->SetFrameSet(fs);
+            if (geometryID >= 0)
+            {
+                XJRef<XJDataState> state(new XJDataState);
+                state->SetID(frameIDs[f]);
+                XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+                geometry->SetID(geometryID);
+                XJDataFEMModel* model = new XJDataFEMModel;
+                model->SetID(1);
+                model->SetGeometry(geometry.Get());
+                state->AddFEMModel(model);
+                frame->SetDataState(state.Get());
+            }
+            EXPECT_TRUE(frame->SetNumParts(numParts));
+            for (int p = 0; p < numParts; ++p)
+            {
+                XJPart* part = new XJPart(XJPart::kFEMPart);
+                part->SetDataFEMPart(femParts[size_t(p)].Get());
+                part->SetPartIdentity(XJIdQuad(1, frameIDs[f], 1, p + 1));
+                part->SetID(p);
+                part->SetFrame(frame);
+                frame->SetPart(p, part);
+            }
+        }
+    }
+};
+
+void ElementModel(XJFxExport& exporter)
+{
+    exporter.GetSettings().PolygonModel = false;
+    exporter.GetSettings().VisiblePartsOnly = false;
+    exporter.GetSettings().ExportApplication = "Corvex Pelta";
+}
+
+// The archive's database with the given ID, parsed.
+struct Reader
+{
+    XJFxAccess access;
+    XJFxDatabase database{&access};
+
+    Reader(XJZipMemFile* mem, int databaseIndex)
+    {
+        EXPECT_TRUE(access.Open(mem, 1));
+        XJFxDatabaseInfo info;
+        EXPECT_TRUE(access.GetDatabase(databaseIndex, &info)) << AllTexts(access);
+        EXPECT_TRUE(database.Parse(info.XmlFile, nullptr)) << AllTexts(database);
+    }
+    template <class Block> Block* Find(int type, int id)
+    {
+        Block* block = dynamic_cast<Block*>(database.FindBlock(type, id));
+        EXPECT_NE(block, nullptr) << "block type " << type << " id " << id;
+        if (block)
+            EXPECT_TRUE(block->ReadBlock()) << AllTexts(*block);
+        return block;
+    }
+};
+
+std::string Bytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct ScratchDir
+{
+    std::filesystem::path path;
+    ScratchDir()
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "xjfx_export_XXXXXX").string();
+        path = mkdtemp(&pattern[0]);
+    }
+    ~ScratchDir()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    // Nothing but the files the test wrote: no working copy left behind.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(path))
+            names.push_back(e.path().filename().string());
+        return names;
+    }
+};
+
+// Fails every snapshot: an injected failure after the database went in.
+class FailingSnapshotExport : public XJFxExport
+{
+  public:
+    bool WriteSnapshot(XJView*, const XJString&) override
+    {
+        return SetError("test", 1209, "Error rendering snapshot image");
+    }
+};
+} // namespace test_xjfx_export
+
+using namespace test_xjfx_export;
+
+TEST(XJFxExport, SettingsDefaultsAndPolygonSizes)
+{
+    XJFxExport exporter;
+    const XJFxExportSettings& s = exporter.GetSettings();
+    EXPECT_EQ(s.PreviewImageWidth, 640);
+    EXPECT_EQ(s.PreviewImageHeight, 400);
+    EXPECT_EQ(s.CompressionLevel, 6);
+    EXPECT_TRUE(s.PolygonModel);
+    EXPECT_TRUE(s.VisiblePartsOnly);
+    EXPECT_TRUE(s.DetectOutlineOnly);
+    EXPECT_TRUE(s.RawTextures);
+    EXPECT_FALSE(s.Signature);
+    EXPECT_EQ(s.VendorID, -1);
+    EXPECT_EQ(exporter.NextNodesBlockID, 1);
+    const int expected[10][2] = {{1, 18}, {2, 0}, {3, 2}, {4, 4}, {5, 21},
+                                 {6, 3},  {7, 21}, {8, 5}, {9, 21}, {0, 21}};
+    for (const auto& row : expected)
+        EXPECT_EQ(XJFxExport::GetElementTypeForPolygonSize(row[0]), row[1]) << row[0];
+    // Without an archive nothing is written.
+    Scene scene({1}, 1);
+    EXPECT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), -1);
+    EXPECT_FALSE(exporter.Close());
+    EXPECT_FALSE(exporter.CanReadMainDocument());
+}
+
+TEST(XJFxExport, ElementModelReadsBackInBinaryAndText)
+{
+    for (bool text : {false, true})
+    {
+        SCOPED_TRACE(text ? "text" : "binary");
+        Scene scene({1}, 1);
+        XJRef<XJZipMemFile> mem(new XJZipMemFile);
+        XJFxExport exporter;
+        ElementModel(exporter);
+        exporter.GetSettings().TextDataFiles = text;
+        ASSERT_TRUE(exporter.Create(mem.Get())) << AllTexts(exporter);
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+        ASSERT_TRUE(exporter.Close()) << AllTexts(exporter);
+
+        Reader reader(mem.Get(), 0);
+        XJFxCaseInfo info;
+        ASSERT_TRUE(reader.access.GetCase(0, &info));
+        EXPECT_EQ(info.ID, 1);
+        EXPECT_EQ(info.DatabaseID, 1);
+        EXPECT_EQ(~info.Folder, std::string("Case001"));
+        EXPECT_EQ(~info.Name, std::string("Case 1"));
+        EXPECT_EQ(reader.database.GetSourceFileName(), XJString("/data/model.dat"));
+
+        auto* elements = reader.Find<XJFxElementBlock>(XJFX_BLOCK_ELEMENTS, 1);
+        ASSERT_NE(elements, nullptr);
+        ASSERT_EQ(elements->GetNumElementGroups(), 3);
+        const int groups[3][2] = {{XJET_Quad, 2}, {XJET_Triangle, 3}, {XJET_Quad, 1}};
+        for (int g = 0; g < 3; ++g)
+        {
+            EXPECT_EQ(elements->GetElementGroup(g)->ElementType, groups[g][0]);
+            EXPECT_EQ(elements->GetElementGroup(g)->NumElements, groups[g][1]);
+        }
+        // The third group starts after 8 + 9 node references.
+        EXPECT_EQ(elements->GetElementGroup(2)->Connectivity[0], 17);
+        EXPECT_EQ(elements->GetNodeBlockID(), 1);
+        auto* nodes = reader.Find<XJFxNodeBlock>(XJFX_BLOCK_NODES, 1);
+        ASSERT_NE(nodes, nullptr);
+        EXPECT_EQ(nodes->GetNumNodes(), 21);
+        ASSERT_TRUE(nodes->HasNodeIDs());
+        EXPECT_EQ((*nodes->GetNodeIDs())[20], 121);
+
+        // The same archive through the data interface.
+        XJDataXJFxInterface xjfx(nullptr);
+        ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
+        XJDatabaseMetaData meta(nullptr);
+        ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+        XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+        XJFEMGeometrySpec spec;
+        spec.m_iGeometryID = 1;
+        spec.m_iStateID = 1;
+        spec.m_iFEMModelID = 1;
+        ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+        ASSERT_EQ(geometry->GetNumParts(), 1);
+        const XJDataFEMPart* part = geometry->GetPart(0);
+        ASSERT_NE(part->GetElements(), nullptr);
+        EXPECT_EQ(part->GetElements()->GetNumElements(), 6);
+        EXPECT_EQ(part->GetElements()->GetElementType(5), XJET_Quad);
+        EXPECT_EQ(part->GetElements()->GetElementType(2), XJET_Triangle);
+        EXPECT_EQ(part->GetNumNodes(), 21);
+    }
+}
+
+TEST(XJFxExport, FramesOnOneGeometryGiveOneStateAndPartFlags)
+{
+    std::vector<int> ids;
+    for (int i = 1; i <= 20; ++i)
+        ids.push_back(i);
+    Scene scene(ids, 3, {2});
+    scene.fs->GetPartAttributes(1)->m_draw.m_bVisible = false;
+    scene.fs->GetPartAttributes(2)->m_draw.m_iDrawStyle = 3;
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    exporter.GetSettings().VisiblePartsOnly = true;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+    // The same frame set again into the same database adds no state entry.
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 2) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    Reader reader(mem.Get(), 0);
+    EXPECT_EQ(reader.access.GetNumDatabases(), 1);
+    XJFxCaseInfo second;
+    ASSERT_TRUE(reader.access.GetCaseByID(2, &second));
+    EXPECT_EQ(second.DatabaseID, 1);
+    auto* geometry = reader.Find<XJFxGeometryBlock>(XJFX_BLOCK_GEOMETRY, 1);
+    ASSERT_NE(geometry, nullptr);
+    ASSERT_EQ(geometry->GetNumStates(), 1);
+    EXPECT_EQ(geometry->GetState(0)->GeometryID, 1);
+    EXPECT_EQ(geometry->GetState(0)->StateID, 1);
+    // The hidden part takes neither an entry nor a block id.
+    ASSERT_EQ(geometry->GetState(0)->Parts.GetNumItems(), 2);
+    EXPECT_EQ(geometry->GetState(0)->Parts[0]->BlockID, 1);
+    EXPECT_EQ(geometry->GetState(0)->Parts[1]->BlockID, 2);
+    EXPECT_EQ(geometry->GetState(0)->Parts[1]->PartID, 3);
+    EXPECT_EQ(reader.database.FindBlock(XJFX_BLOCK_NODES, 3), nullptr);
+
+    auto* states = reader.Find<XJFxStateInfoBlock>(XJFX_BLOCK_STATE_INFO, 1);
+    ASSERT_NE(states, nullptr);
+    ASSERT_EQ(states->GetNumStates(), 20);
+    const XJFxStateInfoEntry* first = states->FindState(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->PartFlags.GetNumItems(), 3);
+    EXPECT_EQ(first->PartFlags[0], 1);
+    EXPECT_EQ(first->PartFlags[1], 0);
+    EXPECT_EQ(first->PartFlags[2], 3);
+    EXPECT_FALSE(first->PolygonModel);
+    EXPECT_TRUE(first->VisiblePartsOnly);
+}
+
+TEST(XJFxExport, PlotCurvesBecomeConsecutiveBlocks)
+{
+    Scene scene({1}, 1);
+    const int curves[3] = {2, 1, 3};
+    for (int p = 0; p < 3; ++p)
+    {
+        XJPlot* plot = new XJPlot;
+        plot->SetVisible(p != 1);
+        for (int c = 0; c < curves[p]; ++c)
+        {
+            XJPlotCurve* curve = new XJPlotCurve;
+            const float x[2] = {0, 1};
+            const float y[2] = {float(10 * p + c), 5};
+            ASSERT_TRUE(curve->SetData(2, x, y));
+            plot->AddCurve(curve);
+        }
+        ASSERT_GE(scene.view.AddPlot(plot), 0);
+    }
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+    Reader reader(mem.Get(), 0);
+    for (int id = 1; id <= 5; ++id)
+    {
+        auto* block = reader.Find<XJFx2DPlotDataBlock>(XJFX_BLOCK_PLOT2D, id);
+        ASSERT_NE(block, nullptr);
+        ASSERT_EQ(block->GetNumVariables(), 2);
+        EXPECT_EQ(~block->GetVariable(0)->Name, std::string("X Values"));
+        EXPECT_EQ(~block->GetVariable(1)->Name, std::string("Y Values"));
+        // Plot 0 gives ids 1-2, the hidden plot nothing, plot 2 ids 3-5.
+        const float y0 = id <= 2 ? float(id - 1) : float(20 + id - 3);
+        EXPECT_EQ(block->GetVariable(1)->Values[0], y0) << id;
+    }
+    EXPECT_EQ(reader.database.FindBlock(XJFX_BLOCK_PLOT2D, 6), nullptr);
+}
+
+TEST(XJFxExport, PlotsWithoutDatabaseGoToAPlotDatabase)
+{
+    XJView view(1);
+    XJFrameSet* fs = new XJFrameSet;
+    view.AddFrameSet(fs);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    // No database and no plot: refused.
+    EXPECT_EQ(exporter.AddCase(&view, nullptr, 0, false), -1);
+    EXPECT_EQ(Code(exporter), 1007);
+    EXPECT_NE(AllTexts(exporter).find("No database associated with the frameset"),
+              std::string::npos);
+    XJPlot* plot = new XJPlot;
+    XJPlotCurve* curve = new XJPlotCurve;
+    const float x[1] = {1}, y[1] = {2};
+    ASSERT_TRUE(curve->SetData(1, x, y));
+    plot->AddCurve(curve);
+    ASSERT_GE(view.AddPlot(plot), 0);
+    ASSERT_EQ(exporter.AddCase(&view, nullptr, 0, false), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+    Reader reader(mem.Get(), 0);
+    XJFxDatabaseInfo info;
+    ASSERT_TRUE(reader.access.GetDatabase(0, &info));
+    EXPECT_EQ(info.ID, 1);
+    EXPECT_EQ(~info.Name, std::string("PlotDB1"));
+    EXPECT_NE(reader.Find<XJFx2DPlotDataBlock>(XJFX_BLOCK_PLOT2D, 1), nullptr);
+}
+
+TEST(XJFxExport, CaseNameDescriptionAndNumbering)
+{
+    Scene scene({1}, 1);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1);
+    exporter.GetSettings().CaseName = "Named";
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 2);
+    exporter.GetSettings().CaseName = "";
+    exporter.GetSettings().Description = "<p>three</p>";
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 3);
+    // No current frame set on an empty view: nothing written.
+    XJView empty(2);
+    EXPECT_EQ(exporter.AddCase(&empty, nullptr, -1, false), -1);
+    ASSERT_TRUE(exporter.Close());
+
+    XJFxAccess access;
+    ASSERT_TRUE(access.Open(mem.Get(), 1));
+    ASSERT_EQ(access.GetNumCases(), 3);
+    XJFxCaseInfo info;
+    ASSERT_TRUE(access.GetCaseByID(2, &info));
+    EXPECT_EQ(~info.Name, std::string("Named"));
+    ASSERT_TRUE(access.GetCaseByID(3, &info));
+    EXPECT_EQ(~info.Name, std::string("Case 3"));
+    EXPECT_EQ(~info.Folder, std::string("Case003"));
+    // Without reuse every case made a database of its own.
+    EXPECT_EQ(info.DatabaseID, 3);
+    XJString description;
+    ASSERT_TRUE(access.ReadDataString("Case003\\Description.html", &description));
+    EXPECT_EQ(~description, std::string("<p>three</p>"));
+    EXPECT_GE(access.FindFile("Case001\\Properties.xml"), 0);
+    EXPECT_LT(access.FindFile("Case001\\Description.html"), 0);
+    XJFxXmlDocument doc(false);
+    ASSERT_TRUE(access.ReadXmlFile("Case001\\Case.xml", &doc));
+    EXPECT_EQ(doc.RootElement()->FirstChildElement("Description"), nullptr);
+    XJFxXmlDocument third(false);
+    ASSERT_TRUE(access.ReadXmlFile("Case003\\Case.xml", &third));
+    ASSERT_NE(third.RootElement()->FirstChildElement("Description"), nullptr);
+}
+
+TEST(XJFxExport, AppendingReusesTheMatchingDatabase)
+{
+    ScratchDir dir;
+    const std::string path = (dir.path / "views.xjfx").string();
+    {
+        Scene one({1}, 1);
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.Create(path.c_str()));
+        ASSERT_EQ(exporter.AddCase(&one.view, nullptr, 0, false), 1);
+        ASSERT_EQ(exporter.AddCase(&one.view, nullptr, 0, false), 2);
+        ASSERT_TRUE(exporter.Close()) << AllTexts(exporter);
+    }
+    {
+        Scene two({1}, 1);
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.OpenForAppend(path.c_str())) << AllTexts(exporter);
+        EXPECT_TRUE(exporter.CanReadMainDocument());
+        ASSERT_EQ(exporter.AddCase(&two.view, nullptr, 0, true), 3) << AllTexts(exporter);
+        ASSERT_TRUE(exporter.Close()) << AllTexts(exporter);
+    }
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"views.xjfx"});
+    XJFxAccess access;
+    ASSERT_TRUE(access.Open(path.c_str(), 1));
+    EXPECT_EQ(access.GetNumDatabases(), 2);
+    XJFxCaseInfo info;
+    ASSERT_TRUE(access.GetCaseByID(3, &info));
+    // Database 1 matches first: the source file and the export information
+    // are the same.
+    EXPECT_EQ(info.DatabaseID, 1);
+
+    // A database that only matches by name when the export information is
+    // ignored: with none of the shape options set any database of the same
+    // source is taken, so appending to database 2 takes block ids after its
+    // highest.
+    access.Close();
+    {
+        Scene three({7}, 2, {2}, 5);
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.OpenForAppend(path.c_str()));
+        ASSERT_EQ(exporter.AddCase(&three.view, nullptr, 0, true), 4) << AllTexts(exporter);
+        ASSERT_TRUE(exporter.Close());
+    }
+    ASSERT_TRUE(access.Open(path.c_str(), 1));
+    ASSERT_TRUE(access.GetCaseByID(4, &info));
+    EXPECT_EQ(info.DatabaseID, 1);
+    XJFxDatabaseInfo dbInfo;
+    ASSERT_TRUE(access.GetDatabaseByID(1, &dbInfo));
+    XJFxDatabase database(&access);
+    ASSERT_TRUE(database.Parse(dbInfo.XmlFile, nullptr));
+    auto* geometry =
+        dynamic_cast<XJFxGeometryBlock*>(database.FindBlock(XJFX_BLOCK_GEOMETRY, 1));
+    ASSERT_NE(geometry, nullptr);
+    ASSERT_TRUE(geometry->ReadBlock());
+    // A state of geometry 5 added after the first, its two parts under the
+    // block ids after the highest (database 1 holds block 1).
+    ASSERT_EQ(geometry->GetNumStates(), 2);
+    const XJFxGeometryState* added = geometry->GetState(1);
+    EXPECT_EQ(added->StateID, 7);
+    EXPECT_EQ(added->GeometryID, 2);
+    ASSERT_EQ(added->APIGeometryIDs.GetNumItems(), 1);
+    EXPECT_EQ(added->APIGeometryIDs[0], 5);
+    ASSERT_EQ(added->Parts.GetNumItems(), 2);
+    EXPECT_EQ(added->Parts[0]->BlockID, 2);
+    EXPECT_EQ(added->Parts[1]->BlockID, 3);
+    EXPECT_NE(database.FindBlock(XJFX_BLOCK_ELEMENTS, 3), nullptr);
+    auto* states =
+        dynamic_cast<XJFxStateInfoBlock*>(database.FindBlock(XJFX_BLOCK_STATE_INFO, 1));
+    ASSERT_NE(states, nullptr);
+    ASSERT_TRUE(states->ReadBlock());
+    EXPECT_NE(states->FindState(7), nullptr);
+    EXPECT_NE(states->FindState(1), nullptr);
+}
+
+TEST(XJFxExport, FailedAppendLeavesTheFileByteIdentical)
+{
+    ScratchDir dir;
+    const std::filesystem::path path = dir.path / "kept.xjfx";
+    {
+        Scene one({1}, 1);
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.Create(path.string().c_str()));
+        ASSERT_EQ(exporter.AddCase(&one.view, nullptr, 0, false), 1);
+        ASSERT_TRUE(exporter.Close());
+    }
+    const std::string before = Bytes(path);
+    ASSERT_FALSE(before.empty());
+    {
+        Scene two({1, 2}, 2);
+        FailingSnapshotExport exporter;
+        ElementModel(exporter);
+        exporter.GetSettings().SavePreviewImage = true;
+        ASSERT_TRUE(exporter.OpenForAppend(path.string().c_str()));
+        // The database goes in before the snapshot fails.
+        EXPECT_EQ(exporter.AddCase(&two.view, nullptr, 0, false), -1);
+        EXPECT_NE(AllTexts(exporter).find("Error rendering snapshot image"), std::string::npos);
+        EXPECT_FALSE(exporter.Close());
+    }
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"kept.xjfx"});
+    // An exporter destroyed without Close leaves the file as well.
+    {
+        Scene two({1}, 1);
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.OpenForAppend(path.string().c_str()));
+        EXPECT_EQ(exporter.AddCase(&two.view, nullptr, 0, false), 2);
+    }
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"kept.xjfx"});
+}
+
+TEST(XJFxExport, OpeningErrorsAndPasswords)
+{
+    ScratchDir dir;
+    XJFxExport exporter;
+    EXPECT_FALSE(exporter.OpenForAppend((dir.path / "missing.xjfx").string().c_str()));
+    EXPECT_EQ(Code(exporter), 1255);
+    EXPECT_NE(AllTexts(exporter).find("Cannot open XJFx file"), std::string::npos);
+    EXPECT_TRUE(dir.Names().empty());
+
+    const std::string path = (dir.path / "locked.xjfx").string();
+    {
+        Scene one({1}, 1);
+        XJFxExport writer;
+        ElementModel(writer);
+        writer.GetSettings().EncryptFile = true;
+        writer.GetSettings().Password = "right";
+        ASSERT_TRUE(writer.Create(path.c_str())) << AllTexts(writer);
+        ASSERT_EQ(writer.AddCase(&one.view, nullptr, 0, false), 1) << AllTexts(writer);
+        ASSERT_TRUE(writer.Close());
+    }
+    XJFxExport appender;
+    appender.GetSettings().EncryptFile = true;
+    appender.GetSettings().Password = "wrong";
+    ASSERT_TRUE(appender.OpenForAppend(path.c_str()));
+    EXPECT_FALSE(appender.CanReadMainDocument());
+    appender.GetSettings().Password = "right";
+    ASSERT_TRUE(appender.OpenForAppend(path.c_str()));
+    EXPECT_TRUE(appender.CanReadMainDocument());
+}
