@@ -611,3 +611,71 @@ TEST(XJFxExport, OpeningErrorsAndPasswords)
     ASSERT_TRUE(appender.OpenForAppend(path.c_str()));
     EXPECT_TRUE(appender.CanReadMainDocument());
 }
+
+TEST(XJFxExport, SignedExportVerifiesAndLoadsTwice)
+{
+    Scene scene({1}, 2);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    exporter.GetSettings().Signature = true;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close()) << AllTexts(exporter);
+
+    // Opening verifies the signature, keeping the inflated entries; the
+    // element block hands its connectivity to the first geometry and is
+    // read again for the second, which must be the same.
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
+    XJDatabaseMetaData meta(nullptr);
+    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    std::vector<int> first;
+    for (int round = 0; round < 2; ++round)
+    {
+        XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+        XJFEMGeometrySpec spec;
+        spec.m_iGeometryID = 1;
+        spec.m_iStateID = 1;
+        spec.m_iFEMModelID = 1;
+        ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+        ASSERT_EQ(geometry->GetNumParts(), 2);
+        std::vector<int> connectivity;
+        for (int p = 0; p < 2; ++p)
+        {
+            const XJIntArray& c = geometry->GetPart(p)->GetElements()->GetConnectivity();
+            connectivity.insert(connectivity.end(), c.GetData(), c.GetData() + c.GetNumItems());
+        }
+        ASSERT_EQ(connectivity.size(), 42u);
+        EXPECT_EQ(connectivity[41], 20);
+        if (round == 0)
+            first = connectivity;
+        else
+            EXPECT_EQ(connectivity, first);
+    }
+
+    // One changed byte of a data entry and the archive no longer opens.
+    XJUbyteArray bytes;
+    ASSERT_TRUE(mem->ReadArray(&bytes));
+    XJRef<XJZipMemFile> copy(new XJZipMemFile);
+    {
+        XJZipArchive from, to;
+        ASSERT_TRUE(from.Open(mem.Get(), 1));
+        ASSERT_TRUE(to.Open(copy.Get(), 2));
+        for (int i = 0; i < from.GetNumEntries(); ++i)
+        {
+            XJString name;
+            XJUbyteArray data;
+            ASSERT_TRUE(from.GetEntryName(i, name));
+            ASSERT_TRUE(from.ReadData(name, &data));
+            if (name.Find(".dat") >= 0 && data.GetNumItems() > 0)
+                data[0] = static_cast<unsigned char>(data[0] ^ 0x40);
+            ASSERT_TRUE(to.WriteData(name, &data));
+        }
+        ASSERT_TRUE(to.Close());
+    }
+    XJDataXJFxInterface changed(nullptr);
+    EXPECT_FALSE(changed.Open(copy.Get(), -1, nullptr));
+    EXPECT_NE(AllTexts(changed).find("Digital signature does not match the file contents"),
+              std::string::npos);
+}
