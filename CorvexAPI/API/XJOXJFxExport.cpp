@@ -13,6 +13,7 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
+#include "XJOIFS.h"
 #include "XJOInfoHandler.h"
 #include "XJOPart.h"
 #include "XJOPlot.h"
@@ -27,6 +28,7 @@
 #include "XJOXJFxXmlDocument.h"
 #include "XJOXmlDocument.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,9 +39,25 @@
 
 namespace XJFxExportImpl
 {
-// The first stage writes the element model only: a polygon model asked for
-// is refused rather than written as something else.
-const char* const kPolygonModelLater = "Export of the polygon model is not available";
+// Boundary order (corner, mid-side, ...) to corners first, by the swaps
+// that do it in place.
+void CornersFirst(int* e, int size)
+{
+    auto swap = [e](int a, int b) { std::swap(e[a], e[b]); };
+    if (size == 6)
+    {
+        swap(1, 2);
+        swap(2, 4);
+        swap(3, 4);
+    }
+    else if (size == 8)
+    {
+        swap(1, 2);
+        swap(2, 4);
+        swap(3, 6);
+        swap(5, 6);
+    }
+}
 
 void AddOnce(XJIntArray& ids, int id)
 {
@@ -384,8 +402,6 @@ bool XJFxExport::WriteDatabase(XJFrameSet* frameSet, int* databaseID, XJProperty
             return WritePlotDatabase(databaseID, caseID, firstPlotBlockID, view, progress);
         return SetError(XJ_ERROR_LOCATION(method), 1007, "No database associated with the frameset");
     }
-    if (m_settings.PolygonModel)
-        return SetError(XJ_ERROR_LOCATION(method), 2002, "%s", XJFxExportImpl::kPolygonModelLater);
     XJProgress::SetPercent(progress, 0);
     std::unique_ptr<XJFxDatabase> database(new (std::nothrow) XJFxDatabase(m_pAccess));
     if (!database)
@@ -612,6 +628,7 @@ bool XJFxExport::ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block
         if (block->GetState(i)->GeometryID >= nextGeometryID)
             nextGeometryID = block->GetState(i)->GeometryID + 1;
     int blockID = NextNodesBlockID;
+    const bool outlineOnly = IsOutlineOnly(frameSet);
     const int n = GetNumFramesToExport(frameSet);
     const XJDatabase* source = frameSet->GetDatabase();
     const XJDatabaseMetaData* meta = source ? source->GetMetaData() : nullptr;
@@ -642,16 +659,33 @@ bool XJFxExport::ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block
                 return SetAllocError(XJ_ERROR_LOCATION(method));
             const XJIdQuad& identity = part->GetPartIdentity();
             XJDataFEMPart* fem = part->GetDataFEMPart();
-            const XJNodes* nodes = fem ? fem->GetNodes() : nullptr;
-            if (!WriteNodes(database, nodes, blockID, nullptr, nullptr))
-                return PushError(XJ_ERROR_LOCATION(method), 1209,
-                                 "Error writing nodes to XJFx file");
-            // A part without elements is still written, as an empty element
-            // block, so that its entry names blocks that exist.
-            entry->BlockType = XJFX_BLOCK_ELEMENTS;
-            if (!WriteElements(database, fem, blockID))
-                return PushError(XJ_ERROR_LOCATION(method), 1209,
-                                 "Error writing elements to XJFx file");
+            if (m_settings.PolygonModel)
+            {
+                // What the view draws: the display nodes the drawn polygons
+                // use, numbered in node order, and those polygons.
+                XJIntArray mapping;
+                if (!part->GetPartNodeToPolygonNodeMapping(mapping, outlineOnly))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+                const XJNodes* shown = XJDisplayNodes::GetNodes(part->GetDisplayNodes());
+                if (!WriteNodes(database, shown, blockID, &mapping, nullptr) ||
+                    !WriteIndexedFaceSet(database, part, part->GetPartIFS(), blockID, &mapping,
+                                         outlineOnly))
+                    return false;
+                entry->BlockType = XJFX_BLOCK_ELEMENTS;
+            }
+            else
+            {
+                const XJNodes* nodes = fem ? fem->GetNodes() : nullptr;
+                if (!WriteNodes(database, nodes, blockID, nullptr, nullptr))
+                    return PushError(XJ_ERROR_LOCATION(method), 1209,
+                                     "Error writing nodes to XJFx file");
+                // A part without elements is still written, as an empty
+                // element block, so that its entry names blocks that exist.
+                entry->BlockType = XJFX_BLOCK_ELEMENTS;
+                if (!WriteElements(database, fem, blockID))
+                    return PushError(XJ_ERROR_LOCATION(method), 1209,
+                                     "Error writing elements to XJFx file");
+            }
             entry->BlockID = blockID;
             entry->PartID = identity.partID;
             entry->APIGeometryID = identity.geometryID;
@@ -890,5 +924,114 @@ bool XJFxExport::Export2DPlotData(XJFxDatabase* database, int* firstPlotBlockID,
             ++written;
         }
     }
+    return true;
+}
+
+bool XJFxExport::WriteIndexedFaceSet(XJFxDatabase* database, const XJPart* part,
+                                     const XJPartIFS* ifs, int blockID, const XJIntArray* mapping,
+                                     bool outlineOnly)
+{
+    const char* method = "XJFxExport::WriteIndexedFaceSet";
+    XJFxElementBlock block(database, blockID);
+    block.SetNodeBlockID(blockID);
+    block.SetMapToNodeIDs(false);
+    const int numPolygons = ifs ? ifs->GetNumPolygons() : 0;
+    // Polygons the view does not draw, by the part's own mask (the fringe
+    // filter's flag counts only for parts drawn with fringes).
+    const XJUbyteArray* flags = part ? &part->GetPolygonFlags() : nullptr;
+    const unsigned char mask = part ? part->GetHiddenPolygonMask() : 0;
+    auto hidden = [&](int i) {
+        return flags && i < flags->GetNumItems() && ((*flags)[i] & mask) != 0;
+    };
+    auto node = [&](int index) {
+        return mapping && index >= 0 && index < mapping->GetNumItems() ? (*mapping)[index] : index;
+    };
+    auto addGroup = [&](int type, XJIntArray& entries, int size) -> bool {
+        if (entries.GetNumItems() == 0)
+            return true;
+        std::unique_ptr<XJFxElementGroup> group(new (std::nothrow) XJFxElementGroup);
+        if (!group)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        group->ElementType = type;
+        group->NumElements = entries.GetNumItems() / size;
+        for (int e = 0; e < group->NumElements; ++e)
+            XJFxExportImpl::CornersFirst(entries.GetData() + e * size, size);
+        group->Connectivity = entries;
+        if (group->Connectivity.GetNumItems() != entries.GetNumItems())
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        entries.SetSize(0);
+        if (!block.AddElementGroup(group.get()))
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1002, "%s", "");
+        group.release();
+        return true;
+    };
+    if (numPolygons > 0 && outlineOnly)
+    {
+        // The edge-type flag of an outline edge, as drawing sets it.
+        const unsigned char kOutline = 2;
+        const unsigned char* edges = ifs->GetEdgeTypes();
+        XJIntArray lines;
+        for (int i = 0; edges && i < numPolygons; ++i)
+        {
+            if (hidden(i))
+                continue;
+            const int count = ifs->GetPolygonNodeCount(i);
+            const int start = ifs->GetPolygonStart(i);
+            const int* nodes = ifs->GetPolygonNodes(i);
+            for (int j = 0; j + 1 < count; ++j)
+                if ((edges[start + j] & kOutline) && (!lines.Add(node(nodes[j])) || !lines.Add(node(nodes[j + 1]))))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+            if (count > 2 && (edges[start + count - 1] & kOutline) &&
+                (!lines.Add(node(nodes[count - 1])) || !lines.Add(node(nodes[0]))))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+        if (!addGroup(XJET_Beam, lines, 2))
+            return false;
+    }
+    else if (numPolygons > 0)
+    {
+        XJIntArray triangles, quads, run;
+        int runSize = 0;
+        for (int i = 0; i < numPolygons; ++i)
+        {
+            if (hidden(i))
+                continue;
+            const int count = ifs->GetPolygonNodeCount(i);
+            const int* nodes = ifs->GetPolygonNodes(i);
+            bool ok = true;
+            if (count == 3 || count == 4)
+            {
+                XJIntArray& to = count == 3 ? triangles : quads;
+                for (int j = 0; j < count && ok; ++j)
+                    ok = to.Add(node(nodes[j]));
+            }
+            else if (GetElementTypeForPolygonSize(count) == XJET_Unknown)
+            {
+                // No element type holds it: a fan of triangles over its
+                // first node covers the same surface.
+                for (int j = 1; j + 1 < count && ok; ++j)
+                    ok = triangles.Add(node(nodes[0])) && triangles.Add(node(nodes[j])) &&
+                         triangles.Add(node(nodes[j + 1]));
+            }
+            else
+            {
+                if (count != runSize)
+                {
+                    if (runSize > 0 && !addGroup(GetElementTypeForPolygonSize(runSize), run, runSize))
+                        return false;
+                    runSize = count;
+                }
+                for (int j = 0; j < count && ok; ++j)
+                    ok = run.Add(node(nodes[j]));
+            }
+            if (!ok)
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+        if ((runSize > 0 && !addGroup(GetElementTypeForPolygonSize(runSize), run, runSize)) ||
+            !addGroup(XJET_Triangle, triangles, 3) || !addGroup(XJET_Quad, quads, 4))
+            return false;
+    }
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "%s", "");
     return true;
 }

@@ -1,7 +1,8 @@
 // Writes the frame sets of views into an XJFx archive: one case folder per
 // frame set and one database folder per data source, reused by later cases
-// of the same source. This first stage writes the element model (the FEM
-// parts as they are), the state information and the embedded 2D plots.
+// of the same source. Written so far: the element model (the FEM parts as
+// they are), the polygon model (the surfaces the view draws), the state
+// information and the embedded 2D plots.
 #ifndef XJOXJFXEXPORT_H
 #define XJOXJFXEXPORT_H
 
@@ -18,6 +19,8 @@ class XJFxGeometryBlock;
 class XJIntArray;
 class XJNodes;
 class XJProgress;
+class XJPart;
+class XJPartIFS;
 class XJPropertyGroupAPI;
 class XJView;
 class XJZipMemFile;
@@ -91,6 +94,12 @@ class XJFxExport : public XJObject, public XJErrorBase
     bool WriteNodes(XJFxDatabase* database, const XJNodes* nodes, int blockID,
                     const XJIntArray* mapping, const float* matrix);
     bool WriteElements(XJFxDatabase* database, XJDataFEMPart* part, int blockID);
+    // A face set as an element block: points, lines, triangles, quads and
+    // 6- and 8-node faces (corners first). Polygons of other sizes become
+    // triangle fans, so that they keep their area. The display part (or
+    // none) says which polygons are hidden.
+    bool WriteIndexedFaceSet(XJFxDatabase* database, const XJPart* part, const XJPartIFS* ifs,
+                             int blockID, const XJIntArray* mapping, bool outlineOnly);
 
     bool ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block, XJFrameSet* frameSet,
                         XJIntArray* apiIDs, XJIntArray* fileIDs, XJProgress* progress);

@@ -17,6 +17,8 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
+#include "XJOIFS.h"
+#include "XJODisplayNodes.h"
 #include "XJOPart.h"
 #include "XJOPlot.h"
 #include "XJORef.h"
@@ -34,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -678,4 +682,183 @@ TEST(XJFxExport, SignedExportVerifiesAndLoadsTwice)
     EXPECT_FALSE(changed.Open(copy.Get(), -1, nullptr));
     EXPECT_NE(AllTexts(changed).find("Digital signature does not match the file contents"),
               std::string::npos);
+}
+
+namespace test_xjfx_export
+{
+// A face set written through the element overload into database 1 of a
+// new archive, the element block read back.
+struct FaceSetFile
+{
+    XJRef<XJZipMemFile> mem{new XJZipMemFile};
+    std::vector<XJFxElementGroup> groups;
+
+    FaceSetFile(const XJPartIFS* ifs, const XJIntArray* mapping, const XJPart* part = nullptr,
+                bool outline = false)
+    {
+        XJFxExport exporter;
+        EXPECT_TRUE(exporter.Create(mem.Get()));
+        {
+            XJFxDatabase database(exporter.GetAccess());
+            EXPECT_TRUE(database.Create("faces", 1, ""));
+            EXPECT_TRUE(exporter.WriteIndexedFaceSet(&database, part, ifs, 1, mapping, outline))
+                << AllTexts(exporter);
+            EXPECT_TRUE(database.WriteTOC());
+        }
+        EXPECT_TRUE(exporter.Close());
+        Reader reader(mem.Get(), 0);
+        auto* block = dynamic_cast<XJFxElementBlock*>(reader.database.FindBlock(XJFX_BLOCK_ELEMENTS, 1));
+        EXPECT_NE(block, nullptr);
+        // Connectivity is checked against the node block, which a face set
+        // alone does not write: read the description and data only.
+        if (!block)
+            return;
+        block->ReadBlock();
+        for (int g = 0; g < block->GetNumElementGroups(); ++g)
+        {
+            const XJFxElementGroup* in = block->GetElementGroup(g);
+            XJFxElementGroup copy;
+            copy.ElementType = in->ElementType;
+            copy.NumElements = in->NumElements;
+            copy.Connectivity = in->Connectivity;
+            groups.push_back(copy);
+        }
+    }
+    std::vector<int> Nodes(int g) const
+    {
+        const XJIntArray& c = groups[size_t(g)].Connectivity;
+        return std::vector<int>(c.GetData(), c.GetData() + c.GetNumItems());
+    }
+};
+
+XJRef<XJPartIFS> Polygons(const std::vector<std::vector<int>>& polygons)
+{
+    XJRef<XJPartIFS> ifs(new XJPartIFS);
+    int e = 0;
+    for (const auto& p : polygons)
+        ifs->AddGrowPolygon(p.data(), int(p.size()), e++);
+    ifs->ComputeNumNodesPerPolygon();
+    return ifs;
+}
+} // namespace test_xjfx_export
+
+TEST(XJFxExport, FaceSetGroupsBySizeWithCornersFirst)
+{
+    XJRef<XJPartIFS> ifs = Polygons({{10, 11, 12, 13, 14, 15},
+                                     {0, 1, 2, 3, 4, 5},
+                                     {1, 2, 3},
+                                     {20, 21, 22, 23, 24, 25, 26, 27},
+                                     {30, 31, 32, 33, 34, 35}});
+    FaceSetFile file(ifs.Get(), nullptr);
+    ASSERT_EQ(file.groups.size(), 4u);
+    const int expected[4][2] = {{XJET_Triangle6, 2}, {XJET_Quad8, 1}, {XJET_Triangle6, 1},
+                                {XJET_Triangle, 1}};
+    for (int g = 0; g < 4; ++g)
+    {
+        EXPECT_EQ(file.groups[size_t(g)].ElementType, expected[g][0]) << g;
+        EXPECT_EQ(file.groups[size_t(g)].NumElements, expected[g][1]) << g;
+    }
+    const std::vector<int> first = file.Nodes(0);
+    EXPECT_EQ(std::vector<int>(first.begin(), first.begin() + 6),
+              (std::vector<int>{10, 12, 14, 11, 13, 15}));
+    EXPECT_EQ(file.Nodes(1), (std::vector<int>{20, 22, 24, 26, 21, 23, 25, 27}));
+    EXPECT_EQ(file.Nodes(3), (std::vector<int>{1, 2, 3}));
+}
+
+TEST(XJFxExport, FaceSetMappingAndTriangleFans)
+{
+    // Two triangles and a quad through a mapping: triangles first.
+    XJRef<XJPartIFS> mixed = Polygons({{0, 1, 2}, {1, 2, 3}, {0, 1, 2, 3}});
+    XJIntArray mapping;
+    for (int v : {7, 5, 3, 1})
+        mapping.Add(v);
+    FaceSetFile file(mixed.Get(), &mapping);
+    ASSERT_EQ(file.groups.size(), 2u);
+    EXPECT_EQ(file.groups[0].ElementType, XJET_Triangle);
+    EXPECT_EQ(file.groups[0].NumElements, 2);
+    EXPECT_EQ(file.Nodes(0), (std::vector<int>{7, 5, 3, 5, 3, 1}));
+    EXPECT_EQ(file.groups[1].ElementType, XJET_Quad);
+    EXPECT_EQ(file.Nodes(1), (std::vector<int>{7, 5, 3, 1}));
+
+    // A pentagon and a heptagon have no element type: they become fans
+    // whose triangles cover the polygon, not elements without nodes.
+    XJRef<XJPartIFS> odd = Polygons({{0, 1, 2, 3, 4}, {10, 11, 12, 13, 14, 15, 16}});
+    FaceSetFile fans(odd.Get(), nullptr);
+    ASSERT_EQ(fans.groups.size(), 1u);
+    EXPECT_EQ(fans.groups[0].ElementType, XJET_Triangle);
+    EXPECT_EQ(fans.groups[0].NumElements, 3 + 5);
+    // Area of a regular pentagon on the unit circle, from the fan's
+    // triangles over its corners.
+    const double pi = 3.14159265358979;
+    std::vector<std::pair<double, double>> corner;
+    for (int k = 0; k < 5; ++k)
+        corner.emplace_back(std::cos(2 * pi * k / 5), std::sin(2 * pi * k / 5));
+    const std::vector<int> nodes = fans.Nodes(0);
+    double area = 0;
+    for (int t = 0; t < 3; ++t)
+    {
+        const auto& a = corner[size_t(nodes[size_t(3 * t)])];
+        const auto& b = corner[size_t(nodes[size_t(3 * t + 1)])];
+        const auto& c = corner[size_t(nodes[size_t(3 * t + 2)])];
+        area += 0.5 * std::fabs((b.first - a.first) * (c.second - a.second) -
+                                (c.first - a.first) * (b.second - a.second));
+    }
+    EXPECT_NEAR(area, 2.5 * std::sin(2 * pi / 5), 1e-9);
+    // Every node of the heptagon is used by its fan.
+    std::vector<int> used(nodes.begin() + 9, nodes.end());
+    for (int n = 10; n <= 16; ++n)
+        EXPECT_NE(std::find(used.begin(), used.end(), n), used.end()) << n;
+
+    // Nothing to write still gives an element block, without groups.
+    FaceSetFile empty(nullptr, nullptr);
+    EXPECT_TRUE(empty.groups.empty());
+}
+
+TEST(XJFxExport, HiddenPolygonsAndOutlines)
+{
+    XJRef<XJPartIFS> ifs = Polygons({{0, 1, 2}, {1, 2, 3}});
+    XJFrameSet fs;
+    ASSERT_TRUE(fs.SetNumPartAttributes(1));
+    XJFrame frame;
+    frame.SetFrameSet(&fs);
+    ASSERT_TRUE(frame.SetNumParts(1));
+    XJPart* part = new XJPart(XJPart::kFEMPart);
+    part->SetPartIFS(ifs.Get());
+    part->SetID(0);
+    part->SetFrame(&frame);
+    frame.SetPart(0, part);
+    ASSERT_NE(part->GetPartAttributes(), nullptr);
+    ASSERT_TRUE(part->GetPolygonFlags().SetSize(2, -1, true));
+    part->GetPolygonFlags()[0] = 0;
+    // The fringe filter's flag.
+    part->GetPolygonFlags()[1] = 2;
+    for (bool fringes : {false, true})
+    {
+        part->GetPartAttributes()->m_fringes.m_bDrawFringeColors = fringes;
+        FaceSetFile file(ifs.Get(), nullptr, part);
+        ASSERT_EQ(file.groups.size(), 1u);
+        EXPECT_EQ(file.groups[0].NumElements, fringes ? 1 : 2) << fringes;
+    }
+
+    // A lone quad drawn as its outline: its four edges are outline edges
+    // and give four lines.
+    XJRef<XJPartIFS> quad = Polygons({{0, 1, 2, 3}});
+    XJRef<XJDisplayNodes> corners(new XJDisplayNodes);
+    XJNodes* four = new XJNodes;
+    for (const XJVector& p : {XJVector(0, 0, 0), XJVector(1, 0, 0), XJVector(1, 1, 0),
+                              XJVector(0, 1, 0)})
+        four->AddNode(p);
+    corners->SetNodes(four);
+    XJPart* outline = new XJPart(XJPart::kFEMPart);
+    outline->SetPartIFS(quad.Get());
+    outline->SetDisplayNodes(corners.Get());
+    outline->SetID(0);
+    outline->SetFrame(&frame);
+    frame.SetPart(0, outline);
+    outline->UpdateEdgeTypes();
+    ASSERT_NE(quad->GetEdgeTypes(), nullptr);
+    FaceSetFile lines(quad.Get(), nullptr, nullptr, true);
+    ASSERT_EQ(lines.groups.size(), 1u);
+    EXPECT_EQ(lines.groups[0].ElementType, XJET_Beam);
+    EXPECT_EQ(lines.Nodes(0), (std::vector<int>{0, 1, 1, 2, 2, 3, 3, 0}));
 }
