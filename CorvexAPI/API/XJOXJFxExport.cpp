@@ -13,6 +13,7 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
+#include "XJOFrameSetSettings.h"
 #include "XJOIFS.h"
 #include "XJOInfoHandler.h"
 #include "XJOPart.h"
@@ -510,6 +511,15 @@ bool XJFxExport::MatchesExportInfo(XJFxDatabase* database, XJFrameSet* frameSet)
     if (!states || !states->ReadBlock())
         return false;
     const XJFrameGenerator* generator = frameSet->GetFrameGenerator();
+    // Filtered fringes hide polygons state by state: such a polygon model
+    // never matches a stored one.
+    if (m_settings.PolygonModel && generator && generator->GetFringeResultID().resultID >= 0)
+    {
+        XJResultID fringe = generator->GetFringeResultID();
+        const XJScalarSettings* scalar = frameSet->GetScalarSettings(fringe);
+        if (scalar && scalar->GetFilter())
+            return false;
+    }
     const int n = GetNumFramesToExport(frameSet);
     for (int k = 0; k < n; ++k)
     {

@@ -17,6 +17,7 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
+#include "XJOFrameSetSettings.h"
 #include "XJOIFS.h"
 #include "XJODisplayNodes.h"
 #include "XJOPart.h"
@@ -861,4 +862,108 @@ TEST(XJFxExport, HiddenPolygonsAndOutlines)
     ASSERT_EQ(lines.groups.size(), 1u);
     EXPECT_EQ(lines.groups[0].ElementType, XJET_Beam);
     EXPECT_EQ(lines.Nodes(0), (std::vector<int>{0, 1, 1, 2, 2, 3, 3, 0}));
+}
+
+namespace test_xjfx_export
+{
+// One frame showing a surface of two triangles and a quad over display
+// nodes 1..4 of 0..5 (nodes 0 and 5 unused).
+struct SurfaceScene
+{
+    XJDataManager manager{nullptr};
+    XJView view{1};
+    XJFrameSet* fs = new XJFrameSet;
+    XJRef<XJPartIFS> ifs{new XJPartIFS};
+    XJRef<XJDisplayNodes> nodes{new XJDisplayNodes};
+
+    SurfaceScene()
+    {
+        XJDatabase* database = new XJDatabase;
+        database->SetID(3);
+        XJStringArray names;
+        names.Add("/data/surface.dat");
+        database->SetFileNames(names);
+        manager.GetDatabases().Add(database);
+        view.AddFrameSet(fs);
+        fs->SetDataManager(&manager);
+        EXPECT_TRUE(fs->GetFrameGenerator()->SetDatabaseID(3));
+        EXPECT_TRUE(fs->SetNumPartAttributes(1));
+        fs->GetPartAttributes(0)->m_draw.m_bVisible = true;
+        const int t1[3] = {1, 2, 3}, t2[3] = {2, 3, 4}, q[4] = {1, 2, 3, 4};
+        ifs->AddGrowPolygon(t1, 3, 0);
+        ifs->AddGrowPolygon(t2, 3, 1);
+        ifs->AddGrowPolygon(q, 4, 2);
+        ifs->ComputeNumNodesPerPolygon();
+        XJNodes* six = new XJNodes;
+        for (int i = 0; i <= 5; ++i)
+            six->AddNode(XJVector(float(i), float(i * i), 0));
+        nodes->SetNodes(six);
+        EXPECT_TRUE(fs->SetNumFrames(1));
+        XJFrame* frame = new XJFrame;
+        frame->SetFrameID(4);
+        fs->SetFrame(0, frame);
+        frame->SetFrameSet(fs);
+        EXPECT_TRUE(frame->SetNumParts(1));
+        XJPart* part = new XJPart(XJPart::kFEMPart);
+        part->SetPartIFS(ifs.Get());
+        part->SetDisplayNodes(nodes.Get());
+        part->SetPartIdentity(XJIdQuad(1, 4, 1, 9));
+        part->SetID(0);
+        part->SetFrame(frame);
+        frame->SetPart(0, part);
+    }
+};
+} // namespace test_xjfx_export
+
+TEST(XJFxExport, PolygonModelReadsBack)
+{
+    SurfaceScene scene;
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    // Fringes filtered: the polygon model of the same source is not reused.
+    scene.fs->GetFrameGenerator()->SetFringeResultID(XJResultID(0, -1));
+    XJScalarSettings* filtered = new XJScalarSettings;
+    ASSERT_TRUE(filtered->SetResultID(XJResultID(0, -1)));
+    ASSERT_TRUE(filtered->SetFilter(true));
+    ASSERT_TRUE(scene.fs->AddScalarSettings(filtered));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 2) << AllTexts(exporter);
+    ASSERT_TRUE(filtered->SetFilter(false));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 3) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    XJFxAccess access;
+    ASSERT_TRUE(access.Open(mem.Get(), 1));
+    EXPECT_EQ(access.GetNumDatabases(), 2);
+    XJFxCaseInfo info;
+    ASSERT_TRUE(access.GetCaseByID(2, &info));
+    EXPECT_EQ(info.DatabaseID, 2);
+    ASSERT_TRUE(access.GetCaseByID(3, &info));
+    EXPECT_EQ(info.DatabaseID, 1);
+    access.Close();
+
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), 1, nullptr)) << AllTexts(xjfx);
+    XJDatabaseMetaData meta(nullptr);
+    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+    XJFEMGeometrySpec spec;
+    spec.m_iGeometryID = 1;
+    spec.m_iStateID = 4;
+    spec.m_iFEMModelID = 1;
+    ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+    ASSERT_EQ(geometry->GetNumParts(), 1);
+    const XJDataFEMPart* part = geometry->GetPart(0);
+    EXPECT_EQ(part->GetID(), 9);
+    // Only the four nodes the polygons use, renumbered from 0 in order.
+    ASSERT_EQ(part->GetNumNodes(), 4);
+    EXPECT_EQ(part->GetNodes()->GetCoordinates()[3].y, 16.0f);
+    const XJDataFEMElements* elements = part->GetElements();
+    ASSERT_NE(elements, nullptr);
+    ASSERT_EQ(elements->GetNumElements(), 3);
+    EXPECT_EQ(elements->GetElementType(0), XJET_Triangle);
+    EXPECT_EQ(elements->GetElementType(2), XJET_Quad);
+    const int* quad = elements->GetElementNodes(2);
+    EXPECT_EQ(std::vector<int>(quad, quad + 4), (std::vector<int>{0, 1, 2, 3}));
 }
