@@ -22,6 +22,7 @@ class XJDataResultSectionInfoINPArray;
 class XJDataSetInfoINPArray;
 class XJDataStateInfoINPArray;
 class XJDataTransformationInfoINPArray;
+class XJFx2DPlotDataBlock;
 class XJFxAccess;
 class XJFxDatabase;
 class XJFxElementBlock;
@@ -78,6 +79,22 @@ class XJDataXJFxInterface : public XJDataInterface
     bool GetCaseByID(int id, XJFxCaseInfo* info);
 
     void SetPassword(const XJString& password) { m_sPassword = password; }
+
+    // 2D plots: the Plot2D blocks of the active database by their position.
+    int GetNumPlots() override;
+    XJString GetPlotName(int plotIndex) override;
+    // The position of the plot whose block has that ID; -1 when none.
+    int GetPlotIndex(int plotBlockID) override;
+    int GetPlotID(int plotBlockID) { return GetPlotIndex(plotBlockID); }
+    // Both give the plot's number of variables.
+    int GetPlotNumXVariables(int plotIndex) override;
+    int GetPlotNumYVariables(int plotIndex) override;
+    XJStringArray GetPlotVariableNames(int plotIndex) override;
+    XJStringArray GetPlotVariableNameList(int plotIndex) override;
+    bool GetPlotValues(int plotIndex, int xVariable, int yVariable, XJFloatArray* xValues,
+                       XJFloatArray* yValues) override;
+    // The read block; null with the error set.
+    XJFx2DPlotDataBlock* Get2DPlotDataBlock(int plotIndex);
     XJString GetFileName() const;
     static bool IsEncrypted(const XJString& fileName);
     static bool HasMultipleCases(const XJString& fileName, const XJString& password);

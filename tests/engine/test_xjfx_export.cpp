@@ -21,6 +21,7 @@
 #include "XJOIFS.h"
 #include "XJODisplayNodes.h"
 #include "XJOPart.h"
+#include "XJONumericArrays.h"
 #include "XJOPlot.h"
 #include "XJORef.h"
 #include "XJOStringArray.h"
@@ -966,4 +967,70 @@ TEST(XJFxExport, PolygonModelReadsBack)
     EXPECT_EQ(elements->GetElementType(2), XJET_Quad);
     const int* quad = elements->GetElementNodes(2);
     EXPECT_EQ(std::vector<int>(quad, quad + 4), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(XJFxExport, PlotsReadBackThroughTheInterface)
+{
+    // Plot blocks 3, 5 and 9, the one of id 5 with three variables.
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    {
+        XJFxExport exporter;
+        ASSERT_TRUE(exporter.Create(mem.Get()));
+        XJFxDatabase database(exporter.GetAccess());
+        ASSERT_TRUE(database.Create("plots", 1, ""));
+        for (int id : {3, 5, 9})
+        {
+            XJFx2DPlotDataBlock block(&database, id);
+            block.SetName(XJString::Format("Plot %d", id));
+            for (int v = 0; v < (id == 5 ? 3 : 1); ++v)
+            {
+                XJFx2DPlotVariable* variable = new XJFx2DPlotVariable;
+                variable->Name = XJString::Format("V%d", v);
+                for (int k = 0; k < 4; ++k)
+                    variable->Values.SetGrow(variable->Values.GetNumItems(), float(10 * id + v + k));
+                ASSERT_TRUE(block.AddVariable(variable));
+            }
+            ASSERT_TRUE(block.WriteBlock()) << AllTexts(block);
+        }
+        ASSERT_TRUE(database.WriteTOC());
+        ASSERT_TRUE(exporter.Close());
+    }
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
+    EXPECT_EQ(xjfx.GetNumPlots(), 3);
+    EXPECT_EQ(xjfx.GetPlotID(5), 1);
+    EXPECT_EQ(xjfx.GetPlotID(9), 2);
+    EXPECT_EQ(xjfx.GetPlotID(4), -1);
+    EXPECT_EQ(xjfx.GetPlotID(-1), -1);
+    EXPECT_EQ(~xjfx.GetPlotName(1), std::string("Plot 5"));
+    EXPECT_EQ(xjfx.GetPlotNumXVariables(1), 3);
+    EXPECT_EQ(xjfx.GetPlotNumYVariables(1), 3);
+    const XJStringArray names = xjfx.GetPlotVariableNames(1);
+    ASSERT_EQ(names.GetNumItems(), 3);
+    EXPECT_EQ(~names[2], std::string("V2"));
+    XJFloatArray x, y;
+    x.SetGrow(0, 99.0f);
+    ASSERT_TRUE(xjfx.GetPlotValues(1, 0, 2, &x, &y));
+    ASSERT_EQ(x.GetNumItems(), 4);
+    EXPECT_EQ(x[0], 50.0f);
+    EXPECT_EQ(y[3], 55.0f);
+    EXPECT_FALSE(xjfx.GetPlotValues(1, 0, 3, &x, &y));
+    EXPECT_FALSE(xjfx.GetPlotValues(3, 0, 0, &x, &y));
+    EXPECT_EQ(Code(xjfx), 1105);
+    EXPECT_NE(AllTexts(xjfx).find("Plot index 3 not valid. (DB ID 1)"), std::string::npos);
+    EXPECT_TRUE(xjfx.GetPlotName(7).IsBlank());
+
+    // A database without plots.
+    Scene scene({1}, 1);
+    XJRef<XJZipMemFile> none(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    ASSERT_TRUE(exporter.Create(none.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1);
+    ASSERT_TRUE(exporter.Close());
+    XJDataXJFxInterface plain(nullptr);
+    ASSERT_TRUE(plain.Open(none.Get(), -1, nullptr));
+    EXPECT_EQ(plain.GetNumPlots(), 0);
+    EXPECT_EQ(plain.GetPlotNumXVariables(0), -1);
+    EXPECT_EQ(plain.GetPlotVariableNames(0).GetNumItems(), 0);
 }
