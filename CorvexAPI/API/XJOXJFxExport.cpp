@@ -19,6 +19,7 @@
 #include "XJOPart.h"
 #include "XJOPlot.h"
 #include "XJOPropertyGroupAPI.h"
+#include "XJORGBImage.h"
 #include "XJORef.h"
 #include "XJOStringArray.h"
 #include "XJOView.h"
@@ -110,6 +111,25 @@ XJString CaseFolder(int caseID)
 {
     return XJString::Format("Case%.3d", caseID);
 }
+
+// Property ids of the view's logo (show, image, position, x and y scale, x
+// and y offset) and the group types the rewriting treats.
+const int kLogoShow = 1401;
+const int kLogoImage = 1402;
+const int kLogoPosition = 1403;
+const int kLogoScaleX = 1404;
+const int kLogoScaleY = 1405;
+const int kLogoOffsetX = 1406;
+const int kLogoOffsetY = 1407;
+const int kViewSettings = 101;
+const int kFrameGeneratorSettings = 114;
+const int kPartAttributes = 119;
+const int kColorLegendLevel = 111;
+const int kEmbeddedPlot = 125;
+const int kEmbeddedPlotCurve = 126;
+const int kPlotBlockID = XJ_PI_EC_2DPLOT_BLOCK_ID;
+const int kPlotVariableX = XJ_PI_EC_2DPLOT_VARIABLE_IDX_X;
+const int kPlotVariableY = XJ_PI_EC_2DPLOT_VARIABLE_IDX_Y;
 } // namespace XJFxExportImpl
 
 XJFxExport::XJFxExport()
@@ -340,7 +360,7 @@ int XJFxExport::AddCase(XJView* view, XJProgress* progress, int frameSetIndex,
 }
 
 bool XJFxExport::WriteCase(XJView* view, XJFrameSet*, XJPropertyGroupAPI* group, int caseID,
-                           int databaseID, int)
+                           int databaseID, int firstPlotBlockID)
 {
     const char* method = "XJFxExport::WriteCase";
     const XJString folder = XJFxExportImpl::CaseFolder(caseID);
@@ -356,6 +376,8 @@ bool XJFxExport::WriteCase(XJView* view, XJFrameSet*, XJPropertyGroupAPI* group,
     XJXmlElement::SetAttributeString(root, "Properties", "Properties.xml");
     // Every step must hold: a case listed without its properties, or whose
     // properties were written while it was never listed, is a broken file.
+    if (!ModifyProperiesForExport(group, view, nullptr, root, folder, firstPlotBlockID))
+        return false;
     if (!m_pAccess->WriteDataProperties(folder + "\\Properties.xml", group, false))
         return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1106,
                                  "Could not write the properties of case %d", caseID);
@@ -1043,5 +1065,89 @@ bool XJFxExport::WriteIndexedFaceSet(XJFxDatabase* database, const XJPart* part,
     }
     if (!block.WriteBlock())
         return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "%s", "");
+    return true;
+}
+
+bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView*, XJFrameSet*,
+                                          TiXmlElement* caseElement, const XJString& folder,
+                                          int firstPlotBlockID)
+{
+    using namespace XJFxExportImpl;
+    const char* method = "XJFxExport::ModifyProperiesForExport";
+    if (!group)
+        return true;
+    int plotBlockID = firstPlotBlockID;
+    for (int i = 0; i < group->GetNumSubGroups(); ++i)
+    {
+        XJPropertyGroupAPI* sub = dynamic_cast<XJPropertyGroupAPI*>(group->GetSubGroup(i));
+        if (!sub)
+            continue;
+        switch (sub->GetGroupType())
+        {
+        case kFrameGeneratorSettings:
+            sub->RemoveValues(XJ_PI_FG_FEM_MODEL_IDS);
+            if (!sub->SetInt(XJ_PI_FG_FEM_MODEL_IDS, 1, false))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            if (m_settings.PolygonModel)
+            {
+                if (!sub->SetInt(XJ_PI_FG_SET_MODE, 0, true))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+                sub->RemoveValues(XJ_PI_FG_VISIBLE_SET_IDS);
+            }
+            break;
+        case kPartAttributes:
+            sub->SetTargetID(2, 1);
+            break;
+        case kViewSettings:
+        {
+            const XJPropertyValue* image = sub->FindValue(kLogoImage);
+            XJRGBImage* logo =
+                image ? dynamic_cast<XJRGBImage*>(image->GetPointer()) : nullptr;
+            if (logo && sub->GetBool(kLogoShow, 0))
+            {
+                const XJString entry = folder + "\\Logo.jpeg";
+                if (!m_pAccess->WriteImage(entry, logo))
+                    return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1209,
+                                             "Error writing the view logo to the XJFx file.");
+                TiXmlElement* e = XJXmlElement::AddTextElement(caseElement, "Logo", "");
+                if (!e)
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+                XJXmlElement::SetAttributeString(e, "ImageFilename", entry);
+                XJXmlElement::SetAttributeInt(e, "Position", sub->GetInt(kLogoPosition, 2));
+                XJXmlElement::SetAttributeString(
+                    e, "ScaleX", XJString::Format("%f", double(sub->GetFloat(kLogoScaleX, 1.0f))));
+                XJXmlElement::SetAttributeString(
+                    e, "ScaleY", XJString::Format("%f", double(sub->GetFloat(kLogoScaleY, 1.0f))));
+                XJXmlElement::SetAttributeInt(e, "OffsetX", sub->GetInt(kLogoOffsetX, 5));
+                XJXmlElement::SetAttributeInt(e, "OffsetY", sub->GetInt(kLogoOffsetY, 5));
+            }
+            // The logo lives in the case element, never in the properties.
+            for (int id = kLogoShow; id <= kLogoOffsetY; ++id)
+                sub->RemoveValues(id);
+            break;
+        }
+        case kEmbeddedPlotCurve:
+            if (m_settings.Export2DPlots && plotBlockID >= 0)
+            {
+                if (!sub->SetInt(kPlotBlockID, plotBlockID, true) ||
+                    !sub->SetInt(kPlotVariableX, 0, true) || !sub->SetInt(kPlotVariableY, 1, true))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+                ++plotBlockID;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    for (int i = group->GetNumSubGroups() - 1; i >= 0; --i)
+    {
+        const XJPropertyGroupAPI* sub = dynamic_cast<XJPropertyGroupAPI*>(group->GetSubGroup(i));
+        if (!sub)
+            continue;
+        const int type = sub->GetGroupType();
+        if ((type == kColorLegendLevel && sub->GetTargetID(1) == 2) ||
+            (!m_settings.Export2DPlots && (type == kEmbeddedPlot || type == kEmbeddedPlotCurve)))
+            group->RemoveSubGroupAt(i);
+    }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "XJOObject.h"
 #include "XJOString.h"
 
+class TiXmlElement;
 class XJDataFEMPart;
 class XJFrame;
 class XJFrameSet;
@@ -112,6 +113,11 @@ class XJFxExport : public XJObject, public XJErrorBase
                        int* firstPlotBlockID, XJView* view, XJProgress* progress);
     bool WriteCase(XJView* view, XJFrameSet* frameSet, XJPropertyGroupAPI* group, int caseID,
                    int databaseID, int firstPlotBlockID);
+    // Makes the properties refer to what the file holds: model id 1, the
+    // logo as an entry named in the case element, plot curves by block id.
+    bool ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView* view, XJFrameSet* frameSet,
+                                  TiXmlElement* caseElement, const XJString& folder,
+                                  int firstPlotBlockID);
 
     int NextNodesBlockID;
     int NextResultsBlockID;

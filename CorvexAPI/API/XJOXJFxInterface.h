@@ -32,6 +32,7 @@ class XJNodes;
 class XJFxPositionResultValuesBlock;
 class XJFxResultBlock;
 class XJFxResultValuesBlock;
+class XJPropertyGroupAPI;
 class XJResultID;
 class XJZipMemFile;
 struct XJDateTime;
@@ -79,6 +80,13 @@ class XJDataXJFxInterface : public XJDataInterface
     bool GetCaseByID(int id, XJFxCaseInfo* info);
 
     void SetPassword(const XJString& password) { m_sPassword = password; }
+
+    // The stored properties of a case: false without an error held when the
+    // case has no properties entry. The logo named in the case document
+    // goes into the view-settings group.
+    bool GetCaseProperties(XJPropertyGroupAPI* group, int caseID);
+    // Those of the file's first case.
+    bool GetProperties(XJPropertyGroupAPI* group) override;
 
     // 2D plots: the Plot2D blocks of the active database by their position.
     int GetNumPlots() override;

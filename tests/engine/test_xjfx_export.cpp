@@ -23,6 +23,10 @@
 #include "XJOPart.h"
 #include "XJONumericArrays.h"
 #include "XJOPlot.h"
+#include "XJOPropertyGroupAPI.h"
+#include "XJOProperties.h"
+#include "XJORGBImage.h"
+#include "XJOXmlDocument.h"
 #include "XJORef.h"
 #include "XJOStringArray.h"
 #include "XJOValueTypes.h"
@@ -1033,4 +1037,158 @@ TEST(XJFxExport, PlotsReadBackThroughTheInterface)
     EXPECT_EQ(plain.GetNumPlots(), 0);
     EXPECT_EQ(plain.GetPlotNumXVariables(0), -1);
     EXPECT_EQ(plain.GetPlotVariableNames(0).GetNumItems(), 0);
+}
+
+namespace test_xjfx_export
+{
+XJPropertyGroupAPI* AddSub(XJPropertyGroupAPI& group, int type, int id)
+{
+    XJPropertyGroupAPI* sub = group.AddCreateGroup(id, type);
+    EXPECT_NE(sub, nullptr);
+    if (sub)
+        EXPECT_TRUE(sub->SetGroupType(type));
+    return sub;
+}
+
+XJRef<XJRGBImage> Picture(unsigned char red)
+{
+    XJRef<XJRGBImage> image(new XJRGBImage);
+    image->SetBytesPerPixel(3);
+    EXPECT_TRUE(image->Alloc(8, 4, false));
+    image->Fill(XJColor(red, 40, 90));
+    return image;
+}
+} // namespace test_xjfx_export
+
+TEST(XJFxExport, PropertiesReferToTheFile)
+{
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    XJPropertyGroupAPI group;
+    XJPropertyGroupAPI* view = AddSub(group, 101, 1);
+    XJRef<XJRGBImage> logo = Picture(200);
+    ASSERT_TRUE(view->SetBool(1401, 1, false));
+    ASSERT_TRUE(view->SetPointer(1402, logo.Get(), false));
+    ASSERT_TRUE(view->SetInt(1403, 3, false));
+    ASSERT_TRUE(view->SetFloat(1404, 0.5f, false));
+    ASSERT_TRUE(view->SetInt(1407, 9, false));
+    ASSERT_TRUE(view->SetInt(1001, 42, false));
+    XJPropertyGroupAPI* generator = AddSub(group, 114, 2);
+    XJIntArray models;
+    models.Add(4);
+    models.Add(5);
+    ASSERT_TRUE(generator->SetIntArray(XJ_PI_FG_FEM_MODEL_IDS, &models));
+    XJPropertyGroupAPI* attributes = AddSub(group, 119, 3);
+    attributes->SetTargetID(2, 7);
+    XJPropertyGroupAPI* level = AddSub(group, 111, 4);
+    level->SetTargetID(1, 2);
+    AddSub(group, 126, 5);
+    AddSub(group, 126, 6);
+
+    TiXmlElement root("Case");
+    ASSERT_TRUE(exporter.ModifyProperiesForExport(&group, nullptr, nullptr, &root, "Case001", 4))
+        << AllTexts(exporter);
+    // The logo is an entry named in the case element, never a property.
+    for (int id = 1401; id <= 1407; ++id)
+        EXPECT_EQ(view->FindValue(id), nullptr) << id;
+    EXPECT_EQ(view->GetInt(1001, 0), 42);
+    const TiXmlElement* element = root.FirstChildElement("Logo");
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(~XJXmlElement::GetAttributeString(element, "ImageFilename", ""),
+              std::string("Case001\\Logo.jpeg"));
+    EXPECT_EQ(XJXmlElement::GetAttributeInt(element, "Position", -1), 3);
+    EXPECT_EQ(~XJXmlElement::GetAttributeString(element, "ScaleX", ""), std::string("0.500000"));
+    EXPECT_EQ(XJXmlElement::GetAttributeInt(element, "OffsetY", -1), 9);
+    EXPECT_GE(exporter.GetAccess()->FindFile("Case001\\Logo.jpeg"), 0);
+    // One model, id 1; the part attributes refer to it.
+    EXPECT_EQ(generator->CountValues(XJ_PI_FG_FEM_MODEL_IDS), 1);
+    EXPECT_EQ(generator->GetInt(XJ_PI_FG_FEM_MODEL_IDS, 0), 1);
+    EXPECT_EQ(attributes->GetTargetID(2), 1);
+    // Legend levels of type 2 go; plot curves refer to blocks 4 and 5.
+    ASSERT_EQ(group.GetNumSubGroups(), 5);
+    const auto* first = dynamic_cast<XJPropertyGroupAPI*>(group.GetSubGroup(3));
+    const auto* second = dynamic_cast<XJPropertyGroupAPI*>(group.GetSubGroup(4));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->GetInt(XJ_PI_EC_2DPLOT_BLOCK_ID, -1), 4);
+    EXPECT_EQ(second->GetInt(XJ_PI_EC_2DPLOT_BLOCK_ID, -1), 5);
+    EXPECT_EQ(second->GetInt(XJ_PI_EC_2DPLOT_VARIABLE_IDX_Y, -1), 1);
+
+    // Without plot export the plot groups are not stored at all.
+    exporter.GetSettings().Export2DPlots = false;
+    TiXmlElement again("Case");
+    ASSERT_TRUE(exporter.ModifyProperiesForExport(&group, nullptr, nullptr, &again, "Case002", 1));
+    EXPECT_EQ(group.GetNumSubGroups(), 3);
+    EXPECT_EQ(again.FirstChildElement("Logo"), nullptr);
+}
+
+TEST(XJFxExport, CasePropertiesReadBackWithTheLogo)
+{
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    {
+        Scene scene({1}, 1);
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.Create(mem.Get()));
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 2);
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 3);
+        XJFxAccess* access = exporter.GetAccess();
+        // Case 1: a logo with only its entry name and properties without a
+        // view-settings group.
+        XJPropertyGroupAPI stored;
+        AddSub(stored, 119, 4)->SetTargetID(2, 6);
+        ASSERT_TRUE(access->WriteDataProperties("Case001\\Properties.xml", &stored, true));
+        XJRef<XJRGBImage> logo = Picture(10);
+        ASSERT_TRUE(access->WriteImage("Case001\\Logo.jpeg", logo.Get()));
+        XJFxXmlDocument doc(true);
+        TiXmlElement* root = XJXmlElement::AddChildElement(&doc, "Case", 1, XJ_XJFX_NAMESPACE);
+        XJXmlElement::SetAttributeString(root, "Folder", "Case001");
+        XJXmlElement::SetAttributeString(root, "Properties", "Properties.xml");
+        TiXmlElement* e = XJXmlElement::AddTextElement(root, "Logo", "");
+        XJXmlElement::SetAttributeString(e, "ImageFilename", "Case001\\Logo.jpeg");
+        ASSERT_TRUE(access->WriteXmlFile("Case001\\Case.xml", &doc, true));
+        // Case 2 names a properties entry the archive lacks.
+        ASSERT_TRUE(access->Delete("Case002\\Properties.xml"));
+        // Case 3 has a case document of another kind.
+        XJFxXmlDocument other(true);
+        XJXmlElement::AddChildElement(&other, "Other", 3, XJ_XJFX_NAMESPACE);
+        ASSERT_TRUE(access->WriteXmlFile("Case003\\Case.xml", &other, true));
+        ASSERT_TRUE(exporter.Close());
+    }
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
+    XJPropertyGroupAPI group;
+    ASSERT_TRUE(xjfx.GetCaseProperties(&group, 1)) << AllTexts(xjfx);
+    ASSERT_EQ(group.GetNumSubGroups(), 2);
+    const auto* attributes = dynamic_cast<XJPropertyGroupAPI*>(group.GetSubGroup(0));
+    ASSERT_NE(attributes, nullptr);
+    EXPECT_EQ(attributes->GetTargetID(2), 1);
+    const auto* view = dynamic_cast<XJPropertyGroupAPI*>(group.GetSubGroup(1));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetGroupType(), 101);
+    EXPECT_EQ(view->GetId(), 5);
+    EXPECT_EQ(view->GetBool(1401, 0), 1);
+    EXPECT_EQ(view->GetInt(1403, -1), 2);
+    EXPECT_EQ(view->GetFloat(1404, 0), 1.0f);
+    EXPECT_EQ(view->GetFloat(1405, 0), 1.0f);
+    EXPECT_EQ(view->GetInt(1406, -1), 5);
+    EXPECT_EQ(view->GetInt(1407, -1), 5);
+    const XJPropertyValue* image = view->FindValue(1402);
+    ASSERT_NE(image, nullptr);
+    const auto* read = dynamic_cast<XJRGBImage*>(image->GetPointer());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetWidth(), 8);
+
+    XJPropertyGroupAPI none;
+    xjfx.ClearError();
+    EXPECT_FALSE(xjfx.GetCaseProperties(&none, 2));
+    EXPECT_FALSE(xjfx.HasError());
+    EXPECT_FALSE(xjfx.GetCaseProperties(&none, 3));
+    EXPECT_EQ(Code(xjfx), 1251);
+    EXPECT_NE(AllTexts(xjfx).find("Invalid Case.xml file (case ID 3)"), std::string::npos);
+    // The file's first case is case 1.
+    XJPropertyGroupAPI first;
+    EXPECT_TRUE(xjfx.GetProperties(&first));
+    EXPECT_EQ(first.GetNumSubGroups(), 2);
 }

@@ -1,0 +1,138 @@
+// The stored properties of an XJFx case, made to fit the database they
+// come with: one FEM model (id 1) and the view logo of the case document.
+#include "XJOXJFxInterface.h"
+
+#include "XJOCorvexAPIInstance.h"
+#include "XJODataImageManager.h"
+#include "XJODataManager.h"
+#include "XJOFrameGenerator.h"
+#include "XJOPropertyGroupAPI.h"
+#include "XJORGBImage.h"
+#include "XJORef.h"
+#include "XJOXJFxAccess.h"
+#include "XJOXJFxXmlDocument.h"
+#include "XJOXmlDocument.h"
+
+namespace XJFxInterfaceCaseImpl
+{
+// The logo values of a view-settings group.
+const int kLogoShow = 1401;
+const int kLogoImage = 1402;
+const int kLogoPosition = 1403;
+const int kLogoScaleX = 1404;
+const int kLogoScaleY = 1405;
+const int kLogoOffsetX = 1406;
+const int kLogoOffsetY = 1407;
+const int kViewSettings = 101;
+const int kFrameGeneratorSettings = 114;
+const int kPartAttributes = 119;
+} // namespace XJFxInterfaceCaseImpl
+
+bool XJDataXJFxInterface::GetProperties(XJPropertyGroupAPI* group)
+{
+    const char* method = "XJDataXJFxInterface::GetProperties";
+    XJFxCaseInfo info;
+    if (!m_pAccess || m_pAccess->GetNumCases() < 1 || !m_pAccess->GetCase(0, &info))
+    {
+        if (m_pAccess)
+            SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
+        return false;
+    }
+    return GetCaseProperties(group, info.ID);
+}
+
+bool XJDataXJFxInterface::GetCaseProperties(XJPropertyGroupAPI* group, int caseID)
+{
+    using namespace XJFxInterfaceCaseImpl;
+    const char* method = "XJDataXJFxInterface::GetCaseProperties";
+    if (!group || !m_pAccess)
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+    XJFxCaseInfo info;
+    if (!m_pAccess->GetCaseByID(caseID, &info))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
+    XJFxXmlDocument document(false);
+    if (!m_pAccess->ReadXmlFile(info.XmlFile, &document))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess,
+                                  "Cannot read Case.xml file for case ID %d.", caseID);
+    const TiXmlElement* root = document.RootElement();
+    if (!root || XJString(root->Value()) != "Case")
+        return SetError(XJ_ERROR_LOCATION(method), 1251, "Invalid Case.xml file (case ID %d)",
+                        caseID);
+    const XJString entry =
+        info.Folder + XJString("\\") + XJXmlElement::GetAttributeString(root, "Properties", "");
+    if (m_pAccess->FindFile(entry) < 0)
+        return false;
+    if (!m_pAccess->ReadDataProperties(entry, group))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess,
+                                  "Cannot read Properties.xml file for case ID %d", caseID);
+    XJPropertyGroupAPI* viewSettings = nullptr;
+    int highestID = -1;
+    for (int i = 0; i < group->GetNumSubGroups(); ++i)
+    {
+        XJPropertyGroupAPI* sub = dynamic_cast<XJPropertyGroupAPI*>(group->GetSubGroup(i));
+        if (!sub)
+            continue;
+        if (sub->GetId() > highestID)
+            highestID = sub->GetId();
+        switch (sub->GetGroupType())
+        {
+        case kPartAttributes:
+            sub->SetTargetID(2, 1);
+            break;
+        case kFrameGeneratorSettings:
+            if (!sub->SetInt(XJ_PI_FG_FEM_MODEL_IDS, 1, true))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            break;
+        case kViewSettings:
+            viewSettings = sub;
+            break;
+        default:
+            break;
+        }
+    }
+    const TiXmlElement* logo = root->FirstChildElement("Logo");
+    if (!logo)
+        return true;
+    if (!viewSettings)
+    {
+        XJRef<XJPropertyGroupAPI> made(new (std::nothrow) XJPropertyGroupAPI);
+        if (!made || !made->SetGroupType(kViewSettings))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        made->SetId(highestID + 1);
+        if (!group->AddGroup(made.Get()))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        viewSettings = made.Get();
+    }
+    const XJString file = XJXmlElement::GetAttributeString(logo, "ImageFilename", "");
+    const XJString name = m_pAccess->GetFileName() + "|" + file;
+    XJCorvexAPIInstance* instance = GetAPIInstance();
+    XJDataManager* manager = instance ? instance->GetDataManager() : nullptr;
+    XJDataImageManager* images = manager ? manager->GetImageManager() : nullptr;
+    XJRef<XJRGBImage> image(images ? images->FindImage(name) : nullptr);
+    if (!image)
+    {
+        image.Reset(new (std::nothrow) XJRGBImage);
+        if (!image)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        if (!m_pAccess->ReadImage(file, image.Get()))
+            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess,
+                                      "Unable to read texture image");
+        image->SetFileName(name);
+        if (images)
+            images->AddImage(image.Get());
+    }
+    if (!viewSettings->SetBool(kLogoShow, 1, true) ||
+        !viewSettings->SetPointer(kLogoImage, image.Get(), true) ||
+        !viewSettings->SetInt(kLogoPosition, XJXmlElement::GetAttributeInt(logo, "Position", 2),
+                              true) ||
+        !viewSettings->SetFloat(kLogoScaleX,
+                                XJXmlElement::GetAttributeFloat(logo, "ScaleX", 1.0f), true) ||
+        !viewSettings->SetFloat(kLogoScaleY,
+                                XJXmlElement::GetAttributeFloat(logo, "ScaleY", 1.0f), true) ||
+        !viewSettings->SetInt(kLogoOffsetX, XJXmlElement::GetAttributeInt(logo, "OffsetX", 5),
+                              true) ||
+        !viewSettings->SetInt(kLogoOffsetY, XJXmlElement::GetAttributeInt(logo, "OffsetY", 5),
+                              true))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    return true;
+}
