@@ -2,6 +2,9 @@
 
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
+#include "XJODataImageManager.h"
+#include "XJODataManager.h"
+#include "XJOPath.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODataState.h"
@@ -359,7 +362,7 @@ int XJFxExport::AddCase(XJView* view, XJProgress* progress, int frameSetIndex,
     return caseID;
 }
 
-bool XJFxExport::WriteCase(XJView* view, XJFrameSet*, XJPropertyGroupAPI* group, int caseID,
+bool XJFxExport::WriteCase(XJView* view, XJFrameSet* frameSet, XJPropertyGroupAPI* group, int caseID,
                            int databaseID, int firstPlotBlockID)
 {
     const char* method = "XJFxExport::WriteCase";
@@ -376,7 +379,7 @@ bool XJFxExport::WriteCase(XJView* view, XJFrameSet*, XJPropertyGroupAPI* group,
     XJXmlElement::SetAttributeString(root, "Properties", "Properties.xml");
     // Every step must hold: a case listed without its properties, or whose
     // properties were written while it was never listed, is a broken file.
-    if (!ModifyProperiesForExport(group, view, nullptr, root, folder, firstPlotBlockID))
+    if (!ModifyProperiesForExport(group, view, frameSet, root, folder, firstPlotBlockID))
         return false;
     if (!m_pAccess->WriteDataProperties(folder + "\\Properties.xml", group, false))
         return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1106,
@@ -399,7 +402,7 @@ bool XJFxExport::WriteCase(XJView* view, XJFrameSet*, XJPropertyGroupAPI* group,
     if (!m_pAccess->AddCase(&document, false))
         return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1106,
                                  "Could not list case %d in the main document", caseID);
-    return true;
+    return ExportPartTextures(view, folder);
 }
 
 bool XJFxExport::WriteSnapshot(XJView* view, const XJString&)
@@ -1068,7 +1071,7 @@ bool XJFxExport::WriteIndexedFaceSet(XJFxDatabase* database, const XJPart* part,
     return true;
 }
 
-bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView*, XJFrameSet*,
+bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView*, XJFrameSet* frameSet,
                                           TiXmlElement* caseElement, const XJString& folder,
                                           int firstPlotBlockID)
 {
@@ -1096,8 +1099,18 @@ bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView*, XJ
             }
             break;
         case kPartAttributes:
+        {
             sub->SetTargetID(2, 1);
+            XJDataManager* manager = frameSet ? frameSet->GetDataManager() : nullptr;
+            XJDataImageManager* images = manager ? manager->GetImageManager() : nullptr;
+            const XJString name = sub->GetString(XJ_PS_PA_TX_TEXTURE_IMAGE_NAME, "");
+            const XJRGBImage* texture = images && !name.IsBlank() ? images->FindImage(name) : nullptr;
+            if (texture &&
+                !sub->SetString(XJ_PS_PA_TX_TEXTURE_IMAGE_NAME, TextureEntryName(texture, folder),
+                                true))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
             break;
+        }
         case kViewSettings:
         {
             const XJPropertyValue* image = sub->FindValue(kLogoImage);
@@ -1148,6 +1161,50 @@ bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView*, XJ
         if ((type == kColorLegendLevel && sub->GetTargetID(1) == 2) ||
             (!m_settings.Export2DPlots && (type == kEmbeddedPlot || type == kEmbeddedPlotCurve)))
             group->RemoveSubGroupAt(i);
+    }
+    return true;
+}
+
+XJString XJFxExport::TextureEntryName(const XJRGBImage* image, const XJString& folder) const
+{
+    const XJString base = XJFileGetFileName(image->GetFileName(), false);
+    return folder + "\\Textures\\" + XJString::Format("IMG_%d_", image->GetID()) + base +
+           (m_settings.RawTextures ? ".raw" : ".jpg");
+}
+
+bool XJFxExport::ExportPartTextures(XJView* view, const XJString& folder)
+{
+    const char* method = "XJFxExport::ExportPartTextures";
+    if (!view)
+        return true;
+    XJIntArray ids;
+    XJDataImageManager* images = nullptr;
+    for (int f = 0; f < view->GetNumFrameSets(); ++f)
+    {
+        XJFrameSet* frameSet = view->GetFrameSet(f);
+        if (!frameSet)
+            continue;
+        if (!images && frameSet->GetDataManager())
+            images = frameSet->GetDataManager()->GetImageManager();
+        for (int p = 0; p < frameSet->GetNumPartAttributes(); ++p)
+        {
+            const XJFrameSetPartAttributes* a = frameSet->GetPartAttributes(p);
+            const XJRGBImage* image = a ? a->m_texture.GetImage() : nullptr;
+            if (image && image->GetID() >= 0 && ids.Find(image->GetID()) < 0 &&
+                !ids.Add(image->GetID()))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+    }
+    std::sort(ids.GetData(), ids.GetData() + ids.GetNumItems());
+    for (int i = 0; images && i < ids.GetNumItems(); ++i)
+    {
+        XJRGBImage* image = images->GetImageByID(ids[i]);
+        if (!image)
+            continue;
+        const XJString entry = TextureEntryName(image, folder);
+        if (!m_pAccess->WriteImage(entry, image))
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1209,
+                                     "Error writing texture: \"%s\" to the XJFx file.", ~entry);
     }
     return true;
 }

@@ -23,6 +23,7 @@ class XJProgress;
 class XJPart;
 class XJPartIFS;
 class XJPropertyGroupAPI;
+class XJRGBImage;
 class XJView;
 class XJZipMemFile;
 struct XJFxGeometryState;
@@ -115,6 +116,10 @@ class XJFxExport : public XJObject, public XJErrorBase
                    int databaseID, int firstPlotBlockID);
     // Makes the properties refer to what the file holds: model id 1, the
     // logo as an entry named in the case element, plot curves by block id.
+    // Every texture image the parts of the view's frame sets use, once, as
+    // an entry of the case folder's Textures folder.
+    bool ExportPartTextures(XJView* view, const XJString& folder);
+    XJString TextureEntryName(const XJRGBImage* image, const XJString& folder) const;
     bool ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView* view, XJFrameSet* frameSet,
                                   TiXmlElement* caseElement, const XJString& folder,
                                   int firstPlotBlockID);

@@ -87,6 +87,9 @@ class XJDataXJFxInterface : public XJDataInterface
     bool GetCaseProperties(XJPropertyGroupAPI* group, int caseID);
     // Those of the file's first case.
     bool GetProperties(XJPropertyGroupAPI* group) override;
+    // The texture images the part attributes name, into the image manager;
+    // an image of a taken name but other pixels gets a free name ("_2"...).
+    bool LoadTexturesIntoImageManager(XJPropertyGroupAPI* group);
 
     // 2D plots: the Plot2D blocks of the active database by their position.
     int GetNumPlots() override;

@@ -6,12 +6,15 @@
 #include "XJODataImageManager.h"
 #include "XJODataManager.h"
 #include "XJOFrameGenerator.h"
+#include "XJOFrameSetPartAttributes.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJORGBImage.h"
 #include "XJORef.h"
 #include "XJOXJFxAccess.h"
 #include "XJOXJFxXmlDocument.h"
 #include "XJOXmlDocument.h"
+
+#include <cstring>
 
 namespace XJFxInterfaceCaseImpl
 {
@@ -26,6 +29,18 @@ const int kLogoOffsetY = 1407;
 const int kViewSettings = 101;
 const int kFrameGeneratorSettings = 114;
 const int kPartAttributes = 119;
+
+// Same size, depth and pixel bytes; two images without pixels are equal.
+bool SamePixels(const XJRGBImage& a, const XJRGBImage& b)
+{
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() ||
+        a.GetBytesPerPixel() != b.GetBytesPerPixel())
+        return false;
+    const size_t n = size_t(a.GetWidth()) * size_t(a.GetHeight()) * size_t(a.GetBytesPerPixel());
+    if (!a.GetDataConst() || !b.GetDataConst())
+        return a.GetDataConst() == b.GetDataConst() || n == 0;
+    return std::memcmp(a.GetDataConst(), b.GetDataConst(), n) == 0;
+}
 } // namespace XJFxInterfaceCaseImpl
 
 bool XJDataXJFxInterface::GetProperties(XJPropertyGroupAPI* group)
@@ -65,6 +80,9 @@ bool XJDataXJFxInterface::GetCaseProperties(XJPropertyGroupAPI* group, int caseI
     if (!m_pAccess->ReadDataProperties(entry, group))
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess,
                                   "Cannot read Properties.xml file for case ID %d", caseID);
+    if (!LoadTexturesIntoImageManager(group))
+        return PushGeneralError(XJ_ERROR_LOCATION(method),
+                                "Unable to load textures for case properties (case ID %d)", caseID);
     XJPropertyGroupAPI* viewSettings = nullptr;
     int highestID = -1;
     for (int i = 0; i < group->GetNumSubGroups(); ++i)
@@ -134,5 +152,51 @@ bool XJDataXJFxInterface::GetCaseProperties(XJPropertyGroupAPI* group, int caseI
         !viewSettings->SetInt(kLogoOffsetY, XJXmlElement::GetAttributeInt(logo, "OffsetY", 5),
                               true))
         return SetAllocError(XJ_ERROR_LOCATION(method));
+    return true;
+}
+
+bool XJDataXJFxInterface::LoadTexturesIntoImageManager(XJPropertyGroupAPI* group)
+{
+    using namespace XJFxInterfaceCaseImpl;
+    const char* method = "XJDataXJFxInterface::LoadTexturesIntoImageManager";
+    XJCorvexAPIInstance* instance = GetAPIInstance();
+    XJDataManager* manager = instance ? instance->GetDataManager() : nullptr;
+    XJDataImageManager* images = manager ? manager->GetImageManager() : nullptr;
+    for (int i = 0; group && i < group->GetNumSubGroups(); ++i)
+    {
+        XJPropertyGroupAPI* sub = dynamic_cast<XJPropertyGroupAPI*>(group->GetSubGroup(i));
+        if (!sub || sub->GetGroupType() != kPartAttributes)
+            continue;
+        const XJPropertyValue* value = sub->FindValue(XJ_PS_PA_TX_TEXTURE_IMAGE_NAME);
+        const XJString name = value ? value->GetAsText() : XJString("");
+        if (name.IsBlank())
+            continue;
+        XJRef<XJRGBImage> image(new (std::nothrow) XJRGBImage);
+        if (!image)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        if (!m_pAccess->ReadImage(name, image.Get()))
+            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess,
+                                      "Error reading texture '%s' for part ID %d", ~name,
+                                      sub->GetTargetID(3));
+        image->SetFileName(name);
+        if (!images)
+            continue;
+        const XJRGBImage* known = images->FindImage(name);
+        if (!known)
+        {
+            images->AddImage(image.Get());
+            continue;
+        }
+        if (SamePixels(*known, *image))
+            continue;
+        // Another image under the same name: this one takes a free name.
+        XJString unique = name;
+        for (int k = 2; images->FindImage(unique); ++k)
+            unique = XJString::Format("%s_%d", ~name, k);
+        image->SetFileName(unique);
+        if (!sub->SetString(XJ_PS_PA_TX_TEXTURE_IMAGE_NAME, unique, true))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        images->AddImage(image.Get());
+    }
     return true;
 }

@@ -4,6 +4,8 @@
 // append that fails leaving the user's file untouched.
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
+#include "XJODataImageManager.h"
+#include "XJOCorvexAPIInstance.h"
 #include "XJODataFEMModel.h"
 #include "XJODataQuery.h"
 #include "XJODataState.h"
@@ -1191,4 +1193,94 @@ TEST(XJFxExport, CasePropertiesReadBackWithTheLogo)
     XJPropertyGroupAPI first;
     EXPECT_TRUE(xjfx.GetProperties(&first));
     EXPECT_EQ(first.GetNumSubGroups(), 2);
+}
+
+TEST(XJFxExport, TexturesAreWrittenOnceAndRenamedWhenTaken)
+{
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    {
+        Scene scene({1}, 2);
+        XJDataImageManager* images = scene.manager.GetImageManager();
+        ASSERT_NE(images, nullptr);
+        XJRef<XJRGBImage> steel = Picture(30);
+        steel->SetFileName("/pictures/steel.png");
+        ASSERT_GE(images->AddImage(steel.Get()), 0);
+        // Both parts use the same image: it is written once.
+        ASSERT_TRUE(scene.fs->GetPartAttributes(0)->m_texture.SetImage(steel.Get()));
+        ASSERT_TRUE(scene.fs->GetPartAttributes(1)->m_texture.SetImage(steel.Get()));
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.Create(mem.Get()));
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+        const XJString entry = exporter.TextureEntryName(steel.Get(), "Case001");
+        EXPECT_EQ(~entry, "Case001\\Textures\\IMG_" + std::to_string(steel->GetID()) + "_steel.raw");
+        EXPECT_GE(exporter.GetAccess()->FindFile(entry), 0);
+        exporter.GetSettings().RawTextures = false;
+        EXPECT_EQ(~exporter.TextureEntryName(steel.Get(), "Case002"),
+                  "Case002\\Textures\\IMG_" + std::to_string(steel->GetID()) + "_steel.jpg");
+        // Case 1 stores part attributes naming that entry, case 2 an entry
+        // the archive lacks.
+        XJPropertyGroupAPI stored;
+        XJPropertyGroupAPI* a = AddSub(stored, 119, 1);
+        a->SetTargetID(3, 8);
+        ASSERT_TRUE(a->SetString(XJ_PS_PA_TX_TEXTURE_IMAGE_NAME, entry, false));
+        AddSub(stored, 119, 2);
+        ASSERT_TRUE(exporter.GetAccess()->WriteDataProperties("Case001\\Properties.xml", &stored, true));
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 2);
+        XJPropertyGroupAPI broken;
+        XJPropertyGroupAPI* b = AddSub(broken, 119, 1);
+        b->SetTargetID(3, 4);
+        ASSERT_TRUE(b->SetString(XJ_PS_PA_TX_TEXTURE_IMAGE_NAME, "Case002\\Textures\\gone.raw", false));
+        ASSERT_TRUE(exporter.GetAccess()->WriteDataProperties("Case002\\Properties.xml", &broken, true));
+        ASSERT_TRUE(exporter.Close());
+        std::string name = ~entry;
+        XJFxAccess access;
+        ASSERT_TRUE(access.Open(mem.Get(), 1));
+        int textures = 0;
+        for (int i = 0; i < access.GetNumEntries(); ++i)
+        {
+            XJString n;
+            ASSERT_TRUE(access.GetEntryName(i, n));
+            textures += std::string(~n).find("Textures") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(textures, 2);
+    }
+
+    XJCorvexAPIInstance instance(1);
+    instance.SetDataManager(XJNewDataManager(&instance));
+    ASSERT_NE(instance.GetDataManager(), nullptr);
+    XJDataImageManager* images = instance.GetDataManager()->GetImageManager();
+    ASSERT_NE(images, nullptr);
+    XJDataXJFxInterface xjfx(&instance);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
+    XJPropertyGroupAPI first;
+    ASSERT_TRUE(xjfx.GetCaseProperties(&first, 1)) << AllTexts(xjfx);
+    const auto* a = dynamic_cast<XJPropertyGroupAPI*>(first.GetSubGroup(0));
+    ASSERT_NE(a, nullptr);
+    const XJString name = a->GetString(XJ_PS_PA_TX_TEXTURE_IMAGE_NAME, "");
+    const XJRGBImage* registered = images->FindImage(name);
+    ASSERT_NE(registered, nullptr);
+    EXPECT_EQ(registered->GetWidth(), 8);
+    // Read again: the same pixels reuse the registered image and name.
+    XJPropertyGroupAPI again;
+    ASSERT_TRUE(xjfx.GetCaseProperties(&again, 1));
+    const auto* same = dynamic_cast<XJPropertyGroupAPI*>(again.GetSubGroup(0));
+    EXPECT_EQ(same->GetString(XJ_PS_PA_TX_TEXTURE_IMAGE_NAME, ""), name);
+    // Another image under that name: the texture takes the name with "_2".
+    XJRGBImage* taken = images->FindImage(name);
+    ASSERT_NE(taken, nullptr);
+    taken->Fill(XJColor(1, 2, 3));
+    XJPropertyGroupAPI renamed;
+    ASSERT_TRUE(xjfx.GetCaseProperties(&renamed, 1));
+    const auto* moved = dynamic_cast<XJPropertyGroupAPI*>(renamed.GetSubGroup(0));
+    EXPECT_EQ(std::string(~moved->GetString(XJ_PS_PA_TX_TEXTURE_IMAGE_NAME, "")), std::string(~name) + "_2");
+    EXPECT_NE(images->FindImage(name + "_2"), nullptr);
+
+    XJPropertyGroupAPI failing;
+    EXPECT_FALSE(xjfx.GetCaseProperties(&failing, 2));
+    const std::string texts = AllTexts(xjfx);
+    EXPECT_NE(texts.find("Error reading texture 'Case002\\Textures\\gone.raw' for part ID 4"),
+              std::string::npos) << texts;
+    EXPECT_NE(texts.find("Unable to load textures for case properties (case ID 2)"),
+              std::string::npos) << texts;
 }
