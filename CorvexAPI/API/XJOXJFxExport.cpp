@@ -18,7 +18,9 @@
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOFrameSetSettings.h"
 #include "XJOIFS.h"
+#include "XJOImageExport.h"
 #include "XJOInfoHandler.h"
+#include "XJONavigationCube.h"
 #include "XJOPart.h"
 #include "XJOPlot.h"
 #include "XJOPropertyGroupAPI.h"
@@ -405,12 +407,37 @@ bool XJFxExport::WriteCase(XJView* view, XJFrameSet* frameSet, XJPropertyGroupAP
     return ExportPartTextures(view, folder);
 }
 
-bool XJFxExport::WriteSnapshot(XJView* view, const XJString&)
+bool XJFxExport::RenderSnapshot(XJView* view, XJRGBImage* image)
+{
+    XJImageExporter exporter;
+    exporter.SetOffscreenFlag(true);
+    return exporter.SetImageSize(m_settings.PreviewImageWidth, m_settings.PreviewImageHeight) &&
+           exporter.AttachView(view) && exporter.Render(image);
+}
+
+bool XJFxExport::WriteSnapshot(XJView* view, const XJString& entry)
 {
     const char* method = "XJFxExport::WriteSnapshot";
     if (!view)
         return SetError(XJ_ERROR_LOCATION(method), 1006, "%s", "");
-    return SetError(XJ_ERROR_LOCATION(method), 1209, "Error rendering snapshot image");
+    const bool cube = view->GetNavigationCube().IsEnabled();
+    const bool infoBox = view->GetInfoBox().GetShow();
+    if (m_settings.HideOverlaysInSnapshot)
+    {
+        view->GetNavigationCube().SetEnabled(false);
+        view->GetInfoBox().SetShow(false);
+    }
+    XJRef<XJRGBImage> image(new (std::nothrow) XJRGBImage);
+    const bool rendered = image && RenderSnapshot(view, image.Get());
+    // The view shows its overlays again whatever the rendering did.
+    view->GetNavigationCube().SetEnabled(cube);
+    view->GetInfoBox().SetShow(infoBox);
+    if (!rendered)
+        return SetError(XJ_ERROR_LOCATION(method), 1209, "Error rendering snapshot image");
+    if (!m_pAccess->WriteImage(entry, image.Get()))
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1209,
+                                 "Error writing the snapshot image to the XJFx file.");
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -67,6 +67,9 @@ class XJFxExport : public XJObject, public XJErrorBase
     XJFxExport& operator=(const XJFxExport&) = delete;
 
     virtual bool WriteSnapshot(XJView* view, const XJString& entry);
+    // Draws the view off-screen at the preview size; WriteSnapshot's one
+    // step that needs a display.
+    virtual bool RenderSnapshot(XJView* view, XJRGBImage* image);
 
     bool Create(const XJString& fileName);
     bool Create(XJZipMemFile* memFile);

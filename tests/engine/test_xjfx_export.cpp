@@ -24,6 +24,7 @@
 #include "XJODisplayNodes.h"
 #include "XJOPart.h"
 #include "XJONumericArrays.h"
+#include "XJONavigationCube.h"
 #include "XJOPlot.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJOProperties.h"
@@ -1283,4 +1284,84 @@ TEST(XJFxExport, TexturesAreWrittenOnceAndRenamedWhenTaken)
               std::string::npos) << texts;
     EXPECT_NE(texts.find("Unable to load textures for case properties (case ID 2)"),
               std::string::npos) << texts;
+}
+
+namespace test_xjfx_export
+{
+// Renders without a display: a fixed picture, or a failure; it notes the
+// overlays the view showed while it drew.
+class FakeRenderExport : public XJFxExport
+{
+  public:
+    bool fail = false;
+    bool cubeWhileDrawing = true;
+    bool infoBoxWhileDrawing = true;
+    bool RenderSnapshot(XJView* view, XJRGBImage* image) override
+    {
+        cubeWhileDrawing = view->GetNavigationCube().IsEnabled();
+        infoBoxWhileDrawing = view->GetInfoBox().GetShow();
+        if (fail)
+            return false;
+        image->SetBytesPerPixel(3);
+        if (!image->Alloc(GetSettings().PreviewImageWidth / 64, GetSettings().PreviewImageHeight / 64,
+                          false))
+            return false;
+        image->Fill(XJColor(20, 200, 20));
+        return true;
+    }
+};
+} // namespace test_xjfx_export
+
+TEST(XJFxExport, SnapshotHidesOverlaysAndRestoresThem)
+{
+    for (bool fail : {true, false})
+    {
+        SCOPED_TRACE(fail ? "failing render" : "render");
+        Scene scene({1}, 1);
+        scene.view.GetNavigationCube().SetEnabled(true);
+        scene.view.GetInfoBox().SetShow(true);
+        XJRef<XJZipMemFile> mem(new XJZipMemFile);
+        FakeRenderExport exporter;
+        ElementModel(exporter);
+        exporter.fail = fail;
+        exporter.GetSettings().SavePreviewImage = true;
+        ASSERT_TRUE(exporter.Create(mem.Get()));
+        const int id = exporter.AddCase(&scene.view, nullptr, 0, false);
+        EXPECT_FALSE(exporter.cubeWhileDrawing);
+        EXPECT_FALSE(exporter.infoBoxWhileDrawing);
+        EXPECT_TRUE(scene.view.GetNavigationCube().IsEnabled());
+        EXPECT_TRUE(scene.view.GetInfoBox().GetShow());
+        if (fail)
+        {
+            EXPECT_EQ(id, -1);
+            EXPECT_EQ(Code(exporter), 1209);
+            EXPECT_NE(AllTexts(exporter).find("Error rendering snapshot image"), std::string::npos);
+            ASSERT_TRUE(exporter.Close());
+            XJFxAccess access;
+            ASSERT_TRUE(access.Open(mem.Get(), 1));
+            // A case whose snapshot failed is not listed.
+            EXPECT_EQ(access.GetNumCases(), 0);
+            continue;
+        }
+        ASSERT_EQ(id, 1) << AllTexts(exporter);
+        ASSERT_TRUE(exporter.Close());
+        XJFxAccess access;
+        ASSERT_TRUE(access.Open(mem.Get(), 1));
+        XJRGBImage snapshot;
+        ASSERT_TRUE(access.GetCaseSnapshot(1, &snapshot)) << AllTexts(access);
+        EXPECT_EQ(snapshot.GetWidth(), 10);
+        EXPECT_EQ(snapshot.GetHeight(), 6);
+    }
+    // Overlays kept on when asked.
+    Scene scene({1}, 1);
+    scene.view.GetNavigationCube().SetEnabled(true);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    FakeRenderExport exporter;
+    ElementModel(exporter);
+    exporter.GetSettings().HideOverlaysInSnapshot = false;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    EXPECT_TRUE(exporter.WriteSnapshot(&scene.view, "Case009\\Snapshot.jpeg"));
+    EXPECT_TRUE(exporter.cubeWhileDrawing);
+    EXPECT_FALSE(exporter.WriteSnapshot(nullptr, "x.jpeg"));
+    EXPECT_EQ(Code(exporter), 1006);
 }
