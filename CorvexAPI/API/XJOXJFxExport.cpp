@@ -1149,6 +1149,9 @@ bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView*, XJ
                 if (!m_pAccess->WriteImage(entry, logo))
                     return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1209,
                                              "Error writing the view logo to the XJFx file.");
+                // A case written again keeps one logo element.
+                if (TiXmlElement* old = caseElement->FirstChildElement("Logo"))
+                    caseElement->RemoveChild(old);
                 TiXmlElement* e = XJXmlElement::AddTextElement(caseElement, "Logo", "");
                 if (!e)
                     return SetAllocError(XJ_ERROR_LOCATION(method));
@@ -1234,4 +1237,66 @@ bool XJFxExport::ExportPartTextures(XJView* view, const XJString& folder)
                                      "Error writing texture: \"%s\" to the XJFx file.", ~entry);
     }
     return true;
+}
+
+bool XJFxExport::UpdateCaseProperties(int caseID, XJView* view, int frameSetIndex)
+{
+    const char* method = "XJFxExport::UpdateCaseProperties";
+    if (!m_pAccess || m_pAccess->IsClosed())
+        return SetError(XJ_ERROR_LOCATION(method), 1104, "%s", "");
+    XJFxCaseInfo info;
+    if (!m_pAccess->GetCaseByID(caseID, &info))
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "Case with the given ID not found");
+    XJFrameSet* frameSet = !view                ? nullptr
+                           : frameSetIndex < 0 ? view->GetCurrentFrameSet()
+                           : frameSetIndex < view->GetNumFrameSets() ? view->GetFrameSet(frameSetIndex)
+                                                                     : nullptr;
+    if (!frameSet)
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "No frameset to export");
+    XJRef<XJPropertyGroupAPI> group(new (std::nothrow) XJPropertyGroupAPI);
+    if (!group)
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    if (!frameSet->GetAllPropertyGroups(*group))
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "Error getting properties from frame set");
+    if (!view->GetAllPropertyGroups(*group))
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "Error getting properties from view");
+    {
+        XJFxDatabaseInfo databaseInfo;
+        XJFxDatabase database(m_pAccess);
+        if (!m_pAccess->GetDatabaseByID(info.DatabaseID, &databaseInfo))
+            return SetError(XJ_ERROR_LOCATION(method), 1007, "Cannot read database info");
+        if (!database.Parse(databaseInfo.XmlFile, nullptr))
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), database, 1007,
+                                     "Error parsing the database");
+        XJFxBlock* geometry = database.FindBlock(XJFX_BLOCK_GEOMETRY, 1);
+        if (!geometry)
+            return SetError(XJ_ERROR_LOCATION(method), 1007, "Could not find geometry info");
+        if (!geometry->ReadBlock())
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *geometry, 1105,
+                                     "Error reading geometry block");
+    }
+    XJFxXmlDocument document(false);
+    if (!m_pAccess->ReadXmlFile(info.XmlFile, &document))
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1251, "(C ID %d)", caseID);
+    TiXmlElement* root = document.RootElement();
+    if (!root || XJString(root->Value()) != "Case")
+        return SetError(XJ_ERROR_LOCATION(method), 1251, "Invalid Case.xml file (C ID %d)", caseID);
+    if (!ModifyProperiesForExport(group.Get(), view, frameSet, root, info.Folder, -1))
+        return false;
+    if (!m_pAccess->WriteDataProperties(info.Folder + "\\Properties.xml", group.Get(), true))
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1106,
+                                 "Could not write the properties of case %d", caseID);
+    if (m_settings.SavePreviewImage)
+    {
+        if (!WriteSnapshot(view, info.Folder + "\\Snapshot.jpeg"))
+            return false;
+        if (!root->FirstChildElement("Snapshot") &&
+            !XJXmlElement::AddTextElement(root, "Snapshot", "Snapshot.jpeg"))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+    }
+    if (!m_pAccess->WriteXmlFile(info.XmlFile, &document, true))
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1106,
+                                 "Could not write the document of case %d", caseID);
+    // A texture that could not be written fails the update.
+    return ExportPartTextures(view, info.Folder);
 }

@@ -119,6 +119,9 @@ class XJFxExport : public XJObject, public XJErrorBase
                    int databaseID, int firstPlotBlockID);
     // Makes the properties refer to what the file holds: model id 1, the
     // logo as an entry named in the case element, plot curves by block id.
+    // Rewrites the stored properties (and snapshot) of a case already in
+    // the archive from the view; -1 takes the current frame set.
+    bool UpdateCaseProperties(int caseID, XJView* view, int frameSetIndex);
     // Every texture image the parts of the view's frame sets use, once, as
     // an entry of the case folder's Textures folder.
     bool ExportPartTextures(XJView* view, const XJString& folder);

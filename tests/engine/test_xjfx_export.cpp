@@ -1365,3 +1365,54 @@ TEST(XJFxExport, SnapshotHidesOverlaysAndRestoresThem)
     EXPECT_FALSE(exporter.WriteSnapshot(nullptr, "x.jpeg"));
     EXPECT_EQ(Code(exporter), 1006);
 }
+
+TEST(XJFxExport, UpdateCasePropertiesRewritesTheCase)
+{
+    ScratchDir dir;
+    const std::string path = (dir.path / "update.xjfx").string();
+    Scene scene({1}, 1);
+    {
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.Create(path.c_str()));
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1);
+        ASSERT_TRUE(exporter.Close());
+    }
+    {
+        FakeRenderExport exporter;
+        ElementModel(exporter);
+        exporter.GetSettings().SavePreviewImage = true;
+        ASSERT_TRUE(exporter.OpenForAppend(path.c_str()));
+        EXPECT_FALSE(exporter.UpdateCaseProperties(5, &scene.view, 0));
+        EXPECT_NE(AllTexts(exporter).find("Case with the given ID not found"), std::string::npos);
+        ASSERT_TRUE(exporter.UpdateCaseProperties(1, &scene.view, 0)) << AllTexts(exporter);
+        ASSERT_TRUE(exporter.UpdateCaseProperties(1, &scene.view, 0)) << AllTexts(exporter);
+        ASSERT_TRUE(exporter.Close()) << AllTexts(exporter);
+    }
+    {
+        XJFxAccess access;
+        ASSERT_TRUE(access.Open(path.c_str(), 1));
+        XJRGBImage snapshot;
+        EXPECT_TRUE(access.GetCaseSnapshot(1, &snapshot));
+        XJFxXmlDocument doc(false);
+        ASSERT_TRUE(access.ReadXmlFile("Case001\\Case.xml", &doc));
+        int snapshots = 0;
+        for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("Snapshot"); e;
+             e = e->NextSiblingElement("Snapshot"))
+            ++snapshots;
+        EXPECT_EQ(snapshots, 1);
+    }
+    // A texture that cannot be written fails the update (an image without
+    // pixels makes no JPEG).
+    XJRef<XJRGBImage> empty(new XJRGBImage);
+    empty->SetFileName("/pictures/none.png");
+    ASSERT_GE(scene.manager.GetImageManager()->AddImage(empty.Get()), 0);
+    ASSERT_TRUE(scene.fs->GetPartAttributes(0)->m_texture.SetImage(empty.Get()));
+    FakeRenderExport exporter;
+    ElementModel(exporter);
+    exporter.GetSettings().RawTextures = false;
+    ASSERT_TRUE(exporter.OpenForAppend(path.c_str()));
+    EXPECT_FALSE(exporter.UpdateCaseProperties(1, &scene.view, 0));
+    EXPECT_NE(AllTexts(exporter).find("Error writing texture"), std::string::npos)
+        << AllTexts(exporter);
+}
