@@ -132,6 +132,11 @@ const int kPartAttributes = 119;
 const int kColorLegendLevel = 111;
 const int kEmbeddedPlot = 125;
 const int kEmbeddedPlotCurve = 126;
+const int kNavigationCube = 127;
+// The six face images of the navigation cube and their entry names.
+const int kCubeImages[6] = {23021, 23022, 23023, 23024, 23025, 23026};
+const char* const kCubeNames[6] = {"NavCube_PosX.jpg", "NavCube_NegX.jpg", "NavCube_PosY.jpg",
+                                   "NavCube_NegY.jpg", "NavCube_PosZ.jpg", "NavCube_NegZ.jpg"};
 const int kPlotBlockID = XJ_PI_EC_2DPLOT_BLOCK_ID;
 const int kPlotVariableX = XJ_PI_EC_2DPLOT_VARIABLE_IDX_X;
 const int kPlotVariableY = XJ_PI_EC_2DPLOT_VARIABLE_IDX_Y;
@@ -1169,6 +1174,11 @@ bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView*, XJ
                 sub->RemoveValues(id);
             break;
         }
+        case kNavigationCube:
+            for (int k = 0; k < 6; ++k)
+                if (!ExportRGBImageProperty(sub->FindValue(kCubeImages[k]), folder, kCubeNames[k]))
+                    return false;
+            break;
         case kEmbeddedPlotCurve:
             if (m_settings.Export2DPlots && plotBlockID >= 0)
             {
@@ -1299,4 +1309,20 @@ bool XJFxExport::UpdateCaseProperties(int caseID, XJView* view, int frameSetInde
                                  "Could not write the document of case %d", caseID);
     // A texture that could not be written fails the update.
     return ExportPartTextures(view, info.Folder);
+}
+
+bool XJFxExport::ExportRGBImageProperty(XJPropertyValue* value, const XJString& folder,
+                                        const XJString& name)
+{
+    const char* method = "XJFxExport::ExportRGBImageProperty";
+    if (!value)
+        return true;
+    XJRGBImage* image = dynamic_cast<XJRGBImage*>(value->GetPointer());
+    if (!image)
+        return value->SetString("") || SetAllocError(XJ_ERROR_LOCATION(method));
+    const XJString entry = folder + "\\Textures\\" + name;
+    if (!m_pAccess->WriteImage(entry, image))
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1209,
+                                 "Error writing the image to the XJFx file.");
+    return value->SetString(entry) || SetAllocError(XJ_ERROR_LOCATION(method));
 }

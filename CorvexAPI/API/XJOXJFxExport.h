@@ -23,6 +23,7 @@ class XJProgress;
 class XJPart;
 class XJPartIFS;
 class XJPropertyGroupAPI;
+class XJPropertyValue;
 class XJRGBImage;
 class XJView;
 class XJZipMemFile;
@@ -125,6 +126,11 @@ class XJFxExport : public XJObject, public XJErrorBase
     // Every texture image the parts of the view's frame sets use, once, as
     // an entry of the case folder's Textures folder.
     bool ExportPartTextures(XJView* view, const XJString& folder);
+    // An image held by the value is written as an entry of the case
+    // folder's Textures folder and the value becomes that entry's name; a
+    // value without an image becomes an empty string.
+    bool ExportRGBImageProperty(XJPropertyValue* value, const XJString& folder,
+                                const XJString& name);
     XJString TextureEntryName(const XJRGBImage* image, const XJString& folder) const;
     bool ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView* view, XJFrameSet* frameSet,
                                   TiXmlElement* caseElement, const XJString& folder,

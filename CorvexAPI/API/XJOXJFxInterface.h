@@ -33,6 +33,7 @@ class XJFxPositionResultValuesBlock;
 class XJFxResultBlock;
 class XJFxResultValuesBlock;
 class XJPropertyGroupAPI;
+class XJPropertyValue;
 class XJResultID;
 class XJZipMemFile;
 struct XJDateTime;
@@ -90,6 +91,9 @@ class XJDataXJFxInterface : public XJDataInterface
     // The texture images the part attributes name, into the image manager;
     // an image of a taken name but other pixels gets a free name ("_2"...).
     bool LoadTexturesIntoImageManager(XJPropertyGroupAPI* group);
+    // A stored image name into the image (read once per case and name); a
+    // value without a name becomes an empty object.
+    bool ImportRGBImageProperty(int caseID, XJPropertyValue* value);
 
     // 2D plots: the Plot2D blocks of the active database by their position.
     int GetNumPlots() override;

@@ -7,6 +7,7 @@
 #include "XJODataManager.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSetPartAttributes.h"
+#include "XJOProperties.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJORGBImage.h"
 #include "XJORef.h"
@@ -29,6 +30,8 @@ const int kLogoOffsetY = 1407;
 const int kViewSettings = 101;
 const int kFrameGeneratorSettings = 114;
 const int kPartAttributes = 119;
+const int kNavigationCube = 127;
+const int kCubeImages[6] = {23021, 23022, 23023, 23024, 23025, 23026};
 
 // Same size, depth and pixel bytes; two images without pixels are equal.
 bool SamePixels(const XJRGBImage& a, const XJRGBImage& b)
@@ -103,6 +106,11 @@ bool XJDataXJFxInterface::GetCaseProperties(XJPropertyGroupAPI* group, int caseI
             break;
         case kViewSettings:
             viewSettings = sub;
+            break;
+        case kNavigationCube:
+            for (int k = 0; k < 6; ++k)
+                if (!ImportRGBImageProperty(caseID, sub->FindValue(kCubeImages[k])))
+                    return false;
             break;
         default:
             break;
@@ -199,4 +207,34 @@ bool XJDataXJFxInterface::LoadTexturesIntoImageManager(XJPropertyGroupAPI* group
         images->AddImage(image.Get());
     }
     return true;
+}
+
+bool XJDataXJFxInterface::ImportRGBImageProperty(int caseID, XJPropertyValue* value)
+{
+    const char* method = "XJDataXJFxInterface::ImportRGBImageProperty";
+    if (!value)
+        return true;
+    const XJString text = value->GetType() == XJPropertyValue::kString ? value->GetAsText() : XJString("");
+    if (text.IsBlank())
+        return value->SetPointer(nullptr) || SetAllocError(XJ_ERROR_LOCATION(method));
+    const int slash = text.Find('/', -1, false);
+    const XJString name =
+        XJString::Format("%d_%s", caseID, ~(slash >= 0 ? text.Mid(slash + 1) : text));
+    XJCorvexAPIInstance* instance = GetAPIInstance();
+    XJDataManager* manager = instance ? instance->GetDataManager() : nullptr;
+    XJDataImageManager* images = manager ? manager->GetImageManager() : nullptr;
+    XJRef<XJRGBImage> image(images ? images->FindImage(name) : nullptr);
+    if (!image)
+    {
+        image.Reset(new (std::nothrow) XJRGBImage);
+        if (!image)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        if (!m_pAccess->ReadImage(text, image.Get()))
+            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess,
+                                      "Unable to read texture image");
+        image->SetFileName(name);
+        if (images)
+            images->AddImage(image.Get());
+    }
+    return value->SetPointer(image.Get()) || SetAllocError(XJ_ERROR_LOCATION(method));
 }

@@ -1416,3 +1416,58 @@ TEST(XJFxExport, UpdateCasePropertiesRewritesTheCase)
     EXPECT_NE(AllTexts(exporter).find("Error writing texture"), std::string::npos)
         << AllTexts(exporter);
 }
+
+TEST(XJFxExport, NavigationCubeImagesRoundTrip)
+{
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJRef<XJRGBImage> face = Picture(120);
+    {
+        Scene scene({1}, 1);
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.Create(mem.Get()));
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1);
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 2);
+        for (int caseID : {1, 2})
+        {
+            // Case 1: an image on the +X face only; case 2: no image at all.
+            XJPropertyGroupAPI group;
+            XJPropertyGroupAPI* cube = AddSub(group, 127, 1);
+            for (int id = 23021; id <= 23026; ++id)
+                ASSERT_TRUE(cube->SetPointer(id, id == 23021 && caseID == 1 ? face.Get() : nullptr,
+                                             false));
+            TiXmlElement root("Case");
+            const XJString folder = XJString::Format("Case%.3d", caseID);
+            ASSERT_TRUE(exporter.ModifyProperiesForExport(&group, nullptr, nullptr, &root, folder, -1))
+                << AllTexts(exporter);
+            EXPECT_EQ(~cube->GetString(23022, "x"), std::string(""));
+            if (caseID == 1)
+                EXPECT_EQ(~cube->GetString(23021, ""), std::string("Case001\\Textures\\NavCube_PosX.jpg"));
+            else
+                EXPECT_LT(exporter.GetAccess()->FindFile("Case002\\Textures\\NavCube_PosX.jpg"), 0);
+            ASSERT_TRUE(exporter.GetAccess()->WriteDataProperties(folder + "\\Properties.xml", &group,
+                                                                  true));
+        }
+        ASSERT_TRUE(exporter.Close());
+    }
+    XJCorvexAPIInstance instance(1);
+    instance.SetDataManager(XJNewDataManager(&instance));
+    XJDataXJFxInterface xjfx(&instance);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
+    XJPropertyGroupAPI group;
+    ASSERT_TRUE(xjfx.GetCaseProperties(&group, 1)) << AllTexts(xjfx);
+    const auto* cube = dynamic_cast<XJPropertyGroupAPI*>(group.GetSubGroup(0));
+    ASSERT_NE(cube, nullptr);
+    const auto* image = dynamic_cast<XJRGBImage*>(cube->FindValue(23021)->GetPointer());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(~image->GetFileName(), std::string("1_Case001\\Textures\\NavCube_PosX.jpg"));
+    EXPECT_EQ(image->GetWidth(), 8);
+    EXPECT_EQ(cube->FindValue(23022)->GetPointer(), nullptr);
+    // Read again: the registered image is reused.
+    XJPropertyGroupAPI again;
+    ASSERT_TRUE(xjfx.GetCaseProperties(&again, 1));
+    const auto* same = dynamic_cast<XJPropertyGroupAPI*>(again.GetSubGroup(0));
+    EXPECT_EQ(same->FindValue(23021)->GetPointer(), image);
+    XJPropertyGroupAPI second;
+    ASSERT_TRUE(xjfx.GetCaseProperties(&second, 2));
+}
