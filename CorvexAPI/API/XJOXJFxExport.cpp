@@ -133,6 +133,9 @@ const int kColorLegendLevel = 111;
 const int kEmbeddedPlot = 125;
 const int kEmbeddedPlotCurve = 126;
 const int kNavigationCube = 127;
+const int kCutSurface = 121;
+const int kCutSurfaceIFS = 18007;
+const int kCutSurfaceNodes = 18008;
 // The six face images of the navigation cube and their entry names.
 const int kCubeImages[6] = {23021, 23022, 23023, 23024, 23025, 23026};
 const char* const kCubeNames[6] = {"NavCube_PosX.jpg", "NavCube_NegX.jpg", "NavCube_PosY.jpg",
@@ -448,7 +451,7 @@ bool XJFxExport::WriteSnapshot(XJView* view, const XJString& entry)
 // ---------------------------------------------------------------------------
 // Databases
 
-bool XJFxExport::WriteDatabase(XJFrameSet* frameSet, int* databaseID, XJPropertyGroupAPI*,
+bool XJFxExport::WriteDatabase(XJFrameSet* frameSet, int* databaseID, XJPropertyGroupAPI* group,
                                int caseID, XJIntArray* apiIDs, XJIntArray* fileIDs,
                                int* firstPlotBlockID, XJView* view, XJProgress* progress)
 {
@@ -510,6 +513,26 @@ bool XJFxExport::WriteDatabase(XJFrameSet* frameSet, int* databaseID, XJProperty
     if (m_settings.Export2DPlots && view && view->GetNumPlots() > 0 &&
         !Export2DPlotData(database.get(), firstPlotBlockID, view))
         return false;
+    // Cut surfaces of the properties are kept in the database; the case
+    // refers to them by block id.
+    for (int i = 0; group && i < group->GetNumSubGroups(); ++i)
+    {
+        XJPropertyGroupAPI* sub = dynamic_cast<XJPropertyGroupAPI*>(group->GetSubGroup(i));
+        if (!sub || sub->GetGroupType() != XJFxExportImpl::kCutSurface)
+            continue;
+        XJPropertyValue* surface = sub->FindValue(XJFxExportImpl::kCutSurfaceIFS);
+        XJPropertyValue* nodes = sub->FindValue(XJFxExportImpl::kCutSurfaceNodes);
+        const int blockID = NextNodesBlockID++;
+        const XJPartIFS* ifs = surface ? dynamic_cast<XJPartIFS*>(surface->GetPointer()) : nullptr;
+        const XJNodes* points = nodes ? dynamic_cast<XJNodes*>(nodes->GetPointer()) : nullptr;
+        if (!WriteIndexedFaceSet(database.get(), ifs, blockID, nullptr))
+            return PushError(XJ_ERROR_LOCATION(method), 1209, "Error writing IFS for cut surface");
+        if (!WriteNodes(database.get(), points, blockID, nullptr, nullptr))
+            return PushError(XJ_ERROR_LOCATION(method), 1209, "Error writing Nodes for cut surface");
+        if (!sub->SetInt(XJFxExportImpl::kCutSurfaceIFS, blockID, true) ||
+            !sub->SetInt(XJFxExportImpl::kCutSurfaceNodes, blockID, true))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+    }
     if (!database->WriteTOC())
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *database, "%s", "");
     XJProgress::SetPercent(progress, 100);
@@ -1325,4 +1348,30 @@ bool XJFxExport::ExportRGBImageProperty(XJPropertyValue* value, const XJString& 
         return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1209,
                                  "Error writing the image to the XJFx file.");
     return value->SetString(entry) || SetAllocError(XJ_ERROR_LOCATION(method));
+}
+
+bool XJFxExport::WriteIndexedFaceSet(XJFxDatabase* database, const XJPartIFS* ifs, int blockID,
+                                     const XJIntArray* mapping)
+{
+    const char* method = "XJFxExport::WriteIndexedFaceSet";
+    if (!ifs)
+        return true;
+    XJFxIndexedFaceSetBlock block(database, blockID);
+    block.SetNodeBlockID(blockID);
+    block.SetMapToNodeIDs(false);
+    XJIntArray nodes(ifs->GetPolygonNodeIndices());
+    if (nodes.GetNumItems() != ifs->GetNumPolygonNodes())
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    for (int i = 0; mapping && i < nodes.GetNumItems(); ++i)
+        if (nodes[i] >= 0 && nodes[i] < mapping->GetNumItems())
+            nodes[i] = (*mapping)[nodes[i]];
+    XJIntArray starts;
+    for (int p = 0; p < ifs->GetNumPolygons(); ++p)
+        if (!starts.Add(ifs->GetPolygonStart(p)))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+    if (!block.SetPolygonNodes(nodes) || !block.SetPolygonStarts(starts))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "Error writing the IFS block");
+    return true;
 }

@@ -106,6 +106,10 @@ class XJFxExport : public XJObject, public XJErrorBase
     // none) says which polygons are hidden.
     bool WriteIndexedFaceSet(XJFxDatabase* database, const XJPart* part, const XJPartIFS* ifs,
                              int blockID, const XJIntArray* mapping, bool outlineOnly);
+    // A face set as an indexed face set block over the node block of the
+    // same id.
+    bool WriteIndexedFaceSet(XJFxDatabase* database, const XJPartIFS* ifs, int blockID,
+                             const XJIntArray* mapping);
 
     bool ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block, XJFrameSet* frameSet,
                         XJIntArray* apiIDs, XJIntArray* fileIDs, XJProgress* progress);

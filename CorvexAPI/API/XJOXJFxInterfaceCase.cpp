@@ -11,7 +11,11 @@
 #include "XJOPropertyGroupAPI.h"
 #include "XJORGBImage.h"
 #include "XJORef.h"
+#include "XJODisplayGeometry.h"
+#include "XJOIFS.h"
 #include "XJOXJFxAccess.h"
+#include "XJOXJFxBlocks.h"
+#include "XJOXJFxDatabase.h"
 #include "XJOXJFxXmlDocument.h"
 #include "XJOXmlDocument.h"
 
@@ -31,6 +35,9 @@ const int kViewSettings = 101;
 const int kFrameGeneratorSettings = 114;
 const int kPartAttributes = 119;
 const int kNavigationCube = 127;
+const int kCutSurface = 121;
+const int kCutSurfaceIFS = 18007;
+const int kCutSurfaceNodes = 18008;
 const int kCubeImages[6] = {23021, 23022, 23023, 23024, 23025, 23026};
 
 // Same size, depth and pixel bytes; two images without pixels are equal.
@@ -107,6 +114,47 @@ bool XJDataXJFxInterface::GetCaseProperties(XJPropertyGroupAPI* group, int caseI
         case kViewSettings:
             viewSettings = sub;
             break;
+        case kCutSurface:
+        {
+            // The surface and its nodes, stored as blocks of the database.
+            XJPropertyValue* surface = sub->FindValue(kCutSurfaceIFS);
+            XJPropertyValue* points = sub->FindValue(kCutSurfaceNodes);
+            if (!surface || !points)
+                break;
+            const int ifsID = surface->GetInt();
+            const int nodesID = points->GetInt();
+            const int cut = sub->GetTargetID(1);
+            const int db = DatabaseID();
+            auto* ifsBlock = m_pDatabase ? dynamic_cast<XJFxIndexedFaceSetBlock*>(
+                                               m_pDatabase->FindBlock(XJFX_BLOCK_INDEXED_FACE_SET, ifsID))
+                                         : nullptr;
+            auto* nodeBlock = m_pDatabase ? dynamic_cast<XJFxNodeBlock*>(
+                                                m_pDatabase->FindBlock(XJFX_BLOCK_NODES, nodesID))
+                                          : nullptr;
+            if (!ifsBlock)
+                return SetError(XJ_ERROR_LOCATION(method), 1210,
+                                "Cannot find IFS block %d for cut surface %d. (case ID %d) (DB ID %d)",
+                                ifsID, cut, caseID, db);
+            if (!nodeBlock)
+                return SetError(XJ_ERROR_LOCATION(method), 1210,
+                                "Cannot find nodes block %d for cut surface %d. (case ID %d) (DB ID %d)",
+                                nodesID, cut, caseID, db);
+            if (!ifsBlock->ReadBlock())
+                return SetErrorFromObject(XJ_ERROR_LOCATION(method), *ifsBlock, "(DB ID %d)", db);
+            if (!nodeBlock->ReadBlock())
+                return SetErrorFromObject(XJ_ERROR_LOCATION(method), *nodeBlock, "(DB ID %d)", db);
+            XJRef<XJNodes> nodes(XJNodes::Create(false, false));
+            if (!nodes || !nodes->CopyCoordinates(*nodeBlock->GetCoordinates()))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            XJRef<XJPartIFS> ifs(ifsBlock->GetIFS());
+            if (!ifs)
+                return SetErrorWithCause(XJ_ERROR_LOCATION(method), *ifsBlock, 1210,
+                                         "Error creating IFS for cut surface %d. (case ID %d) (DB ID %d)",
+                                         cut, caseID, db);
+            if (!surface->SetPointer(ifs.Get()) || !points->SetPointer(nodes.Get()))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            break;
+        }
         case kNavigationCube:
             for (int k = 0; k < 6; ++k)
                 if (!ImportRGBImageProperty(caseID, sub->FindValue(kCubeImages[k])))

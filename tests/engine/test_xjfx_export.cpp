@@ -1471,3 +1471,64 @@ TEST(XJFxExport, NavigationCubeImagesRoundTrip)
     XJPropertyGroupAPI second;
     ASSERT_TRUE(xjfx.GetCaseProperties(&second, 2));
 }
+
+TEST(XJFxExport, CutSurfacesTravelAsBlocks)
+{
+    Scene scene({1}, 1);
+    XJRef<XJPartIFS> surface = Polygons({{0, 1, 2}, {0, 2, 3}});
+    XJRef<XJNodes> corners(new XJNodes);
+    for (const XJVector& p : {XJVector(0, 0, 1), XJVector(1, 0, 1), XJVector(1, 1, 1),
+                              XJVector(0, 1, 1)})
+        corners->AddNode(p);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    {
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.Create(mem.Get()));
+        for (int caseID : {1, 2})
+        {
+            XJRef<XJPropertyGroupAPI> group(new XJPropertyGroupAPI);
+            XJPropertyGroupAPI* cut = AddSub(*group, 121, 1);
+            cut->SetTargetID(1, 6);
+            ASSERT_TRUE(cut->SetPointer(18007, surface.Get(), false));
+            ASSERT_TRUE(cut->SetPointer(18008, corners.Get(), false));
+            int databaseID = -1, plots = -1;
+            XJIntArray api, file;
+            ASSERT_TRUE(exporter.WriteDatabase(scene.fs, &databaseID, group.Get(), caseID, &api,
+                                               &file, &plots, &scene.view, nullptr))
+                << AllTexts(exporter);
+            // The part took block 1; the cut surface the next one.
+            EXPECT_EQ(cut->FindValue(18007)->GetInt(), 2);
+            EXPECT_EQ(cut->FindValue(18008)->GetInt(), 2);
+            if (caseID == 2)
+                ASSERT_TRUE(cut->SetInt(18007, 7, true));
+            ASSERT_TRUE(exporter.WriteCase(&scene.view, scene.fs, group.Get(), caseID, databaseID,
+                                           plots))
+                << AllTexts(exporter);
+        }
+        ASSERT_TRUE(exporter.Close());
+    }
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), 1, nullptr)) << AllTexts(xjfx);
+    XJPropertyGroupAPI group;
+    ASSERT_TRUE(xjfx.GetCaseProperties(&group, 1)) << AllTexts(xjfx);
+    const auto* cut = dynamic_cast<XJPropertyGroupAPI*>(group.GetSubGroup(0));
+    ASSERT_NE(cut, nullptr);
+    const auto* ifs = dynamic_cast<XJPartIFS*>(cut->FindValue(18007)->GetPointer());
+    const auto* nodes = dynamic_cast<XJNodes*>(cut->FindValue(18008)->GetPointer());
+    ASSERT_NE(ifs, nullptr);
+    ASSERT_NE(nodes, nullptr);
+    EXPECT_EQ(ifs->GetNumPolygons(), 2);
+    EXPECT_EQ(ifs->GetPolygonNodes(1)[2], 3);
+    ASSERT_EQ(nodes->GetNumNodes(), 4);
+    EXPECT_EQ(nodes->GetCoordinates()[2].z, 1.0f);
+
+    XJDataXJFxInterface second(nullptr);
+    ASSERT_TRUE(second.Open(mem.Get(), 2, nullptr)) << AllTexts(second);
+    XJPropertyGroupAPI missing;
+    EXPECT_FALSE(second.GetCaseProperties(&missing, 2));
+    EXPECT_EQ(Code(second), 1210);
+    EXPECT_NE(AllTexts(second).find("Cannot find IFS block 7 for cut surface 6. (case ID 2) (DB ID 2)"),
+              std::string::npos)
+        << AllTexts(second);
+}
