@@ -18,6 +18,7 @@
 #include "XJOXJFxXmlDocument.h"
 #include "XJOXmlDocument.h"
 #include "XJOZipArchive.h"
+#include "XJOZipLayer.h"
 
 #include <cctype>
 #include <climits>
@@ -117,6 +118,9 @@ bool TakeWholeBlock(XJFxNodeBlock& block, XJNodes* nodes, int used)
     if (!sources->SetSize(used, -1, true))
         return false;
     int* s = sources->GetData();
+    // A fresh buffer of millions of entries: large pages spare a trap per
+    // 4 KB on the first touch.
+    XJZipPreferLargePages(s, static_cast<size_t>(used) * sizeof(int));
     for (int j = 0; j < used; ++j)
         s[j] = j;
     XJVectorArray* out = nodes->GetCoordinateArray();
