@@ -769,12 +769,22 @@ bool XJFxExport::ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block
                 if (!WriteNodes(database, nodes, blockID, nullptr, nullptr))
                     return PushError(XJ_ERROR_LOCATION(method), 1209,
                                      "Error writing nodes to XJFx file");
-                // A part without elements is still written, as an empty
-                // element block, so that its entry names blocks that exist.
-                entry->BlockType = XJFX_BLOCK_ELEMENTS;
-                if (!WriteElements(database, fem, blockID))
-                    return PushError(XJ_ERROR_LOCATION(method), 1209,
-                                     "Error writing elements to XJFx file");
+                const XJDataFEMElements* own = fem ? fem->GetElements() : nullptr;
+                if ((!own || own->GetNumElements() == 0) && fem && fem->GetIFS())
+                {
+                    // A surface part: its face set over its nodes.
+                    entry->BlockType = XJFX_BLOCK_INDEXED_FACE_SET;
+                    if (!WriteIndexedFaceSet(database, fem->GetIFS(), blockID, nullptr))
+                        return PushError(XJ_ERROR_LOCATION(method), 1209,
+                                         "Error writing indexed face set to XJFx file");
+                }
+                else
+                {
+                    entry->BlockType = XJFX_BLOCK_ELEMENTS;
+                    if (!WriteElements(database, fem, blockID))
+                        return PushError(XJ_ERROR_LOCATION(method), 1209,
+                                         "Error writing elements to XJFx file");
+                }
             }
             entry->BlockID = blockID;
             entry->PartID = identity.partID;
@@ -861,7 +871,9 @@ bool XJFxExport::WriteElements(XJFxDatabase* database, XJDataFEMPart* part, int 
     block.SetNodeBlockID(blockID);
     block.SetMapToNodeIDs(false);
     const XJDataFEMElements* elements = part ? part->GetElements() : nullptr;
-    const int count = elements ? elements->GetNumElements() : 0;
+    if (!elements)
+        return SetError(XJ_ERROR_LOCATION(method), 1006, "%s", "");
+    const int count = elements->GetNumElements();
     const XJIntArray* ids = elements ? elements->GetElementIDArray() : nullptr;
     if (ids && ids->GetNumItems() < count)
         ids = nullptr;

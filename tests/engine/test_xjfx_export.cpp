@@ -1532,3 +1532,46 @@ TEST(XJFxExport, CutSurfacesTravelAsBlocks)
               std::string::npos)
         << AllTexts(second);
 }
+
+TEST(XJFxExport, SurfacePartsAndPartsWithoutElements)
+{
+    // A FEM part without elements that carries a face set is written as an
+    // indexed face set block.
+    Scene scene({1}, 1);
+    XJRef<XJDataFEMPart> surface(new XJDataFEMPart);
+    XJNodes* nodes = new XJNodes;
+    for (int i = 0; i < 4; ++i)
+        nodes->AddNode(XJVector(float(i), 1, 2));
+    surface->SetNodes(nodes);
+    XJRef<XJPartIFS> faces = Polygons({{0, 1, 2}, {1, 2, 3}});
+    surface->SetIFS(faces.Get());
+    scene.fs->GetFrame(0)->GetPart(0)->SetDataFEMPart(surface.Get());
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+    // Neither elements nor a face set: refused, the block writer's 1006
+    // beneath.
+    XJRef<XJDataFEMPart> bare(new XJDataFEMPart);
+    bare->SetNodes(new XJNodes);
+    scene.fs->GetFrame(0)->GetPart(0)->SetDataFEMPart(bare.Get());
+    EXPECT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), -1);
+    EXPECT_EQ(Code(exporter), 1209);
+    const XJError* error = exporter.GetErrorRecord();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(~error->GetText(), std::string("Error writing elements to XJFx file"));
+    ASSERT_NE(error->GetEarlier(), nullptr);
+    EXPECT_EQ(error->GetEarlier()->GetCode(), 1006);
+    ASSERT_TRUE(exporter.Close());
+
+    Reader reader(mem.Get(), 0);
+    auto* geometry = reader.Find<XJFxGeometryBlock>(XJFX_BLOCK_GEOMETRY, 1);
+    ASSERT_NE(geometry, nullptr);
+    ASSERT_EQ(geometry->GetNumStates(), 1);
+    EXPECT_EQ(geometry->GetState(0)->Parts[0]->BlockType, XJFX_BLOCK_INDEXED_FACE_SET);
+    auto* ifs = reader.Find<XJFxIndexedFaceSetBlock>(XJFX_BLOCK_INDEXED_FACE_SET, 1);
+    ASSERT_NE(ifs, nullptr);
+    EXPECT_EQ(ifs->GetNumPolygons(), 2);
+    EXPECT_EQ(ifs->GetPolygonNodes()[5], 3);
+}
