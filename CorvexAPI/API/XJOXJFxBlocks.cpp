@@ -965,7 +965,9 @@ XJDataFEMElements* XJFxElementBlock::GetFEMElements(bool takeData)
         elements->SetCommonElementType(m_groups[0]->ElementType);
     int* starts = elements->GetStartIndices().GetData();
     int* types = several ? elements->GetElementTypes() : nullptr;
-    int* ids = m_bWithID ? elements->GetElementIDArray()->GetData() : nullptr;
+    // An empty block allocates nothing, ID array included.
+    XJIntArray* idArray = m_bWithID ? elements->GetElementIDArray() : nullptr;
+    int* ids = idArray ? idArray->GetData() : nullptr;
     int* connectivity = take ? nullptr : elements->GetConnectivity().GetData();
     int e = 0;
     int position = 0;
