@@ -148,7 +148,7 @@ const int kPlotVariableY = XJ_PI_EC_2DPLOT_VARIABLE_IDX_Y;
 XJFxExport::XJFxExport()
     : XJObject("XJFxExport"), XJErrorBase(true), NextNodesBlockID(1), NextResultsBlockID(1),
       NextResultValuesBlockID(1), NextPrecomputedItemBlockID(1), m_pAccess(nullptr),
-      m_bAppendFailed(false)
+      m_pAppendTarget(nullptr), m_pAppendCopy(nullptr), m_bAppendFailed(false)
 {
 }
 
@@ -169,6 +169,10 @@ void XJFxExport::DropAppendCopy()
     }
     m_sAppendCopy = "";
     m_sAppendTarget = "";
+    XJRefCountClass::Release(m_pAppendCopy);
+    m_pAppendCopy = nullptr;
+    XJRefCountClass::Release(m_pAppendTarget);
+    m_pAppendTarget = nullptr;
     m_bAppendFailed = false;
 }
 
@@ -265,8 +269,20 @@ bool XJFxExport::OpenForAppend(XJZipMemFile* memFile)
     const char* method = "XJFxExport::OpenForAppend";
     if (!Begin(method))
         return false;
-    if (!m_pAccess->Open(memFile, 0))
+    XJUbyteArray bytes;
+    XJZipMemFile* copy = memFile ? new (std::nothrow) XJZipMemFile : nullptr;
+    if (copy)
+        XJRefCountClass::Retain(copy);
+    m_pAppendCopy = copy;
+    if (memFile)
+        XJRefCountClass::Retain(memFile);
+    m_pAppendTarget = memFile;
+    if (!copy || !memFile->ReadArray(&bytes) || !copy->WriteArray(&bytes) ||
+        !m_pAccess->Open(copy, 0))
+    {
+        DropAppendCopy();
         return SetError(XJ_ERROR_LOCATION(method), 1255, "Cannot open XJFx file");
+    }
     m_pAccess->SetCreateDigitalSignature(m_settings.Signature);
     if (m_settings.EncryptFile && !m_pAccess->SetPassword(m_settings.Password))
         return SetError(XJ_ERROR_LOCATION(method), 1001, "Could not set ZIP archive password");
@@ -282,6 +298,17 @@ bool XJFxExport::Close()
     bool ok = m_pAccess->Close();
     if (!ok)
         SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
+    if (m_pAppendCopy)
+    {
+        if (ok && m_bAppendFailed)
+            ok = SetError(XJ_ERROR_LOCATION(method), 1106,
+                          "A case could not be added: the file was left as it was");
+        XJUbyteArray bytes;
+        if (ok && (!m_pAppendCopy->ReadArray(&bytes) || !m_pAppendTarget->WriteArray(&bytes)))
+            ok = SetAllocError(XJ_ERROR_LOCATION(method));
+        DropAppendCopy();
+        return ok;
+    }
     if (m_sAppendCopy.IsBlank())
         return ok;
     // The user's file changes only when the whole append went in.

@@ -74,9 +74,9 @@ class XJFxExport : public XJObject, public XJErrorBase
 
     bool Create(const XJString& fileName);
     bool Create(XJZipMemFile* memFile);
-    // Appending to a file on disk works on a copy in the same folder that
-    // replaces the file only when every case went in and Close succeeded:
-    // a failed append leaves the user's file as it was.
+    // Appending works on a copy (of a file on disk, in the same folder) that
+    // replaces the original only when every case went in and Close
+    // succeeded: a failed append leaves the user's file as it was.
     bool OpenForAppend(const XJString& fileName);
     bool OpenForAppend(XJZipMemFile* memFile);
     int AddCase(XJView* view, XJProgress* progress, int frameSetIndex, bool reuseDatabases);
@@ -152,9 +152,12 @@ class XJFxExport : public XJObject, public XJErrorBase
 
     XJFxAccess* m_pAccess;
     XJFxExportSettings m_settings;
-    // Appending on disk: the user's file and the working copy beside it.
+    // Appending on disk: the user's file and the working copy beside it;
+    // in memory: the user's memory file and the working copy.
     XJString m_sAppendTarget;
     XJString m_sAppendCopy;
+    XJZipMemFile* m_pAppendTarget;
+    XJZipMemFile* m_pAppendCopy;
     bool m_bAppendFailed;
 };
 

@@ -1575,3 +1575,37 @@ TEST(XJFxExport, SurfacePartsAndPartsWithoutElements)
     EXPECT_EQ(ifs->GetNumPolygons(), 2);
     EXPECT_EQ(ifs->GetPolygonNodes()[5], 3);
 }
+
+TEST(XJFxExport, AppendingInMemoryChangesTheFileOnlyOnSuccess)
+{
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    Scene scene({1}, 1);
+    {
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.Create(mem.Get()));
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1);
+        ASSERT_TRUE(exporter.Close());
+    }
+    const std::string before(reinterpret_cast<const char*>(mem->GetData()), mem->GetLength());
+    {
+        FailingSnapshotExport exporter;
+        ElementModel(exporter);
+        exporter.GetSettings().SavePreviewImage = true;
+        ASSERT_TRUE(exporter.OpenForAppend(mem.Get()));
+        EXPECT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), -1);
+        EXPECT_FALSE(exporter.Close());
+    }
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(mem->GetData()), mem->GetLength()), before);
+    {
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.OpenForAppend(mem.Get()));
+        EXPECT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 2) << AllTexts(exporter);
+        ASSERT_TRUE(exporter.Close()) << AllTexts(exporter);
+    }
+    XJFxAccess access;
+    ASSERT_TRUE(access.Open(mem.Get(), 1));
+    EXPECT_EQ(access.GetNumCases(), 2);
+    EXPECT_EQ(access.GetNumDatabases(), 1);
+}
