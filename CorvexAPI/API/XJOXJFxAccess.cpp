@@ -7,10 +7,12 @@
 #include "XJOXJFxProperties.h"
 #include "XJOXJFxXmlDocument.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <sys/stat.h>
+#include <tbb/task_group.h>
 
 namespace XJFxAccessImpl
 {
@@ -796,6 +798,55 @@ class DigestSink : public XJZipEntrySink
     XJODigitalSignature* m_pDigest;
     uint8_t* m_pWindow = nullptr;
 };
+
+// Hashes whole entries on another thread, one at a time and in order, while
+// the caller inflates the next; each buffer then goes to the archive to keep
+// (or is freed when the archive will not). Finish, and the destructor on
+// every early return, wait for the hashing still running: it uses the
+// caller's digest.
+class PipelinedDigest
+{
+  public:
+    PipelinedDigest(XJZipArchive* archive, XJODigitalSignature* digest)
+        : m_pArchive(archive), m_pDigest(digest)
+    {
+    }
+    ~PipelinedDigest() { Finish(); }
+    PipelinedDigest(const PipelinedDigest&) = delete;
+    PipelinedDigest& operator=(const PipelinedDigest&) = delete;
+
+    void Hash(int index, uint8_t* data, size_t length)
+    {
+        Finish();
+        m_iIndex = index;
+        m_pData = data;
+        m_length = length;
+        XJODigitalSignature* digest = m_pDigest;
+        m_hashing.run([digest, data, length]() {
+            // The digest takes int lengths; an entry may not fit one.
+            const size_t kPiece = size_t(1) << 30;
+            for (size_t done = 0; done < length; done += kPiece)
+                digest->Update(data + done, static_cast<int>(std::min(kPiece, length - done)));
+        });
+    }
+    void Finish()
+    {
+        m_hashing.wait();
+        if (m_iIndex >= 0 && !m_pArchive->KeepInflated(m_iIndex, m_pData, m_length))
+            std::free(m_pData);
+        m_iIndex = -1;
+        m_pData = nullptr;
+        m_length = 0;
+    }
+
+  private:
+    XJZipArchive* m_pArchive;
+    XJODigitalSignature* m_pDigest;
+    tbb::task_group m_hashing;
+    int m_iIndex = -1;
+    uint8_t* m_pData = nullptr;
+    size_t m_length = 0;
+};
 } // namespace XJFxAccessInternal
 
 bool XJFxAccess::CreateDigitalSignature(XJString* signature)
@@ -806,7 +857,13 @@ bool XJFxAccess::CreateDigitalSignature(XJString* signature)
     if (IsClosed())
         return SetError(XJ_ERROR_LOCATION(method), 1104, "Archive is not open.");
     XJODigitalSignature digest(m_sSignatureText);
-    XJFxAccessInternal::DigestSink sink(&digest);
+    XJFxAccessInternal::DigestSink window(&digest);
+    // An archive opened for reading inflates each entry whole, hashes it on
+    // another thread while the next one inflates, and keeps the bytes for the
+    // reads that follow (within the archive's budget). Others, and entries
+    // beyond the budget, go through one window as they inflate.
+    XJFxAccessInternal::PipelinedDigest pipeline(this, &digest);
+    size_t planned = 0;
     const int n = GetNumEntries();
     for (int i = 0; i < n; ++i)
     {
@@ -816,8 +873,32 @@ bool XJFxAccess::CreateDigitalSignature(XJString* signature)
         const XJString upper = folder.ToUpper();
         if (!upper.StartsWith("DATABASE") && !upper.StartsWith("CASE"))
             continue;
-        const bool extracted = ReadEntry(i, &sink);
-        if (!extracted && sink.IsOutOfMemory())
+        uint64_t packed = 0;
+        uint64_t size = 0;
+        const bool whole = IsReadOnly() && GetEntrySizes(i, &packed, &size) &&
+                           size <= GetKeepBudget() - planned;
+        bool extracted = false;
+        bool outOfMemory = false;
+        if (whole)
+        {
+            planned += static_cast<size_t>(size);
+            XJZipBufferSink sink;
+            extracted = ReadEntry(i, &sink);
+            outOfMemory = sink.IsOutOfMemory();
+            if (extracted)
+            {
+                size_t length = 0;
+                uint8_t* data = sink.Release(&length);
+                pipeline.Hash(i, data, length);
+            }
+        }
+        else
+        {
+            pipeline.Finish();
+            extracted = ReadEntry(i, &window);
+            outOfMemory = window.IsOutOfMemory();
+        }
+        if (!extracted && outOfMemory)
             return SetAllocError(XJ_ERROR_LOCATION(method));
         if (!extracted)
         {
@@ -832,6 +913,7 @@ bool XJFxAccess::CreateDigitalSignature(XJString* signature)
             return PushError(XJ_ERROR_LOCATION(method), 1253, "%s", "");
         }
     }
+    pipeline.Finish();
     *signature = digest.GetSignature();
     return true;
 }

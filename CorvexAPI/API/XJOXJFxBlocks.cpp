@@ -10,6 +10,7 @@
 #include "XJOXJFxXmlDocument.h"
 #include "XJOXmlDocument.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -917,7 +918,7 @@ bool XJFxElementBlock::GetCombinedElementIDArray(XJIntArray* ids)
     return true;
 }
 
-XJDataFEMElements* XJFxElementBlock::GetFEMElements()
+XJDataFEMElements* XJFxElementBlock::GetFEMElements(bool takeData)
 {
     const char* method = "XJFxElementBlock::GetFEMElements()";
     // The groups come from a file: their counts must agree before anything
@@ -950,8 +951,11 @@ XJDataFEMElements* XJFxElementBlock::GetFEMElements()
             return nullptr;
     XJDataFEMElements* elements = new (std::nothrow) XJDataFEMElements;
     const bool several = m_groups.GetNumItems() > 1;
-    if (!elements || !elements->Allocate(static_cast<int>(numElements), static_cast<int>(length),
-                                         several, m_bWithID, false, 0, true))
+    const bool take = takeData && m_groups.GetNumItems() == 1 && length > 0 &&
+                      !m_groups[0]->Connectivity.IsBorrowed();
+    if (!elements ||
+        !elements->Allocate(static_cast<int>(numElements), take ? 0 : static_cast<int>(length),
+                            several, m_bWithID, false, 0, true))
     {
         delete elements;
         SetAllocError(XJ_ERROR_LOCATION(method));
@@ -959,23 +963,36 @@ XJDataFEMElements* XJFxElementBlock::GetFEMElements()
     }
     if (m_groups.GetNumItems() == 1)
         elements->SetCommonElementType(m_groups[0]->ElementType);
+    int* starts = elements->GetStartIndices().GetData();
+    int* types = several ? elements->GetElementTypes() : nullptr;
+    // An empty block allocates nothing, ID array included.
+    XJIntArray* idArray = m_bWithID ? elements->GetElementIDArray() : nullptr;
+    int* ids = idArray ? idArray->GetData() : nullptr;
+    int* connectivity = take ? nullptr : elements->GetConnectivity().GetData();
     int e = 0;
     int position = 0;
     for (int i = 0; i < m_groups.GetNumItems(); ++i)
     {
         const XJFxElementGroup* group = m_groups[i];
         const int perElement = XJFxBlocksImpl::NodesPerElement(group->ElementType);
-        for (int k = 0; k < group->NumElements; ++k, ++e)
-        {
-            elements->GetStartIndices()[e] = position;
-            if (several)
-                elements->GetElementTypes()[e] = group->ElementType;
-            if (m_bWithID)
-                (*elements->GetElementIDArray())[e] = group->IDs[k];
-            for (int n = 0; n < perElement; ++n)
-                elements->GetConnectivity()[position + n] = group->Connectivity[k * perElement + n];
-            position += perElement;
-        }
+        const int n = group->NumElements;
+        for (int k = 0; k < n; ++k)
+            starts[e + k] = position + k * perElement;
+        if (types)
+            std::fill(types + e, types + e + n, group->ElementType);
+        if (ids && n > 0)
+            std::copy(group->IDs.GetData(), group->IDs.GetData() + n, ids + e);
+        if (connectivity && n > 0 && perElement > 0)
+            std::copy(group->Connectivity.GetData(),
+                      group->Connectivity.GetData() + n * perElement, connectivity + position);
+        e += n;
+        position += n * perElement;
+    }
+    if (take)
+    {
+        elements->GetConnectivity().Attach(m_groups[0]->Connectivity.Detach(),
+                                           static_cast<int>(length));
+        SetDataLoaded(false);
     }
     return elements;
 }

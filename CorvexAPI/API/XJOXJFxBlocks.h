@@ -309,7 +309,10 @@ class XJFxElementBlock : public XJFxBlock
     // New elements of the data model (no reference taken) from the loaded
     // groups. Node indices must lie within the database's node block of
     // NodeBlockID; node IDs pass as they are. Null with the error set.
-    XJDataFEMElements* GetFEMElements();
+    // With takeData a block of one group hands its connectivity over instead
+    // of copying it and counts as unloaded afterwards (the next ReadBlock
+    // reads it again): a million-element part is not held twice.
+    XJDataFEMElements* GetFEMElements(bool takeData = false);
 
   private:
     bool ReadGroup(TiXmlElement* e, const char* method);

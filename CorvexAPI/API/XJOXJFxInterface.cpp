@@ -18,6 +18,7 @@
 #include "XJOXJFxXmlDocument.h"
 #include "XJOXmlDocument.h"
 #include "XJOZipArchive.h"
+#include "XJOZipLayer.h"
 
 #include <cctype>
 #include <climits>
@@ -117,6 +118,9 @@ bool TakeWholeBlock(XJFxNodeBlock& block, XJNodes* nodes, int used)
     if (!sources->SetSize(used, -1, true))
         return false;
     int* s = sources->GetData();
+    // A fresh buffer of millions of entries: large pages spare a trap per
+    // 4 KB on the first touch.
+    XJZipPreferLargePages(s, static_cast<size_t>(used) * sizeof(int));
     for (int j = 0; j < used; ++j)
         s[j] = j;
     XJVectorArray* out = nodes->GetCoordinateArray();
@@ -1453,7 +1457,9 @@ XJDataFEMPart* XJDataXJFxInterface::CreateFEMPart(XJFxElementBlock* block, int p
         return nullptr;
     }
     part->SetID(partID);
-    XJRef<XJDataFEMElements> elements(block->GetFEMElements());
+    // The part owns its connectivity from here on; the block reads it again
+    // when asked a second time.
+    XJRef<XJDataFEMElements> elements(block->GetFEMElements(true));
     if (!elements)
     {
         SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1200,

@@ -22,6 +22,7 @@ class XJDataResultSectionInfoINPArray;
 class XJDataSetInfoINPArray;
 class XJDataStateInfoINPArray;
 class XJDataTransformationInfoINPArray;
+class XJFx2DPlotDataBlock;
 class XJFxAccess;
 class XJFxDatabase;
 class XJFxElementBlock;
@@ -31,6 +32,8 @@ class XJNodes;
 class XJFxPositionResultValuesBlock;
 class XJFxResultBlock;
 class XJFxResultValuesBlock;
+class XJPropertyGroupAPI;
+class XJPropertyValue;
 class XJResultID;
 class XJZipMemFile;
 struct XJDateTime;
@@ -78,6 +81,35 @@ class XJDataXJFxInterface : public XJDataInterface
     bool GetCaseByID(int id, XJFxCaseInfo* info);
 
     void SetPassword(const XJString& password) { m_sPassword = password; }
+
+    // The stored properties of a case: false without an error held when the
+    // case has no properties entry. The logo named in the case document
+    // goes into the view-settings group.
+    bool GetCaseProperties(XJPropertyGroupAPI* group, int caseID);
+    // Those of the file's first case.
+    bool GetProperties(XJPropertyGroupAPI* group) override;
+    // The texture images the part attributes name, into the image manager;
+    // an image of a taken name but other pixels gets a free name ("_2"...).
+    bool LoadTexturesIntoImageManager(XJPropertyGroupAPI* group);
+    // A stored image name into the image (read once per case and name); a
+    // value without a name becomes an empty object.
+    bool ImportRGBImageProperty(int caseID, XJPropertyValue* value);
+
+    // 2D plots: the Plot2D blocks of the active database by their position.
+    int GetNumPlots() override;
+    XJString GetPlotName(int plotIndex) override;
+    // The position of the plot whose block has that ID; -1 when none.
+    int GetPlotIndex(int plotBlockID) override;
+    int GetPlotID(int plotBlockID) { return GetPlotIndex(plotBlockID); }
+    // Both give the plot's number of variables.
+    int GetPlotNumXVariables(int plotIndex) override;
+    int GetPlotNumYVariables(int plotIndex) override;
+    XJStringArray GetPlotVariableNames(int plotIndex) override;
+    XJStringArray GetPlotVariableNameList(int plotIndex) override;
+    bool GetPlotValues(int plotIndex, int xVariable, int yVariable, XJFloatArray* xValues,
+                       XJFloatArray* yValues) override;
+    // The read block; null with the error set.
+    XJFx2DPlotDataBlock* Get2DPlotDataBlock(int plotIndex);
     XJString GetFileName() const;
     static bool IsEncrypted(const XJString& fileName);
     static bool HasMultipleCases(const XJString& fileName, const XJString& password);

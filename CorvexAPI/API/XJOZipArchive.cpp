@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -175,7 +176,8 @@ bool XJZipMemFile::ReadFromFile(const XJString& path)
 
 XJZipArchive::XJZipArchive()
     : XJObject("XJZipArchive"), XJErrorBase(true), m_pMemFile(nullptr), m_bReadOnly(false),
-      m_iCompressionLevel(-1), m_iSmartLevel(7), m_iBufferSize(65536), m_maxEntrySize(INT_MAX)
+      m_iCompressionLevel(-1), m_iSmartLevel(7), m_iBufferSize(65536), m_maxEntrySize(INT_MAX),
+      m_keptBytes(0), m_keepBudget(size_t(256) << 20)
 {
     m_sFileName = "";
 }
@@ -203,6 +205,7 @@ bool XJZipArchive::Open(const XJString& fileName, int mode)
         return SetError(XJ_ERROR_LOCATION(method), 1104,
                         "The archive is open, close it before opening.");
     FreeHashTable();
+    DropKept();
     if (fileName.IsBlank())
         return SetError(XJ_ERROR_LOCATION(method), 1103);
     m_sFileName = fileName;
@@ -227,6 +230,7 @@ bool XJZipArchive::Open(XJZipMemFile* memFile, int mode)
         return SetError(XJ_ERROR_LOCATION(method), 1104,
                         "The archive is open, close it before opening.");
     FreeHashTable();
+    DropKept();
     if (!memFile)
         return SetError(XJ_ERROR_LOCATION(method), 1004, "XJZipMemFile pointer is NULL");
     m_sFileName = "";
@@ -244,6 +248,7 @@ bool XJZipArchive::Open(XJZipMemFile* memFile, int mode)
 bool XJZipArchive::Close()
 {
     FreeHashTable();
+    DropKept();
     if (IsClosed())
         return true;
     // A directory that could not be written is a lost archive, not a success.
@@ -503,6 +508,9 @@ bool XJZipArchive::ReadRawTo(const XJString& name, XJZipEntrySink* sink)
     if (index < 0)
         return PushError(XJ_ERROR_LOCATION(method), 1105,
                          "Unable to read raw data from '%s', file not found.", ~name);
+    bool outOfMemory = false;
+    if (FeedKept(index, sink, &outOfMemory))
+        return !outOfMemory || SetError(XJ_ERROR_LOCATION(method), 1002);
     const XJZipLayerResult r = m_layer.ReadEntry(index, m_maxEntrySize, sink);
     if (sink->IsOutOfMemory())
         return SetError(XJ_ERROR_LOCATION(method), 1002);
@@ -997,6 +1005,9 @@ bool XJZipArchive::ReadIndex(int index, XJZipEntrySink* sink, const char* method
 {
     if (IsClosed())
         return SetError(XJ_ERROR_LOCATION(method), 1104, "Archive is not open.");
+    bool outOfMemory = false;
+    if (FeedKept(index, sink, &outOfMemory))
+        return !outOfMemory || SetError(XJ_ERROR_LOCATION(method), 1002);
     const XJZipLayerResult r = m_layer.ReadEntry(index, m_maxEntrySize, sink);
     if (sink->IsOutOfMemory())
         return SetError(XJ_ERROR_LOCATION(method), 1002);
@@ -1082,4 +1093,76 @@ int XJZipArchive::FindEntry(const XJString& name, bool* failed)
         return -1;
     }
     return FindFile(name);
+}
+
+// ------------------------------------------------------- kept entries
+
+bool XJZipArchive::KeepInflated(int index, uint8_t* data, size_t length)
+{
+    if (IsClosed() || !m_bReadOnly || index < 0 || index >= GetNumEntries() || IsKept(index) ||
+        length > m_keepBudget - m_keptBytes || (length > 0 && !data))
+        return false;
+    try
+    {
+        if (m_kept.size() <= static_cast<size_t>(index))
+            m_kept.resize(static_cast<size_t>(index) + 1, KeptEntry{nullptr, 0});
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    // An empty entry is kept as an empty buffer of its own so that it still
+    // counts as kept.
+    if (!data)
+    {
+        data = static_cast<uint8_t*>(std::malloc(1));
+        if (!data)
+            return false;
+    }
+    m_kept[static_cast<size_t>(index)] = KeptEntry{data, length};
+    m_keptBytes += length;
+    return true;
+}
+
+bool XJZipArchive::IsKept(int index) const
+{
+    return index >= 0 && static_cast<size_t>(index) < m_kept.size() &&
+           m_kept[static_cast<size_t>(index)].data != nullptr;
+}
+
+void XJZipArchive::DropKept()
+{
+    for (KeptEntry& kept : m_kept)
+        std::free(kept.data);
+    m_kept.clear();
+    m_kept.shrink_to_fit();
+    m_keptBytes = 0;
+}
+
+bool XJZipArchive::FeedKept(int index, XJZipEntrySink* sink, bool* outOfMemory)
+{
+    if (!IsKept(index))
+        return false;
+    KeptEntry kept = m_kept[static_cast<size_t>(index)];
+    m_kept[static_cast<size_t>(index)] = KeptEntry{nullptr, 0};
+    m_keptBytes -= kept.length;
+    bool ok = sink->Begin(kept.length, true);
+    size_t done = 0;
+    while (ok && done < kept.length)
+    {
+        size_t room = 0;
+        uint8_t* to = sink->Room(&room);
+        if (!to || room == 0)
+        {
+            ok = false;
+            break;
+        }
+        const size_t n = std::min(room, kept.length - done);
+        std::memcpy(to, kept.data + done, n);
+        sink->Took(n);
+        done += n;
+    }
+    std::free(kept.data);
+    *outOfMemory = !ok;
+    return true;
 }

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class XJFloatArray;
 class XJRGBImage;
@@ -114,8 +115,23 @@ class XJZipArchive : public XJObject, public XJErrorBase
     bool Delete(const XJString& name);
     bool Rename(const XJString& name, const XJString& newName);
 
+    // Inflated bytes of entry index (a buffer from malloc) kept for its next
+    // read, which then copies them instead of inflating again: a reader that
+    // had to inflate every entry once (a signature check) does not pay twice.
+    // Read-only archives only, within GetKeepBudget bytes in all; true when
+    // kept (the archive owns the buffer), false when the caller keeps it.
+    // Kept bytes serve one read and go at Open and Close.
+    bool KeepInflated(int index, uint8_t* data, size_t length);
+    bool IsKept(int index) const;
+    size_t GetKeepBudget() const { return m_keepBudget; }
+    void SetKeepBudget(size_t bytes) { m_keepBudget = bytes; }
+
   private:
     void FreeHashTable();
+    void DropKept();
+    // Feeds kept bytes of index to the sink and drops them; false when none
+    // are kept. *outOfMemory when the sink refused them.
+    bool FeedKept(int index, XJZipEntrySink* sink, bool* outOfMemory);
     bool RaiseLayerFailure(const char* method, int code);
     bool CheckWritable(const char* method, const XJString& name);
     int FindEntry(const XJString& name, bool* failed);
@@ -141,6 +157,14 @@ class XJZipArchive : public XJObject, public XJErrorBase
     XJIntArray m_nameHashes;
     XJIntArray m_hashedEntries;
     unsigned int m_maxEntrySize;
+    struct KeptEntry
+    {
+        uint8_t* data;
+        size_t length;
+    };
+    std::vector<KeptEntry> m_kept;
+    size_t m_keptBytes;
+    size_t m_keepBudget;
 };
 
 #endif

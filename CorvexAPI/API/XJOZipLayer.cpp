@@ -826,8 +826,19 @@ XJZipLayerResult XJZipLayer::AddEntry(const char* name, const void* data, size_t
     zip_int64_t index = -1;
     if (replaceIndex >= 0)
     {
-        if (zip_file_replace(archive, static_cast<zip_uint64_t>(replaceIndex), source, 0) == 0)
+        // The library drops the password it holds for an entry written in
+        // this session without freeing it when the entry is replaced;
+        // clearing the encryption first frees it (and is set again below,
+        // or restored when the replacement fails).
+        const zip_uint64_t r = static_cast<zip_uint64_t>(replaceIndex);
+        const bool ours = m_pImpl->encrypt && r < m_pImpl->pending.size() &&
+                          m_pImpl->pending[r].present;
+        if (ours)
+            zip_file_set_encryption(archive, r, ZIP_EM_NONE, nullptr);
+        if (zip_file_replace(archive, r, source, 0) == 0)
             index = replaceIndex;
+        else if (ours)
+            zip_file_set_encryption(archive, r, ZIP_EM_AES_256, ~m_pImpl->password);
     }
     else
     {

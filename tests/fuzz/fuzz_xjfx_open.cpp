@@ -9,6 +9,7 @@
 #include "XJODataModelResults.h"
 #include "XJODataQuery.h"
 #include "XJODataValues.h"
+#include "XJONumericArrays.h"
 #include "XJORef.h"
 #include "XJOXJFxInterface.h"
 #include "XJOZipArchive.h"
@@ -59,6 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!xjfx.Open(mem.Get(), -1, nullptr))
         return 0;
     XJDatabaseMetaData meta(nullptr);
+    // The plots of the database, whatever its states.
+    for (int plot = 0; plot < xjfx.GetNumPlots() && plot < 4; ++plot)
+    {
+        xjfx.GetPlotName(plot);
+        xjfx.GetPlotVariableNames(plot);
+        XJFloatArray x, y;
+        xjfx.GetPlotValues(plot, 0, xjfx.GetPlotNumXVariables(plot) - 1, &x, &y);
+        xjfx.ClearError();
+    }
     if (!xjfx.GetMetaData(&meta, 0) || meta.m_apStateInfo.GetNumItems() == 0)
         return 0;
     const XJDataStateInfo* state = meta.m_apStateInfo[0];

@@ -1,0 +1,1416 @@
+#include "XJOXJFxExport.h"
+
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
+#include "XJODataImageManager.h"
+#include "XJODataManager.h"
+#include "XJOPath.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODataState.h"
+#include "XJODatabase.h"
+#include "XJODisplayGeometry.h"
+#include "XJODisplayNodes.h"
+#include "XJOElementTypes.h"
+#include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOFrameSetSettings.h"
+#include "XJOIFS.h"
+#include "XJOImageExport.h"
+#include "XJOInfoHandler.h"
+#include "XJONavigationCube.h"
+#include "XJOPart.h"
+#include "XJOPlot.h"
+#include "XJOPropertyGroupAPI.h"
+#include "XJORGBImage.h"
+#include "XJORef.h"
+#include "XJOStringArray.h"
+#include "XJOView.h"
+#include "XJOXJFxAccess.h"
+#include "XJOXJFxBlocks.h"
+#include "XJOXJFxDatabase.h"
+#include "XJOXJFxResultBlocks.h"
+#include "XJOXJFxXmlDocument.h"
+#include "XJOXmlDocument.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <system_error>
+#include <unistd.h>
+
+namespace XJFxExportImpl
+{
+// Boundary order (corner, mid-side, ...) to corners first, by the swaps
+// that do it in place.
+void CornersFirst(int* e, int size)
+{
+    auto swap = [e](int a, int b) { std::swap(e[a], e[b]); };
+    if (size == 6)
+    {
+        swap(1, 2);
+        swap(2, 4);
+        swap(3, 4);
+    }
+    else if (size == 8)
+    {
+        swap(1, 2);
+        swap(2, 4);
+        swap(3, 6);
+        swap(5, 6);
+    }
+}
+
+void AddOnce(XJIntArray& ids, int id)
+{
+    if (ids.Find(id) < 0)
+        ids.Add(id);
+}
+
+// The state's geometry ids recorded beside its file geometry id.
+void RecordState(const XJFxGeometryState* state, XJIntArray* apiIDs, XJIntArray* fileIDs)
+{
+    for (int i = 0; i < state->APIGeometryIDs.GetNumItems(); ++i)
+    {
+        const int id = state->APIGeometryIDs[i];
+        if (apiIDs->Find(id) < 0)
+        {
+            apiIDs->Add(id);
+            fileIDs->Add(state->GeometryID);
+        }
+    }
+}
+
+// The geometry ids of the frame's data state restricted to the generator's
+// FEM models, each once, in model order.
+void FrameGeometryIDs(XJFrameSet* frameSet, XJFrame* frame, XJIntArray* ids)
+{
+    ids->SetSize(0);
+    const XJDataState* state = frame ? frame->GetDataState() : nullptr;
+    if (!state)
+        return;
+    XJIntArray all;
+    const XJFrameGenerator* generator = frameSet->GetFrameGenerator();
+    const XJIntArray* models = generator ? &generator->GetFEMModelIDs() : nullptr;
+    state->GetGeometryIDs(&all, models && models->GetNumItems() > 0 ? models : nullptr);
+    for (int i = 0; i < all.GetNumItems(); ++i)
+        AddOnce(*ids, all[i]);
+}
+
+bool SameIDs(const XJIntArray& a, const XJIntArray& b)
+{
+    if (a.GetNumItems() != b.GetNumItems())
+        return false;
+    for (int i = 0; i < a.GetNumItems(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+XJString CaseFolder(int caseID)
+{
+    return XJString::Format("Case%.3d", caseID);
+}
+
+// Property ids of the view's logo (show, image, position, x and y scale, x
+// and y offset) and the group types the rewriting treats.
+const int kLogoShow = 1401;
+const int kLogoImage = 1402;
+const int kLogoPosition = 1403;
+const int kLogoScaleX = 1404;
+const int kLogoScaleY = 1405;
+const int kLogoOffsetX = 1406;
+const int kLogoOffsetY = 1407;
+const int kViewSettings = 101;
+const int kFrameGeneratorSettings = 114;
+const int kPartAttributes = 119;
+const int kColorLegendLevel = 111;
+const int kEmbeddedPlot = 125;
+const int kEmbeddedPlotCurve = 126;
+const int kNavigationCube = 127;
+const int kCutSurface = 121;
+const int kCutSurfaceIFS = 18007;
+const int kCutSurfaceNodes = 18008;
+// The six face images of the navigation cube and their entry names.
+const int kCubeImages[6] = {23021, 23022, 23023, 23024, 23025, 23026};
+const char* const kCubeNames[6] = {"NavCube_PosX.jpg", "NavCube_NegX.jpg", "NavCube_PosY.jpg",
+                                   "NavCube_NegY.jpg", "NavCube_PosZ.jpg", "NavCube_NegZ.jpg"};
+const int kPlotBlockID = XJ_PI_EC_2DPLOT_BLOCK_ID;
+const int kPlotVariableX = XJ_PI_EC_2DPLOT_VARIABLE_IDX_X;
+const int kPlotVariableY = XJ_PI_EC_2DPLOT_VARIABLE_IDX_Y;
+} // namespace XJFxExportImpl
+
+XJFxExport::XJFxExport()
+    : XJObject("XJFxExport"), XJErrorBase(true), NextNodesBlockID(1), NextResultsBlockID(1),
+      NextResultValuesBlockID(1), NextPrecomputedItemBlockID(1), m_pAccess(nullptr),
+      m_pAppendTarget(nullptr), m_pAppendCopy(nullptr), m_bAppendFailed(false)
+{
+}
+
+XJFxExport::~XJFxExport()
+{
+    if (m_pAccess)
+        m_pAccess->Close();
+    delete m_pAccess;
+    DropAppendCopy();
+}
+
+void XJFxExport::DropAppendCopy()
+{
+    if (!m_sAppendCopy.IsBlank())
+    {
+        std::error_code ignored;
+        std::filesystem::remove(~m_sAppendCopy, ignored);
+    }
+    m_sAppendCopy = "";
+    m_sAppendTarget = "";
+    XJRefCountClass::Release(m_pAppendCopy);
+    m_pAppendCopy = nullptr;
+    XJRefCountClass::Release(m_pAppendTarget);
+    m_pAppendTarget = nullptr;
+    m_bAppendFailed = false;
+}
+
+bool XJFxExport::Begin(const char* method)
+{
+    if (m_pAccess)
+        m_pAccess->Close();
+    delete m_pAccess;
+    m_pAccess = nullptr;
+    DropAppendCopy();
+    m_pAccess = new (std::nothrow) XJFxAccess;
+    if (!m_pAccess)
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    return true;
+}
+
+bool XJFxExport::Create(const XJString& fileName)
+{
+    const char* method = "XJFxExport::Create";
+    if (!Begin(method))
+        return false;
+    if (!m_pAccess->Open(fileName, 2))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
+    m_pAccess->SetCreateDigitalSignature(m_settings.Signature);
+    if (m_settings.EncryptFile && !m_pAccess->SetPassword(m_settings.Password))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
+    m_pAccess->SetCompression(m_settings.CompressionLevel, 7, 65536);
+    XJFxXmlDocument main(true);
+    if (!main.CreateMainDocument(m_settings.ExportApplication, m_settings.VendorName,
+                                 m_settings.VendorID, nullptr))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    if (!m_pAccess->WriteXmlFile("XJF.xml", &main, false))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
+    return true;
+}
+
+bool XJFxExport::Create(XJZipMemFile* memFile)
+{
+    const char* method = "XJFxExport::Create";
+    if (!Begin(method))
+        return false;
+    if (!m_pAccess->Open(memFile, 2))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
+    m_pAccess->SetCreateDigitalSignature(m_settings.Signature);
+    if (m_settings.EncryptFile && !m_pAccess->SetPassword(m_settings.Password))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
+    m_pAccess->SetCompression(m_settings.CompressionLevel, 7, 65536);
+    XJFxXmlDocument main(true);
+    if (!main.CreateMainDocument(m_settings.ExportApplication, m_settings.VendorName,
+                                 m_settings.VendorID, nullptr))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    if (!m_pAccess->WriteXmlFile("XJF.xml", &main, false))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
+    return true;
+}
+
+bool XJFxExport::OpenForAppend(const XJString& fileName)
+{
+    const char* method = "XJFxExport::OpenForAppend";
+    if (!Begin(method))
+        return false;
+    // The copy lives beside the file so that replacing it is a rename on
+    // one file system; its name is made unique by the system.
+    std::error_code error;
+    const std::filesystem::path target(~fileName);
+    if (!std::filesystem::is_regular_file(target, error))
+        return SetError(XJ_ERROR_LOCATION(method), 1255, "Cannot open XJFx file");
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(&pattern[0]);
+    if (fd < 0)
+        return SetError(XJ_ERROR_LOCATION(method), 1255, "Cannot open XJFx file");
+    close(fd);
+    m_sAppendCopy = pattern.c_str();
+    m_sAppendTarget = fileName;
+    if (!std::filesystem::copy_file(target, pattern,
+                                    std::filesystem::copy_options::overwrite_existing, error) ||
+        !m_pAccess->Open(m_sAppendCopy, 0))
+    {
+        DropAppendCopy();
+        return SetError(XJ_ERROR_LOCATION(method), 1255, "Cannot open XJFx file");
+    }
+    m_pAccess->SetCreateDigitalSignature(m_settings.Signature);
+    if (m_settings.EncryptFile && !m_pAccess->SetPassword(m_settings.Password))
+        return SetError(XJ_ERROR_LOCATION(method), 1001, "Could not set ZIP archive password");
+    m_pAccess->SetCompression(m_settings.CompressionLevel, 7, 65536);
+    return true;
+}
+
+bool XJFxExport::OpenForAppend(XJZipMemFile* memFile)
+{
+    const char* method = "XJFxExport::OpenForAppend";
+    if (!Begin(method))
+        return false;
+    XJUbyteArray bytes;
+    XJZipMemFile* copy = memFile ? new (std::nothrow) XJZipMemFile : nullptr;
+    if (copy)
+        XJRefCountClass::Retain(copy);
+    m_pAppendCopy = copy;
+    if (memFile)
+        XJRefCountClass::Retain(memFile);
+    m_pAppendTarget = memFile;
+    if (!copy || !memFile->ReadArray(&bytes) || !copy->WriteArray(&bytes) ||
+        !m_pAccess->Open(copy, 0))
+    {
+        DropAppendCopy();
+        return SetError(XJ_ERROR_LOCATION(method), 1255, "Cannot open XJFx file");
+    }
+    m_pAccess->SetCreateDigitalSignature(m_settings.Signature);
+    if (m_settings.EncryptFile && !m_pAccess->SetPassword(m_settings.Password))
+        return SetError(XJ_ERROR_LOCATION(method), 1001, "Could not set ZIP archive password");
+    m_pAccess->SetCompression(m_settings.CompressionLevel, 7, 65536);
+    return true;
+}
+
+bool XJFxExport::Close()
+{
+    const char* method = "XJFxExport::Close";
+    if (!m_pAccess)
+        return false;
+    bool ok = m_pAccess->Close();
+    if (!ok)
+        SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
+    if (m_pAppendCopy)
+    {
+        if (ok && m_bAppendFailed)
+            ok = SetError(XJ_ERROR_LOCATION(method), 1106,
+                          "A case could not be added: the file was left as it was");
+        XJUbyteArray bytes;
+        if (ok && (!m_pAppendCopy->ReadArray(&bytes) || !m_pAppendTarget->WriteArray(&bytes)))
+            ok = SetAllocError(XJ_ERROR_LOCATION(method));
+        DropAppendCopy();
+        return ok;
+    }
+    if (m_sAppendCopy.IsBlank())
+        return ok;
+    // The user's file changes only when the whole append went in.
+    if (ok && m_bAppendFailed)
+        ok = SetError(XJ_ERROR_LOCATION(method), 1106,
+                      "A case could not be added: the file was left as it was");
+    if (ok)
+    {
+        std::error_code error;
+        std::filesystem::rename(~m_sAppendCopy, ~m_sAppendTarget, error);
+        if (error)
+            ok = SetError(XJ_ERROR_LOCATION(method), 1106, "Could not replace '%s'",
+                          ~m_sAppendTarget);
+        else
+            m_sAppendCopy = "";
+    }
+    DropAppendCopy();
+    return ok;
+}
+
+bool XJFxExport::CanReadMainDocument()
+{
+    return m_pAccess && m_pAccess->CanReadMainDocument();
+}
+
+bool XJFxExport::SetCustomConfigurationItem(const XJString& name, const XJString& value)
+{
+    return m_pAccess && m_pAccess->SetCustomConfigurationItem(name, value);
+}
+
+// ---------------------------------------------------------------------------
+// Cases
+
+int XJFxExport::AddCase(XJView* view, XJProgress* progress, int frameSetIndex,
+                        bool reuseDatabases)
+{
+    const char* method = "XJFxExport::AddCase";
+    if (!m_pAccess || m_pAccess->IsClosed() || !view)
+        return -1;
+    XJFrameSet* frameSet =
+        frameSetIndex < 0 ? view->GetCurrentFrameSet() : view->GetFrameSet(frameSetIndex);
+    if (!frameSet)
+        return -1;
+    const int caseID = m_pAccess->GetNextFolderNumber("", "Case");
+    int databaseID = -1;
+    if (reuseDatabases)
+    {
+        const int found = FindReusableDatabase(frameSet);
+        if (found >= 0)
+            databaseID = found;
+    }
+    XJProgress::SetPercent(progress, 0);
+    XJIntArray apiIDs;
+    XJIntArray fileIDs;
+    int firstPlotBlockID = -1;
+    XJRef<XJPropertyGroupAPI> group(new (std::nothrow) XJPropertyGroupAPI);
+    if (!group)
+    {
+        SetAllocError(XJ_ERROR_LOCATION(method));
+        m_bAppendFailed = true;
+        return -1;
+    }
+    if (!frameSet->GetAllPropertyGroups(*group))
+    {
+        SetError(XJ_ERROR_LOCATION(method), 1007, "Error getting properties from frame set");
+        m_bAppendFailed = true;
+        return -1;
+    }
+    if (!view->GetAllPropertyGroups(*group))
+    {
+        SetError(XJ_ERROR_LOCATION(method), 1007, "Error getting properties from view");
+        m_bAppendFailed = true;
+        return -1;
+    }
+    if (!WriteDatabase(frameSet, &databaseID, group.Get(), caseID, &apiIDs, &fileIDs,
+                       &firstPlotBlockID, view, progress))
+    {
+        m_bAppendFailed = true;
+        return -1;
+    }
+    XJProgress::SetPercent(progress, 50);
+    if (!WriteCase(view, frameSet, group.Get(), caseID, databaseID, firstPlotBlockID))
+    {
+        m_bAppendFailed = true;
+        return -1;
+    }
+    XJProgress::SetPercent(progress, 100);
+    return caseID;
+}
+
+bool XJFxExport::WriteCase(XJView* view, XJFrameSet* frameSet, XJPropertyGroupAPI* group, int caseID,
+                           int databaseID, int firstPlotBlockID)
+{
+    const char* method = "XJFxExport::WriteCase";
+    const XJString folder = XJFxExportImpl::CaseFolder(caseID);
+    XJFxXmlDocument document(true);
+    TiXmlElement* root = XJXmlElement::AddChildElement(&document, "Case", caseID, XJ_XJFX_NAMESPACE);
+    if (!root)
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    XJXmlElement::SetAttributeString(root, "Name", m_settings.CaseName.IsBlank()
+                                                       ? XJString::Format("Case %d", caseID)
+                                                       : m_settings.CaseName);
+    XJXmlElement::SetAttributeInt(root, "DatabaseID", databaseID);
+    XJXmlElement::SetAttributeString(root, "Folder", folder);
+    XJXmlElement::SetAttributeString(root, "Properties", "Properties.xml");
+    // Every step must hold: a case listed without its properties, or whose
+    // properties were written while it was never listed, is a broken file.
+    if (!ModifyProperiesForExport(group, view, frameSet, root, folder, firstPlotBlockID))
+        return false;
+    if (!m_pAccess->WriteDataProperties(folder + "\\Properties.xml", group, false))
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1106,
+                                 "Could not write the properties of case %d", caseID);
+    if (m_settings.SavePreviewImage)
+    {
+        if (!WriteSnapshot(view, folder + "\\Snapshot.jpeg"))
+            return false;
+        if (!XJXmlElement::AddTextElement(root, "Snapshot", "Snapshot.jpeg"))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+    }
+    if (!m_settings.Description.IsBlank())
+    {
+        if (!XJXmlElement::AddTextElement(root, "Description", "Description.html"))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        if (!m_pAccess->WriteDataString(folder + "\\Description.html", m_settings.Description))
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1106,
+                                     "Could not write the description of case %d", caseID);
+    }
+    if (!m_pAccess->AddCase(&document, false))
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1106,
+                                 "Could not list case %d in the main document", caseID);
+    return ExportPartTextures(view, folder);
+}
+
+bool XJFxExport::RenderSnapshot(XJView* view, XJRGBImage* image)
+{
+    XJImageExporter exporter;
+    exporter.SetOffscreenFlag(true);
+    return exporter.SetImageSize(m_settings.PreviewImageWidth, m_settings.PreviewImageHeight) &&
+           exporter.AttachView(view) && exporter.Render(image);
+}
+
+bool XJFxExport::WriteSnapshot(XJView* view, const XJString& entry)
+{
+    const char* method = "XJFxExport::WriteSnapshot";
+    if (!view)
+        return SetError(XJ_ERROR_LOCATION(method), 1006, "%s", "");
+    const bool cube = view->GetNavigationCube().IsEnabled();
+    const bool infoBox = view->GetInfoBox().GetShow();
+    if (m_settings.HideOverlaysInSnapshot)
+    {
+        view->GetNavigationCube().SetEnabled(false);
+        view->GetInfoBox().SetShow(false);
+    }
+    XJRef<XJRGBImage> image(new (std::nothrow) XJRGBImage);
+    const bool rendered = image && RenderSnapshot(view, image.Get());
+    // The view shows its overlays again whatever the rendering did.
+    view->GetNavigationCube().SetEnabled(cube);
+    view->GetInfoBox().SetShow(infoBox);
+    if (!rendered)
+        return SetError(XJ_ERROR_LOCATION(method), 1209, "Error rendering snapshot image");
+    if (!m_pAccess->WriteImage(entry, image.Get()))
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1209,
+                                 "Error writing the snapshot image to the XJFx file.");
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Databases
+
+bool XJFxExport::WriteDatabase(XJFrameSet* frameSet, int* databaseID, XJPropertyGroupAPI* group,
+                               int caseID, XJIntArray* apiIDs, XJIntArray* fileIDs,
+                               int* firstPlotBlockID, XJView* view, XJProgress* progress)
+{
+    const char* method = "XJFxExport::WriteDatabase";
+    XJDatabase* source = frameSet->GetDatabase();
+    if (!source)
+    {
+        if (view && m_settings.Export2DPlots && view->GetNumPlots() > 0)
+            return WritePlotDatabase(databaseID, caseID, firstPlotBlockID, view, progress);
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "No database associated with the frameset");
+    }
+    XJProgress::SetPercent(progress, 0);
+    std::unique_ptr<XJFxDatabase> database(new (std::nothrow) XJFxDatabase(m_pAccess));
+    if (!database)
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    database->SetTextDataFiles(m_settings.TextDataFiles);
+    XJRef<XJFxGeometryBlock> geometry;
+    if (*databaseID >= 0)
+    {
+        XJFxDatabaseInfo info;
+        if (!m_pAccess->GetDatabaseByID(*databaseID, &info))
+            return SetError(XJ_ERROR_LOCATION(method), 1007, "Cannot read database info");
+        if (!database->Parse(info.XmlFile, progress))
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *database, 1007,
+                                     "Error parsing the database");
+        geometry.Reset(dynamic_cast<XJFxGeometryBlock*>(database->FindBlock(XJFX_BLOCK_GEOMETRY, 1)));
+        if (!geometry || !geometry->ReadBlock())
+            return SetError(XJ_ERROR_LOCATION(method), 1007, "Cannot read geometry block");
+        NextNodesBlockID = database->GetNextBlockID(XJFX_BLOCK_NODES);
+        NextPrecomputedItemBlockID = database->GetNextBlockID(XJFX_BLOCK_PRECOMPUTED_ITEM);
+        NextResultsBlockID = database->GetNextBlockID(XJFX_BLOCK_RESULTS);
+        NextResultValuesBlockID = database->GetNextBlockID(XJFX_BLOCK_RESULT_VALUES);
+    }
+    else
+    {
+        *databaseID = m_pAccess->GetNextFolderNumber("", "Database");
+        const XJStringArray& names = source->GetFileNames();
+        if (!database->Create(source->GetName(), *databaseID,
+                              names.GetNumItems() > 0 ? names[0] : XJString("")))
+            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *database, "%s", "");
+        NextNodesBlockID = NextResultsBlockID = NextResultValuesBlockID =
+            NextPrecomputedItemBlockID = 1;
+        geometry.Reset(new (std::nothrow) XJFxGeometryBlock(database.get(), 1));
+        if (!geometry)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        if (const XJDatabaseMetaData* meta = source->GetMetaData())
+            geometry->SetName(meta->m_sAnalysisTitle);
+    }
+    XJProgress::SetPercent(progress, 20);
+    if (!ExportGeometry(database.get(), geometry.Get(), frameSet, apiIDs, fileIDs, progress))
+        return false;
+    XJProgress::SetPercent(progress, 50);
+    if (!geometry->WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *geometry, 1106, "%s", "");
+    geometry.Reset();
+    XJProgress::SetPercent(progress, 90);
+    if (!ExportStateInfo(database.get(), frameSet, progress))
+        return false;
+    if (m_settings.Export2DPlots && view && view->GetNumPlots() > 0 &&
+        !Export2DPlotData(database.get(), firstPlotBlockID, view))
+        return false;
+    // Cut surfaces of the properties are kept in the database; the case
+    // refers to them by block id.
+    for (int i = 0; group && i < group->GetNumSubGroups(); ++i)
+    {
+        XJPropertyGroupAPI* sub = dynamic_cast<XJPropertyGroupAPI*>(group->GetSubGroup(i));
+        if (!sub || sub->GetGroupType() != XJFxExportImpl::kCutSurface)
+            continue;
+        XJPropertyValue* surface = sub->FindValue(XJFxExportImpl::kCutSurfaceIFS);
+        XJPropertyValue* nodes = sub->FindValue(XJFxExportImpl::kCutSurfaceNodes);
+        const int blockID = NextNodesBlockID++;
+        const XJPartIFS* ifs = surface ? dynamic_cast<XJPartIFS*>(surface->GetPointer()) : nullptr;
+        const XJNodes* points = nodes ? dynamic_cast<XJNodes*>(nodes->GetPointer()) : nullptr;
+        if (!WriteIndexedFaceSet(database.get(), ifs, blockID, nullptr))
+            return PushError(XJ_ERROR_LOCATION(method), 1209, "Error writing IFS for cut surface");
+        if (!WriteNodes(database.get(), points, blockID, nullptr, nullptr))
+            return PushError(XJ_ERROR_LOCATION(method), 1209, "Error writing Nodes for cut surface");
+        if (!sub->SetInt(XJFxExportImpl::kCutSurfaceIFS, blockID, true) ||
+            !sub->SetInt(XJFxExportImpl::kCutSurfaceNodes, blockID, true))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+    }
+    if (!database->WriteTOC())
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *database, "%s", "");
+    XJProgress::SetPercent(progress, 100);
+    return true;
+}
+
+bool XJFxExport::WritePlotDatabase(int* databaseID, int caseID, int* firstPlotBlockID,
+                                   XJView* view, XJProgress* progress)
+{
+    const char* method = "XJFxExport::WritePlotDatabase";
+    std::unique_ptr<XJFxDatabase> database(new (std::nothrow) XJFxDatabase(m_pAccess));
+    if (!database)
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    database->SetTextDataFiles(m_settings.TextDataFiles);
+    *databaseID = m_pAccess->GetNextFolderNumber("", "Database");
+    if (!database->Create(XJString::Format("PlotDB%d", caseID), *databaseID, ""))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *database, "%s", "");
+    NextNodesBlockID = NextResultsBlockID = NextResultValuesBlockID = NextPrecomputedItemBlockID = 1;
+    XJProgress::SetPercent(progress, 20);
+    if (!Export2DPlotData(database.get(), firstPlotBlockID, view))
+        return false;
+    if (!database->WriteTOC())
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *database, "%s", "");
+    XJProgress::SetPercent(progress, 100);
+    return true;
+}
+
+int XJFxExport::FindReusableDatabase(XJFrameSet* frameSet)
+{
+    XJDatabase* source = frameSet ? frameSet->GetDatabase() : nullptr;
+    if (!source || !m_pAccess)
+        return -1;
+    const XJStringArray& names = source->GetFileNames();
+    const XJString sourceName = names.GetNumItems() > 0 ? names[0] : XJString("");
+    const int n = m_pAccess->GetNumDatabases();
+    for (int i = 0; i < n; ++i)
+    {
+        XJFxDatabaseInfo info;
+        XJFxDatabase database(m_pAccess);
+        if (!m_pAccess->GetDatabase(i, &info) || !database.Parse(info.XmlFile, nullptr))
+            return -1;
+        if (database.GetSourceFileName() != sourceName)
+            continue;
+        if ((!m_settings.PolygonModel && !m_settings.VisiblePartsOnly &&
+             !m_settings.FirstOrderNodesOnly) ||
+            MatchesExportInfo(&database, frameSet))
+            return info.ID;
+    }
+    return -1;
+}
+
+bool XJFxExport::MatchesExportInfo(XJFxDatabase* database, XJFrameSet* frameSet)
+{
+    XJFxStateInfoBlock* states =
+        dynamic_cast<XJFxStateInfoBlock*>(database->FindBlock(XJFX_BLOCK_STATE_INFO, 1));
+    if (!states || !states->ReadBlock())
+        return false;
+    const XJFrameGenerator* generator = frameSet->GetFrameGenerator();
+    // Filtered fringes hide polygons state by state: such a polygon model
+    // never matches a stored one.
+    if (m_settings.PolygonModel && generator && generator->GetFringeResultID().resultID >= 0)
+    {
+        XJResultID fringe = generator->GetFringeResultID();
+        const XJScalarSettings* scalar = frameSet->GetScalarSettings(fringe);
+        if (scalar && scalar->GetFilter())
+            return false;
+    }
+    const int n = GetNumFramesToExport(frameSet);
+    for (int k = 0; k < n; ++k)
+    {
+        XJFrame* frame = GetFrame(frameSet, k);
+        const int id = frame ? frame->GetFrameID() : -1;
+        if (id < 0)
+            return false;
+        const XJFxStateInfoEntry* entry = states->FindState(id);
+        if (!entry)
+            continue;
+        if (entry->PolygonModel != m_settings.PolygonModel ||
+            entry->VisiblePartsOnly != m_settings.VisiblePartsOnly ||
+            entry->FirstOrderNodesOnly != m_settings.FirstOrderNodesOnly)
+            return false;
+        if (generator && !XJFxExportImpl::SameIDs(entry->VisibleSetIDs, generator->GetVisibleSetIDs()))
+            return false;
+        if (entry->PartFlags.GetNumItems() != frameSet->GetNumPartAttributes())
+            return false;
+        for (int p = 0; p < frameSet->GetNumPartAttributes(); ++p)
+        {
+            const XJFrameSetPartAttributes* a = frameSet->GetPartAttributes(p);
+            const int flags = entry->PartFlags[p];
+            const bool visible = a && a->m_draw.m_bVisible;
+            const bool outline = a && a->m_draw.m_iDrawStyle == 3;
+            if (m_settings.VisiblePartsOnly && ((flags & 1) != 0) != visible)
+                return false;
+            if (((flags & 2) != 0) != outline)
+                return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Shared operations
+
+int XJFxExport::GetNumFramesToExport(XJFrameSet* frameSet) const
+{
+    const XJFrameGenerator* generator = frameSet->GetFrameGenerator();
+    if (generator && generator->GetNumModeShapeFrames() > 0)
+        return frameSet->GetNumFrames() > 0 ? 1 : 0;
+    return frameSet->GetNumFrames();
+}
+
+XJFrame* XJFxExport::GetFrame(XJFrameSet* frameSet, int i) const
+{
+    return frameSet->GetFrame(i);
+}
+
+int XJFxExport::GetElementTypeForPolygonSize(int corners)
+{
+    switch (corners)
+    {
+    case 1: return 18;
+    case 2: return 0;
+    case 3: return 2;
+    case 4: return 4;
+    case 6: return 3;
+    case 8: return 5;
+    default: return 21;
+    }
+}
+
+bool XJFxExport::IsOutlineOnly(XJFrameSet* frameSet) const
+{
+    if (!m_settings.PolygonModel || !m_settings.DetectOutlineOnly)
+        return false;
+    const XJFrameGenerator* generator = frameSet->GetFrameGenerator();
+    const bool vectors = generator && generator->GetVectorResultIDs().GetNumItems() > 0;
+    for (int p = 0; p < frameSet->GetNumPartAttributes(); ++p)
+    {
+        const XJFrameSetPartAttributes* a = frameSet->GetPartAttributes(p);
+        if (!a || a->m_draw.m_iDrawStyle != 3)
+            return false;
+        if (vectors && a->m_vectors.m_bDrawVectors)
+            return false;
+    }
+    return true;
+}
+
+XJFxGeometryState* XJFxExport::FindGeometryEntry(XJFxGeometryBlock* block, XJFrame* frame) const
+{
+    XJIntArray ids;
+    XJFxExportImpl::FrameGeometryIDs(frame->GetFrameSet(), frame, &ids);
+    for (int i = 0; i < block->GetNumStates(); ++i)
+        if (XJFxExportImpl::SameIDs(block->GetState(i)->APIGeometryIDs, ids))
+            return block->GetState(i);
+    return nullptr;
+}
+
+bool XJFxExport::CountsAsPart(XJFrameSet* frameSet, XJFrame* frame, int i) const
+{
+    const XJPart* part = frame->GetPart(i);
+    if (!part)
+        return false;
+    if (!m_settings.VisiblePartsOnly)
+        return true;
+    const XJFrameSetPartAttributes* a =
+        i < frameSet->GetNumPartAttributes() ? frameSet->GetPartAttributes(i) : nullptr;
+    return a && a->m_draw.m_bVisible;
+}
+
+// ---------------------------------------------------------------------------
+// Geometry
+
+bool XJFxExport::ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block,
+                                XJFrameSet* frameSet, XJIntArray* apiIDs, XJIntArray* fileIDs,
+                                XJProgress* progress)
+{
+    const char* method = "XJFxExport::ExportGeometry";
+    if (!database)
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "No database associated with the frameset");
+    XJProgress::SetPercent(progress, 0);
+    int nextGeometryID = 1;
+    for (int i = 0; i < block->GetNumStates(); ++i)
+        if (block->GetState(i)->GeometryID >= nextGeometryID)
+            nextGeometryID = block->GetState(i)->GeometryID + 1;
+    int blockID = NextNodesBlockID;
+    const bool outlineOnly = IsOutlineOnly(frameSet);
+    const int n = GetNumFramesToExport(frameSet);
+    const XJDatabase* source = frameSet->GetDatabase();
+    const XJDatabaseMetaData* meta = source ? source->GetMetaData() : nullptr;
+    for (int k = 0; k < n; ++k)
+    {
+        XJFrame* frame = GetFrame(frameSet, k);
+        if (!frame)
+            continue;
+        if (XJFxGeometryState* known = FindGeometryEntry(block, frame))
+        {
+            XJFxExportImpl::RecordState(known, apiIDs, fileIDs);
+            continue;
+        }
+        std::unique_ptr<XJFxGeometryState> state(new (std::nothrow) XJFxGeometryState);
+        if (!state)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        const XJDataState* dataState = frame->GetDataState();
+        state->StateID = dataState ? dataState->GetID() : k + 1;
+        XJFxExportImpl::FrameGeometryIDs(frameSet, frame, &state->APIGeometryIDs);
+        state->GeometryID = nextGeometryID;
+        for (int i = 0; i < frame->GetNumParts(); ++i)
+        {
+            if (!CountsAsPart(frameSet, frame, i))
+                continue;
+            XJPart* part = frame->GetPart(i);
+            std::unique_ptr<XJFxGeometryPart> entry(new (std::nothrow) XJFxGeometryPart);
+            if (!entry)
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            const XJIdQuad& identity = part->GetPartIdentity();
+            XJDataFEMPart* fem = part->GetDataFEMPart();
+            if (m_settings.PolygonModel)
+            {
+                // What the view draws: the display nodes the drawn polygons
+                // use, numbered in node order, and those polygons.
+                XJIntArray mapping;
+                if (!part->GetPartNodeToPolygonNodeMapping(mapping, outlineOnly))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+                const XJNodes* shown = XJDisplayNodes::GetNodes(part->GetDisplayNodes());
+                if (!WriteNodes(database, shown, blockID, &mapping, nullptr) ||
+                    !WriteIndexedFaceSet(database, part, part->GetPartIFS(), blockID, &mapping,
+                                         outlineOnly))
+                    return false;
+                entry->BlockType = XJFX_BLOCK_ELEMENTS;
+            }
+            else
+            {
+                const XJNodes* nodes = fem ? fem->GetNodes() : nullptr;
+                if (!WriteNodes(database, nodes, blockID, nullptr, nullptr))
+                    return PushError(XJ_ERROR_LOCATION(method), 1209,
+                                     "Error writing nodes to XJFx file");
+                const XJDataFEMElements* own = fem ? fem->GetElements() : nullptr;
+                if ((!own || own->GetNumElements() == 0) && fem && fem->GetIFS())
+                {
+                    // A surface part: its face set over its nodes.
+                    entry->BlockType = XJFX_BLOCK_INDEXED_FACE_SET;
+                    if (!WriteIndexedFaceSet(database, fem->GetIFS(), blockID, nullptr))
+                        return PushError(XJ_ERROR_LOCATION(method), 1209,
+                                         "Error writing indexed face set to XJFx file");
+                }
+                else
+                {
+                    entry->BlockType = XJFX_BLOCK_ELEMENTS;
+                    if (!WriteElements(database, fem, blockID))
+                        return PushError(XJ_ERROR_LOCATION(method), 1209,
+                                         "Error writing elements to XJFx file");
+                }
+            }
+            entry->BlockID = blockID;
+            entry->PartID = identity.partID;
+            entry->APIGeometryID = identity.geometryID;
+            if (meta)
+            {
+                XJPartKey key;
+                key.geometryID = identity.geometryID;
+                key.partID = identity.partID;
+                if (const XJDataFEMPartInfo* info = meta->FindPartInfo(key))
+                    entry->PartName = info->GetName();
+            }
+            if (!state->AddPart(entry.get()))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            entry.release();
+            ++blockID;
+        }
+        XJFxGeometryState* added = state.get();
+        if (!block->AddState(added))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        state.release();
+        XJFxExportImpl::RecordState(added, apiIDs, fileIDs);
+        nextGeometryID = added->GeometryID + 1;
+    }
+    NextNodesBlockID = blockID;
+    XJProgress::SetPercent(progress, 100);
+    return true;
+}
+
+bool XJFxExport::WriteNodes(XJFxDatabase* database, const XJNodes* nodes, int blockID,
+                            const XJIntArray* mapping, const float* matrix)
+{
+    const char* method = "XJFxExport::WriteNodes";
+    XJFxNodeBlock block(database, blockID);
+    if (nodes && nodes->GetNumNodes() > 0)
+    {
+        const XJVectorArray& xyz = *nodes->GetCoordinateArray();
+        if (nodes->HasIDs() && nodes->GetIDArray()->GetNumItems() != nodes->GetNumNodes())
+            return SetError(XJ_ERROR_LOCATION(method), 1006, "%d node IDs for %d nodes",
+                            nodes->GetIDArray()->GetNumItems(), nodes->GetNumNodes());
+        if (mapping)
+        {
+            int kept = 0;
+            for (int i = 0; i < mapping->GetNumItems(); ++i)
+                kept += (*mapping)[i] >= 0 ? 1 : 0;
+            XJVectorArray chosen;
+            XJIntArray ids;
+            if (kept > 0 && (!chosen.SetSize(kept) || (nodes->HasIDs() && !ids.SetSize(kept))))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            for (int i = 0; i < mapping->GetNumItems() && i < nodes->GetNumNodes(); ++i)
+                if ((*mapping)[i] >= 0)
+                {
+                    chosen.AddGrow(&xyz[i], 1);
+                    if (nodes->HasIDs())
+                        ids.Add(nodes->GetID(i));
+                }
+            if (kept > 0 && !block.SetNodes(chosen, nodes->HasIDs() ? &ids : nullptr))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+        else if (!block.SetNodes(xyz, nodes->HasIDs() ? nodes->GetIDArray() : nullptr))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        if (matrix)
+        {
+            XJVectorArray* stored = block.GetCoordinates();
+            for (int i = 0; i < stored->GetNumItems(); ++i)
+            {
+                XJVector& p = (*stored)[i];
+                const float x = p.x, y = p.y, z = p.z;
+                p = XJVector(matrix[0] * x + matrix[4] * y + matrix[8] * z + matrix[12],
+                             matrix[1] * x + matrix[5] * y + matrix[9] * z + matrix[13],
+                             matrix[2] * x + matrix[6] * y + matrix[10] * z + matrix[14]);
+            }
+        }
+    }
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "%s", "");
+    return true;
+}
+
+bool XJFxExport::WriteElements(XJFxDatabase* database, XJDataFEMPart* part, int blockID)
+{
+    const char* method = "XJFxExport::WriteElements";
+    XJFxElementBlock block(database, blockID);
+    block.SetNodeBlockID(blockID);
+    block.SetMapToNodeIDs(false);
+    const XJDataFEMElements* elements = part ? part->GetElements() : nullptr;
+    if (!elements)
+        return SetError(XJ_ERROR_LOCATION(method), 1006, "%s", "");
+    const int count = elements->GetNumElements();
+    const XJIntArray* ids = elements ? elements->GetElementIDArray() : nullptr;
+    if (ids && ids->GetNumItems() < count)
+        ids = nullptr;
+    // Runs of equal type become groups, in element order.
+    int first = 0;
+    while (elements && first < count)
+    {
+        const int type = elements->GetElementType(first);
+        int last = first;
+        if (elements->GetElementTypes())
+            while (last + 1 < count && elements->GetElementType(last + 1) == type)
+                ++last;
+        else
+            last = count - 1;
+        const int run = last - first + 1;
+        if (type == XJET_Unknown || !XJElementTypeIsValid(type))
+        {
+            first = last + 1;
+            continue;
+        }
+        std::unique_ptr<XJFxElementGroup> group(new (std::nothrow) XJFxElementGroup);
+        if (!group)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        group->ElementType = type;
+        group->NumElements = run;
+        const int perElement = XJElementTypeNumNodes(type);
+        const int start = elements->GetStartIndex(first);
+        const int length = perElement * run;
+        if (start < 0 || start + length > elements->GetConnectivity().GetNumItems())
+            return SetError(XJ_ERROR_LOCATION(method), 1006,
+                            "Elements %d to %d do not hold their nodes", first, last);
+        if (length > 0 && !group->Connectivity.SetData(elements->GetConnectivity().GetData() + start,
+                                                       length))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        if (ids && !group->IDs.SetData(ids->GetData() + first, run))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        if (!block.AddElementGroup(group.get()))
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1002, "%s", "");
+        group.release();
+        first = last + 1;
+    }
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "%s", "");
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// State information and plots
+
+bool XJFxExport::ExportStateInfo(XJFxDatabase* database, XJFrameSet* frameSet,
+                                 XJProgress* progress)
+{
+    const char* method = "XJFxExport::ExportStateInfo";
+    XJProgress::SetPercent(progress, 0);
+    XJRef<XJFxStateInfoBlock> block(
+        dynamic_cast<XJFxStateInfoBlock*>(database->FindBlock(XJFX_BLOCK_STATE_INFO, 1)));
+    if (block)
+    {
+        if (!block->ReadBlock())
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1105, "%s", "");
+    }
+    else
+    {
+        block.Reset(new (std::nothrow) XJFxStateInfoBlock(database, 1));
+        if (!block)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+    }
+    const XJDatabase* source = frameSet->GetDatabase();
+    const XJDatabaseMetaData* meta = source ? source->GetMetaData() : nullptr;
+    const XJFrameGenerator* generator = frameSet->GetFrameGenerator();
+    const int n = GetNumFramesToExport(frameSet);
+    for (int k = 0; k < n; ++k)
+    {
+        const XJFrame* frame = GetFrame(frameSet, k);
+        if (!frame)
+            continue;
+        const int id = frame->GetFrameID();
+        if (block->FindState(id))
+            continue;
+        std::unique_ptr<XJFxStateInfoEntry> entry(new (std::nothrow) XJFxStateInfoEntry);
+        if (!entry)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        entry->ID = id;
+        for (int s = 0; meta && s < meta->m_apStateInfo.GetNumItems(); ++s)
+        {
+            const XJDataStateInfo* info = meta->m_apStateInfo[s];
+            if (info && info->GetID() == id)
+            {
+                entry->Name = info->GetName();
+                entry->RefValue = info->m_fReferenceValue;
+                entry->RefType = info->m_refType;
+                break;
+            }
+        }
+        entry->ParentID = -1;
+        entry->PolygonModel = m_settings.PolygonModel;
+        entry->VisiblePartsOnly = m_settings.VisiblePartsOnly;
+        entry->FirstOrderNodesOnly = m_settings.FirstOrderNodesOnly;
+        if (generator && !generator->GetVisibleSetIDs(entry->VisibleSetIDs))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        for (int p = 0; p < frameSet->GetNumPartAttributes(); ++p)
+        {
+            const XJFrameSetPartAttributes* a = frameSet->GetPartAttributes(p);
+            const int flags =
+                (a && a->m_draw.m_bVisible ? 1 : 0) | (a && a->m_draw.m_iDrawStyle == 3 ? 2 : 0);
+            if (!entry->PartFlags.Add(flags))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+        if (!block->AddState(entry.get()))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        entry.release();
+    }
+    if (!block->WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1106, "%s", "");
+    XJProgress::SetPercent(progress, 100);
+    return true;
+}
+
+bool XJFxExport::Export2DPlotData(XJFxDatabase* database, int* firstPlotBlockID, XJView* view)
+{
+    const char* method = "XJFxExport::Export2DPlotData";
+    const int first = database->GetNextBlockID(XJFX_BLOCK_PLOT2D);
+    *firstPlotBlockID = first;
+    int written = 0;
+    for (int p = 0; view && p < view->GetNumPlots(); ++p)
+    {
+        XJPlot* plot = view->GetPlot(p);
+        if (!XJPlot::IsVisible(plot))
+            continue;
+        for (int c = 0; c < plot->GetNumCurves(); ++c)
+        {
+            const XJPlotCurve* curve = plot->GetCurve(c);
+            if (!curve)
+                continue;
+            XJFx2DPlotDataBlock block(database, first + written);
+            for (int v = 0; v < 2; ++v)
+            {
+                std::unique_ptr<XJFx2DPlotVariable> variable(new (std::nothrow) XJFx2DPlotVariable);
+                if (!variable)
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+                variable->Name = v == 0 ? "X Values" : "Y Values";
+                variable->ID = -1;
+                variable->Values = v == 0 ? curve->GetXValues() : curve->GetYValues();
+                if (!block.AddVariable(variable.get()))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+                variable.release();
+            }
+            if (!block.WriteBlock())
+                return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "%s", "");
+            ++written;
+        }
+    }
+    return true;
+}
+
+bool XJFxExport::WriteIndexedFaceSet(XJFxDatabase* database, const XJPart* part,
+                                     const XJPartIFS* ifs, int blockID, const XJIntArray* mapping,
+                                     bool outlineOnly)
+{
+    const char* method = "XJFxExport::WriteIndexedFaceSet";
+    XJFxElementBlock block(database, blockID);
+    block.SetNodeBlockID(blockID);
+    block.SetMapToNodeIDs(false);
+    const int numPolygons = ifs ? ifs->GetNumPolygons() : 0;
+    // Polygons the view does not draw, by the part's own mask (the fringe
+    // filter's flag counts only for parts drawn with fringes).
+    const XJUbyteArray* flags = part ? &part->GetPolygonFlags() : nullptr;
+    const unsigned char mask = part ? part->GetHiddenPolygonMask() : 0;
+    auto hidden = [&](int i) {
+        return flags && i < flags->GetNumItems() && ((*flags)[i] & mask) != 0;
+    };
+    auto node = [&](int index) {
+        return mapping && index >= 0 && index < mapping->GetNumItems() ? (*mapping)[index] : index;
+    };
+    auto addGroup = [&](int type, XJIntArray& entries, int size) -> bool {
+        if (entries.GetNumItems() == 0)
+            return true;
+        std::unique_ptr<XJFxElementGroup> group(new (std::nothrow) XJFxElementGroup);
+        if (!group)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        group->ElementType = type;
+        group->NumElements = entries.GetNumItems() / size;
+        for (int e = 0; e < group->NumElements; ++e)
+            XJFxExportImpl::CornersFirst(entries.GetData() + e * size, size);
+        group->Connectivity = entries;
+        if (group->Connectivity.GetNumItems() != entries.GetNumItems())
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        entries.SetSize(0);
+        if (!block.AddElementGroup(group.get()))
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1002, "%s", "");
+        group.release();
+        return true;
+    };
+    if (numPolygons > 0 && outlineOnly)
+    {
+        // The edge-type flag of an outline edge, as drawing sets it.
+        const unsigned char kOutline = 2;
+        const unsigned char* edges = ifs->GetEdgeTypes();
+        XJIntArray lines;
+        for (int i = 0; edges && i < numPolygons; ++i)
+        {
+            if (hidden(i))
+                continue;
+            const int count = ifs->GetPolygonNodeCount(i);
+            const int start = ifs->GetPolygonStart(i);
+            const int* nodes = ifs->GetPolygonNodes(i);
+            for (int j = 0; j + 1 < count; ++j)
+                if ((edges[start + j] & kOutline) && (!lines.Add(node(nodes[j])) || !lines.Add(node(nodes[j + 1]))))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+            if (count > 2 && (edges[start + count - 1] & kOutline) &&
+                (!lines.Add(node(nodes[count - 1])) || !lines.Add(node(nodes[0]))))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+        if (!addGroup(XJET_Beam, lines, 2))
+            return false;
+    }
+    else if (numPolygons > 0)
+    {
+        XJIntArray triangles, quads, run;
+        int runSize = 0;
+        for (int i = 0; i < numPolygons; ++i)
+        {
+            if (hidden(i))
+                continue;
+            const int count = ifs->GetPolygonNodeCount(i);
+            const int* nodes = ifs->GetPolygonNodes(i);
+            bool ok = true;
+            if (count == 3 || count == 4)
+            {
+                XJIntArray& to = count == 3 ? triangles : quads;
+                for (int j = 0; j < count && ok; ++j)
+                    ok = to.Add(node(nodes[j]));
+            }
+            else if (GetElementTypeForPolygonSize(count) == XJET_Unknown)
+            {
+                // No element type holds it: a fan of triangles over its
+                // first node covers the same surface.
+                for (int j = 1; j + 1 < count && ok; ++j)
+                    ok = triangles.Add(node(nodes[0])) && triangles.Add(node(nodes[j])) &&
+                         triangles.Add(node(nodes[j + 1]));
+            }
+            else
+            {
+                if (count != runSize)
+                {
+                    if (runSize > 0 && !addGroup(GetElementTypeForPolygonSize(runSize), run, runSize))
+                        return false;
+                    runSize = count;
+                }
+                for (int j = 0; j < count && ok; ++j)
+                    ok = run.Add(node(nodes[j]));
+            }
+            if (!ok)
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+        if ((runSize > 0 && !addGroup(GetElementTypeForPolygonSize(runSize), run, runSize)) ||
+            !addGroup(XJET_Triangle, triangles, 3) || !addGroup(XJET_Quad, quads, 4))
+            return false;
+    }
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "%s", "");
+    return true;
+}
+
+bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView*, XJFrameSet* frameSet,
+                                          TiXmlElement* caseElement, const XJString& folder,
+                                          int firstPlotBlockID)
+{
+    using namespace XJFxExportImpl;
+    const char* method = "XJFxExport::ModifyProperiesForExport";
+    if (!group)
+        return true;
+    int plotBlockID = firstPlotBlockID;
+    for (int i = 0; i < group->GetNumSubGroups(); ++i)
+    {
+        XJPropertyGroupAPI* sub = dynamic_cast<XJPropertyGroupAPI*>(group->GetSubGroup(i));
+        if (!sub)
+            continue;
+        switch (sub->GetGroupType())
+        {
+        case kFrameGeneratorSettings:
+            sub->RemoveValues(XJ_PI_FG_FEM_MODEL_IDS);
+            if (!sub->SetInt(XJ_PI_FG_FEM_MODEL_IDS, 1, false))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            if (m_settings.PolygonModel)
+            {
+                if (!sub->SetInt(XJ_PI_FG_SET_MODE, 0, true))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+                sub->RemoveValues(XJ_PI_FG_VISIBLE_SET_IDS);
+            }
+            break;
+        case kPartAttributes:
+        {
+            sub->SetTargetID(2, 1);
+            XJDataManager* manager = frameSet ? frameSet->GetDataManager() : nullptr;
+            XJDataImageManager* images = manager ? manager->GetImageManager() : nullptr;
+            const XJString name = sub->GetString(XJ_PS_PA_TX_TEXTURE_IMAGE_NAME, "");
+            const XJRGBImage* texture = images && !name.IsBlank() ? images->FindImage(name) : nullptr;
+            if (texture &&
+                !sub->SetString(XJ_PS_PA_TX_TEXTURE_IMAGE_NAME, TextureEntryName(texture, folder),
+                                true))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            break;
+        }
+        case kViewSettings:
+        {
+            const XJPropertyValue* image = sub->FindValue(kLogoImage);
+            XJRGBImage* logo =
+                image ? dynamic_cast<XJRGBImage*>(image->GetPointer()) : nullptr;
+            if (logo && sub->GetBool(kLogoShow, 0))
+            {
+                const XJString entry = folder + "\\Logo.jpeg";
+                if (!m_pAccess->WriteImage(entry, logo))
+                    return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1209,
+                                             "Error writing the view logo to the XJFx file.");
+                // A case written again keeps one logo element.
+                if (TiXmlElement* old = caseElement->FirstChildElement("Logo"))
+                    caseElement->RemoveChild(old);
+                TiXmlElement* e = XJXmlElement::AddTextElement(caseElement, "Logo", "");
+                if (!e)
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+                XJXmlElement::SetAttributeString(e, "ImageFilename", entry);
+                XJXmlElement::SetAttributeInt(e, "Position", sub->GetInt(kLogoPosition, 2));
+                XJXmlElement::SetAttributeString(
+                    e, "ScaleX", XJString::Format("%f", double(sub->GetFloat(kLogoScaleX, 1.0f))));
+                XJXmlElement::SetAttributeString(
+                    e, "ScaleY", XJString::Format("%f", double(sub->GetFloat(kLogoScaleY, 1.0f))));
+                XJXmlElement::SetAttributeInt(e, "OffsetX", sub->GetInt(kLogoOffsetX, 5));
+                XJXmlElement::SetAttributeInt(e, "OffsetY", sub->GetInt(kLogoOffsetY, 5));
+            }
+            // The logo lives in the case element, never in the properties.
+            for (int id = kLogoShow; id <= kLogoOffsetY; ++id)
+                sub->RemoveValues(id);
+            break;
+        }
+        case kNavigationCube:
+            for (int k = 0; k < 6; ++k)
+                if (!ExportRGBImageProperty(sub->FindValue(kCubeImages[k]), folder, kCubeNames[k]))
+                    return false;
+            break;
+        case kEmbeddedPlotCurve:
+            if (m_settings.Export2DPlots && plotBlockID >= 0)
+            {
+                if (!sub->SetInt(kPlotBlockID, plotBlockID, true) ||
+                    !sub->SetInt(kPlotVariableX, 0, true) || !sub->SetInt(kPlotVariableY, 1, true))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+                ++plotBlockID;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    for (int i = group->GetNumSubGroups() - 1; i >= 0; --i)
+    {
+        const XJPropertyGroupAPI* sub = dynamic_cast<XJPropertyGroupAPI*>(group->GetSubGroup(i));
+        if (!sub)
+            continue;
+        const int type = sub->GetGroupType();
+        if ((type == kColorLegendLevel && sub->GetTargetID(1) == 2) ||
+            (!m_settings.Export2DPlots && (type == kEmbeddedPlot || type == kEmbeddedPlotCurve)))
+            group->RemoveSubGroupAt(i);
+    }
+    return true;
+}
+
+XJString XJFxExport::TextureEntryName(const XJRGBImage* image, const XJString& folder) const
+{
+    const XJString base = XJFileGetFileName(image->GetFileName(), false);
+    return folder + "\\Textures\\" + XJString::Format("IMG_%d_", image->GetID()) + base +
+           (m_settings.RawTextures ? ".raw" : ".jpg");
+}
+
+bool XJFxExport::ExportPartTextures(XJView* view, const XJString& folder)
+{
+    const char* method = "XJFxExport::ExportPartTextures";
+    if (!view)
+        return true;
+    XJIntArray ids;
+    XJDataImageManager* images = nullptr;
+    for (int f = 0; f < view->GetNumFrameSets(); ++f)
+    {
+        XJFrameSet* frameSet = view->GetFrameSet(f);
+        if (!frameSet)
+            continue;
+        if (!images && frameSet->GetDataManager())
+            images = frameSet->GetDataManager()->GetImageManager();
+        for (int p = 0; p < frameSet->GetNumPartAttributes(); ++p)
+        {
+            const XJFrameSetPartAttributes* a = frameSet->GetPartAttributes(p);
+            const XJRGBImage* image = a ? a->m_texture.GetImage() : nullptr;
+            if (image && image->GetID() >= 0 && ids.Find(image->GetID()) < 0 &&
+                !ids.Add(image->GetID()))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+    }
+    std::sort(ids.GetData(), ids.GetData() + ids.GetNumItems());
+    for (int i = 0; images && i < ids.GetNumItems(); ++i)
+    {
+        XJRGBImage* image = images->GetImageByID(ids[i]);
+        if (!image)
+            continue;
+        const XJString entry = TextureEntryName(image, folder);
+        if (!m_pAccess->WriteImage(entry, image))
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1209,
+                                     "Error writing texture: \"%s\" to the XJFx file.", ~entry);
+    }
+    return true;
+}
+
+bool XJFxExport::UpdateCaseProperties(int caseID, XJView* view, int frameSetIndex)
+{
+    const char* method = "XJFxExport::UpdateCaseProperties";
+    if (!m_pAccess || m_pAccess->IsClosed())
+        return SetError(XJ_ERROR_LOCATION(method), 1104, "%s", "");
+    XJFxCaseInfo info;
+    if (!m_pAccess->GetCaseByID(caseID, &info))
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "Case with the given ID not found");
+    XJFrameSet* frameSet = !view                ? nullptr
+                           : frameSetIndex < 0 ? view->GetCurrentFrameSet()
+                           : frameSetIndex < view->GetNumFrameSets() ? view->GetFrameSet(frameSetIndex)
+                                                                     : nullptr;
+    if (!frameSet)
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "No frameset to export");
+    XJRef<XJPropertyGroupAPI> group(new (std::nothrow) XJPropertyGroupAPI);
+    if (!group)
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    if (!frameSet->GetAllPropertyGroups(*group))
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "Error getting properties from frame set");
+    if (!view->GetAllPropertyGroups(*group))
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "Error getting properties from view");
+    {
+        XJFxDatabaseInfo databaseInfo;
+        XJFxDatabase database(m_pAccess);
+        if (!m_pAccess->GetDatabaseByID(info.DatabaseID, &databaseInfo))
+            return SetError(XJ_ERROR_LOCATION(method), 1007, "Cannot read database info");
+        if (!database.Parse(databaseInfo.XmlFile, nullptr))
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), database, 1007,
+                                     "Error parsing the database");
+        XJFxBlock* geometry = database.FindBlock(XJFX_BLOCK_GEOMETRY, 1);
+        if (!geometry)
+            return SetError(XJ_ERROR_LOCATION(method), 1007, "Could not find geometry info");
+        if (!geometry->ReadBlock())
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *geometry, 1105,
+                                     "Error reading geometry block");
+    }
+    XJFxXmlDocument document(false);
+    if (!m_pAccess->ReadXmlFile(info.XmlFile, &document))
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1251, "(C ID %d)", caseID);
+    TiXmlElement* root = document.RootElement();
+    if (!root || XJString(root->Value()) != "Case")
+        return SetError(XJ_ERROR_LOCATION(method), 1251, "Invalid Case.xml file (C ID %d)", caseID);
+    if (!ModifyProperiesForExport(group.Get(), view, frameSet, root, info.Folder, -1))
+        return false;
+    if (!m_pAccess->WriteDataProperties(info.Folder + "\\Properties.xml", group.Get(), true))
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1106,
+                                 "Could not write the properties of case %d", caseID);
+    if (m_settings.SavePreviewImage)
+    {
+        if (!WriteSnapshot(view, info.Folder + "\\Snapshot.jpeg"))
+            return false;
+        if (!root->FirstChildElement("Snapshot") &&
+            !XJXmlElement::AddTextElement(root, "Snapshot", "Snapshot.jpeg"))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+    }
+    if (!m_pAccess->WriteXmlFile(info.XmlFile, &document, true))
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1106,
+                                 "Could not write the document of case %d", caseID);
+    // A texture that could not be written fails the update.
+    return ExportPartTextures(view, info.Folder);
+}
+
+bool XJFxExport::ExportRGBImageProperty(XJPropertyValue* value, const XJString& folder,
+                                        const XJString& name)
+{
+    const char* method = "XJFxExport::ExportRGBImageProperty";
+    if (!value)
+        return true;
+    XJRGBImage* image = dynamic_cast<XJRGBImage*>(value->GetPointer());
+    if (!image)
+        return value->SetString("") || SetAllocError(XJ_ERROR_LOCATION(method));
+    const XJString entry = folder + "\\Textures\\" + name;
+    if (!m_pAccess->WriteImage(entry, image))
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, 1209,
+                                 "Error writing the image to the XJFx file.");
+    return value->SetString(entry) || SetAllocError(XJ_ERROR_LOCATION(method));
+}
+
+bool XJFxExport::WriteIndexedFaceSet(XJFxDatabase* database, const XJPartIFS* ifs, int blockID,
+                                     const XJIntArray* mapping)
+{
+    const char* method = "XJFxExport::WriteIndexedFaceSet";
+    if (!ifs)
+        return true;
+    XJFxIndexedFaceSetBlock block(database, blockID);
+    block.SetNodeBlockID(blockID);
+    block.SetMapToNodeIDs(false);
+    XJIntArray nodes(ifs->GetPolygonNodeIndices());
+    if (nodes.GetNumItems() != ifs->GetNumPolygonNodes())
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    for (int i = 0; mapping && i < nodes.GetNumItems(); ++i)
+        if (nodes[i] >= 0 && nodes[i] < mapping->GetNumItems())
+            nodes[i] = (*mapping)[nodes[i]];
+    XJIntArray starts;
+    for (int p = 0; p < ifs->GetNumPolygons(); ++p)
+        if (!starts.Add(ifs->GetPolygonStart(p)))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+    if (!block.SetPolygonNodes(nodes) || !block.SetPolygonStarts(starts))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "Error writing the IFS block");
+    return true;
+}

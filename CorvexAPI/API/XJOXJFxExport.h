@@ -1,0 +1,164 @@
+// Writes the frame sets of views into an XJFx archive: one case folder per
+// frame set and one database folder per data source, reused by later cases
+// of the same source. Written so far: the element model (the FEM parts as
+// they are), the polygon model (the surfaces the view draws), the state
+// information and the embedded 2D plots.
+#ifndef XJOXJFXEXPORT_H
+#define XJOXJFXEXPORT_H
+
+#include "XJOError.h"
+#include "XJOObject.h"
+#include "XJOString.h"
+
+class TiXmlElement;
+class XJDataFEMPart;
+class XJFrame;
+class XJFrameSet;
+class XJFxAccess;
+class XJFxDatabase;
+class XJFxGeometryBlock;
+class XJIntArray;
+class XJNodes;
+class XJProgress;
+class XJPart;
+class XJPartIFS;
+class XJPropertyGroupAPI;
+class XJPropertyValue;
+class XJRGBImage;
+class XJView;
+class XJZipMemFile;
+struct XJFxGeometryState;
+
+struct XJFxExportSettings
+{
+    bool PolygonModel = true;
+    bool VisiblePartsOnly = true;
+    bool StartAnimOnOpen = true;
+    bool FirstOrderNodesOnly = false;
+    bool ExportAllSets = false;
+    bool DetectOutlineOnly = true;
+    bool Export2DPlots = true;
+    bool ExportCrossSections = false;
+    bool ExportElementProperties = false;
+    bool UnscaledDisplacements = false;
+    bool SavePreviewImage = false;
+    int PreviewImageWidth = 640;
+    int PreviewImageHeight = 400;
+    bool HideOverlaysInSnapshot = true;
+    bool RawTextures = true;
+    int CompressionLevel = 6;
+    bool EncryptFile = false;
+    XJString Password;
+    bool Signature = false;
+    bool RelativeValues = false;
+    bool TextDataFiles = false;
+    XJString VendorName;
+    int VendorID = -1;
+    XJString ExportApplication;
+    XJString CaseName;
+    XJString Description;
+};
+
+class XJFxExport : public XJObject, public XJErrorBase
+{
+  public:
+    XJFxExport();
+    ~XJFxExport() override;
+    XJFxExport(const XJFxExport&) = delete;
+    XJFxExport& operator=(const XJFxExport&) = delete;
+
+    virtual bool WriteSnapshot(XJView* view, const XJString& entry);
+    // Draws the view off-screen at the preview size; WriteSnapshot's one
+    // step that needs a display.
+    virtual bool RenderSnapshot(XJView* view, XJRGBImage* image);
+
+    bool Create(const XJString& fileName);
+    bool Create(XJZipMemFile* memFile);
+    // Appending works on a copy (of a file on disk, in the same folder) that
+    // replaces the original only when every case went in and Close
+    // succeeded: a failed append leaves the user's file as it was.
+    bool OpenForAppend(const XJString& fileName);
+    bool OpenForAppend(XJZipMemFile* memFile);
+    int AddCase(XJView* view, XJProgress* progress, int frameSetIndex, bool reuseDatabases);
+    bool Close();
+    bool CanReadMainDocument();
+    bool SetCustomConfigurationItem(const XJString& name, const XJString& value);
+
+    XJFxExportSettings& GetSettings() { return m_settings; }
+    XJFxAccess* GetAccess() { return m_pAccess; }
+
+    // Shared operations of the export steps.
+    int FindReusableDatabase(XJFrameSet* frameSet);
+    bool MatchesExportInfo(XJFxDatabase* database, XJFrameSet* frameSet);
+    int GetNumFramesToExport(XJFrameSet* frameSet) const;
+    XJFrame* GetFrame(XJFrameSet* frameSet, int i) const;
+    static int GetElementTypeForPolygonSize(int corners);
+    bool IsOutlineOnly(XJFrameSet* frameSet) const;
+    XJFxGeometryState* FindGeometryEntry(XJFxGeometryBlock* block, XJFrame* frame) const;
+
+    // Block writers.
+    bool WriteNodes(XJFxDatabase* database, const XJNodes* nodes, int blockID,
+                    const XJIntArray* mapping, const float* matrix);
+    bool WriteElements(XJFxDatabase* database, XJDataFEMPart* part, int blockID);
+    // A face set as an element block: points, lines, triangles, quads and
+    // 6- and 8-node faces (corners first). Polygons of other sizes become
+    // triangle fans, so that they keep their area. The display part (or
+    // none) says which polygons are hidden.
+    bool WriteIndexedFaceSet(XJFxDatabase* database, const XJPart* part, const XJPartIFS* ifs,
+                             int blockID, const XJIntArray* mapping, bool outlineOnly);
+    // A face set as an indexed face set block over the node block of the
+    // same id.
+    bool WriteIndexedFaceSet(XJFxDatabase* database, const XJPartIFS* ifs, int blockID,
+                             const XJIntArray* mapping);
+
+    bool ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block, XJFrameSet* frameSet,
+                        XJIntArray* apiIDs, XJIntArray* fileIDs, XJProgress* progress);
+    bool ExportStateInfo(XJFxDatabase* database, XJFrameSet* frameSet, XJProgress* progress);
+    bool Export2DPlotData(XJFxDatabase* database, int* firstPlotBlockID, XJView* view);
+    bool WritePlotDatabase(int* databaseID, int caseID, int* firstPlotBlockID, XJView* view,
+                           XJProgress* progress);
+    bool WriteDatabase(XJFrameSet* frameSet, int* databaseID, XJPropertyGroupAPI* group,
+                       int caseID, XJIntArray* apiIDs, XJIntArray* fileIDs,
+                       int* firstPlotBlockID, XJView* view, XJProgress* progress);
+    bool WriteCase(XJView* view, XJFrameSet* frameSet, XJPropertyGroupAPI* group, int caseID,
+                   int databaseID, int firstPlotBlockID);
+    // Makes the properties refer to what the file holds: model id 1, the
+    // logo as an entry named in the case element, plot curves by block id.
+    // Rewrites the stored properties (and snapshot) of a case already in
+    // the archive from the view; -1 takes the current frame set.
+    bool UpdateCaseProperties(int caseID, XJView* view, int frameSetIndex);
+    // Every texture image the parts of the view's frame sets use, once, as
+    // an entry of the case folder's Textures folder.
+    bool ExportPartTextures(XJView* view, const XJString& folder);
+    // An image held by the value is written as an entry of the case
+    // folder's Textures folder and the value becomes that entry's name; a
+    // value without an image becomes an empty string.
+    bool ExportRGBImageProperty(XJPropertyValue* value, const XJString& folder,
+                                const XJString& name);
+    XJString TextureEntryName(const XJRGBImage* image, const XJString& folder) const;
+    bool ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView* view, XJFrameSet* frameSet,
+                                  TiXmlElement* caseElement, const XJString& folder,
+                                  int firstPlotBlockID);
+
+    int NextNodesBlockID;
+    int NextResultsBlockID;
+    int NextResultValuesBlockID;
+    int NextPrecomputedItemBlockID;
+
+  private:
+    bool Begin(const char* method);
+    void DropAppendCopy();
+    bool CountsAsPart(XJFrameSet* frameSet, XJFrame* frame, int i) const;
+
+    XJFxAccess* m_pAccess;
+    XJFxExportSettings m_settings;
+    // Appending on disk: the user's file and the working copy beside it;
+    // in memory: the user's memory file and the working copy.
+    XJString m_sAppendTarget;
+    XJString m_sAppendCopy;
+    XJZipMemFile* m_pAppendTarget;
+    XJZipMemFile* m_pAppendCopy;
+    bool m_bAppendFailed;
+};
+
+#endif

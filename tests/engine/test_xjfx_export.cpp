@@ -1,0 +1,1611 @@
+// Views written to XJFx archives and read back with our own reader: cases
+// and their folders, the element model in binary and text data files, the
+// state information, 2D plot data, database reuse when appending, and an
+// append that fails leaving the user's file untouched.
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
+#include "XJODataImageManager.h"
+#include "XJOCorvexAPIInstance.h"
+#include "XJODataFEMModel.h"
+#include "XJODataQuery.h"
+#include "XJODataState.h"
+#include "XJODataManager.h"
+#include "XJODataMetaData.h"
+#include "XJODatabase.h"
+#include "XJODisplayGeometry.h"
+#include "XJOElementTypes.h"
+#include "XJOError.h"
+#include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
+#include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOFrameSetSettings.h"
+#include "XJOIFS.h"
+#include "XJODisplayNodes.h"
+#include "XJOPart.h"
+#include "XJONumericArrays.h"
+#include "XJONavigationCube.h"
+#include "XJOPlot.h"
+#include "XJOPropertyGroupAPI.h"
+#include "XJOProperties.h"
+#include "XJORGBImage.h"
+#include "XJOXmlDocument.h"
+#include "XJORef.h"
+#include "XJOStringArray.h"
+#include "XJOValueTypes.h"
+#include "XJOView.h"
+#include "XJOXJFxAccess.h"
+#include "XJOXJFxBlocks.h"
+#include "XJOXJFxDatabase.h"
+#include "XJOXJFxExport.h"
+#include "XJOXJFxInterface.h"
+#include "XJOXJFxResultBlocks.h"
+#include "XJOXJFxXmlDocument.h"
+#include "XJOZipArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace test_xjfx_export
+{
+std::string AllTexts(XJErrorBase& holder)
+{
+    std::string all;
+    for (const XJError* e = holder.GetErrorRecord(); e; e = e->GetEarlier())
+        all += ~e->GetText() + std::string("\n");
+    return all;
+}
+
+int Code(XJErrorBase& holder)
+{
+    const XJError* e = holder.GetErrorRecord();
+    return e ? e->GetCode() : 0;
+}
+
+// A FEM part of the given element types over a strip of nodes, each
+// element using the next nodes; IDs 101, 102, ... on the nodes.
+XJDataFEMPart* MakeFEMPart(const std::vector<int>& types)
+{
+    int length = 0;
+    for (int t : types)
+        length += XJElementTypeNumNodes(t);
+    XJNodes* nodes = new XJNodes(true, false);
+    for (int i = 0; i < length; ++i)
+        nodes->AddNode(XJVector(float(i), float(i % 2), 0));
+    nodes->GetIDArray()->SetSize(0);
+    for (int i = 0; i < length; ++i)
+        nodes->GetIDArray()->Add(101 + i);
+    XJDataFEMElements* elements = new XJDataFEMElements;
+    EXPECT_TRUE(elements->Allocate(int(types.size()), length, true, false, false, 0, true));
+    int position = 0;
+    for (size_t e = 0; e < types.size(); ++e)
+    {
+        elements->GetStartIndices()[int(e)] = position;
+        elements->GetElementTypes()[e] = types[e];
+        for (int k = 0; k < XJElementTypeNumNodes(types[e]); ++k)
+            elements->GetConnectivity()[position + k] = position + k;
+        position += XJElementTypeNumNodes(types[e]);
+    }
+    XJDataFEMPart* part = new XJDataFEMPart;
+    part->SetNodes(nodes);
+    part->SetElements(elements);
+    return part;
+}
+
+// A view with one frame set over database 2 ("model.dat"): frames with the
+// given IDs, each showing the same FEM parts.
+struct Scene
+{
+    XJDataManager manager{nullptr};
+    XJView view{1};
+    XJFrameSet* fs = new XJFrameSet;
+    std::vector<XJRef<XJDataFEMPart>> femParts;
+
+    // geometryID 0 or more: every frame's data state shows one FEM model of
+    // that geometry.
+    Scene(const std::vector<int>& frameIDs, int numParts,
+          const std::vector<int>& types = {4, 4, 2, 2, 2, 4}, int geometryID = -1)
+    {
+        XJDatabase* database = new XJDatabase;
+        database->SetID(2);
+        database->SetName("model");
+        XJStringArray names;
+        names.Add("/data/model.dat");
+        database->SetFileNames(names);
+        manager.GetDatabases().Add(database);
+        view.AddFrameSet(fs);
+        fs->SetDataManager(&manager);
+        EXPECT_TRUE(fs->GetFrameGenerator()->SetDatabaseID(2));
+        EXPECT_TRUE(fs->SetNumPartAttributes(numParts));
+        for (int p = 0; p < numParts; ++p)
+        {
+            femParts.emplace_back(MakeFEMPart(types));
+            fs->GetPartAttributes(p)->m_draw.m_bVisible = true;
+        }
+        EXPECT_TRUE(fs->SetNumFrames(int(frameIDs.size())));
+        for (size_t f = 0; f < frameIDs.size(); ++f)
+        {
+            XJFrame* frame = new XJFrame;
+            frame->SetFrameID(frameIDs[f]);
+            fs->SetFrame(int(f), frame);
+            frame->SetFrameSet(fs);
+            if (geometryID >= 0)
+            {
+                XJRef<XJDataState> state(new XJDataState);
+                state->SetID(frameIDs[f]);
+                XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+                geometry->SetID(geometryID);
+                XJDataFEMModel* model = new XJDataFEMModel;
+                model->SetID(1);
+                model->SetGeometry(geometry.Get());
+                state->AddFEMModel(model);
+                frame->SetDataState(state.Get());
+            }
+            EXPECT_TRUE(frame->SetNumParts(numParts));
+            for (int p = 0; p < numParts; ++p)
+            {
+                XJPart* part = new XJPart(XJPart::kFEMPart);
+                part->SetDataFEMPart(femParts[size_t(p)].Get());
+                part->SetPartIdentity(XJIdQuad(1, frameIDs[f], 1, p + 1));
+                part->SetID(p);
+                part->SetFrame(frame);
+                frame->SetPart(p, part);
+            }
+        }
+    }
+};
+
+void ElementModel(XJFxExport& exporter)
+{
+    exporter.GetSettings().PolygonModel = false;
+    exporter.GetSettings().VisiblePartsOnly = false;
+    exporter.GetSettings().ExportApplication = "Corvex Pelta";
+}
+
+// The archive's database with the given ID, parsed.
+struct Reader
+{
+    XJFxAccess access;
+    XJFxDatabase database{&access};
+
+    Reader(XJZipMemFile* mem, int databaseIndex)
+    {
+        EXPECT_TRUE(access.Open(mem, 1));
+        XJFxDatabaseInfo info;
+        EXPECT_TRUE(access.GetDatabase(databaseIndex, &info)) << AllTexts(access);
+        EXPECT_TRUE(database.Parse(info.XmlFile, nullptr)) << AllTexts(database);
+    }
+    template <class Block> Block* Find(int type, int id)
+    {
+        Block* block = dynamic_cast<Block*>(database.FindBlock(type, id));
+        EXPECT_NE(block, nullptr) << "block type " << type << " id " << id;
+        if (block)
+            EXPECT_TRUE(block->ReadBlock()) << AllTexts(*block);
+        return block;
+    }
+};
+
+std::string Bytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct ScratchDir
+{
+    std::filesystem::path path;
+    ScratchDir()
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "xjfx_export_XXXXXX").string();
+        path = mkdtemp(&pattern[0]);
+    }
+    ~ScratchDir()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    // Nothing but the files the test wrote: no working copy left behind.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(path))
+            names.push_back(e.path().filename().string());
+        return names;
+    }
+};
+
+// Fails every snapshot: an injected failure after the database went in.
+class FailingSnapshotExport : public XJFxExport
+{
+  public:
+    bool WriteSnapshot(XJView*, const XJString&) override
+    {
+        return SetError("test", 1209, "Error rendering snapshot image");
+    }
+};
+} // namespace test_xjfx_export
+
+using namespace test_xjfx_export;
+
+TEST(XJFxExport, SettingsDefaultsAndPolygonSizes)
+{
+    XJFxExport exporter;
+    const XJFxExportSettings& s = exporter.GetSettings();
+    EXPECT_EQ(s.PreviewImageWidth, 640);
+    EXPECT_EQ(s.PreviewImageHeight, 400);
+    EXPECT_EQ(s.CompressionLevel, 6);
+    EXPECT_TRUE(s.PolygonModel);
+    EXPECT_TRUE(s.VisiblePartsOnly);
+    EXPECT_TRUE(s.DetectOutlineOnly);
+    EXPECT_TRUE(s.RawTextures);
+    EXPECT_FALSE(s.Signature);
+    EXPECT_EQ(s.VendorID, -1);
+    EXPECT_EQ(exporter.NextNodesBlockID, 1);
+    const int expected[10][2] = {{1, 18}, {2, 0}, {3, 2}, {4, 4}, {5, 21},
+                                 {6, 3},  {7, 21}, {8, 5}, {9, 21}, {0, 21}};
+    for (const auto& row : expected)
+        EXPECT_EQ(XJFxExport::GetElementTypeForPolygonSize(row[0]), row[1]) << row[0];
+    // Without an archive nothing is written.
+    Scene scene({1}, 1);
+    EXPECT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), -1);
+    EXPECT_FALSE(exporter.Close());
+    EXPECT_FALSE(exporter.CanReadMainDocument());
+}
+
+TEST(XJFxExport, ElementModelReadsBackInBinaryAndText)
+{
+    for (bool text : {false, true})
+    {
+        SCOPED_TRACE(text ? "text" : "binary");
+        Scene scene({1}, 1);
+        XJRef<XJZipMemFile> mem(new XJZipMemFile);
+        XJFxExport exporter;
+        ElementModel(exporter);
+        exporter.GetSettings().TextDataFiles = text;
+        ASSERT_TRUE(exporter.Create(mem.Get())) << AllTexts(exporter);
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+        ASSERT_TRUE(exporter.Close()) << AllTexts(exporter);
+
+        Reader reader(mem.Get(), 0);
+        XJFxCaseInfo info;
+        ASSERT_TRUE(reader.access.GetCase(0, &info));
+        EXPECT_EQ(info.ID, 1);
+        EXPECT_EQ(info.DatabaseID, 1);
+        EXPECT_EQ(~info.Folder, std::string("Case001"));
+        EXPECT_EQ(~info.Name, std::string("Case 1"));
+        EXPECT_EQ(reader.database.GetSourceFileName(), XJString("/data/model.dat"));
+
+        auto* elements = reader.Find<XJFxElementBlock>(XJFX_BLOCK_ELEMENTS, 1);
+        ASSERT_NE(elements, nullptr);
+        ASSERT_EQ(elements->GetNumElementGroups(), 3);
+        const int groups[3][2] = {{XJET_Quad, 2}, {XJET_Triangle, 3}, {XJET_Quad, 1}};
+        for (int g = 0; g < 3; ++g)
+        {
+            EXPECT_EQ(elements->GetElementGroup(g)->ElementType, groups[g][0]);
+            EXPECT_EQ(elements->GetElementGroup(g)->NumElements, groups[g][1]);
+        }
+        // The third group starts after 8 + 9 node references.
+        EXPECT_EQ(elements->GetElementGroup(2)->Connectivity[0], 17);
+        EXPECT_EQ(elements->GetNodeBlockID(), 1);
+        auto* nodes = reader.Find<XJFxNodeBlock>(XJFX_BLOCK_NODES, 1);
+        ASSERT_NE(nodes, nullptr);
+        EXPECT_EQ(nodes->GetNumNodes(), 21);
+        ASSERT_TRUE(nodes->HasNodeIDs());
+        EXPECT_EQ((*nodes->GetNodeIDs())[20], 121);
+
+        // The same archive through the data interface.
+        XJDataXJFxInterface xjfx(nullptr);
+        ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
+        XJDatabaseMetaData meta(nullptr);
+        ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+        XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+        XJFEMGeometrySpec spec;
+        spec.m_iGeometryID = 1;
+        spec.m_iStateID = 1;
+        spec.m_iFEMModelID = 1;
+        ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+        ASSERT_EQ(geometry->GetNumParts(), 1);
+        const XJDataFEMPart* part = geometry->GetPart(0);
+        ASSERT_NE(part->GetElements(), nullptr);
+        EXPECT_EQ(part->GetElements()->GetNumElements(), 6);
+        EXPECT_EQ(part->GetElements()->GetElementType(5), XJET_Quad);
+        EXPECT_EQ(part->GetElements()->GetElementType(2), XJET_Triangle);
+        EXPECT_EQ(part->GetNumNodes(), 21);
+    }
+}
+
+TEST(XJFxExport, FramesOnOneGeometryGiveOneStateAndPartFlags)
+{
+    std::vector<int> ids;
+    for (int i = 1; i <= 20; ++i)
+        ids.push_back(i);
+    Scene scene(ids, 3, {2});
+    scene.fs->GetPartAttributes(1)->m_draw.m_bVisible = false;
+    scene.fs->GetPartAttributes(2)->m_draw.m_iDrawStyle = 3;
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    exporter.GetSettings().VisiblePartsOnly = true;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+    // The same frame set again into the same database adds no state entry.
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 2) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    Reader reader(mem.Get(), 0);
+    EXPECT_EQ(reader.access.GetNumDatabases(), 1);
+    XJFxCaseInfo second;
+    ASSERT_TRUE(reader.access.GetCaseByID(2, &second));
+    EXPECT_EQ(second.DatabaseID, 1);
+    auto* geometry = reader.Find<XJFxGeometryBlock>(XJFX_BLOCK_GEOMETRY, 1);
+    ASSERT_NE(geometry, nullptr);
+    ASSERT_EQ(geometry->GetNumStates(), 1);
+    EXPECT_EQ(geometry->GetState(0)->GeometryID, 1);
+    EXPECT_EQ(geometry->GetState(0)->StateID, 1);
+    // The hidden part takes neither an entry nor a block id.
+    ASSERT_EQ(geometry->GetState(0)->Parts.GetNumItems(), 2);
+    EXPECT_EQ(geometry->GetState(0)->Parts[0]->BlockID, 1);
+    EXPECT_EQ(geometry->GetState(0)->Parts[1]->BlockID, 2);
+    EXPECT_EQ(geometry->GetState(0)->Parts[1]->PartID, 3);
+    EXPECT_EQ(reader.database.FindBlock(XJFX_BLOCK_NODES, 3), nullptr);
+
+    auto* states = reader.Find<XJFxStateInfoBlock>(XJFX_BLOCK_STATE_INFO, 1);
+    ASSERT_NE(states, nullptr);
+    ASSERT_EQ(states->GetNumStates(), 20);
+    const XJFxStateInfoEntry* first = states->FindState(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->PartFlags.GetNumItems(), 3);
+    EXPECT_EQ(first->PartFlags[0], 1);
+    EXPECT_EQ(first->PartFlags[1], 0);
+    EXPECT_EQ(first->PartFlags[2], 3);
+    EXPECT_FALSE(first->PolygonModel);
+    EXPECT_TRUE(first->VisiblePartsOnly);
+}
+
+TEST(XJFxExport, PlotCurvesBecomeConsecutiveBlocks)
+{
+    Scene scene({1}, 1);
+    const int curves[3] = {2, 1, 3};
+    for (int p = 0; p < 3; ++p)
+    {
+        XJPlot* plot = new XJPlot;
+        plot->SetVisible(p != 1);
+        for (int c = 0; c < curves[p]; ++c)
+        {
+            XJPlotCurve* curve = new XJPlotCurve;
+            const float x[2] = {0, 1};
+            const float y[2] = {float(10 * p + c), 5};
+            ASSERT_TRUE(curve->SetData(2, x, y));
+            plot->AddCurve(curve);
+        }
+        ASSERT_GE(scene.view.AddPlot(plot), 0);
+    }
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+    Reader reader(mem.Get(), 0);
+    for (int id = 1; id <= 5; ++id)
+    {
+        auto* block = reader.Find<XJFx2DPlotDataBlock>(XJFX_BLOCK_PLOT2D, id);
+        ASSERT_NE(block, nullptr);
+        ASSERT_EQ(block->GetNumVariables(), 2);
+        EXPECT_EQ(~block->GetVariable(0)->Name, std::string("X Values"));
+        EXPECT_EQ(~block->GetVariable(1)->Name, std::string("Y Values"));
+        // Plot 0 gives ids 1-2, the hidden plot nothing, plot 2 ids 3-5.
+        const float y0 = id <= 2 ? float(id - 1) : float(20 + id - 3);
+        EXPECT_EQ(block->GetVariable(1)->Values[0], y0) << id;
+    }
+    EXPECT_EQ(reader.database.FindBlock(XJFX_BLOCK_PLOT2D, 6), nullptr);
+}
+
+TEST(XJFxExport, PlotsWithoutDatabaseGoToAPlotDatabase)
+{
+    XJView view(1);
+    XJFrameSet* fs = new XJFrameSet;
+    view.AddFrameSet(fs);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    // No database and no plot: refused.
+    EXPECT_EQ(exporter.AddCase(&view, nullptr, 0, false), -1);
+    EXPECT_EQ(Code(exporter), 1007);
+    EXPECT_NE(AllTexts(exporter).find("No database associated with the frameset"),
+              std::string::npos);
+    XJPlot* plot = new XJPlot;
+    XJPlotCurve* curve = new XJPlotCurve;
+    const float x[1] = {1}, y[1] = {2};
+    ASSERT_TRUE(curve->SetData(1, x, y));
+    plot->AddCurve(curve);
+    ASSERT_GE(view.AddPlot(plot), 0);
+    ASSERT_EQ(exporter.AddCase(&view, nullptr, 0, false), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+    Reader reader(mem.Get(), 0);
+    XJFxDatabaseInfo info;
+    ASSERT_TRUE(reader.access.GetDatabase(0, &info));
+    EXPECT_EQ(info.ID, 1);
+    EXPECT_EQ(~info.Name, std::string("PlotDB1"));
+    EXPECT_NE(reader.Find<XJFx2DPlotDataBlock>(XJFX_BLOCK_PLOT2D, 1), nullptr);
+}
+
+TEST(XJFxExport, CaseNameDescriptionAndNumbering)
+{
+    Scene scene({1}, 1);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1);
+    exporter.GetSettings().CaseName = "Named";
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 2);
+    exporter.GetSettings().CaseName = "";
+    exporter.GetSettings().Description = "<p>three</p>";
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 3);
+    // No current frame set on an empty view: nothing written.
+    XJView empty(2);
+    EXPECT_EQ(exporter.AddCase(&empty, nullptr, -1, false), -1);
+    ASSERT_TRUE(exporter.Close());
+
+    XJFxAccess access;
+    ASSERT_TRUE(access.Open(mem.Get(), 1));
+    ASSERT_EQ(access.GetNumCases(), 3);
+    XJFxCaseInfo info;
+    ASSERT_TRUE(access.GetCaseByID(2, &info));
+    EXPECT_EQ(~info.Name, std::string("Named"));
+    ASSERT_TRUE(access.GetCaseByID(3, &info));
+    EXPECT_EQ(~info.Name, std::string("Case 3"));
+    EXPECT_EQ(~info.Folder, std::string("Case003"));
+    // Without reuse every case made a database of its own.
+    EXPECT_EQ(info.DatabaseID, 3);
+    XJString description;
+    ASSERT_TRUE(access.ReadDataString("Case003\\Description.html", &description));
+    EXPECT_EQ(~description, std::string("<p>three</p>"));
+    EXPECT_GE(access.FindFile("Case001\\Properties.xml"), 0);
+    EXPECT_LT(access.FindFile("Case001\\Description.html"), 0);
+    XJFxXmlDocument doc(false);
+    ASSERT_TRUE(access.ReadXmlFile("Case001\\Case.xml", &doc));
+    EXPECT_EQ(doc.RootElement()->FirstChildElement("Description"), nullptr);
+    XJFxXmlDocument third(false);
+    ASSERT_TRUE(access.ReadXmlFile("Case003\\Case.xml", &third));
+    ASSERT_NE(third.RootElement()->FirstChildElement("Description"), nullptr);
+}
+
+TEST(XJFxExport, AppendingReusesTheMatchingDatabase)
+{
+    ScratchDir dir;
+    const std::string path = (dir.path / "views.xjfx").string();
+    {
+        Scene one({1}, 1);
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.Create(path.c_str()));
+        ASSERT_EQ(exporter.AddCase(&one.view, nullptr, 0, false), 1);
+        ASSERT_EQ(exporter.AddCase(&one.view, nullptr, 0, false), 2);
+        ASSERT_TRUE(exporter.Close()) << AllTexts(exporter);
+    }
+    {
+        Scene two({1}, 1);
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.OpenForAppend(path.c_str())) << AllTexts(exporter);
+        EXPECT_TRUE(exporter.CanReadMainDocument());
+        ASSERT_EQ(exporter.AddCase(&two.view, nullptr, 0, true), 3) << AllTexts(exporter);
+        ASSERT_TRUE(exporter.Close()) << AllTexts(exporter);
+    }
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"views.xjfx"});
+    XJFxAccess access;
+    ASSERT_TRUE(access.Open(path.c_str(), 1));
+    EXPECT_EQ(access.GetNumDatabases(), 2);
+    XJFxCaseInfo info;
+    ASSERT_TRUE(access.GetCaseByID(3, &info));
+    // Database 1 matches first: the source file and the export information
+    // are the same.
+    EXPECT_EQ(info.DatabaseID, 1);
+
+    // A database that only matches by name when the export information is
+    // ignored: with none of the shape options set any database of the same
+    // source is taken, so appending to database 2 takes block ids after its
+    // highest.
+    access.Close();
+    {
+        Scene three({7}, 2, {2}, 5);
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.OpenForAppend(path.c_str()));
+        ASSERT_EQ(exporter.AddCase(&three.view, nullptr, 0, true), 4) << AllTexts(exporter);
+        ASSERT_TRUE(exporter.Close());
+    }
+    ASSERT_TRUE(access.Open(path.c_str(), 1));
+    ASSERT_TRUE(access.GetCaseByID(4, &info));
+    EXPECT_EQ(info.DatabaseID, 1);
+    XJFxDatabaseInfo dbInfo;
+    ASSERT_TRUE(access.GetDatabaseByID(1, &dbInfo));
+    XJFxDatabase database(&access);
+    ASSERT_TRUE(database.Parse(dbInfo.XmlFile, nullptr));
+    auto* geometry =
+        dynamic_cast<XJFxGeometryBlock*>(database.FindBlock(XJFX_BLOCK_GEOMETRY, 1));
+    ASSERT_NE(geometry, nullptr);
+    ASSERT_TRUE(geometry->ReadBlock());
+    // A state of geometry 5 added after the first, its two parts under the
+    // block ids after the highest (database 1 holds block 1).
+    ASSERT_EQ(geometry->GetNumStates(), 2);
+    const XJFxGeometryState* added = geometry->GetState(1);
+    EXPECT_EQ(added->StateID, 7);
+    EXPECT_EQ(added->GeometryID, 2);
+    ASSERT_EQ(added->APIGeometryIDs.GetNumItems(), 1);
+    EXPECT_EQ(added->APIGeometryIDs[0], 5);
+    ASSERT_EQ(added->Parts.GetNumItems(), 2);
+    EXPECT_EQ(added->Parts[0]->BlockID, 2);
+    EXPECT_EQ(added->Parts[1]->BlockID, 3);
+    EXPECT_NE(database.FindBlock(XJFX_BLOCK_ELEMENTS, 3), nullptr);
+    auto* states =
+        dynamic_cast<XJFxStateInfoBlock*>(database.FindBlock(XJFX_BLOCK_STATE_INFO, 1));
+    ASSERT_NE(states, nullptr);
+    ASSERT_TRUE(states->ReadBlock());
+    EXPECT_NE(states->FindState(7), nullptr);
+    EXPECT_NE(states->FindState(1), nullptr);
+}
+
+TEST(XJFxExport, FailedAppendLeavesTheFileByteIdentical)
+{
+    ScratchDir dir;
+    const std::filesystem::path path = dir.path / "kept.xjfx";
+    {
+        Scene one({1}, 1);
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.Create(path.string().c_str()));
+        ASSERT_EQ(exporter.AddCase(&one.view, nullptr, 0, false), 1);
+        ASSERT_TRUE(exporter.Close());
+    }
+    const std::string before = Bytes(path);
+    ASSERT_FALSE(before.empty());
+    {
+        Scene two({1, 2}, 2);
+        FailingSnapshotExport exporter;
+        ElementModel(exporter);
+        exporter.GetSettings().SavePreviewImage = true;
+        ASSERT_TRUE(exporter.OpenForAppend(path.string().c_str()));
+        // The database goes in before the snapshot fails.
+        EXPECT_EQ(exporter.AddCase(&two.view, nullptr, 0, false), -1);
+        EXPECT_NE(AllTexts(exporter).find("Error rendering snapshot image"), std::string::npos);
+        EXPECT_FALSE(exporter.Close());
+    }
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"kept.xjfx"});
+    // An exporter destroyed without Close leaves the file as well.
+    {
+        Scene two({1}, 1);
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.OpenForAppend(path.string().c_str()));
+        EXPECT_EQ(exporter.AddCase(&two.view, nullptr, 0, false), 2);
+    }
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"kept.xjfx"});
+}
+
+TEST(XJFxExport, OpeningErrorsAndPasswords)
+{
+    ScratchDir dir;
+    XJFxExport exporter;
+    EXPECT_FALSE(exporter.OpenForAppend((dir.path / "missing.xjfx").string().c_str()));
+    EXPECT_EQ(Code(exporter), 1255);
+    EXPECT_NE(AllTexts(exporter).find("Cannot open XJFx file"), std::string::npos);
+    EXPECT_TRUE(dir.Names().empty());
+
+    const std::string path = (dir.path / "locked.xjfx").string();
+    {
+        Scene one({1}, 1);
+        XJFxExport writer;
+        ElementModel(writer);
+        writer.GetSettings().EncryptFile = true;
+        writer.GetSettings().Password = "right";
+        ASSERT_TRUE(writer.Create(path.c_str())) << AllTexts(writer);
+        ASSERT_EQ(writer.AddCase(&one.view, nullptr, 0, false), 1) << AllTexts(writer);
+        ASSERT_TRUE(writer.Close());
+    }
+    XJFxExport appender;
+    appender.GetSettings().EncryptFile = true;
+    appender.GetSettings().Password = "wrong";
+    ASSERT_TRUE(appender.OpenForAppend(path.c_str()));
+    EXPECT_FALSE(appender.CanReadMainDocument());
+    appender.GetSettings().Password = "right";
+    ASSERT_TRUE(appender.OpenForAppend(path.c_str()));
+    EXPECT_TRUE(appender.CanReadMainDocument());
+}
+
+TEST(XJFxExport, SignedExportVerifiesAndLoadsTwice)
+{
+    Scene scene({1}, 2);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    exporter.GetSettings().Signature = true;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close()) << AllTexts(exporter);
+
+    // Opening verifies the signature, keeping the inflated entries; the
+    // element block hands its connectivity to the first geometry and is
+    // read again for the second, which must be the same.
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
+    XJDatabaseMetaData meta(nullptr);
+    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    std::vector<int> first;
+    for (int round = 0; round < 2; ++round)
+    {
+        XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+        XJFEMGeometrySpec spec;
+        spec.m_iGeometryID = 1;
+        spec.m_iStateID = 1;
+        spec.m_iFEMModelID = 1;
+        ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+        ASSERT_EQ(geometry->GetNumParts(), 2);
+        std::vector<int> connectivity;
+        for (int p = 0; p < 2; ++p)
+        {
+            const XJIntArray& c = geometry->GetPart(p)->GetElements()->GetConnectivity();
+            connectivity.insert(connectivity.end(), c.GetData(), c.GetData() + c.GetNumItems());
+        }
+        ASSERT_EQ(connectivity.size(), 42u);
+        EXPECT_EQ(connectivity[41], 20);
+        if (round == 0)
+            first = connectivity;
+        else
+            EXPECT_EQ(connectivity, first);
+    }
+
+    // One changed byte of a data entry and the archive no longer opens.
+    XJUbyteArray bytes;
+    ASSERT_TRUE(mem->ReadArray(&bytes));
+    XJRef<XJZipMemFile> copy(new XJZipMemFile);
+    {
+        XJZipArchive from, to;
+        ASSERT_TRUE(from.Open(mem.Get(), 1));
+        ASSERT_TRUE(to.Open(copy.Get(), 2));
+        for (int i = 0; i < from.GetNumEntries(); ++i)
+        {
+            XJString name;
+            XJUbyteArray data;
+            ASSERT_TRUE(from.GetEntryName(i, name));
+            ASSERT_TRUE(from.ReadData(name, &data));
+            if (name.Find(".dat") >= 0 && data.GetNumItems() > 0)
+                data[0] = static_cast<unsigned char>(data[0] ^ 0x40);
+            ASSERT_TRUE(to.WriteData(name, &data));
+        }
+        ASSERT_TRUE(to.Close());
+    }
+    XJDataXJFxInterface changed(nullptr);
+    EXPECT_FALSE(changed.Open(copy.Get(), -1, nullptr));
+    EXPECT_NE(AllTexts(changed).find("Digital signature does not match the file contents"),
+              std::string::npos);
+}
+
+namespace test_xjfx_export
+{
+// A face set written through the element overload into database 1 of a
+// new archive, the element block read back.
+struct FaceSetFile
+{
+    XJRef<XJZipMemFile> mem{new XJZipMemFile};
+    std::vector<XJFxElementGroup> groups;
+
+    FaceSetFile(const XJPartIFS* ifs, const XJIntArray* mapping, const XJPart* part = nullptr,
+                bool outline = false)
+    {
+        XJFxExport exporter;
+        EXPECT_TRUE(exporter.Create(mem.Get()));
+        {
+            XJFxDatabase database(exporter.GetAccess());
+            EXPECT_TRUE(database.Create("faces", 1, ""));
+            EXPECT_TRUE(exporter.WriteIndexedFaceSet(&database, part, ifs, 1, mapping, outline))
+                << AllTexts(exporter);
+            EXPECT_TRUE(database.WriteTOC());
+        }
+        EXPECT_TRUE(exporter.Close());
+        Reader reader(mem.Get(), 0);
+        auto* block = dynamic_cast<XJFxElementBlock*>(reader.database.FindBlock(XJFX_BLOCK_ELEMENTS, 1));
+        EXPECT_NE(block, nullptr);
+        // Connectivity is checked against the node block, which a face set
+        // alone does not write: read the description and data only.
+        if (!block)
+            return;
+        block->ReadBlock();
+        for (int g = 0; g < block->GetNumElementGroups(); ++g)
+        {
+            const XJFxElementGroup* in = block->GetElementGroup(g);
+            XJFxElementGroup copy;
+            copy.ElementType = in->ElementType;
+            copy.NumElements = in->NumElements;
+            copy.Connectivity = in->Connectivity;
+            groups.push_back(copy);
+        }
+    }
+    std::vector<int> Nodes(int g) const
+    {
+        const XJIntArray& c = groups[size_t(g)].Connectivity;
+        return std::vector<int>(c.GetData(), c.GetData() + c.GetNumItems());
+    }
+};
+
+XJRef<XJPartIFS> Polygons(const std::vector<std::vector<int>>& polygons)
+{
+    XJRef<XJPartIFS> ifs(new XJPartIFS);
+    int e = 0;
+    for (const auto& p : polygons)
+        ifs->AddGrowPolygon(p.data(), int(p.size()), e++);
+    ifs->ComputeNumNodesPerPolygon();
+    return ifs;
+}
+} // namespace test_xjfx_export
+
+TEST(XJFxExport, FaceSetGroupsBySizeWithCornersFirst)
+{
+    XJRef<XJPartIFS> ifs = Polygons({{10, 11, 12, 13, 14, 15},
+                                     {0, 1, 2, 3, 4, 5},
+                                     {1, 2, 3},
+                                     {20, 21, 22, 23, 24, 25, 26, 27},
+                                     {30, 31, 32, 33, 34, 35}});
+    FaceSetFile file(ifs.Get(), nullptr);
+    ASSERT_EQ(file.groups.size(), 4u);
+    const int expected[4][2] = {{XJET_Triangle6, 2}, {XJET_Quad8, 1}, {XJET_Triangle6, 1},
+                                {XJET_Triangle, 1}};
+    for (int g = 0; g < 4; ++g)
+    {
+        EXPECT_EQ(file.groups[size_t(g)].ElementType, expected[g][0]) << g;
+        EXPECT_EQ(file.groups[size_t(g)].NumElements, expected[g][1]) << g;
+    }
+    const std::vector<int> first = file.Nodes(0);
+    EXPECT_EQ(std::vector<int>(first.begin(), first.begin() + 6),
+              (std::vector<int>{10, 12, 14, 11, 13, 15}));
+    EXPECT_EQ(file.Nodes(1), (std::vector<int>{20, 22, 24, 26, 21, 23, 25, 27}));
+    EXPECT_EQ(file.Nodes(3), (std::vector<int>{1, 2, 3}));
+}
+
+TEST(XJFxExport, FaceSetMappingAndTriangleFans)
+{
+    // Two triangles and a quad through a mapping: triangles first.
+    XJRef<XJPartIFS> mixed = Polygons({{0, 1, 2}, {1, 2, 3}, {0, 1, 2, 3}});
+    XJIntArray mapping;
+    for (int v : {7, 5, 3, 1})
+        mapping.Add(v);
+    FaceSetFile file(mixed.Get(), &mapping);
+    ASSERT_EQ(file.groups.size(), 2u);
+    EXPECT_EQ(file.groups[0].ElementType, XJET_Triangle);
+    EXPECT_EQ(file.groups[0].NumElements, 2);
+    EXPECT_EQ(file.Nodes(0), (std::vector<int>{7, 5, 3, 5, 3, 1}));
+    EXPECT_EQ(file.groups[1].ElementType, XJET_Quad);
+    EXPECT_EQ(file.Nodes(1), (std::vector<int>{7, 5, 3, 1}));
+
+    // A pentagon and a heptagon have no element type: they become fans
+    // whose triangles cover the polygon, not elements without nodes.
+    XJRef<XJPartIFS> odd = Polygons({{0, 1, 2, 3, 4}, {10, 11, 12, 13, 14, 15, 16}});
+    FaceSetFile fans(odd.Get(), nullptr);
+    ASSERT_EQ(fans.groups.size(), 1u);
+    EXPECT_EQ(fans.groups[0].ElementType, XJET_Triangle);
+    EXPECT_EQ(fans.groups[0].NumElements, 3 + 5);
+    // Area of a regular pentagon on the unit circle, from the fan's
+    // triangles over its corners.
+    const double pi = 3.14159265358979;
+    std::vector<std::pair<double, double>> corner;
+    for (int k = 0; k < 5; ++k)
+        corner.emplace_back(std::cos(2 * pi * k / 5), std::sin(2 * pi * k / 5));
+    const std::vector<int> nodes = fans.Nodes(0);
+    double area = 0;
+    for (int t = 0; t < 3; ++t)
+    {
+        const auto& a = corner[size_t(nodes[size_t(3 * t)])];
+        const auto& b = corner[size_t(nodes[size_t(3 * t + 1)])];
+        const auto& c = corner[size_t(nodes[size_t(3 * t + 2)])];
+        area += 0.5 * std::fabs((b.first - a.first) * (c.second - a.second) -
+                                (c.first - a.first) * (b.second - a.second));
+    }
+    EXPECT_NEAR(area, 2.5 * std::sin(2 * pi / 5), 1e-9);
+    // Every node of the heptagon is used by its fan.
+    std::vector<int> used(nodes.begin() + 9, nodes.end());
+    for (int n = 10; n <= 16; ++n)
+        EXPECT_NE(std::find(used.begin(), used.end(), n), used.end()) << n;
+
+    // Nothing to write still gives an element block, without groups.
+    FaceSetFile empty(nullptr, nullptr);
+    EXPECT_TRUE(empty.groups.empty());
+}
+
+TEST(XJFxExport, HiddenPolygonsAndOutlines)
+{
+    XJRef<XJPartIFS> ifs = Polygons({{0, 1, 2}, {1, 2, 3}});
+    XJFrameSet fs;
+    ASSERT_TRUE(fs.SetNumPartAttributes(1));
+    XJFrame frame;
+    frame.SetFrameSet(&fs);
+    ASSERT_TRUE(frame.SetNumParts(1));
+    XJPart* part = new XJPart(XJPart::kFEMPart);
+    part->SetPartIFS(ifs.Get());
+    part->SetID(0);
+    part->SetFrame(&frame);
+    frame.SetPart(0, part);
+    ASSERT_NE(part->GetPartAttributes(), nullptr);
+    ASSERT_TRUE(part->GetPolygonFlags().SetSize(2, -1, true));
+    part->GetPolygonFlags()[0] = 0;
+    // The fringe filter's flag.
+    part->GetPolygonFlags()[1] = 2;
+    for (bool fringes : {false, true})
+    {
+        part->GetPartAttributes()->m_fringes.m_bDrawFringeColors = fringes;
+        FaceSetFile file(ifs.Get(), nullptr, part);
+        ASSERT_EQ(file.groups.size(), 1u);
+        EXPECT_EQ(file.groups[0].NumElements, fringes ? 1 : 2) << fringes;
+    }
+
+    // A lone quad drawn as its outline: its four edges are outline edges
+    // and give four lines.
+    XJRef<XJPartIFS> quad = Polygons({{0, 1, 2, 3}});
+    XJRef<XJDisplayNodes> corners(new XJDisplayNodes);
+    XJNodes* four = new XJNodes;
+    for (const XJVector& p : {XJVector(0, 0, 0), XJVector(1, 0, 0), XJVector(1, 1, 0),
+                              XJVector(0, 1, 0)})
+        four->AddNode(p);
+    corners->SetNodes(four);
+    XJPart* outline = new XJPart(XJPart::kFEMPart);
+    outline->SetPartIFS(quad.Get());
+    outline->SetDisplayNodes(corners.Get());
+    outline->SetID(0);
+    outline->SetFrame(&frame);
+    frame.SetPart(0, outline);
+    outline->UpdateEdgeTypes();
+    ASSERT_NE(quad->GetEdgeTypes(), nullptr);
+    FaceSetFile lines(quad.Get(), nullptr, nullptr, true);
+    ASSERT_EQ(lines.groups.size(), 1u);
+    EXPECT_EQ(lines.groups[0].ElementType, XJET_Beam);
+    EXPECT_EQ(lines.Nodes(0), (std::vector<int>{0, 1, 1, 2, 2, 3, 3, 0}));
+}
+
+namespace test_xjfx_export
+{
+// One frame showing a surface of two triangles and a quad over display
+// nodes 1..4 of 0..5 (nodes 0 and 5 unused).
+struct SurfaceScene
+{
+    XJDataManager manager{nullptr};
+    XJView view{1};
+    XJFrameSet* fs = new XJFrameSet;
+    XJRef<XJPartIFS> ifs{new XJPartIFS};
+    XJRef<XJDisplayNodes> nodes{new XJDisplayNodes};
+
+    SurfaceScene()
+    {
+        XJDatabase* database = new XJDatabase;
+        database->SetID(3);
+        XJStringArray names;
+        names.Add("/data/surface.dat");
+        database->SetFileNames(names);
+        manager.GetDatabases().Add(database);
+        view.AddFrameSet(fs);
+        fs->SetDataManager(&manager);
+        EXPECT_TRUE(fs->GetFrameGenerator()->SetDatabaseID(3));
+        EXPECT_TRUE(fs->SetNumPartAttributes(1));
+        fs->GetPartAttributes(0)->m_draw.m_bVisible = true;
+        const int t1[3] = {1, 2, 3}, t2[3] = {2, 3, 4}, q[4] = {1, 2, 3, 4};
+        ifs->AddGrowPolygon(t1, 3, 0);
+        ifs->AddGrowPolygon(t2, 3, 1);
+        ifs->AddGrowPolygon(q, 4, 2);
+        ifs->ComputeNumNodesPerPolygon();
+        XJNodes* six = new XJNodes;
+        for (int i = 0; i <= 5; ++i)
+            six->AddNode(XJVector(float(i), float(i * i), 0));
+        nodes->SetNodes(six);
+        EXPECT_TRUE(fs->SetNumFrames(1));
+        XJFrame* frame = new XJFrame;
+        frame->SetFrameID(4);
+        fs->SetFrame(0, frame);
+        frame->SetFrameSet(fs);
+        EXPECT_TRUE(frame->SetNumParts(1));
+        XJPart* part = new XJPart(XJPart::kFEMPart);
+        part->SetPartIFS(ifs.Get());
+        part->SetDisplayNodes(nodes.Get());
+        part->SetPartIdentity(XJIdQuad(1, 4, 1, 9));
+        part->SetID(0);
+        part->SetFrame(frame);
+        frame->SetPart(0, part);
+    }
+};
+} // namespace test_xjfx_export
+
+TEST(XJFxExport, PolygonModelReadsBack)
+{
+    SurfaceScene scene;
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    // Fringes filtered: the polygon model of the same source is not reused.
+    scene.fs->GetFrameGenerator()->SetFringeResultID(XJResultID(0, -1));
+    XJScalarSettings* filtered = new XJScalarSettings;
+    ASSERT_TRUE(filtered->SetResultID(XJResultID(0, -1)));
+    ASSERT_TRUE(filtered->SetFilter(true));
+    ASSERT_TRUE(scene.fs->AddScalarSettings(filtered));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 2) << AllTexts(exporter);
+    ASSERT_TRUE(filtered->SetFilter(false));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 3) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    XJFxAccess access;
+    ASSERT_TRUE(access.Open(mem.Get(), 1));
+    EXPECT_EQ(access.GetNumDatabases(), 2);
+    XJFxCaseInfo info;
+    ASSERT_TRUE(access.GetCaseByID(2, &info));
+    EXPECT_EQ(info.DatabaseID, 2);
+    ASSERT_TRUE(access.GetCaseByID(3, &info));
+    EXPECT_EQ(info.DatabaseID, 1);
+    access.Close();
+
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), 1, nullptr)) << AllTexts(xjfx);
+    XJDatabaseMetaData meta(nullptr);
+    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+    XJFEMGeometrySpec spec;
+    spec.m_iGeometryID = 1;
+    spec.m_iStateID = 4;
+    spec.m_iFEMModelID = 1;
+    ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+    ASSERT_EQ(geometry->GetNumParts(), 1);
+    const XJDataFEMPart* part = geometry->GetPart(0);
+    EXPECT_EQ(part->GetID(), 9);
+    // Only the four nodes the polygons use, renumbered from 0 in order.
+    ASSERT_EQ(part->GetNumNodes(), 4);
+    EXPECT_EQ(part->GetNodes()->GetCoordinates()[3].y, 16.0f);
+    const XJDataFEMElements* elements = part->GetElements();
+    ASSERT_NE(elements, nullptr);
+    ASSERT_EQ(elements->GetNumElements(), 3);
+    EXPECT_EQ(elements->GetElementType(0), XJET_Triangle);
+    EXPECT_EQ(elements->GetElementType(2), XJET_Quad);
+    const int* quad = elements->GetElementNodes(2);
+    EXPECT_EQ(std::vector<int>(quad, quad + 4), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(XJFxExport, PlotsReadBackThroughTheInterface)
+{
+    // Plot blocks 3, 5 and 9, the one of id 5 with three variables.
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    {
+        XJFxExport exporter;
+        ASSERT_TRUE(exporter.Create(mem.Get()));
+        XJFxDatabase database(exporter.GetAccess());
+        ASSERT_TRUE(database.Create("plots", 1, ""));
+        for (int id : {3, 5, 9})
+        {
+            XJFx2DPlotDataBlock block(&database, id);
+            block.SetName(XJString::Format("Plot %d", id));
+            for (int v = 0; v < (id == 5 ? 3 : 1); ++v)
+            {
+                XJFx2DPlotVariable* variable = new XJFx2DPlotVariable;
+                variable->Name = XJString::Format("V%d", v);
+                for (int k = 0; k < 4; ++k)
+                    variable->Values.SetGrow(variable->Values.GetNumItems(), float(10 * id + v + k));
+                ASSERT_TRUE(block.AddVariable(variable));
+            }
+            ASSERT_TRUE(block.WriteBlock()) << AllTexts(block);
+        }
+        ASSERT_TRUE(database.WriteTOC());
+        ASSERT_TRUE(exporter.Close());
+    }
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
+    EXPECT_EQ(xjfx.GetNumPlots(), 3);
+    EXPECT_EQ(xjfx.GetPlotID(5), 1);
+    EXPECT_EQ(xjfx.GetPlotID(9), 2);
+    EXPECT_EQ(xjfx.GetPlotID(4), -1);
+    EXPECT_EQ(xjfx.GetPlotID(-1), -1);
+    EXPECT_EQ(~xjfx.GetPlotName(1), std::string("Plot 5"));
+    EXPECT_EQ(xjfx.GetPlotNumXVariables(1), 3);
+    EXPECT_EQ(xjfx.GetPlotNumYVariables(1), 3);
+    const XJStringArray names = xjfx.GetPlotVariableNames(1);
+    ASSERT_EQ(names.GetNumItems(), 3);
+    EXPECT_EQ(~names[2], std::string("V2"));
+    XJFloatArray x, y;
+    x.SetGrow(0, 99.0f);
+    ASSERT_TRUE(xjfx.GetPlotValues(1, 0, 2, &x, &y));
+    ASSERT_EQ(x.GetNumItems(), 4);
+    EXPECT_EQ(x[0], 50.0f);
+    EXPECT_EQ(y[3], 55.0f);
+    EXPECT_FALSE(xjfx.GetPlotValues(1, 0, 3, &x, &y));
+    EXPECT_FALSE(xjfx.GetPlotValues(3, 0, 0, &x, &y));
+    EXPECT_EQ(Code(xjfx), 1105);
+    EXPECT_NE(AllTexts(xjfx).find("Plot index 3 not valid. (DB ID 1)"), std::string::npos);
+    EXPECT_TRUE(xjfx.GetPlotName(7).IsBlank());
+
+    // A database without plots.
+    Scene scene({1}, 1);
+    XJRef<XJZipMemFile> none(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    ASSERT_TRUE(exporter.Create(none.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1);
+    ASSERT_TRUE(exporter.Close());
+    XJDataXJFxInterface plain(nullptr);
+    ASSERT_TRUE(plain.Open(none.Get(), -1, nullptr));
+    EXPECT_EQ(plain.GetNumPlots(), 0);
+    EXPECT_EQ(plain.GetPlotNumXVariables(0), -1);
+    EXPECT_EQ(plain.GetPlotVariableNames(0).GetNumItems(), 0);
+}
+
+namespace test_xjfx_export
+{
+XJPropertyGroupAPI* AddSub(XJPropertyGroupAPI& group, int type, int id)
+{
+    XJPropertyGroupAPI* sub = group.AddCreateGroup(id, type);
+    EXPECT_NE(sub, nullptr);
+    if (sub)
+        EXPECT_TRUE(sub->SetGroupType(type));
+    return sub;
+}
+
+XJRef<XJRGBImage> Picture(unsigned char red)
+{
+    XJRef<XJRGBImage> image(new XJRGBImage);
+    image->SetBytesPerPixel(3);
+    EXPECT_TRUE(image->Alloc(8, 4, false));
+    image->Fill(XJColor(red, 40, 90));
+    return image;
+}
+} // namespace test_xjfx_export
+
+TEST(XJFxExport, PropertiesReferToTheFile)
+{
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    XJPropertyGroupAPI group;
+    XJPropertyGroupAPI* view = AddSub(group, 101, 1);
+    XJRef<XJRGBImage> logo = Picture(200);
+    ASSERT_TRUE(view->SetBool(1401, 1, false));
+    ASSERT_TRUE(view->SetPointer(1402, logo.Get(), false));
+    ASSERT_TRUE(view->SetInt(1403, 3, false));
+    ASSERT_TRUE(view->SetFloat(1404, 0.5f, false));
+    ASSERT_TRUE(view->SetInt(1407, 9, false));
+    ASSERT_TRUE(view->SetInt(1001, 42, false));
+    XJPropertyGroupAPI* generator = AddSub(group, 114, 2);
+    XJIntArray models;
+    models.Add(4);
+    models.Add(5);
+    ASSERT_TRUE(generator->SetIntArray(XJ_PI_FG_FEM_MODEL_IDS, &models));
+    XJPropertyGroupAPI* attributes = AddSub(group, 119, 3);
+    attributes->SetTargetID(2, 7);
+    XJPropertyGroupAPI* level = AddSub(group, 111, 4);
+    level->SetTargetID(1, 2);
+    AddSub(group, 126, 5);
+    AddSub(group, 126, 6);
+
+    TiXmlElement root("Case");
+    ASSERT_TRUE(exporter.ModifyProperiesForExport(&group, nullptr, nullptr, &root, "Case001", 4))
+        << AllTexts(exporter);
+    // The logo is an entry named in the case element, never a property.
+    for (int id = 1401; id <= 1407; ++id)
+        EXPECT_EQ(view->FindValue(id), nullptr) << id;
+    EXPECT_EQ(view->GetInt(1001, 0), 42);
+    const TiXmlElement* element = root.FirstChildElement("Logo");
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(~XJXmlElement::GetAttributeString(element, "ImageFilename", ""),
+              std::string("Case001\\Logo.jpeg"));
+    EXPECT_EQ(XJXmlElement::GetAttributeInt(element, "Position", -1), 3);
+    EXPECT_EQ(~XJXmlElement::GetAttributeString(element, "ScaleX", ""), std::string("0.500000"));
+    EXPECT_EQ(XJXmlElement::GetAttributeInt(element, "OffsetY", -1), 9);
+    EXPECT_GE(exporter.GetAccess()->FindFile("Case001\\Logo.jpeg"), 0);
+    // One model, id 1; the part attributes refer to it.
+    EXPECT_EQ(generator->CountValues(XJ_PI_FG_FEM_MODEL_IDS), 1);
+    EXPECT_EQ(generator->GetInt(XJ_PI_FG_FEM_MODEL_IDS, 0), 1);
+    EXPECT_EQ(attributes->GetTargetID(2), 1);
+    // Legend levels of type 2 go; plot curves refer to blocks 4 and 5.
+    ASSERT_EQ(group.GetNumSubGroups(), 5);
+    const auto* first = dynamic_cast<XJPropertyGroupAPI*>(group.GetSubGroup(3));
+    const auto* second = dynamic_cast<XJPropertyGroupAPI*>(group.GetSubGroup(4));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->GetInt(XJ_PI_EC_2DPLOT_BLOCK_ID, -1), 4);
+    EXPECT_EQ(second->GetInt(XJ_PI_EC_2DPLOT_BLOCK_ID, -1), 5);
+    EXPECT_EQ(second->GetInt(XJ_PI_EC_2DPLOT_VARIABLE_IDX_Y, -1), 1);
+
+    // Without plot export the plot groups are not stored at all.
+    exporter.GetSettings().Export2DPlots = false;
+    TiXmlElement again("Case");
+    ASSERT_TRUE(exporter.ModifyProperiesForExport(&group, nullptr, nullptr, &again, "Case002", 1));
+    EXPECT_EQ(group.GetNumSubGroups(), 3);
+    EXPECT_EQ(again.FirstChildElement("Logo"), nullptr);
+}
+
+TEST(XJFxExport, CasePropertiesReadBackWithTheLogo)
+{
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    {
+        Scene scene({1}, 1);
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.Create(mem.Get()));
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 2);
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 3);
+        XJFxAccess* access = exporter.GetAccess();
+        // Case 1: a logo with only its entry name and properties without a
+        // view-settings group.
+        XJPropertyGroupAPI stored;
+        AddSub(stored, 119, 4)->SetTargetID(2, 6);
+        ASSERT_TRUE(access->WriteDataProperties("Case001\\Properties.xml", &stored, true));
+        XJRef<XJRGBImage> logo = Picture(10);
+        ASSERT_TRUE(access->WriteImage("Case001\\Logo.jpeg", logo.Get()));
+        XJFxXmlDocument doc(true);
+        TiXmlElement* root = XJXmlElement::AddChildElement(&doc, "Case", 1, XJ_XJFX_NAMESPACE);
+        XJXmlElement::SetAttributeString(root, "Folder", "Case001");
+        XJXmlElement::SetAttributeString(root, "Properties", "Properties.xml");
+        TiXmlElement* e = XJXmlElement::AddTextElement(root, "Logo", "");
+        XJXmlElement::SetAttributeString(e, "ImageFilename", "Case001\\Logo.jpeg");
+        ASSERT_TRUE(access->WriteXmlFile("Case001\\Case.xml", &doc, true));
+        // Case 2 names a properties entry the archive lacks.
+        ASSERT_TRUE(access->Delete("Case002\\Properties.xml"));
+        // Case 3 has a case document of another kind.
+        XJFxXmlDocument other(true);
+        XJXmlElement::AddChildElement(&other, "Other", 3, XJ_XJFX_NAMESPACE);
+        ASSERT_TRUE(access->WriteXmlFile("Case003\\Case.xml", &other, true));
+        ASSERT_TRUE(exporter.Close());
+    }
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
+    XJPropertyGroupAPI group;
+    ASSERT_TRUE(xjfx.GetCaseProperties(&group, 1)) << AllTexts(xjfx);
+    ASSERT_EQ(group.GetNumSubGroups(), 2);
+    const auto* attributes = dynamic_cast<XJPropertyGroupAPI*>(group.GetSubGroup(0));
+    ASSERT_NE(attributes, nullptr);
+    EXPECT_EQ(attributes->GetTargetID(2), 1);
+    const auto* view = dynamic_cast<XJPropertyGroupAPI*>(group.GetSubGroup(1));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetGroupType(), 101);
+    EXPECT_EQ(view->GetId(), 5);
+    EXPECT_EQ(view->GetBool(1401, 0), 1);
+    EXPECT_EQ(view->GetInt(1403, -1), 2);
+    EXPECT_EQ(view->GetFloat(1404, 0), 1.0f);
+    EXPECT_EQ(view->GetFloat(1405, 0), 1.0f);
+    EXPECT_EQ(view->GetInt(1406, -1), 5);
+    EXPECT_EQ(view->GetInt(1407, -1), 5);
+    const XJPropertyValue* image = view->FindValue(1402);
+    ASSERT_NE(image, nullptr);
+    const auto* read = dynamic_cast<XJRGBImage*>(image->GetPointer());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetWidth(), 8);
+
+    XJPropertyGroupAPI none;
+    xjfx.ClearError();
+    EXPECT_FALSE(xjfx.GetCaseProperties(&none, 2));
+    EXPECT_FALSE(xjfx.HasError());
+    EXPECT_FALSE(xjfx.GetCaseProperties(&none, 3));
+    EXPECT_EQ(Code(xjfx), 1251);
+    EXPECT_NE(AllTexts(xjfx).find("Invalid Case.xml file (case ID 3)"), std::string::npos);
+    // The file's first case is case 1.
+    XJPropertyGroupAPI first;
+    EXPECT_TRUE(xjfx.GetProperties(&first));
+    EXPECT_EQ(first.GetNumSubGroups(), 2);
+}
+
+TEST(XJFxExport, TexturesAreWrittenOnceAndRenamedWhenTaken)
+{
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    {
+        Scene scene({1}, 2);
+        XJDataImageManager* images = scene.manager.GetImageManager();
+        ASSERT_NE(images, nullptr);
+        XJRef<XJRGBImage> steel = Picture(30);
+        steel->SetFileName("/pictures/steel.png");
+        ASSERT_GE(images->AddImage(steel.Get()), 0);
+        // Both parts use the same image: it is written once.
+        ASSERT_TRUE(scene.fs->GetPartAttributes(0)->m_texture.SetImage(steel.Get()));
+        ASSERT_TRUE(scene.fs->GetPartAttributes(1)->m_texture.SetImage(steel.Get()));
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.Create(mem.Get()));
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+        const XJString entry = exporter.TextureEntryName(steel.Get(), "Case001");
+        EXPECT_EQ(~entry, "Case001\\Textures\\IMG_" + std::to_string(steel->GetID()) + "_steel.raw");
+        EXPECT_GE(exporter.GetAccess()->FindFile(entry), 0);
+        exporter.GetSettings().RawTextures = false;
+        EXPECT_EQ(~exporter.TextureEntryName(steel.Get(), "Case002"),
+                  "Case002\\Textures\\IMG_" + std::to_string(steel->GetID()) + "_steel.jpg");
+        // Case 1 stores part attributes naming that entry, case 2 an entry
+        // the archive lacks.
+        XJPropertyGroupAPI stored;
+        XJPropertyGroupAPI* a = AddSub(stored, 119, 1);
+        a->SetTargetID(3, 8);
+        ASSERT_TRUE(a->SetString(XJ_PS_PA_TX_TEXTURE_IMAGE_NAME, entry, false));
+        AddSub(stored, 119, 2);
+        ASSERT_TRUE(exporter.GetAccess()->WriteDataProperties("Case001\\Properties.xml", &stored, true));
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 2);
+        XJPropertyGroupAPI broken;
+        XJPropertyGroupAPI* b = AddSub(broken, 119, 1);
+        b->SetTargetID(3, 4);
+        ASSERT_TRUE(b->SetString(XJ_PS_PA_TX_TEXTURE_IMAGE_NAME, "Case002\\Textures\\gone.raw", false));
+        ASSERT_TRUE(exporter.GetAccess()->WriteDataProperties("Case002\\Properties.xml", &broken, true));
+        ASSERT_TRUE(exporter.Close());
+        std::string name = ~entry;
+        XJFxAccess access;
+        ASSERT_TRUE(access.Open(mem.Get(), 1));
+        int textures = 0;
+        for (int i = 0; i < access.GetNumEntries(); ++i)
+        {
+            XJString n;
+            ASSERT_TRUE(access.GetEntryName(i, n));
+            textures += std::string(~n).find("Textures") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(textures, 2);
+    }
+
+    XJCorvexAPIInstance instance(1);
+    instance.SetDataManager(XJNewDataManager(&instance));
+    ASSERT_NE(instance.GetDataManager(), nullptr);
+    XJDataImageManager* images = instance.GetDataManager()->GetImageManager();
+    ASSERT_NE(images, nullptr);
+    XJDataXJFxInterface xjfx(&instance);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
+    XJPropertyGroupAPI first;
+    ASSERT_TRUE(xjfx.GetCaseProperties(&first, 1)) << AllTexts(xjfx);
+    const auto* a = dynamic_cast<XJPropertyGroupAPI*>(first.GetSubGroup(0));
+    ASSERT_NE(a, nullptr);
+    const XJString name = a->GetString(XJ_PS_PA_TX_TEXTURE_IMAGE_NAME, "");
+    const XJRGBImage* registered = images->FindImage(name);
+    ASSERT_NE(registered, nullptr);
+    EXPECT_EQ(registered->GetWidth(), 8);
+    // Read again: the same pixels reuse the registered image and name.
+    XJPropertyGroupAPI again;
+    ASSERT_TRUE(xjfx.GetCaseProperties(&again, 1));
+    const auto* same = dynamic_cast<XJPropertyGroupAPI*>(again.GetSubGroup(0));
+    EXPECT_EQ(same->GetString(XJ_PS_PA_TX_TEXTURE_IMAGE_NAME, ""), name);
+    // Another image under that name: the texture takes the name with "_2".
+    XJRGBImage* taken = images->FindImage(name);
+    ASSERT_NE(taken, nullptr);
+    taken->Fill(XJColor(1, 2, 3));
+    XJPropertyGroupAPI renamed;
+    ASSERT_TRUE(xjfx.GetCaseProperties(&renamed, 1));
+    const auto* moved = dynamic_cast<XJPropertyGroupAPI*>(renamed.GetSubGroup(0));
+    EXPECT_EQ(std::string(~moved->GetString(XJ_PS_PA_TX_TEXTURE_IMAGE_NAME, "")), std::string(~name) + "_2");
+    EXPECT_NE(images->FindImage(name + "_2"), nullptr);
+
+    XJPropertyGroupAPI failing;
+    EXPECT_FALSE(xjfx.GetCaseProperties(&failing, 2));
+    const std::string texts = AllTexts(xjfx);
+    EXPECT_NE(texts.find("Error reading texture 'Case002\\Textures\\gone.raw' for part ID 4"),
+              std::string::npos) << texts;
+    EXPECT_NE(texts.find("Unable to load textures for case properties (case ID 2)"),
+              std::string::npos) << texts;
+}
+
+namespace test_xjfx_export
+{
+// Renders without a display: a fixed picture, or a failure; it notes the
+// overlays the view showed while it drew.
+class FakeRenderExport : public XJFxExport
+{
+  public:
+    bool fail = false;
+    bool cubeWhileDrawing = true;
+    bool infoBoxWhileDrawing = true;
+    bool RenderSnapshot(XJView* view, XJRGBImage* image) override
+    {
+        cubeWhileDrawing = view->GetNavigationCube().IsEnabled();
+        infoBoxWhileDrawing = view->GetInfoBox().GetShow();
+        if (fail)
+            return false;
+        image->SetBytesPerPixel(3);
+        if (!image->Alloc(GetSettings().PreviewImageWidth / 64, GetSettings().PreviewImageHeight / 64,
+                          false))
+            return false;
+        image->Fill(XJColor(20, 200, 20));
+        return true;
+    }
+};
+} // namespace test_xjfx_export
+
+TEST(XJFxExport, SnapshotHidesOverlaysAndRestoresThem)
+{
+    for (bool fail : {true, false})
+    {
+        SCOPED_TRACE(fail ? "failing render" : "render");
+        Scene scene({1}, 1);
+        scene.view.GetNavigationCube().SetEnabled(true);
+        scene.view.GetInfoBox().SetShow(true);
+        XJRef<XJZipMemFile> mem(new XJZipMemFile);
+        FakeRenderExport exporter;
+        ElementModel(exporter);
+        exporter.fail = fail;
+        exporter.GetSettings().SavePreviewImage = true;
+        ASSERT_TRUE(exporter.Create(mem.Get()));
+        const int id = exporter.AddCase(&scene.view, nullptr, 0, false);
+        EXPECT_FALSE(exporter.cubeWhileDrawing);
+        EXPECT_FALSE(exporter.infoBoxWhileDrawing);
+        EXPECT_TRUE(scene.view.GetNavigationCube().IsEnabled());
+        EXPECT_TRUE(scene.view.GetInfoBox().GetShow());
+        if (fail)
+        {
+            EXPECT_EQ(id, -1);
+            EXPECT_EQ(Code(exporter), 1209);
+            EXPECT_NE(AllTexts(exporter).find("Error rendering snapshot image"), std::string::npos);
+            ASSERT_TRUE(exporter.Close());
+            XJFxAccess access;
+            ASSERT_TRUE(access.Open(mem.Get(), 1));
+            // A case whose snapshot failed is not listed.
+            EXPECT_EQ(access.GetNumCases(), 0);
+            continue;
+        }
+        ASSERT_EQ(id, 1) << AllTexts(exporter);
+        ASSERT_TRUE(exporter.Close());
+        XJFxAccess access;
+        ASSERT_TRUE(access.Open(mem.Get(), 1));
+        XJRGBImage snapshot;
+        ASSERT_TRUE(access.GetCaseSnapshot(1, &snapshot)) << AllTexts(access);
+        EXPECT_EQ(snapshot.GetWidth(), 10);
+        EXPECT_EQ(snapshot.GetHeight(), 6);
+    }
+    // Overlays kept on when asked.
+    Scene scene({1}, 1);
+    scene.view.GetNavigationCube().SetEnabled(true);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    FakeRenderExport exporter;
+    ElementModel(exporter);
+    exporter.GetSettings().HideOverlaysInSnapshot = false;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    EXPECT_TRUE(exporter.WriteSnapshot(&scene.view, "Case009\\Snapshot.jpeg"));
+    EXPECT_TRUE(exporter.cubeWhileDrawing);
+    EXPECT_FALSE(exporter.WriteSnapshot(nullptr, "x.jpeg"));
+    EXPECT_EQ(Code(exporter), 1006);
+}
+
+TEST(XJFxExport, UpdateCasePropertiesRewritesTheCase)
+{
+    ScratchDir dir;
+    const std::string path = (dir.path / "update.xjfx").string();
+    Scene scene({1}, 1);
+    {
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.Create(path.c_str()));
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1);
+        ASSERT_TRUE(exporter.Close());
+    }
+    {
+        FakeRenderExport exporter;
+        ElementModel(exporter);
+        exporter.GetSettings().SavePreviewImage = true;
+        ASSERT_TRUE(exporter.OpenForAppend(path.c_str()));
+        EXPECT_FALSE(exporter.UpdateCaseProperties(5, &scene.view, 0));
+        EXPECT_NE(AllTexts(exporter).find("Case with the given ID not found"), std::string::npos);
+        ASSERT_TRUE(exporter.UpdateCaseProperties(1, &scene.view, 0)) << AllTexts(exporter);
+        ASSERT_TRUE(exporter.UpdateCaseProperties(1, &scene.view, 0)) << AllTexts(exporter);
+        ASSERT_TRUE(exporter.Close()) << AllTexts(exporter);
+    }
+    {
+        XJFxAccess access;
+        ASSERT_TRUE(access.Open(path.c_str(), 1));
+        XJRGBImage snapshot;
+        EXPECT_TRUE(access.GetCaseSnapshot(1, &snapshot));
+        XJFxXmlDocument doc(false);
+        ASSERT_TRUE(access.ReadXmlFile("Case001\\Case.xml", &doc));
+        int snapshots = 0;
+        for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("Snapshot"); e;
+             e = e->NextSiblingElement("Snapshot"))
+            ++snapshots;
+        EXPECT_EQ(snapshots, 1);
+    }
+    // A texture that cannot be written fails the update (an image without
+    // pixels makes no JPEG).
+    XJRef<XJRGBImage> empty(new XJRGBImage);
+    empty->SetFileName("/pictures/none.png");
+    ASSERT_GE(scene.manager.GetImageManager()->AddImage(empty.Get()), 0);
+    ASSERT_TRUE(scene.fs->GetPartAttributes(0)->m_texture.SetImage(empty.Get()));
+    FakeRenderExport exporter;
+    ElementModel(exporter);
+    exporter.GetSettings().RawTextures = false;
+    ASSERT_TRUE(exporter.OpenForAppend(path.c_str()));
+    EXPECT_FALSE(exporter.UpdateCaseProperties(1, &scene.view, 0));
+    EXPECT_NE(AllTexts(exporter).find("Error writing texture"), std::string::npos)
+        << AllTexts(exporter);
+}
+
+TEST(XJFxExport, NavigationCubeImagesRoundTrip)
+{
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJRef<XJRGBImage> face = Picture(120);
+    {
+        Scene scene({1}, 1);
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.Create(mem.Get()));
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1);
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 2);
+        for (int caseID : {1, 2})
+        {
+            // Case 1: an image on the +X face only; case 2: no image at all.
+            XJPropertyGroupAPI group;
+            XJPropertyGroupAPI* cube = AddSub(group, 127, 1);
+            for (int id = 23021; id <= 23026; ++id)
+                ASSERT_TRUE(cube->SetPointer(id, id == 23021 && caseID == 1 ? face.Get() : nullptr,
+                                             false));
+            TiXmlElement root("Case");
+            const XJString folder = XJString::Format("Case%.3d", caseID);
+            ASSERT_TRUE(exporter.ModifyProperiesForExport(&group, nullptr, nullptr, &root, folder, -1))
+                << AllTexts(exporter);
+            EXPECT_EQ(~cube->GetString(23022, "x"), std::string(""));
+            if (caseID == 1)
+                EXPECT_EQ(~cube->GetString(23021, ""), std::string("Case001\\Textures\\NavCube_PosX.jpg"));
+            else
+                EXPECT_LT(exporter.GetAccess()->FindFile("Case002\\Textures\\NavCube_PosX.jpg"), 0);
+            ASSERT_TRUE(exporter.GetAccess()->WriteDataProperties(folder + "\\Properties.xml", &group,
+                                                                  true));
+        }
+        ASSERT_TRUE(exporter.Close());
+    }
+    XJCorvexAPIInstance instance(1);
+    instance.SetDataManager(XJNewDataManager(&instance));
+    XJDataXJFxInterface xjfx(&instance);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
+    XJPropertyGroupAPI group;
+    ASSERT_TRUE(xjfx.GetCaseProperties(&group, 1)) << AllTexts(xjfx);
+    const auto* cube = dynamic_cast<XJPropertyGroupAPI*>(group.GetSubGroup(0));
+    ASSERT_NE(cube, nullptr);
+    const auto* image = dynamic_cast<XJRGBImage*>(cube->FindValue(23021)->GetPointer());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(~image->GetFileName(), std::string("1_Case001\\Textures\\NavCube_PosX.jpg"));
+    EXPECT_EQ(image->GetWidth(), 8);
+    EXPECT_EQ(cube->FindValue(23022)->GetPointer(), nullptr);
+    // Read again: the registered image is reused.
+    XJPropertyGroupAPI again;
+    ASSERT_TRUE(xjfx.GetCaseProperties(&again, 1));
+    const auto* same = dynamic_cast<XJPropertyGroupAPI*>(again.GetSubGroup(0));
+    EXPECT_EQ(same->FindValue(23021)->GetPointer(), image);
+    XJPropertyGroupAPI second;
+    ASSERT_TRUE(xjfx.GetCaseProperties(&second, 2));
+}
+
+TEST(XJFxExport, CutSurfacesTravelAsBlocks)
+{
+    Scene scene({1}, 1);
+    XJRef<XJPartIFS> surface = Polygons({{0, 1, 2}, {0, 2, 3}});
+    XJRef<XJNodes> corners(new XJNodes);
+    for (const XJVector& p : {XJVector(0, 0, 1), XJVector(1, 0, 1), XJVector(1, 1, 1),
+                              XJVector(0, 1, 1)})
+        corners->AddNode(p);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    {
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.Create(mem.Get()));
+        for (int caseID : {1, 2})
+        {
+            XJRef<XJPropertyGroupAPI> group(new XJPropertyGroupAPI);
+            XJPropertyGroupAPI* cut = AddSub(*group, 121, 1);
+            cut->SetTargetID(1, 6);
+            ASSERT_TRUE(cut->SetPointer(18007, surface.Get(), false));
+            ASSERT_TRUE(cut->SetPointer(18008, corners.Get(), false));
+            int databaseID = -1, plots = -1;
+            XJIntArray api, file;
+            ASSERT_TRUE(exporter.WriteDatabase(scene.fs, &databaseID, group.Get(), caseID, &api,
+                                               &file, &plots, &scene.view, nullptr))
+                << AllTexts(exporter);
+            // The part took block 1; the cut surface the next one.
+            EXPECT_EQ(cut->FindValue(18007)->GetInt(), 2);
+            EXPECT_EQ(cut->FindValue(18008)->GetInt(), 2);
+            if (caseID == 2)
+                ASSERT_TRUE(cut->SetInt(18007, 7, true));
+            ASSERT_TRUE(exporter.WriteCase(&scene.view, scene.fs, group.Get(), caseID, databaseID,
+                                           plots))
+                << AllTexts(exporter);
+        }
+        ASSERT_TRUE(exporter.Close());
+    }
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), 1, nullptr)) << AllTexts(xjfx);
+    XJPropertyGroupAPI group;
+    ASSERT_TRUE(xjfx.GetCaseProperties(&group, 1)) << AllTexts(xjfx);
+    const auto* cut = dynamic_cast<XJPropertyGroupAPI*>(group.GetSubGroup(0));
+    ASSERT_NE(cut, nullptr);
+    const auto* ifs = dynamic_cast<XJPartIFS*>(cut->FindValue(18007)->GetPointer());
+    const auto* nodes = dynamic_cast<XJNodes*>(cut->FindValue(18008)->GetPointer());
+    ASSERT_NE(ifs, nullptr);
+    ASSERT_NE(nodes, nullptr);
+    EXPECT_EQ(ifs->GetNumPolygons(), 2);
+    EXPECT_EQ(ifs->GetPolygonNodes(1)[2], 3);
+    ASSERT_EQ(nodes->GetNumNodes(), 4);
+    EXPECT_EQ(nodes->GetCoordinates()[2].z, 1.0f);
+
+    XJDataXJFxInterface second(nullptr);
+    ASSERT_TRUE(second.Open(mem.Get(), 2, nullptr)) << AllTexts(second);
+    XJPropertyGroupAPI missing;
+    EXPECT_FALSE(second.GetCaseProperties(&missing, 2));
+    EXPECT_EQ(Code(second), 1210);
+    EXPECT_NE(AllTexts(second).find("Cannot find IFS block 7 for cut surface 6. (case ID 2) (DB ID 2)"),
+              std::string::npos)
+        << AllTexts(second);
+}
+
+TEST(XJFxExport, SurfacePartsAndPartsWithoutElements)
+{
+    // A FEM part without elements that carries a face set is written as an
+    // indexed face set block.
+    Scene scene({1}, 1);
+    XJRef<XJDataFEMPart> surface(new XJDataFEMPart);
+    XJNodes* nodes = new XJNodes;
+    for (int i = 0; i < 4; ++i)
+        nodes->AddNode(XJVector(float(i), 1, 2));
+    surface->SetNodes(nodes);
+    XJRef<XJPartIFS> faces = Polygons({{0, 1, 2}, {1, 2, 3}});
+    surface->SetIFS(faces.Get());
+    scene.fs->GetFrame(0)->GetPart(0)->SetDataFEMPart(surface.Get());
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+    // Neither elements nor a face set: refused, the block writer's 1006
+    // beneath.
+    XJRef<XJDataFEMPart> bare(new XJDataFEMPart);
+    bare->SetNodes(new XJNodes);
+    scene.fs->GetFrame(0)->GetPart(0)->SetDataFEMPart(bare.Get());
+    EXPECT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), -1);
+    EXPECT_EQ(Code(exporter), 1209);
+    const XJError* error = exporter.GetErrorRecord();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(~error->GetText(), std::string("Error writing elements to XJFx file"));
+    ASSERT_NE(error->GetEarlier(), nullptr);
+    EXPECT_EQ(error->GetEarlier()->GetCode(), 1006);
+    ASSERT_TRUE(exporter.Close());
+
+    Reader reader(mem.Get(), 0);
+    auto* geometry = reader.Find<XJFxGeometryBlock>(XJFX_BLOCK_GEOMETRY, 1);
+    ASSERT_NE(geometry, nullptr);
+    ASSERT_EQ(geometry->GetNumStates(), 1);
+    EXPECT_EQ(geometry->GetState(0)->Parts[0]->BlockType, XJFX_BLOCK_INDEXED_FACE_SET);
+    auto* ifs = reader.Find<XJFxIndexedFaceSetBlock>(XJFX_BLOCK_INDEXED_FACE_SET, 1);
+    ASSERT_NE(ifs, nullptr);
+    EXPECT_EQ(ifs->GetNumPolygons(), 2);
+    EXPECT_EQ(ifs->GetPolygonNodes()[5], 3);
+}
+
+TEST(XJFxExport, AppendingInMemoryChangesTheFileOnlyOnSuccess)
+{
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    Scene scene({1}, 1);
+    {
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.Create(mem.Get()));
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1);
+        ASSERT_TRUE(exporter.Close());
+    }
+    const std::string before(reinterpret_cast<const char*>(mem->GetData()), mem->GetLength());
+    {
+        FailingSnapshotExport exporter;
+        ElementModel(exporter);
+        exporter.GetSettings().SavePreviewImage = true;
+        ASSERT_TRUE(exporter.OpenForAppend(mem.Get()));
+        EXPECT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), -1);
+        EXPECT_FALSE(exporter.Close());
+    }
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(mem->GetData()), mem->GetLength()), before);
+    {
+        XJFxExport exporter;
+        ElementModel(exporter);
+        ASSERT_TRUE(exporter.OpenForAppend(mem.Get()));
+        EXPECT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 2) << AllTexts(exporter);
+        ASSERT_TRUE(exporter.Close()) << AllTexts(exporter);
+    }
+    XJFxAccess access;
+    ASSERT_TRUE(access.Open(mem.Get(), 1));
+    EXPECT_EQ(access.GetNumCases(), 2);
+    EXPECT_EQ(access.GetNumDatabases(), 1);
+}
