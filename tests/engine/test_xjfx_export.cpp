@@ -42,6 +42,7 @@
 #include "XJOXJFxResultBlocks.h"
 #include "XJOXJFxXmlDocument.h"
 #include "XJOZipArchive.h"
+#include "corvex_error_text.h"
 
 #include <gtest/gtest.h>
 
@@ -55,19 +56,8 @@
 
 namespace test_xjfx_export
 {
-std::string AllTexts(XJErrorBase& holder)
-{
-    std::string all;
-    for (const XJError* e = holder.GetErrorRecord(); e; e = e->GetEarlier())
-        all += ~e->GetText() + std::string("\n");
-    return all;
-}
-
-int Code(XJErrorBase& holder)
-{
-    const XJError* e = holder.GetErrorRecord();
-    return e ? e->GetCode() : 0;
-}
+using corvex_test::AllTexts;
+using corvex_test::Code;
 
 // A FEM part of the given element types over a strip of nodes, each
 // element using the next nodes; IDs 101, 102, ... on the nodes.

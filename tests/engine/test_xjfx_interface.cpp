@@ -25,6 +25,7 @@
 #include "XJOXJFxXmlDocument.h"
 #include "XJOXmlDocument.h"
 #include "XJOZipArchive.h"
+#include "corvex_error_text.h"
 #include "corvex_test_env.h"
 
 #include <gtest/gtest.h>
@@ -38,11 +39,8 @@
 
 namespace test_xjfx_interface
 {
-int Code(XJErrorBase& holder)
-{
-    const XJError* e = holder.GetErrorRecord();
-    return e ? e->GetCode() : 0;
-}
+using corvex_test::AllTexts;
+using corvex_test::Code;
 
 std::string Text(XJErrorBase& holder)
 {
@@ -50,14 +48,6 @@ std::string Text(XJErrorBase& holder)
     return e ? ~e->GetText() : "";
 }
 
-// Every text of the error and the errors beneath it.
-std::string AllTexts(XJErrorBase& holder)
-{
-    std::string all;
-    for (const XJError* e = holder.GetErrorRecord(); e; e = e->GetEarlier())
-        all += ~e->GetText() + std::string("\n");
-    return all;
-}
 
 struct PartRow
 {
