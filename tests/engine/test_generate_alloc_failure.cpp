@@ -163,8 +163,7 @@ public:
             // What the steps report on the way is theirs to choose; what
             // the generation ends with is checked by the caller.
             corvex_test::ErrorCapture capture;
-            for (int code = 1000; code < 3000; ++code)
-                capture.Allow(code);
+            capture.AllowRange(1000, 2999);
             corvex_test::AllocationProbe probe(failAt);
             try
             {

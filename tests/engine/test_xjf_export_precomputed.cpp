@@ -643,8 +643,7 @@ TEST_P(XjfExportPrecomputedOutOfMemory, EveryRefusedAllocationFailsTheExportClea
         bool exported = false, threw = false, refused = false;
         {
             corvex_test::ErrorCapture capture;
-            for (int code = 1000; code < 2000; ++code)
-                capture.Allow(code);
+            capture.AllowRange(1000, 1999);
             corvex_test::AllocationProbe probe(n);
             try
             {
