@@ -33,9 +33,13 @@ if(CMAKE_SCRIPT_MODE_FILE)
   # Tests that draw share the one X server of the run: windows of shards
   # running side by side would overlap, and a window read back where another
   # covers it is undefined. They take turns; the rest still run beside them.
+  # The program's own windows are read back too. Taking turns makes them one
+  # long chain on one core: it starts first, so that it never trails at the
+  # end while the other cores wait.
   set(lock "")
-  if(";${TEST_LABELS};" MATCHES ";gl;")
+  if(";${TEST_LABELS};" MATCHES ";(gl|program);")
     set(lock " RESOURCE_LOCK x-display")
+    math(EXPR TEST_COST "${TEST_COST} + 2000")
   endif()
   math(EXPR last "${shards} - 1")
   foreach(i RANGE ${last})

@@ -24,13 +24,23 @@ SRC_DIRS=(CorvexAPI vdm engine-qt app tests)
 LINES=$( (git ls-files -- "${SRC_DIRS[@]}" 2>/dev/null || find "${SRC_DIRS[@]}" -type f) \
   | grep -E '\.(cpp|c|h)$' | grep -v '^tests/data/' | tr '\n' '\0' | xargs -0 cat | wc -l)
 echo "== cost per size ($LINES lines of C/C++)"
+# A build served from the cache costs what its misses and links cost, not
+# what the tree does: the projection says which of the two it is.
+HITS=""
+if command -v ccache >/dev/null; then
+  HITS=$(ccache -s 2>/dev/null | awk '/^  Hits:/ { v = $NF; gsub(/[()%]/, "", v); print v; exit }')
+fi
 if [ -n "${WALL[compile]:-}" ] && [ "$LINES" -gt 0 ]; then
-  awk -v w="${WALL[compile]}" -v c="${CPU[compile]:-0}" -v l="$LINES" -v n="$(nproc)" 'BEGIN {
+  awk -v w="${WALL[compile]}" -v c="${CPU[compile]:-0}" -v l="$LINES" -v n="$(nproc)" \
+      -v hits="$HITS" 'BEGIN {
     printf "  compile: %.0f s wall per 100k lines on %d cores", w * 100000 / l, n
     if (c > 0) printf ", %.0f CPU-s per 100k lines", c * 100000 / l
     printf "\n"
-    if (c > 0) printf "  at a million lines: about %.0f CPU-s of compile, %.0f min on %d idle cores\n",
-                      c * 1000000 / l, c * 1000000 / l / n / 60, n }'
+    kind = ""
+    if (hits != "" && hits + 0 >= 20) kind = sprintf(" (a warm build, %.0f%% cache hits: a cold one costs more)", hits)
+    else if (hits != "") kind = sprintf(" (a cold build, %.0f%% cache hits)", hits)
+    if (c > 0) printf "  at a million lines: about %.0f CPU-s of compile, %.0f min on %d idle cores%s\n",
+                      c * 1000000 / l, c * 1000000 / l / n / 60, n, kind }'
 fi
 
 # Each test's own time from ctest's log: GoogleTest shards against fuzz

@@ -36,7 +36,10 @@ ErrorCapture::~ErrorCapture()
     for (const Raise& r : raises)
     {
         seen.insert(r.code);
-        if (!m_expected.count(r.code) && !m_allowed.count(r.code))
+        bool inRange = false;
+        for (const auto& range : m_allowedRanges)
+            inRange = inRange || (r.code >= range.first && r.code <= range.second);
+        if (!m_expected.count(r.code) && !m_allowed.count(r.code) && !inRange)
             ADD_FAILURE() << "unexpected error " << r.code << ":\n" << r.description;
     }
     for (int code : m_expected)
@@ -53,6 +56,14 @@ ErrorCapture& ErrorCapture::Expect(int code)
 ErrorCapture& ErrorCapture::Allow(int code)
 {
     m_allowed.insert(code);
+    return *this;
+}
+
+// Tests that refuse every allocation in turn allow whole blocks of codes in
+// each of thousands of runs: a range, not a set of each code.
+ErrorCapture& ErrorCapture::AllowRange(int first, int last)
+{
+    m_allowedRanges.emplace_back(first, last);
     return *this;
 }
 

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class XJError;
@@ -26,6 +27,8 @@ public:
     ErrorCapture& Expect(int code);
     // The code may be raised, or not.
     ErrorCapture& Allow(int code);
+    // Every code from first to last (both included) may be raised, or not.
+    ErrorCapture& AllowRange(int first, int last);
 
     std::vector<int> Codes() const;
     int Count(int code) const;
@@ -43,6 +46,7 @@ private:
 
     std::set<int> m_expected;
     std::set<int> m_allowed;
+    std::vector<std::pair<int, int>> m_allowedRanges;
     std::vector<Raise> m_raises;
     ErrorCapture* m_pOuter;
     void (*m_previousObserver)(const XJError&);

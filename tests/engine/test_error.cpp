@@ -282,6 +282,23 @@ TEST(ErrorObserver, CaptureFailsOnUnexpectedAndOnMissingCodes)
             capture.Expect(1101);
         },
         "expected error 1101 was not raised");
+    // A range allows its two ends and what lies between, nothing beside it.
+    {
+        corvex_test::ErrorCapture capture;
+        capture.AllowRange(1100, 1104);
+        Failing f;
+        f.SetError(Loc("A::B", 1), 1100, "first");
+        f.ClearError();
+        f.SetError(Loc("A::B", 2), 1104, "last");
+    }
+    EXPECT_NONFATAL_FAILURE(
+        {
+            corvex_test::ErrorCapture capture;
+            capture.AllowRange(1100, 1104);
+            Failing f;
+            f.SetError(Loc("A::B", 1), 1105, "beyond");
+        },
+        "unexpected error 1105");
 }
 
 TEST(ErrorObserver, InnerCaptureTakesTheRaisesAndHandsBack)

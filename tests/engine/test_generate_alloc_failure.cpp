@@ -128,58 +128,73 @@ struct Outcome
     std::string fingerprint; // of the generation with memory to spare
 };
 
-// One database read in full beforehand by another frame set, so that the
-// generation under test does its own work; failAt 0 refuses nothing.
-Outcome Generate(const std::string& path, const Settings& s, long failAt)
+// One database, read in full once by a frame set of its own, so that each
+// generation under test does only its own work. Every run makes its own
+// frame set on it; the database outlives them all, so that whatever a
+// failed run leaves in it meets every later run.
+class Session
 {
-    Outcome out;
-    XJDataManager manager(nullptr);
-    XJStringArray names;
-    names.Add(XJString(path.c_str()));
-    XJDatabase* db = manager.OpenDatabase(0, names, nullptr);
-    if (!db)
-        return out;
-    XJRef<XJFrameSet> loaded(new XJFrameSet);
-    loaded->SetDataManager(&manager);
-    Configure(loaded.Get(), db->GetID(), s);
-    const bool preloaded = loaded->GetFrameGenerator()->GenerateDisplayModel(nullptr, -1, false,
-                                                                              false);
-    XJRef<XJFrameSet> fs(new XJFrameSet);
-    fs->SetDataManager(&manager);
-    Configure(fs.Get(), db->GetID(), s);
-    XJFrameGenerator* gen = fs->GetFrameGenerator();
-    if (preloaded)
+public:
+    Session(const std::string& path, const Settings& s) : m_manager(nullptr), m_settings(s)
     {
-        // What the steps report on the way is theirs to choose; what the
-        // generation ends with is checked by the caller.
-        corvex_test::ErrorCapture capture;
-        for (int code = 1000; code < 3000; ++code)
-            capture.Allow(code);
-        corvex_test::AllocationProbe probe(failAt);
-        try
-        {
-            out.generated = gen->GenerateDisplayModel(nullptr, -1, false, false);
-        }
-        catch (const std::bad_alloc&)
-        {
-            out.threw = true;
-        }
-        out.refusedOne = probe.Failed();
-        out.allocations = probe.Count();
+        XJStringArray names;
+        names.Add(XJString(path.c_str()));
+        m_db = m_manager.OpenDatabase(0, names, nullptr);
+        if (!m_db)
+            return;
+        m_loaded = XJRef<XJFrameSet>(new XJFrameSet);
+        m_loaded->SetDataManager(&m_manager);
+        Configure(m_loaded.Get(), m_db->GetID(), s);
+        m_ready = m_loaded->GetFrameGenerator()->GenerateDisplayModel(nullptr, -1, false, false);
     }
-    XJError error;
-    gen->GetError(error);
-    out.code = error.GetCode();
-    out.top = ~error.GetText();
-    gen->ClearError();
-    // A read error keeps the first state only, as designed: ask again.
-    gen->SetStateIDs(Ints(s.states));
-    if (gen->GenerateDisplayModel(nullptr, -1, false, false))
-        out.fingerprint = Fingerprint(fs.Get());
-    fs.Reset();
-    loaded.Reset();
-    return out;
-}
+    ~Session() { m_loaded.Reset(); }
+
+    bool Ready() const { return m_ready; }
+
+    // failAt 0 refuses nothing.
+    Outcome Generate(long failAt)
+    {
+        Outcome out;
+        XJRef<XJFrameSet> fs(new XJFrameSet);
+        fs->SetDataManager(&m_manager);
+        Configure(fs.Get(), m_db->GetID(), m_settings);
+        XJFrameGenerator* gen = fs->GetFrameGenerator();
+        {
+            // What the steps report on the way is theirs to choose; what
+            // the generation ends with is checked by the caller.
+            corvex_test::ErrorCapture capture;
+            capture.AllowRange(1000, 2999);
+            corvex_test::AllocationProbe probe(failAt);
+            try
+            {
+                out.generated = gen->GenerateDisplayModel(nullptr, -1, false, false);
+            }
+            catch (const std::bad_alloc&)
+            {
+                out.threw = true;
+            }
+            out.refusedOne = probe.Failed();
+            out.allocations = probe.Count();
+        }
+        XJError error;
+        gen->GetError(error);
+        out.code = error.GetCode();
+        out.top = ~error.GetText();
+        gen->ClearError();
+        // A read error keeps the first state only, as designed: ask again.
+        gen->SetStateIDs(Ints(m_settings.states));
+        if (gen->GenerateDisplayModel(nullptr, -1, false, false))
+            out.fingerprint = Fingerprint(fs.Get());
+        return out;
+    }
+
+private:
+    XJDataManager m_manager;
+    const Settings& m_settings;
+    XJDatabase* m_db = nullptr;
+    XJRef<XJFrameSet> m_loaded;
+    bool m_ready = false;
+};
 } // namespace
 
 // Every allocation is refused in one run of its own. The runs of one setting
@@ -205,8 +220,9 @@ TEST_P(GenerateOutOfMemory, EveryRefusedAllocationFailsTheGenerationWith1002)
     const int part = std::get<1>(GetParam());
     SCOPED_TRACE(s.name);
     corvex_test::TempFolder folder("generate_oom");
-    const std::string path = WritePlateWithVectors(folder);
-    const Outcome whole = Generate(path, s, 0);
+    Session session(WritePlateWithVectors(folder), s);
+    ASSERT_TRUE(session.Ready());
+    const Outcome whole = session.Generate(0);
     ASSERT_TRUE(whole.generated) << whole.code << " " << whole.top;
     ASSERT_GT(whole.allocations, 100);
     EXPECT_NE(whole.fingerprint.find(" vectors 1"), std::string::npos) << whole.fingerprint;
@@ -215,7 +231,7 @@ TEST_P(GenerateOutOfMemory, EveryRefusedAllocationFailsTheGenerationWith1002)
     for (long n = part + 1; n <= whole.allocations; n += kParts)
     {
         SCOPED_TRACE("allocation " + std::to_string(n));
-        const Outcome o = Generate(path, s, n);
+        const Outcome o = session.Generate(n);
         ASSERT_TRUE(o.refusedOne);
         EXPECT_FALSE(o.threw);
         EXPECT_FALSE(o.generated);
@@ -226,6 +242,13 @@ TEST_P(GenerateOutOfMemory, EveryRefusedAllocationFailsTheGenerationWith1002)
         if (::testing::Test::HasFailure())
             return;
     }
+    // The failed runs left the database as they found it: a new generation
+    // makes the same model with the same allocations, so the refusals fell
+    // where the first count said they would.
+    const Outcome again = session.Generate(0);
+    EXPECT_TRUE(again.generated);
+    EXPECT_EQ(again.allocations, whole.allocations);
+    EXPECT_EQ(again.fingerprint, whole.fingerprint);
 }
 
 INSTANTIATE_TEST_SUITE_P(SettingAndPart, GenerateOutOfMemory,

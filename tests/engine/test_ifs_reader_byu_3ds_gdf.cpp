@@ -116,8 +116,7 @@ TEST(IFSReaderBYU, EveryRefusedAllocationFailsTheReadCleanly)
             // What the steps raise on the way is theirs to choose (a file
             // name cut short is an empty one); the read ends with 1002.
             corvex_test::ErrorCapture capture;
-            for (int code = 1000; code < 3000; ++code)
-                capture.Allow(code);
+            capture.AllowRange(1000, 2999);
             XJIFSReaderBYU reader;
             // The name is made before memory runs short: only the read's own
             // allocations are refused.

@@ -74,8 +74,7 @@ Outcome OpenPlate(long failAt)
         // Whatever the readers report on the way is theirs to choose; what
         // the open ends with is checked below.
         corvex_test::ErrorCapture capture;
-        for (int code = 1000; code < 2000; ++code)
-            capture.Allow(code);
+        capture.AllowRange(1000, 1999);
         {
             corvex_test::AllocationProbe probe(failAt);
             try

@@ -92,8 +92,7 @@ Outcome Export(XJDatabase* db, const std::string& path, bool binary, long failAt
     exporter.settings.binary = binary;
     {
         corvex_test::ErrorCapture capture;
-        for (int code = 1000; code < 2000; ++code)
-            capture.Allow(code);
+        capture.AllowRange(1000, 1999);
         {
             corvex_test::AllocationProbe probe(failAt);
             try

@@ -609,8 +609,19 @@ TEST_F(XjfExportPrecomputed, EmptyPartSlotsAreNotCounted)
 
 // Memory refused at any one allocation of the export: no exception, and
 // either the whole file or the allocation error with no file left behind.
-TEST_F(XjfExportPrecomputed, EveryRefusedAllocationFailsTheExportCleanly)
+// The export makes a few thousand allocations, each refused in a run of its
+// own; the runs are dealt out to kParts tests by allocation number, so that
+// test shards share them, and together the parts refuse every allocation.
+const int kParts = 4;
+
+class XjfExportPrecomputedOutOfMemory : public XjfExportPrecomputed,
+                                        public ::testing::WithParamInterface<int>
 {
+};
+
+TEST_P(XjfExportPrecomputedOutOfMemory, EveryRefusedAllocationFailsTheExportCleanly)
+{
+    const int part = GetParam();
     Scene scene;
     const std::string path = scratch.Path("oom.xjf");
     long total = 0;
@@ -624,7 +635,7 @@ TEST_F(XjfExportPrecomputed, EveryRefusedAllocationFailsTheExportCleanly)
     }
     ASSERT_GT(total, 10);
     std::filesystem::remove(path);
-    for (long n = 1; n <= total; ++n)
+    for (long n = part + 1; n <= total; n += kParts)
     {
         SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
         XJFExExporter exporter;
@@ -632,8 +643,7 @@ TEST_F(XjfExportPrecomputed, EveryRefusedAllocationFailsTheExportCleanly)
         bool exported = false, threw = false, refused = false;
         {
             corvex_test::ErrorCapture capture;
-            for (int code = 1000; code < 2000; ++code)
-                capture.Allow(code);
+            capture.AllowRange(1000, 1999);
             corvex_test::AllocationProbe probe(n);
             try
             {
@@ -663,5 +673,7 @@ TEST_F(XjfExportPrecomputed, EveryRefusedAllocationFailsTheExportCleanly)
             break;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, XjfExportPrecomputedOutOfMemory, ::testing::Range(0, kParts));
 
 } // namespace test_xjf_export_precomputed

@@ -561,8 +561,7 @@ TEST_F(XjfExportView, EveryRefusedAllocationFailsTheExportCleanly)
         bool exported = false, threw = false, refused = false;
         {
             corvex_test::ErrorCapture capture;
-            for (int code = 1000; code < 2000; ++code)
-                capture.Allow(code);
+            capture.AllowRange(1000, 1999);
             corvex_test::AllocationProbe probe(n);
             try
             {

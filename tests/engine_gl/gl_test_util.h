@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace gl_test_util
 {
@@ -128,25 +129,38 @@ inline RGB ReadPixel(int x, int y)
     return RGB{p[0], p[1], p[2]};
 }
 
-inline ::testing::AssertionResult NearColour(RGB got, int r, int g, int b, int tolerance = 2)
+inline bool IsNear(RGB got, int r, int g, int b, int tolerance)
 {
     auto near = [tolerance](int a, int e) { return a >= e - tolerance && a <= e + tolerance; };
-    if (near(got.r, r) && near(got.g, g) && near(got.b, b))
+    return near(got.r, r) && near(got.g, g) && near(got.b, b);
+}
+
+inline ::testing::AssertionResult NearColour(RGB got, int r, int g, int b, int tolerance = 2)
+{
+    if (IsNear(got, r, g, b, tolerance))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "pixel (" << got.r << ", " << got.g << ", " << got.b
                                          << "), expected (" << r << ", " << g << ", " << b << ")";
 }
 
 // Pixels of the rectangle x0..x1, y0..y1 (inclusive) farther than the
-// tolerance from the colour.
+// tolerance from the colour. One read for the whole rectangle: a read per
+// pixel waits for the renderer every time. Pixels outside the window are
+// left black, as ReadPixel leaves them.
 inline int CountOtherPixels(int x0, int y0, int x1, int y1, int r, int g, int b,
                             int tolerance = 8)
 {
+    if (x1 < x0 || y1 < y0)
+        return 0;
+    const int w = x1 - x0 + 1;
+    const int h = y1 - y0 + 1;
+    std::vector<unsigned char> p(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
     int n = 0;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (!NearColour(ReadPixel(x, y), r, g, b, tolerance))
-                ++n;
+    for (size_t i = 0; i < p.size(); i += 4)
+        if (!IsNear(RGB{p[i], p[i + 1], p[i + 2]}, r, g, b, tolerance))
+            ++n;
     return n;
 }
 

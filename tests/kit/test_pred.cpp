@@ -521,12 +521,36 @@ Big bigDet(std::vector<std::vector<Big>> m)
     return det;
 }
 
-const int kShift = 1100; // every finite double times 2^1100 is an integer
+// The smallest power of two that makes every value of the points (and
+// heights) an integer once multiplied by it. A common power leaves the
+// determinant's sign alone, and the smallest keeps the integers short: a
+// fixed 2^1100, enough for any double, made the reference most of the test.
+int exactShift(const std::vector<const double*>& pts, int dim, const double* heights)
+{
+    int shift = 0;
+    auto need = [&shift](double v)
+    {
+        if (v == 0)
+            return;
+        int e;
+        std::frexp(v, &e);
+        shift = std::max(shift, 53 - e);
+    };
+    for (size_t k = 0; k < pts.size(); k++)
+    {
+        for (int c = 0; c < dim; c++)
+            need(pts[k][c]);
+        if (heights)
+            need(heights[k]);
+    }
+    return shift;
+}
 
 // Rows (p - last, lifted) with exact differences and squares.
 int bigSign(const std::vector<const double*>& pts, int dim, bool lift,
             const double* heights = nullptr)
 {
+    const int kShift = exactShift(pts, dim, heights);
     std::vector<std::vector<Big>> m;
     const double* last = pts.back();
     for (size_t k = 0; k + 1 < pts.size(); k++)
