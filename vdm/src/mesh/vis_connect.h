@@ -11,6 +11,9 @@
  *   maxelemnode  largest element node count so far
  *   maxnodeelem  longest node list of the kernel
  *   nodecap      nodes the coordinate blocks hold
+ *   cfill        nodes 1..cfill whose coordinate places hold values (set or
+ *                zeroed); places above it are not initialised and read as
+ *                the origin
  *   elemcap      places of the per-element arrays (elemcap + 1 each)
  *   defnode, defelem   counts given to vis_ConnectDef
  *   ndim         0 derive, else 1..3
@@ -105,6 +108,7 @@ typedef struct vis_Connect
     int maxelemnode;
     int maxnodeelem;
     int nodecap;
+    int cfill;
     int elemcap;
     int defnode;
     int defelem;
