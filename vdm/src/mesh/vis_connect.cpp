@@ -16,8 +16,10 @@
 #include "vut_mem.h"
 
 #include <limits.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <vector>
@@ -193,13 +195,16 @@ void clear(vis_Connect* c)
     c->numblk = 0;
     c->totcap = 0;
     c->totlng = 0;
-    for (int b = 0; b < c->numcblk; b++)
+    for (int b = c->carena ? c->carenablk : 0; b < c->numcblk; b++)
     {
         if (c->coords)
             vis_release(c->coords[b]);
         if (c->coordd)
             vis_release(c->coordd[b]);
     }
+    vis_release(c->carena);
+    c->carena = NULL;
+    c->carenablk = 0;
     vis_release(c->coords);
     vis_release(c->coordd);
     c->coords = NULL;
@@ -292,6 +297,51 @@ bool allocBlock(vis_Connect* c, int b)
     }
     c->coordd[b] = (double*)vut_mallocMem(n * sizeof(double));
     return c->coordd[b] != NULL;
+}
+
+/* A mesh declared with more nodes than one block holds gets its blocks
+   for the declared nodes at once, in one allocation of whole blocks whose
+   memory the system may back with large pages: filling millions of
+   coordinates then costs a few page faults instead of one per page.
+   False leaves the mesh without blocks, to the one-by-one path. */
+bool allocArena(vis_Connect* c)
+{
+    const int64_t full = (int64_t)1 << 16;
+    /* a declared count is a promise of the caller, not memory in use: past
+       16M nodes the blocks come one by one, as the nodes do */
+    if (c->defnode <= full || c->defnode > ((int64_t)1 << 24) || c->carena)
+        return false;
+    const int nblk = (int)((c->defnode + full - 1) / full);
+    const uint64_t unit = c->pre == 2 ? sizeof(float) : sizeof(double);
+    const uint64_t blockBytes = 3 * (uint64_t)full * unit;
+    const uint64_t align = (uint64_t)2 << 20;
+    unsigned char* raw = (unsigned char*)vut_mallocMem(nblk * blockBytes + align);
+    if (!raw)
+        return false;
+    if (!allocBlockTable(c, nblk))
+    {
+        vut_freeMem(raw);
+        return false;
+    }
+    unsigned char* start = (unsigned char*)(((uintptr_t)raw + align - 1) & ~(uintptr_t)(align - 1));
+#ifdef MADV_HUGEPAGE
+    /* only advice: without large pages the blocks work the same */
+    madvise(start, (size_t)(nblk * blockBytes) & ~(size_t)(align - 1), MADV_HUGEPAGE);
+#endif
+    for (int b = 0; b < nblk; b++)
+    {
+        if (c->pre == 2)
+            c->coords[b] = (float*)(start + b * blockBytes);
+        else
+            c->coordd[b] = (double*)(start + b * blockBytes);
+    }
+    c->carena = raw;
+    c->carenablk = nblk;
+    c->cshift = 16;
+    c->csize = (int)full;
+    c->numcblk = nblk;
+    c->nodecap = (int)((int64_t)nblk * full > INT_MAX ? INT_MAX : (int64_t)nblk * full);
+    return true;
 }
 
 bool growCoords(vis_Connect* c, int id)
@@ -1120,15 +1170,18 @@ void setCoords(vis_Connect* c, int id, const T x[3], const char* name, const cha
             setNodeZero(c, id);
             return;
         }
-        if (!allocBlockTable(c, 1) || !allocBlock(c, 0))
+        if (!allocArena(c))
         {
-            vis_release(blocks);
-            blocks = NULL;
-            fail(c, name, SYS_ERROR_MEMORY, what);
-            return;
+            if (!allocBlockTable(c, 1) || !allocBlock(c, 0))
+            {
+                vis_release(blocks);
+                blocks = NULL;
+                fail(c, name, SYS_ERROR_MEMORY, what);
+                return;
+            }
+            c->numcblk = 1;
+            c->nodecap = c->csize;
         }
-        c->numcblk = 1;
-        c->nodecap = c->csize;
     }
     if (((id - 1) >> c->cshift) >= c->numcblk || (c->cshift < 16 && id > c->nodecap))
         if (!growCoords(c, id))

@@ -44,6 +44,9 @@
  *   elnosize     node count per element
  *   coords, coordd, numcblk   coordinate blocks of csize nodes (floats or
  *                doubles, never both); one block until csize reaches 65536
+ *   carena, carenablk   one allocation holding the first carenablk blocks
+ *                of a mesh declared with more nodes than a block holds;
+ *                blocks from carenablk on are allocations of their own
  *   eipsize, lngeip, eipind   integration points per element, their total
  *                and starts (eipind current while eipvalid)
  *   nodetran, elemtran   user id to index, built on first lookup
@@ -153,6 +156,8 @@ typedef struct vis_Connect
     float** coords;
     double** coordd;
     int numcblk;
+    void* carena;
+    int carenablk;
     int* eipsize;
     int64_t lngeip;
     int64_t* eipind;
