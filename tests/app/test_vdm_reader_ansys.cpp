@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -71,8 +72,6 @@ TEST(VdmReaderAnsys, BeamModelIntoAnEngineDatabase)
     XJDatabase* db = manager.OpenDatabase(1003, names, nullptr);
     ASSERT_NE(db, nullptr);
     const XJDatabaseMetaData* meta = db->GetMetaData();
-    // One state; the kit's ANSYS library gives its result datasets no
-    // "Contents", so the catalogue holds no results of this file.
     int state = -1;
     for (int i = 0; i < meta->m_apStateInfo.GetNumItems(); i++)
         if (!meta->m_apStateInfo[i]->m_bGroup && state < 0)
@@ -110,6 +109,76 @@ TEST(VdmReaderAnsys, BeamModelIntoAnEngineDatabase)
     EXPECT_EQ(elementIDs[0], 1);
     EXPECT_EQ(elementIDs[39], 40);
     manager.RemoveAllDatabases();
+}
+
+std::string Text(const XJString& s)
+{
+    return std::string(~s);
+}
+
+const XJFRResultInfo* FindResult(const XJFRMetaData& meta, const char* name)
+{
+    for (int i = 0; i < meta.m_apResultInfo.GetNumItems(); i++)
+        if (Text(meta.m_apResultInfo[i]->m_sName) == name)
+            return meta.m_apResultInfo[i];
+    return nullptr;
+}
+
+TEST(VdmReaderAnsys, ResultsCatalogued)
+{
+    AnsysReader reader;
+    XJStringArray names;
+    names.Add(DataPath("beam_static_bc.rst").c_str());
+    ASSERT_TRUE(reader.Init(names, nullptr));
+    XJFRMetaData meta;
+    ASSERT_TRUE(reader.GetMetaData(&meta, nullptr));
+    // The displacement and stress the file holds are offered as results.
+    const XJFRResultInfo* displacement = FindResult(meta, "Displacement");
+    const XJFRResultInfo* stress = FindResult(meta, "Stress");
+    ASSERT_NE(displacement, nullptr);
+    ASSERT_NE(stress, nullptr);
+    EXPECT_EQ(displacement->m_iKind, 3);   // vector
+    EXPECT_EQ(displacement->m_iMapping, 1); // at the nodes
+    EXPECT_EQ(stress->m_iKind, 4);          // stress tensor
+    EXPECT_EQ(stress->m_iMapping, 3);       // at the element nodes
+    EXPECT_EQ(stress->m_iNumComponents, 6);
+    int state = -1;
+    for (int i = 0; i < meta.m_apStateInfo.GetNumItems(); i++)
+        if (!meta.m_apStateInfo[i]->m_bGroup)
+            state = meta.m_apStateInfo[i]->m_iID;
+    ASSERT_GE(state, 0);
+
+    // Node 162 of the one set.
+    XJFRQueryRequest query;
+    query.m_aiStateIDs.Add(state);
+    query.m_aiResultIDs.Add(displacement->m_iID);
+    ASSERT_TRUE(query.GetItems().Allocate(1));
+    query.GetItems().GetItem(0).m_iValue = 162;
+    query.GetItems().m_bIDs = true;
+    XJFRDataValueCollection values;
+    ASSERT_TRUE(reader.QueryResult(query, &values, nullptr));
+    ASSERT_EQ(values.GetNumValues(), 1);
+    const float d162[3] = {-0.0069998f, 0.0060374f, 0.000525f};
+    ASSERT_GE(values.GetValue(0)->m_afValues.GetNumItems(), 3);
+    for (int c = 0; c < 3; c++)
+        EXPECT_NEAR(values.GetValue(0)->m_afValues[c], d162[c], 1e-7) << c;
+
+    // Element 1 at its first node (node 1): the six stress components.
+    XJFRQueryRequest squery;
+    squery.m_aiStateIDs.Add(state);
+    squery.m_aiResultIDs.Add(stress->m_iID);
+    ASSERT_TRUE(squery.GetItems().Allocate(1));
+    squery.GetItems().GetItem(0).m_iValue = 1;
+    squery.GetItems().GetItem(0).m_uSubIndex = 0;
+    squery.GetItems().m_bIDs = true;
+    XJFRDataValueCollection svalues;
+    ASSERT_TRUE(reader.QueryResult(squery, &svalues, nullptr));
+    ASSERT_EQ(svalues.GetNumValues(), 1);
+    ASSERT_EQ(svalues.GetValue(0)->m_afValues.GetNumItems(), 6);
+    const float s1[6] = {946.2576904f, -217.9323883f, 2100.4421387f,
+                         -26.9149132f, 1060.9842529f, -870.8441772f};
+    for (int c = 0; c < 6; c++)
+        EXPECT_NEAR(svalues.GetValue(0)->m_afValues[c], s1[c], 1e-3) << c;
 }
 
 TEST(VdmReaderAnsys, NotAResultsFile)

@@ -237,6 +237,101 @@ TEST(KitConnect, CoordinateBlocksGrowByDoublingThenByWholeBlocks)
     vis_ConnectEnd(c);
 }
 
+// Coordinate places are not zeroed when allocated: a node skipped over, or
+// never reached, still reads as the origin, in both precisions, across the
+// growth of block 0 and into later blocks, and after the mesh is defined anew.
+TEST(KitConnect, SkippedNodesReadAsTheOrigin)
+{
+    struct Case
+    {
+        int pre;
+        std::vector<int> set; // node ids set, in this order, to (id, -id, 2 id)
+    };
+    const Case cases[] = {
+        {2, {1, 2, 3, 200}},
+        {4, {1, 2, 3, 200}},
+        {2, {300, 10}},
+        {4, {70000, 5, 65537}},
+        {2, {65536, 65540, 1}},
+    };
+    for (const Case& k : cases)
+    {
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectPre(c, k.pre);
+        for (int round = 0; round < 2; round++)
+        {
+            SCOPED_TRACE(round);
+            // the second round, on the mesh defined anew, sets the last id
+            // alone: the others it held before read as the origin
+            const std::vector<int> ids =
+                round == 0 ? k.set : std::vector<int>(1, k.set.back());
+            std::set<int> given(ids.begin(), ids.end());
+            const int top = *std::max_element(ids.begin(), ids.end());
+            for (int id : ids)
+            {
+                double x[3] = {(double)id, -(double)id, 2.0 * id};
+                vis_ConnectSetCoordsdv(c, id, x);
+            }
+            ASSERT_EQ(vis_ConnectError(c), 0);
+            for (int id = 1; id <= top; id++)
+            {
+                double out[1][3] = {{7, 7, 7}};
+                vis_ConnectCoordsdv(c, 1, &id, out);
+                const double want = given.count(id) ? (double)id : 0.0;
+                ASSERT_EQ(out[0][0], want) << k.pre << " node " << id;
+                ASSERT_EQ(out[0][1], -want) << k.pre << " node " << id;
+                ASSERT_EQ(out[0][2], 2.0 * want) << k.pre << " node " << id;
+            }
+            vis_ConnectDef(c, 0, 0);
+        }
+        vis_ConnectEnd(c);
+    }
+}
+
+// A mesh declared with more nodes than one block holds takes its blocks at
+// once; nodes past the declared count still get blocks of their own, and
+// the mesh frees and takes its storage again when defined anew.
+TEST(KitConnect, DeclaredLargeMeshKeepsEveryNode)
+{
+    for (int pre : {2, 4})
+    {
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectPre(c, pre);
+        for (int round = 0; round < 2; round++)
+        {
+            SCOPED_TRACE(round);
+            vis_ConnectDef(c, 140000, 0);
+            // set in node order, with a gap, then one past the declared count
+            const int ids[] = {1, 2, 65536, 65537, 139999, 140000, 200000};
+            for (int id : ids)
+            {
+                double x[3] = {(double)id, 0.5 * id, -(double)id};
+                vis_ConnectSetCoordsdv(c, id, x);
+            }
+            ASSERT_EQ(vis_ConnectError(c), 0);
+            int nn = 0;
+            vis_ConnectNumber(c, SYS_NODE, &nn);
+            EXPECT_EQ(nn, 200000);
+            const struct
+            {
+                int id;
+                double x;
+            } reads[] = {{1, 1},           {2, 2},           {3, 0},      {65535, 0},
+                         {65536, 65536},   {65537, 65537},   {100000, 0}, {139999, 139999},
+                         {140000, 140000}, {140001, 0},      {199999, 0}, {200000, 200000}};
+            for (const auto& r : reads)
+            {
+                double out[1][3] = {{7, 7, 7}};
+                vis_ConnectCoordsdv(c, 1, &r.id, out);
+                EXPECT_EQ(out[0][0], r.x) << pre << " node " << r.id;
+                EXPECT_EQ(out[0][1], 0.5 * r.x) << pre << " node " << r.id;
+                EXPECT_EQ(out[0][2], -r.x) << pre << " node " << r.id;
+            }
+        }
+        vis_ConnectEnd(c);
+    }
+}
+
 TEST(KitConnect, NodesAtTheOriginMakeNoStorage)
 {
     vis_Connect* c = vis_ConnectBegin();

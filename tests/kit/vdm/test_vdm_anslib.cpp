@@ -935,22 +935,83 @@ TEST(VdmANSLib, EverySetCarriesItsTime)
         {
             int natt = 0;
             vdm_LibraryNumAttribute(lib->frame.library, idx[k], &natt);
-            // the time first, then the set's titles and the record's name
-            ASSERT_EQ(natt, 5) << k;
-            const char* names[5] = {c.name, "Title", "Subtitle", "Label", "DataSource"};
-            for (int a = 0; a < 5; a++)
+            // what the values are, the time, then the set's titles and the
+            // record's name
+            ASSERT_EQ(natt, 7) << k;
+            const char* names[7] = {"Contents", "DataType", c.name, "Title",
+                                    "Subtitle", "Label",    "DataSource"};
+            for (int a = 0; a < 7; a++)
             {
                 char name[256] = "";
                 int len = 0, type = 0;
                 vdm_LibraryInqAttribute(lib->frame.library, idx[k], a, name, &len, &type);
                 EXPECT_STREQ(name, names[a]);
             }
+            char text[64] = "";
+            vdm_LibraryAttValue(lib->frame.library, idx[k], 0, text);
+            EXPECT_STREQ(text, "Displacement");
+            vdm_LibraryAttValue(lib->frame.library, idx[k], 1, text);
+            EXPECT_STREQ(text, "SixDof");
             char source[64] = "";
-            vdm_LibraryAttValue(lib->frame.library, idx[k], 4, source);
+            vdm_LibraryAttValue(lib->frame.library, idx[k], 6, source);
             EXPECT_STREQ(source, "NSL");
             float t = -1;
-            vdm_LibraryAttValue(lib->frame.library, idx[k], 0, &t);
+            vdm_LibraryAttValue(lib->frame.library, idx[k], 2, &t);
             EXPECT_FLOAT_EQ(t, c.times[(size_t)k]) << k;
+        }
+        vdm_ANSLibEnd(lib);
+    }
+}
+
+// Readers built on the kit catalogue results by "Contents" and "DataType";
+// the dotted qualifiers of the names are part of what the contents say.
+TEST(VdmANSLib, ResultDatasetsSayWhatTheyHold)
+{
+    struct Case
+    {
+        const char* file;
+        const char* name;
+        const char* contents;
+        const char* datatype;
+        const char* structure; // NULL: none
+    };
+    const Case cases[] = {
+        {"beam_static_bc.rst", "D.N:1:1", "Displacement", "SixDof", NULL},
+        {"beam_static_bc.rst", "R.N:1:1", "Reaction Force", "SixDof", NULL},
+        {"beam_static_bc.rst", "S.EL:1:1", "Stress", "Tensor", "ElementNode"},
+        {"beam_static_bc.rst", "SE.E:1:1", "Strain Energy", "Scalar", NULL},
+        {"beam44.rst", "E.THERMAL.EL:1:1", "Thermal Strain", "Tensor", "ElementNode"},
+        {"beam44.rst", "E.EQUIV.THERMAL.EL:1:1", "Equivalent, Thermal Strain", "Scalar",
+         "ElementNode"},
+        {"targe170_contact_4steps.rst", "TEMP.N:1:1", "Temperature", "Scalar", NULL},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, dataPath(c.file).c_str(), 16);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        int idst = -1, n = 0;
+        vdm_LibrarySearchDataset(lib->frame.library, c.name, 1, &idst, &n);
+        ASSERT_EQ(n, 1);
+        vdm_Dataset* ds = NULL;
+        vdm_LibraryGetDataset(lib->frame.library, idst, &ds);
+        ASSERT_NE(ds, nullptr);
+        const char* wanted[3] = {"Contents", "DataType", "Structure"};
+        const char* values[3] = {c.contents, c.datatype, c.structure};
+        for (int a = 0; a < 3; a++)
+        {
+            int index = -1, count = 0;
+            vdm_DatasetSearchAttribute(ds, wanted[a], 1, &index, &count);
+            if (!values[a])
+            {
+                EXPECT_EQ(count, 0) << wanted[a];
+                continue;
+            }
+            ASSERT_EQ(count, 1) << wanted[a];
+            char text[256] = "";
+            vdm_LibraryAttValue(lib->frame.library, idst, index, text);
+            EXPECT_STREQ(text, values[a]);
         }
         vdm_ANSLibEnd(lib);
     }

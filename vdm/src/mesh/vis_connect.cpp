@@ -16,8 +16,10 @@
 #include "vut_mem.h"
 
 #include <limits.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <vector>
@@ -193,13 +195,16 @@ void clear(vis_Connect* c)
     c->numblk = 0;
     c->totcap = 0;
     c->totlng = 0;
-    for (int b = 0; b < c->numcblk; b++)
+    for (int b = c->carena ? c->carenablk : 0; b < c->numcblk; b++)
     {
         if (c->coords)
             vis_release(c->coords[b]);
         if (c->coordd)
             vis_release(c->coordd[b]);
     }
+    vis_release(c->carena);
+    c->carena = NULL;
+    c->carenablk = 0;
     vis_release(c->coords);
     vis_release(c->coordd);
     c->coords = NULL;
@@ -237,6 +242,7 @@ void clear(vis_Connect* c)
     c->maxelemnode = 0;
     c->maxnodeelem = 0;
     c->nodecap = 0;
+    c->cfill = 0;
 }
 
 /* Takes over a table's pending error as the mesh's. */
@@ -279,16 +285,63 @@ bool allocBlockTable(vis_Connect* c, int nblk)
     return c->coordd != NULL;
 }
 
-bool allocBlock(vis_Connect* c, int b, bool zero)
+/* a block of csize nodes, not initialised: readNode reads no place above
+   cfill, and fillTo zeroes skipped places before anything is set past them */
+bool allocBlock(vis_Connect* c, int b)
 {
     uint64_t n = 3 * (uint64_t)c->csize;
     if (c->pre == 2)
     {
-        c->coords[b] = zero ? allocZero<float>((int64_t)n) : (float*)vut_mallocMem(n * sizeof(float));
+        c->coords[b] = (float*)vut_mallocMem(n * sizeof(float));
         return c->coords[b] != NULL;
     }
-    c->coordd[b] = zero ? allocZero<double>((int64_t)n) : (double*)vut_mallocMem(n * sizeof(double));
+    c->coordd[b] = (double*)vut_mallocMem(n * sizeof(double));
     return c->coordd[b] != NULL;
+}
+
+/* A mesh declared with more nodes than one block holds gets its blocks
+   for the declared nodes at once, in one allocation of whole blocks whose
+   memory the system may back with large pages: filling millions of
+   coordinates then costs a few page faults instead of one per page.
+   False leaves the mesh without blocks, to the one-by-one path. */
+bool allocArena(vis_Connect* c)
+{
+    const int64_t full = (int64_t)1 << 16;
+    /* a declared count is a promise of the caller, not memory in use: past
+       16M nodes the blocks come one by one, as the nodes do */
+    if (c->defnode <= full || c->defnode > ((int64_t)1 << 24) || c->carena)
+        return false;
+    const int nblk = (int)((c->defnode + full - 1) / full);
+    const uint64_t unit = c->pre == 2 ? sizeof(float) : sizeof(double);
+    const uint64_t blockBytes = 3 * (uint64_t)full * unit;
+    const uint64_t align = (uint64_t)2 << 20;
+    unsigned char* raw = (unsigned char*)vut_mallocMem(nblk * blockBytes + align);
+    if (!raw)
+        return false;
+    if (!allocBlockTable(c, nblk))
+    {
+        vut_freeMem(raw);
+        return false;
+    }
+    unsigned char* start = (unsigned char*)(((uintptr_t)raw + align - 1) & ~(uintptr_t)(align - 1));
+#ifdef MADV_HUGEPAGE
+    /* only advice: without large pages the blocks work the same */
+    madvise(start, (size_t)(nblk * blockBytes) & ~(size_t)(align - 1), MADV_HUGEPAGE);
+#endif
+    for (int b = 0; b < nblk; b++)
+    {
+        if (c->pre == 2)
+            c->coords[b] = (float*)(start + b * blockBytes);
+        else
+            c->coordd[b] = (double*)(start + b * blockBytes);
+    }
+    c->carena = raw;
+    c->carenablk = nblk;
+    c->cshift = 16;
+    c->csize = (int)full;
+    c->numcblk = nblk;
+    c->nodecap = (int)((int64_t)nblk * full > INT_MAX ? INT_MAX : (int64_t)nblk * full);
+    return true;
 }
 
 bool growCoords(vis_Connect* c, int id)
@@ -299,17 +352,13 @@ bool growCoords(vis_Connect* c, int id)
         while (((id - 1) >> s) != 0 && s < 16)
             s++;
         int newsize = 1 << s;
-        uint64_t oldn = 3 * (uint64_t)c->csize, newn = 3 * (uint64_t)newsize;
+        uint64_t newn = 3 * (uint64_t)newsize;
         bool ok = c->pre == 2 ? resize(&c->coords[0], (int64_t)newn) : resize(&c->coordd[0], (int64_t)newn);
         if (!ok)
         {
             fail(c, "vis_Connect_ResizeCoords", SYS_ERROR_MEMORY, "");
             return false;
         }
-        if (c->pre == 2)
-            memset(c->coords[0] + oldn, 0, (newn - oldn) * sizeof(float));
-        else
-            memset(c->coordd[0] + oldn, 0, (newn - oldn) * sizeof(double));
         c->cshift = s;
         c->csize = newsize;
         c->nodecap = newsize;
@@ -323,9 +372,11 @@ bool growCoords(vis_Connect* c, int id)
         fail(c, "vis_Connect_ReallocCoords", SYS_ERROR_MEMORY, "");
         return false;
     }
+    /* places are filled as nodes are set (fillTo): a mesh read in node
+       order writes each place once, without zeroing it first */
     for (int b = c->numcblk; b <= k; b++)
     {
-        if (!allocBlock(c, b, true))
+        if (!allocBlock(c, b))
         {
             c->numcblk = b;
             c->nodecap = b * c->csize;
@@ -338,11 +389,28 @@ bool growCoords(vis_Connect* c, int id)
     return true;
 }
 
-/* nodes past the capacity or without storage read as the origin */
+/* Zeroes the places of the nodes between the filled ones and id, which the
+   caller sets next: a node skipped over reads as the origin. */
+void fillTo(vis_Connect* c, int id)
+{
+    for (int n = c->cfill + 1; n < id; n++)
+    {
+        int b = (n - 1) >> c->cshift;
+        int p = 3 * ((n - 1) - (b << c->cshift));
+        if (c->pre == 2)
+            memset(c->coords[b] + p, 0, 3 * sizeof(float));
+        else
+            memset(c->coordd[b] + p, 0, 3 * sizeof(double));
+    }
+    if (id > c->cfill)
+        c->cfill = id;
+}
+
+/* nodes past the capacity, never set or without storage read as the origin */
 void readNode(const vis_Connect* c, int id, double x[3])
 {
     x[0] = x[1] = x[2] = 0.;
-    if (!hasCoords(c) || id > c->nodecap)
+    if (!hasCoords(c) || id > c->nodecap || id > c->cfill)
         return;
     int b = (id - 1) >> c->cshift;
     int p = 3 * ((id - 1) - (b << c->cshift));
@@ -1102,19 +1170,26 @@ void setCoords(vis_Connect* c, int id, const T x[3], const char* name, const cha
             setNodeZero(c, id);
             return;
         }
-        if (!allocBlockTable(c, 1) || !allocBlock(c, 0, true))
+        if (!allocArena(c))
         {
-            vis_release(blocks);
-            blocks = NULL;
-            fail(c, name, SYS_ERROR_MEMORY, what);
-            return;
+            if (!allocBlockTable(c, 1) || !allocBlock(c, 0))
+            {
+                vis_release(blocks);
+                blocks = NULL;
+                fail(c, name, SYS_ERROR_MEMORY, what);
+                return;
+            }
+            c->numcblk = 1;
+            c->nodecap = c->csize;
         }
-        c->numcblk = 1;
-        c->nodecap = c->csize;
     }
     if (((id - 1) >> c->cshift) >= c->numcblk || (c->cshift < 16 && id > c->nodecap))
         if (!growCoords(c, id))
             return;
+    if (id > c->cfill + 1)
+        fillTo(c, id);
+    else if (id > c->cfill)
+        c->cfill = id;
     int b = (id - 1) >> c->cshift;
     int p = 3 * ((id - 1) - (b << c->cshift));
     for (int j = 0; j < 3; j++)
@@ -1182,7 +1257,7 @@ template <class T> void setArray(vis_Connect* c, int n, T (*x)[3], int pre)
     }
     for (int b = 0; b < nblk; b++)
     {
-        if (!allocBlock(c, b, b == nblk - 1))
+        if (!allocBlock(c, b))
         {
             c->numcblk = b;
             c->nodecap = b * c->csize;
@@ -1204,6 +1279,7 @@ template <class T> void setArray(vis_Connect* c, int n, T (*x)[3], int pre)
                 c->coordd[b][p + j] = (double)x[i][j];
         }
     }
+    c->cfill = n;
     if (n > c->numnode)
         c->numnode = n;
     vis_Assoc* a = assocTable(c, c->nodeassoc, 0);

@@ -11,6 +11,9 @@
  *   maxelemnode  largest element node count so far
  *   maxnodeelem  longest node list of the kernel
  *   nodecap      nodes the coordinate blocks hold
+ *   cfill        nodes 1..cfill whose coordinate places hold values (set or
+ *                zeroed); places above it are not initialised and read as
+ *                the origin
  *   elemcap      places of the per-element arrays (elemcap + 1 each)
  *   defnode, defelem   counts given to vis_ConnectDef
  *   ndim         0 derive, else 1..3
@@ -41,6 +44,9 @@
  *   elnosize     node count per element
  *   coords, coordd, numcblk   coordinate blocks of csize nodes (floats or
  *                doubles, never both); one block until csize reaches 65536
+ *   carena, carenablk   one allocation holding the first carenablk blocks
+ *                of a mesh declared with more nodes than a block holds;
+ *                blocks from carenablk on are allocations of their own
  *   eipsize, lngeip, eipind   integration points per element, their total
  *                and starts (eipind current while eipvalid)
  *   nodetran, elemtran   user id to index, built on first lookup
@@ -105,6 +111,7 @@ typedef struct vis_Connect
     int maxelemnode;
     int maxnodeelem;
     int nodecap;
+    int cfill;
     int elemcap;
     int defnode;
     int defelem;
@@ -149,6 +156,8 @@ typedef struct vis_Connect
     float** coords;
     double** coordd;
     int numcblk;
+    void* carena;
+    int carenablk;
     int* eipsize;
     int64_t lngeip;
     int64_t* eipind;

@@ -583,6 +583,50 @@ std::string withHarmonic(const Impl* m, const char* qual)
     return q + ".[" + m->harmonic + "]";
 }
 
+/* What a result dataset holds, told the way the kit's own result
+   definitions tell it: "Contents" and "DataType" (what readers built on the
+   kit catalogue results by), "Structure" for values at the element nodes,
+   and the prefix as the kind code. All of it comes from the name, which
+   already carries the prefix, the qualifiers and the bracket text. */
+void describeResult(vdm_Dataset* ds, const char* name, int nval, bool elemNode)
+{
+    char prefixtext[VDM_NAME_MAX], other[VDM_NAME_MAX], middle[VDM_NAME_MAX];
+    int hist = 0, prefix = -1, nqual = 0, qual[VDM_MAXQUAL], imag = 0, section = 0;
+    int enttype = 0, subtype = 0, id1 = 0, id2 = 0, id3 = 0;
+    vdm_DatasetParseName(name, prefixtext, &hist, &prefix, &nqual, qual, other, &imag, &section,
+                         middle, &enttype, &subtype, &id1, &id2, &id3);
+    if (prefix < 0)
+        return;
+    /* this library writes its qualifiers as dotted words (S.EIP.EL); those
+       the kit knows describe the contents like a bracketed list would */
+    std::string rest = other;
+    for (const char* w = middle; *w;)
+    {
+        const char* end = strchr(w, '.');
+        std::string word = end ? std::string(w, (size_t)(end - w)) : std::string(w);
+        int code = -1;
+        for (int q = 0; q < VDM_NUMQUAL && nqual < VDM_MAXQUAL; q++)
+            if (word == vdm_QualTable[q].name)
+            {
+                code = q;
+                break;
+            }
+        if (code >= 0)
+            qual[nqual++] = code;
+        else if (!word.empty())
+            rest += (rest.empty() ? "" : ",") + word;
+        if (!end)
+            break;
+        w = end + 1;
+    }
+    if (enttype == 1)
+        vdm_DatasetDescribeNode(ds, prefix, nqual, qual, rest.c_str(), 0, 0, nval);
+    else
+        vdm_DatasetDescribeElem(ds, prefix, nqual, qual, rest.c_str(), 0, elemNode ? 2 : 0, 0,
+                                nval);
+    vdm_DatasetSetKind(ds, prefix);
+}
+
 /* a dataset of lrec values: nval per entity (per element node of element
    datasets at the element nodes) over nent entities, as the kit counts
    them (its rows are the values of one entity, its columns the entities) */
@@ -605,6 +649,8 @@ void addDataset(vdm_ANSLib* p, const char* name, int64_t lrec, int nval, int nen
         type = type == SYS_DOUBLE ? SYS_DOUBLECOMPLEX : SYS_COMPLEX;
     }
     vdm_DatasetDef(ds, name, lrec, nval, nent, type);
+    if (d.kind != 0)
+        describeResult(ds, name, nval, d.kind == -4 && !d.perElem);
     if (pair)
         vdm_DatasetSetComplex(ds, 5, 0);
     int before = 0, after = 0;
