@@ -9,7 +9,9 @@
 #include "vdm_dataset.h"
 #include "vdm_nascard.h"
 #include "vdm_nasfil_impl.h"
+#include "vdm_nasfilmat.h"
 #include "vdm_nasfilprops.h"
+#include "vdm_propdef.h"
 #include "vdm_readutil.h"
 #include "vdm_setdef.h"
 #include "vis_connect.h"
@@ -85,8 +87,11 @@ void vdm_NASFilInit(vdm_NASFil* p)
     p->stage = vdm_NASFilStageBegin();
     p->props = vsy_DictionaryBegin();
     p->implicit = vsy_DictionaryBegin();
+    p->mprop = vsy_HashTableBegin();
+    p->mpropt = vsy_HashTableBegin();
+    p->tcurve = vsy_HashTableBegin();
     if (!p->card || !p->gprop || !p->nodesets || !p->elemsets || !p->stage || !p->props ||
-        !p->implicit)
+        !p->implicit || !p->mprop || !p->mpropt || !p->tcurve)
         vdm_NASFilFail(p, "NASFil", SYS_ERROR_MEMORY, "Creation Failure");
 }
 
@@ -121,6 +126,18 @@ void vdm_NASFilTerm(vdm_NASFil* p)
     if (p->implicit)
         vsy_DictionaryEnd(p->implicit);
     p->props = p->implicit = NULL;
+    vsy_HashTable** tables[3] = {&p->mprop, &p->mpropt, &p->tcurve};
+    for (int i = 0; i < 3; i++)
+    {
+        if (!*tables[i])
+            continue;
+        if (i < 2)
+            vdm_NASFilMatTableClear(*tables[i]);
+        else
+            vdm_NASFilCurveTableClear(*tables[i]);
+        vsy_HashTableEnd(*tables[i]);
+        *tables[i] = NULL;
+    }
     if (p->frame.library)
         vdm_LibraryEnd(p->frame.library);
     p->frame.library = NULL;
@@ -342,6 +359,13 @@ void vdm_NASFilOpen(vdm_NASFil* p, int domain, const char* path, int libtype)
         if (p->numnodesets)
             vdm_LibraryDefSets(p->nodesets, lib, 1021);
     }
+    int count = 0;
+    vsy_HashTableCount(p->mprop, &count);
+    if (count)
+        vdm_LibraryDefMProp(lib, p->mprop);
+    vsy_HashTableCount(p->tcurve, &count);
+    if (count)
+        vdm_LibraryDefTCurve(lib, p->tcurve);
     vdm_LibraryDefGProp(p->gprop, lib);
     vdm_LibraryNumDataset(lib, &p->frame.numdataset);
     p->loadsbuilt = 1;
@@ -382,7 +406,8 @@ void vdm_NASFilReadDataset(vdm_NASFil* p, int idst, void* data)
     int kind = 0, id1 = 0, id2 = 0, id3 = 0, filled = 0;
     vdm_DatasetKind(d, &kind);
     vdm_DatasetIds(d, &id1, &id2, &id3);
-    vdm_LibraryReadModelDataset(p->own, NULL, p->elemsets, p->nodesets, NULL, NULL, NULL, NULL,
+    vdm_LibraryReadModelDataset(p->own, NULL, p->elemsets, p->nodesets, NULL, p->mprop, NULL,
+                                p->tcurve,
                                 NULL, NULL, NULL, NULL, NULL, NULL, NULL, p->gprop, NULL, kind,
                                 id1, (p->frame.convention & 0x10) != 0, data, &filled);
 }

@@ -6,6 +6,7 @@
 #include "vdm_naselemtable.h"
 #include "vdm_nasfil.h"
 #include "vdm_nasfil_impl.h"
+#include "vdm_nasfilmat.h"
 #include "vdm_nasfilprops.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
@@ -18,6 +19,7 @@
 #include "vut_err.h"
 
 #include <stdint.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <stdio.h>
 #include <string.h>
@@ -1171,6 +1173,40 @@ bool firstPassKnows(const char* name)
                               [](const char* a, const char* b) { return strcmp(a, b) < 0; });
 }
 
+/* the material and table cards of the second pass; false for any other */
+bool materialCard(vdm_NASFil* p, const char* name)
+{
+    vdm_NASCard* c = p->card;
+    if (!strncmp(name, "MATT", 4))
+    {
+        int kind = atoi(name + 4);
+        /* an orthotropic shell material has no temperature table card */
+        if (name[4] < '1' || name[4] > '9' || name[5] || kind == 8)
+            return false;
+        vdm_NASFil_bdMATPlain(c, p->mpropt, kind);
+        return true;
+    }
+    if (!strncmp(name, "MAT", 3) && name[3] >= '1' && name[3] <= '9')
+    {
+        int kind = atoi(name + 3);
+        if (kind < 1 || kind > 11 || kind == 6 || kind == 7)
+            return false;
+        vdm_NASFil_bdMAT(c, p->mprop, kind);
+        return true;
+    }
+    if (!strcmp(name, "MATHP"))
+        vdm_NASFil_bdMATHP(c, p->mprop);
+    else if (!strcmp(name, "RADM"))
+        vdm_NASFil_bdRADM(c, p->mprop);
+    else if (!strcmp(name, "TABLEM1") || !strcmp(name, "TABLEM2") || !strcmp(name, "TABLEM3"))
+        vdm_NASFil_bdTABLE(c, p->tcurve, name[6] - '0');
+    else if (!strcmp(name, "TABLES1"))
+        vdm_NASFil_bdTABLE(c, p->tcurve, 4);
+    else
+        return false;
+    return true;
+}
+
 /* a card no reader handles: its line, first image and name are kept */
 void unrecognized(vdm_NASFil* p, const char* name)
 {
@@ -1290,7 +1326,7 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly)
             }
             else if (!beginLine && pass == 1)
                 firstPassCard(p, name);
-            else if (!beginLine && !known)
+            else if (!beginLine && !known && !materialCard(p, name))
                 unrecognized(p, name);
             if (pass == 1)
                 includeSets(p, &lastdepth, &notedN, &notedE);
@@ -1308,6 +1344,9 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     vdm_NASCard* c = p->card;
     vdm_NASFilStageClear(p->stage);
     vdm_NASFilPropsFree(p->props, p->implicit);
+    vdm_NASFilMatTableClear(p->mprop);
+    vdm_NASFilMatTableClear(p->mpropt);
+    vdm_NASFilCurveTableClear(p->tcurve);
     p->frame.numnode = p->frame.numelem = 0;
     p->numcweld = p->numchbdye = p->numscalar = p->numrod = p->numoffsetmass = 0;
     p->offsetflag = p->contentbits = p->numshell = 0;
@@ -1347,5 +1386,8 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
         return 1;
     }
     vdm_NASCardRewind(c);
+    if (p->frame.ierr)
+        return 0;
+    vdm_NASFilBindMatTables(p->mprop, p->mpropt, p->tcurve, p->dimension);
     return p->frame.ierr == 0;
 }
