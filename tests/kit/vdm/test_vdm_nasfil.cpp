@@ -781,7 +781,9 @@ TEST(NASFil, RigidElementsTieTheirGridsAndCarryTheirDofFlags)
         ASSERT_GT(ix, 0);
         EXPECT_EQ(elemNodeIds(c, ix), k.grids);
         EXPECT_EQ(elemAssoc(c, 0, ix), 10);
-        int id = elemAssoc(c, 15, ix);
+        ASSERT_GT(elemAssoc(c, 15, ix), 0);
+        // after the deck the element's property id is the property's final id
+        int id = elemAssoc(c, 2, ix);
         ASSERT_GT(id, 0);
         vis_EProp* e = nullptr;
         vsy_DictionaryInitIter(dict);

@@ -90,8 +90,9 @@ void vdm_NASFilInit(vdm_NASFil* p)
     p->mprop = vsy_HashTableBegin();
     p->mpropt = vsy_HashTableBegin();
     p->tcurve = vsy_HashTableBegin();
+    p->eprop = vsy_HashTableBegin();
     if (!p->card || !p->gprop || !p->nodesets || !p->elemsets || !p->stage || !p->props ||
-        !p->implicit || !p->mprop || !p->mpropt || !p->tcurve)
+        !p->implicit || !p->mprop || !p->mpropt || !p->tcurve || !p->eprop)
         vdm_NASFilFail(p, "NASFil", SYS_ERROR_MEMORY, "Creation Failure");
 }
 
@@ -120,6 +121,9 @@ void vdm_NASFilTerm(vdm_NASFil* p)
     p->nodesets = p->elemsets = NULL;
     vdm_NASFilStageEnd(p->stage);
     p->stage = NULL;
+    if (p->eprop)
+        vsy_HashTableEnd(p->eprop);
+    p->eprop = NULL;
     vdm_NASFilPropsFree(p->props, p->implicit);
     if (p->props)
         vsy_DictionaryEnd(p->props);
@@ -360,6 +364,9 @@ void vdm_NASFilOpen(vdm_NASFil* p, int domain, const char* path, int libtype)
             vdm_LibraryDefSets(p->nodesets, lib, 1021);
     }
     int count = 0;
+    vsy_HashTableCount(p->eprop, &count);
+    if (count)
+        vdm_LibraryDefEProp(lib, p->eprop);
     vsy_HashTableCount(p->mprop, &count);
     if (count)
         vdm_LibraryDefMProp(lib, p->mprop);
@@ -406,7 +413,7 @@ void vdm_NASFilReadDataset(vdm_NASFil* p, int idst, void* data)
     int kind = 0, id1 = 0, id2 = 0, id3 = 0, filled = 0;
     vdm_DatasetKind(d, &kind);
     vdm_DatasetIds(d, &id1, &id2, &id3);
-    vdm_LibraryReadModelDataset(p->own, NULL, p->elemsets, p->nodesets, NULL, p->mprop, NULL,
+    vdm_LibraryReadModelDataset(p->own, NULL, p->elemsets, p->nodesets, NULL, p->mprop, p->eprop,
                                 p->tcurve,
                                 NULL, NULL, NULL, NULL, NULL, NULL, NULL, p->gprop, NULL, kind,
                                 id1, (p->frame.convention & 0x10) != 0, data, &filled);

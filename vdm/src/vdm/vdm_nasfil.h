@@ -56,6 +56,8 @@ typedef struct vdm_NASFil
     struct vsy_HashTable* mprop;     /* materials by id */
     struct vsy_HashTable* mpropt;    /* their temperature table ids, by id */
     struct vsy_HashTable* tcurve;    /* tabular functions by table id */
+    struct vsy_HashTable* eprop;     /* final properties by id; the
+                                        dictionaries own them */
 } vdm_NASFil;
 
 vdm_NASFil* vdm_NASFilBegin(void);

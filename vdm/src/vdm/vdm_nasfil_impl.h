@@ -79,4 +79,9 @@ int vdm_NASFilElemTopology(vis_Connect* c, int twosided, int eid, int side, int*
    not an element card */
 int vdm_NASFilElementCard(vdm_NASFil* p, const char* name);
 
+/* the property cards of the second pass; false when the card is not one */
+int vdm_NASFilPropertyCard(vdm_NASFil* p, const char* name);
+/* the convection properties take the film coefficients of their materials */
+void vdm_NASFilConvectionFilms(vdm_NASFil* p);
+
 #endif

@@ -537,3 +537,47 @@ int vdm_NASFilStoreRigidProp(vsy_Dictionary* dict, vsy_Dictionary* implicit, vis
             vis_EPropSetValuedv(e, 84, weights);
     });
 }
+
+void vdm_NASFilStorePCOMP(vsy_Dictionary* dict, int eclass, int pid, int variant, int n,
+                          const int* gplyids, double total, double ecc, double nsm,
+                          const int* mids, const double* t, const double* theta, int cordm,
+                          int psdir)
+{
+    if (n < 0)
+        n = 0;
+    const char* name = variant == 0   ? "PCOMP   "
+                       : eclass != 2  ? "PCOMPS  "
+                       : variant == 1 ? "PCOMPG  "
+                       : variant == 2 ? "PCOMPG1 "
+                                      : nullptr;
+    /* a property no key would hold is not made at all */
+    if (!name)
+        return;
+    vis_EProp* e = fresh(pid, eclass);
+    if (!e)
+        return;
+    vis_EPropSetValuei(e, 89, 2);
+    vis_EPropSetValued(e, 7, total);
+    if (eclass == 1)
+        vis_EPropSetValuei(e, 5, cordm);
+    else
+    {
+        vis_EPropSetValued(e, 101, ecc);
+        setIfNonZero(e, 11, nsm);
+    }
+    vis_EPropSetValuei(e, 96, n);
+    if (n > 0)
+    {
+        vis_EPropSetValueiv(e, 99, mids);
+        vis_EPropSetValuedv(e, 97, t);
+        vis_EPropSetValuedv(e, 98, theta);
+        if (variant != 0 && gplyids)
+            vis_EPropSetValueiv(e, 130, gplyids);
+    }
+    if (variant != 0 && eclass != 2 && psdir != 0)
+        {
+        int one = 1;
+        vis_EPropAddUserValue(e, 1, "PSDIR", &one, 1, &psdir);
+    }
+    vdm_NASFilDictKey(dict, name, 0, pid, e);
+}

@@ -1326,7 +1326,8 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly)
             }
             else if (!beginLine && pass == 1)
                 firstPassCard(p, name);
-            else if (!beginLine && !known && !materialCard(p, name))
+            else if (!beginLine && !known && !materialCard(p, name) &&
+                     !vdm_NASFilPropertyCard(p, name))
                 unrecognized(p, name);
             if (pass == 1)
                 includeSets(p, &lastdepth, &notedN, &notedE);
@@ -1343,6 +1344,7 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     const char* fn = "vdm_NASFil_ReadBULKDATA";
     vdm_NASCard* c = p->card;
     vdm_NASFilStageClear(p->stage);
+    vsy_HashTableClear(p->eprop);
     vdm_NASFilPropsFree(p->props, p->implicit);
     vdm_NASFilMatTableClear(p->mprop);
     vdm_NASFilMatTableClear(p->mpropt);
@@ -1389,5 +1391,7 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     if (p->frame.ierr)
         return 0;
     vdm_NASFilBindMatTables(p->mprop, p->mpropt, p->tcurve, p->dimension);
+    vdm_NASFilConvectionFilms(p);
+    vdm_NASFilResolveProps(p->props, p->eprop, p->own);
     return p->frame.ierr == 0;
 }
