@@ -143,6 +143,50 @@ void pbush(vdm_NASFil* p)
     vdm_NASFilStorePBUSH(p->props, nf(c, 0), k, b, rcv[0], rcv[1], rcv[2], rcv[3], ge);
 }
 
+void pbeam(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    double v[6][2], cdef[16];
+    for (int i = 0; i < 6; i++)
+        v[i][0] = v[i][1] = rf(c, 2 + i); /* A, I1, I2, I12, J, NSM */
+    for (int i = 0; i < 8; i++)
+        cdef[i] = cdef[8 + i] = rf(c, 8 + i);
+    int nfield = vdm_NASCardNumFields(c);
+    /* end B is the first station at the far end; the fields after it
+       follow on */
+    int s = 16;
+    for (; s <= 160 && s < nfield; s += 16)
+        if (rf(c, s + 1) > 0.999999999999)
+            break;
+    if (s <= 160 && s < nfield)
+    {
+        for (int i = 0; i < 5; i++)
+            if (!blank(c, s + 2 + i))
+                v[i][1] = rf(c, s + 2 + i);
+        if (!blank(c, s + 7))
+            v[5][1] = rf(c, s + 7);
+        for (int i = 0; i < 8; i++)
+            cdef[8 + i] = rf(c, s + 8 + i);
+        s += 16;
+    }
+    else
+        s = 16; /* no end B station: the trailing fields follow end A */
+    double k1[2], k2[2], cw[2], n1[2], n2[2];
+    k1[0] = k1[1] = blank(c, s) ? 1.0 : rf(c, s);
+    k2[0] = k2[1] = blank(c, s + 1) ? 1.0 : rf(c, s + 1);
+    cw[0] = cw[1] = rf(c, s + 6);
+    if (!blank(c, s + 7))
+        cw[1] = rf(c, s + 7);
+    n1[0] = n1[1] = rf(c, s + 12);
+    n2[0] = n2[1] = rf(c, s + 13);
+    if (!blank(c, s + 14))
+        n1[1] = rf(c, s + 14);
+    if (!blank(c, s + 15))
+        n2[1] = rf(c, s + 15);
+    vdm_NASFilStorePBEAM(p->props, nf(c, 0), nf(c, 1), v[0], v[1], v[2], v[3], v[4], k1, k2, cw,
+                         n1, n2, v[5], cdef);
+}
+
 void pconv(vdm_NASFil* p)
 {
     vdm_NASCard* c = p->card;
@@ -212,6 +256,8 @@ int vdm_NASFilPropertyCard(vdm_NASFil* p, const char* name)
                             P::rf(c, 18), P::rf(c, 5), P::rf(c, 16), P::rf(c, 17), P::rf(c, 6),
                             cdef);
     }
+    else if (!strcmp(name, "PBEAM"))
+        P::pbeam(p);
     else if (!strcmp(name, "PROD"))
         vdm_NASFilStorePROD(d, P::nf(c, 0), P::nf(c, 1), P::rf(c, 2), P::rf(c, 3), P::rf(c, 4),
                             P::rf(c, 5));

@@ -581,3 +581,45 @@ void vdm_NASFilStorePCOMP(vsy_Dictionary* dict, int eclass, int pid, int variant
     }
     vdm_NASFilDictKey(dict, name, 0, pid, e);
 }
+
+void vdm_NASFilStorePBEAM(vsy_Dictionary* dict, int pid, int mid, const double a[2],
+                          const double i1[2], const double i2[2], const double i12[2],
+                          const double j[2], const double k1[2], const double k2[2],
+                          const double cw[2], const double n1[2], const double n2[2],
+                          const double nsm[2], const double cdef[16])
+{
+    vis_EProp* e = shared(dict, "PBEAM   ", pid, 4);
+    if (!e)
+        return;
+    vis_EPropSetValuei(e, 81, 0);
+    vis_EPropSetValuei(e, 0, mid);
+    vis_EPropSetValuedv(e, 14, a);
+    vis_EPropSetValuedv(e, 15, i2);
+    vis_EPropSetValuedv(e, 16, i1);
+    vis_EPropSetValuedv(e, 17, i12);
+    vis_EPropSetValuedv(e, 18, j);
+    if (anyNonZero(k1, 2) || anyNonZero(k2, 2))
+    {
+        vis_EPropSetValuedv(e, 19, k1);
+        vis_EPropSetValuedv(e, 20, k2);
+    }
+    if (anyNonZero(cw, 2))
+        vis_EPropSetValuedv(e, 25, cw);
+    if (anyNonZero(n1, 2) || anyNonZero(n2, 2))
+    {
+        vis_EPropSetValuedv(e, 23, n1);
+        vis_EPropSetValuedv(e, 24, n2);
+        const double m1[2] = {-n1[0], -n1[1]}, m2[2] = {-n2[0], -n2[1]};
+        vis_EPropSetValuedv(e, 21, m1);
+        vis_EPropSetValuedv(e, 22, m2);
+    }
+    if (anyNonZero(nsm, 2))
+        vis_EPropSetValuedv(e, 11, nsm);
+    if (cdef && anyNonZero(cdef, 16))
+        for (int k = 0; k < 4; k++)
+        {
+            /* y and z of the point at end A, then at end B */
+            double v[4] = {cdef[2 * k], cdef[2 * k + 1], cdef[8 + 2 * k], cdef[8 + 2 * k + 1]};
+            vis_EPropSetValuedv(e, 30 + k, v);
+        }
+}

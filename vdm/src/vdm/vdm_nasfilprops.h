@@ -39,6 +39,13 @@ void vdm_NASFilStorePSHEAR(struct vsy_Dictionary* dict, int pid, int mid, double
 void vdm_NASFilStorePBAR(struct vsy_Dictionary* dict, int pid, int mid, double a, double i1,
                          double i2, double i12, double j, double k1, double k2, double nsm,
                          const double cdef[8]);
+/* pairs of end A and end B values; cdef: y, z of C, D, E, F at end A,
+   then at end B */
+void vdm_NASFilStorePBEAM(struct vsy_Dictionary* dict, int pid, int mid, const double a[2],
+                          const double i1[2], const double i2[2], const double i12[2],
+                          const double j[2], const double k1[2], const double k2[2],
+                          const double cw[2], const double n1[2], const double n2[2],
+                          const double nsm[2], const double cdef[16]);
 void vdm_NASFilStorePTUBE(struct vsy_Dictionary* dict, int pid, int mid, double od, double t,
                           double od2, double nsm);
 void vdm_NASFilStorePROD(struct vsy_Dictionary* dict, int pid, int mid, double a, double j,
