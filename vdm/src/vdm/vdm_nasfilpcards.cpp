@@ -2,6 +2,7 @@
  * deck, and the convection properties completed from their materials. */
 #include "vdm_nascard.h"
 #include "vdm_nasfil.h"
+#include "vdm_nasfilbeam.h"
 #include "vdm_nasfil_impl.h"
 #include "vdm_nasfilprops.h"
 #include "vis_eprop.h"
@@ -256,6 +257,8 @@ int vdm_NASFilPropertyCard(vdm_NASFil* p, const char* name)
                             P::rf(c, 18), P::rf(c, 5), P::rf(c, 16), P::rf(c, 17), P::rf(c, 6),
                             cdef);
     }
+    else if (!strcmp(name, "PBARL") || !strcmp(name, "PBEAML"))
+        vdm_NASFil_bdBeamSection(c, d, name[3] == 'E');
     else if (!strcmp(name, "PBEAM"))
         P::pbeam(p);
     else if (!strcmp(name, "PROD"))

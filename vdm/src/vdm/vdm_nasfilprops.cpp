@@ -614,7 +614,11 @@ void vdm_NASFilStorePBEAM(vsy_Dictionary* dict, int pid, int mid, const double a
         vis_EPropSetValuedv(e, 22, m2);
     }
     if (anyNonZero(nsm, 2))
-        vis_EPropSetValuedv(e, 11, nsm);
+    {
+        /* the value holds four node values: ends A and B, then again */
+        const double four[4] = {nsm[0], nsm[1], nsm[0], nsm[1]};
+        vis_EPropSetValuedv(e, 11, four);
+    }
     if (cdef && anyNonZero(cdef, 16))
         for (int k = 0; k < 4; k++)
         {
