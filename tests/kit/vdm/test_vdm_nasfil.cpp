@@ -568,9 +568,10 @@ TEST(NASFil, CardsToTopology)
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 17, 18, 19, 13, 14, 15, 16}, {}},
         {"CQUAD4 with THETA", "CQUAD4,1,3,1,2,3,4,30.\n", 1, SYS_SHAPE_QUADRILATERAL, 2, 0,
          {1, 2, 3, 4}, {{2, 3}, {4, -5}, {13, -26}, {14, 1}}},
-        // a system id: flagged, the angle code is left for the system
+        // a system id: flagged; once the deck is read the system becomes an
+        // angle like THETA's
         {"CQUAD4 with MCID", "CQUAD4,1,3,1,2,3,4,7\n", 1, SYS_SHAPE_QUADRILATERAL, 2, 0,
-         {1, 2, 3, 4}, {{13, 0}, {14, 1}}},
+         {1, 2, 3, 4}, {{13, -26}, {14, 1}}},
         {"CTRIA6 with THETA", "CTRIA6,1,3,1,2,3,4,5,6,+\n+,15.\n", 1, SYS_SHAPE_TRIANGLE, 3, 0,
          {1, 2, 3, 4, 5, 6}, {{13, -26}, {14, 1}}},
         {"CBAR PA=456", "CBAR,1,2,1,2,0.,1.,0.\n,456\n", 1, SYS_SHAPE_LINE, 2, 0, {1, 2},

@@ -9,6 +9,7 @@
 #include "vdm_dataset.h"
 #include "vdm_nascard.h"
 #include "vdm_nasfil_impl.h"
+#include "vdm_nasfildata.h"
 #include "vdm_nasfilmat.h"
 #include "vdm_nasfilprops.h"
 #include "vdm_propdef.h"
@@ -357,6 +358,15 @@ void vdm_NASFilOpen(vdm_NASFil* p, int domain, const char* path, int libtype)
         int nodeflags = 0x01 | (p->scalarpoints ? 0x02 : 0) | (dbl ? 0x10 : 0);
         int elemflags = 0x01 | 0x10 | 0x400 | (p->orientgrid ? 0x1000 : 0) |
                         (p->pinflag ? 0x40000 : 0);
+        /* shells bring thickness and fibre datasets, shell offsets the
+           offset one, material orientations their directions */
+        if (p->numshell)
+            elemflags |= 0x2C00 | (p->offsetflag ? 0x10000 : 0);
+        vdm_NASOrientRec* orient = NULL;
+        size_t norient = 0;
+        vdm_NASFilStageMatOrient(p->stage, &orient, &norient);
+        if (norient)
+            elemflags |= 0x08 | (p->contentbits & 0x04);
         vdm_LibraryDefConnect(p->own, lib, nodeflags, elemflags);
         if (p->numelemsets)
             vdm_LibraryDefSets(p->elemsets, lib, 1019);
@@ -417,6 +427,28 @@ void vdm_NASFilReadDataset(vdm_NASFil* p, int idst, void* data)
                                 p->tcurve,
                                 NULL, NULL, NULL, NULL, NULL, NULL, NULL, p->gprop, NULL, kind,
                                 id1, (p->frame.convention & 0x10) != 0, data, &filled);
+    if (filled || !data)
+        return;
+    char dname[256];
+    int64_t lenrec = 0;
+    int nrow = 0, ncol = 0, dtype = 0;
+    vdm_DatasetInq(d, dname, &lenrec, &nrow, &ncol, &dtype);
+    if (kind == 1050 || kind == 1053 || kind == 1054 || kind == 1055)
+    {
+        const vdm_NASThickRec* recs = NULL;
+        size_t n = 0;
+        vdm_NASFilStageThickness(p->stage, &recs, &n);
+        memset(data, 0, (size_t)(lenrec > 0 ? lenrec : 0) * sizeof(double));
+        vdm_NASFilThicknessData(recs, n, p->own, p->eprop, 0, kind, (double*)data);
+    }
+    else if (kind == 1061)
+    {
+        vdm_NASOrientRec* recs = NULL;
+        size_t n = 0;
+        vdm_NASFilStageMatOrient(p->stage, &recs, &n);
+        memset(data, 0, (size_t)(lenrec > 0 ? lenrec : 0) * sizeof(float));
+        vdm_NASFilVectorData(recs, n, p->own, (float*)data);
+    }
 }
 
 void vdm_NASFilDataFun(vdm_NASFil* p, vdm_DataFun* df)

@@ -3,6 +3,8 @@
 #ifndef VDM_NASFIL_IMPL_H
 #define VDM_NASFIL_IMPL_H
 
+#include <stddef.h>
+
 struct vdm_NASFil;
 struct vdm_NASFilStage;
 
@@ -10,6 +12,11 @@ vdm_NASFilStage* vdm_NASFilStageBegin(void);
 void vdm_NASFilStageEnd(vdm_NASFilStage* s);
 void vdm_NASFilStageClear(vdm_NASFilStage* s);
 int vdm_NASFilStageNumUnrec(vdm_NASFilStage* s);
+/* the element data queued in the first pass */
+struct vdm_NASThickRec;
+struct vdm_NASOrientRec;
+void vdm_NASFilStageThickness(vdm_NASFilStage* s, const vdm_NASThickRec** recs, size_t* n);
+void vdm_NASFilStageMatOrient(vdm_NASFilStage* s, vdm_NASOrientRec** recs, size_t* n);
 void vdm_NASFilStageUnrecInts(vdm_NASFilStage* s, int type, int* values);
 /* -4 card images, -5 commands; any other type gives NULL for each line */
 void vdm_NASFilStageUnrecTexts(vdm_NASFilStage* s, int type, const char** texts);

@@ -6,6 +6,7 @@
 #include "vdm_naselemtable.h"
 #include "vdm_nasfil.h"
 #include "vdm_nasfil_impl.h"
+#include "vdm_nasfildata.h"
 #include "vdm_nasfilmat.h"
 #include "vdm_nasfilprops.h"
 #include "vis_connect.h"
@@ -154,18 +155,8 @@ struct vdm_NASFilStage
     };
     std::vector<Radbc> radbc;
     /* per element data for the resolution after the passes */
-    struct Thickness
-    {
-        int elem, tflag;
-        double t[4], zoffs;
-    };
-    std::deque<Thickness> thickness;
-    struct MatOrient
-    {
-        int elem, mcid;
-        double theta;
-    };
-    std::deque<MatOrient> matorient;
+    std::vector<vdm_NASThickRec> thickness;
+    std::vector<vdm_NASOrientRec> matorient;
     /* CWELD cards, made into elements once every other element is known */
     struct Weld
     {
@@ -220,6 +211,18 @@ void vdm_NASFilStageClear(vdm_NASFilStage* s)
     s->welds.clear();
     s->sides.clear();
     s->clearCsys();
+}
+
+void vdm_NASFilStageThickness(vdm_NASFilStage* s, const vdm_NASThickRec** recs, size_t* n)
+{
+    *recs = s->thickness.data();
+    *n = s->thickness.size();
+}
+
+void vdm_NASFilStageMatOrient(vdm_NASFilStage* s, vdm_NASOrientRec** recs, size_t* n)
+{
+    *recs = s->matorient.data();
+    *n = s->matorient.size();
 }
 
 int vdm_NASFilStageNumUnrec(vdm_NASFilStage* s)
@@ -448,7 +451,7 @@ void vdm_NASFilQueueThickness(vdm_NASFil* p, int tflag, const double t[4], doubl
     vdm_NASFilStage* s = p->stage;
     if (s->elems.empty())
         return;
-    vdm_NASFilStage::Thickness r;
+    vdm_NASThickRec r;
     r.elem = (int)s->elems.size();
     r.tflag = tflag;
     for (int k = 0; k < 4; k++)
@@ -466,12 +469,12 @@ void vdm_NASFilQueueMatOrient(vdm_NASFil* p, int mcid, double theta)
     if (mcid >= 0)
     {
         vdm_NASFilLastElemAssoc(p, 14, 1);
-        s->matorient.push_back({elem, mcid, 0.0});
+        s->matorient.push_back({elem, 0, mcid, 0.0, {0.0, 0.0, 0.0}});
         return;
     }
     if (mcid != -1 && theta == 0.0)
         return;
-    s->matorient.push_back({elem, mcid, theta});
+    s->matorient.push_back({elem, 0, mcid, theta, {0.0, 0.0, 0.0}});
     vdm_NASFilLastElemAssoc(p, 14, 1);
     int feature = vdm_NASElemTable[s->elems.back().row].feature;
     vdm_NASFilLastElemAssoc(p, 13, feature == 2 ? -26 : -4);
@@ -1393,5 +1396,10 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     vdm_NASFilBindMatTables(p->mprop, p->mpropt, p->tcurve, p->dimension);
     vdm_NASFilConvectionFilms(p);
     vdm_NASFilResolveProps(p->props, p->eprop, p->own);
+    if (p->numrod)
+        vdm_NASFilBeamToTruss(p->eprop, p->own, p->frame.numelem);
+    vdm_NASFilStage* st = p->stage;
+    vdm_NASFilResolveMatOrient(st->matorient.data(), st->matorient.size(), p->own, st->csys,
+                               nullptr);
     return p->frame.ierr == 0;
 }
