@@ -52,8 +52,8 @@ struct Opened
         vdm_LibrarySearchDataset(lib, name, 4, idx, &n);
         return n > 0 ? idx[0] : -1;
     }
-    // element-node values of element ix (from 1)
-    std::vector<double> elemNode(const char* name, int ix)
+    // element-node values of element ix (from 1), ncomp per node
+    std::vector<double> elemNode(const char* name, int ix, int ncomp = 1)
     {
         int idst = index(name);
         if (idst < 0)
@@ -71,9 +71,11 @@ struct Opened
                 first = total, count = (size_t)nix;
             total += (size_t)nix;
         }
-        std::vector<double> all(total, -99.0);
+        size_t nc = (size_t)ncomp;
+        std::vector<double> all(total * nc, -99.0);
         vdm_DataFunReadDataset(df, idst, all.data());
-        return std::vector<double>(all.begin() + (long)first, all.begin() + (long)(first + count));
+        return std::vector<double>(all.begin() + (long)(first * nc),
+                                   all.begin() + (long)((first + count) * nc));
     }
     std::vector<float> vectors(const char* name, int ix)
     {
@@ -168,5 +170,32 @@ TEST(NASData, DatasetIndexOutsideTheLibrary)
         EXPECT_EQ(cap.reports()[0].text, "idst= " + std::to_string(idst));
         EXPECT_EQ(buf[0], 7.0);
     }
+}
+} // namespace test_vdm_nasdata
+
+namespace test_vdm_nasdata
+{
+TEST(NASData, OffsetsAndOrientationVectors)
+{
+    Opened d("offsets",
+             // no OCID: S 0.5 along GA to GB
+             "CBUSH   1       2       1       2                               0\n"
+             "PBUSH   2       K       1.      1.      1.\n"
+             // offsets given in the basic system; orientation by grid 3
+             "CBAR    2       3       1       4       3\n"
+             "                        .1      .2      .3      .4      .5      .6\n"
+             "PBAR    3       1       1.      1.      1.      1.\n"
+             // orientation vector
+             "CBAR    3       3       1       4       0.      0.      1.\n"
+             "MAT1    1       1000.           .3\n");
+    ASSERT_EQ(d.err, 0);
+    // grid 1 at the origin, grid 2 at (0, 1, 0)
+    std::vector<double> bush = d.elemNode("OFFSET.VEC.EL", 1, 3);
+    EXPECT_EQ(bush, (std::vector<double>{0, 0.5, 0, 0, -0.5, 0}));
+    std::vector<double> bar = d.elemNode("OFFSET.VEC.EL", 2, 3);
+    EXPECT_EQ(bar, (std::vector<double>{.1, .2, .3, .4, .5, .6}));
+    // grid 3 at (-1, 1, 0)
+    EXPECT_EQ(d.vectors("ERS.VEC.E", 2), (std::vector<float>{-1.0f, 1.0f, 0.0f}));
+    EXPECT_EQ(d.vectors("ERS.VEC.E", 3), (std::vector<float>{0.0f, 0.0f, 1.0f}));
 }
 } // namespace test_vdm_nasdata

@@ -367,6 +367,15 @@ void vdm_NASFilOpen(vdm_NASFil* p, int domain, const char* path, int libtype)
         vdm_NASFilStageMatOrient(p->stage, &orient, &norient);
         if (norient)
             elemflags |= 0x08 | (p->contentbits & 0x04);
+        vdm_NASOffsetRec* offs = NULL;
+        vdm_NASElemSysRec* sys = NULL;
+        size_t noffs = 0, nsys = 0;
+        vdm_NASFilStageOffsets(p->stage, &offs, &noffs);
+        vdm_NASFilStageElemSys(p->stage, &sys, &nsys);
+        if (noffs)
+            elemflags |= 0x20000;
+        if (nsys)
+            elemflags |= 0x02;
         vdm_LibraryDefConnect(p->own, lib, nodeflags, elemflags);
         if (p->numelemsets)
             vdm_LibraryDefSets(p->elemsets, lib, 1019);
@@ -448,6 +457,22 @@ void vdm_NASFilReadDataset(vdm_NASFil* p, int idst, void* data)
         vdm_NASFilStageMatOrient(p->stage, &recs, &n);
         memset(data, 0, (size_t)(lenrec > 0 ? lenrec : 0) * sizeof(float));
         vdm_NASFilVectorData(recs, n, p->own, (float*)data);
+    }
+    else if (kind == 1018)
+    {
+        vdm_NASElemSysRec* recs = NULL;
+        size_t n = 0;
+        vdm_NASFilStageElemSys(p->stage, &recs, &n);
+        memset(data, 0, (size_t)(lenrec > 0 ? lenrec : 0) * sizeof(float));
+        vdm_NASFilElemSysData(recs, n, p->own, (float*)data);
+    }
+    else if (kind == 1052)
+    {
+        vdm_NASOffsetRec* recs = NULL;
+        size_t n = 0;
+        vdm_NASFilStageOffsets(p->stage, &recs, &n);
+        memset(data, 0, (size_t)(lenrec > 0 ? lenrec : 0) * sizeof(double));
+        vdm_NASFilOffsetData(recs, n, p->own, (double*)data);
     }
 }
 

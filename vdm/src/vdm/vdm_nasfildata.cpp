@@ -12,6 +12,7 @@
 #include <math.h>
 #include <string.h>
 
+#include <unordered_map>
 #include <vector>
 
 namespace vdm_nasfildataimpl
@@ -136,6 +137,49 @@ bool firstGrids(vis_Connect* mesh, int ix, double p[3][3], double n[3])
     sub(p[2], p[0], b);
     cross(a, b, n);
     return unit(n);
+}
+/* the axes of system id at a global point; false when the table lacks it */
+bool axesAt(vsy_HashTable* csys, int id, const double x[3], double triad[9])
+{
+    void* v = nullptr;
+    if (csys && id > 0)
+        vsy_HashTableLookup(csys, id, &v);
+    if (!v)
+        return false;
+    vis_CoordSysTriad((vis_CoordSys*)v, x, triad);
+    return true;
+}
+
+/* components in the system of the triad made global */
+void toGlobal(const double triad[9], double v[3])
+{
+    double g[3];
+    for (int k = 0; k < 3; k++)
+        g[k] = v[0] * triad[k] + v[1] * triad[3 + k] + v[2] * triad[6 + k];
+    memcpy(v, g, sizeof g);
+}
+
+/* node indices of an element's first two grids (0 when absent) */
+int endNodes(vis_Connect* mesh, int ix, int nodes[2])
+{
+    int nix = 0;
+    vis_ConnectNumElemNode(mesh, ix, &nix);
+    nodes[0] = nodes[1] = 0;
+    if (nix < 1)
+        return 0;
+    std::vector<int> all((size_t)nix);
+    vis_ConnectElemNode(mesh, ix, &nix, all.data());
+    nodes[0] = all[0];
+    if (nix > 1)
+        nodes[1] = all[1];
+    return nix;
+}
+
+int nodeAssoc(vis_Connect* m, int type, int ix)
+{
+    int v = 0;
+    vis_ConnectNodeAssoc(m, type, 1, &ix, &v);
+    return v;
 }
 } // namespace vdm_nasfildataimpl
 
@@ -325,5 +369,134 @@ void vdm_NASFilBeamToTruss(vsy_HashTable* props, vis_Connect* mesh, int nelem)
             vis_ConnectSetElemAssoc(mesh, 0, i, 5);
             vis_ConnectSetElemAssoc(mesh, 12, i, 0);
         }
+    }
+}
+
+void vdm_NASFilElemSysData(const vdm_NASElemSysRec* recs, size_t n, vis_Connect* mesh, float* data)
+{
+    if (!mesh || !data)
+        return;
+    int nelem = 0;
+    vis_ConnectNumber(mesh, 4, &nelem);
+    for (size_t r = 0; r < n; r++)
+    {
+        int e = recs[r].elem;
+        if (e < 1 || e > nelem)
+            continue;
+        for (int k = 0; k < 3; k++)
+            data[3 * (size_t)(e - 1) + (size_t)k] = (float)recs[r].v[k];
+    }
+}
+
+void vdm_NASFilOffsetData(const vdm_NASOffsetRec* recs, size_t n, vis_Connect* mesh, double* data)
+{
+    namespace D = vdm_nasfildataimpl;
+    if (!mesh || !data)
+        return;
+    std::vector<size_t> first = D::firstPositions(mesh);
+    int nelem = (int)first.size() - 2;
+    for (size_t r = 0; r < n; r++)
+    {
+        const vdm_NASOffsetRec& q = recs[r];
+        if (q.elem < 1 || q.elem > nelem)
+            continue;
+        size_t at = first[(size_t)q.elem], nnode = first[(size_t)q.elem + 1] - at;
+        if (nnode < 1)
+            continue;
+        memcpy(data + 3 * at, q.a, sizeof q.a);
+        if (nnode == 2)
+            memcpy(data + 3 * (at + 1), q.b, sizeof q.b);
+    }
+}
+
+void vdm_NASFilResolveOffsets(vdm_NASOffsetRec* recs, size_t n, vis_Connect* mesh,
+                              vsy_HashTable* csys)
+{
+    namespace D = vdm_nasfildataimpl;
+    if (!mesh)
+        return;
+    int nelem = 0;
+    vis_ConnectNumber(mesh, 4, &nelem);
+    for (size_t r = 0; r < n; r++)
+    {
+        vdm_NASOffsetRec& q = recs[r];
+        if (q.elem < 1 || q.elem > nelem)
+            continue;
+        int nodes[2];
+        int nix = D::endNodes(mesh, q.elem, nodes);
+        if (nix < 1)
+            continue;
+        double p[2][3] = {{0, 0, 0}, {0, 0, 0}};
+        vis_ConnectCoordsdv(mesh, nix > 1 ? 2 : 1, nodes, p);
+        double triad[9];
+        if (D::elemAssoc(mesh, 0, q.elem) == 4)
+        {
+            double* ends[2] = {q.a, q.b};
+            for (int k = 0; k < 2 && k < nix; k++)
+            {
+                int cd = D::nodeAssoc(mesh, 4, nodes[k]);
+                if (cd != 0 && D::axesAt(csys, cd, p[k], triad))
+                    D::toGlobal(triad, ends[k]);
+            }
+            continue;
+        }
+        double u[3] = {0, 0, 0};
+        if (nix > 1)
+            D::sub(p[1], p[0], u);
+        if (q.kind == -1)
+            for (int k = 0; k < 3; k++)
+            {
+                q.a[k] = q.frac * u[k];
+                q.b[k] = (q.frac - 1.0) * u[k];
+            }
+        else
+        {
+            if (q.kind > 0 && D::axesAt(csys, q.kind, p[0], triad))
+                D::toGlobal(triad, q.a);
+            for (int k = 0; k < 3; k++)
+                q.b[k] = q.a[k] - u[k];
+        }
+    }
+}
+
+void vdm_NASFilResolveOrient(vdm_NASElemSysRec* recs, size_t n, vis_Connect* mesh,
+                             vsy_HashTable* csys)
+{
+    namespace D = vdm_nasfildataimpl;
+    if (!mesh)
+        return;
+    int nelem = 0, nnode = 0;
+    vis_ConnectNumber(mesh, 4, &nelem);
+    vis_ConnectNumber(mesh, 1, &nnode);
+    std::unordered_map<int, int> byId;
+    for (size_t r = 0; r < n; r++)
+    {
+        vdm_NASElemSysRec& q = recs[r];
+        if (q.elem < 1 || q.elem > nelem)
+            continue;
+        if (D::elemAssoc(mesh, 4, q.elem) == -2)
+        {
+            /* the orientation grid by id; an unknown grid leaves the vector */
+            if (byId.empty())
+                for (int i = 1; i <= nnode; i++)
+                    byId.emplace(D::nodeAssoc(mesh, 10, i), i);
+            auto it = byId.find(q.g0);
+            if (it != byId.end())
+            {
+                int i = it->second;
+                double x[1][3];
+                vis_ConnectCoordsdv(mesh, 1, &i, x);
+                memcpy(q.v, x[0], sizeof q.v);
+            }
+            continue;
+        }
+        int nodes[2];
+        if (D::endNodes(mesh, q.elem, nodes) < 1)
+            continue;
+        int cd = D::nodeAssoc(mesh, 4, nodes[0]);
+        double x[1][3], triad[9];
+        vis_ConnectCoordsdv(mesh, 1, nodes, x);
+        if (cd != 0 && D::axesAt(csys, cd, x[0], triad))
+            D::toGlobal(triad, q.v);
     }
 }

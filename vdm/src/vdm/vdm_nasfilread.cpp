@@ -157,6 +157,8 @@ struct vdm_NASFilStage
     /* per element data for the resolution after the passes */
     std::vector<vdm_NASThickRec> thickness;
     std::vector<vdm_NASOrientRec> matorient;
+    std::vector<vdm_NASOffsetRec> offsets;
+    std::vector<vdm_NASElemSysRec> elemsys;
     /* CWELD cards, made into elements once every other element is known */
     struct Weld
     {
@@ -208,6 +210,8 @@ void vdm_NASFilStageClear(vdm_NASFilStage* s)
     s->unrec.clear();
     s->thickness.clear();
     s->matorient.clear();
+    s->offsets.clear();
+    s->elemsys.clear();
     s->welds.clear();
     s->sides.clear();
     s->clearCsys();
@@ -458,6 +462,53 @@ void vdm_NASFilQueueThickness(vdm_NASFil* p, int tflag, const double t[4], doubl
         r.t[k] = t[k] > 0.0 ? t[k] : t[0];
     r.zoffs = zoffs;
     s->thickness.push_back(r);
+}
+
+void vdm_NASFilQueueOffsets(vdm_NASFil* p, const double wa[3], const double wb[3])
+{
+    vdm_NASFilStage* s = p->stage;
+    if (s->elems.empty())
+        return;
+    bool any = false;
+    for (int k = 0; k < 3; k++)
+        any = any || wa[k] != 0.0 || wb[k] != 0.0;
+    if (!any)
+        return;
+    vdm_NASOffsetRec r = {(int)s->elems.size(), 0, 0.0, {wa[0], wa[1], wa[2]},
+                          {wb[0], wb[1], wb[2]}};
+    s->offsets.push_back(r);
+}
+
+void vdm_NASFilQueueOrient(vdm_NASFil* p, int kind, const double v[3], double frac)
+{
+    vdm_NASFilStage* s = p->stage;
+    if (s->elems.empty())
+        return;
+    vdm_NASOffsetRec r = {(int)s->elems.size(), kind, frac, {0, 0, 0}, {0, 0, 0}};
+    if (kind != -1)
+        for (int k = 0; k < 3; k++)
+            r.a[k] = v[k];
+    s->offsets.push_back(r);
+}
+
+void vdm_NASFilQueueElemSys(vdm_NASFil* p, int g0, const double x[3])
+{
+    vdm_NASFilStage* s = p->stage;
+    if (s->elems.empty())
+        return;
+    s->elemsys.push_back({(int)s->elems.size(), g0, {x[0], x[1], x[2]}});
+}
+
+void vdm_NASFilStageOffsets(vdm_NASFilStage* s, vdm_NASOffsetRec** recs, size_t* n)
+{
+    *recs = s->offsets.data();
+    *n = s->offsets.size();
+}
+
+void vdm_NASFilStageElemSys(vdm_NASFilStage* s, vdm_NASElemSysRec** recs, size_t* n)
+{
+    *recs = s->elemsys.data();
+    *n = s->elemsys.size();
 }
 
 void vdm_NASFilQueueMatOrient(vdm_NASFil* p, int mcid, double theta)
@@ -1401,5 +1452,7 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     vdm_NASFilStage* st = p->stage;
     vdm_NASFilResolveMatOrient(st->matorient.data(), st->matorient.size(), p->own, st->csys,
                                nullptr);
+    vdm_NASFilResolveOffsets(st->offsets.data(), st->offsets.size(), p->own, st->csys);
+    vdm_NASFilResolveOrient(st->elemsys.data(), st->elemsys.size(), p->own, st->csys);
     return p->frame.ierr == 0;
 }
