@@ -353,3 +353,71 @@ TEST(NASResolve, RealDecksHoldThePropertiesOfTheIndependentReader)
     }
 }
 } // namespace test_vdm_nasresolve
+
+#include "vdm_lman.h"
+#include "vis_model.h"
+#include "vis_mprop.h"
+#include "vis_tcurve.h"
+
+namespace test_vdm_nasresolve
+{
+// The library manager loads an opened deck into a model: mesh, element
+// and material properties and curves come through the reader's datasets.
+TEST(NASResolve, LibraryManagerLoadsTheDeckIntoAModel)
+{
+    vdm_NASFil* nas = vdm_NASFilBegin();
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_NASFilDataFun(nas, df);
+    std::string path = writeDeck("lman", "CQUAD4  1       1       1       2       3       4\n"
+                                         "PSHELL  1       1       .5\n"
+                                         "MAT1    1       200000.         .3\n"
+                                         "MATT1   1       7\n"
+                                         "TABLEM1 7\n"
+                                         "        0.      1.      100.    2.      ENDT\n");
+    vdm_DataFunOpen(df, 0, path.c_str(), 18);
+    ASSERT_EQ(vdm_DataFunError(df), 0);
+    vdm_LMan* lm = vdm_LManBegin();
+    vdm_LManSetObject(lm, VDM_DATAFUN, df);
+    vis_Model* model = vis_ModelBegin();
+    vdm_LManLoadModel(lm, model);
+    EXPECT_EQ(vdm_LManError(lm), 0);
+
+    vis_Connect* c = nullptr;
+    vis_ModelGetObject(model, 2080, (void**)&c);
+    ASSERT_NE(c, nullptr);
+    int nelem = 0;
+    vis_ConnectNumber(c, 4, &nelem);
+    EXPECT_EQ(nelem, 1);
+
+    vsy_HashTable* eprops = nullptr;
+    vis_ModelGetHashTable(model, VIS_EPROP, &eprops);
+    ASSERT_NE(eprops, nullptr);
+    void* v = nullptr;
+    vsy_HashTableLookup(eprops, 1, &v);
+    ASSERT_NE(v, nullptr);
+    EXPECT_DOUBLE_EQ(reals((vis_EProp*)v, 7, 1)[0], 0.5);
+
+    vsy_HashTable* mprops = nullptr;
+    vis_ModelGetHashTable(model, VIS_MPROP, &mprops);
+    ASSERT_NE(mprops, nullptr);
+    v = nullptr;
+    vsy_HashTableLookup(mprops, 1, &v);
+    ASSERT_NE(v, nullptr);
+    int ref = 0;
+    vis_MPropValueId((vis_MProp*)v, 1, &ref);
+    EXPECT_EQ(ref, 7);
+
+    vsy_HashTable* curves = nullptr;
+    vis_ModelGetHashTable(model, VIS_TCURVE, &curves);
+    ASSERT_NE(curves, nullptr);
+    v = nullptr;
+    vsy_HashTableLookup(curves, 7, &v);
+    EXPECT_NE(v, nullptr);
+
+    vis_ModelFreeObjects(model);
+    vis_ModelEnd(model);
+    vdm_LManEnd(lm);
+    vdm_DataFunEnd(df);
+    vdm_NASFilEnd(nas);
+}
+} // namespace test_vdm_nasresolve
