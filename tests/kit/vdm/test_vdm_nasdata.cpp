@@ -199,3 +199,20 @@ TEST(NASData, OffsetsAndOrientationVectors)
     EXPECT_EQ(d.vectors("ERS.VEC.E", 3), (std::vector<float>{0.0f, 0.0f, 1.0f}));
 }
 } // namespace test_vdm_nasdata
+
+namespace test_vdm_nasdata
+{
+TEST(NASData, TextParametersNameTheProgram)
+{
+    Opened d("hol", "CQUAD4  1       1       1       2       3       4\n"
+                    "PSHELL  1       1       .1\n");
+    ASSERT_EQ(d.err, 0);
+    int idst = d.index("PARAMETER.HOL.T");
+    ASSERT_GE(idst, 0);
+    std::vector<char> buf(4 * 200, 'x');
+    vdm_DataFunReadDataset(d.df, idst, buf.data());
+    EXPECT_EQ(vdm_DataFunError(d.df), 0);
+    EXPECT_STREQ(buf.data() + 80, "NASTRAN");
+    EXPECT_EQ(buf[0], '\0');
+}
+} // namespace test_vdm_nasdata

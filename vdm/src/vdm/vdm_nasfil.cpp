@@ -432,16 +432,25 @@ void vdm_NASFilReadDataset(vdm_NASFil* p, int idst, void* data)
     int kind = 0, id1 = 0, id2 = 0, id3 = 0, filled = 0;
     vdm_DatasetKind(d, &kind);
     vdm_DatasetIds(d, &id1, &id2, &id3);
+    char dname[256];
+    int64_t lenrec = 0;
+    int nrow = 0, ncol = 0, dtype = 0;
+    vdm_DatasetInq(d, dname, &lenrec, &nrow, &ncol, &dtype);
+    if (kind == 1013 && data && lenrec >= 96)
+    {
+        /* the title, then the program's name at byte 80 */
+        char* text = (char*)data;
+        memset(text, 0, 96);
+        memcpy(text, p->title, strnlen(p->title, 80));
+        memcpy(text + 80, "NASTRAN", 8);
+        return;
+    }
     vdm_LibraryReadModelDataset(p->own, NULL, p->elemsets, p->nodesets, NULL, p->mprop, p->eprop,
                                 p->tcurve,
                                 NULL, NULL, NULL, NULL, NULL, NULL, NULL, p->gprop, NULL, kind,
                                 id1, (p->frame.convention & 0x10) != 0, data, &filled);
     if (filled || !data)
         return;
-    char dname[256];
-    int64_t lenrec = 0;
-    int nrow = 0, ncol = 0, dtype = 0;
-    vdm_DatasetInq(d, dname, &lenrec, &nrow, &ncol, &dtype);
     if (kind == 1050 || kind == 1053 || kind == 1054 || kind == 1055)
     {
         const vdm_NASThickRec* recs = NULL;
