@@ -421,3 +421,45 @@ TEST(NASResolve, LibraryManagerLoadsTheDeckIntoAModel)
     vdm_NASFilEnd(nas);
 }
 } // namespace test_vdm_nasresolve
+
+#include "kit/kit_test_util.h"
+#include "vut_err.h"
+
+namespace test_vdm_nasresolve
+{
+TEST(NASResolve, ComponentCommentsAndMaterialSystemsById)
+{
+    std::string hexas;
+    for (int e = 100; e <= 111; e++)
+        hexas += "CHEXA   " + std::to_string(e) +
+                 std::string(8 - std::to_string(e).size(), ' ') +
+                 "11      1       2       3       4       5       6\n"
+                 "        7       8\n";
+    kittest::ReportCapture cap;
+    Loaded d(writeDeck("hmname",
+                       "$HMNAME COMP                   5\"Door\"\n"
+                       "$HMNAME COMP                   0\"Nothing\"\n"
+                       "$HMNAME COMP                   6 no quotes\n" +
+                           hexas +
+                           "PSOLID  11      1\n"
+                           "MATCID  5       100     THRU    110     BY      5\n"
+                           "MAT1    1       1000.           .3\n"));
+    ASSERT_EQ(d.err, 0);
+    char name[128] = {0};
+    vis_ConnectPartName(d.mesh(), 5, name);
+    EXPECT_STREQ(name, "Door");
+    bool refused = false;
+    for (const auto& r : cap.reports())
+        refused = refused || (r.code == SYS_ERROR_VALUE && r.text == "partid= 0");
+    EXPECT_TRUE(refused);
+    for (int e = 100; e <= 111; e++)
+    {
+        SCOPED_TRACE(e);
+        bool named = e == 100 || e == 105 || e == 110;
+        int ix = d.elemIndex(e);
+        // a PSOLID's blank CORDM is the basic system: flagged, id 0
+        EXPECT_EQ(d.assoc(14, ix), 1);
+        EXPECT_EQ(d.assoc(13, ix), named ? 5 : 0);
+    }
+}
+} // namespace test_vdm_nasresolve

@@ -292,6 +292,7 @@ void vdm_NASFilResolveMatOrient(vdm_NASOrientRec* recs, size_t n, vis_Connect* m
                 }
                 continue;
             }
+            vis_ConnectSetElemAssoc(mesh, 14, ix, 1);
             vis_ConnectSetElemAssoc(mesh, 13, ix, -26);
             double p[3][3], nrm[3];
             if (!D::firstGrids(mesh, ix, p, nrm))

@@ -5,11 +5,13 @@
 #include "vdm_nasfilbeam.h"
 #include "vdm_nasfil_impl.h"
 #include "vdm_nasfilprops.h"
+#include "vis_connect.h"
 #include "vis_eprop.h"
 #include "vis_mprop.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 #include <string>
@@ -188,6 +190,24 @@ void pbeam(vdm_NASFil* p)
                          n1, n2, v[5], cdef);
 }
 
+/* a pre-processor's component comment: id"name" names the part of that id */
+void componentName(vdm_NASFil* p)
+{
+    std::string text;
+    for (int f = 1; f <= 8 && text.size() < 255; f++)
+        text += vdm_NASCardText(p->card, f);
+    if (text.size() > 255)
+        text.resize(255);
+    size_t q1 = text.find('"');
+    if (q1 == std::string::npos)
+        return;
+    int id = atoi(text.substr(0, q1).c_str());
+    size_t q2 = text.find('"', q1 + 1);
+    if (q2 == std::string::npos || !p->own)
+        return;
+    vis_ConnectSetPartName(p->own, id, text.substr(q1 + 1, q2 - q1 - 1).c_str());
+}
+
 void pconv(vdm_NASFil* p)
 {
     vdm_NASCard* c = p->card;
@@ -212,6 +232,11 @@ int vdm_NASFilPropertyCard(vdm_NASFil* p, const char* name)
     namespace P = vdm_nasfilpcardsimpl;
     vdm_NASCard* c = p->card;
     vsy_Dictionary* d = p->props;
+    if (!strcmp(name, "VHMNAME"))
+    {
+        P::componentName(p);
+        return 1;
+    }
     if (name[0] != 'P')
         return 0;
     if (!strcmp(name, "PSOLID") || !strcmp(name, "PSOLCZ"))

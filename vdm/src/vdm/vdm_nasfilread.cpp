@@ -1227,6 +1227,30 @@ bool firstPassKnows(const char* name)
                               [](const char* a, const char* b) { return strcmp(a, b) < 0; });
 }
 
+/* material systems of elements named by id (stored before this card) */
+void matcid(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    int cid = vdm_NASCardInt(c, 0), e1 = vdm_NASCardInt(c, 1);
+    std::vector<vdm_NASOrientRec>& q = p->stage->matorient;
+    if (strstr(std::string(vdm_NASCardText(c, 2)).substr(0, 16).c_str(), "THRU"))
+    {
+        int e2 = vdm_NASCardInt(c, 3);
+        int step = strstr(std::string(vdm_NASCardText(c, 4)).substr(0, 16).c_str(), "BY")
+                       ? vdm_NASCardInt(c, 5)
+                       : 1;
+        /* a range never queues more ids than the deck has elements */
+        if (step < 1)
+            step = 1;
+        for (long long e = e1, n = 0; e <= e2 && n <= p->frame.numelem; e += step, n++)
+            q.push_back({(int)e, 1, cid, 0.0, {0.0, 0.0, 0.0}});
+    }
+    else
+        q.push_back({e1, 1, cid, 0.0, {0.0, 0.0, 0.0}});
+    if (cid > 0)
+        p->contentbits |= 4 | 8;
+}
+
 /* the material and table cards of the second pass; false for any other */
 bool materialCard(vdm_NASFil* p, const char* name)
 {
@@ -1248,7 +1272,9 @@ bool materialCard(vdm_NASFil* p, const char* name)
         vdm_NASFil_bdMAT(c, p->mprop, kind);
         return true;
     }
-    if (!strcmp(name, "MATHP"))
+    if (!strcmp(name, "MATCID"))
+        matcid(p);
+    else if (!strcmp(name, "MATHP"))
         vdm_NASFil_bdMATHP(c, p->mprop);
     else if (!strcmp(name, "RADM"))
         vdm_NASFil_bdRADM(c, p->mprop);
