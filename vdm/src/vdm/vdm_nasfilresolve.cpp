@@ -171,6 +171,7 @@ void vdm_NASFilResolveProps(vsy_Dictionary* dict, vsy_HashTable* table, vis_Conn
         return;
     int nelem = 0;
     vis_ConnectNumber(mesh, 4, &nelem);
+    std::unordered_set<int> partDone;
     for (int i = 1; i <= nelem; i++)
     {
         int propid = R::elemAssoc(mesh, 2, i);
@@ -201,8 +202,13 @@ void vdm_NASFilResolveProps(vsy_Dictionary* dict, vsy_HashTable* table, vis_Conn
         if (!prop)
             continue;
         int part = R::elemAssoc(mesh, 3, i);
+        /* each part is looked at once: the part table is searched in a
+           line, and a model may have many elements per part */
         char have[256] = {0};
-        vis_ConnectPartName(mesh, part, have);
+        if (partDone.insert(part).second)
+            vis_ConnectPartName(mesh, part, have);
+        else
+            have[0] = 'x';
         if (!have[0])
         {
             char name[256] = {0};
