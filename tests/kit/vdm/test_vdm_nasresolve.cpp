@@ -463,3 +463,43 @@ TEST(NASResolve, ComponentCommentsAndMaterialSystemsById)
     }
 }
 } // namespace test_vdm_nasresolve
+
+namespace test_vdm_nasresolve
+{
+TEST(NASResolve, BeamEndBAndConvectionFilms)
+{
+    Loaded d(writeDeck("pbeam",
+                       "CBEAM   1       4       1       2       0.      0.      1.\n"
+                       // end B from the station at X/XB = 1, K1 and K2 after it
+                       "PBEAM   4       1       2.      3.      4.              5.\n"
+                       "        0.\n"
+                       "        YES     1.      6.\n"
+                       "        0.\n"
+                       "        .7      .8\n"
+                       "MAT1    1       1000.           .3\n"
+                       // film coefficient as a number, and as a table
+                       "PCONV   21      1\n"
+                       "MAT4    1       45.     460.            10.\n"
+                       "PCONV   22      2\n"
+                       "MAT4    2       45.     460.            10.\n"
+                       "MATT4   2                               9\n"
+                       "TABLEM1 9\n"
+                       "        0.      1.      100.    2.      ENDT\n"));
+    ASSERT_EQ(d.err, 0);
+    vis_EProp* beam = d.named("PBEAM PID_4");
+    ASSERT_NE(beam, nullptr);
+    EXPECT_EQ(reals(beam, 14, 2), (std::vector<double>{2.0, 6.0}));
+    EXPECT_EQ(reals(beam, 16, 2), (std::vector<double>{3.0, 3.0}));
+    EXPECT_EQ(reals(beam, 19, 2), (std::vector<double>{0.7, 0.7}));
+    EXPECT_EQ(reals(beam, 20, 2), (std::vector<double>{0.8, 0.8}));
+
+    vis_EProp* plain = d.named("PCONV PID_21");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_DOUBLE_EQ(reals(plain, 61, 1)[0], 10.0);
+    vis_EProp* tabled = d.named("PCONV PID_22");
+    ASSERT_NE(tabled, nullptr);
+    int ref = 0;
+    vis_EPropValueId(tabled, 61, &ref);
+    EXPECT_EQ(ref, 9);
+}
+} // namespace test_vdm_nasresolve
