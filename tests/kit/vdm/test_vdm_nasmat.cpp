@@ -331,3 +331,39 @@ TEST(NASMat, RealDecksHoldTheMaterialsOfTheIndependentReader)
     }
 }
 } // namespace test_vdm_nasmat
+
+namespace test_vdm_nasmat
+{
+// In a plane model the Poisson ratios are bound with the moduli: the third
+// ratio is scaled by the first modulus over the third at each abscissa.
+TEST(NASMat, PlaneModelsBindPoissonRatiosWithTheModuli)
+{
+    Loaded d(writeDeck("plane",
+                       "GRID    3               1.      1.      0.\n"
+                       "GRID    4               0.      1.      0.\n"
+                       "CQUADX4 2       1       1       2       3       4\n"
+                       "MAT3    3       100.    200.    50.     .1      .2      .3\n"
+                       "MATT3   3       7                       8\n"
+                       "TABLEM1 7\n"
+                       "        0.      1.      100.    2.      ENDT\n"
+                       "TABLEM1 8\n"
+                       "        0.      .1      100.    .2      ENDT\n"));
+    ASSERT_EQ(d.err, 0);
+    vis_MProp* m = d.mat(3);
+    ASSERT_NE(m, nullptr);
+    int moduli = refId(m, 7), ratios = refId(m, 8);
+    EXPECT_EQ(moduli, 9);
+    EXPECT_EQ(ratios, 10);
+    vis_TCurve* t = d.curve(ratios);
+    ASSERT_NE(t, nullptr);
+    int type = 0, nval = 0;
+    vis_TCurveInq(t, &type, &nval);
+    EXPECT_EQ(nval, 3);
+    double x = 100.0, f[3] = {0, 0, 0};
+    vis_TCurveEvaldv(t, 1, &x, f);
+    EXPECT_DOUBLE_EQ(f[0], 0.2);
+    EXPECT_DOUBLE_EQ(f[1], 0.2);
+    // the stored third ratio 0.3 x 100 / 50 = 0.6, times E1 / E3 = 2 / 50
+    EXPECT_NEAR(f[2], 0.6 * 2.0 / 50.0, 1e-12);
+}
+} // namespace test_vdm_nasmat
