@@ -1432,6 +1432,8 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     p->frame.numnode = p->frame.numelem = 0;
     p->numcweld = p->numchbdye = p->numscalar = p->numrod = p->numoffsetmass = 0;
     p->offsetflag = p->contentbits = p->numshell = 0;
+    /* a second deck starts three-dimensional again */
+    p->dimension = 3;
     *interrupted = 0;
     reserveForDeck(p);
     int bulkonly = 0;
