@@ -216,3 +216,27 @@ TEST(NASData, TextParametersNameTheProgram)
     EXPECT_EQ(buf[0], '\0');
 }
 } // namespace test_vdm_nasdata
+
+namespace test_vdm_nasdata
+{
+// A beam end offset is given in its grid's displacement system: at a grid on
+// the +y axis of a cylindrical system the radial direction is global +y.
+TEST(NASData, BeamOffsetsTurnWithTheirGridsSystems)
+{
+    Opened d("cyl", "GRID    9               0.      2.      0.      5\n"
+                    "CORD2C  5               0.      0.      0.      0.      0.      1.\n"
+                    "        1.      0.      0.\n"
+                    "CBAR    1       3       1       9       0.      0.      1.\n"
+                    "                        1.      0.      0.      1.      0.      0.\n"
+                    "PBAR    3       1       1.      1.      1.      1.\n"
+                    "MAT1    1       1000.           .3\n");
+    ASSERT_EQ(d.err, 0);
+    std::vector<double> v = d.elemNode("OFFSET.VEC.EL", 1, 3);
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_EQ(v[0], 1.0);
+    EXPECT_EQ(v[1], 0.0);
+    EXPECT_NEAR(v[3], 0.0, 1e-12);
+    EXPECT_NEAR(v[4], 1.0, 1e-12);
+    EXPECT_NEAR(v[5], 0.0, 1e-12);
+}
+} // namespace test_vdm_nasdata
