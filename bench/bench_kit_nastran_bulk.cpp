@@ -44,7 +44,9 @@ const std::string& deckPath()
         while ((side + 1) * (side + 1) < n)
             side++;
         char line[96];
-        for (int i = 0; i < n; i++)
+        /* every grid the quadrilaterals name, also when n is no square */
+        const int grids = (side + 1) * (side + 1);
+        for (int i = 0; i < grids; i++)
         {
             std::snprintf(line, sizeof line, "GRID    %-8d        %-8.3f%-8.3f0.0\n", i + 1,
                           (double)(i % (side + 1)), (double)(i / (side + 1)));
