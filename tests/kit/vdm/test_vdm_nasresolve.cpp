@@ -215,6 +215,13 @@ TEST(NASResolve, PropertyCardsStoreTheirValues)
     EXPECT_EQ(eclass(solid), 1);
     EXPECT_EQ(ints(solid, 130, 1)[0], 11);
     EXPECT_EQ(ints(solid, 99, 1)[0], 1);
+    // the blank PSDIR is 13, kept as the property's first user value
+    char uname[64] = {0};
+    vis_EPropValueString(solid, -3000000, uname);
+    EXPECT_STREQ(uname, "PSDIR");
+    int psdir = 0;
+    vis_EPropValueInteger(solid, -5000000, &psdir);
+    EXPECT_EQ(psdir, 13);
 
     struct Conv
     {
