@@ -1,5 +1,6 @@
 // Opening a generated bulk data deck of GRID and CQUAD4 cards (1M each by
-// default, CORVEX_BENCH_CARDS sets the count) against std::from_chars over
+// default, CORVEX_BENCH_CARDS sets the count) with the shell property and
+// material they resolve to, against std::from_chars over
 // the same numbers of the same text, in the same run. Prints the ratio.
 #include "vdm_nasfil.h"
 #include "vut_err.h"
@@ -36,12 +37,16 @@ const std::string& deckPath()
                         std::to_string(getpid()) + ".bdf";
         std::ofstream f(p);
         f << "SOL 101\nCEND\nBEGIN BULK\n";
+        /* the property and material every element resolves to */
+        f << "PSHELL  1       1       .1\nMAT1    1       200000.         .3\n";
         int n = cards();
         int side = 1;
         while ((side + 1) * (side + 1) < n)
             side++;
         char line[96];
-        for (int i = 0; i < n; i++)
+        /* every grid the quadrilaterals name, also when n is no square */
+        const int grids = (side + 1) * (side + 1);
+        for (int i = 0; i < grids; i++)
         {
             std::snprintf(line, sizeof line, "GRID    %-8d        %-8.3f%-8.3f0.0\n", i + 1,
                           (double)(i % (side + 1)), (double)(i / (side + 1)));

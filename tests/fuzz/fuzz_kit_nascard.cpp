@@ -1,15 +1,19 @@
 // Any bytes as a NASTRAN deck: opened whole through the reader object (both
-// passes, element cards, the mesh), then read card by card with every field
-// queried as text, integer and real.
+// passes, element, property and material cards, the mesh), every dataset it
+// declares read back through slot 9, then read card by card with every
+// field queried as text, integer and real.
 #include "fuzz_scratch.h"
 #include "vdm_nascard.h"
 #include "vdm_nasfil.h"
+#include "vdm_dataset.h"
+#include "vdm_library.h"
 #include "vis_connect.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace fuzz_kit_nascard
 {
@@ -71,6 +75,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vdm_NASFilGetConnect(nas, &c);
     int n = 0;
     vdm_NASFilGetNumEntities(nas, 4, &n);
+    vdm_Library* lib = nullptr;
+    vdm_NASFilLibrary(nas, &lib);
+    int nds = 0;
+    if (nas->frame.open && lib)
+        vdm_LibraryNumDataset(lib, &nds);
+    std::vector<double> buf;
+    for (int i = 0; i < nds && i < 200; i++)
+    {
+        vdm_Dataset* d = nullptr;
+        vdm_LibraryGetDataset(lib, i, &d);
+        char name[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        if (!d)
+            continue;
+        vdm_DatasetInq(d, name, &lrec, &nrow, &ncol, &type);
+        /* eight bytes a value covers every data type; the dataset size is
+           ours, not the input's, but stays capped all the same */
+        if (lrec < 0 || lrec > (1 << 20))
+            continue;
+        buf.assign((size_t)lrec + 16, 0.0);
+        vdm_NASFilReadDataset(nas, i, buf.data());
+    }
     if (nas->frame.open)
         vdm_NASFilClose(nas);
     vdm_NASFilEnd(nas);

@@ -568,9 +568,10 @@ TEST(NASFil, CardsToTopology)
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 17, 18, 19, 13, 14, 15, 16}, {}},
         {"CQUAD4 with THETA", "CQUAD4,1,3,1,2,3,4,30.\n", 1, SYS_SHAPE_QUADRILATERAL, 2, 0,
          {1, 2, 3, 4}, {{2, 3}, {4, -5}, {13, -26}, {14, 1}}},
-        // a system id: flagged, the angle code is left for the system
+        // a system id: flagged; once the deck is read the system becomes an
+        // angle like THETA's
         {"CQUAD4 with MCID", "CQUAD4,1,3,1,2,3,4,7\n", 1, SYS_SHAPE_QUADRILATERAL, 2, 0,
-         {1, 2, 3, 4}, {{13, 0}, {14, 1}}},
+         {1, 2, 3, 4}, {{13, -26}, {14, 1}}},
         {"CTRIA6 with THETA", "CTRIA6,1,3,1,2,3,4,5,6,+\n+,15.\n", 1, SYS_SHAPE_TRIANGLE, 3, 0,
          {1, 2, 3, 4, 5, 6}, {{13, -26}, {14, 1}}},
         {"CBAR PA=456", "CBAR,1,2,1,2,0.,1.,0.\n,456\n", 1, SYS_SHAPE_LINE, 2, 0, {1, 2},
@@ -781,7 +782,9 @@ TEST(NASFil, RigidElementsTieTheirGridsAndCarryTheirDofFlags)
         ASSERT_GT(ix, 0);
         EXPECT_EQ(elemNodeIds(c, ix), k.grids);
         EXPECT_EQ(elemAssoc(c, 0, ix), 10);
-        int id = elemAssoc(c, 15, ix);
+        ASSERT_GT(elemAssoc(c, 15, ix), 0);
+        // after the deck the element's property id is the property's final id
+        int id = elemAssoc(c, 2, ix);
         ASSERT_GT(id, 0);
         vis_EProp* e = nullptr;
         vsy_DictionaryInitIter(dict);

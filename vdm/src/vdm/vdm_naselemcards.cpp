@@ -63,6 +63,8 @@ void orientation(vdm_NASFil* p, int g0, const double x[3], int cid)
         vdm_NASFilLastElemAssoc(p, 4, cid);
         return;
     }
+    if (g0 != 0 || x[0] != 0 || x[1] != 0 || x[2] != 0)
+        vdm_NASFilQueueElemSys(p, g0, x);
     if (g0 != 0)
     {
         vdm_NASFilLastElemAssoc(p, 4, -2);
@@ -94,6 +96,10 @@ void barBeam(vdm_NASFil* p, const char* card, int hasor, int orpid, int org0, co
         for (int k = 0; k < 3; k++)
             x[k] = vdm_NASCardIsBlank(c, 4 + k) && hasor ? orx[k] : vdm_NASCardReal(c, 4 + k);
     add(p, card, eid, pid, SYS_SHAPE_LINE, 2, 0, g, 2);
+    double wa[3], wb[3];
+    vdm_NASCardReal3(c, 10, wa);
+    vdm_NASCardReal3(c, 13, wb);
+    vdm_NASFilQueueOffsets(p, wa, wb);
     orientation(p, g0, x, 0);
     pinFlags(p, vdm_NASCardInt(c, 8), vdm_NASCardInt(c, 9));
 }
@@ -715,6 +721,12 @@ int vdm_NASFilElementCard(vdm_NASFil* p, const char* name)
             cid = vdm_NASCardIsBlank(c, 7) ? -4 : vdm_NASCardInt(c, 7);
         }
         add(p, name, vdm_NASCardInt(c, 0), vdm_NASCardInt(c, 1), SYS_SHAPE_LINE, 2, 0, g, 2);
+        double sv[3];
+        vdm_NASCardReal3(c, 10, sv);
+        vdm_NASFilQueueOrient(p, vdm_NASCardIsBlank(c, 9) ? -1 : vdm_NASCardInt(c, 9), sv,
+                              vdm_NASCardIsBlank(c, 8) ? 0.5 : vdm_NASCardReal(c, 8));
+        if (cid <= 0 && (g0 != 0 || x[0] != 0 || x[1] != 0 || x[2] != 0))
+            vdm_NASFilQueueElemSys(p, g0, x);
         vdm_NASFilLastElemAssoc(p, 4, cid);
         if (g0)
         {

@@ -9,7 +9,10 @@
 #include "vdm_dataset.h"
 #include "vdm_nascard.h"
 #include "vdm_nasfil_impl.h"
+#include "vdm_nasfildata.h"
+#include "vdm_nasfilmat.h"
 #include "vdm_nasfilprops.h"
+#include "vdm_propdef.h"
 #include "vdm_readutil.h"
 #include "vdm_setdef.h"
 #include "vis_connect.h"
@@ -85,8 +88,12 @@ void vdm_NASFilInit(vdm_NASFil* p)
     p->stage = vdm_NASFilStageBegin();
     p->props = vsy_DictionaryBegin();
     p->implicit = vsy_DictionaryBegin();
+    p->mprop = vsy_HashTableBegin();
+    p->mpropt = vsy_HashTableBegin();
+    p->tcurve = vsy_HashTableBegin();
+    p->eprop = vsy_HashTableBegin();
     if (!p->card || !p->gprop || !p->nodesets || !p->elemsets || !p->stage || !p->props ||
-        !p->implicit)
+        !p->implicit || !p->mprop || !p->mpropt || !p->tcurve || !p->eprop)
         vdm_NASFilFail(p, "NASFil", SYS_ERROR_MEMORY, "Creation Failure");
 }
 
@@ -115,12 +122,27 @@ void vdm_NASFilTerm(vdm_NASFil* p)
     p->nodesets = p->elemsets = NULL;
     vdm_NASFilStageEnd(p->stage);
     p->stage = NULL;
+    if (p->eprop)
+        vsy_HashTableEnd(p->eprop);
+    p->eprop = NULL;
     vdm_NASFilPropsFree(p->props, p->implicit);
     if (p->props)
         vsy_DictionaryEnd(p->props);
     if (p->implicit)
         vsy_DictionaryEnd(p->implicit);
     p->props = p->implicit = NULL;
+    vsy_HashTable** tables[3] = {&p->mprop, &p->mpropt, &p->tcurve};
+    for (int i = 0; i < 3; i++)
+    {
+        if (!*tables[i])
+            continue;
+        if (i < 2)
+            vdm_NASFilMatTableClear(*tables[i]);
+        else
+            vdm_NASFilCurveTableClear(*tables[i]);
+        vsy_HashTableEnd(*tables[i]);
+        *tables[i] = NULL;
+    }
     if (p->frame.library)
         vdm_LibraryEnd(p->frame.library);
     p->frame.library = NULL;
@@ -336,12 +358,40 @@ void vdm_NASFilOpen(vdm_NASFil* p, int domain, const char* path, int libtype)
         int nodeflags = 0x01 | (p->scalarpoints ? 0x02 : 0) | (dbl ? 0x10 : 0);
         int elemflags = 0x01 | 0x10 | 0x400 | (p->orientgrid ? 0x1000 : 0) |
                         (p->pinflag ? 0x40000 : 0);
+        /* shells bring thickness and fibre datasets, shell offsets the
+           offset one, material orientations their directions */
+        if (p->numshell)
+            elemflags |= 0x2C00 | (p->offsetflag ? 0x10000 : 0);
+        vdm_NASOrientRec* orient = NULL;
+        size_t norient = 0;
+        vdm_NASFilStageMatOrient(p->stage, &orient, &norient);
+        if (norient)
+            elemflags |= 0x08 | (p->contentbits & 0x04);
+        vdm_NASOffsetRec* offs = NULL;
+        vdm_NASElemSysRec* sys = NULL;
+        size_t noffs = 0, nsys = 0;
+        vdm_NASFilStageOffsets(p->stage, &offs, &noffs);
+        vdm_NASFilStageElemSys(p->stage, &sys, &nsys);
+        if (noffs)
+            elemflags |= 0x20000;
+        if (nsys)
+            elemflags |= 0x02;
         vdm_LibraryDefConnect(p->own, lib, nodeflags, elemflags);
         if (p->numelemsets)
             vdm_LibraryDefSets(p->elemsets, lib, 1019);
         if (p->numnodesets)
             vdm_LibraryDefSets(p->nodesets, lib, 1021);
     }
+    int count = 0;
+    vsy_HashTableCount(p->eprop, &count);
+    if (count)
+        vdm_LibraryDefEProp(lib, p->eprop);
+    vsy_HashTableCount(p->mprop, &count);
+    if (count)
+        vdm_LibraryDefMProp(lib, p->mprop);
+    vsy_HashTableCount(p->tcurve, &count);
+    if (count)
+        vdm_LibraryDefTCurve(lib, p->tcurve);
     vdm_LibraryDefGProp(p->gprop, lib);
     vdm_LibraryNumDataset(lib, &p->frame.numdataset);
     p->loadsbuilt = 1;
@@ -382,9 +432,57 @@ void vdm_NASFilReadDataset(vdm_NASFil* p, int idst, void* data)
     int kind = 0, id1 = 0, id2 = 0, id3 = 0, filled = 0;
     vdm_DatasetKind(d, &kind);
     vdm_DatasetIds(d, &id1, &id2, &id3);
-    vdm_LibraryReadModelDataset(p->own, NULL, p->elemsets, p->nodesets, NULL, NULL, NULL, NULL,
+    char dname[256];
+    int64_t lenrec = 0;
+    int nrow = 0, ncol = 0, dtype = 0;
+    vdm_DatasetInq(d, dname, &lenrec, &nrow, &ncol, &dtype);
+    if (kind == 1013 && data && lenrec >= 96)
+    {
+        /* the title, then the program's name at byte 80 */
+        char* text = (char*)data;
+        memset(text, 0, 96);
+        memcpy(text, p->title, strnlen(p->title, 80));
+        memcpy(text + 80, "NASTRAN", 8);
+        return;
+    }
+    vdm_LibraryReadModelDataset(p->own, NULL, p->elemsets, p->nodesets, NULL, p->mprop, p->eprop,
+                                p->tcurve,
                                 NULL, NULL, NULL, NULL, NULL, NULL, NULL, p->gprop, NULL, kind,
                                 id1, (p->frame.convention & 0x10) != 0, data, &filled);
+    if (filled || !data)
+        return;
+    if (kind == 1050 || kind == 1053 || kind == 1054 || kind == 1055)
+    {
+        const vdm_NASThickRec* recs = NULL;
+        size_t n = 0;
+        vdm_NASFilStageThickness(p->stage, &recs, &n);
+        memset(data, 0, (size_t)(lenrec > 0 ? lenrec : 0) * sizeof(double));
+        vdm_NASFilThicknessData(recs, n, p->own, p->eprop, 0, kind, (double*)data);
+    }
+    else if (kind == 1061)
+    {
+        vdm_NASOrientRec* recs = NULL;
+        size_t n = 0;
+        vdm_NASFilStageMatOrient(p->stage, &recs, &n);
+        memset(data, 0, (size_t)(lenrec > 0 ? lenrec : 0) * sizeof(float));
+        vdm_NASFilVectorData(recs, n, p->own, (float*)data);
+    }
+    else if (kind == 1018)
+    {
+        vdm_NASElemSysRec* recs = NULL;
+        size_t n = 0;
+        vdm_NASFilStageElemSys(p->stage, &recs, &n);
+        memset(data, 0, (size_t)(lenrec > 0 ? lenrec : 0) * sizeof(float));
+        vdm_NASFilElemSysData(recs, n, p->own, (float*)data);
+    }
+    else if (kind == 1052)
+    {
+        vdm_NASOffsetRec* recs = NULL;
+        size_t n = 0;
+        vdm_NASFilStageOffsets(p->stage, &recs, &n);
+        memset(data, 0, (size_t)(lenrec > 0 ? lenrec : 0) * sizeof(double));
+        vdm_NASFilOffsetData(recs, n, p->own, (double*)data);
+    }
 }
 
 void vdm_NASFilDataFun(vdm_NASFil* p, vdm_DataFun* df)

@@ -53,6 +53,11 @@ typedef struct vdm_NASFil
     struct vdm_NASFilStage* stage;
     struct vsy_Dictionary* props;    /* property cards' and elements' properties */
     struct vsy_Dictionary* implicit; /* elements' own values, by value text */
+    struct vsy_HashTable* mprop;     /* materials by id */
+    struct vsy_HashTable* mpropt;    /* their temperature table ids, by id */
+    struct vsy_HashTable* tcurve;    /* tabular functions by table id */
+    struct vsy_HashTable* eprop;     /* final properties by id; the
+                                        dictionaries own them */
 } vdm_NASFil;
 
 vdm_NASFil* vdm_NASFilBegin(void);

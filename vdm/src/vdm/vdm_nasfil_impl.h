@@ -3,6 +3,8 @@
 #ifndef VDM_NASFIL_IMPL_H
 #define VDM_NASFIL_IMPL_H
 
+#include <stddef.h>
+
 struct vdm_NASFil;
 struct vdm_NASFilStage;
 
@@ -10,6 +12,15 @@ vdm_NASFilStage* vdm_NASFilStageBegin(void);
 void vdm_NASFilStageEnd(vdm_NASFilStage* s);
 void vdm_NASFilStageClear(vdm_NASFilStage* s);
 int vdm_NASFilStageNumUnrec(vdm_NASFilStage* s);
+/* the element data queued in the first pass */
+struct vdm_NASThickRec;
+struct vdm_NASOrientRec;
+void vdm_NASFilStageThickness(vdm_NASFilStage* s, const vdm_NASThickRec** recs, size_t* n);
+void vdm_NASFilStageMatOrient(vdm_NASFilStage* s, vdm_NASOrientRec** recs, size_t* n);
+struct vdm_NASOffsetRec;
+struct vdm_NASElemSysRec;
+void vdm_NASFilStageOffsets(vdm_NASFilStage* s, vdm_NASOffsetRec** recs, size_t* n);
+void vdm_NASFilStageElemSys(vdm_NASFilStage* s, vdm_NASElemSysRec** recs, size_t* n);
 void vdm_NASFilStageUnrecInts(vdm_NASFilStage* s, int type, int* values);
 /* -4 card images, -5 commands; any other type gives NULL for each line */
 void vdm_NASFilStageUnrecTexts(vdm_NASFilStage* s, int type, const char** texts);
@@ -53,6 +64,12 @@ void vdm_NASFilElemAssocAt(vdm_NASFil* p, int at, int type, int value);
    MCID (0 or more) or the angle THETA (MCID negative) */
 void vdm_NASFilQueueThickness(vdm_NASFil* p, int tflag, const double t[4], double zoffs);
 void vdm_NASFilQueueMatOrient(vdm_NASFil* p, int mcid, double theta);
+/* the element appended last: end offsets WA and WB (nothing when all are
+   0); a spring location (kind -1: the fraction along the element, else
+   the vector in system kind); an orientation by grid g0 or vector x */
+void vdm_NASFilQueueOffsets(vdm_NASFil* p, const double wa[3], const double wb[3]);
+void vdm_NASFilQueueOrient(vdm_NASFil* p, int kind, const double v[3], double frac);
+void vdm_NASFilQueueElemSys(vdm_NASFil* p, int g0, const double x[3]);
 /* surfaces of boundary elements: CHBDYG type codes 1 point, 2 and 3
    line, 4 triangle, 5 quadrilateral, 8 six-node triangle, 9 eight-node
    quadrilateral; CHBDYP code 1 point, else a line (with its middle grid
@@ -78,5 +95,10 @@ int vdm_NASFilElemTopology(vis_Connect* c, int twosided, int eid, int side, int*
 /* the element card handlers of the first pass; false when the card is
    not an element card */
 int vdm_NASFilElementCard(vdm_NASFil* p, const char* name);
+
+/* the property cards of the second pass; false when the card is not one */
+int vdm_NASFilPropertyCard(vdm_NASFil* p, const char* name);
+/* the convection properties take the film coefficients of their materials */
+void vdm_NASFilConvectionFilms(vdm_NASFil* p);
 
 #endif

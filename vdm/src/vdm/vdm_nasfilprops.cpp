@@ -537,3 +537,93 @@ int vdm_NASFilStoreRigidProp(vsy_Dictionary* dict, vsy_Dictionary* implicit, vis
             vis_EPropSetValuedv(e, 84, weights);
     });
 }
+
+void vdm_NASFilStorePCOMP(vsy_Dictionary* dict, int eclass, int pid, int variant, int n,
+                          const int* gplyids, double total, double ecc, double nsm,
+                          const int* mids, const double* t, const double* theta, int cordm,
+                          int psdir)
+{
+    if (n < 0)
+        n = 0;
+    const char* name = variant == 0   ? "PCOMP   "
+                       : eclass != 2  ? "PCOMPS  "
+                       : variant == 1 ? "PCOMPG  "
+                       : variant == 2 ? "PCOMPG1 "
+                                      : nullptr;
+    /* a property no key would hold is not made at all */
+    if (!name)
+        return;
+    vis_EProp* e = fresh(pid, eclass);
+    if (!e)
+        return;
+    vis_EPropSetValuei(e, 89, 2);
+    vis_EPropSetValued(e, 7, total);
+    if (eclass == 1)
+        vis_EPropSetValuei(e, 5, cordm);
+    else
+    {
+        vis_EPropSetValued(e, 101, ecc);
+        setIfNonZero(e, 11, nsm);
+    }
+    vis_EPropSetValuei(e, 96, n);
+    if (n > 0)
+    {
+        vis_EPropSetValueiv(e, 99, mids);
+        vis_EPropSetValuedv(e, 97, t);
+        vis_EPropSetValuedv(e, 98, theta);
+        if (variant != 0 && gplyids)
+            vis_EPropSetValueiv(e, 130, gplyids);
+    }
+    if (variant != 0 && eclass != 2 && psdir != 0)
+        {
+        int one = 1;
+        vis_EPropAddUserValue(e, 1, "PSDIR", &one, 1, &psdir);
+    }
+    vdm_NASFilDictKey(dict, name, 0, pid, e);
+}
+
+void vdm_NASFilStorePBEAM(vsy_Dictionary* dict, int pid, int mid, const double a[2],
+                          const double i1[2], const double i2[2], const double i12[2],
+                          const double j[2], const double k1[2], const double k2[2],
+                          const double cw[2], const double n1[2], const double n2[2],
+                          const double nsm[2], const double cdef[16])
+{
+    vis_EProp* e = shared(dict, "PBEAM   ", pid, 4);
+    if (!e)
+        return;
+    vis_EPropSetValuei(e, 81, 0);
+    vis_EPropSetValuei(e, 0, mid);
+    vis_EPropSetValuedv(e, 14, a);
+    vis_EPropSetValuedv(e, 15, i2);
+    vis_EPropSetValuedv(e, 16, i1);
+    vis_EPropSetValuedv(e, 17, i12);
+    vis_EPropSetValuedv(e, 18, j);
+    if (anyNonZero(k1, 2) || anyNonZero(k2, 2))
+    {
+        vis_EPropSetValuedv(e, 19, k1);
+        vis_EPropSetValuedv(e, 20, k2);
+    }
+    if (anyNonZero(cw, 2))
+        vis_EPropSetValuedv(e, 25, cw);
+    if (anyNonZero(n1, 2) || anyNonZero(n2, 2))
+    {
+        vis_EPropSetValuedv(e, 23, n1);
+        vis_EPropSetValuedv(e, 24, n2);
+        const double m1[2] = {-n1[0], -n1[1]}, m2[2] = {-n2[0], -n2[1]};
+        vis_EPropSetValuedv(e, 21, m1);
+        vis_EPropSetValuedv(e, 22, m2);
+    }
+    if (anyNonZero(nsm, 2))
+    {
+        /* the value holds four node values: ends A and B, then again */
+        const double four[4] = {nsm[0], nsm[1], nsm[0], nsm[1]};
+        vis_EPropSetValuedv(e, 11, four);
+    }
+    if (cdef && anyNonZero(cdef, 16))
+        for (int k = 0; k < 4; k++)
+        {
+            /* y and z of the point at end A, then at end B */
+            double v[4] = {cdef[2 * k], cdef[2 * k + 1], cdef[8 + 2 * k], cdef[8 + 2 * k + 1]};
+            vis_EPropSetValuedv(e, 30 + k, v);
+        }
+}

@@ -26,12 +26,26 @@ void vdm_NASFilStoreSolidProp(struct vsy_Dictionary* dict, const char* name, int
 void vdm_NASFilStorePSHELL(struct vsy_Dictionary* dict, int pid, int mid1, int mid2, int mid3,
                            int mid4, double t, double nsm, double bend, double tst, double z1,
                            double z2, int z1given, int z2given);
+/* class 2 shells or 1 solids; variant 0 PCOMP, 1 PCOMPG (PCOMPS for class
+   1), 2 PCOMPG1; n plies with their global ids (variants 1 and 2), material
+   ids, thicknesses and angles */
+void vdm_NASFilStorePCOMP(struct vsy_Dictionary* dict, int eclass, int pid, int variant, int n,
+                          const int* gplyids, double total, double ecc, double nsm,
+                          const int* mids, const double* t, const double* theta, int cordm,
+                          int psdir);
 void vdm_NASFilStorePSHEAR(struct vsy_Dictionary* dict, int pid, int mid, double t, double nsm,
                            double f1, double f2);
 /* cdef: y, z of the points C, D, E, F */
 void vdm_NASFilStorePBAR(struct vsy_Dictionary* dict, int pid, int mid, double a, double i1,
                          double i2, double i12, double j, double k1, double k2, double nsm,
                          const double cdef[8]);
+/* pairs of end A and end B values; cdef: y, z of C, D, E, F at end A,
+   then at end B */
+void vdm_NASFilStorePBEAM(struct vsy_Dictionary* dict, int pid, int mid, const double a[2],
+                          const double i1[2], const double i2[2], const double i12[2],
+                          const double j[2], const double k1[2], const double k2[2],
+                          const double cw[2], const double n1[2], const double n2[2],
+                          const double nsm[2], const double cdef[16]);
 void vdm_NASFilStorePTUBE(struct vsy_Dictionary* dict, int pid, int mid, double od, double t,
                           double od2, double nsm);
 void vdm_NASFilStorePROD(struct vsy_Dictionary* dict, int pid, int mid, double a, double j,
@@ -70,5 +84,12 @@ int vdm_NASFilStoreScalarProp(struct vsy_Dictionary* dict, struct vsy_Dictionary
 int vdm_NASFilStoreRigidProp(struct vsy_Dictionary* dict, struct vsy_Dictionary* implicit,
                              struct vis_Connect* mesh, const char* card, int n, const int* indep,
                              const int* dep, const double* weights);
+
+/* the dictionary becomes the property table (id to vis_EProp, not owned:
+   the dictionary's properties stay the reader's), with final ids and
+   names; the elements of mesh get their property and part ids */
+struct vsy_HashTable;
+void vdm_NASFilResolveProps(struct vsy_Dictionary* dict, struct vsy_HashTable* table,
+                            struct vis_Connect* mesh);
 
 #endif

@@ -6,6 +6,8 @@
 #include "vdm_naselemtable.h"
 #include "vdm_nasfil.h"
 #include "vdm_nasfil_impl.h"
+#include "vdm_nasfildata.h"
+#include "vdm_nasfilmat.h"
 #include "vdm_nasfilprops.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
@@ -18,6 +20,7 @@
 #include "vut_err.h"
 
 #include <stdint.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <stdio.h>
 #include <string.h>
@@ -152,18 +155,10 @@ struct vdm_NASFilStage
     };
     std::vector<Radbc> radbc;
     /* per element data for the resolution after the passes */
-    struct Thickness
-    {
-        int elem, tflag;
-        double t[4], zoffs;
-    };
-    std::deque<Thickness> thickness;
-    struct MatOrient
-    {
-        int elem, mcid;
-        double theta;
-    };
-    std::deque<MatOrient> matorient;
+    std::vector<vdm_NASThickRec> thickness;
+    std::vector<vdm_NASOrientRec> matorient;
+    std::vector<vdm_NASOffsetRec> offsets;
+    std::vector<vdm_NASElemSysRec> elemsys;
     /* CWELD cards, made into elements once every other element is known */
     struct Weld
     {
@@ -215,9 +210,23 @@ void vdm_NASFilStageClear(vdm_NASFilStage* s)
     s->unrec.clear();
     s->thickness.clear();
     s->matorient.clear();
+    s->offsets.clear();
+    s->elemsys.clear();
     s->welds.clear();
     s->sides.clear();
     s->clearCsys();
+}
+
+void vdm_NASFilStageThickness(vdm_NASFilStage* s, const vdm_NASThickRec** recs, size_t* n)
+{
+    *recs = s->thickness.data();
+    *n = s->thickness.size();
+}
+
+void vdm_NASFilStageMatOrient(vdm_NASFilStage* s, vdm_NASOrientRec** recs, size_t* n)
+{
+    *recs = s->matorient.data();
+    *n = s->matorient.size();
 }
 
 int vdm_NASFilStageNumUnrec(vdm_NASFilStage* s)
@@ -446,13 +455,60 @@ void vdm_NASFilQueueThickness(vdm_NASFil* p, int tflag, const double t[4], doubl
     vdm_NASFilStage* s = p->stage;
     if (s->elems.empty())
         return;
-    vdm_NASFilStage::Thickness r;
+    vdm_NASThickRec r;
     r.elem = (int)s->elems.size();
     r.tflag = tflag;
     for (int k = 0; k < 4; k++)
         r.t[k] = t[k] > 0.0 ? t[k] : t[0];
     r.zoffs = zoffs;
     s->thickness.push_back(r);
+}
+
+void vdm_NASFilQueueOffsets(vdm_NASFil* p, const double wa[3], const double wb[3])
+{
+    vdm_NASFilStage* s = p->stage;
+    if (s->elems.empty())
+        return;
+    bool any = false;
+    for (int k = 0; k < 3; k++)
+        any = any || wa[k] != 0.0 || wb[k] != 0.0;
+    if (!any)
+        return;
+    vdm_NASOffsetRec r = {(int)s->elems.size(), 0, 0.0, {wa[0], wa[1], wa[2]},
+                          {wb[0], wb[1], wb[2]}};
+    s->offsets.push_back(r);
+}
+
+void vdm_NASFilQueueOrient(vdm_NASFil* p, int kind, const double v[3], double frac)
+{
+    vdm_NASFilStage* s = p->stage;
+    if (s->elems.empty())
+        return;
+    vdm_NASOffsetRec r = {(int)s->elems.size(), kind, frac, {0, 0, 0}, {0, 0, 0}};
+    if (kind != -1)
+        for (int k = 0; k < 3; k++)
+            r.a[k] = v[k];
+    s->offsets.push_back(r);
+}
+
+void vdm_NASFilQueueElemSys(vdm_NASFil* p, int g0, const double x[3])
+{
+    vdm_NASFilStage* s = p->stage;
+    if (s->elems.empty())
+        return;
+    s->elemsys.push_back({(int)s->elems.size(), g0, {x[0], x[1], x[2]}});
+}
+
+void vdm_NASFilStageOffsets(vdm_NASFilStage* s, vdm_NASOffsetRec** recs, size_t* n)
+{
+    *recs = s->offsets.data();
+    *n = s->offsets.size();
+}
+
+void vdm_NASFilStageElemSys(vdm_NASFilStage* s, vdm_NASElemSysRec** recs, size_t* n)
+{
+    *recs = s->elemsys.data();
+    *n = s->elemsys.size();
 }
 
 void vdm_NASFilQueueMatOrient(vdm_NASFil* p, int mcid, double theta)
@@ -464,12 +520,12 @@ void vdm_NASFilQueueMatOrient(vdm_NASFil* p, int mcid, double theta)
     if (mcid >= 0)
     {
         vdm_NASFilLastElemAssoc(p, 14, 1);
-        s->matorient.push_back({elem, mcid, 0.0});
+        s->matorient.push_back({elem, 0, mcid, 0.0, {0.0, 0.0, 0.0}});
         return;
     }
     if (mcid != -1 && theta == 0.0)
         return;
-    s->matorient.push_back({elem, mcid, theta});
+    s->matorient.push_back({elem, 0, mcid, theta, {0.0, 0.0, 0.0}});
     vdm_NASFilLastElemAssoc(p, 14, 1);
     int feature = vdm_NASElemTable[s->elems.back().row].feature;
     vdm_NASFilLastElemAssoc(p, 13, feature == 2 ? -26 : -4);
@@ -1171,6 +1227,66 @@ bool firstPassKnows(const char* name)
                               [](const char* a, const char* b) { return strcmp(a, b) < 0; });
 }
 
+/* material systems of elements named by id (stored before this card) */
+void matcid(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    int cid = vdm_NASCardInt(c, 0), e1 = vdm_NASCardInt(c, 1);
+    std::vector<vdm_NASOrientRec>& q = p->stage->matorient;
+    if (strstr(std::string(vdm_NASCardText(c, 2)).substr(0, 16).c_str(), "THRU"))
+    {
+        int e2 = vdm_NASCardInt(c, 3);
+        int step = strstr(std::string(vdm_NASCardText(c, 4)).substr(0, 16).c_str(), "BY")
+                       ? vdm_NASCardInt(c, 5)
+                       : 1;
+        /* a range never queues more ids than the deck has elements */
+        if (step < 1)
+            step = 1;
+        for (long long e = e1, n = 0; e <= e2 && n <= p->frame.numelem; e += step, n++)
+            q.push_back({(int)e, 1, cid, 0.0, {0.0, 0.0, 0.0}});
+    }
+    else
+        q.push_back({e1, 1, cid, 0.0, {0.0, 0.0, 0.0}});
+    if (cid > 0)
+        p->contentbits |= 4 | 8;
+}
+
+/* the material and table cards of the second pass; false for any other */
+bool materialCard(vdm_NASFil* p, const char* name)
+{
+    vdm_NASCard* c = p->card;
+    if (!strncmp(name, "MATT", 4))
+    {
+        int kind = atoi(name + 4);
+        /* an orthotropic shell material has no temperature table card */
+        if (name[4] < '1' || name[4] > '9' || name[5] || kind == 8)
+            return false;
+        vdm_NASFil_bdMATPlain(c, p->mpropt, kind);
+        return true;
+    }
+    if (!strncmp(name, "MAT", 3) && name[3] >= '1' && name[3] <= '9')
+    {
+        int kind = atoi(name + 3);
+        if (kind < 1 || kind > 11 || kind == 6 || kind == 7)
+            return false;
+        vdm_NASFil_bdMAT(c, p->mprop, kind);
+        return true;
+    }
+    if (!strcmp(name, "MATCID"))
+        matcid(p);
+    else if (!strcmp(name, "MATHP"))
+        vdm_NASFil_bdMATHP(c, p->mprop);
+    else if (!strcmp(name, "RADM"))
+        vdm_NASFil_bdRADM(c, p->mprop);
+    else if (!strcmp(name, "TABLEM1") || !strcmp(name, "TABLEM2") || !strcmp(name, "TABLEM3"))
+        vdm_NASFil_bdTABLE(c, p->tcurve, name[6] - '0');
+    else if (!strcmp(name, "TABLES1"))
+        vdm_NASFil_bdTABLE(c, p->tcurve, 4);
+    else
+        return false;
+    return true;
+}
+
 /* a card no reader handles: its line, first image and name are kept */
 void unrecognized(vdm_NASFil* p, const char* name)
 {
@@ -1290,7 +1406,8 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly)
             }
             else if (!beginLine && pass == 1)
                 firstPassCard(p, name);
-            else if (!beginLine && !known)
+            else if (!beginLine && !known && !materialCard(p, name) &&
+                     !vdm_NASFilPropertyCard(p, name))
                 unrecognized(p, name);
             if (pass == 1)
                 includeSets(p, &lastdepth, &notedN, &notedE);
@@ -1307,10 +1424,16 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     const char* fn = "vdm_NASFil_ReadBULKDATA";
     vdm_NASCard* c = p->card;
     vdm_NASFilStageClear(p->stage);
+    vsy_HashTableClear(p->eprop);
     vdm_NASFilPropsFree(p->props, p->implicit);
+    vdm_NASFilMatTableClear(p->mprop);
+    vdm_NASFilMatTableClear(p->mpropt);
+    vdm_NASFilCurveTableClear(p->tcurve);
     p->frame.numnode = p->frame.numelem = 0;
     p->numcweld = p->numchbdye = p->numscalar = p->numrod = p->numoffsetmass = 0;
     p->offsetflag = p->contentbits = p->numshell = 0;
+    /* a second deck starts three-dimensional again */
+    p->dimension = 3;
     *interrupted = 0;
     reserveForDeck(p);
     int bulkonly = 0;
@@ -1347,5 +1470,17 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
         return 1;
     }
     vdm_NASCardRewind(c);
+    if (p->frame.ierr)
+        return 0;
+    vdm_NASFilBindMatTables(p->mprop, p->mpropt, p->tcurve, p->dimension);
+    vdm_NASFilConvectionFilms(p);
+    vdm_NASFilResolveProps(p->props, p->eprop, p->own);
+    if (p->numrod)
+        vdm_NASFilBeamToTruss(p->eprop, p->own, p->frame.numelem);
+    vdm_NASFilStage* st = p->stage;
+    vdm_NASFilResolveMatOrient(st->matorient.data(), st->matorient.size(), p->own, st->csys,
+                               nullptr);
+    vdm_NASFilResolveOffsets(st->offsets.data(), st->offsets.size(), p->own, st->csys);
+    vdm_NASFilResolveOrient(st->elemsys.data(), st->elemsys.size(), p->own, st->csys);
     return p->frame.ierr == 0;
 }

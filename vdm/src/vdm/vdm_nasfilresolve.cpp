@@ -1,0 +1,233 @@
+/* vdm_nasfilresolve.cpp - the property dictionary of a NASTRAN model
+ * becomes its property table, and every element finds its property. */
+#include "vdm_naselemtable.h"
+#include "vdm_nasfilprops.h"
+#include "vis_connect.h"
+#include "vis_eprop.h"
+#include "vsy_dictionary.h"
+#include "vsy_hashtable.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace vdm_nasfilresolveimpl
+{
+struct Entry
+{
+    std::string name; /* the 8-character card name of the key */
+    int k1, k2;
+    vis_EProp* prop;
+};
+
+/* "%s %d %d" back into its parts; false for a key of another form */
+bool splitKey(const char* key, Entry* e)
+{
+    size_t len = strlen(key);
+    if (len < 10)
+        return false;
+    e->name.assign(key, 8);
+    char* end = nullptr;
+    long a = strtol(key + 9, &end, 10);
+    if (end == key + 9 || *end != ' ')
+        return false;
+    const char* b = end + 1;
+    long c = strtol(b, &end, 10);
+    if (end == b)
+        return false;
+    e->k1 = (int)a;
+    e->k2 = (int)c;
+    return true;
+}
+
+bool valueSet(vis_EProp* e, int type)
+{
+    int f = 0;
+    vis_EPropValueFlag(e, type, &f);
+    return f != 0;
+}
+
+/* a value of the property card copied into an element's own property */
+void copyValue(vis_EProp* to, vis_EProp* from, int type)
+{
+    if (!valueSet(from, type))
+        return;
+    double v[16] = {0};
+    vis_EPropValueDouble(from, type, v);
+    vis_EPropSetValuedv(to, type, v);
+}
+
+std::string trimmed(const std::string& s)
+{
+    size_t n = s.find_last_not_of(' ');
+    return n == std::string::npos ? std::string() : s.substr(0, n + 1);
+}
+
+vis_EProp* lookupKey(vsy_Dictionary* dict, const char* name, int a, int b)
+{
+    char pad[9];
+    snprintf(pad, sizeof pad, "%-8s", name);
+    char key[64];
+    snprintf(key, sizeof key, "%s %d %d", pad, a, b);
+    void* v = nullptr;
+    vsy_DictionaryLookup(dict, key, &v);
+    return (vis_EProp*)v;
+}
+
+int elemAssoc(vis_Connect* m, int type, int ix)
+{
+    int v = 0;
+    vis_ConnectElemAssoc(m, type, 1, &ix, &v);
+    return v;
+}
+} // namespace vdm_nasfilresolveimpl
+
+void vdm_NASFilResolveProps(vsy_Dictionary* dict, vsy_HashTable* table, vis_Connect* mesh)
+{
+    namespace R = vdm_nasfilresolveimpl;
+    if (!dict || !table)
+        return;
+    std::vector<R::Entry> entries;
+    vsy_DictionaryInitIter(dict);
+    for (;;)
+    {
+        char* k = nullptr;
+        void* v = nullptr;
+        vsy_DictionaryNextIter(dict, &k, &v);
+        if (!k)
+            break;
+        R::Entry e;
+        if (v && R::splitKey(k, &e))
+        {
+            e.prop = (vis_EProp*)v;
+            entries.push_back(e);
+        }
+    }
+    std::unordered_map<int, int> perPid;
+    int highest = 0;
+    bool anyCordm = false;
+    for (const R::Entry& e : entries)
+    {
+        if (e.k2 != 0)
+        {
+            perPid[e.k2]++;
+            if (e.k2 > highest)
+                highest = e.k2;
+        }
+        anyCordm = anyCordm || R::valueSet(e.prop, 5);
+    }
+    /* one property may sit under several keys: it is numbered once */
+    std::unordered_set<vis_EProp*> numbered;
+    int next = highest;
+    for (const R::Entry& e : entries)
+    {
+        if (numbered.count(e.prop))
+            continue;
+        numbered.insert(e.prop);
+        int id;
+        if (e.k1 == 0)
+        {
+            void* there = nullptr;
+            vsy_HashTableLookup(table, e.k2, &there);
+            id = there ? ++next : e.k2;
+        }
+        else
+        {
+            if (e.k2 != 0)
+            {
+                const char* card = nullptr;
+                if (!e.name.compare(0, 5, "CELAS"))
+                    card = "PELAS";
+                else if (!e.name.compare(0, 5, "CDAMP"))
+                    card = "PDAMP";
+                else if (!e.name.compare(0, 5, "CMASS"))
+                    card = "PMASS";
+                vis_EProp* from = card ? R::lookupKey(dict, card, 0, e.k2) : nullptr;
+                if (from && card[1] == 'E')
+                {
+                    R::copyValue(e.prop, from, 47);
+                    R::copyValue(e.prop, from, 137);
+                    R::copyValue(e.prop, from, 65);
+                }
+                else if (from && card[1] == 'D')
+                    R::copyValue(e.prop, from, 48);
+                else if (from)
+                    R::copyValue(e.prop, from, 51);
+            }
+            id = ++next;
+        }
+        vsy_HashTableInsert(table, id, e.prop);
+        vis_EPropSetId(e.prop, id);
+        char name[96];
+        snprintf(name, sizeof name, "%s PID_%d", R::trimmed(e.name).c_str(), e.k2 ? e.k2 : id);
+        vis_EPropSetName(e.prop, name);
+    }
+    if (!mesh)
+        return;
+    int nelem = 0;
+    vis_ConnectNumber(mesh, 4, &nelem);
+    std::unordered_set<int> partDone;
+    for (int i = 1; i <= nelem; i++)
+    {
+        int propid = R::elemAssoc(mesh, 2, i);
+        int miscid = R::elemAssoc(mesh, 15, i);
+        int row = R::elemAssoc(mesh, 8, i);
+        vis_EProp* prop = nullptr;
+        auto it = propid ? perPid.find(propid) : perPid.end();
+        if (propid != 0 && miscid == 0 && it != perPid.end() && it->second == 1)
+        {
+            void* v = nullptr;
+            vsy_HashTableLookup(table, propid, &v);
+            prop = (vis_EProp*)v;
+        }
+        else if (row >= 0 && row < VDM_NASELEM_NUMROW)
+        {
+            const vdm_NASElemRow& r = vdm_NASElemTable[row];
+            prop = R::lookupKey(dict, r.card, miscid, propid);
+            for (int k = 0; !prop && k < 4 && r.props[k] && r.props[k][0]; k++)
+                prop = R::lookupKey(dict, r.props[k], 0, propid);
+            if (prop)
+            {
+                int id = 0;
+                vis_EPropGetId(prop, &id);
+                vis_ConnectSetElemAssoc(mesh, 2, i, id);
+                vis_ConnectSetElemAssoc(mesh, 3, i, id);
+            }
+        }
+        if (!prop)
+            continue;
+        int part = R::elemAssoc(mesh, 3, i);
+        /* each part is looked at once: the part table is searched in a
+           line, and a model may have many elements per part */
+        char have[256] = {0};
+        if (partDone.insert(part).second)
+            vis_ConnectPartName(mesh, part, have);
+        else
+            have[0] = 'x';
+        if (!have[0])
+        {
+            char name[256] = {0};
+            vis_EPropGetName(prop, name);
+            if (name[0])
+                vis_ConnectSetPartName(mesh, part, name);
+        }
+        if (anyCordm && R::elemAssoc(mesh, 0, i) == 1)
+        {
+            /* the property of the element card's own PID */
+            void* v = nullptr;
+            vsy_HashTableLookup(table, propid, &v);
+            if (v && R::valueSet((vis_EProp*)v, 5))
+            {
+                int cordm = 0;
+                vis_EPropValueInteger((vis_EProp*)v, 5, &cordm);
+                vis_ConnectSetElemAssoc(mesh, 14, i, 1);
+                vis_ConnectSetElemAssoc(mesh, 13, i, cordm);
+            }
+        }
+    }
+}
