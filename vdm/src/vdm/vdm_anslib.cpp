@@ -126,51 +126,24 @@ struct SetScan
     int maxSdv;       /* state variables per point, the most of any element */
 };
 
-/* the coordinate systems by number; the table owns them */
-struct SystemTableEnd
+/* a table that owns its objects: each is freed with End, then the table */
+template <class T, void (*End)(T*)>
+struct OwningTableEnd
 {
     void operator()(vsy_HashTable* t) const
     {
         if (t == NULL)
             return;
-        vsy_HashTableForEach(t, [](void* cs) { vis_CoordSysEnd((vis_CoordSys*)cs); });
+        vsy_HashTableForEach(t, [](void* o) { End((T*)o); });
         vsy_HashTableEnd(t);
     }
 };
+/* coordinate systems, components, material and element properties by number */
+using SystemTableEnd = OwningTableEnd<vis_CoordSys, vis_CoordSysEnd>;
+using SetTableEnd = OwningTableEnd<vis_IdTran, vis_IdTranEnd>;
+using MPropTableEnd = OwningTableEnd<vis_MProp, vis_MPropEnd>;
+using EPropTableEnd = OwningTableEnd<vis_EProp, vis_EPropEnd>;
 
-/* components by number; the table owns them */
-struct SetTableEnd
-{
-    void operator()(vsy_HashTable* t) const
-    {
-        if (t == NULL)
-            return;
-        vsy_HashTableForEach(t, [](void* s) { vis_IdTranEnd((vis_IdTran*)s); });
-        vsy_HashTableEnd(t);
-    }
-};
-
-/* material and element properties by number; the tables own them */
-struct MPropTableEnd
-{
-    void operator()(vsy_HashTable* t) const
-    {
-        if (t == NULL)
-            return;
-        vsy_HashTableForEach(t, [](void* o) { vis_MPropEnd((vis_MProp*)o); });
-        vsy_HashTableEnd(t);
-    }
-};
-struct EPropTableEnd
-{
-    void operator()(vsy_HashTable* t) const
-    {
-        if (t == NULL)
-            return;
-        vsy_HashTableForEach(t, [](void* o) { vis_EPropEnd((vis_EProp*)o); });
-        vsy_HashTableEnd(t);
-    }
-};
 struct GPropEnd
 {
     void operator()(vis_GProp* g) const
@@ -180,17 +153,8 @@ struct GPropEnd
     }
 };
 
-/* restraint cases by load step; the table owns them */
-struct CaseTableEnd
-{
-    void operator()(vsy_HashTable* t) const
-    {
-        if (t == NULL)
-            return;
-        vsy_HashTableForEach(t, [](void* c) { vis_RCaseEnd((vis_RCase*)c); });
-        vsy_HashTableEnd(t);
-    }
-};
+/* restraint cases by load step */
+using CaseTableEnd = OwningTableEnd<vis_RCase, vis_RCaseEnd>;
 
 struct Impl
 {
