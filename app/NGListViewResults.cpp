@@ -519,23 +519,23 @@ QAction* NGListViewResults::ExecMenu(QMenu* menu, const QPoint& pos)
     return menu->exec(pos);
 }
 
-QMenu* NGListViewResults::AddDerivedMenu(QMenu* menu, const DerivedMenu& spec, int resultID,
+QMenu* NGListViewResults::AddDerivedMenu(QMenu* menu, const DerivedMenu& menuDef, int resultID,
                                          const XJString& quoted)
 {
-    QMenu* sub = menu->addMenu(tr(spec.title));
-    const std::vector<NGCaseResultUse::Derived>& list = *spec.list;
-    const int kind = spec.objectKind;
-    const int property = spec.property;
+    QMenu* sub = menu->addMenu(tr(menuDef.title));
+    const std::vector<NGCaseResultUse::Derived>& list = *menuDef.list;
+    const int kind = menuDef.objectKind;
+    const int property = menuDef.property;
     for (size_t k = 0; k < list.size(); ++k)
     {
         const NGCaseResultUse::Derived& d = list[k];
-        const int used = spec.tickField == 0   ? d.mapScalar
-                         : spec.tickField == 1 ? d.mapVector
+        const int used = menuDef.tickField == 0   ? d.mapScalar
+                         : menuDef.tickField == 1 ? d.mapVector
                                                : d.computeScalar;
         const bool ticked = resultID >= 0 && used == resultID;
         const XJString name = d.name;
         QAction* a = AddAction(
-            sub, ng_list_view_results::ToQ(name), (spec.category << 26) + static_cast<int>(k),
+            sub, ng_list_view_results::ToQ(name), (menuDef.category << 26) + static_cast<int>(k),
             [kind, property, name, ticked, quoted]
             {
                 NGObjectClass* c = NGGetViewCaseObjectClass(kind);
@@ -549,13 +549,13 @@ QMenu* NGListViewResults::AddDerivedMenu(QMenu* menu, const DerivedMenu& spec, i
         a->setCheckable(true);
         a->setChecked(ticked);
     }
-    if (spec.newCommand)
+    if (menuDef.newCommand)
     {
         if (!list.empty())
             sub->addSeparator();
-        const char* command = spec.newCommand;
-        const std::vector<int> properties = spec.newProperties;
-        AddAction(sub, tr("New"), ((spec.category + 1) << 26),
+        const char* command = menuDef.newCommand;
+        const std::vector<int> properties = menuDef.newProperties;
+        AddAction(sub, tr("New"), ((menuDef.category + 1) << 26),
                   [kind, command, properties, quoted]
                   {
                       NGWorkspaceCommands::Run(command, XJString(""));

@@ -146,7 +146,7 @@ class NGListViewResults : public NGListViewResultsBase
         const char* newCommand;
         std::vector<int> newProperties;
     };
-    QMenu* AddDerivedMenu(QMenu* menu, const DerivedMenu& spec, int resultID,
+    QMenu* AddDerivedMenu(QMenu* menu, const DerivedMenu& menuDef, int resultID,
                           const XJString& quoted);
     std::vector<std::pair<QAction*, std::function<void()>>> m_actions;
 };
