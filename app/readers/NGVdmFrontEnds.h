@@ -47,6 +47,12 @@ class NGVdmFrontEnd : public NGVdmReader
   protected:
     // Location "%file\nClass::operation\nline" with the front-end's own file.
     XJString Location(const char* operation, int line) const;
+    // Reads through another kit library (tests give a kit native file).
+    void UseKitLibrary(const NGVdmKitLibrary& library, int kitType)
+    {
+        m_library = library;
+        m_iKitType = kitType;
+    }
     // Steps 1 to 4 of every Init: table, library, fill, open.
     bool OpenKitLibrary(const XJString& fileName, const char* operation);
     void EndKitLibrary();
