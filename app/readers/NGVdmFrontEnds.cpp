@@ -614,7 +614,3 @@ bool NGPAMCHRASHReader::IsInterfaceFile(const XJString& fileName)
     return std::memcmp(header + 52, "PCRA", 4) == 0;
 }
 
-XJFEMReader* NGFLUMeshFileReader::CreateInstance()
-{
-    return new (std::nothrow) NGFLUMeshFileReader();
-}

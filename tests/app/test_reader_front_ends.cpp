@@ -3,6 +3,7 @@
 // readers are asked, the real files each opens into an engine database, and
 // the refusals of formats whose kit library is not here.
 #include "NGABAODBReader.h"
+#include "NGFLUMeshMultiFileReader.h"
 #include "NGLSDYNAReader.h"
 #include "NGMARCReaderVdm.h"
 #include "NGReaderRegistry.h"
@@ -793,5 +794,130 @@ TEST(ReaderFrontEnds, MarcPostCodeNames)
     EXPECT_STREQ(~marc.GetResultName("PostCode80"), "Damage");
     EXPECT_STREQ(~marc.GetResultName("PostCode12"), "PostCode12");
     EXPECT_TRUE(marc.IgnoreStepNumber());
+}
+} // namespace test_reader_front_ends
+
+namespace test_reader_front_ends
+{
+class NativeFluent : public NGFLUMeshFileReader
+{
+  public:
+    NativeFluent() { UseKitLibrary(kNative, VDM_NATIVE); }
+};
+
+class NativeMultiFluent : public NGFLUMeshMultiFileReader
+{
+  protected:
+    NGFLUMeshFileReader* CreateSubReader() override { return new NativeFluent(); }
+};
+
+// A case file whose displacements are 1000 * step + 100 + node index.
+void WriteCase(const Folder& dir, const char* name, int step)
+{
+    vdm_reader_fixture::Writer w;
+    vdm_reader_fixture::saveTwoElementModel(w);
+    std::string dataset = "D.N:" + std::to_string(step) + ":1";
+    vdm_reader_fixture::putDisplacement(w, dataset.c_str(), step, 1);
+    ASSERT_TRUE(vdm_reader_fixture::writeNative(w, dir.path + "/" + name));
+}
+
+float FirstDisplacement(NGFLUMeshMultiFileReader& reader, int stateID, int resultID)
+{
+    XJFRResultRequest request;
+    request.m_iStateID = stateID;
+    request.m_iResultID = resultID;
+    XJFRDisplacements displacements;
+    if (!reader.GetDisplacements(request, &displacements, nullptr) ||
+        displacements.m_apBlocks.GetNumItems() != 1)
+        return -1.0f;
+    return displacements.m_apBlocks[0]->m_pfVectors[0];
+}
+
+TEST(ReaderFrontEnds, FluentFolderAsTimeSteps)
+{
+    Folder dir;
+    WriteCase(dir, "c.cas", 3);
+    WriteCase(dir, "A.cas", 1);
+    WriteCase(dir, "b.cas", 2);
+    dir.Write("orphan.dat", "a data file without its case is not read");
+    NativeMultiFluent reader;
+    XJStringArray names;
+    names.Add((dir.path + "/c.cas").c_str());
+    ASSERT_TRUE(reader.Init(names, nullptr));
+    ASSERT_EQ(reader.GetNumSubReaders(), 3);
+
+    XJFRMetaData meta;
+    ASSERT_TRUE(reader.GetMetaData(&meta, nullptr));
+    const int first = reader.GetFirstDataStateID();
+    ASSERT_EQ(meta.m_apStateInfo.GetNumItems(), 4);
+    EXPECT_EQ(meta.m_apStateInfo[1]->m_iID, first);
+    EXPECT_EQ(meta.m_apStateInfo[2]->m_iID, first + 1);
+    EXPECT_EQ(meta.m_apStateInfo[3]->m_iID, first + 2);
+    // Each state's geometry key leads to its own case file.
+    for (int k = 0; k < 3; k++)
+        EXPECT_TRUE(meta.m_apStateInfo[k + 1]->HasGeometry(meta.m_apGeometryInfo[0]->m_iID, k + 1))
+            << k;
+    ASSERT_GE(meta.m_apResultInfo.GetNumItems(), 1);
+    const int result = meta.m_apResultInfo[0]->m_iID;
+    // Files in name order regardless of case: A, b, c.
+    EXPECT_FLOAT_EQ(FirstDisplacement(reader, first, result), 1101.0f);
+    EXPECT_FLOAT_EQ(FirstDisplacement(reader, first + 1, result), 2101.0f);
+    EXPECT_FLOAT_EQ(FirstDisplacement(reader, first + 2, result), 3101.0f);
+    EXPECT_FLOAT_EQ(FirstDisplacement(reader, first + 3, result), -1.0f);
+
+    XJFRGeometryRequest geometryRequest;
+    geometryRequest.m_iGeometryKey = 4;
+    XJFRGeometry geometry;
+    EXPECT_FALSE(reader.GetGeometry(geometryRequest, &geometry, nullptr));
+    geometryRequest.m_iGeometryKey = 2;
+    EXPECT_TRUE(reader.GetGeometry(geometryRequest, &geometry, nullptr));
+
+    // After Close there is nothing to describe.
+    reader.Close();
+    EXPECT_EQ(reader.GetNumSubReaders(), 0);
+    XJFRMetaData none;
+    EXPECT_FALSE(reader.GetMetaData(&none, nullptr));
+    EXPECT_EQ(reader.GetErrorCode(), 1400);
+}
+
+TEST(ReaderFrontEnds, FluentFolderWithoutCases)
+{
+    Folder dir;
+    XJStringArray names;
+    names.Add(dir.Write("only.dat", "x").c_str());
+    NativeMultiFluent reader;
+    ASSERT_TRUE(reader.Init(names, nullptr));
+    XJFRMetaData meta;
+    EXPECT_FALSE(reader.GetMetaData(&meta, nullptr));
+    EXPECT_EQ(reader.GetErrorCode(), 1400);
+    // Requests without a reader behind them are refused, not run on a
+    // reader with no file open.
+    XJFRSet set;
+    EXPECT_FALSE(reader.GetSet(0, &set, nullptr));
+    XJFRQueryRequest query;
+    query.m_aiStateIDs.Add(0);
+    XJFRDataValueCollection values;
+    EXPECT_FALSE(reader.QueryResult(query, &values, nullptr));
+    EXPECT_EQ(values.GetNumValues(), 0);
+    XJFRResultRequest request;
+    XJFRDisplacements displacements;
+    EXPECT_FALSE(reader.GetDisplacements(request, &displacements, nullptr));
+}
+
+TEST(ReaderFrontEnds, MultiFileSwitchChoosesTheReader)
+{
+    NGFLUMeshFileReader registered;
+    std::unique_ptr<XJFEMReader> single(registered.CreateInstance());
+    EXPECT_EQ(dynamic_cast<NGFLUMeshMultiFileReader*>(single.get()), nullptr);
+    NGFLUMeshFileReader::SetMultiFileReading(true);
+    std::unique_ptr<XJFEMReader> multi(registered.CreateInstance());
+    NGFLUMeshFileReader::SetMultiFileReading(false);
+    EXPECT_NE(dynamic_cast<NGFLUMeshMultiFileReader*>(multi.get()), nullptr);
+    // Without the kit's Fluent library a case file cannot be opened.
+    Folder dir;
+    XJStringArray names;
+    names.Add(dir.Write("a.cas", "(0 \"fluent\")\n").c_str());
+    EXPECT_FALSE(multi->Init(names, nullptr));
+    EXPECT_EQ(multi->GetErrorCode(), 1104);
 }
 } // namespace test_reader_front_ends
