@@ -63,7 +63,7 @@ bool NGFLUMeshMultiFileReader::Init(const XJStringArray& fileNames, XJProgress*)
 
 bool NGFLUMeshMultiFileReader::Close()
 {
-    NGVdmReader::Close();
+    NGVdmFrontEnd::Close();
     for (auto& sub : m_subReaders)
         sub->Close();
     m_subReaders.clear();

@@ -22,6 +22,15 @@ NGVdmFrontEnd::~NGVdmFrontEnd()
     EndKitLibrary();
 }
 
+bool NGVdmFrontEnd::Close()
+{
+    // Every front-end ends its library here, so that none keeps one (and its
+    // open files) after its database has closed.
+    const bool closed = NGVdmReader::Close();
+    EndKitLibrary();
+    return closed;
+}
+
 void NGVdmFrontEnd::EndKitLibrary()
 {
     if (m_pLibrary && m_library.end)

@@ -38,6 +38,8 @@ class NGVdmFrontEnd : public NGVdmReader
     bool IsKnownDatabaseType(const XJStringArray& fileNames) override;
     bool GetReaderInfo(XJFEMReaderInfo* info) override;
     bool Init(const XJStringArray& fileNames, XJProgress* progress) override;
+    // Closes the file and ends the kit library with it.
+    bool Close() override;
     // The recognition test of the format.
     virtual bool IsInterfaceFile(const XJString& fileName) = 0;
 

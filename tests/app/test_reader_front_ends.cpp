@@ -921,3 +921,34 @@ TEST(ReaderFrontEnds, MultiFileSwitchChoosesTheReader)
     EXPECT_EQ(multi->GetErrorCode(), 1104);
 }
 } // namespace test_reader_front_ends
+
+namespace test_reader_front_ends
+{
+template <class Base> class Native : public Base
+{
+  public:
+    Native() { this->UseKitLibrary(kNative, VDM_NATIVE); }
+};
+
+// Every front-end ends its kit library when its database closes (the CGNS
+// and FEMAP readers once kept theirs), and opens again with a new one.
+TEST(ReaderFrontEnds, CloseEndsTheKitLibrary)
+{
+    Folder dir;
+    XJStringArray names;
+    names.Add(NativeModel(dir, false, "model.vdm").c_str());
+    std::unique_ptr<NGVdmFrontEnd> readers[] = {std::make_unique<Native<NGCGNSReader>>(),
+                                                std::make_unique<Native<NGFemapReader>>(),
+                                                std::make_unique<Native<NGNASFilReader>>()};
+    for (auto& reader : readers)
+    {
+        ASSERT_TRUE(reader->Init(names, nullptr));
+        EXPECT_TRUE(reader->HasKitLibrary());
+        EXPECT_EQ(reader->GetNumNodes(), 7);
+        EXPECT_TRUE(reader->Close());
+        EXPECT_FALSE(reader->HasKitLibrary());
+        ASSERT_TRUE(reader->Init(names, nullptr));
+        EXPECT_EQ(reader->GetNumNodes(), 7);
+    }
+}
+} // namespace test_reader_front_ends
