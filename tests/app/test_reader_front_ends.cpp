@@ -952,3 +952,40 @@ TEST(ReaderFrontEnds, CloseEndsTheKitLibrary)
     }
 }
 } // namespace test_reader_front_ends
+
+namespace test_reader_front_ends
+{
+// The state database marks kept entities with a non-zero value: zero (or
+// below 1e-30 in magnitude) is the flag.
+TEST(ReaderFrontEnds, StateDatabaseVisibilityFlags)
+{
+    Folder dir;
+    vdm_reader_fixture::Writer w;
+    vdm_reader_fixture::saveTwoElementModel(w);
+    const int idst = w.put("NVIS.N:1:1", 1, 7, 2,
+                           std::vector<float>{1.0f, 0.0f, 1.0f, 0.5f, -1e-31f, 0.0f, 2.0f});
+    w.text(idst, "Contents", "Deletion");
+    const std::string path = dir.path + "/visibility.vdm";
+    ASSERT_TRUE(vdm_reader_fixture::writeNative(w, path));
+    XJStringArray names;
+    names.Add(path.c_str());
+    NativeDyna dyna;
+    ASSERT_TRUE(dyna.Init(names, nullptr));
+    const VdmResultDatasetInfo* record = nullptr;
+    for (int k = 0; k < dyna.GetNumResultDatasets() && !record; k++)
+        if (dyna.GetResultDataset(k)->sDatasetName == XJString("NVIS.N:1:1"))
+            record = dyna.GetResultDataset(k);
+    ASSERT_NE(record, nullptr);
+    XJFRResultRequest request;
+    request.m_iStateID = record->iStateID;
+    request.m_iResultID = record->iResultID;
+    XJFRVisibility visibility;
+    ASSERT_TRUE(dyna.GetVisibility(request, &visibility, nullptr));
+    ASSERT_EQ(visibility.m_apBlocks.GetNumItems(), 1);
+    const XJFRVisibilityBlock* block = visibility.m_apBlocks[0];
+    ASSERT_EQ(block->m_iNumItems, 7);
+    const uint8_t expected[7] = {0, 1, 0, 0, 1, 1, 0};
+    for (int i = 0; i < 7; i++)
+        EXPECT_EQ(block->m_puFlags[i], expected[i]) << i;
+}
+} // namespace test_reader_front_ends
