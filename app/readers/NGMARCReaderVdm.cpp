@@ -40,13 +40,21 @@ bool NGMARCReaderVdm::IsInterfaceFile(const XJString& fileName)
     return ext == ".t16" || ext == ".t19";
 }
 
+int NGMARCReaderVdm::LinearExpansionSetting()
+{
+    NGSettings* settings = NGGetSettings();
+    bool linear = false;
+    if (!settings || !settings->ReadBool("Marc/MentatLinearExpansion", linear))
+        return -1;
+    return linear ? 1 : 0;
+}
+
 void NGMARCReaderVdm::ConfigureLibrary()
 {
     vdm_DataFun* df = m_access.GetDataFun();
-    NGSettings* settings = NGGetSettings();
-    bool linear = false;
-    if (settings && settings->ReadBool("Marc/MentatLinearExpansion", linear))
-        vdm_DataFunSetConvention(df, linear ? 2097152 : 0);
+    const int linear = LinearExpansionSetting();
+    if (linear >= 0)
+        vdm_DataFunSetConvention(df, linear == 1 ? 2097152 : 0);
     // A file holding exactly one sublibrary is read from inside it.
     int lone = -1;
     int count = 0;
@@ -92,4 +100,65 @@ XJString NGMARCReaderVdm::GetResultName(const XJString& contents)
         }
     }
     return NGVdmReader::GetResultName(contents);
+}
+
+bool NGMARCReaderVdm::GetMetaData(XJFRMetaData* metaData, XJProgress* progress)
+{
+    if (!NGVdmReader::GetMetaData(metaData, progress))
+        return false;
+    if (LinearExpansionSetting() == 1)
+        AddNodeStressMetaData(metaData);
+    return true;
+}
+
+bool NGMARCReaderVdm::AddNodeStressMetaData(XJFRMetaData* metaData)
+{
+    if (!metaData)
+        return SetError(Location("NGMARCReaderVdm::AddNodeStressMetaData", __LINE__), 1400);
+    XJFRList<XJFRResultInfo>& results = metaData->m_apResultInfo;
+    const XJFRResultInfo* source = nullptr;
+    for (int i = 0; i < results.GetNumItems(); i++)
+    {
+        if (results[i]->m_iMapping == 1 && results[i]->m_iKind == 4)
+            return true; // the file has node stresses of its own
+        if (!source && results[i]->m_iMapping == 3 && results[i]->m_iKind == 4)
+            source = results[i];
+    }
+    if (!source)
+        return true;
+    const int s = source->m_iID;
+    const int n = m_iNumResults;
+    XJFRResultInfo* added = new (std::nothrow) XJFRResultInfo();
+    if (!added)
+        return SetError(Location("NGMARCReaderVdm::AddNodeStressMetaData", __LINE__), 1002);
+    *added = *source;
+    added->m_iMapping = 1;
+    added->m_iID = n;
+    added->m_sName.SetFormat("Stress (ID %d) (nodes)", n);
+    added->m_bGroup = false;
+    if (!NGVdmAppend(results, added))
+        return SetError(Location("NGMARCReaderVdm::AddNodeStressMetaData", __LINE__), 1002);
+    if (LinearExpansionSetting() == 1)
+        for (int i = 0; i < results.GetNumItems(); i++)
+            if (results[i]->m_iID == s && results[i]->m_iMapping == 3)
+            {
+                results.RemoveAt(i);
+                break;
+            }
+    SetSubstituteResult(n, s);
+    for (int i = 0; i < metaData->m_apStateInfo.GetNumItems(); i++)
+    {
+        XJFRStateInfo* state = metaData->m_apStateInfo[i];
+        const XJIntArray* ids = state->GetResultIDs();
+        bool has = false;
+        for (int k = 0; ids && k < ids->GetNumItems() && !has; k++)
+            has = (*ids)[k] == s;
+        if (!has)
+            continue;
+        XJIntArray more(*ids);
+        if (!more.Add(n))
+            return SetError(Location("NGMARCReaderVdm::AddNodeStressMetaData", __LINE__), 1002);
+        state->SetResultIDs(&more);
+    }
+    return true;
 }

@@ -16,7 +16,16 @@ class NGMARCReaderVdm : public NGVdmFrontEnd
     XJString GetResultName(const XJString& contents) override;
     bool IgnoreStepNumber() override { return true; }
 
+    bool GetMetaData(XJFRMetaData* metaData, XJProgress* progress) override;
+
     void ConfigureLibrary();
+    // Offers the element-node stress tensor averaged at the nodes, read from
+    // the element-node result, as a result of its own.
+    bool AddNodeStressMetaData(XJFRMetaData* metaData);
+
+  private:
+    // "Marc/MentatLinearExpansion": 0 false, 1 true, -1 absent.
+    static int LinearExpansionSetting();
 };
 
 #endif

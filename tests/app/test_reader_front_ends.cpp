@@ -989,3 +989,63 @@ TEST(ReaderFrontEnds, StateDatabaseVisibilityFlags)
         EXPECT_EQ(block->m_puFlags[i], expected[i]) << i;
 }
 } // namespace test_reader_front_ends
+
+namespace test_reader_front_ends
+{
+class MarcProbe : public NGMARCReaderVdm
+{
+  public:
+    void SetNumResults(int n) { m_iNumResults = n; }
+    std::pair<int, int> Substitute() const { return m_substitute; }
+};
+
+XJFRResultInfo* Result(int id, int mapping, int kind)
+{
+    XJFRResultInfo* r = new XJFRResultInfo();
+    r->m_iID = id;
+    r->m_iMapping = mapping;
+    r->m_iKind = kind;
+    r->m_bGroup = true;
+    r->m_sName.SetFormat("result %d", id);
+    return r;
+}
+
+XJFRStateInfo* State(int id, const XJIntArray& results)
+{
+    XJFRStateInfo* s = new XJFRStateInfo();
+    s->m_iID = id;
+    s->SetResultIDs(&results);
+    return s;
+}
+
+// Result 4 of seven is an element-node stress tensor: result 7 offers it
+// averaged at the nodes, in every state that has result 4.
+TEST(ReaderFrontEnds, NodeAveragedStressResult)
+{
+    MarcProbe marc;
+    marc.SetNumResults(7);
+    XJFRMetaData meta;
+    for (int id = 0; id < 7; id++)
+        NGVdmAppend(meta.m_apResultInfo, Result(id, id == 4 ? 3 : 2, id == 4 ? 4 : 1));
+    NGVdmAppend(meta.m_apStateInfo, State(0, XJIntArray(0, 4)));
+    NGVdmAppend(meta.m_apStateInfo, State(1, XJIntArray(1)));
+    ASSERT_TRUE(marc.AddNodeStressMetaData(&meta));
+    // Without the setting the element-node result stays beside the new one.
+    ASSERT_EQ(meta.m_apResultInfo.GetNumItems(), 8);
+    const XJFRResultInfo* added = meta.m_apResultInfo[7];
+    EXPECT_EQ(added->m_iID, 7);
+    EXPECT_EQ(added->m_iMapping, 1);
+    EXPECT_EQ(added->m_iKind, 4);
+    EXPECT_FALSE(added->m_bGroup);
+    EXPECT_STREQ(~added->m_sName, "Stress (ID 7) (nodes)");
+    EXPECT_EQ(marc.Substitute(), std::make_pair(7, 4));
+    EXPECT_EQ(*meta.m_apStateInfo[0]->GetResultIDs(), XJIntArray(0, 4, 7));
+    EXPECT_EQ(*meta.m_apStateInfo[1]->GetResultIDs(), XJIntArray(1));
+
+    // A node stress tensor of the file's own: nothing is added.
+    ASSERT_TRUE(marc.AddNodeStressMetaData(&meta));
+    EXPECT_EQ(meta.m_apResultInfo.GetNumItems(), 8);
+    EXPECT_FALSE(marc.AddNodeStressMetaData(nullptr));
+    EXPECT_EQ(marc.GetErrorCode(), 1400);
+}
+} // namespace test_reader_front_ends
