@@ -1049,3 +1049,30 @@ TEST(ReaderFrontEnds, NodeAveragedStressResult)
     EXPECT_EQ(marc.GetErrorCode(), 1400);
 }
 } // namespace test_reader_front_ends
+
+namespace test_reader_front_ends
+{
+// A case whose results differ from the first one's would hand out its values
+// under the first file's result ids: the folder is refused.
+TEST(ReaderFrontEnds, FluentFolderWithOtherResults)
+{
+    Folder dir;
+    WriteCase(dir, "a.cas", 1);
+    {
+        vdm_reader_fixture::Writer w;
+        vdm_reader_fixture::saveTwoElementModel(w);
+        vdm_reader_fixture::putDisplacement(w, "D.N:2:1", 2, 1);
+        const int idst = w.put("EVIS.E:2:1", 1, 2, 2, std::vector<float>{1.0f, 0.0f});
+        w.text(idst, "Contents", "Deletion");
+        ASSERT_TRUE(vdm_reader_fixture::writeNative(w, dir.path + "/b.cas"));
+    }
+    NativeMultiFluent reader;
+    XJStringArray names;
+    names.Add((dir.path + "/a.cas").c_str());
+    ASSERT_TRUE(reader.Init(names, nullptr));
+    ASSERT_EQ(reader.GetNumSubReaders(), 2);
+    XJFRMetaData meta;
+    EXPECT_FALSE(reader.GetMetaData(&meta, nullptr));
+    EXPECT_EQ(reader.GetErrorCode(), 1007);
+}
+} // namespace test_reader_front_ends
