@@ -21,12 +21,14 @@
 #include "XJODatabase.h"
 #include "XJOError.h"
 #include "XJOFEMInterface.h"
+#include "XJOInfoHandler.h"
 #include "XJOVectorArrays.h"
 
 #include "vdm_natlib.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -1074,5 +1076,102 @@ TEST(ReaderFrontEnds, FluentFolderWithOtherResults)
     XJFRMetaData meta;
     EXPECT_FALSE(reader.GetMetaData(&meta, nullptr));
     EXPECT_EQ(reader.GetErrorCode(), 1007);
+}
+} // namespace test_reader_front_ends
+
+namespace test_reader_front_ends
+{
+// A database library over kit native files: the file it was asked to open
+// first is "of an older release", its upgrade copies a native model to the
+// new name, and the new name opens.
+namespace native_odb
+{
+vdm_OpenFunc g_open = nullptr;
+vdm_ErrorFunc g_error = nullptr;
+vdm_GetIntegerFunc g_getInteger = nullptr;
+int g_pending = 0;
+std::string g_model;
+void Open(void* obj, int domain, const char* path, int)
+{
+    if (std::string(path).find("/newa.odb") != std::string::npos)
+        g_open(obj, domain, path, VDM_NATIVE);
+    else
+        g_pending = 1;
+}
+int Error(void* obj)
+{
+    if (g_pending)
+    {
+        g_pending = 0;
+        return 1;
+    }
+    return g_error ? g_error(obj) : 0;
+}
+void GetInteger(void* obj, int type, int* values)
+{
+    if (type == -1)
+        *values = 1;
+    else if (g_getInteger)
+        g_getInteger(obj, type, values);
+}
+void* Begin()
+{
+    return vdm_NatLibBegin();
+}
+void End(void* obj)
+{
+    vdm_NatLibEnd(static_cast<vdm_NatLib*>(obj));
+}
+void DataFun(void* obj, vdm_DataFun* df)
+{
+    vdm_NatLibDataFun(static_cast<vdm_NatLib*>(obj), df);
+    g_open = (vdm_OpenFunc)df->slot[3];
+    g_error = (vdm_ErrorFunc)df->slot[14];
+    g_getInteger = (vdm_GetIntegerFunc)df->slot[28];
+    vdm_DataFunSetOpenFun(df, Open);
+    vdm_DataFunSetErrorFun(df, Error);
+    vdm_DataFunSetGetIntegerFun(df, GetInteger);
+}
+bool Upgrade(void*, const char*, const char* to)
+{
+    std::filesystem::copy_file(g_model, to);
+    return true;
+}
+bool Yes(const XJString&)
+{
+    return true;
+}
+} // namespace native_odb
+
+class MessageLog : public XJProgress
+{
+  public:
+    void SetMessageImpl(const XJString& text) override { messages.push_back(~text); }
+    std::vector<std::string> messages;
+};
+
+TEST(ReaderFrontEnds, OlderDatabaseIsConvertedAndOpened)
+{
+    Folder dir;
+    native_odb::g_model = NativeModel(dir, false, "model.vdm");
+    const std::string odb = dir.Write("a.odb", std::string("HKSRD0") + std::string(6, '\0'));
+    NGABAODBReader::SetQuestionHook(native_odb::Yes);
+    const NGABAODBReader::Kit kit = {{native_odb::Begin, native_odb::DataFun, native_odb::End},
+                                     native_odb::Upgrade};
+    NGABAODBReader reader(kit);
+    XJStringArray names;
+    names.Add(odb.c_str());
+    MessageLog progress;
+    const bool opened = reader.Init(names, &progress);
+    NGABAODBReader::SetQuestionHook(nullptr);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(reader.GetNumNodes(), 7);
+    EXPECT_FALSE(reader.GetAccessLayer().HasError());
+    EXPECT_NE(
+        std::find(progress.messages.begin(), progress.messages.end(), "Upgrading ODB file..."),
+        progress.messages.end());
+    EXPECT_TRUE(std::filesystem::exists(dir.path + "/newa.odb"));
+    // The older file stays as it was.
+    EXPECT_EQ(std::filesystem::file_size(odb), 12u);
 }
 } // namespace test_reader_front_ends
