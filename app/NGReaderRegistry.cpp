@@ -1,6 +1,10 @@
 #include "NGReaderRegistry.h"
 
+#include "NGABAODBReader.h"
 #include "NGApplication.h"
+#include "NGLSDYNAReader.h"
+#include "NGMARCReaderVdm.h"
+#include "NGVdmFrontEnds.h"
 
 #include "XJOAPIHelpers.h"
 #include "XJOCorvexAPIInstance.h"
@@ -16,8 +20,8 @@
 namespace ng_reader_registry
 {
 
-// Ids 1 and 2 are the engine's XJF and XJFx interfaces; every other row
-// until the surface readers is a stand-in.
+// Ids 1 and 2 are the engine's XJF and XJFx interfaces; 1001 to 1019 the
+// kit front-ends; Radioss and Transvalor are stand-ins.
 const NGReaderEntry kEntries[] = {
     {1, "XJF", "XJF File", "*.xjf"},
     {2, "XJFx", "XJFx (XJF 2.x) File", "*.xjfx"},
@@ -43,6 +47,43 @@ const int kSurfaceReaderIDs[] = {XJ_IFS_READER_3DS_ASCII, XJ_IFS_READER_BYU, XJ_
                                  XJ_IFS_READER_GDF};
 
 } // namespace ng_reader_registry
+
+XJFEMReader* NGCreateFrontEnd(int id)
+{
+    switch (id)
+    {
+    case 1001:
+        return new (std::nothrow) NGNastranReader();
+    case 1002:
+        return new (std::nothrow) NGABAFILReader();
+    case 1012:
+        return new (std::nothrow) NGABAODBReader();
+    case 1013:
+        return new (std::nothrow) NGCGNSReader();
+    case 1003:
+        return new (std::nothrow) NGANSYSReader();
+    case 1019:
+        return new (std::nothrow) NGFemapReader();
+    case 1004:
+        return new (std::nothrow) NGIDEASUNVReader();
+    case 1006:
+        return new (std::nothrow) NGNASFilReader();
+    case 1011:
+        return new (std::nothrow) NGFLUMeshFileReader();
+    case 1014:
+        return new (std::nothrow) NGABAInputFileReader();
+    case 1015:
+        return new (std::nothrow) NGANSInputFileReader();
+    case 1017:
+        return new (std::nothrow) NGPAMCHRASHReader();
+    case 1007:
+        return new (std::nothrow) NGLSDYNAReader();
+    case 1016:
+        return new (std::nothrow) NGMARCReaderVdm();
+    default:
+        return nullptr;
+    }
+}
 
 NGPlaceholderReader::NGPlaceholderReader(const char* name, const char* description,
                                          const char* masks)
@@ -99,8 +140,10 @@ bool NGApplication::RegisterInterfaces()
             prototype = new (std::nothrow) XJDataXJFxInterface(instance);
         else
         {
-            NGPlaceholderReader* reader =
-                new (std::nothrow) NGPlaceholderReader(entry.name, entry.description, entry.masks);
+            XJFEMReader* reader = NGCreateFrontEnd(entry.id);
+            if (!reader && (entry.id == 1008 || entry.id == 1009))
+                reader = new (std::nothrow)
+                    NGPlaceholderReader(entry.name, entry.description, entry.masks);
             if (!reader)
                 return XJAllocationError("NGApplication::RegisterInterfaces", "NGApplication",
                                          __LINE__);

@@ -1,0 +1,229 @@
+#include "NGLSDYNAReader.h"
+
+#include "XJOError.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace ng_lsdyna_reader
+{
+bool g_legacy = false;
+XJFEMReader* (*g_legacyFactory)() = nullptr;
+
+// The kit's state-database library is not built in yet: Init refuses.
+const NGVdmKitLibrary kLibrary = {nullptr, nullptr, nullptr};
+
+template <size_t N> void Swap(unsigned char (&bytes)[N])
+{
+    for (size_t i = 0; i < N / 2; i++)
+    {
+        const unsigned char t = bytes[i];
+        bytes[i] = bytes[N - 1 - i];
+        bytes[N - 1 - i] = t;
+    }
+}
+
+// 0 as an integer, 1 as a float, -1 when the word holds no value 2 to 5.
+int Word4(const unsigned char (&bytes)[4])
+{
+    int32_t i;
+    float f;
+    std::memcpy(&i, bytes, 4);
+    std::memcpy(&f, bytes, 4);
+    if (i >= 2 && i <= 5)
+        return 0;
+    if (f >= 2.0f && f <= 5.0f)
+        return 1;
+    return -1;
+}
+
+int Word8(const unsigned char (&bytes)[8])
+{
+    int64_t i;
+    double f;
+    std::memcpy(&i, bytes, 8);
+    std::memcpy(&f, bytes, 8);
+    if (i >= 2 && i <= 5)
+        return 2;
+    if (f >= 2.0 && f <= 5.0)
+        return 3;
+    return -1;
+}
+
+struct FileCloser
+{
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+} // namespace ng_lsdyna_reader
+
+NGLSDYNAReader::NGLSDYNAReader()
+    : NGVdmFrontEnd("NGLSDYNAReader", {"LS-DYNA", "dyn", "LS-DYNA state database", "d3plot; *.ptf"},
+                    ng_lsdyna_reader::kLibrary, 7)
+{
+    SetCoordinatesAsDisplacements(true);
+}
+
+XJFEMReader* NGLSDYNAReader::CreateInstance()
+{
+    if (ng_lsdyna_reader::g_legacy && ng_lsdyna_reader::g_legacyFactory)
+        return ng_lsdyna_reader::g_legacyFactory();
+    return new (std::nothrow) NGLSDYNAReader();
+}
+
+void NGLSDYNAReader::SetLegacyReader(int on)
+{
+    ng_lsdyna_reader::g_legacy = on != 0;
+}
+
+bool NGLSDYNAReader::GetLegacyReader()
+{
+    return ng_lsdyna_reader::g_legacy;
+}
+
+void NGLSDYNAReader::SetLegacyFactory(XJFEMReader* (*factory)())
+{
+    ng_lsdyna_reader::g_legacyFactory = factory;
+}
+
+int NGLSDYNAReader::CheckStateDatabase(const XJString& fileName, int* wordSize, bool* swapped)
+{
+    std::unique_ptr<FILE, ng_lsdyna_reader::FileCloser> f(XJFOpen(fileName, "rb"));
+    if (!f)
+        return 4;
+    unsigned char w4[4];
+    if (std::fseek(f.get(), 60, SEEK_SET) != 0 || std::fread(w4, 1, 4, f.get()) != 4)
+        return 4;
+    for (int pass = 0; pass < 2; pass++)
+    {
+        const int code = ng_lsdyna_reader::Word4(w4);
+        if (code >= 0)
+        {
+            *wordSize = 4;
+            *swapped = pass == 1;
+            return code;
+        }
+        ng_lsdyna_reader::Swap(w4);
+    }
+    unsigned char w8[8];
+    if (std::fseek(f.get(), 120, SEEK_SET) != 0 || std::fread(w8, 1, 8, f.get()) != 8)
+        return 4;
+    for (int pass = 0; pass < 2; pass++)
+    {
+        const int code = ng_lsdyna_reader::Word8(w8);
+        if (code >= 0)
+        {
+            *wordSize = 8;
+            *swapped = pass == 1;
+            return code;
+        }
+        ng_lsdyna_reader::Swap(w8);
+    }
+    return 4;
+}
+
+bool NGLSDYNAReader::IsInterfaceFile(const XJString& fileName)
+{
+    int wordSize = 0;
+    bool swapped = false;
+    return CheckStateDatabase(fileName, &wordSize, &swapped) != 4;
+}
+
+bool NGLSDYNAReader::GetDisplacements(const XJFRResultRequest& request,
+                                      XJFRDisplacements* displacements, XJProgress*)
+{
+    const VdmResultDatasetInfo* record = FindResultDataset(request.m_iStateID, request.m_iResultID);
+    if (!record || !displacements)
+        return SetError(Location("NGLSDYNAReader::GetDisplacements", __LINE__), 1006);
+    int count = 0;
+    std::unique_ptr<float[]> values(m_access.ReadFloatValues(record->sDatasetName, &count));
+    if (!values)
+        return SetErrorFromObject(Location("NGLSDYNAReader::GetDisplacements", __LINE__), m_access);
+    std::unique_ptr<XJFRDisplacementBlock> block(new (std::nothrow) XJFRDisplacementBlock());
+    if (!block)
+        return SetError(Location("NGLSDYNAReader::GetDisplacements", __LINE__), 1002);
+    // The stored node positions, not their change.
+    block->m_iNumItems = count / 3;
+    block->m_bAbsolute = true;
+    block->SetVectors(values.release());
+    if (!NGVdmAppend(displacements->m_apBlocks, block.release()))
+        return SetError(Location("NGLSDYNAReader::GetDisplacements", __LINE__), 1002);
+    return true;
+}
+
+bool NGLSDYNAReader::GetVisibility(const XJFRResultRequest& request, XJFRVisibility* visibility,
+                                   XJProgress*)
+{
+    const VdmResultDatasetInfo* record = FindResultDataset(request.m_iStateID, request.m_iResultID);
+    if (!record || !visibility)
+        return SetError(Location("NGLSDYNAReader::GetVisibility", __LINE__), 1006);
+    int count = 0;
+    std::unique_ptr<float[]> values(m_access.ReadFloatValues(record->sDatasetName, &count));
+    if (!values)
+        return SetError(Location("NGLSDYNAReader::GetVisibility", __LINE__), 1105);
+    std::unique_ptr<XJFRVisibilityBlock> block(new (std::nothrow) XJFRVisibilityBlock());
+    std::unique_ptr<uint8_t[]> flags(new (std::nothrow) uint8_t[(size_t)(count > 0 ? count : 1)]);
+    if (!block || !flags)
+        return SetError(Location("NGLSDYNAReader::GetVisibility", __LINE__), 1002);
+    // The database flags deleted elements with 0.
+    for (int i = 0; i < count; i++)
+        flags[(size_t)i] = std::fabs(values[(size_t)i]) < 1e-30f ? 1 : 0;
+    block->m_iNumItems = count;
+    block->SetFlags(flags.release());
+    if (!NGVdmAppend(visibility->m_apBlocks, block.release()))
+        return SetError(Location("NGLSDYNAReader::GetVisibility", __LINE__), 1002);
+    return true;
+}
+
+bool NGLSDYNAReader::GetElementPropertyInfo(XJFRList<XJFRElementPropertyInfo>& properties)
+{
+    XJIntArray materials;
+    if (!NGVdmReadMaterialNumbers(m_access, m_iNumElements, materials))
+    {
+        // Without material numbers every element has material 0.
+        materials.Free();
+        if (!materials.Add(0))
+            return SetError(Location("NGLSDYNAReader::GetElementPropertyInfo", __LINE__), 1002);
+    }
+    std::unique_ptr<XJFRElementPropertyInfo> info(new (std::nothrow) XJFRElementPropertyInfo());
+    if (!info)
+        return SetError(Location("NGLSDYNAReader::GetElementPropertyInfo", __LINE__), 1002);
+    info->m_iIndex = 0;
+    info->m_sName = "Material ID";
+    XJIntArray distinct;
+    materials.GetSortedUnique(distinct);
+    for (int k = 0; k < distinct.GetNumItems(); k++)
+    {
+        XJFRElementPropertyName* name = new (std::nothrow) XJFRElementPropertyName();
+        if (!name)
+            return SetError(Location("NGLSDYNAReader::GetElementPropertyInfo", __LINE__), 1002);
+        name->m_iID = distinct[k];
+        name->m_sName.SetFormat("Material #%d", distinct[k]);
+        if (!NGVdmAppend(info->m_apNames, name))
+            return SetError(Location("NGLSDYNAReader::GetElementPropertyInfo", __LINE__), 1002);
+    }
+    if (!NGVdmAppend(properties, info.release()))
+        return SetError(Location("NGLSDYNAReader::GetElementPropertyInfo", __LINE__), 1002);
+    return true;
+}
+
+bool NGLSDYNAReader::GetElementProperties(XJFRElements* elements)
+{
+    if (!elements)
+        return true;
+    XJIntArray materials;
+    if (!NGVdmReadMaterialNumbers(m_access, m_iNumElements, materials))
+    {
+        if (!materials.SetSize(m_iNumElements, -1, true))
+            return SetError(Location("NGLSDYNAReader::GetElementProperties", __LINE__), 1002);
+        for (int i = 0; i < m_iNumElements; i++)
+            materials[i] = 0;
+    }
+    XJIntArray* values = new (std::nothrow) XJIntArray(materials);
+    if (!values)
+        return SetError(Location("NGLSDYNAReader::GetElementProperties", __LINE__), 1002);
+    elements->SetUserPropertyArray(0, values);
+    return true;
+}

@@ -1,0 +1,616 @@
+// The plain front-ends: their texts, kit libraries and recognition tests.
+// Every test reads a bounded prefix of the file and closes it on every path;
+// a short, empty or binary file is simply not the format.
+#include "NGVdmFrontEnds.h"
+
+#include "XJOError.h"
+
+#include "vdm_anslib.h"
+#include "vdm_datafun.h"
+#include "vdm_nasfil.h"
+#include "vdm_stublibs.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace ng_vdm_front_ends
+{
+
+// Closes the recognition test's file on every path.
+struct FileCloser
+{
+    void operator()(FILE* f) const
+    {
+        if (f)
+            std::fclose(f);
+    }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+bool ReadAt(FILE* f, long offset, unsigned char* buffer, size_t n)
+{
+    return std::fseek(f, offset, SEEK_SET) == 0 && std::fread(buffer, 1, n, f) == n;
+}
+
+// One read of at most limit characters, as fgets gives it; the rest of a
+// longer line comes with the next read. False at the end of the file.
+bool ReadLine(FILE* f, int limit, std::string& line)
+{
+    std::vector<char> buffer((size_t)limit + 1);
+    if (!std::fgets(buffer.data(), limit + 1, f))
+    {
+        line.clear();
+        return false;
+    }
+    line.assign(buffer.data());
+    return true;
+}
+
+// A whole text line without its line end. Only the first 4096 characters
+// are kept, which is more than any test looks at.
+bool ReadTextLine(FILE* f, std::string& line)
+{
+    line.clear();
+    int c = std::fgetc(f);
+    if (c == EOF)
+        return false;
+    for (; c != EOF && c != '\n'; c = std::fgetc(f))
+        if (line.size() < 4096)
+            line.push_back((char)c);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}
+
+bool StartsWith(const std::string& text, const char* prefix)
+{
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = (char)std::toupper((unsigned char)c);
+    return text;
+}
+
+std::string LowerExtension(const XJString& name)
+{
+    const std::string path(~name);
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos)
+        return std::string();
+    std::string ext = path.substr(dot);
+    for (char& c : ext)
+        c = (char)std::tolower((unsigned char)c);
+    return ext;
+}
+
+int32_t Word(const unsigned char* p, bool bigEndian)
+{
+    const uint32_t v =
+        bigEndian
+            ? (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | (uint32_t)p[3]
+            : (uint32_t)p[3] << 24 | (uint32_t)p[2] << 16 | (uint32_t)p[1] << 8 | (uint32_t)p[0];
+    return (int32_t)v;
+}
+
+bool TapeWords(const unsigned char* header, bool bigEndian)
+{
+    static const int32_t first[4] = {4, 2, 4, 8};
+    static const int32_t second[6] = {-1, 4, 4, 7, 4, 28};
+    for (int i = 0; i < 4; i++)
+        if (Word(header + 4 * i, bigEndian) != first[i])
+            return false;
+    for (int i = 0; i < 6; i++)
+        if (Word(header + 32 + 4 * i, bigEndian) != second[i])
+            return false;
+    return true;
+}
+
+// Splits at the first occurrence of each separator in turn.
+std::string Field(const std::string& text, char separator, size_t& at)
+{
+    if (at == std::string::npos)
+        return std::string();
+    const size_t end = text.find(separator, at);
+    std::string part = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? std::string::npos : end + 1;
+    return part;
+}
+
+bool Numeric(const std::string& text)
+{
+    return XJString(text.c_str()).IsNumeric();
+}
+
+int ToInt(const std::string& text)
+{
+    return XJString(text.c_str()).ToInt(0);
+}
+
+// "6.14-1 12-Mar-97 10:22:33": version, date and time of a results file.
+bool FilHeader(const std::string& raw)
+{
+    XJString trimmed(raw.c_str());
+    trimmed.Trim();
+    const std::string text(~trimmed);
+    std::string words[3];
+    size_t at = 0;
+    for (int w = 0; w < 3; w++)
+    {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == ','))
+            ++at;
+        const size_t end = text.find_first_of(" \t,", at);
+        words[w] = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? text.size() : end;
+    }
+    size_t p = 0;
+    const std::string major = Field(words[0], '.', p);
+    const std::string minor = Field(words[0], '-', p);
+    const std::string patch = p == std::string::npos ? std::string() : words[0].substr(p);
+    if (!Numeric(major) || !Numeric(minor) || !Numeric(patch))
+        return false;
+    p = 0;
+    const std::string day = Field(words[1], '-', p);
+    const std::string month = Field(words[1], '-', p);
+    const std::string year = p == std::string::npos ? std::string() : words[1].substr(p);
+    const int d = ToInt(day);
+    if (d < 1 || d > 31 || month.size() != 3 || !Numeric(year))
+        return false;
+    p = 0;
+    const int hours = ToInt(Field(words[2], ':', p));
+    const int minutes = ToInt(Field(words[2], ':', p));
+    const int seconds = p == std::string::npos ? 0 : ToInt(words[2].substr(p));
+    return hours >= 0 && hours <= 24 && minutes >= 0 && minutes <= 59 && seconds >= 0 &&
+           seconds <= 59;
+}
+
+template <class L>
+NGVdmKitLibrary MakeLibrary(L* (*begin)(), void (*dataFun)(L*, vdm_DataFun*), void (*end)(L*))
+{
+    // The front-ends keep their library as an opaque pointer; these casts
+    // are the only place that knows its type.
+    NGVdmKitLibrary library;
+    library.begin = reinterpret_cast<void* (*)()>(begin);
+    library.dataFun = reinterpret_cast<void (*)(void*, vdm_DataFun*)>(dataFun);
+    library.end = reinterpret_cast<void (*)(void*)>(end);
+    return library;
+}
+
+// Formats whose kit library is not built in: Init refuses with 1002.
+const NGVdmKitLibrary kNotBuiltIn = {nullptr, nullptr, nullptr};
+
+bool g_multiFileFluent = false;
+
+} // namespace ng_vdm_front_ends
+
+// ---------------------------------------------------------------------------
+// NASTRAN OUTPUT2
+
+NGNastranReader::NGNastranReader()
+    : NGVdmFrontEnd("NGNastranReader", {"NASTRAN", "NAS", "NASTRAN OUTPUT2", "*.op2"},
+                    ng_vdm_front_ends::kNotBuiltIn, 10)
+{
+}
+
+XJFEMReader* NGNastranReader::CreateInstance()
+{
+    return new (std::nothrow) NGNastranReader();
+}
+
+bool NGNastranReader::IsInterfaceFile(const XJString& fileName)
+{
+    ng_vdm_front_ends::File f(XJFOpen(fileName, "rb"));
+    if (!f)
+        return SetError(Location("NGNastranReader::IsInterfaceFile", __LINE__), 1104);
+    unsigned char header[76];
+    if (std::fread(header, 1, sizeof header, f.get()) != sizeof header)
+        return false;
+    if (std::memcmp(header + 48, "NASTRAN FORT TAPE ID CODE - ", 28) == 0)
+        return true;
+    return ng_vdm_front_ends::TapeWords(header, true) ||
+           ng_vdm_front_ends::TapeWords(header, false);
+}
+
+// ---------------------------------------------------------------------------
+// ABAQUS results file
+
+NGABAFILReader::NGABAFILReader()
+    : NGVdmFrontEnd("NGABAFILReader", {"ABAQUS FIL", "aba", "ABAQUS Binary Result File", "*.fil"},
+                    ng_vdm_front_ends::kNotBuiltIn, 9)
+{
+}
+
+XJFEMReader* NGABAFILReader::CreateInstance()
+{
+    return new (std::nothrow) NGABAFILReader();
+}
+
+bool NGABAFILReader::IsKnownDatabaseType(const XJStringArray& fileNames)
+{
+    for (int i = 0; i < fileNames.GetNumItems(); i++)
+        if (!IsInterfaceFile(fileNames[i]))
+            return false;
+    return fileNames.GetNumItems() > 0;
+}
+
+bool NGABAFILReader::IsInterfaceFile(const XJString& fileName)
+{
+    ng_vdm_front_ends::File f(XJFOpen(fileName, "rb"));
+    if (!f)
+        return SetError(Location("NGABAFILReader::IsInterfaceFile", __LINE__), 1104);
+    unsigned char text[32];
+    if (!ng_vdm_front_ends::ReadAt(f.get(), 20, text, sizeof text))
+        return false;
+    return ng_vdm_front_ends::FilHeader(
+        std::string((const char*)text, strnlen((const char*)text, sizeof text)));
+}
+
+// ---------------------------------------------------------------------------
+// CGNS
+
+NGCGNSReader::NGCGNSReader()
+    : NGVdmFrontEnd("NGCGNSReader", {"CGNS File", "CGNS", "CGNS File", "*.cgns"},
+                    ng_vdm_front_ends::kNotBuiltIn, 26)
+{
+}
+
+XJFEMReader* NGCGNSReader::CreateInstance()
+{
+    return new (std::nothrow) NGCGNSReader();
+}
+
+bool NGCGNSReader::IsInterfaceFile(const XJString& fileName)
+{
+    if (ng_vdm_front_ends::LowerExtension(fileName) == ".cgns")
+        return true;
+    ng_vdm_front_ends::File f(XJFOpen(fileName, "rb"));
+    if (!f)
+        return SetError(Location("NGCGNSReader::IsInterfaceFile", __LINE__), 1104);
+    std::string line;
+    for (int attempt = 0; attempt < 40; attempt++)
+        if (ng_vdm_front_ends::ReadLine(f.get(), 1023, line) &&
+            line.find("ADF Database Version ") != std::string::npos)
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// ANSYS results
+
+NGANSYSReader::NGANSYSReader()
+    : NGVdmFrontEnd(
+          "NGANSYSReader", {"ANSYS", "ans", "ANSYS Binary Result File", "*.rst;*.rth;*.rfl"},
+          ng_vdm_front_ends::MakeLibrary(vdm_ANSLibBegin, vdm_ANSLibDataFun, vdm_ANSLibEnd), 16)
+{
+}
+
+XJFEMReader* NGANSYSReader::CreateInstance()
+{
+    return new (std::nothrow) NGANSYSReader();
+}
+
+bool NGANSYSReader::IsInterfaceFile(const XJString& fileName)
+{
+    ng_vdm_front_ends::File f(XJFOpen(fileName, "rb"));
+    if (!f)
+        return SetError(Location("NGANSYSReader::IsInterfaceFile", __LINE__), 1104);
+    unsigned char first[100];
+    const size_t n = std::fread(first, 1, sizeof first, f.get());
+    // Post files of the other solver carry this marker and are not ours.
+    static const char marker[] = "=   b   e   g   =";
+    const size_t m = sizeof marker - 1;
+    for (size_t i = 0; i + m <= n; i++)
+        if (std::memcmp(first + i, marker, m) == 0)
+            return false;
+    unsigned char text[204];
+    if (!ng_vdm_front_ends::ReadAt(f.get(), 52, text, 44) ||
+        !ng_vdm_front_ends::ReadAt(f.get(), 168, text + 44, 160))
+        return false;
+    for (unsigned char c : text)
+        if (c < 32 || c > 127)
+            return false;
+    return true;
+}
+
+bool NGANSYSReader::GetElementPropertyInfo(XJFRList<XJFRElementPropertyInfo>& properties)
+{
+    XJIntArray materials;
+    if (!NGVdmReadMaterialNumbers(m_access, m_iNumElements, materials))
+        return SetError(Location("NGANSYSReader::GetElementPropertyInfo", __LINE__), 1007);
+    std::unique_ptr<XJFRElementPropertyInfo> info(new (std::nothrow) XJFRElementPropertyInfo());
+    if (!info)
+        return SetError(Location("NGANSYSReader::GetElementPropertyInfo", __LINE__), 1002);
+    info->m_iIndex = 0;
+    info->m_sName = "Material ID";
+    XJIntArray distinct;
+    materials.GetSortedUnique(distinct);
+    for (int k = 0; k < distinct.GetNumItems(); k++)
+    {
+        XJFRElementPropertyName* name = new (std::nothrow) XJFRElementPropertyName();
+        if (!name)
+            return SetError(Location("NGANSYSReader::GetElementPropertyInfo", __LINE__), 1002);
+        name->m_iID = distinct[k];
+        name->m_sName.SetFormat("Material ID %d", distinct[k]);
+        if (!NGVdmAppend(info->m_apNames, name))
+            return SetError(Location("NGANSYSReader::GetElementPropertyInfo", __LINE__), 1002);
+    }
+    if (!NGVdmAppend(properties, info.release()))
+        return SetError(Location("NGANSYSReader::GetElementPropertyInfo", __LINE__), 1002);
+    return true;
+}
+
+bool NGANSYSReader::GetElementProperties(XJFRElements* elements)
+{
+    XJIntArray materials;
+    if (!elements || !NGVdmReadMaterialNumbers(m_access, m_iNumElements, materials))
+        return true;
+    XJIntArray* values = new (std::nothrow) XJIntArray(materials);
+    if (!values)
+        return SetError(Location("NGANSYSReader::GetElementProperties", __LINE__), 1002);
+    elements->SetUserPropertyArray(0, values);
+    return true;
+}
+
+bool NGVdmReadMaterialNumbers(NGVdmAccessLayer& access, int numElements, XJIntArray& values)
+{
+    if (!access.ReadArrayDataset("MID.E", values))
+    {
+        access.ClearError();
+        return false;
+    }
+    // One value per element, whatever length the dataset has.
+    const int had = values.GetNumItems();
+    if (had != numElements)
+    {
+        if (!values.SetSize(numElements, -1, true))
+            return false;
+        for (int i = had; i < numElements; i++)
+            values[i] = 0;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// FEMAP neutral file
+
+NGFemapReader::NGFemapReader()
+    : NGVdmFrontEnd("NGFemapReader", {"FEMAP Neutral File", "fem", "Femap File", "*.neu"},
+                    ng_vdm_front_ends::kNotBuiltIn, 37)
+{
+}
+
+XJFEMReader* NGFemapReader::CreateInstance()
+{
+    return new (std::nothrow) NGFemapReader();
+}
+
+bool NGFemapReader::IsInterfaceFile(const XJString& fileName)
+{
+    ng_vdm_front_ends::File f(XJFOpen(fileName, "rb"));
+    if (!f)
+    {
+        XJErrorBase file;
+        file.SetError(Location("NGFemapReader::IsKnownDatabaseType", __LINE__), 1104,
+                      "Error opening file %s%s", ~fileName, "");
+        return SetErrorFromObject(Location("NGFemapReader::IsKnownDatabaseType", __LINE__), file);
+    }
+    std::string line;
+    // Leading blank lines are skipped, a bounded number of them.
+    bool found = false;
+    for (int i = 0; i < 1000 && ng_vdm_front_ends::ReadTextLine(f.get(), line); i++)
+        if (line.find_first_not_of(" \t\r\n") != std::string::npos)
+        {
+            found = true;
+            break;
+        }
+    if (!found || !ng_vdm_front_ends::StartsWith(line, "   -1") ||
+        !ng_vdm_front_ends::ReadTextLine(f.get(), line))
+        return false;
+    XJString words(line.c_str());
+    if (words.CountIntegerWords() != 1)
+        return false;
+    const int id = words.ToInt(0);
+    return id >= 1 && id <= 99999999;
+}
+
+// ---------------------------------------------------------------------------
+// I-DEAS universal file
+
+NGIDEASUNVReader::NGIDEASUNVReader()
+    : NGVdmFrontEnd("NGIDEASUNVReader",
+                    {"IDEAS Universal File", "unv", "IDEAS Universal File", "*.unv;*.univ"},
+                    ng_vdm_front_ends::kNotBuiltIn, 14)
+{
+}
+
+XJFEMReader* NGIDEASUNVReader::CreateInstance()
+{
+    return new (std::nothrow) NGIDEASUNVReader();
+}
+
+bool NGIDEASUNVReader::IsInterfaceFile(const XJString& fileName)
+{
+    ng_vdm_front_ends::File f(XJFOpen(fileName, "rb"));
+    if (!f)
+        return SetError(Location("NGIDEASUNVReader::IsInterfaceFile", __LINE__), 1104);
+    std::string line;
+    if (!ng_vdm_front_ends::ReadLine(f.get(), 253, line) ||
+        !ng_vdm_front_ends::StartsWith(line, "    -1"))
+        return false;
+    if (!ng_vdm_front_ends::ReadLine(f.get(), 5, line))
+        return false;
+    return XJString(line.c_str()).CountIntegerWords() == 1;
+}
+
+// ---------------------------------------------------------------------------
+// NASTRAN bulk data
+
+NGNASFilReader::NGNASFilReader()
+    : NGVdmFrontEnd(
+          "NGNASFilReader", {"NASTRAN Bulk", "dat", "NASTRAN Bulk Data File", "*.dat;*.bdf"},
+          ng_vdm_front_ends::MakeLibrary(vdm_NASFilBegin, vdm_NASFilDataFun, vdm_NASFilEnd), 18)
+{
+}
+
+XJFEMReader* NGNASFilReader::CreateInstance()
+{
+    return new (std::nothrow) NGNASFilReader();
+}
+
+bool NGNASFilReader::IsInterfaceFile(const XJString& fileName)
+{
+    ng_vdm_front_ends::File f(XJFOpen(fileName, "rb"));
+    if (!f)
+        return SetError(Location("NGNASFilReader::IsInterfaceFile", __LINE__), 1104);
+    static const char* const keys[] = {"MSC/NASTRAN", "BEGIN BULK", "PARAM, POST,", "PARAM,POST,",
+                                       "MSC.NASTRAN"};
+    std::string line;
+    for (int attempt = 0; attempt < 200; attempt++)
+    {
+        if (!ng_vdm_front_ends::ReadLine(f.get(), 1023, line))
+            continue;
+        const std::string upper = ng_vdm_front_ends::Upper(line);
+        for (const char* key : keys)
+            if (upper.find(key) != std::string::npos)
+                return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Fluent case file
+
+NGFLUMeshFileReader::NGFLUMeshFileReader()
+    : NGVdmFrontEnd("NGFLUMeshFileReader",
+                    {"FLUENT Mesh File", "MSH", "FLUENT Mesh File", "*.cas;*.dat"},
+                    ng_vdm_front_ends::kNotBuiltIn, 21)
+{
+}
+
+void NGFLUMeshFileReader::SetMultiFileReading(bool on)
+{
+    ng_vdm_front_ends::g_multiFileFluent = on;
+}
+
+bool NGFLUMeshFileReader::GetMultiFileReading()
+{
+    return ng_vdm_front_ends::g_multiFileFluent;
+}
+
+bool NGFLUMeshFileReader::IsInterfaceFile(const XJString& fileName)
+{
+    ng_vdm_front_ends::File f(XJFOpen(fileName, "rb"));
+    if (!f)
+        return false;
+    std::string line;
+    bool fluent = false;
+    for (int i = 0; i < 40 && ng_vdm_front_ends::ReadTextLine(f.get(), line); i++)
+        fluent = fluent || ng_vdm_front_ends::StartsWith(line, "(0 \"fluent");
+    return fluent;
+}
+
+// ---------------------------------------------------------------------------
+// ABAQUS input deck
+
+NGABAInputFileReader::NGABAInputFileReader()
+    : NGVdmFrontEnd("NGABAInputFileReader",
+                    {"ABAQUS Input File", "ABAINP", "ABAQUS Input File", "*.inp"},
+                    ng_vdm_front_ends::kNotBuiltIn, 13)
+{
+}
+
+XJFEMReader* NGABAInputFileReader::CreateInstance()
+{
+    return new (std::nothrow) NGABAInputFileReader();
+}
+
+bool NGABAInputFileReader::IsInterfaceFile(const XJString& fileName)
+{
+    ng_vdm_front_ends::File f(XJFOpen(fileName, "rb"));
+    if (!f)
+        return false;
+    std::string line;
+    for (int i = 0; i < 40 && ng_vdm_front_ends::ReadTextLine(f.get(), line); i++)
+    {
+        // XJF text files name their keywords so; they are not decks.
+        if (line.find("*XJF-") != std::string::npos)
+            return false;
+        std::string packed;
+        for (char c : line)
+            if (c != ' ')
+                packed.push_back((char)std::tolower((unsigned char)c));
+        if (ng_vdm_front_ends::StartsWith(packed, "*heading") ||
+            ng_vdm_front_ends::StartsWith(packed, "*node"))
+            return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// ANSYS CDB
+
+NGANSInputFileReader::NGANSInputFileReader()
+    : NGVdmFrontEnd("NGANSInputFileReader", {"ANSYS CDB File", "CDB", "ANSYS CDB File", "*.cdb"},
+                    ng_vdm_front_ends::kNotBuiltIn, 22)
+{
+}
+
+XJFEMReader* NGANSInputFileReader::CreateInstance()
+{
+    return new (std::nothrow) NGANSInputFileReader();
+}
+
+bool NGANSInputFileReader::IsInterfaceFile(const XJString& fileName)
+{
+    ng_vdm_front_ends::File f(XJFOpen(fileName, "rb"));
+    if (!f)
+        return SetError(Location("NGANSInputFileReader::IsInterfaceFile", __LINE__), 1104);
+    std::string line;
+    for (int attempt = 0; attempt < 40; attempt++)
+        if (ng_vdm_front_ends::ReadLine(f.get(), 1023, line) &&
+            ng_vdm_front_ends::StartsWith(line, "/COM,ANSYS RELEASE"))
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// PAM-CRASH DAISY
+
+NGPAMCHRASHReader::NGPAMCHRASHReader()
+    : NGVdmFrontEnd(
+          "NGPAMCRASHReader", {"DAISY", "PA,", "ESI/PAM-CRASH DAISY Result File", "*.dsy"},
+          ng_vdm_front_ends::MakeLibrary(vdm_PAMLibBegin, vdm_PAMLibDataFun, vdm_PAMLibEnd), 15)
+{
+}
+
+XJFEMReader* NGPAMCHRASHReader::CreateInstance()
+{
+    return new (std::nothrow) NGPAMCHRASHReader();
+}
+
+bool NGPAMCHRASHReader::IsKnownDatabaseType(const XJStringArray& fileNames)
+{
+    for (int i = 0; i < fileNames.GetNumItems(); i++)
+        if (!IsInterfaceFile(fileNames[i]))
+            return false;
+    return fileNames.GetNumItems() > 0;
+}
+
+bool NGPAMCHRASHReader::IsInterfaceFile(const XJString& fileName)
+{
+    ng_vdm_front_ends::File f(XJFOpen(fileName, "rb"));
+    if (!f)
+        return SetError(Location("NGPAMCHRASHReader::IsInterfaceFile", __LINE__), 1104);
+    unsigned char header[79];
+    if (std::fread(header, 1, sizeof header, f.get()) != sizeof header)
+        return false;
+    return std::memcmp(header + 52, "PCRA", 4) == 0;
+}
+
