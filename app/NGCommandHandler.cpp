@@ -14,6 +14,7 @@
 #include "NGView.h"
 
 #include "XJOFile.h"
+#include "XJOGeometryMath.h"
 #include "XJOParamParser.h"
 #include "XJOStringArray.h"
 
@@ -633,6 +634,39 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
         }
         return m_annotation.AddSelectedItems(type);
     }
+    // Parts of the active case.
+    case 100091: // part showall
+        return m_part.Showall();
+    case 100092: // part hideall
+        return m_part.Hideall();
+    case 100093: // part swapvisibility all
+        return m_part.SwapvisibilityAll();
+    case 100094: // part swapvisibility selected
+        return m_part.SwapvisibilitySelected();
+    case 100095: // part showselectedonly
+        return m_part.Showselectedonly();
+    case 100096: // part showallexceptselected
+        return m_part.Showallexceptselected();
+    case 100097: // part setpartvisible
+        if (!parser.GetFirstParam(text, true) || !parser.GetNextParam(on, true))
+            return kStatusError;
+        return m_part.Setpartvisible(text, on);
+    case 100098: // part rotatecenter
+    {
+        XJVector axis;
+        float angle = 0.0f;
+        if (!parser.GetFirstParam(axis, true) ||
+            !parser.GetNextParam(angle, XJParamParser::kRequired))
+            return kStatusError;
+        return m_part.Rotatecenter(axis, angle);
+    }
+    case 100099: // part info
+        return m_part.Info();
+    case 100111: // vector nodeaverage
+        on = 255;
+        if (!parser.GetFirstParam(on, false) && parser.HasError())
+            return kStatusError;
+        return m_vector.Nodeaverage(on);
     case ng_command_handler::kTransvalor:
         // Only a FORGE database in the active view takes these; there is
         // no view case to hold one yet.

@@ -1,0 +1,237 @@
+// Parts, sets and vector averaging of the active case by command on the
+// plate example: what each command changes in the case, what it prints and
+// logs, and its refusals.
+#include <gtest/gtest.h>
+
+#include "app_command_test.h"
+#include "app_test_env.h"
+
+#include "NGObjectClass.h"
+#include "NGViewCaseOCManager.h"
+#include "NGViewCase.h"
+
+#include "XJOBoundingBox.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODatabase.h"
+#include "XJOFrame.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOGeometryMath.h"
+#include "XJOPart.h"
+
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace test_case_object_commands
+{
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CaseObjectCommands : public app_test_env::CommandTest
+{
+  protected:
+    void SetUp() override
+    {
+        CommandTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        viewCase = OpenTwoSolids();
+        ASSERT_NE(viewCase, nullptr) << Messages();
+        ASSERT_GE(viewCase->GetNumPartAttributes(), 2);
+    }
+    // Two parts, unlike the plate.
+    NGViewCase* OpenTwoSolids()
+    {
+        if (Run("project new") != 256 ||
+            Run("database add \"" + corvex_test::ExamplePath("two_solids.stl") + "\"") != 256 ||
+            Run("case activeselect") >= 512 || Run("case database two_solids") != 256)
+            return nullptr;
+        return dynamic_cast<NGViewCase*>(
+            NGGetActiveView() ? static_cast<NGView*>(NGGetActiveView())->GetViewCase() : nullptr);
+    }
+    bool Visible(int i) const { return viewCase->GetPartAttributes(i)->m_draw.m_bVisible; }
+    int PartID(int i) const
+    {
+        int part = -1;
+        int model = -1;
+        viewCase->GetPartAttributes(i)->GetPartIDs(&part, &model);
+        return part;
+    }
+    // Renames part slot i in the metadata, which every part name comes from.
+    void NamePart(int i, const char* name)
+    {
+        const XJIdQuad& identity = viewCase->GetFrame(0)->GetPart(i)->GetPartIdentity();
+        XJDataFEMPartInfo* info = viewCase->GetDatabase()->GetMetaData()->FindPartInfo(
+            XJPartKey(identity.geometryID, identity.partID));
+        ASSERT_NE(info, nullptr);
+        info->m_sName = XJString(name);
+    }
+    void SelectParts(std::initializer_list<int> indices)
+    {
+        XJIntArray ids;
+        for (int i : indices)
+            ids.Add(PartID(i));
+        NGObjectClass* parts = viewCase->GetOCManager()->FindByType(8);
+        ASSERT_NE(parts, nullptr);
+        parts->SetSelectedObjectIDs(ids);
+    }
+
+    NGViewCase* viewCase = nullptr;
+};
+
+TEST_F(CaseObjectCommands, ShowAllTwiceAndHideAllTwiceSayNothingIsLeft)
+{
+    const int n = viewCase->GetNumPartAttributes();
+    viewCase->GetPartAttributes(0)->m_draw.SetVisible(false);
+    EXPECT_EQ(Run("part showall"), 256u);
+    EXPECT_TRUE(Said("All parts set to visible. (1 of " + std::to_string(n) + " parts updated)"))
+        << Messages();
+    EXPECT_TRUE(Visible(0));
+    EXPECT_EQ(Run("part showall"), 17u);
+    EXPECT_TRUE(Said("No invisible parts available"));
+    EXPECT_EQ(Run("part hideall"), 256u);
+    EXPECT_TRUE(Said("All parts set to invisible. (" + std::to_string(n) + " of " +
+                     std::to_string(n) + " parts updated)"));
+    for (int i = 0; i < n; ++i)
+        EXPECT_FALSE(Visible(i)) << i;
+    EXPECT_EQ(Run("part hideall"), 17u);
+    EXPECT_TRUE(Said("No visible parts available"));
+}
+
+TEST_F(CaseObjectCommands, SelectedPartsDecideSwapsAndShowOnly)
+{
+    SelectParts({1});
+    EXPECT_EQ(Run("part showselectedonly"), 256u);
+    EXPECT_TRUE(Said("Only the selected parts are now visible"));
+    EXPECT_FALSE(Visible(0));
+    EXPECT_TRUE(Visible(1));
+    EXPECT_EQ(Run("part showallexceptselected"), 256u);
+    EXPECT_TRUE(Visible(0));
+    EXPECT_FALSE(Visible(1));
+    EXPECT_EQ(Run("part swapvisibility selected"), 256u);
+    EXPECT_TRUE(Said("Swapped visibility status on 1 parts"));
+    EXPECT_TRUE(Visible(1));
+    EXPECT_EQ(Run("part swapvisibility all"), 256u);
+    EXPECT_FALSE(Visible(0));
+    EXPECT_FALSE(Visible(1));
+    // Nothing selected: nothing to swap, a warning, still a success.
+    SelectParts({});
+    ClearMessages();
+    EXPECT_EQ(Run("part swapvisibility selected"), 256u);
+    EXPECT_TRUE(Said("No parts available for swapping"));
+    EXPECT_FALSE(Visible(0));
+    EXPECT_EQ(Run("part showselectedonly"), 256u);
+    EXPECT_FALSE(Visible(0));
+    EXPECT_EQ(Run("part showallexceptselected"), 256u);
+    EXPECT_TRUE(Visible(0));
+    EXPECT_TRUE(Visible(1));
+}
+
+TEST_F(CaseObjectCommands, OneNameSwitchesEveryPartThatBearsIt)
+{
+    NamePart(0, "Skin");
+    NamePart(1, "Skin");
+    app_test_env::EnvScope cwd("CORVEX_UNUSED");
+    ASSERT_EQ(chdir(::testing::TempDir().c_str()), 0);
+    ASSERT_EQ(Run("log part-visible.pxc"), 256u);
+    EXPECT_EQ(Run("part setpartvisible \"Skin\", off"), 256u);
+    EXPECT_TRUE(Said("Part Skin set to invisible"));
+    EXPECT_FALSE(Visible(0));
+    EXPECT_FALSE(Visible(1));
+    // No part of that name: same answer, nothing changes.
+    EXPECT_EQ(Run("part setpartvisible skin, on"), 256u);
+    EXPECT_TRUE(Said("Part skin set to visible"));
+    EXPECT_FALSE(Visible(0));
+    EXPECT_EQ(Run("part setpartvisible Skin"), 16u);
+    ASSERT_EQ(Run("nolog"), 256u);
+    EXPECT_EQ(ReadFile(::testing::TempDir() + "part-visible.pxc"),
+              "part setpartvisible \"Skin\", off\npart setpartvisible \"skin\", on\n");
+}
+
+TEST_F(CaseObjectCommands, RotateCenterReplacesTheMatrixAndTurnsAboutTheBoxCentre)
+{
+    XJPart* part = viewCase->GetFrame(0)->GetPart(0);
+    XJBoundingBox before;
+    ASSERT_TRUE(part->GetTransformedBoundingBox(before, 0, false, false));
+    const XJVector centre = before.GetCenter();
+    SelectParts({0});
+    EXPECT_EQ(Run("part rotatecenter 0 0 1, 90"), 256u) << Messages();
+    XJMatrix4 first;
+    ASSERT_TRUE(viewCase->GetPartAttributes(0)->GetTransformationMatrix(first));
+    // The centre stays where it was; a corner turns a quarter about it.
+    XJVector c = centre;
+    c.TransformPoint(first);
+    EXPECT_NEAR(c.x, centre.x, 1e-4);
+    EXPECT_NEAR(c.y, centre.y, 1e-4);
+    XJVector corner = before.min;
+    corner.TransformPoint(first);
+    EXPECT_NEAR(corner.x - centre.x, -(before.min.y - centre.y), 1e-4);
+    EXPECT_NEAR(corner.y - centre.y, before.min.x - centre.x, 1e-4);
+    // The second turn is about the centre as displayed and replaces the
+    // first matrix rather than adding to it.
+    EXPECT_EQ(Run("part rotatecenter 0 0 1, 90"), 256u);
+    XJMatrix4 second;
+    ASSERT_TRUE(viewCase->GetPartAttributes(0)->GetTransformationMatrix(second));
+    XJVector corner2 = before.min;
+    corner2.TransformPoint(second);
+    EXPECT_NEAR(corner2.x, corner.x, 1e-3);
+    EXPECT_NEAR(corner2.y, corner.y, 1e-3);
+    EXPECT_EQ(Run("part rotatecenter 0 0 1"), 16u);
+    EXPECT_EQ(Run("part rotatecenter 0 0 1, x"), 16u);
+}
+
+TEST_F(CaseObjectCommands, InfoPrintsThePartsTextWithoutTags)
+{
+    EXPECT_EQ(Run("part info"), 16u);
+    SelectParts({1});
+    ClearMessages();
+    EXPECT_EQ(Run("part info"), 256u);
+    EXPECT_TRUE(Said("Part information and statistics")) << Messages();
+    EXPECT_TRUE(Said("Elements:"));
+    EXPECT_FALSE(Said("<td>"));
+}
+
+TEST_F(CaseObjectCommands, VectorAveragingWithoutValueFollowsTheFirstPart)
+{
+    const int n = viewCase->GetNumPartAttributes();
+    viewCase->GetPartAttributes(0)->m_vectors.SetVectorsNodeAverage(true);
+    viewCase->GetPartAttributes(1)->m_vectors.SetVectorsNodeAverage(false);
+    // The value is required; "*" is the way to let the first part decide.
+    EXPECT_EQ(Run("vector nodeaverage"), 16u);
+    EXPECT_EQ(Run("vector nodeaverage *"), 256u);
+    EXPECT_TRUE(Said("Node average disabled for vector results"));
+    for (int i = 0; i < n; ++i)
+        EXPECT_FALSE(viewCase->GetPartAttributes(i)->m_vectors.m_bVectorsNodeAverage) << i;
+    EXPECT_EQ(Run("vector nodeaverage *"), 256u);
+    for (int i = 0; i < n; ++i)
+        EXPECT_TRUE(viewCase->GetPartAttributes(i)->m_vectors.m_bVectorsNodeAverage) << i;
+    EXPECT_EQ(Run("vector nodeaverage off"), 256u);
+    EXPECT_FALSE(viewCase->GetPartAttributes(1)->m_vectors.m_bVectorsNodeAverage);
+    EXPECT_EQ(Run("vector nodeaverage maybe"), 16u);
+}
+
+class CaseObjectCommandsNoProject : public app_test_env::CommandTest
+{
+};
+
+TEST_F(CaseObjectCommandsNoProject, EveryCommandNeedsAProject)
+{
+    for (const char* line : {"part showall", "part setpartvisible a, on", "part rotatecenter 1 0 0, 5",
+                             "vector nodeaverage on"})
+    {
+        ClearMessages();
+        EXPECT_EQ(Run(line), 17u) << line;
+        EXPECT_TRUE(Said("Cannot execute command, no project loaded")) << line << Messages();
+    }
+}
+
+} // namespace test_case_object_commands
