@@ -11,6 +11,9 @@
 #include "NGViewCase.h"
 
 #include "XJOBoundingBox.h"
+#include "XJODataSets.h"
+#include "XJOFrameGenerator.h"
+#include "XJOSelection.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODatabase.h"
@@ -219,6 +222,143 @@ TEST_F(CaseObjectCommands, VectorAveragingWithoutValueFollowsTheFirstPart)
     EXPECT_EQ(Run("vector nodeaverage maybe"), 16u);
 }
 
+TEST_F(CaseObjectCommands, SetModeWordsAndTheirRefusal)
+{
+    XJFrameGenerator* generator = viewCase->GetFrameGenerator();
+    struct Case
+    {
+        const char* line;
+        unsigned int status;
+        int mode;
+        const char* message;
+    } cases[] = {{"set mode c", 256, 2, "Showing complement of visible sets"},
+                 {"set mode C", 257, 2, "Showing complement of visible sets"},
+                 {"set mode whole", 256, 0, "Showing whole model"},
+                 {"set mode VIS", 256, 1, "Showing visible sets"},
+                 {"set mode visible sets", 16, 1, "No valid set display mode specified"},
+                 {"set mode wholemodels", 16, 1, "No valid set display mode specified"}};
+    for (const Case& c : cases)
+    {
+        ClearMessages();
+        EXPECT_EQ(Run(c.line), c.status) << c.line;
+        EXPECT_EQ(generator->GetSetMode(), c.mode) << c.line;
+        EXPECT_TRUE(Said(c.message)) << c.line << Messages();
+    }
+}
+
+TEST_F(CaseObjectCommands, NewSetsAreNamedUniquelyListedAndTheLastDeletedShowsTheWholeModel)
+{
+    XJFrameGenerator* generator = viewCase->GetFrameGenerator();
+    NGObjectClass* sets = viewCase->GetOCManager()->FindByType(16);
+    ASSERT_NE(sets, nullptr);
+    ASSERT_EQ(sets->GetNumPropertiesObjects(), 0);
+    EXPECT_EQ(Run("set list"), 257u);
+    EXPECT_TRUE(Said("No sets available."));
+    EXPECT_EQ(Run("set new"), 256u) << Messages();
+    EXPECT_EQ(Run("set new"), 256u);
+    ASSERT_EQ(sets->GetNumPropertiesObjects(), 2);
+    EXPECT_STREQ(~sets->GetPropertiesObject(0)->GetName(), "Set");
+    EXPECT_EQ(sets->GetPropertiesObject(0)->GetID(), 0);
+    EXPECT_STREQ(~sets->GetPropertiesObject(1)->GetName(), "Set (2)");
+    EXPECT_TRUE(Said("Added new set \"Set (2)\""));
+    // The new set is the selected one.
+    EXPECT_TRUE(sets->IsObjectSelected(1));
+    EXPECT_FALSE(sets->IsObjectSelected(0));
+
+    // Only the second visible: only its line carries the mark.
+    EXPECT_EQ(Run("set hideall"), 256u);
+    EXPECT_EQ(generator->GetSetMode(), 1);
+    EXPECT_EQ(Run("set swapvisibility selected"), 256u);
+    EXPECT_TRUE(Said("Swapped visibility status on 1 sets"));
+    ClearMessages();
+    EXPECT_EQ(Run("set list"), 257u);
+    EXPECT_TRUE(Said("Set 1: ID 0, \"Set\", item type element, #items -1")) << Messages();
+    EXPECT_TRUE(Said("Set 2(*): ID 1, \"Set (2)\", item type element, #items -1"));
+
+    EXPECT_EQ(Run("set delete \"Set (2)\""), 256u);
+    EXPECT_TRUE(Said("Deleted set \"Set (2)\""));
+    EXPECT_EQ(generator->GetSetMode(), 1);
+    EXPECT_EQ(Run("set delete nothere"), 16u);
+    EXPECT_TRUE(Said("Couldn't find any sets matching name \"nothere\""));
+    EXPECT_EQ(Run("set delete Set"), 256u);
+    EXPECT_EQ(sets->GetNumPropertiesObjects(), 0);
+    EXPECT_EQ(generator->GetSetMode(), 0);
+    EXPECT_EQ(viewCase->GetDatabase()->GetMetaData()->m_apSetInfo.GetNumItems(), 0);
+}
+
+TEST_F(CaseObjectCommands, PartsFillAndEmptyTheNamedSet)
+{
+    // The plate's part has elements; the solids are surfaces only.
+    viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr);
+    ASSERT_EQ(Run("set new Lids"), 256u);
+    NGObjectClass* parts = viewCase->GetOCManager()->FindByType(8);
+    ASSERT_NE(parts, nullptr);
+    const XJString partName = parts->GetPropertiesObject(0)->GetName();
+    const int elements = viewCase->GetFrame(0)->GetPart(0)->GetNumElements();
+    ASSERT_GT(elements, 0);
+    EXPECT_EQ(Run("set addpart Lids, \"" + std::string(~partName) + "\""), 256u) << Messages();
+    EXPECT_TRUE(Said("Added part \"" + std::string(~partName) + "\" to set \"Lids\""));
+    XJDataSet* set = viewCase->GetDatabase()->GetSetManager()->GetSetByID(0);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->GetNumItems(), elements);
+    EXPECT_EQ(set->GetItem(0)->partID, PartID(0));
+    EXPECT_EQ(Run("set addpart Lid, \"" + std::string(~partName) + "\""), 16u);
+    EXPECT_TRUE(Said("Couldn't find any sets matching name \"Lid\""));
+    EXPECT_EQ(Run("set addpart Lids, nopart"), 16u);
+    EXPECT_TRUE(Said("Couldn't find any parts matching name \"nopart\""));
+    EXPECT_EQ(Run("set removepart Lids, \"" + std::string(~partName) + "\""), 256u);
+    EXPECT_EQ(set->GetNumItems(), 0);
+    EXPECT_EQ(Run("set addpart Lids, \"" + std::string(~partName) + "\""), 256u);
+    EXPECT_EQ(Run("set clear"), 256u);
+    EXPECT_TRUE(Said("Cleared set \"Lids\""));
+    EXPECT_EQ(set->GetNumItems(), 0);
+}
+
+TEST_F(CaseObjectCommands, SetRefusalsComeBeforeAnyChange)
+{
+    viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr);
+    ASSERT_EQ(Run("set new"), 256u);
+    XJDataSet* set = viewCase->GetDatabase()->GetSetManager()->GetSetByID(0);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(Run("set addregion 1 0 0 0, 0 1 0 0, 0 0 1 0"), 16u);
+    EXPECT_EQ(set->GetNumItems(), 0);
+    EXPECT_EQ(Run("set addelementsinscalarregion 5"), 16u);
+    EXPECT_TRUE(Said("No \"to\"-value specified")) << Messages();
+    EXPECT_EQ(Run("set addelementsinscalarregion"), 16u);
+    // Nodes being picked: elements are what a set takes.
+    ASSERT_EQ(Run("selection mode node"), 256u);
+    ASSERT_EQ(Run("selection nodeindex 36"), 256u) << Messages();
+    ClearMessages();
+    EXPECT_EQ(Run("set addelements"), 256u);
+    EXPECT_TRUE(Said("Invalid selection type! Current is \"Node\" but \"Element\" is required."))
+        << Messages();
+    EXPECT_EQ(set->GetNumItems(), 0);
+    // Nothing selected: no set changes visibility.
+    viewCase->GetOCManager()->FindByType(16)->ClearObjectSelection(nullptr);
+    const XJIntArray before = viewCase->GetFrameGenerator()->GetVisibleSetIDs();
+    EXPECT_EQ(Run("set swapvisibility selected"), 256u);
+    EXPECT_TRUE(Said("Swapped visibility status on 0 sets"));
+    EXPECT_TRUE(viewCase->GetFrameGenerator()->GetVisibleSetIDs() == before);
+    EXPECT_EQ(Run("set clear"), 257u);
+    EXPECT_TRUE(Said("No selected sets"));
+}
+
+TEST_F(CaseObjectCommands, SetColoursFollowTheWordOff)
+{
+    XJFrameGenerator* generator = viewCase->GetFrameGenerator();
+    EXPECT_EQ(Run("set showsetcolors OFF"), generator->GetItemColorSource() == 2 ? 257u : 256u);
+    EXPECT_EQ(generator->GetItemColorSource(), 2);
+    EXPECT_FALSE(viewCase->GetShowSetColors());
+    EXPECT_TRUE(Said("Display of set colors disabled"));
+    EXPECT_EQ(Run("set showsetcolors 0"), 256u);
+    EXPECT_EQ(generator->GetItemColorSource(), 0);
+    EXPECT_TRUE(viewCase->GetShowSetColors());
+    EXPECT_EQ(Run("set showsetcolors false"), 257u);
+    EXPECT_TRUE(Said("Display of set colors enabled"));
+}
+
 class CaseObjectCommandsNoProject : public app_test_env::CommandTest
 {
 };
@@ -226,7 +366,7 @@ class CaseObjectCommandsNoProject : public app_test_env::CommandTest
 TEST_F(CaseObjectCommandsNoProject, EveryCommandNeedsAProject)
 {
     for (const char* line : {"part showall", "part setpartvisible a, on", "part rotatecenter 1 0 0, 5",
-                             "vector nodeaverage on"})
+                             "vector nodeaverage on", "set list", "set mode c", "set new"})
     {
         ClearMessages();
         EXPECT_EQ(Run(line), 17u) << line;
