@@ -1,6 +1,7 @@
 #include "NGCMPart.h"
 
 #include "NGObjectClass.h"
+#include "NGPropertiesObject.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"
 
@@ -81,6 +82,12 @@ NGViewCase* NGCMPart::BeginCase(int commandID)
 
 void NGCMPart::VisibilityChanged()
 {
+    // The part objects show the engine's flags: the tree and the property
+    // pane read them from there.
+    if (NGObjectClass* parts = GetCaseObjectClass(false))
+        for (int i = 0; i < parts->GetNumPropertiesObjects(); ++i)
+            if (NGPropertiesObject* object = parts->GetPropertiesObject(i))
+                object->ReadValues();
     if (NGUILink* link = GetUILink())
     {
         link->ObjectPropertyChanged(8, 50);

@@ -263,6 +263,11 @@ unsigned int NGCMSet::ChangeVisibility(int commandID, Visibility how)
     }
     if (set)
         generator->SetVisibleSetIDs(ids);
+    // The set objects' "visible" values follow the generator's list.
+    if (NGObjectClass* sets = GetCaseObjectClass(false))
+        for (int i = 0; i < sets->GetNumPropertiesObjects(); ++i)
+            if (NGPropertiesObject* object = sets->GetPropertiesObject(i))
+                object->ReadValues();
     if (NGUILink* link = GetUILink())
     {
         link->ObjectPropertyChanged(16, 100);
