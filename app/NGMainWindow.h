@@ -17,6 +17,7 @@ class NGViewports;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class QMenu;
 class QMimeData;
 class XJQStatusBar;
 class XJString;
@@ -55,12 +56,21 @@ class NGMainWindow : public XJQMainWindow
     bool OnIdle(int step);
     bool HasRunStartupActions() const { return !m_bFirstIdle; }
 
+    // The view's context-menu entries for the parts' visibility; false
+    // when nothing could be added (no menu, no parts).
+    static bool AddPartVisibilityItems(NGMainWindow* receiver, QMenu* menu);
+
     // An active case whose database lists at least one set.
     bool HasActiveCaseSets() const;
 
   public slots:
     void slotFileOpenAnalysisFile();
     void slotFileExit();
+
+    void slotShowAllParts();
+    void slotShowSelectedPartsOnly();
+    void slotShowAllExceptSelectedParts();
+    void slotSwapVisibilityOfSelectedParts();
 
     // Result menu: part switches set the part class's property on all
     // parts; the others run the command operations.

@@ -9,7 +9,10 @@
 #include "NGGlobals.h"
 #include "NGMainWindow.h"
 #include "NGUILink.h"
+#include "NGObjectClass.h"
+#include "NGPropertiesObject.h"
 #include "NGViewCase.h"
+#include "NGViewCaseOCManager.h"
 
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSetPartAttributes.h"
@@ -21,6 +24,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -77,8 +81,11 @@ class CaseMenusWindow : public ::testing::Test
     }
     NGViewCase* Open(const std::string& file, const std::string& name)
     {
-        if (Run("project new") != 256 ||
-            Run("database add \"" + corvex_test::ExamplePath(file.c_str()) + "\"") != 256 ||
+        return OpenPath(corvex_test::ExamplePath(file.c_str()), name);
+    }
+    NGViewCase* OpenPath(const std::string& path, const std::string& name)
+    {
+        if (Run("project new") != 256 || Run("database add \"" + path + "\"") != 256 ||
             Run("case activeselect") >= 512 || Run("case database " + name) != 256)
             return nullptr;
         return NGGetActiveViewCase();
@@ -195,6 +202,60 @@ TEST_F(CaseMenusWindow, SetEntriesNeedSetsAndFollowTheMode)
     const bool was = viewCase->GetShowSetColors();
     colours->trigger();
     EXPECT_EQ(viewCase->GetShowSetColors(), !was);
+}
+
+// The entries' texts, separators as "-".
+std::string Texts(QMenu& menu)
+{
+    QStringList texts;
+    for (QAction* action : menu.actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts.join('|').toStdString();
+}
+
+TEST_F(CaseMenusWindow, PartVisibilityItemsFollowHiddenAndSelectedParts)
+{
+    NGViewCase* viewCase = OpenPath(corvex_test::DataPath("stl/five_solids.stl"), "five_solids");
+    ASSERT_NE(viewCase, nullptr);
+    NGObjectClass* parts = viewCase->GetOCManager()->FindByType(8);
+    ASSERT_NE(parts, nullptr);
+    ASSERT_EQ(parts->GetNumPropertiesObjects(), 5);
+    auto select = [&](std::initializer_list<int> positions) {
+        XJIntArray ids;
+        for (int i : positions)
+            ids.Add(parts->GetPropertiesObject(i)->GetID());
+        parts->SetSelectedObjectIDs(ids);
+    };
+    struct Case
+    {
+        bool hideFirst;
+        std::initializer_list<int> selected;
+        const char* texts;
+    } cases[] = {
+        {false, {}, ""},
+        {false, {0, 1, 2, 3, 4}, ""},
+        {false, {2}, "-|Show Selected Part Only|Show All Except Selected Part|Swap Visibility On Selected Part"},
+        {false, {1, 3}, "-|Show Selected Parts Only|Show All Except Selected Parts|Swap Visibility On Selected Part"},
+        {true, {}, "-|Show All Parts"},
+        {true, {1, 3}, "-|Show All Parts|Show Selected Parts Only|Show All Except Selected Parts|"
+                       "Swap Visibility On Selected Part"}};
+    for (const Case& c : cases)
+    {
+        ASSERT_LT(Run("part showall"), 258u);
+        if (c.hideFirst)
+            ASSERT_EQ(Run("part setpartvisible a, off"), 256u);
+        select(c.selected);
+        QMenu menu;
+        EXPECT_TRUE(NGMainWindow::AddPartVisibilityItems(m_window, &menu));
+        EXPECT_EQ(Texts(menu), c.texts) << c.selected.size();
+    }
+    // "Show All Except Selected Parts" leaves only the selected ones hidden.
+    ASSERT_LT(Run("part showall"), 258u);
+    select({1, 3});
+    m_window->slotShowAllExceptSelectedParts();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(viewCase->GetPartAttributes(i)->m_draw.m_bVisible, i != 1 && i != 3) << i;
+    EXPECT_FALSE(NGMainWindow::AddPartVisibilityItems(m_window, nullptr));
 }
 
 } // namespace test_case_menus_window
