@@ -10,6 +10,7 @@
 #include "NGObjectClass.h"
 #include "NGPropVal.h"
 #include "NGPropertiesObject.h"
+#include "NGSelectRangeDialog.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"
 #include "NGViewCaseOCManager.h"
@@ -663,7 +664,43 @@ QString NGListViewViewcaseObjects::ChooseSet(const QString& label)
     return ok ? chosen : QString();
 }
 
-bool NGListViewViewcaseObjects::ChooseScalarRange(bool, int, const QString&, float&, float&)
+bool NGListViewViewcaseObjects::ChooseScalarRange(bool add, int numSets, const QString& fringeName,
+                                                  float& from, float& to)
 {
-    return false;
+    NGSelectRangeDialog dialog(this, nullptr, true,
+                               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowSystemMenuHint);
+    if (add)
+        dialog.setWindowTitle(numSets == 1 ? tr("Add Scalar Region To Set")
+                                           : tr("Add Scalar Region To Sets"));
+    else
+        dialog.setWindowTitle(numSets == 1 ? tr("Remove Scalar Region From Set")
+                                           : tr("Remove Scalar Region From Sets"));
+    const bool known = !fringeName.isEmpty();
+    const QString quote = known ? QStringLiteral("\"") : QString();
+    dialog.SetInputName(QString("%1 %2%3%4 %5")
+                            .arg(tr("Select"), quote, known ? fringeName : tr("Scalar"), quote,
+                                 add ? tr("Region") : tr("Region To Be Rem")));
+    NGViewCase* active = NGGetActiveViewCase();
+    XJFloatRange range(0.0f, 0.0f);
+    if (active && active->GetDisplayedScalarRange(
+                      XJResultID(active->GetFringeResultID(), active->GetSectionID()), range))
+    {
+        dialog.SetMinimum(range.min);
+        dialog.SetMaximum(range.max);
+        dialog.SetFrom(range.min);
+        dialog.SetTo(range.max);
+    }
+    if (!ExecRangeDialog(dialog))
+        return false;
+    bool okFrom = false;
+    bool okTo = false;
+    from = dialog.GetFrom(&okFrom);
+    to = dialog.GetTo(&okTo);
+    return okFrom && okTo;
+}
+
+bool NGListViewViewcaseObjects::ExecRangeDialog(NGSelectRangeDialog& dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
 }

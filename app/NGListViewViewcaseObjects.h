@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class NGSelectRangeDialog;
 class NGViewCase;
 class QMenu;
 
@@ -47,9 +48,12 @@ class NGListViewViewcaseObjects : public NGListViewObjectsBase
     virtual QAction* ExecMenu(QMenu* menu, const QPoint& pos);
     // The set name for adding or removing parts; empty when cancelled.
     virtual QString ChooseSet(const QString& label);
-    // The scalar range for a set step; false when cancelled.
-    virtual bool ChooseScalarRange(bool add, int numSets, const QString& fringeName, float& from,
-                                   float& to);
+    // The scalar range for a set step from the range dialog; false when
+    // cancelled.
+    bool ChooseScalarRange(bool add, int numSets, const QString& fringeName, float& from,
+                           float& to);
+    // Runs the prepared dialog modally; true when accepted.
+    virtual bool ExecRangeDialog(NGSelectRangeDialog& dialog);
 
   private:
     NGViewCase* FindCase() const;
