@@ -8,6 +8,7 @@
 #include "NGListViewViewcaseObjects.h"
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
+#include "NGSelectRangeDialog.h"
 #include "NGViewCase.h"
 #include "NGViewCaseOCManager.h"
 
@@ -16,7 +17,10 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSetPartAttributes.h"
 
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 
 #include <string>
 
@@ -52,10 +56,24 @@ class CaseTree : public NGListViewViewcaseObjects
         viewport()->repaint();
     }
     QString chosenSet;
-    int refreshes = 0;
+    // What the range dialog showed, and the range typed into it.
+    QString caption, title, minimum, maximum;
+    QString typedFrom, typedTo;
+    bool okWasEnabled = false;
 
   protected:
     QString ChooseSet(const QString&) override { return chosenSet; }
+    bool ExecRangeDialog(NGSelectRangeDialog& dialog) override
+    {
+        caption = dialog.windowTitle();
+        title = dialog.m_pToFromGroupBox->title();
+        minimum = dialog.m_pMinEdit->text();
+        maximum = dialog.m_pMaxEdit->text();
+        dialog.m_pFromEdit->setText(typedFrom);
+        dialog.m_pToEdit->setText(typedTo);
+        okWasEnabled = dialog.m_pOkBtn->isEnabled();
+        return okWasEnabled;
+    }
 };
 
 class CaseObjectsTree : public app_test_env::CommandTest
@@ -193,6 +211,61 @@ TEST_F(CaseObjectsTree, SetsFromPartsRenamesAndDoubleClicks)
     delete menu;
     EXPECT_EQ(sets->GetNumPropertiesObjects(), 1);
     EXPECT_STREQ(~sets->GetPropertiesObject(0)->GetName(), "Clamped edge");
+}
+
+TEST_F(CaseObjectsTree, ScalarRegionEntriesAskForARangeOfTheFringeScalar)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr);
+    ASSERT_EQ(Run("result fringes \"Von Mises stress\""), 256u);
+    ASSERT_EQ(Run("set new Band"), 256u);
+    CaseTree tree(viewCase->GetID());
+    tree.Fill();
+    QTreeWidgetItem* setGroup = GroupOf(&tree, 16);
+    ASSERT_NE(setGroup, nullptr);
+    NGObjectClass* sets = viewCase->GetOCManager()->FindByType(16);
+    const int index = sets->FindObjectIndexByName(XJString("Band"));
+    ASSERT_GE(index, 0);
+    const int id = sets->GetPropertiesObject(index)->GetID();
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < setGroup->childCount(); ++i)
+        if (setGroup->child(i)->text(0) == "Band")
+            row = setGroup->child(i);
+    ASSERT_NE(row, nullptr);
+    QMenu* menu = tree.CreateContextMenu(row);
+    ASSERT_NE(menu, nullptr);
+    QAction* add = EntryOf(menu, "Add Elements From \"Von Mises stress\" To Set...");
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(add->isEnabled());
+    XJFloatRange range;
+    ASSERT_TRUE(viewCase->GetDisplayedScalarRange(
+        XJResultID(viewCase->GetFringeResultID(), viewCase->GetSectionID()), range));
+    // The whole range takes every element that has a value.
+    tree.typedFrom = QString::number(double(range.min), 'g', 9);
+    tree.typedTo = QString::number(double(range.max), 'g', 9);
+    tree.RunMenuAction(add);
+    delete menu;
+    EXPECT_EQ(tree.caption, "Add Scalar Region To Set");
+    EXPECT_EQ(tree.title, "Select \"Von Mises stress\" Region");
+    EXPECT_EQ(tree.minimum, QString::number(double(range.min), 'f', 6));
+    EXPECT_EQ(tree.maximum, QString::number(double(range.max), 'f', 6));
+    EXPECT_TRUE(tree.okWasEnabled);
+    XJDataSet* set = viewCase->GetDatabase()->GetSetManager()->GetSetByID(id);
+    ASSERT_NE(set, nullptr);
+    EXPECT_GT(set->GetNumItems(), 0) << Messages();
+    EXPECT_TRUE(Said("Added elements to set \"Band\" in scalar-range")) << Messages();
+
+    // A range the dialog refuses runs nothing.
+    const int before = set->GetNumItems();
+    menu = tree.CreateContextMenu(row);
+    tree.typedFrom = "5";
+    tree.typedTo = "5";
+    tree.RunMenuAction(EntryOf(menu, "Remove Elements From \"Von Mises stress\" From Set..."));
+    delete menu;
+    EXPECT_EQ(tree.caption, "Remove Scalar Region From Set");
+    EXPECT_EQ(tree.title, "Select \"Von Mises stress\" Region To Be Rem");
+    EXPECT_FALSE(tree.okWasEnabled);
+    EXPECT_EQ(set->GetNumItems(), before);
 }
 
 } // namespace test_case_objects_tree
