@@ -733,6 +733,10 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
                 return kStatusError;
             XJPartitionPlane plane;
             plane.SetPlane(abcd.x, abcd.y, abcd.z, abcd.w);
+            // Inside is the positive side of every plane, as for the view's
+            // rubber band and frustum.
+            plane.SetSideMask(XJPartitionPlane::kPositiveSide | XJPartitionPlane::kOnPlane);
+            plane.SetRequired(true);
             planes.AddPlane(plane);
         }
         return item->GetID() == 100163 ? m_set.Addregion(planes) : m_set.Removeregion(planes);

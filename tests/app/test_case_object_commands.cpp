@@ -345,6 +345,49 @@ TEST_F(CaseObjectCommands, SetRefusalsComeBeforeAnyChange)
     EXPECT_TRUE(Said("No selected sets"));
 }
 
+TEST_F(CaseObjectCommands, PickedElementsAndRegionsFillTheSelectedSet)
+{
+    viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr);
+    ASSERT_EQ(Run("set new Picked"), 256u);
+    NGObjectClass* sets = viewCase->GetOCManager()->FindByType(16);
+    const int id = sets->GetPropertiesObject(sets->FindObjectIndexByName(XJString("Picked")))->GetID();
+    XJDataSet* set = viewCase->GetDatabase()->GetSetManager()->GetSetByID(id);
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(Run("selection mode element"), 256u);
+    ASSERT_EQ(Run("selection elementindex 1"), 256u) << Messages();
+    EXPECT_EQ(Run("set addelements"), 256u) << Messages();
+    EXPECT_TRUE(Said("Elements added to set \"Picked\""));
+    ASSERT_EQ(set->GetNumItems(), 1);
+    // Element indices of the command count from one.
+    EXPECT_EQ(set->GetItem(0)->itemIndex, 0);
+    // The set display moved from the whole model to the visible sets.
+    EXPECT_EQ(viewCase->GetFrameGenerator()->GetSetMode(), 1);
+    // Regenerating dropped the picks: pick again to take the element out.
+    ASSERT_EQ(Run("selection elementindex 1"), 256u);
+    EXPECT_EQ(Run("set removeelements"), 256u) << Messages();
+    EXPECT_EQ(set->GetNumItems(), 0);
+    // Four planes that keep everything: every element of the frame.
+    ASSERT_EQ(Run("set mode whole"), 256u);
+    app_test_env::EnvScope cwd("CORVEX_UNUSED");
+    ASSERT_EQ(chdir(::testing::TempDir().c_str()), 0);
+    ASSERT_EQ(Run("log set-region.pxc"), 256u);
+    EXPECT_EQ(Run("set addregion 1 0 0 1000, -1 0 0 1000, 0 1 0 1000, 0 -1 0 1000"), 256u)
+        << Messages();
+    ASSERT_EQ(Run("nolog"), 256u);
+    EXPECT_GT(set->GetNumItems(), 1);
+    EXPECT_EQ(ReadFile(::testing::TempDir() + "set-region.pxc"),
+              "set addregion 1.000000 0.000000 0.000000 1000.000000, -1.000000 0.000000 "
+              "0.000000 1000.000000, 0.000000 1.000000 0.000000 1000.000000, 0.000000 -1.000000 "
+              "0.000000 1000.000000\n");
+    const int all = set->GetNumItems();
+    // Planes that keep nothing take nothing out.
+    EXPECT_EQ(Run("set removeregion 1 0 0 -1000, -1 0 0 -1000, 0 1 0 -1000, 0 -1 0 -1000"), 256u);
+    EXPECT_EQ(set->GetNumItems(), all);
+    EXPECT_EQ(Run("set removeregion 1 0 0 1000, -1 0 0 1000, 0 1 0 1000, 0 -1 0 1000"), 256u);
+    EXPECT_EQ(set->GetNumItems(), 0);
+}
+
 TEST_F(CaseObjectCommands, SetColoursFollowTheWordOff)
 {
     XJFrameGenerator* generator = viewCase->GetFrameGenerator();
