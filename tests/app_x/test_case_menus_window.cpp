@@ -24,7 +24,10 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
+#include <unistd.h>
 #include <memory>
 #include <string>
 
@@ -202,6 +205,32 @@ TEST_F(CaseMenusWindow, SetEntriesNeedSetsAndFollowTheMode)
     const bool was = viewCase->GetShowSetColors();
     colours->trigger();
     EXPECT_EQ(viewCase->GetShowSetColors(), !was);
+}
+
+TEST_F(CaseMenusWindow, EntriesLogAsTheTypedCommands)
+{
+    NGViewCase* viewCase = Open("plate.xjf", "plate");
+    ASSERT_NE(viewCase, nullptr);
+    app_test_env::EnvScope cwd("CORVEX_UNUSED");
+    ASSERT_EQ(chdir(::testing::TempDir().c_str()), 0);
+    ASSERT_EQ(Run("log menus.pxc"), 256u);
+    QAction* average = Entry("&Result", "Scalar Node &Average Results");
+    ASSERT_NE(average, nullptr);
+    const bool was = viewCase->GetShowNodeAvgResults();
+    average->trigger();
+    EXPECT_EQ(viewCase->GetShowNodeAvgResults(), !was);
+    QAction* colours = Entry("&Set", "Show &Set Colors");
+    ASSERT_NE(colours, nullptr);
+    // The plate brings a set of its own.
+    EXPECT_TRUE(colours->isEnabled());
+    const bool coloured = viewCase->GetShowSetColors();
+    colours->trigger();
+    ASSERT_EQ(Run("nolog"), 256u);
+    std::ifstream in(::testing::TempDir() + "menus.pxc");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), std::string("scalar nodeaverage ") + (was ? "off" : "on") +
+                              "\nset showsetcolors " + (coloured ? "off" : "on") + "\n");
 }
 
 // The entries' texts, separators as "-".
