@@ -213,6 +213,43 @@ TEST_F(CaseObjectsTree, SetsFromPartsRenamesAndDoubleClicks)
     EXPECT_STREQ(~sets->GetPropertiesObject(0)->GetName(), "Clamped edge");
 }
 
+TEST_F(CaseObjectsTree, GroupMenusMakeNewObjectsAndDeleteMenusNameTheSelected)
+{
+    NGViewCase* viewCase = OpenPlate();
+    ASSERT_NE(viewCase, nullptr);
+    CaseTree tree(viewCase->GetID());
+    tree.Fill();
+    QTreeWidgetItem* notes = GroupOf(&tree, 128);
+    ASSERT_NE(notes, nullptr);
+    NGObjectClass* annotations = viewCase->GetOCManager()->FindByType(128);
+    const int before = annotations->GetNumPropertiesObjects();
+    QMenu* menu = tree.CreateContextMenu(notes);
+    ASSERT_NE(menu, nullptr);
+    tree.RunMenuAction(EntryOf(menu, "New Angle"));
+    delete menu;
+    ASSERT_EQ(annotations->GetNumPropertiesObjects(), before + 1) << Messages();
+    menu = tree.CreateContextMenu(notes);
+    tree.RunMenuAction(EntryOf(menu, "New Note"));
+    delete menu;
+    ASSERT_EQ(annotations->GetNumPropertiesObjects(), before + 2) << Messages();
+    XJIntArray both;
+    for (int i = before; i < before + 2; ++i)
+        both.Add(annotations->GetPropertiesObject(i)->GetID());
+    annotations->SetSelectedObjectIDs(both);
+    tree.Fill();
+    ASSERT_EQ(notes->childCount(), before + 2);
+    menu = tree.CreateContextMenu(notes->child(before));
+    ASSERT_NE(menu, nullptr);
+    QAction* remove = EntryOf(menu, "Delete Annotations");
+    ASSERT_NE(remove, nullptr);
+    // Two selected: no rename.
+    EXPECT_FALSE(EntryOf(menu, "Rename")->isEnabled());
+    tree.RunMenuAction(remove);
+    delete menu;
+    // One delete per name.
+    EXPECT_EQ(annotations->GetNumPropertiesObjects(), before) << Messages();
+}
+
 TEST_F(CaseObjectsTree, ScalarRegionEntriesAskForARangeOfTheFringeScalar)
 {
     NGViewCase* viewCase = OpenPlate();
