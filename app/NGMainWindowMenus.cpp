@@ -66,7 +66,7 @@ QIcon BlockIcon(const QColor& a, const QColor& b, const QColor& c, int extra)
     return QIcon(pixmap);
 }
 
-NGCommandHandler* Handler()
+NGCommandHandler* MenuHandler()
 {
     return NGGetCommandHandler();
 }
@@ -284,50 +284,50 @@ void NGMainWindow::slotResultDisplacements(bool on)
 
 void NGMainWindow::slotResultScalarNodeAverage(bool on)
 {
-    if (NGGetActiveViewCase() && Handler())
-        Handler()->GetScalarModule().Nodeaverage(on ? 1 : 0);
+    if (NGGetActiveViewCase() && MenuHandler())
+        MenuHandler()->GetScalarModule().Nodeaverage(on ? 1 : 0);
 }
 
 void NGMainWindow::slotResultVectorNodeAverage(bool on)
 {
-    if (NGGetActiveViewCase() && Handler())
-        Handler()->GetVectorModule().Nodeaverage(on ? 1 : 0);
+    if (NGGetActiveViewCase() && MenuHandler())
+        MenuHandler()->GetVectorModule().Nodeaverage(on ? 1 : 0);
 }
 
 void NGMainWindow::slotResultShowMinMax(bool on)
 {
-    if (NGGetActiveViewCase() && Handler())
-        Handler()->GetScalarModule().Showminmax(on ? 1 : 0);
+    if (NGGetActiveViewCase() && MenuHandler())
+        MenuHandler()->GetScalarModule().Showminmax(on ? 1 : 0);
 }
 
 void NGMainWindow::slotResultShowMinMaxFromVisibleItems(bool on)
 {
-    if (NGGetActiveViewCase() && Handler())
-        Handler()->GetScalarModule().Showminmaxfromvisitems(on ? 1 : 0);
+    if (NGGetActiveViewCase() && MenuHandler())
+        MenuHandler()->GetScalarModule().Showminmaxfromvisitems(on ? 1 : 0);
 }
 
 void NGMainWindow::slotResultShowLabelResults(bool on)
 {
-    if (NGGetActiveViewCase() && Handler())
-        Handler()->GetViewcaseModule().Showlabelresults(on);
+    if (NGGetActiveViewCase() && MenuHandler())
+        MenuHandler()->GetViewcaseModule().Showlabelresults(on);
 }
 
 void NGMainWindow::slotResultOutOfRangeUndefined(bool on)
 {
-    if (NGGetActiveViewCase() && Handler())
-        Handler()->GetViewcaseModule().Outofrangeundefined(on);
+    if (NGGetActiveViewCase() && MenuHandler())
+        MenuHandler()->GetViewcaseModule().Outofrangeundefined(on);
 }
 
 void NGMainWindow::slotResultColorContoursByScalar(bool on)
 {
-    if (NGGetActiveViewCase() && Handler())
-        Handler()->GetScalarModule().Colorcontoursbyscalar(on ? 1 : 0);
+    if (NGGetActiveViewCase() && MenuHandler())
+        MenuHandler()->GetScalarModule().Colorcontoursbyscalar(on ? 1 : 0);
 }
 
 void NGMainWindow::slotResultContoursAnnotate(bool on)
 {
-    if (NGGetActiveViewCase() && Handler())
-        Handler()->GetScalarModule().Annotatecontourlines(on ? 1 : 0);
+    if (NGGetActiveViewCase() && MenuHandler())
+        MenuHandler()->GetScalarModule().Annotatecontourlines(on ? 1 : 0);
 }
 
 void NGMainWindow::slotResultFringes_R()
@@ -390,26 +390,26 @@ void NGMainWindow::slotSetShowWholeModel(bool on)
 {
     // Choosing the entry that is on changes nothing; the refresh turns it
     // on again.
-    if (on && Handler())
-        Handler()->GetSetModule().Mode(XJString("wholemodel"));
+    if (on && MenuHandler())
+        MenuHandler()->GetSetModule().Mode(XJString("wholemodel"));
 }
 
 void NGMainWindow::slotSetShowVisibleSets(bool on)
 {
-    if (on && Handler())
-        Handler()->GetSetModule().Mode(XJString("visible"));
+    if (on && MenuHandler())
+        MenuHandler()->GetSetModule().Mode(XJString("visible"));
 }
 
 void NGMainWindow::slotSetShowComplement(bool on)
 {
-    if (on && Handler())
-        Handler()->GetSetModule().Mode(XJString("complement"));
+    if (on && MenuHandler())
+        MenuHandler()->GetSetModule().Mode(XJString("complement"));
 }
 
 void NGMainWindow::slotSetShowSetColors(bool on)
 {
-    if (Handler())
-        Handler()->GetSetModule().Showsetcolors(on);
+    if (MenuHandler())
+        MenuHandler()->GetSetModule().Showsetcolors(on);
 }
 
 namespace ng_main_window_menus
