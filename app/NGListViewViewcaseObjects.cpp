@@ -100,7 +100,7 @@ void TreeRunLine(const char* line)
 }
 } // namespace ng_list_view_viewcase_objects
 
-using namespace ng_list_view_viewcase_objects;
+namespace nlvvo = ng_list_view_viewcase_objects;
 
 NGListViewViewcaseObjects::NGListViewViewcaseObjects(int viewCaseID, QWidget* parent,
                                                      const char* name)
@@ -163,20 +163,20 @@ void NGListViewViewcaseObjects::UpdateItem(NGObjectClass* objectClass, NGPropert
         const bool fringes = viewCase && viewCase->GetFringeResultID() == item->GetID();
         const bool contours = viewCase && viewCase->GetContourResultID() == item->GetID();
         if (fringes && contours)
-            item->setIcon(0, TreeResultIcon(height, QColor(230, 60, 40), QColor(20, 20, 20)));
+            item->setIcon(0, nlvvo::TreeResultIcon(height, QColor(230, 60, 40), QColor(20, 20, 20)));
         else if (contours)
-            item->setIcon(0, TreeResultIcon(height, QColor(20, 20, 20), QColor(20, 20, 20)));
+            item->setIcon(0, nlvvo::TreeResultIcon(height, QColor(20, 20, 20), QColor(20, 20, 20)));
         else if (fringes)
-            item->setIcon(0, TreeResultIcon(height, QColor(40, 80, 230), QColor(230, 60, 40)));
+            item->setIcon(0, nlvvo::TreeResultIcon(height, QColor(40, 80, 230), QColor(230, 60, 40)));
         else
             item->setIcon(0, QIcon());
         break;
     }
     case 2:
-        item->setIcon(0, TreeResultIcon(height, QColor(230, 40, 40), QColor(200, 200, 200)));
+        item->setIcon(0, nlvvo::TreeResultIcon(height, QColor(230, 40, 40), QColor(200, 200, 200)));
         break;
     case 4:
-        item->setIcon(0, TreeResultIcon(height, QColor(40, 180, 60), QColor(40, 180, 60)));
+        item->setIcon(0, nlvvo::TreeResultIcon(height, QColor(40, 180, 60), QColor(40, 180, 60)));
         break;
     case 8:
     case 16:
@@ -218,12 +218,12 @@ void NGListViewViewcaseObjects::slotSelectionChanged()
 void NGListViewViewcaseObjects::slotDoubleClicked(QTreeWidgetItem* item)
 {
     int type = 0;
-    if (!item || !item->parent() || !GetPropertiesObject(item, &type) || !TreeHandler())
+    if (!item || !item->parent() || !GetPropertiesObject(item, &type) || !nlvvo::TreeHandler())
         return;
     if (type == 16)
-        TreeHandler()->GetSetModule().SwapvisibilitySelected();
+        nlvvo::TreeHandler()->GetSetModule().SwapvisibilitySelected();
     else if (type == 8)
-        TreeHandler()->GetPartModule().SwapvisibilitySelected();
+        nlvvo::TreeHandler()->GetPartModule().SwapvisibilitySelected();
 }
 
 void NGListViewViewcaseObjects::slotReturnPressed(QTreeWidgetItem* item)
@@ -239,12 +239,12 @@ void NGListViewViewcaseObjects::slotItemRenamed(QTreeWidgetItem* item, int colum
     NGListViewItem* row = Item(item);
     NGObjectClass* objectClass = GetGroupClass(item);
     NGPropertiesObject* object = GetPropertiesObject(item);
-    if (!row || !objectClass || !object || TreeToQ(object->GetName()) == text)
+    if (!row || !objectClass || !object || nlvvo::TreeToQ(object->GetName()) == text)
         return;
     XJIntArray ids;
     ids.Add(row->GetID());
     objectClass->SetSelectedObjectIDs(ids);
-    objectClass->RenameObjects(TreeFromQ(text));
+    objectClass->RenameObjects(nlvvo::TreeFromQ(text));
     // The row shows the model's name again at the next refresh.
     RequestRefresh();
 }
@@ -351,16 +351,16 @@ void NGListViewViewcaseObjects::FillGroupMenu(QMenu* menu, int type)
     case 8:
     {
         AddAction(menu, tr("Show All Parts"), [] {
-            if (TreeHandler())
-                TreeHandler()->GetPartModule().Showall();
+            if (nlvvo::TreeHandler())
+                nlvvo::TreeHandler()->GetPartModule().Showall();
         })->setEnabled(count > 0);
         AddAction(menu, tr("Hide All Parts"), [] {
-            if (TreeHandler())
-                TreeHandler()->GetPartModule().Hideall();
+            if (nlvvo::TreeHandler())
+                nlvvo::TreeHandler()->GetPartModule().Hideall();
         })->setEnabled(count > 0);
         AddAction(menu, tr("Swap Visibility On All Parts"), [] {
-            if (TreeHandler())
-                TreeHandler()->GetPartModule().SwapvisibilityAll();
+            if (nlvvo::TreeHandler())
+                nlvvo::TreeHandler()->GetPartModule().SwapvisibilityAll();
         })->setEnabled(count > 0);
         menu->addSeparator();
         AddSortEntry(menu, objectClass, tr("Sort Parts By Name"));
@@ -368,43 +368,43 @@ void NGListViewViewcaseObjects::FillGroupMenu(QMenu* menu, int type)
     }
     case 16:
         AddAction(menu, tr("New Set"), [] {
-            if (TreeHandler())
-                TreeHandler()->GetSetModule().New(XJString(""));
+            if (nlvvo::TreeHandler())
+                nlvvo::TreeHandler()->GetSetModule().New(XJString(""));
         });
         menu->addSeparator();
         AddAction(menu, tr("Show All Sets"), [] {
-            if (TreeHandler())
-                TreeHandler()->GetSetModule().Showall();
+            if (nlvvo::TreeHandler())
+                nlvvo::TreeHandler()->GetSetModule().Showall();
         })->setEnabled(count > 0);
         AddAction(menu, tr("Hide All Sets"), [] {
-            if (TreeHandler())
-                TreeHandler()->GetSetModule().Hideall();
+            if (nlvvo::TreeHandler())
+                nlvvo::TreeHandler()->GetSetModule().Hideall();
         })->setEnabled(count > 0);
         AddAction(menu, tr("Swap Visibility On All Sets"), [] {
-            if (TreeHandler())
-                TreeHandler()->GetSetModule().SwapvisibilityAll();
+            if (nlvvo::TreeHandler())
+                nlvvo::TreeHandler()->GetSetModule().SwapvisibilityAll();
         })->setEnabled(count > 0);
         menu->addSeparator();
         AddSortEntry(menu, objectClass, tr("Sort Sets By Name"));
         break;
     case 32:
-        AddAction(menu, tr("New Cutting Plane"), [] { TreeRunLine("cutplane new"); });
+        AddAction(menu, tr("New Cutting Plane"), [] { nlvvo::TreeRunLine("cutplane new"); });
         break;
     case 64:
-        AddAction(menu, tr("New Iso Surface"), [] { TreeRunLine("isosurface new"); });
+        AddAction(menu, tr("New Iso Surface"), [] { nlvvo::TreeRunLine("isosurface new"); });
         break;
     case 8192:
-        AddAction(menu, tr("New Iso Volume"), [] { TreeRunLine("isovolume new"); });
+        AddAction(menu, tr("New Iso Volume"), [] { nlvvo::TreeRunLine("isovolume new"); });
         break;
     case 128:
-        AddAction(menu, tr("New Note"), [] { TreeRunLine("annotation new \"\", note"); });
-        AddAction(menu, tr("New Distance"), [] { TreeRunLine("annotation new \"\", distance"); });
-        AddAction(menu, tr("New Angle"), [] { TreeRunLine("annotation new \"\", angle"); });
+        AddAction(menu, tr("New Note"), [] { nlvvo::TreeRunLine("annotation new \"\", note"); });
+        AddAction(menu, tr("New Distance"), [] { nlvvo::TreeRunLine("annotation new \"\", distance"); });
+        AddAction(menu, tr("New Angle"), [] { nlvvo::TreeRunLine("annotation new \"\", angle"); });
         break;
     case 4096:
         AddAction(menu, tr("New Single Particle Trace"),
-                  [] { TreeRunLine("particletrace new \"\", basic"); });
-        AddAction(menu, tr("New Particle Trace Box"), [] { TreeRunLine("particletrace new \"\", box"); });
+                  [] { nlvvo::TreeRunLine("particletrace new \"\", basic"); });
+        AddAction(menu, tr("New Particle Trace Box"), [] { nlvvo::TreeRunLine("particletrace new \"\", box"); });
         break;
     default:
         break;
@@ -418,55 +418,55 @@ void NGListViewViewcaseObjects::FillPartMenu(QMenu* menu, NGObjectClass* parts,
     NGObjectClass* sets = m_pManager->FindByType(16);
     const int s = sets ? sets->GetNumPropertiesObjects() : 0;
     AddAction(menu,
-              TreePick(n, "Add Selected Part To New Set", "Add Selected Parts To New Set"),
+              nlvvo::TreePick(n, "Add Selected Part To New Set", "Add Selected Parts To New Set"),
               [parts, sets] {
-                  if (!sets || !TreeHandler())
+                  if (!sets || !nlvvo::TreeHandler())
                       return;
                   const XJString name = sets->GetUniqueObjectName(NGApplication::Tr("Set"));
                   if (name.IsBlank())
                       return;
                   // Selecting the new set clears the part selection: take
                   // the parts' names first.
-                  const XJStringArray names = TreeSelectedNames(parts);
-                  TreeHandler()->GetSetModule().New(name);
-                  TreeWaitCursor wait;
+                  const XJStringArray names = nlvvo::TreeSelectedNames(parts);
+                  nlvvo::TreeHandler()->GetSetModule().New(name);
+                  nlvvo::TreeWaitCursor wait;
                   for (int i = 0; i < names.GetNumItems(); ++i)
-                      TreeHandler()->GetSetModule().Addpart(name, names[i]);
+                      nlvvo::TreeHandler()->GetSetModule().Addpart(name, names[i]);
               })
         ->setEnabled(n > 0);
     auto partsToChosenSet = [this, parts](const char* label, bool add) {
         const QString chosen = ChooseSet(tr(label));
-        if (chosen.isEmpty() || !TreeHandler())
+        if (chosen.isEmpty() || !nlvvo::TreeHandler())
             return;
-        TreeWaitCursor wait;
-        const XJString set = TreeFromQ(chosen);
-        const XJStringArray names = TreeSelectedNames(parts);
+        nlvvo::TreeWaitCursor wait;
+        const XJString set = nlvvo::TreeFromQ(chosen);
+        const XJStringArray names = nlvvo::TreeSelectedNames(parts);
         for (int i = 0; i < names.GetNumItems(); ++i)
             if (add)
-                TreeHandler()->GetSetModule().Addpart(set, names[i]);
+                nlvvo::TreeHandler()->GetSetModule().Addpart(set, names[i]);
             else
-                TreeHandler()->GetSetModule().Removepart(set, names[i]);
+                nlvvo::TreeHandler()->GetSetModule().Removepart(set, names[i]);
     };
     AddAction(menu,
-              TreePick(n, "Add Selected Part To Existing Set...", "Add Selected Parts To Existing Set..."),
+              nlvvo::TreePick(n, "Add Selected Part To Existing Set...", "Add Selected Parts To Existing Set..."),
               [partsToChosenSet] { partsToChosenSet("Select Set to add into:", true); })
         ->setEnabled(n > 0 && s > 0);
-    AddAction(menu, TreePick(n, "Remove Selected Part From Set...", "Remove Selected Parts From Set..."),
+    AddAction(menu, nlvvo::TreePick(n, "Remove Selected Part From Set...", "Remove Selected Parts From Set..."),
               [partsToChosenSet] { partsToChosenSet("Select Set to remove from:", false); })
         ->setEnabled(n > 0 && s > 0);
     menu->addSeparator();
-    AddAction(menu, TreePick(n, "Show Selected Part Only", "Show Selected Parts Only"), [] {
-        if (TreeHandler())
-            TreeHandler()->GetPartModule().Showselectedonly();
+    AddAction(menu, nlvvo::TreePick(n, "Show Selected Part Only", "Show Selected Parts Only"), [] {
+        if (nlvvo::TreeHandler())
+            nlvvo::TreeHandler()->GetPartModule().Showselectedonly();
     })->setEnabled(n > 0);
-    AddAction(menu, TreePick(n, "Show All except Selected Part", "Show All except Selected Parts"), [] {
-        if (TreeHandler())
-            TreeHandler()->GetPartModule().Showallexceptselected();
+    AddAction(menu, nlvvo::TreePick(n, "Show All except Selected Part", "Show All except Selected Parts"), [] {
+        if (nlvvo::TreeHandler())
+            nlvvo::TreeHandler()->GetPartModule().Showallexceptselected();
     })->setEnabled(n > 0);
     AddAction(menu,
-              TreePick(n, "Swap Visibility On Selected Part", "Swap Visibility On Selected Parts"), [] {
-                  if (TreeHandler())
-                      TreeHandler()->GetPartModule().SwapvisibilitySelected();
+              nlvvo::TreePick(n, "Swap Visibility On Selected Part", "Swap Visibility On Selected Parts"), [] {
+                  if (nlvvo::TreeHandler())
+                      nlvvo::TreeHandler()->GetPartModule().SwapvisibilitySelected();
               })->setEnabled(n > 0);
     menu->addSeparator();
     // The plot-file entry belongs to FORGE databases, which no reader here
@@ -481,34 +481,34 @@ void NGListViewViewcaseObjects::FillSetMenu(QMenu* menu, NGObjectClass* sets, QT
     NGViewCase* active = NGGetActiveViewCase();
     XJSelectionManager* selection = active ? active->GetSelectionManager() : nullptr;
     const int e = selection && selection->GetItemType() == 4 ? selection->GetNumItems() : 0;
-    AddAction(menu, TreePick(n, "Delete Set", "Delete Sets"), [sets] {
-        if (!TreeHandler())
+    AddAction(menu, nlvvo::TreePick(n, "Delete Set", "Delete Sets"), [sets] {
+        if (!nlvvo::TreeHandler())
             return;
-        TreeWaitCursor wait;
-        const XJStringArray names = TreeSelectedNames(sets);
+        nlvvo::TreeWaitCursor wait;
+        const XJStringArray names = nlvvo::TreeSelectedNames(sets);
         for (int i = 0; i < names.GetNumItems(); ++i)
-            TreeHandler()->GetSetModule().Delete(names[i], false);
+            nlvvo::TreeHandler()->GetSetModule().Delete(names[i], false);
     })->setEnabled(n > 0);
-    AddAction(menu, TreePick(n, "Clear Set", "Clear Sets"), [] {
-        TreeWaitCursor wait;
-        if (TreeHandler())
-            TreeHandler()->GetSetModule().Clear();
+    AddAction(menu, nlvvo::TreePick(n, "Clear Set", "Clear Sets"), [] {
+        nlvvo::TreeWaitCursor wait;
+        if (nlvvo::TreeHandler())
+            nlvvo::TreeHandler()->GetSetModule().Clear();
     })->setEnabled(n > 0);
     menu->addSeparator();
     const QString elements = e == 1 ? tr("Element") : tr("Elements");
     const QString setWord = n == 1 ? tr("Set") : tr("Sets");
     AddAction(menu, tr("Add Selected %1 To %2").arg(elements, setWord), [] {
-        TreeWaitCursor wait;
-        if (TreeHandler())
-            TreeHandler()->GetSetModule().Addelements();
+        nlvvo::TreeWaitCursor wait;
+        if (nlvvo::TreeHandler())
+            nlvvo::TreeHandler()->GetSetModule().Addelements();
     })->setEnabled(e > 0 && n > 0);
     AddAction(menu, tr("Remove Selected %1 From %2").arg(elements, setWord), [] {
-        TreeWaitCursor wait;
-        if (TreeHandler())
-            TreeHandler()->GetSetModule().Removeelements();
+        nlvvo::TreeWaitCursor wait;
+        if (nlvvo::TreeHandler())
+            nlvvo::TreeHandler()->GetSetModule().Removeelements();
     })->setEnabled(e > 0 && n > 0);
     AddAction(menu,
-              TreePick(n, "Add Elements From Given Region To Set...",
+              nlvvo::TreePick(n, "Add Elements From Given Region To Set...",
                    "Add Elements From Given Region To Sets..."),
               [] {
                   if (NGViewManager* views = NGGetAppViewManager())
@@ -516,26 +516,26 @@ void NGListViewViewcaseObjects::FillSetMenu(QMenu* menu, NGObjectClass* sets, QT
               })
         ->setEnabled(n > 0);
     AddAction(menu,
-              TreePick(n, "Remove Elements From Given Region from Set...",
+              nlvvo::TreePick(n, "Remove Elements From Given Region from Set...",
                    "Remove Elements From Given Region From Sets..."),
               [] {
                   if (NGViewManager* views = NGGetAppViewManager())
                       views->SetPickMode(NGViewManager::kPickRemoveBand);
               })
         ->setEnabled(n > 0);
-    AddAction(menu, TreePick(n, "Add All Elements In View To Set", "Add All Elements In View To Sets"),
+    AddAction(menu, nlvvo::TreePick(n, "Add All Elements In View To Set", "Add All Elements In View To Sets"),
               [] {
-                  TreeWaitCursor wait;
-                  if (TreeHandler())
-                      TreeHandler()->GetSetModule().Addallinview();
+                  nlvvo::TreeWaitCursor wait;
+                  if (nlvvo::TreeHandler())
+                      nlvvo::TreeHandler()->GetSetModule().Addallinview();
               })
         ->setEnabled(n > 0);
     AddAction(menu,
-              TreePick(n, "Remove All Elements In View From Set", "Remove All Elements In View From Sets"),
+              nlvvo::TreePick(n, "Remove All Elements In View From Set", "Remove All Elements In View From Sets"),
               [] {
-                  TreeWaitCursor wait;
-                  if (TreeHandler())
-                      TreeHandler()->GetSetModule().Removeallinview();
+                  nlvvo::TreeWaitCursor wait;
+                  if (nlvvo::TreeHandler())
+                      nlvvo::TreeHandler()->GetSetModule().Removeallinview();
               })
         ->setEnabled(n > 0);
     menu->addSeparator();
@@ -547,7 +547,7 @@ void NGListViewViewcaseObjects::FillSetMenu(QMenu* menu, NGObjectClass* sets, QT
     const int fringeID = active ? active->GetFringeResultID() : -1;
     for (int i = 0; meta && fringeID >= 0 && i < meta->m_apScalarInfo.GetNumItems(); ++i)
         if (meta->m_apScalarInfo[i] && meta->m_apScalarInfo[i]->GetID() == fringeID)
-            fringe = TreeToQ(meta->m_apScalarInfo[i]->GetName());
+            fringe = nlvvo::TreeToQ(meta->m_apScalarInfo[i]->GetName());
     const bool known = !fringe.isEmpty();
     const QString quote = known ? QStringLiteral("\"") : QString();
     const QString shown = known ? fringe : tr("Scalar");
@@ -555,13 +555,13 @@ void NGListViewViewcaseObjects::FillSetMenu(QMenu* menu, NGObjectClass* sets, QT
     auto scalarRegion = [this, n, fringe](bool add) {
         float from = 0.0f;
         float to = 0.0f;
-        if (!ChooseScalarRange(add, n, fringe, from, to) || !TreeHandler())
+        if (!ChooseScalarRange(add, n, fringe, from, to) || !nlvvo::TreeHandler())
             return;
-        TreeWaitCursor wait;
+        nlvvo::TreeWaitCursor wait;
         if (add)
-            TreeHandler()->GetSetModule().Addelementsinscalarregion(from, to);
+            nlvvo::TreeHandler()->GetSetModule().Addelementsinscalarregion(from, to);
         else
-            TreeHandler()->GetSetModule().Removeelementsinscalarregion(from, to);
+            nlvvo::TreeHandler()->GetSetModule().Removeelementsinscalarregion(from, to);
     };
     AddAction(menu,
               QString("%1 %2%3%4 %5 %6")
@@ -574,18 +574,18 @@ void NGListViewViewcaseObjects::FillSetMenu(QMenu* menu, NGObjectClass* sets, QT
               [scalarRegion] { scalarRegion(false); })
         ->setEnabled(n > 0 && known);
     menu->addSeparator();
-    AddAction(menu, TreePick(n, "Show Selected Set Only", "Show Selected Sets Only"), [] {
-        if (TreeHandler())
-            TreeHandler()->GetSetModule().Showselectedonly();
+    AddAction(menu, nlvvo::TreePick(n, "Show Selected Set Only", "Show Selected Sets Only"), [] {
+        if (nlvvo::TreeHandler())
+            nlvvo::TreeHandler()->GetSetModule().Showselectedonly();
     })->setEnabled(n > 0);
-    AddAction(menu, TreePick(n, "Show All Except Selected Set", "Show All Except Selected Sets"), [] {
-        if (TreeHandler())
-            TreeHandler()->GetSetModule().Showallexceptselected();
+    AddAction(menu, nlvvo::TreePick(n, "Show All Except Selected Set", "Show All Except Selected Sets"), [] {
+        if (nlvvo::TreeHandler())
+            nlvvo::TreeHandler()->GetSetModule().Showallexceptselected();
     })->setEnabled(n > 0);
-    AddAction(menu, TreePick(n, "Swap Visibility On Selected Set", "Swap Visibility On Selected Sets"),
+    AddAction(menu, nlvvo::TreePick(n, "Swap Visibility On Selected Set", "Swap Visibility On Selected Sets"),
               [] {
-                  if (TreeHandler())
-                      TreeHandler()->GetSetModule().SwapvisibilitySelected();
+                  if (nlvvo::TreeHandler())
+                      nlvvo::TreeHandler()->GetSetModule().SwapvisibilitySelected();
               })
         ->setEnabled(n > 0);
     menu->addSeparator();
@@ -602,11 +602,11 @@ void NGListViewViewcaseObjects::FillDeleteMenu(QMenu* menu, NGObjectClass* objec
     switch (objectClass->GetTypeID())
     {
     case 32:
-        text = TreePick(n, "Delete Cutting Plane", "Delete Cutting Planes");
+        text = nlvvo::TreePick(n, "Delete Cutting Plane", "Delete Cutting Planes");
         command = "cutplane delete";
         break;
     case 64:
-        text = TreePick(n, "Delete Iso Surface", "Delete Iso Surfaces");
+        text = nlvvo::TreePick(n, "Delete Iso Surface", "Delete Iso Surfaces");
         command = "isosurface delete";
         break;
     case 8192:
@@ -614,7 +614,7 @@ void NGListViewViewcaseObjects::FillDeleteMenu(QMenu* menu, NGObjectClass* objec
         command = "isovolume delete";
         break;
     case 128:
-        text = TreePick(n, "Delete Annotation", "Delete Annotations");
+        text = nlvvo::TreePick(n, "Delete Annotation", "Delete Annotations");
         command = "annotation delete";
         break;
     case 4096:
@@ -624,13 +624,13 @@ void NGListViewViewcaseObjects::FillDeleteMenu(QMenu* menu, NGObjectClass* objec
              i = objectClass->FindNextSelectedObject(i + 1))
             subtypes |= 1 << objectClass->GetPropertiesObject(i)->GetClassSubType();
         if (subtypes == (1 << 1))
-            text = TreePick(n, "Delete Single Particle Trace", "Delete Single Particle Traces");
+            text = nlvvo::TreePick(n, "Delete Single Particle Trace", "Delete Single Particle Traces");
         else if (subtypes == (1 << 2))
-            text = TreePick(n, "Delete Particle Trace Rectangle", "Delete Particle Trace Rectangles");
+            text = nlvvo::TreePick(n, "Delete Particle Trace Rectangle", "Delete Particle Trace Rectangles");
         else if (subtypes == (1 << 4))
-            text = TreePick(n, "Delete Particle Trace Box", "Delete Particle Trace Boxes");
+            text = nlvvo::TreePick(n, "Delete Particle Trace Box", "Delete Particle Trace Boxes");
         else
-            text = TreePick(n, "Delete Particle Trace", "Delete Particle Traces");
+            text = nlvvo::TreePick(n, "Delete Particle Trace", "Delete Particle Traces");
         command = "particletrace delete";
         enabled = true;
         break;
@@ -639,12 +639,12 @@ void NGListViewViewcaseObjects::FillDeleteMenu(QMenu* menu, NGObjectClass* objec
         return;
     }
     AddAction(menu, text, [objectClass, command] {
-        TreeWaitCursor wait;
-        const XJStringArray names = TreeSelectedNames(objectClass);
+        nlvvo::TreeWaitCursor wait;
+        const XJStringArray names = nlvvo::TreeSelectedNames(objectClass);
         for (int i = 0; i < names.GetNumItems(); ++i)
         {
             const XJString line = XJString(command) + XJString(" \"") + names[i] + XJString("\"");
-            TreeRunLine(~line);
+            nlvvo::TreeRunLine(~line);
         }
     })->setEnabled(enabled);
     menu->addSeparator();
@@ -656,7 +656,7 @@ QString NGListViewViewcaseObjects::ChooseSet(const QString& label)
     NGObjectClass* sets = m_pManager ? m_pManager->FindByType(16) : nullptr;
     QStringList names;
     for (int i = 0; sets && i < sets->GetNumPropertiesObjects(); ++i)
-        names << TreeToQ(sets->GetPropertiesObject(i)->GetName());
+        names << nlvvo::TreeToQ(sets->GetPropertiesObject(i)->GetName());
     bool ok = false;
     const QString chosen =
         QInputDialog::getItem(this, QGuiApplication::applicationDisplayName(), label, names,

@@ -109,7 +109,7 @@ void SetPartPropertyOnAll(int propertyID, bool on)
 }
 } // namespace ng_main_window_menus
 
-using namespace ng_main_window_menus;
+namespace nmwm = ng_main_window_menus;
 
 bool NGMainWindow::HasActiveCaseSets() const
 {
@@ -134,16 +134,16 @@ void NGMainWindow::CreateSetMenu()
         void (NGMainWindow::*refresh)();
     } rows[] = {
         {&m_pActionSetShowWholeModel, "Show Whole Model", "Show &Whole Model",
-         BlockIcon(red, green, green, 0), &NGMainWindow::slotSetShowWholeModel,
+         nmwm::BlockIcon(red, green, green, 0), &NGMainWindow::slotSetShowWholeModel,
          &NGMainWindow::slotSetShowWholeModel_R},
         {&m_pActionSetShowVisibleSets, "Show Visible Sets", "Show &Visible Sets",
-         BlockIcon(grey, green, green, 0), &NGMainWindow::slotSetShowVisibleSets,
+         nmwm::BlockIcon(grey, green, green, 0), &NGMainWindow::slotSetShowVisibleSets,
          &NGMainWindow::slotSetShowVisibleSets_R},
         {&m_pActionSetShowComplement, "Show Complement", "Show &Complement",
-         BlockIcon(red, grey, grey, 0), &NGMainWindow::slotSetShowComplement,
+         nmwm::BlockIcon(red, grey, grey, 0), &NGMainWindow::slotSetShowComplement,
          &NGMainWindow::slotSetShowComplement_R},
         {&m_pActionSetShowSetColors, "Show Set Colors", "Show &Set Colors",
-         BlockIcon(QColor(60, 90, 220), QColor(230, 200, 40), QColor(200, 60, 200), 0),
+         nmwm::BlockIcon(QColor(60, 90, 220), QColor(230, 200, 40), QColor(200, 60, 200), 0),
          &NGMainWindow::slotSetShowSetColors, &NGMainWindow::slotSetShowSetColors_R}};
     for (Row& row : rows)
         *row.action = new XJQAction(tr(row.text), row.icon, tr(row.menuText), QKeySequence(),
@@ -185,13 +185,13 @@ void NGMainWindow::CreateResultMenu()
         void (NGMainWindow::*refresh)();
     } rows[] = {
         {&m_pActionResultFringes, "Filled Contours", "Show &Filled Contours",
-         BlockIcon(QColor(40, 60, 230), QColor(240, 220, 40), QColor(230, 40, 40), 0),
+         nmwm::BlockIcon(QColor(40, 60, 230), QColor(240, 220, 40), QColor(230, 40, 40), 0),
          &NGMainWindow::slotResultFringes, &NGMainWindow::slotResultFringes_R},
         {&m_pActionResultVectors, "Vectors", "Show &Vectors",
-         BlockIcon(QColor(200, 200, 200), QColor(200, 200, 200), QColor(200, 200, 200), 1),
+         nmwm::BlockIcon(QColor(200, 200, 200), QColor(200, 200, 200), QColor(200, 200, 200), 1),
          &NGMainWindow::slotResultVectors, &NGMainWindow::slotResultVectors_R},
         {&m_pActionResultDisplacements, "Displacements", "Show &Displacements",
-         BlockIcon(QColor(40, 180, 60), QColor(60, 200, 80), QColor(30, 150, 50), 0),
+         nmwm::BlockIcon(QColor(40, 180, 60), QColor(60, 200, 80), QColor(30, 150, 50), 0),
          &NGMainWindow::slotResultDisplacements, &NGMainWindow::slotResultDisplacements_R},
         {&m_pActionResultScalarNodeAverage, "Node Average Results", "Scalar Node &Average Results",
          QIcon(), &NGMainWindow::slotResultScalarNodeAverage,
@@ -248,7 +248,7 @@ void NGMainWindow::RefreshResultAction(XJQAction* action, int partFlag, int case
     if (!action)
         return;
     NGViewCase* viewCase = NGGetActiveViewCase();
-    if (!CaseHasParts(viewCase))
+    if (!nmwm::CaseHasParts(viewCase))
     {
         // A disabled entry keeps the check it had.
         action->setEnabled(false);
@@ -256,8 +256,8 @@ void NGMainWindow::RefreshResultAction(XJQAction* action, int partFlag, int case
     }
     action->setEnabled(true);
     bool on = false;
-    if (caseFlag != kNoCaseFlag)
-        on = ReadCaseFlag(viewCase, caseFlag);
+    if (caseFlag != nmwm::kNoCaseFlag)
+        on = nmwm::ReadCaseFlag(viewCase, caseFlag);
     else
     {
         bool value = false;
@@ -269,147 +269,147 @@ void NGMainWindow::RefreshResultAction(XJQAction* action, int partFlag, int case
 
 void NGMainWindow::slotResultFringes(bool on)
 {
-    SetPartPropertyOnAll(52, on);
+    nmwm::SetPartPropertyOnAll(52, on);
 }
 
 void NGMainWindow::slotResultVectors(bool on)
 {
-    SetPartPropertyOnAll(55, on);
+    nmwm::SetPartPropertyOnAll(55, on);
 }
 
 void NGMainWindow::slotResultDisplacements(bool on)
 {
-    SetPartPropertyOnAll(57, on);
+    nmwm::SetPartPropertyOnAll(57, on);
 }
 
 void NGMainWindow::slotResultScalarNodeAverage(bool on)
 {
-    if (NGGetActiveViewCase() && MenuHandler())
-        MenuHandler()->GetScalarModule().Nodeaverage(on ? 1 : 0);
+    if (NGGetActiveViewCase() && nmwm::MenuHandler())
+        nmwm::MenuHandler()->GetScalarModule().Nodeaverage(on ? 1 : 0);
 }
 
 void NGMainWindow::slotResultVectorNodeAverage(bool on)
 {
-    if (NGGetActiveViewCase() && MenuHandler())
-        MenuHandler()->GetVectorModule().Nodeaverage(on ? 1 : 0);
+    if (NGGetActiveViewCase() && nmwm::MenuHandler())
+        nmwm::MenuHandler()->GetVectorModule().Nodeaverage(on ? 1 : 0);
 }
 
 void NGMainWindow::slotResultShowMinMax(bool on)
 {
-    if (NGGetActiveViewCase() && MenuHandler())
-        MenuHandler()->GetScalarModule().Showminmax(on ? 1 : 0);
+    if (NGGetActiveViewCase() && nmwm::MenuHandler())
+        nmwm::MenuHandler()->GetScalarModule().Showminmax(on ? 1 : 0);
 }
 
 void NGMainWindow::slotResultShowMinMaxFromVisibleItems(bool on)
 {
-    if (NGGetActiveViewCase() && MenuHandler())
-        MenuHandler()->GetScalarModule().Showminmaxfromvisitems(on ? 1 : 0);
+    if (NGGetActiveViewCase() && nmwm::MenuHandler())
+        nmwm::MenuHandler()->GetScalarModule().Showminmaxfromvisitems(on ? 1 : 0);
 }
 
 void NGMainWindow::slotResultShowLabelResults(bool on)
 {
-    if (NGGetActiveViewCase() && MenuHandler())
-        MenuHandler()->GetViewcaseModule().Showlabelresults(on);
+    if (NGGetActiveViewCase() && nmwm::MenuHandler())
+        nmwm::MenuHandler()->GetViewcaseModule().Showlabelresults(on);
 }
 
 void NGMainWindow::slotResultOutOfRangeUndefined(bool on)
 {
-    if (NGGetActiveViewCase() && MenuHandler())
-        MenuHandler()->GetViewcaseModule().Outofrangeundefined(on);
+    if (NGGetActiveViewCase() && nmwm::MenuHandler())
+        nmwm::MenuHandler()->GetViewcaseModule().Outofrangeundefined(on);
 }
 
 void NGMainWindow::slotResultColorContoursByScalar(bool on)
 {
-    if (NGGetActiveViewCase() && MenuHandler())
-        MenuHandler()->GetScalarModule().Colorcontoursbyscalar(on ? 1 : 0);
+    if (NGGetActiveViewCase() && nmwm::MenuHandler())
+        nmwm::MenuHandler()->GetScalarModule().Colorcontoursbyscalar(on ? 1 : 0);
 }
 
 void NGMainWindow::slotResultContoursAnnotate(bool on)
 {
-    if (NGGetActiveViewCase() && MenuHandler())
-        MenuHandler()->GetScalarModule().Annotatecontourlines(on ? 1 : 0);
+    if (NGGetActiveViewCase() && nmwm::MenuHandler())
+        nmwm::MenuHandler()->GetScalarModule().Annotatecontourlines(on ? 1 : 0);
 }
 
 void NGMainWindow::slotResultFringes_R()
 {
-    RefreshResultAction(m_pActionResultFringes, XJ_PB_PA_DRAW_FRINGE_COLORS, kNoCaseFlag);
+    RefreshResultAction(m_pActionResultFringes, XJ_PB_PA_DRAW_FRINGE_COLORS, nmwm::kNoCaseFlag);
 }
 
 void NGMainWindow::slotResultVectors_R()
 {
-    RefreshResultAction(m_pActionResultVectors, XJ_PB_PA_DRAW_VECTORS, kNoCaseFlag);
+    RefreshResultAction(m_pActionResultVectors, XJ_PB_PA_DRAW_VECTORS, nmwm::kNoCaseFlag);
 }
 
 void NGMainWindow::slotResultDisplacements_R()
 {
-    RefreshResultAction(m_pActionResultDisplacements, XJ_PB_PA_DISPLACEMENTS, kNoCaseFlag);
+    RefreshResultAction(m_pActionResultDisplacements, XJ_PB_PA_DISPLACEMENTS, nmwm::kNoCaseFlag);
 }
 
 void NGMainWindow::slotResultScalarNodeAverage_R()
 {
-    RefreshResultAction(m_pActionResultScalarNodeAverage, 0, kNodeAverage);
+    RefreshResultAction(m_pActionResultScalarNodeAverage, 0, nmwm::kNodeAverage);
 }
 
 void NGMainWindow::slotResultVectorNodeAverage_R()
 {
     RefreshResultAction(m_pActionResultVectorNodeAverage, XJ_PB_PA_VECTORS_NODE_AVERAGE,
-                        kNoCaseFlag);
+                        nmwm::kNoCaseFlag);
 }
 
 void NGMainWindow::slotResultShowMinMax_R()
 {
-    RefreshResultAction(m_pActionResultShowMinMax, 0, kMinMax);
+    RefreshResultAction(m_pActionResultShowMinMax, 0, nmwm::kMinMax);
 }
 
 void NGMainWindow::slotResultShowMinMaxFromVisibleItems_R()
 {
-    RefreshResultAction(m_pActionResultShowMinMaxFromVisibleItems, 0, kMinMaxVisible);
+    RefreshResultAction(m_pActionResultShowMinMaxFromVisibleItems, 0, nmwm::kMinMaxVisible);
 }
 
 void NGMainWindow::slotResultShowLabelResults_R()
 {
-    RefreshResultAction(m_pActionResultShowLabelResults, 0, kLabelResults);
+    RefreshResultAction(m_pActionResultShowLabelResults, 0, nmwm::kLabelResults);
 }
 
 void NGMainWindow::slotResultOutOfRangeUndefined_R()
 {
-    RefreshResultAction(m_pActionResultOutOfRangeUndefined, 0, kOutOfRange);
+    RefreshResultAction(m_pActionResultOutOfRangeUndefined, 0, nmwm::kOutOfRange);
 }
 
 void NGMainWindow::slotResultColorContoursByScalar_R()
 {
-    RefreshResultAction(m_pActionResultColorContoursByScalar, 0, kColorContours);
+    RefreshResultAction(m_pActionResultColorContoursByScalar, 0, nmwm::kColorContours);
 }
 
 void NGMainWindow::slotResultContoursAnnotate_R()
 {
-    RefreshResultAction(m_pActionResultContoursAnnotate, 0, kAnnotateContours);
+    RefreshResultAction(m_pActionResultContoursAnnotate, 0, nmwm::kAnnotateContours);
 }
 
 void NGMainWindow::slotSetShowWholeModel(bool on)
 {
     // Choosing the entry that is on changes nothing; the refresh turns it
     // on again.
-    if (on && MenuHandler())
-        MenuHandler()->GetSetModule().Mode(XJString("wholemodel"));
+    if (on && nmwm::MenuHandler())
+        nmwm::MenuHandler()->GetSetModule().Mode(XJString("wholemodel"));
 }
 
 void NGMainWindow::slotSetShowVisibleSets(bool on)
 {
-    if (on && MenuHandler())
-        MenuHandler()->GetSetModule().Mode(XJString("visible"));
+    if (on && nmwm::MenuHandler())
+        nmwm::MenuHandler()->GetSetModule().Mode(XJString("visible"));
 }
 
 void NGMainWindow::slotSetShowComplement(bool on)
 {
-    if (on && MenuHandler())
-        MenuHandler()->GetSetModule().Mode(XJString("complement"));
+    if (on && nmwm::MenuHandler())
+        nmwm::MenuHandler()->GetSetModule().Mode(XJString("complement"));
 }
 
 void NGMainWindow::slotSetShowSetColors(bool on)
 {
-    if (MenuHandler())
-        MenuHandler()->GetSetModule().Showsetcolors(on);
+    if (nmwm::MenuHandler())
+        nmwm::MenuHandler()->GetSetModule().Showsetcolors(on);
 }
 
 namespace ng_main_window_menus
@@ -434,20 +434,20 @@ void RefreshSetAction(XJQAction* action, bool available, int mode)
 
 void NGMainWindow::slotSetShowWholeModel_R()
 {
-    RefreshSetAction(m_pActionSetShowWholeModel, HasActiveCaseSets(), 0);
+    nmwm::RefreshSetAction(m_pActionSetShowWholeModel, HasActiveCaseSets(), 0);
 }
 
 void NGMainWindow::slotSetShowVisibleSets_R()
 {
-    RefreshSetAction(m_pActionSetShowVisibleSets, HasActiveCaseSets(), 1);
+    nmwm::RefreshSetAction(m_pActionSetShowVisibleSets, HasActiveCaseSets(), 1);
 }
 
 void NGMainWindow::slotSetShowComplement_R()
 {
-    RefreshSetAction(m_pActionSetShowComplement, HasActiveCaseSets(), 2);
+    nmwm::RefreshSetAction(m_pActionSetShowComplement, HasActiveCaseSets(), 2);
 }
 
 void NGMainWindow::slotSetShowSetColors_R()
 {
-    RefreshSetAction(m_pActionSetShowSetColors, HasActiveCaseSets(), -1);
+    nmwm::RefreshSetAction(m_pActionSetShowSetColors, HasActiveCaseSets(), -1);
 }
