@@ -7,6 +7,8 @@
 #include "app_test_env.h"
 
 #include "NGObjectClass.h"
+#include "NGPropVal.h"
+#include "NGPropertiesObject.h"
 #include "NGViewCaseOCManager.h"
 #include "NGViewCase.h"
 
@@ -386,6 +388,47 @@ TEST_F(CaseObjectCommands, PickedElementsAndRegionsFillTheSelectedSet)
     EXPECT_EQ(set->GetNumItems(), all);
     EXPECT_EQ(Run("set removeregion 1 0 0 1000, -1 0 0 1000, 0 1 0 1000, 0 -1 0 1000"), 256u);
     EXPECT_EQ(set->GetNumItems(), 0);
+}
+
+TEST_F(CaseObjectCommands, VisibilityCommandsBuildTheVisibleList)
+{
+    ASSERT_EQ(Run("set new A"), 256u);
+    ASSERT_EQ(Run("set new B"), 256u);
+    ASSERT_EQ(Run("set new C"), 256u);
+    NGObjectClass* sets = viewCase->GetOCManager()->FindByType(16);
+    XJFrameGenerator* generator = viewCase->GetFrameGenerator();
+    auto visible = [&] {
+        std::string names;
+        for (int i = 0; i < sets->GetNumPropertiesObjects(); ++i)
+            if (generator->GetVisibleSetIDs().Find(sets->GetPropertiesObject(i)->GetID()) >= 0)
+                names += ~sets->GetPropertiesObject(i)->GetName();
+        return names;
+    };
+    XJIntArray b;
+    b.Add(sets->GetPropertiesObject(1)->GetID());
+    sets->SetSelectedObjectIDs(b);
+    struct Case
+    {
+        const char* line;
+        const char* visible;
+        const char* message;
+    } cases[] = {{"set hideall", "", "All sets are now invisible"},
+                 {"set showall", "ABC", "All sets are now visible"},
+                 {"set showselectedonly", "B", "Only the selected sets are now visible"},
+                 {"set swapvisibility all", "AC", "Swapped visibility status on all sets"},
+                 {"set showallexceptselected", "AC", "Only the non-selected sets are now visible"},
+                 {"set swapvisibility selected", "ABC", "Swapped visibility status on 1 sets"}};
+    for (const Case& c : cases)
+    {
+        ClearMessages();
+        EXPECT_EQ(Run(c.line), 256u) << c.line;
+        EXPECT_EQ(visible(), c.visible) << c.line;
+        EXPECT_TRUE(Said(c.message)) << c.line << Messages();
+        // The set objects' own "visible" value follows.
+        EXPECT_EQ(sets->GetPropertiesObject(1)->FindValue(100)->GetBool(),
+                  std::string(c.visible).find('B') != std::string::npos)
+            << c.line;
+    }
 }
 
 TEST_F(CaseObjectCommands, SetColoursFollowTheWordOff)
