@@ -1,5 +1,22 @@
 #include "NGCMPart.h"
 
+#include "NGObjectClass.h"
+#include "NGPropertiesObject.h"
+#include "NGUILink.h"
+#include "NGViewCase.h"
+
+#include "XJOArray.h"
+#include "XJOBoundingBox.h"
+#include "XJOFrame.h"
+#include "XJOFrameSetPartAttributes.h"
+#include "XJOGeometryMath.h"
+#include "XJOPart.h"
+#include "XJOString.h"
+#include "XJOView.h"
+
+#include <QRegularExpression>
+#include <QString>
+
 NGCMPart::NGCMPart()
 {
     SetClassName("NGCMPart");
@@ -8,3 +25,329 @@ NGCMPart::NGCMPart()
 }
 
 NGCMPart::~NGCMPart() = default;
+
+namespace ng_cm_part
+{
+int PartID(const XJFrameSetPartAttributes* record)
+{
+    int partID = -1;
+    int model = -1;
+    record->GetPartIDs(&partID, &model);
+    return partID;
+}
+
+// The part ids selected in the case's part class; empty without the class.
+void SelectedPartIDs(NGCMPart* module, XJIntArray& ids)
+{
+    if (NGObjectClass* parts = module->GetCaseObjectClass(false))
+        parts->GetSelectedObjectIDs(ids);
+}
+
+// The information table of part slot index as the info pages show it.
+QString PartInfoHtml(NGViewCase* viewCase, int index, XJView* view)
+{
+    QString html = "<table><tr><th colspan=2>Part information and statistics</th></tr>";
+    auto row = [&html](const QString& key, const QString& value) {
+        html += "<tr><td>" + key + ":</td><td>" + value + "</td></tr>\n";
+    };
+    row("Name", QString::fromUtf8(~viewCase->GetPartName(index)));
+    int partID = -1;
+    int model = -1;
+    viewCase->GetPartAttributes(index)->GetPartIDs(&partID, &model);
+    row("Part ID", QString::number(partID));
+    XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
+    XJPart* part = frame && index < frame->GetNumParts() ? frame->GetPart(index) : nullptr;
+    if (part)
+    {
+        row("Polygons", QString::number(part->GetNumPolygons()));
+        row("Nodes", QString::number(part->GetNumNodes()));
+        row("Elements", QString::number(part->GetNumElements()));
+        XJBoundingBox box;
+        if (part->GetTransformedBoundingBox(box, 0, false, true))
+            row("Bounding box", QString("(%1, %2, %3) - (%4, %5, %6)")
+                                    .arg(box.min.x).arg(box.min.y).arg(box.min.z)
+                                    .arg(box.max.x).arg(box.max.y).arg(box.max.z));
+    }
+    return html + "</table>";
+}
+} // namespace ng_cm_part
+
+NGViewCase* NGCMPart::BeginCase(int commandID)
+{
+    (void)commandID;
+    if (!RequireProject())
+        return nullptr;
+    return GetActiveCase(true);
+}
+
+void NGCMPart::VisibilityChanged()
+{
+    // The part objects show the engine's flags: the tree and the property
+    // pane read them from there.
+    if (NGObjectClass* parts = GetCaseObjectClass(false))
+        for (int i = 0; i < parts->GetNumPropertiesObjects(); ++i)
+            if (NGPropertiesObject* object = parts->GetPropertiesObject(i))
+                object->ReadValues();
+    if (NGUILink* link = GetUILink())
+    {
+        link->ObjectPropertyChanged(8, 50);
+        link->UpdateProjectWorkspace();
+    }
+    RedrawViewsOfActiveCase(false);
+}
+
+unsigned int NGCMPart::Showall()
+{
+    NGCommandScope scope(this, 100091);
+    NGViewCase* viewCase = BeginCase(100091);
+    if (!viewCase)
+        return 17;
+    const int n = viewCase->GetNumPartAttributes();
+    if (n == 0)
+        return 17;
+    int changed = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        XJFrameSetPartAttributes* record = viewCase->GetPartAttributes(i);
+        if (record && !record->m_draw.m_bVisible)
+        {
+            record->m_draw.SetVisible(true);
+            ++changed;
+        }
+    }
+    if (changed == 0)
+    {
+        PrintInfo("No invisible parts available");
+        return 17;
+    }
+    VisibilityChanged();
+    PrintInfo("All parts set to visible. (%d of %d parts updated)", changed, n);
+    LogCommand();
+    return 256;
+}
+
+unsigned int NGCMPart::Hideall()
+{
+    NGCommandScope scope(this, 100092);
+    NGViewCase* viewCase = BeginCase(100092);
+    if (!viewCase)
+        return 17;
+    const int n = viewCase->GetNumPartAttributes();
+    if (n == 0)
+        return 17;
+    int changed = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        XJFrameSetPartAttributes* record = viewCase->GetPartAttributes(i);
+        if (record && record->m_draw.m_bVisible)
+        {
+            record->m_draw.SetVisible(false);
+            ++changed;
+        }
+    }
+    if (changed == 0)
+    {
+        PrintInfo("No visible parts available");
+        return 17;
+    }
+    VisibilityChanged();
+    PrintInfo("All parts set to invisible. (%d of %d parts updated)", changed, n);
+    LogCommand();
+    return 256;
+}
+
+unsigned int NGCMPart::SwapvisibilityAll()
+{
+    NGCommandScope scope(this, 100093);
+    NGViewCase* viewCase = BeginCase(100093);
+    if (!viewCase)
+        return 17;
+    const int n = viewCase->GetNumPartAttributes();
+    if (n == 0)
+        return 17;
+    int changed = 0;
+    for (int i = 0; i < n; ++i)
+        if (XJFrameSetPartAttributes* record = viewCase->GetPartAttributes(i))
+        {
+            record->m_draw.SetVisible(!record->m_draw.m_bVisible);
+            ++changed;
+        }
+    if (changed == 0)
+        PrintWarning("No parts available for swapping");
+    else
+    {
+        VisibilityChanged();
+        PrintInfo("Swapped visibility status on all parts");
+    }
+    LogCommand();
+    return 256;
+}
+
+unsigned int NGCMPart::SwapvisibilitySelected()
+{
+    NGCommandScope scope(this, 100094);
+    NGViewCase* viewCase = BeginCase(100094);
+    if (!viewCase)
+        return 17;
+    const int n = viewCase->GetNumPartAttributes();
+    if (n == 0)
+        return 17;
+    XJIntArray selected;
+    ng_cm_part::SelectedPartIDs(this, selected);
+    int flipped = 0;
+    for (int s = 0; s < selected.GetNumItems(); ++s)
+        for (int i = 0; i < n; ++i)
+        {
+            XJFrameSetPartAttributes* record = viewCase->GetPartAttributes(i);
+            if (record && ng_cm_part::PartID(record) == selected[s])
+            {
+                record->m_draw.SetVisible(!record->m_draw.m_bVisible);
+                ++flipped;
+                break;
+            }
+        }
+    if (flipped == 0)
+        PrintWarning("No parts available for swapping");
+    else
+    {
+        VisibilityChanged();
+        PrintInfo("Swapped visibility status on %d parts", flipped);
+    }
+    LogCommand();
+    return 256;
+}
+
+unsigned int NGCMPart::Showselectedonly()
+{
+    NGCommandScope scope(this, 100095);
+    NGViewCase* viewCase = BeginCase(100095);
+    if (!viewCase)
+        return 17;
+    const int n = viewCase->GetNumPartAttributes();
+    if (n == 0)
+        return 17;
+    XJIntArray selected;
+    ng_cm_part::SelectedPartIDs(this, selected);
+    for (int i = 0; i < n; ++i)
+        if (XJFrameSetPartAttributes* record = viewCase->GetPartAttributes(i))
+            record->m_draw.SetVisible(selected.Find(ng_cm_part::PartID(record)) >= 0);
+    VisibilityChanged();
+    PrintInfo("Only the selected parts are now visible");
+    LogCommand();
+    return 256;
+}
+
+unsigned int NGCMPart::Showallexceptselected()
+{
+    NGCommandScope scope(this, 100096);
+    NGViewCase* viewCase = BeginCase(100096);
+    if (!viewCase)
+        return 17;
+    const int n = viewCase->GetNumPartAttributes();
+    if (n == 0)
+        return 17;
+    XJIntArray selected;
+    ng_cm_part::SelectedPartIDs(this, selected);
+    for (int i = 0; i < n; ++i)
+        if (XJFrameSetPartAttributes* record = viewCase->GetPartAttributes(i))
+            record->m_draw.SetVisible(selected.Find(ng_cm_part::PartID(record)) < 0);
+    VisibilityChanged();
+    PrintInfo("Only the non-selected parts are now visible");
+    LogCommand();
+    return 256;
+}
+
+unsigned int NGCMPart::Setpartvisible(const XJString& name, XJTristate on)
+{
+    NGCommandScope scope(this, 100097);
+    NGViewCase* viewCase = BeginCase(100097);
+    if (!viewCase)
+        return 17;
+    const int n = viewCase->GetNumPartAttributes();
+    if (n == 0)
+        return 17;
+    XJString wanted = name;
+    wanted.Trim();
+    wanted.StripEnclosing('"');
+    const bool visible = on != 0;
+    for (int i = 0; i < n; ++i)
+    {
+        XJFrameSetPartAttributes* record = viewCase->GetPartAttributes(i);
+        // Parts may share a name: each of them follows.
+        if (record && viewCase->GetPartName(i) == wanted)
+            record->m_draw.SetVisible(visible);
+    }
+    VisibilityChanged();
+    LogCommandFormatted("\"%s\", %s", ~wanted, visible ? "on" : "off");
+    PrintInfo("Part %s set to %s", ~wanted, visible ? "visible" : "invisible");
+    return 256;
+}
+
+unsigned int NGCMPart::Rotatecenter(const XJVector& axis, float angle)
+{
+    NGCommandScope scope(this, 100098);
+    NGViewCase* viewCase = BeginCase(100098);
+    if (!viewCase)
+        return 17;
+    const int n = viewCase->GetNumPartAttributes();
+    if (n == 0)
+        return 17;
+    XJView* view = GetActiveView(true);
+    XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
+    if (!frame)
+        return 17;
+    XJIntArray selected;
+    ng_cm_part::SelectedPartIDs(this, selected);
+    XJMatrix4 rotation;
+    rotation.SetIdentity();
+    rotation.Rotate(axis, angle * 3.1415927f / 180.0f);
+    for (int i = 0; i < n && i < frame->GetNumParts(); ++i)
+    {
+        XJFrameSetPartAttributes* record = viewCase->GetPartAttributes(i);
+        XJPart* part = frame->GetPart(i);
+        if (!record || !part || selected.Find(ng_cm_part::PartID(record)) < 0)
+            continue;
+        XJBoundingBox box;
+        // The box as drawn now, so a second turn centres on where the part is.
+        if (!part->GetTransformedBoundingBox(box, 0, false, false))
+            continue;
+        const XJVector c = box.GetCenter();
+        XJMatrix4 matrix;
+        matrix.SetIdentity();
+        matrix.Translate(-c.x, -c.y, -c.z);
+        matrix = rotation * matrix;
+        matrix.Translate(c.x, c.y, c.z);
+        record->SetTransformationMatrix(&matrix);
+    }
+    RedrawViewsOfActiveCase(false);
+    LogCommandFormatted("%f %f %f %f", axis.x, axis.y, axis.z, angle);
+    return 256;
+}
+
+unsigned int NGCMPart::Info()
+{
+    NGCommandScope scope(this, 100099);
+    if (!RequireProject())
+        return 17;
+    XJView* view = GetActiveView(true);
+    if (!view)
+        return 16;
+    NGViewCase* viewCase = GetActiveCase(false);
+    if (!viewCase)
+        return ReportError("No active view case");
+    XJIntArray selected;
+    ng_cm_part::SelectedPartIDs(this, selected);
+    if (selected.GetNumItems() == 0)
+        return ReportError("No part selected");
+    int index = -1;
+    for (int i = 0; i < viewCase->GetNumPartAttributes() && index < 0; ++i)
+        if (XJFrameSetPartAttributes* record = viewCase->GetPartAttributes(i))
+            if (ng_cm_part::PartID(record) == selected[0])
+                index = i;
+    if (index < 0)
+        return ReportError("No part selected");
+    QString text = ng_cm_part::PartInfoHtml(viewCase, index, GetActiveView(false));
+    text.replace(QRegularExpression("<[^>]*>"), QString());
+    text = text.trimmed();
+    return PrintInfo("%s", text.toUtf8().constData());
+}

@@ -1,16 +1,37 @@
-// The module of the part commands. Its operations join as the objects they
-// work on are built; until then the dispatch answers that the commands are
-// not available.
+// The module of the part commands: visibility of the active case's parts,
+// turning selected parts about their own centre, and the information text
+// of the selected part. Menus, object lists and the view call the same
+// operations, so every way in logs and prints alike.
 #ifndef NGCMPART_H
 #define NGCMPART_H
 
 #include "NGCommandModule.h"
+#include "XJOParamParser.h"
+
+class XJString;
+class XJVector;
 
 class NGCMPart : public NGCommandModule
 {
   public:
     NGCMPart();
     ~NGCMPart() override;
+
+    unsigned int Showall();
+    unsigned int Hideall();
+    unsigned int SwapvisibilityAll();
+    unsigned int SwapvisibilitySelected();
+    unsigned int Showselectedonly();
+    unsigned int Showallexceptselected();
+    unsigned int Setpartvisible(const XJString& name, XJTristate on);
+    unsigned int Rotatecenter(const XJVector& axis, float angle);
+    unsigned int Info();
+
+  private:
+    // Project and active case with their standard messages; null after them.
+    NGViewCase* BeginCase(int commandID);
+    // The notifications and redraw every visibility change ends with.
+    void VisibilityChanged();
 };
 
 #endif

@@ -1,5 +1,38 @@
 #include "NGCMSet.h"
 
+#include "NGApplication.h"
+#include "NGGlobals.h"
+#include "NGObjectNames.h"
+#include "NGObjectClass.h"
+#include "NGPOSet.h"
+#include "NGSetEntries.h"
+#include "NGUILink.h"
+#include "NGViewCase.h"
+
+#include "XJOArray.h"
+#include "XJOPlane.h"
+#include "XJOStringArray.h"
+#include "XJODataManager.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODataSets.h"
+#include "XJODatabase.h"
+#include "XJODrawContext.h"
+#include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
+#include "XJOPart.h"
+#include "XJOPartitionerPlanes.h"
+#include "XJOPick.h"
+#include "XJOSelection.h"
+#include "XJOString.h"
+#include "XJOView.h"
+#include "XJOViewManager.h"
+
+#include <QString>
+
+#include <memory>
+#include <new>
+
 NGCMSet::NGCMSet()
 {
     SetClassName("NGCMSet");
@@ -8,3 +41,742 @@ NGCMSet::NGCMSet()
 }
 
 NGCMSet::~NGCMSet() = default;
+
+namespace ng_cm_set
+{
+void SetIDs(const XJDatabaseMetaData* meta, XJIntArray& ids)
+{
+    for (int i = 0; meta && i < meta->m_apSetInfo.GetNumItems(); ++i)
+        if (meta->m_apSetInfo[i])
+            ids.Add(meta->m_apSetInfo[i]->GetID());
+}
+
+int NumSelected(NGObjectClass* sets)
+{
+    return sets ? sets->GetNumSelectedObjects() : 0;
+}
+
+// The name of the first selected set, for messages about one set.
+XJString FirstSelectedName(NGObjectClass* sets)
+{
+    const int index = sets ? sets->FindNextSelectedObject(0) : -1;
+    return index >= 0 ? sets->GetPropertiesObject(index)->GetName() : XJString("");
+}
+} // namespace ng_cm_set
+
+XJDatabaseMetaData* NGCMSet::GetActiveCaseMetaData()
+{
+    NGViewCase* viewCase = GetActiveCase(false);
+    XJDataManager* data = GetDataManager();
+    if (!viewCase || !data)
+        return nullptr;
+    const int id = viewCase->GetDatabaseID();
+    XJDatabaseINPArray& databases = data->GetDatabases();
+    for (int i = 0; i < databases.GetNumItems(); ++i)
+        if (databases[i] && databases[i]->GetID() == id)
+            return databases[i]->GetMetaData();
+    return nullptr;
+}
+
+XJFrameGenerator* NGCMSet::BeginGenerator(int commandID)
+{
+    (void)commandID;
+    if (!RequireProject())
+        return nullptr;
+    NGViewCase* viewCase = GetActiveCase(true);
+    return viewCase ? viewCase->GetFrameGenerator() : nullptr;
+}
+
+void NGCMSet::ModeToVisibleSets(XJFrameGenerator* generator)
+{
+    if (generator->GetSetMode() == 0)
+        generator->SetSetMode(1);
+}
+
+template <class Change>
+unsigned int NGCMSet::ForSelectedSets(Change change)
+{
+    NGObjectClass* sets = GetCaseObjectClass(false);
+    if (!sets)
+        return 256;
+    for (int i = sets->FindNextSelectedObject(0); i >= 0; i = sets->FindNextSelectedObject(i + 1))
+    {
+        auto* object = dynamic_cast<NGPOSet*>(sets->GetPropertiesObject(i));
+        if (!object)
+            break;
+        const XJString name = object->GetName();
+        const int found = sets->FindObjectIndexByName(name);
+        if (found < 0)
+            return ReportError("Couldn't find any sets matching name \"%s\"", ~name);
+        auto* target = dynamic_cast<NGPOSet*>(sets->GetPropertiesObject(found));
+        XJDataSet* set = target ? target->GetDataSet() : nullptr;
+        if (!set)
+            return 17;
+        change(*set);
+        NGMarkSetUserModified(*set);
+        set->SetModified();
+    }
+    return 256;
+}
+
+unsigned int NGCMSet::Showsetcolors(bool on)
+{
+    NGCommandScope scope(this, 100147);
+    if (!RequireProject())
+        return 17;
+    NGViewCase* viewCase = GetActiveCase(true);
+    XJFrameGenerator* generator = viewCase ? viewCase->GetFrameGenerator() : nullptr;
+    if (!generator || viewCase->GetNumPartAttributes() == 0)
+        return 17;
+    viewCase->SetShowSetColors(on);
+    const int source = on ? 0 : 2;
+    const bool changed = generator->GetItemColorSource() != source;
+    if (changed)
+    {
+        generator->SetItemColorSource(source);
+        if (!generator->GenerateDisplayModel(nullptr, -1, true, false))
+            return ReportErrorObject(generator,
+                                     "Error generating display model with new set specification");
+        RedrawViewsOfActiveCase(false);
+    }
+    PrintInfo("Display of set colors %s", on ? "enabled" : "disabled");
+    LogCommandOnOff(on);
+    return changed ? 256 : 257;
+}
+
+unsigned int NGCMSet::Mode(const XJString& text)
+{
+    NGCommandScope scope(this, 100148);
+    XJFrameGenerator* generator = BeginGenerator(100148);
+    if (!generator)
+        return 17;
+    const int current = generator->GetSetMode();
+    int mode = current;
+    const QString word = QString::fromUtf8(~text).trimmed();
+    if (!word.isEmpty())
+    {
+        static const struct
+        {
+            const char* keyword;
+            int mode;
+        } keywords[] = {{"visible", 1}, {"complement", 2}, {"wholemodel", 0}};
+        mode = -1;
+        for (const auto& k : keywords)
+            if (QString(k.keyword).startsWith(word, Qt::CaseInsensitive))
+            {
+                mode = k.mode;
+                break;
+            }
+        if (mode < 0)
+            return ReportError("No valid set display mode specified");
+    }
+    if (mode != current)
+    {
+        NGWaitCursorScope wait(GetUILink());
+        generator->SetSetMode(mode);
+        if (!generator->GenerateDisplayModel(nullptr, -1, true, false))
+            return ReportErrorObject(generator,
+                                     "Error generating display model with new set specification");
+        RedrawViewsOfActiveCase(false);
+    }
+    PrintInfo(mode == 1   ? "Showing visible sets"
+              : mode == 2 ? "Showing complement of visible sets"
+                          : "Showing whole model");
+    LogCommandFormatted("%s", ~text);
+    return mode != current ? 256 : 257;
+}
+
+unsigned int NGCMSet::List()
+{
+    NGCommandScope scope(this, 100149);
+    XJFrameGenerator* generator = BeginGenerator(100149);
+    if (!generator)
+        return 17;
+    const XJDatabaseMetaData* meta = GetActiveCaseMetaData();
+    const int n = meta ? meta->m_apSetInfo.GetNumItems() : 0;
+    if (n == 0)
+    {
+        PrintInfo("No sets available.");
+        return 257;
+    }
+    const XJIntArray& visible = generator->GetVisibleSetIDs();
+    for (int i = 0; i < n; ++i)
+    {
+        const XJDataSetInfo* info = meta->m_apSetInfo[i];
+        if (!info)
+            continue;
+        PrintInfo("Set %d%s: ID %d, \"%s\", item type %s, #items %d", i + 1,
+                  visible.Find(info->GetID()) >= 0 ? "(*)" : "", info->GetID(), ~info->GetName(),
+                  info->m_type == 4 ? "element" : "node", info->m_iNumItems);
+    }
+    LogCommand();
+    return 257;
+}
+
+unsigned int NGCMSet::ChangeVisibility(int commandID, Visibility how)
+{
+    NGCommandScope scope(this, commandID);
+    XJFrameGenerator* generator = BeginGenerator(commandID);
+    if (!generator)
+        return 17;
+    NGWaitCursorScope wait(GetUILink());
+    XJIntArray all;
+    ng_cm_set::SetIDs(GetActiveCaseMetaData(), all);
+    XJIntArray selected;
+    if (NGObjectClass* sets = GetCaseObjectClass(false))
+        sets->GetSelectedObjectIDs(selected);
+    const XJIntArray& visible = generator->GetVisibleSetIDs();
+    XJIntArray ids;
+    bool set = true;
+    switch (how)
+    {
+    case kShowAll:
+        ids = all;
+        break;
+    case kHideAll:
+        break;
+    case kSwapAll:
+        for (int i = 0; i < all.GetNumItems(); ++i)
+            if (visible.Find(all[i]) < 0)
+                ids.Add(all[i]);
+        break;
+    case kSwapSelected:
+        ids = visible;
+        for (int i = 0; i < selected.GetNumItems(); ++i)
+        {
+            const int at = ids.Find(selected[i]);
+            if (at >= 0)
+                ids.Remove(at, 1);
+            else
+                ids.Add(selected[i]);
+        }
+        set = selected.GetNumItems() > 0;
+        break;
+    case kSelectedOnly:
+        ids = selected;
+        break;
+    case kAllExceptSelected:
+        for (int i = 0; i < all.GetNumItems(); ++i)
+            if (selected.Find(all[i]) < 0)
+                ids.Add(all[i]);
+        break;
+    }
+    if (set)
+        generator->SetVisibleSetIDs(ids);
+    // The set objects' "visible" values follow the generator's list.
+    if (NGObjectClass* sets = GetCaseObjectClass(false))
+        for (int i = 0; i < sets->GetNumPropertiesObjects(); ++i)
+            if (NGPropertiesObject* object = sets->GetPropertiesObject(i))
+                object->ReadValues();
+    if (NGUILink* link = GetUILink())
+    {
+        link->ObjectPropertyChanged(16, 100);
+        link->UpdateProjectWorkspace();
+    }
+    ModeToVisibleSets(generator);
+    if (!generator->GenerateDisplayModel(nullptr, -1, true, false))
+        return ReportErrorObject(generator, "Error generating display model");
+    RedrawViewsOfActiveCase(false);
+    switch (how)
+    {
+    case kShowAll:
+        PrintInfo("All sets are now visible");
+        break;
+    case kHideAll:
+        PrintInfo("All sets are now invisible");
+        break;
+    case kSwapAll:
+        PrintInfo("Swapped visibility status on all sets");
+        break;
+    case kSwapSelected:
+        PrintInfo("Swapped visibility status on %d sets", selected.GetNumItems());
+        break;
+    case kSelectedOnly:
+        PrintInfo("Only the selected sets are now visible");
+        break;
+    case kAllExceptSelected:
+        PrintInfo("Only the non-selected sets are now visible");
+        break;
+    }
+    LogCommand();
+    return 256;
+}
+
+unsigned int NGCMSet::Showall()
+{
+    return ChangeVisibility(100150, kShowAll);
+}
+
+unsigned int NGCMSet::Hideall()
+{
+    return ChangeVisibility(100151, kHideAll);
+}
+
+unsigned int NGCMSet::SwapvisibilityAll()
+{
+    return ChangeVisibility(100152, kSwapAll);
+}
+
+unsigned int NGCMSet::SwapvisibilitySelected()
+{
+    return ChangeVisibility(100153, kSwapSelected);
+}
+
+unsigned int NGCMSet::Showselectedonly()
+{
+    return ChangeVisibility(100154, kSelectedOnly);
+}
+
+unsigned int NGCMSet::Showallexceptselected()
+{
+    return ChangeVisibility(100155, kAllExceptSelected);
+}
+
+unsigned int NGCMSet::New(const XJString& name)
+{
+    NGCommandScope scope(this, 100156);
+    XJFrameGenerator* generator = BeginGenerator(100156);
+    NGObjectClass* sets = generator ? GetCaseObjectClass(false) : nullptr;
+    if (!sets)
+        return 17;
+    NGWaitCursorScope wait(GetUILink());
+    std::unique_ptr<NGPOSet> object(new (std::nothrow) NGPOSet);
+    NGPOSet* setObject = object.get();
+    if (!setObject)
+        return ReportError("Error adding new set, out of memory");
+    const int id = sets->GetNextFreeObjectID();
+    object->SetObjectClass(sets);
+    object->SetID(id);
+    XJString wanted = name.Trimmed();
+    if (wanted.IsBlank())
+        wanted = NGApplication::Tr("Set");
+    const XJString unique = sets->GetUniqueObjectName(wanted);
+    object->SetName(unique);
+    // Without a database there is nowhere to keep the set's items.
+    if (!setObject->CreateDataSet())
+        return ReportError("Error adding new set, out of memory");
+    object->CreateValues();
+    object->ReadValues();
+    sets->AddPropertiesObject(object.release());
+    const int mask = sets->SetSelectionByObjectID(id, true, false, false);
+    if (NGUILink* link = GetUILink())
+    {
+        link->ObjectSelectionChanged(mask | 16);
+        link->ObjectAddedDeleted(16);
+    }
+    PrintInfo("Added new set \"%s\"", ~unique);
+    if (name.IsBlank())
+        LogCommand();
+    else
+        LogCommandQuoted(name.Trimmed());
+    return 256;
+}
+
+unsigned int NGCMSet::Delete(const XJString& name, bool partial)
+{
+    NGCommandScope scope(this, 100157);
+    XJFrameGenerator* generator = BeginGenerator(100157);
+    NGObjectClass* sets = generator ? GetCaseObjectClass(false) : nullptr;
+    if (!sets)
+        return 17;
+    XJStringArray names;
+    sets->GetObjectNames(names);
+    XJIntArray matches;
+    if (partial)
+        NGMatchObjectNames(names, name, true, matches);
+    else
+        for (int i = 0; i < names.GetNumItems(); ++i)
+            if (names[i] == name)
+                matches.Add(i);
+    if (matches.GetNumItems() == 0)
+        return ReportError("Couldn't find any sets matching name \"%s\"", ~name);
+    if (matches.GetNumItems() > 1)
+        PrintWarning("Multiple (%d) sets matching name, selecting first match",
+                     matches.GetNumItems());
+    NGWaitCursorScope wait(GetUILink());
+    LogCommandQuoted(name);
+    if (auto* object = dynamic_cast<NGPOSet*>(sets->GetPropertiesObject(matches[0])))
+        object->DeleteDataSet();
+    sets->RemovePropertiesObject(matches[0]);
+    if (sets->GetNumPropertiesObjects() == 0 && generator->GetSetMode() != 0)
+        generator->SetSetMode(0);
+    generator->GenerateDisplayModel(nullptr, -1, true, false);
+    if (NGUILink* link = GetUILink())
+        link->ObjectAddedDeleted(16);
+    PrintInfo("Deleted set \"%s\"", ~name);
+    return 256;
+}
+
+unsigned int NGCMSet::Clear()
+{
+    NGCommandScope scope(this, 100158);
+    XJFrameGenerator* generator = BeginGenerator(100158);
+    if (!generator)
+        return 17;
+    NGObjectClass* sets = GetCaseObjectClass(false);
+    const int count = ng_cm_set::NumSelected(sets);
+    if (count == 0)
+    {
+        PrintInfo("No selected sets");
+        return 257;
+    }
+    NGWaitCursorScope wait(GetUILink());
+    const XJString first = ng_cm_set::FirstSelectedName(sets);
+    for (int i = sets->FindNextSelectedObject(0); i >= 0; i = sets->FindNextSelectedObject(i + 1))
+    {
+        auto* object = dynamic_cast<NGPOSet*>(sets->GetPropertiesObject(i));
+        if (!object)
+            break;
+        const XJString name = object->GetName();
+        const int found = sets->FindObjectIndexByName(name);
+        if (found < 0)
+            return ReportError("Couldn't find any sets matching name \"%s\"", ~name);
+        auto* target = dynamic_cast<NGPOSet*>(sets->GetPropertiesObject(found));
+        if (!target || !target->GetDataSet())
+            return 17;
+        target->ClearDataSet();
+    }
+    ModeToVisibleSets(generator);
+    generator->GenerateDisplayModel(nullptr, -1, true, false);
+    if (NGUILink* link = GetUILink())
+        link->ObjectAddedDeleted(16);
+    if (count == 1)
+        PrintInfo("Cleared set \"%s\"", ~first);
+    else
+        PrintInfo("Cleared %d sets", count);
+    LogCommand();
+    return 256;
+}
+
+unsigned int NGCMSet::Part(const XJString& setName, const XJString& partName, bool add)
+{
+    NGCommandScope scope(this, add ? 100159 : 100160);
+    if (!RequireProject())
+        return 17;
+    if (setName.IsBlank() || partName.IsBlank())
+        return 17;
+    XJView* view = GetActiveView(true);
+    NGViewCase* viewCase = view ? GetActiveCase(true) : nullptr;
+    XJFrameGenerator* generator = viewCase ? viewCase->GetFrameGenerator() : nullptr;
+    XJFrame* frame = generator ? view->GetCurrentFrame() : nullptr;
+    if (!frame)
+        return 17;
+    NGObjectClass* sets = GetCaseObjectClass(false);
+    const int setIndex = sets ? sets->FindObjectIndexByName(setName) : -1;
+    if (setIndex < 0)
+        return ReportError("Couldn't find any sets matching name \"%s\"", ~setName);
+    NGObjectClass* parts = viewCase->GetOCManager() ? NGGetViewCaseObjectClass(8) : nullptr;
+    const int partIndex = parts ? parts->FindObjectIndexByName(partName) : -1;
+    if (partIndex < 0)
+        return ReportError("Couldn't find any parts matching name \"%s\"", ~partName);
+    XJPart* part = partIndex < frame->GetNumParts() ? frame->GetPart(partIndex) : nullptr;
+    const int numElements = part ? part->GetNumElements() : 0;
+    if (numElements <= 0)
+        return ReportError("Part \"%s\" does not have any elements", ~partName);
+    auto* setObject = dynamic_cast<NGPOSet*>(sets->GetPropertiesObject(setIndex));
+    XJDataSet* set = setObject ? setObject->GetDataSet() : nullptr;
+    if (!set)
+        return 17;
+    NGWaitCursorScope wait(GetUILink());
+    const XJIdQuad& identity = part->GetPartIdentity();
+    for (int e = 0; e < numElements; ++e)
+    {
+        XJPartItem item;
+        item.geometryID = identity.geometryID;
+        item.partID = identity.partID;
+        item.itemIndex = e;
+        if (add)
+            set->Add(item);
+        else
+            set->Remove(item);
+    }
+    set->Sort();
+    NGMarkSetUserModified(*set);
+    set->SetModified();
+    ModeToVisibleSets(generator);
+    generator->GenerateDisplayModel(nullptr, -1, true, false);
+    if (XJViewManager* views = GetViewManager())
+        views->RedrawAllViews(false);
+    if (add)
+        PrintInfo("Added part \"%s\" to set \"%s\"", ~partName, ~setName);
+    else
+        PrintInfo("Removed part \"%s\" from set \"%s\"", ~partName, ~setName);
+    LogCommandFormatted("\"%s\", \"%s\"", ~setName, ~partName);
+    return 256;
+}
+
+unsigned int NGCMSet::Addpart(const XJString& setName, const XJString& partName)
+{
+    return Part(setName, partName, true);
+}
+
+unsigned int NGCMSet::Removepart(const XJString& setName, const XJString& partName)
+{
+    return Part(setName, partName, false);
+}
+
+unsigned int NGCMSet::Elements(bool add)
+{
+    NGCommandScope scope(this, add ? 100161 : 100162);
+    XJFrameGenerator* generator = BeginGenerator(0);
+    if (!generator)
+        return 17;
+    XJView* view = GetActiveView(true);
+    if (!view || !view->GetDrawContext())
+        return 17;
+    NGViewCase* viewCase = GetActiveCase(false);
+    XJSelectionManager* selection = viewCase->GetSelectionManager();
+    if (!selection)
+        return 17;
+    if (selection->GetItemType() != 4)
+    {
+        PrintInfo("Invalid selection type! Current is \"%s\" but \"%s\" is required.",
+                  ~XJPickItemTypeName(selection->GetItemType()), ~XJPickItemTypeName(4));
+        return 256;
+    }
+    if (selection->GetNumItems() == 0)
+    {
+        PrintInfo("No elements selected");
+        return 257;
+    }
+    NGObjectClass* sets = GetCaseObjectClass(false);
+    const int count = ng_cm_set::NumSelected(sets);
+    if (count == 0)
+    {
+        PrintInfo("No selected sets");
+        return 257;
+    }
+    NGWaitCursorScope wait(GetUILink());
+    const unsigned int status = ForSelectedSets([&](XJDataSet& set) {
+        if (add)
+            selection->AddToDataSet(set);
+        else
+            selection->RemoveFromDataSet(set);
+    });
+    if (status != 256)
+        return status;
+    ModeToVisibleSets(generator);
+    generator->GenerateDisplayModel(nullptr, -1, true, false);
+    if (XJViewManager* views = GetViewManager())
+        views->RedrawAllViews(false);
+    const XJString first = ng_cm_set::FirstSelectedName(sets);
+    if (count == 1)
+        PrintInfo(add ? "Elements added to set \"%s\"" : "Elements removed from set \"%s\"", ~first);
+    else
+        PrintInfo(add ? "Elements added to %d sets" : "Elements removed from %d sets", count);
+    LogCommand();
+    return 256;
+}
+
+unsigned int NGCMSet::Addelements()
+{
+    return Elements(true);
+}
+
+unsigned int NGCMSet::Removeelements()
+{
+    return Elements(false);
+}
+
+unsigned int NGCMSet::Region(const XJPartitionerPlanes& planes, bool add)
+{
+    NGCommandScope scope(this, add ? 100163 : 100164);
+    XJFrameGenerator* generator = BeginGenerator(0);
+    if (!generator)
+        return 17;
+    XJView* view = GetActiveView(true);
+    if (!view)
+        return 17;
+    XJFrame* frame = view->GetCurrentFrame();
+    XJDataSet inside;
+    inside.SetType(4);
+    if (!frame || !frame->SelectItems(planes, &inside))
+        return ReportError("Unable to extract elements from partitioner to be added to selected sets");
+    NGObjectClass* sets = GetCaseObjectClass(false);
+    const int count = ng_cm_set::NumSelected(sets);
+    if (count == 0)
+    {
+        PrintInfo("No selected sets");
+        return 257;
+    }
+    NGWaitCursorScope wait(GetUILink());
+    const unsigned int status = ForSelectedSets([&](XJDataSet& set) {
+        if (add)
+            set.Add(inside);
+        else
+            set.Remove(inside);
+        set.Sort();
+    });
+    if (status != 256)
+        return status;
+    ModeToVisibleSets(generator);
+    generator->GenerateDisplayModel(nullptr, -1, true, false);
+    if (XJViewManager* views = GetViewManager())
+        views->RedrawAllViews(false);
+    const XJString first = ng_cm_set::FirstSelectedName(sets);
+    if (count == 1)
+        PrintInfo(add ? "Added elements specified by partitioner to set \"%s\""
+                      : "Removed elements specified by partitioner to set \"%s\"",
+                  ~first);
+    else
+        PrintInfo(add ? "Added elements specified by partitioner to %d sets"
+                      : "Removed elements specified by partitioner to %d sets",
+                  count);
+    XJString logged("");
+    for (int i = 0; i < planes.GetNumPlanes(); ++i)
+    {
+        const XJPlane& plane = planes.GetPlane(i).GetPlane();
+        logged += XJString::Format("%s%f %f %f %f", i == 0 ? "" : ", ", plane.a, plane.b, plane.c,
+                                   plane.d);
+    }
+    LogCommandFormatted("%s", ~logged);
+    return 256;
+}
+
+unsigned int NGCMSet::Addregion(const XJPartitionerPlanes& planes)
+{
+    return Region(planes, true);
+}
+
+unsigned int NGCMSet::Removeregion(const XJPartitionerPlanes& planes)
+{
+    return Region(planes, false);
+}
+
+unsigned int NGCMSet::AllInView(bool add)
+{
+    NGCommandScope scope(this, add ? 100165 : 100166);
+    XJFrameGenerator* generator = BeginGenerator(0);
+    if (!generator)
+        return 17;
+    XJView* view = GetActiveView(true);
+    if (!view || !view->GetDrawContext())
+        return 17;
+    NGObjectClass* sets = GetCaseObjectClass(false);
+    const int count = ng_cm_set::NumSelected(sets);
+    if (count == 0)
+    {
+        PrintInfo("No selected sets");
+        return 257;
+    }
+    XJPartitionerPlanes frustum;
+    if (!view->GetDrawContext()->GetFrustumPlanes(&frustum, true))
+        return ReportError("Error retrieving view-volume partitioner planes");
+    XJFrame* frame = view->GetCurrentFrame();
+    XJDataSet inside;
+    inside.SetType(4);
+    if (!frame || !frame->SelectItems(frustum, &inside))
+        return ReportError(add ? "Unable to extract elements to be added to selected sets"
+                               : "Unable to extract elements to be removed from selected sets");
+    NGWaitCursorScope wait(GetUILink());
+    const unsigned int status = ForSelectedSets([&](XJDataSet& set) {
+        if (add)
+            set.Add(inside);
+        else
+            set.Remove(inside);
+        set.Sort();
+    });
+    if (status != 256)
+        return status;
+    ModeToVisibleSets(generator);
+    generator->GenerateDisplayModel(nullptr, -1, true, false);
+    if (XJViewManager* views = GetViewManager())
+        views->RedrawAllViews(false);
+    const XJString first = ng_cm_set::FirstSelectedName(sets);
+    if (count == 1)
+        PrintInfo(add ? "All elements in view added to set \"%s\""
+                      : "All elements in view removed from set \"%s\"",
+                  ~first);
+    else
+        PrintInfo(add ? "All elements in view added to %d sets"
+                      : "All elements in view removed from %d sets",
+                  count);
+    LogCommand();
+    return 256;
+}
+
+unsigned int NGCMSet::Addallinview()
+{
+    return AllInView(true);
+}
+
+unsigned int NGCMSet::Removeallinview()
+{
+    return AllInView(false);
+}
+
+unsigned int NGCMSet::ScalarRegion(float from, float to, bool add)
+{
+    NGCommandScope scope(this, add ? 100167 : 100168);
+    XJFrameGenerator* generator = BeginGenerator(0);
+    if (!generator)
+        return 17;
+    XJView* view = GetActiveView(true);
+    XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
+    if (!frame)
+        return 17;
+    NGObjectClass* sets = GetCaseObjectClass(false);
+    const int count = ng_cm_set::NumSelected(sets);
+    if (count == 0)
+    {
+        PrintInfo("No selected sets");
+        return 257;
+    }
+    NGViewCase* viewCase = GetActiveCase(false);
+    XJDatabase* database = viewCase->GetDatabase();
+    XJDataSet inside;
+    inside.SetType(4);
+    if (database)
+        inside.SetParent(database->GetSetManager());
+    const XJResultID result(viewCase->GetFringeResultID(), viewCase->GetSectionID());
+    // A range the wrong way round holds nothing.
+    if (from <= to && result.resultID >= 0)
+        for (int p = 0; p < frame->GetNumParts(); ++p)
+        {
+            const XJPart* part = frame->GetPart(p);
+            if (!part)
+                continue;
+            const XJIdQuad& identity = part->GetPartIdentity();
+            XJIntArray states;
+            XJIntArray models;
+            states.Add(identity.stateID);
+            models.Add(identity.modelID);
+            inside.AddItemsInScalarRange(result, states, models, identity.partID,
+                                         XJFloatRange(from, to));
+        }
+    inside.SetParent(nullptr);
+    NGWaitCursorScope wait(GetUILink());
+    const unsigned int status = ForSelectedSets([&](XJDataSet& set) {
+        if (add)
+            set.Add(inside);
+        else
+            set.Remove(inside);
+    });
+    if (status != 256)
+        return status;
+    ModeToVisibleSets(generator);
+    generator->GenerateDisplayModel(nullptr, -1, true, false);
+    if (XJViewManager* views = GetViewManager())
+        views->RedrawAllViews(false);
+    const XJString first = ng_cm_set::FirstSelectedName(sets);
+    if (count == 1)
+        PrintInfo(add ? "Added elements to set \"%s\" in scalar-range [%f, %f]"
+                      : "Removed elements from set \"%s\" in scalar-range [%f, %f]",
+                  ~first, from, to);
+    else
+        PrintInfo(add ? "Added elements to %d sets in scalar-range [%f, %f]"
+                      : "Removed elements from %d sets in scalar-range [%f, %f]",
+                  count, from, to);
+    LogCommandFormatted("%f, %f", from, to);
+    return 256;
+}
+
+unsigned int NGCMSet::Addelementsinscalarregion(float from, float to)
+{
+    return ScalarRegion(from, to, true);
+}
+
+unsigned int NGCMSet::Removeelementsinscalarregion(float from, float to)
+{
+    return ScalarRegion(from, to, false);
+}

@@ -14,12 +14,15 @@
 #include "NGView.h"
 
 #include "XJOFile.h"
+#include "XJOGeometryMath.h"
 #include "XJOParamParser.h"
+#include "XJOPartitionerPlanes.h"
 #include "XJOStringArray.h"
 
 #include <cfloat>
 #include <cmath>
 #include <new>
+#include <strings.h>
 
 namespace ng_command_handler
 {
@@ -632,6 +635,137 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
             return kStatusError;
         }
         return m_annotation.AddSelectedItems(type);
+    }
+    // Parts of the active case.
+    case 100091: // part showall
+        return m_part.Showall();
+    case 100092: // part hideall
+        return m_part.Hideall();
+    case 100093: // part swapvisibility all
+        return m_part.SwapvisibilityAll();
+    case 100094: // part swapvisibility selected
+        return m_part.SwapvisibilitySelected();
+    case 100095: // part showselectedonly
+        return m_part.Showselectedonly();
+    case 100096: // part showallexceptselected
+        return m_part.Showallexceptselected();
+    case 100097: // part setpartvisible
+        if (!parser.GetFirstParam(text, true) || !parser.GetNextParam(on, true))
+            return kStatusError;
+        return m_part.Setpartvisible(text, on);
+    case 100098: // part rotatecenter
+    {
+        XJVector axis;
+        float angle = 0.0f;
+        if (!parser.GetFirstParam(axis, true) ||
+            !parser.GetNextParam(angle, XJParamParser::kRequired))
+            return kStatusError;
+        return m_part.Rotatecenter(axis, angle);
+    }
+    case 100099: // part info
+        return m_part.Info();
+    case 100111: // vector nodeaverage
+        on = 255;
+        if (!parser.GetFirstParam(on, false) && parser.HasError())
+            return kStatusError;
+        return m_vector.Nodeaverage(on);
+    // Sets of the active case.
+    case 100147: // set showsetcolors
+    {
+        if (!parser.GetFirstParam(text, true, XJParamParser::kReadRest))
+            return kStatusError;
+        XJString word = text;
+        word.Trim();
+        return m_set.Showsetcolors(strcasecmp(~word, "off") != 0);
+    }
+    case 100148: // set mode
+        if (!parser.GetFirstParam(text, true, XJParamParser::kReadRest))
+            return kStatusError;
+        return m_set.Mode(text);
+    case 100149: // set list
+        return m_set.List();
+    case 100150: // set showall
+        return m_set.Showall();
+    case 100151: // set hideall
+        return m_set.Hideall();
+    case 100152: // set swapvisibility all
+        return m_set.SwapvisibilityAll();
+    case 100153: // set swapvisibility selected
+        return m_set.SwapvisibilitySelected();
+    case 100154: // set showselectedonly
+        return m_set.Showselectedonly();
+    case 100155: // set showallexceptselected
+        return m_set.Showallexceptselected();
+    case 100156: // set new
+        parser.GetFirstParam(text, false);
+        if (parser.HasError())
+            return kStatusError;
+        return m_set.New(text);
+    case 100157: // set delete
+        if (!parser.GetFirstParam(text, true))
+            return kStatusError;
+        return m_set.Delete(text, true);
+    case 100158: // set clear
+        return m_set.Clear();
+    case 100159: // set addpart
+    case 100160: // set removepart
+    {
+        XJString partName;
+        if (!parser.GetFirstParam(text, true) || !parser.GetNextParam(partName, true))
+            return kStatusError;
+        return item->GetID() == 100159 ? m_set.Addpart(text, partName)
+                                       : m_set.Removepart(text, partName);
+    }
+    case 100161: // set addelements
+        return m_set.Addelements();
+    case 100162: // set removeelements
+        return m_set.Removeelements();
+    case 100163: // set addregion
+    case 100164: // set removeregion
+    {
+        // All four planes are read before anything changes.
+        XJPartitionerPlanes planes;
+        for (int i = 0; i < 4; ++i)
+        {
+            XJVector4 abcd;
+            const bool read = i == 0 ? parser.GetFirstParam(abcd, true) : parser.GetNextParam(abcd, true);
+            if (!read)
+                return kStatusError;
+            XJPartitionPlane plane;
+            plane.SetPlane(abcd.x, abcd.y, abcd.z, abcd.w);
+            // Inside is the positive side of every plane, as for the view's
+            // rubber band and frustum.
+            plane.SetSideMask(XJPartitionPlane::kPositiveSide | XJPartitionPlane::kOnPlane);
+            plane.SetRequired(true);
+            planes.AddPlane(plane);
+        }
+        return item->GetID() == 100163 ? m_set.Addregion(planes) : m_set.Removeregion(planes);
+    }
+    case 100165: // set addallinview
+        return m_set.Addallinview();
+    case 100166: // set removeallinview
+        return m_set.Removeallinview();
+    case 100167: // set addelementsinscalarregion
+    case 100168: // set removeelementsinscalarregion
+    {
+        float from = 0.0f;
+        float to = 0.0f;
+        parser.SetReportErrors(false);
+        const bool haveFrom = parser.GetFirstParam(from, XJParamParser::kRequired);
+        const bool haveTo = haveFrom && parser.GetNextParam(to, XJParamParser::kRequired);
+        parser.SetReportErrors(true);
+        if (!haveFrom)
+        {
+            ReportErrorFormatted("No \"from\"-value specified");
+            return kStatusError;
+        }
+        if (!haveTo)
+        {
+            ReportErrorFormatted("No \"to\"-value specified");
+            return kStatusError;
+        }
+        return item->GetID() == 100167 ? m_set.Addelementsinscalarregion(from, to)
+                                       : m_set.Removeelementsinscalarregion(from, to);
     }
     case ng_command_handler::kTransvalor:
         // Only a FORGE database in the active view takes these; there is

@@ -94,6 +94,11 @@ class NGCommandHandler : public XJCommandHandlerBase
     NGCMView& GetViewModule() { return m_view; }
     NGCMResult& GetResultModule() { return m_result; }
     NGCMAnnotation& GetAnnotationModule() { return m_annotation; }
+    // The main window's menus and the view's context menu run these.
+    NGCMPart& GetPartModule() { return m_part; }
+    NGCMSet& GetSetModule() { return m_set; }
+    NGCMScalar& GetScalarModule() { return m_scalar; }
+    NGCMVector& GetVectorModule() { return m_vector; }
     int GetCommandFileDepth() const { return m_iCommandFileDepth; }
 
   private:

@@ -1,9 +1,20 @@
 // The tree of the objects of one view case on the workspace's Objects
-// page: one group row per object class of the case and one row per object.
+// page: one group row per object class of the case and one row per object,
+// hidden parts and sets in italics, renaming in place, double click to swap
+// visibility, and the menus that show, hide and combine parts and sets.
+// Every menu step runs a command operation.
 #ifndef NGLISTVIEWVIEWCASEOBJECTS_H
 #define NGLISTVIEWVIEWCASEOBJECTS_H
 
 #include "NGListViewObjectsBase.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class NGSelectRangeDialog;
+class NGViewCase;
+class QMenu;
 
 class NGListViewViewcaseObjects : public NGListViewObjectsBase
 {
@@ -18,8 +29,46 @@ class NGListViewViewcaseObjects : public NGListViewObjectsBase
     void ResetDatabase();
     void ForceRebuild() { ResetDatabase(); }
 
+    // The row's menu; null for a row that has none. Its actions run
+    // through RunMenuAction; column is where "Rename" edits.
+    QMenu* CreateContextMenu(QTreeWidgetItem* item, int column = 0);
+    void RunMenuAction(QAction* action);
+
+  public slots:
+    void slotSelectionChanged();
+    void slotContextMenuRequested(QTreeWidgetItem* item, const QPoint& pos, int column);
+    void slotDoubleClicked(QTreeWidgetItem* item);
+    void slotReturnPressed(QTreeWidgetItem* item);
+    void slotItemRenamed(QTreeWidgetItem* item, int column, const QString& text);
+
+  protected:
+    void UpdateItem(NGObjectClass* objectClass, NGPropertiesObject* object,
+                    NGListViewItem* item) override;
+    // Runs the menu modally; the chosen action or null.
+    virtual QAction* ExecMenu(QMenu* menu, const QPoint& pos);
+    // The set name for adding or removing parts; empty when cancelled.
+    virtual QString ChooseSet(const QString& label);
+    // The scalar range for a set step from the range dialog; false when
+    // cancelled.
+    bool ChooseScalarRange(bool add, int numSets, const QString& fringeName, float& from,
+                           float& to);
+    // Runs the prepared dialog modally; true when accepted.
+    virtual bool ExecRangeDialog(NGSelectRangeDialog& dialog);
+
   private:
+    NGViewCase* FindCase() const;
+    QAction* AddAction(QMenu* menu, const QString& text, std::function<void()> run);
+    void FillGroupMenu(QMenu* menu, int type);
+    void FillPartMenu(QMenu* menu, NGObjectClass* parts, QTreeWidgetItem* item, int column);
+    void FillSetMenu(QMenu* menu, NGObjectClass* sets, QTreeWidgetItem* item, int column);
+    void FillDeleteMenu(QMenu* menu, NGObjectClass* objectClass, QTreeWidgetItem* item,
+                        int column);
+    void AddSortEntry(QMenu* menu, NGObjectClass* objectClass, const QString& text);
+    void AddRename(QMenu* menu, int n, QTreeWidgetItem* item, int column);
+
     int m_iViewCaseID;
+    int m_iDatabaseID;
+    std::vector<std::pair<QAction*, std::function<void()>>> m_actions;
 };
 
 #endif

@@ -135,6 +135,8 @@ void NGMainWindow::CreateMenus()
     QAction* exit = file->addAction(tr("E&xit"));
     exit->setObjectName(QStringLiteral("m_pActionFileExit"));
     connect(exit, &QAction::triggered, this, &NGMainWindow::slotFileExit);
+    CreateSetMenu();
+    CreateResultMenu();
 }
 
 NGViewports* NGMainWindow::GetViewports() const

@@ -237,8 +237,9 @@ QMenu* NGViewContextMenu::CreateViewMenu()
         action->setChecked(mode.itemType == 0 ? objectSelect
                                               : !objectSelect && mode.itemType == itemType);
     }
-    // The main window's node-freeze, part-visibility and plot entries go
-    // here once the main window has them.
+    // The main window's part-visibility entries; its node-freeze and plot
+    // entries join here once the main window has them.
+    NGMainWindow::AddPartVisibilityItems(NGGetMainWindow(), menu);
     menu->addSeparator();
     menu->addAction(Tr("View Properties..."), this, &NGViewContextMenu::slotViewProperties);
     menu->addAction(Tr("Case Properties..."), this, &NGViewContextMenu::slotCaseProperties);
