@@ -3,7 +3,9 @@
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataImageManager.h"
+#include "XJODataElementResults.h"
 #include "XJODataManager.h"
+#include "XJODataPartResults.h"
 #include "XJOPath.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
@@ -22,6 +24,7 @@
 #include "XJOInfoHandler.h"
 #include "XJONavigationCube.h"
 #include "XJOPart.h"
+#include "XJOPartElementResult.h"
 #include "XJOPlot.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJORGBImage.h"
@@ -36,6 +39,8 @@
 #include "XJOXmlDocument.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -1412,5 +1417,263 @@ bool XJFxExport::WriteIndexedFaceSet(XJFxDatabase* database, const XJPartIFS* if
         return SetAllocError(XJ_ERROR_LOCATION(method));
     if (!block.WriteBlock())
         return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "Error writing the IFS block");
+    return true;
+}
+
+namespace XJFxExportInternal
+{
+const float kUndefinedValue = 3.4028235e38f;
+
+bool IsUndefined(float v)
+{
+    return !(v <= 2.99e38f && v >= -2.99e38f);
+}
+
+// The item at a list position: an entry outside the source gives an
+// undefined item rather than a read past its end.
+template <class T>
+bool Pick(const T* source, int count, const XJIntArray* indices, int i, T* out)
+{
+    const int at = indices ? (*indices)[i] : i;
+    if (at < 0 || at >= count)
+        return false;
+    *out = source[at];
+    return true;
+}
+} // namespace XJFxExportInternal
+
+bool XJFxExport::Write1DResults(XJFxDatabase* database, const XJDataPartScalarResult* result,
+                                int blockID, int mapToBlockID, const XJFloatRange& legendRange,
+                                const XJIntArray* indices, int mapping)
+{
+    using namespace XJFxExportInternal;
+    const char* method = "XJFxExport::Write1DResults";
+    if (!result)
+        return true;
+    if (mapping == XJ_RM_UNSET)
+        mapping = result->GetMapping();
+    const XJFloatArray* values = result->GetValuesForMapping(mapping);
+    if (!values)
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "No values for result mapping %d",
+                        mapping);
+    if ((mapping == XJ_RM_PER_POLYGON || mapping == XJ_RM_PER_POLYGON_NODE) &&
+        m_settings.PolygonModel)
+        indices = nullptr;
+    XJFxResultValuesBlock block(database, blockID);
+    block.SetNumDimensions(1);
+    block.SetMapToBlockID(mapToBlockID);
+    const int count = indices ? indices->GetNumItems() : values->GetNumItems();
+    if (count > 0 && values->GetNumItems() > 0)
+    {
+        XJFloatArray items;
+        if (!items.SetSize(count, -1, true))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        const float length = legendRange.max - legendRange.min;
+        const bool flat = std::fabs(length) < 1e-30f;
+        for (int i = 0; i < count; ++i)
+        {
+            float v = kUndefinedValue;
+            Pick(values->GetData(), values->GetNumItems(), indices, i, &v);
+            // Undefined values stay undefined: normalising them would turn
+            // them into large but defined numbers.
+            if (m_settings.RelativeValues && !IsUndefined(v))
+                v = flat ? kUndefinedValue : (v - legendRange.min) / length;
+            items[i] = v;
+        }
+        if (!block.SetResults(items, nullptr))
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1002, "%s", "");
+    }
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+    return true;
+}
+
+bool XJFxExport::Write3DResults(XJFxDatabase* database, const XJDataPartVectorResult* result,
+                                int blockID, int mapToBlockID, const XJIntArray* indices,
+                                float maxLength, int mapping)
+{
+    using namespace XJFxExportInternal;
+    const char* method = "XJFxExport::Write3DResults";
+    if (!result)
+        return true;
+    if (mapping == XJ_RM_UNSET)
+        mapping = result->GetMapping();
+    const XJVectorArray* vectors = result->GetVectorsForMapping(mapping);
+    if (!vectors)
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "No vectors for result mapping %d",
+                        mapping);
+    if ((mapping == XJ_RM_PER_POLYGON || mapping == XJ_RM_PER_POLYGON_NODE) &&
+        m_settings.PolygonModel)
+        indices = nullptr;
+    XJFxResultValuesBlock block(database, blockID);
+    block.SetNumDimensions(3);
+    block.SetMapToBlockID(mapToBlockID);
+    const int count = indices ? indices->GetNumItems() : vectors->GetNumItems();
+    if (count > 0 && vectors->GetNumItems() > 0)
+    {
+        XJVectorArray items;
+        if (!items.SetSize(count, -1, true))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        const bool scale = m_settings.RelativeValues && std::fabs(maxLength) >= 1e-30f;
+        for (int i = 0; i < count; ++i)
+        {
+            XJVector v(kUndefinedValue, kUndefinedValue, kUndefinedValue);
+            Pick(vectors->GetData(), vectors->GetNumItems(), indices, i, &v);
+            if (scale && !IsUndefined(v.x) && !IsUndefined(v.y) && !IsUndefined(v.z))
+                v = XJVector(v.x / maxLength, v.y / maxLength, v.z / maxLength);
+            items[i] = v;
+        }
+        if (!block.SetResults(items, nullptr))
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1002, "%s", "");
+    }
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+    return true;
+}
+
+bool XJFxExport::WriteDisplacementResults(XJFxDatabase* database,
+                                          const XJDataPartDisplacements* result, int blockID,
+                                          int mapToBlockID, const XJNodes* partNodes,
+                                          const XJIntArray* indices)
+{
+    using namespace XJFxExportInternal;
+    const char* method = "XJFxExport::WriteDisplacementResults";
+    const XJNodes* displaced = XJDataPartDisplacements::GetNodes(result);
+    if (!displaced || !displaced->GetCoordinateArray())
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "No displaced node positions");
+    const XJVectorArray& moved = *displaced->GetCoordinateArray();
+    const float factor = result->GetScaleFactor();
+    // A factor of 0 leaves no offset to divide back: the positions go as
+    // they are, as they do at factor 1.
+    const bool rescale = !m_settings.UnscaledDisplacements &&
+                         std::fabs(factor - 1.0f) > 1e-6f && std::fabs(factor) > 1e-30f;
+    const XJVectorArray* base = partNodes ? partNodes->GetCoordinateArray() : nullptr;
+    if (rescale && (!base || base->GetNumItems() != moved.GetNumItems()))
+        return SetError(XJ_ERROR_LOCATION(method), 1007,
+                        "%d displaced positions for %d part nodes", moved.GetNumItems(),
+                        base ? base->GetNumItems() : 0);
+    XJFxResultValuesBlock block(database, blockID);
+    block.SetNumDimensions(3);
+    block.SetMapToBlockID(mapToBlockID);
+    const int count = indices ? indices->GetNumItems() : moved.GetNumItems();
+    if (count > 0 && moved.GetNumItems() > 0)
+    {
+        XJVectorArray items;
+        if (!items.SetSize(count, -1, true))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        for (int i = 0; i < count; ++i)
+        {
+            XJVector v(kUndefinedValue, kUndefinedValue, kUndefinedValue);
+            const int at = indices ? (*indices)[i] : i;
+            if (Pick(moved.GetData(), moved.GetNumItems(), indices, i, &v) && rescale)
+            {
+                const XJVector& p = (*base)[at];
+                v = XJVector(p.x + (v.x - p.x) / factor, p.y + (v.y - p.y) / factor,
+                             p.z + (v.z - p.z) / factor);
+            }
+            items[i] = v;
+        }
+        if (!block.SetResults(items, nullptr))
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1002, "%s", "");
+    }
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+    return true;
+}
+
+bool XJFxExport::WriteVisibilityResult(XJFxDatabase* database,
+                                       const XJDataPartVisibilityResult* result, int blockID,
+                                       int mapToBlockID, const XJIntArray* indices)
+{
+    const char* method = "XJFxExport::WriteVisibilityResult";
+    const XJUbyteArray* flags = XJDataPartVisibilityResult::GetVisibility(result);
+    if (!result)
+        return true;
+    XJFxResultValuesBlock block(database, blockID);
+    block.SetNumDimensions(1);
+    block.SetMapToBlockID(mapToBlockID);
+    const int numFlags = flags ? flags->GetNumItems() : 0;
+    const int count = numFlags == 0 ? 0 : indices ? indices->GetNumItems() : numFlags;
+    if (count > 0)
+    {
+        XJFloatArray items;
+        if (!items.SetSize(count, -1, true))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        for (int i = 0; i < count; ++i)
+        {
+            const int at = indices ? (*indices)[i] : i;
+            // Only a flag of 1 is visible; anything else, and a position
+            // past the flags, is hidden.
+            items[i] = at >= 0 && at < numFlags && (*flags)[at] == 1 ? 1.0f : 0.0f;
+        }
+        if (!block.SetResults(items, nullptr))
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1002, "%s", "");
+    }
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+    return true;
+}
+
+bool XJFxExport::WriteElementResults(XJFxDatabase* database, const XJPartElementResult* result,
+                                     int blockID, int mapToBlockID, const XJPart* part)
+{
+    const char* method = "XJFxExport::WriteElementResults";
+    const XJDataPartElementResult* data = result ? result->GetDataPartResult() : nullptr;
+    if (!data)
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "Element result without data");
+    const bool vectors = data->GetNum3DItems() > 0;
+    const int numElements = vectors ? data->GetNum3DItems() : data->GetNum1DItems();
+    int numPositions = 0;
+    for (int i = 0; i < numElements; ++i)
+    {
+        const int n = vectors ? (data->Get3DItem(i) ? data->Get3DItem(i)->GetNumEntries() : 0)
+                              : (data->Get1DItem(i) ? data->Get1DItem(i)->GetNumEntries() : 0);
+        if (n > INT_MAX - numPositions)
+            return SetError(XJ_ERROR_LOCATION(method), 1007, "Too many element result positions");
+        numPositions += n;
+    }
+    const int partElements = part ? part->GetNumElements() : 0;
+    if (numElements != partElements)
+        return PushError(XJ_ERROR_LOCATION(method), 1007,
+                         "Mismatch between number of elements in the part and in the element "
+                         "result.");
+    XJFxPositionResultValuesBlock block(database, blockID);
+    block.SetDimension(vectors ? 3 : 1);
+    block.SetGlobalPositions(!LocalElementResultPositions);
+    block.SetGlobalResults(!LocalElementResultValues);
+    block.SetMapToBlockID(mapToBlockID);
+    if (numPositions > 0 && !block.Allocate(numPositions))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    if (vectors)
+    {
+        const XJColor& color = data->GetVectorColor();
+        block.SetVectorColor(color.r, color.g, color.b);
+        block.SetScalingFactor(result->GetScaleFactor());
+    }
+    int r = 0;
+    for (int i = 0; i < numElements; ++i)
+    {
+        if (vectors)
+        {
+            const XJDataElementResult3D* item = data->Get3DItem(i);
+            for (int k = 0; item && k < item->GetNumEntries(); ++k, ++r)
+            {
+                block.SetPosition(r, item->GetPosition(k), i);
+                block.SetVectorValue(r, item->GetVector(k), i);
+                block.SetVectorType(r, k < item->GetNumKinds() ? item->GetKind(k) : 1, i);
+            }
+        }
+        else
+        {
+            const XJDataElementResult1D* item = data->Get1DItem(i);
+            for (int k = 0; item && k < item->GetNumEntries(); ++k, ++r)
+            {
+                block.SetPosition(r, item->GetPosition(k), i);
+                block.SetScalarValue(r, i, item->GetValue(k));
+            }
+        }
+    }
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
     return true;
 }

@@ -12,6 +12,11 @@
 
 class TiXmlElement;
 class XJDataFEMPart;
+class XJDataPartDisplacements;
+class XJDataPartScalarResult;
+class XJDataPartVectorResult;
+class XJDataPartVisibilityResult;
+class XJFloatRange;
 class XJFrame;
 class XJFrameSet;
 class XJFxAccess;
@@ -21,6 +26,7 @@ class XJIntArray;
 class XJNodes;
 class XJProgress;
 class XJPart;
+class XJPartElementResult;
 class XJPartIFS;
 class XJPropertyGroupAPI;
 class XJPropertyValue;
@@ -111,6 +117,28 @@ class XJFxExport : public XJObject, public XJErrorBase
     bool WriteIndexedFaceSet(XJFxDatabase* database, const XJPartIFS* ifs, int blockID,
                              const XJIntArray* mapping);
 
+    // Values blocks of one part's result. Each writes one block, true on
+    // success; a null result writes nothing and is a success. Index lists
+    // pick the item written at each position (polygon order); an entry
+    // outside the values gives an undefined item. Mapping 99 takes the
+    // result's own.
+    bool Write1DResults(XJFxDatabase* database, const XJDataPartScalarResult* result, int blockID,
+                        int mapToBlockID, const XJFloatRange& legendRange,
+                        const XJIntArray* indices, int mapping);
+    bool Write3DResults(XJFxDatabase* database, const XJDataPartVectorResult* result, int blockID,
+                        int mapToBlockID, const XJIntArray* indices, float maxLength,
+                        int mapping);
+    // Displaced positions, brought to scale 1 against the part's nodes
+    // unless UnscaledDisplacements asks for them as shown.
+    bool WriteDisplacementResults(XJFxDatabase* database, const XJDataPartDisplacements* result,
+                                  int blockID, int mapToBlockID, const XJNodes* partNodes,
+                                  const XJIntArray* indices);
+    bool WriteVisibilityResult(XJFxDatabase* database, const XJDataPartVisibilityResult* result,
+                               int blockID, int mapToBlockID, const XJIntArray* indices);
+    // One entry per element of the part, at free positions inside it.
+    bool WriteElementResults(XJFxDatabase* database, const XJPartElementResult* result,
+                             int blockID, int mapToBlockID, const XJPart* part);
+
     bool ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block, XJFrameSet* frameSet,
                         XJIntArray* apiIDs, XJIntArray* fileIDs, XJProgress* progress);
     bool ExportStateInfo(XJFxDatabase* database, XJFrameSet* frameSet, XJProgress* progress);
@@ -144,6 +172,10 @@ class XJFxExport : public XJObject, public XJErrorBase
     int NextResultsBlockID;
     int NextResultValuesBlockID;
     int NextPrecomputedItemBlockID;
+    // Element results are written with global positions and values unless
+    // these are set.
+    bool LocalElementResultPositions = false;
+    bool LocalElementResultValues = false;
 
   private:
     bool Begin(const char* method);

@@ -2,7 +2,10 @@
 // and their folders, the element model in binary and text data files, the
 // state information, 2D plot data, database reuse when appending, and an
 // append that fails leaving the user's file untouched.
+#include "XJODataElementResults.h"
 #include "XJODataFEMElements.h"
+#include "XJODataPartResults.h"
+#include "XJOPartElementResult.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataImageManager.h"
 #include "XJOCorvexAPIInstance.h"
@@ -1598,4 +1601,259 @@ TEST(XJFxExport, AppendingInMemoryChangesTheFileOnlyOnSuccess)
     ASSERT_TRUE(access.Open(mem.Get(), 1));
     EXPECT_EQ(access.GetNumCases(), 2);
     EXPECT_EQ(access.GetNumDatabases(), 1);
+}
+
+namespace test_xjfx_export
+{
+const float kUndefined = 3.4028235e38f;
+
+// Values blocks written into database 1 of a new archive by the callback,
+// then read back through the block classes.
+template <class Write> XJRef<XJZipMemFile> WriteValues(XJFxExport& exporter, Write write)
+{
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    EXPECT_TRUE(exporter.Create(mem.Get()));
+    {
+        XJFxDatabase database(exporter.GetAccess());
+        EXPECT_TRUE(database.Create("results", 1, ""));
+        write(&database);
+        EXPECT_TRUE(database.WriteTOC());
+    }
+    EXPECT_TRUE(exporter.Close());
+    return mem;
+}
+
+std::vector<float> Scalars(XJZipMemFile* mem, int blockID, int* mapTo = nullptr)
+{
+    Reader reader(mem, 0);
+    auto* block = reader.Find<XJFxResultValuesBlock>(XJFX_BLOCK_RESULT_VALUES, blockID);
+    if (!block || !block->GetScalarValues())
+        return {};
+    if (mapTo)
+        *mapTo = block->GetMapToBlockID();
+    const XJFloatArray& v = *block->GetScalarValues();
+    return std::vector<float>(v.GetData(), v.GetData() + v.GetNumItems());
+}
+
+std::vector<XJVector> Vectors(XJZipMemFile* mem, int blockID)
+{
+    Reader reader(mem, 0);
+    auto* block = reader.Find<XJFxResultValuesBlock>(XJFX_BLOCK_RESULT_VALUES, blockID);
+    if (!block || !block->GetVectorValues())
+        return {};
+    const XJVectorArray& v = *block->GetVectorValues();
+    return std::vector<XJVector>(v.GetData(), v.GetData() + v.GetNumItems());
+}
+
+XJRef<XJDataPartScalarResult> NodeScalars(const std::vector<float>& values)
+{
+    XJRef<XJDataPartScalarResult> result(new XJDataPartScalarResult);
+    result->SetMapping(XJ_RM_PER_NODE);
+    EXPECT_TRUE(result->AddValues(values.data(), int(values.size())));
+    return result;
+}
+
+XJIntArray List(const std::vector<int>& entries)
+{
+    XJIntArray list;
+    for (int e : entries)
+        list.Add(e);
+    return list;
+}
+} // namespace test_xjfx_export
+
+TEST(XJFxExport, ScalarValuesFollowTheIndexListAndRelativeLegend)
+{
+    XJRef<XJDataPartScalarResult> result = NodeScalars({10.0f, 20.0f, 30.0f, kUndefined});
+    // Polygon nodes in the order 2, 0, 3 and one entry past the values.
+    const XJIntArray list = List({2, 0, 3, 7});
+    struct Case
+    {
+        bool relative;
+        XJFloatRange legend;
+        std::vector<float> expected;
+    } cases[] = {
+        {false, XJFloatRange(10, 30), {30.0f, 10.0f, kUndefined, kUndefined}},
+        {true, XJFloatRange(10, 30), {1.0f, 0.0f, kUndefined, kUndefined}},
+        {true, XJFloatRange(5, 5), {kUndefined, kUndefined, kUndefined, kUndefined}},
+    };
+    for (const Case& c : cases)
+    {
+        XJFxExport exporter;
+        exporter.GetSettings().RelativeValues = c.relative;
+        XJRef<XJZipMemFile> mem = WriteValues(exporter, [&](XJFxDatabase* db) {
+            EXPECT_TRUE(exporter.Write1DResults(db, result.Get(), 4, 9, c.legend, &list, 99))
+                << AllTexts(exporter);
+        });
+        int mapTo = -1;
+        EXPECT_EQ(Scalars(mem.Get(), 4, &mapTo), c.expected) << c.relative << c.legend.min;
+        EXPECT_EQ(mapTo, 9);
+    }
+
+    // Without a list every value goes in its own order.
+    XJFxExport exporter;
+    XJRef<XJZipMemFile> mem = WriteValues(exporter, [&](XJFxDatabase* db) {
+        EXPECT_TRUE(exporter.Write1DResults(db, result.Get(), 2, 1, XJFloatRange(0, 1), nullptr,
+                                            XJ_RM_PER_NODE));
+    });
+    EXPECT_EQ(Scalars(mem.Get(), 2), (std::vector<float>{10.0f, 20.0f, 30.0f, kUndefined}));
+}
+
+TEST(XJFxExport, ValuesMissingForTheMappingFailWithAMessage)
+{
+    XJRef<XJDataPartScalarResult> scalars = NodeScalars({1.0f, 2.0f});
+    XJRef<XJDataPartVectorResult> vectors(new XJDataPartVectorResult);
+    vectors->SetMapping(XJ_RM_PER_NODE);
+    vectors->AddVector(XJVector(1, 0, 0));
+    XJFxExport exporter;
+    WriteValues(exporter, [&](XJFxDatabase* db) {
+        EXPECT_FALSE(exporter.Write1DResults(db, scalars.Get(), 1, 1, XJFloatRange(0, 1),
+                                             nullptr, XJ_RM_PER_ELEMENT));
+        EXPECT_EQ(Code(exporter), 1007);
+        EXPECT_NE(AllTexts(exporter).find("No values for result mapping 2"), std::string::npos);
+        exporter.ClearError();
+        EXPECT_FALSE(exporter.Write3DResults(db, vectors.Get(), 2, 1, nullptr, 1.0f,
+                                             XJ_RM_PER_ELEMENT));
+        EXPECT_EQ(Code(exporter), 1007);
+        // A part without the result writes nothing and is no failure.
+        EXPECT_TRUE(exporter.Write1DResults(db, nullptr, 3, 1, XJFloatRange(0, 1), nullptr, 99));
+    });
+}
+
+TEST(XJFxExport, VectorsScaleByTheLargestLengthOnlyWhenRelative)
+{
+    XJRef<XJDataPartVectorResult> result(new XJDataPartVectorResult);
+    result->SetMapping(XJ_RM_PER_NODE);
+    result->AddVector(XJVector(3, 4, 0));
+    result->AddVector(XJVector(0, 0, 10));
+    const XJIntArray list = List({1, 0});
+    struct Case
+    {
+        bool relative;
+        float maxLength;
+        XJVector first, second;
+    } cases[] = {
+        {false, 10.0f, XJVector(0, 0, 10), XJVector(3, 4, 0)},
+        {true, 10.0f, XJVector(0, 0, 1), XJVector(0.3f, 0.4f, 0)},
+        {true, 0.0f, XJVector(0, 0, 10), XJVector(3, 4, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        XJFxExport exporter;
+        exporter.GetSettings().RelativeValues = c.relative;
+        XJRef<XJZipMemFile> mem = WriteValues(exporter, [&](XJFxDatabase* db) {
+            EXPECT_TRUE(exporter.Write3DResults(db, result.Get(), 3, 1, &list, c.maxLength, 99))
+                << AllTexts(exporter);
+        });
+        const std::vector<XJVector> v = Vectors(mem.Get(), 3);
+        ASSERT_EQ(v.size(), 2u);
+        EXPECT_FLOAT_EQ(v[0].z, c.first.z);
+        EXPECT_FLOAT_EQ(v[1].x, c.second.x);
+        EXPECT_FLOAT_EQ(v[1].y, c.second.y);
+    }
+}
+
+TEST(XJFxExport, DisplacementsAreStoredAtScaleOne)
+{
+    XJRef<XJNodes> undeformed(new XJNodes);
+    undeformed->AddNode(XJVector(1, 0, 0));
+    undeformed->AddNode(XJVector(0, 2, 0));
+    // Shown at scale 2: offsets (0.5, 0, 0) and (0, 0, -1) doubled.
+    XJNodes* shown = new XJNodes;
+    shown->AddNode(XJVector(2, 0, 0));
+    shown->AddNode(XJVector(0, 2, -2));
+    XJRef<XJDataPartDisplacements> result(new XJDataPartDisplacements);
+    result->SetNodes(shown);
+    result->SetScaleFactor(2.0f);
+    for (bool unscaled : {false, true})
+    {
+        XJFxExport exporter;
+        exporter.GetSettings().UnscaledDisplacements = unscaled;
+        XJRef<XJZipMemFile> mem = WriteValues(exporter, [&](XJFxDatabase* db) {
+            EXPECT_TRUE(exporter.WriteDisplacementResults(db, result.Get(), 5, 1,
+                                                          undeformed.Get(), nullptr))
+                << AllTexts(exporter);
+        });
+        const std::vector<XJVector> v = Vectors(mem.Get(), 5);
+        ASSERT_EQ(v.size(), 2u);
+        EXPECT_FLOAT_EQ(v[0].x, unscaled ? 2.0f : 1.5f);
+        EXPECT_FLOAT_EQ(v[1].z, unscaled ? -2.0f : -1.0f);
+    }
+
+    // Positions without matching part nodes cannot be brought back to scale 1.
+    XJRef<XJNodes> oneNode(new XJNodes);
+    oneNode->AddNode(XJVector(1, 0, 0));
+    XJFxExport exporter;
+    WriteValues(exporter, [&](XJFxDatabase* db) {
+        EXPECT_FALSE(
+            exporter.WriteDisplacementResults(db, result.Get(), 5, 1, oneNode.Get(), nullptr));
+        EXPECT_EQ(Code(exporter), 1007);
+        exporter.ClearError();
+        EXPECT_FALSE(exporter.WriteDisplacementResults(db, nullptr, 6, 1, nullptr, nullptr));
+        EXPECT_EQ(Code(exporter), 1007);
+    });
+}
+
+TEST(XJFxExport, VisibilityFlagsBecomeOnesAndZerosPerPolygon)
+{
+    XJRef<XJDataPartVisibilityResult> result(new XJDataPartVisibilityResult);
+    XJUbyteArray* flags = new XJUbyteArray;
+    for (unsigned char f : {1, 0, 1})
+        flags->Add(f);
+    result->SetVisibilityArray(flags);
+    const XJIntArray list = List({2, 1, 0, 0});
+    XJFxExport exporter;
+    XJRef<XJZipMemFile> mem = WriteValues(exporter, [&](XJFxDatabase* db) {
+        EXPECT_TRUE(exporter.WriteVisibilityResult(db, result.Get(), 7, 1, &list));
+        EXPECT_TRUE(exporter.WriteVisibilityResult(db, result.Get(), 8, 1, nullptr));
+    });
+    EXPECT_EQ(Scalars(mem.Get(), 7), (std::vector<float>{1, 0, 1, 1}));
+    EXPECT_EQ(Scalars(mem.Get(), 8), (std::vector<float>{1, 0, 1}));
+}
+
+TEST(XJFxExport, ElementResultPositionsKeepTheirElements)
+{
+    XJRef<XJDataPartElementResult> data(new XJDataPartElementResult);
+    const int counts[] = {2, 0, 3};
+    for (int e = 0; e < 3; ++e)
+    {
+        XJDataElementResult1D* item = new XJDataElementResult1D;
+        for (int k = 0; k < counts[e]; ++k)
+            item->Add(XJVector(float(e), float(k), 0), float(10 * e + k));
+        data->Add1DItem(item);
+    }
+    XJRef<XJPartElementResult> result(new XJPartElementResult);
+    result->SetDataPartResult(data.Get());
+    XJPart part(XJPart::kFEMPart);
+    part.SetDataFEMPart(MakeFEMPart({XJET_Quad, XJET_Quad, XJET_Quad}));
+
+    XJFxExport exporter;
+    XJRef<XJZipMemFile> mem = WriteValues(exporter, [&](XJFxDatabase* db) {
+        EXPECT_TRUE(exporter.WriteElementResults(db, result.Get(), 6, 2, &part))
+            << AllTexts(exporter);
+    });
+    Reader reader(mem.Get(), 0);
+    auto* block = reader.Find<XJFxPositionResultValuesBlock>(XJFX_BLOCK_POSITION_RESULT_VALUES, 6);
+    ASSERT_NE(block, nullptr);
+    const XJIntArray& indices = *block->GetElementIndices();
+    EXPECT_EQ(std::vector<int>(indices.GetData(), indices.GetData() + indices.GetNumItems()),
+              (std::vector<int>{0, 0, 2, 2, 2}));
+    const XJFloatArray& values = *block->GetScalarResults();
+    ASSERT_EQ(values.GetNumItems(), 5);
+    EXPECT_FLOAT_EQ(values[4], 22.0f);
+    EXPECT_EQ(block->GetDimension(), 1);
+    EXPECT_EQ(block->GetMapToBlockID(), 2);
+    EXPECT_TRUE(block->GetGlobalPositions());
+    EXPECT_TRUE(block->GetGlobalResults());
+
+    // One entry too many for the part's elements.
+    data->Add1DItem(new XJDataElementResult1D);
+    XJFxExport second;
+    WriteValues(second, [&](XJFxDatabase* db) {
+        EXPECT_FALSE(second.WriteElementResults(db, result.Get(), 6, 2, &part));
+        EXPECT_EQ(Code(second), 1007);
+        EXPECT_NE(AllTexts(second).find(
+                      "Mismatch between number of elements in the part and in the element result."),
+                  std::string::npos);
+    });
 }
