@@ -1061,6 +1061,40 @@ bool XJFxExport::Export2DPlotData(XJFxDatabase* database, int* firstPlotBlockID,
     return true;
 }
 
+int XJFxExport::WrittenElementType(int corners)
+{
+    const int type = GetElementTypeForPolygonSize(corners);
+    return corners == 3 || type == XJET_Unknown ? XJET_Triangle : type;
+}
+
+bool XJFxExport::GetWrittenPolygons(const XJPart* part, const XJPartIFS* ifs,
+                                    XJIntArray* polygons)
+{
+    polygons->SetSize(0);
+    const int numPolygons = ifs ? ifs->GetNumPolygons() : 0;
+    const XJUbyteArray* flags = part ? &part->GetPolygonFlags() : nullptr;
+    const unsigned char mask = part ? part->GetHiddenPolygonMask() : 0;
+    // Runs of the other sizes first, then triangles (fans among them),
+    // then quadrilaterals: the order of the element groups.
+    for (int pass = 0; pass < 3; ++pass)
+        for (int i = 0; i < numPolygons; ++i)
+        {
+            if (flags && i < flags->GetNumItems() && ((*flags)[i] & mask) != 0)
+                continue;
+            const int count = ifs->GetPolygonNodeCount(i);
+            const int type = WrittenElementType(count);
+            const int inPass = type == XJET_Triangle ? 1 : type == XJET_Quad ? 2 : 0;
+            // An empty polygon makes no element.
+            if (inPass != pass || count < 1)
+                continue;
+            const int pieces = type == XJET_Triangle && count > 3 ? count - 2 : 1;
+            for (int k = 0; k < pieces; ++k)
+                if (!polygons->Add(i))
+                    return false;
+        }
+    return true;
+}
+
 bool XJFxExport::WriteIndexedFaceSet(XJFxDatabase* database, const XJPart* part,
                                      const XJPartIFS* ifs, int blockID, const XJIntArray* mapping,
                                      bool outlineOnly)
@@ -1124,45 +1158,45 @@ bool XJFxExport::WriteIndexedFaceSet(XJFxDatabase* database, const XJPart* part,
     }
     else if (numPolygons > 0)
     {
-        XJIntArray triangles, quads, run;
-        int runSize = 0;
-        for (int i = 0; i < numPolygons; ++i)
+        XJIntArray order;
+        if (!GetWrittenPolygons(part, ifs, &order))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        XJIntArray entries;
+        int groupType = -1;
+        int groupSize = 0;
+        int fanPiece = 0;
+        for (int k = 0; k < order.GetNumItems(); ++k)
         {
-            if (hidden(i))
-                continue;
+            const int i = order[k];
             const int count = ifs->GetPolygonNodeCount(i);
             const int* nodes = ifs->GetPolygonNodes(i);
-            bool ok = true;
-            if (count == 3 || count == 4)
+            const int type = WrittenElementType(count);
+            const int size = type == XJET_Triangle ? 3 : type == XJET_Quad ? 4 : count;
+            if (type != groupType || size != groupSize)
             {
-                XJIntArray& to = count == 3 ? triangles : quads;
-                for (int j = 0; j < count && ok; ++j)
-                    ok = to.Add(node(nodes[j]));
+                if (groupSize > 0 && !addGroup(groupType, entries, groupSize))
+                    return false;
+                groupType = type;
+                groupSize = size;
             }
-            else if (GetElementTypeForPolygonSize(count) == XJET_Unknown)
+            bool ok = true;
+            if (count > 3 && type == XJET_Triangle)
             {
                 // No element type holds it: a fan of triangles over its
-                // first node covers the same surface.
-                for (int j = 1; j + 1 < count && ok; ++j)
-                    ok = triangles.Add(node(nodes[0])) && triangles.Add(node(nodes[j])) &&
-                         triangles.Add(node(nodes[j + 1]));
+                // first node covers the same surface, one piece per entry.
+                fanPiece = k > 0 && order[k - 1] == i ? fanPiece + 1 : 0;
+                ok = entries.Add(node(nodes[0])) && entries.Add(node(nodes[fanPiece + 1])) &&
+                     entries.Add(node(nodes[fanPiece + 2]));
             }
             else
             {
-                if (count != runSize)
-                {
-                    if (runSize > 0 && !addGroup(GetElementTypeForPolygonSize(runSize), run, runSize))
-                        return false;
-                    runSize = count;
-                }
                 for (int j = 0; j < count && ok; ++j)
-                    ok = run.Add(node(nodes[j]));
+                    ok = entries.Add(node(nodes[j]));
             }
             if (!ok)
                 return SetAllocError(XJ_ERROR_LOCATION(method));
         }
-        if ((runSize > 0 && !addGroup(GetElementTypeForPolygonSize(runSize), run, runSize)) ||
-            !addGroup(XJET_Triangle, triangles, 3) || !addGroup(XJET_Quad, quads, 4))
+        if (groupSize > 0 && !addGroup(groupType, entries, groupSize))
             return false;
     }
     if (!block.WriteBlock())

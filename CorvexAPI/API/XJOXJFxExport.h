@@ -110,6 +110,13 @@ class XJFxExport : public XJObject, public XJErrorBase
     // 6- and 8-node faces (corners first). Polygons of other sizes become
     // triangle fans, so that they keep their area. The display part (or
     // none) says which polygons are hidden.
+    // The element type a polygon of that many corners is written as
+    // (triangles for the sizes no type holds, as fans).
+    static int WrittenElementType(int corners);
+    // The polygon behind each element the face set writer makes, in the
+    // element block's order: hidden polygons left out, a fan's polygon once
+    // per triangle. Results on the polygons follow this order.
+    static bool GetWrittenPolygons(const XJPart* part, const XJPartIFS* ifs, XJIntArray* polygons);
     bool WriteIndexedFaceSet(XJFxDatabase* database, const XJPart* part, const XJPartIFS* ifs,
                              int blockID, const XJIntArray* mapping, bool outlineOnly);
     // A face set as an indexed face set block over the node block of the
